@@ -39,6 +39,7 @@
 #include "ui/system/filter_win_mgr.h"
 #include "ui/system/still_bg_win_mgr.h"
 #include "ui/toolkit/input_state.h"
+#include "render/render_manager.h"
 
 namespace {
 
@@ -110,8 +111,15 @@ bool SetupNewGameStep() {
 bool CreateEventManager() { return true; }
 // Provisional: the relationship screen.
 bool InitSocialWnd() { return true; }
-// Provisional: the render manager and its Init (a nonzero result stops start-up).
-bool InitRenderManager() { return true; }
+// The render manager made and initialised; a nonzero Init stops start-up. A row that fails has
+// no release row run for it, so a failed Init gives back at once what it built.
+bool InitRenderManager() {
+    CRenderManager* effects = CreateRenderManager();
+    if (effects != nullptr && effects->Init() == 0) return true;
+    ReleaseRenderManager();
+    DestroyRenderManager();
+    return false;
+}
 // The view set: built, set up with its block, scene and pass contexts and its views, and the
 // scene's technique names registered with the technique table. A failed set-up gives back what it
 // made at once: the row's release runs only for a row that succeeded.
@@ -179,7 +187,10 @@ void ReleaseDisplayListMgrStep() { ReleaseDisplayListMgr(); }
 // The technique table's shaders dropped, then the view set's scene, contexts and block.
 void ClearViewTechniques() { ReleaseTechniqueShaders(); }
 void ReleaseViewSet() { GetViewSet().Release(); }
-void ReleaseRenderManager() {}
+void ReleaseRenderManagerStep() {
+    ReleaseRenderManager();
+    DestroyRenderManager();
+}
 void ReleaseEventManager() {}
 void ReleaseStageResources() { GetStage().ReleaseStaticData(); }
 void ReleaseGameRuntimeStep() { ReleaseGameRuntime(); }
@@ -278,7 +289,7 @@ constexpr std::array<ReleaseStep, kReleaseStepCount> kReleaseSteps = {{
     {"ReleaseDisplayListMgr", &ReleaseDisplayListMgrStep, Rows("CreateDisplayListMgr")},
     {"ClearViewTechniques", &ClearViewTechniques, Rows("CreateViewSet")},
     {"ReleaseViewSet", &ReleaseViewSet, Rows("CreateViewSet")},
-    {"ReleaseRenderManager", &ReleaseRenderManager, Rows("InitRenderManager")},
+    {"ReleaseRenderManager", &ReleaseRenderManagerStep, Rows("InitRenderManager")},
     {"ReleaseEventManager", &ReleaseEventManager, Rows("CreateEventManager")},
     {"ReleaseGameRuntime", &ReleaseGameRuntimeStep, kReleaseAlways},
     {"ReleaseStageResources", &ReleaseStageResources, Rows("InitStage")},

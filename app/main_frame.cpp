@@ -20,6 +20,7 @@
 #include "render/display_list_mgr.h"
 #include "render/play_render.h"
 #include "render/provisional_display_lists.h"
+#include "render/render_manager.h"
 #include "render/shadow_scene.h"
 #include "render/stage_render_set.h"
 #include "render/view_module.h"
@@ -167,14 +168,16 @@ void CMainFrame::Update() {
     if (CDisplayListMgr* lists = GetDisplayListMgr(); lists != nullptr && GetStageRenderSet() != nullptr) {
         lists->ApplyPassLights(*GetStageRenderSet());
     }
-    UpdateEffectLayers(kEffectLayersUpdated, kEffectTimeStep);
+    if (CRenderManager* effects = GetRenderManager()) {
+        effects->UpdateEffectLayers(&GetMainView(), kEffectLayersUpdated, kEffectTimeStep);
+    }
 }
 
 void CMainFrame::UpdateLate() {
     // The banner only lays out its prims for the frame's draw.
     if (!AreFramesUnseen()) DrawCutInBanner();
     if (StrategySetupDone == 0 || !IsStrategyFrameReady()) return;
-    BuildEffectLayers(kEffectLayersUpdated);
+    if (CRenderManager* effects = GetRenderManager()) effects->BuildEffectLayers(&GetMainView(), kEffectLayersUpdated);
     // Without a buffer to write (the next one is still held) nothing is submitted this frame: the
     // buffer being read stays as it is.
     CDisplayListMgr* lists = GetDisplayListMgr();
@@ -198,10 +201,11 @@ void CMainFrame::Draw() {
     // The 3-D scene only from a buffer finished since the last read.
     CDisplayListMgr* lists = GetDisplayListMgr();
     const bool scene = lists != nullptr && lists->BeginRead();
+    CRenderManager* effects = GetRenderManager();
     if (scene) {
         if (ShadowScene* shadows = GetShadowScene(); shadows != nullptr) (void)shadows->RenderShadowMaps(0);
         DrawStage();
-        DrawEffectLayers(kEffectLayersFirst);
+        if (effects != nullptr) effects->DrawEffectLayers(kEffectLayersFirst, false);
         // The stage's overlay passes: the season fade and the lens flare.
         DrawStageOverlays();
     }
@@ -209,7 +213,7 @@ void CMainFrame::Draw() {
     g_EffectLayersDrawn = 0;
     FlushFrameDrawList();
     for (std::uint32_t layer : kEffectLayersAfterFlush) {
-        if ((g_EffectLayersDrawn & layer) == 0) DrawEffectLayers(layer);
+        if ((g_EffectLayersDrawn & layer) == 0 && effects != nullptr) effects->DrawEffectLayers(layer, false);
     }
     if (scene) lists->EndRead();
 }
@@ -232,5 +236,5 @@ void CMainFrame::Leave() {
     DestroyUnitModelSystem();
     ReleasePostEffectManager();
     DestroyShadowScene();
-    ReleaseRenderEffectData();
+    if (CRenderManager* effects = GetRenderManager()) effects->StopAllEffects();
 }

@@ -22,7 +22,7 @@
 #include "march/play/march_play.h"
 #include "march/road_graph.h"
 #include "march/route.h"
-#include "render/provisional_effects.h"
+#include "render/render_manager.h"
 #include "rules/bushou_getters.h"
 #include "rules/bushou_identity.h"
 #include "rules/city_values.h"
@@ -135,7 +135,7 @@ void CGunzeiFunc::Reset() {
     rememberedForce = -1;
     speed = 0;
     treeCell = 0;
-    effectHandles[0] = effectHandles[1] = 0;
+    effectHandles[0] = effectHandles[1] = nullptr;
 }
 
 // ---- the map target ----
@@ -619,21 +619,25 @@ int CGunzeiFunc::CountUnitsOfKind(int troopKind) const {
 
 bool CGunzeiFunc::PlayArmyEffect(int kind, int slot) {
     if (slot < 0 || slot > 1) return false;
-    if (effectHandles[slot] != 0 && IsEffectRunning(effectHandles[slot])) return false;
+    CEffectSlot*& handle = effectHandles[slot];
+    if (handle != nullptr && handle->IsOwnedBy(&handle) && !handle->IsFree()) return false;
+    handle = nullptr;
+    CRenderManager* effects = GetRenderManager();
+    if (effects == nullptr) return false;
     float x = 0;
     float y = 0;
     float z = 0;
     GetWorldPosition(&x, &y, &z);
-    effectHandles[slot] = PlayEffectAt(kind, x, y, z, 1.0f);
-    return effectHandles[slot] != 0;
+    handle = effects->PlayEffectAtPosition(kind, {x, y, z, 1.0f}, &handle, 0);
+    return handle != nullptr;
 }
 
 bool CGunzeiFunc::PlayArmyEffectIfOnMap(int kind, int slot) { return IsOnMap() && PlayArmyEffect(kind, slot); }
 
 void CGunzeiFunc::StopArmyEffects() {
-    for (std::int32_t& handle : effectHandles) {
-        if (handle != 0) StopEffect(handle);
-        handle = 0;
+    for (CEffectSlot*& handle : effectHandles) {
+        if (handle != nullptr && handle->IsOwnedBy(&handle)) StopEffectSlot(handle, false, true);
+        handle = nullptr;
     }
 }
 

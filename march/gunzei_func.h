@@ -17,6 +17,7 @@
 #include "march/target_ref.h"
 #include "march/target_ref_list.h"
 
+class CEffectSlot;
 class CGundan;
 class CGunzeiFormation;
 
@@ -193,7 +194,8 @@ public:
     CNodePath plannedPath;
     std::int32_t rememberedForce = -1;
     std::uint32_t treeCell = 0;  // the army tree cell it is filed in
-    std::int32_t effectHandles[2] = {0, 0};
+    // The owner handles of the army's two effect slots.
+    CEffectSlot* effectHandles[2] = {nullptr, nullptr};
 
 private:
     bool CollectMetArmies(const void* found, CNode* blockingNode, SIntVector point, bool entering,

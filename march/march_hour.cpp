@@ -20,7 +20,7 @@
 #include "march/play/march_play.h"
 #include "march/place_fall.h"
 #include "march/target_func.h"
-#include "render/provisional_effects.h"
+#include "render/render_manager.h"
 #include "rules/city_economy.h"
 #include "rules/city_values.h"
 #include "rules/force_names.h"
@@ -49,7 +49,8 @@ constexpr int kArmySiegeEffect = 10;
 constexpr std::uint32_t kNoOwner = CPlaceFunc::kOwnerless;
 
 struct HourState {
-    std::array<std::int32_t, kSlotCount> siegeEffects{};
+    // The smoke over each place under attack: the owner handles of its effect slots.
+    std::array<CEffectSlot*, kSlotCount> siegeEffects{};
     float fade = 1.0f;
     bool mapShown = true;
     bool tracing = false;
@@ -124,9 +125,9 @@ bool IsPlayersCity(int cityId) {
     return player >= 0 && GetCityForceIdById(cityId) == player;
 }
 
-void StopSlot(std::int32_t& slot) {
-    if (slot != 0) StopEffect(slot);
-    slot = 0;
+void StopSlot(CEffectSlot*& slot) {
+    if (slot != nullptr && slot->IsOwnedBy(&slot)) StopEffectSlot(slot, false, true);
+    slot = nullptr;
 }
 
 }  // namespace
@@ -321,12 +322,15 @@ void UpdateMarchFrame() {
         const CPlaceFunc* place = GetPlaceFunc(static_cast<std::uint32_t>(index));
         const bool shown = place->mapObjectIndex != -1 && IsMapObjectShown(place);
         if (shown && (place->flags & (CPlaceFunc::kFighting | CPlaceFunc::kBesieged)) != 0) {
-            if (state.siegeEffects[static_cast<std::size_t>(slot)] == 0) {
+            CEffectSlot*& smoke = state.siegeEffects[static_cast<std::size_t>(slot)];
+            if (smoke != nullptr && (!smoke->IsOwnedBy(&smoke) || smoke->IsFree())) smoke = nullptr;
+            CRenderManager* effects = GetRenderManager();
+            if (smoke == nullptr && effects != nullptr) {
                 float x = 0;
                 float y = 0;
                 float z = 0;
                 place->GetWorldPosition(&x, &y, &z);
-                state.siegeEffects[static_cast<std::size_t>(slot)] = PlayEffectAt(kSmokeEffect, x, y, z, 0.5f);
+                smoke = effects->PlayEffectAtPositionScaled(kSmokeEffect, {x, y, z, 1.0f}, &smoke, 0, 0.5f);
             }
         } else {
             StopSlot(state.siegeEffects[static_cast<std::size_t>(slot)]);
@@ -338,7 +342,7 @@ void UpdateMarchFrame() {
 void DrawMarchFigures() { GetGunzeiManager().Draw(); }
 
 void ReleaseSiegeEffects() {
-    for (std::int32_t& slot : State().siegeEffects) StopSlot(slot);
+    for (CEffectSlot*& slot : State().siegeEffects) StopSlot(slot);
 }
 
 void CollectFightingArmies(const CTargetFunc* target, std::vector<CGunzeiFunc*>* list) {

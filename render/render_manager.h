@@ -1,46 +1,139 @@
-// The render manager's entry that the 2-D effect prims call: the effect layers of a mask drawn at
-// the prim's place among the 2-D prims.
+// The render manager: the one global object through which game code plays particle effects and
+// every screen draws them. It owns the effect system, the effect resources of the 423 effect
+// kinds read from the data archive (kind table, effect files, meshes, textures), the two rings of
+// effect slots (render/effect_slot.h), fourteen effect layers with one display list each, a
+// camera of its own, a one-light scene context, the effect shader and the tone-map parameter
+// block. Its memory comes from two fixed heaps taken from the game heap at Init.
 //
-// Provisional: until the render side is built it draws nothing and records each mask it is given,
-// for the callers that check it. Main thread only.
+// Each screen frame that shows effects calls update (start, cull, advance and retire the slots of
+// the selected layers), build (fill each selected layer's display list) and draw (render each
+// selected layer in its own scene pass). Layers are chosen by a 16-bit mask, bit i for layer i;
+// bits 14 and 15 mean nothing. Layer 2 draws the slots of layer 1 a second time; layers 6 to 13
+// draw over the scene (the depth buffer is cleared once before the first of them).
+//
+// Main thread only.
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
-#include <vector>
 
-class CEffectSlot;
+#include "engine/scene/camera.h"
+#include "engine/system/allocator.h"
+#include "render/effect_kind_table.h"
+#include "render/effect_slot.h"
 
 namespace vhgl {
-struct S_MATRIX;
-}
+class CDX9EffectDisplayList;
+class CEffectMeshContainer;
+class CEffectSystem;
+class CSceneContext;
+class CToneMapAccessory;
+class CToneMapParameter;
+class CVHGLEffectShader;
+template <class T>
+class CShaderDecorator;
+struct S_DX9_GD_TEX_CTX_LIST;
+}  // namespace vhgl
+
+inline constexpr std::int32_t kRenderManagerFailed = static_cast<std::int32_t>(0x80004005u);
+inline constexpr int kPersistentEffectSlots = 4096;
+inline constexpr int kOneShotEffectSlots = 96;
+inline constexpr std::size_t kEffectHeapBytes = 15728640;
+inline constexpr std::size_t kEffectSmallHeapBytes = 1048576;
+
+// The archive entries the render manager reads.
+inline constexpr int kEffectShaderEntry = 15;
+inline constexpr int kEffectTexturePackEntry = 1068;
+inline constexpr int kEffectMeshEntry = 1069;
+inline constexpr int kEffectFilePackEntry = 1070;
+inline constexpr int kEffectKindTableEntry = 1071;
 
 class CRenderManager {
 public:
-    // Starts effect kind N at the position (three values) with a direction (null: none) and a
-    // horizontal and vertical scale, for the owner tag; the effect slot, or null when none can be
-    // had (render/play_render.h).
-    [[nodiscard]] static CEffectSlot* PlayEffectAt(int kind, const float* position, const float* direction,
-                                                   float scaleX, float scaleY, int owner);
-    // Starts effect kind N at a world matrix (its translation row is the place) for the owner tag,
-    // keeping the slot in *keep when given; the slot, or null when none can be had. An effect
-    // nobody keeps plays once: as nothing plays yet, its slot is free again for the next start
-    // (the record keeps what it was told until then).
-    static CEffectSlot* PlayEffect(int kind, const vhgl::S_MATRIX& at, CEffectSlot** keep, int owner);
-    // Starts effect kind N once at the colour block's place (its translation) with its colour;
-    // the slot is not kept.
-    static CEffectSlot* PlayEffectColoured(int kind, const vhgl::S_MATRIX& block, const float colour[4]);
-    // Every running effect stopped (when the map changes under them).
-    static void StopAllEffects();
-    // Draws the effect layers of the mask (14 bits), each in its own scene pass.
-    static void DrawEffectLayers(std::uint32_t mask, int pass);
+    CRenderManager();
+    ~CRenderManager();
+    CRenderManager(const CRenderManager&) = delete;
+    CRenderManager& operator=(const CRenderManager&) = delete;
 
-    // The masks given since the last clear (the latest 256), in call order.
-    [[nodiscard]] static const std::vector<std::uint32_t>& DrawnLayerMasks();
-    static void ClearDrawnLayerMasks();
+    // 0 on success, kRenderManagerFailed on any failure (what was built stays for Release).
+    [[nodiscard]] std::int32_t Init();
+    // Everything Init built; nothing when not initialised.
+    void Release();
+
+    // camera null: the manager's own.
+    void UpdateEffectLayers(vhgl::CCamera* viewCamera, std::uint32_t mask, float frameTime);
+    void BuildEffectLayers(vhgl::CCamera* viewCamera, std::uint32_t mask);
+    void DrawEffectLayers(std::uint32_t mask, bool stencilEnable);
+
+    // The slot only when ownerHandle is given and a slot was taken; null for a kind outside
+    // 0..422 or when no slot can be had. The instance is made by the next update.
+    CEffectSlot* PlayEffect(int kind, const vhgl::S_MATRIX& matrix, CEffectSlot** ownerHandle, int layer);
+    // At the position, turned towards the direction (none when of no length, and then unscaled),
+    // with world x and z scaled by horizontalScale and y by verticalScale.
+    CEffectSlot* PlayEffectAt(int kind, const vhgl::S_VECTOR4& position, const vhgl::S_VECTOR4& direction,
+                              float horizontalScale, float verticalScale, CEffectSlot** ownerHandle, int layer);
+    CEffectSlot* PlayEffectScaled(int kind, const vhgl::S_VECTOR4& position, const vhgl::S_VECTOR4& direction,
+                                  float scaleX, float scaleY, float scaleZ, CEffectSlot** ownerHandle, int layer);
+    CEffectSlot* PlayEffectAtOrigin(int kind, CEffectSlot** ownerHandle, int layer);
+    CEffectSlot* PlayEffectAtPosition(int kind, const vhgl::S_VECTOR4& position, CEffectSlot** ownerHandle, int layer);
+    CEffectSlot* PlayEffectAtPositionScaled(int kind, const vhgl::S_VECTOR4& position, CEffectSlot** ownerHandle,
+                                            int layer, float scale);
+    // Frees every slot (after the layer lists are idle).
+    void StopAllEffects();
+
+    [[nodiscard]] bool InstantiateEffect(int kind, vhgl::CEffectObject** out);
+    void TryStartSlot(CEffectSlot* slot, const vhgl::S_CAMERA& camera, int forLayer, bool oneShotRingPass,
+                      bool noCullA, bool noCullB);
+    [[nodiscard]] CEffectSlot* FindFreePersistentSlot();
+    [[nodiscard]] CEffectSlot* FindOneShotSlot(int kind);
+
+    // Init's memory steps on their own: the two heaps from the game heap, then the slots. Each
+    // is false on failure.
+    [[nodiscard]] bool TakeHeaps();
+    [[nodiscard]] bool CreateSlots();
+
+    bool initialised = false;
+    EffectKindTable kinds{};
+    vhgl::CEffectSystem* effectSystem = nullptr;
+    std::array<vhgl::CDX9EffectDisplayList*, kEffectLayerCount> layerLists{};
+    std::array<vhgl::CEffectObject*, kEffectKindCount> templates{};
+    std::array<CEffectSlot*, kPersistentEffectSlots> persistentRing{};
+    std::array<CEffectSlot*, kOneShotEffectSlots> oneShotRing{};
+    vhgl::CEffectMeshContainer* meshContainer = nullptr;
+    std::uint32_t persistentCounter = 0;
+    std::uint32_t oneShotCounter = 0;
+    vhgl::CMemoryAllocator effectHeap;
+    void* effectBlock = nullptr;
+    vhgl::CMemoryAllocator smallHeap;
+    void* smallBlock = nullptr;
+    vhgl::CCamera camera;
+    vhgl::CSceneContext* sceneContext = nullptr;
+    vhgl::CShaderDecorator<vhgl::CVHGLEffectShader>* effectShader = nullptr;
+    vhgl::CToneMapAccessory* toneMapAccessory = nullptr;
+    void* toneMapAccessoryBlock = nullptr;
+    vhgl::CToneMapParameter* toneMapParameter = nullptr;
+    // Set when Init has read the kind table (for the figures a test reads).
+    std::uint32_t kindRecordsRead = 0;
+
+private:
+    [[nodiscard]] bool ReadKindTable();
+    [[nodiscard]] bool CreateEffectShaderFromArchive();
+    [[nodiscard]] bool LoadEffectResources();
+    [[nodiscard]] bool SetupToneMap();
+    void WaitForLayerLists();
+    // Every slot of both rings freed at once.
+    void FreeAllSlots();
 };
 
-// The rule the placed objects share to let an effect go: an active slot is stopped (unless it is
-// already stopping) and marked as asked to stop; a slot no longer active goes back to the free
-// state (effect kind 423). Either way the pointer is cleared; the render manager owns the slot.
-inline constexpr int kFreeEffectKind = 423;
+// The global manager: made from the game heap (null when it has no room; one at a time).
+CRenderManager* CreateRenderManager();
+[[nodiscard]] CRenderManager* GetRenderManager();
+// Releases what Init built (nothing when not initialised).
+void ReleaseRenderManager();
+// Destroys the manager, gives its memory back and clears the global.
+void DestroyRenderManager();
+
+// The rule the placed objects share to let an effect go: the slot is stopped and released
+// (freed once its effect has gone) and the pointer cleared.
 void ReleaseEffectSlot(CEffectSlot*& slot);

@@ -8,6 +8,7 @@
 #include "sound/bgm_manager.h"
 #include "sound/situation_music.h"
 #include "ui/system/fade_filter.h"
+#include "render/render_manager.h"
 
 bool TitlePending = false;
 bool TitleCoverBlack = false;
@@ -55,17 +56,18 @@ void CSetupFrame::Leave() { film.Stop(); }
 void CSetupFrame::Update() {
     if (IsSetupFrameWaiting(*this)) return;
     film.Step();
-    UpdateEffectLayers(kSetupEffectLayers, kSetupEffectStep);
+    if (CRenderManager* effects = GetRenderManager()) effects->UpdateEffectLayers(nullptr, kSetupEffectLayers, kSetupEffectStep);
 }
 
 void CSetupFrame::UpdateLate() {
     if (IsSetupFrameWaiting(*this)) return;
     film.Draw();
-    BuildEffectLayers(kSetupEffectLayers);
+    if (CRenderManager* effects = GetRenderManager()) effects->BuildEffectLayers(nullptr, kSetupEffectLayers);
 }
 
 void CSetupFrame::Draw() {
-    if (!IsSetupFrameWaiting(*this)) DrawEffectLayers(kSetupUnderLayers);
+    CRenderManager* effects = GetRenderManager();
+    if (!IsSetupFrameWaiting(*this) && effects != nullptr) effects->DrawEffectLayers(kSetupUnderLayers, false);
     FlushFrameDrawList();
 }
 

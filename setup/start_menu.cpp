@@ -24,6 +24,7 @@
 #include "ui/toolkit/icon_controls.h"
 #include "ui/toolkit/input_state.h"
 #include "ui/toolkit/window_layers.h"
+#include "render/render_manager.h"
 
 namespace {
 
@@ -56,11 +57,10 @@ StartMenuScript g_menuScript = nullptr;
 
 }  // namespace
 
-void EndSetupEffect(std::int32_t& handle) {
-    if (handle == 0) return;
-    StopLayerEffect(handle);
-    ReleaseLayerEffect(handle);
-    handle = 0;
+void EndSetupEffect(CEffectSlot*& handle) {
+    if (handle == nullptr) return;
+    if (handle->IsOwnedBy(&handle)) StopEffectSlot(handle, false, true);
+    handle = nullptr;
 }
 
 SEffectOffsets StartMenuEffectOffsets(int configuredWidth, int configuredHeight) {
@@ -148,12 +148,13 @@ void CStartMenuBase::Open() {
         (void)RunConfirmBox(GetMessage(kFirstStartNotice));
         environment.playConfig[kFirstStartByte] = 1;
     }
-    if (effect == 0) {
+    CRenderManager* effects = GetRenderManager();
+    if (effect == nullptr && effects != nullptr) {
         const float s = 720.0f / static_cast<float>(std::max(GetScreenHeight(), 1));
-        effect = PlayEffectScaled(kStartMenuEffect, s, s, 1.0f);
         const ScreenSettings& screen = GetScreenSettings();
         const SEffectOffsets offsets = StartMenuEffectOffsets(screen.configuredWidth, screen.configuredHeight);
-        SetEffectOffset(effect, offsets.x, offsets.y);
+        effect = effects->PlayEffectScaled(kStartMenuEffect, {offsets.x, offsets.y, 0.0f, 1.0f}, kSetupEffectFacing, s, s,
+                                        1.0f, &effect, 0);
     }
 }
 

@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdint>
 
+#include "engine/system/math_types.h"
 #include "ui/prims/prim.h"
 #include "ui/toolkit/buttons.h"
 
@@ -26,6 +27,11 @@ inline constexpr int kFirstStartNotice = 10080;
 inline constexpr std::uint32_t kFirstStartByte = 240;
 inline constexpr int kStartMenuEffect = 315;
 inline constexpr int kTitleEffect = 314;
+
+class CEffectSlot;
+
+// The way the title's and the start menu's effects face.
+inline constexpr vhgl::S_VECTOR4 kSetupEffectFacing{0.0f, 0.0f, 1.0f, 0.0f};
 
 class CStartMenuButton : public CCmnButton {
 public:
@@ -58,7 +64,7 @@ public:
     CPrimSprt panel;
     CPrimSprt logo;
     std::array<CStartMenuButton, kStartMenuButtons> buttons{};
-    std::int32_t effect = 0;
+    CEffectSlot* effect = nullptr;
 };
 
 // Brings the game records back to the start-up scenario when a set-up changed them.
@@ -74,7 +80,7 @@ struct SEffectOffsets {
 [[nodiscard]] SEffectOffsets StartMenuEffectOffsets(int configuredWidth, int configuredHeight);
 [[nodiscard]] float TitleEffectOffset(int configuredHeight);
 // Ends the effect of the slot and clears the handle (nothing for none).
-void EndSetupEffect(std::int32_t& handle);
+void EndSetupEffect(CEffectSlot*& handle);
 
 inline constexpr int kTitleStates = 7;
 
@@ -99,7 +105,7 @@ public:
     CPrimSprt prompt;
     CPrimSprt credit;
     CPrimBoxFill cover;
-    std::int32_t effect = 0;
+    CEffectSlot* effect = nullptr;
 };
 
 // Test hook: a script that stands for the player at the title and the start menu. While it is

@@ -20,6 +20,7 @@
 #include "ui/sprites/rsc_station.h"
 #include "ui/toolkit/input_state.h"
 #include "ui/toolkit/window_layers.h"
+#include "render/render_manager.h"
 
 namespace {
 
@@ -122,10 +123,12 @@ void CTitleControl::StepTitle() {
                 EndSetupEffect(effect);
             } else {
                 counter += 2;
-                if (effect == 0) {
+                CRenderManager* effects = GetRenderManager();
+                if (effect == nullptr && effects != nullptr) {
                     const float s = 720.0f / static_cast<float>(std::max(GetScreenHeight(), 1));
-                    effect = PlayEffectScaled(kTitleEffect, s, s, 1.0f);
-                    SetEffectOffset(effect, 0.0f, TitleEffectOffset(GetScreenSettings().configuredHeight));
+                    const float y = TitleEffectOffset(GetScreenSettings().configuredHeight);
+                    effect = effects->PlayEffectScaled(kTitleEffect, {0.0f, y, 0.0f, 1.0f}, kSetupEffectFacing, s, s, 1.0f,
+                                                    &effect, 0);
                 }
             }
             break;

@@ -21,7 +21,8 @@ namespace {
 
 constexpr std::array<int, 4> kSeasonEffects = {209, 210, 211, 212};
 constexpr std::array<int, 4> kSeasonSounds = {133, 134, 135, 136};
-constexpr int kEffectOwner = 10;
+// The frame time the effect advances by while the show waits for the stage.
+constexpr float kSeasonWaitStep = 0.032f;
 constexpr int kFieldBattle = 2;
 constexpr int kLeftButton = 1;
 
@@ -38,6 +39,13 @@ struct SShow {
     bool skipped = false;
     bool aborted = false;
 };
+
+// The effect's opacity (its parameter override C), while the slot is still the show's.
+void SetSeasonOpacity(SShow& show, float opacity) {
+    if (show.slot == nullptr || !show.slot->IsOwnedBy(&show.slot)) return;
+    show.slot->overrideC.enabled = true;
+    show.slot->overrideC.value = opacity < 0.0f ? 0.0f : (opacity > 1.0f ? 1.0f : opacity);
+}
 
 bool Clicked() {
     if (g_clicked != nullptr) return g_clicked();
@@ -58,13 +66,7 @@ void FadeIn(SShow& show) {
     while (n < kFadeEnd) {
         if (!show.skipped && Clicked()) show.skipped = true;
         if (show.skipped) n = kFadeEnd;
-        for (SEffectContainer& container : show.slot->containers) {
-            container.colour[0] = 0.0f;
-            container.colour[1] = 0.0f;
-            container.colour[2] = 0.0f;
-            container.colour[3] = 1.0f;
-        }
-        SetEffectSlotOpacity(show.slot, opacity);
+        SetSeasonOpacity(show, opacity);
         if (!Frame(show)) return;
         n += kCounterStep;
         opacity = static_cast<float>(n) / static_cast<float>(kFadeEnd);
@@ -77,7 +79,7 @@ void Hold(SShow& show) {
             show.skipped = true;
             return;
         }
-        SetEffectSlotOpacity(show.slot, 1.0f);
+        SetSeasonOpacity(show, 1.0f);
         (void)Frame(show);
     }
 }
@@ -85,7 +87,7 @@ void Hold(SShow& show) {
 // Until the stage's read is done, within the bound; a skip does not end it.
 void WaitForStage(SShow& show) {
     for (int frames = 0; frames < kSeasonReadWaitFrames && !show.aborted && !IsStageSeasonReadDone(); ++frames) {
-        for (SEffectContainer& container : show.slot->containers) UpdateEffectContainer(container, 1.0f);
+        if (show.slot != nullptr && show.slot->IsOwnedBy(&show.slot)) show.slot->Update(kSeasonWaitStep);
         (void)Frame(show);
     }
 }
@@ -96,19 +98,14 @@ void FadeOut(SShow& show) {
             show.skipped = true;
             return;
         }
-        SetEffectSlotOpacity(show.slot, static_cast<float>(kFadeEnd - n) / static_cast<float>(kFadeEnd));
+        SetSeasonOpacity(show, static_cast<float>(kFadeEnd - n) / static_cast<float>(kFadeEnd));
         (void)Frame(show);
     }
 }
 
-void ReleaseEffect(CEffectSlot& slot) {
-    if (!slot.IsActive()) {
-        slot.taken = false;
-    } else if (slot.sharedOwner) {
-        slot.stopMarked = true;
-    } else {
-        slot.Stop();
-    }
+void ReleaseEffect(SShow& show) {
+    if (show.slot != nullptr && show.slot->IsOwnedBy(&show.slot)) StopEffectSlot(show.slot, false, true);
+    show.slot = nullptr;
 }
 
 }  // namespace
@@ -124,9 +121,10 @@ void ShowSeasonChange(int season) {
     frame.keyGuideSet = true;
     g_MapMarkerAnimOn = false;
 
-    const float origin[3] = {0.0f, 0.0f, 0.0f};
     SShow show;
-    show.slot = CRenderManager::PlayEffectAt(kSeasonEffects[s], origin, nullptr, 1.0f, 1.0f, kEffectOwner);
+    if (CRenderManager* effects = GetRenderManager()) {
+        show.slot = effects->PlayEffectAtOrigin(kSeasonEffects[s], &show.slot, 0);
+    }
     if (show.slot == nullptr) {
         (void)RequestStageSeasonReload();
         ApplySeasonEnvironment();
@@ -145,7 +143,7 @@ void ShowSeasonChange(int season) {
     // The new scenery is in: the lighting of the season comes with it.
     ApplySeasonEnvironment();
     FadeOut(show);
-    ReleaseEffect(*show.slot);
+    ReleaseEffect(show);
 
     if (show.skipped) {
         if (voice != 0) (void)StopSe(voice, 0);

@@ -10,6 +10,7 @@
 #include "fuzz/support/fuzz_env.h"
 #include "render/play_render.h"
 #include "stage/core/stage.h"
+#include "render/render_manager.h"
 
 namespace {
 
@@ -31,7 +32,7 @@ int Run(const std::uint8_t* data, std::size_t size) {
     for (const CEffectSlot* slot : stage.stageEffect.placed) {
         ZOREL_FUZZ_CHECK(slot != nullptr && slot->kind >= 236 && slot->kind <= 240);
     }
-    for (CEffectSlot* slot : stage.stageEffect.placed) slot->Stop();
+    for (CEffectSlot*& slot : stage.stageEffect.placed) StopEffectSlot(slot, false, true);
     stage.stageEffect.placed.clear();
     ResetPlayRender();
     mark.Check();

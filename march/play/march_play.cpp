@@ -5,7 +5,7 @@
 #include "march/battlefield.h"
 #include "march/gunzei_func.h"
 #include "march/target_func.h"
-#include "render/provisional_effects.h"
+#include "render/render_manager.h"
 
 namespace {
 
@@ -45,7 +45,9 @@ void CGunzeiFormation::PlayPendingEffect() {
     army->GetWorldPosition(&x, &y, &z);
     float size = scale * 0.5f;
     if (pendingEffect == kDisbandEffect) size *= 0.25f;
-    effectHandle = PlayEffectAt(pendingEffect, x, y + 0.04f, z, size);
+    if (CRenderManager* effects = GetRenderManager()) {
+        effectHandle = effects->PlayEffectAtPositionScaled(pendingEffect, {x, y + 0.04f, z, 1.0f}, &effectHandle, 0, size);
+    }
     pendingEffect = kNoEffect;
 }
 

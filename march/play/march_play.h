@@ -13,6 +13,7 @@
 
 class CBattleBase;
 class CBattlefield;
+class CEffectSlot;
 class CGunzeiFunc;
 
 // Formation flag bits.
@@ -52,7 +53,7 @@ public:
     std::uint16_t fadeTimer = 1;
     std::uint16_t fadeLength = 1;
     std::uint8_t pendingEffect = kNoEffect;
-    std::int32_t effectHandle = 0;  // the last effect played at it
+    CEffectSlot* effectHandle = nullptr;  // the last effect played at it (its owner handle)
     int popupTactic = -1;
     int popupText = -1;
     int popupFrames = 0;

@@ -107,7 +107,7 @@ bool CStage::EnterBattleStage(const SBattleStageRequest& request) {
 
     SetPatternMapValues(patternMap, true);
     for (std::uint32_t i = 0; i < buildingObjects.capacity; ++i) buildingObjects.pool[i].StopEffects();
-    CRenderManager::StopAllEffects();
+    if (CRenderManager* effects = GetRenderManager()) effects->StopAllEffects();
     rebuildPending = 1;
     return true;
 }
@@ -157,7 +157,7 @@ void CStage::RestoreLandStage() {
         SeatObject(buildingObjects.pool[i]);
     }
     roadRender.Rebuild();
-    CRenderManager::StopAllEffects();
+    if (CRenderManager* effects = GetRenderManager()) effects->StopAllEffects();
     // The placed effects were stopped with every other: they are placed again from the file.
     stageEffect.placed.clear();
     if (LoadStageEffectFile()) (void)PlaceStageEffects(GetArchiveEntrySize(kStageEffectEntry));

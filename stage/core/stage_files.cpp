@@ -275,9 +275,12 @@ bool CStage::ReadStageEffects(const std::uint8_t* data, std::uint32_t size) {
         for (float& v : position) archive.Transfer32(v);
         for (float& v : direction) archive.Transfer32(v);
         if (kind < 0 || kind >= kPlacedEffectKinds) continue;
-        CEffectSlot* slot =
-            CRenderManager::PlayEffectAt(kFirstPlacedEffect + kind, position, direction, 1.0f, 1.0f, CStageEffect::kOwner);
-        if (slot != nullptr) stageEffect.placed.push_back(slot);
+        CRenderManager* effects = GetRenderManager();
+        if (effects == nullptr) continue;
+        CEffectSlot*& slot = stageEffect.placed.emplace_back(nullptr);
+        slot = effects->PlayEffectAt(kFirstPlacedEffect + kind, {position[0], position[1], position[2], 1.0f},
+                                    {direction[0], direction[1], direction[2], 0.0f}, 1.0f, 1.0f, &slot, 0);
+        if (slot == nullptr) stageEffect.placed.pop_back();
     }
     return true;
 }

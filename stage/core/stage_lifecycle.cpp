@@ -22,6 +22,7 @@
 #include "stage/core/stage.h"
 #include "stage/scenery/stage_environment.h"
 #include "stage/terrain/stream_banks.h"
+#include "render/render_manager.h"
 
 namespace {
 
@@ -126,7 +127,9 @@ void CStage::Release() {
     cityObjects.ReleaseAll();
     drawList.clear();
     for (CStageObjectCoordinator& coordinator : coordinators) coordinator.Release();
-    for (CEffectSlot* slot : stageEffect.placed) slot->Stop();
+    for (CEffectSlot*& slot : stageEffect.placed) {
+        if (slot != nullptr && slot->IsOwnedBy(&slot)) StopEffectSlot(slot, false, true);
+    }
     stageEffect.placed.clear();
     stageEffect.Release();
     lensFlare.Release();

@@ -147,14 +147,15 @@ void CBuildingObject::UpdateDamageEffect() {
     if (durability > ceiling / kDamageDivisor) {
         ReleaseEffectSlot(damageEffect);
     } else if (damageEffect == nullptr) {
-        (void)CRenderManager::PlayEffect(kGateDamageEffect, GetMatrix(0), &damageEffect, 0);
+        if (CRenderManager* effects = GetRenderManager()) damageEffect = effects->PlayEffect(kGateDamageEffect, GetMatrix(0), &damageEffect, 0);
     }
 }
 
 void CBuildingObject::StartKindEffect() {
     if (kindEffect != nullptr) return;
     const int effect = BuildingKindEffectId(kind);
-    if (effect >= 0) (void)CRenderManager::PlayEffect(effect, GetMatrix(0), &kindEffect, 0);
+    CRenderManager* effects = GetRenderManager();
+    if (effect >= 0 && effects != nullptr) kindEffect = effects->PlayEffect(effect, GetMatrix(0), &kindEffect, 0);
 }
 
 void CBuildingObject::StopEffects() {

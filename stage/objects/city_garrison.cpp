@@ -60,7 +60,7 @@ void CCityObject::AddWorkshopFires(int i) {
         at.m[3][1] = point.m[3][1];
         at.m[3][2] = part.m[3][2] + point.m[3][2];
         at.m[3][3] = 1.0f;
-        (void)CRenderManager::PlayEffect(kFireEffect, at, &fire, 0);
+        if (CRenderManager* effects = GetRenderManager()) fire = effects->PlayEffect(kFireEffect, at, &fire, 0);
     }
 }
 
@@ -91,7 +91,7 @@ void CCityObject::UpdateGarrison(int cityId, int prosperity) {
                 if (torch != nullptr) continue;
                 const vhgl::S_MATRIX& point = GetMatrix(kFirstTorchPoint + i);
                 if (IsZeroPoint(point)) break;
-                (void)CRenderManager::PlayEffect(kTorchEffect, point, &torch, 0);
+                if (CRenderManager* effects = GetRenderManager()) torch = effects->PlayEffect(kTorchEffect, point, &torch, 0);
             }
         };
         switch (prosperity) {
@@ -130,7 +130,7 @@ void CCityObject::UpdateGarrison(int cityId, int prosperity) {
     if (prosperity != 0 && weakest > ceiling / 5) {
         ReleaseEffectSlot(damageEffect);
     } else if (damageEffect == nullptr) {
-        (void)CRenderManager::PlayEffect(kDamageEffect, GetMatrix(0), &damageEffect, 0);
+        if (CRenderManager* effects = GetRenderManager()) damageEffect = effects->PlayEffect(kDamageEffect, GetMatrix(0), &damageEffect, 0);
     }
 }
 

@@ -61,7 +61,6 @@ constexpr SDistrict kDistricts[4] = {
 constexpr vhgl::S_VECTOR4 kCityBoxMin{-3.0f, 0.0f, -3.0f, 1.0f};
 constexpr vhgl::S_VECTOR4 kCityBoxMax{3.0f, 6.0f, 3.0f, 1.0f};
 
-constexpr float kFacilityColour[4] = {0.3f, 0.3f, 0.3f, 1.0f};
 
 vhgl::S_MATRIX Translation(const SOffset& offset) {
     vhgl::S_MATRIX t = vhgl::MatrixIdentity();
@@ -238,7 +237,7 @@ void CCityObject::PlayFacilityEffect(int facilityKind, int slot) {
     block.m[3][0] = at.m[3][0];
     block.m[3][1] = at.m[3][1];
     block.m[3][2] = at.m[3][2];
-    (void)CRenderManager::PlayEffectColoured(kFacilityEffect, block, kFacilityColour);
+    if (CRenderManager* effects = GetRenderManager()) (void)effects->PlayEffect(kFacilityEffect, block, nullptr, 0);
 }
 
 void CCityObject::SetPlacement(const vhgl::S_VECTOR4& position, const vhgl::S_VECTOR4& orientation) {

@@ -31,11 +31,8 @@ namespace {
 
 // The owner tags the three markers start their effects with: a slot that no longer carries its
 // marker's tag has been handed to another effect by the render manager.
-constexpr int kMarkerCursorOwner = 0x4D31;
-constexpr int kMarkerHoverOwner = 0x4D32;
-constexpr int kMarkerSelectionOwner = 0x4D33;
 // The hover and selection markers are not shown from the far zoom level out.
-constexpr float kMarkerDirection[4] = {0.0f, 0.0f, 1.0f, 0.0f};
+constexpr vhgl::S_VECTOR4 kMarkerDirection{0.0f, 0.0f, 1.0f, 0.0f};
 // The cursor marker's scale: the eye distance over this, times two, within 0.01 and 100.
 constexpr float kMarkerCursorScaleDistance = 11000.0f;
 constexpr float kMarkerCursorRaise = 10.0f;
@@ -49,41 +46,22 @@ constexpr std::uint8_t kMarkerTownLetterKind = 25;
 constexpr int kMarkerGateModeA = 9;
 constexpr int kMarkerGateModeB = 11;
 
-bool IsMarkerOwner(int owner) {
-    return owner == kMarkerCursorOwner || owner == kMarkerHoverOwner || owner == kMarkerSelectionOwner;
-}
-
-// The slot back to its empty state: no effect, no owner, every flag cleared.
-void ResetMarkerSlot(CEffectSlot& slot) {
-    slot.kind = kFreeEffectKind;
-    slot.owner = 0;
-    slot.taken = false;
-    slot.active = false;
-    slot.sharedOwner = false;
-    slot.stopMarked = false;
-    slot.fading = false;
-}
-
-// A marker whose effect has ended, or whose slot the render manager gave to another effect, is
-// no marker any more: its own ended slot goes back to the empty state, another's is only let go.
-void ForgetEndedMarker(CEffectSlot*& marker, int owner) {
+// A marker whose slot has ended (freed by the render manager, or given to another effect) is no
+// marker any more: the pointer is let go.
+void ForgetEndedMarker(CEffectSlot*& marker) {
     if (marker == nullptr) return;
-    const bool ours = marker->taken && marker->owner == owner;
-    if (ours && marker->active) return;
-    if (ours) ResetMarkerSlot(*marker);
+    if (marker->IsOwnedBy(&marker) && !marker->IsFree()) return;
     marker = nullptr;
 }
 
-CEffectSlot* StartMarker(int kind, const vhgl::S_VECTOR4& at, float scale, int owner) {
-    const float position[3] = {at.x, at.y, at.z};
-    return CRenderManager::PlayEffectAt(kind, position, kMarkerDirection, scale, scale, owner);
+// The marker's slot (kept in the handle), or null when none can be had.
+CEffectSlot* StartMarker(int kind, const vhgl::S_VECTOR4& at, float scale, CEffectSlot*& handle) {
+    CRenderManager* effects = GetRenderManager();
+    if (effects == nullptr) return nullptr;
+    return effects->PlayEffectAt(kind, at, kMarkerDirection, scale, scale, &handle, 0);
 }
 
-void MoveMarker(CEffectSlot& marker, const vhgl::S_VECTOR4& at) {
-    marker.position[0] = at.x;
-    marker.position[1] = at.y;
-    marker.position[2] = at.z;
-}
+void MoveMarker(CEffectSlot& marker, const vhgl::S_VECTOR4& at) { marker.SetPosition(at); }
 
 // The force of the player's officer, -1 when none.
 int MarkerPlayerForce() {
@@ -186,16 +164,16 @@ bool HasOpenRoad(const CTargetNode& node) {
 }  // namespace
 
 void CBalloonManager::ForgetEndedMarkers() {
-    ForgetEndedMarker(cursorMarker, kMarkerCursorOwner);
-    ForgetEndedMarker(hoverMarker, kMarkerHoverOwner);
-    ForgetEndedMarker(selectionMarker, kMarkerSelectionOwner);
+    ForgetEndedMarker(cursorMarker);
+    ForgetEndedMarker(hoverMarker);
+    ForgetEndedMarker(selectionMarker);
 }
 
 void CBalloonManager::UpdateMarkerEffect(bool show) {
     ForgetEndedMarkers();
     if (!show) {
         if (cursorMarker == nullptr) return;
-        if (cursorMarker->sharedOwner) {
+        if (cursorMarker->IsSubmitted()) {
             markerReleasePending = 1;
             return;
         }
@@ -228,7 +206,7 @@ void CBalloonManager::UpdateMarkerEffect(bool show) {
     } else if (scale <= 0.01f) {
         scale = 0.01f;
     }
-    cursorMarker = StartMarker(kCursorMarkerKind, cursor, scale, kMarkerCursorOwner);
+    cursorMarker = StartMarker(kCursorMarkerKind, cursor, scale, cursorMarker);
 }
 
 void CBalloonManager::UpdateHoverMarker(const STargetRef& target) {
@@ -263,7 +241,7 @@ void CBalloonManager::UpdateHoverMarker(const STargetRef& target) {
         }
         ReleaseMarker(hoverMarker);
     }
-    hoverMarker = StartMarker(kind, spot.at, scale, kMarkerHoverOwner);
+    hoverMarker = StartMarker(kind, spot.at, scale, hoverMarker);
 }
 
 void CBalloonManager::UpdateSelectionMarker(const STargetRef& target) {
@@ -293,7 +271,7 @@ void CBalloonManager::UpdateSelectionMarker(const STargetRef& target) {
         MoveMarker(*selectionMarker, spot.at);
     } else {
         ReleaseMarker(selectionMarker);
-        selectionMarker = StartMarker(kSelectionMarkerKind, spot.at, scale, kMarkerSelectionOwner);
+        selectionMarker = StartMarker(kSelectionMarkerKind, spot.at, scale, selectionMarker);
     }
     selectedPlaceIndex = isArmy ? -1 : spot.index;
     selectedArmyIndex = isArmy ? spot.index : -1;
@@ -355,19 +333,8 @@ void CBalloonManager::DrawNodeMarkers() {
 void CBalloonManager::ReleaseMarker(CEffectSlot*& marker) {
     if (marker == nullptr) return;
     // A slot the render manager has given to another effect is that effect's: it is only let go.
-    if (!marker->taken || !IsMarkerOwner(marker->owner)) {
-        marker = nullptr;
-        return;
-    }
-    if (marker->active) {
-        if (marker->kind != kFreeEffectKind) {
-            // A busy slot is never forced: it is only marked, and ends by itself.
-            if (!marker->sharedOwner) marker->Stop();
-            marker->stopMarked = true;
-        }
-    } else {
-        ResetMarkerSlot(*marker);
-    }
+    // A slot being drawn is never forced: it is only marked, and freed after its draw.
+    if (marker->IsOwnedBy(&marker) && !marker->IsFree()) StopEffectSlot(marker, false, true);
     marker = nullptr;
 }
 

@@ -45,22 +45,12 @@ int StageEffectZoomLevel() { return GetZoomLevel(GetStage().cameraCtrl.distance)
 
 }  // namespace
 
-bool IsStageEffectSlotAlive(const CEffectSlot* slot) {
-    return slot != nullptr && slot->active && slot->kind != kFreeEffectKind;
-}
+bool IsStageEffectSlotAlive(CEffectSlot* const& slot) { return slot != nullptr && slot->IsOwnedBy(&slot) && !slot->IsFree(); }
 
 void CStageEffect::Forget(CEffectSlot*& slot) {
     if (slot == nullptr) return;
-    if (IsStageEffectSlotAlive(slot)) {
-        // A slot already on its way out (fading, or held by another owner) is only marked.
-        if (!slot->sharedOwner && !slot->fading) slot->Stop();
-        slot->stopMarked = true;
-    }
-    if (!slot->active) {
-        slot->kind = kFreeEffectKind;
-        slot->owner = 0;
-        slot->taken = false;
-    }
+    // A slot already fading keeps fading; either way it is freed once its effect has gone.
+    if (IsStageEffectSlotAlive(slot)) StopEffectSlot(slot, slot->fading, true);
     slot = nullptr;
 }
 
@@ -108,13 +98,11 @@ void CStageEffect::Update(float step) {
     if (effectsEnabled != 0) UpdateEffects();
     const int index = SelectEffectIndex();
     if (index >= 0 && index < kNoEffectIndex) {
-        CEffectSlot* slot = slots[static_cast<std::size_t>(index)];
-        if (IsStageEffectSlotAlive(slot) && slot->owner == kOwner) {
+        CEffectSlot*& slot = slots[static_cast<std::size_t>(index)];
+        if (IsStageEffectSlotAlive(slot)) {
             vhgl::S_VECTOR4 at{};
             ComputeEffectPosition(at);
-            slot->position[0] = at.x;
-            slot->position[1] = at.y;
-            slot->position[2] = at.z;
+            slot->SetPosition(at);
         }
     }
     if (timerEnabled != 0 && elapsed > nextTime) nextTime = elapsed + interval;
@@ -164,13 +152,13 @@ void CStageEffect::UpdateEffects() {
         placement.m[3][0] = at.x;
         placement.m[3][1] = at.y;
         placement.m[3][2] = at.z;
-        (void)CRenderManager::PlayEffect(kLongLivedKind, placement, &slot, kOwner);
+        if (CRenderManager* effects = GetRenderManager()) slot = effects->PlayEffect(kLongLivedKind, placement, &slot, 0);
         return;
     }
     const vhgl::S_VECTOR3 facing = vhgl::TransformVector({0.0f, 0.0f, 1.0f}, StageEffectTurnY(kStageEffectTurn));
-    const float position[3] = {at.x, at.y, at.z};
-    const float direction[3] = {facing.x, facing.y, facing.z};
-    slot = CRenderManager::PlayEffectAt(kLongLivedKind, position, direction, 1.0f, 1.0f, kOwner);
+    if (CRenderManager* effects = GetRenderManager()) {
+        slot = effects->PlayEffectAt(kLongLivedKind, at, {facing.x, facing.y, facing.z, 0.0f}, 1.0f, 1.0f, &slot, 0);
+    }
 }
 
 void CStageEffect::ComputeEffectPosition(vhgl::S_VECTOR4& out) const {
@@ -226,6 +214,6 @@ void CStageEffect::SpawnAmbient() {
     placement.m[3][1] = y;
     placement.m[3][2] = z;
     placement.m[3][3] = 1.0f;
-    (void)CRenderManager::PlayEffect(kAmbientKind, placement, nullptr, kOwner);
+    if (CRenderManager* effects = GetRenderManager()) (void)effects->PlayEffect(kAmbientKind, placement, nullptr, 0);
     spawnCounter = 0;
 }

@@ -9,6 +9,7 @@
 
 #include <array>
 #include <cstdint>
+#include <deque>
 #include <vector>
 
 #include "engine/system/math_types.h"
@@ -19,8 +20,6 @@ class CStageDesc;
 
 class CStageEffect : public CStageBase {
 public:
-    // The owner tag of the slots this part starts.
-    static constexpr int kOwner = 44;
     // The long-lived effect, the ambient one and the index meaning "none".
     static constexpr int kLongLivedKind = 234;
     static constexpr int kAmbientKind = 232;
@@ -71,7 +70,8 @@ public:
     // 0-300; cleared when the ground is read.
     int spawnCounter = 0;
     // The effects started from the stage's effect file.
-    std::vector<CEffectSlot*> placed;
+    // The slots' owner handles, kept where the slots can find them as more are placed.
+    std::deque<CEffectSlot*> placed;
 
 private:
     // Lets a slot go and clears the pointer.
@@ -79,5 +79,5 @@ private:
     void ForgetAll();
 };
 
-// The slot holds a playing effect (its kind not the render manager's no-effect kind).
-[[nodiscard]] bool IsStageEffectSlotAlive(const CEffectSlot* slot);
+// The handle's slot is still its own and in use (not the render manager's free kind).
+[[nodiscard]] bool IsStageEffectSlotAlive(CEffectSlot* const& slot);

@@ -10,6 +10,10 @@
 #include "app/game_heap.h"
 #include "engine/device/graphics_device.h"
 #include "engine/device/texture_context.h"
+#include "engine/effect/effect_shader.h"
+#include "engine/io/input_stream.h"
+#include "engine/shader/shader_decorator.h"
+#include "engine/system/system.h"
 #include "march/stage_shader_loaders.h"
 #include "render/play_render.h"
 #include "render/view_set.h"
@@ -33,6 +37,23 @@ constexpr EShaderMaker kMakers[kStageShaderKinds] = {
     EShaderMaker::Effect,             EShaderMaker::Effect,             EShaderMaker::Effect,
 };
 
+// The effect shader over the bytes of a shader library, made for the graphics device with the
+// system's allocator; null without a device or when the bytes are no library it can use.
+vhgl::CShader* LoadStageEffectShader(const void* bytes, std::uint32_t size) {
+    vhgl::CDX9GraphicsDevice* device = vhgl::GetGraphicsDevice();
+    vhgl::IMemoryAllocator* allocator = vhgl::GetDefaultAllocator();
+    if (device == nullptr || allocator == nullptr || bytes == nullptr) return nullptr;
+    vhgl::CByteArrayInputStream stream;
+    if (!stream.Open(bytes, 0, size)) return nullptr;
+    vhgl::CShaderFile* file = vhgl::CreateShaderFile(&stream, allocator, allocator);
+    stream.Reset();
+    if (file == nullptr) return nullptr;
+    vhgl::CShader* shader = vhgl::CreateEffectShader(device, file, allocator);
+    // The shader holds the library itself.
+    (void)file->Release();
+    return shader;
+}
+
 vhgl::CShader* MakeShader(std::uint32_t kind, const std::uint8_t* data, std::uint32_t size) {
     switch (kMakers[kind]) {
     case EShaderMaker::StaticIllumination: return LoadStaticIlluminationShader(data, size);
@@ -41,7 +62,7 @@ vhgl::CShader* MakeShader(std::uint32_t kind, const std::uint8_t* data, std::uin
     case EShaderMaker::ConstantColor: return LoadConstantColorShader(data, size);
     case EShaderMaker::CalmWater: return LoadCalmWaterShader(data, size);
     case EShaderMaker::CloudPlane: return LoadCloudPlaneShader(data, size);
-    case EShaderMaker::Effect: return CreateEffectShader(data, size);
+    case EShaderMaker::Effect: return LoadStageEffectShader(data, size);
     }
     return nullptr;
 }

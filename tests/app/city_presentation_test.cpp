@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <vector>
 
 #include "app/frame.h"
@@ -19,6 +20,7 @@
 #include "stage/scenery/stage_environment.h"
 #include "stage/stage_objects.h"
 #include "tests/app/frame_test_support.h"
+#include "tests/support/effect_rings.h"
 #include "tests/support/manual_clock.h"
 #include "tests/support/map_camera.h"
 
@@ -31,9 +33,11 @@ constexpr int kObject = 12;
 constexpr float kPlaceX = 4400.0f;
 
 // Whether the facility-built effect started, at the commerce place of the slot.
+std::optional<EffectRings> g_presentationRings;
+
 bool FacilityEffectAt(int slot) {
-    const CEffectSlot* effect = LastEffectSlot();
-    return effect != nullptr && effect->kind == 317 && effect->position[0] == kPlaceX + static_cast<float>(slot);
+    const CEffectSlot* effect = g_presentationRings->LastPersistent();
+    return effect != nullptr && effect->kind == 317 && effect->worldMatrix.m[3][0] == kPlaceX + static_cast<float>(slot);
 }
 
 // Counts its passes, notes each change of the map focus's close-up city that a pass sees, and
@@ -55,6 +59,8 @@ class CityPresentationTest : public FrameFixture {
 protected:
     void SetUp() override {
         FrameFixture::SetUp();
+        g_presentationRings.emplace();
+        ASSERT_TRUE(g_presentationRings->Ready());
         ResetGameData();
         for (std::uint8_t id = 0; id < CCity::kCount; ++id) GetGameData().cities[id].id = id;
         ResetPlayStage();
@@ -72,6 +78,7 @@ protected:
         ResetStageEnvironment();
         ResetPlayStage();
         ResetGameData();
+        g_presentationRings.reset();
         FrameFixture::TearDown();
     }
     static CCityObject& Object() { return *GetCityObject(kObject); }
@@ -121,7 +128,7 @@ TEST_F(CityPresentationTest, WhatAVisitDoesNotDo) {
         ShowCityOnMap(c.place, 3, 1);
         EXPECT_EQ(GetStage().presenting != 0, c.presenting) << c.what;
         EXPECT_EQ(frame_.passes, 0) << c.what;
-        EXPECT_EQ(LastEffectSlot(), nullptr) << c.what;
+        EXPECT_EQ(g_presentationRings->LastPersistent(), nullptr) << c.what;
         EXPECT_EQ(GetMapFocus().closeUpCity, closeUpBefore) << c.what << ": no close-up";
         EXPECT_FALSE(IsCityCloseUpShown()) << c.what;
         TearDown();

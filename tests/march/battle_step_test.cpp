@@ -16,6 +16,7 @@
 #include "stage/core/play_services.h"
 #include "tests/march/march_fixture.h"
 #include "tests/support/map_camera.h"
+#include "tests/support/effect_rings.h"
 
 namespace zorel::test {
 namespace {
@@ -212,6 +213,9 @@ TEST_F(BattleStepTest, AFallenMainCampDefeatsEveryUnitOfItsSide) {
 }
 
 TEST_F(BattleStepTest, TheCuesSoundOnShownFiguresOnlyUpToTheFourthZoomLevel) {
+    // The cue's sound goes with its effect, which needs a slot of the render manager.
+    EffectRings rings;
+    ASSERT_TRUE(rings.Ready());
     CGunzeiFormation shownA;
     CGunzeiFormation shownB;
     shownA.flags = shownB.flags = 0x1;
@@ -241,6 +245,8 @@ TEST_F(BattleStepTest, TheCuesSoundOnShownFiguresOnlyUpToTheFourthZoomLevel) {
         EXPECT_EQ(battleSounds, c.sounds ? 2 : 0) << "each army once";
     }
     PutMapCameraAtZoomLevel(2);
+    a_->StopArmyEffects();
+    b_->StopArmyEffects();
     a_->figure = nullptr;
     b_->figure = nullptr;
 }

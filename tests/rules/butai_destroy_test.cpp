@@ -8,7 +8,7 @@
 
 #include "march/gunzei_func.h"
 #include "march/play/march_play.h"
-#include "render/provisional_effects.h"
+#include "render/render_manager.h"
 #include "rules/bushou_getters.h"
 #include "rules/bushou_identity.h"
 #include "rules/butai_destroy.h"
@@ -17,6 +17,7 @@
 #include "stage/core/stage_position.h"
 #include "stage/core/play_services.h"
 #include "tests/rules/test_world.h"
+#include "tests/support/effect_rings.h"
 #include "tests/support/map_camera.h"
 #include "ui/system/message_win.h"
 
@@ -184,7 +185,8 @@ TEST_F(ButaiDestroyTest, TheDissolvedArmysFigureFadesOrGoesAndThePlayerSeesWhere
         formation.army = func;
         formation.scale = 2.0f;
         func->figure = &formation;
-        ProvisionalEffects().clear();
+        EffectRings rings;
+        ASSERT_TRUE(rings.Ready());
         ResetMapFocus();
         PutMapCameraAtZoomLevel(c.zoom);
         // Wide bounds, so that the look-at point is not held inside the map's box.
@@ -194,8 +196,8 @@ TEST_F(ButaiDestroyTest, TheDissolvedArmysFigureFadesOrGoesAndThePlayerSeesWhere
         DestroyButai(c.army, true);
         EXPECT_NE(func->flags & gunzei_flag::kWipedOut, 0u);
         EXPECT_EQ(formation.pendingEffect, c.fades ? CGunzeiFormation::kNoEffect : CGunzeiFormation::kDisbandEffect);
-        const std::vector<SProvisionalEffect>& effects = ProvisionalEffects();
-        EXPECT_EQ(std::count_if(effects.begin(), effects.end(), [](const SProvisionalEffect& e) { return e.kind == 242; }),
+        const auto& ring = rings.Manager().persistentRing;
+        EXPECT_EQ(std::count_if(ring.begin(), ring.end(), [](const CEffectSlot* s) { return s->kind == 242; }),
                   c.fades ? 1 : 0);
         if (c.fades) {
             EXPECT_EQ(func->figure, &formation) << "it stays with the army until the fade is over";
@@ -215,6 +217,7 @@ TEST_F(ButaiDestroyTest, TheDissolvedArmysFigureFadesOrGoesAndThePlayerSeesWhere
         EXPECT_EQ(MapCamera().step, MapCamera().steps) << "no move started";
         const std::vector<std::string> log = TakeMessageLog();
         EXPECT_EQ(std::count_if(log.begin(), log.end(), [](const std::string& l) { return l.rfind("Message", 0) == 0; }), 1);
+        func->StopArmyEffects();
     }
     ResetMapCamera();
 }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <gtest/gtest.h>
+#include <sys/mman.h>
 
 #include <cstdlib>
 #include <map>
@@ -48,13 +49,15 @@ inline void LoadTestTexts(const std::map<int, std::string>& game) {
 
 class RulesMessageTest : public RulesWorldTest {
 protected:
-    static constexpr std::size_t kHeapRegion = 4u << 20;
+    // Room for the render manager's effect heaps too; fresh pages read as zero and stay
+    // uncommitted until the heap touches them.
+    static constexpr std::size_t kHeapRegion = 24u << 20;
 
     void SetUp() override {
         RulesWorldTest::SetUp();
-        region_ = std::aligned_alloc(4096, kHeapRegion);
-        ASSERT_NE(region_, nullptr);
-        ASSERT_TRUE(GetGameHeap().Init(region_, kHeapRegion));
+        region_ = ::mmap(nullptr, kHeapRegion, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+        ASSERT_NE(region_, MAP_FAILED);
+        ASSERT_TRUE(GetGameHeap().Init(region_, kHeapRegion, true));
         StartMessageLog();
         StartSoundLog();
     }
@@ -64,7 +67,7 @@ protected:
         StopSoundLog();
         ReleaseMessageSet();
         GetGameHeap().Detach();
-        std::free(region_);
+        ::munmap(region_, kHeapRegion);
         RulesWorldTest::TearDown();
     }
 

@@ -22,6 +22,7 @@
 #include "stage/objects/model_resource.h"
 #include "tests/stage/stage_fixture.h"
 #include "tests/support/bytes.h"
+#include "render/render_manager.h"
 
 namespace zorel::test {
 namespace {
@@ -225,7 +226,7 @@ TEST_F(ArtificialObjectTest, AnObjectNeverCulledStandsBehindTheCameraAndOthersTh
     EXPECT_EQ(list, (std::vector<CArtificialObject*>{&kept}));
     EXPECT_EQ(kept.lodLevel, 3) << "its level still follows its distance";
     EXPECT_EQ(gone.kindEffect, nullptr);
-    EXPECT_FALSE(smoke->active);
+    EXPECT_TRUE(smoke->IsFree());
 
     // Objects already seen this frame are not taken twice.
     std::vector<CArtificialObject*> again = list;

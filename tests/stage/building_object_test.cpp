@@ -172,10 +172,10 @@ TEST_F(BuildingObjectTest, KindsWithALoopingEffectStartItOnceAndOthersHaveNone) 
     EXPECT_EQ(smoke.kindEffect, nullptr);
     EXPECT_EQ(slot->kind, kFreeEffectKind);
 
-    SetEffectSlotsExhausted(true);
+    rings_->FillPersistent();
     smoke.UpdateEffects();
     EXPECT_EQ(smoke.kindEffect, nullptr) << "no free slot";
-    SetEffectSlotsExhausted(false);
+    rings_->EmptyPersistent();
     smoke.UpdateEffects();
     EXPECT_NE(smoke.kindEffect, nullptr) << "the next update tries again";
 }
@@ -223,7 +223,7 @@ TEST_F(BuildingObjectTest, AGateSmokesAtAFifthOfItsCeilingOrLess) {
     gate.durability = 900;
     b.UpdateEffects();
     EXPECT_EQ(b.damageEffect, nullptr);
-    EXPECT_FALSE(smoke->active);
+    EXPECT_TRUE(smoke->IsFree());
 }
 
 TEST_F(BuildingObjectTest, TheObjectFilesRecordMarksTheFarSeenKindsNeverCulled) {

@@ -269,7 +269,7 @@ TEST_F(CityObjectTest, ACityFromProsperityThreeToTwoLosesItsUpperGuardsAndTorche
     EXPECT_EQ(first->officer, kCityRuler);
     EXPECT_EQ(first->heading, GetSeasonalHeading());
     EXPECT_EQ(city().torchEffects[13]->kind, 233);
-    EXPECT_EQ(city().torchEffects[13]->position[0], kTorchX + 13.0f);
+    EXPECT_EQ(city().torchEffects[13]->worldMatrix.m[3][0], kTorchX + 13.0f);
     EXPECT_EQ(city().damageEffect, nullptr) << "the walls stand";
 
     const auto kept = city().guardFigures;
@@ -390,7 +390,7 @@ TEST_F(CityObjectTest, TheDamageEffectShowsAtAFifthOfTheCeilingAndAlwaysAtProspe
         ASSERT_EQ(city().damageEffect != nullptr, c.shown);
         if (c.shown) {
             EXPECT_EQ(city().damageEffect->kind, 311);
-            EXPECT_EQ(city().damageEffect->position[0], 70.0f) << "at the city";
+            EXPECT_EQ(city().damageEffect->worldMatrix.m[3][0], 70.0f) << "at the city";
         }
     }
     // Repaired walls take it away again.
@@ -410,11 +410,11 @@ TEST_F(CityObjectTest, AWorkshopLightsItsTwoFiresAtTheFirePointsOwnHeight) {
     ASSERT_NE(city().fireEffects[0], nullptr);
     ASSERT_NE(city().fireEffects[1], nullptr);
     EXPECT_EQ(city().fireEffects[0]->kind, 241);
-    const float* at = city().fireEffects[0]->position;
+    const float* at = city().fireEffects[0]->worldMatrix.m[3];
     EXPECT_EQ(at[0], 405.0f);
     EXPECT_EQ(at[1], 7.0f) << "not the workshop's height";
     EXPECT_EQ(at[2], 809.0f);
-    EXPECT_EQ(city().fireEffects[1]->position[0], 406.0f);
+    EXPECT_EQ(city().fireEffects[1]->worldMatrix.m[3][0], 406.0f);
     city().lodLevel = 3;
     city().StopEffects();
     city().UpdateEffects();
@@ -433,17 +433,17 @@ TEST_F(CityObjectTest, AFacilityEffectPlaysAtItsDistrictsPlace) {
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "kind " << c.kind << " slot " << c.slot);
         ResetPlayRender();
+        rings_->Manager().StopAllEffects();
         city().PlayFacilityEffect(c.kind, c.slot);
-        const CEffectSlot* effect = LastEffectSlot();
+        const CEffectSlot* effect = rings_->LastPersistent();
         if (c.part < 0) {
             EXPECT_EQ(effect, nullptr);
             continue;
         }
         ASSERT_NE(effect, nullptr);
         EXPECT_EQ(effect->kind, 317);
-        EXPECT_EQ(effect->position[0], 100.0f * static_cast<float>(c.part));
-        EXPECT_EQ(effect->containers[0].colour[0], 0.3f);
-        EXPECT_EQ(effect->containers[0].colour[3], 1.0f);
+        EXPECT_EQ(effect->worldMatrix.m[3][0], 100.0f * static_cast<float>(c.part));
+        EXPECT_EQ(effect->owner, nullptr) << "played once, kept by nobody";
     }
 }
 
@@ -501,7 +501,7 @@ TEST_F(CityObjectTest, TheStagesReleaseStopsTheEffectsOfTheFirstSixtyCities) {
     city().UpdateEffects();
     ASSERT_EQ(GuardsIn(0, 15), 15);
     CCityObject& spare = GetStage().cityObjects.pool[65];
-    (void)CRenderManager::PlayEffect(311, spare.matrices[0], &spare.damageEffect, 0);
+    spare.damageEffect = GetRenderManager()->PlayEffect(311, spare.matrices[0], &spare.damageEffect, 0);
     GetStage().Release();
     EXPECT_EQ(GuardsIn(0, 30), 0);
     EXPECT_EQ(Figures(), 0);

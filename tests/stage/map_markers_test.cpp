@@ -1,5 +1,6 @@
 // The map's markers: the cursor marker on the map pointer, the hover and selection markers under
 // the pointed and selected targets, and the road-node plates.
+#include <optional>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -36,10 +37,12 @@
 #include "tests/support/road_graph_fixture.h"
 #include "tests/support/test_terrain.h"
 #include "ui/toolkit/window_layers.h"
+#include "tests/support/effect_rings.h"
 
 namespace {
 
 using zorel::test::ClearRoadGraph;
+using zorel::test::EffectRings;
 using zorel::test::LoadRoadGraph;
 using zorel::test::MapCamera;
 using zorel::test::PutMapCameraAtZoomLevel;
@@ -58,8 +61,10 @@ constexpr std::uint8_t kMarkersOtherForce = 3;
 
 // A start gives the slot a fresh record; a move leaves it. The stamp tells the two apart (the
 // render manager may give a stopped slot straight to the next start).
-void MarkersStamp(CEffectSlot* slot) { slot->containers[0].updates = 99; }
-bool MarkersStamped(const CEffectSlot* slot) { return slot->containers[0].updates == 99; }
+void MarkersStamp(CEffectSlot* slot) { slot->detailLevel = 99; }
+bool MarkersStamped(const CEffectSlot* slot) { return slot->detailLevel == 99; }
+// Let go: freed, or asked to be freed once its effect has gone.
+bool MarkersLetGo(const CEffectSlot* slot) { return slot->IsFree() || slot->IsReleaseRequested(); }
 
 STargetRef MarkersPlace(std::uint32_t i) { return STargetRef::Place(GetPlaceFunc(i)); }
 STargetRef MarkersNode(std::uint32_t id) { return STargetRef::Node(GetNode(id)); }
@@ -67,6 +72,8 @@ STargetRef MarkersNode(std::uint32_t id) { return STargetRef::Node(GetNode(id));
 class MapMarkersTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        rings_.emplace();
+        ASSERT_TRUE(rings_->Ready());
         ResetGameData();
         ResetPlayRender();
         ResetBalloonManager();
@@ -85,6 +92,13 @@ protected:
         ResetMapCamera();
         MapCursorPoint() = vhgl::S_VECTOR4{0.0f, 0.0f, 0.0f, 1.0f};
         ResetGameData();
+        rings_.reset();
+    }
+    std::optional<EffectRings> rings_;
+    // The marker plays: an instance of the demo's first effect, as the update step would start.
+    void Playing(CEffectSlot* slot) {
+        ASSERT_TRUE(rings_->GiveTemplate(slot->kind));
+        ASSERT_TRUE(rings_->StartInstance(slot));
     }
 
     // City 0 belongs to force 2 (through corps 0); the player's officer serves force 2 when
@@ -125,44 +139,49 @@ TEST_F(MapMarkersTest, MarkerScalesByTargetKind) {
 }
 
 TEST_F(MapMarkersTest, ReleasingStopsAPlayingMarkerOnlyMarksABusyOneAndResetsAnEndedOne) {
-    const float at[3] = {1.0f, 2.0f, 3.0f};
     CBalloonManager& balloons = Balloons();
 
     balloons.UpdateHoverMarker(MarkersNode(500));
     CEffectSlot* playing = balloons.hoverMarker;
     ASSERT_NE(playing, nullptr);
+    Playing(playing);
     CBalloonManager::ReleaseMarker(balloons.hoverMarker);
     EXPECT_EQ(balloons.hoverMarker, nullptr);
-    EXPECT_FALSE(playing->active) << "stopped";
-    EXPECT_TRUE(playing->stopMarked);
+    EXPECT_TRUE(playing->IsReleaseRequested()) << "stopped, and freed once retired";
+    playing->Retire(playing->layer);
+    EXPECT_TRUE(playing->IsFree());
 
     balloons.UpdateHoverMarker(MarkersNode(500));
     CEffectSlot* busy = balloons.hoverMarker;
     ASSERT_NE(busy, nullptr);
-    busy->sharedOwner = true;
+    Playing(busy);
+    busy->flags |= kEffectSlotSubmitted;
     CBalloonManager::ReleaseMarker(balloons.hoverMarker);
     EXPECT_EQ(balloons.hoverMarker, nullptr);
-    EXPECT_TRUE(busy->active) << "a busy slot is never forced";
-    EXPECT_TRUE(busy->stopMarked);
+    EXPECT_NE(busy->effect, nullptr) << "a busy slot is never forced";
+    EXPECT_TRUE(busy->IsReleaseRequested());
+    busy->ClearSubmitted();
+    busy->Retire(busy->layer);
+    EXPECT_TRUE(busy->IsFree()) << "freed after its draw";
 
     balloons.UpdateHoverMarker(MarkersNode(501));
     CEffectSlot* ended = balloons.hoverMarker;
     ASSERT_NE(ended, nullptr);
-    ended->active = false;
-    ended->stopMarked = true;
+    ASSERT_EQ(ended->effect, nullptr) << "its effect has ended";
     CBalloonManager::ReleaseMarker(balloons.hoverMarker);
     EXPECT_EQ(ended->kind, kFreeEffectKind);
-    EXPECT_FALSE(ended->taken);
-    EXPECT_FALSE(ended->stopMarked) << "back to the empty state";
+    EXPECT_EQ(ended->owner, nullptr);
+    EXPECT_FALSE(ended->IsReleaseRequested()) << "back to the empty state";
 
     // A slot that now carries another effect is that effect's: letting the marker go leaves it.
-    CEffectSlot* other = CRenderManager::PlayEffectAt(300, at, nullptr, 1.0f, 1.0f, 1);
+    CEffectSlot* other = nullptr;
+    other = GetRenderManager()->PlayEffectAt(300, {1.0f, 2.0f, 3.0f, 1.0f}, {0.0f, 0.0f, 0.0f, 0.0f}, 1.0f, 1.0f, &other, 0);
     ASSERT_NE(other, nullptr);
     balloons.hoverMarker = other;
     CBalloonManager::ReleaseMarker(balloons.hoverMarker);
     EXPECT_EQ(balloons.hoverMarker, nullptr);
-    EXPECT_TRUE(other->active);
-    EXPECT_FALSE(other->stopMarked);
+    EXPECT_FALSE(other->IsFree());
+    EXPECT_FALSE(other->IsReleaseRequested());
 }
 
 TEST_F(MapMarkersTest, HoverMarkerKindFollowsThePlayersForce) {
@@ -197,10 +216,10 @@ TEST_F(MapMarkersTest, HoverMarkerStandsOnTheCityOrNodeAndMovesOrRestarts) {
     balloons.UpdateHoverMarker(MarkersPlace(0));
     ASSERT_NE(balloons.hoverMarker, nullptr);
     const auto [cx, cz] = GetCityMapPosition(0);
-    EXPECT_FLOAT_EQ(balloons.hoverMarker->position[0], static_cast<float>(cx)) << "a city's marker stands at its fixed place";
-    EXPECT_FLOAT_EQ(balloons.hoverMarker->position[2], static_cast<float>(cz));
-    EXPECT_FLOAT_EQ(balloons.hoverMarker->scale[0], 1.2f);
-    EXPECT_FLOAT_EQ(balloons.hoverMarker->scale[1], 1.2f);
+    EXPECT_FLOAT_EQ(balloons.hoverMarker->worldMatrix.m[3][0], static_cast<float>(cx)) << "a city's marker stands at its fixed place";
+    EXPECT_FLOAT_EQ(balloons.hoverMarker->worldMatrix.m[3][2], static_cast<float>(cz));
+    EXPECT_FLOAT_EQ(balloons.hoverMarker->worldMatrix.m[0][0], 1.2f);
+    EXPECT_FLOAT_EQ(balloons.hoverMarker->worldMatrix.m[1][1], 1.2f);
     MarkersStamp(balloons.hoverMarker);
 
     // Node 500 has no owner: another kind, so the city's marker goes and a new one starts.
@@ -208,11 +227,11 @@ TEST_F(MapMarkersTest, HoverMarkerStandsOnTheCityOrNodeAndMovesOrRestarts) {
     ASSERT_NE(balloons.hoverMarker, nullptr);
     EXPECT_EQ(balloons.hoverMarker->kind, CBalloonManager::kHoverMarkerKind);
     EXPECT_FALSE(MarkersStamped(balloons.hoverMarker)) << "started afresh";
-    EXPECT_FLOAT_EQ(balloons.hoverMarker->scale[0], 0.5f);
+    EXPECT_FLOAT_EQ(balloons.hoverMarker->worldMatrix.m[0][0], 0.5f);
     vhgl::S_VECTOR4 node{};
     GridToWorldPosition(&node, SGridPoint{20000, 24000});
-    EXPECT_FLOAT_EQ(balloons.hoverMarker->position[0], node.x);
-    EXPECT_FLOAT_EQ(balloons.hoverMarker->position[2], node.z);
+    EXPECT_FLOAT_EQ(balloons.hoverMarker->worldMatrix.m[3][0], node.x);
+    EXPECT_FLOAT_EQ(balloons.hoverMarker->worldMatrix.m[3][2], node.z);
     MarkersStamp(balloons.hoverMarker);
 
     // Node 501, the same kind: the same slot moves there.
@@ -221,12 +240,12 @@ TEST_F(MapMarkersTest, HoverMarkerStandsOnTheCityOrNodeAndMovesOrRestarts) {
     EXPECT_EQ(balloons.hoverMarker, moving);
     EXPECT_TRUE(MarkersStamped(moving)) << "moved, not restarted";
     GridToWorldPosition(&node, SGridPoint{24000, 24000});
-    EXPECT_FLOAT_EQ(moving->position[0], node.x);
+    EXPECT_FLOAT_EQ(moving->worldMatrix.m[3][0], node.x);
 
     // A target without a marker lets it go.
     balloons.UpdateHoverMarker(STargetRef::Force(kMarkersPlayerForce));
     EXPECT_EQ(balloons.hoverMarker, nullptr);
-    EXPECT_TRUE(moving->stopMarked);
+    EXPECT_TRUE(MarkersLetGo(moving));
 }
 
 TEST_F(MapMarkersTest, HoveringTheSelectedTargetShowsOnlyTheSelectionMarker) {
@@ -239,10 +258,10 @@ TEST_F(MapMarkersTest, HoveringTheSelectedTargetShowsOnlyTheSelectionMarker) {
     balloons.UpdateSelectionMarker(balloons.selected);
     balloons.UpdateHoverMarker(MarkersPlace(0));
     EXPECT_EQ(balloons.hoverMarker, nullptr);
-    EXPECT_TRUE(hover->stopMarked) << "the old hover marker went";
+    EXPECT_TRUE(MarkersLetGo(hover)) << "the old hover marker went";
     ASSERT_NE(balloons.selectionMarker, nullptr);
     EXPECT_EQ(balloons.selectionMarker->kind, CBalloonManager::kSelectionMarkerKind);
-    EXPECT_FLOAT_EQ(balloons.selectionMarker->scale[0], 1.2f);
+    EXPECT_FLOAT_EQ(balloons.selectionMarker->worldMatrix.m[0][0], 1.2f);
     EXPECT_EQ(balloons.selectedPlaceIndex, 0);
     EXPECT_EQ(balloons.selectedArmyIndex, -1);
 }
@@ -253,12 +272,12 @@ TEST_F(MapMarkersTest, SelectionMarkerMovesOnTheSameIndexAndRestartsOnAnother) {
     ASSERT_NE(balloons.selectionMarker, nullptr);
     EXPECT_EQ(balloons.selectedPlaceIndex, 500);
     MarkersStamp(balloons.selectionMarker);
-    balloons.selectionMarker->position[0] = -1.0f;
+    balloons.selectionMarker->worldMatrix.m[3][0] = -1.0f;
 
     balloons.UpdateSelectionMarker(MarkersNode(500));
     ASSERT_NE(balloons.selectionMarker, nullptr);
     EXPECT_TRUE(MarkersStamped(balloons.selectionMarker)) << "the same node: moved";
-    EXPECT_NE(balloons.selectionMarker->position[0], -1.0f);
+    EXPECT_NE(balloons.selectionMarker->worldMatrix.m[3][0], -1.0f);
 
     balloons.UpdateSelectionMarker(MarkersNode(501));
     ASSERT_NE(balloons.selectionMarker, nullptr);
@@ -279,14 +298,14 @@ TEST_F(MapMarkersTest, SelectionMarkerMovesOnTheSameIndexAndRestartsOnAnother) {
     EXPECT_EQ(balloons.selectedArmyIndex, 501);
     EXPECT_EQ(balloons.selectedPlaceIndex, -1);
     const auto [cx, cz] = GetCityMapPosition(0);
-    EXPECT_FLOAT_EQ(balloons.selectionMarker->position[0], static_cast<float>(cx));
-    EXPECT_FLOAT_EQ(balloons.selectionMarker->position[2], static_cast<float>(cz));
-    EXPECT_FLOAT_EQ(balloons.selectionMarker->scale[0], 0.5f);
+    EXPECT_FLOAT_EQ(balloons.selectionMarker->worldMatrix.m[3][0], static_cast<float>(cx));
+    EXPECT_FLOAT_EQ(balloons.selectionMarker->worldMatrix.m[3][2], static_cast<float>(cz));
+    EXPECT_FLOAT_EQ(balloons.selectionMarker->worldMatrix.m[0][0], 0.5f);
 
     CEffectSlot* last = balloons.selectionMarker;
     balloons.UpdateSelectionMarker(STargetRef());
     EXPECT_EQ(balloons.selectionMarker, nullptr);
-    EXPECT_TRUE(last->stopMarked);
+    EXPECT_TRUE(MarkersLetGo(last));
     EXPECT_EQ(balloons.selectedArmyIndex, -1);
     EXPECT_EQ(balloons.selectedPlaceIndex, -1);
 }
@@ -344,10 +363,10 @@ TEST_F(MapMarkersTest, MapScreenFiltersLeaveTownAndGateMarkersAsTheyWere) {
             ASSERT_NE(balloons.hoverMarker, nullptr) << c.name;
             float x = 0.0f;
             GetPlaceFunc(c.place)->GetWorldPosition(&x, nullptr, nullptr);
-            EXPECT_FLOAT_EQ(balloons.hoverMarker->position[0], x) << c.name;
+            EXPECT_FLOAT_EQ(balloons.hoverMarker->worldMatrix.m[3][0], x) << c.name;
         } else {
             EXPECT_EQ(balloons.hoverMarker, before) << c.name << ": the hover marker is not changed";
-            EXPECT_FALSE(before->stopMarked) << c.name;
+            EXPECT_FALSE(MarkersLetGo(before)) << c.name;
             EXPECT_EQ(balloons.selectionMarker, nullptr) << c.name;
             EXPECT_EQ(balloons.selectedPlaceIndex, -1) << c.name;
         }
@@ -392,8 +411,8 @@ TEST_F(MapMarkersTest, RefreshReleasesBothMarkersFromZoomLevelFour) {
         if (level >= 4) {
             EXPECT_EQ(balloons.hoverMarker, nullptr) << "level " << level;
             EXPECT_EQ(balloons.selectionMarker, nullptr) << "level " << level;
-            EXPECT_TRUE(hover->stopMarked);
-            EXPECT_TRUE(selection->stopMarked);
+            EXPECT_TRUE(MarkersLetGo(hover));
+            EXPECT_TRUE(MarkersLetGo(selection));
         } else {
             EXPECT_EQ(balloons.hoverMarker, hover) << "level " << level << ": followed, not restarted";
             EXPECT_EQ(balloons.selectionMarker, selection) << "level " << level;
@@ -433,7 +452,7 @@ TEST_F(MapMarkersTest, ResetAndClearSelection) {
     ASSERT_NE(balloons.hoverMarker, nullptr) << "node 501 is no longer the selection";
     vhgl::S_VECTOR4 node{};
     GridToWorldPosition(&node, SGridPoint{24000, 24000});
-    EXPECT_FLOAT_EQ(balloons.hoverMarker->position[0], node.x);
+    EXPECT_FLOAT_EQ(balloons.hoverMarker->worldMatrix.m[3][0], node.x);
 }
 
 // Flat ground two height steps up, looked at from above (8000, 2000) towards (8000, 8000).
@@ -497,9 +516,9 @@ TEST_F(MapCursorMarkerTest, StartsOnTheCursorPointOrTheGroundUnderTheScreenCentr
             EXPECT_FLOAT_EQ(balloons.pointedPoint.z, at.z) << c.name;
         }
         EXPECT_EQ(balloons.cursorMarker->kind, CBalloonManager::kCursorMarkerKind);
-        EXPECT_FLOAT_EQ(balloons.cursorMarker->position[0], at.x) << c.name;
-        EXPECT_FLOAT_EQ(balloons.cursorMarker->position[2], at.z) << c.name;
-        EXPECT_NEAR(balloons.cursorMarker->scale[0], ExpectedScale(at), 1e-4f) << c.name;
+        EXPECT_FLOAT_EQ(balloons.cursorMarker->worldMatrix.m[3][0], at.x) << c.name;
+        EXPECT_FLOAT_EQ(balloons.cursorMarker->worldMatrix.m[3][2], at.z) << c.name;
+        EXPECT_NEAR(balloons.cursorMarker->worldMatrix.m[0][0], ExpectedScale(at), 1e-4f) << c.name;
         CBalloonManager::ReleaseMarker(balloons.cursorMarker);
     }
 }
@@ -515,8 +534,8 @@ TEST_F(MapCursorMarkerTest, ScaleIsKeptWithinItsBounds) {
     MapCursorPoint() = along(80.0f);
     Balloons().UpdateMarkerEffect(true);
     ASSERT_NE(Balloons().cursorMarker, nullptr);
-    EXPECT_FLOAT_EQ(Balloons().cursorMarker->scale[0], 100.0f);
-    EXPECT_FLOAT_EQ(Balloons().cursorMarker->scale[1], 100.0f);
+    EXPECT_FLOAT_EQ(Balloons().cursorMarker->worldMatrix.m[0][0], 100.0f);
+    EXPECT_FLOAT_EQ(Balloons().cursorMarker->worldMatrix.m[1][1], 100.0f);
     CBalloonManager::ReleaseMarker(Balloons().cursorMarker);
 
     // Right at the eye, with no ground to pick instead: the scale would be near 0.
@@ -524,7 +543,7 @@ TEST_F(MapCursorMarkerTest, ScaleIsKeptWithinItsBounds) {
     MapCursorPoint() = vhgl::S_VECTOR4{eye.x, eye.y - 10.0f, eye.z, 1.0f};
     Balloons().UpdateMarkerEffect(true);
     ASSERT_NE(Balloons().cursorMarker, nullptr);
-    EXPECT_FLOAT_EQ(Balloons().cursorMarker->scale[0], 0.01f);
+    EXPECT_FLOAT_EQ(Balloons().cursorMarker->worldMatrix.m[0][0], 0.01f);
 }
 
 TEST_F(MapCursorMarkerTest, BusyCursorMarkerIsReleasedOnALaterFrame) {
@@ -536,23 +555,23 @@ TEST_F(MapCursorMarkerTest, BusyCursorMarkerIsReleasedOnALaterFrame) {
     balloons.UpdateMarkerEffect(true);
     EXPECT_EQ(balloons.cursorMarker, slot) << "one cursor marker at a time";
 
-    slot->sharedOwner = true;
+    Playing(slot);
+    slot->flags |= kEffectSlotSubmitted;
     balloons.UpdateMarkerEffect(false);
     EXPECT_EQ(balloons.cursorMarker, slot) << "busy: only marked for a later frame";
     EXPECT_EQ(balloons.markerReleasePending, 1);
-    EXPECT_TRUE(slot->active);
+    EXPECT_NE(slot->effect, nullptr);
 
     // The map screen's step tries again while the slot is busy, and lets it go once it is not.
     CStrategyWinMgr& screen = GetStrategyWinMgr();
     screen.Step();
     EXPECT_EQ(balloons.cursorMarker, slot);
     EXPECT_EQ(balloons.markerReleasePending, 1);
-    slot->sharedOwner = false;
+    slot->ClearSubmitted();
     screen.Step();
     EXPECT_EQ(balloons.cursorMarker, nullptr);
     EXPECT_EQ(balloons.markerReleasePending, 0);
-    EXPECT_FALSE(slot->active);
-    EXPECT_TRUE(slot->stopMarked);
+    EXPECT_TRUE(MarkersLetGo(slot));
 
     // Showing it again drops a pending release.
     balloons.markerReleasePending = 1;

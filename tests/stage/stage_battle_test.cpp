@@ -19,6 +19,7 @@
 #include "stage/scenery/stage_environment.h"
 #include "tests/stage/stage_fixture.h"
 #include "tests/support/demo_archive.h"
+#include "render/render_manager.h"
 
 namespace zorel::test {
 namespace {
@@ -192,7 +193,7 @@ TEST_F(StageBattleSwitchTest, ABattleMapAndBackGiveTheLandMapAgain) {
     EXPECT_EQ(stage.rebuildPending, 1);
     EXPECT_FLOAT_EQ(GetMainView().eye.z, 189.0f) << "the battle camera's start";
     EXPECT_FLOAT_EQ(GetMainView().target.y, 20.0f);
-    for (CEffectSlot* slot : stage.stageEffect.placed) EXPECT_FALSE(slot->IsActive()) << "the land's effects stopped";
+    for (CEffectSlot* slot : stage.stageEffect.placed) EXPECT_TRUE(slot->IsFree()) << "the land's effects stopped";
     // The battle screen's camera takes the view over the field from there.
     SwitchLookOverField(GetMainView());
     stage.Update();
@@ -213,7 +214,7 @@ TEST_F(StageBattleSwitchTest, ABattleMapAndBackGiveTheLandMapAgain) {
     EXPECT_EQ(stage.outside.enabled, 1);
     EXPECT_GT(stage.roadRender.BuildCount(), roadBuilds) << "the roads built again";
     EXPECT_GT(BuiltBlocks(), 0u) << "the land map's blocks";
-    for (CEffectSlot* slot : stage.stageEffect.placed) EXPECT_TRUE(slot->IsActive()) << "its effects placed again";
+    for (CEffectSlot* slot : stage.stageEffect.placed) EXPECT_FALSE(slot->IsFree()) << "its effects placed again";
 }
 
 TEST_F(StageBattleSwitchTest, AFailedSwitchLeavesTheLandMapAsItWas) {

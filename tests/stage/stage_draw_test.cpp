@@ -194,7 +194,7 @@ TEST_F(StageDrawTest, TheDrawListTakesCitiesAndBuildingsUpToZoomLevelThreeAndSto
         object->Place();
     }
     // A city's effect, to see it stopped once the map is too far out.
-    (void)CRenderManager::PlayEffect(311, city.matrices[0], &city.damageEffect, 0);
+    city.damageEffect = GetRenderManager()->PlayEffect(311, city.matrices[0], &city.damageEffect, 0);
     ASSERT_NE(city.damageEffect, nullptr);
     stage().cameraCtrl.distance = 48000.0;
     stage().CollectDrawObjects(GetMainView());
@@ -208,7 +208,7 @@ TEST_F(StageDrawTest, TheDrawListTakesCitiesAndBuildingsUpToZoomLevelThreeAndSto
     stage().CollectDrawObjects(GetMainView());
     EXPECT_TRUE(stage().drawList.empty());
     EXPECT_EQ(building.kindEffect, nullptr) << "the far view stops the effects";
-    EXPECT_FALSE(smoke->active);
+    EXPECT_TRUE(smoke->IsFree());
     EXPECT_EQ(smoke->kind, kFreeEffectKind);
     EXPECT_EQ(city.damageEffect, nullptr) << "the city's effects stopped";
 

@@ -100,8 +100,8 @@ protected:
             if (slot == nullptr) continue;
             EXPECT_EQ(held, CStageEffect::kNoEffectIndex) << "one long-lived effect at a time";
             EXPECT_EQ(slot->kind, CStageEffect::kLongLivedKind);
-            EXPECT_TRUE(slot->active);
-            EXPECT_EQ(slot->owner, CStageEffect::kOwner);
+            EXPECT_FALSE(slot->IsFree());
+            EXPECT_EQ(slot->owner, &effect().slots[static_cast<std::size_t>(i)]) << "kept under its own handle";
             held = i;
         }
         return held;
@@ -143,14 +143,14 @@ TEST_F(StageEffectTest, TheLandMapEffectStandsBeforeTheTargetFacingAlongTheTurnA
     Frames(1);
     CEffectSlot* slot = effect().slots[0];
     ASSERT_NE(slot, nullptr);
-    EXPECT_NEAR(slot->position[0], 32000.0f, 0.5f);
-    EXPECT_FLOAT_EQ(slot->position[1], 0.0f);
-    EXPECT_NEAR(slot->position[2], 30000.0f, 0.5f);
+    EXPECT_NEAR(slot->worldMatrix.m[3][0], 32000.0f, 0.5f);
+    EXPECT_FLOAT_EQ(slot->worldMatrix.m[3][1], 0.0f);
+    EXPECT_NEAR(slot->worldMatrix.m[3][2], 30000.0f, 0.5f);
     Look(10000.0f, 0.0f, 12000.0f, 5000.0f);
     Frames(1);
     ASSERT_EQ(effect().slots[0], slot) << "moved, not started again";
-    EXPECT_NEAR(slot->position[0], 10500.0f, 0.5f);
-    EXPECT_NEAR(slot->position[2], 12000.0f, 0.5f);
+    EXPECT_NEAR(slot->worldMatrix.m[3][0], 10500.0f, 0.5f);
+    EXPECT_NEAR(slot->worldMatrix.m[3][2], 12000.0f, 0.5f);
 }
 
 TEST_F(StageEffectTest, AtTheFarLevelTheEffectWandersWithinTheReachAroundTheTarget) {
@@ -162,10 +162,10 @@ TEST_F(StageEffectTest, AtTheFarLevelTheEffectWandersWithinTheReachAroundTheTarg
         const CEffectSlot* slot = effect().slots[2];
         ASSERT_NE(slot, nullptr);
         // Half the reach (a tenth of 20,000) either way.
-        EXPECT_LE(std::fabs(slot->position[0] - 30000.0f), 1000.0f);
-        EXPECT_LE(std::fabs(slot->position[2] - 30000.0f), 1000.0f);
-        EXPECT_FLOAT_EQ(slot->position[1], 0.0f);
-        xs.insert(slot->position[0]);
+        EXPECT_LE(std::fabs(slot->worldMatrix.m[3][0] - 30000.0f), 1000.0f);
+        EXPECT_LE(std::fabs(slot->worldMatrix.m[3][2] - 30000.0f), 1000.0f);
+        EXPECT_FLOAT_EQ(slot->worldMatrix.m[3][1], 0.0f);
+        xs.insert(slot->worldMatrix.m[3][0]);
     }
     EXPECT_GT(xs.size(), 10u) << "a new random place every frame";
 }
@@ -203,12 +203,12 @@ TEST_F(StageEffectTest, ABattleMapsEffectStandsOnTheGroundOrTheWaterWhicheverIsH
         Frames(1);
         const CEffectSlot* slot = effect().slots[2];
         ASSERT_NE(slot, nullptr);
-        ASSERT_NEAR(slot->position[0], 34000.0f, 0.5f);
-        const float x = slot->position[0];
-        const float z = slot->position[2];
+        ASSERT_NEAR(slot->worldMatrix.m[3][0], 34000.0f, 0.5f);
+        const float x = slot->worldMatrix.m[3][0];
+        const float z = slot->worldMatrix.m[3][2];
         const float surface = std::max(stage().desc.GetTerrainHeightAt(x, z), GetTerrainCellHeight(stage().desc, x, z));
         EXPECT_GT(surface, 0.0f);
-        EXPECT_NEAR(slot->position[1], surface + 50.0f - 2.4999237f, 0.01f);
+        EXPECT_NEAR(slot->worldMatrix.m[3][1], surface + 50.0f - 2.4999237f, 0.01f);
         if (c.water > c.ground) {
             EXPECT_GT(GetTerrainCellHeight(stage().desc, x, z), stage().desc.GetTerrainHeightAt(x, z));
         }
@@ -231,9 +231,9 @@ TEST_F(StageEffectTest, AZoomChangeFadesTheEffectOutAndTheNewOneStartsOnceTheCam
         stage().cameraCtrl.distanceChanging = m.distanceChanging;
         Frames(1);
         EXPECT_EQ(HeldIndex(), CStageEffect::kNoEffectIndex);
-        EXPECT_TRUE(running->fading) << "faded, not cut off";
+        // Nothing plays here, so there is nothing to fade: the slot is let go at once.
         EXPECT_EQ(running->kind, kFreeEffectKind) << "its slot back with the render manager";
-        EXPECT_FALSE(running->taken);
+        EXPECT_EQ(running->owner, nullptr);
         Frames(30);
         EXPECT_EQ(HeldIndex(), CStageEffect::kNoEffectIndex) << "nothing starts while the camera moves";
         // Settled at another level and season: the new index starts.
@@ -270,19 +270,24 @@ TEST_F(StageEffectTest, AStoppedEffectIsStartedAgainInAFreshSlot) {
     first->Stop();
     Frames(1);
     ASSERT_NE(effect().slots[0], nullptr);
-    EXPECT_TRUE(effect().slots[0]->active);
+    EXPECT_FALSE(effect().slots[0]->IsFree());
     EXPECT_EQ(effect().slots[0]->kind, CStageEffect::kLongLivedKind);
 }
 
 // The frames of a run of n at which an ambient effect started.
+CEffectSlot* StageEffectLastPlayed() {
+    CRenderManager& effects = *GetRenderManager();
+    return effects.persistentRing[(effects.persistentCounter + kPersistentEffectSlots - 1) % kPersistentEffectSlots];
+}
+
 std::vector<int> StageEffectAmbientFrames(int n) {
     std::vector<int> frames;
     for (int frame = 1; frame <= n; ++frame) {
+        const std::uint32_t before = GetRenderManager()->persistentCounter;
         GetStage().stageEffect.Update(0.002f);
-        CEffectSlot* last = LastEffectSlot();
-        if (last != nullptr && last->kind == CStageEffect::kAmbientKind) {
+        CEffectSlot* last = StageEffectLastPlayed();
+        if (GetRenderManager()->persistentCounter != before && last->kind == CStageEffect::kAmbientKind) {
             frames.push_back(frame);
-            last->kind = -1;  // seen
         }
     }
     return frames;
@@ -352,9 +357,9 @@ TEST_F(StageEffectTest, AnAmbientEffectStartsAboveTheGroundWithinItsRadiusInside
         for (int round = 0; round < 20; ++round) {
             effect().spawnCounter = CStageEffect::kSpawnCounterFull;
             ASSERT_EQ(StageEffectAmbientFrames(1), std::vector<int>{1});
-            const CEffectSlot* slot = LastEffectSlot();
-            const float x = slot->position[0];
-            const float z = slot->position[2];
+            const CEffectSlot* slot = StageEffectLastPlayed();
+            const float x = slot->worldMatrix.m[3][0];
+            const float z = slot->worldMatrix.m[3][2];
             EXPECT_GE(x, 0.0f);
             EXPECT_LE(x, 64000.0f);
             EXPECT_GE(z, 0.0f);
@@ -363,9 +368,9 @@ TEST_F(StageEffectTest, AnAmbientEffectStartsAboveTheGroundWithinItsRadiusInside
             const float tz = std::fmin(std::fmax(c.z, 0.0f), 64000.0f);
             EXPECT_LE(std::hypot(x - tx, z - tz), c.radius + 1.0f);
             const float ground = stage().desc.GetTerrainHeightAt(x, z);
-            EXPECT_GE(slot->position[1], ground + 100.0f);
-            EXPECT_LT(slot->position[1], ground + 200.0f);
-            EXPECT_FALSE(slot->taken) << "a one-off effect keeps no slot";
+            EXPECT_GE(slot->worldMatrix.m[3][1], ground + 100.0f);
+            EXPECT_LT(slot->worldMatrix.m[3][1], ground + 200.0f);
+            EXPECT_EQ(slot->owner, nullptr) << "a one-off effect is kept by nobody";
         }
     }
 }
@@ -376,12 +381,12 @@ TEST_F(StageEffectTest, GraphicsQualityTwoRunsNoEffectAndStopsTheRunningOne) {
     ASSERT_NE(running, nullptr);
     effect().SetQuality(2);
     EXPECT_EQ(HeldIndex(), CStageEffect::kNoEffectIndex);
-    EXPECT_FALSE(running->active) << "stopped";
+    EXPECT_TRUE(running->IsFree()) << "stopped";
     EXPECT_FALSE(running->fading);
-    EXPECT_EQ(running->kind, kFreeEffectKind);
+    const std::uint32_t played = GetRenderManager()->persistentCounter;
     EXPECT_EQ(StageEffectAmbientFrames(400), std::vector<int>{}) << "no ambient effect";
     EXPECT_EQ(HeldIndex(), CStageEffect::kNoEffectIndex) << "no long-lived one";
-    EXPECT_EQ(LastEffectSlot(), running) << "nothing started at all";
+    EXPECT_EQ(GetRenderManager()->persistentCounter, played) << "nothing started at all";
 
     // Out-of-range qualities change nothing; 0 and 1 run them again.
     for (int quality : {-1, 3}) {
@@ -407,10 +412,11 @@ TEST_F(StageEffectTest, ItRunsFromTheGroundsReadUntilTheStageIsReleased) {
     effect().Release();
     EXPECT_EQ(effect().active, 0);
     EXPECT_EQ(HeldIndex(), CStageEffect::kNoEffectIndex);
-    EXPECT_FALSE(running->active);
+    EXPECT_TRUE(running->IsFree());
     EXPECT_EQ(effect().elapsed, 0.0f);
+    const std::uint32_t played = GetRenderManager()->persistentCounter;
     Frames(200);
-    EXPECT_EQ(LastEffectSlot(), running) << "inactive: nothing starts";
+    EXPECT_EQ(GetRenderManager()->persistentCounter, played) << "inactive: nothing starts";
     EXPECT_EQ(effect().spawnCounter, 200);
     effect().Reset();
     Frames(1);
@@ -425,10 +431,10 @@ TEST_F(StageEffectTest, ItRunsFromTheGroundsReadUntilTheStageIsReleased) {
 }
 
 TEST_F(StageEffectTest, NoSlotMeansNoEffectAndNoHarm) {
-    SetEffectSlotsExhausted(true);
+    rings_->FillPersistent();
     Frames(400);
     EXPECT_EQ(HeldIndex(), CStageEffect::kNoEffectIndex);
-    SetEffectSlotsExhausted(false);
+    rings_->EmptyPersistent();
     Frames(1);
     EXPECT_EQ(HeldIndex(), 0);
 }

@@ -12,6 +12,7 @@
 #include "stage/core/node_file.h"
 #include "stage/core/stage_file.h"
 #include "tests/stage/stage_fixture.h"
+#include "render/render_manager.h"
 
 namespace zorel::test {
 namespace {
@@ -182,7 +183,7 @@ TEST_F(StageFilesTest, EffectPlacementsStartKindsZeroToFourOnly) {
     EXPECT_EQ(stage().stageEffect.placed[0]->kind, 236);
     EXPECT_EQ(stage().stageEffect.placed[1]->kind, 240);
     EXPECT_EQ(stage().stageEffect.placed[2]->kind, 238);
-    EXPECT_FLOAT_EQ(stage().stageEffect.placed[2]->position[2], 3.0f);
+    EXPECT_FLOAT_EQ(stage().stageEffect.placed[2]->worldMatrix.m[3][2], 3.0f);
 
     stage().stageEffect.placed.clear();
     const std::string cut = file({0, 1}, 3);

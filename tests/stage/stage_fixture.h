@@ -4,6 +4,7 @@
 // released and the game heap as it began.
 #pragma once
 
+#include <optional>
 #include <gtest/gtest.h>
 #include <sys/mman.h>
 
@@ -27,6 +28,7 @@
 #include "tools/databuild/archive_writer.h"
 #include "tools/databuild/g1t_writer.h"
 #include "tools/databuild/stage_models.h"
+#include "tests/support/effect_rings.h"
 
 namespace zorel::test {
 
@@ -122,6 +124,9 @@ protected:
         region_ = ::mmap(nullptr, kHeapRegion, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
         ASSERT_NE(region_, MAP_FAILED);
         ASSERT_TRUE(GetGameHeap().Init(region_, kHeapRegion, true));
+        // The render manager's slots, for the effects the stage plays.
+        rings_.emplace();
+        ASSERT_TRUE(rings_->Ready());
         // The display lists are there before the stage, as start-up makes them.
         ASSERT_TRUE(CreateDisplayListMgr());
         ASSERT_TRUE(GetDisplayListMgr()->Init());
@@ -140,6 +145,7 @@ protected:
         GetDataArchive().ClearSlots();
         SetDataArchiveFolder(".");
         EXPECT_EQ(GetGameHeap().FreeBytes(), startFree_) << "the stage kept game-heap memory";
+        rings_.reset();
         ReleaseDisplayListMgr();
         GetGameHeap().Detach();
         ::munmap(region_, kHeapRegion);
@@ -147,6 +153,7 @@ protected:
         std::free(block_);
     }
 
+    std::optional<EffectRings> rings_;
     // The stage's preparation into a display-list buffer taken for writing, as the strategy
     // frame's second update makes it.
     static void PrepareFrame() {

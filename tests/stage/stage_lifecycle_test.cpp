@@ -23,6 +23,7 @@
 #include "stage/terrain/stream_banks.h"
 #include "tests/stage/stage_fixture.h"
 #include "tools/databuild/node_file_writer.h"
+#include "render/render_manager.h"
 
 namespace zorel::test {
 namespace {

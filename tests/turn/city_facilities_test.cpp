@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -17,10 +18,12 @@
 #include "stage/core/stage.h"
 #include "stage/stage_objects.h"
 #include "tests/rules/rules_message_fixture.h"
+#include "tests/support/effect_rings.h"
 #include "ui/system/message_win.h"
 
 namespace {
 
+using zorel::test::EffectRings;
 using zorel::test::RulesMessageTest;
 using zorel::test::World;
 
@@ -31,6 +34,8 @@ class CityFacilitiesTest : public RulesMessageTest {
 protected:
     void SetUp() override {
         RulesMessageTest::SetUp();
+        rings_.emplace();
+        ASSERT_TRUE(rings_->Ready());
         ResetPlayStage();
         CStage::ResetForTests();
         LoadMessages({{10378, "built"}, {10379, "built history"}});
@@ -40,8 +45,10 @@ protected:
         if (CPlaceFunc* place = GetPlaceFunc(World::kChenliu)) place->flags = 0;
         CStage::ResetForTests();
         ResetPlayStage();
+        rings_.reset();
         RulesMessageTest::TearDown();
     }
+    std::optional<EffectRings> rings_;
     CCity& Chenliu() { return world.City(World::kChenliu); }
     static int Built(const Slots& levels) {
         return static_cast<int>(std::count_if(levels.begin(), levels.end(), [](std::uint8_t b) { return b != 0; }));
@@ -138,10 +145,10 @@ TEST_F(CityFacilitiesTest, TheOwnCityShowsTheFacilityAndTellsThePlayer) {
     GetPlaceFunc(World::kChenliu)->mapObjectIndex = -1;
     GetPlaceFunc(World::kPuyang)->mapObjectIndex = -1;
     EXPECT_EQ(GetMapFocus().savedCamera.lookAt.x, GetCityMapPosition(World::kChenliu).first) << "the camera visited the own city";
-    const CEffectSlot* effect = LastEffectSlot();
+    const CEffectSlot* effect = rings_->LastPersistent();
     ASSERT_NE(effect, nullptr) << "the facility's effect played";
     EXPECT_EQ(effect->kind, 317);
-    EXPECT_EQ(effect->position[0], 1100.0f) << "at the own city's commerce slot 0, not at Puyang's";
+    EXPECT_EQ(effect->worldMatrix.m[3][0], 1100.0f) << "at the own city's commerce slot 0, not at Puyang's";
     GetCityObject(1)->matrices[3] = {};
     GetCityObject(2)->matrices[3] = {};
     GetEnvironment().playConfig[CEnvironment::kHouseChoiceMode] = 0;

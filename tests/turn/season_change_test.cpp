@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -15,7 +16,9 @@
 #include "stage/core/play_services.h"
 #include "stage/core/stage.h"
 #include "stage/scenery/stage_environment.h"
+#include "render/render_manager.h"
 #include "tests/app/frame_test_support.h"
+#include "tests/support/effect_rings.h"
 
 namespace zorel::test {
 namespace {
@@ -31,12 +34,20 @@ struct SPasses {
     bool clicked = false;
     int stageAfter = 0;
     int waited = 0;
+    // The show's slot and its kind, as the frames saw them.
+    CEffectSlot* slot = nullptr;
+    int kind = -1;
 };
 SPasses g_passes;
+std::optional<EffectRings> g_seasonRings;
 
 int Step() {
-    const CEffectSlot* slot = LastEffectSlot();
-    g_passes.opacity.push_back(slot != nullptr ? slot->containers[0].opacity : -1.0f);
+    CEffectSlot* slot = g_seasonRings->LastPersistent();
+    if (slot != nullptr) {
+        g_passes.slot = slot;
+        g_passes.kind = slot->kind;
+    }
+    g_passes.opacity.push_back(slot != nullptr && slot->overrideC.enabled ? slot->overrideC.value : -1.0f);
     if (GetStage().backgroundState != 0 && g_passes.stageAfter >= 0 && ++g_passes.waited >= g_passes.stageAfter) {
         GetStage().Update();
     }
@@ -53,6 +64,8 @@ class SeasonChangeTest : public FrameFixture {
 protected:
     void SetUp() override {
         FrameFixture::SetUp();
+        g_seasonRings.emplace();
+        ASSERT_TRUE(g_seasonRings->Ready());
         ResetGameData();
         CStage::ResetForTests();
         ResetStageEnvironment();
@@ -69,6 +82,7 @@ protected:
         CStage::ResetForTests();
         ResetStageEnvironment();
         ResetGameData();
+        g_seasonRings.reset();
         FrameFixture::TearDown();
     }
     // The game in the first month of the season, the stage showing another one (or that one) in its
@@ -96,12 +110,10 @@ TEST_F(SeasonChangeTest, TheEffectFadesInHoldsWhileTheStageReadsAndFadesOut) {
     for (int n = 30; n < 65; ++n) EXPECT_FLOAT_EQ(g_passes.opacity[static_cast<std::size_t>(n)], 1.0f) << n;
     EXPECT_FLOAT_EQ(g_passes.opacity.back(), 2.0f / 60.0f);
 
-    const CEffectSlot* slot = LastEffectSlot();
-    ASSERT_NE(slot, nullptr);
-    EXPECT_EQ(slot->kind, 211);
-    EXPECT_FLOAT_EQ(slot->containers[0].colour[3], 1.0f);
-    EXPECT_FLOAT_EQ(slot->containers[0].colour[0], 0.0f);
-    EXPECT_FALSE(slot->IsActive()) << "stopped at the end";
+    ASSERT_NE(g_passes.slot, nullptr);
+    EXPECT_EQ(g_passes.kind, 211);
+    EXPECT_TRUE(g_passes.slot->IsFree()) << "let go at the end";
+    EXPECT_FALSE(g_passes.slot->overrideC.enabled) << "its opacity went with it";
     EXPECT_EQ(TakeSoundLog(), std::vector<std::string>{"Se 135"});
     EXPECT_EQ(GetStage().currentSeason, 2);
     EXPECT_FLOAT_EQ(GetStage().fadeLevel, 1.0f) << "and faded in";
@@ -137,7 +149,7 @@ TEST_F(SeasonChangeTest, WhatTheShowWaitsFor) {
         AtSeason(0, c.shown);
         g_passes.stageAfter = c.readFrames;
         if (c.fixedStage) GetStage().stageData.stageMode = kStageModeBattle;
-        SetEffectSlotsExhausted(c.noSlot);
+        if (c.noSlot) g_seasonRings->FillPersistent();
         g_passes.clickAt = c.clickAt;
         g_passes.quitAt = c.quitAt;
         ShowSeasonChange(0);
@@ -167,7 +179,7 @@ TEST_F(SeasonChangeTest, NothingHappensDuringABattleOrForAFifthSeason) {
     GetGameData().state.sceneMode = 0;
     ShowSeasonChange(4);
     EXPECT_EQ(Frames(), 0);
-    EXPECT_EQ(LastEffectSlot(), nullptr);
+    EXPECT_EQ(g_seasonRings->LastPersistent(), nullptr);
     EXPECT_TRUE(TakeSoundLog().empty());
     EXPECT_EQ(GetStage().currentSeason, 0);
     EXPECT_EQ(GetStage().backgroundState, 0) << "no reload asked for";
@@ -181,15 +193,20 @@ TEST_F(SeasonChangeTest, ASlotHeldByAnotherOwnerIsOnlyMarkedForStopping) {
     // The slot the show gets is marked shared before its end.
     SetSeasonChangeHooks(
         [] {
-            if (CEffectSlot* slot = LastEffectSlot()) slot->sharedOwner = true;
+            // The slot plays and is being drawn when the show ends.
+            CEffectSlot* slot = g_seasonRings->LastPersistent();
+            if (slot != nullptr && slot->effect == nullptr && g_seasonRings->GiveTemplate(slot->kind) &&
+                g_seasonRings->StartInstance(slot)) {
+                slot->flags |= kEffectSlotSubmitted;
+            }
             return Step();
         },
         &Click);
     ShowSeasonChange(1);
-    const CEffectSlot* slot = LastEffectSlot();
+    const CEffectSlot* slot = g_passes.slot;
     ASSERT_NE(slot, nullptr);
-    EXPECT_TRUE(slot->IsActive());
-    EXPECT_TRUE(slot->stopMarked);
+    EXPECT_NE(slot->effect, nullptr) << "not cut off while drawn";
+    EXPECT_TRUE(slot->IsReleaseRequested()) << "freed after its draw";
 }
 
 }  // namespace

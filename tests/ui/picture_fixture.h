@@ -130,7 +130,8 @@ inline bool LoadsSmallFace(int face, int slot) {
 // A game heap of its own and a picture world.
 class PictureFixture : public ::testing::Test {
 protected:
-    static constexpr std::size_t kHeapRegion = 16 << 20;
+    // Room for the render manager's effect heaps beside the pictures (tests that play effects).
+    static constexpr std::size_t kHeapRegion = 40 << 20;
 
     void SetUp() override {
         region_ = std::aligned_alloc(4096, kHeapRegion);

@@ -315,7 +315,6 @@ TEST_F(PrimsTest, FadeSteps) {
 }
 
 TEST_F(PrimsTest, TwoEffectPrimsOfOneMaskDrawTheLayersOnce) {
-    CRenderManager::ClearDrawnLayerMasks();
     g_EffectLayersDrawn = 0;
     struct {
         CPrimEffectAfterUI first;
@@ -328,8 +327,7 @@ TEST_F(PrimsTest, TwoEffectPrimsOfOneMaskDrawTheLayersOnce) {
     hl::ClearCalls(PlatformDevice());
     context_->QueuePrims(&range.first, sizeof range, kDrawKeyDefault);
     context_->FlushDrawList(kDrawKeyDefault, 0);
-    EXPECT_EQ(CRenderManager::DrawnLayerMasks(), std::vector<std::uint32_t>{0x100u});
-    EXPECT_EQ(g_EffectLayersDrawn, 0x100u);
+    EXPECT_EQ(g_EffectLayersDrawn, 0x100u) << "the first prim draws the layers and marks them";
     EXPECT_EQ(Quads().size(), 2u) << "2-D drawing goes on after the layers";
     g_EffectLayersDrawn = 0;
 }

@@ -1,5 +1,6 @@
 // The still backgrounds over the headless frame loop and an archive of the test's own: pushes,
 // cross-fades, pops, the ids that are never shown, the bands and the mended wait.
+#include <optional>
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -23,6 +24,8 @@
 #include "tests/app/frame_test_support.h"
 #include "tests/support/manual_clock.h"
 #include "ui/system/still_bg_win_mgr.h"
+#include "render/render_manager.h"
+#include "tests/support/effect_rings.h"
 
 namespace {
 
@@ -54,6 +57,12 @@ class StillBgTest : public zorel::test::PictureFixture {
 protected:
     void SetUp() override {
         PictureFixture::SetUp();
+        rings_.emplace();
+        ASSERT_TRUE(rings_->Ready());
+        // The still background's effect kinds draw over the scene.
+        for (const int kind : {359, 360, 397, 418}) {
+            rings_->Manager().kinds[static_cast<std::size_t>(kind)].flags |= kEffectKindHighLayer;
+        }
         zorel::test::ResetFrameState();
         ResetScreenSettings();
         std::map<int, std::string> entries;
@@ -82,7 +91,16 @@ protected:
         frame_.layers.Clear();
         PopFrame(&frame_);
         zorel::test::ResetFrameState();
+        rings_.reset();
         PictureFixture::TearDown();
+    }
+    std::optional<zorel::test::EffectRings> rings_;
+    // The effects started since set-up, in the order they were played (freed ones included).
+    std::vector<const CEffectSlot*> Started() {
+        std::vector<const CEffectSlot*> started;
+        CRenderManager& effects = rings_->Manager();
+        for (std::uint32_t i = 0; i < effects.persistentCounter; ++i) started.push_back(effects.persistentRing[i]);
+        return started;
     }
     static CStillBgWinMgr& Manager() { return *GetStillBgWinMgr(); }
     [[nodiscard]] int Frames() const { return probe_.frames; }
@@ -105,12 +123,12 @@ TEST_F(StillBgTest, TheFirstPushShowsAtOnceAndTheSameIdAgainNeitherReloadsNorFad
     ASSERT_NE(picture, nullptr);
     (void)RunFrame();
     EXPECT_EQ(TakeAlphas(), (std::vector<std::uint32_t>{255}));
-    const std::vector<LayerEffectSlot> started = LayerEffectSlots();
+    const std::vector<const CEffectSlot*> started = Started();
     ASSERT_EQ(started.size(), 2u);
-    EXPECT_EQ(started[0].kind, 359);
-    EXPECT_EQ(started[0].layer, 11);
-    EXPECT_EQ(started[1].kind, 360);
-    EXPECT_EQ(started[1].layer, 12);
+    EXPECT_EQ(started[0]->kind, 359);
+    EXPECT_EQ(started[0]->layer, 11);
+    EXPECT_EQ(started[1]->kind, 360);
+    EXPECT_EQ(started[1]->layer, 12);
 
     EXPECT_EQ(Manager().PushBackground(1, 0), 0);
     EXPECT_EQ(Frames(), 1);
@@ -136,13 +154,13 @@ TEST_F(StillBgTest, ASecondIdCrossFadesOverTwentyFiveFrames) {
     EXPECT_EQ(alphas.back(), 255u);
     EXPECT_FALSE(Manager().switchPending);
     // The old slot's effects went with the switch; the new slot's started.
-    const std::vector<LayerEffectSlot>& slots = LayerEffectSlots();
+    const std::vector<const CEffectSlot*> slots = Started();
     ASSERT_EQ(slots.size(), 4u);
-    EXPECT_FALSE(slots[0].active);
-    EXPECT_FALSE(slots[1].active);
-    EXPECT_EQ(slots[2].kind, 359);
-    EXPECT_TRUE(slots[2].active);
-    EXPECT_TRUE(slots[3].active);
+    EXPECT_TRUE(slots[0]->IsFree());
+    EXPECT_TRUE(slots[1]->IsFree());
+    EXPECT_EQ(slots[2]->kind, 359);
+    EXPECT_FALSE(slots[2]->IsFree());
+    EXPECT_FALSE(slots[3]->IsFree());
 }
 
 TEST_F(StillBgTest, TheLastPopFadesOutHidesAndRestartsTheAmbientSoundUnlessLeaving) {
@@ -171,7 +189,7 @@ TEST_F(StillBgTest, TheLastPopFadesOutHidesAndRestartsTheAmbientSoundUnlessLeavi
         EXPECT_FALSE(Manager().IsVisible());
         EXPECT_FALSE(Manager().hiding);
         EXPECT_EQ(StillBgAmbientStarts(), c.restarts) << "the focused city's ambient sound";
-        for (const LayerEffectSlot& slot : LayerEffectSlots()) EXPECT_FALSE(slot.active);
+        for (const CEffectSlot* slot : Started()) EXPECT_TRUE(slot->IsFree());
     }
 }
 
@@ -226,8 +244,8 @@ TEST_F(StillBgTest, ListsEventPushesAndTheBackgroundsAskedAbout) {
     EXPECT_EQ(Manager().counter, 0u);
     EXPECT_TRUE(Manager().IsBackground0To3Or28To30());
     (void)RunFrame();
-    ASSERT_GE(LayerEffectSlots().size(), 1u);
-    EXPECT_EQ(LayerEffectSlots()[0].kind, 397);  // background 30 takes 20's effect
+    ASSERT_GE(Started().size(), 1u);
+    EXPECT_EQ(Started()[0]->kind, 397);  // background 30 takes 20's effect
     EXPECT_EQ(StillBgEffectKindB(30), 418);
 
     (void)StillBgAmbientStarts();

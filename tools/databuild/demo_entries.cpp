@@ -1,4 +1,5 @@
 #include "tools/databuild/demo_entries.h"
+#include "tools/databuild/effect_kind_table.h"
 #include "tools/databuild/effect_meshes.h"
 #include "tools/databuild/effect_textures.h"
 
@@ -171,6 +172,8 @@ const std::vector<DemoEntryKind>& DemoEntryKinds() {
         {"effects", BuildEffectsEntry},
         {"effect_textures", BuildEffectTexturesEntry},
         {"effect_meshes", BuildEffectMeshesEntry},
+        {"effect_kinds", BuildEffectKindsEntry},
+        {"effect_shader", BuildEffectShaderEntry},
         {"atlas_station", BuildAtlasStation},
         {"shader_pack", BuildShaderPack},
         {"stage_shaders", BuildStageShadersEntry},

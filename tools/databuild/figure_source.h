@@ -13,11 +13,11 @@ namespace databuild {
 
 // The demo archive's entries of the figure (demo/archive.txt): the model, its weapon, its idle and
 // its walk motion, its textures.
-inline constexpr int kDemoFigureEntry = 1071;
-inline constexpr int kDemoWeaponEntry = 1072;
-inline constexpr int kDemoIdleEntry = 1073;
-inline constexpr int kDemoWalkEntry = 1074;
-inline constexpr int kDemoFigureTexturesEntry = 1075;
+inline constexpr int kDemoFigureEntry = 2700;
+inline constexpr int kDemoWeaponEntry = 2701;
+inline constexpr int kDemoIdleEntry = 2702;
+inline constexpr int kDemoWalkEntry = 2703;
+inline constexpr int kDemoFigureTexturesEntry = 2704;
 
 struct FigureMotion {
     std::string name;

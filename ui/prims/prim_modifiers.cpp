@@ -143,7 +143,7 @@ CPrim* CPrimEffect::Draw(vhgl::CDX9GraphicsDevice* device, Prim2DContext* contex
     if (IsHidden() || (mask & g_EffectLayersDrawn) != 0) return Next();
     context->ResetDrawStates(device, 0);
     device->End2D();
-    CRenderManager::DrawEffectLayers(mask, 0);
+    if (CRenderManager* effects = GetRenderManager()) effects->DrawEffectLayers(mask, false);
     g_EffectLayersDrawn |= mask;
     if (device->Begin2D()) context->ResetDrawStates(device, 0);
     return Next();

@@ -6,6 +6,7 @@
 #include "app/run_frame.h"
 #include "app/screen_settings.h"
 #include "render/play_render.h"
+#include "app/shared_services.h"
 #include "render/render_manager.h"
 #include "ui/prims/draw_context.h"
 #include "ui/sprites/painter_common.h"
@@ -35,7 +36,8 @@ void CStillBgWinMgrBase::CStillBgFrontWinBase::DrawPass() {
     if (!IsVisible()) return;
     (void)PushRenderTextureTarget(kStillBgFrontTexture, true);
     ClearRenderTextureTarget(kStillBgFrontTexture);
-    if (PostEffectManagerActive()) CRenderManager::DrawEffectLayers(kStillBgFrontMask, 0);
+    CRenderManager* effects = GetRenderManager();
+    if (GetPostEffectManager() != nullptr && effects != nullptr) effects->DrawEffectLayers(kStillBgFrontMask, false);
     PopRenderTextureTarget();
 }
 
@@ -49,7 +51,7 @@ void CStillBgWinMgrBase::CStillBgFrontWinBase::Draw() {
 }
 
 void CStillBgWinMgrBase::CEventEffectWin::Draw() {
-    if (IsVisible() && PostEffectManagerActive()) QueueControlPrims(&prim, sizeof(prim));
+    if (IsVisible() && GetPostEffectManager() != nullptr) QueueControlPrims(&prim, sizeof(prim));
 }
 
 void CStillBgWinMgrBase::CEvent_Frame::SetShown(bool on) {

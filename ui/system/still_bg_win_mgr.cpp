@@ -11,6 +11,7 @@
 #include "engine/device/texture.h"
 #include "engine/device/texture_context.h"
 #include "render/play_render.h"
+#include "render/render_manager.h"
 #include "stage/core/play_services.h"
 #include "stage/scenery/city_view.h"
 #include "ui/prims/draw_context.h"
@@ -75,13 +76,12 @@ CStillBgWinMgrBase::~CStillBgWinMgrBase() {
     ReleaseAll();
 }
 
-void CStillBgWinMgrBase::LetGo(std::int32_t& handle) {
-    if (handle == 0) return;
-    const std::vector<LayerEffectSlot>& slots = LayerEffectSlots();
-    const auto index = static_cast<std::size_t>(handle - 1);
-    if (index >= slots.size() || slots[index].kind != kStillBgKeptEffect) StopLayerEffect(handle);
-    if (!IsLayerEffectActive(handle)) ReleaseLayerEffect(handle);
-    handle = 0;
+void CStillBgWinMgrBase::LetGo(CEffectSlot*& handle) {
+    if (handle == nullptr) return;
+    // A slot that has gone to another owner is only forgotten. The kept effect fades away by
+    // itself; any other is stopped at once. Either is freed once it has gone.
+    if (handle->IsOwnedBy(&handle)) StopEffectSlot(handle, handle->kind == kStillBgKeptEffect, true);
+    handle = nullptr;
 }
 
 void CStillBgWinMgrBase::LetGoSlot(int slot) {
@@ -183,9 +183,14 @@ void CStillBgWinMgrBase::Update() {
     const int slot = currentSlot;
     const int id = slotIds[slot];
     if (!IsVisible() || hiding || !ValidId(id) || slotPictures[slot] == nullptr) return;
-    if (effectsA[slot] == 0) effectsA[slot] = PlayEffectInLayer(StillBgEffectKindA(id), kEffectLayerBack);
+    CRenderManager* effects = GetRenderManager();
+    if (effectsA[slot] == nullptr && effects != nullptr) {
+        effectsA[slot] = effects->PlayEffectAtOrigin(StillBgEffectKindA(id), &effectsA[slot], kEffectLayerBack);
+    }
     LetGo(effectsB[OtherSlot()]);
-    if (effectsB[slot] == 0) effectsB[slot] = PlayEffectInLayer(StillBgEffectKindB(id), kEffectLayerFront);
+    if (effectsB[slot] == nullptr && effects != nullptr) {
+        effectsB[slot] = effects->PlayEffectAtOrigin(StillBgEffectKindB(id), &effectsB[slot], kEffectLayerFront);
+    }
     LetGo(effectsA[OtherSlot()]);
 }
 

@@ -17,6 +17,8 @@
 #include "ui/prims/prim_stretch.h"
 #include "ui/toolkit/anime_window.h"
 
+class CEffectSlot;
+
 namespace vhgl {
 class CDX9TexContext;
 }
@@ -114,8 +116,8 @@ public:
     std::int32_t slotIds[2] = {-1, -1};
     std::vector<SStillBgEntry> stack;
     vhgl::CDX9TexContext* slotPictures[2] = {};
-    std::int32_t effectsA[2] = {};
-    std::int32_t effectsB[2] = {};
+    CEffectSlot* effectsA[2] = {};
+    CEffectSlot* effectsB[2] = {};
     CEvent_Frame eventFrame;
     bool switchPending = false;
     int currentSlot = 0;
@@ -127,7 +129,7 @@ public:
 protected:
     [[nodiscard]] int OtherSlot() const { return 1 - currentSlot; }
     [[nodiscard]] bool InSlot(int slot, int id) const { return slotIds[slot] == id; }
-    static void LetGo(std::int32_t& handle);
+    static void LetGo(CEffectSlot*& handle);
     void LetGoSlot(int slot);
     void ReleaseAll();
     // The last id of 32 or less from the end of the stack; -1 when none.

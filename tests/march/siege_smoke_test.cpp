@@ -1,0 +1,93 @@
+// The smoke over a place under attack, played through the render manager's slots: one slot a
+// place while the fight lasts, let go when it ends, and taken again when another owner has its
+// slot.
+#include <gtest/gtest.h>
+
+#include <optional>
+
+#include "march/army_launch.h"
+#include "march/march_hour.h"
+#include "march/target_func.h"
+#include "render/render_manager.h"
+#include "stage/core/stage.h"
+#include "tests/march/march_fixture.h"
+#include "tests/support/effect_rings.h"
+
+namespace zorel::test {
+namespace {
+
+constexpr int kSiegeSmokeKind = 310;
+
+class EffectSlotMarchTest : public MarchTest {
+protected:
+    void SetUp() override {
+        MarchTest::SetUp();
+        rings_.emplace();
+        ASSERT_TRUE(rings_->Ready());
+        SetUpMarchOnStage();
+        SetMarchMapShown(true);
+        CPlaceFunc* place = GetPlaceFunc(0);
+        place->mapObjectIndex = 0;
+        GetStage().cityObjects.pool[0].flags |= CArtificialObject::kVisible;
+    }
+    void TearDown() override {
+        ReleaseSiegeEffects();
+        GetPlaceFunc(0)->flags = 0;
+        GetPlaceFunc(0)->mapObjectIndex = -1;
+        GetStage().cityObjects.pool[0].flags &= ~CArtificialObject::kVisible;
+        rings_.reset();
+        MarchTest::TearDown();
+    }
+    // The slots that play the siege smoke.
+    std::vector<CEffectSlot*> Smoke() {
+        std::vector<CEffectSlot*> smoke;
+        for (CEffectSlot* slot : rings_->Manager().persistentRing) {
+            if (slot->kind == kSiegeSmokeKind) smoke.push_back(slot);
+        }
+        return smoke;
+    }
+    std::optional<EffectRings> rings_;
+};
+
+TEST_F(EffectSlotMarchTest, TheSiegeSmokeTakesARealSlotWhileThePlaceIsUnderAttack) {
+    UpdateMarchFrame();
+    EXPECT_TRUE(Smoke().empty()) << "no fight, no smoke";
+
+    GetPlaceFunc(0)->flags |= CPlaceFunc::kBesieged;
+    UpdateMarchFrame();
+    ASSERT_EQ(Smoke().size(), 1u);
+    CEffectSlot* smoke = Smoke()[0];
+    ASSERT_NE(smoke->owner, nullptr) << "kept under the march's own handle";
+    EXPECT_EQ(*smoke->owner, smoke);
+    float x = 0;
+    float y = 0;
+    float z = 0;
+    GetPlaceFunc(0)->GetWorldPosition(&x, &y, &z);
+    EXPECT_FLOAT_EQ(smoke->worldMatrix.m[3][0], x);
+    EXPECT_FLOAT_EQ(smoke->worldMatrix.m[3][2], z);
+    EXPECT_FLOAT_EQ(smoke->worldMatrix.m[0][0], 0.5f) << "at half size";
+    UpdateMarchFrame();
+    EXPECT_EQ(Smoke(), std::vector<CEffectSlot*>{smoke}) << "the same slot while the siege lasts";
+
+    // Another owner took the slot over: the march's handle no longer holds it, so it plays anew.
+    CEffectSlot** handle = smoke->owner;
+    smoke->owner = nullptr;
+    smoke->kind = 3;
+    UpdateMarchFrame();
+    ASSERT_EQ(Smoke().size(), 1u);
+    EXPECT_NE(Smoke()[0], smoke);
+    EXPECT_EQ(*handle, Smoke()[0]);
+
+    GetPlaceFunc(0)->flags &= ~CPlaceFunc::kBesieged;
+    GetPlaceFunc(0)->flags |= CPlaceFunc::kFighting;
+    UpdateMarchFrame();
+    EXPECT_EQ(Smoke().size(), 1u) << "a fight keeps it";
+    GetPlaceFunc(0)->flags = 0;
+    UpdateMarchFrame();
+    EXPECT_TRUE(Smoke().empty()) << "the fight over: the slot is freed";
+    EXPECT_EQ(*handle, nullptr);
+    EXPECT_EQ(smoke->kind, 3) << "the other owner's slot is left alone";
+}
+
+}  // namespace
+}  // namespace zorel::test

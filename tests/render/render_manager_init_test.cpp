@@ -1,0 +1,94 @@
+// The render manager set up from the demo archive on the headless device, as start-up does it:
+// its kinds from the kind table, a template for every kind the effect pack holds, its slots, the
+// effect shader and the tone-map block; a second Init refused; and everything back in the game
+// heap once it is released and destroyed.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+
+#include "app/data_archive.h"
+#include "engine/device/graphics_device.h"
+#include "engine/shader/shader_state_manager.h"
+#include "engine/shader/tone_map.h"
+#include "platform/gfx/device.h"
+#include "platform/headless/gfx_headless.h"
+#include "render/render_manager.h"
+#include "tests/support/archive_fixture.h"
+#include "tests/support/demo_archive.h"
+
+namespace zorel::test {
+namespace {
+
+class RenderManagerInitTest : public ArchiveFixture {
+protected:
+    void SetUp() override {
+        heapRegionSize_ = std::size_t{64} << 20;
+        lazyHeap_ = true;
+        ArchiveFixture::SetUp();
+        std::string error;
+        ASSERT_TRUE(CopyDemoArchive(ArchiveFolder(), &error)) << error;
+        ASSERT_TRUE(InitDataArchive());
+        platform::gfx::headless::ResetConfig();
+        native_ = platform::gfx::CreateHeadlessSystem();
+        ASSERT_NE(native_, nullptr);
+        vhgl::S_DX9_GD_CREATE_PARAM create;
+        create.nativeGfx = native_;
+        device_ = vhgl::CreateGraphicsDevice(&create, nullptr);
+        ASSERT_NE(device_, nullptr);
+        vhgl::S_DX9_GD_DISPLAY_PARAM display;
+        display.width = display.depthWidth = 1280;
+        display.height = display.depthHeight = 720;
+        ASSERT_TRUE(device_->ApplyDisplayParams(display, true));
+    }
+    void TearDown() override {
+        ReleaseRenderManager();
+        DestroyRenderManager();
+        if (device_ != nullptr) device_->Release();
+        if (native_ != nullptr) native_->Release();
+        ArchiveFixture::TearDown();
+    }
+
+    platform::gfx::System* native_ = nullptr;
+    vhgl::CDX9GraphicsDevice* device_ = nullptr;
+};
+
+TEST_F(RenderManagerInitTest, TheDemoArchiveSetsItUpOnceAndItGivesEverythingBack) {
+    CRenderManager* m = CreateRenderManager();
+    ASSERT_NE(m, nullptr);
+    ASSERT_EQ(m->Init(), 0);
+    EXPECT_EQ(m->kinds[1].flags, kEffectKindOneShot) << "the demo's kind table";
+    EXPECT_EQ(m->kinds[300].fileIndex, 300) << "a kind the table does not reach";
+    EXPECT_NE(m->templates[0], nullptr) << "pack item 0 plays as kind 0";
+    EXPECT_NE(m->templates[236], nullptr);
+    EXPECT_EQ(m->templates[300], nullptr) << "no item 300 in the pack";
+    EXPECT_NE(m->meshContainer, nullptr);
+    EXPECT_NE(m->effectShader, nullptr);
+    EXPECT_EQ(vhgl::GetCurrentToneMapParameter(), m->toneMapParameter);
+    EXPECT_FLOAT_EQ(m->toneMapParameter->fixedExposure, 4.2f);
+    for (CEffectSlot* slot : m->persistentRing) ASSERT_TRUE(slot != nullptr && slot->IsFree());
+    for (CEffectSlot* slot : m->oneShotRing) ASSERT_TRUE(slot != nullptr && slot->IsFree());
+    std::printf("effect heap: %d of %d bytes taken; small heap: %d of %d bytes taken\n", m->effectHeap.GetUsedSize(),
+                m->effectHeap.GetHeapSize(), m->smallHeap.GetUsedSize(), m->smallHeap.GetHeapSize());
+
+    EXPECT_EQ(m->Init(), kRenderManagerFailed) << "never set up twice";
+    EXPECT_NE(m->templates[0], nullptr) << "and the second call changes nothing";
+
+    ReleaseRenderManager();
+    EXPECT_FALSE(m->initialised);
+    EXPECT_EQ(m->effectSystem, nullptr);
+    EXPECT_EQ(vhgl::GetCurrentToneMapParameter(), nullptr);
+    ReleaseRenderManager();  // nothing when not set up
+}
+
+TEST_F(RenderManagerInitTest, WithoutTheKindTableInitFails) {
+    ShutdownDataArchive();
+    GetDataArchive().ClearSlots();
+    CRenderManager* m = CreateRenderManager();
+    ASSERT_NE(m, nullptr);
+    EXPECT_EQ(m->Init(), kRenderManagerFailed);
+    EXPECT_TRUE(m->initialised) << "what it built stays for the release";
+}
+
+}  // namespace
+}  // namespace zorel::test
