@@ -3,6 +3,8 @@
 // Provisional: until the post effects are built the set-up only answers. Main thread only.
 #pragma once
 
+#include "render/view_set.h"
+
 // Every part of the render side back to its start (the tests' fresh start).
 void ResetPlayRender();
 
