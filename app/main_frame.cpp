@@ -17,6 +17,7 @@
 #include "march/march_hour.h"
 #include "march/play/march_play.h"
 #include "march/target_func.h"
+#include "render/post_effect_manager.h"
 #include "render/provisional_display_lists.h"
 #include "render/view_module.h"
 #include "rules/city_lists.h"
@@ -101,7 +102,13 @@ void CMainFrame::BackgroundSetup() {
     if (!SetupStep(1)) return;
     if (!BuildShadowMapSet()) return;
     if (!SetupStep(2)) return;
-    if (CreatePostEffectManager() == nullptr || !SetupPostEffects()) return;
+    // The post effects' device resources are made under the graphics lock.
+    CPostEffectManager* postEffects = CreatePostEffectManager();
+    if (postEffects == nullptr) return;
+    LockGraphicsSystem();
+    const bool postEffectsReady = postEffects->Init();
+    UnlockGraphicsSystem();
+    if (!postEffectsReady) return;
     if (!SetupStep(3)) return;
     if (!CreateUnitModelSystem()) return;
     RequestViewModule(kViewModuleMap, true);

@@ -107,4 +107,22 @@ CShader* CreateDecoratedShader(CDX9GraphicsDevice* device, CShaderFile* file, IM
     return shader;
 }
 
+// The library's own classes are made in the library (decorated_shader.cpp).
+class CStaticIlluminationShader;
+class CConstantColorShader;
+class CCloudPlaneShader;
+class CStreamWaterShader;
+class CCalmWaterShader2;
+class CGrassShader;
+#define ZOREL_LIBRARY_DECORATED(T)                                                                            \
+    extern template CShader* CreateDecoratedShader<T>(CDX9GraphicsDevice*, CShaderFile*, IMemoryAllocator*, \
+                                                      std::uint32_t, S_SHADER_PARAMETER_BLOCK* const*, bool);
+ZOREL_LIBRARY_DECORATED(CStaticIlluminationShader)
+ZOREL_LIBRARY_DECORATED(CConstantColorShader)
+ZOREL_LIBRARY_DECORATED(CCloudPlaneShader)
+ZOREL_LIBRARY_DECORATED(CStreamWaterShader)
+ZOREL_LIBRARY_DECORATED(CCalmWaterShader2)
+ZOREL_LIBRARY_DECORATED(CGrassShader)
+#undef ZOREL_LIBRARY_DECORATED
+
 }  // namespace vhgl
