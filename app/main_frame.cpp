@@ -189,8 +189,14 @@ void CMainFrame::UpdateLate() {
 void CMainFrame::Draw() {
     FlushFrameDrawList();
     if (StrategySetupDone == 0 || !IsStrategyFrameReady()) return;
+    // The 3-D scene goes into the post effects' scene texture, gets its height fog and its first
+    // effect layers, and is finished by the post effect before the 2-D drawing.
+    CPostEffectManager* postEffects = GetPostEffectManager();
+    if (postEffects != nullptr && postEffects->pfx.IsInitialised()) (void)postEffects->pfx.BeginScene();
     DrawStage();
+    if (postEffects != nullptr) postEffects->DrawHeightFog();
     DrawEffectLayers(kEffectLayersFirst);
+    if (postEffects != nullptr) postEffects->ApplyPostEffects();
     // The stage's overlay passes: the season fade and the lens flare.
     DrawStageOverlays();
     // The effect prims of the flush draw their layers at their place; the rest come after it.
