@@ -59,3 +59,38 @@ struct RenderTargetSet {
 void ReleaseRenderTargets(RenderTargetSet& set);
 // Shutdown: releases the references, destroys the set and gives it back to the game heap.
 void DestroyRenderTargetSet();
+
+// ---------------------------------------------------------------------------------------------
+// Drawing into the render textures of the set, on the graphics device's render-target stack
+
+namespace vhgl {
+class CDX9Texture;
+struct S_DX9_GD_TEX_CTX;
+}  // namespace vhgl
+
+// The render texture of entry `texture` (slot 0), null for an entry outside the set, an empty one
+// or no set.
+[[nodiscard]] vhgl::CDX9Texture* RenderTextureOfSetTexture(int texture);
+// Its sampling entry, as sprites and shaders take a texture; null as above.
+[[nodiscard]] const vhgl::S_DX9_GD_TEX_CTX* RenderTextureOfSet(int texture);
+// Binds the render texture of entry `texture` as the only colour target, with the device's depth
+// surface when `withDepth`, its viewport over the whole texture. False, with nothing pushed, when
+// there is no such texture, no device or the device refuses (outside a scene, say).
+[[nodiscard]] bool PushRenderTextureTarget(int texture, bool withDepth);
+// Clears colour, depth and stencil of the bound targets to transparent black, depth 1 and stencil
+// 0, when the texture's push is the one in force; nothing otherwise.
+void ClearRenderTextureTarget(int texture);
+// Undoes the last PushRenderTextureTarget: the targets before it come back. A push that failed
+// pops nothing, so pushes and pops may be paired whatever the pushes gave.
+void PopRenderTextureTarget();
+// Pushes still in force (the failed ones counted too), for tests.
+[[nodiscard]] int RenderTexturePushDepth();
+
+// The render targets' graphics quality, which the settings switch while the render manager
+// exists (the strategy frame marks it).
+struct RenderTargetQuality {
+    bool managerExists = false;
+    int quality = -1;
+    int switches = 0;
+};
+[[nodiscard]] RenderTargetQuality& GetRenderTargetQuality();

@@ -66,6 +66,10 @@ void PfxLightShaftBlurWeights(float (&weights)[kPfxShaftBlurTaps]);
 // ((0.22 W + 0.03) W + 0.002) / ((0.22 W + 0.3) W + 0.06) - 0.0333333.
 [[nodiscard]] float PfxWhiteTone(float white);
 
+// Whether the light shafts show: not on a battle map seen from high up or from the top, not on the
+// land map from the region's zoom level (4) out.
+[[nodiscard]] bool PfxLightShaftsOn();
+
 class CVHGLPfxManager {
 public:
     CVHGLPfxManager() = default;
@@ -77,6 +81,8 @@ public:
     // (system, texture creator, post-effect file, post effect or container), `initialised`
     // then false. Releases what an earlier Init built first.
     [[nodiscard]] bool Init();
+    // Init over a post-effect file already in memory (Init reads it from the archive).
+    [[nodiscard]] bool InitFromFile(const void* file, std::uint32_t size);
     // Drops every reference Init took and clears `initialised`.
     void Release();
     // Before the 3-D scene: the scene (and its depth) go into the scene texture.
@@ -111,4 +117,10 @@ public:
     bool initialised = false;
     float exposure = 0.01f;
     std::uint16_t techniqueSelector = 0;
+
+private:
+    // The scene texture drawn over the whole screen as it is.
+    bool CopySceneToScreen();
+    // BeginScene's push is in force until Render pops it.
+    std::uint8_t pushedTargets_ = 0;
 };

@@ -21,7 +21,6 @@ namespace {
 
 PlayRenderFaults g_faults;
 std::vector<LayerEffectSlot> g_layerEffects;
-std::vector<std::string> g_targetLog;
 bool g_postEffectsActive = false;
 constexpr std::size_t kEffectSlots = 16;
 std::array<CEffectSlot, kEffectSlots> g_effectSlots;
@@ -35,11 +34,6 @@ LayerEffectSlot* LayerEffect(std::int32_t handle) {
 
 }  // namespace
 
-RenderTargetQuality& GetRenderTargetQuality() {
-    static RenderTargetQuality quality;
-    return quality;
-}
-
 void ResetPlayRender() {
     GetViewSet().Release();
     ResetDisplayLists();
@@ -48,9 +42,7 @@ void ResetPlayRender() {
     SetSeasonCaptureTexture(nullptr);
     ResetMainView();
     g_faults = PlayRenderFaults{};
-    GetRenderTargetQuality() = RenderTargetQuality{};
     g_layerEffects.clear();
-    g_targetLog.clear();
     g_postEffectsActive = false;
     g_effectSlots = {};
     g_lastEffectSlot = nullptr;
@@ -99,14 +91,6 @@ void ReleaseLayerEffect(std::int32_t handle) {
 
 const std::vector<LayerEffectSlot>& LayerEffectSlots() { return g_layerEffects; }
 bool& PostEffectManagerActive() { return g_postEffectsActive; }
-
-void PushRenderTextureTarget(int texture, bool withDepth) {
-    g_targetLog.push_back("push " + std::to_string(texture) + (withDepth ? " depth" : ""));
-}
-void ClearRenderTextureTarget(int texture) { g_targetLog.push_back("clear " + std::to_string(texture)); }
-void PopRenderTextureTarget() { g_targetLog.emplace_back("pop"); }
-std::vector<std::string>& RenderTargetLog() { return g_targetLog; }
-const vhgl::S_DX9_GD_TEX_CTX* RenderTextureOfSet(int /*texture*/) { return nullptr; }
 
 void UpdateEffectLayers(std::uint32_t /*mask*/, float /*timeStep*/) {}
 void BuildEffectLayers(std::uint32_t /*mask*/) {}

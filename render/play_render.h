@@ -102,15 +102,6 @@ void UpdateEffectContainer(SEffectContainer& container, float factor);
 [[nodiscard]] CEffectSlot* LastEffectSlot();
 void SetEffectSlotsExhausted(bool exhausted);
 
-// The render-target stack's pushes of render textures of the set and their pops, as
-// "push 31 depth", "clear 31" and "pop".
-void PushRenderTextureTarget(int texture, bool withDepth);
-void ClearRenderTextureTarget(int texture);
-void PopRenderTextureTarget();
-[[nodiscard]] std::vector<std::string>& RenderTargetLog();
-// The sprite texture of a render texture of the set (none until the render side makes them).
-[[nodiscard]] const vhgl::S_DX9_GD_TEX_CTX* RenderTextureOfSet(int texture);
-
 // ---------------------------------------------------------------------------------------------
 // The shadow-map set's parts: a shadow camera and four shadow-scene coordinators
 
@@ -135,15 +126,6 @@ struct PlayRenderFaults {
     bool postEffects = false;
 };
 [[nodiscard]] PlayRenderFaults& GetPlayRenderFaults();
-
-// The render targets' graphics quality, which the settings switch while the render manager
-// exists (the strategy frame marks it).
-struct RenderTargetQuality {
-    bool managerExists = false;
-    int quality = -1;
-    int switches = 0;
-};
-[[nodiscard]] RenderTargetQuality& GetRenderTargetQuality();
 
 // ---------------------------------------------------------------------------------------------
 // The effect shader made over a library in memory

@@ -108,6 +108,21 @@ bool CheckToneMapOptions(const void* record) {
 
 std::int32_t ToneMapType() { return g_type; }
 
+void ToneMapSimHdrParams(std::int32_t type, float white, float out[2]) {
+    switch (type) {
+        case 1:
+        case 4: out[0] = 1.0f / white; break;
+        case 2: out[0] = std::log10(2.0f) / std::log10(white + 1.0f); break;
+        case 3: out[0] = 1.0f / (white * white); break;
+        default: out[0] = white; break;
+    }
+    switch (type) {
+        case 2: out[1] = white + 1.0f; break;
+        case 3: out[1] = white * white / 2.0f; break;
+        default: out[1] = white; break;
+    }
+}
+
 std::int32_t ToneMapExposureKind() { return g_exposure; }
 
 void ResetToneMapChoices() {

@@ -53,6 +53,10 @@ void UpdateToneMap(CToneMapParameter* parameter, std::int32_t type, std::int32_t
 // a missing option.
 bool CheckToneMapOptions(const void* record);
 [[nodiscard]] std::int32_t ToneMapType();
+// The two values the post effects' simulated-HDR curve takes for a tone-map type and white value
+// W: the first W (type 0 and others), 1 / W (1 and 4), log10 2 / log10 (W + 1) (2) or 1 / W^2 (3);
+// the second W + 1 (2), W^2 / 2 (3) or W.
+void ToneMapSimHdrParams(std::int32_t type, float white, float out[2]);
 [[nodiscard]] std::int32_t ToneMapExposureKind();
 // Tests: the program-wide type and exposure kind back to unset.
 void ResetToneMapChoices();

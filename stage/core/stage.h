@@ -351,6 +351,9 @@ public:
     std::array<float, 8> postEffectFocus{};
     // The scene look last handed to the post-effect manager (row << 16 | selector), or -1.
     std::int32_t postEffectLook = -1;
+    // The post effect's variant request: 1 asks the next post-effect run for the variant of its
+    // technique, which then sets it to 2.
+    std::int32_t postEffectVariantRequest = 0;
     // The map-target selection's candidates, and whether a list was given.
     std::uint8_t targetListSet = 0;
     std::vector<STargetRef> targetList;

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 
+#include "app/render_targets.h"
 #include "data/environment.h"
 #include "data/game.h"
 #include "render/play_render.h"
@@ -116,6 +117,7 @@ TEST(SConfigSettings, ScreenValuesAreClampedAndOnlyTheQualitiesWriteBack) {
 TEST(SConfigSettings, WritingBackTellsTheStageAndTheRenderTargets) {
     ResetPlayStage();
     ResetPlayRender();
+    GetRenderTargetQuality() = RenderTargetQuality{};
     SConfigSettings s;
     s.Load();
     s.field[kCfgGraphicsQuality] = 1;

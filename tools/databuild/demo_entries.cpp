@@ -24,6 +24,7 @@
 #include "tools/databuild/ground_textures.h"
 #include "tools/databuild/scenery_textures.h"
 #include "tools/databuild/post_effect_source.h"
+#include "tools/databuild/post_effect_textures.h"
 #include "tools/databuild/scenario_source.h"
 #include "tools/databuild/scene_looks.h"
 #include "tools/databuild/shader_link_writer.h"
@@ -121,14 +122,16 @@ bool BuildMessages(const std::string& demoFolder, const std::vector<std::string>
     return false;
 }
 
-// post_effect <version>: the demo post effect (posteffect/posteffect.txt), "4100" or "3100".
+// post_effect <version> [<source>]: a post effect of posteffect/ (posteffect.txt when no source is
+// named), "4100" or "3100".
 bool BuildPostEffect(const std::string& demoFolder, const std::vector<std::string>& args, std::string* bytes,
                      std::string* error) {
-    if (args.size() != 1 || (args[0] != "4100" && args[0] != "3100")) {
-        *error = "post_effect 4100|3100";
+    if (args.empty() || args.size() > 2 || (args[0] != "4100" && args[0] != "3100")) {
+        *error = "post_effect 4100|3100 [source]";
         return false;
     }
-    return BuildDemoPostEffect(demoFolder, args[0] == "3100", bytes, error, true);
+    const std::string file = args.size() == 2 ? args[1] : std::string("posteffect.txt");
+    return BuildDemoPostEffectFile(demoFolder, file, args[0] == "3100", bytes, error, true);
 }
 
 // figure model|weapon|textures|motion <name>: the demo figure (models/figure.txt with
@@ -191,6 +194,7 @@ const std::vector<DemoEntryKind>& DemoEntryKinds() {
         {"look_table", BuildLookTableEntry},
         {"sea_clouds", BuildSeaCloudEntry},
         {"fog_shader", BuildFogShaderEntry},
+        {"post_effect_textures", BuildPostEffectTexturesEntry},
         {"figure", BuildFigure},
         {"se_pack", BuildSoundEffectPack},
         {"music_list", BuildMusicList},

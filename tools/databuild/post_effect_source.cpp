@@ -396,10 +396,15 @@ bool ParsePostEffectSource(const std::string& text, const std::string& folder, P
 
 bool BuildDemoPostEffect(const std::string& demoFolder, bool old, std::string* bytes, std::string* error,
                          bool check) {
+    return BuildDemoPostEffectFile(demoFolder, "posteffect.txt", old, bytes, error, check);
+}
+
+bool BuildDemoPostEffectFile(const std::string& demoFolder, const std::string& file, bool old, std::string* bytes,
+                             std::string* error, bool check) {
     const std::string folder = platform::JoinPath(demoFolder, "posteffect");
     std::string text;
-    if (!platform::ReadWholeFile(platform::JoinPath(folder, "posteffect.txt"), text)) {
-        *error = "cannot read posteffect/posteffect.txt";
+    if (!platform::ReadWholeFile(platform::JoinPath(folder, file), text)) {
+        *error = "cannot read posteffect/" + file;
         return false;
     }
     PostEffectSource source;

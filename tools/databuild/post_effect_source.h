@@ -26,5 +26,8 @@ namespace databuild {
 // the given version ("4100" or "3100"); `check` as for the parse.
 [[nodiscard]] bool BuildDemoPostEffect(const std::string& demoFolder, bool old, std::string* bytes,
                                        std::string* error, bool check = false);
+// The same for another source of demo/posteffect/ (the game's own, "game.txt").
+[[nodiscard]] bool BuildDemoPostEffectFile(const std::string& demoFolder, const std::string& file, bool old,
+                                           std::string* bytes, std::string* error, bool check = false);
 
 }  // namespace databuild

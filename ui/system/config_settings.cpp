@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
+#include "app/render_targets.h"
 #include "app/screen_settings.h"
 #include "data/environment.h"
 #include "data/game.h"
-#include "render/play_render.h"
 #include "stage/core/stage.h"
 
 namespace {

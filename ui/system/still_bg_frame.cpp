@@ -2,6 +2,7 @@
 // (the letterbox bands).
 #include <algorithm>
 
+#include "app/render_targets.h"
 #include "app/run_frame.h"
 #include "app/screen_settings.h"
 #include "render/play_render.h"
@@ -32,7 +33,7 @@ bool CStillBgWinMgrBase::CStillBgFrontWinBase::Init() {
 
 void CStillBgWinMgrBase::CStillBgFrontWinBase::DrawPass() {
     if (!IsVisible()) return;
-    PushRenderTextureTarget(kStillBgFrontTexture, true);
+    (void)PushRenderTextureTarget(kStillBgFrontTexture, true);
     ClearRenderTextureTarget(kStillBgFrontTexture);
     if (PostEffectManagerActive()) CRenderManager::DrawEffectLayers(kStillBgFrontMask, 0);
     PopRenderTextureTarget();

@@ -1,0 +1,317 @@
+// The post-effect parameter manager on the headless device over the game's demo post effect: its
+// set-up and release, the technique chosen by the look's selector, the scene copied unchanged
+// when there is no technique, the exposure read back, and the tone and light-shaft values it
+// gives the post effect.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <numeric>
+#include <string>
+
+#include "app/data_archive.h"
+#include "app/game_heap.h"
+#include "app/render_targets.h"
+#include "render/pfx_manager.h"
+#include "render/view_set.h"
+#include "stage/camera/camera_ctrl.h"
+#include "stage/core/play_services.h"
+#include "stage/core/stage.h"
+#include "tests/engine/post_effect_fixture.h"
+
+namespace zorel::test {
+namespace {
+
+TEST(PostEffectBlurWeights, SumToOneAndFallAwayFromTheCentre) {
+    float w[kPfxShaftBlurTaps];
+    PfxLightShaftBlurWeights(w);
+    EXPECT_NEAR(std::accumulate(std::begin(w), std::end(w), 0.0f), 1.0f, 1e-6f);
+    for (int i = 1; i < kPfxShaftBlurTaps; ++i) {
+        EXPECT_LT(w[i], w[i - 1]) << i;
+        EXPECT_NEAR(w[i] / w[0], std::exp(-0.02f * static_cast<float>(i * i)), 1e-5f) << i;
+    }
+}
+
+TEST(PostEffectTechniqueTable, SelectorsPickTheirTechniques) {
+    struct Case {
+        std::uint16_t selector;
+        std::uint32_t technique;
+    };
+    for (const Case& k : {Case{0x84, 0}, Case{0xC4, 1}, Case{0xE0, 2}, Case{0xE4, 3}, Case{0xA4, kPfxNoTechnique},
+                          Case{0, kPfxNoTechnique}}) {
+        EXPECT_EQ(PfxTechniqueIndex(k.selector), k.technique) << std::hex << k.selector;
+    }
+}
+
+TEST(PostEffectWhiteTone, TheCurveAtTheDefaultWhitePoint) {
+    const float w = 4.2f;
+    EXPECT_FLOAT_EQ(PfxWhiteTone(w), ((0.22f * w + 0.03f) * w + 0.002f) / ((0.22f * w + 0.3f) * w + 0.06f) - 0.0333333f);
+}
+
+// The device in a scene, the game heap with the render-texture set (scene, depth, frame copy and
+// work textures of their own) and a manager over the demo post effect.
+class PostEffectPfxTest : public InSceneDeviceTest {
+protected:
+    static constexpr std::size_t kRegion = 256 * 1024;
+
+    void SetUp() override {
+        region_ = std::aligned_alloc(4096, kRegion);
+        ASSERT_NE(region_, nullptr);
+        ASSERT_TRUE(GetGameHeap().Init(region_, kRegion));
+        InSceneDeviceTest::SetUp();
+        ResetPlayStage();
+        ASSERT_TRUE(InitRenderTargetSet());
+        for (int i : {kPfxDepthRenderTexture, kPfxSceneRenderTexture, kPfxFrameCopyRenderTexture,
+                      kPfxBackUpRenderTexture}) {
+            const std::uint32_t format = i == kPfxDepthRenderTexture ? vhgl::kFormatCodeR32F : vhgl::kFormatCodeA8R8G8B8;
+            GetRenderTargetSet()->entries[static_cast<std::size_t>(i)].textures[0] =
+                device_->CreateTextureWithSurfaces(320, 180, 1, format, 0, 0);
+            ASSERT_NE(RenderTextureOfSetTexture(i), nullptr) << i;
+        }
+        std::string error;
+        ASSERT_TRUE(databuild::BuildDemoPostEffectFile(DemoFolder(), "game.txt", false, &file_, &error)) << error;
+    }
+
+    void TearDown() override {
+        pfx_.Release();
+        DestroyRenderTargetSet();
+        InSceneDeviceTest::TearDown();
+        EXPECT_EQ(vhgl::GetPostEffectSystem(), nullptr);
+        GetGameHeap().Detach();
+        std::free(region_);
+    }
+
+    [[nodiscard]] bool InitPfx() {
+        return pfx_.InitFromFile(file_.data(), static_cast<std::uint32_t>(file_.size()));
+    }
+
+    // A float value of container 0.
+    [[nodiscard]] float Value(const char* name, int element = 0) const {
+        std::uint32_t size = 0;
+        const void* data = pfx_.params[0]->GetValueByName(name, &size, nullptr, nullptr);
+        EXPECT_NE(data, nullptr) << name;
+        if (data == nullptr || size < (static_cast<std::uint32_t>(element) + 1) * 4) return std::nanf("");
+        float f;
+        std::memcpy(&f, static_cast<const std::uint8_t*>(data) + element * 4, 4);
+        return f;
+    }
+    void SetValue(const char* name, float value) { ASSERT_TRUE(pfx_.params[0]->SetValueByName(name, &value, 4)); }
+
+    // One frame: the scene begun and the post effect run; the target stack as before.
+    bool Frame() {
+        const std::uint32_t depth = device_->GetRenderTargetDepth();
+        EXPECT_TRUE(pfx_.BeginScene());
+        const bool ok = pfx_.Render();
+        EXPECT_EQ(device_->GetRenderTargetDepth(), depth);
+        return ok;
+    }
+
+    void* region_ = nullptr;
+    std::string file_;
+    CVHGLPfxManager pfx_;
+};
+
+TEST_F(PostEffectPfxTest, InitBuildsBothEffectsAndReleaseLetsGo) {
+    ASSERT_TRUE(InitPfx());
+    EXPECT_TRUE(pfx_.initialised);
+    ASSERT_NE(pfx_.effects[0], nullptr);
+    ASSERT_NE(pfx_.effects[1], nullptr);
+    EXPECT_EQ(pfx_.effects[0]->TechniqueCount(), 4u);
+    EXPECT_EQ(pfx_.techniqueSelector, kPfxDefaultSelector);
+    EXPECT_EQ(pfx_.sceneTexture, RenderTextureOfSetTexture(kPfxSceneRenderTexture));
+    EXPECT_EQ(pfx_.depthTexture, RenderTextureOfSetTexture(kPfxDepthRenderTexture));
+    // The depth texture is sampled texel for texel.
+    EXPECT_EQ(pfx_.depthTexture->entry.sampler.filter, 0);
+    const float g = PfxWhiteTone(4.2f);
+    EXPECT_FLOAT_EQ(Value("fWhiteTone"), 1.0f / g);
+    EXPECT_FLOAT_EQ(Value("fWhiteToneInverce"), g);
+    EXPECT_FLOAT_EQ(Value("fExposure"), 3.0f);
+    float weights[kPfxShaftBlurTaps];
+    PfxLightShaftBlurWeights(weights);
+    for (int i = 0; i < kPfxShaftBlurTaps; ++i) EXPECT_FLOAT_EQ(Value("vLightShaftBlurWeights", i), weights[i]) << i;
+
+    // A second Init starts over; Release drops everything and clears the mark.
+    ASSERT_TRUE(InitPfx());
+    pfx_.Release();
+    EXPECT_FALSE(pfx_.initialised);
+    EXPECT_EQ(pfx_.system, nullptr);
+    EXPECT_EQ(pfx_.effects[0], nullptr);
+    EXPECT_EQ(pfx_.params[0], nullptr);
+    EXPECT_EQ(pfx_.sceneTexture, nullptr);
+}
+
+TEST_F(PostEffectPfxTest, AFailedInitLeavesItNotInitialised) {
+    // No archive is open: there is no post-effect file.
+    EXPECT_FALSE(pfx_.Init());
+    EXPECT_FALSE(pfx_.initialised);
+    // A manager that was set up and fails its next set-up does not count as set up either.
+    ASSERT_TRUE(InitPfx());
+    const std::string broken = file_.substr(0, 64);
+    EXPECT_FALSE(pfx_.InitFromFile(broken.data(), static_cast<std::uint32_t>(broken.size())));
+    EXPECT_FALSE(pfx_.initialised);
+    // Without it the scene still reaches the screen.
+    hl::ClearCalls(PlatformDevice());
+    EXPECT_TRUE(Frame());
+    EXPECT_EQ(CallCount(hl::CallKind::DrawIndexedPrimitive), 1u);
+}
+
+TEST_F(PostEffectPfxTest, TheSelectorRunsItsTechniqueAndAnUnknownOneCopiesTheScene) {
+    ASSERT_TRUE(InitPfx());
+    struct Case {
+        std::uint16_t selector;
+        std::uint32_t technique;
+    };
+    for (const Case& k : {Case{0x84, 0}, Case{0xC4, 1}, Case{0xE0, 2}, Case{0xE4, 3}}) {
+        pfx_.techniqueSelector = k.selector;
+        EXPECT_TRUE(Frame()) << std::hex << k.selector;
+        EXPECT_EQ(pfx_.selector, k.selector);
+        EXPECT_EQ(pfx_.effects[0]->LastTechnique(), k.technique) << std::hex << k.selector;
+    }
+
+    // 0xA4 has no technique: nothing runs, the scene texture is drawn over the screen as it is
+    // (one 2-D quad).
+    ASSERT_TRUE(InitPfx());
+    pfx_.techniqueSelector = 0xA4;
+    hl::ClearCalls(PlatformDevice());
+    EXPECT_TRUE(Frame());
+    EXPECT_EQ(pfx_.effects[0]->LastTechnique(), vhgl::kPostEffectNoTechnique);
+    bool sceneBound = false;
+    std::size_t draws = 0;
+    for (const hl::CallRecord& call : Calls()) {
+        if (call.kind == hl::CallKind::SetTexture && call.args[0] == 0 &&
+            call.object == pfx_.sceneTexture->entry.platformTexture) {
+            sceneBound = true;
+        }
+        if (call.kind == hl::CallKind::DrawPrimitive || call.kind == hl::CallKind::DrawIndexedPrimitive) ++draws;
+    }
+    EXPECT_TRUE(sceneBound);
+    EXPECT_EQ(draws, 1u);
+}
+
+TEST_F(PostEffectPfxTest, TheVariantRequestTakesTheSecondHalfOnce) {
+    ASSERT_TRUE(InitPfx());
+    pfx_.techniqueSelector = 0x84;
+    GetStage().postEffectVariantRequest = 1;
+    EXPECT_TRUE(Frame());
+    EXPECT_EQ(pfx_.effects[0]->LastTechnique(), 2u);
+    EXPECT_EQ(GetStage().postEffectVariantRequest, 2);
+    pfx_.techniqueSelector = 0xE0;  // 2 + 2 is past the end: technique 0
+    GetStage().postEffectVariantRequest = 1;
+    EXPECT_TRUE(Frame());
+    EXPECT_EQ(pfx_.effects[0]->LastTechnique(), 0u);
+}
+
+TEST_F(PostEffectPfxTest, TheExposureReadBackIsNeverBelowTheFloor) {
+    ASSERT_TRUE(InitPfx());
+    struct Case {
+        float readBack;
+        float kept;
+    };
+    for (const Case& k : {Case{2.5f, 2.5f}, Case{0.0f, 0.01f}, Case{-1.0f, 0.01f}}) {
+        SetValue("fExposure", k.readBack);
+        EXPECT_TRUE(Frame());
+        EXPECT_FLOAT_EQ(pfx_.exposure, k.kept) << k.readBack;
+    }
+}
+
+TEST_F(PostEffectPfxTest, ToneValuesAndTheirNeutralCases) {
+    ASSERT_TRUE(InitPfx());
+    CView& view = GetMainView();
+    view.eye = vhgl::S_VECTOR4{0.0f, 300.0f, 400.0f, 1.0f};
+    view.target = vhgl::S_VECTOR4{0.0f, 0.0f, 0.0f, 1.0f};
+    view.userScale = 1.0f;
+    SToneRecord r;
+    r[0] = 2.0f;
+    r[2] = 0.8f;
+    r[3] = 1.1f;
+    r[8] = 2.5f;
+    r[10] = 0.2f;
+    r[11] = 4.0f;
+    r[26] = 1.0f;
+    r[27] = 2.0f;
+    ASSERT_TRUE(pfx_.SetToneParameters(r));
+    EXPECT_FLOAT_EQ(Value("fGamma"), 0.5f);
+    EXPECT_FLOAT_EQ(Value("fSaturate"), 0.8f);
+    EXPECT_FLOAT_EQ(Value("fExposure"), 2.5f);
+    EXPECT_FLOAT_EQ(Value("vExposureRange", 1), 4.0f);
+    EXPECT_FLOAT_EQ(Value("fPlaneDist"), 500.0f);
+    EXPECT_FLOAT_EQ(Value("vCamRange", 0), -view.nearClip * view.farClip);
+    const float atScaleTwo = Value("fFocalPlane");
+    EXPECT_GT(atScaleTwo, 0.0f);
+
+    // A focal scale of (nearly) 0 is taken as 0.0001.
+    r[27] = 0.0001f;
+    ASSERT_TRUE(pfx_.SetToneParameters(r));
+    const float atFloor = Value("fFocalPlane");
+    EXPECT_FLOAT_EQ(atFloor, atScaleTwo * 2.0f / 0.0001f);
+    for (float tiny : {0.0f, 1e-5f, -1e-5f}) {
+        r[27] = tiny;
+        ASSERT_TRUE(pfx_.SetToneParameters(r));
+        EXPECT_FLOAT_EQ(Value("fFocalPlane"), atFloor) << tiny;
+    }
+
+    // Gamma 0 and a plane distance of 0 give neutral values, not infinities.
+    r[0] = 0.0f;
+    r[26] = 0.0f;
+    ASSERT_TRUE(pfx_.SetToneParameters(r));
+    EXPECT_FLOAT_EQ(Value("fGamma"), 1.0f);
+    EXPECT_FLOAT_EQ(Value("fPlaneDist"), 0.0f);
+    EXPECT_FLOAT_EQ(Value("fFocalPlane"), 0.0f);
+}
+
+// The light shafts over the land map, the view's projection chosen so that the sun lies in front
+// of the eye (w = 1) or behind it (w = -1).
+class PostEffectShaftTest : public PostEffectPfxTest {
+protected:
+    void SetSunSide(float w) {
+        vhgl::S_MATRIX m{};
+        m.m[0][0] = m.m[1][1] = m.m[2][2] = 1.0f;
+        m.m[3][3] = w;
+        GetMainView().viewProjection = m;
+    }
+    SLightShaftRecord Record() const {
+        SLightShaftRecord s;
+        for (int i = 0; i < 7; ++i) s[i] = 0.5f + 0.1f * static_cast<float>(i);
+        return s;
+    }
+};
+
+TEST_F(PostEffectShaftTest, ShaftsGoOffFromTheRegionLevelButTheNoiseStays) {
+    ASSERT_TRUE(InitPfx());
+    SetSunSide(1.0f);
+    const SLightShaftRecord s = Record();
+    struct Case {
+        int level;
+        bool on;
+    };
+    for (const Case& k : {Case{3, true}, Case{4, false}, Case{5, false}}) {
+        GetStage().cameraCtrl.distance = GetZoomLevelDistance(k.level);
+        EXPECT_EQ(PfxLightShaftsOn(), k.on) << k.level;
+        pfx_.SetLightShaftParameters(s);
+        // The fourth power value goes through unweighted while the shafts are on.
+        EXPECT_FLOAT_EQ(Value("vLightShaftPower", 3), k.on ? s[3] : 0.0f) << k.level;
+        if (!k.on) {
+            for (int i = 0; i < 3; ++i) EXPECT_FLOAT_EQ(Value("vLightShaftPower", i), 0.0f) << k.level;
+        }
+        for (int i = 0; i < 3; ++i) EXPECT_FLOAT_EQ(Value("vLightShaftNoizeParams", i), s[4 + i]) << k.level;
+        EXPECT_FLOAT_EQ(Value("vLightViewPos", 2), 0.9985f);
+    }
+}
+
+TEST_F(PostEffectShaftTest, ASunBehindTheEyeGivesNoShafts) {
+    ASSERT_TRUE(InitPfx());
+    GetStage().cameraCtrl.distance = GetZoomLevelDistance(1);
+    const SLightShaftRecord s = Record();
+    SetSunSide(-1.0f);
+    pfx_.SetLightShaftParameters(s);
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_FLOAT_EQ(Value("vLightShaftPower", i), 0.0f) << i;
+        EXPECT_TRUE(std::isfinite(Value("vLightViewPos", i < 3 ? i : 0))) << i;
+    }
+    EXPECT_FLOAT_EQ(Value("vLightShaftNoizeParams", 0), s[4]);
+}
+
+}  // namespace
+}  // namespace zorel::test
