@@ -109,8 +109,6 @@ void ReleaseShadowMapParts(ShadowMapParts& parts) {
     parts.texturesReady = false;
 }
 
-bool SetupPostEffects() { return !g_faults.postEffects; }
-
 PlayRenderFaults& GetPlayRenderFaults() { return g_faults; }
 
 CEffectSlot* CRenderManager::PlayEffectAt(int kind, const float* position, const float* direction, float scaleX,

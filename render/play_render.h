@@ -115,15 +115,9 @@ struct ShadowMapParts {
 [[nodiscard]] bool PrepareShadowMapParts(ShadowMapParts& parts);
 void ReleaseShadowMapParts(ShadowMapParts& parts);
 
-// ---------------------------------------------------------------------------------------------
-// The post-effect manager's set-up
-
-[[nodiscard]] bool SetupPostEffects();
-
 // Test hook: the set-up steps above fail while set.
 struct PlayRenderFaults {
     bool shadowMaps = false;
-    bool postEffects = false;
 };
 [[nodiscard]] PlayRenderFaults& GetPlayRenderFaults();
 
