@@ -164,7 +164,7 @@ private:
     vhgl::S_PASS_ENVIRONMENT environment_;
 };
 
-void SetFullScreenSprite(CPrimSprt& sprite) {
+void SetFogScreenSprite(CPrimSprt& sprite) {
     sprite.left = 0.0f;
     sprite.top = 0.0f;
     sprite.right = static_cast<float>(GetScreenWidth());
@@ -272,7 +272,7 @@ void CHeightFogRenderer::DrawBlurredMask() {
     blurSprite.uvTop = 0.0f;
     blurSprite.uvRight = 1.0f;
     blurSprite.uvBottom = 1.0f;
-    SetFullScreenSprite(blurSprite);
+    SetFogScreenSprite(blurSprite);
     blurSprite.SetPixelIndex(kPixelIndexGaussBlur);
     blurSprite.SetScaleMode(0);
     blurSprite.SetHidden(false);
@@ -318,7 +318,7 @@ void CHeightFogRenderer::DrawClouds() {
         sprite.uvTop = layer.offsetY;
         sprite.uvRight = layer.offsetX + size;
         sprite.uvBottom = layer.offsetY + size;
-        SetFullScreenSprite(sprite);
+        SetFogScreenSprite(sprite);
         sprite.texture = cloud;
         sprite.colour = WithAlpha(sprite.colour, static_cast<std::uint32_t>(cloudParams[k].alpha) & 0xFFu);
         sprite.SetHidden(false);

@@ -200,6 +200,8 @@ protected:
             ASSERT_TRUE(InitDataArchive());
             ASSERT_TRUE(LoadTextTables());
             demo_ = true;
+            // The strategy frame's post effects are made on a device, as in the game.
+            StartHeadlessDevice();
         }
     }
 
