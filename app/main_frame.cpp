@@ -187,10 +187,13 @@ void CMainFrame::UpdateLate() {
 }
 
 void CMainFrame::Draw() {
-    FlushFrameDrawList();
-    if (StrategySetupDone == 0 || !IsStrategyFrameReady()) return;
+    if (StrategySetupDone == 0 || !IsStrategyFrameReady()) {
+        FlushFrameDrawList();
+        return;
+    }
     // The 3-D scene goes into the post effects' scene texture, gets its height fog and its first
-    // effect layers, and is finished by the post effect before the 2-D drawing.
+    // effect layers, and is finished by the post effect; the 2-D list comes after all of it (the
+    // finished scene covers the whole screen).
     CPostEffectManager* postEffects = GetPostEffectManager();
     if (postEffects != nullptr && postEffects->pfx.IsInitialised()) (void)postEffects->pfx.BeginScene();
     DrawStage();
