@@ -201,10 +201,14 @@ TEST_F(PostEffectManagerTest, InitLoadsTheTablesAndTheFogAndMarksItselfOnlyWithT
     EXPECT_EQ(manager_->initialised, manager_->pfx.IsInitialised());
     EXPECT_EQ(manager_->pfx.allocator, &manager_->tableHeap);
 
-    // The demo's map look is plain: gamma, saturation, value and exposure 1.
+    // The demo's map look is plain: gamma, saturation and value 1, the exposure that leaves the
+    // scene as it is (3), inside the exposure range.
     SToneRecord tone;
     ASSERT_TRUE(manager_->ReadToneRow(tone, kLookMap));
-    for (const int element : {0, 2, 3, 8}) EXPECT_FLOAT_EQ(tone[element], 1.0f) << element;
+    for (const int element : {0, 2, 3}) EXPECT_FLOAT_EQ(tone[element], 1.0f) << element;
+    EXPECT_FLOAT_EQ(tone[8], 3.0f);
+    EXPECT_LE(tone[10], tone[8]);
+    EXPECT_GE(tone[11], tone[8]);
     SFogLayer layer;
     manager_->ReadFogRow(layer, 0);
     EXPECT_GT(layer.colour[3], 0.0f);

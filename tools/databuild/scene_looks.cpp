@@ -15,14 +15,14 @@ namespace databuild {
 namespace {
 
 // Tone table, one row per look (0 map, 1 duel, 2 debate, 3 battle field), values x 10000:
-//  0 gamma, 2 saturation, 3 value, 8 exposure, 10-11 exposure range, 12 bloom weight, 13 maximum
+//  0 gamma, 2 saturation, 3 value, 8 exposure (3 leaves the scene as it is), 10-11 exposure range, 12 bloom weight, 13 maximum
 //  luminance, 23 bokeh width, 24 focus-distance scale, 25 focal scale; the others carried as 0.
 using ToneRow = std::array<std::int32_t, 26>;
 constexpr std::array<ToneRow, 4> kLookToneRows = {{
-    {10000, 0, 10000, 10000, 0, 0, 0, 0, 10000, 0, 5000, 20000, 2000, 40000, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 10000, 10000},
-    {10000, 0, 11000, 10000, 0, 0, 0, 0, 10000, 0, 5000, 20000, 2500, 40000, 0, 0, 0, 0, 0, 0, 0, 0, 0, 20000, 10000, 10000},
-    {10000, 0, 9000, 10000, 0, 0, 0, 0, 10000, 0, 5000, 20000, 1500, 40000, 0, 0, 0, 0, 0, 0, 0, 0, 0, 20000, 10000, 10000},
-    {10000, 0, 10000, 10000, 0, 0, 0, 0, 11000, 0, 5000, 20000, 3000, 40000, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 10000, 10000},
+    {10000, 0, 10000, 10000, 0, 0, 0, 0, 30000, 0, 10000, 40000, 2000, 40000, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 10000, 10000},
+    {10000, 0, 11000, 10000, 0, 0, 0, 0, 30000, 0, 10000, 40000, 2500, 40000, 0, 0, 0, 0, 0, 0, 0, 0, 0, 20000, 10000, 10000},
+    {10000, 0, 9000, 10000, 0, 0, 0, 0, 30000, 0, 10000, 40000, 1500, 40000, 0, 0, 0, 0, 0, 0, 0, 0, 0, 20000, 10000, 10000},
+    {10000, 0, 10000, 10000, 0, 0, 0, 0, 32000, 0, 10000, 40000, 3000, 40000, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 10000, 10000},
 }};
 
 // Light-shaft table, x 10000: the shaft power colour and its fourth value, then the noise.
