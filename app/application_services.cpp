@@ -7,7 +7,9 @@
 #include "app/frame_services.h"
 #include "app/frame_stack.h"
 #include "app/graphics_system.h"
+#include "app/shared_services.h"
 #include "engine/device/graphics_device.h"
+#include "render/post_effect_manager.h"
 #include "render/view_set.h"
 #include "ui/system/game_end_confirm.h"
 
@@ -68,6 +70,17 @@ ApplicationServices DefaultApplicationServices() {
     s.cursorImage = &StandInCursorImage;
     s.resetGraphicsDevice = &StandInResetDevice;
     s.refreshViews = [] { GetViewSet().OnScreenSizeChanged(); };
+    // Only the post effects' device part is rebuilt; the tables and the fog stay.
+    s.isPostEffectActive = [] {
+        const CPostEffectManager* manager = GetPostEffectManager();
+        return manager != nullptr && manager->IsInitialised();
+    };
+    s.postEffectDeviceLost = [] {
+        if (CPostEffectManager* manager = GetPostEffectManager()) manager->pfx.Release();
+    };
+    s.postEffectDeviceReset = [] {
+        if (CPostEffectManager* manager = GetPostEffectManager()) (void)manager->pfx.Init();
+    };
     return s;
 }
 

@@ -18,7 +18,7 @@
 #include "march/play/march_play.h"
 #include "march/target_func.h"
 #include "render/display_list_mgr.h"
-#include "render/play_render.h"
+#include "render/post_effect_manager.h"
 #include "render/provisional_display_lists.h"
 #include "render/render_manager.h"
 #include "render/shadow_scene.h"
@@ -99,7 +99,13 @@ void CMainFrame::BackgroundSetup() {
     if (!SetupStep(1)) return;
     if (!BuildShadowScene()) return;
     if (!SetupStep(2)) return;
-    if (CreatePostEffectManager() == nullptr || !SetupPostEffects()) return;
+    // The post effects' device resources are made under the graphics lock.
+    CPostEffectManager* postEffects = CreatePostEffectManager();
+    if (postEffects == nullptr) return;
+    LockGraphicsSystem();
+    const bool postEffectsReady = postEffects->Init();
+    UnlockGraphicsSystem();
+    if (!postEffectsReady) return;
     if (!SetupStep(3)) return;
     if (!CreateUnitModelSystem()) return;
     RequestViewModule(kViewModuleMap, true);
@@ -196,16 +202,25 @@ void CMainFrame::UpdateLate() {
 }
 
 void CMainFrame::Draw() {
-    FlushFrameDrawList();
-    if (StrategySetupDone == 0 || !IsStrategyFrameReady()) return;
-    // The 3-D scene only from a buffer finished since the last read.
+    if (StrategySetupDone == 0 || !IsStrategyFrameReady()) {
+        FlushFrameDrawList();
+        return;
+    }
+    // The 3-D scene only from a buffer finished since the last read. It goes into the post
+    // effects' scene texture after the shadow maps, gets its height fog and its first effect
+    // layers, and is finished by the post effect; the 2-D list comes after all of it (the
+    // finished scene covers the whole screen).
     CDisplayListMgr* lists = GetDisplayListMgr();
     const bool scene = lists != nullptr && lists->BeginRead();
     CRenderManager* effects = GetRenderManager();
     if (scene) {
         if (ShadowScene* shadows = GetShadowScene(); shadows != nullptr) (void)shadows->RenderShadowMaps(0);
+        CPostEffectManager* postEffects = GetPostEffectManager();
+        if (postEffects != nullptr && postEffects->pfx.IsInitialised()) (void)postEffects->pfx.BeginScene();
         DrawStage();
+        if (postEffects != nullptr) postEffects->DrawHeightFog();
         if (effects != nullptr) effects->DrawEffectLayers(kEffectLayersFirst, false);
+        if (postEffects != nullptr) postEffects->ApplyPostEffects();
         // The stage's overlay passes: the season fade and the lens flare.
         DrawStageOverlays();
     }

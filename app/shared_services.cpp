@@ -71,6 +71,7 @@ CPostEffectManager* CreatePostEffectManager() {
 CPostEffectManager* GetPostEffectManager() { return g_postEffectManager; }
 
 void ReleasePostEffectManager() {
+    if (g_postEffectManager != nullptr) g_postEffectManager->Release();
     GameDelete(g_postEffectManager);
     g_postEffectManager = nullptr;
 }

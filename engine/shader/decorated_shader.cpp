@@ -1,141 +1,44 @@
 #include "engine/shader/decorated_shader.h"
 
-#include <cstring>
-#include <new>
-
 #include "engine/nature/cloud_plane.h"
 #include "engine/nature/grass_shader.h"
-#include "engine/shader/binding_table.h"
 #include "engine/shader/constant_color_shader.h"
+#include "engine/shader/decorated_shader_make.h"
 #include "engine/shader/illumination_blur_shaders.h"
-#include "engine/shader/parameter_block.h"
-#include "engine/shader/shader_decorator.h"
-#include "engine/shader/shader_file.h"
 #include "engine/shader/shadow_map_shader.h"
 #include "engine/shader/water_shader.h"
-#include "engine/system/allocator.h"
 
 namespace vhgl {
 
-namespace {
-
 // The declarations that head each class's own block (the constant-colour shader has none).
-template <class T>
-struct SOwnDeclarations;
 template <>
-struct SOwnDeclarations<CStaticIlluminationShader> {
+struct SDecoratedDeclarations<CStaticIlluminationShader> {
     static const S_PARAMETER_RANGE* Get() { return &kStaticIlluminationDeclaration; }
 };
 template <>
-struct SOwnDeclarations<CConstantColorShader> {
+struct SDecoratedDeclarations<CConstantColorShader> {
     static const S_PARAMETER_RANGE* Get() { return nullptr; }
 };
 template <>
-struct SOwnDeclarations<CCloudPlaneShader> {
+struct SDecoratedDeclarations<CCloudPlaneShader> {
     static const S_PARAMETER_RANGE* Get() { return CloudShaderDeclarations(); }
 };
 template <>
-struct SOwnDeclarations<CStreamWaterShader> {
+struct SDecoratedDeclarations<CStreamWaterShader> {
     static const S_PARAMETER_RANGE* Get() { return &kStreamWaterDeclaration; }
 };
 template <>
-struct SOwnDeclarations<CCalmWaterShader2> {
+struct SDecoratedDeclarations<CCalmWaterShader2> {
     static const S_PARAMETER_RANGE* Get() { return &kCalmWaterDeclaration; }
 };
 template <>
-struct SOwnDeclarations<CShadowMapShader> {
+struct SDecoratedDeclarations<CShadowMapShader> {
     static const S_PARAMETER_RANGE* Get() { return nullptr; }
 };
 template <>
-struct SOwnDeclarations<CGrassShader> {
+struct SDecoratedDeclarations<CGrassShader> {
     static const S_PARAMETER_RANGE* Get() { return GrassShaderDeclarations(); }
 };
-
-std::size_t DecoratedRoundUp(std::size_t n) { return (n + 15) & ~std::size_t{15}; }
-
-void ReleaseCollectedBlocks(S_SHADER_PARAMETER_BLOCK* const* blocks, std::uint32_t n) {
-    for (std::uint32_t i = 0; i < n; ++i) (void)ReleaseParameterBlock(blocks[i]);
-}
-
-}  // namespace
-
-template <class T>
-CShader* CreateDecoratedShader(CDX9GraphicsDevice* device, CShaderFile* file, IMemoryAllocator* allocator,
-                               std::uint32_t extraCount, S_SHADER_PARAMETER_BLOCK* const* extras, bool validate) {
-    using Decorated = CShaderDecorator<T>;
-    if (file == nullptr) return nullptr;
-    std::uint32_t options = 0;
-    std::uint32_t accessoryBytes = 0;
-    if (allocator == nullptr || extraCount > 4 || !MeasureShaderAccessories(*file, &options, &accessoryBytes)) {
-        (void)file->Release();
-        return nullptr;
-    }
-    const bool decorated = file->AccessoryCount() != 0 && accessoryBytes != 0;
-    const S_PARAMETER_RANGE* declarations = SOwnDeclarations<T>::Get();
-    const std::uint32_t builtIn = declarations != nullptr ? ChainParameterCount(declarations) : 0;
-    const std::size_t head = DecoratedRoundUp(decorated ? sizeof(Decorated) : sizeof(T));
-    const std::size_t chainBytes = decorated ? DecoratedRoundUp(accessoryBytes) : 0;
-    const std::size_t bindings = DecoratedRoundUp((std::size_t{file->VsCount()} + file->PsCount() + 2) * sizeof(S_BINDING_TABLE*));
-    const std::size_t blocks = DecoratedRoundUp(2 * std::size_t{file->TechniqueBlockSize()} + 1);
-    const std::size_t own = DecoratedRoundUp(ParameterBlockBytes(builtIn + options + 1));
-    const std::size_t total = head + chainBytes + bindings + blocks + own;
-    auto* memory = total <= 0x7FFFFFFF ? static_cast<std::uint8_t*>(allocator->AllocAligned(
-                                             static_cast<std::int32_t>(total), 16, S_ALLOC_TAG{kDecoratedShaderTag, 0}))
-                                       : nullptr;
-    if (memory == nullptr) {
-        (void)file->Release();
-        return nullptr;
-    }
-    std::memset(memory, 0, total);
-
-    CShader* shader = nullptr;
-    S_SHADER_PARAMETER_BLOCK* resources[8] = {};
-    std::uint32_t resourceCount = 0;
-    if (decorated) {
-        auto* d = new (memory) Decorated();
-        d->allocator = allocator;
-        d->state &= ~kShaderDecoratorCommit;
-        shader = d;
-        if (!CreateShaderAccessories(memory + head, *file, 0, nullptr, &d->accessories)) {
-            (void)shader->Release();
-            (void)file->Release();
-            return nullptr;
-        }
-        declarations = ApplyAccessoryChainSizes(d->accessories, declarations);
-        S_SHADER_PARAMETER_BLOCK* collected[4] = {};
-        const std::uint32_t n = CollectAccessoryResources(d->accessories, collected, allocator);
-        if (n + extraCount >= 5) {
-            ReleaseCollectedBlocks(collected, n);
-            (void)shader->Release();
-            (void)file->Release();
-            return nullptr;
-        }
-        for (std::uint32_t i = 0; i < n; ++i) resources[resourceCount++] = collected[i];
-    } else {
-        auto* plain = new (memory) T();
-        plain->allocator = allocator;
-        shader = plain;
-    }
-    const std::uint32_t collectedCount = resourceCount;
-    for (std::uint32_t i = 0; i < extraCount && extras != nullptr; ++i) resources[resourceCount++] = extras[i];
-
-    std::uint8_t* at = memory + head + chainBytes;
-    auto** vs = reinterpret_cast<S_BINDING_TABLE**>(at);
-    auto** ps = vs + file->VsCount() + 1;
-    std::uint8_t* blockMemory = at + bindings;
-    std::uint8_t* ownMemory = blockMemory + blocks;
-    bool ok = shader->Create(device, allocator, file, ownMemory, own, declarations, resourceCount, resources, vs, ps,
-                             blockMemory, nullptr);
-    // The shader holds its own references to the blocks it took.
-    ReleaseCollectedBlocks(resources, collectedCount);
-    if (ok && validate) ok = shader->Validate();
-    if (!ok) {
-        (void)shader->Release();
-        shader = nullptr;
-    }
-    (void)file->Release();
-    return shader;
-}
 
 template CShader* CreateDecoratedShader<CStaticIlluminationShader>(CDX9GraphicsDevice*, CShaderFile*,
                                                                    IMemoryAllocator*, std::uint32_t,

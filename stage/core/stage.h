@@ -87,6 +87,8 @@ inline constexpr int kBattleSettings = 7;
 // The stage environment's lighting set of a setting (0-6) in a season (0-3); -1 for no setting.
 [[nodiscard]] int BattleLightingSet(int settingIndex, int season);
 
+class CPostEffectManager;
+
 class CStage : public CStageBase {
 public:
     static constexpr std::uint32_t kCellGridSize = 403200;
@@ -166,6 +168,9 @@ public:
     void BuildCellVisibility(const vhgl::CCamera& view);
     CCity* FindNearestCity();
     void UpdatePostEffectParameters();
+    // Hands a new scene look (tone and light-shaft row, technique selector) and its fog records to
+    // the post-effect manager; nothing when it is the look handed last.
+    void SetPostEffectLook(CPostEffectManager& manager, std::uint32_t row, std::uint16_t selector);
 
     // The frame's drawing (stage_draw.cpp). Nothing is prepared or drawn while the relationship
     // screen is open or the season worker is busy; a frame is prepared once and drawn once.
@@ -344,6 +349,8 @@ public:
     // The post effects' values of the last frame.
     std::uint32_t postEffectMask = 0;
     std::array<float, 8> postEffectFocus{};
+    // The scene look last handed to the post-effect manager (row << 16 | selector), or -1.
+    std::int32_t postEffectLook = -1;
     // The post effect's variant request: 1 asks the next post-effect run for the variant of its
     // technique, which then sets it to 2.
     std::int32_t postEffectVariantRequest = 0;

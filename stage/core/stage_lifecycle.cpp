@@ -15,6 +15,7 @@
 #include "march/target_func.h"
 #include "render/display_list_mgr.h"
 #include "render/play_render.h"
+#include "render/post_effect_manager.h"
 #include "render/stage_render_set.h"
 #include "render/view.h"
 #include "render/view_module.h"
@@ -365,11 +366,43 @@ CCity* CStage::FindNearestCity() {
     return nearestCity;
 }
 
+namespace {
+
+// The fog-table rows and fog-model sets of the stage's looks.
+constexpr std::uint32_t kStageFogRowMapLayer = 0;
+constexpr std::uint32_t kStageFogRowMapVolumes = 1;
+constexpr std::uint32_t kStageFogRowBattleVolumes = 2;
+constexpr std::uint32_t kStageFogSetMap = 0;
+constexpr std::uint32_t kStageFogSetBattle = 1;
+
+}  // namespace
+
+void CStage::SetPostEffectLook(CPostEffectManager& manager, std::uint32_t row, std::uint16_t selector) {
+    const auto look = static_cast<std::int32_t>(row << 16 | selector);
+    if (look == postEffectLook) return;
+    postEffectLook = look;
+    manager.SetLook(row, selector);
+    // The fog of the look: on the map layer A and the volumes of the map; on the battle field no
+    // layer A.
+    CHeightFogRenderer& fog = manager.heightFog;
+    if (row == kLookBattleField) {
+        fog.fogLayerA = SFogLayer{};
+        manager.ReadFogVolumes(fog.volumeSet, kStageFogRowBattleVolumes, kStageFogSetBattle);
+    } else {
+        manager.ReadFogRow(fog.fogLayerA, kStageFogRowMapLayer);
+        manager.ReadFogVolumes(fog.volumeSet, kStageFogRowMapVolumes, kStageFogSetMap);
+    }
+}
+
 void CStage::UpdatePostEffectParameters() {
-    if (GetPostEffectManager() == nullptr) return;
+    CPostEffectManager* manager = GetPostEffectManager();
+    if (manager == nullptr) return;
     const bool battle = IsBattleMap();
-    // A duel or the battle screen's scene on a battle map takes the mask without bit 5.
-    postEffectMask = 0xE4;
+    // The tactic cut-in over the battle field takes the look without bit 5.
+    const CViewModuleBase* module = GetCurrentViewModule();
+    const bool cutIn = battle && module != nullptr && module->kind == kViewModuleCutIn;
+    postEffectMask = cutIn ? 0xC4 : 0xE4;
+    SetPostEffectLook(*manager, battle ? kLookBattleField : kLookMap, static_cast<std::uint16_t>(postEffectMask));
     if (battle) {
         postEffectFocus = {0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 1.0f, 0.0f, 0.0f};
         return;

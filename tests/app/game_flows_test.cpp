@@ -306,6 +306,8 @@ class MainFlowTest : public PlayFixture {
 protected:
     void SetUp() override {
         SetUpPlay(false);
+        // The strategy frame's post effects are made on a device.
+        StartHeadlessDevice();
         OpenStageArchive();
     }
 };

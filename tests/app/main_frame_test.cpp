@@ -12,7 +12,9 @@
 #include "app/frame_services.h"
 #include "app/run_frame.h"
 #include "render/display_list_mgr.h"
+#include "render/post_effect_manager.h"
 #include "render/view_module.h"
+#include "render/view_set.h"
 #include "stage/core/stage.h"
 #include "rules/city_lists.h"
 #include "tests/app/play_fixture.h"
@@ -29,6 +31,8 @@ class MainFrameTest : public PlayFixture {
 protected:
     void SetUp() override {
         SetUpPlay(false);
+        // The post effects of the set-up make their shaders and textures on a device.
+        StartHeadlessDevice();
         OpenStageArchive();
     }
 
@@ -62,12 +66,15 @@ TEST_F(MainFrameTest, TheSetUpBuildsPlayAndLeavingTearsItDown) {
     ASSERT_NE(GetShadowScene(), nullptr);
     EXPECT_NE(GetShadowScene()->shaderTable, nullptr);
     EXPECT_EQ(reinterpret_cast<std::uintptr_t>(GetShadowScene()) % 16, 0u);
+    ASSERT_NE(GetPostEffectManager(), nullptr);
+    EXPECT_TRUE(GetPostEffectManager()->IsInitialised()) << "the post effects are set up on the device";
+    EXPECT_EQ(reinterpret_cast<std::uintptr_t>(GetPostEffectManager()) % 16, 0u);
     ASSERT_NE(GetWarMode(), nullptr);
     EXPECT_TRUE(IsUnitModelSystemCreated());
     EXPECT_EQ(GetStage().isSetUp, 1) << "the stage is set up";
     GetStage().roadRender.WaitForBuild();
     EXPECT_GE(GetStage().roadRender.BuildCount(), 2u) << "the roads' first build, then the worker's";
-    EXPECT_TRUE(GetStage().roadRender.ReadyPending()) << "the worker's build waits for the drawing";
+    // (With the device the frame's drawing may already have taken the worker's build up.)
     EXPECT_TRUE(IsScreenFadedOut()) << "done: the screen is set dark";
     EXPECT_EQ(GetBushouCutInBanner().active, 0) << "the banner is reset";
 
@@ -154,22 +161,24 @@ TEST_F(MainFrameTest, AFailingSetUpStepEndsTheFrameWithStateTwo) {
     struct Case {
         const char* what;
         void (*fail)();
-        int missingEntry;  // a stage data file the archive lacks, or -1
+        int missingEntry;  // a data file of the set-up the archive lacks, or -1
     };
     const auto none = [] {};
     const Case cases[] = {
         {"the event runner, the last step", [] { SetEventRunnerFails(true); }, -1},
         {"the shadow scene", [] { SetShadowSceneCreationFails(true); }, -1},
-        {"the post effects", [] { GetPlayRenderFaults().postEffects = true; }, -1},
+        {"the post effects' tone table", none, 30},
         {"the ground", none, kStageGroundEntry},
         {"the objects", none, kStageObjectEntry},
         {"the rivers", none, kStageRiverEntry},
     };
+    // What the heap holds besides the set-up (the device's render-texture set).
+    const std::size_t free = GetGameHeap().FreeBytes();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         zorel::test::ResetPlayState();
         c.fail();
-        // The cases with every stage file come first, on the archive of SetUp.
+        // The cases with every data file come first, on the archive of SetUp.
         if (c.missingEntry >= 0) OpenStageArchive({c.missingEntry});
         CMainFrame frame;
         ASSERT_EQ(PushFrame(&frame), kFrameRunning);
@@ -178,7 +187,9 @@ TEST_F(MainFrameTest, AFailingSetUpStepEndsTheFrameWithStateTwo) {
         EXPECT_EQ(frame.state, kFrameLeavePlay);
         PopFrame(&frame);
         ExpectTornDown();
-        EXPECT_EQ(GetGameHeap().FreeBytes(), startFree_) << "a partly built set-up is freed";
+        // The view set the stage's drawing made stays until shut-down: not the set-up's.
+        GetViewSet().Release();
+        EXPECT_EQ(GetGameHeap().FreeBytes(), free) << "a partly built set-up is freed";
     }
 }
 

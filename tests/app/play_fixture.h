@@ -23,18 +23,25 @@
 #include "app/game_steps.h"
 #include "app/graphics_services.h"
 #include "app/main_frame.h"
+#include "app/render_targets.h"
+#include "app/screen_settings.h"
 #include "app/shared_services.h"
 #include "battle/war_mode.h"
 #include "data/game.h"
 #include "data/save_slot.h"
 #include "data/save_version.h"
+#include "engine/device/graphics_device.h"
+#include "engine/device/texture.h"
 #include "engine/system/system.h"
 #include "events/event_runner.h"
 #include "march/battlefield.h"
 #include "march/play/march_play.h"
 #include "march/target_func.h"
+#include "platform/gfx/device.h"
+#include "platform/headless/gfx_headless.h"
 #include "render/play_render.h"
 #include "render/shadow_scene.h"
+#include "render/view_set.h"
 #include "rules/game_start.h"
 #include "screens/strategy_screen.h"
 #include "setup/hero_chart_win.h"
@@ -52,6 +59,7 @@
 #include "tests/support/test_env.h"
 #include "text/text_tables.h"
 #include "tools/databuild/archive_writer.h"
+#include "tools/databuild/demo_entries.h"
 #include "tools/databuild/stage_files_writer.h"
 #include "ui/play_windows.h"
 #include "ui/system/message_win.h"
@@ -128,19 +136,45 @@ inline void ResetPlayState() {
 }
 
 // The stage's data files the strategy frame's set-up reads, by entry: a flat land map of plain
-// cells, no objects, no rivers, no effect placements. The ground's bytes are built once a process.
+// cells, no objects, no rivers, no effect placements; and the post effects' entries of the demo
+// (the post-effect file, its textures, the height fog's shaders and picture, the scene looks'
+// tables). The bytes are built once a process.
 inline std::map<int, std::string> StageDataEntries() {
     static const std::string ground = [] {
         databuild::GroundFile file;
         file.ground = databuild::BlankGround(1440, 1120);
         return databuild::GroundFileImage(file);
     }();
-    return {
+    static const std::map<int, std::string> postEffects = [] {
+        struct Source {
+            int entry;
+            const char* kind;
+            std::vector<std::string> args;
+        };
+        const Source sources[] = {
+            {20, "post_effect", {"4100", "game.txt"}},  {21, "post_effect_textures", {"effect"}},
+            {22, "post_effect_textures", {"noise"}},     {27, "post_effect_textures", {"blur_weights"}},
+            {23, "fog_shader", {"height_fog_mdl.txt"}}, {24, "fog_shader", {"height_fog_mdl_msk.txt"}},
+            {25, "fog_shader", {"height_fog_msk.txt"}}, {26, "sea_clouds", {}},
+            {28, "look_table", {"fog_model"}},          {29, "look_table", {"fog"}},
+            {30, "look_table", {"tone"}},               {31, "look_table", {"shaft"}},
+        };
+        std::map<int, std::string> built;
+        for (const Source& source : sources) {
+            std::string error;
+            EXPECT_TRUE(databuild::BuildDemoEntry(source.kind, DemoFolder(), source.args, &built[source.entry], &error))
+                << error;
+        }
+        return built;
+    }();
+    std::map<int, std::string> entries = {
         {kStageGroundEntry, ground},
         {kStageObjectEntry, databuild::ObjectFileImage({})},
         {kStageRiverEntry, databuild::RiverFileImage({})},
         {kStageEffectEntry, databuild::EffectFileImage({})},
     };
+    entries.insert(postEffects.begin(), postEffects.end());
+    return entries;
 }
 
 // The archive fixture's system object and game heap (here locked and larger), and the stand-ins
@@ -168,14 +202,25 @@ protected:
             ASSERT_TRUE(InitDataArchive());
             ASSERT_TRUE(LoadTextTables());
             demo_ = true;
+            // The strategy frame's post effects are made on a device, as in the game.
+            StartHeadlessDevice();
         }
     }
 
     // Without the demo: writes and opens the archive of the stage's data files, less the entries
     // given, in place of any archive open.
     void OpenStageArchive(const std::vector<int>& leftOut = {}) {
+        // With a device the stage also makes its textures, models and shaders: the demo's entries
+        // give them, the stage's data files above stand in for the demo's own.
+        const std::map<int, std::string>& demo = device_ != nullptr ? DemoEntries() : NoEntries();
         ShutdownDataArchive();
         databuild::ArchiveWriter writer;
+        const std::map<int, std::string> stage = StageDataEntries();
+        for (const auto& [entry, bytes] : demo) {
+            if (stage.count(entry) != 0) continue;
+            // Entries past the packed ones are the loose files.
+            ASSERT_TRUE(entry < kFirstLooseEntry ? writer.AddStored(entry, bytes) : writer.AddLoose(entry, bytes)) << entry;
+        }
         for (const auto& [entry, bytes] : StageDataEntries()) {
             bool left = false;
             for (int e : leftOut) left = left || e == entry;
@@ -187,6 +232,59 @@ protected:
         ASSERT_TRUE(InitDataArchive());
     }
 
+    static constexpr int kFirstLooseEntry = 1207;
+
+    static const std::map<int, std::string>& NoEntries() {
+        static const std::map<int, std::string> none;
+        return none;
+    }
+
+    // Every entry of the built demo archive, read once a process through the game's own loader.
+    const std::map<int, std::string>& DemoEntries() {
+        static const std::map<int, std::string> entries = [this] {
+            std::map<int, std::string> read;
+            ShutdownDataArchive();
+            std::string error;
+            EXPECT_TRUE(zorel::test::CopyDemoArchive(ArchiveFolder(), &error)) << error;
+            EXPECT_TRUE(InitDataArchive());
+            for (int entry = 0; entry < kArchiveEntryCount; ++entry) {
+                if (!ArchiveEntryExists(entry)) continue;
+                std::uint32_t size = 0;
+                void* bytes = LoadArchiveData(entry, &size);
+                if (bytes == nullptr) continue;
+                read[entry].assign(static_cast<const char*>(bytes), size);
+                GameHeapFree(bytes);
+            }
+            ShutdownDataArchive();
+            return read;
+        }();
+        return entries;
+    }
+
+    // A headless graphics device at the screen size in effect with the render-texture set on it,
+    // for the tests whose frames build the post effects; released by TearDown.
+    void StartHeadlessDevice() {
+        platform::gfx::headless::ResetConfig();
+        platformSystem_ = platform::gfx::CreateHeadlessSystem();
+        ASSERT_NE(platformSystem_, nullptr);
+        vhgl::S_DX9_GD_CREATE_PARAM create;
+        create.nativeGfx = platformSystem_;
+        device_ = vhgl::CreateGraphicsDevice(&create, nullptr);
+        ASSERT_NE(device_, nullptr);
+        vhgl::S_DX9_GD_DISPLAY_PARAM display;
+        display.width = display.depthWidth = static_cast<std::uint32_t>(GetScreenWidth());
+        display.height = display.depthHeight = static_cast<std::uint32_t>(GetScreenHeight());
+        ASSERT_TRUE(device_->ApplyDisplayParams(display, true));
+        graphics_services::GraphicsServices services;
+        services.createRenderTexture = [](std::uint32_t width, std::uint32_t height, std::uint32_t formatKind,
+                                          std::uint32_t usage) -> vhgl::CResource* {
+            vhgl::CDX9GraphicsDevice* device = vhgl::GetGraphicsDevice();
+            return device != nullptr ? device->CreateTextureWithSurfaces(width, height, 1, formatKind, 0, usage) : nullptr;
+        };
+        graphics_services::InstallGraphicsServices(services);
+        ASSERT_TRUE(InitRenderTargetSet());
+    }
+
     void TearDown() override {
         ResetBackgroundJobTable();
         ReleasePendingLoad();
@@ -196,6 +294,16 @@ protected:
         StopMessageLog();
         if (demo_) ReleaseTextTables();
         if (GetGameHeap().HasRegion()) GetGameHeap().DropLock();
+        if (device_ != nullptr) {
+            ReleaseTechniqueShaders();
+            DestroyRenderTargetSet();
+            graphics_services::ResetGraphicsServices();
+            device_->Release();
+            device_ = nullptr;
+            platformSystem_->Release();
+            platformSystem_ = nullptr;
+            platform::gfx::headless::ResetConfig();
+        }
         ArchiveFixture::TearDown();
     }
 
@@ -211,6 +319,8 @@ protected:
 
     ScopedManualClock clock_;
     bool demo_ = false;
+    platform::gfx::System* platformSystem_ = nullptr;
+    vhgl::CDX9GraphicsDevice* device_ = nullptr;
 };
 
 }  // namespace zorel::test

@@ -27,6 +27,7 @@
 #include "tools/databuild/post_effect_source.h"
 #include "tools/databuild/post_effect_textures.h"
 #include "tools/databuild/scenario_source.h"
+#include "tools/databuild/scene_looks.h"
 #include "tools/databuild/shader_link_writer.h"
 #include "tools/databuild/shader_pack_writer.h"
 #include "tools/databuild/sound_list_writer.h"
@@ -194,6 +195,9 @@ const std::vector<DemoEntryKind>& DemoEntryKinds() {
         {"stage_textures", BuildStageTexturesEntry},
         {"scenery_textures", BuildSceneryTexturesEntry},
         {"post_effect", BuildPostEffect},
+        {"look_table", BuildLookTableEntry},
+        {"sea_clouds", BuildSeaCloudEntry},
+        {"fog_shader", BuildFogShaderEntry},
         {"post_effect_textures", BuildPostEffectTexturesEntry},
         {"figure", BuildFigure},
         {"se_pack", BuildSoundEffectPack},
