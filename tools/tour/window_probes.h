@@ -19,6 +19,9 @@ namespace zorel::probes {
 // The points of a 7 x 7 grid that must differ for an element that fills its box (a plate, a button,
 // a frame's band): one moved by half its size leaves about half of them.
 inline constexpr int kFilled = 40;
+// The same for a plate on a translucent back over the map: where the map under the back comes near
+// the plate's colours a few more points match, while one moved by half its size still falls short.
+inline constexpr int kFilledOverMap = 30;
 
 // A picture (A8R8G8B8, rows from the top) and the misses found in it, by element; empty when every
 // element probed shows.
@@ -90,13 +93,13 @@ inline void ProbeSystemMenu(const CSystemMenuWinBase& menu, SPictureProbe& probe
     for (int row = 0; row < menu.usedButtons; ++row) {
         const CStringButton& entry = menu.entries[row];
         const std::string name = "entry " + std::to_string(entry.GetId() - kSystemMenuFirstId);
-        probe.Expect(name, entry, kFilled);
+        probe.Expect(name, entry, kFilledOverMap);
         // The label, centred on the plate (two to four characters); the plate's face beside it.
         const SViewRect r = entry.GetAbsoluteRect();
         probe.ExpectMarks(name + " label", SViewRect{r.x + 40, r.y + 4, r.width - 80, r.height - 8}, r.x + 12, 8);
     }
     // One close button (the set's second kind is none).
-    probe.Expect("close button", menu.closeButtons.buttons[0], kFilled);
+    probe.Expect("close button", menu.closeButtons.buttons[0], kFilledOverMap);
 }
 
 // The slot window: its back, each slot line's plate with the line's number and, for a save that can
@@ -110,7 +113,7 @@ inline void ProbeSaveLoadWindow(const CSaveLoadSelectWinBase& window, SPicturePr
         if (!line.IsVisible()) continue;
         const SViewRect r = line.GetAbsoluteRect();
         const std::string name = "line " + std::to_string(line.GetId() - kSaveLoadLineFirstId);
-        probe.ExpectAgainst(name, r, face, kFilled);
+        probe.ExpectAgainst(name, r, face, kFilledOverMap);
         // Its texts against the plate's face at its left, inside its border.
         const int plateX = r.x + 10;
         // The number (or the dash of a line that stands for no save, a pixel high): a close grid.
@@ -132,7 +135,7 @@ inline void ProbeSaveLoadWindow(const CSaveLoadSelectWinBase& window, SPicturePr
     // The bar shows only when there are more slots than lines.
     if (window.scrollBar.IsVisible()) probe.Expect("scroll bar", window.scrollBar.GetAbsoluteRect(), kFilled);
     // The close button, until a line has been chosen.
-    if (!window.chosen) probe.Expect("close button", window.closeButton, kFilled);
+    if (!window.chosen) probe.Expect("close button", window.closeButton, kFilledOverMap);
 }
 
 // The one-line text dialog (kinds 0 and 1): its back, the caption, the bar under it, the edit field
