@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstring>
 #include <new>
+#include <span>
 #include <thread>
 
 #include "app/archive_pack.h"
@@ -545,9 +546,23 @@ void CRenderManager::TryStartSlot(CEffectSlot* slot, const vhgl::S_CAMERA& view,
 // ---------------------------------------------------------------------------------------------
 // The per-frame steps
 
+void CRenderManager::GatherLiveSlots() {
+    livePersistentCount = 0;
+    for (CEffectSlot* slot : persistentRing) {
+        if (slot != nullptr && !slot->IsFree()) livePersistent[livePersistentCount++] = slot;
+    }
+    liveOneShotCount = 0;
+    for (CEffectSlot* slot : oneShotRing) {
+        if (slot != nullptr && !slot->IsFree()) liveOneShot[liveOneShotCount++] = slot;
+    }
+}
+
 void CRenderManager::UpdateEffectLayers(vhgl::CCamera* viewCamera, std::uint32_t mask, float frameTime) {
     if (!ShaderStateReady() || effectSystem == nullptr) return;
     vhgl::CCamera& cam = viewCamera != nullptr ? *viewCamera : camera;
+    GatherLiveSlots();
+    const std::span<CEffectSlot* const> persistent(livePersistent.data(), livePersistentCount);
+    const std::span<CEffectSlot* const> oneShot(liveOneShot.data(), liveOneShotCount);
     auto startPersistent = [&](CEffectSlot* slot) {
         if (slot->IsFree() || (kinds[static_cast<std::size_t>(slot->kind)].flags & kEffectKindOneShot) != 0) return;
         slot->visible = true;
@@ -563,7 +578,7 @@ void CRenderManager::UpdateEffectLayers(vhgl::CCamera* viewCamera, std::uint32_t
         const SSavedLens saved{cam.nearClip, cam.farClip, cam.fieldOfView};
         if (i >= kFirstLayerCameraLayer) (void)UseLayerLens(cam);
         const bool shared = i == 1 || i == 2;
-        for (CEffectSlot* slot : persistentRing) {
+        for (CEffectSlot* slot : persistent) {
             if (slot == nullptr || slot->highLayer) continue;
             if (shared) {
                 if (slot->layer == 1) startPersistent(slot);
@@ -571,7 +586,7 @@ void CRenderManager::UpdateEffectLayers(vhgl::CCamera* viewCamera, std::uint32_t
                 TryStartSlot(slot, cam, i, false, IsCullExempt(slot->kind), false);
             }
         }
-        for (CEffectSlot* slot : oneShotRing) {
+        for (CEffectSlot* slot : oneShot) {
             if (slot == nullptr || slot->highLayer) continue;
             if (shared) {
                 TryStartSlot(slot, cam, 1, true, true, false);
@@ -586,10 +601,10 @@ void CRenderManager::UpdateEffectLayers(vhgl::CCamera* viewCamera, std::uint32_t
         const SSavedLens saved = UseLayerLens(cam);
         effectSystem->SetCamera(cam);
         const int slotLayer = SlotLayerOf(i);
-        for (CEffectSlot* slot : persistentRing) {
+        for (CEffectSlot* slot : persistent) {
             if (slot != nullptr && slot->highLayer && slot->layer == slotLayer) startPersistent(slot);
         }
-        for (CEffectSlot* slot : oneShotRing) {
+        for (CEffectSlot* slot : oneShot) {
             if (slot != nullptr && slot->highLayer) TryStartSlot(slot, cam, slotLayer, true, true, false);
         }
         auto advance = [&](CEffectSlot* slot) {
@@ -597,8 +612,8 @@ void CRenderManager::UpdateEffectLayers(vhgl::CCamera* viewCamera, std::uint32_t
             slot->Retire(i);
             if (slot->layer == i && !slot->IsSubmitted()) slot->Update(frameTime);
         };
-        for (CEffectSlot* slot : persistentRing) advance(slot);
-        for (CEffectSlot* slot : oneShotRing) advance(slot);
+        for (CEffectSlot* slot : persistent) advance(slot);
+        for (CEffectSlot* slot : oneShot) advance(slot);
         RestoreLens(cam, saved);
     }
 }
@@ -606,16 +621,19 @@ void CRenderManager::UpdateEffectLayers(vhgl::CCamera* viewCamera, std::uint32_t
 void CRenderManager::BuildEffectLayers(vhgl::CCamera* viewCamera, std::uint32_t mask) {
     if (!ShaderStateReady() || effectSystem == nullptr) return;
     vhgl::CCamera& cam = viewCamera != nullptr ? *viewCamera : camera;
+    GatherLiveSlots();
+    const std::span<CEffectSlot* const> persistent(livePersistent.data(), livePersistentCount);
+    const std::span<CEffectSlot* const> oneShot(liveOneShot.data(), liveOneShotCount);
     for (int i = 0; i < kEffectLayerCount; ++i) {
         if ((mask & (1u << i)) == 0) continue;
         const SSavedLens saved{cam.nearClip, cam.farClip, cam.fieldOfView};
         const int slotLayer = SlotLayerOf(i);
         if (effectSystem->BeginDisplayList(layerLists[static_cast<std::size_t>(i)], &cam, EffectLayerFog(false),
                                            sceneContext)) {
-            for (CEffectSlot* slot : persistentRing) {
+            for (CEffectSlot* slot : persistent) {
                 if (slot != nullptr && !slot->highLayer) slot->Submit(effectSystem, slotLayer);
             }
-            for (CEffectSlot* slot : oneShotRing) {
+            for (CEffectSlot* slot : oneShot) {
                 if (slot != nullptr && !slot->highLayer) slot->Submit(effectSystem, slotLayer);
             }
             effectSystem->EndDisplayList();
@@ -629,10 +647,10 @@ void CRenderManager::BuildEffectLayers(vhgl::CCamera* viewCamera, std::uint32_t 
         const int slotLayer = SlotLayerOf(i);
         if (effectSystem->BeginDisplayList(layerLists[static_cast<std::size_t>(listLayer)], &cam, nullptr,
                                            sceneContext)) {
-            for (CEffectSlot* slot : persistentRing) {
+            for (CEffectSlot* slot : persistent) {
                 if (slot != nullptr && slot->highLayer) slot->Submit(effectSystem, slotLayer);
             }
-            for (CEffectSlot* slot : oneShotRing) {
+            for (CEffectSlot* slot : oneShot) {
                 if (slot != nullptr && slot->highLayer) slot->Submit(effectSystem, slotLayer);
             }
             effectSystem->EndDisplayList();

@@ -115,8 +115,16 @@ public:
     vhgl::CToneMapParameter* toneMapParameter = nullptr;
     // Set when Init has read the kind table (for the figures a test reads).
     std::uint32_t kindRecordsRead = 0;
+    // The slots of each ring that are not free, in ring order, gathered as a frame's update and its
+    // build begin. Every step leaves a free slot alone and none takes one, so their walks over the
+    // rings go over these only.
+    std::array<CEffectSlot*, kPersistentEffectSlots> livePersistent{};
+    std::array<CEffectSlot*, kOneShotEffectSlots> liveOneShot{};
+    std::uint32_t livePersistentCount = 0;
+    std::uint32_t liveOneShotCount = 0;
 
 private:
+    void GatherLiveSlots();
     [[nodiscard]] bool ReadKindTable();
     [[nodiscard]] bool CreateEffectShaderFromArchive();
     [[nodiscard]] bool LoadEffectResources();

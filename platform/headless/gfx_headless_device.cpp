@@ -607,12 +607,48 @@ void DeviceImpl::ClearSurfaceLocked(SurfaceImpl* surface, const Rect& area, bool
         FillAreaLocked(level, format, r, texel, bytes);
         return;
     }
+    // The bits the clear writes are the same in every texel: encoded once over a texel of zeros
+    // and once over a texel of ones, the bits that differ are those it keeps.
+    std::uint8_t zeros[16] = {};
+    std::uint8_t ones[16];
+    std::memset(ones, 0xFF, sizeof(ones));
+    EncodeDepthStencil(format, depth, z, stencil, s, zeros);
+    EncodeDepthStencil(format, depth, z, stencil, s, ones);
+    std::uint8_t keep[16];
+    for (std::uint32_t i = 0; i < bytes; ++i) keep[i] = static_cast<std::uint8_t>(zeros[i] ^ ones[i]);
+    // A level still holding one pending clear, cleared in part over all of it, stays one clear.
+    const Rect all = WholeOf(level);
+    if (level.filled && level.fillSize == bytes && r.left == all.left && r.top == all.top && r.right == all.right &&
+        r.bottom == all.bottom) {
+        for (std::uint32_t i = 0; i < bytes; ++i) {
+            level.fill[i] = static_cast<std::uint8_t>((level.fill[i] & keep[i]) | zeros[i]);
+        }
+        return;
+    }
     if (!MakePixels(&level)) return;
     const auto left = static_cast<std::uint32_t>(r.left);
     const auto top = static_cast<std::uint32_t>(r.top);
+    const auto width = static_cast<std::uint32_t>(r.right) - left;
+    if (bytes == 4) {
+        std::uint32_t keep32 = 0;
+        std::uint32_t value32 = 0;
+        std::memcpy(&keep32, keep, 4);
+        std::memcpy(&value32, zeros, 4);
+        for (auto y = top; y < static_cast<std::uint32_t>(r.bottom); ++y) {
+            std::uint8_t* row = TexelAt(level, format, left, y);
+            for (std::uint32_t x = 0; x < width; ++x) {
+                std::uint32_t t = 0;
+                std::memcpy(&t, row + std::size_t{x} * 4, 4);
+                t = (t & keep32) | value32;
+                std::memcpy(row + std::size_t{x} * 4, &t, 4);
+            }
+        }
+        return;
+    }
     for (auto y = top; y < static_cast<std::uint32_t>(r.bottom); ++y) {
-        for (auto x = left; x < static_cast<std::uint32_t>(r.right); ++x) {
-            EncodeDepthStencil(format, depth, z, stencil, s, TexelAt(level, format, x, y));
+        std::uint8_t* t = TexelAt(level, format, left, y);
+        for (std::uint32_t x = 0; x < width; ++x, t += bytes) {
+            for (std::uint32_t i = 0; i < bytes; ++i) t[i] = static_cast<std::uint8_t>((t[i] & keep[i]) | zeros[i]);
         }
     }
 }

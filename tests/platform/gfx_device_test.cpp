@@ -468,6 +468,19 @@ TEST_F(GfxTargetTest, DepthAndStencilClears) {
     ASSERT_EQ(Dev()->Clear(0, nullptr, kClearDepth, 0, 1.0f, 0), Result::Ok);  // keeps the stencil
     ASSERT_TRUE(hl::ReadStencil(depth.Get(), 10, 10, &s));
     EXPECT_EQ(s, 0x7Fu);
+    ASSERT_TRUE(hl::ReadDepth(depth.Get(), 10, 10, &z));
+    EXPECT_NEAR(z, 1.0f, 1e-6f);
+    // Depth alone over a corner: inside it the depth changes and the stencil stays, outside both stay.
+    const Rect corner{0, 0, 4, 4};
+    ASSERT_EQ(Dev()->Clear(1, &corner, kClearDepth, 0, 0.25f, 0), Result::Ok);
+    ASSERT_TRUE(hl::ReadDepth(depth.Get(), 3, 3, &z));
+    EXPECT_NEAR(z, 0.25f, 1e-6f);
+    ASSERT_TRUE(hl::ReadStencil(depth.Get(), 3, 3, &s));
+    EXPECT_EQ(s, 0x7Fu);
+    ASSERT_TRUE(hl::ReadDepth(depth.Get(), 4, 4, &z));
+    EXPECT_NEAR(z, 1.0f, 1e-6f);
+    ASSERT_TRUE(hl::ReadStencil(depth.Get(), 4, 4, &s));
+    EXPECT_EQ(s, 0x7Fu);
     EXPECT_EQ(Dev()->Clear(0, nullptr, kClearDepth, 0, 1.5f, 0), Result::InvalidCall);
 
     Ref<Surface> noStencil = Depth(640, 480, Format::D24X8);
