@@ -342,8 +342,8 @@ TEST_F(DisplayListCopyTest, SkinnedModelsWithAPaletteGetASnapshotOfItsRows) {
     vhgl::S_MESH_GROUP rigid{};
     vhgl::S_MESH_GROUP groups[2] = {skinned, rigid};
     const vhgl::S_MESH_GROUP_TABLE table{2, {2, 0}, {0, 2}, groups};
-    auto data = std::make_unique<vhgl::CModelData>();
-    data->meshGroups = &table;
+    vhgl::CModelData data;
+    data.meshGroups = &table;
     std::array<std::array<float, 4>, 6> rows{};
     for (std::size_t r = 0; r < rows.size(); ++r) rows[r] = {static_cast<float>(r), 1.0f, 2.0f, 3.0f};
 
@@ -367,7 +367,7 @@ TEST_F(DisplayListCopyTest, SkinnedModelsWithAPaletteGetASnapshotOfItsRows) {
         for (std::size_t k = i; k < std::min(std::size(cases), i + models_.size()); ++k) {
             const Case& c = cases[k];
             CStageModelObject& model = models_[k % models_.size()];
-            model.attach.first.modelData = c.model ? data.get() : nullptr;
+            model.attach.first.modelData = c.model ? &data : nullptr;
             model.paletteTarget = c.palette ? rows.data() : nullptr;
             model.entryIndex = c.entry;
             ASSERT_TRUE(coordinator_.AddPrimitive(&model, 1, vhgl::kDrawNodeOpaque, nullptr));
