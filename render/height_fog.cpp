@@ -142,11 +142,12 @@ void ReleaseFogSlot(std::int32_t& slot) {
 }
 
 // The pass environment of the fog's draws: the pass's own when one is set, else view 0's draw
-// camera with nothing else.
+// camera with nothing else. (The manager always hands out an environment, its own with a stand-in
+// camera when no pass set one: the fog would be placed by that camera's depths.)
 class FogPassEnvironment {
 public:
     explicit FogPassEnvironment(vhgl::CShaderStateManager* manager) : manager_(manager) {
-        if (manager_ == nullptr || manager_->GetPassEnvironment() != nullptr) {
+        if (manager_ == nullptr || manager_->HasPassEnvironment()) {
             manager_ = nullptr;
             return;
         }

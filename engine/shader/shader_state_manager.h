@@ -78,6 +78,8 @@ public:
     [[nodiscard]] CDX9GraphicsDevice* GetDevice() const { return device_; }
     [[nodiscard]] CShader* GetCurrentShader() const { return currentShader_; }
     [[nodiscard]] const S_PASS_ENVIRONMENT* GetPassEnvironment() const { return passEnvironment_; }
+    // Whether a pass set its environment (GetPassEnvironment gives the manager's own otherwise).
+    [[nodiscard]] bool HasPassEnvironment() const { return passEnvironment_ != &defaultEnvironment_; }
     // The camera of the current pass (a cleared one before any pass).
     [[nodiscard]] const S_CAMERA& CurrentCamera() const {
         return passEnvironment_ != nullptr && passEnvironment_->camera != nullptr ? *passEnvironment_->camera
