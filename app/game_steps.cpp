@@ -11,6 +11,7 @@
 #include "app/frame_stack.h"
 #include "app/render_targets.h"
 #include "app/run_frame.h"
+#include "app/shared_services.h"
 #include "data/content_tables.h"
 #include "data/game.h"
 #include "data/scenario_load.h"
@@ -112,11 +113,16 @@ bool CreateEventManager() { return true; }
 // Provisional: the relationship screen.
 bool InitSocialWnd() { return true; }
 // The render manager made and initialised; a nonzero Init stops start-up. A row that fails has
-// no release row run for it, so a failed Init gives back at once what it built.
+// no release row run for it, so a failed Init gives back at once what it built. Its device
+// resources are made and freed under the graphics lock, taken before the device's own as every
+// other maker of device resources takes them.
 bool InitRenderManager() {
     CRenderManager* effects = CreateRenderManager();
-    if (effects != nullptr && effects->Init() == 0) return true;
-    ReleaseRenderManager();
+    LockGraphicsSystem();
+    const bool ready = effects != nullptr && effects->Init() == 0;
+    if (!ready) ReleaseRenderManager();
+    UnlockGraphicsSystem();
+    if (ready) return true;
     DestroyRenderManager();
     return false;
 }
@@ -188,7 +194,9 @@ void ReleaseDisplayListMgrStep() { ReleaseDisplayListMgr(); }
 void ClearViewTechniques() { ReleaseTechniqueShaders(); }
 void ReleaseViewSet() { GetViewSet().Release(); }
 void ReleaseRenderManagerStep() {
+    LockGraphicsSystem();
     ReleaseRenderManager();
+    UnlockGraphicsSystem();
     DestroyRenderManager();
 }
 void ReleaseEventManager() {}

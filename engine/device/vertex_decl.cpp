@@ -133,14 +133,33 @@ CDX9VertexDeclaration* CDX9GraphicsDevice::GetVertexDeclaration(const S_DX9_VERT
     if (count > kMaxDeclarationElements || (elements == nullptr && count != 0)) return nullptr;
     const std::uint32_t hash = HashVertexElements(elements, count);
 
-    LockDevice();
     // Equal hashes are not enough: two different layouts can share one.
-    for (CDX9VertexDeclaration* cached = declarationCache_; cached != nullptr; cached = cached->next) {
-        if (cached->hash == hash && SameElements(*cached, elements, count)) {
-            cached->AddRef();
-            UnlockDevice();
-            return cached;
+    const auto findCached = [&]() -> CDX9VertexDeclaration* {
+        for (CDX9VertexDeclaration* cached = declarationCache_; cached != nullptr; cached = cached->next) {
+            if (cached->hash == hash && SameElements(*cached, elements, count)) {
+                cached->AddRef();
+                return cached;
+            }
         }
+        return nullptr;
+    };
+    LockDevice();
+    if (CDX9VertexDeclaration* cached = findCached()) {
+        UnlockDevice();
+        return cached;
+    }
+    UnlockDevice();
+    // The memory of a new one is taken outside the device's lock: the allocator has a lock of its
+    // own, which the makers of device resources take before the device's.
+    void* memory = platformDevice_ != nullptr
+                       ? allocator_->Alloc(static_cast<std::int32_t>(sizeof(CDX9VertexDeclaration)), kDeviceTag)
+                       : nullptr;
+    if (memory == nullptr) return nullptr;
+    LockDevice();
+    if (CDX9VertexDeclaration* cached = findCached()) {
+        UnlockDevice();
+        allocator_->Free(memory);
+        return cached;
     }
 
     VertexElement translated[kMaxDeclarationElements];
@@ -151,6 +170,7 @@ CDX9VertexDeclaration* CDX9GraphicsDevice::GetVertexDeclaration(const S_DX9_VERT
         const bool typeKnown = e.type < kElementTypeCodeCount && kElementTypes[e.type] != ElementType::Unused;
         if (!typeKnown || e.usage >= kElementUsageCodeCount || e.stream >= kMaxDeclarationElements) {
             UnlockDevice();
+            allocator_->Free(memory);
             return nullptr;
         }
         translated[i].stream = e.stream;
@@ -163,20 +183,13 @@ CDX9VertexDeclaration* CDX9GraphicsDevice::GetVertexDeclaration(const S_DX9_VERT
         if (e.usage == kUsageBlendIndices && BlendCountOfIndices(e.type) != 0) blendCount = BlendCountOfIndices(e.type);
     }
 
-    void* memory = platformDevice_ != nullptr
-                       ? allocator_->Alloc(static_cast<std::int32_t>(sizeof(CDX9VertexDeclaration)), kDeviceTag)
-                       : nullptr;
-    if (memory == nullptr) {
-        UnlockDevice();
-        return nullptr;
-    }
     auto* declaration = new (memory) CDX9VertexDeclaration();
     declaration->hash = hash;
     declaration->platformDeclaration = platformDevice_->CreateVertexDeclaration(translated, count);
     if (declaration->platformDeclaration == nullptr) {
         declaration->~CDX9VertexDeclaration();
-        allocator_->Free(memory);
         UnlockDevice();
+        allocator_->Free(memory);
         return nullptr;
     }
     if (count != 0) std::memcpy(declaration->requested_, elements, count * sizeof(*elements));
