@@ -55,6 +55,7 @@
 #include "tests/support/archive_fixture.h"
 #include "tests/support/demo_archive.h"
 #include "tests/support/demo_folder.h"
+#include "tests/support/headless_device.h"
 #include "tests/support/manual_clock.h"
 #include "tests/support/test_env.h"
 #include "text/text_tables.h"
@@ -264,23 +265,10 @@ protected:
     // A headless graphics device at the screen size in effect with the render-texture set on it,
     // for the tests whose frames build the post effects; released by TearDown.
     void StartHeadlessDevice() {
-        platform::gfx::headless::ResetConfig();
-        platformSystem_ = platform::gfx::CreateHeadlessSystem();
-        ASSERT_NE(platformSystem_, nullptr);
-        vhgl::S_DX9_GD_CREATE_PARAM create;
-        create.nativeGfx = platformSystem_;
-        device_ = vhgl::CreateGraphicsDevice(&create, nullptr);
-        ASSERT_NE(device_, nullptr);
-        vhgl::S_DX9_GD_DISPLAY_PARAM display;
-        display.width = display.depthWidth = static_cast<std::uint32_t>(GetScreenWidth());
-        display.height = display.depthHeight = static_cast<std::uint32_t>(GetScreenHeight());
-        ASSERT_TRUE(device_->ApplyDisplayParams(display, true));
+        ASSERT_TRUE(zorel::test::StartHeadlessDevice(&platformSystem_, &device_, static_cast<std::uint32_t>(GetScreenWidth()),
+                                        static_cast<std::uint32_t>(GetScreenHeight())));
         graphics_services::GraphicsServices services;
-        services.createRenderTexture = [](std::uint32_t width, std::uint32_t height, std::uint32_t formatKind,
-                                          std::uint32_t usage) -> vhgl::CResource* {
-            vhgl::CDX9GraphicsDevice* device = vhgl::GetGraphicsDevice();
-            return device != nullptr ? device->CreateTextureWithSurfaces(width, height, 1, formatKind, 0, usage) : nullptr;
-        };
+        services.createRenderTexture = &zorel::test::MakeHeadlessRenderTexture;
         graphics_services::InstallGraphicsServices(services);
         ASSERT_TRUE(InitRenderTargetSet());
     }
@@ -298,10 +286,7 @@ protected:
             ReleaseTechniqueShaders();
             DestroyRenderTargetSet();
             graphics_services::ResetGraphicsServices();
-            device_->Release();
-            device_ = nullptr;
-            platformSystem_->Release();
-            platformSystem_ = nullptr;
+            zorel::test::StopHeadlessDevice(&platformSystem_, &device_);
             platform::gfx::headless::ResetConfig();
         }
         ArchiveFixture::TearDown();

@@ -28,6 +28,7 @@
 #include "tests/engine/post_effect_fixture.h"
 #include "tests/support/archive_fixture.h"
 #include "tests/support/demo_archive.h"
+#include "tests/support/headless_device.h"
 
 namespace zorel::test {
 namespace {
@@ -427,14 +428,7 @@ protected:
         std::string error;
         ASSERT_TRUE(CopyDemoArchive(ArchiveFolder(), &error)) << error;
         ASSERT_TRUE(InitDataArchive());
-        platform::gfx::headless::ResetConfig();
-        platformSystem_ = platform::gfx::CreateHeadlessSystem();
-        ASSERT_NE(platformSystem_, nullptr);
-        vhgl::S_DX9_GD_CREATE_PARAM create;
-        create.nativeGfx = platformSystem_;
-        device_ = vhgl::CreateGraphicsDevice(&create, nullptr);
-        ASSERT_NE(device_, nullptr);
-        ASSERT_TRUE(device_->ApplyDisplayParams(vhgl::S_DX9_GD_DISPLAY_PARAM{}, true));
+        ASSERT_TRUE(StartHeadlessDevice(&platformSystem_, &device_));
         // The scene texture gives the post effect's work textures their size.
         ASSERT_TRUE(InitRenderTargetSet());
         GetRenderTargetSet()->entries[kPfxSceneRenderTexture].textures[0] =
@@ -444,8 +438,7 @@ protected:
         pfx_.Release();
         DestroyRenderTargetSet();
         EXPECT_EQ(vhgl::GetPostEffectSystem(), nullptr);
-        if (device_ != nullptr) device_->Release();
-        if (platformSystem_ != nullptr) platformSystem_->Release();
+        StopHeadlessDevice(&platformSystem_, &device_);
         ArchiveFixture::TearDown();
     }
     [[nodiscard]] const void* TextureValue(int container, const char* name) const {

@@ -19,6 +19,7 @@
 #include "render/view_set.h"
 #include "tests/support/archive_fixture.h"
 #include "tests/support/demo_archive.h"
+#include "tests/support/headless_device.h"
 
 namespace zorel::test {
 
@@ -31,19 +32,10 @@ protected:
         ASSERT_TRUE(InitDataArchive());
         ResetScreenSettings();
         ReleaseTechniqueShaders();
-        platform::gfx::headless::ResetConfig();
-        platformSystem_ = platform::gfx::CreateHeadlessSystem();
-        ASSERT_NE(platformSystem_, nullptr);
-        vhgl::S_DX9_GD_CREATE_PARAM create;
-        create.nativeGfx = platformSystem_;
-        device_ = vhgl::CreateGraphicsDevice(&create, nullptr);
-        ASSERT_NE(device_, nullptr);
-        vhgl::S_DX9_GD_DISPLAY_PARAM display;
-        display.width = display.depthWidth = static_cast<std::uint32_t>(GetScreenWidth());
-        display.height = display.depthHeight = static_cast<std::uint32_t>(GetScreenHeight());
-        ASSERT_TRUE(device_->ApplyDisplayParams(display, true));
+        ASSERT_TRUE(StartHeadlessDevice(&platformSystem_, &device_, static_cast<std::uint32_t>(GetScreenWidth()),
+                                        static_cast<std::uint32_t>(GetScreenHeight())));
         graphics_services::GraphicsServices services;
-        services.createRenderTexture = &MakeRenderTexture;
+        services.createRenderTexture = &MakeHeadlessRenderTexture;
         graphics_services::InstallGraphicsServices(services);
         ASSERT_TRUE(InitRenderTargetSet());
         // The frame's drawing runs inside the device's scene.
@@ -55,17 +47,10 @@ protected:
         ReleaseTechniqueShaders();
         DestroyRenderTargetSet();
         graphics_services::ResetGraphicsServices();
-        if (device_ != nullptr) device_->Release();
-        if (platformSystem_ != nullptr) platformSystem_->Release();
+        StopHeadlessDevice(&platformSystem_, &device_);
         platform::gfx::headless::ResetConfig();
         ResetScreenSettings();
         ArchiveFixture::TearDown();
-    }
-
-    static vhgl::CResource* MakeRenderTexture(std::uint32_t width, std::uint32_t height, std::uint32_t formatKind,
-                                              std::uint32_t usage) {
-        vhgl::CDX9GraphicsDevice* device = vhgl::GetGraphicsDevice();
-        return device != nullptr ? device->CreateTextureWithSurfaces(width, height, 1, formatKind, 0, usage) : nullptr;
     }
 
     static vhgl::CDX9Surface* RenderSurface(int index) {

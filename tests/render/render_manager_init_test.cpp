@@ -16,6 +16,7 @@
 #include "render/render_manager.h"
 #include "tests/support/archive_fixture.h"
 #include "tests/support/demo_archive.h"
+#include "tests/support/headless_device.h"
 
 namespace zorel::test {
 namespace {
@@ -29,23 +30,12 @@ protected:
         std::string error;
         ASSERT_TRUE(CopyDemoArchive(ArchiveFolder(), &error)) << error;
         ASSERT_TRUE(InitDataArchive());
-        platform::gfx::headless::ResetConfig();
-        native_ = platform::gfx::CreateHeadlessSystem();
-        ASSERT_NE(native_, nullptr);
-        vhgl::S_DX9_GD_CREATE_PARAM create;
-        create.nativeGfx = native_;
-        device_ = vhgl::CreateGraphicsDevice(&create, nullptr);
-        ASSERT_NE(device_, nullptr);
-        vhgl::S_DX9_GD_DISPLAY_PARAM display;
-        display.width = display.depthWidth = 1280;
-        display.height = display.depthHeight = 720;
-        ASSERT_TRUE(device_->ApplyDisplayParams(display, true));
+        ASSERT_TRUE(StartHeadlessDevice(&native_, &device_, 1280, 720));
     }
     void TearDown() override {
         ReleaseRenderManager();
         DestroyRenderManager();
-        if (device_ != nullptr) device_->Release();
-        if (native_ != nullptr) native_->Release();
+        StopHeadlessDevice(&native_, &device_);
         ArchiveFixture::TearDown();
     }
 

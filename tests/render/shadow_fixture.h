@@ -27,6 +27,7 @@
 #include "stage/core/stage.h"
 #include "tests/support/archive_fixture.h"
 #include "tests/support/demo_folder.h"
+#include "tests/support/headless_device.h"
 #include "tools/databuild/archive_writer.h"
 #include "tools/databuild/shader_link_writer.h"
 #include "tools/databuild/shader_library_source.h"
@@ -44,17 +45,7 @@ protected:
         SetSocialWndVisible(false);
         g_DuelSceneActive = false;
         g_DebateSceneActive = false;
-        platform::gfx::headless::ResetConfig();
-        platformSystem_ = platform::gfx::CreateHeadlessSystem();
-        ASSERT_NE(platformSystem_, nullptr);
-        vhgl::S_DX9_GD_CREATE_PARAM create;
-        create.nativeGfx = platformSystem_;
-        device_ = vhgl::CreateGraphicsDevice(&create, nullptr);
-        ASSERT_NE(device_, nullptr);
-        vhgl::S_DX9_GD_DISPLAY_PARAM display;
-        display.width = display.depthWidth = 640;
-        display.height = display.depthHeight = 480;
-        ASSERT_TRUE(device_->ApplyDisplayParams(display, true));
+        ASSERT_TRUE(StartHeadlessDevice(&platformSystem_, &device_, 640, 480));
         ReleaseTechniqueShaders();
         CreateViewSet();
         ASSERT_TRUE(InitViewSet());
@@ -70,8 +61,7 @@ protected:
         ReleaseTechniqueShaders();
         GetViewSet().Release();
         GetViewSet().SetupViews();
-        if (device_ != nullptr) device_->Release();
-        if (platformSystem_ != nullptr) platformSystem_->Release();
+        StopHeadlessDevice(&platformSystem_, &device_);
         ResetScreenSettings();
         SetSocialWndVisible(false);
         ArchiveFixture::TearDown();

@@ -24,6 +24,7 @@
 #include "stage/core/stage.h"
 #include "stage/scenery/stage_environment.h"
 #include "tests/support/bytes.h"
+#include "tests/support/headless_device.h"
 #include "tests/support/test_env.h"
 #include "tools/databuild/archive_writer.h"
 #include "tools/databuild/g1t_writer.h"
@@ -177,23 +178,13 @@ protected:
 
     // A headless graphics device, given back after the stage at the end of the test.
     void MakeDevice() {
-        platform::gfx::headless::ResetConfig();
-        platformSystem_ = platform::gfx::CreateHeadlessSystem();
-        ASSERT_NE(platformSystem_, nullptr);
-        vhgl::S_DX9_GD_CREATE_PARAM create;
-        create.nativeGfx = platformSystem_;
-        device_ = vhgl::CreateGraphicsDevice(&create, nullptr);
-        ASSERT_NE(device_, nullptr);
-        ASSERT_TRUE(device_->ApplyDisplayParams(vhgl::S_DX9_GD_DISPLAY_PARAM{}, true));
+        ASSERT_TRUE(StartHeadlessDevice(&platformSystem_, &device_));
     }
     void DropDevice() {
         // The view set's scene the registry bound its models in goes with the device, as
         // shut-down lets it go.
         if (device_ != nullptr) GetViewSet().Release();
-        if (device_ != nullptr) device_->Release();
-        if (platformSystem_ != nullptr) platformSystem_->Release();
-        device_ = nullptr;
-        platformSystem_ = nullptr;
+        StopHeadlessDevice(&platformSystem_, &device_);
     }
     // The device objects still held (every one is given back by the end of a test).
     [[nodiscard]] std::int32_t DeviceMemory() const {

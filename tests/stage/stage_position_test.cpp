@@ -23,6 +23,7 @@
 #include "stage/terrain/stage_desc.h"
 #include "stage/terrain/terrain_grid.h"
 #include "tests/support/archive_fixture.h"
+#include "tests/support/headless_device.h"
 #include "tests/support/test_terrain.h"
 #include "tools/databuild/archive_writer.h"
 #include "tools/databuild/g1t_writer.h"
@@ -317,20 +318,12 @@ class TextureLoadTest : public zorel::test::ArchiveFixture {
 protected:
     void SetUp() override {
         ArchiveFixture::SetUp();
-        platform::gfx::headless::ResetConfig();
-        platformSystem_ = platform::gfx::CreateHeadlessSystem();
-        ASSERT_NE(platformSystem_, nullptr);
-        vhgl::S_DX9_GD_CREATE_PARAM create;
-        create.nativeGfx = platformSystem_;
-        device_ = vhgl::CreateGraphicsDevice(&create, nullptr);
-        ASSERT_NE(device_, nullptr);
-        ASSERT_TRUE(device_->ApplyDisplayParams(vhgl::S_DX9_GD_DISPLAY_PARAM{}, true));
+        ASSERT_TRUE(zorel::test::StartHeadlessDevice(&platformSystem_, &device_));
         savedQuality_ = GetEnvironment().Screen().cgQuality;
     }
     void TearDown() override {
         GetEnvironment().Screen().cgQuality = savedQuality_;
-        if (device_ != nullptr) device_->Release();
-        if (platformSystem_ != nullptr) platformSystem_->Release();
+        zorel::test::StopHeadlessDevice(&platformSystem_, &device_);
         platform::gfx::headless::ResetConfig();
         ArchiveFixture::TearDown();
     }
