@@ -10,9 +10,8 @@
 class CGunzeiFunc;
 class CNode;
 class CTargetFunc;
-class CView;
-
 namespace vhgl {
+class CCamera;
 class CModelData;
 struct S_VECTOR4;
 }  // namespace vhgl
@@ -74,9 +73,9 @@ struct SBlinkOscillator {
 
 // Whether the screen pixel (x, y) lies inside the bounding rectangle of a square on the ground:
 // corners at -halfSize and halfSize on both axes, turned by the yaw about the vertical, moved to
-// the centre and projected through the camera.
+// the centre and projected through the camera's view-projection onto the screen in effect.
 [[nodiscard]] bool IsPointInProjectedSquare(std::int32_t x, std::int32_t y, const vhgl::S_VECTOR4& centre, float yaw,
-                                            float halfSize, const CView& camera);
+                                            float halfSize, const vhgl::CCamera& camera);
 // The stage's entry for day 0-364 (the model registry's model of that id); null for any other
 // day, without a registry or for a model not loaded.
 [[nodiscard]] vhgl::CModelData* GetDayEntry(std::int32_t day);
