@@ -63,3 +63,8 @@ struct SBlinkOscillator {
     // 0 .. maximum.
     std::int16_t Step(std::int16_t step);
 };
+
+// The fade alpha 0-255 of a figure from its fade counter and length: r = counter / length.
+// Fading out, 255 at r <= 0 down to 0 at r >= 1 (0 for a length of 0); fading in the reverse
+// (255 for a length of 0).
+[[nodiscard]] std::uint8_t GetFigureFadeAlpha(bool fadingOut, std::uint16_t counter, std::uint16_t length);

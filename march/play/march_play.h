@@ -7,68 +7,60 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "march/battle_resolve.h"
-#include "march/figures/gunzei_manager.h"
+#include "march/figures/gunzei_formation.h"
 
 class CBattleBase;
 class CBattlefield;
-class CEffectSlot;
 class CGunzeiFunc;
 
-// Formation flag bits.
-namespace formation_flag {
-inline constexpr std::uint32_t kVisible = 0x1;
-inline constexpr std::uint32_t kFading = 0x10;     // fading out
-inline constexpr std::uint32_t kDismissed = 0x20;  // its army is disbanded
-inline constexpr std::uint32_t kHidden = 0x400;
-}  // namespace formation_flag
-
-// An army's formation on the map.
-class CGunzeiFormation {
-public:
-    static constexpr int kPopupFrames = 120;
-    static constexpr std::uint8_t kNoEffect = 127;
-    // The effect of a disbanded army, played at a quarter of the usual size.
-    static constexpr std::uint8_t kDisbandEffect = 242;
-    static constexpr std::uint16_t kFadeMs = 500;
-
-    // The pop-up text over the army for 120 frames: a tactic's name, or a system text.
-    void ShowTacticName(int tactic) { ShowPopup(tactic, -1); }
-    void ShowLabel(int textId) { ShowPopup(-1, textId); }
-
-    // The pending effect plays at once at the formation: with a valid army, a heading, visible and
-    // not hidden; then none is pending.
-    void PlayPendingEffect();
-    void StartFadeOut() {
-        flags |= formation_flag::kFading;
-        fadeTimer = 0;
-        fadeLength = kFadeMs;
-    }
-
-    // Bit 0 placed, bit 1 moving, bit 10 hidden.
-    std::uint32_t flags = 0;
-    CGunzeiFunc* army = nullptr;  // null when detached
-    float scale = 1.0f;
-    std::uint16_t fadeTimer = 1;
-    std::uint16_t fadeLength = 1;
-    std::uint8_t pendingEffect = kNoEffect;
-    CEffectSlot* effectHandle = nullptr;  // the last effect played at it (its owner handle)
-    int popupTactic = -1;
-    int popupText = -1;
-    int popupFrames = 0;
-
-private:
-    void ShowPopup(int tactic, int textId) {
-        popupTactic = tactic;
-        popupText = textId;
-        popupFrames = kPopupFrames;
-    }
-};
 [[nodiscard]] inline bool IsFormationShown(const CGunzeiFormation* f) { return f != nullptr && (f->flags & 0x401) == 0x1; }
 void PlaceFormationAtArmy(CGunzeiFormation* formation, const CGunzeiFunc* army);
 
+// The disbanding of the army on the map: its formation plays the disband effect and, when it is
+// shown, fades out over 500 ms marked dismissed; otherwise it is detached and goes back to the
+// pool at once.
+void DismissGunzeiFormation(CGunzeiFunc* army);
 
+// The army markers are drawn only while this is 1; the modal menus of the map screen clear it
+// while they are open.
+extern std::uint8_t ArmyMarkersShown;
+
+// Where an army's marker stood on the screen at the last draw of the markers.
+struct SArmyMarkerRect {
+    std::int32_t army = -1;
+    std::int32_t x = 0;
+    std::int32_t y = 0;
+    std::int32_t width = 0;
+    std::int32_t height = 0;
+};
+
+// The army marker manager.
+class CGunzeiManager {
+public:
+    // The army whose marker rectangle holds the screen point (the one drawn last, on
+    // top, first), or null. Until the markers are drawn their rectangles are those set in
+    // markerRects.
+    [[nodiscard]] CGunzeiFunc* HitTest(int x, int y) const;
+    void Update() { ++updates; }
+    // A formation from the pool for the army (none: the pool is empty); back to the pool.
+    CGunzeiFormation* AcquireFormation(const CGunzeiFunc* army);
+    void ReleaseFormation(CGunzeiFormation* formation);
+    // The steps of the hour and of the frame, the figures' draw pass: nothing to do yet.
+    void RebuildFormations() {}
+    void RefreshHourly() {}
+    void DropUnused() {}
+    void StepFrame() {}
+    void Draw() {}
+
+    int updates = 0;
+    std::vector<SArmyMarkerRect> markerRects;
+    // Set at the end of the game: the markers stay as they are.
+    bool endFlag = false;
+};
+[[nodiscard]] CGunzeiManager& GetGunzeiManager();
 
 // Flag word bit of an army's map object: the player has been asked about its battle.
 inline constexpr std::uint32_t kGunzeiFlagAsked = 0x200;
