@@ -7,27 +7,6 @@
 #include "march/target_func.h"
 #include "render/render_manager.h"
 
-namespace {
-
-CGunzeiManager g_markers;
-
-}  // namespace
-
-std::uint8_t ArmyMarkersShown = 1;
-
-CGunzeiManager& GetGunzeiManager() { return g_markers; }
-
-CGunzeiFunc* CGunzeiManager::HitTest(int x, int y) const {
-    for (auto it = markerRects.rbegin(); it != markerRects.rend(); ++it) {
-        if (it->width <= 0 || it->height <= 0) continue;
-        if (x < it->x || y < it->y || x >= it->x + it->width || y >= it->y + it->height) continue;
-        return it->army >= 0 ? GetGunzeiFunc(static_cast<std::uint32_t>(it->army)) : nullptr;
-    }
-    return nullptr;
-}
-
-CGunzeiFormation* CGunzeiManager::AcquireFormation(const CGunzeiFunc* /*army*/) { return nullptr; }
-void CGunzeiManager::ReleaseFormation(CGunzeiFormation* /*formation*/) {}
 void PlaceFormationAtArmy(CGunzeiFormation* formation, const CGunzeiFunc* /*army*/) {
     if (formation != nullptr) formation->flags &= ~0x3u;
 }
@@ -69,7 +48,6 @@ void DismissGunzeiFormation(CGunzeiFunc* army) {
 }
 
 void ResetMarchPlay() {
-    g_markers = CGunzeiManager{};
-    ArmyMarkersShown = 1;
+    ResetGunzeiManager();
     ResetBattleResolutions();
 }

@@ -313,7 +313,7 @@ void CBalloonManager::PickCandidates(const vhgl::S_VECTOR4& point) {
 }
 
 void CBalloonManager::PickArmyCandidate(std::int32_t mouseX, std::int32_t mouseY) {
-    CGunzeiFunc* army = GetGunzeiManager().HitTest(mouseX, mouseY);
+    CGunzeiFunc* army = GetGunzeiManager().PickArmy(mouseX, mouseY);
     if (army == nullptr) {
         armyCandidate.Clear();
         return;
