@@ -1,11 +1,15 @@
 #include "march/map_math.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <limits>
 
+#include "engine/system/math_types.h"
 #include "march/road_graph.h"
 #include "march/target_func.h"
+#include "render/view.h"
+#include "stage/objects/model_resource.h"
 
 std::int32_t IntVectorLength(SIntVector v) {
     const std::int64_t length = StraightLength(v.x, v.z);
@@ -107,4 +111,36 @@ std::int16_t SBlinkOscillator::Step(std::int16_t step) {
     }
     value = static_cast<std::int16_t>(v);
     return static_cast<std::int16_t>(std::clamp<std::int32_t>(v, 0, maximum));
+}
+
+bool IsPointInProjectedSquare(std::int32_t x, std::int32_t y, const vhgl::S_VECTOR4& centre, float yaw,
+                              float halfSize, const CView& camera) {
+    const float c = std::cos(yaw);
+    const float s = std::sin(yaw);
+    const float corners[4][2] = {{-halfSize, -halfSize}, {halfSize, -halfSize}, {halfSize, halfSize}, {-halfSize, halfSize}};
+    float minX = std::numeric_limits<float>::max();
+    float maxX = std::numeric_limits<float>::lowest();
+    float minY = minX;
+    float maxY = maxX;
+    for (const auto& corner : corners) {
+        // The square's z axis turned onto the yaw's direction (sin, cos).
+        const vhgl::S_VECTOR4 world{centre.x + corner[0] * c + corner[1] * s, centre.y,
+                                    centre.z - corner[0] * s + corner[1] * c, 1.0f};
+        const vhgl::S_VECTOR4 screen = camera.WorldToScreen(world);
+        const float px = screen.x + camera.x;
+        const float py = screen.y + camera.y;
+        minX = std::min(minX, px);
+        maxX = std::max(maxX, px);
+        minY = std::min(minY, py);
+        maxY = std::max(maxY, py);
+    }
+    const float fx = static_cast<float>(x);
+    const float fy = static_cast<float>(y);
+    return fx >= minX && fx <= maxX && fy >= minY && fy <= maxY;
+}
+
+vhgl::CModelData* GetDayEntry(std::int32_t day) {
+    const CModelResource* registry = GetModelResource();
+    if (registry == nullptr || day < 0 || day > kLastStageModelId) return nullptr;
+    return registry->models[static_cast<std::size_t>(day)];
 }

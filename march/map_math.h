@@ -10,6 +10,12 @@
 class CGunzeiFunc;
 class CNode;
 class CTargetFunc;
+class CView;
+
+namespace vhgl {
+class CModelData;
+struct S_VECTOR4;
+}  // namespace vhgl
 
 struct SIntVector {
     std::int32_t x = 0;
@@ -63,3 +69,14 @@ struct SBlinkOscillator {
     // 0 .. maximum.
     std::int16_t Step(std::int16_t step);
 };
+
+// ---- the army figures' screen test and the day table
+
+// Whether the screen pixel (x, y) lies inside the bounding rectangle of a square on the ground:
+// corners at -halfSize and halfSize on both axes, turned by the yaw about the vertical, moved to
+// the centre and projected through the camera.
+[[nodiscard]] bool IsPointInProjectedSquare(std::int32_t x, std::int32_t y, const vhgl::S_VECTOR4& centre, float yaw,
+                                            float halfSize, const CView& camera);
+// The stage's entry for day 0-364 (the model registry's model of that id); null for any other
+// day, without a registry or for a model not loaded.
+[[nodiscard]] vhgl::CModelData* GetDayEntry(std::int32_t day);
