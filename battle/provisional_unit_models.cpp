@@ -18,11 +18,42 @@ const CUnitModelManager::SMapFigure* CUnitModelManager::FindFigure(int index) co
     return figure.used ? &figure : nullptr;
 }
 
+CUnitModelManager::SMapFigure* CUnitModelManager::FindFigureForChange(int index) {
+    if (index < 0 || index >= kFigures) return nullptr;
+    SMapFigure& figure = figures_[static_cast<std::size_t>(index)];
+    return figure.used ? &figure : nullptr;
+}
+
+int CUnitModelManager::FindFreeSlot() const {
+    for (int i = firstFree_; i < kFigures; ++i)
+        if (!figures_[static_cast<std::size_t>(i)].used) return i;
+    return -1;
+}
+
 void CUnitModelManager::DestroyFigure(int index) {
-    if (FindFigure(index) == nullptr) return;
-    figures_[static_cast<std::size_t>(index)] = SMapFigure{};
+    SMapFigure* figure = FindFigureForChange(index);
+    if (figure == nullptr) return;
+    if (deferredRelease) {
+        figure->releaseMarked = true;
+        return;
+    }
+    FreeFigure(index);
+}
+
+void CUnitModelManager::FreeFigure(int index) {
+    SMapFigure* figure = FindFigureForChange(index);
+    if (figure == nullptr) return;
+    // The mount link goes with either end.
+    if (SMapFigure* rider = FindFigureForChange(figure->rider); rider != nullptr && rider->mount == index) rider->mount = -1;
+    if (SMapFigure* mount = FindFigureForChange(figure->mount); mount != nullptr && mount->rider == index) mount->rider = -1;
+    *figure = SMapFigure{};
     --count_;
     if (index < firstFree_) firstFree_ = index;
+}
+
+void CUnitModelManager::FreeMarkedFigures() {
+    for (int i = 0; i < kFigures; ++i)
+        if (figures_[static_cast<std::size_t>(i)].used && figures_[static_cast<std::size_t>(i)].releaseMarked) FreeFigure(i);
 }
 
 int CUnitModelManager::CreateFigure(const vhgl::S_VECTOR4& position, int force, float heading, int officer) {
@@ -56,14 +87,7 @@ void CUnitModelManager::MoveFigure(int index, const vhgl::S_VECTOR4& position, f
     figure.heading = yaw;
 }
 
-void CUnitModelManager::ReleaseFigure(int index) {
-    if (FindFigure(index) == nullptr) return;
-    if (deferredRelease) {
-        figures_[static_cast<std::size_t>(index)].releaseMarked = true;
-        return;
-    }
-    DestroyFigure(index);
-}
+void CUnitModelManager::ReleaseFigure(int index) { DestroyFigure(index); }
 
 CUnitModelManager* GetUnitModelManager() { return g_unitModelManager.get(); }
 

@@ -1,7 +1,8 @@
-// Stand-in until the army figures issue builds the unit figures and their manager.
+// Stand-in until the unit figures proper are built.
 // The unit-figure manager as the map asks for it: a table of 15660 figure slots that records
-// what each map figure was created with (its place, heading, force and officer), so that the
-// callers can see what they asked for. Nothing is drawn. The manager exists from
+// what each map figure was created with (its place, heading, force and officer, and for the army
+// figures of battle/provisional_unit_figures.h its kind, model, motion, scale and mount link), so
+// that the callers can see what they asked for. The manager exists from
 // CreateUnitModelSystem to DestroyUnitModelSystem (battle/war_mode.h); without it no figure is
 // made. Main thread only.
 //
@@ -58,14 +59,36 @@ public:
         int kind = -1;
         // Released while the deferred mode was on: the slot stays taken.
         bool releaseMarked = false;
+        // The army figures' part (battle/provisional_unit_figures.h); figureKind 0 for a guard
+        // or a walker.
+        int figureKind = 0;
+        // The model number (-1 none) and the parameter it was made with.
+        int model = -1;
+        int parameter = 0;
+        int unit = -1;
+        int motion = 0;
+        float scale = 1.0f;
+        // The rider seated on this mount and the mount this rider sits on (-1 none), and the seat.
+        int rider = -1;
+        int mount = -1;
+        int seat = 0;
     };
 
     CUnitModelManager();
 
     // The figure in slot `index`, null for a free slot or an index outside the table.
     [[nodiscard]] const SMapFigure* FindFigure(int index) const;
-    // Frees the figure's slot; nothing for a free slot or a bad index.
+    // The first free slot (0-15659), or -1 when every slot is taken. The slot stays free.
+    [[nodiscard]] int FindFreeSlot() const;
+    // Frees the figure's slot, or while deletion is deferred only marks the figure; nothing for a
+    // free slot or a bad index. A rider loses its mount and a mount its rider.
     void DestroyFigure(int index);
+    // Frees the figure's slot at once, deferred or not.
+    void FreeFigure(int index);
+    // Frees every figure marked while deletion was deferred.
+    void FreeMarkedFigures();
+    // The figure in slot `index` for a change, null for a free slot or an index outside the table.
+    [[nodiscard]] SMapFigure* FindFigureForChange(int index);
     // A guard figure in the first free slot; its index, or -1 when every slot is taken.
     [[nodiscard]] int CreateFigure(const vhgl::S_VECTOR4& position, int force, float heading, int officer);
     // A walker of a kind at the position, turned to the yaw (radians); its index, or -1 when every
@@ -73,7 +96,7 @@ public:
     [[nodiscard]] int CreateWalkerFigure(const vhgl::S_VECTOR4& position, int kind, float yaw);
     // Moves a figure and turns it; nothing for a free slot or a bad index.
     void MoveFigure(int index, const vhgl::S_VECTOR4& position, float yaw);
-    // Frees the figure's slot, or in the deferred mode only marks the figure.
+    // Frees the figure's slot, or in the deferred mode only marks the figure (as DestroyFigure).
     void ReleaseFigure(int index);
     // The figures that stand now.
     [[nodiscard]] int FigureCount() const { return count_; }
@@ -83,7 +106,7 @@ public:
     std::vector<SUnitFigureShadow> shadowFigures;
     // Only the figures of kind-12 models are drawn and cast, and the stage casts nothing.
     bool exclusiveMode = false;
-    // While set, ReleaseFigure only marks the figure for release.
+    // While set, DestroyFigure and ReleaseFigure only mark the figure for release.
     bool deferredRelease = false;
 
 private:
