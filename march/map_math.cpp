@@ -144,3 +144,11 @@ vhgl::CModelData* GetDayEntry(std::int32_t day) {
     if (registry == nullptr || day < 0 || day > kLastStageModelId) return nullptr;
     return registry->models[static_cast<std::size_t>(day)];
 }
+
+std::uint8_t GetFigureFadeAlpha(bool fadingOut, std::uint16_t counter, std::uint16_t length) {
+    if (length == 0) return fadingOut ? 0 : 255;
+    const float r = static_cast<float>(counter) / static_cast<float>(length);
+    if (r >= 1.0f) return fadingOut ? 0 : 255;
+    if (r <= 0.0f) return fadingOut ? 255 : 0;
+    return static_cast<std::uint8_t>(255.0f * (fadingOut ? 1.0f - r : r));
+}

@@ -80,3 +80,7 @@ struct SBlinkOscillator {
 // The stage's entry for day 0-364 (the model registry's model of that id); null for any other
 // day, without a registry or for a model not loaded.
 [[nodiscard]] vhgl::CModelData* GetDayEntry(std::int32_t day);
+// The fade alpha 0-255 of a figure from its fade counter and length: r = counter / length.
+// Fading out, 255 at r <= 0 down to 0 at r >= 1 (0 for a length of 0); fading in the reverse
+// (255 for a length of 0).
+[[nodiscard]] std::uint8_t GetFigureFadeAlpha(bool fadingOut, std::uint16_t counter, std::uint16_t length);

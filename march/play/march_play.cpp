@@ -5,29 +5,9 @@
 #include "march/battlefield.h"
 #include "march/gunzei_func.h"
 #include "march/target_func.h"
-#include "render/render_manager.h"
 
 void PlaceFormationAtArmy(CGunzeiFormation* formation, const CGunzeiFunc* /*army*/) {
     if (formation != nullptr) formation->flags &= ~0x3u;
-}
-
-void CGunzeiFormation::PlayPendingEffect() {
-    if (pendingEffect == kNoEffect) return;
-    if (army == nullptr || !army->IsActive() || (flags & formation_flag::kHidden) != 0 ||
-        (flags & formation_flag::kVisible) == 0)
-        return;
-    const SIntVector heading = army->Heading();
-    if (heading.x == 0 && heading.z == 0) return;
-    float x = 0.0f;
-    float y = 0.0f;
-    float z = 0.0f;
-    army->GetWorldPosition(&x, &y, &z);
-    float size = scale * 0.5f;
-    if (pendingEffect == kDisbandEffect) size *= 0.25f;
-    if (CRenderManager* effects = GetRenderManager()) {
-        effectHandle = effects->PlayEffectAtPositionScaled(pendingEffect, {x, y + 0.04f, z, 1.0f}, &effectHandle, 0, size);
-    }
-    pendingEffect = kNoEffect;
 }
 
 void DismissGunzeiFormation(CGunzeiFunc* army) {
