@@ -233,7 +233,7 @@ void CGunzeiFormation::DrawSquadFigures(float yaw, const CGunzei* record) {
     const bool playerIn = IsPlayerInGunzei(record);
     const bool battleStance = army->CurrentState() == kFigBattleState;
     const float windYaw = GetSeasonalHeading();
-    const SFormationSlot* slot = GetFormationSlot(this);
+    const SFormationSlot* slot = formationSlot != kNoFormationSlot ? GetFormationSlotByIndex(formationSlot) : nullptr;
     if (slot == nullptr) return;
 
     int squadNumber = 0;
