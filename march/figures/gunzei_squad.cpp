@@ -6,9 +6,9 @@
 #include <new>
 
 #include "engine/system/allocator.h"
+#include "march/figures/gunzei_manager.h"
 #include "march/gunzei_func.h"
 #include "march/state_stack.h"
-#include "render/view.h"
 #include "stage/core/stage_position.h"
 #include "stage/terrain/stage_desc.h"
 #include "stage/terrain/terrain_grid.h"
@@ -177,7 +177,10 @@ std::uint32_t NextFigureSeed() { return 0; }
 
 }  // namespace squad_detail
 
-SFigureTime GetFigureTime() { return {}; }
+SFigureTime GetFigureTime() {
+    const CGunzeiManager& manager = GetGunzeiManager();
+    return {manager.phase, manager.period, manager.lastStep};
+}
 
 SIntVector InterpolateFigurePoint(SIntVector previous, SIntVector position, const SFigureTime& time) {
     // A clock that never ran has no period to divide by: the figure stands at its position.
@@ -397,7 +400,7 @@ SIntVector CGunzeiSquad::GetSlotOffset(SIntVector facing) const {
     return RotateIntVector(o, facing);
 }
 
-bool CGunzeiSquad::HitTest(const CView& camera, std::int32_t x, std::int32_t y) const {
+bool CGunzeiSquad::HitTest(const vhgl::CCamera& camera, std::int32_t x, std::int32_t y) const {
     const bool afloat = squad_detail::ViewOf(formation).afloat;
     for (const CGunzeiSoldier* s = FirstSoldier(); s != nullptr; s = s->next) {
         if (afloat && (s->phase & 1u) != 0) continue;

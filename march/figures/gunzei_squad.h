@@ -17,13 +17,13 @@
 #include "stage/core/stage_base.h"
 
 namespace vhgl {
+class CCamera;
 class IMemoryAllocator;
 }  // namespace vhgl
 
 class CFormationBase;
 class CGunzeiFormation;
 class CGunzeiSquad;
-class CView;
 
 // Pool sizes.
 inline constexpr std::uint32_t kSoldierPoolSize = 3840;
@@ -158,7 +158,7 @@ public:
     // The squad's place in its formation relative to the formation's point, turned by the heading.
     [[nodiscard]] SIntVector GetSlotOffset(SIntVector facing) const;
     // Whether a soldier lies under the screen point.
-    [[nodiscard]] bool HitTest(const CView& camera, std::int32_t x, std::int32_t y) const;
+    [[nodiscard]] bool HitTest(const vhgl::CCamera& camera, std::int32_t x, std::int32_t y) const;
 
     // The formation's script selection: script number, the current one remembered.
     void SelectScript(std::int32_t number);

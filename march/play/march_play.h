@@ -9,8 +9,8 @@
 #include <cstdint>
 
 #include "march/battle_resolve.h"
-#include "march/figures/gunzei_manager.h"
 #include "march/figures/gunzei_formation.h"
+#include "march/figures/gunzei_manager.h"
 
 class CBattleBase;
 class CBattlefield;
