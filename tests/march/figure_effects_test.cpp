@@ -167,6 +167,34 @@ TEST_F(FigureEffectsTest, APartyNearACityShrinksAndBecomesItsFlagThere) {
     }
 }
 
+TEST_F(FigureEffectsTest, APartyOnWaterTakesABoatAndOnLandItsMountAgain) {
+    // Ground at height 0 under water everywhere, then dry land.
+    TestTerrain terrain(64, 8);
+    for (std::uint32_t qx = 0; qx < 16; ++qx) {
+        for (std::uint32_t qz = 0; qz < 2; ++qz) terrain.Coarse(qx, qz) = 5;
+    }
+    CGunzeiFormation& f = ArmyFormation(5000, true);
+    f.DrawFigures();
+    const std::int32_t boat = f.soldierFigures[0];
+    ASSERT_TRUE(IsBoatFigure(boat));
+    EXPECT_EQ(Figure(boat)->model, kFigureModelBoat);
+    EXPECT_EQ(Figure(f.pairedFigure), nullptr) << "no rider in the boat";
+    const CUnitModelManager::SMapFigure* flag = Figure(f.specialFigures[0]);
+    ASSERT_NE(flag, nullptr);
+    EXPECT_FLOAT_EQ(flag->position.y, Figure(boat)->position.y) << "the flag stands in the boat";
+    f.DrawFigures();
+    EXPECT_EQ(f.soldierFigures[0], boat) << "the boat is only moved";
+
+    for (std::uint32_t qx = 0; qx < 16; ++qx) {
+        for (std::uint32_t qz = 0; qz < 2; ++qz) terrain.Coarse(qx, qz) = 0;
+    }
+    f.DrawFigures();
+    const CUnitModelManager::SMapFigure* mount = Figure(f.soldierFigures[0]);
+    ASSERT_NE(mount, nullptr);
+    EXPECT_EQ(mount->model, kFigureModelMount);
+    EXPECT_EQ(mount->rider, f.pairedFigure);
+}
+
 TEST_F(FigureEffectsTest, AnArmyNearACityLosesItsFiguresUnlessThePlayerIsInItThenTheyShrink) {
     const struct {
         const char* name;
