@@ -269,6 +269,34 @@ TEST_F(FigureEffectsTest, OnWaterOnlyElevenSoldiersShowABoatAndBackOnLandTheyAre
     EXPECT_EQ(Figure(f.soldierFigures[1 * 15 + 14])->rider, f.pairedFigure) << "shape 2: squad 1 carries the leader";
 }
 
+TEST_F(FigureEffectsTest, AFullFigureTableShowsNothingAndTheFiguresComeOnALaterFrame) {
+    CGunzeiFormation& f = ArmyFormation(5000);
+    GiveSquads(f, 4, 0);
+    std::vector<int> taken;
+    for (int id = CreateMapFigure({0.0f, 0.0f, 0.0f, 1.0f}, 0, 0.0f, -1); id != -1;
+         id = CreateMapFigure({0.0f, 0.0f, 0.0f, 1.0f}, 0, 0.0f, -1)) {
+        taken.push_back(id);
+    }
+    ASSERT_EQ(taken.size(), static_cast<std::size_t>(CUnitModelManager::kFigures));
+    f.DrawFigures();
+    EXPECT_EQ(Live(f.soldierFigures, 120), 0);
+    EXPECT_EQ(f.pairedFigure, -1);
+    EXPECT_EQ(f.specialFigures[0], -1);
+
+    // One free slot gives one figure; the others come once there is room.
+    GetUnitModelManager()->DestroyFigure(taken.back());
+    taken.pop_back();
+    f.DrawFigures();
+    EXPECT_EQ(Live(f.soldierFigures, 120), 1);
+    EXPECT_EQ(f.pairedFigure, -1);
+    for (const int id : taken) GetUnitModelManager()->DestroyFigure(id);
+    f.DrawFigures();
+    EXPECT_EQ(Live(f.soldierFigures, 120), 60);
+    ASSERT_NE(Figure(f.pairedFigure), nullptr);
+    EXPECT_EQ(Figure(f.soldierFigures[14])->rider, f.pairedFigure);
+    EXPECT_NE(Figure(f.specialFigures[0]), nullptr);
+}
+
 TEST_F(FigureEffectsTest, FlagsStandOnlyAtTheNearZoomLevels) {
     const struct {
         int zoom;
