@@ -10,6 +10,7 @@
 #include "app/game_heap.h"
 #include "app/run_frame.h"
 #include "app/shared_services.h"
+#include "battle/provisional_unit_figure_models.h"
 #include "battle/war_mode.h"
 #include "data/game.h"
 #include "engine/device/graphics_device.h"
@@ -193,6 +194,7 @@ void CMainFrame::UpdateLate() {
     if (shadows != nullptr) shadows->PrepareView(0);
     UpdateStageLate();
     DrawMarchFigures();
+    SubmitUnitFigures();
     lists->StoreViewState(lists->writeIndex);
     if (shadows != nullptr) {
         shadows->GatherCasters(0);

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <optional>
 
+#include "battle/provisional_unit_figure_models.h"
 #include "battle/provisional_unit_models.h"
 #include "data/game.h"
 #include "render/stage_render_set.h"
@@ -95,11 +96,14 @@ CWarOperate& GetWarOperate() { return g_warOperate; }
 
 bool CreateUnitModelSystem() {
     CreateUnitModelManager();
+    // The army figures' models, once; an archive without them leaves the figures undrawn.
+    if (!IsUnitModelSystemCreated()) (void)LoadUnitFigureModels();
     g_unitModels = true;
     return true;
 }
 
 void DestroyUnitModelSystem() {
+    ReleaseUnitFigureModels();
     DestroyUnitModelManager();
     g_unitModels = false;
 }
@@ -112,6 +116,7 @@ void UpdateUnitModels() {
 void ResetWarModeState() {
     g_warMode.reset();
     g_warOperate = CWarOperate{};
+    ReleaseUnitFigureModels();
     DestroyUnitModelManager();
     g_unitModels = false;
     g_battleAdvice = false;

@@ -44,6 +44,11 @@ SIntVector FormationScaleTo(SIntVector v, std::int32_t length) {
     return out;
 }
 
+// The formation's squad chain; null without a slot.
+SFormationSlot* FormationSlotOf(const CFormationBase* formation) {
+    return formation->formationSlot == kNoFormationSlot ? nullptr : GetFormationSlotByIndex(formation->formationSlot);
+}
+
 std::int32_t FormationStep(const CGunzeiFunc* army) {
     return army->IsTravellingParty() ? kFormationPartyStep : kFormationArmyStep;
 }
@@ -92,14 +97,14 @@ void CFormationBase::Reset() {
 }
 
 void CFormationBase::Update(bool ticked) {
-    const SFormationSlot* slot = GetFormationSlot(this);
+    const SFormationSlot* slot = FormationSlotOf(this);
     if (slot == nullptr) return;
     for (CGunzeiSquad* s = slot->head; s != nullptr; s = s->next) s->Update(ticked);
 }
 
 void CFormationBase::ReleaseSquads(bool keepCount) {
     if (formationSlot == kNoFormationSlot) return;
-    const SFormationSlot* slot = GetFormationSlot(this);
+    const SFormationSlot* slot = FormationSlotOf(this);
     if (slot != nullptr && slot->count > 0 && keepCount) squadCount = static_cast<std::uint8_t>(slot->count);
     // A slot taken by a formation whose squads could not all be had goes back as well, so that a
     // failed assignment leaves the formation without a slot.
@@ -326,7 +331,7 @@ bool CGunzeiFormation::AssignSquads() {
         if (id < 0) return false;
         formationSlot = static_cast<std::uint16_t>(id);
     } else {
-        const SFormationSlot* slot = GetFormationSlot(this);
+        const SFormationSlot* slot = FormationSlotOf(this);
         if (slot != nullptr && slot->count > 0) return true;
     }
     if (((flags & formation_flag::kAfloat) != 0) || a->HasActiveOpponent() || a->CurrentState() == kStateStandingOrder) {
@@ -384,7 +389,7 @@ void CGunzeiFormation::StepSquads(bool ticked) {
     }
     // A long move runs the scripts several times; the soldiers then glide over the whole of it.
     std::array<SIntVector, kSoldierFigures> before{};
-    const SFormationSlot* slot = GetFormationSlot(this);
+    const SFormationSlot* slot = FormationSlotOf(this);
     const auto forEachSoldier = [&](auto&& visit) {
         if (slot == nullptr) return;
         for (CGunzeiSquad* s = slot->head; s != nullptr; s = s->next) {
@@ -402,7 +407,7 @@ void CGunzeiFormation::StepSquads(bool ticked) {
 }
 
 void CGunzeiFormation::RunSquadScripts(bool ticked) {
-    SFormationSlot* slot = GetFormationSlot(this);
+    SFormationSlot* slot = FormationSlotOf(this);
     const CGunzeiFunc* a = GetArmy();
     if (ticked && slot != nullptr) {
         if (a != nullptr && a->CurrentState() == kStateMarch) {
@@ -433,7 +438,7 @@ void CGunzeiFormation::RunSquadScripts(bool ticked) {
 }
 
 void CGunzeiFormation::PlaceSquads(SIntVector point, SIntVector facing) {
-    const SFormationSlot* slot = GetFormationSlot(this);
+    const SFormationSlot* slot = FormationSlotOf(this);
     if (slot == nullptr) return;
     const bool open = IsOpenOrder();
     for (CGunzeiSquad* s = slot->head; s != nullptr; s = s->next) {
@@ -445,7 +450,7 @@ bool CGunzeiFormation::HitTest(vhgl::CCamera& camera, const SScreenPoint& point)
     const CGunzeiFunc* a = GetArmy();
     if (a == nullptr) return false;
     if (a->IsTravellingParty()) return false;
-    const SFormationSlot* slot = GetFormationSlot(this);
+    const SFormationSlot* slot = FormationSlotOf(this);
     if (slot == nullptr) return false;
     for (const CGunzeiSquad* s = slot->head; s != nullptr; s = s->next) {
         if (s->HitTest(camera, point.x, point.y)) return true;

@@ -12,6 +12,7 @@
 #include "tools/databuild/effect_source.h"
 #include "tools/databuild/environment_writer.h"
 #include "tools/databuild/figure_source.h"
+#include "tools/databuild/unit_figure_models.h"
 #include "tools/databuild/font_entries.h"
 #include "tools/databuild/help_pictures.h"
 #include "tools/databuild/hero_chart_entries.h"
@@ -200,6 +201,7 @@ const std::vector<DemoEntryKind>& DemoEntryKinds() {
         {"fog_shader", BuildFogShaderEntry},
         {"post_effect_textures", BuildPostEffectTexturesEntry},
         {"figure", BuildFigure},
+        {"unit_figures", BuildUnitFiguresEntry},
         {"se_pack", BuildSoundEffectPack},
         {"music_list", BuildMusicList},
         {"bgm_table", BuildTrackTable},

@@ -1,0 +1,122 @@
+// The army figures' models read from an archive holding the demo's figure pack and table (built
+// from demo/models/unit_figures.txt) on the headless device, and the figures of the table going
+// into the unit list of the display-list buffer being written.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "battle/provisional_unit_figure_models.h"
+#include "battle/provisional_unit_figures.h"
+#include "battle/provisional_unit_models.h"
+#include "tests/stage/stage_fixture.h"
+#include "tests/support/demo_folder.h"
+#include "tools/databuild/unit_figure_models.h"
+
+namespace zorel::test {
+namespace {
+
+class FigureTableModelsTest : public StageFixture {
+protected:
+    void TearDown() override {
+        ReleaseUnitFigureModels();
+        DestroyUnitModelManager();
+        StageFixture::TearDown();
+    }
+
+    // The archive with the demo's figure pack and, unless left out, its table.
+    void OpenFigureArchive(bool withTable) {
+        std::map<int, std::string> entries;
+        std::string error;
+        for (const char* what : {"pack", "table"}) {
+            if (std::string(what) == "table" && !withTable) continue;
+            std::string bytes;
+            ASSERT_TRUE(databuild::BuildUnitFiguresEntry(DemoFolder(), {what, "models/unit_figures.txt"}, &bytes, &error)) << error;
+            entries[std::string(what) == "pack" ? kUnitFigurePackEntry : kUnitFigureTableEntry] = bytes;
+        }
+        OpenArchive(entries);
+    }
+
+    // The table's figures submitted into a buffer taken for writing; the unit list's solid entries.
+    static std::uint32_t Submit() {
+        CDisplayListMgr& lists = *GetDisplayListMgr();
+        EXPECT_TRUE(lists.BeginWrite());
+        SubmitUnitFigures();
+        const std::uint32_t b = lists.WriteBuffer();
+        lists.EndWrite();
+        return lists.List(0, kUnitFigureDisplayList)->solidCount[b];
+    }
+};
+
+TEST_F(FigureTableModelsTest, EveryModelOfTheDemoIsReadAndTheWalkersWalk) {
+    OpenFigureArchive(true);
+    ASSERT_FALSE(HasFatalFailure());
+    MakeDevice();
+    const std::int32_t before = DeviceMemory();
+    ASSERT_TRUE(LoadUnitFigureModels());
+    std::vector<int> loaded = LoadedUnitFigureModels();
+    std::sort(loaded.begin(), loaded.end());
+    EXPECT_EQ(loaded, (std::vector<int>{38, 39, 40, 41, 53, 54, 63, 64, 65, 66}));
+    for (int walker : {38, 39, 40, 41}) EXPECT_TRUE(UnitFigureModelWalks(walker)) << walker;
+    for (int still : {53, 54, 63, 66}) EXPECT_FALSE(UnitFigureModelWalks(still)) << still;
+    ReleaseUnitFigureModels();
+    EXPECT_TRUE(LoadedUnitFigureModels().empty());
+    EXPECT_EQ(DeviceMemory(), before) << "the models' device objects are given back";
+}
+
+TEST_F(FigureTableModelsTest, WithoutTheTableNoModelIsRead) {
+    OpenFigureArchive(false);
+    ASSERT_FALSE(HasFatalFailure());
+    MakeDevice();
+    EXPECT_FALSE(LoadUnitFigureModels());
+    EXPECT_TRUE(LoadedUnitFigureModels().empty());
+}
+
+TEST_F(FigureTableModelsTest, WithoutADeviceNothingIsReadAndNothingFails) {
+    OpenFigureArchive(true);
+    ASSERT_FALSE(HasFatalFailure());
+    EXPECT_TRUE(LoadUnitFigureModels());
+    EXPECT_TRUE(LoadedUnitFigureModels().empty());
+}
+
+TEST_F(FigureTableModelsTest, OnlyLiveFiguresOfReadModelsGoIntoTheUnitList) {
+    OpenFigureArchive(true);
+    ASSERT_FALSE(HasFatalFailure());
+    MakeDevice();
+    ASSERT_TRUE(LoadUnitFigureModels());
+    CreateUnitModelManager();
+    CUnitModelManager& table = *GetUnitModelManager();
+    const vhgl::S_VECTOR4 p{1000.0f, 0.0f, 1000.0f, 1.0f};
+    EXPECT_EQ(Submit(), 0u) << "an empty table";
+
+    // A soldier and a flag: each a plain part and a force-coloured one.
+    const int soldier = CreateSoldierFigure(p, -1, 0.0f);
+    const int flag = CreateForceFlagFigure(p, 0.0f);
+    ASSERT_GE(flag, 0);
+    EXPECT_EQ(Submit(), 4u);
+    EXPECT_EQ(SubmittedUnitFigureCopies(), 4u);
+
+    // A guard of the city has no model; a figure at scale 0, or marked for release, is not drawn.
+    (void)CreateMapFigure(p, 0, 0.0f, -1);
+    const int shrunk = CreateSoldierFigure(p, -1, 0.0f);
+    SetFigureScale(shrunk, 0.0f);
+    const int going = CreateSoldierFigure(p, -1, 0.0f);
+    table.deferredRelease = true;
+    table.DestroyFigure(going);
+    table.deferredRelease = false;
+    EXPECT_EQ(Submit(), 4u);
+
+    // A walking soldier draws its walking parts; a boat its hull and its sail.
+    SetFigureMotion(soldier, kFigureMotionWalk);
+    (void)CreateBoatFigure(p, 22, 0.0f);
+    EXPECT_EQ(Submit(), 6u);
+    EXPECT_EQ(DroppedUnitFigureCopies(), 0u);
+
+    // Without a buffer being written nothing is submitted.
+    SubmitUnitFigures();
+    EXPECT_EQ(SubmittedUnitFigureCopies(), 6u) << "the last submission's count stays";
+}
+
+}  // namespace
+}  // namespace zorel::test

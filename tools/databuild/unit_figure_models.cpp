@@ -1,0 +1,324 @@
+// The army figures' models: boxes on a skeleton, one submesh a box drawn through the palette by
+// its own bone, with a colour and a normal per face (the stage's model programs), and their walk
+// motions.
+#include "tools/databuild/unit_figure_models.h"
+
+#include <array>
+#include <cstring>
+#include <fstream>
+#include <map>
+#include <sstream>
+
+#include "engine/device/vertex_decl.h"
+#include "tools/databuild/g1m_writer.h"
+#include "tools/databuild/g2a_writer.h"
+#include "tools/databuild/stage_models.h"
+
+namespace databuild {
+namespace {
+
+// The technique the stage's models are drawn with (the instanced form is found from it).
+constexpr const char* kUnitFigureTechnique = "STD";
+constexpr std::uint32_t kUnitFigureStride = 28;  // position, normal, colour
+// Palette entries take their inverse bind.
+constexpr std::uint32_t kUnitFigureNoRigidNode = 0xFFFF;
+constexpr std::uint32_t kUnitFigureWhite = 0xFFFFFFFFu;
+
+struct FigureBone {
+    std::string name;
+    int parent = -1;
+    std::array<float, 3> translation{};
+    std::array<float, 3> box{};
+    std::array<float, 3> world{};
+    bool force = false;
+    std::uint32_t colour = 0;
+};
+
+struct FigureKeys {
+    std::vector<std::uint16_t> frames[2];
+    std::vector<std::array<float, 3>> values[2];
+};
+
+struct FigureSource {
+    int number = -1;
+    std::string name;
+    std::vector<FigureBone> bones;
+    bool hasWalk = false;
+    G2aMotion walk;
+    std::map<int, FigureKeys> keys;
+};
+
+std::string UnitFigureBytes(const void* p, std::size_t n) { return std::string(static_cast<const char*>(p), n); }
+
+// The six faces of a box hanging below `at`, four corners each with the face's normal.
+void AddFigureBox(const FigureBone& bone, std::uint32_t colour, G1mVertexBuffer& vertices,
+                  std::vector<std::uint32_t>& indices, std::array<float, 3>& lo, std::array<float, 3>& hi) {
+    const float x0 = bone.world[0] - bone.box[0] * 0.5f, x1 = bone.world[0] + bone.box[0] * 0.5f;
+    const float y0 = bone.world[1] - bone.box[1], y1 = bone.world[1];
+    const float z0 = bone.world[2] - bone.box[2] * 0.5f, z1 = bone.world[2] + bone.box[2] * 0.5f;
+    struct Face {
+        std::array<float, 3> normal;
+        std::array<std::array<float, 3>, 4> corners;
+    };
+    const Face faces[6] = {
+        {{0, 0, -1}, {{{x0, y0, z0}, {x0, y1, z0}, {x1, y1, z0}, {x1, y0, z0}}}},
+        {{0, 0, 1}, {{{x1, y0, z1}, {x1, y1, z1}, {x0, y1, z1}, {x0, y0, z1}}}},
+        {{-1, 0, 0}, {{{x0, y0, z1}, {x0, y1, z1}, {x0, y1, z0}, {x0, y0, z0}}}},
+        {{1, 0, 0}, {{{x1, y0, z0}, {x1, y1, z0}, {x1, y1, z1}, {x1, y0, z1}}}},
+        {{0, 1, 0}, {{{x0, y1, z0}, {x0, y1, z1}, {x1, y1, z1}, {x1, y1, z0}}}},
+        {{0, -1, 0}, {{{x0, y0, z1}, {x0, y0, z0}, {x1, y0, z0}, {x1, y0, z1}}}},
+    };
+    for (const Face& f : faces) {
+        const auto first = static_cast<std::uint32_t>(vertices.data.size() / kUnitFigureStride);
+        for (const auto& c : f.corners) {
+            vertices.data += UnitFigureBytes(c.data(), 12) + UnitFigureBytes(f.normal.data(), 12) + UnitFigureBytes(&colour, 4);
+            for (int k = 0; k < 3; ++k) {
+                lo[static_cast<std::size_t>(k)] = std::min(lo[static_cast<std::size_t>(k)], c[static_cast<std::size_t>(k)]);
+                hi[static_cast<std::size_t>(k)] = std::max(hi[static_cast<std::size_t>(k)], c[static_cast<std::size_t>(k)]);
+            }
+        }
+        for (std::uint32_t i : {0u, 1u, 2u, 0u, 2u, 3u}) indices.push_back(first + i);
+    }
+}
+
+// The model of the figure's boxes of one kind (the force boxes white), on the whole skeleton;
+// empty when no box is of that kind.
+std::string FigureModel(const FigureSource& figure, bool force) {
+    G1mSkeleton skeleton;
+    skeleton.groupTable = {static_cast<std::int16_t>(figure.bones.size() - 1)};
+    std::vector<std::array<float, 16>> binds;
+    for (std::size_t i = 0; i < figure.bones.size(); ++i) {
+        const FigureBone& b = figure.bones[i];
+        skeleton.idMap.push_back(static_cast<std::int16_t>(i));
+        G1mBone bone;
+        bone.parent = b.parent;
+        bone.translation = b.parent < 0 ? b.world : b.translation;
+        skeleton.bones.push_back(bone);
+        binds.push_back({1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, -b.world[0], -b.world[1], -b.world[2], 1});
+    }
+    G1mGeometry g;
+    g.version = "4400";
+    g.materials = {G1mMaterial{}};
+    g.parameterSets = {{}};
+    g.meshStates = {std::array<std::uint32_t, 16>{}};
+    G1mVertexBuffer vertices;
+    vertices.stride = kUnitFigureStride;
+    std::vector<std::uint32_t> indices;
+    std::array<float, 3> lo{1e30f, 1e30f, 1e30f};
+    std::array<float, 3> hi{-1e30f, -1e30f, -1e30f};
+    G1mBinding binding{kUnitFigureTechnique, 0, 0, 0, 0, {}};
+    for (std::size_t i = 0; i < figure.bones.size(); ++i) {
+        const FigureBone& b = figure.bones[i];
+        if (b.force != force) continue;
+        const auto first = static_cast<std::uint32_t>(indices.size());
+        AddFigureBox(b, force ? kUnitFigureWhite : 0xFF000000u | b.colour, vertices, indices, lo, hi);
+        G1mSubmesh sub;
+        sub.flags = 1;
+        sub.boneMap = static_cast<std::uint32_t>(g.boneMaps.size());
+        sub.drawCalls = {G1mDrawCall{3, 0, 0, first, static_cast<std::uint32_t>(indices.size()) - first}};
+        g.boneMaps.push_back({G1mBoneMapEntry{static_cast<std::uint32_t>(i), kUnitFigureNoRigidNode, static_cast<std::uint32_t>(i)}});
+        binding.submeshes.push_back(static_cast<std::uint32_t>(g.submeshes.size()));
+        g.submeshes.push_back(sub);
+    }
+    if (g.submeshes.empty()) return {};
+    const auto count = static_cast<std::uint32_t>(vertices.data.size() / kUnitFigureStride);
+    for (G1mSubmesh& s : g.submeshes) s.drawCalls[0].vertexCount = count;
+    g.vertexBuffers = {vertices};
+    g.layouts = {G1mLayout{{0},
+                           {G1mElement{0, 0, vhgl::kElementFloat3, 0, vhgl::kUsagePosition, 0},
+                            G1mElement{0, 12, vhgl::kElementFloat3, 0, vhgl::kUsageNormal, 0},
+                            G1mElement{0, 24, vhgl::kElementColor, 0, vhgl::kUsageColor, 0}}}};
+    g.indexBuffers = {G1mIndexBuffer{16, 0, indices}};
+    G1mGroup group;
+    group.bindingCountA = 1;
+    group.bindings = {binding};
+    g.groups = {group};
+    std::memcpy(g.boundsMin.data(), lo.data(), 12);
+    std::memcpy(g.boundsMax.data(), hi.data(), 12);
+    G1mFile file;
+    file.chunks = {SkeletonChunk(skeleton), MatrixChunk(binds), GeometryChunk(g)};
+    return WriteG1m(file);
+}
+
+bool UnitFigureFail(std::string* error, int line, const std::string& what) {
+    if (error != nullptr) *error = "unit figure source line " + std::to_string(line) + ": " + what;
+    return false;
+}
+
+std::uint32_t UnitFigureColour(const std::string& word, bool* ok) {
+    *ok = word.size() == 6 && word.find_first_not_of("0123456789abcdefABCDEF") == std::string::npos;
+    return *ok ? static_cast<std::uint32_t>(std::stoul(word, nullptr, 16)) : 0;
+}
+
+}  // namespace
+
+bool ParseUnitFigures(const std::string& text, std::vector<UnitFigureModel>* out, std::string* error) {
+    std::vector<FigureSource> figures;
+    std::istringstream lines(text);
+    std::string line;
+    int number = 0;
+    auto boneIndex = [](const FigureSource& f, const std::string& name) {
+        for (std::size_t i = 0; i < f.bones.size(); ++i) {
+            if (f.bones[i].name == name) return static_cast<int>(i);
+        }
+        return -1;
+    };
+    while (std::getline(lines, line)) {
+        ++number;
+        if (const auto hash = line.find('#'); hash != std::string::npos) line.resize(hash);
+        std::istringstream in(line);
+        std::string word;
+        if (!(in >> word)) continue;
+        if (word == "figure") {
+            FigureSource f;
+            if (!(in >> f.number >> f.name) || f.number < 0 || f.number > 0xFFFF) {
+                return UnitFigureFail(error, number, "figure <model number> <name>");
+            }
+            for (const FigureSource& other : figures) {
+                if (other.number == f.number) return UnitFigureFail(error, number, "model " + std::to_string(f.number) + " again");
+            }
+            figures.push_back(f);
+            continue;
+        }
+        if (figures.empty()) return UnitFigureFail(error, number, "a figure line must come first");
+        FigureSource& f = figures.back();
+        if (word == "bone") {
+            FigureBone b;
+            std::string parent;
+            std::string colour;
+            if (!(in >> b.name >> parent >> b.translation[0] >> b.translation[1] >> b.translation[2] >> b.box[0] >> b.box[1] >>
+                  b.box[2] >> colour)) {
+                return UnitFigureFail(error, number, "a bone needs a name, a parent, a translation, a box and a colour");
+            }
+            b.parent = parent == "-" ? -1 : boneIndex(f, parent);
+            if (parent != "-" && b.parent < 0) return UnitFigureFail(error, number, "the parent must be an earlier bone");
+            if (parent == "-" && !f.bones.empty()) return UnitFigureFail(error, number, "a figure has one root, its first bone");
+            if (colour == "force") {
+                b.force = true;
+            } else {
+                bool ok = false;
+                b.colour = UnitFigureColour(colour, &ok);
+                if (!ok) return UnitFigureFail(error, number, "a colour is rrggbb or force");
+            }
+            b.world = b.translation;
+            if (b.parent >= 0) {
+                for (std::size_t c = 0; c < 3; ++c) b.world[c] += f.bones[static_cast<std::size_t>(b.parent)].world[c];
+            }
+            f.bones.push_back(b);
+        } else if (word == "motion") {
+            std::string name;
+            if (!(in >> name >> f.walk.frameCount >> f.walk.framesPerSecond) || name != "walk" || f.hasWalk) {
+                return UnitFigureFail(error, number, "motion walk <frames> <fps>, once a figure");
+            }
+            f.hasWalk = true;
+        } else if (word == "turn" || word == "move") {
+            std::string motion;
+            std::string bone;
+            int frame = 0;
+            std::array<float, 3> v{};
+            if (!(in >> motion >> bone >> frame >> v[0] >> v[1] >> v[2]) || motion != "walk" || !f.hasWalk ||
+                boneIndex(f, bone) < 0 || frame < 0 || frame > f.walk.frameCount) {
+                return UnitFigureFail(error, number, "a key needs the walk motion, a known bone, a frame and three values");
+            }
+            FigureKeys& keys = f.keys[boneIndex(f, bone)];
+            const int kind = word == "turn" ? 0 : 1;
+            keys.frames[kind].push_back(static_cast<std::uint16_t>(frame));
+            keys.values[kind].push_back(v);
+        } else {
+            return UnitFigureFail(error, number, "unknown word " + word);
+        }
+    }
+    std::vector<UnitFigureModel> models;
+    for (FigureSource& f : figures) {
+        if (f.bones.empty()) return UnitFigureFail(error, number, "figure " + f.name + " has no bones");
+        UnitFigureModel m;
+        m.number = f.number;
+        m.name = f.name;
+        m.plain = FigureModel(f, false);
+        m.force = FigureModel(f, true);
+        if (f.hasWalk) {
+            for (auto& [bone, k] : f.keys) {
+                G2aChannel channel;
+                channel.node = static_cast<std::uint16_t>(bone);
+                for (int kind = 0; kind < 2; ++kind) {
+                    if (!k.frames[kind].empty()) {
+                        channel.curves.push_back(LinearG2aCurve(static_cast<std::uint16_t>(kind), k.frames[kind], k.values[kind]));
+                    }
+                }
+                f.walk.channels.push_back(channel);
+            }
+            m.walk = WriteG2a(f.walk);
+        }
+        models.push_back(std::move(m));
+    }
+    *out = std::move(models);
+    return true;
+}
+
+void LayOutUnitFigurePack(const std::vector<UnitFigureModel>& figures, std::vector<std::string>* items,
+                          std::vector<UnitFigureTableRow>* rows) {
+    items->clear();
+    rows->clear();
+    auto place = [items](const std::string& item) -> std::int16_t {
+        if (item.empty()) return -1;
+        items->push_back(item);
+        return static_cast<std::int16_t>(items->size() - 1);
+    };
+    for (const UnitFigureModel& f : figures) {
+        UnitFigureTableRow row;
+        row.model = static_cast<std::uint16_t>(f.number);
+        row.plain = place(f.plain);
+        row.force = place(f.force);
+        row.walk = place(f.walk);
+        rows->push_back(row);
+    }
+}
+
+std::string WriteUnitFigureTable(const std::vector<UnitFigureTableRow>& rows) {
+    std::string out = "UFTB";
+    const auto put16 = [&out](std::uint16_t v) {
+        out.push_back(static_cast<char>(v & 0xFF));
+        out.push_back(static_cast<char>(v >> 8));
+    };
+    const auto count = static_cast<std::uint32_t>(rows.size());
+    put16(static_cast<std::uint16_t>(count & 0xFFFF));
+    put16(static_cast<std::uint16_t>(count >> 16));
+    for (const UnitFigureTableRow& r : rows) {
+        put16(r.model);
+        put16(static_cast<std::uint16_t>(r.plain));
+        put16(static_cast<std::uint16_t>(r.force));
+        put16(static_cast<std::uint16_t>(r.walk));
+    }
+    return out;
+}
+
+bool BuildUnitFiguresEntry(const std::string& demoFolder, const std::vector<std::string>& args, std::string* bytes,
+                           std::string* error) {
+    if (args.size() != 2 || (args[0] != "pack" && args[0] != "table")) {
+        *error = "unit_figures pack|table <source>";
+        return false;
+    }
+    std::ifstream file(demoFolder + "/" + args[1], std::ios::binary);
+    if (!file) {
+        *error = "cannot read " + demoFolder + "/" + args[1];
+        return false;
+    }
+    std::ostringstream text;
+    text << file.rdbuf();
+    std::vector<UnitFigureModel> figures;
+    if (!ParseUnitFigures(text.str(), &figures, error)) return false;
+    std::vector<std::string> items;
+    std::vector<UnitFigureTableRow> rows;
+    LayOutUnitFigurePack(figures, &items, &rows);
+    if (args[0] == "table") {
+        *bytes = WriteUnitFigureTable(rows);
+        return true;
+    }
+    if (!ZpItemPack(items, bytes)) {
+        *error = "the unit figure pack cannot be written";
+        return false;
+    }
+    return true;
+}
+
+}  // namespace databuild
