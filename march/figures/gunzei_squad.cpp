@@ -6,6 +6,7 @@
 #include <new>
 
 #include "engine/system/allocator.h"
+#include "march/figures/gunzei_formation.h"
 #include "march/figures/gunzei_manager.h"
 #include "march/gunzei_func.h"
 #include "march/state_stack.h"
@@ -168,12 +169,13 @@ struct SFormationView {
 };
 
 SFormationView ViewOf(const CGunzeiFormation* formation) {
-    (void)formation;
-    return {};
+    if (formation == nullptr) return {};
+    return {formation->position, formation->heading, formation->shape,
+            (formation->flags & formation_flag::kAfloat) != 0, formation->GetArmy()};
 }
 
 // One step of the figure random generator; its new seed.
-std::uint32_t NextFigureSeed() { return 0; }
+std::uint32_t NextFigureSeed() { return FigureRandomStep(); }
 
 }  // namespace squad_detail
 
@@ -587,8 +589,7 @@ SFormationSlot* GetFormationSlotByIndex(std::uint32_t slot) {
 }
 
 SFormationSlot* GetFormationSlot(const CFormationBase* formation) {
-    (void)formation;
-    return nullptr;
+    return formation != nullptr ? GetFormationSlotByIndex(formation->formationSlot) : nullptr;
 }
 
 void ReleaseFormationSlot(std::uint32_t slot) {

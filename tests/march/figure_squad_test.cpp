@@ -17,8 +17,12 @@
 #include "engine/scene/camera.h"
 #include "engine/system/matrix.h"
 #include "engine/system/allocator.h"
+#include "march/figures/gunzei_formation.h"
+#include "march/gunzei_func.h"
 #include "march/map_math.h"
+#include "march/state_stack.h"
 #include "stage/objects/model_resource.h"
+#include "tests/march/march_fixture.h"
 #include "tests/support/test_terrain.h"
 
 namespace zorel::test {
@@ -388,6 +392,238 @@ TEST_F(SquadPoolTest, MoveStepsAtSquadSpeedWithoutAnArmy) {
     squad->RunScript();
     EXPECT_EQ(squad->script, kSquadScriptNull) << "at its point the script ends";
     EXPECT_EQ(squad->previousScript, kSquadScriptMove);
+}
+
+// Squads of a formation that follows army 1 of the small march world.
+class SquadFormationTest : public MarchTest {
+protected:
+    void SetUp() override {
+        MarchTest::SetUp();
+        ASSERT_TRUE(figureAllocator_.InitHeap(figureBlock_.data(), figureBlock_.size(), 4, 4, 16));
+        ASSERT_TRUE(CreateSoldierPool(&figureAllocator_));
+        ASSERT_TRUE(CreateSquadPool(&figureAllocator_));
+        ASSERT_TRUE(CreateSoldierOffsetTable(&figureAllocator_));
+        for (const SIntVector& o : kSoldierOffsets) AddSoldierOffset(o);
+        army_ = Launch(1, 0, 0, STargetRef::Place(GetPlaceFunc(2)));
+        ASSERT_NE(army_, nullptr);
+        army_->hourStart = {army_->Position().x - 500, army_->Position().z};  // on the move
+        army_->route = nullptr;
+        formation_.army = army_;
+        formation_.position = {8000, 8000};
+        formation_.heading = {kDirectionLength, 0};
+        formation_.shape = 2;
+        slot_ = static_cast<std::uint32_t>(TakeFormationSlotId());
+    }
+    void TearDown() override {
+        formation_.army = nullptr;
+        ReleaseSoldierOffsetTable();
+        ReleaseSquadPool();
+        ReleaseSoldierPool();
+        figureAllocator_.DetachHeap();
+        MarchTest::TearDown();
+    }
+    void InState(std::int8_t state, const STargetRef* target = nullptr) {
+        (void)army_->StateStack().Push(state, army_, target, 0);
+        ASSERT_EQ(army_->CurrentState(), state);
+    }
+    CGunzeiSquad* Squad(std::uint8_t position, SIntVector point) {
+        CGunzeiSquad* squad = AcquireSquad(slot_);
+        if (squad == nullptr) return nullptr;
+        squad->squadPosition = position;
+        squad->Init(&formation_, point, formation_.heading, static_cast<std::uint16_t>(TakeSoldierListId()));
+        return squad;
+    }
+
+    std::vector<std::uint8_t> figureBlock_ = std::vector<std::uint8_t>(1 << 20);
+    vhgl::CMemoryAllocator figureAllocator_;
+    CGunzeiFunc* army_ = nullptr;
+    CGunzeiFormation formation_;
+    std::uint32_t slot_ = 0;
+};
+
+TEST_F(SquadFormationTest, SlotOffsetFollowsTheArmysState) {
+    // Squad position 5 of the 8-squad block: (-66, -132) before the army's state is looked at.
+    CGunzeiFunc* enemy = Launch(2, 1, 2, STargetRef::Place(GetPlaceFunc(0)));
+    ASSERT_NE(enemy, nullptr);
+    const STargetRef enemyRef = STargetRef::Army(enemy);
+    CGunzeiSquad* squad = Squad(5, formation_.position);
+    ASSERT_NE(squad, nullptr);
+    const struct {
+        const char* name;
+        std::int8_t state;  // -1: no valid army
+        bool afloat;
+        SIntVector heading;
+        SIntVector offset;
+    } cases[] = {
+        {"no valid army", -1, false, {kDirectionLength, 0}, {-66, -132}},
+        {"marching: a quarter of the depth", kStateMarch, false, {kDirectionLength, 0}, {-66, -33}},
+        {"marching afloat: the water's table, a quarter deep", kStateMarch, true, {kDirectionLength, 0}, {-132, -66}},
+        {"standing afloat: the water's table doubled", kStateStandingOrder, true, {kDirectionLength, 0}, {-264, -528}},
+        {"facing an opponent: narrower and twice as deep", kStateEngage, false, {kDirectionLength, 0}, {-44, -264}},
+        {"standing", kStateStandingOrder, false, {kDirectionLength, 0}, {-66, -132}},
+        {"standing, turned a quarter", kStateStandingOrder, false, {0, kDirectionLength}, {132, -66}},
+    };
+    for (const auto& c : cases) {
+        army_->StateStack().Reset();
+        if (c.state < 0) {
+            army_->flags &= ~gunzei_flag::kActive;
+        } else {
+            army_->flags |= gunzei_flag::kActive;
+            InState(c.state, c.state == kStateEngage ? &enemyRef : nullptr);
+        }
+        formation_.flags = c.afloat ? formation_flag::kAfloat : 0;
+        EXPECT_EQ(squad->GetSlotOffset(c.heading), c.offset) << c.name;
+    }
+    army_->flags |= gunzei_flag::kActive;
+}
+
+TEST_F(SquadFormationTest, StepSpeedFollowsTheArmy) {
+    CRouteData* road = GetNode(0)->GetRoute(GetNode(1));
+    ASSERT_NE(road, nullptr);
+    const SIntVector here = army_->Position();
+    const struct {
+        const char* name;
+        bool party, still, onRoad;
+        std::uint16_t speed;
+        std::int32_t step;
+    } cases[] = {
+        {"marching army", false, false, false, 10000, 200},
+        {"marching party", true, false, false, 10000, 280},
+        {"army standing still", false, true, false, 10000, 133},
+        {"party standing still", true, true, false, 10000, 186},
+        {"army on a road at half speed", false, false, true, 5000, 100},
+        {"party still on a road at 15000", true, true, true, 15000, 279},
+    };
+    CGunzeiSquad* squad = Squad(0, {0, 0});
+    ASSERT_NE(squad, nullptr);
+    for (const auto& c : cases) {
+        GetGameData().gunzeis[1].mode = c.party ? 1 : 0;
+        army_->hourStart = c.still ? here : SIntVector{here.x - 500, here.z};
+        army_->route = c.onRoad ? road : nullptr;
+        army_->speed = c.speed;
+        squad->position = {0, 0};
+        MoveGunzeiSquadToward(squad, {0, 5000}, nullptr);
+        EXPECT_EQ(squad->position, (SIntVector{0, c.step})) << c.name;
+    }
+    GetGameData().gunzeis[1].mode = 0;
+    army_->route = nullptr;
+}
+
+TEST_F(SquadFormationTest, FollowOnTheMarchKeeps132BehindItsLeader) {
+    InState(kStateMarch);
+    CGunzeiSquad* leader = Squad(0, {0, 0});
+    CGunzeiSquad* follower = Squad(4, {1000, 0});
+    ASSERT_NE(leader, nullptr);
+    ASSERT_NE(follower, nullptr);
+    follower->SetFollowLeader(leader);
+    follower->SelectScript(kSquadScriptFollow);
+    for (int tick = 0; tick < 10; ++tick) follower->RunScript();
+    EXPECT_EQ(follower->position, (SIntVector{132, 0})) << "it closes up to 132 behind";
+    EXPECT_EQ(follower->heading, leader->heading) << "and takes the leader's heading";
+
+    // Within 132 it stands still.
+    for (const SIntVector within : {SIntVector{132, 0}, SIntVector{0, 100}, SIntVector{-93, 93}}) {
+        follower->position = within;
+        follower->previousPosition = {7, 7};
+        follower->RunScript();
+        EXPECT_EQ(follower->position, within);
+        EXPECT_EQ(follower->previousPosition, within);
+    }
+
+    // The leader walks off along -x: the follower keeps 132 behind it.
+    follower->position = {132, 0};
+    for (int tick = 0; tick < 20; ++tick) {
+        leader->position.x -= 150;
+        follower->RunScript();
+    }
+    EXPECT_EQ(follower->position.z, 0);
+    EXPECT_EQ(follower->position.x - leader->position.x, 132);
+    EXPECT_EQ(follower->script, kSquadScriptFollow) << "the Follow script never ends on the march";
+}
+
+TEST_F(SquadFormationTest, FollowOffTheMarchTakesItsPlaceBesideTheLeader) {
+    InState(kStateStandingOrder);
+    CGunzeiSquad* leader = Squad(0, {1000, 1000});
+    CGunzeiSquad* follower = Squad(4, {1000, 1000});
+    ASSERT_NE(leader, nullptr);
+    ASSERT_NE(follower, nullptr);
+    follower->SetFollowLeader(leader);
+    follower->SelectScript(kSquadScriptFollow);
+    // Own offset of position 4 in the 8-block, (-198, -132), turned by the formation's heading.
+    for (int tick = 0; tick < 3; ++tick) follower->RunScript();
+    EXPECT_EQ(follower->position, (SIntVector{1000 - 198, 1000 - 132}));
+    EXPECT_EQ(follower->script, kSquadScriptNull) << "at its place beside a leader whose script is Null it ends";
+    EXPECT_EQ(follower->previousScript, kSquadScriptFollow);
+}
+
+TEST_F(SquadFormationTest, AfloatEightSquadsPutSquadsFourAndSevenOnOnePoint) {
+    InState(kStateStandingOrder);
+    formation_.flags = formation_flag::kAfloat;
+    std::vector<CGunzeiSquad*> squads;
+    for (std::uint8_t i = 0; i < 8; ++i) {
+        squads.push_back(Squad(i, formation_.position));
+        ASSERT_NE(squads.back(), nullptr);
+        squads.back()->SelectScript(kSquadScriptMoveFixedPosition);
+    }
+    for (int tick = 0; tick < 10; ++tick) {
+        for (CGunzeiSquad* s : squads) s->RunScript();
+    }
+    for (std::size_t i = 0; i < squads.size(); ++i) {
+        const SIntVector goal{formation_.position.x + 2 * GetSquadOffset(static_cast<std::int32_t>(i), 2, true).x,
+                              formation_.position.z + 2 * GetSquadOffset(static_cast<std::int32_t>(i), 2, true).z};
+        EXPECT_EQ(squads[i]->position, goal) << i;
+        EXPECT_EQ(squads[i]->previousPosition, goal) << "arrived squads stand: " << i;
+    }
+    EXPECT_EQ(squads[4]->position, squads[7]->position);
+    for (std::size_t i = 0; i < squads.size(); ++i) {
+        for (std::size_t j = i + 1; j < squads.size(); ++j) {
+            if (i == 4 && j == 7) continue;
+            EXPECT_FALSE(squads[i]->position == squads[j]->position) << i << " and " << j;
+        }
+    }
+}
+
+TEST_F(SquadFormationTest, InitStepsTheFigureGeneratorOncePerSoldier) {
+    SetFigureRandomSeed(12345);
+    std::uint32_t seed = 12345;
+    CGunzeiSquad* squad = Squad(0, {0, 0});
+    ASSERT_NE(squad, nullptr);
+    std::uint32_t k = 0;
+    for (const CGunzeiSoldier* s = squad->FirstSoldier(); s != nullptr; s = s->next, ++k) {
+        seed = seed * 1103515245u + 12345u;
+        EXPECT_EQ(s->phase, (seed >> 16) % 4095u) << k;
+    }
+    EXPECT_EQ(k, 15u);
+    EXPECT_EQ(GetFigureRandomSeed(), seed);
+}
+
+TEST_F(SquadFormationTest, HitTestFindsASoldierUnderThePixel) {
+    CGunzeiSquad* squad = Squad(0, {2048, 2048});
+    ASSERT_NE(squad, nullptr);
+    squad->Place({2048, 2048}, {0, kDirectionLength}, false);
+    // A soldier at map (2048, 2048) + (0, 22) stands at world (1000, 0, 1010.7).
+    vhgl::CCamera camera;
+    camera.SetLookAt({1000.0f, 600.0f, 400.0f, 1.0f}, {1000.0f, 0.0f, 1000.0f, 1.0f}, {0.0f, 1.0f, 0.0f, 0.0f}, 0.0f,
+                     0.8f, 1.0f, 10000.0f, static_cast<float>(GetScreenWidth()) / static_cast<float>(GetScreenHeight()),
+                     1.0f);
+    auto pixelOf = [&](float x, float z) {
+        const vhgl::S_VECTOR4 h = vhgl::Vec4Transform({x, 0.0f, z, 1.0f}, camera.viewProjection);
+        const float hw = static_cast<float>(GetScreenWidth()) * 0.5f;
+        const float hh = static_cast<float>(GetScreenHeight()) * 0.5f;
+        return std::pair<std::int32_t, std::int32_t>{static_cast<std::int32_t>(std::lround(h.x / h.w * hw + hw)),
+                                                     static_cast<std::int32_t>(std::lround(-h.y / h.w * hh + hh))};
+    };
+    const auto onSoldier = pixelOf(1000.0f, 1000.0f + 22.0f * kGridUnit);
+    const auto offBlock = pixelOf(1300.0f, 1000.0f);
+    EXPECT_TRUE(squad->HitTest(camera, onSoldier.first, onSoldier.second));
+    EXPECT_FALSE(squad->HitTest(camera, offBlock.first, offBlock.second));
+
+    // Afloat, soldiers of odd phase are not tested.
+    formation_.flags = formation_flag::kAfloat;
+    for (CGunzeiSoldier* s = squad->FirstSoldier(); s != nullptr; s = s->next) s->phase = 1;
+    EXPECT_FALSE(squad->HitTest(camera, onSoldier.first, onSoldier.second));
+    squad->FirstSoldier()->phase = 2;
+    EXPECT_TRUE(squad->HitTest(camera, onSoldier.first, onSoldier.second));
 }
 
 TEST(ProjectedSquareTest, PixelsInsideTheTurnedSquare) {
