@@ -17,7 +17,7 @@
 
 namespace {
 
-std::uint32_t g_figureSeed = 0;
+std::uint32_t g_formationFigureSeed = 0;
 
 // Where the second to fifth army halted at one node stands: one ahead, two at the sides behind,
 // one at the back (x along the heading).
@@ -78,11 +78,11 @@ std::array<CGunzeiSquad*, 8> FormationSquadsByPosition(const SFormationSlot* slo
 }  // namespace
 
 std::uint32_t FigureRandomStep() {
-    g_figureSeed = g_figureSeed * 1103515245u + 12345u;
-    return g_figureSeed;
+    g_formationFigureSeed = g_formationFigureSeed * 1103515245u + 12345u;
+    return g_formationFigureSeed;
 }
-void SetFigureRandomSeed(std::uint32_t seed) { g_figureSeed = seed; }
-std::uint32_t GetFigureRandomSeed() { return g_figureSeed; }
+void SetFigureRandomSeed(std::uint32_t seed) { g_formationFigureSeed = seed; }
+std::uint32_t GetFigureRandomSeed() { return g_formationFigureSeed; }
 
 // ---- the base
 
