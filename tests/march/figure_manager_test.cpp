@@ -11,6 +11,7 @@
 #include "engine/system/allocator.h"
 #include "march/figures/gunzei_formation.h"
 #include "march/figures/gunzei_manager.h"
+#include "march/figures/gunzei_squad.h"
 #include "march/gunzei_func.h"
 #include "march/road_walk.h"
 #include "march/route.h"
@@ -204,16 +205,19 @@ TEST_F(FigureManagerTest, TheSystemMenuDestroysEveryFigureAndTheyFadeBackIn) {
 
     ArmyMarkersShown = 0;
     Figures().PruneFormations();
-    Figures().UpdateVisibility(&camera_);
     for (const std::int32_t id : formation->soldierFigures) EXPECT_EQ(id, -1);
     EXPECT_EQ(formation->pairedFigure, -1);
+    Figures().UpdateVisibility(&camera_);
+    EXPECT_EQ(formation->flags & formation_flag::kVisible, 0);
+    EXPECT_NE(formation->flags & formation_flag::kFading, 0) << "it fades out";
+    // The fade-out ran out while the menu was open.
+    formation->fadeTimer = formation->fadeLength;
+    Figures().PruneFormations();
+    Figures().UpdateVisibility(&camera_);
+    EXPECT_EQ(formation->flags & formation_flag::kShown, 0);
     EXPECT_EQ(formation->formationSlot, kNoFormationSlot) << "its squads went back";
     EXPECT_EQ(Figures().VisibleCount(), 0u);
     EXPECT_EQ(Figures().FormationCount(), 1u) << "the formation itself stays";
-    // The fade-out ran out while the menu was open.
-    formation->fadeTimer = formation->fadeLength;
-    Figures().UpdateVisibility(&camera_);
-    EXPECT_EQ(formation->flags & formation_flag::kShown, 0);
 
     ArmyMarkersShown = 1;
     Figures().PruneFormations();
@@ -322,8 +326,19 @@ TEST_F(FigureManagerTest, APickTakesTheNearestAndATieTheLowestIndex) {
     LookDownOn(WorldOf(*lower), 1000.0f);
     Figures().UpdateVisibility(&camera_);
     ASSERT_EQ(Figures().VisibleCount(), 2u);
-    // Both stand on the same point, so the same soldiers lie under the screen centre.
+    // Both stand on the same point with every soldier under the screen centre.
     later->figure->worldPosition = lower->figure->worldPosition;
+    SGridPoint centre;
+    lower->GetPosition(&centre.x, &centre.z);
+    for (const CGunzeiFunc* army : {later, lower}) {
+        const SFormationSlot* slot = GetFormationSlot(army->figure);
+        ASSERT_NE(slot, nullptr);
+        for (CGunzeiSquad* squad = slot->head; squad != nullptr; squad = squad->next) {
+            for (CGunzeiSoldier* soldier = squad->FirstSoldier(); soldier != nullptr; soldier = soldier->next) {
+                soldier->position = soldier->previousPosition = soldier->displayPosition = {centre.x, centre.z};
+            }
+        }
+    }
     const int cx = GetScreenWidth() / 2;
     const int cy = GetScreenHeight() / 2;
     CGunzeiFunc* picked = Figures().PickArmy(cx, cy);

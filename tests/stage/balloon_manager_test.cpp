@@ -138,11 +138,12 @@ protected:
         b.Place();
         return b;
     }
-    // The junction node at the point (info byte 1), with a second one far off.
+    // The junction node at the point (info byte 1), with a second one far off and a road point
+    // between them.
     static void PutNode() {
         ASSERT_TRUE(LoadRoadGraph("target 470 " + std::to_string(kBalloonTestGrid) + " " +
                                   std::to_string(kBalloonTestGrid) + " kind=1\ntarget 471 60000 60000 kind=1\n"
-                                  "road 470 471\n"));
+                                  "point m 30000 30000\nroad 470 m 471\n"));
     }
     // Army 7 in use, its figures under the mouse and its on-map window shown.
     CGunzeiFunc* PutArmy(std::uint8_t mode = 0) {
