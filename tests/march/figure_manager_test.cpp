@@ -353,5 +353,30 @@ TEST_F(FigureManagerTest, APickTakesTheNearestAndATieTheLowestIndex) {
     EXPECT_EQ(Figures().pickedArmy, nullptr);
 }
 
+// The shadow boxes: one per visible formation with an active army, 1.5 s across and 5.25 s high
+// for s = scale x 0.9016666, while the running counter is below 100.
+TEST_F(FigureManagerTest, EachVisibleFormationGivesOneBoxWhileTheCounterAllows) {
+    CGunzeiFunc* army = MarchingArmy();
+    ASSERT_NE(army, nullptr);
+    LookDownOn(WorldOf(*army), 300.0f);
+    Figures().UpdateVisibility(&camera_);
+    ASSERT_EQ(Figures().VisibleCount(), 1u);
+    std::vector<SOrientedBoxEntry> entries(4);
+    SOrientedBoxList list{entries.data(), static_cast<std::uint32_t>(entries.size()), 0};
+    int counter = 0;
+    Figures().CollectFormationBounds(&list, &counter);
+    EXPECT_EQ(counter, 1);
+    ASSERT_EQ(list.count, 1u);
+    const float s = 4.3f * 0.9016666f;
+    const vhgl::S_MATRIX& box = entries[0].box;
+    EXPECT_NEAR(box.m[0][0], 1.5f * s, 1e-3f) << "half its width";
+    EXPECT_NEAR(box.m[1][1], 2.625f * s, 1e-3f) << "half its height";
+    EXPECT_NEAR(box.m[3][1], army->figure->worldPosition.y + 2.625f * s, 1e-3f);
+
+    counter = kGunzeiBoundsLimit;
+    Figures().CollectFormationBounds(&list, &counter);
+    EXPECT_EQ(list.count, 1u) << "no box past the hundredth";
+}
+
 }  // namespace
 }  // namespace zorel::test
