@@ -5,7 +5,7 @@
 
 bool IsMapFocusMoving() {
     const CCameraCtrl& camera = GetStage().cameraCtrl;
-    return camera.step < camera.steps;
+    return camera.scripted && camera.step < camera.steps;
 }
 
 bool IsMapFocusHoldingTarget() { return GetMapFocus().closeUpActive; }

@@ -3,7 +3,7 @@
 // travelling to a focused place, and whether the map focus holds a target. Main thread only.
 #pragma once
 
-// A timed move of the map camera is under way.
+// A move of the map camera that the game (not the player) started is under way.
 [[nodiscard]] bool IsMapFocusMoving();
 // The map focus shows the close-up of a place.
 [[nodiscard]] bool IsMapFocusHoldingTarget();

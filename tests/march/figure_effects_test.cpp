@@ -167,6 +167,31 @@ TEST_F(FigureEffectsTest, APartyNearACityShrinksAndBecomesItsFlagThere) {
     }
 }
 
+TEST_F(FigureEffectsTest, APartyInBattleBobsForwardAlongItsHeading) {
+    const struct {
+        std::int16_t maximum;
+        std::int16_t value;
+        float forward;  // world units
+    } cases[] = {
+        {20, 10, 14 * kGridUnit},  // trunc(0.9016666 x 32 x 10 / 20) map units at scale 1
+        {20, 0, 0.0f},
+        {15, 10, 0.0f},            // only the battle's bob moves the party
+    };
+    std::uint16_t id = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.maximum * 100 + c.value);
+        CGunzeiFormation& f = ArmyFormation(5000, true, ++id);
+        f.bob.maximum = c.maximum;
+        f.bob.value = c.value;
+        f.displayHeading = {kDirectionLength, 0};
+        f.DrawFigures();
+        const CUnitModelManager::SMapFigure* mount = Figure(f.soldierFigures[0]);
+        ASSERT_NE(mount, nullptr);
+        EXPECT_NEAR(mount->position.x, f.worldPosition.x + c.forward, 1e-3f);
+        EXPECT_FLOAT_EQ(mount->position.z, f.worldPosition.z);
+    }
+}
+
 TEST_F(FigureEffectsTest, APartyOnWaterTakesABoatAndOnLandItsMountAgain) {
     // Ground at height 0 under water everywhere, then dry land.
     TestTerrain terrain(64, 8);
