@@ -15,7 +15,7 @@
 #include "march/battlefield.h"
 #include "march/gunzei_func.h"
 #include "march/march_hour.h"
-#include "march/play/march_play.h"
+#include "march/figures/gunzei_manager.h"
 #include "march/road_graph.h"
 #include "march/target_ref.h"
 #include "march/target_func.h"

@@ -17,7 +17,7 @@
 #include "march/army_tree.h"
 #include "march/battlefield.h"
 #include "march/gunzei_fields.h"
-#include "march/play/march_play.h"
+#include "march/figures/gunzei_manager.h"
 #include "march/place_fall.h"
 #include "march/target_func.h"
 #include "render/render_manager.h"

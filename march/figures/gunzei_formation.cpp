@@ -6,6 +6,7 @@
 #include <array>
 #include <climits>
 
+#include "battle/provisional_unit_figures.h"
 #include "engine/system/rotation.h"
 #include "march/figures/gunzei_squad.h"
 #include "march/gunzei_func.h"
@@ -449,7 +450,12 @@ void CGunzeiFormation::PlaceSquads(SIntVector point, SIntVector facing) {
 bool CGunzeiFormation::HitTest(vhgl::CCamera& camera, const SScreenPoint& point) {
     const CGunzeiFunc* a = GetArmy();
     if (a == nullptr) return false;
-    if (a->IsTravellingParty()) return false;
+    if (a->IsTravellingParty()) {
+        // The party's officer rides the mount (or sits in the boat) of its first figure.
+        SFigurePickRay ray;
+        ScreenToWorldRay(&ray.origin, &ray.direction, camera, point);
+        return HitTestFigure(soldierFigures[0], point, ray);
+    }
     const SFormationSlot* slot = FormationSlotOf(this);
     if (slot == nullptr) return false;
     for (const CGunzeiSquad* s = slot->head; s != nullptr; s = s->next) {

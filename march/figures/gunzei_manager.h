@@ -12,10 +12,12 @@
 
 #include <array>
 #include <cstdint>
-#include <vector>
 
 #include "march/figures/unit_manager_base.h"
+#include "march/figures/gunzei_formation.h"
+#include "stage/core/render_helpers.h"
 #include "ui/prims/prim.h"
+#include "ui/sprites/flag_painters.h"
 
 namespace vhgl {
 class IMemoryAllocator;
@@ -70,15 +72,13 @@ struct SGunzeiVisibleList {
     std::uint32_t capacity = kGunzeiFormationCapacity;
 };
 
-// One far marker: its frame and its fill.
-struct SGunzeiMarker {
-    CPrimSprt frame;
-    CPrimSprt fill;
-};
+// One far marker: its frame (base) and its fill (overlay), as the marker painter draws them.
+using SGunzeiMarker = SArmyMarkerPrims;
 
 class CGunzeiManager final : public CUnitManagerBase {
 public:
     CGunzeiManager();
+    // Destroys the marker records and sprites only: the pools are the stage release's to free.
     ~CGunzeiManager() override;
 
     bool Reset() override;
@@ -122,28 +122,17 @@ public:
     [[nodiscard]] std::uint32_t FormationCount() const { return formations.count; }
     [[nodiscard]] const SGunzeiVisibleNode* FirstVisible() const { return visible.head; }
     [[nodiscard]] std::uint32_t VisibleCount() const { return visible.count; }
-    // The soldier offset table Init filled (null before Init).
-    [[nodiscard]] void* SoldierOffsetTable() const { return soldierOffsets_; }
 
     SGunzeiFormationList formations;
     SGunzeiVisibleList visible;
     CGunzeiFunc* pickedArmy = nullptr;
-    std::array<SGunzeiMarker, kGunzeiMarkerCapacity> markers;
+    std::array<SGunzeiMarker, kGunzeiMarkerCapacity> markers{};
     std::uint32_t markerCount = 0;
     std::array<CPrimSprt, 3> travellerMarker;
     std::int32_t markerPhase = 0;
     std::uint8_t markersSuspended = 0;
     std::uint8_t travellerMarkerIdle = 1;
 
-    // Until the formations answer their own hit test: the screen rectangles PickArmy looks in.
-    struct SPickRect {
-        std::int32_t army = -1;
-        std::int32_t x = 0;
-        std::int32_t y = 0;
-        std::int32_t width = 0;
-        std::int32_t height = 0;
-    };
-    std::vector<SPickRect> markerRects;
 
 private:
     void RemoveDismissedFormations();
@@ -153,13 +142,25 @@ private:
     void SortVisibleList();
     void FreeFormation(CGunzeiFormation* formation);
 
-    void* soldierOffsets_ = nullptr;
     vhgl::IMemoryAllocator* allocator_ = nullptr;
+    // The camera and zoom level of the last visibility pass, which the markers and the picks use.
+    vhgl::CCamera* camera_ = nullptr;
+    int zoom_ = 0;
+    // The boxes CollectFormationBounds hands out.
+    std::array<SBoundingBox, kGunzeiBoundsLimit> bounds_{};
 };
 
 // The one manager, built on first use and destroyed at exit.
 CGunzeiManager& ConstructGunzeiManager();
 [[nodiscard]] CGunzeiManager& GetGunzeiManager();
+
+// The formation is shown on the map: visible and not hidden.
+[[nodiscard]] inline bool IsFormationShown(const CGunzeiFormation* f) {
+    return f != nullptr && (f->flags & (formation_flag::kVisible | formation_flag::kHidden)) == formation_flag::kVisible;
+}
+// The army was put somewhere without walking: its formation loses its visible and shown bits and
+// is placed at the army at once.
+void PlaceFormationAtArmy(CGunzeiFormation* formation, CGunzeiFunc* army);
 
 // The disbanding of an army on the map: its formation's sounds stop and it plays the disband
 // effect; when it is visible and not hidden it is marked dismissed and fades out over 500 ms,

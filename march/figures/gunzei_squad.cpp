@@ -185,8 +185,6 @@ SFigureTime GetFigureTime() {
 }
 
 SIntVector InterpolateFigurePoint(SIntVector previous, SIntVector position, const SFigureTime& time) {
-    // A clock that never ran has no period to divide by: the figure stands at its position.
-    if (time.period == 0) return position;
     const std::int64_t a = std::min(time.phase, time.period);
     const std::int64_t p = time.period;
     return {previous.x + static_cast<std::int32_t>((static_cast<std::int64_t>(position.x) - previous.x) * a / p),

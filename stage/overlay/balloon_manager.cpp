@@ -16,7 +16,7 @@
 #include "data/gunzei.h"
 #include "data/town.h"
 #include "march/gunzei_func.h"
-#include "march/play/march_play.h"
+#include "march/figures/gunzei_manager.h"
 #include "march/provisional_map_view.h"
 #include "march/road_graph.h"
 #include "march/target_func.h"

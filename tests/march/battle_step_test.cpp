@@ -10,7 +10,8 @@
 #include "data/tactics.h"
 #include "march/battlefield.h"
 #include "march/gunzei_func.h"
-#include "march/play/march_play.h"
+#include "march/battle_resolve.h"
+#include "march/figures/gunzei_manager.h"
 #include "rules/butai_values.h"
 #include "sound/sound_entry.h"
 #include "stage/core/play_services.h"
@@ -28,7 +29,8 @@ protected:
     void SetUp() override {
         MarchTest::SetUp();
         GetBattlefieldManager().Reset();
-        ResetMarchPlay();
+        ResetGunzeiManager();
+        ResetBattleResolutions();
         a_ = Launch(1, 0, 0, STargetRef::Place(GetPlaceFunc(2)));
         b_ = Launch(2, 1, 2, STargetRef::Place(GetPlaceFunc(0)));
         // Troop kind 0 strikes with attack 50 and troop value 50 for a leader of ability 50 with

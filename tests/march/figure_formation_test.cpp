@@ -414,6 +414,44 @@ TEST_F(FormationTest, AttachFadesInAndDetachGivesTheSquadsBack) {
     EXPECT_NE(Attached(party)->flags & formation_flag::kHidden, 0);
 }
 
+// The leader's bob restarts each time it comes back down: to 20 in battle or after meeting armies,
+// 15 standing by order, else 1; only for a visible, shown formation on a tick.
+TEST_F(FormationTest, TheBobRestartsByTheArmysState) {
+    const struct {
+        const char* name;
+        std::int8_t state;  // pushed over the launch's standing order; -1 none
+        bool met;
+        std::uint16_t flags;
+        bool ticked;
+        std::int16_t maximum;
+        std::int16_t value;
+    } cases[] = {
+        {"standing by order", -1, false, formation_flag::kVisible, true, 15, 0},
+        {"marching", kStateMarch, false, formation_flag::kVisible, true, 1, 0},
+        {"marching after meeting armies", kStateMarch, true, formation_flag::kVisible, true, 20, 0},
+        {"engaging", kStateEngage, false, formation_flag::kVisible, true, 20, 0},
+        {"in battle", kStateInBattle, false, formation_flag::kVisible, true, 20, 0},
+        {"between ticks", kStateMarch, false, formation_flag::kVisible, false, 7, 1},
+        {"not visible", kStateMarch, false, 0, true, 7, 1},
+        {"hidden", kStateMarch, false, formation_flag::kVisible | formation_flag::kHidden, true, 7, 1},
+    };
+    std::uint16_t id = 1;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        CGunzeiFunc* army = Army(id++, 0);
+        if (c.state >= 0) (void)army->StateStack().Push(c.state, army, nullptr, 0);
+        if (c.met) army->armiesMet.push_back(army);
+        CGunzeiFormation* f = Attached(army);
+        f->flags = c.flags;
+        f->bob = {1, 7, true};  // one step from turning back up
+        f->Update(c.ticked);
+        EXPECT_EQ(f->bob.maximum, c.maximum);
+        EXPECT_EQ(f->bob.value, c.value);
+        EXPECT_EQ(f->bob.falling, c.maximum == 7) << "restarted rising, else untouched";
+        army->armiesMet.clear();
+    }
+}
+
 TEST(FigureFadeAlphaTest, ByCase) {
     const struct {
         bool fadingOut;

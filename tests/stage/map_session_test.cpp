@@ -23,7 +23,8 @@
 #include "data/scenario_load.h"
 #include "march/army_launch.h"
 #include "march/gunzei_func.h"
-#include "march/play/march_play.h"
+#include "march/battle_resolve.h"
+#include "march/figures/gunzei_manager.h"
 #include "march/road_graph.h"
 #include "march/target_func.h"
 #include "render/play_render.h"
@@ -67,7 +68,8 @@ protected:
         MakeDevice();
         ResetScreenSettings();
         ResetStrategyScreen();
-        ResetMarchPlay();
+        ResetGunzeiManager();
+        ResetBattleResolutions();
         ResetMapTargets();
         ResetBalloonManager();
         ASSERT_TRUE(InitStage());
@@ -84,7 +86,8 @@ protected:
         ResetBalloonManager();
         DestroyMouseState();
         ResetMapTargets();
-        ResetMarchPlay();
+        ResetGunzeiManager();
+        ResetBattleResolutions();
         ResetStrategyScreen();
         CStage::ResetForTests();
         ResetPlayRender();
@@ -240,9 +243,6 @@ TEST_F(MapSessionTest, HoverSelectPreviewAndConfirmAMarch) {
     ASSERT_NE(army, nullptr);
     ASSERT_TRUE(army->IsPlayerControlled());
     screen.armyWindows[0].visible = true;
-    const CMouseState* mouse = GetMouseState();
-    GetGunzeiManager().markerRects.push_back(
-        {0, static_cast<std::int32_t>(mouse->x) - 40, static_cast<std::int32_t>(mouse->y) - 30, 80, 60});
     GetBalloonManager().repick = 1;
     GetBalloonManager().ShowFor(STargetRef::Army(army));
     GetBalloonManager().ResetSelection(true);
