@@ -221,10 +221,13 @@ CGunzeiFormation* CGunzeiManager::AcquireFormation(CGunzeiFunc* army) {
 }
 
 void CGunzeiManager::ReleaseFormation(CGunzeiFormation* formation) {
-    if (formation == nullptr || formations.pool == nullptr) return;
+    if (formation == nullptr) return;
     formation->StopSounds();
     formation->Detach();
-    FreeFormation(formation);
+    // Only a formation of the pool goes back to its free chain.
+    const bool pooled = formations.pool != nullptr && formation >= formations.pool &&
+                        formation < formations.pool + kGunzeiFormationCapacity;
+    if (pooled) FreeFormation(formation);
 }
 
 // ---- the visible list

@@ -11,6 +11,7 @@
 #include "engine/system/allocator.h"
 #include "march/figures/gunzei_formation.h"
 #include "march/figures/gunzei_manager.h"
+#include "march/figures/gunzei_squad.h"
 #include "march/gunzei_func.h"
 #include "march/road_walk.h"
 #include "march/route.h"
@@ -204,16 +205,19 @@ TEST_F(FigureManagerTest, TheSystemMenuDestroysEveryFigureAndTheyFadeBackIn) {
 
     ArmyMarkersShown = 0;
     Figures().PruneFormations();
-    Figures().UpdateVisibility(&camera_);
     for (const std::int32_t id : formation->soldierFigures) EXPECT_EQ(id, -1);
     EXPECT_EQ(formation->pairedFigure, -1);
+    Figures().UpdateVisibility(&camera_);
+    EXPECT_EQ(formation->flags & formation_flag::kVisible, 0);
+    EXPECT_NE(formation->flags & formation_flag::kFading, 0) << "it fades out";
+    // The fade-out ran out while the menu was open.
+    formation->fadeTimer = formation->fadeLength;
+    Figures().PruneFormations();
+    Figures().UpdateVisibility(&camera_);
+    EXPECT_EQ(formation->flags & formation_flag::kShown, 0);
     EXPECT_EQ(formation->formationSlot, kNoFormationSlot) << "its squads went back";
     EXPECT_EQ(Figures().VisibleCount(), 0u);
     EXPECT_EQ(Figures().FormationCount(), 1u) << "the formation itself stays";
-    // The fade-out ran out while the menu was open.
-    formation->fadeTimer = formation->fadeLength;
-    Figures().UpdateVisibility(&camera_);
-    EXPECT_EQ(formation->flags & formation_flag::kShown, 0);
 
     ArmyMarkersShown = 1;
     Figures().PruneFormations();
@@ -322,8 +326,19 @@ TEST_F(FigureManagerTest, APickTakesTheNearestAndATieTheLowestIndex) {
     LookDownOn(WorldOf(*lower), 1000.0f);
     Figures().UpdateVisibility(&camera_);
     ASSERT_EQ(Figures().VisibleCount(), 2u);
-    // Both stand on the same point, so the same soldiers lie under the screen centre.
+    // Both stand on the same point with every soldier under the screen centre.
     later->figure->worldPosition = lower->figure->worldPosition;
+    SGridPoint centre;
+    lower->GetPosition(&centre.x, &centre.z);
+    for (const CGunzeiFunc* army : {later, lower}) {
+        const SFormationSlot* slot = GetFormationSlot(army->figure);
+        ASSERT_NE(slot, nullptr);
+        for (CGunzeiSquad* squad = slot->head; squad != nullptr; squad = squad->next) {
+            for (CGunzeiSoldier* soldier = squad->FirstSoldier(); soldier != nullptr; soldier = soldier->next) {
+                soldier->position = soldier->previousPosition = soldier->displayPosition = {centre.x, centre.z};
+            }
+        }
+    }
     const int cx = GetScreenWidth() / 2;
     const int cy = GetScreenHeight() / 2;
     CGunzeiFunc* picked = Figures().PickArmy(cx, cy);
@@ -336,6 +351,31 @@ TEST_F(FigureManagerTest, APickTakesTheNearestAndATieTheLowestIndex) {
     EXPECT_EQ(Figures().PickArmy(cx, cy), later) << "nearer to the eye";
     EXPECT_EQ(Figures().PickArmy(-500, -500), nullptr);
     EXPECT_EQ(Figures().pickedArmy, nullptr);
+}
+
+// The shadow boxes: one per visible formation with an active army, 1.5 s across and 5.25 s high
+// for s = scale x 0.9016666, while the running counter is below 100.
+TEST_F(FigureManagerTest, EachVisibleFormationGivesOneBoxWhileTheCounterAllows) {
+    CGunzeiFunc* army = MarchingArmy();
+    ASSERT_NE(army, nullptr);
+    LookDownOn(WorldOf(*army), 300.0f);
+    Figures().UpdateVisibility(&camera_);
+    ASSERT_EQ(Figures().VisibleCount(), 1u);
+    std::vector<SOrientedBoxEntry> entries(4);
+    SOrientedBoxList list{entries.data(), static_cast<std::uint32_t>(entries.size()), 0};
+    int counter = 0;
+    Figures().CollectFormationBounds(&list, &counter);
+    EXPECT_EQ(counter, 1);
+    ASSERT_EQ(list.count, 1u);
+    const float s = 4.3f * 0.9016666f;
+    const vhgl::S_MATRIX& box = entries[0].box;
+    EXPECT_NEAR(box.m[0][0], 1.5f * s, 1e-3f) << "half its width";
+    EXPECT_NEAR(box.m[1][1], 2.625f * s, 1e-3f) << "half its height";
+    EXPECT_NEAR(box.m[3][1], army->figure->worldPosition.y + 2.625f * s, 1e-3f);
+
+    counter = kGunzeiBoundsLimit;
+    Figures().CollectFormationBounds(&list, &counter);
+    EXPECT_EQ(list.count, 1u) << "no box past the hundredth";
 }
 
 }  // namespace

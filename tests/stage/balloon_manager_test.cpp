@@ -59,6 +59,8 @@ constexpr int kBalloonTestMouseY = 360;
 constexpr int kBalloonTestCity = 5;
 constexpr int kBalloonTestArmy = 7;
 constexpr int kBalloonTestNode = 470;
+// The army's own node in the cases without the junction node.
+constexpr std::uint32_t kBalloonTestArmyNode = 480;
 
 class BalloonManagerTest : public FrameFixture {
 protected:
@@ -138,11 +140,12 @@ protected:
         b.Place();
         return b;
     }
-    // The junction node at the point (info byte 1), with a second one far off.
+    // The junction node at the point (info byte 1), with a second one far off and a road point
+    // between them.
     static void PutNode() {
         ASSERT_TRUE(LoadRoadGraph("target 470 " + std::to_string(kBalloonTestGrid) + " " +
                                   std::to_string(kBalloonTestGrid) + " kind=1\ntarget 471 60000 60000 kind=1\n"
-                                  "road 470 471\n"));
+                                  "point m 30000 30000\nroad 470 m 471\n"));
     }
     // Army 7 in use, its figures under the mouse and its on-map window shown.
     CGunzeiFunc* PutArmy(std::uint8_t mode = 0) {
@@ -160,12 +163,22 @@ protected:
             EXPECT_TRUE(GetGunzeiManager().Init(&figureHeap_));
             figuresSetUp_ = true;
         }
-        if (GetNode(kBalloonTestNode) == nullptr) PutNode();
+        // Without the junction node the army stands on a node of its own off the point.
+        std::uint32_t node = kBalloonTestNode;
+        if (GetNode(kBalloonTestNode) == nullptr) {
+            node = kBalloonTestArmyNode;
+            if (GetNode(node) == nullptr) {
+                EXPECT_TRUE(LoadRoadGraph("target 480 " + std::to_string(kBalloonTestGrid + 2400) + " " +
+                                          std::to_string(kBalloonTestGrid) +
+                                          " kind=1\ntarget 481 60000 60000 kind=1\npoint m 30000 30000\nroad 480 m 481\n"));
+            }
+        }
         const auto officer = static_cast<std::uint16_t>(200 + index);
         (void)FormMarchArmy(static_cast<std::uint16_t>(index), officer, officer, 0);
         CGunzeiFunc* army = GetGunzeiFunc(static_cast<std::uint32_t>(index));
         army->flags |= gunzei_flag::kActive;
-        army->PlaceAt({kBalloonTestGrid, kBalloonTestGrid}, {32768, 0}, GetNode(kBalloonTestNode), nullptr);
+        const std::int32_t x = node == kBalloonTestNode ? kBalloonTestGrid : kBalloonTestGrid + 2400;
+        army->PlaceAt({x, kBalloonTestGrid}, {32768, 0}, GetNode(node), nullptr);
         if (army->figure == nullptr) army->figure = GetGunzeiManager().AcquireFormation(army);
         GetGunzeiManager().UpdateVisibility(&GetMainView());
         EXPECT_TRUE(IsFormationShown(army->figure));

@@ -233,8 +233,8 @@ TEST_F(MapSessionTest, HoverSelectPreviewAndConfirmAMarch) {
     Note("the mouse over city 0");
     Draw();
 
-    // 2. An army of the player's at the city, its on-map window under the mouse, clicked: its
-    // balloon, and the selection kept.
+    // 2. An army of the player's at the city, clicked: its balloon, and the selection kept. At this
+    // zoom its soldiers are too small to lie under the mouse, so the next frame's pick finds the city.
     CGunzei& record = FormMarchArmy(0, ruler, CButai::kCount - 1, static_cast<std::uint8_t>(game.bushous[ruler].gundanId));
     game.bushous[ruler].cityId = kSessionHomeCity;
     game.butais[CButai::kCount - 1].cityId = kSessionHomeCity;

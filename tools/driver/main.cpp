@@ -163,8 +163,9 @@ struct Options {
 };
 
 Options g_options;
-// The most formations in use at an hour's end: the figures did follow the armies.
+// The most formations in use and shown at an hour's end: the figures did follow the armies.
 std::uint32_t g_mostFormations = 0;
+std::uint32_t g_mostShown = 0;
 // Whether the main flow did everything it was asked to, and the round trip gave the same bytes.
 bool g_succeeded = false;
 
@@ -693,6 +694,7 @@ void PrintIssuedLetters() {
 // the day of the save on the way has that save made at the end of the pass.
 void OnHour(int hour) {
     g_mostFormations = std::max(g_mostFormations, GetGunzeiManager().FormationCount());
+    g_mostShown = std::max(g_mostShown, GetGunzeiManager().VisibleCount());
     if (g_options.profile != 0 && !IsStepProfileOn() && g_phase == Phase::Playing) StartStepProfile();
     StepScope tallies(ProfileStep::kDriverTallies);
     CGame& game = GetGameData();
@@ -795,7 +797,8 @@ bool SaveReloaded() {
     std::printf("digest of the reloaded save: %016" PRIx64 " (%s)\n", resaved,
                 g_savedDigest == resaved ? "same" : "differs");
     std::printf("digest of the final game state: %016" PRIx64 "\n", g_savedDigest);
-    std::printf("army figures %s: %u formations at most\n", g_options.figures != 0 ? "on" : "off", g_mostFormations);
+    std::printf("army figures %s: %u formations, %u shown at most\n", g_options.figures != 0 ? "on" : "off",
+                g_mostFormations, g_mostShown);
     PrintMeasures();
     return g_savedDigest == resaved;
 }
