@@ -25,7 +25,9 @@
 #include "data/game_clock.h"
 #include "events/event_check.h"
 #include "march/battlefield.h"
-#include "march/play/march_play.h"
+#include "march/battle_resolve.h"
+#include "march/figures/gunzei_manager.h"
+#include "render/view_set.h"
 #include "march/target_func.h"
 #include "platform/window.h"
 #include "render/play_render.h"
@@ -521,7 +523,7 @@ void CFieldOperate::StrategyPausedTick() {
         GetWindowLayers().UpdateMouse();
         StepMainCommandBar();
         HandleCurrentModuleInput();
-        GetGunzeiManager().Update();
+        (void)GetGunzeiManager().Update(0, &GetMainView());
         if (RunFrame() != 0) {
             StrategyLoopMode = kLoopLeave;
             break;
@@ -544,7 +546,7 @@ void CFieldOperate::StrategyEndTick() {
     int winner = -1;
     for (int city = 0; city < kCityCount && winner < 0; ++city) winner = GetCityForceIdById(city);
     ResetWindowLayers();
-    GetGunzeiManager().endFlag = true;
+    GetGunzeiManager().markersSuspended = 1;
     const std::array<SLayerSwitch, 6> layers = {
         {{9, false, false}, {7, false, false}, {8, false, false}, {3, false, false}, {2, false, false}, {1, false, false}}};
     GetWindowLayers().SetLayersActive(layers.data(), static_cast<int>(layers.size()), false, false);
@@ -652,7 +654,7 @@ bool CFieldOperate::FinishWarMode() {
     if (stage.cameraCtrl.ZoomLevel() == kOverviewZoomLevel) screen.controlEnabled.fill(false);
     battleActive = false;
     ClockPauseFlag = 0;
-    GetGunzeiManager().Update();
+    (void)GetGunzeiManager().Update(0, &GetMainView());
     GetWarOperate().onLayer = false;
     if (CWarMode* warMode = GetWarMode()) {
         warMode->nextState = kWarStateLeave;

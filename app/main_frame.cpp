@@ -16,7 +16,7 @@
 #include "engine/device/graphics_device.h"
 #include "events/event_runner.h"
 #include "march/march_hour.h"
-#include "march/play/march_play.h"
+#include "march/figures/gunzei_manager.h"
 #include "march/target_func.h"
 #include "render/display_list_mgr.h"
 #include "render/post_effect_manager.h"

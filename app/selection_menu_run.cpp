@@ -5,7 +5,7 @@
 #include "app/field_operate.h"
 #include "app/record_lists.h"
 #include "battle/war_mode.h"
-#include "march/play/march_play.h"
+#include "march/figures/gunzei_manager.h"
 #include "rules/provisional_map_result.h"
 #include "screens/strategy_screen.h"
 #include "ui/system/filter_win_mgr.h"

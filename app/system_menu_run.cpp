@@ -12,7 +12,7 @@
 #include "data/game.h"
 #include "data/save_slot.h"
 #include "lists/provisional_jisseki_list.h"
-#include "march/play/march_play.h"
+#include "march/figures/gunzei_manager.h"
 #include "rules/player.h"
 #include "screens/strategy_screen.h"
 #include "setup/hero_story.h"

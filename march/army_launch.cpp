@@ -18,7 +18,7 @@
 #include "march/march_hour.h"
 #include "march/march_save.h"
 #include "march/path_finder.h"
-#include "march/play/march_play.h"
+#include "march/figures/gunzei_manager.h"
 #include "march/road_graph.h"
 #include "march/road_walk.h"
 #include "march/route.h"

@@ -15,7 +15,7 @@
 #include "march/battlefield.h"
 #include "march/gunzei_func.h"
 #include "march/march_hour.h"
-#include "march/play/march_play.h"
+#include "march/figures/gunzei_manager.h"
 #include "march/road_graph.h"
 #include "march/target_ref.h"
 #include "march/target_func.h"
@@ -52,14 +52,9 @@ CGunzeiFormation* FigureOf(const CButai& unit) {
     return unit.gunzeiId >= 0 && unit.gunzeiId < CGunzeiFunc::kCount ? GetGunzeiFunc(static_cast<std::uint32_t>(unit.gunzeiId))->figure : nullptr;
 }
 
-// The army's battle sound at its figure, while the figure is shown.
+// The army's battle sound at its figure, while the figure is shown and its last one has ended.
 void PlayArmyBattleSound(const CGunzeiFunc& army, int se) {
-    if (!IsFormationShown(army.figure)) return;
-    float x = 0.0f;
-    float y = 0.0f;
-    float z = 0.0f;
-    army.GetWorldPosition(&x, &y, &z);
-    PlaySe3D(se, x, y, z);
+    if (IsFormationShown(army.figure)) army.figure->PlayBattleSe(se);
 }
 constexpr int kCounterCap = 65535;
 

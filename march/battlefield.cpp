@@ -12,7 +12,8 @@
 #include "march/battle_mode_helpers.h"
 #include "march/battle_setup.h"
 #include "march/gunzei_func.h"
-#include "march/play/march_play.h"
+#include "march/battle_resolve.h"
+#include "march/figures/gunzei_manager.h"
 #include "march/target_func.h"
 
 namespace battle_base_field {

@@ -19,7 +19,7 @@
 #include "march/gunzei_fields.h"
 #include "march/map_army_index.h"
 #include "march/path_finder.h"
-#include "march/play/march_play.h"
+#include "march/figures/gunzei_manager.h"
 #include "march/road_graph.h"
 #include "march/route.h"
 #include "render/render_manager.h"

@@ -42,6 +42,9 @@ inline constexpr std::uint32_t kMarkedOrder = 0x40000;
 inline constexpr std::uint32_t kBlocked = 0x8000000;
 }  // namespace gunzei_flag
 
+// Flag word bit of an army's map object: the player has been asked about its battle.
+inline constexpr std::uint32_t kGunzeiFlagAsked = 0x200;
+
 // What two blocked armies exchange.
 struct SGunzeiMoveState {
     SIntVector position;

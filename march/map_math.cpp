@@ -1,11 +1,17 @@
 #include "march/map_math.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <limits>
 
+#include "app/screen_settings.h"
+#include "engine/scene/camera.h"
+#include "engine/system/math_types.h"
+#include "engine/system/matrix.h"
 #include "march/road_graph.h"
 #include "march/target_func.h"
+#include "stage/objects/model_resource.h"
 
 std::int32_t IntVectorLength(SIntVector v) {
     const std::int64_t length = StraightLength(v.x, v.z);
@@ -107,4 +113,47 @@ std::int16_t SBlinkOscillator::Step(std::int16_t step) {
     }
     value = static_cast<std::int16_t>(v);
     return static_cast<std::int16_t>(std::clamp<std::int32_t>(v, 0, maximum));
+}
+
+std::uint8_t GetFigureFadeAlpha(bool fadingOut, std::uint16_t counter, std::uint16_t length) {
+    if (length == 0) return fadingOut ? 0 : 255;
+    const float r = static_cast<float>(counter) / static_cast<float>(length);
+    if (r >= 1.0f) return fadingOut ? 0 : 255;
+    if (r <= 0.0f) return fadingOut ? 255 : 0;
+    return static_cast<std::uint8_t>(255.0f * (fadingOut ? 1.0f - r : r));
+}
+
+bool IsPointInProjectedSquare(std::int32_t x, std::int32_t y, const vhgl::S_VECTOR4& centre, float yaw,
+                              float halfSize, const vhgl::CCamera& camera) {
+    const float halfWidth = static_cast<float>(GetScreenWidth()) * 0.5f;
+    const float halfHeight = static_cast<float>(GetScreenHeight()) * 0.5f;
+    const float c = std::cos(yaw);
+    const float s = std::sin(yaw);
+    const float corners[4][2] = {{-halfSize, -halfSize}, {halfSize, -halfSize}, {halfSize, halfSize}, {-halfSize, halfSize}};
+    float minX = std::numeric_limits<float>::max();
+    float maxX = std::numeric_limits<float>::lowest();
+    float minY = minX;
+    float maxY = maxX;
+    for (const auto& corner : corners) {
+        // The square's z axis turned onto the yaw's direction (sin, cos).
+        const vhgl::S_VECTOR4 world{centre.x + corner[0] * c + corner[1] * s, centre.y,
+                                    centre.z - corner[0] * s + corner[1] * c, 1.0f};
+        const vhgl::S_VECTOR4 h = vhgl::Vec4Transform(world, camera.viewProjection);
+        const float w = h.w != 0.0f ? h.w : 1.0f;
+        const float px = h.x / w * halfWidth + halfWidth;
+        const float py = -h.y / w * halfHeight + halfHeight;
+        minX = std::min(minX, px);
+        maxX = std::max(maxX, px);
+        minY = std::min(minY, py);
+        maxY = std::max(maxY, py);
+    }
+    const float fx = static_cast<float>(x);
+    const float fy = static_cast<float>(y);
+    return fx >= minX && fx <= maxX && fy >= minY && fy <= maxY;
+}
+
+vhgl::CModelData* GetDayEntry(std::int32_t day) {
+    const CModelResource* registry = GetModelResource();
+    if (registry == nullptr || day < 0 || day > kLastStageModelId) return nullptr;
+    return registry->models[static_cast<std::size_t>(day)];
 }

@@ -10,6 +10,11 @@
 class CGunzeiFunc;
 class CNode;
 class CTargetFunc;
+namespace vhgl {
+class CCamera;
+class CModelData;
+struct S_VECTOR4;
+}  // namespace vhgl
 
 struct SIntVector {
     std::int32_t x = 0;
@@ -63,3 +68,19 @@ struct SBlinkOscillator {
     // 0 .. maximum.
     std::int16_t Step(std::int16_t step);
 };
+
+// The fade alpha 0-255 of a figure from its fade counter and length: r = counter / length.
+// Fading out, 255 at r <= 0 down to 0 at r >= 1 (0 for a length of 0); fading in the reverse
+// (255 for a length of 0).
+[[nodiscard]] std::uint8_t GetFigureFadeAlpha(bool fadingOut, std::uint16_t counter, std::uint16_t length);
+
+// ---- the army figures' screen test and the day table
+
+// Whether the screen pixel (x, y) lies inside the bounding rectangle of a square on the ground:
+// corners at -halfSize and halfSize on both axes, turned by the yaw about the vertical, moved to
+// the centre and projected through the camera's view-projection onto the screen in effect.
+[[nodiscard]] bool IsPointInProjectedSquare(std::int32_t x, std::int32_t y, const vhgl::S_VECTOR4& centre, float yaw,
+                                            float halfSize, const vhgl::CCamera& camera);
+// The stage's entry for day 0-364 (the model registry's model of that id); null for any other
+// day, without a registry or for a model not loaded.
+[[nodiscard]] vhgl::CModelData* GetDayEntry(std::int32_t day);

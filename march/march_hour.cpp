@@ -17,10 +17,11 @@
 #include "march/army_tree.h"
 #include "march/battlefield.h"
 #include "march/gunzei_fields.h"
-#include "march/play/march_play.h"
+#include "march/figures/gunzei_manager.h"
 #include "march/place_fall.h"
 #include "march/target_func.h"
 #include "render/render_manager.h"
+#include "render/view_set.h"
 #include "rules/city_economy.h"
 #include "rules/city_values.h"
 #include "rules/force_names.h"
@@ -190,7 +191,7 @@ void UpdateMapArmiesHourly() {
     Pass("ClearBlocked");
     for (CGunzeiFunc* a : GunzeiInPlay()) a->flags &= ~gunzei_flag::kBlocked;
     Pass("RefreshFigures");
-    GetGunzeiManager().RefreshHourly();
+    GetGunzeiManager().OnMarchTick();
     // The armies have moved: the hover and selection markers follow them.
     GetBalloonManager().RefreshMarkers();
 }
@@ -311,7 +312,7 @@ void WearDownBesiegedCities() {
 void UpdateMarchFrame() {
     if (SetUpPending()) return;
     HourState& state = State();
-    GetGunzeiManager().DropUnused();
+    GetGunzeiManager().PruneFormations();
     if (state.mapShown && IsMapFrameFree()) {
         state.fade = std::min(1.0f, state.fade + 0.1f);
     } else {
@@ -336,10 +337,12 @@ void UpdateMarchFrame() {
             StopSlot(state.siegeEffects[static_cast<std::size_t>(slot)]);
         }
     }
-    GetGunzeiManager().StepFrame();
+    CGunzeiManager& figures = GetGunzeiManager();
+    figures.StepFrame();
+    figures.UpdateVisibility(&GetMainView());
 }
 
-void DrawMarchFigures() { GetGunzeiManager().Draw(); }
+void DrawMarchFigures() { GetGunzeiManager().UpdateCamera(&GetMainView()); }
 
 void ReleaseSiegeEffects() {
     for (CEffectSlot*& slot : State().siegeEffects) StopSlot(slot);

@@ -11,7 +11,7 @@
 #include "march/army_launch.h"
 #include "march/battlefield.h"
 #include "march/gunzei_func.h"
-#include "march/play/march_play.h"
+#include "march/figures/gunzei_manager.h"
 #include "rules/army_command.h"
 #include "rules/army_split.h"
 #include "rules/bushou_getters.h"

@@ -13,7 +13,7 @@
 #include "data/game.h"
 #include "lists/provisional_officer_list.h"
 #include "march/gunzei_func.h"
-#include "march/play/march_play.h"
+#include "march/figures/gunzei_manager.h"
 #include "rules/bonds.h"
 #include "rules/bushou_getters.h"
 #include "rules/bushou_leaving.h"

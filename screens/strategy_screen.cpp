@@ -7,6 +7,7 @@
 #include "app/screen_settings.h"
 #include "command/main_screen_layers.h"
 #include "data/game.h"
+#include "march/figures/gunzei_manager.h"
 #include "stage/overlay/balloon_manager.h"
 #include "ui/toolkit/input_state.h"
 #include "ui/toolkit/window_layers.h"
@@ -64,6 +65,8 @@ void CStrategyWinMgr::Step() {
     lastMouseX = mx;
     lastMouseY = my;
     balloons.Update();
+    // The far markers of the armies go on the 2-D list with the screen's drawing.
+    GetGunzeiManager().FlushArmyMarkers();
 }
 
 void CStrategyWinMgr::ShowScreen() {

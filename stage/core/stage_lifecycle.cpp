@@ -12,6 +12,7 @@
 #include "data/game.h"
 #include "engine/system/matrix.h"
 #include "library/provisional_social_visibility.h"
+#include "march/figures/gunzei_manager.h"
 #include "march/target_func.h"
 #include "render/display_list_mgr.h"
 #include "render/play_render.h"
@@ -95,7 +96,8 @@ bool CStage::Setup() {
     for (CStageObjectCoordinator& coordinator : coordinators) (void)coordinator.Init(&allocator.Heap(), 0.0f);
     battleStructures.fill(nullptr);
     cityView.Reset();
-    // The march's army manager takes the stage heap with its own class.
+    // The march's army manager takes the stage heap for its figure pools.
+    (void)GetGunzeiManager().Init(&allocator.Heap());
     // 17. The arch marker with its vertex declaration; 18. the arrow texture marker, the route
     //     arrows drawing through it; 19. the figure table and the road-node plates.
     (void)archMarker.Setup(&resources, CArchMarker::CreateVertexDeclaration());
@@ -116,6 +118,7 @@ bool CStage::Setup() {
 }
 
 void CStage::Release() {
+    GetGunzeiManager().Release();
     StopWorker(backgroundWorker);
     figures.Release();
     nodeMarker.Release();

@@ -16,7 +16,7 @@
 #include "data/gunzei.h"
 #include "data/town.h"
 #include "march/gunzei_func.h"
-#include "march/play/march_play.h"
+#include "march/figures/gunzei_manager.h"
 #include "march/provisional_map_view.h"
 #include "march/road_graph.h"
 #include "march/target_func.h"
@@ -313,7 +313,7 @@ void CBalloonManager::PickCandidates(const vhgl::S_VECTOR4& point) {
 }
 
 void CBalloonManager::PickArmyCandidate(std::int32_t mouseX, std::int32_t mouseY) {
-    CGunzeiFunc* army = GetGunzeiManager().HitTest(mouseX, mouseY);
+    CGunzeiFunc* army = GetGunzeiManager().PickArmy(mouseX, mouseY);
     if (army == nullptr) {
         armyCandidate.Clear();
         return;

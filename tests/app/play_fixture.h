@@ -35,7 +35,8 @@
 #include "engine/system/system.h"
 #include "events/event_runner.h"
 #include "march/battlefield.h"
-#include "march/play/march_play.h"
+#include "march/battle_resolve.h"
+#include "march/figures/gunzei_manager.h"
 #include "march/target_func.h"
 #include "platform/gfx/device.h"
 #include "platform/headless/gfx_headless.h"
@@ -113,7 +114,8 @@ inline void ResetPlayState() {
     ResetStrategyScreen();
     ResetPlayWindows();
     ResetEventRunner();
-    ResetMarchPlay();
+    ResetGunzeiManager();
+    ResetBattleResolutions();
     ResetNewGameSetup();
     SetStartMenuScript(nullptr);
     SetScenarioSelectScript(nullptr);

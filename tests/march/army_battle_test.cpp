@@ -13,7 +13,8 @@
 #include "data/battle_base.h"
 #include "march/battlefield.h"
 #include "march/node_path.h"
-#include "march/play/march_play.h"
+#include "march/battle_resolve.h"
+#include "march/figures/gunzei_manager.h"
 #include "rules/army_battle.h"
 #include "rules/butai_destroy.h"
 #include "rules/city_threat.h"
@@ -38,7 +39,8 @@ protected:
     void SetUp() override {
         MarchTest::SetUp();
         GetBattlefieldManager().Reset();
-        ResetMarchPlay();
+        ResetGunzeiManager();
+        ResetBattleResolutions();
         region_ = std::aligned_alloc(4096, kHeapRegion);
         ASSERT_NE(region_, nullptr);
         ASSERT_TRUE(GetGameHeap().Init(region_, kHeapRegion));

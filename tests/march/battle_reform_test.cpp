@@ -9,7 +9,8 @@
 #include "data/battle_base.h"
 #include "march/battlefield.h"
 #include "march/gunzei_func.h"
-#include "march/play/march_play.h"
+#include "march/battle_resolve.h"
+#include "march/figures/gunzei_manager.h"
 #include "rules/diplomacy_records.h"
 #include "sound/sound_entry.h"
 #include "stage/routes/battle_helpers.h"
@@ -23,7 +24,8 @@ protected:
     void SetUp() override {
         MarchTest::SetUp();
         GetBattlefieldManager().Reset();
-        ResetMarchPlay();
+        ResetGunzeiManager();
+        ResetBattleResolutions();
         SetBattleBaseSideScore(20001);
         a_ = Launch(1, 0, 0, STargetRef::Place(GetPlaceFunc(2)));
         b_ = Launch(2, 1, 0, STargetRef::Place(GetPlaceFunc(0)));

@@ -9,7 +9,7 @@
 #include "data/city.h"
 #include "march/battlefield.h"
 #include "march/gunzei_func.h"
-#include "march/play/march_play.h"
+#include "march/figures/gunzei_manager.h"
 #include "stage/battle_cells.h"
 #include "tests/march/march_fixture.h"
 

@@ -10,7 +10,8 @@
 #include "data/tactics.h"
 #include "march/battlefield.h"
 #include "march/gunzei_func.h"
-#include "march/play/march_play.h"
+#include "march/battle_resolve.h"
+#include "march/figures/gunzei_manager.h"
 #include "rules/butai_values.h"
 #include "sound/sound_entry.h"
 #include "stage/core/play_services.h"
@@ -28,7 +29,8 @@ protected:
     void SetUp() override {
         MarchTest::SetUp();
         GetBattlefieldManager().Reset();
-        ResetMarchPlay();
+        ResetGunzeiManager();
+        ResetBattleResolutions();
         a_ = Launch(1, 0, 0, STargetRef::Place(GetPlaceFunc(2)));
         b_ = Launch(2, 1, 2, STargetRef::Place(GetPlaceFunc(0)));
         // Troop kind 0 strikes with attack 50 and troop value 50 for a leader of ability 50 with
@@ -261,7 +263,8 @@ TEST_F(BattleStepTest, TacticAndCampCuesShowOverTheFiguresOnlyBelowTheThirdZoomL
     // Both units back in their armies, under their leaders and on the battle record, the figures
     // shown and blank.
     const auto restore = [&](int troopsB) {
-        figureA = figureB = CGunzeiFormation{};
+        figureA.Reset();
+        figureB.Reset();
         figureA.flags = figureB.flags = 0x1;
         for (std::uint16_t army = 1; army <= 2; ++army) {
             CButai& unit = Unit(100 + army);
@@ -305,8 +308,8 @@ TEST_F(BattleStepTest, TacticAndCampCuesShowOverTheFiguresOnlyBelowTheThirdZoomL
         GiveTactic(-1, 0);
         ASSERT_TRUE(used) << "no morale let the tactic through";
         const CGunzeiFormation& acting = field_->unitOrder[0].side == 0 ? figureA : figureB;
-        EXPECT_EQ(acting.popupTactic, c.shown ? 7 : -1);
-        EXPECT_EQ(acting.popupFrames, c.shown ? CGunzeiFormation::kPopupFrames : 0);
+        EXPECT_EQ(acting.popup.tactic, c.shown ? 7 : -1);
+        EXPECT_EQ(acting.popup.frames, c.shown ? CGunzeiFormation::kPopupFrames : 0);
 
         // A main camp that falls to the side-1 unit (one draw in twenty; some troop count).
         bool fell = false;
@@ -319,8 +322,8 @@ TEST_F(BattleStepTest, TacticAndCampCuesShowOverTheFiguresOnlyBelowTheThirdZoomL
             fell = Routed(101);
         }
         ASSERT_TRUE(fell) << "no troop count let the attack through";
-        EXPECT_EQ(figureB.popupText, c.shown ? 1552 : -1);
-        EXPECT_EQ(figureA.popupText, -1) << "only the acting army's figure";
+        EXPECT_EQ(figureB.popup.text, c.shown ? 1552 : -1);
+        EXPECT_EQ(figureA.popup.text, -1) << "only the acting army's figure";
     }
     PutMapCameraAtZoomLevel(2);
     GetGameData().battleHouseKinds[0].value = 0;

@@ -9,7 +9,8 @@
 #include "march/battle_mode_helpers.h"
 #include "march/gunzei_func.h"
 #include "march/march_save.h"
-#include "march/play/march_play.h"
+#include "march/battle_resolve.h"
+#include "march/figures/gunzei_manager.h"
 #include "tests/march/march_fixture.h"
 
 namespace zorel::test {
@@ -22,7 +23,8 @@ protected:
     void SetUp() override {
         MarchTest::SetUp();
         GetBattlefieldManager().Reset();
-        ResetMarchPlay();
+        ResetGunzeiManager();
+        ResetBattleResolutions();
         // Army 1 of force 0 and army 2 of force 1 at war, army 3 of force 0 beside army 1.
         const STargetRef toCity2 = STargetRef::Place(GetPlaceFunc(2));
         a_ = Launch(1, 0, 0, toCity2);

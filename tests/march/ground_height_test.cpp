@@ -13,7 +13,8 @@
 #include "march/battle_mode_helpers.h"
 #include "march/battlefield.h"
 #include "march/gunzei_func.h"
-#include "march/play/march_play.h"
+#include "march/battle_resolve.h"
+#include "march/figures/gunzei_manager.h"
 #include "stage/core/stage.h"
 #include "stage/terrain/stage_desc.h"
 #include "tests/march/march_fixture.h"
@@ -229,7 +230,8 @@ protected:
     void SetUp() override {
         MarchTest::SetUp();
         GetBattlefieldManager().Reset();
-        ResetMarchPlay();
+        ResetGunzeiManager();
+        ResetBattleResolutions();
     }
     void TearDown() override {
         GetBattlefieldManager().Reset();

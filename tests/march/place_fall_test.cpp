@@ -14,7 +14,7 @@
 #include "data/battle_base.h"
 #include "march/battle_resolve.h"
 #include "march/battlefield.h"
-#include "march/play/march_play.h"
+#include "march/figures/gunzei_manager.h"
 #include "rules/diplomacy_records.h"
 #include "rules/random.h"
 #include "sound/jingle.h"
@@ -41,7 +41,8 @@ protected:
     void SetUp() override {
         MarchTest::SetUp();
         GetBattlefieldManager().Reset();
-        ResetMarchPlay();
+        ResetGunzeiManager();
+        ResetBattleResolutions();
         CGame& game = GetGameData();
         game.items.front().Clear();
         for (std::uint16_t f = 0; f < 3; ++f) {

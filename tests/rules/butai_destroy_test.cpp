@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "march/gunzei_func.h"
-#include "march/play/march_play.h"
+#include "march/figures/gunzei_manager.h"
 #include "render/render_manager.h"
 #include "rules/bushou_getters.h"
 #include "rules/bushou_identity.h"

@@ -14,7 +14,7 @@
 #include "battle/war_mode.h"
 #include "lists/provisional_officer_list.h"
 #include "march/gunzei_func.h"
-#include "march/play/march_play.h"
+#include "march/figures/gunzei_manager.h"
 #include "rules/bushou_values.h"
 #include "rules/player.h"
 #include "tests/rules/officer_life_fixture.h"

@@ -22,7 +22,13 @@
 #include "engine/scene/model_data.h"
 #include "march/balloon_parts.h"
 #include "march/gunzei_func.h"
-#include "march/play/march_play.h"
+#include "march/battle_resolve.h"
+#include "march/figures/gunzei_manager.h"
+#include "march/figures/gunzei_squad.h"
+#include "render/view_set.h"
+#include "stage/core/stage_position.h"
+#include "stage/terrain/stage_desc.h"
+#include "tests/support/march_armies.h"
 #include "march/target_func.h"
 #include "render/play_render.h"
 #include "screens/provisional_balloon_windows.h"
@@ -53,6 +59,8 @@ constexpr int kBalloonTestMouseY = 360;
 constexpr int kBalloonTestCity = 5;
 constexpr int kBalloonTestArmy = 7;
 constexpr int kBalloonTestNode = 470;
+// The army's own node in the cases without the junction node.
+constexpr std::uint32_t kBalloonTestArmyNode = 480;
 
 class BalloonManagerTest : public FrameFixture {
 protected:
@@ -63,7 +71,8 @@ protected:
         for (std::uint8_t id = 0; id < CCity::kCount; ++id) GetGameData().cities[id].id = id;
         CStage::ResetForTests();
         ResetStrategyScreen();
-        ResetMarchPlay();
+        ResetGunzeiManager();
+        ResetBattleResolutions();
         ResetMapTargets();
         ResetBalloonManager();
         ResetPlayRender();
@@ -89,9 +98,12 @@ protected:
         terrain_.reset();
         SetModelResource(nullptr);
         registry_.reset();
+        // The figures go before the graph their armies stand on.
+        ResetGunzeiManager();
+        if (figuresSetUp_) figureHeap_.DetachHeap();
         ClearRoadGraph();
         ResetMapTargets();
-        ResetMarchPlay();
+        ResetBattleResolutions();
         ResetStrategyScreen();
         CStage::ResetForTests();
         ResetPlayRender();
@@ -129,21 +141,66 @@ protected:
         b.Place();
         return b;
     }
-    // The junction node at the point (info byte 1), with a second one far off.
+    // The junction node at the point (info byte 1), with a second one far off and a road point
+    // between them.
     static void PutNode() {
         ASSERT_TRUE(LoadRoadGraph("target 470 " + std::to_string(kBalloonTestGrid) + " " +
                                   std::to_string(kBalloonTestGrid) + " kind=1\ntarget 471 60000 60000 kind=1\n"
-                                  "road 470 471\n"));
+                                  "point m 30000 30000\nroad 470 m 471\n"));
     }
-    // Army 7 in use, its marker under the mouse and its on-map window shown.
-    static CGunzeiFunc* PutArmy(std::uint8_t mode = 0) {
-        CGunzeiFunc* army = GetGunzeiFunc(kBalloonTestArmy);
-        army->flags |= gunzei_flag::kActive;
+    // Army 7 in use, its figures under the mouse and its on-map window shown.
+    CGunzeiFunc* PutArmy(std::uint8_t mode = 0) {
+        CGunzeiFunc* army = PutFiguresAt(kBalloonTestArmy, kBalloonTestMouseX, kBalloonTestMouseY);
         GetGameData().gunzeis[kBalloonTestArmy].mode = mode;
         Screen().armyWindows[kBalloonTestArmy].visible = true;
-        GetGunzeiManager().markerRects.push_back({kBalloonTestArmy, 600, 330, 80, 60});
         return army;
     }
+    // The army led by an officer of its own stands at the junction node; its formation is shown
+    // by the figure manager's visibility pass with the main view, and its soldiers are moved onto
+    // the ground point under the pixel, where the manager's pick finds them.
+    CGunzeiFunc* PutFiguresAt(int index, int px, int py) {
+        if (!figuresSetUp_) {
+            EXPECT_TRUE(figureHeap_.InitHeap(figureBlock_.data(), figureBlock_.size(), 4, 4, 16));
+            EXPECT_TRUE(GetGunzeiManager().Init(&figureHeap_));
+            figuresSetUp_ = true;
+        }
+        // Without the junction node the army stands on a node of its own off the point.
+        std::uint32_t node = kBalloonTestNode;
+        if (GetNode(kBalloonTestNode) == nullptr) {
+            node = kBalloonTestArmyNode;
+            if (GetNode(node) == nullptr) {
+                EXPECT_TRUE(LoadRoadGraph("target 480 " + std::to_string(kBalloonTestGrid + 2400) + " " +
+                                          std::to_string(kBalloonTestGrid) +
+                                          " kind=1\ntarget 481 60000 60000 kind=1\npoint m 30000 30000\nroad 480 m 481\n"));
+            }
+        }
+        const auto officer = static_cast<std::uint16_t>(200 + index);
+        (void)FormMarchArmy(static_cast<std::uint16_t>(index), officer, officer, 0);
+        CGunzeiFunc* army = GetGunzeiFunc(static_cast<std::uint32_t>(index));
+        army->flags |= gunzei_flag::kActive;
+        const std::int32_t x = node == kBalloonTestNode ? kBalloonTestGrid : kBalloonTestGrid + 2400;
+        army->PlaceAt({x, kBalloonTestGrid}, {32768, 0}, GetNode(node), nullptr);
+        if (army->figure == nullptr) army->figure = GetGunzeiManager().AcquireFormation(army);
+        GetGunzeiManager().UpdateVisibility(&GetMainView());
+        EXPECT_TRUE(IsFormationShown(army->figure));
+        vhgl::S_VECTOR4 from{};
+        vhgl::S_VECTOR4 along{};
+        ScreenToWorldRay(&from, &along, GetMainView(), SScreenPoint{px, py});
+        const float ground = GetTerrainHeightAt(kBalloonTestX, kBalloonTestX);
+        const float t = along.y != 0.0f ? (ground - from.y) / along.y : 0.0f;
+        const SIntVector point{static_cast<std::int32_t>((from.x + along.x * t) / kGridUnit),
+                               static_cast<std::int32_t>((from.z + along.z * t) / kGridUnit)};
+        const SFormationSlot* slot = army->figure != nullptr ? GetFormationSlot(army->figure) : nullptr;
+        EXPECT_NE(slot, nullptr) << "the formation has squads";
+        for (CGunzeiSquad* squad = slot != nullptr ? slot->head : nullptr; squad != nullptr; squad = squad->next) {
+            for (CGunzeiSoldier* soldier = squad->FirstSoldier(); soldier != nullptr; soldier = soldier->next) {
+                soldier->position = soldier->previousPosition = soldier->displayPosition = point;
+            }
+        }
+        return army;
+    }
+    // No army under any point: the figures go.
+    static void TakeFiguresAway() { GetGunzeiManager().Release(); }
     static void Repick() {
         Balloons().repick = 1;
         Balloons().Update();
@@ -152,6 +209,9 @@ protected:
     vhgl::CModelData box_;
     std::unique_ptr<CModelResource> registry_;
     std::optional<TestTerrain> terrain_;
+    std::vector<std::uint8_t> figureBlock_ = std::vector<std::uint8_t>(24u << 20);
+    vhgl::CMemoryAllocator figureHeap_;
+    bool figuresSetUp_ = false;
 };
 
 // On a 1280 x 720 screen the free area runs from y 110 to 564; the event log's right edge is x 231
@@ -240,7 +300,7 @@ TEST_F(BalloonManagerTest, TheArmyComesBeforeThePlaceAndThePlaceBeforeTheNode) {
     EXPECT_EQ(Balloons().placeCandidate, STargetRef::Place(GetPlaceFunc(kBalloonTestCity)));
     EXPECT_EQ(Balloons().nodeCandidate.Kind(), TargetKind::GraphNode);
 
-    GetGunzeiManager().markerRects.clear();
+    TakeFiguresAway();
     Repick();
     EXPECT_EQ(Balloons().current, STargetRef::Place(GetPlaceFunc(kBalloonTestCity)));
     EXPECT_EQ(Shown(), (std::vector<int>{CBalloonManager::kCityBalloon}));
@@ -264,11 +324,10 @@ TEST_F(BalloonManagerTest, TheArmyComesBeforeThePlaceAndThePlaceBeforeTheNode) {
 TEST_F(BalloonManagerTest, AFailedTerrainPickClearsCurrentAndStillPicksTheArmyAtMinusOne) {
     terrain_.reset();
     PutArmy();
-    // The marker at (-1, -1) is another army's.
+    // The figures at (-1, -1) are another army's.
+    (void)PutFiguresAt(8, -1, -1);
     GetGameData().gunzeis[8].mode = 0;
-    GetGunzeiFunc(8)->flags |= gunzei_flag::kActive;
     Screen().armyWindows[8].visible = true;
-    GetGunzeiManager().markerRects.push_back({8, -3, -3, 5, 5});
     const STargetRef place = STargetRef::Place(GetPlaceFunc(kBalloonTestCity));
     Balloons().placeCandidate = place;
     Balloons().current = place;
@@ -279,7 +338,7 @@ TEST_F(BalloonManagerTest, AFailedTerrainPickClearsCurrentAndStillPicksTheArmyAt
     EXPECT_EQ(Balloons().placeCandidate, place) << "the place candidate is left as it was";
 
     // Without an army there the place candidate left over becomes current.
-    GetGunzeiManager().markerRects.clear();
+    TakeFiguresAway();
     Repick();
     EXPECT_TRUE(Balloons().armyCandidate.IsNone());
     EXPECT_EQ(Balloons().current, place);
@@ -405,11 +464,13 @@ TEST_F(BalloonManagerTest, TheArmyBalloonOpensTheMainArmyWindowAndAMarchingOffic
     EXPECT_EQ(Screen().armyInfoOpened, 1);
     EXPECT_EQ(Screen().mainInfoOpened, 1);
 
-    // A marching officer shows his own balloon, and only while no army move is being chosen.
+    // A marching officer shows his own balloon, and only while no army move is being chosen. A
+    // travelling party is found under the mouse by its mount's figure, which these cases do not
+    // draw: the balloon is asked for it directly.
     ResetStrategyScreen();
     Screen().switchD4 = 0;
     GetGameData().gunzeis[kBalloonTestArmy].mode = 1;
-    Repick();
+    Balloons().ShowFor(STargetRef::Army(army));
     EXPECT_EQ(Shown(), (std::vector<int>{CBalloonManager::kOfficerBalloon}));
     EXPECT_FALSE(Screen().mainArmyInfo.open);
     Screen().armyMove = 1;
@@ -420,7 +481,7 @@ TEST_F(BalloonManagerTest, TheArmyBalloonOpensTheMainArmyWindowAndAMarchingOffic
     // In the diplomacy modes no army balloon opens.
     Screen().armyMove = 0;
     Screen().mode = 16;
-    Repick();
+    Balloons().ShowFor(STargetRef::Army(army));
     EXPECT_EQ(Balloons().current, STargetRef::Army(army));
     EXPECT_TRUE(Shown().empty());
 }

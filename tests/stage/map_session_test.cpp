@@ -23,7 +23,8 @@
 #include "data/scenario_load.h"
 #include "march/army_launch.h"
 #include "march/gunzei_func.h"
-#include "march/play/march_play.h"
+#include "march/battle_resolve.h"
+#include "march/figures/gunzei_manager.h"
 #include "march/road_graph.h"
 #include "march/target_func.h"
 #include "render/play_render.h"
@@ -67,7 +68,8 @@ protected:
         MakeDevice();
         ResetScreenSettings();
         ResetStrategyScreen();
-        ResetMarchPlay();
+        ResetGunzeiManager();
+        ResetBattleResolutions();
         ResetMapTargets();
         ResetBalloonManager();
         ASSERT_TRUE(InitStage());
@@ -84,7 +86,8 @@ protected:
         ResetBalloonManager();
         DestroyMouseState();
         ResetMapTargets();
-        ResetMarchPlay();
+        ResetGunzeiManager();
+        ResetBattleResolutions();
         ResetStrategyScreen();
         CStage::ResetForTests();
         ResetPlayRender();
@@ -230,8 +233,8 @@ TEST_F(MapSessionTest, HoverSelectPreviewAndConfirmAMarch) {
     Note("the mouse over city 0");
     Draw();
 
-    // 2. An army of the player's at the city, its on-map window under the mouse, clicked: its
-    // balloon, and the selection kept.
+    // 2. An army of the player's at the city, clicked: its balloon, and the selection kept. At this
+    // zoom its soldiers are too small to lie under the mouse, so the next frame's pick finds the city.
     CGunzei& record = FormMarchArmy(0, ruler, CButai::kCount - 1, static_cast<std::uint8_t>(game.bushous[ruler].gundanId));
     game.bushous[ruler].cityId = kSessionHomeCity;
     game.butais[CButai::kCount - 1].cityId = kSessionHomeCity;
@@ -240,9 +243,6 @@ TEST_F(MapSessionTest, HoverSelectPreviewAndConfirmAMarch) {
     ASSERT_NE(army, nullptr);
     ASSERT_TRUE(army->IsPlayerControlled());
     screen.armyWindows[0].visible = true;
-    const CMouseState* mouse = GetMouseState();
-    GetGunzeiManager().markerRects.push_back(
-        {0, static_cast<std::int32_t>(mouse->x) - 40, static_cast<std::int32_t>(mouse->y) - 30, 80, 60});
     GetBalloonManager().repick = 1;
     GetBalloonManager().ShowFor(STargetRef::Army(army));
     GetBalloonManager().ResetSelection(true);

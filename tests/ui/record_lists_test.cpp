@@ -15,7 +15,8 @@
 #include "battle/war_mode.h"
 #include "data/game.h"
 #include "lists/provisional_info_lists.h"
-#include "march/play/march_play.h"
+#include "march/battle_resolve.h"
+#include "march/figures/gunzei_manager.h"
 #include "screens/strategy_screen.h"
 #include "tests/rules/test_world.h"
 #include "tests/ui/settings_harness.h"
@@ -54,7 +55,8 @@ protected:
         SettingsHarness::SetUp();
         ResetProvisionalInfoLists();
         ResetStrategyScreen();
-        ResetMarchPlay();
+        ResetGunzeiManager();
+        ResetBattleResolutions();
     }
     void TearDown() override {
         ResetProvisionalInfoLists();

@@ -18,7 +18,8 @@
 #include "data/game.h"
 #include "data/save_header.h"
 #include "data/save_slot.h"
-#include "march/play/march_play.h"
+#include "march/battle_resolve.h"
+#include "march/figures/gunzei_manager.h"
 #include "platform/file.h"
 #include "platform/folders.h"
 #include "platform/input.h"
@@ -207,7 +208,8 @@ protected:
         world_.Officer(W::kCao).SetLocationKind(1);
         ASSERT_TRUE(platform::CreateUserFolders());
         ResetStrategyScreen();
-        ResetMarchPlay();
+        ResetGunzeiManager();
+        ResetBattleResolutions();
         StrategyLoopMode = kLoopPaused;
     }
     void TearDown() override {

@@ -33,3 +33,14 @@ endif()
 if(NOT runon_out MATCHES "running on 12 days to day 20\n")
   message(FATAL_ERROR "the run did not run on after the reload")
 endif()
+
+# The figures follow the march and never steer it: ten days with them switched off all the run
+# end in the same game as ten days with them on.
+run_march(figures_on --days 10 --figures 1)
+run_march(figures_off --days 10 --figures 0)
+if(NOT figures_on_out MATCHES "army figures on: [1-9][0-9]* formations")
+  message(FATAL_ERROR "with the figures on no army took a formation")
+endif()
+if(NOT figures_on_digest STREQUAL figures_off_digest)
+  message(FATAL_ERROR "the figures change the game: ${figures_on_digest} with them, ${figures_off_digest} without")
+endif()

@@ -74,6 +74,7 @@
 #include <time.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cinttypes>
 #include <cstdio>
@@ -102,6 +103,7 @@
 #include "data/save_header.h"
 #include "data/save_slot.h"
 #include "events/provisional_event_manager.h"
+#include "march/figures/gunzei_manager.h"
 #include "platform/backend.h"
 #include "platform/codepage.h"
 #include "platform/file.h"
@@ -152,6 +154,8 @@ struct Options {
     int profile = 0;
     int hero = -1;
     int completeAt = -1;
+    // 0: the armies' figures stay switched off all the run, as while a menu covers the map.
+    int figures = 1;
     std::string march;
     std::string home;
     std::string data;
@@ -159,6 +163,9 @@ struct Options {
 };
 
 Options g_options;
+// The most formations in use and shown at an hour's end: the figures did follow the armies.
+std::uint32_t g_mostFormations = 0;
+std::uint32_t g_mostShown = 0;
 // Whether the main flow did everything it was asked to, and the round trip gave the same bytes.
 bool g_succeeded = false;
 
@@ -198,7 +205,7 @@ int Usage() {
                  "usage: zorel_driver [--days N] [--speed 0..2] [--slot 1..50] [--scenario 0..99] [--key 0..65535]\n"
                  "                    [--save-at K] [--run-on M] [--march FILE] [--trace 0|1] [--quests 0|1]\n"
                  "                    [--new-force 0|1] [--hero 50..95] [--complete-at K] [--home DIR] [--data DIR]\n"
-                 "                    [--edit-data FILE] [--check 0|1] [--profile 0|1]\n");
+                 "                    [--edit-data FILE] [--check 0|1] [--profile 0|1] [--figures 0|1]\n");
     return 2;
 }
 
@@ -243,6 +250,8 @@ bool ParseOptions(int argc, char** argv, Options* options) {
             if (!ParseNumber(value, kFirstHeroScenario, kLastHeroScenario, &options->hero)) return false;
         } else if (std::strcmp(name, "--complete-at") == 0) {
             if (!ParseNumber(value, 1, 65534, &options->completeAt)) return false;
+        } else if (std::strcmp(name, "--figures") == 0) {
+            if (!ParseNumber(value, 0, 1, &options->figures)) return false;
         } else if (std::strcmp(name, "--march") == 0) {
             options->march = value;
         } else if (std::strcmp(name, "--home") == 0) {
@@ -684,6 +693,8 @@ void PrintIssuedLetters() {
 // ran, at hour 0 of the last day saves and loads the slot as the player would, and at hour 0 of
 // the day of the save on the way has that save made at the end of the pass.
 void OnHour(int hour) {
+    g_mostFormations = std::max(g_mostFormations, GetGunzeiManager().FormationCount());
+    g_mostShown = std::max(g_mostShown, GetGunzeiManager().VisibleCount());
     if (g_options.profile != 0 && !IsStepProfileOn() && g_phase == Phase::Playing) StartStepProfile();
     StepScope tallies(ProfileStep::kDriverTallies);
     CGame& game = GetGameData();
@@ -753,6 +764,7 @@ void OnHour(int hour) {
 }
 
 void AfterPass() {
+    if (g_options.figures == 0) ArmyMarkersShown = 0;
     if (g_phase == Phase::Playing && g_saveOnTheWayDue) SaveOnTheWay();
     if (g_phase == Phase::Playing && g_completionDue) CompleteHeroGame();
 }
@@ -785,6 +797,8 @@ bool SaveReloaded() {
     std::printf("digest of the reloaded save: %016" PRIx64 " (%s)\n", resaved,
                 g_savedDigest == resaved ? "same" : "differs");
     std::printf("digest of the final game state: %016" PRIx64 "\n", g_savedDigest);
+    std::printf("army figures %s: %u formations, %u shown at most\n", g_options.figures != 0 ? "on" : "off",
+                g_mostFormations, g_mostShown);
     PrintMeasures();
     return g_savedDigest == resaved;
 }

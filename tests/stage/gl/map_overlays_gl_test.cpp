@@ -26,7 +26,8 @@
 #include "data/gunzei.h"
 #include "march/army_launch.h"
 #include "march/gunzei_func.h"
-#include "march/play/march_play.h"
+#include "march/battle_resolve.h"
+#include "march/figures/gunzei_manager.h"
 #include "march/road_graph.h"
 #include "march/target_func.h"
 #include "screens/provisional_balloon_windows.h"
@@ -76,7 +77,8 @@ protected:
         ResetFrameState();
         ResetScreenSettings();
         ResetStrategyScreen();
-        ResetMarchPlay();
+        ResetGunzeiManager();
+        ResetBattleResolutions();
         ResetMapTargets();
         ResetBalloonManager();
         savedLoopMode_ = StrategyLoopMode;
@@ -93,7 +95,8 @@ protected:
         ReleaseMessageSet();
         ReleaseTextTables();
         ResetMapTargets();
-        ResetMarchPlay();
+        ResetGunzeiManager();
+        ResetBattleResolutions();
         ResetStrategyScreen();
         ResetFrameState();
         StageGlTest::TearDown();
