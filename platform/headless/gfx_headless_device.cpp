@@ -1,6 +1,7 @@
 // The headless device's states, bindings, program registers, scenes, clears, draws, copies and
 // cursor: each call is checked as a real device checks it, kept, and logged.
 #include <algorithm>
+#include <bit>
 #include <cstring>
 #include <vector>
 
@@ -776,16 +777,40 @@ Result DeviceImpl::DrawIndexedPrimitive(PrimitiveType type, std::int32_t baseVer
     const std::uint64_t available = indices_->bytes_.size() / indexSize;
     if (static_cast<std::uint64_t>(startIndex) + indexCount > available) return log(Result::InvalidCall);
 
-    // The largest vertex the indices reach.
-    std::int64_t largest = -1;
-    const std::uint8_t* p = indices_->bytes_.data() + static_cast<std::size_t>(startIndex) * indexSize;
-    for (std::uint32_t i = 0; i < indexCount; ++i, p += indexSize) {
-        std::uint32_t index = p[0] | (static_cast<std::uint32_t>(p[1]) << 8);
-        if (indexSize == 4) index |= (static_cast<std::uint32_t>(p[2]) << 16) | (static_cast<std::uint32_t>(p[3]) << 24);
-        const std::int64_t vertex = static_cast<std::int64_t>(index) + baseVertex;
-        if (vertex < 0) return log(Result::InvalidCall);
-        largest = std::max(largest, vertex);
+    // The smallest and the largest index (little-endian words, as this machine's), then the
+    // largest vertex they reach; none may lie below vertex 0. The buffer keeps the two for the
+    // range it was last drawn with until its bytes change.
+    static_assert(std::endian::native == std::endian::little, "index words are read as little-endian");
+    IndexBufferImpl::IndexRange& range = indices_->lastRange_;
+    if (!range.known || range.revision != indices_->revision_ || range.start != startIndex || range.count != indexCount) {
+        std::uint32_t lowest = 0xFFFFFFFFu;
+        std::uint32_t highest = 0;
+        const std::uint8_t* p = indices_->bytes_.data() + static_cast<std::size_t>(startIndex) * indexSize;
+        if (indexSize == 2) {
+            std::uint16_t low = 0xFFFF;
+            std::uint16_t high = 0;
+            for (std::uint32_t i = 0; i < indexCount; ++i) {
+                std::uint16_t index = 0;
+                std::memcpy(&index, p + 2 * static_cast<std::size_t>(i), 2);
+                low = std::min(low, index);
+                high = std::max(high, index);
+            }
+            lowest = low;
+            highest = high;
+        } else {
+            for (std::uint32_t i = 0; i < indexCount; ++i) {
+                std::uint32_t index = 0;
+                std::memcpy(&index, p + 4 * static_cast<std::size_t>(i), 4);
+                lowest = std::min(lowest, index);
+                highest = std::max(highest, index);
+            }
+        }
+        range = {true, indices_->revision_, startIndex, indexCount, lowest, highest};
     }
+    const std::uint32_t lowest = range.lowest;
+    const std::uint32_t highest = range.highest;
+    if (indexCount > 0 && static_cast<std::int64_t>(lowest) + baseVertex < 0) return log(Result::InvalidCall);
+    const std::int64_t largest = indexCount > 0 ? static_cast<std::int64_t>(highest) + baseVertex : -1;
     const std::uint32_t instances =
         (streams_[0].frequency & kStreamIndexedData) != 0 ? (streams_[0].frequency & 0x3FFFFFFF) : 1;
     for (std::uint32_t s = 0; s < kMaxStreams; ++s) {

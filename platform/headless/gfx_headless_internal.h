@@ -236,6 +236,17 @@ public:
     std::vector<std::uint8_t> bytes_;
     bool locked_ = false;
     std::uint32_t revision_ = 0;  // counts the unlocks
+    // The smallest and the largest index of the range the last indexed draw read, while the
+    // bytes are those of that revision: a range drawn again (every frame) is not read again.
+    struct IndexRange {
+        bool known = false;
+        std::uint32_t revision = 0;
+        std::uint32_t start = 0;
+        std::uint32_t count = 0;
+        std::uint32_t lowest = 0;
+        std::uint32_t highest = 0;
+    };
+    IndexRange lastRange_;
 };
 
 class DeclarationImpl final : public Object<VertexDeclaration> {

@@ -550,16 +550,45 @@ bool CTerrainBlendMesh::FacesAwayFrom(std::uint32_t col, std::uint32_t row, cons
     const double step = TerrainHeightStep();
     const double w = desc.cellWidth;
     const double d = desc.cellDepth;
-    // Relative to the eye, so that the products stay small beside the map's coordinates.
-    const auto corner = [&](std::uint32_t x, std::uint32_t z, double out[3]) {
-        const CGrid& point = desc.points[static_cast<std::size_t>(x) * (desc.cellsZ + 1) + z];
-        out[0] = desc.originX + static_cast<double>(x) * w - eye.x;
-        out[1] = static_cast<double>(point.height) * step - eye.y;
-        out[2] = desc.originZ + static_cast<double>(z) * d - eye.z;
+    const std::uint32_t x0 = col * kBlockCells;
+    const std::uint32_t z0 = row * kBlockCells;
+    // The block's corners relative to the eye, so that the products stay small beside the map's
+    // coordinates: x by column, z by row, the height of each point, each worked out once.
+    constexpr std::uint32_t kSide = kBlockCells + 1;
+    double xs[kSide];
+    double zs[kSide];
+    double heights[kSide * kSide];
+    for (std::uint32_t i = 0; i < kSide; ++i) {
+        xs[i] = desc.originX + static_cast<double>(x0 + i) * w - eye.x;
+        zs[i] = desc.originZ + static_cast<double>(z0 + i) * d - eye.z;
+    }
+    for (std::uint32_t i = 0; i < kSide; ++i) {
+        const CGrid* column = desc.points + static_cast<std::size_t>(x0 + i) * (desc.cellsZ + 1) + z0;
+        for (std::uint32_t j = 0; j < kSide; ++j) heights[i * kSide + j] = static_cast<double>(column[j].height) * step - eye.y;
+    }
+    // A flat block (one height at every point, as much of the land is): every triangle's normal
+    // points straight up, so a triangle turns away when the eye lies below the block by the
+    // margin seen from its first corner; the corner farthest from the eye is one of the block's
+    // four, and when those four pass every triangle does.
+    if (std::all_of(heights, heights + kSide * kSide, [&](double h) { return h == heights[0]; })) {
+        const double rise = heights[0];
+        bool away = rise > 0.0;
+        for (std::uint32_t i : {0u, kBlockCells}) {
+            for (std::uint32_t j : {0u, kBlockCells}) {
+                away = away && rise * rise > 1.0e-6 * (xs[i] * xs[i] + rise * rise + zs[j] * zs[j]);
+            }
+        }
+        if (away) return true;
+    }
+    const auto corner = [&](std::uint32_t i, std::uint32_t j, double out[3]) {
+        out[0] = xs[i];
+        out[1] = heights[i * kSide + j];
+        out[2] = zs[j];
     };
     // A triangle turns its back when the eye lies below its plane: the upward normal n against the
     // way from a corner to the eye, -a, is negative. It must stay negative by a thousandth of
-    // the two lengths' product (the eye at least about a twentieth of a degree below the plane).
+    // the two lengths' product (the eye at least about a twentieth of a degree below the plane),
+    // compared squared.
     const auto turnsAway = [](const double a[3], const double b[3], const double c[3]) {
         const double u[3] = {b[0] - a[0], b[1] - a[1], b[2] - a[2]};
         const double v[3] = {c[0] - a[0], c[1] - a[1], c[2] - a[2]};
@@ -568,23 +597,21 @@ bool CTerrainBlendMesh::FacesAwayFrom(std::uint32_t col, std::uint32_t row, cons
             for (double& k : n) k = -k;
         }
         const double toward = -(a[0] * n[0] + a[1] * n[1] + a[2] * n[2]);
-        const double lengths = std::sqrt((a[0] * a[0] + a[1] * a[1] + a[2] * a[2]) * (n[0] * n[0] + n[1] * n[1] + n[2] * n[2]));
-        return toward < -1.0e-3 * lengths;
+        if (!(toward < 0.0)) return false;
+        const double product = (a[0] * a[0] + a[1] * a[1] + a[2] * a[2]) * (n[0] * n[0] + n[1] * n[1] + n[2] * n[2]);
+        return toward * toward > 1.0e-6 * product;
     };
-    const std::uint32_t x0 = col * kBlockCells;
-    const std::uint32_t z0 = row * kBlockCells;
     for (std::uint32_t j = 0; j < kBlockCells; ++j) {
         for (std::uint32_t i = 0; i < kBlockCells; ++i) {
-            const std::uint32_t x = x0 + i;
-            const std::uint32_t z = z0 + j;
             double p[4][3];
-            corner(x, z, p[0]);
-            corner(x + 1, z, p[1]);
-            corner(x, z + 1, p[2]);
-            corner(x + 1, z + 1, p[3]);
+            corner(i, j, p[0]);
+            corner(i + 1, j, p[1]);
+            corner(i, j + 1, p[2]);
+            corner(i + 1, j + 1, p[3]);
             // The cell's two triangles: split from (x, z + 1) to (x + 1, z), or along the other
             // diagonal when the cell is flipped.
-            const bool flipped = (desc.cells[static_cast<std::size_t>(x) * desc.cellsZ + z].flags & kCellFlipped) != 0;
+            const std::size_t cell = static_cast<std::size_t>(x0 + i) * desc.cellsZ + (z0 + j);
+            const bool flipped = (desc.cells[cell].flags & kCellFlipped) != 0;
             const bool away = flipped ? turnsAway(p[2], p[3], p[0]) && turnsAway(p[3], p[0], p[1])
                                       : turnsAway(p[0], p[2], p[1]) && turnsAway(p[2], p[1], p[3]);
             if (!away) return false;

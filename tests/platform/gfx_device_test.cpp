@@ -699,6 +699,17 @@ TEST_F(GfxDrawTest, IndexedDrawsCheckEveryIndexAgainstTheBuffers) {
     EXPECT_EQ(Dev()->DrawIndexedPrimitive(PrimitiveType::TriangleList, 0, 0, 3, 0, 1), Result::Ok);
     EXPECT_EQ(Dev()->DrawIndexedPrimitive(PrimitiveType::TriangleList, 0, 0, 7, 0, 2), Result::InvalidCall);
     EXPECT_EQ(Dev()->DrawIndexedPrimitive(PrimitiveType::TriangleList, -1, 0, 3, 0, 1), Result::InvalidCall);
+    // The same range drawn again after its indices were written anew is checked against the new
+    // ones, both ways.
+    ASSERT_EQ(Dev()->EndScene(), Result::Ok);
+    WriteIndices({0, 1, 6, 0, 2, 3});
+    ASSERT_EQ(Dev()->BeginScene(), Result::Ok);
+    EXPECT_EQ(Dev()->DrawIndexedPrimitive(PrimitiveType::TriangleList, 0, 0, 3, 0, 1), Result::InvalidCall);
+    ASSERT_EQ(Dev()->EndScene(), Result::Ok);
+    WriteIndices({1, 1, 2, 0, 2, 3});
+    ASSERT_EQ(Dev()->BeginScene(), Result::Ok);
+    EXPECT_EQ(Dev()->DrawIndexedPrimitive(PrimitiveType::TriangleList, 0, 0, 3, 0, 1), Result::Ok);
+    EXPECT_EQ(Dev()->DrawIndexedPrimitive(PrimitiveType::TriangleList, -1, 0, 3, 0, 1), Result::Ok) << "the lowest is 1 now";
     ASSERT_EQ(Dev()->EndScene(), Result::Ok);
 }
 

@@ -496,6 +496,18 @@ TEST_F(TerrainRenderTest, AFacingEyeLeavesOutTheBlocksThatTurnEveryTriangleAway)
         EXPECT_EQ(blend().FacesAwayFrom(1, 0, c.eye), c.steepAway) << c.what;
     }
     EXPECT_FALSE(blend().FacesAwayFrom(kBlendBlocksX, 0, cases[0].eye)) << "outside the grid";
+    // Just below the flat ground, off to its west: from the block's near side the eye lies below
+    // by more than the margin, from its far side by less.
+    {
+        const CStageDesc& desc = stage().desc;
+        const double across = 32.0 * desc.cellWidth;
+        const double away = 20000.0;
+        const double below = 1.0e-3 * (away + 0.5 * across);
+        const S_VECTOR4 eye{static_cast<float>(desc.originX - away),
+                            static_cast<float>(10.0 * TerrainHeightStep() - below),
+                            static_cast<float>(desc.originZ + 0.5 * 32.0 * desc.cellDepth), 1.0f};
+        EXPECT_FALSE(blend().FacesAwayFrom(0, 0, eye)) << "the far side sees the eye too near its plane";
+    }
 
     auto* platform = device_->GetPlatformDevice();
     platform::gfx::headless::SetCallLogEnabled(platform, true);

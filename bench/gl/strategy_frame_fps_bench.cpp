@@ -1,0 +1,273 @@
+// The whole strategy frame's frame rate on the software OpenGL of SDL's offscreen driver, at
+// picture quality 0: start-up's render side (the render manager and its effect layers, the view
+// set, the display lists, the stage render set, the camera modules), the frame's own set-up
+// (shadow scene and shadow maps, post effects and height fog, unit figures, battle mode, the
+// stage on scenario 1's whole map from the demo archive built beside the program), then per frame
+// its Update, UpdateLate and Draw (display lists, shadow passes, the scene into the post effect,
+// fog, effect layers, tone map) at 1280 x 720 while the land map's scripted camera pans and zooms.
+// Each frame waits for the picture to be finished (one pixel read back). Reported as the land
+// map's bench reports.
+//
+//   SDL_VIDEODRIVER=offscreen build/release/bin/gl_bench
+#include <benchmark/benchmark.h>
+#include <sys/mman.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/data_archive.h"
+#include "app/game_heap.h"
+#include "app/graphics_services.h"
+#include "app/main_frame.h"
+#include "app/render_targets.h"
+#include "app/screen_settings.h"
+#include "data/game.h"
+#include "data/scenario_load.h"
+#include "engine/device/graphics_device.h"
+#include "engine/shader/shader_state_manager.h"
+#include "engine/system/system.h"
+#include "platform/backend.h"
+#include "platform/gfx/device.h"
+#include "platform/process.h"
+#include "platform/sdl/gfx_sdl.h"
+#include "platform/window.h"
+#include "engine/device/texture.h"
+#include "render/display_list_mgr.h"
+#include "render/play_render.h"
+#include "render/render_manager.h"
+#include "render/stage_render_set.h"
+#include "render/view_module.h"
+#include "render/view_set.h"
+#include "rules/game_start.h"
+#include "stage/camera/camera_ctrl.h"
+#include "stage/core/stage.h"
+#include "stage/scenery/stage_environment.h"
+
+namespace {
+
+namespace gfx = platform::gfx;
+
+constexpr std::int32_t kWidth = 1280;
+constexpr std::int32_t kHeight = 720;
+constexpr int kScenario = 1;
+// The script: frames of the pan, the zoom going from level 5 to level 1 over its first half and
+// back over its second.
+constexpr int kFrames = 240;
+constexpr double kTargetFps = 30.0;
+constexpr std::size_t kSystemBlock = 16 << 20;
+constexpr std::size_t kHeapRegion = std::size_t{256} << 20;
+
+// The camera of script frame i: the look-at point from the west of the land to its east along
+// its middle, the distance from level 5's down to level 1's and out again (geometrically, as
+// the zoom steps go), looking north.
+void PlaceCamera(int i, vhgl::S_VECTOR4* at, double* distance) {
+    const double t = static_cast<double>(i) / (kFrames - 1);
+    *at = vhgl::S_VECTOR4{static_cast<float>(40000.0 + 280000.0 * t), 0.0f, 150000.0f, 1.0f};
+    const double depth = 1.0 - std::abs(2.0 * t - 1.0);  // 0 at the ends, 1 in the middle
+    const double far = GetZoomLevelDistance(5);
+    const double near = GetZoomLevelDistance(1);
+    *distance = far * std::pow(near / far, depth);
+}
+
+struct GlStrategyFrame {
+    std::unique_ptr<platform::Window> window;
+    void* block = nullptr;
+    vhgl::CDX9System* system = nullptr;
+    gfx::System* platformSystem = nullptr;
+    vhgl::CDX9GraphicsDevice* device = nullptr;
+    void* region = nullptr;
+    CMainFrame frame;
+    bool entered = false;
+
+    // The window, the engine and its OpenGL device at 1280 x 720 with an sRGB display, the game
+    // heap and the demo archive, scenario 1 started and the stage set up with its ground.
+    bool Start(std::string* why) {
+        ::setenv("SDL_VIDEODRIVER", "offscreen", 0);
+        if (!platform::StartUp()) return Fail(why, "the platform layer does not start");
+        platform::WindowDesc desc;
+        desc.className = "main";
+        desc.title = "land map";
+        desc.style = platform::kWindowStylePopup;
+        desc.rect = {0, 0, kWidth, kHeight};
+        window = platform::Window::Create(desc);
+        if (window == nullptr) return Fail(why, "no window");
+        block = std::aligned_alloc(64, kSystemBlock);
+        vhgl::S_SYSTEM_PARAMS params;
+        params.fileSystem = {{0x20007, 10, 0, 1, 0, 0}};
+        system = vhgl::CreateSystem(block, kSystemBlock, &params);
+        platformSystem = gfx::CreateSystem();
+        if (system == nullptr || platformSystem == nullptr) return Fail(why, "no graphics system");
+        vhgl::S_DX9_GD_CREATE_PARAM create;
+        create.nativeGfx = platformSystem;
+        create.focusWindow = window.get();
+        device = vhgl::CreateGraphicsDevice(&create, nullptr);
+        if (device == nullptr) return Fail(why, "no device");
+        vhgl::S_DX9_GD_DISPLAY_PARAM display;
+        display.width = kWidth;
+        display.height = kHeight;
+        display.backBufferCount = 1;
+        display.backBufferFormat = vhgl::kFormatCodeA8R8G8B8;
+        display.depthFormat = vhgl::kFormatCodeD24S8;
+        display.presentInterval = 0;
+        display.kind = 9;
+        display.depthWidth = kWidth;
+        display.depthHeight = kHeight;
+        display.reserved = 1;
+        display.srgb = 1;
+        if (!device->ApplyDisplayParams(display, true)) return Fail(why, "the display cannot be set");
+        graphics_services::GraphicsServices services;
+        services.createRenderTexture = [](std::uint32_t width, std::uint32_t height, std::uint32_t formatKind,
+                                          std::uint32_t usage) -> vhgl::CResource* {
+            vhgl::CDX9GraphicsDevice* current = vhgl::GetGraphicsDevice();
+            return current != nullptr ? current->CreateTextureWithSurfaces(width, height, 1, formatKind, 0, usage)
+                                      : nullptr;
+        };
+        graphics_services::InstallGraphicsServices(services);
+        GetScreenSettings().cgQuality = 0;
+        region = ::mmap(nullptr, kHeapRegion, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+        if (region == MAP_FAILED || !GetGameHeap().Init(region, kHeapRegion, true)) return Fail(why, "no game heap");
+        const std::string folder = platform::ExecutableFolder();
+        SetDataArchiveFolder(folder.empty() ? std::string(".") : folder);
+        if (!InitDataArchive()) return Fail(why, "the demo archive beside the program does not open");
+        CStage::ResetForTests();
+        ResetStageEnvironment();
+        // Start-up's render side, in its order.
+        if (!InitRenderTargetSet()) return Fail(why, "no render targets");
+        CRenderManager* effects = CreateRenderManager();
+        if (effects == nullptr || effects->Init() != 0) return Fail(why, "the render manager does not set up");
+        CreateViewSet();
+        if (!InitViewSet()) return Fail(why, "no view set");
+        RegisterViewTechniques(*GetViewSet().scene);
+        if (!CreateDisplayListMgr() || !GetDisplayListMgr()->Init()) return Fail(why, "no display lists");
+        if (!CreateStageRenderSet()) return Fail(why, "no stage render set");
+        GetStageRenderSet()->Init();
+        if (!CreateViewModuleSlot() || !GetViewModuleSlot()->AllocStorage()) return Fail(why, "no camera modules");
+        if (!InitStage() || !LoadScenarioData(kScenario) || !StartNewGame(kScenario)) return Fail(why, "no game");
+        // The frame's set-up job, run here on the device's thread.
+        StrategySetupDone = 0;
+        entered = true;
+        CMainFrame::BackgroundSetup();
+        if (StrategySetupDone == 0) return Fail(why, "the strategy frame does not set up");
+        return true;
+    }
+
+    void Stop() {
+        if (entered) frame.Leave();
+        ReleaseViewModuleSlot();
+        DestroyStageRenderSet();
+        ReleaseDisplayListMgr();
+        GetViewSet().Release();
+        ReleaseRenderManager();
+        DestroyRenderManager();
+        DestroyRenderTargetSet();
+        graphics_services::ResetGraphicsServices();
+        CStage::ResetForTests();
+        ResetPlayRender();
+        vhgl::ResetShaderStateManager();
+        ResetGameData();
+        ResetStageEnvironment();
+        ShutdownDataArchive();
+        GetDataArchive().ClearSlots();
+        if (region != nullptr && region != MAP_FAILED) {
+            GetGameHeap().Detach();
+            ::munmap(region, kHeapRegion);
+        }
+        if (device != nullptr) device->Release();
+        if (platformSystem != nullptr) platformSystem->Release();
+        if (system != nullptr) system->Release();
+        std::free(block);
+        window.reset();
+        platform::ShutDown();
+    }
+
+    // One frame of the script: the camera placed, the stage's frame drawn and shown, and the
+    // picture finished (a pixel read back).
+    void Frame(int i) {
+        CStage& stage = GetStage();
+        CView& view = GetMainView();
+        view.x = 0.0f;
+        view.y = 0.0f;
+        view.width = static_cast<float>(kWidth);
+        view.height = static_cast<float>(kHeight);
+        view.SetAspect(static_cast<float>(kWidth) / static_cast<float>(kHeight));
+        vhgl::S_VECTOR4 at{};
+        double distance = 0.0;
+        PlaceCamera(i, &at, &distance);
+        stage.cameraCtrl.MoveToNow(at, distance, 0.0);
+        frame.Update();
+        frame.UpdateLate();
+        if (device->BeginScene(gfx::kClearTarget * 8 + vhgl::kClearDepth, 0xFF000000u, 1.0f, 0)) {
+            frame.Draw();
+            device->FlushPrimitiveBatch();
+            device->EndScene();
+        }
+        device->Present(nullptr);
+        std::uint32_t argb = 0;
+        (void)gfx::sdl::ReadBackBufferPixel(device->GetPlatformDevice(), kWidth / 2, kHeight / 2, &argb);
+        benchmark::DoNotOptimize(argb);
+    }
+
+    static bool Fail(std::string* why, const char* what) {
+        *why = what;
+        return false;
+    }
+};
+
+// The processor time of a clock (this thread's, or the whole process's), in milliseconds.
+double CpuMs(clockid_t clock) {
+    timespec t{};
+    (void)::clock_gettime(clock, &t);
+    return static_cast<double>(t.tv_sec) * 1000.0 + static_cast<double>(t.tv_nsec) / 1.0e6;
+}
+
+void BM_StrategyFramePanAndZoom1280x720Quality0(benchmark::State& state) {
+    GlStrategyFrame gl;
+    std::string why;
+    if (!gl.Start(&why)) {
+        gl.Stop();
+        state.SkipWithError(why.c_str());
+        return;
+    }
+    // A first pass of the script builds what the view asks for (the near blocks, the textures'
+    // first use); the measured passes follow.
+    for (int i = 0; i < kFrames; ++i) gl.Frame(i);
+    double slowest = 0.0;
+    double total = 0.0;
+    std::int64_t frames = 0;
+    const double mainStart = CpuMs(CLOCK_THREAD_CPUTIME_ID);
+    const double allStart = CpuMs(CLOCK_PROCESS_CPUTIME_ID);
+    for (auto _ : state) {
+        for (int i = 0; i < kFrames; ++i) {
+            const auto start = std::chrono::steady_clock::now();
+            gl.Frame(i);
+            const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+            slowest = std::max(slowest, ms);
+            total += ms;
+            ++frames;
+        }
+    }
+    const double perFrame = frames > 0 ? 1.0 / static_cast<double>(frames) : 0.0;
+    const double mainMs = (CpuMs(CLOCK_THREAD_CPUTIME_ID) - mainStart) * perFrame;
+    const double otherMs = (CpuMs(CLOCK_PROCESS_CPUTIME_ID) - allStart) * perFrame - mainMs;
+    const double fps = total > 0.0 ? 1000.0 * static_cast<double>(frames) / total : 0.0;
+    state.counters["fps"] = fps;
+    state.counters["slowest_ms"] = slowest;
+    state.counters["target_fps"] = kTargetFps;
+    state.counters["main_cpu_ms"] = mainMs;
+    state.counters["raster_cpu_ms"] = otherMs;
+    std::printf("strategy frame at quality 0, %d x %d, scenario %d, pan and zoom of %d frames: %.1f frames a second (target %.0f), "
+                "slowest frame %.1f ms; a frame's processor time: %.1f ms on the drawing thread, %.1f ms on the "
+                "rasterizer's threads together\n",
+                kWidth, kHeight, kScenario, kFrames, fps, kTargetFps, slowest, mainMs, otherMs);
+    gl.Stop();
+}
+BENCHMARK(BM_StrategyFramePanAndZoom1280x720Quality0)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+}  // namespace

@@ -1,0 +1,355 @@
+// The strategy frame on the OpenGL device (SDL's offscreen driver): the real frame (its set-up,
+// run on the device's thread, then Update, UpdateLate and Draw) over a flat land map with the
+// demo's effects, post effects, fog and shadow shaders, the map camera at zoom level 1 away from
+// the map's fog volumes. The ground drawn into the scene texture reaches the back buffer through
+// the map's neutral tone map; the presented picture, sampled on a grid, matches the reference
+// file; at picture quality 2 the demo figure standing on the ground casts no shadow. On a
+// mismatch the picture is written next to the test's output and named.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/game_heap.h"
+#include "app/graphics_services.h"
+#include "app/main_frame.h"
+#include "app/render_targets.h"
+#include "app/screen_settings.h"
+#include "app/shared_services.h"
+#include "engine/device/graphics_device.h"
+#include "engine/device/texture.h"
+#include "render/pfx_manager.h"
+#include "engine/io/input_stream.h"
+#include "engine/cloth/cloth_set.h"
+#include "engine/scene/model_data.h"
+#include "engine/scene/model_object.h"
+#include "engine/system/matrix.h"
+#include "platform/backend.h"
+#include "platform/gfx/device.h"
+#include "platform/sdl/gfx_sdl.h"
+#include "platform/window.h"
+#include "battle/provisional_unit_models.h"
+#include "render/display_list_mgr.h"
+#include "render/provisional_display_lists.h"
+#include "render/post_effect_manager.h"
+#include "render/render_manager.h"
+#include "render/shadow_scene.h"
+#include "render/stage_render_set.h"
+#include "render/view_module.h"
+#include "render/view_set.h"
+#include "stage/camera/camera_ctrl.h"
+#include "stage/core/stage.h"
+#include "stage/core/play_services.h"
+#include "tests/app/play_fixture.h"
+#include "tests/support/demo_folder.h"
+#include "tools/databuild/figure_source.h"
+#include "tools/databuild/g1m_writer.h"
+#include "tools/databuild/png_file.h"
+#include "tools/windowed_tool.h"
+
+namespace zorel::test {
+namespace {
+
+namespace gfx = platform::gfx;
+
+// Where the camera looks: on the flat ground, away from the map's fog volumes.
+constexpr vhgl::S_VECTOR4 kSfLook{80000.0f, 0.0f, 60000.0f, 1.0f};
+constexpr int kSfSettleFrames = 4;
+constexpr float kSfFigureScale = 400.0f;
+// The reference picture: a grid of sampled colours, each channel within the tolerance.
+constexpr int kSfGridColumns = 16;
+constexpr int kSfGridRows = 9;
+constexpr int kSfGridTolerance = 6;
+constexpr const char* kSfReference = "tests/render/gl/strategy_frame_reference.txt";
+
+int SfChannel(std::uint32_t rgb, int shift) { return static_cast<int>(rgb >> shift & 0xFFu); }
+int SfDistance(std::uint32_t a, std::uint32_t b) {
+    int most = 0;
+    for (int shift : {0, 8, 16}) most = std::max(most, std::abs(SfChannel(a, shift) - SfChannel(b, shift)));
+    return most;
+}
+// The display's encoding of a linear channel (the scene texture holds linear light).
+int SfEncoded(int linear) {
+    const double v = std::clamp(linear / 255.0, 0.0, 1.0);
+    return static_cast<int>(std::lround(255.0 * (v <= 0.0031308 ? v * 12.92 : 1.055 * std::pow(v, 1 / 2.4) - 0.055)));
+}
+
+class StrategyFrameGlTest : public PlayFixture {
+protected:
+    void SetUp() override {
+        SetUpPlay(false);
+        if (HasFatalFailure()) return;
+        StartGlDevice();
+        if (HasFatalFailure()) return;
+        OpenStageArchive();
+        if (HasFatalFailure()) return;
+        // Start-up's render side, in its order.
+        CRenderManager* effects = CreateRenderManager();
+        ASSERT_NE(effects, nullptr);
+        ASSERT_EQ(effects->Init(), 0);
+        CreateViewSet();
+        ASSERT_TRUE(InitViewSet());
+        RegisterViewTechniques(*GetViewSet().scene);
+        ASSERT_TRUE(CreateDisplayListMgr());
+        ASSERT_TRUE(GetDisplayListMgr()->Init());
+        ASSERT_TRUE(CreateStageRenderSet());
+        GetStageRenderSet()->Init();
+        ASSERT_TRUE(CreateViewModuleSlot());
+        ASSERT_TRUE(GetViewModuleSlot()->AllocStorage());
+    }
+
+    void TearDown() override {
+        if (CUnitModelManager* units = GetUnitModelManager()) units->shadowFigures.clear();
+        if (entered_) frame_.Leave();
+        figure_.ReleaseResources();
+        if (figureData_ != nullptr) (void)figureData_->Release();
+        ReleaseViewModuleSlot();
+        DestroyStageRenderSet();
+        ReleaseDisplayListMgr();
+        GetViewSet().Release();
+        ReleaseRenderManager();
+        DestroyRenderManager();
+        PlayFixture::TearDown();
+        window_.reset();
+        if (started_) platform::ShutDown();
+    }
+
+    // The window and the OpenGL device at the screen size, the render-texture set on it.
+    void StartGlDevice() {
+        ::setenv("SDL_VIDEODRIVER", "offscreen", 0);
+        ASSERT_TRUE(platform::StartUp());
+        started_ = true;
+        width_ = GetScreenWidth();
+        height_ = GetScreenHeight();
+        platform::WindowDesc desc;
+        desc.className = "main";
+        desc.title = "strategy frame";
+        desc.style = platform::kWindowStylePopup;
+        desc.rect = {0, 0, width_, height_};
+        window_ = platform::Window::Create(desc);
+        ASSERT_NE(window_, nullptr);
+        platformSystem_ = gfx::CreateSystem();
+        ASSERT_NE(platformSystem_, nullptr);
+        vhgl::S_DX9_GD_CREATE_PARAM create;
+        create.nativeGfx = platformSystem_;
+        create.focusWindow = window_.get();
+        device_ = vhgl::CreateGraphicsDevice(&create, nullptr);
+        ASSERT_NE(device_, nullptr);
+        vhgl::S_DX9_GD_DISPLAY_PARAM display;
+        display.width = display.depthWidth = static_cast<std::uint32_t>(width_);
+        display.height = display.depthHeight = static_cast<std::uint32_t>(height_);
+        display.backBufferCount = 1;
+        display.backBufferFormat = vhgl::kFormatCodeA8R8G8B8;
+        display.depthFormat = vhgl::kFormatCodeD24S8;
+        display.presentInterval = 0;
+        display.kind = 9;
+        display.reserved = 1;
+        display.srgb = 1;
+        ASSERT_TRUE(device_->ApplyDisplayParams(display, true));
+        graphics_services::GraphicsServices services;
+        services.createRenderTexture = [](std::uint32_t width, std::uint32_t height, std::uint32_t formatKind,
+                                          std::uint32_t usage) -> vhgl::CResource* {
+            vhgl::CDX9GraphicsDevice* device = vhgl::GetGraphicsDevice();
+            return device != nullptr ? device->CreateTextureWithSurfaces(width, height, 1, formatKind, 0, usage) : nullptr;
+        };
+        graphics_services::InstallGraphicsServices(services);
+        ASSERT_TRUE(InitRenderTargetSet());
+    }
+
+    // The frame's set-up job run here, on the thread of the device.
+    void EnterFrame() {
+        StrategySetupDone = 0;
+        entered_ = true;
+        CMainFrame::BackgroundSetup();
+        ASSERT_EQ(StrategySetupDone, 1);
+    }
+
+    // One frame as the loop runs it: the updates, then the draw inside the device's scene, shown.
+    void RunOneFrame() {
+        frame_.Update();
+        frame_.UpdateLate();
+        ASSERT_TRUE(device_->BeginScene(gfx::kClearTarget * 8 + vhgl::kClearDepth, 0xFF000000u, 1.0f, 0));
+        frame_.Draw();
+        device_->FlushPrimitiveBatch();
+        device_->EndScene();
+        device_->Present(nullptr);
+    }
+
+    // Writes the picture next to the test's output and names it in a failure.
+    void KeepPicture(const std::string& name) {
+        std::vector<std::uint32_t> pixels;
+        std::uint32_t width = 0;
+        std::uint32_t height = 0;
+        const std::string path = std::filesystem::absolute(name + ".png").string();
+        if (tools::ReadDeviceBackBuffer(device_->GetPlatformDevice(), &pixels, &width, &height) &&
+            databuild::WritePng(path, width, height, pixels)) {
+            ADD_FAILURE() << "the picture the probes saw: " << path;
+        }
+    }
+
+    // The strategy frame entered at a picture quality, the camera at zoom level 1 over the flat
+    // ground, and frames run until the display lists and the blocks of the view have settled.
+    void StartFrameAt(std::uint8_t quality) {
+        GetScreenSettings().cgQuality = quality;
+        EnterFrame();
+        ASSERT_FALSE(HasFatalFailure());
+        GetStage().cameraCtrl.JumpToZoomLevel(1, kSfLook);
+        RunFrames(kSfSettleFrames);
+    }
+    void RunFrames(int count) {
+        for (int i = 0; i < count && !HasFatalFailure(); ++i) RunOneFrame();
+    }
+
+    [[nodiscard]] std::uint32_t BackPixel(int x, int y) const {
+        std::uint32_t argb = 0;
+        EXPECT_TRUE(gfx::sdl::ReadBackBufferPixel(device_->GetPlatformDevice(), static_cast<std::uint32_t>(x),
+                                                  static_cast<std::uint32_t>(y), &argb));
+        return argb & 0xFFFFFFu;
+    }
+    // A pixel of the scene texture the 3-D scene is drawn into before the post effect.
+    [[nodiscard]] static std::uint32_t ScenePixel(int x, int y) {
+        auto* texture = dynamic_cast<vhgl::CDX9Texture*>(
+            GetRenderTargetSet()->entries[static_cast<std::size_t>(kPfxSceneRenderTexture)].textures[0]);
+        std::uint32_t argb = 0;
+        EXPECT_NE(texture, nullptr);
+        if (texture != nullptr) {
+            EXPECT_TRUE(gfx::sdl::ReadSurfaceColor(texture->GetSurface(0)->platformSurface, static_cast<std::uint32_t>(x),
+                                                   static_cast<std::uint32_t>(y), &argb));
+        }
+        return argb & 0xFFFFFFu;
+    }
+    // Where a point of the world lands on the screen.
+    [[nodiscard]] bool ScreenOf(const vhgl::S_VECTOR4& point, int* px, int* py) const {
+        const vhgl::S_VECTOR4 s = GetMainView().WorldToScreen(point);
+        *px = static_cast<int>(std::lround(s.x));
+        *py = static_cast<int>(std::lround(s.y));
+        return s.w != 0.0f && *px >= 0 && *py >= 0 && *px < width_ && *py < height_;
+    }
+
+    // The presented picture as a grid of sampled colours, one text line per row.
+    [[nodiscard]] std::string PictureGrid() const {
+        std::string text;
+        char cell[8];
+        for (int row = 0; row < kSfGridRows; ++row) {
+            for (int column = 0; column < kSfGridColumns; ++column) {
+                const int x = (2 * column + 1) * width_ / (2 * kSfGridColumns);
+                const int y = (2 * row + 1) * height_ / (2 * kSfGridRows);
+                std::snprintf(cell, sizeof cell, "%06x", BackPixel(x, y));
+                if (column > 0) text += ' ';
+                text += cell;
+            }
+            text += '\n';
+        }
+        return text;
+    }
+
+    // The demo figure, its model read by the model reader, standing at the look point, scaled up
+    // to the map, among the unit figures that cast shadows.
+    void DemoFigureCaster() {
+        databuild::DemoFigure demo;
+        std::string error;
+        ASSERT_TRUE(databuild::LoadDemoFigure(DemoFolder(), &demo, &error)) << error;
+        figureBytes_ = databuild::WriteG1m(demo.figure);
+        vhgl::CByteArrayInputStream model;
+        ASSERT_TRUE(model.Open(figureBytes_.data(), 0, static_cast<std::uint32_t>(figureBytes_.size())));
+        figureData_ = vhgl::ReadModelDataChunks(&model, device_, nullptr, nullptr);
+        ASSERT_NE(figureData_, nullptr);
+        figure_.Attach(figureData_, nullptr, nullptr, nullptr);
+        nodes_.assign(figureData_->skeletonSets[0].nodeCount + 1, vhgl::MatrixIdentity());
+        figure_.attach.first.nodeMatrices = nodes_.data() + 1;
+        CUnitModelManager* units = GetUnitModelManager();
+        ASSERT_NE(units, nullptr);
+        SUnitFigureShadow caster;
+        caster.model = &figure_;
+        caster.world = vhgl::MatrixIdentity();
+        for (int axis = 0; axis < 3; ++axis) caster.world.m[axis][axis] = kSfFigureScale;
+        caster.world.m[3][0] = kSfLook.x;
+        caster.world.m[3][1] = kSfLook.y;
+        caster.world.m[3][2] = kSfLook.z;
+        const vhgl::S_MATRIX root = caster.world;
+        figure_.UpdateSkeleton(&root);
+        units->shadowFigures.push_back(caster);
+    }
+
+    std::string figureBytes_;
+    vhgl::CModelData* figureData_ = nullptr;
+    vhgl::CClothModelObject figure_;
+    std::vector<vhgl::S_MATRIX> nodes_;
+    int width_ = 0;
+    int height_ = 0;
+    bool started_ = false;
+    bool entered_ = false;
+    std::unique_ptr<platform::Window> window_;
+    CMainFrame frame_;
+};
+
+TEST_F(StrategyFrameGlTest, TheFlatGroundGoesThroughTheMapsNeutralToneMap) {
+    StartFrameAt(0);
+    ASSERT_FALSE(HasFatalFailure());
+    // The map's look leaves the scene as it is: the back buffer shows the scene texture's grey,
+    // encoded by the display; the middle of the screen is where the vignette leaves it alone.
+    const int x = width_ / 2;
+    const int y = height_ / 2;
+    const std::uint32_t scene = ScenePixel(x, y);
+    const std::uint32_t shown = BackPixel(x, y);
+    for (int shift : {0, 8, 16}) {
+        EXPECT_NEAR(SfChannel(shown, shift), SfEncoded(SfChannel(scene, shift)), 4)
+            << std::hex << "scene " << scene << " shown " << shown << " channel " << std::dec << shift;
+    }
+    EXPECT_GT(SfDistance(scene, 0xFFFFFFu), 0x40) << "the ground was drawn into the scene texture";
+    if (HasFailure()) KeepPicture("strategy_frame_tone");
+}
+
+TEST_F(StrategyFrameGlTest, ThePictureMatchesTheReference) {
+    StartFrameAt(0);
+    ASSERT_FALSE(HasFatalFailure());
+    // The whole picture against the reference, cell by cell.
+    const std::string grid = PictureGrid();
+    const std::string path = DemoFolder() + "/../" + kSfReference;
+    if (const char* write = std::getenv("ZOREL_WRITE_GOLDEN"); write != nullptr && std::string(write) == "1") {
+        std::ofstream(path) << grid;
+    }
+    std::ifstream file(path);
+    std::vector<std::uint32_t> reference;
+    std::string word;
+    while (file >> word) reference.push_back(static_cast<std::uint32_t>(std::stoul(word, nullptr, 16)));
+    std::istringstream seen(grid);
+    std::vector<std::uint32_t> cells;
+    while (seen >> word) cells.push_back(static_cast<std::uint32_t>(std::stoul(word, nullptr, 16)));
+    ASSERT_EQ(reference.size(), cells.size()) << kSfReference;
+    int off = 0;
+    for (std::size_t i = 0; i < cells.size(); ++i) {
+        if (SfDistance(cells[i], reference[i]) > kSfGridTolerance) ++off;
+    }
+    EXPECT_EQ(off, 0) << "cells off the reference; the grid seen:\n" << grid;
+    if (HasFailure()) KeepPicture("strategy_frame_reference");
+}
+
+// At picture quality 2 the shadow maps are the 4 x 4 stand-in: a figure standing on the ground
+// casts nothing there, and the ground under it shows as beside it.
+TEST_F(StrategyFrameGlTest, QualityTwoCastsNoShadow) {
+    StartFrameAt(2);
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_NE(GetShadowTexture(), nullptr);
+    DemoFigureCaster();
+    ASSERT_FALSE(HasFatalFailure());
+    RunFrames(kSfSettleFrames);
+    int px = 0;
+    int py = 0;
+    ASSERT_TRUE(ScreenOf(kSfLook, &px, &py));
+    const std::uint32_t under = BackPixel(px, py + 6);
+    const std::uint32_t beside = BackPixel(px + width_ / 4, py + 6);
+    EXPECT_LE(SfDistance(under, beside), 3) << std::hex << "under " << under << ", beside " << beside;
+    if (HasFailure()) KeepPicture("strategy_frame_quality2");
+}
+
+}  // namespace
+}  // namespace zorel::test
