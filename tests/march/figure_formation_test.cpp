@@ -414,6 +414,36 @@ TEST_F(FormationTest, AttachFadesInAndDetachGivesTheSquadsBack) {
     EXPECT_NE(Attached(party)->flags & formation_flag::kHidden, 0);
 }
 
+// The world point lies 0.1 over the ground at the display position plus the offset grown with the
+// scale: k = trunc((scale - 0.5) x 1.2 x 1024), offset x k / 1024 rounded toward zero.
+TEST_F(FormationTest, TheWorldPointSpreadsTheOffsetWithTheScale) {
+    CGunzeiFormation* f = Attached(Army(1, 0));
+    f->displayPosition = {2048, 1024};
+    const struct {
+        float scale;
+        SIntVector offset;
+        SIntVector shift;
+    } cases[] = {
+        {0.5f, {89, 0}, {0, 0}},
+        {1.0f, {89, 0}, {53, 0}},
+        {1.0f, {-96, -224}, {-57, -134}},
+        {4.3f, {89, 0}, {405, 0}},
+        {4.3f, {-268, 0}, {-1221, 0}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "scale " << c.scale << " offset " << c.offset.x << ", " << c.offset.z);
+        f->scale = c.scale;
+        f->offset = c.offset;
+        f->UpdateWorldPosition();
+        vhgl::S_VECTOR4 ground{};
+        GridToWorldPosition(&ground, SGridPoint{2048 + c.shift.x, 1024 + c.shift.z});
+        EXPECT_FLOAT_EQ(f->worldPosition.x, ground.x);
+        EXPECT_FLOAT_EQ(f->worldPosition.z, ground.z);
+        EXPECT_FLOAT_EQ(f->worldPosition.y, ground.y + 0.1f);
+        EXPECT_FLOAT_EQ(f->worldPosition.w, 1.0f);
+    }
+}
+
 // The leader's bob restarts each time it comes back down: to 20 in battle or after meeting armies,
 // 15 standing by order, else 1; only for a visible, shown formation on a tick.
 TEST_F(FormationTest, TheBobRestartsByTheArmysState) {
