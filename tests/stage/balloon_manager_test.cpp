@@ -98,10 +98,11 @@ protected:
         terrain_.reset();
         SetModelResource(nullptr);
         registry_.reset();
-        ClearRoadGraph();
-        ResetMapTargets();
+        // The figures go before the graph their armies stand on.
         ResetGunzeiManager();
         if (figuresSetUp_) figureHeap_.DetachHeap();
+        ClearRoadGraph();
+        ResetMapTargets();
         ResetBattleResolutions();
         ResetStrategyScreen();
         CStage::ResetForTests();
@@ -463,11 +464,13 @@ TEST_F(BalloonManagerTest, TheArmyBalloonOpensTheMainArmyWindowAndAMarchingOffic
     EXPECT_EQ(Screen().armyInfoOpened, 1);
     EXPECT_EQ(Screen().mainInfoOpened, 1);
 
-    // A marching officer shows his own balloon, and only while no army move is being chosen.
+    // A marching officer shows his own balloon, and only while no army move is being chosen. A
+    // travelling party is found under the mouse by its mount's figure, which these cases do not
+    // draw: the balloon is asked for it directly.
     ResetStrategyScreen();
     Screen().switchD4 = 0;
     GetGameData().gunzeis[kBalloonTestArmy].mode = 1;
-    Repick();
+    Balloons().ShowFor(STargetRef::Army(army));
     EXPECT_EQ(Shown(), (std::vector<int>{CBalloonManager::kOfficerBalloon}));
     EXPECT_FALSE(Screen().mainArmyInfo.open);
     Screen().armyMove = 1;
@@ -478,7 +481,7 @@ TEST_F(BalloonManagerTest, TheArmyBalloonOpensTheMainArmyWindowAndAMarchingOffic
     // In the diplomacy modes no army balloon opens.
     Screen().armyMove = 0;
     Screen().mode = 16;
-    Repick();
+    Balloons().ShowFor(STargetRef::Army(army));
     EXPECT_EQ(Balloons().current, STargetRef::Army(army));
     EXPECT_TRUE(Shown().empty());
 }
