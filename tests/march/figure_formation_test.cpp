@@ -19,6 +19,7 @@
 #include "march/map_army_index.h"
 #include "march/map_math.h"
 #include "march/road_graph.h"
+#include "stage/core/node_file.h"
 #include "tests/march/march_fixture.h"
 
 namespace zorel::test {
@@ -167,6 +168,20 @@ TEST_F(FormationTest, ArmiesHaltedTogetherStandInADiamond) {
     EXPECT_EQ(f->position, (SIntVector{first->Position().x + f->offset.x, first->Position().z + f->offset.z}));
     first->hourStart = {first->Position().x - 10, first->Position().z};
     EXPECT_EQ(f->GetOffset(), (SIntVector{})) << "a moving army";
+}
+
+// Once the road graph is released an army's halt node is left over: the armies halt nowhere and
+// the offset never reads the old node.
+TEST_F(FormationTest, WithoutARoadGraphNoArmyStandsInTheDiamond) {
+    CGunzeiFunc* a = Army(1, 0);
+    CGunzeiFunc* b = Army(2, 0);
+    a->haltNode = b->haltNode = GetNode(0);
+    GetGunzeiMapIndex().RegisterHalted();
+    ASSERT_NE(GetGunzeiStackOffset(a, {kDirectionLength, 0}), (SIntVector{})) << "two at the node";
+    ReleaseStageNodeFile();
+    EXPECT_EQ(GetGunzeiStackOffset(a, {kDirectionLength, 0}), (SIntVector{}));
+    EXPECT_EQ(GetGunzeiStackOffset(b, {kDirectionLength, 0}), (SIntVector{}));
+    a->haltNode = b->haltNode = nullptr;
 }
 
 // Two hostile groups in contact stand 392 apart on the map's x axis, the lower force id on the
