@@ -465,7 +465,9 @@ bool CGunzeiFormation::HitTest(vhgl::CCamera& camera, const SScreenPoint& point)
 }
 
 SIntVector GetGunzeiStackOffset(const CGunzeiFunc* army, SIntVector heading) {
-    if (army == nullptr || army->haltNode == nullptr || CountGunzeiAtNode(army, army->haltNode->id) <= 1) return {};
+    // Without a road graph loaded an army's halt node is left over from the last one: it halts nowhere.
+    if (army == nullptr || army->haltNode == nullptr || !GetNodeManager().IsLoaded()) return {};
+    if (CountGunzeiAtNode(army, army->haltNode->id) <= 1) return {};
     const int n = GetGunzeiStackIndex(army);
     if (n >= static_cast<int>(kFormationStackOffsets.size())) return {};
     return RotateIntVector(kFormationStackOffsets[static_cast<std::size_t>(n)], heading);

@@ -19,6 +19,7 @@
 #include "march/map_army_index.h"
 #include "march/map_math.h"
 #include "march/road_graph.h"
+#include "stage/core/node_file.h"
 #include "tests/march/march_fixture.h"
 
 namespace zorel::test {
@@ -167,6 +168,20 @@ TEST_F(FormationTest, ArmiesHaltedTogetherStandInADiamond) {
     EXPECT_EQ(f->position, (SIntVector{first->Position().x + f->offset.x, first->Position().z + f->offset.z}));
     first->hourStart = {first->Position().x - 10, first->Position().z};
     EXPECT_EQ(f->GetOffset(), (SIntVector{})) << "a moving army";
+}
+
+// Once the road graph is released an army's halt node is left over: the armies halt nowhere and
+// the offset never reads the old node.
+TEST_F(FormationTest, WithoutARoadGraphNoArmyStandsInTheDiamond) {
+    CGunzeiFunc* a = Army(1, 0);
+    CGunzeiFunc* b = Army(2, 0);
+    a->haltNode = b->haltNode = GetNode(0);
+    GetGunzeiMapIndex().RegisterHalted();
+    ASSERT_NE(GetGunzeiStackOffset(a, {kDirectionLength, 0}), (SIntVector{})) << "two at the node";
+    ReleaseStageNodeFile();
+    EXPECT_EQ(GetGunzeiStackOffset(a, {kDirectionLength, 0}), (SIntVector{}));
+    EXPECT_EQ(GetGunzeiStackOffset(b, {kDirectionLength, 0}), (SIntVector{}));
+    a->haltNode = b->haltNode = nullptr;
 }
 
 // Two hostile groups in contact stand 392 apart on the map's x axis, the lower force id on the
@@ -412,6 +427,36 @@ TEST_F(FormationTest, AttachFadesInAndDetachGivesTheSquadsBack) {
     CGunzeiFunc* party = Army(2, 1);
     party->GetRecord()->mode = 1;
     EXPECT_NE(Attached(party)->flags & formation_flag::kHidden, 0);
+}
+
+// The world point lies 0.1 over the ground at the display position plus the offset grown with the
+// scale: k = trunc((scale - 0.5) x 1.2 x 1024), offset x k / 1024 rounded toward zero.
+TEST_F(FormationTest, TheWorldPointSpreadsTheOffsetWithTheScale) {
+    CGunzeiFormation* f = Attached(Army(1, 0));
+    f->displayPosition = {2048, 1024};
+    const struct {
+        float scale;
+        SIntVector offset;
+        SIntVector shift;
+    } cases[] = {
+        {0.5f, {89, 0}, {0, 0}},
+        {1.0f, {89, 0}, {53, 0}},
+        {1.0f, {-96, -224}, {-57, -134}},
+        {4.3f, {89, 0}, {405, 0}},
+        {4.3f, {-268, 0}, {-1221, 0}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "scale " << c.scale << " offset " << c.offset.x << ", " << c.offset.z);
+        f->scale = c.scale;
+        f->offset = c.offset;
+        f->UpdateWorldPosition();
+        vhgl::S_VECTOR4 ground{};
+        GridToWorldPosition(&ground, SGridPoint{2048 + c.shift.x, 1024 + c.shift.z});
+        EXPECT_FLOAT_EQ(f->worldPosition.x, ground.x);
+        EXPECT_FLOAT_EQ(f->worldPosition.z, ground.z);
+        EXPECT_FLOAT_EQ(f->worldPosition.y, ground.y + 0.1f);
+        EXPECT_FLOAT_EQ(f->worldPosition.w, 1.0f);
+    }
 }
 
 // The leader's bob restarts each time it comes back down: to 20 in battle or after meeting armies,
