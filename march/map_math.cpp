@@ -139,9 +139,8 @@ bool IsPointInProjectedSquare(std::int32_t x, std::int32_t y, const vhgl::S_VECT
         const vhgl::S_VECTOR4 world{centre.x + corner[0] * c + corner[1] * s, centre.y,
                                     centre.z - corner[0] * s + corner[1] * c, 1.0f};
         const vhgl::S_VECTOR4 h = vhgl::Vec4Transform(world, camera.viewProjection);
-        const float w = h.w != 0.0f ? h.w : 1.0f;
-        const float px = h.x / w * halfWidth + halfWidth;
-        const float py = -h.y / w * halfHeight + halfHeight;
+        const float px = h.x / h.w * halfWidth + halfWidth;
+        const float py = -h.y / h.w * halfHeight + halfHeight;
         minX = std::min(minX, px);
         maxX = std::max(maxX, px);
         minY = std::min(minY, py);

@@ -110,6 +110,12 @@ TEST(SoldierTest, OperationsByCase) {
              s.Update(true, SFigureTime{250, 100, 0});
          },
          {3100, 3000}, dry, {3100, 3000}, soldier_flag::kMoving, 3, 100},
+        {"a long jump interpolates without overflowing", 0,
+         [&](CGunzeiSoldier& s) {
+             s.Retarget({303000, 3000});
+             s.Update(false, SFigureTime{10000, 20000, 0});
+         },
+         {303000, 3000}, dry, {153000, 3000}, soldier_flag::kMoving, 3, 100},
         {"a held soldier ticked stays at its position and steps its phase", soldier_flag::kHeld,
          [&](CGunzeiSoldier& s) {
              s.position = {3100, 3000};
@@ -164,7 +170,7 @@ TEST(SquadOffsetTest, TablesByShapeAndWater) {
         {2, 1, false, {132, 0}},     {4, 1, false, {0, -132}},    {6, 1, false, {0, 0}},
         {0, 2, false, {-198, 0}},    {7, 2, false, {198, -132}},  {9, 2, false, {198, -132}},
         {1, 0, true, {0, 264}},      {5, 2, true, {-132, -264}},  {4, 1, true, {132, 0}},
-        {7, 1, true, {132, 0}},
+        {7, 1, true, {132, 0}},      {0, 3, false, {-198, 0}},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(GetSquadOffset(c.position, c.shape, c.afloat), c.offset)
@@ -382,6 +388,8 @@ TEST_F(SquadPoolTest, MoveStepsAtSquadSpeedWithoutAnArmy) {
 
     // The Move script walks to its stored point and ends there.
     squad->moveScript.target = {350, 500};
+    squad->SelectScript(7);
+    EXPECT_EQ(squad->script, kSquadScriptNull) << "no script 7";
     squad->SelectScript(kSquadScriptMove);
     squad->RunScript();
     EXPECT_EQ(squad->position, (SIntVector{350, 300}));
@@ -554,6 +562,15 @@ TEST_F(SquadFormationTest, FollowOffTheMarchTakesItsPlaceBesideTheLeader) {
     EXPECT_EQ(follower->position, (SIntVector{1000 - 198, 1000 - 132}));
     EXPECT_EQ(follower->script, kSquadScriptNull) << "at its place beside a leader whose script is Null it ends";
     EXPECT_EQ(follower->previousScript, kSquadScriptFollow);
+
+    // A Follow script without a leader takes the squad's own place in the formation's block.
+    follower->SetFollowLeader(nullptr);
+    follower->SelectScript(kSquadScriptFollow);
+    follower->position = {8000 - 198, 8000 - 132 - 100};
+    follower->heading = {0, kDirectionLength};
+    follower->RunScript();
+    EXPECT_EQ(follower->position, (SIntVector{8000 - 198, 8000 - 132}));
+    EXPECT_EQ(follower->heading, formation_.heading);
 }
 
 TEST_F(SquadFormationTest, AfloatEightSquadsPutSquadsFourAndSevenOnOnePoint) {
