@@ -26,7 +26,6 @@
 #include "render/provisional_display_lists.h"
 #include "render/provisional_scene_coordinator.h"
 #include "stage/objects/stage_model_object.h"
-#include "stage/objects/stage_object_coordinator.h"
 
 namespace {
 
@@ -35,8 +34,12 @@ constexpr std::uint32_t kUnitFigureTableHead = 8;
 constexpr std::uint32_t kUnitFigureTableRow = 8;
 // A submission's step of the walk motion.
 constexpr float kUnitFigureFrameTime = 1.0f / 30.0f;
-// The most copies one part draws in a frame.
+// The most copies one part draws in a frame: every soldier of the army figures' pool for the
+// soldiers' models, fewer for the others.
+constexpr std::uint32_t kUnitFigureSoldierCopies = 3840;
 constexpr std::uint32_t kUnitFigureCopies = 1024;
+constexpr int kUnitFigureFootModel = 38;
+constexpr int kUnitFigureHorseModel = 39;
 constexpr std::uint32_t kUnitFigureRingSets = 2;
 constexpr std::uint32_t kUnitFigureInstanceStream = 12;
 
@@ -83,9 +86,50 @@ struct SUnitFigureModel {
     }
 };
 
+// The coordinator the figures' copies are collected in each frame: one bucket of instanced nodes,
+// with room for every copy the parts can draw.
+class CUnitFigureCoordinator final
+    : public vhgl::CSceneCoordinatorTemplate<vhgl::S_SG_PRIMSET<CStageModelObject, vhgl::S_SG_PRIMSET_DRAW_STATE>> {
+public:
+    static constexpr std::uint32_t kNodes = 12288;
+    static constexpr std::uint32_t kBuckets = 2;
+
+    CUnitFigureCoordinator() { commands_ = &area_; }
+    ~CUnitFigureCoordinator() override { Release(); }
+    CUnitFigureCoordinator(const CUnitFigureCoordinator&) = delete;
+    CUnitFigureCoordinator& operator=(const CUnitFigureCoordinator&) = delete;
+
+    bool Init() {
+        Release();
+        if (!Setup(vhgl::GetDefaultAllocator(), kBuckets, kNodes, kNodes)) return false;
+        // A node and its pad, every node.
+        words_.assign(std::size_t{kNodes} * (vhgl::kDrawNodeWords + 1), 0);
+        area_ = {words_.data(), words_.data(), 0, static_cast<std::uint32_t>(words_.size())};
+        return true;
+    }
+    void Release() {
+        ReleaseBuffers();
+        words_.clear();
+        area_ = {};
+    }
+    // The area emptied and the buckets with it, for a new frame.
+    void BeginFrame() {
+        area_.write = area_.begin;
+        area_.used = 0;
+        vhgl::DepthSortBuckets::Reset(*this);
+    }
+    bool AddCopy(CStageModelObject* model, const SStageInstance* copy) {
+        return AddPrimitive(model, kBuckets - 1, vhgl::kDrawNodeInstanced, copy->colour.data(), copy);
+    }
+
+private:
+    vhgl::S_SG_COMMAND_AREA area_;
+    std::vector<std::uint32_t> words_;
+};
+
 struct SUnitFigureModels {
     std::vector<std::unique_ptr<SUnitFigureModel>> models;
-    CStageObjectCoordinator coordinator;
+    CUnitFigureCoordinator coordinator;
     bool coordinatorReady = false;
     bool shadersBound = false;
     float walkTime = 0.0f;
@@ -137,9 +181,10 @@ std::uint32_t UnitFigureNodeCount(const vhgl::CModelData* model) {
 // The part's instanced copy of the model, its instance buffers (the matrix columns in texture
 // coordinates 3-5 and the colour on stream 12) and its node matrices at rest; false, nothing
 // kept, when they cannot be made.
-bool MakeUnitFigurePart(SUnitFigurePart& part, vhgl::CModelData* model, vhgl::CDX9GraphicsDevice* device) {
+bool MakeUnitFigurePart(SUnitFigurePart& part, vhgl::CModelData* model, std::uint32_t copies,
+                        vhgl::CDX9GraphicsDevice* device) {
     part.Release();
-    const std::uint32_t n = std::min(kUnitFigureCopies, vhgl::GetMaxInstanceCount(model));
+    const std::uint32_t n = std::min(copies, vhgl::GetMaxInstanceCount(model));
     if (model == nullptr || n == 0) return false;
     vhgl::CModelData* copy = vhgl::CloneModelData(model);
     vhgl::S_DX9_VERTEX_ELEMENT elements[4];
@@ -265,14 +310,16 @@ bool LoadUnitFigureModels() {
             model->walk = UnitFigureReadMotion(pack, row.walk);
             if (model->walk == nullptr) all = false;
         }
+        const bool soldiers = row.model == kUnitFigureFootModel || row.model == kUnitFigureHorseModel;
+        const std::uint32_t copies = soldiers ? kUnitFigureSoldierCopies : kUnitFigureCopies;
         for (int k = 0; k < 2; ++k) {
             if (model->models[k] == nullptr) continue;
-            (void)MakeUnitFigurePart(model->parts[k][0], model->models[k], device);
-            if (model->walk != nullptr) (void)MakeUnitFigurePart(model->parts[k][1], model->models[k], device);
+            (void)MakeUnitFigurePart(model->parts[k][0], model->models[k], copies, device);
+            if (model->walk != nullptr) (void)MakeUnitFigurePart(model->parts[k][1], model->models[k], copies, device);
         }
         models->models.push_back(std::move(model));
     }
-    models->coordinatorReady = models->coordinator.Init(vhgl::GetDefaultAllocator(), 0.0f);
+    models->coordinatorReady = models->coordinator.Init();
     g_unitFigureModels = std::move(models);
     return all;
 }
@@ -327,7 +374,7 @@ void SubmitUnitFigures() {
         }
     }
 
-    CStageObjectCoordinator& coordinator = models->coordinator;
+    CUnitFigureCoordinator& coordinator = models->coordinator;
     coordinator.BeginFrame();
     const CUnitModelManager* table = GetUnitModelManager();
     for (int id = 0; table != nullptr && id < CUnitModelManager::kFigures; ++id) {
@@ -358,7 +405,7 @@ void SubmitUnitFigures() {
             }
             new (copy) SStageInstance{UnitFigureWorld(at, yaw, figure->scale),
                                       k == 1 ? UnitFigureForceColour(figure->force) : std::array<float, 4>{1.0f, 1.0f, 1.0f, 1.0f}};
-            if (coordinator.AddModel(&part.object, vhgl::kDrawNodeInstanced, copy->colour.data(), copy)) {
+            if (coordinator.AddCopy(&part.object, copy)) {
                 ++models->copies;
                 ++part.taken;
             } else {
@@ -367,7 +414,6 @@ void SubmitUnitFigures() {
         }
     }
     vhgl::DepthSortBuckets::Sort(coordinator);
-    coordinator.Trim();
     CopyCoordinatorToList(b, coordinator, lists->workScratch[b], *list);
 }
 

@@ -117,7 +117,7 @@ void SetFigureForce(int figureId, int forceId, float yaw, int variant) {
     if (figure == nullptr) return;
     figure->force = forceId;
     figure->heading = yaw;
-    figure->parameter = variant;
+    figure->variant = variant;
 }
 
 void MountFigure(int mountId, int riderId, int seat) {

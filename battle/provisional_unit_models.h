@@ -72,6 +72,8 @@ public:
         int rider = -1;
         int mount = -1;
         int seat = 0;
+        // The variant a flag was coloured with (SetFigureForce).
+        int variant = 0;
     };
 
     CUnitModelManager();

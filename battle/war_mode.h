@@ -3,8 +3,9 @@
 //
 // Provisional: until the battle core is built the controller only takes the state it is given
 // (its next state becomes its state on the next update) and no battle root exists. The unit
-// figures have nothing to draw. Main thread, except CreateWarMode and the figure set-up, which
-// the strategy frame's set-up job runs before the frame reads them.
+// figures are the map's army figures (battle/provisional_unit_figures.h), their models read at
+// the figure set-up (battle/provisional_unit_figure_models.h). Main thread, except CreateWarMode
+// and the figure set-up, which the strategy frame's set-up job runs before the frame reads them.
 #pragma once
 
 #include <array>

@@ -111,6 +111,12 @@ TEST_F(FigureTableTest, ASoldierTakesItsUnitsForceAndAFlagTheForceItIsGiven) {
     SetFigureForce(flag, 7, 1.25f, 0);
     EXPECT_EQ(At(flag)->force, 7);
     EXPECT_FLOAT_EQ(At(flag)->heading, 1.25f);
+
+    // A mount coloured keeps what it was made with.
+    const int mount = CreateMountFigure(Point(), 11, 0.0f);
+    SetFigureForce(mount, 7, 0.0f, 0);
+    EXPECT_EQ(At(mount)->parameter, 11);
+    EXPECT_EQ(At(mount)->force, 7);
 }
 
 TEST_F(FigureTableTest, AFullTableGivesMinusOneToEveryCreation) {

@@ -118,5 +118,20 @@ TEST_F(FigureTableModelsTest, OnlyLiveFiguresOfReadModelsGoIntoTheUnitList) {
     EXPECT_EQ(SubmittedUnitFigureCopies(), 6u) << "the last submission's count stays";
 }
 
+TEST_F(FigureTableModelsTest, EverySoldierOfTheArmyPoolIsDrawnAndNoMore) {
+    OpenFigureArchive(true);
+    ASSERT_FALSE(HasFatalFailure());
+    MakeDevice();
+    ASSERT_TRUE(LoadUnitFigureModels());
+    CreateUnitModelManager();
+    // The figure pool holds 3840 soldiers; two more of the same model find no room in its parts.
+    constexpr std::uint32_t kPool = 3840;
+    for (std::uint32_t i = 0; i < kPool + 2; ++i) {
+        ASSERT_GE(CreateSoldierFigure(vhgl::S_VECTOR4{static_cast<float>(i), 0.0f, 0.0f, 1.0f}, -1, 0.0f), 0);
+    }
+    EXPECT_EQ(Submit(), 2 * kPool);
+    EXPECT_EQ(DroppedUnitFigureCopies(), 4u) << "the plain and the force part of each";
+}
+
 }  // namespace
 }  // namespace zorel::test
