@@ -17,7 +17,6 @@
 #include "engine/shader/shader_state_manager.h"
 #include "platform/gfx/types.h"
 #include "render/display_list_mgr.h"
-#include "render/play_render.h"
 #include "render/provisional_scene_coordinator.h"
 #include "render/provisional_scene_shader.h"
 #include "render/view.h"

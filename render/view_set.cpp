@@ -13,6 +13,7 @@
 #include "engine/shader/shader_state_manager.h"
 #include "engine/system/matrix.h"
 #include "engine/system/resource.h"
+#include "render/provisional_display_lists.h"
 #include "render/view_module.h"
 
 namespace {
@@ -224,4 +225,13 @@ void ReleaseTechniqueShaders() {
     }
     for (std::uint32_t i = 0; i < kTechniqueSlots; ++i) RemoveTechniqueShader(i);
     table.scene = nullptr;
+}
+
+void ResetPlayRender() {
+    GetViewSet().Release();
+    ResetDisplayLists();
+    ClearScenePassLog();
+    SetModelColor(1.0f, 1.0f, 1.0f, 1.0f);
+    SetSeasonCaptureTexture(nullptr);
+    ResetMainView();
 }

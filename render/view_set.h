@@ -62,6 +62,9 @@ struct ViewSet {
 [[nodiscard]] CView& GetMainView();
 // View 0 back to a fresh, set-up view (the tests' fresh start).
 void ResetMainView();
+// The render side back to its start, for the tests' fresh start: the view set released, the
+// display lists, the scene-pass log, the model colour, the season capture and the main view.
+void ResetPlayRender();
 // Start-up: the view set built; then its block, scene and pass contexts (an earlier set-up
 // released first) and the views set up. Without room in the game heap for the block the scene and
 // its contexts come from the library's default allocator. False when the scene or a context

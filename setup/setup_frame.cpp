@@ -2,13 +2,13 @@
 
 #include "app/background_jobs.h"
 #include "app/frame_stack.h"
-#include "render/play_render.h"
+#include "render/render_manager.h"
 #include "render/view_module.h"
+#include "render/view_set.h"
 #include "setup/hero_story.h"
 #include "sound/bgm_manager.h"
 #include "sound/situation_music.h"
 #include "ui/system/fade_filter.h"
-#include "render/render_manager.h"
 
 bool TitlePending = false;
 bool TitleCoverBlack = false;

@@ -12,7 +12,8 @@
 #include "app/ui_colors.h"
 #include "data/environment.h"
 #include "data/save_slot.h"
-#include "render/play_render.h"
+#include "render/render_manager.h"
+#include "render/view_set.h"
 #include "rules/game_start.h"
 #include "setup/hero_story.h"
 #include "setup/setup_frame.h"
@@ -24,7 +25,6 @@
 #include "ui/toolkit/icon_controls.h"
 #include "ui/toolkit/input_state.h"
 #include "ui/toolkit/window_layers.h"
-#include "render/render_manager.h"
 
 namespace {
 

@@ -10,7 +10,8 @@
 #include "app/run_frame.h"
 #include "app/screen_settings.h"
 #include "app/ui_colors.h"
-#include "render/play_render.h"
+#include "render/render_manager.h"
+#include "render/view_set.h"
 #include "setup/setup_frame.h"
 #include "setup/setup_paint.h"
 #include "setup/start_menu.h"
@@ -20,7 +21,6 @@
 #include "ui/sprites/rsc_station.h"
 #include "ui/toolkit/input_state.h"
 #include "ui/toolkit/window_layers.h"
-#include "render/render_manager.h"
 
 namespace {
 

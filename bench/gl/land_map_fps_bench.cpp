@@ -36,7 +36,7 @@
 #include "platform/process.h"
 #include "platform/sdl/gfx_sdl.h"
 #include "platform/window.h"
-#include "render/play_render.h"
+#include "render/view_set.h"
 #include "rules/game_start.h"
 #include "stage/camera/camera_ctrl.h"
 #include "stage/core/stage.h"

@@ -12,13 +12,13 @@
 #include <cstdint>
 #include <string>
 
+#include "app/game_heap.h"
 #include "bench/stage/headless_stage.h"
 #include "bench/support/archive_world.h"
-#include "app/game_heap.h"
 #include "engine/device/graphics_device.h"
 #include "engine/system/system.h"
-#include "render/play_render.h"
 #include "render/provisional_display_lists.h"
+#include "render/view_set.h"
 #include "stage/core/stage.h"
 
 namespace {

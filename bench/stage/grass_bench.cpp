@@ -19,7 +19,7 @@
 #include "engine/nature/grass_scene.h"
 #include "engine/scene/camera.h"
 #include "engine/scene/model_attachment.h"
-#include "render/play_render.h"
+#include "render/view_set.h"
 #include "stage/core/stage.h"
 #include "stage/scenery/grass_render.h"
 

@@ -8,7 +8,7 @@
 #include "platform/gfx/device.h"
 #include "platform/headless/gfx_headless.h"
 #include "render/display_list_mgr.h"
-#include "render/play_render.h"
+#include "render/view_set.h"
 #include "stage/core/stage.h"
 #include "stage/terrain/stage_render.h"
 

@@ -17,7 +17,7 @@
 #include "march/gunzei_func.h"
 #include "march/road_graph.h"
 #include "march/target_ref.h"
-#include "render/play_render.h"
+#include "render/view_set.h"
 #include "stage/camera/camera_ctrl.h"
 #include "stage/core/node_file.h"
 #include "stage/core/stage.h"

@@ -22,7 +22,6 @@
 #include "engine/device/graphics_device.h"
 #include "engine/device/texture.h"
 #include "render/display_list_mgr.h"
-#include "render/play_render.h"
 #include "render/render_manager.h"
 #include "render/stage_render_set.h"
 #include "render/view_module.h"

@@ -12,7 +12,7 @@
 
 #include "bench/stage/headless_stage.h"
 #include "bench/support/archive_world.h"
-#include "render/play_render.h"
+#include "render/view_set.h"
 #include "stage/core/stage.h"
 
 namespace {

@@ -8,9 +8,9 @@
 
 #include "fuzz/fuzz_target.h"
 #include "fuzz/support/fuzz_env.h"
-#include "render/play_render.h"
-#include "stage/core/stage.h"
 #include "render/render_manager.h"
+#include "render/view_set.h"
+#include "stage/core/stage.h"
 
 namespace {
 

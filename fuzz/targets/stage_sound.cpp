@@ -8,7 +8,7 @@
 
 #include "fuzz/fuzz_target.h"
 #include "fuzz/support/fuzz_env.h"
-#include "render/play_render.h"
+#include "render/view_set.h"
 #include "stage/core/stage.h"
 #include "stage/scenery/stage_sound.h"
 #include "tools/databuild/stage_sound_writer.h"

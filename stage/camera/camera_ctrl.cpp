@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "render/play_render.h"
+#include "render/view_set.h"
 #include "stage/terrain/stage_desc.h"
 
 namespace {

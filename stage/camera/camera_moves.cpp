@@ -7,7 +7,7 @@
 #include "app/screen_settings.h"
 #include "data/game.h"
 #include "march/gunzei_func.h"
-#include "render/play_render.h"
+#include "render/view_set.h"
 #include "rules/player.h"
 #include "screens/strategy_screen.h"
 #include "stage/camera/camera_ctrl.h"

@@ -9,9 +9,9 @@
 #include "data/game.h"
 #include "engine/scene/model_attachment.h"
 #include "engine/system/matrix.h"
-#include "render/play_render.h"
 #include "render/provisional_display_lists.h"
 #include "render/render_manager.h"
+#include "render/view_set.h"
 #include "stage/core/stage.h"
 #include "stage/scenery/stage_environment.h"
 

@@ -9,7 +9,6 @@
 #include "engine/scene/scene.h"
 #include "library/provisional_social_visibility.h"
 #include "render/display_list_mgr.h"
-#include "render/play_render.h"
 #include "render/provisional_display_lists.h"
 #include "render/provisional_scene_shader.h"
 #include "render/shadow_scene.h"

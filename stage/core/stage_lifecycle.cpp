@@ -15,8 +15,8 @@
 #include "march/figures/gunzei_manager.h"
 #include "march/target_func.h"
 #include "render/display_list_mgr.h"
-#include "render/play_render.h"
 #include "render/post_effect_manager.h"
+#include "render/render_manager.h"
 #include "render/stage_render_set.h"
 #include "render/view.h"
 #include "render/view_module.h"
@@ -24,7 +24,6 @@
 #include "stage/core/stage.h"
 #include "stage/scenery/stage_environment.h"
 #include "stage/terrain/stream_banks.h"
-#include "render/render_manager.h"
 
 namespace {
 

@@ -16,7 +16,6 @@
 #include "engine/scene/model_data.h"
 #include "engine/scene/model_object.h"
 #include "engine/system/matrix.h"
-#include "render/play_render.h"
 #include "render/provisional_display_lists.h"
 #include "render/provisional_scene_coordinator.h"
 #include "render/view_set.h"

@@ -25,8 +25,8 @@
 #include "engine/device/graphics_device.h"
 #include "engine/scene/model_data.h"
 #include "engine/system/matrix.h"
-#include "render/play_render.h"
 #include "render/render_manager.h"
+#include "render/view_set.h"
 #include "stage/objects/model_resource.h"
 
 namespace {

@@ -14,7 +14,6 @@
 #include "engine/scene/camera.h"
 #include "engine/scene/model_data.h"
 #include "engine/system/matrix.h"
-#include "render/play_render.h"
 #include "render/provisional_display_lists.h"
 #include "render/provisional_scene_coordinator.h"
 #include "render/shadow_scene.h"

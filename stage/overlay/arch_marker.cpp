@@ -19,7 +19,6 @@
 #include "march/road_graph.h"
 #include "march/target_func.h"
 #include "platform/gfx/types.h"
-#include "render/play_render.h"
 #include "render/provisional_display_lists.h"
 #include "render/provisional_scene_shader.h"
 #include "render/view_set.h"

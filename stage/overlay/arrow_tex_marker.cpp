@@ -12,7 +12,6 @@
 #include "engine/shader/shader_state_manager.h"
 #include "engine/system/matrix.h"
 #include "march/road_graph.h"
-#include "render/play_render.h"
 #include "render/provisional_display_lists.h"
 #include "render/provisional_scene_shader.h"
 #include "render/view_set.h"

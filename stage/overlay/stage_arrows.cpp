@@ -14,7 +14,7 @@
 #include "march/path_finder.h"
 #include "march/road_graph.h"
 #include "march/target_ref.h"
-#include "render/play_render.h"
+#include "render/view_set.h"
 #include "rules/force_relations.h"
 #include "rules/gunzei_rules.h"
 #include "rules/player.h"

@@ -14,7 +14,6 @@
 #include "engine/shader/shader.h"
 #include "engine/shader/shader_state_manager.h"
 #include "engine/system/matrix.h"
-#include "render/play_render.h"
 #include "render/provisional_display_lists.h"
 #include "render/provisional_scene_shader.h"
 #include "render/view_set.h"

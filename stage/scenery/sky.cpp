@@ -17,7 +17,6 @@
 #include "engine/shader/vertex_input.h"
 #include "engine/system/matrix.h"
 #include "march/map_math.h"
-#include "render/play_render.h"
 #include "render/provisional_display_lists.h"
 #include "render/provisional_scene_shader.h"
 #include "render/provisional_stage_render_set.h"

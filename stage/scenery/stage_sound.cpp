@@ -7,7 +7,7 @@
 
 #include "app/app_main.h"
 #include "app/archive.h"
-#include "render/play_render.h"
+#include "render/view_set.h"
 #include "sound/game_sound.h"
 #include "sound/library/se_player.h"
 #include "sound/se_manager.h"

@@ -13,7 +13,7 @@
 #include "data/game.h"
 #include "data/game_clock.h"
 #include "march/target_func.h"
-#include "render/play_render.h"
+#include "render/view_set.h"
 #include "stage/camera/map_focus.h"
 #include "stage/core/play_services.h"
 #include "stage/core/stage.h"

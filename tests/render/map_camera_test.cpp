@@ -18,7 +18,6 @@
 #include "march/target_func.h"
 #include "march/target_ref.h"
 #include "platform/input.h"
-#include "render/play_render.h"
 #include "render/view.h"
 #include "render/view_set.h"
 #include "screens/strategy_screen.h"

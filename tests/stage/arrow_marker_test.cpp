@@ -16,7 +16,7 @@
 #include "battle/provisional_arrow_marker_buffer.h"
 #include "engine/device/stream.h"
 #include "march/road_graph.h"
-#include "render/play_render.h"
+#include "render/view_set.h"
 #include "stage/camera/camera_ctrl.h"
 #include "stage/core/stage.h"
 #include "stage/overlay/arrow_tex_marker.h"

@@ -15,14 +15,14 @@
 #include "engine/scene/camera.h"
 #include "engine/scene/model_data.h"
 #include "engine/system/matrix.h"
-#include "render/play_render.h"
 #include "render/provisional_display_lists.h"
+#include "render/render_manager.h"
+#include "render/view_set.h"
 #include "stage/objects/artificial_object.h"
 #include "stage/objects/building_object.h"
 #include "stage/objects/model_resource.h"
 #include "tests/stage/stage_fixture.h"
 #include "tests/support/bytes.h"
-#include "render/render_manager.h"
 
 namespace zorel::test {
 namespace {

@@ -21,7 +21,6 @@
 #include "engine/system/allocator.h"
 #include "platform/gfx/types.h"
 #include "platform/headless/gfx_headless.h"
-#include "render/play_render.h"
 #include "render/provisional_display_lists.h"
 #include "render/provisional_scene_coordinator.h"
 #include "render/render_manager.h"

@@ -9,8 +9,8 @@
 #include <memory>
 
 #include "app/game_heap.h"
-#include "render/play_render.h"
 #include "render/view_module.h"
+#include "render/view_set.h"
 #include "screens/strategy_screen.h"
 #include "stage/core/stage.h"
 #include "stage/core/stage_position.h"

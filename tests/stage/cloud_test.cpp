@@ -14,7 +14,6 @@
 #include "engine/device/graphics_device.h"
 #include "engine/nature/cloud_plane.h"
 #include "platform/headless/gfx_headless.h"
-#include "render/play_render.h"
 #include "render/provisional_display_lists.h"
 #include "render/view_set.h"
 #include "stage/core/stage.h"

@@ -12,7 +12,7 @@
 #include "engine/device/graphics_device.h"
 #include "engine/device/texture_context.h"
 #include "platform/headless/gfx_headless.h"
-#include "render/play_render.h"
+#include "render/view_set.h"
 #include "stage/core/stage_position.h"
 #include "stage/scenery/lens_flare.h"
 #include "stage/scenery/stage_resource.h"

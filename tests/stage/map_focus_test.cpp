@@ -13,7 +13,7 @@
 #include "data/game.h"
 #include "march/gunzei_func.h"
 #include "march/target_func.h"
-#include "render/play_render.h"
+#include "render/view_set.h"
 #include "screens/strategy_screen.h"
 #include "stage/core/stage.h"
 #include "stage/core/stage_position.h"

@@ -19,8 +19,8 @@
 #include "march/gunzei_func.h"
 #include "march/road_graph.h"
 #include "march/target_func.h"
-#include "render/play_render.h"
 #include "render/render_manager.h"
+#include "render/view_set.h"
 #include "screens/strategy_screen.h"
 #include "stage/camera/camera_ctrl.h"
 #include "stage/core/stage.h"
@@ -33,11 +33,11 @@
 #include "stage/terrain/terrain_grid.h"
 #include "tests/stage/stage_fixture.h"
 #include "tests/support/demo_archive.h"
+#include "tests/support/effect_rings.h"
 #include "tests/support/map_camera.h"
 #include "tests/support/road_graph_fixture.h"
 #include "tests/support/test_terrain.h"
 #include "ui/toolkit/window_layers.h"
-#include "tests/support/effect_rings.h"
 
 namespace {
 

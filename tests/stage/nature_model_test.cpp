@@ -12,7 +12,7 @@
 
 #include "app/archive.h"
 #include "engine/scene/camera.h"
-#include "render/play_render.h"
+#include "render/view_set.h"
 #include "stage/objects/model_resource.h"
 #include "stage/objects/nature_model.h"
 #include "tests/stage/stage_fixture.h"

@@ -18,7 +18,7 @@
 #include "march/path_finder.h"
 #include "march/road_graph.h"
 #include "march/target_ref.h"
-#include "render/play_render.h"
+#include "render/view_set.h"
 #include "stage/camera/camera_ctrl.h"
 #include "stage/core/stage.h"
 #include "stage/overlay/arrow_tex_marker.h"

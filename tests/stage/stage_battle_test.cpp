@@ -12,14 +12,14 @@
 #include "data/game.h"
 #include "data/scenario_load.h"
 #include "engine/system/system.h"
-#include "render/play_render.h"
+#include "render/render_manager.h"
 #include "render/view_module.h"
+#include "render/view_set.h"
 #include "rules/game_start.h"
 #include "stage/core/stage.h"
 #include "stage/scenery/stage_environment.h"
 #include "tests/stage/stage_fixture.h"
 #include "tests/support/demo_archive.h"
-#include "render/render_manager.h"
 
 namespace zorel::test {
 namespace {

@@ -11,7 +11,7 @@
 #include "engine/device/texture_context.h"
 #include "march/road_graph.h"
 #include "march/target_func.h"
-#include "render/play_render.h"
+#include "render/view_set.h"
 #include "rules/game_start.h"
 #include "stage/core/stage.h"
 #include "stage/core/stage_position.h"

@@ -11,7 +11,6 @@
 #include "app/archive.h"
 #include "data/game.h"
 #include "engine/shader/shader_state_manager.h"
-#include "render/play_render.h"
 #include "render/view.h"
 #include "render/view_set.h"
 #include "stage/core/stage.h"

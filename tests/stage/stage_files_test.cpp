@@ -8,11 +8,11 @@
 #include <string>
 
 #include "app/archive.h"
-#include "render/play_render.h"
+#include "render/render_manager.h"
+#include "render/view_set.h"
 #include "stage/core/node_file.h"
 #include "stage/core/stage_file.h"
 #include "tests/stage/stage_fixture.h"
-#include "render/render_manager.h"
 
 namespace zorel::test {
 namespace {

@@ -18,12 +18,12 @@
 #include "data/game.h"
 #include "engine/device/texture.h"
 #include "march/road_graph.h"
-#include "render/play_render.h"
+#include "render/render_manager.h"
+#include "render/view_set.h"
 #include "stage/scenery/stage_shaders.h"
 #include "stage/terrain/stream_banks.h"
 #include "tests/stage/stage_fixture.h"
 #include "tools/databuild/node_file_writer.h"
-#include "render/render_manager.h"
 
 namespace zorel::test {
 namespace {

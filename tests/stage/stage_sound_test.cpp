@@ -12,7 +12,7 @@
 
 #include "app/data_archive.h"
 #include "library/provisional_social_visibility.h"
-#include "render/play_render.h"
+#include "render/view_set.h"
 #include "sound/game_sound.h"
 #include "sound/se_manager.h"
 #include "sound/sound_entry.h"

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "engine/scene/camera.h"
-#include "render/play_render.h"
+#include "render/view_set.h"
 #include "stage/core/stage.h"
 #include "stage/core/stage_position.h"
 #include "stage/terrain/stage_desc.h"

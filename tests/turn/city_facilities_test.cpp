@@ -11,7 +11,7 @@
 #include "data/environment.h"
 #include "data/game.h"
 #include "march/target_func.h"
-#include "render/play_render.h"
+#include "render/view_set.h"
 #include "sound/sound_entry.h"
 #include "stage/camera/map_focus.h"
 #include "stage/core/play_services.h"

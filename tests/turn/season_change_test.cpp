@@ -10,13 +10,13 @@
 
 #include "app/frame.h"
 #include "data/game.h"
-#include "render/play_render.h"
+#include "render/render_manager.h"
+#include "render/view_set.h"
 #include "screens/strategy_screen.h"
 #include "sound/sound_entry.h"
 #include "stage/core/play_services.h"
 #include "stage/core/stage.h"
 #include "stage/scenery/stage_environment.h"
-#include "render/render_manager.h"
 #include "tests/app/frame_test_support.h"
 #include "tests/support/effect_rings.h"
 

@@ -8,9 +8,9 @@
 #include "app/render_targets.h"
 #include "data/environment.h"
 #include "data/game.h"
-#include "render/play_render.h"
-#include "stage/core/stage.h"
+#include "render/view_set.h"
 #include "stage/core/play_services.h"
+#include "stage/core/stage.h"
 #include "ui/system/config_settings.h"
 
 namespace {

@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "engine/shader/shader.h"
-#include "render/play_render.h"
 #include "render/view_set.h"
 #include "stage/scenery/stage_shaders.h"
 #include "tests/engine/gl/engine_gl_fixture.h"

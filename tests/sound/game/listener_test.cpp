@@ -8,7 +8,6 @@
 #include "app/main_frame.h"
 #include "data/game.h"
 #include "data/game_clock.h"
-#include "render/play_render.h"
 #include "render/view.h"
 #include "render/view_set.h"
 #include "sound/game_sound.h"

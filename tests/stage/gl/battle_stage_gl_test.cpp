@@ -11,10 +11,10 @@
 
 #include "app/game_heap.h"
 #include "app/screen_settings.h"
-#include "engine/system/system.h"
-#include "render/play_render.h"
-#include "render/view_module.h"
 #include "engine/system/matrix.h"
+#include "engine/system/system.h"
+#include "render/view_module.h"
+#include "render/view_set.h"
 #include "stage/core/stage.h"
 #include "stage/objects/nature_model.h"
 #include "tests/stage/gl/stage_gl_fixture.h"

@@ -13,8 +13,8 @@
 
 #include "engine/scene/model_data.h"
 #include "engine/system/matrix.h"
-#include "render/play_render.h"
 #include "render/provisional_display_lists.h"
+#include "render/view_set.h"
 #include "stage/core/stage.h"
 #include "stage/objects/model_resource.h"
 #include "stage/objects/nature_model.h"
