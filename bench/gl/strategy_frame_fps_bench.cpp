@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "app/data_archive.h"
+#include "bench/gl/pan_zoom_script.h"
 #include "app/game_heap.h"
 #include "app/graphics_services.h"
 #include "app/main_frame.h"
@@ -53,27 +54,10 @@ namespace {
 
 namespace gfx = platform::gfx;
 
-constexpr std::int32_t kWidth = 1280;
-constexpr std::int32_t kHeight = 720;
-constexpr int kScenario = 1;
-// The script: frames of the pan, the zoom going from level 5 to level 1 over its first half and
-// back over its second.
-constexpr int kFrames = 240;
-constexpr double kTargetFps = 30.0;
+using namespace pan_zoom;
+
 constexpr std::size_t kSystemBlock = 16 << 20;
 constexpr std::size_t kHeapRegion = std::size_t{256} << 20;
-
-// The camera of script frame i: the look-at point from the west of the land to its east along
-// its middle, the distance from level 5's down to level 1's and out again (geometrically, as
-// the zoom steps go), looking north.
-void PlaceCamera(int i, vhgl::S_VECTOR4* at, double* distance) {
-    const double t = static_cast<double>(i) / (kFrames - 1);
-    *at = vhgl::S_VECTOR4{static_cast<float>(40000.0 + 280000.0 * t), 0.0f, 150000.0f, 1.0f};
-    const double depth = 1.0 - std::abs(2.0 * t - 1.0);  // 0 at the ends, 1 in the middle
-    const double far = GetZoomLevelDistance(5);
-    const double near = GetZoomLevelDistance(1);
-    *distance = far * std::pow(near / far, depth);
-}
 
 struct GlStrategyFrame {
     std::unique_ptr<platform::Window> window;
@@ -219,13 +203,6 @@ struct GlStrategyFrame {
     }
 };
 
-// The processor time of a clock (this thread's, or the whole process's), in milliseconds.
-double CpuMs(clockid_t clock) {
-    timespec t{};
-    (void)::clock_gettime(clock, &t);
-    return static_cast<double>(t.tv_sec) * 1000.0 + static_cast<double>(t.tv_nsec) / 1.0e6;
-}
-
 void BM_StrategyFramePanAndZoom1280x720Quality0(benchmark::State& state) {
     GlStrategyFrame gl;
     std::string why;
@@ -234,37 +211,7 @@ void BM_StrategyFramePanAndZoom1280x720Quality0(benchmark::State& state) {
         state.SkipWithError(why.c_str());
         return;
     }
-    // A first pass of the script builds what the view asks for (the near blocks, the textures'
-    // first use); the measured passes follow.
-    for (int i = 0; i < kFrames; ++i) gl.Frame(i);
-    double slowest = 0.0;
-    double total = 0.0;
-    std::int64_t frames = 0;
-    const double mainStart = CpuMs(CLOCK_THREAD_CPUTIME_ID);
-    const double allStart = CpuMs(CLOCK_PROCESS_CPUTIME_ID);
-    for (auto _ : state) {
-        for (int i = 0; i < kFrames; ++i) {
-            const auto start = std::chrono::steady_clock::now();
-            gl.Frame(i);
-            const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-            slowest = std::max(slowest, ms);
-            total += ms;
-            ++frames;
-        }
-    }
-    const double perFrame = frames > 0 ? 1.0 / static_cast<double>(frames) : 0.0;
-    const double mainMs = (CpuMs(CLOCK_THREAD_CPUTIME_ID) - mainStart) * perFrame;
-    const double otherMs = (CpuMs(CLOCK_PROCESS_CPUTIME_ID) - allStart) * perFrame - mainMs;
-    const double fps = total > 0.0 ? 1000.0 * static_cast<double>(frames) / total : 0.0;
-    state.counters["fps"] = fps;
-    state.counters["slowest_ms"] = slowest;
-    state.counters["target_fps"] = kTargetFps;
-    state.counters["main_cpu_ms"] = mainMs;
-    state.counters["raster_cpu_ms"] = otherMs;
-    std::printf("strategy frame at quality 0, %d x %d, scenario %d, pan and zoom of %d frames: %.1f frames a second (target %.0f), "
-                "slowest frame %.1f ms; a frame's processor time: %.1f ms on the drawing thread, %.1f ms on the "
-                "rasterizer's threads together\n",
-                kWidth, kHeight, kScenario, kFrames, fps, kTargetFps, slowest, mainMs, otherMs);
+    Measure(state, "strategy frame at quality 0", [&gl](int i) { gl.Frame(i); });
     gl.Stop();
 }
 BENCHMARK(BM_StrategyFramePanAndZoom1280x720Quality0)->Iterations(1)->Unit(benchmark::kMillisecond);
