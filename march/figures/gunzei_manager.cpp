@@ -10,6 +10,7 @@
 #include "app/screen_settings.h"
 #include "data/bushou.h"
 #include "data/game.h"
+#include "engine/scene/camera.h"
 #include "engine/system/allocator.h"
 #include "engine/system/matrix.h"
 #include "march/figures/gunzei_formation.h"
