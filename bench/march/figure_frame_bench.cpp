@@ -1,0 +1,270 @@
+// The army figures' CPU per frame, headless, on scenario 1's map with the strategy frame set up as
+// the game does it (bench/stage/strategy_frame_bench.cpp): 700 armies launched along the map's
+// roads, each with a formation from the figure manager, then per frame the manager's work in the
+// frame's order: PruneFormations, StepFrame and UpdateVisibility with the main view's camera (the
+// figures' draw), UpdateCamera, the unit figures' submission into the display list being written,
+// FlushArmyMarkers. The march moves the armies an hour every 30 frames, outside the timing. The
+// camera stands near (zoom level 1: squads and soldiers) over the busiest node, or far (zoom
+// level 5: markers). Each setting prints the median and the worst frame, both as ratios to the
+// map's 2 ms CPU budget and to the 33 ms frame, and the squads and soldiers in use.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "app/frame.h"
+#include "app/graphics_services.h"
+#include "app/main_frame.h"
+#include "app/render_targets.h"
+#include "battle/provisional_unit_figure_models.h"
+#include "bench/stage/headless_stage.h"
+#include "bench/support/archive_world.h"
+#include "data/game.h"
+#include "data/scenario_load.h"
+#include "engine/device/graphics_device.h"
+#include "engine/device/texture.h"
+#include "march/army_launch.h"
+#include "march/figures/gunzei_manager.h"
+#include "march/figures/gunzei_squad.h"
+#include "march/gunzei_func.h"
+#include "march/march_hour.h"
+#include "march/road_graph.h"
+#include "march/target_ref.h"
+#include "render/display_list_mgr.h"
+#include "render/render_manager.h"
+#include "render/stage_render_set.h"
+#include "render/view_module.h"
+#include "render/view_set.h"
+#include "rules/game_start.h"
+#include "stage/camera/camera_ctrl.h"
+#include "stage/core/stage.h"
+#include "stage/core/stage_position.h"
+
+namespace {
+
+constexpr std::size_t kFbHeapRegion = std::size_t{512} << 20;
+constexpr int kFbFrames = 600;
+constexpr int kFbSettleFrames = 60;
+constexpr int kFbFramesPerHour = 30;
+constexpr double kFbMapBudgetMs = 2.0;
+constexpr double kFbFrameBudgetMs = 33.0;
+constexpr std::uint32_t kFbArmies = 700;
+// The armies take the last records of the army, unit and officer tables, clear of the scenario's.
+constexpr std::uint32_t kFbFirstArmy = CGunzei::kCount - kFbArmies;
+constexpr std::uint32_t kFbFirstOfficer = CBushou::kCount - kFbArmies;
+// Enough troops for six squads an army: the 60 formation slots want more squads than the 256.
+constexpr std::uint16_t kFbTroops = 40000;
+
+using FbClock = std::chrono::steady_clock;
+
+// Start-up's render side on the headless device, released in the reverse order.
+class FbRenderSide {
+public:
+    FbRenderSide() {
+        graphics_services::GraphicsServices services;
+        services.createRenderTexture = [](std::uint32_t width, std::uint32_t height, std::uint32_t formatKind,
+                                          std::uint32_t usage) -> vhgl::CResource* {
+            vhgl::CDX9GraphicsDevice* device = vhgl::GetGraphicsDevice();
+            return device != nullptr ? device->CreateTextureWithSurfaces(width, height, 1, formatKind, 0, usage) : nullptr;
+        };
+        graphics_services::InstallGraphicsServices(services);
+        if (!InitRenderTargetSet()) return;
+        CRenderManager* effects = CreateRenderManager();
+        if (effects == nullptr || effects->Init() != 0) return;
+        CreateViewSet();
+        if (!InitViewSet()) return;
+        RegisterViewTechniques(*GetViewSet().scene);
+        if (!CreateStageRenderSet()) return;
+        GetStageRenderSet()->Init();
+        if (!CreateViewModuleSlot() || !GetViewModuleSlot()->AllocStorage()) return;
+        ready_ = true;
+    }
+    ~FbRenderSide() {
+        ReleaseViewModuleSlot();
+        DestroyStageRenderSet();
+        GetViewSet().Release();
+        ReleaseRenderManager();
+        DestroyRenderManager();
+        DestroyRenderTargetSet();
+        graphics_services::ResetGraphicsServices();
+    }
+    FbRenderSide(const FbRenderSide&) = delete;
+    FbRenderSide& operator=(const FbRenderSide&) = delete;
+    [[nodiscard]] bool Ready() const { return ready_; }
+
+private:
+    bool ready_ = false;
+};
+
+// Army `index` formed round its officer with one unit and launched at the node toward the other.
+CGunzeiFunc* FbLaunch(std::uint32_t index, CNode* from, CNode* toward) {
+    CGame& game = GetGameData();
+    const auto army = static_cast<std::uint16_t>(kFbFirstArmy + index);
+    const auto officer = static_cast<std::uint16_t>(kFbFirstOfficer + index);
+    CGunzei& record = game.gunzeis[army];
+    record.Clear();
+    record.id = army;
+    record.leaderId = officer;
+    record.butaiId[0] = army;
+    CButai& unit = game.butais[army];
+    unit.Clear();
+    unit.id = army;
+    unit.gunzeiId = static_cast<std::int16_t>(army);
+    unit.heikaId = 0;
+    unit.troops = kFbTroops;
+    unit.counter = CButai::kCounterMax;
+    unit.bushouId = {static_cast<std::int16_t>(officer), -1, -1};
+    CBushou& leader = game.bushous[officer];
+    leader.Clear();
+    leader.id = officer;
+    // The forces of the scenario in turn.
+    leader.gundanId = static_cast<std::uint8_t>(index % 4);
+    leader.locationKind = 4;
+    leader.gunzeiOrButaiId = static_cast<std::int16_t>(army);
+    leader.presentCityId = 0xFF;
+    return LaunchGunzeiAtNode(&record, GetNodeElementIndex(from), STargetRef::Node(toward));
+}
+
+// Every node of the map's road graph.
+std::vector<CNode*> FbNodes() {
+    std::vector<CNode*> nodes;
+    for (std::uint32_t id = 0; id < 2500; ++id) {
+        if (CNode* node = GetNode(id)) nodes.push_back(node);
+    }
+    return nodes;
+}
+
+// The figure manager's share of one frame, as the strategy frame runs it.
+double FbFigureFrame() {
+    CDisplayListMgr* lists = GetDisplayListMgr();
+    const FbClock::time_point a = FbClock::now();
+    CGunzeiManager& figures = GetGunzeiManager();
+    figures.PruneFormations();
+    figures.StepFrame();
+    figures.UpdateVisibility(&GetMainView());
+    const bool writing = lists->BeginWrite();
+    if (writing) {
+        DrawMarchFigures();
+        SubmitUnitFigures();
+    }
+    figures.FlushArmyMarkers();
+    const double seconds = std::chrono::duration<double>(FbClock::now() - a).count();
+    // The buffer handed over and read back, and the 2-D list emptied, as the frame's draw does.
+    if (writing) {
+        lists->StoreViewState(lists->writeIndex);
+        lists->EndWrite();
+    }
+    if (lists->BeginRead()) lists->EndRead();
+    FlushFrameDrawList();
+    return seconds;
+}
+
+void BM_FigureFrameHeadless(benchmark::State& state) {
+    const int level = static_cast<int>(state.range(0));
+    bench::ArchiveWorld world;
+    std::string error;
+    if (!world.BuildWithDemoArchive(kFbHeapRegion, &error)) {
+        state.SkipWithError(("no demo archive: " + error).c_str());
+        return;
+    }
+    bench::HeadlessDevice device;
+    bench::DisplayLists lists;
+    FbRenderSide render;
+    if (!device.Ready() || !lists.Ready() || !render.Ready()) {
+        state.SkipWithError("start-up's render side cannot be set up on the headless device");
+        return;
+    }
+    CStage::ResetForTests();
+    if (!InitStage() || !LoadScenarioData(1) || !StartNewGame(1)) {
+        state.SkipWithError("scenario 1 does not start");
+        return;
+    }
+    CMainFrame frame;
+    StrategySetupDone = 0;
+    CMainFrame::BackgroundSetup();
+    if (StrategySetupDone == 0) {
+        frame.Leave();
+        state.SkipWithError("the strategy frame's set-up fails on the headless device");
+        return;
+    }
+
+    const std::vector<CNode*> nodes = FbNodes();
+    std::uint32_t launched = 0;
+    for (std::uint32_t i = 0; i < kFbArmies && nodes.size() > 1; ++i) {
+        CNode* from = nodes[i % nodes.size()];
+        CNode* toward = nodes[(i + 1 + i / nodes.size()) % nodes.size()];
+        CGunzeiFunc* army = FbLaunch(i, from, toward);
+        if (army == nullptr) continue;
+        if (army->figure == nullptr) army->figure = GetGunzeiManager().AcquireFormation(army);
+        if (army->figure != nullptr) ++launched;
+    }
+    if (launched == 0) {
+        frame.Leave();
+        state.SkipWithError("no army could be launched");
+        return;
+    }
+
+    // The camera over the first node, where the most armies start.
+    CGunzeiFunc* first = GetGunzeiFunc(kFbFirstArmy);
+    SGridPoint point;
+    first->GetPosition(&point.x, &point.z);
+    vhgl::S_VECTOR4 look{};
+    GridToWorldPosition(&look, point);
+    CStage& stage = GetStage();
+    CView& view = GetMainView();
+    stage.cameraCtrl.MoveToNow(look, GetZoomLevelDistance(level), 0.0);
+    (void)stage.cameraCtrl.Update(view);
+    view.UpdateMatrices();
+
+    int n = 0;
+    const auto hourly = [&n] {
+        if (n % kFbFramesPerHour == 0) UpdateMapArmiesHourly();
+        ++n;
+    };
+    for (int f = 0; f < kFbSettleFrames; ++f) {
+        hourly();
+        (void)FbFigureFrame();
+    }
+
+    std::vector<double> times;
+    times.reserve(kFbFrames);
+    std::uint32_t squads = 0;
+    std::uint32_t soldiers = 0;
+    for (auto _ : state) {
+        hourly();
+        const double seconds = FbFigureFrame();
+        state.SetIterationTime(seconds);
+        times.push_back(seconds * 1000.0);
+        squads = std::max(squads, GetSquadsInUse());
+        soldiers = std::max(soldiers, GetSoldiersInUse());
+    }
+    const std::uint32_t formations = GetGunzeiManager().FormationCount();
+    const std::uint32_t visible = GetGunzeiManager().VisibleCount();
+    frame.Leave();
+    CStage::ResetForTests();
+    ResetPlayRender();
+    if (times.empty()) return;
+    std::sort(times.begin(), times.end());
+    const double median = times[times.size() / 2];
+    const double worst = times.back();
+    state.counters["zoom_level"] = level;
+    state.counters["formations"] = formations;
+    state.counters["visible"] = visible;
+    state.counters["squads"] = squads;
+    state.counters["soldiers"] = soldiers;
+    state.counters["median_ms"] = median;
+    state.counters["worst_ms"] = worst;
+    state.counters["median_per_budget"] = median / kFbMapBudgetMs;
+    state.counters["worst_per_budget"] = worst / kFbMapBudgetMs;
+    state.counters["median_per_frame"] = median / kFbFrameBudgetMs;
+    state.counters["worst_per_frame"] = worst / kFbFrameBudgetMs;
+}
+BENCHMARK(BM_FigureFrameHeadless)->Arg(1)->Arg(5)->Unit(benchmark::kMillisecond)
+    ->Iterations(kFbFrames)
+    ->UseManualTime();
+
+}  // namespace
