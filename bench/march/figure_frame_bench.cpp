@@ -56,8 +56,11 @@ constexpr std::uint32_t kFbArmies = 700;
 // The armies take the last records of the army, unit and officer tables, clear of the scenario's.
 constexpr std::uint32_t kFbFirstArmy = CGunzei::kCount - kFbArmies;
 constexpr std::uint32_t kFbFirstOfficer = CBushou::kCount - kFbArmies;
-// Enough troops for six squads an army: the 60 formation slots want more squads than the 256.
+// Troops for six squads an army, every fourth army's for four: the 60 formation slots want more
+// squads than the 256, and the four-squad armies take the last ones.
 constexpr std::uint16_t kFbTroops = 40000;
+constexpr std::uint16_t kFbFewerTroops = 20000;
+constexpr std::size_t kFbNearNodes = 24;
 
 using FbClock = std::chrono::steady_clock;
 
@@ -115,7 +118,7 @@ CGunzeiFunc* FbLaunch(std::uint32_t index, CNode* from, CNode* toward) {
     unit.id = army;
     unit.gunzeiId = static_cast<std::int16_t>(army);
     unit.heikaId = 0;
-    unit.troops = kFbTroops;
+    unit.troops = index % 4 == 0 ? kFbFewerTroops : kFbTroops;
     unit.counter = CButai::kCounterMax;
     unit.bushouId = {static_cast<std::int16_t>(officer), -1, -1};
     CBushou& leader = game.bushous[officer];
@@ -192,11 +195,33 @@ void BM_FigureFrameHeadless(benchmark::State& state) {
         return;
     }
 
-    const std::vector<CNode*> nodes = FbNodes();
+    // The nodes nearest the middle of the road graph first. Near the camera the armies start at
+    // and walk between the 24 nearest nodes; far away they stand on every node of the map.
+    std::vector<CNode*> nodes = FbNodes();
+    if (nodes.size() < 2) {
+        frame.Leave();
+        state.SkipWithError("the map has no roads");
+        return;
+    }
+    double sumX = 0.0;
+    double sumZ = 0.0;
+    for (const CNode* node : nodes) {
+        sumX += node->x;
+        sumZ += node->z;
+    }
+    const double midX = sumX / static_cast<double>(nodes.size());
+    const double midZ = sumZ / static_cast<double>(nodes.size());
+    const auto apart = [midX, midZ](const CNode* node) {
+        const double dx = node->x - midX;
+        const double dz = node->z - midZ;
+        return dx * dx + dz * dz;
+    };
+    std::sort(nodes.begin(), nodes.end(), [&apart](const CNode* a, const CNode* b) { return apart(a) < apart(b); });
+    const std::size_t spread = level <= 3 ? std::min<std::size_t>(kFbNearNodes, nodes.size()) : nodes.size();
     std::uint32_t launched = 0;
-    for (std::uint32_t i = 0; i < kFbArmies && nodes.size() > 1; ++i) {
-        CNode* from = nodes[i % nodes.size()];
-        CNode* toward = nodes[(i + 1 + i / nodes.size()) % nodes.size()];
+    for (std::uint32_t i = 0; i < kFbArmies; ++i) {
+        CNode* from = nodes[i % spread];
+        CNode* toward = nodes[(i + 1 + spread / 2) % spread];
         CGunzeiFunc* army = FbLaunch(i, from, toward);
         if (army == nullptr) continue;
         if (army->figure == nullptr) army->figure = GetGunzeiManager().AcquireFormation(army);
@@ -208,12 +233,9 @@ void BM_FigureFrameHeadless(benchmark::State& state) {
         return;
     }
 
-    // The camera over the first node, where the most armies start.
-    CGunzeiFunc* first = GetGunzeiFunc(kFbFirstArmy);
-    SGridPoint point;
-    first->GetPosition(&point.x, &point.z);
+    // The camera over the middle node.
     vhgl::S_VECTOR4 look{};
-    GridToWorldPosition(&look, point);
+    GridToWorldPosition(&look, SGridPoint{nodes[0]->x, nodes[0]->z});
     CStage& stage = GetStage();
     CView& view = GetMainView();
     stage.cameraCtrl.MoveToNow(look, GetZoomLevelDistance(level), 0.0);
@@ -232,8 +254,11 @@ void BM_FigureFrameHeadless(benchmark::State& state) {
 
     std::vector<double> times;
     times.reserve(kFbFrames);
+    // The squads and soldiers in use: the fewest and the most of any frame.
     std::uint32_t squads = 0;
     std::uint32_t soldiers = 0;
+    std::uint32_t fewestSquads = kSquadPoolSize;
+    std::uint32_t fewestSoldiers = kSoldierPoolSize;
     for (auto _ : state) {
         hourly();
         const double seconds = FbFigureFrame();
@@ -241,6 +266,8 @@ void BM_FigureFrameHeadless(benchmark::State& state) {
         times.push_back(seconds * 1000.0);
         squads = std::max(squads, GetSquadsInUse());
         soldiers = std::max(soldiers, GetSoldiersInUse());
+        fewestSquads = std::min(fewestSquads, GetSquadsInUse());
+        fewestSoldiers = std::min(fewestSoldiers, GetSoldiersInUse());
     }
     const std::uint32_t formations = GetGunzeiManager().FormationCount();
     const std::uint32_t visible = GetGunzeiManager().VisibleCount();
@@ -256,6 +283,8 @@ void BM_FigureFrameHeadless(benchmark::State& state) {
     state.counters["visible"] = visible;
     state.counters["squads"] = squads;
     state.counters["soldiers"] = soldiers;
+    state.counters["fewest_squads"] = fewestSquads;
+    state.counters["fewest_soldiers"] = fewestSoldiers;
     state.counters["median_ms"] = median;
     state.counters["worst_ms"] = worst;
     state.counters["median_per_budget"] = median / kFbMapBudgetMs;
