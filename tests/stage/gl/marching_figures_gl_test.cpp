@@ -1,30 +1,35 @@
 // The army figures on the demo map as a player sees them, through the strategy frame's own path:
-// an army of a force launched from its city with its formation, and every frame the march's
-// frame step (pruning, the figure clock's step, the visibility pass with the main view's camera,
-// which draws the figures and the far markers), the far markers queued on the 2-D list as the
-// map screen does, the stage's preparation, the figures' late step and the unit figures'
+// an army of a force launched on a road out of its city, with its formation, and every frame the
+// march's frame step (pruning, the figure clock's step, the visibility pass with the main view's
+// camera, which draws the figures and the far markers), the far markers queued on the 2-D list as
+// the map screen does, the stage's preparation, the figures' late step and the unit figures'
 // submission, then the stage's passes (the unit figures in its object pass) and the 2-D list.
-// Near (zoom 0) the soldiers show their force's colour where the army stands; far (zoom 4, the
-// markers' nearest level) the army's marker shows its force-coloured cloth there. Neither shows
-// without the army. On a mismatch the picture is written next to the test's output and named.
+// Near (zoom 0, the camera turned to the soldiers' fronts) the soldiers' tabards show their
+// force's colour where the army stands; far (zoom 4 and 5, the levels that show markers) the
+// army's marker shows its force-tinted cloth there. With the map figures switched off the same
+// pixels show the map. On a mismatch the picture is written next to the test's output and named.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "app/field_operate.h"
 #include "app/frame.h"
 #include "app/screen_settings.h"
 #include "app/ui_colors.h"
 #include "battle/provisional_unit_figure_models.h"
+#include "battle/provisional_unit_figures.h"
+#include "battle/provisional_unit_models.h"
 #include "battle/war_mode.h"
 #include "data/butai.h"
 #include "data/force_color.h"
 #include "data/game.h"
 #include "march/army_launch.h"
 #include "march/battle_resolve.h"
+#include "march/figures/formation_figures.h"
 #include "march/figures/gunzei_formation.h"
 #include "march/figures/gunzei_manager.h"
 #include "march/gunzei_func.h"
@@ -49,11 +54,16 @@ using namespace stagegl;
 
 constexpr int kMarchingHomeCity = 0;
 constexpr int kMarchingArmy = 0;
+constexpr double kMarchingClearOfCity = 8192.0;
+constexpr double kMarchingHalfTurn = 3.14159265358979323846;
 // Frames enough for the formation's 500 ms fade-in at the slowest figure clock step.
 constexpr int kMarchingFrames = 40;
 // The soldiers are lit by the models' fixed sun: 0.55 + 0.45 max(0, n . l) of the force's colour.
 constexpr float kMarchingLightLow = 0.55f;
 constexpr int kMarchingFigureTolerance = 14;
+// The middle of a soldier's tabard front on its model: its height and how far forward it stands.
+constexpr float kMarchingTabardHeight = 150.0f;
+constexpr float kMarchingTabardFront = 17.0f;
 // The window round the army's point the soldiers are looked for in, and how many of its pixels
 // must show the force's colour.
 constexpr int kMarchingWindow = 160;
@@ -139,9 +149,33 @@ protected:
         game.bushous[ruler].cityId = kMarchingHomeCity;
         game.butais[unit].cityId = kMarchingHomeCity;
         CPlaceFunc* home = GetPlaceFunc(kMarchingHomeCity);
-        CGunzeiFunc* army = LaunchGunzeiAtNode(&record, GetNodeElementIndex(GetTargetNode(home)), STargetRef::Place(home));
+        const CNode* node = RoadNodeOutOf(GetTargetNode(home));
+        if (node == nullptr) return nullptr;
+        CGunzeiFunc* army = LaunchGunzeiAtNode(&record, GetNodeElementIndex(node), STargetRef::Place(home));
         if (army != nullptr && army->figure == nullptr) army->figure = GetGunzeiManager().AcquireFormation(army);
         return army;
+    }
+
+    // The first node along the city's first road at least this far from it (grid units), where
+    // the army stands in the open, clear of the city's walls.
+    static const CNode* RoadNodeOutOf(const CNode* city) {
+        if (city == nullptr) return nullptr;
+        const CNode* previous = nullptr;
+        const CNode* node = city;
+        for (int step = 0; step < 16; ++step) {
+            const CNode* next = nullptr;
+            for (unsigned i = 0; i < node->GetMaxNeighbours() && next == nullptr; ++i) {
+                const CNode* n = node->GetNeighbour(i);
+                if (n != nullptr && n != previous) next = n;
+            }
+            if (next == nullptr) return nullptr;
+            previous = node;
+            node = next;
+            const double dx = node->x - city->x;
+            const double dz = node->z - city->z;
+            if (std::sqrt(dx * dx + dz * dz) >= kMarchingClearOfCity) return node;
+        }
+        return nullptr;
     }
 
     [[nodiscard]] static vhgl::S_VECTOR4 WorldOf(const CGunzeiFunc& army) {
@@ -153,8 +187,22 @@ protected:
     }
 
     // Frames at the zoom level over the point, enough for the figures to fade in.
-    void DrawFramesAt(int level, const vhgl::S_VECTOR4& at) {
-        for (int i = 0; i < kMarchingFrames / 2 && !HasFatalFailure(); ++i) DrawFrameAt(level, at.x, at.z);
+    void DrawFramesAt(int level, const vhgl::S_VECTOR4& at, double yaw = 0.0) {
+        for (int i = 0; i < kMarchingFrames / 2 && !HasFatalFailure(); ++i) DrawFrameAt(level, at.x, at.z, yaw);
+    }
+
+    // The camera's turn that puts its eye in front of figures facing the yaw (the way their
+    // force-coloured fronts show), found by placing the camera both ways round.
+    static double YawFacing(int level, const vhgl::S_VECTOR4& at, float figureYaw) {
+        for (double yaw : {static_cast<double>(figureYaw), static_cast<double>(figureYaw) + kMarchingHalfTurn}) {
+            CView& view = GetMainView();
+            GetStage().cameraCtrl.MoveToNow(vhgl::S_VECTOR4{at.x, 0.0f, at.z, 1.0f}, GetZoomLevelDistance(level), yaw);
+            (void)GetStage().cameraCtrl.Update(view);
+            view.UpdateMatrices();
+            const float front = (view.eye.x - at.x) * std::sin(figureYaw) + (view.eye.z - at.z) * std::cos(figureYaw);
+            if (front > 0.0f) return yaw;
+        }
+        return 0.0;
     }
 
     [[nodiscard]] static bool ScreenOfWorld(const vhgl::S_VECTOR4& p, int* px, int* py) {
@@ -190,7 +238,6 @@ protected:
     int savedLoopMode_ = kLoopPaused;
 };
 
-// The colour of the army's force, as the figures and the markers take it.
 TEST_F(MarchingFiguresGlTest, NearTheSoldiersShowTheirForceColourWhereTheArmyStands) {
     StartMap();
     ASSERT_FALSE(HasFatalFailure());
@@ -200,34 +247,78 @@ TEST_F(MarchingFiguresGlTest, NearTheSoldiersShowTheirForceColourWhereTheArmySta
     const UiColor colour = GetForceColor(GetGameData().forces[static_cast<std::size_t>(force_)].colorId, 255);
     const vhgl::S_VECTOR4 at = WorldOf(*army);
 
-    // The map figures off (as while the system menu is open): the window round the army shows
-    // the map only.
+    // A first frame places the formation; the camera then looks at the soldiers' fronts.
+    DrawFrameAt(0, at.x, at.z);
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_TRUE(IsFormationShown(army->figure));
+    const double yaw = YawFacing(0, at, GetHeadingYaw(army->figure->displayHeading));
+
+    // The map figures off (as while the system menu is open): the picture of the map alone.
     ArmyMarkersShown = 0;
-    DrawFramesAt(0, at);
+    DrawFramesAt(0, at, yaw);
     ASSERT_FALSE(HasFatalFailure());
     ASSERT_EQ(GetStage().cameraCtrl.ZoomLevel(), 0);
+    std::vector<std::uint32_t> bare;
+    std::uint32_t width = 0;
+    std::uint32_t height = 0;
+    ASSERT_TRUE(tools::ReadDeviceBackBuffer(device_->GetPlatformDevice(), &bare, &width, &height));
+    ASSERT_EQ(width, static_cast<std::uint32_t>(kWidth));
+    ASSERT_EQ(height, static_cast<std::uint32_t>(kHeight));
+
+    // Back on: the figures fade in again where the army stands.
+    ArmyMarkersShown = 1;
+    DrawFramesAt(0, at, yaw);
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_TRUE(IsFormationShown(army->figure));
+    EXPECT_EQ(GetFigureFadeAlpha(*army->figure), 255) << "faded in";
+    EXPECT_GT(SubmittedUnitFigureCopies(), 0u) << "the figures went to the unit list";
+
+    // Each soldier of the army's force in the figure table: the middle of its tabard's front
+    // (demo/models/unit_figures.txt: 110-190 high, its face at z 17), posed as the figure stands.
+    const CUnitModelManager* table = GetUnitModelManager();
+    ASSERT_NE(table, nullptr);
+    int probed = 0;
+    int hits = 0;
+    int bareHits = 0;
+    const std::string picture = "marching_figures_zoom0";
+    for (int id = 0; id < CUnitModelManager::kFigures; ++id) {
+        const CUnitModelManager::SMapFigure* figure = table->FindFigure(id);
+        if (figure == nullptr || figure->releaseMarked || figure->figureKind != kFigureKindSoldier ||
+            figure->model != kFigureModelFootSoldier || figure->force != force_ || !(figure->scale > 0.0f))
+            continue;
+        const float k = figure->scale;
+        const float sn = std::sin(figure->heading);
+        const float cs = std::cos(figure->heading);
+        const vhgl::S_VECTOR4 front{figure->position.x + kMarchingTabardFront * k * sn, figure->position.y + kMarchingTabardHeight * k,
+                                    figure->position.z + kMarchingTabardFront * k * cs, 1.0f};
+        int px = 0;
+        int py = 0;
+        if (!ScreenOfWorld(front, &px, &py)) continue;
+        ++probed;
+        const Rgb seen = Pixel(px, py);
+        if (FromLitForceColour(seen, colour) <= kMarchingFigureTolerance) ++hits;
+        const Rgb before = RgbOf(bare[static_cast<std::size_t>(py) * width + static_cast<std::size_t>(px)]);
+        if (FromLitForceColour(before, colour) <= 3 * kMarchingFigureTolerance) ++bareHits;
+    }
+    ASSERT_GT(probed, 0) << "no soldier of the army's force stands on the screen";
+    // Soldiers further back may stand behind another's head or spear: most fronts show.
+    if (hits * 2 < probed) {
+        ADD_FAILURE() << hits << " of " << probed << " soldiers' tabards show the force's colour (" << int{colour.r} << ", "
+                      << int{colour.g} << ", " << int{colour.b} << " linear) lit";
+        KeepPicture(picture);
+    }
+    if (bareHits != 0) {
+        ADD_FAILURE() << "without the figures " << bareHits << " of those pixels already show the force's colour: the probe proves nothing";
+        KeepPicture(picture);
+    }
+    // The formation's flags and the soldiers together light the window round the army's point.
     int cx = 0;
     int cy = 0;
     ASSERT_TRUE(ScreenOfWorld(at, &cx, &cy)) << "the army's point is off the screen";
-    const int bare = CountForcePixels(cx, cy, colour);
-
-    ArmyMarkersShown = 1;
-    DrawFramesAt(0, at);
-    ASSERT_FALSE(HasFatalFailure());
-    EXPECT_TRUE(IsFormationShown(army->figure));
-    EXPECT_EQ(GetFigureFadeAlpha(*army->figure), 255) << "faded in";
-    EXPECT_GT(SubmittedUnitFigureCopies(), 0u) << "the soldiers went to the unit list";
-    ASSERT_TRUE(ScreenOfWorld(at, &cx, &cy));
     const int shown = CountForcePixels(cx, cy, colour);
-    const std::string picture = "marching_figures_zoom0";
     if (shown < kMarchingFigurePixels) {
-        ADD_FAILURE() << shown << " pixels round the army's point " << cx << ", " << cy << " show the force's colour ("
-                      << int{colour.r} << ", " << int{colour.g} << ", " << int{colour.b} << " linear) lit, wanted "
+        ADD_FAILURE() << shown << " pixels round the army's point " << cx << ", " << cy << " show the force's colour, wanted "
                       << kMarchingFigurePixels << " or more";
-        KeepPicture(picture);
-    }
-    if (bare * 3 >= kMarchingFigurePixels) {
-        ADD_FAILURE() << "without the figures " << bare << " pixels there show the force's colour: the probe proves nothing";
         KeepPicture(picture);
     }
 }
