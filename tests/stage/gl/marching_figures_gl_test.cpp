@@ -54,6 +54,7 @@ using namespace stagegl;
 
 constexpr int kMarchingHomeCity = 0;
 constexpr int kMarchingArmy = 0;
+// How far out of its city (grid units) the army stands, in the open, clear of the city's walls.
 constexpr double kMarchingClearOfCity = 8192.0;
 constexpr double kMarchingHalfTurn = 3.14159265358979323846;
 // Frames enough for the formation's 500 ms fade-in at the slowest figure clock step.
@@ -64,8 +65,8 @@ constexpr int kMarchingFigureTolerance = 14;
 // The middle of a soldier's tabard front on its model: its height and how far forward it stands.
 constexpr float kMarchingTabardHeight = 150.0f;
 constexpr float kMarchingTabardFront = 17.0f;
-// The window round the army's point the soldiers are looked for in, and how many of its pixels
-// must show the force's colour.
+// The window round the army's point the figures (soldiers and flags) are counted in, and how many
+// of its pixels must show the force's colour.
 constexpr int kMarchingWindow = 160;
 constexpr int kMarchingFigurePixels = 30;
 constexpr int kMarchingMarkerTolerance = 16;
@@ -118,7 +119,8 @@ protected:
         BuildUiColorTable();
     }
 
-    // The strategy frame's update: the march's frame step, then the map screen's marker flush.
+    // The strategy frame's update: the march's frame step, then the map screen's marker flush (the
+    // camera is placed before each frame, so the stage's update coming first changes nothing).
     void AfterUpdate() override {
         UpdateMarchFrame();
         GetGunzeiManager().FlushArmyMarkers();
@@ -135,8 +137,8 @@ protected:
         device_->FlushPrimitiveBatch();
     }
 
-    // Army 0, led by the ruler of the first force in play from city 0, at the city's node; its
-    // formation from the figure manager.
+    // Army 0, led by the ruler of the first force in play from city 0, at the first node of the
+    // city's road out of it; its formation from the figure manager.
     CGunzeiFunc* LaunchArmy() {
         CGame& game = GetGameData();
         for (int i = 0; i < CForce::kCount && force_ < 0; ++i) {
@@ -156,7 +158,7 @@ protected:
         return army;
     }
 
-    // The first node along the city's first road at least this far from it (grid units), where
+    // The first node along the city's first road at least kMarchingClearOfCity from it, where
     // the army stands in the open, clear of the city's walls.
     static const CNode* RoadNodeOutOf(const CNode* city) {
         if (city == nullptr) return nullptr;
