@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "app/data_archive.h"
+#include "bench/gl/gl_window_rig.h"
 #include "bench/gl/pan_zoom_script.h"
 #include "app/game_heap.h"
 #include "app/graphics_services.h"
@@ -56,55 +57,14 @@ namespace gfx = platform::gfx;
 
 using namespace pan_zoom;
 
-constexpr std::size_t kSystemBlock = 16 << 20;
-constexpr std::size_t kHeapRegion = std::size_t{256} << 20;
-
-struct GlStrategyFrame {
-    std::unique_ptr<platform::Window> window;
-    void* block = nullptr;
-    vhgl::CDX9System* system = nullptr;
-    gfx::System* platformSystem = nullptr;
-    vhgl::CDX9GraphicsDevice* device = nullptr;
-    void* region = nullptr;
+struct GlStrategyFrame : GlWindowRig {
     CMainFrame frame;
     bool entered = false;
 
     // The window, the engine and its OpenGL device at 1280 x 720 with an sRGB display, the game
     // heap and the demo archive, scenario 1 started and the stage set up with its ground.
     bool Start(std::string* why) {
-        ::setenv("SDL_VIDEODRIVER", "offscreen", 0);
-        if (!platform::StartUp()) return Fail(why, "the platform layer does not start");
-        platform::WindowDesc desc;
-        desc.className = "main";
-        desc.title = "land map";
-        desc.style = platform::kWindowStylePopup;
-        desc.rect = {0, 0, kWidth, kHeight};
-        window = platform::Window::Create(desc);
-        if (window == nullptr) return Fail(why, "no window");
-        block = std::aligned_alloc(64, kSystemBlock);
-        vhgl::S_SYSTEM_PARAMS params;
-        params.fileSystem = {{0x20007, 10, 0, 1, 0, 0}};
-        system = vhgl::CreateSystem(block, kSystemBlock, &params);
-        platformSystem = gfx::CreateSystem();
-        if (system == nullptr || platformSystem == nullptr) return Fail(why, "no graphics system");
-        vhgl::S_DX9_GD_CREATE_PARAM create;
-        create.nativeGfx = platformSystem;
-        create.focusWindow = window.get();
-        device = vhgl::CreateGraphicsDevice(&create, nullptr);
-        if (device == nullptr) return Fail(why, "no device");
-        vhgl::S_DX9_GD_DISPLAY_PARAM display;
-        display.width = kWidth;
-        display.height = kHeight;
-        display.backBufferCount = 1;
-        display.backBufferFormat = vhgl::kFormatCodeA8R8G8B8;
-        display.depthFormat = vhgl::kFormatCodeD24S8;
-        display.presentInterval = 0;
-        display.kind = 9;
-        display.depthWidth = kWidth;
-        display.depthHeight = kHeight;
-        display.reserved = 1;
-        display.srgb = 1;
-        if (!device->ApplyDisplayParams(display, true)) return Fail(why, "the display cannot be set");
+        if (!Open(why, "strategy frame")) return false;
         graphics_services::GraphicsServices services;
         services.createRenderTexture = [](std::uint32_t width, std::uint32_t height, std::uint32_t formatKind,
                                           std::uint32_t usage) -> vhgl::CResource* {
@@ -114,11 +74,6 @@ struct GlStrategyFrame {
         };
         graphics_services::InstallGraphicsServices(services);
         GetScreenSettings().cgQuality = 0;
-        region = ::mmap(nullptr, kHeapRegion, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
-        if (region == MAP_FAILED || !GetGameHeap().Init(region, kHeapRegion, true)) return Fail(why, "no game heap");
-        const std::string folder = platform::ExecutableFolder();
-        SetDataArchiveFolder(folder.empty() ? std::string(".") : folder);
-        if (!InitDataArchive()) return Fail(why, "the demo archive beside the program does not open");
         CStage::ResetForTests();
         ResetStageEnvironment();
         // Start-up's render side, in its order.
@@ -156,18 +111,7 @@ struct GlStrategyFrame {
         vhgl::ResetShaderStateManager();
         ResetGameData();
         ResetStageEnvironment();
-        ShutdownDataArchive();
-        GetDataArchive().ClearSlots();
-        if (region != nullptr && region != MAP_FAILED) {
-            GetGameHeap().Detach();
-            ::munmap(region, kHeapRegion);
-        }
-        if (device != nullptr) device->Release();
-        if (platformSystem != nullptr) platformSystem->Release();
-        if (system != nullptr) system->Release();
-        std::free(block);
-        window.reset();
-        platform::ShutDown();
+        Close();
     }
 
     // One frame of the script: the camera placed, the stage's frame drawn and shown, and the
@@ -197,10 +141,6 @@ struct GlStrategyFrame {
         benchmark::DoNotOptimize(argb);
     }
 
-    static bool Fail(std::string* why, const char* what) {
-        *why = what;
-        return false;
-    }
 };
 
 void BM_StrategyFramePanAndZoom1280x720Quality0(benchmark::State& state) {

@@ -1,0 +1,105 @@
+// What the frame-rate benches draw on: the platform layer on SDL's offscreen driver, a window of
+// 1280 x 720, the engine and its OpenGL device with an sRGB display of one back buffer and no wait
+// for the vertical blank, the game heap in a region of its own, and the demo archive built beside
+// the program. Close gives everything back in the reverse order, after the bench has released
+// what it made on top.
+#pragma once
+
+#include <sys/mman.h>
+
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+#include "app/data_archive.h"
+#include "app/game_heap.h"
+#include "bench/gl/pan_zoom_script.h"
+#include "engine/device/graphics_device.h"
+#include "engine/system/system.h"
+#include "platform/backend.h"
+#include "platform/gfx/device.h"
+#include "platform/process.h"
+#include "platform/window.h"
+
+struct GlWindowRig {
+    static constexpr std::size_t kSystemBlock = 16 << 20;
+    static constexpr std::size_t kHeapRegion = std::size_t{256} << 20;
+
+    std::unique_ptr<platform::Window> window;
+    void* block = nullptr;
+    vhgl::CDX9System* system = nullptr;
+    platform::gfx::System* platformSystem = nullptr;
+    vhgl::CDX9GraphicsDevice* device = nullptr;
+    void* region = nullptr;
+
+    // False, with the reason in *why, at the first step that fails (Close still gives back what
+    // was made).
+    bool Open(std::string* why, const char* title) {
+        using pan_zoom::kHeight;
+        using pan_zoom::kWidth;
+        ::setenv("SDL_VIDEODRIVER", "offscreen", 0);
+        if (!platform::StartUp()) return Fail(why, "the platform layer does not start");
+        platform::WindowDesc desc;
+        desc.className = "main";
+        desc.title = title;
+        desc.style = platform::kWindowStylePopup;
+        desc.rect = {0, 0, kWidth, kHeight};
+        window = platform::Window::Create(desc);
+        if (window == nullptr) return Fail(why, "no window");
+        block = std::aligned_alloc(64, kSystemBlock);
+        vhgl::S_SYSTEM_PARAMS params;
+        params.fileSystem = {{0x20007, 10, 0, 1, 0, 0}};
+        system = vhgl::CreateSystem(block, kSystemBlock, &params);
+        platformSystem = platform::gfx::CreateSystem();
+        if (system == nullptr || platformSystem == nullptr) return Fail(why, "no graphics system");
+        vhgl::S_DX9_GD_CREATE_PARAM create;
+        create.nativeGfx = platformSystem;
+        create.focusWindow = window.get();
+        device = vhgl::CreateGraphicsDevice(&create, nullptr);
+        if (device == nullptr) return Fail(why, "no device");
+        vhgl::S_DX9_GD_DISPLAY_PARAM display;
+        display.width = kWidth;
+        display.height = kHeight;
+        display.backBufferCount = 1;
+        display.backBufferFormat = vhgl::kFormatCodeA8R8G8B8;
+        display.depthFormat = vhgl::kFormatCodeD24S8;
+        display.presentInterval = 0;
+        display.kind = 9;
+        display.depthWidth = kWidth;
+        display.depthHeight = kHeight;
+        display.reserved = 1;
+        display.srgb = 1;
+        if (!device->ApplyDisplayParams(display, true)) return Fail(why, "the display cannot be set");
+        region = ::mmap(nullptr, kHeapRegion, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+        if (region == MAP_FAILED || !GetGameHeap().Init(region, kHeapRegion, true)) return Fail(why, "no game heap");
+        const std::string folder = platform::ExecutableFolder();
+        SetDataArchiveFolder(folder.empty() ? std::string(".") : folder);
+        if (!InitDataArchive()) return Fail(why, "the demo archive beside the program does not open");
+        return true;
+    }
+
+    void Close() {
+        ShutdownDataArchive();
+        GetDataArchive().ClearSlots();
+        if (region != nullptr && region != MAP_FAILED) {
+            GetGameHeap().Detach();
+            ::munmap(region, kHeapRegion);
+        }
+        region = nullptr;
+        if (device != nullptr) device->Release();
+        if (platformSystem != nullptr) platformSystem->Release();
+        if (system != nullptr) system->Release();
+        device = nullptr;
+        platformSystem = nullptr;
+        system = nullptr;
+        std::free(block);
+        block = nullptr;
+        window.reset();
+        platform::ShutDown();
+    }
+
+    static bool Fail(std::string* why, const char* what) {
+        *why = what;
+        return false;
+    }
+};
