@@ -21,6 +21,7 @@
 #include "app/main_frame.h"
 #include "app/render_targets.h"
 #include "battle/provisional_unit_figure_models.h"
+#include "bench/stage/frame_render_side.h"
 #include "bench/stage/headless_stage.h"
 #include "bench/support/archive_world.h"
 #include "data/game.h"
@@ -63,45 +64,6 @@ constexpr std::uint16_t kFbFewerTroops = 20000;
 constexpr std::size_t kFbNearNodes = 24;
 
 using FbClock = std::chrono::steady_clock;
-
-// Start-up's render side on the headless device, released in the reverse order.
-class FbRenderSide {
-public:
-    FbRenderSide() {
-        graphics_services::GraphicsServices services;
-        services.createRenderTexture = [](std::uint32_t width, std::uint32_t height, std::uint32_t formatKind,
-                                          std::uint32_t usage) -> vhgl::CResource* {
-            vhgl::CDX9GraphicsDevice* device = vhgl::GetGraphicsDevice();
-            return device != nullptr ? device->CreateTextureWithSurfaces(width, height, 1, formatKind, 0, usage) : nullptr;
-        };
-        graphics_services::InstallGraphicsServices(services);
-        if (!InitRenderTargetSet()) return;
-        CRenderManager* effects = CreateRenderManager();
-        if (effects == nullptr || effects->Init() != 0) return;
-        CreateViewSet();
-        if (!InitViewSet()) return;
-        RegisterViewTechniques(*GetViewSet().scene);
-        if (!CreateStageRenderSet()) return;
-        GetStageRenderSet()->Init();
-        if (!CreateViewModuleSlot() || !GetViewModuleSlot()->AllocStorage()) return;
-        ready_ = true;
-    }
-    ~FbRenderSide() {
-        ReleaseViewModuleSlot();
-        DestroyStageRenderSet();
-        GetViewSet().Release();
-        ReleaseRenderManager();
-        DestroyRenderManager();
-        DestroyRenderTargetSet();
-        graphics_services::ResetGraphicsServices();
-    }
-    FbRenderSide(const FbRenderSide&) = delete;
-    FbRenderSide& operator=(const FbRenderSide&) = delete;
-    [[nodiscard]] bool Ready() const { return ready_; }
-
-private:
-    bool ready_ = false;
-};
 
 // Army `index` formed round its officer with one unit and launched at the node toward the other.
 CGunzeiFunc* FbLaunch(std::uint32_t index, CNode* from, CNode* toward) {
@@ -176,7 +138,7 @@ void BM_FigureFrameHeadless(benchmark::State& state) {
     }
     bench::HeadlessDevice device;
     bench::DisplayLists lists;
-    FbRenderSide render;
+    bench::FrameRenderSide render;
     if (!device.Ready() || !lists.Ready() || !render.Ready()) {
         state.SkipWithError("start-up's render side cannot be set up on the headless device");
         return;

@@ -17,6 +17,7 @@
 #include "app/graphics_services.h"
 #include "app/main_frame.h"
 #include "app/render_targets.h"
+#include "bench/stage/frame_render_side.h"
 #include "bench/stage/headless_stage.h"
 #include "bench/support/archive_world.h"
 #include "engine/device/graphics_device.h"
@@ -40,45 +41,6 @@ constexpr int kSfDragTurn = 120;
 
 using SfClock = std::chrono::steady_clock;
 
-// Start-up's render side on the headless device, released in the reverse order.
-class SfRenderSide {
-public:
-    SfRenderSide() {
-        graphics_services::GraphicsServices services;
-        services.createRenderTexture = [](std::uint32_t width, std::uint32_t height, std::uint32_t formatKind,
-                                          std::uint32_t usage) -> vhgl::CResource* {
-            vhgl::CDX9GraphicsDevice* device = vhgl::GetGraphicsDevice();
-            return device != nullptr ? device->CreateTextureWithSurfaces(width, height, 1, formatKind, 0, usage) : nullptr;
-        };
-        graphics_services::InstallGraphicsServices(services);
-        if (!InitRenderTargetSet()) return;
-        CRenderManager* effects = CreateRenderManager();
-        if (effects == nullptr || effects->Init() != 0) return;
-        CreateViewSet();
-        if (!InitViewSet()) return;
-        RegisterViewTechniques(*GetViewSet().scene);
-        if (!CreateStageRenderSet()) return;
-        GetStageRenderSet()->Init();
-        if (!CreateViewModuleSlot() || !GetViewModuleSlot()->AllocStorage()) return;
-        ready_ = true;
-    }
-    ~SfRenderSide() {
-        ReleaseViewModuleSlot();
-        DestroyStageRenderSet();
-        GetViewSet().Release();
-        ReleaseRenderManager();
-        DestroyRenderManager();
-        DestroyRenderTargetSet();
-        graphics_services::ResetGraphicsServices();
-    }
-    SfRenderSide(const SfRenderSide&) = delete;
-    SfRenderSide& operator=(const SfRenderSide&) = delete;
-    [[nodiscard]] bool Ready() const { return ready_; }
-
-private:
-    bool ready_ = false;
-};
-
 double SfFrame(CMainFrame& frame, vhgl::CDX9GraphicsDevice* device) {
     const SfClock::time_point a = SfClock::now();
     frame.Update();
@@ -100,7 +62,7 @@ void BM_StrategyFrameHeadless(benchmark::State& state) {
     }
     bench::HeadlessDevice device;
     bench::DisplayLists lists;
-    SfRenderSide render;
+    bench::FrameRenderSide render;
     if (!device.Ready() || !lists.Ready() || !render.Ready()) {
         state.SkipWithError("start-up's render side cannot be set up on the headless device");
         return;
