@@ -5,8 +5,10 @@
 // what it made on top.
 #pragma once
 
+#include <benchmark/benchmark.h>
 #include <sys/mman.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -19,6 +21,7 @@
 #include "platform/backend.h"
 #include "platform/gfx/device.h"
 #include "platform/process.h"
+#include "platform/sdl/gfx_sdl.h"
 #include "platform/window.h"
 
 struct GlWindowRig {
@@ -98,8 +101,32 @@ struct GlWindowRig {
         platform::ShutDown();
     }
 
+    // The frame shown and its picture finished (a pixel read back) before the next one starts.
+    void PresentAndWait() {
+        device->Present(nullptr);
+        std::uint32_t argb = 0;
+        (void)platform::gfx::sdl::ReadBackBufferPixel(device->GetPlatformDevice(), pan_zoom::kWidth / 2,
+                                                      pan_zoom::kHeight / 2, &argb);
+        benchmark::DoNotOptimize(argb);
+    }
+
     static bool Fail(std::string* why, const char* what) {
         *why = what;
         return false;
     }
 };
+
+// The bench of a rig (a GlWindowRig with Start, Frame and Stop): skipped with the reason when it does
+// not start, else the pan-and-zoom script measured and printed after `what`.
+template <class Rig>
+void RunPanAndZoom(benchmark::State& state, const char* what) {
+    Rig rig;
+    std::string why;
+    if (!rig.Start(&why)) {
+        rig.Stop();
+        state.SkipWithError(why.c_str());
+        return;
+    }
+    pan_zoom::Measure(state, what, [&rig](int i) { rig.Frame(i); });
+    rig.Stop();
+}

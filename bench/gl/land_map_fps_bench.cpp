@@ -99,25 +99,11 @@ struct GlStage : GlWindowRig {
             device->FlushPrimitiveBatch();
             device->EndScene();
         }
-        device->Present(nullptr);
-        std::uint32_t argb = 0;
-        (void)gfx::sdl::ReadBackBufferPixel(device->GetPlatformDevice(), kWidth / 2, kHeight / 2, &argb);
-        benchmark::DoNotOptimize(argb);
+        PresentAndWait();
     }
-
 };
 
-void BM_LandMapPanAndZoom1280x720(benchmark::State& state) {
-    GlStage gl;
-    std::string why;
-    if (!gl.Start(&why)) {
-        gl.Stop();
-        state.SkipWithError(why.c_str());
-        return;
-    }
-    Measure(state, "land map", [&gl](int i) { gl.Frame(i); });
-    gl.Stop();
-}
+void BM_LandMapPanAndZoom1280x720(benchmark::State& state) { RunPanAndZoom<GlStage>(state, "land map"); }
 BENCHMARK(BM_LandMapPanAndZoom1280x720)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace

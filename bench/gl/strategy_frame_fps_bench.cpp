@@ -135,25 +135,11 @@ struct GlStrategyFrame : GlWindowRig {
             device->FlushPrimitiveBatch();
             device->EndScene();
         }
-        device->Present(nullptr);
-        std::uint32_t argb = 0;
-        (void)gfx::sdl::ReadBackBufferPixel(device->GetPlatformDevice(), kWidth / 2, kHeight / 2, &argb);
-        benchmark::DoNotOptimize(argb);
+        PresentAndWait();
     }
-
 };
 
-void BM_StrategyFramePanAndZoom1280x720Quality0(benchmark::State& state) {
-    GlStrategyFrame gl;
-    std::string why;
-    if (!gl.Start(&why)) {
-        gl.Stop();
-        state.SkipWithError(why.c_str());
-        return;
-    }
-    Measure(state, "strategy frame at quality 0", [&gl](int i) { gl.Frame(i); });
-    gl.Stop();
-}
+void BM_StrategyFramePanAndZoom1280x720Quality0(benchmark::State& state) { RunPanAndZoom<GlStrategyFrame>(state, "strategy frame at quality 0"); }
 BENCHMARK(BM_StrategyFramePanAndZoom1280x720Quality0)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -136,10 +136,8 @@ void BM_FigureFrameHeadless(benchmark::State& state) {
         state.SkipWithError(("no demo archive: " + error).c_str());
         return;
     }
-    bench::HeadlessDevice device;
-    bench::DisplayLists lists;
     bench::FrameRenderSide render;
-    if (!device.Ready() || !lists.Ready() || !render.Ready()) {
+    if (!render.Ready()) {
         state.SkipWithError("start-up's render side cannot be set up on the headless device");
         return;
     }

@@ -1,5 +1,5 @@
-// Start-up's render side as the strategy frame's benchmarks set it up on the headless device:
-// the render-texture service, the render targets, the render manager, the view set with its
+// Start-up's render side as the strategy frame's benchmarks set it up: the headless device, the
+// display-list manager, the render-texture service, the render targets, the render manager, the view set with its
 // techniques, the stage render set and the camera modules, released in the reverse order.
 #pragma once
 
@@ -7,6 +7,7 @@
 
 #include "app/graphics_services.h"
 #include "app/render_targets.h"
+#include "bench/stage/headless_stage.h"
 #include "engine/device/graphics_device.h"
 #include "engine/device/texture.h"
 #include "render/render_manager.h"
@@ -19,6 +20,7 @@ namespace bench {
 class FrameRenderSide {
 public:
     FrameRenderSide() {
+        if (!device_.Ready() || !lists_.Ready()) return;
         graphics_services::GraphicsServices services;
         services.createRenderTexture = [](std::uint32_t width, std::uint32_t height, std::uint32_t formatKind,
                                           std::uint32_t usage) -> vhgl::CResource* {
@@ -49,8 +51,11 @@ public:
     FrameRenderSide(const FrameRenderSide&) = delete;
     FrameRenderSide& operator=(const FrameRenderSide&) = delete;
     [[nodiscard]] bool Ready() const { return ready_; }
+    [[nodiscard]] vhgl::CDX9GraphicsDevice* Device() const { return device_.Get(); }
 
 private:
+    HeadlessDevice device_;
+    DisplayLists lists_;
     bool ready_ = false;
 };
 

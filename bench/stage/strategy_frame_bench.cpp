@@ -60,10 +60,8 @@ void BM_StrategyFrameHeadless(benchmark::State& state) {
         state.SkipWithError(("no demo archive: " + error).c_str());
         return;
     }
-    bench::HeadlessDevice device;
-    bench::DisplayLists lists;
     bench::FrameRenderSide render;
-    if (!device.Ready() || !lists.Ready() || !render.Ready()) {
+    if (!render.Ready()) {
         state.SkipWithError("start-up's render side cannot be set up on the headless device");
         return;
     }
@@ -82,7 +80,7 @@ void BM_StrategyFrameHeadless(benchmark::State& state) {
     }
     CStage& stage = GetStage();
     stage.cameraCtrl.JumpToZoomLevel(level, vhgl::S_VECTOR4{180000.0f, 0.0f, 140000.0f, 1.0f});
-    for (int f = 0; f < kSfSettleFrames; ++f) (void)SfFrame(frame, device.Get());
+    for (int f = 0; f < kSfSettleFrames; ++f) (void)SfFrame(frame, render.Device());
 
     const double drag = stage.cameraCtrl.distance * kSfDragPerDistance;
     std::vector<double> times;
@@ -90,7 +88,7 @@ void BM_StrategyFrameHeadless(benchmark::State& state) {
     int n = 0;
     for (auto _ : state) {
         stage.cameraCtrl.Pan(0.0, (n / kSfDragTurn) % 2 == 0 ? drag : -drag);
-        const double seconds = SfFrame(frame, device.Get());
+        const double seconds = SfFrame(frame, render.Device());
         state.SetIterationTime(seconds);
         times.push_back(seconds * 1000.0);
         ++n;
