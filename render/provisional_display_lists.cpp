@@ -15,6 +15,7 @@
 #include "engine/scene/submesh_drawer.h"
 #include "engine/shader/shader.h"
 #include "engine/shader/shader_state_manager.h"
+#include "engine/shader/shadow_mapper.h"
 #include "platform/gfx/types.h"
 #include "render/display_list_mgr.h"
 #include "render/provisional_scene_coordinator.h"
@@ -231,11 +232,18 @@ vhgl::CScene* GetViewScene() {
 }
 
 bool BeginViewPass(const char* name, const vhgl::S_CAMERA& camera, const SShadowRecord* shadow, EPassTarget target) {
-    // No shadow maps and no targets of their own yet: every pass draws to the screen unshadowed.
-    (void)shadow;
+    // No targets of their own yet: every pass draws to the screen. A pass with a shadow record
+    // lets its receivers read the shadow maps drawn from the buffer being read; one without keeps
+    // the listener it had (the shadow passes leave theirs, the cleared map at the lowest quality).
     vhgl::CScene* scene = GetViewScene();
     vhgl::CSceneContext* context = ViewPassContext(target);
-    if (scene == nullptr || context == nullptr || !scene->BeginPass(camera, nullptr, context)) return false;
+    if (scene == nullptr || context == nullptr || scene->passContext != nullptr) return false;
+    if (shadow != nullptr) {
+        const CDisplayListMgr* lists = GetDisplayListMgr();
+        vhgl::CShadowMapper* mapper = lists != nullptr ? lists->shadowMappers[lists->ReadBuffer()] : nullptr;
+        if (mapper != nullptr && scene->passListener != mapper) scene->SetPassListener(mapper);
+    }
+    if (!scene->BeginPass(camera, nullptr, context)) return false;
     Note(name);
     return true;
 }

@@ -16,7 +16,9 @@
 #include "engine/device/graphics_device.h"
 #include "engine/device/texture.h"
 #include "engine/io/input_stream.h"
+#include "engine/scene/model_data.h"
 #include "engine/scene/scene.h"
+#include "engine/scene/submesh_drawer.h"
 #include "engine/shader/decorated_shader.h"
 #include "engine/shader/global_shader_parameters.h"
 #include "engine/shader/shader_file.h"
@@ -28,6 +30,7 @@
 #include "library/provisional_social_visibility.h"
 #include "render/display_list_mgr.h"
 #include "render/provisional_display_lists.h"
+#include "render/provisional_scene_shader.h"
 #include "render/stage_render_set.h"
 #include "render/view_module.h"
 #include "render/view_set.h"
@@ -133,11 +136,43 @@ void DropShadowTexture(vhgl::CDX9Texture*& texture) {
     texture = nullptr;
 }
 
-// The node drawing a figure's model in a shadow pass: the figures draw nothing of their own yet.
+// The technique whose shader draws a figure into a shadow map.
+constexpr std::uint32_t kShadowFigureTechnique = 47;
+
+// The node drawing a figure's model in a shadow pass: the draw items of its list 0, placed by its
+// node matrices, with the scene's shadow shader for figures (every pass of it).
 void DrawShadowFigure(void* primitive, vhgl::CScene& scene, const vhgl::S_SG_INSTANCE_RUN* instances) {
-    (void)primitive;
-    (void)scene;
     (void)instances;
+    auto* model = static_cast<vhgl::CClothModelObject*>(primitive);
+    const vhgl::CModelData* data = model != nullptr ? model->attach.first.modelData : nullptr;
+    // A shadow pass opens no pass of the scene: the shaders' state manager is the device's.
+    vhgl::CShaderStateManager* manager =
+        scene.stateManager != nullptr ? scene.stateManager : vhgl::PeekShaderStateManager();
+    if (data == nullptr || data->meshGroups == nullptr || data->submeshes == nullptr || scene.device == nullptr ||
+        manager == nullptr || model->attach.first.nodeMatrices == nullptr) {
+        return;
+    }
+    vhgl::CShader* shader = scene.shaders[kShadowFigureTechnique];
+    if (shader == nullptr) return;
+    SelectShader(shader);
+    vhgl::CSubmeshDrawer drawer(scene.device, manager);
+    const vhgl::S_MESH_GROUP_TABLE& table = *data->meshGroups;
+    for (std::uint32_t g = 0; g < table.listCount[0]; ++g) {
+        const vhgl::S_MESH_GROUP& group = table.groups[table.listFirst[0] + g];
+        for (std::uint32_t b = 0; b < group.BindingCount(); ++b) {
+            const vhgl::S_MATERIAL_BINDING& binding = group.bindings[b];
+            const vhgl::S_SUBMESH_DRAW_ITEM item{0, 0, static_cast<std::uint16_t>(binding.submeshCount),
+                                                 binding.submeshes};
+            const std::uint32_t passes = shader->GetPassCount();
+            for (std::uint32_t pass = 0; pass < passes; ++pass) {
+                if (!shader->BeginPass(pass)) continue;
+                drawer.pass = pass;
+                drawer.DrawSubmeshes(shader, *model, item, vhgl::S_SUBMESH_DRAW_STATE{});
+                shader->EndPass();
+            }
+            shader->EndPasses();
+        }
+    }
 }
 
 

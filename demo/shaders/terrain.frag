@@ -11,6 +11,13 @@
 // FAR: the far mesh over its own set: the whole map's picture (stage 0) at the grid coordinate,
 // the region map (stage 4) and the territory map (stage 5) at the map coordinate.
 // HIGHLIGHT: the owners' colours laid on strongly, for the windows that pick forces or cities.
+// SHADOW: the near ground under the sun's shadow: the float shadow map (stage 8, the depth in
+// red) read once at the pixel's shadow-texture coordinate; where it holds something nearer the
+// sun the pixel keeps only the sky's share of the light. A pixel the map does not cover, a
+// texel no caster was drawn into, or a pixel drawn before any shadow pass placed the map (no
+// coordinate) stays lit.
+// The near and far ground write their depth (z / w of the view's projection, v_texcoord6) to
+// the second target, the depth image the height fog reads its distances from.
 // ROAD, RIVER: a ribbon's texel (the road set's stage 0, the river set's stage 4 at the river's
 // second coordinate) times its vertex colour.
 //
@@ -23,6 +30,7 @@
 //@ sampler sRegion 5 if NEAR
 //@ sampler sTerritory 6 if NEAR
 //@ sampler sPattern 7 if NEAR
+//@ sampler sShadow 8 if SHADOW
 //@ sampler sFarGround 0 if FAR
 //@ sampler sFarRegion 4 if FAR
 //@ sampler sFarTerritory 5 if FAR
@@ -44,6 +52,9 @@ uniform sampler2D sRegion;
 uniform sampler2D sTerritory;
 uniform sampler2D sPattern;
 #endif
+#ifdef SHADOW
+uniform sampler2D sShadow;
+#endif
 
 #ifdef HIGHLIGHT
 const float kTint = 0.85;
@@ -62,6 +73,24 @@ vec3 Tinted(vec3 c, vec4 region, sampler2D territory) {
 }
 #endif
 
+#ifdef SHADOW
+// The share of the light left in the sun's shadow, and the depth by which the ground must lie
+// behind what the map holds to be shadowed (the map's texels are large on the ground).
+const float kShadowFloor = 0.55;
+const float kShadowBias = 0.002;
+
+float SunLight(vec4 t) {
+    if (t.w <= 0.0) return 1.0;
+    vec3 s = t.xyz / t.w;
+    if (any(lessThan(s.xy, vec2(0.0))) || any(greaterThan(s.xy, vec2(1.0)))) return 1.0;
+    // The light's depth range holds the casters: ground beyond it lies behind any caster the map
+    // holds, and a texel still cleared (1) holds none.
+    float caster = texture(sShadow, s.xy).r;
+    if (caster >= 1.0) return 1.0;
+    return s.z - kShadowBias <= caster ? 1.0 : kShadowFloor;
+}
+#endif
+
 void main() {
 #if defined(ROAD)
     o_color0 = texture(sRoad, v_texcoord0.xy) * v_color0;
@@ -71,11 +100,17 @@ void main() {
     vec3 c = texture(sFarGround, v_texcoord0.xy).rgb * v_color0.rgb;
     c = Tinted(c, texture(sFarRegion, v_texcoord2.xy), sFarTerritory);
     o_color0 = vec4(c, 1.0);
+    o_color1 = vec4(v_texcoord6.x / v_texcoord6.y, 0.0, 0.0, 1.0);
 #else
     vec3 a = texture(sAtlas, v_texcoord0.xy).rgb;
     vec3 b = texture(sAtlas, v_texcoord3.xy).rgb;
     vec3 c = mix(a, b, 0.5) * (2.0 * texture(sDetail, v_texcoord4.xy).rgb) * v_color0.rgb;
     c = Tinted(c, texture(sRegion, v_texcoord2.xy), sTerritory);
-    o_color0 = vec4(c, texture(sPattern, v_texcoord1.xy).a);
+#ifdef SHADOW
+    c *= SunLight(v_texcoord5);
+#endif
+    float coverage = texture(sPattern, v_texcoord1.xy).a;
+    o_color0 = vec4(c, coverage);
+    o_color1 = vec4(v_texcoord6.x / v_texcoord6.y, 0.0, 0.0, coverage);
 #endif
 }

@@ -13,10 +13,14 @@
 //
 // The outputs: v_texcoord0 the atlas (or far picture, or ribbon) coordinate, v_texcoord1 the
 // blend pattern, v_texcoord2 the map coordinate, v_texcoord3 the atlas rectangle B, v_texcoord4
-// the detail coordinate, v_color0 the light (rgb) or the ribbon's colour.
+// the detail coordinate, v_color0 the light (rgb) or the ribbon's colour. With SHADOW,
+// v_texcoord5 is the shadow-texture coordinate (mW2S: world to shadow texture, x and y in 0..1,
+// z the light-space depth). The near and far ground pass their clip depth and w on in
+// v_texcoord6 (the depth image's value).
 //
 //@ float4 mL2W 3
 //@ matrix mW2P
+//@ matrix mW2S if SHADOW
 
 // The sun's direction towards the sky; flat ground (normal straight up) takes exactly 1.
 const vec3 kSun = vec3(0.45, 0.8, 0.4);
@@ -53,5 +57,9 @@ void main() {
     v_texcoord3 = a_texcoord3;
     v_texcoord4 = a_texcoord4;
 #endif
+#ifdef SHADOW
+    v_texcoord5 = vec4(world, 1.0) * mW2S;
+#endif
+    v_texcoord6 = vec4(gl_Position.z, gl_Position.w, 0.0, 1.0);
 #endif
 }

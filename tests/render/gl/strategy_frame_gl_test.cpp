@@ -3,8 +3,9 @@
 // demo's effects, post effects, fog and shadow shaders, the map camera at zoom level 1 away from
 // the map's fog volumes. The ground drawn into the scene texture reaches the back buffer through
 // the map's neutral tone map; the presented picture, sampled on a grid, matches the reference
-// file; at picture quality 2 the demo figure standing on the ground casts no shadow. On a
-// mismatch the picture is written next to the test's output and named.
+// file; the demo figure standing on the ground darkens it with its shadow at picture quality 0
+// and casts none at quality 2. On a mismatch the picture is written next to the test's output
+// and named.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -12,6 +13,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <memory>
 #include <sstream>
@@ -64,6 +66,12 @@ namespace gfx = platform::gfx;
 constexpr vhgl::S_VECTOR4 kSfLook{80000.0f, 0.0f, 60000.0f, 1.0f};
 constexpr int kSfSettleFrames = 4;
 constexpr float kSfFigureScale = 400.0f;
+// How far round the figure's feet, in pixels, its shadow is looked for.
+constexpr int kSfShadowSearch = 60;
+// The figure made taller for the shadow's check, and the least of the patch's samples its shadow
+// must darken.
+constexpr float kSfShadowFigureScale = 1500.0f;
+constexpr int kSfShadowLeast = 20;
 // The reference picture: a grid of sampled colours, each channel within the tolerance.
 constexpr int kSfGridColumns = 16;
 constexpr int kSfGridRows = 9;
@@ -91,7 +99,9 @@ protected:
         if (HasFatalFailure()) return;
         OpenStageArchive();
         if (HasFatalFailure()) return;
-        // Start-up's render side, in its order.
+        // Start-up's stage (its arena, where the ground's blocks are kept), then its render side,
+        // in its order.
+        ASSERT_TRUE(InitStage());
         CRenderManager* effects = CreateRenderManager();
         ASSERT_NE(effects, nullptr);
         ASSERT_EQ(effects->Init(), 0);
@@ -253,7 +263,7 @@ protected:
 
     // The demo figure, its model read by the model reader, standing at the look point, scaled up
     // to the map, among the unit figures that cast shadows.
-    void DemoFigureCaster() {
+    void DemoFigureCaster(float scale = kSfFigureScale) {
         databuild::DemoFigure demo;
         std::string error;
         ASSERT_TRUE(databuild::LoadDemoFigure(DemoFolder(), &demo, &error)) << error;
@@ -270,10 +280,14 @@ protected:
         SUnitFigureShadow caster;
         caster.model = &figure_;
         caster.world = vhgl::MatrixIdentity();
-        for (int axis = 0; axis < 3; ++axis) caster.world.m[axis][axis] = kSfFigureScale;
+        for (int axis = 0; axis < 3; ++axis) caster.world.m[axis][axis] = scale;
         caster.world.m[3][0] = kSfLook.x;
         caster.world.m[3][1] = kSfLook.y;
         caster.world.m[3][2] = kSfLook.z;
+        // Standing in its bind pose.
+        const vhgl::S_MODEL_SKELETON_SET& skeleton = figureData_->skeletonSets[0];
+        std::vector<vhgl::S_BIND_POSE_RECORD> pose(skeleton.bindPose, skeleton.bindPose + skeleton.nodeCount);
+        figure_.TransformsToMatrices(pose.data());
         const vhgl::S_MATRIX root = caster.world;
         figure_.UpdateSkeleton(&root);
         units->shadowFigures.push_back(caster);
@@ -331,6 +345,56 @@ TEST_F(StrategyFrameGlTest, ThePictureMatchesTheReference) {
     }
     EXPECT_EQ(off, 0) << "cells off the reference; the grid seen:\n" << grid;
     if (HasFailure()) KeepPicture("strategy_frame_reference");
+}
+
+// The ground round the look point, sampled every other pixel.
+std::vector<std::uint32_t> SfGroundPatch(const std::function<std::uint32_t(int, int)>& pixel, int px, int py) {
+    std::vector<std::uint32_t> patch;
+    for (int dy = -kSfShadowSearch; dy <= kSfShadowSearch; dy += 2) {
+        for (int dx = -kSfShadowSearch; dx <= kSfShadowSearch; dx += 2) patch.push_back(pixel(px + dx, py + dy));
+    }
+    return patch;
+}
+
+// At picture quality 0 the figure standing on the ground casts its shadow into the shadow map and
+// the ground receives it: round the figure's feet, ground that was lit before the figure stood
+// there turns darker; at quality 2 none does.
+TEST_F(StrategyFrameGlTest, TheFiguresShadowFallsOnTheGroundOnlyAtQualityZero) {
+    struct Case {
+        std::uint8_t quality;
+        bool shadowed;
+    };
+    for (const Case c : {Case{0, true}, Case{2, false}}) {
+        SCOPED_TRACE(static_cast<int>(c.quality));
+        StartFrameAt(c.quality);
+        ASSERT_FALSE(HasFatalFailure());
+        int px = 0;
+        int py = 0;
+        ASSERT_TRUE(ScreenOf(kSfLook, &px, &py));
+        const auto pixel = [this](int x, int y) { return BackPixel(x, y); };
+        const std::vector<std::uint32_t> before = SfGroundPatch(pixel, px, py);
+        DemoFigureCaster(kSfShadowFigureScale);
+        ASSERT_FALSE(HasFatalFailure());
+        RunFrames(kSfSettleFrames);
+        const std::vector<std::uint32_t> after = SfGroundPatch(pixel, px, py);
+        int darker = 0;
+        for (std::size_t i = 0; i < before.size(); ++i) {
+            if (SfChannel(after[i], 8) * 10 < SfChannel(before[i], 8) * 8) ++darker;
+        }
+        if (c.shadowed) {
+            EXPECT_GT(darker, kSfShadowLeast) << "ground samples darkened by the figure's shadow";
+        } else {
+            EXPECT_EQ(darker, 0) << "ground samples darkened at quality 2";
+        }
+        if (HasFailure()) KeepPicture("strategy_frame_shadow_q" + std::to_string(c.quality));
+        // The next quality starts from a frame left and a figure taken away.
+        GetUnitModelManager()->shadowFigures.clear();
+        frame_.Leave();
+        entered_ = false;
+        figure_.ReleaseResources();
+        if (figureData_ != nullptr) (void)figureData_->Release();
+        figureData_ = nullptr;
+    }
 }
 
 // At picture quality 2 the shadow maps are the 4 x 4 stand-in: a figure standing on the ground
