@@ -236,6 +236,18 @@ protected:
         }
         return argb & 0xFFFFFFu;
     }
+    // The red of a pixel of the depth image the scene writes beside its colour.
+    [[nodiscard]] static std::uint32_t DepthPixel(int x, int y) {
+        auto* texture = dynamic_cast<vhgl::CDX9Texture*>(
+            GetRenderTargetSet()->entries[static_cast<std::size_t>(kPfxDepthRenderTexture)].textures[0]);
+        std::uint32_t argb = 0;
+        EXPECT_NE(texture, nullptr);
+        if (texture != nullptr) {
+            EXPECT_TRUE(gfx::sdl::ReadSurfaceColor(texture->GetSurface(0)->platformSurface, static_cast<std::uint32_t>(x),
+                                                   static_cast<std::uint32_t>(y), &argb));
+        }
+        return argb;
+    }
     // Where a point of the world lands on the screen.
     [[nodiscard]] bool ScreenOf(const vhgl::S_VECTOR4& point, int* px, int* py) const {
         const vhgl::S_VECTOR4 s = GetMainView().WorldToScreen(point);
@@ -345,6 +357,23 @@ TEST_F(StrategyFrameGlTest, ThePictureMatchesTheReference) {
     }
     EXPECT_EQ(off, 0) << "cells off the reference; the grid seen:\n" << grid;
     if (HasFailure()) KeepPicture("strategy_frame_reference");
+}
+
+// The ground writes its depth into the depth image beside its colour, which the height fog reads
+// its distances from: on the ground, which runs away from the camera up the screen, the image
+// holds less than its cleared far value and deepens row by row from the bottom to the top.
+TEST_F(StrategyFrameGlTest, TheGroundWritesItsDistanceIntoTheDepthImage) {
+    StartFrameAt(0);
+    ASSERT_FALSE(HasFatalFailure());
+    std::vector<int> depths;
+    for (int y = height_ - 10; y > 0; y -= height_ / 6) depths.push_back(SfChannel(DepthPixel(width_ / 2, y), 16));
+    ASSERT_GE(depths.size(), 6u);
+    for (std::size_t i = 0; i < depths.size(); ++i) {
+        EXPECT_LT(depths[i], 0xFF) << "row " << i << " from the bottom holds the cleared value";
+        if (i > 0) {
+            EXPECT_GT(depths[i], depths[i - 1]) << "row " << i << " from the bottom";
+        }
+    }
 }
 
 // The ground round the look point, sampled every other pixel.
