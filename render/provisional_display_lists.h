@@ -5,7 +5,7 @@
 //   (render/display_list_mgr.h): the writer fills those of the buffer being written.
 // - The passes of the view set (render/view_set.h): each pass target opens its scene pass with
 //   that pass's light context (the terrain pass 0, the objects 1, the third target 2, the figures
-//   3). The scene knows the view's 56 technique names, by which models find the shaders of the
+//   3) and, given the stage's shadow record, the shadow maps drawn for the buffer being read. The scene knows the view's 56 technique names, by which models find the shaders of the
 //   technique table (a model naming "STD" is drawn by the shader of technique 43). None of the
 //   targets has a render target of its own yet, so every pass draws to the screen. Each pass that
 //   opens is noted in a short pass log.
@@ -113,6 +113,8 @@ enum class EPassTarget : std::uint8_t { Terrain, Object, Third, Figure };
 
 // Opens the target's pass of the view set's scene with a camera and an optional shadow record,
 // noting `name` in the pass log; false (nothing noted) without a scene or while a pass is open.
+// With a shadow record the pass's shadow receivers read the maps of the display-list buffer being
+// read (its mapper becomes the scene's pass listener); without one the listener stays as it is.
 [[nodiscard]] bool BeginViewPass(const char* name, const vhgl::S_CAMERA& camera, const SShadowRecord* shadow,
                                  EPassTarget target);
 void EndViewPass();
