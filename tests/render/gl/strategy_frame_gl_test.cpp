@@ -191,6 +191,10 @@ protected:
         device_->FlushPrimitiveBatch();
         device_->EndScene();
         device_->Present(nullptr);
+        // The roads follow the camera's level on their worker, and a level seen while a build runs
+        // starts no later build: each frame lets a running build end, so the picture does not
+        // depend on the worker's timing.
+        GetStage().roadRender.WaitForBuild();
     }
 
     // Writes the picture next to the test's output and names it in a failure.
