@@ -218,6 +218,11 @@ void COnMapTownCommandWin::SetTown(int townId) {
 
 bool COnMapTownCommandWin::HasVisibleButton() const { return buttonCount > 0 && buttons[0].visible != 0; }
 
+void COnMapTownCommandWin::Close() {
+    COnMapCommandWinBase::Close();
+    SetTown(-1);
+}
+
 void COnMapTownCommandWin::TearDown() {
     COnMapCommandWinBase::TearDown();
     SetTown(-1);

@@ -153,6 +153,8 @@ public:
     void SetTown(int townId);
     // The button is shown: the town offers a command.
     [[nodiscard]] bool HasVisibleButton() const;
+    // A closed town window holds no town, so it offers no command until it is given one again.
+    void Close() override;
     void TearDown() override;
 
     std::int32_t town = -1;
