@@ -15,9 +15,6 @@
 
 namespace {
 
-// The button plate by visual state: normal, hovered, pressed, disabled, pressed and hovered,
-// disabled and hovered.
-constexpr RSC_SPRITE_ID kCmdWinPlates[6] = {415, 416, 417, 418, 415, 418};
 constexpr float kCmdWinGlyph = 18.0f;
 constexpr int kCmdWinCentreAnchor = 4;
 
@@ -62,34 +59,21 @@ const char* GunzeiTitle(int army) {
 // ---------------------------------------------------------------------------------------------
 // Buttons and the shared body
 
-void COnMapCommandButton::Draw() {
-    if (!IsVisible()) return;
-    const int visual = GetVisualState();
-    const SViewPoint at = GetAbsolutePosition(*this);
-    (void)PaintStretch3(&plate, kCmdWinPlates[visual >= 0 && visual < 6 ? visual : 0],
-                        {static_cast<float>(at.x), static_cast<float>(at.y)},
-                        {static_cast<float>(width), static_cast<float>(height)}, 16.0f, 16.0f, 16.0f, true);
-    QueueControlPrims(&plate);
-    label.Draw(visual, -1, at.x, at.y, width, height);
-}
-
 COnMapCommandWinBase::COnMapCommandWinBase() {
     layer = kMapCommandLayer;
     visible = 0;
     width = kWidth;
     height = kTitleHeight + kMargin;
     SetupCmdWinLabel(title);
-    for (COnMapCommandButton& button : buttons) {
-        SetupCmdWinLabel(button.label);
-        button.visible = 0;
-    }
+    for (COnMapCommandButton& button : buttons) button.visible = 0;
 }
 
-void COnMapCommandWinBase::SetUp() {
+bool COnMapCommandWinBase::Init() {
     for (COnMapCommandButton& button : buttons) button.SetClickHandler(this, &COnMapCommandWinBase::OnButtonClick);
+    return true;
 }
 
-void COnMapCommandWinBase::TearDown() {
+void COnMapCommandWinBase::Term() {
     if (IsOnItsLayer(*this)) Close();
     handler = CControlHandler{};
 }
@@ -103,7 +87,7 @@ void COnMapCommandWinBase::SetButtons(const int* ids, const char* const* texts, 
         button.SetText(used ? texts[i] : nullptr);
         button.x = kMargin;
         button.y = kTitleHeight + i * (kButtonHeight + kButtonGap);
-        button.width = kWidth - 2 * kMargin;
+        button.width = kButtonWidth;
         button.height = kButtonHeight;
         button.SetVisible(used);
     }
@@ -151,21 +135,21 @@ void COnMapCityCommandWin::SetCity(const SOnMapCityRecord& value) {
     SetButtons(ids, texts, record.city < 0 ? 0 : 2);
 }
 
-void COnMapCityCommandWin::TearDown() {
+void COnMapCityCommandWin::Term() {
     CloseDebateForm();
-    COnMapCommandWinBase::TearDown();
+    COnMapCommandWinBase::Term();
     record = SOnMapCityRecord{};
 }
 
 void COnMapCityCommandWin::OpenDebateForm() {
-    debateForm = true;
+    debateFormOpen = true;
     SetButtons(nullptr, nullptr, 0);
     Open();
 }
 
 void COnMapCityCommandWin::CloseDebateForm() {
-    if (!debateForm) return;
-    debateForm = false;
+    if (!debateFormOpen) return;
+    debateFormOpen = false;
     Close();
 }
 
@@ -179,8 +163,8 @@ void COnMapCitySonotaCommandWin::SetCity(const SOnMapCityRecord& value) {
     SetButtons(ids, texts, 4);
 }
 
-void COnMapCitySonotaCommandWin::TearDown() {
-    COnMapCommandWinBase::TearDown();
+void COnMapCitySonotaCommandWin::Term() {
+    COnMapCommandWinBase::Term();
     record = SOnMapCityRecord{};
 }
 
@@ -199,8 +183,8 @@ void COnMapCitySubCommandWin::SetPage(int value) {
     SetButtons(ids, texts, 2);
 }
 
-void COnMapCitySubCommandWin::TearDown() {
-    COnMapCommandWinBase::TearDown();
+void COnMapCitySubCommandWin::Term() {
+    COnMapCommandWinBase::Term();
     record = SOnMapCityRecord{};
     page = 0;
 }
@@ -223,54 +207,54 @@ void COnMapTownCommandWin::Close() {
     SetTown(-1);
 }
 
-void COnMapTownCommandWin::TearDown() {
-    COnMapCommandWinBase::TearDown();
+void COnMapTownCommandWin::Term() {
+    COnMapCommandWinBase::Term();
     SetTown(-1);
 }
 
 // ---------------------------------------------------------------------------------------------
 // The armies' windows
 
-void COnMapGunzeiCommandWin::SetGunzei(const SOnMapGunzeiRecord& value) {
+void COnMapGunzeiCommandWin::SetArmy(const GunzeiInfoRef& value) {
     record = value;
-    SetTitle(GunzeiTitle(record.army));
+    SetTitle(GunzeiTitle(record.armyId));
     const int ids[] = {kCmdWinGunzeiMoveId, kGunzeiCmdOtherId};
     const char* const texts[] = {GetSystemText(kCmdWinMoveText), GetSystemText(kCmdWinOtherText)};
     SetButtons(ids, texts, 2);
 }
 
-void COnMapGunzeiCommandWin::TearDown() {
+void COnMapGunzeiCommandWin::Term() {
     CloseDebateForm();
-    COnMapCommandWinBase::TearDown();
-    record = SOnMapGunzeiRecord{};
+    COnMapCommandWinBase::Term();
+    record = GunzeiInfoRef{};
 }
 
 void COnMapGunzeiCommandWin::OpenDebateForm() {
-    debateForm = true;
+    debateFormOpen = true;
     SetButtons(nullptr, nullptr, 0);
     Open();
 }
 
 void COnMapGunzeiCommandWin::CloseDebateForm() {
-    if (!debateForm) return;
-    debateForm = false;
+    if (!debateFormOpen) return;
+    debateFormOpen = false;
     Close();
 }
 
-void COnMapGunzeiSonotaCommandWin::SetGunzei(const SOnMapGunzeiRecord& value) {
+void COnMapGunzeiSonotaCommandWin::SetArmy(const GunzeiInfoRef& value) {
     record = value;
-    SetTitle(GunzeiTitle(record.army));
+    SetTitle(GunzeiTitle(record.armyId));
     const int ids[] = {kCmdWinGunzeiInfoId, kGunzeiSonotaBackId};
     const char* const texts[] = {GetMapScreenText(kCmdWinInfoText), GetGameText(kCmdWinBackText)};
     SetButtons(ids, texts, 2);
 }
 
-void COnMapGunzeiSonotaCommandWin::TearDown() {
-    COnMapCommandWinBase::TearDown();
-    record = SOnMapGunzeiRecord{};
+void COnMapGunzeiSonotaCommandWin::Term() {
+    COnMapCommandWinBase::Term();
+    record = GunzeiInfoRef{};
 }
 
-void COnMapGunzeiGroupCommandWin::SetGunzeiList(const std::vector<std::int32_t>& list) {
+void COnMapGunzeiGroupCommandWin::SetArmies(const std::vector<int>& list) {
     armies = list;
     SetTitle(armies.empty() ? EmptyText() : GunzeiTitle(armies.front()));
     const int ids[] = {kCmdWinGroupMoveId};
@@ -278,16 +262,17 @@ void COnMapGunzeiGroupCommandWin::SetGunzeiList(const std::vector<std::int32_t>&
     SetButtons(ids, texts, 1);
 }
 
-void COnMapGunzeiGroupCommandWin::TearDown() {
-    COnMapCommandWinBase::TearDown();
+void COnMapGunzeiGroupCommandWin::Term() {
+    COnMapCommandWinBase::Term();
     armies.clear();
 }
 
-void COnMapPlayerCommandWin::SetUp() {
-    COnMapCommandWinBase::SetUp();
+bool COnMapPlayerCommandWin::Init() {
+    (void)COnMapCommandWinBase::Init();
     const int ids[] = {kCmdWinPlayerMoveId};
     const char* const texts[] = {GetSystemText(kCmdWinMoveText)};
     SetButtons(ids, texts, 1);
+    return true;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -323,14 +308,13 @@ void PlaceInfoPane(CMapInfoPaneBase& pane) {
 bool CMainCityInfoWinBase::Init() {
     PlaceInfoPane(*this);
     SetId(-1);
-    for (std::size_t i = 0; i < rowButtons.size(); ++i) {
-        COnMapCommandButton& button = rowButtons[i];
-        SetupCmdWinLabel(button.label);
+    for (std::size_t i = 0; i < commandRow.size(); ++i) {
+        COnMapCommandButton& button = commandRow[i];
         button.SetId(kRowFirstId + static_cast<int>(i));
         button.x = 8 + static_cast<int>(i) * 61;
-        button.y = kHeight - 32;
+        button.y = kHeight - 52;
         button.width = 58;
-        button.height = 26;
+        button.height = 44;
     }
     ClearContent();
     return true;
@@ -339,20 +323,20 @@ bool CMainCityInfoWinBase::Init() {
 void CMainCityInfoWinBase::Open() {
     if (!IsOnItsLayer(*this)) {
         CCmnWindow::Open();
-        for (COnMapCommandButton& button : rowButtons) AddChild(&button, kWindowLayerCount);
+        for (COnMapCommandButton& button : commandRow) AddChild(&button, kWindowLayerCount);
     }
     SetVisible(true);
     SetActive(false);
 }
 
 void CMainCityInfoWinBase::Close() {
-    for (COnMapCommandButton& button : rowButtons) RemoveChild(&button);
+    for (COnMapCommandButton& button : commandRow) RemoveChild(&button);
     CCmnWindow::Close();
 }
 
 void CMainCityInfoWinBase::SetCity(int cityId, std::uint8_t a, std::uint8_t b, std::uint8_t c) {
     city = cityId >= 0 && cityId < 60 ? cityId : -1;
-    cityFlags = {a, b, c};
+    flags = {a, b, c};
     Refresh();
 }
 
@@ -364,13 +348,13 @@ void CMainCityInfoWinBase::Refresh() {
 
 void CMainCityInfoWinBase::ClearContent() {
     city = -1;
-    cityFlags = {};
+    flags = {};
     title.SetText(nullptr);
     line.SetText(nullptr);
 }
 
 bool CMainCityInfoWinBase::IsRowButton(const CCmnControl* control) const {
-    for (const COnMapCommandButton& button : rowButtons)
+    for (const COnMapCommandButton& button : commandRow)
         if (control == &button) return true;
     return false;
 }
@@ -382,14 +366,21 @@ void CMainTownInfoWin::SetTown(int townId) {
     title.SetText(town >= 0 ? GetTownName(town) : nullptr);
 }
 
-void CMainGunzeiInfoWin::SetUp() {
+bool CMainGunzeiInfoWin::Init() {
     PlaceInfoPane(*this);
     visible = 0;
+    return true;
 }
 
-void CMainGunzeiInfoWin::SetGunzei(const SOnMapGunzeiRecord& value) {
-    record = value;
-    title.SetText(GunzeiTitle(record.army));
+void CMainGunzeiInfoWin::SetArmy(const GunzeiInfoRef& value) {
+    ref = value;
+    title.SetText(GunzeiTitle(ref.armyId));
+}
+
+void CMainGunzeiInfoWin::Open() {
+    if (!IsOnItsLayer(*this)) CCmnWindow::Open();
+    SetVisible(true);
+    SetActive(false);
 }
 
 bool CGunzeiListWinBase::Init() {

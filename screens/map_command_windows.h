@@ -15,9 +15,11 @@
 #include <cstdint>
 #include <vector>
 
+#include "screens/provisional_balloon_windows.h"
 #include "ui/prims/prim_modifiers.h"
 #include "ui/sprites/painter_common.h"
 #include "ui/toolkit/buttons.h"
+#include "ui/toolkit/command_buttons.h"
 #include "ui/toolkit/text_label.h"
 #include "ui/toolkit/window.h"
 
@@ -44,31 +46,18 @@ struct SOnMapCityRecord {
     std::uint8_t flagB = 1;
 };
 
-// What an army window is given: the army index, two further indexes, a value and a word.
-struct SOnMapGunzeiRecord {
-    std::int32_t army = -1;
-    std::int32_t indexA = -1;
-    std::int32_t indexB = -1;
-    std::int32_t value = 0;
-    std::uint16_t word = 0;
-};
-
-// A button of a command window: a plate by its visual state with its label.
-class COnMapCommandButton : public CStringButtonBase {
-public:
-    void Draw() override;
-
-    CPrimStretch3 plate;
-};
+// What an army window is given is the army reference of the balloons: the army index, -1, -1,
+// 0 and a 16-bit 0 (GunzeiInfoRef).
 
 // The shared body of the command windows: a frame, a title and up to six buttons in a column.
 class COnMapCommandWinBase : public CCmnWindow {
 public:
     static constexpr int kMaxButtons = 6;
-    static constexpr int kWidth = 168;
+    static constexpr int kWidth = 126;
     static constexpr int kTitleHeight = 36;
-    static constexpr int kButtonHeight = 32;
-    static constexpr int kButtonGap = 4;
+    static constexpr int kButtonWidth = 110;
+    static constexpr int kButtonHeight = 44;
+    static constexpr int kButtonGap = 2;
     static constexpr int kMargin = 8;
 
     COnMapCommandWinBase();
@@ -79,8 +68,8 @@ public:
     }
     // Set-up from the screen's start of play, and its tear-down: the window closed, its handler
     // and its record gone.
-    virtual void SetUp();
-    virtual void TearDown();
+    virtual bool Init();
+    virtual void Term();
     // On its layer with its buttons; the window does not hold the mouse from the windows below
     // it (its active bit stays clear).
     void Open() override;
@@ -114,20 +103,22 @@ class COnMapCityCommandWin : public COnMapCommandWinBase {
 public:
     // The city resolved (an id outside 0-59 shows no city) and the buttons filled.
     void SetCity(const SOnMapCityRecord& record);
-    void TearDown() override;
+    void SetCity(int cityId) { SetCity(SOnMapCityRecord{cityId, 0, 0, 1}); }
+    void Term() override;
     // The debate form: the window with its title only, opened and closed by the screen.
     void OpenDebateForm();
     void CloseDebateForm();
 
     SOnMapCityRecord record;
-    bool debateForm = false;
+    bool debateFormOpen = false;
 };
 
 // The other commands of a city: the three sub-command pages (319-321) and back (322).
 class COnMapCitySonotaCommandWin : public COnMapCommandWinBase {
 public:
     void SetCity(const SOnMapCityRecord& record);
-    void TearDown() override;
+    void SetCity(int cityId) { SetCity(SOnMapCityRecord{cityId, 0, 0, 1}); }
+    void Term() override;
 
     SOnMapCityRecord record;
 };
@@ -138,9 +129,10 @@ public:
     static constexpr int kPages = 3;
 
     void SetCity(const SOnMapCityRecord& record);
+    void SetCity(int cityId) { SetCity(SOnMapCityRecord{cityId, 0, 0, 1}); }
     // Pages 0-2; any other page is ignored.
     void SetPage(int value);
-    void TearDown() override;
+    void Term() override;
 
     SOnMapCityRecord record;
     int page = 0;
@@ -155,7 +147,7 @@ public:
     [[nodiscard]] bool HasVisibleButton() const;
     // A closed town window holds no town, so it offers no command until it is given one again.
     void Close() override;
-    void TearDown() override;
+    void Term() override;
 
     std::int32_t town = -1;
 };
@@ -163,38 +155,38 @@ public:
 // The command window of an army (1523 opens the other commands).
 class COnMapGunzeiCommandWin : public COnMapCommandWinBase {
 public:
-    void SetGunzei(const SOnMapGunzeiRecord& value);
-    void TearDown() override;
+    void SetArmy(const GunzeiInfoRef& value);
+    void Term() override;
     // The debate form, as the city window's.
     void OpenDebateForm();
     void CloseDebateForm();
 
-    SOnMapGunzeiRecord record;
-    bool debateForm = false;
+    GunzeiInfoRef record;
+    bool debateFormOpen = false;
 };
 
 // The other commands of an army, with back (1527).
 class COnMapGunzeiSonotaCommandWin : public COnMapCommandWinBase {
 public:
-    void SetGunzei(const SOnMapGunzeiRecord& value);
-    void TearDown() override;
+    void SetArmy(const GunzeiInfoRef& value);
+    void Term() override;
 
-    SOnMapGunzeiRecord record;
+    GunzeiInfoRef record;
 };
 
 // The command window of a group of the player's armies.
 class COnMapGunzeiGroupCommandWin : public COnMapCommandWinBase {
 public:
-    void SetGunzeiList(const std::vector<std::int32_t>& list);
-    void TearDown() override;
+    void SetArmies(const std::vector<int>& list);
+    void Term() override;
 
-    std::vector<std::int32_t> armies;
+    std::vector<int> armies;
 };
 
 // The command window of the player's travelling party.
 class COnMapPlayerCommandWin : public COnMapCommandWinBase {
 public:
-    void SetUp() override;
+    bool Init() override;
 };
 
 // ---------------------------------------------------------------------------------------------
@@ -204,7 +196,7 @@ public:
 class CMapInfoPaneBase : public CCmnWindow {
 public:
     static constexpr int kWidth = 260;
-    static constexpr int kHeight = 96;
+    static constexpr int kHeight = 132;
 
     void Draw() override;
 
@@ -224,7 +216,7 @@ public:
     bool Init();
     void Close() override;
     // The city (an id outside 0-59 is none) and its three bytes; the texts follow.
-    void SetCity(int cityId, std::uint8_t a, std::uint8_t b, std::uint8_t c);
+    void SetCity(int cityId, std::uint8_t a = 0, std::uint8_t b = 1, std::uint8_t c = 1);
     void Refresh();
     // The window and its command row.
     void Open() override;
@@ -234,10 +226,11 @@ public:
     [[nodiscard]] bool IsRowButton(const CCmnControl* control) const;
 
     std::int32_t city = -1;
-    std::array<std::uint8_t, 3> cityFlags{};
+    std::array<std::uint8_t, 3> flags{};
     std::uint8_t suppressOpen = 0;
-    std::uint8_t animate = 0;
-    std::array<COnMapCommandButton, kRowButtons> rowButtons{};
+    std::uint8_t animate = 1;
+    std::uint8_t viewByte = 0;
+    std::array<COnMapCommandButton, kRowButtons> commandRow{};
     int refreshes = 0;
 };
 
@@ -253,11 +246,12 @@ public:
 // The army information window: it stays hidden while its hide request is set.
 class CMainGunzeiInfoWin : public CMapInfoPaneBase {
 public:
-    void SetUp();
-    void SetGunzei(const SOnMapGunzeiRecord& value);
+    bool Init();
+    void SetArmy(const GunzeiInfoRef& value);
     [[nodiscard]] bool IsVisible() const override { return hideRequest == 0 && CMapInfoPaneBase::IsVisible(); }
+    void Open() override;
 
-    SOnMapGunzeiRecord record;
+    GunzeiInfoRef ref;
     std::uint8_t hideRequest = 0;
 };
 
@@ -271,9 +265,9 @@ public:
     // The rows emptied.
     void ClearRows();
 
-    std::vector<std::int32_t> rows;
-    std::int32_t highlightedRow = -1;
-    std::int32_t currentRow = -1;
-    std::int32_t rowOperation = -1;
+    std::vector<int> rows;
+    int highlightedRow = -1;
+    int currentRow = -1;
+    int rowOperation = 0;
     std::uint8_t keepClosed = 0;
 };
