@@ -19,12 +19,6 @@ bool ComparePlateDepth(const CStrategyInfoWindow* a, const CStrategyInfoWindow* 
 }
 bool ComparePlateDrawOrder(const CStrategyInfoWindow* /*a*/, const CStrategyInfoWindow* /*b*/) { return false; }
 
-// Map input.
-void CStrategyWinMgr::HandleMapInput() {}
-bool CStrategyWinMgr::IsPointerOnCommandWindow(int /*x*/, int /*y*/) const { return false; }
-void CStrategyWinMgr::OnMapLeftClick() {}
-void CStrategyWinMgr::OnMapRightClick() {}
-bool CStrategyWinMgr::HandlePlateClick() { return false; }
 
 // Click targets and the chooser.
 bool CStrategyWinMgr::ResolveClickTarget(STargetRef* /*target*/) { return false; }
@@ -34,13 +28,4 @@ bool CStrategyWinMgr::IsTownPlateShown(int /*id*/) const { return false; }
 bool CStrategyWinMgr::IsArmyPlateShown(int /*id*/) const { return false; }
 SViewPoint FitPopupPosition(int x, int y, int /*width*/, int /*height*/) { return SViewPoint{x, y}; }
 
-// Click actions.
-void CStrategyWinMgr::OpenCommandWindows(const STargetRef& /*target*/) {}
-void CStrategyWinMgr::AddClickedTarget(const STargetRef& /*target*/) {}
-void CStrategyWinMgr::OnCityCommandDone() {}
-void CStrategyWinMgr::OnCityOtherCommandDone() {}
-void CStrategyWinMgr::OnCitySubCommandDone() {}
-void CStrategyWinMgr::OnArmyCommandDone() {}
-void CStrategyWinMgr::OnArmyOtherCommandDone() {}
-void CStrategyWinMgr::OnArmyGroupCommandDone() {}
-void CStrategyWinMgr::OnPartyCommandDone() {}
+
