@@ -26,14 +26,6 @@ void CStrategyWinMgr::OnMapLeftClick() {}
 void CStrategyWinMgr::OnMapRightClick() {}
 bool CStrategyWinMgr::HandlePlateClick() { return false; }
 
-// Click targets and the chooser.
-bool CStrategyWinMgr::ResolveClickTarget(STargetRef* /*target*/) { return false; }
-bool CStrategyWinMgr::ChooseOverlappingTarget(STargetRef* /*target*/, CTargetFunc** /*place*/) { return true; }
-bool CStrategyWinMgr::IsCityPlateShown(int /*id*/) const { return false; }
-bool CStrategyWinMgr::IsTownPlateShown(int /*id*/) const { return false; }
-bool CStrategyWinMgr::IsArmyPlateShown(int /*id*/) const { return false; }
-SViewPoint FitPopupPosition(int x, int y, int /*width*/, int /*height*/) { return SViewPoint{x, y}; }
-
 // Click actions.
 void CStrategyWinMgr::OpenCommandWindows(const STargetRef& /*target*/) {}
 void CStrategyWinMgr::AddClickedTarget(const STargetRef& /*target*/) {}
