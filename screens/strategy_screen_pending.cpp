@@ -18,14 +18,3 @@ bool ComparePlateDepth(const CStrategyInfoWindow* a, const CStrategyInfoWindow* 
     return a != nullptr && b != nullptr && b->depthKey > a->depthKey;
 }
 bool ComparePlateDrawOrder(const CStrategyInfoWindow* /*a*/, const CStrategyInfoWindow* /*b*/) { return false; }
-
-
-// Click targets and the chooser.
-bool CStrategyWinMgr::ResolveClickTarget(STargetRef* /*target*/) { return false; }
-bool CStrategyWinMgr::ChooseOverlappingTarget(STargetRef* /*target*/, CTargetFunc** /*place*/) { return true; }
-bool CStrategyWinMgr::IsCityPlateShown(int /*id*/) const { return false; }
-bool CStrategyWinMgr::IsTownPlateShown(int /*id*/) const { return false; }
-bool CStrategyWinMgr::IsArmyPlateShown(int /*id*/) const { return false; }
-SViewPoint FitPopupPosition(int x, int y, int /*width*/, int /*height*/) { return SViewPoint{x, y}; }
-
-
