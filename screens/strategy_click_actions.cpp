@@ -191,17 +191,14 @@ void CStrategyWinMgr::OpenCommandWindows(const STargetRef& target) {
 void CStrategyWinMgr::AddClickedTarget(const STargetRef& target) {
     bool taken = false;
     switch (target.Kind()) {
-    case TargetKind::Place: {
-        const CPlaceFunc* place = target.GetPlace();
-        taken = target.IsValid() && place != nullptr && place->mapObjectIndex >= 0;
-        break;
-    }
+    case TargetKind::Place: taken = target.IsValid() && target.Object() != nullptr; break;
     case TargetKind::Army: {
         const CGunzeiFunc* army = target.GetArmy();
         taken = army != nullptr && !army->IsTravellingParty();
         break;
     }
-    case TargetKind::GraphNode: taken = target.GetNodePtr() != nullptr; break;
+    // A road node counts with the place it carries.
+    case TargetKind::GraphNode: taken = target.Object() != nullptr; break;
     default: break;
     }
     if (!taken) return;
