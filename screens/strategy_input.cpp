@@ -119,8 +119,8 @@ void FocusPlayerOfficer() {
     const int officerId = GetPlayerBushouId();
     const CBushou* officer = GetPlayerBushou();
     if (officerId < 0 || officer == nullptr) return;
-    if (officer->cityId < 60) {
-        GetMapFocus().JumpToCity(officer->cityId);
+    if (officer->presentCityId < 60) {
+        GetMapFocus().JumpToCity(officer->presentCityId);
         return;
     }
     for (std::uint32_t i = 0; i < CGunzeiFunc::kCount; ++i) {

@@ -11,6 +11,7 @@
 #include "platform/input.h"
 #include "screens/strategy_screen.h"
 #include "stage/camera/map_focus.h"
+#include "stage/core/stage.h"
 #include "stage/overlay/balloon_manager.h"
 #include "tests/screens/map_fixture.h"
 #include "tests/ui/popup_harness.h"
@@ -32,6 +33,7 @@ protected:
         ResetStrategyScreen();
         ResetBalloonManager();
         ResetMapFocus();
+        GetStage().cameraCtrl.SnapToCurrent();
         map_.Start();
         CStrategyWinMgr& s = Screen();
         s.Init();
@@ -50,6 +52,7 @@ protected:
         ResetStrategyScreen();
         ResetBalloonManager();
         ResetMapFocus();
+        GetStage().cameraCtrl.SnapToCurrent();
     }
 
     static CStrategyWinMgr& Screen() { return GetStrategyWinMgr(); }
