@@ -403,5 +403,4 @@ void CGunzeiListWinBase::ClearRows() {
     rows.clear();
     highlightedRow = -1;
     currentRow = -1;
-    rowOperation = -1;
 }

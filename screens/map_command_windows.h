@@ -264,10 +264,14 @@ public:
     void Open() override;
     // The rows emptied.
     void ClearRows();
+    // The operation on the current row (the army it names is acted on by the list's own command,
+    // which the army command windows build); here it only counts.
+    void ActOnCurrentRow() { ++rowOperation; }
 
     std::vector<int> rows;
     int highlightedRow = -1;
     int currentRow = -1;
+    // How often the operation acted on the current row.
     int rowOperation = 0;
     std::uint8_t keepClosed = 0;
 };

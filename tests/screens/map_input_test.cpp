@@ -222,6 +222,24 @@ TEST_F(MapInputTest, ARightClickEndsTheHoldOrTheCollection) {
     }
 }
 
+// A left click on an empty part of the map shows the command bar again and ends the hold; while
+// targets are collected it does nothing.
+TEST_F(MapInputTest, ALeftClickOnNothing) {
+    for (const int mode : {0, 2}) {
+        SCOPED_TRACE(mode);
+        CStrategyWinMgr& s = Screen();
+        s.m_NextClickMode = mode;
+        s.m_InfoPending = true;
+        s.m_TargetPickActive = true;
+        s.m_MainCmdWin.Show(false);
+        Click({640.0f, 700.0f}, kMouseLeft);
+        EXPECT_EQ(s.m_MainCmdWin.visible != 0, mode == 0);
+        EXPECT_EQ(s.m_InfoPending, mode != 0);
+        EXPECT_TRUE(s.m_TargetPickActive);
+        EXPECT_EQ(ShownCommandWindows(), std::vector<int>{});
+    }
+}
+
 // The Z key: to the officer's city; else to his party on the map, following it; with neither,
 // during a target pick or in the debate, nothing.
 TEST_F(MapInputTest, TheZKeyBringsTheCameraToThePlayer) {
