@@ -36,7 +36,7 @@ inline constexpr int kCitySubBackId = 331;
 inline constexpr int kGunzeiCmdOtherId = 1523;
 inline constexpr int kGunzeiSonotaBackId = 1527;
 // Ids up to this one are command ids; a larger id (or -1) chooses no command.
-inline constexpr int kLastCommandId = 3221;
+inline constexpr int kMapLastCommandId = 3221;
 
 // What a city command window is given: the city id, a value, and two bytes.
 struct SOnMapCityRecord {

@@ -47,7 +47,7 @@ int TakeCapturedId() {
     return id;
 }
 
-bool IsCommandId(int id) { return id >= 0 && id <= kLastCommandId; }
+bool IsCommandId(int id) { return id >= 0 && id <= kMapLastCommandId; }
 
 void CloseIfVisible(COnMapCommandWinBase& window) {
     if (window.IsVisible()) window.Close();
