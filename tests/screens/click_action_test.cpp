@@ -54,8 +54,9 @@ TEST_F(ClickActionTest, AClickOpensTheWindowsOfItsTarget) {
     } cases[] = {
         {"city", PlaceRef(World::kChenliu), false, {kCity}, true, false, {"Se 0"}},
         {"gate", PlaceRef(Map::kGatePlace), false, {}, false, true, {}},
-        {"town not his", PlaceRef(Map::kHostileTownPlace), false, {}, false, false, {"Se 3"}},
         {"town of his letter", PlaceRef(Map::kFriendlyTownPlace), true, {kTown}, true, false, {"Se 0"}},
+        // Right after a town that offered a command: the refusal still sounds.
+        {"town not his", PlaceRef(Map::kHostileTownPlace), false, {}, false, false, {"Se 3"}},
         {"his party", ArmyRef(Map::kTravellingParty), false, {kParty}, true, false, {"Se 0"}},
         {"army", ArmyRef(Map::kHostileArmyA), false, {kArmy}, true, false, {"Se 0"}},
         {"nothing", STargetRef{}, false, {}, false, true, {}},
