@@ -24,7 +24,7 @@ namespace zorel::test {
 namespace {
 
 // The map fixture as a member of the pop-up harness's test.
-class ClickMap : public MapFixture {
+class TargetClickMap : public MapFixture {
 public:
     using MapFixture::SetUp;
     using MapFixture::TearDown;
@@ -32,9 +32,9 @@ public:
 };
 
 // Where the pointer stands when a click is resolved, and where the chooser then opens.
-constexpr int kClickPointerX = 600;
-constexpr int kClickPointerY = 200;
-constexpr int kClickChooserX = kClickPointerX + 32;
+constexpr int kTargetPointerX = 600;
+constexpr int kTargetPointerY = 200;
+constexpr int kTargetChooserX = kTargetPointerX + 32;
 
 class ClickTargetTest : public PopupHarness {
 protected:
@@ -43,7 +43,7 @@ protected:
         map_.SetUp();
         ResetStrategyScreen();
         ResetBalloonManager();
-        UpdateInput({kClickPointerX, kClickPointerY, 0});
+        UpdateInput({kTargetPointerX, kTargetPointerY, 0});
         // The armies stand on the roads between nodes: none shares the clicked object's node
         // unless a test puts it there.
         for (int a = 0; a < Map::kArmyCount; ++a) MapFixture::Army(a)->SetCurrentNode(nullptr);
@@ -85,7 +85,7 @@ protected:
     // The script of a chooser run: note its rows as it opens, then click row `row` (or, for -1,
     // right-click to cancel).
     std::vector<PopupPass> Answer(int row) {
-        PopupPass look{{kClickPointerX, kClickPointerY, 0}};
+        PopupPass look{{kTargetPointerX, kTargetPointerY, 0}};
         look.action = [this] {
             const auto* chooser = static_cast<const CKyotenButaiSelectWin*>(Screen().m_ChooserWin);
             if (chooser == nullptr) return;
@@ -93,7 +93,7 @@ protected:
             for (std::uint32_t i = 0; i < chooser->count; ++i) rows_.push_back(chooser->rows[i].target);
         };
         std::vector<PopupPass> script{look};
-        const auto answer = row < 0 ? RightClick() : LeftClick(kClickChooserX + 75, kClickPointerY + 1 + 32 * row + 16);
+        const auto answer = row < 0 ? RightClick() : LeftClick(kTargetChooserX + 75, kTargetPointerY + 1 + 32 * row + 16);
         script.insert(script.end(), answer.begin(), answer.end());
         return script;
     }
@@ -108,10 +108,10 @@ protected:
         return result;
     }
 
-    ClickMap map_;
+    TargetClickMap map_;
     // Where the pointer stands as the click is resolved.
-    int pointerX_ = kClickPointerX;
-    int pointerY_ = kClickPointerY;
+    int pointerX_ = kTargetPointerX;
+    int pointerY_ = kTargetPointerY;
     std::vector<int> rows_;
     SViewPoint shownAt_{-1, -1};
 };
@@ -195,12 +195,12 @@ TEST_F(ClickTargetTest, TheChoiceReplacesTheTargetAndACancelFailsTheClick) {
     CBalloonManager& balloons = GetMapBalloonSet();
     balloons.current = ArmyRef(Map::kFriendlyArmyA);
     rows_.clear();
-    UpdateInput({kClickPointerX, kClickPointerY, 0});
+    UpdateInput({kTargetPointerX, kTargetPointerY, 0});
     Script(Answer(-1));
     STargetRef clicked;
     EXPECT_FALSE(Screen().ResolveClickTarget(&clicked));
     EXPECT_EQ(rows_.size(), 3u);
-    UpdateInput({kClickPointerX, kClickPointerY, 0});
+    UpdateInput({kTargetPointerX, kTargetPointerY, 0});
     Script(Answer(1));
     EXPECT_TRUE(Screen().ResolveClickTarget(&clicked));
     EXPECT_EQ(clicked, ArmyRef(Map::kFriendlyArmyB));
