@@ -22,8 +22,8 @@ namespace {
 
 using W = World;
 
-constexpr int kChooserX = 400;
-constexpr int kChooserY = 300;
+constexpr int kChooserTestX = 400;
+constexpr int kChooserTestY = 300;
 
 // The standard world with a town of Xinye, two armies and text tables whose row N reads "g<N>".
 class ChooserTest : public PopupHarness {
@@ -65,12 +65,12 @@ protected:
     static void OpenWith(CKyotenButaiSelectWin& win, const std::vector<STargetRef>& list) {
         win.SetTargets(list);
         win.Open();
-        win.x = kChooserX;
-        win.y = kChooserY;
+        win.x = kChooserTestX;
+        win.y = kChooserTestY;
     }
     // The centre of row i of a chooser at the test's place.
-    static int RowX() { return kChooserX + 75; }
-    static int RowY(int i) { return kChooserY + 1 + 32 * i + 16; }
+    static int RowX() { return kChooserTestX + 75; }
+    static int RowY(int i) { return kChooserTestY + 1 + 32 * i + 16; }
 
     static constexpr int kTown = 5;
     static constexpr int kWeiArmy = 2;
@@ -183,9 +183,9 @@ TEST_F(ChooserTest, RunChoosesARowOrCancels) {
         {"the first row", 3, LeftClick(RowX(), RowY(0)), true, 0, {}},
         {"a right click", 3, RightClick(), false, 3, {"Se 2"}},
         {"Escape", 3, Keys({platform::kKeyEscape}), false, 3, {"Se 2"}},
-        {"a left click beside the rows", 3, LeftClick(kChooserX - 40, kChooserY + 20), false, 3, {}},
+        {"a left click beside the rows", 3, LeftClick(kChooserTestX - 40, kChooserTestY + 20), false, 3, {}},
         {"the frame's end", 3, frameEnd, false, 3, {}},
-        {"a left click on an empty chooser", 0, LeftClick(RowX(), kChooserY + 10), false, 0, {}},
+        {"a left click on an empty chooser", 0, LeftClick(RowX(), kChooserTestY + 10), false, 0, {}},
         {"a right click on an empty chooser", 0, RightClick(), false, 0, {"Se 2"}},
     };
     for (const Case& c : cases) {

@@ -14,8 +14,10 @@
 #include "march/state_stack.h"
 #include "march/target_func.h"
 #include "render/view_set.h"
+#include "screens/strategy_screen.h"
 #include "stage/core/stage.h"
 #include "stage/core/stage_position.h"
+#include "stage/overlay/balloon_manager.h"
 #include "tests/support/road_graph_fixture.h"
 
 namespace zorel::test {
@@ -246,6 +248,23 @@ CArtificialObject* MapFixture::PlaceObject(int place) const {
     return nullptr;
 }
 
+vhgl::S_VECTOR4 MapFixture::ProjectedPlace(int place) const {
+    const CArtificialObject* object = PlaceObject(place);
+    if (object == nullptr) return {-1.0f, -1.0f, -1.0f, 1.0f};
+    const vhgl::S_MATRIX& m = object->GetMatrix(0);
+    return Project({m.m[3][0], m.m[3][1], m.m[3][2], 1.0f});
+}
+
+vhgl::S_VECTOR4 MapFixture::ProjectedArmy(int army, float raise) {
+    std::int32_t x = 0;
+    std::int32_t z = 0;
+    Army(army)->GetPosition(&x, &z);
+    vhgl::S_VECTOR4 w{};
+    GridToWorldPosition(&w, SGridPoint{x, z});
+    w.y += raise;
+    return Project(w);
+}
+
 void MapFixture::MoveArmyTo(int army, MapPixel pixel) {
     CGunzeiFunc* a = Army(army);
     a->SetPosition(GridOf(pixel.x), GridOf(pixel.y));
@@ -280,5 +299,20 @@ CGunzeiFunc* MapFixture::AddArmyAt(int army, int force, MapPixel pixel) {
     if (a->figure != nullptr) PlaceFormationAtArmy(a->figure, a);
     return a;
 }
+
+void MapScreenFixture::SetUp() {
+    MapFixture::SetUp();
+    ResetBalloonManager();
+    ResetStrategyScreen();
+    Screen().m_OnMapInfoShown = true;
+}
+
+void MapScreenFixture::TearDown() {
+    ResetStrategyScreen();
+    ResetBalloonManager();
+    MapFixture::TearDown();
+}
+
+CStrategyWinMgr& MapScreenFixture::Screen() { return GetStrategyWinMgr(); }
 
 }  // namespace zorel::test

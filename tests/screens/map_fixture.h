@@ -23,6 +23,7 @@
 class CArtificialObject;
 class CGunzeiFunc;
 class CGunzei;
+class CStrategyWinMgr;
 
 namespace zorel::test {
 
@@ -95,6 +96,11 @@ public:
     // gate); null for a place the fixture does not hold.
     [[nodiscard]] CArtificialObject* PlaceObject(int place) const;
 
+    // Where a place's stage object and an army (its point raised by `raise` world units) project
+    // now: (pixel x, pixel y, depth, 1).
+    [[nodiscard]] vhgl::S_VECTOR4 ProjectedPlace(int place) const;
+    [[nodiscard]] static vhgl::S_VECTOR4 ProjectedArmy(int army, float raise);
+
     // Moves an army (its map position and its figure) so that it stands on the pixel.
     static void MoveArmyTo(int army, MapPixel pixel);
     // Moves a place's stage object onto the pixel (its map node stays).
@@ -118,6 +124,17 @@ private:
     // The stage objects the fixture took, by place.
     std::vector<std::pair<int, CArtificialObject*>> placeObjects_;
     double savedDistance_ = 0.0;
+};
+
+// The map with the map screen over it: a fresh screen (its on-map plates shown) and a fresh
+// balloon manager at the start, both back to their start at the end.
+class MapScreenFixture : public MapFixture {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+public:
+    [[nodiscard]] static CStrategyWinMgr& Screen();
 };
 
 }  // namespace zorel::test
