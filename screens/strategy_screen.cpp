@@ -134,6 +134,8 @@ void CStrategyWinMgr::Init() {
     (void)m_JishouLogWin.Init();
     (void)m_LineNaviWin.Init();
     (void)m_CityInfoWin.Init();
+    m_CityInfoWin.Open();
+    m_CityInfoWin.SetVisible(false);
     const SAnchor anchor = GetMainInfoWinAnchor();
     m_TownInfoWin.layer = kTownInfoLayer;
     m_TownInfoWin.SetIdAndRect(-1, SViewRect{anchor.x, anchor.y, 0, 0});
@@ -328,8 +330,7 @@ void CStrategyWinMgr::Update() {
     const CBushou* player = GetPlayerBushou();
     if (player != nullptr && m_CityFocusOn && player->GetLocationKind() == 0 && !m_CityInfoWin.IsVisible() &&
         m_HeaderWin.IsVisible()) {
-        m_CityInfoWin.Open();
-        m_CityInfoWin.SetActive(false);
+        m_CityInfoWin.SetVisible(true);
     }
     m_BlinkCounter = (m_BlinkCounter + 2) % 60;
 }

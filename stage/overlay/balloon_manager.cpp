@@ -467,8 +467,7 @@ void CBalloonManager::ShowCityBalloon(int city, SBalloonPoint mouse) {
     if (BalloonCaptionShown()) return;
     screen.m_CityInfoWin.SetCity(city);
     if (screen.m_CityInfoWin.suppressOpen == 0 && screen.switchOverride == 0) {
-        screen.m_CityInfoWin.Open();
-        screen.m_CityInfoWin.SetActive(false);
+        screen.m_CityInfoWin.SetVisible(true);
         screen.mainInfoOpened = 1;
     }
 }

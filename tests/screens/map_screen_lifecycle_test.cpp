@@ -45,7 +45,7 @@ TEST_F(MapScreenLifecycle, ClearLeavesNoInformationOrCommandWindowOpen) {
     CStrategyWinMgr& screen = GetStrategyWinMgr();
     screen.Init();
     screen.Open();
-    screen.m_CityInfoWin.Open();
+    screen.m_CityInfoWin.SetVisible(true);
     screen.m_GunzeiInfoWin.Open();
     screen.m_CitySonotaCmdWin.Open();
     screen.m_PlayerCmdWin.Open();

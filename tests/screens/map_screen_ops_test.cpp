@@ -60,7 +60,7 @@ TEST_F(MapScreenOps, FocusingACityHidesThePlacesAndLeavingItShowsTheHudAgain) {
     EXPECT_TRUE(screen.m_OnMapInfoShown);
     EXPECT_FALSE(screen.m_HudShownA);
 
-    screen.m_CityInfoWin.Open();
+    screen.m_CityInfoWin.SetVisible(true);
     screen.SetFocusCity(60);
     EXPECT_FALSE(screen.m_CityFocusOn);
     EXPECT_EQ(g_CityFocusOn, 0);
