@@ -13,6 +13,7 @@
 #include "stage/overlay/balloon_manager.h"
 #include "tests/app/headless_input_window.h"
 #include "tests/screens/map_fixture.h"
+#include "ui/prims/draw_context.h"
 #include "ui/toolkit/input_state.h"
 
 namespace zorel::test {
@@ -216,6 +217,49 @@ TEST_F(MapPlatesPointingTest, HoveredPlatesAreDrawnLast) {
     EXPECT_EQ(order, hover);
     EXPECT_FALSE(ComparePlateDrawOrder(nullptr, &plates[1]));
     EXPECT_FALSE(ComparePlateDepth(&plates[1], nullptr));
+}
+
+// The placed plates are queued on the 2-D list in the drawing order, the hovered one last; with
+// the information layer switched off nothing is queued, unless a selection window is open.
+TEST_F(MapPlatesPointingTest, TheScreenQueuesThePlacedPlatesHoveredLast) {
+    Prim2DContext context;
+    Prim2DContext* const saved = g_Prim2DContext;
+    g_Prim2DContext = &context;
+    SetZoom(3);
+    Screen().UpdateOnMapInfoWins();
+    COnMapCityInfoWinBase& hovered = CityPlate(World::kLuoyang);
+    hovered.SetHovered(true);
+    // The plates in the order their prims were queued.
+    const auto queued = [&context] {
+        std::vector<const void*> order;
+        for (int i = 0; i < context.RangeCount(); ++i) order.push_back(context.Entry(i).first);
+        return order;
+    };
+    Screen().DrawOnMapInfoWins();
+    const std::vector<const void*> order = queued();
+    const auto at = [&order](const CStrategyInfoWindow& plate) {
+        return std::find(order.begin(), order.end(), static_cast<const void*>(&plate.prims.fill)) - order.begin();
+    };
+    const int placed = Screen().m_ShownCityCount + Screen().m_ShownTownCount + Screen().m_ShownGateCount +
+                       Screen().m_ShownGunzeiCount;
+    EXPECT_EQ(static_cast<int>(order.size()), placed + 1) << "every placed plate and the officer's";
+    for (int i = 0; i < Screen().m_ShownCityCount; ++i) {
+        const COnMapCityInfoWinBase& plate = *Screen().m_ShownCityWins[static_cast<std::size_t>(i)];
+        if (&plate == &hovered) continue;
+        EXPECT_LT(at(plate), at(hovered)) << plate.CityId();
+    }
+    // Farther plates (greater depth) come first: Xinye lies lower on the screen than Xuchang.
+    EXPECT_LT(at(CityPlate(World::kXinye)), at(CityPlate(World::kXuchang)));
+    context.EmptyDrawList();
+
+    Screen().m_InfoLayerOff = true;
+    Screen().DrawOnMapInfoWins();
+    EXPECT_EQ(context.RangeCount(), 0);
+    Screen().m_SelectionOpen = true;
+    Screen().DrawOnMapInfoWins();
+    EXPECT_EQ(context.RangeCount(), static_cast<int>(order.size()));
+    context.EmptyDrawList();
+    g_Prim2DContext = saved;
 }
 
 }  // namespace
