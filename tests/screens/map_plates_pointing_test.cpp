@@ -7,8 +7,12 @@
 #include <vector>
 
 #include "data/game.h"
+#include "engine/system/system.h"
 #include "march/gunzei_func.h"
+#include "march/road_graph.h"
 #include "march/target_func.h"
+#include "platform/headless/input_feed.h"
+#include "platform/input.h"
 #include "screens/strategy_screen.h"
 #include "stage/overlay/balloon_manager.h"
 #include "tests/app/headless_input_window.h"
@@ -182,6 +186,40 @@ TEST_F(MapPlatesPointingTest, TheArmyListsRowPointsItsArmy) {
     EXPECT_TRUE(ArmyPlate(Map::kHostileArmyB).IsHovered());
     EXPECT_TRUE(ArmyPlate(Map::kHostileArmyB).IsPressed());
     EXPECT_FALSE(ArmyPlate(Map::kFriendlyArmyB).IsHovered());
+}
+
+// While a road node is the pointed target, Enter picks it: the answer is the plate in front
+// under the pointer (a locked one, which leaves the node pointed), and nothing without Enter.
+TEST_F(MapPlatesPointingTest, EnterOnAPointedRoadNodeAnswersTheFrontPlate) {
+    // The keyboard's device wants the graphics library's system object.
+    std::vector<std::uint8_t> block(std::size_t{256} << 10);
+    vhgl::S_SYSTEM_PARAMS params;
+    params.fileSystem = {{0, 0, 0, 0, 0, 0}};
+    vhgl::CDX9System* system = vhgl::CreateSystem(block.data(), block.size(), &params);
+    ASSERT_NE(system, nullptr);
+    input_.Close();
+    ASSERT_TRUE(input_.Open("map plates"));
+    mouse_ = GetMouseState();
+    ASSERT_NE(FindPadState()->Device(), nullptr);
+    SetZoom(3);
+    Screen().UpdateOnMapInfoWins();
+    COnMapCityInfoWinBase& plate = CityPlate(World::kChenliu);
+    plate.selectionLock = 1;
+    const auto [x, y] = Middle(plate);
+    CNode* node = GetNode(World::kChenliu);
+    ASSERT_NE(node, nullptr);
+    for (const bool enter : {false, true}) {
+        GetBalloonManager().current = STargetRef::Node(node);
+        if (enter) platform::HeadlessInput::PushKey(platform::kKeyEnter, true);
+        RefreshInputStates();
+        Hover(x, y);
+        EXPECT_EQ(Screen().FindClickedPlate(nullptr), enter ? &plate : nullptr) << enter;
+        EXPECT_EQ(Pointed().GetNodePtr(), node) << enter;
+    }
+    platform::HeadlessInput::PushKey(platform::kKeyEnter, false);
+    RefreshInputStates();
+    input_.Close();
+    system->Release();
 }
 
 // With the on-map information layer switched off nothing is found, unless a map-target
