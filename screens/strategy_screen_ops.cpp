@@ -190,7 +190,10 @@ void CStrategyWinMgr::SetFocusCity(int city) {
         m_CityInfoWin.viewByte = 0;
         m_CityInfoWin.Refresh();
         const bool playerAway = player != nullptr && player->GetLocationKind() == 2;
-        if (!playerAway && m_CityInfoWin.suppressOpen == 0 && m_HeaderWin.IsVisible()) m_CityInfoWin.Open();
+        if (!playerAway && m_CityInfoWin.suppressOpen == 0 && m_HeaderWin.IsVisible()) {
+            m_CityInfoWin.Open();
+            m_CityInfoWin.SetActive(false);
+        }
     }
     SetMapHudShown(false);
     m_OnMapInfoShown = true;
@@ -203,7 +206,10 @@ void CStrategyWinMgr::ShowCityInfoWin(bool show) {
         m_FocusTarget = GetPlaceFunc(static_cast<std::uint32_t>(m_FocusCity));
         if (IsOpsCity(m_FocusCity)) {
             m_CityInfoWin.SetCity(m_FocusCity, 0, 1, 1);
-            if (m_HeaderWin.IsVisible()) m_CityInfoWin.Open();
+            if (m_HeaderWin.IsVisible()) {
+                m_CityInfoWin.Open();
+                m_CityInfoWin.SetActive(false);
+            }
         }
         return;
     }
