@@ -474,9 +474,15 @@ const void* CStrategyWinMgr::GetPointedTargetRecord() const {
 
 CStrategyInfoWindow* CStrategyWinMgr::FindClickedPlate(bool* firstArmy) {
     if (m_InfoLayerOff && !m_SelectionOpen) return nullptr;
+    // The mouse as this frame found it: pointing a plate may open a window that reads the input
+    // states again.
     const CMouseState* mouse = FindMouseState();
-    const int mx = mouse != nullptr ? PlateTruncate(mouse->x) : -1;
-    const int my = mouse != nullptr ? PlateTruncate(mouse->y) : -1;
+    const bool hasMouse = mouse != nullptr;
+    const int mx = hasMouse ? PlateTruncate(mouse->x) : -1;
+    const int my = hasMouse ? PlateTruncate(mouse->y) : -1;
+    const bool clicked = hasMouse && mouse->IsClick(kMouseLeft);
+    const bool held = hasMouse && (mouse->held & kMouseLeft) != 0;
+    const bool enter = ArePadButtonsPressed(kPlateEnterButton);
     const CGunzeiListWinBase& list = m_GunzeiListWin;
     int listArmy = -1;
     if (list.highlightedRow >= 0 && list.highlightedRow < static_cast<int>(list.rows.size())) {
@@ -557,15 +563,15 @@ CStrategyInfoWindow* CStrategyWinMgr::FindClickedPlate(bool* firstArmy) {
         if (firstArmy != nullptr) *firstArmy = true;
         return front;
     }
-    if (mouse != nullptr && front != nullptr) {
-        if (mouse->IsClick(kMouseLeft) && front->IsEnabled() && front->HitTest(mx, my)) {
+    if (hasMouse && front != nullptr) {
+        if (clicked && front->IsEnabled() && front->HitTest(mx, my)) {
             front->SetPressed(false);
             return front;
         }
-        if ((mouse->held & kMouseLeft) != 0) front->SetPressed(true);
+        if (held) front->SetPressed(true);
     }
     // A pointed road node is picked with the Enter button: the answer is the front plate.
-    if (balloons.current.Kind() == TargetKind::GraphNode && ArePadButtonsPressed(kPlateEnterButton)) return front;
+    if (balloons.current.Kind() == TargetKind::GraphNode && enter) return front;
     return nullptr;
 }
 

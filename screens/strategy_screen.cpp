@@ -480,14 +480,6 @@ void RunStartOfPlayGuidance(bool heroStoryGame) {
     }
 }
 
-bool AreBushouCitiesSet(int officerA, int officerB) {
-    const CGame& game = GetGameData();
-    const auto cityByte = [&game](int id) {
-        return static_cast<unsigned>(id) < CBushou::kCount ? game.bushous[static_cast<std::size_t>(id)].cityId : 0xFF;
-    };
-    return cityByte(officerA) != 0 && cityByte(officerB) != 0;
-}
-
 void ResetStrategyScreen() {
     if (g_screenHolder) g_screenHolder->m_HeaderWin.timeControl.RemoveFromFrame();
     g_screenHolder.reset();

@@ -449,9 +449,6 @@ void ResumePlayerPlace(int locationKind);
 // layers on again; in a hero-story game it also clears FreshStartFlag and the start counter.
 void RunStartOfPlayGuidance(bool heroStoryGame);
 
-// The pairing test of a command's participants: neither officer's city byte is 0.
-[[nodiscard]] bool AreBushouCitiesSet(int officerA, int officerB);
-
 // For tests: the screen and the flags back to the start.
 void ResetStrategyScreen();
 
