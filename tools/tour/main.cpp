@@ -21,6 +21,7 @@
 // without its back, a slot line, a line's texts and portrait, the scroll bar or the close button.
 // Exit code 0 when every screen was pictured whole, 1 otherwise.
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -44,6 +45,8 @@
 #include "data/environment.h"
 #include "data/force_color.h"
 #include "data/game.h"
+#include "march/figures/formation_figures.h"
+#include "march/figures/gunzei_formation.h"
 #include "march/gunzei_func.h"
 #include "rules/bushou_getters.h"
 #include "rules/player.h"
@@ -96,6 +99,7 @@ constexpr const char* kComment = "tour";
 // looked at that must show its force's colour.
 constexpr int kArmySettleFrames = 20;
 constexpr int kArmyPixels = 30;
+constexpr double kHalfTurn = 3.14159265358979323846;
 
 // The screens of the tour, in the order the player meets them.
 enum class Screen {
@@ -506,6 +510,20 @@ void StepPlayer() {
 constexpr float kFirstCityX = 60000 * kGridUnit;
 constexpr float kFirstCityZ = 60000 * kGridUnit;
 
+// The camera's turn at zoom level 0 over the point that puts its eye in front of figures facing
+// the yaw (the way their force-coloured fronts show), found by placing the camera both ways round.
+double YawFacing(const vhgl::S_VECTOR4& at, float figureYaw) {
+    for (const double yaw : {static_cast<double>(figureYaw), static_cast<double>(figureYaw) + kHalfTurn}) {
+        CView& view = GetMainView();
+        GetStage().cameraCtrl.MoveToNow(vhgl::S_VECTOR4{at.x, 0.0f, at.z, 1.0f}, GetZoomLevelDistance(0), yaw);
+        (void)GetStage().cameraCtrl.Update(view);
+        view.UpdateMatrices();
+        const float front = (view.eye.x - at.x) * std::sin(figureYaw) + (view.eye.z - at.z) * std::cos(figureYaw);
+        if (front > 0.0f) return yaw;
+    }
+    return 0.0;
+}
+
 // The first pass on the map: the player zooms out over the whole land (zoom level 4, over the
 // middle of the map) and the map is pictured once the camera stands; then close over the first
 // city (zoom level 1), pictured the same way; then the system menu, worked until the load window
@@ -540,7 +558,8 @@ void AfterPass() {
     }
     if (g_tour.at == Screen::MapArmies) {
         // Armies of three forces set off out of their rulers' cities, as the driver's march script
-        // launches them; the player looks at the first from near by (zoom level 1, looking north).
+        // launches them; the player looks at the first from near by (zoom level 0), at its soldiers'
+        // fronts.
         const CGame& game = GetGameData();
         const int day = game.GetDayCount();
         const int hour = game.state.hour;
@@ -550,13 +569,16 @@ void AfterPass() {
             const CGunzeiFunc* army = GetGunzeiFunc(static_cast<std::uint32_t>(g_tour.armies.front().army));
             const CBushou& leader = game.bushous[static_cast<std::size_t>(g_tour.armies.front().officer)];
             const int force = GetBushouForceId(&leader);
-            if (army != nullptr && army->IsActive() && force >= 0 && force < CForce::kCount) {
+            if (army != nullptr && army->IsActive() && army->figure != nullptr && force >= 0 && force < CForce::kCount) {
                 g_tour.armyColour = GetForceColor(game.forces[static_cast<std::size_t>(force)].colorId, 255);
                 SGridPoint p;
                 army->GetPosition(&p.x, &p.z);
                 vhgl::S_VECTOR4 world{};
                 GridToWorldPosition(&world, p);
-                GetStage().cameraCtrl.MoveToNow(vhgl::S_VECTOR4{world.x, 0.0f, world.z, 1.0f}, GetZoomLevelDistance(1), 0.0);
+                GetStage().cameraCtrl.MoveToNow(vhgl::S_VECTOR4{world.x, 0.0f, world.z, 1.0f}, GetZoomLevelDistance(0),
+                                                YawFacing(world, GetHeadingYaw(army->figure->displayHeading)));
+                // The pointer off the army, so that no balloon covers it.
+                Player().QueueMove(GetScreenWidth() - 40, GetScreenHeight() - 40);
                 // Its point on the screen once the camera stands (the figures fade in meanwhile).
                 for (int i = 0; i < kArmySettleFrames && RunFrame() == 0; ++i) {
                 }

@@ -202,6 +202,9 @@ void LookAtReferences() {
         if (look.off != 0 || GetStage().cameraCtrl.ZoomLevel() != level) look.picture = KeepFrame(g_scene.frame, name);
         g_scene.references.push_back(look);
     }
+    // Back near, where the clock runs.
+    GetStage().cameraCtrl.MoveToNow(vhgl::S_VECTOR4{CCameraCtrl::kOverviewCentreX, 0.0f, CCameraCtrl::kOverviewCentreZ, 1.0f},
+                                    GetZoomLevelDistance(1), 0.0);
 }
 
 // The world point of an army on the map.
