@@ -76,7 +76,7 @@ int IssuerSuperior(const CBushou& b) {
     return issuer < 0 ? kNoTouyouOfficer : GetBushouSuperiorId(issuer, false);
 }
 
-bool IsSilent() { return GetStrategyWinMgr().state == kSilentScreenState; }
+bool IsSilent() { return GetStrategyWinMgr().messageState == kSilentScreenState; }
 
 void Args(int a, int b) {
     CMessageManager& m = GetMessageManager();

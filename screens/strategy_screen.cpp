@@ -1,4 +1,4 @@
-// The strategic-map screen as the strategy loop drives it (provisional; see strategy_screen.h).
+// The strategic-map screen object: construction, set-up and clearing, opening and closing.
 #include "screens/strategy_screen.h"
 
 #include <algorithm>
@@ -16,6 +16,8 @@ bool MapIntroPending = false;
 bool FreshStartFlag = false;
 int PlayStartCounter = 0;
 bool g_MapMarkerAnimOn = true;
+std::uint8_t g_CityFocusOn = 0;
+CStrategyWinMgr* g_StrategyScreen = nullptr;
 
 namespace {
 
@@ -33,7 +35,16 @@ constexpr int kClockTop = 4;
 
 }  // namespace
 
+CStrategyWinMgr::CStrategyWinMgr() {
+    m_TownInfoWin.visible = 0;
+    width = GetScreenWidth();
+    height = GetScreenHeight();
+}
+
+CStrategyWinMgr::~CStrategyWinMgr() = default;
+
 void CStrategyWinMgr::Init() {
+    if (g_StrategyScreen == nullptr) g_StrategyScreen = this;
     if (!initialised) GetBalloonManager().Init();
     initialised = true;
 }
@@ -46,6 +57,7 @@ void CStrategyWinMgr::ReleaseWaitingCursorMarker() {
 }
 
 void CStrategyWinMgr::Clear() {
+    g_StrategyScreen = nullptr;
     if (initialised) GetBalloonManager().Clear();
     initialised = false;
     handlers = {};

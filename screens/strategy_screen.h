@@ -1,9 +1,11 @@
-// The strategic-map screen as the strategy loop drives it: the screen object with its clock
-// control and handler slots, the on-map windows, the main command bar, the start-of-play
-// presentation, and the flags that the loop, the screen and the command drivers share.
-//
-// Provisional: until the screen is built it has no windows; each part keeps only the state that
-// its callers read back, and the main command bar is never clicked. Main thread only.
+// The strategic-map screen: the one screen-sized control that stands over the 3-D map while a
+// game is played. It holds every window shown over the map by value (the header with the clock,
+// the system buttons, the main command bar, the mission letters, the minimap, the event log, the
+// guides, the army list, the main information windows, the on-map command windows and one plate
+// over each city, town, gate and army) and the state they share: the focused city, the screen
+// mode, the info hold a map click starts, the popup of the moment and the figures the target
+// windows follow. The strategy loop sets it up, opens and closes it and clears it; other code
+// reaches it through its global pointer. Main thread only.
 #pragma once
 
 #include <array>
@@ -12,10 +14,22 @@
 #include <functional>
 #include <vector>
 
+#include "march/target_ref.h"
 #include "screens/command_plans.h"
+#include "screens/map_command_windows.h"
+#include "screens/map_hud_windows.h"
+#include "screens/on_map_plates.h"
 #include "screens/provisional_balloon_windows.h"
+#include "ui/prims/prim.h"
 #include "ui/toolkit/anime_window.h"
 #include "ui/toolkit/time_control.h"
+
+class CArtificialObject;
+class CArtificialObjectManager;
+class CEffectSlot;
+class CGunzeiFunc;
+class CTargetFunc;
+class CView;
 
 // Set at a fresh start of play; read by the screen object and the main command bar.
 extern bool MapIntroPending;
@@ -26,26 +40,12 @@ extern int PlayStartCounter;
 // The map's marker animation switch, read by the army display and the screen; cleared while the
 // change of season is shown over the map.
 extern bool g_MapMarkerAnimOn;
+// A city is focused on the map (mirrors the screen's own flag).
+extern std::uint8_t g_CityFocusOn;
 
-// The clock display's speed codes (speed 0-2 as 91-93).
+// The clock display's speed codes (speed 0-2 as 91-93; 94 holds the clock).
 inline constexpr int kClockCodeFirst = 91;
-
-// The guide that points the cursor from one control to another. Until the screen has controls
-// it keeps the last pair of targets it was given (a control id and a panel index).
-class CCursorGuide {
-public:
-    void SetTargets(int fromControl, int toPanel) {
-        from = fromControl;
-        to = toPanel;
-        ++calls;
-    }
-    int from = -1;
-    int to = -1;
-    int calls = 0;
-};
-
-// The minimap window of the map screen. Provisional: a plain window.
-class CMinimapWinBase : public CCmnWindow {};
+inline constexpr int kClockCodeHold = 94;
 
 // An on-map information window as the map balloons ask of it: shown, and its own suppress byte.
 struct SOnMapWindowState {
@@ -90,29 +90,246 @@ inline constexpr int kScreenModeSelectCity = 32;
 inline constexpr int kScreenModeSelectTown = 33;
 inline constexpr int kScreenModeSelectMove = 34;
 
-class CStrategyWinMgr {
+// The counts of the screen's plates.
+inline constexpr std::size_t kMapCityPlates = 60;
+inline constexpr std::size_t kMapTownPlates = 300;
+inline constexpr std::size_t kMapGatePlates = 20;
+inline constexpr std::size_t kMapArmyPlates = 1000;
+// Unit-figure slots a target window may follow: 0 to 15659.
+inline constexpr int kMapFigureSlots = 15660;
+
+// A city label's rectangle as the spreading moves it.
+struct SLabelRect {
+    float x = 0.0f;
+    float y = 0.0f;
+    float z = 0.0f;
+    float w = 0.0f;
+};
+
+// The rubber-band frame of an army drag selection.
+struct SMapDragFrame {
+    bool shown = false;
+    std::int32_t x = 0;
+    std::int32_t y = 0;
+    std::int32_t width = 0;
+    std::int32_t height = 0;
+    CPrimBoxLine box;
+};
+
+// The state of the counted map selection: its depth, whether the camera was saved, the city
+// focused at its start, a flag and the saved camera.
+struct SMapSelectState {
+    std::int32_t depth = 0;
+    bool saved = false;
+    std::int32_t city = -1;
+    bool flag = false;
+    std::array<float, 16> camera{};
+};
+
+template <class T>
+using MapPlate = CCmnInitAnimeWindowWithoutControl<T>;
+
+class CStrategyWinMgr : public CCmnControl {
 public:
     using Handler = std::function<void()>;
     static constexpr int kHandlerSlots = 6;
 
-    // Set-up from the strategy loop's control, and its tear-down (the map balloons' windows with
-    // them).
+    CStrategyWinMgr();
+    ~CStrategyWinMgr() override;
+    CStrategyWinMgr(const CStrategyWinMgr&) = delete;
+    CStrategyWinMgr& operator=(const CStrategyWinMgr&) = delete;
+
+    // Lifecycle: set up when the strategy loop object is built, cleared when it is destroyed;
+    // opened when the strategy frame starts, closed when the loop ends or a field battle starts.
     void Init();
     void Clear();
-    // Shown on window layer 1 with its windows open; hidden and off its layer.
-    void ShowScreen();
-    void HideScreen();
-    void SetMapHudShown(bool shown) { hudShown = shown; }
-    // Codes 91-93 set the clock control's speed and clear its hold (the stopped look) and
-    // counter; 94 sets the hold and clears the counter; other codes change nothing.
+    void Open();
+    void Close();
+
+    // The per-frame operations the current frame calls through window layer 1.
+    void Update() override;
+    void Draw() override;
+    void DrawPass() override;
+    void Input() override;
+
+    // Clock and panels.
+    // 91-93 set the clock's speed and clear its hold and counter; 94 holds it and clears the
+    // counter; other codes change nothing.
     void SetClockSpeed(int code);
-    [[nodiscard]] bool IsClockPaused() const { return timeControl.button.stopped != 0; }
-    [[nodiscard]] int ClockCode() const { return timeControl.speedCode; }
-    // The clock control's notify handler: the clock button calls handler slot 0, a speed button
-    // sets the clock's speed; then the control takes the speed back.
+    void SyncClockWithZoom();
+    void ReleaseClockButton();
+    void ShowSidePanels(bool show);
+    [[nodiscard]] bool IsMainCmdWinShown() const;
+    [[nodiscard]] bool IsKeyGuideShown() const;
+    // Types 0-14 guide a button of the command bar; any other type none (-1).
+    void SetMainCmdGuide(int type);
+
+    // On-map plates and the HUD.
+    void ShowOnMapInfoWins(bool show);
+    void SetMapHudShown(bool show);
+    [[nodiscard]] bool IsCityInfoWinShown(int id) const;
+    [[nodiscard]] bool IsTownInfoWinShown(int id) const;
+    [[nodiscard]] bool IsGateInfoWinShown(int id) const;
+    void SetSelectionLock(std::uint8_t flag);
+    void UnlockCityInfoWin(int id);
+    void UnlockTownInfoWin(int id);
+    void UnlockGateInfoWin(int id);
+    void SetGunzeiInfoWinLock(int armyId, std::uint8_t value);
+    void SetEndingFlag(std::uint8_t flag);
+
+    // Focus, information windows and popups.
+    void CloseInfoWindows();
+    void SetFocusCity(int city);
+    void ShowCityInfoWin(bool show);
+    void ClosePopupAndInfo();
+    [[nodiscard]] SViewRect GetOpenCmdWinRect() const;
+    void StartFollowPlayer();
+    void UpdateFollowPlayer();
+
+    // Selection support.
+    [[nodiscard]] bool IsCityPickMode(bool withMode20) const;
+    int MarkCityOfTarget(const STargetRef& target);
+    void UpdateMarkedCityWin();
+    void PressMarkedCityButton();
+    [[nodiscard]] bool IsPointedCityInOwnCities() const;
+    [[nodiscard]] CTargetFunc* GetPointedPlace() const;
+    [[nodiscard]] CGunzeiFunc* GetPointedArmy() const;
+
+    // The plates: placement, spreading, drawing and pointing.
+    void UpdateOnMapInfoWins();
+    void SpreadCityLabels(COnMapCityInfoWinBase** plates, int count);
+    [[nodiscard]] SLabelRect ClampLabelRect(const SLabelRect& rect, bool compact) const;
+    void DrawOnMapInfoWins();
+    // Updates the hovered plate and the pointed target; the plate clicked this frame or null.
+    CStrategyInfoWindow* FindClickedPlate(bool* firstArmy);
+    [[nodiscard]] const void* GetPointedTargetRecord() const;
+
+    // Map input.
+    void HandleMapInput();
+    [[nodiscard]] bool IsPointerOnCommandWindow(int x, int y) const;
+    void OnMapLeftClick();
+    void OnMapRightClick();
+    bool HandlePlateClick();
+
+    // Click targets and the overlap chooser.
+    bool ResolveClickTarget(STargetRef* target);
+    // False only when the chooser was shown and cancelled.
+    bool ChooseOverlappingTarget(STargetRef* target, CTargetFunc** place = nullptr);
+    [[nodiscard]] bool IsCityPlateShown(int id) const;
+    [[nodiscard]] bool IsTownPlateShown(int id) const;
+    [[nodiscard]] bool IsArmyPlateShown(int id) const;
+
+    // Click actions and the command windows' handlers.
+    void OpenCommandWindows(const STargetRef& target);
+    void AddClickedTarget(const STargetRef& target);
+    void OnCityCommandDone();
+    void OnCityOtherCommandDone();
+    void OnCitySubCommandDone();
+    void OnArmyCommandDone();
+    void OnArmyOtherCommandDone();
+    void OnArmyGroupCommandDone();
+    void OnPartyCommandDone();
+
+    bool m_Leaving = false;
+    CCmnAnimeWindowLeft<CHeaderInfoWinBase> m_HeaderWin;
+    CCmnAnimeWindowRight<CSystemButtonWinBase> m_SystemButtonWin;
+    CCmnAnimeWindowLeft<CBtnMainCmdBase> m_MainCmdWin;
+    CCmnAnimeWindowLeft<CNinmujouWinBase> m_NinmujouWin;
+    CCmnAnimeWindowRight<CMinimapWinBase> m_MinimapWin;
+    CCmnInitAnimeWindowLeft<CMainJishouLogWinBase> m_JishouLogWin;
+    CCmnAnimeWindow<CKeyGuideWinBase> m_KeyGuideWin;
+    CCursorGuide m_CursorGuide;
+    CCmnInitAnimeWindowLeft<CMainLineNaviWinBase> m_LineNaviWin;
+    std::int32_t m_RightPressX = -1;
+    std::int32_t m_RightPressY = -1;
+    bool m_RightDragged = false;
+    bool m_InfoPending = false;
+    bool m_SubWinOpen = false;
+    bool m_TargetPickActive = false;
+    bool m_CityFocusOn = false;
+    std::int32_t m_FocusCity = 0;
+    bool m_OnMapInfoShown = false;
+    bool m_InfoLayerOff = false;
+    bool m_HudShownA = false;
+    bool m_HudShownB = false;
+    bool m_HudShownC = false;
+    bool m_KeepHudHidden = false;
+    std::int32_t m_ScreenMode = 0;
+    // The plans of the transfer order, the redistribution and the corps organisation: each
+    // command builds its own when it starts and it stays until the next build.
+    CIdouMeireiPlan m_IdouPlan;
+    CSaibunpaiCityList m_SaibunpaiList;
+    CGundanHenseiPlan m_HenseiPlan;
+    std::int32_t m_ClickMode = 0;
+    std::int32_t m_NextClickMode = 0;
+    float m_LastPointerX = 0.0f;
+    float m_LastPointerY = 0.0f;
+    CTargetFunc* m_FocusTarget = nullptr;
+    std::vector<STargetRef> m_PickList;
+    std::int32_t m_ShownCityCount = 0;
+    std::int32_t m_ShownTownCount = 0;
+    std::int32_t m_ShownGunzeiCount = 0;
+    std::int32_t m_ShownGateCount = 0;
+    std::array<MapPlate<COnMapCityInfoWinBase>, kMapCityPlates> m_CityInfoWins;
+    std::array<MapPlate<COnMapTownInfoWinBase>, kMapTownPlates> m_TownInfoWins;
+    std::array<MapPlate<COnMapGateInfoWinBase>, kMapGatePlates> m_GateInfoWins;
+    std::array<MapPlate<COnMapGunzeiInfoWinBase>, kMapArmyPlates> m_GunzeiInfoWins;
+    std::array<COnMapCityInfoWinBase*, kMapCityPlates> m_ShownCityWins{};
+    std::array<COnMapTownInfoWinBase*, kMapTownPlates> m_ShownTownWins{};
+    std::array<COnMapGateInfoWinBase*, kMapGatePlates> m_ShownGateWins{};
+    std::array<COnMapGunzeiInfoWinBase*, kMapArmyPlates> m_ShownGunzeiWins{};
+    MapPlate<COnMapBushouInfoWinBase> m_BushouInfoWin;
+    CCmnInitAnimeWindow<CTargetShuuketsuWinBase> m_MusterTargetWin;
+    CCmnInitAnimeWindow<CTargetShutsujinWinBase> m_SortieTargetWin;
+    CCmnInitAnimeWindowLeft<CGunzeiListWinBase> m_GunzeiListWin;
+    std::array<std::uint8_t, 2> m_GunzeiListFlags{};
+    CCmnInitAnimeWindowRight<CMainCityInfoWinBase> m_CityInfoWin;
+    CMainTownInfoWin m_TownInfoWin;
+    CMainGunzeiInfoWin m_GunzeiInfoWin;
+    COnMapCityCommandWin m_CityCmdWin;
+    COnMapCitySonotaCommandWin m_CitySonotaCmdWin;
+    COnMapCitySubCommandWin m_CitySubCmdWin;
+    COnMapTownCommandWin m_TownCmdWin;
+    COnMapGunzeiCommandWin m_GunzeiCmdWin;
+    COnMapGunzeiSonotaCommandWin m_GunzeiSonotaCmdWin;
+    COnMapGunzeiGroupCommandWin m_GunzeiGroupCmdWin;
+    COnMapPlayerCommandWin m_PlayerCmdWin;
+    CCmnWindow* m_ChooserWin = nullptr;
+    bool m_CmdWinOpen = false;
+    CEffectSlot* m_PointerEffect = nullptr;
+    STargetRef m_PointerTarget;
+    std::int32_t m_MusterFigure = -1;
+    std::int32_t m_SortieFigure = -1;
+    std::array<float, 3> m_MusterPos{};
+    std::array<float, 3> m_SortiePos{};
+    bool m_PointerMarkerOn = false;
+    std::int32_t m_TownSelectIndex = -1;
+    std::array<std::uint8_t, 2> m_SubCmdMenuFlags{};
+    std::array<std::int32_t, 4> m_CouncilValues{-1, -1, -1, -1};
+    std::int32_t m_CmdValue = -1;
+    bool m_DebateMode = false;
+    bool m_CmdWinBusy = false;
+    bool m_SelectBusy = false;
+    std::int32_t m_BlinkCounter = 0;
+    std::int32_t m_SavedClockCode = 0;
+    CCmnWindow* m_SelectionWin = nullptr;
+    CCmnWindow* m_SelectionInfoWin = nullptr;
+    CCmnWindow* m_SelectionCaption = nullptr;
+    std::int32_t m_MarkedCity = 0;
+    std::int32_t m_MarkedCityWin = 0;
+    bool m_PlateClickOn = true;
+    bool m_CaptionBlank = false;
+    bool m_CitySelectRunning = false;
+    std::array<std::uint8_t, 2> m_ListFlags{};
+    CCmnWindow* m_PopupWin = nullptr;
+    CCmnControl* m_PopupOwner = nullptr;
+    bool m_SelectionOpen = false;
+    SMapDragFrame m_DragFrame;
+    SMapSelectState m_MapSelectState;
+
+    // Kept for the windows of later screens (the header and its clock code, the mission
+    // letters and their prompt, the command road, the map's furniture), which callers use today.
     void OnTimeControl();
-    void ShowCityInfoWin(bool on) { cityInfoShown = on; }
-    void CloseInfoWindows() { infoWindowsOpen = false; }
     void OpenMissionLetterWindow() { missionLetterOpen = true; }
     // Drops the pending mission-letter prompt (its marker and the two records it names).
     void ResetLetterPrompt() {
@@ -125,16 +342,35 @@ public:
     // The per-frame step: the pulse, and the map balloons (asked to pick again when the mouse
     // moved).
     void Step();
+    void ShowScreen();
+    void HideScreen();
+    [[nodiscard]] bool IsClockPaused() const { return timeControl.button.stopped != 0; }
+    [[nodiscard]] int ClockCode() const { return timeControl.speedCode; }
     // A cursor marker whose release had to wait for its busy slot is let go again.
     static void ReleaseWaitingCursorMarker();
-    // The target selection on the map. Provisional: answers from selectionAnswer and counts.
+    // The target selection on the map: answers from selectionAnswer and counts.
     bool RunTargetSelection(std::vector<int>* results, bool (*isTarget)(int), bool (*confirm)(int),
                             void (*onControl)(int), void (*onHover)(int), int kind, int presetCity);
-
+    CCmnAnimeWindowRight<CMinimapWinBase> minimap;
+    CCursorGuide cursorGuide;
+    CIdouMeireiPlan& idouPlan = m_IdouPlan;
+    CSaibunpaiCityList& saibunpaiList = m_SaibunpaiList;
+    CGundanHenseiPlan& henseiPlan = m_HenseiPlan;
+    bool hudShown = false;
+    int focusedCity = -1;
+    int pulseCounter = 0;
+    bool initialised = false;
+    bool shown = false;
+    std::int32_t mode = 0;
+    bool leaving = false;
+    bool infoPending = false;
+    bool covered = false;
+    bool cityInfoShown = false;
+    bool infoWindowsOpen = false;
+    bool infoWindowsHeld = false;
+    CTimeControl timeControl;
     // The officer of the last invitation (not asked again today), and the request the screen
     // opens next: its kind (14 a meeting with the officer) and officer; -1 none.
-    // Set while a debate runs as the map's own mode, under the map's rules of the shadows' reach.
-    std::uint8_t m_DebateMode = 0;
     int lastInvitationOfficer = -1;
     int pendingRequestKind = -1;
     int pendingRequestOfficer = -1;
@@ -145,12 +381,8 @@ public:
     int helpNoticeValue = 0;
     int noticeRebuilds = 0;
 
-    bool initialised = false;
-    bool shown = false;
     // The screen's state; in state 2 the rules leave their message boxes out and only write history.
-    int state = 0;
-    // The selection kind a selection window's open stored.
-    std::int32_t mode = 0;
+    int messageState = 0;
     // The mode the screen is to take up next: 13 when the player goes to a council himself; 0 none.
     std::int32_t pendingMode = 0;
     // Provisional: set while the player acts with a mission letter's special authority.
@@ -162,14 +394,8 @@ public:
     }
     int markedNode = -1;
     int markedNodeCity = -1;
-    // Provisional: the city selected on the map in map-focus mode (-1 none).
-    int focusedCity = -1;
-    CCmnAnimeWindowRight<CMinimapWinBase> minimap;
     bool selectionAnswer = false;
     int targetSelections = 0;
-    // The on-map windows are shown; covered while window layer 2 is switched off over them.
-    bool hudShown = false;
-    bool covered = false;
     // The display switch D2 (on when the screen is built, toggled by the map's system button 276)
     // and the override flag (set while a map-target selection window or the sortie dialog is open).
     std::uint8_t switchD2 = 1;
@@ -180,10 +406,6 @@ public:
     std::uint8_t switchD5 = 1;
     std::uint8_t switchD6 = 1;
     std::uint8_t switchOverride = 0;
-    bool leaving = false;
-    bool infoPending = false;
-    bool infoWindowsOpen = false;
-    bool infoWindowsHeld = false;
     bool missionLetterOpen = false;
     // The mission-letter prompt: its flag, value, marker and the two records it names.
     std::uint8_t letterPrompt = 0;
@@ -194,11 +416,6 @@ public:
     bool selectInfoRunning = false;
     // Holds the follow-rate bars' pulse counter at 0 while set.
     std::uint8_t juuzokuPulseHeld = 0;
-    // The screen's pulse, advanced by 2 a step and wrapped at 60: the army cards' blink phase.
-    int pulseCounter = 0;
-    // The clock control, on window layer 1 while the screen is shown.
-    CTimeControl timeControl;
-    bool cityInfoShown = false;
     // The two further panels beside the city panel, shown or hidden.
     std::array<bool, 2> sidePanelShown{};
     // A request to refresh the city information, with its counter.
@@ -234,7 +451,6 @@ public:
     int focusedPanel = 0;
     // The current frame's focused control, the guide's starting point.
     int focusedControl = -1;
-    CCursorGuide cursorGuide;
     // What the map balloons read and write (the override flag above is the map's overlay flag,
     // set while a map-target selection is in progress): the army-move flag while the army-move
     // selection window is open; the two opened flags are set when a balloon opens a main
@@ -265,13 +481,11 @@ public:
     // The mouse position of the last step; a move asks the balloons to pick again.
     int lastMouseX = -1;
     int lastMouseY = -1;
-    // The plans of the transfer order, the redistribution and the corps organisation; each
-    // command builds its own when it starts and it stays until the next build.
-    CIdouMeireiPlan idouPlan;
-    CSaibunpaiCityList saibunpaiList;
-    CGundanHenseiPlan henseiPlan;
 };
 
+[[nodiscard]] CStrategyWinMgr& GetStrategyWinMgr();
+// The screen of the running strategy loop: set by its set-up when none is, nulled by its clearing.
+extern CStrategyWinMgr* g_StrategyScreen;
 [[nodiscard]] CStrategyWinMgr& GetStrategyWinMgr();
 
 // The target of the map's place marker, when it is shown: its world position in out.
@@ -310,3 +524,16 @@ void RunStartOfPlayGuidance(bool heroStoryGame);
 
 // For tests: the screen, the bar and the flags back to the start.
 void ResetStrategyScreen();
+
+// Appends the visible models of the set that lie within the range of the view's target point
+// (flag 1: only those whose box is in view).
+void CollectPickModels(const CView& view, const CArtificialObjectManager& set, std::vector<CArtificialObject*>* out,
+                       float range, int flag);
+// The plates' orders: ascending depth key; and the drawing order (unhovered plates far to near,
+// then the hovered ones).
+[[nodiscard]] bool ComparePlateDepth(const CStrategyInfoWindow* a, const CStrategyInfoWindow* b);
+[[nodiscard]] bool ComparePlateDrawOrder(const CStrategyInfoWindow* a, const CStrategyInfoWindow* b);
+// Where a popup of the size goes near the desired point, off the map screen's bands and windows.
+[[nodiscard]] SViewPoint FitPopupPosition(int x, int y, int width, int height);
+// Run by the frame pump and every modal loop: latches the camera target under the pointer.
+void LatchCameraTarget();

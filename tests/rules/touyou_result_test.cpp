@@ -21,10 +21,10 @@ protected:
         std::map<int, std::string> formats;
         for (int id = 13000; id <= 13022; ++id) formats[id] = "o0 o1 o2 o3 i0 i1";
         Load(formats);
-        GetStrategyWinMgr().state = 0;
+        GetStrategyWinMgr().messageState = 0;
     }
     void TearDown() override {
-        GetStrategyWinMgr().state = 0;
+        GetStrategyWinMgr().messageState = 0;
         OfficerLifeTest::TearDown();
     }
 };
@@ -73,7 +73,7 @@ TEST_F(TouyouResultTest, NewsByCase) {
 
 TEST_F(TouyouResultTest, TheSilentScreenWritesOnlyHistory) {
     world.SetPlayer(W::kCao);
-    GetStrategyWinMgr().state = 2;
+    GetStrategyWinMgr().messageState = 2;
     ApplyTouyouResult(W::kWander, W::kXun, false, false);
     EXPECT_TRUE(TakeMessageLog().empty());
     EXPECT_EQ(History(), (Log{"13011 30 11 -1 -1 -1 -1"}));

@@ -1,0 +1,103 @@
+// The windows of the map screen's heads-up display that the screen holds by value: the header
+// with the game clock, the system buttons, the main command bar, the mission-letter window, the
+// minimap, the event log, the key guide, the cursor guide, the guidance window and the target
+// windows of a muster and a sortie order.
+//
+// Each is the least window its later screens build on: it opens, closes, shows and hides like any
+// window and keeps the few fields the map screen and its callers read. Main thread only.
+#pragma once
+
+#include <cstdint>
+
+#include "ui/toolkit/time_control.h"
+#include "ui/toolkit/window.h"
+
+// The header band: its clock control is the map screen's clock (speed codes 91 slow, 92 normal,
+// 93 fast; the button's stopped byte is the hold flag and its counter the clock's counter).
+class CHeaderInfoWinBase : public CCmnWindow {
+public:
+    // The clock joins the current frame at the right end of the band, and leaves it again.
+    void Open() override;
+    void Close() override;
+
+    CTimeControl timeControl;
+};
+
+// The system buttons; the screen hands it the header and the main city information window.
+class CSystemButtonWinBase : public CCmnWindow {
+public:
+    CCmnView* headerWin = nullptr;
+    CCmnView* cityInfoWin = nullptr;
+};
+
+// The main command bar: refreshed after every command; its guided button (-1 none) is set by the
+// event scripts.
+class CBtnMainCmdBase : public CCmnWindow {
+public:
+    // Refreshes what the bar shows when a refresh is allowed.
+    void Refresh() { ++refreshes; }
+    void RefreshSerifuPlates() {}
+    // Shown or hidden (the bar's own flag).
+    void Show(bool on) { SetVisible(on); }
+
+    std::int32_t guidedButton = -1;
+    bool refreshRequested = false;
+    bool refreshAllowed = true;
+    int refreshes = 0;
+};
+
+// The mission-letter window beside the command bar.
+class CNinmujouWinBase : public CCmnWindow {
+public:
+    // The slot a command window's mission button (279-288) chose; others are ignored.
+    void SelectSlot(int controlId) {
+        if (controlId >= 279 && controlId <= 288) selectedSlot = controlId - 279;
+    }
+    std::int32_t selectedSlot = -1;
+    // Cleared by the screen's set-up.
+    std::int32_t pendingSlot = 0;
+};
+
+// The minimap of the map screen.
+class CMinimapWinBase : public CCmnWindow {};
+
+// The event log down the left side: set up once, then shown and hidden.
+class CMainJishouLogWinBase : public CCmnWindow {
+public:
+    bool Init();
+};
+
+// The key guide: opened and closed with the screen; it shows no text.
+class CKeyGuideWinBase : public CCmnWindow {};
+
+// The guide that points the cursor from one control to another: it keeps the last pair of
+// targets it was given (a control id and a panel index).
+class CCursorGuide : public CCmnControl {
+public:
+    void SetTargets(int fromControl, int toPanel) {
+        from = fromControl;
+        to = toPanel;
+        ++calls;
+    }
+    int from = -1;
+    int to = -1;
+    int calls = 0;
+};
+
+// The guidance window: set up once, then shown and hidden.
+class CMainLineNaviWinBase : public CCmnWindow {
+public:
+    bool Init();
+};
+
+// The target window of a muster order, placed over the figure it follows.
+class CTargetShuuketsuWinBase : public CCmnWindow {
+public:
+    bool Init();
+};
+
+// The target window of a sortie order.
+class CTargetShutsujinWinBase : public CCmnWindow {
+public:
+    bool Init();
+};
