@@ -774,8 +774,12 @@ void OnHour(int hour) {
     LeavePlay(kFrameLeavePlay);
 }
 
-// The strategic-map screen as a player has it over the map: its on-map windows shown.
-void OpenDriverMapScreen() { GetStrategyWinMgr().SetMapHudShown(true); }
+// The strategic-map screen as a player has it over the map: its windows and its on-map plates shown.
+void OpenDriverMapScreen() {
+    CStrategyWinMgr& screen = GetStrategyWinMgr();
+    screen.SetMapHudShown(true);
+    screen.ShowOnMapInfoWins(true);
+}
 
 // A pass of the running clock drawn with the map screen open: the screen's on-map windows shown,
 // and the pointer moved on across the map (right and down, then back), as a player's hand wanders.
