@@ -85,6 +85,7 @@ constexpr int kMsClothR = 0xF4;
 constexpr int kMsClothG = 0xF0;
 constexpr int kMsClothB = 0xE4;
 constexpr int kMsMarkerTolerance = 16;
+constexpr int kMsMarkerSearch = 8;
 // The reference pictures: a grid of sampled colours, each channel within the tolerance.
 constexpr int kMsGridColumns = 16;
 constexpr int kMsGridRows = 9;
@@ -126,6 +127,7 @@ struct Scene {
     int markerDistance = 255;
     int bareMarkerDistance = 255;
     std::string markerPicture;
+    std::string markerSeen;
     std::string failure;
 };
 Scene g_scene;
@@ -243,7 +245,7 @@ const CGunzeiFunc* MarchingArmy() {
     for (const MarchLaunch& launch : g_scene.launches) {
         const CGunzeiFunc* army = GetGunzeiFunc(static_cast<std::uint32_t>(launch.army));
         const int force = GetBushouForceId(&game.bushous[static_cast<std::size_t>(launch.officer)]);
-        if (army == nullptr || !army->IsActive() || army->figure == nullptr || force < 0 || force >= CForce::kCount) continue;
+        if (army == nullptr || !army->IsActive() || force < 0 || force >= CForce::kCount) continue;
         g_scene.army = launch.army;
         g_scene.colorId = game.forces[static_cast<std::size_t>(force)].colorId;
         return army;
@@ -255,6 +257,12 @@ const CGunzeiFunc* MarchingArmy() {
 void LookAtFigures(const CGunzeiFunc& army) {
     const vhgl::S_VECTOR4 at = WorldOf(army);
     const UiColor colour = GetForceColor(static_cast<unsigned>(g_scene.colorId), 255);
+    // Near by first: the formation of an army the camera was far from is taken as it comes in view.
+    if (army.figure == nullptr && !LookAt(at.x, at.z, 0, 0.0)) return;
+    if (army.figure == nullptr) {
+        g_scene.failure = "army " + std::to_string(g_scene.army) + " has no formation with the camera over it";
+        return;
+    }
     const double yaw = YawFacing(at, GetHeadingYaw(army.figure->displayHeading));
     for (const bool shown : {false, true}) {
         ArmyMarkersShown = shown ? 1 : 0;
@@ -300,10 +308,22 @@ void LookAtMarker(const CGunzeiFunc& army) {
             g_scene.failure = "the army's point is off the screen at zoom 4";
             return;
         }
+        // The pixel nearest the tinted cloth round the cloth's middle (the sprite stands on the
+        // army's ground point, a few pixels from its point at height 0).
         const SPictureProbe probe = g_scene.frame.Probe();
         const int x = cx + static_cast<int>(std::lround(size.x * 0.08f));
         const int y = cy + static_cast<int>(std::lround(size.y * (0.43f - 0.5f)));
-        (shown ? g_scene.markerDistance : g_scene.bareMarkerDistance) = SPictureProbe::Distance(probe.At(x, y), cloth);
+        int best = 255;
+        for (int dy = -kMsMarkerSearch; dy <= kMsMarkerSearch; ++dy)
+            for (int dx = -kMsMarkerSearch; dx <= kMsMarkerSearch; ++dx)
+                best = std::min(best, SPictureProbe::Distance(probe.At(x + dx, y + dy), cloth));
+        (shown ? g_scene.markerDistance : g_scene.bareMarkerDistance) = best;
+        if (shown) {
+            char seen[96];
+            std::snprintf(seen, sizeof seen, "cloth %06x wanted near %d, %d (the army at %d, %d); there %06x", cloth & 0xFFFFFFu, x, y,
+                          cx, cy, probe.At(x, y) & 0xFFFFFFu);
+            g_scene.markerSeen = seen;
+        }
     }
     if (g_scene.markerDistance > kMsMarkerTolerance)
         g_scene.markerPicture = KeepFrame(g_scene.frame, "map_scene_scenario" + std::to_string(GetSetupScenario()) + "_marker");
@@ -423,7 +443,8 @@ TEST_P(MapSceneGlTest, TheMapShowsItsLandAndTheMarchingArmies) {
     EXPECT_GE(g_scene.figurePixels - g_scene.bareFigurePixels, kMsFigurePixels)
         << g_scene.figurePixels << " pixels round army " << g_scene.army << " show its force's colour, "
         << g_scene.bareFigurePixels << " without the figures, in " << g_scene.figurePicture;
-    EXPECT_LE(g_scene.markerDistance, kMsMarkerTolerance) << "army " << g_scene.army << "'s marker cloth in " << g_scene.markerPicture;
+    EXPECT_LE(g_scene.markerDistance, kMsMarkerTolerance)
+        << "army " << g_scene.army << "'s marker: " << g_scene.markerSeen << " in " << g_scene.markerPicture;
     EXPECT_GT(g_scene.bareMarkerDistance, 2 * kMsMarkerTolerance)
         << "the map under the marker already shows its cloth: the probe proves nothing (" << g_scene.markerPicture << ")";
 }
