@@ -15,7 +15,7 @@
 #include "rules/player.h"
 #include "rules/random.h"
 #include "rules/record_ids.h"
-#include "screens/strategy_screen.h"
+#include "screens/plate_support.h"
 #include "ui/computer_control.h"
 
 namespace {
@@ -461,7 +461,7 @@ void ListCommandParticipants(std::vector<CBushou*>& list, int officerId, bool to
     const int second = g == 0 ? unit.juushin[1] : g == 1 ? unit.juushin[2] : g == 4 ? other : unit.juushin[0];
     for (const int id : {unit.juushin[0], second}) {
         CBushou* o = Officer(id);
-        if (o != nullptr && AreBushouCitiesSet(id, other)) list.push_back(o);
+        if (o != nullptr && HaveNonzeroHomeCities(id, other)) list.push_back(o);
     }
 }
 

@@ -152,10 +152,6 @@ void CSaibunpaiCityList::Refresh() {
     changed = 0;
 }
 
-bool TestPostHolderPair(const CBushou* officer, const CBushou* holder) {
-    return officer != nullptr && holder != nullptr && officer->cityId != 0 && holder->cityId != 0;
-}
-
 bool SSaibunpaiCityEntry::IsGoldChanged() const {
     const CCity* c = city >= 0 && city < CCity::kCount ? FindCity(city) : nullptr;
     return c != nullptr && ClampAmount(c->kin) != gold;

@@ -12,10 +12,6 @@
 class CBushou;
 class CCity;
 
-// The map screen's test of an officer and the holder of a post under him: neither one's home-city
-// byte is 0 (a byte above 59 counts as not 0). False for a null officer.
-[[nodiscard]] bool TestPostHolderPair(const CBushou* officer, const CBushou* holder);
-
 struct IdouCityEntry {
     std::int32_t city = -1;
     std::int32_t actor = -1;         // the officer who gives the order

@@ -1,7 +1,9 @@
 // The information plates over the strategic map: one over each city, town, gate and army, and
 // one over the player's officer while he travels. The map screen holds every plate by value,
-// places the ones in view each frame and asks a plate for the record it shows and for that
-// record's map target. Main thread only.
+// places the ones in view each frame, draws them in its own order and finds the one under the
+// pointer itself, so a plate never joins a window layer: opening one only shows it. A plate asks
+// its record for what it shows: a frame in the force's flat colour with the place's or the
+// army's name, compact over a city at the farther zoom levels. Main thread only.
 #pragma once
 
 #include <array>
@@ -9,21 +11,32 @@
 #include <vector>
 
 #include "march/target_ref.h"
+#include "ui/sprites/on_map_plate_painters.h"
 #include "ui/toolkit/buttons.h"
 #include "ui/toolkit/window.h"
 
 // The base of the five plates: the record a plate shows and its map target.
 class CStrategyInfoWindow : public CCmnWindow {
 public:
+    CStrategyInfoWindow();
+
     // The game record the plate shows (a city, town, gate or army record); null when none.
     [[nodiscard]] virtual const void* GetRecord() const = 0;
     // The map target of that record; none when there is no record or no object for it.
     [[nodiscard]] virtual STargetRef GetMapTarget() const = 0;
 
-    // Set up once with the screen.
-    bool Init() { return true; }
-    // Shows the record again.
-    virtual void Refresh() {}
+    // Set up once with the screen: on the on-map information layer, enabled, hidden.
+    bool Init();
+    // Shown and active (the screen draws it); hidden. Neither touches the window layers.
+    void Open() override;
+    void Close() override;
+    // Takes the record's target again.
+    virtual void Refresh() { target = GetMapTarget(); }
+    // Queues the plate while it is shown.
+    void Draw() override;
+
+    // The plate's size for a zoom level (0-5), which the placement sets before it places it.
+    virtual void SetZoomLevel(int level);
 
     // Placement order: set by the placement each frame, smaller in front.
     float depthKey = 0.0f;
@@ -33,7 +46,18 @@ public:
     std::uint8_t ending = 0;
     // The map target of the record shown.
     STargetRef target;
+    SOnMapPlatePrims prims;
+
+protected:
+    // The name shown and the force colour id (-1 none) of the record.
+    [[nodiscard]] virtual const char* PlateName() const = 0;
+    [[nodiscard]] virtual int PlateColour() const = 0;
+    // Only the first character of the name fits.
+    bool compact_ = false;
 };
+
+// The on-map information layer, which every plate stands on.
+inline constexpr int kOnMapPlateLayer = 2;
 
 class COnMapCityInfoWinBase : public CStrategyInfoWindow {
 public:
@@ -41,6 +65,8 @@ public:
     [[nodiscard]] const void* GetRecord() const override;
     [[nodiscard]] STargetRef GetMapTarget() const override;
     [[nodiscard]] int CityId() const { return cityId_; }
+    // Full size up to zoom level 3, a label at 4 and a compact label at 5.
+    void SetZoomLevel(int level) override;
     // Taken down with the screen: a sub-control hidden, the cached drawing released.
     void HideSubControl() {}
     void ReleaseCachedBuffers() {}
@@ -49,6 +75,10 @@ public:
     std::uint8_t selectionLock2 = 0;
     // The plate's two command buttons (the selection runs' plate buttons).
     std::array<CCmnButton, 2> cmdButtons{};
+
+protected:
+    [[nodiscard]] const char* PlateName() const override;
+    [[nodiscard]] int PlateColour() const override;
 
 private:
     int cityId_ = -1;
@@ -60,6 +90,13 @@ public:
     [[nodiscard]] const void* GetRecord() const override;
     [[nodiscard]] STargetRef GetMapTarget() const override;
     [[nodiscard]] int TownId() const { return townId_; }
+    // The step run before the screen places its plates each frame: the shared list is filled
+    // anew (the town plates keep nothing in it of their own yet).
+    static void PrepareFrame();
+
+protected:
+    [[nodiscard]] const char* PlateName() const override;
+    [[nodiscard]] int PlateColour() const override;
 
 private:
     int townId_ = -1;
@@ -72,6 +109,10 @@ public:
     [[nodiscard]] STargetRef GetMapTarget() const override;
     [[nodiscard]] int GateId() const { return gateId_; }
 
+protected:
+    [[nodiscard]] const char* PlateName() const override;
+    [[nodiscard]] int PlateColour() const override;
+
 private:
     int gateId_ = -1;
 };
@@ -82,8 +123,13 @@ public:
     [[nodiscard]] const void* GetRecord() const override;
     [[nodiscard]] STargetRef GetMapTarget() const override;
     [[nodiscard]] int ArmyId() const { return armyId_; }
+    void SetZoomLevel(int level) override;
     void HideSubControl() {}
     void ReleaseCachedBuffers() {}
+
+protected:
+    [[nodiscard]] const char* PlateName() const override;
+    [[nodiscard]] int PlateColour() const override;
 
 private:
     int armyId_ = -1;
@@ -95,9 +141,14 @@ public:
     void SetRecord(int armyId) { armyId_ = armyId; }
     [[nodiscard]] const void* GetRecord() const override;
     [[nodiscard]] STargetRef GetMapTarget() const override;
+    [[nodiscard]] int ArmyId() const { return armyId_; }
 
-    // Keeps the plate shown while set.
+    // While set, the placement leaves the plate shown or hidden as it is.
     std::uint8_t visibilityHold = 0;
+
+protected:
+    [[nodiscard]] const char* PlateName() const override;
+    [[nodiscard]] int PlateColour() const override;
 
 private:
     int armyId_ = -1;
@@ -105,3 +156,6 @@ private:
 
 // The town plates the preparation step found this frame; the screen empties it after placing them.
 [[nodiscard]] std::vector<COnMapTownInfoWinBase*>& GetTownPlateList();
+
+// The moves the last spreading of the city labels made (at most 1000).
+[[nodiscard]] int GetLastSpreadMoveCount();

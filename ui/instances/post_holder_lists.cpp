@@ -7,7 +7,7 @@
 #include "data/game.h"
 #include "rules/bushou_identity.h"
 #include "rules/record_ids.h"
-#include "screens/command_plans.h"
+#include "screens/plate_support.h"
 
 namespace {
 
@@ -43,7 +43,7 @@ void AppendBushouWithPostHolders(std::vector<CBushou*>& list, int officerId, boo
     if (!withHolders || !HeldPosts(officer, holders)) return;
     const auto append = [&](int holderId) {
         CBushou* holder = FindBushou(holderId);
-        if (holder != nullptr && TestPostHolderPair(officer, holder)) list.push_back(holder);
+        if (holder != nullptr && HaveNonzeroHomeCities(officer->id, holder->id)) list.push_back(holder);
     };
     append(holders[0]);
     switch (postKind) {

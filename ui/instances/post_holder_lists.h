@@ -9,6 +9,6 @@ class CBushou;
 // posts that is ruler, corps leader or governor names the record (force, corps or city) whose
 // key retainers follow him: the first key retainer, then by the post kind the second (0), the
 // third (1), the first again (2 and 3) or the second officer id given (4). A holder is appended
-// only when valid and TestPostHolderPair of the officer and him holds.
+// only when valid and HaveNonzeroHomeCities of the officer and him holds.
 void AppendBushouWithPostHolders(std::vector<CBushou*>& list, int officerId, bool withHolders, int postKind,
                                  int secondOfficerId);

@@ -1,0 +1,49 @@
+// The home-city test, the evaluation records' defaults and the organisation balloon.
+#include "screens/plate_support.h"
+
+#include "data/game.h"
+#include "ui/prims/draw_context.h"
+
+bool HaveNonzeroHomeCities(int officerA, int officerB) {
+    const CGame& game = GetGameData();
+    const auto homeCity = [&game](int id) -> std::int8_t {
+        if (id < 0 || id >= CBushou::kCount) return -1;
+        return static_cast<std::int8_t>(game.bushous[static_cast<std::size_t>(id)].cityId);
+    };
+    return homeCity(officerA) != 0 && homeCity(officerB) != 0;
+}
+
+void CWorkEvalArgs::Reset() {
+    actor = -1;
+    officers = nullptr;
+    assistant = -1;
+    combination = -1;
+    workKind = -1;
+    ability = 3;
+    plan = -1;
+    planChosen = true;
+    city = -1;
+    capped = true;
+    house = -1;
+    scope = 0;
+}
+
+CHeishaEvalArgs::CHeishaEvalArgs() {
+    actor = -1;
+    assistant = -1;
+    troopKind = 3;
+    plan = -1;
+    planChosen = true;
+    house = -1;
+    combination = -1;
+    city = -1;
+    capped = true;
+}
+
+void CCmdHenseiBalloon::Draw() { DrawHenseiInfoPanel(panel); }
+
+void CCmdHenseiBalloon::DrawPass() {
+    const SHenseiInfoRecord* record = panel.record;
+    if (record == nullptr || record->bushouId < 0 || record->bushouId >= CBushou::kCount) return;
+    if (g_Prim2DContext != nullptr) g_Prim2DContext->FlushDrawList(kDrawKeyDefault, 0);
+}
