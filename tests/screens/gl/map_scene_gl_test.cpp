@@ -41,6 +41,8 @@
 #include "render/view_set.h"
 #include "rules/bushou_getters.h"
 #include "rules/player.h"
+#include "screens/on_map_plates.h"
+#include "screens/strategy_screen.h"
 #include "setup/new_game_setup.h"
 #include "setup/setup_flow.h"
 #include "setup/start_menu.h"
@@ -86,6 +88,8 @@ constexpr int kMsClothG = 0xF0;
 constexpr int kMsClothB = 0xE4;
 constexpr int kMsMarkerTolerance = 16;
 constexpr int kMsMarkerSearch = 8;
+// How near (world units) another army stands for its marker to cover the army's.
+constexpr float kMsMarkerReach = 1500.0f;
 // The reference pictures: a grid of sampled colours, each channel within the tolerance.
 constexpr int kMsGridColumns = 16;
 constexpr int kMsGridRows = 9;
@@ -101,6 +105,10 @@ struct Frame {
 // A reference view: the grid seen, and the one the reference holds.
 struct ReferenceLook {
     int level = 0;
+    // The city plates placed and the misses of the probe of the first one in view.
+    int cityPlates = 0;
+    bool plateProbed = false;
+    std::string plateMisses;
     std::string seen;
     std::string reference;
     int off = 0;
@@ -193,6 +201,21 @@ void LookAtReferences() {
         look.level = level;
         if (!LookAt(CCameraCtrl::kOverviewCentreX, CCameraCtrl::kOverviewCentreZ, level, 0.0)) return;
         look.seen = GridOf(g_scene.frame);
+        // The cities' plates over the land, the first on the screen drawn where it stands.
+        const CStrategyWinMgr& screen = GetStrategyWinMgr();
+        look.cityPlates = screen.m_ShownCityCount;
+        SPictureProbe probe = g_scene.frame.Probe();
+        for (int i = 0; i < screen.m_ShownCityCount; ++i) {
+            const COnMapCityInfoWinBase* plate = screen.m_ShownCityWins[static_cast<std::size_t>(i)];
+            const SViewRect r = plate != nullptr ? plate->GetAbsoluteRect() : SViewRect{};
+            if (plate == nullptr || !plate->IsVisible() || r.width <= 0 || r.x < 8 || r.y < 0 || r.x + r.width > probe.width ||
+                r.y + r.height > probe.height)
+                continue;
+            probe.Expect("plate of city " + std::to_string(plate->CityId()), r);
+            look.plateMisses = probe.misses;
+            look.plateProbed = true;
+            break;
+        }
         const std::string name = "map_scene_scenario" + std::to_string(scenario) + "_zoom" + std::to_string(level);
         const std::string path = DemoFolder() + "/../tests/screens/gl/" + name + ".txt";
         if (const char* write = std::getenv("ZOREL_WRITE_GOLDEN"); write != nullptr && std::string(write) == "1")
@@ -201,7 +224,8 @@ void LookAtReferences() {
         reference << std::ifstream(path).rdbuf();
         look.reference = reference.str();
         look.off = CellsOff(look.seen, look.reference);
-        if (look.off != 0 || GetStage().cameraCtrl.ZoomLevel() != level) look.picture = KeepFrame(g_scene.frame, name);
+        if (look.off != 0 || !look.plateMisses.empty() || !look.plateProbed || GetStage().cameraCtrl.ZoomLevel() != level)
+            look.picture = KeepFrame(g_scene.frame, name);
         g_scene.references.push_back(look);
     }
     // Back near, where the clock runs.
@@ -239,30 +263,50 @@ double YawFacing(const vhgl::S_VECTOR4& at, float figureYaw) {
     return 0.0;
 }
 
-// The first launched army still on the map, with its force's colour.
-const CGunzeiFunc* MarchingArmy() {
-    const CGame& game = GetGameData();
-    for (const MarchLaunch& launch : g_scene.launches) {
-        const CGunzeiFunc* army = GetGunzeiFunc(static_cast<std::uint32_t>(launch.army));
-        const int force = GetBushouForceId(&game.bushous[static_cast<std::size_t>(launch.officer)]);
-        if (army == nullptr || !army->IsActive() || force < 0 || force >= CForce::kCount) continue;
-        g_scene.army = launch.army;
-        g_scene.colorId = game.forces[static_cast<std::size_t>(force)].colorId;
-        return army;
+// The armies on the map, those launched first (then those the computer's forces sent out), each
+// group the one farthest from every other army first (another army's figures or marker would
+// stand over its own).
+std::vector<const CGunzeiFunc*> MarchingArmies() {
+    std::vector<std::pair<double, const CGunzeiFunc*>> found;
+    std::vector<std::uint32_t> candidates;
+    for (const MarchLaunch& launch : g_scene.launches) candidates.push_back(static_cast<std::uint32_t>(launch.army));
+    for (std::uint32_t i = 0; i < CGunzei::kCount; ++i)
+        if (std::find(candidates.begin(), candidates.end(), i) == candidates.end()) candidates.push_back(i);
+    for (const std::uint32_t index : candidates) {
+        const CGunzeiFunc* army = GetGunzeiFunc(index);
+        if (army == nullptr || !army->IsActive()) continue;
+        const bool launched = std::any_of(g_scene.launches.begin(), g_scene.launches.end(),
+                                          [index](const MarchLaunch& l) { return l.army == static_cast<int>(index); });
+        const vhgl::S_VECTOR4 at = WorldOf(*army);
+        double nearest = 1e30;
+        for (std::uint32_t i = 0; i < CGunzei::kCount; ++i) {
+            const CGunzeiFunc* other = GetGunzeiFunc(i);
+            if (other == nullptr || other == army || !other->IsActive()) continue;
+            const vhgl::S_VECTOR4 p = WorldOf(*other);
+            nearest = std::min(nearest, static_cast<double>((p.x - at.x) * (p.x - at.x) + (p.z - at.z) * (p.z - at.z)));
+        }
+        found.emplace_back((launched ? -2e30 : 0.0) - std::min(nearest, 1e29), army);
     }
-    return nullptr;
+    std::stable_sort(found.begin(), found.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::vector<const CGunzeiFunc*> armies;
+    for (const auto& [apart, army] : found) armies.push_back(army);
+    return armies;
+}
+
+// The army's force's colour, or false when its leader has no force.
+bool TakeArmy(const CGunzeiFunc& army) {
+    const CGame& game = GetGameData();
+    const int force = GetGunzeiForceId(&game.gunzeis[army.GetIndex()]);
+    if (force < 0 || force >= CForce::kCount) return false;
+    g_scene.army = static_cast<int>(army.GetIndex());
+    g_scene.colorId = game.forces[static_cast<std::size_t>(force)].colorId;
+    return true;
 }
 
 // Near: the soldiers and flags round the army's point, with the map figures off and on.
 void LookAtFigures(const CGunzeiFunc& army) {
     const vhgl::S_VECTOR4 at = WorldOf(army);
     const UiColor colour = GetForceColor(static_cast<unsigned>(g_scene.colorId), 255);
-    // Near by first: the formation of an army the camera was far from is taken as it comes in view.
-    if (army.figure == nullptr && !LookAt(at.x, at.z, 0, 0.0)) return;
-    if (army.figure == nullptr) {
-        g_scene.failure = "army " + std::to_string(g_scene.army) + " has no formation with the camera over it";
-        return;
-    }
     const double yaw = YawFacing(at, GetHeadingYaw(army.figure->displayHeading));
     for (const bool shown : {false, true}) {
         ArmyMarkersShown = shown ? 1 : 0;
@@ -287,7 +331,6 @@ void LookAtFigures(const CGunzeiFunc& army) {
 void LookAtMarker(const CGunzeiFunc& army) {
     const vhgl::S_VECTOR4 at = WorldOf(army);
     const SPrimPoint size = GetSpriteSize(kMsFillSprite);
-    const std::uint32_t tint = GetFlagColour(g_scene.colorId, 255);
     const auto encoded = [](double v) {
         v = std::clamp(v, 0.0, 1.0);
         return static_cast<int>(std::lround(255.0 * (v <= 0.0031308 ? v * 12.92 : 1.055 * std::pow(v, 1 / 2.4) - 0.055)));
@@ -296,9 +339,30 @@ void LookAtMarker(const CGunzeiFunc& army) {
         const double v = c / 255.0;
         return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
     };
-    const std::uint32_t cloth = 0xFF000000u | static_cast<std::uint32_t>(encoded(linear(kMsClothR) * (tint & 0xFF) / 255.0)) << 16 |
-                                static_cast<std::uint32_t>(encoded(linear(kMsClothG) * (tint >> 8 & 0xFF) / 255.0)) << 8 |
-                                static_cast<std::uint32_t>(encoded(linear(kMsClothB) * (tint >> 16 & 0xFF) / 255.0));
+    // The cloth's texel tinted by a force's colour word, in linear light, as the display shows it.
+    const auto clothOf = [&](int colorId) {
+        const std::uint32_t tint = GetFlagColour(colorId, 255);
+        return 0xFF000000u | static_cast<std::uint32_t>(encoded(linear(kMsClothR) * (tint & 0xFF) / 255.0)) << 16 |
+               static_cast<std::uint32_t>(encoded(linear(kMsClothG) * (tint >> 8 & 0xFF) / 255.0)) << 8 |
+               static_cast<std::uint32_t>(encoded(linear(kMsClothB) * (tint >> 16 & 0xFF) / 255.0));
+    };
+    // The army's marker, or the marker of another army standing on the same point over it: the
+    // cloths of every army within a marker's reach of it.
+    std::vector<std::uint32_t> cloths;
+    const CGame& game = GetGameData();
+    for (std::uint32_t i = 0; i < CGunzei::kCount; ++i) {
+        const CGunzeiFunc* other = GetGunzeiFunc(i);
+        if (other == nullptr || !other->IsActive()) continue;
+        const vhgl::S_VECTOR4 p = WorldOf(*other);
+        const int force = GetGunzeiForceId(&game.gunzeis[i]);
+        if (force < 0 || force >= CForce::kCount ||
+            (p.x - at.x) * (p.x - at.x) + (p.z - at.z) * (p.z - at.z) > kMsMarkerReach * kMsMarkerReach)
+            continue;
+        cloths.push_back(clothOf(game.forces[static_cast<std::size_t>(force)].colorId));
+    }
+    const std::uint32_t cloth = clothOf(g_scene.colorId);
+    if (cloths.empty()) cloths.push_back(cloth);
+    Frame bare;
     for (const bool shown : {false, true}) {
         ArmyMarkersShown = shown ? 1 : 0;
         if (!LookAt(at.x, at.z, 4, 0.0)) return;
@@ -313,11 +377,23 @@ void LookAtMarker(const CGunzeiFunc& army) {
         const SPictureProbe probe = g_scene.frame.Probe();
         const int x = cx + static_cast<int>(std::lround(size.x * 0.08f));
         const int y = cy + static_cast<int>(std::lround(size.y * (0.43f - 0.5f)));
+        if (!shown) {
+            bare = g_scene.frame;
+            continue;
+        }
         int best = 255;
-        for (int dy = -kMsMarkerSearch; dy <= kMsMarkerSearch; ++dy)
-            for (int dx = -kMsMarkerSearch; dx <= kMsMarkerSearch; ++dx)
-                best = std::min(best, SPictureProbe::Distance(probe.At(x + dx, y + dy), cloth));
-        (shown ? g_scene.markerDistance : g_scene.bareMarkerDistance) = best;
+        for (int dy = -kMsMarkerSearch; dy <= kMsMarkerSearch; ++dy) {
+            for (int dx = -kMsMarkerSearch; dx <= kMsMarkerSearch; ++dx) {
+                for (const std::uint32_t c : cloths) {
+                    const int d = SPictureProbe::Distance(probe.At(x + dx, y + dy), c);
+                    if (d >= best) continue;
+                    // The same pixel without the figures, against the same cloth.
+                    best = d;
+                    g_scene.bareMarkerDistance = SPictureProbe::Distance(bare.Probe().At(x + dx, y + dy), c);
+                }
+            }
+        }
+        g_scene.markerDistance = best;
         if (shown) {
             char seen[96];
             std::snprintf(seen, sizeof seen, "cloth %06x wanted near %d, %d (the army at %d, %d); there %06x", cloth & 0xFFFFFFu, x, y,
@@ -356,12 +432,20 @@ void AfterPass() {
     }
     if (g_scene.hoursMarched < kMsMarchHours) return;
     g_scene.done = true;
-    if (const CGunzeiFunc* army = MarchingArmy()) {
+    // The first of them that has its formation with the camera over it.
+    bool looked = false;
+    for (const CGunzeiFunc* army : MarchingArmies()) {
+        if (!TakeArmy(*army)) continue;
+        const vhgl::S_VECTOR4 at = WorldOf(*army);
+        if (army->figure == nullptr && !LookAt(at.x, at.z, 0, 0.0)) break;
+        if (army->figure == nullptr) continue;
         LookAtFigures(*army);
         LookAtMarker(*army);
-    } else {
-        g_scene.failure = "no launched army marches";
+
+        looked = true;
+        break;
     }
+    if (!looked && g_scene.failure.empty()) g_scene.failure = "no launched army marches with its formation";
     ArmyMarkersShown = 1;
     RequestQuit();
 }
@@ -433,6 +517,9 @@ TEST_P(MapSceneGlTest, TheMapShowsItsLandAndTheMarchingArmies) {
     ASSERT_TRUE(g_scene.onMap) << "the new game never reached the map";
     ASSERT_EQ(g_scene.references.size(), 2u) << "the land was not seen at zoom 3 and 5";
     for (const ReferenceLook& look : g_scene.references) {
+        EXPECT_TRUE(look.plateProbed) << "no city plate stands on the screen at zoom " << look.level << " ("
+                                      << look.cityPlates << " placed) in " << look.picture;
+        EXPECT_EQ(look.plateMisses, "") << "at zoom " << look.level << " in " << look.picture;
         EXPECT_EQ(look.off, 0) << look.off << " cells off the reference at zoom " << look.level << " in " << look.picture
                                << "; the grid seen:\n"
                                << look.seen;
