@@ -153,15 +153,14 @@ std::vector<int> ArmiesOnBattlefields(const CBattlefieldManager& manager) {
     return armies;
 }
 
-// The main command bar's pass: a requested refresh (when allowed), its update, and the
+// The main command bar's pass: a requested refresh (when allowed), and the
 // sub-command window of a clicked button.
 void StepMainCommandBar() {
-    CMainCommandBar& bar = GetMainCommandBar();
+    CBtnMainCmdBase& bar = GetStrategyWinMgr().m_MainCmdWin;
     if (bar.refreshRequested) {
         if (bar.refreshAllowed) bar.Refresh();
         bar.refreshRequested = false;
     }
-    bar.Update();
     OpenMainCommandMenu();
 }
 
@@ -293,12 +292,12 @@ void RunFieldOperate() {
 
 void CFieldOperate::RegisterMapScreenHandlers() {
     CStrategyWinMgr& screen = GetStrategyWinMgr();
-    screen.ShowScreen();
-    screen.handlers = {[this] { OnClockButton(); }, [this] { RunSelectionMenu(); }, [this] { RunSystemMenu(); }, [this] { OnRelationshipScreen(); },
+    screen.Open();
+    screen.m_SystemButtonWin.handlers = {[this] { OnClockButton(); }, [this] { RunSelectionMenu(); }, [this] { RunSystemMenu(); }, [this] { OnRelationshipScreen(); },
                        [this] { OnToggleMapOverlay(); }, [this] { OnScenarioTasks(); }};
-    GetMainCommandBar().Show(true);
+    screen.m_MainCmdWin.Show(true);
     screen.SetMapHudShown(true);
-    screen.leaving = false;
+    screen.m_Leaving = false;
     if (StrategyLoopMode != kLoopRun) {
         screen.SetClockSpeed(kClockCodeFirst + 3);
     } else {
@@ -328,14 +327,14 @@ void CFieldOperate::OnToggleMapOverlay() {
 
 void CFieldOperate::OnScenarioTasks() {
     CStrategyWinMgr& screen = GetStrategyWinMgr();
-    if (screen.infoPending) screen.CloseInfoWindows();
-    screen.infoPending = false;
+    if (screen.m_InfoPending) screen.CloseInfoWindows();
+    screen.m_InfoPending = false;
 }
 
 void CFieldOperate::OnRelationshipScreen() {
     CStrategyWinMgr& screen = GetStrategyWinMgr();
-    if (screen.infoPending) screen.CloseInfoWindows();
-    screen.infoPending = false;
+    if (screen.m_InfoPending) screen.CloseInfoWindows();
+    screen.m_InfoPending = false;
 }
 
 void CFieldOperate::OnBattleEndQuestion() { ResetBattleRecords(true); }
@@ -439,7 +438,7 @@ void CFieldOperate::Run() {
     }
 
     CStrategyWinMgr& screen = GetStrategyWinMgr();
-    screen.HideScreen();
+    screen.Close();
     screen.SetMapHudShown(false);
     rightWindowOpen = false;
     GetWindowLayers().RemoveView(this);
@@ -549,12 +548,12 @@ void CFieldOperate::StrategyEndTick() {
     const std::array<SLayerSwitch, 6> layers = {
         {{9, false, false}, {7, false, false}, {8, false, false}, {3, false, false}, {2, false, false}, {1, false, false}}};
     GetWindowLayers().SetLayersActive(layers.data(), static_cast<int>(layers.size()), false, false);
-    SetOnMapInfoWindowsHeld(true);
+    GetStrategyWinMgr().SetEndingFlag(1);
     RunFinale(winner);
     StrategyLoopMode = kLoopLeave;
     GetActiveFrame().state = 2;
-    SetOnMapInfoWindowsHeld(false);
-    GetStrategyWinMgr().leaving = true;
+    GetStrategyWinMgr().SetEndingFlag(0);
+    GetStrategyWinMgr().m_Leaving = true;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -565,7 +564,7 @@ bool CFieldOperate::StartWarMode(int stage, bool resumed) {
     (void)RunFrame();
     ClockPauseFlag = 1;
     CStrategyWinMgr& screen = GetStrategyWinMgr();
-    screen.HideScreen();
+    screen.Close();
     screen.SetMapHudShown(false);
     RegisterBattleHandlers();
     CGame& game = GetGameData();

@@ -59,9 +59,9 @@ void CFieldOperate::RunSelectionMenu() {
 
     CFilterWinMgr* manager = GetFilterWinMgr();
     const SHiddenFilterWinMgr hidden = HideFilterWinMgrForMenu(manager);
-    if (screen.infoPending) {
+    if (screen.m_InfoPending) {
         screen.CloseInfoWindows();
-        screen.infoPending = false;
+        screen.m_InfoPending = false;
     }
 
     // Only the first run of the menu animates in; after each list it comes back on the same choice.

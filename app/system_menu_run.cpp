@@ -66,7 +66,7 @@ std::uint32_t MenuFadeUnits() { return GetStrategyLoopSettings().instantFades ? 
 void LeavePlay(int frameState) {
     StrategyLoopMode = kLoopLeave;
     SetFrameState(frameState);
-    GetStrategyWinMgr().leaving = true;
+    GetStrategyWinMgr().m_Leaving = true;
 }
 
 // The screen goes black under a filter before play is left for the set-up.
@@ -103,9 +103,9 @@ void CFieldOperate::RunSystemMenu() {
     SwitchMenuLayers(false);
     CFilterWinMgr* manager = GetFilterWinMgr();
     const SHiddenFilterWinMgr hidden = HideFilterWinMgrForMenu(manager);
-    if (screen.infoPending) {
+    if (screen.m_InfoPending) {
         screen.CloseInfoWindows();
-        screen.infoPending = false;
+        screen.m_InfoPending = false;
     }
 
     std::uint8_t mask[kSystemMenuEntries] = {};
@@ -178,7 +178,7 @@ void CFieldOperate::RunSystemMenu() {
             again = false;
             if (IsQuitRequested()) {
                 StrategyLoopMode = kLoopLeave;
-                screen.leaving = true;
+                screen.m_Leaving = true;
                 break;
             }
             RestoreFilterWinMgrAfterMenu(manager, hidden);

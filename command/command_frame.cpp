@@ -111,7 +111,7 @@ void CCommandRun::Finish(bool refreshMap) {
         ++g_layerCounts.shows;
         TraceLine("Layers shown");
     }
-    if (refreshMap && CanShowResultOnMap()) GetMainCommandBar().Show(true);
+    if (refreshMap && CanShowResultOnMap()) GetStrategyWinMgr().m_MainCmdWin.Show(true);
 }
 
 SCommandLayerCounts GetCommandLayerCounts() { return g_layerCounts; }

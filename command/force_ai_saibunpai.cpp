@@ -191,7 +191,7 @@ void CForceAi::PlanSaibunpai() {
     consider(force->GetRulerId());
     SortRecordList(actors, [](const CBushou* a, const CBushou* b) { return a->GetPost() < b->GetPost(); });
 
-    CSaibunpaiCityList& list = GetStrategyWinMgr().saibunpaiList;
+    CSaibunpaiCityList& list = GetStrategyWinMgr().m_SaibunpaiList;
     for (const CBushou* actor : actors) {
         const std::vector<CCity*> own = CitiesOf(*this, actor);
         if (own.size() < 2) continue;

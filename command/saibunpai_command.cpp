@@ -46,7 +46,7 @@ bool IsSaibunpaiOfficer(int id) { return id >= 0 && id < CBushou::kCount; }
 
 std::vector<SSaibunpaiCityEntry> Changed() {
     std::vector<SSaibunpaiCityEntry> out;
-    GetStrategyWinMgr().saibunpaiList.ListChangedCities(out);
+    GetStrategyWinMgr().m_SaibunpaiList.ListChangedCities(out);
     return out;
 }
 
@@ -115,7 +115,7 @@ void CCmdSaibunpaiParam::Reset() {
 
 void CCmdSaibunpaiParam::SetCities(const std::vector<CCity*>& cities) {
     cityList.AssignFrom(cities);
-    GetStrategyWinMgr().saibunpaiList.SetCities(cities);
+    GetStrategyWinMgr().m_SaibunpaiList.SetCities(cities);
 }
 
 void CCmdSaibunpaiParam::Refresh() {

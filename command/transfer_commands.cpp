@@ -65,7 +65,7 @@ constexpr int kMsgApprovedHistory = 11425;
 constexpr int kMsgRejected = 11426;
 constexpr int kMsgRejectedApart = 11427;
 
-CIdouMeireiPlan& Plan() { return GetStrategyWinMgr().idouPlan; }
+CIdouMeireiPlan& Plan() { return GetStrategyWinMgr().m_IdouPlan; }
 
 bool IsKeyRetainerPost(int post) {
     return (post >= 1 && post <= 3) || (post >= 5 && post <= 7) || (post >= 9 && post <= 11);

@@ -12,7 +12,7 @@ namespace {
 // The entry of the city in the plan, or null.
 const SSaibunpaiCityEntry* EntryOf(const CCity* city) {
     if (city == nullptr) return nullptr;
-    for (const SSaibunpaiCityEntry& e : GetStrategyWinMgr().saibunpaiList.cities)
+    for (const SSaibunpaiCityEntry& e : GetStrategyWinMgr().m_SaibunpaiList.cities)
         if (e.city == city->id) return &e;
     return nullptr;
 }

@@ -234,6 +234,6 @@ int CycleStrategyPanelFocus(bool moveGuide) {
             break;
         }
     }
-    if (moveGuide) screen.cursorGuide.SetTargets(screen.focusedControl, screen.focusedPanel);
+    if (moveGuide) screen.m_CursorGuide.SetTargets(screen.focusedControl, screen.focusedPanel);
     return screen.focusedPanel;
 }

@@ -78,7 +78,7 @@ void LeaveRunningGame() {
     filter.Hide();
     if (CFrame* frame = GetCurrentFrame()) frame->state = kLeftFrameResult;
     StrategyLoopMode = kLoopLeave;
-    GetStrategyWinMgr().leaving = true;
+    GetStrategyWinMgr().m_Leaving = true;
     if (!hero) SelectHeroScenario(-1);
 }
 

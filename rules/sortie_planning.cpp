@@ -273,7 +273,7 @@ void ConcentrateSuppliesInCity(const CCity* city) {
 
     // The amounts are typed into the plan as the city windows would: what leaves an entry goes
     // to the pool, what is added comes from it.
-    CSaibunpaiCityList& list = GetStrategyWinMgr().saibunpaiList;
+    CSaibunpaiCityList& list = GetStrategyWinMgr().m_SaibunpaiList;
     list.SetCities(cities);
     for (std::size_t i = 0; i < list.cities.size(); ++i) {
         SSaibunpaiCityEntry& e = list.cities[i];

@@ -7,7 +7,9 @@
 // window and keeps the few fields the map screen and its callers read. Main thread only.
 #pragma once
 
+#include <array>
 #include <cstdint>
+#include <functional>
 
 #include "ui/toolkit/time_control.h"
 #include "ui/toolkit/window.h"
@@ -24,8 +26,13 @@ public:
 };
 
 // The system buttons; the screen hands it the header and the main city information window.
+// Its handlers: the clock button, the selection menu, the system menu, the relationship
+// screen, the map overlay switch and the scenario tasks.
 class CSystemButtonWinBase : public CCmnWindow {
 public:
+    using Handler = std::function<void()>;
+    static constexpr int kHandlerSlots = 6;
+    std::array<Handler, kHandlerSlots> handlers{};
     CCmnView* headerWin = nullptr;
     CCmnView* cityInfoWin = nullptr;
 };

@@ -1,14 +1,28 @@
-// The strategic-map screen object: construction, set-up and clearing, opening and closing.
+// The strategic-map screen object: construction, set-up and clearing, opening and closing, and
+// its per-frame update, drawing and input.
 #include "screens/strategy_screen.h"
 
 #include <algorithm>
 #include <optional>
 
+#include "app/field_operate.h"
+#include "app/run_frame.h"
 #include "app/screen_settings.h"
 #include "command/main_screen_layers.h"
 #include "data/game.h"
 #include "march/figures/gunzei_manager.h"
+#include "render/effect_slot.h"
+#include "render/picking.h"
+#include "render/view_set.h"
+#include "rules/player.h"
+#include "data/bushou.h"
+#include "stage/camera/camera_ctrl.h"
+#include "stage/core/stage.h"
 #include "stage/overlay/balloon_manager.h"
+#include "ui/prims/draw_context.h"
+#include "ui/sprites/layout_anchors.h"
+#include "ui/system/fade_filter.h"
+#include "ui/system/still_bg_win_mgr.h"
 #include "ui/toolkit/input_state.h"
 #include "ui/toolkit/window_layers.h"
 
@@ -21,33 +35,363 @@ CStrategyWinMgr* g_StrategyScreen = nullptr;
 
 namespace {
 
+// Built on first use, after the toolkit's globals.
 std::optional<CStrategyWinMgr> g_screenHolder;
 CStrategyWinMgr& Screen() {
     if (!g_screenHolder) g_screenHolder.emplace();
     return *g_screenHolder;
 }
-CMainCommandBar g_bar;
 
-// Provisional: the clock control at the right end of the header band.
 constexpr int kScreenLayer = 1;
-constexpr int kClockRightInset = 88;
-constexpr int kClockTop = 4;
+constexpr int kTownInfoLayer = 7;
+// Target windows stand this far above their figure's projected point.
+constexpr int kTargetWinRise = 70;
+// Command ids run to 3221; a saved clock code above it counts as none.
+constexpr int kLastCommandId = 3221;
+// Controls that keep the info hold of a command window opened from another one.
+constexpr int kHoldKeepingIdA = 311;
+constexpr int kHoldKeepingIdB = 1514;
+
+// The plate's transform controls take the plate as parent and its layer.
+template <class Plate>
+void AttachPlateTransforms(Plate& plate) {
+    for (CCmnControl* control : {static_cast<CCmnControl*>(&plate.setTransform),
+                                 static_cast<CCmnControl*>(&plate.resetTransform)}) {
+        control->parent = &plate;
+        if (plate.layer >= 0 && plate.layer < kWindowLayerCount) control->layer = plate.layer;
+    }
+}
+
+template <class Plate>
+void DetachPlateTransforms(Plate& plate) {
+    plate.setTransform.parent = nullptr;
+    plate.resetTransform.parent = nullptr;
+}
+
+// A target window over its figure: by the zoom level, a little below or above the figure.
+void PlaceTargetWindow(CCmnView& window, int figure, const std::array<float, 3>& position, bool muster) {
+    if (!window.IsVisible() || figure < 0 || figure >= kMapFigureSlots) return;
+    const SScreenRect rect{0.0f, static_cast<float>(GetScreenWidth()), 0.0f, static_cast<float>(GetScreenHeight())};
+    vhgl::S_VECTOR4 projected{0.0f, 0.0f, 0.0f, 1.0f};
+    (void)ProjectToScreen(GetMainView().worldToPixel, vhgl::S_VECTOR4{position[0], position[1], position[2], 1.0f}, rect,
+                          projected);
+    const int sx = static_cast<int>(projected.x);
+    const int sy = static_cast<int>(projected.y) - kTargetWinRise;
+    const int w = window.width;
+    const int h = window.height;
+    switch (GetStage().cameraCtrl.ZoomLevel()) {
+        case kFarZoomLevel:
+            window.x = sx - w / 3;
+            window.y = muster ? sy + 2 * (h / 3) : sy + h / 3;
+            break;
+        case kOverviewZoomLevel:
+            window.x = sx - w / 4;
+            window.y = sy + 3 * (h / 4);
+            break;
+        default:
+            window.x = sx - w / 2;
+            window.y = sy - h;
+            break;
+    }
+}
 
 }  // namespace
 
+CStrategyWinMgr& GetStrategyWinMgr() { return Screen(); }
+
 CStrategyWinMgr::CStrategyWinMgr() {
     m_TownInfoWin.visible = 0;
+    m_HeaderWin.layer = kScreenLayer;
+    m_HeaderWin.timeControl.SetNotifyHandler(this, &CStrategyWinMgr::OnTimeControl);
+    x = 0;
+    y = 0;
     width = GetScreenWidth();
     height = GetScreenHeight();
 }
 
-CStrategyWinMgr::~CStrategyWinMgr() = default;
+CStrategyWinMgr::~CStrategyWinMgr() {
+    if (g_StrategyScreen == this) g_StrategyScreen = nullptr;
+}
 
 void CStrategyWinMgr::Init() {
     if (g_StrategyScreen == nullptr) g_StrategyScreen = this;
+    m_Leaving = false;
+    m_FocusTarget = nullptr;
     if (!initialised) GetBalloonManager().Init();
     initialised = true;
+    (void)m_JishouLogWin.Init();
+    (void)m_LineNaviWin.Init();
+    (void)m_CityInfoWin.Init();
+    const SAnchor anchor = GetMainInfoWinAnchor();
+    m_TownInfoWin.layer = kTownInfoLayer;
+    m_TownInfoWin.SetIdAndRect(-1, SViewRect{anchor.x, anchor.y, 0, 0});
+    m_TownInfoWin.Open();
+    m_TownInfoWin.SetActive(false);
+    m_TownInfoWin.SetVisible(false);
+    (void)m_GunzeiInfoWin.Init();
+    for (COnMapCommandWinBase* window : CommandWindows()) (void)window->Init();
+    (void)m_GunzeiListWin.Init();
+    m_GunzeiListFlags = {};
+    m_ShownCityCount = m_ShownTownCount = m_ShownGunzeiCount = m_ShownGateCount = 0;
+    for (auto& plate : m_CityInfoWins) plate.Init();
+    for (auto& plate : m_TownInfoWins) plate.Init();
+    for (auto& plate : m_GateInfoWins) plate.Init();
+    for (auto& plate : m_GunzeiInfoWins) plate.Init();
+    m_BushouInfoWin.Init();
+    m_ShownCityWins = {};
+    m_ShownTownWins = {};
+    m_ShownGateWins = {};
+    m_ShownGunzeiWins = {};
+    m_RightPressX = m_RightPressY = -1;
+    m_RightDragged = false;
+    m_PointerEffect = nullptr;
+    m_PointerTarget.Clear();
+    m_SystemButtonWin.headerWin = &m_HeaderWin;
+    m_SystemButtonWin.cityInfoWin = &m_CityInfoWin;
+    m_DebateMode = false;
+    m_CmdWinBusy = false;
+    m_BlinkCounter = 0;
+    m_SavedClockCode = -1;
+    m_NinmujouWin.pendingSlot = 0;
+    m_SubCmdMenuFlags = {};
 }
+
+void CStrategyWinMgr::Clear() {
+    g_StrategyScreen = nullptr;
+    for (auto& plate : m_CityInfoWins) {
+        DetachPlateTransforms(plate);
+        plate.HideSubControl();
+        plate.ReleaseCachedBuffers();
+    }
+    for (auto& plate : m_TownInfoWins) DetachPlateTransforms(plate);
+    for (auto& plate : m_GateInfoWins) DetachPlateTransforms(plate);
+    for (auto& plate : m_GunzeiInfoWins) {
+        DetachPlateTransforms(plate);
+        plate.HideSubControl();
+        plate.ReleaseCachedBuffers();
+    }
+    DetachPlateTransforms(m_BushouInfoWin);
+    CloseInfoWindows();
+    for (COnMapCommandWinBase* window : CommandWindows()) window->Term();
+    ResetControlTransform(m_GunzeiListWin.setTransform);
+    m_GunzeiListWin.ClearRows();
+    m_GunzeiListWin.Close();
+    GetTownPlateList().clear();
+    m_GunzeiInfoWin.Close();
+    m_TownInfoWin.Close();
+    ResetControlTransform(m_CityInfoWin.setTransform);
+    m_CityInfoWin.ClearContent();
+    for (CCmnInitAnimeWindowLeft<CMainJishouLogWinBase>* log : {&m_JishouLogWin}) {
+        ResetControlTransform(log->setTransform);
+        GetWindowLayers().RemoveView(&log->setTransform);
+        GetWindowLayers().RemoveView(&log->resetTransform);
+        log->Close();
+    }
+    ResetControlTransform(m_LineNaviWin.setTransform);
+    GetWindowLayers().RemoveView(&m_LineNaviWin.setTransform);
+    GetWindowLayers().RemoveView(&m_LineNaviWin.resetTransform);
+    m_LineNaviWin.Close();
+    if (initialised) GetBalloonManager().Clear();
+    initialised = false;
+    if (m_PointerEffect != nullptr) {
+        StopEffectSlot(m_PointerEffect, false, true);
+        m_PointerEffect = nullptr;
+    }
+    m_PointerTarget.Clear();
+    m_MusterTargetWin.Close();
+    m_SortieTargetWin.Close();
+    m_MusterFigure = -1;
+    m_SortieFigure = -1;
+    m_HeaderWin.timeControl.RemoveFromFrame();
+}
+
+std::array<COnMapCommandWinBase*, 8> CStrategyWinMgr::CommandWindows() {
+    return {&m_CityCmdWin,   &m_CitySonotaCmdWin,   &m_CitySubCmdWin,     &m_TownCmdWin,
+            &m_GunzeiCmdWin, &m_GunzeiSonotaCmdWin, &m_GunzeiGroupCmdWin, &m_PlayerCmdWin};
+}
+
+std::array<const COnMapCommandWinBase*, 8> CStrategyWinMgr::CommandWindows() const {
+    return {&m_CityCmdWin,   &m_CitySonotaCmdWin,   &m_CitySubCmdWin,     &m_TownCmdWin,
+            &m_GunzeiCmdWin, &m_GunzeiSonotaCmdWin, &m_GunzeiGroupCmdWin, &m_PlayerCmdWin};
+}
+
+void CStrategyWinMgr::Open() {
+    layer = kScreenLayer;
+    GetWindowLayers().RemoveView(this);
+    GetWindowLayers().AddView(this);
+    SetVisible(true);
+    SetActive(false);
+    if (!m_DebateMode) m_HeaderWin.Open();
+    m_SystemButtonWin.Open();
+    if (!m_DebateMode) {
+        m_MainCmdWin.Open();
+        m_NinmujouWin.Open();
+    }
+    m_MinimapWin.Open();
+    if (!m_DebateMode) {
+        m_JishouLogWin.SetVisible(true);
+        m_LineNaviWin.SetVisible(true);
+    }
+    m_KeyGuideWin.Open();
+    GetWindowLayers().AddView(&m_CursorGuide);
+    if (!m_DebateMode) {
+        m_GunzeiListWin.SetVisible(true);
+    } else {
+        m_CityCmdWin.OpenDebateForm();
+        m_GunzeiCmdWin.OpenDebateForm();
+    }
+    m_GunzeiInfoWin.Open();
+    for (CCmnView* window : std::initializer_list<CCmnView*>{&m_HeaderWin, &m_SystemButtonWin, &m_MainCmdWin, &m_NinmujouWin,
+                                                             &m_MinimapWin, &m_JishouLogWin, &m_KeyGuideWin, &m_CursorGuide,
+                                                             &m_LineNaviWin, &m_GunzeiListWin}) {
+        window->parent = this;
+    }
+    m_ClickMode = m_NextClickMode = 0;
+    m_FocusTarget = nullptr;
+    m_InfoPending = m_TargetPickActive = m_CityFocusOn = false;
+    m_OnMapInfoShown = true;
+    m_InfoLayerOff = false;
+    m_HudShownA = m_HudShownB = m_HudShownC = true;
+    m_ScreenMode = 0;
+    m_ShownCityCount = m_ShownTownCount = m_ShownGunzeiCount = m_ShownGateCount = 0;
+    m_RightPressX = m_RightPressY = -1;
+    g_CityFocusOn = 0;
+    m_RightDragged = false;
+    m_MainCmdWin.Refresh();
+    m_KeepHudHidden = false;
+    m_SelectionWin = m_SelectionInfoWin = m_SelectionCaption = nullptr;
+    m_ListFlags = {};
+    m_SelectionOpen = false;
+    m_PopupWin = nullptr;
+    m_SubCmdMenuFlags = {};
+}
+
+void CStrategyWinMgr::Close() {
+    SetVisible(false);
+    GetWindowLayers().RemoveView(this);
+    GetWindowLayers().ClearFocus();
+    if (m_DebateMode) {
+        m_CityCmdWin.CloseDebateForm();
+        m_GunzeiCmdWin.CloseDebateForm();
+    } else {
+        m_GunzeiListWin.SetVisible(false);
+    }
+    m_GunzeiInfoWin.Close();
+    if (!m_DebateMode) m_HeaderWin.Close();
+    m_SystemButtonWin.Close();
+    if (!m_DebateMode) {
+        m_MainCmdWin.Close();
+        m_NinmujouWin.Close();
+    }
+    m_MinimapWin.Close();
+    if (!m_DebateMode) {
+        m_JishouLogWin.SetVisible(false);
+        m_LineNaviWin.SetVisible(false);
+    }
+    m_KeyGuideWin.Close();
+    GetWindowLayers().RemoveView(&m_CursorGuide);
+}
+
+void CStrategyWinMgr::Update() {
+    if (!IsVisible()) return;
+    UpdateOnMapInfoWins();
+    if (m_ClickMode == 2) {
+        vhgl::S_VECTOR4 point{};
+        if (m_PointerEffect != nullptr && PickTerrainPoint(&point, false) && m_PointerEffect->IsOwnedBy(&m_PointerEffect)) {
+            m_PointerEffect->SetPosition(point);
+        }
+        PlaceTargetWindow(m_MusterTargetWin, m_MusterFigure, m_MusterPos, true);
+        PlaceTargetWindow(m_SortieTargetWin, m_SortieFigure, m_SortiePos, false);
+    }
+    if (m_HeaderWin.IsVisible()) UpdateClockForZoom(GetStage().cameraCtrl.ZoomLevel());
+    const CBushou* player = GetPlayerBushou();
+    if (player != nullptr && m_CityFocusOn && player->GetLocationKind() == 0 && !m_CityInfoWin.IsVisible() &&
+        m_HeaderWin.IsVisible()) {
+        m_CityInfoWin.Open();
+    }
+    m_BlinkCounter = (m_BlinkCounter + 2) % 60;
+}
+
+void CStrategyWinMgr::UpdateClockForZoom(int level) {
+    CTimeControl& clock = m_HeaderWin.timeControl;
+    if (level == kOverviewZoomLevel) {
+        if (m_SavedClockCode == -1 || m_SavedClockCode > kLastCommandId) {
+            m_SavedClockCode = clock.button.stopped != 0 ? kClockCodeHold : clock.speedCode;
+            if (m_SavedClockCode >= kClockCodeFirst && m_SavedClockCode <= kClockCodeFirst + 2) {
+                clock.button.stopped = 1;
+                clock.button.counter = 0;
+            }
+        }
+        clock.SetEnabled(false);
+        clock.button.SetEnabled(false);
+        for (CTimeSpeedButton& button : clock.speedButtons) button.SetEnabled(false);
+        return;
+    }
+    if (m_SavedClockCode == -1 || m_SavedClockCode > kLastCommandId) return;
+    if (m_SavedClockCode >= kClockCodeFirst && m_SavedClockCode <= kClockCodeFirst + 2) SetClockSpeed(m_SavedClockCode);
+    m_SavedClockCode = -1;
+    clock.SetEnabled(true);
+    clock.button.SetEnabled(true);
+    clock.SetSpeedMode(clock.speedCode);
+}
+
+void CStrategyWinMgr::Draw() {
+    if (!IsVisible()) return;
+    const CStillBgWinMgr* still = GetStillBgWinMgr();
+    if (still == nullptr || !still->IsVisible()) BackdropPrim::Queue(-1);
+    DrawOnMapInfoWins();
+    if (m_DragFrame.shown && g_Prim2DContext != nullptr) {
+        g_Prim2DContext->QueuePrims(&m_DragFrame.box, sizeof(m_DragFrame.box), kDrawKeyDefault);
+    }
+}
+
+void CStrategyWinMgr::DrawPass() {
+    CBalloonManager& balloons = GetBalloonManager();
+    if (balloons.markerReleasePending == 0) return;
+    balloons.markerReleasePending = 0;
+    balloons.UpdateMarkerEffect(false);
+}
+
+void CStrategyWinMgr::Input() {
+    if (!IsVisible() || m_InfoPending || m_TargetPickActive) return;
+    CWindowLayerSet& layers = GetWindowLayers();
+    if (layers.pressed != nullptr && layers.pressed != this) return;
+    const CStillBgWinMgr* still = GetStillBgWinMgr();
+    if (still != nullptr && still->IsVisible()) return;
+    HandleMapInput();
+    RunInfoHold();
+}
+
+void CStrategyWinMgr::RunInfoHold() {
+    CWindowLayerSet& layers = GetWindowLayers();
+    while (m_InfoPending) {
+        layers.UpdateMouse();
+        if (RunFrame() != 0) {
+            m_InfoPending = false;
+            return;
+        }
+        const CCmnControl* captured = layers.activated;
+        const bool onCommandRow =
+            std::any_of(m_CityInfoWin.commandRow.begin(), m_CityInfoWin.commandRow.end(),
+                        [captured](const CCmnControl& button) { return &button == captured; });
+        if (captured != nullptr && !onCommandRow) {
+            const int id = captured->GetId();
+            if (!(m_SubWinOpen && (id == kHoldKeepingIdA || id == kHoldKeepingIdB))) {
+                if (!m_CityFocusOn) {
+                    CloseInfoWindows();
+                    m_SubWinOpen = false;
+                }
+                m_InfoPending = false;
+                return;
+            }
+        }
+        if (layers.hovered == nullptr && layers.pressed == nullptr) HandleMapInput();
+    }
+    m_InfoPending = false;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Kept for the map's furniture, the header and the command road until their windows are built.
 
 void CStrategyWinMgr::ReleaseWaitingCursorMarker() {
     CBalloonManager& balloons = GetBalloonManager();
@@ -56,17 +400,8 @@ void CStrategyWinMgr::ReleaseWaitingCursorMarker() {
     balloons.UpdateMarkerEffect(false);
 }
 
-void CStrategyWinMgr::Clear() {
-    g_StrategyScreen = nullptr;
-    if (initialised) GetBalloonManager().Clear();
-    initialised = false;
-    handlers = {};
-    timeControl.RemoveFromFrame();
-}
-
 void CStrategyWinMgr::Step() {
     ++steps;
-    pulseCounter = (pulseCounter + 2) % 60;
     ReleaseWaitingCursorMarker();
     if (!initialised) return;
     int mx = -1;
@@ -81,51 +416,21 @@ void CStrategyWinMgr::Step() {
     GetGunzeiManager().FlushArmyMarkers();
 }
 
-void CStrategyWinMgr::ShowScreen() {
-    shown = true;
-    infoWindowsOpen = true;
-    timeControl.RemoveFromFrame();
-    timeControl.layer = kScreenLayer;
-    timeControl.x = GetScreenWidth() - kClockRightInset;
-    timeControl.y = kClockTop;
-    timeControl.SetNotifyHandler(this, &CStrategyWinMgr::OnTimeControl);
-    timeControl.AddToFrame();
-}
-
-void CStrategyWinMgr::HideScreen() {
-    shown = false;
-    infoWindowsOpen = false;
-    timeControl.RemoveFromFrame();
-}
-
-void CStrategyWinMgr::SetClockSpeed(int code) {
-    if (code == kClockCodeFirst + 3) {
-        timeControl.button.stopped = 1;
-    } else if (code >= kClockCodeFirst && code <= kClockCodeFirst + 2) {
-        timeControl.SetSpeedMode(code);
-        timeControl.button.stopped = 0;
-    } else {
-        return;
-    }
-    timeControl.button.counter = 0;
-}
-
 void CStrategyWinMgr::OnTimeControl() {
     const int id = GetWindowLayers().GetActivatedControlId();
     CGame& game = GetGameData();
+    CTimeControl& clock = m_HeaderWin.timeControl;
     if (id == kTimeButtonId) {
-        if (handlers[0]) handlers[0]();
+        if (m_SystemButtonWin.handlers[0]) m_SystemButtonWin.handlers[0]();
     } else if (id >= kClockCodeFirst && id <= kClockCodeFirst + 2) {
         // The clicked button already shows the next speed: the control's code holds the one chosen.
-        const int code = timeControl.speedCode;
+        const int code = clock.speedCode;
         if (code >= kClockCodeFirst && code <= kClockCodeFirst + 2) {
             game.state.speed = static_cast<std::uint8_t>(code - kClockCodeFirst);
         }
     }
-    timeControl.SetSpeedMode(kClockCodeFirst + std::min<int>(game.state.speed, 2));
+    clock.SetSpeedMode(kClockCodeFirst + std::min<int>(game.state.speed, 2));
 }
-
-CStrategyWinMgr& GetStrategyWinMgr() { return Screen(); }
 
 bool CStrategyWinMgr::RunTargetSelection(std::vector<int>* /*results*/, bool (*/*isTarget*/)(int),
                                          bool (*/*confirm*/)(int), void (*/*onControl*/)(int),
@@ -141,10 +446,6 @@ bool GetMarkedMapTarget(float out[3]) {
     return true;
 }
 
-void SetOnMapInfoWindowsHeld(bool held) { Screen().infoWindowsHeld = held; }
-
-CMainCommandBar& GetMainCommandBar() { return g_bar; }
-
 void OpenMainCommandMenu() {}
 void ResumePlayerPlace(int /*locationKind*/) {}
 
@@ -156,17 +457,12 @@ void RunStartOfPlayGuidance(bool heroStoryGame) {
     }
 }
 
-bool AreBushouCitiesSet(int officerA, int officerB) {
-    const CGame& game = GetGameData();
-    const auto cityByte = [&game](int id) {
-        return static_cast<unsigned>(id) < CBushou::kCount ? game.bushous[static_cast<std::size_t>(id)].cityId : 0xFF;
-    };
-    return cityByte(officerA) != 0 && cityByte(officerB) != 0;
-}
-
 void ResetStrategyScreen() {
+    if (g_screenHolder) g_screenHolder->m_HeaderWin.timeControl.RemoveFromFrame();
+    g_screenHolder.reset();
     g_screenHolder.emplace();
-    g_bar = CMainCommandBar{};
+    g_StrategyScreen = nullptr;
+    g_CityFocusOn = 0;
     MapIntroPending = false;
     FreshStartFlag = false;
     PlayStartCounter = 0;

@@ -131,9 +131,6 @@ using MapPlate = CCmnInitAnimeWindowWithoutControl<T>;
 
 class CStrategyWinMgr : public CCmnControl {
 public:
-    using Handler = std::function<void()>;
-    static constexpr int kHandlerSlots = 6;
-
     CStrategyWinMgr();
     ~CStrategyWinMgr() override;
     CStrategyWinMgr(const CStrategyWinMgr&) = delete;
@@ -229,6 +226,14 @@ public:
     void OnArmyOtherCommandDone();
     void OnArmyGroupCommandDone();
     void OnPartyCommandDone();
+
+    // The eight on-map command windows in the order of the members.
+    [[nodiscard]] std::array<COnMapCommandWinBase*, 8> CommandWindows();
+    [[nodiscard]] std::array<const COnMapCommandWinBase*, 8> CommandWindows() const;
+    // The clock rule of the per-frame update for the zoom level (the controls with it).
+    void UpdateClockForZoom(int level);
+    // The info hold: frames run here until a control outside the opened window is pressed.
+    void RunInfoHold();
 
     bool m_Leaving = false;
     CCmnAnimeWindowLeft<CHeaderInfoWinBase> m_HeaderWin;
@@ -342,33 +347,18 @@ public:
     // The per-frame step: the pulse, and the map balloons (asked to pick again when the mouse
     // moved).
     void Step();
-    void ShowScreen();
-    void HideScreen();
-    [[nodiscard]] bool IsClockPaused() const { return timeControl.button.stopped != 0; }
-    [[nodiscard]] int ClockCode() const { return timeControl.speedCode; }
+    [[nodiscard]] bool IsClockPaused() const { return m_HeaderWin.timeControl.button.stopped != 0; }
+    [[nodiscard]] int ClockCode() const { return m_HeaderWin.timeControl.speedCode; }
     // A cursor marker whose release had to wait for its busy slot is let go again.
     static void ReleaseWaitingCursorMarker();
     // The target selection on the map: answers from selectionAnswer and counts.
     bool RunTargetSelection(std::vector<int>* results, bool (*isTarget)(int), bool (*confirm)(int),
                             void (*onControl)(int), void (*onHover)(int), int kind, int presetCity);
-    CCmnAnimeWindowRight<CMinimapWinBase> minimap;
-    CCursorGuide cursorGuide;
-    CIdouMeireiPlan& idouPlan = m_IdouPlan;
-    CSaibunpaiCityList& saibunpaiList = m_SaibunpaiList;
-    CGundanHenseiPlan& henseiPlan = m_HenseiPlan;
-    bool hudShown = false;
     int focusedCity = -1;
-    int pulseCounter = 0;
     bool initialised = false;
-    bool shown = false;
-    std::int32_t mode = 0;
-    bool leaving = false;
-    bool infoPending = false;
-    bool covered = false;
+    // The last show request of the city information window, and the follow-the-player flag.
     bool cityInfoShown = false;
-    bool infoWindowsOpen = false;
-    bool infoWindowsHeld = false;
-    CTimeControl timeControl;
+    bool followPlayer = false;
     // The officer of the last invitation (not asked again today), and the request the screen
     // opens next: its kind (14 a meeting with the officer) and officer; -1 none.
     int lastInvitationOfficer = -1;
@@ -429,7 +419,7 @@ public:
         ++panelSwitches;
     }
     [[nodiscard]] bool MayNotifyPanel() const {
-        return panelHoldHidden == 0 || (mode >= kScreenModeSelectCity && mode <= kScreenModeSelectMove);
+        return panelHoldHidden == 0 || (m_ScreenMode >= kScreenModeSelectCity && m_ScreenMode <= kScreenModeSelectMove);
     }
     bool panelControlsShown = true;
     std::uint8_t panelHoldHidden = 0;
@@ -439,7 +429,6 @@ public:
     std::array<float, 3> markedTarget{};
     // Four controls of the screen (the clock and three more) that a battle's end may disable.
     std::array<bool, 4> controlEnabled{true, true, true, true};
-    std::array<Handler, kHandlerSlots> handlers{};
     int steps = 0;
     // The information panels (0-10) and the one that has the focus; a panel is visible while its
     // window is shown.
@@ -491,25 +480,6 @@ extern CStrategyWinMgr* g_StrategyScreen;
 // The target of the map's place marker, when it is shown: its world position in out.
 [[nodiscard]] bool GetMarkedMapTarget(float out[3]);
 
-// The hold flag of every on-map information window.
-void SetOnMapInfoWindowsHeld(bool held);
-
-// The main command bar of the map screen.
-class CMainCommandBar {
-public:
-    void Show(bool on) { shown = on; }
-    // Refreshes what the bar shows when a refresh is allowed.
-    void Refresh() { ++refreshes; }
-    // The per-pass update.
-    void Update() {}
-
-    bool shown = false;
-    bool refreshRequested = false;
-    bool refreshAllowed = true;
-    int refreshes = 0;
-};
-
-[[nodiscard]] CMainCommandBar& GetMainCommandBar();
 
 // Opens and runs the sub-command window of a clicked button of the main bar (none is clicked).
 void OpenMainCommandMenu();
@@ -519,10 +489,7 @@ void ResumePlayerPlace(int locationKind);
 // layers on again; in a hero-story game it also clears FreshStartFlag and the start counter.
 void RunStartOfPlayGuidance(bool heroStoryGame);
 
-// The pairing test of a command's participants: neither officer's city byte is 0.
-[[nodiscard]] bool AreBushouCitiesSet(int officerA, int officerB);
-
-// For tests: the screen, the bar and the flags back to the start.
+// For tests: the screen and the flags back to the start.
 void ResetStrategyScreen();
 
 // Appends the visible models of the set that lie within the range of the view's target point

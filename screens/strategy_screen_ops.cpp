@@ -2,43 +2,293 @@
 // the HUD, the focus, the information windows and the popups, and the selection support.
 #include "screens/strategy_screen.h"
 
-void CStrategyWinMgr::Update() {}
-void CStrategyWinMgr::Draw() {}
-void CStrategyWinMgr::DrawPass() {}
-void CStrategyWinMgr::Input() {}
-void CStrategyWinMgr::Open() { ShowScreen(); }
-void CStrategyWinMgr::Close() { HideScreen(); }
-void CStrategyWinMgr::SyncClockWithZoom() {}
-void CStrategyWinMgr::ReleaseClockButton() {}
-void CStrategyWinMgr::ShowSidePanels(bool /*show*/) {}
-bool CStrategyWinMgr::IsMainCmdWinShown() const { return false; }
+#include <algorithm>
+
+#include "app/field_operate.h"
+#include "data/bushou.h"
+#include "data/game.h"
+#include "march/target_func.h"
+#include "rules/player.h"
+#include "stage/camera/camera_ctrl.h"
+#include "stage/core/stage.h"
+#include "stage/overlay/balloon_manager.h"
+#include "ui/toolkit/window_layers.h"
+
+namespace {
+
+constexpr int kOpsCityCount = 60;
+// The command bar's button of each guide type 0-14.
+constexpr std::array<int, 15> kMainCmdGuideButtons = {0, 1, 2, 3, 4, 5, 10, 13, 14, 15, 18, 19, 20, 21, 22};
+
+bool IsOpsCity(int city) { return city >= 0 && city < kOpsCityCount; }
+
+// Close when visible; whether it was.
+bool CloseIfVisible(CCmnWindow& window) {
+    if (!window.IsVisible()) return false;
+    window.Close();
+    return true;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------
+// Clock and panels
+
+void CStrategyWinMgr::SetClockSpeed(int code) {
+    CTimeControl& clock = m_HeaderWin.timeControl;
+    if (code == kClockCodeHold) {
+        clock.button.stopped = 1;
+    } else if (code >= kClockCodeFirst && code <= kClockCodeFirst + 2) {
+        clock.SetSpeedMode(code);
+        clock.button.stopped = 0;
+    } else {
+        return;
+    }
+    clock.button.counter = 0;
+}
+
+void CStrategyWinMgr::SyncClockWithZoom() {
+    CTimeControl& clock = m_HeaderWin.timeControl;
+    if (GetStage().cameraCtrl.ZoomLevel() == kOverviewZoomLevel) {
+        if (m_SavedClockCode != -1) return;
+        m_SavedClockCode = clock.button.stopped != 0 ? kClockCodeHold : clock.speedCode;
+        if (m_SavedClockCode >= kClockCodeFirst && m_SavedClockCode <= kClockCodeFirst + 2) {
+            clock.button.stopped = 1;
+            clock.button.counter = 0;
+        }
+        return;
+    }
+    if (m_SavedClockCode >= kClockCodeFirst && m_SavedClockCode <= kClockCodeFirst + 2) SetClockSpeed(m_SavedClockCode);
+    m_SavedClockCode = -1;
+}
+
+void CStrategyWinMgr::ReleaseClockButton() {
+    CTimeControl& clock = m_HeaderWin.timeControl;
+    if (clock.notifyPending != 0 && clock.IsEnabled() && clock.IsVisible()) clock.Notify();
+    clock.notifyPending = 0;
+}
+
+void CStrategyWinMgr::ShowSidePanels(bool show) {
+    m_NinmujouWin.SetVisible(show);
+    m_MinimapWin.SetVisible(show);
+    m_LineNaviWin.SetVisible(show);
+    m_GunzeiListWin.SetVisible(show);
+}
+
+bool CStrategyWinMgr::IsMainCmdWinShown() const {
+    if (m_MainCmdWin.parent != nullptr && !m_MainCmdWin.parent->IsVisible()) return false;
+    return m_MainCmdWin.visible != 0;
+}
+
 bool CStrategyWinMgr::IsKeyGuideShown() const { return m_KeyGuideWin.IsVisible(); }
-void CStrategyWinMgr::SetMainCmdGuide(int /*type*/) {}
-void CStrategyWinMgr::ShowOnMapInfoWins(bool show) { m_OnMapInfoShown = show; }
-bool CStrategyWinMgr::IsCityInfoWinShown(int /*id*/) const { return false; }
-bool CStrategyWinMgr::IsTownInfoWinShown(int /*id*/) const { return false; }
-bool CStrategyWinMgr::IsGateInfoWinShown(int /*id*/) const { return false; }
-void CStrategyWinMgr::SetSelectionLock(std::uint8_t /*flag*/) {}
-void CStrategyWinMgr::UnlockCityInfoWin(int /*id*/) {}
-void CStrategyWinMgr::UnlockTownInfoWin(int /*id*/) {}
-void CStrategyWinMgr::UnlockGateInfoWin(int /*id*/) {}
-void CStrategyWinMgr::SetGunzeiInfoWinLock(int /*armyId*/, std::uint8_t /*value*/) {}
-void CStrategyWinMgr::SetEndingFlag(std::uint8_t /*flag*/) {}
-void CStrategyWinMgr::SetFocusCity(int city) { m_FocusCity = city; }
-void CStrategyWinMgr::ClosePopupAndInfo() {}
-SViewRect CStrategyWinMgr::GetOpenCmdWinRect() const { return {}; }
-void CStrategyWinMgr::StartFollowPlayer() {}
-void CStrategyWinMgr::UpdateFollowPlayer() {}
+
+void CStrategyWinMgr::SetMainCmdGuide(int type) {
+    m_MainCmdWin.guidedButton =
+        type >= 0 && type < static_cast<int>(kMainCmdGuideButtons.size()) ? kMainCmdGuideButtons[static_cast<std::size_t>(type)] : -1;
+}
+
+// ---------------------------------------------------------------------------------------------
+// On-map plates and the HUD
+
+void CStrategyWinMgr::ShowOnMapInfoWins(bool show) {
+    m_OnMapInfoShown = show;
+    for (auto& plate : m_CityInfoWins) plate.SetVisible(show);
+    for (auto& plate : m_TownInfoWins) plate.SetVisible(show);
+    for (auto& plate : m_GunzeiInfoWins) plate.SetVisible(show);
+    for (auto& plate : m_GateInfoWins) plate.SetVisible(show);
+}
+
+void CStrategyWinMgr::SetMapHudShown(bool show) {
+    ShowOnMapInfoWins(show);
+    m_HudShownA = show;
+    m_HudShownB = show;
+    m_HudShownC = show;
+    if (m_GunzeiListWin.keepClosed == 0) m_GunzeiListWin.SetVisible(show);
+}
+
+bool CStrategyWinMgr::IsCityInfoWinShown(int id) const {
+    return id >= 0 && id < static_cast<int>(kMapCityPlates) && m_CityInfoWins[static_cast<std::size_t>(id)].IsVisible();
+}
+bool CStrategyWinMgr::IsTownInfoWinShown(int id) const {
+    return id >= 0 && id < static_cast<int>(kMapTownPlates) && m_TownInfoWins[static_cast<std::size_t>(id)].IsVisible();
+}
+bool CStrategyWinMgr::IsGateInfoWinShown(int id) const {
+    return id >= 0 && id < static_cast<int>(kMapGatePlates) && m_GateInfoWins[static_cast<std::size_t>(id)].IsVisible();
+}
+
+void CStrategyWinMgr::SetSelectionLock(std::uint8_t flag) {
+    for (auto& plate : m_CityInfoWins) plate.selectionLock = plate.selectionLock2 = flag;
+    for (auto& plate : m_TownInfoWins) plate.selectionLock = flag;
+    for (auto& plate : m_GateInfoWins) plate.selectionLock = flag;
+    for (auto& plate : m_GunzeiInfoWins) plate.selectionLock = flag;
+    m_BushouInfoWin.selectionLock = flag;
+}
+
+void CStrategyWinMgr::UnlockCityInfoWin(int id) {
+    if (id < 0 || id >= static_cast<int>(kMapCityPlates)) return;
+    auto& plate = m_CityInfoWins[static_cast<std::size_t>(id)];
+    plate.selectionLock = plate.selectionLock2 = 0;
+}
+void CStrategyWinMgr::UnlockTownInfoWin(int id) {
+    if (id >= 0 && id < static_cast<int>(kMapTownPlates)) m_TownInfoWins[static_cast<std::size_t>(id)].selectionLock = 0;
+}
+void CStrategyWinMgr::UnlockGateInfoWin(int id) {
+    if (id >= 0 && id < static_cast<int>(kMapGatePlates)) m_GateInfoWins[static_cast<std::size_t>(id)].selectionLock = 0;
+}
+void CStrategyWinMgr::SetGunzeiInfoWinLock(int armyId, std::uint8_t value) {
+    if (armyId >= 0 && armyId < static_cast<int>(kMapArmyPlates)) {
+        m_GunzeiInfoWins[static_cast<std::size_t>(armyId)].selectionLock = value;
+    }
+}
+
+void CStrategyWinMgr::SetEndingFlag(std::uint8_t flag) {
+    const auto mark = [flag](auto& shown) {
+        for (auto* plate : shown) {
+            if (plate != nullptr) plate->ending = flag;
+        }
+    };
+    mark(m_ShownCityWins);
+    mark(m_ShownTownWins);
+    mark(m_ShownGateWins);
+    mark(m_ShownGunzeiWins);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Focus, information windows and popups
+
+void CStrategyWinMgr::CloseInfoWindows() {
+    bool any = false;
+    for (CCmnWindow* window : std::initializer_list<CCmnWindow*>{&m_CityInfoWin, &m_TownInfoWin, &m_GunzeiInfoWin}) {
+        any = CloseIfVisible(*window) || any;
+    }
+    for (COnMapCommandWinBase* window : CommandWindows()) any = CloseIfVisible(*window) || any;
+    if (any) m_SubWinOpen = false;
+    if (!m_TargetPickActive) GetBalloonManager().ResetSelection(false);
+}
+
+void CStrategyWinMgr::SetFocusCity(int city) {
+    const bool focused = IsOpsCity(city);
+    m_FocusCity = city;
+    m_CityFocusOn = focused;
+    g_CityFocusOn = focused ? 1 : 0;
+    m_InfoPending = false;
+    if (!focused) {
+        m_FocusTarget = nullptr;
+        CloseIfVisible(m_CityInfoWin);
+        if (!m_KeepHudHidden) SetMapHudShown(true);
+        return;
+    }
+    CloseInfoWindows();
+    const CBushou* player = GetPlayerBushou();
+    if (player != nullptr) {
+        const int location = player->GetLocationKind();
+        if (location != 1 && location != 2 && m_HeaderWin.IsVisible()) m_MainCmdWin.Show(true);
+    }
+    m_FocusTarget = GetPlaceFunc(static_cast<std::uint32_t>(city));
+    if (StrategyLoopMode == kLoopRun || StrategyLoopMode == kLoopPaused) {
+        m_CityInfoWin.SetCity(city, 0, 1, 1);
+        m_CityInfoWin.viewByte = 0;
+        m_CityInfoWin.Refresh();
+        const bool playerAway = player != nullptr && player->GetLocationKind() == 2;
+        if (!playerAway && m_CityInfoWin.suppressOpen == 0 && m_HeaderWin.IsVisible()) m_CityInfoWin.Open();
+    }
+    SetMapHudShown(false);
+    m_OnMapInfoShown = true;
+    for (auto& plate : m_GunzeiInfoWins) plate.SetVisible(true);
+}
+
+void CStrategyWinMgr::ShowCityInfoWin(bool show) {
+    cityInfoShown = show;
+    if (show && m_CityFocusOn) {
+        m_FocusTarget = GetPlaceFunc(static_cast<std::uint32_t>(m_FocusCity));
+        if (IsOpsCity(m_FocusCity)) {
+            m_CityInfoWin.SetCity(m_FocusCity, 0, 1, 1);
+            if (m_HeaderWin.IsVisible()) m_CityInfoWin.Open();
+        }
+        return;
+    }
+    if ((m_CityInfoWin.parent == nullptr || m_CityInfoWin.parent->IsVisible()) && m_CityInfoWin.visible != 0) {
+        m_CityInfoWin.Close();
+    }
+    m_InfoPending = false;
+}
+
+void CStrategyWinMgr::ClosePopupAndInfo() {
+    if (m_PopupWin != nullptr) {
+        m_PopupWin->Close();
+        if (m_PopupOwner != nullptr) m_PopupOwner->SetPressed(false);
+        m_PopupWin = nullptr;
+    }
+    if (m_InfoPending) CloseInfoWindows();
+}
+
+SViewRect CStrategyWinMgr::GetOpenCmdWinRect() const {
+    for (const COnMapCommandWinBase* window : CommandWindows()) {
+        if (window->IsVisible()) return window->GetAbsoluteRect();
+    }
+    if (m_ChooserWin != nullptr) return m_ChooserWin->GetAbsoluteRect();
+    return {};
+}
+
+void CStrategyWinMgr::StartFollowPlayer() {
+    const CBushou* player = GetPlayerBushou();
+    const bool inCity = player != nullptr && player->GetLocationKind() == 0;
+    if (inCity || GetStage().cameraCtrl.ZoomLevel() < kOverviewZoomLevel) m_MinimapWin.SetVisible(true);
+    followPlayer = true;
+}
+
+void CStrategyWinMgr::UpdateFollowPlayer() {
+    if (!followPlayer) return;
+    const CBushou* player = GetPlayerBushou();
+    if (player == nullptr) return;
+    if (player->GetLocationKind() == 0) followPlayer = false;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Selection support
+
 bool CStrategyWinMgr::IsCityPickMode(bool withMode20) const {
     return (m_ScreenMode >= 15 && m_ScreenMode <= 22 && m_ScreenMode != 20) || (withMode20 && m_ScreenMode == 20);
 }
-int CStrategyWinMgr::MarkCityOfTarget(const STargetRef& /*target*/) { return -1; }
-void CStrategyWinMgr::UpdateMarkedCityWin() {}
-void CStrategyWinMgr::PressMarkedCityButton() {}
+
+int CStrategyWinMgr::MarkCityOfTarget(const STargetRef& target) {
+    if (target.Kind() != TargetKind::Place) return -1;
+    const CPlaceFunc* place = target.GetPlace();
+    if (place == nullptr) return -1;
+    const int index = place->GetIndex();
+    if (index < 0 || index >= kOpsCityCount) return index;
+    m_MarkedCity = index;
+    return index;
+}
+
+void CStrategyWinMgr::UpdateMarkedCityWin() {
+    for (int i = 0; i < m_ShownCityCount && i < static_cast<int>(kMapCityPlates); ++i) {
+        const COnMapCityInfoWinBase* plate = m_ShownCityWins[static_cast<std::size_t>(i)];
+        if (plate != nullptr && plate->CityId() == m_MarkedCity) {
+            m_MarkedCityWin = i;
+            return;
+        }
+    }
+}
+
+void CStrategyWinMgr::PressMarkedCityButton() {
+    if (m_MarkedCityWin < 0 || m_MarkedCityWin >= m_ShownCityCount) return;
+    COnMapCityInfoWinBase* plate = m_ShownCityWins[static_cast<std::size_t>(m_MarkedCityWin)];
+    if (plate == nullptr) return;
+    CCmnButton& button = plate->cmdButtons[0].IsVisible() ? plate->cmdButtons[0] : plate->cmdButtons[1];
+    GetWindowLayers().PressControl(&button);
+}
+
 bool CStrategyWinMgr::IsPointedCityInOwnCities() const { return false; }
-CTargetFunc* CStrategyWinMgr::GetPointedPlace() const { return nullptr; }
-CGunzeiFunc* CStrategyWinMgr::GetPointedArmy() const { return nullptr; }
+
+CTargetFunc* CStrategyWinMgr::GetPointedPlace() const {
+    const STargetRef& pointed = GetBalloonManager().current;
+    return pointed.Kind() == TargetKind::Place && pointed.IsValid() ? pointed.GetTargetFunc() : nullptr;
+}
+
+CGunzeiFunc* CStrategyWinMgr::GetPointedArmy() const {
+    const STargetRef& pointed = GetBalloonManager().current;
+    return pointed.Kind() == TargetKind::Army && pointed.IsValid() ? pointed.GetArmy() : nullptr;
+}
+
 void LatchCameraTarget() {}
-void CStrategyWinMgr::ShowCityInfoWin(bool show) { cityInfoShown = show; }
-void CStrategyWinMgr::CloseInfoWindows() { infoWindowsOpen = false; }
-void CStrategyWinMgr::SetMapHudShown(bool show) { hudShown = show; }

@@ -501,7 +501,7 @@ void CGunzeiManager::UpdateVisibility(vhgl::CCamera* camera) {
 void CGunzeiManager::DrawGunzeiMarker(CGunzeiFunc* army) {
     if (markersSuspended != 0) markerCount = 0;
     if (markerCount >= kGunzeiMarkerCapacity || army == nullptr) return;
-    const std::int32_t mode = GetStrategyWinMgr().mode;
+    const std::int32_t mode = GetStrategyWinMgr().m_ScreenMode;
     if (mode != 0 && mode != 9) return;
     vhgl::CCamera* camera = camera_;
     if (camera == nullptr) return;

@@ -255,7 +255,7 @@ void CBalloonManager::Update() {
             armyCandidate.Clear();
         }
     }
-    if (GetStrategyWinMgr().mode != kBalloonModeChooseKeep) ChooseCurrent();
+    if (GetStrategyWinMgr().m_ScreenMode != kBalloonModeChooseKeep) ChooseCurrent();
     ShowPlaceBalloon();
     ShowNodeBalloon();
     ShowObjectBalloon();
@@ -291,10 +291,10 @@ void CBalloonManager::PickCandidates(const vhgl::S_VECTOR4& point) {
             taken = screen.cityWindows[static_cast<std::size_t>(i)].IsPickable();
         } else if (i >= kBalloonFirstTown && i < kBalloonFirstGate) {
             taken = screen.townWindows[static_cast<std::size_t>(i - kBalloonFirstTown)].IsPickable() &&
-                    screen.mode != kBalloonModeNoTownPick;
+                    screen.m_ScreenMode != kBalloonModeNoTownPick;
         } else if (i >= kBalloonFirstGate && i < kBalloonFirstRegion) {
             taken = screen.gateWindows[static_cast<std::size_t>(i - kBalloonFirstGate)].IsPickable() &&
-                    screen.mode != kBalloonModeNoTownPick;
+                    screen.m_ScreenMode != kBalloonModeNoTownPick;
         }
         if (taken) {
             placeCandidate.SetPlace(place);
@@ -305,7 +305,7 @@ void CBalloonManager::PickCandidates(const vhgl::S_VECTOR4& point) {
     if ((pickKinds & kPickNodes) != 0) {
         CNode* node = FindNodeNearPoint(point);
         if (node != nullptr && BalloonIsExcluded(node->GetTarget())) node = nullptr;
-        const int m = screen.mode;
+        const int m = screen.m_ScreenMode;
         if (screen.switchOverride != 0 && m != 0 && m != 9 && m != 11) node = nullptr;
         nodeCandidate.SetNode(node);
     }
@@ -368,7 +368,7 @@ void CBalloonManager::ShowPlaceBalloon() {
     const int i = place->GetIndex();
     const SBalloonPoint mouse = BalloonMouse();
     const CStrategyWinMgr& screen = GetStrategyWinMgr();
-    const int m = screen.mode;
+    const int m = screen.m_ScreenMode;
     SWindowObjects& w = *windowObjects;
     if (i >= 0 && i < kBalloonCityCount) {
         ShowCityBalloon(i, mouse);
@@ -408,7 +408,7 @@ void CBalloonManager::ShowCityBalloon(int city, SBalloonPoint mouse) {
     CStrategyWinMgr& screen = GetStrategyWinMgr();
     SWindowObjects& w = *windowObjects;
     const CityInfoRef reference{city, 0, 0x100, nullptr};
-    const int m = screen.mode;
+    const int m = screen.m_ScreenMode;
     if (m == kBalloonModeAppointPicked || m == kBalloonModeAppointOwn) {
         std::vector<int> officers;
         if (m == kBalloonModeAppointPicked) {
@@ -562,7 +562,7 @@ void CBalloonManager::ShowArmyBalloon() {
     arrowArmy = nullptr;
     if (current.Kind() != TargetKind::Army || !current.IsValid()) return;
     CStrategyWinMgr& screen = GetStrategyWinMgr();
-    const int m = screen.mode;
+    const int m = screen.m_ScreenMode;
     if (m == 10 || m == 11 || (m >= 15 && m <= 22)) return;
     CGunzeiFunc* army = current.GetArmy();
     const std::uint32_t index = army->GetIndex();

@@ -118,7 +118,7 @@ SMarkerSpot PlaceOrArmySpot(const STargetRef& target, int playerForce) {
                 return spot;
             }
         } else if (i <= kMarkerLastFourthRange) {
-            if (screen.initialised && screen.mode != kMarkerGateModeA && screen.mode != kMarkerGateModeB) {
+            if (screen.initialised && screen.m_ScreenMode != kMarkerGateModeA && screen.m_ScreenMode != kMarkerGateModeB) {
                 spot.what = EMarkerSpot::Keep;
                 return spot;
             }

@@ -60,11 +60,11 @@ bool Click(const CCmnControl& control) {
 void RunScriptStep() {
     Script& s = g_script;
     CStrategyWinMgr& screen = GetStrategyWinMgr();
-    CTimeControl& clock = screen.timeControl;
+    CTimeControl& clock = screen.m_HeaderWin.timeControl;
     const GameStateBlock& state = GetGameData().state;
     switch (s.step) {
         case Step::kWaitForTheMap:
-            if (StrategyLoopMode == kLoopRun && screen.shown && ++s.runFrames > 20) s.step = Step::kStop;
+            if (StrategyLoopMode == kLoopRun && screen.IsVisible() && ++s.runFrames > 20) s.step = Step::kStop;
             break;
         case Step::kStop:
             if (!Click(clock.button)) break;
@@ -154,7 +154,7 @@ SelfPause g_selfPause;
 void RunSelfPauseStep() {
     SelfPause& s = g_selfPause;
     if (!s.paused) {
-        if (StrategyLoopMode == kLoopRun && GetStrategyWinMgr().shown && ++s.runFrames > 20) {
+        if (StrategyLoopMode == kLoopRun && GetStrategyWinMgr().IsVisible() && ++s.runFrames > 20) {
             StrategyLoopMode = kLoopPaused;
             s.paused = true;
         }

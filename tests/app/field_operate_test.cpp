@@ -341,7 +341,7 @@ TEST_F(StrategyLoopTest, TheEventBattleFlagStartsTheBattleWithoutAQuestion) {
     ASSERT_NE(GetWarMode(), nullptr);
     EXPECT_EQ(GetWarMode()->stage, 12);
     EXPECT_TRUE(GetWarOperate().onLayer);
-    EXPECT_FALSE(GetStrategyWinMgr().shown) << "the map screen is hidden during the battle";
+    EXPECT_FALSE(GetStrategyWinMgr().IsVisible()) << "the map screen is hidden during the battle";
 
     // The battle closes with the enemy's side beaten: it is resolved and the map comes back.
     GetGameData().battleBases[kBase].butaiId[1].fill(-1);
@@ -356,7 +356,7 @@ TEST_F(StrategyLoopTest, TheEventBattleFlagStartsTheBattleWithoutAQuestion) {
     EXPECT_FALSE(battlefield.HasMembers()) << "its members released";
     EXPECT_EQ(GetBattlefieldManager().GetWarBattlefield(), nullptr);
     EXPECT_EQ(battlefield.flags & CBattlefield::kFlagWarMode, 0u);
-    EXPECT_TRUE(GetStrategyWinMgr().shown);
+    EXPECT_TRUE(GetStrategyWinMgr().IsVisible());
     EXPECT_FALSE(IsScreenFadedOut());
     EXPECT_EQ(GetStage().landRestorePending, 1) << "the stage is to take the land map back";
     EXPECT_EQ(GetStage().viewResetPending, 0);
@@ -380,8 +380,8 @@ TEST_F(StrategyLoopTest, AStageThatRefusesTheBattleDoesNotLockTheLoop) {
     EXPECT_FALSE(control.battleActive);
     EXPECT_EQ(ClockPauseFlag, 0);
     EXPECT_FALSE(IsScreenFadedOut());
-    EXPECT_TRUE(GetStrategyWinMgr().shown);
-    EXPECT_TRUE(GetStrategyWinMgr().hudShown);
+    EXPECT_TRUE(GetStrategyWinMgr().IsVisible());
+    EXPECT_TRUE(GetStrategyWinMgr().m_HudShownA);
     EXPECT_EQ(GetBattlefieldManager().GetWarBattlefield(), nullptr) << "the map fights it out";
     EXPECT_EQ(GetGameData().battleBases[kBase].GetCommanderId(0), kRuler);
     EXPECT_NE(GetGunzeiFunc(kArmy)->flags & kGunzeiFlagAsked, 0u) << "its army is not asked again";
@@ -424,8 +424,8 @@ TEST_F(StrategyLoopTest, TheClockButtonSetsTheSpeedAndPausesOrRuns) {
     GetGameData().state.speed = 1;
     for (const Case& c : cases) {
         StrategyLoopMode = c.mode;
-        screen.timeControl.speedCode = c.code;
-        screen.timeControl.button.stopped = c.paused ? 1 : 0;
+        screen.m_HeaderWin.timeControl.speedCode = c.code;
+        screen.m_HeaderWin.timeControl.button.stopped = c.paused ? 1 : 0;
         control.OnClockButton();
         EXPECT_EQ(GetGameData().state.speed, c.speed) << c.code;
         EXPECT_EQ(StrategyLoopMode, c.modeAfter) << c.code;

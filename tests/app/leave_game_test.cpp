@@ -40,7 +40,7 @@ protected:
         StopCallLog();
         StopSoundLog();
         SelectHeroScenario(-1);
-        GetStrategyWinMgr().leaving = false;
+        GetStrategyWinMgr().m_Leaving = false;
         StrategyLoopMode = kLoopPaused;
         ResetGameData();
         FrameFixture::TearDown();
@@ -69,7 +69,7 @@ TEST_F(LeaveGameTest, StopsFadesAndLeavesTheLoop) {
         GetGameData().state.scenarioNo = static_cast<std::uint8_t>(c.scenario);
         SelectHeroScenario(55);
         StrategyLoopMode = kLoopRun;
-        GetStrategyWinMgr().leaving = false;
+        GetStrategyWinMgr().m_Leaving = false;
         (void)TakeCallLog();
 
         LeaveRunningGame();
@@ -83,7 +83,7 @@ TEST_F(LeaveGameTest, StopsFadesAndLeavesTheLoop) {
         EXPECT_TRUE(IsScreenFadedOut());
         EXPECT_EQ(frame.state, 2);
         EXPECT_EQ(StrategyLoopMode, kLoopLeave);
-        EXPECT_TRUE(GetStrategyWinMgr().leaving);
+        EXPECT_TRUE(GetStrategyWinMgr().m_Leaving);
         EXPECT_EQ(GetSelectedHeroScenario(), c.pendingAfter);
         PopFrame(&frame);
     }

@@ -130,15 +130,15 @@ TEST_F(CommandFrameTest, TheLayersAreHiddenOnceAndShownOnce) {
 }
 
 TEST_F(CommandFrameTest, TheCommandBarIsShownOnlyWhenTheMapMayShowTheResult) {
-    GetMainCommandBar().Show(false);
+    GetStrategyWinMgr().m_MainCmdWin.Show(false);
     { CCommandRun run; run.Finish(); }
-    EXPECT_FALSE(GetMainCommandBar().shown) << "no map screen";
+    EXPECT_FALSE(GetStrategyWinMgr().IsMainCmdWinShown()) << "no map screen";
     ProvisionalSetResultMapFree(true);
     { CCommandRun run; run.Finish(false); }
-    EXPECT_FALSE(GetMainCommandBar().shown) << "the provisions trade ends without it";
+    EXPECT_FALSE(GetStrategyWinMgr().IsMainCmdWinShown()) << "the provisions trade ends without it";
     { CCommandRun run; run.Finish(); }
-    EXPECT_TRUE(GetMainCommandBar().shown);
-    GetMainCommandBar().Show(false);
+    EXPECT_TRUE(GetStrategyWinMgr().IsMainCmdWinShown());
+    GetStrategyWinMgr().m_MainCmdWin.Show(false);
 }
 
 TEST_F(CommandFrameTest, TheEnvoyAndHisVoice) {

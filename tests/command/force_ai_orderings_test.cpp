@@ -329,7 +329,7 @@ TEST(CouncilOrderingsTest, TheCandidateCitiesGoByTheTablesThatArePublished) {
 TEST(SaibunpaiOrderingsTest, TheDialogSpreadsOverTheCitiesWithTheLargerPlannedAmountFirst) {
     TestWorld world;
     world.BuildStandardScenario();
-    CSaibunpaiCityList& plan = GetStrategyWinMgr().saibunpaiList;
+    CSaibunpaiCityList& plan = GetStrategyWinMgr().m_SaibunpaiList;
     plan.Clear();
     // City 3 has no entry and counts 0; a stored -1 compares unsigned, as the largest.
     plan.cities = {{0, 500, 700, 0, 0}, {1, 900, -1, 0, 0}, {2, 500, 100, 0, 0}};

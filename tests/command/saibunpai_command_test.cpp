@@ -54,7 +54,7 @@ protected:
         std::vector<CCity*> cities;
         for (const auto& [city, amount] : gold) cities.push_back(&world.City(city));
         c.SetCities(cities);
-        CSaibunpaiCityList& list = GetStrategyWinMgr().saibunpaiList;
+        CSaibunpaiCityList& list = GetStrategyWinMgr().m_SaibunpaiList;
         for (std::size_t i = 0; i < gold.size(); ++i) list.cities[i].gold = gold[i].second;
         list.changed = 1;
         c.Refresh();
@@ -197,7 +197,7 @@ TEST_F(SaibunpaiTest, TheDialogAndTheComputerWriteThePlanAlike) {
     EXPECT_EQ(world.City(W::kXuchang).kin, 1700);
 
     // A reset candidate over a plan without changes: nothing.
-    GetStrategyWinMgr().saibunpaiList.Clear();
+    GetStrategyWinMgr().m_SaibunpaiList.Clear();
     CCmdSaibunpaiExec reset;
     EXPECT_TRUE(reset.Run());
     EXPECT_EQ(world.City(W::kXuchang).kin, 1700);
@@ -206,7 +206,7 @@ TEST_F(SaibunpaiTest, TheDialogAndTheComputerWriteThePlanAlike) {
 TEST_F(SaibunpaiTest, PlannedAmountsOutOfRangeLeaveTheCity) {
     world.SetPlayer(W::kLiu);
     CCmdSaibunpaiExec run = Plan(W::kCao, {{W::kXuchang, 1000001}, {W::kChenliu, -5}});
-    GetStrategyWinMgr().saibunpaiList.cities[0].food = 50;
+    GetStrategyWinMgr().m_SaibunpaiList.cities[0].food = 50;
     EXPECT_TRUE(run.Run());
     EXPECT_EQ(world.City(W::kXuchang).kin, 1000);
     EXPECT_EQ(world.City(W::kXuchang).hyourou, 50);

@@ -291,13 +291,13 @@ TEST_F(FigureManagerTest, AtMostAThousandMarkersAFrame) {
 
     // Only in selection modes 0 and 9.
     Figures().markerCount = 0;
-    GetStrategyWinMgr().mode = 5;
+    GetStrategyWinMgr().m_ScreenMode = 5;
     Figures().DrawGunzeiMarker(army);
     EXPECT_EQ(Figures().markerCount, 0u);
-    GetStrategyWinMgr().mode = 9;
+    GetStrategyWinMgr().m_ScreenMode = 9;
     Figures().DrawGunzeiMarker(army);
     EXPECT_EQ(Figures().markerCount, 1u);
-    GetStrategyWinMgr().mode = 0;
+    GetStrategyWinMgr().m_ScreenMode = 0;
 
     // Once the game has ended the count starts again at every marker.
     Figures().markersSuspended = 1;

@@ -73,11 +73,11 @@ TEST_F(AfterCommandTest, RefreshAndRepausePair) {
         EXPECT_EQ(screen.ClockCode(), c.code) << "speed " << c.speed;
         EXPECT_FALSE(screen.IsClockPaused());
         EXPECT_EQ(screen.cityInfoShown, c.cityWindow) << "zoom " << MapCamera().ZoomLevel();
-        screen.timeControl.button.counter = 5;
+        screen.m_HeaderWin.timeControl.button.counter = 5;
         RepauseMapAfterCommand();
         EXPECT_EQ(StrategyLoopMode, kLoopPaused);
         EXPECT_TRUE(screen.IsClockPaused());
-        EXPECT_EQ(screen.timeControl.button.counter, 0);
+        EXPECT_EQ(screen.m_HeaderWin.timeControl.button.counter, 0);
         EXPECT_TRUE(screen.cityInfoShown);
         StrategyLoopMode = kLoopRun;
         RepauseMapAfterCommand();

@@ -195,7 +195,7 @@ TEST_F(SupplyConcentrationTest, TheCommandGetsTheListWithTheChanges) {
     for (CCity* city : {&world.City(W::kXuchang), others[0], others[1]}) city->hyourou = 3000;
     StartCallLog();
     ConcentrateSuppliesInCity(&world.City(W::kXuchang));
-    const CSaibunpaiCityList& list = GetStrategyWinMgr().saibunpaiList;
+    const CSaibunpaiCityList& list = GetStrategyWinMgr().m_SaibunpaiList;
     ASSERT_EQ(list.cities.size(), 3u);
     EXPECT_EQ(list.changed, 1);
     EXPECT_EQ(list.poolGold, 0) << "what one city gains the others give";
@@ -219,9 +219,9 @@ TEST_F(SupplyConcentrationTest, TheCommandGetsTheListWithTheChanges) {
     for (const auto& c : idle) {
         world.SetPlayer(c.player);
         if (c.unbalanced) SetGold(100000, 200000, 300000);
-        GetStrategyWinMgr().saibunpaiList.Clear();
+        GetStrategyWinMgr().m_SaibunpaiList.Clear();
         ConcentrateSuppliesInCityById(c.city);
-        EXPECT_TRUE(GetStrategyWinMgr().saibunpaiList.cities.empty()) << c.player << " " << c.city;
+        EXPECT_TRUE(GetStrategyWinMgr().m_SaibunpaiList.cities.empty()) << c.player << " " << c.city;
     }
 }
 

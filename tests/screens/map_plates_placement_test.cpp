@@ -6,10 +6,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <vector>
 
 #include "march/gunzei_func.h"
+#include "render/view.h"
+#include "render/view_set.h"
 #include "screens/strategy_screen.h"
+#include "stage/core/stage.h"
 #include "stage/core/stage_position.h"
 #include "tests/screens/map_fixture.h"
 #include "ui/sprites/layout_anchors.h"
@@ -298,6 +302,40 @@ TEST_F(MapPlatesPlacementTest, LabelsAreClampedToTheFreeArea) {
         EXPECT_EQ(r.x, c.x) << c.in.x << ", " << c.in.y;
         EXPECT_EQ(r.y, c.y) << c.in.x << ", " << c.in.y;
     }
+}
+
+// The pick collector takes the objects in use within the range of the view's target point, the
+// range cut to three times the eye's horizontal distance from the target (but not below 0.75 of
+// itself), and with flag 1 only those whose box is in view.
+TEST_F(MapPlatesPlacementTest, ThePickCollectorTakesObjectsInReachAndInView) {
+    const CView& view = GetMainView();
+    CStage& stage = GetStage();
+    const auto collected = [&](float range, int flag) {
+        std::vector<CArtificialObject*> out;
+        CollectPickModels(view, stage.cityObjects, &out, range, flag);
+        std::vector<int> places;
+        for (const CArtificialObject* o : out) places.push_back(o->placeIndex);
+        std::sort(places.begin(), places.end());
+        return places;
+    };
+    const std::vector<int> all = {0, 1, 2, 3, 4};
+    EXPECT_EQ(collected(std::numeric_limits<float>::max(), 1), all);
+    // The target is the middle of the screen, pixel (640, 360); the eye stands 4000 from it, so no
+    // range reaches beyond 12000. Chenliu lies about 2300 world units away, Puyang about 11700.
+    EXPECT_EQ(collected(3000.0f, 1), (std::vector<int>{World::kChenliu}));
+    EXPECT_EQ(collected(11000.0f, 1), (std::vector<int>{0, 1, 3, 4}));
+    EXPECT_EQ(collected(16000.0f, 1), all);
+    MovePlaceObjectTo(World::kPuyang, {1046.0f, 360.0f});
+    EXPECT_EQ(collected(16000.0f, 1), (std::vector<int>{0, 1, 3, 4})) << "13000 away, 16000 cut to 12000";
+    EXPECT_EQ(collected(20000.0f, 1), all) << "20000 cut to 15000";
+    // Off the screen to the right, out of view: flag 1 drops it, flag 0 keeps it.
+    MovePlaceObjectTo(World::kPuyang, {3000.0f, 300.0f});
+    EXPECT_EQ(collected(std::numeric_limits<float>::max(), 1), (std::vector<int>{0, 1, 3, 4}));
+    EXPECT_EQ(collected(std::numeric_limits<float>::max(), 0), all);
+    // An object out of use is never taken.
+    PlaceObject(World::kLuoyang)->flags = 0;
+    EXPECT_EQ(collected(std::numeric_limits<float>::max(), 0), (std::vector<int>{0, 1, 2, 3}));
+    PlaceObject(World::kLuoyang)->flags = CArtificialObject::kInUse | CArtificialObject::kVisible;
 }
 
 }  // namespace

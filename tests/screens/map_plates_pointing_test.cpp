@@ -7,12 +7,17 @@
 #include <vector>
 
 #include "data/game.h"
+#include "engine/system/system.h"
 #include "march/gunzei_func.h"
+#include "march/road_graph.h"
 #include "march/target_func.h"
+#include "platform/headless/input_feed.h"
+#include "platform/input.h"
 #include "screens/strategy_screen.h"
 #include "stage/overlay/balloon_manager.h"
 #include "tests/app/headless_input_window.h"
 #include "tests/screens/map_fixture.h"
+#include "ui/prims/draw_context.h"
 #include "ui/toolkit/input_state.h"
 
 namespace zorel::test {
@@ -183,6 +188,40 @@ TEST_F(MapPlatesPointingTest, TheArmyListsRowPointsItsArmy) {
     EXPECT_FALSE(ArmyPlate(Map::kFriendlyArmyB).IsHovered());
 }
 
+// While a road node is the pointed target, Enter picks it: the answer is the plate in front
+// under the pointer (a locked one, which leaves the node pointed), and nothing without Enter.
+TEST_F(MapPlatesPointingTest, EnterOnAPointedRoadNodeAnswersTheFrontPlate) {
+    // The keyboard's device wants the graphics library's system object.
+    std::vector<std::uint8_t> block(std::size_t{256} << 10);
+    vhgl::S_SYSTEM_PARAMS params;
+    params.fileSystem = {{0, 0, 0, 0, 0, 0}};
+    vhgl::CDX9System* system = vhgl::CreateSystem(block.data(), block.size(), &params);
+    ASSERT_NE(system, nullptr);
+    input_.Close();
+    ASSERT_TRUE(input_.Open("map plates"));
+    mouse_ = GetMouseState();
+    ASSERT_NE(FindPadState()->Device(), nullptr);
+    SetZoom(3);
+    Screen().UpdateOnMapInfoWins();
+    COnMapCityInfoWinBase& plate = CityPlate(World::kChenliu);
+    plate.selectionLock = 1;
+    const auto [x, y] = Middle(plate);
+    CNode* node = GetNode(World::kChenliu);
+    ASSERT_NE(node, nullptr);
+    for (const bool enter : {false, true}) {
+        GetBalloonManager().current = STargetRef::Node(node);
+        if (enter) platform::HeadlessInput::PushKey(platform::kKeyEnter, true);
+        RefreshInputStates();
+        Hover(x, y);
+        EXPECT_EQ(Screen().FindClickedPlate(nullptr), enter ? &plate : nullptr) << enter;
+        EXPECT_EQ(Pointed().GetNodePtr(), node) << enter;
+    }
+    platform::HeadlessInput::PushKey(platform::kKeyEnter, false);
+    RefreshInputStates();
+    input_.Close();
+    system->Release();
+}
+
 // With the on-map information layer switched off nothing is found, unless a map-target
 // selection window is open.
 TEST_F(MapPlatesPointingTest, TheLayerSwitchedOffFindsNothingOutsideASelection) {
@@ -216,6 +255,49 @@ TEST_F(MapPlatesPointingTest, HoveredPlatesAreDrawnLast) {
     EXPECT_EQ(order, hover);
     EXPECT_FALSE(ComparePlateDrawOrder(nullptr, &plates[1]));
     EXPECT_FALSE(ComparePlateDepth(&plates[1], nullptr));
+}
+
+// The placed plates are queued on the 2-D list in the drawing order, the hovered one last; with
+// the information layer switched off nothing is queued, unless a selection window is open.
+TEST_F(MapPlatesPointingTest, TheScreenQueuesThePlacedPlatesHoveredLast) {
+    Prim2DContext context;
+    Prim2DContext* const saved = g_Prim2DContext;
+    g_Prim2DContext = &context;
+    SetZoom(3);
+    Screen().UpdateOnMapInfoWins();
+    COnMapCityInfoWinBase& hovered = CityPlate(World::kLuoyang);
+    hovered.SetHovered(true);
+    // The plates in the order their prims were queued.
+    const auto queued = [&context] {
+        std::vector<const void*> order;
+        for (int i = 0; i < context.RangeCount(); ++i) order.push_back(context.Entry(i).first);
+        return order;
+    };
+    Screen().DrawOnMapInfoWins();
+    const std::vector<const void*> order = queued();
+    const auto at = [&order](const CStrategyInfoWindow& plate) {
+        return std::find(order.begin(), order.end(), static_cast<const void*>(&plate.prims.fill)) - order.begin();
+    };
+    const int placed = Screen().m_ShownCityCount + Screen().m_ShownTownCount + Screen().m_ShownGateCount +
+                       Screen().m_ShownGunzeiCount;
+    EXPECT_EQ(static_cast<int>(order.size()), placed + 1) << "every placed plate and the officer's";
+    for (int i = 0; i < Screen().m_ShownCityCount; ++i) {
+        const COnMapCityInfoWinBase& plate = *Screen().m_ShownCityWins[static_cast<std::size_t>(i)];
+        if (&plate == &hovered) continue;
+        EXPECT_LT(at(plate), at(hovered)) << plate.CityId();
+    }
+    // Farther plates (greater depth) come first: Xinye lies lower on the screen than Xuchang.
+    EXPECT_LT(at(CityPlate(World::kXinye)), at(CityPlate(World::kXuchang)));
+    context.EmptyDrawList();
+
+    Screen().m_InfoLayerOff = true;
+    Screen().DrawOnMapInfoWins();
+    EXPECT_EQ(context.RangeCount(), 0);
+    Screen().m_SelectionOpen = true;
+    Screen().DrawOnMapInfoWins();
+    EXPECT_EQ(context.RangeCount(), static_cast<int>(order.size()));
+    context.EmptyDrawList();
+    g_Prim2DContext = saved;
 }
 
 }  // namespace

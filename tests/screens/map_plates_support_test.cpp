@@ -9,6 +9,8 @@
 #include "rules/naisei_gain.h"
 #include "screens/plate_support.h"
 #include "tests/rules/test_world.h"
+#include "ui/prims/draw_context.h"
+#include "ui/prims/prim.h"
 
 namespace zorel::test {
 namespace {
@@ -92,6 +94,40 @@ TEST(MapPlatesItemList, AnItemKeepsItsPictureSlotWhileTheListScrolls) {
         }
         EXPECT_EQ(slots.size(), 6u) << "the shown buttons share no slot at " << first;
     }
+}
+
+// The organisation balloon draws its panel; its second pass draws what is queued at once only
+// while the panel describes an officer.
+TEST(MapPlatesHenseiBalloon, TheSecondPassFlushesOnlyForAnOfficer) {
+    Prim2DContext context;
+    Prim2DContext* const saved = g_Prim2DContext;
+    g_Prim2DContext = &context;
+    const struct {
+        const char* name;
+        bool withRecord;
+        int officer;
+        bool flushed;
+    } cases[] = {
+        {"no record", false, 0, false},
+        {"no officer", true, -1, false},
+        {"an id past the officers", true, 1300, false},
+        {"an officer", true, 5, true},
+    };
+    for (const auto& c : cases) {
+        CCmdHenseiBalloon balloon;
+        SHenseiInfoRecord record{c.officer};
+        if (c.withRecord) balloon.panel.record = &record;
+        balloon.Draw();
+        EXPECT_EQ(balloon.panel.draws, 1) << c.name;
+        CPrimBoxFill queued;
+        context.QueuePrims(&queued, sizeof(queued), kDrawKeyDefault);
+        context.ResetStatistics();
+        balloon.DrawPass();
+        // Without a device a flush drops what it would have drawn.
+        EXPECT_EQ(context.DroppedRanges() != 0, c.flushed) << c.name;
+        context.EmptyDrawList();
+    }
+    g_Prim2DContext = saved;
 }
 
 }  // namespace

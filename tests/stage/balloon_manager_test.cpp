@@ -311,11 +311,11 @@ TEST_F(BalloonManagerTest, TheArmyComesBeforeThePlaceAndThePlaceBeforeTheNode) {
 
     // While a map-target selection runs the node is taken only in modes 0, 9 and 11.
     Screen().switchOverride = 1;
-    Screen().mode = 5;
+    Screen().m_ScreenMode = 5;
     Repick();
     EXPECT_TRUE(Balloons().current.IsNone());
     EXPECT_TRUE(Shown().empty());
-    Screen().mode = 9;
+    Screen().m_ScreenMode = 9;
     Repick();
     EXPECT_EQ(Balloons().current.Kind(), TargetKind::GraphNode);
 }
@@ -346,7 +346,7 @@ TEST_F(BalloonManagerTest, AFailedTerrainPickClearsCurrentAndStillPicksTheArmyAt
 TEST_F(BalloonManagerTest, InModeEightOnlyShowForChoosesTheBalloon) {
     PutBuilding(1, kBalloonTestCity);
     Screen().cityWindows[kBalloonTestCity].visible = true;
-    Screen().mode = 8;
+    Screen().m_ScreenMode = 8;
     Repick();
     EXPECT_TRUE(Balloons().current.IsNone()) << "a re-pick leaves current none";
     EXPECT_TRUE(Shown().empty());
@@ -385,7 +385,7 @@ TEST_F(BalloonManagerTest, AnAppointmentCityWithoutEntriesOpensNoBalloonButAsksF
     ASSERT_TRUE(game.townList.Add(10));
     Screen().switchD3 = 1;
     Screen().switchD6 = 1;
-    Screen().mode = 1;
+    Screen().m_ScreenMode = 1;
     Screen().appointmentEntries = {{400, 7}};
 
     Balloons().ShowFor(STargetRef::Place(GetPlaceFunc(city)));
@@ -479,7 +479,7 @@ TEST_F(BalloonManagerTest, TheArmyBalloonOpensTheMainArmyWindowAndAMarchingOffic
 
     // In the diplomacy modes no army balloon opens.
     Screen().armyMove = 0;
-    Screen().mode = 16;
+    Screen().m_ScreenMode = 16;
     Balloons().ShowFor(STargetRef::Army(army));
     EXPECT_EQ(Balloons().current, STargetRef::Army(army));
     EXPECT_TRUE(Shown().empty());

@@ -342,7 +342,7 @@ TEST_F(MapMarkersTest, MapScreenFiltersLeaveTownAndGateMarkersAsTheyWere) {
         CStrategyWinMgr& screen = GetStrategyWinMgr();
         if (c.screen) screen.Init();
         screen.switchOverride = c.overlay;
-        screen.mode = c.mode;
+        screen.m_ScreenMode = c.mode;
         if (c.playerThere) {
             GetGameData().player.bushouId = kMarkersPlayer;
             CBushou& officer = GetGameData().bushous[kMarkersPlayer];

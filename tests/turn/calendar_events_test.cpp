@@ -65,7 +65,7 @@ protected:
         ClearBgmStreamScript();
         SetCalendarEventTable(nullptr);
         SelectHeroScenario(-1);
-        GetStrategyWinMgr().leaving = false;
+        GetStrategyWinMgr().m_Leaving = false;
         StrategyLoopMode = kLoopPaused;
         ResetWarModeState();
         NamedWorldTest::TearDown();

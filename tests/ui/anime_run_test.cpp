@@ -489,12 +489,12 @@ TEST_F(ModalRunSelectionTest, TheMinimapFollowsTheScreenMode) {
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "mode " << c.mode << " shown " << c.shownBefore);
         CStrategyWinMgr& screen = GetStrategyWinMgr();
-        screen.mode = c.mode;
-        screen.minimap.SetVisible(c.shownBefore);
+        screen.m_ScreenMode = c.mode;
+        screen.m_MinimapWin.SetVisible(c.shownBefore);
         CCmnAnimeWindowSelectStage<SelWin> w;
         w.Open();
         (void)w.RunModal(false);
-        EXPECT_EQ(screen.minimap.IsVisible(), c.shownAfter);
+        EXPECT_EQ(screen.m_MinimapWin.IsVisible(), c.shownAfter);
         w.Close();
     }
 }

@@ -268,7 +268,7 @@ TEST_F(DispatchTest, SetLayersActiveCountsNestedSwitches) {
 TEST_F(DispatchTest, SwitchingLayerTwoCoversTheMapAndClosesTheBalloons) {
     ResetStrategyScreen();
     ResetPlayStage();
-    GetStrategyWinMgr().hudShown = true;
+    GetStrategyWinMgr().m_HudShownA = true;
     // A balloon open over the map.
     CCmnWindow balloon;
     balloon.layer = 2;
@@ -277,11 +277,11 @@ TEST_F(DispatchTest, SwitchingLayerTwoCoversTheMapAndClosesTheBalloons) {
     const SLayerSwitch off{2, false, false};
     const SLayerSwitch on{2, true, false};
     Layers().SetLayersActive(&off, 1, false, false);
-    EXPECT_TRUE(GetStrategyWinMgr().covered);
+    EXPECT_TRUE(GetStrategyWinMgr().m_InfoLayerOff);
     EXPECT_FALSE(balloon.IsVisible());
     GetMapBalloonSet().windows[CBalloonManager::kRegionBalloon] = nullptr;
     Layers().SetLayersActive(&on, 1, false, false);
-    EXPECT_FALSE(GetStrategyWinMgr().covered);
+    EXPECT_FALSE(GetStrategyWinMgr().m_InfoLayerOff);
     ResetStrategyScreen();
     ResetPlayStage();
 }

@@ -130,7 +130,7 @@ protected:
 };
 
 TEST_F(ArmyCardTest, AnArmyWithoutFoodOrUnitsBlinks) {
-    GetStrategyWinMgr().pulseCounter = 24;
+    GetStrategyWinMgr().m_BlinkCounter = 24;
     world.Game().butais[5].counter = 10;
     card.Draw();
     EXPECT_EQ(card.plate.counter, -1) << "its first unit carries food";

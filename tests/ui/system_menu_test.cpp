@@ -375,7 +375,7 @@ TEST_F(SystemMenuMapTest, ALoadEndsTheFrameForTheResumeFlow) {
     EXPECT_TRUE(ScriptDone());
     EXPECT_EQ(StrategyLoopMode, kLoopLeave);
     EXPECT_EQ(GetCurrentFrame()->state, 2);
-    EXPECT_TRUE(GetStrategyWinMgr().leaving);
+    EXPECT_TRUE(GetStrategyWinMgr().m_Leaving);
     EXPECT_NE(PendingLoadBuffer, nullptr);
     EXPECT_EQ(ArmyMarkersShown, 1);
 }
@@ -390,13 +390,13 @@ TEST_F(SystemMenuMapTest, QuitAndTheReturnToTheTitleEndTheFrame) {
         SCOPED_TRACE(c.what);
         GetCurrentFrame()->state = kFrameRunning;
         StrategyLoopMode = kLoopPaused;
-        GetStrategyWinMgr().leaving = false;
+        GetStrategyWinMgr().m_Leaving = false;
         Script(Then(Then(ClickRow(c.row), Idle()), Keys({platform::kKeyY})));
         CFieldOperate control;
         control.RunSystemMenu();
         EXPECT_EQ(StrategyLoopMode, kLoopLeave);
         EXPECT_EQ(GetCurrentFrame()->state, c.frameState);
-        EXPECT_TRUE(GetStrategyWinMgr().leaving);
+        EXPECT_TRUE(GetStrategyWinMgr().m_Leaving);
         EXPECT_EQ(ArmyMarkersShown, 1);
     }
 }

@@ -281,10 +281,10 @@ TEST_F(TimeControlTest, TheMapScreenStopsAndSpeedsTheClock) {
     ResetStrategyScreen();
     CStrategyWinMgr& screen = GetStrategyWinMgr();
     int clockButtons = 0;
-    screen.handlers[0] = [&clockButtons] { ++clockButtons; };
+    screen.m_SystemButtonWin.handlers[0] = [&clockButtons] { ++clockButtons; };
     Clock().speed = 0;
-    screen.ShowScreen();
-    CTimeControl& clock = screen.timeControl;
+    screen.Open();
+    CTimeControl& clock = screen.m_HeaderWin.timeControl;
     EXPECT_EQ(clock.layer, 1);
     // The faster button shows 92; once clicked it shows 93, and the speed is still 1.
     Layers().activated = &clock.speedButtons[1];
@@ -306,7 +306,7 @@ TEST_F(TimeControlTest, TheMapScreenStopsAndSpeedsTheClock) {
     EXPECT_EQ(screen.ClockCode(), 93);
     screen.SetClockSpeed(40);
     EXPECT_EQ(screen.ClockCode(), 93) << "other codes change nothing";
-    screen.HideScreen();
+    screen.Close();
     EXPECT_TRUE(Layers().Layer(1).empty());
     ResetStrategyScreen();
 }

@@ -212,7 +212,7 @@ void AfterPass() {
     if (platform::Window* window = GetInputHostWindow(); window != nullptr && !window->IsActive()) {
         platform::WindowFeed::Activated(*window, true);
     }
-    const CStrategyWinMgr::Handler menu = GetStrategyWinMgr().handlers[kSystemMenuSlot];
+    const CSystemButtonWinBase::Handler menu = GetStrategyWinMgr().m_SystemButtonWin.handlers[kSystemMenuSlot];
     if (menu) menu();
     if (g_player.step != Step::Done) {
         std::fprintf(stderr, "zorel_menuplay: the menu closed before the game was loaded\n");

@@ -598,7 +598,7 @@ void AfterPass() {
         while (g_tour.at == Screen::MapArmies && RunFrame() == 0) {
         }
     }
-    const CStrategyWinMgr::Handler menu = GetStrategyWinMgr().handlers[kSystemMenuSlot];
+    const CSystemButtonWinBase::Handler menu = GetStrategyWinMgr().m_SystemButtonWin.handlers[kSystemMenuSlot];
     // The save window backed out of closes the menu with it: it is opened again for the load.
     for (int opening = 0; opening < 2 && menu && g_tour.at != Screen::End; ++opening) menu();
     if (g_tour.at != Screen::End) RequestQuit();

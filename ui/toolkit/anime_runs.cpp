@@ -84,10 +84,10 @@ bool RunSelectStageModal(CAnimeWindowState& state, const CCmnView& window, bool 
     const bool result = selection(self);
 
     CStrategyWinMgr& screen = GetStrategyWinMgr();
-    auto& minimap = screen.minimap;
-    if (screen.mode == kScreenModeSelectCity || screen.mode == kScreenModeSelectTown) {
+    auto& minimap = screen.m_MinimapWin;
+    if (screen.m_ScreenMode == kScreenModeSelectCity || screen.m_ScreenMode == kScreenModeSelectTown) {
         if (minimap.IsVisible()) minimap.SetVisible(false);
-    } else if (screen.mode == kScreenModeSelectMove) {
+    } else if (screen.m_ScreenMode == kScreenModeSelectMove) {
         if (!minimap.IsVisible()) minimap.SetVisible(true);
     }
     if (showMapLayers) switchLayers(false);

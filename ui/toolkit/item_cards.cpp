@@ -102,7 +102,7 @@ void CGunzeiListButton::Draw() {
 
     plate = SFacePlateArgs{};
     plate.size = {32.0f, 32.0f};
-    plate.counter = GetGunzeiFirstUnitValueById(gunzeiIndex) != 0 ? -1 : GetStrategyWinMgr().pulseCounter;
+    plate.counter = GetGunzeiFirstUnitValueById(gunzeiIndex) != 0 ? -1 : GetStrategyWinMgr().m_BlinkCounter;
     const CGunzeiState& top = *army.states.Top();
     if (top.stateIndex == kApproachState && top.target.Kind() == TargetKind::Army) {
         plate.fill = GetGunzeiCardFill(GetGunzeiRouteLengthById(top.target.Index()), GetGunzeiStateParam(gunzeiIndex));

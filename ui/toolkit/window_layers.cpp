@@ -212,15 +212,15 @@ void CWindowLayerSet::SetLayersActive(const SLayerSwitch* entries, int count, bo
             if (counter == 1) {
                 state = onState;
                 changed[static_cast<std::size_t>(layer)] = true;
-                if (layer == kMainMapLayer && screen.covered) screen.covered = false;
+                if (layer == kMainMapLayer && screen.m_InfoLayerOff) screen.m_InfoLayerOff = false;
             }
             if (counter != std::numeric_limits<std::int32_t>::min()) --counter;
         } else {
             if (counter == 0) {
                 state = offState;
                 changed[static_cast<std::size_t>(layer)] = true;
-                if (layer == kMainMapLayer && screen.hudShown) {
-                    screen.covered = true;
+                if (layer == kMainMapLayer && screen.m_HudShownA) {
+                    screen.m_InfoLayerOff = true;
                     GetMapBalloonSet().CloseAll();
                 }
             }
