@@ -71,9 +71,11 @@ constexpr int kMsFrameLimit = 20000;
 // Frames the camera stands at a view before its frame is read.
 constexpr int kMsSettleFrames = 30;
 // The armies launched, how many roads out they march, and the hours they march before they are looked at.
-constexpr int kMsArmies = 3;
+constexpr int kMsArmies = 5;
 constexpr int kMsRoads = 3;
-constexpr int kMsMarchHours = 8;
+constexpr int kMsMarchHours = 4;
+// The armies on the map looked at, at most, for one whose formation shows.
+constexpr int kMsArmiesTried = 8;
 // The window round the army's point the figures are counted in, and how many more of its pixels
 // than without the figures must show the force's lit colour.
 constexpr int kMsFigureWindow = 160;
@@ -233,10 +235,15 @@ void LookAtReferences() {
                                     GetZoomLevelDistance(1), 0.0);
 }
 
-// The world point of an army on the map.
+// The world point of an army on the map: where its formation stands, once it has one (a marching
+// army's figures follow the part of the road it is on).
 vhgl::S_VECTOR4 WorldOf(const CGunzeiFunc& army) {
     SGridPoint p;
     army.GetPosition(&p.x, &p.z);
+    if (army.figure != nullptr) {
+        const SIntVector shown = army.figure->GetDisplayPosition();
+        p = SGridPoint{shown.x, shown.z};
+    }
     vhgl::S_VECTOR4 world{};
     GridToWorldPosition(&world, p);
     world.y = GetStage().desc.GetTerrainHeightAt(world.x, world.z);
@@ -432,20 +439,24 @@ void AfterPass() {
     }
     if (g_scene.hoursMarched < kMsMarchHours) return;
     g_scene.done = true;
-    // The first of them that has its formation with the camera over it.
+    // The first of them whose formation shows with the camera over it.
     bool looked = false;
+    int tried = 0;
     for (const CGunzeiFunc* army : MarchingArmies()) {
+        if (tried == kMsArmiesTried) break;
         if (!TakeArmy(*army)) continue;
+        ++tried;
         const vhgl::S_VECTOR4 at = WorldOf(*army);
-        if (army->figure == nullptr && !LookAt(at.x, at.z, 0, 0.0)) break;
-        if (army->figure == nullptr) continue;
+        if (!LookAt(at.x, at.z, 0, 0.0)) break;
+        if (army->figure == nullptr || !IsFormationShown(army->figure)) continue;
         LookAtFigures(*army);
         LookAtMarker(*army);
 
         looked = true;
         break;
     }
-    if (!looked && g_scene.failure.empty()) g_scene.failure = "no launched army marches with its formation";
+    if (!looked && g_scene.failure.empty())
+        g_scene.failure = "none of the " + std::to_string(tried) + " armies looked at shows its formation";
     ArmyMarkersShown = 1;
     RequestQuit();
 }
