@@ -1,7 +1,14 @@
-// The windows a click on the map opens: the on-map command windows of a city, a town, an army, a
-// group of armies and the player's officer; the main information windows of a city, a town and
-// an army down the right side; and the army list. The map screen holds each by value, sets them
-// up with itself and installs its own handler on the command windows. Main thread only.
+// The windows over the strategic map that a click opens: the command windows of a city (its
+// command window, the other-commands window and the sub-command window of three pages), of a
+// town, of an army (its command window and other-commands window), of a group of armies and of
+// the player's travelling party; and the main information windows of a city, a town and an army
+// with the army list beside them.
+//
+// Each command window is a plain framed column of buttons. A button's click runs the window's
+// handler (an owner and one of its member functions) after the click itself, so the owner reads
+// the clicked button as the frame's captured control. The commands behind the buttons belong to
+// the command menus; here a button with a command id only ends the window through its handler.
+// Main thread only.
 #pragma once
 
 #include <array>
@@ -9,132 +16,262 @@
 #include <vector>
 
 #include "screens/provisional_balloon_windows.h"
-#include "ui/toolkit/view.h"
+#include "ui/prims/prim_modifiers.h"
+#include "ui/sprites/painter_common.h"
+#include "ui/toolkit/buttons.h"
+#include "ui/toolkit/command_buttons.h"
+#include "ui/toolkit/text_label.h"
 #include "ui/toolkit/window.h"
 
-class CStrategyWinMgr;
+// The layer of the command windows and of the main information windows.
+inline constexpr int kMapCommandLayer = 7;
 
-// What every on-map command window shares: the handler it calls after a click, and its set-up
-// and tear-down with the screen.
+// Control ids of the command windows that the screen's handlers read.
+inline constexpr int kCityCmdOtherId = 317;
+inline constexpr int kCitySonotaPage0Id = 319;
+inline constexpr int kCitySonotaPage1Id = 320;
+inline constexpr int kCitySonotaPage2Id = 321;
+inline constexpr int kCitySonotaBackId = 322;
+inline constexpr int kCitySubBackId = 331;
+inline constexpr int kGunzeiCmdOtherId = 1523;
+inline constexpr int kGunzeiSonotaBackId = 1527;
+// Ids up to this one are command ids; a larger id (or -1) chooses no command.
+inline constexpr int kMapLastCommandId = 3221;
+
+// What a city command window is given: the city id, a value, and two bytes.
+struct SOnMapCityRecord {
+    std::int32_t city = -1;
+    std::int32_t value = 0;
+    std::uint8_t flagA = 0;
+    std::uint8_t flagB = 1;
+};
+
+// What an army window is given is the army reference of the balloons: the army index, -1, -1,
+// 0 and a 16-bit 0 (GunzeiInfoRef).
+
+// The shared body of the command windows: a frame, a title and up to six buttons in a column.
 class COnMapCommandWinBase : public CCmnWindow {
 public:
-    using DoneHandler = void (CStrategyWinMgr::*)();
-    void SetHandler(CStrategyWinMgr* owner, DoneHandler member) { doneHandler.Set(owner, member); }
-    bool Init() { return true; }
-    void Term() {}
+    static constexpr int kMaxButtons = 6;
+    static constexpr int kWidth = 126;
+    static constexpr int kTitleHeight = 36;
+    static constexpr int kButtonWidth = 110;
+    static constexpr int kButtonHeight = 44;
+    static constexpr int kButtonGap = 2;
+    static constexpr int kMargin = 8;
 
-    CControlHandler doneHandler;
+    COnMapCommandWinBase();
+    // The handler the window calls after a button's click; a null owner installs none.
+    template <class Owner>
+    void SetHandler(Owner* owner, void (Owner::*member)()) {
+        handler.Set(owner, member);
+    }
+    // Set-up from the screen's start of play, and its tear-down: the window closed, its handler
+    // and its record gone.
+    virtual bool Init();
+    virtual void Term();
+    // On its layer with its buttons; the window does not hold the mouse from the windows below
+    // it (its active bit stays clear).
+    void Open() override;
+    void Close() override;
+    void Draw() override;
+    // The top-left corner (relative to the screen).
+    void SetPosition(int px, int py) {
+        x = px;
+        y = py;
+    }
+    // The button of the id, or null.
+    [[nodiscard]] COnMapCommandButton* FindButton(int buttonId);
+    [[nodiscard]] int ButtonCount() const { return buttonCount; }
+
+    CControlHandler handler;
+    std::array<COnMapCommandButton, kMaxButtons> buttons{};
+    int buttonCount = 0;
+    CTextLabel title;
+    SGlassBackdrop9 back;
+
+protected:
+    // The buttons laid out again: ids and texts in order; the window's height follows.
+    void SetButtons(const int* ids, const char* const* texts, int count);
+    void SetTitle(const char* text) { title.SetText(text); }
+    // Every button's click ends here.
+    void OnButtonClick() { handler(); }
 };
 
-// A city's command window (317: the other commands), its other-commands window (319-321 the
-// sub-command pages, 322 back) and its sub-command window (331 back).
+// The command window of a city: the city's name and its buttons (317 opens the other commands).
 class COnMapCityCommandWin : public COnMapCommandWinBase {
 public:
-    void SetCity(int cityId) { city = cityId; }
-    // The form the debate scene opens and closes.
-    void OpenDebateForm() { debateFormOpen = true; }
-    void CloseDebateForm() { debateFormOpen = false; }
-    int city = -1;
+    // The city resolved (an id outside 0-59 shows no city) and the buttons filled.
+    void SetCity(const SOnMapCityRecord& record);
+    void SetCity(int cityId) { SetCity(SOnMapCityRecord{cityId, 0, 0, 1}); }
+    void Term() override;
+    // The debate form: the window with its title only, opened and closed by the screen.
+    void OpenDebateForm();
+    void CloseDebateForm();
+
+    SOnMapCityRecord record;
     bool debateFormOpen = false;
 };
+
+// The other commands of a city: the three sub-command pages (319-321) and back (322).
 class COnMapCitySonotaCommandWin : public COnMapCommandWinBase {
 public:
-    void SetCity(int cityId) { city = cityId; }
-    int city = -1;
+    void SetCity(const SOnMapCityRecord& record);
+    void SetCity(int cityId) { SetCity(SOnMapCityRecord{cityId, 0, 0, 1}); }
+    void Term() override;
+
+    SOnMapCityRecord record;
 };
+
+// The sub-commands of a city, one page of three shown at a time, with back (331).
 class COnMapCitySubCommandWin : public COnMapCommandWinBase {
 public:
-    void SetCity(int cityId) { city = cityId; }
-    // Pages 0-2; others are ignored.
-    void SetPage(int value) {
-        if (value >= 0 && value <= 2) page = value;
-    }
-    int city = -1;
+    static constexpr int kPages = 3;
+
+    void SetCity(const SOnMapCityRecord& record);
+    void SetCity(int cityId) { SetCity(SOnMapCityRecord{cityId, 0, 0, 1}); }
+    // Pages 0-2; any other page is ignored.
+    void SetPage(int value);
+    void Term() override;
+
+    SOnMapCityRecord record;
     int page = 0;
 };
 
-// A town's command window: its single button is visible when the town offers a command.
+// The command window of a town: the town's name and its one button.
 class COnMapTownCommandWin : public COnMapCommandWinBase {
 public:
-    void SetTown(int townId) { town = townId; }
-    [[nodiscard]] bool HasVisibleButton() const { return buttonVisible; }
-    int town = -1;
-    bool buttonVisible = false;
+    // The town resolved; a town id outside the records offers no command.
+    void SetTown(int townId);
+    // The button is shown: the town offers a command.
+    [[nodiscard]] bool HasVisibleButton() const;
+    // A closed town window holds no town, so it offers no command until it is given one again.
+    void Close() override;
+    void Term() override;
+
+    std::int32_t town = -1;
 };
 
-// An army's command window (1523: the other commands), its other-commands window (1527 back),
-// the group window over several armies and the window of the player's travelling party.
+// The command window of an army (1523 opens the other commands).
 class COnMapGunzeiCommandWin : public COnMapCommandWinBase {
 public:
-    void SetArmy(int armyId) { army = armyId; }
-    void OpenDebateForm() { debateFormOpen = true; }
-    void CloseDebateForm() { debateFormOpen = false; }
-    int army = -1;
+    void SetArmy(const GunzeiInfoRef& value);
+    void Term() override;
+    // The debate form, as the city window's.
+    void OpenDebateForm();
+    void CloseDebateForm();
+
+    GunzeiInfoRef record;
     bool debateFormOpen = false;
 };
+
+// The other commands of an army, with back (1527).
 class COnMapGunzeiSonotaCommandWin : public COnMapCommandWinBase {
 public:
-    void SetArmy(int armyId) { army = armyId; }
-    int army = -1;
+    void SetArmy(const GunzeiInfoRef& value);
+    void Term() override;
+
+    GunzeiInfoRef record;
 };
+
+// The command window of a group of the player's armies.
 class COnMapGunzeiGroupCommandWin : public COnMapCommandWinBase {
 public:
-    void SetArmies(const std::vector<int>& ids) { armies = ids; }
+    void SetArmies(const std::vector<int>& list);
+    void Term() override;
+
     std::vector<int> armies;
 };
-class COnMapPlayerCommandWin : public COnMapCommandWinBase {};
 
-// The main city information window: the city it shows with its three flag bytes, a byte that
-// keeps it from opening, its animate byte and its four-button command row.
-class CMainCityInfoWinBase : public CCmnWindow {
+// The command window of the player's travelling party.
+class COnMapPlayerCommandWin : public COnMapCommandWinBase {
 public:
-    bool Init() { return true; }
-    void SetCity(int id, std::uint8_t a = 0, std::uint8_t b = 1, std::uint8_t c = 1) {
-        city = id >= 0 && id < 60 ? id : -1;
-        flags = {a, b, c};
-    }
-    void Refresh() {}
-    // Forgets the city shown.
-    void ClearContent() { city = -1; }
+    bool Init() override;
+};
 
-    int city = -1;
+// ---------------------------------------------------------------------------------------------
+// The main information windows at the right of the screen
+
+// A framed window with a title and one line of text.
+class CMapInfoPaneBase : public CCmnWindow {
+public:
+    static constexpr int kWidth = 260;
+    static constexpr int kHeight = 132;
+
+    void Draw() override;
+
+    CTextLabel title;
+    CTextLabel line;
+    SGlassBackdrop9 back;
+};
+
+// The city information window: the city, three flag bytes, a suppress-open byte, an animate
+// byte and a command row of four buttons.
+class CMainCityInfoWinBase : public CMapInfoPaneBase {
+public:
+    static constexpr int kRowButtons = 4;
+    static constexpr int kRowFirstId = 300;
+
+    // The screen's set-up: placed at the right of the screen, opened hidden.
+    bool Init();
+    void Close() override;
+    // The city (an id outside 0-59 is none) and its three bytes; the texts follow.
+    void SetCity(int cityId, std::uint8_t a = 0, std::uint8_t b = 1, std::uint8_t c = 1);
+    void Refresh();
+    // The window and its command row.
+    void Open() override;
+    // Empties the window (no city).
+    void ClearContent();
+    // The control is one of the buttons of the command row.
+    [[nodiscard]] bool IsRowButton(const CCmnControl* control) const;
+
+    std::int32_t city = -1;
     std::array<std::uint8_t, 3> flags{};
     std::uint8_t suppressOpen = 0;
     std::uint8_t animate = 1;
     std::uint8_t viewByte = 0;
-    std::array<CCmnControl, 4> commandRow{};
+    std::array<COnMapCommandButton, kRowButtons> commandRow{};
+    int refreshes = 0;
 };
 
-// The main town information window: a plain control on window layer 7.
-class CMainTownInfoWin : public CCmnWindow {
+// The town information window: a plain control on the command layer.
+class CMainTownInfoWin : public CMapInfoPaneBase {
 public:
-    void SetTown(int id) { town = id; }
-    int town = -1;
+    CMainTownInfoWin();
+    void SetTown(int townId);
+
+    std::int32_t town = -1;
 };
 
-// The main army information window: the army record it shows; hidden while its hide request is set.
-class CMainGunzeiInfoWin : public CCmnWindow {
+// The army information window: it stays hidden while its hide request is set.
+class CMainGunzeiInfoWin : public CMapInfoPaneBase {
 public:
-    bool Init() { return true; }
-    void SetArmy(const GunzeiInfoRef& reference) { ref = reference; }
+    bool Init();
+    void SetArmy(const GunzeiInfoRef& value);
+    [[nodiscard]] bool IsVisible() const override { return hideRequest == 0 && CMapInfoPaneBase::IsVisible(); }
+    void Open() override;
+
     GunzeiInfoRef ref;
     std::uint8_t hideRequest = 0;
 };
 
-// The army list: its highlighted row, its current row with the operation acting on it, and a
-// byte that keeps it closed.
-class CGunzeiListWinBase : public CCmnWindow {
+// The army list: its rows of army indexes, the highlighted and current rows, the operation that
+// acts on the current row, and a keep-closed byte.
+class CGunzeiListWinBase : public CMapInfoPaneBase {
 public:
-    bool Init() { return true; }
-    // Empties the scroll list and the row list.
-    void ClearRows() {
-        rows.clear();
-        highlightedRow = -1;
-        currentRow = -1;
-    }
+    bool Init();
+    void Close() override;
+    void Open() override;
+    // The rows emptied.
+    void ClearRows();
+    // The operation on the current row (the army it names is acted on by the list's own command,
+    // which the army command windows build); here it only counts.
+    void ActOnCurrentRow() { ++rowOperation; }
+
     std::vector<int> rows;
     int highlightedRow = -1;
     int currentRow = -1;
+    // How often the operation acted on the current row.
     int rowOperation = 0;
     std::uint8_t keepClosed = 0;
 };

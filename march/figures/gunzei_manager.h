@@ -12,6 +12,7 @@
 
 #include <array>
 #include <cstdint>
+#include <vector>
 
 #include "march/figures/unit_manager_base.h"
 #include "march/figures/gunzei_formation.h"
@@ -105,6 +106,8 @@ public:
     // The indexes of the player's armies whose figures stand inside the screen rectangle (edges
     // included); the count of the list.
     int SelectArmiesInRect(std::int32_t* out, int x, int y, int width, int height);
+    // The same armies appended to the list (the drag frame of the map screen); their count.
+    int CollectPlayerArmiesInRect(std::vector<std::int32_t>* out, int x, int y, int width, int height);
     // A formation from the pool attached to the army (one it had already is released first);
     // null when the pool is exhausted.
     CGunzeiFormation* AcquireFormation(CGunzeiFunc* army);

@@ -65,4 +65,6 @@ public:
     } prims;
     std::int32_t flagColour = -1;
     char flagLabel[4] = {};
+    // The army index, city id or town id the row stands for; -1 none.
+    std::int32_t target = -1;
 };

@@ -1,0 +1,406 @@
+#include "screens/map_command_windows.h"
+
+#include <algorithm>
+#include <cstddef>
+
+#include "app/screen_settings.h"
+#include "data/bushou.h"
+#include "march/gunzei_func.h"
+#include "text/text_getters.h"
+#include "text/text_tables.h"
+#include "ui/sprites/layout_anchors.h"
+#include "ui/sprites/map_painters.h"
+#include "ui/toolkit/icon_controls.h"
+#include "ui/toolkit/window_layers.h"
+
+namespace {
+
+constexpr float kCmdWinGlyph = 18.0f;
+constexpr int kCmdWinCentreAnchor = 4;
+
+// The texts of the buttons.
+constexpr int kCmdWinOtherText = 955;    // system text: other
+constexpr int kCmdWinBackText = 19349;   // game text: back
+constexpr int kCmdWinInfoText = 0;       // map screen text: information
+constexpr int kCmdWinMoveText = 1484;    // system text: move
+constexpr std::array<int, COnMapCitySubCommandWin::kPages> kCmdWinPageTexts{1504, 1608, 1612};
+
+// Command ids of the windows' own command buttons: each only ends its window.
+constexpr int kCmdWinCityInfoId = 318;
+constexpr int kCmdWinTownId = 340;
+constexpr int kCmdWinGunzeiMoveId = 1520;
+constexpr int kCmdWinGunzeiInfoId = 1528;
+constexpr int kCmdWinGroupMoveId = 1530;
+constexpr int kCmdWinPlayerMoveId = 1540;
+constexpr std::array<int, COnMapCitySubCommandWin::kPages> kCmdWinPageCommandIds{332, 333, 334};
+
+void SetupCmdWinLabel(CTextLabel& label) {
+    label.glyphSize = kCmdWinGlyph;
+    label.anchor = kCmdWinCentreAnchor;
+}
+
+// The control stands on its layer of the current frame.
+bool IsOnItsLayer(const CCmnControl& control) {
+    if (control.layer < 0 || control.layer >= kWindowLayerCount) return false;
+    const std::vector<CCmnControl*>& list = GetWindowLayers().Layer(control.layer);
+    return std::find(list.begin(), list.end(), &control) != list.end();
+}
+
+const char* CityTitle(int city) { return city >= 0 && city < 60 ? GetCityName(city) : EmptyText(); }
+
+const char* GunzeiTitle(int army) {
+    const CGunzeiFunc* func = army >= 0 && army < 1000 ? GetGunzeiFunc(static_cast<std::uint32_t>(army)) : nullptr;
+    const CBushou* leader = func != nullptr ? func->GetLeader() : nullptr;
+    return leader != nullptr ? GetBushouName(leader->id) : EmptyText();
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------
+// Buttons and the shared body
+
+COnMapCommandWinBase::COnMapCommandWinBase() {
+    layer = kMapCommandLayer;
+    visible = 0;
+    width = kWidth;
+    height = kTitleHeight + kMargin;
+    SetupCmdWinLabel(title);
+    for (COnMapCommandButton& button : buttons) button.visible = 0;
+}
+
+bool COnMapCommandWinBase::Init() {
+    for (COnMapCommandButton& button : buttons) button.SetClickHandler(this, &COnMapCommandWinBase::OnButtonClick);
+    return true;
+}
+
+void COnMapCommandWinBase::Term() {
+    if (IsOnItsLayer(*this)) Close();
+    handler = CControlHandler{};
+}
+
+void COnMapCommandWinBase::SetButtons(const int* ids, const char* const* texts, int count) {
+    buttonCount = count < 0 ? 0 : (count > kMaxButtons ? kMaxButtons : count);
+    for (int i = 0; i < kMaxButtons; ++i) {
+        COnMapCommandButton& button = buttons[static_cast<std::size_t>(i)];
+        const bool used = i < buttonCount;
+        button.SetId(used ? ids[i] : -1);
+        button.SetText(used ? texts[i] : nullptr);
+        button.x = kMargin;
+        button.y = kTitleHeight + i * (kButtonHeight + kButtonGap);
+        button.width = kButtonWidth;
+        button.height = kButtonHeight;
+        button.SetVisible(used);
+    }
+    height = kTitleHeight + buttonCount * (kButtonHeight + kButtonGap) + kMargin;
+}
+
+COnMapCommandButton* COnMapCommandWinBase::FindButton(int buttonId) {
+    for (int i = 0; i < buttonCount; ++i)
+        if (buttons[static_cast<std::size_t>(i)].GetId() == buttonId) return &buttons[static_cast<std::size_t>(i)];
+    return nullptr;
+}
+
+void COnMapCommandWinBase::Open() {
+    if (!IsOnItsLayer(*this)) {
+        CCmnWindow::Open();
+        for (COnMapCommandButton& button : buttons) AddChild(&button, kWindowLayerCount);
+    }
+    SetVisible(true);
+    SetActive(false);
+}
+
+void COnMapCommandWinBase::Close() {
+    for (COnMapCommandButton& button : buttons) RemoveChild(&button);
+    CCmnWindow::Close();
+}
+
+void COnMapCommandWinBase::Draw() {
+    if (!IsVisible()) return;
+    const SViewPoint at = GetAbsolutePosition(*this);
+    SetCommandMenuBack(&back, {static_cast<float>(at.x), static_cast<float>(at.y)},
+                       {static_cast<float>(width), static_cast<float>(height)}, true);
+    QueueControlPrims(&back);
+    title.Draw(0, -1, at.x, at.y + 4, width, kTitleHeight - 8);
+}
+
+// ---------------------------------------------------------------------------------------------
+// The city's windows
+
+void COnMapCityCommandWin::SetCity(const SOnMapCityRecord& value) {
+    record = value;
+    if (record.city < 0 || record.city >= 60) record.city = -1;
+    SetTitle(CityTitle(record.city));
+    const int ids[] = {kCmdWinCityInfoId, kCityCmdOtherId};
+    const char* const texts[] = {GetMapScreenText(kCmdWinInfoText), GetSystemText(kCmdWinOtherText)};
+    SetButtons(ids, texts, record.city < 0 ? 0 : 2);
+}
+
+void COnMapCityCommandWin::Term() {
+    CloseDebateForm();
+    COnMapCommandWinBase::Term();
+    record = SOnMapCityRecord{};
+}
+
+void COnMapCityCommandWin::OpenDebateForm() {
+    debateFormOpen = true;
+    SetButtons(nullptr, nullptr, 0);
+    Open();
+}
+
+void COnMapCityCommandWin::CloseDebateForm() {
+    if (!debateFormOpen) return;
+    debateFormOpen = false;
+    Close();
+}
+
+void COnMapCitySonotaCommandWin::SetCity(const SOnMapCityRecord& value) {
+    record = value;
+    if (record.city < 0 || record.city >= 60) record.city = -1;
+    SetTitle(CityTitle(record.city));
+    const int ids[] = {kCitySonotaPage0Id, kCitySonotaPage1Id, kCitySonotaPage2Id, kCitySonotaBackId};
+    const char* const texts[] = {GetSystemText(kCmdWinPageTexts[0]), GetSystemText(kCmdWinPageTexts[1]),
+                                 GetSystemText(kCmdWinPageTexts[2]), GetGameText(kCmdWinBackText)};
+    SetButtons(ids, texts, 4);
+}
+
+void COnMapCitySonotaCommandWin::Term() {
+    COnMapCommandWinBase::Term();
+    record = SOnMapCityRecord{};
+}
+
+void COnMapCitySubCommandWin::SetCity(const SOnMapCityRecord& value) {
+    record = value;
+    if (record.city < 0 || record.city >= 60) record.city = -1;
+    SetPage(page);
+}
+
+void COnMapCitySubCommandWin::SetPage(int value) {
+    if (value < 0 || value >= kPages) return;
+    page = value;
+    SetTitle(GetSystemText(kCmdWinPageTexts[static_cast<std::size_t>(page)]));
+    const int ids[] = {kCmdWinPageCommandIds[static_cast<std::size_t>(page)], kCitySubBackId};
+    const char* const texts[] = {CityTitle(record.city), GetGameText(kCmdWinBackText)};
+    SetButtons(ids, texts, 2);
+}
+
+void COnMapCitySubCommandWin::Term() {
+    COnMapCommandWinBase::Term();
+    record = SOnMapCityRecord{};
+    page = 0;
+}
+
+// ---------------------------------------------------------------------------------------------
+// The town's window
+
+void COnMapTownCommandWin::SetTown(int townId) {
+    town = townId >= 0 && townId < 300 ? townId : -1;
+    SetTitle(town >= 0 ? GetTownName(town) : EmptyText());
+    const int ids[] = {kCmdWinTownId};
+    const char* const texts[] = {GetMapScreenText(kCmdWinInfoText)};
+    SetButtons(ids, texts, town >= 0 ? 1 : 0);
+}
+
+bool COnMapTownCommandWin::HasVisibleButton() const { return buttonCount > 0 && buttons[0].visible != 0; }
+
+void COnMapTownCommandWin::Close() {
+    COnMapCommandWinBase::Close();
+    SetTown(-1);
+}
+
+void COnMapTownCommandWin::Term() {
+    COnMapCommandWinBase::Term();
+    SetTown(-1);
+}
+
+// ---------------------------------------------------------------------------------------------
+// The armies' windows
+
+void COnMapGunzeiCommandWin::SetArmy(const GunzeiInfoRef& value) {
+    record = value;
+    SetTitle(GunzeiTitle(record.armyId));
+    const int ids[] = {kCmdWinGunzeiMoveId, kGunzeiCmdOtherId};
+    const char* const texts[] = {GetSystemText(kCmdWinMoveText), GetSystemText(kCmdWinOtherText)};
+    SetButtons(ids, texts, 2);
+}
+
+void COnMapGunzeiCommandWin::Term() {
+    CloseDebateForm();
+    COnMapCommandWinBase::Term();
+    record = GunzeiInfoRef{};
+}
+
+void COnMapGunzeiCommandWin::OpenDebateForm() {
+    debateFormOpen = true;
+    SetButtons(nullptr, nullptr, 0);
+    Open();
+}
+
+void COnMapGunzeiCommandWin::CloseDebateForm() {
+    if (!debateFormOpen) return;
+    debateFormOpen = false;
+    Close();
+}
+
+void COnMapGunzeiSonotaCommandWin::SetArmy(const GunzeiInfoRef& value) {
+    record = value;
+    SetTitle(GunzeiTitle(record.armyId));
+    const int ids[] = {kCmdWinGunzeiInfoId, kGunzeiSonotaBackId};
+    const char* const texts[] = {GetMapScreenText(kCmdWinInfoText), GetGameText(kCmdWinBackText)};
+    SetButtons(ids, texts, 2);
+}
+
+void COnMapGunzeiSonotaCommandWin::Term() {
+    COnMapCommandWinBase::Term();
+    record = GunzeiInfoRef{};
+}
+
+void COnMapGunzeiGroupCommandWin::SetArmies(const std::vector<int>& list) {
+    armies = list;
+    SetTitle(armies.empty() ? EmptyText() : GunzeiTitle(armies.front()));
+    const int ids[] = {kCmdWinGroupMoveId};
+    const char* const texts[] = {GetSystemText(kCmdWinMoveText)};
+    SetButtons(ids, texts, 1);
+}
+
+void COnMapGunzeiGroupCommandWin::Term() {
+    COnMapCommandWinBase::Term();
+    armies.clear();
+}
+
+bool COnMapPlayerCommandWin::Init() {
+    (void)COnMapCommandWinBase::Init();
+    const int ids[] = {kCmdWinPlayerMoveId};
+    const char* const texts[] = {GetSystemText(kCmdWinMoveText)};
+    SetButtons(ids, texts, 1);
+    return true;
+}
+
+// ---------------------------------------------------------------------------------------------
+// The main information windows
+
+void CMapInfoPaneBase::Draw() {
+    if (!IsVisible()) return;
+    const SViewPoint at = GetAbsolutePosition(*this);
+    SetCommandMenuBack(&back, {static_cast<float>(at.x), static_cast<float>(at.y)},
+                       {static_cast<float>(kWidth), static_cast<float>(kHeight)}, true);
+    QueueControlPrims(&back);
+    title.Draw(0, -1, at.x, at.y + 6, kWidth, 28);
+    line.Draw(0, -1, at.x, at.y + 40, kWidth, 24);
+}
+
+namespace {
+
+// The main information windows stand at the main-information anchor, at the right of the
+// screen.
+void PlaceInfoPane(CMapInfoPaneBase& pane) {
+    const SAnchor anchor = GetMainInfoWinAnchor();
+    pane.x = anchor.x;
+    pane.y = anchor.y;
+    pane.width = CMapInfoPaneBase::kWidth;
+    pane.height = CMapInfoPaneBase::kHeight;
+    pane.layer = kMapCommandLayer;
+    SetupCmdWinLabel(pane.title);
+    SetupCmdWinLabel(pane.line);
+}
+
+}  // namespace
+
+bool CMainCityInfoWinBase::Init() {
+    PlaceInfoPane(*this);
+    SetId(-1);
+    for (std::size_t i = 0; i < commandRow.size(); ++i) {
+        COnMapCommandButton& button = commandRow[i];
+        button.SetId(kRowFirstId + static_cast<int>(i));
+        button.x = 8 + static_cast<int>(i) * 61;
+        button.y = kHeight - 52;
+        button.width = 58;
+        button.height = 44;
+    }
+    ClearContent();
+    return true;
+}
+
+void CMainCityInfoWinBase::Open() {
+    if (!IsOnItsLayer(*this)) {
+        CCmnWindow::Open();
+        for (COnMapCommandButton& button : commandRow) AddChild(&button, kWindowLayerCount);
+    }
+    SetVisible(true);
+    SetActive(false);
+}
+
+void CMainCityInfoWinBase::Close() {
+    for (COnMapCommandButton& button : commandRow) RemoveChild(&button);
+    CCmnWindow::Close();
+}
+
+void CMainCityInfoWinBase::SetCity(int cityId, std::uint8_t a, std::uint8_t b, std::uint8_t c) {
+    city = cityId >= 0 && cityId < 60 ? cityId : -1;
+    flags = {a, b, c};
+    Refresh();
+}
+
+void CMainCityInfoWinBase::Refresh() {
+    ++refreshes;
+    title.SetText(CityTitle(city));
+    line.SetText(nullptr);
+}
+
+void CMainCityInfoWinBase::ClearContent() {
+    city = -1;
+    flags = {};
+    title.SetText(nullptr);
+    line.SetText(nullptr);
+}
+
+bool CMainCityInfoWinBase::IsRowButton(const CCmnControl* control) const {
+    for (const COnMapCommandButton& button : commandRow)
+        if (control == &button) return true;
+    return false;
+}
+
+CMainTownInfoWin::CMainTownInfoWin() { PlaceInfoPane(*this); }
+
+void CMainTownInfoWin::SetTown(int townId) {
+    town = townId >= 0 && townId < 300 ? townId : -1;
+    title.SetText(town >= 0 ? GetTownName(town) : nullptr);
+}
+
+bool CMainGunzeiInfoWin::Init() {
+    PlaceInfoPane(*this);
+    visible = 0;
+    return true;
+}
+
+void CMainGunzeiInfoWin::SetArmy(const GunzeiInfoRef& value) {
+    ref = value;
+    title.SetText(GunzeiTitle(ref.armyId));
+}
+
+void CMainGunzeiInfoWin::Open() {
+    if (!IsOnItsLayer(*this)) CCmnWindow::Open();
+    SetVisible(true);
+    SetActive(false);
+}
+
+bool CGunzeiListWinBase::Init() {
+    PlaceInfoPane(*this);
+    x = 0;
+    ClearRows();
+    return true;
+}
+
+void CGunzeiListWinBase::Open() {
+    if (keepClosed != 0) return;
+    if (!IsOnItsLayer(*this)) CCmnWindow::Open();
+    SetVisible(true);
+    SetActive(false);
+}
+
+void CGunzeiListWinBase::Close() { CCmnWindow::Close(); }
+
+void CGunzeiListWinBase::ClearRows() {
+    rows.clear();
+    highlightedRow = -1;
+    currentRow = -1;
+}
