@@ -2,12 +2,15 @@
 // scripted player passes the title (and the first start's notice) and takes the start menu's new
 // game, the set-up gives the plain new game's answers, and the map's clock runs at its top speed.
 // On the map's first pass the player looks at the land at zoom levels 3 and 5; each presented
-// frame, sampled on a grid, matches its reference (ZOREL_WRITE_GOLDEN=1 writes it anew). Then the
+// frame, sampled on a grid, matches its reference (ZOREL_WRITE_GOLDEN=1 writes it anew), and a
+// city's plate on the screen shows where the screen placed it. Then the
 // armies of three forces are launched out of their rulers' cities as the driver's march script
 // launches them, and the clock runs on until they have marched a few hours: near (zoom 0, the
 // camera turned to the soldiers' fronts) the army's soldiers and flags show their force's colour
 // where it stands, and far (zoom 4) its marker shows the force-tinted cloth, both against the
-// same view with the map figures switched off. Scenario 0 and the full-size scenario 1. On a
+// same view with the map figures switched off. Last, back at zoom 3, the player clicks a city's
+// plate and the city's information window opens. Scenario 0 and the full-size
+// scenario 1. On a
 // mismatch each frame is written beside the test's output and named.
 //
 // Each case runs the whole game once, so each wants a process of its own (as ctest runs them).
@@ -76,6 +79,8 @@ constexpr int kMsRoads = 3;
 constexpr int kMsMarchHours = 4;
 // The armies on the map looked at, at most, for one whose formation shows.
 constexpr int kMsArmiesTried = 8;
+// Frames the city's windows are given to open after the click on its plate.
+constexpr int kMsClickFrames = 60;
 // The window round the army's point the figures are counted in, and how many more of its pixels
 // than without the figures must show the force's lit colour.
 constexpr int kMsFigureWindow = 160;
@@ -138,6 +143,11 @@ struct Scene {
     int bareMarkerDistance = 255;
     std::string markerPicture;
     std::string markerSeen;
+    // The city plate clicked, and what the click opened.
+    int clickedCity = -1;
+    bool clickDone = false;
+    bool cityInfoOpen = false;
+    std::string clickPicture;
     std::string failure;
 };
 Scene g_scene;
@@ -195,6 +205,19 @@ int CellsOff(const std::string& seen, const std::string& reference) {
     return off;
 }
 
+// The first city plate wholly on the screen, or null.
+const COnMapCityInfoWinBase* PlateOnScreen(const Frame& frame) {
+    const CStrategyWinMgr& screen = GetStrategyWinMgr();
+    for (int i = 0; i < screen.m_ShownCityCount; ++i) {
+        const COnMapCityInfoWinBase* plate = screen.m_ShownCityWins[static_cast<std::size_t>(i)];
+        const SViewRect r = plate != nullptr ? plate->GetAbsoluteRect() : SViewRect{};
+        if (plate != nullptr && plate->IsVisible() && r.width > 0 && r.x >= 8 && r.y >= 0 &&
+            r.x + r.width <= static_cast<int>(frame.width) && r.y + r.height <= static_cast<int>(frame.height))
+            return plate;
+    }
+    return nullptr;
+}
+
 // The land at zoom levels 3 and 5 over the middle of the map, against the references.
 void LookAtReferences() {
     const int scenario = GetSetupScenario();
@@ -207,16 +230,10 @@ void LookAtReferences() {
         const CStrategyWinMgr& screen = GetStrategyWinMgr();
         look.cityPlates = screen.m_ShownCityCount;
         SPictureProbe probe = g_scene.frame.Probe();
-        for (int i = 0; i < screen.m_ShownCityCount; ++i) {
-            const COnMapCityInfoWinBase* plate = screen.m_ShownCityWins[static_cast<std::size_t>(i)];
-            const SViewRect r = plate != nullptr ? plate->GetAbsoluteRect() : SViewRect{};
-            if (plate == nullptr || !plate->IsVisible() || r.width <= 0 || r.x < 8 || r.y < 0 || r.x + r.width > probe.width ||
-                r.y + r.height > probe.height)
-                continue;
-            probe.Expect("plate of city " + std::to_string(plate->CityId()), r);
+        if (const COnMapCityInfoWinBase* plate = PlateOnScreen(g_scene.frame)) {
+            probe.Expect("plate of city " + std::to_string(plate->CityId()), plate->GetAbsoluteRect());
             look.plateMisses = probe.misses;
             look.plateProbed = true;
-            break;
         }
         const std::string name = "map_scene_scenario" + std::to_string(scenario) + "_zoom" + std::to_string(level);
         const std::string path = DemoFolder() + "/../tests/screens/gl/" + name + ".txt";
@@ -412,6 +429,38 @@ void LookAtMarker(const CGunzeiFunc& army) {
         g_scene.markerPicture = KeepFrame(g_scene.frame, "map_scene_scenario" + std::to_string(GetSetupScenario()) + "_marker");
 }
 
+// At zoom 3 over the middle of the map the player clicks a city's plate (the mouse as the window
+// system reports it): the city's information window opens.
+void ClickCityPlate() {
+    if (!LookAt(CCameraCtrl::kOverviewCentreX, CCameraCtrl::kOverviewCentreZ, 3, 0.0)) return;
+    const COnMapCityInfoWinBase* plate = PlateOnScreen(g_scene.frame);
+    if (plate == nullptr) {
+        g_scene.failure = "no city plate on the screen to click";
+        return;
+    }
+    const SViewRect r = plate->GetAbsoluteRect();
+    g_scene.clickedCity = plate->CityId();
+    tour::ScriptedPlayer& player = tour::GetScriptedPlayer();
+    player.QueueClickAt(r.x + r.width / 2, r.y + r.height / 2, 0);
+    int waited = 0;
+    player.Queue([&waited] {
+        const CStrategyWinMgr& screen = GetStrategyWinMgr();
+        if (!screen.m_CityInfoWin.IsVisible() && ++waited <= kMsClickFrames) return false;
+        g_scene.cityInfoOpen = screen.m_CityInfoWin.IsVisible();
+        g_scene.clickDone = true;
+        g_scene.captured = false;
+        g_scene.capture = true;
+        return true;
+    });
+    // The windows' frame loop (the info hold) runs the frames from the click on.
+    while (!g_scene.clickDone && RunFrame() == 0) {
+    }
+    for (int i = 0; i < 2 && !g_scene.captured && RunFrame() == 0; ++i) {
+    }
+    if (!g_scene.cityInfoOpen)
+        g_scene.clickPicture = KeepFrame(g_scene.frame, "map_scene_scenario" + std::to_string(GetSetupScenario()) + "_plate_click");
+}
+
 // After every new hour: the launches of the hour, and the hours the armies have marched.
 void OnHour(int hour) {
     if (g_scene.launches.empty()) return;
@@ -458,6 +507,7 @@ void AfterPass() {
     if (!looked && g_scene.failure.empty())
         g_scene.failure = "none of the " + std::to_string(tried) + " armies looked at shows its formation";
     ArmyMarkersShown = 1;
+    if (g_scene.failure.empty()) ClickCityPlate();
     RequestQuit();
 }
 
@@ -543,6 +593,9 @@ TEST_P(MapSceneGlTest, TheMapShowsItsLandAndTheMarchingArmies) {
         << g_scene.bareFigurePixels << " without the figures, in " << g_scene.figurePicture;
     EXPECT_LE(g_scene.markerDistance, kMsMarkerTolerance)
         << "army " << g_scene.army << "'s marker: " << g_scene.markerSeen << " in " << g_scene.markerPicture;
+    EXPECT_TRUE(g_scene.clickDone) << "the click on city " << g_scene.clickedCity << "'s plate was not played";
+    EXPECT_TRUE(g_scene.cityInfoOpen) << "the click on city " << g_scene.clickedCity << "'s plate opens no information window ("
+                                      << g_scene.clickPicture << ")";
     EXPECT_GT(g_scene.bareMarkerDistance, 2 * kMsMarkerTolerance)
         << "the map under the marker already shows its cloth: the probe proves nothing (" << g_scene.markerPicture << ")";
 }
