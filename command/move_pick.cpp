@@ -14,6 +14,7 @@
 #include "rules/provisional_map_result.h"
 #include "rules/record_ids.h"
 #include "screens/provisional_move_pick.h"
+#include "screens/strategy_screen.h"
 
 namespace {
 
@@ -83,8 +84,25 @@ bool IsIdouDestinationAllowed(const std::vector<STargetRef>& picked) {
 
 bool IsIdouCancelButton(int control) { return control == kIdouCancelControl; }
 
+namespace {
+
+// The plate of a place index: a city (0-59), a town (60-359) or a gate (360-379).
+void UnlockPlaceWindow(int place) {
+    CStrategyWinMgr& screen = GetStrategyWinMgr();
+    if (place < kTownBase) {
+        screen.UnlockCityInfoWin(place);
+    } else if (place < kTownEnd) {
+        screen.UnlockTownInfoWin(place - kTownBase);
+    } else {
+        screen.UnlockGateInfoWin(place - kTownEnd);
+    }
+}
+
+}  // namespace
+
 bool RunIdouDestinationPick(std::vector<STargetRef>* picked) {
-    SetSelectionLock(true);
+    CStrategyWinMgr& screen = GetStrategyWinMgr();
+    screen.SetSelectionLock(1);
     for (int city = 0; city < kCityCount; ++city)
         if (GetGameData().cities[static_cast<std::size_t>(city)].IsValid()) UnlockPlaceWindow(city);
     if (const int town = LetterTownPlace(); town >= 0) UnlockPlaceWindow(town);
@@ -95,14 +113,14 @@ bool RunIdouDestinationPick(std::vector<STargetRef>* picked) {
         (void)ListForceGunzei(forceId, &armies);
         for (const CGunzei* army : armies)
             if (army != nullptr && ReadBushouId(army->leaderId) == ruler) {
-                UnlockArmyWindow(army->id);
+                screen.SetGunzeiInfoWinLock(army->id, 0);
                 break;
             }
     }
     SetMovePickMode(true);
     const bool chosen = RunStrategyMapPick(IsIdouDestinationAllowed, IsIdouCancelButton, picked);
     SetMovePickMode(false);
-    SetSelectionLock(false);
+    screen.SetSelectionLock(0);
     return chosen;
 }
 

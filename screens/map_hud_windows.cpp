@@ -8,9 +8,10 @@ namespace {
 constexpr int kHudClockRightInset = 88;
 constexpr int kHudClockTop = 4;
 
-// Set up hidden on its layer.
+// Set up hidden on its layer, taking no input of its own.
 bool OpenHidden(CCmnWindow& window) {
     window.Open();
+    window.SetActive(false);
     window.SetVisible(false);
     return true;
 }

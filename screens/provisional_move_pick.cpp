@@ -8,6 +8,7 @@
 #include "app/call_log.h"
 #include "march/gunzei_func.h"
 #include "march/target_func.h"
+#include "screens/strategy_screen.h"
 #include "sound/sound_entry.h"
 #include "stage/core/stage.h"
 #include "stage/core/play_services.h"
@@ -17,12 +18,12 @@ namespace {
 constexpr int kGuideMap = 124;
 constexpr int kGuidePanel = 125;
 constexpr int kGuideWholeMap = 126;
+// The place indexes of the first town and the first gate.
+constexpr int kPickTownBase = 60;
+constexpr int kPickGateBase = 360;
 
 struct SPickState {
     std::vector<SMovePickStep> script;
-    bool locked = false;
-    std::vector<int> places;
-    std::vector<int> armies;
     bool panelFocused = false;
 };
 
@@ -31,7 +32,6 @@ SPickState& State() {
     return state;
 }
 
-bool Contains(const std::vector<int>& ids, int id) { return std::find(ids.begin(), ids.end(), id) != ids.end(); }
 
 std::string Describe(const STargetRef& target) {
     if (target.Kind() == TargetKind::Army && target.GetArmy() != nullptr)
@@ -42,7 +42,6 @@ std::string Describe(const STargetRef& target) {
 
 // A pick of a window that the selection lock keeps greyed.
 bool IsLockedPick(const STargetRef& target) {
-    if (!State().locked) return false;
     if (target.Kind() == TargetKind::Army) return target.GetArmy() == nullptr || !IsArmyWindowUnlocked(target.GetArmy()->GetIndex());
     const CTargetFunc* place = target.IsValid() ? target.GetTargetFunc() : nullptr;
     return place == nullptr || !IsPlaceWindowUnlocked(place->GetIndex());
@@ -64,24 +63,6 @@ void CCmnSelectIdouWinBase::Update() {
     const int text = IsPanelControlFocused() ? kGuidePanel : GetStage().cameraCtrl.ZoomLevel() == kOverviewZoomLevel ? kGuideWholeMap : kGuideMap;
     if (text != keyGuideText) RecordCall("KeyGuide " + std::to_string(text));
     keyGuideText = text;
-}
-
-void SetSelectionLock(bool on) {
-    SPickState& s = State();
-    s.locked = on;
-    s.places.clear();
-    s.armies.clear();
-    RecordCall(on ? "SelectionLock 1" : "SelectionLock 0");
-}
-
-void UnlockPlaceWindow(int place) {
-    State().places.push_back(place);
-    RecordCall("Unlock place " + std::to_string(place));
-}
-
-void UnlockArmyWindow(int army) {
-    State().armies.push_back(army);
-    RecordCall("Unlock army " + std::to_string(army));
 }
 
 void SetMovePickMode(bool on) { RecordCall(on ? "MovePick on" : "MovePick off"); }
@@ -119,5 +100,21 @@ bool RunStrategyMapPick(MovePickFilter filter, MovePickButton isCancel, std::vec
 
 void SetMovePickScript(std::vector<SMovePickStep> steps) { State().script = std::move(steps); }
 void SetPanelControlFocused(bool focused) { State().panelFocused = focused; }
-bool IsPlaceWindowUnlocked(int place) { return !State().locked || Contains(State().places, place); }
-bool IsArmyWindowUnlocked(int army) { return !State().locked || Contains(State().armies, army); }
+bool IsPlaceWindowUnlocked(int place) {
+    const CStrategyWinMgr& screen = GetStrategyWinMgr();
+    if (place >= 0 && place < kPickTownBase) {
+        const auto& plate = screen.m_CityInfoWins[static_cast<std::size_t>(place)];
+        return plate.selectionLock == 0 && plate.selectionLock2 == 0;
+    }
+    if (place >= kPickTownBase && place < kPickGateBase) {
+        return screen.m_TownInfoWins[static_cast<std::size_t>(place - kPickTownBase)].selectionLock == 0;
+    }
+    if (place >= kPickGateBase && place < kPickGateBase + static_cast<int>(kMapGatePlates)) {
+        return screen.m_GateInfoWins[static_cast<std::size_t>(place - kPickGateBase)].selectionLock == 0;
+    }
+    return false;
+}
+bool IsArmyWindowUnlocked(int army) {
+    return army >= 0 && army < static_cast<int>(kMapArmyPlates) &&
+           GetStrategyWinMgr().m_GunzeiInfoWins[static_cast<std::size_t>(army)].selectionLock == 0;
+}

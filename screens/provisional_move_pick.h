@@ -1,9 +1,9 @@
 // Stand-in until the map screen is built.
 // The strategic map as a picker of a move destination. Until the map-target
 // selection windows and the screen's pick loop exist, the selection window keeps only its key
-// guide, the screen keeps the selection locks of its on-map windows, and a pick is answered from
-// a script; every step is written to the call log ("SelectionLock 1", "Unlock place 3",
-// "KeyGuide 124", "Pick refused place 360", ...). Main thread only.
+// guide, a pick of a plate the map screen's selection lock holds is refused, and a pick is
+// answered from a script; every step is written to the call log ("KeyGuide 124", "Pick refused
+// place 360", ...). Main thread only.
 #pragma once
 
 #include <vector>
@@ -23,11 +23,6 @@ public:
     int keyGuideText = -1;
 };
 
-// The screen's selection lock over every on-map city, town, gate and army window (on), or none.
-void SetSelectionLock(bool on);
-// Clears the lock of one place's window (0-2499) or one army's (0-999).
-void UnlockPlaceWindow(int place);
-void UnlockArmyWindow(int army);
 // The move-pick byte and the screen mode of the pick (34), set while the pick runs.
 void SetMovePickMode(bool on);
 // The filter window's caption guide and system buttons around the pick (shown for the pick).
@@ -46,7 +41,8 @@ using MovePickButton = bool (*)(int control);
 bool RunStrategyMapPick(MovePickFilter filter, MovePickButton isCancel, std::vector<STargetRef>* picked);
 
 // For tests and the headless driver: the picks (a target, or control >= 0 for a button), the
-// panel focus, and the windows unlocked now.
+// panel focus, and whether the map screen's plate of a place (a city, town or gate) or an army
+// is free of the selection lock.
 struct SMovePickStep {
     STargetRef target;
     int control = -1;

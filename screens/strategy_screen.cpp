@@ -101,6 +101,18 @@ CStrategyWinMgr& GetStrategyWinMgr() { return Screen(); }
 
 CStrategyWinMgr::CStrategyWinMgr() {
     m_TownInfoWin.visible = 0;
+    // Every window starts hidden: the set-up and the screen's open show them.
+    for (CCmnView* window : std::initializer_list<CCmnView*>{
+             &m_HeaderWin, &m_SystemButtonWin, &m_MainCmdWin, &m_NinmujouWin, &m_MinimapWin, &m_JishouLogWin,
+             &m_KeyGuideWin, &m_LineNaviWin, &m_BushouInfoWin, &m_MusterTargetWin, &m_SortieTargetWin, &m_GunzeiListWin,
+             &m_CityInfoWin, &m_GunzeiInfoWin}) {
+        window->visible = 0;
+    }
+    for (COnMapCommandWinBase* window : CommandWindows()) window->visible = 0;
+    for (auto& plate : m_CityInfoWins) plate.visible = 0;
+    for (auto& plate : m_TownInfoWins) plate.visible = 0;
+    for (auto& plate : m_GateInfoWins) plate.visible = 0;
+    for (auto& plate : m_GunzeiInfoWins) plate.visible = 0;
     m_HeaderWin.layer = kScreenLayer;
     m_HeaderWin.timeControl.SetNotifyHandler(this, &CStrategyWinMgr::OnTimeControl);
     x = 0;
@@ -122,11 +134,16 @@ void CStrategyWinMgr::Init() {
     (void)m_JishouLogWin.Init();
     (void)m_LineNaviWin.Init();
     (void)m_CityInfoWin.Init();
+    m_CityInfoWin.Open();
+    m_CityInfoWin.SetVisible(false);
     const SAnchor anchor = GetMainInfoWinAnchor();
     m_TownInfoWin.layer = kTownInfoLayer;
     m_TownInfoWin.SetIdAndRect(-1, SViewRect{anchor.x, anchor.y, 0, 0});
     m_TownInfoWin.Open();
     m_TownInfoWin.SetActive(false);
+    for (CCmnControl* window : std::initializer_list<CCmnControl*>{&m_JishouLogWin, &m_LineNaviWin, &m_CityInfoWin}) {
+        window->SetActive(false);
+    }
     m_TownInfoWin.SetVisible(false);
     (void)m_GunzeiInfoWin.Init();
     for (COnMapCommandWinBase* window : CommandWindows()) (void)window->Init();
@@ -241,6 +258,12 @@ void CStrategyWinMgr::Open() {
         m_GunzeiCmdWin.OpenDebateForm();
     }
     m_GunzeiInfoWin.Open();
+    // The heads-up windows take no input of their own here: they block no window below them.
+    for (CCmnControl* window : std::initializer_list<CCmnControl*>{&m_HeaderWin, &m_SystemButtonWin, &m_MainCmdWin,
+                                                                   &m_NinmujouWin, &m_MinimapWin, &m_KeyGuideWin,
+                                                                   &m_GunzeiInfoWin}) {
+        window->SetActive(false);
+    }
     for (CCmnView* window : std::initializer_list<CCmnView*>{&m_HeaderWin, &m_SystemButtonWin, &m_MainCmdWin, &m_NinmujouWin,
                                                              &m_MinimapWin, &m_JishouLogWin, &m_KeyGuideWin, &m_CursorGuide,
                                                              &m_LineNaviWin, &m_GunzeiListWin}) {
@@ -307,7 +330,7 @@ void CStrategyWinMgr::Update() {
     const CBushou* player = GetPlayerBushou();
     if (player != nullptr && m_CityFocusOn && player->GetLocationKind() == 0 && !m_CityInfoWin.IsVisible() &&
         m_HeaderWin.IsVisible()) {
-        m_CityInfoWin.Open();
+        m_CityInfoWin.SetVisible(true);
     }
     m_BlinkCounter = (m_BlinkCounter + 2) % 60;
 }

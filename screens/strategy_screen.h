@@ -47,37 +47,10 @@ extern std::uint8_t g_CityFocusOn;
 inline constexpr int kClockCodeFirst = 91;
 inline constexpr int kClockCodeHold = 94;
 
-// An on-map information window as the map balloons ask of it: shown, and its own suppress byte.
-struct SOnMapWindowState {
-    bool visible = false;
-    std::uint8_t suppress = 0;
-    // Visible and not suppressed.
-    [[nodiscard]] bool IsPickable() const { return visible && suppress == 0; }
-};
-
-// The main city information window: the city it shows, its lock byte and whether it is open.
-struct SMainCityInfoWin {
-    void SetCity(int id) { city = id >= 0 && id < 60 ? id : -1; }
-    void Open() {
-        open = true;
-        ++opens;
-    }
-    int city = -1;
-    std::uint8_t locked = 0;
-    bool open = false;
-    int opens = 0;
-};
-
-// The main army information window: the army reference it shows and whether it is open.
-struct SMainArmyInfoWin {
-    void Open() {
-        open = true;
-        ++opens;
-    }
-    GunzeiInfoRef ref;
-    bool open = false;
-    int opens = 0;
-};
+// A plate the pointer may take: shown and not locked by a selection.
+[[nodiscard]] inline bool IsPlatePickable(const CStrategyInfoWindow& plate) {
+    return plate.IsVisible() && plate.selectionLock == 0;
+}
 
 // An entry of the appointment list: the officer to appoint and the city he is to serve.
 struct SAppointmentEntry {
@@ -354,7 +327,6 @@ public:
     // The target selection on the map: answers from selectionAnswer and counts.
     bool RunTargetSelection(std::vector<int>* results, bool (*isTarget)(int), bool (*confirm)(int),
                             void (*onControl)(int), void (*onHover)(int), int kind, int presetCity);
-    int focusedCity = -1;
     bool initialised = false;
     // The last show request of the city information window, and the follow-the-player flag.
     bool cityInfoShown = false;
@@ -447,18 +419,6 @@ public:
     std::uint8_t armyMove = 0;
     std::uint8_t mainInfoOpened = 0;
     std::uint8_t armyInfoOpened = 0;
-    // The on-map windows of the cities, towns, gates and armies.
-    std::array<SOnMapWindowState, 60> cityWindows{};
-    std::array<SOnMapWindowState, 300> townWindows{};
-    std::array<SOnMapWindowState, 20> gateWindows{};
-    std::array<SOnMapWindowState, 1000> armyWindows{};
-    // The three main information windows (city, army, officer).
-    SMainCityInfoWin mainCityInfo;
-    SMainArmyInfoWin mainArmyInfo;
-    bool mainOfficerInfoOpen = false;
-    [[nodiscard]] bool IsMainInfoWindowShown() const {
-        return mainCityInfo.open || mainArmyInfo.open || mainOfficerInfoOpen;
-    }
     std::vector<SAppointmentEntry> appointmentEntries;
     // The first display option: switch D4 on and the override off (the first item of the display
     // menu); the second: switches D3 and D6 on, or the override on (its fourth item).

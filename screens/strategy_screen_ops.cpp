@@ -158,7 +158,12 @@ void CStrategyWinMgr::SetEndingFlag(std::uint8_t flag) {
 
 void CStrategyWinMgr::CloseInfoWindows() {
     bool any = false;
-    for (CCmnWindow* window : std::initializer_list<CCmnWindow*>{&m_CityInfoWin, &m_TownInfoWin, &m_GunzeiInfoWin}) {
+    // The city window is set up once and only hidden; the others close.
+    if (m_CityInfoWin.IsVisible()) {
+        m_CityInfoWin.SetVisible(false);
+        any = true;
+    }
+    for (CCmnWindow* window : std::initializer_list<CCmnWindow*>{&m_TownInfoWin, &m_GunzeiInfoWin}) {
         any = CloseIfVisible(*window) || any;
     }
     for (COnMapCommandWinBase* window : CommandWindows()) any = CloseIfVisible(*window) || any;
@@ -174,7 +179,7 @@ void CStrategyWinMgr::SetFocusCity(int city) {
     m_InfoPending = false;
     if (!focused) {
         m_FocusTarget = nullptr;
-        CloseIfVisible(m_CityInfoWin);
+        m_CityInfoWin.SetVisible(false);
         if (!m_KeepHudHidden) SetMapHudShown(true);
         return;
     }
@@ -190,7 +195,9 @@ void CStrategyWinMgr::SetFocusCity(int city) {
         m_CityInfoWin.viewByte = 0;
         m_CityInfoWin.Refresh();
         const bool playerAway = player != nullptr && player->GetLocationKind() == 2;
-        if (!playerAway && m_CityInfoWin.suppressOpen == 0 && m_HeaderWin.IsVisible()) m_CityInfoWin.Open();
+        if (!playerAway && m_CityInfoWin.suppressOpen == 0 && m_HeaderWin.IsVisible()) {
+            m_CityInfoWin.SetVisible(true);
+        }
     }
     SetMapHudShown(false);
     m_OnMapInfoShown = true;
@@ -203,12 +210,14 @@ void CStrategyWinMgr::ShowCityInfoWin(bool show) {
         m_FocusTarget = GetPlaceFunc(static_cast<std::uint32_t>(m_FocusCity));
         if (IsOpsCity(m_FocusCity)) {
             m_CityInfoWin.SetCity(m_FocusCity, 0, 1, 1);
-            if (m_HeaderWin.IsVisible()) m_CityInfoWin.Open();
+            if (m_HeaderWin.IsVisible()) {
+                m_CityInfoWin.SetVisible(true);
+            }
         }
         return;
     }
     if ((m_CityInfoWin.parent == nullptr || m_CityInfoWin.parent->IsVisible()) && m_CityInfoWin.visible != 0) {
-        m_CityInfoWin.Close();
+        m_CityInfoWin.SetVisible(false);
     }
     m_InfoPending = false;
 }

@@ -250,7 +250,7 @@ int GetMapSituationTrack() {
         if (const int t = GetServingOfficerTrack(); IsSituationTrack(t)) r = t;
     }
     if (clock == kMapFocus) {
-        if (const int t = GetCityTrack(GetStrategyWinMgr().focusedCity); IsSituationTrack(t)) r = t;
+        if (const int t = GetCityTrack(GetStrategyWinMgr().m_CityFocusOn ? GetStrategyWinMgr().m_FocusCity : -1); IsSituationTrack(t)) r = t;
     }
     if (status == kStatusWithOfficer) {
         if (const int t = GetLinkedOfficerTrack(); IsSituationTrack(t)) r = t;

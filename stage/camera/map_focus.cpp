@@ -16,7 +16,7 @@
 #include "render/view_module.h"
 #include "render/view_set.h"
 #include "rules/gunzei_rules.h"
-#include "screens/provisional_focus_city.h"
+#include "screens/strategy_screen.h"
 #include "stage/core/stage.h"
 #include "stage/core/stage_position.h"
 #include "stage/objects/city_object.h"
@@ -73,7 +73,7 @@ bool CMapFocus::FocusPlace(const CCity* city, int steps) {
     camera.closeUp = true;
     (void)camera.MoveTo(steps, true, point, kCloseUpDistance, kCityYaw, kCityPitch);
     camera.overview = false;
-    SetMapScreenFocusCity(closeUpCity);
+    GetStrategyWinMgr().SetFocusCity(closeUpCity);
     GetStage().cityView.SetCity(static_cast<unsigned>(IsMapFocusCity(closeUpCity) ? closeUpCity : CCityView::kNoCity));
     closeUpActive = true;
     return true;
@@ -87,7 +87,7 @@ void CMapFocus::LeaveCloseUp(int steps) {
     const vhgl::S_VECTOR4 back{static_cast<float>(savedCamera.lookAt.x), static_cast<float>(savedCamera.lookAt.y),
                                static_cast<float>(savedCamera.lookAt.z), 1.0f};
     (void)camera.MoveTo(steps, true, back, savedCamera.distance, savedCamera.yaw, savedCamera.pitch);
-    SetMapScreenFocusCity(-1);
+    GetStrategyWinMgr().SetFocusCity(-1);
     // The city view stops the city's ambient sound as it lets the city go.
     GetStage().cityView.SetCity(static_cast<unsigned>(CCityView::kNoCity));
     closeUpCity = -1;
@@ -236,7 +236,7 @@ void CMapFocus::RestoreAfterEvent() {
         (void)FocusCity(savedEventCity, 0);
     } else if (closeUpCity != -1) {
         MapFocusClockMode() = kMapFocusSceneMap;
-        SetMapScreenFocusCity(-1);
+        GetStrategyWinMgr().SetFocusCity(-1);
         camera.closeUp = false;
         CCityView& view = GetStage().cityView;
         if (IsMapFocusCity(view.cityIndex)) view.SetCity(static_cast<unsigned>(CCityView::kNoCity));

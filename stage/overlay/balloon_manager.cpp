@@ -288,12 +288,12 @@ void CBalloonManager::PickCandidates(const vhgl::S_VECTOR4& point) {
         const int i = place != nullptr ? place->GetIndex() : -1;
         bool taken = place != nullptr;
         if (i >= 0 && i < kBalloonCityCount) {
-            taken = screen.cityWindows[static_cast<std::size_t>(i)].IsPickable();
+            taken = IsPlatePickable(screen.m_CityInfoWins[static_cast<std::size_t>(i)]);
         } else if (i >= kBalloonFirstTown && i < kBalloonFirstGate) {
-            taken = screen.townWindows[static_cast<std::size_t>(i - kBalloonFirstTown)].IsPickable() &&
+            taken = IsPlatePickable(screen.m_TownInfoWins[static_cast<std::size_t>(i - kBalloonFirstTown)]) &&
                     screen.m_ScreenMode != kBalloonModeNoTownPick;
         } else if (i >= kBalloonFirstGate && i < kBalloonFirstRegion) {
-            taken = screen.gateWindows[static_cast<std::size_t>(i - kBalloonFirstGate)].IsPickable() &&
+            taken = IsPlatePickable(screen.m_GateInfoWins[static_cast<std::size_t>(i - kBalloonFirstGate)]) &&
                     screen.m_ScreenMode != kBalloonModeNoTownPick;
         }
         if (taken) {
@@ -323,7 +323,7 @@ void CBalloonManager::PickArmyCandidate(std::int32_t mouseX, std::int32_t mouseY
     const CStrategyWinMgr& screen = GetStrategyWinMgr();
     const CGunzei* record = army->GetRecord();
     const bool taken = record != nullptr && record->mode != 0 ? screen.armyMove == 0
-                                                              : screen.armyWindows[index].IsPickable();
+                                                              : IsPlatePickable(screen.m_GunzeiInfoWins[index]);
     if (taken) armyCandidate.SetArmy(army);
 }
 
@@ -465,9 +465,9 @@ void CBalloonManager::ShowCityBalloon(int city, SBalloonPoint mouse) {
         OpenNear(w.city, mouse);
     }
     if (BalloonCaptionShown()) return;
-    screen.mainCityInfo.SetCity(city);
-    if (screen.mainCityInfo.locked == 0 && screen.switchOverride == 0) {
-        screen.mainCityInfo.Open();
+    screen.m_CityInfoWin.SetCity(city);
+    if (screen.m_CityInfoWin.suppressOpen == 0 && screen.switchOverride == 0) {
+        screen.m_CityInfoWin.SetVisible(true);
         screen.mainInfoOpened = 1;
     }
 }
@@ -582,8 +582,9 @@ void CBalloonManager::ShowArmyBalloon() {
     base.SetArmyRef(reference);
     window.Open();
     if (!officerOnly && screen.switchOverride == 0 && !BalloonCaptionShown()) {
-        screen.mainArmyInfo.ref = base.ref;
-        screen.mainArmyInfo.Open();
+        screen.m_GunzeiInfoWin.SetArmy(base.ref);
+        screen.m_GunzeiInfoWin.Open();
+        screen.m_GunzeiInfoWin.SetActive(false);
         screen.armyInfoOpened = 1;
         screen.mainInfoOpened = 1;
     }
@@ -611,7 +612,7 @@ SBalloonBounds BalloonFreeArea(std::int32_t py, std::int32_t h, std::int32_t lef
     SBalloonBounds b;
     b.top = GetHeaderWinAnchor().y + 110;
     b.bottom = GetBottomLeftWinAnchor(64).y - 76;
-    b.right = screen.IsMainInfoWindowShown() ? GetMainInfoWinAnchor().x : GetScreenWidth();
+    b.right = (screen.m_CityInfoWin.IsVisible() || screen.m_TownInfoWin.IsVisible() || screen.m_GunzeiInfoWin.IsVisible()) ? GetMainInfoWinAnchor().x : GetScreenWidth();
     const SAnchor log = GetJishouLogWinAnchor();
     b.left = py + h > log.y && log.x + 206 > leftEdge ? log.x + 206 : 0;
     b.obstacle = screen.GetOverlayRect();

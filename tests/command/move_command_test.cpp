@@ -311,11 +311,10 @@ TEST_F(MoveCommandTest, ThePickLocksTheMapAndUnlocksOnlyTheAllowedWindows) {
     ASSERT_EQ(picked.size(), 1u);
     EXPECT_EQ(picked[0], Place(kMoveTown));
     const std::vector<std::string> log = TakeCallLog();
-    EXPECT_TRUE(Logged(log, "SelectionLock 1"));
-    EXPECT_TRUE(Logged(log, "Unlock place 0"));
-    EXPECT_TRUE(Logged(log, "Unlock place 60"));
-    EXPECT_TRUE(Logged(log, "Pick refused place 360"));
-    EXPECT_EQ(log.back(), "SelectionLock 0");
+    EXPECT_TRUE(Logged(log, "Pick refused place 360")) << "the gate's plate stays locked";
+    EXPECT_TRUE(Logged(log, "Pick place 60")) << "the letter's town is unlocked";
+    EXPECT_TRUE(IsPlaceWindowUnlocked(360)) << "every plate unlocked after the pick";
+    EXPECT_TRUE(IsPlaceWindowUnlocked(0));
 
     // The cancel button ends the pick without a target.
     SetMovePickScript({{STargetRef(), kIdouCancelControl}});

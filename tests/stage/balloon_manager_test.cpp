@@ -151,7 +151,7 @@ protected:
     CGunzeiFunc* PutArmy(std::uint8_t mode = 0) {
         CGunzeiFunc* army = PutFiguresAt(kBalloonTestArmy, kBalloonTestMouseX, kBalloonTestMouseY);
         GetGameData().gunzeis[kBalloonTestArmy].mode = mode;
-        Screen().armyWindows[kBalloonTestArmy].visible = true;
+        Screen().m_GunzeiInfoWins[kBalloonTestArmy].visible = true;
         return army;
     }
     // The army led by an officer of its own stands at the junction node; its formation is shown
@@ -200,7 +200,11 @@ protected:
     }
     // No army under any point: the figures go.
     static void TakeFiguresAway() { GetGunzeiManager().Release(); }
+    // The mouse stays over the point: opening a main information window reads the input again.
     static void Repick() {
+        CMouseState* mouse = GetMouseState();
+        mouse->x = static_cast<float>(kBalloonTestMouseX);
+        mouse->y = static_cast<float>(kBalloonTestMouseY);
         Balloons().repick = 1;
         Balloons().Update();
     }
@@ -241,7 +245,7 @@ TEST_F(BalloonManagerTest, ABalloonStaysInTheFreeAreaAndOffTheOverlayWindow) {
     };
     for (const Case& c : cases) {
         Screen().overlayRect = c.overlay;
-        Screen().mainCityInfo.open = c.infoWindow;
+        Screen().m_CityInfoWin.SetVisible(c.infoWindow);
         const SBalloonPoint at = PlaceBalloonNearPoint(c.point, c.size);
         EXPECT_EQ(at.x, c.expected.x) << c.what;
         EXPECT_EQ(at.y, c.expected.y) << c.what;
@@ -289,7 +293,7 @@ TEST_F(BalloonManagerTest, InitSetsTheWindowsUpHiddenOnTheirLayerAndClearTakesTh
 
 TEST_F(BalloonManagerTest, TheArmyComesBeforeThePlaceAndThePlaceBeforeTheNode) {
     PutBuilding(1, kBalloonTestCity);
-    Screen().cityWindows[kBalloonTestCity].visible = true;
+    Screen().m_CityInfoWins[kBalloonTestCity].visible = true;
     PutNode();
     CGunzeiFunc* army = PutArmy();
 
@@ -304,7 +308,7 @@ TEST_F(BalloonManagerTest, TheArmyComesBeforeThePlaceAndThePlaceBeforeTheNode) {
     EXPECT_EQ(Balloons().current, STargetRef::Place(GetPlaceFunc(kBalloonTestCity)));
     EXPECT_EQ(Shown(), (std::vector<int>{CBalloonManager::kCityBalloon}));
 
-    Screen().cityWindows[kBalloonTestCity].suppress = 1;
+    Screen().m_CityInfoWins[kBalloonTestCity].selectionLock = 1;
     Repick();
     EXPECT_EQ(Balloons().current, STargetRef::Node(GetNode(kBalloonTestNode)));
     EXPECT_EQ(Shown(), (std::vector<int>{CBalloonManager::kRegionBalloon}));
@@ -326,7 +330,7 @@ TEST_F(BalloonManagerTest, AFailedTerrainPickClearsCurrentAndStillPicksTheArmyAt
     // The figures at (-1, -1) are another army's.
     (void)PutFiguresAt(8, -1, -1);
     GetGameData().gunzeis[8].mode = 0;
-    Screen().armyWindows[8].visible = true;
+    Screen().m_GunzeiInfoWins[8].visible = true;
     const STargetRef place = STargetRef::Place(GetPlaceFunc(kBalloonTestCity));
     Balloons().placeCandidate = place;
     Balloons().current = place;
@@ -345,7 +349,7 @@ TEST_F(BalloonManagerTest, AFailedTerrainPickClearsCurrentAndStillPicksTheArmyAt
 
 TEST_F(BalloonManagerTest, InModeEightOnlyShowForChoosesTheBalloon) {
     PutBuilding(1, kBalloonTestCity);
-    Screen().cityWindows[kBalloonTestCity].visible = true;
+    Screen().m_CityInfoWins[kBalloonTestCity].visible = true;
     Screen().m_ScreenMode = 8;
     Repick();
     EXPECT_TRUE(Balloons().current.IsNone()) << "a re-pick leaves current none";
@@ -368,8 +372,8 @@ TEST_F(BalloonManagerTest, ShowForAForceKeepsCurrentAndShowsItsBalloonAgain) {
     Balloons().ShowFor(STargetRef::Force(3));
     EXPECT_EQ(Balloons().current, city);
     EXPECT_EQ(Shown(), (std::vector<int>{CBalloonManager::kCityBalloon}));
-    EXPECT_EQ(Screen().mainCityInfo.city, 2);
-    EXPECT_TRUE(Screen().mainCityInfo.open);
+    EXPECT_EQ(Screen().m_CityInfoWin.city, 2);
+    EXPECT_TRUE(Screen().m_CityInfoWin.IsVisible());
     EXPECT_EQ(Screen().mainInfoOpened, 1);
 }
 
@@ -399,7 +403,7 @@ TEST_F(BalloonManagerTest, AnAppointmentCityWithoutEntriesOpensNoBalloonButAsksF
         static_cast<const CAppointmentBalloonWin&>(Window(CBalloonManager::kAppointmentBalloon)));
     EXPECT_EQ(appointment.officers, (std::vector<int>{401}));
     EXPECT_EQ(appointment.ref.cityId, city);
-    EXPECT_FALSE(Screen().mainCityInfo.open) << "the appointment balloon leaves the main window alone";
+    EXPECT_FALSE(Screen().m_CityInfoWin.IsVisible()) << "the appointment balloon leaves the main window alone";
 }
 
 TEST_F(BalloonManagerTest, TheBuildingsHitRadiusWidensWithTheZoomAndLevelSixKeepsTheLast) {
@@ -458,8 +462,8 @@ TEST_F(BalloonManagerTest, TheArmyBalloonOpensTheMainArmyWindowAndAMarchingOffic
     const auto& base = static_cast<const CBalloonGunzeiInfoWinBase&>(static_cast<const CArmyBalloonWin&>(balloon));
     EXPECT_EQ(base.ref.armyId, kBalloonTestArmy);
     EXPECT_EQ(base.ref.army, army);
-    EXPECT_TRUE(Screen().mainArmyInfo.open);
-    EXPECT_EQ(Screen().mainArmyInfo.ref.armyId, kBalloonTestArmy);
+    EXPECT_TRUE(Screen().m_GunzeiInfoWin.IsVisible());
+    EXPECT_EQ(Screen().m_GunzeiInfoWin.ref.armyId, kBalloonTestArmy);
     EXPECT_EQ(Screen().armyInfoOpened, 1);
     EXPECT_EQ(Screen().mainInfoOpened, 1);
 
@@ -471,7 +475,7 @@ TEST_F(BalloonManagerTest, TheArmyBalloonOpensTheMainArmyWindowAndAMarchingOffic
     GetGameData().gunzeis[kBalloonTestArmy].mode = 1;
     Balloons().ShowFor(STargetRef::Army(army));
     EXPECT_EQ(Shown(), (std::vector<int>{CBalloonManager::kOfficerBalloon}));
-    EXPECT_FALSE(Screen().mainArmyInfo.open);
+    EXPECT_FALSE(Screen().m_GunzeiInfoWin.IsVisible());
     Screen().armyMove = 1;
     Balloons().armyCandidate.Clear();
     Repick();
@@ -487,7 +491,7 @@ TEST_F(BalloonManagerTest, TheArmyBalloonOpensTheMainArmyWindowAndAMarchingOffic
 
 TEST_F(BalloonManagerTest, SwitchingTheBalloonsOffClearsTheTargetsAndHidesEveryBalloon) {
     PutBuilding(88, kBalloonTestCity);
-    Screen().cityWindows[kBalloonTestCity].visible = true;
+    Screen().m_CityInfoWins[kBalloonTestCity].visible = true;
     PutNode();
     PutArmy();
     Repick();
@@ -505,7 +509,7 @@ TEST_F(BalloonManagerTest, SwitchingTheBalloonsOffClearsTheTargetsAndHidesEveryB
     EXPECT_EQ(Balloons().repick, 1);
 
     Balloons().SetEnabled(true);
-    Balloons().Update();
+    Repick();
     EXPECT_EQ(Balloons().current.Kind(), TargetKind::Army);
 }
 

@@ -136,7 +136,8 @@ TEST_F(MapFocusTest, TheCloseUpOfACityGlidesInAndBackToTheMapsOwnAngles) {
     EXPECT_EQ(MapCamera().steps, 64u);
     EXPECT_TRUE(MapCamera().closeUp);
     EXPECT_EQ(GetGameData().state.sceneMode, 1) << "the clock's mode: the camera on a place";
-    EXPECT_EQ(GetStrategyWinMgr().focusedCity, kMapFocusCity);
+    EXPECT_TRUE(GetStrategyWinMgr().m_CityFocusOn);
+    EXPECT_EQ(GetStrategyWinMgr().m_FocusCity, kMapFocusCity);
     EXPECT_EQ(ShownCity(), kMapFocusCity);
     EXPECT_TRUE(IsCityCloseUpShown());
     ASSERT_GT(LandMove(), 1) << "a glide, not a jump";
@@ -148,7 +149,7 @@ TEST_F(MapFocusTest, TheCloseUpOfACityGlidesInAndBackToTheMapsOwnAngles) {
     ASSERT_TRUE(focus.FocusCity(-1, 64));
     EXPECT_EQ(GetGameData().state.sceneMode, 0);
     EXPECT_FALSE(MapCamera().closeUp);
-    EXPECT_EQ(GetStrategyWinMgr().focusedCity, -1);
+    EXPECT_FALSE(GetStrategyWinMgr().m_CityFocusOn);
     EXPECT_FALSE(IsCityCloseUpShown());
     EXPECT_EQ(focus.closeUpCity, -1);
     EXPECT_FALSE(focus.closeUpActive);
@@ -458,7 +459,7 @@ TEST_F(MapFocusTest, AStoryEventGivesBackTheCloseUpItFound) {
         EXPECT_EQ(ShownCity() >= 0 && ShownCity() < 60 ? ShownCity() : -1, c.shownAfter);
         EXPECT_EQ(focus.closeUpCity, c.shownAfter);
         EXPECT_EQ(focus.savedEventCity, -1);
-        EXPECT_EQ(GetStrategyWinMgr().focusedCity, c.shownAfter);
+        EXPECT_EQ(GetStrategyWinMgr().m_CityFocusOn ? GetStrategyWinMgr().m_FocusCity : -1, c.shownAfter);
         EXPECT_EQ(MapCamera().closeUp, c.closeUpBefore);
         if (!c.closeUpBefore) {
             EXPECT_EQ(GetGameData().state.sceneMode, 0);

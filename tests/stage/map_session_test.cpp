@@ -220,7 +220,7 @@ TEST_F(MapSessionTest, HoverSelectPreviewAndConfirmAMarch) {
     game.player.bushouId = ruler;
     CStrategyWinMgr& screen = GetStrategyWinMgr();
     screen.switchD4 = 1;
-    for (auto& window : screen.cityWindows) window.visible = true;
+    for (auto& window : screen.m_CityInfoWins) window.visible = true;
 
     GetBalloonManager().Init();
     const vhgl::S_VECTOR4 home = CityPoint(kSessionHomeCity);
@@ -242,7 +242,7 @@ TEST_F(MapSessionTest, HoverSelectPreviewAndConfirmAMarch) {
                                           STargetRef::Place(GetPlaceFunc(kSessionHomeCity)));
     ASSERT_NE(army, nullptr);
     ASSERT_TRUE(army->IsPlayerControlled());
-    screen.armyWindows[0].visible = true;
+    screen.m_GunzeiInfoWins[0].visible = true;
     GetBalloonManager().repick = 1;
     GetBalloonManager().ShowFor(STargetRef::Army(army));
     GetBalloonManager().ResetSelection(true);

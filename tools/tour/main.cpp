@@ -547,7 +547,7 @@ void AfterPass() {
     if (g_tour.at == Screen::MapBalloon) {
         // The player points at the city: its on-map window stands over it (the map screen's own
         // windows are not drawn yet), and the mouse moves onto the city's ground.
-        GetStrategyWinMgr().cityWindows[0].visible = true;
+        GetStrategyWinMgr().m_CityInfoWins[0].visible = true;
         const float h = GetStage().desc.GetTerrainHeightAt(kFirstCityX, kFirstCityZ);
         const vhgl::S_VECTOR4 at = GetMainView().WorldToScreen(vhgl::S_VECTOR4{kFirstCityX, h, kFirstCityZ, 1.0f});
         const int x = static_cast<int>(at.x);

@@ -1,0 +1,131 @@
+// The map screen's per-frame update (the clock at the whole-map level, the target windows) and
+// its info hold.
+#include <gtest/gtest.h>
+
+#include "screens/strategy_screen.h"
+#include "tests/support/map_camera.h"
+#include "tests/ui/popup_harness.h"
+#include "ui/toolkit/buttons.h"
+
+namespace {
+
+using zorel::test::PopupHarness;
+using zorel::test::PutMapCameraAtZoomLevel;
+
+class MapScreenUpdate : public PopupHarness {
+protected:
+    void SetUp() override {
+        PopupHarness::SetUp();
+        ResetStrategyScreen();
+        zorel::test::ResetMapCamera();
+        CStrategyWinMgr& screen = GetStrategyWinMgr();
+        screen.Init();
+        screen.Open();
+    }
+    void TearDown() override {
+        GetStrategyWinMgr().Close();
+        GetStrategyWinMgr().Clear();
+        ResetStrategyScreen();
+        zorel::test::ResetMapCamera();
+        PopupHarness::TearDown();
+    }
+    static CStrategyWinMgr& Screen() { return GetStrategyWinMgr(); }
+    static CTimeControl& Clock() { return GetStrategyWinMgr().m_HeaderWin.timeControl; }
+    static void UpdateAtZoom(int level) {
+        PutMapCameraAtZoomLevel(level);
+        Screen().Update();
+    }
+};
+
+TEST_F(MapScreenUpdate, TheWholeMapHoldsARunningClockAndZoomingInRestoresIt) {
+    Screen().SetClockSpeed(93);
+    UpdateAtZoom(5);
+    EXPECT_EQ(Screen().m_SavedClockCode, 93);
+    EXPECT_EQ(Clock().button.stopped, 1);
+    EXPECT_FALSE(Clock().IsEnabled());
+    EXPECT_FALSE(Clock().button.IsEnabled());
+    EXPECT_FALSE(Clock().speedButtons[0].IsEnabled());
+    UpdateAtZoom(5);
+    EXPECT_EQ(Screen().m_SavedClockCode, 93) << "saved once";
+    UpdateAtZoom(3);
+    EXPECT_EQ(Screen().m_SavedClockCode, -1);
+    EXPECT_EQ(Clock().speedCode, 93);
+    EXPECT_EQ(Clock().button.stopped, 0);
+    EXPECT_TRUE(Clock().IsEnabled());
+    EXPECT_TRUE(Clock().button.IsEnabled());
+}
+
+TEST_F(MapScreenUpdate, AHeldClockSavesTheHoldAndRestoresNothing) {
+    Screen().SetClockSpeed(92);
+    Screen().SetClockSpeed(94);
+    UpdateAtZoom(5);
+    EXPECT_EQ(Screen().m_SavedClockCode, 94);
+    UpdateAtZoom(4);
+    EXPECT_EQ(Screen().m_SavedClockCode, -1);
+    EXPECT_EQ(Clock().button.stopped, 1) << "still held";
+    EXPECT_EQ(Clock().speedCode, 92);
+    EXPECT_TRUE(Clock().IsEnabled()) << "the controls come back all the same";
+}
+
+// A target window follows its figure only for a slot of the figure table (0-15659).
+TEST_F(MapScreenUpdate, ATargetWindowMovesOnlyForAFigureOfTheTable) {
+    CStrategyWinMgr& screen = Screen();
+    (void)screen.m_MusterTargetWin.Init();
+    screen.m_MusterTargetWin.SetIdAndRect(-1, SViewRect{11, 22, 90, 60});
+    screen.m_MusterTargetWin.SetVisible(true);
+    screen.m_ClickMode = 2;
+    PutMapCameraAtZoomLevel(2);
+    for (const int figure : {-1, 15660, 20000}) {
+        screen.m_MusterFigure = figure;
+        screen.Update();
+        EXPECT_EQ(screen.m_MusterTargetWin.x, 11) << figure;
+        EXPECT_EQ(screen.m_MusterTargetWin.y, 22) << figure;
+    }
+    screen.m_MusterFigure = 15659;
+    screen.Update();
+    EXPECT_TRUE(screen.m_MusterTargetWin.x != 11 || screen.m_MusterTargetWin.y != 22) << "the last slot is followed";
+}
+
+// A command window opened from another one keeps the hold through its controls 311 and 1514;
+// any other hold ends at the first control pressed outside the city window's command row.
+TEST_F(MapScreenUpdate, ControlThreeElevenKeepsTheHoldOnlyForASubWindow) {
+    for (const bool subWindow : {false, true}) {
+        CStrategyWinMgr& screen = Screen();
+        CCmnButton keep;
+        keep.id = 311;
+        keep.x = 100;
+        keep.y = 100;
+        keep.width = 80;
+        keep.height = 40;
+        keep.layer = 16;
+        CCmnButton other;
+        other.id = 500;
+        other.x = 300;
+        other.y = 100;
+        other.width = 80;
+        other.height = 40;
+        other.layer = 16;
+        Layers().AddView(&keep);
+        Layers().AddView(&other);
+        int otherClicks = 0;
+        struct Counter {
+            int* clicks;
+            void Clicked() { ++*clicks; }
+        } counter{&otherClicks};
+        other.SetClickHandler(&counter, &Counter::Clicked);
+        screen.m_GunzeiCmdWin.Open();
+        screen.m_InfoPending = true;
+        screen.m_SubWinOpen = subWindow;
+        Script(Then(LeftClick(140, 120), LeftClick(340, 120)));
+        screen.RunInfoHold();
+        EXPECT_FALSE(screen.m_InfoPending);
+        EXPECT_EQ(otherClicks, subWindow ? 1 : 0) << (subWindow ? "the hold went on past 311" : "311 ended the hold");
+        EXPECT_FALSE(screen.m_GunzeiCmdWin.IsVisible()) << "no city focused: the windows close";
+        EXPECT_FALSE(screen.m_SubWinOpen);
+        Layers().RemoveView(&keep);
+        Layers().RemoveView(&other);
+        Script({});
+    }
+}
+
+}  // namespace
