@@ -24,6 +24,7 @@
 #include "bench/stage/frame_render_side.h"
 #include "bench/stage/headless_stage.h"
 #include "bench/support/archive_world.h"
+#include "bench/support/map_armies.h"
 #include "data/game.h"
 #include "data/scenario_load.h"
 #include "engine/device/graphics_device.h"
@@ -54,9 +55,6 @@ constexpr int kFbFramesPerHour = 30;
 constexpr double kFbMapBudgetMs = 2.0;
 constexpr double kFbFrameBudgetMs = 33.0;
 constexpr std::uint32_t kFbArmies = 700;
-// The armies take the last records of the army, unit and officer tables, clear of the scenario's.
-constexpr std::uint32_t kFbFirstArmy = CGunzei::kCount - kFbArmies;
-constexpr std::uint32_t kFbFirstOfficer = CBushou::kCount - kFbArmies;
 // Troops for six squads an army, every fourth army's for four: the 60 formation slots want more
 // squads than the 256, and the four-squad armies take the last ones.
 constexpr std::uint16_t kFbTroops = 40000;
@@ -64,44 +62,6 @@ constexpr std::uint16_t kFbFewerTroops = 20000;
 constexpr std::size_t kFbNearNodes = 24;
 
 using FbClock = std::chrono::steady_clock;
-
-// Army `index` formed round its officer with one unit and launched at the node toward the other.
-CGunzeiFunc* FbLaunch(std::uint32_t index, CNode* from, CNode* toward) {
-    CGame& game = GetGameData();
-    const auto army = static_cast<std::uint16_t>(kFbFirstArmy + index);
-    const auto officer = static_cast<std::uint16_t>(kFbFirstOfficer + index);
-    CGunzei& record = game.gunzeis[army];
-    record.Clear();
-    record.id = army;
-    record.leaderId = officer;
-    record.butaiId[0] = army;
-    CButai& unit = game.butais[army];
-    unit.Clear();
-    unit.id = army;
-    unit.gunzeiId = static_cast<std::int16_t>(army);
-    unit.heikaId = 0;
-    unit.troops = index % 4 == 0 ? kFbFewerTroops : kFbTroops;
-    unit.counter = CButai::kCounterMax;
-    unit.bushouId = {static_cast<std::int16_t>(officer), -1, -1};
-    CBushou& leader = game.bushous[officer];
-    leader.Clear();
-    leader.id = officer;
-    // The forces of the scenario in turn.
-    leader.gundanId = static_cast<std::uint8_t>(index % 4);
-    leader.locationKind = 4;
-    leader.gunzeiOrButaiId = static_cast<std::int16_t>(army);
-    leader.presentCityId = 0xFF;
-    return LaunchGunzeiAtNode(&record, GetNodeElementIndex(from), STargetRef::Node(toward));
-}
-
-// Every node of the map's road graph.
-std::vector<CNode*> FbNodes() {
-    std::vector<CNode*> nodes;
-    for (std::uint32_t id = 0; id < 2500; ++id) {
-        if (CNode* node = GetNode(id)) nodes.push_back(node);
-    }
-    return nodes;
-}
 
 // The figure manager's share of one frame, as the strategy frame runs it.
 double FbFigureFrame() {
@@ -157,36 +117,15 @@ void BM_FigureFrameHeadless(benchmark::State& state) {
 
     // The nodes nearest the middle of the road graph first. Near the camera the armies start at
     // and walk between the 24 nearest nodes; far away they stand on every node of the map.
-    std::vector<CNode*> nodes = FbNodes();
+    const std::vector<CNode*> nodes = bench::NodesFromTheMiddle();
     if (nodes.size() < 2) {
         frame.Leave();
         state.SkipWithError("the map has no roads");
         return;
     }
-    double sumX = 0.0;
-    double sumZ = 0.0;
-    for (const CNode* node : nodes) {
-        sumX += node->x;
-        sumZ += node->z;
-    }
-    const double midX = sumX / static_cast<double>(nodes.size());
-    const double midZ = sumZ / static_cast<double>(nodes.size());
-    const auto apart = [midX, midZ](const CNode* node) {
-        const double dx = node->x - midX;
-        const double dz = node->z - midZ;
-        return dx * dx + dz * dz;
-    };
-    std::sort(nodes.begin(), nodes.end(), [&apart](const CNode* a, const CNode* b) { return apart(a) < apart(b); });
     const std::size_t spread = level <= 3 ? std::min<std::size_t>(kFbNearNodes, nodes.size()) : nodes.size();
-    std::uint32_t launched = 0;
-    for (std::uint32_t i = 0; i < kFbArmies; ++i) {
-        CNode* from = nodes[i % spread];
-        CNode* toward = nodes[(i + 1 + spread / 2) % spread];
-        CGunzeiFunc* army = FbLaunch(i, from, toward);
-        if (army == nullptr) continue;
-        if (army->figure == nullptr) army->figure = GetGunzeiManager().AcquireFormation(army);
-        if (army->figure != nullptr) ++launched;
-    }
+    const std::uint32_t launched = bench::LaunchArmiesAmong(
+        nodes, kFbArmies, spread, [](std::uint32_t i) { return i % 4 == 0 ? kFbFewerTroops : kFbTroops; });
     if (launched == 0) {
         frame.Leave();
         state.SkipWithError("no army could be launched");

@@ -13,7 +13,7 @@
 //   zorel_driver [--days N] [--speed 0..2] [--slot 1..50] [--scenario N] [--key N] [--save-at K]
 //                [--run-on M] [--march FILE] [--trace 0|1] [--quests 0|1] [--new-force 0|1] [--hero N]
 //                [--complete-at K] [--home DIR] [--data DIR] [--edit-data FILE] [--check 0|1]
-//                [--profile 0|1]
+//                [--profile 0|1] [--map-frames N]
 //
 // --days      game days to run (default 60): the clock stops once hour 0 of day N has run
 // --speed     the clock speed (default 2, the top speed)
@@ -59,6 +59,9 @@
 //             armies and units, towns) and prints on how many days they did not, with the first
 //             disagreement
 // --profile   1 prints, after the run, the main thread's CPU time by step (app/step_profile.h)
+// --map-frames the first N frames of the running clock are drawn with the strategic-map screen
+//             open over the map, as a player sees them (every other frame goes undrawn), while the
+//             pointer sweeps across the map; the game must end as it does without them
 //
 // The driver runs on the headless back end's frame clock: a frame moves the clock on by its own
 // length instead of waiting for it, so a day takes no real time and the frames, fades and films
@@ -113,6 +116,7 @@
 #include "rules/history.h"
 #include "rules/player.h"
 #include "rules/bushou_actions.h"
+#include "screens/strategy_screen.h"
 #include "setup/hero_chart_win.h"
 #include "setup/hero_story.h"
 #include "setup/new_force_dlg.h"
@@ -156,6 +160,8 @@ struct Options {
     int completeAt = -1;
     // 0: the armies' figures stay switched off all the run, as while a menu covers the map.
     int figures = 1;
+    // Frames of the running clock drawn with the map screen open.
+    int mapFrames = 0;
     std::string march;
     std::string home;
     std::string data;
@@ -166,6 +172,8 @@ Options g_options;
 // The most formations in use and shown at an hour's end: the figures did follow the armies.
 std::uint32_t g_mostFormations = 0;
 std::uint32_t g_mostShown = 0;
+// The frames of the running clock drawn with the map screen open so far.
+int g_mapFramesDrawn = 0;
 // Whether the main flow did everything it was asked to, and the round trip gave the same bytes.
 bool g_succeeded = false;
 
@@ -205,7 +213,8 @@ int Usage() {
                  "usage: zorel_driver [--days N] [--speed 0..2] [--slot 1..50] [--scenario 0..99] [--key 0..65535]\n"
                  "                    [--save-at K] [--run-on M] [--march FILE] [--trace 0|1] [--quests 0|1]\n"
                  "                    [--new-force 0|1] [--hero 50..95] [--complete-at K] [--home DIR] [--data DIR]\n"
-                 "                    [--edit-data FILE] [--check 0|1] [--profile 0|1] [--figures 0|1]\n");
+                 "                    [--edit-data FILE] [--check 0|1] [--profile 0|1] [--figures 0|1]\n"
+                 "                    [--map-frames N]\n");
     return 2;
 }
 
@@ -252,6 +261,8 @@ bool ParseOptions(int argc, char** argv, Options* options) {
             if (!ParseNumber(value, 1, 65534, &options->completeAt)) return false;
         } else if (std::strcmp(name, "--figures") == 0) {
             if (!ParseNumber(value, 0, 1, &options->figures)) return false;
+        } else if (std::strcmp(name, "--map-frames") == 0) {
+            if (!ParseNumber(value, 0, 1000000, &options->mapFrames)) return false;
         } else if (std::strcmp(name, "--march") == 0) {
             options->march = value;
         } else if (std::strcmp(name, "--home") == 0) {
@@ -705,8 +716,8 @@ void OnHour(int hour) {
     if (g_phase != Phase::Playing) return;
     // No one looks at the frames while the clock runs: they go undrawn until a save's flows or
     // the hero-story chart. The set-up and the flows are drawn, as their windows go by what
-    // they drew.
-    SetFramesUnseen(true);
+    // they drew; so are the first frames of play that --map-frames asks for.
+    SetFramesUnseen(g_mapFramesDrawn >= g_options.mapFrames);
     CountStartedActions();
     TallyForceWalkHour();
     TallyMilitaryHour();
@@ -763,7 +774,26 @@ void OnHour(int hour) {
     LeavePlay(kFrameLeavePlay);
 }
 
+// The strategic-map screen as a player has it over the map: its windows and its on-map plates shown.
+void OpenDriverMapScreen() {
+    CStrategyWinMgr& screen = GetStrategyWinMgr();
+    screen.SetMapHudShown(true);
+    screen.ShowOnMapInfoWins(true);
+}
+
+// A pass of the running clock drawn with the map screen open: the screen's on-map windows shown,
+// and the pointer moved on across the map (right and down, then back), as a player's hand wanders.
+void DrawMapScreenPass() {
+    if (g_phase != Phase::Playing || g_mapFramesDrawn >= g_options.mapFrames) return;
+    if (g_mapFramesDrawn == 0) OpenDriverMapScreen();
+    constexpr int kSweep = 50;
+    const int sign = (g_mapFramesDrawn / kSweep) % 2 == 0 ? 1 : -1;
+    platform::HeadlessInput::PushMouseMove(7 * sign, 4 * sign);
+    if (++g_mapFramesDrawn == g_options.mapFrames) SetFramesUnseen(true);
+}
+
 void AfterPass() {
+    DrawMapScreenPass();
     if (g_options.figures == 0) ArmyMarkersShown = 0;
     if (g_phase == Phase::Playing && g_saveOnTheWayDue) SaveOnTheWay();
     if (g_phase == Phase::Playing && g_completionDue) CompleteHeroGame();
@@ -799,6 +829,7 @@ bool SaveReloaded() {
     std::printf("digest of the final game state: %016" PRIx64 "\n", g_savedDigest);
     std::printf("army figures %s: %u formations, %u shown at most\n", g_options.figures != 0 ? "on" : "off",
                 g_mostFormations, g_mostShown);
+    if (g_options.mapFrames > 0) std::printf("map screen open and drawn for %d frames\n", g_mapFramesDrawn);
     PrintMeasures();
     return g_savedDigest == resaved;
 }

@@ -5,7 +5,9 @@
 #include <cstdio>
 #include <sstream>
 
+#include "data/bushou.h"
 #include "data/city.h"
+#include "data/force.h"
 #include "data/game.h"
 #include "data/gundan.h"
 #include "data/ninmujou.h"
@@ -18,6 +20,13 @@
 #include "rules/command_state.h"
 
 namespace {
+
+// The most road points walked out of a city for a launch of LaunchesOutOfRulersCities.
+constexpr int kLaunchWalkSteps = 256;
+// How far (grid units) from its city a launch starts at least.
+constexpr double kLaunchClearOfCity = 8192.0;
+// Graph nodes of ids below this stand for the places (cities, towns, gates) bound to them.
+constexpr int kLaunchBoundPlaces = 460;
 
 bool InRange(int value, int low, int high) { return value >= low && value <= high; }
 
@@ -189,6 +198,70 @@ bool ReadMarchScript(const std::string& path, std::vector<MarchLaunch>* launches
         launches->push_back(l);
     }
     return true;
+}
+
+std::vector<MarchLaunch> LaunchesOutOfRulersCities(int day, int hour, int count, int skipForce, int roads) {
+    const CGame& game = GetGameData();
+    std::vector<MarchLaunch> launches;
+    // Free army records and units, taken from the top of the tables.
+    int army = CGunzei::kCount;
+    const auto nextFree = [&game, &army] {
+        while (--army >= 0) {
+            const auto i = static_cast<std::size_t>(army);
+            const CButai& unit = game.butais[i];
+            const CGunzeiFunc* func = GetGunzeiFunc(static_cast<std::uint32_t>(army));
+            if ((func == nullptr || !func->IsActive()) && game.gunzeis[i].leaderId >= CBushou::kCount &&
+                unit.gunzeiId < 0 && unit.bushouId[0] < 0 && unit.troops == 0)
+                return army;
+        }
+        return -1;
+    };
+    for (int f = 0; f < CForce::kCount && static_cast<int>(launches.size()) < count; ++f) {
+        const CForce& force = game.forces[static_cast<std::size_t>(f)];
+        if (f == skipForce || !force.IsValid() || force.rulerId >= CBushou::kCount) continue;
+        const CBushou& ruler = game.bushous[force.rulerId];
+        const CNode* from = GetTargetNode(GetPlaceFunc(ruler.cityId));
+        if (ruler.cityId >= CCity::kCount) continue;
+        if (from == nullptr) continue;
+        // Out along the roads, never straight back: launched at the first junction out of the city
+        // (a graph node that a script line can name, in the open) toward the graph node `roads`
+        // graph nodes further on.
+        const CNode* previous = nullptr;
+        const CNode* node = from;
+        const CNode* start = nullptr;
+        const CNode* goal = nullptr;
+        int named = 0;
+        for (int step = 0; step < kLaunchWalkSteps && node != nullptr && goal == nullptr; ++step) {
+            const CNode* next = nullptr;
+            for (unsigned i = 0; i < node->GetMaxNeighbours() && next == nullptr; ++i) {
+                const CNode* n = node->GetNeighbour(i);
+                if (n != nullptr && n != previous && n != from) next = n;
+            }
+            previous = node;
+            node = next;
+            if (node == nullptr || GetNode(node->id) != node) continue;
+            if (start == nullptr) {
+                // A junction, not a place, and clear of the city's walls.
+                const double dx = node->x - from->x;
+                const double dz = node->z - from->z;
+                if (node->id < kLaunchBoundPlaces || dx * dx + dz * dz < kLaunchClearOfCity * kLaunchClearOfCity) continue;
+                start = node;
+            } else if (++named == roads) {
+                goal = node;
+            }
+        }
+        if (start == nullptr || goal == nullptr) continue;
+        MarchLaunch l;
+        l.day = day;
+        l.hour = hour;
+        l.army = nextFree();
+        if (l.army < 0) break;
+        l.officer = force.rulerId;
+        l.node = start->id;
+        l.target = goal->id;
+        launches.push_back(l);
+    }
+    return launches;
 }
 
 void RunMarchScriptHour(const std::vector<MarchLaunch>& launches, int day, int hour) {

@@ -39,6 +39,12 @@ struct MarchLaunch {
 // army, officer, node or place out of range.
 bool ReadMarchScript(const std::string& path, std::vector<MarchLaunch>* launches, std::string* error);
 
+// Launch lines made from the game as it stands, for scenes that play the game without a script
+// file: one army for each of the first `count` forces in play other than `skipForce`, led by its
+// ruler from the first node out of his city toward the node `roads` roads further on, at the day
+// and hour given. Each takes an army record and a unit that the game does not use.
+std::vector<MarchLaunch> LaunchesOutOfRulersCities(int day, int hour, int count, int skipForce, int roads);
+
 // After the work of an hour: launches what the script has for it, then prints every army on the
 // map: "march day D hour H: army A node N states S,S,... flags X", after a line for each city
 // whose corps changed in the hour: "march day D hour H: city C passes to corps K".

@@ -4,7 +4,8 @@
 // each step of the new game's set-up (each shown, pictured and backed out of with a right click,
 // its answer then given as the plain new game gives it), with the hero-story chart on the way; then the map itself,
 // zoomed out over the whole land, then close over the first city of the map with its walls and the buildings
-// round it, then the city's balloon as the player points at it, and on the map the system menu with its save and load windows. Each screen is pictured once it stands settled, as DIR/NN-name.png,
+// round it, then the city's balloon as the player points at it, then the armies of three forces
+// launched out of their rulers' cities as the driver's march script launches them, seen close, and on the map the system menu with its save and load windows. Each screen is pictured once it stands settled, as DIR/NN-name.png,
 // and a line names it:
 //
 //   zorel_tour --out DIR [--home DIR]     (SDL_VIDEODRIVER=offscreen runs it without a display)
@@ -14,15 +15,16 @@
 // A picture of one colour is refused (the screen showed nothing), and so is a picture of the
 // hero-story chart without one of its cards, of a set-up step that lacks one of the step's
 // elements at its place (its list lines, the scenario's title, map and explanation, the commands,
-// the entry summary, the rules' labels and choices, the portrait, the buttons), of the map without land, of the city's balloon without its plate, of the system menu
+// the entry summary, the rules' labels and choices, the portrait, the buttons), of the map without land, of the city's balloon without its plate, of the armies without the
+// figures of the one looked at in its force's colour, of the system menu
 // without its back, an entry, an entry's label or its close button, or of the save or load window
 // without its back, a slot line, a line's texts and portrait, the scroll bar or the close button.
 // Exit code 0 when every screen was pictured whole, 1 otherwise.
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <deque>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -39,7 +41,15 @@
 #include "app/run_frame.h"
 #include "app/screen_settings.h"
 #include "app/static_init.h"
+#include "app/ui_colors.h"
 #include "data/environment.h"
+#include "data/force_color.h"
+#include "data/game.h"
+#include "march/figures/formation_figures.h"
+#include "march/figures/gunzei_formation.h"
+#include "march/gunzei_func.h"
+#include "rules/bushou_getters.h"
+#include "rules/player.h"
 #include "engine/device/graphics_device.h"
 #include "platform/backend.h"
 #include "platform/process.h"
@@ -61,6 +71,8 @@
 #include "stage/core/stage_position.h"
 #include "stage/overlay/balloon_manager.h"
 #include "tools/databuild/png_file.h"
+#include "tools/driver/march_script.h"
+#include "tools/tour/scripted_player.h"
 #include "tools/tour/window_probes.h"
 #include "tools/windowed_tool.h"
 #include "ui/system/config_dlg.h"
@@ -74,6 +86,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using zorel::probes::SPictureProbe;
+using namespace tour;
 
 constexpr int kFrameLimit = 30000;
 // Frames a screen stands without a busy control before it is pictured (its fades are over).
@@ -82,6 +95,11 @@ constexpr int kSystemMenuSlot = 2;
 constexpr std::size_t kColourCount = 32;
 constexpr int kSaveSlot = 2;  // "slot 3" to the player
 constexpr const char* kComment = "tour";
+// Frames the camera and the launched armies' figures take to stand, and the pixels of the army
+// looked at that must show its force's colour.
+constexpr int kArmySettleFrames = 20;
+constexpr int kArmyPixels = 30;
+constexpr double kHalfTurn = 3.14159265358979323846;
 
 // The screens of the tour, in the order the player meets them.
 enum class Screen {
@@ -98,6 +116,7 @@ enum class Screen {
     Map,
     MapCity,
     MapBalloon,
+    MapArmies,
     SystemMenu,
     SaveWindow,
     LoadWindow,
@@ -105,79 +124,37 @@ enum class Screen {
 };
 constexpr const char* kScreenNames[] = {"film",          "title",         "notice",        "start-menu",
                                         "hero-chart",    "setup-scenario", "setup-entries", "setup-officer",
-                                        "setup-options", "setup-confirmation", "map",        "map-city",      "map-balloon",   "system-menu",
+                                        "setup-options", "setup-confirmation", "map",        "map-city",      "map-balloon",   "map-armies",    "system-menu",
                                         "save-window",   "load-window"};
 constexpr int kScreens = static_cast<int>(Screen::End);
 
 struct Tour {
     std::string out;
     Screen at = Screen::Film;
-    int frames = 0;
     int settled = 0;
     int filmFrames = 0;
     bool capture = false;  // picture the next presented frame
     int pictured = 0;
     bool failed = false;
-    // What the player does frame by frame: each pass is done when it returns true.
-    std::deque<std::function<bool()>> passes;
-    void (*handleMessage)() = nullptr;
-    void (*present)() = nullptr;
     bool onMap = false;
     bool closeOverCity = false;
+    bool armiesInView = false;
+    // The armies launched on the map, and the screen point and force colour of the one looked at.
+    std::vector<MarchLaunch> armies;
+    int armyX = 0;
+    int armyY = 0;
+    UiColor armyColour{};
     int loadClickFrame = 0;
     int newGameClickFrame = 0;
 };
 Tour g_tour;
 
-template <class T>
-T* FindShown() {
-    const CWindowLayerSet& layers = GetWindowLayers();
-    for (int layer = 0; layer < kWindowLayerCount; ++layer)
-        for (CCmnControl* control : layers.Layer(layer))
-            if (auto* found = dynamic_cast<T*>(control); found != nullptr && found->IsVisible()) return found;
-    return nullptr;
-}
-
-const CCmnControl* FindControl(int id) {
-    const CWindowLayerSet& layers = GetWindowLayers();
-    for (int layer = 0; layer < kWindowLayerCount; ++layer)
-        for (const CCmnControl* control : layers.Layer(layer))
-            if (control->GetId() == id && control->IsVisible()) return control;
-    return nullptr;
-}
-
-// The click of a button (0 left, 1 right) as the window system reports it: the move, then the
-// press and the release a few frames apart.
-void QueueFrames(int count) {
-    for (int i = 0; i < count; ++i) g_tour.passes.push_back([] { return true; });
-}
-
-// A key as the window system reports typing: down, the text it types, up.
-void QueueKey(char key, bool types) {
-    g_tour.passes.push_back([key, types] {
-        (void)platform::sdl::PushKeyEvent(key, true);
-        const char text[2] = {key, '\0'};
-        if (types) (void)platform::sdl::PushTextEvent(text);
-        return true;
-    });
-    g_tour.passes.push_back([key] { return platform::sdl::PushKeyEvent(key, false) || true; });
-    QueueFrames(1);
-}
-
-void QueueClickAt(int x, int y, int button) {
-    g_tour.passes.push_back([x, y] { return platform::sdl::PushMouseMotion(x, y) || true; });
-    QueueFrames(1);
-    g_tour.passes.push_back([x, y, button] { return platform::sdl::PushMouseButton(button, true, x, y) || true; });
-    QueueFrames(1);
-    g_tour.passes.push_back([x, y, button] { return platform::sdl::PushMouseButton(button, false, x, y) || true; });
-    QueueFrames(3);
-}
-void QueueClick(const CCmnControl& control) {
-    const SViewRect r = control.GetAbsoluteRect();
-    QueueClickAt(r.x + r.width / 2, r.y + r.height / 2, 0);
-}
-// A right click in the middle of the screen: the set-up's dialogs take it for their back button.
-void QueueBack() { QueueClickAt(GetScreenWidth() / 2, GetScreenHeight() / 2, 1); }
+ScriptedPlayer& Player() { return GetScriptedPlayer(); }
+const CCmnControl* FindControl(int id) { return FindShownControl(id); }
+void QueueClick(const CCmnControl& control) { Player().QueueClick(control); }
+void QueueClickAt(int x, int y, int button) { Player().QueueClickAt(x, y, button); }
+void QueueKey(char key, bool types) { Player().QueueKey(key, types); }
+void QueueBack() { Player().QueueBack(); }
 
 const CCmnControl* FindSlotLine(int slot) {
     const CWindowLayerSet& layers = GetWindowLayers();
@@ -194,13 +171,7 @@ bool MessageWindowShown() {
     return frame != nullptr && frame->message.IsVisible();
 }
 
-// The start menu's last button has slid in.
-bool MenuStandsOpen() {
-    const CStartMenuBase* menu = FindShown<CStartMenuBase>();
-    if (menu == nullptr) return false;
-    const CStartMenuButton& last = menu->buttons[kStartMenuButtons - 1];
-    return last.alpha == 255 && last.x == 128;
-}
+bool MenuStandsOpen() { return StartMenuStandsOpen(); }
 
 // The map balloon open over the map, or null.
 const CCmnWindow* ShownMapBalloon() {
@@ -214,14 +185,8 @@ const CCmnWindow* ShownMapBalloon() {
 bool ScreenUp(Screen screen) {
     switch (screen) {
         case Screen::Film: return false;  // pictured from the present itself
-        case Screen::Title: {
-            const CTitleControl* title = FindShown<CTitleControl>();
-            return title != nullptr && title->titleState == 4 && CTitleControl::PromptAlpha(4, title->counter) >= 250;
-        }
-        case Screen::Notice: {
-            const CCmnConfirmWinBase* notice = FindShown<CCmnConfirmWinBase>();
-            return notice != nullptr && notice->IsActive();
-        }
+        case Screen::Title: return TitleStandsLit();
+        case Screen::Notice: return NoticeStandsOpen();
         case Screen::StartMenu: return MenuStandsOpen();
         case Screen::HeroChart: return CurrentHeroChart != nullptr && CurrentHeroChart->IsVisible();
         case Screen::ScenarioList: return g_OpenScenarioSelDlg != nullptr;
@@ -232,6 +197,7 @@ bool ScreenUp(Screen screen) {
         case Screen::Map: return g_tour.onMap;
         case Screen::MapCity: return g_tour.closeOverCity;
         case Screen::MapBalloon: return ShownMapBalloon() != nullptr;
+        case Screen::MapArmies: return g_tour.armiesInView;
         case Screen::SystemMenu: return FindControl(kSystemMenuFirstId + kMenuSave) != nullptr;
         case Screen::SaveWindow:
         case Screen::LoadWindow: return FindShown<CSaveLoadSelectWinBase>() != nullptr;
@@ -260,18 +226,19 @@ void LeaveScreen(Screen screen) {
         case Screen::Confirmation: QueueBack(); break;
         case Screen::Map: break;  // the close view follows the picture
         case Screen::MapCity: break;  // the balloon follows the picture
-        case Screen::MapBalloon: break;  // the system menu opens after the picture
+        case Screen::MapBalloon: break;  // the armies are launched after the picture
+        case Screen::MapArmies: break;   // the system menu opens after the picture
         case Screen::SystemMenu:
             if (const CCmnControl* save = FindControl(kSystemMenuFirstId + kMenuSave)) QueueClick(*save);
             break;
         case Screen::SaveWindow:
             // A save into slot 3 with a comment, so that the load has a save to offer.
             if (const CCmnControl* line = FindSlotLine(kSaveSlot)) QueueClick(*line);
-            g_tour.passes.push_back([] {
+            Player().Queue([] {
                 if (!platform::IsTextInputOpen()) return false;
                 for (const char* c = kComment; *c != '\0'; ++c) QueueKey(*c, true);
                 QueueKey('\r', false);
-                g_tour.passes.push_back([] {
+                Player().Queue([] {
                     if (!MessageWindowShown()) return false;
                     QueueKey('\r', false);
                     return true;
@@ -280,7 +247,7 @@ void LeaveScreen(Screen screen) {
             });
             break;
         case Screen::LoadWindow:
-            g_tour.passes.push_back([] {
+            Player().Queue([] {
                 RequestQuit();
                 return true;
             });
@@ -418,6 +385,14 @@ void ProbeScreen(Screen screen, SPictureProbe& probe) {
             ProbeLand(probe);
             if (const CCmnWindow* balloon = ShownMapBalloon()) probe.Expect("city balloon", *balloon);
             break;
+        case Screen::MapArmies:
+            ProbeLand(probe);
+            // The soldiers and flags of the army looked at, in its force's colour.
+            if (zorel::probes::CountLitPixels(probe, g_tour.armyX, g_tour.armyY, 160, g_tour.armyColour.r,
+                                              g_tour.armyColour.g, g_tour.armyColour.b) < kArmyPixels) {
+                probe.misses += "army figures ";
+            }
+            break;
         case Screen::SystemMenu:
             if (const CSystemMenuWinBase* menu = FindShown<CSystemMenuWinBase>()) zorel::probes::ProbeSystemMenu(*menu, probe);
             break;
@@ -493,32 +468,35 @@ void Present() {
         LeaveScreen(g_tour.at);
         Advance();
     }
-    if (g_tour.present != nullptr) g_tour.present();
 }
 
-// Once per frame, before the frame's window messages are handled.
+// Once per frame, before the frame's window messages are handled: a tour that does not come to
+// its end stops.
+void CheckFrameLimit() {
+    if (Player().Frames() <= kFrameLimit || g_tour.failed) return;
+    std::fprintf(stderr, "zorel_tour: the %s did not come\n", kScreenNames[static_cast<int>(g_tour.at)]);
+    g_tour.failed = true;
+    RequestQuit();
+}
+
+// Each frame in which the player has nothing queued.
 void StepPlayer() {
-    if (++g_tour.frames > kFrameLimit) {
-        std::fprintf(stderr, "zorel_tour: the %s did not come\n", kScreenNames[static_cast<int>(g_tour.at)]);
-        g_tour.failed = true;
-        RequestQuit();
-    } else if (!g_tour.passes.empty()) {
-        const std::function<bool()> pass = g_tour.passes.front();
-        if (pass()) g_tour.passes.pop_front();
-    } else if (g_tour.at == Screen::ScenarioList && MenuStandsOpen()) {
+    const int frames = Player().Frames();
+    if (g_tour.failed) return;
+    if (g_tour.at == Screen::ScenarioList && MenuStandsOpen()) {
         // Back in the start menu from the chart: a new game.
-        if (!GetWindowLayers().IsAnyControlBusy() && g_tour.frames - g_tour.newGameClickFrame > kSettleFrames * 2) {
+        if (!GetWindowLayers().IsAnyControlBusy() && frames - g_tour.newGameClickFrame > kSettleFrames * 2) {
             QueueClick(FindShown<CStartMenuBase>()->buttons[kStartChoiceNewGame]);
-            g_tour.newGameClickFrame = g_tour.frames;
+            g_tour.newGameClickFrame = frames;
         }
     } else if (g_tour.at == Screen::LoadWindow && FindShown<CSaveLoadSelectWinBase>() == nullptr) {
         // Back in the system menu: its load button (clicked again if the click went to a notice
         // that was closing).
         const CCmnControl* load = FindControl(kSystemMenuFirstId + kMenuLoad);
         if (load != nullptr && load->IsEnabled() && !GetWindowLayers().IsAnyControlBusy() &&
-            g_tour.frames - g_tour.loadClickFrame > kSettleFrames * 2) {
+            frames - g_tour.loadClickFrame > kSettleFrames * 2) {
             QueueClick(*load);
-            g_tour.loadClickFrame = g_tour.frames;
+            g_tour.loadClickFrame = frames;
         }
     } else if (g_tour.at != Screen::Film && g_tour.at != Screen::End && !g_tour.capture) {
         const bool up = ScreenUp(g_tour.at) && !GetWindowLayers().IsAnyControlBusy();
@@ -526,12 +504,25 @@ void StepPlayer() {
         // The title is pictured at the top of its prompt's blink, the rest once settled.
         if (g_tour.settled >= (g_tour.at == Screen::Title ? 1 : kSettleFrames)) g_tour.capture = true;
     }
-    if (g_tour.handleMessage != nullptr) g_tour.handleMessage();
 }
 
 // The first city of the demo map (its road node 0), in world units.
 constexpr float kFirstCityX = 60000 * kGridUnit;
 constexpr float kFirstCityZ = 60000 * kGridUnit;
+
+// The camera's turn at zoom level 0 over the point that puts its eye in front of figures facing
+// the yaw (the way their force-coloured fronts show), found by placing the camera both ways round.
+double YawFacing(const vhgl::S_VECTOR4& at, float figureYaw) {
+    for (const double yaw : {static_cast<double>(figureYaw), static_cast<double>(figureYaw) + kHalfTurn}) {
+        CView& view = GetMainView();
+        GetStage().cameraCtrl.MoveToNow(vhgl::S_VECTOR4{at.x, 0.0f, at.z, 1.0f}, GetZoomLevelDistance(0), yaw);
+        (void)GetStage().cameraCtrl.Update(view);
+        view.UpdateMatrices();
+        const float front = (view.eye.x - at.x) * std::sin(figureYaw) + (view.eye.z - at.z) * std::cos(figureYaw);
+        if (front > 0.0f) return yaw;
+    }
+    return 0.0;
+}
 
 // The first pass on the map: the player zooms out over the whole land (zoom level 4, over the
 // middle of the map) and the map is pictured once the camera stands; then close over the first
@@ -561,8 +552,50 @@ void AfterPass() {
         const vhgl::S_VECTOR4 at = GetMainView().WorldToScreen(vhgl::S_VECTOR4{kFirstCityX, h, kFirstCityZ, 1.0f});
         const int x = static_cast<int>(at.x);
         const int y = static_cast<int>(at.y);
-        g_tour.passes.push_back([x, y] { return platform::sdl::PushMouseMotion(x, y) || true; });
+        Player().Queue([x, y] { return platform::sdl::PushMouseMotion(x, y) || true; });
         while (g_tour.at == Screen::MapBalloon && RunFrame() == 0) {
+        }
+    }
+    if (g_tour.at == Screen::MapArmies) {
+        // Armies of three forces set off out of their rulers' cities, as the driver's march script
+        // launches them; the player looks at the first from near by (zoom level 0), at its soldiers'
+        // fronts.
+        const CGame& game = GetGameData();
+        const int day = game.GetDayCount();
+        const int hour = game.state.hour;
+        g_tour.armies = LaunchesOutOfRulersCities(day, hour, 3, GetPlayerForceId(), 3);
+        RunMarchScriptHour(g_tour.armies, day, hour);
+        if (!g_tour.armies.empty()) {
+            const CGunzeiFunc* army = GetGunzeiFunc(static_cast<std::uint32_t>(g_tour.armies.front().army));
+            const CBushou& leader = game.bushous[static_cast<std::size_t>(g_tour.armies.front().officer)];
+            const int force = GetBushouForceId(&leader);
+            if (army != nullptr && army->IsActive() && army->figure != nullptr && force >= 0 && force < CForce::kCount) {
+                g_tour.armyColour = GetForceColor(game.forces[static_cast<std::size_t>(force)].colorId, 255);
+                SGridPoint p;
+                army->GetPosition(&p.x, &p.z);
+                vhgl::S_VECTOR4 world{};
+                GridToWorldPosition(&world, p);
+                GetStage().cameraCtrl.MoveToNow(vhgl::S_VECTOR4{world.x, 0.0f, world.z, 1.0f}, GetZoomLevelDistance(0),
+                                                YawFacing(world, GetHeadingYaw(army->figure->displayHeading)));
+                // The pointer off the army, so that no balloon covers it.
+                Player().QueueMove(GetScreenWidth() - 40, GetScreenHeight() - 40);
+                // Its point on the screen once the camera stands (the figures fade in meanwhile).
+                for (int i = 0; i < kArmySettleFrames && RunFrame() == 0; ++i) {
+                }
+                world.y = GetStage().desc.GetTerrainHeightAt(world.x, world.z);
+                const vhgl::S_VECTOR4 at = GetMainView().WorldToScreen(world);
+                g_tour.armyX = static_cast<int>(at.x);
+                g_tour.armyY = static_cast<int>(at.y);
+                g_tour.armiesInView = true;
+            }
+        }
+        if (!g_tour.armiesInView) {
+            std::fprintf(stderr, "zorel_tour: no army could be launched\n");
+            g_tour.failed = true;
+            RequestQuit();
+            return;
+        }
+        while (g_tour.at == Screen::MapArmies && RunFrame() == 0) {
         }
     }
     const CSystemButtonWinBase::Handler menu = GetStrategyWinMgr().m_SystemButtonWin.handlers[kSystemMenuSlot];
@@ -641,15 +674,8 @@ int main(int argc, char** argv) {
         home = (fs::path(g_tour.out) / "home").string();
         fs::remove_all(home, error);
     }
-    {
-        // The player's folders (settings, saves) are the tour's own.
-        for (const char* sub : {"config", "documents", "runtime"}) fs::create_directories(fs::path(home) / sub, error);
-        fs::permissions(fs::path(home) / "runtime", fs::perms::owner_all, error);
-        ::setenv("HOME", home.c_str(), 1);
-        ::setenv("XDG_CONFIG_HOME", (fs::path(home) / "config").c_str(), 1);
-        ::setenv("XDG_DOCUMENTS_DIR", (fs::path(home) / "documents").c_str(), 1);
-        ::setenv("XDG_RUNTIME_DIR", (fs::path(home) / "runtime").c_str(), 1);
-    }
+    // The player's folders (settings, saves) are the tour's own.
+    UseHomeFolders(home);
     ::setenv("SDL_AUDIODRIVER", "dummy", 0);
     platform::InstallEndSignalHandlers();
     const std::string folder = platform::ExecutableFolder();
@@ -665,16 +691,12 @@ int main(int argc, char** argv) {
     SetFlowObserver(&ObserveFlows);
     NewGameSetupScript script = TourSetupScript();
     SetNewGameSetupScript(&script);
-    frame_services::FrameServices services = frame_services::GetFrameServices();
-    g_tour.handleMessage = services.handleOneWindowMessage;
-    g_tour.present = services.present;
-    services.handleOneWindowMessage = &StepPlayer;
-    services.present = &Present;
-    frame_services::InstallFrameServices(services);
+    Player().Install(&CheckFrameLimit, &StepPlayer, &Present);
     {
         CStaticObjectsScope staticObjects;
         (void)AppMain();
     }
+    Player().Uninstall();
     frame_services::ResetFrameServices();
     SetFlowObserver(nullptr);
     SetNewGameSetupScript(nullptr);

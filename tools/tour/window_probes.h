@@ -4,6 +4,7 @@
 #pragma once
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
@@ -161,6 +162,34 @@ inline void ProbeTextInputDialog(const CInputStringDlg& dialog, bool caret, SPic
     }
     probe.Expect("ok button", dialog.buttons.buttons[0], kFilled);
     probe.Expect("cancel button", dialog.buttons.buttons[1], kFilled);
+}
+
+// The map's figures are lit by the models' fixed sun: 0.55 + 0.45 max(0, n . l) of their colour,
+// in linear light, which the display encodes. How far a pixel is from a colour (linear channels
+// 0-255) under the nearest of those lights.
+inline int FromLitColour(std::uint32_t argb, int r, int g, int b) {
+    const auto encoded = [](double v) {
+        v = std::clamp(v, 0.0, 1.0);
+        return static_cast<int>(std::lround(255.0 * (v <= 0.0031308 ? v * 12.92 : 1.055 * std::pow(v, 1 / 2.4) - 0.055)));
+    };
+    int best = 255;
+    for (int step = 0; step <= 45; ++step) {
+        const double light = (0.55 + 0.01 * step) / 255.0;
+        const std::uint32_t lit = 0xFF000000u | static_cast<std::uint32_t>(encoded(r * light)) << 16 |
+                                  static_cast<std::uint32_t>(encoded(g * light)) << 8 | static_cast<std::uint32_t>(encoded(b * light));
+        best = std::min(best, SPictureProbe::Distance(argb, lit));
+    }
+    return best;
+}
+
+// The pixels of the square of `half` round (cx, cy), every second one read, within `tolerance` of
+// the lit colour: a force's soldiers and flags where its army stands.
+inline int CountLitPixels(const SPictureProbe& probe, int cx, int cy, int half, int r, int g, int b, int tolerance = 14) {
+    int count = 0;
+    for (int y = std::max(0, cy - half); y < std::min(probe.height, cy + half); y += 2)
+        for (int x = std::max(0, cx - half); x < std::min(probe.width, cx + half); x += 2)
+            count += FromLitColour(probe.At(x, y), r, g, b) <= tolerance ? 1 : 0;
+    return count;
 }
 
 }  // namespace zorel::probes

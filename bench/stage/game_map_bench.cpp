@@ -1,0 +1,204 @@
+// The whole game map's CPU per frame, headless: scenario 1 (the full-size map) started, the strategy
+// frame set up as the game does (bench/stage/strategy_frame_bench.cpp), the 2-D side and the sprite
+// stations the map screen draws with, the strategic-map screen set up and open over the map with
+// its on-map plates shown, and 60 armies launched along the roads round the middle of the map
+// (bench/support/map_armies.h), each with its formation. Per frame, as the loop runs it: the
+// frame's Update and UpdateLate, the window layers' update (the map screen's own: plates placed,
+// spread and pointed), the frame's Draw inside the headless device's scene, the layers' draw (the
+// plates) and the 2-D list. The march moves the armies an hour every 30 frames, outside the timing.
+// The camera stands over the middle node at the zoom levels the plates change at (1, 3 and 5),
+// dragged slowly as a player pans. Each setting prints the median and the worst frame and the map
+// screen's share of it (its update and draw), as ratios to the map's 2 ms CPU budget and to the
+// 33 ms frame.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "app/main_frame.h"
+#include "app/ui_colors.h"
+#include "bench/stage/frame_render_side.h"
+#include "bench/stage/headless_stage.h"
+#include "bench/support/archive_world.h"
+#include "bench/support/map_armies.h"
+#include "data/scenario_load.h"
+#include "engine/device/graphics_device.h"
+#include "march/march_hour.h"
+#include "rules/game_start.h"
+#include "screens/strategy_screen.h"
+#include "stage/camera/camera_ctrl.h"
+#include "stage/core/stage.h"
+#include "stage/core/stage_position.h"
+#include "ui/prims/draw_context.h"
+#include "ui/sprites/rsc_station.h"
+#include "ui/toolkit/window_layers.h"
+
+namespace {
+
+constexpr std::size_t kGmHeapRegion = std::size_t{512} << 20;
+constexpr int kGmFrames = 600;
+constexpr int kGmSettleFrames = 60;
+constexpr int kGmFramesPerHour = 30;
+constexpr double kGmMapBudgetMs = 2.0;
+constexpr double kGmFrameBudgetMs = 33.0;
+constexpr std::uint32_t kGmArmies = 60;
+constexpr std::uint16_t kGmTroops = 20000;
+// The nodes round the middle the armies start at and walk between: all in view near by.
+constexpr std::size_t kGmNearNodes = 12;
+constexpr double kGmDragPerDistance = 0.01;
+constexpr int kGmDragTurn = 120;
+
+using GmClock = std::chrono::steady_clock;
+
+struct GmTimes {
+    double frame = 0.0;
+    double screen = 0.0;
+};
+
+// One frame as the loop runs it, and the map screen's share.
+GmTimes GmFrame(CMainFrame& frame, vhgl::CDX9GraphicsDevice* device) {
+    GmTimes t;
+    const GmClock::time_point a = GmClock::now();
+    frame.Update();
+    frame.UpdateLate();
+    const GmClock::time_point b = GmClock::now();
+    GetWindowLayers().UpdateViews();
+    const GmClock::time_point c = GmClock::now();
+    std::chrono::duration<double> drawViews{};
+    if (device->BeginScene(vhgl::kClearColor | vhgl::kClearDepth, 0xFF000000u, 1.0f, 0)) {
+        frame.Draw();
+        const GmClock::time_point d = GmClock::now();
+        GetWindowLayers().DrawViews();
+        FlushFrameDrawList();
+        drawViews = GmClock::now() - d;
+        device->EndScene();
+    }
+    t.frame = std::chrono::duration<double>(GmClock::now() - a).count();
+    t.screen = std::chrono::duration<double>(c - b).count() + drawViews.count();
+    return t;
+}
+
+double Median(std::vector<double>& v) {
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+void BM_GameMapHeadless(benchmark::State& state) {
+    const int level = static_cast<int>(state.range(0));
+    bench::ArchiveWorld world;
+    std::string error;
+    if (!world.BuildWithDemoArchive(kGmHeapRegion, &error)) {
+        state.SkipWithError(("no demo archive: " + error).c_str());
+        return;
+    }
+    bench::FrameRenderSide render;
+    if (!render.Ready()) {
+        state.SkipWithError("start-up's render side cannot be set up on the headless device");
+        return;
+    }
+    CStage::ResetForTests();
+    if (!InitStage() || !LoadScenarioData(1) || !StartNewGame(1)) {
+        state.SkipWithError("scenario 1 does not start");
+        return;
+    }
+    if (!CreatePrim2DContext() || !CreateRscStations()) {
+        ReleaseRscStations();
+        ReleasePrim2DContext();
+        state.SkipWithError("no 2-D side for the map screen");
+        return;
+    }
+    BuildUiColorTable();
+    CMainFrame frame;
+    StrategySetupDone = 0;
+    CMainFrame::BackgroundSetup();
+    if (StrategySetupDone == 0) {
+        frame.Leave();
+        ReleaseRscStations();
+        ReleasePrim2DContext();
+        state.SkipWithError("the strategy frame's set-up fails on the headless device");
+        return;
+    }
+    const auto stop = [&frame] {
+        CStrategyWinMgr& screen = GetStrategyWinMgr();
+        screen.Close();
+        screen.Clear();
+        frame.Leave();
+        if (g_Prim2DContext != nullptr) g_Prim2DContext->EmptyDrawList();
+        ReleaseRscStations();
+        ReleasePrim2DContext();
+        CStage::ResetForTests();
+        ResetPlayRender();
+    };
+
+    // The armies among the nodes nearest the middle of the road graph.
+    const std::vector<CNode*> nodes = bench::NodesFromTheMiddle();
+    const std::uint32_t launched =
+        bench::LaunchArmiesAmong(nodes, kGmArmies, kGmNearNodes, [](std::uint32_t) { return kGmTroops; });
+    if (launched == 0) {
+        stop();
+        state.SkipWithError("no army could be launched");
+        return;
+    }
+    // The screen as the strategy loop opens it, its plates shown.
+    CStrategyWinMgr& screen = GetStrategyWinMgr();
+    screen.Init();
+    screen.Open();
+    screen.SetMapHudShown(true);
+    screen.ShowOnMapInfoWins(true);
+
+    vhgl::S_VECTOR4 look{};
+    GridToWorldPosition(&look, SGridPoint{nodes[0]->x, nodes[0]->z});
+    CStage& stage = GetStage();
+    stage.cameraCtrl.JumpToZoomLevel(level, look);
+    int n = 0;
+    const auto hourly = [&n] {
+        if (n % kGmFramesPerHour == 0) UpdateMapArmiesHourly();
+        ++n;
+    };
+    for (int f = 0; f < kGmSettleFrames; ++f) {
+        hourly();
+        (void)GmFrame(frame, render.Device());
+    }
+
+    const double drag = stage.cameraCtrl.distance * kGmDragPerDistance;
+    std::vector<double> frames;
+    std::vector<double> screenTimes;
+    frames.reserve(kGmFrames);
+    screenTimes.reserve(kGmFrames);
+    int k = 0;
+    for (auto _ : state) {
+        hourly();
+        stage.cameraCtrl.Pan(0.0, (k / kGmDragTurn) % 2 == 0 ? drag : -drag);
+        ++k;
+        const GmTimes t = GmFrame(frame, render.Device());
+        state.SetIterationTime(t.frame);
+        frames.push_back(t.frame * 1000.0);
+        screenTimes.push_back(t.screen * 1000.0);
+    }
+    const std::uint32_t visible = GetGunzeiManager().VisibleCount();
+    stop();
+    if (frames.empty()) return;
+    const double median = Median(frames);
+    const double worst = frames.back();
+    const double screenMedian = Median(screenTimes);
+    const double screenWorst = screenTimes.back();
+    state.counters["zoom_level"] = level;
+    state.counters["armies"] = launched;
+    state.counters["figures_shown"] = visible;
+    state.counters["median_ms"] = median;
+    state.counters["worst_ms"] = worst;
+    state.counters["median_per_budget"] = median / kGmMapBudgetMs;
+    state.counters["median_per_frame"] = median / kGmFrameBudgetMs;
+    state.counters["worst_per_frame"] = worst / kGmFrameBudgetMs;
+    state.counters["screen_median_ms"] = screenMedian;
+    state.counters["screen_worst_ms"] = screenWorst;
+    state.counters["screen_median_per_budget"] = screenMedian / kGmMapBudgetMs;
+    state.counters["screen_worst_per_budget"] = screenWorst / kGmMapBudgetMs;
+}
+BENCHMARK(BM_GameMapHeadless)->Arg(1)->Arg(3)->Arg(5)->Unit(benchmark::kMillisecond)->Iterations(kGmFrames)->UseManualTime();
+
+}  // namespace
