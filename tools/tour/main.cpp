@@ -67,6 +67,7 @@
 #include "setup/setup_flow.h"
 #include "setup/start_menu.h"
 #include "stage/camera/camera_ctrl.h"
+#include "stage/camera/map_focus.h"
 #include "stage/core/stage.h"
 #include "stage/core/stage_position.h"
 #include "stage/overlay/balloon_manager.h"
@@ -532,6 +533,14 @@ void AfterPass() {
     if (g_tour.onMap) return;
     g_tour.onMap = true;
     if (g_tour.at == Screen::Map) {
+        // The player leaves the city the game opened on, as his right click over it does: the map's
+        // plates and balloons come back.
+        if (GetStrategyWinMgr().m_CityFocusOn) {
+            const CCameraCtrl& camera = GetStage().cameraCtrl;
+            while (camera.step != camera.steps && RunFrame() == 0) {
+            }
+            (void)GetMapFocus().FocusPlace(nullptr, 0);
+        }
         const vhgl::S_VECTOR4 middle{CCameraCtrl::kOverviewCentreX, 0.0f, CCameraCtrl::kOverviewCentreZ, 1.0f};
         GetStage().cameraCtrl.JumpToZoomLevel(4, middle);
         while (g_tour.at == Screen::Map && RunFrame() == 0) {
@@ -545,15 +554,16 @@ void AfterPass() {
         }
     }
     if (g_tour.at == Screen::MapBalloon) {
-        // The player points at the city: its on-map window stands over it (the map screen's own
-        // windows are not drawn yet), and the mouse moves onto the city's ground.
-        GetStrategyWinMgr().m_CityInfoWins[0].visible = true;
+        // The player points at the city: the mouse moves onto the city's ground under its plate.
         const float h = GetStage().desc.GetTerrainHeightAt(kFirstCityX, kFirstCityZ);
         const vhgl::S_VECTOR4 at = GetMainView().WorldToScreen(vhgl::S_VECTOR4{kFirstCityX, h, kFirstCityZ, 1.0f});
         const int x = static_cast<int>(at.x);
         const int y = static_cast<int>(at.y);
         Player().Queue([x, y] { return platform::sdl::PushMouseMotion(x, y) || true; });
-        while (g_tour.at == Screen::MapBalloon && RunFrame() == 0) {
+        // The pointer reaches the map through the window layers, as in the loop's own passes.
+        while (g_tour.at == Screen::MapBalloon) {
+            GetWindowLayers().UpdateMouse();
+            if (RunFrame() != 0) break;
         }
     }
     if (g_tour.at == Screen::MapArmies) {
@@ -598,6 +608,10 @@ void AfterPass() {
         while (g_tour.at == Screen::MapArmies && RunFrame() == 0) {
         }
     }
+    // The player right-clicks the pointed city's windows away and opens the system menu over the
+    // first city again, as before the armies were looked at.
+    GetStrategyWinMgr().CloseInfoWindows();
+    GetStage().cameraCtrl.MoveToNow(vhgl::S_VECTOR4{kFirstCityX, 0.0f, kFirstCityZ, 1.0f}, GetZoomLevelDistance(1), 0.0);
     const CSystemButtonWinBase::Handler menu = GetStrategyWinMgr().m_SystemButtonWin.handlers[kSystemMenuSlot];
     // The save window backed out of closes the menu with it: it is opened again for the load.
     for (int opening = 0; opening < 2 && menu && g_tour.at != Screen::End; ++opening) menu();
