@@ -217,6 +217,10 @@ protected:
         ASSERT_FALSE(HasFatalFailure());
         GetStage().cameraCtrl.JumpToZoomLevel(1, kSfLook);
         RunFrames(kSfSettleFrames);
+        // The roads are built once more at the level they settled on, whatever the worker's timing
+        // made of the level changes on the way.
+        GetStage().roadRender.Rebuild();
+        RunFrames(2);
     }
     void RunFrames(int count) {
         for (int i = 0; i < count && !HasFatalFailure(); ++i) RunOneFrame();
