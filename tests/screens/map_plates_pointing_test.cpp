@@ -33,7 +33,8 @@ protected:
         Hover(-1, -1);
     }
     void TearDown() override {
-        Hover(-1, -1);
+        // A test that closed the input itself has left no mouse state to put back.
+        if (mouse_ != nullptr) Hover(-1, -1);
         input_.Close();
         MapScreenFixture::TearDown();
     }
@@ -219,6 +220,7 @@ TEST_F(MapPlatesPointingTest, EnterOnAPointedRoadNodeAnswersTheFrontPlate) {
     platform::HeadlessInput::PushKey(platform::kKeyEnter, false);
     RefreshInputStates();
     input_.Close();
+    mouse_ = nullptr;
     system->Release();
 }
 
