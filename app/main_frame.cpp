@@ -166,7 +166,6 @@ void CMainFrame::Update() {
     // The key retainers' skills follow the present posts in every frame.
     RebuildCityJuushinSkillLists();
     UpdateMarchFrame();
-    if (!GetStage().IsBattleMap()) GetStrategyWinMgr().Step();
     SwitchViewModule();
     StepViewModule();
     UpdateWarMode();

@@ -6,7 +6,7 @@
 #include "app/record_lists.h"
 #include "battle/war_mode.h"
 #include "march/figures/gunzei_manager.h"
-#include "rules/provisional_map_result.h"
+#include "rules/map_result.h"
 #include "screens/strategy_screen.h"
 #include "ui/system/filter_win_mgr.h"
 #include "ui/system/info_menu.h"
@@ -48,7 +48,7 @@ bool OpenInfoEntry(int choice) {
 
 void CFieldOperate::RunSelectionMenu() {
     CStrategyWinMgr& screen = GetStrategyWinMgr();
-    const bool cityPanelWasShown = screen.cityInfoShown;
+    const bool cityPanelWasShown = screen.m_CityInfoWin.IsVisible();
     const std::array<bool, 2> sidePanelsWereShown = screen.sidePanelShown;
     if (CWarField* battle = GetWarField()) battle->menuOpen = true;
     ArmyMarkersShown = 0;

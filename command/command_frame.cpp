@@ -13,7 +13,7 @@
 #include "rules/command_state.h"
 #include "rules/ninmujou_posts.h"
 #include "rules/player.h"
-#include "rules/provisional_map_result.h"
+#include "rules/map_result.h"
 #include "rules/record_ids.h"
 #include "screens/strategy_screen.h"
 #include "sound/sound_entry.h"

@@ -20,7 +20,7 @@
 #include "rules/council_lists.h"
 #include "rules/ninmujou_posts.h"
 #include "rules/player.h"
-#include "rules/provisional_map_result.h"
+#include "rules/map_result.h"
 #include "rules/ninmujou_rules.h"
 #include "rules/record_ids.h"
 #include "screens/provisional_main_line_navi.h"

@@ -24,7 +24,7 @@
 #include "rules/onmap_player_commands.h"
 #include "rules/player.h"
 #include "rules/record_ids.h"
-#include "screens/provisional_koushou_request.h"
+#include "screens/koushou_request.h"
 #include "sound/officer_voice.h"
 #include "sound/sound_entry.h"
 #include "text/big5_text.h"

@@ -11,7 +11,7 @@
 #include "rules/gunzei_rules.h"
 #include "rules/ninmujou_goal.h"
 #include "rules/player.h"
-#include "rules/provisional_map_result.h"
+#include "rules/map_result.h"
 #include "rules/record_ids.h"
 #include "screens/provisional_move_pick.h"
 #include "screens/strategy_screen.h"
@@ -132,7 +132,7 @@ bool CCmdIdouExec::SelectDestination() {
     const bool chosen = RunIdouDestinationPick(&picked);
     ShowMovePickFrame(false);
     window.Close();
-    if (CanShowResultOnMap()) ShowMainCityPanel();
+    if (CanShowResultOnMap()) GetStrategyWinMgr().m_MainCmdWin.Show(true);
     bool result = false;
     if (chosen) {
         for (const STargetRef& target : picked) {

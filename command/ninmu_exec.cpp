@@ -22,7 +22,7 @@
 #include "rules/ninmujou_posts.h"
 #include "rules/ninmujou_rules.h"
 #include "rules/player.h"
-#include "rules/provisional_map_result.h"
+#include "rules/map_result.h"
 #include "rules/random.h"
 #include "rules/record_ids.h"
 #include "ui/system/help_once.h"

@@ -35,7 +35,7 @@
 #include "rules/ninmujou_rules.h"
 #include "rules/player.h"
 #include "rules/record_ids.h"
-#include "screens/provisional_arrival_screen.h"
+#include "screens/provisional_office_menu.h"
 #include "screens/provisional_main_line_navi.h"
 #include "sound/sound_entry.h"
 #include "text/big5_text.h"

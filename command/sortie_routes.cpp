@@ -206,7 +206,10 @@ void CCmdShutsujinParam::PlanSortie(bool fromCandidates) {
                     const int leader = game.gundans[acting->gundanId].leaderId;
                     if (IsRouteOfficer(leader)) corpsCity = game.bushous[static_cast<std::size_t>(leader)].cityId;
                 }
-                GetStrategyWinMgr().MarkMapNode(node, corpsCity < kRouteCities ? corpsCity : -1);
+                // The map marks the node for the city of the corps.
+                CStrategyWinMgr& screen = GetStrategyWinMgr();
+                screen.m_PointerTarget = STargetRef(TargetKind::GraphNode, static_cast<std::uint16_t>(node));
+                screen.m_MarkedCity = corpsCity < kRouteCities ? corpsCity : -1;
             }
         }
     }

@@ -21,6 +21,7 @@
 #include "rules/player.h"
 #include "rules/record_ids.h"
 #include "screens/provisional_visit_screen.h"
+#include "screens/strategy_screen.h"
 #include "text/message_manager.h"
 #include "ui/system/message_win.h"
 
@@ -277,7 +278,7 @@ void HoumonLeaveAction::Apply() const {
     if (a != nullptr && visited >= 0 && visited < kAcquaintanceLimit) a->SetKnowsBushou(visited, true);
     if (b != nullptr && leaving >= 0 && leaving < kAcquaintanceLimit) b->SetKnowsBushou(leaving, true);
     StartBushouWait(leaving, visited, true);
-    if (leavingIsPlayer) SetLastVisitedBushou(visited);
+    if (leavingIsPlayer) GetStrategyWinMgr().m_LastVisitedBushou = visited;
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -1,5 +1,6 @@
 #include "command/visit_command.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <string>
 #include <vector>
@@ -23,6 +24,7 @@
 #include "rules/player.h"
 #include "rules/record_ids.h"
 #include "screens/provisional_visit_screen.h"
+#include "screens/strategy_screen.h"
 #include "sound/sound_entry.h"
 #include "text/big5_text.h"
 #include "text/columns/bushou_list_sort.h"
@@ -34,6 +36,23 @@
 namespace {
 
 constexpr int kServant = 974;
+// After a visit: the bar and the panels back, the info hold as asked, and the clock at the game's
+// speed again while the loop runs.
+void RestoreMapPanelsAfterVisit(bool infoPending) {
+    CStrategyWinMgr& screen = GetStrategyWinMgr();
+    screen.m_MainCmdWin.Show(true);
+    screen.ShowSidePanels(true);
+    screen.m_InfoPending = infoPending;
+    if (StrategyLoopMode == kLoopRun) screen.SetClockSpeed(kClockCodeFirst + std::min<int>(GetGameData().state.speed, 2));
+}
+
+// The officer focused on the map for the visit (-1 none); reading resets it.
+int TakeFocusedBushou() {
+    CStrategyWinMgr& screen = GetStrategyWinMgr();
+    const int focused = screen.m_CmdValue;
+    screen.m_CmdValue = -1;
+    return focused;
+}
 constexpr int kVisitPostSecluded = 13;
 constexpr int kSceneSecluded = 31;
 constexpr int kSceneResidence = 30;
@@ -341,6 +360,14 @@ void CCmdHoumonExec::TurnAway() {
     const SLayerSwitch on[2] = {{7, true, false}, {8, true, false}};
     GetWindowLayers().SetLayersActive(on, 2, true, false);
     StartBushouWait(v, t, true);
+}
+
+void HideMapPanelsForVisit(int /*visitorId*/) {
+    CStrategyWinMgr& screen = GetStrategyWinMgr();
+    screen.m_MainCmdWin.Show(false);
+    screen.ShowSidePanels(false);
+    if (screen.m_CityInfoWin.IsVisible()) screen.ShowCityInfoWin(false);
+    screen.SetClockSpeed(kClockCodeHold);
 }
 
 bool RunHoumonStreetsCommand() {

@@ -57,6 +57,9 @@ bool RunHoumonStreetsCommand();
 // On arrival with a pending visit (fade in first when asked), and the same from two on-map
 // windows with a plain narration when the target has gone.
 void RunHoumonCommand(bool fadeInFirst);
+// The map screen for a visit: the main command bar and the panels beside it hidden, the city
+// information window closed when it is open, and the clock held.
+void HideMapPanelsForVisit(int visitorId);
 void RunPendingHoumonFromMap();
 // The streets menu's visit button: true when the visitor may call on someone in the city. The
 // reason (a buffer of `size` bytes, the command reason size at least) gets 12528 when the visit is

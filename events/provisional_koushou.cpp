@@ -16,7 +16,7 @@
 #include "rules/diplomacy_checks.h"
 #include "rules/player.h"
 #include "rules/record_ids.h"
-#include "screens/provisional_koushou_request.h"
+#include "screens/koushou_request.h"
 #include "turn/history_figures.h"
 
 namespace {

@@ -144,6 +144,13 @@ bool GetBushouBehaviorProgress(const CBushou* officer, BushouBehaviorProgress* o
     return found;
 }
 
+int GetBushouBehaviorKind(const CBushou* officer) {
+    const int behaviorId = officer == nullptr ? -1 : ReadRecordId(officer->behaviorId, CBushouBehavior::kCount);
+    if (behaviorId < 0) return -1;
+    const int kind = GetGameData().bushouBehaviors[static_cast<std::size_t>(behaviorId)].kind;
+    return kind < CBushouBehavior::kKindCount ? kind : -1;
+}
+
 int GetBushouFreeKizunaSlot(const CBushou* officer) {
     if (officer == nullptr) return kBondSlotCount;
     for (int slot = 0; slot < kBondSlotCount; ++slot)

@@ -53,6 +53,8 @@ struct BushouBehaviorProgress {
 };
 // True with the progress of his scheduled action; false (and the out values at none) without one.
 [[nodiscard]] bool GetBushouBehaviorProgress(const CBushou* officer, BushouBehaviorProgress* out);
+// The kind (0-49) of his scheduled action; -1 without one, for a free record or for null.
+[[nodiscard]] int GetBushouBehaviorKind(const CBushou* officer);
 
 // The first of his six bond slots without a bond; 6 when all hold one or for null.
 [[nodiscard]] int GetBushouFreeKizunaSlot(const CBushou* officer);

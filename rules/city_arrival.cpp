@@ -25,7 +25,7 @@
 #include "rules/player.h"
 #include "rules/random.h"
 #include "rules/record_ids.h"
-#include "screens/provisional_arrival_screen.h"
+#include "screens/strategy_screen.h"
 #include "sound/sound_entry.h"
 #include "text/message_manager.h"
 #include "turn/bushou_behavior.h"
@@ -214,18 +214,20 @@ bool ArriveBushouAtCity(int officerId, int cityId) {
     if (officer == nullptr) return true;
     const bool isPlayer = officerId == GetPlayerBushouId();
     if (isPlayer) {
-        PrepareArrivalScreen();
+        // The map gives way to the gate: its popup and the windows a click opened close.
+        GetStrategyWinMgr().ClosePopupAndInfo();
         if (!MayPlayerEnterCity(cityId) && !RunCityGateDialog(cityId)) return false;
     }
     if (officer->gunzeiOrButaiId < 0 || officer->gunzeiOrButaiId > 999) return true;
     officer->SetPresentCityId(cityId);
     officer->gunzeiOrButaiId = -1;
     officer->SetLocationKind(0);
-    if (isPlayer) SetArrivalMark();
+    // The clock is marked to take back the game's speed once the arrival is through.
+    if (isPlayer) GetStrategyWinMgr().m_HeaderWin.timeControl.notifyPending = 1;
     if (officer->state == 2) TransferBushouToCity(officerId, cityId, false, false, true);
     if (isPlayer) {
         if (GetPlayerVisitTargetId() >= 0) {
-            TakeBackClockSpeed();
+            GetStrategyWinMgr().ReleaseClockButton();
             RunHoumonCommand(false);
         }
     }
@@ -249,7 +251,7 @@ void StartBushouWait(int officerId, int visitedId, bool setCooldown) {
     action.bushouId[0] = static_cast<std::int16_t>(officerId);
     officer->behaviorId = static_cast<std::int16_t>(record);
     HoldVisitsOff(visitedId, setCooldown);
-    if (officerId == GetPlayerBushouId()) RefreshMapAndFocus(officer->GetPresentCityId());
+    if (officerId == GetPlayerBushouId()) GetStrategyWinMgr().SetFocusCity(officer->GetPresentCityId());
 }
 
 void ReturnBushouToCity(int officerId, int visitedId, bool setCooldown) {

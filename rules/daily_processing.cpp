@@ -17,7 +17,7 @@
 #include "rules/bushou_lookups.h"
 #include "rules/player.h"
 #include "rules/record_ids.h"
-#include "screens/provisional_arrival_screen.h"
+#include "screens/provisional_office_menu.h"
 #include "screens/strategy_screen.h"
 #include "stage/core/stage.h"
 #include "stage/core/play_services.h"

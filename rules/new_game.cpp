@@ -21,7 +21,8 @@
 #include "rules/player_record.h"
 #include "rules/random.h"
 #include "rules/record_ids.h"
-#include "screens/provisional_map_state.h"
+#include "screens/strategy_screen.h"
+#include "stage/camera/map_focus.h"
 #include "setup/setup_flow.h"
 #include "turn/item_stock.h"
 
@@ -312,7 +313,12 @@ void PrepareNewGame(int playerBushouId) {
     // The towns' shares of the cities round them were set up with the scenario (step of the
     // new-game completion); nothing of them depends on the player's choice.
     RandomPresentCities(game);
-    ResetStrategyMapState();
+    // The map screen starts the new game with no selection holding its plates and the map
+    // taking clicks again.
+    CStrategyWinMgr& screen = GetStrategyWinMgr();
+    screen.SetSelectionLock(0);
+    screen.m_SelectionOpen = false;
+    GetMapFocus().mapInputEnabled = true;
     RefillOfficersInPlay(game);
     RebuildAllCityLists();
 }

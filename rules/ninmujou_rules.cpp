@@ -19,8 +19,8 @@
 namespace {
 
 constexpr int kNinmujouSlots = 9;
-constexpr int kForceBase = 540;
-constexpr int kGundanBase = 1080;
+constexpr int kLetterForceBase = 540;
+constexpr int kLetterGundanBase = 1080;
 
 int Numbered(int base, int issuer, int count, int slot) {
     if (issuer < 0 || issuer >= count || slot < 0 || slot >= kNinmujouSlots) return -1;
@@ -92,9 +92,9 @@ constexpr std::array<FactorRow, kKinds> kFactors = MakeFactors();
 
 int GetCityNinmujouId(int cityId, int slot) { return Numbered(0, cityId, CCity::kCount, slot); }
 
-int GetForceNinmujouId(int forceId, int slot) { return Numbered(kForceBase, forceId, CForce::kCount, slot); }
+int GetForceNinmujouId(int forceId, int slot) { return Numbered(kLetterForceBase, forceId, CForce::kCount, slot); }
 
-int GetGundanNinmujouId(int corpsId, int slot) { return Numbered(kGundanBase, corpsId, CGundan::kCount, slot); }
+int GetGundanNinmujouId(int corpsId, int slot) { return Numbered(kLetterGundanBase, corpsId, CGundan::kCount, slot); }
 
 int CountNinmujouBushou(const CNinmujou* letter) {
     if (letter == nullptr) return 0;
@@ -128,9 +128,9 @@ void ListNinmujouScopeCities(std::vector<CCity*>* out, const CNinmujou* letter) 
     const CBushou* superior = FindBushou(GetBushouSuperiorId(lead, false));
     if (superior == nullptr) return;
     CGame& game = GetGameData();
-    if (letter->id < kForceBase) {
+    if (letter->id < kLetterForceBase) {
         if (CCity* home = FindCity(superior->GetCityId())) out->push_back(home);
-    } else if (letter->id >= kGundanBase) {
+    } else if (letter->id >= kLetterGundanBase) {
         if (const CGundan* corps = FindGundan(superior->GetGundanId())) {
             for (std::size_t n = 0; n < corps->cityList.Size(); ++n)
                 if (CCity* city = FindCity(corps->cityList.At(n))) out->push_back(city);
@@ -162,7 +162,7 @@ void PauseForPlayerNinmujou(const CNinmujou* letter) {
     if (!concerned) return;
     StrategyLoopMode = kLoopPaused;
     CStrategyWinMgr& screen = GetStrategyWinMgr();
-    if (!screen.initialised) return;
+    if (g_StrategyScreen == nullptr) return;
     screen.cityInfoRefresh = 1;
     screen.cityInfoRefreshCounter = 0;
     screen.ShowCityInfoWin(true);

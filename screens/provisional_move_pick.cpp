@@ -24,7 +24,6 @@ constexpr int kPickGateBase = 360;
 
 struct SPickState {
     std::vector<SMovePickStep> script;
-    bool panelFocused = false;
 };
 
 SPickState& State() {
@@ -60,7 +59,7 @@ void CCmnSelectIdouWinBase::Close() {
 }
 
 void CCmnSelectIdouWinBase::Update() {
-    const int text = IsPanelControlFocused() ? kGuidePanel : GetStage().cameraCtrl.ZoomLevel() == kOverviewZoomLevel ? kGuideWholeMap : kGuideMap;
+    const int text = GetStrategyWinMgr().IsPanelControlFocused() ? kGuidePanel : GetStage().cameraCtrl.ZoomLevel() == kOverviewZoomLevel ? kGuideWholeMap : kGuideMap;
     if (text != keyGuideText) RecordCall("KeyGuide " + std::to_string(text));
     keyGuideText = text;
 }
@@ -68,10 +67,6 @@ void CCmnSelectIdouWinBase::Update() {
 void SetMovePickMode(bool on) { RecordCall(on ? "MovePick on" : "MovePick off"); }
 
 void ShowMovePickFrame(bool on) { RecordCall(on ? "PickFrame 35" : "PickFrame -1"); }
-
-void ShowMainCityPanel() { RecordCall("MainCityPanel shown"); }
-
-bool IsPanelControlFocused() { return State().panelFocused; }
 
 bool RunStrategyMapPick(MovePickFilter filter, MovePickButton isCancel, std::vector<STargetRef>* picked) {
     SPickState& s = State();
@@ -99,7 +94,6 @@ bool RunStrategyMapPick(MovePickFilter filter, MovePickButton isCancel, std::vec
 }
 
 void SetMovePickScript(std::vector<SMovePickStep> steps) { State().script = std::move(steps); }
-void SetPanelControlFocused(bool focused) { State().panelFocused = focused; }
 bool IsPlaceWindowUnlocked(int place) {
     const CStrategyWinMgr& screen = GetStrategyWinMgr();
     if (place >= 0 && place < kPickTownBase) {

@@ -27,10 +27,6 @@ public:
 void SetMovePickMode(bool on);
 // The filter window's caption guide and system buttons around the pick (shown for the pick).
 void ShowMovePickFrame(bool on);
-// The screen's main city panel shown again after a pick.
-void ShowMainCityPanel();
-// The screen's panel control has the focus.
-[[nodiscard]] bool IsPanelControlFocused();
 
 // The pick loop: each scripted pick is offered to the filter with the picked target in the list,
 // a pick of a locked window or one the filter refuses is dropped and the next is taken; the
@@ -40,14 +36,13 @@ using MovePickFilter = bool (*)(const std::vector<STargetRef>& picked);
 using MovePickButton = bool (*)(int control);
 bool RunStrategyMapPick(MovePickFilter filter, MovePickButton isCancel, std::vector<STargetRef>* picked);
 
-// For tests and the headless driver: the picks (a target, or control >= 0 for a button), the
-// panel focus, and whether the map screen's plate of a place (a city, town or gate) or an army
-// is free of the selection lock.
+// For tests and the headless driver: the picks (a target, or control >= 0 for a button), and
+// whether the map screen's plate of a place (a city, town or gate) or an army is free of the
+// selection lock.
 struct SMovePickStep {
     STargetRef target;
     int control = -1;
 };
 void SetMovePickScript(std::vector<SMovePickStep> steps);
-void SetPanelControlFocused(bool focused);
 [[nodiscard]] bool IsPlaceWindowUnlocked(int place);
 [[nodiscard]] bool IsArmyWindowUnlocked(int army);

@@ -9,8 +9,6 @@
 namespace {
 
 struct SVisitScreen {
-    int focused = -1;
-    int lastVisited = -1;
     bool held = false;
     std::deque<int> buttons;
     std::vector<SVisitButtonState> shown;
@@ -24,18 +22,6 @@ SVisitScreen& VisitScreen() {
 constexpr int kLeaveButton = 298;
 
 }  // namespace
-
-void HideMapPanelsForVisit(int visitorId) { RecordCall("HideMapPanels " + std::to_string(visitorId)); }
-void RestoreMapPanelsAfterVisit(bool infoPending) { RecordCall(infoPending ? "RestoreMapPanels 1" : "RestoreMapPanels 0"); }
-
-int TakeFocusedBushou() {
-    const int focused = VisitScreen().focused;
-    VisitScreen().focused = -1;
-    return focused;
-}
-void SetFocusedBushou(int officerId) { VisitScreen().focused = officerId; }
-int GetLastVisitedBushou() { return VisitScreen().lastVisited; }
-void SetLastVisitedBushou(int officerId) { VisitScreen().lastVisited = officerId; }
 
 void SetVisitMessageHold(bool on) {
     if (VisitScreen().held != on) RecordCall(on ? "MessageHold 1" : "MessageHold 0");

@@ -10,13 +10,14 @@
 #include "app/screen_settings.h"
 #include "command/main_screen_layers.h"
 #include "data/game.h"
-#include "march/figures/gunzei_manager.h"
 #include "render/effect_slot.h"
 #include "render/picking.h"
 #include "render/view_set.h"
+#include "text/text_tables.h"
 #include "rules/player.h"
 #include "data/bushou.h"
 #include "stage/camera/camera_ctrl.h"
+#include "stage/camera/map_focus.h"
 #include "stage/core/stage.h"
 #include "stage/overlay/balloon_manager.h"
 #include "ui/prims/draw_context.h"
@@ -24,6 +25,7 @@
 #include "ui/system/fade_filter.h"
 #include "ui/system/still_bg_win_mgr.h"
 #include "ui/toolkit/input_state.h"
+#include "ui/toolkit/text_label.h"
 #include "ui/toolkit/window_layers.h"
 
 bool MapIntroPending = false;
@@ -51,6 +53,11 @@ constexpr int kLastCommandId = 3221;
 // Controls that keep the info hold of a command window opened from another one.
 constexpr int kHoldKeepingIdA = 311;
 constexpr int kHoldKeepingIdB = 1514;
+// Screen mode 1, the transfer order's pick, and its caption's guide texts: a city under the
+// player officer's authority, and any other.
+constexpr int kScreenModeTransferPick = 1;
+constexpr int kGuideOwnCity = 54;
+constexpr int kGuideOtherCity = 30;
 
 // The plate's transform controls take the plate as parent and its layer.
 template <class Plate>
@@ -129,8 +136,7 @@ void CStrategyWinMgr::Init() {
     if (g_StrategyScreen == nullptr) g_StrategyScreen = this;
     m_Leaving = false;
     m_FocusTarget = nullptr;
-    if (!initialised) GetBalloonManager().Init();
-    initialised = true;
+    GetBalloonManager().Init();
     (void)m_JishouLogWin.Init();
     (void)m_LineNaviWin.Init();
     (void)m_CityInfoWin.Init();
@@ -208,8 +214,7 @@ void CStrategyWinMgr::Clear() {
     GetWindowLayers().RemoveView(&m_LineNaviWin.setTransform);
     GetWindowLayers().RemoveView(&m_LineNaviWin.resetTransform);
     m_LineNaviWin.Close();
-    if (initialised) GetBalloonManager().Clear();
-    initialised = false;
+    GetBalloonManager().Clear();
     if (m_PointerEffect != nullptr) {
         StopEffectSlot(m_PointerEffect, false, true);
         m_PointerEffect = nullptr;
@@ -282,14 +287,17 @@ void CStrategyWinMgr::Open() {
     m_RightDragged = false;
     m_MainCmdWin.Refresh();
     m_KeepHudHidden = false;
-    m_SelectionWin = m_SelectionInfoWin = m_SelectionCaption = nullptr;
+    m_SelectionWin = m_SelectionInfoWin = nullptr;
+    m_SelectionCaption = nullptr;
     m_ListFlags = {};
     m_SelectionOpen = false;
     m_PopupWin = nullptr;
     m_SubCmdMenuFlags = {};
+    GetMapFocus().mapInputEnabled = true;
 }
 
 void CStrategyWinMgr::Close() {
+    GetMapFocus().mapInputEnabled = true;
     SetVisible(false);
     GetWindowLayers().RemoveView(this);
     GetWindowLayers().ClearFocus();
@@ -326,7 +334,26 @@ void CStrategyWinMgr::Update() {
         PlaceTargetWindow(m_MusterTargetWin, m_MusterFigure, m_MusterPos, true);
         PlaceTargetWindow(m_SortieTargetWin, m_SortieFigure, m_SortiePos, false);
     }
+    if (!MapIntroPending) {
+        // The map takes no clicks through the main information window under the pointer.
+        const CCmnView* front = nullptr;
+        for (const CCmnView* window : std::initializer_list<const CCmnView*>{&m_CityInfoWin, &m_TownInfoWin, &m_GunzeiInfoWin}) {
+            if (window->IsVisible()) {
+                front = window;
+                break;
+            }
+        }
+        int mx = -1;
+        int my = -1;
+        GetMousePos(&mx, &my);
+        GetMapFocus().mapInputEnabled = front == nullptr || !front->HitTest(mx, my);
+    }
     if (m_HeaderWin.IsVisible()) UpdateClockForZoom(GetStage().cameraCtrl.ZoomLevel());
+    if (m_ScreenMode == kScreenModeTransferPick && m_SelectionCaption != nullptr) {
+        m_SelectionCaption->SetText(m_CaptionBlank               ? ""
+                                    : IsPointedCityInOwnCities() ? GetMapScreenText(kGuideOwnCity)
+                                                                 : GetMapScreenText(kGuideOtherCity));
+    }
     const CBushou* player = GetPlayerBushou();
     if (player != nullptr && m_CityFocusOn && player->GetLocationKind() == 0 && !m_CityInfoWin.IsVisible() &&
         m_HeaderWin.IsVisible()) {
@@ -416,29 +443,6 @@ void CStrategyWinMgr::RunInfoHold() {
 // ---------------------------------------------------------------------------------------------
 // Kept for the map's furniture, the header and the command road until their windows are built.
 
-void CStrategyWinMgr::ReleaseWaitingCursorMarker() {
-    CBalloonManager& balloons = GetBalloonManager();
-    if (balloons.markerReleasePending == 0) return;
-    balloons.markerReleasePending = 0;
-    balloons.UpdateMarkerEffect(false);
-}
-
-void CStrategyWinMgr::Step() {
-    ++steps;
-    ReleaseWaitingCursorMarker();
-    if (!initialised) return;
-    int mx = -1;
-    int my = -1;
-    GetMousePos(&mx, &my);
-    CBalloonManager& balloons = GetBalloonManager();
-    if (mx != lastMouseX || my != lastMouseY) balloons.repick = 1;
-    lastMouseX = mx;
-    lastMouseY = my;
-    balloons.Update();
-    // The far markers of the armies go on the 2-D list with the screen's drawing.
-    GetGunzeiManager().FlushArmyMarkers();
-}
-
 void CStrategyWinMgr::OnTimeControl() {
     const int id = GetWindowLayers().GetActivatedControlId();
     CGame& game = GetGameData();
@@ -480,13 +484,3 @@ void RunStartOfPlayGuidance(bool heroStoryGame) {
     }
 }
 
-void ResetStrategyScreen() {
-    if (g_screenHolder) g_screenHolder->m_HeaderWin.timeControl.RemoveFromFrame();
-    g_screenHolder.reset();
-    g_screenHolder.emplace();
-    g_StrategyScreen = nullptr;
-    g_CityFocusOn = 0;
-    MapIntroPending = false;
-    FreshStartFlag = false;
-    PlayStartCounter = 0;
-}

@@ -29,6 +29,7 @@ class CArtificialObjectManager;
 class CEffectSlot;
 class CGunzeiFunc;
 class CTargetFunc;
+class CTextLabel;
 class CView;
 
 // Set at a fresh start of play; read by the screen object and the main command bar.
@@ -158,6 +159,9 @@ public:
 
     // Selection support.
     [[nodiscard]] bool IsCityPickMode(bool withMode20) const;
+    // In screen mode 1: the hovered or pressed control is the main command bar or one of its
+    // buttons.
+    [[nodiscard]] bool IsPanelControlFocused() const;
     int MarkCityOfTarget(const STargetRef& target);
     void UpdateMarkedCityWin();
     void PressMarkedCityButton();
@@ -292,7 +296,7 @@ public:
     std::int32_t m_SavedClockCode = 0;
     CCmnWindow* m_SelectionWin = nullptr;
     CCmnWindow* m_SelectionInfoWin = nullptr;
-    CCmnWindow* m_SelectionCaption = nullptr;
+    CTextLabel* m_SelectionCaption = nullptr;
     std::int32_t m_MarkedCity = 0;
     std::int32_t m_MarkedCityWin = 0;
     bool m_PlateClickOn = true;
@@ -317,20 +321,14 @@ public:
         letterPromptMarker = 0;
         letterPromptRefs = {-1, -1};
     }
-    // The per-frame step: the pulse, and the map balloons (asked to pick again when the mouse
-    // moved).
-    void Step();
     [[nodiscard]] bool IsClockPaused() const { return m_HeaderWin.timeControl.button.stopped != 0; }
     [[nodiscard]] int ClockCode() const { return m_HeaderWin.timeControl.speedCode; }
-    // A cursor marker whose release had to wait for its busy slot is let go again.
-    static void ReleaseWaitingCursorMarker();
     // The target selection on the map: answers from selectionAnswer and counts.
     bool RunTargetSelection(std::vector<int>* results, bool (*isTarget)(int), bool (*confirm)(int),
                             void (*onControl)(int), void (*onHover)(int), int kind, int presetCity);
-    bool initialised = false;
-    // The last show request of the city information window, and the follow-the-player flag.
-    bool cityInfoShown = false;
-    bool followPlayer = false;
+    // The officer the player's officer visited last (-1 none); the visit's focused officer is
+    // m_CmdValue (read and reset by the visit).
+    std::int32_t m_LastVisitedBushou = -1;
     // The officer of the last invitation (not asked again today), and the request the screen
     // opens next: its kind (14 a meeting with the officer) and officer; -1 none.
     int lastInvitationOfficer = -1;
@@ -349,13 +347,6 @@ public:
     std::int32_t pendingMode = 0;
     // Provisional: set while the player acts with a mission letter's special authority.
     std::int32_t privilegeMode = 0;
-    // Provisional: the node a sortie's armies meet at, marked with the city of the planner's corps.
-    void MarkMapNode(int node, int city) {
-        markedNode = node;
-        markedNodeCity = city;
-    }
-    int markedNode = -1;
-    int markedNodeCity = -1;
     bool selectionAnswer = false;
     int targetSelections = 0;
     // The display switch D2 (on when the screen is built, toggled by the map's system button 276)
@@ -401,7 +392,6 @@ public:
     std::array<float, 3> markedTarget{};
     // Four controls of the screen (the clock and three more) that a battle's end may disable.
     std::array<bool, 4> controlEnabled{true, true, true, true};
-    int steps = 0;
     // The information panels (0-10) and the one that has the focus; a panel is visible while its
     // window is shown.
     static constexpr int kPanelCount = 11;
@@ -427,9 +417,6 @@ public:
     // The screen rectangle of the open overlay window; empty while none is open.
     [[nodiscard]] SViewRect GetOverlayRect() const { return overlayRect; }
     SViewRect overlayRect{};
-    // The mouse position of the last step; a move asks the balloons to pick again.
-    int lastMouseX = -1;
-    int lastMouseY = -1;
 };
 
 [[nodiscard]] CStrategyWinMgr& GetStrategyWinMgr();
@@ -449,8 +436,9 @@ void ResumePlayerPlace(int locationKind);
 // layers on again; in a hero-story game it also clears FreshStartFlag and the start counter.
 void RunStartOfPlayGuidance(bool heroStoryGame);
 
-// For tests: the screen and the flags back to the start.
-void ResetStrategyScreen();
+// The city-window refresh flag (cityInfoRefresh) set: the city information window refreshed and
+// the flag cleared.
+void RefreshCityInfoWinIfFlagged();
 
 // Appends the visible models of the set that lie within the range of the view's target point
 // (flag 1: only those whose box is in view).

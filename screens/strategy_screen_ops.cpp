@@ -7,16 +7,31 @@
 #include "app/field_operate.h"
 #include "data/bushou.h"
 #include "data/game.h"
+#include "events/event_runner.h"
+#include "march/gunzei_func.h"
 #include "march/target_func.h"
+#include "rules/bushou_getters.h"
+#include "rules/bushou_identity.h"
+#include "rules/candidate_lists.h"
+#include "rules/gunzei_rules.h"
 #include "rules/player.h"
+#include "rules/transfer_rules.h"
 #include "stage/camera/camera_ctrl.h"
+#include "stage/camera/map_focus.h"
 #include "stage/core/stage.h"
 #include "stage/overlay/balloon_manager.h"
+#include "ui/toolkit/input_state.h"
 #include "ui/toolkit/window_layers.h"
 
 namespace {
 
 constexpr int kOpsCityCount = 60;
+// Location kinds of the player's officer: 1 travelling, 2 in a city on a visit; above 6 none.
+constexpr int kOpsTravellingKind = 1;
+constexpr int kOpsVisitingKind = 2;
+constexpr int kOpsLastLocationKind = 6;
+// The scheduled action of his own business in a city.
+constexpr int kOpsOwnBusinessAction = 21;
 // The command bar's button of each guide type 0-14.
 constexpr std::array<int, 15> kMainCmdGuideButtons = {0, 1, 2, 3, 4, 5, 10, 13, 14, 15, 18, 19, 20, 21, 22};
 
@@ -101,6 +116,7 @@ void CStrategyWinMgr::ShowOnMapInfoWins(bool show) {
 void CStrategyWinMgr::SetMapHudShown(bool show) {
     ShowOnMapInfoWins(show);
     m_HudShownA = show;
+    GetBalloonManager().hudShown = show ? 1 : 0;
     m_HudShownB = show;
     m_HudShownC = show;
     if (m_GunzeiListWin.keepClosed == 0) m_GunzeiListWin.SetVisible(show);
@@ -168,6 +184,7 @@ void CStrategyWinMgr::CloseInfoWindows() {
     }
     for (COnMapCommandWinBase* window : CommandWindows()) any = CloseIfVisible(*window) || any;
     if (any) m_SubWinOpen = false;
+    GetStage().cameraCtrl.pendingMove = false;
     if (!m_TargetPickActive) GetBalloonManager().ResetSelection(false);
 }
 
@@ -179,23 +196,37 @@ void CStrategyWinMgr::SetFocusCity(int city) {
     m_InfoPending = false;
     if (!focused) {
         m_FocusTarget = nullptr;
-        m_CityInfoWin.SetVisible(false);
+        if (m_CityInfoWin.IsVisible()) m_CityInfoWin.SetVisible(false);
+        // A story event may hold the window's own flag: it goes once more, without its animation.
+        const CCmnView* parentView = m_CityInfoWin.parent;
+        if (!m_CityInfoWin.IsVisible() && (parentView == nullptr || parentView->IsVisible()) && m_CityInfoWin.visible != 0 &&
+            IsEventRunnerBusy()) {
+            m_CityInfoWin.animate = 0;
+            m_CityInfoWin.SetVisible(false);
+            m_CityInfoWin.animate = 1;
+        }
         if (!m_KeepHudHidden) SetMapHudShown(true);
         return;
     }
     CloseInfoWindows();
     const CBushou* player = GetPlayerBushou();
+    // Visiting (location kind 2) an officer, the player sees neither the bar nor the window; on
+    // his own business (action kind 21) he does.
+    bool visiting = false;
     if (player != nullptr) {
-        const int location = player->GetLocationKind();
-        if (location != 1 && location != 2 && m_HeaderWin.IsVisible()) m_MainCmdWin.Show(true);
+        int location = player->GetLocationKind();
+        if (location > kOpsLastLocationKind) location = -1;
+        const int action = GetBushouBehaviorKind(player);
+        visiting = location == kOpsVisitingKind && action != kOpsOwnBusinessAction;
+        if (location != kOpsTravellingKind && !visiting && m_HeaderWin.IsVisible()) m_MainCmdWin.Show(true);
     }
     m_FocusTarget = GetPlaceFunc(static_cast<std::uint32_t>(city));
+    if (m_FocusTarget == nullptr || m_FocusTarget->GetIndex() >= kOpsCityCount) return;
     if (StrategyLoopMode == kLoopRun || StrategyLoopMode == kLoopPaused) {
         m_CityInfoWin.SetCity(city, 0, 1, 1);
         m_CityInfoWin.viewByte = 0;
         m_CityInfoWin.Refresh();
-        const bool playerAway = player != nullptr && player->GetLocationKind() == 2;
-        if (!playerAway && m_CityInfoWin.suppressOpen == 0 && m_HeaderWin.IsVisible()) {
+        if (!MapIntroPending && !visiting && m_CityInfoWin.suppressOpen == 0 && m_HeaderWin.IsVisible()) {
             m_CityInfoWin.SetVisible(true);
         }
     }
@@ -205,7 +236,6 @@ void CStrategyWinMgr::SetFocusCity(int city) {
 }
 
 void CStrategyWinMgr::ShowCityInfoWin(bool show) {
-    cityInfoShown = show;
     if (show && m_CityFocusOn) {
         m_FocusTarget = GetPlaceFunc(static_cast<std::uint32_t>(m_FocusCity));
         if (IsOpsCity(m_FocusCity)) {
@@ -243,14 +273,40 @@ void CStrategyWinMgr::StartFollowPlayer() {
     const CBushou* player = GetPlayerBushou();
     const bool inCity = player != nullptr && player->GetLocationKind() == 0;
     if (inCity || GetStage().cameraCtrl.ZoomLevel() < kOverviewZoomLevel) m_MinimapWin.SetVisible(true);
-    followPlayer = true;
+    GetGameData().player.cameraFollow = 1;
 }
 
 void CStrategyWinMgr::UpdateFollowPlayer() {
-    if (!followPlayer) return;
+    std::uint8_t& follow = GetGameData().player.cameraFollow;
+    CMapFocus& focus = GetMapFocus();
+    const CCameraCtrl& camera = GetStage().cameraCtrl;
+    if (follow == 0) {
+        if (camera.step == camera.steps && camera.ZoomLevel() != kOverviewZoomLevel) focus.followedArmy = nullptr;
+        return;
+    }
     const CBushou* player = GetPlayerBushou();
     if (player == nullptr) return;
-    if (player->GetLocationKind() == 0) followPlayer = false;
+    const int city = player->GetPresentCityId();
+    if (player->GetLocationKind() == 0 && IsOpsCity(city)) {
+        focus.JumpToCity(city);
+        follow = 0;
+        return;
+    }
+    if (focus.followedArmy != nullptr && IsPlayerInGunzeiById(focus.followedArmy->GetIndex())) {
+        if (m_CityFocusOn) {
+            follow = 0;
+        } else {
+            (void)focus.SetFollowedArmy(focus.followedArmy);
+        }
+        return;
+    }
+    for (std::uint32_t i = 0; i < CGunzeiFunc::kCount; ++i) {
+        CGunzeiFunc* army = GetGunzeiFunc(i);
+        if (army != nullptr && army->IsActive() && IsPlayerInGunzeiById(army->GetIndex())) {
+            (void)focus.SetFollowedArmy(army);
+            return;
+        }
+    }
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -288,7 +344,38 @@ void CStrategyWinMgr::PressMarkedCityButton() {
     GetWindowLayers().PressControl(&button);
 }
 
-bool CStrategyWinMgr::IsPointedCityInOwnCities() const { return false; }
+bool CStrategyWinMgr::IsPanelControlFocused() const {
+    if (m_ScreenMode != 1) return false;
+    const CWindowLayerSet& layers = GetWindowLayers();
+    for (const CCmnView* control : {static_cast<const CCmnView*>(layers.hovered), static_cast<const CCmnView*>(layers.pressed)}) {
+        for (const CCmnView* view = control; view != nullptr; view = view->parent) {
+            if (view == &m_MainCmdWin) return true;
+        }
+    }
+    return false;
+}
+
+bool CStrategyWinMgr::IsPointedCityInOwnCities() const {
+    const STargetRef& pointed = GetBalloonManager().current;
+    if (pointed.Kind() != TargetKind::Place || !pointed.IsValid()) return false;
+    const CPlaceFunc* place = pointed.GetPlace();
+    if (place == nullptr || !IsOpsCity(place->GetIndex())) return false;
+    const CCity* city = place->GetCity();
+    const CBushou* player = GetPlayerBushou();
+    if (city == nullptr || player == nullptr) return false;
+    const int playerId = GetPlayerBushouId();
+    std::vector<CCity*> cities;
+    if (m_ScreenMode == 1) {
+        if (IsBushouRuler(player)) {
+            ListForceCitiesOfBushou(cities, playerId);
+        } else {
+            ListGundanCitiesOfBushou(cities, playerId);
+        }
+    } else {
+        ListBushouCommandCities(cities, playerId);
+    }
+    return std::find(cities.begin(), cities.end(), city) != cities.end();
+}
 
 CTargetFunc* CStrategyWinMgr::GetPointedPlace() const {
     const STargetRef& pointed = GetBalloonManager().current;
@@ -300,4 +387,20 @@ CGunzeiFunc* CStrategyWinMgr::GetPointedArmy() const {
     return pointed.Kind() == TargetKind::Army && pointed.IsValid() ? pointed.GetArmy() : nullptr;
 }
 
-void LatchCameraTarget() {}
+void LatchCameraTarget() {
+    const CBalloonManager& balloons = GetBalloonManager();
+    CMapFocus& focus = GetMapFocus();
+    const bool held = ArePadButtonsDown(kPadEnter);
+    if (ArePadButtonsPressed(kPadEnter) && balloons.cursorMarker != nullptr && !focus.cameraLatchHeld) {
+        focus.latchedCameraTarget = g_PointerWorldAnchor;
+    } else if (!held && !focus.latchKept) {
+        focus.latchedCameraTarget = {};
+    }
+}
+
+void RefreshCityInfoWinIfFlagged() {
+    CStrategyWinMgr& screen = GetStrategyWinMgr();
+    if (screen.cityInfoRefresh == 0) return;
+    screen.m_CityInfoWin.Refresh();
+    screen.cityInfoRefresh = 0;
+}

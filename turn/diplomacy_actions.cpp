@@ -23,7 +23,7 @@
 #include "rules/history.h"
 #include "rules/ninmujou_posts.h"
 #include "rules/player.h"
-#include "rules/provisional_city_info_refresh.h"
+#include "screens/strategy_screen.h"
 #include "rules/record_ids.h"
 #include "text/message_manager.h"
 #include "turn/bushou_behavior.h"

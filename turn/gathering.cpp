@@ -20,7 +20,7 @@
 #include "rules/item.h"
 #include "rules/kizuna_rules.h"
 #include "rules/player.h"
-#include "rules/provisional_city_info_refresh.h"
+#include "screens/strategy_screen.h"
 #include "rules/random.h"
 #include "rules/record_ids.h"
 #include "rules/town_meetings.h"

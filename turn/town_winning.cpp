@@ -29,7 +29,7 @@
 #include "rules/ninmujou_goal.h"
 #include "rules/ninmujou_rules.h"
 #include "rules/player.h"
-#include "rules/provisional_city_info_refresh.h"
+#include "screens/strategy_screen.h"
 #include "rules/record_ids.h"
 #include "rules/town.h"
 #include "rules/town_meetings.h"

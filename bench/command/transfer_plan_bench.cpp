@@ -19,6 +19,7 @@
 #include "rules/force_members.h"
 #include "rules/gundan_rules.h"
 #include "screens/strategy_screen.h"
+#include "tests/support/map_screen_reset.h"
 
 namespace {
 
@@ -100,7 +101,7 @@ void BuildWorld() {
     for (int g = 0; g < kOwnCorps + otherForces; ++g) RebuildGundanCityList(&game.gundans[static_cast<std::size_t>(g)]);
     for (CCity& c : game.cities) RebuildCityRinsetsuList(&c);
     game.state.dayCount = 600;
-    ResetStrategyScreen();
+    ResetMapScreen();
 }
 
 // The records the plan changes, copied so that every run starts alike.

@@ -28,6 +28,7 @@
 #include "stage/core/stage_position.h"
 #include "stage/overlay/balloon_manager.h"
 #include "tests/support/march_armies.h"
+#include "tests/support/map_screen_reset.h"
 
 namespace {
 
@@ -104,11 +105,11 @@ public:
         view.target = {kMpWidth / 2.0f * kMpWorldPerPixel, 0.0f, kMpHeight / 2.0f * kMpWorldPerPixel, 1.0f};
         view.eye = {view.target.x, 8000.0f, view.target.z + 4000.0f, 1.0f};
         ResetBalloonManager();
-        ResetStrategyScreen();
+        ResetMapScreen();
         GetStrategyWinMgr().m_OnMapInfoShown = true;
     }
     ~MpRig() {
-        ResetStrategyScreen();
+        ResetMapScreen();
         ResetBalloonManager();
         for (CArtificialObject* object : objects_) {
             object->flags = 0;

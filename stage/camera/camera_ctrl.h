@@ -227,6 +227,9 @@ public:
     void GetEyeAndTarget(vhgl::S_VECTOR4& eye, vhgl::S_VECTOR4& target) const;
 
     CCameraHeight heightTable;
+    // A camera move asked for by a map click that has not started yet; the map screen drops it
+    // when it closes its information windows.
+    bool pendingMove = false;
 
 private:
     // Into the level-4 box when the distance is at level 4, else into the bounds box.

@@ -245,6 +245,8 @@ void CMapFocus::RestoreAfterEvent() {
     savedEventCity = -1;
 }
 
+vhgl::S_VECTOR4 g_PointerWorldAnchor{0.0f, 0.0f, 0.0f, 1.0f};
+
 CMapFocus& GetMapFocus() { return g_mapFocus; }
 
 void ResetMapFocus() { g_mapFocus = CMapFocus{}; }

@@ -79,8 +79,14 @@ public:
     bool wheelCloseUpEnabled = true;
     bool closeUpActive = false;
     bool waiting = false;
-    // The map view's wheel handling is on.
+    // Map clicks go through to the map (cleared while the pointer is over a main information
+    // window, and at the start of a fresh game's play); the map view's wheel handling is on.
     bool mapInputEnabled = true;
+    // The camera target latched when Enter went down over the pointed map point; the latch is
+    // taken only while cameraLatchHeld is clear, and kept after Enter is let go while latchKept.
+    vhgl::S_VECTOR4 latchedCameraTarget{0.0f, 0.0f, 0.0f, 0.0f};
+    bool cameraLatchHeld = false;
+    bool latchKept = false;
     std::int32_t savedEventCity = -1;
 
 private:
@@ -89,6 +95,8 @@ private:
 };
 
 [[nodiscard]] CMapFocus& GetMapFocus();
+// The world point of the map pointer: written by the balloons' marker updates and the map input.
+extern vhgl::S_VECTOR4 g_PointerWorldAnchor;
 // The focus as a program start has it (the stage's own reset and tests).
 void ResetMapFocus();
 

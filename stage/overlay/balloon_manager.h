@@ -129,6 +129,8 @@ public:
     std::uint8_t showNodeMarkers = 0;
     std::uint8_t highlightAllNodes = 1;
     std::uint8_t markerReleasePending = 0;
+    // The map screen's HUD is shown (its last SetMapHudShown).
+    std::uint8_t hudShown = 1;
     CEffectSlot* cursorMarker = nullptr;
     CEffectSlot* hoverMarker = nullptr;
     CEffectSlot* selectionMarker = nullptr;

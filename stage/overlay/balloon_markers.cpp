@@ -21,6 +21,7 @@
 #include "rules/player.h"
 #include "screens/strategy_screen.h"
 #include "stage/camera/camera_ctrl.h"
+#include "stage/camera/map_focus.h"
 #include "stage/core/stage.h"
 #include "stage/core/stage_position.h"
 #include "stage/objects/city_object.h"
@@ -113,12 +114,12 @@ SMarkerSpot PlaceOrArmySpot(const STargetRef& target, int playerForce) {
             spot.at.x = static_cast<float>(x);
             spot.at.z = static_cast<float>(z);
         } else if (i <= kMarkerLastTown) {
-            if (screen.initialised && screen.switchOverride == 0 && !IsMarkedTown(i)) {
+            if (g_StrategyScreen != nullptr && screen.switchOverride == 0 && !IsMarkedTown(i)) {
                 spot.what = EMarkerSpot::Keep;
                 return spot;
             }
         } else if (i <= kMarkerLastFourthRange) {
-            if (screen.initialised && screen.m_ScreenMode != kMarkerGateModeA && screen.m_ScreenMode != kMarkerGateModeB) {
+            if (g_StrategyScreen != nullptr && screen.m_ScreenMode != kMarkerGateModeA && screen.m_ScreenMode != kMarkerGateModeB) {
                 spot.what = EMarkerSpot::Keep;
                 return spot;
             }
@@ -197,6 +198,7 @@ void CBalloonManager::UpdateMarkerEffect(bool show) {
             pointedPoint = hit;
         }
     }
+    g_PointerWorldAnchor = cursor;
     const float dx = cursor.x - view.eye.x;
     const float dy = cursor.y + kMarkerCursorRaise - view.eye.y;
     const float dz = cursor.z - view.eye.z;

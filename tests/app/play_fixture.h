@@ -64,6 +64,7 @@
 #include "tools/databuild/stage_files_writer.h"
 #include "ui/play_windows.h"
 #include "ui/system/message_win.h"
+#include "tests/support/map_screen_reset.h"
 
 namespace zorel::test {
 
@@ -110,7 +111,7 @@ inline void ResetPlayState() {
     ResetPlayRender();
     SetShadowSceneCreationFails(false);
     ResetWarModeState();
-    ResetStrategyScreen();
+    ResetMapScreen();
     ResetPlayWindows();
     ResetEventRunner();
     ResetGunzeiManager();

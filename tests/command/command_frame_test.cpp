@@ -8,11 +8,12 @@
 
 #include "app/call_log.h"
 #include "app/frame_services.h"
-#include "rules/provisional_map_result.h"
+#include "rules/map_result.h"
 #include "screens/strategy_screen.h"
 #include "sound/sound_entry.h"
 #include "tests/rules/rules_message_fixture.h"
 #include "ui/provisional_dialog_template.h"
+#include "events/event_runner.h"
 
 namespace zorel::test {
 namespace {
@@ -54,7 +55,6 @@ protected:
     void TearDown() override {
         StopCallLog();
         ClearProvisionalDialogScript();
-        ProvisionalSetResultMapFree(false);
         SetOfficerVoiceCue(-1);
         RulesMessageTest::TearDown();
     }
@@ -132,13 +132,47 @@ TEST_F(CommandFrameTest, TheLayersAreHiddenOnceAndShownOnce) {
 TEST_F(CommandFrameTest, TheCommandBarIsShownOnlyWhenTheMapMayShowTheResult) {
     GetStrategyWinMgr().m_MainCmdWin.Show(false);
     { CCommandRun run; run.Finish(); }
-    EXPECT_FALSE(GetStrategyWinMgr().IsMainCmdWinShown()) << "no map screen";
-    ProvisionalSetResultMapFree(true);
+    EXPECT_FALSE(GetStrategyWinMgr().IsMainCmdWinShown()) << "no player's officer";
+    world.SetPlayer(W::kCaoRen);
+    world.Officer(W::kCaoRen).locationKind = 0;
     { CCommandRun run; run.Finish(false); }
     EXPECT_FALSE(GetStrategyWinMgr().IsMainCmdWinShown()) << "the provisions trade ends without it";
     { CCommandRun run; run.Finish(); }
     EXPECT_TRUE(GetStrategyWinMgr().IsMainCmdWinShown());
     GetStrategyWinMgr().m_MainCmdWin.Show(false);
+}
+
+TEST_F(CommandFrameTest, TheMapShowsAResultOnlyToAPlayerAtHomeWithTheScreenFree) {
+    CStrategyWinMgr& screen = GetStrategyWinMgr();
+    EXPECT_FALSE(CanShowResultOnMap()) << "no player's officer";
+    world.SetPlayer(W::kCaoRen);
+    const struct {
+        const char* what;
+        int location;
+        bool panelBusy;
+        bool infoPending;
+        int mode;
+        bool event;
+        bool shows;
+    } cases[] = {
+        {"at home, nothing open", 0, false, false, 0, false, true},
+        {"travelling", 1, false, false, 0, false, false},
+        {"the main city panel busy", 0, true, false, 0, false, false},
+        {"a clicked window holds the screen", 0, false, true, 0, false, false},
+        {"a council of his own", 0, false, false, 13, false, false},
+        {"a story event runs", 0, false, false, 0, true, false},
+    };
+    for (const auto& c : cases) {
+        world.Officer(W::kCaoRen).locationKind = static_cast<std::uint8_t>(c.location);
+        screen.m_CmdWinBusy = c.panelBusy;
+        screen.m_InfoPending = c.infoPending;
+        screen.pendingMode = c.mode;
+        SetEventRunnerBusy(c.event);
+        EXPECT_EQ(CanShowResultOnMap(), c.shows) << c.what;
+    }
+    screen.m_CmdWinBusy = screen.m_InfoPending = false;
+    screen.pendingMode = 0;
+    SetEventRunnerBusy(false);
 }
 
 TEST_F(CommandFrameTest, TheEnvoyAndHisVoice) {

@@ -15,6 +15,7 @@
 #include "sound/sound_entry.h"
 #include "tests/rules/rules_message_fixture.h"
 #include "ui/provisional_dialog_template.h"
+#include "tests/support/map_screen_reset.h"
 
 namespace zorel::test {
 namespace {
@@ -38,7 +39,8 @@ protected:
         RebuildForceGundanList(&world.Force(W::kWei));
         StrategyLoopMode = kLoopRun;
         GetStrategyWinMgr().SetClockSpeed(kClockCodeFirst);
-        GetStrategyWinMgr().cityInfoShown = false;
+        FocusMapScreenCity(W::kXuchang);
+        GetStrategyWinMgr().m_CityInfoWin.SetVisible(false);
     }
     void TearDown() override {
         ClearProvisionalDialogScript();
@@ -157,7 +159,7 @@ TEST_F(CouncilOrderTest, TheSummonedPlayerAnswersYesOrNo) {
         SetQuestionAnswers({yes});
         StrategyLoopMode = kLoopRun;
         GetStrategyWinMgr().SetClockSpeed(kClockCodeFirst);
-        GetStrategyWinMgr().cityInfoShown = false;
+        GetStrategyWinMgr().m_CityInfoWin.SetVisible(false);
         CCmdHyoujouSeiryokuExec exec;
         exec.param.actorId = W::kCao;
         exec.param.cityId = W::kXuchang;
@@ -184,7 +186,7 @@ TEST_F(CouncilOrderTest, TheSummonedPlayerAnswersYesOrNo) {
             EXPECT_EQ(slots, (std::vector<int>{W::kCao, W::kXiahou, W::kXun}));
             EXPECT_EQ(StrategyLoopMode, kLoopPaused);
             EXPECT_TRUE(GetStrategyWinMgr().IsClockPaused());
-            EXPECT_TRUE(GetStrategyWinMgr().cityInfoShown);
+            EXPECT_TRUE(GetStrategyWinMgr().m_CityInfoWin.IsVisible());
         } else {
             EXPECT_EQ(slots, (std::vector<int>{W::kCao, W::kXiahou}));
             EXPECT_EQ(exec.param.mode, hyoujou_mode::kComputer);

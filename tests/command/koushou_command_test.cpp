@@ -17,7 +17,7 @@
 #include "rules/bushou_actions.h"
 #include "rules/bushou_values.h"
 #include "rules/command_state.h"
-#include "screens/provisional_koushou_request.h"
+#include "screens/koushou_request.h"
 #include "turn/bushou_behavior.h"
 #include "tests/rules/command_fixture.h"
 #include "text/message_manager.h"

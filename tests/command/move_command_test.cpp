@@ -21,6 +21,8 @@
 #include "tests/rules/command_fixture.h"
 #include "tests/support/map_camera.h"
 #include "tests/support/road_graph_fixture.h"
+#include "screens/strategy_screen.h"
+#include "ui/toolkit/window_layers.h"
 
 namespace zorel::test {
 namespace {
@@ -53,7 +55,8 @@ protected:
     void TearDown() override {
         StopCallLog();
         SetMovePickScript({});
-        SetPanelControlFocused(false);
+        GetStrategyWinMgr().m_ScreenMode = 0;
+        GetWindowLayers().hovered = nullptr;
         SetPlayerVisitTargetId(-1);
         MapCamera().distance = 24000.0f;
         ClearRoadGraph();
@@ -332,7 +335,9 @@ TEST_F(MoveCommandTest, TheKeyGuideFollowsTheZoomAndThePanelFocus) {
     } cases[] = {{24000.0f, false, 124}, {300000.0f, false, 126}, {300000.0f, true, 125}, {3000.0f, true, 125}};
     for (const auto& c : cases) {
         MapCamera().distance = c.distance;
-        SetPanelControlFocused(c.panel);
+        // The pointer on the command bar in the transfer pick's mode.
+        GetStrategyWinMgr().m_ScreenMode = c.panel ? 1 : 0;
+        GetWindowLayers().hovered = c.panel ? &GetStrategyWinMgr().m_MainCmdWin : nullptr;
         window.Update();
         EXPECT_EQ(window.keyGuideText, c.text) << c.distance << " " << c.panel;
     }

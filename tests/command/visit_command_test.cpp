@@ -25,6 +25,7 @@
 #include "screens/provisional_visit_screen.h"
 #include "tests/command/message_log.h"
 #include "tests/rules/command_fixture.h"
+#include "screens/strategy_screen.h"
 
 namespace zorel::test {
 namespace {
@@ -63,7 +64,7 @@ protected:
         ScriptItemListChoices({});
         ScriptOfficerListChoices({});
         SetPlayerVisitTargetId(-1);
-        SetFocusedBushou(-1);
+        GetStrategyWinMgr().m_CmdValue = -1;
         CommandRulesTest::TearDown();
     }
 
@@ -248,7 +249,7 @@ TEST_F(VisitCommandTest, AnIntroducedStrangerReceivesHimAndTheSlotIsUsedUp) {
 
 TEST_F(VisitCommandTest, APresetTargetWhoKnowsHimIsGreetedOnceWithTheKnockAndLeavingAsks) {
     world.Officer(W::kXun).SetKnowsBushou(W::kCao, true);
-    SetFocusedBushou(W::kXun);
+    GetStrategyWinMgr().m_CmdValue = W::kXun;
     EXPECT_EQ(DispatchPlayerCommand(247), 0);
     const std::string said = TakeShownMessages();
     EXPECT_EQ(Count(said, "Speaker 11 M11937"), 1) << said;
@@ -256,7 +257,7 @@ TEST_F(VisitCommandTest, APresetTargetWhoKnowsHimIsGreetedOnceWithTheKnockAndLea
     bool knock = false;
     for (const std::string& line : TakeSoundLog()) knock |= line.rfind("Se 7", 0) == 0;
     EXPECT_TRUE(knock);
-    EXPECT_EQ(GetLastVisitedBushou(), W::kXun);
+    EXPECT_EQ(GetStrategyWinMgr().m_LastVisitedBushou, W::kXun);
     EXPECT_EQ(ActionKind(W::kCao), 29);
     const std::string calls = Calls();
     EXPECT_EQ(Count(calls, "VisitWindow open 10 11"), 1) << calls;

@@ -18,6 +18,7 @@
 #include "screens/strategy_screen.h"
 #include "stage/core/stage_position.h"
 #include "tests/march/march_fixture.h"
+#include "tests/support/map_screen_reset.h"
 
 namespace zorel::test {
 namespace {
@@ -26,7 +27,7 @@ class FigureManagerTest : public MarchTest {
 protected:
     void SetUp() override {
         ResetGunzeiManager();
-        ResetStrategyScreen();
+        ResetMapScreen();
         MarchTest::SetUp();
         ASSERT_TRUE(figureHeap_.InitHeap(figureBlock_.data(), figureBlock_.size(), 4, 4, 16));
         ASSERT_TRUE(Figures().Init(&figureHeap_));
@@ -35,7 +36,7 @@ protected:
         ResetGunzeiManager();
         MarchTest::TearDown();
         figureHeap_.DetachHeap();
-        ResetStrategyScreen();
+        ResetMapScreen();
     }
 
     static CGunzeiManager& Figures() { return GetGunzeiManager(); }

@@ -27,6 +27,7 @@
 #include "tests/support/map_camera.h"
 #include "tests/ui/toolkit_harness.h"
 #include "ui/system/help_once.h"
+#include "tests/support/map_screen_reset.h"
 
 namespace zorel::test {
 namespace {
@@ -54,7 +55,7 @@ protected:
         for (std::uint8_t id = 0; id < CCity::kCount; ++id) GetGameData().cities[id].id = id;
         CStage::ResetForTests();
         ResetMapFocus();
-        ResetStrategyScreen();
+        ResetMapScreen();
         ResetPlayRender();
         ResetMainView();
         MapCamera().Reset();
@@ -77,7 +78,7 @@ protected:
         GetEnvironment().playConfig[CEnvironment::kEdgeScroll] = edgeOption_;
         CStage::ResetForTests();
         ResetMapFocus();
-        ResetStrategyScreen();
+        ResetMapScreen();
         ResetPlayRender();
         ResetMainView();
         ResetGameData();

@@ -13,6 +13,7 @@
 #include "screens/provisional_main_line_navi.h"
 #include "screens/strategy_screen.h"
 #include "tests/rules/rules_message_fixture.h"
+#include "tests/support/map_screen_reset.h"
 
 namespace zorel::test {
 namespace {
@@ -27,6 +28,7 @@ protected:
         ResetProvisionalBehaviorEndedCount();
         GetMainLineNavi() = {};
         saved_ = StrategyLoopMode;
+        FocusMapScreenCity(0);
         (void)TakePause();
     }
     void TearDown() override {
@@ -35,7 +37,7 @@ protected:
     }
     // The loop was paused and the city information shown; both are set back.
     static bool TakePause() {
-        const bool paused = StrategyLoopMode == kLoopPaused && GetStrategyWinMgr().cityInfoShown;
+        const bool paused = StrategyLoopMode == kLoopPaused && GetStrategyWinMgr().m_CityInfoWin.IsVisible();
         StrategyLoopMode = kLoopRun;
         GetStrategyWinMgr().ShowCityInfoWin(false);
         return paused;

@@ -14,12 +14,13 @@
 #include "rules/bushou_values.h"
 #include "rules/command_state.h"
 #include "rules/random.h"
-#include "screens/provisional_arrival_screen.h"
+#include "screens/provisional_office_menu.h"
 #include "turn/bushou_behavior.h"
 #include "tests/rules/command_fixture.h"
 #include "text/message_manager.h"
 #include "ui/system/message_win.h"
 #include "ui/system/choice_box.h"
+#include "screens/strategy_screen.h"
 
 namespace zorel::test {
 namespace {
@@ -58,7 +59,6 @@ protected:
         InstallChoiceBoxDouble(&AnswerChoice);
         SetChoiceAnswers({});
         SetContestResults({});
-        GetProvisionalArrivalScreenLog().clear();
     }
     void TearDown() override {
         InstallChoiceBoxDouble(nullptr);
@@ -199,9 +199,20 @@ TEST_F(ArrivalTest, Arrival) {
     Player().SetLocationKind(3);
     Player().gunzeiOrButaiId = 7;
     world.Game().player.playerWordB = W::kXun;
+    CStrategyWinMgr& screen = GetStrategyWinMgr();
+    screen.m_InfoPending = true;
+    screen.m_HeaderWin.timeControl.notifyPending = 0;
     EXPECT_TRUE(ArriveBushouAtCity(W::kZhang, W::kXuchang));
     EXPECT_EQ(GetPlayerVisitTargetId(), -1) << "the pending visit was taken";
-    EXPECT_EQ(GetProvisionalArrivalScreenLog(), (std::vector<std::string>{"Prepare", "Mark", "TakeBackSpeed", "Focus 0"}));
+    EXPECT_FALSE(screen.m_InfoPending) << "the gate took the screen";
+    EXPECT_EQ(screen.m_HeaderWin.timeControl.notifyPending, 0) << "the clock's mark was taken back";
+    EXPECT_TRUE(screen.m_CityFocusOn) << "the wait after the visit focuses his city";
+    EXPECT_EQ(screen.m_FocusCity, Player().GetPresentCityId());
+    // Without an officer to visit the mark stays for the clock.
+    Player().SetLocationKind(3);
+    Player().gunzeiOrButaiId = 7;
+    EXPECT_TRUE(ArriveBushouAtCity(W::kZhang, W::kXuchang));
+    EXPECT_EQ(screen.m_HeaderWin.timeControl.notifyPending, 1);
     // Refused at his first visit he meets the gate, and turns back.
     SetBushouGaikouVisitState(Player(), 1);
     Player().gunzeiOrButaiId = 7;

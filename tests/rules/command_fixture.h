@@ -16,6 +16,7 @@
 #include "text/text_tables.h"
 #include "tools/databuild/text_writer.h"
 #include "ui/computer_control.h"
+#include "tests/support/map_screen_reset.h"
 
 namespace zorel::test {
 
@@ -30,13 +31,13 @@ protected:
         std::string image;
         ASSERT_TRUE(databuild::TextContainerImage(tables[0], tables[1], tables[2], &image));
         ASSERT_TRUE(AttachTextTables(image.data(), image.size()));
-        ResetStrategyScreen();
+        ResetMapScreen();
         SetComputerControlOn(false);
     }
     void TearDown() override {
         DestroyWarMode();
         SetComputerControlOn(false);
-        ResetStrategyScreen();
+        ResetMapScreen();
         ReleaseTextTables();
         RulesMessageTest::TearDown();
     }

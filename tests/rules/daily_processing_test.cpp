@@ -6,7 +6,7 @@
 
 #include "app/field_operate.h"
 #include "rules/gunzei_rules.h"
-#include "screens/provisional_arrival_screen.h"
+#include "screens/provisional_office_menu.h"
 #include "screens/strategy_screen.h"
 #include "stage/core/play_services.h"
 #include "tests/rules/command_fixture.h"
@@ -15,6 +15,7 @@
 #include "ui/system/message_win.h"
 #include "ui/toolkit/view.h"
 #include "ui/toolkit/window_layers.h"
+#include "tests/support/map_screen_reset.h"
 
 namespace zorel::test {
 namespace {
@@ -54,6 +55,7 @@ protected:
 
 TEST_F(AfterCommandTest, RefreshAndRepausePair) {
     CStrategyWinMgr& screen = GetStrategyWinMgr();
+    FocusMapScreenCity(0);
     RefreshMapAfterCommand();  // the clock runs already: nothing, the flag cleared
     RepauseMapAfterCommand();
     EXPECT_EQ(StrategyLoopMode, kLoopRun) << "a repause after a refresh that resumed nothing does nothing";
@@ -72,13 +74,13 @@ TEST_F(AfterCommandTest, RefreshAndRepausePair) {
         EXPECT_EQ(StrategyLoopMode, kLoopRun);
         EXPECT_EQ(screen.ClockCode(), c.code) << "speed " << c.speed;
         EXPECT_FALSE(screen.IsClockPaused());
-        EXPECT_EQ(screen.cityInfoShown, c.cityWindow) << "zoom " << MapCamera().ZoomLevel();
+        EXPECT_EQ(screen.m_CityInfoWin.IsVisible(), c.cityWindow) << "zoom " << MapCamera().ZoomLevel();
         screen.m_HeaderWin.timeControl.button.counter = 5;
         RepauseMapAfterCommand();
         EXPECT_EQ(StrategyLoopMode, kLoopPaused);
         EXPECT_TRUE(screen.IsClockPaused());
         EXPECT_EQ(screen.m_HeaderWin.timeControl.button.counter, 0);
-        EXPECT_TRUE(screen.cityInfoShown);
+        EXPECT_TRUE(screen.m_CityInfoWin.IsVisible());
         StrategyLoopMode = kLoopRun;
         RepauseMapAfterCommand();
         EXPECT_EQ(StrategyLoopMode, kLoopRun) << "only once";

@@ -9,6 +9,7 @@
 #include "rules/gundan_rules.h"
 #include "screens/strategy_screen.h"
 #include "tests/rules/test_world.h"
+#include "tests/support/map_screen_reset.h"
 
 namespace {
 
@@ -124,9 +125,10 @@ TEST_F(NinmujouQueriesTest, ScopeCitiesOfTheLeadOfficersSuperior) {
 TEST_F(NinmujouQueriesTest, ThePlayersLetterStopsTheClock) {
     world.SetPlayer(W::kDian);
     CStrategyWinMgr& screen = GetStrategyWinMgr();
-    const bool wasInitialised = screen.initialised;
+    CStrategyWinMgr* const current = g_StrategyScreen;
     const int loopMode = StrategyLoopMode;
-    screen.initialised = true;
+    g_StrategyScreen = &screen;
+    FocusMapScreenCity(0);
     struct Case {
         int letterId;
         int kind;
@@ -138,11 +140,11 @@ TEST_F(NinmujouQueriesTest, ThePlayersLetterStopsTheClock) {
                           Case{2161, 1, {W::kDian}, false}}) {
         CNinmujou& letter = world.GiveLetter(c.letterId, c.kind, c.officers);
         StrategyLoopMode = kLoopRun;
-        screen.cityInfoShown = false;
+        screen.m_CityInfoWin.SetVisible(false);
         screen.cityInfoRefresh = 0;
         PauseForPlayerNinmujouById(c.letterId);
         EXPECT_EQ(StrategyLoopMode == kLoopPaused, c.pauses) << c.letterId;
-        EXPECT_EQ(screen.cityInfoShown, c.pauses) << c.letterId;
+        EXPECT_EQ(screen.m_CityInfoWin.IsVisible(), c.pauses) << c.letterId;
         EXPECT_EQ(screen.cityInfoRefresh, c.pauses ? 1 : 0) << c.letterId;
         for (std::int16_t& slot : letter.bushouId) slot = -1;
         for (const int id : c.officers) world.Officer(id).ninmujouId = -1;
@@ -151,8 +153,8 @@ TEST_F(NinmujouQueriesTest, ThePlayersLetterStopsTheClock) {
     PauseForPlayerNinmujouById(3160);
     PauseForPlayerNinmujou(nullptr);
     StrategyLoopMode = loopMode;
-    screen.initialised = wasInitialised;
-    screen.cityInfoShown = false;
+    g_StrategyScreen = current;
+    screen.m_CityInfoWin.SetVisible(false);
     screen.cityInfoRefresh = 0;
 }
 

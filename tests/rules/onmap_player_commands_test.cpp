@@ -11,11 +11,12 @@
 #include "data/ninmujou.h"
 #include "rules/bushou_leaving.h"
 #include "rules/gunzei_rules.h"
-#include "screens/provisional_arrival_screen.h"
+#include "screens/provisional_office_menu.h"
 #include "tests/rules/command_fixture.h"
 #include "turn/officer_action.h"
 #include "ui/system/message_win.h"
 #include "ui/system/yes_no_box.h"
+#include "app/call_log.h"
 
 namespace zorel::test {
 namespace {
@@ -35,10 +36,11 @@ protected:
         town.id = kTown;
         town.scenarioWord = kTownPlace;
         GetProvisionalPlayerCommands().clear();
-        GetProvisionalArrivalScreenLog().clear();
+        StartCallLog();
         GetOfficerActionLog().clear();
     }
     void TearDown() override {
+        StopCallLog();
         GetOfficerActionLog().clear();
         GetProvisionalPlayerCommands().clear();
         world.Game().towns[kTown].Clear();
@@ -58,7 +60,7 @@ protected:
         world.Officer(W::kZhang).gunzeiOrButaiId = -1;
     }
     static bool Refreshed() {
-        for (const std::string& line : GetProvisionalArrivalScreenLog())
+        for (const std::string& line : TakeCallLog())
             if (line == "RefreshOnMapCommands") return true;
         return false;
     }
@@ -88,7 +90,7 @@ TEST_F(OnMapCommandTest, TownCommands) {
         MarchTo(c.place);
         letter.SetTargetWord(0, c.letterTown);
         world.Game().player.money = c.money;
-        GetProvisionalArrivalScreenLog().clear();
+        (void)TakeCallLog();
         GetOfficerActionLog().clear();
         OnPlayerTownCommandA();
         const int action = world.Officer(W::kZhang).behaviorId;

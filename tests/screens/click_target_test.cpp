@@ -19,6 +19,7 @@
 #include "stage/overlay/balloon_manager.h"
 #include "tests/screens/map_fixture.h"
 #include "tests/ui/popup_harness.h"
+#include "tests/support/map_screen_reset.h"
 
 namespace zorel::test {
 namespace {
@@ -41,7 +42,7 @@ protected:
     void SetUp() override {
         PopupHarness::SetUp();
         map_.SetUp();
-        ResetStrategyScreen();
+        ResetMapScreen();
         ResetBalloonManager();
         UpdateInput({kTargetPointerX, kTargetPointerY, 0});
         // The armies stand on the roads between nodes: none shares the clicked object's node
@@ -50,7 +51,7 @@ protected:
     }
     void TearDown() override {
         ResetBalloonManager();
-        ResetStrategyScreen();
+        ResetMapScreen();
         map_.TearDown();
         ResetScreenSettings();
         PopupHarness::TearDown();
@@ -146,7 +147,7 @@ TEST_F(ClickTargetTest, TheSearchSquareGrowsWithTheZoomLevel) {
                                      {5, 1000.0f}, {6, 1000.0f}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.level);
-        ResetStrategyScreen();
+        ResetMapScreen();
         if (c.level <= 5) {
             MapFixture::SetZoom(c.level);
         } else {
@@ -276,7 +277,7 @@ TEST_F(ClickTargetTest, LocksAndTheSortieModeKeepCandidatesOut) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        ResetStrategyScreen();
+        ResetMapScreen();
         ArmyAt(Map::kFriendlyArmyA, {700.0f, 300.0f});
         ArmyAt(Map::kFriendlyArmyB, {705.0f, 300.0f});
         MapFixture::MoveArmyTo(Map::kTravellingParty, {710.0f, 300.0f});
@@ -322,7 +323,7 @@ TEST_F(ClickTargetTest, TownsAreOfferedOnlyAsTheMissionTargetOrWhereTheOfficerSt
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        ResetStrategyScreen();
+        ResetMapScreen();
         ShowTownPlate(Map::kFriendlyTown);
         ArmyAt(Map::kFriendlyArmyA, {555.0f, 455.0f});
         CBushou& player = map_.world.Officer(Map::kPlayer);
@@ -350,7 +351,7 @@ TEST_F(ClickTargetTest, PlacesAndArmiesMustShowOnTheScreenInEffect) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.configuredWidth);
-        ResetStrategyScreen();
+        ResetMapScreen();
         GetScreenSettings().configuredWidth = static_cast<std::uint16_t>(c.configuredWidth);
         ASSERT_EQ(GetScreenWidth(), 1280);
         ShowCityPlate(World::kPuyang);

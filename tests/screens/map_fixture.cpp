@@ -19,6 +19,7 @@
 #include "stage/core/stage_position.h"
 #include "stage/overlay/balloon_manager.h"
 #include "tests/support/road_graph_fixture.h"
+#include "tests/support/map_screen_reset.h"
 
 namespace zorel::test {
 namespace {
@@ -303,12 +304,12 @@ CGunzeiFunc* MapFixture::AddArmyAt(int army, int force, MapPixel pixel) {
 void MapScreenFixture::SetUp() {
     MapFixture::SetUp();
     ResetBalloonManager();
-    ResetStrategyScreen();
+    ResetMapScreen();
     Screen().m_OnMapInfoShown = true;
 }
 
 void MapScreenFixture::TearDown() {
-    ResetStrategyScreen();
+    ResetMapScreen();
     ResetBalloonManager();
     MapFixture::TearDown();
 }

@@ -15,6 +15,7 @@
 #include "stage/overlay/balloon_manager.h"
 #include "tests/screens/map_fixture.h"
 #include "tests/ui/popup_harness.h"
+#include "tests/support/map_screen_reset.h"
 
 namespace zorel::test {
 
@@ -30,7 +31,7 @@ class MapScreenHarness : public PopupHarness {
 protected:
     void SetUp() override {
         PopupHarness::SetUp();
-        ResetStrategyScreen();
+        ResetMapScreen();
         ResetBalloonManager();
         ResetMapFocus();
         GetStage().cameraCtrl.SnapToCurrent();
@@ -49,7 +50,7 @@ protected:
         Screen().Clear();
         map_.Stop();
         PopupHarness::TearDown();
-        ResetStrategyScreen();
+        ResetMapScreen();
         ResetBalloonManager();
         ResetMapFocus();
         GetStage().cameraCtrl.SnapToCurrent();

@@ -7,6 +7,7 @@
 
 #include "screens/strategy_screen.h"
 #include "tests/app/frame_test_support.h"
+#include "tests/support/map_screen_reset.h"
 
 namespace {
 
@@ -14,14 +15,14 @@ class MapScreenLifecycle : public ::testing::Test {
 protected:
     void SetUp() override {
         zorel::test::ResetFrameState();
-        ResetStrategyScreen();
+        ResetMapScreen();
         ASSERT_EQ(PushFrame(&frame_), 0);
     }
     void TearDown() override {
         GetStrategyWinMgr().Clear();
         frame_.layers.Clear();
         PopFrame(&frame_);
-        ResetStrategyScreen();
+        ResetMapScreen();
     }
     CPlainFrame frame_;
 };
@@ -66,7 +67,7 @@ TEST_F(MapScreenLifecycle, TheDebateOpensAndClosesOnlyItsReducedSet) {
         bool inDebate;
     };
     for (const bool debate : {false, true}) {
-        ResetStrategyScreen();
+        ResetMapScreen();
         CStrategyWinMgr& fresh = GetStrategyWinMgr();
         fresh.Init();
         fresh.m_DebateMode = debate;

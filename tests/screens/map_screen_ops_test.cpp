@@ -6,6 +6,7 @@
 
 #include "screens/strategy_screen.h"
 #include "tests/app/frame_test_support.h"
+#include "tests/support/map_screen_reset.h"
 
 namespace {
 
@@ -13,7 +14,7 @@ class MapScreenOps : public ::testing::Test {
 protected:
     void SetUp() override {
         zorel::test::ResetFrameState();
-        ResetStrategyScreen();
+        ResetMapScreen();
         ASSERT_EQ(PushFrame(&frame_), 0);
         GetStrategyWinMgr().Init();
     }
@@ -21,7 +22,7 @@ protected:
         GetStrategyWinMgr().Clear();
         frame_.layers.Clear();
         PopFrame(&frame_);
-        ResetStrategyScreen();
+        ResetMapScreen();
     }
     static CStrategyWinMgr& Screen() { return GetStrategyWinMgr(); }
     static CTimeControl& Clock() { return GetStrategyWinMgr().m_HeaderWin.timeControl; }

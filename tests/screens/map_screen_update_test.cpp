@@ -6,6 +6,7 @@
 #include "tests/support/map_camera.h"
 #include "tests/ui/popup_harness.h"
 #include "ui/toolkit/buttons.h"
+#include "tests/support/map_screen_reset.h"
 
 namespace {
 
@@ -16,7 +17,7 @@ class MapScreenUpdate : public PopupHarness {
 protected:
     void SetUp() override {
         PopupHarness::SetUp();
-        ResetStrategyScreen();
+        ResetMapScreen();
         zorel::test::ResetMapCamera();
         CStrategyWinMgr& screen = GetStrategyWinMgr();
         screen.Init();
@@ -25,7 +26,7 @@ protected:
     void TearDown() override {
         GetStrategyWinMgr().Close();
         GetStrategyWinMgr().Clear();
-        ResetStrategyScreen();
+        ResetMapScreen();
         zorel::test::ResetMapCamera();
         PopupHarness::TearDown();
     }

@@ -46,6 +46,7 @@
 #include "text/text_tables.h"
 #include "ui/toolkit/input_state.h"
 #include "ui/toolkit/window_layers.h"
+#include "tests/support/map_screen_reset.h"
 
 namespace zorel::test {
 namespace {
@@ -69,7 +70,7 @@ protected:
         ResetGameData();
         for (std::uint8_t id = 0; id < CCity::kCount; ++id) GetGameData().cities[id].id = id;
         CStage::ResetForTests();
-        ResetStrategyScreen();
+        ResetMapScreen();
         ResetGunzeiManager();
         ResetBattleResolutions();
         ResetMapTargets();
@@ -103,7 +104,7 @@ protected:
         ClearRoadGraph();
         ResetMapTargets();
         ResetBattleResolutions();
-        ResetStrategyScreen();
+        ResetMapScreen();
         CStage::ResetForTests();
         ResetPlayRender();
         ResetGameData();
@@ -470,7 +471,7 @@ TEST_F(BalloonManagerTest, TheArmyBalloonOpensTheMainArmyWindowAndAMarchingOffic
     // A marching officer shows his own balloon, and only while no army move is being chosen. A
     // travelling party is found under the mouse by its mount's figure, which these cases do not
     // draw: the balloon is asked for it directly.
-    ResetStrategyScreen();
+    ResetMapScreen();
     Screen().switchD4 = 0;
     GetGameData().gunzeis[kBalloonTestArmy].mode = 1;
     Balloons().ShowFor(STargetRef::Army(army));

@@ -17,6 +17,7 @@
 #include "tests/support/map_camera.h"
 #include "tests/support/test_terrain.h"
 #include "ui/toolkit/input_state.h"
+#include "tests/support/map_screen_reset.h"
 
 namespace zorel::test {
 namespace {
@@ -33,7 +34,7 @@ protected:
         region_ = std::aligned_alloc(4096, kHeapRegion);
         ASSERT_NE(region_, nullptr);
         ASSERT_TRUE(GetGameHeap().Init(region_, kHeapRegion));
-        ResetStrategyScreen();
+        ResetMapScreen();
         ResetPlayRender();
         camera_ = std::make_unique<CCameraCtrl>();
         camera_->Reset();
@@ -41,7 +42,7 @@ protected:
     void TearDown() override {
         camera_.reset();
         terrain_.reset();
-        ResetStrategyScreen();
+        ResetMapScreen();
         ResetPlayRender();
         GetGameHeap().Detach();
         std::free(region_);

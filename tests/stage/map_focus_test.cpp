@@ -22,6 +22,7 @@
 #include "tests/support/manual_clock.h"
 #include "tests/support/map_camera.h"
 #include "tests/support/recording_view_module.h"
+#include "tests/support/map_screen_reset.h"
 
 namespace zorel::test {
 namespace {
@@ -54,7 +55,7 @@ protected:
         for (std::uint8_t id = 0; id < CCity::kCount; ++id) GetGameData().cities[id].id = id;
         CStage::ResetForTests();
         ResetMapFocus();
-        ResetStrategyScreen();
+        ResetMapScreen();
         ResetPlayRender();
         MapCamera().Reset();
         // The map as the player left it: further out, turned and tilted.
@@ -66,7 +67,7 @@ protected:
     void TearDown() override {
         CStage::ResetForTests();
         ResetMapFocus();
-        ResetStrategyScreen();
+        ResetMapScreen();
         ResetPlayRender();
         ResetGameData();
         FrameFixture::TearDown();

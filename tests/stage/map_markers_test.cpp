@@ -38,6 +38,7 @@
 #include "tests/support/road_graph_fixture.h"
 #include "tests/support/test_terrain.h"
 #include "ui/toolkit/window_layers.h"
+#include "tests/support/map_screen_reset.h"
 
 namespace {
 
@@ -77,7 +78,7 @@ protected:
         ResetGameData();
         ResetPlayRender();
         ResetBalloonManager();
-        ResetStrategyScreen();
+        ResetMapScreen();
         ResetMapCamera();
         PutMapCameraAtZoomLevel(1);
         MapCursorPoint() = vhgl::S_VECTOR4{0.0f, 0.0f, 0.0f, 1.0f};
@@ -88,7 +89,7 @@ protected:
         ResetPlayRender();
         ResetMapTargets();
         ClearRoadGraph();
-        ResetStrategyScreen();
+        ResetMapScreen();
         ResetMapCamera();
         MapCursorPoint() = vhgl::S_VECTOR4{0.0f, 0.0f, 0.0f, 1.0f};
         ResetGameData();
@@ -337,7 +338,7 @@ TEST_F(MapMarkersTest, MapScreenFiltersLeaveTownAndGateMarkersAsTheyWere) {
     for (const Case& c : cases) {
         ResetBalloonManager();
         ResetPlayRender();
-        ResetStrategyScreen();
+        ResetMapScreen();
         ResetGameData();
         CStrategyWinMgr& screen = GetStrategyWinMgr();
         if (c.screen) screen.Init();
@@ -562,13 +563,13 @@ TEST_F(MapCursorMarkerTest, BusyCursorMarkerIsReleasedOnALaterFrame) {
     EXPECT_EQ(balloons.markerReleasePending, 1);
     EXPECT_NE(slot->effect, nullptr);
 
-    // The map screen's step tries again while the slot is busy, and lets it go once it is not.
+    // The map screen's draw pass tries again while the slot is busy, and lets it go once it is not.
     CStrategyWinMgr& screen = GetStrategyWinMgr();
-    screen.Step();
+    screen.DrawPass();
     EXPECT_EQ(balloons.cursorMarker, slot);
     EXPECT_EQ(balloons.markerReleasePending, 1);
     slot->ClearSubmitted();
-    screen.Step();
+    screen.DrawPass();
     EXPECT_EQ(balloons.cursorMarker, nullptr);
     EXPECT_EQ(balloons.markerReleasePending, 0);
     EXPECT_TRUE(MarkersLetGo(slot));

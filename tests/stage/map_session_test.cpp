@@ -48,6 +48,7 @@
 #include "text/message_manager.h"
 #include "text/text_tables.h"
 #include "ui/toolkit/input_state.h"
+#include "tests/support/map_screen_reset.h"
 
 namespace zorel::test {
 namespace {
@@ -67,7 +68,7 @@ protected:
         ASSERT_TRUE(LoadMessageSet());
         MakeDevice();
         ResetScreenSettings();
-        ResetStrategyScreen();
+        ResetMapScreen();
         ResetGunzeiManager();
         ResetBattleResolutions();
         ResetMapTargets();
@@ -88,7 +89,7 @@ protected:
         ResetMapTargets();
         ResetGunzeiManager();
         ResetBattleResolutions();
-        ResetStrategyScreen();
+        ResetMapScreen();
         CStage::ResetForTests();
         ResetPlayRender();
         ResetGameData();

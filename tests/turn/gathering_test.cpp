@@ -18,6 +18,7 @@
 #include "tests/rules/command_fixture.h"
 #include "turn/bushou_behavior.h"
 #include "ui/provisional_stills.h"
+#include "screens/strategy_screen.h"
 
 namespace zorel::test {
 namespace {
@@ -282,11 +283,12 @@ TEST_F(GatheringTest, TheDueDayHoldsTheGatheringAndEndsTheAction) {
         world.Game().bushouBehaviors[5].paramWord[0] = static_cast<std::int16_t>(item);
         ResetProvisionalStills();
         (void)TakeShownMessages();
-        StartCallLog();
+        CStrategyWinMgr& screen = GetStrategyWinMgr();
+        screen.cityInfoRefresh = 1;
+        const int refreshes = screen.m_CityInfoWin.refreshes;
         RunDueRecordHandlers();
-        const std::vector<std::string> calls = TakeCallLog();
-        StopCallLog();
-        EXPECT_NE(std::find(calls.begin(), calls.end(), "RefreshCityInfoWinIfFlagged"), calls.end()) << "the player's own";
+        EXPECT_EQ(screen.cityInfoRefresh, 0) << "the player's own: the city window refreshed";
+        EXPECT_EQ(screen.m_CityInfoWin.refreshes, refreshes + 1);
         EXPECT_EQ(world.Game().bushouBehaviors[5].kind, 255);
         EXPECT_EQ(world.Officer(W::kCao).behaviorId, -1);
         EXPECT_EQ(world.Game().player.GetMoney(), 400);

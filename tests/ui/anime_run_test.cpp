@@ -23,6 +23,7 @@
 #include "ui/instances/battle_bar_rule.h"
 #include "ui/system/filter_win_mgr.h"
 #include "ui/toolkit/anime_window.h"
+#include "tests/support/map_screen_reset.h"
 
 namespace {
 
@@ -435,14 +436,14 @@ class ModalRunSelectionTest : public zorel::test::ToolkitHarness {
 protected:
     void SetUp() override {
         ToolkitHarness::SetUp();
-        ResetStrategyScreen();
+        ResetMapScreen();
         // The calling command has hidden the main-screen layers.
         const SLayerSwitch off[] = {{8, false, false}, {2, false, false}, {1, false, false}};
         Layers().SetLayersActive(off, 3, false, false);
     }
     void TearDown() override {
         Layers().Clear();
-        ResetStrategyScreen();
+        ResetMapScreen();
         ToolkitHarness::TearDown();
     }
     std::array<int, 3> Counters() { return {Layers().DisableCounter(8), Layers().DisableCounter(2), Layers().DisableCounter(1)}; }

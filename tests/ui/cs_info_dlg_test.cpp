@@ -16,6 +16,7 @@
 #include "ui/sprites/layout_anchors.h"
 #include "ui/system/cs_info_dlg.h"
 #include "ui/system/filter_win_mgr.h"
+#include "tests/support/map_screen_reset.h"
 
 namespace {
 
@@ -28,7 +29,7 @@ class CsInfoDlgTest : public zorel::test::SettingsHarness {
 protected:
     void SetUp() override {
         SettingsHarness::SetUp();
-        ResetStrategyScreen();
+        ResetMapScreen();
         savedDistance_ = MapCamera().distance;
         MapCamera().distance = kZoomDistances[0];
     }
@@ -105,7 +106,7 @@ TEST_F(CsInfoDlgTest, TheRowsShowTheMapsDisplaySwitches) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        ResetStrategyScreen();
+        ResetMapScreen();
         MapCamera().distance = kZoomDistances[0];
         c.arrange(GetStrategyWinMgr());
         bool first[kCsInfoRows] = {};

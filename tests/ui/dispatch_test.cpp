@@ -13,6 +13,7 @@
 #include "ui/prims/draw_context.h"
 #include "ui/prims/prim_modifiers.h"
 #include "ui/toolkit/window.h"
+#include "tests/support/map_screen_reset.h"
 
 namespace zorel::test {
 namespace {
@@ -266,7 +267,7 @@ TEST_F(DispatchTest, SetLayersActiveCountsNestedSwitches) {
 }
 
 TEST_F(DispatchTest, SwitchingLayerTwoCoversTheMapAndClosesTheBalloons) {
-    ResetStrategyScreen();
+    ResetMapScreen();
     ResetPlayStage();
     GetStrategyWinMgr().m_HudShownA = true;
     // A balloon open over the map.
@@ -282,7 +283,7 @@ TEST_F(DispatchTest, SwitchingLayerTwoCoversTheMapAndClosesTheBalloons) {
     GetMapBalloonSet().windows[CBalloonManager::kRegionBalloon] = nullptr;
     Layers().SetLayersActive(&on, 1, false, false);
     EXPECT_FALSE(GetStrategyWinMgr().m_InfoLayerOff);
-    ResetStrategyScreen();
+    ResetMapScreen();
     ResetPlayStage();
 }
 

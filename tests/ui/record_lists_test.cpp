@@ -24,6 +24,7 @@
 #include "ui/sprites/layout_anchors.h"
 #include "ui/system/filter_win_mgr.h"
 #include "ui/system/info_menu.h"
+#include "tests/support/map_screen_reset.h"
 
 namespace {
 
@@ -54,7 +55,7 @@ protected:
     void SetUp() override {
         SettingsHarness::SetUp();
         ResetProvisionalInfoLists();
-        ResetStrategyScreen();
+        ResetMapScreen();
         ResetGunzeiManager();
         ResetBattleResolutions();
     }
@@ -265,7 +266,7 @@ protected:
 TEST_F(RecordListsMenuTest, TheMenuComesBackAfterEachListAndPutsTheScreenBack) {
     BuildWorld();
     CStrategyWinMgr& screen = GetStrategyWinMgr();
-    screen.cityInfoShown = true;
+    screen.m_CityInfoWin.SetVisible(true);
     screen.sidePanelShown = {true, false};
     CFilterWinMgr* manager = GetFilterWinMgr();
     manager->captionBar.captionImage = 30;

@@ -33,6 +33,7 @@
 #include "ui/system/filter_win_mgr.h"
 #include "ui/system/message_win.h"
 #include "ui/system/system_menu.h"
+#include "tests/support/map_screen_reset.h"
 
 namespace {
 
@@ -207,7 +208,7 @@ protected:
         world_.SetPlayer(W::kCao);
         world_.Officer(W::kCao).SetLocationKind(1);
         ASSERT_TRUE(platform::CreateUserFolders());
-        ResetStrategyScreen();
+        ResetMapScreen();
         ResetGunzeiManager();
         ResetBattleResolutions();
         StrategyLoopMode = kLoopPaused;

@@ -24,6 +24,7 @@
 #include "tools/databuild/text_writer.h"
 #include "ui/sprites/clock_painters.h"
 #include "ui/sprites/image_buttons.h"
+#include "tests/support/map_screen_reset.h"
 
 namespace zorel::test {
 namespace {
@@ -278,7 +279,7 @@ TEST_F(TimeControlTest, TheHoveredButtonSetsTheGuideLine) {
 }
 
 TEST_F(TimeControlTest, TheMapScreenStopsAndSpeedsTheClock) {
-    ResetStrategyScreen();
+    ResetMapScreen();
     CStrategyWinMgr& screen = GetStrategyWinMgr();
     int clockButtons = 0;
     screen.m_SystemButtonWin.handlers[0] = [&clockButtons] { ++clockButtons; };
@@ -308,7 +309,7 @@ TEST_F(TimeControlTest, TheMapScreenStopsAndSpeedsTheClock) {
     EXPECT_EQ(screen.ClockCode(), 93) << "other codes change nothing";
     screen.Close();
     EXPECT_TRUE(Layers().Layer(1).empty());
-    ResetStrategyScreen();
+    ResetMapScreen();
 }
 
 // ---------------------------------------------------------------------------------------------

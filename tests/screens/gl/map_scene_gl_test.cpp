@@ -50,6 +50,7 @@
 #include "setup/setup_flow.h"
 #include "setup/start_menu.h"
 #include "stage/camera/camera_ctrl.h"
+#include "stage/camera/map_focus.h"
 #include "stage/core/stage.h"
 #include "stage/core/stage_position.h"
 #include "tests/support/demo_folder.h"
@@ -147,6 +148,8 @@ struct Scene {
     int clickedCity = -1;
     bool clickDone = false;
     bool cityInfoOpen = false;
+    int cityInfoCity = -1;
+    bool cityCommandOpen = false;
     std::string clickPicture;
     std::string failure;
 };
@@ -430,8 +433,16 @@ void LookAtMarker(const CGunzeiFunc& army) {
 }
 
 // At zoom 3 over the middle of the map the player clicks a city's plate (the mouse as the window
-// system reports it): the city's information window opens.
+// system reports it): the city's information window and its command window open. He leaves the
+// city the game opened on first, as his right click over it does: while a city is focused the
+// map takes no plate clicks.
 void ClickCityPlate() {
+    if (GetStrategyWinMgr().m_CityFocusOn) {
+        const CCameraCtrl& camera = GetStage().cameraCtrl;
+        while (camera.step != camera.steps && RunFrame() == 0) {
+        }
+        (void)GetMapFocus().FocusPlace(nullptr, 0);
+    }
     if (!LookAt(CCameraCtrl::kOverviewCentreX, CCameraCtrl::kOverviewCentreZ, 3, 0.0)) return;
     const COnMapCityInfoWinBase* plate = PlateOnScreen(g_scene.frame);
     if (plate == nullptr) {
@@ -445,8 +456,10 @@ void ClickCityPlate() {
     int waited = 0;
     player.Queue([&waited] {
         const CStrategyWinMgr& screen = GetStrategyWinMgr();
-        if (!screen.m_CityInfoWin.IsVisible() && ++waited <= kMsClickFrames) return false;
+        if (!screen.m_CityCmdWin.IsVisible() && ++waited <= kMsClickFrames) return false;
         g_scene.cityInfoOpen = screen.m_CityInfoWin.IsVisible();
+        g_scene.cityInfoCity = screen.m_CityInfoWin.city;
+        g_scene.cityCommandOpen = screen.m_CityCmdWin.IsVisible();
         g_scene.clickDone = true;
         g_scene.captured = false;
         g_scene.capture = true;
@@ -457,7 +470,7 @@ void ClickCityPlate() {
     }
     for (int i = 0; i < 2 && !g_scene.captured && RunFrame() == 0; ++i) {
     }
-    if (!g_scene.cityInfoOpen)
+    if (!g_scene.cityInfoOpen || !g_scene.cityCommandOpen || g_scene.cityInfoCity != g_scene.clickedCity)
         g_scene.clickPicture = KeepFrame(g_scene.frame, "map_scene_scenario" + std::to_string(GetSetupScenario()) + "_plate_click");
 }
 
@@ -596,6 +609,9 @@ TEST_P(MapSceneGlTest, TheMapShowsItsLandAndTheMarchingArmies) {
     EXPECT_TRUE(g_scene.clickDone) << "the click on city " << g_scene.clickedCity << "'s plate was not played";
     EXPECT_TRUE(g_scene.cityInfoOpen) << "the click on city " << g_scene.clickedCity << "'s plate opens no information window ("
                                       << g_scene.clickPicture << ")";
+    EXPECT_EQ(g_scene.cityInfoCity, g_scene.clickedCity) << "the information window shows the clicked city";
+    EXPECT_TRUE(g_scene.cityCommandOpen) << "the click on city " << g_scene.clickedCity << "'s plate opens no command window ("
+                                         << g_scene.clickPicture << ")";
     EXPECT_GT(g_scene.bareMarkerDistance, 2 * kMsMarkerTolerance)
         << "the map under the marker already shows its cloth: the probe proves nothing (" << g_scene.markerPicture << ")";
 }

@@ -49,6 +49,7 @@
 #include "ui/sprites/rsc_station.h"
 #include "ui/toolkit/input_state.h"
 #include "ui/toolkit/window_layers.h"
+#include "tests/support/map_screen_reset.h"
 
 namespace zorel::test {
 namespace {
@@ -76,7 +77,7 @@ protected:
         if (HasFatalFailure()) return;
         ResetFrameState();
         ResetScreenSettings();
-        ResetStrategyScreen();
+        ResetMapScreen();
         ResetGunzeiManager();
         ResetBattleResolutions();
         ResetMapTargets();
@@ -97,7 +98,7 @@ protected:
         ResetMapTargets();
         ResetGunzeiManager();
         ResetBattleResolutions();
-        ResetStrategyScreen();
+        ResetMapScreen();
         ResetFrameState();
         StageGlTest::TearDown();
     }

@@ -46,6 +46,7 @@
 #include "ui/sprites/flag_painters.h"
 #include "ui/sprites/painter_common.h"
 #include "ui/sprites/rsc_station.h"
+#include "tests/support/map_screen_reset.h"
 
 namespace zorel::test {
 namespace {
@@ -86,7 +87,7 @@ protected:
         if (HasFatalFailure()) return;
         ResetFrameState();
         ResetScreenSettings();
-        ResetStrategyScreen();
+        ResetMapScreen();
         ResetGunzeiManager();
         ResetBattleResolutions();
         ResetMapTargets();
@@ -102,7 +103,7 @@ protected:
         ResetMapTargets();
         ResetGunzeiManager();
         ResetBattleResolutions();
-        ResetStrategyScreen();
+        ResetMapScreen();
         ResetFrameState();
         ResetWarModeState();
         StageGlTest::TearDown();

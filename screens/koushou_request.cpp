@@ -1,9 +1,7 @@
-// Provisional negotiation request of the map screen, recorded.
-#include "screens/provisional_koushou_request.h"
+// The negotiation request of the map screen.
+#include "screens/koushou_request.h"
 
 #include <algorithm>
-
-#include "app/call_log.h"
 
 void SetupKoushouRequest(SKoushouRequest* request, int ruler, int representative, int envoy,
                          const int* participants, int count, int player, int envoyRuler, int letter,
@@ -25,6 +23,4 @@ void SetupKoushouRequest(SKoushouRequest* request, int ruler, int representative
     request->mode = mode;
     request->contacts = contacts;
     request->companions = companions;
-    RecordCall("KoushouRequest " + std::to_string(ruler) + " " + std::to_string(representative) + " " +
-               std::to_string(envoy) + " " + std::to_string(taken) + " " + std::to_string(mode));
 }

@@ -1,8 +1,5 @@
-// Stand-in until the map screen is built.
-// The negotiation request that the strategic-map screen fills for the debate
-// scene of a diplomacy mission, until the screen and the scene are built. The request is a
-// plain record of who sits at the table and what is proposed; filling it is recorded in the call
-// log ("KoushouRequest 20 21 40 3 0").
+// The negotiation request that the strategic-map screen fills for the debate scene of a diplomacy
+// mission: a plain record of who sits at the table and what is proposed.
 #pragma once
 
 #include <array>
