@@ -221,7 +221,7 @@ void CStrategyWinMgr::SetFocusCity(int city) {
         if (location != kOpsTravellingKind && !visiting && m_HeaderWin.IsVisible()) m_MainCmdWin.Show(true);
     }
     m_FocusTarget = GetPlaceFunc(static_cast<std::uint32_t>(city));
-    if (m_FocusTarget == nullptr || m_FocusTarget->GetIndex() >= kOpsCityCount) return;
+    if (m_FocusTarget != nullptr && m_FocusTarget->GetIndex() >= kOpsCityCount) return;
     if (StrategyLoopMode == kLoopRun || StrategyLoopMode == kLoopPaused) {
         m_CityInfoWin.SetCity(city, 0, 1, 1);
         m_CityInfoWin.viewByte = 0;

@@ -25,6 +25,7 @@
 #include "screens/provisional_visit_screen.h"
 #include "tests/command/message_log.h"
 #include "tests/rules/command_fixture.h"
+#include "app/field_operate.h"
 #include "screens/strategy_screen.h"
 
 namespace zorel::test {
@@ -261,7 +262,9 @@ TEST_F(VisitCommandTest, APresetTargetWhoKnowsHimIsGreetedOnceWithTheKnockAndLea
     EXPECT_EQ(ActionKind(W::kCao), 29);
     const std::string calls = Calls();
     EXPECT_EQ(Count(calls, "VisitWindow open 10 11"), 1) << calls;
-    EXPECT_EQ(Count(calls, "RestoreMapPanels"), 1) << calls;
+    CStrategyWinMgr& screen = GetStrategyWinMgr();
+    EXPECT_TRUE(screen.m_MainCmdWin.IsVisible()) << "the map's panels are back after the visit";
+    EXPECT_EQ(screen.IsClockPaused(), StrategyLoopMode != kLoopRun) << "the clock held for the visit runs with the loop again";
 }
 
 TEST_F(VisitCommandTest, APendingTargetWhoLeftTheCityIsNotVisited) {

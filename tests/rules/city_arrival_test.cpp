@@ -200,11 +200,12 @@ TEST_F(ArrivalTest, Arrival) {
     Player().gunzeiOrButaiId = 7;
     world.Game().player.playerWordB = W::kXun;
     CStrategyWinMgr& screen = GetStrategyWinMgr();
+    screen.m_CityCmdWin.Open();
     screen.m_InfoPending = true;
     screen.m_HeaderWin.timeControl.notifyPending = 0;
     EXPECT_TRUE(ArriveBushouAtCity(W::kZhang, W::kXuchang));
     EXPECT_EQ(GetPlayerVisitTargetId(), -1) << "the pending visit was taken";
-    EXPECT_FALSE(screen.m_InfoPending) << "the gate took the screen";
+    EXPECT_FALSE(screen.m_CityCmdWin.IsVisible()) << "the windows a click opened gave way to the gate";
     EXPECT_EQ(screen.m_HeaderWin.timeControl.notifyPending, 0) << "the clock's mark was taken back";
     EXPECT_TRUE(screen.m_CityFocusOn) << "the wait after the visit focuses his city";
     EXPECT_EQ(screen.m_FocusCity, Player().GetPresentCityId());

@@ -12,6 +12,7 @@
 #include "screens/strategy_screen.h"
 #include "stage/camera/map_focus.h"
 #include "stage/core/stage.h"
+#include "stage/scenery/city_view.h"
 #include "stage/overlay/balloon_manager.h"
 #include "tests/screens/map_fixture.h"
 #include "tests/ui/popup_harness.h"
@@ -35,6 +36,8 @@ protected:
         ResetBalloonManager();
         ResetMapFocus();
         GetStage().cameraCtrl.SnapToCurrent();
+        // No city close-up is left on the stage by an earlier test.
+        GetStage().cityView.SetCity(static_cast<unsigned>(CCityView::kNoCity));
         map_.Start();
         CStrategyWinMgr& s = Screen();
         s.Init();
