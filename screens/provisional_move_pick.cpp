@@ -1,4 +1,4 @@
-// Provisional pick of a move destination, answered from a script and logged.
+// Provisional selection window of a move destination, logged.
 #include "screens/provisional_move_pick.h"
 
 #include <algorithm>
@@ -23,28 +23,12 @@ constexpr int kPickTownBase = 60;
 constexpr int kPickGateBase = 360;
 
 struct SPickState {
-    std::vector<SMovePickStep> script;
     bool panelFocused = false;
 };
 
 SPickState& State() {
     static SPickState state;
     return state;
-}
-
-
-std::string Describe(const STargetRef& target) {
-    if (target.Kind() == TargetKind::Army && target.GetArmy() != nullptr)
-        return "army " + std::to_string(target.GetArmy()->GetIndex());
-    const CTargetFunc* place = target.IsValid() ? target.GetTargetFunc() : nullptr;
-    return place != nullptr ? "place " + std::to_string(place->GetIndex()) : "none";
-}
-
-// A pick of a window that the selection lock keeps greyed.
-bool IsLockedPick(const STargetRef& target) {
-    if (target.Kind() == TargetKind::Army) return target.GetArmy() == nullptr || !IsArmyWindowUnlocked(target.GetArmy()->GetIndex());
-    const CTargetFunc* place = target.IsValid() ? target.GetTargetFunc() : nullptr;
-    return place == nullptr || !IsPlaceWindowUnlocked(place->GetIndex());
 }
 
 }  // namespace
@@ -65,40 +49,10 @@ void CCmnSelectIdouWinBase::Update() {
     keyGuideText = text;
 }
 
-void SetMovePickMode(bool on) { RecordCall(on ? "MovePick on" : "MovePick off"); }
-
-void ShowMovePickFrame(bool on) { RecordCall(on ? "PickFrame 35" : "PickFrame -1"); }
-
 void ShowMainCityPanel() { RecordCall("MainCityPanel shown"); }
 
 bool IsPanelControlFocused() { return State().panelFocused; }
 
-bool RunStrategyMapPick(MovePickFilter filter, MovePickButton isCancel, std::vector<STargetRef>* picked) {
-    SPickState& s = State();
-    while (!s.script.empty()) {
-        const SMovePickStep step = s.script.front();
-        s.script.erase(s.script.begin());
-        if (step.control >= 0) {
-            if (isCancel != nullptr && isCancel(step.control)) {
-                RecordCall("Pick cancel");
-                return false;
-            }
-            continue;
-        }
-        const std::vector<STargetRef> one = {step.target};
-        if (!IsLockedPick(step.target) && (filter == nullptr || filter(one))) {
-            RecordCall("Pick " + Describe(step.target));
-            if (picked != nullptr) *picked = one;
-            return true;
-        }
-        RecordCall("Pick refused " + Describe(step.target));
-        PlaySystemSe2();
-    }
-    RecordCall("Pick cancel");
-    return false;
-}
-
-void SetMovePickScript(std::vector<SMovePickStep> steps) { State().script = std::move(steps); }
 void SetPanelControlFocused(bool focused) { State().panelFocused = focused; }
 bool IsPlaceWindowUnlocked(int place) {
     const CStrategyWinMgr& screen = GetStrategyWinMgr();

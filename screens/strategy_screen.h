@@ -16,6 +16,8 @@
 
 #include "march/target_ref.h"
 #include "screens/command_plans.h"
+#include "screens/cursor_guide.h"
+#include "screens/map_selection_state.h"
 #include "screens/map_command_windows.h"
 #include "screens/map_hud_windows.h"
 #include "screens/on_map_plates.h"
@@ -87,16 +89,6 @@ struct SMapDragFrame {
     std::int32_t width = 0;
     std::int32_t height = 0;
     CPrimBoxLine box;
-};
-
-// The state of the counted map selection: its depth, whether the camera was saved, the city
-// focused at its start, a flag and the saved camera.
-struct SMapSelectState {
-    std::int32_t depth = 0;
-    bool saved = false;
-    std::int32_t city = -1;
-    bool flag = false;
-    std::array<float, 16> camera{};
 };
 
 template <class T>
@@ -303,7 +295,7 @@ public:
     CCmnControl* m_PopupOwner = nullptr;
     bool m_SelectionOpen = false;
     SMapDragFrame m_DragFrame;
-    SMapSelectState m_MapSelectState;
+    SMapSelectionState m_MapSelectState;
 
     // Kept for the windows of later screens (the header and its clock code, the mission
     // letters and their prompt, the command road, the map's furniture), which callers use today.
@@ -324,9 +316,6 @@ public:
     [[nodiscard]] int ClockCode() const { return m_HeaderWin.timeControl.speedCode; }
     // A cursor marker whose release had to wait for its busy slot is let go again.
     static void ReleaseWaitingCursorMarker();
-    // The target selection on the map: answers from selectionAnswer and counts.
-    bool RunTargetSelection(std::vector<int>* results, bool (*isTarget)(int), bool (*confirm)(int),
-                            void (*onControl)(int), void (*onHover)(int), int kind, int presetCity);
     bool initialised = false;
     // The last show request of the city information window, and the follow-the-player flag.
     bool cityInfoShown = false;
@@ -356,8 +345,6 @@ public:
     }
     int markedNode = -1;
     int markedNodeCity = -1;
-    bool selectionAnswer = false;
-    int targetSelections = 0;
     // The display switch D2 (on when the screen is built, toggled by the map's system button 276)
     // and the override flag (set while a map-target selection window or the sortie dialog is open).
     std::uint8_t switchD2 = 1;
