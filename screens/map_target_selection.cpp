@@ -48,8 +48,8 @@ constexpr int kPickGuideLimit = 500;
 constexpr float kPickMarkerHeading = 0.7853982f;
 constexpr int kPickNodeLimit = 2500;
 
-[[nodiscard]] bool IsCommandId(int id) { return id >= 0 && id <= kPickLastCommandId; }
-[[nodiscard]] int ControlId(const CCmnControl* control) { return control != nullptr ? control->GetId() : -1; }
+[[nodiscard]] bool IsPickCommandId(int id) { return id >= 0 && id <= kPickLastCommandId; }
+[[nodiscard]] int PickControlId(const CCmnControl* control) { return control != nullptr ? control->GetId() : -1; }
 
 // The sortie dialog's controls that hold the pointer: its target list (407-411), its two map
 // buttons (1092-1093) and its guide (289).
@@ -60,12 +60,12 @@ constexpr int kPickNodeLimit = 2500;
     return (id >= 493 && id <= 497) || IsSortieListId(id) || (withGuideButton && id == 310);
 }
 
-[[nodiscard]] bool IsInfoSelection(const CCmnWindow* window) {
+[[nodiscard]] bool IsPickInfoSelection(const CCmnWindow* window) {
     const auto* stage = dynamic_cast<const CCmnSelectStageWinBase*>(window);
     return stage != nullptr && (stage->selectionKind == kPickInfoKindA || stage->selectionKind == kPickInfoKindB);
 }
 
-[[nodiscard]] bool IsRightClick() {
+[[nodiscard]] bool IsPickRightClick() {
     const CMouseState* mouse = FindMouseState();
     return mouse != nullptr && mouse->IsClick(kMouseRight);
 }
@@ -86,12 +86,12 @@ void SetSelectionSwitches(std::uint8_t value) {
     GetStageSelectionDisplay().selectionSwitch = value;
 }
 
-[[nodiscard]] bool ContainsPoint(const CCmnControl& control, int px, int py) {
+[[nodiscard]] bool PlateButtonContains(const CCmnControl& control, int px, int py) {
     return RectContainsPoint(control.GetAbsoluteRect(), SViewPoint{px, py});
 }
 
 // A plate button shown unpressed, unless it keeps its own state.
-void ShowUnpressed(CCmnControl& button) {
+void ShowPlateButtonUnpressed(CCmnControl& button) {
     if (!button.IsLatched() && !button.IsToggle()) button.SetPressed(false);
 }
 
@@ -113,7 +113,7 @@ void CollectPlateButtons(COnMapCityInfoWinBase& plate, int mode, std::vector<CCm
 }
 
 // The world position of a grid cell, as the markers keep it.
-[[nodiscard]] std::array<float, 3> CellPosition(std::int32_t x, std::int32_t z) {
+[[nodiscard]] std::array<float, 3> PickCellPosition(std::int32_t x, std::int32_t z) {
     vhgl::S_VECTOR4 world{};
     GridToWorldPosition(&world, SGridPoint{x, z});
     return {world.x, world.y, world.z};
@@ -154,9 +154,9 @@ void RunSortieLoop(CStrategyWinMgr& screen, const SSortieRun& run) {
             if (!run.muster) PlaySystemSe2();
             break;
         }
-        if (IsSortieListId(ControlId(layers.pressed))) {
+        if (IsSortieListId(PickControlId(layers.pressed))) {
             balloons.Update();
-            if (IsSortieMapButtonId(ControlId(layers.pressed))) dialog.guideLine = kPickMapGuideText;
+            if (IsSortieMapButtonId(PickControlId(layers.pressed))) dialog.guideLine = kPickMapGuideText;
             continue;
         }
         if (HandlePlateButtons(screen)) continue;
@@ -168,7 +168,7 @@ void RunSortieLoop(CStrategyWinMgr& screen, const SSortieRun& run) {
             dialog.guideLine = SortieGuideText(dialog.guideIndex, zoom);
         }
         const auto& suppress = run.muster ? dialog.suppressBalloons : cb.suppressBalloons;
-        if ((suppress && suppress()) || IsSortieDialogHoverId(ControlId(layers.hovered), !run.muster)) {
+        if ((suppress && suppress()) || IsSortieDialogHoverId(PickControlId(layers.hovered), !run.muster)) {
             balloons.Update();
             balloons.HideAll();
         } else {
@@ -196,7 +196,7 @@ void RunSortieLoop(CStrategyWinMgr& screen, const SSortieRun& run) {
                 }
             }
         }
-        const int captured = ControlId(layers.activated);
+        const int captured = PickControlId(layers.activated);
         if (run.muster) {
             if (captured == kPickConfirmId || captured == kPickEmptyId) break;
             continue;
@@ -288,7 +288,7 @@ bool RunMapTargetSelection(CStrategyWinMgr& screen, std::vector<STargetRef>* res
         if (layers.pressed != nullptr && layers.activated == nullptr) continue;
         if (HandlePlateButtons(screen)) continue;
         if (screen.m_SelectBusy && clickMode == kPlainClickMode && !screen.m_InfoPending &&
-            IsInfoSelection(screen.m_SelectionInfoWin) && IsRightClick()) {
+            IsPickInfoSelection(screen.m_SelectionInfoWin) && IsPickRightClick()) {
             break;
         }
         screen.HandleMapInput();
@@ -307,8 +307,8 @@ bool RunMapTargetSelection(CStrategyWinMgr& screen, std::vector<STargetRef>* res
                 }
             }
         }
-        if (const int hovered = ControlId(layers.hovered); IsCommandId(hovered) && callbacks.onHover) callbacks.onHover(hovered);
-        if (const int captured = ControlId(layers.activated); IsCommandId(captured)) {
+        if (const int hovered = PickControlId(layers.hovered); IsPickCommandId(hovered) && callbacks.onHover) callbacks.onHover(hovered);
+        if (const int captured = PickControlId(layers.activated); IsPickCommandId(captured)) {
             layers.ClearFocus();
             if (callbacks.onCommand && callbacks.onCommand(captured, picks)) {
                 confirmed = true;
@@ -416,7 +416,7 @@ bool HandlePlateButtons(CStrategyWinMgr& screen) {
     SMapSelectionState& state = screen.m_MapSelectState;
     const CWindowLayerSet& layers = GetWindowLayers();
     if (layers.hovered != nullptr || layers.pressed != nullptr || layers.activated != nullptr) {
-        if (state.capturedPlateButton != nullptr) ShowUnpressed(*state.capturedPlateButton);
+        if (state.capturedPlateButton != nullptr) ShowPlateButtonUnpressed(*state.capturedPlateButton);
         state.capturedPlateButton = nullptr;
     }
     const int count = std::min<int>(screen.m_ShownCityCount, static_cast<int>(kMapCityPlates));
@@ -434,7 +434,7 @@ bool HandlePlateButtons(CStrategyWinMgr& screen) {
     GetMousePos(&px, &py);
     CCmnControl* hovered = nullptr;
     for (CCmnControl* button : buttons) {
-        if (hovered == nullptr && button->IsVisible() && !button->IgnoresMouse() && ContainsPoint(*button, px, py)) {
+        if (hovered == nullptr && button->IsVisible() && !button->IgnoresMouse() && PlateButtonContains(*button, px, py)) {
             hovered = button;
             button->SetHovered(true);
         } else {
@@ -444,20 +444,20 @@ bool HandlePlateButtons(CStrategyWinMgr& screen) {
     CCmnControl*& captured = state.capturedPlateButton;
     const CMouseState* mouse = FindMouseState();
     const bool held = mouse != nullptr && (mouse->held & kMouseLeft) != 0;
-    if (IsMouseButtonReleased(kMouseLeft) && captured != nullptr && captured->IsEnabled() && ContainsPoint(*captured, px, py)) {
+    if (IsMouseButtonReleased(kMouseLeft) && captured != nullptr && captured->IsEnabled() && PlateButtonContains(*captured, px, py)) {
         captured->Click();
         return true;
     }
     if (held) {
         if (captured != nullptr) {
             if (!captured->IsLatched() && !captured->IsToggle())
-                captured->SetPressed(captured->IsEnabled() && ContainsPoint(*captured, px, py));
+                captured->SetPressed(captured->IsEnabled() && PlateButtonContains(*captured, px, py));
             return false;
         }
         int downX = -1;
         int downY = -1;
         GetMousePressPos(kMouseLeft, &downX, &downY);
-        if (hovered != nullptr && hovered->IsVisible() && ContainsPoint(*hovered, downX, downY)) {
+        if (hovered != nullptr && hovered->IsVisible() && PlateButtonContains(*hovered, downX, downY)) {
             captured = hovered;
             captured->Press();
             if (captured->IsToggle()) {
@@ -468,7 +468,7 @@ bool HandlePlateButtons(CStrategyWinMgr& screen) {
         }
         return false;
     }
-    if (captured != nullptr) ShowUnpressed(*captured);
+    if (captured != nullptr) ShowPlateButtonUnpressed(*captured);
     captured = nullptr;
     return false;
 }
@@ -478,7 +478,7 @@ void ShowMusterTarget(CStrategyWinMgr& screen, int node, int motion) {
     if (node < 0 || node >= kPickNodeLimit) return;
     const CNode* cell = GetNode(static_cast<std::uint32_t>(node));
     if (cell == nullptr) return;
-    screen.m_MusterPos = CellPosition(cell->x, cell->z);
+    screen.m_MusterPos = PickCellPosition(cell->x, cell->z);
     screen.m_MusterFigure = CreatePickMarker(screen.m_MusterPos, motion);
     (void)screen.m_MusterTargetWin.Init();
     screen.m_MusterTargetWin.Open();
@@ -510,7 +510,7 @@ void ShowSortieTarget(CStrategyWinMgr& screen, const STargetRef& target, int mot
         }
         default: return;
     }
-    screen.m_SortiePos = CellPosition(x, z);
+    screen.m_SortiePos = PickCellPosition(x, z);
     screen.m_SortieFigure = CreatePickMarker(screen.m_SortiePos, motion);
     (void)screen.m_SortieTargetWin.Init();
     screen.m_SortieTargetWin.Open();

@@ -277,5 +277,58 @@ TEST_F(SelectionRunTest, TheMovePickIsAnsweredByClicksOnTheMap) {
     EXPECT_TRUE(picked.empty());
 }
 
+// The plate buttons a run handles by hand: pressed where the press began, clicked on a release
+// over them, let go elsewhere; only the screen modes with plate buttons have any.
+TEST_F(SelectionRunTest, PlateButtonsArePressedAndClickedByHand) {
+    struct Counter {
+        void Clicked() { ++clicks; }
+        int clicks = 0;
+    } counter;
+    CStrategyWinMgr& s = Screen();
+    COnMapCityInfoWinBase& plate = s.m_CityInfoWins[World::kXinye];
+    CCmnButton& button = plate.cmdButtons[0];
+    button.parent = nullptr;
+    button.x = 300;
+    button.y = 300;
+    button.width = 40;
+    button.height = 20;
+    button.SetVisible(true);
+    button.SetPressSound(-1);
+    button.SetClickHandler(&counter, &Counter::Clicked);
+    s.m_ShownCityWins[0] = &plate;
+    s.m_ShownCityCount = 1;
+
+    const struct {
+        int mode;
+        std::vector<ScriptPass> passes;
+        int clicks;
+        bool pressedAfter;
+    } cases[] = {
+        // Clicked, it shows pressed until the next pass lets it go.
+        {8, {{310, 310, 0}, {310, 310, kMouseLeft}, {312, 310, 0}}, 1, true},
+        {8, {{310, 310, 0}, {310, 310, kMouseLeft}, {310, 310, kMouseLeft}}, 0, true},
+        {8, {{310, 310, 0}, {310, 310, kMouseLeft}, {500, 500, 0}}, 0, false},
+        {8, {{500, 500, 0}, {500, 500, kMouseLeft}, {310, 310, 0}}, 0, false},
+        {0, {{310, 310, 0}, {310, 310, kMouseLeft}, {310, 310, 0}}, 0, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "mode " << c.mode << " released at " << c.passes.back().x);
+        s.m_ScreenMode = c.mode;
+        counter.clicks = 0;
+        bool clicked = false;
+        for (const ScriptPass& pass : c.passes) {
+            UpdateInput(pass);
+            clicked = HandlePlateButtons(s);
+        }
+        EXPECT_EQ(counter.clicks, c.clicks);
+        EXPECT_EQ(clicked, c.clicks > 0);
+        EXPECT_EQ(button.IsPressed(), c.pressedAfter);
+        UpdateInput({600, 600, 0});
+        EXPECT_FALSE(HandlePlateButtons(s));
+        EXPECT_FALSE(button.IsPressed()) << "let go";
+    }
+    s.m_ScreenMode = 0;
+}
+
 }  // namespace
 }  // namespace zorel::test
