@@ -41,6 +41,8 @@ public:
     }
     void Update() override {
         if (onFrame) onFrame();
+        // Only a waiting run is ended: any other loop meets a running frame.
+        state = 0;
         if (steps_.empty()) {
             if (GetStrategyWinMgr().m_TargetPickActive) state = kFrameQuit;
             return;
