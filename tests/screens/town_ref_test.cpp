@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "data/game.h"
+#include "text/text_getters.h"
 #include "tests/rules/test_world.h"
 
 namespace zorel::test {
@@ -106,6 +107,15 @@ TEST_F(TownRefTest, TheKindGivesItsTwoClassesInRange) {
         EXPECT_TRUE(GetTownKindClasses(Town(), &first, nullptr)) << "the second class is optional";
     }
     EXPECT_FALSE(GetTownKindClasses(Town(), nullptr, nullptr));
+}
+
+TEST_F(TownRefTest, ANamelessTownShowsItsPlaceOrNothing) {
+    CTown& town = Town();
+    ASSERT_STREQ(town.GetName(), "") << "the rules' world gives its towns no names";
+    town.scenarioWord = 100;
+    EXPECT_EQ(GetTownDisplayName(town), GetPlaceName(100));
+    town.scenarioWord = 2500;
+    EXPECT_EQ(GetTownDisplayName(town), nullptr);
 }
 
 }  // namespace
