@@ -13,6 +13,7 @@
 #include "rules/player.h"
 #include "rules/map_result.h"
 #include "rules/record_ids.h"
+#include "screens/map_target_selection.h"
 #include "screens/provisional_move_pick.h"
 #include "screens/strategy_screen.h"
 
@@ -117,9 +118,13 @@ bool RunIdouDestinationPick(std::vector<STargetRef>* picked) {
                 break;
             }
     }
-    SetMovePickMode(true);
-    const bool chosen = RunStrategyMapPick(IsIdouDestinationAllowed, IsIdouCancelButton, picked);
-    SetMovePickMode(false);
+    const int mode = screen.m_ScreenMode;
+    screen.m_ScreenMode = kScreenModeSelectMove;
+    SMapSelectionCallbacks callbacks;
+    callbacks.isValid = IsIdouDestinationAllowed;
+    callbacks.onCommand = [](int control, const std::vector<STargetRef>&) { return IsIdouCancelButton(control); };
+    const bool chosen = RunMapTargetSelection(screen, picked, callbacks);
+    screen.m_ScreenMode = mode;
     screen.SetSelectionLock(0);
     return chosen;
 }
@@ -128,9 +133,7 @@ bool CCmdIdouExec::SelectDestination() {
     std::vector<STargetRef> picked;
     CCmnSelectIdouWinBase window;
     window.Open();
-    ShowMovePickFrame(true);
     const bool chosen = RunIdouDestinationPick(&picked);
-    ShowMovePickFrame(false);
     window.Close();
     if (CanShowResultOnMap()) GetStrategyWinMgr().m_MainCmdWin.Show(true);
     bool result = false;

@@ -234,6 +234,7 @@ int CycleStrategyPanelFocus(bool moveGuide) {
             break;
         }
     }
-    if (moveGuide) screen.m_CursorGuide.SetTargets(screen.focusedControl, screen.focusedPanel);
+    // The panels have no controls of their own yet: the guide has nowhere to fly and stops.
+    if (moveGuide) screen.m_CursorGuide.SetTargets(nullptr, nullptr);
     return screen.focusedPanel;
 }

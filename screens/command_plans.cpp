@@ -17,6 +17,13 @@ bool HoldsCity(const std::vector<CCity*>& cities, int cityId) {
     return std::any_of(cities.begin(), cities.end(), [cityId](const CCity* c) { return CityIdOf(c) == cityId; });
 }
 
+// A city already taken into a plan: each city gets one entry, the first, so that its officers,
+// its gold and food and its corps are counted once. Entries of no city never repeat a city.
+template <class Entry>
+bool IsPlannedCity(const std::vector<Entry>& entries, int cityId) {
+    return cityId >= 0 && std::any_of(entries.begin(), entries.end(), [cityId](const Entry& e) { return e.city == cityId; });
+}
+
 std::int32_t ClampAmount(std::int64_t v) {
     return static_cast<std::int32_t>(std::clamp<std::int64_t>(v, 0, CSaibunpaiCityList::kMaxAmount));
 }
@@ -49,7 +56,7 @@ void CIdouMeireiPlan::Build(int actorId, const std::vector<CCity*>& cityList, co
     if (actorId < 0 || actorId >= CBushou::kCount) return;
     std::vector<CBushou*> movable;
     for (CCity* city : cityList) {
-        if (city == nullptr) continue;
+        if (city == nullptr || IsPlannedCity(cities, CityIdOf(city))) continue;
         IdouCityEntry e{CityIdOf(city), actorId, 0, 0};
         if (e.city < 0) {
             e.actor = -1;
@@ -137,7 +144,7 @@ void CSaibunpaiCityList::Clear() {
 void CSaibunpaiCityList::SetCities(const std::vector<CCity*>& list) {
     Clear();
     for (const CCity* city : list) {
-        if (city == nullptr) continue;
+        if (city == nullptr || IsPlannedCity(cities, CityIdOf(city))) continue;
         SSaibunpaiCityEntry e;
         e.city = CityIdOf(city);
         TakeAmounts(e.city, e.gold, e.food);
@@ -177,7 +184,7 @@ void CGundanHenseiPlan::Clear() {
 void CGundanHenseiPlan::Build(const std::vector<CCity*>& list, int newLeaderId) {
     Clear();
     for (const CCity* city : list) {
-        if (city == nullptr) continue;
+        if (city == nullptr || IsPlannedCity(cities, CityIdOf(city))) continue;
         GundanCityEntry e{CityIdOf(city), -1, -1};
         const CForce* force = e.city >= 0 ? FindForce(GetCityForceId(city)) : nullptr;
         if (force != nullptr) {

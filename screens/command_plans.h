@@ -28,7 +28,7 @@ struct IdouBushouEntry {
 class CIdouMeireiPlan {
 public:
     void Clear();
-    // Empty for an actor above 1299.
+    // Empty for an actor above 1299. A city listed more than once gets one entry, its first.
     void Build(int actorId, const std::vector<CCity*>& cities, const std::vector<CBushou*>& officers);
     // Every officer back at his own city, every planned count the movable one.
     void ResetPlan();
@@ -70,6 +70,7 @@ public:
     static constexpr std::int32_t kMaxAmount = 1000000;
 
     void Clear();
+    // One entry a city (a city listed twice is taken once), holding the city's gold and food.
     void SetCities(const std::vector<CCity*>& list);
     // The planned amounts taken from the cities again, the pools emptied; the edited bytes stay.
     void Refresh();
@@ -93,7 +94,7 @@ class CGundanHenseiPlan {
 public:
     void Clear();
     // The cities with their corps places, then the leaders of the first city's force's corps and,
-    // for an id 0-1299, the new leader.
+    // for an id 0-1299, the new leader. A city listed more than once gets one entry, its first.
     void Build(const std::vector<CCity*>& list, int newLeaderId);
     [[nodiscard]] bool FindCity(GundanCityEntry* out, int cityId) const;
     [[nodiscard]] int GetLeaderId(int n) const;

@@ -77,20 +77,6 @@ public:
 // The key guide: opened and closed with the screen; it shows no text.
 class CKeyGuideWinBase : public CCmnWindow {};
 
-// The guide that points the cursor from one control to another: it keeps the last pair of
-// targets it was given (a control id and a panel index).
-class CCursorGuide : public CCmnControl {
-public:
-    void SetTargets(int fromControl, int toPanel) {
-        from = fromControl;
-        to = toPanel;
-        ++calls;
-    }
-    int from = -1;
-    int to = -1;
-    int calls = 0;
-};
-
 // The guidance window: set up once, then shown and hidden.
 class CMainLineNaviWinBase : public CCmnWindow {
 public:

@@ -4,6 +4,5 @@
 
 bool CCmnSelectStageWinBase::RunSelection() {
     if (results == nullptr) return false;
-    return GetStrategyWinMgr().RunTargetSelection(results, isTarget, confirm, onControl, onHover,
-                                                  kTargetSelectionKind, -1);
+    return RunMapTargetSelection(GetStrategyWinMgr(), results, callbacks, clickMode);
 }

@@ -459,13 +459,6 @@ void CStrategyWinMgr::OnTimeControl() {
     clock.SetSpeedMode(kClockCodeFirst + std::min<int>(game.state.speed, 2));
 }
 
-bool CStrategyWinMgr::RunTargetSelection(std::vector<int>* /*results*/, bool (*/*isTarget*/)(int),
-                                         bool (*/*confirm*/)(int), void (*/*onControl*/)(int),
-                                         void (*/*onHover*/)(int), int /*kind*/, int /*presetCity*/) {
-    ++targetSelections;
-    return selectionAnswer;
-}
-
 bool GetMarkedMapTarget(float out[3]) {
     const CStrategyWinMgr& screen = Screen();
     if (!screen.markedTargetShown) return false;

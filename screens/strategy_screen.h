@@ -16,6 +16,8 @@
 
 #include "march/target_ref.h"
 #include "screens/command_plans.h"
+#include "screens/cursor_guide.h"
+#include "screens/map_selection_state.h"
 #include "screens/map_command_windows.h"
 #include "screens/map_hud_windows.h"
 #include "screens/on_map_plates.h"
@@ -88,16 +90,6 @@ struct SMapDragFrame {
     std::int32_t width = 0;
     std::int32_t height = 0;
     CPrimBoxLine box;
-};
-
-// The state of the counted map selection: its depth, whether the camera was saved, the city
-// focused at its start, a flag and the saved camera.
-struct SMapSelectState {
-    std::int32_t depth = 0;
-    bool saved = false;
-    std::int32_t city = -1;
-    bool flag = false;
-    std::array<float, 16> camera{};
 };
 
 template <class T>
@@ -307,7 +299,7 @@ public:
     CCmnControl* m_PopupOwner = nullptr;
     bool m_SelectionOpen = false;
     SMapDragFrame m_DragFrame;
-    SMapSelectState m_MapSelectState;
+    SMapSelectionState m_MapSelectState;
 
     // Kept for the windows of later screens (the header and its clock code, the mission
     // letters and their prompt, the command road, the map's furniture), which callers use today.
@@ -323,9 +315,6 @@ public:
     }
     [[nodiscard]] bool IsClockPaused() const { return m_HeaderWin.timeControl.button.stopped != 0; }
     [[nodiscard]] int ClockCode() const { return m_HeaderWin.timeControl.speedCode; }
-    // The target selection on the map: answers from selectionAnswer and counts.
-    bool RunTargetSelection(std::vector<int>* results, bool (*isTarget)(int), bool (*confirm)(int),
-                            void (*onControl)(int), void (*onHover)(int), int kind, int presetCity);
     // The officer the player's officer visited last (-1 none); the visit's focused officer is
     // m_CmdValue (read and reset by the visit).
     std::int32_t m_LastVisitedBushou = -1;
@@ -347,8 +336,6 @@ public:
     std::int32_t pendingMode = 0;
     // Provisional: set while the player acts with a mission letter's special authority.
     std::int32_t privilegeMode = 0;
-    bool selectionAnswer = false;
-    int targetSelections = 0;
     // The display switch D2 (on when the screen is built, toggled by the map's system button 276)
     // and the override flag (set while a map-target selection window or the sortie dialog is open).
     std::uint8_t switchD2 = 1;

@@ -11,6 +11,7 @@
 #include "data/ninmujou.h"
 #include "rules/city_values.h"
 #include "tests/rules/rules_message_fixture.h"
+#include "tests/screens/selection_frames.h"
 #include "turn/officer_action.h"
 #include "turn/bushou_behavior.h"
 #include "ui/provisional_dialog_template.h"
@@ -357,7 +358,11 @@ TEST_F(CityWorkTest, TheDispatcherAnswersTheMenu) {
         int expected;
     } cases[] = {{235, 0}, {236, 0}, {238, 0}, {226, 1}, {242, 1}, {241, 1}, {279, 1},
                  {288, 1}, {243, 1}, {245, 0}, {232, 1}, {999, 1}};  // 245: the search, asked and begun
+    // The move's pick on the map (226) gets no click: its frame ends and so does the pick.
+    SelectionFrames frames;
+    frames.Start({});
     for (const Case& c : cases) EXPECT_EQ(DispatchPlayerCommand(c.type), c.expected) << c.type;
+    frames.Stop();
     Letter(ECityWork::kMarket);
     EXPECT_EQ(DispatchPlayerCommand(228), 1) << "the dialog is cancelled without a script";
     AnswerOk();

@@ -117,7 +117,7 @@ TEST_F(CommandPlansTest, TheRedistributionPlanDiffersOnlyWhereAnAmountWasChanged
     world.City(W::kChenliu).hyourou = -5;  // read as 0
     CSaibunpaiCityList list;
     list.SetCities({C(W::kXuchang), nullptr, C(W::kChenliu), C(W::kXuchang)});
-    ASSERT_EQ(list.cities.size(), 3u) << "a city listed twice gets two entries";
+    ASSERT_EQ(list.cities.size(), 2u) << "a city listed twice is taken once";
     EXPECT_EQ(list.cities[0].gold, 1000000);
     EXPECT_EQ(list.cities[1].food, 0);
     std::vector<SSaibunpaiCityEntry> changed{SSaibunpaiCityEntry{}};

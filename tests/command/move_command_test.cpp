@@ -16,6 +16,8 @@
 #include "march/target_func.h"
 #include "rules/command_state.h"
 #include "screens/provisional_move_pick.h"
+#include "screens/strategy_screen.h"
+#include "tests/screens/selection_frames.h"
 #include "stage/core/play_services.h"
 #include "tests/command/message_log.h"
 #include "tests/rules/command_fixture.h"
@@ -54,7 +56,7 @@ protected:
     }
     void TearDown() override {
         StopCallLog();
-        SetMovePickScript({});
+        frames_.Stop();
         GetStrategyWinMgr().m_ScreenMode = 0;
         GetWindowLayers().hovered = nullptr;
         SetPlayerVisitTargetId(-1);
@@ -65,11 +67,13 @@ protected:
 
     static STargetRef Place(int place) { return STargetRef::Place(GetPlaceFunc(static_cast<std::uint32_t>(place))); }
     static STargetRef Army(int army) { return STargetRef::Army(GetGunzeiFunc(static_cast<std::uint32_t>(army))); }
-    static void Picks(std::vector<STargetRef> targets) {
-        std::vector<SMovePickStep> steps;
+    // The map picks of the next destination picks, one a frame.
+    void Picks(std::vector<STargetRef> targets) {
+        std::vector<SelectionStep> steps;
         for (const STargetRef& t : targets) steps.push_back({t, -1});
-        SetMovePickScript(steps);
+        frames_.Start(steps);
     }
+    SelectionFrames frames_;
     // The player's move as the dispatcher starts it.
     static CCmdIdouExec PlayerMove() {
         CCmdIdouExec move;
@@ -309,18 +313,26 @@ TEST_F(MoveCommandTest, TheFilterTakesCitiesLetterTownsTheDesignatedPlaceAndTheR
 TEST_F(MoveCommandTest, ThePickLocksTheMapAndUnlocksOnlyTheAllowedWindows) {
     world.GiveLetter(kLetter, 25, {W::kCao}).SetTargetWord(0, 0);
     std::vector<STargetRef> picked;
-    SetMovePickScript({{Place(kGate), -1}, {Place(kMoveTown), -1}});
+    bool gateLocked = false;
+    bool townUnlocked = false;
+    frames_.onFrame = [&] {
+        gateLocked = !IsPlaceWindowUnlocked(kGate);
+        townUnlocked = IsPlaceWindowUnlocked(kMoveTown);
+    };
+    (void)TakeSoundLog();
+    frames_.Start({{Place(kGate), -1}, {Place(kMoveTown), -1}});
     ASSERT_TRUE(RunIdouDestinationPick(&picked));
     ASSERT_EQ(picked.size(), 1u);
     EXPECT_EQ(picked[0], Place(kMoveTown));
-    const std::vector<std::string> log = TakeCallLog();
-    EXPECT_TRUE(Logged(log, "Pick refused place 360")) << "the gate's plate stays locked";
-    EXPECT_TRUE(Logged(log, "Pick place 60")) << "the letter's town is unlocked";
+    EXPECT_TRUE(gateLocked) << "the gate's plate stays locked";
+    EXPECT_TRUE(townUnlocked) << "the letter's town is unlocked";
+    EXPECT_EQ(TakeSoundLog(), (std::vector<std::string>{"Se 3", "Se 0"})) << "the gate refused, the town taken";
     EXPECT_TRUE(IsPlaceWindowUnlocked(360)) << "every plate unlocked after the pick";
     EXPECT_TRUE(IsPlaceWindowUnlocked(0));
+    frames_.onFrame = nullptr;
 
     // The cancel button ends the pick without a target.
-    SetMovePickScript({{STargetRef(), kIdouCancelControl}});
+    frames_.Start({{STargetRef(), kIdouCancelControl}});
     EXPECT_FALSE(RunIdouDestinationPick(&picked));
 }
 

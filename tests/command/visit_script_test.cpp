@@ -18,9 +18,9 @@
 #include "march/army_launch.h"
 #include "march/gunzei_func.h"
 #include "march/target_func.h"
-#include "screens/provisional_move_pick.h"
 #include "screens/provisional_visit_screen.h"
 #include "tests/rules/command_fixture.h"
+#include "tests/screens/selection_frames.h"
 #include "tests/support/golden_file.h"
 #include "tests/support/road_graph_fixture.h"
 
@@ -71,8 +71,10 @@ TEST_F(VisitScriptTest, ThePlayerMovesVisitsGivesAGiftAndLeaves) {
     CRecordSnapshot before;
     before.Take();
     StartCommandTrace();
-    SetMovePickScript({{STargetRef::Place(GetPlaceFunc(W::kXuchang)), -1}});
+    SelectionFrames frames;
+    frames.Start({{STargetRef::Place(GetPlaceFunc(W::kXuchang)), -1}});
     ASSERT_EQ(DispatchPlayerCommand(226), 1);
+    frames.Stop();
     const int journey = world.Officer(W::kCao).gunzeiOrButaiId;
     ASSERT_GE(journey, 0);
     GunzeiEnterPlace(GetGunzeiFunc(static_cast<std::uint32_t>(journey)), GetPlaceFunc(W::kXuchang));

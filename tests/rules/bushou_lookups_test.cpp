@@ -187,8 +187,7 @@ TEST_F(LookupsTest, PanelFocusMovesToTheNextVisiblePanel) {
     EXPECT_EQ(CycleStrategyPanelFocus(false), 7);
     screen.focusedControl = 12;
     EXPECT_EQ(CycleStrategyPanelFocus(true), 3) << "wraps from 10 to 0";
-    EXPECT_EQ(screen.m_CursorGuide.from, 12);
-    EXPECT_EQ(screen.m_CursorGuide.to, 3);
+    EXPECT_EQ(screen.m_CursorGuide.step, -1) << "no panel control for the guide to fly to";
     screen.panelVisible[7] = false;
     EXPECT_EQ(CycleStrategyPanelFocus(false), 3) << "back at the start: the focus stays";
 }

@@ -425,8 +425,12 @@ public:
         framesBefore = frames;
         const CWindowLayerSet& layers = GetWindowLayers();
         countersInSelection = {layers.DisableCounter(8), layers.DisableCounter(2), layers.DisableCounter(1)};
-        return CCmnSelectStageWinBase::RunSelection();
+        // The map's own run is the selection runs' tests' business: here a list is a pick.
+        if (results == nullptr) return CCmnSelectStageWinBase::RunSelection();
+        ++selections;
+        return true;
     }
+    int selections = 0;
     int frames = 0;
     int framesBefore = -1;
     std::array<int, 3> countersInSelection{};
@@ -453,10 +457,9 @@ TEST_F(ModalRunSelectionTest, TheLayersComeBackAsTheCommandLeftThem) {
     for (const bool showLayers : {true, false}) {
         SCOPED_TRACE(showLayers);
         CCmnAnimeWindowSelectStage<SelWin> w;
-        std::vector<int> results;
+        std::vector<STargetRef> results;
         w.results = &results;
         w.Open();
-        GetStrategyWinMgr().selectionAnswer = true;
         const std::array<int, 3> before = Counters();
         EXPECT_TRUE(w.RunModal(showLayers));
         EXPECT_EQ(w.framesBefore, 8);
@@ -464,17 +467,16 @@ TEST_F(ModalRunSelectionTest, TheLayersComeBackAsTheCommandLeftThem) {
         const std::array<int, 3> during = showLayers ? std::array<int, 3>{0, 1, 0} : before;
         EXPECT_EQ(w.countersInSelection, during);  // layer 2 forced, its count left alone
         EXPECT_EQ(Counters(), before);
+        EXPECT_EQ(w.selections, 1);
         w.Close();
     }
-    EXPECT_EQ(GetStrategyWinMgr().targetSelections, 2);
 }
 
 TEST_F(ModalRunSelectionTest, WithoutAResultListNothingIsSelected) {
     CCmnAnimeWindowSelectStage<SelWin> w;
     w.Open();
-    GetStrategyWinMgr().selectionAnswer = true;
     EXPECT_FALSE(w.RunModal(true));
-    EXPECT_EQ(GetStrategyWinMgr().targetSelections, 0);
+    EXPECT_EQ(w.selections, 0);
     EXPECT_EQ(w.frames, 16);
     w.Close();
 }

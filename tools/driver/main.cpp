@@ -13,7 +13,7 @@
 //   zorel_driver [--days N] [--speed 0..2] [--slot 1..50] [--scenario N] [--key N] [--save-at K]
 //                [--run-on M] [--march FILE] [--trace 0|1] [--quests 0|1] [--new-force 0|1] [--hero N]
 //                [--complete-at K] [--home DIR] [--data DIR] [--edit-data FILE] [--check 0|1]
-//                [--profile 0|1] [--map-frames N]
+//                [--profile 0|1] [--map-frames N] [--transfer-pick K]
 //
 // --days      game days to run (default 60): the clock stops once hour 0 of day N has run
 // --speed     the clock speed (default 2, the top speed)
@@ -62,6 +62,9 @@
 // --map-frames the first N frames of the running clock are drawn with the strategic-map screen
 //             open over the map, as a player sees them (every other frame goes undrawn), while the
 //             pointer sweeps across the map; the game must end as it does without them
+// --transfer-pick  on day K the player's force orders a transfer: the two cities are picked on
+//             the strategic map through a map-target selection run answered frame by frame, and
+//             the first officer of the first city moves to the second (the driver prints them)
 //
 // The driver runs on the headless back end's frame clock: a frame moves the clock on by its own
 // length instead of waiting for it, so a day takes no real time and the frames, fades and films
@@ -133,6 +136,7 @@
 #include "tools/driver/march_script.h"
 #include "tools/driver/military_tally.h"
 #include "tools/driver/record_check.h"
+#include "tools/driver/transfer_pick.h"
 #include "ui/system/help_once.h"
 #include "turn/quest_fields.h"
 #include "ui/system/message_win.h"
@@ -162,6 +166,7 @@ struct Options {
     int figures = 1;
     // Frames of the running clock drawn with the map screen open.
     int mapFrames = 0;
+    int transferPickAt = -1;
     std::string march;
     std::string home;
     std::string data;
@@ -174,6 +179,9 @@ std::uint32_t g_mostFormations = 0;
 std::uint32_t g_mostShown = 0;
 // The frames of the running clock drawn with the map screen open so far.
 int g_mapFramesDrawn = 0;
+// The scripted transfer of --transfer-pick: due after the pass of its day's hour 0, run once.
+bool g_transferDue = false;
+bool g_transferDone = false;
 // Whether the main flow did everything it was asked to, and the round trip gave the same bytes.
 bool g_succeeded = false;
 
@@ -214,7 +222,7 @@ int Usage() {
                  "                    [--save-at K] [--run-on M] [--march FILE] [--trace 0|1] [--quests 0|1]\n"
                  "                    [--new-force 0|1] [--hero 50..95] [--complete-at K] [--home DIR] [--data DIR]\n"
                  "                    [--edit-data FILE] [--check 0|1] [--profile 0|1] [--figures 0|1]\n"
-                 "                    [--map-frames N]\n");
+                 "                    [--map-frames N] [--transfer-pick K]\n");
     return 2;
 }
 
@@ -263,6 +271,8 @@ bool ParseOptions(int argc, char** argv, Options* options) {
             if (!ParseNumber(value, 0, 1, &options->figures)) return false;
         } else if (std::strcmp(name, "--map-frames") == 0) {
             if (!ParseNumber(value, 0, 1000000, &options->mapFrames)) return false;
+        } else if (std::strcmp(name, "--transfer-pick") == 0) {
+            if (!ParseNumber(value, 1, 65534, &options->transferPickAt)) return false;
         } else if (std::strcmp(name, "--march") == 0) {
             options->march = value;
         } else if (std::strcmp(name, "--home") == 0) {
@@ -731,6 +741,7 @@ void OnHour(int hour) {
     if (g_options.quests != 0 && hour == 1) PlayQuestVisitor(game.GetDayCount());
     g_meter.OnHour(static_cast<int>(game.GetDayCount()) * 24 + hour);
     if (hour != 0) return;
+    if (g_options.transferPickAt >= 0 && !g_transferDone && game.GetDayCount() >= g_options.transferPickAt) g_transferDue = true;
     if (game.GetDayCount() > 0 && game.GetDayCount() % kDaysPerYear == 0) {
         std::printf("memory after game year %d: %ld KiB\n", game.GetDayCount() / kDaysPerYear, ResidentKib());
         const double cpu = g_meter.CpuSoFar();
@@ -792,8 +803,17 @@ void DrawMapScreenPass() {
     if (++g_mapFramesDrawn == g_options.mapFrames) SetFramesUnseen(true);
 }
 
+// The transfer of --transfer-pick, between two passes of the strategy loop as a player's order is.
+void RunDueTransfer() {
+    g_transferDue = false;
+    g_transferDone = true;
+    std::string report;
+    std::printf("%s\n", RunScriptedTransfer(&report) ? report.c_str() : "transfer: no two cities with an officer to move");
+}
+
 void AfterPass() {
     DrawMapScreenPass();
+    if (g_phase == Phase::Playing && g_transferDue) RunDueTransfer();
     if (g_options.figures == 0) ArmyMarkersShown = 0;
     if (g_phase == Phase::Playing && g_saveOnTheWayDue) SaveOnTheWay();
     if (g_phase == Phase::Playing && g_completionDue) CompleteHeroGame();

@@ -1,0 +1,27 @@
+# The scripted transfer picks its two cities on the strategic map through a selection run: the
+# run ends in the same game both times, and the order moved an officer.
+function(run_transfer name)
+  file(REMOVE_RECURSE ${HOME_DIR}/${name})
+  execute_process(COMMAND ${DRIVER} --key 15470 --days 10 --transfer-pick 3 --home ${HOME_DIR}/${name}
+    RESULT_VARIABLE result OUTPUT_VARIABLE out ERROR_VARIABLE err)
+  if(NOT result EQUAL 0)
+    message(FATAL_ERROR "the ${name} run ended with ${result}:\n${out}${err}")
+  endif()
+  if(NOT out MATCHES "transfer picked cities ([0-9]+) and ([0-9]+) on the map: officer ([0-9]+) moved\n")
+    message(FATAL_ERROR "the ${name} run made no transfer through the map:\n${out}")
+  endif()
+  set(${name}_transfer "${CMAKE_MATCH_0}" PARENT_SCOPE)
+  if(NOT out MATCHES "digest of the final game state: ([0-9a-f]+)\n")
+    message(FATAL_ERROR "the ${name} run prints no final digest")
+  endif()
+  set(${name}_digest ${CMAKE_MATCH_1} PARENT_SCOPE)
+endfunction()
+
+run_transfer(first)
+run_transfer(second)
+if(NOT first_transfer STREQUAL second_transfer)
+  message(FATAL_ERROR "the transfers differ: ${first_transfer} and ${second_transfer}")
+endif()
+if(NOT first_digest STREQUAL second_digest)
+  message(FATAL_ERROR "the same transfer ends in two games: ${first_digest} and ${second_digest}")
+endif()
