@@ -45,7 +45,8 @@ public:
     // Draws the slot record (nothing without one, or while hidden) and queues its prims.
     void Draw() override;
 
-    const SNinmujouSlotInfo* slot = nullptr;
+    // The record it draws; the button advances its blink counter.
+    SNinmujouSlotInfo* slot = nullptr;
     // In drawing order, bottom first.
     struct SPrims {
         CPrimSprt frame;
@@ -85,8 +86,10 @@ public:
     // The plate and its text at the frame's alpha while the notice shows.
     void Draw() override;
 
-    CPrimStretch3 plate;
-    CPrimFont textPrim;
+    struct SPrims {
+        CPrimStretch3 plate;
+        CPrimFont text;
+    } prims;
     std::uint8_t alpha = 255;
     // -1 hidden; 0-59 the frames shown.
     std::int32_t counter = -1;
