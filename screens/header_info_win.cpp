@@ -30,7 +30,7 @@
 #include "text/text_tables.h"
 #include "ui/prims/draw_context.h"
 #include "ui/sprites/layout_anchors.h"
-#include "ui/sprites/mission_painters.h"
+#include "ui/sprites/map_painters.h"
 #include "ui/sprites/sprite_setters.h"
 #include "ui/toolkit/window_layers.h"
 
@@ -268,8 +268,8 @@ void CHeaderInfoWinBase::Draw() {
     const SViewPoint o = GetAbsolutePosition(*this);
     char buffer[kHeaderTextBytes];
 
-    DrawHeaderPlate(&prims.mainPlate, HeaderPoint(o, 70, 22), static_cast<float>(kHeaderWinWidth));
-    DrawHeaderSubPlate(&prims.subPlate, HeaderPoint(o, 161, 46), 552.0f);
+    DrawHeaderInfoBack(&prims.mainPlate, HeaderPoint(o, 70, 22), static_cast<float>(kHeaderWinWidth));
+    SetHeaderInfoPlate(&prims.subPlate, HeaderPoint(o, 161, 46), 552.0f);
 
     char forceName[4] = {};
     GetForceNameById(forceName, sizeof forceName, GetBushouForceId(player));
@@ -322,7 +322,7 @@ void CHeaderInfoWinBase::Draw() {
                   &prims.rankGauge.fill, &prims.rankStepIcon, &prims.remainingMerit);
         shown.remainingText[0] = '\0';
     }
-    if (g_Prim2DContext != nullptr) g_Prim2DContext->QueuePrims(&prims.mainPlate, sizeof prims, kDrawKeyDefault);
+    if (g_Prim2DContext != nullptr) g_Prim2DContext->QueuePrims(&prims.mainPlate.mask, sizeof prims, kDrawKeyDefault);
 }
 
 void CHeaderInfoWinBase::OnBushouInfo() {

@@ -12,6 +12,7 @@
 #include "ui/prims/prim_stretch.h"
 #include "ui/sprites/flag_painters.h"
 #include "ui/sprites/gauge_painters.h"
+#include "ui/sprites/painter_common.h"
 #include "ui/toolkit/buttons.h"
 #include "ui/toolkit/time_control.h"
 #include "ui/toolkit/window.h"
@@ -65,7 +66,7 @@ public:
 
     // In drawing order.
     struct SPrims {
-        CPrimStretch3 mainPlate;
+        SGlassBackdrop3 mainPlate;
         CPrimStretch3 subPlate;
         SForceFlagPrims flag;
         CPrimSprt moneyIcon;

@@ -7,6 +7,7 @@
 #include "text/big5_text.h"
 #include "text/font_layout.h"
 #include "ui/prims/draw_context.h"
+#include "ui/sprites/mission_painters.h"
 #include "ui/sprites/sprite_setters.h"
 
 namespace {
@@ -27,6 +28,7 @@ constexpr int kLetterTextColours[6] = {14, 15, 15, 16, 15, 17};
 constexpr int kLetterEdgeColour = 18;
 constexpr float kLetterGlyph = 20.0f;
 constexpr float kLetterTextBox = 80.0f;
+constexpr float kLetterPlateWidth = 118.0f;
 
 constexpr int kNoticeSound = 7;
 constexpr int kNoticeFadeFrames = 6;
@@ -71,15 +73,16 @@ void CNinmujouButton::Draw() {
     LetterSprite(&prims.frame, r.frameKind >= 0 && r.frameKind < kLetterFrameKinds, kLetterFrameSprite + r.frameKind,
                  LetterPoint(o, 0, 0));
     if (hasIcon) {
-        DrawNinmujouButtonPlate(&prims.plate, d, LetterPoint(o, 41, 2), {118.0f, 28.0f});
-        SetNinmujouIssuerIcon(&prims.issuerIcon, r.issuerIcon, r.frameKind, LetterPoint(o, 6, 2));
+        DrawNinmujouButtonBack(&prims.plate, LetterPoint(o, 41, 2), kLetterPlateWidth, d, -1);
+        SetNinmujouIcon(&prims.issuerIcon, LetterPoint(o, 6, 2), r.issuerIcon, r.frameKind);
     } else {
-        HidePrims(&prims.plate.plate, &prims.issuerIcon);
+        HidePrims(&prims.plate.back.mask, &prims.plate.back.glass, &prims.plate.back.frame, &prims.plate.pulse,
+                  &prims.issuerIcon);
     }
     if (r.faceId >= 0 && r.faceId < kLetterFaceLimit) {
-        DrawSmallFace(&prims.face, r.faceId, LetterPoint(o, 35, 6), {20.0f, 20.0f}, 0xFFFFFFFFu);
+        DrawMaskedFace(&prims.face, LetterPoint(o, 35, 6), {20.0f, 20.0f}, r.faceId, 0xFFFFFFFFu);
     } else {
-        HidePrims(&prims.face.face, &prims.face.frame);
+        HidePrims(&prims.face.mask, &prims.face.face);
     }
 
     CTextLayout* layout = GetTextLayout();
@@ -110,14 +113,10 @@ void CNinmujouButton::Draw() {
             r.blinkCounter = r.blinkCounter < 0 ? 0 : (r.blinkCounter + 2) % kLetterBlinkPeriod;
             blink = r.blinkCounter;
         }
-        DrawNinmujouGauge(&prims.gauge, LetterPoint(o, 29, 0), v, w, blink);
+        DrawNinmujouGlow(&prims.gauge, LetterPoint(o, 29, 0), v, w, blink);
     } else {
-        HidePrims(&prims.gauge.value, &prims.gauge.addition);
-        if (hasIcon) {
-            DrawNinmujouGauge(&prims.gauge, LetterPoint(o, 29, 0), 0.0f, 0.0f, -1);
-        } else {
-            HidePrims(&prims.gauge.back, &prims.gauge.blink);
-        }
+        HidePrims(&prims.gauge.glow, &prims.gauge.mask);
+        if (hasIcon) DrawNinmujouGlow(&prims.gauge, LetterPoint(o, 29, 0), 0.0f, 0.0f, -1);
     }
 
     LetterSprite(&prims.participation, r.mark == kLetterParticipant, kLetterParticipationSprite, LetterPoint(o, -3, 10));

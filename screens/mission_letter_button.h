@@ -11,7 +11,7 @@
 
 #include "ui/prims/prim.h"
 #include "ui/prims/prim_stretch.h"
-#include "ui/sprites/mission_painters.h"
+#include "ui/sprites/map_painters.h"
 #include "ui/toolkit/buttons.h"
 #include "ui/toolkit/window.h"
 
@@ -50,15 +50,15 @@ public:
     // In drawing order, bottom first.
     struct SPrims {
         CPrimSprt frame;
-        SNinmujouPlatePrims plate;
+        SNinmujouBackPrims plate;
         CPrimSprt issuerIcon;
-        SNinmujouGaugePrims gauge;
+        SNinmujouGlowPrims gauge;
         CPrimFont text;
         CPrimFont spareText;  // kept hidden
         CPrimSprt ownTask;
         CPrimSprt request;
         CPrimSprt helpWanted;
-        SSmallFacePrims face;
+        SMaskedFacePrims face;
         CPrimSprt participation;
     } prims;
 };

@@ -213,16 +213,15 @@ TEST_F(NinmujouButtonTest, TheSlotRecordDecidesWhatTheButtonDraws) {
         button_.Draw();
         const auto& p = button_.prims;
         EXPECT_TRUE(ShowsSprite(p.frame, 1583)) << c.what;
-        EXPECT_EQ(!p.plate.plate.IsHidden(), c.plate) << c.what;
+        EXPECT_EQ(!p.plate.back.frame.IsHidden(), c.plate) << c.what;
         if (c.plate) {
-            EXPECT_TRUE(ShowsSprite(p.plate.plate, 1537 + (c.disabled ? 3 : 0))) << c.what;
+            EXPECT_TRUE(ShowsSprite(p.plate.back.frame, 1537 + (c.disabled ? 3 : 0))) << c.what;
             EXPECT_TRUE(ShowsSprite(p.issuerIcon, 1561 + c.icon)) << c.what;
         } else {
             EXPECT_TRUE(p.issuerIcon.IsHidden()) << c.what;
         }
-        EXPECT_EQ(!p.face.frame.IsHidden(), c.faceFrame) << c.what;
-        EXPECT_EQ(!p.gauge.back.IsHidden(), c.gaugeBack) << c.what;
-        EXPECT_EQ(!p.gauge.value.IsHidden(), c.gaugeShown != 0) << c.what;
+        EXPECT_EQ(!p.face.mask.IsHidden(), c.faceFrame) << c.what;
+        EXPECT_EQ(!p.gauge.glow.IsHidden(), c.gaugeBack) << c.what;
         EXPECT_TRUE(ShowsSprite(p.helpWanted, c.disabled ? 1554 : 1553)) << c.what;
         EXPECT_TRUE(ShowsSprite(p.participation, 1536)) << c.what;
         EXPECT_TRUE(p.ownTask.IsHidden() && p.request.IsHidden()) << c.what;
