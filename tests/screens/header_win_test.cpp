@@ -9,6 +9,7 @@
 
 #include "app/field_operate.h"
 #include "data/ninmujou.h"
+#include "lists/provisional_info_lists.h"
 #include "screens/strategy_screen.h"
 #include "tests/app/frame_test_support.h"
 #include "tests/rules/test_world.h"
@@ -233,6 +234,25 @@ TEST_F(HeaderWinTest, TheHeaderOpensItsButtonsAndClockOnItsLayerAndClosesThemAga
     Header().Close();
     EXPECT_TRUE(layers.Layer(kHeaderWinLayer).empty());
     Header().Open();
+}
+
+TEST_F(HeaderWinTest, TheOfficerButtonListsThePlayersOfficerAlone) {
+    ResetProvisionalInfoLists();
+    Header().OnBushouInfo();
+    EXPECT_TRUE(InfoListRuns().empty()) << "nothing without a player's officer";
+    world.SetPlayer(W::kXun);
+    GetStrategyWinMgr().m_InfoPending = true;
+    Header().OnBushouInfo();
+    ASSERT_EQ(InfoListRuns().size(), 1u);
+    const SInfoListRun& run = InfoListRuns().front();
+    EXPECT_EQ(run.view, EInfoListView::Bushou);
+    EXPECT_EQ(run.rows, (std::vector<int>{W::kXun}));
+    EXPECT_EQ(run.tab, 0) << "on its first detail page";
+    EXPECT_EQ(run.guide, 89);
+    EXPECT_FALSE(GetStrategyWinMgr().m_InfoPending);
+    Header().OnFollowPlayer();
+    EXPECT_TRUE(GetStrategyWinMgr().followPlayer);
+    ResetProvisionalInfoLists();
 }
 
 // The strategy loop listens on the header's clock: a speed button sets the game's clock speed, and
