@@ -138,7 +138,7 @@ TEST_F(MissionButtonTest, AReferenceResolvesToTheLetterOrToNone) {
 // ---------------------------------------------------------------------------------------------
 // The letter button
 
-class NinmujouButtonTest : public MissionButtonTest {
+class MissionButtonLetterTest : public MissionButtonTest {
 protected:
     void SetUp() override {
         MissionButtonTest::SetUp();
@@ -155,7 +155,7 @@ protected:
     SNinmujouSlotInfo slot_;
 };
 
-TEST_F(NinmujouButtonTest, AFullGaugeBlinksAndAnEmptyOneStaysStill) {
+TEST_F(MissionButtonLetterTest, AFullGaugeBlinksAndAnEmptyOneStaysStill) {
     struct Case {
         const char* what;
         float value, addition;
@@ -187,7 +187,7 @@ TEST_F(NinmujouButtonTest, AFullGaugeBlinksAndAnEmptyOneStaysStill) {
     EXPECT_EQ(slot_.blinkCounter, 0);
 }
 
-TEST_F(NinmujouButtonTest, TheSlotRecordDecidesWhatTheButtonDraws) {
+TEST_F(MissionButtonLetterTest, TheSlotRecordDecidesWhatTheButtonDraws) {
     zorel::test::ScopedBareStations stations;
     using zorel::test::ShowsSprite;
     struct Case {
@@ -231,7 +231,7 @@ TEST_F(NinmujouButtonTest, TheSlotRecordDecidesWhatTheButtonDraws) {
 // ---------------------------------------------------------------------------------------------
 // The notice plate
 
-TEST(NinmujouNotice, TheAlphaFadesInHoldsAndFadesOut) {
+TEST(MissionButtonNotice, TheAlphaFadesInHoldsAndFadesOut) {
     const std::vector<int> fadeIn = {0, 42, 85, 127, 170, 212};
     const std::vector<int> fadeOut = {255, 213, 170, 128, 85, 43};
     for (int c = 0; c < 6; ++c) {
@@ -241,9 +241,9 @@ TEST(NinmujouNotice, TheAlphaFadesInHoldsAndFadesOut) {
     for (int c = 6; c <= 53; ++c) EXPECT_EQ(NinmujouNoticeAlpha(c), 255) << c;
 }
 
-using NinmujouNoticeTest = MissionButtonTest;
+using MissionButtonNoticeTest = MissionButtonTest;
 
-TEST_F(NinmujouNoticeTest, ANoticeLivesSixtyFramesWithOneSoundUnlessTheGameIsQuitting) {
+TEST_F(MissionButtonNoticeTest, ANoticeLivesSixtyFramesWithOneSoundUnlessTheGameIsQuitting) {
     StartSoundLog();
     CNinmujouTanshuku notice;
     EXPECT_EQ(notice.counter, -1);
@@ -272,7 +272,7 @@ TEST_F(NinmujouNoticeTest, ANoticeLivesSixtyFramesWithOneSoundUnlessTheGameIsQui
     frame_services::ResetFrameServices();
 }
 
-TEST_F(NinmujouNoticeTest, ALongTextIsCutBetweenCharactersAndShowingAgainStartsOver) {
+TEST_F(MissionButtonNoticeTest, ALongTextIsCutBetweenCharactersAndShowingAgainStartsOver) {
     CNinmujouTanshuku notice;
     std::string text(126, 'a');
     text += "\xA4\x40\xA4\x41";  // the second character does not fit in 127 bytes
