@@ -120,8 +120,6 @@ CStrategyWinMgr::CStrategyWinMgr() {
     for (auto& plate : m_TownInfoWins) plate.visible = 0;
     for (auto& plate : m_GateInfoWins) plate.visible = 0;
     for (auto& plate : m_GunzeiInfoWins) plate.visible = 0;
-    m_HeaderWin.layer = kScreenLayer;
-    m_HeaderWin.timeControl.SetNotifyHandler(this, &CStrategyWinMgr::OnTimeControl);
     x = 0;
     y = 0;
     width = GetScreenWidth();
@@ -442,22 +440,6 @@ void CStrategyWinMgr::RunInfoHold() {
 
 // ---------------------------------------------------------------------------------------------
 // Kept for the map's furniture, the header and the command road until their windows are built.
-
-void CStrategyWinMgr::OnTimeControl() {
-    const int id = GetWindowLayers().GetActivatedControlId();
-    CGame& game = GetGameData();
-    CTimeControl& clock = m_HeaderWin.timeControl;
-    if (id == kTimeButtonId) {
-        if (m_SystemButtonWin.handlers[0]) m_SystemButtonWin.handlers[0]();
-    } else if (id >= kClockCodeFirst && id <= kClockCodeFirst + 2) {
-        // The clicked button already shows the next speed: the control's code holds the one chosen.
-        const int code = clock.speedCode;
-        if (code >= kClockCodeFirst && code <= kClockCodeFirst + 2) {
-            game.state.speed = static_cast<std::uint8_t>(code - kClockCodeFirst);
-        }
-    }
-    clock.SetSpeedMode(kClockCodeFirst + std::min<int>(game.state.speed, 2));
-}
 
 bool GetMarkedMapTarget(float out[3]) {
     const CStrategyWinMgr& screen = Screen();

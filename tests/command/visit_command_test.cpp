@@ -264,7 +264,7 @@ TEST_F(VisitCommandTest, APresetTargetWhoKnowsHimIsGreetedOnceWithTheKnockAndLea
     EXPECT_EQ(Count(calls, "VisitWindow open 10 11"), 1) << calls;
     CStrategyWinMgr& screen = GetStrategyWinMgr();
     EXPECT_TRUE(screen.m_MainCmdWin.IsVisible()) << "the map's panels are back after the visit";
-    EXPECT_EQ(screen.IsClockPaused(), StrategyLoopMode != kLoopRun) << "the clock held for the visit runs with the loop again";
+    EXPECT_EQ(screen.m_HeaderWin.IsClockPaused(), StrategyLoopMode != kLoopRun) << "the clock held for the visit runs with the loop again";
 }
 
 TEST_F(VisitCommandTest, APendingTargetWhoLeftTheCityIsNotVisited) {
