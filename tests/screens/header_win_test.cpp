@@ -71,7 +71,7 @@ TEST_F(HeaderWinTest, WithoutAPlayerOnlyFollowAndObjectiveStayEnabled) {
     // The handlers of the enabled buttons do nothing.
     Header().OnFollowPlayer();
     Header().OnMokuhyou();
-    EXPECT_FALSE(GetStrategyWinMgr().followPlayer);
+    EXPECT_EQ(GetGameData().player.cameraFollow, 0);
 }
 
 TEST_F(HeaderWinTest, TheButtonsFollowTheLetterTheQuestAndThePlace) {
@@ -252,7 +252,7 @@ TEST_F(HeaderWinTest, TheOfficerButtonListsThePlayersOfficerAlone) {
     EXPECT_EQ(run.guide, 89);
     EXPECT_FALSE(GetStrategyWinMgr().m_InfoPending);
     Header().OnFollowPlayer();
-    EXPECT_TRUE(GetStrategyWinMgr().followPlayer);
+    EXPECT_EQ(GetGameData().player.cameraFollow, 1);
     ResetProvisionalInfoLists();
 }
 
