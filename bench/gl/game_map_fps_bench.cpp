@@ -17,7 +17,6 @@
 #include <vector>
 
 #include "app/ui_colors.h"
-#include "bench/gl/gl_window_rig.h"
 #include "bench/gl/pan_zoom_script.h"
 #include "bench/gl/strategy_frame_rig.h"
 #include "bench/support/map_armies.h"
@@ -74,18 +73,9 @@ struct GlGameMap : GlStrategyFrame {
     }
 
     void Frame(int i) {
-        using namespace pan_zoom;
         if (frames++ % kGfFramesPerHour == 0) UpdateMapArmiesHourly();
-        CView& view = GetMainView();
-        view.x = 0.0f;
-        view.y = 0.0f;
-        view.width = static_cast<float>(kWidth);
-        view.height = static_cast<float>(kHeight);
-        view.SetAspect(static_cast<float>(kWidth) / static_cast<float>(kHeight));
-        vhgl::S_VECTOR4 unused{};
-        double distance = 0.0;
-        PlaceCamera(i, &unused, &distance);
-        GetStage().cameraCtrl.MoveToNow(vhgl::S_VECTOR4{middle.x, 0.0f, middle.z, 1.0f}, distance, 0.0);
+        const vhgl::S_VECTOR4 look{middle.x, 0.0f, middle.z, 1.0f};
+        (void)PlaceScriptCamera(i, &look);
         frame.Update();
         frame.UpdateLate();
         GetWindowLayers().UpdateViews();

@@ -12,34 +12,14 @@
 //
 //   SDL_VIDEODRIVER=offscreen build/release/bin/gl_bench
 #include <benchmark/benchmark.h>
-#include <sys/mman.h>
 
-#include <algorithm>
-#include <chrono>
-#include <cmath>
-#include <cstdio>
-#include <cstdlib>
-#include <ctime>
-#include <memory>
 #include <string>
-#include <vector>
 
-#include "app/data_archive.h"
-#include "bench/gl/gl_window_rig.h"
 #include "bench/gl/pan_zoom_script.h"
-#include "app/game_heap.h"
-#include "data/game.h"
-#include "data/scenario_load.h"
+#include "bench/support/gl_window_rig.h"
 #include "engine/device/graphics_device.h"
-#include "engine/shader/shader_state_manager.h"
-#include "engine/system/system.h"
-#include "platform/backend.h"
 #include "platform/gfx/device.h"
-#include "platform/process.h"
-#include "platform/sdl/gfx_sdl.h"
-#include "platform/window.h"
 #include "render/view_set.h"
-#include "rules/game_start.h"
 #include "stage/camera/camera_ctrl.h"
 #include "stage/core/stage.h"
 #include "stage/scenery/stage_environment.h"
@@ -58,7 +38,7 @@ struct GlStage : GlWindowRig {
         if (!Open(why, "land map")) return false;
         CStage::ResetForTests();
         ResetStageEnvironment();
-        if (!InitStage() || !LoadScenarioData(kScenario) || !StartNewGame(kScenario)) return Fail(why, "no game");
+        if (!StartScenario(why)) return false;
         CStage& stage = GetStage();
         if (!stage.Setup() || !stage.LoadGround()) return Fail(why, "the stage does not set up");
         // The scenery as the strategy frame's set-up job reads it.
@@ -68,11 +48,7 @@ struct GlStage : GlWindowRig {
     }
 
     void Stop() {
-        CStage::ResetForTests();
-        ResetPlayRender();
-        vhgl::ResetShaderStateManager();
-        ResetGameData();
-        ResetStageEnvironment();
+        ResetGame();
         Close();
     }
 
@@ -80,16 +56,7 @@ struct GlStage : GlWindowRig {
     // picture finished (a pixel read back).
     void Frame(int i) {
         CStage& stage = GetStage();
-        CView& view = GetMainView();
-        view.x = 0.0f;
-        view.y = 0.0f;
-        view.width = static_cast<float>(kWidth);
-        view.height = static_cast<float>(kHeight);
-        view.SetAspect(static_cast<float>(kWidth) / static_cast<float>(kHeight));
-        vhgl::S_VECTOR4 at{};
-        double distance = 0.0;
-        PlaceCamera(i, &at, &distance);
-        stage.cameraCtrl.MoveToNow(at, distance, 0.0);
+        CView& view = PlaceScriptCamera(i);
         (void)stage.cameraCtrl.Update(view);
         view.UpdateMatrices();
         stage.Update();

@@ -10,53 +10,11 @@
 //
 //   SDL_VIDEODRIVER=offscreen build/release/bin/gl_bench
 #include <benchmark/benchmark.h>
-#include <sys/mman.h>
 
-#include <algorithm>
-#include <chrono>
-#include <cmath>
-#include <cstdio>
-#include <cstdlib>
-#include <ctime>
-#include <memory>
-#include <string>
-#include <vector>
-
-#include "app/data_archive.h"
-#include "bench/gl/gl_window_rig.h"
 #include "bench/gl/strategy_frame_rig.h"
-#include "bench/gl/pan_zoom_script.h"
-#include "app/game_heap.h"
-#include "app/graphics_services.h"
-#include "app/main_frame.h"
-#include "app/render_targets.h"
-#include "app/screen_settings.h"
-#include "data/game.h"
-#include "data/scenario_load.h"
-#include "engine/device/graphics_device.h"
-#include "engine/device/texture.h"
-#include "engine/shader/shader_state_manager.h"
-#include "engine/system/system.h"
-#include "platform/backend.h"
-#include "platform/gfx/device.h"
-#include "platform/process.h"
-#include "platform/sdl/gfx_sdl.h"
-#include "platform/window.h"
-#include "render/display_list_mgr.h"
-#include "render/render_manager.h"
-#include "render/stage_render_set.h"
-#include "render/view_module.h"
-#include "render/view_set.h"
-#include "rules/game_start.h"
-#include "stage/camera/camera_ctrl.h"
-#include "stage/core/stage.h"
-#include "stage/scenery/stage_environment.h"
+#include "bench/support/gl_window_rig.h"
 
 namespace {
-
-namespace gfx = platform::gfx;
-
-using namespace pan_zoom;
 
 void BM_StrategyFramePanAndZoom1280x720Quality0(benchmark::State& state) { RunPanAndZoom<GlStrategyFrame>(state, "strategy frame at quality 0"); }
 BENCHMARK(BM_StrategyFramePanAndZoom1280x720Quality0)->Iterations(1)->Unit(benchmark::kMillisecond);

@@ -12,23 +12,16 @@
 #include "app/main_frame.h"
 #include "app/render_targets.h"
 #include "app/screen_settings.h"
-#include "bench/gl/gl_window_rig.h"
 #include "bench/gl/pan_zoom_script.h"
-#include "data/game.h"
-#include "data/scenario_load.h"
+#include "bench/support/gl_window_rig.h"
 #include "engine/device/graphics_device.h"
 #include "engine/device/texture.h"
-#include "engine/shader/shader_state_manager.h"
 #include "platform/gfx/device.h"
 #include "render/display_list_mgr.h"
 #include "render/render_manager.h"
 #include "render/stage_render_set.h"
 #include "render/view_module.h"
-#include "render/view_set.h"
-#include "rules/game_start.h"
-#include "stage/camera/camera_ctrl.h"
 #include "stage/core/stage.h"
-#include "stage/scenery/stage_environment.h"
 
 struct GlStrategyFrame : GlWindowRig {
     CMainFrame frame;
@@ -60,7 +53,7 @@ struct GlStrategyFrame : GlWindowRig {
         if (!CreateStageRenderSet()) return Fail(why, "no stage render set");
         GetStageRenderSet()->Init();
         if (!CreateViewModuleSlot() || !GetViewModuleSlot()->AllocStorage()) return Fail(why, "no camera modules");
-        if (!InitStage() || !LoadScenarioData(pan_zoom::kScenario) || !StartNewGame(pan_zoom::kScenario)) return Fail(why, "no game");
+        if (!StartScenario(why)) return false;
         // The frame's set-up job, run here on the device's thread.
         StrategySetupDone = 0;
         entered = true;
@@ -79,29 +72,14 @@ struct GlStrategyFrame : GlWindowRig {
         DestroyRenderManager();
         DestroyRenderTargetSet();
         graphics_services::ResetGraphicsServices();
-        CStage::ResetForTests();
-        ResetPlayRender();
-        vhgl::ResetShaderStateManager();
-        ResetGameData();
-        ResetStageEnvironment();
+        ResetGame();
         Close();
     }
 
     // One frame of the script: the camera placed, the stage's frame drawn and shown, and the
     // picture finished (a pixel read back).
     void Frame(int i) {
-        using namespace pan_zoom;
-        CStage& stage = GetStage();
-        CView& view = GetMainView();
-        view.x = 0.0f;
-        view.y = 0.0f;
-        view.width = static_cast<float>(kWidth);
-        view.height = static_cast<float>(kHeight);
-        view.SetAspect(static_cast<float>(kWidth) / static_cast<float>(kHeight));
-        vhgl::S_VECTOR4 at{};
-        double distance = 0.0;
-        PlaceCamera(i, &at, &distance);
-        stage.cameraCtrl.MoveToNow(at, distance, 0.0);
+        (void)PlaceScriptCamera(i);
         frame.Update();
         frame.UpdateLate();
         if (device->BeginScene(platform::gfx::kClearTarget * 8 + vhgl::kClearDepth, 0xFF000000u, 1.0f, 0)) {

@@ -17,18 +17,9 @@
 #include <vector>
 
 #include "app/frame.h"
-#include "app/graphics_services.h"
-#include "app/main_frame.h"
-#include "app/render_targets.h"
 #include "battle/provisional_unit_figure_models.h"
-#include "bench/stage/frame_render_side.h"
-#include "bench/stage/headless_stage.h"
-#include "bench/support/archive_world.h"
+#include "bench/support/headless_strategy_frame.h"
 #include "bench/support/map_armies.h"
-#include "data/game.h"
-#include "data/scenario_load.h"
-#include "engine/device/graphics_device.h"
-#include "engine/device/texture.h"
 #include "march/army_launch.h"
 #include "march/figures/gunzei_manager.h"
 #include "march/figures/gunzei_squad.h"
@@ -37,11 +28,7 @@
 #include "march/road_graph.h"
 #include "march/target_ref.h"
 #include "render/display_list_mgr.h"
-#include "render/render_manager.h"
-#include "render/stage_render_set.h"
-#include "render/view_module.h"
 #include "render/view_set.h"
-#include "rules/game_start.h"
 #include "stage/camera/camera_ctrl.h"
 #include "stage/core/stage.h"
 #include "stage/core/stage_position.h"
@@ -90,28 +77,10 @@ double FbFigureFrame() {
 
 void BM_FigureFrameHeadless(benchmark::State& state) {
     const int level = static_cast<int>(state.range(0));
-    bench::ArchiveWorld world;
+    bench::HeadlessStrategyFrame map;
     std::string error;
-    if (!world.BuildWithDemoArchive(kFbHeapRegion, &error)) {
-        state.SkipWithError(("no demo archive: " + error).c_str());
-        return;
-    }
-    bench::FrameRenderSide render;
-    if (!render.Ready()) {
-        state.SkipWithError("start-up's render side cannot be set up on the headless device");
-        return;
-    }
-    CStage::ResetForTests();
-    if (!InitStage() || !LoadScenarioData(1) || !StartNewGame(1)) {
-        state.SkipWithError("scenario 1 does not start");
-        return;
-    }
-    CMainFrame frame;
-    StrategySetupDone = 0;
-    CMainFrame::BackgroundSetup();
-    if (StrategySetupDone == 0) {
-        frame.Leave();
-        state.SkipWithError("the strategy frame's set-up fails on the headless device");
+    if (!map.Start(kFbHeapRegion, 1, &error)) {
+        state.SkipWithError(error.c_str());
         return;
     }
 
@@ -119,7 +88,6 @@ void BM_FigureFrameHeadless(benchmark::State& state) {
     // and walk between the 24 nearest nodes; far away they stand on every node of the map.
     const std::vector<CNode*> nodes = bench::NodesFromTheMiddle();
     if (nodes.size() < 2) {
-        frame.Leave();
         state.SkipWithError("the map has no roads");
         return;
     }
@@ -127,7 +95,6 @@ void BM_FigureFrameHeadless(benchmark::State& state) {
     const std::uint32_t launched = bench::LaunchArmiesAmong(
         nodes, kFbArmies, spread, [](std::uint32_t i) { return i % 4 == 0 ? kFbFewerTroops : kFbTroops; });
     if (launched == 0) {
-        frame.Leave();
         state.SkipWithError("no army could be launched");
         return;
     }
@@ -170,9 +137,6 @@ void BM_FigureFrameHeadless(benchmark::State& state) {
     }
     const std::uint32_t formations = GetGunzeiManager().FormationCount();
     const std::uint32_t visible = GetGunzeiManager().VisibleCount();
-    frame.Leave();
-    CStage::ResetForTests();
-    ResetPlayRender();
     if (times.empty()) return;
     std::sort(times.begin(), times.end());
     const double median = times[times.size() / 2];

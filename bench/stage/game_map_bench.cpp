@@ -21,14 +21,10 @@
 
 #include "app/main_frame.h"
 #include "app/ui_colors.h"
-#include "bench/stage/frame_render_side.h"
-#include "bench/stage/headless_stage.h"
-#include "bench/support/archive_world.h"
+#include "bench/support/headless_strategy_frame.h"
 #include "bench/support/map_armies.h"
-#include "data/scenario_load.h"
 #include "engine/device/graphics_device.h"
 #include "march/march_hour.h"
-#include "rules/game_start.h"
 #include "screens/strategy_screen.h"
 #include "stage/camera/camera_ctrl.h"
 #include "stage/core/stage.h"
@@ -89,50 +85,28 @@ double Median(std::vector<double>& v) {
 
 void BM_GameMapHeadless(benchmark::State& state) {
     const int level = static_cast<int>(state.range(0));
-    bench::ArchiveWorld world;
+    bench::HeadlessStrategyFrame map;
     std::string error;
-    if (!world.BuildWithDemoArchive(kGmHeapRegion, &error)) {
-        state.SkipWithError(("no demo archive: " + error).c_str());
+    if (!map.Start(kGmHeapRegion, 1, &error)) {
+        state.SkipWithError(error.c_str());
         return;
     }
-    bench::FrameRenderSide render;
-    if (!render.Ready()) {
-        state.SkipWithError("start-up's render side cannot be set up on the headless device");
-        return;
-    }
-    CStage::ResetForTests();
-    if (!InitStage() || !LoadScenarioData(1) || !StartNewGame(1)) {
-        state.SkipWithError("scenario 1 does not start");
-        return;
-    }
-    if (!CreatePrim2DContext() || !CreateRscStations()) {
+    CMainFrame& frame = map.Frame();
+    // The screen and the 2-D side given back before the frame leaves.
+    const auto stop = [] {
+        CStrategyWinMgr& screen = GetStrategyWinMgr();
+        screen.Close();
+        screen.Clear();
+        if (g_Prim2DContext != nullptr) g_Prim2DContext->EmptyDrawList();
         ReleaseRscStations();
         ReleasePrim2DContext();
+    };
+    if (!CreatePrim2DContext() || !CreateRscStations()) {
+        stop();
         state.SkipWithError("no 2-D side for the map screen");
         return;
     }
     BuildUiColorTable();
-    CMainFrame frame;
-    StrategySetupDone = 0;
-    CMainFrame::BackgroundSetup();
-    if (StrategySetupDone == 0) {
-        frame.Leave();
-        ReleaseRscStations();
-        ReleasePrim2DContext();
-        state.SkipWithError("the strategy frame's set-up fails on the headless device");
-        return;
-    }
-    const auto stop = [&frame] {
-        CStrategyWinMgr& screen = GetStrategyWinMgr();
-        screen.Close();
-        screen.Clear();
-        frame.Leave();
-        if (g_Prim2DContext != nullptr) g_Prim2DContext->EmptyDrawList();
-        ReleaseRscStations();
-        ReleasePrim2DContext();
-        CStage::ResetForTests();
-        ResetPlayRender();
-    };
 
     // The armies among the nodes nearest the middle of the road graph.
     const std::vector<CNode*> nodes = bench::NodesFromTheMiddle();
@@ -161,7 +135,7 @@ void BM_GameMapHeadless(benchmark::State& state) {
     };
     for (int f = 0; f < kGmSettleFrames; ++f) {
         hourly();
-        (void)GmFrame(frame, render.Device());
+        (void)GmFrame(frame, map.Device());
     }
 
     const double drag = stage.cameraCtrl.distance * kGmDragPerDistance;
@@ -174,7 +148,7 @@ void BM_GameMapHeadless(benchmark::State& state) {
         hourly();
         stage.cameraCtrl.Pan(0.0, (k / kGmDragTurn) % 2 == 0 ? drag : -drag);
         ++k;
-        const GmTimes t = GmFrame(frame, render.Device());
+        const GmTimes t = GmFrame(frame, map.Device());
         state.SetIterationTime(t.frame);
         frames.push_back(t.frame * 1000.0);
         screenTimes.push_back(t.screen * 1000.0);

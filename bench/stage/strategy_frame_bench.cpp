@@ -14,19 +14,9 @@
 #include <string>
 #include <vector>
 
-#include "app/graphics_services.h"
 #include "app/main_frame.h"
-#include "app/render_targets.h"
-#include "bench/stage/frame_render_side.h"
-#include "bench/stage/headless_stage.h"
-#include "bench/support/archive_world.h"
+#include "bench/support/headless_strategy_frame.h"
 #include "engine/device/graphics_device.h"
-#include "engine/device/texture.h"
-#include "render/display_list_mgr.h"
-#include "render/render_manager.h"
-#include "render/stage_render_set.h"
-#include "render/view_module.h"
-#include "render/view_set.h"
 #include "stage/camera/camera_ctrl.h"
 #include "stage/core/stage.h"
 
@@ -54,33 +44,16 @@ double SfFrame(CMainFrame& frame, vhgl::CDX9GraphicsDevice* device) {
 
 void BM_StrategyFrameHeadless(benchmark::State& state) {
     const int level = static_cast<int>(state.range(0));
-    bench::ArchiveWorld world;
+    bench::HeadlessStrategyFrame map;
     std::string error;
-    if (!world.BuildWithDemoArchive(kSfHeapRegion, &error)) {
-        state.SkipWithError(("no demo archive: " + error).c_str());
+    if (!map.Start(kSfHeapRegion, -1, &error)) {
+        state.SkipWithError(error.c_str());
         return;
     }
-    bench::FrameRenderSide render;
-    if (!render.Ready()) {
-        state.SkipWithError("start-up's render side cannot be set up on the headless device");
-        return;
-    }
-    CStage::ResetForTests();
-    if (!InitStage()) {
-        state.SkipWithError("no stage");
-        return;
-    }
-    CMainFrame frame;
-    StrategySetupDone = 0;
-    CMainFrame::BackgroundSetup();
-    if (StrategySetupDone == 0) {
-        frame.Leave();
-        state.SkipWithError("the strategy frame's set-up fails on the headless device");
-        return;
-    }
+    CMainFrame& frame = map.Frame();
     CStage& stage = GetStage();
     stage.cameraCtrl.JumpToZoomLevel(level, vhgl::S_VECTOR4{180000.0f, 0.0f, 140000.0f, 1.0f});
-    for (int f = 0; f < kSfSettleFrames; ++f) (void)SfFrame(frame, render.Device());
+    for (int f = 0; f < kSfSettleFrames; ++f) (void)SfFrame(frame, map.Device());
 
     const double drag = stage.cameraCtrl.distance * kSfDragPerDistance;
     std::vector<double> times;
@@ -88,14 +61,11 @@ void BM_StrategyFrameHeadless(benchmark::State& state) {
     int n = 0;
     for (auto _ : state) {
         stage.cameraCtrl.Pan(0.0, (n / kSfDragTurn) % 2 == 0 ? drag : -drag);
-        const double seconds = SfFrame(frame, render.Device());
+        const double seconds = SfFrame(frame, map.Device());
         state.SetIterationTime(seconds);
         times.push_back(seconds * 1000.0);
         ++n;
     }
-    frame.Leave();
-    CStage::ResetForTests();
-    ResetPlayRender();
     if (times.empty()) return;
     std::sort(times.begin(), times.end());
     const double median = times[times.size() / 2];

@@ -1,6 +1,6 @@
-// The army figures' models: boxes on a skeleton, one submesh a box drawn through the palette by
-// its own bone, with a colour and a normal per face (the stage's model programs), and their walk
-// motions.
+// The army figures' models: boxes on a skeleton, one submesh a box (with an index buffer of its
+// own) drawn through the palette by its own bone, with a colour and a normal per face (the stage's
+// model programs), and their walk motions.
 #include "tools/databuild/unit_figure_models.h"
 
 #include <array>
@@ -8,6 +8,7 @@
 #include <fstream>
 #include <map>
 #include <sstream>
+#include <utility>
 
 #include "engine/device/vertex_decl.h"
 #include "tools/databuild/g1m_writer.h"
@@ -103,19 +104,22 @@ std::string FigureModel(const FigureSource& figure, bool force) {
     g.meshStates = {std::array<std::uint32_t, 16>{}};
     G1mVertexBuffer vertices;
     vertices.stride = kUnitFigureStride;
-    std::vector<std::uint32_t> indices;
     std::array<float, 3> lo{1e30f, 1e30f, 1e30f};
     std::array<float, 3> hi{-1e30f, -1e30f, -1e30f};
     G1mBinding binding{kUnitFigureTechnique, 0, 0, 0, 0, {}};
     for (std::size_t i = 0; i < figure.bones.size(); ++i) {
         const FigureBone& b = figure.bones[i];
         if (b.force != force) continue;
-        const auto first = static_cast<std::uint32_t>(indices.size());
+        // Each box has an index buffer of its own: an instanced draw draws its bound index buffer
+        // whole, so a box sharing one with the others would draw them all by its own bone.
+        std::vector<std::uint32_t> indices;
         AddFigureBox(b, force ? kUnitFigureWhite : 0xFF000000u | b.colour, vertices, indices, lo, hi);
         G1mSubmesh sub;
         sub.flags = 1;
         sub.boneMap = static_cast<std::uint32_t>(g.boneMaps.size());
-        sub.drawCalls = {G1mDrawCall{3, 0, 0, first, static_cast<std::uint32_t>(indices.size()) - first}};
+        sub.indexBuffer = static_cast<std::uint32_t>(g.indexBuffers.size());
+        sub.drawCalls = {G1mDrawCall{3, 0, 0, 0, static_cast<std::uint32_t>(indices.size())}};
+        g.indexBuffers.push_back(G1mIndexBuffer{16, 0, std::move(indices)});
         g.boneMaps.push_back({G1mBoneMapEntry{static_cast<std::uint32_t>(i), kUnitFigureNoRigidNode, static_cast<std::uint32_t>(i)}});
         binding.submeshes.push_back(static_cast<std::uint32_t>(g.submeshes.size()));
         g.submeshes.push_back(sub);
@@ -128,7 +132,6 @@ std::string FigureModel(const FigureSource& figure, bool force) {
                            {G1mElement{0, 0, vhgl::kElementFloat3, 0, vhgl::kUsagePosition, 0},
                             G1mElement{0, 12, vhgl::kElementFloat3, 0, vhgl::kUsageNormal, 0},
                             G1mElement{0, 24, vhgl::kElementColor, 0, vhgl::kUsageColor, 0}}}};
-    g.indexBuffers = {G1mIndexBuffer{16, 0, indices}};
     G1mGroup group;
     group.bindingCountA = 1;
     group.bindings = {binding};

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,7 @@
 #include "battle/provisional_unit_figures.h"
 #include "battle/war_mode.h"
 #include "data/force_color.h"
+#include "platform/headless/gfx_headless.h"
 #include "stage/core/stage.h"
 #include "tests/stage/gl/stage_gl_fixture.h"
 
@@ -116,6 +118,13 @@ TEST_F(FigureTableGlTest, ASoldierAndAForceFlagShowTheirForceColourWhereTheyStan
         bare[i] = Pixel(px, py);
     }
 
+    // The same frame again without figures, for what the figures add to the device's draws.
+    const auto stats = [this] { return platform::gfx::headless::GetStats(device_->GetPlatformDevice()); };
+    const platform::gfx::headless::Stats beforeBare = stats();
+    DrawFrameAt(0, kTableLookX, kTableLookZ);
+    ASSERT_FALSE(HasFatalFailure());
+    const platform::gfx::headless::Stats bareFrame = stats();
+
     const int soldier = CreateSoldierFigure(soldierAt, -1, soldierYaw);
     const int flag = CreateForceFlagFigure(flagAt, flagYaw);
     ASSERT_GE(soldier, 0);
@@ -125,6 +134,14 @@ TEST_F(FigureTableGlTest, ASoldierAndAForceFlagShowTheirForceColourWhereTheyStan
     DrawFrameAt(0, kTableLookX, kTableLookZ);
     ASSERT_FALSE(HasFatalFailure());
     EXPECT_EQ(SubmittedUnitFigureCopies(), 4u) << "two parts of each figure";
+    // Each box of a figure is one draw of its own twelve triangles: an instanced draw takes its
+    // index buffer whole, so a box that shared one would draw every box of its part.
+    const platform::gfx::headless::Stats withFigures = stats();
+    const std::uint64_t boxDraws = (withFigures.draws - bareFrame.draws) - (bareFrame.draws - beforeBare.draws);
+    const std::uint64_t boxTriangles =
+        (withFigures.primitives - bareFrame.primitives) - (bareFrame.primitives - beforeBare.primitives);
+    EXPECT_GT(boxDraws, 0u);
+    EXPECT_EQ(boxTriangles, 12 * boxDraws) << boxDraws << " draws of the figures' boxes";
 
     const std::string picture = "unit_figures_zoom0";
     for (int i = 0; i < 2; ++i) {

@@ -1,8 +1,9 @@
 // What the frame-rate benches draw on: the platform layer on SDL's offscreen driver, a window of
 // 1280 x 720, the engine and its OpenGL device with an sRGB display of one back buffer and no wait
 // for the vertical blank, the game heap in a region of its own, and the demo archive built beside
-// the program. Close gives everything back in the reverse order, after the bench has released
-// what it made on top.
+// the program; then the script's scenario started on the stage, and per frame the main view over
+// the window with the camera where the script puts it. Close gives everything back in the reverse
+// order, after the bench has released what it made on top.
 #pragma once
 
 #include <benchmark/benchmark.h>
@@ -16,13 +17,21 @@
 #include "app/data_archive.h"
 #include "app/game_heap.h"
 #include "bench/gl/pan_zoom_script.h"
+#include "data/game.h"
+#include "data/scenario_load.h"
 #include "engine/device/graphics_device.h"
+#include "engine/shader/shader_state_manager.h"
 #include "engine/system/system.h"
 #include "platform/backend.h"
 #include "platform/gfx/device.h"
 #include "platform/process.h"
 #include "platform/sdl/gfx_sdl.h"
 #include "platform/window.h"
+#include "render/view_set.h"
+#include "rules/game_start.h"
+#include "stage/camera/camera_ctrl.h"
+#include "stage/core/stage.h"
+#include "stage/scenery/stage_environment.h"
 
 struct GlWindowRig {
     static constexpr std::size_t kSystemBlock = 16 << 20;
@@ -79,6 +88,43 @@ struct GlWindowRig {
         SetDataArchiveFolder(folder.empty() ? std::string(".") : folder);
         if (!InitDataArchive()) return Fail(why, "the demo archive beside the program does not open");
         return true;
+    }
+
+    // The stage and the script's scenario started on it; false, with the reason, when it cannot be.
+    static bool StartScenario(std::string* why) {
+        if (!InitStage() || !LoadScenarioData(pan_zoom::kScenario) || !StartNewGame(pan_zoom::kScenario)) {
+            return Fail(why, "no game");
+        }
+        return true;
+    }
+
+    // The stage, the play's render state, the shader states, the game and the stage's environment
+    // reset (before Close).
+    static void ResetGame() {
+        CStage::ResetForTests();
+        ResetPlayRender();
+        vhgl::ResetShaderStateManager();
+        ResetGameData();
+        ResetStageEnvironment();
+    }
+
+    // The main view over the whole window and the camera at script frame i's distance, looking at
+    // the script's point or at *lookAt when given; the view.
+    static CView& PlaceScriptCamera(int i, const vhgl::S_VECTOR4* lookAt = nullptr) {
+        using pan_zoom::kHeight;
+        using pan_zoom::kWidth;
+        CView& view = GetMainView();
+        view.x = 0.0f;
+        view.y = 0.0f;
+        view.width = static_cast<float>(kWidth);
+        view.height = static_cast<float>(kHeight);
+        view.SetAspect(static_cast<float>(kWidth) / static_cast<float>(kHeight));
+        vhgl::S_VECTOR4 at{};
+        double distance = 0.0;
+        pan_zoom::PlaceCamera(i, &at, &distance);
+        if (lookAt != nullptr) at = *lookAt;
+        GetStage().cameraCtrl.MoveToNow(at, distance, 0.0);
+        return view;
     }
 
     void Close() {
