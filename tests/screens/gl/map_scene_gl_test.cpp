@@ -30,6 +30,7 @@
 #include "app/data_archive.h"
 #include "app/field_operate.h"
 #include "app/run_frame.h"
+#include "app/screen_settings.h"
 #include "app/static_init.h"
 #include "app/ui_colors.h"
 #include "data/environment.h"
@@ -57,6 +58,7 @@
 #include "tools/databuild/png_file.h"
 #include "tools/driver/march_script.h"
 #include "tools/tour/scripted_player.h"
+#include "ui/toolkit/window_layers.h"
 #include "tools/tour/window_probes.h"
 #include "ui/sprites/flag_painters.h"
 #include "ui/sprites/painter_common.h"
@@ -465,8 +467,13 @@ void ClickCityPlate() {
         g_scene.capture = true;
         return true;
     });
-    // The windows' frame loop (the info hold) runs the frames from the click on.
-    while (!g_scene.clickDone && RunFrame() == 0) {
+    // A right click beside the windows then ends the hold the click started.
+    player.QueueClickAt(r.x + r.width / 2, GetScreenHeight() - 60, 1);
+    // The loop's passes: the pointer dispatched to the window layers (the screen's input among
+    // them), then the frame; the click's info hold runs the frames from the click on.
+    while (!g_scene.clickDone) {
+        GetWindowLayers().UpdateMouse();
+        if (RunFrame() != 0) break;
     }
     for (int i = 0; i < 2 && !g_scene.captured && RunFrame() == 0; ++i) {
     }
