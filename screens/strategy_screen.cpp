@@ -13,6 +13,7 @@
 #include "render/effect_slot.h"
 #include "render/picking.h"
 #include "render/view_set.h"
+#include "screens/map_target_selection.h"
 #include "text/text_tables.h"
 #include "rules/player.h"
 #include "data/bushou.h"
@@ -218,10 +219,8 @@ void CStrategyWinMgr::Clear() {
         m_PointerEffect = nullptr;
     }
     m_PointerTarget.Clear();
-    m_MusterTargetWin.Close();
-    m_SortieTargetWin.Close();
-    m_MusterFigure = -1;
-    m_SortieFigure = -1;
+    HideMusterTarget(*this);
+    HideSortieTarget(*this);
     m_HeaderWin.timeControl.RemoveFromFrame();
 }
 
