@@ -25,6 +25,7 @@
 #include "render/shadow_scene.h"
 #include "render/stage_render_set.h"
 #include "render/view_module.h"
+#include "render/view_set.h"
 #include "rules/city_lists.h"
 #include "rules/player.h"
 #include "screens/strategy_screen.h"
@@ -215,6 +216,10 @@ void CMainFrame::Draw() {
     const bool scene = lists != nullptr && lists->BeginRead();
     CRenderManager* effects = GetRenderManager();
     if (scene) {
+        // The draw cameras follow the views before anything of the scene is drawn (the height fog
+        // takes its camera from them), and view 0's viewport is applied.
+        GetViewSet().RefreshDrawCameras();
+        GetViewSet().ApplyViewport();
         if (ShadowScene* shadows = GetShadowScene(); shadows != nullptr) (void)shadows->RenderShadowMaps(0);
         CPostEffectManager* postEffects = GetPostEffectManager();
         if (postEffects != nullptr && postEffects->pfx.IsInitialised()) (void)postEffects->pfx.BeginScene();

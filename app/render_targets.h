@@ -20,9 +20,11 @@ struct RenderTargetParams {
     std::uint32_t usage;
 };
 
+// Entry 1, the scene depth written as a colour, is one 32-bit float: the depth of the far ground
+// lies close below 1, where a half float's steps are too coarse for the fog's distances.
 inline constexpr std::array<RenderTargetParams, kRenderTargetEntryCount> kRenderTargetParams = {{
     {1, 0},
-    {3, 0},
+    {2, 0},
     {3, 0},
     {1, 1},
     {1, 1},

@@ -53,69 +53,83 @@ CDX9GraphicsDevice::~CDX9GraphicsDevice() = default;
 
 CDX9GraphicsDevice* GetGraphicsDevice() { return g_device; }
 
+// The device's memory is taken and given back outside the global resource lock: the allocators
+// that may serve it take a lock of their own, under which their users take references (and so
+// the resource lock). Only the device pointer's test and setting happen under the resource lock.
 CDX9GraphicsDevice* CreateGraphicsDevice(const S_DX9_GD_CREATE_PARAM* params, IMemoryAllocator* allocator) {
     if (params == nullptr) return nullptr;
-    platform::CriticalSectionGuard guard(GetGlobalResourceLock());
-    if (params->existingDevice != nullptr) {
-        g_device = params->existingDevice;
-        g_device->AddRef();
-        return g_device;
-    }
-    if (g_device != nullptr) {
-        g_device->AddRef();
-        return g_device;
+    {
+        platform::CriticalSectionGuard guard(GetGlobalResourceLock());
+        if (params->existingDevice != nullptr) {
+            g_device = params->existingDevice;
+            g_device->AddRef();
+            return g_device;
+        }
+        if (g_device != nullptr) {
+            g_device->AddRef();
+            return g_device;
+        }
     }
     allocator = ResolveAllocator(allocator);
     CDX9System* system = GetSystem();
     if (allocator == nullptr || !allocator->IsThreadSafe() || system == nullptr) return nullptr;
     void* memory = allocator->AllocZero(static_cast<std::int32_t>(sizeof(CDX9GraphicsDevice)), kDeviceTag);
     if (memory == nullptr) return nullptr;
-    auto* device = new (memory) CDX9GraphicsDevice();
-    g_device = device;
-
-    device->createParams_ = *params;
-    device->createParams_.existingDevice = nullptr;
-    device->presentValues_ = params->present;
-    device->allocator_ = allocator;
-    device->deviceLock_ = system->CreateCriticalSection();
-    if (params->nativeGfx != nullptr) {
-        // The stand-in has no second interface form, so a given system object is never Ex.
-        params->nativeGfx->AddRef();
-        device->platformSystem_ = params->nativeGfx;
-    } else {
-        device->platformSystem_ = gfx::CreateSystem();
+    CDX9GraphicsDevice* made = nullptr;
+    {
+        platform::CriticalSectionGuard guard(GetGlobalResourceLock());
+        // Another thread may have made the device meanwhile: that one is shared.
+        if (g_device != nullptr) {
+            g_device->AddRef();
+            made = g_device;
+        } else {
+            auto* device = new (memory) CDX9GraphicsDevice();
+            g_device = device;
+            device->createParams_ = *params;
+            device->createParams_.existingDevice = nullptr;
+            device->presentValues_ = params->present;
+            device->allocator_ = allocator;
+            device->deviceLock_ = system->CreateCriticalSection();
+            if (params->nativeGfx != nullptr) {
+                // The stand-in has no second interface form, so a given system object is never Ex.
+                params->nativeGfx->AddRef();
+                device->platformSystem_ = params->nativeGfx;
+            } else {
+                device->platformSystem_ = gfx::CreateSystem();
+            }
+            if (device->platformSystem_ != nullptr && device->deviceLock_ != nullptr) {
+                device->AddRef();
+                system->AddRef();
+                if (device->isEx_ != 0) {
+                    InstallDefaultHooksEx(device);
+                } else {
+                    InstallDefaultHooks(device);
+                }
+                return device;
+            }
+            if (device->deviceLock_ != nullptr) device->deviceLock_->Release();
+            if (device->platformSystem_ != nullptr) device->platformSystem_->Release();
+            device->~CDX9GraphicsDevice();
+            g_device = nullptr;
+        }
     }
-    if (device->platformSystem_ == nullptr || device->deviceLock_ == nullptr) {
-        if (device->deviceLock_ != nullptr) device->deviceLock_->Release();
-        if (device->platformSystem_ != nullptr) device->platformSystem_->Release();
-        device->~CDX9GraphicsDevice();
-        allocator->Free(memory);
-        g_device = nullptr;
-        return nullptr;
-    }
-    device->AddRef();
-    system->AddRef();
-    if (device->isEx_ != 0) {
-        InstallDefaultHooksEx(device);
-    } else {
-        InstallDefaultHooks(device);
-    }
-    return device;
+    allocator->Free(memory);
+    return made;
 }
 
 void DestroyGraphicsDevice(CDX9GraphicsDevice* device) {
     CDX9System* system = GetSystem();
+    device->ReleaseDeviceObjects(true);
+    IMemoryAllocator* allocator = device->allocator_;
     {
         platform::CriticalSectionGuard guard(GetGlobalResourceLock());
-        device->ReleaseDeviceObjects(true);
         ReleaseObject(device->deviceLock_);
         ReleaseObject(device->platformDevice_);
         ReleaseObject(device->platformSystem_);
-        IMemoryAllocator* allocator = device->allocator_;
         device->~CDX9GraphicsDevice();
-        allocator->Free(device);
         if (g_device == device) g_device = nullptr;
     }
+    allocator->Free(device);
     if (system != nullptr) system->Release();
 }
 

@@ -234,7 +234,7 @@ TEST_F(RenderTargetTest, InitMakesEveryEntrysTextureOnceAtTheScreenSize) {
     ASSERT_NE(set, nullptr);
     EXPECT_NE(GetGameHeap().FindBlock(set), CWorkArena::kNoBlock);
 
-    const std::pair<std::uint32_t, std::uint32_t> params[] = {{1, 0}, {3, 0}, {3, 0}, {1, 1}, {1, 1},
+    const std::pair<std::uint32_t, std::uint32_t> params[] = {{1, 0}, {2, 0}, {3, 0}, {1, 1}, {1, 1},
                                                               {1, 1}, {1, 1}, {1, 1}, {1, 1}};
     ASSERT_EQ(device_.requests.size(), std::size(params));
     for (std::size_t i = 0; i < std::size(params); ++i) {

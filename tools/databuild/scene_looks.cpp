@@ -41,7 +41,7 @@ struct FogRow {
 };
 constexpr std::array<FogRow, 3> kLookFogRows = {{
     {{205, 215, 230, 90}, {3000, 80000, -2000, 4000}},  // the map's layer A
-    {{235, 240, 245, 110}, {2000, 60000, 0, 6000}},     // the map's volumes
+    {{235, 240, 245, 0}, {2000, 60000, 0, 6000}},       // the map's volumes: none shown (alpha 0), the plates stay clear
     {{220, 225, 230, 80}, {1000, 30000, 0, 3000}},      // the battle field's volumes
 }};
 

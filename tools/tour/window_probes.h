@@ -129,7 +129,8 @@ inline void ProbeSaveLoadWindow(const CSaveLoadSelectWinBase& window, SPicturePr
             probe.ExpectAgainst(name + " portrait", SViewRect{r.x + 44, r.y + 36, 72, 72}, probe.At(plateX, r.y + 72),
                                 kFilled);
         }
-        probe.ExpectAgainst(name + " mode", SViewRect{r.x + 130, r.y + 6, 128, 24}, probe.At(plateX, r.y + 18), kFilled);
+        probe.ExpectAgainst(name + " mode", SViewRect{r.x + 130, r.y + 6, 128, 24}, probe.At(plateX, r.y + 18),
+                            kFilledOverMap);
         probe.ExpectMarks(name + " date", SViewRect{r.x + 200, r.y + 58, 120, 20}, r.x + 126, 6);
         probe.ExpectMarks(name + " file time", SViewRect{r.x + 130, r.y + 88, 150, 20}, r.x + 126, 6);
     }

@@ -56,6 +56,7 @@
 #include "tools/databuild/g1m_writer.h"
 #include "tools/databuild/png_file.h"
 #include "tools/windowed_tool.h"
+#include "ui/prims/draw_context.h"
 
 namespace zorel::test {
 namespace {
@@ -99,6 +100,8 @@ protected:
         if (HasFatalFailure()) return;
         OpenStageArchive();
         if (HasFatalFailure()) return;
+        // The frame's 2-D list: the fog's blurred volume mask and its clouds are drawn through it.
+        ASSERT_TRUE(CreatePrim2DContext());
         // Start-up's stage (its arena, where the ground's blocks are kept), then its render side,
         // in its order.
         ASSERT_TRUE(InitStage());
@@ -127,6 +130,7 @@ protected:
         GetViewSet().Release();
         ReleaseRenderManager();
         DestroyRenderManager();
+        ReleasePrim2DContext();
         PlayFixture::TearDown();
         window_.reset();
         if (started_) platform::ShutDown();
@@ -365,6 +369,49 @@ TEST_F(StrategyFrameGlTest, ThePictureMatchesTheReference) {
     }
     EXPECT_EQ(off, 0) << "cells off the reference; the grid seen:\n" << grid;
     if (HasFailure()) KeepPicture("strategy_frame_reference");
+}
+
+// The map's fog laid over the ground: turning both fog layers off (alpha 0, which hides a layer)
+// changes the picture, and what the fog adds grows up the screen, where the ground lies farther
+// from the camera. The fog is bluish white over green ground: its share shows in the blue.
+TEST_F(StrategyFrameGlTest, TheFogThickensWithDistanceAndGoesWhenTurnedOff) {
+    StartFrameAt(0);
+    ASSERT_FALSE(HasFatalFailure());
+    constexpr int kBands = 6;
+    const auto bandBlues = [this] {
+        std::vector<int> blues;
+        for (int band = 0; band < kBands; ++band) {
+            const int y = height_ - 1 - (2 * band + 1) * height_ / (2 * kBands);
+            int sum = 0;
+            for (int column = 0; column < kSfGridColumns; ++column) {
+                sum += SfChannel(BackPixel((2 * column + 1) * width_ / (2 * kSfGridColumns), y), 0);
+            }
+            blues.push_back(sum / kSfGridColumns);
+        }
+        return blues;
+    };
+    const std::vector<int> fogged = bandBlues();
+    CPostEffectManager* postEffects = GetPostEffectManager();
+    ASSERT_NE(postEffects, nullptr);
+    postEffects->heightFog.fogLayerA.colour[3] = 0.0f;
+    postEffects->heightFog.volumeSet.fogLayerB.colour[3] = 0.0f;
+    RunFrames(2);
+    const std::vector<int> clear = bandBlues();
+    std::string seen;
+    for (int band = 0; band < kBands; ++band) {
+        seen += std::to_string(fogged[static_cast<std::size_t>(band)]) + "/" +
+                std::to_string(clear[static_cast<std::size_t>(band)]) + " ";
+    }
+    SCOPED_TRACE("blue with and without the fog, bands from the bottom: " + seen);
+    int lifted = 0;
+    for (std::size_t band = 0; band < fogged.size(); ++band) {
+        if (fogged[band] > clear[band]) ++lifted;
+    }
+    EXPECT_EQ(lifted, kBands) << "the fog lifts every band of the ground";
+    const int nearLift = fogged.front() - clear.front();
+    const int farLift = fogged.back() - clear.back();
+    EXPECT_GT(farLift, 2 * nearLift + 4) << "the far ground is fogged more than the near ground";
+    if (HasFailure()) KeepPicture("strategy_frame_fog");
 }
 
 // The ground writes its depth into the depth image beside its colour, which the height fog reads
