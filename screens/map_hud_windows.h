@@ -11,6 +11,8 @@
 #include <cstdint>
 #include <functional>
 
+#include "screens/minimap_win.h"
+#include "screens/system_button_win.h"
 #include "ui/toolkit/time_control.h"
 #include "ui/toolkit/window.h"
 
@@ -23,18 +25,6 @@ public:
     void Close() override;
 
     CTimeControl timeControl;
-};
-
-// The system buttons; the screen hands it the header and the main city information window.
-// Its handlers: the clock button, the selection menu, the system menu, the relationship
-// screen, the map overlay switch and the scenario tasks.
-class CSystemButtonWinBase : public CCmnWindow {
-public:
-    using Handler = std::function<void()>;
-    static constexpr int kHandlerSlots = 6;
-    std::array<Handler, kHandlerSlots> handlers{};
-    CCmnView* headerWin = nullptr;
-    CCmnView* cityInfoWin = nullptr;
 };
 
 // The main command bar: refreshed after every command; its guided button (-1 none) is set by the
@@ -64,9 +54,6 @@ public:
     // Cleared by the screen's set-up.
     std::int32_t pendingSlot = 0;
 };
-
-// The minimap of the map screen.
-class CMinimapWinBase : public CCmnWindow {};
 
 // The event log down the left side: set up once, then shown and hidden.
 class CMainJishouLogWinBase : public CCmnWindow {

@@ -15,8 +15,8 @@
 #include "ui/toolkit/window.h"
 
 // The window's size and the id of its map control and of its heading button.
-inline constexpr int kMinimapWidth = 186;
-inline constexpr int kMinimapHeight = 112;
+inline constexpr int kMinimapWinWidth = 186;
+inline constexpr int kMinimapWinHeight = 112;
 inline constexpr int kMinimapCtrlId = 289;
 inline constexpr int kMinimapHeadingButtonId = 1093;
 inline constexpr int kMinimapLayer = 8;

@@ -113,7 +113,7 @@ SMarkerSpot PlaceOrArmySpot(const STargetRef& target, int playerForce) {
             spot.at.x = static_cast<float>(x);
             spot.at.z = static_cast<float>(z);
         } else if (i <= kMarkerLastTown) {
-            if (screen.initialised && screen.switchOverride == 0 && !IsMarkedTown(i)) {
+            if (screen.initialised && screen.m_SystemButtonWin.forcedDisplay == 0 && !IsMarkedTown(i)) {
                 spot.what = EMarkerSpot::Keep;
                 return spot;
             }
