@@ -73,9 +73,10 @@ void MinimapSetLookAt(const float world[4]) {
     GetMapFocus().FocusPosition(vhgl::S_VECTOR4{world[0], world[1], world[2], 1.0f}, 0);
 }
 
+// A manual move of the map camera stops it following the player.
 void MinimapDropFollow() {
-    CStrategyWinMgr& screen = GetStrategyWinMgr();
-    if (screen.followPlayer) screen.followPlayer = false;
+    std::uint8_t& follow = GetGameData().player.cameraFollow;
+    if (follow != 0) follow = 0;
 }
 
 }  // namespace

@@ -101,8 +101,8 @@ void CSystemButtonWinBase::Open() {
     CCmnWindow::Open();
     SetActive(false);
     const bool hero = SysBtnHeroGame();
-    const CStrategyWinMgr* screen = g_StrategyScreen;
-    const bool menuBusy = screen != nullptr && (screen->m_DebateMode || screen->m_SelectBusy);
+    const CStrategyWinMgr& screen = GetStrategyWinMgr();
+    const bool menuBusy = screen.m_DebateMode || screen.m_SelectBusy;
     CWindowLayerSet& layers = GetWindowLayers();
     for (int i = 0; i < kSystemButtonCount; ++i) {
         const int id = kSystemButtonFirstId + i;
@@ -145,18 +145,28 @@ void CSystemButtonWinBase::Call(int slot) {
 }
 
 void CSystemButtonWinBase::OnButton() {
-    switch (GetWindowLayers().GetActivatedControlId()) {
+    const int id = GetWindowLayers().GetActivatedControlId();
+    std::uint8_t* flipped = nullptr;
+    switch (id) {
         case 268: Call(kSystemHandlerLists); break;
         case 269: Call(kSystemHandlerSystemMenu); break;
         case 270: Call(kSystemHandlerRelations); break;
-        case 271: ToggleStageSwitch(); break;
-        case 272: townSwitch = townSwitch != 0 ? 0 : 1; break;
-        case 273: switch273 = switch273 != 0 ? 0 : 1; break;
-        case 274: closeViewSwitch = closeViewSwitch != 0 ? 0 : 1; break;
+        case 271:
+            ToggleStageSwitch();
+            flipped = &stageSwitch;
+            break;
+        case 272: flipped = &townSwitch; break;
+        case 273: flipped = &switch273; break;
+        case 274: flipped = &closeViewSwitch; break;
         case 275: Call(kSystemHandlerTasks); break;
-        case 276: switch276 = switch276 != 0 ? 0 : 1; break;
+        case 276: flipped = &switch276; break;
         default: break;
     }
+    if (flipped == nullptr) return;
+    if (id != 271) *flipped = *flipped != 0 ? 0 : 1;
+    // The views' update of this frame ran before the click: the button takes its switch's look
+    // now, or a switch turned off would keep showing pressed.
+    Button(id).SetPressed(*flipped != 0);
 }
 
 void CSystemButtonWinBase::ToggleStageSwitch() {
