@@ -14,12 +14,12 @@ constexpr double kPictureRows = 860.0;
 // Node units to cells.
 constexpr double kPictureNodeUnitsPerCell = 512.0;
 
-constexpr std::uint32_t kPictureWater = 0xFF3A6EA8u;
-constexpr std::uint32_t kPicturePlain = 0xFF7FA05Au;
-constexpr std::uint32_t kPictureForest = 0xFF4F7A3Eu;
-constexpr std::uint32_t kPictureMountain = 0xFF8C7452u;
-constexpr std::uint32_t kPictureRoad = 0xFFE8D8A8u;
-constexpr std::uint32_t kPictureRim = 0xFF2A2418u;
+constexpr std::uint32_t kPictureWater = 0xFF1E4E90u;
+constexpr std::uint32_t kPicturePlain = 0xFF4E7A30u;
+constexpr std::uint32_t kPictureForest = 0xFF2E5A22u;
+constexpr std::uint32_t kPictureMountain = 0xFF6A5232u;
+constexpr std::uint32_t kPictureRoad = 0xFFA88850u;
+constexpr std::uint32_t kPictureRim = 0xFF201810u;
 
 int KindOf(const DemoLand& land, const char* name) {
     const auto found = land.source.kinds.find(name);
