@@ -1,12 +1,11 @@
 #include "screens/map_hud_windows.h"
 
-#include "app/screen_settings.h"
+#include "ui/sprites/layout_anchors.h"
 
 namespace {
 
-// The clock at the right end of the header band.
-constexpr int kHudClockRightInset = 88;
-constexpr int kHudClockTop = 4;
+// The clock at the left end of the header band, clear of the system buttons at the top right.
+constexpr int kHudClockTop = 7;
 
 // Set up hidden on its layer, taking no input of its own.
 bool OpenHidden(CCmnWindow& window) {
@@ -22,7 +21,7 @@ void CHeaderInfoWinBase::Open() {
     CCmnWindow::Open();
     timeControl.RemoveFromFrame();
     timeControl.layer = layer;
-    timeControl.x = GetScreenWidth() - kHudClockRightInset;
+    timeControl.x = GetHeaderWinAnchor().x;
     timeControl.y = kHudClockTop;
     timeControl.AddToFrame();
 }
