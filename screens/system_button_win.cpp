@@ -59,9 +59,9 @@ constexpr SSysBtnPlace kSysBtnPlaces[kSystemButtonCount] = {
 
 [[nodiscard]] int SysBtnZoom() { return GetStage().cameraCtrl.ZoomLevel(); }
 
-[[nodiscard]] bool ShowsGuide(int guide) { return guide >= 0 && guide <= kSysBtnLastGuide; }
+[[nodiscard]] bool CaptionScopeShowsGuide(int guide) { return guide >= 0 && guide <= kSysBtnLastGuide; }
 
-void CopyTip(std::array<char, kSystemButtonTipBytes>* out, const char* text) {
+void SysBtnCopyTip(std::array<char, kSystemButtonTipBytes>* out, const char* text) {
     out->fill('\0');
     if (text != nullptr) (void)CopyBig5Text(out->data(), out->size(), text, out->size() - 1);
 }
@@ -126,8 +126,8 @@ void CSystemButtonWinBase::Open() {
     }
     stageSwitch = GetStage().mapOverlay != 0 ? 1 : 0;
     Button(271).SetPressed(stageSwitch != 0);
-    CopyTip(&tip273, GetMessage(kSysBtnTip273Message));
-    CopyTip(&tip274, GetMessage(kSysBtnTip274Message));
+    SysBtnCopyTip(&tip273, GetMessage(kSysBtnTip273Message));
+    SysBtnCopyTip(&tip274, GetMessage(kSysBtnTip274Message));
 }
 
 void CSystemButtonWinBase::Close() {
@@ -257,24 +257,24 @@ bool CStrategyWinMgr::IsSwitch276On() const {
 
 namespace {
 
-void SetGuideTextId(CFilterWinMgr* manager, int guide) {
+void CaptionScopeSetGuide(CFilterWinMgr* manager, int guide) {
     manager->captionBar.captionImage = guide;
-    manager->captionBar.SetVisible(ShowsGuide(guide));
+    manager->captionBar.SetVisible(CaptionScopeShowsGuide(guide));
 }
 
-void SetCaptionText(CFilterWinMgr* manager, const char* text) {
+void CaptionScopeSetText(CFilterWinMgr* manager, const char* text) {
     std::memset(manager->caption, 0, sizeof manager->caption);
     if (text != nullptr) (void)CopyBig5Text(manager->caption, sizeof manager->caption, text, kFilterCaptionLength);
 }
 
 // Frames run until both slides have stopped, or until a frame asks the program to stop.
-void WaitForSlides(CFilterWinMgr* manager) {
+void CaptionScopeWait(CFilterWinMgr* manager) {
     while (IsFilterCaptionSliding(manager)) {
         if (RunFrame() != 0) return;
     }
 }
 
-void StartSlides(CFilterWinMgr* manager, bool in) {
+void CaptionScopeSlide(CFilterWinMgr* manager, bool in) {
     if (in) {
         manager->SetVisible(true);
         manager->filterWindow.OwnOpen(manager->filterWindow);
@@ -297,24 +297,24 @@ CFilterCaptionScope::CFilterCaptionScope(int guide, const char* caption) {
     savedShown_ = manager->visible != 0;
     savedFilterShown_ = manager->filterWindow.visible != 0;
     bool slidIn = false;
-    if (ShowsGuide(guide) && !ShowsGuide(savedGuide_)) {
-        SetGuideTextId(manager, guide);
-        SetCaptionText(manager, caption);
-        StartSlides(manager, true);
-        WaitForSlides(manager);
+    if (CaptionScopeShowsGuide(guide) && !CaptionScopeShowsGuide(savedGuide_)) {
+        CaptionScopeSetGuide(manager, guide);
+        CaptionScopeSetText(manager, caption);
+        CaptionScopeSlide(manager, true);
+        CaptionScopeWait(manager);
         slidIn = true;
     }
-    if (!ShowsGuide(guide) && ShowsGuide(savedGuide_)) {
-        StartSlides(manager, false);
-        WaitForSlides(manager);
+    if (!CaptionScopeShowsGuide(guide) && CaptionScopeShowsGuide(savedGuide_)) {
+        CaptionScopeSlide(manager, false);
+        CaptionScopeWait(manager);
     }
-    if (!ShowsGuide(guide)) {
+    if (!CaptionScopeShowsGuide(guide)) {
         manager->systemButtons.ClearState();
         manager->SetVisible(false);
     }
     if (!slidIn) {
-        SetGuideTextId(manager, guide);
-        SetCaptionText(manager, caption);
+        CaptionScopeSetGuide(manager, guide);
+        CaptionScopeSetText(manager, caption);
     }
 }
 
@@ -323,19 +323,19 @@ CFilterCaptionScope::~CFilterCaptionScope() {
     if (!hadManager_ || manager == nullptr) return;
     const int current = manager->captionBar.captionImage;
     const auto restore = [&] {
-        SetGuideTextId(manager, savedGuide_);
+        CaptionScopeSetGuide(manager, savedGuide_);
         manager->systemButtons.CopyState(savedButtons_);
-        SetCaptionText(manager, savedCaption_.data());
+        CaptionScopeSetText(manager, savedCaption_.data());
         manager->SetVisible(savedShown_);
         manager->filterWindow.SetVisible(savedFilterShown_);
     };
-    if (ShowsGuide(savedGuide_) && !ShowsGuide(current)) {
+    if (CaptionScopeShowsGuide(savedGuide_) && !CaptionScopeShowsGuide(current)) {
         restore();
-        StartSlides(manager, true);
-        WaitForSlides(manager);
-    } else if (!ShowsGuide(savedGuide_) && ShowsGuide(current)) {
-        StartSlides(manager, false);
-        WaitForSlides(manager);
+        CaptionScopeSlide(manager, true);
+        CaptionScopeWait(manager);
+    } else if (!CaptionScopeShowsGuide(savedGuide_) && CaptionScopeShowsGuide(current)) {
+        CaptionScopeSlide(manager, false);
+        CaptionScopeWait(manager);
         restore();
     } else {
         restore();
