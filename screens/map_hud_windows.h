@@ -12,20 +12,10 @@
 #include <functional>
 
 #include "screens/header_info_win.h"
+#include "screens/minimap_win.h"
 #include "screens/mission_letter_button.h"
+#include "screens/system_button_win.h"
 #include "ui/toolkit/window.h"
-
-// The system buttons; the screen hands it the header and the main city information window.
-// Its handlers: the clock button, the selection menu, the system menu, the relationship
-// screen, the map overlay switch and the scenario tasks.
-class CSystemButtonWinBase : public CCmnWindow {
-public:
-    using Handler = std::function<void()>;
-    static constexpr int kHandlerSlots = 6;
-    std::array<Handler, kHandlerSlots> handlers{};
-    CCmnView* headerWin = nullptr;
-    CCmnView* cityInfoWin = nullptr;
-};
 
 // The main command bar: refreshed after every command; its guided button (-1 none) is set by the
 // event scripts.
@@ -55,9 +45,6 @@ public:
     std::int32_t pendingSlot = 0;
     CNinmujouTanshuku m_Tanshuku;
 };
-
-// The minimap of the map screen.
-class CMinimapWinBase : public CCmnWindow {};
 
 // The event log down the left side: set up once, then shown and hidden.
 class CMainJishouLogWinBase : public CCmnWindow {

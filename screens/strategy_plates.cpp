@@ -137,7 +137,7 @@ bool DoPlateForcesStack(int earlier, int current) {
 }
 
 // The town display: the town switch is on and usable, or the display is forced.
-bool IsPlateTownDisplayOn(const CStrategyWinMgr& screen) { return screen.IsDisplayOptionB(); }
+bool IsPlateTownDisplayOn(const CStrategyWinMgr& screen) { return screen.IsTownDisplayOn(); }
 
 }  // namespace
 

@@ -324,16 +324,10 @@ public:
     std::int32_t pendingMode = 0;
     // Provisional: set while the player acts with a mission letter's special authority.
     std::int32_t privilegeMode = 0;
-    // The display switch D2 (on when the screen is built, toggled by the map's system button 276)
-    // and the override flag (set while a map-target selection window or the sortie dialog is open).
-    std::uint8_t switchD2 = 1;
-    // The further display switches D1 and D3-D6 that the information dialog shows.
-    std::uint8_t switchD1 = 1;
-    std::uint8_t switchD3 = 1;
-    std::uint8_t switchD4 = 1;
-    std::uint8_t switchD5 = 1;
-    std::uint8_t switchD6 = 1;
-    std::uint8_t switchOverride = 0;
+    // The map display the system buttons' switches ask for (the window holds the switches).
+    [[nodiscard]] bool IsTownDisplayOn() const;
+    [[nodiscard]] bool IsSwitch273On() const;
+    [[nodiscard]] bool IsSwitch276On() const;
     bool missionLetterOpen = false;
     // The mission-letter prompt: its flag, value, marker and the two records it names.
     std::uint8_t letterPrompt = 0;
@@ -385,10 +379,6 @@ public:
     std::uint8_t mainInfoOpened = 0;
     std::uint8_t armyInfoOpened = 0;
     std::vector<SAppointmentEntry> appointmentEntries;
-    // The first display option: switch D4 on and the override off (the first item of the display
-    // menu); the second: switches D3 and D6 on, or the override on (its fourth item).
-    [[nodiscard]] bool IsDisplayOptionA() const { return switchD4 != 0 && switchOverride == 0; }
-    [[nodiscard]] bool IsDisplayOptionB() const { return (switchD3 != 0 && switchD6 != 0) || switchOverride != 0; }
     // The screen rectangle of the open overlay window; empty while none is open.
     [[nodiscard]] SViewRect GetOverlayRect() const { return overlayRect; }
     SViewRect overlayRect{};

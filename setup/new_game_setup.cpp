@@ -31,6 +31,7 @@
 #include "rules/gundan_rules.h"
 #include "rules/new_game.h"
 #include "rules/player_record.h"
+#include "screens/strategy_screen.h"
 #include "setup/confirm_sel_dlg.h"
 #include "setup/hero_story.h"
 #include "setup/player_sel_dlg.h"
@@ -561,6 +562,8 @@ bool RunNewGameSetup() {
     if (confirmed) {
         PrepareNewGame(officer);
         SelectHeroScenario(scenario);
+        // A new game starts with the map's display switches as they come.
+        GetStrategyWinMgr().m_SystemButtonWin.ResetSwitches();
     }
     if (IsQuitRequested()) {
         result = false;

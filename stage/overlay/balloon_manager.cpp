@@ -17,7 +17,6 @@
 #include "data/town.h"
 #include "march/gunzei_func.h"
 #include "march/figures/gunzei_manager.h"
-#include "march/provisional_map_view.h"
 #include "march/road_graph.h"
 #include "march/target_func.h"
 #include "render/picking.h"
@@ -306,7 +305,7 @@ void CBalloonManager::PickCandidates(const vhgl::S_VECTOR4& point) {
         CNode* node = FindNodeNearPoint(point);
         if (node != nullptr && BalloonIsExcluded(node->GetTarget())) node = nullptr;
         const int m = screen.m_ScreenMode;
-        if (screen.switchOverride != 0 && m != 0 && m != 9 && m != 11) node = nullptr;
+        if (screen.m_SystemButtonWin.forcedDisplay != 0 && m != 0 && m != 9 && m != 11) node = nullptr;
         nodeCandidate.SetNode(node);
     }
     objectUnderPoint = (pickKinds & kPickObjects) != 0 ? FindStageObjectAtPoint(point) : nullptr;
@@ -382,7 +381,7 @@ void CBalloonManager::ShowPlaceBalloon() {
         }
         const CTown& record = GetGameData().towns[static_cast<std::size_t>(town)];
         if (GetStage().cameraCtrl.ZoomLevel() < kFarZoomLevel && record.cityId < kBalloonCityCount &&
-            screen.IsDisplayOptionB()) {
+            screen.IsTownDisplayOn()) {
             CArchMarker& arcs = GetStage().archMarker;
             arcs.Begin();
             arcs.AddNodeArc(GetPlaceFunc(record.cityId), place);
@@ -451,7 +450,7 @@ void CBalloonManager::ShowCityBalloon(int city, SBalloonPoint mouse) {
     const int leader = GetCityGundanLeaderIdById(city);
     const bool hasLeader = leader >= 0 && leader < static_cast<int>(CBushou::kCount);
     const int playerForce = GetPlayerForceId();
-    if (screen.IsDisplayOptionA() && hasLeader && force >= 0 && GetForceCapitalIdById(force) == city) {
+    if (screen.IsSwitch273On() && hasLeader && force >= 0 && GetForceCapitalIdById(force) == city) {
         w.diplomacyCity.SetCityRef(reference);
         w.diplomacyCity.Refresh();
         OpenNear(w.diplomacyCity, mouse);
@@ -466,7 +465,7 @@ void CBalloonManager::ShowCityBalloon(int city, SBalloonPoint mouse) {
     }
     if (BalloonCaptionShown()) return;
     screen.m_CityInfoWin.SetCity(city);
-    if (screen.m_CityInfoWin.suppressOpen == 0 && screen.switchOverride == 0) {
+    if (screen.m_CityInfoWin.suppressOpen == 0 && screen.m_SystemButtonWin.forcedDisplay == 0) {
         screen.m_CityInfoWin.SetVisible(true);
         screen.mainInfoOpened = 1;
     }
@@ -474,8 +473,8 @@ void CBalloonManager::ShowCityBalloon(int city, SBalloonPoint mouse) {
 
 void CBalloonManager::DrawCityArcs(int city) {
     const CStrategyWinMgr& screen = GetStrategyWinMgr();
-    const bool a = screen.IsDisplayOptionA();
-    const bool b = screen.IsDisplayOptionB();
+    const bool a = screen.IsSwitch273On();
+    const bool b = screen.IsTownDisplayOn();
     const int force = BalloonCityForce(city);
     if (!(a || b) || force < 0) return;
     CGame& game = GetGameData();
@@ -581,7 +580,7 @@ void CBalloonManager::ShowArmyBalloon() {
     const GunzeiInfoRef reference{static_cast<std::int32_t>(index), -1, -1, 0, 0};
     base.SetArmyRef(reference);
     window.Open();
-    if (!officerOnly && screen.switchOverride == 0 && !BalloonCaptionShown()) {
+    if (!officerOnly && screen.m_SystemButtonWin.forcedDisplay == 0 && !BalloonCaptionShown()) {
         screen.m_GunzeiInfoWin.SetArmy(base.ref);
         screen.m_GunzeiInfoWin.Open();
         screen.m_GunzeiInfoWin.SetActive(false);

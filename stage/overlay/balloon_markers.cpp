@@ -114,7 +114,7 @@ SMarkerSpot PlaceOrArmySpot(const STargetRef& target, int playerForce) {
             spot.at.x = static_cast<float>(x);
             spot.at.z = static_cast<float>(z);
         } else if (i <= kMarkerLastTown) {
-            if (g_StrategyScreen != nullptr && screen.switchOverride == 0 && !IsMarkedTown(i)) {
+            if (g_StrategyScreen != nullptr && screen.m_SystemButtonWin.forcedDisplay == 0 && !IsMarkedTown(i)) {
                 spot.what = EMarkerSpot::Keep;
                 return spot;
             }

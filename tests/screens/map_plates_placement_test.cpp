@@ -96,8 +96,8 @@ TEST_F(MapPlatesPlacementTest, PlatesStandOverTheirPlacesAndArmiesByZoomLevel) {
 // gate plate is placed, at 5 neither is. A town of a force other than the player's shows only with
 // the town display on.
 TEST_F(MapPlatesPlacementTest, TownAndGatePlatesAreHiddenAtZoomLevelsFourAndFive) {
-    Screen().switchD3 = 1;
-    Screen().switchD6 = 1;
+    Screen().m_SystemButtonWin.townSwitch = 1;
+    Screen().m_SystemButtonWin.townUsable = 1;
     const struct {
         int zoom;
         bool townPlaced;
@@ -116,7 +116,7 @@ TEST_F(MapPlatesPlacementTest, TownAndGatePlatesAreHiddenAtZoomLevelsFourAndFive
     }
     // With the town display off only the town the player's force has a share in is placed, and
     // it stays hidden.
-    Screen().switchD3 = 0;
+    Screen().m_SystemButtonWin.townSwitch = 0;
     SetZoom(2);
     Screen().UpdateOnMapInfoWins();
     EXPECT_TRUE(IsShownTown(Map::kFriendlyTown));

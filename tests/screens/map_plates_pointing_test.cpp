@@ -266,6 +266,8 @@ TEST_F(MapPlatesPointingTest, TheScreenQueuesThePlacedPlatesHoveredLast) {
     Prim2DContext* const saved = g_Prim2DContext;
     g_Prim2DContext = &context;
     SetZoom(3);
+    // The system buttons' first update has made the town button usable.
+    Screen().m_SystemButtonWin.townUsable = 1;
     Screen().UpdateOnMapInfoWins();
     COnMapCityInfoWinBase& hovered = CityPlate(World::kLuoyang);
     hovered.SetHovered(true);

@@ -88,8 +88,8 @@ protected:
         mouse->x = static_cast<float>(kBalloonTestMouseX);
         mouse->y = static_cast<float>(kBalloonTestMouseY);
         // Both display options off unless a test wants them.
-        Screen().switchD4 = 0;
-        Screen().switchD3 = 0;
+        Screen().m_SystemButtonWin.switch273 = 0;
+        Screen().m_SystemButtonWin.townSwitch = 0;
         Balloons().Init();
     }
     void TearDown() override {
@@ -315,7 +315,7 @@ TEST_F(BalloonManagerTest, TheArmyComesBeforeThePlaceAndThePlaceBeforeTheNode) {
     EXPECT_EQ(Shown(), (std::vector<int>{CBalloonManager::kRegionBalloon}));
 
     // While a map-target selection runs the node is taken only in modes 0, 9 and 11.
-    Screen().switchOverride = 1;
+    Screen().m_SystemButtonWin.forcedDisplay = 1;
     Screen().m_ScreenMode = 5;
     Repick();
     EXPECT_TRUE(Balloons().current.IsNone());
@@ -388,8 +388,8 @@ TEST_F(BalloonManagerTest, AnAppointmentCityWithoutEntriesOpensNoBalloonButAsksF
     game.towns[10].townCode = 1;
     game.towns[10].cityId = city;
     ASSERT_TRUE(game.townList.Add(10));
-    Screen().switchD3 = 1;
-    Screen().switchD6 = 1;
+    Screen().m_SystemButtonWin.townSwitch = 1;
+    Screen().m_SystemButtonWin.townUsable = 1;
     Screen().m_ScreenMode = 1;
     Screen().appointmentEntries = {{400, 7}};
 
@@ -472,7 +472,7 @@ TEST_F(BalloonManagerTest, TheArmyBalloonOpensTheMainArmyWindowAndAMarchingOffic
     // travelling party is found under the mouse by its mount's figure, which these cases do not
     // draw: the balloon is asked for it directly.
     ResetMapScreen();
-    Screen().switchD4 = 0;
+    Screen().m_SystemButtonWin.switch273 = 0;
     GetGameData().gunzeis[kBalloonTestArmy].mode = 1;
     Balloons().ShowFor(STargetRef::Army(army));
     EXPECT_EQ(Shown(), (std::vector<int>{CBalloonManager::kOfficerBalloon}));

@@ -342,7 +342,7 @@ TEST_F(MapMarkersTest, MapScreenFiltersLeaveTownAndGateMarkersAsTheyWere) {
         ResetGameData();
         CStrategyWinMgr& screen = GetStrategyWinMgr();
         if (c.screen) screen.Init();
-        screen.switchOverride = c.overlay;
+        screen.m_SystemButtonWin.forcedDisplay = c.overlay;
         screen.m_ScreenMode = c.mode;
         if (c.playerThere) {
             GetGameData().player.bushouId = kMarkersPlayer;

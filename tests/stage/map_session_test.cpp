@@ -220,7 +220,7 @@ TEST_F(MapSessionTest, HoverSelectPreviewAndConfirmAMarch) {
     ASSERT_LT(ruler, CBushou::kCount);
     game.player.bushouId = ruler;
     CStrategyWinMgr& screen = GetStrategyWinMgr();
-    screen.switchD4 = 1;
+    screen.m_SystemButtonWin.switch273 = 1;
     for (auto& window : screen.m_CityInfoWins) window.visible = true;
 
     GetBalloonManager().Init();

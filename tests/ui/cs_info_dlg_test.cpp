@@ -33,6 +33,13 @@ protected:
         savedDistance_ = MapCamera().distance;
         MapCamera().distance = kZoomDistances[0];
     }
+    // Every switch of the map's system buttons on, the town button usable.
+    static void AllSwitchesOn(CStrategyWinMgr& s) {
+        CSystemButtonWinBase& b = s.m_SystemButtonWin;
+        b.stageSwitch = b.switch276 = b.townSwitch = b.switch273 = b.closeViewSwitch = 1;
+        b.townUsable = 1;
+        b.forcedDisplay = 0;
+    }
     void TearDown() override {
         MapCamera().distance = savedDistance_;
         SettingsHarness::TearDown();
@@ -90,15 +97,17 @@ TEST_F(CsInfoDlgTest, TheRowsShowTheMapsDisplaySwitches) {
         {"everything on", [](CStrategyWinMgr&) {}, {true, true, true, true, true}},
         {"everything off",
          [](CStrategyWinMgr& s) {
-             s.switchD1 = s.switchD2 = s.switchD3 = s.switchD4 = s.switchD5 = s.switchD6 = 0;
+             CSystemButtonWinBase& b = s.m_SystemButtonWin;
+             b.stageSwitch = b.switch276 = b.townSwitch = b.switch273 = b.closeViewSwitch = 0;
          },
          {false, false, false, false, false}},
-        {"the override flag", [](CStrategyWinMgr& s) {
-             s.switchD2 = s.switchD3 = 0;
-             s.switchOverride = 1;
+        {"the forced display", [](CStrategyWinMgr& s) {
+             s.m_SystemButtonWin.switch276 = s.m_SystemButtonWin.townSwitch = 0;
+             s.m_SystemButtonWin.forcedDisplay = 1;
          },
          {false, false, true, true, true}},
-        {"D6 off alone", [](CStrategyWinMgr& s) { s.switchD6 = 0; }, {true, true, true, false, true}},
+        {"the town button unusable", [](CStrategyWinMgr& s) { s.m_SystemButtonWin.townUsable = 0; },
+         {true, true, true, false, true}},
         {"zoom level 4", [](CStrategyWinMgr&) { MapCamera().distance = kZoomDistances[4]; },
          {true, false, true, true, true}},
         {"zoom level 3", [](CStrategyWinMgr&) { MapCamera().distance = kZoomDistances[3]; },
@@ -108,6 +117,7 @@ TEST_F(CsInfoDlgTest, TheRowsShowTheMapsDisplaySwitches) {
         SCOPED_TRACE(c.what);
         ResetMapScreen();
         MapCamera().distance = kZoomDistances[0];
+        AllSwitchesOn(GetStrategyWinMgr());
         c.arrange(GetStrategyWinMgr());
         bool first[kCsInfoRows] = {};
         GetCsInfoRowStates(first);
@@ -116,6 +126,7 @@ TEST_F(CsInfoDlgTest, TheRowsShowTheMapsDisplaySwitches) {
 }
 
 TEST_F(CsInfoDlgTest, AChoiceOnARowMovesThatRowAlone) {
+    AllSwitchesOn(GetStrategyWinMgr());
     CCsInfoDlg dialog;
     dialog.labels = kLabels;
     dialog.Open();
@@ -130,12 +141,13 @@ TEST_F(CsInfoDlgTest, AChoiceOnARowMovesThatRowAlone) {
     EXPECT_EQ(dialog.result, 4);
     for (int r = 0; r < kCsInfoRows; ++r) EXPECT_EQ(choice(r), r == 2 ? 1 : 0) << r;
     // The display switch the row shows stays as it was.
-    EXPECT_EQ(GetStrategyWinMgr().switchD1, 1);
+    EXPECT_EQ(GetStrategyWinMgr().m_SystemButtonWin.stageSwitch, 1);
     dialog.Close();
 }
 
 TEST_F(CsInfoDlgTest, TheDialogOpensOnTheSecondChoiceWhereTheSwitchIsOff) {
-    GetStrategyWinMgr().switchD1 = 0;
+    AllSwitchesOn(GetStrategyWinMgr());
+    GetStrategyWinMgr().m_SystemButtonWin.stageSwitch = 0;
     MapCamera().distance = kZoomDistances[4];
     CCsInfoDlg dialog;
     dialog.labels = kLabels;

@@ -89,15 +89,16 @@ TEST(SharedHelpers, ButtonBarsAndTheDisplaySwitch) {
     EXPECT_EQ(std::vector<int>(r, r + 4), (std::vector<int>{8, 8, 124, 36}));
 
     CStrategyWinMgr& screen = GetStrategyWinMgr();
-    const std::uint8_t d2 = screen.switchD2;
-    for (const auto& [on, override, result] : std::vector<std::tuple<int, int, bool>>{
+    CSystemButtonWinBase& buttons = screen.m_SystemButtonWin;
+    const std::uint8_t d2 = buttons.switch276;
+    for (const auto& [on, forced, result] : std::vector<std::tuple<int, int, bool>>{
              {0, 0, false}, {1, 0, true}, {0, 1, true}, {1, 1, true}}) {
-        screen.switchD2 = static_cast<std::uint8_t>(on);
-        screen.switchOverride = static_cast<std::uint8_t>(override);
+        buttons.switch276 = static_cast<std::uint8_t>(on);
+        buttons.forcedDisplay = static_cast<std::uint8_t>(forced);
         EXPECT_EQ(IsMapSwitchD2OrOverride(screen), result);
     }
-    screen.switchD2 = d2;
-    screen.switchOverride = 0;
+    buttons.switch276 = d2;
+    buttons.forcedDisplay = 0;
 
     CPrimStretch9 nine;
     SetPrimRect6(&nine, {1, 2, 3, 4, 5, 6}, {64, 32});

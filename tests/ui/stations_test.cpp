@@ -89,7 +89,7 @@ TEST(RscStations, TheRectangleTablesKeepTheirCountsAndRows) {
         return std::vector<int>{r.textureIndex, r.localIndex, r.x, r.y, r.width, r.height, r.atlasWidth, r.atlasHeight};
     };
     EXPECT_EQ(row(0, 0), (std::vector<int>{0, 0, 1716, 0, 256, 128, 2048, 1024}));
-    EXPECT_EQ(row(1, 1), (std::vector<int>{0, 1, 84, 0, 80, 80, 1024, 512}));
+    EXPECT_EQ(row(1, 1), (std::vector<int>{0, 1, 84, 0, 32, 24, 1024, 512}));
     EXPECT_EQ(row(4, 0), (std::vector<int>{0, 0, 0, 0, 52, 48, 128, 64}));
     EXPECT_EQ(row(4, 1), (std::vector<int>{0, 1, 56, 0, 52, 48, 128, 64}));
     EXPECT_EQ(row(7, 0), (std::vector<int>{0, 0, 0, 0, 64, 64, 64, 64}));

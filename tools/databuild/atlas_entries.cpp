@@ -2,11 +2,14 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdlib>
 #include <cstring>
 
 #include "platform/file.h"
 #include "tools/databuild/block_encoder.h"
 #include "tools/databuild/g1t_writer.h"
+#include "tools/databuild/minimap_picture.h"
+#include "tools/databuild/stage_entries.h"
 #include "tools/databuild/atlas_looks.h"
 
 namespace databuild {
@@ -101,8 +104,9 @@ std::vector<std::vector<std::uint32_t>> AtlasStationPixels(const AtlasStation& s
     return textures;
 }
 
-bool AtlasStationImage(const AtlasStation& station, bool withText, std::string* image) {
-    const std::vector<std::vector<std::uint32_t>> textures = AtlasStationPixels(station, withText);
+bool AtlasStationImage(const AtlasStation& station, bool withText, std::string* image, const AtlasPainter& painter) {
+    std::vector<std::vector<std::uint32_t>> textures = AtlasStationPixels(station, withText);
+    if (painter) painter(station, textures);
     G1tPack pack;
     for (std::size_t t = 0; t < station.textures.size(); ++t) {
         const AtlasTexture& texture = station.textures[t];
@@ -134,9 +138,22 @@ bool AtlasStationImage(const AtlasStation& station, bool withText, std::string* 
 
 bool BuildAtlasStation(const std::string& demoFolder, const std::vector<std::string>& args, std::string* bytes,
                        std::string* error) {
-    if (args.size() != 2) {
-        *error = "atlas_station <manifest> <station code>";
+    const bool minimap = args.size() >= 3 && args[2].rfind("minimap=", 0) == 0;
+    if (args.size() != 2 && !(minimap && args.size() >= 5 && args.size() <= 6)) {
+        *error = "atlas_station <manifest> <station code> [minimap=<sprite> <ground> <nodes> [<tables>]]";
         return false;
+    }
+    AtlasPainter painter = nullptr;
+    if (minimap) {
+        const int sprite = std::atoi(args[2].c_str() + 8);
+        const DemoLand* land = LoadDemoLand(demoFolder, {args.begin() + 3, args.end()}, error);
+        if (land == nullptr) return false;
+        painter = [land, sprite](const AtlasStation& station, std::vector<std::vector<std::uint32_t>>& textures) {
+            for (const AtlasRow& r : station.rows) {
+                if (station.firstId + r.local != sprite || r.texture >= textures.size()) continue;
+                PaintMinimapPicture(*land, r, textures[r.texture], station.textures[r.texture].width);
+            }
+        };
     }
     std::string text;
     const std::string path = platform::JoinPath(demoFolder, args[0]);
@@ -152,7 +169,7 @@ bool BuildAtlasStation(const std::string& demoFolder, const std::vector<std::str
     }
     for (const AtlasStation& station : stations) {
         if (station.code != args[1]) continue;
-        if (AtlasStationImage(station, true, bytes)) return true;
+        if (AtlasStationImage(station, true, bytes, painter)) return true;
         *error = "cannot build the atlas of station " + args[1];
         return false;
     }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -16,10 +17,15 @@ namespace databuild {
 [[nodiscard]] std::vector<std::vector<std::uint32_t>> AtlasStationPixels(const AtlasStation& station, bool withText);
 
 // The G1T image of one station: one texture per manifest texture, block-compressed with
-// interpolated alpha (A8R8G8B8 when a side is below a block's 4 texels).
-[[nodiscard]] bool AtlasStationImage(const AtlasStation& station, bool withText, std::string* image);
+// interpolated alpha (A8R8G8B8 when a side is below a block's 4 texels). A painter given may draw
+// over the textures' pixels before they are packed.
+using AtlasPainter = std::function<void(const AtlasStation& station, std::vector<std::vector<std::uint32_t>>& textures)>;
+[[nodiscard]] bool AtlasStationImage(const AtlasStation& station, bool withText, std::string* image,
+                                     const AtlasPainter& painter = nullptr);
 
-// atlas_station <manifest> <station code>: the builder kind of demo/archive.txt.
+// atlas_station <manifest> <station code> [minimap=<sprite> <ground> <nodes> [<tables>]]: the
+// builder kind of demo/archive.txt; with the minimap argument the sprite is the map screen's
+// minimap picture of the demo land (minimap_picture.h).
 [[nodiscard]] bool BuildAtlasStation(const std::string& demoFolder, const std::vector<std::string>& args,
                                      std::string* bytes, std::string* error);
 

@@ -1,7 +1,7 @@
 // zorel_menuplay: the game as a player meets it, on the windowed back end, saving and loading
-// through the map screen's system menu. Once the demo game's map is up it opens the system menu
-// (the map screen has no system button to click yet) and works it with the window system's own
-// mouse and key events: save, slot 3, the comment "12:30" typed key by key, read the notice on;
+// through the map screen's system menu. Once the demo game's map is up it clicks the map's system
+// button 269 and works the system menu it opens with the window system's own mouse and key
+// events: save, slot 3, the comment "12:30" typed key by key, read the notice on;
 // then load, slot 3, yes. Once the resume flow has restored the loaded game it saves it once more
 // (slot 4), tells whether the two saves hold the same game, and ends. The title and the start menu
 // are passed through the start menu's script (new game), as the flow tests pass them.
@@ -48,7 +48,7 @@ constexpr int kSlot = 2;       // "slot 3" to the player
 constexpr int kCheckSlot = 3;  // the resumed game's own save
 constexpr const char* kComment = "12:30";
 constexpr int kFrameLimit = 20000;
-constexpr int kSystemMenuSlot = 2;
+constexpr int kSystemMenuButton = 269;
 
 // What the player waits for and then does.
 enum class Step { MenuForSave, SaveLine, Comment, SavedNotice, MenuForLoad, LoadLine, LoadQuestion, Done };
@@ -212,12 +212,8 @@ void AfterPass() {
     if (platform::Window* window = GetInputHostWindow(); window != nullptr && !window->IsActive()) {
         platform::WindowFeed::Activated(*window, true);
     }
-    const CSystemButtonWinBase::Handler menu = GetStrategyWinMgr().m_SystemButtonWin.handlers[kSystemMenuSlot];
-    if (menu) menu();
-    if (g_player.step != Step::Done) {
-        std::fprintf(stderr, "zorel_menuplay: the menu closed before the game was loaded\n");
-        RequestQuit();
-    }
+    // The map's own button opens the menu: the strategy loop's mouse dispatch clicks it.
+    QueueClick(GetStrategyWinMgr().m_SystemButtonWin.Button(kSystemMenuButton));
 }
 
 // The start menu's choices: a new game once, then the end of the frame.

@@ -149,7 +149,7 @@ void ShowMessageAtCity(int place, const char* text, bool plain) {
     (void)RunFrame();
 }
 
-bool IsMapSwitchD2OrOverride(const CStrategyWinMgr& screen) { return screen.switchD2 != 0 || screen.switchOverride != 0; }
+bool IsMapSwitchD2OrOverride(const CStrategyWinMgr& screen) { return screen.IsSwitch276On(); }
 
 void SetEffectSetParam(vhgl::CEffectContainer* set, float value) {
     if (set == nullptr || set->effects == nullptr) return;

@@ -19,7 +19,6 @@ namespace {
 constexpr int kCsInfoLayer = 13;
 constexpr int kCsInfoWindowId = 102;
 constexpr int kCloseKind = 22;
-constexpr int kFirstFarZoom = 4;
 constexpr int kRowLabels[kCsInfoRows] = {1028, 554, 1494, 1079, 728};
 constexpr int kFirstChoiceText = 78;
 constexpr int kSecondChoiceText = 1496;
@@ -28,12 +27,11 @@ constexpr int kSecondChoiceText = 1496;
 
 void GetCsInfoRowStates(bool (&first)[kCsInfoRows]) {
     const CStrategyWinMgr& screen = GetStrategyWinMgr();
-    const bool override = screen.switchOverride != 0;
-    first[0] = screen.switchD4 != 0 && !override;
-    first[1] = screen.switchD5 != 0 && !override && GetStage().cameraCtrl.ZoomLevel() < kFirstFarZoom;
-    first[2] = screen.switchD1 != 0;
-    first[3] = (screen.switchD3 != 0 && screen.switchD6 != 0) || override;
-    first[4] = screen.switchD2 != 0 || override;
+    first[0] = screen.IsSwitch273On();
+    first[1] = IsMapCloseView();
+    first[2] = screen.m_SystemButtonWin.stageSwitch != 0;
+    first[3] = screen.IsTownDisplayOn();
+    first[4] = screen.IsSwitch276On();
 }
 
 CCsInfoDlgBase::CCsInfoDlgBase() { layer = kCsInfoLayer; }

@@ -185,7 +185,7 @@ TEST_F(MapOverlaysGlTest, RouteArrowsAnArcAndACityBalloonShowTogetherOverTheMap)
 
     // The plain city balloon: the capital's diplomacy balloon is off with the first display option.
     CStrategyWinMgr& screen = GetStrategyWinMgr();
-    screen.switchD4 = 0;
+    screen.m_SystemButtonWin.switch273 = 0;
     for (auto& window : screen.m_CityInfoWins) window.visible = true;
     GetBalloonManager().Init();
 
