@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <functional>
 
+#include "screens/mission_letter_bar.h"
 #include "ui/toolkit/time_control.h"
 #include "ui/toolkit/window.h"
 
@@ -51,18 +52,6 @@ public:
     bool refreshRequested = false;
     bool refreshAllowed = true;
     int refreshes = 0;
-};
-
-// The mission-letter window beside the command bar.
-class CNinmujouWinBase : public CCmnWindow {
-public:
-    // The slot a command window's mission button (279-288) chose; others are ignored.
-    void SelectSlot(int controlId) {
-        if (controlId >= 279 && controlId <= 288) selectedSlot = controlId - 279;
-    }
-    std::int32_t selectedSlot = -1;
-    // Cleared by the screen's set-up.
-    std::int32_t pendingSlot = 0;
 };
 
 // The minimap of the map screen.

@@ -9,6 +9,7 @@
 #include "command/ninmu_exec.h"
 #include "data/bushou_kao.h"
 #include "data/game.h"
+#include "rules/bushou_getters.h"
 #include "rules/bushou_lookups.h"
 #include "rules/bushou_values.h"
 #include "rules/command_state.h"
@@ -68,8 +69,6 @@ constexpr int kMsgHelpBusy = 12112;
 constexpr int kMsgHelpOffer = 12113;
 constexpr int kTextVacantSeatFirst = 670;
 constexpr int kTextAchieved = 1177;
-
-int BarOfficerId(int stored) { return stored >= 0 && stored < CBushou::kCount ? stored : -1; }
 
 int BarToday() { return GetGameData().state.dayCount; }
 
@@ -287,6 +286,17 @@ void CalcNinmujouGauge(SNinmujouSlotInfo* record, bool achieved, const CNinmujou
 CNinmujouWinBase::CNinmujouWinBase() {
     layer = kNinmujouBarLayer;
     for (SNinmujouSlotInfo& slot : slots) slot = SNinmujouSlotInfo{};
+    for (int i = 0; i < kNinmujouBarButtons; ++i) PlaceButton(i);
+}
+
+void CNinmujouWinBase::PlaceButton(int i) {
+    CNinmujouButton& button = buttons[static_cast<std::size_t>(i)];
+    button.SetId(kNinmujouBarFirstId + i);
+    button.x = kBarButtonX[static_cast<std::size_t>(i)];
+    button.y = kBarButtonY[static_cast<std::size_t>(i)];
+    button.width = kBarButtonWidth;
+    button.height = kBarButtonHeight;
+    button.slot = &slots[static_cast<std::size_t>(i)];
 }
 
 SViewPoint CNinmujouWinBase::ButtonPosition(int slot) const {
@@ -310,12 +320,9 @@ void CNinmujouWinBase::Open() {
     const int childLayer = layer <= kWindowLayerCount - 1 ? layer : kNinmujouBarLayer;
     for (int i = 0; i < kNinmujouBarButtons; ++i) {
         CNinmujouButton& button = buttons[static_cast<std::size_t>(i)];
-        button.SetIdAndRect(kNinmujouBarFirstId + i, SViewRect{kBarButtonX[static_cast<std::size_t>(i)],
-                                                               kBarButtonY[static_cast<std::size_t>(i)],
-                                                               kBarButtonWidth, kBarButtonHeight});
+        PlaceButton(i);
         button.SetEnabled(false);
         button.SetIgnoresMouse(true);
-        button.slot = &slots[static_cast<std::size_t>(i)];
         AddChild(&button, childLayer);
     }
     const int w = std::clamp(GetScreenWidth(), 1024, 1920);
@@ -671,4 +678,10 @@ void RefreshMissionLetterBar() {
     if (g_StrategyScreen == nullptr) return;
     CNinmujouWinBase& bar = g_StrategyScreen->m_NinmujouWin;
     if (bar.opened != 0) bar.RefreshSlots();
+}
+
+void OpenMissionLetterBar() {
+    if (g_StrategyScreen == nullptr) return;
+    CNinmujouWinBase& bar = g_StrategyScreen->m_NinmujouWin;
+    if (bar.opened == 0) bar.Open();
 }

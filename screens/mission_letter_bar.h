@@ -70,8 +70,11 @@ public:
     std::uint8_t commandWindowRunning = 0;
 
 private:
+    void PlaceButton(int i);
     void SetTooltip(int messageId, int officer);
 };
 
 // Rebuilds the screen's bar when it is open (after a letter was given, changed or ended).
 void RefreshMissionLetterBar();
+// Opens the screen's bar unless it is open already.
+void OpenMissionLetterBar();

@@ -308,15 +308,6 @@ public:
     // Kept for the windows of later screens (the header and its clock code, the mission
     // letters and their prompt, the command road, the map's furniture), which callers use today.
     void OnTimeControl();
-    void OpenMissionLetterWindow() { missionLetterOpen = true; }
-    // Drops the pending mission-letter prompt (its marker and the two records it names).
-    void ResetLetterPrompt() {
-        letterPrompt = 0;
-        letterPromptValue = 0;
-        if (letterPromptMarker == 0) return;
-        letterPromptMarker = 0;
-        letterPromptRefs = {-1, -1};
-    }
     // The per-frame step: the pulse, and the map balloons (asked to pick again when the mouse
     // moved).
     void Step();
@@ -368,12 +359,6 @@ public:
     std::uint8_t switchD5 = 1;
     std::uint8_t switchD6 = 1;
     std::uint8_t switchOverride = 0;
-    bool missionLetterOpen = false;
-    // The mission-letter prompt: its flag, value, marker and the two records it names.
-    std::uint8_t letterPrompt = 0;
-    int letterPromptValue = 0;
-    std::uint16_t letterPromptMarker = 0;
-    std::array<int, 2> letterPromptRefs{-1, -1};
     // The information selection window of the system buttons is running.
     bool selectInfoRunning = false;
     // Holds the follow-rate bars' pulse counter at 0 while set.

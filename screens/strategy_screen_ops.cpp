@@ -23,7 +23,7 @@ constexpr std::array<int, 15> kMainCmdGuideButtons = {0, 1, 2, 3, 4, 5, 10, 13, 
 bool IsOpsCity(int city) { return city >= 0 && city < kOpsCityCount; }
 
 // Close when visible; whether it was.
-bool CloseIfVisible(CCmnWindow& window) {
+bool CloseOpsWindowIfVisible(CCmnWindow& window) {
     if (!window.IsVisible()) return false;
     window.Close();
     return true;
@@ -164,9 +164,9 @@ void CStrategyWinMgr::CloseInfoWindows() {
         any = true;
     }
     for (CCmnWindow* window : std::initializer_list<CCmnWindow*>{&m_TownInfoWin, &m_GunzeiInfoWin}) {
-        any = CloseIfVisible(*window) || any;
+        any = CloseOpsWindowIfVisible(*window) || any;
     }
-    for (COnMapCommandWinBase* window : CommandWindows()) any = CloseIfVisible(*window) || any;
+    for (COnMapCommandWinBase* window : CommandWindows()) any = CloseOpsWindowIfVisible(*window) || any;
     if (any) m_SubWinOpen = false;
     if (!m_TargetPickActive) GetBalloonManager().ResetSelection(false);
 }

@@ -1,10 +1,16 @@
 #include "tests/screens/mission_fixture.h"
 
+#include <sys/mman.h>
+
 #include <cstddef>
 #include <initializer_list>
+#include <map>
+#include <string>
 
 #include "data/game.h"
+#include "app/game_heap.h"
 #include "rules/command_state.h"
+#include "tests/rules/rules_message_fixture.h"
 #include "turn/quest_fields.h"
 
 namespace zorel::test {
@@ -145,6 +151,32 @@ void MissionFixture::DropLetter(int letterId) {
         if (officer >= 0 && world.Officer(officer).ninmujouId == letterId) world.Officer(officer).ninmujouId = -1;
     }
     letter.Clear();
+}
+
+namespace {
+constexpr std::size_t kMissionHeapRegion = 24u << 20;
+constexpr std::uint32_t kMissionMessages[] = {11825, 12111, 12112, 12113, 12114, 12528, 13341, 13342, 13344,
+                                              13346, 13348, 13350, 13351, 13352, 13355, 13357};
+}  // namespace
+
+void MissionWindowFixture::SetUp() {
+    MissionFixture::SetUp();
+    region_ = ::mmap(nullptr, kMissionHeapRegion, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE,
+                     -1, 0);
+    ASSERT_NE(region_, MAP_FAILED);
+    ASSERT_TRUE(GetGameHeap().Init(region_, kMissionHeapRegion, true));
+    LoadTestTexts({});
+    std::map<std::uint32_t, std::string> messages;
+    for (const std::uint32_t id : kMissionMessages) messages[id] = "M" + std::to_string(id);
+    LoadTestMessages(messages);
+}
+
+void MissionWindowFixture::TearDown() {
+    ReleaseTextTables();
+    ReleaseMessageSet();
+    GetGameHeap().Detach();
+    ::munmap(region_, kMissionHeapRegion);
+    MissionFixture::TearDown();
 }
 
 }  // namespace zorel::test

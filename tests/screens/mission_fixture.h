@@ -105,4 +105,15 @@ protected:
     TestWorld world;
 };
 
+// The mission world with a game heap, text tables whose rows read "t<N>" (system texts too) and
+// messages that read "M<id>" for every message the letter windows show.
+class MissionWindowFixture : public MissionFixture {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+private:
+    void* region_ = nullptr;
+};
+
 }  // namespace zorel::test
