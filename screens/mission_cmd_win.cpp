@@ -165,6 +165,7 @@ bool RunMissionCommandLoop(CNinmujouSeichouMainWinBase* window) {
             sub.parent = window;
             sub.SetIdAndRect(-1, SViewRect{at.x + kMissionSubWinOffset, at.y, 0, 0});
             sub.Open();
+            sub.SetActive(false);
             (void)sub.RunModal(false);
             int next = -1;
             const int captured = layers.GetActivatedControlId();

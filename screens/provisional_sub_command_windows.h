@@ -2,7 +2,7 @@
 // council, 216 domestic, 217 military, 218 military with privileges, 219 personnel, 220
 // stratagem, 221 diplomacy). Its loop records "SubCommandWindow <family>" in the call log and
 // runs frames until a control is clicked (the click stays captured for its caller) or the frame
-// ends; it shows no commands. Main thread only.
+// ends; it shows no commands and, once opened, blocks no control below it. Main thread only.
 #pragma once
 
 #include "ui/toolkit/anime_window.h"

@@ -223,7 +223,7 @@ TEST_F(MissionBarTest, ThePrivilegeShowsTheTenthButton) {
     EXPECT_EQ(Slot(9).frameKind, 5);
 }
 
-TEST(MissionGaugeCategory, EveryKindMapsToItsRule) {
+TEST(MissionBarGauge, EveryKindMapsToItsRule) {
     struct Case {
         std::vector<int> kinds;
         int category;
