@@ -6,6 +6,7 @@
 #include <initializer_list>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "data/game.h"
 #include "app/game_heap.h"
@@ -169,6 +170,18 @@ void MissionWindowFixture::SetUp() {
     std::map<std::uint32_t, std::string> messages;
     for (const std::uint32_t id : kMissionMessages) messages[id] = "M" + std::to_string(id);
     LoadTestMessages(messages);
+}
+
+void MissionWindowFixture::UseSystemTexts(const std::map<int, std::string>& system) {
+    std::vector<std::string> tables[3];
+    const int counts[3] = {kGameTextCount, kSystemTextCount, kMapScreenTextCount};
+    for (int t = 0; t < 3; ++t)
+        for (int i = 0; i < counts[t]; ++i) tables[t].push_back("t" + std::to_string(i));
+    for (const auto& [row, text] : system) tables[1][static_cast<std::size_t>(row)] = text;
+    std::string image;
+    ASSERT_TRUE(databuild::TextContainerImage(tables[0], tables[1], tables[2], &image));
+    ReleaseTextTables();
+    ASSERT_TRUE(AttachTextTables(image.data(), image.size()));
 }
 
 void MissionWindowFixture::TearDown() {

@@ -36,6 +36,8 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <map>
+#include <string>
 
 #include "tests/rules/test_world.h"
 
@@ -111,6 +113,8 @@ class MissionWindowFixture : public MissionFixture {
 protected:
     void SetUp() override;
     void TearDown() override;
+    // The text tables again, with the named system texts replaced.
+    void UseSystemTexts(const std::map<int, std::string>& system);
 
 private:
     void* region_ = nullptr;
