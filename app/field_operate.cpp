@@ -277,6 +277,7 @@ CFieldOperate::CFieldOperate() {
 
 CFieldOperate::~CFieldOperate() {
     GetWindowLayers().RemoveView(this);
+    GetStrategyWinMgr().m_HeaderWin.timeControl.SetNotifyHandler<CFieldOperate>(nullptr, nullptr);
     GetStrategyWinMgr().Clear();
 }
 
@@ -294,8 +295,9 @@ void RunFieldOperate() {
 void CFieldOperate::RegisterMapScreenHandlers() {
     CStrategyWinMgr& screen = GetStrategyWinMgr();
     screen.Open();
-    screen.m_SystemButtonWin.handlers = {[this] { OnClockButton(); }, [this] { RunSelectionMenu(); }, [this] { RunSystemMenu(); }, [this] { OnRelationshipScreen(); },
+    screen.m_SystemButtonWin.handlers = {[this] { OnClockSpeedChanged(); }, [this] { RunSelectionMenu(); }, [this] { RunSystemMenu(); }, [this] { OnRelationshipScreen(); },
                        [this] { OnToggleMapOverlay(); }, [this] { OnScenarioTasks(); }};
+    screen.m_HeaderWin.timeControl.SetNotifyHandler(this, &CFieldOperate::OnClockSpeedChanged);
     screen.m_MainCmdWin.Show(true);
     screen.SetMapHudShown(true);
     screen.m_Leaving = false;
@@ -308,13 +310,11 @@ void CFieldOperate::RegisterMapScreenHandlers() {
 
 void CFieldOperate::RegisterBattleHandlers() { rightWindowOpen = true; }
 
-void CFieldOperate::OnClockButton() {
+void CFieldOperate::OnClockSpeedChanged() {
     CStrategyWinMgr& screen = GetStrategyWinMgr();
-    const int code = screen.ClockCode();
-    if (code >= kClockCodeFirst && code <= kClockCodeFirst + 2) {
-        GetGameData().state.speed = static_cast<std::uint8_t>(std::min(code - kClockCodeFirst, 2));
-    }
-    if (screen.IsClockPaused()) {
+    const int code = screen.m_HeaderWin.ClockCode();
+    if (IsClockSpeedCode(code)) GetGameData().state.speed = static_cast<std::uint8_t>(code - kClockCodeFirst);
+    if (screen.m_HeaderWin.IsClockPaused()) {
         if (StrategyLoopMode == kLoopRun) StrategyLoopMode = kLoopPaused;
     } else {
         StrategyLoopMode = kLoopRun;
@@ -423,7 +423,7 @@ void CFieldOperate::Run() {
     if (g_settings.runClockAtSpeed >= 0 && StrategyLoopMode < kLoopLeave) {
         CStrategyWinMgr& screen = GetStrategyWinMgr();
         screen.SetClockSpeed(kClockCodeFirst + std::min(g_settings.runClockAtSpeed, 2));
-        OnClockButton();
+        OnClockSpeedChanged();
     }
 
     GetMapFocus().mapInputEnabled = true;
@@ -535,7 +535,7 @@ void CFieldOperate::StrategyPausedTick() {
             const CWarMode* warMode = GetWarMode();
             if (!battleActive && (warMode == nullptr || warMode->state != kWarStateRun)) {
                 GetStrategyWinMgr().SetClockSpeed(kClockCodeFirst + std::min(g_settings.runClockAtSpeed, 2));
-                OnClockButton();
+                OnClockSpeedChanged();
             }
         }
     }

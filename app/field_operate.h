@@ -73,8 +73,10 @@ public:
     void RegisterMapScreenHandlers();
     void RegisterBattleHandlers();
 
-    // The system buttons.
-    void OnClockButton();
+    // Registered on the header's clock (and the system buttons' clock handler): a speed code of
+    // 91-93 becomes the game's clock speed; a held clock pauses the loop unless it is already
+    // stopped for another reason, a running one runs it.
+    void OnClockSpeedChanged();
     // The system menu: the menu run again and again until an entry leaves it for good (a load,
     // the return to the title, leaving the hero-story scenario, quit) or it is closed.
     void RunSystemMenu();

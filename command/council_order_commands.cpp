@@ -24,6 +24,7 @@
 #include "rules/ninmujou_rules.h"
 #include "rules/record_ids.h"
 #include "screens/provisional_main_line_navi.h"
+#include "screens/clock_codes.h"
 #include "screens/strategy_screen.h"
 #include "sound/sound_entry.h"
 #include "text/message_manager.h"
@@ -35,7 +36,6 @@ constexpr int kOrderInCity = 1;
 constexpr int kLastHour = 23;
 constexpr int kDayMax = 65535;
 constexpr int kWordMax = 32767;
-constexpr int kClockHold = 94;
 constexpr int kHomeBonus = 20;
 constexpr int kVoiceNobodySummoned = 71;
 constexpr int kVoiceSummons = 124;
@@ -282,7 +282,7 @@ bool CCmdHyoujouExecBase::IssueLetter() {
     }
     if (p.mode == hyoujou_mode::kPlayerSummoned && days != 0) {
         StrategyLoopMode = kLoopPaused;
-        GetStrategyWinMgr().SetClockSpeed(kClockHold);
+        GetStrategyWinMgr().SetClockSpeed(kClockCodeHold);
         GetStrategyWinMgr().ShowCityInfoWin(true);
     }
     return true;

@@ -27,6 +27,7 @@
 #include "rules/butai_destroy.h"
 #include "rules/record_ids.h"
 #include "rules/record_lists.h"
+#include "screens/clock_codes.h"
 #include "screens/strategy_screen.h"
 #include "text/message_manager.h"
 #include "ui/system/message_win.h"
@@ -36,7 +37,6 @@ namespace {
 
 constexpr int kMsgButaiLeaves = 13322;
 constexpr int kMsgJoinBattle = 12574;
-constexpr int kClockCodeBase = 91;
 constexpr int kFastestClock = 2;
 constexpr std::size_t kLabelBytes = 127;
 
@@ -221,6 +221,6 @@ void AskJoinBattle(int armyId) {
     func->flags |= gunzei_flag::kChoseToFight;
     if (StrategyLoopMode == kLoopPaused) {
         StrategyLoopMode = kLoopRun;
-        GetStrategyWinMgr().SetClockSpeed(kClockCodeBase + std::min<int>(GetGameData().state.speed, kFastestClock));
+        GetStrategyWinMgr().SetClockSpeed(kClockCodeFirst + std::min<int>(GetGameData().state.speed, kFastestClock));
     }
 }

@@ -12,6 +12,7 @@
 #include "ui/prims/prim_stretch.h"
 #include "ui/sprites/flag_painters.h"
 #include "ui/sprites/gauge_painters.h"
+#include "ui/sprites/painter_common.h"
 #include "ui/toolkit/buttons.h"
 #include "ui/toolkit/time_control.h"
 #include "ui/toolkit/window.h"
@@ -56,6 +57,8 @@ public:
 
     // The button of id 261-265, or null.
     [[nodiscard]] CImageButton* Button(int id);
+    // The bottom centre of button 261-265 in screen coordinates, where its pop-up opens.
+    [[nodiscard]] SViewPoint ButtonFoot(int id);
 
     CKaoButton faceButton;
     std::array<CImageButton, kHeaderButtonCount> buttons{};
@@ -63,7 +66,7 @@ public:
 
     // In drawing order.
     struct SPrims {
-        CPrimStretch3 mainPlate;
+        SGlassBackdrop3 mainPlate;
         CPrimStretch3 subPlate;
         SForceFlagPrims flag;
         CPrimSprt moneyIcon;
@@ -82,6 +85,13 @@ public:
 
     std::int32_t targetMerit = 0;
     std::int32_t shownMerit = 0;
+    // The tooltip a message gave, kept for the frame.
+    std::array<char, kHeaderTextBytes> tipText{};
+    // Until the letter details and the quest confirmation open from here: how often they were
+    // asked for, and the point they would open at.
+    int letterDetailRuns = 0;
+    int questWindowRuns = 0;
+    SViewPoint lastPopupPoint{};
     // What the last draw showed (for the rank part: whether it was drawn, the class, the
     // missing merit and the gauge's fraction).
     struct SShown {

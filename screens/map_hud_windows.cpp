@@ -1,12 +1,6 @@
 #include "screens/map_hud_windows.h"
 
-#include "app/screen_settings.h"
-
 namespace {
-
-// The clock at the right end of the header band.
-constexpr int kHudClockRightInset = 88;
-constexpr int kHudClockTop = 4;
 
 // Set up hidden on its layer, taking no input of its own.
 bool OpenHidden(CCmnWindow& window) {
@@ -17,20 +11,6 @@ bool OpenHidden(CCmnWindow& window) {
 }
 
 }  // namespace
-
-void CHeaderInfoWinBase::Open() {
-    CCmnWindow::Open();
-    timeControl.RemoveFromFrame();
-    timeControl.layer = layer;
-    timeControl.x = GetScreenWidth() - kHudClockRightInset;
-    timeControl.y = kHudClockTop;
-    timeControl.AddToFrame();
-}
-
-void CHeaderInfoWinBase::Close() {
-    timeControl.RemoveFromFrame();
-    CCmnWindow::Close();
-}
 
 bool CMainJishouLogWinBase::Init() { return OpenHidden(*this); }
 bool CMainLineNaviWinBase::Init() { return OpenHidden(*this); }

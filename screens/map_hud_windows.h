@@ -1,5 +1,5 @@
-// The windows of the map screen's heads-up display that the screen holds by value: the header
-// with the game clock, the system buttons, the main command bar, the mission-letter window, the
+// The windows of the map screen's heads-up display that the screen holds by value: the system
+// buttons, the main command bar, the mission-letter window, the
 // minimap, the event log, the key guide, the cursor guide, the guidance window and the target
 // windows of a muster and a sortie order.
 //
@@ -11,20 +11,9 @@
 #include <cstdint>
 #include <functional>
 
+#include "screens/header_info_win.h"
 #include "screens/mission_letter_bar.h"
-#include "ui/toolkit/time_control.h"
 #include "ui/toolkit/window.h"
-
-// The header band: its clock control is the map screen's clock (speed codes 91 slow, 92 normal,
-// 93 fast; the button's stopped byte is the hold flag and its counter the clock's counter).
-class CHeaderInfoWinBase : public CCmnWindow {
-public:
-    // The clock joins the current frame at the right end of the band, and leaves it again.
-    void Open() override;
-    void Close() override;
-
-    CTimeControl timeControl;
-};
 
 // The system buttons; the screen hands it the header and the main city information window.
 // Its handlers: the clock button, the selection menu, the system menu, the relationship

@@ -11,7 +11,7 @@
 
 #include "ui/prims/prim.h"
 #include "ui/prims/prim_stretch.h"
-#include "ui/sprites/mission_painters.h"
+#include "ui/sprites/map_painters.h"
 #include "ui/toolkit/buttons.h"
 #include "ui/toolkit/window.h"
 
@@ -45,19 +45,20 @@ public:
     // Draws the slot record (nothing without one, or while hidden) and queues its prims.
     void Draw() override;
 
-    const SNinmujouSlotInfo* slot = nullptr;
+    // The record it draws; the button advances its blink counter.
+    SNinmujouSlotInfo* slot = nullptr;
     // In drawing order, bottom first.
     struct SPrims {
         CPrimSprt frame;
-        SNinmujouPlatePrims plate;
+        SNinmujouBackPrims plate;
         CPrimSprt issuerIcon;
-        SNinmujouGaugePrims gauge;
+        SNinmujouGlowPrims gauge;
         CPrimFont text;
         CPrimFont spareText;  // kept hidden
         CPrimSprt ownTask;
         CPrimSprt request;
         CPrimSprt helpWanted;
-        SSmallFacePrims face;
+        SMaskedFacePrims face;
         CPrimSprt participation;
     } prims;
 };
@@ -85,8 +86,10 @@ public:
     // The plate and its text at the frame's alpha while the notice shows.
     void Draw() override;
 
-    CPrimStretch3 plate;
-    CPrimFont textPrim;
+    struct SPrims {
+        CPrimStretch3 plate;
+        CPrimFont text;
+    } prims;
     std::uint8_t alpha = 255;
     // -1 hidden; 0-59 the frames shown.
     std::int32_t counter = -1;

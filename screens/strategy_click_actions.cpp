@@ -49,7 +49,7 @@ int TakeCapturedId() {
 
 bool IsCommandId(int id) { return id >= 0 && id <= kMapLastCommandId; }
 
-void CloseIfVisible(COnMapCommandWinBase& window) {
+void CloseCommandWinIfVisible(COnMapCommandWinBase& window) {
     if (window.IsVisible()) window.Close();
 }
 
@@ -82,7 +82,7 @@ void OpenCityWindows(CStrategyWinMgr& s, int city) {
         s.m_CmdWinOpen = true;
         s.m_InfoPending = true;
     } else {
-        CloseIfVisible(s.m_CityCmdWin);
+        CloseCommandWinIfVisible(s.m_CityCmdWin);
     }
     PlaceCommandWindow(s.m_CityCmdWin);
     s.m_CitySonotaCmdWin.SetPosition(s.m_CityCmdWin.x, s.m_CityCmdWin.y);
@@ -105,7 +105,7 @@ void OpenTownWindow(CStrategyWinMgr& s, int town) {
             s.m_TownCmdWin.Close();
         }
     } else if (!allowed) {
-        CloseIfVisible(s.m_TownCmdWin);
+        CloseCommandWinIfVisible(s.m_TownCmdWin);
     }
     s.m_MainCmdWin.Show(false);
     if (s.m_SelectBusy) return;
@@ -154,7 +154,7 @@ void CStrategyWinMgr::OpenCommandWindows(const STargetRef& target) {
             m_CmdWinOpen = true;
             m_InfoPending = true;
         } else {
-            CloseIfVisible(m_PlayerCmdWin);
+            CloseCommandWinIfVisible(m_PlayerCmdWin);
         }
         PlaceCommandWindow(m_PlayerCmdWin);
         m_MainCmdWin.Show(false);
@@ -180,7 +180,7 @@ void CStrategyWinMgr::OpenCommandWindows(const STargetRef& target) {
         m_InfoPending = true;
         if (m_SelectBusy) m_GunzeiCmdWin.Close();
     } else {
-        CloseIfVisible(m_GunzeiCmdWin);
+        CloseCommandWinIfVisible(m_GunzeiCmdWin);
     }
     PlaceCommandWindow(m_GunzeiCmdWin);
     m_GunzeiSonotaCmdWin.SetPosition(m_GunzeiCmdWin.x, m_GunzeiCmdWin.y);
@@ -211,7 +211,7 @@ void CStrategyWinMgr::AddClickedTarget(const STargetRef& target) {
 
 void CStrategyWinMgr::OnCityCommandDone() {
     const int id = TakeCapturedId();
-    CloseIfVisible(m_CityCmdWin);
+    CloseCommandWinIfVisible(m_CityCmdWin);
     if (id == kCityCmdOtherId) {
         m_CitySonotaCmdWin.Open();
         m_InfoPending = true;
@@ -223,7 +223,7 @@ void CStrategyWinMgr::OnCityCommandDone() {
 
 void CStrategyWinMgr::OnCityOtherCommandDone() {
     const int id = TakeCapturedId();
-    CloseIfVisible(m_CitySonotaCmdWin);
+    CloseCommandWinIfVisible(m_CitySonotaCmdWin);
     if (id >= kCitySonotaPage0Id && id <= kCitySonotaPage2Id) {
         m_CitySubCmdWin.SetPage(id - kCitySonotaPage0Id);
         m_CitySubCmdWin.Open();
@@ -236,7 +236,7 @@ void CStrategyWinMgr::OnCityOtherCommandDone() {
 
 void CStrategyWinMgr::OnCitySubCommandDone() {
     const int id = TakeCapturedId();
-    CloseIfVisible(m_CitySubCmdWin);
+    CloseCommandWinIfVisible(m_CitySubCmdWin);
     if (id == kCitySubBackId || (!IsCommandId(id) && m_SubWinOpen)) {
         m_CitySonotaCmdWin.Open();
         m_InfoPending = true;
@@ -247,7 +247,7 @@ void CStrategyWinMgr::OnCitySubCommandDone() {
 
 void CStrategyWinMgr::OnArmyCommandDone() {
     const int id = TakeCapturedId();
-    CloseIfVisible(m_GunzeiCmdWin);
+    CloseCommandWinIfVisible(m_GunzeiCmdWin);
     if (id == kGunzeiCmdOtherId) {
         m_GunzeiSonotaCmdWin.Open();
         m_InfoPending = true;
@@ -259,7 +259,7 @@ void CStrategyWinMgr::OnArmyCommandDone() {
 
 void CStrategyWinMgr::OnArmyOtherCommandDone() {
     const int id = TakeCapturedId();
-    CloseIfVisible(m_GunzeiSonotaCmdWin);
+    CloseCommandWinIfVisible(m_GunzeiSonotaCmdWin);
     if (id == kGunzeiSonotaBackId || (!IsCommandId(id) && m_SubWinOpen)) {
         m_GunzeiCmdWin.Open();
         m_InfoPending = true;
@@ -270,12 +270,12 @@ void CStrategyWinMgr::OnArmyOtherCommandDone() {
 
 void CStrategyWinMgr::OnArmyGroupCommandDone() {
     (void)TakeCapturedId();
-    CloseIfVisible(m_GunzeiGroupCmdWin);
+    CloseCommandWinIfVisible(m_GunzeiGroupCmdWin);
     EndCommandChain(*this, false);
 }
 
 void CStrategyWinMgr::OnPartyCommandDone() {
     (void)TakeCapturedId();
-    CloseIfVisible(m_PlayerCmdWin);
+    CloseCommandWinIfVisible(m_PlayerCmdWin);
     EndCommandChain(*this, false);
 }

@@ -113,8 +113,6 @@ CStrategyWinMgr::CStrategyWinMgr() {
     for (auto& plate : m_TownInfoWins) plate.visible = 0;
     for (auto& plate : m_GateInfoWins) plate.visible = 0;
     for (auto& plate : m_GunzeiInfoWins) plate.visible = 0;
-    m_HeaderWin.layer = kScreenLayer;
-    m_HeaderWin.timeControl.SetNotifyHandler(this, &CStrategyWinMgr::OnTimeControl);
     x = 0;
     y = 0;
     width = GetScreenWidth();
@@ -437,22 +435,6 @@ void CStrategyWinMgr::Step() {
     balloons.Update();
     // The far markers of the armies go on the 2-D list with the screen's drawing.
     GetGunzeiManager().FlushArmyMarkers();
-}
-
-void CStrategyWinMgr::OnTimeControl() {
-    const int id = GetWindowLayers().GetActivatedControlId();
-    CGame& game = GetGameData();
-    CTimeControl& clock = m_HeaderWin.timeControl;
-    if (id == kTimeButtonId) {
-        if (m_SystemButtonWin.handlers[0]) m_SystemButtonWin.handlers[0]();
-    } else if (id >= kClockCodeFirst && id <= kClockCodeFirst + 2) {
-        // The clicked button already shows the next speed: the control's code holds the one chosen.
-        const int code = clock.speedCode;
-        if (code >= kClockCodeFirst && code <= kClockCodeFirst + 2) {
-            game.state.speed = static_cast<std::uint8_t>(code - kClockCodeFirst);
-        }
-    }
-    clock.SetSpeedMode(kClockCodeFirst + std::min<int>(game.state.speed, 2));
 }
 
 bool CStrategyWinMgr::RunTargetSelection(std::vector<int>* /*results*/, bool (*/*isTarget*/)(int),

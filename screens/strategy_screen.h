@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "march/target_ref.h"
+#include "screens/clock_codes.h"
 #include "screens/command_plans.h"
 #include "screens/map_command_windows.h"
 #include "screens/map_hud_windows.h"
@@ -42,10 +43,6 @@ extern int PlayStartCounter;
 extern bool g_MapMarkerAnimOn;
 // A city is focused on the map (mirrors the screen's own flag).
 extern std::uint8_t g_CityFocusOn;
-
-// The clock display's speed codes (speed 0-2 as 91-93; 94 holds the clock).
-inline constexpr int kClockCodeFirst = 91;
-inline constexpr int kClockCodeHold = 94;
 
 // A plate the pointer may take: shown and not locked by a selection.
 [[nodiscard]] inline bool IsPlatePickable(const CStrategyInfoWindow& plate) {
@@ -307,12 +304,9 @@ public:
 
     // Kept for the windows of later screens (the header and its clock code, the mission
     // letters and their prompt, the command road, the map's furniture), which callers use today.
-    void OnTimeControl();
     // The per-frame step: the pulse, and the map balloons (asked to pick again when the mouse
     // moved).
     void Step();
-    [[nodiscard]] bool IsClockPaused() const { return m_HeaderWin.timeControl.button.stopped != 0; }
-    [[nodiscard]] int ClockCode() const { return m_HeaderWin.timeControl.speedCode; }
     // A cursor marker whose release had to wait for its busy slot is let go again.
     static void ReleaseWaitingCursorMarker();
     // The target selection on the map: answers from selectionAnswer and counts.
@@ -327,12 +321,6 @@ public:
     int lastInvitationOfficer = -1;
     int pendingRequestKind = -1;
     int pendingRequestOfficer = -1;
-    // The help notice of the mission letters: whether it is up, its text and second field, and
-    // how often the notices were rebuilt.
-    bool helpNoticeShown = false;
-    std::array<char, 64> helpNoticeText{};
-    int helpNoticeValue = 0;
-    int noticeRebuilds = 0;
 
     // The screen's state; in state 2 the rules leave their message boxes out and only write history.
     int messageState = 0;

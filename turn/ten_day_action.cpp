@@ -19,6 +19,7 @@
 #include "rules/record_ids.h"
 #include "screens/strategy_screen.h"
 #include "sound/sound_entry.h"
+#include "text/data_format.h"
 #include "text/message_manager.h"
 #include "text/text_getters.h"
 #include "text/text_tables.h"
@@ -79,14 +80,6 @@ void Acquaint(int a, int b) {
 
 void SetHelpMark(CBushou* o) {
     if (o != nullptr) o->missionByte[1] = 1;
-}
-
-// The first "%d" of the text replaced by the number (the text is data, never a format).
-std::string WithNumber(const char* text, int n) {
-    std::string s = text == nullptr ? std::string() : std::string(text);
-    const std::size_t at = s.find("%d");
-    if (at != std::string::npos) s.replace(at, 2, std::to_string(n));
-    return s;
 }
 
 }  // namespace
@@ -152,7 +145,6 @@ bool MissionHelp::RunHelp() {
     if (FindBushou(supporter) == nullptr || FindBushou(holder) == nullptr) return false;
     AskHelp();
     (void)ApplyHelp();
-    ++GetStrategyWinMgr().noticeRebuilds;
     return accepted;
 }
 
@@ -217,7 +209,7 @@ bool MissionHelp::ApplyHelp() {
     if (s == nullptr || h == nullptr) return false;
     if (CNinmujou* letter = LetterOf(h)) letter->letterFlag = 0;
     CStrategyWinMgr& screen = GetStrategyWinMgr();
-    screen.helpNoticeShown = false;
+    screen.m_NinmujouWin.m_Tanshuku.Hide();
     Acquaint(supporter, holder);
     CBushouBehavior* action = ActionOf(h);
     if (action != nullptr)
@@ -242,10 +234,10 @@ bool MissionHelp::ApplyHelp() {
     } else {
         daysGained = 0;
     }
-    const std::string notice = WithNumber(GetSystemText(kDaysNoticeText), daysGained);
-    std::strncpy(screen.helpNoticeText.data(), notice.c_str(), screen.helpNoticeText.size() - 1);
-    screen.helpNoticeText.back() = '\0';
-    screen.helpNoticeValue = 0;
+    // The text is data: only its number is filled in.
+    char notice[kNinmujouNoticeBytes];
+    (void)FormatDataText(notice, sizeof notice, GetSystemText(kDaysNoticeText), {daysGained});
+    screen.m_NinmujouWin.m_Tanshuku.Show(notice);
     if (supporter == GetPlayerBushouId()) RefreshMapAfterCommand();
     return true;
 }

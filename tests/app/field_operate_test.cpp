@@ -426,7 +426,7 @@ TEST_F(StrategyLoopTest, TheClockButtonSetsTheSpeedAndPausesOrRuns) {
         StrategyLoopMode = c.mode;
         screen.m_HeaderWin.timeControl.speedCode = c.code;
         screen.m_HeaderWin.timeControl.button.stopped = c.paused ? 1 : 0;
-        control.OnClockButton();
+        control.OnClockSpeedChanged();
         EXPECT_EQ(GetGameData().state.speed, c.speed) << c.code;
         EXPECT_EQ(StrategyLoopMode, c.modeAfter) << c.code;
     }

@@ -183,7 +183,7 @@ TEST_F(CouncilOrderTest, TheSummonedPlayerAnswersYesOrNo) {
         if (yes) {
             EXPECT_EQ(slots, (std::vector<int>{W::kCao, W::kXiahou, W::kXun}));
             EXPECT_EQ(StrategyLoopMode, kLoopPaused);
-            EXPECT_TRUE(GetStrategyWinMgr().IsClockPaused());
+            EXPECT_TRUE(GetStrategyWinMgr().m_HeaderWin.IsClockPaused());
             EXPECT_TRUE(GetStrategyWinMgr().cityInfoShown);
         } else {
             EXPECT_EQ(slots, (std::vector<int>{W::kCao, W::kXiahou}));

@@ -191,7 +191,7 @@ TEST_F(ArmyBattleTest, ThePlayerIsAskedWithHisSideFirstAndYesSetsTheClockRunning
         (void)TakeMessageLog();
         EXPECT_NE(army->flags & gunzei_flag::kChoseToFight, 0u);
         EXPECT_EQ(StrategyLoopMode, kLoopRun);
-        EXPECT_EQ(GetStrategyWinMgr().ClockCode(), 92);
+        EXPECT_EQ(GetStrategyWinMgr().m_HeaderWin.ClockCode(), 92);
         EXPECT_NE(GetBattlefieldManager().GetWarBattlefield(), nullptr) << "the battle is requested";
     }
     SetPlayer(-1);

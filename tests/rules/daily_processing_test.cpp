@@ -70,13 +70,13 @@ TEST_F(AfterCommandTest, RefreshAndRepausePair) {
         screen.SetClockSpeed(kClockCodeFirst + 3);
         RefreshMapAfterCommand();
         EXPECT_EQ(StrategyLoopMode, kLoopRun);
-        EXPECT_EQ(screen.ClockCode(), c.code) << "speed " << c.speed;
-        EXPECT_FALSE(screen.IsClockPaused());
+        EXPECT_EQ(screen.m_HeaderWin.ClockCode(), c.code) << "speed " << c.speed;
+        EXPECT_FALSE(screen.m_HeaderWin.IsClockPaused());
         EXPECT_EQ(screen.cityInfoShown, c.cityWindow) << "zoom " << MapCamera().ZoomLevel();
         screen.m_HeaderWin.timeControl.button.counter = 5;
         RepauseMapAfterCommand();
         EXPECT_EQ(StrategyLoopMode, kLoopPaused);
-        EXPECT_TRUE(screen.IsClockPaused());
+        EXPECT_TRUE(screen.m_HeaderWin.IsClockPaused());
         EXPECT_EQ(screen.m_HeaderWin.timeControl.button.counter, 0);
         EXPECT_TRUE(screen.cityInfoShown);
         StrategyLoopMode = kLoopRun;

@@ -76,8 +76,9 @@ TEST_F(TenDayActionTest, TheNoticeTextTakesTheDaysAndIsNeverAFormat) {
     MissionHelp help;
     help.InitHelp(W::kPi, W::kLi);
     EXPECT_TRUE(help.RunHelp());
-    EXPECT_STREQ(GetStrategyWinMgr().helpNoticeText.data(), "saved 5 days %s%n");
-    EXPECT_EQ(GetStrategyWinMgr().helpNoticeValue, 0);
+    const CNinmujouTanshuku& notice = GetStrategyWinMgr().m_NinmujouWin.m_Tanshuku;
+    EXPECT_STREQ(notice.text.data(), "saved 5 days %s%n");
+    EXPECT_EQ(notice.counter, 0) << "shown from the next frame";
 }
 
 TEST_F(TenDayActionTest, ARefusalStillAcquaintsAndMarksTheHolder) {

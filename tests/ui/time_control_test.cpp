@@ -280,34 +280,35 @@ TEST_F(TimeControlTest, TheHoveredButtonSetsTheGuideLine) {
 TEST_F(TimeControlTest, TheMapScreenStopsAndSpeedsTheClock) {
     ResetStrategyScreen();
     CStrategyWinMgr& screen = GetStrategyWinMgr();
-    int clockButtons = 0;
-    screen.m_SystemButtonWin.handlers[0] = [&clockButtons] { ++clockButtons; };
-    Clock().speed = 0;
+    // The strategy loop listens on the header's clock; here a counter stands in for it.
+    struct Listener {
+        void Heard() { ++calls; }
+        int calls = 0;
+    } listener;
     screen.Open();
     CTimeControl& clock = screen.m_HeaderWin.timeControl;
-    EXPECT_EQ(clock.layer, 1);
-    // The faster button shows 92; once clicked it shows 93, and the speed is still 1.
+    clock.SetNotifyHandler(&listener, &Listener::Heard);
+    EXPECT_EQ(clock.layer, screen.m_HeaderWin.layer) << "the clock joins the header's layer";
+    // The faster button shows 92; once clicked it shows 93, and the clock's code is 92.
+    clock.SetSpeedMode(91);
     Layers().activated = &clock.speedButtons[1];
     clock.Notify();
-    EXPECT_EQ(Clock().speed, 1);
-    EXPECT_EQ(screen.ClockCode(), 92);
+    EXPECT_EQ(screen.m_HeaderWin.ClockCode(), 92);
     EXPECT_EQ(clock.speedButtons[1].GetId(), 93);
-    clock.Notify();
-    EXPECT_EQ(Clock().speed, 2);
-    EXPECT_EQ(clockButtons, 0);
     Layers().activated = &clock.button;
     clock.Notify();
-    EXPECT_EQ(clockButtons, 1);
+    EXPECT_EQ(listener.calls, 2) << "every click on the clock reaches its listener";
     Layers().activated = nullptr;
     screen.SetClockSpeed(94);
-    EXPECT_TRUE(screen.IsClockPaused());
+    EXPECT_TRUE(screen.m_HeaderWin.IsClockPaused());
     screen.SetClockSpeed(93);
-    EXPECT_FALSE(screen.IsClockPaused());
-    EXPECT_EQ(screen.ClockCode(), 93);
+    EXPECT_FALSE(screen.m_HeaderWin.IsClockPaused());
+    EXPECT_EQ(screen.m_HeaderWin.ClockCode(), 93);
     screen.SetClockSpeed(40);
-    EXPECT_EQ(screen.ClockCode(), 93) << "other codes change nothing";
+    EXPECT_EQ(screen.m_HeaderWin.ClockCode(), 93) << "other codes change nothing";
+    clock.SetNotifyHandler<Listener>(nullptr, nullptr);
     screen.Close();
-    EXPECT_TRUE(Layers().Layer(1).empty());
+    EXPECT_TRUE(Layers().Layer(screen.m_HeaderWin.layer).empty());
     ResetStrategyScreen();
 }
 
