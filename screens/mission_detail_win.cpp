@@ -317,6 +317,8 @@ void CDetailNinmujouInfoWinBase::Draw() {
     QueueControlPrims(&back);
     QueueControlPrims(&separator);
     (void)kDetailDrawListLimit;
+    for (CKoumokuParamString& row : rows)
+        if (row.IsVisible()) row.Draw();
 }
 
 void CDetailNinmujouInfoWinBase::Input() {
