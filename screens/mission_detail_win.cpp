@@ -375,12 +375,12 @@ void CDetailNinmujouInfoWinBase::BuildContents(int kind) {
     if (family < 0) return;
     const SDetailLayout& layout = kDetailLayouts[static_cast<std::size_t>(family)];
     for (std::size_t i = 0; i < images.size(); ++i) {
-        const SDetailImage& spec = layout.images[i];
-        imageKinds[i] = spec.action;
-        if (spec.kind < 0) continue;
+        const SDetailImage& cell = layout.images[i];
+        imageKinds[i] = cell.action;
+        if (cell.kind < 0) continue;
         CImageButton& image = images[i];
-        image.Setup(kDetailImageFirstId + static_cast<int>(i), spec.kind, spec.x, spec.y, 1.0f);
-        image.width = spec.width;
+        image.Setup(kDetailImageFirstId + static_cast<int>(i), cell.kind, cell.x, cell.y, 1.0f);
+        image.width = cell.width;
         image.height = kDetailImageHeight;
         if (i == 0) image.SetClickHandler(this, &CDetailNinmujouInfoWinBase::OnImage0);
         else image.SetClickHandler(this, &CDetailNinmujouInfoWinBase::OnImage1);
@@ -388,12 +388,12 @@ void CDetailNinmujouInfoWinBase::BuildContents(int kind) {
     }
     const SDetailRows& table = kDetailRows[static_cast<std::size_t>(family)];
     for (std::size_t i = 0; i < rows.size(); ++i) {
-        const SDetailRow& spec = table[i];
-        if (spec.label == 0) continue;
+        const SDetailRow& cell = table[i];
+        if (cell.label == 0) continue;
         CKoumokuParamString& row = rows[i];
-        row.SetIdAndRect(-1, spec.x, spec.y, spec.width, 20);
-        row.SetItemText(0, GetSystemText(spec.label));
-        row.captionChars = std::max(spec.labelWidth, 4);
+        row.SetIdAndRect(-1, cell.x, cell.y, cell.width, 20);
+        row.SetItemText(0, GetSystemText(cell.label));
+        row.captionChars = std::max(cell.labelWidth, 4);
         row.value.anchor = 6;
         row.parent = this;
         row.layer = layer;

@@ -1,6 +1,8 @@
-// The mission-letter bar with three letters and a letter's details as the player sees them, on
+// The mission-letter bar with three letters, a letter's details and the mission command column as
+// the player sees them, on
 // the sdl back end under SDL's offscreen video driver with the demo data: the presented frame is
-// read back and each letter's button, the empty slots, the details' back and rows are probed
+// read back and each letter's button, each family of the column, the details' back and rows are
+// probed
 // against the screen behind them (the frame is written as a PNG when a probe misses).
 #include <gtest/gtest.h>
 
@@ -37,6 +39,7 @@ namespace fs = std::filesystem;
 struct LettersFrameCheck {
     const CNinmujouWinBase* bar = nullptr;
     const CDetailNinmujouInfoWinBase* details = nullptr;
+    const CNinmujouSeichouMainWinBase* column = nullptr;
     std::vector<int> letterButtons;
     int wait = -1;
     bool probed = false;
@@ -55,6 +58,9 @@ void ProbeLetters(zorel::probes::SPictureProbe& probe) {
         const CNinmujouButton& button = g_lettersCheck.bar->buttons[static_cast<std::size_t>(b)];
         probe.ExpectAgainst("letter button " + std::to_string(b), button.GetAbsoluteRect(), screen, 20);
     }
+    for (const CMainCmdButton& family : g_lettersCheck.column->families)
+        if (family.IsVisible())
+            probe.ExpectAgainst("family " + std::to_string(family.GetId()), family.GetAbsoluteRect(), screen, 20);
     const SViewRect at = g_lettersCheck.details->GetAbsoluteRect();
     probe.ExpectAgainst("details back", SViewRect{at.x + 2, at.y + 2, at.width - 4, 6}, screen, 20);
     for (int r = 0; r < 3; ++r) {
@@ -160,10 +166,17 @@ TEST_F(MissionLettersGlTest, TheBarShowsThreeLettersAndTheDetailsOfOne) {
     details.Open();
     const SViewPoint foot = bar.ButtonPosition(0);
     details.SetPosition(false, foot.x, foot.y);
+    // The command column beside the player's own empty slot (button 6, issuer slot 4).
+    CNinmujouSeichouMainWinBase column;
+    const SViewPoint slot = bar.ButtonPosition(6);
+    column.anchorX = static_cast<float>(slot.x + 400);
+    column.anchorY = static_cast<float>(slot.y);
+    column.Open();
 
     g_lettersCheck = LettersFrameCheck{};
     g_lettersCheck.bar = &bar;
     g_lettersCheck.details = &details;
+    g_lettersCheck.column = &column;
     g_lettersCheck.letterButtons = {0, 5, 1};
     g_lettersCheck.wait = 2;
     {
@@ -178,6 +191,7 @@ TEST_F(MissionLettersGlTest, TheBarShowsThreeLettersAndTheDetailsOfOne) {
     EXPECT_EQ(bar.slots[0].letterId, kBlock);
     EXPECT_EQ(bar.slots[5].letterId, kBlock + 1);
     EXPECT_EQ(bar.slots[1].letterId, kBlock + 3);
+    column.Close();
     details.Close();
     bar.Close();
     g_lettersCheck = LettersFrameCheck{};
