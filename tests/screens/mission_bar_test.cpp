@@ -305,6 +305,18 @@ TEST_F(MissionBarTest, AGoalOrADurationOfZeroGivesAnEmptyGauge) {
     }
 }
 
+TEST_F(MissionBarTest, AnsweringARequestLetsTheComputerRunTheForceAndClearsTheRequests) {
+    Play(World::kCao);
+    DropLetter(M::kForceBlock + 3);
+    SetPlayerNoticeFlag(3, true);
+    SetPlayerNoticeFlag(5, true);
+    (void)Hover(-1);
+    ASSERT_EQ(Slot(1).request, 1);
+    bar.SelectSlot(kNinmujouBarFirstId + 1);
+    EXPECT_FALSE(IsAnyPlayerNoticeFlagSet());
+    EXPECT_EQ(bar.answeringRequest, 0);
+}
+
 TEST_F(MissionBarTest, AClickOutsideTheBarsIdsDoesNothing) {
     (void)Hover(-1);
     const auto before = bar.slots;
