@@ -42,6 +42,7 @@
 #include "rules/game_start.h"
 #include "rules/labels.h"
 #include "rules/player.h"
+#include "screens/mission_letter_bar.h"
 #include "screens/strategy_screen.h"
 #include "setup/hero_story.h"
 #include "sound/sound_entry.h"
@@ -414,7 +415,7 @@ void CFieldOperate::Run() {
         FreshStartFlag = true;
         RunStartOfPlayGuidance(hero);
         if (player->GetState() == 2 || hero) MapIntroPending = false;
-        if (player->GetState() == 2) GetStrategyWinMgr().OpenMissionLetterWindow();
+        if (player->GetState() == 2) OpenMissionLetterBar();
     } else {
         FreshStartFlag = false;
     }

@@ -19,7 +19,7 @@
 #include "rules/player.h"
 #include "rules/record_ids.h"
 #include "screens/provisional_main_line_navi.h"
-#include "screens/provisional_ninmujou_notice.h"
+#include "screens/mission_letter_bar.h"
 #include "sound/sound_entry.h"
 #include "text/message_manager.h"
 #include "text/columns/bushou_list_sort.h"
@@ -431,5 +431,5 @@ void CCmdDevelopmentParam::IssueLetter() {
         worker->ninmujouId = static_cast<std::int16_t>(letter >= 0 && letter < kNoLetter ? letter : -1);
         if (IsPlayerBushouRecord(worker)) UpdateMainLineNavi();
     }
-    if (letter >= 0 && letter < kNoLetter) NotifyNinmujouChanged(letter);
+    if (letter >= 0 && letter < kNoLetter) RefreshMissionLetterBar();
 }

@@ -28,7 +28,7 @@
 #include "rules/town_meetings.h"
 #include "screens/provisional_main_line_navi.h"
 #include "stage/routes/map_routes.h"
-#include "screens/provisional_ninmujou_notice.h"
+#include "screens/mission_letter_bar.h"
 #include "sound/sound_entry.h"
 #include "text/message_manager.h"
 
@@ -422,5 +422,5 @@ void CCmdKaijuuExec::IssueLetter() {
     }
     w->ninmujouId = static_cast<std::int16_t>(hasLetter ? l : -1);
     if (IsPlayerBushouRecord(w)) UpdateMainLineNavi();
-    if (hasLetter) NotifyNinmujouChanged(l);
+    if (hasLetter) RefreshMissionLetterBar();
 }

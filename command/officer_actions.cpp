@@ -21,7 +21,7 @@
 #include "rules/record_ids.h"
 #include "rules/stratagem_rules.h"
 #include "screens/provisional_main_line_navi.h"
-#include "screens/provisional_ninmujou_notice.h"
+#include "screens/mission_letter_bar.h"
 #include "sound/sound_entry.h"
 #include "text/message_manager.h"
 #include "ui/system/message_win.h"
@@ -372,7 +372,7 @@ private:
             agent->ninmujouId = static_cast<std::int16_t>(hasLetter ? l : -1);
             if (IsPlayerBushouRecord(agent)) UpdateMainLineNavi();
         }
-        if (hasLetter) NotifyNinmujouChanged(l);
+        if (hasLetter) RefreshMissionLetterBar();
     }
 
     EOfficerAction action_;

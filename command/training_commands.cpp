@@ -20,7 +20,7 @@
 #include "rules/player.h"
 #include "rules/record_ids.h"
 #include "screens/provisional_main_line_navi.h"
-#include "screens/provisional_ninmujou_notice.h"
+#include "screens/mission_letter_bar.h"
 #include "sound/sound_entry.h"
 #include "text/message_manager.h"
 #include "text/columns/bushou_list_sort.h"
@@ -406,5 +406,5 @@ void CCmdKunrenParam::IssueLetter() {
         trainer->ninmujouId = static_cast<std::int16_t>(hasLetter ? l : -1);
         if (IsPlayerBushouRecord(trainer)) UpdateMainLineNavi();
     }
-    if (hasLetter) NotifyNinmujouChanged(l);
+    if (hasLetter) RefreshMissionLetterBar();
 }

@@ -22,7 +22,7 @@
 #include "rules/ninmujou_rules.h"
 #include "rules/record_ids.h"
 #include "screens/provisional_main_line_navi.h"
-#include "screens/strategy_screen.h"
+#include "screens/mission_letter_bar.h"
 #include "text/message_manager.h"
 #include "text/text_getters.h"
 #include "ui/system/message_win.h"
@@ -233,7 +233,7 @@ void EndBushouNinmujou(CBushou* officer, bool showMessages, bool reward, bool ke
         Show(kMsgLetterEnded);
     }
 
-    GetStrategyWinMgr().ResetLetterPrompt();
+    RefreshMissionLetterBar();
 
     officer->ninmujouId = -1;
     if (id >= 0 && id == ReadBushouId(game.player.bushouId)) UpdateMainLineNavi();

@@ -21,6 +21,8 @@
 #include "rules/player.h"
 #include "rules/player_record.h"
 #include "screens/clock_codes.h"
+#include "screens/mission_detail_win.h"
+#include "screens/quest_confirm_win.h"
 #include "screens/strategy_screen.h"
 #include "text/big5_text.h"
 #include "text/data_format.h"
@@ -362,6 +364,7 @@ void CHeaderInfoWinBase::OnNinmujou() {
     if (player->ninmujouId >= 0 && player->ninmujouId < CNinmujou::kCount) {
         ++letterDetailRuns;
         lastPopupPoint = ButtonFoot(264);
+        (void)RunNinmujouDetail(player->ninmujouId, true, false, lastPopupPoint.x, lastPopupPoint.y);
     }
     GetStrategyWinMgr().m_InfoPending = false;
 }
@@ -372,5 +375,6 @@ void CHeaderInfoWinBase::OnQuest() {
     screen.ClosePopupAndInfo();
     ++questWindowRuns;
     lastPopupPoint = ButtonFoot(265);
+    (void)RunIraiKakuninWin(lastPopupPoint.x, lastPopupPoint.y);
     screen.m_InfoPending = false;
 }

@@ -13,7 +13,7 @@
 
 #include "screens/header_info_win.h"
 #include "screens/minimap_win.h"
-#include "screens/mission_letter_button.h"
+#include "screens/mission_letter_bar.h"
 #include "screens/system_button_win.h"
 #include "ui/toolkit/window.h"
 
@@ -31,19 +31,6 @@ public:
     bool refreshRequested = false;
     bool refreshAllowed = true;
     int refreshes = 0;
-};
-
-// The mission-letter window beside the command bar.
-class CNinmujouWinBase : public CCmnWindow {
-public:
-    // The slot a command window's mission button (279-288) chose; others are ignored.
-    void SelectSlot(int controlId) {
-        if (controlId >= 279 && controlId <= 288) selectedSlot = controlId - 279;
-    }
-    std::int32_t selectedSlot = -1;
-    // Cleared by the screen's set-up.
-    std::int32_t pendingSlot = 0;
-    CNinmujouTanshuku m_Tanshuku;
 };
 
 // The event log down the left side: set up once, then shown and hidden.

@@ -174,7 +174,7 @@ void CStrategyWinMgr::Init() {
     m_CmdWinBusy = false;
     m_BlinkCounter = 0;
     m_SavedClockCode = -1;
-    m_NinmujouWin.pendingSlot = 0;
+    m_NinmujouWin.focus = 0;
     m_SubCmdMenuFlags = {};
 }
 

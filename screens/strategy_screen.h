@@ -300,15 +300,6 @@ public:
 
     // Kept for the windows of later screens (the header and its clock code, the mission
     // letters and their prompt, the command road, the map's furniture), which callers use today.
-    void OpenMissionLetterWindow() { missionLetterOpen = true; }
-    // Drops the pending mission-letter prompt (its marker and the two records it names).
-    void ResetLetterPrompt() {
-        letterPrompt = 0;
-        letterPromptValue = 0;
-        if (letterPromptMarker == 0) return;
-        letterPromptMarker = 0;
-        letterPromptRefs = {-1, -1};
-    }
     // The officer the player's officer visited last (-1 none); the visit's focused officer is
     // m_CmdValue (read and reset by the visit).
     std::int32_t m_LastVisitedBushou = -1;
@@ -328,12 +319,6 @@ public:
     [[nodiscard]] bool IsTownDisplayOn() const;
     [[nodiscard]] bool IsSwitch273On() const;
     [[nodiscard]] bool IsSwitch276On() const;
-    bool missionLetterOpen = false;
-    // The mission-letter prompt: its flag, value, marker and the two records it names.
-    std::uint8_t letterPrompt = 0;
-    int letterPromptValue = 0;
-    std::uint16_t letterPromptMarker = 0;
-    std::array<int, 2> letterPromptRefs{-1, -1};
     // The information selection window of the system buttons is running.
     bool selectInfoRunning = false;
     // Holds the follow-rate bars' pulse counter at 0 while set.

@@ -99,23 +99,20 @@ protected:
 };
 
 TEST_F(CommandPathsTest, TheFarmingOrderByEitherPath) {
-    const int letter = FindBushouNinmujou(W::kCaoRen);
     std::vector<std::string> dialog, computer, trace;
     RunBothPaths([this] { return RunFarming(); }, &dialog, &computer, &trace);
     EXPECT_FALSE(computer.empty());
     EXPECT_EQ(dialog, computer);
-    EXPECT_EQ(trace, std::vector<std::string>{"NotifyNinmujouChanged " + std::to_string(letter)})
-        << "an order between computer officers shows nothing";
+    EXPECT_TRUE(trace.empty()) << "an order between computer officers shows nothing";
 }
 
 TEST_F(CommandPathsTest, TheTrainingOrderByEitherPath) {
-    const int letter = FindBushouNinmujou(W::kCaoRen);
     std::vector<std::string> dialog, computer, trace;
     RunBothPaths([this] { return RunTraining(); }, &dialog, &computer, &trace);
     EXPECT_FALSE(computer.empty());
     EXPECT_EQ(dialog, computer);
     // The words before the dialog end with closing the message window, which shows nothing.
-    EXPECT_EQ(trace, (std::vector<std::string>{"Close", "NotifyNinmujouChanged " + std::to_string(letter)}));
+    EXPECT_EQ(trace, std::vector<std::string>{"Close"});
 }
 
 // In every driver a set lock refuses before the officer tests: for an officer who takes no

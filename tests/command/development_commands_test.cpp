@@ -80,7 +80,7 @@ TEST_F(FarmingOrderTest, AnOrderBetweenComputerOfficersWritesItsLetterSilently) 
     EXPECT_TRUE(TakeSoundLog().empty());
     EXPECT_EQ(GetCommandLayerCounts().hides, 0);
     EXPECT_EQ(GetCommandLayerCounts().shows, 0);
-    EXPECT_EQ(TakeCallLog(), std::vector<std::string>{"NotifyNinmujouChanged " + std::to_string(letter)});
+    EXPECT_TRUE(TakeCallLog().empty());
     const CNinmujou& l = world.Game().ninmujous[static_cast<std::size_t>(letter)];
     EXPECT_EQ(l.letterKind, 1);
     EXPECT_EQ(l.targetWord[0], 7);

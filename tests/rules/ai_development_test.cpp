@@ -167,7 +167,7 @@ TEST_F(AiDevelopmentTest, DevelopmentRunsWithExactlyOneWorker) {
     RunAiNougyou(W::kGuan, W::kXinye, {});
     RunAiBunka(W::kGuan, 60, {Rec(W::kZhang)});
     RunAiKunren(W::kGuan, W::kXinye, {Rec(W::kZhang)}, 1);
-    EXPECT_EQ(TakeCallLog(), (std::vector<std::string>{"NotifyNinmujouChanged 27", "NotifyNinmujouChanged 28"}));
+    EXPECT_TRUE(TakeCallLog().empty());
     const CNinmujou& letter = world.Game().ninmujous[27];
     EXPECT_EQ(letter.letterKind, 0) << "the commerce order's letter, Guan's";
     EXPECT_EQ(letter.bushouId[0], W::kZhang);
@@ -192,7 +192,7 @@ TEST_F(AiDevelopmentTest, DevelopmentRunsWithExactlyOneWorker) {
     xinye.kibaJukuren = 1500;
     xinye.yumiJukuren = 2500;
     RunAiKunren(W::kGuan, W::kXinye, {Rec(W::kZhang)}, 3);
-    EXPECT_EQ(TakeCallLog(), std::vector<std::string>{"NotifyNinmujouChanged 27"});
+    EXPECT_TRUE(TakeCallLog().empty());
     EXPECT_EQ(world.Game().ninmujous[27].targetWord[1], 1) << "the kind below 2000";
     freeLetters();
 }

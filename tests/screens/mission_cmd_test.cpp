@@ -1,0 +1,198 @@
+// The mission command window: which families stand in the column for whom, where the column
+// stands, the locks that disable a family, and the column's modal run (a family run, a switch to
+// another family, a cancel).
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+#include <vector>
+
+#include "app/call_log.h"
+#include "rules/command_state.h"
+#include "screens/mission_cmd_win.h"
+#include "screens/strategy_screen.h"
+#include "tests/screens/mission_fixture.h"
+#include "tests/ui/popup_harness.h"
+
+namespace zorel::test {
+namespace {
+
+using M = Mission;
+
+std::vector<int> ShownFamilies(const CNinmujouSeichouMainWinBase& window) {
+    std::vector<int> out;
+    for (const SMissionFamily& f : GetMissionFamilies())
+        if (window.IsFamilyShown(f.id)) out.push_back(f.id);
+    return out;
+}
+
+class MissionCmdTest : public MissionFixture {};
+
+TEST_F(MissionCmdTest, FamiliesShownByPostAndPrivilege) {
+    struct Case {
+        const char* who;
+        int player;
+        bool tenth;
+        std::vector<int> families;
+    };
+    for (const Case& c : {
+             Case{"privileged retainer", M::kCityPlayer, true, {218, 221}},
+             Case{"privileged third force retainer", M::kForceRetainerD, true, {221}},
+             Case{"ruler in his own slot", World::kCao, false, {215, 216, 217, 219, 220, 221}},
+             Case{"first force retainer", M::kForcePlayer, false, {216, 217, 219, 220, 221}},
+             Case{"corps leader", World::kXiahou, false, {215, 216, 217, 219, 220}},
+             Case{"post 12", World::kPi, false, {216, 217}},
+             Case{"no player", -1, false, {}},
+         }) {
+        Play(c.player);
+        CNinmujouSeichouMainWinBase window;
+        window.tenthSlot = c.tenth ? 1 : 0;
+        EXPECT_EQ(ShownFamilies(window), c.families) << c.who;
+    }
+}
+
+TEST_F(MissionCmdTest, AFamilyIsDisabledOnlyWhenAllItsLockBitsAreSet) {
+    CNinmujouSeichouMainWinBase window;
+    for (const SMissionFamily& family : GetMissionFamilies()) {
+        for (int i = 0; i < family.lockCount; ++i) {
+            const auto& lock = family.locks[static_cast<std::size_t>(i)];
+            world.SetLock(lock[0] * 8 + lock[1], true);
+        }
+        window.UpdateFamilyLocks();
+        const std::size_t index = static_cast<std::size_t>(family.id - kMissionFamilyFirstId);
+        EXPECT_FALSE(window.families[index].IsEnabled()) << family.id;
+        // One bit short of all: enabled again.
+        const auto& first = family.locks[0];
+        world.SetLock(first[0] * 8 + first[1], false);
+        window.UpdateFamilyLocks();
+        EXPECT_TRUE(window.families[index].IsEnabled() || family.lockCount == 1) << family.id;
+        for (int i = 0; i < family.lockCount; ++i) {
+            const auto& lock = family.locks[static_cast<std::size_t>(i)];
+            world.SetLock(lock[0] * 8 + lock[1], false);
+        }
+    }
+}
+
+// The column over a popup frame, for the player of the mission world.
+class MissionCmdRunTest : public PopupHarness {
+protected:
+    void SetUp() override {
+        PopupHarness::SetUp();
+        world.BuildStandardScenario();
+        BuildMissionWorld(world);
+        StartCallLog();
+    }
+    void TearDown() override {
+        StopCallLog();
+        PopupHarness::TearDown();
+    }
+    // Opens the column at the anchor for the player; the first shown button's top left corner.
+    void OpenAt(int player, bool tenth, float ax, float ay) {
+        world.SetPlayer(player);
+        column.anchorX = ax;
+        column.anchorY = ay;
+        column.tenthSlot = tenth ? 1 : 0;
+        column.Open();
+    }
+    [[nodiscard]] const CMainCmdButton& Family(int id) const {
+        return column.families[static_cast<std::size_t>(id - kMissionFamilyFirstId)];
+    }
+    [[nodiscard]] std::vector<std::string> SubWindows() {
+        std::vector<std::string> out;
+        for (std::string& line : TakeCallLog()) {
+            if (line.rfind("SubCommandWindow", 0) == 0) out.push_back(line);
+        }
+        return out;
+    }
+
+    TestWorld world;
+    CNinmujouSeichouMainWin column;
+};
+
+TEST_F(MissionCmdRunTest, TheColumnStandsBesideTheAnchorByItsFamilyCount) {
+    // Three families come only from a corps leader whose post byte reads 12.
+    world.Officer(World::kPi).gundanId = static_cast<std::uint8_t>(World::kWeiEast);
+    world.Corps(World::kWeiEast).leaderId = static_cast<std::uint16_t>(World::kPi);
+    struct Case {
+        int player;
+        bool tenth;
+        int families;
+        int rise;  // the first button's top above the anchor: (n - 3) x 36 + 120
+    };
+    for (const Case& c : {Case{M::kForceRetainerD, true, 1, 48}, Case{M::kCityPlayer, true, 2, 84},
+                          Case{World::kPi, false, 3, 120}, Case{M::kCityPlayer, false, 4, 156},
+                          Case{World::kCao, false, 6, 228}}) {
+        OpenAt(c.player, c.tenth, 100.5f, 500.0f);
+        EXPECT_EQ(column.CountShownFamilies(), c.families) << c.player;
+        int y = 500 - c.rise;
+        for (const SMissionFamily& f : GetMissionFamilies()) {
+            if (!column.IsFamilyShown(f.id)) {
+                EXPECT_FALSE(Family(f.id).IsVisible()) << f.id;
+                continue;
+            }
+            EXPECT_TRUE(Family(f.id).IsVisible()) << f.id;
+            EXPECT_EQ(Family(f.id).x, 129) << f.id;
+            EXPECT_EQ(Family(f.id).y, y) << c.player << " " << f.id;
+            y += kMissionFamilySpacing;
+        }
+        column.Close();
+    }
+}
+
+TEST_F(MissionCmdRunTest, ARightClickOrAClickOnEmptySpaceCloses) {
+    for (const auto& script : {RightClick(), LeftClick(5, 5)}) {
+        OpenAt(M::kCityPlayer, false, 300.0f, 600.0f);
+        Script(script);
+        (void)column.RunModal(true);
+        column.Close();
+        EXPECT_TRUE(SubWindows().empty());
+    }
+}
+
+TEST_F(MissionCmdRunTest, AFamilyRunsItsWindowAndAnotherFamilySwitchesAtOnce) {
+    OpenAt(M::kCityPlayer, false, 300.0f, 600.0f);
+    const CMainCmdButton& domestic = Family(216);
+    const CMainCmdButton& military = Family(217);
+    ASSERT_GT(domestic.width, 0) << "the family buttons take their size from their image";
+    const int cx = domestic.x + domestic.width / 2;
+    const std::vector<PopupPass> pause = {{{cx, 5, 0}}, {{cx, 5, 0}}};
+    Script(Then(Then(Then(LeftClick(cx, domestic.y + domestic.height / 2), pause),
+                     LeftClick(cx, military.y + military.height / 2)),
+                Then(pause, LeftClick(5, 5))));
+    (void)column.RunModal(true);
+    column.Close();
+    EXPECT_EQ(SubWindows(), (std::vector<std::string>{"SubCommandWindow 216", "SubCommandWindow 217"}));
+    EXPECT_FALSE(domestic.IsLatched());
+}
+
+TEST_F(MissionCmdRunTest, ALockedFamilyStaysVisibleAndRunsNothing) {
+    for (const int bit : {0, 1, 2}) world.SetLock(bit, true);
+    OpenAt(M::kCityPlayer, false, 300.0f, 600.0f);
+    const CMainCmdButton& domestic = Family(216);
+    EXPECT_TRUE(domestic.IsVisible());
+    EXPECT_FALSE(domestic.IsEnabled());
+    Script(Then(LeftClick(domestic.x + domestic.width / 2, domestic.y + domestic.height / 2), RightClick()));
+    (void)column.RunModal(true);
+    column.Close();
+    EXPECT_TRUE(SubWindows().empty());
+}
+
+TEST_F(MissionCmdRunTest, TheMinimapTakesNoMouseWhileTheColumnIsUp) {
+    ResetStrategyScreen();
+    g_StrategyScreen = &GetStrategyWinMgr();
+    CCmnWindow& minimap = g_StrategyScreen->m_MinimapWin;
+    CCmnControl map;
+    map.SetId(289);
+    minimap.AddChild(&map, 8);
+    OpenAt(M::kCityPlayer, false, 300.0f, 600.0f);
+    EXPECT_TRUE(minimap.IgnoresMouse());
+    EXPECT_TRUE(map.IgnoresMouse());
+    column.Close();
+    EXPECT_FALSE(minimap.IgnoresMouse());
+    EXPECT_FALSE(map.IgnoresMouse());
+    minimap.RemoveChild(&map);
+    ResetStrategyScreen();
+}
+
+}  // namespace
+}  // namespace zorel::test
