@@ -670,7 +670,7 @@ bool CNinmujouWinBase::FocusSlot(int row) {
         at = at == 0 ? kNinmujouBarButtons - 1 : at - 1;
     } while (at != start);
     if (g_StrategyScreen != nullptr)
-        g_StrategyScreen->m_CursorGuide.SetTargets(GetWindowLayers().GetHoveredControlId(), kNinmujouBarFirstId + focus);
+        g_StrategyScreen->m_CursorGuide.SetTargets(GetWindowLayers().hovered, &buttons[static_cast<std::size_t>(focus)]);
     return true;
 }
 

@@ -12,6 +12,7 @@
 #include "screens/mission_cmd_win.h"
 #include "screens/strategy_screen.h"
 #include "tests/screens/mission_fixture.h"
+#include "tests/support/map_screen_reset.h"
 #include "tests/ui/popup_harness.h"
 
 namespace zorel::test {
@@ -178,7 +179,7 @@ TEST_F(MissionCmdRunTest, ALockedFamilyStaysVisibleAndRunsNothing) {
 }
 
 TEST_F(MissionCmdRunTest, TheMinimapTakesNoMouseWhileTheColumnIsUp) {
-    ResetStrategyScreen();
+    ResetMapScreen();
     g_StrategyScreen = &GetStrategyWinMgr();
     CCmnWindow& minimap = g_StrategyScreen->m_MinimapWin;
     CCmnControl map;
@@ -191,7 +192,7 @@ TEST_F(MissionCmdRunTest, TheMinimapTakesNoMouseWhileTheColumnIsUp) {
     EXPECT_FALSE(minimap.IgnoresMouse());
     EXPECT_FALSE(map.IgnoresMouse());
     minimap.RemoveChild(&map);
-    ResetStrategyScreen();
+    ResetMapScreen();
 }
 
 }  // namespace
