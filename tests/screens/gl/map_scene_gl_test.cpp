@@ -467,8 +467,11 @@ void ClickCityPlate() {
         g_scene.capture = true;
         return true;
     });
-    // A right click beside the windows then ends the hold the click started.
-    player.QueueClickAt(r.x + r.width / 2, GetScreenHeight() - 60, 1);
+    // A right click on the map beside the windows then ends the hold the click started: in the
+    // bottom band between the mission letters and the minimap (a right click over a window does
+    // not end it).
+    const SViewRect minimap = GetStrategyWinMgr().m_MinimapWin.GetAbsoluteRect();
+    player.QueueClickAt(minimap.x - 40, GetScreenHeight() - 60, 1);
     // The loop's passes: the pointer dispatched to the window layers (the screen's input among
     // them), then the frame; the click's info hold runs the frames from the click on.
     while (!g_scene.clickDone) {
