@@ -149,12 +149,6 @@ CHeaderInfoWinBase::CHeaderInfoWinBase() {
     visible = 0;
 }
 
-CHeaderInfoWinBase::~CHeaderInfoWinBase() {
-    CWindowLayerSet& layers = GetWindowLayers();
-    layers.RemoveView(&faceButton);
-    for (CImageButton& button : buttons) layers.RemoveView(&button);
-}
-
 CImageButton* CHeaderInfoWinBase::Button(int id) {
     const int index = id - kHeaderButtonFirst;
     if (index < 0 || index >= kHeaderButtonCount) return nullptr;

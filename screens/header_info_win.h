@@ -34,7 +34,6 @@ inline constexpr int kHeaderTextBytes = 64;
 class CHeaderInfoWinBase : public CCmnWindow {
 public:
     CHeaderInfoWinBase();
-    ~CHeaderInfoWinBase() override;
     CHeaderInfoWinBase(const CHeaderInfoWinBase&) = delete;
     CHeaderInfoWinBase& operator=(const CHeaderInfoWinBase&) = delete;
 
