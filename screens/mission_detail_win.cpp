@@ -120,7 +120,6 @@ constexpr int kTextRelease = 33;
 constexpr int kTextJoin = 34;
 constexpr int kTextClose = 6;
 constexpr int kTextProgress = 549;
-constexpr int kMsgJoinAsk = 12114;
 constexpr int kDetailReleaseLockByte = 0;
 constexpr int kDetailReleaseLockBit = 5;  // 0x20
 
