@@ -243,6 +243,17 @@ bool RayHitsUprightCylinder(float* distance, float radius, float height, const S
 }
 
 bool PointInTriangle(const S_VECTOR4& point, const S_VECTOR4& a, const S_VECTOR4& b, const S_VECTOR4& c) {
+    // Far from the triangle, near the line of one of its edges, the cross products below are
+    // rounding noise and may all agree: a point outside the triangle's box is never inside.
+    const auto outside = [](float v, float p, float q, float r) {
+        const float lo = std::min({p, q, r});
+        const float hi = std::max({p, q, r});
+        const float pad = (hi - lo) * 1e-4f + 1e-3f;
+        return v < lo - pad || v > hi + pad;
+    };
+    if (outside(point.x, a.x, b.x, c.x) || outside(point.y, a.y, b.y, c.y) || outside(point.z, a.z, b.z, c.z)) {
+        return false;
+    }
     const S_VECTOR3 p = Xyz(point);
     const S_VECTOR3 pa = vhgl::Vec3Subtract(Xyz(a), p);
     const S_VECTOR3 pb = vhgl::Vec3Subtract(Xyz(b), p);

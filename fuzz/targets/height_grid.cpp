@@ -1,7 +1,9 @@
 // A small stage height grid read from memory as the stage's ground reader reads it (24 x 16
 // cells, the picking tests' size), then walked by the terrain pick: rays from the input's words
 // over the grid either miss or meet it inside its rectangle between its lowest and highest
-// heights. A refused grid leaves the arrays as they were, and the game heap ends as it began.
+// heights (the ground's: its coarse cells' too). A refused grid leaves the arrays as they were,
+// and the game heap ends as it began.
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -46,7 +48,9 @@ void Walk(const std::uint8_t* data, std::size_t size) {
     desc.Setup({kCellsX, kCellsZ, g_cells->data(), g_points->data(), g_coarse->data(), nullptr, nullptr, false});
     const float w = static_cast<float>(kCellsX) * CStageDesc::kCellSize;
     const float h = static_cast<float>(kCellsZ) * CStageDesc::kCellSize;
+    // The ground also takes the coarse cells' heights, which stand the water offset above their byte.
     const float top = 255.0f * TerrainHeightStep();
+    const float groundTop = (255.0f + std::max(desc.waterOffset, 0.0f)) * TerrainHeightStep();
     for (std::size_t k = 0; k < 16; ++k) {
         const std::uint32_t a = zorel::fuzz::InputWord(data, size, 8 + 8 * k);
         const std::uint32_t b = zorel::fuzz::InputWord(data, size, 12 + 8 * k);
@@ -58,7 +62,7 @@ void Walk(const std::uint8_t* data, std::size_t size) {
             if (!PickTerrainAlongPickRay(&hit, useGround, origin, direction)) continue;
             ZOREL_FUZZ_CHECK(std::isfinite(hit.x) && std::isfinite(hit.y) && std::isfinite(hit.z));
             ZOREL_FUZZ_CHECK(hit.x >= -1.0f && hit.x <= w + 1.0f && hit.z >= -1.0f && hit.z <= h + 1.0f);
-            ZOREL_FUZZ_CHECK(hit.y >= -1.0f && hit.y <= top + 1.0f);
+            ZOREL_FUZZ_CHECK(hit.y >= -1.0f && hit.y <= (useGround ? groundTop : top) + 1.0f);
         }
     }
     desc.Init();

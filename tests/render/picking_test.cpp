@@ -323,6 +323,24 @@ TEST_F(PickingTest, TrianglesAreHitOnlyFromTheirFrontInside) {
     EXPECT_FALSE(PointInTriangle(Point(0.0f, 0.0f, 140.0f), a, b, c)) << "on an edge's line beyond it";
 }
 
+// A near-level ray along a cell's diagonal meets the cell's plane tens of millions of units away,
+// almost on the diagonal's line: the cross products there are rounding noise and may agree.
+TEST_F(PickingTest, APointFarAlongAnEdgesLineIsNeverInside) {
+    const S_VECTOR4 a = Point(2750.0f, 462.0f, 1750.0f);
+    const S_VECTOR4 b = Point(2750.0f, 462.0f, 2000.0f);
+    const S_VECTOR4 c = Point(3000.0f, 462.0f, 1750.0f);
+    const S_VECTOR4 far = Point(-0x1.1c0126p+25f, 0x1.cdffep+8f, 0x1.17bbd8p+25f);
+    EXPECT_FALSE(PointInTriangle(far, c, b, a));
+    EXPECT_FALSE(PointInTriangle(far, a, b, c));
+    S_VECTOR4 hit{};
+    const S_VECTOR4 origin = Point(0x1.6e3a5ap+11f, 0x1.06f6fap+13f, 0x1.e8f1dcp+10f);
+    const S_VECTOR4 along{-1.0f, -0x1.c001cp-13f, 0x1.f83bf8p-1f, 0.0f};
+    EXPECT_FALSE(RayTriangleHit(hit, nullptr, origin, along, a, b, c));
+    // The triangle's own corners and edges still belong to it.
+    EXPECT_TRUE(PointInTriangle(Point(2875.0f, 462.0f, 1875.0f), c, b, a)) << "the diagonal's middle";
+    EXPECT_TRUE(PointInTriangle(c, c, b, a)) << "a corner";
+}
+
 // The demo's height grid through the real reader: the plain at 0, the hill's top in the west, the
 // ridge in the east; a level ray over the plain stops on the hill's flank.
 TEST_F(PickingTest, TheDemoHeightGridIsAPlainWithAHillAndARidge) {
