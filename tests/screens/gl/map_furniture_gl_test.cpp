@@ -69,6 +69,8 @@ constexpr int kMfCheckSlot = 3;  // the resumed game's own save
 constexpr const char* kMfComment = "12:30";
 constexpr int kMfSystemMenuButton = 269;
 constexpr int kMfInfoMenuButton = 268;
+// The close button of the information menu's button set.
+constexpr int kMfInfoMenuClose = kInfoMenuCancelId + 1;
 // The sampled grid of a window's rectangle, each channel within the tolerance.
 constexpr int kMfGridColumns = 12;
 constexpr int kMfGridTolerance = 8;
@@ -220,7 +222,7 @@ bool Act() {
     switch (g_mf.step) {
         case Step::Map: return false;
         case Step::InfoMenu: {
-            const CCmnControl* close = tour::FindShownControl(kInfoMenuCancelId);
+            const CCmnControl* close = tour::FindShownControl(kMfInfoMenuClose);
             if (close == nullptr || !close->IsEnabled()) return false;
             g_mf.infoMenuShown = tour::FindShownControl(kInfoMenuFirstId) != nullptr;
             player.QueueClick(*close);
@@ -229,7 +231,7 @@ bool Act() {
         }
         case Step::InfoMenuClosed: {
             // The menu gone and the system button usable again.
-            if (tour::FindShownControl(kInfoMenuCancelId) != nullptr) return false;
+            if (tour::FindShownControl(kInfoMenuFirstId) != nullptr) return false;
             const CImageButton& button = GetStrategyWinMgr().m_SystemButtonWin.Button(kMfSystemMenuButton);
             if (!button.IsVisible() || !button.IsEnabled()) return false;
             g_mf.backOnMap = true;
