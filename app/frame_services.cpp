@@ -68,6 +68,7 @@ std::atomic<bool> g_quitRequested{false};
 
 void RequestQuit() { g_quitRequested = true; }
 bool IsQuitRequested() { return g_quitRequested; }
+void ClearQuitRequest() { g_quitRequested = false; }
 
 // ---------------------------------------------------------------------------------------------
 // The defaults

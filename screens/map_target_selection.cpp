@@ -6,6 +6,7 @@
 
 #include "app/app_main.h"
 #include "app/run_frame.h"
+#include "app/screen_settings.h"
 #include "battle/provisional_unit_models.h"
 #include "data/city.h"
 #include "dialogs/provisional_sortie_dialog.h"
@@ -13,6 +14,7 @@
 #include "march/provisional_army_sound.h"
 #include "march/road_graph.h"
 #include "march/target_func.h"
+#include "render/picking.h"
 #include "render/view_set.h"
 #include "screens/select_stage_win.h"
 #include "screens/strategy_screen.h"
@@ -44,9 +46,14 @@ constexpr int kPickButton497 = 497;
 constexpr int kPickMapGuideText = 56;
 constexpr int kPickNoGuideText = -1;
 constexpr int kPickGuideLimit = 500;
+// The caption's system button a sortie pick brings back once a target is added: the third, the
+// relationships, which every command dialog keeps at hand.
+constexpr int kPickShownSystemButton = 2;
 // Marker figures face north-east; road nodes below this index may carry one.
 constexpr float kPickMarkerHeading = 0.7853982f;
 constexpr int kPickNodeLimit = 2500;
+// Marker windows stand this far above their figure's projected point.
+constexpr int kPickMarkerWinRise = 70;
 
 [[nodiscard]] bool IsPickCommandId(int id) { return id >= 0 && id <= kPickLastCommandId; }
 [[nodiscard]] int PickControlId(const CCmnControl* control) { return control != nullptr ? control->GetId() : -1; }
@@ -191,8 +198,9 @@ void RunSortieLoop(CStrategyWinMgr& screen, const SSortieRun& run) {
                 screen.m_PickList.clear();
                 screen.m_TargetPickActive = true;
                 if (CFilterWinMgr* filter = GetFilterWinMgr(); filter != nullptr) {
-                    filter->systemButtons.SetVisible(true);
-                    filter->systemButtons.SetEnabled(true);
+                    CImageButton& relationships = filter->systemButtons.buttons[kPickShownSystemButton];
+                    relationships.SetVisible(true);
+                    relationships.SetEnabled(true);
                 }
             }
         }
@@ -482,6 +490,7 @@ void ShowMusterTarget(CStrategyWinMgr& screen, int node, int motion) {
     screen.m_MusterFigure = CreatePickMarker(screen.m_MusterPos, motion);
     (void)screen.m_MusterTargetWin.Init();
     screen.m_MusterTargetWin.Open();
+    PlaceMarkerWindow(screen.m_MusterTargetWin, screen.m_MusterFigure, screen.m_MusterPos, true);
 }
 
 void HideMusterTarget(CStrategyWinMgr& screen) {
@@ -514,9 +523,36 @@ void ShowSortieTarget(CStrategyWinMgr& screen, const STargetRef& target, int mot
     screen.m_SortieFigure = CreatePickMarker(screen.m_SortiePos, motion);
     (void)screen.m_SortieTargetWin.Init();
     screen.m_SortieTargetWin.Open();
+    PlaceMarkerWindow(screen.m_SortieTargetWin, screen.m_SortieFigure, screen.m_SortiePos, false);
 }
 
 void HideSortieTarget(CStrategyWinMgr& screen) {
     DestroyPickMarker(screen.m_SortieFigure);
     if (screen.m_SortieTargetWin.IsVisible()) screen.m_SortieTargetWin.Close();
+}
+
+void PlaceMarkerWindow(CCmnView& window, int figure, const std::array<float, 3>& position, bool muster) {
+    if (!window.IsVisible() || figure < 0 || figure >= kMapFigureSlots) return;
+    const SScreenRect rect{0.0f, static_cast<float>(GetScreenWidth()), 0.0f, static_cast<float>(GetScreenHeight())};
+    vhgl::S_VECTOR4 projected{0.0f, 0.0f, 0.0f, 1.0f};
+    (void)ProjectToScreen(GetMainView().worldToPixel, vhgl::S_VECTOR4{position[0], position[1], position[2], 1.0f}, rect,
+                          projected);
+    const int sx = static_cast<int>(projected.x);
+    const int sy = static_cast<int>(projected.y) - kPickMarkerWinRise;
+    const int w = window.width;
+    const int h = window.height;
+    switch (GetStage().cameraCtrl.ZoomLevel()) {
+        case kFarZoomLevel:
+            window.x = sx - w / 3;
+            window.y = muster ? sy + 2 * (h / 3) : sy + h / 3;
+            break;
+        case kOverviewZoomLevel:
+            window.x = sx - w / 4;
+            window.y = sy + 3 * (h / 4);
+            break;
+        default:
+            window.x = sx - w / 2;
+            window.y = sy - h;
+            break;
+    }
 }

@@ -7,12 +7,14 @@
 // two markers show the sortie's muster point and target. Main thread only; the runs nest frames.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <vector>
 
 #include "march/target_ref.h"
 
+class CCmnView;
 class CStrategyWinMgr;
 
 // The callbacks of a map-target selection; any may be empty. isValid and onChosen judge the pick
@@ -77,6 +79,11 @@ void ShowMusterTarget(CStrategyWinMgr& screen, int node, int motion);
 void HideMusterTarget(CStrategyWinMgr& screen);
 void ShowSortieTarget(CStrategyWinMgr& screen, const STargetRef& target, int motion);
 void HideSortieTarget(CStrategyWinMgr& screen);
+// A marker's label window over the marker's world position, by the zoom level: above the point
+// near the ground, a little below it from far away (the muster's a little lower at the region
+// view). Nothing while the window is hidden or has no figure. The show places it, and the
+// screen's update keeps it there while a pick runs.
+void PlaceMarkerWindow(CCmnView& window, int figure, const std::array<float, 3>& position, bool muster);
 
 // The guide text the sortie selection shows for the dialog's index at a zoom level: at the
 // whole-map level some indexes have a variant of their own; 500 or more is no text (-1).

@@ -47,8 +47,6 @@ CStrategyWinMgr& Screen() {
 
 constexpr int kScreenLayer = 1;
 constexpr int kTownInfoLayer = 7;
-// Target windows stand this far above their figure's projected point.
-constexpr int kTargetWinRise = 70;
 // Command ids run to 3221; a saved clock code above it counts as none.
 constexpr int kLastCommandId = 3221;
 // Controls that keep the info hold of a command window opened from another one.
@@ -74,33 +72,6 @@ template <class Plate>
 void DetachPlateTransforms(Plate& plate) {
     plate.setTransform.parent = nullptr;
     plate.resetTransform.parent = nullptr;
-}
-
-// A target window over its figure: by the zoom level, a little below or above the figure.
-void PlaceTargetWindow(CCmnView& window, int figure, const std::array<float, 3>& position, bool muster) {
-    if (!window.IsVisible() || figure < 0 || figure >= kMapFigureSlots) return;
-    const SScreenRect rect{0.0f, static_cast<float>(GetScreenWidth()), 0.0f, static_cast<float>(GetScreenHeight())};
-    vhgl::S_VECTOR4 projected{0.0f, 0.0f, 0.0f, 1.0f};
-    (void)ProjectToScreen(GetMainView().worldToPixel, vhgl::S_VECTOR4{position[0], position[1], position[2], 1.0f}, rect,
-                          projected);
-    const int sx = static_cast<int>(projected.x);
-    const int sy = static_cast<int>(projected.y) - kTargetWinRise;
-    const int w = window.width;
-    const int h = window.height;
-    switch (GetStage().cameraCtrl.ZoomLevel()) {
-        case kFarZoomLevel:
-            window.x = sx - w / 3;
-            window.y = muster ? sy + 2 * (h / 3) : sy + h / 3;
-            break;
-        case kOverviewZoomLevel:
-            window.x = sx - w / 4;
-            window.y = sy + 3 * (h / 4);
-            break;
-        default:
-            window.x = sx - w / 2;
-            window.y = sy - h;
-            break;
-    }
 }
 
 }  // namespace
@@ -328,8 +299,8 @@ void CStrategyWinMgr::Update() {
         if (m_PointerEffect != nullptr && PickTerrainPoint(&point, false) && m_PointerEffect->IsOwnedBy(&m_PointerEffect)) {
             m_PointerEffect->SetPosition(point);
         }
-        PlaceTargetWindow(m_MusterTargetWin, m_MusterFigure, m_MusterPos, true);
-        PlaceTargetWindow(m_SortieTargetWin, m_SortieFigure, m_SortiePos, false);
+        PlaceMarkerWindow(m_MusterTargetWin, m_MusterFigure, m_MusterPos, true);
+        PlaceMarkerWindow(m_SortieTargetWin, m_SortieFigure, m_SortiePos, false);
     }
     if (!MapIntroPending) {
         // The map takes no clicks through the main information window under the pointer.

@@ -6,6 +6,8 @@
 #include <cstring>
 #include <string>
 
+#include "app/app_main.h"
+#include "app/frame_services.h"
 #include "app/frame_stack.h"
 #include "app/run_frame.h"
 #include "app/screen_settings.h"
@@ -106,15 +108,25 @@ TEST_F(CaptionScopeTest, AGuideOverNoneSlidesInWithItsCaptionAndOutAgain) {
 }
 
 TEST_F(CaptionScopeTest, AQuitStopsTheWaitForTheSlides) {
-    Show(-1, "");
-    frame_.state = kFrameQuit;
-    {
-        CFilterCaptionScope scope(30, "a dialog");
-        EXPECT_EQ(frame_.frames, 1) << "one frame, then the quit ends the wait";
-        EXPECT_TRUE(IsFilterCaptionSliding(m_));
+    // The frame loop ending, and the player asking to quit the game.
+    for (const bool quitAsked : {false, true}) {
+        SCOPED_TRACE(quitAsked ? "quit asked" : "frame ended");
+        Show(-1, "");
+        frame_.frames = 0;
+        if (quitAsked) {
+            RequestQuit();
+        } else {
+            frame_.state = kFrameQuit;
+        }
+        {
+            CFilterCaptionScope scope(30, "a dialog");
+            EXPECT_EQ(frame_.frames, 1) << "one frame, then the quit ends the wait";
+            EXPECT_TRUE(IsFilterCaptionSliding(m_));
+        }
+        EXPECT_LE(frame_.frames, 2);
+        frame_services::ClearQuitRequest();
+        frame_.state = 0;
     }
-    EXPECT_LE(frame_.frames, 2);
-    frame_.state = 0;
 }
 
 TEST_F(CaptionScopeTest, WithoutTheManagerNothingChanges) {

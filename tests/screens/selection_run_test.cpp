@@ -5,18 +5,25 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <functional>
 #include <string>
 #include <vector>
 
+#include "app/app_main.h"
+#include "app/frame_services.h"
+#include "app/screen_settings.h"
 #include "battle/provisional_unit_models.h"
 #include "command/move_pick.h"
 #include "dialogs/provisional_sortie_dialog.h"
 #include "march/provisional_army_sound.h"
 #include "march/target_func.h"
+#include "render/picking.h"
 #include "render/view_set.h"
 #include "screens/provisional_move_pick.h"
 #include "stage/overlay/provisional_selection_display.h"
 #include "tests/screens/map_input_harness.h"
+#include "ui/system/filter_win_mgr.h"
 #include "ui/toolkit/buttons.h"
 #include "ui/toolkit/window_layers.h"
 
@@ -52,6 +59,8 @@ protected:
         return LeftClick(plate.x + plate.width / 2, plate.y + plate.height / 2);
     }
     static std::vector<PopupPass> EndOfFrames() { return {{{5, 5, 0}, true}}; }
+    // The player asks to quit the game while the run waits.
+    static std::vector<PopupPass> QuitAsked() { return {{{5, 5, 0}, false, [] { RequestQuit(); }}}; }
 
     // A command control of the selection's window on the top layer at the left edge; a left
     // click on it.
@@ -175,16 +184,84 @@ TEST_F(SelectionRunTest, TheSortieRunsSoundTheEndOfTheFramesDifferently) {
     EXPECT_EQ(Screen().m_MapSelectState.depth, 0) << "each run closed its map selection";
 }
 
+// A quit asked while a run waits ends it at once; the map is left as before the run, the quit
+// stays asked for the game's own loop, and only the sortie's target run sounds its end.
+TEST_F(SelectionRunTest, AQuitEndsEachRunAndPutsTheMapBack) {
+    enum class Kind { Target, Sortie, Muster };
+    const struct {
+        const char* name;
+        Kind kind;
+        std::vector<std::string> sounds;
+    } cases[] = {
+        {"map target", Kind::Target, {}},
+        {"sortie target", Kind::Sortie, {"Se 2"}},
+        {"muster point", Kind::Muster, {}},
+    };
+    CStrategyWinMgr& s = Screen();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        s.m_InfoPending = true;
+        Settle();
+        Script(QuitAsked());
+        std::vector<STargetRef> result{PlaceRef(World::kXinye)};
+        bool added = false;
+        SMapSelectionCallbacks callbacks;
+        callbacks.onChosen = [&](const std::vector<STargetRef>&) { return added = true; };
+        SSortieSelectionCallbacks sortie;
+        sortie.onAdded = [&](const std::vector<STargetRef>&) { added = true; };
+        bool picked = true;
+        switch (c.kind) {
+            case Kind::Target: picked = RunMapTargetSelection(s, &result, callbacks); break;
+            case Kind::Sortie: picked = RunSortieTargetSelection(s, &result, sortie); break;
+            case Kind::Muster: picked = RunMusterPointSelection(s, &result); break;
+        }
+        EXPECT_FALSE(picked);
+        EXPECT_TRUE(result.empty());
+        EXPECT_FALSE(added);
+        EXPECT_EQ(Sounds(), c.sounds);
+        EXPECT_TRUE(IsQuitRequested()) << "the run leaves the quit to the game's loop";
+        EXPECT_FALSE(s.m_TargetPickActive);
+        EXPECT_EQ(s.m_NextClickMode, 0);
+        EXPECT_TRUE(s.m_PickList.empty());
+        EXPECT_EQ(GetStageSelectionDisplay().selectionSwitch, 0) << "the switch restored";
+        EXPECT_EQ(ArmySoundFlag(), 1);
+        EXPECT_EQ(s.m_MapSelectState.depth, 0) << "no map selection left open";
+        EXPECT_FALSE(s.m_SelectionOpen);
+        EXPECT_TRUE(s.m_InfoPending) << "the info hold as before the run";
+        frame_services::ClearQuitRequest();
+        popup_.state = kFrameRunning;
+    }
+    s.m_InfoPending = false;
+    // With the quit taken back, a run takes its pick again.
+    Settle();
+    Script(ClickOn(World::kChenliu));
+    EXPECT_TRUE(RunMapTargetSelection(s, &result_, SMapSelectionCallbacks{}));
+}
+
 TEST_F(SelectionRunTest, TheSortieRunHandsEachPickOnAndTheMusterTestDecides) {
     std::vector<STargetRef> added;
     SSortieSelectionCallbacks callbacks;
     callbacks.onAdded = [&](const std::vector<STargetRef>& picks) { added.insert(added.end(), picks.begin(), picks.end()); };
     callbacks.onEmpty = [] { return true; };
+    // The caption's system buttons as the dialog left them for the pick: all hidden, the set shown.
+    ResetFilterWinMgr();
+    CCmnSystemButtonSet& systemButtons = GetFilterWinMgr()->systemButtons;
+    systemButtons.ShowButtons(true);
+    for (CImageButton& button : systemButtons.buttons) {
+        button.SetVisible(false);
+        button.SetEnabled(false);
+    }
     std::vector<STargetRef> result;
     Script(Then(Then(ClickOn(World::kChenliu), ClickOn(World::kXinye)), RightClick()));
     EXPECT_FALSE(RunSortieTargetSelection(Screen(), &result, callbacks));
     EXPECT_EQ(added, (std::vector<STargetRef>{PlaceRef(World::kChenliu), PlaceRef(World::kXinye)}));
     EXPECT_EQ(Sounds(), std::vector<std::string>{"Se 2"}) << "the right click with onEmpty";
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        const bool relationships = i == 2;
+        EXPECT_EQ(systemButtons.buttons[i].visible != 0, relationships) << "an added target brings back one button";
+        EXPECT_EQ(systemButtons.buttons[i].IsEnabled(), relationships);
+    }
 
     Settle();
     SSortieDialogLink& dialog = GetSortieDialogLink();
@@ -255,6 +332,50 @@ TEST_F(SelectionRunTest, AMusterMarkerNeedsARoadNodeBelow2500) {
     EXPECT_GE(s.m_SortieFigure, 0);
     HideSortieTarget(s);
     EXPECT_EQ(s.m_SortieFigure, -1);
+    if (ownManager) DestroyUnitModelManager();
+}
+
+// A marker's window stands over its figure from the show on, with no pick running; the screen's
+// update in the pick mode keeps it there.
+TEST_F(SelectionRunTest, AMarkerWindowIsPlacedOverItsFigureWhenShown) {
+    const bool ownManager = GetUnitModelManager() == nullptr;
+    if (ownManager) CreateUnitModelManager();
+    CStrategyWinMgr& s = Screen();
+    s.SetVisible(true);
+    (void)GetStage().cameraCtrl.Update(GetMainView());
+    const struct {
+        const char* name;
+        CCmnView* window;
+        const std::array<float, 3>* position;
+        std::function<void()> show;
+    } cases[] = {
+        {"muster", &s.m_MusterTargetWin, &s.m_MusterPos, [&s] { ShowMusterTarget(s, 0, 7); }},
+        {"sortie", &s.m_SortieTargetWin, &s.m_SortiePos, [&s] { ShowSortieTarget(s, PlaceRef(World::kXinye), 3); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.window->x = -5000;
+        c.window->y = -5000;
+        s.m_ClickMode = 0;
+        c.show();
+        ASSERT_TRUE(c.window->IsVisible());
+        const SScreenRect rect{0.0f, static_cast<float>(GetScreenWidth()), 0.0f, static_cast<float>(GetScreenHeight())};
+        vhgl::S_VECTOR4 point{0.0f, 0.0f, 0.0f, 1.0f};
+        const std::array<float, 3>& at = *c.position;
+        ASSERT_TRUE(ProjectToScreen(GetMainView().worldToPixel, vhgl::S_VECTOR4{at[0], at[1], at[2], 1.0f}, rect, point));
+        // Near the ground the window's bottom middle stands 70 pixels above the figure.
+        EXPECT_EQ(c.window->x, static_cast<int>(point.x) - c.window->width / 2);
+        EXPECT_EQ(c.window->y, static_cast<int>(point.y) - 70 - c.window->height);
+        const int x = c.window->x;
+        const int y = c.window->y;
+        s.m_ClickMode = 2;
+        s.Update();
+        EXPECT_EQ(c.window->x, x);
+        EXPECT_EQ(c.window->y, y);
+    }
+    s.m_ClickMode = 0;
+    HideMusterTarget(s);
+    HideSortieTarget(s);
     if (ownManager) DestroyUnitModelManager();
 }
 

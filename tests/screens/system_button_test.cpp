@@ -8,16 +8,22 @@
 #include <algorithm>
 #include <vector>
 
+#include "app/field_operate.h"
 #include "app/frame_stack.h"
+#include "app/run_frame.h"
 #include "data/game.h"
+#include "march/figures/gunzei_manager.h"
 #include "screens/strategy_screen.h"
 #include "setup/hero_story.h"
 #include "stage/core/stage.h"
 #include "tests/support/map_camera.h"
 #include "tests/support/map_screen_reset.h"
 #include "tests/ui/bare_stations.h"
+#include "tests/ui/popup_harness.h"
 #include "tests/ui/toolkit_harness.h"
 #include "text/text_tables.h"
+#include "ui/system/filter_win_mgr.h"
+#include "ui/system/info_menu.h"
 #include "ui/sprites/layout_anchors.h"
 
 namespace zorel::test {
@@ -245,6 +251,67 @@ TEST_F(SystemButtonTest, AHoveredButtonPutsItsTooltipIntoTheNarrationLine) {
     Win().Update();
     EXPECT_TRUE(frame->narrationRequested);
     EXPECT_STREQ(frame->narration, GetSystemText(18));
+}
+
+// Button 268 as the strategy loop wires it: the information menu over the map, closed again by a
+// right click, with or without the dimming filter's manager.
+class SystemButtonMenuTest : public PopupHarness {
+protected:
+    void SetUp() override {
+        PopupHarness::SetUp();
+        ResetMapScreen();
+    }
+    void TearDown() override {
+        GetStrategyWinMgr().m_SystemButtonWin.Close();
+        ResetMapScreen();
+        PopupHarness::TearDown();
+    }
+    [[nodiscard]] static const CCmnControl* FindShown(int id) {
+        for (int layer = 0; layer < kWindowLayerCount; ++layer)
+            for (const CCmnControl* control : GetWindowLayers().Layer(layer))
+                if (control->GetId() == id && control->IsVisible()) return control;
+        return nullptr;
+    }
+};
+
+TEST_F(SystemButtonMenuTest, Button268OpensTheInformationMenuAndTheMapComesBack) {
+    for (const bool withManager : {true, false}) {
+        SCOPED_TRACE(withManager ? "with the filter's manager" : "without it");
+        if (withManager) {
+            // As a frame's entry puts it: its two windows on their layers.
+            ResetFilterWinMgr();
+            GetFilterWinMgr()->filterWindow.AttachToLayers();
+            GetFilterWinMgr()->captionWindow.AttachToLayers();
+        } else {
+            ReleaseFilterWinMgr();
+        }
+        CFieldOperate control;
+        control.RegisterMapScreenHandlers();
+        CSystemButtonWinBase& win = GetStrategyWinMgr().m_SystemButtonWin;
+        static_cast<CSystemButtonWinBase&>(win).Open();
+        win.Update();
+        const SViewRect r = win.Button(268).GetAbsoluteRect();
+        bool shown = false;
+        // Once the menu is up, a click on its close button.
+        std::vector<PopupPass> script = LeftClick(r.x + r.width / 2, r.y + r.height / 2);
+        script.push_back({{5, 5, 0}, false, [this, &shown] {
+                              const CCmnControl* close = FindShown(kInfoMenuCancelId + 1);
+                              shown = FindShown(kInfoMenuFirstId) != nullptr && close != nullptr;
+                              if (close == nullptr) return;
+                              const SViewRect c = close->GetAbsoluteRect();
+                              Script(Then(LeftClick(c.x + c.width / 2, c.y + c.height / 2), {{{5, 5, 0}}}));
+                          }});
+        Script(script);
+        // The map loop's pass: the mouse to the layers, then a frame.
+        while (!ScriptDone()) {
+            GetWindowLayers().UpdateMouse();
+            ASSERT_EQ(RunFrame(), 0) << "the frames ran out";
+        }
+        EXPECT_TRUE(shown) << "the menu's entries were up";
+        EXPECT_EQ(FindShown(kInfoMenuFirstId), nullptr) << "and gone again";
+        EXPECT_EQ(ArmyMarkersShown, 1) << "the map's markers back";
+        win.Close();
+    }
 }
 
 }  // namespace

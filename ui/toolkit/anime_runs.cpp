@@ -47,6 +47,19 @@ bool RunAnimeModal(CAnimeWindowState& state, const CCmnView& window, bool closeA
 bool RunFilteredModal(const SFilteredRunPolicy& policy, CAnimeWindowState& state, const CCmnView& window,
                       bool animateIn, AnimeRunLoop loop, void* self) {
     CFilterWinMgr* manager = GetFilterWinMgr();
+    if (manager == nullptr) {
+        // No filter to bring in or take out: the window's own run.
+        const bool animated = !policy.animateInByCaller || animateIn;
+        if (animated) {
+            state.OwnOpen(window);
+            WaitAnimeWindows(&state, false);
+        }
+        const bool result = loop(self);
+        if (policy.returnOnTrue && result && !(policy.returnOnTrueOnlyNotAnimatedIn && animated)) return result;
+        state.OwnClose(window);
+        WaitAnimeWindows(&state, false);
+        return policy.alwaysTrue || result;
+    }
     const bool wasShown = manager->IsVisible();
     const bool animated = !policy.animateInByCaller || animateIn;
     if (animated) {

@@ -145,7 +145,8 @@ void WaitAnimeWindows(const CAnimeWindowState* window, bool withFilter);
 // The plain run: own open, wait, the loop, and (when asked) own close and wait.
 [[nodiscard]] bool RunAnimeModal(CAnimeWindowState& state, const CCmnView& window, bool closeAfter, AnimeRunLoop loop,
                                  void* self);
-// The run over the dimming filter and its caption, by the policy.
+// The run over the dimming filter and its caption, by the policy; without the filter's manager,
+// the window's own open, loop and close by the same policy.
 [[nodiscard]] bool RunFilteredModal(const SFilteredRunPolicy& policy, CAnimeWindowState& state,
                                     const CCmnView& window, bool animateIn, AnimeRunLoop loop, void* self);
 // The selection run: layers 8 and 1 on and layer 2 forced on (when asked), own open, T's

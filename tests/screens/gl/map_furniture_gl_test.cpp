@@ -3,7 +3,9 @@
 // zoom levels 3 and 5 a new history entry pings on the minimap; a few frames on, the presented
 // frame's minimap (the picture, the view's outline and the ping's ring) and system buttons,
 // sampled on a grid, match their references (ZOREL_WRITE_GOLDEN=1 writes them anew; on a mismatch
-// the frame is written beside the test's output). Then the player clicks system button 269 and
+// the frame is written beside the test's output). Then the player clicks system button 268, which
+// opens the information menu over the dimming filter, and closes the menu with its close button;
+// back on the map, the player clicks system button 269 and
 // works the system menu with the window system's own mouse and key events: save, slot 3, a
 // comment, then load, slot 3, yes; once the loaded game has resumed it is saved once more, and
 // both saves hold the same game.
@@ -46,6 +48,7 @@
 #include "tools/databuild/png_file.h"
 #include "tools/tour/scripted_player.h"
 #include "tools/tour/window_probes.h"
+#include "ui/system/info_menu.h"
 #include "ui/system/save_load_win.h"
 #include "ui/system/system_menu.h"
 #include "ui/toolkit/window_layers.h"
@@ -65,6 +68,9 @@ constexpr int kMfSlot = 2;       // "slot 3" to the player
 constexpr int kMfCheckSlot = 3;  // the resumed game's own save
 constexpr const char* kMfComment = "12:30";
 constexpr int kMfSystemMenuButton = 269;
+constexpr int kMfInfoMenuButton = 268;
+// The close button of the information menu's button set.
+constexpr int kMfInfoMenuClose = kInfoMenuCancelId + 1;
 // The sampled grid of a window's rectangle, each channel within the tolerance.
 constexpr int kMfGridColumns = 12;
 constexpr int kMfGridTolerance = 8;
@@ -89,7 +95,7 @@ struct WindowLook {
     std::string picture;
 };
 
-enum class Step { Map, MenuForSave, SaveLine, Comment, SavedNotice, MenuForLoad, LoadLine, LoadQuestion, Done };
+enum class Step { Map, InfoMenu, InfoMenuClosed, MenuForSave, SaveLine, Comment, SavedNotice, MenuForLoad, LoadLine, LoadQuestion, Done };
 
 struct Scene {
     bool onMap = false;
@@ -100,6 +106,8 @@ struct Scene {
     Step step = Step::Map;
     int settled = 0;
     bool clicked = false;
+    bool infoMenuShown = false;
+    bool backOnMap = false;
     bool resumed = false;
     bool sameBody = false;
     std::string comment;
@@ -213,6 +221,24 @@ bool Act() {
     tour::ScriptedPlayer& player = tour::GetScriptedPlayer();
     switch (g_mf.step) {
         case Step::Map: return false;
+        case Step::InfoMenu: {
+            const CCmnControl* close = tour::FindShownControl(kMfInfoMenuClose);
+            if (close == nullptr || !close->IsEnabled()) return false;
+            g_mf.infoMenuShown = tour::FindShownControl(kInfoMenuFirstId) != nullptr;
+            player.QueueClick(*close);
+            g_mf.step = Step::InfoMenuClosed;
+            return true;
+        }
+        case Step::InfoMenuClosed: {
+            // The menu gone and the system button usable again.
+            if (tour::FindShownControl(kInfoMenuFirstId) != nullptr) return false;
+            const CImageButton& button = GetStrategyWinMgr().m_SystemButtonWin.Button(kMfSystemMenuButton);
+            if (!button.IsVisible() || !button.IsEnabled()) return false;
+            g_mf.backOnMap = true;
+            player.QueueClick(button);
+            g_mf.step = Step::MenuForSave;
+            return true;
+        }
         case Step::MenuForSave:
         case Step::MenuForLoad: {
             const int entry = g_mf.step == Step::MenuForSave ? kMenuSave : kMenuLoad;
@@ -265,7 +291,8 @@ void CheckFrameLimit() {
     RequestQuit();
 }
 
-// The first pass on the map: the furniture at two levels, then the click on the system button.
+// The first pass on the map: the furniture at two levels, then the click on the information menu's
+// system button.
 void AfterPass() {
     if (g_mf.onMap) return;
     g_mf.onMap = true;
@@ -273,8 +300,8 @@ void AfterPass() {
     LookAtFurniture(5);
     GetStage().cameraCtrl.MoveToNow(
         vhgl::S_VECTOR4{CCameraCtrl::kOverviewCentreX, 0.0f, CCameraCtrl::kOverviewCentreZ, 1.0f}, GetZoomLevelDistance(3), 0.0);
-    tour::GetScriptedPlayer().QueueClick(GetStrategyWinMgr().m_SystemButtonWin.Button(kMfSystemMenuButton));
-    g_mf.step = Step::MenuForSave;
+    tour::GetScriptedPlayer().QueueClick(GetStrategyWinMgr().m_SystemButtonWin.Button(kMfInfoMenuButton));
+    g_mf.step = Step::InfoMenu;
 }
 
 bool ReadBody(int slot, std::vector<std::uint8_t>* body) {
@@ -356,7 +383,7 @@ protected:
     bool started_ = false;
 };
 
-TEST_F(MapFurnitureGlTest, TheMinimapAndTheSystemButtonsShowAndButton269SavesAndLoads) {
+TEST_F(MapFurnitureGlTest, TheMinimapAndTheSystemButtonsShowButton268OpensItsMenuAnd269SavesAndLoads) {
     {
         CStaticObjectsScope staticObjects;
         GetEnvironment().Screen().filmMode = 0;
@@ -370,6 +397,8 @@ TEST_F(MapFurnitureGlTest, TheMinimapAndTheSystemButtonsShowAndButton269SavesAnd
                                << look.seen;
     }
     EXPECT_GT(g_mf.looks[0].outlinePixels, 0) << "the view's outline on the minimap at zoom 3 (" << g_mf.looks[0].picture << ")";
+    EXPECT_TRUE(g_mf.infoMenuShown) << "system button 268 opened no information menu";
+    EXPECT_TRUE(g_mf.backOnMap) << "the map did not come back after the information menu";
     EXPECT_TRUE(g_mf.clicked) << "system button 269 opened no system menu";
     EXPECT_TRUE(g_mf.resumed) << "the game was not loaded and resumed: " << g_mf.failure;
     EXPECT_EQ(g_mf.comment, kMfComment);
