@@ -151,7 +151,9 @@ bool MapGameRun::Start(const MapGameOptions& options) {
     if (!idle) idle = [] { (void)tour::GetScriptedPlayer().AnswerOpening(kStartChoiceNewGame); };
     std::function<void()> every = options.everyFrame;
     if (!every) every = [] {};
-    tour::GetScriptedPlayer().Install(every, idle, &ReadAskedFrame);
+    std::function<void()> present = options.beforePresent;
+    if (!present) present = &ReadAskedFrame;
+    tour::GetScriptedPlayer().Install(every, idle, present);
     return true;
 }
 

@@ -70,6 +70,8 @@ struct MapGameOptions {
     // answered with a new game).
     std::function<void()> everyFrame;
     std::function<void()> whenIdle;
+    // Just before each present: by default the read of an asked-for frame (AskForFrame).
+    std::function<void()> beforePresent;
 };
 
 class MapGameRun {

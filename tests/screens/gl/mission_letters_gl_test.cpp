@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "app/app_main.h"
 #include "app/field_operate.h"
 #include "app/run_frame.h"
 #include "data/game.h"
