@@ -171,7 +171,7 @@ TEST_F(DemoAtlases, SpritesTheScreensDrawShowWhatTheyStandFor) {
         {878, Role::ArrowRight, "the clock's right arrow", kGoldInk},
         {370, Role::Mark, "the check mark", kGoldInk},
         {628, Role::Mark, "the farming family's icon", kLightInk, true},
-        {658, Role::Mark, "the clock's face", kGoldInk},
+        {658, Role::Disc, "the clock's face under its year and date", 0xFF2A3A52u},
         {664, Role::Mark, "the clock's slower button", kGoldInk},
         {682, Role::Disc, "spring under the clock's year and date", 0xFF5E9A4Au},
         {1233, Role::Disc, "winter under the clock's year and date", 0xFF4A76A8u},
