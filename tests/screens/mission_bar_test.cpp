@@ -317,6 +317,67 @@ TEST_F(MissionBarTest, AnsweringARequestLetsTheComputerRunTheForceAndClearsTheRe
     EXPECT_EQ(bar.answeringRequest, 0);
 }
 
+TEST_F(MissionBarTest, TheHeadEvaluatesAFinishedLetterFromTheBar) {
+    // The ruler's force letter of slot 8 (button 8) succeeded and its action is over.
+    Play(World::kCao);
+    constexpr int kButton = 8;
+    const int letter = M::kForceBlock + 8;
+    const int assignee = MissionAssignee(letter);
+    world.Officer(assignee).missionValue[0] = 1;
+    world.Officer(assignee).behaviorId = -1;
+    world.Game().bushouBehaviors[118].Clear();
+    (void)Hover(-1);
+    ASSERT_EQ(Slot(kButton).achieved, 1);
+    ASSERT_EQ(Slot(kButton).mark, 0) << "the head is not among its officers";
+    bar.SelectSlot(kNinmujouBarFirstId + kButton);
+    EXPECT_EQ(world.Officer(assignee).ninmujouId, -1) << "the evaluation takes the letter back";
+    EXPECT_EQ(Letter(letter).letterKind, 0xFF) << "the letter is free again";
+    (void)Hover(-1);
+    EXPECT_EQ(Slot(kButton).achieved, 0) << "nothing is left to evaluate";
+}
+
+// The focus moves by rows of five and falls back to the nearest shown letter before it.
+TEST_F(MissionBarTest, FocusSlotSeeksTheNearestShownLetterBackwards) {
+    (void)Hover(-1);  // city level: buttons 6, 8 and 9 hidden
+    struct FocusCase {
+        int from;
+        int row;
+        int focus;
+        const char* what;
+    };
+    const FocusCase cases[] = {
+        {0, 1, 5, "row 1 keeps the column"},
+        {7, 0, 2, "row 0 keeps the column"},
+        {8, -1, 7, "a hidden button gives way to the one before"},
+        {9, -1, 7, "past two hidden buttons"},
+        {4, 1, 7, "row 1 of column 4 is the hidden tenth: back to 7"},
+    };
+    for (const FocusCase& c : cases) {
+        bar.focus = c.from;
+        EXPECT_TRUE(bar.FocusSlot(c.row)) << c.what;
+        EXPECT_EQ(bar.focus, c.focus) << c.what;
+    }
+    // From button 0 with button 0 hidden the search wraps round through 9 and 8.
+    bar.buttons[0].SetVisible(false);
+    bar.focus = 0;
+    EXPECT_TRUE(bar.FocusSlot(-1));
+    EXPECT_EQ(bar.focus, 7);
+    // No shown letter at all: the focus stays.
+    for (CNinmujouButton& b : bar.buttons) b.SetVisible(false);
+    bar.focus = 3;
+    EXPECT_TRUE(bar.FocusSlot(-1));
+    EXPECT_EQ(bar.focus, 3);
+    // Every button ignores the mouse: nothing moves.
+    CBushou& player = world.Officer(M::kCityPlayer);
+    const auto serving = player.state;
+    player.state = 5;
+    (void)Hover(-1);
+    bar.focus = 2;
+    EXPECT_FALSE(bar.FocusSlot(1));
+    EXPECT_EQ(bar.focus, 2);
+    player.state = serving;
+}
+
 TEST_F(MissionBarTest, AClickOutsideTheBarsIdsDoesNothing) {
     (void)Hover(-1);
     const auto before = bar.slots;

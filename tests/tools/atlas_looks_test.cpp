@@ -145,13 +145,14 @@ enum class Role {
     Flag,       // a banner on its pole at the left edge
     Gauge,      // a bar whose ends are rounded and outlined
     Plate,      // a frame round a centre of another colour
+    Disc,       // a round backdrop of one colour, no mark in its middle (texts are laid over it)
 };
 
 struct RoleCase {
     int id;
     Role role;
     const char* what;
-    std::uint32_t ink = 0;  // the mark's colour (Mark and the arrows)
+    std::uint32_t ink = 0;  // the mark's colour (Mark and the arrows), the disc's colour (Disc)
     bool text = false;      // the mark is a character of the font
 };
 
@@ -170,10 +171,10 @@ TEST_F(DemoAtlases, SpritesTheScreensDrawShowWhatTheyStandFor) {
         {878, Role::ArrowRight, "the clock's right arrow", kGoldInk},
         {370, Role::Mark, "the check mark", kGoldInk},
         {628, Role::Mark, "the farming family's icon", kLightInk, true},
-        {658, Role::Mark, "the clock's face", kGoldInk},
+        {658, Role::Disc, "the clock's face under its year and date", 0xFF2A3A52u},
         {664, Role::Mark, "the clock's slower button", kGoldInk},
-        {682, Role::Mark, "spring", kLightInk, true},
-        {1233, Role::Mark, "winter", kLightInk, true},
+        {682, Role::Disc, "spring under the clock's year and date", 0xFF5E9A4Au},
+        {1233, Role::Disc, "winter under the clock's year and date", 0xFF4A76A8u},
         {1239, Role::Mark, "the stopped clock", kGoldInk},
         {277, Role::Mark, "an officer button's mark", kGoldInk, true},
         {708, Role::Mark, "a value's icon on the officer plate", kGoldInk, true},
@@ -181,6 +182,11 @@ TEST_F(DemoAtlases, SpritesTheScreensDrawShowWhatTheyStandFor) {
         {907, Role::Mark, "a troop kind's icon", kGoldInk, true},
         {1618, Role::Mark, "a town's marker", kGoldInk, true},
         {1769, Role::Mark, "a city command family's icon", kGoldInk, true},
+        {974, Role::Mark, "the mission column's council family", kGoldInk, true},
+        {1467, Role::Mark, "the mission column's domestic family", kGoldInk, true},
+        {1473, Role::Mark, "the mission column's military family", kGoldInk, true},
+        {1479, Role::Mark, "the mission column's stratagem family", kGoldInk, true},
+        {1485, Role::Mark, "the mission column's diplomacy family", kGoldInk, true},
         {1993, Role::Mark, "a troop kind's icon of the information screens", kGoldInk, true},
         {999, Role::Mark, "a digit of the troop numbers", 0xFFFFFFFFu, true},
         {252, Role::Flag, "the army strip's flag"},
@@ -234,6 +240,12 @@ TEST_F(DemoAtlases, SpritesTheScreensDrawShowWhatTheyStandFor) {
             case Role::Plate:
                 EXPECT_NE(s.At(w / 2, 2), s.At(w / 2, h / 2)) << "a border round the centre";
                 break;
+            case Role::Disc: {
+                const int box = (w / 2) * (h / 2);
+                EXPECT_GT(s.Near(c.ink, 0.25f, 0.25f, 0.75f, 0.75f), box * 9 / 10) << "the middle clear of any mark";
+                EXPECT_LT(s.At(0, 0) >> 24, 0xFFu) << "the corner outside the disc";
+                break;
+            }
         }
     }
 }

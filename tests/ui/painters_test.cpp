@@ -6,12 +6,14 @@
 #include <cmath>
 #include <functional>
 #include <map>
+#include <set>
 #include <string>
 
 #include "app/screen_settings.h"
 #include "tests/ui/bare_stations.h"
 #include "tests/ui/prim_fixture.h"
 #include "ui/system/fade_filter.h"
+#include "ui/sprites/battle_painters.h"
 #include "ui/sprites/frame_painters.h"
 #include "ui/sprites/image_buttons.h"
 #include "ui/sprites/map_painters.h"
@@ -78,6 +80,21 @@ TEST(ImageButtonTable, EveryKindHasItsShapeAndTheStationsTheirShare) {
     EXPECT_EQ(shapes["own"], 6);
     // Stations 00, 15, 20, 37, 50 and 51.
     EXPECT_EQ(perStation, (std::map<int, int>{{0, 372}, {1, 48}, {2, 18}, {5, 6}, {7, 690}, {8, 126}}));
+}
+
+// The mission column's domestic, military, stratagem and diplomacy buttons (kinds 54-57) once
+// drew the troop kinds' icons: their cells must be none of the icons' of either troop table.
+TEST(ImageButtonTable, TheCommandFamiliesKeepClearOfTheTroopKindsIcons) {
+    std::set<RSC_SPRITE_ID> icons;
+    for (int t = 0; t <= 28; ++t) icons.insert(GetBattleHeikaIconSprite(t));
+    for (const int kind : {18, 19, 20, 21, 22, 26, 27, 28})
+        for (int v = 0; v < 3; ++v) icons.insert(GetBattleHeikiIconSprite(kind, v));
+    for (const int kind : {54, 55, 56, 57, 63, 64}) {
+        for (int state = 0; state < kButtonStates; ++state) {
+            const RSC_SPRITE_ID id = GetImageButtonSprite(kind, state);
+            EXPECT_EQ(icons.count(id), 0u) << "kind " << kind << " state " << state << " draws sprite " << id;
+        }
+    }
 }
 
 TEST(ImageButtonPainter, PutsTheStateSpriteAtItsScaledSize) {

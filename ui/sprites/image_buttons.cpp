@@ -21,7 +21,7 @@ enum class Shape {
 };
 
 // Where a kind's sprites come from when the kind has no fixed first sprite.
-enum Pool { kCommonPool, kMainPool, kDuelPool, kFixed };
+enum Pool { kCommonPool, kMainPool, kMainTailPool, kDuelPool, kFixed };
 
 struct KindPlan {
     Shape shape;
@@ -56,6 +56,9 @@ constexpr KindPlan PlanOf(int k) {
     if (In(k, 186, 190) || In(k, 200, 204)) return {Shape::Six, kDuelPool, 0};
     if (In(k, 0, 27) || In(k, 100, 128)) return {Shape::Four, kCommonPool, 0};
     if (k == 129) return {Shape::Four, kMainPool, 0};
+    // The domestic, military, stratagem and diplomacy families: their turn of the main pool falls on
+    // the troop kinds' icons, so they take the pool's tail.
+    if (In(k, 54, 57)) return {Shape::Six, kMainTailPool, 0};
     return {Shape::Six, kMainPool, 0};
 }
 
@@ -66,8 +69,9 @@ struct Range {
 
 // Free runs of each station, handed out in kind order; a kind takes the next run with room.
 constexpr Range kCommonRuns[] = {{39, 63}, {69, 123}, {460, 628}};
-constexpr Range kMainRuns[] = {{757, 817}, {831, 955}, {956, 993}, {1014, 1215}, {1217, 1531}, {1580, 1604},
+constexpr Range kMainRuns[] = {{757, 817}, {831, 955}, {956, 993}, {1014, 1215}, {1217, 1467}, {1580, 1604},
                                {1613, 1739}};
+constexpr Range kMainTailRuns[] = {{1467, 1531}};
 constexpr Range kDuelSixRuns[] = {{1806, 1861}, {1862, 1868}};
 constexpr Range kDuelOneRuns[] = {{1868, 1877}};
 
@@ -106,6 +110,7 @@ constexpr std::array<RSC_SPRITE_ID, kImageButtonKinds * kButtonStates> BuildImag
     std::array<RSC_SPRITE_ID, kImageButtonKinds * kButtonStates> table{};
     Cursor common{kCommonRuns, 3};
     Cursor main{kMainRuns, 7};
+    Cursor mainTail{kMainTailRuns, 1};
     Cursor duelSix{kDuelSixRuns, 2};
     Cursor duelOne{kDuelOneRuns, 1};
     for (int k = 0; k < kImageButtonKinds; ++k) {
@@ -114,6 +119,11 @@ constexpr std::array<RSC_SPRITE_ID, kImageButtonKinds * kButtonStates> BuildImag
         RSC_SPRITE_ID f = plan.first;
         if (plan.pool == kCommonPool) f = common.Take(n);
         if (plan.pool == kMainPool) f = main.Take(n);
+        if (plan.pool == kMainTailPool) {
+            // Their turn is passed over, so that the kinds after them keep their sprites.
+            (void)main.Take(n);
+            f = mainTail.Take(n);
+        }
         if (plan.pool == kDuelPool) f = plan.shape == Shape::One ? duelOne.Take(n) : duelSix.Take(n);
         RSC_SPRITE_ID row[6] = {};
         switch (plan.shape) {

@@ -44,6 +44,7 @@
 #include "setup/start_menu.h"
 #include "stage/camera/camera_ctrl.h"
 #include "stage/core/stage.h"
+#include "tests/screens/gl/map_game_fixture.h"
 #include "tests/support/demo_folder.h"
 #include "tools/databuild/png_file.h"
 #include "tools/tour/scripted_player.h"
@@ -344,42 +345,23 @@ int StartMenuChoice() {
 class MapFurnitureGlTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        ::setenv("SDL_VIDEODRIVER", "offscreen", 0);
-        ::setenv("SDL_AUDIODRIVER", "dummy", 0);
-        const std::string home = fs::absolute("map_furniture_home").string();
-        std::error_code error;
-        fs::remove_all(home, error);
-        tour::UseHomeFolders(home);
-        const std::string folder = platform::ExecutableFolder();
-        SetDataArchiveFolder(folder.empty() ? std::string(".") : folder);
         g_mf = Scene{};
-        ASSERT_TRUE(SetSetupScenario(0));
-        ASSERT_TRUE(SetNewGameKey(7));
-        script_ = PlainNewGameScript();
-        script_.inlineJobs = true;
-        SetNewGameSetupScript(&script_);
-        SetStartMenuScript(&StartMenuChoice);
-        SetFlowObserver(&ObserveFlows);
-        StrategyLoopSettings& loop = GetStrategyLoopSettings();
-        saved_ = loop;
-        loop.runClockAtSpeed = 0;
-        loop.afterPass = &AfterPass;
-        ASSERT_TRUE(platform::StartUp());
-        started_ = true;
-        tour::GetScriptedPlayer().Install(&CheckFrameLimit, &WhenIdle, &BeforePresent);
+        mapgl::MapGameOptions options;
+        options.home = "map_furniture_home";
+        options.answersYes = false;
+        options.inlineJobs = true;
+        options.clockSpeed = 0;
+        options.afterPass = &AfterPass;
+        options.startMenu = &StartMenuChoice;
+        options.flowObserver = &ObserveFlows;
+        options.everyFrame = &CheckFrameLimit;
+        options.whenIdle = &WhenIdle;
+        options.beforePresent = &BeforePresent;
+        started_ = run_.Start(options);
+        ASSERT_TRUE(started_);
     }
-    void TearDown() override {
-        tour::GetScriptedPlayer().Uninstall();
-        GetStrategyLoopSettings() = saved_;
-        SetFlowObserver(nullptr);
-        SetStartMenuScript(nullptr);
-        SetNewGameSetupScript(nullptr);
-        ResetNewGameSetup();
-        if (started_) platform::ShutDown();
-        SetDataArchiveFolder(".");
-    }
-    NewGameSetupScript script_;
-    StrategyLoopSettings saved_;
+    void TearDown() override { run_.Stop(); }
+    mapgl::MapGameRun run_;
     bool started_ = false;
 };
 

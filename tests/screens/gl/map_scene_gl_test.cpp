@@ -54,6 +54,7 @@
 #include "stage/camera/map_focus.h"
 #include "stage/core/stage.h"
 #include "stage/core/stage_position.h"
+#include "tests/screens/gl/map_game_fixture.h"
 #include "tests/support/demo_folder.h"
 #include "tools/databuild/png_file.h"
 #include "tools/driver/march_script.h"
@@ -545,49 +546,22 @@ void CheckFrameLimit() {
 class MapSceneGlTest : public ::testing::TestWithParam<int> {
 protected:
     void SetUp() override {
-        ::setenv("SDL_VIDEODRIVER", "offscreen", 0);
-        ::setenv("SDL_AUDIODRIVER", "dummy", 0);
-        // A first start in folders of the scene's own.
-        const std::string home = fs::absolute("map_scene_home_" + std::to_string(GetParam())).string();
-        std::error_code error;
-        fs::remove_all(home, error);
-        tour::UseHomeFolders(home);
-        const std::string folder = platform::ExecutableFolder();
-        SetDataArchiveFolder(folder.empty() ? std::string(".") : folder);
         g_scene = Scene{};
-        ASSERT_TRUE(SetSetupScenario(GetParam()));
-        ASSERT_TRUE(SetNewGameKey(7));
-        script_ = PlainNewGameScript();
-        SetNewGameSetupScript(&script_);
-        // The player answers every question yes and reads every message through at once.
-        InstallYesNoBoxDouble([](const char*) { return true; });
-        static const SMessageWinDouble readsOn{nullptr, [] { return true; }};
-        InstallMessageWinDouble(&readsOn);
-        InstallHelpOnceDouble([](int) {});
-        StrategyLoopSettings& loop = GetStrategyLoopSettings();
-        saved_ = loop;
-        loop.runClockAtSpeed = 2;
-        loop.resumePausedClock = true;
-        loop.afterPass = &AfterPass;
-        loop.onHour = &OnHour;
-        ASSERT_TRUE(platform::StartUp());
-        started_ = true;
-        tour::GetScriptedPlayer().Install(&CheckFrameLimit, [] { (void)tour::GetScriptedPlayer().AnswerOpening(kStartChoiceNewGame); },
-                                          &BeforePresent);
+        mapgl::MapGameOptions options;
+        // A first start in folders of the scene's own.
+        options.home = "map_scene_home_" + std::to_string(GetParam());
+        options.scenario = GetParam();
+        options.clockSpeed = 2;
+        options.resumePausedClock = true;
+        options.afterPass = &AfterPass;
+        options.onHour = &OnHour;
+        options.everyFrame = &CheckFrameLimit;
+        options.beforePresent = &BeforePresent;
+        started_ = run_.Start(options);
+        ASSERT_TRUE(started_);
     }
-    void TearDown() override {
-        tour::GetScriptedPlayer().Uninstall();
-        GetStrategyLoopSettings() = saved_;
-        InstallYesNoBoxDouble(nullptr);
-        InstallMessageWinDouble(nullptr);
-        InstallHelpOnceDouble(nullptr);
-        SetNewGameSetupScript(nullptr);
-        ResetNewGameSetup();
-        if (started_) platform::ShutDown();
-        SetDataArchiveFolder(".");
-    }
-    NewGameSetupScript script_;
-    StrategyLoopSettings saved_;
+    void TearDown() override { run_.Stop(); }
+    mapgl::MapGameRun run_;
     bool started_ = false;
 };
 

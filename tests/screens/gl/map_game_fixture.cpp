@@ -1,0 +1,186 @@
+#include "tests/screens/gl/map_game_fixture.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "app/app_main.h"
+#include "app/data_archive.h"
+#include "app/game_steps.h"
+#include "app/run_frame.h"
+#include "app/static_init.h"
+#include "data/environment.h"
+#include "platform/backend.h"
+#include "platform/process.h"
+#include "setup/setup_flow.h"
+#include "setup/start_menu.h"
+#include "tests/support/demo_folder.h"
+#include "tools/databuild/png_file.h"
+#include "tools/tour/scripted_player.h"
+#include "ui/system/help_once.h"
+#include "ui/system/message_win.h"
+#include "ui/system/yes_no_box.h"
+
+namespace zorel::test::mapgl {
+
+namespace fs = std::filesystem;
+using zorel::probes::SPictureProbe;
+
+namespace {
+
+struct FrameReader {
+    MapFrame frame;
+    bool asked = false;
+    bool read = false;
+};
+FrameReader g_reader;
+
+void ReadAskedFrame() {
+    if (!g_reader.asked) return;
+    g_reader.asked = false;
+    g_reader.read = tour::ReadPresentedFrame(&g_reader.frame.pixels, &g_reader.frame.width, &g_reader.frame.height);
+}
+
+}  // namespace
+
+MapFrame& ShownFrame() { return g_reader.frame; }
+
+void AskForFrame() {
+    g_reader.read = false;
+    g_reader.asked = true;
+}
+
+bool FrameRead() { return g_reader.read; }
+
+bool ReadFrameAfter(int frames) {
+    for (int i = 0; i < frames; ++i)
+        if (RunFrame() != 0) return false;
+    AskForFrame();
+    return RunFrame() == 0 && FrameRead();
+}
+
+std::string KeepFrame(const MapFrame& frame, const std::string& name) {
+    const std::string path = fs::absolute(name + ".png").string();
+    return databuild::WritePng(path, frame.width, frame.height, frame.pixels) ? path : "(not written)";
+}
+
+std::string GridOf(const MapFrame& frame, const SViewRect& r, int columns, int rows) {
+    const SPictureProbe probe = frame.Probe();
+    std::string text;
+    char cell[8];
+    for (int row = 0; row < rows; ++row) {
+        for (int column = 0; column < columns; ++column) {
+            const int x = r.x + (2 * column + 1) * r.width / (2 * columns);
+            const int y = r.y + (2 * row + 1) * r.height / (2 * rows);
+            std::snprintf(cell, sizeof cell, "%06x", probe.At(x, y) & 0xFFFFFFu);
+            if (column > 0) text += ' ';
+            text += cell;
+        }
+        text += '\n';
+    }
+    return text;
+}
+
+int CellsOff(const std::string& seen, const std::string& reference, int tolerance) {
+    std::istringstream a(seen);
+    std::istringstream b(reference);
+    std::vector<std::uint32_t> x;
+    std::vector<std::uint32_t> y;
+    for (std::string word; a >> word;) x.push_back(static_cast<std::uint32_t>(std::stoul(word, nullptr, 16)));
+    for (std::string word; b >> word;) y.push_back(static_cast<std::uint32_t>(std::stoul(word, nullptr, 16)));
+    if (x.size() != y.size()) return static_cast<int>(std::max(x.size(), y.size()));
+    int off = 0;
+    for (std::size_t i = 0; i < x.size(); ++i) off += SPictureProbe::Distance(x[i], y[i]) > tolerance ? 1 : 0;
+    return off;
+}
+
+bool WritingReferences() {
+    const char* write = std::getenv("ZOREL_WRITE_GOLDEN");
+    return write != nullptr && std::string(write) == "1";
+}
+
+ReferenceCheck CheckAgainstReference(const std::string& name, const std::string& seen, int tolerance) {
+    ReferenceCheck check;
+    check.seen = seen;
+    const std::string path = DemoFolder() + "/../tests/screens/gl/" + name + ".txt";
+    if (WritingReferences()) std::ofstream(path) << seen;
+    std::stringstream reference;
+    reference << std::ifstream(path).rdbuf();
+    check.reference = reference.str();
+    check.off = CellsOff(seen, check.reference, tolerance);
+    return check;
+}
+
+bool MapGameRun::Start(const MapGameOptions& options) {
+    ::setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    ::setenv("SDL_AUDIODRIVER", "dummy", 0);
+    // A first start in folders of the scene's own.
+    const std::string home = fs::absolute(options.home).string();
+    std::error_code error;
+    fs::remove_all(home, error);
+    tour::UseHomeFolders(home);
+    const std::string folder = platform::ExecutableFolder();
+    SetDataArchiveFolder(folder.empty() ? std::string(".") : folder);
+    g_reader = FrameReader{};
+    if (!SetSetupScenario(options.scenario) || !SetNewGameKey(options.key)) return false;
+    script_ = PlainNewGameScript();
+    script_.inlineJobs = options.inlineJobs;
+    SetNewGameSetupScript(&script_);
+    scripts_ = true;
+    if (options.startMenu != nullptr) SetStartMenuScript(options.startMenu);
+    if (options.flowObserver != nullptr) SetFlowObserver(options.flowObserver);
+    if (options.answersYes) {
+        InstallYesNoBoxDouble([](const char*) { return true; });
+        static const SMessageWinDouble readsOn{nullptr, [] { return true; }};
+        InstallMessageWinDouble(&readsOn);
+        InstallHelpOnceDouble([](int) {});
+        doubles_ = true;
+    }
+    StrategyLoopSettings& loop = GetStrategyLoopSettings();
+    saved_ = loop;
+    loop.runClockAtSpeed = options.clockSpeed;
+    loop.resumePausedClock = options.resumePausedClock;
+    loop.afterPass = options.afterPass;
+    loop.onHour = options.onHour;
+    if (!platform::StartUp()) return false;
+    started_ = true;
+    std::function<void()> idle = options.whenIdle;
+    if (!idle) idle = [] { (void)tour::GetScriptedPlayer().AnswerOpening(kStartChoiceNewGame); };
+    std::function<void()> every = options.everyFrame;
+    if (!every) every = [] {};
+    std::function<void()> present = options.beforePresent;
+    if (!present) present = &ReadAskedFrame;
+    tour::GetScriptedPlayer().Install(every, idle, present);
+    return true;
+}
+
+void MapGameRun::Stop() {
+    tour::GetScriptedPlayer().Uninstall();
+    GetStrategyLoopSettings() = saved_;
+    if (doubles_) {
+        InstallYesNoBoxDouble(nullptr);
+        InstallMessageWinDouble(nullptr);
+        InstallHelpOnceDouble(nullptr);
+    }
+    if (scripts_) {
+        SetFlowObserver(nullptr);
+        SetStartMenuScript(nullptr);
+        SetNewGameSetupScript(nullptr);
+        ResetNewGameSetup();
+    }
+    if (started_) platform::ShutDown();
+    SetDataArchiveFolder(".");
+    started_ = doubles_ = scripts_ = false;
+}
+
+void MapGameRun::Play() {
+    CStaticObjectsScope staticObjects;
+    // No opening film: the title comes first.
+    GetEnvironment().Screen().filmMode = 0;
+    (void)AppMain();
+}
+
+}  // namespace zorel::test::mapgl
