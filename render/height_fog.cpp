@@ -15,10 +15,10 @@
 #include "engine/io/input_stream.h"
 #include "engine/scene/scene.h"
 #include "engine/shader/accessory_support.h"
-#include "engine/shader/constant_color_shader.h"
 #include "engine/shader/decorated_shader_make.h"
 #include "engine/shader/shader_file.h"
 #include "engine/shader/shader_state_manager.h"
+#include "engine/shader/standard_shader.h"
 #include "engine/system/system.h"
 #include "render/pfx_manager.h"
 #include "render/view_set.h"
@@ -199,7 +199,7 @@ bool CHeightFogRenderer::Init(vhgl::IMemoryAllocator* heap) {
     vhgl::CShader* middleMask = LoadFogShader<CHeightFogShaderMiddleMask>(kFogMiddleMaskShaderEntry);
     if (middleMask == nullptr) return false;
     middleMaskSlot = BindFogShader(kFogMiddleMaskTechnique, middleMask);
-    vhgl::CShader* mask = LoadFogShader<vhgl::CConstantColorShader>(kFogMaskShaderEntry);
+    vhgl::CShader* mask = LoadFogShader<vhgl::CStandardShader>(kFogMaskShaderEntry);
     if (mask == nullptr) return false;
     maskSlot = BindFogShader(kFogMaskTechnique, mask);
 

@@ -192,11 +192,15 @@ public:
 // ---------------------------------------------------------------------------------------------
 // The main information windows at the right of the screen
 
-// A framed window with a title and one line of text.
+// A framed window with a title and one line of text. It stands on the command layer from the
+// start: the animated forms put their transform pair on the window's layer as they are set up,
+// and a pair split over two layers would leave its fade over everything drawn after it.
 class CMapInfoPaneBase : public CCmnWindow {
 public:
     static constexpr int kWidth = 260;
     static constexpr int kHeight = 132;
+
+    CMapInfoPaneBase() { layer = kMapCommandLayer; }
 
     void Draw() override;
 

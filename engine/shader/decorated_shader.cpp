@@ -6,17 +6,23 @@
 #include "engine/shader/decorated_shader_make.h"
 #include "engine/shader/illumination_blur_shaders.h"
 #include "engine/shader/shadow_map_shader.h"
+#include "engine/shader/standard_shader.h"
 #include "engine/shader/water_shader.h"
 
 namespace vhgl {
 
-// The declarations that head each class's own block (the constant-colour shader has none).
+// The declarations that head each class's own block (the constant-colour and standard shaders have
+// none).
 template <>
 struct SDecoratedDeclarations<CStaticIlluminationShader> {
     static const S_PARAMETER_RANGE* Get() { return &kStaticIlluminationDeclaration; }
 };
 template <>
 struct SDecoratedDeclarations<CConstantColorShader> {
+    static const S_PARAMETER_RANGE* Get() { return nullptr; }
+};
+template <>
+struct SDecoratedDeclarations<CStandardShader> {
     static const S_PARAMETER_RANGE* Get() { return nullptr; }
 };
 template <>
@@ -45,6 +51,8 @@ template CShader* CreateDecoratedShader<CStaticIlluminationShader>(CDX9GraphicsD
                                                                    S_SHADER_PARAMETER_BLOCK* const*, bool);
 template CShader* CreateDecoratedShader<CConstantColorShader>(CDX9GraphicsDevice*, CShaderFile*, IMemoryAllocator*,
                                                               std::uint32_t, S_SHADER_PARAMETER_BLOCK* const*, bool);
+template CShader* CreateDecoratedShader<CStandardShader>(CDX9GraphicsDevice*, CShaderFile*, IMemoryAllocator*,
+                                                         std::uint32_t, S_SHADER_PARAMETER_BLOCK* const*, bool);
 template CShader* CreateDecoratedShader<CCloudPlaneShader>(CDX9GraphicsDevice*, CShaderFile*, IMemoryAllocator*,
                                                            std::uint32_t, S_SHADER_PARAMETER_BLOCK* const*, bool);
 template CShader* CreateDecoratedShader<CStreamWaterShader>(CDX9GraphicsDevice*, CShaderFile*, IMemoryAllocator*,

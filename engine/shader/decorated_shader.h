@@ -24,9 +24,9 @@ inline constexpr std::uint32_t kDecoratedShaderTag = 6;
 // the result. Null when the accessories cannot be measured or built, when they make more than four
 // extra parameter blocks together with the caller's `extras`, when the block cannot be had or the
 // shader cannot be created, and, with `validate`, when the class's validation refuses it again.
-// The library makes T = CStaticIlluminationShader, CConstantColorShader, CCloudPlaneShader,
-// CStreamWaterShader, CCalmWaterShader2, CGrassShader and CShadowMapShader; a file that makes a
-// class of its own includes decorated_shader_make.h.
+// The library makes T = CStaticIlluminationShader, CConstantColorShader, CStandardShader,
+// CCloudPlaneShader, CStreamWaterShader, CCalmWaterShader2, CGrassShader and CShadowMapShader; a
+// file that makes a class of its own includes decorated_shader_make.h.
 template <class T>
 [[nodiscard]] CShader* CreateDecoratedShader(CDX9GraphicsDevice* device, CShaderFile* file, IMemoryAllocator* allocator,
                                              std::uint32_t extraCount = 0,

@@ -110,6 +110,7 @@ CShader* CreateDecoratedShader(CDX9GraphicsDevice* device, CShaderFile* file, IM
 // The library's own classes are made in the library (decorated_shader.cpp).
 class CStaticIlluminationShader;
 class CConstantColorShader;
+class CStandardShader;
 class CCloudPlaneShader;
 class CStreamWaterShader;
 class CCalmWaterShader2;
@@ -120,6 +121,7 @@ class CShadowMapShader;
                                                       std::uint32_t, S_SHADER_PARAMETER_BLOCK* const*, bool);
 ZOREL_LIBRARY_DECORATED(CStaticIlluminationShader)
 ZOREL_LIBRARY_DECORATED(CConstantColorShader)
+ZOREL_LIBRARY_DECORATED(CStandardShader)
 ZOREL_LIBRARY_DECORATED(CCloudPlaneShader)
 ZOREL_LIBRARY_DECORATED(CStreamWaterShader)
 ZOREL_LIBRARY_DECORATED(CCalmWaterShader2)

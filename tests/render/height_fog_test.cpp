@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine/shader/height_fog_shader.h"
+#include "engine/shader/standard_shader.h"
 #include "render/view_set.h"
 #include "tests/render/post_effect_fixture.h"
 #include "tests/support/demo_folder.h"
@@ -59,6 +60,8 @@ TEST_F(HeightFogTest, InitBindsTheThreeShadersToTheirTechniquesAndReleaseGivesTh
     }
     EXPECT_NE(FogShader(fog_->middleSlot), nullptr) << "the layer shaders are height-fog shaders";
     EXPECT_NE(FogShader(fog_->middleMaskSlot), nullptr);
+    EXPECT_NE(dynamic_cast<vhgl::CStandardShader*>(table.shader[static_cast<std::size_t>(fog_->maskSlot)]), nullptr)
+        << "the volumes' mask is drawn by the standard shader";
     ASSERT_NE(fog_->seaCloudTextures, nullptr);
     EXPECT_NE(fog_->plane, nullptr);
     EXPECT_NE(fog_->sphere, nullptr);

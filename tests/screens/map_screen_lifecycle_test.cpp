@@ -1,6 +1,7 @@
 // The map screen's set-up, clearing, opening and closing.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -8,6 +9,8 @@
 #include "screens/strategy_screen.h"
 #include "tests/app/frame_test_support.h"
 #include "tests/support/map_screen_reset.h"
+#include "ui/toolkit/anime_window.h"
+#include "ui/toolkit/window_layers.h"
 
 namespace {
 
@@ -57,6 +60,40 @@ TEST_F(MapScreenLifecycle, ClearLeavesNoInformationOrCommandWindowOpen) {
     EXPECT_FALSE(screen.m_GunzeiInfoWin.IsVisible());
     for (const COnMapCommandWinBase* window : screen.CommandWindows()) EXPECT_FALSE(window->IsVisible());
     EXPECT_FALSE(screen.m_SubWinOpen);
+}
+
+// The animated windows the screen sets up keep the two controls of their fade on their own
+// layer, the one that starts it before the one that ends it: a start on another layer would fade
+// out whatever that layer draws after it (the system menu over a shown city window).
+TEST_F(MapScreenLifecycle, EveryAnimatedWindowsFadeStartsAndEndsOnItsOwnLayer) {
+    CStrategyWinMgr& screen = GetStrategyWinMgr();
+    screen.Init();
+    screen.Open();
+    struct Row {
+        const char* name;
+        const CCmnView* window;
+        const CAnimeWindowState* state;
+    };
+    const std::vector<Row> rows = {
+        {"event log", &screen.m_JishouLogWin, &screen.m_JishouLogWin},
+        {"guidance", &screen.m_LineNaviWin, &screen.m_LineNaviWin},
+        {"army list", &screen.m_GunzeiListWin, &screen.m_GunzeiListWin},
+        {"city information", &screen.m_CityInfoWin, &screen.m_CityInfoWin},
+    };
+    const CWindowLayerSet& layers = GetWindowLayers();
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        const CCmnControl* start = &row.state->setTransform;
+        const CCmnControl* end = &row.state->resetTransform;
+        EXPECT_EQ(start->layer, row.window->layer);
+        EXPECT_EQ(end->layer, row.window->layer);
+        if (row.window->layer < 0 || row.window->layer >= kWindowLayerCount) continue;
+        const std::vector<CCmnControl*>& list = layers.Layer(row.window->layer);
+        const auto at = [&list](const CCmnControl* control) { return std::find(list.begin(), list.end(), control); };
+        ASSERT_NE(at(start), list.end());
+        ASSERT_NE(at(end), list.end());
+        EXPECT_LT(at(start), at(end));
+    }
 }
 
 // Which windows the screen's open shows, on the ordinary map and for the debate scene.

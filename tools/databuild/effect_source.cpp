@@ -307,8 +307,10 @@ bool ElementLine(Element& e, const std::vector<std::string>& w, const std::vecto
             !Whole(w[3], &shape) || shape > 10 || !Numbers(w, 4, &p) || p.size() > 11) {
             return *why = "volume-test <kind 0-4> <step mask> <shape kind 0-10> <parameters>...", false;
         }
-        item.volumeTest = VolumeTestRecord(static_cast<std::uint32_t>(v), static_cast<std::uint32_t>(mask), {},
-                                           kIdentity16, ShapeRecord(static_cast<std::uint32_t>(shape), kIdentity16, p));
+        // The test's frame follows the container, so its shape stands where the effect is placed.
+        const VolumeTestFrame followContainer{0x111, 0, 0, -1, 0};
+        item.volumeTest = VolumeTestRecord(static_cast<std::uint32_t>(v), static_cast<std::uint32_t>(mask),
+                                           followContainer, kIdentity16, ShapeRecord(static_cast<std::uint32_t>(shape), kIdentity16, p));
         return true;
     }
     std::vector<std::int32_t> o;

@@ -83,14 +83,17 @@ std::string WriteContinuousEmitter(const ContinuousEmitterItem& e) {
     Put(&s, 108, e.rate);
     Put(&s, 112, e.rate);
     Put(&s, 120, static_cast<std::uint32_t>(e.children.size()));
-    // The frame: 240 bytes, two-node with no hosts, at rest at the identity.
+    // The frame: 240 bytes, two-node, at rest at the identity until its hosts are looked up.
     Put(&s, 160, std::uint32_t{240});
+    Put(&s, 166, e.frameMode);
     Put(&s, 168, std::uint32_t{1});
     for (std::size_t m = 0; m < 3; ++m) {
         for (std::size_t i = 0; i < 4; ++i) Put(&s, 176 + 64 * m + 20 * i, m < 2 ? 1.0f : 0.0f);
     }
-    Put(&s, 384, std::int32_t{-1});
-    Put(&s, 392, std::int32_t{-1});
+    Put(&s, 384, e.hostSlotA);
+    Put(&s, 388, e.nodeA);
+    Put(&s, 392, e.hostSlotB);
+    Put(&s, 396, e.nodeB);
     Attach(&s, 128, e.shape);
     if (!e.children.empty()) {
         std::string table;

@@ -43,6 +43,14 @@ struct ContinuousEmitterItem {
     std::array<float, 12> variables = {1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1};
     std::string shape;
     std::vector<int> children;  // indices in the block's burst list
+    // The emitter's frame: by default it follows the container it plays in (the container's own
+    // attachment, slot 0), taking its axes, their lengths and its position, so that the particles
+    // are born where the effect is placed. A slot of -1 leaves the frame at the world's origin.
+    std::uint16_t frameMode = 0x111;
+    std::int32_t hostSlotA = 0;
+    std::int32_t nodeA = 0;
+    std::int32_t hostSlotB = -1;
+    std::int32_t nodeB = 0;
 };
 
 inline constexpr std::size_t kContinuousEmitterSize = 416;

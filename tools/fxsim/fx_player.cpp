@@ -1,6 +1,7 @@
 #include "tools/fxsim/fx_player.h"
 
 #include <cstddef>
+#include <cstring>
 #include <vector>
 
 #include "engine/effect/attach_frame.h"
@@ -105,6 +106,15 @@ bool FxPlayer::Load(const std::string& source, int index, std::string* error) {
     prototype_ = vhgl::LoadEffectFile(&stream, nullptr, pool_);
     if (prototype_ == nullptr) *error = "the game refuses the effect";
     return prototype_ != nullptr;
+}
+
+void FxPlayer::Place(const float* matrix) {
+    if (instance_ == nullptr) return;
+    for (std::uint32_t c = 0; c < instance_->GetContainerCount(); ++c) {
+        vhgl::CEffectContainer* container = instance_->GetContainer(c);
+        std::memcpy(&container->matrix, matrix, sizeof container->matrix);
+        container->Restart();
+    }
 }
 
 bool FxPlayer::Start(std::uint32_t seed) {

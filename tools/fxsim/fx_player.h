@@ -35,6 +35,9 @@ public:
     [[nodiscard]] bool Load(const std::string& source, int index, std::string* error);
     // A new instance started with the effect generator at `seed`.
     [[nodiscard]] bool Start(std::uint32_t seed);
+    // The instance placed as the game places a playing effect: every container's matrix set to
+    // `matrix` (16 floats, rows of four). Before the first step.
+    void Place(const float* matrix);
     // One frame of dt: every container advanced, then culled; the particles told (the digest only
     // when asked for).
     FxFrame Step(float dt, bool digest = true);

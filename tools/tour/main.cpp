@@ -608,9 +608,8 @@ void AfterPass() {
         while (g_tour.at == Screen::MapArmies && RunFrame() == 0) {
         }
     }
-    // The player right-clicks the pointed city's windows away and opens the system menu over the
-    // first city again, as before the armies were looked at.
-    GetStrategyWinMgr().CloseInfoWindows();
+    // The player opens the system menu over the first city again, as before the armies were looked
+    // at, the pointed city's windows still shown.
     GetStage().cameraCtrl.MoveToNow(vhgl::S_VECTOR4{kFirstCityX, 0.0f, kFirstCityZ, 1.0f}, GetZoomLevelDistance(1), 0.0);
     const CSystemButtonWinBase::Handler menu = GetStrategyWinMgr().m_SystemButtonWin.handlers[kSystemMenuSlot];
     // The save window backed out of closes the menu with it: it is opened again for the load.

@@ -2,8 +2,10 @@
 // seed 1 (the mesh effect given the demo's effect meshes on the headless device), then culled
 // into a display list by the game's camera and built; its draw records and vertices against the
 // effect's golden file.
+#include <cstring>
 #include <set>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -101,6 +103,57 @@ TEST_P(DemoDrawTest, SixtyFramesMatchTheGoldenDrawRecordsAndVertices) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Demo, DemoDrawTest, ::testing::Values("comet", "arc", "debris", "rope", "fountain"));
+
+// The vertices of a demo effect after thirty frames from seed 1, placed at `at` and looked at from
+// a camera as far from it as the identity's camera is from the origin.
+class DemoPlacementTest : public DemoDrawTest {
+protected:
+    std::vector<vhgl::S_EFFECT_VERTEX> VerticesAt(const std::string& source, const vhgl::S_VECTOR4& at) {
+        std::vector<vhgl::S_EFFECT_VERTEX> out;
+        fxsim::FxPlayer player;
+        std::string error;
+        EXPECT_TRUE(player.Load(source, 0, &error)) << error;
+        if (!player.Start(1)) return out;
+        const float placed[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, at.x, at.y, at.z, 1};
+        player.Place(placed);
+        for (int frame = 0; frame < 30; ++frame) (void)player.Step(1.0f / 30, false);
+        vhgl::CCamera camera;
+        camera.SetLookAt({at.x, at.y + 1, at.z - 8, 1}, {at.x, at.y + 1, at.z, 1}, {0, 1, 0, 0}, 0.0f, 0.7853982f, 1.0f,
+                         100.0f, 1.0f, 1.0f);
+        const vhgl::S_CAMERA view = camera;
+        EXPECT_TRUE(effects_->BeginDisplayList(list_, &view, nullptr, nullptr));
+        player.Draw(list_->Register(), list_->Camera());
+        effects_->EndDisplayList();
+        const vhgl::S_EFFECT_LIST_BUFFER& buffer = *list_->CurrentBuffer();
+        out.resize(buffer.vertexCount);
+        if (!out.empty()) std::memcpy(out.data(), buffer.vertices, out.size() * sizeof out[0]);
+        player.Stop();
+        return out;
+    }
+};
+
+// A playing effect's particles are born where the game places it, not at the world's origin: the
+// emitters' frames (and a volume test's) follow the container they play in.
+TEST_P(DemoPlacementTest, ParticlesAreBornWhereTheEffectIsPlaced) {
+    std::string source;
+    ASSERT_TRUE(platform::ReadWholeFile(platform::JoinPath(DemoFolder(), "effects/" + std::string(GetParam()) + ".txt"), source));
+    const vhgl::S_VECTOR4 at{300.0f, 20.0f, -150.0f, 1.0f};
+    const std::vector<vhgl::S_EFFECT_VERTEX> home = VerticesAt(source, {0, 0, 0, 1});
+    const std::vector<vhgl::S_EFFECT_VERTEX> placed = VerticesAt(source, at);
+    ASSERT_FALSE(home.empty()) << "something is drawn";
+    ASSERT_EQ(placed.size(), home.size());
+    for (std::size_t v = 0; v < home.size(); ++v) {
+        EXPECT_NEAR(placed[v].x - home[v].x, at.x, 0.01f) << "vertex " << v;
+        EXPECT_NEAR(placed[v].y - home[v].y, at.y, 0.01f) << "vertex " << v;
+        EXPECT_NEAR(placed[v].z - home[v].z, at.z, 0.01f) << "vertex " << v;
+    }
+}
+
+// The effects whose vertices are drawn at world positions, at the scale of this camera (the quads'
+// and meshes' corners are offsets from their centres).
+INSTANTIATE_TEST_SUITE_P(Demo, DemoPlacementTest,
+                         ::testing::Values("sparks", "dust", "swirl", "rain", "comet", "arc", "rope", "fountain", "wake",
+                                           "ground_dust"));
 
 }  // namespace
 }  // namespace zorel::test

@@ -4,13 +4,14 @@
 // the map's fog volumes. The ground drawn into the scene texture reaches the back buffer through
 // the map's neutral tone map; the presented picture, sampled on a grid, matches the reference
 // file; the demo figure standing on the ground darkens it with its shadow at picture quality 0
-// and casts none at quality 2. On a mismatch the picture is written next to the test's output
-// and named.
+// and casts none at quality 2; a demo effect played beside the look point shows there and nowhere
+// else. On a mismatch the picture is written next to the test's output and named.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -77,6 +78,12 @@ constexpr int kSfShadowLeast = 20;
 constexpr int kSfGridColumns = 16;
 constexpr int kSfGridRows = 9;
 constexpr int kSfGridTolerance = 6;
+// The dust under a marching army, how many frames it plays before the picture is read, how far
+// round its point (in pixels) it is looked for and the least of the pixels it must change there.
+constexpr int kSfDustKind = 195;
+constexpr int kSfEffectFrames = 30;
+constexpr int kSfEffectRadius = 60;
+constexpr int kSfEffectLeast = 60;
 constexpr const char* kSfReference = "tests/render/gl/strategy_frame_reference.txt";
 
 int SfChannel(std::uint32_t rgb, int shift) { return static_cast<int>(rgb >> shift & 0xFFu); }
@@ -497,6 +504,54 @@ TEST_F(StrategyFrameGlTest, QualityTwoCastsNoShadow) {
     const std::uint32_t beside = BackPixel(px + width_ / 4, py + 6);
     EXPECT_LE(SfDistance(under, beside), 3) << std::hex << "under " << under << ", beside " << beside;
     if (HasFailure()) KeepPicture("strategy_frame_quality2");
+}
+
+// A demo effect played by the render manager beside the look point shows there: the dust puffs
+// of the marching armies' effect change the picture round the point they were played at and leave
+// the rest of it as it was.
+TEST_F(StrategyFrameGlTest, ADemoEffectShowsWhereItIsPlayed) {
+    StartFrameAt(2);
+    ASSERT_FALSE(HasFatalFailure());
+    const vhgl::S_VECTOR4 at{kSfLook.x + 700.0f, kSfLook.y, kSfLook.z + 300.0f, 1.0f};
+    int px = 0;
+    int py = 0;
+    ASSERT_TRUE(ScreenOf(at, &px, &py));
+    vhgl::S_MATRIX placed = vhgl::MatrixIdentity();
+    placed.m[3][0] = at.x;
+    placed.m[3][1] = at.y;
+    placed.m[3][2] = at.z;
+    CEffectSlot* dust = nullptr;
+    dust = GetRenderManager()->PlayEffect(kSfDustKind, placed, &dust, 0);
+    ASSERT_NE(dust, nullptr);
+    RunFrames(kSfEffectFrames);
+    std::vector<std::uint32_t> shown;
+    std::uint32_t width = 0;
+    std::uint32_t height = 0;
+    ASSERT_TRUE(tools::ReadDeviceBackBuffer(device_->GetPlatformDevice(), &shown, &width, &height));
+    // The same frame once the effect has gone: what differs is the effect.
+    StopEffectSlot(dust, false, true);
+    RunFrames(2);
+    std::vector<std::uint32_t> gone;
+    ASSERT_TRUE(tools::ReadDeviceBackBuffer(device_->GetPlatformDevice(), &gone, &width, &height));
+    ASSERT_EQ(gone.size(), shown.size());
+    int near = 0;
+    int far = 0;
+    for (std::uint32_t y = 0; y < height; ++y) {
+        for (std::uint32_t x = 0; x < width; ++x) {
+            const std::size_t i = static_cast<std::size_t>(y) * width + x;
+            if (SfDistance(shown[i] & 0xFFFFFFu, gone[i] & 0xFFFFFFu) <= kSfGridTolerance) continue;
+            const int dx = static_cast<int>(x) - px;
+            const int dy = static_cast<int>(y) - py;
+            (dx * dx + dy * dy <= kSfEffectRadius * kSfEffectRadius ? near : far) += 1;
+        }
+    }
+    std::printf("effect at (%d, %d): %d changed pixels near it, %d elsewhere\n", px, py, near, far);
+    EXPECT_GT(near, kSfEffectLeast) << "the dust shows round the point it was played at";
+    EXPECT_LE(far, near / 10) << "and nowhere else";
+    if (HasFailure()) {
+        (void)databuild::WritePng(std::filesystem::absolute("strategy_frame_effect.png").string(), width, height, shown);
+        ADD_FAILURE() << "the picture with the effect: strategy_frame_effect.png";
+    }
 }
 
 }  // namespace

@@ -1,0 +1,7 @@
+#include "engine/shader/standard_shader.h"
+
+namespace vhgl {
+
+CStandardShader::~CStandardShader() = default;
+
+}  // namespace vhgl
