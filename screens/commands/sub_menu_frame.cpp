@@ -139,13 +139,20 @@ void CBtnSubCmdBase::SetSlideAnimation() {
     SetStartOffset(opensLeft != 0 ? kAnimeSlide : -kAnimeSlide, 0.0f);
 }
 
-bool RunSubCommandMenu(CBtnSubCmdBase& menu, CCmnWindow* parent, int px, int py, bool closeAnimation) {
+bool RunSubCommandMenu(CBtnSubCmdBase& menu, CCmnWindow* parent, int px, int py, bool closeAnimation,
+                       int* endedBy) {
     menu.parent = parent;
     menu.SetIdAndRect(-1, SViewRect{px, py, 0, 0});
     menu.Open();
-    const bool result = menu.RunModal(closeAnimation);
-    ResetControlTransform(menu.setTransform);
     CWindowLayerSet& layers = GetWindowLayers();
+    const bool result = menu.RunModal(false);
+    const int ended = layers.GetActivatedControlId();
+    if (closeAnimation) {
+        menu.OwnClose(menu);
+        WaitAnimeWindows(&menu, false);
+    }
+    if (endedBy != nullptr) *endedBy = ended;
+    ResetControlTransform(menu.setTransform);
     layers.RemoveView(&menu.setTransform);
     layers.RemoveView(&menu.resetTransform);
     menu.Close();

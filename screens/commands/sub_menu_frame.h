@@ -88,5 +88,7 @@ public:
 };
 
 // Drives a built menu as its callers do: id -1 at (x, y) of the parent, open, run (with the close
-// animation when asked), transform reset, controls off, close. The loop's result.
-bool RunSubCommandMenu(CBtnSubCmdBase& menu, CCmnWindow* parent, int px, int py, bool closeAnimation);
+// animation when asked), transform reset, controls off, close. The loop's result; endedBy (when
+// given) gets the id of the control that ended the loop (-1 none), read before the close clears it.
+bool RunSubCommandMenu(CBtnSubCmdBase& menu, CCmnWindow* parent, int px, int py, bool closeAnimation,
+                       int* endedBy = nullptr);
