@@ -379,7 +379,8 @@ bool RunPlayerCommand(int id) {
     const SPlayerDispatchRow* row = FindPlayerDispatchRow(id);
     if (row == nullptr) return true;
     bool ran = false;
-    {
+    // Without the player's officer nothing runs.
+    if (HasPlayerBushou()) {
         const CDispatchLayers layers(row->layersOff);
         ran = RunDispatchedCommand(id);
     }
