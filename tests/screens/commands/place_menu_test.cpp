@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -255,6 +256,29 @@ TEST_F(PlaceMenuTest, AMissionSlotKeepsTheMenuWhileACityIsFocused) {
         EXPECT_FALSE(ScriptDone()) << "it did not wait for the click";
     }
     Layers().RemoveView(&slot);
+}
+
+// An office menu whose first check writes a reason that fills the whole buffer and ends in a
+// double-byte character across its last byte.
+class LongReasonOffice : public CBtnSubCmdSeichou {
+protected:
+    bool CheckEntry(int id, char* reason) const override {
+        if (id != cmdid::kOfficeEnter) return CBtnSubCmdSeichou::CheckEntry(id, reason);
+        std::memset(reason, 'a', kSubMenuReasonBytes);
+        reason[kSubMenuReasonBytes - 2] = static_cast<char>(0xA4);
+        reason[kSubMenuReasonBytes - 1] = static_cast<char>(0x40);
+        return false;
+    }
+};
+
+TEST_F(PlaceMenuTest, AFullReasonIsCutBeforeTheCharacterThatDoesNotFit) {
+    Player(W::kCao, 0, 3, W::kXuchang, W::kXuchang);
+    Focus(W::kXuchang);
+    LongReasonOffice office;
+    office.Open();
+    EXPECT_EQ(std::string(office.reasons[0].data()), std::string(kSubMenuReasonBytes - 2, 'a'));
+    EXPECT_FALSE(office.entries[0].IsEnabled());
+    office.Close();
 }
 
 }  // namespace

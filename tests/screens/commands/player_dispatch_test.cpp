@@ -7,7 +7,9 @@
 #include <vector>
 
 #include "app/call_log.h"
+#include "dialogs/provisional_cmd_dlg_base.h"
 #include "march/target_func.h"
+#include "screens/commands/command_state.h"
 #include "screens/commands/command_ids.h"
 #include "screens/commands/player_dispatch.h"
 #include "tests/screens/map_input_harness.h"
@@ -310,6 +312,54 @@ TEST_F(PlayerDispatchTest, EachIdBuildsItsCommandBetweenTheLayersAndGivesItsResu
         EXPECT_EQ(Counters(), before) << "the layers are back after " << c.id;
     }
     ClearProvisionalDialogScript();
+}
+
+TEST_F(PlayerDispatchTest, CommandDialogsSwitchTheLayersThroughTheCountersAndMarkACommandRun) {
+    const auto all = [] {
+        std::vector<int> out;
+        for (int layer : {9, 7, 8, 3, 2, 1}) out.push_back(Layers().DisableCounter(layer));
+        return out;
+    };
+    const std::vector<int> before = all();
+    {
+        CCmdDlgBase plain;
+        plain.Open();
+        EXPECT_EQ(all(), before) << "a dialog without the flag leaves the layers alone";
+        plain.Close();
+    }
+    {
+        CCmdDlgBase dialog;
+        dialog.hidesMainLayers = true;
+        dialog.Open();
+        for (std::size_t i = 0; i < before.size(); ++i) EXPECT_EQ(all()[i], before[i] + 1) << i;
+        EXPECT_EQ(GetTopCmdDlg(), &dialog);
+        dialog.Close();
+        EXPECT_EQ(all(), before);
+        dialog.Close();
+        EXPECT_EQ(all(), before) << "a second close shows nothing more";
+    }
+    {
+        CCmdDlgBase left;
+        left.hidesMainLayers = true;
+        left.Open();
+    }
+    EXPECT_EQ(all(), before) << "a dialog destroyed while open shows its layers again";
+
+    g_CommandExecuted = 0;
+    SetCommandDlgLayersActive(false);
+    EXPECT_EQ(g_CommandExecuted, 0);
+    SetCommandDlgLayersActive(true);
+    EXPECT_EQ(g_CommandExecuted, 1);
+    EXPECT_EQ(all(), before);
+
+    // A command run from a menu marks it too; without the player's officer nothing ran.
+    g_CommandExecuted = 0;
+    World().SetPlayer(-1);
+    (void)RunPlayerCommand(cmdid::kGateSortie);
+    EXPECT_EQ(g_CommandExecuted, 0);
+    Player(W::kCao, 0, 3, W::kXuchang, W::kXuchang);
+    (void)RunPlayerCommand(cmdid::kGateSortie);
+    EXPECT_EQ(g_CommandExecuted, 1);
 }
 
 }  // namespace
