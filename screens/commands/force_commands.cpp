@@ -117,10 +117,11 @@ void CopyRecord(P& to, const P& from) {
     else to = from;
 }
 
-// The copy asks the player through the dialog, and the driver prepares it where it can.
+// The driver prepares the copy where it has a preparation. The copy keeps the mode its record's
+// refresh gave it: for the player officer acting as a head that is the dialog's mode 0, for
+// another post the proposal to his superior, which the menu must not skip.
 template <class P>
 void PrepareCopy(P& copy) {
-    if constexpr (requires { copy.mode; }) copy.mode = 0;
     if constexpr (requires { copy.Init(); }) copy.Init();
 }
 
@@ -165,7 +166,6 @@ bool RunCouncil(bool withHomeCity) {
     Exec copy;
     copy.param.Reset();
     CopyRecord(copy.param, first.param);
-    if constexpr (requires { copy.param.mode; }) copy.param.mode = 0;
     copy.Init();
     return copy.Run();
 }
