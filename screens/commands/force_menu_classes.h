@@ -7,13 +7,13 @@
 #include <cstddef>
 
 #include "screens/commands/force_command_table.h"
-#include "screens/commands/force_menu_frame.h"
+#include "screens/commands/sub_menu_frame.h"
 #include "ui/toolkit/buttons.h"
 
 inline constexpr std::size_t kForceMenuMaxEntries = 7;
-inline constexpr std::size_t kForceReasonBytes = 64;
+inline constexpr std::size_t kForceReasonBytes = kSubMenuReasonBytes;
 
-class CBtnSubCmdForce : public CForceMenuFrame {
+class CBtnSubCmdForce : public CBtnSubCmdBase {
 public:
     explicit CBtnSubCmdForce(EForceFamily family);
 
@@ -26,14 +26,14 @@ public:
     // The entry's place among the family's commands, -1 when the id is not one of them.
     [[nodiscard]] int EntryIndex(int id) const;
     [[nodiscard]] const char* Reason(int id) const;
-    [[nodiscard]] CImageButton* Button(int id);
+    [[nodiscard]] CSubCmdButton* Button(int id);
     [[nodiscard]] int FirstShown() const { return firstShown_; }
 
 private:
     EForceFamily family_;
     std::array<const SForceCommand*, kForceMenuMaxEntries> entries_{};
     std::size_t count_ = 0;
-    std::array<CImageButton, kForceMenuMaxEntries> buttons_{};
+    std::array<CSubCmdButton, kForceMenuMaxEntries> buttons_{};
     std::array<std::array<char, kForceReasonBytes>, kForceMenuMaxEntries> reasons_{};
     int firstShown_ = -1;
 };

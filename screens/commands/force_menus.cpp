@@ -3,9 +3,6 @@
 #include <cstring>
 #include <memory>
 
-#include "app/frame.h"
-#include "app/frame_stack.h"
-#include "app/run_frame.h"
 #include "data/bushou.h"
 #include "data/ninmujou.h"
 #include "rules/ninmujou_goal.h"
@@ -14,14 +11,10 @@
 #include "screens/commands/command_state.h"
 #include "screens/commands/force_menu_classes.h"
 #include "screens/strategy_screen.h"
-#include "ui/toolkit/input_state.h"
+#include "ui/system/frame_hint.h"
 #include "ui/toolkit/window_layers.h"
 
 namespace {
-
-constexpr int kForceButtonX = 21;
-constexpr int kForceButtonY = 2;
-constexpr int kForceButtonStep = 32;
 
 // The entries whose run keeps the frame's hover and capture marks.
 bool KeepsFocus(int id) { return id == 184 || id == 185 || id == 186 || (id >= 198 && id <= 200); }
@@ -39,20 +32,9 @@ bool SetsCommandExecuted(EForceFamily family) {
     }
 }
 
-bool IsFamilyButton(int id) {
-    return cmdid::InRange(id, cmdid::kOfficeFamilyFirst, cmdid::kOfficeFamilyLast) ||
-           cmdid::InRange(id, cmdid::kMissionFamilyFirst, cmdid::kMissionFamilyLast);
-}
-
 int CapturedId() {
     const CWindowLayerSet& layers = GetWindowLayers();
     return layers.activated != nullptr ? layers.activated->GetId() : -1;
-}
-
-void ShowHint(const char* text) {
-    CFrame& frame = GetActiveFrame();
-    frame.narration = text;
-    frame.narrationRequested = true;
 }
 
 std::unique_ptr<CBtnSubCmdForce> MakeForceMenu(EForceFamily family) {
@@ -75,45 +57,6 @@ std::unique_ptr<CBtnSubCmdForce> MakeForceMenu(EForceFamily family) {
 }  // namespace
 
 // ---------------------------------------------------------------------------------------------
-// The frame
-
-void CForceMenuFrame::Open() {
-    CCmnWindow::Open();
-    shownCount = BuildMenu();
-    height = kForceButtonStep * shownCount + 8;
-}
-
-void CForceMenuFrame::Close() {
-    RemoveButtons();
-    CCmnWindow::Close();
-}
-
-void CForceMenuFrame::Input() {
-    const CMouseState* mouse = GetMouseState();
-    if (mouse == nullptr) return;
-    CWindowLayerSet& layers = GetWindowLayers();
-    const bool offControl = layers.hovered == nullptr || layers.hovered->GetId() >= cmdid::kFirstNonCommandId;
-    if (mouse->IsClick(kMouseRight) || (mouse->IsClick(kMouseLeft) && offControl)) layers.activated = this;
-}
-
-bool CForceMenuFrame::RunLoop() {
-    CWindowLayerSet& layers = GetWindowLayers();
-    for (;;) {
-        layers.UpdateMouse();
-        ShowHoverText();
-        bool keep = RunCommand();
-        bool ranOk = true;
-        if (layers.activated == this) {
-            keep = false;
-            ranOk = false;
-        }
-        if (RunFrame() != 0) return false;
-        if (!IsVisible()) return false;
-        if (!keep) return ranOk;
-    }
-}
-
-// ---------------------------------------------------------------------------------------------
 // The family menus
 
 CBtnSubCmdForce::CBtnSubCmdForce(EForceFamily family) : family_(family) {
@@ -132,7 +75,7 @@ const char* CBtnSubCmdForce::Reason(int id) const {
     return k >= 0 ? reasons_[static_cast<std::size_t>(k)].data() : "";
 }
 
-CImageButton* CBtnSubCmdForce::Button(int id) {
+CSubCmdButton* CBtnSubCmdForce::Button(int id) {
     const int k = EntryIndex(id);
     return k >= 0 ? &buttons_[static_cast<std::size_t>(k)] : nullptr;
 }
@@ -146,9 +89,11 @@ int CBtnSubCmdForce::BuildMenu() {
         reason[0] = '\0';
         const bool enabled = CanExecuteForceCommand(entry.id, reason);
         reason[kForceReasonBytes - 1] = '\0';
-        CImageButton& button = buttons_[i];
-        button.Setup(entry.id, entry.imageKind, kForceButtonX, kForceButtonY + kForceButtonStep * shown, 1.0f);
+        CSubCmdButton& button = buttons_[i];
+        button.Setup(entry.id, entry.imageKind, kSubMenuButtonX, kSubMenuButtonY + kSubMenuButtonStep * shown, 1.0f);
         button.SetEnabled(enabled);
+        // The mission report carries the mark while the player officer's letter is achieved.
+        button.mark = entry.id == 196 && HasNinmuReport() ? 0 : -1;
         AddChild(&button, layer);
         button.SetVisible(false);
         if (IsForceCommandShown(entry.id, family_)) {
@@ -171,7 +116,7 @@ void CBtnSubCmdForce::ShowHoverText() {
     const int k = EntryIndex(GetWindowLayers().GetHoveredControlId());
     if (k < 0) return;
     const char* reason = reasons_[static_cast<std::size_t>(k)].data();
-    if (reason[0] != '\0') ShowHint(reason);
+    if (reason[0] != '\0') SetFrameHintText(reason);
 }
 
 bool CBtnSubCmdForce::RunCommand() {
@@ -188,10 +133,7 @@ bool CBtnSubCmdForce::RunCommand() {
     } else if (cmdid::InRange(id, cmdid::kMissionSlotFirst, cmdid::kMissionSlotLast)) {
         GetStrategyWinMgr().m_NinmujouWin.SelectSlot(id);
     }
-    if (IsFamilyButton(id)) keep = false;
-    auto& guide = GetStrategyWinMgr().m_KeyGuideWin;
-    if (!guide.IsVisible()) guide.SetVisible(true);
-    return keep;
+    return FinishCommandStep(keep);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -203,16 +145,7 @@ SForceMenuEnd RunForceFamilyMenu(int familyButtonId, CCmnWindow* parent, int x, 
     if (!FindForceFamilyOfButton(familyButtonId, &family)) return end;
     std::unique_ptr<CBtnSubCmdForce> menu = MakeForceMenu(family);
     if (menu == nullptr) return end;
-    menu->SetId(-1);
-    menu->parent = parent;
-    menu->x = x;
-    menu->y = y;
-    menu->width = 0;
-    menu->height = 0;
-    menu->Open();
-    end.result = menu->RunLoop();
-    end.endId = CapturedId();
-    menu->Close();
+    end.result = RunSubCommandMenu(*menu, parent, x, y, false, &end.endId);
     return end;
 }
 
