@@ -105,6 +105,20 @@ enum class EForceRun : int {
 // it prepared and handed to the driver. Any other id runs nothing and counts as cancelled.
 EForceRun RunForceCommand(int id);
 
+// The on-map city sub-menu's pages of ranks, treasures and rewards (1) and of supplies (2) run
+// the same commands from their buttons 324-327: the force command behind a button, -1 for none
+// (page 0, a button without a command, or any other page).
+struct SCitySubCommand {
+    int page;
+    int buttonId;
+    int command;
+};
+inline constexpr std::array<SCitySubCommand, 7> kCitySubCommands = {{
+    {1, 324, 208}, {1, 325, 209}, {1, 326, 210}, {1, 327, 211},
+    {2, 324, 212}, {2, 325, 213}, {2, 326, 214},
+}};
+[[nodiscard]] int FindCitySubCommand(int page, int buttonId);
+
 // The cities that the computed commands (178-180, 182, 183) offer, in the order of the player
 // officer's authority list: a city qualifies with room below its ceiling, more than 99 gold and
 // one of its officers eligible for the command.

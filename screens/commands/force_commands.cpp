@@ -207,8 +207,7 @@ bool RunRedistribution() {
     else ListGundanCitiesOfBushou(cities, p->id);
     return RunOnCopy<CCmdSaibunpaiExec>([&](CCmdSaibunpaiExec& r) {
         r.actorId = p->id;
-        r.cityList.AssignFrom(cities);
-        GetStrategyWinMgr().m_SaibunpaiList.SetCities(cities);
+        r.SetCities(cities);
         r.Refresh();
     });
 }
@@ -303,6 +302,12 @@ bool FindForceFamilyOfButton(int buttonId, EForceFamily* family) {
 const SForceCommand* FindForceCommand(int id) {
     if (id < kForceCommands.front().id || id > kForceCommands.back().id) return nullptr;
     return &kForceCommands[static_cast<std::size_t>(id - kForceCommands.front().id)];
+}
+
+int FindCitySubCommand(int page, int buttonId) {
+    for (const SCitySubCommand& row : kCitySubCommands)
+        if (row.page == page && row.buttonId == buttonId) return row.command;
+    return -1;
 }
 
 bool IsForceCommandOfFamily(const SForceCommand& entry, EForceFamily family) {

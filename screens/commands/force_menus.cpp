@@ -88,7 +88,6 @@ int CBtnSubCmdForce::BuildMenu() {
         char* reason = reasons_[i].data();
         reason[0] = '\0';
         const bool enabled = CanExecuteForceCommand(entry.id, reason);
-        reason[kForceReasonBytes - 1] = '\0';
         CSubCmdButton& button = buttons_[i];
         button.Setup(entry.id, entry.imageKind, kSubMenuButtonX, kSubMenuButtonY + kSubMenuButtonStep * shown, 1.0f);
         button.SetEnabled(enabled);

@@ -18,6 +18,7 @@
 #include "app/frame.h"
 #include "screens/commands/force_menu_classes.h"
 #include "screens/commands/force_menus.h"
+#include "screens/map_command_windows.h"
 #include "screens/strategy_screen.h"
 #include "tests/rules/command_fixture.h"
 #include "ui/provisional_dialog_template.h"
@@ -371,6 +372,61 @@ TEST_F(ForceMenuTest, AHoveredDisabledEntryShowsItsReason) {
     layers.hovered = nullptr;
     frame.narrationRequested = false;
     menu.RemoveButtons();
+}
+
+// The on-map city sub-menu's pages of rewards and supplies hold the same commands on 324-327.
+TEST_F(ForceMenuTest, TheCitySubMenuRunsTheRewardAndSupplyCommands) {
+    struct Case {
+        int page;
+        int button;
+        const char* dialog;
+    };
+    const Case cases[] = {
+        {1, 324, "CCmdKanshakuDlgBase"},       {1, 325, "CCmdMeihinJuyoDlgBase"},
+        {1, 326, "CCmdMeihinBosshuuDlgBase"},  {1, 327, "CCmdShobatsuDlgBase"},
+        {2, 324, "CCmdHyourouKounyuuDlgBase"}, {2, 325, "CCmdHyourouBaikyakuDlgBase"},
+        {2, 326, "CCmdSaibunpaiDlgBase"},      {0, 332, ""},
+    };
+    world.SetPlayer(W::kCao);
+    CStrategyWinMgr& screen = GetStrategyWinMgr();
+    COnMapCitySubCommandWin& win = screen.m_CitySubCmdWin;
+    ASSERT_TRUE(win.Init());
+    win.SetCity(W::kXuchang);
+    for (const Case& c : cases) {
+        win.SetPage(c.page);
+        COnMapCommandButton* button = win.FindButton(c.button);
+        ASSERT_NE(button, nullptr) << c.page << "/" << c.button;
+        ASSERT_NE(win.FindButton(331), nullptr);
+        dialogs.clear();
+        GetWindowLayers().activated = button;
+        screen.OnCitySubCommandDone();
+        const std::string first = dialogs.empty() ? "" : dialogs.front();
+        EXPECT_EQ(first, c.dialog) << c.page << "/" << c.button;
+    }
+    win.Term();
+}
+
+TEST_F(ForceMenuTest, ALockedCityCommandIsDisabledWithItsReasonWhileHovered) {
+    world.SetPlayer(W::kCao);
+    world.SetLock(29, true);
+    COnMapCitySubCommandWin& win = GetStrategyWinMgr().m_CitySubCmdWin;
+    ASSERT_TRUE(win.Init());
+    win.SetCity(W::kXuchang);
+    win.SetPage(1);
+    EXPECT_EQ(win.ButtonCount(), 5);
+    COnMapCommandButton* ranks = win.FindButton(324);
+    ASSERT_NE(ranks, nullptr);
+    EXPECT_FALSE(ranks->IsEnabled());
+    win.Open();
+    CFrame& frame = GetActiveFrame();
+    frame.narrationRequested = false;
+    GetWindowLayers().hovered = ranks;
+    win.Update();
+    EXPECT_TRUE(frame.narrationRequested);
+    EXPECT_STREQ(frame.narration, "locked by the story");
+    GetWindowLayers().hovered = nullptr;
+    frame.narrationRequested = false;
+    win.Term();
 }
 
 }  // namespace
