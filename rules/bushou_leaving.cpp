@@ -74,7 +74,7 @@ void LeaveBushouBehavior(CBushou* officer, bool notice, int mode) {
     for (int n = 0; n < kSlots; ++n)
         if (playerId >= 0 && action.GetBushouId(n) == playerId) playerTookPart = true;
     const bool led = action.GetBushouId(0) == id;
-    if (led && g_StrategyScreen != nullptr) g_StrategyScreen->m_MainCmdWin.OnBushouLeftBehavior(id);
+    if (led) GetStrategyWinMgr().m_MainCmdWin.OnBushouLeftBehavior(id);
 
     for (int n = 0; n < kSlots; ++n) {
         if (action.GetBushouId(n) != id) continue;

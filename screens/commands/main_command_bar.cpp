@@ -20,7 +20,8 @@
 #include "rules/player.h"
 #include "rules/record_ids.h"
 #include "screens/commands/command_ids.h"
-#include "screens/commands/main_bar_calls.h"
+#include "screens/commands/place_menus.h"
+#include "screens/commands/player_dispatch.h"
 #include "screens/strategy_screen.h"
 #include "stage/core/stage.h"
 #include "stage/objects/city_object.h"
@@ -28,6 +29,7 @@
 #include "text/message_manager.h"
 #include "turn/officer_action.h"
 #include "ui/sprites/layout_anchors.h"
+#include "ui/system/frame_hint.h"
 #include "ui/system/yes_no_box.h"
 #include "ui/toolkit/input_state.h"
 #include "ui/toolkit/window_layers.h"
@@ -61,12 +63,7 @@ constexpr int kBarPlayerActor = 1300;
 [[nodiscard]] bool BarFloatInRange(float v) { return v > -1.0e6f && v < 1.0e6f; }
 
 // The bar's hint line: a non-empty text shown at the cursor this frame.
-void BarHint(const char* text) {
-    if (text == nullptr || text[0] == '\0') return;
-    CFrame& frame = GetActiveFrame();
-    frame.narration = text;
-    frame.narrationRequested = true;
-}
+void BarHint(const char* text) { SetFrameHintText(text); }
 
 [[nodiscard]] CBushou* BarPlayer() { return GetPlayerBushou(); }
 
@@ -113,8 +110,7 @@ int PendingCommandId(int code) {
 }
 
 int MainBarFocusedCity() {
-    if (g_StrategyScreen == nullptr) return -1;
-    const CTargetFunc* focus = g_StrategyScreen->m_FocusTarget;
+    const CTargetFunc* focus = GetStrategyWinMgr().m_FocusTarget;
     if (focus == nullptr || !focus->IsPlace()) return -1;
     const int index = focus->GetIndex();
     return index < kBarCityLimit ? index : -1;
@@ -445,9 +441,9 @@ void CBtnMainCmdBase::FocusNextCityButton(bool withGuide) {
         currentCityButton = i;
         break;
     }
-    if (withGuide && g_StrategyScreen != nullptr) {
+    if (withGuide) {
         const CCmnView* from = GetWindowLayers().hovered;
-        g_StrategyScreen->m_CursorGuide.SetTargets(from, &cityButtons[static_cast<std::size_t>(currentCityButton)]);
+        GetStrategyWinMgr().m_CursorGuide.SetTargets(from, &cityButtons[static_cast<std::size_t>(currentCityButton)]);
     }
 }
 

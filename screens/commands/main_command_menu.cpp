@@ -1,11 +1,12 @@
 // The strategy loop's turn of the main bar: the clicked or queued control id becomes a place menu,
 // the government office, a speech plate's letter, a mission-letter slot or a player-officer
 // command; and the place window the player officer was in when the loop last stopped.
-#include "command/seichou_commands.h"
 #include "command/visit_command.h"
 #include "rules/player.h"
 #include "screens/commands/command_ids.h"
-#include "screens/commands/main_bar_calls.h"
+#include "screens/commands/place_menus.h"
+#include "screens/commands/sub_menu_frame.h"
+#include "screens/commands/player_dispatch.h"
 #include "screens/commands/main_command_bar.h"
 #include "screens/strategy_screen.h"
 #include "ui/toolkit/window_layers.h"
@@ -17,20 +18,24 @@ constexpr int kMenuOffsetY = 6;
 constexpr int kMenuResumeOffice = 1;
 constexpr int kMenuResumeVisit = 2;
 
-[[nodiscard]] bool MenuOnlyOfficeEntry() {
-    if (!IsPlayerCommandShown(cmdid::kOfficeEnter)) return false;
-    for (int id = cmdid::kOfficeEnter + 1; id <= cmdid::kOfficeEntryLast; ++id)
-        if (IsPlayerCommandShown(id)) return false;
-    return true;
+// The place menu of the button, built on the stack and run at the button.
+template <class Menu>
+void MenuRunAt(CBtnMainCmdBase& bar, const CCityCmdButton& button) {
+    Menu menu;
+    (void)RunSubCommandMenu(menu, &bar, button.x + kMenuOffsetX, button.y + kMenuOffsetY, false);
 }
 
 void MenuRunPlace(CBtnMainCmdBase& bar, int id) {
     CCityCmdButton& button = bar.CityButton(id);
     button.forcedHover = 1;
-    if (id == cmdid::kCityOffice && MenuOnlyOfficeEntry()) {
-        RunSeichouMainWindowForPlayer();
+    if (id == cmdid::kCityOffice && IsOnlySeichouWindowShown()) {
+        (void)RunPlayerCommand(cmdid::kOfficeEnter);
+    } else if (id == cmdid::kCityOffice) {
+        MenuRunAt<CBtnSubCmdSeichou>(bar, button);
+    } else if (id == cmdid::kCityGate) {
+        MenuRunAt<CBtnSubCmdJoumon>(bar, button);
     } else {
-        RunPlaceMenu(id, button.x + kMenuOffsetX, button.y + kMenuOffsetY);
+        MenuRunAt<CBtnSubCmdShigai>(bar, button);
     }
     button.forcedHover = 0;
 }
@@ -38,8 +43,7 @@ void MenuRunPlace(CBtnMainCmdBase& bar, int id) {
 }  // namespace
 
 bool OpenMainCommandMenu() {
-    if (g_StrategyScreen == nullptr) return true;
-    CStrategyWinMgr& screen = *g_StrategyScreen;
+    CStrategyWinMgr& screen = GetStrategyWinMgr();
     CBtnMainCmdBase& bar = screen.m_MainCmdWin;
     CWindowLayerSet& layers = GetWindowLayers();
     int id = bar.TakePendingCommand();
@@ -65,7 +69,7 @@ bool OpenMainCommandMenu() {
 
 void ResumePlaceWindow(int state) {
     if (state == kMenuResumeOffice) {
-        RunSeichouMainWindowForPlayer();
+        (void)RunPlayerCommand(cmdid::kOfficeEnter);
     } else if (state == kMenuResumeVisit) {
         RunHoumonCommand(true);
     }

@@ -16,7 +16,8 @@
 #include "rules/player.h"
 #include "rules/random.h"
 #include "rules/record_ids.h"
-#include "screens/commands/main_bar_calls.h"
+#include "screens/commands/place_menus.h"
+#include "screens/commands/player_dispatch.h"
 #include "screens/commands/main_command_bar.h"
 #include "sound/sound_entry.h"
 #include "text/big5_text.h"
@@ -29,6 +30,7 @@
 #include "ui/prims/draw_context.h"
 #include "ui/sprites/rsc_station.h"
 #include "ui/sprites/sprite_setters.h"
+#include "ui/system/frame_hint.h"
 #include "ui/sprites/layout_anchors.h"
 
 namespace {
@@ -396,11 +398,7 @@ void CMainNinmujouSerifuPlate::Draw() {
     if (IsHovered()) {
         int key = 0;
         const char* hint = GetBushouColumnValueById(kPlateHintColumn, officer, &key, nullptr);
-        if (hint != nullptr && hint[0] != '\0') {
-            CFrame& frame = GetActiveFrame();
-            frame.narration = hint;
-            frame.narrationRequested = true;
-        }
+        SetFrameHintText(hint);
     }
 }
 
