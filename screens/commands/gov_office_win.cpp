@@ -16,6 +16,7 @@
 #include "data/game.h"
 #include "data/ninmujou.h"
 #include "events/event_check.h"
+#include "dialogs/provisional_cmd_dlg_base.h"
 #include "rules/bushou_action_steps.h"
 #include "rules/bushou_getters.h"
 #include "rules/bushou_identity.h"
@@ -26,7 +27,9 @@
 #include "rules/record_ids.h"
 #include "screens/commands/command_ids.h"
 #include "screens/commands/command_state.h"
-#include "screens/provisional_sub_command_windows.h"
+#include "screens/commands/force_menus.h"
+#include "screens/commands/player_dispatch.h"
+#include "screens/provisional_seichou_flags.h"
 #include "screens/strategy_screen.h"
 #include "sound/sound_entry.h"
 #include "text/message_manager.h"
@@ -63,7 +66,6 @@ constexpr int kOfficeSummonSlots = 9;
 constexpr int kOfficeLeaveEvent = 14;
 
 CSeichouMainWinBase* g_officeWin = nullptr;
-CCmnWindow* g_officeMenu = nullptr;
 CMainCmdButton* g_officeMenuButton = nullptr;
 
 bool OfficeCity(int id) { return id >= 0 && id < CCity::kCount; }
@@ -77,11 +79,6 @@ bool OfficeOfOwnForce(const SOfficeEntry& entry) {
     if (!OfficeCity(entry.city) || OfficeOfficer(entry) == nullptr) return false;
     const int force = GetBushouForceIdById(static_cast<std::uint32_t>(entry.officer));
     return force >= 0 && force < 60 && force == GetCityForceIdById(entry.city);
-}
-
-void SwitchOfficeLayers(bool on) {
-    const std::array<SLayerSwitch, 2> layers = {{{7, on, false}, {8, on, false}}};
-    GetWindowLayers().SetLayersActive(layers.data(), static_cast<int>(layers.size()), false, false);
 }
 
 bool OfficeQuitting() { return IsQuitRequested() || StrategyLoopMode >= kLoopEnd; }
@@ -154,7 +151,6 @@ bool IsOwnOffice(const SOfficeEntry& entry) {
 }
 
 CSeichouMainWinBase* GetCurrentOfficeWin() { return g_officeWin; }
-CCmnWindow* GetOfficeFamilyMenu() { return g_officeMenu; }
 CMainCmdButton* GetOfficeFamilyMenuButton() { return g_officeMenuButton; }
 
 CSeichouMainWinBase::CSeichouMainWinBase() { layer = kOfficeLayer; }
@@ -176,6 +172,9 @@ void CSeichouMainWinBase::Open() {
     buttons.back().SetPressSound(kOfficeLeaveSound);
     g_OfficeOpen = 1;
     g_OfficeLeaveRequest = 0;
+    SSeichouWinFlags& flags = GetSeichouWinFlags();
+    flags.open = 1;
+    flags.leave = 0;
     opening = 1;
     SetVisible(true);
 }
@@ -187,6 +186,9 @@ void CSeichouMainWinBase::Close() {
     }
     g_OfficeLeaveRequest = 0;
     g_OfficeOpen = 0;
+    SSeichouWinFlags& flags = GetSeichouWinFlags();
+    flags.open = 0;
+    flags.leave = 0;
     CCmnWindow::Close();
 }
 
@@ -200,6 +202,17 @@ void CSeichouMainWinBase::SetVisible(bool on) {
 }
 
 void CSeichouMainWinBase::Update() {
+    // The mission-letter windows ask through the office's bytes of the letter bar.
+    SSeichouWinFlags& flags = GetSeichouWinFlags();
+    if (flags.visibilityRefresh != 0) {
+        flags.visibilityRefresh = 0;
+        showWanted = flags.show;
+        showPending = 1;
+    }
+    if (flags.contentsRefresh != 0) {
+        flags.contentsRefresh = 0;
+        g_CommandExecuted = 1;
+    }
     if (showPending == 0) return;
     SetVisible(showWanted != 0);
     showPending = 0;
@@ -233,6 +246,7 @@ void CSeichouMainWinBase::LayoutButtons() {
         b.CCmnControl::SetVisible(false);
         b.badge = -1;
         if (!IsOfficeFamilyShown(entry, id)) continue;
+        if (id == cmdid::kOfficeFamilyFirst + 6 && HasPlayerBushou() && b.IsEnabled() && HasNinmuReport()) b.badge = 0;
         const bool gap = any && ((id >= 174 && !grouped) || id == cmdid::kOfficeLeave);
         if (id >= 174) grouped = true;
         if (any) y += gap ? kOfficeGroupStep : kOfficeRowStep;
@@ -302,7 +316,7 @@ bool RunDueCouncil(bool withMessage, bool checkOnly, bool hideOffice) {
             office->showWanted = 0;
             office->showPending = 1;
         }
-        SwitchOfficeLayers(false);
+        SetCommandDlgLayersActive(false);
     }
     {
         CHyoujouExec exec;
@@ -317,8 +331,7 @@ bool RunDueCouncil(bool withMessage, bool checkOnly, bool hideOffice) {
         }
     }
     if (hideOffice) {
-        SwitchOfficeLayers(true);
-        g_CommandExecuted = 1;
+        SetCommandDlgLayersActive(true);
         if (office != nullptr) {
             office->showWanted = 1;
             office->showPending = 1;
@@ -359,25 +372,13 @@ bool RunMainCommandLoop(CSeichouMainWinBase* office) {
             const int family = id;
             CMainCmdButton& button = office->buttons[static_cast<std::size_t>(family - cmdid::kOfficeFamilyFirst)];
             button.forcedHover = 1;
+            g_officeMenuButton = &button;
+            const SViewPoint at = office->buttonAt[static_cast<std::size_t>(family - cmdid::kOfficeFamilyFirst)];
+            const SForceMenuEnd end = RunForceFamilyMenu(family, office, at.x + kOfficeMenuDx, at.y);
+            g_officeMenuButton = nullptr;
             int next = -1;
-            {
-                CBtnSubCmdWin menu;
-                menu.family = family;
-                menu.layer = office->layer;
-                menu.parent = office;
-                g_officeMenu = &menu;
-                g_officeMenuButton = &button;
-                const SViewPoint at = office->buttonAt[static_cast<std::size_t>(family - cmdid::kOfficeFamilyFirst)];
-                menu.SetIdAndRect(-1, SViewRect{at.x + kOfficeMenuDx, at.y, 0, 0});
-                menu.Open();
-                (void)menu.RunModal(false);
-                const int ended = layers.GetActivatedControlId();
-                if (cmdid::InRange(ended, cmdid::kOfficeFamilyFirst, cmdid::kOfficeFamilyLast) && ended != family)
-                    next = ended;
-                menu.Close();
-                g_officeMenu = nullptr;
-                g_officeMenuButton = nullptr;
-            }
+            if (cmdid::InRange(end.endId, cmdid::kOfficeFamilyFirst, cmdid::kOfficeFamilyLast) && end.endId != family)
+                next = end.endId;
             button.forcedHover = 0;
             if (family == 167 && next < 0) (void)RunDueCouncil(false, false, false);
             if (next == cmdid::kOfficeLeave) {
@@ -417,8 +418,10 @@ bool CSeichouMainWinBase::RunLoop() {
             go = false;
             result = false;
         }
-        if (g_OfficeLeaveRequest != 0) {
+        SSeichouWinFlags& flags = GetSeichouWinFlags();
+        if (g_OfficeLeaveRequest != 0 || flags.leave != 0) {
             g_OfficeLeaveRequest = 0;
+            flags.leave = 0;
             return true;
         }
         if (StrategyLoopMode == kLoopEnd) return false;
@@ -436,7 +439,7 @@ bool CSeichouMainWinBase::Run() {
 
     Open();
     layoutDone = 0;
-    SwitchOfficeLayers(false);
+    SetCommandLayersActive(false);
     g_officeWin = this;
     PlayPlayerStatusScene(entry.city);
     opening = 0;
@@ -444,13 +447,13 @@ bool CSeichouMainWinBase::Run() {
     PlaySituationBgm();
     layoutDone = 1;
     LayoutButtons();
-    SwitchOfficeLayers(true);
+    SetCommandLayersActive(true);
     g_CommandExecuted = 1;
     if (screen != nullptr && screen->m_CityFocusOn && !infoWasOpen) screen->ShowCityInfoWin(true);
 
     const bool result = RunLoop();
 
-    SwitchOfficeLayers(false);
+    SetCommandLayersActive(false);
     if (CStillBgWinMgr* stills = GetStillBgWinMgr(); stills != nullptr) (void)stills->PopBackground();
     Close();
     if (!OfficeQuitting()) {
@@ -462,8 +465,12 @@ bool CSeichouMainWinBase::Run() {
     }
     g_officeWin = nullptr;
     if (screen != nullptr) screen->m_MainCmdWin.Show(true);
-    SwitchOfficeLayers(true);
+    SetCommandLayersActive(true);
     g_CommandExecuted = 1;
+    if (SSeichouWinFlags& flags = GetSeichouWinFlags(); flags.pendingVisit != 0) {
+        RunHoumonCommand(false);
+        flags.pendingVisit = 0;
+    }
     return result;
 }
 
