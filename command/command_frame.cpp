@@ -33,7 +33,7 @@ SCommandLayerCounts g_layerCounts;
 
 // The lock table is sorted and every lock falls in the record's lock bytes.
 constexpr bool LockTableFits() {
-    const std::size_t bytes = std::tuple_size_v<decltype(GameStateBlock{}.commandCounter)>;
+    const std::size_t bytes = std::tuple_size_v<decltype(GameStateBlock{}.commandLockBits)>;
     for (std::size_t i = 0; i < kCommandLocks.size(); ++i) {
         if (static_cast<std::size_t>(CommandLockByte(kCommandLocks[i].lock)) >= bytes) return false;
         if (i > 0 && kCommandLocks[i - 1].lock >= kCommandLocks[i].lock) return false;
@@ -57,7 +57,7 @@ bool IsCommandLockSet(int lock) {
 }
 
 void SetCommandLock(int lock, bool on) {
-    auto& bytes = GetGameData().state.commandCounter;
+    auto& bytes = GetGameData().state.commandLockBits;
     if (lock < 0 || static_cast<std::size_t>(CommandLockByte(lock)) >= bytes.size()) return;
     const auto mask = static_cast<std::uint8_t>(1u << CommandLockBit(lock));
     auto& byte = bytes[static_cast<std::size_t>(CommandLockByte(lock))];

@@ -71,13 +71,13 @@ TEST_F(CommandFrameTest, ALockRefusesBeforeTheOfficerTests) {
     EXPECT_STREQ(reason, "BUSY");
     SetCommandLock(command_lock::kFarming, true);
     EXPECT_TRUE(IsCommandLockSet(command_lock::kFarming));
-    EXPECT_EQ(world.Game().state.commandCounter[0], 1 << 1);
+    EXPECT_EQ(world.Game().state.commandLockBits[0], 1 << 1);
     EXPECT_FALSE(CheckCommandFrame(reason, command_lock::kFarming, W::kZhang, kBoth));
     EXPECT_STREQ(reason, "LOCKED");
     EXPECT_TRUE(CheckCommandFrame(reason, command_lock::kCommerce, W::kCao, kBoth)) << "another lock";
     EXPECT_STREQ(reason, "");
     SetCommandLock(command_lock::kFarming, false);
-    EXPECT_EQ(world.Game().state.commandCounter[0], 0);
+    EXPECT_EQ(world.Game().state.commandLockBits[0], 0);
     // Xun's seat has the one letter 543; once it is used he has none to fill.
     world.GiveLetter(543, 1, {W::kXun});
     EXPECT_FALSE(CheckCommandFrame(reason, command_lock::kFarming, W::kXun, kBoth));
@@ -85,7 +85,7 @@ TEST_F(CommandFrameTest, ALockRefusesBeforeTheOfficerTests) {
     EXPECT_TRUE(CheckCommandFrame(reason, command_lock::kFarming, W::kXun, kTestTakesOrders));
     EXPECT_TRUE(CheckCommandFrame(nullptr, -1, W::kXun, kTestNone));
     SetCommandLock(58, true);
-    EXPECT_EQ(world.Game().state.commandCounter[7], 1 << 2);
+    EXPECT_EQ(world.Game().state.commandLockBits[7], 1 << 2);
     SetCommandLock(58, false);
 }
 
