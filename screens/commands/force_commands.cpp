@@ -181,14 +181,19 @@ bool RunActor(void (Exec::*refresh)() = nullptr, bool missionTask = false) {
     });
 }
 
-template <class Exec>
-bool RunTrade(bool selling) {
+// The cities of the player officer's authority that can trade (with a market for selling, a
+// granary for buying).
+std::vector<CCity*> ListTradeCities(bool selling) {
     std::vector<CCity*> authority;
     ListBushouScopeCities(authority, GetPlayerBushouId(), 0, false);
     std::vector<CCity*> kept;
     if (selling) ListHyourouBaikyakuCities(kept, authority);
     else ListHyourouKounyuuCities(kept, authority);
-    if (kept.empty()) return false;
+    return kept;
+}
+
+template <class Exec>
+bool RunTrade(bool selling, const std::vector<CCity*>& kept) {
     return RunOnCopy<Exec>([&](Exec& r) {
         r.actorId = GetPlayerBushouId();
         r.cityId = kept.front()->id;
@@ -428,13 +433,10 @@ EForceRun RunForceCommand(int id) {
             break;
         }
     } else if (id == 212 || id == 213) {
-        std::vector<CCity*> authority;
-        ListBushouScopeCities(authority, GetPlayerBushouId(), 0, false);
-        std::vector<CCity*> kept;
-        if (id == 213) ListHyourouBaikyakuCities(kept, authority);
-        else ListHyourouKounyuuCities(kept, authority);
+        const bool selling = id == 213;
+        const std::vector<CCity*> kept = ListTradeCities(selling);
         if (kept.empty()) return EForceRun::kNoCity;
-        ran = id == 212 ? RunTrade<CCmdHyourouKounyuuExec>(false) : RunTrade<CCmdHyourouBaikyakuExec>(true);
+        ran = selling ? RunTrade<CCmdHyourouBaikyakuExec>(true, kept) : RunTrade<CCmdHyourouKounyuuExec>(false, kept);
     } else {
         ran = RunSimpleForceCommand(id);
     }

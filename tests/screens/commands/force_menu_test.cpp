@@ -104,7 +104,7 @@ protected:
         world.SetDay(100);
         g_CommandExecuted = 0;
         StartCallLog();
-        LoadMessages({{12528, "locked by the story"}});
+        LoadMessages({{12528, LockedText()}});
         SetProvisionalDialogScript([this](std::string_view name, void* candidate) {
             dialogs.emplace_back(name);
             if (inspect) inspect(candidate);
@@ -117,6 +117,8 @@ protected:
         g_CommandExecuted = 0;
         CommandRulesTest::TearDown();
     }
+
+    [[nodiscard]] virtual std::string LockedText() const { return "locked by the story"; }
 
     std::vector<std::string> dialogs;
     // Reads the candidate the dialog was handed, while the driver still holds it.
@@ -370,6 +372,28 @@ TEST_F(ForceMenuTest, AHoveredDisabledEntryShowsItsReason) {
     EXPECT_TRUE(frame.narrationRequested);
     EXPECT_STREQ(frame.narration, menu.Reason(208));
     layers.hovered = nullptr;
+    frame.narrationRequested = false;
+    menu.RemoveButtons();
+}
+
+// A reason longer than its 64 bytes reaches the hint line cut before the character that does
+// not fit whole.
+class ForceMenuLongReasonTest : public ForceMenuTest {
+protected:
+    [[nodiscard]] std::string LockedText() const override { return std::string(62, 'a') + "\xE4\xB8\x80" + "b"; }
+};
+
+TEST_F(ForceMenuLongReasonTest, ALongReasonIsCutOnACharacterBoundaryInTheHint) {
+    world.SetPlayer(W::kCao);
+    world.SetLock(29, true);
+    CBtnSubCmdShoubatsu menu;
+    menu.BuildMenu();
+    CFrame& frame = GetActiveFrame();
+    GetWindowLayers().hovered = menu.Button(208);
+    menu.ShowHoverText();
+    ASSERT_TRUE(frame.narrationRequested);
+    EXPECT_EQ(std::string(frame.narration), std::string(62, 'a'));
+    GetWindowLayers().hovered = nullptr;
     frame.narrationRequested = false;
     menu.RemoveButtons();
 }
