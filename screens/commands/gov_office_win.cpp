@@ -433,7 +433,10 @@ bool CSeichouMainWinBase::Run() {
     CStrategyWinMgr* screen = g_StrategyScreen;
     const bool infoWasOpen = screen != nullptr && screen->m_CityInfoWin.IsVisible();
     if (IsScreenFadedOut()) FadeInScreenAndWait(kOfficeFadeUnits);
-    if (screen != nullptr) screen->m_MainCmdWin.Show(false);
+    if (screen != nullptr) {
+        screen->m_HeaderWin.timeControl.SetEnabledAll(false);
+        screen->m_MainCmdWin.Show(false);
+    }
     GetWindowLayers().ClearFocus();
     StrategyLoopMode = kLoopPaused;
 
@@ -447,6 +450,13 @@ bool CSeichouMainWinBase::Run() {
     PlaySituationBgm();
     layoutDone = 1;
     LayoutButtons();
+    const CBushou* player = GetPlayerBushou();
+    const int playerCity = player != nullptr ? player->GetPresentCityId() : -1;
+    if (screen != nullptr && !screen->m_CityFocusOn && OfficeCity(playerCity)) {
+        screen->m_CityInfoWin.SetCity(playerCity);
+        screen->m_CityInfoWin.Refresh();
+        screen->m_CityInfoWin.SetVisible(true);
+    }
     SetCommandLayersActive(true);
     g_CommandExecuted = 1;
     if (screen != nullptr && screen->m_CityFocusOn && !infoWasOpen) screen->ShowCityInfoWin(true);
@@ -464,9 +474,17 @@ bool CSeichouMainWinBase::Run() {
         }
     }
     g_officeWin = nullptr;
-    if (screen != nullptr) screen->m_MainCmdWin.Show(true);
+    if (screen != nullptr) {
+        screen->m_MainCmdWin.Show(true);
+        CTimeControl& clock = screen->m_HeaderWin.timeControl;
+        clock.SetEnabledAll(true);
+        const int speed = clock.speedCode;
+        if (speed >= kTimeSpeedIdFirst && speed < kTimeButtonId) clock.SetSpeedMode(speed);
+    }
     SetCommandLayersActive(true);
     g_CommandExecuted = 1;
+    if (screen != nullptr && !screen->m_CityFocusOn && screen->m_CityInfoWin.CCmnView::IsVisible())
+        screen->m_CityInfoWin.SetVisible(false);
     if (SSeichouWinFlags& flags = GetSeichouWinFlags(); flags.pendingVisit != 0) {
         RunHoumonCommand(false);
         flags.pendingVisit = 0;
