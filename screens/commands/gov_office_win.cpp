@@ -32,6 +32,7 @@
 #include "screens/provisional_seichou_flags.h"
 #include "screens/strategy_screen.h"
 #include "sound/sound_entry.h"
+#include "text/big5_text.h"
 #include "text/message_manager.h"
 #include "ui/provisional_stills.h"
 #include "ui/sprites/frame_painters.h"
@@ -89,17 +90,10 @@ void OfficeSay(int speaker, int message) {
     win.CloseMessage(true);
 }
 
-void WriteLockedCommandText(char* out, std::size_t size) {
-    const char* text = GetMessage(kOfficeLockedMessage);
-    if (text == nullptr || size == 0) return;
-    std::size_t n = std::strlen(text);
-    if (n >= size) {
-        n = size - 1;
-        // Cut on a character boundary: never inside a multi-byte character.
-        while (n > 0 && (static_cast<unsigned char>(text[n]) & 0xC0) == 0x80) --n;
-    }
-    std::memcpy(out, text, n);
-    out[n] = '\0';
+// The locked family's reason: message 12528, cut on a character boundary to fit.
+void OfficeWriteLockedText(char* out, std::size_t size) {
+    out[0] = '\0';
+    (void)CopyBig5Text(out, size, GetMessage(kOfficeLockedMessage), size - 1);
 }
 
 }  // namespace
@@ -273,7 +267,7 @@ void CSeichouMainWinBase::RefreshEnabled() {
             continue;
         }
         if (IsOfficeFamilyLocked(id)) {
-            WriteLockedCommandText(reason, kOfficeReasonBytes);
+            OfficeWriteLockedText(reason, kOfficeReasonBytes);
             buttons[i].SetEnabled(false);
             continue;
         }

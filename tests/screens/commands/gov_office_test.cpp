@@ -183,6 +183,23 @@ TEST_F(GovOfficeTest, AFamilyLockedWholeIsDisabledWithTheStorysReason) {
     EXPECT_FALSE(IsOfficeFamilyLocked(177));
 }
 
+TEST_F(GovOfficeTest, ALongReasonIsCutOnACharacterBoundary) {
+    ReleaseMessageSet();
+    std::string longText;
+    for (int i = 0; i < 5; ++i) longText += "此指令目前無法執行";
+    LoadTestMessages({{12528, longText}});
+    world.SetLock(0, true);
+    world.SetLock(1, true);
+    world.SetLock(2, true);
+    CSeichouMainWinBase office;
+    Refresh(office, W::kCao, W::kXuchang);
+    const std::string reason = office.reasons[1].data();
+    ASSERT_FALSE(reason.empty());
+    EXPECT_LT(reason.size(), 64u);
+    EXPECT_EQ(reason.size() % 2, 0u) << "whole double-byte characters only";
+    EXPECT_GE(reason.size(), 62u) << "as much as fits";
+}
+
 TEST_F(GovOfficeTest, TheColumnOpensAGapBeforeTheAppointmentsAndTheLeaveButton) {
     CSeichouMainWinBase office;
     Refresh(office, W::kCao, W::kXuchang);
