@@ -40,6 +40,7 @@
 #include "ui/system/fade_filter.h"
 #include "ui/system/message_win.h"
 #include "ui/system/still_bg_win_mgr.h"
+#include "ui/toolkit/icon_controls.h"
 #include "ui/toolkit/input_state.h"
 #include "ui/toolkit/window_layers.h"
 
@@ -220,6 +221,7 @@ void CSeichouMainWinBase::Draw() {
                            static_cast<float>(at.y + kOfficeSeparatorDy + separatorAt[i].y)};
         SetPanelFrame(&separators[i], p, static_cast<float>(kOfficeSeparatorWidth));
     }
+    QueueControlPrims(separators.data(), sizeof(separators));
 }
 
 void CSeichouMainWinBase::Input() {
