@@ -7,6 +7,7 @@
 #include "app/frame_services.h"
 #include "command/command_trace.h"
 #include "command/main_screen_layers.h"
+#include "screens/commands/command_state.h"
 #include "data/game.h"
 #include "rules/bushou_identity.h"
 #include "rules/bushou_values.h"
@@ -87,6 +88,7 @@ bool CheckCommandFrame(char* reason, int lock, int officerId, unsigned tests) {
 CCommandRun::~CCommandRun() {
     if (hid_ && !shown_) {
         ShowMainScreenLayers(true, false);
+        g_CommandExecuted = 1;
         ++g_layerCounts.shows;
         TraceLine("Layers shown");
     }
@@ -108,6 +110,8 @@ void CCommandRun::Finish(bool refreshMap) {
     if (hid_ && !shown_) {
         shown_ = true;
         ShowMainScreenLayers(true, false);
+        // The office lays out its families again on its next pass.
+        g_CommandExecuted = 1;
         ++g_layerCounts.shows;
         TraceLine("Layers shown");
     }

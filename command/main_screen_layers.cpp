@@ -6,7 +6,6 @@
 #include "app/app_main.h"
 #include "battle/provisional_war_field_windows.h"
 #include "battle/war_mode.h"
-#include "screens/commands/command_state.h"
 #include "ui/provisional_stills.h"
 #include "ui/system/fade_filter.h"
 #include "ui/toolkit/window_layers.h"
@@ -39,8 +38,6 @@ void ShowMainScreenLayers(bool on, bool wait) {
         battle->holdFlag = 0;
         if (battle->holdCounter > 0) --battle->holdCounter;
     }
-    // The layers come back after a command: the office lays out its families again.
-    if (on) g_CommandExecuted = 1;
 }
 
 void ShowMainScreenLayersCallback(int /*ignored*/) { ShowMainScreenLayers(true, false); }

@@ -11,27 +11,12 @@
 #include <cstdint>
 #include <functional>
 
+#include "screens/commands/main_command_bar.h"
 #include "screens/header_info_win.h"
 #include "screens/minimap_win.h"
 #include "screens/mission_letter_bar.h"
 #include "screens/system_button_win.h"
 #include "ui/toolkit/window.h"
-
-// The main command bar: refreshed after every command; its guided button (-1 none) is set by the
-// event scripts.
-class CBtnMainCmdBase : public CCmnWindow {
-public:
-    // Refreshes what the bar shows when a refresh is allowed.
-    void Refresh() { ++refreshes; }
-    void RefreshSerifuPlates() {}
-    // Shown or hidden (the bar's own flag).
-    void Show(bool on) { SetVisible(on); }
-
-    std::int32_t guidedButton = -1;
-    bool refreshRequested = false;
-    bool refreshAllowed = true;
-    int refreshes = 0;
-};
 
 // The event log down the left side: set up once, then shown and hidden.
 class CMainJishouLogWinBase : public CCmnWindow {

@@ -292,7 +292,7 @@ TEST_F(PlayerDispatchTest, EachIdBuildsItsCommandBetweenTheLayersAndGivesItsResu
              Case{230, "Dialog CCmdGakushaDlgBase", true}, Case{231, "Dialog CCmdHeishaDlgBase", true},
              Case{246, "Dialog CCmdJunsatsuDlgBase", true}, Case{248, "Dialog CCmdItemKounyuuDlgBase", true},
              Case{226, "SelectIdou open", true}, Case{242, "SelectIdou open", true},
-             Case{235, "SeichouWindow 10 0 0 1", false}, Case{247, "SocialWndCandidates 0", true},
+             Case{235, "SeichouWindow 10 0 1", false}, Case{247, "SocialWndCandidates 0", true},
          }) {
         seen.clear();
         StartCallLog();
