@@ -17,6 +17,7 @@
 #include "screens/commands/command_ids.h"
 #include "screens/commands/player_dispatch.h"
 #include "screens/strategy_screen.h"
+#include "text/big5_text.h"
 #include "turn/ten_day_action.h"
 #include "ui/system/frame_hint.h"
 #include "ui/toolkit/window_layers.h"
@@ -66,7 +67,7 @@ int CPlaceMenu<N>::BuildMenu() {
         ClearPlaceReason(reason);
         const int id = table[k].id;
         const bool enabled = CheckEntry(id, reason);
-        reason[kSubMenuReasonBytes - 1] = '\0';
+        (void)TerminateBig5Field(reason, kSubMenuReasonBytes);
         button.Setup(id, table[k].imageKind, kSubMenuButtonX, kSubMenuButtonY + kSubMenuButtonStep * shown, 1.0f);
         button.mark = -1;
         button.SetEnabled(enabled);

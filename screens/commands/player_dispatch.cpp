@@ -18,6 +18,7 @@
 #include "rules/player.h"
 #include "rules/record_ids.h"
 #include "screens/commands/command_ids.h"
+#include "screens/commands/command_state.h"
 #include "screens/commands/place_menus.h"
 #include "march/target_func.h"
 #include "screens/strategy_screen.h"
@@ -379,9 +380,13 @@ bool RunPlayerCommand(int id) {
     const SPlayerDispatchRow* row = FindPlayerDispatchRow(id);
     if (row == nullptr) return true;
     bool ran = false;
-    {
-        const CDispatchLayers layers(row->layersOff);
-        ran = RunDispatchedCommand(id);
+    // Without the player's officer nothing runs.
+    if (HasPlayerBushou()) {
+        {
+            const CDispatchLayers layers(row->layersOff);
+            ran = RunDispatchedCommand(id);
+        }
+        if (!cmdid::InRange(id, cmdid::kMissionSlotFirst, cmdid::kMissionSlotLast)) g_CommandExecuted = 1;
     }
     switch (row->result) {
     case DispatchResult::kStays: return true;

@@ -2,7 +2,7 @@
 
 #include "app/run_frame.h"
 #include "screens/commands/command_ids.h"
-#include "screens/provisional_office_menu.h"
+#include "screens/commands/gov_office_win.h"
 #include "screens/strategy_screen.h"
 #include "ui/sprites/layout_anchors.h"
 #include "ui/sprites/map_painters.h"
@@ -115,7 +115,7 @@ bool CBtnSubCmdBaseBase::RunLoop() {
             ranOk = false;
         }
         if (const int state = RunFrame(); state != 0) return true;
-        if (IsCommandMenuOpen() && IsCommandMenuCloseRequested()) return true;
+        if (g_OfficeOpen != 0 && g_OfficeLeaveRequest != 0) return true;
         if (GetStrategyWinMgr().m_Leaving) {
             keep = false;
             ranOk = false;

@@ -41,6 +41,8 @@ public:
 
 class CBtnSubCmdBaseBase : public CCmnWindow {
 public:
+    CBtnSubCmdBaseBase() { layer = kSubMenuLayer; }
+
     // Remembers the hovered control, joins layer 7, builds the buttons and places the menu.
     void Open() override;
     void Close() override;

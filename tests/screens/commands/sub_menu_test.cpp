@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "screens/commands/command_ids.h"
+#include "screens/commands/gov_office_win.h"
 #include "screens/commands/sub_menu_frame.h"
 #include "screens/strategy_screen.h"
 #include "tests/support/map_screen_reset.h"
@@ -175,7 +176,7 @@ TEST_F(SubMenuTest, AnEntryThatEndsTheMenuGivesTrue) {
     EXPECT_EQ(ended, menu.endOn);
 }
 
-TEST_F(SubMenuTest, AHiddenMenuOrTheScreenBeingLeftEndsTheLoopAsCancelled) {
+TEST_F(SubMenuTest, AHiddenMenuTheScreenBeingLeftOrTheOfficeBeingLeftEndsTheLoop) {
     {
         TestMenu menu;
         Script({{{5, 5, 0}, false, [&menu] { menu.SetVisible(false); }}});
@@ -186,6 +187,17 @@ TEST_F(SubMenuTest, AHiddenMenuOrTheScreenBeingLeftEndsTheLoopAsCancelled) {
         Script({{{5, 5, 0}, false, [] { GetStrategyWinMgr().m_Leaving = true; }}});
         EXPECT_FALSE(RunSubCommandMenu(menu, nullptr, 300, 200, false));
         GetStrategyWinMgr().m_Leaving = false;
+    }
+    {
+        // The office asked to be left while it is open: the menu ends with true.
+        TestMenu menu;
+        Script({{{5, 5, 0}, false, [] {
+                     g_OfficeOpen = 1;
+                     g_OfficeLeaveRequest = 1;
+                 }}});
+        EXPECT_TRUE(RunSubCommandMenu(menu, nullptr, 300, 200, false));
+        g_OfficeOpen = 0;
+        g_OfficeLeaveRequest = 0;
     }
 }
 
