@@ -57,6 +57,7 @@ void RunDailyProcessing() {
     RunCoworkerEvents();
     RefreshMainCityPanel();
     RunDailyInvitation();
+    GetStrategyWinMgr().m_MainCmdWin.UpdatePlates();
 }
 
 void RefreshMapAfterCommand() {
