@@ -13,6 +13,7 @@
 
 #include "screens/commands/main_command_bar.h"
 #include "screens/header_info_win.h"
+#include "screens/mapinfo/target_markers.h"
 #include "screens/minimap_win.h"
 #include "screens/mission_letter_bar.h"
 #include "screens/system_button_win.h"
@@ -33,14 +34,3 @@ public:
     bool Init();
 };
 
-// The target window of a muster order, placed over the figure it follows.
-class CTargetShuuketsuWinBase : public CCmnWindow {
-public:
-    bool Init();
-};
-
-// The target window of a sortie order.
-class CTargetShutsujinWinBase : public CCmnWindow {
-public:
-    bool Init();
-};

@@ -16,6 +16,7 @@
 #include "data/game.h"
 #include "data/ninmujou.h"
 #include "events/event_check.h"
+#include "dialogs/provisional_cmd_dlg_base.h"
 #include "rules/bushou_action_steps.h"
 #include "rules/bushou_getters.h"
 #include "rules/bushou_identity.h"
@@ -26,9 +27,12 @@
 #include "rules/record_ids.h"
 #include "screens/commands/command_ids.h"
 #include "screens/commands/command_state.h"
-#include "screens/provisional_sub_command_windows.h"
+#include "screens/commands/force_menus.h"
+#include "screens/commands/player_dispatch.h"
+#include "screens/provisional_seichou_flags.h"
 #include "screens/strategy_screen.h"
 #include "sound/sound_entry.h"
+#include "text/big5_text.h"
 #include "text/message_manager.h"
 #include "ui/provisional_stills.h"
 #include "ui/sprites/frame_painters.h"
@@ -36,6 +40,7 @@
 #include "ui/system/fade_filter.h"
 #include "ui/system/message_win.h"
 #include "ui/system/still_bg_win_mgr.h"
+#include "ui/toolkit/icon_controls.h"
 #include "ui/toolkit/input_state.h"
 #include "ui/toolkit/window_layers.h"
 
@@ -63,7 +68,6 @@ constexpr int kOfficeSummonSlots = 9;
 constexpr int kOfficeLeaveEvent = 14;
 
 CSeichouMainWinBase* g_officeWin = nullptr;
-CCmnWindow* g_officeMenu = nullptr;
 CMainCmdButton* g_officeMenuButton = nullptr;
 
 bool OfficeCity(int id) { return id >= 0 && id < CCity::kCount; }
@@ -79,11 +83,6 @@ bool OfficeOfOwnForce(const SOfficeEntry& entry) {
     return force >= 0 && force < 60 && force == GetCityForceIdById(entry.city);
 }
 
-void SwitchOfficeLayers(bool on) {
-    const std::array<SLayerSwitch, 2> layers = {{{7, on, false}, {8, on, false}}};
-    GetWindowLayers().SetLayersActive(layers.data(), static_cast<int>(layers.size()), false, false);
-}
-
 bool OfficeQuitting() { return IsQuitRequested() || StrategyLoopMode >= kLoopEnd; }
 
 void OfficeSay(int speaker, int message) {
@@ -92,17 +91,10 @@ void OfficeSay(int speaker, int message) {
     win.CloseMessage(true);
 }
 
-void WriteLockedCommandText(char* out, std::size_t size) {
-    const char* text = GetMessage(kOfficeLockedMessage);
-    if (text == nullptr || size == 0) return;
-    std::size_t n = std::strlen(text);
-    if (n >= size) {
-        n = size - 1;
-        // Cut on a character boundary: never inside a multi-byte character.
-        while (n > 0 && (static_cast<unsigned char>(text[n]) & 0xC0) == 0x80) --n;
-    }
-    std::memcpy(out, text, n);
-    out[n] = '\0';
+// The locked family's reason: message 12528, cut on a character boundary to fit.
+void OfficeWriteLockedText(char* out, std::size_t size) {
+    out[0] = '\0';
+    (void)CopyBig5Text(out, size, GetMessage(kOfficeLockedMessage), size - 1);
 }
 
 }  // namespace
@@ -154,7 +146,6 @@ bool IsOwnOffice(const SOfficeEntry& entry) {
 }
 
 CSeichouMainWinBase* GetCurrentOfficeWin() { return g_officeWin; }
-CCmnWindow* GetOfficeFamilyMenu() { return g_officeMenu; }
 CMainCmdButton* GetOfficeFamilyMenuButton() { return g_officeMenuButton; }
 
 CSeichouMainWinBase::CSeichouMainWinBase() { layer = kOfficeLayer; }
@@ -176,6 +167,9 @@ void CSeichouMainWinBase::Open() {
     buttons.back().SetPressSound(kOfficeLeaveSound);
     g_OfficeOpen = 1;
     g_OfficeLeaveRequest = 0;
+    SSeichouWinFlags& flags = GetSeichouWinFlags();
+    flags.open = 1;
+    flags.leave = 0;
     opening = 1;
     SetVisible(true);
 }
@@ -187,6 +181,9 @@ void CSeichouMainWinBase::Close() {
     }
     g_OfficeLeaveRequest = 0;
     g_OfficeOpen = 0;
+    SSeichouWinFlags& flags = GetSeichouWinFlags();
+    flags.open = 0;
+    flags.leave = 0;
     CCmnWindow::Close();
 }
 
@@ -200,6 +197,17 @@ void CSeichouMainWinBase::SetVisible(bool on) {
 }
 
 void CSeichouMainWinBase::Update() {
+    // The mission-letter windows ask through the office's bytes of the letter bar.
+    SSeichouWinFlags& flags = GetSeichouWinFlags();
+    if (flags.visibilityRefresh != 0) {
+        flags.visibilityRefresh = 0;
+        showWanted = flags.show;
+        showPending = 1;
+    }
+    if (flags.contentsRefresh != 0) {
+        flags.contentsRefresh = 0;
+        g_CommandExecuted = 1;
+    }
     if (showPending == 0) return;
     SetVisible(showWanted != 0);
     showPending = 0;
@@ -213,6 +221,7 @@ void CSeichouMainWinBase::Draw() {
                            static_cast<float>(at.y + kOfficeSeparatorDy + separatorAt[i].y)};
         SetPanelFrame(&separators[i], p, static_cast<float>(kOfficeSeparatorWidth));
     }
+    QueueControlPrims(separators.data(), sizeof(separators));
 }
 
 void CSeichouMainWinBase::Input() {
@@ -233,6 +242,7 @@ void CSeichouMainWinBase::LayoutButtons() {
         b.CCmnControl::SetVisible(false);
         b.badge = -1;
         if (!IsOfficeFamilyShown(entry, id)) continue;
+        if (id == cmdid::kOfficeFamilyFirst + 6 && HasPlayerBushou() && b.IsEnabled() && HasNinmuReport()) b.badge = 0;
         const bool gap = any && ((id >= 174 && !grouped) || id == cmdid::kOfficeLeave);
         if (id >= 174) grouped = true;
         if (any) y += gap ? kOfficeGroupStep : kOfficeRowStep;
@@ -259,7 +269,7 @@ void CSeichouMainWinBase::RefreshEnabled() {
             continue;
         }
         if (IsOfficeFamilyLocked(id)) {
-            WriteLockedCommandText(reason, kOfficeReasonBytes);
+            OfficeWriteLockedText(reason, kOfficeReasonBytes);
             buttons[i].SetEnabled(false);
             continue;
         }
@@ -302,7 +312,7 @@ bool RunDueCouncil(bool withMessage, bool checkOnly, bool hideOffice) {
             office->showWanted = 0;
             office->showPending = 1;
         }
-        SwitchOfficeLayers(false);
+        SetCommandDlgLayersActive(false);
     }
     {
         CHyoujouExec exec;
@@ -317,8 +327,7 @@ bool RunDueCouncil(bool withMessage, bool checkOnly, bool hideOffice) {
         }
     }
     if (hideOffice) {
-        SwitchOfficeLayers(true);
-        g_CommandExecuted = 1;
+        SetCommandDlgLayersActive(true);
         if (office != nullptr) {
             office->showWanted = 1;
             office->showPending = 1;
@@ -359,25 +368,13 @@ bool RunMainCommandLoop(CSeichouMainWinBase* office) {
             const int family = id;
             CMainCmdButton& button = office->buttons[static_cast<std::size_t>(family - cmdid::kOfficeFamilyFirst)];
             button.forcedHover = 1;
+            g_officeMenuButton = &button;
+            const SViewPoint at = office->buttonAt[static_cast<std::size_t>(family - cmdid::kOfficeFamilyFirst)];
+            const SForceMenuEnd end = RunForceFamilyMenu(family, office, at.x + kOfficeMenuDx, at.y);
+            g_officeMenuButton = nullptr;
             int next = -1;
-            {
-                CBtnSubCmdWin menu;
-                menu.family = family;
-                menu.layer = office->layer;
-                menu.parent = office;
-                g_officeMenu = &menu;
-                g_officeMenuButton = &button;
-                const SViewPoint at = office->buttonAt[static_cast<std::size_t>(family - cmdid::kOfficeFamilyFirst)];
-                menu.SetIdAndRect(-1, SViewRect{at.x + kOfficeMenuDx, at.y, 0, 0});
-                menu.Open();
-                (void)menu.RunModal(false);
-                const int ended = layers.GetActivatedControlId();
-                if (cmdid::InRange(ended, cmdid::kOfficeFamilyFirst, cmdid::kOfficeFamilyLast) && ended != family)
-                    next = ended;
-                menu.Close();
-                g_officeMenu = nullptr;
-                g_officeMenuButton = nullptr;
-            }
+            if (cmdid::InRange(end.endId, cmdid::kOfficeFamilyFirst, cmdid::kOfficeFamilyLast) && end.endId != family)
+                next = end.endId;
             button.forcedHover = 0;
             if (family == 167 && next < 0) (void)RunDueCouncil(false, false, false);
             if (next == cmdid::kOfficeLeave) {
@@ -417,8 +414,10 @@ bool CSeichouMainWinBase::RunLoop() {
             go = false;
             result = false;
         }
-        if (g_OfficeLeaveRequest != 0) {
+        SSeichouWinFlags& flags = GetSeichouWinFlags();
+        if (g_OfficeLeaveRequest != 0 || flags.leave != 0) {
             g_OfficeLeaveRequest = 0;
+            flags.leave = 0;
             return true;
         }
         if (StrategyLoopMode == kLoopEnd) return false;
@@ -430,13 +429,16 @@ bool CSeichouMainWinBase::Run() {
     CStrategyWinMgr* screen = g_StrategyScreen;
     const bool infoWasOpen = screen != nullptr && screen->m_CityInfoWin.IsVisible();
     if (IsScreenFadedOut()) FadeInScreenAndWait(kOfficeFadeUnits);
-    if (screen != nullptr) screen->m_MainCmdWin.Show(false);
+    if (screen != nullptr) {
+        screen->m_HeaderWin.timeControl.SetEnabledAll(false);
+        screen->m_MainCmdWin.Show(false);
+    }
     GetWindowLayers().ClearFocus();
     StrategyLoopMode = kLoopPaused;
 
     Open();
     layoutDone = 0;
-    SwitchOfficeLayers(false);
+    SetCommandLayersActive(false);
     g_officeWin = this;
     PlayPlayerStatusScene(entry.city);
     opening = 0;
@@ -444,13 +446,20 @@ bool CSeichouMainWinBase::Run() {
     PlaySituationBgm();
     layoutDone = 1;
     LayoutButtons();
-    SwitchOfficeLayers(true);
+    const CBushou* player = GetPlayerBushou();
+    const int playerCity = player != nullptr ? player->GetPresentCityId() : -1;
+    if (screen != nullptr && !screen->m_CityFocusOn && OfficeCity(playerCity)) {
+        screen->m_CityInfoWin.SetCity(playerCity);
+        screen->m_CityInfoWin.Refresh();
+        screen->m_CityInfoWin.SetVisible(true);
+    }
+    SetCommandLayersActive(true);
     g_CommandExecuted = 1;
     if (screen != nullptr && screen->m_CityFocusOn && !infoWasOpen) screen->ShowCityInfoWin(true);
 
     const bool result = RunLoop();
 
-    SwitchOfficeLayers(false);
+    SetCommandLayersActive(false);
     if (CStillBgWinMgr* stills = GetStillBgWinMgr(); stills != nullptr) (void)stills->PopBackground();
     Close();
     if (!OfficeQuitting()) {
@@ -461,9 +470,21 @@ bool CSeichouMainWinBase::Run() {
         }
     }
     g_officeWin = nullptr;
-    if (screen != nullptr) screen->m_MainCmdWin.Show(true);
-    SwitchOfficeLayers(true);
+    if (screen != nullptr) {
+        screen->m_MainCmdWin.Show(true);
+        CTimeControl& clock = screen->m_HeaderWin.timeControl;
+        clock.SetEnabledAll(true);
+        const int speed = clock.speedCode;
+        if (speed >= kTimeSpeedIdFirst && speed < kTimeButtonId) clock.SetSpeedMode(speed);
+    }
+    SetCommandLayersActive(true);
     g_CommandExecuted = 1;
+    if (screen != nullptr && !screen->m_CityFocusOn && screen->m_CityInfoWin.CCmnView::IsVisible())
+        screen->m_CityInfoWin.SetVisible(false);
+    if (SSeichouWinFlags& flags = GetSeichouWinFlags(); flags.pendingVisit != 0) {
+        RunHoumonCommand(false);
+        flags.pendingVisit = 0;
+    }
     return result;
 }
 

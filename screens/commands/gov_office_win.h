@@ -130,10 +130,9 @@ bool RunMainCommandLoop(CSeichouMainWinBase* office);
 // checkOnly: only whether it would start. hideOffice: the office is hidden while it runs.
 bool RunDueCouncil(bool withMessage, bool checkOnly, bool hideOffice);
 
-// The office window running now (nullptr outside a visit), and the family menu open in it with
-// the button it stands beside.
+// The office window running now (nullptr outside a visit), and the family button whose menu is
+// open beside it (nullptr while none is).
 [[nodiscard]] CSeichouMainWinBase* GetCurrentOfficeWin();
-[[nodiscard]] CCmnWindow* GetOfficeFamilyMenu();
 [[nodiscard]] CMainCmdButton* GetOfficeFamilyMenuButton();
 
 // The office of the audience: its window built, entered and run. The result of Run.

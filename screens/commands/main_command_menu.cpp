@@ -1,9 +1,12 @@
 // The strategy loop's turn of the main bar: the clicked or queued control id becomes a place menu,
 // the government office, a speech plate's letter, a mission-letter slot or a player-officer
 // command; and the place window the player officer was in when the loop last stopped.
+#include "command/seichou_commands.h"
 #include "command/visit_command.h"
+#include "march/target_func.h"
 #include "rules/player.h"
 #include "screens/commands/command_ids.h"
+#include "screens/commands/gov_office_win.h"
 #include "screens/commands/place_menus.h"
 #include "screens/commands/sub_menu_frame.h"
 #include "screens/commands/player_dispatch.h"
@@ -17,6 +20,8 @@ constexpr int kMenuOffsetX = 53;
 constexpr int kMenuOffsetY = 6;
 constexpr int kMenuResumeOffice = 1;
 constexpr int kMenuResumeVisit = 2;
+constexpr int kMenuCityLimit = 60;
+constexpr int kMenuNoCity = 255;
 
 // The place menu of the button, built on the stack and run at the button.
 template <class Menu>
@@ -69,7 +74,13 @@ bool OpenMainCommandMenu() {
 
 void ResumePlaceWindow(int state) {
     if (state == kMenuResumeOffice) {
-        (void)RunPlayerCommand(cmdid::kOfficeEnter);
+        const int player = GetPlayerBushouId();
+        const CTargetFunc* focus = GetStrategyWinMgr().m_FocusTarget;
+        const int city = focus != nullptr && focus->IsPlace() && focus->GetIndex() < kMenuCityLimit ? focus->GetIndex() : kMenuNoCity;
+        SSeichouAudienceArgs args;
+        args.Fill(player, city);
+        EnterSeichou(player, city);
+        (void)RunSeichouMainWindow(args);
     } else if (state == kMenuResumeVisit) {
         RunHoumonCommand(true);
     }

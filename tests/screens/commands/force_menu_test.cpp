@@ -104,7 +104,7 @@ protected:
         world.SetDay(100);
         g_CommandExecuted = 0;
         StartCallLog();
-        LoadMessages({{12528, "locked by the story"}});
+        LoadMessages({{12528, LockedText()}});
         SetProvisionalDialogScript([this](std::string_view name, void* candidate) {
             dialogs.emplace_back(name);
             if (inspect) inspect(candidate);
@@ -117,6 +117,8 @@ protected:
         g_CommandExecuted = 0;
         CommandRulesTest::TearDown();
     }
+
+    [[nodiscard]] virtual std::string LockedText() const { return "locked by the story"; }
 
     std::vector<std::string> dialogs;
     // Reads the candidate the dialog was handed, while the driver still holds it.
@@ -253,6 +255,17 @@ TEST_F(ForceMenuTest, ACityNeedsMoreThan99GoldForTheComputedCommands) {
     }
 }
 
+// Without a market (selling) or a granary (buying) in his cities the trade runs nothing.
+TEST_F(ForceMenuTest, ATradeWithoutACityRunsNothing) {
+    world.SetPlayer(W::kCao);
+    world.City(W::kXuchang).shougyouHouseLevel[0] = 0;
+    EXPECT_EQ(RunForceCommand(213), EForceRun::kNoCity);
+    EXPECT_EQ(RunForceCommand(212), EForceRun::kCancelled) << "the granary still stands";
+    world.City(W::kXuchang).nougyouHouseLevel[0] = 0;
+    EXPECT_EQ(RunForceCommand(212), EForceRun::kNoCity);
+    EXPECT_EQ(dialogs, std::vector<std::string>{"CCmdHyourouKounyuuDlgBase"});
+}
+
 TEST_F(ForceMenuTest, ACityAtItsCeilingIsSkippedAndTheNextCityTakesTheOrder) {
     world.SetPlayer(W::kCao);
     const std::vector<CCity*> all = ListForceCommandCities(178);
@@ -335,7 +348,7 @@ TEST_F(ForceMenuTest, AnEntryThatRanEndsTheMenu) {
     menu.BuildMenu();
     GetWindowLayers().activated = menu.Button(208);
     EXPECT_FALSE(menu.RunCommand());
-    EXPECT_EQ(g_CommandExecuted, 0) << "the reward menu leaves the office's byte to the drivers";
+    EXPECT_EQ(g_CommandExecuted, 1) << "the driver's layers shown again tell the office";
     menu.RemoveButtons();
     GetWindowLayers().activated = nullptr;
 }
@@ -370,6 +383,28 @@ TEST_F(ForceMenuTest, AHoveredDisabledEntryShowsItsReason) {
     EXPECT_TRUE(frame.narrationRequested);
     EXPECT_STREQ(frame.narration, menu.Reason(208));
     layers.hovered = nullptr;
+    frame.narrationRequested = false;
+    menu.RemoveButtons();
+}
+
+// A reason longer than its 64 bytes reaches the hint line cut before the character that does
+// not fit whole.
+class ForceMenuLongReasonTest : public ForceMenuTest {
+protected:
+    [[nodiscard]] std::string LockedText() const override { return std::string(62, 'a') + "\xE4\xB8\x80" + "b"; }
+};
+
+TEST_F(ForceMenuLongReasonTest, ALongReasonIsCutOnACharacterBoundaryInTheHint) {
+    world.SetPlayer(W::kCao);
+    world.SetLock(29, true);
+    CBtnSubCmdShoubatsu menu;
+    menu.BuildMenu();
+    CFrame& frame = GetActiveFrame();
+    GetWindowLayers().hovered = menu.Button(208);
+    menu.ShowHoverText();
+    ASSERT_TRUE(frame.narrationRequested);
+    EXPECT_EQ(std::string(frame.narration), std::string(62, 'a'));
+    GetWindowLayers().hovered = nullptr;
     frame.narrationRequested = false;
     menu.RemoveButtons();
 }
