@@ -105,10 +105,45 @@ bool IsShownFor(EForceShown rule) {
 int CappedSum(int value, int bonus) { return std::min(std::max(value + bonus, 0), kForceValueCap); }
 int Capped(int value) { return std::min(value, kForceValueCap); }
 
+// The room tests of the computed commands, in command order: a city is offered while its value
+// stands below its ceiling.
+struct SForceRoom {
+    int id;
+    bool (*hasRoom)(const CCity& city);
+};
+constexpr std::array<SForceRoom, 5> kForceRooms = {{
+    {178,
+     [](const CCity& c) {
+         return CappedSum(c.shougyou, GetCityTownShougyouBonus(&c)) <
+                Capped(GetCityNaiseiLimit(&c, 0, false) + GetCityTechBonus1(&c));
+     }},
+    {179,
+     [](const CCity& c) {
+         return CappedSum(c.nougyou, GetCityTownNougyouBonus(&c)) <
+                Capped(GetCityNaiseiLimit(&c, 1, false) + GetCityTechBonus0(&c));
+     }},
+    {180, [](const CCity& c) { return Capped(c.bunka) < Capped(GetCityNaiseiLimit(&c, 2, false)); }},
+    {182,
+     [](const CCity& c) {
+         for (int k = 0; k < 3; ++k)
+             if (std::min(GetCityJukuren(&c, k), kForceTrainingCap) < GetCityNaiseiLimit(&c, 3 + k, false)) return true;
+         return false;
+     }},
+    {183,
+     [](const CCity& c) {
+         return std::min(static_cast<int>(c.minshin), kForceSupportCap) <
+                Capped(kForceSupportBase + GetCityTechBonus2(&c));
+     }},
+}};
+
 // The command class of the authority list and of the eligibility: 0 domestic, 1 military.
 int ForceCommandClass(int id) { return id == 182 || id == 183 ? 1 : 0; }
 
-bool IsComputedCommand(int id) { return (id >= 178 && id <= 180) || id == 182 || id == 183; }
+bool IsComputedCommand(int id) {
+    for (const SForceRoom& row : kForceRooms)
+        if (row.id == id) return true;
+    return false;
+}
 
 // Copies the first record into the second.
 template <class P>
@@ -374,24 +409,9 @@ bool CanExecuteForceCommand(int id, char* reason) {
 }
 
 bool HasForceCommandRoom(int id, const CCity& city) {
-    const CCity* c = &city;
-    switch (id) {
-    case 178:
-        return CappedSum(city.shougyou, GetCityTownShougyouBonus(c)) <
-               Capped(GetCityNaiseiLimit(c, 0, false) + GetCityTechBonus1(c));
-    case 179:
-        return CappedSum(city.nougyou, GetCityTownNougyouBonus(c)) <
-               Capped(GetCityNaiseiLimit(c, 1, false) + GetCityTechBonus0(c));
-    case 180: return Capped(city.bunka) < Capped(GetCityNaiseiLimit(c, 2, false));
-    case 182:
-        for (int k = 0; k < 3; ++k)
-            if (std::min(GetCityJukuren(c, k), kForceTrainingCap) < GetCityNaiseiLimit(c, 3 + k, false)) return true;
-        return false;
-    case 183:
-        return std::min(static_cast<int>(city.minshin), kForceSupportCap) <
-               Capped(kForceSupportBase + GetCityTechBonus2(c));
-    default: return false;
-    }
+    for (const SForceRoom& row : kForceRooms)
+        if (row.id == id) return row.hasRoom(city);
+    return false;
 }
 
 bool IsForceCommandCity(int id, const CCity& city) {

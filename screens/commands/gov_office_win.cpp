@@ -32,6 +32,7 @@
 #include "screens/provisional_seichou_flags.h"
 #include "screens/strategy_screen.h"
 #include "sound/sound_entry.h"
+#include "text/big5_text.h"
 #include "text/message_manager.h"
 #include "ui/provisional_stills.h"
 #include "ui/sprites/frame_painters.h"
@@ -39,6 +40,7 @@
 #include "ui/system/fade_filter.h"
 #include "ui/system/message_win.h"
 #include "ui/system/still_bg_win_mgr.h"
+#include "ui/toolkit/icon_controls.h"
 #include "ui/toolkit/input_state.h"
 #include "ui/toolkit/window_layers.h"
 
@@ -89,17 +91,10 @@ void OfficeSay(int speaker, int message) {
     win.CloseMessage(true);
 }
 
-void WriteLockedCommandText(char* out, std::size_t size) {
-    const char* text = GetMessage(kOfficeLockedMessage);
-    if (text == nullptr || size == 0) return;
-    std::size_t n = std::strlen(text);
-    if (n >= size) {
-        n = size - 1;
-        // Cut on a character boundary: never inside a multi-byte character.
-        while (n > 0 && (static_cast<unsigned char>(text[n]) & 0xC0) == 0x80) --n;
-    }
-    std::memcpy(out, text, n);
-    out[n] = '\0';
+// The locked family's reason: message 12528, cut on a character boundary to fit.
+void OfficeWriteLockedText(char* out, std::size_t size) {
+    out[0] = '\0';
+    (void)CopyBig5Text(out, size, GetMessage(kOfficeLockedMessage), size - 1);
 }
 
 }  // namespace
@@ -226,6 +221,7 @@ void CSeichouMainWinBase::Draw() {
                            static_cast<float>(at.y + kOfficeSeparatorDy + separatorAt[i].y)};
         SetPanelFrame(&separators[i], p, static_cast<float>(kOfficeSeparatorWidth));
     }
+    QueueControlPrims(separators.data(), sizeof(separators));
 }
 
 void CSeichouMainWinBase::Input() {
@@ -273,7 +269,7 @@ void CSeichouMainWinBase::RefreshEnabled() {
             continue;
         }
         if (IsOfficeFamilyLocked(id)) {
-            WriteLockedCommandText(reason, kOfficeReasonBytes);
+            OfficeWriteLockedText(reason, kOfficeReasonBytes);
             buttons[i].SetEnabled(false);
             continue;
         }
@@ -433,7 +429,10 @@ bool CSeichouMainWinBase::Run() {
     CStrategyWinMgr* screen = g_StrategyScreen;
     const bool infoWasOpen = screen != nullptr && screen->m_CityInfoWin.IsVisible();
     if (IsScreenFadedOut()) FadeInScreenAndWait(kOfficeFadeUnits);
-    if (screen != nullptr) screen->m_MainCmdWin.Show(false);
+    if (screen != nullptr) {
+        screen->m_HeaderWin.timeControl.SetEnabledAll(false);
+        screen->m_MainCmdWin.Show(false);
+    }
     GetWindowLayers().ClearFocus();
     StrategyLoopMode = kLoopPaused;
 
@@ -447,6 +446,13 @@ bool CSeichouMainWinBase::Run() {
     PlaySituationBgm();
     layoutDone = 1;
     LayoutButtons();
+    const CBushou* player = GetPlayerBushou();
+    const int playerCity = player != nullptr ? player->GetPresentCityId() : -1;
+    if (screen != nullptr && !screen->m_CityFocusOn && OfficeCity(playerCity)) {
+        screen->m_CityInfoWin.SetCity(playerCity);
+        screen->m_CityInfoWin.Refresh();
+        screen->m_CityInfoWin.SetVisible(true);
+    }
     SetCommandLayersActive(true);
     g_CommandExecuted = 1;
     if (screen != nullptr && screen->m_CityFocusOn && !infoWasOpen) screen->ShowCityInfoWin(true);
@@ -464,9 +470,17 @@ bool CSeichouMainWinBase::Run() {
         }
     }
     g_officeWin = nullptr;
-    if (screen != nullptr) screen->m_MainCmdWin.Show(true);
+    if (screen != nullptr) {
+        screen->m_MainCmdWin.Show(true);
+        CTimeControl& clock = screen->m_HeaderWin.timeControl;
+        clock.SetEnabledAll(true);
+        const int speed = clock.speedCode;
+        if (speed >= kTimeSpeedIdFirst && speed < kTimeButtonId) clock.SetSpeedMode(speed);
+    }
     SetCommandLayersActive(true);
     g_CommandExecuted = 1;
+    if (screen != nullptr && !screen->m_CityFocusOn && screen->m_CityInfoWin.CCmnView::IsVisible())
+        screen->m_CityInfoWin.SetVisible(false);
     if (SSeichouWinFlags& flags = GetSeichouWinFlags(); flags.pendingVisit != 0) {
         RunHoumonCommand(false);
         flags.pendingVisit = 0;

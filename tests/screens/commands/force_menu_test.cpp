@@ -255,6 +255,17 @@ TEST_F(ForceMenuTest, ACityNeedsMoreThan99GoldForTheComputedCommands) {
     }
 }
 
+// Without a market (selling) or a granary (buying) in his cities the trade runs nothing.
+TEST_F(ForceMenuTest, ATradeWithoutACityRunsNothing) {
+    world.SetPlayer(W::kCao);
+    world.City(W::kXuchang).shougyouHouseLevel[0] = 0;
+    EXPECT_EQ(RunForceCommand(213), EForceRun::kNoCity);
+    EXPECT_EQ(RunForceCommand(212), EForceRun::kCancelled) << "the granary still stands";
+    world.City(W::kXuchang).nougyouHouseLevel[0] = 0;
+    EXPECT_EQ(RunForceCommand(212), EForceRun::kNoCity);
+    EXPECT_EQ(dialogs, std::vector<std::string>{"CCmdHyourouKounyuuDlgBase"});
+}
+
 TEST_F(ForceMenuTest, ACityAtItsCeilingIsSkippedAndTheNextCityTakesTheOrder) {
     world.SetPlayer(W::kCao);
     const std::vector<CCity*> all = ListForceCommandCities(178);
@@ -337,7 +348,7 @@ TEST_F(ForceMenuTest, AnEntryThatRanEndsTheMenu) {
     menu.BuildMenu();
     GetWindowLayers().activated = menu.Button(208);
     EXPECT_FALSE(menu.RunCommand());
-    EXPECT_EQ(g_CommandExecuted, 0) << "the reward menu leaves the office's byte to the drivers";
+    EXPECT_EQ(g_CommandExecuted, 1) << "the driver's layers shown again tell the office";
     menu.RemoveButtons();
     GetWindowLayers().activated = nullptr;
 }

@@ -52,7 +52,11 @@ protected:
         ASSERT_NE(region_, MAP_FAILED);
         ASSERT_TRUE(GetGameHeap().Init(region_, kHeapRegion, true));
         LoadTestTexts({});
-        LoadTestMessages({{12528, "locked by the story"}, {10361, "not everyone has come"}});
+        LoadTestMessages({{12528, "locked by the story"},
+                          {10361, "not everyone has come"},
+                          {12104, "reports"},
+                          {12105, "letters to write"},
+                          {12106, "a free hand"}});
         world.BuildStandardScenario();
         world.SetDay(100);
         world.SetPlayer(W::kCao);
@@ -183,6 +187,23 @@ TEST_F(GovOfficeTest, AFamilyLockedWholeIsDisabledWithTheStorysReason) {
     EXPECT_FALSE(IsOfficeFamilyLocked(177));
 }
 
+TEST_F(GovOfficeTest, ALongReasonIsCutOnACharacterBoundary) {
+    ReleaseMessageSet();
+    std::string longText;
+    for (int i = 0; i < 5; ++i) longText += "此指令目前無法執行";
+    LoadTestMessages({{12528, longText}});
+    world.SetLock(0, true);
+    world.SetLock(1, true);
+    world.SetLock(2, true);
+    CSeichouMainWinBase office;
+    Refresh(office, W::kCao, W::kXuchang);
+    const std::string reason = office.reasons[1].data();
+    ASSERT_FALSE(reason.empty());
+    EXPECT_LT(reason.size(), 64u);
+    EXPECT_EQ(reason.size() % 2, 0u) << "whole double-byte characters only";
+    EXPECT_GE(reason.size(), 62u) << "as much as fits";
+}
+
 TEST_F(GovOfficeTest, TheColumnOpensAGapBeforeTheAppointmentsAndTheLeaveButton) {
     CSeichouMainWinBase office;
     Refresh(office, W::kCao, W::kXuchang);
@@ -227,6 +248,31 @@ TEST_F(GovOfficeTest, ADueCouncilStartsEvenWithSummonedOfficersMissing) {
     world.Game().ninmujous[30].letterKind = 41;
     world.Game().ninmujous[30].SetTargetWord(0, W::kChenliu);
     EXPECT_FALSE(RunDueCouncil(true, true, false));
+}
+
+TEST_F(GovOfficeTest, OnEntryTheOfficerSaysWhatTheForceWants) {
+    struct Case {
+        const char* name;
+        int officer, city;
+        std::uint8_t hasLetter;
+        std::string said;
+    };
+    const Case cases[] = {
+        {"letters to write", W::kCao, W::kXuchang, 1, "letters to write"},
+        {"another corps' city: no word", W::kXiahou, W::kXuchang, 1, ""},
+        {"another force's city: no checks", W::kLiu, W::kXuchang, 1, ""},
+    };
+    for (const Case& c : cases) {
+        CSeichouMainWinBase office;
+        office.entry.officer = c.officer;
+        office.entry.city = c.city;
+        office.entry.hasLetter = c.hasLetter;
+        office.RunOfficeEntryChecks();
+        std::string said;
+        for (const std::string& line : TakeMessageLog())
+            if (line.rfind("Speaker ", 0) == 0) said += line.substr(line.find(' ', 8) + 1);
+        EXPECT_EQ(said, c.said) << c.name;
+    }
 }
 
 TEST_F(GovOfficeTest, ClickingAnotherFamilySwitchesMenusWithoutLeaving) {
