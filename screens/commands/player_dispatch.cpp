@@ -148,34 +148,58 @@ int GetFocusedCommandCity() {
     return static_cast<int>(city - cities.data());
 }
 
+namespace {
+
+// The diplomacy letter names the focused city's force.
+bool DiplomacyHere(const SDispatchView& v) {
+    const int target = LetterForceTarget(v);
+    return target >= 0 && target == v.focusForce;
+}
+bool FocusIsRulerHome(const SDispatchView& v) { return IsDispatchCity(v.focus) && v.focus == RulerHome(v.focusForce); }
+
+bool Shown236(const SDispatchView& v) { return DiplomacyHere(v) && v.progress < 0 && FocusIsRulerHome(v); }
+bool Shown237(const SDispatchView& v) { return DiplomacyHere(v) && v.progress == 0; }
+bool Shown238(const SDispatchView& v) { return DiplomacyHere(v) && v.progress == 0 && FocusIsRulerHome(v); }
+bool Shown239(const SDispatchView& v) { return v.focusCorps < 0 && v.state == 2; }
+bool Shown240(const SDispatchView& v) { return v.focusCorps >= 0 && v.post == 14; }
+bool Shown241(const SDispatchView& v) { return IsDispatchCity(v.home) && v.focus != v.home && FocusIsPresent(v); }
+bool Shown244(const SDispatchView& v) {
+    return FocusIsPresent(v) && v.corps >= 0 && v.state == 3 && !IsBushouRuler(v.officer);
+}
+bool ShownAlways(const SDispatchView&) { return true; }
+bool Shown246(const SDispatchView& v) { return FocusIsPresent(v) && v.kind == 12 && LetterCityTarget(v) == v.focus; }
+bool Shown251(const SDispatchView& v) {
+    return IsDispatchCity(v.home) && v.home == v.focus && v.state == 3 && !IsBushouRuler(v.officer);
+}
+
+struct SShownRule {
+    int id;
+    bool (*shown)(const SDispatchView&);
+};
+
+constexpr std::array<SShownRule, 17> kShownRules = {{
+    {235, &ShowsOfficeWindow}, {236, &Shown236},    {237, &Shown237},    {238, &Shown238},
+    {239, &Shown239},          {240, &Shown240},    {241, &Shown241},    {242, &FocusIsPresent},
+    {243, &ShowsSortie},       {244, &Shown244},    {245, &ShownAlways}, {246, &Shown246},
+    {247, &ShownAlways},       {248, &ShownAlways}, {249, &ShownAlways}, {250, &ShownAlways},
+    {251, &Shown251},
+}};
+
+constexpr bool ShownRulesFollow() {
+    for (std::size_t i = 0; i < kShownRules.size(); ++i)
+        if (kShownRules[i].id != cmdid::kPlaceEntryFirst + static_cast<int>(i) || kShownRules[i].shown == nullptr)
+            return false;
+    return true;
+}
+static_assert(ShownRulesFollow());
+
+}  // namespace
+
 bool IsPlayerCommandShown(int id) {
+    if (!cmdid::InRange(id, cmdid::kPlaceEntryFirst, cmdid::kPlaceEntryLast)) return false;
     const SDispatchView v = ReadDispatchView();
     if (v.officer == nullptr) return false;
-    const int forceTarget = LetterForceTarget(v);
-    const bool diplomacyHere = forceTarget >= 0 && forceTarget == v.focusForce;
-    switch (id) {
-    case cmdid::kOfficeEnter: return ShowsOfficeWindow(v);
-    case cmdid::kOfficeCommandA:
-        return diplomacyHere && v.progress < 0 && IsDispatchCity(v.focus) && v.focus == RulerHome(v.focusForce);
-    case cmdid::kOfficeCommandB: return diplomacyHere && v.progress == 0;
-    case cmdid::kOfficeCommandA2:
-        return diplomacyHere && v.progress == 0 && IsDispatchCity(v.focus) && v.focus == RulerHome(v.focusForce);
-    case cmdid::kOfficeCommandC: return v.focusCorps < 0 && v.state == 2;
-    case cmdid::kOfficeCommandD: return v.focusCorps >= 0 && v.post == 14;
-    case cmdid::kGateCommandA: return IsDispatchCity(v.home) && v.focus != v.home && FocusIsPresent(v);
-    case cmdid::kGateMove: return FocusIsPresent(v);
-    case cmdid::kGateSortie: return ShowsSortie(v);
-    case cmdid::kGateCommandB: return FocusIsPresent(v) && v.corps >= 0 && v.state == 3 && !IsBushouRuler(v.officer);
-    case cmdid::kStreetCommandA:
-    case cmdid::kStreetVisit:
-    case cmdid::kStreetItemPurchase:
-    case cmdid::kStreetCommandB:
-    case cmdid::kStreetCommandC: return true;
-    case cmdid::kStreetPatrol: return FocusIsPresent(v) && v.kind == 12 && LetterCityTarget(v) == v.focus;
-    case cmdid::kStreetCommandD:
-        return IsDispatchCity(v.home) && v.home == v.focus && v.state == 3 && !IsBushouRuler(v.officer);
-    default: return false;
-    }
+    return kShownRules[static_cast<std::size_t>(id - cmdid::kPlaceEntryFirst)].shown(v);
 }
 
 bool IsPlayerCommandMarked(int id) {
