@@ -27,7 +27,7 @@ constexpr int kMenuNoCity = 255;
 template <class Menu>
 void MenuRunAt(CBtnMainCmdBase& bar, const CCityCmdButton& button) {
     Menu menu;
-    (void)RunSubCommandMenu(menu, &bar, button.x + kMenuOffsetX, button.y + kMenuOffsetY, false);
+    (void)RunSubCommandMenu(menu, &bar, button.x + kMenuOffsetX, button.y + kMenuOffsetY, true);
 }
 
 void MenuRunPlace(CBtnMainCmdBase& bar, int id) {

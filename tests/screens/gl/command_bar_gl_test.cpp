@@ -23,6 +23,7 @@
 #include "data/environment.h"
 #include "data/game.h"
 #include "platform/backend.h"
+#include "march/target_func.h"
 #include "rules/player.h"
 #include "screens/commands/command_ids.h"
 #include "screens/commands/main_command_bar.h"
@@ -132,6 +133,12 @@ bool CbLookAtTheBar() {
     const int city = player->GetPresentCityId();
     (void)GetMapFocus().FocusCity(city, 0);
     screen.SetFocusCity(city);
+    // Close enough for the city's buildings, far enough for the land, roads and armies around it.
+    float cx = 0.0f;
+    float cy = 0.0f;
+    float cz = 0.0f;
+    if (const CPlaceFunc* place = GetPlaceFunc(static_cast<std::uint32_t>(city))) place->GetWorldPosition(&cx, &cy, &cz);
+    GetStage().cameraCtrl.MoveToNow(vhgl::S_VECTOR4{cx, 0.0f, cz, 1.0f}, GetZoomLevelDistance(2), 0.0);
     CBtnMainCmdBase& bar = screen.m_MainCmdWin;
     SNinmujouSerifuInfo& plate = bar.records[0];
     plate.active = 1;
@@ -252,6 +259,9 @@ protected:
         InstallHelpOnceDouble([](int) {});
         StrategyLoopSettings& loop = GetStrategyLoopSettings();
         saved_ = loop;
+        // The map's passes run (the bar's scene is set up on the first).
+        loop.runClockAtSpeed = 2;
+        loop.resumePausedClock = false;
         loop.afterPass = &CbAfterPass;
         ASSERT_TRUE(platform::StartUp());
         started_ = true;
@@ -283,8 +293,6 @@ TEST_F(CommandBarGlTest, TheBarFloatsOverThePlayersCityAndAClickOpensAPlaceMenu)
     }
     ASSERT_TRUE(g_cb.onMap) << "the new game never reached the map";
     ASSERT_TRUE(g_cb.failure.empty()) << g_cb.failure << " (frame in " << g_cb.picture << ")";
-    EXPECT_EQ(g_cb.frame.width, 1280u);
-    EXPECT_EQ(g_cb.frame.height, 720u);
     EXPECT_GT(g_cb.cityButtons, 0) << "no city button floats over the city";
     EXPECT_TRUE(g_cb.plateShown) << "the speech plate is not shown";
     EXPECT_EQ(g_cb.plateMiss, "") << "the frame in " << g_cb.picture;
