@@ -1,5 +1,6 @@
 #include "command/player_commands.h"
 
+#include <array>
 #include <string>
 
 #include "app/call_log.h"
@@ -17,10 +18,48 @@
 #include "command/town_commands.h"
 #include "command/visit_command.h"
 #include "rules/player.h"
-#include "screens/commands/player_dispatch.h"
 #include "turn/ten_day_action.h"
+#include "ui/toolkit/window_layers.h"
 
 namespace {
+
+constexpr int kRunResult = -1;
+
+constexpr std::array<SPlayerCommandType, 35> kTypes = {{
+    {224, false, kRunResult}, {225, false, kRunResult}, {226, false, 1},          {227, false, kRunResult},
+    {228, true, kRunResult},  {229, true, kRunResult},  {230, true, kRunResult},  {231, true, kRunResult},
+    {235, false, 0},          {236, true, 0},           {237, true, kRunResult},  {238, true, 0},
+    {239, false, kRunResult}, {240, true, kRunResult},  {241, false, 1},          {242, false, 1},
+    {243, false, kRunResult}, {244, true, kRunResult},  {245, true, kRunResult},  {246, true, kRunResult},
+    {247, false, kRunResult}, {248, true, kRunResult},  {249, true, kRunResult},  {250, true, kRunResult},
+    {251, true, kRunResult},  {279, false, 1},          {280, false, 1},          {281, false, 1},
+    {282, false, 1},          {283, false, 1},          {284, false, 1},          {285, false, 1},
+    {286, false, 1},          {287, false, 1},          {288, false, 1},
+}};
+
+constexpr bool TypesSorted() {
+    for (std::size_t i = 1; i < kTypes.size(); ++i)
+        if (kTypes[i - 1].type >= kTypes[i].type) return false;
+    return true;
+}
+static_assert(TypesSorted());
+
+// Layers 7 and 8 off for the command and on again on every way out.
+class CCommandLayers {
+public:
+    explicit CCommandLayers(bool hide) : hide_(hide) { Switch(false); }
+    CCommandLayers(const CCommandLayers&) = delete;
+    CCommandLayers& operator=(const CCommandLayers&) = delete;
+    ~CCommandLayers() { Switch(true); }
+
+private:
+    void Switch(bool on) const {
+        if (!hide_) return;
+        const std::array<SLayerSwitch, 2> layers = {{{7, on, false}, {8, on, false}}};
+        GetWindowLayers().SetLayersActive(layers.data(), static_cast<int>(layers.size()), false, false);
+    }
+    bool hide_;
+};
 
 // Market, farmland and scholar: Reset, Init with the player, Run, Apply when the run goes ahead.
 template <typename Work>
@@ -129,4 +168,20 @@ bool RunPlayerCommandObject(int type) {
     }
 }
 
-int DispatchPlayerCommand(int type) { return RunPlayerCommand(type) ? 1 : 0; }
+const SPlayerCommandType* FindPlayerCommandType(int type) {
+    for (const SPlayerCommandType& row : kTypes)
+        if (row.type == type) return &row;
+    return nullptr;
+}
+
+int DispatchPlayerCommand(int type) {
+    const SPlayerCommandType* row = FindPlayerCommandType(type);
+    if (row == nullptr) return 1;
+    bool done = false;
+    {
+        const CCommandLayers layers(row->hidesLayers);
+        done = RunPlayerCommandObject(type);
+    }
+    if (row->fixedReturn >= 0) return row->fixedReturn;
+    return done ? 0 : 1;
+}
