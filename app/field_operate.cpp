@@ -154,15 +154,16 @@ std::vector<int> ArmiesOnBattlefields(const CBattlefieldManager& manager) {
     return armies;
 }
 
-// The main command bar's pass: a requested refresh (when allowed), and the
-// sub-command window of a clicked button.
+// The main command bar's pass: the council summons after an arrival, the hover reason, and the
+// clicked or queued control's command.
 void StepMainCommandBar() {
     CBtnMainCmdBase& bar = GetStrategyWinMgr().m_MainCmdWin;
-    if (bar.refreshRequested) {
-        if (bar.refreshAllowed) bar.Refresh();
-        bar.refreshRequested = false;
+    if (bar.arrivalSeen != 0 && MainBarFocusedCity() >= 0) {
+        bar.CheckCouncilSummons();
+        bar.arrivalSeen = 0;
     }
-    OpenMainCommandMenu();
+    bar.ShowHoverText();
+    (void)OpenMainCommandMenu();
 }
 
 void RunNewHour(int hour) {
@@ -391,7 +392,7 @@ void CFieldOperate::Run() {
 
     if (kind == 1 || IsPlayerBusyInCity()) {
         const int first = RunFrame();
-        ResumePlayerPlace(kind);
+        ResumePlaceWindow(kind);
         const int second = RunFrame();
         if (first != 0 || second != 0) StrategyLoopMode = kLoopLeave;
     } else if (!resumed) {

@@ -7,6 +7,7 @@
 #include "app/frame_services.h"
 #include "command/command_trace.h"
 #include "command/main_screen_layers.h"
+#include "screens/commands/command_state.h"
 #include "data/game.h"
 #include "rules/bushou_identity.h"
 #include "rules/bushou_values.h"
@@ -33,7 +34,7 @@ SCommandLayerCounts g_layerCounts;
 
 // The lock table is sorted and every lock falls in the record's lock bytes.
 constexpr bool LockTableFits() {
-    const std::size_t bytes = std::tuple_size_v<decltype(GameStateBlock{}.commandCounter)>;
+    const std::size_t bytes = std::tuple_size_v<decltype(GameStateBlock{}.commandLockBits)>;
     for (std::size_t i = 0; i < kCommandLocks.size(); ++i) {
         if (static_cast<std::size_t>(CommandLockByte(kCommandLocks[i].lock)) >= bytes) return false;
         if (i > 0 && kCommandLocks[i - 1].lock >= kCommandLocks[i].lock) return false;
@@ -57,7 +58,7 @@ bool IsCommandLockSet(int lock) {
 }
 
 void SetCommandLock(int lock, bool on) {
-    auto& bytes = GetGameData().state.commandCounter;
+    auto& bytes = GetGameData().state.commandLockBits;
     if (lock < 0 || static_cast<std::size_t>(CommandLockByte(lock)) >= bytes.size()) return;
     const auto mask = static_cast<std::uint8_t>(1u << CommandLockBit(lock));
     auto& byte = bytes[static_cast<std::size_t>(CommandLockByte(lock))];
@@ -87,6 +88,7 @@ bool CheckCommandFrame(char* reason, int lock, int officerId, unsigned tests) {
 CCommandRun::~CCommandRun() {
     if (hid_ && !shown_) {
         ShowMainScreenLayers(true, false);
+        g_CommandExecuted = 1;
         ++g_layerCounts.shows;
         TraceLine("Layers shown");
     }
@@ -108,6 +110,8 @@ void CCommandRun::Finish(bool refreshMap) {
     if (hid_ && !shown_) {
         shown_ = true;
         ShowMainScreenLayers(true, false);
+        // The office lays out its families again on its next pass.
+        g_CommandExecuted = 1;
         ++g_layerCounts.shows;
         TraceLine("Layers shown");
     }

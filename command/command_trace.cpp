@@ -168,7 +168,7 @@ std::vector<std::string> CRecordSnapshot::Delta() const {
     // The player's own pause day and the proposal-pause days of his four seats.
     Compare(out, "player", "pauseDay", p.playerWordC, game.player.playerWordC);
     CompareEach(out, "player", "seatPauseDay", p.playerWordsD, game.player.playerWordsD);
-    CompareEach(out, "game", "commandCounter", records_->state.commandCounter, game.state.commandCounter);
+    CompareEach(out, "game", "commandLockBits", records_->state.commandLockBits, game.state.commandLockBits);
     Compare(out, "game", "jishouCount", records_->state.jishouCount, game.state.jishouCount);
     return out;
 }

@@ -173,7 +173,8 @@ bool RunTrade(const STradeKind& kind, Exec& p) {
         return false;
     }
     ApplyTrade(kind, p);
-    run.Finish(false);
+    // The cities' gold and food changed: the command bar is laid out and refreshed again.
+    run.Finish();
     return true;
 }
 

@@ -12,6 +12,7 @@
 #include "command/koushou_command.h"
 #include "command/leave_audience.h"
 #include "command/move_command.h"
+#include "command/player_joumon_cmd.h"
 #include "command/return_home.h"
 #include "command/seichou_commands.h"
 #include "command/town_commands.h"
@@ -96,8 +97,8 @@ bool RunHalt() {
 }
 
 bool RunReturnHome() {
-    CCmdKikanExec home;
-    home.Init(GetPlayerBushouId(), FindBushouGunzei(GetPlayerBushouId()));
+    CPlayerJoumonCmdA home;
+    home.Prepare();
     return home.Run();
 }
 
@@ -110,8 +111,9 @@ bool RunShop() {
     return shop.Run();
 }
 
-// True when the command was carried out.
-bool RunCommand(int type) {
+}  // namespace
+
+bool RunPlayerCommandObject(int type) {
     switch (type) {
     case 228: return RunNaiseiWork<CCmdShijouExec>();
     case 229: return RunNaiseiWork<CCmdNouchiExec>();
@@ -166,8 +168,6 @@ bool RunCommand(int type) {
     }
 }
 
-}  // namespace
-
 const SPlayerCommandType* FindPlayerCommandType(int type) {
     for (const SPlayerCommandType& row : kTypes)
         if (row.type == type) return &row;
@@ -180,7 +180,7 @@ int DispatchPlayerCommand(int type) {
     bool done = false;
     {
         const CCommandLayers layers(row->hidesLayers);
-        done = RunCommand(type);
+        done = RunPlayerCommandObject(type);
     }
     if (row->fixedReturn >= 0) return row->fixedReturn;
     return done ? 0 : 1;

@@ -18,5 +18,8 @@ struct SPlayerCommandType {
 
 // The row of a type; null for a type outside the table.
 [[nodiscard]] const SPlayerCommandType* FindPlayerCommandType(int type);
+// The command object of the type built for the player's officer, run and applied when the run goes
+// ahead (the layers are the caller's); true when it was carried out.
+[[nodiscard]] bool RunPlayerCommandObject(int type);
 // 0 or 1 to the menu, as the type's row says; 1 at once for any other type.
 int DispatchPlayerCommand(int type);

@@ -184,7 +184,8 @@ bool CCmdSaibunpaiParam::Run() {
         NotifyPlayer();
     }
     Apply();
-    run.Finish(false);
+    // The cities' gold and food changed: the command bar is laid out and refreshed again.
+    run.Finish();
     return true;
 }
 

@@ -20,7 +20,7 @@
 #include "rules/player.h"
 #include "rules/record_ids.h"
 #include "screens/provisional_main_line_navi.h"
-#include "screens/provisional_seichou_window.h"
+#include "screens/commands/gov_office_win.h"
 #include "sound/sound_entry.h"
 #include "text/message_manager.h"
 #include "turn/history_figures.h"
@@ -103,7 +103,7 @@ void RunSeichouAudience() {
     EnterSeichou(player->id, city);
     SSeichouAudienceArgs copy = args;
     copy.Fill(copy.officer, copy.city);
-    RunSeichouMainWindow(copy);
+    (void)RunSeichouMainWindow(copy);
 }
 
 int GetGaikouStayDays(int officer) {

@@ -35,7 +35,7 @@
 #include "rules/ninmujou_rules.h"
 #include "rules/player.h"
 #include "rules/record_ids.h"
-#include "screens/provisional_office_menu.h"
+#include "screens/commands/gov_office_win.h"
 #include "screens/provisional_main_line_navi.h"
 #include "sound/sound_entry.h"
 #include "text/big5_text.h"
@@ -110,7 +110,7 @@ bool CCmdShutsujinExec::Apply() {
     AddHistoryEntry();
     if (PlayerInvolved()) {
         const CBushou* s = FindBushou(superior);
-        if ((s != nullptr && s->locationKind == kInArmy) || HasPlayerBushou()) RequestCommandMenuClose();
+        if ((s != nullptr && s->locationKind == kInArmy) || HasPlayerBushou()) g_OfficeLeaveRequest = 1;
     }
     WarnInterception();
     const CBushou* p = FindBushou(player);

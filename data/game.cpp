@@ -136,7 +136,7 @@ bool CGame::Serialize(CArchive& archive) {
 
     Transfer(archive, s.turnCounterA);
     Transfer(archive, s.turnCounterB);
-    Transfer(archive, s.commandCounter);
+    Transfer(archive, s.commandLockBits);
     archive.Transfer16(s.eventWord);
     Transfer(archive, s.eventBlockA);
     Transfer(archive, s.eventBlockB);

@@ -92,7 +92,9 @@ struct GameStateBlock {
     std::int16_t jishouNewest = 0;                   // ring position of the newest entry, -1 none
     std::array<std::uint8_t, 13> turnCounterA{};
     std::array<std::uint8_t, 13> turnCounterB{};
-    std::array<std::uint8_t, 13> commandCounter{};
+    // The command locks: bit n % 8 of byte n / 8 locks command n; the story events set and clear
+    // them with their command 2240.
+    std::array<std::uint8_t, 13> commandLockBits{};
     std::uint16_t eventWord = 0;
     std::array<std::uint8_t, 160> eventBlockA{};
     std::array<std::uint8_t, 160> eventBlockB{};

@@ -1,9 +1,12 @@
 #include "dialogs/provisional_cmd_dlg_base.h"
 
 #include <algorithm>
+#include <array>
 #include <vector>
 
+#include "screens/commands/command_state.h"
 #include "text/text_tables.h"
+#include "ui/toolkit/window_layers.h"
 
 namespace {
 
@@ -12,18 +15,41 @@ std::vector<CCmdDlgBase*>& Stack() {
     return stack;
 }
 
+void SwitchCmdDlgMainLayers(bool on) {
+    const std::array<SLayerSwitch, 6> layers = {
+        {{9, on, false}, {7, on, false}, {8, on, false}, {3, on, false}, {2, on, false}, {1, on, false}}};
+    GetWindowLayers().SetLayersActive(layers.data(), static_cast<int>(layers.size()), false, false);
+}
+
 }  // namespace
 
 CCmdDlgBase::~CCmdDlgBase() {
+    if (layersHidden_) SwitchCmdDlgMainLayers(true);
     std::vector<CCmdDlgBase*>& stack = Stack();
     stack.erase(std::remove(stack.begin(), stack.end(), this), stack.end());
 }
 
-void CCmdDlgBase::Open() { Stack().push_back(this); }
+void CCmdDlgBase::Open() {
+    if (hidesMainLayers && !layersHidden_) {
+        SwitchCmdDlgMainLayers(false);
+        layersHidden_ = true;
+    }
+    Stack().push_back(this);
+}
 
 void CCmdDlgBase::Close() {
     std::vector<CCmdDlgBase*>& stack = Stack();
     if (!stack.empty() && stack.back() == this) stack.pop_back();
+    if (layersHidden_) {
+        SwitchCmdDlgMainLayers(true);
+        layersHidden_ = false;
+    }
+}
+
+void SetCommandDlgLayersActive(bool on) {
+    const std::array<SLayerSwitch, 2> layers = {{{7, on, false}, {8, on, false}}};
+    GetWindowLayers().SetLayersActive(layers.data(), static_cast<int>(layers.size()), false, false);
+    if (on) g_CommandExecuted = 1;
 }
 
 const char* CCmdDlgBase::GetRowText(int /*column*/, int /*row*/, int* /*key*/) { return GetEmptyText(); }

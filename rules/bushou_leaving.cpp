@@ -14,7 +14,6 @@
 #include "rules/army_command.h"
 #include "rules/butai_destroy.h"
 #include "rules/butai_values.h"
-#include "rules/provisional_rules.h"
 #include "rules/record_ids.h"
 #include "screens/provisional_main_line_navi.h"
 #include "screens/strategy_screen.h"
@@ -75,7 +74,7 @@ void LeaveBushouBehavior(CBushou* officer, bool notice, int mode) {
     for (int n = 0; n < kSlots; ++n)
         if (playerId >= 0 && action.GetBushouId(n) == playerId) playerTookPart = true;
     const bool led = action.GetBushouId(0) == id;
-    if (led) ProvisionalNotifyBehaviorEnded(id);
+    if (led) GetStrategyWinMgr().m_MainCmdWin.OnBushouLeftBehavior(id);
 
     for (int n = 0; n < kSlots; ++n) {
         if (action.GetBushouId(n) != id) continue;

@@ -42,7 +42,7 @@ bool IsGameRuleFlagSet(int n) {
 }
 
 bool IsCommandLocked(int byteIndex, int bit) {
-    const auto& bytes = GetGameData().state.commandCounter;
+    const auto& bytes = GetGameData().state.commandLockBits;
     if (byteIndex < 0 || static_cast<std::size_t>(byteIndex) >= bytes.size() || bit < 0 || bit > 7) return false;
     return (bytes[static_cast<std::size_t>(byteIndex)] >> bit & 1) != 0;
 }

@@ -17,6 +17,7 @@
 #include "rules/bushou_lookups.h"
 #include "rules/player.h"
 #include "rules/record_ids.h"
+#include "screens/commands/gov_office_win.h"
 #include "screens/provisional_office_menu.h"
 #include "screens/strategy_screen.h"
 #include "stage/core/stage.h"
@@ -56,6 +57,7 @@ void RunDailyProcessing() {
     RunCoworkerEvents();
     RefreshMainCityPanel();
     RunDailyInvitation();
+    GetStrategyWinMgr().m_MainCmdWin.UpdatePlates();
 }
 
 void RefreshMapAfterCommand() {
@@ -105,7 +107,7 @@ void ConfirmAndMoveBushou(int forceId, int officerId) {
             if (!RunYesNoBox(GetMessage(kMsgGoToRulerArmy), false)) return;
             (void)FormGunzeiAtBushou(officerId, -1, false, army);
             RefreshMapAfterCommand();
-            if (IsCommandMenuOpen()) RequestCommandMenuClose();
+            if (g_OfficeOpen != 0) g_OfficeLeaveRequest = 1;
             return;
         }
     }
@@ -115,7 +117,7 @@ void ConfirmAndMoveBushou(int forceId, int officerId) {
     move.officerId = officerId;
     move.place = home;
     move.armyId = GetBushouGunzeiId(officer);
-    if (move.Run() && IsCommandMenuOpen()) RequestCommandMenuClose();
+    if (move.Run() && g_OfficeOpen != 0) g_OfficeLeaveRequest = 1;
 }
 
 void ShowCommandMenuLayers(CCmnControl* window, bool on) {

@@ -4,6 +4,7 @@
 #include <cstddef>
 
 #include "command/move_command.h"
+#include "command/player_joumon_cmd.h"
 #include "command/return_home.h"
 #include "command/provisional_player_commands.h"
 #include "command/town_commands.h"
@@ -61,15 +62,9 @@ void OnPlayerTownCommandA() { RunPlayerTownCommand(224); }
 void OnPlayerTownCommandB() { RunPlayerTownCommand(225); }
 
 void OnPlayerPartyCommand() {
-    const int armyId = FindPlayerGunzeiId();
-    const CBushou* player = GetPlayerBushou();
-    if (player == nullptr) return;
-    const int place = armyId >= 0 ? GetGameData().gunzeis[static_cast<std::size_t>(armyId)].GetPlaceIndex()
-                                  : player->GetPresentCityId();
-    if (place < 0 || place >= CCity::kCount) return;
     // Command 241 of the city gate: the way home, alone or with his army.
-    CCmdKikanExec home;
-    home.Init(GetPlayerBushouId(), armyId);
+    CPlayerJoumonCmdA home;
+    home.Prepare();
     (void)home.Run();
 }
 

@@ -38,7 +38,7 @@ namespace {
 
 constexpr int kNone = -1;
 constexpr int kFree = 2;
-constexpr int kServing = 3;
+constexpr int kSecessionServing = 3;
 constexpr int kRelationOfficers = 1000;
 constexpr int kRenownLoss = -1000;
 constexpr int kRulerFall = -300;
@@ -221,7 +221,7 @@ void Succeed(CBushou* a, CBushou* r, int force, int newForce, const std::vector<
     for (CBushou* o : List(refusers)) {
         const CCity* home = City(o->GetCityId());
         const CBushou* governor = home == nullptr ? nullptr : FindBushou(ReadBushouId(home->taishuId));
-        if (o->GetState() != kServing || home == nullptr || !goes(home->id) || Has(speakers, o) || governor == nullptr ||
+        if (o->GetState() != kSecessionServing || home == nullptr || !goes(home->id) || Has(speakers, o) || governor == nullptr ||
             Post(*governor) >= Post(*o) || Bond(o, r) >= 0 || !(Loyalty(*o) < 100 - Trait(*o) || Trait(*o) < 4))
             continue;
         refusers.erase(std::find(refusers.begin(), refusers.end(), o));
@@ -256,7 +256,7 @@ void Succeed(CBushou* a, CBushou* r, int force, int newForce, const std::vector<
         HandleCityForceChange(city, k, h, kNone, 0, 0, false);
     }
     for (CBushou* f : followers)
-        if (GetBushouForceId(f) != newForce) MoveBushouToGundan(Id(f), h, a->GetCityId(), kServing, false, true, false, false);
+        if (GetBushouForceId(f) != newForce) MoveBushouToGundan(Id(f), h, a->GetCityId(), kSecessionServing, false, true, false, false);
     MarkFollowers(followers, a, r);
 }
 
@@ -335,7 +335,7 @@ bool RunBushouSecession(CBushou* a, const List& listed, int bonus) {
     CBushou* player = GetPlayerBushou();
     const int pId = Id(player);
     // The player who rules the force is not asked to rise against himself.
-    const bool ask = player != nullptr && player != a && player != r && player->GetState() == kServing &&
+    const bool ask = player != nullptr && player != a && player != r && player->GetState() == kSecessionServing &&
                      !Has(listed, player) &&
                      std::any_of(territory.begin(), territory.end(),
                                  [player](const CCity* c) { return c != nullptr && c->id == player->GetCityId(); });
@@ -411,7 +411,7 @@ void ListSecessionPartners(List* agreeing, List* refusing, const CBushou* x, con
     for (CBushou& q : GetGameData().bushous) {
         const int qId = Id(&q);
         if (qId < 0 || qId == xId || Has(chosen, &q) || IsPlayerBushouRecord(&q)) continue;
-        if (q.GetState() != kFree && q.GetState() != kServing) continue;
+        if (q.GetState() != kFree && q.GetState() != kSecessionServing) continue;
         int reason = -1;
         if (IsBushouRuler(&q) || !CanVisitBushou(&reason, xId, qId) || IsBushouNotRecruitable(q)) continue;
         if (!Has(known, &q) && Bond(&q, x) < 0) continue;
@@ -425,7 +425,7 @@ bool RejectsSecessionPartner(const CBushou* x, const CBushou* q) {
     if (x == nullptr || q == nullptr) return false;
     const CBushou* rq = Ruler(q);
     if (Rel(q, x) <= 1) return true;
-    if (q->GetState() != kServing) return false;
+    if (q->GetState() != kSecessionServing) return false;
     if (Loyalty(*q) >= GetTouyouLoyaltyLimit(Id(q))) return true;
     const int kR = Bond(q, rq);
     if (kR < 0) return false;
@@ -449,7 +449,7 @@ bool AcceptsSecessionPartnerByBond(const CBushou* x, const CBushou* q) {
 bool AcceptsSecessionPartnerByScore(const CBushou* x, const CBushou* q) {
     if (x == nullptr || q == nullptr) return false;
     const CBushou* rq = Ruler(q);
-    const bool serves = q->GetState() == kServing;
+    const bool serves = q->GetState() == kSecessionServing;
     const int toRuler = Dist(q, rq);
     const int f = serves && toRuler < 50 ? toRuler : 50;
     int e = std::max(0, (f - Dist(q, x)) * 60 / 100);

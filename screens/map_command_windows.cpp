@@ -6,10 +6,12 @@
 #include "app/screen_settings.h"
 #include "data/bushou.h"
 #include "march/gunzei_func.h"
+#include "screens/commands/force_command_table.h"
 #include "text/text_getters.h"
 #include "text/text_tables.h"
 #include "ui/sprites/layout_anchors.h"
 #include "ui/sprites/map_painters.h"
+#include "ui/system/frame_hint.h"
 #include "ui/toolkit/icon_controls.h"
 #include "ui/toolkit/window_layers.h"
 
@@ -33,6 +35,10 @@ constexpr int kCmdWinGunzeiInfoId = 1528;
 constexpr int kCmdWinGroupMoveId = 1530;
 constexpr int kCmdWinPlayerMoveId = 1540;
 constexpr std::array<int, COnMapCitySubCommandWin::kPages> kCmdWinPageCommandIds{332, 333, 334};
+// The captions of the commands of the sub-menu's pages 1 and 2 (system texts, from ranks and
+// titles on in command order).
+constexpr int kCmdWinSubTextFirst = 1750;
+constexpr int kCmdWinSubCommandFirst = 208;
 
 void SetupCmdWinLabel(CTextLabel& label) {
     label.glyphSize = kCmdWinGlyph;
@@ -178,9 +184,41 @@ void COnMapCitySubCommandWin::SetPage(int value) {
     if (value < 0 || value >= kPages) return;
     page = value;
     SetTitle(GetSystemText(kCmdWinPageTexts[static_cast<std::size_t>(page)]));
-    const int ids[] = {kCmdWinPageCommandIds[static_cast<std::size_t>(page)], kCitySubBackId};
-    const char* const texts[] = {CityTitle(record.city), GetGameText(kCmdWinBackText)};
-    SetButtons(ids, texts, 2);
+    for (auto& reason : reasons) reason[0] = '\0';
+    std::array<int, kMaxButtons> ids{};
+    std::array<const char*, kMaxButtons> texts{};
+    int count = 0;
+    for (const SCitySubCommand& row : kCitySubCommands) {
+        if (row.page != page) continue;
+        ids[static_cast<std::size_t>(count)] = row.buttonId;
+        texts[static_cast<std::size_t>(count)] = GetSystemText(kCmdWinSubTextFirst + row.command - kCmdWinSubCommandFirst);
+        ++count;
+    }
+    if (count == 0) {
+        ids[0] = kCmdWinPageCommandIds[static_cast<std::size_t>(page)];
+        texts[0] = CityTitle(record.city);
+        count = 1;
+    }
+    ids[static_cast<std::size_t>(count)] = kCitySubBackId;
+    texts[static_cast<std::size_t>(count)] = GetGameText(kCmdWinBackText);
+    SetButtons(ids.data(), texts.data(), count + 1);
+    for (int i = 0; i < buttonCount; ++i) {
+        COnMapCommandButton& button = buttons[static_cast<std::size_t>(i)];
+        const int command = FindCitySubCommand(page, button.GetId());
+        char* reason = reasons[static_cast<std::size_t>(i)].data();
+        button.SetEnabled(command < 0 || CanExecuteForceCommand(command, reason));
+    }
+}
+
+void COnMapCitySubCommandWin::Update() {
+    COnMapCommandWinBase::Update();
+    if (!IsVisible()) return;
+    const int hovered = GetWindowLayers().GetHoveredControlId();
+    for (int i = 0; i < buttonCount; ++i)
+        if (buttons[static_cast<std::size_t>(i)].GetId() == hovered && hovered != kCitySubBackId) {
+            const char* reason = reasons[static_cast<std::size_t>(i)].data();
+            if (reason[0] != '\0') SetFrameHintText(reason);
+        }
 }
 
 void COnMapCitySubCommandWin::Term() {

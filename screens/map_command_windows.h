@@ -12,6 +12,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -123,19 +124,24 @@ public:
     SOnMapCityRecord record;
 };
 
-// The sub-commands of a city, one page of three shown at a time, with back (331).
+// The sub-commands of a city, one page of three shown at a time, with back (331). The pages of
+// ranks, treasures and rewards (1) and of supplies (2) hold their commands' buttons (324-327),
+// each enabled when its command can run now, with the reason why not shown while hovered.
 class COnMapCitySubCommandWin : public COnMapCommandWinBase {
 public:
     static constexpr int kPages = 3;
+    static constexpr std::size_t kReasonBytes = 128;
 
     void SetCity(const SOnMapCityRecord& record);
     void SetCity(int cityId) { SetCity(SOnMapCityRecord{cityId, 0, 0, 1}); }
     // Pages 0-2; any other page is ignored.
     void SetPage(int value);
     void Term() override;
+    void Update() override;
 
     SOnMapCityRecord record;
     int page = 0;
+    std::array<std::array<char, kReasonBytes>, kMaxButtons> reasons{};
 };
 
 // The command window of a town: the town's name and its one button.

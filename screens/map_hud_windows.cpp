@@ -14,5 +14,3 @@ bool OpenHidden(CCmnWindow& window) {
 
 bool CMainJishouLogWinBase::Init() { return OpenHidden(*this); }
 bool CMainLineNaviWinBase::Init() { return OpenHidden(*this); }
-bool CTargetShuuketsuWinBase::Init() { return OpenHidden(*this); }
-bool CTargetShutsujinWinBase::Init() { return OpenHidden(*this); }

@@ -11,27 +11,13 @@
 #include <cstdint>
 #include <functional>
 
+#include "screens/commands/main_command_bar.h"
 #include "screens/header_info_win.h"
+#include "screens/mapinfo/target_markers.h"
 #include "screens/minimap_win.h"
 #include "screens/mission_letter_bar.h"
 #include "screens/system_button_win.h"
 #include "ui/toolkit/window.h"
-
-// The main command bar: refreshed after every command; its guided button (-1 none) is set by the
-// event scripts.
-class CBtnMainCmdBase : public CCmnWindow {
-public:
-    // Refreshes what the bar shows when a refresh is allowed.
-    void Refresh() { ++refreshes; }
-    void RefreshSerifuPlates() {}
-    // Shown or hidden (the bar's own flag).
-    void Show(bool on) { SetVisible(on); }
-
-    std::int32_t guidedButton = -1;
-    bool refreshRequested = false;
-    bool refreshAllowed = true;
-    int refreshes = 0;
-};
 
 // The event log down the left side: set up once, then shown and hidden.
 class CMainJishouLogWinBase : public CCmnWindow {
@@ -48,14 +34,3 @@ public:
     bool Init();
 };
 
-// The target window of a muster order, placed over the figure it follows.
-class CTargetShuuketsuWinBase : public CCmnWindow {
-public:
-    bool Init();
-};
-
-// The target window of a sortie order.
-class CTargetShutsujinWinBase : public CCmnWindow {
-public:
-    bool Init();
-};

@@ -96,20 +96,3 @@ public:
     std::array<char, kNinmujouNoticeBytes> text{};
 };
 
-// The speech plate and the action gauge of the main command bar: their prims only; the bar
-// fills and draws them.
-class CMainNinmujouSerifuPlate : public CCmnButton {
-public:
-    CPrimStretch9 plate;
-    std::array<CPrimSprt, 7> sprites{};
-    CPrimFont textPrim;
-    std::int32_t faceId = -1;
-};
-
-class CMainBehaviorGauge : public CCmnControl {
-public:
-    CPrimStretch9 plate;
-    CPrimFont textPrim;
-    CPrimStretch9 bar;
-    std::array<CPrimSprt, 4> sprites{};
-};

@@ -23,9 +23,6 @@ constexpr int kPlaceBalloonWidth = 140;
 constexpr int kPlaceBalloonHeight = 36;
 constexpr int kArmyBalloonWidth = 160;
 constexpr int kArmyBalloonHeight = 40;
-// The region balloon grows to fit its text, with this margin on each side.
-constexpr int kRegionTextMargin = 8;
-constexpr float kRegionGlyph = 16.0f;
 
 void BalloonWindowsShape(CCmnWindow& window, int w, int h) {
     window.layer = kMapBalloonLayer;
@@ -93,34 +90,6 @@ void CMapArmyBalloonBase::Refresh() {
     SetCaption(ref.leaderId >= 0 && ref.leaderId < static_cast<std::int32_t>(CBushou::kCount)
                    ? game.bushous[static_cast<std::size_t>(ref.leaderId)].GetFullName()
                    : nullptr);
-}
-
-void CBalloonChiikiInfoWinBase::Set(int nodeNumber, int messageId) {
-    node = nodeNumber;
-    message = messageId;
-}
-
-void CBalloonChiikiInfoWinBase::Refresh() {
-    if (message >= 0) {
-        SetCaption(GetMessageManager().GetText(static_cast<std::uint32_t>(message)));
-    } else {
-        // A node's region: the name of its place, else of the city it belongs to.
-        const CNode* at = node >= 0 ? GetNode(static_cast<std::uint32_t>(node)) : nullptr;
-        const CPlaceFunc* place = at != nullptr ? at->GetTarget() : nullptr;
-        const char* name = place != nullptr ? place->GetName() : nullptr;
-        if (name == nullptr || name[0] == '\0') {
-            const CCity* city = GetNodeCity(at);
-            name = city != nullptr ? city->GetName() : nullptr;
-        }
-        SetCaption(name);
-    }
-    width = kRegionBalloonWidth;
-    if (caption[0] == '\0') return;
-    label_.text = caption;
-    label_.glyphSize = kRegionGlyph;
-    STextSize size;
-    label_.Measure(&size);
-    width = std::max(kRegionBalloonWidth, static_cast<int>(size.width) + 2 * kRegionTextMargin);
 }
 
 CBalloonChiikiInfoWin::CBalloonChiikiInfoWin() {

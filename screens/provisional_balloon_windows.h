@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "screens/mapinfo/region_balloon.h"
 #include "screens/provisional_city_balloon.h"
 #include "ui/toolkit/anime_window.h"
 
@@ -111,15 +112,6 @@ public:
     CBalloonBushouInfoWinBase();
 };
 
-// The region balloon: a road-graph node's region, or a text of the message set.
-class CBalloonChiikiInfoWinBase : public CMapBalloonWinBase {
-public:
-    // The node number (-1 none) and the message id (-1 none: the node's region is named).
-    void Set(int nodeNumber, int messageId);
-    void Refresh() override;
-    int node = -1;
-    int message = -1;
-};
 
 // A map balloon over its window template: Open refreshes and shows it, Close hides it; it stays
 // on its layer throughout.

@@ -20,15 +20,6 @@ constexpr int kBalloonCaptionAnchor = 4;
 
 }  // namespace
 
-void CityInfoRef::Update() {
-    city = nullptr;
-    if (cityId < 0 || cityId >= static_cast<std::int32_t>(CCity::kCount)) {
-        cityId = -1;
-        return;
-    }
-    city = &GetGameData().cities[static_cast<std::size_t>(cityId)];
-}
-
 bool CMapBalloonWinBase::Init() {
     GetWindowLayers().AddView(this);
     SetVisible(false);
@@ -58,7 +49,7 @@ void CMapBalloonWinBase::Draw() {
 void CBalloonCityInfoWinBase::SetCity(int id, const CCity* record) {
     cityId = id;
     city = record;
-    ref = CityInfoRef{id, 0, 0x100, record};
+    ref = CityInfoRef{id, record, kCityRefNoCity};
     SetCaption(record != nullptr ? record->GetName() : nullptr);
     ++refreshes;
 }

@@ -6,22 +6,12 @@
 
 #include <cstdint>
 
+#include "screens/mapinfo/city_ref.h"
 #include "ui/prims/prim_stretch.h"
 #include "ui/toolkit/text_label.h"
 #include "ui/toolkit/window.h"
 
 class CCity;
-
-// A city as a balloon names it: the city id, a second word and its flags; the record once Update
-// resolved it.
-struct CityInfoRef {
-    std::int32_t cityId = -1;
-    std::int32_t second = 0;
-    std::int32_t flags = 0x100;
-    const CCity* city = nullptr;
-    // The record of the stored id (below 60); an id that names none becomes -1, without record.
-    void Update();
-};
 
 inline constexpr std::size_t kBalloonCaptionBytes = 64;
 

@@ -7,7 +7,7 @@
 #include "app/run_frame.h"
 #include "ui/toolkit/window_layers.h"
 
-bool CBtnSubCmdBaseBase::RunLoop() {
+bool CProvisionalSubCmdWin::RunLoop() {
     RecordCall("SubCommandWindow " + std::to_string(family));
     CWindowLayerSet& layers = GetWindowLayers();
     for (;;) {

@@ -8,11 +8,11 @@
 #include "ui/toolkit/anime_window.h"
 #include "ui/toolkit/window.h"
 
-class CBtnSubCmdBaseBase : public CCmnWindow {
+class CProvisionalSubCmdWin : public CCmnWindow {
 public:
     bool RunLoop();
 
     int family = -1;
 };
 
-class CBtnSubCmdWin : public CCmnAnimeWindow<CBtnSubCmdBaseBase> {};
+class CBtnSubCmdWin : public CCmnAnimeWindow<CProvisionalSubCmdWin> {};

@@ -12,6 +12,7 @@
 #include "march/target_ref.h"
 #include "rules/bushou_getters.h"
 #include "rules/player.h"
+#include "screens/commands/force_command_table.h"
 #include "screens/map_command_windows.h"
 #include "screens/strategy_screen.h"
 #include "sound/sound_entry.h"
@@ -243,6 +244,10 @@ void CStrategyWinMgr::OnCitySubCommandDone() {
         return;
     }
     EndCommandChain(*this, false);
+    // The page's command runs for the player officer; whether it was carried out is not read.
+    const int command = FindCitySubCommand(m_CitySubCmdWin.page, id);
+    if (command >= 0) (void)RunForceCommand(command);
+    if (!IsKeyGuideShown()) m_KeyGuideWin.SetVisible(true);
 }
 
 void CStrategyWinMgr::OnArmyCommandDone() {

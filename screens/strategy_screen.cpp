@@ -253,7 +253,7 @@ void CStrategyWinMgr::Open() {
     m_RightPressX = m_RightPressY = -1;
     g_CityFocusOn = 0;
     m_RightDragged = false;
-    m_MainCmdWin.Refresh();
+    m_MainCmdWin.ResetPlates();
     m_KeepHudHidden = false;
     m_SelectionWin = m_SelectionInfoWin = nullptr;
     m_SelectionCaption = nullptr;
@@ -418,8 +418,6 @@ bool GetMarkedMapTarget(float out[3]) {
     return true;
 }
 
-void OpenMainCommandMenu() {}
-void ResumePlayerPlace(int /*locationKind*/) {}
 
 void RunStartOfPlayGuidance(bool heroStoryGame) {
     ShowMainScreenLayers(true, true);

@@ -378,10 +378,13 @@ extern CStrategyWinMgr* g_StrategyScreen;
 [[nodiscard]] bool GetMarkedMapTarget(float out[3]);
 
 
-// Opens and runs the sub-command window of a clicked button of the main bar (none is clicked).
-void OpenMainCommandMenu();
-// Re-opens the screen of the player officer's present place for his location kind.
-void ResumePlayerPlace(int locationKind);
+// The main bar's clicked or queued control run: a place menu, the government office, a speech
+// plate's letter, a mission-letter slot or a player-officer command; false only when a plate or a
+// player-officer command said so.
+bool OpenMainCommandMenu();
+// The place window the player officer was in when the strategy loop last stopped, by his state
+// byte: 1 the government office, 2 the visit; any other state nothing.
+void ResumePlaceWindow(int state);
 // The start-of-play presentation of the player's officer: it switches the five main-screen
 // layers on again; in a hero-story game it also clears FreshStartFlag and the start counter.
 void RunStartOfPlayGuidance(bool heroStoryGame);

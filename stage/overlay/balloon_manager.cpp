@@ -406,7 +406,7 @@ void CBalloonManager::ShowPlaceBalloon() {
 void CBalloonManager::ShowCityBalloon(int city, SBalloonPoint mouse) {
     CStrategyWinMgr& screen = GetStrategyWinMgr();
     SWindowObjects& w = *windowObjects;
-    const CityInfoRef reference{city, 0, 0x100, nullptr};
+    const CityInfoRef reference{city, nullptr, kCityRefNoCity};
     const int m = screen.m_ScreenMode;
     if (m == kBalloonModeAppointPicked || m == kBalloonModeAppointOwn) {
         std::vector<int> officers;

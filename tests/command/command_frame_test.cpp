@@ -25,8 +25,9 @@ TEST(CommandLockTableTest, LocksNameTheirByteAndBit) {
         int lock, byte, bit, subCommand;
     };
     const Case cases[] = {{0, 0, 0, 178},  {7, 0, 7, 185},  {8, 1, 0, 186},  {11, 1, 3, 188},
-                          {19, 2, 3, 198}, {29, 3, 5, -1},  {36, 4, 4, 196}, {37, 4, 5, 197},
-                          {55, 6, 7, 244}, {58, 7, 2, 240}};
+                          {19, 2, 3, 198}, {29, 3, 5, 208}, {32, 4, 0, 211}, {33, 4, 1, 212},
+                          {35, 4, 3, 214}, {36, 4, 4, 196}, {37, 4, 5, 197}, {55, 6, 7, 244},
+                          {58, 7, 2, 240}};
     for (const Case& c : cases) {
         EXPECT_EQ(CommandLockByte(c.lock), c.byte) << c.lock;
         EXPECT_EQ(CommandLockBit(c.lock), c.bit) << c.lock;
@@ -70,13 +71,13 @@ TEST_F(CommandFrameTest, ALockRefusesBeforeTheOfficerTests) {
     EXPECT_STREQ(reason, "BUSY");
     SetCommandLock(command_lock::kFarming, true);
     EXPECT_TRUE(IsCommandLockSet(command_lock::kFarming));
-    EXPECT_EQ(world.Game().state.commandCounter[0], 1 << 1);
+    EXPECT_EQ(world.Game().state.commandLockBits[0], 1 << 1);
     EXPECT_FALSE(CheckCommandFrame(reason, command_lock::kFarming, W::kZhang, kBoth));
     EXPECT_STREQ(reason, "LOCKED");
     EXPECT_TRUE(CheckCommandFrame(reason, command_lock::kCommerce, W::kCao, kBoth)) << "another lock";
     EXPECT_STREQ(reason, "");
     SetCommandLock(command_lock::kFarming, false);
-    EXPECT_EQ(world.Game().state.commandCounter[0], 0);
+    EXPECT_EQ(world.Game().state.commandLockBits[0], 0);
     // Xun's seat has the one letter 543; once it is used he has none to fill.
     world.GiveLetter(543, 1, {W::kXun});
     EXPECT_FALSE(CheckCommandFrame(reason, command_lock::kFarming, W::kXun, kBoth));
@@ -84,7 +85,7 @@ TEST_F(CommandFrameTest, ALockRefusesBeforeTheOfficerTests) {
     EXPECT_TRUE(CheckCommandFrame(reason, command_lock::kFarming, W::kXun, kTestTakesOrders));
     EXPECT_TRUE(CheckCommandFrame(nullptr, -1, W::kXun, kTestNone));
     SetCommandLock(58, true);
-    EXPECT_EQ(world.Game().state.commandCounter[7], 1 << 2);
+    EXPECT_EQ(world.Game().state.commandLockBits[7], 1 << 2);
     SetCommandLock(58, false);
 }
 
@@ -136,7 +137,7 @@ TEST_F(CommandFrameTest, TheCommandBarIsShownOnlyWhenTheMapMayShowTheResult) {
     world.SetPlayer(W::kCaoRen);
     world.Officer(W::kCaoRen).locationKind = 0;
     { CCommandRun run; run.Finish(false); }
-    EXPECT_FALSE(GetStrategyWinMgr().IsMainCmdWinShown()) << "the provisions trade ends without it";
+    EXPECT_FALSE(GetStrategyWinMgr().IsMainCmdWinShown()) << "a run that asks for no refresh leaves the bar hidden";
     { CCommandRun run; run.Finish(); }
     EXPECT_TRUE(GetStrategyWinMgr().IsMainCmdWinShown());
     GetStrategyWinMgr().m_MainCmdWin.Show(false);

@@ -147,6 +147,29 @@ TEST_F(HyourouTest, TwoFoodForOneGold) {
     EXPECT_TRUE(TakeMessageLog().empty());
 }
 
+// A trade that went ahead shows the command bar again, which refreshes its city buttons; a
+// cancelled one leaves the bar as it was.
+TEST_F(HyourouTest, ATradeThatRanRefreshesTheCommandBar) {
+    CStrategyWinMgr& screen = GetStrategyWinMgr();
+    world.SetPlayer(W::kCao);
+    world.Officer(W::kCao).locationKind = 0;
+    for (const bool ok : {false, true}) {
+        SCOPED_TRACE(ok ? "traded" : "cancelled");
+        screen.m_MainCmdWin.Show(false);
+        SetProvisionalDialogScript([ok](std::string_view, void* p) {
+            CCmdHyourouParam& h = *static_cast<CCmdHyourouParam*>(p);
+            h.amounts[3] = 10;
+            h.choice = 3;
+            return ok;
+        });
+        CCmdHyourouKounyuuExec buy = Candidate<CCmdHyourouKounyuuExec>(W::kCao, false);
+        ASSERT_EQ(buy.mode, 0);
+        EXPECT_EQ(buy.Run(), ok);
+        EXPECT_EQ(screen.IsMainCmdWinShown(), ok);
+    }
+    screen.m_MainCmdWin.Show(false);
+}
+
 TEST_F(HyourouTest, TheSuperiorsRuling) {
     world.SetPlayer(W::kXun);
     const struct {

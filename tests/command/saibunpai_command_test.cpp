@@ -97,6 +97,25 @@ TEST_F(SaibunpaiTest, TheSuperiorRefusesToEmptyACityThatIsNotPoor) {
     }
 }
 
+// A plan carried out shows the command bar again (its city buttons are refreshed); one the
+// superior refused leaves the bar as it was.
+TEST_F(SaibunpaiTest, ACarriedOutPlanRefreshesTheCommandBar) {
+    CStrategyWinMgr& screen = GetStrategyWinMgr();
+    world.SetPlayer(W::kXun);
+    world.Officer(W::kXun).locationKind = 0;
+    for (const int gold : {100, 99}) {
+        SCOPED_TRACE(gold);
+        screen.m_MainCmdWin.Show(false);
+        Stock(W::kXuchang, gold, 1000);
+        Stock(W::kChenliu, gold, 1000);
+        CCmdSaibunpaiExec run = Plan(W::kXun, {{W::kXuchang, 2 * gold}, {W::kChenliu, 0}});
+        const bool approved = run.Run();
+        EXPECT_EQ(approved, gold == 99);
+        EXPECT_EQ(screen.IsMainCmdWinShown(), approved);
+    }
+    screen.m_MainCmdWin.Show(false);
+}
+
 TEST_F(SaibunpaiTest, APlanWithoutChangesWritesNothing) {
     world.SetPlayer(W::kXun);
     CCmdSaibunpaiExec run;

@@ -11,6 +11,8 @@
 #include <vector>
 
 #include "app/call_log.h"
+#include "app/frame.h"
+#include "app/frame_stack.h"
 #include "command/player_commands.h"
 #include "data/bushou_behavior.h"
 #include "data/ninmujou.h"
@@ -81,16 +83,22 @@ TEST_F(SeichouCommandsTest, TheAudienceOpensTheOfficeWindow) {
     world.SetLock(6 * 8 + 1, false);
 
     // The ruler holds a head post and his force has free letter slots; a plain officer does not.
+    // The office's own loop ends with the frame at once; the officer was in the office and comes
+    // out of it again into the city.
+    CPlainFrame ended;
+    ended.state = kFrameQuit;
+    ASSERT_EQ(PushFrame(&ended), 0);
     world.SetPlayer(W::kCao);
     world.Officer(W::kCao).locationKind = 0;
     EXPECT_EQ(DispatchPlayerCommand(235), 0);
-    EXPECT_EQ(world.Officer(W::kCao).GetLocationKind(), 1) << "in the office";
+    EXPECT_EQ(world.Officer(W::kCao).GetLocationKind(), 0) << "out of the office";
     EXPECT_EQ(world.Officer(W::kCao).GetPresentCityId(), W::kXuchang);
     world.SetPlayer(W::kZhang);
     EXPECT_EQ(DispatchPlayerCommand(235), 0);
+    PopFrame(&ended);
     const std::vector<std::string> log = TakeCallLog();
-    EXPECT_TRUE(Logged(log, "SeichouWindow 10 0 0 1")) << ::testing::PrintToString(log);
-    EXPECT_TRUE(Logged(log, "SeichouWindow 22 3 12 0")) << ::testing::PrintToString(log);
+    EXPECT_TRUE(Logged(log, "SeichouWindow 10 0 1")) << ::testing::PrintToString(log);
+    EXPECT_TRUE(Logged(log, "SeichouWindow 22 3 0")) << ::testing::PrintToString(log);
 
     SSeichouAudienceArgs args;
     args.Fill(W::kCao, W::kXuchang);

@@ -82,7 +82,7 @@ void FillEverySavedField(GameStateBlock& s) {
     s.jishouNewest = static_cast<std::int16_t>(w());
     bytes(s.turnCounterA);
     bytes(s.turnCounterB);
-    bytes(s.commandCounter);
+    bytes(s.commandLockBits);
     s.eventWord = w();
     bytes(s.eventBlockA);
     bytes(s.eventBlockB);
@@ -378,7 +378,7 @@ TEST_F(GameTest, SectionPutsEveryFieldAtItsOffset) {
         {"jishouNewest", [](GameStateBlock& s) { s.jishouNewest = 0x0102; }, 2829, {0x02, 0x01}},
         {"turnCounterA[0]", [](GameStateBlock& s) { s.turnCounterA[0] = 0x31; }, 2831, {0x31}},
         {"turnCounterB[0]", [](GameStateBlock& s) { s.turnCounterB[0] = 0x32; }, 2844, {0x32}},
-        {"commandCounter[12]", [](GameStateBlock& s) { s.commandCounter[12] = 0x33; }, 2869, {0x33}},
+        {"commandLockBits[12]", [](GameStateBlock& s) { s.commandLockBits[12] = 0x33; }, 2869, {0x33}},
         {"eventWord", [](GameStateBlock& s) { s.eventWord = 0x0A0B; }, 2870, {0x0B, 0x0A}},
         {"eventBlockA[0]", [](GameStateBlock& s) { s.eventBlockA[0] = 0x34; }, 2872, {0x34}},
         {"eventBlockB[159]", [](GameStateBlock& s) { s.eventBlockB[159] = 0x35; }, 3191, {0x35}},

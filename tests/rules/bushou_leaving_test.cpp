@@ -9,7 +9,6 @@
 #include "app/field_operate.h"
 #include "rules/bushou_gundan.h"
 #include "rules/bushou_post.h"
-#include "rules/provisional_rules.h"
 #include "screens/provisional_main_line_navi.h"
 #include "screens/strategy_screen.h"
 #include "tests/rules/rules_message_fixture.h"
@@ -25,7 +24,7 @@ protected:
     void SetUp() override {
         RulesMessageTest::SetUp();
         LoadMessages({{13003, "PAIR21"}, {13004, "PAIR20"}, {13005, "LED"}, {13335, "RELEASED"}});
-        ResetProvisionalBehaviorEndedCount();
+        GetStrategyWinMgr().m_MainCmdWin.ResetPlates();
         GetMainLineNavi() = {};
         saved_ = StrategyLoopMode;
         FocusMapScreenCity(0);
@@ -43,6 +42,14 @@ protected:
         return paused;
     }
     int saved_ = kLoopRun;
+    // A speech plate of the officer in slot 2 of the main bar.
+    static SNinmujouSerifuInfo& PlateOf(int officer) {
+        SNinmujouSerifuInfo& plate = GetStrategyWinMgr().m_MainCmdWin.records[2];
+        plate.active = 1;
+        plate.officer = officer;
+        plate.endDay = 99;
+        return plate;
+    }
     // Action 7 of the kind with the officers, the first leading.
     CBushouBehavior& StartAction(int kind, std::vector<int> officers, int marker = 0) {
         CBushouBehavior& action = world.Game().bushouBehaviors[7];
@@ -61,6 +68,7 @@ protected:
 
 TEST_F(LeavingTest, TheLeaderTakesEveryoneWithHim) {
     CBushouBehavior& action = StartAction(3, {W::kZhang, W::kGuan, W::kLiu});
+    const SNinmujouSerifuInfo& plate = PlateOf(W::kZhang);
     LeaveBushouBehavior(Rec(W::kZhang), true, 1);
     EXPECT_GE(action.kind, CBushouBehavior::kKindCount) << "the action record is free again";
     for (int id : {W::kZhang, W::kGuan, W::kLiu}) {
@@ -68,13 +76,14 @@ TEST_F(LeavingTest, TheLeaderTakesEveryoneWithHim) {
         EXPECT_EQ(world.Officer(id).workKind, 0) << id;
     }
     EXPECT_EQ(world.Game().player.actionMarker, 0);
-    EXPECT_EQ(GetProvisionalBehaviorEndedCount(), 1);
+    EXPECT_EQ(plate.active, 0) << "the leader's speech plate goes";
     EXPECT_TRUE(TakeMessageLog().empty()) << "the player's officer took no part";
     EXPECT_TRUE(WorldIsConsistent(world.Game()));
 }
 
 TEST_F(LeavingTest, AMemberLeavesAndTheRestMoveUp) {
     CBushouBehavior& action = StartAction(3, {W::kZhang, W::kGuan, W::kLiu}, 600);
+    const SNinmujouSerifuInfo& plate = PlateOf(W::kGuan);
     LeaveBushouBehavior(Rec(W::kGuan), true, 0);
     EXPECT_EQ(action.kind, 3);
     EXPECT_EQ(action.GetBushouId(0), W::kZhang);
@@ -83,7 +92,7 @@ TEST_F(LeavingTest, AMemberLeavesAndTheRestMoveUp) {
     EXPECT_EQ(Rec(W::kGuan)->behaviorId, -1);
     EXPECT_EQ(Rec(W::kZhang)->behaviorId, 7);
     EXPECT_EQ(world.Game().player.actionMarker, 1);
-    EXPECT_EQ(GetProvisionalBehaviorEndedCount(), 0);
+    EXPECT_EQ(plate.active, 1) << "a member who does not lead keeps his plate";
     EXPECT_FALSE(TakePause()) << "mode 0 for another officer";
     // The last two leave: the action ends with the last, but the marker of a high action stays.
     LeaveBushouBehavior(Rec(W::kLiu), false, 3);

@@ -6,7 +6,7 @@
 
 #include "app/field_operate.h"
 #include "rules/gunzei_rules.h"
-#include "screens/provisional_office_menu.h"
+#include "screens/commands/gov_office_win.h"
 #include "screens/strategy_screen.h"
 #include "stage/core/play_services.h"
 #include "tests/rules/command_fixture.h"
@@ -29,11 +29,13 @@ protected:
         ASSERT_TRUE(LoadRoadGraph("target 0 0 0\ntarget 1 4800 0\ntarget 2 9600 0\ntarget 3 14400 0\ntarget 4 19200 0\n"
                                   "road 0 1\nroad 1 2\nroad 2 3\nroad 3 4\n"));
         StrategyLoopMode = kLoopRun;
-        SetCommandMenuOpen(false);
+        g_OfficeOpen = 0;
+        g_OfficeLeaveRequest = 0;
     }
     void TearDown() override {
         StrategyLoopMode = kLoopRun;
-        SetCommandMenuOpen(false);
+        g_OfficeOpen = 0;
+        g_OfficeLeaveRequest = 0;
         MapCamera().distance = 24000.0f;
         ClearRoadGraph();
         CommandRulesTest::TearDown();
@@ -110,18 +112,18 @@ TEST_F(AfterCommandTest, EnvoysGoBackToTheirRuler) {
     (void)army;
     liu.gunzeiOrButaiId = 11;
     world.SetPlayer(W::kGuan);
-    SetCommandMenuOpen(true);
+    g_OfficeOpen = 1;
     SetQuestionAnswers({false});
     ConfirmAndMoveBushou(W::kShu, W::kGuan);
     EXPECT_NE(envoy.GetLocationKind(), 3) << "no journey";
-    EXPECT_FALSE(IsCommandMenuCloseRequested());
+    EXPECT_EQ(g_OfficeLeaveRequest, 0);
     SetQuestionAnswers({true});
     ConfirmAndMoveBushou(W::kShu, W::kGuan);
     ASSERT_EQ(envoy.GetLocationKind(), 3) << "on his way in a journey army of his own";
     const CGunzei& journey = world.Game().gunzeis[static_cast<std::size_t>(envoy.gunzeiOrButaiId)];
     EXPECT_EQ(journey.placeWordA, 11) << "after the ruler's army";
     EXPECT_EQ(GetGunzeiJourneyFlag(&journey), 1);
-    EXPECT_TRUE(IsCommandMenuCloseRequested());
+    EXPECT_EQ(g_OfficeLeaveRequest, 1) << "the office is asked to close";
     (void)TakeJourney(W::kGuan);
     // Already where the ruler lives, or bad ids: nothing.
     liu.SetLocationKind(0);

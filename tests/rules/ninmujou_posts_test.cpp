@@ -228,7 +228,7 @@ TEST_F(PostsTest, ItemOfferOnAVisit) {
     EXPECT_FALSE(CanOfferItemOnVisit(&reason));
     EXPECT_EQ(reason, 12123);
     item.itemKind = 3;
-    world.Game().state.commandCounter[7] = 1 << 5;
+    world.Game().state.commandLockBits[7] = 1 << 5;
     EXPECT_FALSE(CanOfferItemOnVisit(&reason));
     EXPECT_EQ(reason, 12528);
 }

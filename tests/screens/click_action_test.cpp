@@ -137,7 +137,7 @@ TEST_F(ClickActionTest, TheHandlersWalkBetweenTheWindows) {
         {"other: outside, from the city", &CStrategyWinMgr::OnCityOtherCommandDone, kSonota, kNone, true, kCity, true, true},
         {"sub: back", &CStrategyWinMgr::OnCitySubCommandDone, kSub, 331, true, kSonota, true, true},
         {"sub: beyond the commands", &CStrategyWinMgr::OnCitySubCommandDone, kSub, 3300, true, kSonota, true, true},
-        {"sub: a command", &CStrategyWinMgr::OnCitySubCommandDone, kSub, 333, true, kNone, false, true},
+        {"sub: a command", &CStrategyWinMgr::OnCitySubCommandDone, kSub, 324, true, kNone, false, true},
         {"sub: outside, opened alone", &CStrategyWinMgr::OnCitySubCommandDone, kSub, kNone, false, kNone, false, false},
         {"army: other", &CStrategyWinMgr::OnArmyCommandDone, kArmy, 1523, false, kArmySonota, true, true},
         {"army: a command", &CStrategyWinMgr::OnArmyCommandDone, kArmy, 1520, true, kNone, false, false},

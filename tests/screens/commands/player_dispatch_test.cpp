@@ -1,0 +1,366 @@
+// The player officer's command dispatch: its table (the layers round each command and what the
+// menu gets back), the layer counters after every row, the sortie from the gate with the focused
+// city, which place-menu entries are shown for whom, the mission marks, the city buttons, and the
+// command area.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "app/call_log.h"
+#include "dialogs/provisional_cmd_dlg_base.h"
+#include "march/target_func.h"
+#include "screens/commands/command_state.h"
+#include "screens/commands/command_ids.h"
+#include "screens/commands/player_dispatch.h"
+#include "tests/screens/map_input_harness.h"
+#include "ui/provisional_dialog_template.h"
+#include "ui/sprites/layout_anchors.h"
+#include "ui/toolkit/window_layers.h"
+
+namespace zorel::test {
+namespace {
+
+using W = World;
+using Result = EPlayerDispatchResult;
+
+class PlayerDispatchTest : public MapScreenHarness {
+protected:
+    void SetUp() override {
+        MapScreenHarness::SetUp();
+        sorties.clear();
+        previousRunner_ = SetPlayerSortieRunner(&RecordSortie);
+    }
+    void TearDown() override {
+        (void)SetPlayerSortieRunner(previousRunner_);
+        MapScreenHarness::TearDown();
+    }
+    TestWorld& World() { return map_.world; }
+    static void Focus(int city) { Screen().m_FocusTarget = city >= 0 ? GetPlaceFunc(static_cast<std::uint32_t>(city)) : nullptr; }
+    // The player's officer with his post, state, home and present city.
+    void Player(int officer, int post, int state, int home, int present) {
+        World().SetPlayer(officer);
+        CBushou& b = World().Officer(officer);
+        b.post = static_cast<std::uint8_t>(post);
+        b.state = static_cast<std::uint8_t>(state);
+        b.cityId = static_cast<std::uint8_t>(home);
+        b.presentCityId = static_cast<std::uint8_t>(present);
+    }
+    static std::array<int, 2> Counters() { return {Layers().DisableCounter(7), Layers().DisableCounter(8)}; }
+
+    struct Sortie {
+        int officer;
+        int city;
+        std::array<int, 2> counters;
+    };
+    static bool RecordSortie(int officer, int city) {
+        sorties.push_back({officer, city, Counters()});
+        return sortieRuns;
+    }
+    static inline std::vector<Sortie> sorties;
+    static inline bool sortieRuns = false;
+
+private:
+    PlayerSortieRunner previousRunner_ = nullptr;
+};
+
+TEST_F(PlayerDispatchTest, TheTableHoldsEveryCommandInIdOrder) {
+    struct Row {
+        int first, last;
+        bool layersOff;
+        Result result;
+    };
+    const Row expected[] = {
+        {224, 225, false, Result::kClosesWhenRan}, {226, 226, false, Result::kStays},
+        {227, 227, false, Result::kClosesWhenRan}, {228, 231, true, Result::kClosesWhenRan},
+        {235, 235, false, Result::kCloses},        {236, 236, true, Result::kCloses},
+        {237, 237, true, Result::kClosesWhenRan},  {238, 238, true, Result::kCloses},
+        {239, 239, false, Result::kClosesWhenRan}, {240, 240, true, Result::kClosesWhenRan},
+        {241, 242, false, Result::kStays},         {243, 243, false, Result::kClosesWhenRan},
+        {244, 246, true, Result::kClosesWhenRan},  {247, 247, false, Result::kClosesWhenRan},
+        {248, 251, true, Result::kClosesWhenRan},  {279, 288, false, Result::kStays},
+    };
+    std::vector<SPlayerDispatchRow> want;
+    for (const Row& r : expected)
+        for (int id = r.first; id <= r.last; ++id) want.push_back({id, r.layersOff, r.result});
+    int count = 0;
+    const SPlayerDispatchRow* rows = GetPlayerDispatchRows(&count);
+    ASSERT_EQ(count, static_cast<int>(want.size()));
+    for (int i = 0; i < count; ++i) {
+        EXPECT_EQ(rows[i].id, want[static_cast<std::size_t>(i)].id) << i;
+        EXPECT_EQ(rows[i].layersOff, want[static_cast<std::size_t>(i)].layersOff) << rows[i].id;
+        EXPECT_EQ(rows[i].result, want[static_cast<std::size_t>(i)].result) << rows[i].id;
+    }
+    for (int id : {-1, 0, 223, 232, 234, 252, 278, 289, 3222}) EXPECT_EQ(FindPlayerDispatchRow(id), nullptr) << id;
+}
+
+TEST_F(PlayerDispatchTest, WithoutAPlayerOfficerNothingRunsAndTheLayersEndAsTheyStarted) {
+    World().SetPlayer(-1);
+    Focus(W::kXuchang);
+    const std::array<int, 2> before = Counters();
+    int count = 0;
+    const SPlayerDispatchRow* rows = GetPlayerDispatchRows(&count);
+    for (int i = 0; i < count; ++i) {
+        const SPlayerDispatchRow& row = rows[i];
+        if (row.id == cmdid::kStreetVisit || row.id == cmdid::kOfficeEnter) continue;  // they run their windows
+        const bool stays = RunPlayerCommand(row.id);
+        EXPECT_EQ(stays, row.result != Result::kCloses) << row.id;
+        EXPECT_EQ(Counters(), before) << row.id;
+    }
+    EXPECT_TRUE(RunPlayerCommand(3222)) << "no row: the menu stays";
+    EXPECT_TRUE(RunPlayerCommand(-1));
+}
+
+TEST_F(PlayerDispatchTest, TheSortieRunsForThePlayerAndTheFocusedCityOrHisHome) {
+    Player(W::kCao, 0, 3, W::kXuchang, W::kXuchang);
+    const std::array<int, 2> before = Counters();
+    Focus(W::kChenliu);
+    sortieRuns = false;
+    EXPECT_TRUE(RunPlayerCommand(cmdid::kGateSortie)) << "a sortie not applied keeps the menu";
+    Focus(-1);
+    sortieRuns = true;
+    EXPECT_FALSE(RunPlayerCommand(cmdid::kGateSortie));
+    ASSERT_EQ(sorties.size(), 2u);
+    EXPECT_EQ(sorties[0].officer, W::kCao);
+    EXPECT_EQ(sorties[0].city, W::kChenliu);
+    EXPECT_EQ(sorties[1].city, W::kXuchang) << "no city focused: his home city";
+    EXPECT_EQ(sorties[0].counters, before) << "the sortie leaves the layers on";
+    EXPECT_EQ(Counters(), before);
+}
+
+TEST_F(PlayerDispatchTest, MissionSlotsReachTheLetterWindowAndNoCommand) {
+    Player(W::kCao, 0, 3, W::kXuchang, W::kXuchang);
+    StartCallLog();
+    for (int id = cmdid::kMissionSlotFirst; id <= cmdid::kMissionSlotLast; ++id) EXPECT_TRUE(RunPlayerCommand(id)) << id;
+    for (const std::string& line : TakeCallLog()) EXPECT_NE(line.rfind("PlayerCommand", 0), 0u) << line;
+    StopCallLog();
+    EXPECT_TRUE(sorties.empty());
+}
+
+TEST_F(PlayerDispatchTest, TheSortieEntryByPost) {
+    // Cao's home is Xuchang (corps kWeiMain of kWei); Puyang is kWei's too but of corps kWeiEast.
+    struct Case {
+        int post;
+        int focus;
+        bool shown;
+    };
+    for (const Case& c : {Case{0, W::kPuyang, true}, Case{1, W::kPuyang, true}, Case{3, W::kPuyang, true},
+                          Case{0, W::kXinye, false}, Case{4, W::kChenliu, true}, Case{5, W::kPuyang, false},
+                          Case{7, W::kChenliu, true}, Case{8, W::kXuchang, true}, Case{9, W::kChenliu, false},
+                          Case{11, W::kXuchang, true}, Case{12, W::kXuchang, false}}) {
+        Player(W::kCao, c.post, 3, W::kXuchang, W::kXuchang);
+        Focus(c.focus);
+        EXPECT_EQ(IsPlayerCommandShown(cmdid::kGateSortie), c.shown) << "post " << c.post << " at " << c.focus;
+    }
+    // Posts 2, 6 and 10 never see it, wherever they look.
+    for (int post : {2, 6, 10})
+        for (int city = 0; city < Map::kCityCount; ++city) {
+            Player(W::kCao, post, 3, W::kXuchang, W::kXuchang);
+            Focus(city);
+            EXPECT_FALSE(IsPlayerCommandShown(cmdid::kGateSortie)) << "post " << post << " at " << city;
+        }
+}
+
+TEST_F(PlayerDispatchTest, PlaceEntriesShownByWhereTheOfficerStands) {
+    struct Case {
+        const char* what;
+        int post, state, home, present, focus;
+        std::vector<int> shown;  // of 235-251
+    };
+    const std::vector<int> streets = {245, 247, 248, 249, 250};
+    auto with = [&streets](std::vector<int> more) {
+        more.insert(more.end(), streets.begin(), streets.end());
+        std::sort(more.begin(), more.end());
+        return more;
+    };
+    for (const Case& c : {
+             Case{"ruler at home", 0, 3, W::kXuchang, W::kXuchang, W::kXuchang, with({235, 242, 243})},
+             // Standing in a city of another force, he still sees the office of his own force's city.
+             Case{"ruler away, own city focused", 0, 3, W::kXuchang, W::kXinye, W::kChenliu, with({235, 243})},
+             Case{"ruler away, where he stands", 0, 3, W::kXuchang, W::kXinye, W::kXinye, with({241, 242})},
+             Case{"a plain officer away from home", 13, 3, W::kXuchang, W::kChenliu, W::kChenliu,
+                  with({235, 241, 242, 244})},
+             Case{"free officer in an unowned city", 13, 2, W::kLuoyang, W::kLuoyang, W::kLuoyang, with({239, 242})},
+             Case{"nothing focused", 13, 3, W::kXuchang, W::kXuchang, -1, with({})},
+             Case{"a free officer, nothing focused", 13, 2, W::kXuchang, W::kXuchang, -1, with({239})},
+         }) {
+        Player(W::kXun, c.post, c.state, c.home, c.present);
+        if (c.post == 0) Player(W::kCao, c.post, c.state, c.home, c.present);
+        Focus(c.focus);
+        std::vector<int> got;
+        for (int id = cmdid::kPlaceEntryFirst; id <= cmdid::kPlaceEntryLast; ++id)
+            if (IsPlayerCommandShown(id)) got.push_back(id);
+        EXPECT_EQ(got, c.shown) << c.what;
+    }
+    World().SetPlayer(-1);
+    Focus(W::kXuchang);
+    for (int id = cmdid::kPlaceEntryFirst; id <= cmdid::kPlaceEntryLast; ++id)
+        EXPECT_FALSE(IsPlayerCommandShown(id)) << "no player's officer: " << id;
+    for (int id : {234, 252, 279}) EXPECT_FALSE(IsPlayerCommandShown(id)) << id;
+}
+
+TEST_F(PlayerDispatchTest, WorkButtonsAreMarkedAndShownByTheOpenLetter) {
+    Player(W::kXun, 13, 3, W::kXuchang, W::kXuchang);
+    Focus(W::kXuchang);
+    struct Case {
+        int kind;
+        int button;
+    };
+    for (const Case& c : {Case{0, 228}, Case{1, 229}, Case{2, 230}, Case{11, 231}}) {
+        CNinmujou& letter = World().GiveLetter(0, c.kind, {W::kXun});
+        letter.targetWord[c.kind == 11 ? 0 : 1] = static_cast<std::int16_t>(W::kXuchang);
+        letter.goalWord[0] = 1000;  // far from reached
+        World().Officer(W::kXun).SetMissionValue(1, 0);
+        for (int id = cmdid::kCityMarket; id <= cmdid::kCityBarracks; ++id) {
+            EXPECT_EQ(IsPlayerCommandMarked(id), id == c.button) << "kind " << c.kind << ", button " << id;
+            EXPECT_EQ(IsCityButtonHighlighted(id), id == c.button) << "kind " << c.kind << ", button " << id;
+        }
+        // Looking at another city, the bar shows none of the work buttons.
+        Focus(W::kChenliu);
+        EXPECT_FALSE(IsCityButtonHighlighted(c.button)) << c.kind;
+        Focus(W::kXuchang);
+        // A letter already achieved marks nothing.
+        World().Officer(W::kXun).SetMissionValue(1, 1000);
+        for (int id = cmdid::kCityMarket; id <= cmdid::kCityBarracks; ++id)
+            EXPECT_FALSE(IsPlayerCommandMarked(id)) << "achieved, kind " << c.kind << ", button " << id;
+    }
+}
+
+TEST_F(PlayerDispatchTest, TheCommandAreaClampsAndPlacesRectangles) {
+    const SViewRect area = GetCommandArea();
+    EXPECT_EQ(area.x, GetBottomLeftWinAnchor(64).x + 206);
+    EXPECT_EQ(area.y, GetHeaderWinAnchor().y + 110);
+    EXPECT_EQ(area.x + area.width, GetMainInfoWinAnchor().x);
+    EXPECT_EQ(area.y + area.height, GetJishouLogWinAnchor().y - 32);
+    const int right = area.x + area.width;
+    const int bottom = area.y + area.height;
+    struct Case {
+        const char* what;
+        SViewRect in;
+        SViewRect clamped;
+        SViewRect placed;
+    };
+    for (const Case& c : {
+             Case{"inside", {area.x + 10, area.y + 10, 50, 40}, {area.x + 10, area.y + 10, 50, 40},
+                  {area.x + 10, area.y + 10, 50, 40}},
+             Case{"left of and above", {area.x - 30, area.y - 5, 50, 40}, {area.x, area.y, 50, 40},
+                  {area.x, area.y, 50, 40}},
+             Case{"past the right edge", {right - 10, area.y + 10, 50, 40}, {right - 50, area.y + 10, 50, 40},
+                  {right - 50, area.y + 10, 50, 40}},
+             // Taller than the room below its point: the placement puts it above the point.
+             Case{"past the bottom", {area.x + 10, bottom - 20, 50, 40}, {area.x + 10, bottom - 40, 50, 40},
+                  {area.x + 10, bottom - 60, 50, 40}},
+         }) {
+        const SViewRect clamped = ClampRectToCommandArea(c.in);
+        const SViewRect placed = PlaceRectInCommandArea(c.in);
+        EXPECT_EQ(clamped.x, c.clamped.x) << c.what;
+        EXPECT_EQ(clamped.y, c.clamped.y) << c.what;
+        EXPECT_EQ(placed.x, c.placed.x) << c.what;
+        EXPECT_EQ(placed.y, c.placed.y) << c.what;
+        EXPECT_EQ(placed.width, c.in.width) << c.what;
+        EXPECT_EQ(placed.height, c.in.height) << c.what;
+    }
+}
+
+TEST_F(PlayerDispatchTest, TheCommandLayersGoOffAndOnTogetherThroughTheCounters) {
+    const std::array<int, 2> before = Counters();
+    SetCommandLayersActive(false);
+    SetCommandLayersActive(false);
+    EXPECT_EQ(Counters(), (std::array<int, 2>{before[0] + 2, before[1] + 2}));
+    SetCommandLayersActive(true);
+    SetCommandLayersActive(true);
+    EXPECT_EQ(Counters(), before);
+}
+
+TEST_F(PlayerDispatchTest, EachIdBuildsItsCommandBetweenTheLayersAndGivesItsResult) {
+    // The ruler at home, every dialog cancelled: the log names the command's dialog or window,
+    // and a dialog sees layers 7 and 8 off when the row switches them.
+    Player(W::kCao, 0, 3, W::kXuchang, W::kXuchang);
+    Focus(W::kXuchang);
+    const std::array<int, 2> before = Counters();
+    std::vector<std::array<int, 2>> seen;
+    SetProvisionalDialogScript([&seen](std::string_view, void*) {
+        seen.push_back(Counters());
+        return false;
+    });
+    struct Case {
+        int id;
+        const char* built;  // the first line of the call log, "" for none
+        bool stays;
+    };
+    for (const Case& c : {
+             Case{228, "Dialog CCmdShijouDlgBase", true}, Case{229, "Dialog CCmdNouchiDlgBase", true},
+             Case{230, "Dialog CCmdGakushaDlgBase", true}, Case{231, "Dialog CCmdHeishaDlgBase", true},
+             Case{246, "Dialog CCmdJunsatsuDlgBase", true}, Case{248, "Dialog CCmdItemKounyuuDlgBase", true},
+             Case{226, "SelectIdou open", true}, Case{242, "SelectIdou open", true},
+             Case{235, "SeichouWindow 10 0 1", false}, Case{247, "SocialWndCandidates 0", true},
+         }) {
+        seen.clear();
+        StartCallLog();
+        EXPECT_EQ(RunPlayerCommand(c.id), c.stays) << c.id;
+        const std::vector<std::string> log = TakeCallLog();
+        StopCallLog();
+        ASSERT_FALSE(log.empty()) << c.id;
+        EXPECT_EQ(log.front(), c.built) << c.id;
+        const bool off = FindPlayerDispatchRow(c.id)->layersOff;
+        // The command may switch the layers off once more itself (the shop does).
+        for (const std::array<int, 2>& during : seen)
+            for (std::size_t layer = 0; layer < 2; ++layer)
+                EXPECT_GE(during[layer], before[layer] + (off ? 1 : 0)) << c.id;
+        if (c.built[0] == 'D') {
+            EXPECT_EQ(seen.size(), 1u) << c.id;
+        }
+        EXPECT_EQ(Counters(), before) << "the layers are back after " << c.id;
+    }
+    ClearProvisionalDialogScript();
+}
+
+TEST_F(PlayerDispatchTest, CommandDialogsSwitchTheLayersThroughTheCountersAndMarkACommandRun) {
+    const auto all = [] {
+        std::vector<int> out;
+        for (int layer : {9, 7, 8, 3, 2, 1}) out.push_back(Layers().DisableCounter(layer));
+        return out;
+    };
+    const std::vector<int> before = all();
+    {
+        CCmdDlgBase plain;
+        plain.Open();
+        EXPECT_EQ(all(), before) << "a dialog without the flag leaves the layers alone";
+        plain.Close();
+    }
+    {
+        CCmdDlgBase dialog;
+        dialog.hidesMainLayers = true;
+        dialog.Open();
+        for (std::size_t i = 0; i < before.size(); ++i) EXPECT_EQ(all()[i], before[i] + 1) << i;
+        EXPECT_EQ(GetTopCmdDlg(), &dialog);
+        dialog.Close();
+        EXPECT_EQ(all(), before);
+        dialog.Close();
+        EXPECT_EQ(all(), before) << "a second close shows nothing more";
+    }
+    {
+        CCmdDlgBase left;
+        left.hidesMainLayers = true;
+        left.Open();
+    }
+    EXPECT_EQ(all(), before) << "a dialog destroyed while open shows its layers again";
+
+    g_CommandExecuted = 0;
+    SetCommandDlgLayersActive(false);
+    EXPECT_EQ(g_CommandExecuted, 0);
+    SetCommandDlgLayersActive(true);
+    EXPECT_EQ(g_CommandExecuted, 1);
+    EXPECT_EQ(all(), before);
+
+    // A command run from a menu marks it too; without the player's officer nothing ran.
+    g_CommandExecuted = 0;
+    World().SetPlayer(-1);
+    (void)RunPlayerCommand(cmdid::kGateSortie);
+    EXPECT_EQ(g_CommandExecuted, 0);
+    Player(W::kCao, 0, 3, W::kXuchang, W::kXuchang);
+    (void)RunPlayerCommand(cmdid::kGateSortie);
+    EXPECT_EQ(g_CommandExecuted, 1);
+}
+
+}  // namespace
+}  // namespace zorel::test
