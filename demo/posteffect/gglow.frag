@@ -29,17 +29,18 @@ void main() {
     }
     bloom *= fBloomWeight / 10.0;
 
-    vec2 sun = vec2(vLightViewPos.x * 0.5 + 0.5, 0.5 - vLightViewPos.y * 0.5);
-    vec2 step = (sun - uv) / 16.0;
     vec3 shaft = vec3(0.0);
-    int shaftSteps = any(notEqual(vLightShaftPower.rgb, vec3(0.0))) ? 16 : 0;
-    for (int i = 0; i < shaftSteps; ++i) {
-        vec4 w = vLightShaftBlurWeights[i / 4];
-        float weight = (i % 4 == 0) ? w.x : (i % 4 == 1) ? w.y : (i % 4 == 2) ? w.z : w.w;
-        shaft += texture(sLight, uv + step * float(i)).rgb * weight;
+    if (any(notEqual(vLightShaftPower.rgb, vec3(0.0)))) {
+        vec2 sun = vec2(vLightViewPos.x * 0.5 + 0.5, 0.5 - vLightViewPos.y * 0.5);
+        vec2 step = (sun - uv) / 16.0;
+        for (int i = 0; i < 16; ++i) {
+            vec4 w = vLightShaftBlurWeights[i / 4];
+            float weight = (i % 4 == 0) ? w.x : (i % 4 == 1) ? w.y : (i % 4 == 2) ? w.z : w.w;
+            shaft += texture(sLight, uv + step * float(i)).rgb * weight;
+        }
+        float noise = texture(sNoise, uv * vLightShaftNoizeParams.x + vec2(vLightShaftNoizeParams.y, 0.0)).r;
+        shaft *= vLightShaftPower.rgb * mix(1.0, noise, clamp(vLightShaftNoizeParams.z, 0.0, 1.0));
     }
-    float noise = texture(sNoise, uv * vLightShaftNoizeParams.x + vec2(vLightShaftNoizeParams.y, 0.0)).r;
-    shaft *= vLightShaftPower.rgb * mix(1.0, noise, clamp(vLightShaftNoizeParams.z, 0.0, 1.0));
 
     o_color0 = vec4(bloom + shaft, 1.0);
 }
