@@ -13,7 +13,6 @@
 // strategic map's 2 ms of CPU per frame.
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
 #include <chrono>
 #include <cstddef>
 #include <memory>
@@ -23,6 +22,7 @@
 #include "app/screen_settings.h"
 #include "bench/stage/headless_stage.h"
 #include "bench/support/archive_world.h"
+#include "bench/support/frame_report.h"
 #include "platform/headless/input_feed.h"
 #include "platform/input.h"
 #include "platform/window.h"
@@ -37,8 +37,6 @@
 namespace {
 
 constexpr std::size_t kHeapRegion = std::size_t{256} << 20;
-constexpr double kFrameMs = 33.0;
-constexpr double kMapBudgetMs = 2.0;
 // The drag: 6 pixels a frame, turning back every 80 frames; the keys change every 120.
 constexpr int kDragStep = 6;
 constexpr int kDragTurn = 80;
@@ -177,15 +175,7 @@ void BM_MapCameraInputFrame(benchmark::State& state) {
     benchmark::DoNotOptimize(stage.cameraCtrl.lookAt);
     if (stage.cameraCtrl.lookAt.x == startX) state.SkipWithError("the camera did not move");
 
-    std::sort(frames.begin(), frames.end());
-    const double median = frames.empty() ? 0.0 : frames[frames.size() / 2];
-    const double worst = frames.empty() ? 0.0 : frames.back();
-    state.counters["median_ms"] = median;
-    state.counters["worst_ms"] = worst;
-    state.counters["median_of_frame"] = median / kFrameMs;
-    state.counters["median_of_map_cpu"] = median / kMapBudgetMs;
-    state.counters["worst_of_frame"] = worst / kFrameMs;
-    state.counters["worst_of_map_cpu"] = worst / kMapBudgetMs;
+    (void)bench::ReportPasses(state, frames, "map_cpu", bench::kReportMapBudgetMs);
 
     tearDown();
 }

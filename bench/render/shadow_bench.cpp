@@ -9,7 +9,6 @@
 // registered with a job.
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
 #include <array>
 #include <chrono>
 #include <cstddef>
@@ -19,6 +18,7 @@
 #include "battle/provisional_unit_models.h"
 #include "bench/stage/headless_stage.h"
 #include "bench/support/archive_world.h"
+#include "bench/support/frame_report.h"
 #include "engine/cloth/cloth_set.h"
 #include "render/display_list_mgr.h"
 #include "render/shadow_scene.h"
@@ -30,7 +30,6 @@
 namespace {
 
 constexpr std::size_t kShadowBenchHeap = std::size_t{384} << 20;
-constexpr double kShadowBenchFrameMs = 33.0;
 constexpr int kShadowBenchFigures = 128;
 
 void BM_ShadowWait(benchmark::State& state) {
@@ -101,13 +100,7 @@ void BM_ShadowWait(benchmark::State& state) {
         waits.push_back(seconds * 1000.0);
     }
 
-    std::sort(waits.begin(), waits.end());
-    const double median = waits.empty() ? 0.0 : waits[waits.size() / 2];
-    const double worst = waits.empty() ? 0.0 : waits.back();
-    state.counters["median_ms"] = median;
-    state.counters["worst_ms"] = worst;
-    state.counters["median_of_frame"] = median / kShadowBenchFrameMs;
-    state.counters["worst_of_frame"] = worst / kShadowBenchFrameMs;
+    (void)bench::ReportPasses(state, waits);
     state.counters["casters"] = casters;
 
     DestroyShadowScene();

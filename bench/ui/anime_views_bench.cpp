@@ -4,12 +4,12 @@
 // 0.5 ms the step may take and against the 33 ms frame.
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
 #include <chrono>
 #include <memory>
 #include <vector>
 
 #include "app/frame_stack.h"
+#include "bench/support/frame_report.h"
 #include "ui/toolkit/anime_window.h"
 #include "ui/toolkit/window_layers.h"
 
@@ -20,7 +20,6 @@ constexpr int kPlateLayer = 8;
 constexpr int kInitWindows = 4;
 constexpr int kInitLayers[kInitWindows] = {12, 15, 14, 16};
 constexpr double kBudgetMs = 0.5;
-constexpr double kFrameMs = 33.0;
 
 class BenchWin : public CCmnWindow {
 public:
@@ -66,13 +65,7 @@ void BM_UpdateViews1381PlatesAndFourInitWindows(benchmark::State& state) {
         benchmark::DoNotOptimize(plates[0].closed);
         passes.push_back(std::chrono::duration<double, std::milli>(end - start).count());
     }
-    std::sort(passes.begin(), passes.end());
-    const double median = passes.empty() ? 0.0 : passes[passes.size() / 2];
-    const double worst = passes.empty() ? 0.0 : passes.back();
-    state.counters["median_ms"] = median;
-    state.counters["worst_ms"] = worst;
-    state.counters["median_of_budget"] = median / kBudgetMs;
-    state.counters["median_of_frame"] = median / kFrameMs;
+    (void)bench::ReportPasses(state, passes, "budget", kBudgetMs);
     state.counters["closed_plates"] = plates[0].closed != 0 && plates[kPlates - 1].closed != 0 ? kPlates : 0;
 
     for (Window& w : windows) w.Term();

@@ -4,13 +4,13 @@
 // median and the worst pass against the 33 ms frame.
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
 #include <array>
 #include <chrono>
 #include <memory>
 #include <vector>
 
 #include "app/frame_stack.h"
+#include "bench/support/frame_report.h"
 #include "ui/toolkit/input_state.h"
 #include "ui/toolkit/window_layers.h"
 
@@ -18,7 +18,6 @@ namespace {
 
 constexpr int kControls = 5000;
 constexpr int kDepth = 4;
-constexpr double kFrameMs = 33.0;
 
 struct Chain {
     std::array<CCmnControl, kDepth> views;
@@ -56,13 +55,7 @@ void BM_UpdateMouse5000Views(benchmark::State& state) {
         benchmark::DoNotOptimize(layers.hovered);
         passes.push_back(std::chrono::duration<double, std::milli>(end - start).count());
     }
-    std::sort(passes.begin(), passes.end());
-    const double median = passes.empty() ? 0.0 : passes[passes.size() / 2];
-    const double worst = passes.empty() ? 0.0 : passes.back();
-    state.counters["median_ms"] = median;
-    state.counters["worst_ms"] = worst;
-    state.counters["median_of_frame"] = median / kFrameMs;
-    state.counters["worst_of_frame"] = worst / kFrameMs;
+    (void)bench::ReportPasses(state, passes);
     layers.Clear();
     DestroyMouseState();
     ResetFrameStack();

@@ -5,10 +5,10 @@
 // against the 33 ms frame and against the 2 ms the strategic map's heads-up windows may take.
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
 #include <chrono>
 #include <vector>
 
+#include "bench/support/frame_report.h"
 #include "data/game.h"
 #include "render/view.h"
 #include "render/view_set.h"
@@ -18,7 +18,6 @@
 
 namespace {
 
-constexpr double kMinimapBenchFrameMs = 33.0;
 constexpr double kMinimapBenchBudgetMs = 2.0;
 constexpr int kMinimapBenchPings = 5;
 
@@ -62,14 +61,7 @@ void BM_MinimapFrameWithFivePings(benchmark::State& state) {
         benchmark::DoNotOptimize(map.prims);
         frames.push_back(std::chrono::duration<double, std::milli>(end - start).count());
     }
-    std::sort(frames.begin(), frames.end());
-    const double median = frames.empty() ? 0.0 : frames[frames.size() / 2];
-    const double worst = frames.empty() ? 0.0 : frames.back();
-    state.counters["median_ms"] = median;
-    state.counters["worst_ms"] = worst;
-    state.counters["median_of_frame"] = median / kMinimapBenchFrameMs;
-    state.counters["worst_of_frame"] = worst / kMinimapBenchFrameMs;
-    state.counters["median_of_budget"] = median / kMinimapBenchBudgetMs;
+    (void)bench::ReportPasses(state, frames, "budget", kMinimapBenchBudgetMs);
     g_RscStationTable = saved;
 }
 BENCHMARK(BM_MinimapFrameWithFivePings)->Unit(benchmark::kMicrosecond);

@@ -4,11 +4,11 @@
 // worst rebuild against the 33 ms frame; the strategic map's whole CPU budget is 2 ms a frame.
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
 #include <chrono>
 #include <vector>
 
 #include "app/frame_stack.h"
+#include "bench/support/frame_report.h"
 #include "data/game.h"
 #include "rules/command_state.h"
 #include "screens/mission_letter_bar.h"
@@ -17,7 +17,6 @@
 
 namespace {
 
-constexpr double kBarFrameMs = 33.0;
 
 struct SBarBenchRule {
     int kind;
@@ -57,13 +56,7 @@ void BM_MissionBarRefresh(benchmark::State& state) {
         benchmark::DoNotOptimize(bar.slots);
         passes.push_back(std::chrono::duration<double, std::milli>(end - start).count());
     }
-    std::sort(passes.begin(), passes.end());
-    const double median = passes.empty() ? 0.0 : passes[passes.size() / 2];
-    const double worst = passes.empty() ? 0.0 : passes.back();
-    state.counters["median_ms"] = median;
-    state.counters["worst_ms"] = worst;
-    state.counters["median_of_frame"] = median / kBarFrameMs;
-    state.counters["worst_of_frame"] = worst / kBarFrameMs;
+    (void)bench::ReportPasses(state, passes);
     ResetFrameStack();
 }
 BENCHMARK(BM_MissionBarRefresh)->DenseRange(0, 5)->Unit(benchmark::kMicrosecond);

@@ -102,6 +102,11 @@ void main() {
     o_color0 = vec4(c, 1.0);
     o_color1 = vec4(v_texcoord6.x / v_texcoord6.y, 0.0, 0.0, 1.0);
 #else
+    // An overlay layer's pixel its pattern leaves clear would change nothing: it is left before
+    // the ground is sampled. The base layer's pattern coordinate is the sheet's corner (0, 0),
+    // and it is drawn whole.
+    float coverage = texture(sPattern, v_texcoord1.xy).a;
+    if (coverage <= 0.0 && any(greaterThan(v_texcoord1.xy, vec2(0.0)))) discard;
     vec3 a = texture(sAtlas, v_texcoord0.xy).rgb;
     vec3 b = texture(sAtlas, v_texcoord3.xy).rgb;
     vec3 c = mix(a, b, 0.5) * (2.0 * texture(sDetail, v_texcoord4.xy).rgb) * v_color0.rgb;
@@ -109,7 +114,6 @@ void main() {
 #ifdef SHADOW
     c *= SunLight(v_texcoord5);
 #endif
-    float coverage = texture(sPattern, v_texcoord1.xy).a;
     o_color0 = vec4(c, coverage);
     o_color1 = vec4(v_texcoord6.x / v_texcoord6.y, 0.0, 0.0, coverage);
 #endif

@@ -55,7 +55,10 @@ void main() {
 }
 )";
 
-// Nine taps along the directions whose flags are set, spread by the coefficient in texels.
+// A nine-tap Gaussian along the directions whose flags are set, spread by the coefficient in
+// texels, gathered in five reads: each read off the centre stands for a pair of neighbouring
+// taps, at the point between them their weights give and with their summed weight (the linear
+// filter then blends the pair as the nine taps would; exactly so where a step is one texel).
 constexpr const char* kBlurText = R"(uniform sampler2D s0;
 void main() {
     vec2 uv = v_texcoord0.xy;
@@ -66,10 +69,8 @@ void main() {
     if (gauss_blur_dir[3]) d += vec2(1.0, -1.0) / 724.0;
     d *= gauss_blur_keisuu / 4.0;
     vec4 sum = texture(s0, uv) * 0.2270270;
-    sum += (texture(s0, uv + d) + texture(s0, uv - d)) * 0.1945946;
-    sum += (texture(s0, uv + 2.0 * d) + texture(s0, uv - 2.0 * d)) * 0.1216216;
-    sum += (texture(s0, uv + 3.0 * d) + texture(s0, uv - 3.0 * d)) * 0.0540541;
-    sum += (texture(s0, uv + 4.0 * d) + texture(s0, uv - 4.0 * d)) * 0.0162162;
+    sum += (texture(s0, uv + 1.3846154 * d) + texture(s0, uv - 1.3846154 * d)) * 0.3162162;
+    sum += (texture(s0, uv + 3.2307692 * d) + texture(s0, uv - 3.2307692 * d)) * 0.0702703;
     o_color0 = sum * v_color0;
 }
 )";
