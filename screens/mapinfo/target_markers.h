@@ -20,6 +20,7 @@ inline constexpr int kMarkerLayer = 2;
 class CTargetShuuketsuWinBase : public CCmnWindow {
 public:
     CTargetShuuketsuWinBase() { layer = kMarkerLayer; }
+    using CCmnWindow::Setup;
     // On its layer, taking no input of its own, with its button; hidden. Always true.
     bool Setup();
     bool Init() { return Setup(); }

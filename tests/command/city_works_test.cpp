@@ -356,9 +356,17 @@ TEST_F(CityWorkTest, TheDispatcherAnswersTheMenu) {
     struct Case {
         int type;
         int expected;
-    } cases[] = {{235, 0}, {236, 0}, {238, 0}, {226, 1}, {242, 1}, {241, 1}, {279, 1},
+    } cases[] = {{236, 0}, {238, 0}, {226, 1}, {242, 1}, {241, 1}, {279, 1},
                  {288, 1}, {243, 1}, {245, 0}, {232, 1}, {999, 1}};  // 245: the search, asked and begun
     // The move's pick on the map (226) gets no click: its frame ends and so does the pick.
+    // The office (235) opens its own window, whose loop ends with a frame that has quit.
+    {
+        CPlainFrame ended;
+        ASSERT_EQ(PushFrame(&ended), 0);
+        ended.state = kFrameQuit;  // entering a frame sets it running
+        EXPECT_EQ(DispatchPlayerCommand(235), 0) << 235;
+        PopFrame(&ended);
+    }
     SelectionFrames frames;
     frames.Start({});
     for (const Case& c : cases) EXPECT_EQ(DispatchPlayerCommand(c.type), c.expected) << c.type;

@@ -86,8 +86,8 @@ TEST_F(SeichouCommandsTest, TheAudienceOpensTheOfficeWindow) {
     // The office's own loop ends with the frame at once; the officer was in the office and comes
     // out of it again into the city.
     CPlainFrame ended;
-    ended.state = kFrameQuit;
     ASSERT_EQ(PushFrame(&ended), 0);
+    ended.state = kFrameQuit;  // entering a frame sets it running
     world.SetPlayer(W::kCao);
     world.Officer(W::kCao).locationKind = 0;
     EXPECT_EQ(DispatchPlayerCommand(235), 0);
