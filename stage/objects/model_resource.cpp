@@ -590,6 +590,8 @@ void CModelResource::GetCityNodeMatrices(const vhgl::S_MATRIX& root, int city, v
         CStageModelObject& object = cityPartObjects[static_cast<std::size_t>(parts[p])];
         const std::uint32_t n = std::min(NodeCount(object.attach.first.modelData), kCityNodeMatrices);
         if (n > 0 && object.attach.first.nodeMatrices != nullptr) {
+            // Posed from its rest pose each time: the pose of the city placed before stays out.
+            object.GetModelNodeMatrices();
             const vhgl::S_MATRIX copy = root;
             object.UpdateSkeleton(p < 4 ? &root : &copy);
             for (std::uint32_t j = 1; j < n && written < kCityNodeMatrices; ++j) out[written++] = object.attach.first.nodeMatrices[j];

@@ -24,6 +24,7 @@
 #include "stage/objects/model_resource.h"
 #include "stage/objects/stage_model_object.h"
 #include "tests/stage/stage_fixture.h"
+#include "tools/databuild/stage_models.h"
 #include "tests/support/demo_archive.h"
 
 namespace zorel::test {
@@ -203,6 +204,42 @@ TEST_F(ModelRegistryTest, ACityHasItsHundredAndFiveNodeMatrices) {
         EXPECT_EQ(std::memcmp(&out[0], &root, sizeof root), 0) << "the root first";
         for (std::size_t i = 1; i < kCityNodeMatrices; ++i) EXPECT_NE(out[i].m[0][0], -7.0f) << i;
         EXPECT_EQ(out[kCityNodeMatrices].m[0][0], -7.0f) << "nothing past the 105";
+    }
+}
+
+// With the demo city models, the layout model's seven district and quarter places follow the root
+// they are posed from, city after city: each its own point inside the walls, none left at the
+// world's origin and none carrying the pose of the city placed before.
+TEST_F(ModelRegistryTest, ACitysDistrictPlacesFollowItsRoot) {
+    std::map<int, std::string> entries = StageModelEntries();
+    std::string error;
+    ASSERT_TRUE(databuild::BuildStageModelsEntry("", {"city"}, &entries[507], &error)) << error;
+    Open(entries);
+    ASSERT_TRUE(LoadLand());
+    const auto rootAt = [](float x, float y, float z) {
+        vhgl::S_MATRIX m = vhgl::MatrixIdentity();
+        m.m[3][0] = x;
+        m.m[3][1] = y;
+        m.m[3][2] = z;
+        return m;
+    };
+    std::array<vhgl::S_MATRIX, kCityNodeMatrices> first{};
+    std::array<vhgl::S_MATRIX, kCityNodeMatrices> second{};
+    registry().GetCityNodeMatrices(rootAt(500.0f, 10.0f, -250.0f), 0, first.data());
+    registry().GetCityNodeMatrices(rootAt(-3000.0f, 40.0f, 7000.0f), 0, second.data());
+    for (std::size_t i = 1; i <= 7; ++i) {
+        SCOPED_TRACE(i);
+        const float dx = first[i].m[3][0] - 500.0f;
+        const float dz = first[i].m[3][2] + 250.0f;
+        EXPECT_GT(dx * dx + dz * dz, 100.0f * 100.0f) << "away from the city's own point";
+        EXPECT_LT(dx * dx + dz * dz, 600.0f * 600.0f) << "inside the walls";
+        EXPECT_FLOAT_EQ(first[i].m[3][1], 10.0f);
+        EXPECT_FLOAT_EQ(second[i].m[3][0] - first[i].m[3][0], -3500.0f);
+        EXPECT_FLOAT_EQ(second[i].m[3][1], 40.0f);
+        EXPECT_FLOAT_EQ(second[i].m[3][2] - first[i].m[3][2], 7250.0f);
+        for (std::size_t j = 1; j < i; ++j) {
+            EXPECT_FALSE(first[i].m[3][0] == first[j].m[3][0] && first[i].m[3][2] == first[j].m[3][2]) << j;
+        }
     }
 }
 

@@ -102,6 +102,13 @@ public:
         parts_.push_back({node, static_cast<std::uint32_t>(indices_.size())});
         nodes_ = std::max(nodes_, node + 1);
     }
+    // A place the city hangs its districts and quarters on: the next node after the root, a child
+    // of the root moved by (x, y, z) in the model's own frame. The faces stay on the root.
+    void Anchor(float x, float y, float z) {
+        if (parts_.empty()) Part(0);
+        anchors_.push_back({x, y, z});
+        nodes_ = std::max(nodes_, static_cast<std::uint32_t>(anchors_.size()) + 1);
+    }
     // A cone of eight sides standing on the ring at y0, closed below.
     void Cone(float x, float z, float y0, float r, float y1, std::uint32_t colour) {
         constexpr int kSides = 8;
@@ -166,6 +173,11 @@ private:
         for (std::uint32_t n = 0; n < nodes_; ++n) {
             skeleton.idMap.push_back(static_cast<std::int16_t>(n));
             skeleton.bones[n].parent = static_cast<std::int32_t>(n) - 1;
+            if (n > 0 && n <= anchors_.size()) {
+                const Vec& at = anchors_[n - 1];
+                skeleton.bones[n].parent = 0;
+                skeleton.bones[n].translation = {at.x, at.y, at.z};
+            }
         }
         skeleton.groupTable = {static_cast<std::int16_t>(nodes_ - 1)};
         G1mGeometry g;
@@ -232,6 +244,7 @@ private:
     }
 
     std::vector<PartStart> parts_;
+    std::vector<Vec> anchors_;
     std::uint32_t nodes_ = 0;
     std::string vertices_;
     std::vector<std::uint32_t> indices_;
@@ -239,6 +252,16 @@ private:
     Vec min_{1e30f, 1e30f, 1e30f};
     Vec max_{-1e30f, -1e30f, -1e30f};
 };
+
+// A pagoda of three storeys on the model's origin.
+void Pagoda(MeshBuilder& m) {
+    float y = 0.0f;
+    for (float w : {140.0f, 110.0f, 80.0f}) {
+        m.Walls(0.0f, 0.0f, y, w, w, 50.0f, kRedLacquer);
+        m.HippedRoof(0.0f, 0.0f, y + 50.0f, w, w, 25.0f, kRoofTile);
+        y += 75.0f;
+    }
+}
 
 // A city's walls: four wall runs round a square of 1200 units, a tower at each corner.
 void CityWalls(MeshBuilder& m) {
@@ -315,12 +338,16 @@ std::string Kind(const std::string& kind) {
         m.Quad({-200.0f, 1.0f, -150.0f}, {-200.0f, 1.0f, 150.0f}, {200.0f, 1.0f, 150.0f}, {200.0f, 1.0f, -150.0f}, kField);
         m.Building(120.0f, 80.0f, 80.0f, 60.0f, 35.0f, 30.0f, kPlaster, kThatch);
     } else if (kind == "pagoda") {
-        float y = 0.0f;
-        for (float w : {140.0f, 110.0f, 80.0f}) {
-            m.Walls(0.0f, 0.0f, y, w, w, 50.0f, kRedLacquer);
-            m.HippedRoof(0.0f, 0.0f, y + 50.0f, w, w, 25.0f, kRoofTile);
-            y += 75.0f;
+        Pagoda(m);
+    } else if (kind == "layout") {
+        // A city's layout: its pagoda in the middle and, on a ring inside the walls, the seven
+        // places of its districts and quarters (nodes 1-7).
+        for (const auto& [x, z] : {std::pair{-380.0f, -300.0f}, std::pair{0.0f, -420.0f}, std::pair{380.0f, -300.0f},
+                                   std::pair{420.0f, 100.0f}, std::pair{200.0f, 400.0f}, std::pair{-200.0f, 400.0f},
+                                   std::pair{-420.0f, 100.0f}}) {
+            m.Anchor(x, 0.0f, z);
         }
+        Pagoda(m);
     } else if (kind == "camp") {
         m.HippedRoof(-60.0f, 0.0f, 0.0f, 80.0f, 60.0f, 60.0f, kCanvas);
         m.HippedRoof(60.0f, 0.0f, 0.0f, 80.0f, 60.0f, 60.0f, kCanvas);
@@ -373,7 +400,7 @@ std::vector<std::string> CityModelKinds() {
     }
     kinds.emplace_back("tower");  // the gate
     for (int k = 0; k < 26; ++k) {
-        for (const char* part : {"house", "pagoda", "house", "tower"}) kinds.emplace_back(part);
+        for (const char* part : {"house", "layout", "house", "tower"}) kinds.emplace_back(part);
     }
     for (int i = 0; i < 7; ++i) kinds.emplace_back(i % 2 == 0 ? "house" : "farm");
     kinds.emplace_back("tower");

@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cstddef>
 #include <vector>
 
+#include "engine/system/matrix.h"
 #include "march/target_func.h"
 #include "screens/commands/main_command_bar.h"
 #include "screens/commands/player_dispatch.h"
@@ -165,6 +167,37 @@ TEST_F(MainBarPlacement, ButtonsCentreOnTheRaisedNodeAndStayInTheCommandArea) {
     }
     EXPECT_EQ(absolute(3).x, area.x) << "off to the left: at the area's left edge";
     EXPECT_EQ(absolute(4).y, area.y + area.height - 72) << "far below: at the area's bottom edge";
+}
+
+// From the posed layout model to the screen: each button floats over its own district or quarter
+// of the layout (button 0 over layout node 7, 1 over 6, 2 over 4, 3 over 5, 4 over 3, 5 over 1,
+// 6 over 2), not over the city's own point.
+TEST_F(MainBarPlacement, EachButtonFloatsOverItsOwnPlaceOfTheLayout) {
+    CBtnMainCmdBase& bar = Screen().m_MainCmdWin;
+    const SViewRect area = GetCommandArea();
+    const float cx = static_cast<float>(area.x + area.width / 2);
+    const float cy = static_cast<float>(area.y + area.height / 2);
+    std::array<vhgl::S_MATRIX, CCityObject::kMatrices> out{};
+    for (vhgl::S_MATRIX& m : out) m = vhgl::MatrixIdentity();
+    const auto put = [&](std::size_t k, MapPixel pixel) {
+        const vhgl::S_VECTOR4 w = WorldAt(pixel);
+        out[k].m[3][0] = w.x;
+        out[k].m[3][1] = w.y;
+        out[k].m[3][2] = w.z;
+    };
+    put(0, MapPixel{cx, cy + 100.0f});
+    // Layout nodes 1-7 on a row across the middle 100 pixels apart, the city's own point below.
+    for (std::size_t k = 1; k <= 7; ++k) put(k, MapPixel{cx + 100.0f * (static_cast<float>(k) - 4.0f), cy});
+    CCityObject::ComposeMatrices(out.data(), city_->matrices);
+    bar.Layout(false);
+    constexpr std::array<std::size_t, 7> kLayoutNode = {7, 6, 4, 5, 3, 1, 2};
+    for (std::size_t i = 0; i < 7; ++i) {
+        const vhgl::S_MATRIX& n = out[kLayoutNode[i]];
+        const vhgl::S_VECTOR4 q = Project({n.m[3][0], n.m[3][1] + 100.0f, n.m[3][2], 1.0f});
+        const SViewRect r = bar.cityButtons[i].GetAbsoluteRect();
+        EXPECT_EQ(r.x, static_cast<int>(q.x) - 36) << i;
+        EXPECT_EQ(r.y, static_cast<int>(q.y) - 36) << i;
+    }
 }
 
 TEST_F(MainBarPlacement, NothingFloatsWithoutAFocusedCity) {
