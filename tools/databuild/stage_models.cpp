@@ -342,9 +342,9 @@ std::string Kind(const std::string& kind) {
     } else if (kind == "layout") {
         // A city's layout: its pagoda in the middle and, on a ring inside the walls, the seven
         // places of its districts and quarters (nodes 1-7).
-        for (const auto& [x, z] : {std::pair{-380.0f, -300.0f}, std::pair{0.0f, -420.0f}, std::pair{380.0f, -300.0f},
-                                   std::pair{420.0f, 100.0f}, std::pair{200.0f, 400.0f}, std::pair{-200.0f, 400.0f},
-                                   std::pair{-420.0f, 100.0f}}) {
+        for (const auto& [x, z] : {std::pair{-280.0f, -220.0f}, std::pair{0.0f, -300.0f}, std::pair{280.0f, -220.0f},
+                                   std::pair{300.0f, 60.0f}, std::pair{150.0f, 280.0f}, std::pair{-150.0f, 280.0f},
+                                   std::pair{-300.0f, 60.0f}}) {
             m.Anchor(x, 0.0f, z);
         }
         Pagoda(m);
