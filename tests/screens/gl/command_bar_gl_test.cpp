@@ -36,6 +36,7 @@
 #include "setup/start_menu.h"
 #include "stage/camera/camera_ctrl.h"
 #include "stage/core/stage.h"
+#include "tests/screens/gl/map_game_fixture.h"
 #include "tests/support/demo_folder.h"
 #include "tools/databuild/png_file.h"
 #include "tools/tour/scripted_player.h"
@@ -60,18 +61,12 @@ constexpr int kCbGridRows = 18;
 constexpr int kCbGridTolerance = 8;
 constexpr std::uint32_t kCbOfferMessage = 13378;
 
-struct CbFrame {
-    std::vector<std::uint32_t> pixels;
-    std::uint32_t width = 0;
-    std::uint32_t height = 0;
-};
-
 struct CbScene {
     bool onMap = false;
     bool done = false;
     bool capture = false;
     bool captured = false;
-    CbFrame frame;
+    mapgl::MapFrame frame;
     std::string seen;
     std::string reference;
     int off = -1;
@@ -91,38 +86,6 @@ void CbBeforePresent() {
     if (!g_cb.capture) return;
     g_cb.capture = false;
     g_cb.captured = tour::ReadPresentedFrame(&g_cb.frame.pixels, &g_cb.frame.width, &g_cb.frame.height);
-}
-
-std::string CbGridOf(const CbFrame& frame) {
-    const SPictureProbe probe{frame.pixels, static_cast<int>(frame.width), static_cast<int>(frame.height), {}};
-    std::string text;
-    char cell[8];
-    const int w = static_cast<int>(frame.width);
-    const int h = static_cast<int>(frame.height);
-    for (int row = 0; row < kCbGridRows; ++row) {
-        for (int column = 0; column < kCbGridColumns; ++column) {
-            const int x = (2 * column + 1) * w / (2 * kCbGridColumns);
-            const int y = (2 * row + 1) * h / (2 * kCbGridRows);
-            std::snprintf(cell, sizeof cell, "%06x", probe.At(x, y) & 0xFFFFFFu);
-            if (column > 0) text += ' ';
-            text += cell;
-        }
-        text += '\n';
-    }
-    return text;
-}
-
-int CbCellsOff(const std::string& seen, const std::string& reference) {
-    std::istringstream a(seen);
-    std::istringstream b(reference);
-    std::vector<std::uint32_t> x;
-    std::vector<std::uint32_t> y;
-    for (std::string word; a >> word;) x.push_back(static_cast<std::uint32_t>(std::stoul(word, nullptr, 16)));
-    for (std::string word; b >> word;) y.push_back(static_cast<std::uint32_t>(std::stoul(word, nullptr, 16)));
-    if (x.size() != y.size()) return static_cast<int>(std::max(x.size(), y.size()));
-    int off = 0;
-    for (std::size_t i = 0; i < x.size(); ++i) off += SPictureProbe::Distance(x[i], y[i]) > kCbGridTolerance ? 1 : 0;
-    return off;
 }
 
 // The player's city in focus, close up, with an officer's offer in the market's plate.
@@ -164,14 +127,12 @@ bool CbLookAtTheBar() {
         probe.ExpectMarks("speech plate text", SViewRect{r.x + 64, r.y + 10, 200, 40}, r.x + 272, 4);
         g_cb.plateMiss = probe.misses;
     }
-    g_cb.seen = CbGridOf(g_cb.frame);
-    const std::string path = DemoFolder() + "/../tests/screens/gl/command_bar_scene.txt";
-    if (const char* write = std::getenv("ZOREL_WRITE_GOLDEN"); write != nullptr && std::string(write) == "1")
-        std::ofstream(path) << g_cb.seen;
-    std::stringstream reference;
-    reference << std::ifstream(path).rdbuf();
-    g_cb.reference = reference.str();
-    g_cb.off = CbCellsOff(g_cb.seen, g_cb.reference);
+    const SViewRect whole{0, 0, static_cast<int>(g_cb.frame.width), static_cast<int>(g_cb.frame.height)};
+    const mapgl::ReferenceCheck check = mapgl::CheckAgainstReference(
+        "command_bar_scene", mapgl::GridOf(g_cb.frame, whole, kCbGridColumns, kCbGridRows), kCbGridTolerance);
+    g_cb.seen = check.seen;
+    g_cb.reference = check.reference;
+    g_cb.off = check.off;
     const char* keep = std::getenv("ZOREL_COMMAND_BAR_PICTURE");
     if (g_cb.off != 0 || !g_cb.plateMiss.empty() || keep != nullptr) {
         const std::string name = keep != nullptr ? std::string(keep) : fs::absolute("command_bar_scene.png").string();
