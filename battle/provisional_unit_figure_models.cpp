@@ -116,7 +116,7 @@ public:
     void BeginFrame() {
         area_.write = area_.begin;
         area_.used = 0;
-        vhgl::DepthSortBuckets::Reset(*this);
+        vhgl::CoordinatorSort::Reset(*this);
     }
     bool AddCopy(CStageModelObject* model, const SStageInstance* copy) {
         return AddPrimitive(model, kBuckets - 1, vhgl::kDrawNodeInstanced, copy->colour.data(), copy);
@@ -413,7 +413,7 @@ void SubmitUnitFigures() {
             }
         }
     }
-    vhgl::DepthSortBuckets::Sort(coordinator);
+    vhgl::CoordinatorSort::Sort(coordinator);
     CopyCoordinatorToList(b, coordinator, lists->workScratch[b], *list);
 }
 

@@ -37,8 +37,8 @@ SStageModelDrawState* StageModelDrawState(vhgl::S_SG_COMMAND_AREA& arena, SStage
 }
 
 // The entry counted in the buckets of its list, as a coordinator's nodes are.
-void CountStageDrawEntry(vhgl::DepthSortBuckets& buckets, std::uint32_t list, bool blended, float depth) {
-    const std::uint32_t counter = list < vhgl::DepthSortBuckets::kCounters ? list : vhgl::DepthSortBuckets::kCounters - 1;
+void CountStageDrawEntry(vhgl::CoordinatorSort& buckets, std::uint32_t list, bool blended, float depth) {
+    const std::uint32_t counter = list < vhgl::CoordinatorSort::kCounters ? list : vhgl::CoordinatorSort::kCounters - 1;
     ++(blended ? buckets.translucentCounts : buckets.opaqueCounts)[counter];
     if (depth > buckets.depthMax) buckets.depthMax = depth;
     if (depth < buckets.depthMin) buckets.depthMin = depth;

@@ -85,7 +85,7 @@ struct SStageDrawEntry {
 struct SStageDrawListContext {
     vhgl::S_SG_COMMAND_AREA* arena = nullptr;
     float depthStep = 0.0f;
-    vhgl::DepthSortBuckets* buckets = nullptr;
+    vhgl::CoordinatorSort* buckets = nullptr;
     SStageDrawEntry** heads = nullptr;
     std::uint32_t listCount = 0;
 };

@@ -25,8 +25,8 @@ constexpr std::uint32_t kTranslucentAlphaReference = 100;
 
 }  // namespace
 
-void DepthSortBuckets::Reset(CSceneCoordinatorBase& coordinator) {
-    DepthSortBuckets& s = coordinator.sort;
+void CoordinatorSort::Reset(CSceneCoordinatorBase& coordinator) {
+    CoordinatorSort& s = coordinator.sort;
     std::memset(s.opaqueCounts, 0, sizeof s.opaqueCounts);
     std::memset(s.translucentCounts, 0, sizeof s.translucentCounts);
     s.depthMax = std::numeric_limits<float>::min();
@@ -38,7 +38,7 @@ void DepthSortBuckets::Reset(CSceneCoordinatorBase& coordinator) {
     coordinator.currentBucket_ = -1;
 }
 
-void DepthSortBuckets::Sort(CSceneCoordinatorBase& coordinator) {
+void CoordinatorSort::Sort(CSceneCoordinatorBase& coordinator) {
     coordinator.opaqueCount_ = 0;
     coordinator.translucentCount_ = 0;
     if (coordinator.buckets_ == nullptr || coordinator.sorted_ == nullptr) return;
@@ -121,8 +121,8 @@ bool CSceneCoordinatorBase::AddNode(void* primitive, void (*draw)(void*, CScene&
     node->next = buckets_[bucket];
     buckets_[bucket] = node;
     currentBucket_ = static_cast<std::int32_t>(bucket);
-    DepthSortBuckets& s = sort;
-    const std::uint32_t counter = bucket < DepthSortBuckets::kCounters ? bucket : DepthSortBuckets::kCounters - 1;
+    CoordinatorSort& s = sort;
+    const std::uint32_t counter = bucket < CoordinatorSort::kCounters ? bucket : CoordinatorSort::kCounters - 1;
     ++(mode == kDrawNodeTranslucent ? s.translucentCounts : s.opaqueCounts)[counter];
     if (node->depth > s.depthMax) s.depthMax = node->depth;
     if (node->depth < s.depthMin) s.depthMin = node->depth;

@@ -11,22 +11,13 @@
 
 #include <cstdint>
 
+#include "engine/scene/depth_sort_buckets.h"
 #include "engine/scene/scene_coordinator.h"
 
 namespace vhgl {
 
 class CScene;
 class IMemoryAllocator;
-
-// The per-draw state a primitive set carries (nothing of it is used yet).
-struct S_SG_PRIMSET_DRAW_STATE {};
-
-// A primitive set of model objects of type T.
-template <class T, class S>
-struct S_SG_PRIMSET {
-    using Object = T;
-    using DrawState = S;
-};
 
 // Node modes. An instanced node is one copy of a primitive that draws many: it is drawn in the
 // opaque run, together with every other instanced node of the same primitive in that run.
@@ -71,8 +62,10 @@ struct S_SG_COMMAND_AREA {
 class CSceneCoordinatorBase;
 
 // The depth sort of a coordinator's nodes: the nodes counted per bucket for each run and the
-// depth range of the frame.
-struct DepthSortBuckets {
+// depth range of the frame. It orders by bucket alone; the engine's sort by key and bucket over
+// primitive sets (engine/scene/depth_sort_buckets.h) takes its place once the models hand their
+// primitive groups and shader slots over.
+struct CoordinatorSort {
     static constexpr std::uint32_t kCounters = 1024;
     std::uint32_t opaqueCounts[kCounters] = {};
     std::uint32_t translucentCounts[kCounters] = {};
@@ -125,7 +118,7 @@ public:
     // The nodes waiting in the buckets.
     [[nodiscard]] std::uint32_t Collected() const { return sort.counted; }
 
-    DepthSortBuckets sort;
+    CoordinatorSort sort;
 
 protected:
     // A node for the primitive in the bucket (clamped to the last), counted for the sort; false
@@ -136,7 +129,7 @@ protected:
     S_SG_COMMAND_AREA* commands_ = nullptr;
 
 private:
-    friend struct DepthSortBuckets;
+    friend struct CoordinatorSort;
     IMemoryAllocator* allocator_ = nullptr;
     void* buffer_ = nullptr;
     S_SG_DRAW_NODE** buckets_ = nullptr;

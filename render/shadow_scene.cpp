@@ -527,8 +527,8 @@ void ShadowScene::GatherCasters(std::uint32_t view) {
         CUnitShadowSceneCoordinator& unitC = unitCoordinators[c];
         CStgShadowSceneCoordinator& stageC = stageCoordinators[c];
         const vhgl::S_SG_COMMAND_AREA mark = nodeArea;
-        vhgl::DepthSortBuckets::Reset(unitC);
-        vhgl::DepthSortBuckets::Reset(stageC);
+        vhgl::CoordinatorSort::Reset(unitC);
+        vhgl::CoordinatorSort::Reset(stageC);
         if (figures != nullptr) {
             for (const SUnitFigureShadow& figure : figures->shadowFigures) {
                 if (!figure.visible || !figure.PassesViewTest(a) || figure.model == nullptr) continue;
@@ -541,8 +541,8 @@ void ShadowScene::GatherCasters(std::uint32_t view) {
             }
         }
         if (!exclusive && GetStage().groundLoaded != 0) GetStage().AddShadowCasters(stageC);
-        vhgl::DepthSortBuckets::Sort(stageC);
-        vhgl::DepthSortBuckets::Sort(unitC);
+        vhgl::CoordinatorSort::Sort(stageC);
+        vhgl::CoordinatorSort::Sort(unitC);
         nodeArea = mark;
     }
 }

@@ -100,7 +100,7 @@ void SubmitPosed(CStage& stage, std::vector<std::unique_ptr<SPosed>>& posed) {
         model.UpdateSkeleton(&p->world);
         (void)objects.AddModel(&model, vhgl::kDrawNodeOpaque, model.colorScale.data());
     }
-    vhgl::DepthSortBuckets::Sort(objects);
+    vhgl::CoordinatorSort::Sort(objects);
     objects.Trim();
     if (CDisplayListMgr* lists = WritingDisplayListMgr(); lists != nullptr) {
         const std::uint32_t b = lists->WriteBuffer();
@@ -135,7 +135,7 @@ void CollectAndSubmit(CStage& stage) {
     CStageObjectCoordinator& objects = stage.coordinators[0];
     objects.BeginFrame();
     for (CArtificialObject* object : stage.drawList) object->SubmitMainPass(objects);
-    vhgl::DepthSortBuckets::Sort(objects);
+    vhgl::CoordinatorSort::Sort(objects);
     objects.Trim();
     if (CDisplayListMgr* lists = WritingDisplayListMgr(); lists != nullptr) {
         const std::uint32_t b = lists->WriteBuffer();

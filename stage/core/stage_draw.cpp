@@ -82,7 +82,7 @@ void CStage::PrepareDraw() {
     CStageObjectCoordinator& objects = coordinators[0];
     objects.BeginFrame();
     for (CArtificialObject* object : drawList) object->SubmitMainPass(objects);
-    vhgl::DepthSortBuckets::Sort(objects);
+    vhgl::CoordinatorSort::Sort(objects);
     objects.Trim();
     if (lists != nullptr) {
         CopyCoordinatorToList(b, objects, lists->workScratch[b], *lists->List(0, kStageModelList));
@@ -91,7 +91,7 @@ void CStage::PrepareDraw() {
     CStageObjectCoordinator& nature = coordinators[1];
     nature.BeginFrame();
     natureModels.SubmitMainPass(nature);
-    vhgl::DepthSortBuckets::Sort(nature);
+    vhgl::CoordinatorSort::Sort(nature);
     nature.Trim();
     if (lists != nullptr) {
         CopyCoordinatorToList(b, nature, lists->workScratch[b], *lists->List(0, kStageNatureList));

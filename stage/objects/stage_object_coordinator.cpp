@@ -59,7 +59,7 @@ void CStageObjectCoordinator::BeginFrame() {
     } else {
         frameBlock_ = nullptr;
     }
-    vhgl::DepthSortBuckets::Reset(*this);
+    vhgl::CoordinatorSort::Reset(*this);
 }
 
 void CStageObjectCoordinator::Trim() {

@@ -401,7 +401,7 @@ protected:
 
     alignas(16) std::array<std::uint32_t, 1024> words_{};
     vhgl::S_SG_COMMAND_AREA arena_;
-    vhgl::DepthSortBuckets buckets_;
+    vhgl::CoordinatorSort buckets_;
     std::array<SStageDrawEntry*, kLists> heads_{};
     SStageDrawListContext context_;
     std::array<std::uint32_t, 3> sortValues_{{0x10, 0x20, 0x30}};

@@ -215,7 +215,7 @@ public:
     void Restart() {
         area_.write = words_.data();
         area_.used = 0;
-        vhgl::DepthSortBuckets::Reset(*this);
+        vhgl::CoordinatorSort::Reset(*this);
     }
     void Scribble() { std::memset(words_.data(), 0xA5, words_.size() * 4); }
 
@@ -242,7 +242,7 @@ protected:
         ASSERT_TRUE(coordinator_.AddPrimitive(&models_[1], 1, vhgl::kDrawNodeOpaque, nullptr));
         ASSERT_TRUE(coordinator_.AddPrimitive(&models_[2], 2, vhgl::kDrawNodeTranslucent, nullptr));
         ASSERT_TRUE(coordinator_.AddPrimitive(&models_[3], 5, vhgl::kDrawNodeTranslucent, nullptr));
-        vhgl::DepthSortBuckets::Sort(coordinator_);
+        vhgl::CoordinatorSort::Sort(coordinator_);
     }
 
     CListTestCoordinator coordinator_;
@@ -319,7 +319,7 @@ TEST_F(DisplayListCopyTest, AScratchWithoutRoomStoresAnEmptySection) {
 }
 
 TEST_F(DisplayListCopyTest, ACoordinatorWithBothRunsEmptyLeavesNullsAndZeros) {
-    vhgl::DepthSortBuckets::Sort(coordinator_);
+    vhgl::CoordinatorSort::Sort(coordinator_);
     alignas(16) static std::uint8_t bytes[256];
     SScratchBlock scratch{bytes, 0, sizeof bytes};
     list_.solidEntries[0] = reinterpret_cast<vhgl::S_SG_DRAW_NODE**>(bytes);
@@ -372,7 +372,7 @@ TEST_F(DisplayListCopyTest, SkinnedModelsWithAPaletteGetASnapshotOfItsRows) {
             model.entryIndex = c.entry;
             ASSERT_TRUE(coordinator_.AddPrimitive(&model, 1, vhgl::kDrawNodeOpaque, nullptr));
         }
-        vhgl::DepthSortBuckets::Sort(coordinator_);
+        vhgl::CoordinatorSort::Sort(coordinator_);
         alignas(16) static std::uint8_t bytes[4096];
         SScratchBlock scratch{bytes, 0, sizeof bytes};
         SSkinningSnapshot* snapshots = nullptr;

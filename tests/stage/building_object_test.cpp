@@ -334,7 +334,7 @@ TEST_F(BuildingPassTest, InstancesGoToTheObjectPassAsInstancesAndBuildingsPastTh
     stageHeap.scratchB.Rewind();
     coordinator_.BeginFrame();
     for (CArtificialObject* object : list) object->SubmitMainPass(coordinator_);
-    vhgl::DepthSortBuckets::Sort(coordinator_);
+    vhgl::CoordinatorSort::Sort(coordinator_);
     ASSERT_EQ(coordinator_.OpaqueCount(), 3u);
     std::vector<std::uint32_t> modes;
     for (std::uint32_t n = 0; n < coordinator_.OpaqueCount(); ++n) {
@@ -391,7 +391,7 @@ TEST_F(BuildingPassTest, EachInstanceReachesTheInstanceBufferWithItsOwnMatrixAnd
         if (full) stageHeap.scratchB.used = stageHeap.scratchB.capacity;
         coordinator_.BeginFrame();
         for (CArtificialObject* object : list) object->SubmitMainPass(coordinator_);
-        vhgl::DepthSortBuckets::Sort(coordinator_);
+        vhgl::CoordinatorSort::Sort(coordinator_);
         if (full) {
             EXPECT_EQ(coordinator_.OpaqueCount(), 0u) << "neither the instances nor a posed model";
             coordinator_.Trim();
@@ -467,7 +467,7 @@ TEST_F(BuildingPassTest, ShadowCastersTakeAnEntryOfTheFramesRecordUntilItsFullAn
 
     coordinator_.BeginFrame();
     for (CArtificialObject* object : list) object->SubmitShadowPass(coordinator_);
-    vhgl::DepthSortBuckets::Sort(coordinator_);
+    vhgl::CoordinatorSort::Sort(coordinator_);
     std::vector<std::uint32_t> modes;
     for (std::uint32_t n = 0; n < coordinator_.OpaqueCount(); ++n) modes.push_back(coordinator_.OpaqueRun()[n]->mode);
     std::sort(modes.begin(), modes.end());

@@ -152,7 +152,7 @@ TEST_F(StageObjectCoordinatorTest, TheSortGivesOpaqueRunsUpAndTranslucentRunsDow
     EXPECT_EQ(coordinator_->sort.translucentCounts[9], 1u);
     EXPECT_FLOAT_EQ(coordinator_->sort.depthMin, 5.0f / 255.0f);
     EXPECT_FLOAT_EQ(coordinator_->sort.depthMax, 9.0f / 255.0f);
-    vhgl::DepthSortBuckets::Sort(*coordinator_);
+    vhgl::CoordinatorSort::Sort(*coordinator_);
     ASSERT_EQ(coordinator_->OpaqueCount(), 2u);
     ASSERT_EQ(coordinator_->TranslucentCount(), 2u);
     EXPECT_EQ(coordinator_->OpaqueRun()[0]->primitive, &b);

@@ -166,7 +166,7 @@ protected:
             model.UpdateSkeleton(&p->world);
             if (objects.AddModel(&model, vhgl::kDrawNodeOpaque, model.colorScale.data())) ++submitted_;
         }
-        vhgl::DepthSortBuckets::Sort(objects);
+        vhgl::CoordinatorSort::Sort(objects);
         objects.Trim();
         CDisplayListMgr* lists = WritingDisplayListMgr();
         ASSERT_NE(lists, nullptr);
