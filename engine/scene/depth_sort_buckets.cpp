@@ -492,8 +492,10 @@ void DrawSortedPairs(S_SG_DRAW_CONTEXT& context, const DrawPair* pairs, std::uin
             ++end;
         }
         const std::uint32_t passes = shader->GetPassCount();
+        bool drawn = false;
         for (std::uint32_t p = 0; p < passes; ++p) {
             if (!shader->BeginPass(p)) break;
+            drawn = true;
             for (std::uint32_t j = i; j < end; ++j) {
                 if (pairs[j].entry == nullptr || pairs[j].primitive == nullptr) continue;
                 PrepareDrawPair(context, pairs[j], translucent, cull);
@@ -501,7 +503,7 @@ void DrawSortedPairs(S_SG_DRAW_CONTEXT& context, const DrawPair* pairs, std::uin
             }
             shader->EndPass();
         }
-        if (passes > 0) shader->EndPasses();
+        if (drawn) shader->EndPasses();
         i = end;
     }
     if (active != nullptr && begun) active->Deactivate();
