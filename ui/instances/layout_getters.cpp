@@ -70,7 +70,7 @@ bool GetGaikouCityBalloonRect(int index, SIntRect* out) {
 }
 
 bool GetGaikouCityBalloonRectFrom24(int index, SIntRect* out) {
-    if (index < 0 || index > std::numeric_limits<int>::max() - kGetterGaikouCityFrom) return false;
+    if (index > std::numeric_limits<int>::max() - kGetterGaikouCityFrom) return false;
     return GetGaikouCityBalloonRect(index + kGetterGaikouCityFrom, out);
 }
 
