@@ -8,29 +8,12 @@
 #include "data/game.h"
 #include "data/gate.h"
 #include "data/town.h"
-#include "march/balloon_parts.h"
 #include "march/gunzei_func.h"
 #include "march/road_graph.h"
 #include "march/target_func.h"
 #include "text/font_layout.h"
 #include "text/message_manager.h"
 #include "ui/toolkit/window_layers.h"
-
-namespace {
-
-// The balloons' sizes, each wide enough for a name of the game.
-constexpr int kPlaceBalloonWidth = 140;
-constexpr int kPlaceBalloonHeight = 36;
-constexpr int kArmyBalloonWidth = 160;
-constexpr int kArmyBalloonHeight = 40;
-
-void BalloonWindowsShape(CCmnWindow& window, int w, int h) {
-    window.layer = kMapBalloonLayer;
-    window.width = w;
-    window.height = h;
-}
-
-}  // namespace
 
 void GunzeiInfoRef::Update() {
     army = nullptr;
@@ -58,19 +41,6 @@ void CMapCityBalloonBase::Refresh() {
     ++refreshes;
 }
 
-CBalloonNinmenInfoWinBase::CBalloonNinmenInfoWinBase() { BalloonWindowsShape(*this, kCityBalloonWidth, kCityBalloonHeight); }
-CBalloonNaiseiInfoWinBase::CBalloonNaiseiInfoWinBase() { BalloonWindowsShape(*this, kCityBalloonWidth, kCityBalloonHeight); }
-CBalloonKunrenInfoWinBase::CBalloonKunrenInfoWinBase() { BalloonWindowsShape(*this, kCityBalloonWidth, kCityBalloonHeight); }
-CBalloonGaikouInfoWinBase::CBalloonGaikouInfoWinBase() { BalloonWindowsShape(*this, kCityBalloonWidth, kCityBalloonHeight); }
-CBalloonHyoujouInfoWinBase::CBalloonHyoujouInfoWinBase() { BalloonWindowsShape(*this, kCityBalloonWidth, kCityBalloonHeight); }
-CBalloonGaikouCityInfoWinBase::CBalloonGaikouCityInfoWinBase() {
-    BalloonWindowsShape(*this, kCityBalloonWidth, kCityBalloonHeight);
-}
-CBalloonTownInfoWinBase::CBalloonTownInfoWinBase() { BalloonWindowsShape(*this, kPlaceBalloonWidth, kPlaceBalloonHeight); }
-CBalloonGateInfoWinBase::CBalloonGateInfoWinBase() { BalloonWindowsShape(*this, kPlaceBalloonWidth, kPlaceBalloonHeight); }
-CBalloonGunzeiInfoWinBase::CBalloonGunzeiInfoWinBase() { BalloonWindowsShape(*this, kArmyBalloonWidth, kArmyBalloonHeight); }
-CBalloonBushouInfoWinBase::CBalloonBushouInfoWinBase() { BalloonWindowsShape(*this, kArmyBalloonWidth, kArmyBalloonHeight); }
-
 void CBalloonTownInfoWinBase::Refresh() {
     SetCaption(town >= 0 ? GetGameData().towns[static_cast<std::size_t>(town)].GetName() : nullptr);
 }
@@ -90,17 +60,4 @@ void CMapArmyBalloonBase::Refresh() {
     SetCaption(ref.leaderId >= 0 && ref.leaderId < static_cast<std::int32_t>(CBushou::kCount)
                    ? game.bushous[static_cast<std::size_t>(ref.leaderId)].GetFullName()
                    : nullptr);
-}
-
-CBalloonChiikiInfoWin::CBalloonChiikiInfoWin() {
-    BalloonWindowsShape(*this, kRegionBalloonWidth, kRegionBalloonHeight);
-    SetId(kRegionBalloonId);
-}
-
-CBalloonChiikiInfoWin::~CBalloonChiikiInfoWin() = default;
-
-bool CBalloonChiikiInfoWin::Init() {
-    bool done = false;
-    AttachBalloonParts(*this, *this, [this, &done] { done = CBalloonChiikiInfoWinBase::Init(); });
-    return done;
 }

@@ -10,6 +10,7 @@
 
 #include "screens/mapinfo/region_balloon.h"
 #include "screens/provisional_city_balloon.h"
+#include "ui/instances/map_balloons.h"
 #include "ui/toolkit/anime_window.h"
 
 class CGunzeiFunc;
@@ -30,14 +31,6 @@ struct GunzeiInfoRef {
     void Update();
 };
 
-// The balloons' layer and sizes.
-inline constexpr int kMapBalloonLayer = 2;
-inline constexpr int kRegionBalloonId = 306;
-inline constexpr int kRegionBalloonWidth = 66;
-inline constexpr int kRegionBalloonHeight = 36;
-inline constexpr int kCityBalloonWidth = 160;
-inline constexpr int kCityBalloonHeight = 40;
-
 // A balloon of a city: its reference, refreshed to the city's name.
 class CMapCityBalloonBase : public CMapBalloonWinBase {
 public:
@@ -51,36 +44,23 @@ public:
 // The appointment balloon: a city with the officers it lists.
 class CBalloonNinmenInfoWinBase : public CMapCityBalloonBase {
 public:
-    CBalloonNinmenInfoWinBase();
     void SetOfficers(const std::vector<int>& ids) { officers = ids; }
+    // The list emptied and its memory given back.
+    void ClearEntryList() { std::vector<int>().swap(officers); }
     std::vector<int> officers;
 };
-class CBalloonNaiseiInfoWinBase : public CMapCityBalloonBase {
-public:
-    CBalloonNaiseiInfoWinBase();
-};
-class CBalloonKunrenInfoWinBase : public CMapCityBalloonBase {
-public:
-    CBalloonKunrenInfoWinBase();
-};
-class CBalloonGaikouInfoWinBase : public CMapCityBalloonBase {
-public:
-    CBalloonGaikouInfoWinBase();
-};
+class CBalloonNaiseiInfoWinBase : public CMapCityBalloonBase {};
+class CBalloonKunrenInfoWinBase : public CMapCityBalloonBase {};
+class CBalloonGaikouInfoWinBase : public CMapCityBalloonBase {};
 // The council balloon; its own council flag is set in the council's second mode.
 class CBalloonHyoujouInfoWinBase : public CMapCityBalloonBase {
 public:
-    CBalloonHyoujouInfoWinBase();
     std::uint8_t councilFlag = 0;
 };
-class CBalloonGaikouCityInfoWinBase : public CMapCityBalloonBase {
-public:
-    CBalloonGaikouCityInfoWinBase();
-};
+class CBalloonGaikouCityInfoWinBase : public CMapCityBalloonBase {};
 
 class CBalloonTownInfoWinBase : public CMapBalloonWinBase {
 public:
-    CBalloonTownInfoWinBase();
     // The town number (0-299; any other none).
     void SetTown(int number) { town = number >= 0 && number < 300 ? number : -1; }
     void Refresh() override;
@@ -89,7 +69,6 @@ public:
 
 class CBalloonGateInfoWinBase : public CMapBalloonWinBase {
 public:
-    CBalloonGateInfoWinBase();
     // The gate number (0-19; any other none).
     void SetGate(int number) { gate = number >= 0 && number < 20 ? number : -1; }
     void Refresh() override;
@@ -103,21 +82,19 @@ public:
     void Refresh() override;
     GunzeiInfoRef ref;
 };
-class CBalloonGunzeiInfoWinBase : public CMapArmyBalloonBase {
-public:
-    CBalloonGunzeiInfoWinBase();
-};
-class CBalloonBushouInfoWinBase : public CMapArmyBalloonBase {
-public:
-    CBalloonBushouInfoWinBase();
-};
+class CBalloonGunzeiInfoWinBase : public CMapArmyBalloonBase {};
+class CBalloonBushouInfoWinBase : public CMapArmyBalloonBase {};
 
 
-// A map balloon over its window template: Open refreshes and shows it, Close hides it; it stays
-// on its layer throughout.
-template <class Window>
+// A map balloon over its window frame, shaped by its slot's row of the balloon table: Open
+// refreshes and shows it, Close hides it; it stays on its layer throughout.
+template <class Window, int Slot>
 class CMapBalloon : public Window {
 public:
+    CMapBalloon() {
+        ApplyMapBalloonRow(*this, Slot);
+        this->balloonSlot = Slot;
+    }
     void Open() override {
         this->Refresh();
         this->SetVisible(true);
@@ -125,24 +102,19 @@ public:
     void Close() override { this->SetVisible(false); }
 };
 
-// The region balloon: its two transform controls registered around its own set-up.
-class CBalloonChiikiInfoWin : public CMapBalloon<CCmnAnimeWindowBase<CBalloonChiikiInfoWinBase>> {
-public:
-    CBalloonChiikiInfoWin();
-    ~CBalloonChiikiInfoWin() override;
-    CBalloonChiikiInfoWin(const CBalloonChiikiInfoWin&) = delete;
-    CBalloonChiikiInfoWin& operator=(const CBalloonChiikiInfoWin&) = delete;
-    bool Init();
-};
+// The region balloon: a plain window.
+class CBalloonChiikiInfoWin : public CMapBalloon<CBalloonChiikiInfoWinBase, kMapBalloonRegion> {};
 
-using CCityBalloonWin = CMapBalloon<CCmnInitAnimeWindow<CBalloonCityInfoWinBase>>;
-using CTownBalloonWin = CMapBalloon<CCmnInitAnimeWindow<CBalloonTownInfoWinBase>>;
-using CGateBalloonWin = CMapBalloon<CCmnInitAnimeWindow<CBalloonGateInfoWinBase>>;
-using CArmyBalloonWin = CMapBalloon<CCmnInitAnimeWindow<CBalloonGunzeiInfoWinBase>>;
-using COfficerBalloonWin = CMapBalloon<CCmnInitAnimeWindow<CBalloonBushouInfoWinBase>>;
-using CAppointmentBalloonWin = CMapBalloon<CCmnInitAnimeWindowWithoutControl<CBalloonNinmenInfoWinBase>>;
-using CCityWorkBalloonWin = CMapBalloon<CCmnInitAnimeWindow<CBalloonNaiseiInfoWinBase>>;
-using CTrainingBalloonWin = CMapBalloon<CCmnInitAnimeWindow<CBalloonKunrenInfoWinBase>>;
-using CDiplomacyBalloonWin = CMapBalloon<CCmnInitAnimeWindow<CBalloonGaikouInfoWinBase>>;
-using CCouncilBalloonWin = CMapBalloon<CCmnInitAnimeWindow<CBalloonHyoujouInfoWinBase>>;
-using CDiplomacyCityBalloonWin = CMapBalloon<CCmnInitAnimeWindow<CBalloonGaikouCityInfoWinBase>>;
+using CCityBalloonWin = CMapBalloon<CCmnInitAnimeWindow<CBalloonCityInfoWinBase>, kMapBalloonCity>;
+using CTownBalloonWin = CMapBalloon<CCmnInitAnimeWindow<CBalloonTownInfoWinBase>, kMapBalloonTown>;
+using CGateBalloonWin = CMapBalloon<CCmnInitAnimeWindow<CBalloonGateInfoWinBase>, kMapBalloonGate>;
+using CArmyBalloonWin = CMapBalloon<CCmnInitAnimeWindow<CBalloonGunzeiInfoWinBase>, kMapBalloonArmy>;
+using COfficerBalloonWin = CMapBalloon<CCmnInitAnimeWindow<CBalloonBushouInfoWinBase>, kMapBalloonOfficer>;
+using CAppointmentBalloonWin =
+    CMapBalloon<CCmnInitAnimeWindowWithoutControl<CBalloonNinmenInfoWinBase>, kMapBalloonAppointment>;
+using CCityWorkBalloonWin = CMapBalloon<CCmnInitAnimeWindow<CBalloonNaiseiInfoWinBase>, kMapBalloonCityWork>;
+using CTrainingBalloonWin = CMapBalloon<CCmnInitAnimeWindow<CBalloonKunrenInfoWinBase>, kMapBalloonTraining>;
+using CDiplomacyBalloonWin = CMapBalloon<CCmnInitAnimeWindow<CBalloonGaikouInfoWinBase>, kMapBalloonDiplomacy>;
+using CCouncilBalloonWin = CMapBalloon<CCmnInitAnimeWindow<CBalloonHyoujouInfoWinBase>, kMapBalloonCouncil>;
+using CDiplomacyCityBalloonWin =
+    CMapBalloon<CCmnInitAnimeWindow<CBalloonGaikouCityInfoWinBase>, kMapBalloonDiplomacyCity>;

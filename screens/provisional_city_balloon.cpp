@@ -6,6 +6,7 @@
 #include "data/city.h"
 #include "data/game.h"
 #include "text/big5_text.h"
+#include "ui/instances/map_balloons.h"
 #include "ui/sprites/frame_painters.h"
 #include "ui/toolkit/icon_controls.h"
 #include "ui/toolkit/window_layers.h"
@@ -21,6 +22,7 @@ constexpr int kBalloonCaptionAnchor = 4;
 }  // namespace
 
 bool CMapBalloonWinBase::Init() {
+    ApplyMapBalloonRow(*this, balloonSlot);
     GetWindowLayers().AddView(this);
     SetVisible(false);
     SetActive(false);

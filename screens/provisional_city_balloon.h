@@ -17,7 +17,8 @@ inline constexpr std::size_t kBalloonCaptionBytes = 64;
 
 class CMapBalloonWinBase : public CCmnWindow {
 public:
-    // The set-up: on its layer of the current frame once, hidden and taking no input.
+    // The set-up: the id and rectangle of its slot of the map's balloon table (when it has one),
+    // then on its layer of the current frame once, hidden and taking no input.
     bool Init();
     // What the balloon shows brought up to date (its caption).
     virtual void Refresh() {}
@@ -27,6 +28,8 @@ public:
     void SetCaption(const char* text);
 
     char caption[kBalloonCaptionBytes + 1] = {};
+    // Its slot of the map's balloon table; -1 for a balloon of another screen.
+    int balloonSlot = -1;
 
 protected:
     CPrimStretch9 frame_;

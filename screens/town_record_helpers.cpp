@@ -18,13 +18,6 @@ constexpr int kTownFirstClasses = 6;
 constexpr int kTownSecondClasses = 3;
 constexpr int kTownShareFull = 100;
 
-// The entry of a force moved to the front of the list, when the force holds a share.
-void MoveTownForceToFront(std::vector<STownShare>& list, int force) {
-    if (force < 0 || force >= kTownForceCount) return;
-    const auto at = std::find_if(list.begin(), list.end(), [force](const STownShare& e) { return e.force == force; });
-    if (at != list.end()) std::rotate(list.begin(), at, at + 1);
-}
-
 }  // namespace
 
 void STownRef::Resolve() {
@@ -71,11 +64,11 @@ bool GetTownShareList(const CTown* town, TownShareList* out, std::int32_t* count
 
     // By force, then by share from the largest; the town city's owner and then the player's
     // force go to the front.
-    std::stable_sort(list.begin(), list.end(), [](const STownShare& a, const STownShare& b) { return a.force < b.force; });
-    std::stable_sort(list.begin(), list.end(), [](const STownShare& a, const STownShare& b) { return a.share > b.share; });
-    MoveTownForceToFront(list, GetCityForceIdById(town->cityId));
+    SortTownSharesByForce(list);
+    SortTownSharesByShare(list);
+    MoveTownShareForceFirst(list, GetCityForceIdById(town->cityId));
     const int player = GetPlayerBushouId();
-    MoveTownForceToFront(list, player >= 0 ? GetBushouForceIdById(static_cast<std::uint32_t>(player)) : -1);
+    MoveTownShareForceFirst(list, player >= 0 ? GetBushouForceIdById(static_cast<std::uint32_t>(player)) : -1);
 
     // The first stays first; the rest are written from the back.
     if (out != nullptr) {

@@ -6,6 +6,8 @@
 #include <array>
 #include <cstdint>
 
+#include "ui/instances/list_orders.h"
+
 class CTown;
 
 // A town by id, with its record once resolved.
@@ -25,11 +27,6 @@ bool GetTownKindClasses(const CTown& town, std::int32_t* first, std::int32_t* se
 // The town's own name, else the name of its place (below 2500), else null.
 [[nodiscard]] const char* GetTownDisplayName(const CTown& town);
 
-// A force holding a share in a town, and its share as a fraction 0-1.
-struct STownShare {
-    std::int32_t force = -1;
-    float share = 0.0f;
-};
 inline constexpr std::size_t kTownShareSlots = 4;
 using TownShareList = std::array<STownShare, kTownShareSlots>;
 

@@ -5,6 +5,7 @@
 #include <numbers>
 
 #include "setup/hero_chart_sprites.h"
+#include "ui/instances/layout_getters.h"
 #include "ui/sprites/rsc_station.h"
 
 namespace {
@@ -136,8 +137,11 @@ SHeroPanelLayout HeroPanelLayout(int width, int height) {
     p.portraitY = static_cast<float>(height - 276);
     p.portraitWidth = narrow ? 261.9987f : 359.9871f;
     p.portraitHeight = narrow ? 372.51f : 511.83f;
-    p.textX = (width - 537) / 2;
-    p.textY = height - 220;
+    SIntRect panel;
+    (void)GetHeroChartRect1(&panel);
+    p.textX = (width - panel.width) / 2;
+    p.textY = height - panel.height;
+    p.textWidth = panel.width;
     p.minimapX = narrow ? width - 222 : width - 350;
     p.minimapY = height - 220;
     return p;

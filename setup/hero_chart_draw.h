@@ -78,6 +78,7 @@ struct SHeroHeaderSprites {
 struct SHeroPanelLayout {
     float portraitX, portraitY, portraitWidth, portraitHeight;
     int textX, textY;        // the panel's origin
+    int textWidth;           // and its width
     int minimapX, minimapY;  // the minimap's origin
 };
 [[nodiscard]] SHeroPanelLayout HeroPanelLayout(int width, int height);

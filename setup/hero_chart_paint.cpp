@@ -557,7 +557,7 @@ void CHeroChartPainter::DrawPanel(bool coverShown) {
     PutText(f.date, date, tx + 4.0f, ty, {28.0f, kPanelColour, 126.0f, 0.0f, 0.0f});
     PutText(f.title, GetScenarioTitle(n), tx + 144.0f, ty, {28.0f, kPanelColour, 112.0f, 0.0f, 0.0f});
     PutText(f.officer, GetBushouName(focused->officer), tx + 420.0f, ty, {28.0f, kPanelColour, 112.0f, 0.0f, 0.0f});
-    SetPanelFrame(&f.rule, {tx, ty + 30.0f}, 537.0f);
+    SetPanelFrame(&f.rule, {tx, ty + 30.0f}, static_cast<float>(layout.textWidth));
     f.rule.SetHidden(g_RscStationTable == nullptr);
     PutText(f.description, GetScenarioExplanation(n), tx + 32.0f, ty + 36.0f, {20.0f, kPanelColour, 0.0f, 500.0f, 6.0f});
 }

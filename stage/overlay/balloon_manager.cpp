@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <type_traits>
 #include <vector>
 
 #include "app/screen_settings.h"
@@ -91,13 +92,20 @@ int BalloonCityForce(int city) {
     return force >= 0 && force < static_cast<int>(CForce::kCount) ? force : -1;
 }
 
-// The twelve windows and their detach, one window at a time.
+// The twelve windows and their detach, one window at a time: an Init balloon loses its bracket
+// round a close, the appointment balloon runs its own detach, the region balloon only closes.
 template <class W>
 void BalloonDetach(W& window) {
-    ResetControlTransform(window.setTransform);
-    window.RemoveChild(&window.setTransform);
-    window.RemoveChild(&window.resetTransform);
-    window.CCmnWindow::Close();
+    if constexpr (std::is_same_v<W, CAppointmentBalloonWin>) {
+        window.Detach();
+    } else if constexpr (std::is_base_of_v<CAnimeWindowState, W>) {
+        ResetControlTransform(window.setTransform);
+        window.RemoveChild(&window.setTransform);
+        window.CCmnWindow::Close();
+        window.RemoveChild(&window.resetTransform);
+    } else {
+        window.CCmnWindow::Close();
+    }
     window.parent = nullptr;
 }
 
@@ -105,8 +113,10 @@ void BalloonDetach(W& window) {
 template <class W>
 void BalloonUnlist(W& window) {
     CWindowLayerSet& layers = GetWindowLayers();
-    layers.RemoveView(&window.setTransform);
-    layers.RemoveView(&window.resetTransform);
+    if constexpr (std::is_base_of_v<CAnimeWindowState, W>) {
+        layers.RemoveView(&window.setTransform);
+        layers.RemoveView(&window.resetTransform);
+    }
     layers.RemoveView(&window);
 }
 
@@ -181,10 +191,6 @@ void ResetBalloonManager() {
 
 void CBalloonManager::Init() {
     SWindowObjects& w = *windowObjects;
-    w.region.SetIdAndRect(kRegionBalloonId, SViewRect{0, 0, kRegionBalloonWidth, kRegionBalloonHeight});
-    w.region.layer = kMapBalloonLayer;
-    w.city.SetIdAndRect(w.city.GetId(), SViewRect{0, 0, kCityBalloonWidth, kCityBalloonHeight});
-    w.city.layer = kMapBalloonLayer;
     int i = 0;
     w.ForEach([this, &i](auto& window) {
         (void)window.Init();

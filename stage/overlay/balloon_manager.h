@@ -11,6 +11,7 @@
 
 #include "engine/system/math_types.h"
 #include "march/target_ref.h"
+#include "ui/instances/map_balloons.h"
 
 class CCmnWindow;
 class CEffectSlot;
@@ -27,20 +28,20 @@ struct SBalloonPoint {
 
 class CBalloonManager {
 public:
-    static constexpr int kWindows = 12;
-    // The windows' order.
-    static constexpr int kCityBalloon = 0;
-    static constexpr int kTownBalloon = 1;
-    static constexpr int kGateBalloon = 2;
-    static constexpr int kRegionBalloon = 3;
-    static constexpr int kArmyBalloon = 4;
-    static constexpr int kOfficerBalloon = 5;
-    static constexpr int kAppointmentBalloon = 6;
-    static constexpr int kCityWorkBalloon = 7;
-    static constexpr int kTrainingBalloon = 8;
-    static constexpr int kDiplomacyBalloon = 9;
-    static constexpr int kCouncilBalloon = 10;
-    static constexpr int kDiplomacyCityBalloon = 11;
+    static constexpr int kWindows = kMapBalloonCount;
+    // The windows' order: the attach order of the balloon table.
+    static constexpr int kCityBalloon = kMapBalloonCity;
+    static constexpr int kTownBalloon = kMapBalloonTown;
+    static constexpr int kGateBalloon = kMapBalloonGate;
+    static constexpr int kRegionBalloon = kMapBalloonRegion;
+    static constexpr int kArmyBalloon = kMapBalloonArmy;
+    static constexpr int kOfficerBalloon = kMapBalloonOfficer;
+    static constexpr int kAppointmentBalloon = kMapBalloonAppointment;
+    static constexpr int kCityWorkBalloon = kMapBalloonCityWork;
+    static constexpr int kTrainingBalloon = kMapBalloonTraining;
+    static constexpr int kDiplomacyBalloon = kMapBalloonDiplomacy;
+    static constexpr int kCouncilBalloon = kMapBalloonCouncil;
+    static constexpr int kDiplomacyCityBalloon = kMapBalloonDiplomacyCity;
     // Pick kinds.
     static constexpr std::uint8_t kPickPlaces = 0x02;
     static constexpr std::uint8_t kPickArmies = 0x04;
@@ -63,9 +64,11 @@ public:
     CBalloonManager& operator=(const CBalloonManager&) = delete;
 
     // ---- the balloons (balloon_manager.cpp) ----
-    // The map screen's set-up: each window set up and kept in windows; the markers none.
+    // The map screen's set-up: each window set up in the balloon table's order and kept in
+    // windows; the markers none.
     void Init();
-    // Every window detached and closed, then the three markers released.
+    // Every window detached and closed (the appointment balloon by its own detach), then the
+    // three markers released.
     void Clear();
     // The same for the city, army and officer balloons only.
     void DetachMainBalloons();

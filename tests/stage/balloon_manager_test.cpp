@@ -279,9 +279,9 @@ TEST_F(BalloonManagerTest, InitSetsTheWindowsUpHiddenOnTheirLayerAndClearTakesTh
         EXPECT_NE(std::find(layer.begin(), layer.end(), &Window(i)), layer.end()) << i;
     }
     const CCmnWindow& region = Window(CBalloonManager::kRegionBalloon);
-    EXPECT_EQ(region.GetId(), kRegionBalloonId);
-    EXPECT_EQ(region.width, kRegionBalloonWidth);
-    EXPECT_EQ(region.height, kRegionBalloonHeight);
+    EXPECT_EQ(region.GetId(), 306);
+    EXPECT_EQ(region.width, 66);
+    EXPECT_EQ(region.height, 36);
 
     const std::size_t listed = layer.size();
     Balloons().Clear();

@@ -262,6 +262,14 @@ public:
             if (this->layer >= 0 && this->layer < kWindowLayerCount) control->layer = this->layer;
         }
     }
+    // Taken down: the controls lose their owner, T's entry list is emptied (T::ClearEntryList)
+    // and the window closes as a plain window.
+    void Detach() {
+        this->setTransform.parent = nullptr;
+        this->resetTransform.parent = nullptr;
+        T::ClearEntryList();
+        this->CCmnWindow::Close();
+    }
     void Update() override {
         this->setTransform.Update();
         CCmnAnimeWindowBase<T>::Update();

@@ -287,9 +287,10 @@ TEST_F(MapOverlaysGlTest, RouteArrowsAnArcAndACityBalloonShowTogetherOverTheMap)
     const Rgb frame = Pixel(at.x + w / 2, at.y + 1);
     bool plate = fill.r > 200 && fill.g > 200 && fill.b > 200 && Distance(fill, ground) > 60 && Distance(frame, ground) > 60 &&
                  Distance(frame, fill) > 6;
-    // The fill's corners of the inside (away from the caption) are the fill's colour.
-    for (const auto& [fx, fy] : {std::pair{at.x + 12, at.y + 10}, std::pair{at.x + w - 12, at.y + 10},
-                                 std::pair{at.x + 12, at.y + h - 10}, std::pair{at.x + w - 12, at.y + h - 10}}) {
+    // The fill's corners of the inside (away from the caption) are the fill's colour; the frame's
+    // top and bottom bands grow with the balloon's height, so the corners are a quarter in.
+    for (const auto& [fx, fy] : {std::pair{at.x + 12, at.y + h / 4}, std::pair{at.x + w - 12, at.y + h / 4},
+                                 std::pair{at.x + 12, at.y + h * 3 / 4}, std::pair{at.x + w - 12, at.y + h * 3 / 4}}) {
         plate = plate && Distance(Pixel(fx, fy), fill) <= 12;
     }
     // The frame runs round the plate: its top, bottom, left and right edges alike.
