@@ -655,8 +655,7 @@ void CSky::DrawBackground(vhgl::CDX9GraphicsDevice* device) {
     SelectShader(shader);
     (void)shader->SelectSubVariant(kPlainFeature);
     device->SetDefaultRenderStates();
-    device->SetDepthTest(1);
-    device->SetDepthFunc(kDepthLessEqual);
+    device->SetDepthTest(0);
     device->SetAlphaTestEnable(0);
     device->SetAlphaBlendEnable(0, 0);
     device->SetDepthWrite(0);
