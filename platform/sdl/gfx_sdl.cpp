@@ -10,6 +10,7 @@
 #include "platform/headless/gfx_headless_internal.h"
 #include "platform/sdl/gl_device.h"
 #include "platform/sdl/gl_limits.h"
+#include "platform/sdl/video_driver.h"
 #include "platform/sdl/window_sdl.h"
 
 namespace platform::gfx {
@@ -59,6 +60,15 @@ bool ReadDisplay(std::uint32_t adapter, DisplayMode* desktop, std::vector<Displa
     SDL_DisplayMode m;
     if (SDL_GetDesktopDisplayMode(display, &m) != 0) return false;
     *desktop = ModeOf(m);
+    int w = 0;
+    int h = 0;
+    if (platform::sdl::OffscreenDesktop(&w, &h)) {
+        // The display a test had the offscreen one stand for: its desktop is its one mode.
+        desktop->width = static_cast<std::uint32_t>(w);
+        desktop->height = static_cast<std::uint32_t>(h);
+        *modes = {*desktop};
+        return desktop->format != Format::Unknown;
+    }
     modes->clear();
     const int count = SDL_GetNumDisplayModes(display);
     for (int i = 0; i < count; ++i) {

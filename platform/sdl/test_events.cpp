@@ -1,5 +1,7 @@
 #include "platform/sdl/test_events.h"
 
+#include "platform/sdl/video_driver.h"
+
 #include <SDL.h>
 
 #include <cstdint>
@@ -59,5 +61,28 @@ bool PushTextEvent(const char* utf8) {
 }
 
 bool IsSystemTextInputActive() { return SDL_IsTextInputActive() == SDL_TRUE; }
+
+namespace {
+
+struct OffscreenSize {
+    int width = 0;
+    int height = 0;
+};
+OffscreenSize g_offscreenDesktop;
+
+}  // namespace
+
+void SetOffscreenDesktop(int width, int height) {
+    g_offscreenDesktop = width > 0 && height > 0 ? OffscreenSize{width, height} : OffscreenSize{};
+}
+
+bool OffscreenDesktop(int* width, int* height) {
+    if (g_offscreenDesktop.width <= 0) return false;
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (driver == nullptr || SDL_strcmp(driver, "offscreen") != 0) return false;
+    *width = g_offscreenDesktop.width;
+    *height = g_offscreenDesktop.height;
+    return true;
+}
 
 }  // namespace platform::sdl

@@ -13,5 +13,8 @@ bool PushMouseButton(int button, bool down, int x, int y);
 // Typed text (UTF-8), as the system's text input reports it.
 bool PushTextEvent(const char* utf8);
 [[nodiscard]] bool IsSystemTextInputActive();
+// The desktop that SDL's offscreen display stands for (its own is 1024 x 768), so that a scene
+// can run the game at a larger size; 0 x 0 gives the display its own size back.
+void SetOffscreenDesktop(int width, int height);
 
 }  // namespace platform::sdl

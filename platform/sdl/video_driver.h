@@ -10,5 +10,8 @@ namespace platform::sdl {
 // Whether this SDL was built with the named video or audio driver ("offscreen", "dummy", ...).
 [[nodiscard]] bool HasVideoDriver(const char* name);
 [[nodiscard]] bool HasAudioDriver(const char* name);
+// The desktop a test had the offscreen display stand for (SetOffscreenDesktop, test_events.h):
+// false while none is set or SDL runs on another driver.
+[[nodiscard]] bool OffscreenDesktop(int* width, int* height);
 
 }  // namespace platform::sdl

@@ -434,7 +434,9 @@ ScreenInfo Window::Screen() {
         screen.height = mode.h;
     }
     SDL_Rect usable;
-    if (SDL_GetDisplayUsableBounds(0, &usable) == 0) {
+    if (sdl::OffscreenDesktop(&screen.width, &screen.height)) {
+        screen.workArea = WindowRect{0, 0, screen.width, screen.height};
+    } else if (SDL_GetDisplayUsableBounds(0, &usable) == 0) {
         screen.workArea = WindowRect{usable.x, usable.y, usable.x + usable.w, usable.y + usable.h};
     } else {
         screen.workArea = WindowRect{0, 0, screen.width, screen.height};

@@ -146,6 +146,7 @@ enum class Role {
     Gauge,      // a bar whose ends are rounded and outlined
     Plate,      // a frame round a centre of another colour
     Disc,       // a round backdrop of one colour, no mark in its middle (texts are laid over it)
+    Caption,    // a wide raised face whose caption's ink crosses its middle
 };
 
 struct RoleCase {
@@ -182,11 +183,16 @@ TEST_F(DemoAtlases, SpritesTheScreensDrawShowWhatTheyStandFor) {
         {907, Role::Mark, "a troop kind's icon", kGoldInk, true},
         {1618, Role::Mark, "a town's marker", kGoldInk, true},
         {1769, Role::Mark, "a city command family's icon", kGoldInk, true},
-        {974, Role::Mark, "the mission column's council family", kGoldInk, true},
-        {1467, Role::Mark, "the mission column's domestic family", kGoldInk, true},
-        {1473, Role::Mark, "the mission column's military family", kGoldInk, true},
-        {1479, Role::Mark, "the mission column's stratagem family", kGoldInk, true},
-        {1485, Role::Mark, "the mission column's diplomacy family", kGoldInk, true},
+        {849, Role::Caption, "the main bar's move button", kLightInk, true},
+        {1034, Role::Caption, "the government office's domestic family", kLightInk, true},
+        {1066, Role::Caption, "the government office's leave button", kLightInk, true},
+        {1070, Role::Caption, "the government office's council family", kLightInk, true},
+        {1078, Role::Caption, "the commerce order of the domestic menu", kLightInk, true},
+        {1158, Role::Caption, "the transfer order of the appointment menu", kLightInk, true},
+        {1204, Role::Caption, "the city council of the council menu", kLightInk, true},
+        {1491, Role::Caption, "the confiscation of the reward menu", kLightInk, true},
+        {125, Role::Caption, "the office entry of the office menu", kLightInk, true},
+        {208, Role::Caption, "the visit of the streets menu", kLightInk, true},
         {1993, Role::Mark, "a troop kind's icon of the information screens", kGoldInk, true},
         {999, Role::Mark, "a digit of the troop numbers", 0xFFFFFFFFu, true},
         {252, Role::Flag, "the army strip's flag"},
@@ -239,6 +245,15 @@ TEST_F(DemoAtlases, SpritesTheScreensDrawShowWhatTheyStandFor) {
                 break;
             case Role::Plate:
                 EXPECT_NE(s.At(w / 2, 2), s.At(w / 2, h / 2)) << "a border round the centre";
+                break;
+            case Role::Caption:
+                if (w >= h * 2) {
+                    EXPECT_GT(s.Near(c.ink, 0.15f, 0.3f, 0.85f, 0.7f), w * h / 60) << "the caption across the middle";
+                } else {
+                    EXPECT_GT(s.Near(c.ink, 0.25f, 0.25f, 0.75f, 0.75f), w * h / 100) << "the caption in the middle";
+                }
+                EXPECT_LT(s.At(0, 0) >> 24, 0xFFu) << "a rounded corner";
+                EXPECT_GT(Sprite::Light(s.At(w / 12 + 3, h / 4)), Sprite::Light(s.At(w / 12 + 3, h * 3 / 4))) << "lit above";
                 break;
             case Role::Disc: {
                 const int box = (w / 2) * (h / 2);

@@ -8,6 +8,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "app/screen_settings.h"
 #include "tests/ui/bare_stations.h"
@@ -74,25 +75,33 @@ TEST(ImageButtonTable, EveryKindHasItsShapeAndTheStationsTheirShare) {
             EXPECT_TRUE((k >= 194 && k <= 199) || (k >= 205 && k <= 209));
         }
     }
-    EXPECT_EQ(shapes["four"], 57);
-    EXPECT_EQ(shapes["six"], 136);
+    EXPECT_EQ(shapes["four"], 108);
+    EXPECT_EQ(shapes["six"], 85);
     EXPECT_EQ(shapes["one"], 11);
     EXPECT_EQ(shapes["own"], 6);
     // Stations 00, 15, 20, 37, 50 and 51.
-    EXPECT_EQ(perStation, (std::map<int, int>{{0, 372}, {1, 48}, {2, 18}, {5, 6}, {7, 690}, {8, 126}}));
+    EXPECT_EQ(perStation, (std::map<int, int>{{0, 360}, {1, 48}, {2, 18}, {5, 6}, {7, 702}, {8, 126}}));
 }
 
-// The mission column's domestic, military, stratagem and diplomacy buttons (kinds 54-57) once
-// drew the troop kinds' icons: their cells must be none of the icons' of either troop table.
-TEST(ImageButtonTable, TheCommandFamiliesKeepClearOfTheTroopKindsIcons) {
+// The kinds of the command road: the main bar's buttons, the government office's families (also
+// the mission column's), the commands of its family menus and the entries of the bar's place menus.
+// Some once fell on the troop kinds' icons: each of their cells belongs to its kind alone and to
+// none of the troop icons.
+TEST(ImageButtonTable, TheCommandRoadsKindsDrawCellsOfTheirOwn) {
     std::set<RSC_SPRITE_ID> icons;
     for (int t = 0; t <= 28; ++t) icons.insert(GetBattleHeikaIconSprite(t));
     for (const int kind : {18, 19, 20, 21, 22, 26, 27, 28})
         for (int v = 0; v < 3; ++v) icons.insert(GetBattleHeikiIconSprite(kind, v));
-    for (const int kind : {54, 55, 56, 57, 63, 64}) {
+    std::vector<int> road = {43, 44, 45, 46, 48, 49, 112, 113, 114, 116};
+    for (int k = 52; k <= 111; ++k) road.push_back(k);
+    std::map<RSC_SPRITE_ID, std::set<int>> owners;
+    for (int kind = 0; kind < kImageButtonKinds; ++kind)
+        for (int state = 0; state < kButtonStates; ++state) owners[GetImageButtonSprite(kind, state)].insert(kind);
+    for (const int kind : road) {
         for (int state = 0; state < kButtonStates; ++state) {
             const RSC_SPRITE_ID id = GetImageButtonSprite(kind, state);
-            EXPECT_EQ(icons.count(id), 0u) << "kind " << kind << " state " << state << " draws sprite " << id;
+            EXPECT_EQ(icons.count(id), 0u) << "kind " << kind << " state " << state << " draws troop icon " << id;
+            EXPECT_EQ(owners[id], std::set<int>{kind}) << "kind " << kind << " state " << state << " shares sprite " << id;
         }
     }
 }

@@ -21,7 +21,7 @@ enum class Shape {
 };
 
 // Where a kind's sprites come from when the kind has no fixed first sprite.
-enum Pool { kCommonPool, kMainPool, kMainTailPool, kDuelPool, kFixed };
+enum Pool { kCommonPool, kMainPool, kCommandPool, kPlacePool, kDuelPool, kFixed };
 
 struct KindPlan {
     Shape shape;
@@ -30,6 +30,20 @@ struct KindPlan {
 };
 
 constexpr bool In(int k, int from, int to) { return k >= from && k <= to; }
+
+// The kinds of the command road: the main bar's buttons that share their turn of the main pool
+// with the army markers, the clock's arrows and the command badges (46, 48, 49), kinds 52 and 53,
+// the government office's families (54-64), and the commands of its family menus (65-99, 112 and
+// 113). Each is a wide button with its caption, one sprite a state of four, on cells that nothing
+// else draws; their turn of their own pool is passed over, so that the kinds after them keep
+// their sprites.
+constexpr bool IsCommandKind(int k) {
+    return k == 46 || k == 48 || k == 49 || In(k, 52, 99) || k == 112 || k == 113;
+}
+// The entries of the bar's place menus of their own (100-111, 114 and 116): wide buttons with their
+// captions on cells of the common station that nothing else draws; their turn of the common pool
+// is passed over.
+constexpr bool IsPlaceKind(int k) { return In(k, 100, 111) || k == 114 || k == 116; }
 
 // The kinds and their stations: 00_common holds kinds 0-27, 100-128 and the dialog, tab,
 // calculator and yes/no kinds; 15_jisetsu the eight technology families, 20_seiryoku three kinds,
@@ -54,11 +68,10 @@ constexpr KindPlan PlanOf(int k) {
     }
     if (In(k, 194, 198) || In(k, 205, 208)) return {Shape::One, kDuelPool, 0};
     if (In(k, 186, 190) || In(k, 200, 204)) return {Shape::Six, kDuelPool, 0};
+    if (IsCommandKind(k)) return {Shape::Four, kCommandPool, 0};
+    if (IsPlaceKind(k)) return {Shape::Four, kPlacePool, 0};
     if (In(k, 0, 27) || In(k, 100, 128)) return {Shape::Four, kCommonPool, 0};
     if (k == 129) return {Shape::Four, kMainPool, 0};
-    // The domestic, military, stratagem and diplomacy families: their turn of the main pool falls on
-    // the troop kinds' icons, so they take the pool's tail.
-    if (In(k, 54, 57)) return {Shape::Six, kMainTailPool, 0};
     return {Shape::Six, kMainPool, 0};
 }
 
@@ -71,7 +84,9 @@ struct Range {
 constexpr Range kCommonRuns[] = {{39, 63}, {69, 123}, {460, 628}};
 constexpr Range kMainRuns[] = {{757, 817}, {831, 955}, {956, 993}, {1014, 1215}, {1217, 1467}, {1580, 1604},
                                {1613, 1739}};
-constexpr Range kMainTailRuns[] = {{1467, 1531}};
+// The command kinds' cells, laid out as wide buttons in the atlas manifest.
+constexpr Range kCommandRuns[] = {{1014, 1164}, {1176, 1212}, {1467, 1500}};
+constexpr Range kPlaceRuns[] = {{125, 141}, {162, 190}, {208, 220}};
 constexpr Range kDuelSixRuns[] = {{1806, 1861}, {1862, 1868}};
 constexpr Range kDuelOneRuns[] = {{1868, 1877}};
 
@@ -110,7 +125,8 @@ constexpr std::array<RSC_SPRITE_ID, kImageButtonKinds * kButtonStates> BuildImag
     std::array<RSC_SPRITE_ID, kImageButtonKinds * kButtonStates> table{};
     Cursor common{kCommonRuns, 3};
     Cursor main{kMainRuns, 7};
-    Cursor mainTail{kMainTailRuns, 1};
+    Cursor command{kCommandRuns, 3};
+    Cursor place{kPlaceRuns, 3};
     Cursor duelSix{kDuelSixRuns, 2};
     Cursor duelOne{kDuelOneRuns, 1};
     for (int k = 0; k < kImageButtonKinds; ++k) {
@@ -119,10 +135,17 @@ constexpr std::array<RSC_SPRITE_ID, kImageButtonKinds * kButtonStates> BuildImag
         RSC_SPRITE_ID f = plan.first;
         if (plan.pool == kCommonPool) f = common.Take(n);
         if (plan.pool == kMainPool) f = main.Take(n);
-        if (plan.pool == kMainTailPool) {
-            // Their turn is passed over, so that the kinds after them keep their sprites.
-            (void)main.Take(n);
-            f = mainTail.Take(n);
+        if (plan.pool == kCommandPool) {
+            if (In(k, 100, 128)) {
+                (void)common.Take(SpriteCount(Shape::Four));
+            } else {
+                (void)main.Take(SpriteCount(Shape::Six));
+            }
+            f = command.Take(n);
+        }
+        if (plan.pool == kPlacePool) {
+            (void)common.Take(SpriteCount(Shape::Four));
+            f = place.Take(n);
         }
         if (plan.pool == kDuelPool) f = plan.shape == Shape::One ? duelOne.Take(n) : duelSix.Take(n);
         RSC_SPRITE_ID row[6] = {};

@@ -1,55 +1,49 @@
-// The main command bar over the strategic map as a player sees it, on SDL's offscreen driver: the
-// tour's scripted player starts a plain new game; on the map's first pass the player's city is
-// put in focus close up with an offer in its market plate. The presented frame (land, cities,
-// roads, armies, the header, the system buttons, the bar's city buttons and the plate), sampled
-// on a grid over the whole screen, matches its reference (ZOREL_WRITE_GOLDEN=1 writes it anew; on a
-// mismatch the frame is written beside the test's output). Then a click on a place button opens its
-// menu and a right click closes it.
+// The main command bar over the strategic map as a player sees it, on SDL's offscreen driver at the
+// game's own 1280 x 720: the tour's scripted player starts a plain new game (the shared map-game
+// run); on the map's first pass armies of three other forces are launched out of their rulers'
+// cities, and once they have marched a few hours the player's city is put in focus close up with
+// an offer in its market plate. The presented frame (land, cities, roads, armies, the header, the
+// system buttons, the bar's city buttons and the plate), sampled on a grid over the whole screen,
+// matches its reference (ZOREL_WRITE_GOLDEN=1 writes it anew; on a mismatch the frame is written
+// beside the test's output). Then a click on a place button opens its menu, whose frame is read
+// back with its entries standing out, and a right click closes it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <sstream>
+#include <cstdio>
 #include <string>
 #include <vector>
 
 #include "app/app_main.h"
-#include "app/data_archive.h"
 #include "app/field_operate.h"
 #include "app/run_frame.h"
-#include "app/static_init.h"
-#include "data/environment.h"
 #include "data/game.h"
-#include "platform/backend.h"
+#include "march/figures/gunzei_formation.h"
+#include "march/gunzei_func.h"
+#include "march/road_graph.h"
 #include "march/target_func.h"
+#include "render/view_set.h"
+#include "stage/core/stage_position.h"
+#include "rules/bushou_getters.h"
 #include "rules/player.h"
 #include "screens/commands/command_ids.h"
 #include "screens/commands/main_command_bar.h"
 #include "stage/camera/map_focus.h"
 #include "text/message_manager.h"
-#include "platform/process.h"
 #include "screens/strategy_screen.h"
-#include "setup/new_game_setup.h"
-#include "setup/setup_flow.h"
-#include "setup/start_menu.h"
 #include "stage/camera/camera_ctrl.h"
 #include "stage/core/stage.h"
 #include "tests/screens/gl/map_game_fixture.h"
-#include "tests/support/demo_folder.h"
-#include "tools/databuild/png_file.h"
+#include "tools/driver/march_script.h"
 #include "tools/tour/scripted_player.h"
 #include "tools/tour/window_probes.h"
-#include "ui/system/help_once.h"
-#include "ui/system/message_win.h"
-#include "ui/system/yes_no_box.h"
+#include "ui/toolkit/window_layers.h"
 
 
 namespace zorel::test::command_bar_scene {
 namespace {
 
-namespace fs = std::filesystem;
 using zorel::probes::SPictureProbe;
 
 constexpr int kCbFrameLimit = 20000;
@@ -60,6 +54,14 @@ constexpr int kCbGridColumns = 32;
 constexpr int kCbGridRows = 18;
 constexpr int kCbGridTolerance = 8;
 constexpr std::uint32_t kCbOfferMessage = 13378;
+constexpr int kCbMenuGridColumns = 18;
+constexpr int kCbMenuGridRows = 13;
+constexpr int kCbWidth = 1280;
+constexpr int kCbHeight = 720;
+// The armies launched, the roads they march out and the hours they march before the look.
+constexpr int kCbArmies = 3;
+constexpr int kCbRoads = 2;
+constexpr int kCbMarchHours = 1;
 
 struct CbScene {
     bool onMap = false;
@@ -78,14 +80,39 @@ struct CbScene {
     int frames = 0;
     bool menuRan = false;
     bool menuEnded = false;
+    std::string menuPicture;
+    std::string menuMiss;
+    std::string menuSeen;
+    int menuOff = -1;
+    std::vector<MarchLaunch> launches;
+    int hoursMarched = 0;
+    int armiesInSight = 0;
+    std::string armiesSeen;
     std::string failure;
 };
 CbScene g_cb;
 
-void CbBeforePresent() {
-    if (!g_cb.capture) return;
-    g_cb.capture = false;
-    g_cb.captured = tour::ReadPresentedFrame(&g_cb.frame.pixels, &g_cb.frame.width, &g_cb.frame.height);
+// The launched armies whose figures stand on the screen.
+void CbCountArmiesInSight() {
+    for (const MarchLaunch& l : g_cb.launches) {
+        const CGunzeiFunc* army = GetGunzeiFunc(static_cast<std::uint32_t>(l.army));
+        if (army == nullptr || !army->IsActive()) continue;
+        SGridPoint p;
+        army->GetPosition(&p.x, &p.z);
+        if (army->figure != nullptr) {
+            const SIntVector shown = army->figure->GetDisplayPosition();
+            p = SGridPoint{shown.x, shown.z};
+        }
+        vhgl::S_VECTOR4 world{};
+        GridToWorldPosition(&world, p);
+        world.y = GetStage().desc.GetTerrainHeightAt(world.x, world.z);
+        const vhgl::S_VECTOR4 at = GetMainView().WorldToScreen(world);
+        const bool inSight = at.w != 0.0f && at.x >= 0.0f && at.y >= 0.0f && at.x < static_cast<float>(g_cb.frame.width) &&
+                             at.y < static_cast<float>(g_cb.frame.height);
+        g_cb.armiesInSight += inSight ? 1 : 0;
+        g_cb.armiesSeen += "army " + std::to_string(l.army) + " at (" + std::to_string(static_cast<int>(at.x)) + ", " +
+                           std::to_string(static_cast<int>(at.y)) + "); ";
+    }
 }
 
 // The player's city in focus, close up, with an officer's offer in the market's plate.
@@ -113,12 +140,10 @@ bool CbLookAtTheBar() {
     const char* text = GetMessage(kCbOfferMessage);
     plate.text.fill('\0');
     if (text != nullptr) std::snprintf(plate.text.data(), plate.text.size(), "%s", text);
-    for (int i = 0; i < kCbSettleFrames; ++i)
-        if (RunFrame() != 0) return false;
-    g_cb.captured = false;
-    g_cb.capture = true;
-    if (RunFrame() != 0 || !g_cb.captured) return false;
+    if (!mapgl::ReadFrameAfter(kCbSettleFrames)) return false;
+    g_cb.frame = mapgl::ShownFrame();
     g_cb.cityButtons = bar.CountVisibleCityButtons();
+    CbCountArmiesInSight();
     const CMainNinmujouSerifuPlate& shown = bar.plates[0];
     g_cb.plateShown = shown.IsVisible();
     if (g_cb.plateShown) {
@@ -133,12 +158,35 @@ bool CbLookAtTheBar() {
     g_cb.seen = check.seen;
     g_cb.reference = check.reference;
     g_cb.off = check.off;
-    const char* keep = std::getenv("ZOREL_COMMAND_BAR_PICTURE");
-    if (g_cb.off != 0 || !g_cb.plateMiss.empty() || keep != nullptr) {
-        const std::string name = keep != nullptr ? std::string(keep) : fs::absolute("command_bar_scene.png").string();
-        g_cb.picture = databuild::WritePng(name, g_cb.frame.width, g_cb.frame.height, g_cb.frame.pixels) ? name : "(not written)";
-    }
+    if (g_cb.off != 0 || !g_cb.plateMiss.empty() || mapgl::WritingReferences())
+        g_cb.picture = mapgl::KeepFrame(g_cb.frame, "command_bar_scene");
     return true;
+}
+
+// The open menu's entries stand at its button's right (the menu's own place): each shown entry of
+// the menu's layer shows marks of its caption, and the menu's part of the frame matches its
+// reference.
+void CbLookAtTheMenu(const CCityCmdButton& button) {
+    const mapgl::MapFrame& frame = mapgl::ShownFrame();
+    SPictureProbe probe = frame.Probe();
+    int entries = 0;
+    for (CCmnControl* control : GetWindowLayers().Layer(button.layer)) {
+        const int id = control->GetId();
+        if (id < cmdid::kPlaceEntryFirst || id > cmdid::kPlaceEntryLast || !control->IsVisible()) continue;
+        const SViewRect r = control->GetAbsoluteRect();
+        probe.ExpectMarks("menu entry " + std::to_string(id), r, r.x + r.width, 2);
+        ++entries;
+    }
+    if (entries == 0) probe.misses += "no entry of the menu is shown; ";
+    g_cb.menuMiss = probe.misses;
+    const SViewRect b = button.GetAbsoluteRect();
+    const SViewRect around{std::max(0, b.x - 16), std::max(0, b.y - 16), 360, 260};
+    const mapgl::ReferenceCheck check = mapgl::CheckAgainstReference(
+        "command_bar_menu", mapgl::GridOf(frame, around, kCbMenuGridColumns, kCbMenuGridRows), kCbGridTolerance);
+    g_cb.menuOff = check.off;
+    g_cb.menuSeen = check.seen;
+    if (check.off != 0 || !g_cb.menuMiss.empty() || mapgl::WritingReferences())
+        g_cb.menuPicture = mapgl::KeepFrame(frame, "command_bar_menu");
 }
 
 // A click on the first shown place button opens its menu (its button is highlighted while the
@@ -168,7 +216,18 @@ void CbQueueTheClick() {
         g_cb.menuRan = button->forcedHover != 0;
         return true;
     });
-    player.QueueFrames(10);
+    // The menu stands open (its slide is over) and its frame is read back.
+    player.QueueFrames(kCbSettleFrames);
+    player.Queue([] {
+        mapgl::AskForFrame();
+        return true;
+    });
+    player.Queue([button] {
+        if (!mapgl::FrameRead() && ++g_cb.frames <= kCbMenuFrames) return false;
+        g_cb.frames = 0;
+        CbLookAtTheMenu(*button);
+        return true;
+    });
     player.QueueClickAt(r.x + r.width / 2, r.y + r.height / 2 + 200, 1);
     player.Queue([button] {
         if (button->forcedHover != 0 && ++g_cb.frames <= kCbMenuFrames) return false;
@@ -179,9 +238,57 @@ void CbQueueTheClick() {
     });
 }
 
+// After every new hour: the launches of the hour, and the hours the armies have marched.
+void CbOnHour(int hour) {
+    if (g_cb.launches.empty()) return;
+    RunMarchScriptHour(g_cb.launches, static_cast<int>(GetGameData().GetDayCount()), hour);
+    ++g_cb.hoursMarched;
+}
+
+// Armies of other forces, led by their rulers, set off from the player's city along the road his
+// own force's ruler would take out of it, so that they march in sight of the bar's city; the
+// player's own ruler stays at home.
+std::vector<MarchLaunch> CbLaunchesOutOfThePlayersCity(int day, int hour) {
+    std::vector<MarchLaunch> all = LaunchesOutOfRulersCities(day, hour, CForce::kCount, -1, kCbRoads);
+    const CBushou* player = GetPlayerBushou();
+    const int playerForce = GetPlayerForceId();
+    const CGame& game = GetGameData();
+    const MarchLaunch* home = nullptr;
+    for (const MarchLaunch& l : all) {
+        const CBushou& ruler = game.bushous[static_cast<std::size_t>(l.officer)];
+        if (player != nullptr && GetBushouForceId(&ruler) == playerForce && ruler.cityId == player->GetPresentCityId()) home = &l;
+    }
+    const CNode* cityNode = player != nullptr ? GetTargetNode(GetPlaceFunc(player->GetPresentCityId())) : nullptr;
+    std::vector<MarchLaunch> launches;
+    for (const MarchLaunch& l : all) {
+        if (home == nullptr || cityNode == nullptr || &l == home || static_cast<int>(launches.size()) == kCbArmies) continue;
+        MarchLaunch out = l;
+        out.node = static_cast<int>(cityNode->id);
+        out.target = home->target;
+        launches.push_back(out);
+    }
+    return launches;
+}
+
 void CbAfterPass() {
-    if (g_cb.onMap) return;
-    g_cb.onMap = true;
+    if (g_cb.done || g_cb.capture) return;
+    if (!g_cb.onMap) {
+        // The first pass on the map: the launches for the next hour.
+        g_cb.onMap = true;
+        const CGame& game = GetGameData();
+        const int hour = (game.state.hour + 1) % 24;
+        const int day = game.GetDayCount() + (hour == 0 ? 1 : 0);
+        g_cb.launches = CbLaunchesOutOfThePlayersCity(day, hour);
+        if (g_cb.launches.empty()) {
+            g_cb.failure = "no army to launch";
+            g_cb.done = true;
+            RequestQuit();
+        }
+        return;
+    }
+    if (g_cb.hoursMarched < kCbMarchHours) return;
+    // The look and the click run once (the click's own passes come back here).
+    g_cb.capture = true;
     if (!CbLookAtTheBar()) {
         g_cb.failure = "the bar's frame was not read";
         g_cb.done = true;
@@ -201,66 +308,42 @@ void CbCheckFrameLimit() {
 class CommandBarGlTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        ::setenv("SDL_VIDEODRIVER", "offscreen", 0);
-        ::setenv("SDL_AUDIODRIVER", "dummy", 0);
-        const std::string home = fs::absolute("command_bar_home").string();
-        std::error_code error;
-        fs::remove_all(home, error);
-        tour::UseHomeFolders(home);
-        const std::string folder = platform::ExecutableFolder();
-        SetDataArchiveFolder(folder.empty() ? std::string(".") : folder);
         g_cb = CbScene{};
-        ASSERT_TRUE(SetSetupScenario(0));
-        ASSERT_TRUE(SetNewGameKey(7));
-        script_ = PlainNewGameScript();
-        SetNewGameSetupScript(&script_);
-        InstallYesNoBoxDouble([](const char*) { return true; });
-        static const SMessageWinDouble readsOn{nullptr, [] { return true; }};
-        InstallMessageWinDouble(&readsOn);
-        InstallHelpOnceDouble([](int) {});
-        StrategyLoopSettings& loop = GetStrategyLoopSettings();
-        saved_ = loop;
-        // The map's passes run (the bar's scene is set up on the first).
-        loop.runClockAtSpeed = 2;
-        loop.resumePausedClock = false;
-        loop.afterPass = &CbAfterPass;
-        ASSERT_TRUE(platform::StartUp());
-        started_ = true;
-        tour::GetScriptedPlayer().Install(
-            &CbCheckFrameLimit, [] { (void)tour::GetScriptedPlayer().AnswerOpening(kStartChoiceNewGame); },
-            &CbBeforePresent);
+        mapgl::MapGameOptions options;
+        options.home = "command_bar_home";
+        options.clockSpeed = 2;
+        options.afterPass = &CbAfterPass;
+        options.onHour = &CbOnHour;
+        options.everyFrame = &CbCheckFrameLimit;
+        options.desktopWidth = kCbWidth;
+        options.desktopHeight = kCbHeight;
+        started_ = run_.Start(options);
+        ASSERT_TRUE(started_);
     }
-    void TearDown() override {
-        tour::GetScriptedPlayer().Uninstall();
-        GetStrategyLoopSettings() = saved_;
-        InstallYesNoBoxDouble(nullptr);
-        InstallMessageWinDouble(nullptr);
-        InstallHelpOnceDouble(nullptr);
-        SetNewGameSetupScript(nullptr);
-        ResetNewGameSetup();
-        if (started_) platform::ShutDown();
-        SetDataArchiveFolder(".");
-    }
-    NewGameSetupScript script_;
-    StrategyLoopSettings saved_;
+    void TearDown() override { run_.Stop(); }
+    mapgl::MapGameRun run_;
     bool started_ = false;
 };
 
 TEST_F(CommandBarGlTest, TheBarFloatsOverThePlayersCityAndAClickOpensAPlaceMenu) {
-    {
-        CStaticObjectsScope staticObjects;
-        GetEnvironment().Screen().filmMode = 0;
-        (void)AppMain();
-    }
+    mapgl::MapGameRun::Play();
     ASSERT_TRUE(g_cb.onMap) << "the new game never reached the map";
+    ASSERT_GE(g_cb.hoursMarched, kCbMarchHours) << "the armies did not march";
+    EXPECT_EQ(g_cb.frame.width, static_cast<std::uint32_t>(kCbWidth));
+    EXPECT_EQ(g_cb.frame.height, static_cast<std::uint32_t>(kCbHeight));
     ASSERT_TRUE(g_cb.failure.empty()) << g_cb.failure << " (frame in " << g_cb.picture << ")";
     EXPECT_GT(g_cb.cityButtons, 0) << "no city button floats over the city";
+    EXPECT_GT(g_cb.armiesInSight, 0) << "no launched army stands on the screen: " << g_cb.armiesSeen;
     EXPECT_TRUE(g_cb.plateShown) << "the speech plate is not shown";
     EXPECT_EQ(g_cb.plateMiss, "") << "the frame in " << g_cb.picture;
     EXPECT_EQ(g_cb.off, 0) << g_cb.off << " cells of the screen off the reference in " << g_cb.picture
                            << "; the grid seen:\n"
                            << g_cb.seen;
     EXPECT_TRUE(g_cb.menuRan) << "the click on " << g_cb.clickedId << " opened no menu";
+    EXPECT_EQ(g_cb.menuMiss, "") << "the open menu in " << g_cb.menuPicture;
+    EXPECT_EQ(g_cb.menuOff, 0) << g_cb.menuOff << " cells round the open menu off the reference in " << g_cb.menuPicture
+                               << "; the grid seen:\n"
+                               << g_cb.menuSeen;
     EXPECT_TRUE(g_cb.menuEnded) << "the right click did not close the menu";
 }
 

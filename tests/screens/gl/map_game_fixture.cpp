@@ -15,6 +15,7 @@
 #include "data/environment.h"
 #include "platform/backend.h"
 #include "platform/process.h"
+#include "platform/sdl/test_events.h"
 #include "setup/setup_flow.h"
 #include "setup/start_menu.h"
 #include "tests/support/demo_folder.h"
@@ -145,6 +146,7 @@ bool MapGameRun::Start(const MapGameOptions& options) {
     loop.resumePausedClock = options.resumePausedClock;
     loop.afterPass = options.afterPass;
     loop.onHour = options.onHour;
+    platform::sdl::SetOffscreenDesktop(options.desktopWidth, options.desktopHeight);
     if (!platform::StartUp()) return false;
     started_ = true;
     std::function<void()> idle = options.whenIdle;
@@ -172,6 +174,7 @@ void MapGameRun::Stop() {
         ResetNewGameSetup();
     }
     if (started_) platform::ShutDown();
+    platform::sdl::SetOffscreenDesktop(0, 0);
     SetDataArchiveFolder(".");
     started_ = doubles_ = scripts_ = false;
 }

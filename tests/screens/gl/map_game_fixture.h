@@ -72,6 +72,10 @@ struct MapGameOptions {
     std::function<void()> whenIdle;
     // Just before each present: by default the read of an asked-for frame (AskForFrame).
     std::function<void()> beforePresent;
+    // The desktop the offscreen display stands for (0 x 0: its own, 1024 x 768, where the game
+    // falls back to 1024 x 768); at 1280 x 720 the game runs at its default size.
+    int desktopWidth = 0;
+    int desktopHeight = 0;
 };
 
 class MapGameRun {
