@@ -488,7 +488,24 @@ bool CSeichouMainWinBase::Run() {
     return result;
 }
 
-bool RunSeichouMainWindow(const SSeichouAudienceArgs& args) {
+bool RunSeichouMainWindow() {
+    const CBushou* player = GetPlayerBushou();
+    if (player == nullptr || !OfficeCity(player->GetCityId())) return false;
+    const int officer = GetPlayerBushouId();
+    const int city = player->GetCityId();
+    SSeichouAudienceArgs entry;
+    entry.Fill(officer, city);
+    char reason[kOfficeReasonBytes];
+    // The entry's test only fills its text: the menus show it; the office opens either way.
+    (void)CanExecuteSeichouAudience(officer, city, reason, sizeof reason);
+    EnterSeichou(officer, city);
+    return RunSeichouMainWindow(entry);
+}
+
+bool RunSeichouMainWindow(const SSeichouAudienceArgs& prepared) {
+    SSeichouAudienceArgs args = prepared;
+    // The copy is prepared again, as the window takes it.
+    args.Fill(args.officer, args.city);
     RecordCall("SeichouWindow " + std::to_string(args.officer) + " " + std::to_string(args.city) + " " +
                std::to_string(args.letterFlag));
     CSeichouMainWin office;

@@ -135,5 +135,9 @@ bool RunDueCouncil(bool withMessage, bool checkOnly, bool hideOffice);
 [[nodiscard]] CSeichouMainWinBase* GetCurrentOfficeWin();
 [[nodiscard]] CMainCmdButton* GetOfficeFamilyMenuButton();
 
-// The office of the audience: its window built, entered and run. The result of Run.
+// The office window built on the stack with the prepared entry record copied in, entered again and
+// run. The result of Run.
 bool RunSeichouMainWindow(const SSeichouAudienceArgs& args);
+// The player officer's office in his home city: the entry record filled, tested and prepared, then
+// the window run as above. False without a player officer or a home city.
+bool RunSeichouMainWindow();

@@ -81,7 +81,7 @@ TEST_F(PlayerDispatchTest, TheTableHoldsEveryCommandInIdOrder) {
     };
     std::vector<SPlayerDispatchRow> want;
     for (const Row& r : expected)
-        for (int id = r.first; id <= r.last; ++id) want.push_back({id, r.layersOff, r.result});
+        for (int id = r.first; id <= r.last; ++id) want.push_back({id, r.layersOff, r.result, nullptr});
     int count = 0;
     const SPlayerDispatchRow* rows = GetPlayerDispatchRows(&count);
     ASSERT_EQ(count, static_cast<int>(want.size()));
