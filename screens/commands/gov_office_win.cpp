@@ -7,6 +7,7 @@
 #include "app/field_operate.h"
 #include "app/app_main.h"
 #include "app/run_frame.h"
+#include "app/shared_services.h"
 #include "command/council_meeting.h"
 #include "command/force_ai.h"
 #include "command/seichou_commands.h"
@@ -17,7 +18,9 @@
 #include "data/ninmujou.h"
 #include "events/event_check.h"
 #include "dialogs/provisional_cmd_dlg_base.h"
+#include "render/view_module.h"
 #include "rules/bushou_action_steps.h"
+#include "rules/bushou_actions.h"
 #include "rules/bushou_getters.h"
 #include "rules/bushou_identity.h"
 #include "rules/city_values.h"
@@ -29,9 +32,12 @@
 #include "screens/commands/command_state.h"
 #include "screens/commands/force_menus.h"
 #include "screens/commands/player_dispatch.h"
+#include "screens/commands/provisional_player_opening.h"
 #include "screens/provisional_seichou_flags.h"
 #include "screens/strategy_screen.h"
 #include "sound/sound_entry.h"
+#include "stage/camera/map_focus.h"
+#include "stage/core/stage.h"
 #include "text/big5_text.h"
 #include "text/message_manager.h"
 #include "ui/provisional_stills.h"
@@ -46,6 +52,7 @@
 
 std::uint8_t g_OfficeOpen = 0;
 std::uint8_t g_OfficeLeaveRequest = 0;
+std::uint8_t g_OfficeMapPanelRequest = 0;
 
 namespace {
 
@@ -58,6 +65,8 @@ constexpr int kOfficeSeparatorDy = 41;
 constexpr int kOfficeMenuDx = 109;
 constexpr int kOfficeLeaveSound = 2;
 constexpr int kOfficeInOffice = 1;
+constexpr int kOfficeWithArmy = 3;
+constexpr int kOfficeInUnit = 4;
 constexpr int kOfficeMissingMessage = 10361;
 constexpr int kOfficeMessenger = 971;
 constexpr int kOfficeReportMessage = 12104;
@@ -338,14 +347,19 @@ bool RunDueCouncil(bool withMessage, bool checkOnly, bool hideOffice) {
 
 void CSeichouMainWinBase::RunOfficeEntryChecks() {
     const CBushou* o = OfficeOfficer(entry);
+    const bool openingRan = IsPlayerOpeningPending() && RunPlayerOpening();
     if (o == nullptr || !OfficeOfOwnForce(entry)) return;
-    const bool openingRan = false;
     (void)RunDueCouncil(true, false, false);
     if (!IsOwnOffice(entry) || openingRan) return;
     const int force = GetBushouForceIdById(static_cast<std::uint32_t>(entry.officer));
+    // The force's officers each offered their own letter's completion once; the last one's answer
+    // is kept.
+    bool acted = false;
+    if (entry.hasLetter != 0) acted = CompleteForceNinmujou(GetBushouActionContext(), force);
     ClearPlayerOrderNotices();
     (void)GetForceAi().RunForce(force, -1);
     (void)RunDueCouncil(false, false, false);
+    if (acted) return;
     CMessageManager& m = GetMessageManager();
     m.ClearArgs();
     if (IsAnyPlayerNoticeFlagSet()) {
@@ -389,6 +403,11 @@ bool RunMainCommandLoop(CSeichouMainWinBase* office) {
         CMainCmdButton& leave = office->buttons.back();
         leave.forcedHover = 1;
         (void)CheckEvents(kOfficeLeaveEvent, 0);
+        if (g_OfficeMapPanelRequest != 0) {
+            StrategyLoopMode = kLoopPaused;
+            if (g_StrategyScreen != nullptr) g_StrategyScreen->ShowCityInfoWin(true);
+        }
+        g_OfficeMapPanelRequest = 0;
         leave.forcedHover = 0;
         return false;
     }
@@ -435,6 +454,12 @@ bool CSeichouMainWinBase::Run() {
     }
     GetWindowLayers().ClearFocus();
     StrategyLoopMode = kLoopPaused;
+    // The map's panels go and stay held off while the office runs; the stage is in office mode.
+    if (screen != nullptr) {
+        screen->ShowPanelControls(false);
+        screen->panelHoldHidden = 1;
+    }
+    GetStage().officeMode = 1;
 
     Open();
     layoutDone = 0;
@@ -468,9 +493,19 @@ bool CSeichouMainWinBase::Run() {
             o->SetLocationKind(0);
             o->SetPresentCityId(entry.city);
         }
+        // With an army or in a unit the player's officer is not in a city: the camera goes back
+        // to where he is and the free camera starts afresh.
+        if (const CBushou* p = GetPlayerBushou();
+            p != nullptr && (p->GetLocationKind() == kOfficeWithArmy || p->GetLocationKind() == kOfficeInUnit)) {
+            const int at = p->GetPresentCityId();
+            (void)GetMapFocus().FocusPlace(OfficeCity(at) ? FindCity(at) : nullptr, 0);
+            GetViewModuleSlot()->resetRequest = 1;
+        }
     }
     g_officeWin = nullptr;
     if (screen != nullptr) {
+        screen->panelHoldHidden = 0;
+        screen->ShowPanelControls(true);
         screen->m_MainCmdWin.Show(true);
         CTimeControl& clock = screen->m_HeaderWin.timeControl;
         clock.SetEnabledAll(true);
@@ -485,6 +520,8 @@ bool CSeichouMainWinBase::Run() {
         RunHoumonCommand(false);
         flags.pendingVisit = 0;
     }
+    GetStage().officeMode = 0;
+    UpdateStage();
     return result;
 }
 

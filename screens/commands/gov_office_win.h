@@ -79,6 +79,9 @@ struct SOfficeEntry {
 extern std::uint8_t g_OfficeOpen;
 // Asks the office loop (and a family menu running in it) to end.
 extern std::uint8_t g_OfficeLeaveRequest;
+// Asks for the map's panels as the office is left: the loop stays paused and the city information
+// window opens on the focused city.
+extern std::uint8_t g_OfficeMapPanelRequest;
 
 class CSeichouMainWinBase : public CCmnWindow {
 public:
