@@ -57,6 +57,7 @@ std::uint8_t g_OfficeMapPanelRequest = 0;
 namespace {
 
 constexpr int kOfficeRowStep = 38;
+constexpr int kOfficeBelowHeader = 110;
 constexpr int kOfficeGroupStep = 46;
 constexpr int kOfficeOpeningX = -284;
 constexpr int kOfficeSeparatorWidth = 110;
@@ -164,7 +165,8 @@ CSeichouMainWinBase::~CSeichouMainWinBase() {
 }
 
 void CSeichouMainWinBase::Open() {
-    const SAnchor at = GetMainCmdWinAnchor(0, 0);
+    // The main bar's own point: 110 below the header's anchor.
+    const SAnchor at = GetMainCmdWinAnchor(GetHeaderWinAnchor().y, kOfficeBelowHeader);
     SetIdAndRect(-1, SViewRect{at.x, at.y, 0, 0});
     layer = kOfficeLayer;
     CCmnWindow::Open();

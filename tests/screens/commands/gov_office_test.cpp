@@ -28,6 +28,7 @@
 #include "tests/rules/test_world.h"
 #include "tests/support/map_screen_reset.h"
 #include "tests/ui/popup_harness.h"
+#include "ui/sprites/layout_anchors.h"
 #include "ui/system/message_win.h"
 #include "ui/toolkit/window_layers.h"
 
@@ -284,6 +285,11 @@ TEST_F(GovOfficeTest, ClickingAnotherFamilySwitchesMenusWithoutLeaving) {
     office.entry.officer = W::kCao;
     office.entry.city = W::kXuchang;
     office.Open();
+    // The office stands where the main bar stands, below the header.
+    const SAnchor bar = GetMainCmdWinAnchor(GetHeaderWinAnchor().y, 110);
+    EXPECT_EQ(office.x, bar.x);
+    EXPECT_EQ(office.y, bar.y);
+    EXPECT_GT(office.y, GetHeaderWinAnchor().y);
     office.opening = 0;
     office.layoutDone = 1;
     office.LayoutButtons();
