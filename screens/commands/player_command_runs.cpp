@@ -14,6 +14,7 @@
 #include "command/sortie_exec.h"
 #include "command/town_commands.h"
 #include "command/visit_command.h"
+#include "data/bushou.h"
 #include "rules/player.h"
 #include "screens/commands/command_ids.h"
 #include "screens/commands/gov_office_win.h"
