@@ -157,10 +157,11 @@ std::vector<int> ArmiesOnBattlefields(const CBattlefieldManager& manager) {
 // The main command bar's pass: the council summons after an arrival, the hover reason, and the
 // clicked or queued control's command.
 void StepMainCommandBar() {
-    CBtnMainCmdBase& bar = GetStrategyWinMgr().m_MainCmdWin;
-    if (bar.arrivalSeen != 0 && MainBarFocusedCity() >= 0) {
+    CStrategyWinMgr& screen = GetStrategyWinMgr();
+    CBtnMainCmdBase& bar = screen.m_MainCmdWin;
+    if (screen.m_ArrivalFlags[0] != 0 && MainBarFocusedCity() >= 0) {
         bar.CheckCouncilSummons();
-        bar.arrivalSeen = 0;
+        screen.m_ArrivalFlags[0] = 0;
     }
     bar.ShowHoverText();
     (void)OpenMainCommandMenu();

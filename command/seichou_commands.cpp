@@ -20,7 +20,6 @@
 #include "rules/player.h"
 #include "rules/record_ids.h"
 #include "screens/provisional_main_line_navi.h"
-#include "screens/commands/gov_office_win.h"
 #include "sound/sound_entry.h"
 #include "text/message_manager.h"
 #include "turn/history_figures.h"
@@ -91,19 +90,6 @@ void EnterSeichou(int officer, int city) {
     if (o == nullptr) return;
     o->locationKind = kInOffice;
     o->presentCityId = static_cast<std::uint8_t>(IsCity(city) ? city : 255);
-}
-
-void RunSeichouAudience() {
-    const CBushou* player = GetPlayerBushou();
-    if (player == nullptr) return;
-    const int city = player->GetPresentCityId();
-    if (!IsCity(city)) return;
-    SSeichouAudienceArgs args;
-    args.Fill(player->id, city);
-    EnterSeichou(player->id, city);
-    SSeichouAudienceArgs copy = args;
-    copy.Fill(copy.officer, copy.city);
-    (void)RunSeichouMainWindow(copy);
 }
 
 int GetGaikouStayDays(int officer) {

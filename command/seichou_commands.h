@@ -1,5 +1,5 @@
-// Two commands of the government office: the audience, which takes the player's officer into the
-// office of his present city and opens the office's window, and the diplomatic stay, with which
+// Two commands of the government office: the entry, which takes the player's officer into a city's
+// office (the office's window runs it), and the diplomatic stay, with which
 // an envoy settles in a city of his letter's target force for some days; the stay's outcome is
 // decided on its due day. Computer envoys take the stay through their own actions. Main thread
 // only.
@@ -29,8 +29,6 @@ struct SSeichouAudienceArgs {
 [[nodiscard]] bool CanExecuteSeichouAudience(int officer, int city, char* reason, std::size_t size);
 // The officer is in the office of the city (255 for a city of 60 or more).
 void EnterSeichou(int officer, int city);
-// The audience of the player's officer in his present city; nothing without one.
-void RunSeichouAudience();
 
 class CCmdGaikouStayExec {
 public:

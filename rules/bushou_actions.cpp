@@ -460,16 +460,18 @@ bool CompleteNinmujouIfAchieved(CBushou* officer) {
     return true;
 }
 
-void CompleteForceNinmujou(SBushouActionContext& context, int forceId) {
-    if (forceId < 0 || forceId >= CForce::kCount) return;
+bool CompleteForceNinmujou(SBushouActionContext& context, int forceId) {
+    if (forceId < 0 || forceId >= CForce::kCount) return false;
     const SBushouActionContext kept = context;
     const int player = GetPlayerBushouId();
+    bool last = false;
     for (CBushou& o : GetGameData().bushous) {
         if (!o.IsValid() || Id(o) == player || GetBushouForceId(&o) != forceId) continue;
         context.officer = &o;
-        (void)TryCompleteNinmujou(context);
+        last = TryCompleteNinmujou(context);
     }
     context = kept;
+    return last;
 }
 
 namespace {

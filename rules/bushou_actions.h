@@ -65,8 +65,8 @@ bool RunNinmujouGaikouEnterTerritory(SBushouActionContext& context);
 // Completes the officer's letter (of a kind outside 50-56) when it is achieved; true when it did.
 bool CompleteNinmujouIfAchieved(CBushou* officer);
 // TryCompleteNinmujou for every officer of the force but the player's; the context keeps what it
-// held.
-void CompleteForceNinmujou(SBushouActionContext& context, int forceId);
+// held. The answer for the last of them (in id order); false when none was asked.
+bool CompleteForceNinmujou(SBushouActionContext& context, int forceId);
 // One officer visits another with the visit kind (0-6) and, for kind 3, an item.
 void RunBushouVisit(int visited, int visitor, int kind, int item);
 // The officer stands in the city (0-59) or is with the army (0-999) or an army in contact with it.

@@ -222,8 +222,13 @@ bool ArriveBushouAtCity(int officerId, int cityId) {
     officer->SetPresentCityId(cityId);
     officer->gunzeiOrButaiId = -1;
     officer->SetLocationKind(0);
-    // The clock is marked to take back the game's speed once the arrival is through.
-    if (isPlayer) GetStrategyWinMgr().m_HeaderWin.timeControl.notifyPending = 1;
+    // The clock is marked to take back the game's speed once the arrival is through, and the
+    // screen marks the arrival for the main bar's council summons.
+    if (isPlayer) {
+        CStrategyWinMgr& screen = GetStrategyWinMgr();
+        screen.m_HeaderWin.timeControl.notifyPending = 1;
+        screen.m_ArrivalFlags = {1, 1};
+    }
     if (officer->state == 2) TransferBushouToCity(officerId, cityId, false, false, true);
     if (isPlayer) {
         if (GetPlayerVisitTargetId() >= 0) {

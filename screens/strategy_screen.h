@@ -311,6 +311,10 @@ public:
 
     // The screen's state; in state 2 the rules leave their message boxes out and only write history.
     int messageState = 0;
+    // Set by the player officer's arrival in a city: the strategy loop's pass runs the main bar's
+    // council summons while the first is set (a city in focus) and clears it; the summons itself
+    // runs once and clears the second.
+    std::array<std::uint8_t, 2> m_ArrivalFlags{};
     // The mode the screen is to take up next: 13 when the player goes to a council himself; 0 none.
     std::int32_t pendingMode = 0;
     // Provisional: set while the player acts with a mission letter's special authority.

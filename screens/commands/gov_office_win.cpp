@@ -7,6 +7,7 @@
 #include "app/field_operate.h"
 #include "app/app_main.h"
 #include "app/run_frame.h"
+#include "app/shared_services.h"
 #include "command/council_meeting.h"
 #include "command/force_ai.h"
 #include "command/seichou_commands.h"
@@ -17,7 +18,9 @@
 #include "data/ninmujou.h"
 #include "events/event_check.h"
 #include "dialogs/provisional_cmd_dlg_base.h"
+#include "render/view_module.h"
 #include "rules/bushou_action_steps.h"
+#include "rules/bushou_actions.h"
 #include "rules/bushou_getters.h"
 #include "rules/bushou_identity.h"
 #include "rules/city_values.h"
@@ -29,9 +32,12 @@
 #include "screens/commands/command_state.h"
 #include "screens/commands/force_menus.h"
 #include "screens/commands/player_dispatch.h"
+#include "screens/commands/provisional_player_opening.h"
 #include "screens/provisional_seichou_flags.h"
 #include "screens/strategy_screen.h"
 #include "sound/sound_entry.h"
+#include "stage/camera/map_focus.h"
+#include "stage/core/stage.h"
 #include "text/big5_text.h"
 #include "text/message_manager.h"
 #include "ui/provisional_stills.h"
@@ -46,10 +52,12 @@
 
 std::uint8_t g_OfficeOpen = 0;
 std::uint8_t g_OfficeLeaveRequest = 0;
+std::uint8_t g_OfficeMapPanelRequest = 0;
 
 namespace {
 
 constexpr int kOfficeRowStep = 38;
+constexpr int kOfficeBelowHeader = 110;
 constexpr int kOfficeGroupStep = 46;
 constexpr int kOfficeOpeningX = -284;
 constexpr int kOfficeSeparatorWidth = 110;
@@ -58,6 +66,8 @@ constexpr int kOfficeSeparatorDy = 41;
 constexpr int kOfficeMenuDx = 109;
 constexpr int kOfficeLeaveSound = 2;
 constexpr int kOfficeInOffice = 1;
+constexpr int kOfficeWithArmy = 3;
+constexpr int kOfficeInUnit = 4;
 constexpr int kOfficeMissingMessage = 10361;
 constexpr int kOfficeMessenger = 971;
 constexpr int kOfficeReportMessage = 12104;
@@ -155,7 +165,8 @@ CSeichouMainWinBase::~CSeichouMainWinBase() {
 }
 
 void CSeichouMainWinBase::Open() {
-    const SAnchor at = GetMainCmdWinAnchor(0, 0);
+    // The main bar's own point: 110 below the header's anchor.
+    const SAnchor at = GetMainCmdWinAnchor(GetHeaderWinAnchor().y, kOfficeBelowHeader);
     SetIdAndRect(-1, SViewRect{at.x, at.y, 0, 0});
     layer = kOfficeLayer;
     CCmnWindow::Open();
@@ -338,14 +349,19 @@ bool RunDueCouncil(bool withMessage, bool checkOnly, bool hideOffice) {
 
 void CSeichouMainWinBase::RunOfficeEntryChecks() {
     const CBushou* o = OfficeOfficer(entry);
+    const bool openingRan = IsPlayerOpeningPending() && RunPlayerOpening();
     if (o == nullptr || !OfficeOfOwnForce(entry)) return;
-    const bool openingRan = false;
     (void)RunDueCouncil(true, false, false);
     if (!IsOwnOffice(entry) || openingRan) return;
     const int force = GetBushouForceIdById(static_cast<std::uint32_t>(entry.officer));
+    // The force's officers each offered their own letter's completion once; the last one's answer
+    // is kept.
+    bool acted = false;
+    if (entry.hasLetter != 0) acted = CompleteForceNinmujou(GetBushouActionContext(), force);
     ClearPlayerOrderNotices();
     (void)GetForceAi().RunForce(force, -1);
     (void)RunDueCouncil(false, false, false);
+    if (acted) return;
     CMessageManager& m = GetMessageManager();
     m.ClearArgs();
     if (IsAnyPlayerNoticeFlagSet()) {
@@ -389,6 +405,11 @@ bool RunMainCommandLoop(CSeichouMainWinBase* office) {
         CMainCmdButton& leave = office->buttons.back();
         leave.forcedHover = 1;
         (void)CheckEvents(kOfficeLeaveEvent, 0);
+        if (g_OfficeMapPanelRequest != 0) {
+            StrategyLoopMode = kLoopPaused;
+            if (g_StrategyScreen != nullptr) g_StrategyScreen->ShowCityInfoWin(true);
+        }
+        g_OfficeMapPanelRequest = 0;
         leave.forcedHover = 0;
         return false;
     }
@@ -435,6 +456,12 @@ bool CSeichouMainWinBase::Run() {
     }
     GetWindowLayers().ClearFocus();
     StrategyLoopMode = kLoopPaused;
+    // The map's panels go and stay held off while the office runs; the stage is in office mode.
+    if (screen != nullptr) {
+        screen->ShowPanelControls(false);
+        screen->panelHoldHidden = 1;
+    }
+    GetStage().officeMode = 1;
 
     Open();
     layoutDone = 0;
@@ -468,9 +495,19 @@ bool CSeichouMainWinBase::Run() {
             o->SetLocationKind(0);
             o->SetPresentCityId(entry.city);
         }
+        // With an army or in a unit the player's officer is not in a city: the camera goes back
+        // to where he is and the free camera starts afresh.
+        if (const CBushou* p = GetPlayerBushou();
+            p != nullptr && (p->GetLocationKind() == kOfficeWithArmy || p->GetLocationKind() == kOfficeInUnit)) {
+            const int at = p->GetPresentCityId();
+            (void)GetMapFocus().FocusPlace(OfficeCity(at) ? FindCity(at) : nullptr, 0);
+            GetViewModuleSlot()->resetRequest = 1;
+        }
     }
     g_officeWin = nullptr;
     if (screen != nullptr) {
+        screen->panelHoldHidden = 0;
+        screen->ShowPanelControls(true);
         screen->m_MainCmdWin.Show(true);
         CTimeControl& clock = screen->m_HeaderWin.timeControl;
         clock.SetEnabledAll(true);
@@ -485,10 +522,29 @@ bool CSeichouMainWinBase::Run() {
         RunHoumonCommand(false);
         flags.pendingVisit = 0;
     }
+    GetStage().officeMode = 0;
+    UpdateStage();
     return result;
 }
 
-bool RunSeichouMainWindow(const SSeichouAudienceArgs& args) {
+bool RunSeichouMainWindow() {
+    const CBushou* player = GetPlayerBushou();
+    if (player == nullptr || !OfficeCity(player->GetCityId())) return false;
+    const int officer = GetPlayerBushouId();
+    const int city = player->GetCityId();
+    SSeichouAudienceArgs entry;
+    entry.Fill(officer, city);
+    char reason[kOfficeReasonBytes];
+    // The entry's test only fills its text: the menus show it; the office opens either way.
+    (void)CanExecuteSeichouAudience(officer, city, reason, sizeof reason);
+    EnterSeichou(officer, city);
+    return RunSeichouMainWindow(entry);
+}
+
+bool RunSeichouMainWindow(const SSeichouAudienceArgs& prepared) {
+    SSeichouAudienceArgs args = prepared;
+    // The copy is prepared again, as the window takes it.
+    args.Fill(args.officer, args.city);
     RecordCall("SeichouWindow " + std::to_string(args.officer) + " " + std::to_string(args.city) + " " +
                std::to_string(args.letterFlag));
     CSeichouMainWin office;

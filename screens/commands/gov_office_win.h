@@ -79,6 +79,9 @@ struct SOfficeEntry {
 extern std::uint8_t g_OfficeOpen;
 // Asks the office loop (and a family menu running in it) to end.
 extern std::uint8_t g_OfficeLeaveRequest;
+// Asks for the map's panels as the office is left: the loop stays paused and the city information
+// window opens on the focused city.
+extern std::uint8_t g_OfficeMapPanelRequest;
 
 class CSeichouMainWinBase : public CCmnWindow {
 public:
@@ -135,5 +138,9 @@ bool RunDueCouncil(bool withMessage, bool checkOnly, bool hideOffice);
 [[nodiscard]] CSeichouMainWinBase* GetCurrentOfficeWin();
 [[nodiscard]] CMainCmdButton* GetOfficeFamilyMenuButton();
 
-// The office of the audience: its window built, entered and run. The result of Run.
+// The office window built on the stack with the prepared entry record copied in, entered again and
+// run. The result of Run.
 bool RunSeichouMainWindow(const SSeichouAudienceArgs& args);
+// The player officer's office in his home city: the entry record filled, tested and prepared, then
+// the window run as above. False without a player officer or a home city.
+bool RunSeichouMainWindow();

@@ -450,8 +450,9 @@ void CBtnMainCmdBase::FocusNextCityButton(bool withGuide) {
 void CBtnMainCmdBase::CheckCouncilSummons() {
     CBushou* player = BarPlayer();
     const int city = MainBarFocusedCity();
-    if (player == nullptr || city < 0 || councilDue == 0) return;
-    councilDue = 0;
+    std::uint8_t& due = GetStrategyWinMgr().m_ArrivalFlags[1];
+    if (player == nullptr || city < 0 || due == 0) return;
+    due = 0;
     if (player->GetLocationKind() != 0 || player->GetPresentCityId() != city) return;
     if (RequestOfficerAction(kBarCouncilAction, -1, -1, 0, 0) || CheckEvents(kBarCouncilEvent, 0)) {
         RefreshEnabled();

@@ -159,10 +159,6 @@ public:
     std::array<std::array<char, kMainBarReasonBytes>, 13> reasons{};
     // The button the event scripts guide the player to (-1 none).
     std::int32_t guidedButton = -1;
-    // Set when the player officer has arrived in a city: the loop's pass checks the council
-    // summons once (arrivalSeen) and the check itself runs once (councilDue).
-    std::uint8_t arrivalSeen = 0;
-    std::uint8_t councilDue = 0;
     // The moves of the last overlap pass.
     int lastOverlapMoves = 0;
 

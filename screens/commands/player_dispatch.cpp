@@ -4,10 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "command/player_commands.h"
-#include "command/player_joumon_cmd.h"
 #include "command/seichou_commands.h"
-#include "command/sortie_exec.h"
 #include "data/game.h"
 #include "rules/bushou_getters.h"
 #include "rules/bushou_identity.h"
@@ -19,6 +16,7 @@
 #include "rules/record_ids.h"
 #include "screens/commands/command_ids.h"
 #include "screens/commands/command_state.h"
+#include "screens/commands/player_command_runs.h"
 #include "screens/commands/place_menus.h"
 #include "march/target_func.h"
 #include "screens/strategy_screen.h"
@@ -306,20 +304,33 @@ SViewRect PlaceRectInCommandArea(const SViewRect& rect) {
 namespace {
 
 using DispatchResult = EPlayerDispatchResult;
+using namespace player_runs;
 
+constexpr DispatchResult kStays = DispatchResult::kStays;
+constexpr DispatchResult kCloses = DispatchResult::kCloses;
+constexpr DispatchResult kWhenRan = DispatchResult::kClosesWhenRan;
+
+// The one table of the player officer's commands, in id order. The mission slots run nothing of
+// their own: they go to the screen's letter window.
 constexpr std::array<SPlayerDispatchRow, 35> kPlayerDispatchRows = {{
-    {224, false, DispatchResult::kClosesWhenRan}, {225, false, DispatchResult::kClosesWhenRan}, {226, false, DispatchResult::kStays},
-    {227, false, DispatchResult::kClosesWhenRan}, {228, true, DispatchResult::kClosesWhenRan},  {229, true, DispatchResult::kClosesWhenRan},
-    {230, true, DispatchResult::kClosesWhenRan},  {231, true, DispatchResult::kClosesWhenRan},  {235, false, DispatchResult::kCloses},
-    {236, true, DispatchResult::kCloses},         {237, true, DispatchResult::kClosesWhenRan},  {238, true, DispatchResult::kCloses},
-    {239, false, DispatchResult::kClosesWhenRan}, {240, true, DispatchResult::kClosesWhenRan},  {241, false, DispatchResult::kStays},
-    {242, false, DispatchResult::kStays},         {243, false, DispatchResult::kClosesWhenRan}, {244, true, DispatchResult::kClosesWhenRan},
-    {245, true, DispatchResult::kClosesWhenRan},  {246, true, DispatchResult::kClosesWhenRan},  {247, false, DispatchResult::kClosesWhenRan},
-    {248, true, DispatchResult::kClosesWhenRan},  {249, true, DispatchResult::kClosesWhenRan},  {250, true, DispatchResult::kClosesWhenRan},
-    {251, true, DispatchResult::kClosesWhenRan},  {279, false, DispatchResult::kStays},         {280, false, DispatchResult::kStays},
-    {281, false, DispatchResult::kStays},         {282, false, DispatchResult::kStays},         {283, false, DispatchResult::kStays},
-    {284, false, DispatchResult::kStays},         {285, false, DispatchResult::kStays},         {286, false, DispatchResult::kStays},
-    {287, false, DispatchResult::kStays},         {288, false, DispatchResult::kStays},
+    {224, false, kWhenRan, &RunTownCommandA}, {225, false, kWhenRan, &RunTownCommandB},
+    {226, false, kStays, &RunMove},           {227, false, kWhenRan, &RunMarch},
+    {228, true, kWhenRan, &RunMarket},        {229, true, kWhenRan, &RunFarmland},
+    {230, true, kWhenRan, &RunScholar},       {231, true, kWhenRan, &RunBarracks},
+    {235, false, kCloses, &RunOffice},        {236, true, kCloses, &RunNegotiation},
+    {237, true, kWhenRan, &RunStay},          {238, true, kCloses, &RunNegotiation},
+    {239, false, kWhenRan, &RunRaiseBanner},  {240, true, kWhenRan, &RunAudience},
+    {241, false, kStays, &RunReturnHome},     {242, false, kStays, &RunMove},
+    {243, false, kWhenRan, &RunSortie},       {244, true, kWhenRan, &RunLeaveService},
+    {245, true, kWhenRan, &RunSearch},        {246, true, kWhenRan, &RunPatrol},
+    {247, false, kWhenRan, &RunVisit},        {248, true, kWhenRan, &RunItemPurchase},
+    {249, true, kWhenRan, &RunItemSale},      {250, true, kWhenRan, &RunBanquet},
+    {251, true, kWhenRan, &RunIndependence},  {279, false, kStays, nullptr},
+    {280, false, kStays, nullptr},            {281, false, kStays, nullptr},
+    {282, false, kStays, nullptr},            {283, false, kStays, nullptr},
+    {284, false, kStays, nullptr},            {285, false, kStays, nullptr},
+    {286, false, kStays, nullptr},            {287, false, kStays, nullptr},
+    {288, false, kStays, nullptr},
 }};
 
 constexpr bool DispatchRowsSorted() {
@@ -329,13 +340,15 @@ constexpr bool DispatchRowsSorted() {
 }
 static_assert(DispatchRowsSorted());
 
-bool RunDriverSortie(int officer, int city) {
-    CCmdShutsujinExec sortie;
-    sortie.Init(officer, city);
-    return sortie.Run();
+// Every command row runs something; only the mission slots go to the letter window.
+constexpr bool DispatchRowsRun() {
+    for (const SPlayerDispatchRow& row : kPlayerDispatchRows) {
+        const bool slot = cmdid::InRange(row.id, cmdid::kMissionSlotFirst, cmdid::kMissionSlotLast);
+        if (slot != (row.run == nullptr)) return false;
+    }
+    return true;
 }
-
-PlayerSortieRunner g_DispatchSortieRunner = &RunDriverSortie;
+static_assert(DispatchRowsRun());
 
 // Layers 7 and 8 off for the command and on again on every way out.
 class CDispatchLayers {
@@ -353,34 +366,6 @@ private:
     bool off_;
 };
 
-// The command of the id; true when it ran.
-bool RunDispatchedCommand(int id) {
-    switch (id) {
-    case cmdid::kMainMove:
-    case cmdid::kGateMove:
-        GetWindowLayers().ClearFocus();
-        return RunPlayerCommandObject(id);
-    case cmdid::kGateCommandA: {
-        CPlayerJoumonCmdA home;
-        home.Prepare();
-        return home.Run();
-    }
-    case cmdid::kGateSortie: {
-        GetWindowLayers().ClearFocus();
-        const CBushou* officer = GetPlayerBushou();
-        int city = GetFocusedCommandCity();
-        if (city < 0 && officer != nullptr) city = officer->GetCityId();
-        return g_DispatchSortieRunner(GetPlayerBushouId(), city);
-    }
-    default:
-        if (cmdid::InRange(id, cmdid::kMissionSlotFirst, cmdid::kMissionSlotLast)) {
-            GetStrategyWinMgr().m_NinmujouWin.SelectSlot(id);
-            return false;
-        }
-        return RunPlayerCommandObject(id);
-    }
-}
-
 }  // namespace
 
 const SPlayerDispatchRow* GetPlayerDispatchRows(int* count) {
@@ -394,11 +379,7 @@ const SPlayerDispatchRow* FindPlayerDispatchRow(int id) {
     return nullptr;
 }
 
-PlayerSortieRunner SetPlayerSortieRunner(PlayerSortieRunner runner) {
-    const PlayerSortieRunner previous = g_DispatchSortieRunner;
-    g_DispatchSortieRunner = runner != nullptr ? runner : &RunDriverSortie;
-    return previous;
-}
+PlayerSortieRunner SetPlayerSortieRunner(PlayerSortieRunner runner) { return player_runs::SetSortieRunner(runner); }
 
 bool RunPlayerCommand(int id) {
     const SPlayerDispatchRow* row = FindPlayerDispatchRow(id);
@@ -408,7 +389,7 @@ bool RunPlayerCommand(int id) {
     if (HasPlayerBushou()) {
         {
             const CDispatchLayers layers(row->layersOff);
-            ran = RunDispatchedCommand(id);
+            ran = row->run != nullptr ? row->run() : player_runs::RunMissionSlot(id);
         }
         if (!cmdid::InRange(id, cmdid::kMissionSlotFirst, cmdid::kMissionSlotLast)) g_CommandExecuted = 1;
     }

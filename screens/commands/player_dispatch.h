@@ -37,8 +37,9 @@ void SetCommandLayersActive(bool on);
 // The city of the screen's focused map object, -1 when it has none.
 [[nodiscard]] int GetFocusedCommandCity();
 
-// One row of the dispatcher: the id, whether layers 7 and 8 go off around the command, and what
-// the issuing menu gets back.
+// One row of the dispatcher: the id, whether layers 7 and 8 go off around the command, what the
+// issuing menu gets back, and the command's run (true when it was carried out; none for the
+// mission slots, which go to the screen's letter window).
 enum class EPlayerDispatchResult : unsigned char {
     kStays,          // always true: the menu stays
     kCloses,         // always false
@@ -48,6 +49,7 @@ struct SPlayerDispatchRow {
     int id;
     bool layersOff;
     EPlayerDispatchResult result;
+    bool (*run)();
 };
 // The rows in id order.
 [[nodiscard]] const SPlayerDispatchRow* GetPlayerDispatchRows(int* count);

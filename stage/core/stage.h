@@ -361,6 +361,8 @@ public:
     // something to the player (a city's visit, say).
     std::uint8_t mapOverlay = 0;
     std::uint8_t presenting = 0;
+    // Set while the government office runs.
+    std::uint8_t officeMode = 0;
 
 private:
     // The passes of Draw (stage_draw_passes.cpp).

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "command/command_frame.h"
-#include "command/player_commands.h"
+#include "screens/commands/player_dispatch.h"
 #include "data/ninmujou.h"
 #include "rules/city_values.h"
 #include "tests/rules/rules_message_fixture.h"
@@ -364,17 +364,17 @@ TEST_F(CityWorkTest, TheDispatcherAnswersTheMenu) {
         CPlainFrame ended;
         ASSERT_EQ(PushFrame(&ended), 0);
         ended.state = kFrameQuit;  // entering a frame sets it running
-        EXPECT_EQ(DispatchPlayerCommand(235), 0) << 235;
+        EXPECT_FALSE(RunPlayerCommand(235)) << 235;
         PopFrame(&ended);
     }
     SelectionFrames frames;
     frames.Start({});
-    for (const Case& c : cases) EXPECT_EQ(DispatchPlayerCommand(c.type), c.expected) << c.type;
+    for (const Case& c : cases) EXPECT_EQ(RunPlayerCommand(c.type) ? 1 : 0, c.expected) << c.type;
     frames.Stop();
     Letter(ECityWork::kMarket);
-    EXPECT_EQ(DispatchPlayerCommand(228), 1) << "the dialog is cancelled without a script";
+    EXPECT_TRUE(RunPlayerCommand(228)) << "the dialog is cancelled without a script";
     AnswerOk();
-    EXPECT_EQ(DispatchPlayerCommand(228), 0);
+    EXPECT_FALSE(RunPlayerCommand(228));
     EXPECT_EQ(world.Game().player.money, 850);
 }
 

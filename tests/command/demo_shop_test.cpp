@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "command/item_shop.h"
-#include "command/player_commands.h"
+#include "screens/commands/player_dispatch.h"
 #include "data/game.h"
 #include "dialogs/provisional_item_kounyuu_dialog.h"
 #include "rules/item.h"
@@ -104,7 +104,7 @@ TEST_F(DemoShopTest, AWineIsBoughtWithTheMerchantsWords) {
         return true;
     });
     (void)TakeMessageLog();
-    EXPECT_EQ(DispatchPlayerCommand(248), 0);
+    EXPECT_FALSE(RunPlayerCommand(248));
     EXPECT_EQ(game.items[kWineEverywhere].GetOwnerId(), 42);
     EXPECT_EQ(game.player.money, 700);
     EXPECT_EQ(game.state.offeredItemId[0], 180);

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "command/command_frame.h"
-#include "command/player_commands.h"
+#include "screens/commands/player_dispatch.h"
 #include "lists/provisional_officer_list.h"
 #include "rules/bushou_getters.h"
 #include "rules/history.h"
@@ -115,7 +115,7 @@ TEST_F(HataageCommandTest, CandidatesKnowHimAndAreCloserThanLevelFour) {
 // officer comes unasked, and all eight serve the new force in Luoyang.
 TEST_F(HataageCommandTest, EveryoneWhoCameServesTheNewForce) {
     ScriptOfficerListMultiChoices({Rows({60, 61, 62, 63, 64, 65, 66})});
-    ASSERT_EQ(DispatchPlayerCommand(239), 0);
+    ASSERT_FALSE(RunPlayerCommand(239));
     EXPECT_EQ(world.Force(50).GetRulerId(), W::kWander);
     const int corps = Rec(W::kWander)->GetGundanId();
     ASSERT_GE(corps, 0);
@@ -168,7 +168,7 @@ TEST_F(HataageCommandTest, RefusalsChangeNothing) {
     world.SetLock(7 * 8 + 1, false);
 
     g_yes = false;
-    ASSERT_EQ(DispatchPlayerCommand(239), 1);
+    ASSERT_TRUE(RunPlayerCommand(239));
     EXPECT_FALSE(world.Force(50).HasRuler());
     EXPECT_EQ(world.Officer(W::kWander).GetState(), 2);
     EXPECT_EQ(world.Officer(kBonded).GetState(), 2);

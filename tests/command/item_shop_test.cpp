@@ -13,7 +13,7 @@
 
 #include "app/call_log.h"
 #include "command/command_frame.h"
-#include "command/player_commands.h"
+#include "screens/commands/player_dispatch.h"
 #include "dialogs/provisional_item_kounyuu_dialog.h"
 #include "lists/provisional_item_list.h"
 #include "rules/item.h"
@@ -253,7 +253,7 @@ TEST_F(ItemShopTest, BuyingTheItemOfSlotTwoMovesSlotsThreeAndFourUp) {
     for (int id = 1; id <= 5; ++id) AddItem({id, 3, 100 * id, 10, true});
     Stock({1, 2, 3, 4, 5});
     ChooseInDialog({3});
-    EXPECT_EQ(DispatchPlayerCommand(248), 0);
+    EXPECT_FALSE(RunPlayerCommand(248));
     EXPECT_EQ(Slots(), (std::vector<int>{1, 2, 4, 5, kShopNone}));
     EXPECT_EQ(Item(3).GetOwnerId(), W::kZhang);
     EXPECT_EQ(world.Game().player.money, 700);
@@ -288,7 +288,7 @@ TEST_F(ItemShopTest, APurchaseDearerThanTheMoneyLeftIsRefused) {
     // Nothing affordable: no thanks, no event check, and the menu hears that nothing happened.
     (void)TakeCallLog();
     ChooseInDialog({2});
-    EXPECT_EQ(DispatchPlayerCommand(248), 1);
+    EXPECT_TRUE(RunPlayerCommand(248));
     EXPECT_EQ(Item(2).GetOwnerId(), kShopNone);
     EXPECT_FALSE(Logged(TakeCallLog(), "RunEventChecks 17"));
     EXPECT_EQ(TakeShownMessages().find("M12280"), std::string::npos);
@@ -333,7 +333,7 @@ TEST_F(ItemShopTest, ASaleAsksAgainAfterNoAndEndsWhenTheListIsLeft) {
     for (int id = 1; id <= 3; ++id) Own(id, W::kZhang);
     ScriptItemListMultiChoices({{0}, {0, 2}});
     YesNoAnswers() = {false, true};
-    EXPECT_EQ(DispatchPlayerCommand(249), 0);
+    EXPECT_FALSE(RunPlayerCommand(249));
     ASSERT_EQ(ItemListWindowRuns().size(), 2U) << "the list is shown again after no";
     EXPECT_EQ(ItemListWindowRuns()[1].items, (std::vector<int>{1, 2, 3}));
     const std::string shown = TakeShownMessages();

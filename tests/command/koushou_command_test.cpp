@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "app/call_log.h"
-#include "command/player_commands.h"
+#include "screens/commands/player_dispatch.h"
 #include "data/bushou_behavior.h"
 #include "data/ninmujou.h"
 #include "events/provisional_koushou.h"
@@ -351,8 +351,8 @@ TEST_F(KoushouTest, APartlyAgreedMissionGoesOnWithItsScore) {
 }
 
 TEST_F(KoushouTest, ADiplomacyCommandOfTheOfficeAlwaysAnswersZero) {
-    for (const int type : {235, 236, 238}) EXPECT_EQ(DispatchPlayerCommand(type), 0) << type;
-    EXPECT_EQ(DispatchPlayerCommand(237), 1) << "no player's officer: no stay";
+    for (const int type : {235, 236, 238}) EXPECT_FALSE(RunPlayerCommand(type)) << type;
+    EXPECT_TRUE(RunPlayerCommand(237)) << "no player's officer: no stay";
 }
 
 }  // namespace

@@ -11,7 +11,7 @@
 
 #include "app/call_log.h"
 #include "command/command_frame.h"
-#include "command/player_commands.h"
+#include "screens/commands/player_dispatch.h"
 #include "rules/bushou_getters.h"
 #include "rules/command_state.h"
 #include "rules/officer_meetings.h"
@@ -135,12 +135,12 @@ TEST_F(LeaveAudienceTest, ThePlayersOfficerIsAskedThroughTheDispatcher) {
     world.SetPlayer(W::kZhang);
     world.Officer(W::kLiu).intimacy[W::kZhang] = 0;
     SetQuestionAnswers({false});
-    EXPECT_EQ(DispatchPlayerCommand(244), 1);
+    EXPECT_TRUE(RunPlayerCommand(244));
     EXPECT_EQ(GetBushouForceIdById(W::kZhang), W::kShu);
 
     SetQuestionAnswers({true});
     (void)TakeMessageLog();
-    EXPECT_EQ(DispatchPlayerCommand(244), 0);
+    EXPECT_FALSE(RunPlayerCommand(244));
     EXPECT_EQ(GetBushouForceIdById(W::kZhang), -1);
     const std::vector<std::string> messages = TakeMessageLog();
     EXPECT_TRUE(Logged(messages, "M12355"));
@@ -237,7 +237,7 @@ TEST_F(LeaveAudienceTest, AnAcceptedAudienceMeetsTheRuler) {
     SetQuestionAnswers({true});
     world.Officer(kApplicant).SetKnowsBushou(W::kLiu, false);
     world.Officer(W::kLiu).SetKnowsBushou(kApplicant, false);
-    EXPECT_EQ(DispatchPlayerCommand(240), 0);
+    EXPECT_FALSE(RunPlayerCommand(240));
     EXPECT_GT(world.Officer(kApplicant).intimacy[W::kLiu], 0);
     EXPECT_TRUE(world.Officer(kApplicant).KnowsBushou(W::kLiu) && world.Officer(W::kLiu).KnowsBushou(kApplicant))
         << "the two meet";
@@ -255,7 +255,7 @@ TEST_F(LeaveAudienceTest, ARefusedAudienceCools) {
     world.Officer(kApplicant).intimacy[W::kLiu] = 0;
     world.Officer(W::kLiu).linkedId4 = kApplicant;
     SetQuestionAnswers({true});
-    EXPECT_EQ(DispatchPlayerCommand(240), 0);
+    EXPECT_FALSE(RunPlayerCommand(240));
     EXPECT_LT(world.Officer(kApplicant).intimacy[W::kLiu], 0);
     EXPECT_TRUE(TakeCallLog().empty());
     const std::vector<std::string> messages = TakeMessageLog();
@@ -265,7 +265,7 @@ TEST_F(LeaveAudienceTest, ARefusedAudienceCools) {
     // A no to the question ends it.
     SetQuestionAnswers({false});
     world.Officer(kApplicant).intimacy[W::kLiu] = 0;
-    EXPECT_EQ(DispatchPlayerCommand(240), 1);
+    EXPECT_TRUE(RunPlayerCommand(240));
     EXPECT_EQ(world.Officer(kApplicant).intimacy[W::kLiu], 0);
 }
 
@@ -290,7 +290,7 @@ TEST_F(LeaveAudienceTest, TheFixedOfficersGroupsClear) {
         world.Officer(c.applicant).compatibility = world.Officer(W::kLiu).compatibility;
         world.SetPlayer(c.applicant);
         SetQuestionAnswers({true});
-        EXPECT_EQ(DispatchPlayerCommand(240), 0);
+        EXPECT_FALSE(RunPlayerCommand(240));
         for (const int id : everyone) {
             SCOPED_TRACE(id);
             const bool slots = std::find(c.slotsCleared.begin(), c.slotsCleared.end(), id) != c.slotsCleared.end();

@@ -9,7 +9,7 @@
 #include "app/call_log.h"
 #include "command/command_frame.h"
 #include "command/move_pick.h"
-#include "command/player_commands.h"
+#include "screens/commands/player_dispatch.h"
 #include "command/return_home.h"
 #include "march/gunzei_func.h"
 #include "march/road_graph.h"
@@ -211,7 +211,7 @@ TEST_F(MoveCommandTest, TheHaltTargetsTheNodeItStandsOn) {
     ASSERT_NE(army, nullptr);
     world.Game().gunzeis[kPlayerArmy].placeIndex = W::kPuyang;
     SetPlayerVisitTargetId(W::kXun);
-    EXPECT_EQ(DispatchPlayerCommand(227), 0);
+    EXPECT_FALSE(RunPlayerCommand(227));
     EXPECT_EQ(Count(TakeShownMessages(), "DROP"), 1);
     EXPECT_EQ(army->pendingTarget, STargetRef::Node(GetNode(W::kChenliu)));
     EXPECT_EQ(GetPlayerVisitTargetId(), -1);
@@ -364,12 +364,12 @@ TEST_F(MoveCommandTest, ReturnHomeAsksTheRouteOnFootAndReturnsOneToTheMenu) {
     cao.cityId = W::kXuchang;
     // Already at home on foot: asked with a route of 0; a no changes nothing and still gives 1.
     SetQuestionAnswers({false});
-    EXPECT_EQ(DispatchPlayerCommand(241), 1);
+    EXPECT_TRUE(RunPlayerCommand(241));
     EXPECT_EQ(Count(TakeShownMessages(), "Ask ROUTE0"), 1);
     EXPECT_EQ(JourneyPlace(W::kCao), -1);
 
     cao.SetPresentCityId(W::kChenliu);
-    EXPECT_EQ(DispatchPlayerCommand(241), 1);
+    EXPECT_TRUE(RunPlayerCommand(241));
     EXPECT_EQ(Count(TakeShownMessages(), "Ask ROUTE1"), 1);
     EXPECT_EQ(JourneyPlace(W::kCao), W::kXuchang);
 

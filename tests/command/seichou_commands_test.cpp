@@ -13,7 +13,7 @@
 #include "app/call_log.h"
 #include "app/frame.h"
 #include "app/frame_stack.h"
-#include "command/player_commands.h"
+#include "screens/commands/player_dispatch.h"
 #include "data/bushou_behavior.h"
 #include "data/ninmujou.h"
 #include "rules/bushou_values.h"
@@ -90,11 +90,11 @@ TEST_F(SeichouCommandsTest, TheAudienceOpensTheOfficeWindow) {
     ended.state = kFrameQuit;  // entering a frame sets it running
     world.SetPlayer(W::kCao);
     world.Officer(W::kCao).locationKind = 0;
-    EXPECT_EQ(DispatchPlayerCommand(235), 0);
+    EXPECT_FALSE(RunPlayerCommand(235));
     EXPECT_EQ(world.Officer(W::kCao).GetLocationKind(), 0) << "out of the office";
     EXPECT_EQ(world.Officer(W::kCao).GetPresentCityId(), W::kXuchang);
     world.SetPlayer(W::kZhang);
-    EXPECT_EQ(DispatchPlayerCommand(235), 0);
+    EXPECT_FALSE(RunPlayerCommand(235));
     PopFrame(&ended);
     const std::vector<std::string> log = TakeCallLog();
     EXPECT_TRUE(Logged(log, "SeichouWindow 10 0 1")) << ::testing::PrintToString(log);
@@ -220,13 +220,13 @@ TEST_F(SeichouCommandsTest, ThePlayerIsAskedAndToldOfHisStay) {
     world.SetPlayer(kEnvoy);
     (void)EnvoyIn(W::kXuchang, 34);
     SetQuestionAnswers({false});
-    EXPECT_EQ(DispatchPlayerCommand(237), 1);
+    EXPECT_TRUE(RunPlayerCommand(237));
     EXPECT_EQ(ActionOf(kEnvoy), nullptr);
     std::vector<std::string> log = TakeMessageLog();
     ASSERT_FALSE(log.empty());
     EXPECT_EQ(log.front(), "Ask M12287");
 
-    EXPECT_EQ(DispatchPlayerCommand(237), 0);
+    EXPECT_FALSE(RunPlayerCommand(237));
     ASSERT_NE(ActionOf(kEnvoy), nullptr);
     EXPECT_EQ(ActionOf(kEnvoy)->dueDay, 120);
     log = TakeMessageLog();

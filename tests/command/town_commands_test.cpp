@@ -11,7 +11,7 @@
 #include <string>
 
 #include "command/command_frame.h"
-#include "command/player_commands.h"
+#include "screens/commands/player_dispatch.h"
 #include "data/bushou_behavior.h"
 #include "data/ninmujou.h"
 #include "tests/rules/town_fixture.h"
@@ -102,7 +102,7 @@ TEST_F(TownCommandsTest, AvailabilityRefusesInItsOrder) {
 }
 
 TEST_F(TownCommandsTest, ThePlayersTownWorkPaysAndTakesTheBudgetDownToZero) {
-    EXPECT_EQ(DispatchPlayerCommand(224), 0);
+    EXPECT_FALSE(RunPlayerCommand(224));
     EXPECT_EQ(world.Game().player.money, 700);
     EXPECT_EQ(LetterOf(W::kCao).GetTargetWord(2), 0) << "a budget of 200 goes to 0, not below";
     const CBushouBehavior* action = ActionOf(W::kCao);
@@ -119,7 +119,7 @@ TEST_F(TownCommandsTest, ThePlayersTownWorkPaysAndTakesTheBudgetDownToZero) {
     world.Officer(W::kCao).behaviorId = -1;
     world.Game().bushouBehaviors[action->id].Clear();
     g_answer = false;
-    EXPECT_EQ(DispatchPlayerCommand(224), 1);
+    EXPECT_TRUE(RunPlayerCommand(224));
     EXPECT_EQ(world.Game().player.money, 700);
     EXPECT_EQ(ActionOf(W::kCao), nullptr);
 }

@@ -10,7 +10,7 @@
 
 #include "app/call_log.h"
 #include "command/command_trace.h"
-#include "command/player_commands.h"
+#include "screens/commands/player_dispatch.h"
 #include "command/visit_actions.h"
 #include "command/visit_personal.h"
 #include "library/provisional_social_wnd.h"
@@ -251,7 +251,7 @@ TEST_F(VisitCommandTest, AnIntroducedStrangerReceivesHimAndTheSlotIsUsedUp) {
 TEST_F(VisitCommandTest, APresetTargetWhoKnowsHimIsGreetedOnceWithTheKnockAndLeavingAsks) {
     world.Officer(W::kXun).SetKnowsBushou(W::kCao, true);
     GetStrategyWinMgr().m_CmdValue = W::kXun;
-    EXPECT_EQ(DispatchPlayerCommand(247), 0);
+    EXPECT_FALSE(RunPlayerCommand(247));
     const std::string said = TakeShownMessages();
     EXPECT_EQ(Count(said, "Speaker 11 M11937"), 1) << said;
     EXPECT_EQ(Count(said, "Ask M12561"), 1) << "nothing done, so leaving is asked";

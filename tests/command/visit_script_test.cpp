@@ -11,7 +11,7 @@
 
 #include "command/command_trace.h"
 #include "command/move_command.h"
-#include "command/player_commands.h"
+#include "screens/commands/player_dispatch.h"
 #include "command/visit_actions.h"
 #include "library/provisional_social_wnd.h"
 #include "lists/provisional_item_list.h"
@@ -73,7 +73,7 @@ TEST_F(VisitScriptTest, ThePlayerMovesVisitsGivesAGiftAndLeaves) {
     StartCommandTrace();
     SelectionFrames frames;
     frames.Start({{STargetRef::Place(GetPlaceFunc(W::kXuchang)), -1}});
-    ASSERT_EQ(DispatchPlayerCommand(226), 1);
+    ASSERT_TRUE(RunPlayerCommand(226));
     frames.Stop();
     const int journey = world.Officer(W::kCao).gunzeiOrButaiId;
     ASSERT_GE(journey, 0);
@@ -82,7 +82,7 @@ TEST_F(VisitScriptTest, ThePlayerMovesVisitsGivesAGiftAndLeaves) {
     ScriptSocialWndChoices({W::kXun});
     ScriptItemListChoices({0});
     ScriptVisitButtons({houmon_button::kGift, houmon_button::kLeave});
-    ASSERT_EQ(DispatchPlayerCommand(247), 0);
+    ASSERT_FALSE(RunPlayerCommand(247));
 
     std::ostringstream out;
     for (const std::string& line : TakeCommandTrace()) out << line << "\n";

@@ -12,7 +12,7 @@
 
 #include "app/field_operate.h"
 #include "command/command_trace.h"
-#include "command/player_commands.h"
+#include "screens/commands/player_dispatch.h"
 #include "command/visit_actions.h"
 #include "data/bushou_behavior.h"
 #include "data/ninmujou.h"
@@ -104,7 +104,7 @@ TEST_F(WinningOverScriptTest, ThePlayerRecruitsByADuelAndTakesALesson) {
 
     ScriptSocialWndChoices({kWanderer});
     ScriptVisitButtons({houmon_button::kTouyou});
-    ASSERT_EQ(DispatchPlayerCommand(247), 0);
+    ASSERT_FALSE(RunPlayerCommand(247));
     const int visit = world.Officer(W::kCao).behaviorId;
     ASSERT_GE(visit, 0);
     EXPECT_EQ(world.Game().bushouBehaviors[static_cast<std::size_t>(visit)].kind, 20);
@@ -117,7 +117,7 @@ TEST_F(WinningOverScriptTest, ThePlayerRecruitsByADuelAndTakesALesson) {
     ScriptSocialWndChoices({W::kXun});
     ScriptVisitButtons({houmon_button::kLesson});
     SetShijiDialogAnswers({2});
-    ASSERT_EQ(DispatchPlayerCommand(247), 0);
+    ASSERT_FALSE(RunPlayerCommand(247));
     const int lesson = world.Officer(W::kCao).behaviorId;
     ASSERT_GE(lesson, 0);
     EXPECT_EQ(world.Game().bushouBehaviors[static_cast<std::size_t>(lesson)].kind, 21);

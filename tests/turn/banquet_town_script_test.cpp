@@ -12,7 +12,7 @@
 
 #include "app/field_operate.h"
 #include "command/command_trace.h"
-#include "command/player_commands.h"
+#include "screens/commands/player_dispatch.h"
 #include "data/bushou_behavior.h"
 #include "data/ninmujou.h"
 #include "events/provisional_contests.h"
@@ -113,7 +113,7 @@ protected:
         ASSERT_EQ(world.Officer(W::kCao).behaviorId, -1);
     }
     int StartAction(int command) {
-        if (DispatchPlayerCommand(command) != 0) return -1;
+        if (RunPlayerCommand(command)) return -1;
         const int id = world.Officer(W::kCao).behaviorId;
         return id >= 0 ? world.Game().bushouBehaviors[static_cast<std::size_t>(id)].kind : -1;
     }

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "command/player_commands.h"
+#include "screens/commands/player_dispatch.h"
 #include "data/bushou_behavior.h"
 #include "data/ninmujou.h"
 #include "screens/strategy_screen.h"
@@ -144,7 +144,7 @@ TEST_F(TenDayActionTest, ThePlayersSearchIsAskedAndAnnounced) {
     SetQuestionAnswers({false});
     EXPECT_FALSE(search.ConfirmAndAnnounce());
     EXPECT_TRUE(GetOfficerActionLog().empty());
-    EXPECT_EQ(DispatchPlayerCommand(245), 0);
+    EXPECT_FALSE(RunPlayerCommand(245));
     EXPECT_EQ(GetOfficerActionLog(), std::vector<std::string>{"OfficerAction 7 -1 -1 0 1 0 100"});
     EXPECT_GE(world.Officer(W::kXun).behaviorId, 0);
 }

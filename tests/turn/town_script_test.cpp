@@ -10,7 +10,7 @@
 
 #include "app/field_operate.h"
 #include "command/command_trace.h"
-#include "command/player_commands.h"
+#include "screens/commands/player_dispatch.h"
 #include "data/bushou_behavior.h"
 #include "data/ninmujou.h"
 #include "events/provisional_contests.h"
@@ -89,10 +89,10 @@ TEST_F(TownScriptTest, ThePlayerWorksATownThenWinsItsDebate) {
     before.Take();
     StartCommandTrace();
     std::ostringstream out;
-    ASSERT_EQ(DispatchPlayerCommand(224), 0);
+    ASSERT_FALSE(RunPlayerCommand(224));
     RunToDueDay();
     out << "--- after the work: " << Shares() << "\n";
-    ASSERT_EQ(DispatchPlayerCommand(225), 0);
+    ASSERT_FALSE(RunPlayerCommand(225));
     SetContestResults({0});
     RunToDueDay();
     out << "--- after the debate: " << Shares() << "\n";

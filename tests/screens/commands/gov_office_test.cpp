@@ -20,10 +20,15 @@
 #include "data/ninmujou.h"
 #include "screens/commands/command_state.h"
 #include "screens/commands/player_dispatch.h"
+#include "screens/commands/provisional_player_opening.h"
+#include "screens/strategy_screen.h"
+#include "render/view_module.h"
+#include "stage/core/stage.h"
 #include "tests/rules/rules_message_fixture.h"
 #include "tests/rules/test_world.h"
 #include "tests/support/map_screen_reset.h"
 #include "tests/ui/popup_harness.h"
+#include "ui/sprites/layout_anchors.h"
 #include "ui/system/message_win.h"
 #include "ui/toolkit/window_layers.h"
 
@@ -280,6 +285,11 @@ TEST_F(GovOfficeTest, ClickingAnotherFamilySwitchesMenusWithoutLeaving) {
     office.entry.officer = W::kCao;
     office.entry.city = W::kXuchang;
     office.Open();
+    // The office stands where the main bar stands, below the header.
+    const SAnchor bar = GetMainCmdWinAnchor(GetHeaderWinAnchor().y, 110);
+    EXPECT_EQ(office.x, bar.x);
+    EXPECT_EQ(office.y, bar.y);
+    EXPECT_GT(office.y, GetHeaderWinAnchor().y);
     office.opening = 0;
     office.layoutDone = 1;
     office.LayoutButtons();
@@ -327,11 +337,14 @@ TEST_F(GovOfficeTest, LeavingRestoresTheOfficerUnlessTheGameIsQuitting) {
         SSeichouAudienceArgs args;
         args.Fill(W::kCao, W::kXuchang);
         // The office's first pass ends the visit with the leave button; the mode is set meanwhile.
-        Script({{{5, 5, 0}, false, [&c] {
+        int officeModeSeen = -1;
+        Script({{{5, 5, 0}, false, [&c, &officeModeSeen] {
+                     officeModeSeen = GetStage().officeMode;
                      StrategyLoopMode = c.loopMode;
                      g_OfficeLeaveRequest = 1;
                  }}});
         const int layersBefore = GetWindowLayers().DisableCounter(7);
+        const int layers8Before = GetWindowLayers().DisableCounter(8);
         const bool left = RunSeichouMainWindow(args);
         EXPECT_TRUE(left) << c.name;
         EXPECT_EQ(cao.GetLocationKind(), c.locationAfter) << c.name;
@@ -339,10 +352,84 @@ TEST_F(GovOfficeTest, LeavingRestoresTheOfficerUnlessTheGameIsQuitting) {
             EXPECT_EQ(cao.GetPresentCityId(), W::kXuchang) << c.name;
         }
         EXPECT_EQ(GetWindowLayers().DisableCounter(7), layersBefore) << c.name << ": every off has its on";
+        EXPECT_EQ(GetWindowLayers().DisableCounter(8), layers8Before) << c.name;
+        EXPECT_EQ(officeModeSeen, 1) << c.name << ": the stage is in office mode while the office runs";
+        EXPECT_EQ(GetStage().officeMode, 0) << c.name;
         EXPECT_EQ(g_OfficeOpen, 0) << c.name;
         EXPECT_EQ(GetCurrentOfficeWin(), nullptr) << c.name;
         StrategyLoopMode = kLoopRun;
     }
+}
+
+TEST_F(GovOfficeTest, AnOfficerWithAnArmyLeavesTheOfficeWithTheCameraBackOnTheMap) {
+    struct Case {
+        const char* name;
+        int location;
+        bool reset;
+    };
+    const Case cases[] = {
+        {"in the city", 0, false},
+        {"with an army", 3, true},
+        {"in a unit", 4, true},
+    };
+    for (const Case& c : cases) {
+        CBushou& cao = world.Officer(W::kCao);
+        cao.locationKind = static_cast<std::uint8_t>(c.location);
+        GetViewModuleSlot()->resetRequest = 0;
+        SSeichouAudienceArgs args;
+        args.Fill(W::kCao, W::kXuchang);
+        Script({{{5, 5, 0}, false, [] { g_OfficeLeaveRequest = 1; }}});
+        (void)RunSeichouMainWindow(args);
+        EXPECT_EQ(GetViewModuleSlot()->resetRequest != 0, c.reset) << c.name;
+        // Quitting skips the camera.
+        cao.locationKind = static_cast<std::uint8_t>(c.location);
+        GetViewModuleSlot()->resetRequest = 0;
+        Script({{{5, 5, 0}, false, [] {
+                     StrategyLoopMode = kLoopLeave;
+                     g_OfficeLeaveRequest = 1;
+                 }}});
+        (void)RunSeichouMainWindow(args);
+        EXPECT_EQ(GetViewModuleSlot()->resetRequest, 0) << c.name << " while leaving the loop";
+        StrategyLoopMode = kLoopRun;
+    }
+    GetViewModuleSlot()->resetRequest = 0;
+}
+
+TEST_F(GovOfficeTest, TheLeaveButtonAnswersAPendingMapPanelRequest) {
+    CSeichouMainWin office;
+    office.entry.officer = W::kCao;
+    office.entry.city = W::kXuchang;
+    office.Open();
+    for (const bool requested : {false, true}) {
+        StrategyLoopMode = kLoopRun;
+        g_OfficeMapPanelRequest = requested ? 1 : 0;
+        Layers().activated = &office.buttons.back();
+        EXPECT_FALSE(RunMainCommandLoop(&office)) << "the leave button ends the office";
+        EXPECT_EQ(StrategyLoopMode, requested ? kLoopPaused : kLoopRun) << requested;
+        EXPECT_EQ(g_OfficeMapPanelRequest, 0) << requested;
+    }
+    office.Close();
+}
+
+TEST_F(GovOfficeTest, TheEntryPlaysAPendingOpeningAndKeepsTheLastOfficersAnswer) {
+    // A pending opening is played first (it shows nothing yet) and is no longer pending.
+    FreshStartFlag = true;
+    CSeichouMainWinBase office;
+    office.entry.officer = W::kCao;
+    office.entry.city = W::kXuchang;
+    office.entry.hasLetter = 1;
+    office.RunOfficeEntryChecks();
+    EXPECT_FALSE(IsPlayerOpeningPending());
+    std::string said;
+    for (const std::string& line : TakeMessageLog())
+        if (line.rfind("Speaker ", 0) == 0) said += line.substr(line.find(' ', 8) + 1);
+    EXPECT_EQ(said, "letters to write") << "an opening that did not run to its end leaves the checks going";
+    // Even in another force's city the opening is played.
+    FreshStartFlag = true;
+    office.entry.officer = W::kLiu;
+    office.RunOfficeEntryChecks();
+    EXPECT_FALSE(IsPlayerOpeningPending());
+    FreshStartFlag = false;
 }
 
 }  // namespace

@@ -4,6 +4,8 @@
 // command area.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
 #include <vector>
 
 #include "app/call_log.h"
@@ -11,6 +13,7 @@
 #include "march/target_func.h"
 #include "screens/commands/command_state.h"
 #include "screens/commands/command_ids.h"
+#include "screens/commands/gov_office_win.h"
 #include "screens/commands/player_dispatch.h"
 #include "tests/screens/map_input_harness.h"
 #include "ui/provisional_dialog_template.h"
@@ -81,7 +84,7 @@ TEST_F(PlayerDispatchTest, TheTableHoldsEveryCommandInIdOrder) {
     };
     std::vector<SPlayerDispatchRow> want;
     for (const Row& r : expected)
-        for (int id = r.first; id <= r.last; ++id) want.push_back({id, r.layersOff, r.result});
+        for (int id = r.first; id <= r.last; ++id) want.push_back({id, r.layersOff, r.result, nullptr});
     int count = 0;
     const SPlayerDispatchRow* rows = GetPlayerDispatchRows(&count);
     ASSERT_EQ(count, static_cast<int>(want.size()));
@@ -360,6 +363,33 @@ TEST_F(PlayerDispatchTest, CommandDialogsSwitchTheLayersThroughTheCountersAndMar
     Player(W::kCao, 0, 3, W::kXuchang, W::kXuchang);
     (void)RunPlayerCommand(cmdid::kGateSortie);
     EXPECT_EQ(g_CommandExecuted, 1);
+}
+
+TEST_F(PlayerDispatchTest, TheOfficeEntryOpensTheOfficeOfHisHomeCity) {
+    // Cao's home is Xuchang; he stands in Chenliu. The office's own loop ends at once with the
+    // leave request.
+    Player(W::kCao, 0, 3, W::kXuchang, W::kChenliu);
+    World().Officer(W::kCao).locationKind = 0;
+    Focus(W::kChenliu);
+    const std::array<int, 2> before = Counters();
+    StartCallLog();
+    Script({{{5, 5, 0}, false, [] { g_OfficeLeaveRequest = 1; }}});
+    EXPECT_FALSE(RunPlayerCommand(cmdid::kOfficeEnter)) << "the office ran: the menu closes";
+    std::vector<std::string> log = TakeCallLog();
+    EXPECT_NE(std::find(log.begin(), log.end(), "SeichouWindow " + std::to_string(W::kCao) + " " +
+                                                    std::to_string(W::kXuchang) + " 1"),
+              log.end())
+        << ::testing::PrintToString(log);
+    EXPECT_EQ(World().Officer(W::kCao).GetLocationKind(), 0) << "out of the office";
+    EXPECT_EQ(World().Officer(W::kCao).GetPresentCityId(), W::kXuchang) << "in the office's city";
+    EXPECT_EQ(Counters(), before);
+    // Without a home city there is no office.
+    World().Officer(W::kCao).cityId = 60;
+    EXPECT_FALSE(RunPlayerCommand(cmdid::kOfficeEnter));
+    log = TakeCallLog();
+    for (const std::string& line : log) EXPECT_NE(line.rfind("SeichouWindow", 0), 0u) << line;
+    StopCallLog();
+    EXPECT_EQ(Counters(), before);
 }
 
 }  // namespace
