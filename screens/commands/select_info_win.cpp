@@ -76,6 +76,7 @@ void CCmnSelectInfoWinBase::SetCandidates(const std::vector<CCity*>& cities, int
 }
 
 void CCmnSelectInfoWinBase::Open() {
+    if (IsSelectionOpen() || GetOpenSelection() != nullptr) return;
     g_SelectInfoWin = this;
     CCmnSelectStageWinBase::Open();
 
@@ -107,6 +108,7 @@ void CCmnSelectInfoWinBase::Open() {
 }
 
 void CCmnSelectInfoWinBase::Close() {
+    if (!IsSelectionOpen()) return;
     decideButtons.RemoveFromFrame();
     listButtons.RemoveFromFrame();
     if (CFilterWinMgr* manager = GetFilterWinMgr(); manager != nullptr) manager->systemButtons.CopyState(captionButtons);

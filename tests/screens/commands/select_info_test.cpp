@@ -118,7 +118,9 @@ TEST_F(SelectInfoTest, EveryWayOutEndsWithoutAResult) {
         EXPECT_FALSE(window.Run());
         EXPECT_TRUE(ScriptDone());
         // A run a control ends plays nothing of its own; the button plays its click.
-        if (!c.decide) EXPECT_EQ(Sounds(), c.sounds);
+        if (!c.decide) {
+            EXPECT_EQ(Sounds(), c.sounds);
+        }
         EXPECT_LT(popup_.frames, 100) << "ended by the way out, not by the idle frames";
         EXPECT_TRUE(window.results.empty());
         window.Close();
@@ -146,6 +148,14 @@ TEST_F(SelectInfoTest, MapPicksAreRefusedAndTheOpenWindowIsForgottenAtCloseAndDe
         CCmnSelectInfoWinBase window;
         window.Open();
         ASSERT_EQ(g_SelectInfoWin, &window);
+        // A second one while it is open neither opens nor takes its place.
+        CCmnSelectHyoujouWinBase second;
+        second.Open();
+        EXPECT_EQ(g_SelectInfoWin, &window);
+        EXPECT_FALSE(second.IsSelectionOpen());
+        second.Close();
+        EXPECT_EQ(g_SelectInfoWin, &window);
+        EXPECT_TRUE(window.IsSelectionOpen());
     }
     EXPECT_EQ(g_SelectInfoWin, nullptr) << "destroyed while open";
     EXPECT_EQ(Screen().m_ScreenMode, 0);
