@@ -16,10 +16,7 @@ CCmnSelectInfoWinBase* g_SelectInfoWin = nullptr;
 
 namespace {
 
-constexpr int kSelInfoDecideBase = 390;
-constexpr int kSelInfoDecideId = 391;
 constexpr int kSelInfoDecideKind = 17;
-constexpr int kSelInfoListBase = 392;
 constexpr int kSelInfoListKind = 10;
 constexpr int kSelInfoNoKind = -1;
 constexpr int kSelInfoDecideWidth = 140;
@@ -91,17 +88,20 @@ void CCmnSelectInfoWinBase::Open() {
 
     const int w = GetScreenWidth();
     const int h = GetScreenHeight();
-    decideButtons.Setup(kSelInfoDecideBase, kSelInfoNoKind, kSelInfoDecideKind, (w - kSelInfoDecideWidth) / 2,
+    decideButtons.Setup(kSelectDecideSetId, kSelInfoNoKind, kSelInfoDecideKind, (w - kSelInfoDecideWidth) / 2,
                         h - kSelInfoBottomRise);
     decideButtons.layer = layer;
     for (CDlgButton& b : decideButtons.buttons) b.layer = layer;
     decideButtons.AddToFrame();
+    CStrategyWinMgr& screen = GetStrategyWinMgr();
+    screen.m_SelectionButtons = &decideButtons;
 
-    listButtons.Setup(kSelInfoListBase, kSelInfoListKind, kSelInfoNoKind, w / 2 - kSelInfoListLeft, h - kSelInfoBottomRise);
+    listButtons.Setup(kSelectListSetId, kSelInfoListKind, kSelInfoNoKind, w / 2 - kSelInfoListLeft, h - kSelInfoBottomRise);
     listButtons.layer = layer;
     for (CImageButton& b : listButtons.buttons) b.layer = layer;
     listButtons.AddToFrame();
     listButtons.SetVisible(false);
+    screen.m_SelectionSecond = &listButtons;
 
     results.clear();
     chosen.clear();
@@ -109,6 +109,9 @@ void CCmnSelectInfoWinBase::Open() {
 
 void CCmnSelectInfoWinBase::Close() {
     if (!IsSelectionOpen()) return;
+    CStrategyWinMgr& screen = GetStrategyWinMgr();
+    if (screen.m_SelectionButtons == &decideButtons) screen.m_SelectionButtons = nullptr;
+    if (screen.m_SelectionSecond == &listButtons) screen.m_SelectionSecond = nullptr;
     decideButtons.RemoveFromFrame();
     listButtons.RemoveFromFrame();
     if (CFilterWinMgr* manager = GetFilterWinMgr(); manager != nullptr) manager->systemButtons.CopyState(captionButtons);
@@ -119,6 +122,7 @@ void CCmnSelectInfoWinBase::Close() {
 bool CCmnSelectInfoWinBase::RunPick() {
     picks.clear();
     results.clear();
+    if (pickList == nullptr) return false;
     CStrategyWinMgr& screen = GetStrategyWinMgr();
     pickMode = kPlainClickMode;
     pickInitialCity = -1;
@@ -135,7 +139,7 @@ bool CCmnSelectInfoWinBase::RunPick() {
 }
 
 bool CCmnSelectInfoWinBase::OnControlClick(int controlId) {
-    if (controlId != kSelInfoDecideId) return false;
+    if (controlId != kSelectDecideId) return false;
     results = chosen;
     return true;
 }
