@@ -69,7 +69,8 @@ void CCmnSelectInfoWinBase::SetCandidates(const std::vector<CCity*>& cities, int
     pick.onChosen = nullptr;
     pick.onCommand = &SelInfoControlClick;
     pick.onHover = &SelInfoControlHover;
-    listButtons.SetVisible(!candidates.empty());
+    // The button's own flag: its set stays hidden, so the button is never shown nor clicked.
+    listButtons.buttons[0].SetVisible(!candidates.empty());
 }
 
 void CCmnSelectInfoWinBase::Open() {

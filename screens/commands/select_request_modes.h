@@ -37,6 +37,7 @@ public:
 
     // Id, position, the row's size and its owner (whose layer the row takes); then no mode
     // available and mode 0.
+    using CCmnWindow::Setup;
     void Setup(int controlId, int px, int py, CCmnWindow* ownerWindow);
     // One availability per mode (non-zero: the mode has candidates) and the mode, stored only
     // when it is one of the row's modes.

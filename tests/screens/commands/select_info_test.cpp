@@ -70,7 +70,8 @@ TEST_F(SelectInfoTest, AClickOnACityOpensItsMenuWithoutEndingAndDecideEndsWithAn
     window.Open();
     window.SetCandidates(Cities(), 1);
     EXPECT_EQ(g_SelectInfoWin, &window);
-    EXPECT_TRUE(window.listButtons.visible) << "the list button shows with candidates";
+    EXPECT_TRUE(window.listButtons.buttons[0].visible) << "the list button marked shown with candidates";
+    EXPECT_FALSE(window.listButtons.buttons[0].IsVisible()) << "under its set, which stays hidden";
     const CDlgButton& decide = window.decideButtons.buttons[1];
     ASSERT_EQ(decide.GetId(), 391);
     ASSERT_TRUE(decide.IsVisible());
@@ -110,7 +111,7 @@ TEST_F(SelectInfoTest, EveryWayOutEndsWithoutAResult) {
         window.Open();
         window.SetCandidates({}, 0);
         popup_.frames = 0;
-        EXPECT_FALSE(window.listButtons.visible) << "no candidate, no list button";
+        EXPECT_FALSE(window.listButtons.buttons[0].visible) << "no candidate, no list button";
         // A chosen city the caller left is what decide hands back; this window adds none.
         Settle();
         Script(c.decide ? ClickOnControl(window.decideButtons.buttons[1]) : c.script);
