@@ -73,7 +73,14 @@ public:
     void UpdateCamera() override {}
 };
 
-using CCmnSelectHyoujouWin = CCmnAnimeWindowSelectStage<CCmnSelectHyoujouWinBase>;
+// The council's final window: the template's modal run over the council selection.
+class CCmnSelectHyoujouWin final : public CCmnAnimeWindowSelectStage<CCmnSelectHyoujouWinBase> {
+public:
+    // Closed through the template while its transform controls still stand.
+    ~CCmnSelectHyoujouWin() override {
+        if (IsSelectionOpen()) Close();
+    }
+};
 
 // The information selection that is open; null while none is (the pick callbacks find nothing to
 // do then).

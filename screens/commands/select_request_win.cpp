@@ -38,8 +38,18 @@ CCmdSelectYouseiCityWinBase::CCmdSelectYouseiCityWinBase()
 CCmdSelectYoukyuuCityWinBase::CCmdSelectYoukyuuCityWinBase()
     : CCmdSelectModeCityWinBase(modeButtons, kSelReqYoukyuuRowId, kSelReqYoukyuuGuide) {}
 
+CCmdSelectYouseiCityWinBase::~CCmdSelectYouseiCityWinBase() {
+    if (IsSelectionOpen()) CCmdSelectModeCityWinBase::Close();
+}
+
+CCmdSelectYoukyuuCityWinBase::~CCmdSelectYoukyuuCityWinBase() {
+    if (IsSelectionOpen()) CCmdSelectModeCityWinBase::Close();
+}
+
 void CCmdSelectModeCityWinBase::Open() {
+    if (IsSelectionOpen()) return;
     CCmnSelectCityWinBase::Open();
+    if (!IsSelectionOpen()) return;
 
     row_.Setup(rowId_, kSelReqRowX, GetScreenHeight() - kSelReqRowRise, this);
     row_.SetOwnerCallback(this, &CCmdSelectModeCityWinBase::OnModeChange);
@@ -57,6 +67,7 @@ void CCmdSelectModeCityWinBase::Open() {
 }
 
 void CCmdSelectModeCityWinBase::Close() {
+    if (!IsSelectionOpen()) return;
     GetWindowLayers().RemoveView(&keyGuide);
     row_.DetachControlSet();
     GetWindowLayers().RemoveView(&row_);

@@ -53,6 +53,8 @@ private:
 class CCmdSelectYouseiCityWinBase : public CCmdSelectModeCityWinBase {
 public:
     CCmdSelectYouseiCityWinBase();
+    // Closed while its row still stands, so that no button of it is left on a layer.
+    ~CCmdSelectYouseiCityWinBase() override;
     void SetModeCandidates(const std::vector<CCity*>& first, const std::vector<CCity*>& second);
 
     CYouseiModeButtonSet modeButtons;
@@ -61,6 +63,7 @@ public:
 class CCmdSelectYoukyuuCityWinBase : public CCmdSelectModeCityWinBase {
 public:
     CCmdSelectYoukyuuCityWinBase();
+    ~CCmdSelectYoukyuuCityWinBase() override;
     void SetModeCandidates(const std::vector<CCity*>& gold, const std::vector<CCity*>& food,
                            const std::vector<CCity*>& prisoners);
     // Over a mode button whose list is empty, the frame's guide line explains why.
@@ -76,6 +79,10 @@ protected:
 // The final windows: the template's modal run inside the plate locks; their run is the pick slot.
 class CCmdSelectYouseiCityWin : public CCmnAnimeWindowSelectStage<CCmdSelectYouseiCityWinBase> {
 public:
+    // Closed through the template while its transform controls still stand.
+    ~CCmdSelectYouseiCityWin() override {
+        if (IsSelectionOpen()) Close();
+    }
     bool RunPick() override { return Run(); }
     bool Run();
 
@@ -85,6 +92,9 @@ private:
 
 class CCmdSelectYoukyuuCityWin : public CCmnAnimeWindowSelectStage<CCmdSelectYoukyuuCityWinBase> {
 public:
+    ~CCmdSelectYoukyuuCityWin() override {
+        if (IsSelectionOpen()) Close();
+    }
     bool RunPick() override { return Run(); }
     bool Run();
 

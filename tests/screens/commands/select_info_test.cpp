@@ -159,6 +159,13 @@ TEST_F(SelectInfoTest, MapPicksAreRefusedAndTheOpenWindowIsForgottenAtCloseAndDe
         EXPECT_TRUE(window.IsSelectionOpen());
     }
     EXPECT_EQ(g_SelectInfoWin, nullptr) << "destroyed while open";
+    {
+        CCmnSelectHyoujouWin council;
+        council.selectionKind = kSelectKindCouncil;
+        council.Open();
+        ASSERT_EQ(g_SelectInfoWin, &council);
+    }
+    EXPECT_EQ(g_SelectInfoWin, nullptr) << "the council's window destroyed while open";
     EXPECT_EQ(Screen().m_ScreenMode, 0);
     EXPECT_FALSE(Screen().m_InSelection);
 }

@@ -300,6 +300,27 @@ TEST_F(SelectRequestWinTest, ASwitchReplacesTheCandidatesTheHighlightAndTheLocks
     EXPECT_FALSE(GetStageSelectionDisplay().highlight[1].on);
 }
 
+TEST_F(SelectRequestWinTest, AWindowDestroyedWhileOpenLeavesNoneOfItsControlsOnTheLayers) {
+    const auto onLayers = [](const CCmnControl* control) {
+        for (int layer = 0; layer < kWindowLayerCount; ++layer) {
+            const auto& list = Layers().Layer(layer);
+            if (std::find(list.begin(), list.end(), control) != list.end()) return true;
+        }
+        return false;
+    };
+    std::vector<const CCmnControl*> controls;
+    {
+        CCmdSelectYouseiCityWin window;
+        window.selectionKind = 20;
+        Fill(window, {Cities({World::kChenliu}), Cities({World::kXinye})});
+        controls = {&window.modeButtons, &window.modeButtons.buttons[0], &window.modeButtons.group, &window.keyGuide};
+        for (const CCmnControl* c : controls) EXPECT_TRUE(onLayers(c));
+    }
+    for (const CCmnControl* c : controls) EXPECT_FALSE(onLayers(c));
+    EXPECT_EQ(Screen().m_ScreenMode, 0);
+    EXPECT_EQ(GetOpenSelection(), nullptr);
+}
+
 TEST_F(SelectRequestWinTest, TheDemandExplainsAnEmptyModeWhenItsButtonIsHovered) {
     CCmdSelectYoukyuuCityWin window;
     window.selectionKind = 16;
