@@ -31,6 +31,42 @@ bool InKinds(int kind, std::initializer_list<int> kinds) {
 }
 bool InRange(int kind, int from, int to) { return kind >= from && kind <= to; }
 
+// What differs between two camera states, for the failure message.
+std::string CameraDiff(const SCameraState& a, const SCameraState& b) {
+    std::string out;
+    auto num = [&](const char* name, double x, double y) {
+        if (x != y) out += std::string(name) + " " + std::to_string(x) + "/" + std::to_string(y) + " ";
+    };
+    num("x", a.lookAt.x, b.lookAt.x);
+    num("y", a.lookAt.y, b.lookAt.y);
+    num("z", a.lookAt.z, b.lookAt.z);
+    num("distance", a.distance, b.distance);
+    num("yaw", a.yaw, b.yaw);
+    num("pitch", a.pitch, b.pitch);
+    num("fraction", a.pitchFraction, b.pitchFraction);
+    num("step", a.step, b.step);
+    num("steps", a.steps, b.steps);
+    num("fromDistance", a.moveFromDistance, b.moveFromDistance);
+    num("toDistance", a.moveToDistance, b.moveToDistance);
+    num("fromYaw", a.moveFromYaw, b.moveFromYaw);
+    num("toYaw", a.moveToYaw, b.moveToYaw);
+    num("fromX", a.moveFromLookAt.x, b.moveFromLookAt.x);
+    num("toX", a.moveToLookAt.x, b.moveToLookAt.x);
+    num("scripted", a.scripted, b.scripted);
+    num("overview", a.overview, b.overview);
+    num("far", a.far, b.far);
+    num("closeUp", a.closeUp, b.closeUp);
+    num("levelChanged", a.levelChanged, b.levelChanged);
+    num("savedLookAtValid", a.savedLookAtValid, b.savedLookAtValid);
+    num("savedPitchValid", a.savedPitchValid, b.savedPitchValid);
+    num("savedPitch", a.savedPitch, b.savedPitch);
+    num("savedX", a.savedLookAt.x, b.savedLookAt.x);
+    num("distanceChanging", a.distanceChanging, b.distanceChanging);
+    num("sineEase", a.sineEase, b.sineEase);
+    num("opening", a.opening, b.opening);
+    return out.empty() ? "same" : out;
+}
+
 TEST(SelectKindsTest, EveryRowStandsAtItsKindWithItsWindowAndUser) {
     for (int kind = 0; kind < kSelectKindCount; ++kind) {
         SCOPED_TRACE(kind);
@@ -198,6 +234,7 @@ TEST_F(SelectStageBaseTest, EveryKindLeavesTheScreenAsItFoundIt) {
                     (void)GetMapFocus().FocusCity(World::kChenliu, 0);
                 } else {
                     Screen().SetFocusCity(-1);
+                    (void)GetMapFocus().FocusPlace(nullptr, 0);
                 }
                 SettleCamera();
                 const SScreenState before = Take();
@@ -239,7 +276,9 @@ TEST_F(SelectStageBaseTest, EveryKindLeavesTheScreenAsItFoundIt) {
                 EXPECT_EQ(after.overlay, before.overlay);
                 EXPECT_EQ(after.mode, 0);
                 const SSelectKindRow& row = FindSelectKind(kind);
-                if (row.cameraCopy || focused) EXPECT_TRUE(SameCameraState(after.camera, before.camera));
+                if (row.cameraCopy || focused) {
+                    EXPECT_TRUE(SameCameraState(after.camera, before.camera)) << CameraDiff(after.camera, before.camera);
+                }
                 EXPECT_EQ(toggleCalls_, row.highlight == ESelectHighlight::Toggle271 && !toggleOn ? 2 : 0);
                 EXPECT_FALSE(Screen().m_InSelection);
                 EXPECT_FALSE(Screen().m_SelectionOpen);
@@ -318,7 +357,9 @@ TEST_F(SelectStageBaseTest, TheCameraComesBackOnlyWhereTheKindOrAFocusAsksForIt)
         SCameraState after;
         Camera().GetState(after);
         EXPECT_EQ(SameCameraState(after, before), c.back);
-        if (!c.back) EXPECT_EQ(after.distance, 90000.0);
+        if (!c.back) {
+            EXPECT_EQ(after.distance, 90000.0);
+        }
     }
     Screen().SetFocusCity(-1);
 }
@@ -344,6 +385,7 @@ TEST(CameraSnapshotTest, RestoringGivesTheSavedStateBackAtOnceOrAfterAGlide) {
         if (move) {
             EXPECT_TRUE(camera.IsRestoring());
             EXPECT_EQ(camera.distance, 174000.0) << "the glide starts where the camera stands";
+            (void)camera.Update(view);
             (void)camera.Update(view);
             EXPECT_GT(camera.distance, saved.state.distance);
             EXPECT_LT(camera.distance, 174000.0);
