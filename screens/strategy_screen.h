@@ -277,6 +277,8 @@ public:
     std::array<std::int32_t, 4> m_CouncilValues{-1, -1, -1, -1};
     std::int32_t m_CmdValue = -1;
     bool m_DebateMode = false;
+    // The demand's target selection shows the cities of this demand: 0 gold, 1 food, 2 prisoners.
+    std::int32_t m_DemandMode = 0;
     bool m_CmdWinBusy = false;
     bool m_SelectBusy = false;
     std::int32_t m_BlinkCounter = 0;

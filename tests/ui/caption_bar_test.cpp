@@ -152,16 +152,11 @@ TEST_F(SystemButtonsTest, RelationshipsRunWithTheLayersOffAndRestoreTheCaption) 
     }
 }
 
-TEST_F(SystemButtonsTest, InformationRunsTheSelectWindowOverTheCities) {
-    CFilterWinMgr* manager = GetFilterWinMgr();
-    manager->captionBar.captionImage = -1;
+// The information button's run over the map is a map screen's test (the information selection).
+TEST_F(SystemButtonsTest, ListsRunsTheListViewMenu) {
     CCmnSystemButtonSet set;
     set.Setup();
-    set.OnInformation();
-    const std::vector<std::string> calls = TakeCallLog();
-    EXPECT_NE(std::find(calls.begin(), calls.end(), "SelectInfoWin candidates 60"), calls.end());
-    EXPECT_NE(std::find(calls.begin(), calls.end(), "SelectInfoWin close"), calls.end());
-    EXPECT_FALSE(manager->systemButtons.IsVisible());  // image -1: the set stays hidden
+    (void)TakeCallLog();
     set.OnLists();
     EXPECT_EQ(TakeCallLog(), (std::vector<std::string>{"RunListViewMenu"}));
 }

@@ -7,6 +7,7 @@
 #include "app/screen_settings.h"
 #include "data/game.h"
 #include "library/provisional_social_wnd.h"
+#include "screens/commands/select_info_win.h"
 #include "screens/provisional_system_windows.h"
 #include "screens/strategy_screen.h"
 #include "text/big5_text.h"
@@ -151,15 +152,21 @@ void CCmnSystemButtonSet::OnInformation() {
     CCmnSelectInfoWinBase window;
     window.Open();
     window.SetCandidates(cities, 1);
-    for (int i = 0; i < kRememberedCount; ++i) window.remembered[static_cast<std::size_t>(i)] = remembered[i];
+    // The set's four remembered values are the map object the window brings the camera to.
+    window.focusCity = remembered[0];
+    window.focusTown = remembered[1];
+    window.focusArmy = remembered[2];
+    window.focusNode = remembered[3];
     CStrategyWinMgr& screen = GetStrategyWinMgr();
     screen.selectInfoRunning = true;
     (void)window.Run();
     screen.selectInfoRunning = false;
+    // Closed before the caption comes back: the window's close gives the system buttons the
+    // hidden state it found, which would otherwise hide the restored buttons again.
+    window.Close();
 
     RestoreCaptionManagerState(manager, saved);
     manager->StartPanelsShow();
-    window.Close();
 }
 
 void CCmnSystemButtonSet::OnLists() { RunListViewMenu(); }
