@@ -119,7 +119,7 @@ bool RunIdouDestinationPick(std::vector<STargetRef>* picked) {
             }
     }
     const int mode = screen.m_ScreenMode;
-    screen.m_ScreenMode = kScreenModeSelectMove;
+    screen.m_ScreenMode = kSelectKindMove;
     SMapSelectionCallbacks callbacks;
     callbacks.isValid = IsIdouDestinationAllowed;
     callbacks.onCommand = [](int control, const std::vector<STargetRef>&) { return IsIdouCancelButton(control); };
@@ -132,8 +132,9 @@ bool RunIdouDestinationPick(std::vector<STargetRef>* picked) {
 bool CCmdIdouExec::SelectDestination() {
     std::vector<STargetRef> picked;
     CCmnSelectIdouWinBase window;
+    window.pickList = &picked;
     window.Open();
-    const bool chosen = RunIdouDestinationPick(&picked);
+    const bool chosen = window.RunPick();
     window.Close();
     if (CanShowResultOnMap()) GetStrategyWinMgr().m_MainCmdWin.Show(true);
     bool result = false;

@@ -16,7 +16,7 @@
 #include "march/target_func.h"
 #include "render/picking.h"
 #include "render/view_set.h"
-#include "screens/select_stage_win.h"
+#include "screens/commands/select_stage_base.h"
 #include "screens/strategy_screen.h"
 #include "sound/sound_entry.h"
 #include "stage/camera/camera_ctrl.h"

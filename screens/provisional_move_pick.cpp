@@ -4,6 +4,7 @@
 #include <string>
 
 #include "app/call_log.h"
+#include "command/move_pick.h"
 #include "screens/strategy_screen.h"
 #include "stage/core/stage.h"
 
@@ -19,16 +20,23 @@ constexpr int kPickGateBase = 360;
 }  // namespace
 
 void CCmnSelectIdouWinBase::Open() {
+    if (IsSelectionOpen() || GetOpenSelection() != nullptr) return;
+    CCmnSelectStageWinBase::Open();
     keyGuideText = kGuideMap;
     RecordCall("SelectIdou open");
 }
 
 void CCmnSelectIdouWinBase::Close() {
+    if (!IsSelectionOpen()) return;
     keyGuideText = -1;
     RecordCall("SelectIdou close");
+    CCmnSelectStageWinBase::Close();
 }
 
+bool CCmnSelectIdouWinBase::RunPick() { return pickList != nullptr && RunIdouDestinationPick(pickList); }
+
 void CCmnSelectIdouWinBase::Update() {
+    if (!IsSelectionOpen()) return;
     const int text = GetStrategyWinMgr().IsPanelControlFocused() ? kGuidePanel : GetStage().cameraCtrl.ZoomLevel() == kOverviewZoomLevel ? kGuideWholeMap : kGuideMap;
     if (text != keyGuideText) RecordCall("KeyGuide " + std::to_string(text));
     keyGuideText = text;

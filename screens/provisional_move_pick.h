@@ -1,22 +1,27 @@
 // Stand-in until the map screen is built.
-// The move's selection window as the strategic map's move pick needs it. Until the map-target
-// selection windows exist, the window keeps only its key guide, and the open, the close and every
-// change of the guide are written to the call log ("KeyGuide 124", ...). Main thread only.
+// The move's selection window: a selection of kind 34 on the selections' base, whose pick is the
+// move destination pick. Of its own furniture it keeps only its key guide, and the open, the
+// close and every change of the guide are written to the call log ("KeyGuide 124", ...). Main
+// thread only.
 #pragma once
 
 #include <vector>
 
 #include "march/target_ref.h"
+#include "screens/commands/select_stage_base.h"
 
 // The move's selection window: a cancel button (control 391) and a key guide.
-class CCmnSelectIdouWinBase {
+class CCmnSelectIdouWinBase : public CCmnSelectStageWinBase {
 public:
-    // Opens with the key guide of system text 124.
-    void Open();
-    void Close();
+    CCmnSelectIdouWinBase() { selectionKind = kSelectKindMove; }
+    // The selection opened, with the key guide of system text 124.
+    void Open() override;
+    void Close() override;
+    // The move destination pick into the pick list; false without one.
+    bool RunPick() override;
     // Per frame: system text 125 while the screen's panel control has the focus, else 126 at
     // zoom level 5 and 124 at any other.
-    void Update();
+    void Update() override;
     // The system text the key guide shows (-1 while closed).
     int keyGuideText = -1;
 };

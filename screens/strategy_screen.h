@@ -17,6 +17,7 @@
 #include "march/target_ref.h"
 #include "screens/clock_codes.h"
 #include "screens/command_plans.h"
+#include "screens/commands/select_kinds.h"
 #include "screens/cursor_guide.h"
 #include "screens/map_selection_state.h"
 #include "screens/map_command_windows.h"
@@ -58,10 +59,6 @@ struct SAppointmentEntry {
     int cityId = -1;
 };
 
-// Screen modes of a map-target selection.
-inline constexpr int kScreenModeSelectCity = 32;
-inline constexpr int kScreenModeSelectTown = 33;
-inline constexpr int kScreenModeSelectMove = 34;
 
 // The counts of the screen's plates.
 inline constexpr std::size_t kMapCityPlates = 60;
@@ -295,6 +292,8 @@ public:
     CCmnWindow* m_PopupWin = nullptr;
     CCmnControl* m_PopupOwner = nullptr;
     bool m_SelectionOpen = false;
+    // Set while a map-target selection window is open (the selections' base sets and clears it).
+    bool m_InSelection = false;
     SMapDragFrame m_DragFrame;
     SMapSelectionState m_MapSelectState;
 
@@ -336,7 +335,7 @@ public:
         ++panelSwitches;
     }
     [[nodiscard]] bool MayNotifyPanel() const {
-        return panelHoldHidden == 0 || (m_ScreenMode >= kScreenModeSelectCity && m_ScreenMode <= kScreenModeSelectMove);
+        return panelHoldHidden == 0 || (m_ScreenMode >= kSelectKindCityList && m_ScreenMode <= kSelectKindMove);
     }
     bool panelControlsShown = true;
     std::uint8_t panelHoldHidden = 0;

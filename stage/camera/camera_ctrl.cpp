@@ -172,7 +172,58 @@ void CCameraCtrl::SetLookAt(const vhgl::S_VECTOR4& position) {
 
 void CCameraCtrl::SetState(const SCameraState& state, bool mark) {
     static_cast<SCameraState&>(*this) = state;
+    arrivalPending_ = false;
     if (mark) changed = true;
+}
+
+void CCameraCtrl::RestoreState(const CCameraSnapshot& snapshot, bool move) {
+    if (!move) {
+        SetState(snapshot.state, true);
+        return;
+    }
+    const SCameraBlock here = Block();
+    SetState(snapshot.state, true);
+    // From where the camera stands now towards the saved place.
+    lookAt = here.lookAt;
+    pitchFraction = here.pitchFraction;
+    pitch = here.pitch;
+    yaw = here.yaw;
+    distance = here.distance;
+    BeginMove(kRestoreSteps);
+    moveToLookAt = snapshot.state.lookAt;
+    moveToDistance = snapshot.state.distance;
+    moveToYaw = AdjustYaw(snapshot.state.yaw);
+    moveToFraction = snapshot.state.pitchFraction;
+    scripted = true;
+    arrival_ = snapshot.state;
+    arrivalPending_ = true;
+}
+
+namespace {
+
+bool SameCameraPoint(const SCameraPoint& a, const SCameraPoint& b) {
+    return a.x == b.x && a.y == b.y && a.z == b.z && a.w == b.w;
+}
+bool SameCameraVector(const vhgl::S_VECTOR4& a, const vhgl::S_VECTOR4& b) {
+    return a.x == b.x && a.y == b.y && a.z == b.z && a.w == b.w;
+}
+
+}  // namespace
+
+bool SameCameraState(const SCameraState& a, const SCameraState& b) {
+    return SameCameraPoint(a.lookAt, b.lookAt) && SameCameraVector(a.boundsMin, b.boundsMin) &&
+           SameCameraVector(a.boundsMax, b.boundsMax) && a.pitchFraction == b.pitchFraction && a.pitch == b.pitch &&
+           a.yaw == b.yaw && a.distance == b.distance && a.maxPitch == b.maxPitch && a.basePitch == b.basePitch &&
+           a.minDistance == b.minDistance && a.maxDistance == b.maxDistance && a.centreZoom == b.centreZoom &&
+           a.step == b.step && a.steps == b.steps && SameCameraPoint(a.moveFromLookAt, b.moveFromLookAt) &&
+           SameCameraPoint(a.moveToLookAt, b.moveToLookAt) && a.moveFromDistance == b.moveFromDistance &&
+           a.moveToDistance == b.moveToDistance && a.moveFromYaw == b.moveFromYaw && a.moveToYaw == b.moveToYaw &&
+           a.moveFromFraction == b.moveFromFraction && a.moveToFraction == b.moveToFraction && a.scripted == b.scripted &&
+           a.opening == b.opening && a.distanceChanging == b.distanceChanging && a.sineEase == b.sineEase &&
+           a.overview == b.overview && a.closeUp == b.closeUp && a.far == b.far &&
+           a.distanceLocked == b.distanceLocked && a.userLocked == b.userLocked && a.levelChanged == b.levelChanged &&
+           a.savedLookAtValid == b.savedLookAtValid && a.savedPitchValid == b.savedPitchValid &&
+           a.keepPitch == b.keepPitch && SameCameraVector(a.savedLookAt, b.savedLookAt) && a.savedPitch == b.savedPitch;
 }
 
 // ---- input
@@ -218,6 +269,7 @@ void CCameraCtrl::MoveInDirection(double angle, double amount) {
 // ---- the frame
 
 void CCameraCtrl::SnapToCurrent() {
+    arrivalPending_ = false;
     moveFromLookAt = moveToLookAt = lookAt;
     moveFromDistance = moveToDistance = distance;
     moveFromYaw = moveToYaw = yaw;
@@ -230,6 +282,12 @@ void CCameraCtrl::SnapToCurrent() {
 }
 
 void CCameraCtrl::LandMove() {
+    if (arrivalPending_) {
+        // A glide back to a snapshot ends on the saved state itself.
+        const SCameraState saved = arrival_;
+        SetState(saved, true);
+        return;
+    }
     SCameraPoint p = moveToLookAt;
     p.w = 1.0;
     heightTable.Follow(p);

@@ -136,6 +136,16 @@ struct SCameraState : SCameraBlock {
     double savedPitch = 1.0;
 };
 
+// A copy of the camera control's whole state: its place, its move and its zoom values. The
+// map-target selections take one before they move the camera and give it back after.
+struct CCameraSnapshot {
+    SCameraState state;
+};
+
+// The two snapshots hold the same camera: every value but the three flags of the view write
+// (changed, forced and applied), which say only when the view was last written.
+[[nodiscard]] bool SameCameraState(const SCameraState& a, const SCameraState& b);
+
 class CCameraCtrl : public CStageBase, public SCameraState {
 public:
     static constexpr double kMaxPitch = 1.3264502212405205;   // 76 degrees
@@ -216,7 +226,16 @@ public:
     void RestoreSavedView();
 
     void GetState(SCameraState& out) const { out = static_cast<const SCameraState&>(*this); }
+    // The state written in whole; any glide back to a snapshot is dropped.
     void SetState(const SCameraState& state, bool mark);
+    // The whole state into the snapshot, and back. Without move the camera is back at once (the
+    // next Update writes the view); with it the camera glides from where it stands over
+    // kRestoreSteps and lands on the saved state exactly. A direct change during the glide
+    // lands it at once; SnapToCurrent and SetState drop it where the camera stands.
+    static constexpr std::uint32_t kRestoreSteps = 100;
+    void SaveState(CCameraSnapshot& out) const { GetState(out.state); }
+    void RestoreState(const CCameraSnapshot& snapshot, bool move);
+    [[nodiscard]] bool IsRestoring() const { return arrivalPending_; }
     // The place and limits alone; written back without marking the camera changed.
     [[nodiscard]] const SCameraBlock& Block() const { return *this; }
     void SetBlock(const SCameraBlock& block) { static_cast<SCameraBlock&>(*this) = block; }
@@ -232,6 +251,9 @@ public:
     bool pendingMove = false;
 
 private:
+    // The saved state a glide back to a snapshot lands on.
+    SCameraState arrival_{};
+    bool arrivalPending_ = false;
     // Into the level-4 box when the distance is at level 4, else into the bounds box.
     void ClampInto(SCameraPoint& point, double boxDistance) const;
     void ClampInto(vhgl::S_VECTOR4& point, double boxDistance) const;

@@ -21,3 +21,12 @@ void ClearSelectionRouteArrows() {
 }
 
 void ResetStageSelectionDisplay() { GetStageSelectionDisplay() = SStageSelectionDisplay{}; }
+
+void SetStageHighlightCities(const std::vector<int>& cities) {
+    SStageHighlightSet& set = GetStageSelectionDisplay().highlight[1];
+    set.on = true;
+    set.cities = cities;
+}
+
+void ClearHighlightSetA() { GetStageSelectionDisplay().highlight[0] = SStageHighlightSet{}; }
+void ClearHighlightSetB() { GetStageSelectionDisplay().highlight[1] = SStageHighlightSet{}; }

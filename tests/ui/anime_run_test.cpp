@@ -10,7 +10,7 @@
 
 #include "app/call_log.h"
 #include "battle/war_mode.h"
-#include "screens/select_stage_win.h"
+#include "screens/commands/select_stage_base.h"
 #include "screens/strategy_screen.h"
 #include "stage/core/play_services.h"
 #include "tests/support/map_camera.h"
@@ -421,12 +421,12 @@ namespace {
 class SelWin : public CCmnSelectStageWinBase {
 public:
     void Update() override { ++frames; }
-    bool RunSelection() {
+    bool RunPick() override {
         framesBefore = frames;
         const CWindowLayerSet& layers = GetWindowLayers();
         countersInSelection = {layers.DisableCounter(8), layers.DisableCounter(2), layers.DisableCounter(1)};
         // The map's own run is the selection runs' tests' business: here a list is a pick.
-        if (results == nullptr) return CCmnSelectStageWinBase::RunSelection();
+        if (pickList == nullptr) return CCmnSelectStageWinBase::RunPick();
         ++selections;
         return true;
     }
@@ -458,8 +458,9 @@ TEST_F(ModalRunSelectionTest, TheLayersComeBackAsTheCommandLeftThem) {
         SCOPED_TRACE(showLayers);
         CCmnAnimeWindowSelectStage<SelWin> w;
         std::vector<STargetRef> results;
-        w.results = &results;
+        w.pickList = &results;
         w.Open();
+        w.frames = 0;  // the open's own layer switch updates the views once
         const std::array<int, 3> before = Counters();
         EXPECT_TRUE(w.RunModal(showLayers));
         EXPECT_EQ(w.framesBefore, 8);
@@ -475,6 +476,7 @@ TEST_F(ModalRunSelectionTest, TheLayersComeBackAsTheCommandLeftThem) {
 TEST_F(ModalRunSelectionTest, WithoutAResultListNothingIsSelected) {
     CCmnAnimeWindowSelectStage<SelWin> w;
     w.Open();
+    w.frames = 0;
     EXPECT_FALSE(w.RunModal(true));
     EXPECT_EQ(w.selections, 0);
     EXPECT_EQ(w.frames, 16);
@@ -492,9 +494,9 @@ TEST_F(ModalRunSelectionTest, TheMinimapFollowsTheScreenMode) {
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "mode " << c.mode << " shown " << c.shownBefore);
         CStrategyWinMgr& screen = GetStrategyWinMgr();
-        screen.m_ScreenMode = c.mode;
         screen.m_MinimapWin.SetVisible(c.shownBefore);
         CCmnAnimeWindowSelectStage<SelWin> w;
+        w.selectionKind = c.mode;
         w.Open();
         (void)w.RunModal(false);
         EXPECT_EQ(screen.m_MinimapWin.IsVisible(), c.shownAfter);

@@ -67,7 +67,7 @@ public:
         ++opens;
     }
     bool RunLoop() { return true; }
-    bool RunSelection() { return true; }
+    bool RunPick() { return true; }
     int opens = 0;
 };
 

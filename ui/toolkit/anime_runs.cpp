@@ -98,9 +98,10 @@ bool RunSelectStageModal(CAnimeWindowState& state, const CCmnView& window, bool 
 
     CStrategyWinMgr& screen = GetStrategyWinMgr();
     auto& minimap = screen.m_MinimapWin;
-    if (screen.m_ScreenMode == kScreenModeSelectCity || screen.m_ScreenMode == kScreenModeSelectTown) {
+    const ESelectMinimap after = FindSelectKind(screen.m_ScreenMode).minimap;
+    if (after == ESelectMinimap::HideAfter) {
         if (minimap.IsVisible()) minimap.SetVisible(false);
-    } else if (screen.m_ScreenMode == kScreenModeSelectMove) {
+    } else if (after == ESelectMinimap::ShowAfter) {
         if (!minimap.IsVisible()) minimap.SetVisible(true);
     }
     if (showMapLayers) switchLayers(false);

@@ -200,17 +200,18 @@ private:
     }
 };
 // A map-target selection window: three main-screen layers shown around the selection (when
-// asked), and the minimap set by the selection kind. T's selection is its RunSelection.
+// asked), and the minimap set by the selection kind. T's selection is its own RunPick, called
+// without the virtual call, so that a final class may make its run the pick slot.
 template <class T>
 class CCmnAnimeWindowSelectStage : public CCmnAnimeWindow<T> {
 public:
     bool RunModal(bool showMapLayers) {
-        return RunSelectStageModal(*this, *this, showMapLayers, &CCmnAnimeWindowSelectStage::CallRunSelection,
+        return RunSelectStageModal(*this, *this, showMapLayers, &CCmnAnimeWindowSelectStage::CallRunPick,
                                    static_cast<CCmnAnimeWindowSelectStage*>(this));
     }
 
 private:
-    static bool CallRunSelection(void* self) { return static_cast<CCmnAnimeWindowSelectStage*>(self)->T::RunSelection(); }
+    static bool CallRunPick(void* self) { return static_cast<CCmnAnimeWindowSelectStage*>(self)->T::RunPick(); }
 };
 
 inline constexpr float kAnimeSlide = 50.0f;
