@@ -16,7 +16,7 @@
 #include "march/target_func.h"
 #include "render/picking.h"
 #include "render/view_set.h"
-#include "screens/commands/select_stage_base.h"
+#include "ui/toolkit/button_sets.h"
 #include "screens/strategy_screen.h"
 #include "sound/sound_entry.h"
 #include "stage/camera/camera_ctrl.h"
@@ -33,7 +33,7 @@ namespace {
 
 // Control ids up to this one are command ids.
 constexpr int kPickLastCommandId = 3221;
-// The selection kinds of the information selections, which a right click ends in click mode 0.
+// The image kinds of the selection buttons with which a right click ends a browse (click mode 0).
 constexpr int kPickInfoKindA = 22;
 constexpr int kPickInfoKindB = 17;
 // The region view a counted selection leaves a focused city for.
@@ -67,9 +67,12 @@ constexpr int kPickMarkerWinRise = 70;
     return (id >= 493 && id <= 497) || IsSortieListId(id) || (withGuideButton && id == 310);
 }
 
-[[nodiscard]] bool IsPickInfoSelection(const CCmnWindow* window) {
-    const auto* stage = dynamic_cast<const CCmnSelectStageWinBase*>(window);
-    return stage != nullptr && (stage->selectionKind == kPickInfoKindA || stage->selectionKind == kPickInfoKindB);
+// The selection's button set ends a browse on a right click when its second button is a decide
+// or a back button.
+[[nodiscard]] bool IsPickInfoSelection(const CCmnButtonSet* buttons) {
+    if (buttons == nullptr) return false;
+    const int kind = buttons->buttons[1].imageKind;
+    return kind == kPickInfoKindA || kind == kPickInfoKindB;
 }
 
 [[nodiscard]] bool IsPickRightClick() {
@@ -295,8 +298,8 @@ bool RunMapTargetSelection(CStrategyWinMgr& screen, std::vector<STargetRef>* res
         if (RunFrame() != 0) break;
         if (layers.pressed != nullptr && layers.activated == nullptr) continue;
         if (HandlePlateButtons(screen)) continue;
-        if (screen.m_SelectBusy && clickMode == kPlainClickMode && !screen.m_InfoPending &&
-            IsPickInfoSelection(screen.m_SelectionInfoWin) && IsPickRightClick()) {
+        if (screen.m_InSelection && clickMode == kPlainClickMode && !screen.m_InfoPending &&
+            IsPickInfoSelection(screen.m_SelectionButtons) && IsPickRightClick()) {
             break;
         }
         screen.HandleMapInput();

@@ -255,7 +255,8 @@ void CStrategyWinMgr::Open() {
     m_RightDragged = false;
     m_MainCmdWin.ResetPlates();
     m_KeepHudHidden = false;
-    m_SelectionWin = m_SelectionInfoWin = nullptr;
+    m_SelectionButtons = nullptr;
+    m_SelectionSecond = nullptr;
     m_SelectionCaption = nullptr;
     m_ListFlags = {};
     m_SelectionOpen = false;

@@ -29,6 +29,7 @@
 #include "ui/toolkit/time_control.h"
 
 class CArtificialObject;
+class CCmnButtonSet;
 class CArtificialObjectManager;
 class CEffectSlot;
 class CGunzeiFunc;
@@ -280,8 +281,10 @@ public:
     bool m_SelectBusy = false;
     std::int32_t m_BlinkCounter = 0;
     std::int32_t m_SavedClockCode = 0;
-    CCmnWindow* m_SelectionWin = nullptr;
-    CCmnWindow* m_SelectionInfoWin = nullptr;
+    // What the open selection window registers: its button set (the decide button second) and
+    // its second control (the list button).
+    CCmnButtonSet* m_SelectionButtons = nullptr;
+    CCmnControl* m_SelectionSecond = nullptr;
     CTextLabel* m_SelectionCaption = nullptr;
     std::int32_t m_MarkedCity = 0;
     std::int32_t m_MarkedCityWin = 0;

@@ -98,7 +98,14 @@ constexpr SSelectKindRow ListView(int kind, const char* user) {
 
 // In kind order; the test of the table pins every row.
 inline constexpr std::array<SSelectKindRow, kSelectKindCount> kSelectKinds = [] {
-    using namespace select_kind_rows;
+    using select_kind_rows::Copy;
+    using select_kind_rows::Diplomacy;
+    using select_kind_rows::ListView;
+    using select_kind_rows::Plain;
+    using W = ESelectWindow;
+    using R = ESelectCameraReturn;
+    using H = ESelectHighlight;
+    using M = ESelectMinimap;
     return std::array<SSelectKindRow, kSelectKindCount>{{
         {0, W::ArmyMove, "army move target", false, 2, 0.0, 0, R::None, H::ArmyMarks},
         {1, W::MoveOrder, "move order", true, 2, kSelectRegionDistance, kSelectMoveOrderSteps, R::AtOnce},

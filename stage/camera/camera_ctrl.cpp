@@ -219,7 +219,7 @@ bool SameCameraState(const SCameraState& a, const SCameraState& b) {
            SameCameraPoint(a.moveToLookAt, b.moveToLookAt) && a.moveFromDistance == b.moveFromDistance &&
            a.moveToDistance == b.moveToDistance && a.moveFromYaw == b.moveFromYaw && a.moveToYaw == b.moveToYaw &&
            a.moveFromFraction == b.moveFromFraction && a.moveToFraction == b.moveToFraction && a.scripted == b.scripted &&
-           a.opening == b.opening && a.distanceChanging == b.distanceChanging && a.sineEase == b.sineEase &&
+           a.opening == b.opening && a.sineEase == b.sineEase &&
            a.overview == b.overview && a.closeUp == b.closeUp && a.far == b.far &&
            a.distanceLocked == b.distanceLocked && a.userLocked == b.userLocked && a.levelChanged == b.levelChanged &&
            a.savedLookAtValid == b.savedLookAtValid && a.savedPitchValid == b.savedPitchValid &&

@@ -142,8 +142,9 @@ struct CCameraSnapshot {
     SCameraState state;
 };
 
-// The two snapshots hold the same camera: every value but the three flags of the view write
-// (changed, forced and applied), which say only when the view was last written.
+// The two states hold the same camera: every value but the flags of the last update (changed,
+// forced, applied and the distance-changing flag of the last move step), which say only what
+// the last frame did.
 [[nodiscard]] bool SameCameraState(const SCameraState& a, const SCameraState& b);
 
 class CCameraCtrl : public CStageBase, public SCameraState {
