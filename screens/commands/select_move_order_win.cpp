@@ -1,7 +1,6 @@
 #include "screens/commands/select_move_order_win.h"
 
 #include "app/screen_settings.h"
-#include "screens/commands/select_screen_links.h"
 #include "screens/strategy_screen.h"
 #include "stage/core/stage.h"
 #include "text/text_tables.h"
@@ -63,7 +62,9 @@ void CCmnSelectStageIdouMeireiWinBase::Open() {
     sideSet.AddToFrame();
 
     SetupSelectKeyGuide(keyGuide, *this, kSelIdouGuideText);
-    KeepSelectionControls(screen, &buttonSet, &sideSet.button, &keyGuide);
+    screen.m_SelectionButtons = &buttonSet;
+    screen.m_SelectionSecond = &sideSet.button;
+    screen.m_SelectionCaption = &keyGuide.label;
 
     if (CFilterWinMgr* filter = GetFilterWinMgr()) {
         CCmnControl& third = filter->systemButtons.buttons[kSelMoveCaptionButton];
@@ -80,7 +81,10 @@ void CCmnSelectStageIdouMeireiWinBase::Open() {
 void CCmnSelectStageIdouMeireiWinBase::Close() {
     if (!IsSelectionOpen()) return;
     GetStage().cameraCtrl.RestoreState(snapshot, false);
-    KeepSelectionControls(GetStrategyWinMgr(), nullptr, nullptr, nullptr);
+    CStrategyWinMgr& screen = GetStrategyWinMgr();
+    screen.m_SelectionCaption = nullptr;
+    screen.m_SelectionButtons = nullptr;
+    screen.m_SelectionSecond = nullptr;
     TakeOffLayer(keyGuide);
     buttonSet.RemoveFromFrame();
     sideSet.RemoveFromFrame();
@@ -103,7 +107,8 @@ void CCmnSelectStageSaibunpaiWinBase::Open() {
     pane.layer = layer;
     pane.Setup(at.x, at.y);
     pane.Register();
-    KeepSelectionControls(screen, &buttonSet, &pane, nullptr);
+    screen.m_SelectionButtons = &buttonSet;
+    screen.m_SelectionSecond = &pane;
 
     // The screen does not keep this guide: the close has nothing that would forget it.
     SetupSelectKeyGuide(keyGuide, *this, kSelSaibunpaiGuideText);
@@ -113,8 +118,9 @@ void CCmnSelectStageSaibunpaiWinBase::Close() {
     if (!IsSelectionOpen()) return;
     CStrategyWinMgr& screen = GetStrategyWinMgr();
     TakeOffLayer(keyGuide);
-    KeepSelectionControls(screen, nullptr, nullptr, nullptr);
+    screen.m_SelectionSecond = nullptr;
     pane.Unregister();
+    screen.m_SelectionButtons = nullptr;
     buttonSet.RemoveFromFrame();
     CCmnSelectStageWinBase::Close();
 }

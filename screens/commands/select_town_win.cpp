@@ -4,7 +4,6 @@
 
 #include "data/town.h"
 #include "lists/provisional_info_lists.h"
-#include "screens/commands/select_screen_links.h"
 #include "screens/strategy_screen.h"
 #include "sound/sound_entry.h"
 #include "ui/sprites/layout_anchors.h"
@@ -61,7 +60,8 @@ void CCmnSelectTownWinBase::Open() {
     listSet.Setup(kSelTownListBase, kSelTownListKind, kSelTownNoKind, side.x, side.y);
     listSet.AddToFrame();
     listSet.SetVisible(false);
-    KeepSelectionControls(screen, &decideSet, &listSet.buttons[0], nullptr);
+    screen.m_SelectionButtons = &decideSet;
+    screen.m_SelectionSecond = &listSet;
 
     results.clear();
     chosen.clear();
@@ -75,7 +75,9 @@ void CCmnSelectTownWinBase::Open() {
 
 void CCmnSelectTownWinBase::Close() {
     if (!IsSelectionOpen()) return;
-    KeepSelectionControls(GetStrategyWinMgr(), nullptr, nullptr, nullptr);
+    CStrategyWinMgr& screen = GetStrategyWinMgr();
+    screen.m_SelectionButtons = nullptr;
+    screen.m_SelectionSecond = nullptr;
     decideSet.RemoveFromFrame();
     listSet.RemoveFromFrame();
     if (g_SelectTownWin == this) g_SelectTownWin = nullptr;
@@ -175,9 +177,9 @@ bool CCmnSelectTownWin::Run() {
     for (const CTown* town : candidates) {
         if (IsTownId(town->id)) screen.UnlockTownInfoWin(town->id);
     }
-    SetSelectionRunning(screen, true);
+    screen.m_CitySelectRunning = true;
     const bool result = RunModal(true);
-    SetSelectionRunning(screen, false);
+    screen.m_CitySelectRunning = false;
     screen.SetSelectionLock(0);
     return result;
 }

@@ -10,7 +10,6 @@
 
 #include "app/screen_settings.h"
 #include "render/view_set.h"
-#include "screens/commands/select_screen_links.h"
 #include "stage/core/stage.h"
 #include "tests/screens/map_input_harness.h"
 #include "text/text_tables.h"
@@ -105,9 +104,9 @@ TEST_F(SelectMoveOrderTest, TheMoveOrderPutsUpItsControlsAndTakesThemAway) {
     for (const CCmnControl* c : {static_cast<const CCmnControl*>(&set), static_cast<const CCmnControl*>(&set.buttons[0]),
                                  static_cast<const CCmnControl*>(&restore), static_cast<const CCmnControl*>(&window.keyGuide)})
         EXPECT_TRUE(OnALayer(*c));
-    EXPECT_EQ(GetSelectionButtonSet(Screen()), &set);
-    EXPECT_EQ(GetSelectionSecondControl(Screen()), &restore);
-    EXPECT_EQ(GetSelectionKeyGuide(Screen()), &window.keyGuide);
+    EXPECT_EQ(Screen().m_SelectionButtons, &set);
+    EXPECT_EQ(Screen().m_SelectionSecond, &restore);
+    EXPECT_EQ(Screen().m_SelectionCaption, &window.keyGuide.label);
     PointAtAndTap(window.keyGuide);
     EXPECT_FALSE(window.keyGuide.IsVisible()) << "the key guide stays hidden";
 
@@ -116,9 +115,9 @@ TEST_F(SelectMoveOrderTest, TheMoveOrderPutsUpItsControlsAndTakesThemAway) {
                                  static_cast<const CCmnControl*>(&window.sideSet),
                                  static_cast<const CCmnControl*>(&restore), static_cast<const CCmnControl*>(&window.keyGuide)})
         EXPECT_FALSE(OnALayer(*c));
-    EXPECT_EQ(GetSelectionButtonSet(Screen()), nullptr);
-    EXPECT_EQ(GetSelectionSecondControl(Screen()), nullptr);
-    EXPECT_EQ(GetSelectionKeyGuide(Screen()), nullptr);
+    EXPECT_EQ(Screen().m_SelectionButtons, nullptr);
+    EXPECT_EQ(Screen().m_SelectionSecond, nullptr);
+    EXPECT_EQ(Screen().m_SelectionCaption, nullptr);
     EXPECT_EQ(Screen().m_ScreenMode, 0);
 }
 
@@ -144,7 +143,7 @@ TEST_F(SelectMoveOrderTest, TheRedistributionPutsUpItsPaneAndTakesItAway) {
         EXPECT_EQ(b.parent, &pane);
         EXPECT_TRUE(OnALayer(b));
     }
-    EXPECT_EQ(GetSelectionSecondControl(Screen()), &pane);
+    EXPECT_EQ(Screen().m_SelectionSecond, &pane);
     EXPECT_EQ(std::string(window.keyGuide.GetText()), GetMapScreenText(35));
     PointAtAndTap(window.keyGuide);
     EXPECT_FALSE(window.keyGuide.IsVisible()) << "the key guide stays hidden";
@@ -154,8 +153,8 @@ TEST_F(SelectMoveOrderTest, TheRedistributionPutsUpItsPaneAndTakesItAway) {
     EXPECT_FALSE(OnALayer(pane.buttons[2]));
     EXPECT_FALSE(OnALayer(window.buttonSet));
     EXPECT_FALSE(OnALayer(window.keyGuide));
-    EXPECT_EQ(GetSelectionButtonSet(Screen()), nullptr);
-    EXPECT_EQ(GetSelectionSecondControl(Screen()), nullptr);
+    EXPECT_EQ(Screen().m_SelectionButtons, nullptr);
+    EXPECT_EQ(Screen().m_SelectionSecond, nullptr);
 }
 
 TEST_F(SelectMoveOrderTest, ThePanePrintsThePoolsAsTheyStandEachFrame) {
