@@ -20,7 +20,7 @@ constexpr int kSelSaibunpaiGuideText = 35;
 constexpr int kSelMoveCaptionButton = 2;
 
 // The key guide parented to the window on its layer, with its text, hidden.
-void SetupSelectKeyGuide(CKeyGuideString& guide, CCmnWindow& window, int text) {
+void SelMoveSetupKeyGuide(CKeyGuideString& guide, CCmnWindow& window, int text) {
     guide.parent = &window;
     guide.layer = window.layer;
     GetWindowLayers().AddView(&guide);
@@ -40,11 +40,11 @@ void SelMoveZoomOut(CCameraCtrl& camera, int steps, double toDistance) {
 }
 
 // Off its layer; the frame's references to it go with it.
-void TakeOffLayer(CCmnControl& control) { GetWindowLayers().RemoveView(&control); }
+void SelMoveTakeOffLayer(CCmnControl& control) { GetWindowLayers().RemoveView(&control); }
 
 }  // namespace
 
-CCmnSelectStageIdouMeireiWinBase::CCmnSelectStageIdouMeireiWinBase() { selectionKind = kSelectIdouMeireiKind; }
+CCmnSelectStageIdouMeireiWinBase::CCmnSelectStageIdouMeireiWinBase() { selectionKind = kSelectKindMoveOrder; }
 
 void CCmnSelectStageIdouMeireiWinBase::Open() {
     CCmnSelectStageWinBase::Open();
@@ -61,7 +61,7 @@ void CCmnSelectStageIdouMeireiWinBase::Open() {
     sideSet.Setup(GetSystemText(kSelIdouRestoreText), side.x, side.y);
     sideSet.AddToFrame();
 
-    SetupSelectKeyGuide(keyGuide, *this, kSelIdouGuideText);
+    SelMoveSetupKeyGuide(keyGuide, *this, kSelIdouGuideText);
     screen.m_SelectionButtons = &buttonSet;
     screen.m_SelectionSecond = &sideSet.button;
     screen.m_SelectionCaption = &keyGuide.label;
@@ -85,13 +85,13 @@ void CCmnSelectStageIdouMeireiWinBase::Close() {
     screen.m_SelectionCaption = nullptr;
     screen.m_SelectionButtons = nullptr;
     screen.m_SelectionSecond = nullptr;
-    TakeOffLayer(keyGuide);
+    SelMoveTakeOffLayer(keyGuide);
     buttonSet.RemoveFromFrame();
     sideSet.RemoveFromFrame();
     CCmnSelectStageWinBase::Close();
 }
 
-CCmnSelectStageSaibunpaiWinBase::CCmnSelectStageSaibunpaiWinBase() { selectionKind = kSelectSaibunpaiKind; }
+CCmnSelectStageSaibunpaiWinBase::CCmnSelectStageSaibunpaiWinBase() { selectionKind = kSelectKindRedistribution; }
 
 void CCmnSelectStageSaibunpaiWinBase::Open() {
     CCmnSelectStageWinBase::Open();
@@ -111,13 +111,13 @@ void CCmnSelectStageSaibunpaiWinBase::Open() {
     screen.m_SelectionSecond = &pane;
 
     // The screen does not keep this guide: the close has nothing that would forget it.
-    SetupSelectKeyGuide(keyGuide, *this, kSelSaibunpaiGuideText);
+    SelMoveSetupKeyGuide(keyGuide, *this, kSelSaibunpaiGuideText);
 }
 
 void CCmnSelectStageSaibunpaiWinBase::Close() {
     if (!IsSelectionOpen()) return;
     CStrategyWinMgr& screen = GetStrategyWinMgr();
-    TakeOffLayer(keyGuide);
+    SelMoveTakeOffLayer(keyGuide);
     screen.m_SelectionSecond = nullptr;
     pane.Unregister();
     screen.m_SelectionButtons = nullptr;

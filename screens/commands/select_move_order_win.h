@@ -12,9 +12,6 @@
 #include "ui/toolkit/button_sets.h"
 #include "ui/toolkit/marker_strings.h"
 
-inline constexpr int kSelectIdouMeireiKind = 1;
-inline constexpr int kSelectSaibunpaiKind = 8;
-
 class CCmnSelectStageIdouMeireiWinBase : public CCmnSelectStageWinBase {
 public:
     CCmnSelectStageIdouMeireiWinBase();

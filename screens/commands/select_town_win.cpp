@@ -13,11 +13,7 @@ CCmnSelectTownWinBase* g_SelectTownWin = nullptr;
 
 namespace {
 
-constexpr int kSelTownDecideBase = 390;
-constexpr int kSelTownDecideId = 391;
 constexpr int kSelTownDecideKind = 17;
-constexpr int kSelTownListBase = 392;
-constexpr int kSelTownListId = 393;
 constexpr int kSelTownListKind = 10;
 // An image kind past the table: its button stays hidden.
 constexpr int kSelTownNoKind = 210;
@@ -26,18 +22,18 @@ constexpr int kSelTownPlaceEnd = 360;
 constexpr int kSelTownCaptionButton = 2;
 
 // The town of a picked target that is a town place (60-359); null for anything else.
-CTown* PickedTown(const STargetRef& target) {
+CTown* SelTownPicked(const STargetRef& target) {
     if (target.Kind() != TargetKind::Place) return nullptr;
     const int place = target.Index();
     if (place < kSelTownPlaceFirst || place >= kSelTownPlaceEnd) return nullptr;
     return target.GetTown();
 }
 
-bool IsTownId(int id) { return id >= 0 && id < CTown::kCount; }
+bool SelTownIsId(int id) { return id >= 0 && id < CTown::kCount; }
 
 }  // namespace
 
-CCmnSelectTownWinBase::CCmnSelectTownWinBase() { selectionKind = kSelectTownKind; }
+CCmnSelectTownWinBase::CCmnSelectTownWinBase() { selectionKind = kSelectKindTown; }
 
 CCmnSelectTownWinBase::~CCmnSelectTownWinBase() {
     CCmnSelectTownWinBase::Close();
@@ -52,12 +48,12 @@ void CCmnSelectTownWinBase::Open() {
 
     const SAnchor narrow = GetSelectWinAnchor(false);
     decideSet.layer = layer;
-    decideSet.Setup(kSelTownDecideBase, kSelTownNoKind, kSelTownDecideKind, narrow.x, narrow.y);
+    decideSet.Setup(kSelectDecideSetId, kSelTownNoKind, kSelTownDecideKind, narrow.x, narrow.y);
     decideSet.AddToFrame();
 
     const SAnchor side = GetSelectGuideWinAnchor();
     listSet.layer = layer;
-    listSet.Setup(kSelTownListBase, kSelTownListKind, kSelTownNoKind, side.x, side.y);
+    listSet.Setup(kSelectListSetId, kSelTownListKind, kSelTownNoKind, side.x, side.y);
     listSet.AddToFrame();
     listSet.SetVisible(false);
     screen.m_SelectionButtons = &decideSet;
@@ -100,7 +96,7 @@ void CCmnSelectTownWinBase::SetCandidates(const std::vector<CTown*>& towns) {
 }
 
 void CCmnSelectTownWinBase::AddChosenTown(int townId) {
-    if (!IsTownId(townId)) return;
+    if (!SelTownIsId(townId)) return;
     for (CTown* town : candidates) {
         if (town->id != townId) continue;
         results.push_back(town);
@@ -116,18 +112,18 @@ bool CCmnSelectTownWinBase::RunPick() {
     const bool picked = CCmnSelectStageWinBase::RunPick();
     if (picked) {
         for (const STargetRef& target : *pickList) {
-            if (CTown* town = PickedTown(target)) results.push_back(town);
+            if (CTown* town = SelTownPicked(target)) results.push_back(town);
         }
     }
     return !results.empty() || picked;
 }
 
 bool CCmnSelectTownWinBase::OnControlClick(int controlId) {
-    if (controlId == kSelTownDecideId) {
+    if (controlId == kSelectDecideId) {
         results = chosen;
         return true;
     }
-    if (controlId != kSelTownListId) return false;
+    if (controlId != kSelectListId) return false;
     CIchiranTownList list;
     list.Open();
     list.SetTowns(candidates);
@@ -140,7 +136,7 @@ bool CCmnSelectTownWinBase::OnControlClick(int controlId) {
     if (list.RunModal(1, 1)) {
         // A choice whose row holds no town is refused as a pick of no town is.
         CTown* town = list.GetCurrentTown();
-        if (town != nullptr && IsTownId(town->id)) {
+        if (town != nullptr && SelTownIsId(town->id)) {
             results.push_back(town);
             taken = true;
         } else {
@@ -157,7 +153,7 @@ bool IsPickedTownCandidate(const std::vector<STargetRef>& picks) {
     if (picks.empty()) return true;
     const CTown* town = nullptr;
     for (const STargetRef& target : picks) {
-        town = PickedTown(target);
+        town = SelTownPicked(target);
         if (town != nullptr) break;
     }
     if (town == nullptr) return false;
@@ -175,7 +171,7 @@ bool CCmnSelectTownWin::Run() {
     CStrategyWinMgr& screen = GetStrategyWinMgr();
     screen.SetSelectionLock(1);
     for (const CTown* town : candidates) {
-        if (IsTownId(town->id)) screen.UnlockTownInfoWin(town->id);
+        if (SelTownIsId(town->id)) screen.UnlockTownInfoWin(town->id);
     }
     screen.m_CitySelectRunning = true;
     const bool result = RunModal(true);

@@ -15,8 +15,6 @@
 
 class CTown;
 
-inline constexpr int kSelectTownKind = 14;
-
 class CCmnSelectTownWinBase : public CCmnSelectStageWinBase {
 public:
     CCmnSelectTownWinBase();
