@@ -152,7 +152,8 @@ void SelBaseCameraClose(CCmnSelectStageWinBase& w, CStrategyWinMgr& screen) {
         const int where = player != nullptr ? player->GetLocationKind() : -1;
         screen.m_MainCmdWin.Show(where == kSelBaseBarHiddenKindA || where == kSelBaseBarHiddenKindB ? false : barShown);
     } else if (w.cameraCopied && FindSelectKind(screen.m_ScreenMode).cameraCopy) {
-        camera.RestoreState(w.cameraCopy, false);
+        // A window that sent the camera back with a glide keeps the glide, towards this copy.
+        camera.RestoreState(w.cameraCopy, camera.IsRestoring());
         (void)GetMapFocus().FocusPlace(nullptr, 0);
         screen.SetFocusCity(-1);
     }
