@@ -77,7 +77,8 @@ void CStrategyInfoWindow::Draw() {
         name = first;
     }
     PaintOnMapPlate(&prims, {static_cast<float>(at.x), static_cast<float>(at.y)},
-                    {static_cast<float>(width), static_cast<float>(height)}, PlateColour(), name, IsHovered());
+                    {static_cast<float>(width), static_cast<float>(height)}, PlateColour(), name, IsHovered(),
+                    selectionLock != 0);
     QueueOnMapPlate(&prims);
 }
 

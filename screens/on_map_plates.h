@@ -32,7 +32,7 @@ public:
     void Close() override;
     // Takes the record's target again.
     virtual void Refresh() { target = GetMapTarget(); }
-    // Queues the plate while it is shown.
+    // Queues the plate while it is shown; dimmed while a selection locks it.
     void Draw() override;
 
     // The plate's size for a zoom level (0-5), which the placement sets before it places it.

@@ -1,6 +1,7 @@
 // The plain information plate over a place or an army on the strategic map: a flat box in the
 // force's colour (grey without a force) inside a frame, with the name centred on it. The frame
-// is light, and thicker while the plate is hovered. The prims stand in drawing order, so the whole
+// is light, and thicker while the plate is hovered. A dimmed plate (one a map-target selection
+// has locked) shows its colour darkened under a grey frame and a grey name. The prims stand in drawing order, so the whole
 // plate is queued as one range.
 #pragma once
 
@@ -18,6 +19,8 @@ struct SOnMapPlatePrims {
 
 // The plate's prims at the box; a null or empty name leaves the name out.
 void PaintOnMapPlate(SOnMapPlatePrims* prims, const SPrimPoint& position, const SPrimPoint& size, int colorId,
-                     const char* name, bool hovered);
+                     const char* name, bool hovered, bool dimmed = false);
+// A plate colour darkened to a third of its light, its alpha kept.
+[[nodiscard]] std::uint32_t DimOnMapPlateColour(std::uint32_t colour);
 // Queues the plate's prims on the frame's 2-D list.
 void QueueOnMapPlate(SOnMapPlatePrims* prims);
