@@ -10,6 +10,7 @@
 
 #include "data/city.h"
 #include "data/game.h"
+#include "march/target_func.h"
 #include "render/view_set.h"
 #include "stage/overlay/provisional_selection_display.h"
 #include "tests/screens/map_input_harness.h"
