@@ -618,8 +618,10 @@ void AfterPass() {
                 GridToWorldPosition(&world, p);
                 GetStage().cameraCtrl.MoveToNow(vhgl::S_VECTOR4{world.x, 0.0f, world.z, 1.0f}, GetZoomLevelDistance(0),
                                                 YawFacing(world, GetHeadingYaw(army->figure->displayHeading)));
-                // The pointer off the army, so that no balloon covers it.
+                // The pointer off the army, and the balloon the last picture opened put away, so that
+                // none covers it (this loop runs no map input that would hide it).
                 Player().QueueMove(GetScreenWidth() - 40, GetScreenHeight() - 40);
+                GetBalloonManager().CloseAll();
                 // Its point on the screen once the camera stands (the figures fade in meanwhile).
                 for (int i = 0; i < kArmySettleFrames && RunFrame() == 0; ++i) {
                 }
