@@ -205,16 +205,24 @@ bool CCmnSelectCityWinBase::OnControlClick(int controlId) {
     return false;
 }
 
+bool LockPlatesButCandidates(const std::vector<CCity*>& candidates) {
+    if (candidates.empty()) return false;
+    CStrategyWinMgr& screen = GetStrategyWinMgr();
+    screen.SetSelectionLock(1);
+    for (const CCity* city : candidates) screen.UnlockCityInfoWin(city->GetId());
+    return true;
+}
+
+void ReleasePlateLock(bool locked) {
+    if (locked) GetStrategyWinMgr().SetSelectionLock(0);
+}
+
 bool CCmnSelectCityWin::Run() {
     CStrategyWinMgr& screen = GetStrategyWinMgr();
-    const bool locked = !candidates.empty();
-    if (locked) {
-        screen.SetSelectionLock(1);
-        for (const CCity* city : candidates) screen.UnlockCityInfoWin(city->GetId());
-    }
+    const bool locked = LockPlatesButCandidates(candidates);
     screen.m_CitySelectRunning = true;
     const bool chose = RunModal(true);
     screen.m_CitySelectRunning = false;
-    if (locked) screen.SetSelectionLock(0);
+    ReleasePlateLock(locked);
     return chose;
 }

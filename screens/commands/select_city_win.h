@@ -82,6 +82,11 @@ public:
     bool Run();
 };
 
+// The plates' lock of a city selection's run: with candidates every plate locked but the
+// candidates' (true then); and the lock released again when it was taken.
+[[nodiscard]] bool LockPlatesButCandidates(const std::vector<CCity*>& candidates);
+void ReleasePlateLock(bool locked);
+
 // The city selection window that is open; the pick's callbacks reach the window through it, and
 // do nothing while it is null. Cleared by the window's Close and its destructor.
 extern CCmnSelectCityWinBase* g_SelectCityWin;

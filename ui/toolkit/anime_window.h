@@ -205,6 +205,13 @@ private:
 template <class T>
 class CCmnAnimeWindowSelectStage : public CCmnAnimeWindow<T> {
 public:
+    // A selection window destroyed while open closes here, through its transform bracket, while
+    // the bracket's controls still live (T's own destructor runs after them).
+    ~CCmnAnimeWindowSelectStage() override {
+        if constexpr (requires(const T& t) { t.IsSelectionOpen(); }) {
+            if (T::IsSelectionOpen()) this->Close();
+        }
+    }
     bool RunModal(bool showMapLayers) {
         return RunSelectStageModal(*this, *this, showMapLayers, &CCmnAnimeWindowSelectStage::CallRunPick,
                                    static_cast<CCmnAnimeWindowSelectStage*>(this));

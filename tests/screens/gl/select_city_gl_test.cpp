@@ -126,6 +126,9 @@ void ScRunTheSelection() {
     float cy = 0.0f;
     float cz = 0.0f;
     if (const CPlaceFunc* place = GetPlaceFunc(static_cast<std::uint32_t>(home))) place->GetWorldPosition(&cx, &cy, &cz);
+    // No city in focus: the selection takes its own copy of the camera and gives it back.
+    GetStrategyWinMgr().SetFocusCity(-1);
+    (void)GetMapFocus().FocusPlace(nullptr, 0);
     CCameraCtrl& camera = GetStage().cameraCtrl;
     camera.MoveToNow(vhgl::S_VECTOR4{cx, 0.0f, cz, 1.0f}, GetZoomLevelDistance(3), 0.0);
     for (int i = 0; i < kScSettleFrames; ++i)
