@@ -67,13 +67,6 @@ extern CCmnSelectTownWinBase* g_SelectTownWin;
 
 class CCmnSelectTownWin : public CCmnAnimeWindowSelectStage<CCmnSelectTownWinBase> {
 public:
-    CCmnSelectTownWin() = default;
-    // Destroyed open, it closes first, with its animation's controls still there to take off.
-    ~CCmnSelectTownWin() override {
-        if (IsSelectionOpen()) Close();
-    }
-    CCmnSelectTownWin(const CCmnSelectTownWin&) = delete;
-    CCmnSelectTownWin& operator=(const CCmnSelectTownWin&) = delete;
     // Every plate locked but the candidate towns', the selection run, the lock released; the
     // pick's result. The caller takes the first town of the result list (none: cancelled).
     bool Run();
