@@ -6,7 +6,8 @@
 // the pixel lies in: the region map (stage 5, point sampled at the map coordinate) names the
 // place's cell in the territory map (stage 6), whose colour is laid over as far as its alpha
 // says. The same program draws the overlay layers with blending: the blend pattern's alpha
-// (stage 7, at the pattern coordinate) is the layer's coverage.
+// (stage 7, at the pattern coordinate) is the layer's coverage. BASE: the base layer's form,
+// which reads no pattern.
 //
 // FAR: the far mesh over its own set: the whole map's picture (stage 0) at the grid coordinate,
 // the region map (stage 4) and the territory map (stage 5) at the map coordinate.
@@ -102,11 +103,17 @@ void main() {
     o_color0 = vec4(c, 1.0);
     o_color1 = vec4(v_texcoord6.x / v_texcoord6.y, 0.0, 0.0, 1.0);
 #else
+#ifdef BASE
+    // The base layer is drawn whole, without blending: its pattern coordinate is the sheet's
+    // clear corner (0, 0), so its coverage is 0. Its own program leaves out the pattern and the
+    // discard, so that the rasterizer may test the depth before it shades.
+    const float coverage = 0.0;
+#else
     // An overlay layer's pixel its pattern leaves clear would change nothing: it is left before
-    // the ground is sampled. The base layer's pattern coordinate is the sheet's corner (0, 0),
-    // and it is drawn whole.
+    // the ground is sampled.
     float coverage = texture(sPattern, v_texcoord1.xy).a;
     if (coverage <= 0.0 && any(greaterThan(v_texcoord1.xy, vec2(0.0)))) discard;
+#endif
     vec3 a = texture(sAtlas, v_texcoord0.xy).rgb;
     vec3 b = texture(sAtlas, v_texcoord3.xy).rgb;
     vec3 c = mix(a, b, 0.5) * (2.0 * texture(sDetail, v_texcoord4.xy).rgb) * v_color0.rgb;

@@ -24,6 +24,10 @@ constexpr float kGroundClearance = 10.0f;
 constexpr float kFieldOfViewDegrees = 35.0f;
 constexpr float kNearClip = 200.0f;
 constexpr float kCloseUpNearClip = 80.0f;
+// The close-up's nearer clip holds up to the last of the near views' distances. Farther out, up
+// to the whole map's height, it would squeeze the ground into the last ten-thousandth of the
+// depth, where its depth bias takes it behind the sky's background.
+constexpr int kCloseUpNearClipLastLevel = 3;
 constexpr float kFarClip = 4190000.0f;
 
 double Clamp(double v, double lo, double hi) { return std::min(std::max(v, lo), hi); }
@@ -374,6 +378,7 @@ void CCameraCtrl::WriteView(CView& view) {
     view.SetEye(eye);
     view.SetTarget(target);
     view.fovDegrees = kFieldOfViewDegrees;
-    view.SetClipPlanes(closeUp ? kCloseUpNearClip : kNearClip, kFarClip);
+    const bool closeNear = closeUp && ZoomLevel() <= kCloseUpNearClipLastLevel;
+    view.SetClipPlanes(closeNear ? kCloseUpNearClip : kNearClip, kFarClip);
     view.UpdateMatrices();
 }

@@ -143,11 +143,6 @@ void CStage::DrawTerrainPass(const vhgl::S_CAMERA& view, const SShadowRecord* sh
                              vhgl::CDX9GraphicsDevice* device) {
     if (!BeginViewPass("terrain", view, shadow, EPassTarget::Terrain)) return;
     const bool land = !IsBattleMap();
-    // The sky's background first, behind everything: the ground is pushed back by its depth bias,
-    // and from high over the map with the close-up's near clip it would lie behind any depth the
-    // background could be given short of the far plane.
-    sky.DrawBackground(device);
-    device->SetDefaultRenderStates();
     device->SetDepthBias(1.0f, kTerrainDepthBias);
     device->SetDepthBiasEnable(land ? 1 : 0);
     if (desc.isBattleStage == 0) stageRender.farMesh.Draw(device);
@@ -166,6 +161,7 @@ void CStage::DrawTerrainPass(const vhgl::S_CAMERA& view, const SShadowRecord* sh
         farCloud.Draw(device);
     }
     sky.Draw(device, false);
+    sky.DrawBackground(device);
 
     device->SetDepthBias(1.0f, kTerrainDepthBias);
     device->SetDepthBiasEnable(1);

@@ -655,7 +655,8 @@ void CSky::DrawBackground(vhgl::CDX9GraphicsDevice* device) {
     SelectShader(shader);
     (void)shader->SelectSubVariant(kPlainFeature);
     device->SetDefaultRenderStates();
-    device->SetDepthTest(0);
+    device->SetDepthTest(1);
+    device->SetDepthFunc(kDepthLessEqual);
     device->SetAlphaTestEnable(0);
     device->SetAlphaBlendEnable(0, 0);
     device->SetDepthWrite(0);

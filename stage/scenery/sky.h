@@ -90,8 +90,7 @@ public:
     void Update();
     // The dome, the haze and the sun, in the reflection's variant or the main pass's.
     void Draw(vhgl::CDX9GraphicsDevice* device, bool reflection);
-    // The main pass only, before anything else of it: the view's colours over the whole view,
-    // with neither depth test nor depth write.
+    // The main pass only, after Draw.
     void DrawBackground(vhgl::CDX9GraphicsDevice* device);
     void Release();
     // The device's loss and reset: the streams dropped and made again (the sun's textures kept);

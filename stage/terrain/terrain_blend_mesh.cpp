@@ -42,6 +42,9 @@ constexpr std::uint32_t kDetailRepeat = 4;
 // Cell flags: the diagonal flipped, and overlay layer k at bit 4 + k.
 constexpr std::uint8_t kCellFlipped = 0x01;
 constexpr std::uint32_t kCellOverlayShift = 4;
+// The ground libraries' features: the overlay layers' form (the first), the base layer's.
+constexpr std::uint32_t kBlendLayerFeature = 0;
+constexpr std::uint32_t kBlendBaseFeature = 1;
 
 // How the terrain is drawn: the stage shader kinds (plain and highlighted), the material flags of
 // the environment's terrain block, triangle strips, alpha above 0 passing.
@@ -472,6 +475,10 @@ vhgl::CShader* CTerrainBlendMesh::Prepare(vhgl::CDX9GraphicsDevice* device, bool
         StageShaderOf(resources_->shaderSlots[highlight ? kBlendHighlightShaderKind : kBlendShaderKind]);
     if (shader == nullptr) return nullptr;
     UseGroundShader(shader);
+    // The base layer has a form of its own where the library has one (it reads no pattern).
+    if (!shader->SelectSubVariant(layers ? kBlendLayerFeature : kBlendBaseFeature)) {
+        (void)shader->SelectSubVariant(kBlendLayerFeature);
+    }
     device->SetVertexDeclaration(layers ? layerDeclaration_ : baseDeclaration_);
     device->SetAlphaTestEnable(layers ? 1 : 0);
     device->SetAlphaBlendEnable(0, layers ? 1 : 0);

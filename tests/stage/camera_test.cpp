@@ -151,6 +151,27 @@ TEST_F(CameraTest, AFiveHundredStepMoveLandsInItsEighthFrame) {
     EXPECT_EQ(view_.farClip, 4190000.0f);
 }
 
+// A city's close-up looks with a nearer clip; the camera taken from it to a far level at once
+// (the close-up still set) keeps the ordinary one, which keeps the ground in front of the sky's
+// background there.
+TEST_F(CameraTest, TheCloseUpsNearClipHoldsOnlyInTheNearViews) {
+    CCameraCtrl& camera = *camera_;
+    const struct {
+        double distance;
+        bool closeUp;
+        float nearClip;
+    } cases[] = {
+        {1300.0, true, 80.0f},   {48000.0, true, 80.0f},    {174000.0, true, 200.0f},
+        {300000.0, true, 200.0f}, {1300.0, false, 200.0f}, {300000.0, false, 200.0f},
+    };
+    for (const auto& c : cases) {
+        camera.MoveToNow(vhgl::S_VECTOR4{150000.0f, 0.0f, 100000.0f, 1.0f}, c.distance, camera.yaw);
+        camera.closeUp = c.closeUp;
+        (void)camera.Update(view_);
+        EXPECT_EQ(view_.nearClip, c.nearClip) << c.distance << (c.closeUp ? " in a close-up" : "");
+    }
+}
+
 TEST_F(CameraTest, MovesOfNoStepsAndEasedMovesTakeTheirFrames) {
     const struct {
         const char* what;

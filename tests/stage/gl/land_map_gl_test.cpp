@@ -144,9 +144,9 @@ TEST_F(LandMapGlTest, EachZoomLevelShowsLandSeaAndOwners) {
 }
 
 // The game opens close over the player's city, where the camera's near clip is its close-up's.
-// From the whole map's height with that near clip the ground, pushed back by its depth bias,
-// stands deeper than the sky's background would if that were drawn behind it: the land still
-// shows, not the background's blue.
+// Taken from there to the whole map's height at once, the camera leaves that near clip behind:
+// with it the ground, pushed back by its depth bias, would lie behind the sky's background, and
+// the land would show the background's blue.
 TEST_F(LandMapGlTest, FromTheWholeMapsHeightTheCloseUpsNearClipStillShowsTheLand) {
     CStage::ResetForTests();
     ResetGameData();
@@ -157,7 +157,6 @@ TEST_F(LandMapGlTest, FromTheWholeMapsHeightTheCloseUpsNearClipStillShowsTheLand
     DrawFrameAt(5, 200000.0f, 70000.0f);
     GetStage().cameraCtrl.closeUp = false;
     ASSERT_FALSE(HasFatalFailure());
-    EXPECT_LT(GetMainView().nearClip, 100.0f) << "the close-up's near clip";
     const std::string picture = "land_map_zoom5_close_up";
     Probe("city 0's land", kCity0, Tinted(kEarth, kCity0.node), 10, picture);
     Probe("the sea", {-1, 1350 * 512.0f, 60 * 512.0f}, kSea, 10, picture);
