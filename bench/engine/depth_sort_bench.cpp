@@ -14,11 +14,8 @@
 #include <vector>
 
 #include "bench/support/frame_report.h"
-#include "engine/device/graphics_device.h"
+#include "bench/support/headless_device_rig.h"
 #include "engine/scene/depth_sort_buckets.h"
-#include "engine/system/system.h"
-#include "platform/gfx/device.h"
-#include "platform/headless/gfx_headless.h"
 #include "tests/engine/depth_sort_fixture.h"
 
 namespace {
@@ -44,55 +41,6 @@ namespace {
 
 constexpr std::uint32_t kDepthSortBenchNodes = 2000;
 constexpr std::uint32_t kDepthSortBenchPrimitives = 4;
-
-// The headless device a view draws through.
-class HeadlessDeviceRig {
-public:
-    HeadlessDeviceRig() {
-        platform::gfx::headless::ResetConfig();
-        platform::gfx::headless::SetCallLogForNewDevices(false);
-        memory_ = std::aligned_alloc(64, kSystemBytes);
-        if (memory_ == nullptr) return;
-        std::memset(memory_, 0, kSystemBytes);
-        vhgl::S_SYSTEM_PARAMS params;
-        params.fileSystem = {{0, 0, 0, 0, 0, 0}};
-        system_ = vhgl::CreateSystem(memory_, kSystemBytes, &params);
-        native_ = platform::gfx::CreateHeadlessSystem();
-        if (system_ == nullptr || native_ == nullptr) return;
-        vhgl::S_DX9_GD_CREATE_PARAM create;
-        create.nativeGfx = native_;
-        device_ = vhgl::CreateGraphicsDevice(&create, nullptr);
-        vhgl::S_DX9_GD_DISPLAY_PARAM display;
-        display.width = 1280;
-        display.height = 720;
-        display.backBufferCount = 2;
-        display.backBufferFormat = vhgl::kFormatCodeA8R8G8B8;
-        display.depthFormat = vhgl::kFormatCodeD24S8;
-        display.depthWidth = 1280;
-        display.depthHeight = 720;
-        if (device_ != nullptr && !device_->ApplyDisplayParams(display, true)) {
-            device_->Release();
-            device_ = nullptr;
-        }
-    }
-    ~HeadlessDeviceRig() {
-        if (device_ != nullptr) device_->Release();
-        if (native_ != nullptr) native_->Release();
-        if (system_ != nullptr) system_->Release();
-        std::free(memory_);
-    }
-    HeadlessDeviceRig(const HeadlessDeviceRig&) = delete;
-    HeadlessDeviceRig& operator=(const HeadlessDeviceRig&) = delete;
-
-    [[nodiscard]] vhgl::CDX9GraphicsDevice* Device() const { return device_; }
-
-private:
-    static constexpr std::size_t kSystemBytes = 8u << 20;
-    void* memory_ = nullptr;
-    vhgl::CDX9System* system_ = nullptr;
-    platform::gfx::System* native_ = nullptr;
-    vhgl::CDX9GraphicsDevice* device_ = nullptr;
-};
 
 // The view's 2000 sets, with keys and buckets spread as a scene's would be.
 struct DepthSortView {
@@ -128,7 +76,7 @@ std::uint64_t Allocations(const zorel::test::DepthSortRig& rig) {
 enum class DepthSortStep { Sort, Draw };
 
 void RunDepthSortBench(benchmark::State& state, DepthSortStep step) {
-    HeadlessDeviceRig device;
+    zorel::bench::HeadlessDeviceRig device(8u << 20);
     zorel::test::DepthSortRig rig(kDepthSortBenchNodes * sizeof(vhgl::DrawNode) + 4096);
     vhgl::DepthSortBuckets sort;
     if (device.Device() == nullptr || rig.scene == nullptr ||

@@ -13,6 +13,7 @@
 #include "march/target_func.h"
 #include "render/view_set.h"
 #include "stage/overlay/provisional_selection_display.h"
+#include "tests/screens/commands/select_harness.h"
 #include "tests/screens/map_input_harness.h"
 #include "ui/system/filter_win_mgr.h"
 #include "ui/toolkit/buttons.h"
@@ -21,32 +22,19 @@
 namespace zorel::test {
 namespace {
 
-class SelectCityWinTest : public MapScreenHarness {
+class SelectCityWinTest : public SelectionHarness {
 protected:
     void SetUp() override {
-        MapScreenHarness::SetUp();
-        ResetStageSelectionDisplay();
-        ResetFilterWinMgr();
-        MapFixture::SetZoom(3);
-        Screen().m_OnMapInfoShown = true;
-        Screen().UpdateOnMapInfoWins();
+        SelectionHarness::SetUp();
         (void)GetMapFocus().FocusPlace(nullptr, 0);
         SettleCamera();
         (void)TakeSoundLog();
     }
     void TearDown() override {
         Layers().RemoveView(&control_);
-        ResetStageSelectionDisplay();
-        ResetFilterWinMgr();
-        MapScreenHarness::TearDown();
+        SelectionHarness::TearDown();
     }
 
-    static CCameraCtrl& Camera() { return GetStage().cameraCtrl; }
-    static void SettleCamera() {
-        for (int i = 0; i < 64 && (Camera().step < Camera().steps || Camera().IsRestoring() || Camera().changed); ++i)
-            (void)Camera().Update(GetMainView());
-    }
-    static CCity* City(int id) { return &GetGameData().cities[static_cast<std::size_t>(id)]; }
     static std::vector<PopupPass> ClickOnPlate(const CStrategyInfoWindow& plate) {
         return LeftClick(plate.x + plate.width / 2, plate.y + plate.height / 2);
     }

@@ -16,7 +16,7 @@
 #include "march/target_func.h"
 #include "render/view_set.h"
 #include "stage/camera/camera_ctrl.h"
-#include "tests/screens/map_input_harness.h"
+#include "tests/screens/commands/select_harness.h"
 #include "ui/system/filter_win_mgr.h"
 #include "ui/toolkit/caption_bar.h"
 #include "ui/toolkit/window_layers.h"
@@ -24,22 +24,8 @@
 namespace zorel::test {
 namespace {
 
-class SelectInfoTest : public MapScreenHarness {
+class SelectInfoTest : public SelectionHarness {
 protected:
-    void SetUp() override {
-        MapScreenHarness::SetUp();
-        ResetFilterWinMgr();
-        // The plates stand over their places at zoom level 3; a click on one reaches its city.
-        MapFixture::SetZoom(3);
-        Screen().m_OnMapInfoShown = true;
-        Screen().UpdateOnMapInfoWins();
-        (void)TakeSoundLog();
-    }
-    void TearDown() override {
-        ResetFilterWinMgr();
-        MapScreenHarness::TearDown();
-    }
-
     static std::vector<CCity*> Cities() {
         std::vector<CCity*> cities;
         for (int id = 0; id < Map::kCityCount; ++id) cities.push_back(&GetGameData().cities[static_cast<std::size_t>(id)]);
@@ -57,7 +43,6 @@ protected:
     // The input of the last frame let go before a run.
     void Settle() { UpdateInput({5, 5, 0}); }
 
-    static CCameraCtrl& Camera() { return GetStage().cameraCtrl; }
     // One frame of the window and the camera after it.
     static void Step(CCmnSelectInfoWinBase& window) {
         window.Update();

@@ -19,6 +19,7 @@
 #include "data/city.h"
 #include "data/game.h"
 #include "stage/overlay/provisional_selection_display.h"
+#include "tests/screens/commands/select_harness.h"
 #include "tests/screens/map_input_harness.h"
 #include "tests/ui/toolkit_harness.h"
 #include "text/message_manager.h"
@@ -161,24 +162,8 @@ TEST_F(SelectRequestModeRowTest, AClickChoosesAModeAndTellsTheOwnerButADisabledM
 // ---------------------------------------------------------------------------------------------
 // The request and demand windows over the small map
 
-class SelectRequestWinTest : public MapScreenHarness {
+class SelectRequestWinTest : public SelectionHarness {
 protected:
-    void SetUp() override {
-        MapScreenHarness::SetUp();
-        ResetStageSelectionDisplay();
-        ResetFilterWinMgr();
-        MapFixture::SetZoom(3);
-        Screen().m_OnMapInfoShown = true;
-        Screen().UpdateOnMapInfoWins();
-        (void)TakeSoundLog();
-    }
-    void TearDown() override {
-        ResetFilterWinMgr();
-        ResetStageSelectionDisplay();
-        MapScreenHarness::TearDown();
-    }
-
-    static CCity* City(int id) { return &GetGameData().cities[static_cast<std::size_t>(id)]; }
     static std::vector<CCity*> Cities(std::initializer_list<int> ids) {
         std::vector<CCity*> out;
         for (int id : ids) out.push_back(City(id));

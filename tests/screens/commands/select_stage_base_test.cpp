@@ -14,6 +14,7 @@
 #include "render/view_set.h"
 #include "screens/commands/select_city_win.h"
 #include "stage/overlay/provisional_selection_display.h"
+#include "tests/screens/commands/select_harness.h"
 #include "tests/screens/map_input_harness.h"
 #include "ui/system/filter_win_mgr.h"
 #include "ui/toolkit/window_layers.h"
@@ -150,32 +151,17 @@ TEST(SelectKindsTest, TheProtocolUndoesEveryStepButTheInformationWindowsOnce) {
 // ---------------------------------------------------------------------------------------------
 // The open and close over the map
 
-class SelectStageBaseTest : public MapScreenHarness {
+class SelectStageBaseTest : public SelectionHarness {
 protected:
     void SetUp() override {
-        MapScreenHarness::SetUp();
-        ResetStageSelectionDisplay();
-        ResetFilterWinMgr();
-        MapFixture::SetZoom(3);
-        Screen().m_OnMapInfoShown = true;
-        Screen().UpdateOnMapInfoWins();
+        SelectionHarness::SetUp();
         Screen().m_SystemButtonWin.handlers[kSystemHandlerStage] = [this] { ++toggleCalls_; };
-        (void)TakeSoundLog();
     }
     void TearDown() override {
         Screen().m_SystemButtonWin.handlers[kSystemHandlerStage] = nullptr;
-        ResetStageSelectionDisplay();
-        ResetFilterWinMgr();
-        MapScreenHarness::TearDown();
+        SelectionHarness::TearDown();
     }
 
-    static CCameraCtrl& Camera() { return GetStage().cameraCtrl; }
-    // Camera updates until no move or glide runs.
-    static void SettleCamera() {
-        for (int i = 0; i < 64 && (Camera().step < Camera().steps || Camera().IsRestoring() || Camera().changed); ++i)
-            (void)Camera().Update(GetMainView());
-    }
-    static CCity* City(int id) { return &GetGameData().cities[static_cast<std::size_t>(id)]; }
     static std::vector<PopupPass> ClickOnCity(int city) {
         const auto& plate = Screen().m_CityInfoWins[static_cast<std::size_t>(city)];
         return LeftClick(plate.x + plate.width / 2, plate.y + plate.height / 2);
