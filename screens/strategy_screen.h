@@ -299,6 +299,8 @@ public:
     bool m_SelectionOpen = false;
     // Set while a map-target selection window is open (the selections' base sets and clears it).
     bool m_InSelection = false;
+    // The map pointer's present rectangle (left, top, right, bottom), written by the pointer logic.
+    std::array<float, 4> m_MapPointerRect{};
     SMapDragFrame m_DragFrame;
     SMapSelectionState m_MapSelectState;
 

@@ -16,6 +16,7 @@
 #include "stage/core/stage.h"
 #include "stage/overlay/provisional_selection_display.h"
 #include "ui/system/filter_win_mgr.h"
+#include "ui/toolkit/input_state.h"
 #include "ui/toolkit/window_layers.h"
 
 namespace {
@@ -259,6 +260,15 @@ bool CCmnSelectStageWinBase::OnControlClick(int /*controlId*/) { return false; }
 void CCmnSelectStageWinBase::OnControlHover(int /*controlId*/) {}
 
 CCmnSelectStageWinBase* GetOpenSelection() { return g_OpenSelection; }
+
+std::uint8_t g_MapPointerEnterHeld = 0;
+
+bool HasMapPointerMoved(bool compareOnly) {
+    if (!ArePadButtonsDown(kPadEnter) && g_MapPointerEnterHeld == 0) return false;
+    const std::array<float, 4>& now = GetStrategyWinMgr().m_MapPointerRect;
+    if (!compareOnly && now == std::array<float, 4>{}) return false;
+    return now != GetStage().cameraCtrl.lastPickRect;
+}
 
 std::vector<SSelectStepInfo> SelectProtocolSteps() {
     std::vector<SSelectStepInfo> steps;

@@ -85,6 +85,13 @@ private:
     bool open_ = false;
 };
 
+// Whether the map pointer has moved from the camera's last pick: never while Enter is neither
+// held nor remembered held; with `compareOnly` any difference of the two rectangles counts, else
+// an empty present rectangle counts as not moved.
+[[nodiscard]] bool HasMapPointerMoved(bool compareOnly);
+// Enter's held state as the message window and the main city panel remembered it.
+extern std::uint8_t g_MapPointerEnterHeld;
+
 // The selection window that is open; null while none is.
 [[nodiscard]] CCmnSelectStageWinBase* GetOpenSelection();
 

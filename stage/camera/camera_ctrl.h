@@ -250,6 +250,9 @@ public:
     // A camera move asked for by a map click that has not started yet; the map screen drops it
     // when it closes its information windows.
     bool pendingMove = false;
+    // The screen rectangle of the last pick the pointer made (left, top, right, bottom), kept to
+    // see whether the pointer has moved on since.
+    std::array<float, 4> lastPickRect{};
 
 private:
     // The saved state a glide back to a snapshot lands on.

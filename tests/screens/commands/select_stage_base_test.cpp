@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -389,6 +390,46 @@ TEST(CameraSnapshotTest, RestoringGivesTheSavedStateBackAtOnceOrAfterAGlide) {
     EXPECT_FALSE(camera.IsRestoring());
     for (int i = 0; i < 5; ++i) (void)camera.Update(view);
     EXPECT_FALSE(SameCameraState(camera, saved.state));
+}
+
+// ---------------------------------------------------------------------------------------------
+// Whether the map pointer moved from the camera's last pick
+
+class MapPointerMovedTest : public SelectionHarness {
+protected:
+    void TearDown() override {
+        g_MapPointerEnterHeld = 0;
+        Screen().m_MapPointerRect = {};
+        Camera().lastPickRect = {};
+        SelectionHarness::TearDown();
+    }
+};
+
+TEST_F(MapPointerMovedTest, OnlyARememberedEnterLetsTheRectanglesCount) {
+    using Rect = std::array<float, 4>;
+    struct Case {
+        const char* name;
+        std::uint8_t enterHeld;
+        Rect pointer;
+        Rect picked;
+        bool compareOnly;
+        bool moved;
+    };
+    const Case cases[] = {
+        {"Enter neither held nor remembered", 0, {1, 2, 3, 4}, {5, 6, 7, 8}, true, false},
+        {"the same rectangle", 1, {1, 2, 3, 4}, {1, 2, 3, 4}, true, false},
+        {"one float differs", 1, {1, 2, 3, 4.5f}, {1, 2, 3, 4}, true, true},
+        {"an empty pointer compared", 1, {}, {1, 2, 3, 4}, true, true},
+        {"an empty pointer not compared", 1, {}, {1, 2, 3, 4}, false, false},
+        {"a moved pointer not compared", 1, {9, 2, 3, 4}, {1, 2, 3, 4}, false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        g_MapPointerEnterHeld = c.enterHeld;
+        Screen().m_MapPointerRect = c.pointer;
+        Camera().lastPickRect = c.picked;
+        EXPECT_EQ(HasMapPointerMoved(c.compareOnly), c.moved);
+    }
 }
 
 }  // namespace
