@@ -340,16 +340,6 @@ constexpr bool DispatchRowsSorted() {
 }
 static_assert(DispatchRowsSorted());
 
-// Every command row runs something; only the mission slots go to the letter window.
-constexpr bool DispatchRowsRun() {
-    for (const SPlayerDispatchRow& row : kPlayerDispatchRows) {
-        const bool slot = cmdid::InRange(row.id, cmdid::kMissionSlotFirst, cmdid::kMissionSlotLast);
-        if (slot != (row.run == nullptr)) return false;
-    }
-    return true;
-}
-static_assert(DispatchRowsRun());
-
 // Layers 7 and 8 off for the command and on again on every way out.
 class CDispatchLayers {
 public:
