@@ -203,8 +203,8 @@ struct DrawNode {
     // Fills the node from the set; with a batching material, finds or makes (from the arena) the
     // material's group record under the sort object and counts the node in it. False when the
     // arena has no room for a new record.
-    bool Init(S_SG_PRIMSET_BASE& primset, std::uint16_t flags, std::uint16_t pass, DepthSortBuckets& sort,
-              S_SG_NODE_ARENA& arena);
+    [[nodiscard]] bool Init(S_SG_PRIMSET_BASE& primset, std::uint16_t flags, std::uint16_t pass,
+                            DepthSortBuckets& sort, S_SG_NODE_ARENA& arena);
     // Takes the node back out of its group record (a node that was not kept).
     void Withdraw();
     // The node's primitive group, or null when the set has none there.
@@ -290,21 +290,21 @@ public:
     // Frees an earlier buffer, takes a zeroed one for the bucket heads, pairs and entries (tag
     // (7, 0)) and sets the draw windows to the whole runs; false, with no buffer, when the
     // allocator gives none.
-    bool Init(IMemoryAllocator* allocator, std::uint32_t pairCapacity, std::uint32_t entryCapacity);
+    [[nodiscard]] bool Init(IMemoryAllocator* allocator, std::uint32_t pairCapacity, std::uint32_t entryCapacity);
     // Gives the buffer back.
     void Release();
     // Opens a frame's collection with the node arena: only between frames and with a buffer;
     // false (nothing changed) otherwise.
-    bool Reset(S_SG_NODE_ARENA& arena);
+    [[nodiscard]] bool Reset(S_SG_NODE_ARENA& arena);
     // A node for the set in bucket 0 with pass kind 0 (the one-on-one models' form).
-    bool AddNode(S_SG_PRIMSET_BASE& set, std::uint16_t drawFlags);
+    [[nodiscard]] bool AddNode(S_SG_PRIMSET_BASE& set, std::uint16_t drawFlags);
     // A node for the set in the bucket (the last one for a larger index), with the pass kind and
     // a colour; false when the node was dropped or no collection is open.
-    bool AddNodeAt(S_SG_PRIMSET_BASE& set, std::uint16_t drawFlags, std::uint32_t bucket, std::uint16_t passKind,
-                   const float* colour);
+    [[nodiscard]] bool AddNodeAt(S_SG_PRIMSET_BASE& set, std::uint16_t drawFlags, std::uint32_t bucket,
+                                 std::uint16_t passKind, const float* colour);
     // Counts the node's primitives per key; false, counting nothing but the drop, when its
     // primitives do not fit in the pairs left, its group is missing or a key lies outside 0-255.
-    bool CountNode(const DrawNode& node);
+    [[nodiscard]] bool CountNode(const DrawNode& node);
     // Builds the two runs and empties the buckets; nothing when no collection is open.
     void Sort();
     // The two windows with the opaque and the translucent states.

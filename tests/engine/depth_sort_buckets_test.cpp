@@ -215,6 +215,19 @@ TEST(DepthSortLimits, AFullArenaDropsTheNode) {
     EXPECT_EQ(DepthSortRig::Names(sort.OpaqueRun(), sort.OpaqueTotal()), Names{"a.0"});
 }
 
+TEST(DepthSortLimits, ANodeWithoutAPrimitiveGroupIsDropped) {
+    DepthSortRig rig;
+    vhgl::DepthSortBuckets sort;
+    ASSERT_TRUE(sort.Init(&rig.allocator, 8, 8));
+    ASSERT_TRUE(sort.Reset(rig.arena));
+    // A mesh has subgroups 0-7 only.
+    EXPECT_FALSE(sort.AddNode(rig.MakeSet("lost", {0}, {}, 8), 0));
+    EXPECT_TRUE(sort.AddNode(rig.MakeSet("kept", {0}, {}, 7), 0));
+    EXPECT_EQ(sort.Dropped(), 1u);
+    sort.Sort();
+    EXPECT_EQ(DepthSortRig::Names(sort.OpaqueRun(), sort.OpaqueTotal()), Names{"kept.0"});
+}
+
 // ---- materials
 
 TEST_F(DepthSortTest, ABatchHookClosesABatchAtTheNodeItNames) {
