@@ -6,8 +6,8 @@
 // zoomed out over the whole land, then close over the first city of the map with its walls and the buildings
 // round it, then the city's balloon as the player points at it, then the armies of three forces
 // launched out of their rulers' cities as the driver's march script launches them, seen close, then the
-// player's own city close up with a place menu of the main command bar open beside its button, and on
-// the map the system menu with its save and load windows. Each screen is pictured once it stands settled, as DIR/NN-name.png,
+// player's own city close up with a place menu of the main command bar open beside its button, then the
+// government office with its domestic family's menu open, and on the map the system menu with its save and load windows. Each screen is pictured once it stands settled, as DIR/NN-name.png,
 // and a line names it:
 //
 //   zorel_tour --out DIR [--home DIR]     (SDL_VIDEODRIVER=offscreen runs it without a display)
@@ -18,8 +18,8 @@
 // hero-story chart without one of its cards, of a set-up step that lacks one of the step's
 // elements at its place (its list lines, the scenario's title, map and explanation, the commands,
 // the entry summary, the rules' labels and choices, the portrait, the buttons), of the map without land, of the city's balloon without its plate, of the armies without the
-// figures of the one looked at in its force's colour, of the bar's menu without the caption of one of
-// its entries, of the system menu
+// figures of the one looked at in its force's colour, of the bar's menu or the office's family menu
+// without the caption of one of their entries, of the system menu
 // without its back, an entry, an entry's label or its close button, or of the save or load window
 // without its back, a slot line, a line's texts and portrait, the scroll bar or the close button.
 // Exit code 0 when every screen was pictured whole, 1 otherwise.
@@ -107,6 +107,12 @@ constexpr const char* kComment = "tour";
 constexpr int kArmySettleFrames = 20;
 constexpr int kArmyPixels = 30;
 constexpr double kHalfTurn = 3.14159265358979323846;
+// The force commands of the government office's family menus, and the domestic family's button.
+constexpr int kTourForceCommandFirst = 178;
+constexpr int kTourForceCommandLast = 214;
+constexpr int kTourDomesticFamily = 168;
+// The main bar's queued code that opens the government office.
+constexpr int kTourOfficeCode = 13;
 
 // The screens of the tour, in the order the player meets them.
 enum class Screen {
@@ -125,6 +131,7 @@ enum class Screen {
     MapBalloon,
     MapArmies,
     MapBar,
+    MapOffice,
     SystemMenu,
     SaveWindow,
     LoadWindow,
@@ -132,7 +139,7 @@ enum class Screen {
 };
 constexpr const char* kScreenNames[] = {"film",          "title",         "notice",        "start-menu",
                                         "hero-chart",    "setup-scenario", "setup-entries", "setup-officer",
-                                        "setup-options", "setup-confirmation", "map",        "map-city",      "map-balloon",   "map-armies",    "map-bar",       "system-menu",
+                                        "setup-options", "setup-confirmation", "map",        "map-city",      "map-balloon",   "map-armies",    "map-bar",       "map-office",    "system-menu",
                                         "save-window",   "load-window"};
 constexpr int kScreens = static_cast<int>(Screen::End);
 
@@ -154,6 +161,7 @@ struct Tour {
     int armyY = 0;
     UiColor armyColour{};
     int loadClickFrame = 0;
+    int officeClickFrame = 0;
     int newGameClickFrame = 0;
 };
 Tour g_tour;
@@ -217,6 +225,7 @@ bool ScreenUp(Screen screen) {
         case Screen::MapBalloon: return ShownMapBalloon() != nullptr;
         case Screen::MapArmies: return g_tour.armiesInView;
         case Screen::MapBar: return ShownControlIn(cmdid::kPlaceEntryFirst, cmdid::kPlaceEntryLast) != nullptr;
+        case Screen::MapOffice: return ShownControlIn(kTourForceCommandFirst, kTourForceCommandLast) != nullptr;
         case Screen::SystemMenu: return FindControl(kSystemMenuFirstId + kMenuSave) != nullptr;
         case Screen::SaveWindow:
         case Screen::LoadWindow: return FindShown<CSaveLoadSelectWinBase>() != nullptr;
@@ -248,6 +257,17 @@ void LeaveScreen(Screen screen) {
         case Screen::MapBalloon: break;  // the armies are launched after the picture
         case Screen::MapArmies: break;   // the bar's menu opens after the picture
         case Screen::MapBar: QueueBack(); break;  // a right click closes the menu
+        case Screen::MapOffice:
+            // A right click closes the family menu, a second one leaves the office.
+            QueueBack();
+            Player().Queue([] {
+                if (ShownControlIn(kTourForceCommandFirst, kTourForceCommandLast) != nullptr ||
+                    GetWindowLayers().IsAnyControlBusy())
+                    return false;
+                QueueBack();
+                return true;
+            });
+            break;
         case Screen::SystemMenu:
             if (const CCmnControl* save = FindControl(kSystemMenuFirstId + kMenuSave)) QueueClick(*save);
             break;
@@ -413,13 +433,16 @@ void ProbeScreen(Screen screen, SPictureProbe& probe) {
                 probe.misses += "army figures ";
             }
             break;
-        case Screen::MapBar: {
+        case Screen::MapBar:
+        case Screen::MapOffice: {
             // Each shown entry of the open menu shows its caption on its face.
+            const bool bar = screen == Screen::MapBar;
+            const int first = bar ? cmdid::kPlaceEntryFirst : kTourForceCommandFirst;
+            const int last = bar ? cmdid::kPlaceEntryLast : kTourForceCommandLast;
             const CWindowLayerSet& layers = GetWindowLayers();
             for (int layer = 0; layer < kWindowLayerCount; ++layer)
                 for (const CCmnControl* control : layers.Layer(layer))
-                    if (control->GetId() >= cmdid::kPlaceEntryFirst && control->GetId() <= cmdid::kPlaceEntryLast &&
-                        control->IsVisible()) {
+                    if (control->GetId() >= first && control->GetId() <= last && control->IsVisible()) {
                         const SViewRect r = control->GetAbsoluteRect();
                         probe.ExpectMarks("entry " + std::to_string(control->GetId()), r, r.x + r.width, 2);
                     }
@@ -530,6 +553,15 @@ void StepPlayer() {
             QueueClick(*load);
             g_tour.loadClickFrame = frames;
         }
+    } else if (g_tour.at == Screen::MapOffice && !ScreenUp(Screen::MapOffice) && !GetWindowLayers().IsAnyControlBusy() &&
+               frames - g_tour.officeClickFrame > kSettleFrames) {
+        // In the office: what its officers report is read on, then the domestic family is opened.
+        if (MessageWindowShown()) {
+            QueueKey('\r', false);
+        } else if (const CCmnControl* family = ShownControlIn(kTourDomesticFamily, kTourDomesticFamily)) {
+            QueueClick(*family);
+        }
+        g_tour.officeClickFrame = frames;
     } else if (g_tour.at != Screen::Film && g_tour.at != Screen::End && !g_tour.capture) {
         const bool up = ScreenUp(g_tour.at) && !GetWindowLayers().IsAnyControlBusy();
         g_tour.settled = up ? g_tour.settled + 1 : 0;
@@ -676,6 +708,29 @@ void AfterPass() {
             GetWindowLayers().UpdateMouse();
             (void)OpenMainCommandMenu();
             if (RunFrame() != 0) break;
+        }
+    }
+    if (g_tour.at == Screen::MapOffice) {
+        // The bar's queued code for the office: the player enters it, and the domestic family's menu
+        // opens beside its button (StepPlayer).
+        const CBushou* player = GetPlayerBushou();
+        const int kind = player != nullptr ? player->GetLocationKind() : -1;
+        const int city = player != nullptr ? player->GetPresentCityId() : -1;
+        GetStrategyWinMgr().m_MainCmdWin.pendingCommand = kTourOfficeCode;
+        (void)OpenMainCommandMenu();
+        if (g_tour.at == Screen::MapOffice) {
+            std::fprintf(stderr, "zorel_tour: the government office shows no family menu\n");
+            g_tour.failed = true;
+            RequestQuit();
+            return;
+        }
+        // Leaving the office puts him back where he stood in his city, so the save that follows
+        // keeps him there.
+        if (player == nullptr || player->GetLocationKind() != kind || player->GetPresentCityId() != city) {
+            std::fprintf(stderr, "zorel_tour: leaving the office did not put the player back in his city\n");
+            g_tour.failed = true;
+            RequestQuit();
+            return;
         }
     }
     // The player opens the system menu over the first city again, as before the armies were looked
