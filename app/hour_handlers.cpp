@@ -6,6 +6,7 @@
 #include "command/force_objectives.h"
 #include "data/game.h"
 #include "events/event_check.h"
+#include "events/story/event_state.h"
 #include "march/march_hour.h"
 #include "rules/achievement.h"
 #include "rules/bushou_actions.h"
@@ -75,7 +76,7 @@ void HourHandler0() {
     }
     BuildBushouActionOrder();
     RunBushouActionSlice(GetBushouActionContext());
-    AgeEventDayCounters();
+    TickEventCounters();
     CheckEvents(0, 0);
     CheckPlayRecordUnlocks();
 }

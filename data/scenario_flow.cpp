@@ -8,18 +8,18 @@ RecordKind CScenarioFlow::GetKind() const { return RecordKind::ScenarioFlow; }
 bool CScenarioFlow::IsValid() const { return true; }
 
 void CScenarioFlow::Clear() {
-    flowBytes.fill(0);
-    flowValues.fill(0);
-    flowBytes2.fill(0);
-    flowBytes3.fill(0);
-    flowBytes4.fill(0);
+    switches.fill(0);
+    counters.fill(0);
+    values.fill(0);
+    marks.fill(0);
+    occurred.fill(0);
 }
 
 bool CScenarioFlow::Serialize(CArchive& archive) {
-    TransferFields(archive, flowBytes);
-    TransferFields(archive, flowValues);
-    TransferFields(archive, flowBytes2);
-    TransferFields(archive, flowBytes3);
-    TransferFields(archive, flowBytes4);
+    TransferFields(archive, switches);
+    TransferFields(archive, counters);
+    TransferFields(archive, values);
+    TransferFields(archive, marks);
+    TransferFields(archive, occurred);
     return SerializeExtra(archive);
 }

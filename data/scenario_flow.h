@@ -1,4 +1,6 @@
-// The progress of the scenario's story flow.
+// The persistent state of the story events: which events have occurred, 64 day counters with
+// their switches, 32 byte values and 32 byte marks. The rules of reading and changing them are the
+// story events' own (events/story/event_state.h).
 #pragma once
 
 #include <array>
@@ -17,13 +19,22 @@ public:
     [[nodiscard]] bool IsValid() const override;
     // Every value to 0.
     void Clear() override;
-    // The save body: the five arrays in order (384 bytes).
+    // The save body: the five arrays in the order above (384 bytes).
     [[nodiscard]] bool Serialize(CArchive& archive) override;
 
     std::uint16_t id = kNoId16;  // unused: the game holds one flow record
-    std::array<std::uint8_t, 64> flowBytes{};
-    std::array<std::uint16_t, 64> flowValues{};
-    std::array<std::uint8_t, 32> flowBytes2{};
-    std::array<std::uint8_t, 32> flowBytes3{};
-    std::array<std::uint8_t, 128> flowBytes4{};
+    static constexpr int kCounters = 64;
+    static constexpr int kValues = 32;
+    static constexpr int kEvents = 1024;
+
+    // While nonzero, the counter of the same index advances once a day.
+    std::array<std::uint8_t, kCounters> switches{};
+    // Day counters 0..65535.
+    std::array<std::uint16_t, kCounters> counters{};
+    // Event values 0..255.
+    std::array<std::uint8_t, kValues> values{};
+    // Event marks: any byte.
+    std::array<std::uint8_t, kValues> marks{};
+    // Bit N (bit N % 8 of byte N / 8, least significant first) set once event N has started.
+    std::array<std::uint8_t, kEvents / 8> occurred{};
 };

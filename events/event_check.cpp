@@ -5,8 +5,6 @@
 
 #include "app/call_log.h"
 
-void AgeEventDayCounters() { RecordCall("AgeEventDayCounters"); }
-
 bool CheckEvents(int timing, int argument) {
     RecordCall("CheckEvents " + std::to_string(timing) + " " + std::to_string(argument));
     return false;

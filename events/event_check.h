@@ -1,9 +1,6 @@
-// The story-event check that the game calls at its timing points, and the day counters of the
-// event timers.
+// The story-event check that the game calls at its timing points.
 #pragma once
 
-// Adds a day (at most 65535) to the counter of every event timer slot in use.
-void AgeEventDayCounters();
 // The story events bound to the timing code (0-21) with its argument; true when an event ran.
 bool CheckEvents(int timing, int argument);
 // The check that a caller makes itself (the item purchase, timing 17): when no event runs, a

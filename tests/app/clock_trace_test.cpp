@@ -75,7 +75,7 @@ TEST_F(ClockTraceTest, HoursRunInTheirOrderFromTheFirstHourOfANewGame) {
     // Day 0 begins with the day's processing and no month driver.
     Calls hour0 = zorel::test::DailyProcessingCalls();
     for (const char* c : {"UpdateMapArmiesHourly", "BuildForceOrder", "StepForces", "BuildBushouActionOrder",
-                          "RunBushouActionSlice", "AgeEventDayCounters", "CheckEvents 0 0", "CheckPlayRecordUnlocks"})
+                          "RunBushouActionSlice", "TickEventCounters", "CheckEvents 0 0", "CheckPlayRecordUnlocks"})
         hour0.emplace_back(c);
     for (int day : {0, 1, 2}) {
         const TracedHour* h = Find(trace, day, 0);

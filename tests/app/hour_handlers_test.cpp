@@ -22,7 +22,7 @@ protected:
     static Calls Hour0() {
         Calls calls = zorel::test::DailyProcessingCalls();
         for (const char* c : {"UpdateMapArmiesHourly", "BuildForceOrder", "StepForces", "BuildBushouActionOrder",
-                              "RunBushouActionSlice", "AgeEventDayCounters", "CheckEvents 0 0", "CheckPlayRecordUnlocks"})
+                              "RunBushouActionSlice", "TickEventCounters", "CheckEvents 0 0", "CheckPlayRecordUnlocks"})
             calls.emplace_back(c);
         return calls;
     }
