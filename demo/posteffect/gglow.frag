@@ -4,7 +4,9 @@
 // vLightShaftPower. Each part is gathered only when its weight or power can add anything, and
 // each read off the centre takes two neighbouring taps at once: the linear filter blends the
 // pair, read at the point between them that their weights give and counted with their summed
-// weight, so the cross takes five reads for its ten taps and the shafts eight for sixteen.
+// weight, so the cross takes five reads for its ten taps and the shafts eight for sixteen. Each
+// part is a loop run once or not at all: a rasterizer that runs its pixels side by side runs
+// both sides of a test for all of them, but leaves a loop that none of them enters.
 //
 //@ sampler sBright 0
 //@ sampler sLight 1
@@ -22,7 +24,7 @@ uniform sampler2D sNoise;
 void main() {
     vec2 uv = v_texcoord0.xy;
     vec3 bloom = vec3(0.0);
-    if (fBloomWeight != 0.0) {
+    for (int run = 0; run < int(fBloomWeight != 0.0); ++run) {
         // The cross's taps at -2 .. 2 steps along each axis, all of one weight.
         bloom = 2.0 * texture(sBright, uv).rgb;
         bloom += 2.0 * texture(sBright, uv + vec2(1.5 * 0.004, 0.0)).rgb;
@@ -33,7 +35,7 @@ void main() {
     }
 
     vec3 shaft = vec3(0.0);
-    if (any(notEqual(vLightShaftPower.rgb, vec3(0.0)))) {
+    for (int run = 0; run < int(any(notEqual(vLightShaftPower.rgb, vec3(0.0)))); ++run) {
         vec2 sun = vec2(vLightViewPos.x * 0.5 + 0.5, 0.5 - vLightViewPos.y * 0.5);
         vec2 step = (sun - uv) / 16.0;
         for (int k = 0; k < 8; ++k) {

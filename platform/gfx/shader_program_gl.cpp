@@ -159,33 +159,37 @@ bool FileBlocks(const ShaderProgram& program, RegisterSet set, std::string* out,
     return true;
 }
 
-void PixelEpilogue(std::string* s) {
+void PixelEpilogue(std::string* s, const GlPixelSwitches& pixel) {
     *s += "#undef main\n";
     *s += "void main() {\n";
-    *s += GlPixelInputs();
+    *s += GlPixelInputs(pixel.pointSprite);
     *s += "    o_color0 = vec4(0.0); o_color1 = vec4(0.0); o_color2 = vec4(0.0); o_color3 = vec4(0.0);\n"
-          "    zProgramMain();\n"
-          "    if (zPixel.x != 0) {\n"
-          "        float alpha = floor(clamp(o_color0.a, 0.0, 1.0) * 255.0 + 0.5);\n"
-          "        float ref = float(zPixel.y);\n"
-          "        bool pass = true;\n"
-          "        switch (zPixel.x) {\n"
-          "            case 1: pass = false; break;\n"
-          "            case 2: pass = alpha < ref; break;\n"
-          "            case 3: pass = alpha == ref; break;\n"
-          "            case 4: pass = alpha <= ref; break;\n"
-          "            case 5: pass = alpha > ref; break;\n"
-          "            case 6: pass = alpha != ref; break;\n"
-          "            case 7: pass = alpha >= ref; break;\n"
-          "            default: break;\n"
-          "        }\n"
-          "        if (!pass) discard;\n"
-          "    }\n"
-          "    if (zPixel.z != 0) {\n"
-          "        o_color0.rgb = zEncodeSrgb(o_color0.rgb); o_color1.rgb = zEncodeSrgb(o_color1.rgb);\n"
-          "        o_color2.rgb = zEncodeSrgb(o_color2.rgb); o_color3.rgb = zEncodeSrgb(o_color3.rgb);\n"
-          "    }\n"
-          "    zTarget0 = o_color0; zTarget1 = o_color1; zTarget2 = o_color2; zTarget3 = o_color3;\n"
+          "    zProgramMain();\n";
+    if (pixel.alphaTest) {
+        *s += "    if (zPixel.x != 0) {\n"
+              "        float alpha = floor(clamp(o_color0.a, 0.0, 1.0) * 255.0 + 0.5);\n"
+              "        float ref = float(zPixel.y);\n"
+              "        bool pass = true;\n"
+              "        switch (zPixel.x) {\n"
+              "            case 1: pass = false; break;\n"
+              "            case 2: pass = alpha < ref; break;\n"
+              "            case 3: pass = alpha == ref; break;\n"
+              "            case 4: pass = alpha <= ref; break;\n"
+              "            case 5: pass = alpha > ref; break;\n"
+              "            case 6: pass = alpha != ref; break;\n"
+              "            case 7: pass = alpha >= ref; break;\n"
+              "            default: break;\n"
+              "        }\n"
+              "        if (!pass) discard;\n"
+              "    }\n";
+    }
+    if (pixel.srgb) {
+        *s += "    if (zPixel.z != 0) {\n"
+              "        o_color0.rgb = zEncodeSrgb(o_color0.rgb); o_color1.rgb = zEncodeSrgb(o_color1.rgb);\n"
+              "        o_color2.rgb = zEncodeSrgb(o_color2.rgb); o_color3.rgb = zEncodeSrgb(o_color3.rgb);\n"
+              "    }\n";
+    }
+    *s += "    zTarget0 = o_color0; zTarget1 = o_color1; zTarget2 = o_color2; zTarget3 = o_color3;\n"
           "}\n";
 }
 
@@ -261,11 +265,13 @@ std::string GlStageInterface(ShaderStage side, bool flat) {
     return s;
 }
 
-std::string GlPixelInputs() {
+std::string GlPixelInputs(bool pointSprite) {
     std::string s = "    v_color0 = zVary_color0; v_color1 = zVary_color1; v_fog = zVary_fog;\n";
     for (int i = 0; i < 8; ++i) {
         const std::string n = std::to_string(i);
-        s += "    v_texcoord" + n + " = zPixel.w != 0 ? vec4(gl_PointCoord, 0.0, 1.0) : zVary_texcoord" + n + ";\n";
+        s += "    v_texcoord" + n + " = " +
+             (pointSprite ? "zPixel.w != 0 ? vec4(gl_PointCoord, 0.0, 1.0) : zVary_texcoord" + n : "zVary_texcoord" + n) +
+             ";\n";
     }
     return s;
 }
@@ -276,7 +282,8 @@ std::string GlStageDefaults() {
     return s;
 }
 
-bool ComposeGlProgram(const ShaderProgram& program, bool flat, std::string* source, std::string* error, bool clipped) {
+bool ComposeGlProgram(const ShaderProgram& program, bool flat, std::string* source, std::string* error, bool clipped,
+                      const GlPixelSwitches& pixel) {
     std::string s = "#version 330 core\n";
     s += kSystemBlock;
     for (const RegisterSet set : {RegisterSet::Float4, RegisterSet::Int4, RegisterSet::Bool}) {
@@ -304,7 +311,7 @@ bool ComposeGlProgram(const ShaderProgram& program, bool flat, std::string* sour
     if (vertex) {
         VertexEpilogue(&s, clipped);
     } else {
-        PixelEpilogue(&s);
+        PixelEpilogue(&s, pixel);
     }
     *source = std::move(s);
     return true;

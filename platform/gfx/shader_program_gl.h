@@ -71,15 +71,33 @@ inline constexpr std::uint32_t kGlAttribCount = 16;
 [[nodiscard]] std::string GlStageInterface(ShaderStage side, bool flat);
 // Statements giving the vertex side's outputs their starting values.
 [[nodiscard]] std::string GlStageDefaults();
+// The pixel side's switches a draw has on. A pixel side is composed for the set it is drawn
+// with and leaves out the work of a switch that is off: on the software rasterizer both sides of
+// a test of the system block run for every pixel, and an alpha test left out takes its discard
+// with it, so that the depth test can run before the program. A switch on still reads its value
+// from the system block, so the default (all on) serves every draw.
+struct GlPixelSwitches {
+    bool alphaTest = true;    // the alpha test's compare (the system block's pixel.x)
+    bool srgb = true;         // the sRGB write (pixel.z)
+    bool pointSprite = true;  // the texture coordinates from the point (pixel.w)
+    bool fog = true;          // the fixed path's fog (fogMode.x)
+    bool operator==(const GlPixelSwitches&) const = default;
+    static constexpr std::uint32_t kCount = 16;
+    [[nodiscard]] constexpr std::uint32_t Index() const {
+        return (alphaTest ? 1u : 0u) | (srgb ? 2u : 0u) | (pointSprite ? 4u : 0u) | (fog ? 8u : 0u);
+    }
+};
+
 // Statements filling the pixel side's copies of its inputs (point sprites replace the texture
-// coordinates).
-[[nodiscard]] std::string GlPixelInputs();
+// coordinates, unless the switch is off).
+[[nodiscard]] std::string GlPixelInputs(bool pointSprite = true);
 
 // The full source of the program, colours flat or not; a vertex side writes the clip distances
 // of the user clip planes only when clipped (the planes cost every vertex their six distances). False, with a reason, when the constant
 // table cannot be declared (constants that overlap, run past their file or have a layout GLSL
 // cannot hold).
+// A pixel side is composed for the switches given (see GlPixelSwitches).
 [[nodiscard]] bool ComposeGlProgram(const ShaderProgram& program, bool flat, std::string* source, std::string* error,
-                                    bool clipped = true);
+                                    bool clipped = true, const GlPixelSwitches& pixel = {});
 
 }  // namespace platform::gfx

@@ -135,7 +135,8 @@ private:
 
     // The compiled stages of one container shader, smooth and flat.
     struct GlShader {
-        std::array<GLuint, 4> stage{};  // by flat, then unclipped (vertex sides): 0 not compiled yet
+        // By flat, then unclipped (vertex sides), then a pixel side's switches: 0 not compiled yet.
+        std::array<GLuint, 4 * GlPixelSwitches::kCount> stage{};
         bool failed = false;
     };
     // One linked pair: a container shader or the fixed path on each side.
@@ -144,6 +145,7 @@ private:
         const hl::ObjectBase* pixel = nullptr;
         bool flat = false;
         bool clipped = true;  // a program vertex side that writes the clip distances
+        GlPixelSwitches pixelSwitches;  // of a program pixel side
         FixedProgram fixed;  // the keys and uniforms of a fixed side; fixed.program is the pair's
         std::uint32_t units = 0;        // bit n: the program samples unit n
         std::uint32_t shadowUnits = 0;  // bit n: ... with depth comparison
@@ -173,8 +175,11 @@ private:
 
     // ---- draws (gl_draw.cpp)
     void ApplyStatesLocked();
-    void FixedKeysLocked(FixedVertexKey* vertex, FixedPixelKey* pixel) const;
-    [[nodiscard]] const FixedProgram* FixedProgramLocked();
+    void FixedKeysLocked(FixedVertexKey* vertex, FixedPixelKey* pixel, PrimitiveType type) const;
+    [[nodiscard]] const FixedProgram* FixedProgramLocked(PrimitiveType type);
+    // The pixel side's switches the states give a draw of the type (as UploadSystemLocked sets
+    // the system block).
+    [[nodiscard]] GlPixelSwitches PixelSwitchesLocked(PrimitiveType type) const;
     void SetFixedUniformsLocked(const FixedProgram& program);
     // Brings every level whose host copy changed up to OpenGL.
     void UploadLocked(hl::ObjectBase* texture, GlImage* image);
@@ -193,10 +198,11 @@ private:
     // does not compile.
     template <typename Impl, typename Shader>
     [[nodiscard]] Shader* CompiledOrNull(Shader* shader);
-    // Compiles the shader's stage for the shade mode once; 0 when it does not compile.
+    // Compiles the shader's stage for the shade mode (and a pixel side for its switches) once; 0
+    // when it does not compile.
     [[nodiscard]] GLuint ShaderStageLocked(const hl::ObjectBase* shader, const ShaderProgram& program, bool flat,
-                                           bool clipped = true);
-    [[nodiscard]] const LinkedProgram* LinkedProgramLocked();
+                                           bool clipped = true, const GlPixelSwitches& pixel = {});
+    [[nodiscard]] const LinkedProgram* LinkedProgramLocked(PrimitiveType type);
     void SetUpLinkedLocked(LinkedProgram* linked);
     // The register files and the system block brought up to date for a program draw.
     void UploadRegistersLocked();

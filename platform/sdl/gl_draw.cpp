@@ -235,7 +235,17 @@ void GlDevice::ApplyStatesLocked() {
     }
 }
 
-void GlDevice::FixedKeysLocked(FixedVertexKey* vertex, FixedPixelKey* pixel) const {
+GlPixelSwitches GlDevice::PixelSwitchesLocked(PrimitiveType type) const {
+    const hl::DeviceState& s = state_;
+    GlPixelSwitches on;
+    on.alphaTest = Rs(s, RenderState::AlphaTestEnable) != 0;
+    on.srgb = Rs(s, RenderState::SrgbWriteEnable) != 0;
+    on.pointSprite = Rs(s, RenderState::PointSpriteEnable) != 0 && type == PrimitiveType::PointList;
+    on.fog = Rs(s, RenderState::FogEnable) != 0 && pixelShader_ == nullptr;
+    return on;
+}
+
+void GlDevice::FixedKeysLocked(FixedVertexKey* vertex, FixedPixelKey* pixel, PrimitiveType type) const {
     const hl::DeviceState& s = state_;
     for (const VertexElement& e : declaration_->elements_) {
         if (e.usage == ElementUsage::PositionTransformed) vertex->pretransformed = true;
@@ -255,12 +265,16 @@ void GlDevice::FixedKeysLocked(FixedVertexKey* vertex, FixedPixelKey* pixel) con
         pixel->alphaFunc = static_cast<std::uint8_t>(Rs(s, RenderState::AlphaFunc));
     }
     pixel->flat = vertex->flat;
+    const GlPixelSwitches on = PixelSwitchesLocked(type);
+    pixel->fog = on.fog;
+    pixel->srgb = on.srgb;
+    pixel->pointSprite = on.pointSprite;
 }
 
-const GlDevice::FixedProgram* GlDevice::FixedProgramLocked() {
+const GlDevice::FixedProgram* GlDevice::FixedProgramLocked(PrimitiveType type) {
     FixedVertexKey vertex;
     FixedPixelKey pixel;
-    FixedKeysLocked(&vertex, &pixel);
+    FixedKeysLocked(&vertex, &pixel, type);
     for (const FixedProgram& p : fixedPrograms_) {
         if (p.vertex == vertex && p.pixel == pixel) return p.program != 0 ? &p : nullptr;
     }
@@ -538,7 +552,7 @@ void GlDevice::DrawLocked(const hl::DrawCall& call) {
     ApplyStatesLocked();
     if (vertexShader_ != nullptr || pixelShader_ != nullptr) {
         // A program pair, the fixed path standing in for a missing side.
-        const LinkedProgram* program = LinkedProgramLocked();
+        const LinkedProgram* program = LinkedProgramLocked(call.type);
         if (program == nullptr) return;
         SetFixedUniformsLocked(program->fixed);
         UploadRegistersLocked();
@@ -546,7 +560,7 @@ void GlDevice::DrawLocked(const hl::DrawCall& call) {
         if (pixelShader_ == nullptr) BindTexturesLocked();
         BindProgramTexturesLocked(*program);
     } else {
-        const FixedProgram* program = FixedProgramLocked();
+        const FixedProgram* program = FixedProgramLocked(call.type);
         if (program == nullptr) return;
         SetFixedUniformsLocked(*program);
         UploadSystemLocked(call.type);

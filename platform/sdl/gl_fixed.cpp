@@ -138,7 +138,7 @@ std::string FixedPixelSource(const FixedPixelKey& key) {
     s += "uniform float zAlphaRef;\n";
     s += "layout(location = 0) out vec4 zColor;\n";
     s += "void main() {\n";
-    s += GlPixelInputs();
+    s += GlPixelInputs(key.pointSprite);
     s += "    vec4 diffuse = v_color0;\n";
     s += "    vec4 tex = texture(zSampler0, v_texcoord0.xy);\n";
     const bool disabled = key.colorOp == static_cast<std::uint8_t>(TextureOp::Disable);
@@ -151,12 +151,14 @@ std::string FixedPixelSource(const FixedPixelKey& key) {
     }
     // Fog from the table by depth (the eye's depth under a perspective projection), or the
     // vertex's; then the sRGB write.
-    s += "    if (zFogMode.x != 0) {\n";
-    s += "        float depth = zFogMode.w != 0 ? 1.0 / gl_FragCoord.w : gl_FragCoord.z;\n";
-    s += "        float f = zFog.w != 0.0 ? zFogFactor(int(zFog.w), depth) : v_fog;\n";
-    s += "        rgb = mix(zFogColor.rgb, rgb, clamp(f, 0.0, 1.0));\n";
-    s += "    }\n";
-    s += "    if (zPixel.z != 0) rgb = zEncodeSrgb(rgb);\n";
+    if (key.fog) {
+        s += "    if (zFogMode.x != 0) {\n";
+        s += "        float depth = zFogMode.w != 0 ? 1.0 / gl_FragCoord.w : gl_FragCoord.z;\n";
+        s += "        float f = zFog.w != 0.0 ? zFogFactor(int(zFog.w), depth) : v_fog;\n";
+        s += "        rgb = mix(zFogColor.rgb, rgb, clamp(f, 0.0, 1.0));\n";
+        s += "    }\n";
+    }
+    if (key.srgb) s += "    if (zPixel.z != 0) rgb = zEncodeSrgb(rgb);\n";
     s += "    zColor = vec4(rgb, a);\n";
     s += "}\n";
     return s;

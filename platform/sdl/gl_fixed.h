@@ -45,6 +45,10 @@ struct FixedPixelKey {
     std::uint8_t alphaArg0 = 1;
     std::uint8_t alphaFunc = 0;  // CompareFunc with the alpha test on; 0 off
     bool flat = false;
+    // The switches of GlPixelSwitches: off, their work is left out.
+    bool fog = true;
+    bool srgb = true;
+    bool pointSprite = true;
     bool operator==(const FixedPixelKey&) const = default;
 };
 

@@ -96,25 +96,28 @@ void GlDevice::ConstantsWrittenLocked(hl::CallKind kind, std::uint32_t first, st
 }
 
 GLuint GlDevice::ShaderStageLocked(const hl::ObjectBase* shader, const ShaderProgram& program, bool flat,
-                                   bool clipped) {
+                                   bool clipped, const GlPixelSwitches& pixel) {
     GlShader& compiled = shaders_[shader];
-    // A pixel side has no clip distances.
-    if (program.stage != ShaderStage::Vertex) clipped = true;
-    GLuint& name = compiled.stage[(flat ? 1 : 0) + (clipped ? 0 : 2)];
+    // A pixel side has no clip distances, a vertex side no pixel switches.
+    const bool vertex = program.stage == ShaderStage::Vertex;
+    if (!vertex) clipped = true;
+    const std::uint32_t switches = vertex ? 0 : pixel.Index();
+    GLuint& name = compiled.stage[(flat ? 1 : 0) + (clipped ? 0 : 2) + 4 * switches];
     if (name != 0 || compiled.failed) return name;
     std::string source;
     std::string error;
-    if (ComposeGlProgram(program, flat, &source, &error, clipped)) {
+    if (ComposeGlProgram(program, flat, &source, &error, clipped, pixel)) {
         name = CompileShader(program.stage == ShaderStage::Vertex ? GL_VERTEX_SHADER : GL_FRAGMENT_SHADER, source);
     }
     if (name == 0) compiled.failed = true;
     return name;
 }
 
-const GlDevice::LinkedProgram* GlDevice::LinkedProgramLocked() {
+const GlDevice::LinkedProgram* GlDevice::LinkedProgramLocked(PrimitiveType type) {
     FixedVertexKey fixedVertex;
     FixedPixelKey fixedPixel;
-    FixedKeysLocked(&fixedVertex, &fixedPixel);
+    FixedKeysLocked(&fixedVertex, &fixedPixel, type);
+    const GlPixelSwitches switches = pixelShader_ != nullptr ? PixelSwitchesLocked(type) : GlPixelSwitches{};
     const bool flat = fixedVertex.flat;
     // Without a user clip plane on (as UploadSystemLocked switches them), a program's vertex side
     // leaves out the clip distances.
@@ -125,6 +128,7 @@ const GlDevice::LinkedProgram* GlDevice::LinkedProgramLocked() {
     }
     for (LinkedProgram& p : linked_) {
         if (p.vertex != vertexShader_ || p.pixel != pixelShader_ || p.flat != flat || p.clipped != clipped) continue;
+        if (!(p.pixelSwitches == switches)) continue;
         if (vertexShader_ == nullptr && !(p.fixed.vertex == fixedVertex)) continue;
         if (pixelShader_ == nullptr && !(p.fixed.pixel == fixedPixel)) continue;
         return p.fixed.program != 0 ? &p : nullptr;
@@ -134,11 +138,12 @@ const GlDevice::LinkedProgram* GlDevice::LinkedProgramLocked() {
     linked.pixel = pixelShader_;
     linked.flat = flat;
     linked.clipped = clipped;
+    linked.pixelSwitches = switches;
     linked.fixed.vertex = fixedVertex;
     linked.fixed.pixel = fixedPixel;
     GLuint vs = vertexShader_ != nullptr ? ShaderStageLocked(vertexShader_, vertexShader_->program_, flat, clipped)
                                          : CompileShader(GL_VERTEX_SHADER, FixedVertexSource(fixedVertex));
-    GLuint fs = pixelShader_ != nullptr ? ShaderStageLocked(pixelShader_, pixelShader_->program_, flat)
+    GLuint fs = pixelShader_ != nullptr ? ShaderStageLocked(pixelShader_, pixelShader_->program_, flat, true, switches)
                                         : CompileShader(GL_FRAGMENT_SHADER, FixedPixelSource(fixedPixel));
     if (vs != 0 && fs != 0) linked.fixed.program = LinkShaders(vs, fs);
     if (vertexShader_ == nullptr && vs != 0) glDeleteShader(vs);

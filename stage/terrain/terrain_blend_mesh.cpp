@@ -32,6 +32,20 @@ constexpr std::uint32_t kBlockCells = CStageDesc::kBlockCells;  // along each si
 constexpr std::uint32_t kCellsPerBlock = kBlockCells * kBlockCells;
 constexpr std::uint32_t kGridSide = kBlockCells + 1;
 constexpr std::uint32_t kCornersPerCell = 4;
+
+// Whether the world transform the shader's draws take (palette entry 0) leaves every point where
+// it is.
+bool BlendIdentityWorld(const vhgl::CShader& shader) {
+    vhgl::CShaderStateManager* states = shader.stateManager;
+    if (states == nullptr) return false;
+    const float(*rows)[4] = states->Palette();
+    for (int r = 0; r < 3; ++r) {
+        for (int k = 0; k < 4; ++k) {
+            if (rows[r][k] != (r == k ? 1.0f : 0.0f)) return false;
+        }
+    }
+    return true;
+}
 constexpr std::uint32_t kLayerBytesPerCell = kCornersPerCell * sizeof(STerrainLayerVertex);  // 64
 constexpr std::uint32_t kIndicesPerCell = 6;                                                // 12 bytes
 // The map coordinate keeps this far inside the map's rectangle.
@@ -329,6 +343,9 @@ void CTerrainBlendMesh::BuildBlock(std::uint32_t col, std::uint32_t row) {
     const std::uint16_t zero = FloatToHalf(0.0f);
     const std::uint16_t one = FloatToHalf(1.0f);
     const float heightStep = TerrainHeightStep();
+    std::array<float, 2>& range = heightRange_[row * kBlendBlocksX + col];
+    range = {desc.points[static_cast<std::size_t>(x0) * (desc.cellsZ + 1) + z0].height * heightStep, 0.0f};
+    range[1] = range[0];
     // Every field of every grid vertex is written: the block lies inside the grid (checked
     // above), so each of its points is there.
     for (std::uint32_t z = z0; z <= z0 + kBlockCells; ++z) {
@@ -338,6 +355,8 @@ void CTerrainBlendMesh::BuildBlock(std::uint32_t col, std::uint32_t row) {
             const CGrid& point = desc.points[static_cast<std::size_t>(x) * (desc.cellsZ + 1) + z];
             v.position[0] = desc.originX + static_cast<float>(x) * desc.cellWidth;
             v.position[1] = static_cast<float>(point.height) * heightStep;
+            range[0] = std::min(range[0], v.position[1]);
+            range[1] = std::max(range[1], v.position[1]);
             v.position[2] = desc.originZ + static_cast<float>(z) * desc.cellDepth;
             for (int k = 0; k < 3; ++k) {
                 v.normal[k] = unit[point.normal[k]];
@@ -487,6 +506,71 @@ vhgl::CShader* CTerrainBlendMesh::Prepare(vhgl::CDX9GraphicsDevice* device, bool
     return shader;
 }
 
+bool CTerrainBlendMesh::OutsideView(std::uint32_t index, const vhgl::S_CAMERA& camera) const {
+    if (desc_ == nullptr) return false;
+    const CStageDesc& desc = *desc_;
+    const std::uint32_t col = index % kBlendBlocksX;
+    const std::uint32_t row = index / kBlendBlocksX;
+    const float xs[2] = {desc.originX + static_cast<float>(col * kBlockCells) * desc.cellWidth,
+                         desc.originX + static_cast<float>((col + 1) * kBlockCells) * desc.cellWidth};
+    const float zs[2] = {desc.originZ + static_cast<float>(row * kBlockCells) * desc.cellDepth,
+                         desc.originZ + static_cast<float>((row + 1) * kBlockCells) * desc.cellDepth};
+    const std::array<float, 2>& ys = heightRange_[index];
+    // The box's eight corners in clip space (row vectors); outside when all of them lie beyond
+    // the same one of the six sides.
+    const float(&m)[4][4] = camera.viewProjection.m;
+    std::uint32_t beyondAll = 0x3F;
+    for (const float x : xs) {
+        for (const float y : ys) {
+            for (const float z : zs) {
+                float clip[4];
+                for (int k = 0; k < 4; ++k) clip[k] = x * m[0][k] + y * m[1][k] + z * m[2][k] + m[3][k];
+                const float w = clip[3];
+                const std::uint32_t beyond = (clip[0] < -w ? 0x01u : 0u) | (clip[0] > w ? 0x02u : 0u) |
+                                             (clip[1] < -w ? 0x04u : 0u) | (clip[1] > w ? 0x08u : 0u) |
+                                             (clip[2] < 0.0f ? 0x10u : 0u) | (clip[2] > w ? 0x20u : 0u);
+                beyondAll &= beyond;
+                if (beyondAll == 0) return false;
+            }
+        }
+    }
+    return true;
+}
+
+std::uint32_t CTerrainBlendMesh::CollectDrawBlocks(const vhgl::S_CAMERA* camera, bool nearestFirst) {
+    struct SNear {
+        float distance;
+        std::uint16_t index;
+    };
+    std::array<SNear, kBlendBlockCount> found;
+    std::uint32_t count = 0;
+    const std::uint32_t records = std::min(blockCount_, kBlendBlockCount);
+    for (std::uint32_t index = 0; index < records; ++index) {
+        if (blocks_[index].positions == nullptr) continue;
+        if (facingEye_ && turnedAway_[index] != 0) continue;
+        float distance = 0.0f;
+        if (camera != nullptr && desc_ != nullptr) {
+            if (OutsideView(index, *camera)) continue;
+            const float half = static_cast<float>(kBlockCells) / 2.0f;
+            const float x = desc_->originX + (static_cast<float>((index % kBlendBlocksX) * kBlockCells) + half) * desc_->cellWidth;
+            const float z = desc_->originZ + (static_cast<float>((index / kBlendBlocksX) * kBlockCells) + half) * desc_->cellDepth;
+            const float y = (heightRange_[index][0] + heightRange_[index][1]) / 2.0f;
+            const float dx = x - camera->eye.x;
+            const float dy = y - camera->eye.y;
+            const float dz = z - camera->eye.z;
+            distance = dx * dx + dy * dy + dz * dz;
+        }
+        found[count++] = SNear{distance, static_cast<std::uint16_t>(index)};
+    }
+    if (nearestFirst && camera != nullptr) {
+        // Ties keep the record order.
+        std::stable_sort(found.begin(), found.begin() + count,
+                         [](const SNear& a, const SNear& b) { return a.distance < b.distance; });
+    }
+    for (std::uint32_t i = 0; i < count; ++i) drawOrder_[i] = found[i].index;
+    return count;
+}
+
 void CTerrainBlendMesh::DrawEntry(vhgl::CDX9GraphicsDevice* device, vhgl::CShader* shader, std::uint32_t entry) {
     const vhgl::S_VERTEX_INPUT& input = entry == 0 ? BlendBaseInput() : BlendLayerInput();
     const std::uint32_t passes = shader->GetPassCount();
@@ -494,25 +578,28 @@ void CTerrainBlendMesh::DrawEntry(vhgl::CDX9GraphicsDevice* device, vhgl::CShade
         if (!shader->BeginPass(pass)) continue;
         SetShaderInput(shader, input, groundTextures_, 0);
         (void)shader->Commit();
-        for (std::uint32_t r = 0; r < kBlendBlocksZ; ++r) {
-            for (std::uint32_t c = 0; c < kBlendBlocksX; ++c) {
-                const STerrainBlockMesh* block = Record(c, r);
-                if (block == nullptr || block->positions == nullptr) continue;
-                if (facingEye_ && turnedAway_[r * kBlendBlocksX + c] != 0) continue;
-                const STerrainLayerMesh& layer = block->layers[entry];
-                if (layer.vertices == nullptr) continue;
-                vhgl::CDX9IndexStream* indices = layer.indices;
-                std::uint32_t count = layer.indexCount;
-                if (entry == 0 && indices == nullptr) {
-                    indices = sharedIndices_;
-                    count = sharedIndexCount_;
-                }
-                if (indices == nullptr || count == 0) continue;
-                device->SetVertexStream(0, block->positions, sizeof(STerrainPositionVertex), 0);
-                device->SetVertexStream(1, layer.vertices, sizeof(STerrainLayerVertex), 0);
-                device->SetIndexStream(indices);
-                device->DrawIndexed(kBlendStripCode, 0, verticesPerBlock_, 0, count);
+        // The blocks are drawn where they lie (an identity world), so the pass's camera judges
+        // them as they are.
+        const vhgl::CShaderStateManager* states = shader->stateManager;
+        const vhgl::S_CAMERA* camera = states != nullptr && states->HasPassEnvironment() && BlendIdentityWorld(*shader)
+                                           ? &states->CurrentCamera()
+                                           : nullptr;
+        const std::uint32_t drawn = CollectDrawBlocks(camera, entry == 0);
+        for (std::uint32_t i = 0; i < drawn; ++i) {
+            const STerrainBlockMesh& block = blocks_[drawOrder_[i]];
+            const STerrainLayerMesh& layer = block.layers[entry];
+            if (layer.vertices == nullptr) continue;
+            vhgl::CDX9IndexStream* indices = layer.indices;
+            std::uint32_t count = layer.indexCount;
+            if (entry == 0 && indices == nullptr) {
+                indices = sharedIndices_;
+                count = sharedIndexCount_;
             }
+            if (indices == nullptr || count == 0) continue;
+            device->SetVertexStream(0, block.positions, sizeof(STerrainPositionVertex), 0);
+            device->SetVertexStream(1, layer.vertices, sizeof(STerrainLayerVertex), 0);
+            device->SetIndexStream(indices);
+            device->DrawIndexed(kBlendStripCode, 0, verticesPerBlock_, 0, count);
         }
         shader->EndPass();
     }

@@ -28,6 +28,7 @@ class CDX9TexContext;
 class CDX9VertexDeclaration;
 class CDX9VertexStream;
 class CShader;
+struct S_CAMERA;
 struct S_VECTOR4;
 struct S_VERTEX_INPUT;
 }  // namespace vhgl
@@ -115,7 +116,9 @@ public:
     // Every buffer back to the banks, the record zeroed.
     void ReleaseBlock(std::uint32_t col, std::uint32_t row);
     // The base layer of every built block, then overlay layers 0-3 in turn, each with the terrain
-    // shader (its highlight kind while highlighted).
+    // shader (its highlight kind while highlighted). Within a pass's camera a block wholly outside
+    // its view is left out, and the base goes nearest block first, so that the depth test spares
+    // the ground behind it the shading.
     void DrawBase(vhgl::CDX9GraphicsDevice* device);
     void DrawLayers(vhgl::CDX9GraphicsDevice* device);
     // The stage's release: the records, the shared strip, the banks and the declarations.
@@ -149,6 +152,11 @@ private:
     [[nodiscard]] vhgl::CShader* Prepare(vhgl::CDX9GraphicsDevice* device, bool layers);
     // Every pass of the shader over the blocks' layer `entry`.
     void DrawEntry(vhgl::CDX9GraphicsDevice* device, vhgl::CShader* shader, std::uint32_t entry);
+    // The built blocks a draw takes into drawOrder_, their count: with a camera, those not wholly
+    // outside its view, nearest first when asked; without one, all in record order.
+    std::uint32_t CollectDrawBlocks(const vhgl::S_CAMERA* camera, bool nearestFirst);
+    // Whether the block's box lies wholly beyond one side of the view (clip depth 0 to w).
+    [[nodiscard]] bool OutsideView(std::uint32_t index, const vhgl::S_CAMERA& camera) const;
     // The texture coordinates and indices of the base layer (entry 0) or an overlay layer.
     // cells: the block's cells in row order.
     void BuildLayer(STerrainBlockMesh& record, std::uint32_t entry, std::uint32_t col, std::uint32_t row,
@@ -169,4 +177,7 @@ private:
     // Set for the blocks SetFacingEye found turned away; used while facingEye_ is set.
     bool facingEye_ = false;
     std::array<std::uint8_t, kBlendBlockCount> turnedAway_{};
+    // The lowest and highest point of each built block.
+    std::array<std::array<float, 2>, kBlendBlockCount> heightRange_{};
+    std::array<std::uint16_t, kBlendBlockCount> drawOrder_{};
 };

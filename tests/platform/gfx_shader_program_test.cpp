@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/gfx/shader_program.h"
+#include "platform/gfx/shader_program_gl.h"
 #include "platform/headless/gfx_headless.h"
 #include "tests/platform/gfx_test_support.h"
 #include "tools/databuild/shader_program_writer.h"
@@ -342,6 +343,41 @@ TEST_F(ConstantTableTest, PixelProgramsWritePixelRegisters) {
     ASSERT_EQ(Dev()->GetPixelShaderConstantF(5, regs, 1), Result::Ok);
     EXPECT_EQ(regs[0], 10.0f);
     EXPECT_EQ(Floats(5, 1), (std::vector<float>{0, 0, 0, 0}));
+}
+
+// A pixel side composed for a draw's switches leaves out the work of those that are off: with the
+// alpha test off no discard is left, so the depth test can run before the program.
+TEST(GlPixelSwitchesTest, ASwitchOffLeavesItsWorkOut) {
+    ShaderProgram program;
+    program.stage = ShaderStage::Pixel;
+    program.text = "void main() { o_color0 = vec4(v_texcoord0.xy, 0.0, 1.0); }\n";
+    struct Case {
+        const char* name;
+        GlPixelSwitches on;
+        const char* text;  // what the switch adds to the pixel side
+        bool present;
+    };
+    GlPixelSwitches noAlpha;
+    noAlpha.alphaTest = false;
+    GlPixelSwitches noSrgb;
+    noSrgb.srgb = false;
+    GlPixelSwitches noPoint;
+    noPoint.pointSprite = false;
+    const Case cases[] = {
+        {"every switch on: the alpha test", {}, "discard", true},
+        {"every switch on: the sRGB write", {}, "zEncodeSrgb(o_color0.rgb)", true},
+        {"every switch on: point sprites", {}, "gl_PointCoord", true},
+        {"alpha test off", noAlpha, "discard", false},
+        {"alpha test off keeps the sRGB write", noAlpha, "zEncodeSrgb(o_color0.rgb)", true},
+        {"sRGB write off", noSrgb, "zEncodeSrgb(o_color0.rgb)", false},
+        {"point sprites off", noPoint, "gl_PointCoord", false},
+    };
+    for (const Case& c : cases) {
+        std::string source;
+        std::string error;
+        ASSERT_TRUE(ComposeGlProgram(program, false, &source, &error, true, c.on)) << c.name << ": " << error;
+        EXPECT_EQ(source.find(c.text) != std::string::npos, c.present) << c.name;
+    }
 }
 
 }  // namespace

@@ -202,6 +202,11 @@ TEST_F(GlProgramTest, AlphaTestAndSrgbWriteInTheEpilogue) {
         {"equal passes", gfx::StateValue(gfx::CompareFunc::Equal), 0x80, false, 0x8000FF00u, 0xFF00FF00u},
         {"never", gfx::StateValue(gfx::CompareFunc::Never), 0, false, 0xFFFFFFFFu, kGrey},
         {"sRGB encodes colour", 0, 0, true, 0x40808040u, 0xFFBCBC89u},
+        // After draws without the test and without the write, the same program tests and writes
+        // again.
+        {"never after no test", gfx::StateValue(gfx::CompareFunc::Never), 0, false, 0xFFFFFFFFu, kGrey},
+        {"sRGB after none", 0, 0, false, 0x40808040u, 0xFF808040u},
+        {"sRGB again", 0, 0, true, 0x40808040u, 0xFFBCBC89u},
     };
     for (std::size_t i = 0; i < std::size(cases); ++i) {
         const Case& c = cases[i];

@@ -11,6 +11,7 @@
 
 #include "engine/device/stream.h"
 #include "engine/shader/shader.h"
+#include "engine/shader/shader_state_manager.h"
 #include "engine/shader/vertex_input.h"
 #include "march/map_math.h"
 #include "platform/gfx/types.h"
@@ -530,6 +531,81 @@ TEST_F(TerrainRenderTest, AFacingEyeLeavesOutTheBlocksThatTurnEveryTriangleAway)
     blend().DrawBase(device_);
     EXPECT_EQ(drawCount(), 4u) << "without the eye every built block is drawn";
     platform::gfx::headless::SetCallLogEnabled(platform, false);
+    render().Release();
+    resources.shaderSlots.fill(kNoStageShader);
+}
+
+// Within a pass's camera a block wholly outside the view is left out of the passes, and a block
+// the view reaches at all is drawn; without a pass every built block is.
+TEST_F(TerrainRenderTest, ABlockWhollyOutsideThePassesViewIsLeftOut) {
+    CountingRenderShader plain;
+    const TechniqueTableRelease release;
+    CStageResource& resources = stage().resources;
+    resources.shaderSlots.fill(kNoStageShader);
+    resources.shaderSlots[0] = LendTechniqueShader(29, plain);
+    UseGrid(false);
+    for (std::int32_t col = 0; col < 2; ++col) render().BuildBlockLevel(col, 0, 1);
+    vhgl::CShaderStateManager* manager = vhgl::GetShaderStateManager(device_, nullptr);
+    ASSERT_NE(manager, nullptr);
+    plain.stateManager = manager;
+    vhgl::S_MATRIX identity{};
+    for (int k = 0; k < 4; ++k) identity.m[k][k] = 1.0f;
+    manager->SetShaderMatrixParameter(0, identity);
+
+    const CStageDesc& desc = stage().desc;
+    const float block = static_cast<float>(kCells) * desc.cellWidth;
+    // Looking straight down on a square of the map around (x, z), half a side across: clip x by
+    // the map's x, clip y by its z, every point at depth `depth` (0 to 1 lies in the view).
+    struct SViewCase {
+        const char* what;
+        float x;  // in blocks from the grid's origin
+        float z;
+        float half;  // in blocks
+        float depth;
+        std::size_t draws;  // over the two passes
+    };
+    const SViewCase cases[] = {
+        {"over block 0 alone", 0.5f, 0.5f, 0.25f, 0.5f, 2},
+        {"over both", 1.0f, 0.5f, 0.75f, 0.5f, 4},
+        {"touching block 1's edge", 0.5f, 0.5f, 0.5f, 0.5f, 4},
+        {"beyond the far plane", 1.0f, 0.5f, 0.75f, 1.5f, 0},
+        {"behind the eye", 1.0f, 0.5f, 0.75f, -0.5f, 0},
+        {"off the map", 5.0f, 0.5f, 0.25f, 0.5f, 0},
+    };
+    auto* platform = device_->GetPlatformDevice();
+    const auto drawCount = [&] {
+        std::size_t n = 0;
+        for (const auto& call : platform::gfx::headless::Calls(platform)) {
+            if (call.kind == platform::gfx::headless::CallKind::DrawIndexedPrimitive) ++n;
+        }
+        platform::gfx::headless::ClearCalls(platform);
+        return n;
+    };
+    platform::gfx::headless::SetCallLogEnabled(platform, true);
+    for (const SViewCase& c : cases) {
+        vhgl::S_CAMERA camera{};
+        const float half = c.half * block;
+        camera.viewProjection.m[0][0] = 1.0f / half;
+        camera.viewProjection.m[3][0] = -(desc.originX + c.x * block) / half;
+        camera.viewProjection.m[2][1] = 1.0f / (c.half * static_cast<float>(kCells) * desc.cellDepth);
+        camera.viewProjection.m[3][1] = -(desc.originZ + c.z * static_cast<float>(kCells) * desc.cellDepth) /
+                                        (c.half * static_cast<float>(kCells) * desc.cellDepth);
+        camera.viewProjection.m[3][2] = c.depth;
+        camera.viewProjection.m[3][3] = 1.0f;
+        camera.eye = {desc.originX + c.x * block, 100000.0f, desc.originZ, 1.0f};
+        vhgl::S_PASS_ENVIRONMENT environment;
+        environment.camera = &camera;
+        manager->SetPassEnvironment(&environment);
+        (void)drawCount();
+        blend().DrawBase(device_);
+        EXPECT_EQ(drawCount(), c.draws) << c.what;
+        manager->SetPassEnvironment(nullptr);
+    }
+    blend().DrawBase(device_);
+    EXPECT_EQ(drawCount(), 4u) << "without a pass";
+    platform::gfx::headless::SetCallLogEnabled(platform, false);
+    plain.stateManager = nullptr;
+    manager->Release();
     render().Release();
     resources.shaderSlots.fill(kNoStageShader);
 }
