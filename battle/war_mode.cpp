@@ -79,7 +79,21 @@ CWarField* GetWarField() { return g_warFieldPresent ? &g_warField : nullptr; }
 
 void SetWarFieldPresent(bool present) {
     g_warFieldPresent = present;
-    g_warField = CWarField{};
+    g_warField.Reset();
+}
+
+void CWarField::Reset() {
+    menuOpen = false;
+    resultPending = false;
+    battleView = false;
+    messagePause = 0;
+    warUnits.fill(CWarUnit{});
+    unitTable.fill(nullptr);
+    waterLevel = 0.0f;
+    opposingUnit = -1;
+    battleInProgress = false;
+    hideBattleWindows = false;
+    topViewForbidden = false;
 }
 
 void ResetBattleAdvice() {}

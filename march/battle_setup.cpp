@@ -96,7 +96,7 @@ void SetStageCamps(CBattleBase& record, int stage) {
 
 int StageWallParts(int stage) {
     if (stage < 0 || stage >= CBattleStage::kCount) return 0;
-    return std::min<int>(GetGameData().battleStages[static_cast<std::size_t>(stage)].stageByte[0], 4);
+    return battle_stage_field::GetWallCount(GetGameData().battleStages[static_cast<std::size_t>(stage)]);
 }
 
 // The stage, place and camps of a battle at a city or gate; false for another place.

@@ -72,7 +72,7 @@ bool CanAct(const SBattleUnitEntry& e) { return e.unit != nullptr && e.side < 2 
 
 int WallPartsOf(int stage) {
     if (stage < 0 || stage >= CBattleStage::kCount) return 0;
-    return std::min<int>(GetGameData().battleStages[static_cast<std::size_t>(stage)].stageByte[0], 4);
+    return battle_stage_field::GetWallCount(GetGameData().battleStages[static_cast<std::size_t>(stage)]);
 }
 
 int MainCampDurability() { return std::min<int>(GetGameData().battleHouseKinds[0].value, CBattleBase::kTaikyuuMax); }

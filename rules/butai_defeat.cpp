@@ -7,8 +7,8 @@
 
 #include "app/call_log.h"
 #include "battle/battle_rewards.h"
+#include "battle/battle_records.h"
 #include "battle/side_score.h"
-#include "battle/provisional_stage_kind.h"
 #include "battle/war_mode.h"
 #include "data/game.h"
 #include "march/battlefield.h"
@@ -65,10 +65,7 @@ std::uint64_t SideStrength(const CBattleBase& base, int side) {
     return sum;
 }
 
-int BattleKey() {
-    const CWarField* root = GetWarField();
-    return root != nullptr ? static_cast<int>(root->battleKey) : 0;
-}
+int BattleKey() { return GetWarClock(); }
 
 CBattleBase* BaseOf(int id) {
     return static_cast<unsigned>(id) < CBattleBase::kCount ? &GetGameData().battleBases[static_cast<std::size_t>(id)] : nullptr;
@@ -107,11 +104,12 @@ unsigned GetButaiBattleLossFactor(int battleBase, const CButai* unit) {
 }
 
 unsigned GetWarFieldTotalTroops() {
-    const CWarField* root = GetWarField();
-    if (root == nullptr) return 0;
+    const WarUnitList* table = GetWarUnitTable();
+    if (table == nullptr) return 0;
     unsigned total = 0;
-    for (const int id : root->units) {
-        if (const CButai* unit = FindButai(id)) total += static_cast<unsigned>(std::min<int>(unit->troops, kTroopCap));
+    for (const CWarUnit* entry : *table) {
+        if (entry == nullptr) break;
+        if (const CButai* unit = entry->GetButai()) total += static_cast<unsigned>(std::min<int>(unit->troops, kTroopCap));
     }
     return total;
 }
@@ -235,7 +233,7 @@ void RoutButai(CButai* winner, CButai* loser, int battleIndex) {
     if (winner != nullptr && chosen >= 0 && !captured)
         static_cast<void>(TryKillBushouInBattle(winner->GetBushouId(0), chosen, false, true, winner));
     const CWarMode* war = GetWarMode();
-    if (!captured && IsWarRunning() && war != nullptr && GetBattleStageKind(war->stage) != kDefeatRestrictedStageKind) PlaySe(kSeFled);
+    if (!captured && IsWarRunning() && war != nullptr && GetStageIndexKind(war->stage) != kDefeatRestrictedStageKind) PlaySe(kSeFled);
     // The battle's side bookkeeping.
     if (base != nullptr) {
         const int sideLeader = base->GetCommanderId(side);
@@ -245,8 +243,7 @@ void RoutButai(CButai* winner, CButai* loser, int battleIndex) {
             othersStand = othersStand || (id >= 0 && id != loser->id);
         }
         if (HoldsOfficer(*loser, sideLeader) && othersStand) base->SetSideFlag(side);
-        std::uint8_t& routed = base->flagByte[static_cast<std::size_t>(5 + side)];
-        if (routed < 0xFF) ++routed;
+        battle_base_field::AddDefection(*base, side);
     }
     static_cast<void>(battleIndex);
     loser->counter = 0;

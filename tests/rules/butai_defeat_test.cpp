@@ -180,7 +180,13 @@ TEST_F(ButaiDefeatTest, BattleLossFactorsAndLosses) {
     EXPECT_EQ(GetButaiBattleLossFactor(4, &loser), 0u);
     EXPECT_EQ(GetButaiBattleLossFactor(4, &Unit(102)), 0u) << "on neither side";
     SetWarFieldPresent(true);
-    GetWarField()->units = {100, 101};
+    for (int i = 0; i < 2; ++i) {
+        world.Game().battleButais[static_cast<std::size_t>(i)].butaiId = static_cast<std::uint16_t>(100 + i);
+        CWarUnit* unit = GetWarUnitObject(i);
+        unit->record = &world.Game().battleButais[static_cast<std::size_t>(i)];
+        unit->side = i;
+        ASSERT_TRUE(AddWarUnitToTable(unit));
+    }
     EXPECT_EQ(GetWarFieldTotalTroops(), 3000u);
     // ((3000 / 50) x 100 / 100 / 10) x 1 / 100 = 0; with factor 500: 6 x 500 / 100 = 30.
     EXPECT_EQ(GetButaiBattleLoss(&loser, 0), 0u);
@@ -195,6 +201,7 @@ TEST_F(ButaiDefeatTest, BattleLossFactorsAndLosses) {
     loser.bushouId[0] = W::kCao;
     SetWarFieldPresent(false);
     EXPECT_EQ(GetWarFieldTotalTroops(), 0u);
+    for (int i = 0; i < 2; ++i) world.Game().battleButais[static_cast<std::size_t>(i)].Clear();
     static_cast<void>(winner);
 }
 
