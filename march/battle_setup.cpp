@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "battle/provisional_battle_score.h"
+#include "battle/side_score.h"
 #include "data/battle_base.h"
 #include "data/battle_house_kind.h"
 #include "data/battle_stage.h"
@@ -178,7 +179,7 @@ void SetUpField(CBattleBase& record, CGunzeiFunc* a, CGunzeiFunc* b, CBattlefiel
 
 // The unit's start values on joining a side: morale, start day, the side's starting troops.
 void StartUnit(CBattleBase* record, CBattleBase& target, int side, CButai& unit, int troopType) {
-    const int score = ScoreBattleBaseSide(record, side, &unit, -1, troopType);
+    const int score = ScoreBattleBaseSide(record != nullptr ? static_cast<int>(record - GetGameData().battleBases.data()) : -1, side, unit.id, -1, troopType);
     if (score <= kScoreCap) unit.thirdCount = static_cast<std::uint16_t>(std::max(score, 0));
     unit.extraWord = static_cast<std::uint16_t>(Today());
     target.AddSideAmount(side, std::min<int>(unit.troops, kTroopsCap));

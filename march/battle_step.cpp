@@ -4,6 +4,7 @@
 #include <cmath>
 #include <vector>
 
+#include "battle/battle_rewards.h"
 #include "battle/provisional_battle_score.h"
 #include "data/battle_base.h"
 #include "data/battle_house_kind.h"
@@ -316,7 +317,7 @@ bool CBattlefield::UseTactic(SBattleUnitEntry& entry, SBattleUnitEntry& hit) {
         const long long t = std::clamp<int>(unit.troops, 1, kStepTroopsCap);
         int damage = static_cast<int>(std::max<long long>(DrawHourRandom(10) + 1, (std::max(c - 10, 10) * 3 / 10) * t * value / 10000));
         damage = std::min(damage, Capped(hit.unit->troops, kStepTroopsCap));
-        if (damage != 0) ChargeDamageTaken(hit.side, hit.slot, damage);
+        if (damage != 0) ChargeBattleLosses(&base, hit.side, hit.slot, damage);
         Wound(*hit.unit, damage);
         if (BattleTally* tally = TallyOf(base, hit.side, hit.slot)) AddCounter(tally->countC, damage);
         ++hit.hitCount;
@@ -347,10 +348,10 @@ void CBattlefield::Strike(SBattleUnitEntry& entry, SBattleUnitEntry& hit) {
     const int r = std::clamp(std::max(ta, 1) * 10 / std::max(tt, 1), 7, 10);
     int damage = std::max(DrawHourRandom(5) + 1, (((a - v / 2 + 50) * h * 5) / 100) * r / 10);
     if (damage >= tt) damage = tt;
-    if (damage != 0) ChargeDamageTaken(hit.side, hit.slot, damage);
+    if (damage != 0) ChargeBattleLosses(&base, hit.side, hit.slot, damage);
     Wound(foe, damage);
     LowerMorale(foe, 100 + DrawHourRandom(401));
-    if (damage != 0) CreditDamageDealt(entry.side, entry.slot, damage);
+    if (damage != 0) RewardBattleKills(&base, entry.side, entry.slot, damage);
     if (BattleTally* tally = TallyOf(base, entry.side, entry.slot)) {
         tally->total = static_cast<std::int32_t>(std::min<long long>(static_cast<long long>(std::max(tally->total, 0)) + damage, 2147483647LL));
     }
