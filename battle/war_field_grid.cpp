@@ -24,7 +24,7 @@
 
 namespace {
 
-namespace bbf = battle_butai_field;
+namespace gridButai = battle_butai_field;
 
 constexpr int kGridStageCount = 90;
 constexpr int kGridTerrainCount = 40;
@@ -392,7 +392,7 @@ bool IsSpotFreeOfUnits(float x, float z, const CWarUnit* unit, int ignoreIndex, 
         if (other == nullptr) break;
         if (other == unit) continue;
         if (ignoreIndex >= 0 && ignoreIndex < kWarUnitCount && other->record != nullptr &&
-            (bbf::GetIndex(*other->record) == ignoreIndex || bbf::GetFormationLeader(*other->record) == ignoreIndex))
+            (gridButai::GetIndex(*other->record) == ignoreIndex || gridButai::GetFormationLeader(*other->record) == ignoreIndex))
             continue;
         float p[3];
         GetWarUnitRecordPosition(other, p);
