@@ -6,6 +6,7 @@
 #include <cstddef>
 
 #include "battle/provisional_siege_cells.h"
+#include "battle/tactic_fields.h"
 #include "battle/war_mode.h"
 #include "data/battle.h"
 #include "data/battle_base.h"
@@ -28,8 +29,8 @@
 
 namespace {
 
-namespace bbase = battle_base_field;
-namespace bbf = battle_butai_field;
+namespace recBase = battle_base_field;
+namespace recButai = battle_butai_field;
 
 constexpr int kRecHeikaCount = 40;
 constexpr int kRecHeikaEmpty = 39;
@@ -83,8 +84,8 @@ const CBushou* OfficerOfRecord(const CBattleButai* record, unsigned n) {
 
 int BestAbility(const CBattleButai* record, int ability) {
     int best = 0;
-    for (unsigned n = 0; n < bbf::kOfficers && record != nullptr; ++n) {
-        const int flag = bbf::GetOfficerFlag(*record, n);
+    for (unsigned n = 0; n < recButai::kOfficers && record != nullptr; ++n) {
+        const int flag = recButai::GetOfficerFlag(*record, n);
         const CBushou* officer = OfficerOfRecord(record, n);
         if ((flag == 0 || flag == 1) && officer != nullptr) best = std::max(best, GetBushouAbilityValue(officer, ability, false));
     }
@@ -101,7 +102,7 @@ bool SideHasUnit(const CBattleBase& base, int side) {
 // The first side-0 or side-1 slot of the first ten whose kind is empty (39 or above), -1 none.
 int FreeUnitSlot(const CBattleBase& base, int side) {
     for (unsigned n = 0; n < kRecSideSlots; ++n) {
-        const int kind = bbase::GetHeikiKind(base, side, n);
+        const int kind = recBase::GetHeikiKind(base, side, n);
         if (kind < 0 || kind >= kRecHeikaEmpty) return static_cast<int>(n);
     }
     return -1;
@@ -174,7 +175,7 @@ int GetWarClock() { return GetWarField() != nullptr ? battle_field::GetBattleTim
 bool IsCurrentBattleDecided() {
     const CBattleBase* base = GetCurrentBattleBase();
     if (!IsWarRunning() || base == nullptr) return false;
-    const bool kind27 = IsStageIndexKind27(bbase::GetStageId(*base));
+    const bool kind27 = IsStageIndexKind27(recBase::GetStageId(*base));
     for (int side = 0; side < 2; ++side) {
         if (!kind27 && base->GetTaikyuu(static_cast<unsigned>(side)) == 0) return true;
         if (!SideHasUnit(*base, side)) return true;
@@ -224,7 +225,7 @@ int PlaceBattleBaseHeiki(int baseId, bool arm, int unitId, bool carried) {
     if (baseId < 0 || baseId >= kRecBaseCount) return kRecNothingPlaced;
     CGame& game = GetGameData();
     CBattleBase& base = game.battleBases[static_cast<std::size_t>(baseId)];
-    const int stage = bbase::GetStageId(base);
+    const int stage = recBase::GetStageId(base);
     if (stage < 0) return kRecNothingPlaced;
     int result = kRecNothingPlaced;
     const int city = IsStageIndexKindBelow16(stage) ? stage : -1;
@@ -235,8 +236,8 @@ int PlaceBattleBaseHeiki(int baseId, bool arm, int unitId, bool carried) {
         int side = 0;
         int slot = 0;
         if (!SplitSiegeBattleIndex(20 + k, &side, &slot)) return;
-        bbase::SetHeikiKind(base, side, static_cast<unsigned>(slot), kind >= 0 && kind < kRecHeikaCount ? kind : -1);
-        if (slot < static_cast<int>(kRecSiegeSlots)) bbase::SetHeikiGrade(base, side, static_cast<unsigned>(slot), grade);
+        recBase::SetHeikiKind(base, side, static_cast<unsigned>(slot), kind >= 0 && kind < kRecHeikaCount ? kind : -1);
+        if (slot < static_cast<int>(kRecSiegeSlots)) recBase::SetHeikiGrade(base, side, static_cast<unsigned>(slot), grade);
     };
     if (arm) {
         if (city >= 0 && city < kRecCityCount && game.cities[static_cast<std::size_t>(city)].IsValid()) {
@@ -250,20 +251,20 @@ int PlaceBattleBaseHeiki(int baseId, bool arm, int unitId, bool carried) {
         for (unsigned n = 0; n < kRecSideSlots; ++n) {
             if (GetButaiSkillValueById(base.GetSideButaiId(0, n), kRecSkillRams) <= 0) continue;
             for (unsigned slot = 0; slot < kRecSiegeSlots; ++slot) {
-                if (bbase::GetHeikiKind(base, 0, slot) != kRecRamKind) continue;
-                bbase::SetHeikiKind(base, 0, slot, 28);
+                if (recBase::GetHeikiKind(base, 0, slot) != kRecRamKind) continue;
+                recBase::SetHeikiKind(base, 0, slot, 28);
                 result = SlotCode(0, static_cast<int>(slot));
             }
             break;
         }
         for (unsigned slot = 0; slot < kRecSiegeSlots; ++slot) {
-            const int kind = bbase::GetHeikiKind(base, 0, slot);
+            const int kind = recBase::GetHeikiKind(base, 0, slot);
             if (!IsSiegeHeikaKind(kind)) continue;
-            const int grade = bbase::GetHeikiGrade(base, 0, slot);
+            const int grade = recBase::GetHeikiGrade(base, 0, slot);
             const int factor = grade <= 1 ? 100 : grade == 2 ? 200 : 500;
             const int durability = ScaledDurability(kind, factor);
-            bbase::SetHeikiMaxDurability(base, 0, slot, durability);
-            bbase::SetHeikiDurability(base, 0, slot, durability);
+            recBase::SetHeikiMaxDurability(base, 0, slot, durability);
+            recBase::SetHeikiDurability(base, 0, slot, durability);
         }
     }
     if (unitId >= 0 && unitId < kRecUnitCount) {
@@ -275,10 +276,10 @@ int PlaceBattleBaseHeiki(int baseId, bool arm, int unitId, bool carried) {
         if (!carried) {
             const int kind = unit.heikaId2;
             if (kind < kRecHeikaEmpty) {
-                bbase::SetHeikiKind(base, side, n, kind);
+                recBase::SetHeikiKind(base, side, n, kind);
                 const int durability = GetHeikaDurabilityFor(unitId, kind);
-                bbase::SetHeikiMaxDurability(base, side, n, durability);
-                bbase::SetHeikiDurability(base, side, n, durability);
+                recBase::SetHeikiMaxDurability(base, side, n, durability);
+                recBase::SetHeikiDurability(base, side, n, durability);
                 result = SlotCode(side, slot);
                 unit.heikaId2 = 0xFF;
             }
@@ -286,9 +287,9 @@ int PlaceBattleBaseHeiki(int baseId, bool arm, int unitId, bool carried) {
             const int grade = unit.cityId < kRecCityCount ? CityTechLevel(&game.cities[unit.cityId], kRecTechWallRamp) : 0;
             const int factor = grade <= 1 ? 100 : grade == 2 ? 200 : 300;
             const int durability = ScaledDurability(kRecWallRampKind, factor);
-            bbase::SetHeikiKind(base, side, n, kRecWallRampKind);
-            bbase::SetHeikiMaxDurability(base, side, n, durability);
-            bbase::SetHeikiDurability(base, side, n, durability);
+            recBase::SetHeikiKind(base, side, n, kRecWallRampKind);
+            recBase::SetHeikiMaxDurability(base, side, n, durability);
+            recBase::SetHeikiDurability(base, side, n, durability);
             result = SlotCode(side, slot);
         }
     }
@@ -308,8 +309,8 @@ int GetBattleButaiDeputy(const CBattleButai* record, int n) {
     const CButai* unit = record != nullptr ? record->GetButai() : nullptr;
     if (unit == nullptr || n < 0) return -1;
     int seen = 0;
-    for (unsigned k = 0; k < bbf::kOfficers; ++k) {
-        if (bbf::GetOfficerFlag(*record, k) != 1) continue;
+    for (unsigned k = 0; k < recButai::kOfficers; ++k) {
+        if (recButai::GetOfficerFlag(*record, k) != 1) continue;
         const int id = unit->bushouId[k];
         if (id < 0 || id >= kRecOfficerLimit) continue;
         if (seen++ == n) return id;
@@ -329,8 +330,8 @@ int GetBattleButaiTotalCount(const CBattleButai* record) {
     if (record == nullptr) return 0;
     const CButai* unit = record->GetButai();
     int total = unit != nullptr ? std::min<int>(unit->thirdCount, kRecThirdCountMax) : 0;
-    for (unsigned n = 0; n < bbf::kAttachments; ++n) {
-        if (bbf::GetAttachmentKind(*record, n) >= 0) total += bbf::GetAttachmentCount(*record, n);
+    for (unsigned n = 0; n < recButai::kAttachments; ++n) {
+        if (recButai::GetAttachmentKind(*record, n) >= 0) total += recButai::GetAttachmentCount(*record, n);
     }
     return total;
 }
@@ -348,11 +349,12 @@ bool RollBattleChance(int percent, int k1, int k2, int k3) {
 }
 
 bool HasOrderBlockingTactic(const CBattleButai& record) {
-    for (unsigned n = 0; n < bbf::kTactics; ++n) {
-        const int tactic = bbf::GetTacticId(record, n);
+    for (unsigned n = 0; n < recButai::kTactics; ++n) {
+        const int tactic = recButai::GetTacticId(record, n);
         if (tactic < 0) continue;
         const CTactics& row = GetGameData().tactics[static_cast<std::size_t>(tactic)];
-        if (tactics_field::BlocksOrders(row) || tactics_field::HoldsUnit(row)) return true;
+        if (tactic_field::GetByte(row, tactic_field::kBlocksOrders) != 0 || tactic_field::GetByte(row, tactic_field::kHoldsUnit) != 0)
+            return true;
     }
     return false;
 }

@@ -20,7 +20,7 @@
 
 namespace {
 
-namespace bbf = battle_butai_field;
+namespace unitButai = battle_butai_field;
 
 constexpr int kUnitOfficers = 3;
 constexpr int kUnitOfficerLimit = 1300;
@@ -65,7 +65,7 @@ CWarUnit* FindFirst(Match match) {
 
 // No order-blocking tactic effect, no rampage and no order block on the record.
 bool TakesOrders(const CBattleButai& record) {
-    return !HasOrderBlockingTactic(record) && bbf::GetRampage(record) == 0 && bbf::GetOrderBlockCount(record) == 0;
+    return !HasOrderBlockingTactic(record) && unitButai::GetRampage(record) == 0 && unitButai::GetOrderBlockCount(record) == 0;
 }
 
 void ClearList(WarUnitList& list) { list.fill(nullptr); }
@@ -107,7 +107,7 @@ bool AddWarUnitToTable(CWarUnit* unit) {
 
 void GetWarUnitRecordPosition(const CWarUnit* unit, float out[3]) {
     out[0] = out[1] = out[2] = 0.0f;
-    if (unit != nullptr && unit->record != nullptr) bbf::GetPosition(*unit->record, out);
+    if (unit != nullptr && unit->record != nullptr) unitButai::GetPosition(*unit->record, out);
 }
 
 // ---- lookups ----
@@ -127,17 +127,17 @@ CWarUnit* FindWarUnitByOfficer(int side) {
 
 CWarUnit* FindWarUnitByIndex(int index) {
     if (index < 0 || index >= kWarUnitCount) return nullptr;
-    return FindFirst([index](const CWarUnit& u) { return u.record != nullptr && bbf::GetIndex(*u.record) == index; });
+    return FindFirst([index](const CWarUnit& u) { return u.record != nullptr && unitButai::GetIndex(*u.record) == index; });
 }
 
 CWarUnit* FindWarUnitByButaiId(int butaiId) {
     if (butaiId < 0 || butaiId >= CButai::kCount) return nullptr;
-    return FindFirst([butaiId](const CWarUnit& u) { return u.record != nullptr && bbf::GetButaiId(*u.record) == butaiId; });
+    return FindFirst([butaiId](const CWarUnit& u) { return u.record != nullptr && unitButai::GetButaiId(*u.record) == butaiId; });
 }
 
 int GetWarUnitIndexOfOfficer(int officer) {
     const CWarUnit* unit = FindFirst([officer](const CWarUnit& u) { return UnitListsOfficer(&u, officer); });
-    return unit != nullptr && unit->record != nullptr ? bbf::GetIndex(*unit->record) : -1;
+    return unit != nullptr && unit->record != nullptr ? unitButai::GetIndex(*unit->record) : -1;
 }
 
 CWarUnit* FindNearestWarUnitOfSide(int side, float x, float z) {
@@ -223,7 +223,7 @@ bool IsPlayerControlledUnit(const CWarUnit* unit) {
 
 bool IsPlayerCommandable(const CBattleButai* record) {
     if (record == nullptr) return false;
-    const int index = bbf::GetIndex(*record);
+    const int index = unitButai::GetIndex(*record);
     const CWarUnit* unit = FindWarUnitByIndex(index);
     return unit != nullptr && IsPlayerControlledUnit(unit) && TakesOrders(*record);
 }
@@ -276,14 +276,14 @@ bool HoldsOurOfficer(const CWarUnit* unit, const CWarUnit* other) {
 
 bool HasUnitCountdown(const CWarUnit* unit) {
     if (unit == nullptr || unit->record == nullptr) return false;
-    return bbf::GetStruckCountdown(*unit->record) != 0 || bbf::GetCollapseCountdown(*unit->record) != 0;
+    return unitButai::GetStruckCountdown(*unit->record) != 0 || unitButai::GetCollapseCountdown(*unit->record) != 0;
 }
 
 bool IsFreeNonType2WarUnit(const CWarUnit* unit) {
     const CButai* butai = unit != nullptr ? unit->GetButai() : nullptr;
     if (butai == nullptr) return false;
     const int kind = butai->heikaId < 40 ? butai->heikaId : -1;
-    return !IsHeikaType2(kind) && unit->aiFlag == 0 && bbf::GetFieldState(*unit->record) != 3;
+    return !IsHeikaType2(kind) && unit->aiFlag == 0 && unitButai::GetFieldState(*unit->record) != 3;
 }
 
 void MarkBondCandidate(int indexA, int indexB) {

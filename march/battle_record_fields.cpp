@@ -12,7 +12,6 @@
 #include "data/butai.h"
 #include "data/chikei.h"
 #include "data/heika.h"
-#include "data/tactics.h"
 
 namespace {
 
@@ -371,9 +370,9 @@ int GetFixedWeaponCell(const CBattleStage& stage, unsigned k) {
 
 }  // namespace battle_stage_field
 
-// ---- the troop kinds and tactics ----
-// A troop kind's class is its first attribute byte, its range the seventh; a tactic's reach is
-// its fourth value, its command block and hold its first and third parameter bytes.
+// ---- the troop kinds ----
+// A troop kind's class is its first attribute byte, its range the seventh, its durability base
+// its first value (which the gates' set-up reads too).
 namespace heika_field {
 
 int GetClass(const CHeika& heika) { return heika.attr[0] <= 5 ? heika.attr[0] : -1; }
@@ -382,13 +381,6 @@ int GetRange(const CHeika& heika) { return std::min<int>(heika.attr[6], 250); }
 
 }  // namespace heika_field
 
-namespace tactics_field {
-
-int GetReach(const CTactics& tactic) { return std::clamp<int>(static_cast<std::int16_t>(tactic.valueD), -100, 100); }
-bool BlocksOrders(const CTactics& tactic) { return tactic.param[0] != 0; }
-bool HoldsUnit(const CTactics& tactic) { return tactic.param[2] != 0; }
-
-}  // namespace tactics_field
 
 // ---- the terrain kinds ----
 // A terrain kind's five values: the footing class (which the officers' field work also reads as

@@ -277,9 +277,9 @@ inline constexpr unsigned kFixedWeapons = 5;
 [[nodiscard]] int GetFixedWeaponCell(const CBattleStage& stage, unsigned k);
 }  // namespace battle_stage_field
 
-// ---- the troop kinds and tactics as the battle reads them (master records) ----
+// ---- the troop kinds as the battle reads them (master records; the tactics are read through
+// battle/tactic_fields.h) ----
 class CHeika;
-class CTactics;
 namespace heika_field {
 // The class byte (0-5; any other value -1).
 [[nodiscard]] int GetClass(const CHeika& heika);
@@ -289,13 +289,6 @@ namespace heika_field {
 [[nodiscard]] int GetRange(const CHeika& heika);
 }  // namespace heika_field
 
-namespace tactics_field {
-// The reach modifier (read signed, within -100..100), in hundreds of world units.
-[[nodiscard]] int GetReach(const CTactics& tactic);
-// A unit with such a tactic active takes no command; holds the unit where it stands.
-[[nodiscard]] bool BlocksOrders(const CTactics& tactic);
-[[nodiscard]] bool HoldsUnit(const CTactics& tactic);
-}  // namespace tactics_field
 
 // ---- the terrain kinds as the battle reads them (master records) ----
 class CChikei;

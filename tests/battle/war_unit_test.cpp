@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "battle/tactic_fields.h"
 #include "tests/battle/battle_stage_fixture.h"
 
 namespace zorel::test {
@@ -177,7 +178,7 @@ TEST_F(WarUnitTest, WhoMayGiveTheUnitOrders) {
     SetCommander(1, W::kLiu);
     CGame& game = world_.Game();
     constexpr int kBlocking = 41;
-    game.tactics[kBlocking].param[0] = 1;
+    game.tactics[kBlocking].param[tactic_field::kBlocksOrders] = 1;
     const struct {
         const char* name;
         int tactic;

@@ -120,7 +120,7 @@ TEST_F(BattleSetUpTest, AnArmyAtItsOwnCityDefendsItOnTheCitysStage) {
     CGame& game = GetGameData();
     CCity& city = game.cities[0];
     city.battleStageId = 5;
-    game.battleStages[5].stageByte[0] = 2;  // two wall parts
+    game.battleStages[5].stageByte[2] = 2;  // two wall parts
     city.extraWord = 5000;
     city.hanei = 0;                         // a ceiling of 500
     (void)city.SetTaikyuu(0, 3000);

@@ -7,6 +7,7 @@
 
 #include "tests/app/call_log_fixture.h"
 #include "data/town.h"
+#include "battle/tactic_fields.h"
 #include "battle/war_mode.h"
 #include "command/force_sort_context.h"
 #include "march/battlefield.h"
@@ -176,7 +177,7 @@ TEST_F(ButaiValuesTest, ControlMode) {
     // A tactic that holds the unit where it stands: one of the two that take the unit from its
     // controller.
     constexpr int kHoldingTactic = 40;
-    world.Game().tactics[kHoldingTactic].param[2] = 1;
+    world.Game().tactics[kHoldingTactic].param[tactic_field::kHoldsUnit] = 1;
     struct Case {
         const char* name;
         int sideLeader;
@@ -204,7 +205,7 @@ TEST_F(ButaiValuesTest, ControlMode) {
     }
     world.Game().battleButais[1].butaiId = 100;
     EXPECT_EQ(GetButaiControlMode(&own), 2) << "the player's own unit";
-    world.Game().tactics[kHoldingTactic].param[2] = 0;
+    world.Game().tactics[kHoldingTactic].param[tactic_field::kHoldsUnit] = 0;
     world.Game().battleButais[0].Clear();
     world.Game().battleButais[1].Clear();
     base.Clear();
