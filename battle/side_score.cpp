@@ -4,7 +4,9 @@
 #include <algorithm>
 #include <cstddef>
 
+#include "battle/battle_records.h"
 #include "battle/war_mode.h"
+#include "battle/war_unit.h"
 #include "data/game.h"
 #include "march/battlefield.h"
 #include "rules/city_values.h"
@@ -133,4 +135,11 @@ int ScoreBattleBaseSide(int base, int side, int butaiId, int officer, int troopK
     plus += FortifiedTowns(city);
     if (unit != nullptr && HasLeadership(*unit)) plus += 3000;
     return std::clamp(kSideScoreBase + plus - minus, kSideScoreMin, kSideScoreMax);
+}
+
+int ScoreWarUnit(const CWarUnit* unit) {
+    const CButai* butai = unit != nullptr ? unit->GetButai() : nullptr;
+    const CBattleBase* base = GetCurrentBattleBase();
+    if (butai == nullptr || base == nullptr) return 10000;
+    return ScoreBattleBaseSide(battle_field::GetBattleBaseId(GetBattleRecord()), unit->side, butai->id, -1, -1);
 }
