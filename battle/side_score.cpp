@@ -4,7 +4,9 @@
 #include <algorithm>
 #include <cstddef>
 
+#include "battle/battle_records.h"
 #include "battle/war_mode.h"
+#include "battle/war_unit.h"
 #include "data/game.h"
 #include "march/battlefield.h"
 #include "rules/city_values.h"
@@ -13,7 +15,7 @@
 
 namespace {
 
-namespace bbf = battle_base_field;
+namespace sbase = battle_base_field;
 
 constexpr int kScoreBases = 500;
 constexpr int kScoreUnits = 1000;
@@ -33,7 +35,7 @@ bool IsSecondSiegeFlagSet(const CBattleBase& base) { return base.flagByte[2] != 
 
 // The start holder (1 side 0, 2 side 1) the base's stage gives camp n; -1 for none.
 int StageCampStart(const CBattleBase& base, unsigned camp) {
-    const int stage = bbf::GetStageId(base);
+    const int stage = sbase::GetStageId(base);
     return stage >= 0 ? battle_cells::GetStageCampState(stage, static_cast<int>(camp)) : -1;
 }
 
@@ -81,22 +83,22 @@ bool HasLeadership(const CButai& unit) {
 
 int CountSideOuterCampsKept(int base, int side) {
     const CBattleBase* record = ScoreBase(base);
-    if (record == nullptr || (side != 0 && side != 1) || bbf::GetStageId(*record) < 0) return 0;
+    if (record == nullptr || (side != 0 && side != 1) || sbase::GetStageId(*record) < 0) return 0;
     int n = 0;
     for (unsigned camp = 2; camp < 8; ++camp) {
         const int start = StageCampStart(*record, camp);
-        if (start == side + 1 && bbf::GetCampState(*record, camp) == start) ++n;
+        if (start == side + 1 && sbase::GetCampState(*record, camp) == start) ++n;
     }
     return n;
 }
 
 int CountSideCampsLost(int base, int side) {
     const CBattleBase* record = ScoreBase(base);
-    if (record == nullptr || (side != 0 && side != 1) || bbf::GetStageId(*record) < 0) return 0;
+    if (record == nullptr || (side != 0 && side != 1) || sbase::GetStageId(*record) < 0) return 0;
     int n = 0;
     for (unsigned camp = 0; camp < 8; ++camp) {
         const int start = StageCampStart(*record, camp);
-        if (start == side + 1 && bbf::GetCampState(*record, camp) != start) ++n;
+        if (start == side + 1 && sbase::GetCampState(*record, camp) != start) ++n;
     }
     return n;
 }
@@ -133,4 +135,11 @@ int ScoreBattleBaseSide(int base, int side, int butaiId, int officer, int troopK
     plus += FortifiedTowns(city);
     if (unit != nullptr && HasLeadership(*unit)) plus += 3000;
     return std::clamp(kSideScoreBase + plus - minus, kSideScoreMin, kSideScoreMax);
+}
+
+int ScoreWarUnit(const CWarUnit* unit) {
+    const CButai* butai = unit != nullptr ? unit->GetButai() : nullptr;
+    const CBattleBase* base = GetCurrentBattleBase();
+    if (butai == nullptr || base == nullptr) return 10000;
+    return ScoreBattleBaseSide(battle_field::GetBattleBaseId(GetBattleRecord()), unit->side, butai->id, -1, -1);
 }

@@ -20,3 +20,7 @@ inline constexpr int kSideScoreMax = 20000;
 // given and no longer holds; 0 for a bad base, stage or side.
 [[nodiscard]] int CountSideOuterCampsKept(int base, int side);
 [[nodiscard]] int CountSideCampsLost(int base, int side);
+
+// The score of the unit's side of the running battle for the unit; 10000 without the unit, its
+// record or unit, or a battle base.
+[[nodiscard]] int ScoreWarUnit(const CWarUnit* unit);

@@ -2,8 +2,16 @@
 #include "battle/war_helpers.h"
 
 #include <algorithm>
+#include <cstddef>
+#include <cstdint>
 
+#include "battle/battle_camps.h"
+#include "battle/order_queue.h"
+#include "battle/tactic_fields.h"
 #include "battle/war_unit.h"
+#include "data/battle_butai.h"
+#include "data/game.h"
+#include "march/battle_record_fields.h"
 #include "stage/terrain/stage_desc.h"
 
 namespace {
@@ -95,4 +103,28 @@ int GetWarUnitFigureCount(int rootFigures, int thirdKind) {
     if (thirdKind == 22) n = rootFigures / 20;
     else if (thirdKind >= 23 && thirdKind <= 25) n = rootFigures / 15;
     return n < 2 ? 1 : n;
+}
+
+float GetWarUnitReach(const CWarUnit* unit) {
+    if (unit == nullptr) return 0.0f;
+    const CBattleButai* record = unit->record;
+    float bonus = 0.0f;
+    if (record != nullptr && !IsOperatingSiegeWeapon(unit)) {
+        const CGame& game = GetGameData();
+        for (unsigned n = 0; n < battle_butai_field::kTactics; ++n) {
+            const int tactic = battle_butai_field::GetTacticId(*record, n);
+            if (tactic < 0 || tactic >= static_cast<int>(CTactics::kCount)) continue;
+            const CTactics& t = game.tactics[static_cast<std::size_t>(tactic)];
+            bonus += static_cast<float>(std::clamp<int>(static_cast<std::int8_t>(t.param[tactic_field::kRangeModifier]), -100, 100) * 100);
+        }
+    }
+    float d = unit->radius;
+    if (record != nullptr && battle_butai_field::GetFieldState(*record) == kGarrisonedState) {
+        d = 2500.0f + bonus;
+    } else {
+        const int kind = GetWarUnitTroopKind(unit);
+        if (kind >= 0 && kind < static_cast<int>(CHeika::kCount))
+            d = static_cast<float>(heika_field::GetRange(GetGameData().heikas[static_cast<std::size_t>(kind)]) * 100) + bonus;
+    }
+    return std::max(unit->radius, d);
 }

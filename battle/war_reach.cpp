@@ -9,6 +9,7 @@
 #include "battle/battle_records.h"
 #include "battle/war_unit.h"
 #include "data/battle_base.h"
+#include "march/battle_record_fields.h"
 #include "stage/terrain/stage_desc.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include <array>
 #include <vector>
 
-#include "battle/provisional_battle_score.h"
+#include "battle/battle_records.h"
 #include "battle/side_score.h"
 #include "data/battle_base.h"
 #include "data/battle_house_kind.h"
@@ -124,7 +124,7 @@ bool SetUpPlace(CBattleBase& record, const CPlaceFunc& place) {
     record.placeId = static_cast<std::int16_t>(index);
     SetMainCamps(record);
     SetStageCamps(record, stage);
-    SetUpBattleBaseWeapons(&record, true, nullptr);
+    (void)PlaceBattleBaseHeiki(static_cast<int>(&record - GetGameData().battleBases.data()), true, -1, false);
     return true;
 }
 

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "battle/battle_rewards.h"
-#include "battle/provisional_battle_score.h"
+#include "battle/battle_records.h"
 #include "data/battle_base.h"
 #include "data/battle_house_kind.h"
 #include "data/battle_stage.h"
@@ -116,7 +116,7 @@ bool CBattlefield::TryDeployWeapon(CButai& unit, const SBattleUnitEntry& entry) 
     const int stage = bf::GetStageId(*base);
     if (stage < 0 || stage >= 60 || HasWeaponForEntry(entry) || unit.heikaId2 >= 40 || entry.side > 1 || entry.slot > 9) return false;
     if (Draw(10, unit) <= 8) return false;
-    SetUpBattleBaseWeapons(base, false, &unit);
+    (void)PlaceBattleBaseHeiki(static_cast<int>(base - GetGameData().battleBases.data()), false, unit.id, false);
     return true;
 }
 
