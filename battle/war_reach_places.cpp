@@ -12,7 +12,6 @@
 
 namespace {
 
-constexpr float kPlaceTouch = 0.01f;
 constexpr float kPlaceNearLimit = 100000.0f;
 constexpr int kPlaceWalkSteps = 1;
 
