@@ -46,7 +46,7 @@ constexpr int kStrengthFacilityFast = 16;
 constexpr int kStrengthCities = 60;
 
 // The tactic of slot n while it counts; null otherwise.
-const CTactics* SlotTactic(const CBattleButai& record, unsigned n) {
+const CTactics* StrengthSlotTactic(const CBattleButai& record, unsigned n) {
     const int id = ubf::GetTacticId(record, n);
     if (id < 0 || id >= kStrengthTactics) return nullptr;
     const CTactics& t = GetGameData().tactics[static_cast<std::size_t>(id)];
@@ -54,21 +54,21 @@ const CTactics* SlotTactic(const CBattleButai& record, unsigned n) {
 }
 
 template <typename Test>
-bool AnyEffect(const CBattleButai* record, Test&& test) {
+bool AnyTacticEffect(const CBattleButai* record, Test&& test) {
     if (record == nullptr) return false;
     for (unsigned n = 0; n < ubf::kTactics; ++n)
-        if (const CTactics* t = SlotTactic(*record, n); t != nullptr && test(*t)) return true;
+        if (const CTactics* t = StrengthSlotTactic(*record, n); t != nullptr && test(*t)) return true;
     return false;
 }
 
-int Param(const CTactics& t, tactic_field::Byte b) { return t.param[b]; }
-int Modifier(const CTactics& t, tactic_field::Byte b) { return std::clamp<int>(static_cast<std::int8_t>(t.param[b]), -100, 100); }
-int Selector(const CTactics& t) { return t.param[tactic_field::kScalingSelector] <= 3 ? t.param[tactic_field::kScalingSelector] : -1; }
+int TacticParam(const CTactics& t, tactic_field::Byte b) { return t.param[b]; }
+int TacticModifier(const CTactics& t, tactic_field::Byte b) { return std::clamp<int>(static_cast<std::int8_t>(t.param[b]), -100, 100); }
+int TacticSelector(const CTactics& t) { return t.param[tactic_field::kScalingSelector] <= 3 ? t.param[tactic_field::kScalingSelector] : -1; }
 
-const CButai* UnitOf(const CBattleButai* record) { return record != nullptr ? record->GetButai() : nullptr; }
+const CButai* StrengthUnitOf(const CBattleButai* record) { return record != nullptr ? record->GetButai() : nullptr; }
 
 // The highest value of the skill among the unit's three officers.
-int BestSkill(const CButai* unit, int skill) {
+int StrengthBestSkill(const CButai* unit, int skill) {
     if (unit == nullptr) return 0;
     int best = 0;
     for (unsigned n = 0; n < 3; ++n) best = std::max(best, GetBushouSkillValue(FindBushou(unit->GetBushouId(n)), skill));
@@ -84,25 +84,25 @@ int TroopSpeed(int kind) {
 
 }  // namespace
 
-bool HasBlocksOrdersEffect(const CBattleButai* record) { return AnyEffect(record, [](const CTactics& t) { return Param(t, tactic_field::kBlocksOrders) != 0; }); }
-bool HasHoldsUnitEffect(const CBattleButai* record) { return AnyEffect(record, [](const CTactics& t) { return Param(t, tactic_field::kHoldsUnit) != 0; }); }
-bool HasEffectFlagA(const CBattleButai* record) { return AnyEffect(record, [](const CTactics& t) { return Param(t, tactic_field::kFlagA) != 0; }); }
-bool HasEffectFlagB(const CBattleButai* record) { return AnyEffect(record, [](const CTactics& t) { return Param(t, tactic_field::kFlagB) != 0; }); }
-bool HasEffectFlagC(const CBattleButai* record) { return AnyEffect(record, [](const CTactics& t) { return Param(t, tactic_field::kFlagC) != 0; }); }
-bool HasEffectFlagD(const CBattleButai* record) { return AnyEffect(record, [](const CTactics& t) { return Param(t, tactic_field::kFlagD) != 0; }); }
-bool HasEffectClass1(const CBattleButai* record) { return AnyEffect(record, [](const CTactics& t) { return Param(t, tactic_field::kEffectClass) == 1; }); }
-bool HasEffectClass2(const CBattleButai* record) { return AnyEffect(record, [](const CTactics& t) { return Param(t, tactic_field::kEffectClass) == 2; }); }
-bool HasEffectClass3(const CBattleButai* record) { return AnyEffect(record, [](const CTactics& t) { return Param(t, tactic_field::kEffectClass) == 3; }); }
+bool HasBlocksOrdersEffect(const CBattleButai* record) { return AnyTacticEffect(record, [](const CTactics& t) { return TacticParam(t, tactic_field::kBlocksOrders) != 0; }); }
+bool HasHoldsUnitEffect(const CBattleButai* record) { return AnyTacticEffect(record, [](const CTactics& t) { return TacticParam(t, tactic_field::kHoldsUnit) != 0; }); }
+bool HasEffectFlagA(const CBattleButai* record) { return AnyTacticEffect(record, [](const CTactics& t) { return TacticParam(t, tactic_field::kFlagA) != 0; }); }
+bool HasEffectFlagB(const CBattleButai* record) { return AnyTacticEffect(record, [](const CTactics& t) { return TacticParam(t, tactic_field::kFlagB) != 0; }); }
+bool HasEffectFlagC(const CBattleButai* record) { return AnyTacticEffect(record, [](const CTactics& t) { return TacticParam(t, tactic_field::kFlagC) != 0; }); }
+bool HasEffectFlagD(const CBattleButai* record) { return AnyTacticEffect(record, [](const CTactics& t) { return TacticParam(t, tactic_field::kFlagD) != 0; }); }
+bool HasEffectClass1(const CBattleButai* record) { return AnyTacticEffect(record, [](const CTactics& t) { return TacticParam(t, tactic_field::kEffectClass) == 1; }); }
+bool HasEffectClass2(const CBattleButai* record) { return AnyTacticEffect(record, [](const CTactics& t) { return TacticParam(t, tactic_field::kEffectClass) == 2; }); }
+bool HasEffectClass3(const CBattleButai* record) { return AnyTacticEffect(record, [](const CTactics& t) { return TacticParam(t, tactic_field::kEffectClass) == 3; }); }
 
 float GetTacticLevelFactor(int tactic, int selector, int level) {
     if (tactic < 0 || tactic >= kStrengthTactics) return 1.0f;
-    if (Selector(GetGameData().tactics[static_cast<std::size_t>(tactic)]) != selector) return 1.0f;
+    if (TacticSelector(GetGameData().tactics[static_cast<std::size_t>(tactic)]) != selector) return 1.0f;
     return static_cast<float>(level) / 100.0f + 1.0f;
 }
 
 float GetTacticAbilityFactor(int tactic, const CWarUnit* user, const CWarUnit* target) {
     if (tactic < 0 || tactic >= kStrengthTactics || user == nullptr || target == nullptr) return 1.0f;
-    const int selector = Selector(GetGameData().tactics[static_cast<std::size_t>(tactic)]);
+    const int selector = TacticSelector(GetGameData().tactics[static_cast<std::size_t>(tactic)]);
     int d = 0;
     if (selector == 0) d = GetBattleButaiBestAbility2(user->record) - GetBattleButaiBestAbility2(target->record);
     else if (selector == 1) d = GetBattleButaiBestAbility1(user->record) - GetBattleButaiBestAbility1(target->record);
@@ -113,7 +113,7 @@ float GetTacticAbilityFactor(int tactic, const CWarUnit* user, const CWarUnit* t
 int GetTacticComboValue(int tactic, int index) {
     static constexpr int kCombo[5] = {10, 12, 15, 20, 20};
     if (tactic < 0 || tactic >= kStrengthTactics || index < 0 || index > 4) return 0;
-    const int combo = Param(GetGameData().tactics[static_cast<std::size_t>(tactic)], tactic_field::kComboClass);
+    const int combo = TacticParam(GetGameData().tactics[static_cast<std::size_t>(tactic)], tactic_field::kComboClass);
     return combo >= 1 && combo <= 3 ? kCombo[index] : 0;
 }
 
@@ -126,11 +126,11 @@ int GetWarUnitTacticPart(const CBattleButai* record, int type) {
     int high = 0;
     int low = 0;
     for (unsigned n = 0; n < ubf::kTactics; ++n) {
-        const CTactics* t = SlotTactic(*record, n);
+        const CTactics* t = StrengthSlotTactic(*record, n);
         if (t == nullptr) continue;
         const int id = ubf::GetTacticId(*record, n);
         const int level = ubf::GetTacticLevel(*record, n);
-        float scaled = static_cast<float>(Modifier(*t, field)) * GetTacticLevelFactor(id, 1, level);
+        float scaled = static_cast<float>(TacticModifier(*t, field)) * GetTacticLevelFactor(id, 1, level);
         if (type != kWarValueTroops) scaled *= GetTacticLevelFactor(id, 3, level);
         const int v = static_cast<int>(scaled);
         sum += v;
@@ -141,7 +141,7 @@ int GetWarUnitTacticPart(const CBattleButai* record, int type) {
 }
 
 int GetWarUnitValue(const CBattleButai* record, int type) {
-    const CButai* unit = UnitOf(record);
+    const CButai* unit = StrengthUnitOf(record);
     if (unit == nullptr || unit->id >= kStrengthUnits) return 0;
     const bool hill = IsBattleStageKind27();
     switch (type) {
@@ -154,7 +154,7 @@ int GetWarUnitValue(const CBattleButai* record, int type) {
         int total = type == kWarValueAttack ? GetButaiAttackPower(unit, hill ? 1 : 0) : GetButaiSecondPower(unit, hill ? 1 : 0);
         total += GetWarUnitTacticPart(record, type);
         if (HoldsFormation(*record)) total += kStrengthFormationBonus;
-        const int s = BestSkill(unit, kStrengthSkillPower);
+        const int s = StrengthBestSkill(unit, kStrengthSkillPower);
         if (s > 0 && unit->troops <= kStrengthSmallUnit) total += 5 * s + 35;
         if (type == kWarValueAttack && ubf::GetRampage(*record) != 0) total += kStrengthRampageBonus;
         return std::clamp(total, 1, 999);
@@ -162,7 +162,7 @@ int GetWarUnitValue(const CBattleButai* record, int type) {
     case kWarValueTroops: {
         int total = GetButaiHeikaValue(unit, hill ? 1 : 0) + GetWarUnitTacticPart(record, type);
         if (HoldsFormation(*record)) total += kStrengthFormationBonus;
-        const int s = BestSkill(unit, kStrengthSkillPower);
+        const int s = StrengthBestSkill(unit, kStrengthSkillPower);
         if (s > 0 && unit->troops <= kStrengthSmallUnit) total += 2 * s + 18;
         const CBattleBase* base = GetCurrentBattleBase();
         const int place = base != nullptr ? battle_base_field::GetPlaceIndex(*base) : -1;
@@ -213,7 +213,7 @@ float GetWarUnitMoveDistance(const CWarUnit* unit) {
     }
     int t = 0;
     for (unsigned n = 0; n < ubf::kTactics; ++n)
-        if (const CTactics* tactic = SlotTactic(record, n)) t = Modifier(*tactic, tactic_field::kSpeedModifier);
+        if (const CTactics* tactic = StrengthSlotTactic(record, n)) t = TacticModifier(*tactic, tactic_field::kSpeedModifier);
     float p[3];
     GetWarUnitRecordPosition(unit, p);
     const float u = static_cast<float>(base + t) * static_cast<float>(100 - GetTerrainMoveCostAt(p[0], p[2])) * 0.01f;
@@ -224,7 +224,7 @@ float GetWarUnitMoveDistance(const CWarUnit* unit) {
         const int footing = GetFootingClass(WorldToCellIndex(p[0], p[2]));
         w = footing == 0 ? 0.20f : footing == 2 ? 0.80f : 0.40f;
     }
-    const int s = BestSkill(butai, kStrengthSkillPace);
+    const int s = StrengthBestSkill(butai, kStrengthSkillPace);
     const float skill = s > 0 ? static_cast<float>(3 * s + 116) * 0.01f : 1.0f;
     const CWarField* root = GetWarField();
     float d = w * u * skill * 0.1f * static_cast<float>(root != nullptr ? root->updateSteps : 0);

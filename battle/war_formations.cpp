@@ -26,12 +26,12 @@ constexpr float kFormationTurn = 1.6707964f;  // a little over a quarter turn
 constexpr float kEndSlotMargin = 800.0f;
 constexpr int kLooseSkill = 16;
 
-int RecordIndex(const CWarUnit* unit) {
+int FormRecordIndex(const CWarUnit* unit) {
     return unit != nullptr && unit->record != nullptr ? fbf::GetIndex(*unit->record) : -1;
 }
 
 // The unit's group on its side; -1 none.
-int GroupOf(const CWarUnit* unit) {
+int FormGroupOf(const CWarUnit* unit) {
     if (unit == nullptr || unit->record == nullptr || (unit->side != 0 && unit->side != 1)) return -1;
     return fbf::GetPlannerGroup(*unit->record);
 }
@@ -40,19 +40,19 @@ int GroupMember(int side, int group, int k) {
     return battle_field::GetGroupMember(GetBattleRecord(), side, static_cast<unsigned>(group), static_cast<unsigned>(k));
 }
 
-bool InFormation(const CWarUnit* unit) {
+bool FormInFormation(const CWarUnit* unit) {
     return unit != nullptr && unit->record != nullptr && fbf::GetFormationFlag(*unit->record) != 0 && fbf::GetFormationWait(*unit->record) == 0;
 }
 
-SWarVec4 Position(const CWarUnit* unit) {
+SWarVec4 FormPosition(const CWarUnit* unit) {
     float p[4];
     GetWarUnitPosition(unit, p);
     return SWarVec4{p[0], p[1], p[2], p[3]};
 }
 
-SWarVec4 Heading(const CWarUnit* unit) { return SWarVec4{std::sin(unit->facing), 0.0f, std::cos(unit->facing), 0.0f}; }
+SWarVec4 FormHeading(const CWarUnit* unit) { return SWarVec4{std::sin(unit->facing), 0.0f, std::cos(unit->facing), 0.0f}; }
 
-SWarVec4 Normalise(SWarVec4 v) {
+SWarVec4 FormNormalise(SWarVec4 v) {
     const float len = std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z);
     if (len > kWarEpsilon) {
         v.x /= len;
@@ -62,7 +62,7 @@ SWarVec4 Normalise(SWarVec4 v) {
     return v;
 }
 
-SWarVec4 TurnY(const SWarVec4& v, float a) {
+SWarVec4 FormTurnY(const SWarVec4& v, float a) {
     return SWarVec4{v.z * std::sin(a) + v.x * std::cos(a), v.y, v.z * std::cos(a) - v.x * std::sin(a), v.w};
 }
 
@@ -89,26 +89,26 @@ bool SlotStart(const CWarUnit* leader, const CWarUnit* member, int* out, bool* d
     *done = false;
     if (leader == nullptr || member == nullptr || leader->record == nullptr || member->record == nullptr) return false;
     const int leaderIndex = fbf::GetFormationLeader(*member->record);
-    if (leaderIndex < 0 || leaderIndex >= kFormationUnits || RecordIndex(leader) != leaderIndex) return false;
-    if (RecordIndex(member) == leaderIndex) *done = true;
+    if (leaderIndex < 0 || leaderIndex >= kFormationUnits || FormRecordIndex(leader) != leaderIndex) return false;
+    if (FormRecordIndex(member) == leaderIndex) *done = true;
     return true;
 }
 
 }  // namespace
 
 int GetWarGroupLeaderIndex(const CWarUnit* unit) {
-    const int group = GroupOf(unit);
+    const int group = FormGroupOf(unit);
     return group >= 0 ? GroupMember(unit->side, group, 0) : -1;
 }
 
 bool IsWarGroupLeader(const CWarUnit* unit) {
-    const int index = RecordIndex(unit);
+    const int index = FormRecordIndex(unit);
     return index >= 0 && index == GetWarGroupLeaderIndex(unit);
 }
 
 int GetWarGroupMemberSlot(const CWarUnit* unit) {
-    const int index = RecordIndex(unit);
-    const int group = GroupOf(unit);
+    const int index = FormRecordIndex(unit);
+    const int group = FormGroupOf(unit);
     if (index < 0 || index >= kFormationUnits || group < 0) return -1;
     for (int k = 0; k < kGroupPlaces; ++k)
         if (GroupMember(unit->side, group, k) == index) return k;
@@ -116,17 +116,17 @@ int GetWarGroupMemberSlot(const CWarUnit* unit) {
 }
 
 int GetWarGroupFormationId(const CWarUnit* unit) {
-    const int index = RecordIndex(unit);
-    const int group = GroupOf(unit);
+    const int index = FormRecordIndex(unit);
+    const int group = FormGroupOf(unit);
     if (index < 0 || index >= kFormationUnits || group < 0) return -1;
     return battle_field::GetGroupFormation(GetBattleRecord(), unit->side, static_cast<unsigned>(group));
 }
 
 bool IsWarUnitGroupMarked(const CWarUnit* unit) {
     if (IsWarUnitWithoutTroops(unit)) return false;
-    const int group = GroupOf(unit);
+    const int group = FormGroupOf(unit);
     if (group >= 0 && battle_field::GetGroupPlan(GetBattleRecord(), unit->side, static_cast<unsigned>(group)) == 5) return true;
-    const int index = RecordIndex(unit);
+    const int index = FormRecordIndex(unit);
     if (unit->side != 0 && unit->side != 1) return false;
     for (const int g : {0, 1, 4})
         if (index >= 0 && GroupMember(unit->side, g, 0) == index) return true;
@@ -150,7 +150,7 @@ bool HasWarGroupLooseMembers(int side, int group) {
         const CWarUnit* member = FindWarUnitByIndex(index);
         if (member == nullptr || member->record == nullptr) return false;
         const int kind = member->record->GetKindId3();
-        const bool loose = GetButaiSkillValueById(fbf::GetButaiId(*member->record), kLooseSkill) <= 1 && !InFormation(member);
+        const bool loose = GetButaiSkillValueById(fbf::GetButaiId(*member->record), kLooseSkill) <= 1 && !FormInFormation(member);
         if (kind == 22 || kind == 25) {
             ++a;
             markA = markA || loose;
@@ -166,20 +166,20 @@ SWarVec4 GetWarUnitMoveDirection(const CWarUnit* unit) {
     SWarVec4 d;
     if (unit == nullptr || unit->record == nullptr) return d;
     const int count = std::min(unit->pathCount, CWarUnit::kPathCells);
-    if (count <= 0) return Normalise(Heading(unit));
+    if (count <= 0) return FormNormalise(FormHeading(unit));
     const SWarCell last = unit->path[static_cast<std::size_t>(count - 1)];
     if (count >= 2) {
         for (int n = count - 2; n >= 0; --n) {
             const SWarCell& c = unit->path[static_cast<std::size_t>(n)];
             if (c.x == last.x && c.z == last.z) continue;
-            return Normalise(SWarVec4{static_cast<float>(last.x - c.x), 0.0f, static_cast<float>(last.z - c.z), 0.0f});
+            return FormNormalise(SWarVec4{static_cast<float>(last.x - c.x), 0.0f, static_cast<float>(last.z - c.z), 0.0f});
         }
     }
-    const SWarVec4 p = Position(unit);
+    const SWarVec4 p = FormPosition(unit);
     const SWarCellXZ own = WorldToCell(p.x, p.z);
-    if (own.x == last.x && own.z == last.z) d = Heading(unit);
+    if (own.x == last.x && own.z == last.z) d = FormHeading(unit);
     else d = SWarVec4{static_cast<float>(last.x - own.x), 0.0f, static_cast<float>(last.z - own.z), 0.0f};
-    d = Normalise(d);
+    d = FormNormalise(d);
     d.w = 0.0f;
     return d;
 }
@@ -210,7 +210,7 @@ bool GetFormationSlotOf(const CWarUnit* leader, const CWarUnit* member, int* out
     if (outSlot != nullptr) *outSlot = 0;
     if (!SlotStart(leader, member, &slot, &done)) return false;
     if (done) return true;
-    if (LinksToLeader(member, RecordIndex(leader), false) < 0) return false;
+    if (LinksToLeader(member, FormRecordIndex(leader), false) < 0) return false;
     if (outSlot != nullptr) *outSlot = fbf::GetFormationSlot(*member->record);
     return true;
 }
@@ -221,13 +221,13 @@ bool MeasureFormationSlot(const CWarUnit* leader, const CWarUnit* member, int* o
     if (outSlot != nullptr) *outSlot = 0;
     if (!SlotStart(leader, member, &slot, &done)) return false;
     if (done) return true;
-    const int links = LinksToLeader(member, RecordIndex(leader), true);
+    const int links = LinksToLeader(member, FormRecordIndex(leader), true);
     if (links < 0) return false;
-    SWarVec4 h = Heading(leader);
+    SWarVec4 h = FormHeading(leader);
     h.y = 0.0f;
-    h = TurnY(Normalise(h), kFormationTurn);
-    const SWarVec4 m = Position(member);
-    const SWarVec4 l = Position(leader);
+    h = FormTurnY(FormNormalise(h), kFormationTurn);
+    const SWarVec4 m = FormPosition(member);
+    const SWarVec4 l = FormPosition(leader);
     const float side = h.x * (m.x - l.x) + h.z * (m.z - l.z);
     if (outSlot != nullptr) *outSlot = side >= 0.0f ? links : -links;
     return true;
@@ -269,7 +269,7 @@ bool GetFormationSlotPoint(SWarVec4* outPoint, const CWarUnit* leader, int slot)
         *outPoint = SWarVec4{p[0], p[1], p[2], 1.0f};
     }
     if (slot != 0) {
-        const SWarVec4 across = TurnY(Normalise(SWarVec4{std::sin(leader->facing), 0.0f, std::cos(leader->facing), 0.0f}),
+        const SWarVec4 across = FormTurnY(FormNormalise(SWarVec4{std::sin(leader->facing), 0.0f, std::cos(leader->facing), 0.0f}),
                                       std::numbers::pi_v<float> / 2.0f);
         outPoint->x += static_cast<float>(slot) * kFormationSlotSpacing * across.x;
         outPoint->z += static_cast<float>(slot) * kFormationSlotSpacing * across.z;
@@ -284,7 +284,7 @@ bool FindFormationEndSlot(int* outIndex, SWarVec4* outPoint, int* outSlot, const
     if (table != nullptr)
         for (CWarUnit* u : *table) {
             if (u == nullptr) break;
-            if (RecordIndex(u) == leaderIndex) {
+            if (FormRecordIndex(u) == leaderIndex) {
                 leader = u;
                 break;
             }
@@ -330,7 +330,7 @@ bool FindFormationEndSlot(int* outIndex, SWarVec4* outPoint, int* outSlot, const
         if (!IsSpotFreeOfUnits(c.point.x, c.point.z, unit, leaderIndex, kEndSlotMargin)) continue;
         if (outSlot != nullptr) *outSlot = c.slot;
         if (outIndex != nullptr) {
-            const int index = RecordIndex(c.end);
+            const int index = FormRecordIndex(c.end);
             *outIndex = index >= 0 && index < kFormationUnits ? index : -1;
         }
         if (outPoint != nullptr) *outPoint = c.point;
