@@ -8,6 +8,7 @@
 #include <numbers>
 
 #include "battle/ai/provisional_war_ai.h"
+#include "battle/battle_camps.h"
 #include "battle/battle_records.h"
 #include "battle/war_mode.h"
 #include "battle/war_unit.h"
@@ -79,11 +80,6 @@ bool IsOnGrid(int cx, int cz) {
 const CChikei* TerrainOfCell(int cx, int cz) { return IsOnGrid(cx, cz) ? GetStageCell(cx, cz) : nullptr; }
 
 int TerrainIdOf(const CChikei* terrain) { return terrain != nullptr ? chikei_field::GetTerrainId(*terrain) : -1; }
-
-bool IsCurrentStageKind27() {
-    const CBattleBase* base = GetCurrentBattleBase();
-    return base != nullptr && IsStageIndexKind27(battle_base_field::GetStageId(*base));
-}
 
 // The battle's large block areas hold no cell until the blocked areas are built.
 bool IsInLargeBlockArea(int /*cx*/, int /*cz*/) { return false; }
@@ -198,7 +194,7 @@ bool IsCellBlocked(int cx, int cz) {
     if (!IsOnGrid(cx, cz) || !IsCellInBattleArea(cx, cz)) return true;
     const CChikei* terrain = TerrainOfCell(cx, cz);
     const bool blockedByte = terrain != nullptr && chikei_field::GetBlocked(*terrain) != 0;
-    if (!IsCurrentStageKind27()) return blockedByte;
+    if (!IsBattleStageKind27()) return blockedByte;
     if (IsInLargeBlockArea(cx, cz)) return true;
     return blockedByte && TerrainIdOf(terrain) != kGridFreeOn27;
 }

@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "battle/ai/provisional_war_ai.h"
+#include "battle/battle_camps.h"
 #include "battle/battle_records.h"
 #include "battle/war_unit.h"
 #include "data/battle_base.h"
@@ -43,11 +44,6 @@ SWarVec4 PositionOf(const CWarUnit* unit) {
 }
 
 bool IsRanged(const CWarUnit* unit, float range) { return std::fabs(range - unit->radius) > kWarEpsilon; }
-
-bool IsKind27Battle() {
-    const CBattleBase* base = GetCurrentBattleBase();
-    return base != nullptr && IsStageIndexKind27(battle_base_field::GetStageId(*base));
-}
 
 }  // namespace
 
@@ -146,7 +142,7 @@ bool CanEngageUnit(const CWarUnit* attacker, const CWarUnit* target, bool contac
     if (!contactOnly && IsRanged(attacker, range)) {
         if (d < range + target->radius + kReachTouch && !IsWarUnitEngaged(attacker) &&
             CanSeeUnit(attacker, target, range + target->radius)) {
-            if (!IsKind27Battle()) return true;
+            if (!IsBattleStageKind27()) return true;
             float angle = GetAngleToTargetDeg(attacker->facing, PositionOf(attacker), PositionOf(target));
             if (angle > 180.0f) angle = 360.0f - angle;
             if (angle < kReachFrontDegrees) return true;

@@ -181,6 +181,63 @@ TEST_P(WarReachTest, HeightReach) {
     EXPECT_FALSE(IsHeightReachableFrom(0.0f, 0.0f, nullptr));
 }
 
+TEST_P(WarReachTest, WalkingStraight) {
+    // Along a row, along a column and slanted: a blocked cell or a height step of two on the way
+    // stops the walk; the end cell counts.
+    EXPECT_TRUE(CanWalkStraight(CentreX(10), CentreZ(10), CentreX(30), CentreZ(10)));
+    EXPECT_TRUE(CanWalkStraight(CentreX(10), CentreZ(10), CentreX(10), CentreZ(30)));
+    EXPECT_TRUE(CanWalkStraightToCell(CentreX(10), CentreZ(10), 20, 15));
+    Paint(30, 10, BattleTerrain::kForest);
+    EXPECT_FALSE(CanWalkStraight(CentreX(10), CentreZ(10), CentreX(30), CentreZ(10))) << "the end is blocked";
+    Paint(30, 10, BattleTerrain::kOpen);
+    Paint(15, 12, BattleTerrain::kWall);
+    EXPECT_FALSE(CanWalkStraightToCell(CentreX(10), CentreZ(10), 20, 15));
+    Paint(15, 12, BattleTerrain::kOpen);
+    SetWarGridHeightLevel(20, 10, 1);
+    EXPECT_TRUE(CanWalkStraight(CentreX(10), CentreZ(10), CentreX(30), CentreZ(10))) << "one step";
+    SetWarGridHeightLevel(21, 10, 2);
+    EXPECT_FALSE(CanWalkStraight(CentreX(10), CentreZ(10), CentreX(30), CentreZ(10)));
+    EXPECT_TRUE(CanWalkStraight(CentreX(21), CentreZ(10), CentreX(20), CentreZ(10))) << "measured from the start's level";
+    EXPECT_FALSE(CanWalkStraight(CentreX(21), CentreZ(10), CentreX(22), CentreZ(10)));
+    ResetWarGridHeightLevels();
+    // A standing camp on the way stops the walk, the camp the walk ends in does not.
+    CGame& game = world_.Game();
+    game.battleHouseKinds[1].value = 1500;
+    game.battleHouseKinds[1].level = 2;
+    PlaceCamp(3, CentreX(40), CentreZ(40));
+    Base().SetTaikyuu(3, 1000);
+    EXPECT_FALSE(CanWalkStraight(CentreX(30), CentreZ(40), CentreX(50), CentreZ(40)));
+    EXPECT_TRUE(CanWalkStraight(CentreX(30), CentreZ(40), CentreX(40), CentreZ(40)));
+    Base().SetTaikyuu(3, 0);
+    EXPECT_TRUE(CanWalkStraight(CentreX(30), CentreZ(40), CentreX(50), CentreZ(40))) << "a fallen camp does not stand";
+}
+
+TEST_P(WarReachTest, CampsWithinReachAndTheUnitsHeadingForThem) {
+    CGame& game = world_.Game();
+    game.battleHouseKinds[1].value = 1500;
+    game.battleHouseKinds[1].level = 2;
+    PlaceCamp(4, CentreX(80), CentreZ(80));
+    Base().SetTaikyuu(4, 1000);
+    CWarUnit& near = Join(0, W::kCao, 0, CentreX(80) + 400.0f, CentreZ(80));
+    CWarUnit& far = Join(1, W::kXiahou, 0, CentreX(80) + 3000.0f, CentreZ(80));
+    Join(2, W::kLiu, 1, CentreX(80) + 100.0f, CentreZ(80));
+    EXPECT_TRUE(CanReachCamp(&near, 4)) << "its footprint overlaps the camp";
+    EXPECT_FALSE(CanReachCamp(&far, 4));
+    EXPECT_FALSE(CanReachCamp(&near, 5)) << "no such camp";
+    battle_base_field::SetCampState(Base(), 4, 3);
+    EXPECT_FALSE(CanReachCamp(&near, 4)) << "a camp gone has no position";
+    battle_base_field::SetCampState(Base(), 4, 1);
+    near.targetCamp = 4;
+    far.targetCamp = 4;
+    EXPECT_EQ(FindNearestWarUnitAtCamp(4, 0), &near);
+    near.targetCamp = CWarUnit::kNoCamp;
+    EXPECT_EQ(FindNearestWarUnitAtCamp(4, 0), &far);
+    EXPECT_EQ(FindNearestWarUnitAtCamp(4, 1), nullptr) << "side 1 heads elsewhere";
+    EXPECT_EQ(FindNearestWarUnitAtCamp(9, 0), nullptr) << "no gate manager";
+    EXPECT_FALSE(CanReachGatePart(&near, 1));
+    EXPECT_FALSE(CanReachSiegeWeapon(&near, 3));
+}
+
 INSTANTIATE_TEST_SUITE_P(Origins, WarReachTest, ::testing::Values(0.0f, -7000.0f), [](const auto& info) {
     return info.param == 0.0f ? std::string("OriginZero") : std::string("OriginAway");
 });
