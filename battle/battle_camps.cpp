@@ -41,7 +41,7 @@ constexpr float kCampExitReach = 450.0f;
 constexpr int kCampExitBlockers = 20;
 constexpr int kCampMaxDurability = 5000;
 
-bool IsSide(int side) { return side == 0 || side == 1; }
+bool IsCampSide(int side) { return side == 0 || side == 1; }
 
 int StageOfBase() {
     const CBattleBase* base = GetCurrentBattleBase();
@@ -63,14 +63,14 @@ float CellSizeZ() { return GetStageDesc().cellDepth; }
 // The unit's own side holds the camp; a unit of no side counts any held camp as its own.
 bool HeldByOwn(const CWarUnit* unit, int camp) {
     if (unit == nullptr) return false;
-    if (!IsSide(unit->side)) {
+    if (!IsCampSide(unit->side)) {
         const int state = GetCampState(camp);
         return state == 1 || state == 2;
     }
     return IsCampHeldBySide(camp, unit->side);
 }
 
-bool IsGarrisoned(const CWarUnit* unit) {
+bool IsCampGarrisoned(const CWarUnit* unit) {
     return unit != nullptr && unit->record != nullptr && cbb::GetFieldState(*unit->record) == kGarrisonedState;
 }
 
@@ -80,7 +80,7 @@ int CampTroops(const CWarUnit* unit) {
 }
 
 template <typename F>
-void ForEachUnit(F&& f) {
+void ForEachCampUnit(F&& f) {
     const WarUnitList* table = GetWarUnitTable();
     if (table == nullptr) return;
     for (CWarUnit* unit : *table) {
@@ -112,7 +112,7 @@ int NearestCamp(const CWarUnit* unit, bool skipMain, float* distOut, Test&& test
     return best;
 }
 
-SWarVec4 Normalised(float x, float y, float z) {
+SWarVec4 CampNormalised(float x, float y, float z) {
     const float len = std::sqrt(x * x + y * y + z * z);
     if (len <= kWarEpsilon) return SWarVec4{};
     return SWarVec4{x / len, y / len, z / len, 0.0f};
@@ -129,18 +129,18 @@ bool IsBattleStageKind28() { return IsStageIndexKind28(StageOfBase()); }
 // ---- commanders, units and per-side values ----
 int GetBattleSideCommander(int side) {
     const CBattleBase* base = GetCurrentBattleBase();
-    return base != nullptr && IsSide(side) ? base->GetCommanderId(side) : -1;
+    return base != nullptr && IsCampSide(side) ? base->GetCommanderId(side) : -1;
 }
 
 void SetBattleSideCommander(int side, int officer) {
     CBattleBase* base = GetCurrentBattleBase();
-    if (base == nullptr || !IsSide(side)) return;
+    if (base == nullptr || !IsCampSide(side)) return;
     base->SetCommanderId(side, officer >= 0 && officer < kCampOfficerCount ? officer : kCampOfficerCount);
 }
 
 int GetBattleBaseSideButaiId(int side, int slot) {
     const CBattleBase* base = GetCurrentBattleBase();
-    if (base == nullptr || !IsSide(side) || slot < 0 || slot >= kCampSlotsPerSide) return -1;
+    if (base == nullptr || !IsCampSide(side) || slot < 0 || slot >= kCampSlotsPerSide) return -1;
     return base->GetSideButaiId(side, static_cast<unsigned>(slot));
 }
 
@@ -170,7 +170,7 @@ int GetWarUnitMorale(const CWarUnit* unit) {
     const CBattleBase* base = GetCurrentBattleBase();
     if (unit == nullptr || base == nullptr) return 0;
     if (UsesPlayerMorale(unit)) return cbf::GetPlayerMorale(*base);
-    return IsSide(unit->side) ? cbf::GetSideMorale(*base, unit->side) : 0;
+    return IsCampSide(unit->side) ? cbf::GetSideMorale(*base, unit->side) : 0;
 }
 
 void LowerWarUnitMorale(const CWarUnit* unit, int amount) {
@@ -182,7 +182,7 @@ void LowerWarUnitMorale(const CWarUnit* unit, int amount) {
         cbf::SetPlayerMorale(*base, std::max(std::min(morale, 100) - amount, 0));
         return;
     }
-    if (!IsSide(unit->side)) return;
+    if (!IsCampSide(unit->side)) return;
     const int morale = cbf::GetSideMorale(*base, unit->side);
     if (morale == 255 && amount == 0) return;
     cbf::SetSideMorale(*base, unit->side, std::max(std::min(morale, 100) - amount, 0));
@@ -217,7 +217,7 @@ bool CanTakeCamp(const CWarUnit* unit, bool neutralAllowed, int camp) {
     if (unit == nullptr) return false;
     const int state = GetCampState(camp);
     if (state == -1) return true;
-    if (!IsSide(unit->side)) return false;
+    if (!IsCampSide(unit->side)) return false;
     if (state == 0) return neutralAllowed;
     return IsCampHeldByOtherSide(camp, unit->side);
 }
@@ -234,8 +234,8 @@ bool IsMainCamp(int camp, int base) {
     return camp == 0 || camp == 1;
 }
 
-int GetSideMainCamp(int side) { return GetCurrentBattleBase() != nullptr && IsSide(side) ? side : -1; }
-int GetEnemyMainCamp(int side) { return GetCurrentBattleBase() != nullptr && IsSide(side) ? 1 - side : -1; }
+int GetSideMainCamp(int side) { return GetCurrentBattleBase() != nullptr && IsCampSide(side) ? side : -1; }
+int GetEnemyMainCamp(int side) { return GetCurrentBattleBase() != nullptr && IsCampSide(side) ? 1 - side : -1; }
 int CampIndexOrNone(int index) { return index >= 0 && index < kBattleCamps ? index : -1; }
 int CampIndexToGatePart(int index) { return index >= kBattleCamps && index < kBattleCampSlots ? index - kBattleCamps : -1; }
 int GatePartToCampIndex(int part) { return part >= 0 ? part + kBattleCamps : -1; }
@@ -380,14 +380,14 @@ void GarrisonWarUnit(CWarUnit* unit, int camp) {
 
 int GetCampToGarrison(const CWarUnit* unit) {
     int camp = -1;
-    if (unit == nullptr || IsGarrisoned(unit) || !FindOwnCampTouched(unit, &camp)) return -1;
+    if (unit == nullptr || IsCampGarrisoned(unit) || !FindOwnCampTouched(unit, &camp)) return -1;
     if (GetOrderKind(unit, 0) == kOrderKindIdle) return IsWarUnitInCampArea(unit, camp) ? camp : -1;
     const int target = GetCurrentOrderCamp(unit);
     return target >= 0 && target < kBattleCamps && target == camp ? camp : -1;
 }
 
 bool IsGarrisonLeaving(const CWarUnit* unit) {
-    if (!IsGarrisoned(unit)) return false;
+    if (!IsCampGarrisoned(unit)) return false;
     int k = -1;
     if (!FindCampOfUnit(unit, &k)) return false;
     const int cell = GetCurrentOrderCellIndex(unit);
@@ -403,9 +403,9 @@ namespace {
 // The garrisoned units standing in the camp, held by their side.
 template <typename F>
 void ForEachGarrison(int camp, F&& f) {
-    ForEachUnit([camp, &f](CWarUnit* unit) {
+    ForEachCampUnit([camp, &f](CWarUnit* unit) {
         int in = -1;
-        if (IsGarrisoned(unit) && FindCampOfUnit(unit, &in) && in == camp && IsCampHeldBySide(camp, unit->side)) f(unit);
+        if (IsCampGarrisoned(unit) && FindCampOfUnit(unit, &in) && in == camp && IsCampHeldBySide(camp, unit->side)) f(unit);
     });
 }
 }  // namespace
@@ -439,13 +439,13 @@ bool AreGateFlagsClear() {
 bool IsRecoveringInMainCamp(const CWarUnit* unit) {
     if (CampTroops(unit) <= 0 || !(IsBattleStageKindBelow16() || IsBattleStageKind28()) || unit->side != 0) return false;
     int camp = -1;
-    if (!AreGateFlagsClear() || !IsGarrisoned(unit) || !IsWarUnitInOwnCamp(unit, &camp) || (camp != 0 && camp != 1)) return false;
+    if (!AreGateFlagsClear() || !IsCampGarrisoned(unit) || !IsWarUnitInOwnCamp(unit, &camp) || (camp != 0 && camp != 1)) return false;
     return unit->record->GetWounded() > 0;
 }
 
 int CountRecoveringInMainCamps() {
     int n = 0;
-    ForEachUnit([&n](CWarUnit* unit) { n += IsRecoveringInMainCamp(unit) ? 1 : 0; });
+    ForEachCampUnit([&n](CWarUnit* unit) { n += IsRecoveringInMainCamp(unit) ? 1 : 0; });
     return n;
 }
 
@@ -509,9 +509,9 @@ bool FindCampExitPoint(const CWarUnit* unit, SWarVec4* out) {
     // The units that might stand in the way, on the exiting unit's side of the camp.
     std::vector<const CWarUnit*> blockers;
     const float reach = std::sqrt((hx / 2.0f + kCampExitReach) * (hx / 2.0f + kCampExitReach) + (hz / 2.0f + kCampExitReach) * (hz / 2.0f + kCampExitReach));
-    const SWarVec4 own = Normalised(p[0] - c.x, p[1] - c.y, p[2] - c.z);
+    const SWarVec4 own = CampNormalised(p[0] - c.x, p[1] - c.y, p[2] - c.z);
     const float limit = std::cos(std::numbers::pi_v<float> / 2.0f);
-    ForEachUnit([&](CWarUnit* other) {
+    ForEachCampUnit([&](CWarUnit* other) {
         if (static_cast<int>(blockers.size()) >= kCampExitBlockers) return;
         float q[4];
         UnitPosition(other, q);
@@ -519,7 +519,7 @@ bool FindCampExitPoint(const CWarUnit* unit, SWarVec4* out) {
         const float dy = q[1] - c.y;
         const float dz = q[2] - c.z;
         if (std::sqrt(dx * dx + dy * dy + dz * dz) >= other->radius + reach) return;
-        const SWarVec4 dir = Normalised(dx, dy, dz);
+        const SWarVec4 dir = CampNormalised(dx, dy, dz);
         if (dir.x * own.x + dir.y * own.y + dir.z * own.z < limit) return;
         blockers.push_back(other);
     });
@@ -533,7 +533,7 @@ bool FindCampExitPoint(const CWarUnit* unit, SWarVec4* out) {
         const SWarVec4 centre = CellToWorld(cell.x, cell.z);
         bool clear = true;
         for (const CWarUnit* other : blockers) {
-            if (IsGarrisoned(other)) continue;
+            if (IsCampGarrisoned(other)) continue;
             float q[4];
             UnitPosition(other, q);
             const float dx = centre.x - q[0];
@@ -592,7 +592,7 @@ bool GetCampRingPoint(int camp, SWarVec4* outPosition, SWarVec4* outDirection) {
     if (cells.empty()) return false;
     const SWarCellXZ& pick = cells[static_cast<std::size_t>(SeededRandom(static_cast<int>(cells.size()), 1, GetWarClock(), 0, camp, 3, 0))];
     *outPosition = CellToWorld(pick.x, pick.z);
-    *outDirection = Normalised(c.x - outPosition->x, c.y - outPosition->y, c.z - outPosition->z);
+    *outDirection = CampNormalised(c.x - outPosition->x, c.y - outPosition->y, c.z - outPosition->z);
     return true;
 }
 

@@ -25,30 +25,30 @@ constexpr int kOrderCamps = 8;
 constexpr int kOrderCampsAndGates = 12;
 constexpr int kOrderSiegeRows = 25;
 
-bool IsUsed(const Entry& e) {
+bool IsOrderUsed(const Entry& e) {
     const int kind = oqf::GetKind(e);
     return kind != 0 && kind < kOrderFreeKind;
 }
 
 // The record's twelve entries, or null.
-Entry* Entries(CBattleButai* record) { return record != nullptr ? oqb::GetOrder(*record, 0) : nullptr; }
-const Entry* Entries(const CBattleButai* record) { return record != nullptr ? oqb::GetOrder(*record, 0) : nullptr; }
+Entry* OrderEntries(CBattleButai* record) { return record != nullptr ? oqb::GetOrder(*record, 0) : nullptr; }
+const Entry* OrderEntries(const CBattleButai* record) { return record != nullptr ? oqb::GetOrder(*record, 0) : nullptr; }
 
-CBattleButai* RecordOf(const CWarUnit* unit) { return unit != nullptr ? unit->record : nullptr; }
+CBattleButai* OrderRecordOf(const CWarUnit* unit) { return unit != nullptr ? unit->record : nullptr; }
 
 // Entry slot of the unit's queue, entry 0 for a slot above 11; null without a record.
-const Entry* EntryOf(const CWarUnit* unit, int slot) {
-    const Entry* e = Entries(RecordOf(unit));
+const Entry* OrderEntryOf(const CWarUnit* unit, int slot) {
+    const Entry* e = OrderEntries(OrderRecordOf(unit));
     if (e == nullptr || slot < 0) return nullptr;
     return &e[slot < kOrderQueueLength ? slot : 0];
 }
 
 // The first free entry, emptied; null when the queue is full.
 Entry* PushEntry(CBattleButai* record) {
-    Entry* e = Entries(record);
+    Entry* e = OrderEntries(record);
     if (e == nullptr) return nullptr;
     for (int n = 0; n < kOrderQueueLength; ++n) {
-        if (IsUsed(e[n])) continue;
+        if (IsOrderUsed(e[n])) continue;
         oqf::Empty(e[n]);
         return &e[n];
     }
@@ -58,7 +58,7 @@ Entry* PushEntry(CBattleButai* record) {
 // Entry 0 after the others moved one down.
 Entry* InsertEntry(CBattleButai* record) {
     InsertFrontOrder(record);
-    return Entries(record);
+    return OrderEntries(record);
 }
 
 void SetCellIndex(Entry& e, int index) {
@@ -113,7 +113,7 @@ void PushOrder(CBattleButai* record, int kind) {
 }
 
 void InsertFrontOrder(CBattleButai* record) {
-    Entry* e = Entries(record);
+    Entry* e = OrderEntries(record);
     if (e == nullptr) return;
     std::move_backward(e, e + kOrderQueueLength - 1, e + kOrderQueueLength);
     oqf::Empty(e[0]);
@@ -122,20 +122,20 @@ void InsertFrontOrder(CBattleButai* record) {
 void PopFrontOrder(CBattleButai* record) { RemoveOrderAt(record, 0); }
 
 void RemoveOrderAt(CBattleButai* record, int slot) {
-    Entry* e = Entries(record);
+    Entry* e = OrderEntries(record);
     if (e == nullptr || slot < 0 || slot >= kOrderQueueLength) return;
     std::move(e + slot + 1, e + kOrderQueueLength, e + slot);
     oqf::Empty(e[kOrderQueueLength - 1]);
 }
 
 void ClearWarUnitOrders(CBattleButai* record) {
-    Entry* e = Entries(record);
+    Entry* e = OrderEntries(record);
     if (e == nullptr) return;
     for (int n = 0; n < kOrderQueueLength; ++n) oqf::Empty(e[n]);
 }
 
 void ResetOrdersKeepingKind24(CBattleButai* record) {
-    Entry* e = Entries(record);
+    Entry* e = OrderEntries(record);
     if (e == nullptr) return;
     int target = -1;
     bool found = false;
@@ -153,7 +153,7 @@ void ResetOrdersKeepingKind24(CBattleButai* record) {
 }
 
 int FindOrderOfKind14(const CBattleButai* record) {
-    const Entry* e = Entries(record);
+    const Entry* e = OrderEntries(record);
     if (e == nullptr) return -1;
     for (int n = 0; n < kOrderQueueLength; ++n)
         if (oqf::GetKind(e[n]) == 14) return n;
@@ -161,27 +161,27 @@ int FindOrderOfKind14(const CBattleButai* record) {
 }
 
 int CountOrders(const CBattleButai* record) {
-    const Entry* e = Entries(record);
+    const Entry* e = OrderEntries(record);
     if (e == nullptr) return 0;
-    return static_cast<int>(std::count_if(e, e + kOrderQueueLength, IsUsed));
+    return static_cast<int>(std::count_if(e, e + kOrderQueueLength, IsOrderUsed));
 }
 
 void PushCellOrder(CWarUnit* unit, int kind, int cellX, int cellZ) {
-    if (Entry* e = PushEntry(RecordOf(unit))) {
+    if (Entry* e = PushEntry(OrderRecordOf(unit))) {
         oqf::SetKind(*e, kind);
         oqf::SetCell(*e, cellX, cellZ);
     }
 }
 
 void PushCellIndexOrder(CWarUnit* unit, int kind, int cellIndex) {
-    if (Entry* e = PushEntry(RecordOf(unit))) {
+    if (Entry* e = PushEntry(OrderRecordOf(unit))) {
         oqf::SetKind(*e, kind);
         SetCellIndex(*e, cellIndex);
     }
 }
 
 void PushUnitOrder(CWarUnit* unit, int kind, int targetIndex, const CWarUnit* target) {
-    if (Entry* e = PushEntry(RecordOf(unit))) {
+    if (Entry* e = PushEntry(OrderRecordOf(unit))) {
         oqf::SetKind(*e, kind);
         oqf::SetTargetUnit(*e, targetIndex);
         if (target != nullptr && target->record != nullptr) oqf::SetValueUnit(*e, oqb::GetIndex(*target->record));
@@ -189,15 +189,15 @@ void PushUnitOrder(CWarUnit* unit, int kind, int targetIndex, const CWarUnit* ta
 }
 
 void PushCampOrder(CWarUnit* unit, int kind, int camp) {
-    if (Entry* e = PushEntry(RecordOf(unit))) FillCamp(*e, kind, camp);
+    if (Entry* e = PushEntry(OrderRecordOf(unit))) FillCamp(*e, kind, camp);
 }
 
 void PushSiegeWeaponOrder(int row, CWarUnit* unit) {
-    if (Entry* e = PushEntry(RecordOf(unit))) FillSiegeWeapon(*e, kOrderKindSiegeWeapon, row);
+    if (Entry* e = PushEntry(OrderRecordOf(unit))) FillSiegeWeapon(*e, kOrderKindSiegeWeapon, row);
 }
 
 void InsertCellOrder(CWarUnit* unit, int cellIndex) {
-    if (Entry* e = InsertEntry(RecordOf(unit))) {
+    if (Entry* e = InsertEntry(OrderRecordOf(unit))) {
         oqf::SetKind(*e, kOrderKindCell);
         SetCellIndex(*e, cellIndex);
     }
@@ -206,8 +206,8 @@ void InsertCellOrder(CWarUnit* unit, int cellIndex) {
 void InsertUnitOrder(CWarUnit* unit, int kind, int targetIndex) { InsertUnitOrderWithValue(unit, kind, targetIndex, nullptr); }
 
 void InsertUnitOrderWithValue(CWarUnit* unit, int kind, int targetIndex, const float* value) {
-    CBattleButai* record = RecordOf(unit);
-    const Entry* first = Entries(record);
+    CBattleButai* record = OrderRecordOf(unit);
+    const Entry* first = OrderEntries(record);
     if (first == nullptr) return;
     if (oqf::GetKind(*first) == kind && oqf::GetTargetUnit(*first) == targetIndex) return;
     Entry* e = InsertEntry(record);
@@ -217,16 +217,16 @@ void InsertUnitOrderWithValue(CWarUnit* unit, int kind, int targetIndex, const f
 }
 
 void InsertCampOrder(CWarUnit* unit, int kind, int camp) {
-    if (Entry* e = InsertEntry(RecordOf(unit))) FillCamp(*e, kind, camp);
+    if (Entry* e = InsertEntry(OrderRecordOf(unit))) FillCamp(*e, kind, camp);
 }
 
 void InsertSiegeWeaponOrder(int row, CWarUnit* unit, int kind) {
-    if (Entry* e = InsertEntry(RecordOf(unit))) FillSiegeWeapon(*e, kind, row);
+    if (Entry* e = InsertEntry(OrderRecordOf(unit))) FillSiegeWeapon(*e, kind, row);
 }
 
 int AdvanceOrders(CWarUnit* unit) {
-    CBattleButai* record = RecordOf(unit);
-    const Entry* e = Entries(record);
+    CBattleButai* record = OrderRecordOf(unit);
+    const Entry* e = OrderEntries(record);
     if (e == nullptr) return 0;
     const auto idle = [](int kind) { return kind == 0 || kind == kOrderKindIdle; };
     if (CountOrders(record) > 1 && idle(oqf::GetKind(e[0]))) PopFrontOrder(record);
@@ -242,7 +242,7 @@ int AdvanceOrders(CWarUnit* unit) {
 }
 
 int GetOrderKind(const CWarUnit* unit, int slot) {
-    const Entry* e = EntryOf(unit, slot);
+    const Entry* e = OrderEntryOf(unit, slot);
     return e != nullptr ? oqf::GetKind(*e) : 0;
 }
 
@@ -256,11 +256,11 @@ bool IsOperatingSiegeWeapon(const CWarUnit* unit) {
     return kind >= 16 && kind <= 22;
 }
 
-int GetCurrentOrderCellIndex(const CWarUnit* unit) { return EntryCellIndex(EntryOf(unit, 0)); }
-int GetOrderCellIndex(const CWarUnit* unit, int slot) { return EntryCellIndex(EntryOf(unit, slot)); }
+int GetCurrentOrderCellIndex(const CWarUnit* unit) { return EntryCellIndex(OrderEntryOf(unit, 0)); }
+int GetOrderCellIndex(const CWarUnit* unit, int slot) { return EntryCellIndex(OrderEntryOf(unit, slot)); }
 
 int GetCurrentOrderTargetIndex(const CWarUnit* unit) {
-    const Entry* e = EntryOf(unit, 0);
+    const Entry* e = OrderEntryOf(unit, 0);
     return e != nullptr && FollowsUnit(oqf::GetKind(*e)) ? oqf::GetTargetUnit(*e) : -1;
 }
 
@@ -270,19 +270,19 @@ CWarUnit* GetCurrentOrderTargetUnit(const CWarUnit* unit) {
 }
 
 int GetCurrentOrderCamp(const CWarUnit* unit) {
-    const Entry* e = EntryOf(unit, 0);
+    const Entry* e = OrderEntryOf(unit, 0);
     return e != nullptr && !IgnoresCamp(oqf::GetKind(*e)) ? oqf::GetTargetCamp(*e) : -1;
 }
 
 int GetOrderTargetIndex(const CWarUnit* unit, int slot) {
-    const Entry* e = EntryOf(unit, slot);
+    const Entry* e = OrderEntryOf(unit, slot);
     if (e == nullptr) return -1;
     const int kind = oqf::GetKind(*e);
     return IgnoresCamp(kind) || kind == 12 || kind == kOrderKindRampage ? oqf::GetTargetUnit(*e) : -1;
 }
 
 int GetWarUnitTroopKind(const CWarUnit* unit) {
-    const CBattleButai* record = RecordOf(unit);
+    const CBattleButai* record = OrderRecordOf(unit);
     if (record == nullptr) return -1;
     static constexpr std::array<int, 6> kWorked = {19, 20, 21, 26, 27, 28};
     const int own = IsBattleStageKind27() ? record->GetKindId3() : record->GetHeikaId();

@@ -28,10 +28,9 @@ const CBattleBase* ScoreBase(int base) {
                                                                              : nullptr;
 }
 
-// Until the records' mapping lands.
-int GetSideDefections(const CBattleBase& base, int side) { return base.flagByte[static_cast<std::size_t>(5 + side)]; }
-bool IsFirstSiegeFlagSet(const CBattleBase& base) { return base.flagByte[1] != 0; }
-bool IsSecondSiegeFlagSet(const CBattleBase& base) { return base.flagByte[2] != 0; }
+// The siege's two marks on the defenders: the walls' damage halved, then the gate broken.
+bool IsFirstSiegeFlagSet(const CBattleBase& base) { return sbase::GetHalving(base) != 0; }
+bool IsSecondSiegeFlagSet(const CBattleBase& base) { return sbase::GetGateBroken(base) != 0; }
 
 // The start holder (1 side 0, 2 side 1) the base's stage gives camp n; -1 for none.
 int StageCampStart(const CBattleBase& base, unsigned camp) {
@@ -108,8 +107,8 @@ int ScoreBattleBaseSide(int base, int side, int butaiId, int officer, int troopK
     int minus = 0;
     if (const CBattleBase* record = ScoreBase(base)) {
         if (side != 0 && side != 1) return kSideScoreBase;
-        if (record->GetSideFlag(side) != 0) minus += 2500;
-        minus += 500 * GetSideDefections(*record, side);
+        if (sbase::GetCommanderLost(*record, side) != 0) minus += 2500;
+        minus += 500 * sbase::GetDefectionCount(*record, side);
         if (GetWarField() != nullptr) {
             plus += 1000 * CountSideOuterCampsKept(base, side);
             minus += 1000 * CountSideCampsLost(base, side);

@@ -76,6 +76,8 @@ public:
     WarUnitList unitTable{};
     // The water level of the field (world height).
     float waterLevel = 0.0f;
+    // The battle steps the current update covers.
+    int updateSteps = 0;
     // Provisional until the battle core is built: the unit standing for the opposing side of a
     // battle on the map (-1 none).
     int opposingUnit = -1;

@@ -289,6 +289,11 @@ int GetDuelLosses(const CBattleButai& record, unsigned n) { return n < kOfficers
 void SetDuelLosses(CBattleButai& record, unsigned n, int v) {
     if (n < kOfficers) record.areaBytes[n] = static_cast<std::uint8_t>(v);
 }
+int GetPlannerGroup(const CBattleButai& record) {
+    const int group = static_cast<std::int8_t>(record.orderMarks[0]);
+    return group >= 0 && group < 25 ? group : -1;
+}
+void SetPlannerGroup(CBattleButai& record, int group) { record.orderMarks[0] = static_cast<std::uint8_t>(group >= 0 && group < 25 ? group : 0xFF); }
 int GetLaunchedWeapon(const CBattleButai& record) { return IndexOrNone(record.orderByte, kFieldSiegeRows); }
 void SetLaunchedWeapon(CBattleButai& record, int index) { record.orderByte = IndexByte(index, kFieldSiegeRows); }
 int GetTargetUnit(const CBattleButai& record) { return IndexOrNone(record.tailBytes[0], kFieldUnitIndexes); }

@@ -230,6 +230,9 @@ inline constexpr unsigned kAttachments = 10;
 [[nodiscard]] int GetAttachmentCount(const CBattleButai& record, unsigned n);
 [[nodiscard]] int GetAttachmentId(const CBattleButai& record, unsigned n);
 void SetAttachment(CBattleButai& record, unsigned n, int kind, int count, int id);
+// The army-level planner's group of the unit (0-24 on its side), -1 none.
+[[nodiscard]] int GetPlannerGroup(const CBattleButai& record);
+void SetPlannerGroup(CBattleButai& record, int group);
 // Order entry n (0-11) of the queue; null for another n.
 [[nodiscard]] BattleButaiTrack* GetOrder(CBattleButai& record, unsigned n);
 [[nodiscard]] const BattleButaiTrack* GetOrder(const CBattleButai& record, unsigned n);
