@@ -2,6 +2,7 @@
 #include "battle/war_mode.h"
 
 #include <cstddef>
+#include <memory>
 #include <optional>
 
 #include "battle/provisional_unit_figure_models.h"
@@ -82,18 +83,10 @@ void SetWarFieldPresent(bool present) {
     g_warField.Reset();
 }
 
+// Built anew in place: every field back to its default, and no pointer of the table outlives it.
 void CWarField::Reset() {
-    menuOpen = false;
-    resultPending = false;
-    battleView = false;
-    messagePause = 0;
-    warUnits.fill(CWarUnit{});
-    unitTable.fill(nullptr);
-    waterLevel = 0.0f;
-    opposingUnit = -1;
-    battleInProgress = false;
-    hideBattleWindows = false;
-    topViewForbidden = false;
+    std::destroy_at(this);
+    std::construct_at(this);
 }
 
 void ResetBattleAdvice() {}
