@@ -2,6 +2,7 @@
 #include "battle/war_mode.h"
 
 #include <cstddef>
+#include <memory>
 #include <optional>
 
 #include "battle/provisional_unit_figure_models.h"
@@ -79,7 +80,13 @@ CWarField* GetWarField() { return g_warFieldPresent ? &g_warField : nullptr; }
 
 void SetWarFieldPresent(bool present) {
     g_warFieldPresent = present;
-    g_warField = CWarField{};
+    g_warField.Reset();
+}
+
+// Built anew in place: every field back to its default, and no pointer of the table outlives it.
+void CWarField::Reset() {
+    std::destroy_at(this);
+    std::construct_at(this);
 }
 
 void ResetBattleAdvice() {}

@@ -10,7 +10,8 @@
 
 #include <array>
 #include <cstdint>
-#include <vector>
+
+#include "battle/war_unit.h"
 
 inline constexpr int kWarStateNone = 0;
 inline constexpr int kWarStateStart = 1;
@@ -56,6 +57,12 @@ void UpdateWarMode();
 // The battle root; none exists until the battle core is built.
 class CWarField {
 public:
+    CWarField() = default;
+    // The table points into the object itself: it is reset in place, never copied.
+    CWarField(const CWarField&) = delete;
+    CWarField& operator=(const CWarField&) = delete;
+    void Reset();
+
     // Set while the system menu is open over the battle.
     bool menuOpen = false;
     bool resultPending = false;
@@ -63,16 +70,17 @@ public:
     // Set while the message window shows a page over the running battle.
     std::uint8_t messagePause = 0;
 
-    // Provisional until the battle core is built: the battle key of the seeded draws, the units
-    // of the root's unit table, the unit standing for the opposing side of a battle on the map
-    // (-1 none), and per battle unit (0-19) its control and hold bytes and whether one of its
-    // eight tactics carries either special tactic flag.
-    std::uint32_t battleKey = 0;
-    std::vector<int> units;
+    // The twenty battle units (the object of index i belongs to battle unit record i) and the
+    // table of the units taking part, in the order they joined, ending at the first null.
+    std::array<CWarUnit, kWarUnitCount> warUnits{};
+    WarUnitList unitTable{};
+    // The water level of the field (world height).
+    float waterLevel = 0.0f;
+    // The battle steps the current update covers.
+    int updateSteps = 0;
+    // Provisional until the battle core is built: the unit standing for the opposing side of a
+    // battle on the map (-1 none).
     int opposingUnit = -1;
-    std::array<std::uint8_t, 20> control{};
-    std::array<std::uint8_t, 20> hold{};
-    std::array<bool, 20> specialTactic{};
     // Provisional: a battle of battle mode is under way (the situation music then leaves it alone).
     bool battleInProgress = false;
     [[nodiscard]] bool IsBattleInProgress() const { return battleInProgress; }

@@ -1,8 +1,10 @@
 #include "data/battle.h"
 
 #include <algorithm>
+#include <bit>
 
 #include "app/archive.h"
+#include "data/game.h"
 #include "data/transfer_each.h"
 
 namespace {
@@ -182,4 +184,50 @@ void CBattle::ClearTask(unsigned n) {
     task.head[1] = 0;
     std::fill(task.values.begin(), task.values.begin() + 6, 0);
     task.values[6] = -1;
+}
+
+namespace {
+float BattleFloat(std::int32_t bits) { return std::bit_cast<float>(bits); }
+std::int32_t BattleBits(float v) { return std::bit_cast<std::int32_t>(v); }
+
+void ReadPoint(const std::int32_t* values, float out[4]) {
+    for (int i = 0; i < 3; ++i) out[i] = BattleFloat(values[i]);
+    out[3] = 1.0f;
+}
+}  // namespace
+
+void CBattle::SetHeikiPosition(unsigned row, float x, float y, float z) {
+    if (row >= kEntryCount) return;
+    entries[row].values[0] = BattleBits(x);
+    entries[row].values[1] = BattleBits(y);
+    entries[row].values[2] = BattleBits(z);
+}
+
+void CBattle::SetHeikiSide(unsigned row, int side) {
+    if (row < kEntryCount) entries[row].owner = static_cast<std::uint8_t>(side);
+}
+
+float CBattle::GetHeikiAngle(unsigned row) const { return row < kEntryCount ? BattleFloat(entries[row].values[3]) : 0.0f; }
+
+void CBattle::GetShotOrigin(unsigned row, float out[4]) const {
+    out[0] = out[1] = out[2] = 0.0f;
+    out[3] = 1.0f;
+    if (row < kTaskCount) ReadPoint(&tasks[row].values[0], out);
+}
+
+void CBattle::GetShotTarget(unsigned row, float out[4]) const {
+    out[0] = out[1] = out[2] = 0.0f;
+    out[3] = 1.0f;
+    if (row < kTaskCount) ReadPoint(&tasks[row].values[3], out);
+}
+
+void CBattle::AddDuelTally(int amount) {
+    if (amount < 0) return;
+    headerWords[0] = static_cast<std::uint16_t>(std::min<long long>(static_cast<long long>(headerWords[0]) + amount, 65535));
+}
+
+void GetWarGroupPosition(unsigned row, float out[4]) {
+    out[0] = out[1] = out[2] = 0.0f;
+    out[3] = 1.0f;
+    if (row < CBattle::kEntryCount) ReadPoint(&GetGameData().battle.entries[row].values[0], out);
 }

@@ -105,6 +105,17 @@ public:
     // Task n (0-24) back to its number and empty values; its third and fourth bytes stay.
     void ClearTask(unsigned n);
 
+    // The battle's siege tables as the battle screen reads them: placement row n (0-24, the
+    // 20-byte records) holds a weapon's position, facing and side, shot row n (the 32-byte
+    // records) a shot's origin and target; nothing (or zero, w 1) for a row above 24. The duel
+    // tally (the first header word) grows by a non-negative amount up to 65535.
+    void SetHeikiPosition(unsigned row, float x, float y, float z);
+    void SetHeikiSide(unsigned row, int side);
+    [[nodiscard]] float GetHeikiAngle(unsigned row) const;
+    void GetShotOrigin(unsigned row, float out[4]) const;
+    void GetShotTarget(unsigned row, float out[4]) const;
+    void AddDuelTally(int amount);
+
     std::uint16_t id = kNoId16;
     std::int16_t headerValue1 = -1;
     std::array<std::uint8_t, 6> headerBytes{};
@@ -128,3 +139,7 @@ public:
 private:
     void SetDefaults();
 };
+
+// The position of siege placement row 0-24 of the battle record (x, y, z, 1); (0, 0, 0, 1) for
+// another row.
+void GetWarGroupPosition(unsigned row, float out[4]);

@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "data/game.h"
+#include "march/battle_record_fields.h"
 
 long long SumCityTechEffect(const CCity* city, int effectKind) {
     if (city == nullptr) return 0;
@@ -22,7 +23,7 @@ int GetCityTechBonus14(const CCity* city) { return static_cast<int>(std::min(Sum
 
 int GetCityTaikyuuCount(const CCity* city) {
     if (city == nullptr || city->battleStageId >= CBattleStage::kCount) return 0;
-    return std::min<int>(GetGameData().battleStages[city->battleStageId].stageByte[0], 4);
+    return battle_stage_field::GetWallCount(GetGameData().battleStages[city->battleStageId]);
 }
 
 int GetCityTaikyuuCountById(int cityId) {

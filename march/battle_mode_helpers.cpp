@@ -150,6 +150,15 @@ bool GetCampObjectPosition(float out[4], int camp) {
     return out[0] != 0.0f || out[1] != 0.0f || out[2] != 0.0f || out[3] != 0.0f;
 }
 
+bool GetCampPointPosition(float out[4], int camp, int point) {
+    out[0] = out[1] = out[2] = 0.0f;
+    out[3] = 1.0f;
+    const CBattleObject* o = PresentCamp(camp);
+    if (o == nullptr || point < 0 || point >= CBattleObject::kMatrices) return false;
+    std::copy(o->GetMatrix(point).m[3], o->GetMatrix(point).m[3] + 4, out);
+    return true;
+}
+
 bool GetCampObjectMatrix(float out[16], int camp) {
     for (int i = 0; i < 16; ++i) out[i] = i % 5 == 0 ? 1.0f : 0.0f;
     const CBattleObject* o = PresentCamp(camp);

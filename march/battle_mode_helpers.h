@@ -25,3 +25,6 @@ bool GetCampObjectMatrix(float out[16], int camp);
 // mark only for a present object).
 void SetCampObjectState(int camp, int value);
 void SetCampObjectMark(int camp, int value);
+// Point n (0-10) of the stage's camp object (the fourth row of its matrix n): false when the
+// camp has no present object or there is no such point (out then stays 0, 0, 0, 1).
+bool GetCampPointPosition(float out[4], int camp, int point);

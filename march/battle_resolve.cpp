@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "battle/provisional_battle_score.h"
+#include "battle/battle_rewards.h"
 #include "data/battle_base.h"
 #include "data/bushou.h"
 #include "data/butai.h"
@@ -18,6 +18,7 @@
 #include "march/road_graph.h"
 #include "march/target_func.h"
 #include "rules/bushou_intimacy.h"
+#include "rules/butai_defeat.h"
 #include "rules/diplomacy_records.h"
 #include "rules/gunzei_rules.h"
 #include "rules/player.h"
@@ -104,11 +105,11 @@ void ResolveBattleSide(CBattlefield& battlefield, int winner, bool battleMode) {
     const int loser = 1 - winner;
     for (unsigned n = 0; n < CBattleBase::kUnitSlots; ++n) {
         CButai* unit = SlotUnit(*base, loser, n);
-        if (unit != nullptr && unit->troops > 0 && unit->bushouId[0] >= 0) ApplyButaiRetreat(base, unit);
+        if (unit != nullptr && unit->troops > 0 && unit->bushouId[0] >= 0) ResolveButaiBattleLoss(static_cast<int>(base - GetGameData().battleBases.data()), unit);
     }
     if (!battleMode) {
         for (unsigned n = 0; n < CBattleBase::kUnitSlots; ++n) {
-            if (const CButai* unit = SlotUnit(*base, winner, n)) AwardVictorySlot(unit->id, winner, base, static_cast<int>(n));
+            if (SlotUnit(*base, winner, n) != nullptr) RewardBattleVictory(base, winner, static_cast<int>(n));
         }
     }
     const SideLists winners = ListSide(*base, winner);

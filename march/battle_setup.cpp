@@ -5,7 +5,8 @@
 #include <array>
 #include <vector>
 
-#include "battle/provisional_battle_score.h"
+#include "battle/battle_records.h"
+#include "battle/side_score.h"
 #include "data/battle_base.h"
 #include "data/battle_house_kind.h"
 #include "data/battle_stage.h"
@@ -95,7 +96,7 @@ void SetStageCamps(CBattleBase& record, int stage) {
 
 int StageWallParts(int stage) {
     if (stage < 0 || stage >= CBattleStage::kCount) return 0;
-    return std::min<int>(GetGameData().battleStages[static_cast<std::size_t>(stage)].stageByte[0], 4);
+    return battle_stage_field::GetWallCount(GetGameData().battleStages[static_cast<std::size_t>(stage)]);
 }
 
 // The stage, place and camps of a battle at a city or gate; false for another place.
@@ -123,7 +124,7 @@ bool SetUpPlace(CBattleBase& record, const CPlaceFunc& place) {
     record.placeId = static_cast<std::int16_t>(index);
     SetMainCamps(record);
     SetStageCamps(record, stage);
-    SetUpBattleBaseWeapons(&record, true, nullptr);
+    (void)PlaceBattleBaseHeiki(static_cast<int>(&record - GetGameData().battleBases.data()), true, -1, false);
     return true;
 }
 
@@ -178,7 +179,7 @@ void SetUpField(CBattleBase& record, CGunzeiFunc* a, CGunzeiFunc* b, CBattlefiel
 
 // The unit's start values on joining a side: morale, start day, the side's starting troops.
 void StartUnit(CBattleBase* record, CBattleBase& target, int side, CButai& unit, int troopType) {
-    const int score = ScoreBattleBaseSide(record, side, &unit, -1, troopType);
+    const int score = ScoreBattleBaseSide(record != nullptr ? static_cast<int>(record - GetGameData().battleBases.data()) : -1, side, unit.id, -1, troopType);
     if (score <= kScoreCap) unit.thirdCount = static_cast<std::uint16_t>(std::max(score, 0));
     unit.extraWord = static_cast<std::uint16_t>(Today());
     target.AddSideAmount(side, std::min<int>(unit.troops, kTroopsCap));

@@ -4,7 +4,8 @@
 #include <cmath>
 #include <vector>
 
-#include "battle/provisional_battle_score.h"
+#include "battle/battle_rewards.h"
+#include "battle/battle_records.h"
 #include "data/battle_base.h"
 #include "data/battle_house_kind.h"
 #include "data/battle_stage.h"
@@ -71,7 +72,7 @@ bool CanAct(const SBattleUnitEntry& e) { return e.unit != nullptr && e.side < 2 
 
 int WallPartsOf(int stage) {
     if (stage < 0 || stage >= CBattleStage::kCount) return 0;
-    return std::min<int>(GetGameData().battleStages[static_cast<std::size_t>(stage)].stageByte[0], 4);
+    return battle_stage_field::GetWallCount(GetGameData().battleStages[static_cast<std::size_t>(stage)]);
 }
 
 int MainCampDurability() { return std::min<int>(GetGameData().battleHouseKinds[0].value, CBattleBase::kTaikyuuMax); }
@@ -115,7 +116,7 @@ bool CBattlefield::TryDeployWeapon(CButai& unit, const SBattleUnitEntry& entry) 
     const int stage = bf::GetStageId(*base);
     if (stage < 0 || stage >= 60 || HasWeaponForEntry(entry) || unit.heikaId2 >= 40 || entry.side > 1 || entry.slot > 9) return false;
     if (Draw(10, unit) <= 8) return false;
-    SetUpBattleBaseWeapons(base, false, &unit);
+    (void)PlaceBattleBaseHeiki(static_cast<int>(base - GetGameData().battleBases.data()), false, unit.id, false);
     return true;
 }
 
@@ -316,7 +317,7 @@ bool CBattlefield::UseTactic(SBattleUnitEntry& entry, SBattleUnitEntry& hit) {
         const long long t = std::clamp<int>(unit.troops, 1, kStepTroopsCap);
         int damage = static_cast<int>(std::max<long long>(DrawHourRandom(10) + 1, (std::max(c - 10, 10) * 3 / 10) * t * value / 10000));
         damage = std::min(damage, Capped(hit.unit->troops, kStepTroopsCap));
-        if (damage != 0) ChargeDamageTaken(hit.side, hit.slot, damage);
+        if (damage != 0) ChargeBattleLosses(&base, hit.side, hit.slot, damage);
         Wound(*hit.unit, damage);
         if (BattleTally* tally = TallyOf(base, hit.side, hit.slot)) AddCounter(tally->countC, damage);
         ++hit.hitCount;
@@ -347,10 +348,10 @@ void CBattlefield::Strike(SBattleUnitEntry& entry, SBattleUnitEntry& hit) {
     const int r = std::clamp(std::max(ta, 1) * 10 / std::max(tt, 1), 7, 10);
     int damage = std::max(DrawHourRandom(5) + 1, (((a - v / 2 + 50) * h * 5) / 100) * r / 10);
     if (damage >= tt) damage = tt;
-    if (damage != 0) ChargeDamageTaken(hit.side, hit.slot, damage);
+    if (damage != 0) ChargeBattleLosses(&base, hit.side, hit.slot, damage);
     Wound(foe, damage);
     LowerMorale(foe, 100 + DrawHourRandom(401));
-    if (damage != 0) CreditDamageDealt(entry.side, entry.slot, damage);
+    if (damage != 0) RewardBattleKills(&base, entry.side, entry.slot, damage);
     if (BattleTally* tally = TallyOf(base, entry.side, entry.slot)) {
         tally->total = static_cast<std::int32_t>(std::min<long long>(static_cast<long long>(std::max(tally->total, 0)) + damage, 2147483647LL));
     }

@@ -16,28 +16,6 @@
 #include "march/figures/gunzei_manager.h"
 #include "march/target_func.h"
 
-namespace battle_base_field {
-
-int GetStageId(const CBattleBase& base) { return base.byteA < 90 ? base.byteA : -1; }
-void SetStageId(CBattleBase& base, int stage) { base.byteA = stage >= 0 && stage < 90 ? static_cast<std::uint8_t>(stage) : 0xFF; }
-int GetPlaceIndex(const CBattleBase& base) { return base.placeId >= 0 && base.placeId < 2500 ? base.placeId : -1; }
-int GetStartDay(const CBattleBase& base) { return base.value; }
-void SetStartDay(CBattleBase& base, int day) { base.value = static_cast<std::uint16_t>(day); }
-int GetCampState(const CBattleBase& base, unsigned n) { return n < base.code.size() && base.code[n] < 4 ? base.code[n] : -1; }
-void SetCampState(CBattleBase& base, unsigned n, int state) {
-    if (n < base.code.size()) base.code[n] = static_cast<std::uint8_t>(state);
-}
-bool IsPlaceTaken(const CBattleBase& base) { return base.GetSideFlag(0) != 0 || base.GetSideFlag(1) != 0; }
-void MarkPlaceTaken(CBattleBase& base) {
-    base.SetSideFlag(0);
-    base.SetSideFlag(1);
-}
-int GetStartTroops(const CBattleBase& base, int side) { return base.GetSideAmount(side); }
-int GetVictoryPoints(const CBattleBase& base, int side, unsigned n) { return base.GetTallyAmount(side, n); }
-bool IsFree(const CBattleBase& base) { return base.GetCommanderId(0) < 0 || base.GetCommanderId(1) < 0; }
-
-}  // namespace battle_base_field
-
 namespace {
 
 namespace bf = battle_base_field;
@@ -239,7 +217,7 @@ int CBattlefield::SumVictoryPointsOfForce(const CGunzeiFunc* army) const {
     for (int side = 0; side < 2; ++side) {
         for (unsigned n = 0; n < CBattleBase::kUnitSlots; ++n) {
             const CGunzeiFunc* own = ArmyOfButai(base->GetSideButaiId(side, n));
-            if (own != nullptr && own->GetForce() == force) sum += bf::GetVictoryPoints(*base, side, n);
+            if (own != nullptr && own->GetForce() == force) sum += bf::GetMerit(*base, side, n);
         }
     }
     return sum;

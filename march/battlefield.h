@@ -11,6 +11,8 @@
 #include <memory>
 #include <vector>
 
+#include "march/battle_record_fields.h"
+
 class CArchive;
 class CBattleBase;
 class CButai;
@@ -18,31 +20,6 @@ class CGunzeiFunc;
 class CNode;
 class CPlaceFunc;
 class CTargetFunc;
-
-// The battle record's fields by meaning, mapped in one place.
-namespace battle_base_field {
-// The stage fought on: 0-59 city stages, 60-77 field stages, 78-85 gate stages, 86-89 the stages
-// of the special road points; -1 for 90 or more.
-[[nodiscard]] int GetStageId(const CBattleBase& base);
-void SetStageId(CBattleBase& base, int stage);
-// The place index (below 2500), -1 for none.
-[[nodiscard]] int GetPlaceIndex(const CBattleBase& base);
-// The start day (the game's day counter).
-[[nodiscard]] int GetStartDay(const CBattleBase& base);
-void SetStartDay(CBattleBase& base, int day);
-// Camp n (0-11): its state, 0 neither, 1 side 0, 2 side 1, 3 destroyed; 4 or more read as -1.
-[[nodiscard]] int GetCampState(const CBattleBase& base, unsigned n);
-void SetCampState(CBattleBase& base, unsigned n, int state);
-// The two place-taken marks.
-[[nodiscard]] bool IsPlaceTaken(const CBattleBase& base);
-void MarkPlaceTaken(CBattleBase& base);
-// The side's starting troops.
-[[nodiscard]] int GetStartTroops(const CBattleBase& base, int side);
-// The victory points of slot n of the side.
-[[nodiscard]] int GetVictoryPoints(const CBattleBase& base, int side, unsigned n);
-// A record whose side-0 or side-1 commander is none is free.
-[[nodiscard]] bool IsFree(const CBattleBase& base);
-}  // namespace battle_base_field
 
 // One member of a battlefield: the army and its side.
 struct SBattlefieldMember {

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <vector>
 
-#include "battle/provisional_battle_score.h"
+#include "battle/battle_rewards.h"
 #include "data/bushou.h"
 #include "data/force.h"
 #include "data/game.h"
@@ -21,6 +21,7 @@
 #include "rules/player.h"
 #include "rules/gunzei_rules.h"
 #include "rules/random.h"
+#include "rules/record_ids.h"
 #include "rules/town.h"
 #include "text/big5_text.h"
 #include "text/message_manager.h"
@@ -118,7 +119,7 @@ void CBattlefield::StepTownBattle() {
             if (noted != nullptr) {
                 if (const CGunzei* record = noted->GetRecord()) {
                     for (unsigned n = 0; n < 10; ++n) {
-                        if (record->GetButaiId(n) >= 0) AwardTownBattleMerit(record->GetButaiId(n), share);
+                        if (record->GetButaiId(n) >= 0) RewardArmyUnitMerit(FindButai(record->GetButaiId(n)), share);
                     }
                 }
             }

@@ -8,7 +8,7 @@
 #include "app/archive_pack.h"
 #include "app/game_heap.h"
 #include "app/screen_settings.h"
-#include "battle/provisional_stage_kind.h"
+#include "battle/battle_records.h"
 #include "battle/provisional_unit_models.h"
 #include "battle/war_mode.h"
 #include "engine/channel/shadow_map_channel.h"
@@ -716,7 +716,7 @@ float ShadowCasterDistance() {
         if (module->IsClosestView()) {
             const CWarMode* war = GetWarMode();
             const int stage = war != nullptr ? war->stage : -1;
-            return IsBattleStageKind27(stage) || IsCloseShadowBattleStage(stage) ? 5000.0f : 15000.0f;
+            return IsStageIndexKind27(stage) ? 5000.0f : 15000.0f;
         }
         if (module->IsLowView()) return 15000.0f;
         if (module->IsMiddleView()) return 30000.0f;

@@ -8,6 +8,7 @@
 
 #include "app/screen_settings.h"
 #include "battle/provisional_battle_camera.h"
+#include "battle/war_field_grid.h"
 #include "battle/war_mode.h"
 #include "data/battle_stage.h"
 #include "data/game.h"
@@ -166,7 +167,7 @@ float GetBattleFieldMaxZ() { return FieldMax(1); }
 
 S_VECTOR4 GetBattleFieldCentre() {
     S_VECTOR4 centre{kFieldCentre, 0.0f, kFieldCentre, 1.0f};
-    centre.y = GetBattleCameraFloor(centre);
+    centre.y = GetBattleCameraFloor(centre.x, centre.z);
     return centre;
 }
 
@@ -182,8 +183,8 @@ void CViewModuleBattle::ApplyConstraints(S_VECTOR4 target, S_VECTOR4 eye) {
         target.y = eye.y - kHighViewDrop;
     } else {
         // The lift over the camera floor, weighed by the zoom state.
-        const float floorT = GetBattleCameraFloor(target);
-        const float floorE = GetBattleCameraFloor(eye);
+        const float floorT = GetBattleCameraFloor(target.x, target.z);
+        const float floorE = GetBattleCameraFloor(eye.x, eye.z);
         const float liftT = floorT - target.y;
         const float liftE = floorE - target.y;
         const float most = std::max(liftE, liftT);

@@ -7,7 +7,7 @@
 #include <utility>
 
 #include "app/field_operate.h"
-#include "battle/provisional_war_units.h"
+#include "battle/war_unit.h"
 #include "data/battle_base.h"
 #include "data/bushou.h"
 #include "data/butai.h"
@@ -66,7 +66,7 @@ int OpposingArmy(const CGunzei& army, const CBattleBase* base) {
     for (unsigned i = 0; i < 10; ++i) {
         const int unit = army.GetButaiId(i);
         if (FindButai(unit) == nullptr) continue;
-        const CWarUnit* entry = FindWarUnitByButai(unit);
+        const CWarUnit* entry = FindWarUnitByButaiId(unit);
         const int side = entry != nullptr ? entry->side : -1;
         if (entry != nullptr && (side < 0 || side > 2)) continue;
         if (base == nullptr || side < 0 || side > 1) return -1;

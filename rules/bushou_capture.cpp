@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <limits>
 
+#include "battle/battle_records.h"
 #include "battle/war_mode.h"
 #include "data/game.h"
 #include "lists/provisional_captive_window.h"
@@ -44,10 +45,7 @@ constexpr int kDeadPosition = 17;
 // The window layers switched off while the captive-treatment window runs.
 constexpr std::array<int, 8> kTreatmentLayers = {14, 13, 9, 7, 8, 3, 2, 1};
 
-int BattleKey() {
-    const CWarField* root = GetWarField();
-    return root != nullptr ? static_cast<int>(root->battleKey) : 0;
-}
+int BattleKey() { return GetWarClock(); }
 
 int Option(std::size_t n) { return GetGameData().state.option[n]; }
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <array>
 
-#include "battle/provisional_stage_kind.h"
+#include "battle/battle_records.h"
 #include "data/game.h"
 #include "rules/bushou_identity.h"
 #include "rules/bushou_skills.h"
@@ -220,7 +220,7 @@ void TeachBushouSkills(int* outA, int* outB, CBushou* a, CBushou* b, int x, int 
 
 bool IsBushouUnrestricted(const CBushou* officer, int stage) {
     if (officer == nullptr || !IsCodeSet(officer->profileCodeE, 4) || !IsCodeSet(officer->profileCodeF, 2)) return true;
-    return stage >= 0 && stage < 90 && GetBattleStageKind(stage) == kRestrictedStageKind;
+    return stage >= 0 && stage < 90 && GetStageIndexKind(stage) == kRestrictedStageKind;
 }
 
 bool IsBushouUnrestrictedById(std::uint32_t id) {

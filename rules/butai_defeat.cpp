@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "app/call_log.h"
-#include "battle/provisional_battle_awards.h"
-#include "battle/provisional_battle_score.h"
-#include "battle/provisional_stage_kind.h"
+#include "battle/battle_rewards.h"
+#include "battle/battle_records.h"
+#include "battle/side_score.h"
 #include "battle/war_mode.h"
 #include "data/game.h"
 #include "march/battlefield.h"
@@ -65,10 +65,7 @@ std::uint64_t SideStrength(const CBattleBase& base, int side) {
     return sum;
 }
 
-int BattleKey() {
-    const CWarField* root = GetWarField();
-    return root != nullptr ? static_cast<int>(root->battleKey) : 0;
-}
+int BattleKey() { return GetWarClock(); }
 
 CBattleBase* BaseOf(int id) {
     return static_cast<unsigned>(id) < CBattleBase::kCount ? &GetGameData().battleBases[static_cast<std::size_t>(id)] : nullptr;
@@ -107,11 +104,12 @@ unsigned GetButaiBattleLossFactor(int battleBase, const CButai* unit) {
 }
 
 unsigned GetWarFieldTotalTroops() {
-    const CWarField* root = GetWarField();
-    if (root == nullptr) return 0;
+    const WarUnitList* table = GetWarUnitTable();
+    if (table == nullptr) return 0;
     unsigned total = 0;
-    for (const int id : root->units) {
-        if (const CButai* unit = FindButai(id)) total += static_cast<unsigned>(std::min<int>(unit->troops, kTroopCap));
+    for (const CWarUnit* entry : *table) {
+        if (entry == nullptr) break;
+        if (const CButai* unit = entry->GetButai()) total += static_cast<unsigned>(std::min<int>(unit->troops, kTroopCap));
     }
     return total;
 }
@@ -132,10 +130,9 @@ void ResolveButaiBattleLoss(int battleBase, CButai* unit) {
     if (side <= 1)
         for (unsigned n = 0; n < kSideSlots; ++n)
             if (base->GetSideButaiId(side, n) == unit->id) slot = static_cast<int>(n);
-    const bool found = slot >= 0;
     const int amount = static_cast<int>(std::min<unsigned>(a, 0x7FFFFFFF));
-    if (a > 0) AwardBattleDamage(found, side, battleBase, slot, amount);
-    if (unit->troops > 0) ChargeBattleLoss(found, side, battleBase, slot, unit->troops);
+    if (slot >= 0 && a > 0) RewardBattleKills(base, side, slot, amount);
+    if (slot >= 0 && unit->troops > 0) ChargeBattleLosses(base, side, slot, unit->troops);
     const int opposing = side == 0 ? 1 : 0;
     const int foeLeader = base != nullptr ? base->GetCommanderId(opposing) : -1;
     const int foeArmy = GetBushouGunzeiIdById(foeLeader >= 0 ? static_cast<std::uint32_t>(foeLeader) : CBushou::kCount);
@@ -198,7 +195,7 @@ void RoutButai(CButai* winner, CButai* loser, int battleIndex) {
             CButai* unit = FindButai(base->GetSideButaiId(winnerSide, n));
             const int s = GetButaiSkillValue(unit, kRecoverySkill);
             if (unit == nullptr || s <= 0) continue;
-            const int ceiling = ScoreBattleBaseSide(base, winnerSide, unit, -1, -1);
+            const int ceiling = ScoreBattleBaseSide(found, winnerSide, unit->id, -1, -1);
             const int raised = std::min<int>(std::min<int>(unit->thirdCount, kThirdCountMax) + (s + 3) * 250, ceiling);
             unit->thirdCount = static_cast<std::uint16_t>(std::clamp(raised, 0, kThirdCountMax));
         }
@@ -236,7 +233,7 @@ void RoutButai(CButai* winner, CButai* loser, int battleIndex) {
     if (winner != nullptr && chosen >= 0 && !captured)
         static_cast<void>(TryKillBushouInBattle(winner->GetBushouId(0), chosen, false, true, winner));
     const CWarMode* war = GetWarMode();
-    if (!captured && IsWarRunning() && war != nullptr && GetBattleStageKind(war->stage) != kDefeatRestrictedStageKind) PlaySe(kSeFled);
+    if (!captured && IsWarRunning() && war != nullptr && GetStageIndexKind(war->stage) != kDefeatRestrictedStageKind) PlaySe(kSeFled);
     // The battle's side bookkeeping.
     if (base != nullptr) {
         const int sideLeader = base->GetCommanderId(side);
@@ -246,8 +243,7 @@ void RoutButai(CButai* winner, CButai* loser, int battleIndex) {
             othersStand = othersStand || (id >= 0 && id != loser->id);
         }
         if (HoldsOfficer(*loser, sideLeader) && othersStand) base->SetSideFlag(side);
-        std::uint8_t& routed = base->flagByte[static_cast<std::size_t>(5 + side)];
-        if (routed < 0xFF) ++routed;
+        battle_base_field::AddDefection(*base, side);
     }
     static_cast<void>(battleIndex);
     loser->counter = 0;
@@ -276,7 +272,7 @@ void StepButaiSupply(CGunzei* army, int unitId, bool* noticeShown) {
     int side = -1;
     const int battle = FindButaiBattle(unitId, &side);
     CBattleBase* base = BaseOf(battle);
-    const int score = ScoreBattleBaseSide(base, side, unit, -1, -1);
+    const int score = ScoreBattleBaseSide(battle, side, unit->id, -1, -1);
     unit->thirdCount = static_cast<std::uint16_t>(std::clamp<int>(std::min<int>(unit->thirdCount, score), 0, kThirdCountMax));
     const int t = unit->troops;
     int loss = std::min(t, std::max(t * 5 / 100, 100));

@@ -4,8 +4,10 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "battle/battle_records.h"
 #include "battle/war_mode.h"
 #include "data/game.h"
+#include "march/battle_record_fields.h"
 #include "rules/army_command.h"
 #include "rules/bonds.h"
 #include "rules/bushou_skills.h"
@@ -304,10 +306,10 @@ int GetButaiControlMode(const CButai* unit) {
         byAnother = leader >= 0 && leader != player;
     }
     if (IsPlayerBushouInButai(unit) || !byAnother) return 2;
-    const CWarField* root = GetWarField();
-    if (root == nullptr) return 0;
-    const std::size_t b = static_cast<std::size_t>(battleUnit);
-    const int control = root->control[b];
-    if ((control == 1 || control == 2) && root->hold[b] == 0 && !root->specialTactic[b]) return 2;
+    if (GetWarField() == nullptr) return 0;
+    const CBattleButai& record = GetGameData().battleButais[static_cast<std::size_t>(battleUnit)];
+    const int control = battle_butai_field::GetControl(record);
+    if ((control == 1 || control == 2) && battle_butai_field::GetMoveLock(record) == 0 && !HasOrderBlockingTactic(record))
+        return 2;
     return 0;
 }

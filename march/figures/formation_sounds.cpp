@@ -5,7 +5,7 @@
 #include <array>
 
 #include "app/field_operate.h"
-#include "battle/provisional_heika_type.h"
+#include "battle/battle_records.h"
 #include "data/game.h"
 #include "engine/system/matrix.h"
 #include "march/figures/formation_figures.h"

@@ -335,7 +335,7 @@ protected:
         city.extraWord = 5000;
         city.taikyuu = {1100, 2200, 3300, 4400};
         game.battleStages[1].id = 1;
-        game.battleStages[1].stageByte[0] = 2;
+        game.battleStages[1].stageByte[2] = 2;
         battle.placeId = 4;
     }
     void TearDown() override { ResetGameData(); }

@@ -289,7 +289,7 @@ protected:
         CBattleStage& stage = game.battleStages[8];
         stage.id = 8;
         stage.Clear();
-        stage.stageByte[0] = 2;
+        stage.stageByte[2] = 2;
     }
     void TearDown() override { ResetGameData(); }
 

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "app/data_archive.h"
-#include "battle/provisional_stage_kind.h"
+#include "battle/battle_records.h"
 #include "data/battle_base.h"
 #include "data/game.h"
 #include "data/scenario_load.h"
@@ -143,7 +143,7 @@ TEST_F(DemoScenarioTest, BattleStagesOfEveryClassAndTheKindWithoutDuels) {
     std::set<int> classes;
     std::vector<int> withoutDuels;
     for (int stage = 0; stage < CBattleStage::kCount; ++stage) {
-        const int kind = GetBattleStageKind(stage);
+        const int kind = GetStageIndexKind(stage);
         if (kind <= 0) continue;
         CBattleBase battle;
         battle_base_field::SetStageId(battle, stage);
@@ -152,7 +152,7 @@ TEST_F(DemoScenarioTest, BattleStagesOfEveryClassAndTheKindWithoutDuels) {
     }
     EXPECT_EQ(classes, (std::set<int>{0, 1, 2}));
     EXPECT_EQ(withoutDuels, std::vector<int>{77});
-    EXPECT_EQ(GetBattleStageKind(80), 28) << "the pass gate";
+    EXPECT_EQ(GetStageIndexKind(80), 28) << "the pass gate";
 }
 
 TEST_F(DemoScenarioTest, TheNamedOfficersAreInTheRuntimeList) {

@@ -5,7 +5,6 @@
 #include <string>
 #include <vector>
 
-#include "battle/provisional_battle_score.h"
 #include "data/battle_base.h"
 #include "march/battlefield.h"
 #include "march/gunzei_func.h"
@@ -26,7 +25,6 @@ protected:
         GetBattlefieldManager().Reset();
         ResetGunzeiManager();
         ResetBattleResolutions();
-        SetBattleBaseSideScore(20001);
         a_ = Launch(1, 0, 0, STargetRef::Place(GetPlaceFunc(2)));
         b_ = Launch(2, 1, 0, STargetRef::Place(GetPlaceFunc(0)));
         CBattleBase& base = GetGameData().battleBases[0];

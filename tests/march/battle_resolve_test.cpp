@@ -89,6 +89,10 @@ TEST_F(BattleResolveTest, TheCoalitionHonoursTheFirstWinningArmyOfEachMember) {
         GetGameData().state.coalitionCounter = static_cast<std::uint8_t>(c.months);
         GetGameData().battleBases[0].commanderId[static_cast<std::size_t>(c.winner)] = static_cast<std::int16_t>(c.commander);
         if (c.outcomeFlag) field->flags |= CBattlefield::kFlagOutcome;
+        // The beaten units have no soldiers left, so none withdraws and takes its force off the
+        // losers' list.
+        for (const int unit : c.winner == 0 ? std::vector<int>{102} : std::vector<int>{101, 103})
+            GetGameData().butais[static_cast<std::size_t>(unit)].troops = 0;
         ResolveBattleSide(*field, c.winner, false);
         std::vector<int> honoured;
         for (const CForce& f : GetGameData().forces)

@@ -4,7 +4,8 @@
 
 #include <gtest/gtest.h>
 
-#include "battle/provisional_battle_score.h"
+#include "battle/side_score.h"
+#include "rules/butai_values.h"
 #include "data/battle_base.h"
 #include "data/city.h"
 #include "march/battlefield.h"
@@ -24,14 +25,12 @@ protected:
         MarchTest::SetUp();
         GetBattlefieldManager().Reset();
         battle_cells::Clear();
-        SetBattleBaseSideScore(20001);
         GetGameData().battleHouseKinds[0].value = 4000;
         GetGameData().battleHouseKinds[1].value = 1500;
     }
     void TearDown() override {
         GetBattlefieldManager().Reset();
         battle_cells::Clear();
-        SetBattleBaseSideScore(20001);
         MarchTest::TearDown();
     }
 
@@ -121,7 +120,7 @@ TEST_F(BattleSetUpTest, AnArmyAtItsOwnCityDefendsItOnTheCitysStage) {
     CGame& game = GetGameData();
     CCity& city = game.cities[0];
     city.battleStageId = 5;
-    game.battleStages[5].stageByte[0] = 2;  // two wall parts
+    game.battleStages[5].stageByte[2] = 2;  // two wall parts
     city.extraWord = 5000;
     city.hanei = 0;                         // a ceiling of 500
     (void)city.SetTaikyuu(0, 3000);
@@ -142,18 +141,16 @@ TEST_F(BattleSetUpTest, AnArmyAtItsOwnCityDefendsItOnTheCitysStage) {
     EXPECT_LE(city.GetTaikyuu(0), 500);
 }
 
-TEST_F(BattleSetUpTest, StartMoraleIsTheScoreUnlessItPassesTwentyThousand) {
+TEST_F(BattleSetUpTest, StartMoraleIsTheSideScore) {
     LaunchOnPoint();
-    CGunzeiFunc* a = a_;
-    CGunzeiFunc* b = b_;
-    GetGameData().butais[101].thirdCount = 5000;
-    SetBattleBaseSideScore(7000);
-    Meet(a, b);
-    EXPECT_EQ(GetGameData().butais[101].thirdCount, 7000);
-    GetBattlefieldManager().Reset();
-    SetBattleBaseSideScore(20001);
-    Meet(a, b);
-    EXPECT_EQ(GetGameData().butais[101].thirdCount, 7000) << "unchanged";
+    GetGameData().butais[101].thirdCount = 15000;
+    GetGameData().butais[101].counter = 0;  // no food: 7500 off the score
+    Meet(a_, b_);
+    int side = -1;
+    const int base = FindButaiBattle(101, &side);
+    ASSERT_GE(base, 0);
+    EXPECT_LT(GetGameData().butais[101].thirdCount, 7000);
+    EXPECT_EQ(GetGameData().butais[101].thirdCount, ScoreBattleBaseSide(base, side, 101, -1, GetGameData().butais[101].heikaId));
 }
 
 TEST_F(BattleSetUpTest, UnitsActByMobilityThenFewerTroopsThenSideZeroThenId) {

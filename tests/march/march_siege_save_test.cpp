@@ -45,7 +45,7 @@ protected:
         // City 1 has one wall standing.
         CGame& game = GetGameData();
         game.cities[1].battleStageId = 0;
-        game.battleStages[0].stageByte[0] = 1;
+        game.battleStages[0].stageByte[2] = 1;
         game.cities[1].extraWord = 400;
         game.cities[1].taikyuu[0] = 400;
         GetProvisionalMarchRuleCalls() = {};
@@ -81,7 +81,7 @@ TEST_F(SiegeTest, TheDamageOfASiege) {
 
 TEST_F(SiegeTest, WallDamageFallsOnEveryWallOfACityAndOnAGate) {
     CGame& game = GetGameData();
-    game.battleStages[0].stageByte[0] = 2;
+    game.battleStages[0].stageByte[2] = 2;
     game.cities[1].taikyuu = {400, 300, 900, 900};
     game.gates[0].id = 0;
     game.gates[0].maxDurability = 1000;

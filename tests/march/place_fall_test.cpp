@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "app/call_log.h"
-#include "battle/provisional_battle_score.h"
 #include "command/force_ai.h"
 #include "data/battle_base.h"
 #include "march/battle_resolve.h"
@@ -55,7 +54,6 @@ protected:
         GetForceAi().Reset();
         GetForceAi().StartTrace();
         GetOfficerActionLog().clear();
-        GetBattleOutcomeCalls() = {};
         SetQuestionAnswers({});
     }
     void TearDown() override {
@@ -415,12 +413,15 @@ TEST_F(PlaceFallBattleTest, ABattleModeSiegeWonByTheAttackersWithAMarkTakesThePl
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         GetGameData().cities[0].gundanId = 0;
-        GetBattleOutcomeCalls() = {};
         CBattlefield* field = Open();
         if (c.mark) bf::MarkPlaceTaken(*field->GetBattleBase());
+        // The beaten unit has no soldiers left, so it does not withdraw and its army stays.
+        GetGameData().butais[c.winner == 0 ? 102 : 101].troops = 0;
+        const int winnerLeader = GetGameData().butais[c.winner == 0 ? 101 : 102].GetBushouId(0);
+        const int merit = GetGameData().bushous[static_cast<std::size_t>(winnerLeader)].merit;
         ResolveBattleSide(*field, c.winner, c.battleMode);
         EXPECT_EQ(GetGameData().cities[0].gundanId, c.corps);
-        EXPECT_EQ(GetBattleOutcomeCalls().awards, c.awards);
+        EXPECT_EQ(GetGameData().bushous[static_cast<std::size_t>(winnerLeader)].merit - merit, 10 * c.awards) << "the victory pay";
         EXPECT_NE(a_->CurrentState(), kStateInBattle);
         EXPECT_NE(b_->CurrentState(), kStateInBattle) << "both sides leave the battle";
         GetBattlefieldManager().Reset();

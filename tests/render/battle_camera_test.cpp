@@ -19,6 +19,7 @@
 #include "app/screen_settings.h"
 #include "platform/input.h"
 #include "battle/provisional_battle_camera.h"
+#include "battle/war_field_grid.h"
 #include "battle/war_mode.h"
 #include "data/game.h"
 #include "render/picking.h"
@@ -510,7 +511,7 @@ TEST_F(BattleCameraTest, TargetAndEyeKeepAboveTheFloorAndHeight1200) {
     // 700 over the floor, the others leave it.
     {
         MakeTerrain(40);
-        ASSERT_FLOAT_EQ(GetBattleCameraFloor(S_VECTOR4{32000.0f, 0.0f, 32000.0f, 1.0f}), 2100.0f);
+        ASSERT_FLOAT_EQ(GetBattleCameraFloor(32000.0f, 32000.0f), 2100.0f);
         const struct {
             int stage;
             float eyeY;

@@ -6,8 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "battle/provisional_battle_awards.h"
-#include "battle/provisional_battle_score.h"
 #include "battle/war_mode.h"
 #include "lists/provisional_captive_window.h"
 #include "rules/address_forms.h"
@@ -29,8 +27,6 @@ protected:
     void SetUp() override {
         RulesWorldTest::SetUp();
         ResetWarModeState();
-        SetBattleBaseSideScore(20001);
-        GetBattleAwardCalls() = {};
         CaptiveTreatmentWindowRuns().clear();
         ScriptCaptiveTreatmentChoice(true);
         StartMessageLog();
@@ -38,7 +34,6 @@ protected:
     void TearDown() override {
         StopMessageLog();
         ResetWarModeState();
-        SetBattleBaseSideScore(20001);
         RulesWorldTest::TearDown();
     }
     CButai& Unit(int id) { return world.Game().butais[static_cast<std::size_t>(id)]; }
@@ -185,7 +180,13 @@ TEST_F(ButaiDefeatTest, BattleLossFactorsAndLosses) {
     EXPECT_EQ(GetButaiBattleLossFactor(4, &loser), 0u);
     EXPECT_EQ(GetButaiBattleLossFactor(4, &Unit(102)), 0u) << "on neither side";
     SetWarFieldPresent(true);
-    GetWarField()->units = {100, 101};
+    for (int i = 0; i < 2; ++i) {
+        world.Game().battleButais[static_cast<std::size_t>(i)].butaiId = static_cast<std::uint16_t>(100 + i);
+        CWarUnit* unit = GetWarUnitObject(i);
+        unit->record = &world.Game().battleButais[static_cast<std::size_t>(i)];
+        unit->side = i;
+        ASSERT_TRUE(AddWarUnitToTable(unit));
+    }
     EXPECT_EQ(GetWarFieldTotalTroops(), 3000u);
     // ((3000 / 50) x 100 / 100 / 10) x 1 / 100 = 0; with factor 500: 6 x 500 / 100 = 30.
     EXPECT_EQ(GetButaiBattleLoss(&loser, 0), 0u);
@@ -200,6 +201,7 @@ TEST_F(ButaiDefeatTest, BattleLossFactorsAndLosses) {
     loser.bushouId[0] = W::kCao;
     SetWarFieldPresent(false);
     EXPECT_EQ(GetWarFieldTotalTroops(), 0u);
+    for (int i = 0; i < 2; ++i) world.Game().battleButais[static_cast<std::size_t>(i)].Clear();
     static_cast<void>(winner);
 }
 
@@ -210,9 +212,10 @@ TEST_F(ButaiDefeatTest, WithoutABattleRootTheLoserWithdrawsWhole) {
     CBattleBase& base = world.Game().battleBases[4];
     base.butaiId[0][0] = 100;
     base.butaiId[1][0] = 101;
+    base.SetSideAmount(1, 2000);
+    const int renown = world.Officer(W::kCao).repute[1];
     ResolveButaiBattleLoss(4, &Unit(100));
-    EXPECT_EQ(GetBattleAwardCalls().awards, 0) << "a loss of 0 is no reward";
-    EXPECT_EQ(GetBattleAwardCalls().charged, 1000) << "charged with all its soldiers";
+    EXPECT_EQ(world.Officer(W::kCao).repute[1], renown - 49) << "charged with all its 1000 soldiers against 2000";
     EXPECT_EQ(Count(TakeMessageLog(), "Message"), 2) << "message 13322 (withdrawn), then 13222 (his army dissolved)";
     EXPECT_TRUE(IsButaiFree(&Unit(100)));
     EXPECT_EQ(ReadBushouState(&world.Officer(W::kCao)), kBushouServing);
@@ -227,9 +230,9 @@ TEST_F(ButaiDefeatTest, ARoutLetsSkilledWinnersRecoverUpToTheSideScore) {
     CBattleBase& base = world.Game().battleBases[4];
     base.butaiId[0][0] = 100;
     base.butaiId[1][0] = 101;
-    SetBattleBaseSideScore(6000);
+    winner.counter = 0;  // no food: the side score is 7000 + 3000 (the ruler's class) - 7500
     RoutButai(&winner, &Unit(100), 4);
-    EXPECT_EQ(winner.thirdCount, 6000) << "5000 + 5 x 250 held to the score";
+    EXPECT_EQ(winner.thirdCount, 2500) << "5000 + 5 x 250 held to the score";
     EXPECT_TRUE(IsButaiFree(&Unit(100)));
     EXPECT_EQ(base.GetSideFlag2(0), 1) << "the side's routed count";
 }

@@ -7,9 +7,11 @@
 
 #include "tests/app/call_log_fixture.h"
 #include "data/town.h"
+#include "battle/tactic_fields.h"
 #include "battle/war_mode.h"
 #include "command/force_sort_context.h"
 #include "march/battlefield.h"
+#include "march/battle_record_fields.h"
 #include "rules/butai_values.h"
 #include "rules/city_lists.h"
 #include "rules/record_lists.h"
@@ -172,6 +174,10 @@ TEST_F(ButaiValuesTest, ControlMode) {
     EXPECT_EQ(GetButaiControlMode(&other), 0) << "no battle unit stands for it";
     world.Game().battleButais[0].butaiId = 101;
     SetWarFieldPresent(true);
+    // A tactic that holds the unit where it stands: one of the two that take the unit from its
+    // controller.
+    constexpr int kHoldingTactic = 40;
+    world.Game().tactics[kHoldingTactic].param[tactic_field::kHoldsUnit] = 1;
     struct Case {
         const char* name;
         int sideLeader;
@@ -191,13 +197,15 @@ TEST_F(ButaiValuesTest, ControlMode) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         base.commanderId[0] = static_cast<std::int16_t>(c.sideLeader);
-        GetWarField()->control[0] = static_cast<std::uint8_t>(c.control);
-        GetWarField()->hold[0] = static_cast<std::uint8_t>(c.hold);
-        GetWarField()->specialTactic[0] = c.special;
+        CBattleButai& record = world.Game().battleButais[0];
+        battle_butai_field::SetControl(record, c.control);
+        battle_butai_field::SetMoveLock(record, c.hold);
+        battle_butai_field::SetTactic(record, 3, c.special ? kHoldingTactic : -1, 1);
         EXPECT_EQ(GetButaiControlMode(&other), c.expected);
     }
     world.Game().battleButais[1].butaiId = 100;
     EXPECT_EQ(GetButaiControlMode(&own), 2) << "the player's own unit";
+    world.Game().tactics[kHoldingTactic].param[tactic_field::kHoldsUnit] = 0;
     world.Game().battleButais[0].Clear();
     world.Game().battleButais[1].Clear();
     base.Clear();

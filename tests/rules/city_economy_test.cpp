@@ -171,7 +171,7 @@ TEST_F(CityEconomy, NoRecoveryOrRepairWhileABattleStands) {
     HealCityFushouhei();
     EXPECT_EQ(City(7).fushouhei, 40);
 
-    Game().battleStages[1].stageByte[0] = 1;
+    Game().battleStages[1].stageByte[2] = 1;
     City(7).battleStageId = 1;
     City(7).hanei = 1;
     City(7).extraWord = 3000;
@@ -195,7 +195,7 @@ TEST_F(CityEconomy, NoRecoveryOrRepairWhileABattleStands) {
 }
 
 TEST_F(CityEconomy, RepairStopsAtTheCeiling) {
-    Game().battleStages[2].stageByte[0] = 3;
+    Game().battleStages[2].stageByte[2] = 3;
     CCity& city = City(8);
     city.battleStageId = 2;
     city.hanei = 0;  // ceiling 500

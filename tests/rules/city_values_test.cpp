@@ -132,7 +132,7 @@ TEST_F(CityValues, TrainingSteps) {
 }
 
 TEST_F(CityValues, DurabilityCeilingAndWeakestPart) {
-    Game().battleStages[5].stageByte[0] = 7;  // more than four parts read as four
+    Game().battleStages[5].stageByte[2] = 7;  // more than four parts read as four
     City(10).battleStageId = 5;
     City(10).extraWord = 4800;
     Tech(10, 3, 50, 14, 700);
@@ -152,7 +152,7 @@ TEST_F(CityValues, DurabilityCeilingAndWeakestPart) {
     EXPECT_EQ(GetCityMinTaikyuuById(10), 1500);
     City(10).battleStageId = 90;
     EXPECT_EQ(GetCityMinTaikyuuById(10), 0);
-    Game().battleStages[6].stageByte[0] = 0;
+    Game().battleStages[6].stageByte[2] = 0;
     City(10).battleStageId = 6;
     EXPECT_EQ(GetCityMinTaikyuuById(10), 0);
 }

@@ -172,7 +172,7 @@ TEST_F(GameSetupTest, WallsAndGatesStartAtTheirCeiling) {
         city.hanei = static_cast<std::uint8_t>(c.hanei);
         city.extraWord = static_cast<std::uint16_t>(c.base);
         city.battleStageId = static_cast<std::uint8_t>(c.city);
-        game.battleStages[static_cast<std::size_t>(c.city)].stageByte[0] = static_cast<std::uint8_t>(c.parts);
+        game.battleStages[static_cast<std::size_t>(c.city)].stageByte[2] = static_cast<std::uint8_t>(c.parts);
         city.taikyuu = {9, 9, 9, 9};
         if (c.tech) {
             city.techId[0] = 7;

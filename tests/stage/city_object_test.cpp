@@ -65,7 +65,7 @@ protected:
         game.forces[kCityForce].id = kCityForce;
         game.forces[kCityForce].rulerId = kCityRuler;
         c.battleStageId = 0;
-        game.battleStages[0].stageByte[0] = 2;
+        game.battleStages[0].stageByte[2] = 2;
         c.extraWord = 3000;
         c.taikyuu = {3000, 3000, 0, 0};
         c.hanei = 3;

@@ -135,7 +135,7 @@ TEST_F(CityTechTest, CultureSetsTheStepAndSixTechnologiesEndIt) {
 }
 
 TEST_F(CityTechTest, WallsGainTheirTechnologyUpToTheirCap) {
-    world.Game().battleStages[kStage].stageByte[0] = 2;
+    world.Game().battleStages[kStage].stageByte[2] = 2;
     Chenliu().battleStageId = kStage;
     Chenliu().extraWord = 5000;
     Chenliu().taikyuu = {5000, 4000, 0, 0};

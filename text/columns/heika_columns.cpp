@@ -16,7 +16,7 @@
 #include "data/heika.h"
 #include "data/play_record.h"
 #include "data/system_data.h"
-#include "battle/provisional_battle_score.h"
+#include "battle/side_score.h"
 #include "rules/achievement.h"
 #include "text/columns/bushou_columns.h"
 #include "text/columns/column_table.h"
@@ -111,7 +111,7 @@ const char* HeikaValue(int column, const CHeika& h, int* key, const CButai* unit
     }
     case 22:
         if (unit == nullptr) return EmptyText();
-        *key = ScoreBattleBaseSide(nullptr, 0, nullptr, unit->GetBushouId(0), id) / 100;
+        *key = ScoreBattleBaseSide(-1, 0, -1, unit->GetBushouId(0), id) / 100;
         return Print(buf, *key);
     default: return EmptyText();
     }

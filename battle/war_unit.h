@@ -1,0 +1,104 @@
+// The battle units: the twenty unit objects the battle root owns (one per battle unit index
+// 0-19, each tied to the battle unit record of the same index), the table of the units taking
+// part in the battle, and the lookups and side tests over that table. Every lookup reads the
+// battle root's table and finds nothing when there is no battle root. Main thread only.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+class CBattleButai;
+class CButai;
+
+inline constexpr int kWarUnitCount = 20;
+
+// A cell of the battle field grid.
+struct SWarCell {
+    std::int32_t x = 0;
+    std::int32_t z = 0;
+};
+
+class CWarUnit {
+public:
+    static constexpr int kPathCells = 128;
+    static constexpr int kContacts = 10;
+    static constexpr int kSideNone = 3;
+    static constexpr std::uint8_t kNoCamp = 0xFF;
+
+    // The battle unit record; null while the object is not in use.
+    CBattleButai* record = nullptr;
+    // 0 or 1 while in use; 3 when not.
+    int side = kSideNone;
+    // The units in contact (null-terminated, at most ten), kept by the battle's unit behaviour.
+    std::array<CWarUnit*, kContacts + 1> contacts{};
+    // The cells the unit walks through, first cell first, and how many are left.
+    std::array<SWarCell, kPathCells> path{};
+    int pathCount = 0;
+    // Radians; 0 faces +z and the angle grows towards +x.
+    float facing = 0.0f;
+    // The footprint radius (world units) and the height of the pick cylinder.
+    float radius = 450.0f;
+    float pickHeight = 50.0f;
+    std::uint8_t selected = 0;
+    std::uint8_t inBox = 0;
+    // The camp (0-7) or gate part (8-11) the unit heads for or holds; 255 none.
+    std::uint8_t targetCamp = kNoCamp;
+    std::uint8_t aiFlag = 0;
+    // The officer whose bond with the player's officer the battle root tries once; -1 none.
+    int bondCandidate = -1;
+    // Set once the unit was ordered off the field; it then passes every height test.
+    std::uint8_t leaving = 0;
+    std::array<float, 4> leavePosition{};
+
+    // The unit record of the battle unit, null without one.
+    [[nodiscard]] CButai* GetButai() const;
+};
+
+// A unit list of the battle root: up to twenty units, ending at the first null.
+using WarUnitList = std::array<CWarUnit*, kWarUnitCount + 1>;
+
+// The battle root's table of the units taking part, in the order they joined; null without a
+// battle root.
+[[nodiscard]] const WarUnitList* GetWarUnitTable();
+// The unit object of battle unit index 0-19, null for another index or without a battle root.
+[[nodiscard]] CWarUnit* GetWarUnitObject(int index);
+// Adds the unit at the table's first empty slot; false when it is there already, the table is
+// full or there is no battle root.
+bool AddWarUnitToTable(CWarUnit* unit);
+
+// ---- lookups ----
+[[nodiscard]] CWarUnit* FindPlayerWarUnit();
+[[nodiscard]] CWarUnit* FindWarUnitByOfficer(int side);
+[[nodiscard]] CWarUnit* FindWarUnitByIndex(int index);
+[[nodiscard]] CWarUnit* FindWarUnitByButaiId(int butaiId);
+[[nodiscard]] int GetWarUnitIndexOfOfficer(int officer);
+[[nodiscard]] CWarUnit* FindNearestWarUnitOfSide(int side, float x, float z);
+
+// ---- side and player tests ----
+[[nodiscard]] bool IsPlayerSideCommander();
+[[nodiscard]] int GetPlayerWarUnitSide();
+[[nodiscard]] bool IsPlayerOnSide0();
+[[nodiscard]] bool IsPlayerOnSide(int side);
+[[nodiscard]] bool IsPlayerSideUnit(const CWarUnit* unit);
+// which 1: the player has a unit on side 0; which 2: he has none or it is not on side 0.
+[[nodiscard]] bool IsPlayerSideOrEnemy(int which);
+[[nodiscard]] bool IsPlayerForceUnit(const CWarUnit* unit);
+[[nodiscard]] int GetWarUnitCorpsForce(const CWarUnit* unit);
+[[nodiscard]] bool IsSideCommanderUnit(const CWarUnit* unit);
+[[nodiscard]] bool IsWarUnitOnSide1(const CWarUnit* unit);
+
+// ---- who may give the unit orders ----
+[[nodiscard]] bool IsPlayerControlledUnit(const CWarUnit* unit);
+[[nodiscard]] bool IsPlayerCommandable(const CBattleButai* record);
+[[nodiscard]] bool IsComputerCommandable(const CWarUnit* unit);
+bool CollectPlayerCommandableUnits(WarUnitList& list);
+// Every unit of the other side carrying an officer of this unit's leader's force, once per such
+// officer.
+bool CollectUnitsHoldingOurOfficers(const CWarUnit* unit, WarUnitList& list);
+[[nodiscard]] bool HoldsOurOfficer(const CWarUnit* unit, const CWarUnit* other);
+[[nodiscard]] bool HasUnitCountdown(const CWarUnit* unit);
+[[nodiscard]] bool IsFreeNonType2WarUnit(const CWarUnit* unit);
+void MarkBondCandidate(int indexA, int indexB);
+
+// The record position (x, y, z) of the unit; the origin without record.
+void GetWarUnitRecordPosition(const CWarUnit* unit, float out[3]);

@@ -1,0 +1,402 @@
+// The battle records' fields by meaning (see battle_record_fields.h).
+#include "march/battle_record_fields.h"
+
+#include <algorithm>
+#include <bit>
+#include <cstddef>
+
+#include "data/battle.h"
+#include "data/battle_base.h"
+#include "data/battle_butai.h"
+#include "data/battle_stage.h"
+#include "data/butai.h"
+#include "data/chikei.h"
+#include "data/heika.h"
+
+namespace {
+
+constexpr std::uint8_t kFieldNone8 = 0xFF;
+constexpr int kFieldBaseCount = 500;
+constexpr int kFieldStageCount = 90;
+constexpr int kFieldPlaceCount = 2500;
+constexpr int kFieldUnitIndexes = 20;
+constexpr int kFieldCampIndexes = 12;
+constexpr int kFieldSiegeRows = 25;
+constexpr int kFieldStageKinds = 29;
+constexpr int kFieldTacticCount = 300;
+constexpr int kFieldWallsMax = 4;
+constexpr int kFieldAreaMax = 256;
+// The stage record's bytes: its kind (entry 0, also the field map the field battle loads) and the
+// number of a city stage's walls and gates (entry 2).
+constexpr std::size_t kStageKindByte = 0;
+constexpr std::size_t kStageWallsByte = 2;
+// The battle base's one-time marks and their bytes.
+constexpr std::size_t kBaseHalvingByte = 0;
+constexpr std::size_t kBaseGateBrokenByte = 1;
+constexpr std::size_t kBaseBreakthroughByte = 2;
+constexpr std::size_t kBaseDefectionByte = 5;
+
+bool IsFieldSide(int side) { return side == 0 || side == 1; }
+
+// An index byte: the index when below limit, else none.
+int IndexOrNone(int v, int limit) { return v >= 0 && v < limit ? v : -1; }
+std::uint8_t IndexByte(int v, int limit) { return v >= 0 && v < limit ? static_cast<std::uint8_t>(v) : kFieldNone8; }
+
+float FloatOf(std::int32_t bits) { return std::bit_cast<float>(bits); }
+std::int32_t BitsOf(float v) { return std::bit_cast<std::int32_t>(v); }
+
+BattleGroupRecord* GroupOf(CBattle& battle, int side, unsigned n) {
+    if (!IsFieldSide(side) || n >= CBattle::kGroupsPerSide) return nullptr;
+    return &battle.groups[static_cast<std::size_t>(side) * CBattle::kGroupsPerSide + n];
+}
+const BattleGroupRecord* GroupOf(const CBattle& battle, int side, unsigned n) {
+    if (!IsFieldSide(side) || n >= CBattle::kGroupsPerSide) return nullptr;
+    return &battle.groups[static_cast<std::size_t>(side) * CBattle::kGroupsPerSide + n];
+}
+
+}  // namespace
+
+// ---- the battle base ----
+namespace battle_base_field {
+
+int GetStageId(const CBattleBase& base) { return IndexOrNone(base.byteA, kFieldStageCount); }
+void SetStageId(CBattleBase& base, int stage) { base.byteA = IndexByte(stage, kFieldStageCount); }
+int GetPlaceIndex(const CBattleBase& base) { return IndexOrNone(base.placeId, kFieldPlaceCount); }
+int GetStartDay(const CBattleBase& base) { return base.value; }
+void SetStartDay(CBattleBase& base, int day) { base.value = static_cast<std::uint16_t>(day); }
+int GetCampState(const CBattleBase& base, unsigned n) { return n < base.code.size() && base.code[n] < 4 ? base.code[n] : -1; }
+void SetCampState(CBattleBase& base, unsigned n, int state) {
+    if (n < base.code.size()) base.code[n] = state >= 0 && state < 4 ? static_cast<std::uint8_t>(state) : kFieldNone8;
+}
+bool IsPlaceTaken(const CBattleBase& base) { return base.GetSideFlag(0) != 0 || base.GetSideFlag(1) != 0; }
+void MarkPlaceTaken(CBattleBase& base) {
+    base.SetSideFlag(0);
+    base.SetSideFlag(1);
+}
+int GetCommanderLost(const CBattleBase& base, int side) { return base.GetSideFlag(side); }
+void SetCommanderLost(CBattleBase& base, int side) { base.SetSideFlag(side); }
+int GetDefectionCount(const CBattleBase& base, int side) { return base.GetSideFlag2(side); }
+void AddDefection(CBattleBase& base, int side) {
+    if (!IsFieldSide(side)) return;
+    std::uint8_t& count = base.flagByte[kBaseDefectionByte + static_cast<std::size_t>(side)];
+    if (count < kFieldNone8) ++count;
+}
+int GetStartTroops(const CBattleBase& base, int side) { return base.GetSideAmount(side); }
+int GetAreaKey(const CBattleBase& base) { return base.wordC; }
+void SetAreaKey(CBattleBase& base, int key) { base.wordC = static_cast<std::uint16_t>(key); }
+int GetBreakthrough(const CBattleBase& base) { return base.flagByte[kBaseBreakthroughByte]; }
+void SetBreakthrough(CBattleBase& base, int value) { base.flagByte[kBaseBreakthroughByte] = static_cast<std::uint8_t>(value); }
+int GetGateBroken(const CBattleBase& base) { return base.flagByte[kBaseGateBrokenByte]; }
+void SetGateBroken(CBattleBase& base, int value) { base.flagByte[kBaseGateBrokenByte] = static_cast<std::uint8_t>(value); }
+int GetHalving(const CBattleBase& base) { return base.flagByte[kBaseHalvingByte]; }
+void SetHalving(CBattleBase& base, int value) { base.flagByte[kBaseHalvingByte] = static_cast<std::uint8_t>(value); }
+
+int GetKills(const CBattleBase& base, int side, unsigned n) { return base.GetTallyTotal(side, n); }
+void AddKills(CBattleBase& base, int side, unsigned n, int d) { (void)base.AddTallyTotal(side, n, d); }
+int GetGateDamage(const CBattleBase& base, int side, unsigned n) { return base.GetTallyCountA(side, n); }
+void SetGateDamage(CBattleBase& base, int side, unsigned n, int v) { base.SetTallyCountA(side, n, v); }
+int GetSiegeDamage(const CBattleBase& base, int side, unsigned n) { return base.GetTallyCountB(side, n); }
+void SetSiegeDamage(CBattleBase& base, int side, unsigned n, int v) { base.SetTallyCountB(side, n, v); }
+int GetLosses(const CBattleBase& base, int side, unsigned n) { return base.GetTallyCountC(side, n); }
+void SetLosses(CBattleBase& base, int side, unsigned n, int v) { base.SetTallyCountC(side, n, v); }
+int GetRewardMark(const CBattleBase& base, int side, unsigned n) { return base.GetTallyMark(side, n); }
+int GetMerit(const CBattleBase& base, int side, unsigned n) { return base.GetTallyAmount(side, n); }
+void SetMerit(CBattleBase& base, int side, unsigned n, int v) { base.SetTallyAmount(side, n, v); }
+
+int GetHeikiKind(const CBattleBase& base, int side, unsigned n) { return base.GetKindId(side, n); }
+void SetHeikiKind(CBattleBase& base, int side, unsigned n, int kind) { base.SetKindId(side, n, kind); }
+int GetHeikiGrade(const CBattleBase& base, int side, unsigned n) { return base.GetKindByte(side, n); }
+void SetHeikiGrade(CBattleBase& base, int side, unsigned n, int grade) {
+    if (IsFieldSide(side) && n < CBattleBase::kKindSlots)
+        base.kindByte[static_cast<std::size_t>(side)][n] = static_cast<std::uint8_t>(grade);
+}
+int GetHeikiMaxDurability(const CBattleBase& base, int side, unsigned n) {
+    return static_cast<std::uint16_t>(base.GetWordA(side, n));
+}
+void SetHeikiMaxDurability(CBattleBase& base, int side, unsigned n, int v) { base.SetWordA(side, n, v); }
+int GetHeikiDurability(const CBattleBase& base, int side, unsigned n) {
+    return static_cast<std::uint16_t>(base.GetWordB(side, n));
+}
+void SetHeikiDurability(CBattleBase& base, int side, unsigned n, int v) { base.SetWordB(side, n, v); }
+
+int GetSideMorale(const CBattleBase& base, int side) { return IsFieldSide(side) ? base.GetSideValue(side) : 0; }
+void SetSideMorale(CBattleBase& base, int side, int v) { base.SetSideValue(side, v); }
+int GetPlayerMorale(const CBattleBase& base) { return base.GetCommonValue(); }
+void SetPlayerMorale(CBattleBase& base, int v) { base.SetCommonValue(v); }
+
+bool IsFree(const CBattleBase& base) { return base.GetCommanderId(0) < 0 || base.GetCommanderId(1) < 0; }
+
+}  // namespace battle_base_field
+
+// ---- the battle state ----
+namespace battle_field {
+
+int GetBattleBaseId(const CBattle& battle) { return IndexOrNone(battle.headerValue1, kFieldBaseCount); }
+void SetBattleBaseId(CBattle& battle, int base) {
+    battle.headerValue1 = static_cast<std::int16_t>(IndexOrNone(base, kFieldBaseCount));
+}
+int GetStageId(const CBattle& battle) { return IndexOrNone(battle.headerBytes[0], kFieldStageCount); }
+void SetStageId(CBattle& battle, int stage) { battle.headerBytes[0] = IndexByte(stage, kFieldStageCount); }
+int GetWinnerSide(const CBattle& battle) { return IndexOrNone(battle.headerBytes[3], 2); }
+void SetWinnerSide(CBattle& battle, int side) { battle.headerBytes[3] = IndexByte(side, 2); }
+int GetEndKind(const CBattle& battle) { return battle.headerBytes[4]; }
+void SetEndKind(CBattle& battle, int kind) { battle.headerBytes[4] = static_cast<std::uint8_t>(kind); }
+int GetBattleTime(const CBattle& battle) { return battle.headerValue2; }
+void SetBattleTime(CBattle& battle, int ticks) { battle.headerValue2 = ticks; }
+int GetWindDirection(const CBattle& battle) { return battle.headerBytes[1]; }
+int GetWindLevel(const CBattle& battle) { return battle.headerBytes[2]; }
+void SetWind(CBattle& battle, int direction, int level) {
+    battle.headerBytes[1] = static_cast<std::uint8_t>(direction);
+    battle.headerBytes[2] = static_cast<std::uint8_t>(level);
+}
+int GetCampTimer(const CBattle& battle, unsigned n) { return n < kCampTimers ? battle.headerValues[n] : 0; }
+void SetCampTimer(CBattle& battle, unsigned n, int v) {
+    if (n < kCampTimers) battle.headerValues[n] = v;
+}
+int GetFlags(const CBattle& battle) { return battle.headerBytes[5]; }
+void SetFlags(CBattle& battle, int flags) { battle.headerBytes[5] = static_cast<std::uint8_t>(flags); }
+int GetZoneKind(const CBattle& battle, unsigned n) { return n < kZoneKinds ? battle.headerBytes2[n] : -1; }
+void SetZoneKind(CBattle& battle, unsigned n, int kind) {
+    if (n < kZoneKinds) battle.headerBytes2[n] = static_cast<std::uint8_t>(kind);
+}
+float GetStoredFacing(const CBattle& battle, int index) {
+    return IndexOrNone(index, kFieldUnitIndexes) >= 0 ? FloatOf(battle.headerValues2[static_cast<std::size_t>(index)]) : 0.0f;
+}
+void SetStoredFacing(CBattle& battle, int index, float facing) {
+    if (IndexOrNone(index, kFieldUnitIndexes) >= 0) battle.headerValues2[static_cast<std::size_t>(index)] = BitsOf(facing);
+}
+int GetCellMark(const CBattle& battle, int cellIndex) {
+    return static_cast<unsigned>(cellIndex) < CBattle::kCellCount ? battle.cells[static_cast<std::size_t>(cellIndex)] : 0;
+}
+void SetCellMark(CBattle& battle, int cellIndex, int v) {
+    if (static_cast<unsigned>(cellIndex) < CBattle::kCellCount)
+        battle.cells[static_cast<std::size_t>(cellIndex)] = static_cast<std::uint8_t>(v);
+}
+
+int GetGroupMember(const CBattle& battle, int side, unsigned n, unsigned k) {
+    const BattleGroupRecord* group = GroupOf(battle, side, n);
+    return group != nullptr && k < kGroupMembers ? IndexOrNone(group->members[k], kFieldUnitIndexes) : -1;
+}
+void SetGroupMember(CBattle& battle, int side, unsigned n, unsigned k, int index) {
+    BattleGroupRecord* group = GroupOf(battle, side, n);
+    if (group != nullptr && k < kGroupMembers) group->members[k] = IndexByte(index, kFieldUnitIndexes);
+}
+int GetGroupFormation(const CBattle& battle, int side, unsigned n) {
+    const BattleGroupRecord* group = GroupOf(battle, side, n);
+    return group != nullptr && group->bytes[2] != kFieldNone8 ? group->bytes[2] : -1;
+}
+void SetGroupFormation(CBattle& battle, int side, unsigned n, int formation) {
+    if (BattleGroupRecord* group = GroupOf(battle, side, n))
+        group->bytes[2] = formation >= 0 && formation < kFieldNone8 ? static_cast<std::uint8_t>(formation) : kFieldNone8;
+}
+int GetGroupPlan(const CBattle& battle, int side, unsigned n) {
+    const BattleGroupRecord* group = GroupOf(battle, side, n);
+    return group != nullptr && group->bytes[3] != kFieldNone8 ? group->bytes[3] : -1;
+}
+void SetGroupPlan(CBattle& battle, int side, unsigned n, int plan) {
+    if (BattleGroupRecord* group = GroupOf(battle, side, n))
+        group->bytes[3] = plan >= 0 && plan < kFieldNone8 ? static_cast<std::uint8_t>(plan) : kFieldNone8;
+}
+
+}  // namespace battle_field
+
+// ---- a battle unit record ----
+namespace battle_butai_field {
+
+int GetIndex(const CBattleButai& record) { return IndexOrNone(record.id, kFieldUnitIndexes); }
+int GetButaiId(const CBattleButai& record) { return IndexOrNone(record.butaiId, CButai::kCount); }
+void GetPosition(const CBattleButai& record, float out[3]) {
+    for (std::size_t i = 0; i < 3; ++i) out[i] = FloatOf(record.headValues[i]);
+}
+void SetPosition(CBattleButai& record, float x, float y, float z) {
+    record.headValues = {BitsOf(x), BitsOf(y), BitsOf(z)};
+}
+int GetCommand(const CBattleButai& record) { return record.headFlags[0]; }
+void SetCommand(CBattleButai& record, int code) { record.headFlags[0] = static_cast<std::uint8_t>(code); }
+int GetOrderGroup(const CBattleButai& record) { return static_cast<std::int8_t>(record.headFlags[1]); }
+void SetOrderGroup(CBattleButai& record, int group) { record.headFlags[1] = static_cast<std::uint8_t>(group); }
+int GetFieldState(const CBattleButai& record) { return record.trackByte; }
+void SetFieldState(CBattleButai& record, int state) { record.trackByte = static_cast<std::uint8_t>(state); }
+int GetControl(const CBattleButai& record) { return record.moveBytes[0]; }
+void SetControl(CBattleButai& record, int control) { record.moveBytes[0] = static_cast<std::uint8_t>(control); }
+int GetPendingStart(const CBattleButai& record) { return record.moveBytes[1]; }
+void SetPendingStart(CBattleButai& record, int v) { record.moveBytes[1] = static_cast<std::uint8_t>(v); }
+int GetMoveLock(const CBattleButai& record) { return record.orderBytes[0]; }
+void SetMoveLock(CBattleButai& record, int v) { record.orderBytes[0] = static_cast<std::uint8_t>(v); }
+
+int GetOfficerFlag(const CBattleButai& record, unsigned n) { return n < kOfficers ? record.headBytes[n] : -1; }
+void SetOfficerFlag(CBattleButai& record, unsigned n, int flag) {
+    if (n < kOfficers) record.headBytes[n] = static_cast<std::uint8_t>(flag);
+}
+int GetOfficerState(const CBattleButai& record, unsigned n) { return n < kOfficers ? record.headBytes[kOfficers + n] : -1; }
+void SetOfficerState(CBattleButai& record, unsigned n, int state) {
+    if (n < kOfficers) record.headBytes[kOfficers + n] = static_cast<std::uint8_t>(state);
+}
+
+int GetTacticId(const CBattleButai& record, unsigned n) {
+    return n < kTactics ? IndexOrNone(record.slotWords[n], kFieldTacticCount) : -1;
+}
+int GetTacticLevel(const CBattleButai& record, unsigned n) { return n < kTactics ? record.slotBytes[kTactics + n] : 0; }
+void SetTactic(CBattleButai& record, unsigned n, int tactic, int level) {
+    if (n >= kTactics) return;
+    record.slotWords[n] = static_cast<std::int16_t>(IndexOrNone(tactic, kFieldTacticCount));
+    record.slotBytes[kTactics + n] = static_cast<std::uint8_t>(level);
+}
+
+// The status kinds follow the officers' two byte triples; their values and timers are the
+// record's first twenty words.
+int GetStatusKind(const CBattleButai& record, unsigned n) { return n < kStatuses ? record.headBytes[2 * kOfficers + n] : kFieldNone8; }
+int GetStatusValue(const CBattleButai& record, unsigned n) { return n < kStatuses ? record.headWords[n] : 0; }
+int GetStatusTimer(const CBattleButai& record, unsigned n) { return n < kStatuses ? record.headWords[kStatuses + n] : 0; }
+void SetStatus(CBattleButai& record, unsigned n, int kind, int value, int timer) {
+    if (n >= kStatuses) return;
+    record.headBytes[2 * kOfficers + n] = static_cast<std::uint8_t>(kind);
+    record.headWords[n] = static_cast<std::int16_t>(value);
+    record.headWords[kStatuses + n] = static_cast<std::int16_t>(timer);
+}
+int GetOrderBlockCount(const CBattleButai& record) { return static_cast<std::uint16_t>(record.headWords[2 * kStatuses]); }
+void SetOrderBlockCount(CBattleButai& record, int count) { record.headWords[2 * kStatuses] = static_cast<std::int16_t>(count); }
+int GetRampage(const CBattleButai& record) { return record.orderBytes[1]; }
+void SetRampage(CBattleButai& record, int v) { record.orderBytes[1] = static_cast<std::uint8_t>(v); }
+int GetPlanTargetKind(const CBattleButai& record) { return record.orderBytes[2]; }
+void SetPlanTargetKind(CBattleButai& record, int kind) { record.orderBytes[2] = static_cast<std::uint8_t>(kind); }
+int GetKeepKind24(const CBattleButai& record) { return record.orderMarks[3]; }
+void SetKeepKind24(CBattleButai& record, int v) { record.orderMarks[3] = static_cast<std::uint8_t>(v); }
+
+int GetFormationLeader(const CBattleButai& record) { return IndexOrNone(record.orderBytes[3], kFieldUnitIndexes); }
+void SetFormationLeader(CBattleButai& record, int index) { record.orderBytes[3] = IndexByte(index, kFieldUnitIndexes); }
+int GetFormationNext(const CBattleButai& record) { return IndexOrNone(record.orderBytes[4], kFieldUnitIndexes); }
+void SetFormationNext(CBattleButai& record, int index) { record.orderBytes[4] = IndexByte(index, kFieldUnitIndexes); }
+int GetFormationFlag(const CBattleButai& record) { return record.tailBytes[2]; }
+void SetFormationFlag(CBattleButai& record, int v) { record.tailBytes[2] = static_cast<std::uint8_t>(v); }
+int GetFormationSlot(const CBattleButai& record) { return record.moveWords[0]; }
+void SetFormationSlot(CBattleButai& record, int slot) { record.moveWords[0] = static_cast<std::int16_t>(slot); }
+int GetFormationWait(const CBattleButai& record) { return static_cast<std::uint16_t>(record.moveWords[1]); }
+void SetFormationWait(CBattleButai& record, int frames) { record.moveWords[1] = static_cast<std::int16_t>(frames); }
+int GetFormationRelease(const CBattleButai& record) { return static_cast<std::uint16_t>(record.moveWords[2]); }
+void SetFormationRelease(CBattleButai& record, int frames) { record.moveWords[2] = static_cast<std::int16_t>(frames); }
+
+int GetStruckCountdown(const CBattleButai& record) { return static_cast<std::uint16_t>(record.counterWords[0]); }
+void SetStruckCountdown(CBattleButai& record, int frames) { record.counterWords[0] = static_cast<std::int16_t>(frames); }
+int GetCollapseCountdown(const CBattleButai& record) { return static_cast<std::uint16_t>(record.counterWords[1]); }
+void SetCollapseCountdown(CBattleButai& record, int frames) { record.counterWords[1] = static_cast<std::int16_t>(frames); }
+
+int GetDuelWins(const CBattleButai& record, unsigned n) { return n < kOfficers ? record.counterBytes[n] : 0; }
+void SetDuelWins(CBattleButai& record, unsigned n, int v) {
+    if (n < kOfficers) record.counterBytes[n] = static_cast<std::uint8_t>(v);
+}
+int GetDuelLosses(const CBattleButai& record, unsigned n) { return n < kOfficers ? record.areaBytes[n] : 0; }
+void SetDuelLosses(CBattleButai& record, unsigned n, int v) {
+    if (n < kOfficers) record.areaBytes[n] = static_cast<std::uint8_t>(v);
+}
+int GetPlannerGroup(const CBattleButai& record) {
+    const int group = static_cast<std::int8_t>(record.orderMarks[0]);
+    return group >= 0 && group < 25 ? group : -1;
+}
+void SetPlannerGroup(CBattleButai& record, int group) { record.orderMarks[0] = static_cast<std::uint8_t>(group >= 0 && group < 25 ? group : 0xFF); }
+int GetLaunchedWeapon(const CBattleButai& record) { return IndexOrNone(record.orderByte, kFieldSiegeRows); }
+void SetLaunchedWeapon(CBattleButai& record, int index) { record.orderByte = IndexByte(index, kFieldSiegeRows); }
+int GetTargetUnit(const CBattleButai& record) { return IndexOrNone(record.tailBytes[0], kFieldUnitIndexes); }
+void SetTargetUnit(CBattleButai& record, int index) { record.tailBytes[0] = IndexByte(index, kFieldUnitIndexes); }
+int GetTalkMark(const CBattleButai& record) { return record.tailBytes[1]; }
+void SetTalkMark(CBattleButai& record, int v) { record.tailBytes[1] = static_cast<std::uint8_t>(v); }
+
+// The attachments follow the duel losses in the record's area bytes, five bytes each: the kind,
+// the count and the id (low byte first).
+namespace {
+constexpr std::size_t kAttachmentFirst = 3;
+constexpr std::size_t kAttachmentBytes = 5;
+int AreaWord(const CBattleButai& record, std::size_t at) { return record.areaBytes[at] | record.areaBytes[at + 1] << 8; }
+void SetAreaWord(CBattleButai& record, std::size_t at, int v) {
+    record.areaBytes[at] = static_cast<std::uint8_t>(v & 0xFF);
+    record.areaBytes[at + 1] = static_cast<std::uint8_t>((v >> 8) & 0xFF);
+}
+std::size_t AttachmentAt(unsigned n) { return kAttachmentFirst + kAttachmentBytes * n; }
+}  // namespace
+int GetAttachmentKind(const CBattleButai& record, unsigned n) {
+    return n < kAttachments && record.areaBytes[AttachmentAt(n)] <= 6 ? record.areaBytes[AttachmentAt(n)] : -1;
+}
+int GetAttachmentCount(const CBattleButai& record, unsigned n) { return n < kAttachments ? AreaWord(record, AttachmentAt(n) + 1) : 0; }
+int GetAttachmentId(const CBattleButai& record, unsigned n) { return n < kAttachments ? AreaWord(record, AttachmentAt(n) + 3) : 0; }
+void SetAttachment(CBattleButai& record, unsigned n, int kind, int count, int id) {
+    if (n >= kAttachments) return;
+    record.areaBytes[AttachmentAt(n)] = static_cast<std::uint8_t>(kind);
+    SetAreaWord(record, AttachmentAt(n) + 1, count);
+    SetAreaWord(record, AttachmentAt(n) + 3, id);
+}
+
+BattleButaiTrack* GetOrder(CBattleButai& record, unsigned n) { return n < kOrders ? &record.tracks[n] : nullptr; }
+const BattleButaiTrack* GetOrder(const CBattleButai& record, unsigned n) { return n < kOrders ? &record.tracks[n] : nullptr; }
+
+}  // namespace battle_butai_field
+
+// ---- an order entry ----
+// Its 21 bytes: the kind and the second spare byte, the target cell, the target unit, camp and
+// siege row among their spare bytes, the value, and the first spare byte.
+namespace battle_order_field {
+
+int GetKind(const BattleButaiTrack& order) { return order.state[0]; }
+void SetKind(BattleButaiTrack& order, int kind) { order.state[0] = static_cast<std::uint8_t>(kind); }
+int GetCellX(const BattleButaiTrack& order) { return order.valueA; }
+int GetCellZ(const BattleButaiTrack& order) { return order.valueB; }
+void SetCell(BattleButaiTrack& order, int cx, int cz) {
+    order.valueA = cx;
+    order.valueB = cz;
+}
+float GetValue(const BattleButaiTrack& order) { return order.weight; }
+void SetValue(BattleButaiTrack& order, float value) { order.weight = value; }
+int GetValueUnit(const BattleButaiTrack& order) { return IndexOrNone(std::bit_cast<std::int32_t>(order.weight), kFieldUnitIndexes); }
+void SetValueUnit(BattleButaiTrack& order, int index) {
+    order.weight = std::bit_cast<float>(static_cast<std::int32_t>(IndexOrNone(index, kFieldUnitIndexes)));
+}
+int GetTargetUnit(const BattleButaiTrack& order) { return IndexOrNone(order.marks[0], kFieldUnitIndexes); }
+void SetTargetUnit(BattleButaiTrack& order, int index) { order.marks[0] = IndexByte(index, kFieldUnitIndexes); }
+int GetTargetCamp(const BattleButaiTrack& order) { return IndexOrNone(order.marks[2], kFieldCampIndexes); }
+void SetTargetCamp(BattleButaiTrack& order, int camp) { order.marks[2] = IndexByte(camp, kFieldCampIndexes); }
+int GetTargetSiegeRow(const BattleButaiTrack& order) { return IndexOrNone(order.marks[4], kFieldSiegeRows); }
+void SetTargetSiegeRow(BattleButaiTrack& order, int row) { order.marks[4] = IndexByte(row, kFieldSiegeRows); }
+void Empty(BattleButaiTrack& order) {
+    order = BattleButaiTrack{};
+    order.marks.fill(kFieldNone8);
+}
+
+}  // namespace battle_order_field
+
+// ---- a battle stage ----
+namespace battle_stage_field {
+
+int GetKind(const CBattleStage& stage) { return IndexOrNone(stage.stageByte[kStageKindByte], kFieldStageKinds); }
+int GetWallCount(const CBattleStage& stage) { return std::min<int>(stage.stageByte[kStageWallsByte], kFieldWallsMax); }
+int GetAreaWidth(const CBattleStage& stage) { return std::clamp<int>(stage.stageWord[0], 1, kFieldAreaMax); }
+int GetAreaDepth(const CBattleStage& stage) { return std::clamp<int>(stage.stageWord[1], 1, kFieldAreaMax); }
+int GetFixedWeaponCell(const CBattleStage& stage, unsigned k) {
+    return k < kFixedWeapons && stage.stageValue[k] >= 0 ? stage.stageValue[k] : -1;
+}
+
+}  // namespace battle_stage_field
+
+// ---- the troop kinds ----
+// A troop kind's class is its first attribute byte, its range the seventh, its durability base
+// its first value (which the gates' set-up reads too).
+namespace heika_field {
+
+int GetClass(const CHeika& heika) { return heika.attr[0] <= 5 ? heika.attr[0] : -1; }
+int GetDurabilityBase(const CHeika& heika) { return std::clamp<int>(static_cast<std::int16_t>(heika.valueA), -1, 5000); }
+int GetRange(const CHeika& heika) { return std::min<int>(heika.attr[6], 250); }
+
+}  // namespace heika_field
+
+
+// ---- the terrain kinds ----
+// A terrain kind's five values: the footing class (which the officers' field work also reads as
+// its experience), the blocked byte, the class the ground height reads, the move cost and the
+// ground class.
+namespace chikei_field {
+
+int GetTerrainId(const CChikei& terrain) { return terrain.id < CChikei::kCount ? terrain.id : -1; }
+int GetBlocked(const CChikei& terrain) { return terrain.terrainValue[1]; }
+int GetMoveCost(const CChikei& terrain) { return terrain.terrainValue[3]; }
+int GetGroundClass(const CChikei& terrain) { return terrain.terrainValue[4] <= 2 ? terrain.terrainValue[4] : -1; }
+int GetFootingClass(const CChikei& terrain) { return terrain.terrainValue[0] <= 2 ? terrain.terrainValue[0] : -1; }
+
+}  // namespace chikei_field
