@@ -14,7 +14,7 @@
 #include "tests/screens/selection_frames.h"
 #include "turn/officer_action.h"
 #include "turn/bushou_behavior.h"
-#include "ui/provisional_dialog_template.h"
+#include "dialogs/facility_work_dlg.h"
 
 namespace zorel::test {
 namespace {
@@ -42,7 +42,7 @@ protected:
         GetOfficerActionLog().clear();
     }
     void TearDown() override {
-        ClearProvisionalDialogScript();
+        InstallCityWorkDialogDouble(nullptr);
         RulesMessageTest::TearDown();
     }
     // The player's letter for the work in Xuchang, with Xun as its second officer.
@@ -56,12 +56,11 @@ protected:
     }
     // The dialog answers OK with plan 0 priced 100 + its cost.
     static void AnswerOk() {
-        SetProvisionalDialogScript([](std::string_view, void* block) {
-            auto* p = static_cast<SCityWorkParams*>(block);
-            p->plan = 0;
-            p->house = 3;
-            p->duration = p->duration == 0 ? 20 : p->duration;
-            p->cost = 150;
+        InstallCityWorkDialogDouble([](ECityWork, SCityWorkParams& p) {
+            p.plan = 0;
+            p.house = 3;
+            p.duration = p.duration == 0 ? 20 : p.duration;
+            p.cost = 150;
             return true;
         });
     }
