@@ -188,7 +188,7 @@ void TCityWorkDlg<Forms>::Refill(const SWorkGains& g, int helper) {
     if (traits.work == ECityWork::kBarracks) {
         hp.kind = BarracksPaneOf(model_.troopKind).value_or(ENaiseiPaneKind::kBarracksSpear);
     } else {
-        hp.kind = PaneKindFromInt(traits.workKind).value_or(ENaiseiPaneKind::kMarket);
+        hp.kind = traits.paneKind;
     }
     hp.city = model_.city;
     hp.useCityRate = 1;
@@ -197,7 +197,7 @@ void TCityWorkDlg<Forms>::Refill(const SWorkGains& g, int helper) {
     help.Refresh();
     SNaiseiCommonParam cp;
     const bool patrol = traits.work == ECityWork::kPatrol;
-    cp.valueKind = traits.work == ECityWork::kBarracks ? model_.troopKind : patrol ? 0 : traits.workKind;
+    cp.valueKind = traits.work == ECityWork::kBarracks ? model_.troopKind : patrol ? 0 : ToInt(traits.workKind);
     cp.sideValue = patrol ? 0 : g.reward;
     cp.gaugeA = model_.goalLeft;
     cp.gaugeB = model_.room;

@@ -103,7 +103,7 @@ public:
     void ChooseHelper(int officer);
 
     [[nodiscard]] const SCityWorkDlgModel& Model() const { return model_; }
-    [[nodiscard]] int Step() const { return model_.steps.step; }
+    [[nodiscard]] int WorkStep() const { return model_.steps.step; }
     // The hint message raised in the last pass, -1 none.
     [[nodiscard]] int HintMessage() const { return hint_; }
 

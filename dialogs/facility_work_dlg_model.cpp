@@ -43,7 +43,7 @@ constexpr int kWdMsgSkill = 11886;
 constexpr int kWdMsgNoSecondHouse = 11888;
 constexpr int kWdMsgNoSecondPlan = 11889;
 
-bool IsFacilityWork(const SCityWorkDlgModel& m) { return m.traits->workKind <= kWorkScholar; }
+bool IsFacilityWork(const SCityWorkDlgModel& m) { return ToInt(m.traits->workKind) <= kWorkScholar; }
 bool IsBarracks(const SCityWorkDlgModel& m) { return m.traits->work == ECityWork::kBarracks; }
 bool IsPatrol(const SCityWorkDlgModel& m) { return m.traits->work == ECityWork::kPatrol; }
 
@@ -67,7 +67,7 @@ int NaiseiGain(const SCityWorkDlgModel& m, int helper, int plan, int house, int 
     c.officers = &m.workers;
     c.assistant = helper;
     c.combination = -1;
-    c.workKind = m.traits->workKind;
+    c.workKind = ToInt(m.traits->workKind);
     c.ability = kWdAbilityIndex;
     c.plan = plan;
     c.planChosen = true;
@@ -173,7 +173,7 @@ void FillLetterValues(SCityWorkDlgModel& m) {
     if (left < 0 || left > goal) left = 0;
     m.goalLeft = left;
     // The patrol raises public support: its room is that of kind 3, as its due handler reads it.
-    int room = GetNaiseiWorkGain(goal, m.traits->workKind, m.city, m.actor, IsBarracks(m) ? m.troopKind : -1);
+    int room = GetNaiseiWorkGain(goal, ToInt(m.traits->workKind), m.city, m.actor, IsBarracks(m) ? m.troopKind : -1);
     if (room >= 0 && done >= 0) {
         const int reduced = room - done;
         room = reduced < 0 || reduced > room ? 0 : reduced;
@@ -216,12 +216,12 @@ void PrepareCityWorkModel(SCityWorkDlgModel& m, const SCityWorkDlgTraits& traits
     m.troopKind = IsBarracks(m) ? params.troopKind : 0;
 
     std::vector<int> list;
-    ListNaiseiBehaviorPlans(list, m.actor, traits.workKind, true);
+    ListNaiseiBehaviorPlans(list, m.actor, ToInt(traits.workKind), true);
     for (std::size_t i = 0; i < list.size() && i < m.plans.size(); ++i)
         m.plans[i] = list[i] < CBehaviorPlan::kCount ? list[i] : -1;
     m.cost = WorkDlgPlanCost(m.plans[0]) + kWdCostMargin;
     if (!IsPatrol(m)) {
-        const int facilityKind = IsBarracks(m) ? 3 : traits.workKind;
+        const int facilityKind = IsBarracks(m) ? 3 : ToInt(traits.workKind);
         ListNaiseiHouses(list, m.actor, m.city, facilityKind, true, IsBarracks(m) ? m.troopKind : -1);
         for (std::size_t i = 0; i < list.size() && i < m.houses.size(); ++i)
             m.houses[i] = list[i] < CHouse::kCount ? list[i] : -1;
@@ -294,7 +294,7 @@ SWorkGains ComputeWorkGains(const SCityWorkDlgModel& m, int helper, int plan, in
             c.actor = kWdPlayerStandIn;
             c.officers = &m.workers;
             c.assistant = helper;
-            c.workKind = m.traits->workKind;
+            c.workKind = ToInt(m.traits->workKind);
             c.ability = kWdAbilityIndex;
             c.plan = plan;
             c.planChosen = true;
@@ -338,7 +338,7 @@ void SetWorkHelper(SCityWorkDlgModel& m, int officer) {
     if (officer >= 0 && officer < kWdPlayerStandIn && FindBushou(officer) != nullptr) {
         m.helper = officer;
         m.acceptRate = GetNaiseiHelpChance(m.actor, officer, m.city, nullptr);
-        const int kind = IsBarracks(m) ? kWorkBarracks : m.traits->workKind;
+        const int kind = IsBarracks(m) ? kWorkBarracks : ToInt(m.traits->workKind);
         const int ability = IsFacilityWork(m) ? kWdAbilityIndex : IsPatrol(m) ? 1 : 0;
         m.contribution = GetHelperContribution(officer, kind, m.actor, ability);
         return;

@@ -11,15 +11,15 @@ constexpr std::array<K, 3> kDlgTwoSteps = {K::kPlan, K::kSummary, K::kSummary};
 constexpr std::array<SCityWorkDlgTraits, 5> kDlgTraits = {{
     // work, name, kind, steps, captions, guide, frame, common, list button, hints, scroll, anchor,
     // comparisons, short house, kind-9 cut, tab, worker slots, city word, helper may be player, clipped
-    {ECityWork::kMarket, "CCmdShijouDlgBase", 0, 3, kDlgThreeSteps, {11891, 11892, 11887}, 29, 882, 891, 896, 899,
+    {ECityWork::kMarket, "CCmdShijouDlgBase", ENaiseiWorkKind::kCommerce, ENaiseiPaneKind::kMarket, 3, kDlgThreeSteps, {11891, 11892, 11887}, 29, 882, 891, 896, 899,
      900, 906, 584, 0, 0, 6, 5, 14, 1, 1, true, true},
-    {ECityWork::kFarmland, "CCmdNouchiDlgBase", 1, 3, kDlgThreeSteps, {11891, 11892, 11887}, 30, 910, 911, 912, 913,
+    {ECityWork::kFarmland, "CCmdNouchiDlgBase", ENaiseiWorkKind::kAgriculture, ENaiseiPaneKind::kFarmland, 3, kDlgThreeSteps, {11891, 11892, 11887}, 30, 910, 911, 912, 913,
      914, 915, 584, 7, 5, 13, 5, 15, 5, 1, true, true},
-    {ECityWork::kScholar, "CCmdGakushaDlgBase", 2, 3, kDlgThreeSteps, {11891, 11892, 11887}, 31, 916, 917, 918, 919,
+    {ECityWork::kScholar, "CCmdGakushaDlgBase", ENaiseiWorkKind::kCulture, ENaiseiPaneKind::kScholar, 3, kDlgThreeSteps, {11891, 11892, 11887}, 31, 916, 917, 918, 919,
      920, 921, 584, 14, 10, 20, 5, 16, 1, 1, true, true},
-    {ECityWork::kBarracks, "CCmdHeishaDlgBase", 4, 3, kDlgThreeSteps, {12180, 12181, 11887}, 32, 880, 881, 866, 856,
+    {ECityWork::kBarracks, "CCmdHeishaDlgBase", ENaiseiWorkKind::kTraining, ENaiseiPaneKind::kBarracksSpear, 3, kDlgThreeSteps, {12180, 12181, 11887}, 32, 880, 881, 866, 856,
      850, 865, 530, 21, 19, 27, 0, 14, 1, 0, false, false},
-    {ECityWork::kPatrol, "CCmdJunsatsuDlgBase", 3, 2, kDlgTwoSteps, {12181, 11887, 11887}, 3, 922, -1, 924, -1, -1,
+    {ECityWork::kPatrol, "CCmdJunsatsuDlgBase", ENaiseiWorkKind::kPublicSupport, ENaiseiPaneKind::kPatrol, 2, kDlgTwoSteps, {12181, 11887, 11887}, 3, 922, -1, 924, -1, -1,
      926, 584, -1, 15, -1, 5, 14, 5, 1, false, false},
 }};
 

@@ -9,6 +9,7 @@
 #include <cstdint>
 
 #include "command/city_works.h"
+#include "dialogs/naisei_kinds.h"
 
 // What a step shows.
 enum class EWorkStepKind : std::uint8_t { kHouse = 0, kPlan = 1, kSummary = 2 };
@@ -17,7 +18,8 @@ enum class EWorkStepKind : std::uint8_t { kHouse = 0, kPlan = 1, kSummary = 2 };
 struct SCityWorkDlgTraits {
     ECityWork work;
     const char* name;           // the dialog's class name (the call log's "Dialog <name>")
-    int workKind;               // 0 commerce, 1 agriculture, 2 culture, 3 public support, 4 training
+    ENaiseiWorkKind workKind;
+    ENaiseiPaneKind paneKind;   // the barracks' is that of its troop kind
     int stepCount;              // 3 or 2
     std::array<EWorkStepKind, 3> steps;
     std::array<int, 3> captions;  // message per step
