@@ -19,7 +19,7 @@ constexpr std::array<SCityWorkDlgTraits, 5> kDlgTraits = {{
      920, 921, 584, 14, 10, 20, 5, 16, 1, 1, true, true},
     {ECityWork::kBarracks, "CCmdHeishaDlgBase", ENaiseiWorkKind::kTraining, ENaiseiPaneKind::kBarracksSpear, 3, kDlgThreeSteps, {12180, 12181, 11887}, 32, 880, 881, 866, 856,
      850, 865, 530, 21, 19, 27, 0, 14, 1, 0, false, false},
-    {ECityWork::kPatrol, "CCmdJunsatsuDlgBase", ENaiseiWorkKind::kPublicSupport, ENaiseiPaneKind::kPatrol, 2, kDlgTwoSteps, {12181, 11887, 11887}, 3, 922, -1, 924, -1, -1,
+    {ECityWork::kPatrol, "CCmdJunsatsuDlgBase", ENaiseiWorkKind::kPublicSupport, ENaiseiPaneKind::kPatrol, 2, kDlgTwoSteps, {11892, 11887, 11887}, 3, 922, -1, 924, -1, -1,
      926, 584, -1, 15, -1, 5, 14, 5, 1, false, false},
 }};
 

@@ -371,7 +371,8 @@ TEST_F(CityWorkTest, TheDispatcherAnswersTheMenu) {
     for (const Case& c : cases) EXPECT_EQ(RunPlayerCommand(c.type) ? 1 : 0, c.expected) << c.type;
     frames.Stop();
     Letter(ECityWork::kMarket);
-    EXPECT_TRUE(RunPlayerCommand(228)) << "the dialog is cancelled without a script";
+    InstallCityWorkDialogDouble([](ECityWork, SCityWorkParams&) { return false; });
+    EXPECT_TRUE(RunPlayerCommand(228)) << "the dialog is cancelled";
     AnswerOk();
     EXPECT_FALSE(RunPlayerCommand(228));
     EXPECT_EQ(world.Game().player.money, 850);
