@@ -484,14 +484,15 @@ void TCityWorkDlg<Forms>::UpdateCaption() {
 template <class Forms>
 void TCityWorkDlg<Forms>::RaiseHint(int message) {
     if (message < 0) return;
-    if (message != hint_) RecordCall("WorkDlg hint " + std::to_string(message));
+    // Recorded when it is raised, not again while the pointer stays.
+    if (message != lastHint_) RecordCall("WorkDlg hint " + std::to_string(message));
     hint_ = message;
     ShowWorkDlgHint(GetMessage(static_cast<std::uint32_t>(message)));
 }
 
 template <class Forms>
 void TCityWorkDlg<Forms>::UpdateHoverHint() {
-    const int previous = hint_;
+    lastHint_ = hint_;
     hint_ = -1;
     const CWindowLayerSet& layers = GetWindowLayers();
     const int id = layers.GetHoveredControlId();
@@ -519,7 +520,6 @@ void TCityWorkDlg<Forms>::UpdateHoverHint() {
         const int k = id - kNaiseiFirstHouseRowButton;
         if (k >= 0 && k < kWorkDlgPlaces) RaiseHint(WorkHouseRowHint(model_, k));
     }
-    (void)previous;
 }
 
 template <class Forms>

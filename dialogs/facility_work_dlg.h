@@ -152,6 +152,7 @@ private:
     bool open_ = false;
     bool helperListSet_ = false;
     int hint_ = -1;
+    int lastHint_ = -1;
     int lastCaption_ = -1;
     char paramText_[32] = {};
     std::array<std::array<char, 32>, 5> rowValues_{};

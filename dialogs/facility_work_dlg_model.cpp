@@ -430,3 +430,13 @@ void WriteCityWorkResult(const SCityWorkDlgModel& m) {
     p.cost = m.cost;
     p.combo = m.combination;
 }
+
+bool AnswerCityWorkDialog(ECityWork work, SCityWorkParams& params, int planPlace, int housePlace) {
+    SCityWorkDlgModel m;
+    PrepareCityWorkModel(m, CityWorkDlgTraits(work), params);
+    SelectWorkHouse(m, housePlace);
+    SelectWorkPlan(m, planPlace);
+    if (PlaceAt(m.plans, planPlace) < 0) return false;
+    WriteCityWorkResult(m);
+    return true;
+}

@@ -105,3 +105,8 @@ void ChooseWorkHelper(SCityWorkDlgModel& model, int officer);
 
 // OK: the choices into the command's record.
 void WriteCityWorkResult(const SCityWorkDlgModel& model);
+
+// The dialog answered by a script, as a player answers it: prepared from the record, the facility
+// and the plan at those places (0-4) chosen, then OK. False (nothing written but the acting
+// officer) when the plan's place is empty.
+bool AnswerCityWorkDialog(ECityWork work, SCityWorkParams& params, int planPlace, int housePlace);

@@ -14,6 +14,7 @@
 #include "dialogs/heisha_dlg.h"
 #include "dialogs/junsatsu_dlg.h"
 #include "rules/record_ids.h"
+#include "screens/commands/player_dispatch.h"
 #include "tests/dialogs/city_work_dlg_fixture.h"
 
 namespace zorel::test {
@@ -138,6 +139,31 @@ TEST_F(FacilityWorkDlg, AChoiceFromTheSummaryReturnsThereAndAnEndedFrameWritesNo
     EXPECT_FALSE(Run<CCmdJunsatsuDlgBase>(ECityWork::kPatrol, ended, script));
     EXPECT_EQ(ended.plan, 3) << "a frame that ends writes nothing";
     EXPECT_EQ(ended.duration, 0);
+}
+
+// The market work from the bar's market entry to OK, headless, as the call log records it: the
+// dialog, its guide, the caption of each step and the hint over a plan the player cannot afford.
+TEST_F(FacilityWorkDlg, AScriptedMarketWorkFromTheBarToOkIsRecorded) {
+    GiveCityWorkLetter(world, ECityWork::kMarket, {W::kPi});
+    SetWorkTestPlan(world, 1, 0, 8, 950);  // the second plan is beyond his 1000 gold with the work's 100
+    const SWorkDlgPoints p = ProbePoints<CCmdShijouDlgBase>(ECityWork::kMarket);
+    // The pointer rests over the second plan for a few passes.
+    const std::vector<PopupPass> hover(3, PopupPass{{p.plan1.front().input.x, p.plan1.front().input.y, 0}});
+    Script(Then(Then(Then(p.house0, hover), p.plan0), p.ok));
+    (void)TakeCallLog();
+    EXPECT_FALSE(RunPlayerCommand(228)) << "the work went ahead";
+    const std::vector<std::string> log = TakeCallLog();
+    std::vector<std::string> dialog;
+    for (const std::string& line : log)
+        if (line.rfind("Dialog", 0) == 0 || line.rfind("WorkDlg", 0) == 0) dialog.push_back(line);
+    EXPECT_EQ(dialog, (std::vector<std::string>{"Dialog CCmdShijouDlgBase", "WorkDlg guide 29", "WorkDlg caption 11891",
+                                                "WorkDlg caption 11892", "WorkDlg hint 11884", "WorkDlg caption 11887"}));
+    const CBushou& pi = world.Officer(W::kPi);
+    ASSERT_GE(pi.behaviorId, 0);
+    const CBushouBehavior& work = world.Game().bushouBehaviors[static_cast<std::size_t>(pi.behaviorId)];
+    EXPECT_EQ(work.kind, 0);
+    EXPECT_EQ(work.dueDay, 320);
+    EXPECT_EQ(world.Game().player.money, 850);
 }
 
 // The player's work through the real dialog and the computer's with the same choices schedule the
