@@ -13,6 +13,8 @@
 #include "dialogs/facility_work_dlg.h"
 #include "dialogs/heisha_dlg.h"
 #include "dialogs/junsatsu_dlg.h"
+#include "text/text_tables.h"
+#include "rules/city_values.h"
 #include "rules/record_ids.h"
 #include "screens/commands/player_dispatch.h"
 #include "tests/dialogs/city_work_dlg_fixture.h"
@@ -131,6 +133,20 @@ TEST_F(FacilityWorkDlg, AChoiceFromTheSummaryReturnsThereAndAnEndedFrameWritesNo
     EXPECT_EQ(params.cost, 400);
     EXPECT_EQ(params.house, -1);
     EXPECT_EQ(params.duration, 20);
+
+    // The letter's goal cannot be reached within the ceiling of public support: no room, shown as
+    // system text 648.
+    world.City(W::kXuchang).minshin = static_cast<std::uint16_t>(GetCityMinshinLimit(&world.City(W::kXuchang)) - 10);
+    {
+        SCityWorkParams shown = CityWorkTestParams(ECityWork::kPatrol);
+        CCmnAnimeWindowWithFilter<CCmdJunsatsuDlgBase> dialog;
+        dialog.SetCommand(&shown);
+        dialog.PrepareWork();
+        dialog.Open();
+        EXPECT_EQ(dialog.Model().room, -1);
+        EXPECT_STREQ(dialog.rows[2].value.text, GetSystemText(648));
+        dialog.Close();
+    }
 
     SCityWorkParams ended = CityWorkTestParams(ECityWork::kPatrol);
     ended.plan = 3;

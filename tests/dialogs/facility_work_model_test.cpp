@@ -164,6 +164,23 @@ TEST_F(FacilityWorkModel, APendingCombinationIsTakenOverAndBackInTheFirstStepSta
     }
 }
 
+TEST_F(FacilityWorkModel, ThePlayerAskedToHelpIsTheOnlyCandidateAndTheDialogOpensAtTheSummary) {
+    // Xun's market letter; the player's officer Pi stands beside him.
+    world.GiveLetter(kLetter, 0, {W::kXun}).SetTargetWord(1, W::kXuchang);
+    params = Params(ECityWork::kMarket);
+    params.actor = W::kXun;
+    PrepareCityWorkModel(model, CityWorkDlgTraits(ECityWork::kMarket), params);
+    EXPECT_FALSE(model.actorIsPlayer);
+    EXPECT_EQ(model.steps.step, 2);
+    EXPECT_FALSE(model.steps.walk);
+    ASSERT_EQ(model.rows.size(), 1u);
+    EXPECT_EQ(model.rows[0].officer, W::kPi);
+    EXPECT_EQ(model.rows[0].mark, -1);
+    EXPECT_EQ(model.helper, -1) << "offered, not chosen";
+    EXPECT_FALSE(model.helpersExist) << "the list button stays off";
+    EXPECT_FALSE(model.affordable);
+}
+
 class JunsatsuModel : public FacilityWorkModel {};
 
 TEST_F(JunsatsuModel, TheRoomIsThatOfPublicSupportAsTheDueHandlerReadsIt) {
