@@ -14,6 +14,7 @@
 #include "text/text_tables.h"
 #include "ui/prims/draw_context.h"
 #include "ui/sprites/frame_painters.h"
+#include "ui/sprites/icon_painters.h"
 #include "ui/sprites/rsc_station.h"
 #include "ui/sprites/sprite_setters.h"
 #include "ui/toolkit/icon_controls.h"
@@ -174,9 +175,8 @@ void CNaiseiNeedSkill::Draw() {
     Fill();
     const SViewPoint p = GetAbsolutePosition(*this);
     if (ShowsSkill()) {
-        iconPrim.SetHidden(false);
-        SetPrimSpriteRect(g_RscStationTable, &iconPrim, IconSprite(),
-                          SPrimPoint{static_cast<float>(p.x + 86), static_cast<float>(p.y)}, SPrimPoint{58.0f, 24.0f});
+        SetNumberedIconSprite(&iconPrim, SPrimPoint{static_cast<float>(p.x + 86), static_cast<float>(p.y)}, 58.0f,
+                              IconPlate(), 1.0f, 1.0f);
         QueueControlPrims(&iconPrim);
         // Centred on the icon's middle.
         DrawCtlLabel(skillName, p.x + 86, p.y, 58, 24);

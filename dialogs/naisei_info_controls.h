@@ -88,12 +88,13 @@ public:
     // Held: no officer to test, or he has it.
     [[nodiscard]] bool IsSkillHeld() const;
     [[nodiscard]] bool ShowsSkill() const { return neededSkill >= 0 && neededSkill < 30; }
-    [[nodiscard]] int IconSprite() const { return IsSkillHeld() ? 261 : 266; }
+    [[nodiscard]] int IconSprite() const { return 260 + IconPlate(); }
+    // The numbered plate: 1 held, 6 not.
+    [[nodiscard]] int IconPlate() const { return IsSkillHeld() ? 1 : 6; }
 
     CTextLabel caption;
     CTextLabel skillName;
-    CPrimSprt iconPrim;
-    CPrimFont textPrim;
+    CPrimStretch3 iconPrim;
     std::int32_t neededSkill = -1;
     std::int32_t officer = -1;
 };
