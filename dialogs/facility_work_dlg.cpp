@@ -11,6 +11,7 @@
 #include "dialogs/heisha_dlg.h"
 #include "dialogs/junsatsu_dlg.h"
 #include "dialogs/naisei_kinds.h"
+#include "events/provisional_dialog_buttons.h"
 #include "lists/provisional_officer_list.h"
 #include "rules/bushou_identity.h"
 #include "rules/record_ids.h"
@@ -23,6 +24,7 @@
 #include "ui/pictures/portrait_cache.h"
 #include "ui/sprites/layout_anchors.h"
 #include "ui/system/filter_win_mgr.h"
+#include "ui/system/frame_hint.h"
 #include "ui/toolkit/input_state.h"
 #include "ui/toolkit/window_layers.h"
 
@@ -80,8 +82,6 @@ void SetWorkDlgCaption(const char* text) {
     manager->captionBar.SetCaption(manager->caption);
 }
 
-// The frame's one-line hint under the pointer.
-void ShowWorkDlgHint(const char* text) { (void)text; }
 
 }  // namespace
 
@@ -362,7 +362,7 @@ void TCityWorkDlg<Forms>::Open() {
         set->parent = this;
         set->layer = layer;
         for (CDlgButton& b : set->buttons) b.layer = layer;
-        set->AddToFrame();
+        RegisterDialogButtons(*set);
     }
     for (int s = 0; s < traits.stepCount; ++s) ShowStep(s, s == step);
     SetStepIndicator();
@@ -376,8 +376,8 @@ template <class Forms>
 void TCityWorkDlg<Forms>::Close() {
     if (!open_) return;
     open_ = false;
-    okSet.RemoveFromFrame();
-    backSet.RemoveFromFrame();
+    UnregisterDialogButtons(okSet);
+    UnregisterDialogButtons(backSet);
     RemoveChild(&listButton);
     help.DetachControls();
     common.DetachControls();
@@ -487,7 +487,7 @@ void TCityWorkDlg<Forms>::RaiseHint(int message) {
     // Recorded when it is raised, not again while the pointer stays.
     if (message != lastHint_) RecordCall("WorkDlg hint " + std::to_string(message));
     hint_ = message;
-    ShowWorkDlgHint(GetMessage(static_cast<std::uint32_t>(message)));
+    SetFrameHintText(GetMessage(static_cast<std::uint32_t>(message)));
 }
 
 template <class Forms>
@@ -573,7 +573,7 @@ void TCityWorkDlg<Forms>::OpenHelperList() {
     if (model_.candidates.empty()) return;
     CFilterWinMgr* manager = GetFilterWinMgr();
     if (manager != nullptr) manager->systemButtons.SetEnabled(false);
-    const int chosen = RunOfficerListChoice(model_.candidates);
+    const int chosen = RunOfficerListChoice(model_.candidates, &GetTopDlgParamText);
     if (manager != nullptr) manager->systemButtons.SetEnabled(true);
     if (chosen >= 0 && chosen < kWdlgPlayerStandIn) {
         ChooseHelper(chosen);
@@ -622,7 +622,7 @@ void TCityWorkDlg<Forms>::Draw() {
     if (!IsVisible()) return;
     const SViewPoint at = GetAbsolutePosition(*this);
     const SPrimPoint origin{static_cast<float>(at.x), static_cast<float>(at.y)};
-    SetCommonWinBack(&back, origin, {static_cast<float>(kWorkDlgWidth), static_cast<float>(kWorkDlgHeight)}, true);
+    SetDlgWinBack(&back, origin, {static_cast<float>(kWorkDlgWidth), static_cast<float>(kWorkDlgHeight)}, true);
     QueueControlPrims(&back);
     for (CPrtLineWWin& line : lines) line.Draw();
     const int faceId = GetBushouKaoId(FindBushou(model_.actor), 1);
