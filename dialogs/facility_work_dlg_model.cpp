@@ -107,15 +107,19 @@ int CandidateGainForKey(const SCityWorkDlgModel& m, int candidate) {
     return std::max(0, ComputeJunsatsuGain(m.actor, m.plans[0], candidate, m.city, -1, false) - m.gains.baseUncapped);
 }
 
-// The help row's difference.
+// The help row's difference (clipped at 0 only where the work's rows clip it).
 int CandidateRowDifference(const SCityWorkDlgModel& m, int candidate) {
+    int d = 0;
     if (IsFacilityWork(m)) {
-        return std::max(0, NaiseiGain(m, candidate, m.plans[0], m.houses[0], kWdModeAll, true) -
-                               NaiseiGain(m, -1, m.plans[0], m.houses[0], kWdModeAll, true));
+        d = NaiseiGain(m, candidate, m.plans[0], m.houses[0], kWdModeAll, true) -
+            NaiseiGain(m, -1, m.plans[0], m.houses[0], kWdModeAll, true);
+    } else if (IsBarracks(m)) {
+        d = ComputeHeishaGain(HeishaCandidate(m, candidate, -1, false, -1, true)) - m.gains.base;
+    } else {
+        d = ComputeJunsatsuGain(m.actor, m.plans[0], candidate, m.city, -1, false) -
+            ComputeJunsatsuGain(m.actor, m.plans[0], -1, m.city, -1, false);
     }
-    if (IsBarracks(m)) return ComputeHeishaGain(HeishaCandidate(m, candidate, -1, false, -1, true)) - m.gains.base;
-    return ComputeJunsatsuGain(m.actor, m.plans[0], candidate, m.city, -1, false) -
-           ComputeJunsatsuGain(m.actor, m.plans[0], -1, m.city, -1, false);
+    return m.traits->helperRowClipped ? std::max(0, d) : d;
 }
 
 int Closeness(const CBushou* actor, int candidate) {

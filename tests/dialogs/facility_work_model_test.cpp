@@ -181,6 +181,36 @@ TEST_F(FacilityWorkModel, ThePlayerAskedToHelpIsTheOnlyCandidateAndTheDialogOpen
     EXPECT_FALSE(model.affordable);
 }
 
+class HeishaModel : public FacilityWorkModel {};
+
+TEST_F(HeishaModel, TheLettersFirstWordNamesTheCityAndTheTroopKindComesFromTheRecord) {
+    // The barracks letter names Xuchang first and cavalry second; the facility letters name the
+    // city second, so the same words would give city 1 (Chenliu) to a market work.
+    CNinmujou& letter = Letter(ECityWork::kBarracks);
+    ASSERT_EQ(letter.GetTargetWord(0), W::kXuchang);
+    ASSERT_EQ(letter.GetTargetWord(1), 1);
+    Prepare(ECityWork::kBarracks);
+    EXPECT_EQ(model.city, W::kXuchang);
+    EXPECT_EQ(model.troopKind, 1);
+    EXPECT_EQ(model.houses[0], 21);
+    EXPECT_EQ(model.plans[0], 19);
+    SHeishaCandidate bare;
+    bare.actor = W::kPi;
+    bare.troopKind = 1;
+    bare.city = W::kXuchang;
+    bare.capped = true;
+    EXPECT_EQ(model.gains.base, ComputeHeishaGain(bare));
+    SelectWorkHouse(model, 0);
+    SelectWorkPlan(model, 0);
+    EXPECT_EQ(model.days, 20);
+    SHeishaCandidate full = bare;
+    full.plan = 19;
+    full.planChosen = true;
+    full.house = 21;
+    EXPECT_EQ(model.gains.gain, ComputeHeishaGain(full));
+    EXPECT_EQ(model.gains.reward, GetHeishaNinmujouReward(full)) << "he is no ruler: his letter's reward";
+}
+
 class JunsatsuModel : public FacilityWorkModel {};
 
 TEST_F(JunsatsuModel, TheRoomIsThatOfPublicSupportAsTheDueHandlerReadsIt) {
