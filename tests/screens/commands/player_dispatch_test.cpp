@@ -16,6 +16,7 @@
 #include "screens/commands/gov_office_win.h"
 #include "screens/commands/player_dispatch.h"
 #include "tests/screens/map_input_harness.h"
+#include "dialogs/facility_work_dlg.h"
 #include "ui/provisional_dialog_template.h"
 #include "ui/sprites/layout_anchors.h"
 #include "ui/toolkit/window_layers.h"
@@ -285,6 +286,10 @@ TEST_F(PlayerDispatchTest, EachIdBuildsItsCommandBetweenTheLayersAndGivesItsResu
         seen.push_back(Counters());
         return false;
     });
+    InstallCityWorkDialogDouble([&seen](ECityWork, SCityWorkParams&) {
+        seen.push_back(Counters());
+        return false;
+    });
     struct Case {
         int id;
         const char* built;  // the first line of the call log, "" for none
@@ -315,6 +320,7 @@ TEST_F(PlayerDispatchTest, EachIdBuildsItsCommandBetweenTheLayersAndGivesItsResu
         EXPECT_EQ(Counters(), before) << "the layers are back after " << c.id;
     }
     ClearProvisionalDialogScript();
+    InstallCityWorkDialogDouble(nullptr);
 }
 
 TEST_F(PlayerDispatchTest, TheOfficeLayersSwitchThroughTheCountersAndMarkACommandRun) {
