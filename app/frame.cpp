@@ -1,5 +1,6 @@
 #include "app/frame.h"
 
+#include "library/provisional_one_narration_win.h"
 #include "ui/prims/draw_context.h"
 
 namespace {
@@ -26,9 +27,15 @@ CPlainFrame& GetDefaultFrame() {
 }
 
 void CFrame::SecondUpdate() {
-    if (drawn) return;
+    if (drawn) {
+        // A frame not drawn shows no hint, and its request goes all the same.
+        GetOneNarrationWin().Drop(*this);
+        return;
+    }
     UpdateLate();
     frame_services::RecordFrameCall("views late update");
     layers.DrawAllViews();
+    // The hint asked for in this update shows for this frame only.
+    GetOneNarrationWin().Step(*this);
     drawn = true;
 }

@@ -52,8 +52,9 @@ public:
     virtual void Enter() {}
     virtual void Leave() {}
 
-    // The second half of a pass: nothing while the drawn flag is set; otherwise the frame's late
-    // update and every view's draw (layers 0 to 18), and the drawn flag is set.
+    // The second half of a pass: while the drawn flag is set only the hint request is dropped;
+    // otherwise the frame's late update, every view's draw (layers 0 to 18) and the hint asked
+    // for, and the drawn flag is set.
     void SecondUpdate();
 
     int state = kFrameRunning;
@@ -71,8 +72,8 @@ public:
     const char* keyGuide = nullptr;
     bool keyGuideSet = false;
     // The one-line narration at the cursor: its text and the show request of this update (a
-    // caller that wants the line sets both in every update). Provisional: the line's window is
-    // not built, so nothing shows it and nothing clears the request.
+    // caller that wants the line sets both in every update). The second update shows it for the
+    // frame and clears the request.
     const char* narration = nullptr;
     bool narrationRequested = false;
 };

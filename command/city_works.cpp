@@ -5,6 +5,7 @@
 
 #include "command/command_frame.h"
 #include "data/game.h"
+#include "dialogs/facility_work_dlg.h"
 #include "rules/bushou_identity.h"
 #include "rules/bushou_leaving.h"
 #include "rules/bushou_lookups.h"
@@ -49,7 +50,6 @@ struct SCityWorkFamily {
     int msgForce;
     int memberSlots;       // the letter's first officers that must stand in the city
     int requestKind;
-    const char* dialog;
     int behaviorKind;
     int planWhenNone;
     bool storesHouse;
@@ -58,11 +58,11 @@ struct SCityWorkFamily {
 };
 
 constexpr std::array<SCityWorkFamily, 5> kFamilies = {{
-    {228, 40, 0, false, 11880, 11881, 11882, 11879, 1, 1, "CCmdShijouDlgBase", 0, 0, true, false, false},
-    {229, 41, 1, false, 11896, 11897, 11898, 11895, 5, 2, "CCmdNouchiDlgBase", 1, 5, true, false, false},
-    {230, 42, 2, false, 11900, 11901, 11902, 11899, 1, 3, "CCmdGakushaDlgBase", 2, 10, true, false, false},
-    {231, 44, 11, true, 12177, kNone, 12178, 12179, 0, 4, "CCmdHeishaDlgBase", 4, 19, true, true, false},
-    {246, 43, 12, false, 12151, kNone, 12152, 12153, 0, 5, "CCmdJunsatsuDlgBase", 3, 15, false, false, true},
+    {228, 40, 0, false, 11880, 11881, 11882, 11879, 1, 1, 0, 0, true, false, false},
+    {229, 41, 1, false, 11896, 11897, 11898, 11895, 5, 2, 1, 5, true, false, false},
+    {230, 42, 2, false, 11900, 11901, 11902, 11899, 1, 3, 2, 10, true, false, false},
+    {231, 44, 11, true, 12177, kNone, 12178, 12179, 0, 4, 4, 19, true, true, false},
+    {246, 43, 12, false, 12151, kNone, 12152, 12153, 0, 5, 3, 15, false, false, true},
 }};
 
 const SCityWorkFamily& Family(ECityWork work) { return kFamilies[static_cast<std::size_t>(work)]; }
@@ -185,8 +185,7 @@ bool CCmdCityWorkExec::Run() {
         CGame& game = GetGameData();
         if (game.state.playerCommandFlag != 0 && RequestOfficerActionCheck(family.requestKind, kNone))
             return false;
-        CCommandRun run;
-        go = run.RunDialog(family.dialog, &params);
+        go = RunCityWorkDialog(work, params);
         if (go) game.state.playerCommandFlag = 1;
     }
     if (params.helper >= 0) {

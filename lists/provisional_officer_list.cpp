@@ -2,8 +2,11 @@
 
 #include <cstddef>
 #include <deque>
+#include <string>
+#include <utility>
 
 #include "data/bushou.h"
+#include "text/columns/bushou_columns.h"
 
 namespace {
 
@@ -31,6 +34,25 @@ int RunOfficerListChoice(const std::vector<CBushou*>& rows) {
     if (pick < 0 || static_cast<std::size_t>(pick) >= rows.size() || rows[static_cast<std::size_t>(pick)] == nullptr)
         return -1;
     return rows[static_cast<std::size_t>(pick)]->id;
+}
+
+int RunOfficerListChoice(const std::vector<CBushou*>& rows, OfficerListCellProvider provider) {
+    std::vector<std::string> cells;
+    if (provider != nullptr) {
+        for (const CBushou* officer : rows) {
+            for (int column : kOfficerListDialogColumns) {
+                int key = 0;
+                cells.emplace_back(GetBushouColumnValue(column, officer, &key, provider, -1));
+            }
+        }
+    }
+    OfficerListCellRuns().push_back(std::move(cells));
+    return RunOfficerListChoice(rows);
+}
+
+std::vector<std::vector<std::string>>& OfficerListCellRuns() {
+    static std::vector<std::vector<std::string>> runs;
+    return runs;
 }
 
 void ScriptOfficerListChoices(std::vector<int> answers) { OfficerScript() = std::deque<int>(answers.begin(), answers.end()); }

@@ -5,12 +5,21 @@
 // row is chosen. Every run records the officer ids it was shown.
 #pragma once
 
+#include <string>
 #include <vector>
 
 class CBushou;
 
 // The chosen officer's id, -1 when none was chosen (or the list is empty).
 int RunOfficerListChoice(const std::vector<CBushou*>& rows);
+
+// The list's cell provider for the dialog columns (148, 149, 151-155, 157 and 179): a list run
+// inside a command dialog asks it for those columns of every row, and each run records the
+// texts it was given, row by row in the columns' order.
+using OfficerListCellProvider = const char* (*)(int column, const CBushou* officer, int* key);
+inline constexpr int kOfficerListDialogColumns[] = {148, 149, 151, 152, 153, 154, 155, 157, 179};
+int RunOfficerListChoice(const std::vector<CBushou*>& rows, OfficerListCellProvider provider);
+[[nodiscard]] std::vector<std::vector<std::string>>& OfficerListCellRuns();
 void ScriptOfficerListChoices(std::vector<int> answers);
 [[nodiscard]] std::vector<std::vector<int>>& OfficerListWindowRuns();
 

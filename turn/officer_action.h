@@ -33,6 +33,9 @@ struct SOfficerActionRequest {
     std::int32_t kindOverride = -1;      // quest kind used in place of the running quest's
     std::int32_t officerOverride = -1;   // target officer used in place of the quest's
     std::int32_t placeOverride = -1;     // target place used in place of the quest's
+    // A domestic combination (0-29) waiting for the player officer's next city work, -1 none; the
+    // work's dialog takes it over.
+    std::int32_t pendingCombination = -1;
 };
 
 // Action kinds that the turn processing itself announces.

@@ -17,7 +17,7 @@
 #include "data/game.h"
 #include "data/ninmujou.h"
 #include "events/event_check.h"
-#include "dialogs/provisional_cmd_dlg_base.h"
+#include "dialogs/cmd_dlg_base.h"
 #include "render/view_module.h"
 #include "rules/bushou_action_steps.h"
 #include "rules/bushou_actions.h"
@@ -323,7 +323,7 @@ bool RunDueCouncil(bool withMessage, bool checkOnly, bool hideOffice) {
             office->showWanted = 0;
             office->showPending = 1;
         }
-        SetCommandDlgLayersActive(false);
+        ShowSeichouWinLayers(false);
     }
     {
         CHyoujouExec exec;
@@ -338,7 +338,7 @@ bool RunDueCouncil(bool withMessage, bool checkOnly, bool hideOffice) {
         }
     }
     if (hideOffice) {
-        SetCommandDlgLayersActive(true);
+        ShowSeichouWinLayers(true);
         if (office != nullptr) {
             office->showWanted = 1;
             office->showPending = 1;

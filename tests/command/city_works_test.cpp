@@ -14,7 +14,7 @@
 #include "tests/screens/selection_frames.h"
 #include "turn/officer_action.h"
 #include "turn/bushou_behavior.h"
-#include "ui/provisional_dialog_template.h"
+#include "dialogs/facility_work_dlg.h"
 
 namespace zorel::test {
 namespace {
@@ -42,7 +42,7 @@ protected:
         GetOfficerActionLog().clear();
     }
     void TearDown() override {
-        ClearProvisionalDialogScript();
+        InstallCityWorkDialogDouble(nullptr);
         RulesMessageTest::TearDown();
     }
     // The player's letter for the work in Xuchang, with Xun as its second officer.
@@ -56,12 +56,11 @@ protected:
     }
     // The dialog answers OK with plan 0 priced 100 + its cost.
     static void AnswerOk() {
-        SetProvisionalDialogScript([](std::string_view, void* block) {
-            auto* p = static_cast<SCityWorkParams*>(block);
-            p->plan = 0;
-            p->house = 3;
-            p->duration = p->duration == 0 ? 20 : p->duration;
-            p->cost = 150;
+        InstallCityWorkDialogDouble([](ECityWork, SCityWorkParams& p) {
+            p.plan = 0;
+            p.house = 3;
+            p.duration = p.duration == 0 ? 20 : p.duration;
+            p.cost = 150;
             return true;
         });
     }
@@ -372,7 +371,8 @@ TEST_F(CityWorkTest, TheDispatcherAnswersTheMenu) {
     for (const Case& c : cases) EXPECT_EQ(RunPlayerCommand(c.type) ? 1 : 0, c.expected) << c.type;
     frames.Stop();
     Letter(ECityWork::kMarket);
-    EXPECT_TRUE(RunPlayerCommand(228)) << "the dialog is cancelled without a script";
+    InstallCityWorkDialogDouble([](ECityWork, SCityWorkParams&) { return false; });
+    EXPECT_TRUE(RunPlayerCommand(228)) << "the dialog is cancelled";
     AnswerOk();
     EXPECT_FALSE(RunPlayerCommand(228));
     EXPECT_EQ(world.Game().player.money, 850);

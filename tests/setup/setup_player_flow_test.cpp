@@ -19,6 +19,7 @@
 #include "app/screen_settings.h"
 #include "data/environment.h"
 #include "data/system_data.h"
+#include "library/provisional_one_narration_win.h"
 #include "platform/headless/input_feed.h"
 #include "platform/folders.h"
 #include "platform/input.h"
@@ -249,10 +250,11 @@ TEST_F(SetupFlowPlayerTest, AFirstStartWithoutASaveShowsTheNoticeOnceAndQuitsOnY
                 CStartMenuButton* load = MenuButton(kStartChoiceLoad);
                 const SViewRect r = load->GetAbsoluteRect();
                 g_player.mouse.MoveTo(r.x + r.width / 2, r.y + r.height / 2);
-                const CFrame& frame = GetActiveFrame();
                 if (GetWindowLayers().hovered != load) return;
                 load->Draw();
-                narration = frame.narrationRequested && frame.narration != nullptr && std::strlen(frame.narration) > 0;
+                // The frame that asked shows the hint at the cursor (and clears the request).
+                const COneNarrationWin& hint = GetOneNarrationWin();
+                narration = hint.shown && hint.line.GetText() != nullptr && std::strlen(hint.line.GetText()) > 0;
                 loadAlpha = static_cast<int>(load->sprite.colour >> 24);
                 step = kQuitNo;
                 return;

@@ -163,7 +163,8 @@ TEST_F(CsInfoDlgTest, ButtonZeroTakesTheFilterDownAndTheOthersLeaveItUp) {
     Script(ClickButton(5));
     EXPECT_EQ(RunCsInfoDlg(kLabels, 0, nullptr), 5);
     EXPECT_TRUE(GetFilterWinMgr()->IsVisible());
-    EXPECT_EQ(GetFilterWinMgr()->captionBar.captionImage, kCsInfoGuide);
+    // The filter stays up; the dialog's end took its guide down, as every command dialog's does.
+    EXPECT_EQ(GetFilterWinMgr()->captionBar.captionImage, -1);
     Script(ClickButton(0));
     EXPECT_EQ(RunCsInfoDlg(kLabels, 0, nullptr), 0);
     EXPECT_FALSE(GetFilterWinMgr()->IsVisible());

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "data/game.h"
-#include "dialogs/provisional_cmd_dlg_base.h"
+#include "dialogs/cmd_dlg_base.h"
 #include "rules/bushou_identity.h"
 #include "rules/force_members.h"
 #include "rules/list_sort.h"
@@ -103,12 +103,10 @@ bool CompareBushouByColumn(const CBushou* a, const CBushou* b) {
         return ascending ? ka < kb : ka > kb;
     }
     if (IsDialogColumn(column)) {
-        CCmdDlgBase* dialog = GetTopCmdDlg();
-        if (dialog == nullptr) return false;
         int ka = 0;
         int kb = 0;
-        (void)dialog->GetBushouParamText(column, a, &ka);
-        (void)dialog->GetBushouParamText(column, b, &kb);
+        (void)GetTopDlgParamText(column, a, &ka);
+        (void)GetTopDlgParamText(column, b, &kb);
         return ascending ? ka < kb : ka > kb;
     }
     const bool playerForce = GetPlayerForceId() >= 0;

@@ -10,7 +10,7 @@
 
 #include "data/city_taikyuu.h"
 #include "data/game.h"
-#include "dialogs/provisional_cmd_dlg_base.h"
+#include "dialogs/cmd_dlg_base.h"
 #include "rules/bushou_getters.h"
 #include "rules/city_economy.h"
 #include "rules/city_front.h"
@@ -294,10 +294,8 @@ bool CompareCityByColumn(const CCity* a, const CCity* b) {
         return TextBefore(GetBushouFullReading(ka), GetBushouFullReading(kb), asc);
     }
     case 62: {
-        CCmdDlgBase* dialog = GetTopCmdDlg();
-        if (dialog == nullptr) return false;
-        (void)dialog->GetCityParamText(column, a, &ka);
-        (void)dialog->GetCityParamText(column, b, &kb);
+        (void)GetTopDlgCityParamText(column, a, &ka);
+        (void)GetTopDlgCityParamText(column, b, &kb);
         return asc ? ka < kb : ka > kb;
     }
     default: break;

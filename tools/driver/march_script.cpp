@@ -11,6 +11,7 @@
 #include "data/game.h"
 #include "data/gundan.h"
 #include "data/ninmujou.h"
+#include "dialogs/facility_work_dlg.h"
 #include "march/army_launch.h"
 #include "march/gunzei_func.h"
 #include "march/state_stack.h"
@@ -18,6 +19,7 @@
 #include "march/target_func.h"
 #include "platform/file.h"
 #include "rules/command_state.h"
+#include "rules/player.h"
 
 namespace {
 
@@ -122,6 +124,76 @@ void WriteLetter(const std::vector<int>& v) {
     }
 }
 
+// The player's own city work of the letter kind: the letter for his city, then the work's command
+// with its dialog answered by the script.
+void RunPlayerWork(const std::vector<int>& v, int day, int hour) {
+    const int id = v[0];
+    const int kind = v[1];
+    CBushou* player = GetPlayerBushou();
+    const int officer = GetPlayerBushouId();
+    if (player == nullptr || player->ninmujouId >= 0) {
+        std::printf("march day %d hour %d: player work %d not given\n", day, hour, kind);
+        return;
+    }
+    const int city = player->GetPresentCityId();
+    if (kind == 11) WriteLetter({id, kind, city, 0, officer});
+    else WriteLetter({id, kind, -1, city, officer});
+    const int planPlace = v[2];
+    const int housePlace = v[3];
+    InstallCityWorkDialogDouble([planPlace, housePlace](ECityWork work, SCityWorkParams& params) {
+        return AnswerCityWorkDialog(work, params, planPlace, housePlace);
+    });
+    char reason[64] = {};
+    bool available = false;
+    bool done = false;
+    int due = -1;
+    const auto run = [&](CCmdCityWorkExec& work) {
+        available = work.CanExecute(reason);
+        done = available && work.Run() && work.Apply();
+        due = done ? GetGameData().GetDayCount() + work.params.duration : -1;
+    };
+    switch (kind) {
+    case 0: {
+        CCmdShijouExec w;
+        w.Init(1300, -1, -1, -1);
+        run(w);
+        break;
+    }
+    case 1: {
+        CCmdNouchiExec w;
+        w.Init(1300, -1, -1, -1);
+        run(w);
+        break;
+    }
+    case 2: {
+        CCmdGakushaExec w;
+        w.Init(1300, -1, -1, -1);
+        run(w);
+        break;
+    }
+    case 11: {
+        CCmdHeishaExec w;
+        w.InitDefault();
+        run(w);
+        break;
+    }
+    default: {
+        CCmdJunsatsuExec w;
+        w.InitDefault();
+        run(w);
+        break;
+    }
+    }
+    InstallCityWorkDialogDouble(nullptr);
+    if (done) {
+        std::printf("march day %d hour %d: player work %d taken up, action %d due on day %d\n", day, hour, kind,
+                    player->behaviorId, due);
+    } else {
+        std::printf("march day %d hour %d: player work %d not taken up%s%s\n", day, hour, kind, available ? "" : ": ",
+                    reason);
+    }
+}
+
 // Reads the words after "order" or "letter" into the setting; false when they do not parse.
 bool ReadSetting(std::istringstream& words, MarchLaunch* l) {
     if (!(words >> l->day >> l->hour)) return false;
@@ -171,6 +243,23 @@ bool ReadMarchScript(const std::string& path, std::vector<MarchLaunch>* launches
                 *error = path + ":" + std::to_string(number) + ": not a switch line: " + line;
                 return false;
             }
+            launches->push_back(l);
+            continue;
+        }
+        if (verb == "work") {
+            l.verb = MarchLaunch::Verb::Work;
+            int id = 0;
+            int kind = 0;
+            int plan = 0;
+            int house = 0;
+            const bool read = static_cast<bool>(words >> l.day >> l.hour >> id >> kind >> plan >> house);
+            if (!read || !InRange(l.day, 0, 65534) || !InRange(l.hour, 0, 23) || !InRange(id, 0, CNinmujou::kCount - 1) ||
+                (kind != 0 && kind != 1 && kind != 2 && kind != 11 && kind != 12) || !InRange(plan, 0, 4) ||
+                !InRange(house, 0, 4)) {
+                *error = path + ":" + std::to_string(number) + ": not a work line: " + line;
+                return false;
+            }
+            l.values = {id, kind, plan, house};
             launches->push_back(l);
             continue;
         }
@@ -293,6 +382,8 @@ void RunMarchScriptHour(const std::vector<MarchLaunch>& launches, int day, int h
         } else if (launch.verb == MarchLaunch::Verb::Letter) {
             WriteLetter(launch.values);
             given.push_back(&launch);
+        } else if (launch.verb == MarchLaunch::Verb::Work) {
+            RunPlayerWork(launch.values, day, hour);
         } else if (launch.verb == MarchLaunch::Verb::Switch) {
             for (const int bit : launch.values) SetAiSwitchBit(bit, true);
         } else if (!Launch(launch)) {

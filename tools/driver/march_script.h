@@ -11,7 +11,11 @@
 // leading it, every officer carrying it and its issuer's slot naming it; its goal is the largest,
 // so that a work letter is not finished by the run. "switch DAY HOUR BIT..." sets those switches
 // of the computer forces' handlers (0-99, as a story event does), keeping them off from that
-// hour on. Each hour the script
+// hour on. "work DAY HOUR ID KIND PLAN HOUSE" hands the player's officer letter ID of a city work
+// (kind 0 market, 1 farmland, 2 scholar, 11 barracks of spearmen, 12 patrol) for the city he stands
+// in, and he takes it up at once, his dialog answered with the plan and the facility at those
+// places (0-4) and OK; it prints "march day D hour H: player work K ..." with what came of it.
+// Each hour the script
 // also prints "march day D hour H: <owner> N order ends" and "... letter L ends" for the orders and
 // letters it gave that have ended.
 #pragma once
@@ -20,10 +24,11 @@
 #include <vector>
 
 struct MarchLaunch {
-    enum class Verb { Launch, Order, Letter, Switch };
+    enum class Verb { Launch, Order, Letter, Switch, Work };
     Verb verb = Verb::Launch;
     // An order's owner kind (0 city, 1 corps, 2 force), id, kind, level, days and targets; a
-    // letter's id, kind, two words and officers; a switch line's bits.
+    // letter's id, kind, two words and officers; a switch line's bits; a work's letter id, kind,
+    // plan place and facility place.
     std::vector<int> values;
     int day = 0;
     int hour = 0;

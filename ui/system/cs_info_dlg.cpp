@@ -40,7 +40,6 @@ void CCsInfoDlgBase::Open() {
     const SAnchor at = GetDialogAnchor(kCsInfoWidth, kCsInfoHeight);
     SetIdAndRect(kCsInfoWindowId, SViewRect{at.x, at.y, kCsInfoWidth, kCsInfoHeight});
     SetActive(true);
-    CCmnWindow::Open();
     CCmdDlgBase::Open();
     CWindowLayerSet& layers = GetWindowLayers();
     for (int i = 0; i < kCsInfoButtons; ++i) {
@@ -94,7 +93,6 @@ void CCsInfoDlgBase::Close() {
     // Taking a row off also forgets it as the frame's hovered, pressed or captured control.
     for (CConfigSwitchControl& row : rows) row.RemoveFromFrame();
     CCmdDlgBase::Close();
-    CCmnWindow::Close();
 }
 
 void CCsInfoDlgBase::Draw() {

@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "dialogs/provisional_cmd_dlg_base.h"
+#include "dialogs/cmd_dlg_base.h"
 #include "ui/prims/prim.h"
 #include "ui/prims/prim_stretch.h"
 #include "ui/sprites/painter_common.h"
@@ -30,7 +30,7 @@ inline constexpr int kCsInfoHeight = 460;
 // Whether each row's first choice shows selected, from the map screen's switches and camera.
 void GetCsInfoRowStates(bool (&first)[kCsInfoRows]);
 
-class CCsInfoDlgBase : public CCmnWindow, public CCmdDlgBase {
+class CCsInfoDlgBase : public CCmdDlgBase {
 public:
     CCsInfoDlgBase();
     void Open() override;
@@ -61,8 +61,8 @@ public:
 
 using CCsInfoDlg = CCmnAnimeWindowWithFilter<CCsInfoDlgBase>;
 
-// Runs the dialog over the dimming filter with the caption's guide 99, which stays up with the
-// filter after a choice of buttons 1-8. The nine labels, the initial entry (no effect) and the
-// fourteen enable bytes (nine buttons, five rows; none: all enabled). The button chosen (0-8), or
-// 14 when the dialog was closed.
+// Runs the dialog over the dimming filter with the caption's guide 99; the filter stays up after
+// a choice of buttons 1-8 (the dialog's end resets the caption, as every command dialog's does).
+// The nine labels, the initial entry (no effect) and the fourteen enable bytes (nine buttons,
+// five rows; none: all enabled). The button chosen (0-8), or 14 when the dialog was closed.
 [[nodiscard]] int RunCsInfoDlg(const char* const* labels, int initialEntry, const std::uint8_t* enableFlags);

@@ -109,7 +109,6 @@ void CScenarioKadaiDlgBase::Open() {
     const SAnchor at = GetDialogAnchor(kKadaiWidth, kKadaiAnchorHeight);
     SetIdAndRect(-1, SViewRect{at.x, at.y, kKadaiWidth, kKadaiHeight});
     SetActive(true);
-    CCmnWindow::Open();
     CCmdDlgBase::Open();
     const int texts[2] = {kTextFirstTask, kTextSecondTask};
     const int captionY[2] = {64, 184};
@@ -152,7 +151,6 @@ void CScenarioKadaiDlgBase::Close() {
     }
     RemoveChild(&deadline);
     CCmdDlgBase::Close();
-    CCmnWindow::Close();
 }
 
 void CScenarioKadaiDlgBase::Draw() {

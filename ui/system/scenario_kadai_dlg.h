@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <string>
 
-#include "dialogs/provisional_cmd_dlg_base.h"
+#include "dialogs/cmd_dlg_base.h"
 #include "ui/prims/prim_stretch.h"
 #include "ui/sprites/frame_painters.h"
 #include "ui/toolkit/button_sets.h"
@@ -48,7 +48,7 @@ struct SKadaiDate {
 // wrong kind or beyond the third takes nothing.
 [[nodiscard]] std::string FormatKadaiTitle(const char* format, int year, int month, const char* title);
 
-class CScenarioKadaiDlgBase : public CCmnWindow, public CCmdDlgBase {
+class CScenarioKadaiDlgBase : public CCmdDlgBase {
 public:
     // Sets the filter manager's caption: guide 101, system buttons shown, the caption empty.
     CScenarioKadaiDlgBase();

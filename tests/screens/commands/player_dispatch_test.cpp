@@ -9,13 +9,14 @@
 #include <vector>
 
 #include "app/call_log.h"
-#include "dialogs/provisional_cmd_dlg_base.h"
+#include "dialogs/cmd_dlg_base.h"
 #include "march/target_func.h"
 #include "screens/commands/command_state.h"
 #include "screens/commands/command_ids.h"
 #include "screens/commands/gov_office_win.h"
 #include "screens/commands/player_dispatch.h"
 #include "tests/screens/map_input_harness.h"
+#include "dialogs/facility_work_dlg.h"
 #include "ui/provisional_dialog_template.h"
 #include "ui/sprites/layout_anchors.h"
 #include "ui/toolkit/window_layers.h"
@@ -285,6 +286,10 @@ TEST_F(PlayerDispatchTest, EachIdBuildsItsCommandBetweenTheLayersAndGivesItsResu
         seen.push_back(Counters());
         return false;
     });
+    InstallCityWorkDialogDouble([&seen](ECityWork, SCityWorkParams&) {
+        seen.push_back(Counters());
+        return false;
+    });
     struct Case {
         int id;
         const char* built;  // the first line of the call log, "" for none
@@ -315,43 +320,20 @@ TEST_F(PlayerDispatchTest, EachIdBuildsItsCommandBetweenTheLayersAndGivesItsResu
         EXPECT_EQ(Counters(), before) << "the layers are back after " << c.id;
     }
     ClearProvisionalDialogScript();
+    InstallCityWorkDialogDouble(nullptr);
 }
 
-TEST_F(PlayerDispatchTest, CommandDialogsSwitchTheLayersThroughTheCountersAndMarkACommandRun) {
+TEST_F(PlayerDispatchTest, TheOfficeLayersSwitchThroughTheCountersAndMarkACommandRun) {
     const auto all = [] {
         std::vector<int> out;
         for (int layer : {9, 7, 8, 3, 2, 1}) out.push_back(Layers().DisableCounter(layer));
         return out;
     };
     const std::vector<int> before = all();
-    {
-        CCmdDlgBase plain;
-        plain.Open();
-        EXPECT_EQ(all(), before) << "a dialog without the flag leaves the layers alone";
-        plain.Close();
-    }
-    {
-        CCmdDlgBase dialog;
-        dialog.hidesMainLayers = true;
-        dialog.Open();
-        for (std::size_t i = 0; i < before.size(); ++i) EXPECT_EQ(all()[i], before[i] + 1) << i;
-        EXPECT_EQ(GetTopCmdDlg(), &dialog);
-        dialog.Close();
-        EXPECT_EQ(all(), before);
-        dialog.Close();
-        EXPECT_EQ(all(), before) << "a second close shows nothing more";
-    }
-    {
-        CCmdDlgBase left;
-        left.hidesMainLayers = true;
-        left.Open();
-    }
-    EXPECT_EQ(all(), before) << "a dialog destroyed while open shows its layers again";
-
     g_CommandExecuted = 0;
-    SetCommandDlgLayersActive(false);
+    ShowSeichouWinLayers(false);
     EXPECT_EQ(g_CommandExecuted, 0);
-    SetCommandDlgLayersActive(true);
+    ShowSeichouWinLayers(true);
     EXPECT_EQ(g_CommandExecuted, 1);
     EXPECT_EQ(all(), before);
 

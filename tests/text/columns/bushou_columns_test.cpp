@@ -301,7 +301,7 @@ TEST_F(SortFixture, ColumnsThatDoNotSortLeaveTheListAsItIs) {
 
 class KeyedDialog : public CCmdDlgBase {
 public:
-    const char* GetBushouParamText(int /*column*/, const CBushou* officer, int* key) override {
+    const char* GetParamText(int /*column*/, const CBushou* officer, int* key) override {
         *key = 100 - officer->GetId();
         return "p";
     }
@@ -313,7 +313,7 @@ TEST_F(SortFixture, DialogColumnsSortByTheTopDialogsKeys) {
     dialog.Open();
     EXPECT_EQ(Sorted(ids, 148, 1), (std::vector<int>{W::kLi, W::kXun, W::kCao}));
     dialog.Close();
-    EXPECT_EQ(GetTopCmdDlg(), nullptr);
+    EXPECT_EQ(g_CmdDlgTop, nullptr);
     EXPECT_EQ(Sorted(ids, 148, 1), ids);
 }
 

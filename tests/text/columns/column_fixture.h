@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "app/game_heap.h"
-#include "dialogs/provisional_cmd_dlg_base.h"
+#include "dialogs/cmd_dlg_base.h"
 #include "tests/rules/test_world.h"
 #include "text/column_orderings.h"
 #include "text/columns/bushou_columns.h"
@@ -34,11 +34,11 @@ protected:
         world.BuildStandardScenario();
         GetBushouColumnState().Reset();
         ResetBushouSortReference();
-        ClearCmdDlgStack();
+        g_CmdDlgTop = nullptr;
         LoadTexts();
     }
     void TearDown() override {
-        ClearCmdDlgStack();
+        g_CmdDlgTop = nullptr;
         GetBushouColumnState().Reset();
         ResetBushouSortReference();
         ReleaseTextTables();
