@@ -20,8 +20,10 @@ void CityInfoRef::Update() {
 
 void GunzeiInfoRef::Update() {
     if (armyId < 0 || armyId >= static_cast<std::int32_t>(CGunzei::kCount)) {
-        // An army that is gone shows nothing, rather than what the last one showed.
-        Reset();
+        armyId = -1;
+        // An army that is gone shows nothing, rather than what the last one showed; values given
+        // without a record (a preview of an army not yet formed) stay.
+        if (record != nullptr) Reset();
         return;
     }
     const CGunzei& army = GetGameData().gunzeis[static_cast<std::size_t>(armyId)];

@@ -31,8 +31,9 @@ struct GunzeiInfoRef {
     std::uint8_t playerControlled = 0;
     std::uint8_t playerInArmy = 0;
 
-    // An army id below 1000 takes that army's record and its values afresh; any other id becomes
-    // -1 with no record and the empty values.
+    // An army id below 1000 takes that army's record and its values afresh. Any other id becomes
+    // -1; a record held until then goes with all its values, while values given without a record
+    // (the preview of an army not yet formed) stay.
     void Update();
     // The empty form: -1, no record, -1, -1, 0 and both flags clear.
     void Reset() { *this = GunzeiInfoRef{}; }
