@@ -14,6 +14,7 @@
 #include "tests/screens/map_fixture.h"
 #include "tests/ui/bare_stations.h"
 #include "ui/prims/draw_context.h"
+#include "ui/toolkit/window_layers.h"
 
 namespace zorel::test {
 namespace {
@@ -27,6 +28,7 @@ protected:
         balloon.Init();
     }
     void TearDown() override {
+        GetWindowLayers().RemoveView(&balloon);
         GetPlaceFunc(Map::kGatePlace)->flags = savedFlags_;
         MapScreenFixture::TearDown();
     }
