@@ -31,7 +31,6 @@
 
 namespace {
 
-constexpr int kTownFirstPlace = 60;
 constexpr int kTownPlaceLimit = 2500;
 constexpr int kTownForces = 60;
 constexpr int kTownCities = 60;
