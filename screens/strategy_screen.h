@@ -22,6 +22,7 @@
 #include "screens/map_selection_state.h"
 #include "screens/map_command_windows.h"
 #include "screens/map_hud_windows.h"
+#include "screens/mapinfo/city_plate.h"
 #include "screens/on_map_plates.h"
 #include "screens/provisional_balloon_windows.h"
 #include "ui/prims/prim.h"

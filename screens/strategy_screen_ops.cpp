@@ -133,7 +133,10 @@ bool CStrategyWinMgr::IsGateInfoWinShown(int id) const {
 }
 
 void CStrategyWinMgr::SetSelectionLock(std::uint8_t flag) {
-    for (auto& plate : m_CityInfoWins) plate.selectionLock = plate.selectionLock2 = flag;
+    for (auto& plate : m_CityInfoWins) {
+        plate.selectionLock = flag;
+        plate.SetCouncilPaneLock(flag);
+    }
     for (auto& plate : m_TownInfoWins) plate.selectionLock = flag;
     for (auto& plate : m_GateInfoWins) plate.selectionLock = flag;
     for (auto& plate : m_GunzeiInfoWins) plate.selectionLock = flag;
@@ -143,7 +146,8 @@ void CStrategyWinMgr::SetSelectionLock(std::uint8_t flag) {
 void CStrategyWinMgr::UnlockCityInfoWin(int id) {
     if (id < 0 || id >= static_cast<int>(kMapCityPlates)) return;
     auto& plate = m_CityInfoWins[static_cast<std::size_t>(id)];
-    plate.selectionLock = plate.selectionLock2 = 0;
+    plate.selectionLock = 0;
+    plate.SetCouncilPaneLock(0);
 }
 void CStrategyWinMgr::UnlockTownInfoWin(int id) {
     if (id >= 0 && id < static_cast<int>(kMapTownPlates)) m_TownInfoWins[static_cast<std::size_t>(id)].selectionLock = 0;
