@@ -66,7 +66,8 @@ int MeasurePaneLabel(const CCmnString& label) {
 }
 
 int PlacePaneText(CCmnString* label, const char* text, int x, int y) {
-    label->SetText(text != nullptr ? text : "");
+    // A label placed again keeps its own text (setting a text from itself would empty it).
+    if (text != label->GetText()) label->SetText(text != nullptr ? text : "");
     label->x = x;
     label->y = y;
     label->width = MeasurePaneLabel(*label);
