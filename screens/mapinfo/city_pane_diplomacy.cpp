@@ -291,7 +291,7 @@ void CInfoCityKankokuWin::Refresh() {
 void CInfoCityGaikouInfoWin::Setup() {
     BeginSetup();
     SetupPaneLabel(&labels[0], kLayout[5], kPaneNoCaption, kPaneValueColour, 0);
-    SetupPaneLabel(&labels[1], kLayout[6], kMiddleCaption, kPaneValueColour, 0);
+    SetupPaneLabel(&labels[1], kLayout[6], kMiddleCaption, kPaneCaptionColour, 0);
     SetupPaneLabel(&labels[2], kLayout[7], kPaneNoCaption, kPaneValueColour, 0);
     for (CCmnString& label : labels) AddPart(&label);
     SetupDiploMarker(&firstMarker, kLayout[8]);
