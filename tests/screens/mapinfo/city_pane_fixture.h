@@ -8,7 +8,9 @@
 #include <gtest/gtest.h>
 #include <sys/mman.h>
 
+#include <map>
 #include <string>
+#include <vector>
 
 #include "app/game_heap.h"
 #include "dialogs/provisional_sortie_preview.h"
@@ -70,6 +72,18 @@ protected:
         return text != nullptr ? text : "";
     }
     static std::string System(int n) { return "t" + std::to_string(n); }
+    // The text tables again, with the named system texts replaced.
+    static void LoadSystemTexts(const std::map<int, std::string>& system) {
+        ReleaseTextTables();
+        std::vector<std::string> tables[3];
+        const int counts[3] = {kGameTextCount, kSystemTextCount, kMapScreenTextCount};
+        for (int t = 0; t < 3; ++t)
+            for (int i = 0; i < counts[t]; ++i) tables[t].push_back("t" + std::to_string(i));
+        for (const auto& [row, text] : system) tables[1][static_cast<std::size_t>(row)] = text;
+        std::string image;
+        ASSERT_TRUE(databuild::TextContainerImage(tables[0], tables[1], tables[2], &image));
+        ASSERT_TRUE(AttachTextTables(image.data(), image.size()));
+    }
 
     TestWorld world;
     CCmnControl plate;
