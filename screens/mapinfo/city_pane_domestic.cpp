@@ -31,15 +31,15 @@ struct SPaneSortKey {
 };
 constexpr SPaneSortKey kPaneOfficerSort[] = {{124, true}, {141, false}, {112, true}};
 
-SPrimPoint PanePoint(const CCmnView& view, int dx, int dy) {
+SPrimPoint PaneSpritePoint(const CCmnView& view, int dx, int dy) {
     const SViewPoint p = GetAbsolutePosition(view);
     return SPrimPoint{static_cast<float>(p.x + dx), static_cast<float>(p.y + dy)};
 }
 
-int TableInt(float value) { return static_cast<int>(value); }
+int PaneRectInt(float value) { return static_cast<int>(value); }
 
 void SetupListButton(CImageButton* button, const SPaneRect& rect) {
-    button->Setup(-1, kPaneListButtonKind, TableInt(rect.x), TableInt(rect.y), 1.0f);
+    button->Setup(-1, kPaneListButtonKind, PaneRectInt(rect.x), PaneRectInt(rect.y), 1.0f);
 }
 
 }  // namespace
@@ -88,7 +88,7 @@ void CIdouHosokuWin::Refresh() {
     const int a = entry.movableCount;
     const int b = entry.plannedCount;
     constexpr int kRow = 2;
-    int right = PlacePaneValue(&labels[1], a, TableInt(kLayout[3].x), kRow);
+    int right = PlacePaneValue(&labels[1], a, PaneRectInt(kLayout[3].x), kRow);
     right = PlacePaneText(&labels[2], labels[2].GetText(), right + kPaneValueGap, kRow);
     right = PlacePaneValue(&labels[3], b, right + kPaneValueGap, kRow);
     labels[3].label.colourSlot = a < b ? kPaneGoodColour : (a > b ? kPaneBadColour : kPaneValueColour);
@@ -140,7 +140,7 @@ void CIdouTeianHosokuWin::Refresh() {
     const CCity* city = FindCity(cityId);
     if (city == nullptr) return;  // no record: the texts stay
     const int count = static_cast<int>(city->officerLists[CCity::kServingOfficers].Size());
-    const int right = PlacePaneValue(&labels[1], count, TableInt(CIdouHosokuWin::kLayout[3].x), 2);
+    const int right = PlacePaneValue(&labels[1], count, PaneRectInt(CIdouHosokuWin::kLayout[3].x), 2);
     listButton.SetPosition(right + kPaneValueGap, 0);
 }
 
@@ -192,8 +192,8 @@ void CInfoBusshiInputWin::Setup() {
     SetupPaneLabel(&labels[2], kLayout[7], kPaneGoldCaption, kPaneCaptionColour, kPaneGoldEdgeColour);
     SetupPaneLabel(&labels[3], kLayout[8], kPaneNoCaption, kPaneValueColour, 0);
     for (CCmnString& label : labels) AddPart(&label);
-    foodButton.Setup(-1, kPaneInputButtonKind, TableInt(kLayout[5].x), TableInt(kLayout[5].y), 1.0f);
-    goldButton.Setup(-1, kPaneInputButtonKind, TableInt(kLayout[9].x), TableInt(kLayout[9].y), 1.0f);
+    foodButton.Setup(-1, kPaneInputButtonKind, PaneRectInt(kLayout[5].x), PaneRectInt(kLayout[5].y), 1.0f);
+    goldButton.Setup(-1, kPaneInputButtonKind, PaneRectInt(kLayout[9].x), PaneRectInt(kLayout[9].y), 1.0f);
     foodButton.SetClickHandler(this, &CInfoBusshiInputWin::OnFoodClick);
     goldButton.SetClickHandler(this, &CInfoBusshiInputWin::OnGoldClick);
     AddPart(&foodButton);
@@ -211,11 +211,11 @@ void CInfoBusshiInputWin::Refresh() {
         }
     const int food = entry != nullptr ? entry->food : 0;
     const int gold = entry != nullptr ? entry->gold : 0;
-    const int foodRight = PlacePaneValue(&labels[1], food, TableInt(kLayout[4].x), TableInt(kLayout[4].y));
-    const int goldRight = PlacePaneValue(&labels[3], gold, TableInt(kLayout[8].x), TableInt(kLayout[8].y));
+    const int foodRight = PlacePaneValue(&labels[1], food, PaneRectInt(kLayout[4].x), PaneRectInt(kLayout[4].y));
+    const int goldRight = PlacePaneValue(&labels[3], gold, PaneRectInt(kLayout[8].x), PaneRectInt(kLayout[8].y));
     const int buttonX = std::max(foodRight, goldRight) + kPaneValueGap;
-    foodButton.SetPosition(buttonX, TableInt(kLayout[5].y));
-    goldButton.SetPosition(buttonX, TableInt(kLayout[9].y));
+    foodButton.SetPosition(buttonX, PaneRectInt(kLayout[5].y));
+    goldButton.SetPosition(buttonX, PaneRectInt(kLayout[9].y));
     foodButton.SetIgnoresMouse(false);
     goldButton.SetIgnoresMouse(false);
 }
@@ -224,8 +224,8 @@ void CInfoBusshiInputWin::DrawOwn() {
     const SSaibunpaiCityEntry* entry = nullptr;
     for (const SSaibunpaiCityEntry& e : GetStrategyWinMgr().m_SaibunpaiList.cities)
         if (cityId >= 0 && e.city == cityId) entry = &e;
-    SetPrimSprite(g_RscStationTable, &foodMark, kMarkSprite, PanePoint(*this, 6, 26));
-    SetPrimSprite(g_RscStationTable, &goldMark, kMarkSprite, PanePoint(*this, 6, 2));
+    SetPrimSprite(g_RscStationTable, &foodMark, kMarkSprite, PaneSpritePoint(*this, 6, 26));
+    SetPrimSprite(g_RscStationTable, &goldMark, kMarkSprite, PaneSpritePoint(*this, 6, 2));
     foodMark.SetHidden(entry == nullptr || entry->foodEdited == 0);
     goldMark.SetHidden(entry == nullptr || entry->goldEdited == 0);
     (void)QueuePanePrims(&foodMark, sizeof(foodMark));

@@ -122,6 +122,28 @@ TEST_F(PlatePanePersonnel, TheCouncilPaneShowsTheObjectiveOfThePlayersOwnCitiesW
     EXPECT_EQ(locked.days.label.colourSlot, kPaneBadColour);
 }
 
+TEST_F(PlatePanePersonnel, TheDaysTextTakesOnlyTheOneNumberItsFormatAsksFor) {
+    world.SetDay(100);
+    GetStrategyWinMgr().m_ScreenMode = 27;
+    world.City(World::kChenliu).policyDueDay = 105;
+    struct Case {
+        const char* format;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {"%d days", "5 days"},
+        {"days", "days"},
+        {"%s left", "%s left"},
+        {"%d of %d", "5 of %d"},
+    };
+    for (const Case& c : cases) {
+        LoadSystemTexts({{CInfoShimeiWin::kDaysFormat, c.format}});
+        CInfoShimeiWin pane;
+        Place(pane, World::kChenliu, 0, -32);
+        EXPECT_EQ(Text(pane.days), c.shown) << c.format;
+    }
+}
+
 TEST_F(PlatePanePersonnel, InTheCorpsCouncilOnlyTheCityWhereTheLeaderStaysCarriesTheCorpsTexts) {
     LoadSystemTexts({{CInfoShimeiWin::kDaysFormat, "%d days"}});
     world.SetDay(10);
