@@ -34,7 +34,10 @@ protected:
     void Walls(int parts, int base, std::array<int, 4> values) {
         CCity& city = City();
         city.battleStageId = kValuesStage;
+        // The stage's wall count: the battle records' mapping moves it from the first byte to the
+        // third, so both are written until every branch reads the third.
         world.Game().battleStages[kValuesStage].stageByte[0] = static_cast<std::uint8_t>(parts);
+        world.Game().battleStages[kValuesStage].stageByte[2] = static_cast<std::uint8_t>(parts);
         city.extraWord = static_cast<std::uint16_t>(base);
         city.hanei = 1;
         for (std::size_t n = 0; n < values.size(); ++n) city.taikyuu[n] = static_cast<std::uint16_t>(values[n]);
