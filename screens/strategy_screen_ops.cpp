@@ -344,8 +344,10 @@ void CStrategyWinMgr::PressMarkedCityButton() {
     if (m_MarkedCityWin < 0 || m_MarkedCityWin >= m_ShownCityCount) return;
     COnMapCityInfoWinBase* plate = m_ShownCityWins[static_cast<std::size_t>(m_MarkedCityWin)];
     if (plate == nullptr) return;
-    CCmnButton& button = plate->cmdButtons[0].IsVisible() ? plate->cmdButtons[0] : plate->cmdButtons[1];
-    GetWindowLayers().PressControl(&button);
+    std::array<CCmnControl*, 2> buttons{};
+    if (plate->PlateButtons(m_ScreenMode, &buttons) == 0) return;
+    CCmnControl* button = buttons[0]->IsVisible() || buttons[1] == nullptr ? buttons[0] : buttons[1];
+    GetWindowLayers().PressControl(button);
 }
 
 bool CStrategyWinMgr::IsPanelControlFocused() const {

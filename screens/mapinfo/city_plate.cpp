@@ -71,12 +71,24 @@ ECityPlatePane COnMapCityInfoWinBase::VisiblePane() const {
     return ECityPlatePane::kNone;
 }
 
-void COnMapCityInfoWinBase::SetCouncilPaneLock(std::uint8_t lock) {
-    panes->SetCouncilLock(lock);
-    selectionLock2 = lock;
-}
+void COnMapCityInfoWinBase::SetCouncilPaneLock(std::uint8_t lock) { panes->council.lock = lock; }
 
-std::uint8_t COnMapCityInfoWinBase::CouncilPaneLock() const { return panes->CouncilLock(); }
+std::uint8_t COnMapCityInfoWinBase::CouncilPaneLock() const { return panes->council.lock; }
+
+int COnMapCityInfoWinBase::PlateButtons(int mode, std::array<CCmnControl*, 2>* out) {
+    out->fill(nullptr);
+    switch (mode) {
+        case 1: (*out)[0] = &panes->moveOrder.listButton; return 1;
+        case 2: (*out)[0] = &panes->transferProposal.listButton; return 1;
+        case 8:
+            (*out)[0] = &panes->redistribution.goldButton;
+            (*out)[1] = &panes->redistribution.foodButton;
+            return 2;
+        case 10: (*out)[0] = &panes->sortie.removeButton; return 1;
+        case 16: (*out)[0] = &panes->prisonerDemand.listButton; return 1;
+        default: return 0;
+    }
+}
 
 bool COnMapCityInfoWinBase::Setup() {
     (void)CStrategyInfoWindow::Init();
@@ -199,8 +211,8 @@ void COnMapCityInfoWinBase::Update() {
     if (CCmnControl* pane = Pane(choice.pane)) {
         pane->SetVisible(true);
         if (choice.pane == ECityPlatePane::kDemand) {
-            panes->SetDemandMode(choice.demandMode);
-            panes->RefreshShown();
+            panes->demand.demandMode = choice.demandMode;
+            panes->demand.Refresh();
         }
     }
     requestMarker.SetVisible(choice.requestMarker);
@@ -253,7 +265,7 @@ void COnMapCityInfoWinBase::DrawPass() {
 }
 
 void COnMapCityInfoWinBase::Input() {
-    if (panes->SortieDrawn()) panes->SortieInput();
+    if (panes->sortie.drawnThisFrame != 0) panes->sortie.Input();
 }
 
 bool COnMapCityInfoWinBase::HitTest(int px, int py) const {

@@ -93,6 +93,9 @@ public:
     // The council pane's lock byte, set and cleared with the dimmed byte.
     void SetCouncilPaneLock(std::uint8_t lock);
     [[nodiscard]] std::uint8_t CouncilPaneLock() const;
+    // The buttons of the pane a screen mode shows (1 and 2 the officer lists, 8 the two inputs,
+    // 10 the sortie's remove button, 16 the captives' list), the count written.
+    int PlateButtons(int mode, std::array<CCmnControl*, 2>* out);
 
     // Members, in order.
     CIconFlagMapCityWin cityFlag;
@@ -112,11 +115,6 @@ public:
     std::int32_t pulse = 0;
     // The dimmed byte is the base's selection lock; the hidden byte is the base's ending byte.
     std::array<std::int32_t, 4> backRect{};
-
-    // The plate's two command buttons (the selection runs' plate buttons).
-    std::array<CCmnButton, 2> cmdButtons{};
-    // The council pane's lock byte as the screen and the selections read it.
-    std::uint8_t selectionLock2 = 0;
 
 private:
     void RefreshFlags(int zoom, int mode);

@@ -14,6 +14,7 @@
 #include "rules/city_values.h"
 #include "rules/player.h"
 #include "rules/record_ids.h"
+#include "screens/mapinfo/city_pane_values.h"
 #include "screens/mapinfo/city_plate.h"
 #include "screens/mapinfo/city_plate_panes.h"
 #include "screens/mapinfo/city_plate_queries.h"
@@ -70,15 +71,6 @@ SCityPlateDiplo PlateDiploFlags(const SPlateDiploValues& v) {
 
 SPrimPoint PlatePoint(int x, int y) { return {static_cast<float>(x), static_cast<float>(y)}; }
 
-// The weakest wall or gate, starting from the ceiling.
-int PlateWeakestTaikyuu(const CCity* city, int ceiling, int partCount) {
-    int weakest = ceiling;
-    const int n = std::clamp(partCount, 0, 4);
-    for (int i = 0; i < n; ++i) {
-        weakest = std::min(weakest, std::clamp(std::min(city->GetTaikyuu(static_cast<unsigned>(i)), ceiling), 0, 5000));
-    }
-    return weakest;
-}
 
 }  // namespace
 
@@ -148,11 +140,10 @@ void COnMapCityInfoWinBase::RefreshGauge(int zoom) {
     const CCity* city = cityRef.city;
     if (city == nullptr) return;
     const int ceiling = GetCityTaikyuuLimit(city);
-    const int weakest = PlateWeakestTaikyuu(city, ceiling, GetCityTaikyuuCount(city));
+    const int weakest = GetCityWeakestTaikyuu(city, ceiling, GetCityTaikyuuCount(city));
     // A ceiling of 0 gives no ratio: the gauge keeps its value.
-    if (ceiling <= 0) return;
-    const float ratio = static_cast<float>(weakest) / static_cast<float>(ceiling);
-    if (ratio >= 0.0f && ratio <= 1.0f) gauge.fractions[0] = ratio;
+    float ratio = 0.0f;
+    if (GetTaikyuuGaugeRatio(weakest, ceiling, &ratio)) gauge.fractions[0] = ratio;
 }
 
 float COnMapCityInfoWinBase::RefreshLabels(int zoom, int mode) {
@@ -227,7 +218,7 @@ float COnMapCityInfoWinBase::RefreshLabels(int zoom, int mode) {
         } else {
             int key = 0;
             const char* column = GetCityColumnValue(kPlateSoldierColumn, city, &key, nullptr);
-            const int soldiers = key;
+            const int soldiers = GetCitySoldiersForPlate(city);
             if (soldiers == key) {
                 soldierLabel.SetText(column);
             } else {
@@ -266,8 +257,8 @@ void COnMapCityInfoWinBase::RefreshWidth(int zoom, int mode) {
         pane.playerForce = player >= 0 && player != force;
         pane.intimacy = pane.playerForce ? GetForceRulerIntimacy(player, force) : 0;
         pane.d3AtLeast10 = values.D3AtLeast10();
-        pane.firstMarkerShown = panes->DiplomacyFirstMarkerShown();
-        pane.secondMarkerShown = panes->DiplomacySecondMarkerShown();
+        pane.firstMarkerShown = panes->diplomacy.firstMarker.visible != 0;
+        pane.secondMarkerShown = panes->diplomacy.secondMarker.visible != 0;
         width = CityPlateDiplomacyWidth(pane);
     }
 }

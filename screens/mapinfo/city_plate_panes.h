@@ -1,33 +1,46 @@
-// The city plate's panes as the plate holds them: one of each, in the plate's member order, and
-// the plate's generic handle on them (set up, given the city, refreshed, shown and hidden).
+// The city plate's panes as the plate holds them: one of each, in the plate's member order (the
+// domestic and training bars among them), and the plate's handle on them by kind.
 #pragma once
 
 #include <array>
+#include <cstdint>
 
 #include "screens/city_plate_parts.h"
+#include "screens/mapinfo/city_pane_diplomacy.h"
+#include "screens/mapinfo/city_pane_domestic.h"
+#include "screens/mapinfo/city_pane_personnel.h"
+#include "screens/mapinfo/city_pane_sortie.h"
 #include "screens/mapinfo/city_plate_tables.h"
-#include "ui/toolkit/view.h"
 
 struct SCityPlatePanes {
-    // Until the panes stand on their own, each is a plain control the plate shows and hides.
-    std::array<CCmnControl, kCityPlatePaneCount - 2> plain{};
+    CIdouHosokuWin moveOrder;
+    CIdouTeianHosokuWin transferProposal;
+    CInfoBusshiryouWin provisions;
+    CInfoBusshiInputWin redistribution;
+    CInfoCityGundanWin corps;
+    CInfoCityTotokuWin viceroy;
+    CInfoCityTaishuWin governor;
+    CInfoCityShinzenWin goodwill;
+    CInfoCityYoukyuuWin demand;
+    CInfoCityYoukyuuHoryoWin prisonerDemand;
+    CInfoCityDoumeiWin alliance;
+    CInfoCityHakiWin breaking;
+    CInfoCityYouseiWin reinforcement;
+    CInfoCityTeisenWin truce;
+    CInfoCityKankokuWin advice;
+    CInfoCityShutsugekiWin sortie;
+    CInfoShimeiWin council;
+    CInfoJikkouCityWin objectiveCity;
     COnMapCityNaiseiBarInfoWin domesticBar;
     COnMapCityKunrenInfoWin trainingBar;
+    CInfoCityGaikouInfoWin diplomacy;
 
     [[nodiscard]] CCmnControl* At(ECityPlatePane pane);
+    // The panes of the common form (every one but the two bars), in member order.
+    [[nodiscard]] std::array<CCityPaneBase*, kCityPlatePaneCount - 2> Panes();
     void SetupAll();
+    // The id to every pane and bar (the sortie pane asks its preview).
     void SetCityAll(int cityId);
+    // Each shown pane refreshed, in member order.
     void RefreshShown();
-    [[nodiscard]] std::uint8_t CouncilLock() const { return councilLock; }
-    void SetCouncilLock(std::uint8_t lock) { councilLock = lock; }
-    void SetDemandMode(int mode) { demandMode = mode; }
-    // The sortie pane was drawn this frame (its input runs only then).
-    [[nodiscard]] bool SortieDrawn() const { return false; }
-    void SortieInput() {}
-    // The diplomacy pane's markers as its last refresh left them.
-    [[nodiscard]] bool DiplomacyFirstMarkerShown() const { return false; }
-    [[nodiscard]] bool DiplomacySecondMarkerShown() const { return false; }
-
-    std::uint8_t councilLock = 0;
-    int demandMode = 0;
 };
