@@ -12,11 +12,7 @@
 
 namespace {
 
-// Plate sizes: a city's full plate, its label at zoom level 4 and its compact label at 5; the
-// other plates.
-constexpr SViewSize kPlateCitySize{200, 36};
-constexpr SViewSize kPlateCityLabel{28, 28};
-constexpr SViewSize kPlateCityCompact{20, 24};
+// The size of the plain plates.
 constexpr SViewSize kPlateOtherSize{96, 24};
 
 const char* PlateRecordName(const char* name) { return name != nullptr && name[0] != '\0' ? name : nullptr; }
@@ -74,33 +70,6 @@ void CStrategyInfoWindow::Draw() {
                     selectionLock != 0);
     QueueOnMapPlate(&prims);
 }
-
-// ---------------------------------------------------------------------------------------------
-// Cities
-
-const void* COnMapCityInfoWinBase::GetRecord() const {
-    return cityId_ >= 0 && cityId_ < CCity::kCount ? &GetGameData().cities[static_cast<std::size_t>(cityId_)] : nullptr;
-}
-
-STargetRef COnMapCityInfoWinBase::GetMapTarget() const {
-    STargetRef ref;
-    ref.SetCity(static_cast<const CCity*>(GetRecord()));
-    return ref;
-}
-
-void COnMapCityInfoWinBase::SetZoomLevel(int level) {
-    const SViewSize size = level < 4 ? kPlateCitySize : level == 4 ? kPlateCityLabel : kPlateCityCompact;
-    width = size.width;
-    height = size.height;
-    compact_ = level >= 4;
-}
-
-const char* COnMapCityInfoWinBase::PlateName() const {
-    const auto* city = static_cast<const CCity*>(GetRecord());
-    return city != nullptr ? PlateRecordName(city->GetName()) : nullptr;
-}
-
-int COnMapCityInfoWinBase::PlateColour() const { return GetCityForceColor(static_cast<const CCity*>(GetRecord())); }
 
 // ---------------------------------------------------------------------------------------------
 // The travelling officer

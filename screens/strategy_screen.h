@@ -23,6 +23,7 @@
 #include "screens/map_command_windows.h"
 #include "screens/map_hud_windows.h"
 #include "screens/mapinfo/army_plate.h"
+#include "screens/mapinfo/city_plate.h"
 #include "screens/mapinfo/gate_plate.h"
 #include "screens/mapinfo/town_plate.h"
 #include "screens/on_map_plates.h"
