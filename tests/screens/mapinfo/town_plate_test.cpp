@@ -155,6 +155,22 @@ TEST_F(TownPlateTest, TheRowMarkersShowHoldingOverWinningAndKind41OverKind40) {
     EXPECT_EQ(balloon.GetRowMarkerText(-1), -1);
 }
 
+TEST_F(TownPlateTest, TheMissionMarkerStandsOverTheTownOfThePlayersTownLetter) {
+    CGame& game = GetGameData();
+    CNinmujou& letter = game.ninmujous[90];
+    game.bushous[Map::kPlayer].ninmujouId = 90;
+    const struct {
+        int kind, target;
+        bool shown;
+    } cases[] = {{25, Map::kFriendlyTown, true}, {25, Map::kHostileTown, false}, {24, Map::kFriendlyTown, false}};
+    for (const auto& c : cases) {
+        letter.letterKind = static_cast<std::uint8_t>(c.kind);
+        letter.targetWord[0] = static_cast<std::int16_t>(c.target);
+        ShowPlate();
+        EXPECT_EQ(plate.marker.visible != 0, c.shown) << c.kind << " " << c.target;
+    }
+}
+
 TEST_F(TownPlateTest, TheTownActionsAreIndexedOncePerHour) {
     const int town = Map::kHostileTown;
     EXPECT_FALSE(GetTownActions(town).any);
