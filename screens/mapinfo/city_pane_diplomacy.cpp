@@ -159,7 +159,7 @@ void CInfoCityYoukyuuHoryoWin::Setup() {
     for (CCmnString& label : labels) AddPart(&label);
     listButton.Setup(-1, kPaneListButtonKind, DiploInt(kLayout[8].x), DiploInt(kLayout[8].y), 1.0f);
     listButton.SetClickHandler(this, &CInfoCityYoukyuuHoryoWin::OnListButton);
-    AddPart(&listButton);
+    AddButton(&listButton);
 }
 
 void CInfoCityYoukyuuHoryoWin::CollectCaptives(std::vector<CBushou*>& out) const {

@@ -11,8 +11,7 @@ void CInfoCityShutsugekiWin::Setup() {
     BeginSetup();
     removeButton.Setup(-1, kRemoveButtonKind, kRemoveButtonX, kRemoveButtonY, 1.0f);
     removeButton.SetClickHandler(this, &CInfoCityShutsugekiWin::OnRemoveButton);
-    removeButton.parent = this;
-    removeButton.layer = layer;
+    AddButton(&removeButton);
     COnMapGunzeiInfoWinBase& plate = *armyPlate_;
     (void)plate.Init();
     plate.parent = this;
