@@ -84,56 +84,7 @@ private:
     int cityId_ = -1;
 };
 
-class COnMapTownInfoWinBase : public CStrategyInfoWindow {
-public:
-    void SetRecord(int townId) { townId_ = townId; }
-    [[nodiscard]] const void* GetRecord() const override;
-    [[nodiscard]] STargetRef GetMapTarget() const override;
-    [[nodiscard]] int TownId() const { return townId_; }
-    // The step run before the screen places its plates each frame: the shared list is filled
-    // anew (the town plates keep nothing in it of their own yet).
-    static void PrepareFrame();
-
-protected:
-    [[nodiscard]] const char* PlateName() const override;
-    [[nodiscard]] int PlateColour() const override;
-
-private:
-    int townId_ = -1;
-};
-
-class COnMapGateInfoWinBase : public CStrategyInfoWindow {
-public:
-    void SetRecord(int gateId) { gateId_ = gateId; }
-    [[nodiscard]] const void* GetRecord() const override;
-    [[nodiscard]] STargetRef GetMapTarget() const override;
-    [[nodiscard]] int GateId() const { return gateId_; }
-
-protected:
-    [[nodiscard]] const char* PlateName() const override;
-    [[nodiscard]] int PlateColour() const override;
-
-private:
-    int gateId_ = -1;
-};
-
-class COnMapGunzeiInfoWinBase : public CStrategyInfoWindow {
-public:
-    void SetRecord(int armyId) { armyId_ = armyId; }
-    [[nodiscard]] const void* GetRecord() const override;
-    [[nodiscard]] STargetRef GetMapTarget() const override;
-    [[nodiscard]] int ArmyId() const { return armyId_; }
-    void SetZoomLevel(int level) override;
-    void HideSubControl() {}
-    void ReleaseCachedBuffers() {}
-
-protected:
-    [[nodiscard]] const char* PlateName() const override;
-    [[nodiscard]] int PlateColour() const override;
-
-private:
-    int armyId_ = -1;
-};
+// The town, gate and army plates have files of their own in screens/mapinfo/.
 
 // The plate over the player's officer while he travels: it shows his party's army record.
 class COnMapBushouInfoWinBase : public CStrategyInfoWindow {
@@ -153,9 +104,6 @@ protected:
 private:
     int armyId_ = -1;
 };
-
-// The town plates the preparation step found this frame; the screen empties it after placing them.
-[[nodiscard]] std::vector<COnMapTownInfoWinBase*>& GetTownPlateList();
 
 // The moves the last spreading of the city labels made (at most 1000).
 [[nodiscard]] int GetLastSpreadMoveCount();

@@ -241,7 +241,6 @@ void CStrategyWinMgr::UpdateOnMapInfoWins() {
         }
     }
     m_ShownGateCount = gates;
-    GetTownPlateList().clear();
 
     if (z >= kPlateZoomWhole) SpreadCityLabels(m_ShownCityWins.data(), m_ShownCityCount);
     if (m_BushouInfoWin.visibilityHold == 0) m_BushouInfoWin.SetVisible(false);

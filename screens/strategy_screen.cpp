@@ -169,7 +169,7 @@ void CStrategyWinMgr::Clear() {
     ResetControlTransform(m_GunzeiListWin.setTransform);
     m_GunzeiListWin.ClearRows();
     m_GunzeiListWin.Close();
-    GetTownPlateList().clear();
+    GetTownArmyList().clear();
     m_GunzeiInfoWin.Close();
     m_TownInfoWin.Close();
     ResetControlTransform(m_CityInfoWin.setTransform);

@@ -284,7 +284,9 @@ TEST_F(MapPlatesPointingTest, TheScreenQueuesThePlacedPlatesHoveredLast) {
     };
     const int placed = Screen().m_ShownCityCount + Screen().m_ShownTownCount + Screen().m_ShownGateCount +
                        Screen().m_ShownGunzeiCount;
-    EXPECT_EQ(static_cast<int>(order.size()), placed + 1) << "every placed plate and the officer's";
+    // The army, town and gate plates queue several ranges each.
+    EXPECT_GE(static_cast<int>(order.size()), placed + 1) << "every placed plate and the officer's";
+    EXPECT_LT(at(Screen().m_BushouInfoWin), static_cast<std::ptrdiff_t>(order.size()));
     for (int i = 0; i < Screen().m_ShownCityCount; ++i) {
         const COnMapCityInfoWinBase& plate = *Screen().m_ShownCityWins[static_cast<std::size_t>(i)];
         if (&plate == &hovered) continue;
