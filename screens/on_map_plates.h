@@ -1,5 +1,6 @@
-// The information plates over the strategic map: one over each city, town, gate and army, and
-// one over the player's officer while he travels. The map screen holds every plate by value,
+// The information plates over the strategic map: the base of the plates over each city, town,
+// gate and army and over the player's officer while he travels (the city plate has a file of its
+// own, screens/mapinfo/city_plate.h), and the plain plates of the others. The map screen holds every plate by value,
 // places the ones in view each frame, draws them in its own order and finds the one under the
 // pointer itself, so a plate never joins a window layer: opening one only shows it. A plate asks
 // its record for what it shows: a frame in the force's flat colour with the place's or the
@@ -49,9 +50,9 @@ public:
     SOnMapPlatePrims prims;
 
 protected:
-    // The name shown and the force colour id (-1 none) of the record.
-    [[nodiscard]] virtual const char* PlateName() const = 0;
-    [[nodiscard]] virtual int PlateColour() const = 0;
+    // The name shown and the force colour id (-1 none) of the record, for the plain drawing.
+    [[nodiscard]] virtual const char* PlateName() const { return nullptr; }
+    [[nodiscard]] virtual int PlateColour() const { return -1; }
     // Only the first character of the name fits.
     bool compact_ = false;
 };
@@ -59,6 +60,7 @@ protected:
 // The on-map information layer, which every plate stands on.
 inline constexpr int kOnMapPlateLayer = 2;
 
+<<<<<<< HEAD
 class COnMapCityInfoWinBase : public CStrategyInfoWindow {
 public:
     void SetRecord(int cityId) { cityId_ = cityId; }
@@ -75,16 +77,65 @@ public:
     std::uint8_t selectionLock2 = 0;
     // The plate's two command buttons (the selection runs' plate buttons).
     std::array<CCmnButton, 2> cmdButtons{};
+=======
+class COnMapTownInfoWinBase : public CStrategyInfoWindow {
+public:
+    void SetRecord(int townId) { townId_ = townId; }
+    [[nodiscard]] const void* GetRecord() const override;
+    [[nodiscard]] STargetRef GetMapTarget() const override;
+    [[nodiscard]] int TownId() const { return townId_; }
+    // The step run before the screen places its plates each frame: the shared list is filled
+    // anew (the town plates keep nothing in it of their own yet).
+    static void PrepareFrame();
+>>>>>>> h-cityplate
 
 protected:
     [[nodiscard]] const char* PlateName() const override;
     [[nodiscard]] int PlateColour() const override;
 
 private:
+<<<<<<< HEAD
     int cityId_ = -1;
 };
 
 // The town, gate and army plates have files of their own in screens/mapinfo/.
+=======
+    int townId_ = -1;
+};
+
+class COnMapGateInfoWinBase : public CStrategyInfoWindow {
+public:
+    void SetRecord(int gateId) { gateId_ = gateId; }
+    [[nodiscard]] const void* GetRecord() const override;
+    [[nodiscard]] STargetRef GetMapTarget() const override;
+    [[nodiscard]] int GateId() const { return gateId_; }
+
+protected:
+    [[nodiscard]] const char* PlateName() const override;
+    [[nodiscard]] int PlateColour() const override;
+
+private:
+    int gateId_ = -1;
+};
+
+class COnMapGunzeiInfoWinBase : public CStrategyInfoWindow {
+public:
+    void SetRecord(int armyId) { armyId_ = armyId; }
+    [[nodiscard]] const void* GetRecord() const override;
+    [[nodiscard]] STargetRef GetMapTarget() const override;
+    [[nodiscard]] int ArmyId() const { return armyId_; }
+    void SetZoomLevel(int level) override;
+    void HideSubControl() {}
+    void ReleaseCachedBuffers() {}
+
+protected:
+    [[nodiscard]] const char* PlateName() const override;
+    [[nodiscard]] int PlateColour() const override;
+
+private:
+    int armyId_ = -1;
+};
+>>>>>>> h-cityplate
 
 // The plate over the player's officer while he travels: it shows his party's army record.
 class COnMapBushouInfoWinBase : public CStrategyInfoWindow {

@@ -151,11 +151,7 @@ void CStrategyWinMgr::Init() {
 
 void CStrategyWinMgr::Clear() {
     g_StrategyScreen = nullptr;
-    for (auto& plate : m_CityInfoWins) {
-        DetachPlateTransforms(plate);
-        plate.HideSubControl();
-        plate.ReleaseCachedBuffers();
-    }
+    for (auto& plate : m_CityInfoWins) DetachPlateTransforms(plate);
     for (auto& plate : m_TownInfoWins) DetachPlateTransforms(plate);
     for (auto& plate : m_GateInfoWins) DetachPlateTransforms(plate);
     for (auto& plate : m_GunzeiInfoWins) {
