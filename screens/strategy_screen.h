@@ -22,13 +22,10 @@
 #include "screens/map_selection_state.h"
 #include "screens/map_command_windows.h"
 #include "screens/map_hud_windows.h"
-<<<<<<< HEAD
 #include "screens/mapinfo/army_plate.h"
+#include "screens/mapinfo/city_plate.h"
 #include "screens/mapinfo/gate_plate.h"
 #include "screens/mapinfo/town_plate.h"
-=======
-#include "screens/mapinfo/city_plate.h"
->>>>>>> h-cityplate
 #include "screens/on_map_plates.h"
 #include "screens/provisional_balloon_windows.h"
 #include "ui/prims/prim.h"
