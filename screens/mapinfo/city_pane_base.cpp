@@ -36,6 +36,7 @@ void CCityPaneBase::DrawPass() {
 
 void CCityPaneBase::BeginSetup() {
     partCount_ = 0;
+    buttonCount_ = 0;
     layer = kCityPaneLayer;
     width = 0;
     height = 0;
@@ -46,6 +47,11 @@ void CCityPaneBase::AddPart(CCmnControl* part) {
     part->parent = this;
     part->layer = layer;
     parts_[partCount_++] = part;
+}
+
+void CCityPaneBase::AddButton(CCmnControl* button) {
+    AddPart(button);
+    if (button != nullptr && buttonCount_ < kMaxButtons) buttons_[buttonCount_++] = button;
 }
 
 void SetupPaneLabel(CCmnString* label, const SPaneRect& rect, int caption, int colour, int edgeColour) {

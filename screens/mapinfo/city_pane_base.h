@@ -55,6 +55,9 @@ public:
     void DrawPass() override;
 
     [[nodiscard]] std::span<CCmnControl* const> Parts() const { return {parts_.data(), partCount_}; }
+    // The parts that take the mouse (the list, input and remove buttons), for the plate to put
+    // where the mouse dispatch finds them.
+    [[nodiscard]] std::span<CCmnControl* const> Buttons() const { return {buttons_.data(), buttonCount_}; }
 
     std::int32_t cityId = -1;
 
@@ -63,13 +66,19 @@ protected:
     void BeginSetup();
     // Adds a part: the pane becomes its parent and its layer the pane's. Beyond kMaxParts nothing.
     void AddPart(CCmnControl* part);
+    // A part that takes the mouse.
+    void AddButton(CCmnControl* button);
     // The pane's own sprites under and over its parts.
     virtual void DrawBehind() {}
     virtual void DrawOwn() {}
 
 private:
+    static constexpr std::size_t kMaxButtons = 2;
+
     std::array<CCmnControl*, kMaxParts> parts_{};
     std::size_t partCount_ = 0;
+    std::array<CCmnControl*, kMaxButtons> buttons_{};
+    std::size_t buttonCount_ = 0;
 };
 
 // A pane label: text size 20, edge mode 2, enabled, at the table rectangle, the caption (a system

@@ -11,6 +11,7 @@
 #include "rules/record_ids.h"
 #include "rules/city_values.h"
 #include "screens/mapinfo/city_pane_domestic.h"
+#include "screens/mapinfo/city_plate_queries.h"
 #include "text/big5_text.h"
 #include "text/columns/city_columns.h"
 #include "text/columns/force_columns.h"
@@ -159,7 +160,7 @@ void CInfoCityYoukyuuHoryoWin::Setup() {
     for (CCmnString& label : labels) AddPart(&label);
     listButton.Setup(-1, kPaneListButtonKind, DiploInt(kLayout[8].x), DiploInt(kLayout[8].y), 1.0f);
     listButton.SetClickHandler(this, &CInfoCityYoukyuuHoryoWin::OnListButton);
-    AddPart(&listButton);
+    AddButton(&listButton);
 }
 
 void CInfoCityYoukyuuHoryoWin::CollectCaptives(std::vector<CBushou*>& out) const {
@@ -312,7 +313,7 @@ void CInfoCityGaikouInfoWin::Refresh() {
     const bool other = d.playerForce >= 0 && d.playerForce != d.force;
     int e = -20;
     if (other) {
-        const int v = GetForceRulerClosenessById(d.playerForce, d.force);
+        const int v = GetForceRulerIntimacy(d.playerForce, d.force);
         char text[16];
         std::snprintf(text, sizeof(text), "%d", v);
         labels[0].SetText(text);

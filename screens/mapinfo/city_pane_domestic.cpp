@@ -79,7 +79,7 @@ void CIdouHosokuWin::Setup() {
     }
     SetupListButton(&listButton, kLayout[6]);
     listButton.SetClickHandler(this, &CIdouHosokuWin::OnListButton);
-    AddPart(&listButton);
+    AddButton(&listButton);
 }
 
 void CIdouHosokuWin::Refresh() {
@@ -124,7 +124,7 @@ void CIdouTeianHosokuWin::Setup() {
     AddPart(&labels[1]);
     SetupListButton(&listButton, CIdouHosokuWin::kLayout[6]);
     listButton.SetClickHandler(this, &CIdouTeianHosokuWin::OnListButton);
-    AddPart(&listButton);
+    AddButton(&listButton);
 }
 
 void CIdouTeianHosokuWin::CollectServing(std::vector<CBushou*>& out) const {
@@ -196,8 +196,8 @@ void CInfoBusshiInputWin::Setup() {
     goldButton.Setup(-1, kPaneInputButtonKind, PaneRectInt(kLayout[9].x), PaneRectInt(kLayout[9].y), 1.0f);
     foodButton.SetClickHandler(this, &CInfoBusshiInputWin::OnFoodClick);
     goldButton.SetClickHandler(this, &CInfoBusshiInputWin::OnGoldClick);
-    AddPart(&foodButton);
-    AddPart(&goldButton);
+    AddButton(&foodButton);
+    AddButton(&goldButton);
     foodMark.SetHidden(true);
     goldMark.SetHidden(true);
 }

@@ -1,25 +1,18 @@
 #include "screens/mapinfo/city_pane_sortie.h"
 
-#include "screens/on_map_plates.h"
 #include "ui/toolkit/input_state.h"
-
-CInfoCityShutsugekiWin::CInfoCityShutsugekiWin() : armyPlate_(std::make_unique<COnMapGunzeiInfoWinBase>()) {}
-
-CInfoCityShutsugekiWin::~CInfoCityShutsugekiWin() = default;
 
 void CInfoCityShutsugekiWin::Setup() {
     BeginSetup();
     removeButton.Setup(-1, kRemoveButtonKind, kRemoveButtonX, kRemoveButtonY, 1.0f);
     removeButton.SetClickHandler(this, &CInfoCityShutsugekiWin::OnRemoveButton);
-    removeButton.parent = this;
-    removeButton.layer = layer;
-    COnMapGunzeiInfoWinBase& plate = *armyPlate_;
-    (void)plate.Init();
-    plate.parent = this;
-    plate.layer = layer;
-    plate.x = kArmyPlateX;
-    plate.y = 0;
-    plate.SetVisible(true);
+    AddButton(&removeButton);
+    (void)armyPlate.Setup();
+    armyPlate.parent = this;
+    armyPlate.layer = layer;
+    armyPlate.x = kArmyPlateX;
+    armyPlate.y = 0;
+    armyPlate.SetVisible(true);
 }
 
 void CInfoCityShutsugekiWin::SetCity(int city) {
@@ -29,16 +22,24 @@ void CInfoCityShutsugekiWin::SetCity(int city) {
     editable = valid != 0 && canEdit ? 1 : 0;
     if (valid == 0) preview = SShutsujinCityPreview{};
     removeButton.SetVisible(valid != 0 && editable != 0);
-    COnMapGunzeiInfoWinBase& plate = *armyPlate_;
-    plate.SetRecord(preview.armyId);
-    plate.Refresh();
+    // The army does not exist yet: the reference is resolved to no record first (dropping any
+    // record it held), then carries the preview's values.
+    GunzeiInfoRef& ref = armyPlate.ref;
+    ref.armyId = preview.armyId;
+    ref.Update();
+    ref.forceId = preview.forceId;
+    ref.leaderId = preview.leaderId;
+    ref.troops = preview.troops;
+    ref.playerControlled = preview.playerControlled;
+    ref.playerInArmy = preview.playerInArmy;
+    armyPlate.Refresh();
 }
 
 void CInfoCityShutsugekiWin::Refresh() {}
 
 void CInfoCityShutsugekiWin::Update() {
     if (!IsVisible() || valid == 0) return;
-    armyPlate_->Update();
+    armyPlate.Update();
     removeButton.Update();
 }
 
@@ -46,13 +47,13 @@ void CInfoCityShutsugekiWin::Draw() {
     drawnThisFrame = 0;
     if (!IsVisible() || valid == 0) return;
     drawnThisFrame = 1;
-    armyPlate_->Draw();
+    armyPlate.Draw();
     removeButton.Draw();
 }
 
 void CInfoCityShutsugekiWin::DrawPass() {
     if (!IsVisible() || valid == 0) return;
-    armyPlate_->DrawPass();
+    armyPlate.DrawPass();
     removeButton.DrawPass();
 }
 

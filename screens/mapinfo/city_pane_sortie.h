@@ -5,13 +5,11 @@
 #pragma once
 
 #include <cstdint>
-#include <memory>
 
 #include "dialogs/provisional_sortie_preview.h"
+#include "screens/mapinfo/army_plate.h"
 #include "screens/mapinfo/city_pane_base.h"
 #include "ui/toolkit/buttons.h"
-
-class COnMapGunzeiInfoWinBase;
 
 class CInfoCityShutsugekiWin : public CCityPaneBase {
 public:
@@ -23,11 +21,6 @@ public:
     static constexpr int kPreviewLeft = 44;
     static constexpr int kPreviewRight = 92;
     static constexpr int kPreviewBottom = 49;
-
-    CInfoCityShutsugekiWin();
-    ~CInfoCityShutsugekiWin() override;
-    CInfoCityShutsugekiWin(const CInfoCityShutsugekiWin&) = delete;
-    CInfoCityShutsugekiWin& operator=(const CInfoCityShutsugekiWin&) = delete;
 
     void Setup() override;
     // Stores the city and asks the sortie dialog for its preview; the army plate follows it.
@@ -46,15 +39,11 @@ public:
     // Strictly inside the zone right of the pane's x + 44, left of x + 92, below y, above y + 49.
     [[nodiscard]] bool IsInPreview(int px, int py) const;
 
-    [[nodiscard]] COnMapGunzeiInfoWinBase& ArmyPlate() { return *armyPlate_; }
-    [[nodiscard]] const COnMapGunzeiInfoWinBase& ArmyPlate() const { return *armyPlate_; }
-
     CImageButton removeButton;
+    // The preview's own army plate, kept visible.
+    COnMapGunzeiInfoWinBase armyPlate;
     std::uint8_t valid = 0;
     std::uint8_t editable = 0;
     std::uint8_t drawnThisFrame = 0;
     SShutsujinCityPreview preview;
-
-private:
-    std::unique_ptr<COnMapGunzeiInfoWinBase> armyPlate_;
 };

@@ -54,6 +54,15 @@ TEST_F(PlatePaneSortie, APlannedCityPreviewsItsArmyAndOffersItsRemovalWhileThePl
         EXPECT_EQ(pane.preview.leaderId, c.leader);
         EXPECT_EQ(pane.preview.troops, c.troops);
         EXPECT_EQ(pane.preview.forceId, c.force);
+        // The pane's own army plate shows the preview, kept visible at (44, 0).
+        EXPECT_EQ(pane.armyPlate.ref.armyId, -1);
+        EXPECT_EQ(pane.armyPlate.ref.record, nullptr);
+        EXPECT_EQ(pane.armyPlate.ref.leaderId, c.leader);
+        EXPECT_EQ(pane.armyPlate.ref.troops, c.troops);
+        EXPECT_EQ(pane.armyPlate.ref.forceId, c.force);
+        EXPECT_TRUE(pane.armyPlate.CCmnView::IsVisible());
+        EXPECT_EQ(pane.armyPlate.x, 44);
+        EXPECT_EQ(pane.armyPlate.parent, &pane);
         pane.Draw();
         EXPECT_EQ(pane.drawnThisFrame != 0, c.valid) << "drawn only with a preview";
     }
