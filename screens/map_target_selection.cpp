@@ -105,20 +105,15 @@ void ShowPlateButtonUnpressed(CCmnControl& button) {
     if (!button.IsLatched() && !button.IsToggle()) button.SetPressed(false);
 }
 
-// The plate buttons of a screen mode on one city plate.
+// The plate buttons of a screen mode on one city plate (the sortie's remove button only while
+// shown).
 void CollectPlateButtons(COnMapCityInfoWinBase& plate, int mode, std::vector<CCmnControl*>* out) {
-    switch (mode) {
-        case 1:
-        case 2:
-        case 16: out->push_back(&plate.cmdButtons[0]); break;
-        case 8:
-            out->push_back(&plate.cmdButtons[0]);
-            out->push_back(&plate.cmdButtons[1]);
-            break;
-        case 10:
-            if (plate.cmdButtons[0].IsVisible()) out->push_back(&plate.cmdButtons[0]);
-            break;
-        default: break;
+    std::array<CCmnControl*, 2> buttons{};
+    const int count = plate.PlateButtons(mode, &buttons);
+    for (int i = 0; i < count; ++i) {
+        CCmnControl* button = buttons[static_cast<std::size_t>(i)];
+        if (mode == 10 && !button->IsVisible()) continue;
+        out->push_back(button);
     }
 }
 

@@ -12,21 +12,10 @@
 
 namespace {
 
-// Plate sizes: a city's full plate, its label at zoom level 4 and its compact label at 5; an
-// army's plate, and its label from zoom level 4 on; the other plates.
-constexpr SViewSize kPlateCitySize{200, 36};
-constexpr SViewSize kPlateCityLabel{28, 28};
-constexpr SViewSize kPlateCityCompact{20, 24};
-constexpr SViewSize kPlateArmySize{46, 22};
-constexpr SViewSize kPlateArmyLabel{20, 20};
+// The size of the plain plates.
 constexpr SViewSize kPlateOtherSize{96, 24};
 
 const char* PlateRecordName(const char* name) { return name != nullptr && name[0] != '\0' ? name : nullptr; }
-
-int PlateForceColour(int forceId) {
-    const CForce* force = FindForce(forceId);
-    return force != nullptr && force->colorId < CForceColor::kCount ? force->colorId : -1;
-}
 
 }  // namespace
 
@@ -83,103 +72,7 @@ void CStrategyInfoWindow::Draw() {
 }
 
 // ---------------------------------------------------------------------------------------------
-// Cities
-
-const void* COnMapCityInfoWinBase::GetRecord() const {
-    return cityId_ >= 0 && cityId_ < CCity::kCount ? &GetGameData().cities[static_cast<std::size_t>(cityId_)] : nullptr;
-}
-
-STargetRef COnMapCityInfoWinBase::GetMapTarget() const {
-    STargetRef ref;
-    ref.SetCity(static_cast<const CCity*>(GetRecord()));
-    return ref;
-}
-
-void COnMapCityInfoWinBase::SetZoomLevel(int level) {
-    const SViewSize size = level < 4 ? kPlateCitySize : level == 4 ? kPlateCityLabel : kPlateCityCompact;
-    width = size.width;
-    height = size.height;
-    compact_ = level >= 4;
-}
-
-const char* COnMapCityInfoWinBase::PlateName() const {
-    const auto* city = static_cast<const CCity*>(GetRecord());
-    return city != nullptr ? PlateRecordName(city->GetName()) : nullptr;
-}
-
-int COnMapCityInfoWinBase::PlateColour() const { return GetCityForceColor(static_cast<const CCity*>(GetRecord())); }
-
-// ---------------------------------------------------------------------------------------------
-// Towns
-
-const void* COnMapTownInfoWinBase::GetRecord() const {
-    return townId_ >= 0 && townId_ < CTown::kCount ? &GetGameData().towns[static_cast<std::size_t>(townId_)] : nullptr;
-}
-
-STargetRef COnMapTownInfoWinBase::GetMapTarget() const {
-    STargetRef ref;
-    ref.SetTown(static_cast<const CTown*>(GetRecord()));
-    return ref;
-}
-
-void COnMapTownInfoWinBase::PrepareFrame() { GetTownPlateList().clear(); }
-
-const char* COnMapTownInfoWinBase::PlateName() const {
-    const auto* town = static_cast<const CTown*>(GetRecord());
-    return town != nullptr ? PlateRecordName(town->GetName()) : nullptr;
-}
-
-int COnMapTownInfoWinBase::PlateColour() const { return GetTownForceColor(static_cast<const CTown*>(GetRecord())); }
-
-// ---------------------------------------------------------------------------------------------
-// Gates
-
-const void* COnMapGateInfoWinBase::GetRecord() const {
-    return gateId_ >= 0 && gateId_ < CGate::kCount ? &GetGameData().gates[static_cast<std::size_t>(gateId_)] : nullptr;
-}
-
-STargetRef COnMapGateInfoWinBase::GetMapTarget() const {
-    STargetRef ref;
-    ref.SetGate(static_cast<const CGate*>(GetRecord()));
-    return ref;
-}
-
-const char* COnMapGateInfoWinBase::PlateName() const {
-    const auto* gate = static_cast<const CGate*>(GetRecord());
-    return gate != nullptr ? PlateRecordName(gate->GetName()) : nullptr;
-}
-
-int COnMapGateInfoWinBase::PlateColour() const {
-    const auto* gate = static_cast<const CGate*>(GetRecord());
-    return gate != nullptr ? PlateForceColour(ReadForceId(gate->forceId)) : -1;
-}
-
-// ---------------------------------------------------------------------------------------------
-// Armies and the travelling officer
-
-const void* COnMapGunzeiInfoWinBase::GetRecord() const {
-    return armyId_ >= 0 && armyId_ < CGunzei::kCount ? &GetGameData().gunzeis[static_cast<std::size_t>(armyId_)] : nullptr;
-}
-
-STargetRef COnMapGunzeiInfoWinBase::GetMapTarget() const {
-    STargetRef ref;
-    ref.SetGunzei(static_cast<const CGunzei*>(GetRecord()));
-    return ref;
-}
-
-void COnMapGunzeiInfoWinBase::SetZoomLevel(int level) {
-    const SViewSize size = level < 4 ? kPlateArmySize : kPlateArmyLabel;
-    width = size.width;
-    height = size.height;
-    compact_ = level >= 4;
-}
-
-const char* COnMapGunzeiInfoWinBase::PlateName() const {
-    const auto* army = static_cast<const CGunzei*>(GetRecord());
-    return army != nullptr ? PlateRecordName(army->GetName()) : nullptr;
-}
-
-int COnMapGunzeiInfoWinBase::PlateColour() const { return GetGunzeiForceColor(static_cast<const CGunzei*>(GetRecord())); }
+// The travelling officer
 
 const void* COnMapBushouInfoWinBase::GetRecord() const {
     return armyId_ >= 0 && armyId_ < CGunzei::kCount ? &GetGameData().gunzeis[static_cast<std::size_t>(armyId_)] : nullptr;
@@ -197,8 +90,3 @@ const char* COnMapBushouInfoWinBase::PlateName() const {
 }
 
 int COnMapBushouInfoWinBase::PlateColour() const { return GetGunzeiForceColor(static_cast<const CGunzei*>(GetRecord())); }
-
-std::vector<COnMapTownInfoWinBase*>& GetTownPlateList() {
-    static std::vector<COnMapTownInfoWinBase*> list;
-    return list;
-}

@@ -1,5 +1,6 @@
-// The information plates over the strategic map: one over each city, town, gate and army, and
-// one over the player's officer while he travels. The map screen holds every plate by value,
+// The information plates over the strategic map: the base of the plates over each city, town,
+// gate and army (each has a file of its own in screens/mapinfo/) and the plain plate over the
+// player's officer while he travels. The map screen holds every plate by value,
 // places the ones in view each frame, draws them in its own order and finds the one under the
 // pointer itself, so a plate never joins a window layer: opening one only shows it. A plate asks
 // its record for what it shows: a frame in the force's flat colour with the place's or the
@@ -50,8 +51,8 @@ public:
 
 protected:
     // The name shown and the force colour id (-1 none) of the record.
-    [[nodiscard]] virtual const char* PlateName() const = 0;
-    [[nodiscard]] virtual int PlateColour() const = 0;
+    [[nodiscard]] virtual const char* PlateName() const { return nullptr; }
+    [[nodiscard]] virtual int PlateColour() const { return -1; }
     // Only the first character of the name fits.
     bool compact_ = false;
 };
@@ -59,81 +60,7 @@ protected:
 // The on-map information layer, which every plate stands on.
 inline constexpr int kOnMapPlateLayer = 2;
 
-class COnMapCityInfoWinBase : public CStrategyInfoWindow {
-public:
-    void SetRecord(int cityId) { cityId_ = cityId; }
-    [[nodiscard]] const void* GetRecord() const override;
-    [[nodiscard]] STargetRef GetMapTarget() const override;
-    [[nodiscard]] int CityId() const { return cityId_; }
-    // Full size up to zoom level 3, a label at 4 and a compact label at 5.
-    void SetZoomLevel(int level) override;
-    // Taken down with the screen: a sub-control hidden, the cached drawing released.
-    void HideSubControl() {}
-    void ReleaseCachedBuffers() {}
-
-    // The second lock byte of a city plate.
-    std::uint8_t selectionLock2 = 0;
-    // The plate's two command buttons (the selection runs' plate buttons).
-    std::array<CCmnButton, 2> cmdButtons{};
-
-protected:
-    [[nodiscard]] const char* PlateName() const override;
-    [[nodiscard]] int PlateColour() const override;
-
-private:
-    int cityId_ = -1;
-};
-
-class COnMapTownInfoWinBase : public CStrategyInfoWindow {
-public:
-    void SetRecord(int townId) { townId_ = townId; }
-    [[nodiscard]] const void* GetRecord() const override;
-    [[nodiscard]] STargetRef GetMapTarget() const override;
-    [[nodiscard]] int TownId() const { return townId_; }
-    // The step run before the screen places its plates each frame: the shared list is filled
-    // anew (the town plates keep nothing in it of their own yet).
-    static void PrepareFrame();
-
-protected:
-    [[nodiscard]] const char* PlateName() const override;
-    [[nodiscard]] int PlateColour() const override;
-
-private:
-    int townId_ = -1;
-};
-
-class COnMapGateInfoWinBase : public CStrategyInfoWindow {
-public:
-    void SetRecord(int gateId) { gateId_ = gateId; }
-    [[nodiscard]] const void* GetRecord() const override;
-    [[nodiscard]] STargetRef GetMapTarget() const override;
-    [[nodiscard]] int GateId() const { return gateId_; }
-
-protected:
-    [[nodiscard]] const char* PlateName() const override;
-    [[nodiscard]] int PlateColour() const override;
-
-private:
-    int gateId_ = -1;
-};
-
-class COnMapGunzeiInfoWinBase : public CStrategyInfoWindow {
-public:
-    void SetRecord(int armyId) { armyId_ = armyId; }
-    [[nodiscard]] const void* GetRecord() const override;
-    [[nodiscard]] STargetRef GetMapTarget() const override;
-    [[nodiscard]] int ArmyId() const { return armyId_; }
-    void SetZoomLevel(int level) override;
-    void HideSubControl() {}
-    void ReleaseCachedBuffers() {}
-
-protected:
-    [[nodiscard]] const char* PlateName() const override;
-    [[nodiscard]] int PlateColour() const override;
-
-private:
-    int armyId_ = -1;
-};
+// The city, town, gate and army plates have files of their own in screens/mapinfo/.
 
 // The plate over the player's officer while he travels: it shows his party's army record.
 class COnMapBushouInfoWinBase : public CStrategyInfoWindow {
@@ -153,9 +80,6 @@ protected:
 private:
     int armyId_ = -1;
 };
-
-// The town plates the preparation step found this frame; the screen empties it after placing them.
-[[nodiscard]] std::vector<COnMapTownInfoWinBase*>& GetTownPlateList();
 
 // The moves the last spreading of the city labels made (at most 1000).
 [[nodiscard]] int GetLastSpreadMoveCount();

@@ -15,21 +15,6 @@
 #include "text/message_manager.h"
 #include "ui/toolkit/window_layers.h"
 
-void GunzeiInfoRef::Update() {
-    army = nullptr;
-    leaderId = -1;
-    soldiers = 0;
-    const CGunzeiFunc* found =
-        armyId >= 0 && armyId < static_cast<std::int32_t>(CGunzeiFunc::kCount) ? GetGunzeiFunc(static_cast<std::uint32_t>(armyId)) : nullptr;
-    if (found == nullptr) {
-        armyId = -1;
-        return;
-    }
-    army = found;
-    if (const CBushou* leader = found->GetLeader()) leaderId = leader->id;
-    soldiers = found->GetSoldiers();
-}
-
 void CMapCityBalloonBase::SetCityRef(const CityInfoRef& reference) {
     ref = reference;
     ref.Update();
@@ -39,14 +24,6 @@ void CMapCityBalloonBase::SetCityRef(const CityInfoRef& reference) {
 void CMapCityBalloonBase::Refresh() {
     SetCaption(ref.city != nullptr ? ref.city->GetName() : nullptr);
     ++refreshes;
-}
-
-void CBalloonTownInfoWinBase::Refresh() {
-    SetCaption(town >= 0 ? GetGameData().towns[static_cast<std::size_t>(town)].GetName() : nullptr);
-}
-
-void CBalloonGateInfoWinBase::Refresh() {
-    SetCaption(gate >= 0 ? GetGameData().gates[static_cast<std::size_t>(gate)].GetName() : nullptr);
 }
 
 void CMapArmyBalloonBase::SetArmyRef(const GunzeiInfoRef& reference) {

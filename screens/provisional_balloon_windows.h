@@ -1,35 +1,20 @@
 // Stand-in until the map information windows are built.
 // The map's balloon windows: plain framed panels with one caption line (the city's name, the army
-// leader's name, the town's or gate's name, a region's text), each keeping the references and
-// lists the map balloons give it. They are set up once on their layer, hidden, and then only
+// leader's name, a region's text), each keeping the references and lists the map balloons give
+// it (the town and gate balloons have files of their own in screens/mapinfo/). They are set up once on their layer, hidden, and then only
 // shown (Open, after a refresh of the caption) and hidden (Close). Main thread only.
 #pragma once
 
 #include <cstdint>
 #include <vector>
 
+#include "screens/mapinfo/city_ref.h"
+#include "screens/mapinfo/gate_plate.h"
 #include "screens/mapinfo/region_balloon.h"
+#include "screens/mapinfo/town_plate.h"
 #include "screens/provisional_city_balloon.h"
 #include "ui/instances/map_balloons.h"
 #include "ui/toolkit/anime_window.h"
-
-class CGunzeiFunc;
-
-// An army as a balloon names it: the army index and four further words; Update caches the army,
-// its leader and its soldiers.
-struct GunzeiInfoRef {
-    std::int32_t armyId = -1;
-    std::int32_t second = -1;
-    std::int32_t third = -1;
-    std::int32_t fourth = 0;
-    std::int32_t fifth = 0;
-    const CGunzeiFunc* army = nullptr;
-    std::int32_t leaderId = -1;
-    std::int32_t soldiers = 0;
-    // The army of the stored index (below 1000) with its leader and soldiers; an index that names
-    // none becomes -1, with nothing cached.
-    void Update();
-};
 
 // A balloon of a city: its reference, refreshed to the city's name.
 class CMapCityBalloonBase : public CMapBalloonWinBase {
@@ -58,22 +43,6 @@ public:
     std::uint8_t councilFlag = 0;
 };
 class CBalloonGaikouCityInfoWinBase : public CMapCityBalloonBase {};
-
-class CBalloonTownInfoWinBase : public CMapBalloonWinBase {
-public:
-    // The town number (0-299; any other none).
-    void SetTown(int number) { town = number >= 0 && number < 300 ? number : -1; }
-    void Refresh() override;
-    int town = -1;
-};
-
-class CBalloonGateInfoWinBase : public CMapBalloonWinBase {
-public:
-    // The gate number (0-19; any other none).
-    void SetGate(int number) { gate = number >= 0 && number < 20 ? number : -1; }
-    void Refresh() override;
-    int gate = -1;
-};
 
 // The army and officer balloons: an army's reference, refreshed to its leader's name.
 class CMapArmyBalloonBase : public CMapBalloonWinBase {

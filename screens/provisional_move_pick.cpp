@@ -46,7 +46,7 @@ bool IsPlaceWindowUnlocked(int place) {
     const CStrategyWinMgr& screen = GetStrategyWinMgr();
     if (place >= 0 && place < kPickTownBase) {
         const auto& plate = screen.m_CityInfoWins[static_cast<std::size_t>(place)];
-        return plate.selectionLock == 0 && plate.selectionLock2 == 0;
+        return plate.selectionLock == 0 && plate.CouncilPaneLock() == 0;
     }
     if (place >= kPickTownBase && place < kPickGateBase) {
         return screen.m_TownInfoWins[static_cast<std::size_t>(place - kPickTownBase)].selectionLock == 0;

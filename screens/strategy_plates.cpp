@@ -184,7 +184,6 @@ void CStrategyWinMgr::UpdateOnMapInfoWins() {
             placed.set(static_cast<std::size_t>(p));
             auto& plate = m_CityInfoWins[static_cast<std::size_t>(p)];
             m_ShownCityWins[static_cast<std::size_t>(m_ShownCityCount++)] = &plate;
-            plate.SetZoomLevel(z);
             if (z < kPlateZoomRegion) {
                 plate.x = PlateTruncate(q.x - 100.0f);
                 plate.y = PlateTruncate(q.y - 70.0f);
@@ -197,8 +196,7 @@ void CStrategyWinMgr::UpdateOnMapInfoWins() {
                 plate.y = PlateTruncate(r.y);
             }
             plate.depthKey = q.z;
-            plate.SetRecord(p);
-            plate.Refresh();
+            plate.SetCity(p);
             plate.Open();
             plate.Update();
         } else if (p < kPlateFirstGate) {
@@ -241,7 +239,6 @@ void CStrategyWinMgr::UpdateOnMapInfoWins() {
         }
     }
     m_ShownGateCount = gates;
-    GetTownPlateList().clear();
 
     if (z >= kPlateZoomWhole) SpreadCityLabels(m_ShownCityWins.data(), m_ShownCityCount);
     if (m_BushouInfoWin.visibilityHold == 0) m_BushouInfoWin.SetVisible(false);

@@ -151,11 +151,7 @@ void CStrategyWinMgr::Init() {
 
 void CStrategyWinMgr::Clear() {
     g_StrategyScreen = nullptr;
-    for (auto& plate : m_CityInfoWins) {
-        DetachPlateTransforms(plate);
-        plate.HideSubControl();
-        plate.ReleaseCachedBuffers();
-    }
+    for (auto& plate : m_CityInfoWins) DetachPlateTransforms(plate);
     for (auto& plate : m_TownInfoWins) DetachPlateTransforms(plate);
     for (auto& plate : m_GateInfoWins) DetachPlateTransforms(plate);
     for (auto& plate : m_GunzeiInfoWins) {
@@ -169,7 +165,7 @@ void CStrategyWinMgr::Clear() {
     ResetControlTransform(m_GunzeiListWin.setTransform);
     m_GunzeiListWin.ClearRows();
     m_GunzeiListWin.Close();
-    GetTownPlateList().clear();
+    GetTownArmyList().clear();
     m_GunzeiInfoWin.Close();
     m_TownInfoWin.Close();
     ResetControlTransform(m_CityInfoWin.setTransform);

@@ -133,7 +133,10 @@ bool CStrategyWinMgr::IsGateInfoWinShown(int id) const {
 }
 
 void CStrategyWinMgr::SetSelectionLock(std::uint8_t flag) {
-    for (auto& plate : m_CityInfoWins) plate.selectionLock = plate.selectionLock2 = flag;
+    for (auto& plate : m_CityInfoWins) {
+        plate.selectionLock = flag;
+        plate.SetCouncilPaneLock(flag);
+    }
     for (auto& plate : m_TownInfoWins) plate.selectionLock = flag;
     for (auto& plate : m_GateInfoWins) plate.selectionLock = flag;
     for (auto& plate : m_GunzeiInfoWins) plate.selectionLock = flag;
@@ -143,7 +146,8 @@ void CStrategyWinMgr::SetSelectionLock(std::uint8_t flag) {
 void CStrategyWinMgr::UnlockCityInfoWin(int id) {
     if (id < 0 || id >= static_cast<int>(kMapCityPlates)) return;
     auto& plate = m_CityInfoWins[static_cast<std::size_t>(id)];
-    plate.selectionLock = plate.selectionLock2 = 0;
+    plate.selectionLock = 0;
+    plate.SetCouncilPaneLock(0);
 }
 void CStrategyWinMgr::UnlockTownInfoWin(int id) {
     if (id >= 0 && id < static_cast<int>(kMapTownPlates)) m_TownInfoWins[static_cast<std::size_t>(id)].selectionLock = 0;
@@ -340,8 +344,10 @@ void CStrategyWinMgr::PressMarkedCityButton() {
     if (m_MarkedCityWin < 0 || m_MarkedCityWin >= m_ShownCityCount) return;
     COnMapCityInfoWinBase* plate = m_ShownCityWins[static_cast<std::size_t>(m_MarkedCityWin)];
     if (plate == nullptr) return;
-    CCmnButton& button = plate->cmdButtons[0].IsVisible() ? plate->cmdButtons[0] : plate->cmdButtons[1];
-    GetWindowLayers().PressControl(&button);
+    std::array<CCmnControl*, 2> buttons{};
+    if (plate->PlateButtons(m_ScreenMode, &buttons) == 0) return;
+    CCmnControl* button = buttons[0]->IsVisible() || buttons[1] == nullptr ? buttons[0] : buttons[1];
+    GetWindowLayers().PressControl(button);
 }
 
 bool CStrategyWinMgr::IsPanelControlFocused() const {

@@ -20,12 +20,14 @@ constexpr int kTownShareFull = 100;
 
 }  // namespace
 
-void STownRef::Resolve() {
-    if (id >= 0 && id < CTown::kCount) {
-        record = &GetGameData().towns[static_cast<std::size_t>(id)];
-    } else {
-        id = -1;
+void TownInfoRef::Update() {
+    if (townId >= 0 && townId < CTown::kCount) {
+        record = &GetGameData().towns[static_cast<std::size_t>(townId)];
+        return;
     }
+    // A town that is gone shows nothing, rather than what the last one showed.
+    townId = -1;
+    record = nullptr;
 }
 
 bool GetTownKindClasses(const CTown& town, std::int32_t* first, std::int32_t* second) {

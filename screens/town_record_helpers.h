@@ -1,5 +1,5 @@
 // Small helpers over the town records that the map screen, the stage and the town information
-// windows share: a town reference that resolves an id to its record, the two class bytes of a
+// windows share: the town reference that resolves an id to its record, the two class bytes of a
 // town's kind, the town's display name, and the ordered list of the forces holding shares in it.
 #pragma once
 
@@ -11,13 +11,13 @@
 class CTown;
 
 // A town by id, with its record once resolved.
-struct STownRef {
-    // Points the record at the town of the id (below 300); any other id becomes -1 and the
-    // record is left as it was.
-    void Resolve();
+struct TownInfoRef {
+    // Points the record at the town of the id (below 300); any other id becomes -1 with no
+    // record.
+    void Update();
 
-    std::int32_t id = -1;
-    CTown* record = nullptr;
+    std::int32_t townId = -1;
+    const CTown* record = nullptr;
 };
 
 // The two class bytes of the town's kind: the first (-1 from 6 on) and, when second is given,

@@ -583,7 +583,8 @@ void CBalloonManager::ShowArmyBalloon() {
     const SBalloonPoint at = PlaceArmyBalloon(anchor, SBalloonPoint{window.width, window.height});
     window.x = at.x;
     window.y = at.y;
-    const GunzeiInfoRef reference{static_cast<std::int32_t>(index), -1, -1, 0, 0};
+    GunzeiInfoRef reference;
+    reference.armyId = static_cast<std::int32_t>(index);
     base.SetArmyRef(reference);
     window.Open();
     if (!officerOnly && screen.m_SystemButtonWin.forcedDisplay == 0 && !BalloonCaptionShown()) {

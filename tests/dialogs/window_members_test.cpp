@@ -168,15 +168,15 @@ TEST(WindowMembersPortraitEntry, ClearReleasesEachReferenceAndTheLastDestroysOnc
     EXPECT_EQ(plain.destroyed, 1);
 }
 
-TEST(WindowMembersCityPlate, PartsStartWithoutAValueAndTheirPrimsInOneRange) {
+TEST(WindowMembersCityPlate, PartsStartWithoutACityAndTheirPrimsInOneRange) {
     const COnMapCityNaiseiBarInfoWin bar;
     const COnMapCityKunrenInfoWin pips;
-    EXPECT_EQ(bar.value, -1);
-    EXPECT_EQ(pips.value, -1);
+    EXPECT_EQ(bar.cityId, -1);
+    EXPECT_EQ(pips.cityId, -1);
     // Queued as one range, each prim must start where the one before it ends.
-    CPrim* next = const_cast<CPrimStretch3*>(&bar.prims.bars[0]);
+    CPrim* next = const_cast<CPrimSprt*>(&bar.prims.icon);
     for (int i = 0; i < 4; ++i) next = next->Next();
-    EXPECT_EQ(static_cast<void*>(next), static_cast<const void*>(&bar.prims.label));
+    EXPECT_EQ(static_cast<void*>(next), static_cast<const void*>(&bar.caption));
 }
 
 TEST(WindowMembersFocus, TheFocusMarkMovesToTheButton) {

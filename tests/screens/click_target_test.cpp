@@ -60,7 +60,7 @@ protected:
     static CStrategyWinMgr& Screen() { return GetStrategyWinMgr(); }
     static void ShowCityPlate(int city) {
         CStrategyWinMgr& s = Screen();
-        s.m_CityInfoWins[static_cast<std::size_t>(city)].SetRecord(city);
+        s.m_CityInfoWins[static_cast<std::size_t>(city)].SetCity(city);
         s.m_ShownCityWins[static_cast<std::size_t>(s.m_ShownCityCount++)] = &s.m_CityInfoWins[static_cast<std::size_t>(city)];
     }
     static void ShowTownPlate(int town) {

@@ -73,10 +73,10 @@ TEST_F(MapPlatesPointingTest, PlatesGiveTheirRecordAndItsMapTarget) {
     COnMapGunzeiInfoWinBase army;
     COnMapBushouInfoWinBase officer;
 
-    city.SetRecord(World::kChenliu);
+    city.SetCity(World::kChenliu);
     EXPECT_EQ(city.GetRecord(), &game.cities[World::kChenliu]);
     EXPECT_EQ(city.GetMapTarget().GetPlace(), GetPlaceFunc(World::kChenliu));
-    city.SetRecord(-1);
+    city.SetCity(-1);
     EXPECT_EQ(city.GetRecord(), nullptr);
     EXPECT_TRUE(city.GetMapTarget().IsNone());
 
@@ -153,6 +153,9 @@ TEST_F(MapPlatesPointingTest, TheNearestPlateUnderThePointerWins) {
     COnMapCityInfoWinBase& city = CityPlate(World::kChenliu);
     COnMapGunzeiInfoWinBase& army = ArmyPlate(Map::kHostileArmyA);
     ASSERT_TRUE(army.HitTest(army.x + 2, army.y + 2));
+    // The city plate is only as wide as its name: moved over the army's plate.
+    city.x = army.x - 10;
+    city.y = army.y - 10;
     ASSERT_TRUE(city.HitTest(army.x + 2, army.y + 2));
     city.SetHovered(true);
     Hover(army.x + 2, army.y + 2);
@@ -279,12 +282,19 @@ TEST_F(MapPlatesPointingTest, TheScreenQueuesThePlacedPlatesHoveredLast) {
     };
     Screen().DrawOnMapInfoWins();
     const std::vector<const void*> order = queued();
-    const auto at = [&order](const CStrategyInfoWindow& plate) {
-        return std::find(order.begin(), order.end(), static_cast<const void*>(&plate.prims.fill)) - order.begin();
+    // A plate's first range: a city plate's own prims, the plain plates' frame.
+    const auto first = [](const CStrategyInfoWindow& plate) {
+        const auto* city = dynamic_cast<const COnMapCityInfoWinBase*>(&plate);
+        return city != nullptr ? static_cast<const void*>(&city->platePrims) : static_cast<const void*>(&plate.prims.fill);
+    };
+    const auto at = [&order, &first](const CStrategyInfoWindow& plate) {
+        return std::find(order.begin(), order.end(), first(plate)) - order.begin();
     };
     const int placed = Screen().m_ShownCityCount + Screen().m_ShownTownCount + Screen().m_ShownGateCount +
                        Screen().m_ShownGunzeiCount;
-    EXPECT_EQ(static_cast<int>(order.size()), placed + 1) << "every placed plate and the officer's";
+    // The city, army, town and gate plates queue several ranges each.
+    EXPECT_GE(static_cast<int>(order.size()), placed + 1) << "every placed plate and the officer's";
+    EXPECT_LT(at(Screen().m_BushouInfoWin), static_cast<std::ptrdiff_t>(order.size()));
     for (int i = 0; i < Screen().m_ShownCityCount; ++i) {
         const COnMapCityInfoWinBase& plate = *Screen().m_ShownCityWins[static_cast<std::size_t>(i)];
         if (&plate == &hovered) continue;

@@ -86,8 +86,8 @@ TEST_F(MapScreenOps, LockingEveryPlateThenUnlockingOneLeavesOnlyItPickable) {
     for (int city = 0; city < 60; ++city) {
         EXPECT_EQ(IsPlatePickable(screen.m_CityInfoWins[static_cast<std::size_t>(city)]), city == 3) << city;
     }
-    EXPECT_EQ(screen.m_CityInfoWins[4].selectionLock2, 1);
-    EXPECT_EQ(screen.m_CityInfoWins[3].selectionLock2, 0);
+    EXPECT_EQ(screen.m_CityInfoWins[4].CouncilPaneLock(), 1);
+    EXPECT_EQ(screen.m_CityInfoWins[3].CouncilPaneLock(), 0);
     EXPECT_FALSE(IsPlatePickable(screen.m_TownInfoWins[3]));
     EXPECT_FALSE(IsPlatePickable(screen.m_GunzeiInfoWins[999]));
     EXPECT_EQ(screen.m_BushouInfoWin.selectionLock, 1);

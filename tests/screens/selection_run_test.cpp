@@ -407,7 +407,10 @@ TEST_F(SelectionRunTest, PlateButtonsArePressedAndClickedByHand) {
     } counter;
     CStrategyWinMgr& s = Screen();
     COnMapCityInfoWinBase& plate = s.m_CityInfoWins[World::kXinye];
-    CCmnButton& button = plate.cmdButtons[0];
+    std::array<CCmnControl*, 2> buttons{};
+    ASSERT_EQ(plate.PlateButtons(8, &buttons), 2);
+    CCmnControl& button = *buttons[0];
+    CCmnView* const pane = button.parent;
     button.parent = nullptr;
     button.x = 300;
     button.y = 300;
@@ -449,6 +452,7 @@ TEST_F(SelectionRunTest, PlateButtonsArePressedAndClickedByHand) {
         EXPECT_FALSE(button.IsPressed()) << "let go";
     }
     s.m_ScreenMode = 0;
+    button.parent = pane;
 }
 
 }  // namespace

@@ -78,14 +78,18 @@ TEST_F(TownRefTest, ATownWithoutHoldersGivesFalseAndWritesNothing) {
     EXPECT_FALSE(GetTownShareList(nullptr, &out));
 }
 
-TEST_F(TownRefTest, AReferenceResolvesOnlyATownId) {
-    STownRef ref{kTownRefTown, nullptr};
-    ref.Resolve();
+TEST_F(TownRefTest, AReferenceResolvesOnlyATownIdAndForgetsTheLastOne) {
+    TownInfoRef ref{kTownRefTown, nullptr};
+    ref.Update();
     EXPECT_EQ(ref.record, &Town());
-    ref.id = 300;
-    ref.Resolve();
-    EXPECT_EQ(ref.id, -1);
-    EXPECT_EQ(ref.record, &Town()) << "the record is left as it was";
+    for (const int bad : {300, -1, -7}) {
+        ref = {kTownRefTown, nullptr};
+        ref.Update();
+        ref.townId = bad;
+        ref.Update();
+        EXPECT_EQ(ref.townId, -1) << bad;
+        EXPECT_EQ(ref.record, nullptr) << bad << ": the last town's record is not shown on";
+    }
 }
 
 TEST_F(TownRefTest, TheKindGivesItsTwoClassesInRange) {

@@ -462,7 +462,7 @@ TEST_F(BalloonManagerTest, TheArmyBalloonOpensTheMainArmyWindowAndAMarchingOffic
     EXPECT_EQ(balloon.y, kBalloonTestMouseY - 10 - balloon.height);
     const auto& base = static_cast<const CBalloonGunzeiInfoWinBase&>(static_cast<const CArmyBalloonWin&>(balloon));
     EXPECT_EQ(base.ref.armyId, kBalloonTestArmy);
-    EXPECT_EQ(base.ref.army, army);
+    EXPECT_EQ(base.ref.record, army->GetRecord());
     EXPECT_TRUE(Screen().m_GunzeiInfoWin.IsVisible());
     EXPECT_EQ(Screen().m_GunzeiInfoWin.ref.armyId, kBalloonTestArmy);
     EXPECT_EQ(Screen().armyInfoOpened, 1);

@@ -199,7 +199,7 @@ TEST_F(SelectCityWinTest, OnlyTheCandidatesPlatesStayUnlockedWhileItRuns) {
         (void)RunWith(w, 3, candidates, -1, Then(During([&] {
                                                      for (int id = 0; id < Map::kCityCount; ++id) {
                                                          const auto& plate = Screen().m_CityInfoWins[static_cast<std::size_t>(id)];
-                                                         if (plate.selectionLock != 0 || plate.selectionLock2 != 0)
+                                                         if (plate.selectionLock != 0 || plate.CouncilPaneLock() != 0)
                                                              lockedDuring.push_back(id);
                                                      }
                                                      townLocked = Screen().m_TownInfoWins[0].selectionLock != 0;

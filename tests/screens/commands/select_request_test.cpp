@@ -200,7 +200,7 @@ protected:
     void Settle() { UpdateInput({5, 5, 0}); }
     static bool PlateLocked(int city) {
         const auto& plate = Screen().m_CityInfoWins[static_cast<std::size_t>(city)];
-        return plate.selectionLock != 0 || plate.selectionLock2 != 0;
+        return plate.selectionLock != 0 || plate.CouncilPaneLock() != 0;
     }
 };
 
