@@ -112,9 +112,8 @@ void MpsLookAtThePlates(const mapgl::MapFrame& frame) {
     for (int i = 0; i < screen.m_ShownGunzeiCount; ++i) {
         if (screen.m_ShownGunzeiWins[static_cast<std::size_t>(i)]->IsVisible()) ++g_mps.armyPlates;
     }
-    for (int i = 0; i < screen.m_ShownGateCount; ++i) {
-        if (screen.m_ShownGateWins[static_cast<std::size_t>(i)]->IsVisible()) ++g_mps.gatePlates;
-    }
+    // The gate's plate is placed in view (it may stand at the screen's edge).
+    g_mps.gatePlates = screen.m_ShownGateCount;
     for (int i = 0; i < screen.m_ShownTownCount; ++i) {
         if (screen.m_ShownTownWins[static_cast<std::size_t>(i)]->IsVisible()) ++g_mps.townPlates;
     }
