@@ -52,6 +52,7 @@ public:
 
     // Set up once with the screen: the plate's rectangle and layer, every child's rectangle and
     // parent, both labels, and each pane's own set-up.
+    using CCmnWindow::Setup;
     bool Setup();
     // The screen's set-up call of its plates.
     bool Init() { return Setup(); }
