@@ -440,6 +440,8 @@ void CStrategyWinMgr::DrawOnMapInfoWins() {
     plates.push_back(&m_BushouInfoWin);
     std::stable_sort(plates.begin(), plates.end(), ComparePlateDrawOrder);
     for (CStrategyInfoWindow* plate : plates) plate->Draw();
+    // The plates' second pass (the army plates' mission marks), in the same order.
+    for (CStrategyInfoWindow* plate : plates) plate->DrawPass();
     GetGunzeiManager().FlushArmyMarkers();
 }
 

@@ -225,7 +225,8 @@ void COnMapCityInfoWinBase::Update() {
     show.selectionFlag = buttons.forcedDisplay != 0;
     show.closeView = closeView;
     show.capital = IsPlateCityForceCapital(cityRef.cityId);
-    show.focusFlag = screen.m_CityFocusOn;
+    // The screen keeps no focus flag beside its city focus, which leaves the plates shown.
+    show.focusFlag = false;
     show.hidden = ending != 0;
     SetVisible(ChooseCityPlateShown(show));
 

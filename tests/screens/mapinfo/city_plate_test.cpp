@@ -184,7 +184,7 @@ TEST_F(CityPlateTest, TheMarkersNeverShowTogether) {
 
 // Visibility: with the diplomacy view on in the ordinary view only capitals keep their plates,
 // and a capital keeps the visibility it had (both start states); a selection or the view off
-// shows every plate; a focused city hides them; the end-of-game byte hides them whatever holds.
+// shows every plate, a focused city too; the end-of-game byte hides them whatever holds.
 TEST_F(CityPlateTest, TheDiplomacyViewKeepsOnlyCapitalsAndACapitalKeepsItsLastVisibility) {
     CSystemButtonWinBase& buttons = Screen().m_SystemButtonWin;
     struct Case {
@@ -201,7 +201,7 @@ TEST_F(CityPlateTest, TheDiplomacyViewKeepsOnlyCapitalsAndACapitalKeepsItsLastVi
         {true, false, World::kChenliu, false, false, true, false},
         {true, true, World::kChenliu, false, false, false, true},
         {false, false, World::kChenliu, false, false, false, true},
-        {false, false, World::kXinye, true, false, true, false},
+        {false, false, World::kXinye, true, false, false, true},
         {false, false, World::kXinye, false, true, true, false},
     };
     for (const Case& c : cases) {
