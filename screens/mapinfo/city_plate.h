@@ -36,6 +36,13 @@ struct SCityPlatePrims {
     CPrimSprt hereMark;        // sprite 897: the player's officer is in this city
 };
 
+// A label's last measured text and its width (the plate refreshes a few times a frame).
+struct SCityPlateMeasure {
+    std::array<char, kTextLabelBytes + 1> text{};
+    std::int32_t width = 0;
+    bool valid = false;
+};
+
 class COnMapCityInfoWinBase : public CStrategyInfoWindow {
 public:
     COnMapCityInfoWinBase();
@@ -126,4 +133,7 @@ private:
     void DrawBack(int px, int py, int zoom, int mode, int allowance);
     void DrawFace(int px, int py, int zoom);
     [[nodiscard]] int LabelBasedWidth(int extra, int allowance) const;
+
+    SCityPlateMeasure nameMeasure_;
+    SCityPlateMeasure soldierMeasure_;
 };

@@ -5,6 +5,7 @@
 // as the previous frame left them.
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 
 #include "data/bushou_kao.h"
 #include "data/city_taikyuu.h"
@@ -50,10 +51,17 @@ void CopyPlateFirstCharacter(char (&out)[4], const char* text) {
     for (int i = 0; i < bytes && i < 3; ++i) out[i] = text[i];
 }
 
-int PlateLabelWidth(const CCmnString& label) {
+// The label's text width, measured only when its text differs from the one measured last.
+int PlateLabelWidth(const CCmnString& label, SCityPlateMeasure* last) {
+    const char* text = label.GetText() != nullptr ? label.GetText() : "";
+    if (last->valid && std::strncmp(last->text.data(), text, last->text.size()) == 0) return last->width;
     STextSize size;
     label.MeasureText(&size);
-    return static_cast<int>(size.width);
+    std::strncpy(last->text.data(), text, last->text.size() - 1);
+    last->text.back() = '\0';
+    last->width = static_cast<int>(size.width);
+    last->valid = true;
+    return last->width;
 }
 
 bool IsPlateCorpsPlanMode(int m) { return m >= 23 && m <= 25; }
@@ -183,7 +191,7 @@ float COnMapCityInfoWinBase::RefreshLabels(int zoom, int mode) {
         nameLabel.x = kCityPlateLayout[kCityPlateLayoutName].x;
         nameLabel.y = kCityPlateLayout[kCityPlateLayoutName].y;
         nameLabel.height = kCityPlateLayout[kCityPlateLayoutName].height;
-        nameLabel.width = PlateLabelWidth(nameLabel);
+        nameLabel.width = PlateLabelWidth(nameLabel, &nameMeasure_);
         right = static_cast<float>(nameLabel.x + nameLabel.width);
     }
 
@@ -230,7 +238,7 @@ float COnMapCityInfoWinBase::RefreshLabels(int zoom, int mode) {
         soldierLabel.label.colourSlot = labelColour;
         soldierLabel.x = r;
         soldierLabel.y = 18;
-        soldierLabel.width = PlateLabelWidth(soldierLabel);
+        soldierLabel.width = PlateLabelWidth(soldierLabel, &soldierMeasure_);
         soldierLabel.height = 20;
     }
     return right;

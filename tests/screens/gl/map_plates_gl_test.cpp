@@ -1,0 +1,252 @@
+// The plates over the strategic map as a player sees them, on SDL's offscreen driver at the game's
+// own 1280 x 720: a plain new game is played onto the map; on the map's first pass two armies of
+// other forces are launched out of the player's city, and once they have marched an hour the
+// camera stands at zoom level 3 between that city and the gate nearest to it, no city in focus.
+// Every city in view shows its plate (flag, name and soldiers on the plate's back), the armies,
+// the gate and the towns theirs; the presented frame, sampled on a grid over the whole screen,
+// matches its reference (ZOREL_WRITE_GOLDEN=1 writes it anew; on a mismatch the frame is written
+// beside the test's output).
+//
+// The case runs the whole game once: a process of its own (as ctest runs it).
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "app/app_main.h"
+#include "app/run_frame.h"
+#include "data/game.h"
+#include "march/gunzei_func.h"
+#include "march/road_graph.h"
+#include "march/target_func.h"
+#include "rules/bushou_getters.h"
+#include "rules/player.h"
+#include "screens/strategy_screen.h"
+#include "stage/camera/camera_ctrl.h"
+#include "stage/camera/map_focus.h"
+#include "stage/core/stage.h"
+#include "tests/screens/gl/map_game_fixture.h"
+#include "tools/driver/march_script.h"
+#include "tools/tour/scripted_player.h"
+#include "tools/tour/window_probes.h"
+
+namespace zorel::test::map_plates_scene {
+namespace {
+
+using zorel::probes::SPictureProbe;
+
+constexpr int kMpsFrameLimit = 20000;
+constexpr int kMpsSettleFrames = 40;
+constexpr int kMpsGridColumns = 32;
+constexpr int kMpsGridRows = 18;
+constexpr int kMpsGridTolerance = 8;
+constexpr int kMpsWidth = 1280;
+constexpr int kMpsHeight = 720;
+constexpr int kMpsArmies = 2;
+constexpr int kMpsRoads = 2;
+constexpr int kMpsMarchHours = 1;
+constexpr int kMpsFirstGate = 360;
+constexpr int kMpsGates = 20;
+
+struct MpsScene {
+    bool onMap = false;
+    bool done = false;
+    bool captured = false;
+    std::vector<MarchLaunch> launches;
+    int hoursMarched = 0;
+    int cityPlates = 0;
+    int namedPlates = 0;
+    int armyPlates = 0;
+    int gatePlates = 0;
+    int townPlates = 0;
+    int gate = -1;
+    std::string plateMiss;
+    mapgl::ReferenceCheck screen;
+    std::string picture;
+    std::string failure;
+};
+MpsScene g_mps;
+
+// The gate nearest to the city (-1 none).
+int MpsNearestGate(float cx, float cz) {
+    int best = -1;
+    float bestDistance = std::numeric_limits<float>::max();
+    for (int g = 0; g < kMpsGates; ++g) {
+        const CPlaceFunc* place = GetPlaceFunc(static_cast<std::uint32_t>(kMpsFirstGate + g));
+        if (place == nullptr || !place->IsActive()) continue;
+        float x = 0.0f;
+        float y = 0.0f;
+        float z = 0.0f;
+        place->GetWorldPosition(&x, &y, &z);
+        const float d = (x - cx) * (x - cx) + (z - cz) * (z - cz);
+        if (d < bestDistance) {
+            bestDistance = d;
+            best = g;
+        }
+    }
+    return best;
+}
+
+// Each shown city plate on the screen carries marks of its name on its back.
+void MpsLookAtThePlates(const mapgl::MapFrame& frame) {
+    CStrategyWinMgr& screen = GetStrategyWinMgr();
+    SPictureProbe probe = frame.Probe();
+    for (int i = 0; i < screen.m_ShownCityCount; ++i) {
+        const COnMapCityInfoWinBase* plate = screen.m_ShownCityWins[static_cast<std::size_t>(i)];
+        if (plate == nullptr || !plate->IsVisible()) continue;
+        ++g_mps.cityPlates;
+        if (!plate->nameLabel.IsVisible() || plate->nameLabel.width <= 0) continue;
+        const SViewRect r = plate->nameLabel.GetAbsoluteRect();
+        if (r.x < 0 || r.y < 0 || r.x + r.width + 30 >= static_cast<int>(frame.width) || r.y + r.height >= static_cast<int>(frame.height))
+            continue;
+        ++g_mps.namedPlates;
+        // The back's face behind the name, just right of the last label.
+        const SViewPoint at = GetAbsolutePosition(*plate);
+        const int faceX = at.x + plate->backRect[0] + plate->backRect[2] + 14;
+        probe.ExpectMarks("city " + std::to_string(plate->CityId()) + " name", r, faceX, 3);
+    }
+    g_mps.plateMiss = probe.misses;
+    for (int i = 0; i < screen.m_ShownGunzeiCount; ++i) {
+        if (screen.m_ShownGunzeiWins[static_cast<std::size_t>(i)]->IsVisible()) ++g_mps.armyPlates;
+    }
+    for (int i = 0; i < screen.m_ShownGateCount; ++i) {
+        if (screen.m_ShownGateWins[static_cast<std::size_t>(i)]->IsVisible()) ++g_mps.gatePlates;
+    }
+    for (int i = 0; i < screen.m_ShownTownCount; ++i) {
+        if (screen.m_ShownTownWins[static_cast<std::size_t>(i)]->IsVisible()) ++g_mps.townPlates;
+    }
+}
+
+bool MpsLook() {
+    CStrategyWinMgr& screen = GetStrategyWinMgr();
+    const CBushou* player = GetPlayerBushou();
+    if (player == nullptr) return false;
+    const int city = player->GetPresentCityId();
+    // No city in focus: a focused city hides the plates.
+    screen.SetFocusCity(-1);
+    (void)GetMapFocus().FocusPlace(nullptr, 0);
+    float cx = 0.0f;
+    float cy = 0.0f;
+    float cz = 0.0f;
+    if (const CPlaceFunc* place = GetPlaceFunc(static_cast<std::uint32_t>(city))) place->GetWorldPosition(&cx, &cy, &cz);
+    g_mps.gate = MpsNearestGate(cx, cz);
+    float tx = cx;
+    float tz = cz;
+    if (g_mps.gate >= 0) {
+        float gx = 0.0f;
+        float gy = 0.0f;
+        float gz = 0.0f;
+        GetPlaceFunc(static_cast<std::uint32_t>(kMpsFirstGate + g_mps.gate))->GetWorldPosition(&gx, &gy, &gz);
+        tx = (cx + gx) * 0.5f;
+        tz = (cz + gz) * 0.5f;
+    }
+    GetStage().cameraCtrl.MoveToNow(vhgl::S_VECTOR4{tx, 0.0f, tz, 1.0f}, GetZoomLevelDistance(3), 0.0);
+    if (!mapgl::ReadFrameAfter(kMpsSettleFrames)) return false;
+    const mapgl::MapFrame& frame = mapgl::ShownFrame();
+    MpsLookAtThePlates(frame);
+    const SViewRect whole{0, 0, static_cast<int>(frame.width), static_cast<int>(frame.height)};
+    g_mps.screen = mapgl::CheckAgainstReference("map_plates_scene", mapgl::GridOf(frame, whole, kMpsGridColumns, kMpsGridRows),
+                                                kMpsGridTolerance);
+    if (g_mps.screen.off != 0 || !g_mps.plateMiss.empty() || mapgl::WritingReferences())
+        g_mps.picture = mapgl::KeepFrame(frame, "map_plates_scene");
+    return true;
+}
+
+void MpsOnHour(int hour) {
+    if (g_mps.launches.empty()) return;
+    RunMarchScriptHour(g_mps.launches, static_cast<int>(GetGameData().GetDayCount()), hour);
+    ++g_mps.hoursMarched;
+}
+
+// Armies of other forces set off from the player's city along the road his own ruler would take.
+std::vector<MarchLaunch> MpsLaunches(int day, int hour) {
+    std::vector<MarchLaunch> all = LaunchesOutOfRulersCities(day, hour, CForce::kCount, -1, kMpsRoads);
+    const CBushou* player = GetPlayerBushou();
+    const int playerForce = GetPlayerForceId();
+    const CGame& game = GetGameData();
+    const MarchLaunch* home = nullptr;
+    for (const MarchLaunch& l : all) {
+        const CBushou& ruler = game.bushous[static_cast<std::size_t>(l.officer)];
+        if (player != nullptr && GetBushouForceId(&ruler) == playerForce && ruler.cityId == player->GetPresentCityId()) home = &l;
+    }
+    const CNode* cityNode = player != nullptr ? GetTargetNode(GetPlaceFunc(player->GetPresentCityId())) : nullptr;
+    std::vector<MarchLaunch> launches;
+    for (const MarchLaunch& l : all) {
+        if (home == nullptr || cityNode == nullptr || &l == home || static_cast<int>(launches.size()) == kMpsArmies) continue;
+        MarchLaunch out = l;
+        out.node = static_cast<int>(cityNode->id);
+        out.target = home->target;
+        launches.push_back(out);
+    }
+    return launches;
+}
+
+void MpsAfterPass() {
+    if (g_mps.done) return;
+    if (!g_mps.onMap) {
+        g_mps.onMap = true;
+        const CGame& game = GetGameData();
+        const int hour = (game.state.hour + 1) % 24;
+        const int day = game.GetDayCount() + (hour == 0 ? 1 : 0);
+        g_mps.launches = MpsLaunches(day, hour);
+        if (g_mps.launches.empty()) {
+            g_mps.failure = "no army to launch";
+            g_mps.done = true;
+            RequestQuit();
+        }
+        return;
+    }
+    if (g_mps.hoursMarched < kMpsMarchHours) return;
+    g_mps.captured = MpsLook();
+    if (!g_mps.captured) g_mps.failure = "the frame was not read";
+    g_mps.done = true;
+    RequestQuit();
+}
+
+void MpsCheckFrameLimit() {
+    if (tour::GetScriptedPlayer().Frames() <= kMpsFrameLimit || g_mps.done) return;
+    g_mps.failure = "the scene did not come to its end";
+    g_mps.done = true;
+    RequestQuit();
+}
+
+class MapPlatesSceneGlTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        g_mps = MpsScene{};
+        mapgl::MapGameOptions options;
+        options.home = "map_plates_home";
+        options.clockSpeed = 2;
+        options.afterPass = &MpsAfterPass;
+        options.onHour = &MpsOnHour;
+        options.everyFrame = &MpsCheckFrameLimit;
+        options.desktopWidth = kMpsWidth;
+        options.desktopHeight = kMpsHeight;
+        ASSERT_TRUE(run_.Start(options));
+    }
+    void TearDown() override { run_.Stop(); }
+    mapgl::MapGameRun run_;
+};
+
+TEST_F(MapPlatesSceneGlTest, EveryPlaceAndArmyInViewShowsItsPlate) {
+    mapgl::MapGameRun::Play();
+    ASSERT_TRUE(g_mps.onMap) << "the new game never reached the map";
+    ASSERT_TRUE(g_mps.failure.empty()) << g_mps.failure;
+    ASSERT_TRUE(g_mps.captured);
+    EXPECT_GE(g_mps.cityPlates, 2) << "the frame in " << g_mps.picture;
+    EXPECT_GT(g_mps.namedPlates, 0);
+    EXPECT_TRUE(g_mps.plateMiss.empty()) << g_mps.plateMiss << " in " << g_mps.picture;
+    EXPECT_GE(g_mps.armyPlates, 1) << "the frame in " << g_mps.picture;
+    EXPECT_GE(g_mps.gate, 0) << "the demo map has no gate";
+    EXPECT_GE(g_mps.gatePlates, 1) << "the frame in " << g_mps.picture;
+    EXPECT_GE(g_mps.townPlates, 1) << "the frame in " << g_mps.picture;
+    EXPECT_EQ(g_mps.screen.off, 0) << g_mps.screen.off << " cells of the screen off the reference in " << g_mps.picture
+                                   << "; the grid seen:\n"
+                                   << g_mps.screen.seen;
+}
+
+}  // namespace
+}  // namespace zorel::test::map_plates_scene
