@@ -406,14 +406,7 @@ template <class Forms>
 void TCityWorkDlg<Forms>::ShowHouseStep(bool on) {
     for (int k = 0; k < kWorkDlgPlaces; ++k)
         houseRows[static_cast<std::size_t>(k)].SetVisible(on && model_.houses[static_cast<std::size_t>(k)] >= 0);
-    CDlgButton& backButton = backSet.buttons[0];
-    if (on && model_.steps.walk && model_.steps.step == 0) {
-        backButton.Setup(kWorkDlgBackId, kWdlgCancelKind, backButton.x, backButton.y, 1.0f);
-        backButton.SetEnabled(model_.steps.mayCancel);
-    } else {
-        backButton.Setup(kWorkDlgBackId, kWdlgBackKind, backButton.x, backButton.y, 1.0f);
-        backButton.SetEnabled(true);
-    }
+    SetBackButtonCancels(on && model_.steps.walk && model_.steps.step == 0);
     if (on) UpdateCaption();
 }
 
@@ -424,17 +417,17 @@ void TCityWorkDlg<Forms>::ShowPlanStep(bool on) {
         if (on && holds) FillPlanRow(j);
         planRows[static_cast<std::size_t>(j)].SetVisible(on && holds);
     }
-    CDlgButton& backButton = backSet.buttons[0];
+    // The patrol's first step: back cancels, as the facility step's does.
     const bool first = StepOfKind(traits, EWorkStepKind::kPlan) == 0;
-    if (on && first && model_.steps.walk) {
-        // The patrol's first step: back cancels, as the facility step's does.
-        backButton.Setup(kWorkDlgBackId, kWdlgCancelKind, backButton.x, backButton.y, 1.0f);
-        backButton.SetEnabled(model_.steps.mayCancel);
-    } else {
-        backButton.Setup(kWorkDlgBackId, kWdlgBackKind, backButton.x, backButton.y, 1.0f);
-        backButton.SetEnabled(true);
-    }
+    SetBackButtonCancels(on && first && model_.steps.walk);
     if (on) UpdateCaption();
+}
+
+template <class Forms>
+void TCityWorkDlg<Forms>::SetBackButtonCancels(bool cancels) {
+    CDlgButton& backButton = backSet.buttons[0];
+    backButton.Setup(kWorkDlgBackId, cancels ? kWdlgCancelKind : kWdlgBackKind, backButton.x, backButton.y, 1.0f);
+    backButton.SetEnabled(cancels ? model_.steps.mayCancel : true);
 }
 
 template <class Forms>

@@ -135,6 +135,8 @@ private:
     void ShowStep(int step, bool on);
     void ShowHouseStep(bool on);
     void ShowPlanStep(bool on);
+    // The back button of the first step cancels the work (while it may), of a later one goes back.
+    void SetBackButtonCancels(bool cancels);
     void ShowSummaryStep(bool on);
     void UpdateCaption();
     void UpdateHoverHint();
