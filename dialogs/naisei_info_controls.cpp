@@ -23,18 +23,6 @@ namespace {
 
 constexpr int kCtlMoneySprite = 253;
 
-void SetCtlLabel(CTextLabel* label, float size, int style, int anchor) {
-    label->glyphSize = size;
-    label->colourSlot = style;
-    label->anchor = anchor;
-}
-
-void SetCtlNumber(CTextLabel* label, int value) {
-    char text[16];
-    (void)std::snprintf(text, sizeof text, "%d", value);
-    label->SetText(text);
-}
-
 void DrawCtlLabel(CTextLabel& label, int px, int py, int w, int h) { label.Draw(0, kDrawKeyDefault, px, py, w, h); }
 
 void PutCtlMoneyIcon(CPrimSprt* icon, int px, int py) {
@@ -58,8 +46,8 @@ int GetNaiseiPlayerMoney() { return std::clamp(GetGameData().player.GetMoney(), 
 // Caption-and-value boxes and money rows
 
 CSenyouMojiInfo::CSenyouMojiInfo() {
-    SetCtlLabel(&caption, 20.0f, kNaiseiStyleCaption, 3);
-    SetCtlLabel(&value, 24.0f, kNaiseiStyleValue, 6);
+    SetNaiseiLabel(&caption, 20.0f, kNaiseiStyleCaption, 3);
+    SetNaiseiLabel(&value, 24.0f, kNaiseiStyleValue, 6);
 }
 
 const char* CSenyouMojiInfo::GetItemText(int i) const {
@@ -103,8 +91,8 @@ void CKinIconKoumokuParamString::Draw() {
 }
 
 CNokoriKinIconInfo::CNokoriKinIconInfo() {
-    SetCtlLabel(&caption, 20.0f, kNaiseiStyleCaption, 0);
-    SetCtlLabel(&value, 20.0f, kNaiseiStyleValue, 6);
+    SetNaiseiLabel(&caption, 20.0f, kNaiseiStyleCaption, 0);
+    SetNaiseiLabel(&value, 20.0f, kNaiseiStyleValue, 6);
 }
 
 void CNokoriKinIconInfo::SetIdAndRect(int controlId, int px, int py, int w, int h) {
@@ -143,8 +131,8 @@ void CNokoriKinIconInfo::Draw() {
 // What a plan needs
 
 CNaiseiNeedSkill::CNaiseiNeedSkill() {
-    SetCtlLabel(&caption, 20.0f, kNaiseiStyleCaption, 0);
-    SetCtlLabel(&skillName, 20.0f, kNaiseiStyleValue, 4);
+    SetNaiseiLabel(&caption, 20.0f, kNaiseiStyleCaption, 0);
+    SetNaiseiLabel(&skillName, 20.0f, kNaiseiStyleValue, 4);
 }
 
 void CNaiseiNeedSkill::SetRect(int px, int py, int w, int h) {
@@ -185,8 +173,8 @@ void CNaiseiNeedSkill::Draw() {
 }
 
 CNaiseiNeedSonzaikan::CNaiseiNeedSonzaikan() {
-    SetCtlLabel(&caption, 20.0f, kNaiseiStyleCaption, 0);
-    SetCtlLabel(&value, 20.0f, kNaiseiStyleValue, 0);
+    SetNaiseiLabel(&caption, 20.0f, kNaiseiStyleCaption, 0);
+    SetNaiseiLabel(&value, 20.0f, kNaiseiStyleValue, 0);
 }
 
 void CNaiseiNeedSonzaikan::SetRect(int px, int py, int w, int h) {
@@ -199,7 +187,7 @@ void CNaiseiNeedSonzaikan::SetRect(int px, int py, int w, int h) {
 
 void CNaiseiNeedSonzaikan::Fill() {
     caption.SetText(GetSystemText(961));
-    SetCtlNumber(&value, neededPresence);
+    SetNaiseiNumber(&value, neededPresence);
 }
 
 void CNaiseiNeedSonzaikan::Draw() {
@@ -215,8 +203,8 @@ void CNaiseiNeedSonzaikan::Draw() {
 
 CNaiseiInfoDetail::CNaiseiInfoDetail() {
     for (int i = 0; i < kLabels; ++i) {
-        if (i < kFirstValue) SetCtlLabel(&labels[i], 20.0f, kNaiseiStyleCaption, 3);
-        else SetCtlLabel(&labels[i], 20.0f, kNaiseiStyleValue, 6);
+        if (i < kFirstValue) SetNaiseiLabel(&labels[i], 20.0f, kNaiseiStyleCaption, 3);
+        else SetNaiseiLabel(&labels[i], 20.0f, kNaiseiStyleValue, 6);
     }
     labels[7].anchor = 0;
 }
@@ -255,8 +243,8 @@ void FillDetailCommon(CTextLabel* labels, int successAt, int costAt, int moneyAt
     (void)FormatDataText(text, sizeof text, GetSystemText(549), {percent});
     labels[successAt].SetText(text);
     labels[successAt].colourSlot = NaiseiPlanSuccessPercent(plan) >= 100 ? kNaiseiStyleBetter : kNaiseiStyleValue;
-    SetCtlNumber(&labels[costAt], NaiseiPlanCost(plan) + extraCost);
-    SetCtlNumber(&labels[moneyAt], GetNaiseiPlayerMoney());
+    SetNaiseiNumber(&labels[costAt], NaiseiPlanCost(plan) + extraCost);
+    SetNaiseiNumber(&labels[moneyAt], GetNaiseiPlayerMoney());
     if (withoutSkill < effect) {
         (void)FormatDataText(text, sizeof text, GetSystemText(1564), {withoutSkill, effect - withoutSkill});
         labels[breakdownAt].SetText(text);
@@ -276,7 +264,7 @@ void CNaiseiInfoDetail::Fill() {
     const int effect = GetBehaviorPlanBonus(0, plan, true, officer) * rate / kNaiseiRateWhole;
     const int withoutSkill = GetBehaviorPlanBonus(0, plan, true, -1) * rate / kNaiseiRateWhole;
     const bool better = EffectBeatsComparison();
-    SetCtlNumber(&labels[5], effect + basePoints);
+    SetNaiseiNumber(&labels[5], effect + basePoints);
     char text[32];
     FormatNaiseiSigned(text, sizeof text, effect);
     labels[6].SetText(text);

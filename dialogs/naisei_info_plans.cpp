@@ -25,18 +25,6 @@ namespace {
 constexpr int kPlanLastButtonId = 3221;
 constexpr int kPlanMarkSprite = 258;
 
-void SetPlanLabel(CTextLabel* label, float size, int style, int anchor) {
-    label->glyphSize = size;
-    label->colourSlot = style;
-    label->anchor = anchor;
-}
-
-void SetPlanNumber(CTextLabel* label, int value) {
-    char text[16];
-    (void)std::snprintf(text, sizeof text, "%d", value);
-    label->SetText(text);
-}
-
 // "%d" with system text 954 before a positive number.
 void SetPlusNumber(CKoumokuParamString* row, int value) {
     char text[32];
@@ -121,8 +109,8 @@ void JoinRowLayer(CCmnString* row, CCmnWindow* dialog) {
 // Facility rows
 
 CNaiseiHouseNeedKaikyuu::CNaiseiHouseNeedKaikyuu() {
-    SetPlanLabel(&caption, 20.0f, kNaiseiStyleCaption, 0);
-    SetPlanLabel(&value, 20.0f, kNaiseiStyleValue, 0);
+    SetNaiseiLabel(&caption, 20.0f, kNaiseiStyleCaption, 0);
+    SetNaiseiLabel(&value, 20.0f, kNaiseiStyleValue, 0);
 }
 
 void CNaiseiHouseNeedKaikyuu::SetRect(int px, int py, int w, int h) {
@@ -153,8 +141,8 @@ void CNaiseiHouseNeedKaikyuu::Draw() {
 
 CNaiseiHouseDetail::CNaiseiHouseDetail() {
     for (int i = 0; i < kLabels; ++i) {
-        if (i < 4) SetPlanLabel(&labels[i], 20.0f, kNaiseiStyleCaption, 0);
-        else SetPlanLabel(&labels[i], 20.0f, kNaiseiStyleValue, i == 7 ? 0 : 6);
+        if (i < 4) SetNaiseiLabel(&labels[i], 20.0f, kNaiseiStyleCaption, 0);
+        else SetNaiseiLabel(&labels[i], 20.0f, kNaiseiStyleValue, i == 7 ? 0 : 6);
     }
 }
 
@@ -181,7 +169,7 @@ void CNaiseiHouseDetail::Fill() {
     const bool compared = NaiseiHouseValid(comparisonHouse);
     const int c7 = compared ? NaiseiHouseBonusPoints(comparisonHouse) : 65535;
     const int c8 = compared ? NaiseiHouseSecondValue(comparisonHouse) : 65535;
-    SetPlanNumber(&labels[4], basePoints + b7 * rate / kNaiseiRateWhole);
+    SetNaiseiNumber(&labels[4], basePoints + b7 * rate / kNaiseiRateWhole);
     char text[32];
     FormatNaiseiSigned(text, sizeof text, b7 * rate / kNaiseiRateWhole);
     labels[5].SetText(text);

@@ -5,6 +5,7 @@
 #include "data/game.h"
 #include "dialogs/cmd_dlg_base.h"
 #include "text/text_tables.h"
+#include "ui/toolkit/text_label.h"
 
 namespace {
 
@@ -53,4 +54,16 @@ void FormatNaiseiPatrolHouseBonus(char* text, std::size_t size, int plan) {
     char sign[32];
     FormatSignedParam(sign, sizeof sign, NaiseiHouseBonusPoints(kRecPatrolHouse) - 10, false, false);
     (void)std::snprintf(text, size, "%s%s", sign, GetSystemText(936));
+}
+
+void SetNaiseiLabel(CTextLabel* label, float size, int style, int anchor) {
+    label->glyphSize = size;
+    label->colourSlot = style;
+    label->anchor = anchor;
+}
+
+void SetNaiseiNumber(CTextLabel* label, int value) {
+    char text[16];
+    (void)std::snprintf(text, sizeof text, "%d", value);
+    label->SetText(text);
 }

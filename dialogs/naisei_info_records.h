@@ -4,6 +4,8 @@
 
 #include <cstddef>
 
+class CTextLabel;
+
 [[nodiscard]] bool NaiseiPlanValid(int plan);
 [[nodiscard]] int NaiseiPlanKind(int plan);
 [[nodiscard]] int NaiseiPlanCost(int plan);
@@ -22,3 +24,7 @@
 // The patrol's facility-30 value: "0" for a plan that cannot succeed, otherwise the signed bonus
 // of facility kind 30 less 10 followed by system text 936.
 void FormatNaiseiPatrolHouseBonus(char* text, std::size_t size, int plan);
+
+// The labels of the city-work controls: glyph size, colour slot and anchor; a number as "%d".
+void SetNaiseiLabel(CTextLabel* label, float size, int style, int anchor);
+void SetNaiseiNumber(CTextLabel* label, int value);
