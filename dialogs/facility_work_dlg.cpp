@@ -54,6 +54,8 @@ constexpr int kWdlgOkSetId = 862;
 constexpr int kWdlgBackSetId = 863;
 constexpr int kWdlgMouseRight = 2;
 constexpr int kWdlgPlayerStandIn = 1300;
+// The helper list takes one check: the chosen helper's row.
+constexpr int kWdlgHelperChecks = 1;
 constexpr float kWdlgTextSize = 20.0f;
 constexpr int kWdlgValueStyle = 7;
 constexpr int kWdlgBetterStyle = 1;
@@ -282,8 +284,11 @@ void TCityWorkDlg<Forms>::Open() {
         typename CWorkHelperList::EntryList entries;
         for (const SWorkHelpRow& r : model_.rows) entries.push_back({r.officer, r.shown, r.mark, r.difference, r.actor});
         helperList.layer = layer;
-        helperList.Setup(traits.scrollListId, this, entries, 0, 126, patrol ? 237 : 286, 648, 164);
+        helperList.Setup(traits.scrollListId, this, entries, kWdlgHelperChecks, 126, patrol ? 237 : 286, 648, 164);
         helperList.parent = this;
+        // Only the player's own work chooses from the list; the player asked to help sees his
+        // row and cannot take the check off it.
+        helperList.clicksEnabled = model_.helpersExist;
         helperList.AddToFrame();
         helperListSet_ = true;
     }
@@ -368,6 +373,9 @@ void TCityWorkDlg<Forms>::Open() {
     SetStepIndicator();
     SetWorkHelper(model_, command_ != nullptr ? command_->helper : -1);
     if (model_.helper >= 0) Refill(ComputeWorkGains(model_, model_.helper, ChosenWorkPlan(model_), ChosenWorkHouse(model_)), model_.helper);
+    // The helper the work opens with (the player asked to help, or the command's own) shows his
+    // row checked.
+    CheckHelperRow(model_.helper);
     SetStepIndicator();
     UpdateCaption();
 }
@@ -562,6 +570,19 @@ void TCityWorkDlg<Forms>::ChooseHelper(int officer) {
 }
 
 template <class Forms>
+int TCityWorkDlg<Forms>::CheckedHelper() const {
+    if (!helperListSet_ || helperList.markedIndexes.empty()) return -1;
+    return helperList.GetEntry(helperList.markedIndexes.front()).key;
+}
+
+template <class Forms>
+void TCityWorkDlg<Forms>::CheckHelperRow(int officer) {
+    // Selecting a key toggles its check: a row already checked stays so.
+    if (!helperListSet_ || officer < 0 || officer == CheckedHelper()) return;
+    helperList.SelectByKey(static_cast<BUSHOU_ID>(officer));
+}
+
+template <class Forms>
 void TCityWorkDlg<Forms>::OpenHelperList() {
     if (model_.candidates.empty()) return;
     CFilterWinMgr* manager = GetFilterWinMgr();
@@ -570,7 +591,7 @@ void TCityWorkDlg<Forms>::OpenHelperList() {
     if (manager != nullptr) manager->systemButtons.SetEnabled(true);
     if (chosen >= 0 && chosen < kWdlgPlayerStandIn) {
         ChooseHelper(chosen);
-        if (helperListSet_) helperList.SelectByKey(static_cast<BUSHOU_ID>(model_.helper));
+        CheckHelperRow(model_.helper);
     }
 }
 
@@ -589,7 +610,7 @@ const char* TCityWorkDlg<Forms>::GetParamText(int column, const CBushou* officer
 template <class Forms>
 void TCityWorkDlg<Forms>::Update() {
     if (KindOfStep(traits, model_.steps.step) == EWorkStepKind::kSummary && model_.helpersExist && helperListSet_) {
-        const int selected = helperList.decidedIndex >= 0 ? helperList.GetEntry(helperList.decidedIndex).key : -1;
+        const int selected = CheckedHelper();
         if (selected >= 0 && selected != model_.helper) ChooseHelper(selected);
         else if (selected < 0 && model_.helper >= 0) ChooseHelper(-1);
     }

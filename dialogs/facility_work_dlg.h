@@ -145,6 +145,10 @@ private:
     void FillPlanRow(int index);
     void FillRows();
     void SetStepIndicator();
+    // The officer of the helper list's checked row, -1 none.
+    [[nodiscard]] int CheckedHelper() const;
+    // Checks the officer's row (none for -1 or an officer without a row).
+    void CheckHelperRow(int officer);
     void Apply(EWorkStepEvent event);
     [[nodiscard]] int CapturedId() const;
 

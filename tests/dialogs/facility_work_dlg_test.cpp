@@ -157,6 +157,76 @@ TEST_F(FacilityWorkDlg, AChoiceFromTheSummaryReturnsThereAndAnEndedFrameWritesNo
     EXPECT_EQ(ended.duration, 0);
 }
 
+// The helper list takes one check: the chosen helper's row shows it. A click on a row checks it
+// and chooses him, a second click takes both back; the player asked to help opens with his own
+// row checked, and there the list chooses nothing.
+TEST_F(FacilityWorkDlg, TheChosenHelpersRowIsChecked) {
+    struct Seen {
+        int helper;
+        bool checked;
+    };
+    struct Case {
+        const char* name;
+        bool asked;  // Xun's work with the player's officer asked to help, else the player's own
+        int clicks;  // on the first row, in the summary
+        std::vector<Seen> seen;  // at the summary's start and after each click
+    };
+    const Case cases[] = {
+        {"the player's own work, a helper clicked and clicked again", false, 2,
+         {{-1, false}, {W::kXun, true}, {-1, false}}},
+        {"the player asked to help", true, 1, {{W::kPi, true}, {W::kPi, true}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SCityWorkParams params = CityWorkTestParams(ECityWork::kMarket);
+        if (c.asked) {
+            world.GiveLetter(kWorkTestLetter, 0, {W::kXun}).SetTargetWord(1, W::kXuchang);
+            params.actor = W::kXun;
+            params.isPlayer = 0;
+            params.helper = W::kPi;
+        } else {
+            GiveCityWorkLetter(world, ECityWork::kMarket, {W::kPi});
+        }
+        CCmnAnimeWindowWithFilter<CCmdShijouDlgBase> dialog;
+        dialog.SetCommand(&params);
+        dialog.PrepareWork();
+        dialog.Open();
+        ASSERT_EQ(dialog.helperList.EntryCount(), 1);
+        const CListedNaiseiHelpButton& row = dialog.helperList.buttons[CWorkHelperList::kFirstShown];
+        const SWorkDlgPoints p = [&] {
+            SWorkDlgPoints points;
+            points.house0 = ClickOn(dialog.houseRows[0].button);
+            points.plan0 = ClickOn(dialog.planRows[0].button);
+            points.ok = ClickOn(dialog.okSet.buttons[0]);
+            return points;
+        }();
+        std::vector<Seen> seen;
+        const auto look = [&] { seen.push_back({dialog.Model().helper, row.IsMarked()}); };
+        std::vector<PopupPass> script = c.asked ? std::vector<PopupPass>{} : Then(p.house0, p.plan0);
+        const std::vector<PopupPass> idle{{{5, 5, 0}}, {{5, 5, 0}}};
+        script = Then(script, idle);
+        script.back().action = look;
+        for (int k = 0; k < c.clicks; ++k) {
+            // The list reads the press of a row the pointer already stands on.
+            const std::vector<PopupPass> click = ClickOn(row);
+            script.push_back({{click.front().input.x, click.front().input.y, 0}});
+            script = Then(Then(script, click), idle);
+            script.back().action = look;
+        }
+        script = Then(script, p.ok);
+        Script(script);
+        ASSERT_TRUE(dialog.RunModal());
+        dialog.Close();
+        ASSERT_EQ(seen.size(), c.seen.size());
+        for (std::size_t i = 0; i < seen.size(); ++i) {
+            SCOPED_TRACE(i);
+            EXPECT_EQ(seen[i].helper, c.seen[i].helper);
+            EXPECT_EQ(seen[i].checked, c.seen[i].checked);
+        }
+        EXPECT_EQ(params.helper, c.seen.back().helper) << "OK writes the checked helper";
+    }
+}
+
 // The market work from the bar's market entry to OK, headless, as the call log records it: the
 // dialog, its guide, the caption of each step and the hint over a plan the player cannot afford.
 TEST_F(FacilityWorkDlg, AScriptedMarketWorkFromTheBarToOkIsRecorded) {
