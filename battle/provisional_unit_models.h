@@ -74,6 +74,8 @@ public:
         int seat = 0;
         // The variant a flag was coloured with (SetFigureForce).
         int variant = 0;
+        // Shown; a battle unit's sub-unit hides some of its figures by its display mode.
+        bool visible = true;
     };
 
     CUnitModelManager();

@@ -7,6 +7,7 @@
 
 #include "battle/battle_camps.h"
 #include "battle/order_queue.h"
+#include "battle/provisional_war_sub_units.h"
 #include "battle/tactic_fields.h"
 #include "battle/war_unit.h"
 #include "data/battle_butai.h"
@@ -25,6 +26,13 @@ std::int32_t HelperCellOnAxis(std::int32_t v, float origin, float size, std::uin
     const std::int32_t cell = (v - static_cast<std::int32_t>(origin)) / s;
     // The far edge and beyond name the last cell.
     return std::clamp<std::int32_t>(cell, 0, static_cast<std::int32_t>(count) - 1);
+}
+
+// Whether slot i of a sub-unit shows in the display mode.
+bool HelperSlotShown(const SWarSubUnit& subUnit, int mode, int i) {
+    if (mode == 2) return false;
+    if (mode != 1) return true;
+    return subUnit.singleFigure ? i == 0 : i == 0 || i == 3 || i == 4;
 }
 
 std::int32_t HelperCentreOnAxis(std::int32_t c, float origin, float size, std::uint32_t count) {
@@ -127,4 +135,25 @@ float GetWarUnitReach(const CWarUnit* unit) {
             d = static_cast<float>(heika_field::GetRange(GetGameData().heikas[static_cast<std::size_t>(kind)]) * 100) + bonus;
     }
     return std::max(unit->radius, d);
+}
+
+void SetWarUnitsVisible(SWarSubUnit& subUnit, int mode) {
+    for (int i = 0; i < kWarSubUnitSlots; ++i) {
+        SSubUnitFigure& slot = subUnit.figures[static_cast<std::size_t>(i)];
+        const bool shown = HelperSlotShown(subUnit, mode, i);
+        if (shown && !slot.visible) slot.drawn = slot.target;
+        slot.visible = shown;
+        SetUnitFigureVisible(slot.mainFigure, shown);
+        SetUnitFigureVisible(slot.secondFigure, shown);
+    }
+}
+
+int CountWarSubUnits(const SWarSubUnit& subUnit) {
+    return static_cast<int>(std::count_if(subUnit.figures.begin(), subUnit.figures.end(),
+                                          [](const SSubUnitFigure& slot) { return slot.mainFigure != -1; }));
+}
+
+void SetWarSubUnitTarget(SWarSubUnit& subUnit, int target) {
+    subUnit.motionMode = target;
+    subUnit.slotStates.fill(0);
 }

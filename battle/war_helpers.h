@@ -8,6 +8,7 @@
 #include <cstdint>
 
 class CWarUnit;
+struct SWarSubUnit;
 
 // The radius within which the unit reaches: its troop kind's range (2500 while garrisoned in a
 // camp) with its tactics' reach, never less than its footprint radius.
@@ -106,5 +107,14 @@ struct SWarIntPoint {
 // ---- contacts and figures ----
 [[nodiscard]] bool HasWarUnitContacts(const CWarUnit* unit);
 [[nodiscard]] bool IsWarUnitInContact(const CWarUnit* unit, const CWarUnit* other);
+// The sub-unit's figure slots by the display mode: 1 shows slot 0 alone for a single-figure
+// sub-unit, else slots 0, 3 and 4; 2 hides all six; any other shows all six. A slot that comes
+// into view is first drawn where it is headed; each slot's two figures follow it in the figure
+// table.
+void SetWarUnitsVisible(SWarSubUnit& subUnit, int mode);
+// The figure slots that hold a figure.
+[[nodiscard]] int CountWarSubUnits(const SWarSubUnit& subUnit);
+// What the sub-unit's figures aim at; every slot starts toward it afresh.
+void SetWarSubUnitTarget(SWarSubUnit& subUnit, int target);
 // The figures a unit shows of the root's figure count by its third kind: at least 1.
 [[nodiscard]] int GetWarUnitFigureCount(int rootFigures, int thirdKind);
