@@ -7,7 +7,9 @@
 // round it, then the city's balloon as the player points at it, then the armies of three forces
 // launched out of their rulers' cities as the driver's march script launches them, seen close, then the
 // player's own city close up with a place menu of the main command bar open beside its button, then the
-// government office with its domestic family's menu open, and on the map the system menu with its save and load windows. Each screen is pictured once it stands settled, as DIR/NN-name.png,
+// government office with its domestic family's menu open, then the market work's dialog at its first
+// step (the player's officer handed a market letter for his city, his market button clicked; the
+// dialog cancelled and the letter taken back), and on the map the system menu with its save and load windows. Each screen is pictured once it stands settled, as DIR/NN-name.png,
 // and a line names it:
 //
 //   zorel_tour --out DIR [--home DIR]     (SDL_VIDEODRIVER=offscreen runs it without a display)
@@ -19,7 +21,7 @@
 // elements at its place (its list lines, the scenario's title, map and explanation, the commands,
 // the entry summary, the rules' labels and choices, the portrait, the buttons), of the map without land, of the city's balloon without its plate, of the armies without the
 // figures of the one looked at in its force's colour, of the bar's menu or the office's family menu
-// without the caption of one of their entries, of the system menu
+// without the caption of one of their entries, of the market dialog without its caption, of the system menu
 // without its back, an entry, an entry's label or its close button, or of the save or load window
 // without its back, a slot line, a line's texts and portrait, the scroll bar or the close button.
 // Exit code 0 when every screen was pictured whole, 1 otherwise.
@@ -48,6 +50,8 @@
 #include "data/environment.h"
 #include "data/force_color.h"
 #include "data/game.h"
+#include "dialogs/cmd_dlg_base.h"
+#include "dialogs/facility_work_dlg.h"
 #include "march/figures/formation_figures.h"
 #include "march/figures/gunzei_formation.h"
 #include "march/gunzei_func.h"
@@ -83,6 +87,7 @@
 #include "tools/tour/window_probes.h"
 #include "tools/windowed_tool.h"
 #include "ui/system/config_dlg.h"
+#include "ui/system/filter_win_mgr.h"
 #include "ui/system/save_load_win.h"
 #include "ui/system/system_menu.h"
 #include "ui/system/yes_no_box.h"
@@ -113,6 +118,13 @@ constexpr int kTourForceCommandLast = 214;
 constexpr int kTourDomesticFamily = 168;
 // The main bar's queued code that opens the government office.
 constexpr int kTourOfficeCode = 13;
+// The market letter the player's officer is handed for the work's picture, its goal, its days and
+// the money the work's plans ask for.
+constexpr int kTourWorkLetter = 3100;
+constexpr int kTourWorkLetterKind = 0;
+constexpr int kTourWorkGoal = 100;
+constexpr int kTourWorkDays = 60;
+constexpr int kTourWorkMoney = 5000;
 
 // The screens of the tour, in the order the player meets them.
 enum class Screen {
@@ -132,6 +144,7 @@ enum class Screen {
     MapArmies,
     MapBar,
     MapOffice,
+    MapWork,
     SystemMenu,
     SaveWindow,
     LoadWindow,
@@ -139,7 +152,7 @@ enum class Screen {
 };
 constexpr const char* kScreenNames[] = {"film",          "title",         "notice",        "start-menu",
                                         "hero-chart",    "setup-scenario", "setup-entries", "setup-officer",
-                                        "setup-options", "setup-confirmation", "map",        "map-city",      "map-balloon",   "map-armies",    "map-bar",       "map-office",    "system-menu",
+                                        "setup-options", "setup-confirmation", "map",        "map-city",      "map-balloon",   "map-armies",    "map-bar",       "map-office",    "map-work",      "system-menu",
                                         "save-window",   "load-window"};
 constexpr int kScreens = static_cast<int>(Screen::End);
 
@@ -226,6 +239,10 @@ bool ScreenUp(Screen screen) {
         case Screen::MapArmies: return g_tour.armiesInView;
         case Screen::MapBar: return ShownControlIn(cmdid::kPlaceEntryFirst, cmdid::kPlaceEntryLast) != nullptr;
         case Screen::MapOffice: return ShownControlIn(kTourForceCommandFirst, kTourForceCommandLast) != nullptr;
+        case Screen::MapWork: {
+            const auto* dialog = dynamic_cast<const CCmdShijouDlgBase*>(g_CmdDlgTop);
+            return dialog != nullptr && dialog->IsVisible() && dialog->WorkStep() == 0;
+        }
         case Screen::SystemMenu: return FindControl(kSystemMenuFirstId + kMenuSave) != nullptr;
         case Screen::SaveWindow:
         case Screen::LoadWindow: return FindShown<CSaveLoadSelectWinBase>() != nullptr;
@@ -268,6 +285,7 @@ void LeaveScreen(Screen screen) {
                 return true;
             });
             break;
+        case Screen::MapWork: QueueBack(); break;  // a right click in the first step cancels the work
         case Screen::SystemMenu:
             if (const CCmnControl* save = FindControl(kSystemMenuFirstId + kMenuSave)) QueueClick(*save);
             break;
@@ -448,6 +466,17 @@ void ProbeScreen(Screen screen, SPictureProbe& probe) {
                     }
             break;
         }
+        case Screen::MapWork:
+            // The caption bar over the dialog names the step: its text on the bar's face.
+            if (const CFilterWinMgr* manager = GetFilterWinMgr()) {
+                const CCmnCaptionWin& bar = manager->captionBar;
+                const SViewRect at = bar.GetAbsoluteRect();
+                const int x = static_cast<int>(CCmnCaptionWin::GetTextX(static_cast<float>(at.x)));
+                probe.ExpectMarks("caption", SViewRect{x, at.y + 40, 160, 22}, x - 6, 4);
+            } else {
+                probe.misses += "caption ";
+            }
+            break;
         case Screen::SystemMenu:
             if (const CSystemMenuWinBase* menu = FindShown<CSystemMenuWinBase>()) zorel::probes::ProbeSystemMenu(*menu, probe);
             break;
@@ -586,6 +615,91 @@ double YawFacing(const vhgl::S_VECTOR4& at, float figureYaw) {
         if (front > 0.0f) return yaw;
     }
     return 0.0;
+}
+
+// What handing the player's officer the work's letter changes, to be put back after the picture.
+struct SWorkLetterKept {
+    CNinmujou letter;
+    std::int16_t officerLetter = -1;
+    std::int32_t money = 0;
+};
+
+// The player's officer is handed a market letter for the city he stands in (a new game's player
+// holds none), with the money its plans ask for; the bar's buttons follow.
+bool HandMarketLetter(SWorkLetterKept* kept) {
+    CBushou* player = GetPlayerBushou();
+    if (player == nullptr) return false;
+    CGame& game = GetGameData();
+    CNinmujou& letter = game.ninmujous[static_cast<std::size_t>(kTourWorkLetter)];
+    *kept = SWorkLetterKept{letter, player->ninmujouId, game.player.money};
+    letter.id = static_cast<std::uint16_t>(kTourWorkLetter);
+    letter.Clear();
+    letter.letterKind = static_cast<std::uint8_t>(kTourWorkLetterKind);
+    letter.SetTargetWord(1, player->GetPresentCityId());
+    letter.SetGoalWord(0, kTourWorkGoal);
+    letter.SetLetterValue(game.GetDayCount() + kTourWorkDays);
+    letter.bushouId[0] = static_cast<std::int16_t>(GetPlayerBushouId());
+    player->ninmujouId = static_cast<std::int16_t>(kTourWorkLetter);
+    game.player.money = std::max(game.player.money, kTourWorkMoney);
+    GetStrategyWinMgr().m_MainCmdWin.RefreshEnabled();
+    return true;
+}
+
+void TakeMarketLetterBack(const SWorkLetterKept& kept) {
+    CGame& game = GetGameData();
+    game.ninmujous[static_cast<std::size_t>(kTourWorkLetter)] = kept.letter;
+    if (CBushou* player = GetPlayerBushou()) player->ninmujouId = kept.officerLetter;
+    game.player.money = kept.money;
+    GetStrategyWinMgr().m_MainCmdWin.RefreshEnabled();
+}
+
+bool FailTour(const char* why) {
+    std::fprintf(stderr, "zorel_tour: %s\n", why);
+    g_tour.failed = true;
+    RequestQuit();
+    return false;
+}
+
+// The market work as the player takes it up in his city: the bar's market button opens its dialog,
+// run from the bar's pass as the map's loop runs it; it is pictured at its first step and a right
+// click cancels it. The letter is then taken back, so that the save that follows holds the game as
+// it was.
+bool PictureTheMarketWork() {
+    SWorkLetterKept kept;
+    if (!HandMarketLetter(&kept)) return FailTour("there is no player officer to take up a market work");
+    // His city in focus again, its buttons on the bar.
+    CStrategyWinMgr& screen = GetStrategyWinMgr();
+    if (const CBushou* player = GetPlayerBushou(); player != nullptr && player->GetPresentCityId() >= 0) {
+        const int city = player->GetPresentCityId();
+        (void)GetMapFocus().FocusCity(city, 0);
+        screen.SetFocusCity(city);
+        screen.m_MainCmdWin.RefreshEnabled();
+        if (const CPlaceFunc* place = GetPlaceFunc(static_cast<std::uint32_t>(city))) {
+            float x = 0.0f;
+            float y = 0.0f;
+            float z = 0.0f;
+            place->GetWorldPosition(&x, &y, &z);
+            GetStage().cameraCtrl.MoveToNow(vhgl::S_VECTOR4{x, 0.0f, z, 1.0f}, GetZoomLevelDistance(2), 0.0);
+        }
+        for (int i = 0; i < kSettleFrames && RunFrame() == 0; ++i) {
+        }
+    }
+    CCityCmdButton& market = GetStrategyWinMgr().m_MainCmdWin.CityButton(cmdid::kCityMarket);
+    if (!market.IsVisible() || !market.IsEnabled()) {
+        TakeMarketLetterBack(kept);
+        return FailTour("the bar offers no market work");
+    }
+    QueueClick(market);
+    while (g_tour.at == Screen::MapWork) {
+        GetWindowLayers().UpdateMouse();
+        (void)OpenMainCommandMenu();
+        if (RunFrame() != 0) break;
+    }
+    const bool closed = g_CmdDlgTop == nullptr;
+    TakeMarketLetterBack(kept);
+    if (g_tour.at == Screen::MapWork) return FailTour("the market dialog did not come");
+    if (!closed) return FailTour("the right click did not cancel the market work");
+    return true;
 }
 
 // The first pass on the map: the player zooms out over the whole land (zoom level 4, over the
@@ -733,6 +847,7 @@ void AfterPass() {
             return;
         }
     }
+    if (g_tour.at == Screen::MapWork && !PictureTheMarketWork()) return;
     // The player opens the system menu over the first city again, as before the armies were looked
     // at, the pointed city's windows still shown.
     GetStage().cameraCtrl.MoveToNow(vhgl::S_VECTOR4{kFirstCityX, 0.0f, kFirstCityZ, 1.0f}, GetZoomLevelDistance(1), 0.0);
