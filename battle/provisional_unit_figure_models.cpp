@@ -20,11 +20,13 @@
 #include "engine/scene/model_instance.h"
 #include "engine/scene/motion_data.h"
 #include "engine/scene/scene.h"
+#include "engine/system/frustum.h"
 #include "engine/system/matrix.h"
 #include "engine/system/system.h"
 #include "render/display_list_mgr.h"
 #include "render/provisional_display_lists.h"
 #include "render/provisional_scene_coordinator.h"
+#include "render/view_set.h"
 #include "stage/objects/stage_model_object.h"
 
 namespace {
@@ -76,6 +78,8 @@ struct SUnitFigureModel {
     vhgl::CModelData* models[2] = {nullptr, nullptr};  // plain, force
     vhgl::CMotionData2* walk = nullptr;
     SUnitFigurePart parts[2][2];  // [plain, force][stand, walk]
+    // How far from its point a figure of scale 1 can reach in any pose (see UnitFigureReach).
+    float reach = 0.0f;
 
     void Release() {
         for (auto& byPart : parts) {
@@ -243,6 +247,30 @@ std::array<float, 4> UnitFigureForceColour(int force) {
     return {c.r / 255.0f, c.g / 255.0f, c.b / 255.0f, 1.0f};
 }
 
+// How far from its point a figure of scale 1 reaches, whatever its pose: twice the farthest
+// corner of its parts' boxes at rest. A limb turns about a joint within those boxes, so none of
+// its points gets farther from the figure's point than that.
+float UnitFigureReach(const SUnitFigureModel& model) {
+    float farthest = 0.0f;
+    for (const vhgl::CModelData* data : model.models) {
+        if (data == nullptr) continue;
+        const float x = std::max(std::fabs(data->boundsMin.x), std::fabs(data->boundsMax.x));
+        const float y = std::max(std::fabs(data->boundsMin.y), std::fabs(data->boundsMax.y));
+        const float z = std::max(std::fabs(data->boundsMin.z), std::fabs(data->boundsMax.z));
+        farthest = std::max(farthest, std::sqrt(x * x + y * y + z * z));
+    }
+    return 2.0f * farthest;
+}
+
+// Whether a ball lies wholly beyond one side of the view (a NaN plane of an unset view leaves
+// everything in).
+bool UnitFigureOutOfView(const vhgl::S_FRUSTUM& frustum, const vhgl::S_VECTOR4& at, float radius) {
+    for (const vhgl::S_PLANE& plane : frustum.planes) {
+        if (plane.a * at.x + plane.b * at.y + plane.c * at.z + plane.d > radius) return true;
+    }
+    return false;
+}
+
 // Scale, then the turn about the vertical (the figure's +z goes to (sin yaw, 0, cos yaw)), then
 // the point.
 vhgl::S_MATRIX UnitFigureWorld(const vhgl::S_VECTOR4& at, float yaw, float scale) {
@@ -310,6 +338,7 @@ bool LoadUnitFigureModels() {
             model->walk = UnitFigureReadMotion(pack, row.walk);
             if (model->walk == nullptr) all = false;
         }
+        model->reach = UnitFigureReach(*model);
         const bool soldiers = row.model == kUnitFigureFootModel || row.model == kUnitFigureHorseModel;
         const std::uint32_t copies = soldiers ? kUnitFigureSoldierCopies : kUnitFigureCopies;
         for (int k = 0; k < 2; ++k) {
@@ -374,6 +403,11 @@ void SubmitUnitFigures() {
         }
     }
 
+    // Figures out of the view draw nothing: they are left out before they cost a copy (the view
+    // as the stage's update left it, as its own draw list is culled).
+    vhgl::S_FRUSTUM frustum{};
+    vhgl::BuildFrustum(frustum, GetMainView().viewProjection, false, vhgl::kFrustumDepthZeroToOne);
+
     CUnitFigureCoordinator& coordinator = models->coordinator;
     coordinator.BeginFrame();
     const CUnitModelManager* table = GetUnitModelManager();
@@ -390,6 +424,7 @@ void SubmitUnitFigures() {
             at.y += kUnitFigureSeatHeight;
             yaw = mount->heading;
         }
+        if (UnitFigureOutOfView(frustum, at, model->reach * figure->scale)) continue;
         const int pose = figure->motion == 1 && model->walk != nullptr ? 1 : 0;
         for (int k = 0; k < 2; ++k) {
             SUnitFigurePart& part = model->parts[k][pose];

@@ -38,6 +38,13 @@ protected:
         OpenArchive(entries);
     }
 
+    // The main view looking straight down from `height` on the point (x, 0, 0), 35 degrees high,
+    // 16:9.
+    static void LookDownOn(float x, float height) {
+        GetMainView().SetLookAt({x, height, 0.0f, 1.0f}, {x, 0.0f, 0.0f, 1.0f}, {0.0f, 0.0f, 1.0f, 0.0f}, 0.0f,
+                                35.0f * 0.017453292f, 200.0f, 400000.0f, 16.0f / 9.0f, 1.0f);
+    }
+
     // The table's figures submitted into a buffer taken for writing; the unit list's solid entries.
     static std::uint32_t Submit() {
         CDisplayListMgr& lists = *GetDisplayListMgr();
@@ -126,11 +133,46 @@ TEST_F(FigureTableModelsTest, EverySoldierOfTheArmyPoolIsDrawnAndNoMore) {
     CreateUnitModelManager();
     // The figure pool holds 3840 soldiers; two more of the same model find no room in its parts.
     constexpr std::uint32_t kPool = 3840;
+    LookDownOn(1920.0f, 6000.0f);
     for (std::uint32_t i = 0; i < kPool + 2; ++i) {
         ASSERT_GE(CreateSoldierFigure(vhgl::S_VECTOR4{static_cast<float>(i), 0.0f, 0.0f, 1.0f}, -1, 0.0f), 0);
     }
     EXPECT_EQ(Submit(), 2 * kPool);
     EXPECT_EQ(DroppedUnitFigureCopies(), 4u) << "the plain and the force part of each";
+}
+
+// A figure counts as seen while any pose of it may reach into the view: one wholly beyond a side
+// of the view costs no copy, one standing just outside with its body reaching in stays.
+TEST_F(FigureTableModelsTest, FiguresWhollyOutOfTheViewAreLeftOut) {
+    OpenFigureArchive(true);
+    ASSERT_FALSE(HasFatalFailure());
+    MakeDevice();
+    ASSERT_TRUE(LoadUnitFigureModels());
+    CreateUnitModelManager();
+    // From 3000 above the middle the ground is seen to about 946 north and south and 1682 east and
+    // west of it.
+    LookDownOn(0.0f, 3000.0f);
+    struct Case {
+        const char* what;
+        vhgl::S_VECTOR4 at;
+        std::uint32_t copies;
+    };
+    const Case cases[] = {
+        {"in the middle", {0.0f, 0.0f, 0.0f, 1.0f}, 2},
+        {"at the north edge", {0.0f, 0.0f, 940.0f, 1.0f}, 2},
+        {"just beyond the east edge, reaching in", {1700.0f, 0.0f, 0.0f, 1.0f}, 2},
+        {"far to the east", {5000.0f, 0.0f, 0.0f, 1.0f}, 0},
+        {"far to the south", {0.0f, 0.0f, -4000.0f, 1.0f}, 0},
+        {"above the eye", {0.0f, 5000.0f, 0.0f, 1.0f}, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const int soldier = CreateSoldierFigure(c.at, -1, 0.0f);
+        ASSERT_GE(soldier, 0);
+        EXPECT_EQ(Submit(), c.copies);
+        EXPECT_EQ(DroppedUnitFigureCopies(), 0u) << "a figure left out is not dropped";
+        GetUnitModelManager()->DestroyFigure(soldier);
+    }
 }
 
 }  // namespace
