@@ -5,6 +5,8 @@
 // point). Main thread.
 #pragma once
 
+#include <array>
+
 class CWarUnit;
 struct SWarStartState;
 
@@ -25,3 +27,9 @@ void PlaceUnitNear(CWarUnit* unit, float x, float y, float z);
 [[nodiscard]] bool HasMarkedBattlefieldMember();
 // The last day the battle base was fought in battle mode; 0 never.
 [[nodiscard]] int GetBattleBaseLastFoughtDay();
+// The gate part (0-3) a ram goes to: not yet used, durability above 0, the lowest below 5001
+// (ties the lower part); -1 none.
+[[nodiscard]] int ChooseRamGatePart(const std::array<bool, 4>& used, const std::array<int, 4>& durability);
+// The camp (0-7) whose building is weakest among those not yet used; -1 none. A field weapon
+// goes there only when it is above 0.
+[[nodiscard]] int ChooseFieldWeaponCamp(const std::array<bool, 8>& used);
