@@ -227,7 +227,7 @@ void AdmitReinforcements() {
         std::vector<CButai*> members;
         (void)ListBattleSideButai(&members, side);
         for (CButai* unit : members) {
-            if (unit == nullptr || FindWarUnitByButaiId(unit->id) != nullptr) continue;
+            if (unit == nullptr || GetButaiRecordId(unit) < 0 || FindWarUnitByButaiId(GetButaiRecordId(unit)) != nullptr) continue;
             int slot = -1;
             for (int i = 0; i < kWarUnitCount && slot < 0; ++i) {
                 const CBattleButai* r = GetBattleButaiRecord(i);

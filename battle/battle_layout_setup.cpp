@@ -82,6 +82,12 @@ void MoveUnitTo(CWarUnit* unit, const SWarVec4& at) {
 
 }  // namespace
 
+int GetButaiRecordId(const CButai* unit) {
+    const auto& all = GetGameData().butais;
+    if (unit == nullptr || unit < all.data() || unit >= all.data() + all.size()) return -1;
+    return static_cast<int>(unit - all.data());
+}
+
 const SWarStartCamera& GetWarStartCamera() { return gStartCamera; }
 
 CWarUnit* SetupBattleUnit(CButai* unit, int slot, int side, bool isCommander) {
@@ -90,7 +96,7 @@ CWarUnit* SetupBattleUnit(CButai* unit, int slot, int side, bool isCommander) {
     if (record == nullptr) return nullptr;
     record->Clear();
     record->id = static_cast<std::uint16_t>(slot);
-    record->butaiId = unit->id;
+    record->butaiId = static_cast<std::uint16_t>(GetButaiRecordId(unit));
     bool first = true;
     for (unsigned k = 0; k < battle_butai_field::kOfficers; ++k) {
         if (!LayoutOfficer(unit->GetBushouId(k))) continue;
@@ -122,7 +128,7 @@ void AssignBattleUnits() {
             int slot = -1;
             for (int i = 0; i < kWarUnitCount && slot < 0; ++i) {
                 const CBattleButai* r = GetBattleButaiRecord(i);
-                if (r != nullptr && !used[static_cast<std::size_t>(i)] && battle_butai_field::GetButaiId(*r) == unit->id) slot = i;
+                if (r != nullptr && !used[static_cast<std::size_t>(i)] && battle_butai_field::GetButaiId(*r) == GetButaiRecordId(unit)) slot = i;
             }
             if (slot < 0) {
                 newcomers[static_cast<std::size_t>(side)].push_back(unit);

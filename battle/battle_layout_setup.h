@@ -55,6 +55,8 @@ void AssignBattleUnits();
 // Fills battle unit record `slot` for the unit and binds the battle unit of that index with the
 // side; the unit joins the unit table unless it is full. Null for a null unit or a bad slot.
 CWarUnit* SetupBattleUnit(CButai* unit, int slot, int side, bool isCommander);
+// The unit record's id (its place among the game's unit records), -1 for another pointer.
+[[nodiscard]] int GetButaiRecordId(const CButai* unit);
 // A resumed battle: the battle units bound to the records that name units with troops.
 void RestoreBattleUnits();
 // Both sides' units at their side's start place.

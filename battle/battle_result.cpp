@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstddef>
 
+#include "battle/battle_layout_setup.h"
 #include "battle/battle_records.h"
 #include "battle/war_unit.h"
 #include "data/battle_base.h"
@@ -77,7 +78,7 @@ bool CWarResult::PlayerUnitOnPlayerSide() const {
     const CBattleBase* base = GetCurrentBattleBase();
     const CButai* butai = unit->GetButai();
     if (base == nullptr || butai == nullptr) return false;
-    return base->FindButaiSide(butai->id) == unit->side;
+    return base->FindButaiSide(GetButaiRecordId(butai)) == unit->side;
 }
 
 void CWarResult::Start() {

@@ -17,7 +17,10 @@ SUnitStepCalls& GetUnitStepCalls() { return gUnitStepCalls; }
 void ResetUnitStepCalls() { gUnitStepCalls = SUnitStepCalls{}; }
 
 void UpdateWarUnitDetailLevel(CWarUnit*) { ++gUnitStepCalls.detail; }
-int GetWarUnitFormationSize(const CWarUnit*) { return 3; }
+int GetWarUnitFormationSize(const CWarUnit* unit) {
+    // One row more for every 5000 troops.
+    return unit != nullptr && unit->record != nullptr ? 1 + unit->record->GetTroops() / 5000 : 1;
+}
 void ResolveWarUnitOverlap(CWarUnit*) { ++gUnitStepCalls.overlap; }
 float GetTroopKindSpacing(int) { return kStepFigureSpacing; }
 
