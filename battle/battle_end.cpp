@@ -47,7 +47,7 @@ constexpr std::uint32_t kEndNewMembersBit = CBattlefield::kFlagReformed;
 }
 
 // The living units of the side: its ten unit ids that have a battle unit record with troops.
-[[nodiscard]] int CountLivingOfSide(const CBattleBase& base, int side) {
+[[nodiscard]] int EndCountLiving(const CBattleBase& base, int side) {
     int count = 0;
     for (unsigned n = 0; n < CBattleBase::kUnitSlots; ++n) {
         const int id = base.GetSideButaiId(side, n);
@@ -68,21 +68,21 @@ void EndForEachUnit(F&& f) {
     }
 }
 
-[[nodiscard]] int PlayerSide() {
+[[nodiscard]] int EndPlayerSide() {
     const CWarUnit* player = FindPlayerWarUnit();
     return player != nullptr && (player->side == 0 || player->side == 1) ? player->side : 0;
 }
 
-[[nodiscard]] int MainCampState(int side) { return GetCampState(side == 0 ? 0 : 1); }
+[[nodiscard]] int EndMainCampState(int side) { return GetCampState(side == 0 ? 0 : 1); }
 
-void StopUnit(CWarUnit* unit) {
+void EndStopUnit(CWarUnit* unit) {
     if (unit == nullptr || unit->record == nullptr) return;
     ResetOrdersKeepingKind24(unit->record);
     PushOrder(unit->record, kOrderKindIdle);
     battle_butai_field::SetCommand(*unit->record, 0);
 }
 
-[[nodiscard]] int LeaderOf(const CWarUnit* unit) {
+[[nodiscard]] int EndLeaderOf(const CWarUnit* unit) {
     return unit != nullptr && unit->record != nullptr ? GetBattleButaiLeader(unit->record) : -1;
 }
 
@@ -104,7 +104,7 @@ void CheckBattleEnd(SWarEndState& end) {
     CBattle& battle = GetBattleRecord();
     const bool kind27 = IsBattleStageKind27();
     const CWarUnit* player = FindPlayerWarUnit();
-    if (!kind27 && player != nullptr && MainCampState(player->side) == 3 && gEndCalls.decisiveBattle &&
+    if (!kind27 && player != nullptr && EndMainCampState(player->side) == 3 && gEndCalls.decisiveBattle &&
         !IsPlayerOnSide(battle_field::GetWinnerSide(battle))) {
         // The game is lost; the sequence runs once, however long its condition holds.
         if (end.gameOverRun == 0) {
@@ -113,11 +113,11 @@ void CheckBattleEnd(SWarEndState& end) {
         }
         return;
     }
-    const int p = PlayerSide();
+    const int p = EndPlayerSide();
     const int q = 1 - p;
     if (!kind27) {
-        const int qs = MainCampState(q);
-        const int ps = MainCampState(p);
+        const int qs = EndMainCampState(q);
+        const int ps = EndMainCampState(p);
         if (qs == p + 1 || qs == 3) {
             battle_field::SetWinnerSide(battle, p);
             battle_field::SetEndKind(battle, 1);
@@ -126,14 +126,14 @@ void CheckBattleEnd(SWarEndState& end) {
             battle_field::SetEndKind(battle, 1);
         }
     }
-    if (CountLivingOfSide(*base, q) == 0) {
+    if (EndCountLiving(*base, q) == 0) {
         battle_field::SetWinnerSide(battle, p);
         battle_field::SetEndKind(battle, 0);
-    } else if (CountLivingOfSide(*base, p) == 0) {
+    } else if (EndCountLiving(*base, p) == 0) {
         battle_field::SetWinnerSide(battle, q);
         battle_field::SetEndKind(battle, 0);
     }
-    if (IsBattleOver(end)) EndForEachUnit([](CWarUnit* unit) { StopUnit(unit); });
+    if (IsBattleOver(end)) EndForEachUnit([](CWarUnit* unit) { EndStopUnit(unit); });
 }
 
 void AnnounceBattleEnd(SWarEndState& end) {
@@ -194,7 +194,7 @@ void StepCamps(SWarEndState& end, unsigned elapsed) {
         SWarVec4 at;
         const bool known = GetBattleCampPosition(c, &at);
         const CWarUnit* taker = FindNearestWarUnitOfSide(capturing, at.x, at.z);
-        if (LeaderOf(taker) >= 0) ++gEndCalls.captureCutIns;
+        if (EndLeaderOf(taker) >= 0) ++gEndCalls.captureCutIns;
         if (known && (at.x != 0.0f || at.y != 0.0f || at.z != 0.0f)) AddWarMinimapMarker(at.x, at.y, at.z);
         SetCampObjectState(c, 2);
         SetCampState(c, 3);
@@ -214,7 +214,7 @@ void StepCamps(SWarEndState& end, unsigned elapsed) {
         if (gain > 0) RaiseCampDurability(c, gain);
     }
     if (end.pendingCaptureUnit >= 0) {
-        if (LeaderOf(FindWarUnitByIndex(end.pendingCaptureUnit)) >= 0) ++gEndCalls.captureCutIns;
+        if (EndLeaderOf(FindWarUnitByIndex(end.pendingCaptureUnit)) >= 0) ++gEndCalls.captureCutIns;
         end.pendingCaptureUnit = -1;
     }
 }
@@ -286,7 +286,7 @@ void StepBattleSounds(SWarEndState& end) {
     }
     if (end.ambienceHandle == 0) end.ambienceHandle = IsBattleStageKind27() ? 140 : 390;
     if (end.alarmPlaying == 0) {
-        const int mainCamp = PlayerSide() == 0 ? 0 : 1;
+        const int mainCamp = EndPlayerSide() == 0 ? 0 : 1;
         bool heading = false;
         EndForEachUnit([&](CWarUnit* unit) {
             if (unit->targetCamp == mainCamp) heading = true;

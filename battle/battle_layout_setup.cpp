@@ -45,38 +45,38 @@ void LayoutForEachUnit(F&& f) {
     }
 }
 
-[[nodiscard]] int LeaderOfUnit(const CWarUnit* unit) {
+[[nodiscard]] int LayoutLeaderOf(const CWarUnit* unit) {
     const CButai* b = unit != nullptr ? unit->GetButai() : nullptr;
     const int id = b != nullptr ? b->GetBushouId(0) : -1;
     return LayoutOfficer(id) ? id : -1;
 }
 
-[[nodiscard]] int IndexOfUnit(const CWarUnit* unit) {
+[[nodiscard]] int LayoutIndexOf(const CWarUnit* unit) {
     return unit != nullptr && unit->record != nullptr ? battle_butai_field::GetIndex(*unit->record) : -1;
 }
 
-[[nodiscard]] bool HasOfficer(const CButai& unit, int officer) {
+[[nodiscard]] bool LayoutHasOfficer(const CButai& unit, int officer) {
     if (!LayoutOfficer(officer)) return false;
     for (unsigned k = 0; k < 3; ++k)
         if (unit.GetBushouId(k) == officer) return true;
     return false;
 }
 
-void PositionOf(const CWarUnit* unit, float out[3]) { GetWarUnitRecordPosition(unit, out); }
+void LayoutPositionOf(const CWarUnit* unit, float out[3]) { GetWarUnitRecordPosition(unit, out); }
 
-void MoveUnitTo(CWarUnit* unit, const SWarVec4& at) {
+void LayoutMoveUnit(CWarUnit* unit, const SWarVec4& at) {
     if (unit != nullptr && unit->record != nullptr) battle_butai_field::SetPosition(*unit->record, at.x, at.y, at.z);
 }
 
 // The battle base the current battlefield fights for; the battle record's own without a
 // battlefield (a battle set up from the records alone).
-[[nodiscard]] int BattlefieldBaseId() {
+[[nodiscard]] int LayoutBattlefieldBase() {
     const CBattlefield* field = GetBattlefieldManager().GetWarBattlefield();
     if (field != nullptr) return field->battleBaseId >= 0 && field->battleBaseId < CBattleBase::kCount ? field->battleBaseId : -1;
     return battle_field::GetBattleBaseId(GetBattleRecord());
 }
 
-[[nodiscard]] bool UnitHasTroops(const CWarUnit* unit) {
+[[nodiscard]] bool LayoutHasTroops(const CWarUnit* unit) {
     return unit != nullptr && unit->record != nullptr && unit->GetButai() != nullptr && unit->record->GetTroops() > 0;
 }
 
@@ -134,7 +134,7 @@ void AssignBattleUnits() {
                 newcomers[static_cast<std::size_t>(side)].push_back(unit);
                 continue;
             }
-            (void)SetupBattleUnit(unit, slot, side, HasOfficer(*unit, commander));
+            (void)SetupBattleUnit(unit, slot, side, LayoutHasOfficer(*unit, commander));
             used[static_cast<std::size_t>(slot)] = true;
         }
     }
@@ -151,7 +151,7 @@ void AssignBattleUnits() {
             for (int i = 0; i < kWarUnitCount && slot < 0; ++i)
                 if (!used[static_cast<std::size_t>(i)]) slot = i;
             if (slot < 0) break;
-            (void)SetupBattleUnit(unit, slot, side, HasOfficer(*unit, commander));
+            (void)SetupBattleUnit(unit, slot, side, LayoutHasOfficer(*unit, commander));
             used[static_cast<std::size_t>(slot)] = true;
         }
     }
@@ -174,7 +174,7 @@ void RestoreBattleUnits() {
         if (unit == nullptr) continue;
         bool held = false;
         LayoutForEachUnit([&](CWarUnit* u) {
-            if (u == unit && UnitHasTroops(u)) held = true;
+            if (u == unit && LayoutHasTroops(u)) held = true;
         });
         if (held) continue;
         *unit = CWarUnit{};
@@ -182,7 +182,7 @@ void RestoreBattleUnits() {
         unit->side = side;
         (void)AddWarUnitToTable(unit);
         float p[3];
-        PositionOf(unit, p);
+        LayoutPositionOf(unit, p);
         if (std::fabs(p[0]) <= kLayoutEps && std::fabs(p[2]) <= kLayoutEps) {
             PlaceUnitAtCamp(unit);
             const int camp = GetCampToGarrison(unit);
@@ -201,7 +201,7 @@ void PlaceSideStarts(const SWarStartState& start) {
     LayoutForEachUnit([&](CWarUnit* unit) {
         if (unit->side != 0 && unit->side != 1) return;
         const auto s = static_cast<std::size_t>(unit->side);
-        if (known[s]) MoveUnitTo(unit, place[s]);
+        if (known[s]) LayoutMoveUnit(unit, place[s]);
     });
     (void)start;
 }
@@ -214,8 +214,8 @@ void PlaceStartCamera(const SWarStartState& start) {
     if (IsBattleStageKind27()) {
         float pa[3];
         float pb[3];
-        PositionOf(GetWarUnitObject(start.commanderUnit[static_cast<std::size_t>(own)]), pa);
-        PositionOf(GetWarUnitObject(start.commanderUnit[static_cast<std::size_t>(1 - own)]), pb);
+        LayoutPositionOf(GetWarUnitObject(start.commanderUnit[static_cast<std::size_t>(own)]), pa);
+        LayoutPositionOf(GetWarUnitObject(start.commanderUnit[static_cast<std::size_t>(1 - own)]), pb);
         a = {pa[0], pa[1], pa[2], 1.0f};
         b = {pb[0], pb[1], pb[2], 1.0f};
     } else {
@@ -245,7 +245,7 @@ void PlaceStartCamera(const SWarStartState& start) {
 void RestoreFormations() {
     std::array<bool, kWarUnitCount> inPlay{};
     LayoutForEachUnit([&](CWarUnit* unit) {
-        const int i = IndexOfUnit(unit);
+        const int i = LayoutIndexOf(unit);
         if (i >= 0 && i < kWarUnitCount) inPlay[static_cast<std::size_t>(i)] = true;
     });
     std::array<bool, kWarUnitCount> handled{};
@@ -289,7 +289,7 @@ int PlaceEnemyAtCamp(const SWarStartState& start) {
     SWarVec4 at;
     if (!GetBattleCampPosition(camp, &at)) return -1;
     LayoutForEachUnit([&](CWarUnit* unit) {
-        if (unit->side == other) MoveUnitTo(unit, at);
+        if (unit->side == other) LayoutMoveUnit(unit, at);
     });
     return camp;
 }
@@ -315,7 +315,7 @@ void SetupStage(SWarStartState& start, int stageIndex, bool resume) {
     if (resume) {
         RestoreBattleUnits();
     } else {
-        const int d = BattlefieldBaseId();
+        const int d = LayoutBattlefieldBase();
         if (d != battle_field::GetBattleBaseId(battle)) {
             battle.Clear();
             for (int i = 0; i < kWarUnitCount; ++i) {
@@ -346,8 +346,8 @@ void SetupStage(SWarStartState& start, int stageIndex, bool resume) {
     for (int side = 0; side < 2; ++side) {
         const int commander = side == 0 ? GetBattleSideCommander(0) : (base != nullptr ? base->GetCommanderId(1) : -1);
         LayoutForEachUnit([&](CWarUnit* unit) {
-            if (start.commanderUnit[static_cast<std::size_t>(side)] < 0 && LayoutOfficer(commander) && LeaderOfUnit(unit) == commander)
-                start.commanderUnit[static_cast<std::size_t>(side)] = IndexOfUnit(unit);
+            if (start.commanderUnit[static_cast<std::size_t>(side)] < 0 && LayoutOfficer(commander) && LayoutLeaderOf(unit) == commander)
+                start.commanderUnit[static_cast<std::size_t>(side)] = LayoutIndexOf(unit);
         });
     }
     if (!resume && base != nullptr) {
@@ -403,7 +403,7 @@ void SetupStage(SWarStartState& start, int stageIndex, bool resume) {
         if (start.deployPhase == 0) {
             LayoutForEachUnit([&](CWarUnit* unit) {
                 float p[3];
-                PositionOf(unit, p);
+                LayoutPositionOf(unit, p);
                 int camp = -1;
                 if (FindCampAt(p[0], p[2], &camp) && camp >= 0) PlaceUnitNear(unit, p[0], p[1], p[2]);
                 if (kind27) SpreadUnit(unit);
@@ -437,7 +437,7 @@ void SetupStage(SWarStartState& start, int stageIndex, bool resume) {
             bool ended = false;
             LayoutForEachUnit([&](CWarUnit* unit) {
                 if (ended || pending) return;
-                if (!UnitHasTroops(unit)) {
+                if (!LayoutHasTroops(unit)) {
                     ended = true;
                     return;
                 }

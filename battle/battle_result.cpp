@@ -26,15 +26,15 @@ constexpr int kResultPauseClick = 30;
 constexpr int kResultAddressGold = 300;
 constexpr int kResultCaptionFrames = 20;
 
-[[nodiscard]] bool IsOfficerId(int id) { return id >= 0 && id < CBushou::kCount; }
-[[nodiscard]] bool IsButaiIdOk(int id) { return id >= 0 && id < CButai::kCount; }
+[[nodiscard]] bool ResultIsOfficer(int id) { return id >= 0 && id < CBushou::kCount; }
+[[nodiscard]] bool ResultIsButai(int id) { return id >= 0 && id < CButai::kCount; }
 
-[[nodiscard]] CBushou* OfficerOf(int id) {
-    return IsOfficerId(id) ? &GetGameData().bushous[static_cast<std::size_t>(id)] : nullptr;
+[[nodiscard]] CBushou* ResultOfficer(int id) {
+    return ResultIsOfficer(id) ? &GetGameData().bushous[static_cast<std::size_t>(id)] : nullptr;
 }
 
 // The battle unit record (0-19) of the unit, null without one.
-[[nodiscard]] const CBattleButai* BattleRecordOfButai(int butaiId) {
+[[nodiscard]] const CBattleButai* ResultRecordOf(int butaiId) {
     for (int i = 0; i < kWarUnitCount; ++i) {
         const CBattleButai* r = GetBattleButaiRecord(i);
         if (r != nullptr && battle_butai_field::GetButaiId(*r) == butaiId) return r;
@@ -42,8 +42,8 @@ constexpr int kResultCaptionFrames = 20;
     return nullptr;
 }
 
-[[nodiscard]] int DuelWinsOf(int butaiId, unsigned officerSlot) {
-    const CBattleButai* r = BattleRecordOfButai(butaiId);
+[[nodiscard]] int ResultDuelWins(int butaiId, unsigned officerSlot) {
+    const CBattleButai* r = ResultRecordOf(butaiId);
     return r != nullptr ? battle_butai_field::GetDuelWins(*r, officerSlot) : 0;
 }
 
@@ -65,7 +65,7 @@ void CWarResult::Arm() {
     endState = kResultIdle;
     endNextState = kResultArmed;
     const int p = GetPlayerBushouId();
-    playerOfficer = IsOfficerId(p) ? p : -1;
+    playerOfficer = ResultIsOfficer(p) ? p : -1;
     addressFlag = (battle_field::GetFlags(GetBattleRecord()) & 1) != 0;
     jinglePlaying = false;
     jingleHandle = 0;
@@ -154,18 +154,18 @@ int CWarResult::GetWinningSide() {
     if (base->GetTaikyuu(1) != 0) {
         bool side0HasUnit = false;
         for (unsigned n = 0; n < CBattleBase::kUnitSlots; ++n)
-            if (IsButaiIdOk(base->GetSideButaiId(0, n))) side0HasUnit = true;
+            if (ResultIsButai(base->GetSideButaiId(0, n))) side0HasUnit = true;
         if (!side0HasUnit) return 1;
     }
     return 0;
 }
 
 bool CWarResult::IsOfPlayerForce(int officer) const {
-    if (!IsOfficerId(officer)) return false;
-    const CBushou* p = OfficerOf(playerOfficer);
+    if (!ResultIsOfficer(officer)) return false;
+    const CBushou* p = ResultOfficer(playerOfficer);
     const int pf = p != nullptr ? GetBushouForceId(p) : -1;
     if (pf < 0) return officer == playerOfficer;
-    return GetBushouForceId(OfficerOf(officer)) == pf;
+    return GetBushouForceId(ResultOfficer(officer)) == pf;
 }
 
 void CWarResult::BuildMeritRanking() {
@@ -178,9 +178,9 @@ void CWarResult::BuildMeritRanking() {
     CGame& game = GetGameData();
 
     // The player's own entry first.
-    for (unsigned i = 0; i < CBattleBase::kUnitSlots && IsOfficerId(p); ++i) {
+    for (unsigned i = 0; i < CBattleBase::kUnitSlots && ResultIsOfficer(p); ++i) {
         const int id = base->GetSideButaiId(w, i);
-        if (!IsButaiIdOk(id)) continue;
+        if (!ResultIsButai(id)) continue;
         const CButai& unit = game.butais[static_cast<std::size_t>(id)];
         const int merit = battle_base_field::GetMerit(*base, w, i);
         int slot = -1;
@@ -190,7 +190,7 @@ void CWarResult::BuildMeritRanking() {
                 break;
             }
         if (slot < 0) continue;
-        const int wins = DuelWinsOf(id, static_cast<unsigned>(slot));
+        const int wins = ResultDuelWins(id, static_cast<unsigned>(slot));
         SMeritEntry e;
         e.officer = p;
         e.merit = static_cast<std::uint32_t>(slot == 0 ? merit + 100 * wins : 100 * wins + merit * 50 / 100);
@@ -202,14 +202,14 @@ void CWarResult::BuildMeritRanking() {
 
     for (unsigned i = 0; i < CBattleBase::kUnitSlots; ++i) {
         const int id = base->GetSideButaiId(w, i);
-        if (!IsButaiIdOk(id)) continue;
+        if (!ResultIsButai(id)) continue;
         CButai& unit = game.butais[static_cast<std::size_t>(id)];
         winnerUnitList.push_back(&unit);
         const int merit = battle_base_field::GetMerit(*base, w, i);
         for (unsigned k = 0; k < 3; ++k) {
             const int o = unit.GetBushouId(k);
-            if (!IsOfficerId(o) || o == p || !IsOfPlayerForce(o)) continue;
-            const int wins = DuelWinsOf(id, k);
+            if (!ResultIsOfficer(o) || o == p || !IsOfPlayerForce(o)) continue;
+            const int wins = ResultDuelWins(id, k);
             SMeritEntry e;
             e.officer = o;
             e.merit = static_cast<std::uint32_t>(k == 0 ? merit + 100 * wins : 100 * wins + merit * 50 / 100);
@@ -236,21 +236,21 @@ void CWarResult::FindLeadingOfficer() {
     forceOfficerList.clear();
     for (const SMeritEntry& e : rankingList)
         if (IsOfPlayerForce(e.officer)) forceOfficerList.push_back(e.officer);
-    const CBushou* p = OfficerOf(playerOfficer);
+    const CBushou* p = ResultOfficer(playerOfficer);
     if (p == nullptr || GetBushouForceId(p) < 0) {
         leadingOfficer = playerOfficer;
         return;
     }
     std::vector<CBushou*> candidates;
-    for (int o : forceOfficerList) candidates.push_back(OfficerOf(o));
+    for (int o : forceOfficerList) candidates.push_back(ResultOfficer(o));
     const int top = SelectTopBushou(candidates);
-    leadingOfficer = IsOfficerId(top) ? top : playerOfficer;
+    leadingOfficer = ResultIsOfficer(top) ? top : playerOfficer;
 }
 
 int CWarResult::GetTopRankedOfficer() const { return rankingList.empty() ? -1 : rankingList.front().officer; }
 
 int CWarResult::FindPraisingOfficer() const {
-    const CBushou* top = OfficerOf(GetTopRankedOfficer());
+    const CBushou* top = ResultOfficer(GetTopRankedOfficer());
     if (top == nullptr) return -1;
     const CGame& game = GetGameData();
     int choice = -1;
@@ -261,7 +261,7 @@ int CWarResult::FindPraisingOfficer() const {
         if (bond >= CKizuna::kCount) continue;
         const int o = top->kizunaPartnerId[n];
         const int level = game.kizunas[static_cast<std::size_t>(bond)].bondGrade;
-        if (!IsOfficerId(o) || level > 4 || o == leadingOfficer) continue;
+        if (!ResultIsOfficer(o) || level > 4 || o == leadingOfficer) continue;
         if (std::find(forceOfficerList.begin(), forceOfficerList.end(), o) == forceOfficerList.end()) continue;
         const int year = std::min<int>(game.bushous[static_cast<std::size_t>(o)].birthYear, 350);
         if (choice >= 0 && choiceLevel >= level && choiceYear <= year && o != playerOfficer && o >= choice) continue;

@@ -36,7 +36,7 @@ constexpr int kSetupKindVolley = 20;
 constexpr int kSetupKindThrower = 21;
 constexpr float kSetupSpreadStep = 2000.0f;
 
-struct SRankPlace {
+struct SSetupRankPlace {
     int entry = -1;
     int durability = -1;
     int side = 2;
@@ -44,7 +44,7 @@ struct SRankPlace {
 };
 
 // The side and slot of weapon entry 0-24.
-void EntrySlot(int e, int* side, int* slot) {
+void SetupEntrySlot(int e, int* side, int* slot) {
     if (e < 10) {
         *side = 0;
         *slot = e;
@@ -57,14 +57,14 @@ void EntrySlot(int e, int* side, int* slot) {
     }
 }
 
-void ClearSlot(CBattleBase& base, int side, int slot) {
+void SetupClearSlot(CBattleBase& base, int side, int slot) {
     const auto n = static_cast<unsigned>(slot);
     battle_base_field::SetHeikiMaxDurability(base, side, n, 0);
     battle_base_field::SetHeikiDurability(base, side, n, 0);
     battle_base_field::SetHeikiKind(base, side, n, kSetupKindEmpty);
 }
 
-void PlaceWeapon(CBattleBase& base, int e, int side, int slot, int owner, float x, float y, float z, float facing) {
+void SetupPlaceWeapon(CBattleBase& base, int e, int side, int slot, int owner, float x, float y, float z, float facing) {
     CBattle& battle = GetBattleRecord();
     battle.SetHeikiPosition(static_cast<unsigned>(e), x, y, z);
     battle.entries[static_cast<std::size_t>(e)].values[3] = std::bit_cast<std::int32_t>(facing);
@@ -77,16 +77,16 @@ void PlaceWeapon(CBattleBase& base, int e, int side, int slot, int owner, float 
     battle_base_field::SetHeikiMaxDurability(base, side, n, std::clamp(durability, -1, 5000));
 }
 
-[[nodiscard]] float YawOf(const SWarVec4& d) {
+[[nodiscard]] float SetupYawOf(const SWarVec4& d) {
     const float len = std::sqrt(d.x * d.x + d.z * d.z);
     if (len < kSetupEps) return 0.0f;
     const float a = std::acos(std::clamp(d.z / len, -1.0f, 1.0f));
     return d.x < 0.0f ? -a : a;
 }
 
-[[nodiscard]] bool IsSiegeStage() { return IsBattleStageKindBelow16() || IsBattleStageKind28(); }
+[[nodiscard]] bool SetupIsSiegeStage() { return IsBattleStageKindBelow16() || IsBattleStageKind28(); }
 
-[[nodiscard]] int CampLimit(int camp) {
+[[nodiscard]] int SetupCampLimit(int camp) {
     const CBattleHouseKind& kind = GetGameData().battleHouseKinds[camp < 2 ? 0 : 1];
     return std::clamp<int>(kind.value, 0, 5000);
 }
@@ -101,17 +101,17 @@ void SetupForEachUnit(F&& f) {
     }
 }
 
-void SetUnitPosition(CWarUnit* unit, float x, float y, float z) {
+void SetupMoveUnit(CWarUnit* unit, float x, float y, float z) {
     if (unit != nullptr && unit->record != nullptr) battle_butai_field::SetPosition(*unit->record, x, y, z);
 }
 
-[[nodiscard]] bool InAnyCamp(float x, float z) {
+[[nodiscard]] bool SetupInAnyCamp(float x, float z) {
     for (int c = 0; c < kBattleCamps; ++c)
         if (IsPointInCamp(c, x, z)) return true;
     return false;
 }
 
-[[nodiscard]] int StartDayOfBase(const CBattleBase& base) {
+[[nodiscard]] int SetupStartDay(const CBattleBase& base) {
     return std::max(0, static_cast<int>(static_cast<std::int16_t>(battle_base_field::GetStartDay(base))));
 }
 
@@ -134,7 +134,7 @@ int ChooseFieldWeaponCamp(const std::array<bool, 8>& used) {
         const int state = GetCampState(c);
         if (used[static_cast<std::size_t>(c)] || state < 0 || state > 2) continue;
         const int v = GetCampDurability(c);
-        if (v > CampLimit(c) || v >= bestValue) continue;
+        if (v > SetupCampLimit(c) || v >= bestValue) continue;
         best = c;
         bestValue = v;
     }
@@ -144,7 +144,7 @@ int ChooseFieldWeaponCamp(const std::array<bool, 8>& used) {
 void DrawBattleWind(int stageIndex) {
     CBattleBase* base = GetCurrentBattleBase();
     if (base == nullptr) return;
-    const int day = StartDayOfBase(*base);
+    const int day = SetupStartDay(*base);
     const int direction = SeededRandom(16, 10, stageIndex, day, 3, 0, 0);
     const int level = IsStageIndexKind27(stageIndex) ? 1 : 2 * SeededRandom(2, 10, day, stageIndex, 5, 0, 0) + 1;
     battle_field::SetWind(GetBattleRecord(), direction, level);
@@ -154,16 +154,16 @@ void BuildWarField(const SWarStartState& start) {
     CBattleBase* base = GetCurrentBattleBase();
     if (start.joined == 0 || base == nullptr) return;
     CBattle& battle = GetBattleRecord();
-    std::array<SRankPlace, 25> ranking{};
+    std::array<SSetupRankPlace, 25> ranking{};
     for (int e = 0; e < 20; ++e) {
         int side = 0;
         int slot = 0;
-        EntrySlot(e, &side, &slot);
+        SetupEntrySlot(e, &side, &slot);
         const int kind = battle_base_field::GetHeikiKind(*base, side, static_cast<unsigned>(slot));
         if (kind < 0 || kind == kSetupKindEmpty) continue;
         int owner = static_cast<std::int8_t>(battle.entries[static_cast<std::size_t>(e)].owner);
         if (owner == 2 || owner == -1) owner = side;
-        const SRankPlace place{e, battle_base_field::GetHeikiDurability(*base, side, static_cast<unsigned>(slot)), owner, kind};
+        const SSetupRankPlace place{e, battle_base_field::GetHeikiDurability(*base, side, static_cast<unsigned>(slot)), owner, kind};
         std::size_t at = 0;
         while (at < ranking.size() && ranking[at].durability >= place.durability) ++at;
         if (at >= ranking.size()) continue;
@@ -172,37 +172,37 @@ void BuildWarField(const SWarStartState& start) {
     }
     std::array<bool, 4> gateUsed{};
     std::array<bool, 8> campUsed{};
-    const bool siege = IsSiegeStage();
-    for (const SRankPlace& place : ranking) {
+    const bool siege = SetupIsSiegeStage();
+    for (const SSetupRankPlace& place : ranking) {
         if (place.durability < 0) continue;
         int side = 0;
         int slot = 0;
-        EntrySlot(place.entry, &side, &slot);
+        SetupEntrySlot(place.entry, &side, &slot);
         if (siege && place.side == 1) {
             switch (place.kind) {
             case kSetupKindWallRamp:
                 // The wall-ramp cells are the siege-weapon manager's; without it no cell passes.
-                ClearSlot(*base, side, slot);
+                SetupClearSlot(*base, side, slot);
                 break;
             case kSetupKindRam: {
                 std::array<int, 4> durability{};
                 for (int part = 0; part < 4; ++part) durability[static_cast<std::size_t>(part)] = GetCampDurability(8 + part);
                 const int part = ChooseRamGatePart(gateUsed, durability);
                 if (part < 0) {
-                    ClearSlot(*base, side, slot);
+                    SetupClearSlot(*base, side, slot);
                     break;
                 }
                 gateUsed[static_cast<std::size_t>(part)] = true;
                 SWarVec4 at;
                 // The gate manager gives the part's cells; without it no cell passes.
-                if (!HasGatePartPosition(part, &at)) ClearSlot(*base, side, slot);
+                if (!HasGatePartPosition(part, &at)) SetupClearSlot(*base, side, slot);
                 break;
             }
             case kSetupKindVolley:
             case kSetupKindThrower:
                 // No gate manager: no candidate cell, and the defenders' fixed weapons are the
                 // siege-weapon manager's.
-                ClearSlot(*base, side, slot);
+                SetupClearSlot(*base, side, slot);
                 break;
             default:
                 break;
@@ -210,7 +210,7 @@ void BuildWarField(const SWarStartState& start) {
             continue;
         }
         if (place.kind == kSetupKindWallRamp) {
-            ClearSlot(*base, side, slot);
+            SetupClearSlot(*base, side, slot);
             continue;
         }
         const int camp = ChooseFieldWeaponCamp(campUsed);
@@ -221,7 +221,7 @@ void BuildWarField(const SWarStartState& start) {
         if (place.kind == kSetupKindRam) point = GetCampSidePoint(camp, &at, &dir);
         else if (place.kind == kSetupKindVolley || place.kind == kSetupKindThrower) point = GetCampRingPoint(camp, &at, &dir);
         if (!point) continue;
-        PlaceWeapon(*base, place.entry, side, slot, place.side, at.x, at.y, at.z, YawOf(dir));
+        SetupPlaceWeapon(*base, place.entry, side, slot, place.side, at.x, at.y, at.z, SetupYawOf(dir));
         campUsed[static_cast<std::size_t>(camp)] = true;
     }
 }
@@ -230,12 +230,12 @@ namespace {
 
 // The day the unit joined the battle. The unit records keep no arrival day yet: every unit
 // counts as arrived on the battle base's start day.
-[[nodiscard]] int ArrivalDayOf(const CButai*, const CBattleBase& base) { return StartDayOfBase(base); }
+[[nodiscard]] int SetupArrivalDay(const CButai*, const CBattleBase& base) { return SetupStartDay(base); }
 
-[[nodiscard]] bool IsLateUnit(const CWarUnit* unit, const CBattleBase& base) {
+[[nodiscard]] bool SetupIsLate(const CWarUnit* unit, const CBattleBase& base) {
     const CButai* butai = unit->GetButai();
     if (butai == nullptr) return false;
-    return ArrivalDayOf(butai, base) > StartDayOfBase(base) + 1;
+    return SetupArrivalDay(butai, base) > SetupStartDay(base) + 1;
 }
 
 }  // namespace
@@ -247,7 +247,7 @@ void DeploySiegeStart(const SWarStartState& start) {
     std::array<int, 2> count{};
     SetupForEachUnit([&](CWarUnit* unit) {
         const CButai* butai = unit->GetButai();
-        if (butai == nullptr || (unit->side != 0 && unit->side != 1) || IsLateUnit(unit, *base)) return;
+        if (butai == nullptr || (unit->side != 0 && unit->side != 1) || SetupIsLate(unit, *base)) return;
         const auto s = static_cast<std::size_t>(unit->side);
         present[s][static_cast<std::size_t>(count[s]++)] = unit;
     });
@@ -257,7 +257,7 @@ void DeploySiegeStart(const SWarStartState& start) {
         for (int e = 0; e < 25; ++e) {
             int side = 0;
             int slot = 0;
-            EntrySlot(e, &side, &slot);
+            SetupEntrySlot(e, &side, &slot);
             const int kind = battle_base_field::GetHeikiKind(*base, side, static_cast<unsigned>(slot));
             if (kind < kSetupKindWallRamp || kind > kSetupKindThrower ||
                 battle_base_field::GetHeikiDurability(*base, side, static_cast<unsigned>(slot)) == 0)
@@ -270,7 +270,7 @@ void DeploySiegeStart(const SWarStartState& start) {
             if (count[pool] == 0) continue;
             const int drawn = SeededRandom(count[pool], 1, t, 13, e, 20504, 0);
             CWarUnit* unit = present[pool][static_cast<std::size_t>(drawn)];
-            SetUnitPosition(unit, p[0], p[1], p[2]);
+            SetupMoveUnit(unit, p[0], p[1], p[2]);
             for (int n = drawn; n + 1 < count[pool]; ++n) present[pool][static_cast<std::size_t>(n)] = present[pool][static_cast<std::size_t>(n + 1)];
             --count[pool];
         }
@@ -285,14 +285,14 @@ void DeploySiegeStart(const SWarStartState& start) {
 void DeployResumedBattle(const SWarStartState& start) {
     CBattleBase* base = GetCurrentBattleBase();
     if (start.reentered == 0 || base == nullptr) return;
-    const int s = StartDayOfBase(*base);
+    const int s = SetupStartDay(*base);
     const int e = GetBattleBaseLastFoughtDay();
     std::array<std::array<CWarUnit*, kWarUnitCount>, 2> toPlace{};
     std::array<int, 2> count{};
     SetupForEachUnit([&](CWarUnit* unit) {
         const CButai* butai = unit->GetButai();
         if (butai == nullptr || (unit->side != 0 && unit->side != 1)) return;
-        const int arrival = ArrivalDayOf(butai, *base);
+        const int arrival = SetupArrivalDay(butai, *base);
         float p[3];
         GetWarUnitRecordPosition(unit, p);
         const bool never = std::fabs(p[0]) <= kSetupEps && std::fabs(p[2]) <= kSetupEps;
@@ -312,12 +312,12 @@ void PlaceUnitAtCamp(CWarUnit* unit) {
     if (unit == nullptr || unit->record == nullptr) return;
     if (IsBattleStageKind27()) {
         SWarVec4 at;
-        if (FindSideStartPoint(unit->side, &at)) SetUnitPosition(unit, at.x, at.y, at.z);
+        if (FindSideStartPoint(unit->side, &at)) SetupMoveUnit(unit, at.x, at.y, at.z);
         SpreadUnit(unit);
         return;
     }
     SWarVec4 camp;
-    if (GetBattleCampPosition(GetSideMainCamp(unit->side), &camp)) SetUnitPosition(unit, camp.x, camp.y, camp.z);
+    if (GetBattleCampPosition(GetSideMainCamp(unit->side), &camp)) SetupMoveUnit(unit, camp.x, camp.y, camp.z);
 }
 
 void SpreadUnit(CWarUnit* unit) {
@@ -333,19 +333,19 @@ void SpreadUnit(CWarUnit* unit) {
         const float x = p[0] + static_cast<float>(o[0]) * kSetupSpreadStep;
         const float z = p[2] + static_cast<float>(o[1]) * kSetupSpreadStep;
         if (!IsSpotBlocked(unit, x, z, 1000.0f)) {
-            SetUnitPosition(unit, x, p[1], z);
+            SetupMoveUnit(unit, x, p[1], z);
             return;
         }
     }
 }
 
 bool IsSpotBlocked(const CWarUnit* unit, float x, float z, float clearance) {
-    if (unit == nullptr || IsBlockedAt(x, z) || InAnyCamp(x, z)) return true;
+    if (unit == nullptr || IsBlockedAt(x, z) || SetupInAnyCamp(x, z)) return true;
     bool blocked = false;
     SetupForEachUnit([&](CWarUnit* other) {
         float p[3];
         GetWarUnitRecordPosition(other, p);
-        if (InAnyCamp(p[0], p[2])) return;
+        if (SetupInAnyCamp(p[0], p[2])) return;
         const float d = std::hypot(p[0] - x, p[2] - z);
         const float limit = clearance > 0.0f ? clearance : unit->radius + other->radius;
         if (d < limit) blocked = true;
@@ -369,7 +369,7 @@ void PlaceUnitNear(CWarUnit* unit, float x, float y, float z) {
                 const float px = c.x + (-s * ab[1]);
                 const float pz = c.z + (s * ab[0]);
                 if (!IsSpotBlocked(unit, px, pz, 500.0f)) {
-                    SetUnitPosition(unit, px, c.y, pz);
+                    SetupMoveUnit(unit, px, c.y, pz);
                     return;
                 }
             }
@@ -382,12 +382,12 @@ void PlaceUnitNear(CWarUnit* unit, float x, float y, float z) {
             const float px = x + static_cast<float>(side) * 250.0f * -s;
             const float pz = z + forward;
             if (!IsSpotBlocked(unit, px, pz, 0.0f)) {
-                SetUnitPosition(unit, px, y, pz);
+                SetupMoveUnit(unit, px, y, pz);
                 return;
             }
         }
     }
-    SetUnitPosition(unit, x, y, z);
+    SetupMoveUnit(unit, x, y, z);
 }
 
 bool HasMarkedBattlefieldMember() {

@@ -32,14 +32,14 @@ int gPassMarkerCount = 0;
     return field != nullptr ? &field->unitTable : nullptr;
 }
 
-[[nodiscard]] bool IsLivingUnit(const CWarUnit* unit) {
+[[nodiscard]] bool PassIsLiving(const CWarUnit* unit) {
     if (unit == nullptr || unit->record == nullptr) return false;
     const int id = battle_butai_field::GetButaiId(*unit->record);
     return id >= 0 && id < CButai::kCount && unit->record->GetTroops() != 0;
 }
 
 template <typename F>
-void ForEachUnit(F&& f) {
+void PassForEachUnit(F&& f) {
     WarUnitList* table = PassTable();
     if (table == nullptr) return;
     for (CWarUnit* unit : *table) {
@@ -49,22 +49,22 @@ void ForEachUnit(F&& f) {
 }
 
 template <typename F>
-void ForEachLiving(F&& f) {
-    ForEachUnit([&f](CWarUnit* unit) {
-        if (IsLivingUnit(unit)) f(unit);
+void PassForEachLiving(F&& f) {
+    PassForEachUnit([&f](CWarUnit* unit) {
+        if (PassIsLiving(unit)) f(unit);
     });
 }
 
-[[nodiscard]] int BattleTime() { return battle_field::GetBattleTime(GetBattleRecord()); }
+[[nodiscard]] int PassBattleTime() { return battle_field::GetBattleTime(GetBattleRecord()); }
 
-[[nodiscard]] bool HoldsStatusKind(const CBattleButai& r, int kind) {
+[[nodiscard]] bool PassHoldsStatus(const CBattleButai& r, int kind) {
     for (unsigned n = 0; n < battle_butai_field::kStatuses; ++n)
         if (battle_butai_field::GetStatusKind(r, n) == kind) return true;
     return false;
 }
 
 // The status in the first empty slot; false when every slot is taken.
-bool PutStatus(CBattleButai& r, int kind, int value) {
+bool PassPutStatus(CBattleButai& r, int kind, int value) {
     for (unsigned n = 0; n < battle_butai_field::kStatuses; ++n)
         if (battle_butai_field::GetStatusKind(r, n) == kPassStatusEmpty) {
             battle_butai_field::SetStatus(r, n, kind, value, kPassStatusTimer);
@@ -86,7 +86,7 @@ void ResetWarMinimapMarkers() { gPassMarkerCount = 0; }
 
 void UpdateUnitRadii() {
     const bool kind27 = IsBattleStageKind27();
-    ForEachLiving([kind27](CWarUnit* unit) {
+    PassForEachLiving([kind27](CWarUnit* unit) {
         UpdateWarUnitDetailLevel(unit);
         const int rows = GetWarUnitFormationSize(unit);
         int kind = kind27 ? unit->record->GetKindId3() : unit->record->GetHeikaId();
@@ -100,9 +100,9 @@ void UpdateUnitRadii() {
 
 void StepWarUnitsAi(unsigned elapsed) {
     const bool timed = static_cast<float>(elapsed) >= 0.0000119f;
-    ForEachUnit([timed, elapsed](CWarUnit* unit) {
+    PassForEachUnit([timed, elapsed](CWarUnit* unit) {
         CullWarUnitByView(unit);
-        if (!timed || !IsLivingUnit(unit)) return;
+        if (!timed || !PassIsLiving(unit)) return;
         PrepareUnitAi(unit);
         for (int n = 0; n < 15; ++n)
             if (!EvaluateUnitAi(unit)) break;
@@ -113,7 +113,7 @@ void StepWarUnitsAi(unsigned elapsed) {
 }
 
 void StepCombatCycle(SWarUnitPasses& passes, unsigned elapsed) {
-    const auto t = static_cast<unsigned>(BattleTime());
+    const auto t = static_cast<unsigned>(PassBattleTime());
     const unsigned before = t >= elapsed ? t - elapsed : 0u;
     if (before / kWarCombatPeriod >= t / kWarCombatPeriod) return;
     const unsigned k = t / kWarCombatPeriod;
@@ -122,37 +122,37 @@ void StepCombatCycle(SWarUnitPasses& passes, unsigned elapsed) {
     passes.weaponDamage.fill(0);
     ++passes.combatCycles;
     passes.lastCycle = k;
-    if (elapsed > 0) ForEachUnit([](CWarUnit* unit) { CountDownWarUnitTimers(unit); });
-    ForEachUnit([&passes](CWarUnit* unit) {
+    if (elapsed > 0) PassForEachUnit([](CWarUnit* unit) { CountDownWarUnitTimers(unit); });
+    PassForEachUnit([&passes](CWarUnit* unit) {
         ResolveWarUnitCombat(unit, passes.campDamage, passes.gateDamage, passes.weaponDamage);
     });
     const bool even = k % 2 == 0;
     CWarUnit* player = FindPlayerWarUnit();
     bool othersLiving = false;
-    ForEachUnit([&](CWarUnit* unit) {
+    PassForEachUnit([&](CWarUnit* unit) {
         if (unit == player) return;
-        if (IsLivingUnit(unit)) othersLiving = true;
+        if (PassIsLiving(unit)) othersLiving = true;
         if (unit->engaged != 0) StepWarUnitEngagement(unit, even, false);
     });
     bool playerInTable = false;
-    ForEachUnit([&](CWarUnit* unit) {
+    PassForEachUnit([&](CWarUnit* unit) {
         if (unit == player) playerInTable = true;
     });
     if (playerInTable && player->engaged != 0) StepWarUnitEngagement(player, even, !othersLiving);
-    ForEachUnit([](CWarUnit* unit) { PlayWarUnitCombatEffects(unit); });
-    ForEachUnit([](CWarUnit* unit) { ReportWarUnitEngagements(unit); });
+    PassForEachUnit([](CWarUnit* unit) { PlayWarUnitCombatEffects(unit); });
+    PassForEachUnit([](CWarUnit* unit) { ReportWarUnitEngagements(unit); });
 }
 
 void StepUnitMotion(unsigned elapsed) {
     const bool timed = elapsed > 0;
-    if (timed) ForEachLiving([](CWarUnit* u) { StepWarUnitWallRamp(u); });
-    ForEachLiving([timed, elapsed](CWarUnit* u) {
+    if (timed) PassForEachLiving([](CWarUnit* u) { StepWarUnitWallRamp(u); });
+    PassForEachLiving([timed, elapsed](CWarUnit* u) {
         if (timed) MoveWarUnit(u, elapsed);
     });
-    ForEachLiving([](CWarUnit* u) { TurnWarUnit(u); });
+    PassForEachLiving([](CWarUnit* u) { TurnWarUnit(u); });
     if (timed) {
-        ForEachLiving([](CWarUnit* u) { StepWarUnitSpacing(u, 1, 0); });
-        ForEachLiving([](CWarUnit* u) {
+        PassForEachLiving([](CWarUnit* u) { StepWarUnitSpacing(u, 1, 0); });
+        PassForEachLiving([](CWarUnit* u) {
             const std::array<float, 3>& p = u->pushVector;
             const float len = std::sqrt(p[0] * p[0] + p[1] * p[1] + p[2] * p[2]);
             if (!(len > 0.0f) || u->pushCount <= 0) return;
@@ -169,20 +169,20 @@ void StepUnitMotion(unsigned elapsed) {
             battle_butai_field::SetPosition(*u->record, pos[0] + q[0] + r[0] * (m / 2.0f), pos[1] + q[1] + r[1] * (m / 2.0f),
                                             pos[2] + q[2] + r[2] * (m / 2.0f));
         });
-        ForEachLiving([](CWarUnit* u) { StepWarUnitSpacing(u, 0, 1); });
-        ForEachLiving([](CWarUnit* u) {
+        PassForEachLiving([](CWarUnit* u) { StepWarUnitSpacing(u, 0, 1); });
+        PassForEachLiving([](CWarUnit* u) {
             ShiftWarUnitFormation(u, 0, 1);
             PlanWarUnitRoute(u);
         });
     }
-    ForEachLiving([](CWarUnit* u) {
+    PassForEachLiving([](CWarUnit* u) {
         float pos[3];
         battle_butai_field::GetPosition(*u->record, pos);
         u->velocity = {pos[0] - u->previousPosition[0], pos[1] - u->previousPosition[1], pos[2] - u->previousPosition[2],
                        1.0f - u->previousPosition[3]};
     });
-    ForEachLiving([](CWarUnit* u) { KeepWarUnitFormation(u); });
-    ForEachLiving([timed, elapsed](CWarUnit* u) {
+    PassForEachLiving([](CWarUnit* u) { KeepWarUnitFormation(u); });
+    PassForEachLiving([timed, elapsed](CWarUnit* u) {
         if (timed) {
             StepWarUnitAttack(u, elapsed);
             AimWarUnit(u, elapsed);
@@ -199,9 +199,9 @@ void StepUnitLosses(SWarUnitPasses& passes, unsigned elapsed) {
     std::array<bool, 2> commanderLost{};
     std::array<int, 2> losses{};
     CWarUnit* lostCommander = nullptr;
-    ForEachUnit([&](CWarUnit* unit) {
+    PassForEachUnit([&](CWarUnit* unit) {
         StepWarUnitStatuses(unit, elapsed);
-        if (IsLivingUnit(unit)) {
+        if (PassIsLiving(unit)) {
             if (watch && passes.goalUnit > 19 && unit->side == 1 && IsInGoalArea(unit))
                 passes.goalUnit = battle_butai_field::GetIndex(*unit->record);
             return;
@@ -231,22 +231,22 @@ void StepUnitLosses(SWarUnitPasses& passes, unsigned elapsed) {
         AddWarMinimapMarker(p[0], p[1], p[2]);
         RemoveWarUnitFromField(lostCommander, true);
     }
-    ForEachLiving([&](CWarUnit* unit) {
+    PassForEachLiving([&](CWarUnit* unit) {
         CBattleButai& r = *unit->record;
         if (battle_butai_field::GetOrderBlockCount(r) != 0 || (unit->side != 0 && unit->side != 1)) return;
         const auto side = static_cast<std::size_t>(unit->side);
         // With every status slot taken the drop still applies.
-        if (commanderLost[side] && !HoldsStatusKind(r, kPassStatusCommanderLost)) {
-            (void)PutStatus(r, kPassStatusCommanderLost, 3000);
+        if (commanderLost[side] && !PassHoldsStatus(r, kPassStatusCommanderLost)) {
+            (void)PassPutStatus(r, kPassStatusCommanderLost, 3000);
             DropWarUnitThirdCount(unit, 3000);
         }
-        if (losses[side] > 0 && !HoldsStatusKind(r, kPassStatusLoss)) {
-            (void)PutStatus(r, kPassStatusLoss, 1000);
+        if (losses[side] > 0 && !PassHoldsStatus(r, kPassStatusLoss)) {
+            (void)PassPutStatus(r, kPassStatusLoss, 1000);
             DropWarUnitThirdCount(unit, 1000);
         }
     });
-    ForEachUnit([](CWarUnit* unit) { StepWarUnitSkillEffects(unit); });
-    ForEachUnit([elapsed](CWarUnit* unit) {
+    PassForEachUnit([](CWarUnit* unit) { StepWarUnitSkillEffects(unit); });
+    PassForEachUnit([elapsed](CWarUnit* unit) {
         StepWarUnitGroundEffects(unit, elapsed);
         StepWarUnitRangedFire(unit, 0);
     });
@@ -266,7 +266,7 @@ void RemoveLeftUnits() {
     }
     for (int g = 0; g < count; ++g) {
         CWarUnit* unit = gone[static_cast<std::size_t>(g)];
-        ForEachUnit([](CWarUnit* u) { u->contacts.fill(nullptr); });
+        PassForEachUnit([](CWarUnit* u) { u->contacts.fill(nullptr); });
         ReleaseWarUnitPaths(unit);
         std::size_t at = 0;
         while (at < kWarUnitCount && (*table)[at] != nullptr && (*table)[at] != unit) ++at;
@@ -278,8 +278,8 @@ void RemoveLeftUnits() {
 
 void StepUnitUpkeep(SWarUnitPasses& passes) {
     if (passes.unitChange != 0) {
-        ForEachUnit([](CWarUnit* unit) { RunOfficerEncounterTalks(unit); });
+        PassForEachUnit([](CWarUnit* unit) { RunOfficerEncounterTalks(unit); });
         passes.unitChange = 0;
     }
-    ForEachUnit([](CWarUnit* unit) { StepWarUnitRampage(unit); });
+    PassForEachUnit([](CWarUnit* unit) { StepWarUnitRampage(unit); });
 }
