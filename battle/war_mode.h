@@ -101,6 +101,8 @@ void SetWarClockTickForTest(int tick);
 // The battle advice object's reset, when it exists.
 void ResetBattleAdvice();
 [[nodiscard]] bool HasBattleAdvice();
+// For tests: an advice object exists (outside the game heap) or none.
+void SetBattleAdvicePresent(bool present);
 
 // The battle records: without ask, the 20 battle-unit records and the battle record are cleared
 // unless a running battle is already decided; with ask (the withdrawal entry of the battle's

@@ -25,6 +25,8 @@ CWarGateManager* g_gates = nullptr;
 CWarCampFlags* g_campFlags = nullptr;
 CWarAdvice* g_advice = nullptr;
 CWarEffectSlots* g_effectSlots = nullptr;
+// The advice object a test asked for, outside the game heap.
+CWarAdvice g_testAdvice;
 
 template <class T>
 void CreateWarObject(T*& slot) {
@@ -163,6 +165,7 @@ void CreateWarObjects() {
 
 void DestroyWarObjects() {
     if (g_advice != nullptr) g_advice->Reset();
+    if (g_advice == &g_testAdvice) g_advice = nullptr;
     FreeWarObject(g_advice);
     FreeWarObject(g_campFlags);
     FreeWarObject(g_gates);
@@ -180,6 +183,13 @@ void DestroyWarObjects() {
     FreeWarObject(g_effectChains);
     FreeWarObject(g_figureExpiry);
     DestroyWarEffectSlots();
+}
+
+void SetBattleAdvicePresent(bool present) {
+    if (g_advice == &g_testAdvice) g_advice = nullptr;
+    if (!present || g_advice != nullptr) return;
+    g_testAdvice = CWarAdvice{};
+    g_advice = &g_testAdvice;
 }
 
 void CreateWarEffectSlots() { CreateWarObject(g_effectSlots); }
