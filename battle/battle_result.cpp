@@ -5,6 +5,7 @@
 
 #include "battle/battle_layout_setup.h"
 #include "battle/battle_records.h"
+#include "battle/war_mode.h"
 #include "battle/war_unit.h"
 #include "data/battle_base.h"
 #include "data/battle_butai.h"
@@ -47,20 +48,36 @@ constexpr int kResultCaptionFrames = 20;
     return r != nullptr ? battle_butai_field::GetDuelWins(*r, officerSlot) : 0;
 }
 
+bool gResultInProgress = false;
+
 }  // namespace
 
-void CWarResult::Init() {
-    *this = CWarResult{};
+void InitBattleResult(CWarMode& mode) { mode.endSequence.Init(); }
+void DestroyBattleResult(CWarMode& mode) { mode.endSequence.Destroy(); }
+void ArmBattleResult(CWarMode& mode) {
+    mode.endSequence.Arm();
+    gResultInProgress = true;
+}
+void StartBattleResult(CWarMode& mode) { mode.endSequence.Start(); }
+void StepBattleResult(CWarMode& mode) { mode.endSequence.Step(); }
+void CloseBattleResult(CWarMode& mode) {
+    mode.endSequence.Close();
+    gResultInProgress = false;
+}
+bool IsBattleResultInProgress() { return gResultInProgress; }
+
+void CBattleResult::Init() {
+    *this = CBattleResult{};
 }
 
-void CWarResult::Destroy() {
+void CBattleResult::Destroy() {
     rankingList.clear();
     winnerUnitList.clear();
     forceOfficerList.clear();
     endState = endNextState = kResultIdle;
 }
 
-void CWarResult::Arm() {
+void CBattleResult::Arm() {
     inProgress = true;
     endState = kResultIdle;
     endNextState = kResultArmed;
@@ -71,7 +88,7 @@ void CWarResult::Arm() {
     jingleHandle = 0;
 }
 
-bool CWarResult::PlayerUnitOnPlayerSide() const {
+bool CBattleResult::PlayerUnitOnPlayerSide() const {
     const CWarUnit* unit = FindPlayerWarUnit();
     if (unit == nullptr || (unit->side != 0 && unit->side != 1)) return false;
     // The player's side is the side of the battle base that lists his unit.
@@ -81,7 +98,7 @@ bool CWarResult::PlayerUnitOnPlayerSide() const {
     return base->FindButaiSide(GetButaiRecordId(butai)) == unit->side;
 }
 
-void CWarResult::Start() {
+void CBattleResult::Start() {
     if (endState != kResultArmed) return;
     if (PlayerUnitOnPlayerSide()) {
         // The result's screen: faded to the still background, the result music, the dimming
@@ -94,12 +111,12 @@ void CWarResult::Start() {
     (void)kResultFade;
 }
 
-void CWarResult::StopJingle() {
+void CBattleResult::StopJingle() {
     jinglePlaying = false;
     jingleHandle = 0;
 }
 
-void CWarResult::Step(const SResultInput& input) {
+void CBattleResult::Step(const SResultInput& input) {
     if (endState != endNextState) endState = endNextState;
     if (jinglePlaying && jingleHandle == 0) StopJingle();
     switch (endState) {
@@ -126,7 +143,7 @@ void CWarResult::Step(const SResultInput& input) {
     }
 }
 
-void CWarResult::Close(int maxFrames) {
+void CBattleResult::Close(int maxFrames) {
     endState = endNextState = kResultIdle;
     if (PlayerUnitOnPlayerSide()) {
         if (jinglePlaying) StopJingle();
@@ -147,7 +164,7 @@ void CWarResult::Close(int maxFrames) {
     inProgress = false;
 }
 
-int CWarResult::GetWinningSide() {
+int CBattleResult::GetWinningSide() {
     const CBattleBase* base = GetCurrentBattleBase();
     if (base == nullptr) return 0;
     if (base->GetTaikyuu(0) == 0) return 1;
@@ -160,7 +177,7 @@ int CWarResult::GetWinningSide() {
     return 0;
 }
 
-bool CWarResult::IsOfPlayerForce(int officer) const {
+bool CBattleResult::IsOfPlayerForce(int officer) const {
     if (!ResultIsOfficer(officer)) return false;
     const CBushou* p = ResultOfficer(playerOfficer);
     const int pf = p != nullptr ? GetBushouForceId(p) : -1;
@@ -168,7 +185,7 @@ bool CWarResult::IsOfPlayerForce(int officer) const {
     return GetBushouForceId(ResultOfficer(officer)) == pf;
 }
 
-void CWarResult::BuildMeritRanking() {
+void CBattleResult::BuildMeritRanking() {
     rankingList.clear();
     winnerUnitList.clear();
     const CBattleBase* base = GetCurrentBattleBase();
@@ -232,7 +249,7 @@ void CWarResult::BuildMeritRanking() {
     }
 }
 
-void CWarResult::FindLeadingOfficer() {
+void CBattleResult::FindLeadingOfficer() {
     forceOfficerList.clear();
     for (const SMeritEntry& e : rankingList)
         if (IsOfPlayerForce(e.officer)) forceOfficerList.push_back(e.officer);
@@ -247,9 +264,9 @@ void CWarResult::FindLeadingOfficer() {
     leadingOfficer = ResultIsOfficer(top) ? top : playerOfficer;
 }
 
-int CWarResult::GetTopRankedOfficer() const { return rankingList.empty() ? -1 : rankingList.front().officer; }
+int CBattleResult::GetTopRankedOfficer() const { return rankingList.empty() ? -1 : rankingList.front().officer; }
 
-int CWarResult::FindPraisingOfficer() const {
+int CBattleResult::FindPraisingOfficer() const {
     const CBushou* top = ResultOfficer(GetTopRankedOfficer());
     if (top == nullptr) return -1;
     const CGame& game = GetGameData();
@@ -272,32 +289,32 @@ int CWarResult::FindPraisingOfficer() const {
     return choice;
 }
 
-int CWarResult::GetPlayerRank() const {
+int CBattleResult::GetPlayerRank() const {
     for (std::size_t n = 0; n < rankingList.size(); ++n)
         if (rankingList[n].officer == playerOfficer) return static_cast<int>(n) + 1;
     return 0;
 }
-int CWarResult::GetPlayerReward() const {
+int CBattleResult::GetPlayerReward() const {
     const int rank = GetPlayerRank();
     return rank > 0 ? rankingList[static_cast<std::size_t>(rank - 1)].reward : 0;
 }
-bool CWarResult::IsPlayerSecondOrThird() const {
+bool CBattleResult::IsPlayerSecondOrThird() const {
     const int r = GetPlayerRank();
     return r == 2 || r == 3;
 }
-bool CWarResult::IsPlayerOutsideTopThree() const { return GetPlayerRank() == 0 || GetPlayerRank() > 3; }
-bool CWarResult::IsPlayerInTopThree() const {
+bool CBattleResult::IsPlayerOutsideTopThree() const { return GetPlayerRank() == 0 || GetPlayerRank() > 3; }
+bool CBattleResult::IsPlayerInTopThree() const {
     const int r = GetPlayerRank();
     return r >= 1 && r <= 3;
 }
 
-bool CWarResult::WaitResultPause(const SResultInput& input) {
+bool CBattleResult::WaitResultPause(const SResultInput& input) {
     waitCounter += 2;
     if (waitCounter >= kResultPauseClick && (input.click || input.confirm)) waitCounter = kResultPauseEnd;
     return waitCounter >= kResultPauseEnd;
 }
 
-void CWarResult::ShowMessage(int kind, int a, int b, int value) {
+void CBattleResult::ShowMessage(int kind, int a, int b, int value) {
     messageOpen = true;
     messageDone = false;
     messageKind = kind;
@@ -308,9 +325,9 @@ void CWarResult::ShowMessage(int kind, int a, int b, int value) {
     if (kind == 0) ChangePlayerKin(kResultAddressGold, false);
 }
 
-void CWarResult::EnableRankingButtons() { rankingButtonsEnabled = true; }
+void CBattleResult::EnableRankingButtons() { rankingButtonsEnabled = true; }
 
-bool CWarResult::StepResultMessages(const SResultInput& input) {
+bool CBattleResult::StepResultMessages(const SResultInput& input) {
     const int p = playerOfficer;
     const int top = GetTopRankedOfficer();
     switch (resultStep) {

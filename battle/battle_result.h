@@ -9,6 +9,7 @@
 #include <vector>
 
 class CButai;
+class CWarMode;
 
 struct SMeritEntry {
     int officer = -1;
@@ -19,6 +20,9 @@ struct SMeritEntry {
 };
 
 // The states of the sequence.
+inline constexpr int kBattleResultIdle = -1;
+inline constexpr int kBattleResultArmed = 0;
+inline constexpr int kBattleResultDone = 4;
 inline constexpr int kResultIdle = -1;
 inline constexpr int kResultArmed = 0;
 inline constexpr int kResultStart = 1;
@@ -39,7 +43,7 @@ struct SResultInput {
     int button = 0;   // a ranking window button pressed this frame, 0 none
 };
 
-class CWarResult {
+class CBattleResult {
 public:
     void Init();
     void Destroy();
@@ -105,3 +109,15 @@ private:
     [[nodiscard]] bool PlayerUnitOnPlayerSide() const;
     void StopJingle();
 };
+
+// The controller's result sequence (its `endSequence`): part of its construction and
+// destruction; armed when the battle is decided; started by the battle input control every frame
+// of the end state (it acts once armed); stepped every update of the end state; closed once done.
+void InitBattleResult(CWarMode& mode);
+void DestroyBattleResult(CWarMode& mode);
+void ArmBattleResult(CWarMode& mode);
+void StartBattleResult(CWarMode& mode);
+void StepBattleResult(CWarMode& mode);
+void CloseBattleResult(CWarMode& mode);
+// A result is armed and not closed yet (the strategy loop does not finish the battle then).
+[[nodiscard]] bool IsBattleResultInProgress();

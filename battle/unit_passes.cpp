@@ -29,7 +29,7 @@ int gPassMarkerCount = 0;
 
 [[nodiscard]] WarUnitList* PassTable() {
     CWarField* field = GetWarField();
-    return field != nullptr ? &field->unitTable : nullptr;
+    return field != nullptr ? &field->units : nullptr;
 }
 
 [[nodiscard]] bool PassIsLiving(const CWarUnit* unit) {

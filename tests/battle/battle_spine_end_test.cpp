@@ -254,7 +254,7 @@ TEST_F(BattleResultTest, MeritRankingAndRewards) {
     CBattleButai& r = world_.Game().battleButais[0];
     r.butaiId = 200;
     battle_butai_field::SetDuelWins(r, 1, 2);
-    CWarResult result;
+    CBattleResult result;
     result.Init();
     result.Arm();
     result.BuildMeritRanking();
@@ -282,7 +282,7 @@ TEST_F(BattleResultTest, TheRewardBaseIsAtMost1000) {
     world_.SetPlayer(W::kCao);
     Base().SetTaikyuu(0, 100);
     Slot(0, 200, W::kCao, -1, 60000);
-    CWarResult result;
+    CBattleResult result;
     result.Init();
     result.Arm();
     result.BuildMeritRanking();
@@ -292,7 +292,7 @@ TEST_F(BattleResultTest, TheRewardBaseIsAtMost1000) {
 
 TEST_F(BattleResultTest, WithoutThePlayersUnitTheResultGoesStraightToDone) {
     world_.SetPlayer(W::kCao);
-    CWarResult result;
+    CBattleResult result;
     result.Init();
     result.Arm();
     result.Step();
@@ -315,7 +315,7 @@ TEST_F(BattleResultTest, TheSequenceShowsItsMessagesAndClosesBounded) {
     unit.record = &r;
     unit.side = 0;
     ASSERT_TRUE(AddWarUnitToTable(&unit));
-    CWarResult result;
+    CBattleResult result;
     result.Init();
     result.Arm();
     result.Step();
