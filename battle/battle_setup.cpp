@@ -13,6 +13,7 @@
 #include "battle/battle_records.h"
 #include "battle/provisional_gate_siege.h"
 #include "battle/war_field_grid.h"
+#include "battle/war_objects.h"
 #include "battle/war_unit.h"
 #include "data/battle.h"
 #include "data/battle_base.h"
@@ -186,7 +187,9 @@ void BuildWarField(const SWarStartState& start) {
                 break;
             case kSetupKindRam: {
                 std::array<int, 4> durability{};
-                for (int part = 0; part < 4; ++part) durability[static_cast<std::size_t>(part)] = GetCampDurability(8 + part);
+                const CWarGateManager* gates = GetWarGateManager();
+                for (int part = 0; part < 4; ++part)
+                    durability[static_cast<std::size_t>(part)] = gates != nullptr ? gates->GetDurability(part) : 0;
                 const int part = ChooseRamGatePart(gateUsed, durability);
                 if (part < 0) {
                     SetupClearSlot(*base, side, slot);

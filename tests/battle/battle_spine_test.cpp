@@ -4,6 +4,9 @@
 #include <array>
 #include <cstddef>
 
+#include "app/field_operate.h"
+#include "app/frame.h"
+#include "app/frame_stack.h"
 #include "battle/ai/provisional_unit_steps.h"
 #include "battle/battle_camps.h"
 #include "battle/battle_end.h"
@@ -12,6 +15,7 @@
 #include "battle/battle_result.h"
 #include "battle/battle_setup.h"
 #include "battle/unit_passes.h"
+#include "battle/war_field.h"
 #include "data/bushou.h"
 #include "data/game.h"
 #include "march/battlefield.h"
@@ -373,6 +377,32 @@ TEST_F(BattleSpineTest, AUnitWithoutTroopsCountsAsALossOnceAndLeavesTheTable) {
     RemoveLeftUnits();
     EXPECT_EQ(TableSize(), 2);
     EXPECT_EQ((*GetWarUnitTable())[1], FindWarUnitByIndex(3)) << "the table closes up";
+}
+
+TEST_F(BattleSpineTest, InOneBattleFrameAUnitWithoutTroopsLeavesTheTable) {
+    Join(0, W::kCao, 0, 1000.0f, 1000.0f);
+    Join(1, W::kLiu, 1, 9000.0f, 1000.0f);
+    Join(2, W::kGuan, 1, 9000.0f, 5000.0f);
+    world_.Game().butais[102].troops = 0;
+    const int loop = StrategyLoopMode;
+    StrategyLoopMode = kLoopRun;
+    GetActiveFrame().message.SetVisible(false);
+    GetWarField()->startShown = 1;
+    battle_field::SetWinnerSide(world_.Game().battle, -1);
+    SetTime(10);
+    static int lastStep = 0;
+    lastStep = 0;
+    SetWarFieldStepHook([](int step) { lastStep = step; });
+    (void)UpdateWarField(25);
+    SetWarFieldStepHook(nullptr);
+    EXPECT_EQ(lastStep, 27) << "the frame runs every step";
+    EXPECT_EQ(TableSize(), 2) << "counted, taken off the field and out of the table in the frame";
+    EXPECT_EQ(GetUnitStepCalls().removed, 1);
+    EXPECT_EQ(GetUnitStepCalls().combat, 3) << "the frame crossed the boundary at 30: one cycle, a combat step a unit";
+    EXPECT_EQ(battle_field::GetBattleTime(world_.Game().battle), 35);
+    (void)UpdateWarField(1);
+    EXPECT_EQ(GetUnitStepCalls().removed, 1) << "the next frame no longer sees it";
+    StrategyLoopMode = loop;
 }
 
 }  // namespace
