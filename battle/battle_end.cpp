@@ -29,6 +29,9 @@
 #include "march/battle_mode_helpers.h"
 #include "march/battle_record_fields.h"
 #include "march/battlefield.h"
+#include "rules/army_command.h"
+#include "rules/butai_values.h"
+#include "data/bushou.h"
 
 namespace {
 
@@ -253,11 +256,33 @@ void AdmitReinforcements() {
 }
 
 void ReviewCommand(int side, const int* arrivals, int count) {
-    // The chain of command after arrivals: until the officers' talks in battle land, the side
-    // keeps its commander and the review only counts that it ran.
     if ((side != 0 && side != 1) || arrivals == nullptr || count <= 0) return;
-    if (FindWarUnitByOfficer(side) == nullptr) return;
+    const CWarUnit* commanderUnit = FindWarUnitByOfficer(side);
+    const int force = GetWarUnitCorpsForce(commanderUnit);
+    if (commanderUnit == nullptr || force < 0 || force >= 60) return;
+    bool arrived = false;
+    for (int n = 0; n < count; ++n) {
+        const CWarUnit* unit = FindWarUnitByIndex(arrivals[n]);
+        const CButai* butai = unit != nullptr ? unit->GetButai() : nullptr;
+        if (butai != nullptr && EndLeaderOf(unit) >= 0 && GetButaiForceIdById(GetButaiRecordId(butai)) == force) arrived = true;
+    }
+    if (!arrived) return;
+    std::vector<CBushou*> leaders;
+    EndForEachUnit([&](CWarUnit* unit) {
+        const int leader = EndLeaderOf(unit);
+        if (unit->side == side && EndIsLiving(unit->record) && GetWarUnitCorpsForce(unit) == force && leader >= 0)
+            leaders.push_back(&GetGameData().bushous[static_cast<std::size_t>(leader)]);
+    });
+    const int top = SelectTopBushou(leaders);
+    const int current = GetBattleSideCommander(side);
+    if (top < 0 || top >= 1300 || current < 0 || current >= 1300) return;
     ++gEndCalls.reviews;
+    // The hand-overs to the player and the battle talk are the battle talk's; the review names
+    // the side's new commander when the arrivals bring a higher one.
+    if (top != current) {
+        SetBattleSideCommander(side, top);
+        ++gEndCalls.commanderChanges;
+    }
 }
 
 bool HasAlliedOpponents() {

@@ -28,6 +28,7 @@ struct SWarEndCalls {
     int arrivalsDropped = 0;
     int arrivalSounds = 0;
     int reviews = 0;
+    int commanderChanges = 0;
     int alarms = 0;
 };
 [[nodiscard]] SWarEndCalls& GetWarEndCalls();

@@ -216,6 +216,18 @@ TEST_F(BattleEndTest, AnArrivalWithEveryRecordTakenStaysOut) {
     field->Release();
 }
 
+TEST_F(BattleEndTest, AnArrivingRulerTakesTheCommandOfHisSide) {
+    SetCommander(0, W::kXun);
+    Join(0, W::kXun, 0, 1000.0f, 1000.0f);
+    Join(1, W::kCao, 0, 2000.0f, 1000.0f);
+    const int arrivals[] = {1};
+    ReviewCommand(0, arrivals, 1);
+    EXPECT_EQ(GetWarEndCalls().reviews, 1);
+    EXPECT_EQ(GetBattleSideCommander(0), W::kCao);
+    ReviewCommand(0, arrivals, 1);
+    EXPECT_EQ(GetWarEndCalls().commanderChanges, 1) << "the ruler stays in command";
+}
+
 TEST_F(BattleEndTest, MoraleGrowsWithTheOuterCampsHeld) {
     world_.SetPlayer(W::kCao);
     Join(0, W::kCao, 0, 1000.0f, 1000.0f);
