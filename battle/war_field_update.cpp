@@ -160,11 +160,11 @@ bool RunWarFieldUpdate(CWarField& root, std::uint32_t elapsed) {
     if (StrategyLoopMode == kLoopLeave || g_updateDepth > 1 || root.suspended != 0) return true;
     // 2. The camera view's matrices.
     Step(2);
-    ReseedBattleRandom();
     // 3. A held frame.
     Step(3);
     const CBattleSceneWin* scene = GetBattleSceneWin();
-    if ((scene != nullptr && scene->cutIn != -1) || GetActiveFrame().message.IsVisible()) {
+    const CFrame* frame = GetCurrentFrame();
+    if ((scene != nullptr && scene->cutIn != -1) || (frame != nullptr && frame->message.IsVisible())) {
         (void)root.UpdateBattleVolume();
         return false;
     }
@@ -189,6 +189,8 @@ bool RunWarFieldUpdate(CWarField& root, std::uint32_t elapsed) {
     battle_field::SetBattleTime(battle, battle_field::GetBattleTime(battle) + static_cast<int>(elapsed));
     ++root.frameCount;
     root.frameElapsed = static_cast<int>(elapsed);
+    // The frame's draws follow from the game's key, the battle base and the battle time.
+    ReseedBattleRandom();
     const auto frameElapsed = static_cast<std::uint32_t>(root.frameElapsed);
     // 8. Morale.
     Step(8);

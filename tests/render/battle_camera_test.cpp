@@ -73,6 +73,8 @@ protected:
     void TearDown() override {
         DestroyMouseState();
         terrain_.reset();
+        // The battle mode's objects may live in the heap: they go before it.
+        ResetWarModeState();
         if (region_ != nullptr) {
             GetGameHeap().Detach();
             std::free(region_);
