@@ -45,6 +45,7 @@ void SetUpFrameBattle() {
     battle_field::SetBattleBaseId(game.battle, 0);
     battle_field::SetStageId(game.battle, kFrameBenchStage);
     battle_field::SetWinnerSide(game.battle, -1);
+    battle_field::SetBattleTime(game.battle, 0);
     CBattleBase& base = game.battleBases[0];
     battle_base_field::SetStageId(base, kFrameBenchStage);
     SetWarFieldPresent(true);
