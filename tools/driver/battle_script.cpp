@@ -28,6 +28,8 @@ constexpr int kBattleScriptReport = 600;
 
 int gBattleFrames = 0;
 bool gBattleSeen = false;
+bool gBattleSaved = false;
+bool gBattleResuming = false;
 
 // FNV-1a over the bytes, 64 bits.
 std::uint64_t BattleDigest(const std::uint8_t* bytes, std::size_t size) {
@@ -79,7 +81,7 @@ bool ReadBattleScript(const std::string& path, BattleScript* script, std::string
         if (!(words >> verb)) continue;
         MarchLaunch l;
         if (verb == "frames") {
-            if (!(words >> script->frameLimit) || script->frameLimit < 1) {
+            if (!(words >> script->frameLimit) || script->frameLimit < 1 || script->frameLimit > 10000000) {
                 *error = "bad line: " + line;
                 return false;
             }
@@ -117,15 +119,16 @@ void RunBattleScriptHour(BattleScript& script, int day, int hour) {
     RunMarchScriptHour(script.launches, day, hour);
 }
 
-bool StepBattleScript(const BattleScript& script) {
+BattleScriptStep StepBattleScript(const BattleScript& script) {
     const CWarMode* mode = GetWarMode();
-    if (mode == nullptr) return false;
+    if (mode == nullptr) return BattleScriptStep::Go;
     if (mode->state != kWarStateRun) {
-        if (!gBattleSeen || mode->state != kWarStateIdle) return false;
+        if (!gBattleSeen || mode->state != kWarStateIdle || gBattleResuming) return BattleScriptStep::Go;
         PrintBattleEnd("closed and finished");
-        return true;
+        return BattleScriptStep::End;
     }
-    if (!gBattleSeen) std::printf("battle starts on stage %d\n", mode->stageIndex);
+    if (!gBattleSeen || gBattleResuming) std::printf("battle %s on stage %d\n", gBattleSeen ? "resumes" : "starts", mode->stageIndex);
+    gBattleResuming = false;
     gBattleSeen = true;
     ++gBattleFrames;
     if (gBattleFrames % kBattleScriptReport == 0) {
@@ -139,7 +142,14 @@ bool StepBattleScript(const BattleScript& script) {
                         battle_butai_field::GetCommand(*unit->record));
         }
     }
-    if (gBattleFrames < script.frameLimit) return false;
+    if (gBattleFrames == script.saveAtFrame && !gBattleSaved) {
+        gBattleSaved = true;
+        gBattleResuming = true;
+        std::printf("battle frame %d: saved from the battle\n", gBattleFrames);
+        std::printf("digest of the battle records at the save: %016" PRIx64 "\n", DigestBattleRecords());
+        return BattleScriptStep::Save;
+    }
+    if (gBattleFrames < script.frameLimit) return BattleScriptStep::Go;
     PrintBattleEnd("frame limit");
-    return true;
+    return BattleScriptStep::End;
 }

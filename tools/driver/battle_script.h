@@ -15,11 +15,15 @@
 struct BattleScript {
     std::vector<MarchLaunch> launches;
     int frameLimit = 3000;
+    // The battle frame at which the game is saved from the battle and resumed (-1 never).
+    int saveAtFrame = -1;
 };
+
+enum class BattleScriptStep { Go, Save, End };
 
 bool ReadBattleScript(const std::string& path, BattleScript* script, std::string* error);
 // After the work of an hour: the script's launches of that hour.
 void RunBattleScriptHour(BattleScript& script, int day, int hour);
-// After every pass of the strategy loop: counts and reports the battle's frames; true once the
-// run is to end (the limit reached, or the battle closed and finished).
-bool StepBattleScript(const BattleScript& script);
+// After every pass of the strategy loop: counts and reports the battle's frames; End once the run
+// is to end (the limit reached, or the battle closed and finished), Save at the save frame.
+BattleScriptStep StepBattleScript(const BattleScript& script);

@@ -14,6 +14,7 @@
 //                [--run-on M] [--march FILE] [--trace 0|1] [--quests 0|1] [--new-force 0|1] [--hero N]
 //                [--complete-at K] [--home DIR] [--data DIR] [--edit-data FILE] [--check 0|1]
 //                [--profile 0|1] [--map-frames N] [--transfer-pick K] [--battle FILE]
+//                [--battle-save-at F]
 //
 // --days      game days to run (default 60): the clock stops once hour 0 of day N has run
 // --speed     the clock speed (default 2, the top speed)
@@ -32,6 +33,8 @@
 //             player's officer leading one; the player takes their battle, and the battle mode
 //             runs its frames until it closes or the script's frame limit, which ends the run with
 //             the battle's end lines and the digests of its records and of the game
+// --battle-save-at  with --battle: at battle frame F the game is saved from the battle and loaded
+//             through the resume flow (as --save-at does on a day), and the run goes on from there
 // --march     a march script (tools/driver/march_script.h): armies launched at given hours, and
 //             every army on the map printed after each hour
 // --trace     1 prints, for every day, the order of the steps run at its hour 0 (a run of one
@@ -173,8 +176,9 @@ struct Options {
     int mapFrames = 0;
     int transferPickAt = -1;
     std::string march;
-    // A battle script (tools/driver/battle_script.h).
+    // A battle script (tools/driver/battle_script.h) and the battle frame to save at.
     std::string battle;
+    int battleSaveAt = -1;
     std::string home;
     std::string data;
     std::string editData;
@@ -229,7 +233,8 @@ int Usage() {
                  "                    [--save-at K] [--run-on M] [--march FILE] [--trace 0|1] [--quests 0|1]\n"
                  "                    [--new-force 0|1] [--hero 50..95] [--complete-at K] [--home DIR] [--data DIR]\n"
                  "                    [--edit-data FILE] [--check 0|1] [--profile 0|1] [--figures 0|1]\n"
-                 "                    [--map-frames N] [--transfer-pick K] [--battle FILE]\n");
+                 "                    [--map-frames N] [--transfer-pick K] [--battle FILE]\n"
+                 "                    [--battle-save-at F]\n");
     return 2;
 }
 
@@ -284,6 +289,8 @@ bool ParseOptions(int argc, char** argv, Options* options) {
             options->march = value;
         } else if (std::strcmp(name, "--battle") == 0) {
             options->battle = value;
+        } else if (std::strcmp(name, "--battle-save-at") == 0) {
+            if (!ParseNumber(value, 1, 10000000, &options->battleSaveAt)) return false;
         } else if (std::strcmp(name, "--home") == 0) {
             options->home = value;
         } else if (std::strcmp(name, "--data") == 0) {
@@ -824,7 +831,14 @@ void RunDueTransfer() {
 
 void AfterPass() {
     DrawMapScreenPass();
-    if (g_phase == Phase::Playing && !g_options.battle.empty() && StepBattleScript(g_battle)) RequestQuit();
+    if (g_phase == Phase::Playing && !g_options.battle.empty()) {
+        const BattleScriptStep step = StepBattleScript(g_battle);
+        if (step == BattleScriptStep::End) RequestQuit();
+        if (step == BattleScriptStep::Save) {
+            g_options.saveAt = static_cast<int>(GetGameData().GetDayCount());
+            g_saveOnTheWayDue = true;
+        }
+    }
     if (g_phase == Phase::Playing && g_transferDue) RunDueTransfer();
     if (g_options.figures == 0) ArmyMarkersShown = 0;
     if (g_phase == Phase::Playing && g_saveOnTheWayDue) SaveOnTheWay();
@@ -921,6 +935,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "zorel_driver: %s\n", error.c_str());
         return 2;
     }
+    g_battle.saveAtFrame = g_options.battleSaveAt;
     if (std::string error; !g_options.march.empty() && !ReadMarchScript(g_options.march, &g_march, &error)) {
         std::fprintf(stderr, "zorel_driver: %s\n", error.c_str());
         return 2;
