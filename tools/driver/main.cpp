@@ -833,7 +833,11 @@ void AfterPass() {
     DrawMapScreenPass();
     if (g_phase == Phase::Playing && !g_options.battle.empty()) {
         const BattleScriptStep step = StepBattleScript(g_battle);
-        if (step == BattleScriptStep::End) RequestQuit();
+        if (step == BattleScriptStep::End) {
+            // The battle ran as the script asks: the run ends there.
+            g_succeeded = true;
+            RequestQuit();
+        }
         if (step == BattleScriptStep::Save) {
             g_options.saveAt = static_cast<int>(GetGameData().GetDayCount());
             g_saveOnTheWayDue = true;
