@@ -127,7 +127,11 @@ BattleScriptStep StepBattleScript(const BattleScript& script) {
         PrintBattleEnd("closed and finished");
         return BattleScriptStep::End;
     }
-    if (!gBattleSeen || gBattleResuming) std::printf("battle %s on stage %d\n", gBattleSeen ? "resumes" : "starts", mode->stageIndex);
+    if (!gBattleSeen || gBattleResuming) {
+        const CWarField* root = GetWarField();
+        std::printf("battle %s on stage %d%s\n", gBattleSeen ? "resumes" : "starts", mode->stageIndex,
+                    root != nullptr && root->deployPhase != 0 ? ", the player deploying his units" : "");
+    }
     gBattleResuming = false;
     gBattleSeen = true;
     ++gBattleFrames;

@@ -1,6 +1,7 @@
-# The player takes the battle of the battle script: it starts on the field stage, reports its
-# units every 600 frames and ends at the frame limit with the same digests on two runs; a run
-# that saves from the battle at frame 900 and resumes ends in the same game on two runs.
+# The player takes the battle of the battle script: it starts on the field stage with his
+# deployment (which holds the battle clock), reports its units every 600 frames and ends at the
+# frame limit with the same digests on two runs; a run that saves from the battle at frame 900
+# and resumes ends in the same game on two runs.
 function(run_battle name)
   file(REMOVE_RECURSE ${HOME_DIR}/${name})
   execute_process(COMMAND ${DRIVER} --key 11 --slot 4 --days 60 --home ${HOME_DIR}/${name} --battle ${SCRIPT} ${ARGN}
@@ -14,8 +15,8 @@ endfunction()
 
 run_battle(battle)
 run_battle(battle_again)
-if(NOT battle_out MATCHES "battle starts on stage 68\n")
-  message(FATAL_ERROR "the player's battle did not start on the field stage")
+if(NOT battle_out MATCHES "battle starts on stage 68, the player deploying his units\n")
+  message(FATAL_ERROR "the player's battle did not start on the field stage with his deployment")
 endif()
 if(NOT battle_out MATCHES "battle frame 1200: unit 0 side 0 at")
   message(FATAL_ERROR "the battle reports no units at frame 1200")
