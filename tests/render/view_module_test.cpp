@@ -186,6 +186,7 @@ TEST_F(ViewModuleHolderTest, TheBattleModeRequestsTheBattleModuleAtItsStartAndTh
         zorel::test::WarModeHeap heap;
         ASSERT_TRUE(heap.Ok());
         CreateWarMode();
+        ASSERT_TRUE(HasWarModeObjects());
         if (c.reset) {
             // A battle that started: the reset gives the map's module back.
             GetWarMode()->nextState = kWarStateStart;
