@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cmath>
 #include <cstddef>
 
 #include "app/field_operate.h"
@@ -250,6 +251,51 @@ TEST_F(BattleSpineTest, FieldWeaponsNeverGoToCampZero) {
     GetWarGroupPosition(22, p);
     EXPECT_FLOAT_EQ(p[0], 0.0f);
     EXPECT_EQ(battle_base_field::GetHeikiKind(Base(), 0, 12), 20);
+}
+
+TEST_F(BattleSpineTest, EqualDurabilitiesKeepEntryOrderAndTheWeakestCampsTakeTheWeapons) {
+    PlaceCamp(0, 2000.0f, 2000.0f, 1);
+    PlaceCamp(1, 60000.0f, 60000.0f, 2);
+    PlaceCamp(3, 20000.0f, 20000.0f, 1);
+    PlaceCamp(5, 40000.0f, 10000.0f, 2);
+    world_.Game().battleHouseKinds[1].value = 5000;
+    Base().SetTaikyuu(0, 5000);
+    Base().SetTaikyuu(1, 5000);
+    Base().SetTaikyuu(3, 1000);
+    Base().SetTaikyuu(5, 2000);
+    world_.Game().heikas[20].valueA = 700;
+    const struct {
+        int side;
+        unsigned slot;
+        int durability;
+    } weapons[] = {{0, 3, 40}, {1, 2, 40}, {0, 5, 30}};
+    for (const auto& w : weapons) {
+        battle_base_field::SetHeikiKind(Base(), w.side, w.slot, 20);
+        battle_base_field::SetHeikiDurability(Base(), w.side, w.slot, w.durability);
+    }
+    SWarStartState start;
+    start.joined = 1;
+    BuildWarField(start);
+    const struct {
+        const char* name;
+        unsigned entry;
+        float x;
+        float z;
+    } placed[] = {{"entry 3, ranked first, at the weakest camp", 3, 20000.0f, 20000.0f},
+                  {"entry 12, as strong, next", 12, 40000.0f, 10000.0f}};
+    for (const auto& c : placed) {
+        SCOPED_TRACE(c.name);
+        float p[4];
+        GetWarGroupPosition(c.entry, p);
+        EXPECT_LT(std::fabs(p[0] - c.x), 1000.0f);
+        EXPECT_LT(std::fabs(p[2] - c.z), 1000.0f);
+    }
+    EXPECT_EQ(world_.Game().battle.entries[12].owner, 1);
+    EXPECT_EQ(battle_base_field::GetHeikiMaxDurability(Base(), 1, 2), 700) << "the kind's durability";
+    EXPECT_EQ(battle_base_field::GetHeikiDurability(Base(), 1, 2), 40) << "the current one stays";
+    float p[4];
+    GetWarGroupPosition(5, p);
+    EXPECT_FLOAT_EQ(p[0], 0.0f) << "the third finds camp 0 weakest and stays unplaced";
 }
 
 TEST_F(BattleSpineTest, AWallRampOnAFieldStageIsCleared) {
