@@ -18,7 +18,6 @@
 #include "app/run_frame.h"
 #include "app/screen_settings.h"
 #include "app/step_profile.h"
-#include "battle/provisional_battle_records.h"
 #include "battle/war_mode.h"
 #include "command/main_screen_layers.h"
 #include "data/game.h"
@@ -563,6 +562,8 @@ void CFieldOperate::StrategyEndTick() {
 // Battle mode
 
 bool CFieldOperate::StartWarMode(int stage, bool resumed) {
+    // Battle mode needs every one of its objects; without one the battle is refused.
+    if (!HasWarModeObjects()) return false;
     FadeOutScreenAndWait(LoopFadeUnits());
     (void)RunFrame();
     ClockPauseFlag = 1;
@@ -607,11 +608,11 @@ bool CFieldOperate::StartWarMode(int stage, bool resumed) {
     if (!GetStage().EnterBattleStage(request)) return false;
 
     if (CWarMode* warMode = GetWarMode()) {
-        warMode->stage = battleStage;
-        warMode->resumed = resumed ? 1 : 0;
+        warMode->stageIndex = battleStage;
+        warMode->resumeFlag = resumed ? 1 : 0;
         warMode->nextState = kWarStateStart;
     }
-    GetWarOperate().onLayer = true;
+    if (CWarOperate* input = GetWarOperate()) input->onLayer = true;
     battleActive = true;
     return true;
 }
@@ -643,7 +644,7 @@ void CFieldOperate::RecoverFromRefusedBattle() {
 }
 
 bool CFieldOperate::FinishWarMode() {
-    if (const CWarField* root = GetWarField(); root != nullptr && root->resultPending) return false;
+    if (IsBattleResultInProgress()) return false;
     rightWindowOpen = false;
     RegisterMapScreenHandlers();
     // The stage takes the land map back on its next update, with no view reset of its own.
@@ -656,11 +657,11 @@ bool CFieldOperate::FinishWarMode() {
     battleActive = false;
     ClockPauseFlag = 0;
     (void)GetGunzeiManager().Update(0, &GetMainView());
-    GetWarOperate().onLayer = false;
+    if (CWarOperate* input = GetWarOperate()) input->onLayer = false;
     if (CWarMode* warMode = GetWarMode()) {
         warMode->nextState = kWarStateLeave;
         ResetWarMode();
-        warMode->stage = -1;
+        warMode->stageIndex = -1;
     }
     FadeInScreenAndWait(LoopFadeUnits());
 

@@ -113,6 +113,7 @@ void CMainFrame::BackgroundSetup() {
     RequestViewModule(kViewModuleMap, true);
     if (!SetupStep(4)) return;
     CreateWarMode();
+    if (CWarMode* warMode = GetWarMode()) (void)warMode->Prepare();
     if (!SetupStep(5)) return;
     // The stage, then its data files in this order, on this loader job. The ground, the objects
     // and the rivers must read; without the effect file the stage only has no placed effects.

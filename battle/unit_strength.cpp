@@ -227,7 +227,7 @@ float GetWarUnitMoveDistance(const CWarUnit* unit) {
     const int s = StrengthBestSkill(butai, kStrengthSkillPace);
     const float skill = s > 0 ? static_cast<float>(3 * s + 116) * 0.01f : 1.0f;
     const CWarField* root = GetWarField();
-    float d = w * u * skill * 0.1f * static_cast<float>(root != nullptr ? root->updateSteps : 0);
+    float d = w * u * skill * 0.1f * static_cast<float>(root != nullptr ? root->UpdateSteps() : 0);
     if (HasEffectFlagA(&record)) {
         // Slowed while it touches a contact on about its own height.
         const int level = GetHeightLevel(p[0], p[2]);

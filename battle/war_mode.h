@@ -1,33 +1,62 @@
-// The battle mode's controller as play on the strategic map drives it, the battle root, the
-// battle input control, the battle advice, and the unit figures' managers.
+// The battle mode's controller and the per-battle objects.
 //
-// Provisional: until the battle core is built the controller only takes the state it is given
-// (its next state becomes its state on the next update) and no battle root exists. The unit
-// figures are the map's army figures (battle/provisional_unit_figures.h), their models read at
-// the figure set-up (battle/provisional_unit_figure_models.h). Main thread, except CreateWarMode
-// and the figure set-up, which the strategy frame's set-up job runs before the frame reads them.
+// The strategy frame's set-up job creates the controller and the battle objects once
+// (CreateWarMode); the strategy frame drives the controller once per update (UpdateWarMode)
+// through its states; several battles follow one another with the same objects, and
+// DestroyWarMode frees them when the frame is left. Every object but the controller comes from
+// the game heap; one that found no room stays null, and battle mode then refuses to start.
+// Main thread, except CreateWarMode, which the set-up job runs before the frame reads anything.
 #pragma once
 
-#include <array>
 #include <cstdint>
 
-#include "battle/war_unit.h"
+#include "battle/battle_result.h"
+#include "battle/war_field.h"
+#include "battle/war_objects.h"
 
-inline constexpr int kWarStateNone = 0;
+inline constexpr int kWarStateNotPrepared = -1;
+inline constexpr int kWarStateIdle = 0;
 inline constexpr int kWarStateStart = 1;
 inline constexpr int kWarStateRun = 2;
+// Being finished by the strategy loop (after FinishWarMode).
 inline constexpr int kWarStateLeave = 3;
+// The result presentation of a battle won by a side.
+inline constexpr int kWarStateEnd = 4;
+// Waiting for one update of the battle input control.
+inline constexpr int kWarStateWaitInput = 5;
 inline constexpr int kWarStateClosed = 6;
+
+// The game clock's tick runs 0..39.
+inline constexpr int kWarClockTicks = 40;
 
 class CWarMode {
 public:
-    int state = kWarStateNone;
-    int nextState = -1;
-    int stage = -1;
-    std::uint8_t resumed = 0;
-    int resets = 0;
-    // The battle base (below 500) whose battle runs; -1 none.
-    int battleBase = -1;
+    CWarMode();
+    ~CWarMode();
+    CWarMode(const CWarMode&) = delete;
+    CWarMode& operator=(const CWarMode&) = delete;
+
+    // Ready for the first update: state -1, next state 0, latches clear, the clock's tick taken.
+    bool Prepare();
+
+    // The result presentation of the battle end (its step number 4 means it is over).
+    CBattleResult endSequence;
+    int state = kWarStateNotPrepared;
+    // Requested for the next update; the strategy loop and the controller write it.
+    int nextState = kWarStateNotPrepared;
+    // The battle continues from battle records kept in the game data.
+    std::uint8_t resumeFlag = 0;
+    // Set by the battle input control while the state is 5.
+    std::uint8_t doneFlag = 0;
+    // The game clock's tick (0..39) seen at the previous update.
+    int lastTick = 0;
+    // A mouse button went down inside the client area and has not been released yet.
+    std::uint8_t leftLatch = 0;
+    std::uint8_t rightLatch = 0;
+    // The battle stage record (0..89); -1 none.
+    int stageIndex = -1;
+    // From the end of the start until the reset.
+    std::uint8_t active = 0;
     // Raised, and the flag set, while a screen of the strategy side holds the running battle.
     int holdCounter = 0;
     std::uint8_t holdFlag = 0;
@@ -35,80 +64,53 @@ public:
 
 // Null while there is none.
 [[nodiscard]] CWarMode* GetWarMode();
-// Builds the controller (once) in its initial state.
+// Builds the controller and the battle objects in their order (the controller once).
 void CreateWarMode();
+// Frees them in the reverse order; the controller last.
 void DestroyWarMode();
-// Back to its initial state, keeping the controller; the map's camera module is requested (fresh).
-void ResetWarMode();
-// The per-frame step: a requested state becomes the state. Entering the start state requests the
-// battle's camera module (fresh).
+// The state machine, once per update of the strategy frame.
 void UpdateWarMode();
-// True when the controller exists and has closed its battle.
-[[nodiscard]] bool IsWarModeClosed();
-
-// True while the controller exists and a battle runs (state 2).
+// One running step; elapsed counts the clock ticks since the previous update.
+void StepWarMode(std::uint32_t elapsed);
+// The start state's work: the battle objects set up for the stage, next state 2.
+void BeginWarMode(int stageIndex);
+// The battle objects back to idle after a battle; nothing unless a battle started.
+void ResetWarMode();
+// The controller exists and runs a battle (state 2).
 [[nodiscard]] bool IsWarRunning();
+// The controller is closed (state 6) and the unit command window is not open.
+[[nodiscard]] bool IsWarModeClosed();
+// Clock ticks between two reads of the game clock's tick (a tick above 39 counts as 39).
+[[nodiscard]] std::uint32_t WarElapsedTicks(int lastTick, int tick);
+
+// Every object the start and the step of a battle need exists.
+[[nodiscard]] bool HasWarModeObjects();
+// The game clock's tick as the controller reads it.
+[[nodiscard]] int GetWarClockTick();
+// For tests: the tick the controller reads (-1: the game clock's own again).
+void SetWarClockTickForTest(int tick);
+
 // The running scenario's number (0-99; 50 and above are hero-story ones), -1 when 100 or more.
 [[nodiscard]] int GetScenarioNumber();
+// The running scenario is one of the guided battles (51 and 53).
+[[nodiscard]] bool IsGuidedScenario();
 // While a battle runs: one of the units of the two rosters of its battle base belongs to the
 // city (the unit's city byte). False otherwise and for a bad city.
 [[nodiscard]] bool IsCityInRunningBattle(int cityId);
 
-// The battle root; none exists until the battle core is built.
-class CWarField {
-public:
-    CWarField() = default;
-    // The table points into the object itself: it is reset in place, never copied.
-    CWarField(const CWarField&) = delete;
-    CWarField& operator=(const CWarField&) = delete;
-    void Reset();
-
-    // Set while the system menu is open over the battle.
-    bool menuOpen = false;
-    bool resultPending = false;
-    bool battleView = false;
-    // Set while the message window shows a page over the running battle.
-    std::uint8_t messagePause = 0;
-
-    // The twenty battle units (the object of index i belongs to battle unit record i) and the
-    // table of the units taking part, in the order they joined, ending at the first null.
-    std::array<CWarUnit, kWarUnitCount> warUnits{};
-    WarUnitList unitTable{};
-    // The water level of the field (world height).
-    float waterLevel = 0.0f;
-    // The battle steps the current update covers.
-    int updateSteps = 0;
-    // Provisional until the battle core is built: the unit standing for the opposing side of a
-    // battle on the map (-1 none).
-    int opposingUnit = -1;
-    // Provisional: a battle of battle mode is under way (the situation music then leaves it alone).
-    bool battleInProgress = false;
-    [[nodiscard]] bool IsBattleInProgress() const { return battleInProgress; }
-    // Provisional: the battle windows are hidden (the battle screen's own windows then stay off).
-    bool hideBattleWindows = false;
-    // Provisional: the battle camera may not zoom out from its high view to the view from straight
-    // above the field.
-    bool topViewForbidden = false;
-};
-[[nodiscard]] CWarField* GetWarField();
-// For tests until the battle core is built: a battle root exists (empty) or none.
-void SetWarFieldPresent(bool present);
-
-// The battle advice object's reset.
+// The battle advice object's reset, when it exists.
 void ResetBattleAdvice();
-// Provisional until the battle core is built: whether the battle advice object exists (never,
-// but for tests).
 [[nodiscard]] bool HasBattleAdvice();
+// For tests: an advice object exists (outside the game heap) or none.
 void SetBattleAdvicePresent(bool present);
-// The running scenario is one of the guided battles (51 and 53).
-[[nodiscard]] bool IsGuidedScenario();
 
-// The battle input control, on a window layer of the frame while a battle runs.
-class CWarOperate {
-public:
-    bool onLayer = false;
-};
-[[nodiscard]] CWarOperate& GetWarOperate();
+// The battle records: without ask, the 20 battle-unit records and the battle record are cleared
+// unless a running battle is already decided; with ask (the withdrawal entry of the battle's
+// system menu) the player is asked (message 12860) while the battle holds, and on yes the
+// player's side withdraws.
+void ResetBattleRecords(bool ask);
+// Set only while the withdrawal question is shown.
+[[nodiscard]] bool IsBattlePaused();
 
 // ---------------------------------------------------------------------------------------------
 // The unit figures
@@ -119,5 +121,5 @@ void DestroyUnitModelSystem();
 [[nodiscard]] bool IsUnitModelSystemCreated();
 void UpdateUnitModels();
 
-// For tests: no controller, no figures, the input control off its layer.
+// For tests: no controller, no battle objects, no figures.
 void ResetWarModeState();

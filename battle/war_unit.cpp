@@ -82,20 +82,20 @@ CButai* CWarUnit::GetButai() const { return record != nullptr ? record->GetButai
 
 const WarUnitList* GetWarUnitTable() {
     const CWarField* root = GetWarField();
-    return root != nullptr ? &root->unitTable : nullptr;
+    return root != nullptr ? &root->units : nullptr;
 }
 
 CWarUnit* GetWarUnitObject(int index) {
     CWarField* root = GetWarField();
     if (root == nullptr || index < 0 || index >= kWarUnitCount) return nullptr;
-    return &root->warUnits[static_cast<std::size_t>(index)];
+    return &root->unitStore[static_cast<std::size_t>(index)];
 }
 
 bool AddWarUnitToTable(CWarUnit* unit) {
     CWarField* root = GetWarField();
     if (root == nullptr || unit == nullptr) return false;
     for (std::size_t i = 0; i < kWarUnitCount; ++i) {
-        CWarUnit*& slot = root->unitTable[i];
+        CWarUnit*& slot = root->units[i];
         if (slot == unit) return false;
         if (slot == nullptr) {
             slot = unit;

@@ -49,6 +49,18 @@ public:
     // Set once the unit was ordered off the field; it then passes every height test.
     std::uint8_t leaving = 0;
     std::array<float, 4> leavePosition{};
+    // The unit's figure on the battle screen, -1 none.
+    int figure = -1;
+    // The push-apart gathered by the spacing step this frame, and how many pushes it holds.
+    std::array<float, 3> pushVector{};
+    int pushCount = 0;
+    // Where the unit stood when the frame began, and its move of the frame.
+    std::array<float, 4> previousPosition{};
+    std::array<float, 4> velocity{};
+    std::uint8_t engaged = 0;
+    // Set when the unit left the field; the root then takes it out of the table.
+    std::uint8_t removal = 0;
+    std::uint8_t onRamp = 0;
 
     // The unit record of the battle unit, null without one.
     [[nodiscard]] CButai* GetButai() const;

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "battle/provisional_battle_records.h"
+#include "battle/war_mode.h"
 #include "data/battle_base.h"
 #include "data/bushou.h"
 #include "data/butai.h"

@@ -715,7 +715,7 @@ float ShadowCasterDistance() {
         if (module == nullptr) return kShadowReachFar;
         if (module->IsClosestView()) {
             const CWarMode* war = GetWarMode();
-            const int stage = war != nullptr ? war->stage : -1;
+            const int stage = war != nullptr ? war->stageIndex : -1;
             return IsStageIndexKind27(stage) ? 5000.0f : 15000.0f;
         }
         if (module->IsLowView()) return 15000.0f;

@@ -116,7 +116,7 @@ float OrbitFloor(const S_VECTOR4& target, const S_VECTOR4& offset) {
 // The current battle stage; the battle mode keeps it (-1 without one).
 int CurrentBattleStage() {
     const CWarMode* mode = GetWarMode();
-    return mode != nullptr ? mode->stage : -1;
+    return mode != nullptr ? mode->stageIndex : -1;
 }
 
 // The field's width (0) or depth (1) in cells.

@@ -8,7 +8,7 @@
 #include "march/army_launch.h"
 #include "march/target_func.h"
 #include "march/target_func.h"
-#include "battle/provisional_battle_records.h"
+#include "battle/war_mode.h"
 #include "rules/bushou_getters.h"
 #include "rules/bushou_gundan.h"
 #include "rules/bushou_identity.h"

@@ -233,7 +233,7 @@ void RoutButai(CButai* winner, CButai* loser, int battleIndex) {
     if (winner != nullptr && chosen >= 0 && !captured)
         static_cast<void>(TryKillBushouInBattle(winner->GetBushouId(0), chosen, false, true, winner));
     const CWarMode* war = GetWarMode();
-    if (!captured && IsWarRunning() && war != nullptr && GetStageIndexKind(war->stage) != kDefeatRestrictedStageKind) PlaySe(kSeFled);
+    if (!captured && IsWarRunning() && war != nullptr && GetStageIndexKind(war->stageIndex) != kDefeatRestrictedStageKind) PlaySe(kSeFled);
     // The battle's side bookkeeping.
     if (base != nullptr) {
         const int sideLeader = base->GetCommanderId(side);

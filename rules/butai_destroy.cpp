@@ -5,7 +5,6 @@
 #include <cstdint>
 #include <vector>
 
-#include "battle/provisional_battle_records.h"
 #include "battle/war_mode.h"
 #include "data/game.h"
 #include "march/army_launch.h"
@@ -160,7 +159,7 @@ void DestroyButai(int unitId, bool withNotice) {
         GetPlayerForceId() >= 0 && GetPlayerForceId() == homeForce)
         field->flags |= kFieldOutcome;
     const CWarMode* war = GetWarMode();
-    const bool runningBattle = base != nullptr && IsWarRunning() && war != nullptr && war->battleBase == battle &&
+    const bool runningBattle = base != nullptr && IsWarRunning() && war != nullptr && battle_field::GetBattleBaseId(game.battle) == battle &&
                                (!IsPlayerInBattleBase(battle) || IsPlayerBushouInButai(unit));
 
     // 2. The unit's officers.

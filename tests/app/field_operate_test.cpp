@@ -12,7 +12,6 @@
 #include "app/app_main.h"
 #include "app/call_log.h"
 #include "app/finale.h"
-#include "battle/provisional_battle_records.h"
 #include "battle/war_mode.h"
 #include "march/battlefield.h"
 #include "march/gunzei_func.h"
@@ -339,8 +338,9 @@ TEST_F(StrategyLoopTest, TheEventBattleFlagStartsTheBattleWithoutAQuestion) {
     EXPECT_EQ(GetStage().StageMode(), kStageModeBattle) << "the stage shows the battle map";
     EXPECT_EQ(GetStage().battleSetting, 2);
     ASSERT_NE(GetWarMode(), nullptr);
-    EXPECT_EQ(GetWarMode()->stage, 12);
-    EXPECT_TRUE(GetWarOperate().onLayer);
+    EXPECT_EQ(GetWarMode()->stageIndex, 12);
+    ASSERT_NE(GetWarOperate(), nullptr);
+    EXPECT_TRUE(GetWarOperate()->onLayer);
     EXPECT_FALSE(GetStrategyWinMgr().IsVisible()) << "the map screen is hidden during the battle";
 
     // The battle closes with the enemy's side beaten: it is resolved and the map comes back.
@@ -453,19 +453,23 @@ TEST_F(StrategyLoopTest, ThePlayerIsBusyInACityOnlyWithSomeActionsThere) {
 
 TEST_F(StrategyLoopTest, TheBattleRecordsAreClearedOnlyBetweenBattlesAndTheEndIsAsked) {
     CGame& game = GetGameData();
-    GetProvisionalBattleRecordCalls() = {};
     struct Case {
         int warState;  // -1: no controller
+        int winner;    // of the battle record, -1 undecided
         bool cleared;
     };
-    const Case cases[] = {{-1, true}, {kWarStateNone, true}, {kWarStateStart, false}, {kWarStateRun, false},
-                          {kWarStateClosed, true}};
+    // Only a running battle that is already decided keeps its records.
+    const Case cases[] = {{-1, 0, true},           {kWarStateIdle, 0, true},   {kWarStateStart, 0, true},
+                          {kWarStateRun, -1, true}, {kWarStateRun, 1, false},   {kWarStateRun, 0, false},
+                          {kWarStateClosed, 1, true}};
     for (const Case& c : cases) {
         ResetWarModeState();
         if (c.warState >= 0) {
             CreateWarMode();
+            SetWarFieldPresent(true);
             GetWarMode()->state = c.warState;
         }
+        battle_field::SetWinnerSide(game.battle, c.winner);
         game.battleButais[3].id = 3;
         game.battleButais[3].butaiId = 20;
         game.battle.id = 0;
@@ -477,20 +481,25 @@ TEST_F(StrategyLoopTest, TheBattleRecordsAreClearedOnlyBetweenBattlesAndTheEndIs
     }
 
     // The end-of-battle button asks; only a yes while the battle runs goes on to end it.
-    GetProvisionalBattleRecordCalls() = {};
     game.battleButais[3].butaiId = 20;
     CFieldOperate control;
     StartMessageLog();
     SetQuestionAnswers({true, false, true});
-    GetWarMode()->state = kWarStateRun;
-    control.OnBattleEndQuestion();
-    control.OnBattleEndQuestion();
-    GetWarMode()->state = kWarStateClosed;
-    control.OnBattleEndQuestion();
+    CWarField& root = *GetWarField();
+    struct Ask {
+        int warState;
+        bool withdrawn;
+    };
+    const Ask asks[] = {{kWarStateRun, true}, {kWarStateRun, false}, {kWarStateClosed, false}};
+    for (const Ask& a : asks) {
+        root.overFlag = 0;
+        GetWarMode()->state = a.warState;
+        control.OnBattleEndQuestion();
+        EXPECT_EQ(root.overFlag != 0, a.withdrawn) << a.warState;
+        EXPECT_FALSE(IsBattlePaused()) << "the battle holds only while the question shows";
+    }
     EXPECT_EQ(Questions().size(), 3u);
-    EXPECT_EQ(GetProvisionalBattleRecordCalls().endConfirmed, 1);
-    EXPECT_EQ(GetProvisionalBattleRecordCalls().cleared, 0) << "asking clears nothing";
-    EXPECT_EQ(game.battleButais[3].butaiId, 20);
+    EXPECT_EQ(game.battleButais[3].butaiId, 20) << "asking clears nothing";
 }
 
 }  // namespace

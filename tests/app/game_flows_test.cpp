@@ -145,12 +145,13 @@ TEST_F(ResumeFlowTest, EveryFailureIsReportedFreesTheBodyAndGoesBackToTheSetup) 
 TEST_F(ResumeFlowTest, ResetsARunningBattleModeBeforeRestoring) {
     CreateWarMode();
     GetWarMode()->state = kWarStateRun;
+    GetWarMode()->active = 1;
     PendBody(0, false, 0);
     CResumeFlow flow;
     flow.Run();
     ASSERT_NE(GetWarMode(), nullptr);
-    EXPECT_EQ(GetWarMode()->state, kWarStateNone);
-    EXPECT_EQ(GetWarMode()->resets, 1);
+    EXPECT_EQ(GetWarMode()->state, kWarStateRun) << "the state follows at the next update";
+    EXPECT_EQ(GetWarMode()->nextState, kWarStateIdle);
 }
 
 class DemoFlowTest : public PlayFixture {

@@ -58,7 +58,7 @@ protected:
     void SetUp() override {
         ResetScreenSettings();
         CreateWarMode();
-        GetWarMode()->stage = kStage;
+        GetWarMode()->stageIndex = kStage;
         if (!recordSaved_) savedRecord_ = GetGameData().battleStages[kStage].stageWord;
         recordSaved_ = true;
         GetGameData().battleStages[kStage].stageWord = {176, 176};
@@ -73,6 +73,8 @@ protected:
     void TearDown() override {
         DestroyMouseState();
         terrain_.reset();
+        // The battle mode's objects may live in the heap: they go before it.
+        ResetWarModeState();
         if (region_ != nullptr) {
             GetGameHeap().Detach();
             std::free(region_);
@@ -301,7 +303,7 @@ TEST_F(BattleCameraTest, TheFieldComesFromTheStageRecordWithinItsLimits) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         GetGameData().battleStages[kStage].stageWord = {c.width, c.depth};
-        GetWarMode()->stage = c.stage;
+        GetWarMode()->stageIndex = c.stage;
         EXPECT_FLOAT_EQ(GetBattleFieldMinX(), c.minX);
         EXPECT_FLOAT_EQ(GetBattleFieldMaxX(), c.maxX);
         EXPECT_FLOAT_EQ(GetBattleFieldMinZ(), c.minZ);
@@ -518,7 +520,7 @@ TEST_F(BattleCameraTest, TargetAndEyeKeepAboveTheFloorAndHeight1200) {
         } cases[] = {{kStage, 2510.4f}, {85, 2510.4f}, {86, 2800.0f}, {89, 2800.0f}, {90, 2510.4f}};
         for (const auto& c : cases) {
             SCOPED_TRACE(testing::Message() << "stage " << c.stage);
-            GetWarMode()->stage = c.stage;
+            GetWarMode()->stageIndex = c.stage;
             module_->state = kBattleLevel0;
             Place({32000.0f, 2100.0f, 32000.0f, 1.0f}, 1200.0f, 0.0f, 20.0f * kDegree);
             module_->SetTarget(S_VECTOR4{32000.0f, 0.0f, 31000.0f, 1.0f});

@@ -192,8 +192,8 @@ TEST_F(ShadowSceneTest, TheCastersReachByScenesBattleViewsAndZoomLevels) {
         g_DuelSceneActive = c.duel;
         g_DebateSceneActive = c.debate;
         GetStrategyWinMgr().m_DebateMode = c.debateMode ? 1 : 0;
-        GetWarMode()->state = c.battle ? kWarStateRun : kWarStateNone;
-        GetWarMode()->stage = 0;
+        GetWarMode()->state = c.battle ? kWarStateRun : kWarStateIdle;
+        GetWarMode()->stageIndex = 0;
         GetGameData().battleStages[0].stageByte[0] = c.kind27 ? 27 : 0;
         ViewTestModule::holds = c.holds;
         GetStage().cameraCtrl.distance = GetZoomLevelDistance(c.zoomLevel);

@@ -23,6 +23,7 @@
 #include "render/view_module_events.h"
 #include "render/view_set.h"
 #include "tests/support/recording_view_module.h"
+#include "tests/support/war_mode_heap.h"
 #include "tests/ui/toolkit_harness.h"
 #include "ui/toolkit/input_state.h"
 
@@ -182,7 +183,15 @@ TEST_F(ViewModuleHolderTest, TheBattleModeRequestsTheBattleModuleAtItsStartAndTh
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         ResetWarModeState();
+        zorel::test::WarModeHeap heap;
+        ASSERT_TRUE(heap.Ok());
         CreateWarMode();
+        ASSERT_TRUE(HasWarModeObjects());
+        if (c.reset) {
+            // A battle that started: the reset gives the map's module back.
+            GetWarMode()->nextState = kWarStateStart;
+            UpdateWarMode();
+        }
         ViewModuleSlot& slot = *GetViewModuleSlot();
         slot.requestedKind = kViewModuleNone;
         slot.fresh = 0;

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "battle/provisional_battle_records.h"
+#include "battle/war_mode.h"
 #include "march/target_func.h"
 #include "rules/achievement.h"
 #include "rules/army_command.h"
@@ -27,7 +27,6 @@ protected:
     void SetUp() override {
         RulesMessageTest::SetUp();
         LoadMessages({{13047, "BACK"}});
-        GetProvisionalBattleRecordCalls() = {};
         // The cities lie on a line: Xuchang 0, Chenliu 10, Puyang 50, Xinye 5, Luoyang 30.
         LoadCities(false);
     }
@@ -169,10 +168,10 @@ TEST_F(MovesTest, ThePlayerLeavingHisArmyInBattleResetsTheBattleRecords) {
     world.SetPlayer(W::kPi);
     MakeUnit({W::kPi, W::kXun});
     world.Game().state.sceneMode = 2;
+    world.Game().battleButais[3].butaiId = 20;
     RemoveBushouFromButai(Rec(W::kPi), false, true);
     EXPECT_EQ(world.Game().gunzeis[kArmy].flagA, 1) << "his army is given a march plan of its own";
-    EXPECT_EQ(GetProvisionalBattleRecordCalls().resets, 1);
-    EXPECT_FALSE(GetProvisionalBattleRecordCalls().lastForce);
+    EXPECT_NE(world.Game().battleButais[3].butaiId, 20) << "the battle records are cleared";
     world.Game().state.sceneMode = 0;
     world.Officer(W::kXun).locationKind = 0;
 }

@@ -58,7 +58,7 @@ protected:
     // Puts the player's battle in progress (or ends it).
     void SetPlayerBattle(bool running) {
         CreateWarMode();
-        GetWarMode()->state = running ? kWarStateRun : kWarStateNone;
+        GetWarMode()->state = running ? kWarStateRun : kWarStateIdle;
     }
 };
 

@@ -10,7 +10,6 @@
 
 #include "app/call_log.h"
 #include "app/field_operate.h"
-#include "battle/provisional_battle_records.h"
 #include "battle/war_mode.h"
 #include "lists/provisional_officer_list.h"
 #include "march/gunzei_func.h"
@@ -156,7 +155,7 @@ TEST_F(PlayerRecordTest, DuringABattleTheHeirsJourneyPartyShowsAgain) {
     CreateWarMode();
     GetWarMode()->state = kWarStateRun;
     SetWarFieldPresent(true);
-    const int resets = GetProvisionalBattleRecordCalls().resets;
+    world.Game().battleButais[3].butaiId = 20;
     std::vector<CBushou*> candidates;
     (void)ListPlayerSuccessorCandidates(&candidates);
     const auto son = std::find(candidates.begin(), candidates.end(), Rec(W::kPi));
@@ -172,7 +171,7 @@ TEST_F(PlayerRecordTest, DuringABattleTheHeirsJourneyPartyShowsAgain) {
     EXPECT_EQ(figure.flags, formation_flag::kVisible) << "only the hidden bit goes";
     EXPECT_EQ(GetWarMode()->holdCounter, 0) << "raised and lowered again";
     EXPECT_EQ(GetWarMode()->holdFlag, 0);
-    EXPECT_EQ(GetProvisionalBattleRecordCalls().resets, resets + 1) << "the battle is not kept";
+    EXPECT_NE(world.Game().battleButais[3].butaiId, 20) << "the battle is not kept";
     map->figure = nullptr;
     SetWarFieldPresent(false);
     ResetWarModeState();

@@ -283,7 +283,7 @@ TEST_F(TownTest, LeavingTellsThePlayerAtHome) {
     world.Game().butais[0].cityId = W::kXinye;
     world.Game().battleBases[0].butaiId[0][0] = 0;
     GetWarMode()->state = kWarStateRun;
-    GetWarMode()->battleBase = 0;
+    battle_field::SetBattleBaseId(world.Game().battle, 0);
     ASSERT_TRUE(IsCityInRunningBattle(W::kXinye));
     ReleaseTown(&town, true);
     EXPECT_EQ(TakeSoundLog(), (std::vector<std::string>{"Se 9"}));

@@ -340,7 +340,7 @@ TEST_F(TurnDialogRuns, TheSystemBarShowsExactlyWhileABattleRunsWithItsWindowsSho
     for (const Case& c : cases) {
         SetWarFieldPresent(c.root);
         if (CWarField* root = GetWarField()) {
-            root->battleInProgress = c.running;
+            root->windowsOpen = c.running ? 1 : 0;
             root->hideBattleWindows = c.hidden;
         }
         bar.visible = c.shown ? 0 : 1;

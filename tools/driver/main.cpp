@@ -13,7 +13,8 @@
 //   zorel_driver [--days N] [--speed 0..2] [--slot 1..50] [--scenario N] [--key N] [--save-at K]
 //                [--run-on M] [--march FILE] [--trace 0|1] [--quests 0|1] [--new-force 0|1] [--hero N]
 //                [--complete-at K] [--home DIR] [--data DIR] [--edit-data FILE] [--check 0|1]
-//                [--profile 0|1] [--map-frames N] [--transfer-pick K]
+//                [--profile 0|1] [--map-frames N] [--transfer-pick K] [--battle FILE]
+//                [--battle-save-at F]
 //
 // --days      game days to run (default 60): the clock stops once hour 0 of day N has run
 // --speed     the clock speed (default 2, the top speed)
@@ -28,6 +29,12 @@
 // --run-on    saves on day N, loads that slot through the resume flow and plays M more days (as
 //             --save-at N with --days N + M, which it cannot be given with): the final digest is
 //             that of the unbroken run of N + M days
+// --battle    a battle script (tools/driver/battle_script.h): armies launched as by --march, the
+//             player's officer leading one; the player takes their battle, and the battle mode
+//             runs its frames until it closes or the script's frame limit, which ends the run with
+//             the battle's end lines and the digests of its records and of the game
+// --battle-save-at  with --battle: at battle frame F the game is saved from the battle and loaded
+//             through the resume flow (as --save-at does on a day), and the run goes on from there
 // --march     a march script (tools/driver/march_script.h): armies launched at given hours, and
 //             every army on the map printed after each hour
 // --trace     1 prints, for every day, the order of the steps run at its hour 0 (a run of one
@@ -133,6 +140,7 @@
 #include "tools/driver/diplomacy_tally.h"
 #include "tools/driver/flow_player.h"
 #include "tools/driver/force_walk_tally.h"
+#include "tools/driver/battle_script.h"
 #include "tools/driver/march_script.h"
 #include "tools/driver/military_tally.h"
 #include "tools/driver/record_check.h"
@@ -168,6 +176,9 @@ struct Options {
     int mapFrames = 0;
     int transferPickAt = -1;
     std::string march;
+    // A battle script (tools/driver/battle_script.h) and the battle frame to save at.
+    std::string battle;
+    int battleSaveAt = -1;
     std::string home;
     std::string data;
     std::string editData;
@@ -222,7 +233,8 @@ int Usage() {
                  "                    [--save-at K] [--run-on M] [--march FILE] [--trace 0|1] [--quests 0|1]\n"
                  "                    [--new-force 0|1] [--hero 50..95] [--complete-at K] [--home DIR] [--data DIR]\n"
                  "                    [--edit-data FILE] [--check 0|1] [--profile 0|1] [--figures 0|1]\n"
-                 "                    [--map-frames N] [--transfer-pick K]\n");
+                 "                    [--map-frames N] [--transfer-pick K] [--battle FILE]\n"
+                 "                    [--battle-save-at F]\n");
     return 2;
 }
 
@@ -275,6 +287,10 @@ bool ParseOptions(int argc, char** argv, Options* options) {
             if (!ParseNumber(value, 1, 65534, &options->transferPickAt)) return false;
         } else if (std::strcmp(name, "--march") == 0) {
             options->march = value;
+        } else if (std::strcmp(name, "--battle") == 0) {
+            options->battle = value;
+        } else if (std::strcmp(name, "--battle-save-at") == 0) {
+            if (!ParseNumber(value, 1, 10000000, &options->battleSaveAt)) return false;
         } else if (std::strcmp(name, "--home") == 0) {
             options->home = value;
         } else if (std::strcmp(name, "--data") == 0) {
@@ -493,6 +509,7 @@ bool g_savedOnTheWay = false;
 std::vector<int> g_monthDays;
 std::uint64_t g_savedDigest = 0;
 std::vector<MarchLaunch> g_march;
+BattleScript g_battle;
 PlayMeter g_meter;
 long g_residentAtEnd = 0;
 double g_cpuAtYearStart = 0;
@@ -738,6 +755,7 @@ void OnHour(int hour) {
     if (g_options.trace != 0 && hour == 0) PrintDaySteps(game.GetDayCount(), calls);
     if (g_options.trace != 0 && hour == 23) PrintDayHits(game.GetDayCount());
     if (!g_options.march.empty()) RunMarchScriptHour(g_march, static_cast<int>(game.GetDayCount()), hour);
+    if (!g_options.battle.empty()) RunBattleScriptHour(g_battle, static_cast<int>(game.GetDayCount()), hour);
     if (g_options.quests != 0 && hour == 1) PlayQuestVisitor(game.GetDayCount());
     g_meter.OnHour(static_cast<int>(game.GetDayCount()) * 24 + hour);
     if (hour != 0) return;
@@ -813,6 +831,18 @@ void RunDueTransfer() {
 
 void AfterPass() {
     DrawMapScreenPass();
+    if (g_phase == Phase::Playing && !g_options.battle.empty()) {
+        const BattleScriptStep step = StepBattleScript(g_battle);
+        if (step == BattleScriptStep::End) {
+            // The battle ran as the script asks: the run ends there.
+            g_succeeded = true;
+            RequestQuit();
+        }
+        if (step == BattleScriptStep::Save) {
+            g_options.saveAt = static_cast<int>(GetGameData().GetDayCount());
+            g_saveOnTheWayDue = true;
+        }
+    }
     if (g_phase == Phase::Playing && g_transferDue) RunDueTransfer();
     if (g_options.figures == 0) ArmyMarkersShown = 0;
     if (g_phase == Phase::Playing && g_saveOnTheWayDue) SaveOnTheWay();
@@ -905,6 +935,11 @@ int DriverFlows(int flowIndex, int next) {
 
 int main(int argc, char** argv) {
     if (!ParseOptions(argc, argv, &g_options)) return Usage();
+    if (std::string error; !g_options.battle.empty() && !ReadBattleScript(g_options.battle, &g_battle, &error)) {
+        std::fprintf(stderr, "zorel_driver: %s\n", error.c_str());
+        return 2;
+    }
+    g_battle.saveAtFrame = g_options.battleSaveAt;
     if (std::string error; !g_options.march.empty() && !ReadMarchScript(g_options.march, &g_march, &error)) {
         std::fprintf(stderr, "zorel_driver: %s\n", error.c_str());
         return 2;

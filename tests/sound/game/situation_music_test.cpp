@@ -222,7 +222,7 @@ TEST_F(SituationMusicTest, BattleTracksFollowTheClassAndTheMargins) {
         EXPECT_EQ(GetBattleTrack(7), c.track) << c.why;
     }
     SetWarFieldPresent(true);
-    GetWarField()->battleInProgress = true;
+    GetWarField()->windowsOpen = 1;
     EXPECT_EQ(GetBattleTrack(-1), -1) << "the battle of battle mode while one runs";
     SetWarFieldPresent(false);
 }

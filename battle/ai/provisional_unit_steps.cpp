@@ -1,0 +1,89 @@
+#include "battle/ai/provisional_unit_steps.h"
+
+#include "battle/war_field_grid.h"
+#include "battle/war_unit.h"
+#include "data/battle_butai.h"
+#include "march/battle_record_fields.h"
+
+namespace {
+SUnitStepCalls gUnitStepCalls;
+// The figures of a troop kind stand this far apart until the troop kinds give their own.
+constexpr float kStepFigureSpacing = 200.0f;
+// The goal mark of a stage cell.
+constexpr int kStepGoalMark = 1;
+}  // namespace
+
+SUnitStepCalls& GetUnitStepCalls() { return gUnitStepCalls; }
+void ResetUnitStepCalls() { gUnitStepCalls = SUnitStepCalls{}; }
+
+void UpdateWarUnitDetailLevel(CWarUnit*) { ++gUnitStepCalls.detail; }
+int GetWarUnitFormationSize(const CWarUnit* unit) {
+    // One row more for every 5000 troops.
+    return unit != nullptr && unit->record != nullptr ? 1 + unit->record->GetTroops() / 5000 : 1;
+}
+void ResolveWarUnitOverlap(CWarUnit*) { ++gUnitStepCalls.overlap; }
+float GetTroopKindSpacing(int) { return kStepFigureSpacing; }
+
+void CullWarUnitByView(CWarUnit*) { ++gUnitStepCalls.cull; }
+void PrepareUnitAi(CWarUnit*) { ++gUnitStepCalls.prepareAi; }
+bool EvaluateUnitAi(CWarUnit*) {
+    ++gUnitStepCalls.evaluateAi;
+    return false;
+}
+void EvaluateUnitAiPass2(CWarUnit*) {}
+void EvaluateUnitAiPass3(CWarUnit*) {}
+void FinishUnitAiStep(CWarUnit*, unsigned) { ++gUnitStepCalls.finishAi; }
+
+void CountDownWarUnitTimers(CWarUnit*) { ++gUnitStepCalls.countDown; }
+void ResolveWarUnitCombat(CWarUnit*, std::array<int, 8>&, std::array<int, 4>&, std::array<int, 25>&) { ++gUnitStepCalls.combat; }
+void StepWarUnitEngagement(CWarUnit* unit, bool, bool alone) {
+    ++gUnitStepCalls.engagement;
+    if (alone) ++gUnitStepCalls.engagementAlone;
+    gUnitStepCalls.lastEngaged = unit != nullptr && unit->record != nullptr ? battle_butai_field::GetIndex(*unit->record) : -1;
+}
+void PlayWarUnitCombatEffects(CWarUnit*) { ++gUnitStepCalls.combatEffects; }
+void ReportWarUnitEngagements(CWarUnit*) { ++gUnitStepCalls.reports; }
+
+void StepWarUnitWallRamp(CWarUnit*) { ++gUnitStepCalls.wallRamp; }
+void MoveWarUnit(CWarUnit*, unsigned) { ++gUnitStepCalls.move; }
+void TurnWarUnit(CWarUnit*) { ++gUnitStepCalls.turn; }
+void StepWarUnitSpacing(CWarUnit*, int, int) { ++gUnitStepCalls.spacing; }
+void ShiftWarUnitFormation(CWarUnit*, int, int) {}
+void PlanWarUnitRoute(CWarUnit*) { ++gUnitStepCalls.route; }
+void KeepWarUnitFormation(CWarUnit*) { ++gUnitStepCalls.keepFormation; }
+void StepWarUnitAttack(CWarUnit*, unsigned) { ++gUnitStepCalls.attack; }
+void AimWarUnit(CWarUnit*, unsigned) {}
+void StepWarUnitSiegeWork(CWarUnit*) {}
+void UpdateWarUnitFigure(CWarUnit*) { ++gUnitStepCalls.figure; }
+void ClearWarUnitHitMarks(CWarUnit*) {}
+
+void StepWarUnitStatuses(CWarUnit*, unsigned) { ++gUnitStepCalls.statuses; }
+bool IsInGoalArea(const CWarUnit* unit) {
+    if (unit == nullptr || unit->record == nullptr) return false;
+    float p[3];
+    battle_butai_field::GetPosition(*unit->record, p);
+    const SWarCellXZ c = WorldToCell(p[0], p[2]);
+    if (c.x < 80 || c.x > 175 || c.z < 80 || c.z > 175) return false;
+    return GetCellMark(c.x, c.z) == kStepGoalMark;
+}
+void RemoveWarUnitFromField(CWarUnit* unit, bool) {
+    ++gUnitStepCalls.removed;
+    if (unit == nullptr) return;
+    unit->removal = 1;
+    if (unit->record != nullptr) battle_butai_field::SetFieldState(*unit->record, 2);
+}
+void DropWarUnitThirdCount(CWarUnit* unit, int amount) {
+    if (unit != nullptr && unit->record != nullptr && amount > 0) unit->record->SubThirdCount(amount);
+}
+void StepWarUnitSkillEffects(CWarUnit*) { ++gUnitStepCalls.skills; }
+void StepWarUnitGroundEffects(CWarUnit*, unsigned) { ++gUnitStepCalls.ground; }
+void StepWarUnitRangedFire(CWarUnit*, int) {}
+void PrepareWarUnitRemoval(CWarUnit*) {}
+void RunOfficerEncounterTalks(CWarUnit*) { ++gUnitStepCalls.encounterTalks; }
+void StepWarUnitRampage(CWarUnit*) { ++gUnitStepCalls.rampage; }
+void LeaveWarUnitCamp(CWarUnit*) {}
+
+void StartWarPlanner(bool) { ++gUnitStepCalls.plannerStarts; }
+void ArrangeWarUnits(CWarUnit* const*, int, CWarUnit* const*, int) { ++gUnitStepCalls.plannerArranges; }
+void SettleWarUnit(CWarUnit*) { ++gUnitStepCalls.settles; }
+void TellMissionsCampFell(int) {}

@@ -1,0 +1,100 @@
+// Stand-in until the battle's unit behaviour is built.
+// The steps of a battle unit that the battle root's passes run: until the unit behaviour lands
+// each step does nothing but count its call, no unit moves, fights or plans, and the few steps
+// whose effect the root relies on do their least: the third count drop lowers the third count,
+// the removal from the field marks the unit removed, the goal area reads the stage's goal mark.
+#pragma once
+
+#include <array>
+
+class CWarUnit;
+
+// The calls the steps took since the last reset, for tests and the driver.
+struct SUnitStepCalls {
+    int detail = 0;
+    int overlap = 0;
+    int cull = 0;
+    int prepareAi = 0;
+    int evaluateAi = 0;
+    int finishAi = 0;
+    int countDown = 0;
+    int combat = 0;
+    int engagement = 0;
+    int engagementAlone = 0;
+    int combatEffects = 0;
+    int reports = 0;
+    int wallRamp = 0;
+    int move = 0;
+    int turn = 0;
+    int spacing = 0;
+    int route = 0;
+    int keepFormation = 0;
+    int attack = 0;
+    int figure = 0;
+    int statuses = 0;
+    int skills = 0;
+    int ground = 0;
+    int removed = 0;
+    int encounterTalks = 0;
+    int rampage = 0;
+    int plannerStarts = 0;
+    int plannerArranges = 0;
+    int settles = 0;
+    // The battle unit index of the last unit whose engagement step ran.
+    int lastEngaged = -1;
+};
+[[nodiscard]] SUnitStepCalls& GetUnitStepCalls();
+void ResetUnitStepCalls();
+
+// ---- sizes ----
+void UpdateWarUnitDetailLevel(CWarUnit* unit);
+// The rows of the unit's formation (at least 1).
+[[nodiscard]] int GetWarUnitFormationSize(const CWarUnit* unit);
+void ResolveWarUnitOverlap(CWarUnit* unit);
+// The spacing (world units) between the figures of a troop kind (0-39; 255 for none).
+[[nodiscard]] float GetTroopKindSpacing(int kind);
+// ---- the unit's computer side ----
+void CullWarUnitByView(CWarUnit* unit);
+void PrepareUnitAi(CWarUnit* unit);
+// True when the evaluation made a transition.
+bool EvaluateUnitAi(CWarUnit* unit);
+void EvaluateUnitAiPass2(CWarUnit* unit);
+void EvaluateUnitAiPass3(CWarUnit* unit);
+void FinishUnitAiStep(CWarUnit* unit, unsigned elapsed);
+// ---- combat ----
+void CountDownWarUnitTimers(CWarUnit* unit);
+void ResolveWarUnitCombat(CWarUnit* unit, std::array<int, 8>& campDamage, std::array<int, 4>& gateDamage,
+                          std::array<int, 25>& weaponDamage);
+void StepWarUnitEngagement(CWarUnit* unit, bool even, bool alone);
+void PlayWarUnitCombatEffects(CWarUnit* unit);
+void ReportWarUnitEngagements(CWarUnit* unit);
+// ---- motion ----
+void StepWarUnitWallRamp(CWarUnit* unit);
+void MoveWarUnit(CWarUnit* unit, unsigned elapsed);
+void TurnWarUnit(CWarUnit* unit);
+void StepWarUnitSpacing(CWarUnit* unit, int gather, int apply);
+void ShiftWarUnitFormation(CWarUnit* unit, int a, int b);
+void PlanWarUnitRoute(CWarUnit* unit);
+void KeepWarUnitFormation(CWarUnit* unit);
+void StepWarUnitAttack(CWarUnit* unit, unsigned elapsed);
+void AimWarUnit(CWarUnit* unit, unsigned elapsed);
+void StepWarUnitSiegeWork(CWarUnit* unit);
+void UpdateWarUnitFigure(CWarUnit* unit);
+void ClearWarUnitHitMarks(CWarUnit* unit);
+// ---- losses ----
+void StepWarUnitStatuses(CWarUnit* unit, unsigned elapsed);
+[[nodiscard]] bool IsInGoalArea(const CWarUnit* unit);
+void RemoveWarUnitFromField(CWarUnit* unit, bool counted);
+void DropWarUnitThirdCount(CWarUnit* unit, int amount);
+void StepWarUnitSkillEffects(CWarUnit* unit);
+void StepWarUnitGroundEffects(CWarUnit* unit, unsigned elapsed);
+void StepWarUnitRangedFire(CWarUnit* unit, int mode);
+void PrepareWarUnitRemoval(CWarUnit* unit);
+void RunOfficerEncounterTalks(CWarUnit* unit);
+void StepWarUnitRampage(CWarUnit* unit);
+void LeaveWarUnitCamp(CWarUnit* unit);
+// ---- the army-level planner ----
+void StartWarPlanner(bool resume);
+void ArrangeWarUnits(CWarUnit* const* side0, int count0, CWarUnit* const* side1, int count1);
+void SettleWarUnit(CWarUnit* unit);
+void TellMissionsCampFell(int camp);

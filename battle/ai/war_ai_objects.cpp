@@ -1,0 +1,40 @@
+#include "battle/ai/war_ai_objects.h"
+
+#include "app/call_log.h"
+#include "battle/war_unit.h"
+
+void CWarMissionState::Init() { initialised = 1; }
+
+bool CWarGrid::Load(int stage) {
+    stageIndex = stage;
+    loaded = 1;
+    return true;
+}
+
+void CWarGrid::Release() {
+    stageIndex = -1;
+    loaded = 0;
+}
+
+bool CWarGrid::SearchPath(const float* /*from*/, const float* /*to*/, std::uint32_t /*flags*/) const { return false; }
+
+void CWarGrid::OpenGatePartCells(int /*part*/) { RecordCall("CWarGrid::OpenGatePartCells"); }
+
+void CWarAreaGrid::Setup(int stage) {
+    stageIndex = stage;
+    finished = 0;
+}
+
+void CWarAreaGrid::Finish() { finished = 1; }
+
+void ResetWarPlanner() {}
+void ResetWarGroupPlans() {}
+void StepWarPlanner(std::uint32_t /*frameElapsed*/) { RecordCall("StepWarPlanner"); }
+void StepWarMissionTimers(std::uint32_t /*elapsed*/) {}
+void MarkExpiredWarMissions() {}
+void EndExpiredWarMissions() {}
+bool CheckWarMissions(std::uint32_t /*frameElapsed*/) { return false; }
+void NotifyWarMissionsOfBreach(const CWarUnit* /*unit*/) {}
+void StepWarUnitTimed(CWarUnit* /*unit*/, std::uint32_t /*battleTime*/, std::uint32_t /*elapsed*/) {}
+void ApplyWarUnitLosses(CWarUnit* /*unit*/) {}
+void SetWarUnitSoundLevel(CWarUnit* /*unit*/, float /*volume*/) {}

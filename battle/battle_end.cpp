@@ -1,0 +1,357 @@
+#include "battle/battle_end.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <limits>
+#include <vector>
+
+#include "battle/ai/provisional_unit_steps.h"
+#include "battle/battle_camps.h"
+#include "battle/battle_end_calls.h"
+#include "battle/battle_layout_setup.h"
+#include "battle/battle_records.h"
+#include "battle/battle_setup.h"
+#include "battle/order_queue.h"
+#include "battle/unit_passes.h"
+#include "battle/unit_strength.h"
+#include "battle/war_field_grid.h"
+#include "battle/war_mode.h"
+#include "battle/war_unit.h"
+#include "data/battle.h"
+#include "data/battle_base.h"
+#include "data/battle_butai.h"
+#include "data/butai.h"
+#include "data/force.h"
+#include "data/game.h"
+#include "march/battle_mode_helpers.h"
+#include "march/battle_record_fields.h"
+#include "march/battlefield.h"
+#include "rules/army_command.h"
+#include "rules/butai_values.h"
+#include "data/bushou.h"
+
+namespace {
+
+SWarEndCalls gEndCalls;
+
+constexpr unsigned kEndRepairAfter = 300;
+constexpr int kEndRepairPeriod = 3000;
+constexpr int kEndFallInside = 10000;
+constexpr int kEndFallOutside = 3000;
+constexpr std::uint32_t kEndNewMembersBit = CBattlefield::kFlagReformed;
+
+[[nodiscard]] bool EndIsLiving(const CBattleButai* r) {
+    if (r == nullptr) return false;
+    const int id = battle_butai_field::GetButaiId(*r);
+    return id >= 0 && id < CButai::kCount && r->GetTroops() > 0;
+}
+
+// The living units of the side: its ten unit ids that have a battle unit record with troops.
+[[nodiscard]] int EndCountLiving(const CBattleBase& base, int side) {
+    int count = 0;
+    for (unsigned n = 0; n < CBattleBase::kUnitSlots; ++n) {
+        const int id = base.GetSideButaiId(side, n);
+        if (id < 0 || id >= CButai::kCount) continue;
+        const CWarUnit* unit = FindWarUnitByButaiId(id);
+        if (unit != nullptr && EndIsLiving(unit->record)) ++count;
+    }
+    return count;
+}
+
+template <typename F>
+void EndForEachUnit(F&& f) {
+    const WarUnitList* table = GetWarUnitTable();
+    if (table == nullptr) return;
+    for (CWarUnit* unit : *table) {
+        if (unit == nullptr) break;
+        f(unit);
+    }
+}
+
+[[nodiscard]] int EndPlayerSide() {
+    const CWarUnit* player = FindPlayerWarUnit();
+    return player != nullptr && (player->side == 0 || player->side == 1) ? player->side : 0;
+}
+
+[[nodiscard]] int EndMainCampState(int side) { return GetCampState(side == 0 ? 0 : 1); }
+
+void EndStopUnit(CWarUnit* unit) {
+    if (unit == nullptr || unit->record == nullptr) return;
+    ResetOrdersKeepingKind24(unit->record);
+    PushOrder(unit->record, kOrderKindIdle);
+    battle_butai_field::SetCommand(*unit->record, 0);
+}
+
+[[nodiscard]] int EndLeaderOf(const CWarUnit* unit) {
+    return unit != nullptr && unit->record != nullptr ? GetBattleButaiLeader(unit->record) : -1;
+}
+
+}  // namespace
+
+SWarEndCalls& GetWarEndCalls() { return gEndCalls; }
+void ResetWarEndCalls() { gEndCalls = SWarEndCalls{}; }
+
+bool IsBattleDecided() {
+    const int w = battle_field::GetWinnerSide(GetBattleRecord());
+    return w == 0 || w == 1;
+}
+
+bool IsBattleOver(const SWarEndState& end) { return end.over != 0 || IsBattleDecided(); }
+
+void CheckBattleEnd(SWarEndState& end) {
+    CBattleBase* base = GetCurrentBattleBase();
+    if (base == nullptr) return;
+    CBattle& battle = GetBattleRecord();
+    const bool kind27 = IsBattleStageKind27();
+    const CWarUnit* player = FindPlayerWarUnit();
+    if (!kind27 && player != nullptr && EndMainCampState(player->side) == 3 && gEndCalls.decisiveBattle &&
+        !IsPlayerOnSide(battle_field::GetWinnerSide(battle))) {
+        // The game is lost; the sequence runs once, however long its condition holds.
+        if (end.gameOverRun == 0) {
+            end.gameOverRun = 1;
+            ++gEndCalls.gameOvers;
+        }
+        return;
+    }
+    const int p = EndPlayerSide();
+    const int q = 1 - p;
+    if (!kind27) {
+        const int qs = EndMainCampState(q);
+        const int ps = EndMainCampState(p);
+        if (qs == p + 1 || qs == 3) {
+            battle_field::SetWinnerSide(battle, p);
+            battle_field::SetEndKind(battle, 1);
+        } else if (ps == q + 1 || ps == 3) {
+            battle_field::SetWinnerSide(battle, q);
+            battle_field::SetEndKind(battle, 1);
+        }
+    }
+    if (EndCountLiving(*base, q) == 0) {
+        battle_field::SetWinnerSide(battle, p);
+        battle_field::SetEndKind(battle, 0);
+    } else if (EndCountLiving(*base, p) == 0) {
+        battle_field::SetWinnerSide(battle, q);
+        battle_field::SetEndKind(battle, 0);
+    }
+    if (IsBattleOver(end)) EndForEachUnit([](CWarUnit* unit) { EndStopUnit(unit); });
+}
+
+void AnnounceBattleEnd(SWarEndState& end) {
+    if (!IsBattleOver(end)) return;
+    if (!IsBattleDecided()) {
+        end.announcing = 0;
+        return;
+    }
+    end.announcing = 1;
+    if (gEndCalls.cutInRunning) return;
+    if (end.resultAnnounced == 0) {
+        const int winner = battle_field::GetWinnerSide(GetBattleRecord());
+        const CWarUnit* player = FindPlayerWarUnit();
+        gEndCalls.resultCutInKind = player != nullptr && player->side == winner ? 1 : 2;
+        gEndCalls.resultCutInOfficer = GetBattleSideCommander(winner);
+        ++gEndCalls.resultCutIns;
+        ++gEndCalls.musicHolds;
+        end.resultAnnounced = 1;
+        return;
+    }
+    end.announcing = 0;
+    gEndCalls.adviceWin = IsPlayerOnSide(battle_field::GetWinnerSide(GetBattleRecord())) ? 1 : 0;
+}
+
+int GetCampRepairAmount(int k, unsigned t, unsigned e) {
+    if (e == 0) return 0;
+    const int m = static_cast<int>(t % static_cast<unsigned>(kEndRepairPeriod));
+    return k * m / kEndRepairPeriod - k * (m - static_cast<int>(e)) / kEndRepairPeriod;
+}
+
+void StepCamps(SWarEndState& end, unsigned elapsed) {
+    CBattleBase* base = GetCurrentBattleBase();
+    if (base == nullptr) return;
+    CBattle& battle = GetBattleRecord();
+    const CWarUnit* player = FindPlayerWarUnit();
+    const int viewing = player != nullptr && player->side == 0 ? 0 : 1;
+    for (int c = 0; c < kBattleCamps; ++c) {
+        const int state = GetCampState(c);
+        if ((state != 1 && state != 2) || GetCampDurability(c) != 0) continue;
+        const int holder = state - 1;
+        const bool ours = holder == viewing;
+        EndForEachUnit([&](CWarUnit* unit) {
+            if (unit->side != holder) return;
+            const int drop = IsWarUnitInCampArea(unit, c) ? kEndFallInside : kEndFallOutside;
+            DropWarUnitThirdCount(unit, drop);
+            ++gEndCalls.damageNumbers;
+        });
+        EndForEachUnit([&](CWarUnit* unit) {
+            if (unit->record == nullptr || battle_butai_field::GetFieldState(*unit->record) != kGarrisonedState ||
+                unit->targetCamp != c)
+                return;
+            battle_butai_field::SetFieldState(*unit->record, 0);
+            LeaveWarUnitCamp(unit);
+        });
+        TellMissionsCampFell(c);
+        // The capture cut-in for the capturing side's officer nearest the camp.
+        const int capturing = ours ? 1 - viewing : (player != nullptr ? player->side : 0);
+        SWarVec4 at;
+        const bool known = GetBattleCampPosition(c, &at);
+        const CWarUnit* taker = FindNearestWarUnitOfSide(capturing, at.x, at.z);
+        if (EndLeaderOf(taker) >= 0) ++gEndCalls.captureCutIns;
+        if (known && (at.x != 0.0f || at.y != 0.0f || at.z != 0.0f)) AddWarMinimapMarker(at.x, at.y, at.z);
+        SetCampObjectState(c, 2);
+        SetCampState(c, 3);
+        ++gEndCalls.campFalls;
+    }
+    for (unsigned c = 0; c < battle_field::kCampTimers; ++c) {
+        const auto now = static_cast<std::uint32_t>(battle_field::GetCampTimer(battle, c));
+        const std::uint64_t next = static_cast<std::uint64_t>(now) + elapsed;
+        const auto saturated = static_cast<std::uint32_t>(std::min<std::uint64_t>(next, std::numeric_limits<std::uint32_t>::max()));
+        battle_field::SetCampTimer(battle, c, static_cast<int>(saturated));
+    }
+    const auto t = static_cast<unsigned>(battle_field::GetBattleTime(battle));
+    for (int c = 0; c < kBattleCamps; ++c) {
+        const auto timer = static_cast<std::uint32_t>(battle_field::GetCampTimer(battle, static_cast<unsigned>(c)));
+        if (GetCampDurability(c) <= 0 || timer <= kEndRepairAfter) continue;
+        const int gain = GetCampRepairAmount(gEndCalls.repairRate, t, elapsed);
+        if (gain > 0) RaiseCampDurability(c, gain);
+    }
+    if (end.pendingCaptureUnit >= 0) {
+        if (EndLeaderOf(FindWarUnitByIndex(end.pendingCaptureUnit)) >= 0) ++gEndCalls.captureCutIns;
+        end.pendingCaptureUnit = -1;
+    }
+}
+
+void AdmitReinforcements() {
+    CBattlefield* field = GetBattlefieldManager().GetWarBattlefield();
+    if (field == nullptr || (field->flags & kEndNewMembersBit) == 0) return;
+    std::array<std::vector<int>, 2> arrivals;
+    for (int side = 0; side < 2; ++side) {
+        std::vector<CButai*> members;
+        (void)ListBattleSideButai(&members, side);
+        for (CButai* unit : members) {
+            if (unit == nullptr || GetButaiRecordId(unit) < 0 || FindWarUnitByButaiId(GetButaiRecordId(unit)) != nullptr) continue;
+            int slot = -1;
+            for (int i = 0; i < kWarUnitCount && slot < 0; ++i) {
+                const CBattleButai* r = GetBattleButaiRecord(i);
+                if (r != nullptr && battle_butai_field::GetButaiId(*r) < 0) slot = i;
+            }
+            if (slot < 0) {
+                ++gEndCalls.arrivalsDropped;
+                continue;
+            }
+            CWarUnit* created = SetupBattleUnit(unit, slot, side, false);
+            if (created == nullptr) continue;
+            PlaceUnitAtCamp(created);
+            arrivals[static_cast<std::size_t>(side)].push_back(slot);
+            ++gEndCalls.arrivals;
+        }
+    }
+    ++gEndCalls.arrivalSounds;
+    field->flags &= ~kEndNewMembersBit;
+    for (int side = 0; side < 2; ++side) {
+        const std::vector<int>& list = arrivals[static_cast<std::size_t>(side)];
+        if (!list.empty() && gEndCalls.screenPresent) ReviewCommand(side, list.data(), static_cast<int>(list.size()));
+    }
+}
+
+void ReviewCommand(int side, const int* arrivals, int count) {
+    if ((side != 0 && side != 1) || arrivals == nullptr || count <= 0) return;
+    const CWarUnit* commanderUnit = FindWarUnitByOfficer(side);
+    const int force = GetWarUnitCorpsForce(commanderUnit);
+    if (commanderUnit == nullptr || force < 0 || force >= 60) return;
+    bool arrived = false;
+    for (int n = 0; n < count; ++n) {
+        const CWarUnit* unit = FindWarUnitByIndex(arrivals[n]);
+        const CButai* butai = unit != nullptr ? unit->GetButai() : nullptr;
+        if (butai != nullptr && EndLeaderOf(unit) >= 0 && GetButaiForceIdById(GetButaiRecordId(butai)) == force) arrived = true;
+    }
+    if (!arrived) return;
+    std::vector<CBushou*> leaders;
+    EndForEachUnit([&](CWarUnit* unit) {
+        const int leader = EndLeaderOf(unit);
+        if (unit->side == side && EndIsLiving(unit->record) && GetWarUnitCorpsForce(unit) == force && leader >= 0)
+            leaders.push_back(&GetGameData().bushous[static_cast<std::size_t>(leader)]);
+    });
+    const int top = SelectTopBushou(leaders);
+    const int current = GetBattleSideCommander(side);
+    if (top < 0 || top >= 1300 || current < 0 || current >= 1300) return;
+    ++gEndCalls.reviews;
+    // The hand-overs to the player and the battle talk are the battle talk's; the review names
+    // the side's new commander when the arrivals bring a higher one.
+    if (top != current) {
+        SetBattleSideCommander(side, top);
+        ++gEndCalls.commanderChanges;
+    }
+}
+
+bool HasAlliedOpponents() {
+    std::array<std::vector<int>, 2> forces;
+    EndForEachUnit([&forces](CWarUnit* unit) {
+        if (!EndIsLiving(unit->record) || (unit->side != 0 && unit->side != 1)) return;
+        const int f = GetWarUnitCorpsForce(unit);
+        if (f < 0 || f >= 60) return;
+        std::vector<int>& list = forces[static_cast<std::size_t>(unit->side)];
+        if (std::find(list.begin(), list.end(), f) == list.end()) list.push_back(f);
+    });
+    const CGame& game = GetGameData();
+    for (int a : forces[0])
+        for (int b : forces[1]) {
+            const CForce& fa = game.forces[static_cast<std::size_t>(a)];
+            if (fa.GetDiploValue1(static_cast<unsigned>(b)) != 0 || fa.GetDiploValue2(static_cast<unsigned>(b)) != 0) return true;
+        }
+    return false;
+}
+
+void StepBattleSounds(SWarEndState& end) {
+    if (GetCurrentBattleBase() == nullptr) {
+        end.alarmHandle = 0;
+        end.alarmPlaying = 0;
+        return;
+    }
+    if (end.ambienceHandle == 0) end.ambienceHandle = IsBattleStageKind27() ? 140 : 390;
+    if (end.alarmPlaying == 0) {
+        const int mainCamp = EndPlayerSide() == 0 ? 0 : 1;
+        bool heading = false;
+        EndForEachUnit([&](CWarUnit* unit) {
+            if (unit->targetCamp == mainCamp) heading = true;
+        });
+        if (heading) {
+            end.alarmHandle = 263;
+            end.alarmPlaying = 1;
+            ++gEndCalls.alarms;
+        }
+    } else if (!gEndCalls.alarmVoicePlaying) {
+        end.alarmPlaying = 0;
+        end.alarmHandle = 0;
+    }
+}
+
+void RegenerateMorale(unsigned elapsed) {
+    CBattleBase* base = GetCurrentBattleBase();
+    const CWarUnit* player = FindPlayerWarUnit();
+    if (elapsed == 0 || base == nullptr || player == nullptr || (player->side != 0 && player->side != 1)) return;
+    const int d = player->side;
+    const int o = 1 - d;
+    int living = 0;
+    int commandable = 0;
+    EndForEachUnit([&](CWarUnit* unit) {
+        if (unit->side != d || !EndIsLiving(unit->record)) return;
+        ++living;
+        if (IsPlayerCommandable(unit->record)) ++commandable;
+    });
+    float x = 0.0f;
+    if (living > 0) x = std::max(0.32999998f, static_cast<float>(commandable) / static_cast<float>(living));
+    const float rd = static_cast<float>(33 * std::max(0, CountSideOuterCamps(d)) + 100);
+    const float ro = static_cast<float>(33 * std::max(0, CountSideOuterCamps(o)) + 100);
+    const int window = static_cast<int>(elapsed);
+    auto raise = [](int old, int gain) {
+        const int from = old == 255 ? 255 : std::min(old, 100);
+        return std::clamp(from + gain, 0, 100);
+    };
+    if (std::fabs(x) > 0.0000119f)
+        battle_base_field::SetPlayerMorale(*base, raise(battle_base_field::GetPlayerMorale(*base), GetPeriodicAmount(window, rd, 12000.0f / x)));
+    if (std::fabs(1.0f - x) > 0.0000119f)
+        battle_base_field::SetSideMorale(*base, d, raise(battle_base_field::GetSideMorale(*base, d), GetPeriodicAmount(window, rd, 12000.0f / (1.0f - x))));
+    battle_base_field::SetSideMorale(*base, o, raise(battle_base_field::GetSideMorale(*base, o), GetPeriodicAmount(window, ro, 12000.0f)));
+}

@@ -1,0 +1,408 @@
+#include "battle/battle_setup.h"
+
+#include <algorithm>
+#include <array>
+#include <bit>
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+
+#include "battle/ai/provisional_unit_steps.h"
+#include "battle/battle_camps.h"
+#include "battle/battle_layout_setup.h"
+#include "battle/battle_records.h"
+#include "battle/provisional_gate_siege.h"
+#include "battle/war_field_grid.h"
+#include "battle/war_objects.h"
+#include "battle/war_unit.h"
+#include "data/battle.h"
+#include "data/battle_base.h"
+#include "data/battle_butai.h"
+#include "data/battle_house_kind.h"
+#include "data/butai.h"
+#include "data/game.h"
+#include "data/heika.h"
+#include "march/battle_record_fields.h"
+#include "march/battlefield.h"
+#include "march/gunzei_func.h"
+#include "rules/random.h"
+
+namespace {
+
+constexpr float kSetupEps = 1.1920929e-5f;
+constexpr int kSetupKindEmpty = 39;
+constexpr int kSetupKindWallRamp = 18;
+constexpr int kSetupKindRam = 19;
+constexpr int kSetupKindVolley = 20;
+constexpr int kSetupKindThrower = 21;
+constexpr float kSetupSpreadStep = 2000.0f;
+
+struct SSetupRankPlace {
+    int entry = -1;
+    int durability = -1;
+    int side = 2;
+    int kind = -1;
+};
+
+// The side and slot of weapon entry 0-24.
+void SetupEntrySlot(int e, int* side, int* slot) {
+    if (e < 10) {
+        *side = 0;
+        *slot = e;
+    } else if (e < 20) {
+        *side = 1;
+        *slot = e - 10;
+    } else {
+        *side = 0;
+        *slot = e - 10;
+    }
+}
+
+void SetupClearSlot(CBattleBase& base, int side, int slot) {
+    const auto n = static_cast<unsigned>(slot);
+    battle_base_field::SetHeikiMaxDurability(base, side, n, 0);
+    battle_base_field::SetHeikiDurability(base, side, n, 0);
+    battle_base_field::SetHeikiKind(base, side, n, kSetupKindEmpty);
+}
+
+void SetupPlaceWeapon(CBattleBase& base, int e, int side, int slot, int owner, float x, float y, float z, float facing) {
+    CBattle& battle = GetBattleRecord();
+    battle.SetHeikiPosition(static_cast<unsigned>(e), x, y, z);
+    battle.entries[static_cast<std::size_t>(e)].values[3] = std::bit_cast<std::int32_t>(facing);
+    battle.SetHeikiSide(static_cast<unsigned>(e), owner);
+    const auto n = static_cast<unsigned>(slot);
+    const int kind = battle_base_field::GetHeikiKind(base, side, n);
+    int durability = 0;
+    if (kind >= 0 && kind < CHeika::kCount) durability = heika_field::GetDurabilityBase(GetGameData().heikas[static_cast<std::size_t>(kind)]);
+    battle_base_field::SetHeikiDurability(base, side, n, battle_base_field::GetHeikiDurability(base, side, n));
+    battle_base_field::SetHeikiMaxDurability(base, side, n, std::clamp(durability, -1, 5000));
+}
+
+[[nodiscard]] float SetupYawOf(const SWarVec4& d) {
+    const float len = std::sqrt(d.x * d.x + d.z * d.z);
+    if (len < kSetupEps) return 0.0f;
+    const float a = std::acos(std::clamp(d.z / len, -1.0f, 1.0f));
+    return d.x < 0.0f ? -a : a;
+}
+
+[[nodiscard]] bool SetupIsSiegeStage() { return IsBattleStageKindBelow16() || IsBattleStageKind28(); }
+
+[[nodiscard]] int SetupCampLimit(int camp) {
+    const CBattleHouseKind& kind = GetGameData().battleHouseKinds[camp < 2 ? 0 : 1];
+    return std::clamp<int>(kind.value, 0, 5000);
+}
+
+template <typename F>
+void SetupForEachUnit(F&& f) {
+    const WarUnitList* table = GetWarUnitTable();
+    if (table == nullptr) return;
+    for (CWarUnit* unit : *table) {
+        if (unit == nullptr) break;
+        f(unit);
+    }
+}
+
+void SetupMoveUnit(CWarUnit* unit, float x, float y, float z) {
+    if (unit != nullptr && unit->record != nullptr) battle_butai_field::SetPosition(*unit->record, x, y, z);
+}
+
+[[nodiscard]] bool SetupInAnyCamp(float x, float z) {
+    for (int c = 0; c < kBattleCamps; ++c)
+        if (IsPointInCamp(c, x, z)) return true;
+    return false;
+}
+
+[[nodiscard]] int SetupStartDay(const CBattleBase& base) {
+    return std::max(0, static_cast<int>(static_cast<std::int16_t>(battle_base_field::GetStartDay(base))));
+}
+
+}  // namespace
+
+int ChooseRamGatePart(const std::array<bool, 4>& used, const std::array<int, 4>& durability) {
+    int best = -1;
+    for (int part = 0; part < 4; ++part) {
+        const int v = durability[static_cast<std::size_t>(part)];
+        if (used[static_cast<std::size_t>(part)] || v <= 0 || v >= 5001) continue;
+        if (best < 0 || v < durability[static_cast<std::size_t>(best)]) best = part;
+    }
+    return best;
+}
+
+int ChooseFieldWeaponCamp(const std::array<bool, 8>& used) {
+    int best = -1;
+    int bestValue = 10000;
+    for (int c = 0; c < kBattleCamps; ++c) {
+        const int state = GetCampState(c);
+        if (used[static_cast<std::size_t>(c)] || state < 0 || state > 2) continue;
+        const int v = GetCampDurability(c);
+        if (v > SetupCampLimit(c) || v >= bestValue) continue;
+        best = c;
+        bestValue = v;
+    }
+    return best;
+}
+
+void DrawBattleWind(int stageIndex) {
+    CBattleBase* base = GetCurrentBattleBase();
+    if (base == nullptr) return;
+    const int day = SetupStartDay(*base);
+    const int direction = SeededRandom(16, 10, stageIndex, day, 3, 0, 0);
+    const int level = IsStageIndexKind27(stageIndex) ? 1 : 2 * SeededRandom(2, 10, day, stageIndex, 5, 0, 0) + 1;
+    battle_field::SetWind(GetBattleRecord(), direction, level);
+}
+
+void BuildWarField(const SWarStartState& start) {
+    CBattleBase* base = GetCurrentBattleBase();
+    if (start.joined == 0 || base == nullptr) return;
+    CBattle& battle = GetBattleRecord();
+    std::array<SSetupRankPlace, 25> ranking{};
+    for (int e = 0; e < 20; ++e) {
+        int side = 0;
+        int slot = 0;
+        SetupEntrySlot(e, &side, &slot);
+        const int kind = battle_base_field::GetHeikiKind(*base, side, static_cast<unsigned>(slot));
+        if (kind < 0 || kind == kSetupKindEmpty) continue;
+        int owner = static_cast<std::int8_t>(battle.entries[static_cast<std::size_t>(e)].owner);
+        if (owner == 2 || owner == -1) owner = side;
+        const SSetupRankPlace place{e, battle_base_field::GetHeikiDurability(*base, side, static_cast<unsigned>(slot)), owner, kind};
+        std::size_t at = 0;
+        while (at < ranking.size() && ranking[at].durability >= place.durability) ++at;
+        if (at >= ranking.size()) continue;
+        for (std::size_t n = ranking.size() - 1; n > at; --n) ranking[n] = ranking[n - 1];
+        ranking[at] = place;
+    }
+    std::array<bool, 4> gateUsed{};
+    std::array<bool, 8> campUsed{};
+    const bool siege = SetupIsSiegeStage();
+    for (const SSetupRankPlace& place : ranking) {
+        if (place.durability < 0) continue;
+        int side = 0;
+        int slot = 0;
+        SetupEntrySlot(place.entry, &side, &slot);
+        if (siege && place.side == 1) {
+            switch (place.kind) {
+            case kSetupKindWallRamp:
+                // The wall-ramp cells are the siege-weapon manager's; without it no cell passes.
+                SetupClearSlot(*base, side, slot);
+                break;
+            case kSetupKindRam: {
+                std::array<int, 4> durability{};
+                const CWarGateManager* gates = GetWarGateManager();
+                for (int part = 0; part < 4; ++part)
+                    durability[static_cast<std::size_t>(part)] = gates != nullptr ? gates->GetDurability(part) : 0;
+                const int part = ChooseRamGatePart(gateUsed, durability);
+                if (part < 0) {
+                    SetupClearSlot(*base, side, slot);
+                    break;
+                }
+                gateUsed[static_cast<std::size_t>(part)] = true;
+                SWarVec4 at;
+                // The gate manager gives the part's cells; without it no cell passes.
+                if (!HasGatePartPosition(part, &at)) SetupClearSlot(*base, side, slot);
+                break;
+            }
+            case kSetupKindVolley:
+            case kSetupKindThrower:
+                // No gate manager: no candidate cell, and the defenders' fixed weapons are the
+                // siege-weapon manager's.
+                SetupClearSlot(*base, side, slot);
+                break;
+            default:
+                break;
+            }
+            continue;
+        }
+        if (place.kind == kSetupKindWallRamp) {
+            SetupClearSlot(*base, side, slot);
+            continue;
+        }
+        const int camp = ChooseFieldWeaponCamp(campUsed);
+        if (camp <= 0) continue;
+        SWarVec4 at;
+        SWarVec4 dir;
+        bool point = false;
+        if (place.kind == kSetupKindRam) point = GetCampSidePoint(camp, &at, &dir);
+        else if (place.kind == kSetupKindVolley || place.kind == kSetupKindThrower) point = GetCampRingPoint(camp, &at, &dir);
+        if (!point) continue;
+        SetupPlaceWeapon(*base, place.entry, side, slot, place.side, at.x, at.y, at.z, SetupYawOf(dir));
+        campUsed[static_cast<std::size_t>(camp)] = true;
+    }
+}
+
+namespace {
+
+// The day the unit joined the battle. The unit records keep no arrival day yet: every unit
+// counts as arrived on the battle base's start day.
+[[nodiscard]] int SetupArrivalDay(const CButai*, const CBattleBase& base) { return SetupStartDay(base); }
+
+[[nodiscard]] bool SetupIsLate(const CWarUnit* unit, const CBattleBase& base) {
+    const CButai* butai = unit->GetButai();
+    if (butai == nullptr) return false;
+    return SetupArrivalDay(butai, base) > SetupStartDay(base) + 1;
+}
+
+}  // namespace
+
+void DeploySiegeStart(const SWarStartState& start) {
+    CBattleBase* base = GetCurrentBattleBase();
+    if (start.joined == 0 || base == nullptr) return;
+    std::array<std::array<CWarUnit*, kWarUnitCount>, 2> present{};
+    std::array<int, 2> count{};
+    SetupForEachUnit([&](CWarUnit* unit) {
+        const CButai* butai = unit->GetButai();
+        if (butai == nullptr || (unit->side != 0 && unit->side != 1) || SetupIsLate(unit, *base)) return;
+        const auto s = static_cast<std::size_t>(unit->side);
+        present[s][static_cast<std::size_t>(count[s]++)] = unit;
+    });
+    const CBattle& battle = GetBattleRecord();
+    const int t = battle_field::GetBattleTime(battle);
+    if (!IsBattleStageKind27()) {
+        for (int e = 0; e < 25; ++e) {
+            int side = 0;
+            int slot = 0;
+            SetupEntrySlot(e, &side, &slot);
+            const int kind = battle_base_field::GetHeikiKind(*base, side, static_cast<unsigned>(slot));
+            if (kind < kSetupKindWallRamp || kind > kSetupKindThrower ||
+                battle_base_field::GetHeikiDurability(*base, side, static_cast<unsigned>(slot)) == 0)
+                continue;
+            float p[4];
+            GetWarGroupPosition(static_cast<unsigned>(e), p);
+            SWarVec4 placed;
+            const int owner = GetPlacedSiegeWeaponPosition(e, &placed) ? static_cast<std::int8_t>(battle.entries[static_cast<std::size_t>(e)].owner) : 1;
+            const auto pool = static_cast<std::size_t>(owner == 0 ? 0 : 1);
+            if (count[pool] == 0) continue;
+            const int drawn = SeededRandom(count[pool], 1, t, 13, e, 20504, 0);
+            CWarUnit* unit = present[pool][static_cast<std::size_t>(drawn)];
+            SetupMoveUnit(unit, p[0], p[1], p[2]);
+            for (int n = drawn; n + 1 < count[pool]; ++n) present[pool][static_cast<std::size_t>(n)] = present[pool][static_cast<std::size_t>(n + 1)];
+            --count[pool];
+        }
+    }
+    // A breached gate of a siege: without a gate manager no part counts as broken, so the
+    // deployment is the planner's.
+    ArrangeWarUnits(present[0].data(), count[0], present[1].data(), count[1]);
+    for (std::size_t s = 0; s < 2; ++s)
+        for (int n = 0; n < count[s]; ++n) SettleWarUnit(present[s][static_cast<std::size_t>(n)]);
+}
+
+void DeployResumedBattle(const SWarStartState& start) {
+    CBattleBase* base = GetCurrentBattleBase();
+    if (start.reentered == 0 || base == nullptr) return;
+    const int s = SetupStartDay(*base);
+    const int e = GetBattleBaseLastFoughtDay();
+    std::array<std::array<CWarUnit*, kWarUnitCount>, 2> toPlace{};
+    std::array<int, 2> count{};
+    SetupForEachUnit([&](CWarUnit* unit) {
+        const CButai* butai = unit->GetButai();
+        if (butai == nullptr || (unit->side != 0 && unit->side != 1)) return;
+        const int arrival = SetupArrivalDay(butai, *base);
+        float p[3];
+        GetWarUnitRecordPosition(unit, p);
+        const bool never = std::fabs(p[0]) <= kSetupEps && std::fabs(p[2]) <= kSetupEps;
+        if (arrival > e || arrival < s || never) {
+            const auto side = static_cast<std::size_t>(unit->side);
+            toPlace[side][static_cast<std::size_t>(count[side]++)] = unit;
+        }
+    });
+    for (std::size_t side = 0; side < 2; ++side)
+        for (int n = 0; n < count[side]; ++n) PlaceUnitAtCamp(toPlace[side][static_cast<std::size_t>(n)]);
+    ArrangeWarUnits(toPlace[0].data(), count[0], toPlace[1].data(), count[1]);
+    for (std::size_t side = 0; side < 2; ++side)
+        for (int n = 0; n < count[side]; ++n) SettleWarUnit(toPlace[side][static_cast<std::size_t>(n)]);
+}
+
+void PlaceUnitAtCamp(CWarUnit* unit) {
+    if (unit == nullptr || unit->record == nullptr) return;
+    if (IsBattleStageKind27()) {
+        SWarVec4 at;
+        if (FindSideStartPoint(unit->side, &at)) SetupMoveUnit(unit, at.x, at.y, at.z);
+        SpreadUnit(unit);
+        return;
+    }
+    SWarVec4 camp;
+    if (GetBattleCampPosition(GetSideMainCamp(unit->side), &camp)) SetupMoveUnit(unit, camp.x, camp.y, camp.z);
+}
+
+void SpreadUnit(CWarUnit* unit) {
+    if (unit == nullptr || unit->record == nullptr) return;
+    if (unit->side >= 0 && unit->side <= 1 && FindWarUnitByOfficer(unit->side) == unit) return;
+    static constexpr std::array<std::array<int, 2>, 20> kSpreadOffsets{{{1, 0},  {-1, 0},  {2, 0},  {-2, 0}, {1, -1},
+                                                                        {-1, -1}, {2, -1},  {-2, -1}, {3, 0},  {-3, 0},
+                                                                        {1, 1},  {-1, 1},  {2, 1},  {-2, 1}, {3, -1},
+                                                                        {-3, -1}, {4, 0},   {-4, 0},  {3, 1},  {-3, 1}}};
+    float p[3];
+    GetWarUnitRecordPosition(unit, p);
+    for (const auto& o : kSpreadOffsets) {
+        const float x = p[0] + static_cast<float>(o[0]) * kSetupSpreadStep;
+        const float z = p[2] + static_cast<float>(o[1]) * kSetupSpreadStep;
+        if (!IsSpotBlocked(unit, x, z, 1000.0f)) {
+            SetupMoveUnit(unit, x, p[1], z);
+            return;
+        }
+    }
+}
+
+bool IsSpotBlocked(const CWarUnit* unit, float x, float z, float clearance) {
+    if (unit == nullptr || IsBlockedAt(x, z) || SetupInAnyCamp(x, z)) return true;
+    bool blocked = false;
+    SetupForEachUnit([&](CWarUnit* other) {
+        float p[3];
+        GetWarUnitRecordPosition(other, p);
+        if (SetupInAnyCamp(p[0], p[2])) return;
+        const float d = std::hypot(p[0] - x, p[2] - z);
+        const float limit = clearance > 0.0f ? clearance : unit->radius + other->radius;
+        if (d < limit) blocked = true;
+    });
+    return blocked;
+}
+
+void PlaceUnitNear(CWarUnit* unit, float x, float y, float z) {
+    if (unit == nullptr || unit->record == nullptr) return;
+    SWarVec4 enemy;
+    if (!GetBattleCampPosition(GetEnemyMainCamp(unit->side), &enemy)) return;
+    const float s = enemy.x >= x ? 1.0f : -1.0f;
+    int camp = -1;
+    if (FindCampAt(x, z, &camp) && camp >= 0) {
+        SWarVec4 c;
+        if (GetBattleCampPosition(camp, &c)) {
+            const int size = GetCampSize(camp);
+            const float r = size > 0 ? static_cast<float>((size + 1) / 2) * 250.0f : 750.0f;
+            const std::array<std::array<float, 2>, 8> offsets{{{r, 0}, {r, r}, {r, -r}, {0, r}, {0, -r}, {-r, r}, {-r, -r}, {-r, 0}}};
+            for (const auto& ab : offsets) {
+                const float px = c.x + (-s * ab[1]);
+                const float pz = c.z + (s * ab[0]);
+                if (!IsSpotBlocked(unit, px, pz, 500.0f)) {
+                    SetupMoveUnit(unit, px, c.y, pz);
+                    return;
+                }
+            }
+        }
+    }
+    for (int k = 0; k < 16; ++k) {
+        const float forward = static_cast<float>(k) * 250.0f * s;
+        for (int n = 0; n < 2 * k + 3; ++n) {
+            const int side = (n + 1) / 2 * (n % 2 == 0 ? 1 : -1);
+            const float px = x + static_cast<float>(side) * 250.0f * -s;
+            const float pz = z + forward;
+            if (!IsSpotBlocked(unit, px, pz, 0.0f)) {
+                SetupMoveUnit(unit, px, y, pz);
+                return;
+            }
+        }
+    }
+    SetupMoveUnit(unit, x, y, z);
+}
+
+bool HasMarkedBattlefieldMember() {
+    const CBattlefield* field = GetBattlefieldManager().GetWarBattlefield();
+    if (field == nullptr) return false;
+    for (const SBattlefieldMember* m = field->GetFirstMember(); m != nullptr; m = m->next)
+        if (m->army != nullptr && (m->army->flags & 0x100u) != 0) return true;
+    return false;
+}
+
+int GetBattleBaseLastFoughtDay() {
+    // The battle base keeps no day of its last fight in battle mode yet: every battle counts as
+    // never fought there.
+    return 0;
+}

@@ -1,0 +1,105 @@
+#include "battle/provisional_war_screen.h"
+
+#include <string>
+
+#include "app/call_log.h"
+
+namespace {
+
+CBattleSceneWin* g_sceneWin = nullptr;
+bool g_figureBattleDrawing = false;
+int g_layerHideDepth = 0;
+bool g_layersHidden = false;
+
+}  // namespace
+
+void CWarScreenWindow::Record(const char* operation) const { RecordCall(std::string(name_) + "::" + operation); }
+
+void CWarScreenWindow::Open() {
+    open_ = 1;
+    Record("Open");
+}
+
+void CWarScreenWindow::Close() {
+    open_ = 0;
+    Record("Close");
+}
+
+void CBattleNinmuInfoWin::Refresh() { Record("Refresh"); }
+
+void CBattleUnitCmdWindow::Layout() {}
+
+void CWarIndexBalloon::Reset() {
+    index = -1;
+    point = {0.0f, 0.0f, 0.0f, 1.0f};
+}
+
+void CBattleEffectAnimeUIManager::ShowNumber(int plate, int index, int value) {
+    ++shown;
+    RecordCall("CBattleEffectAnimeUIManager::ShowNumber " + std::to_string(plate) + " " + std::to_string(index) + " " +
+               std::to_string(value));
+}
+
+void CBattleCursorGuide::Refresh() { Record("Refresh"); }
+
+void CBattleArrowMarker::Bind(int stage) { stageIndex = stage; }
+void CBattleArrowMarker::ResetData() {}
+void CBattleArrowMarker::Draw() { RecordCall("CBattleArrowMarker::Draw"); }
+
+CBattleAreaLineManager::CBattleAreaLineManager() { lineBuffer.fill(0); }
+void CBattleAreaLineManager::Init(int /*quads*/, int /*lines*/) { open = 1; }
+bool CBattleAreaLineManager::Register() { return true; }
+void CBattleAreaLineManager::Draw() { RecordCall("CBattleAreaLineManager::Draw"); }
+
+void SWarInfoPlates::DropHovered() {
+    hoveredKind = -1;
+    hoveredIndex = -1;
+    hoveredUnit = nullptr;
+}
+
+void CBattleSceneWin::RequestCutIn(int officer, int kind, int /*flag*/, int /*extra*/) {
+    requestedOfficer = officer;
+    requestedKind = kind;
+    RecordCall("CBattleSceneWin::RequestCutIn " + std::to_string(officer) + " " + std::to_string(kind));
+}
+
+CBattleSceneWin* GetBattleSceneWin() { return g_sceneWin; }
+CBattleSceneWin* CreateBattleSceneWin() {
+    if (g_sceneWin == nullptr) g_sceneWin = new CBattleSceneWin();
+    return g_sceneWin;
+}
+void DestroyBattleSceneWin() {
+    delete g_sceneWin;
+    g_sceneWin = nullptr;
+}
+
+void ClearUnitBillboards() {}
+void RebuildUnitBillboards(float /*scale*/) {}
+void SetUnitFigureBattleDrawing(bool battle) { g_figureBattleDrawing = battle; }
+bool IsUnitFigureBattleDrawing() { return g_figureBattleDrawing; }
+
+void BeginBattleLayerHide(bool /*instant*/, bool skipHide) {
+    if (g_layerHideDepth > 0) {
+        ++g_layerHideDepth;
+        return;
+    }
+    g_layerHideDepth = 1;
+    if (skipHide || g_layersHidden) return;
+    g_layersHidden = true;
+    RecordCall("BeginBattleLayerHide");
+}
+
+void EndBattleLayerHide(bool skipShow) {
+    if (g_layerHideDepth > 0) {
+        --g_layerHideDepth;
+        if (g_layerHideDepth > 0) return;
+    } else if (!g_layersHidden) {
+        return;
+    }
+    if (skipShow) return;
+    g_layersHidden = false;
+    RecordCall("EndBattleLayerHide");
+}
+
+void SetBattleLayerHideDepth(int depth) { g_layerHideDepth = depth; }
+int GetBattleLayerHideDepth() { return g_layerHideDepth; }

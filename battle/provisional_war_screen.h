@@ -1,0 +1,174 @@
+// Stand-in until the battle screen is built.
+// The battle screen's windows, balloons, plates and markers as the battle root holds them. Until
+// the battle screen lands each keeps the state the battle root sets and reads (open or not, the
+// index it shows) and records its calls in the call log ("Class::Operation"), nothing is drawn.
+// The battle scene window, which plays the cut-ins, is the one window created per battle.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+class CWarUnit;
+
+// A battle window or balloon that opens and closes.
+class CWarScreenWindow {
+public:
+    explicit CWarScreenWindow(const char* name) : name_(name) {}
+    void Open();
+    void Close();
+    [[nodiscard]] bool IsOpen() const { return open_ != 0; }
+    [[nodiscard]] const char* Name() const { return name_; }
+
+protected:
+    void Record(const char* operation) const;
+
+private:
+    const char* name_;
+    std::uint8_t open_ = 0;
+};
+
+class CBattleHeaderInfoWin : public CWarScreenWindow {
+public:
+    CBattleHeaderInfoWin() : CWarScreenWindow("CBattleHeaderInfoWin") {}
+    // The battle's time control is paused.
+    std::uint8_t pauseByte = 0;
+};
+
+class CBattleGunzeiInfoWin : public CWarScreenWindow {
+public:
+    CBattleGunzeiInfoWin() : CWarScreenWindow("CBattleGunzeiInfoWin") {}
+    std::int32_t value = 0;
+};
+
+class CBattleUserButaiInfoWin : public CWarScreenWindow {
+public:
+    CBattleUserButaiInfoWin() : CWarScreenWindow("CBattleUserButaiInfoWin") {}
+    // The unit index of the hovered entry; -1 none.
+    std::int32_t hoveredUnit = -1;
+};
+
+class CBattleNinmuInfoWin : public CWarScreenWindow {
+public:
+    CBattleNinmuInfoWin() : CWarScreenWindow("CBattlePutSimplifiedNinmuInfoManager") {}
+    void Refresh();
+};
+
+class CBattleUnitCmdWindow : public CWarScreenWindow {
+public:
+    CBattleUnitCmdWindow() : CWarScreenWindow("CBattleUnitCmdWindow") {}
+    void Layout();
+    // The form used for several units.
+    std::uint8_t multiForm = 0;
+    std::array<std::int32_t, 2> counters{};
+    std::int32_t value = 0;
+};
+
+// A balloon that shows one index (a unit, a camp, a gate part or a siege weapon); -1 none.
+class CWarIndexBalloon : public CWarScreenWindow {
+public:
+    explicit CWarIndexBalloon(const char* name) : CWarScreenWindow(name) {}
+    void Reset();
+    std::int32_t index = -1;
+    std::array<float, 4> point{0.0f, 0.0f, 0.0f, 1.0f};
+};
+
+class CBattleRectLineWin : public CWarScreenWindow {
+public:
+    CBattleRectLineWin() : CWarScreenWindow("CBattleRectLineWin") {}
+    std::uint8_t dragging = 0;
+};
+
+// The 2-D effect animations: damage numbers over camps, gate parts and siege weapons.
+class CBattleEffectAnimeUIManager : public CWarScreenWindow {
+public:
+    CBattleEffectAnimeUIManager() : CWarScreenWindow("CBattleEffectAnimeUIManager") {}
+    // plate: 1 camp, 2 siege weapon, 3 gate part.
+    void ShowNumber(int plate, int index, int value);
+    int shown = 0;
+};
+
+class CBattleCursorGuide : public CWarScreenWindow {
+public:
+    CBattleCursorGuide() : CWarScreenWindow("CBattleCursorGuide") {}
+    void Refresh();
+};
+
+// The order arrows on the field.
+class CBattleArrowMarker {
+public:
+    void Bind(int stageIndex);
+    void ResetData();
+    void Draw();
+    int stageIndex = -1;
+};
+
+// The area lines: a quad batch and its line buffer.
+class CBattleAreaLineManager {
+public:
+    CBattleAreaLineManager();
+    void Init(int quads, int lines);
+    // Registration with the effect context; false when it failed.
+    bool Register();
+    void Draw();
+    std::array<std::uint8_t, 65536> lineBuffer;
+    std::uint8_t registered = 0;
+    std::uint8_t open = 0;
+};
+
+// The info plates of units, siege weapons, camps and gate parts, and the hover.
+struct SWarInfoPlates {
+    static constexpr int kUnitPlates = 48;
+    static constexpr int kHeikiPlates = 25;
+    static constexpr int kCampPlates = 8;
+    static constexpr int kGatePlates = 4;
+    std::array<std::int32_t, kCampPlates> campShown{};
+    std::int32_t guideKind = 0;
+    std::array<std::uint8_t, 8> guideBytes{1, 1, 1, 1, 1, 1, 1, 1};
+    std::uint8_t flag = 0;
+    // -1 none, 0 a unit plate, 1 a camp plate, 2 a siege-weapon plate, 3 a gate-part plate.
+    std::int32_t hoveredKind = -1;
+    std::int32_t hoveredIndex = -1;
+    CWarUnit* hoveredUnit = nullptr;
+    std::int32_t frameCounter = 0;
+    // The hovered unit plate's entry is dropped.
+    void DropHovered();
+};
+
+// The battle scene window: the cut-ins of the battle. One per battle, created by the root's
+// preparation and destroyed by its clearing.
+class CBattleSceneWin {
+public:
+    void RequestCutIn(int officer, int kind, int flag, int extra);
+    // The cut-in shown; -1 none.
+    std::int32_t cutIn = -1;
+    std::array<std::int32_t, 2> request{-1, -1};
+    std::uint8_t idle = 1;
+    std::int32_t last = -1;
+    // The last request (officer, kind).
+    std::int32_t requestedOfficer = -1;
+    std::int32_t requestedKind = -1;
+};
+[[nodiscard]] CBattleSceneWin* GetBattleSceneWin();
+CBattleSceneWin* CreateBattleSceneWin();
+void DestroyBattleSceneWin();
+
+// The one-line narration.
+class CBattleOneNarration : public CWarScreenWindow {
+public:
+    CBattleOneNarration() : CWarScreenWindow("CBattleOneNarration") {}
+};
+
+
+// The unit billboard set: cleared, and rebuilt with a scale.
+void ClearUnitBillboards();
+void RebuildUnitBillboards(float scale);
+// The unit-figure drawing manager draws the battle (true) or the map (false).
+void SetUnitFigureBattleDrawing(bool battle);
+[[nodiscard]] bool IsUnitFigureBattleDrawing();
+
+// The strategy-screen layers hidden around a battle: one more level of hiding, one less; the
+// depth can be set back.
+void BeginBattleLayerHide(bool instant, bool skipHide);
+void EndBattleLayerHide(bool skipShow);
+void SetBattleLayerHideDepth(int depth);
+[[nodiscard]] int GetBattleLayerHideDepth();

@@ -1,0 +1,285 @@
+#include "battle/unit_passes.h"
+
+#include <cmath>
+#include <cstddef>
+
+#include "battle/ai/provisional_order_start.h"
+#include "battle/ai/provisional_unit_steps.h"
+#include "battle/battle_camps.h"
+#include "battle/battle_records.h"
+#include "battle/war_mode.h"
+#include "battle/war_unit.h"
+#include "data/battle.h"
+#include "data/battle_base.h"
+#include "data/battle_butai.h"
+#include "data/butai.h"
+#include "march/battle_record_fields.h"
+
+namespace {
+
+constexpr float kPassSqrt2 = 1.41421356f;
+constexpr int kPassMarkerCount = 50;
+constexpr int kPassStatusCommanderLost = 1;
+constexpr int kPassStatusLoss = 0;
+constexpr int kPassStatusEmpty = 255;
+constexpr int kPassStatusTimer = 2400;
+
+std::array<std::array<float, 3>, kPassMarkerCount> gPassMarkers{};
+int gPassMarkerCount = 0;
+
+[[nodiscard]] WarUnitList* PassTable() {
+    CWarField* field = GetWarField();
+    return field != nullptr ? &field->units : nullptr;
+}
+
+[[nodiscard]] bool PassIsLiving(const CWarUnit* unit) {
+    if (unit == nullptr || unit->record == nullptr) return false;
+    const int id = battle_butai_field::GetButaiId(*unit->record);
+    return id >= 0 && id < CButai::kCount && unit->record->GetTroops() != 0;
+}
+
+template <typename F>
+void PassForEachUnit(F&& f) {
+    WarUnitList* table = PassTable();
+    if (table == nullptr) return;
+    for (CWarUnit* unit : *table) {
+        if (unit == nullptr) break;
+        f(unit);
+    }
+}
+
+template <typename F>
+void PassForEachLiving(F&& f) {
+    PassForEachUnit([&f](CWarUnit* unit) {
+        if (PassIsLiving(unit)) f(unit);
+    });
+}
+
+[[nodiscard]] int PassBattleTime() { return battle_field::GetBattleTime(GetBattleRecord()); }
+
+[[nodiscard]] bool PassHoldsStatus(const CBattleButai& r, int kind) {
+    for (unsigned n = 0; n < battle_butai_field::kStatuses; ++n)
+        if (battle_butai_field::GetStatusKind(r, n) == kind) return true;
+    return false;
+}
+
+// The status in the first empty slot; false when every slot is taken.
+bool PassPutStatus(CBattleButai& r, int kind, int value) {
+    for (unsigned n = 0; n < battle_butai_field::kStatuses; ++n)
+        if (battle_butai_field::GetStatusKind(r, n) == kPassStatusEmpty) {
+            battle_butai_field::SetStatus(r, n, kind, value, kPassStatusTimer);
+            return true;
+        }
+    return false;
+}
+
+}  // namespace
+
+void AddWarMinimapMarker(float x, float y, float z) {
+    if (x == 0.0f && y == 0.0f && z == 0.0f) return;
+    if (gPassMarkerCount >= kPassMarkerCount) return;
+    gPassMarkers[static_cast<std::size_t>(gPassMarkerCount++)] = {x, y, z};
+}
+
+int GetWarMinimapMarkerCount() { return gPassMarkerCount; }
+void ResetWarMinimapMarkers() { gPassMarkerCount = 0; }
+
+void UpdateUnitRadii() {
+    const bool kind27 = IsBattleStageKind27();
+    PassForEachLiving([kind27](CWarUnit* unit) {
+        UpdateWarUnitDetailLevel(unit);
+        const int rows = GetWarUnitFormationSize(unit);
+        int kind = kind27 ? unit->record->GetKindId3() : unit->record->GetHeikaId();
+        if (kind < 0 || kind >= 40) kind = 255;
+        float radius = GetTroopKindSpacing(kind) * static_cast<float>(rows) * 0.5f * kPassSqrt2;
+        if (!kind27 && radius > kWarUnitRadiusCap) radius = kWarUnitRadiusCap;
+        unit->radius = radius;
+        ResolveWarUnitOverlap(unit);
+    });
+}
+
+void StepWarUnitsAi(unsigned elapsed) {
+    const bool timed = static_cast<float>(elapsed) >= 0.0000119f;
+    PassForEachUnit([timed, elapsed](CWarUnit* unit) {
+        CullWarUnitByView(unit);
+        if (!timed || !PassIsLiving(unit)) return;
+        PrepareUnitAi(unit);
+        for (int n = 0; n < 15; ++n)
+            if (!EvaluateUnitAi(unit)) break;
+        EvaluateUnitAiPass2(unit);
+        EvaluateUnitAiPass3(unit);
+        FinishUnitAiStep(unit, elapsed);
+    });
+}
+
+void StepCombatCycle(SWarUnitPasses& passes, unsigned elapsed) {
+    const auto t = static_cast<unsigned>(PassBattleTime());
+    const unsigned before = t >= elapsed ? t - elapsed : 0u;
+    if (before / kWarCombatPeriod >= t / kWarCombatPeriod) return;
+    const unsigned k = t / kWarCombatPeriod;
+    passes.campDamage.fill(0);
+    passes.gateDamage.fill(0);
+    passes.weaponDamage.fill(0);
+    ++passes.combatCycles;
+    passes.lastCycle = k;
+    if (elapsed > 0) PassForEachUnit([](CWarUnit* unit) { CountDownWarUnitTimers(unit); });
+    PassForEachUnit([&passes](CWarUnit* unit) {
+        ResolveWarUnitCombat(unit, passes.campDamage, passes.gateDamage, passes.weaponDamage);
+    });
+    const bool even = k % 2 == 0;
+    CWarUnit* player = FindPlayerWarUnit();
+    bool othersLiving = false;
+    PassForEachUnit([&](CWarUnit* unit) {
+        if (unit == player) return;
+        if (PassIsLiving(unit)) othersLiving = true;
+        if (unit->engaged != 0) StepWarUnitEngagement(unit, even, false);
+    });
+    bool playerInTable = false;
+    PassForEachUnit([&](CWarUnit* unit) {
+        if (unit == player) playerInTable = true;
+    });
+    if (playerInTable && player->engaged != 0) StepWarUnitEngagement(player, even, !othersLiving);
+    PassForEachUnit([](CWarUnit* unit) { PlayWarUnitCombatEffects(unit); });
+    PassForEachUnit([](CWarUnit* unit) { ReportWarUnitEngagements(unit); });
+}
+
+void StepUnitMotion(unsigned elapsed) {
+    const bool timed = elapsed > 0;
+    if (timed) PassForEachLiving([](CWarUnit* u) { StepWarUnitWallRamp(u); });
+    PassForEachLiving([timed, elapsed](CWarUnit* u) {
+        if (timed) MoveWarUnit(u, elapsed);
+    });
+    PassForEachLiving([](CWarUnit* u) { TurnWarUnit(u); });
+    if (timed) {
+        PassForEachLiving([](CWarUnit* u) { StepWarUnitSpacing(u, 1, 0); });
+        PassForEachLiving([](CWarUnit* u) {
+            const std::array<float, 3>& p = u->pushVector;
+            const float len = std::sqrt(p[0] * p[0] + p[1] * p[1] + p[2] * p[2]);
+            if (!(len > 0.0f) || u->pushCount <= 0) return;
+            const float m = len / static_cast<float>(u->pushCount);
+            const float s = m / len;
+            const float q[3] = {p[0] * s, p[1] * s, p[2] * s};
+            // A quarter turn about the vertical axis, normalised.
+            float r[3] = {q[2], q[1], -q[0]};
+            const float rl = std::sqrt(r[0] * r[0] + r[1] * r[1] + r[2] * r[2]);
+            if (rl > 0.0f)
+                for (float& v : r) v /= rl;
+            float pos[3];
+            battle_butai_field::GetPosition(*u->record, pos);
+            battle_butai_field::SetPosition(*u->record, pos[0] + q[0] + r[0] * (m / 2.0f), pos[1] + q[1] + r[1] * (m / 2.0f),
+                                            pos[2] + q[2] + r[2] * (m / 2.0f));
+        });
+        PassForEachLiving([](CWarUnit* u) { StepWarUnitSpacing(u, 0, 1); });
+        PassForEachLiving([](CWarUnit* u) {
+            ShiftWarUnitFormation(u, 0, 1);
+            PlanWarUnitRoute(u);
+        });
+    }
+    PassForEachLiving([](CWarUnit* u) {
+        float pos[3];
+        battle_butai_field::GetPosition(*u->record, pos);
+        u->velocity = {pos[0] - u->previousPosition[0], pos[1] - u->previousPosition[1], pos[2] - u->previousPosition[2],
+                       1.0f - u->previousPosition[3]};
+    });
+    PassForEachLiving([](CWarUnit* u) { KeepWarUnitFormation(u); });
+    PassForEachLiving([timed, elapsed](CWarUnit* u) {
+        if (timed) {
+            StepWarUnitAttack(u, elapsed);
+            AimWarUnit(u, elapsed);
+            StepWarUnitSiegeWork(u);
+        }
+        UpdateWarUnitFigure(u);
+        ClearWarUnitHitMarks(u);
+    });
+}
+
+void StepUnitLosses(SWarUnitPasses& passes, unsigned elapsed) {
+    const CBattleBase* base = GetCurrentBattleBase();
+    const bool watch = base != nullptr && battle_base_field::GetBreakthrough(*base) == 0;
+    std::array<bool, 2> commanderLost{};
+    std::array<int, 2> losses{};
+    CWarUnit* lostCommander = nullptr;
+    PassForEachUnit([&](CWarUnit* unit) {
+        StepWarUnitStatuses(unit, elapsed);
+        if (PassIsLiving(unit)) {
+            if (watch && passes.goalUnit > 19 && unit->side == 1 && IsInGoalArea(unit))
+                passes.goalUnit = battle_butai_field::GetIndex(*unit->record);
+            return;
+        }
+        const int side = unit->side;
+        if (side == 0 || side == 1) {
+            if (FindWarUnitByOfficer(side) == unit) {
+                commanderLost[static_cast<std::size_t>(side)] = true;
+                lostCommander = unit;
+                return;
+            }
+            ++losses[static_cast<std::size_t>(side)];
+        }
+        if (unit->leaving != 0) {
+            AddWarMinimapMarker(unit->leavePosition[0], unit->leavePosition[1], unit->leavePosition[2]);
+            unit->leaving = 0;
+        } else {
+            float p[3];
+            GetWarUnitRecordPosition(unit, p);
+            AddWarMinimapMarker(p[0], p[1], p[2]);
+        }
+        RemoveWarUnitFromField(unit, true);
+    });
+    if (lostCommander != nullptr) {
+        float p[3];
+        GetWarUnitRecordPosition(lostCommander, p);
+        AddWarMinimapMarker(p[0], p[1], p[2]);
+        RemoveWarUnitFromField(lostCommander, true);
+    }
+    PassForEachLiving([&](CWarUnit* unit) {
+        CBattleButai& r = *unit->record;
+        if (battle_butai_field::GetOrderBlockCount(r) != 0 || (unit->side != 0 && unit->side != 1)) return;
+        const auto side = static_cast<std::size_t>(unit->side);
+        // With every status slot taken the drop still applies.
+        if (commanderLost[side] && !PassHoldsStatus(r, kPassStatusCommanderLost)) {
+            (void)PassPutStatus(r, kPassStatusCommanderLost, 3000);
+            DropWarUnitThirdCount(unit, 3000);
+        }
+        if (losses[side] > 0 && !PassHoldsStatus(r, kPassStatusLoss)) {
+            (void)PassPutStatus(r, kPassStatusLoss, 1000);
+            DropWarUnitThirdCount(unit, 1000);
+        }
+    });
+    PassForEachUnit([](CWarUnit* unit) { StepWarUnitSkillEffects(unit); });
+    PassForEachUnit([elapsed](CWarUnit* unit) {
+        StepWarUnitGroundEffects(unit, elapsed);
+        StepWarUnitRangedFire(unit, 0);
+    });
+}
+
+void RemoveLeftUnits() {
+    WarUnitList* table = PassTable();
+    if (table == nullptr) return;
+    std::array<CWarUnit*, kWarUnitCount> gone{};
+    int count = 0;
+    for (CWarUnit* unit : *table) {
+        if (unit == nullptr) break;
+        if (unit->removal != 0 && count < kWarUnitCount) {
+            gone[static_cast<std::size_t>(count++)] = unit;
+            PrepareWarUnitRemoval(unit);
+        }
+    }
+    for (int g = 0; g < count; ++g) {
+        CWarUnit* unit = gone[static_cast<std::size_t>(g)];
+        PassForEachUnit([](CWarUnit* u) { u->contacts.fill(nullptr); });
+        ReleaseWarUnitPaths(unit);
+        std::size_t at = 0;
+        while (at < kWarUnitCount && (*table)[at] != nullptr && (*table)[at] != unit) ++at;
+        if (at >= kWarUnitCount || (*table)[at] == nullptr) continue;
+        for (std::size_t n = at; n < kWarUnitCount; ++n) (*table)[n] = (*table)[n + 1];
+        (*table)[kWarUnitCount] = nullptr;
+    }
+}
+
+void StepUnitUpkeep(SWarUnitPasses& passes) {
+    if (passes.unitChange != 0) {
+        PassForEachUnit([](CWarUnit* unit) { RunOfficerEncounterTalks(unit); });
+        passes.unitChange = 0;
+    }
+    PassForEachUnit([](CWarUnit* unit) { StepWarUnitRampage(unit); });
+}

@@ -1,0 +1,304 @@
+// The battle root: construction, the per-battle preparation and clearing, the close and the draw.
+#include "battle/war_field.h"
+
+#include <memory>
+#include <optional>
+
+#include "app/application.h"
+#include "app/call_log.h"
+#include "app/game_heap.h"
+#include "battle/battle_camps.h"
+#include "battle/war_field_grid.h"
+#include "battle/ai/provisional_order_start.h"
+#include "battle/war_mode.h"
+#include "data/game.h"
+#include "march/battle_record_fields.h"
+#include "sound/library/se_player.h"
+
+namespace {
+
+constexpr int kWaterTerrainId = 7;
+constexpr int kCentralFirst = 96;
+constexpr int kCentralEnd = 176;
+constexpr std::uint32_t kSideSlots = 10;
+
+CWarField* g_warField = nullptr;
+// The root a test asked for, outside the game heap.
+std::optional<CWarField> g_testWarField;
+
+}  // namespace
+
+void CWarTalk::Reset() {
+    kind = -1;
+    officers = {-1, -1};
+    pending = 0;
+}
+
+void SWarDuelRequest::Reset() {
+    flags.fill(0);
+    officers = {-1, -1};
+    units = {-1, -1};
+    positions = {};
+}
+
+CWarField::CWarField() {
+    // The members' own initialisers give the rest: lists empty, ids -1, volume 1, flags clear.
+    unitCmdWin.Layout();
+    talk.Reset();
+    duelResult.Reset();
+}
+
+CWarField::~CWarField() = default;
+
+int CWarField::ListSize(const WarUnitList& list) {
+    int n = 0;
+    while (n < kWarUnitCount && list[static_cast<std::size_t>(n)] != nullptr) ++n;
+    return n;
+}
+
+bool CWarField::RemoveFromList(WarUnitList& list, const CWarUnit* unit) {
+    for (std::size_t i = 0; i < kWarUnitCount && list[i] != nullptr; ++i) {
+        if (list[i] != unit) continue;
+        for (std::size_t j = i; j < kWarUnitCount; ++j) list[j] = list[j + 1];
+        list[kWarUnitCount] = nullptr;
+        return true;
+    }
+    return false;
+}
+
+bool CWarField::Prepare(bool resume) {
+    // 1. Lists, pointers and the per-battle bytes.
+    EmptyList(units);
+    EmptyList(selection);
+    clickedUnit = nullptr;
+    markedUnit = nullptr;
+    commandTarget = {-1, -1, -1};
+    commanderUnit = {nullptr, nullptr};
+    stageIndex = -1;
+    deployPhase = 0;
+    deployMessageShown = 0;
+    encounterTalksPending = 0;
+    pauseByte = 0;
+    overFlag = 0;
+    waypointMarker = 0;
+    aimMarker = 0;
+    cmdPending = 0;
+    // 2. Balloons.
+    butaiBalloon.Reset();
+    jinBalloon.Reset();
+    gateBalloon.Reset();
+    heikiBalloon.Reset();
+    tacticsBalloon.Open();
+    commandBalloon.Open();
+    // 3. Counters.
+    frameElapsed = 0;
+    frameCount = 0;
+    speedCode = 0;
+    pendingDamage = PendingDamage{};
+    strengthRef = 0;
+    goalUnit = -1;
+    guideLineShown = 0;
+    guideLineMessage = 0;
+    breachUnit = nullptr;
+    // 4, 5. The arrows and the area lines.
+    arrowMarker.Bind(GetWarMode() != nullptr ? GetWarMode()->stageIndex : -1);
+    arrowMarker.ResetData();
+    areaLines.Init(10240, 20480);
+    areaLines.registered = areaLines.Register() ? 1 : 0;
+    // 6. The windows.
+    OpenBattleWindows();
+    windowsOpen = 1;
+    markerHold[0] = 0;
+    markerHold[1] = 0;
+    duelRequest.Reset();
+    // 7, 8. Figure expiry and effect chains.
+    if (CWarFigureExpiry* expiry = GetWarFigureExpiry()) expiry->Reset();
+    if (CWarEffectChains* chains = GetWarEffectChains()) {
+        for (int c = 0; c < CWarEffectChains::kChains; ++c) chains->Reset(c, resume);
+    }
+    // 9. The scene window.
+    if (CBattleSceneWin* scene = CreateBattleSceneWin()) {
+        scene->request = {-1, -1};
+        scene->idle = 1;
+        scene->last = -1;
+    }
+    // 10. Missions.
+    if (CWarMissionState* missions = GetWarMissionState()) missions->Init();
+    // 11. Sound, the start bytes, the command targets, the game end.
+    volume = 1.0f;
+    ambience = 0;
+    battleSounds = {0, 0};
+    fallenCamps.fill(0);
+    resumed = 0;
+    startJoined = 0;
+    startReentered = 0;
+    startJoinedAnnouncement = 0;
+    startCutInRequested = 0;
+    markersCommand = 0;
+    EmptyList(cmdTargets);
+    gameEndFlag = 0;
+    gameEndDone = 0;
+    // Every battle announces its own result.
+    resultAnnounced = 0;
+    // 12. The water level: the first water cell of each central row, the last such row kept.
+    waterLevel = -1.0f;
+    for (int row = kCentralFirst; row < kCentralEnd; ++row) {
+        for (int column = kCentralFirst; column < kCentralEnd; ++column) {
+            if (GetTerrainIdAtCell(column, row) != kWaterTerrainId) continue;
+            waterLevel = CellToWorld(column, row).y;
+            break;
+        }
+    }
+    // 13.
+    freeCameraEffect = 0;
+    helpPending = 0;
+    suspended = 0;
+    return true;
+}
+
+int CWarField::Clear() {
+    freeCameraEffect = 0;
+    if (CBattleSceneWin* scene = GetBattleSceneWin()) {
+        scene->request = {-1, -1};
+        scene->idle = 1;
+        scene->last = -1;
+        DestroyBattleSceneWin();
+    }
+    if (CWarEffectChains* chains = GetWarEffectChains()) {
+        for (int c = 0; c < CWarEffectChains::kChains; ++c) {
+            chains->Stop(c);
+            chains->Reset(c, false);
+        }
+    }
+    if (CWarFigureExpiry* expiry = GetWarFigureExpiry()) expiry->DestroyAll();
+    CloseBattleWindows();
+    frameElapsed = 0;
+    frameCount = 0;
+    clickedUnit = nullptr;
+    markedUnit = nullptr;
+    commandTarget = {-1, -1, -1};
+    EmptyList(selection);
+    for (CWarUnit* unit : units) {
+        if (unit == nullptr) break;
+        ReleaseWarUnitPaths(unit);
+    }
+    EmptyList(units);
+    narration.Close();
+    tacticsBalloon.Close();
+    commandBalloon.Close();
+    heikiBalloon.Reset();
+    gateBalloon.Reset();
+    jinBalloon.Reset();
+    butaiBalloon.Reset();
+    if (CApplication* app = GetApplication()) app->UpdateCursor();
+    return 0;
+}
+
+void CWarField::CloseBattle() {
+    if (windowsOpen == 0) return;
+    const int winner = battle_field::GetWinnerSide(GetGameData().battle);
+    if (winner == 0 || winner == 1) {
+        windowsOpen = 0;
+        CloseBattleWindows();
+        for (std::uint32_t slot = 0; slot < kSideSlots; ++slot) {
+            const int unit = GetBattleBaseSideButaiId(1 - winner, static_cast<int>(slot));
+            if (unit >= 0 && unit < CButai::kCount) RecordCall("CloseBattle: unit encounter");
+        }
+    }
+    RecordCall("CloseBattle: sound categories fade");
+}
+
+void CWarField::Draw() {
+    if (windowsOpen == 0) return;
+    if (deployPhase == 0) arrowMarker.Draw();
+    areaLines.Draw();
+}
+
+void CWarField::OpenBattleWindows() {
+    headerWin.Open();
+    gunzeiInfoWin.Open();
+    userButaiInfoWin.Open();
+    minimapWin.Open();
+    ninmuInfo.Open();
+    jishouLogWin.Open();
+    keyGuideWin.Open();
+    bgFilter.Open();
+}
+
+void CWarField::CloseBattleWindows() {
+    headerWin.Close();
+    gunzeiInfoWin.Close();
+    userButaiInfoWin.Close();
+    minimapWin.Close();
+    ninmuInfo.Close();
+    jishouLogWin.Close();
+    keyGuideWin.Close();
+    bgFilter.Close();
+    if (unitCmdWin.IsOpen()) CloseUnitCmdWindow();
+}
+
+void CWarField::CancelCommand(bool keepSelection) {
+    command = -1;
+    commandParam = -1;
+    cmdPending = 0;
+    markersCommand = 0;
+    EmptyList(cmdTargets);
+    if (keepSelection) return;
+    for (CWarUnit* unit : selection) {
+        if (unit == nullptr) break;
+        unit->selected = 0;
+    }
+    EmptyList(selection);
+}
+
+void CWarField::CloseUnitCmdWindow() {
+    for (CWarUnit* unit : selection) {
+        if (unit == nullptr) break;
+        unit->selected = 0;
+    }
+    EmptyList(selection);
+    unitCmdWin.Close();
+    cmdPending = 0;
+}
+
+void CWarField::Withdraw() { overFlag = 1; }
+
+void CWarField::UpdateDeploymentScreen() { RecordCall("CWarField::UpdateDeploymentScreen"); }
+void CWarField::UpdateBattleMarkers() {}
+bool CWarField::GetCursorGroundPoint(float* /*out*/) const { return false; }
+
+bool CWarField::IsBattleInProgress() const {
+    const std::uint8_t mode = GetGameData().state.sceneMode;
+    return windowsOpen != 0 || mode == 2;
+}
+
+CWarUnit* GetHoveredWarUnit() {
+    CWarField* root = GetWarField();
+    if (root == nullptr) return nullptr;
+    const int hovered = root->userButaiInfoWin.hoveredUnit;
+    if (hovered >= 0 && hovered < kWarUnitCount) return &root->unitStore[static_cast<std::size_t>(hovered)];
+    if (root->plates.hoveredKind == 0) return root->plates.hoveredUnit;
+    return nullptr;
+}
+
+CWarField* GetWarField() { return g_warField; }
+
+void CreateWarField() {
+    if (g_warField == nullptr) g_warField = GameNew<CWarField>();
+}
+
+void DestroyWarField() {
+    if (g_warField != nullptr && g_testWarField && g_warField == &*g_testWarField) {
+        g_testWarField.reset();
+    } else {
+        GameDelete(g_warField);
+    }
+    g_warField = nullptr;
+}
+
+void SetWarFieldPresent(bool present) {
+    if (g_warField != nullptr) DestroyWarField();
+    if (!present) return;
+    g_testWarField.emplace();
+    g_warField = &*g_testWarField;
+}

@@ -1,0 +1,261 @@
+// The battle root: one object that holds by value the battle screen's windows, the info plates,
+// the twenty battle units, the unit lists and the state values the battle's frame update, input
+// and set-up share. It comes from the game heap with the battle mode's controller and lives for
+// the whole strategy frame: each battle is prepared in it (Prepare) and cleared (Clear).
+// The constructor only sets fields; windows join their layers in Prepare, on the main thread.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+#include "battle/provisional_war_screen.h"
+#include "battle/war_helpers.h"
+#include "battle/war_unit.h"
+
+inline constexpr int kWarCamps = 8;
+inline constexpr int kWarGateParts = 4;
+inline constexpr int kWarSiegeWeapons = 25;
+// Unit command kinds the root's steps test (the unit command table).
+inline constexpr int kWarCommandMove = 2;
+inline constexpr int kWarCommandAttack = 7;
+inline constexpr int kWarCommandConstruct = 10;
+inline constexpr int kWarCommandDefection = 18;
+inline constexpr int kWarCommandJoinGroup = 19;
+inline constexpr int kWarCommandTactics = 21;
+
+// The battle talk request.
+struct CWarTalk {
+    std::int32_t kind = -1;
+    std::array<std::int32_t, 2> officers{-1, -1};
+    std::uint8_t pending = 0;
+    void Reset();
+};
+
+// The duel request of two meeting officers.
+struct SWarDuelRequest {
+    std::array<std::uint8_t, 4> flags{};
+    std::array<std::int32_t, 2> officers{-1, -1};
+    std::array<std::int32_t, 2> units{-1, -1};
+    std::array<std::array<float, 4>, 2> positions{};
+    void Reset();
+};
+
+class CWarField {
+public:
+    CWarField();
+    ~CWarField();
+    // The unit lists point into the object itself: never copied.
+    CWarField(const CWarField&) = delete;
+    CWarField& operator=(const CWarField&) = delete;
+
+    // At the start of each battle; always true.
+    bool Prepare(bool resume);
+    // At the controller's reset.
+    int Clear();
+    // The battle windows close (a decided battle) and the battle sounds fade.
+    void CloseBattle();
+    // The root's part of the strategy frame's draw pass.
+    void Draw();
+
+    // The frame update's own steps.
+    void UpdateCursorGuide();
+    void ApplyPendingDamage();
+    bool UpdateBattleVolume();
+
+    // The battle windows open and close together.
+    void OpenBattleWindows();
+    void CloseBattleWindows();
+    // The pending command is dropped; keepSelection keeps the selected units.
+    void CancelCommand(bool keepSelection);
+    // The unit command window closes and the selection is emptied.
+    void CloseUnitCmdWindow();
+    // The player's side withdraws from the battle.
+    void Withdraw();
+    // The deployment phase's step of the battle screen.
+    void UpdateDeploymentScreen();
+    void UpdateBattleMarkers();
+    // The ground point under the cursor; false when the cursor points at no ground.
+    bool GetCursorGroundPoint(float out[4]) const;
+
+    // The layout set-up.
+    void SetupStage(int stageIndex, bool resume);
+    void PlanInitialPaths();
+    void PlaceEnemyAtCamp();
+    void MarkWallRampUnits();
+    // The battle set-up.
+    [[nodiscard]] bool HasMarkedBattlefieldMember() const;
+    // Camps, reinforcements and the end.
+    void StepCamps();
+    void CheckBattleEnd();
+    // The battle record names no winning side and the over flag is clear: false.
+    [[nodiscard]] bool IsBattleOver() const;
+    // The battle record names a winning side.
+    [[nodiscard]] bool IsBattleDecided() const;
+    void AnnounceBattleEnd();
+    void ReviewCommand(int side, const std::array<const CBattleButai*, kWarUnitCount + 1>& records);
+    void StepBattleSounds();
+    void RegenerateMorale(std::uint32_t elapsed);
+    // The per-frame unit passes.
+    void UpdateUnitRadii();
+    void StepCombatCycle(std::uint32_t elapsed);
+    void StepUnitMotion(std::uint32_t elapsed);
+    void StepUnitLosses(std::uint32_t elapsed);
+    void RemoveLeftUnits();
+    void StepUnitUpkeep();
+
+    // Lists.
+    static void EmptyList(WarUnitList& list) { list.fill(nullptr); }
+    [[nodiscard]] static int ListSize(const WarUnitList& list);
+    // Takes the unit out of the list, keeping the order; false when it was not there.
+    static bool RemoveFromList(WarUnitList& list, const CWarUnit* unit);
+
+    // ---- members, in their order ----
+    CBattleArrowMarker arrowMarker;
+    CBattleAreaLineManager areaLines;
+    CBattleHeaderInfoWin headerWin;
+    CBattleGunzeiInfoWin gunzeiInfoWin;
+    CBattleUserButaiInfoWin userButaiInfoWin;
+    CWarScreenWindow minimapWin{"CBattleMinimapWin"};
+    CBattleNinmuInfoWin ninmuInfo;
+    CWarScreenWindow butaiSetWin{"CBattleButaiSetWin"};
+    CWarScreenWindow jishouLogWin{"CBattleJishouLogWinBase"};
+    CWarScreenWindow keyGuideWin{"CBattleKeyGuideWinBase"};
+    CBattleCursorGuide cursorGuide;
+    CWarScreenWindow bgFilter{"CBattleUiBgFirter"};
+    CBattleUnitCmdWindow unitCmdWin;
+    CWarIndexBalloon butaiBalloon{"CBattleButaiBalloonInfoWin"};
+    CWarIndexBalloon jinBalloon{"CBattleJinBalloonInfoWin"};
+    CWarIndexBalloon gateBalloon{"CBattleGateBalloonInfoWin"};
+    CWarIndexBalloon heikiBalloon{"CBattleHeikiBalloonInfoWin"};
+    CWarScreenWindow tacticsBalloon{"CBattleTacticsBalloonInfo"};
+    CWarScreenWindow commandBalloon{"CBattleCommandBalloonInfo"};
+    CBattleRectLineWin rectLineWin;
+    CBattleOneNarration narration;
+    CBattleEffectAnimeUIManager effectAnimeUi;
+    SWarInfoPlates plates;
+    CWarTalk talk;
+    // The battle units by value (the object of index i belongs to battle unit record i).
+    std::array<CWarUnit, kWarUnitCount> unitStore{};
+    // The units in play, in the order they joined, ending at the first null.
+    WarUnitList units{};
+    // Named by a click on its plate, taken by the next left click.
+    CWarUnit* clickedUnit = nullptr;
+    // Carries the single hover marker while the markers are held back.
+    CWarUnit* markedUnit = nullptr;
+    WarUnitList selection{};
+    std::array<std::int32_t, 3> commandTarget{-1, -1, -1};
+    // The deployment pick list.
+    WarUnitList boxList{};
+    std::array<CWarUnit*, 2> commanderUnit{};
+    std::int32_t stageIndex = -1;
+    SWarDuelRequest duelRequest;
+    std::uint8_t deployPhase = 0;
+    std::uint8_t deployMessageShown = 0;
+    std::uint8_t encounterTalksPending = 0;
+    // The battle is held: follows the time control's pause, set while a command is chosen.
+    std::uint8_t pauseByte = 0;
+    // Over without a winning side (withdrawal, or the battle base vanished).
+    std::uint8_t overFlag = 0;
+    std::uint8_t waypointMarker = 0;
+    std::uint8_t aimMarker = 0;
+    std::uint8_t cmdPending = 0;
+    std::int32_t command = -1;
+    std::int32_t frameElapsed = 0;
+    std::int32_t frameCount = 0;
+    std::int32_t commandParam = -1;
+    std::int32_t previewTactic = -1;
+    std::array<float, 4> commandPoint{};
+    std::array<std::array<float, 4>, 5> waypoints{};
+    std::int32_t waypointCount = 0;
+    std::int32_t speedCode = 0;
+    // Damage waiting for the 8 camps, the 4 gate parts and the 25 siege weapons.
+    struct PendingDamage {
+        std::array<std::int32_t, kWarCamps> camps{};
+        std::array<std::int32_t, kWarGateParts> gates{};
+        std::array<std::int32_t, kWarSiegeWeapons> weapons{};
+    } pendingDamage;
+    // The start countdown of a new battle.
+    std::uint8_t startCounting = 0;
+    std::int32_t startCounter = 0;
+    std::uint8_t announcing = 0;
+    std::uint8_t helpPending = 0;
+    std::uint8_t helpShowing = 0;
+    // Set by the battle screen while a cut-in shows.
+    std::uint8_t cutInShowing = 0;
+    // A unit of side 1 that reached the goal area; -1 none.
+    std::int32_t goalUnit = -1;
+    std::uint8_t guideLineShown = 0;
+    std::int32_t guideLineMessage = 0;
+    // Credited with the last gate-part breach.
+    CWarUnit* breachUnit = nullptr;
+    std::array<std::uint8_t, 2> markerValues{};
+    // The marker step's free-camera effect (an effect-slot handle; 0 none).
+    std::int32_t freeCameraEffect = 0;
+    std::uint8_t windowsOpen = 0;
+    // The water surface's height; -1 when the field has none.
+    float waterLevel = -1.0f;
+    std::int32_t voiceId = -1;
+    std::uint8_t resumed = 0;
+    // The joined, re-entered and joined-announcement bytes of the start.
+    std::uint8_t startJoined = 0;
+    std::uint8_t startReentered = 0;
+    std::uint8_t startJoinedAnnouncement = 0;
+    std::uint8_t startCutInRequested = 0;
+    std::uint8_t markersCommand = 0;
+    WarUnitList cmdTargets{};
+    // The game-end flag and its done flag of a battle whose base vanished in a decisive battle.
+    std::uint8_t gameEndFlag = 0;
+    std::uint8_t gameEndDone = 0;
+    SWarDuelSide duelResult;
+    // The frame update does nothing while set.
+    std::uint8_t suspended = 0;
+    std::array<std::uint8_t, 3> markerHold{};
+    float volume = 1.0f;
+    std::uint8_t ambience = 0;
+    std::array<std::int32_t, 2> battleSounds{};
+    std::array<std::uint8_t, kWarCamps> fallenCamps{};
+    std::int32_t strengthRef = 0;
+    std::uint8_t startShown = 0;
+    // Set by the end announcement when it requests the result cut-in; cleared by Prepare.
+    std::uint8_t resultAnnounced = 0;
+    std::uint8_t showLayers = 0;
+
+    // ---- what the strategy side reads and writes of the battle ----
+    // Set while the system menu or the selection menu is open over the battle.
+    bool menuOpen = false;
+    // The battle view is shown (no save from the system menu then).
+    bool battleView = false;
+    // Set while the message window shows a page over the running battle.
+    std::uint8_t messagePause = 0;
+    // The battle windows are hidden (the battle screen's own windows then stay off).
+    bool hideBattleWindows = false;
+    // The battle camera may not zoom out from its high view to the view from straight above.
+    bool topViewForbidden = false;
+    // A battle of battle mode is under way: the battle windows are open or the battle-mode byte
+    // of the game data says so.
+    [[nodiscard]] bool IsBattleInProgress() const;
+    // The battle steps the current update covers.
+    [[nodiscard]] int UpdateSteps() const { return frameElapsed; }
+    // The unit standing for the opposing side of a battle fought on the map (-1 none).
+    int opposingUnit = -1;
+};
+[[nodiscard]] CWarField* GetWarField();
+// Creation from the game heap and freeing (null without room).
+void CreateWarField();
+void DestroyWarField();
+// For tests: a battle root exists (built afresh, outside the game heap) or none.
+void SetWarFieldPresent(bool present);
+
+// The battle root's per-frame step while a battle runs; true when the frame was skipped or the
+// battle waits for the strategy loop.
+bool UpdateWarField(std::uint32_t elapsed);
+// The battle is built from the game data (the battle set-up) and its two follow-up steps.
+void BuildWarField(bool resume);
+// Every unit in play takes its AI step.
+void StepWarUnitsAi(std::uint32_t elapsed);
+// The hovered unit: the user-unit window's hovered entry, else a hovered unit plate's unit.
+[[nodiscard]] CWarUnit* GetHoveredWarUnit();
+
+// For tests: called with the number (1-27) of each step of the frame update as it runs it.
+using WarFieldStepHook = void (*)(int step);
+void SetWarFieldStepHook(WarFieldStepHook hook);

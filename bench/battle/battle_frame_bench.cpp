@@ -1,0 +1,107 @@
+// The battle frame: the battle mode's per-frame update and the battle root's update with its
+// units' passes, for twenty units of 30000 troops on a 256 x 256 field stage, one battle tick a
+// frame. The counters median_vs_frame and worst_vs_frame give the median and the worst CPU time
+// of one frame as a ratio to the 1/30 s frame (the worst should stay within a quarter of it).
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <ctime>
+#include <vector>
+
+#include "app/field_operate.h"
+#include "app/frame.h"
+#include "app/frame_stack.h"
+#include "battle/battle_end_calls.h"
+#include "battle/war_field.h"
+#include "battle/war_mode.h"
+#include "battle/war_unit.h"
+#include "data/game.h"
+#include "march/battle_record_fields.h"
+#include "tests/support/test_terrain.h"
+
+namespace {
+
+constexpr double kFrameBenchSeconds = 1.0 / 30.0;
+constexpr int kFrameBenchStage = 68;
+constexpr float kFrameBenchCell = 250.0f;
+
+[[nodiscard]] double ThreadCpuSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
+// Stage 68 (a field, the whole grid its area) with its battle base: ten units a side of 30000
+// troops, side 0 in a block round cell (96, 128), side 1 round (160, 128).
+void SetUpFrameBattle() {
+    CGame& game = GetGameData();
+    game.Clear();
+    CBattleStage& stage = game.battleStages[kFrameBenchStage];
+    stage.id = kFrameBenchStage;
+    stage.stageByte[0] = 16;
+    stage.stageWord = {256, 256};
+    battle_field::SetBattleBaseId(game.battle, 0);
+    battle_field::SetStageId(game.battle, kFrameBenchStage);
+    battle_field::SetWinnerSide(game.battle, -1);
+    battle_field::SetBattleTime(game.battle, 0);
+    CBattleBase& base = game.battleBases[0];
+    battle_base_field::SetStageId(base, kFrameBenchStage);
+    SetWarFieldPresent(true);
+    for (int i = 0; i < kWarUnitCount; ++i) {
+        const int side = i % 2;
+        CBattleButai& record = game.battleButais[static_cast<std::size_t>(i)];
+        record.Clear();
+        record.id = static_cast<std::uint16_t>(i);
+        record.butaiId = static_cast<std::uint16_t>(i);
+        game.butais[static_cast<std::size_t>(i)].troops = 30000;
+        base.butaiId[static_cast<std::size_t>(side)][static_cast<std::size_t>(i / 2)] = static_cast<std::int16_t>(i);
+        const float x = (side == 0 ? 96.5f : 160.5f) * kFrameBenchCell + static_cast<float>(i / 2 % 5 - 2) * 600.0f;
+        const float z = 128.5f * kFrameBenchCell + static_cast<float>(i / 10 - 1) * 600.0f;
+        battle_butai_field::SetPosition(record, x, 0.0f, z);
+        CWarUnit* unit = GetWarUnitObject(i);
+        unit->record = &record;
+        unit->side = side;
+        (void)AddWarUnitToTable(unit);
+    }
+}
+
+int gFrameBenchLastStep = 0;
+void NoteFrameBenchStep(int step) { gFrameBenchLastStep = std::max(gFrameBenchLastStep, step); }
+
+void BM_BattleFrameTwentyUnits(benchmark::State& state) {
+    zorel::test::TestTerrain terrain(256, 256, 0, true);
+    SetUpFrameBattle();
+    ResetWarEndCalls();
+    // The start's cut-in has shown: the battle runs.
+    GetWarField()->startShown = 1;
+    StrategyLoopMode = kLoopRun;
+    // No message page stands over the battle.
+    GetActiveFrame().message.SetVisible(false);
+    SetWarFieldStepHook(&NoteFrameBenchStep);
+    std::vector<double> frames;
+    frames.reserve(1 << 16);
+    for (auto _ : state) {
+        const double start = ThreadCpuSeconds();
+        UpdateWarMode();
+        const bool skipped = UpdateWarField(1);
+        frames.push_back(ThreadCpuSeconds() - start);
+        benchmark::DoNotOptimize(skipped);
+    }
+    if (!frames.empty()) {
+        std::vector<double> sorted = frames;
+        std::sort(sorted.begin(), sorted.end());
+        state.counters["median_vs_frame"] = sorted[sorted.size() / 2] / kFrameBenchSeconds;
+        state.counters["worst_vs_frame"] = sorted.back() / kFrameBenchSeconds;
+    }
+    state.counters["last_step"] = gFrameBenchLastStep;
+    state.counters["battle_time"] = battle_field::GetBattleTime(GetGameData().battle);
+    SetWarFieldStepHook(nullptr);
+    SetWarFieldPresent(false);
+    GetGameData().Clear();
+}
+
+BENCHMARK(BM_BattleFrameTwentyUnits)->Unit(benchmark::kMicrosecond);
+
+}  // namespace

@@ -1,0 +1,364 @@
+// How a battle ends, its camps fall and are repaired, armies arrive, and its result is ranked.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstddef>
+
+#include "battle/ai/provisional_unit_steps.h"
+#include "battle/battle_camps.h"
+#include "battle/battle_end.h"
+#include "battle/battle_end_calls.h"
+#include "battle/battle_layout_setup.h"
+#include "battle/battle_result.h"
+#include "battle/unit_passes.h"
+#include "data/game.h"
+#include "march/battlefield.h"
+#include "march/gunzei_func.h"
+#include "march/battle_mode_helpers.h"
+#include <vector>
+#include "rules/player_record.h"
+#include "tests/battle/battle_stage_fixture.h"
+
+namespace zorel::test {
+namespace {
+
+class BattleEndTest : public BattleStageTest {
+protected:
+    void SetUp() override {
+        BattleStageTest::SetUp();
+        ResetUnitStepCalls();
+        ResetWarEndCalls();
+        ResetWarMinimapMarkers();
+        CGame& game = world_.Game();
+        game.battleHouseKinds[0].value = 5000;
+        game.battleHouseKinds[0].level = 4;
+        game.battleHouseKinds[1].value = 3000;
+        game.battleHouseKinds[1].level = 2;
+        for (int i = 0; i < 20; ++i) {
+            game.battleButais[static_cast<std::size_t>(i)].Clear();
+            game.battleButais[static_cast<std::size_t>(i)].id = static_cast<std::uint16_t>(i);
+        }
+        battle_field::SetWinnerSide(game.battle, -1);
+    }
+    // A battlefield over the battle base with the armies of two joined units as its sides.
+    CBattlefield* OpenField(int army0, int army1) {
+        CBattlefield* field = GetBattlefieldManager().OpenBattlefield(kBase);
+        if (field == nullptr) return nullptr;
+        for (int side = 0; side < 2; ++side) {
+            CGunzeiFunc* army = GetGunzeiFunc(static_cast<std::uint32_t>(side == 0 ? army0 : army1));
+            army->flags |= gunzei_flag::kActive;
+            (void)field->AddMember(army, side);
+        }
+        GetBattlefieldManager().SetWarBattlefield(field);
+        return field;
+    }
+    void TearDown() override {
+        GetBattlefieldManager().SetWarBattlefield(nullptr);
+        BattleStageTest::TearDown();
+    }
+    [[nodiscard]] int Winner() { return battle_field::GetWinnerSide(world_.Game().battle); }
+    [[nodiscard]] int EndKind() { return battle_field::GetEndKind(world_.Game().battle); }
+};
+
+TEST_F(BattleEndTest, TheEndConditions) {
+    world_.SetPlayer(W::kLiu);
+    PlaceCamp(0, 2000.0f, 2000.0f, 1);
+    PlaceCamp(1, 40000.0f, 40000.0f, 2);
+    Join(0, W::kCao, 0, 1000.0f, 1000.0f);
+    Join(1, W::kLiu, 1, 9000.0f, 1000.0f);
+    SWarEndState end;
+    CheckBattleEnd(end);
+    EXPECT_EQ(Winner(), -1);
+    EXPECT_FALSE(IsBattleOver(end));
+    SetCampState(0, 2);   // side 1, the player's, took side 0's main camp
+    CheckBattleEnd(end);
+    EXPECT_EQ(Winner(), 1);
+    EXPECT_EQ(EndKind(), 1);
+    EXPECT_TRUE(IsBattleOver(end));
+    // Both sides out of units: the player's side wins, the camp result replaced.
+    world_.Game().butais[100].troops = 0;
+    world_.Game().butais[101].troops = 0;
+    SetCampState(0, 1);
+    SetCampState(1, 1);
+    CheckBattleEnd(end);
+    EXPECT_EQ(Winner(), 1);
+    EXPECT_EQ(EndKind(), 0);
+}
+
+TEST_F(BattleEndTest, OnKind27CampsDecideNothing) {
+    UseStage(BattleStages::kKind27);
+    Join(0, W::kCao, 0, 1000.0f, 1000.0f);
+    Join(1, W::kLiu, 1, 9000.0f, 1000.0f);
+    SetCampState(0, 3);
+    SWarEndState end;
+    CheckBattleEnd(end);
+    EXPECT_EQ(Winner(), -1);
+}
+
+TEST_F(BattleEndTest, TheGameOverRunsOnceWhileItsConditionHolds) {
+    world_.SetPlayer(W::kCao);
+    PlaceCamp(0, 2000.0f, 2000.0f, 3);
+    PlaceCamp(1, 40000.0f, 40000.0f, 2);
+    Join(0, W::kCao, 0, 1000.0f, 1000.0f);
+    Join(1, W::kLiu, 1, 9000.0f, 1000.0f);
+    GetWarEndCalls().decisiveBattle = true;
+    SWarEndState end;
+    for (int frame = 0; frame < 3; ++frame) CheckBattleEnd(end);
+    EXPECT_EQ(GetWarEndCalls().gameOvers, 1);
+    EXPECT_EQ(Winner(), -1) << "nothing else happens in those frames";
+}
+
+TEST_F(BattleEndTest, TheResultIsAnnouncedOncePerBattle) {
+    world_.SetPlayer(W::kCao);
+    Join(0, W::kCao, 0, 1000.0f, 1000.0f);
+    SWarEndState end;
+    end.over = 1;
+    AnnounceBattleEnd(end);
+    EXPECT_EQ(GetWarEndCalls().resultCutIns, 0) << "the over flag alone announces nothing";
+    battle_field::SetWinnerSide(world_.Game().battle, 0);
+    for (int frame = 0; frame < 4; ++frame) AnnounceBattleEnd(end);
+    EXPECT_EQ(GetWarEndCalls().resultCutIns, 1);
+    EXPECT_EQ(GetWarEndCalls().resultCutInKind, 1);
+    EXPECT_EQ(GetWarEndCalls().adviceWin, 1);
+}
+
+TEST_F(BattleEndTest, AFallenCampCostsItsHoldersThirdCount) {
+    world_.SetPlayer(W::kCao);
+    PlaceCamp(0, 2000.0f, 2000.0f, 1);
+    PlaceCamp(1, 40000.0f, 40000.0f, 2);
+    PlaceCamp(4, 20000.0f, 20000.0f, 2);
+    Base().SetTaikyuu(4, 0);
+    Base().SetTaikyuu(0, 100);
+    Base().SetTaikyuu(1, 100);
+    Join(0, W::kCao, 0, 1000.0f, 1000.0f);
+    Join(1, W::kLiu, 1, 20000.0f, 20000.0f);   // inside camp 4's square
+    Join(2, W::kGuan, 1, 30000.0f, 9000.0f);
+    PlaceCamp(5, 30000.0f, 30000.0f, 0);
+    Base().SetTaikyuu(5, 0);                   // a free camp does not fall
+    SWarEndState end;
+    StepCamps(end, 10);
+    CGame& game = world_.Game();
+    EXPECT_EQ(game.battleButais[1].GetThirdCount(), 0);
+    EXPECT_EQ(game.battleButais[2].GetThirdCount(), 7000);
+    EXPECT_EQ(game.battleButais[0].GetThirdCount(), 10000);
+    EXPECT_EQ(GetCampState(4), 3);
+    EXPECT_EQ(GetCampState(5), 0);
+    EXPECT_EQ(GetWarEndCalls().campFalls, 1);
+    StepCamps(end, 10);
+    EXPECT_EQ(GetWarEndCalls().campFalls, 1) << "a fallen camp never falls again";
+}
+
+TEST_F(BattleEndTest, TheCampRepairFormula) {
+    const struct {
+        int k;
+        unsigned t;
+        unsigned e;
+        int gain;
+    } cases[] = {
+        {100, 1500, 30, 100 * 1500 / 3000 - 100 * 1470 / 3000},
+        {3000, 1530, 30, 30},
+        {100, 3010, 30, 0 - 100 * (-20) / 3000},   // crossing a multiple of 3000
+        {100, 1500, 0, 0},
+        {0, 1500, 30, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.t);
+        EXPECT_EQ(GetCampRepairAmount(c.k, c.t, c.e), c.gain);
+    }
+    PlaceCamp(0, 2000.0f, 2000.0f, 1);
+    PlaceCamp(1, 40000.0f, 40000.0f, 2);
+    Base().SetTaikyuu(1, 100);
+    Base().SetTaikyuu(0, 100);
+    CGame& game = world_.Game();
+    battle_field::SetCampTimer(game.battle, 0, 299);
+    battle_field::SetCampTimer(game.battle, 1, 400);
+    battle_field::SetBattleTime(game.battle, 1530);
+    GetWarEndCalls().repairRate = 3000;
+    SWarEndState end;
+    StepCamps(end, 30);
+    EXPECT_EQ(Base().GetTaikyuu(0), 100 + 30) << "the timer passes 300 in this frame";
+    EXPECT_EQ(Base().GetTaikyuu(1), 130);
+    battle_field::SetCampTimer(game.battle, 0, 10);
+    battle_field::SetCampTimer(game.battle, 1, -1);   // saturated
+    StepCamps(end, 30);
+    EXPECT_EQ(battle_field::GetCampTimer(game.battle, 1), -1) << "the timer saturates";
+    EXPECT_EQ(Base().GetTaikyuu(0), 130) << "a camp hit lately regains nothing";
+}
+
+TEST_F(BattleEndTest, AnArrivalWithEveryRecordTakenStaysOut) {
+    PlaceCamp(0, 2000.0f, 2000.0f, 1);
+    PlaceCamp(1, 40000.0f, 40000.0f, 2);
+    Join(0, W::kCao, 0, 1000.0f, 1000.0f);
+    Join(1, W::kLiu, 1, 9000.0f, 1000.0f);
+    CBattlefield* field = OpenField(100, 101);
+    ASSERT_NE(field, nullptr);
+    world_.AddArmy(300, W::kGuan, 2000);
+    Base().butaiId[1][1] = 300;
+    field->flags |= CBattlefield::kFlagReformed;
+    AdmitReinforcements();
+    EXPECT_EQ(GetWarEndCalls().arrivals, 1);
+    EXPECT_EQ(field->GetBattleBase(), &Base());
+    ASSERT_NE(FindWarUnitByButaiId(300), nullptr);
+    EXPECT_EQ(battle_butai_field::GetIndex(*FindWarUnitByButaiId(300)->record), 2);
+    float p[3];
+    GetWarUnitRecordPosition(FindWarUnitByButaiId(300), p);
+    EXPECT_FLOAT_EQ(p[0], 40000.0f) << "at its side's main camp";
+    EXPECT_EQ(field->flags & CBattlefield::kFlagReformed, 0u);
+    // Every record taken: the 21st unit gets none, and the bit is still cleared.
+    for (int i = 3; i < 20; ++i) world_.Game().battleButais[static_cast<std::size_t>(i)].butaiId = static_cast<std::uint16_t>(500 + i);
+    world_.AddArmy(301, W::kZhang, 2000);
+    Base().butaiId[1][2] = 301;
+    field->flags |= CBattlefield::kFlagReformed;
+    AdmitReinforcements();
+    EXPECT_EQ(FindWarUnitByButaiId(301), nullptr);
+    EXPECT_EQ(GetWarEndCalls().arrivalsDropped, 1);
+    EXPECT_EQ(field->flags & CBattlefield::kFlagReformed, 0u);
+    field->Release();
+}
+
+TEST_F(BattleEndTest, AnArrivingRulerTakesTheCommandOfHisSide) {
+    SetCommander(0, W::kXun);
+    Join(0, W::kXun, 0, 1000.0f, 1000.0f);
+    Join(1, W::kCao, 0, 2000.0f, 1000.0f);
+    const int arrivals[] = {1};
+    ReviewCommand(0, arrivals, 1);
+    EXPECT_EQ(GetWarEndCalls().reviews, 1);
+    EXPECT_EQ(GetBattleSideCommander(0), W::kCao);
+    ReviewCommand(0, arrivals, 1);
+    EXPECT_EQ(GetWarEndCalls().commanderChanges, 1) << "the ruler stays in command";
+}
+
+TEST_F(BattleEndTest, MoraleGrowsWithTheOuterCampsHeld) {
+    world_.SetPlayer(W::kCao);
+    Join(0, W::kCao, 0, 1000.0f, 1000.0f);
+    Join(1, W::kLiu, 1, 9000.0f, 1000.0f);
+    battle_base_field::SetSideMorale(Base(), 0, 10);
+    battle_base_field::SetSideMorale(Base(), 1, 255);
+    battle_base_field::SetPlayerMorale(Base(), 10);
+    RegenerateMorale(0);
+    EXPECT_EQ(battle_base_field::GetSideMorale(Base(), 1), 255) << "no time, no gain";
+    RegenerateMorale(12000);
+    EXPECT_EQ(battle_base_field::GetSideMorale(Base(), 1), 100) << "255 becomes 100 at its first update";
+    EXPECT_GT(battle_base_field::GetPlayerMorale(Base()), 10);
+}
+
+// ---- the result ----
+
+class BattleResultTest : public BattleEndTest {
+protected:
+    // Side 0 wins; its slot n holds the unit with the officers and the merit.
+    void Slot(unsigned n, int unitId, int leader, int deputy, int merit) {
+        world_.AddArmy(unitId, leader, 1000);
+        CButai& unit = world_.Game().butais[static_cast<std::size_t>(unitId)];
+        unit.bushouId[1] = static_cast<std::int16_t>(deputy);
+        Base().butaiId[0][n] = static_cast<std::int16_t>(unitId);
+        battle_base_field::SetMerit(Base(), 0, n, merit);
+    }
+};
+
+TEST_F(BattleResultTest, MeritRankingAndRewards) {
+    world_.SetPlayer(W::kCao);
+    Base().SetTaikyuu(0, 100);
+    Base().SetTaikyuu(1, 0);
+    Slot(0, 200, W::kXun, W::kCao, 600);      // the player a deputy: 300 + 100 per victory
+    Slot(1, 201, W::kXiahou, W::kDian, 400);  // 400 and 200
+    Slot(2, 202, W::kCaoRen, -1, 400);        // 400, inserted after the equal one
+    CBattleButai& r = world_.Game().battleButais[0];
+    r.butaiId = 200;
+    battle_butai_field::SetDuelWins(r, 1, 2);
+    CBattleResult result;
+    result.Init();
+    result.Arm();
+    result.BuildMeritRanking();
+    ASSERT_EQ(result.rankingList.size(), 5u);
+    const struct {
+        int officer;
+        unsigned merit;
+    } expected[] = {{W::kXun, 600}, {W::kCao, 500}, {W::kXiahou, 400}, {W::kCaoRen, 400}, {W::kDian, 200}};
+    for (std::size_t n = 0; n < 5; ++n) {
+        SCOPED_TRACE(n);
+        EXPECT_EQ(result.rankingList[n].officer, expected[n].officer);
+        EXPECT_EQ(result.rankingList[n].merit, expected[n].merit);
+    }
+    EXPECT_EQ(result.rankingList[1].oneOnOneFlag, 1);
+    // Merit 1400 / 15 = 93, raised to 100: 100, 50, 30.
+    EXPECT_EQ(result.rankingList[0].reward, 100);
+    EXPECT_EQ(result.rankingList[1].reward, 50);
+    EXPECT_EQ(result.rankingList[2].reward, 30);
+    EXPECT_EQ(result.rankingList[3].reward, 0);
+    EXPECT_EQ(result.GetPlayerRank(), 2);
+    EXPECT_TRUE(result.IsPlayerSecondOrThird());
+}
+
+TEST_F(BattleResultTest, TheRewardBaseIsAtMost1000) {
+    world_.SetPlayer(W::kCao);
+    Base().SetTaikyuu(0, 100);
+    Slot(0, 200, W::kCao, -1, 60000);
+    CBattleResult result;
+    result.Init();
+    result.Arm();
+    result.BuildMeritRanking();
+    ASSERT_FALSE(result.rankingList.empty());
+    EXPECT_EQ(result.rankingList[0].reward, 1000);
+}
+
+TEST_F(BattleResultTest, WithoutThePlayersUnitTheResultGoesStraightToDone) {
+    world_.SetPlayer(W::kCao);
+    CBattleResult result;
+    result.Init();
+    result.Arm();
+    result.Step();
+    EXPECT_EQ(result.GetEndState(), kResultArmed);
+    result.Start();
+    result.Step();
+    EXPECT_EQ(result.GetEndState(), kResultDone);
+    EXPECT_TRUE(result.rankingList.empty());
+    result.Close();
+    EXPECT_EQ(result.GetEndState(), kResultIdle);
+}
+
+TEST_F(BattleResultTest, TheSequenceShowsItsMessagesAndClosesBounded) {
+    world_.SetPlayer(W::kCao);
+    Base().SetTaikyuu(0, 100);
+    Slot(0, 200, W::kCao, W::kXun, 900);
+    CWarUnit& unit = *GetWarUnitObject(0);
+    CBattleButai& r = world_.Game().battleButais[0];
+    r.butaiId = 200;
+    unit.record = &r;
+    unit.side = 0;
+    ASSERT_TRUE(AddWarUnitToTable(&unit));
+    CBattleResult result;
+    result.Init();
+    result.Arm();
+    result.Step();
+    result.Start();
+    result.Step();   // start: ranked, window open
+    EXPECT_EQ(result.GetEndState(), kResultStart);
+    EXPECT_TRUE(result.rankingOpen);
+    SResultInput none;
+    for (int frame = 0; frame < 100 && result.resultStep <= 1; ++frame) result.Step(none);
+    EXPECT_EQ(result.resultStep, 3) << "the first message: kind 1";
+    for (int frame = 0; frame < 10 && result.resultStep != 9; ++frame) {
+        result.messageDone = true;
+        result.Step(none);
+    }
+    EXPECT_EQ(result.resultStep, 9);
+    EXPECT_TRUE(result.rankingButtonsEnabled);
+    ASSERT_FALSE(result.shownKinds.empty());
+    EXPECT_EQ(result.shownKinds.front(), 1);
+    EXPECT_EQ(result.shownKinds.back(), 6);
+    SResultInput close;
+    close.button = kResultCloseButton;
+    result.Step(close);
+    result.Step(none);
+    EXPECT_EQ(result.GetEndState(), kResultDone);
+    result.captionAnimates[1] = false;
+    result.Close(5);
+    EXPECT_EQ(result.closeFrames, 5) << "the wait is bounded";
+    result.captionAnimates[1] = true;
+    result.Close();
+    EXPECT_EQ(result.closeFrames, 20);
+}
+
+}  // namespace
+}  // namespace zorel::test

@@ -1,0 +1,37 @@
+// A game heap for the battle mode's objects, for tests that run the battle mode's controller
+// with its root and objects: the heap is laid over a region of its own, and the battle mode is
+// torn down before the region goes.
+#pragma once
+
+#include <cstddef>
+#include <cstdlib>
+
+#include "app/game_heap.h"
+#include "battle/war_mode.h"
+
+namespace zorel::test {
+
+class WarModeHeap {
+public:
+    static constexpr std::size_t kRegion = 64u << 20;
+
+    WarModeHeap() {
+        region_ = std::aligned_alloc(4096, kRegion);
+        ok_ = region_ != nullptr && GetGameHeap().Init(region_, kRegion);
+    }
+    ~WarModeHeap() {
+        ResetWarModeState();
+        GetGameHeap().Detach();
+        std::free(region_);
+    }
+    WarModeHeap(const WarModeHeap&) = delete;
+    WarModeHeap& operator=(const WarModeHeap&) = delete;
+
+    [[nodiscard]] bool Ok() const { return ok_; }
+
+private:
+    void* region_ = nullptr;
+    bool ok_ = false;
+};
+
+}  // namespace zorel::test

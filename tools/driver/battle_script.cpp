@@ -1,0 +1,159 @@
+#include "tools/driver/battle_script.h"
+
+#include <cinttypes>
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <sstream>
+#include <vector>
+
+#include "battle/war_field.h"
+#include "battle/war_mode.h"
+#include "battle/war_unit.h"
+#include "data/battle_butai.h"
+#include "data/game.h"
+#include "march/battle_record_fields.h"
+#include "app/archive.h"
+#include "data/battle.h"
+#include "data/battle_base.h"
+#include "data/save_stream.h"
+#include "platform/file.h"
+#include "rules/player.h"
+
+namespace {
+
+constexpr int kBattleScriptPlayer = -2;
+constexpr int kBattleScriptReport = 600;
+
+int gBattleFrames = 0;
+bool gBattleSeen = false;
+bool gBattleSaved = false;
+bool gBattleResuming = false;
+
+// FNV-1a over the bytes, 64 bits.
+std::uint64_t BattleDigest(const std::uint8_t* bytes, std::size_t size) {
+    std::uint64_t hash = 14695981039346656037ull;
+    for (std::size_t i = 0; i < size; ++i) hash = (hash ^ bytes[i]) * 1099511628211ull;
+    return hash;
+}
+
+// The battle record, its battle base and the twenty battle unit records as the save writes them.
+std::uint64_t DigestBattleRecords() {
+    CGame& game = GetGameData();
+    std::vector<std::uint8_t> bytes(CBattle::kSaveBytes + CBattleBase::kSaveBytes + 20u * CBattleButai::kSaveBytes + 64u);
+    CArchive archive;
+    if (!archive.Open(ArchiveMode::Write, static_cast<std::uint32_t>(bytes.size()), bytes.data())) return 0;
+    bool ok = game.battle.Serialize(archive);
+    const int base = battle_field::GetBattleBaseId(game.battle);
+    if (base >= 0) ok = game.battleBases[static_cast<std::size_t>(base)].Serialize(archive) && ok;
+    for (CBattleButai& r : game.battleButais) ok = r.Serialize(archive) && ok;
+    return ok ? BattleDigest(bytes.data(), archive.Position()) : 0;
+}
+
+std::uint64_t DigestGame() {
+    std::vector<std::uint8_t> body(kSaveBodySize);
+    return SaveGameToBuffer(body.data(), kSaveBodySize) ? BattleDigest(body.data(), body.size()) : 0;
+}
+
+void PrintBattleEnd(const char* why) {
+    const CBattle& battle = GetGameData().battle;
+    std::printf("battle ends (%s) after %d frames: winner %d end kind %d battle time %d\n", why, gBattleFrames,
+                battle_field::GetWinnerSide(battle), battle_field::GetEndKind(battle), battle_field::GetBattleTime(battle));
+    std::printf("digest of the battle records: %016" PRIx64 "\n", DigestBattleRecords());
+    std::printf("digest of the game at the battle's end: %016" PRIx64 "\n", DigestGame());
+}
+
+}  // namespace
+
+bool ReadBattleScript(const std::string& path, BattleScript* script, std::string* error) {
+    std::string text;
+    if (!platform::ReadWholeFile(path, text)) {
+        *error = "cannot read " + path;
+        return false;
+    }
+    std::istringstream lines(text);
+    std::string line;
+    while (std::getline(lines, line)) {
+        if (const auto hash = line.find('#'); hash != std::string::npos) line.erase(hash);
+        std::istringstream words(line);
+        std::string verb;
+        if (!(words >> verb)) continue;
+        MarchLaunch l;
+        if (verb == "frames") {
+            if (!(words >> script->frameLimit) || script->frameLimit < 1 || script->frameLimit > 10000000) {
+                *error = "bad line: " + line;
+                return false;
+            }
+            continue;
+        }
+        if (verb == "switch") {
+            l.verb = MarchLaunch::Verb::Switch;
+            bool read = static_cast<bool>(words >> l.day >> l.hour);
+            for (int bit = 0; read && words >> bit;) l.values.push_back(bit);
+            if (!read || l.values.empty()) {
+                *error = "bad line: " + line;
+                return false;
+            }
+            script->launches.push_back(l);
+            continue;
+        }
+        std::string officer;
+        std::string toward;
+        if (verb != "launch" || !(words >> l.day >> l.hour >> l.army >> officer >> l.node >> toward >> l.target) ||
+            (toward != "node" && toward != "place")) {
+            *error = "bad line: " + line;
+            return false;
+        }
+        if (!(words >> l.troops)) l.troops = 1000;
+        l.towardPlace = toward == "place";
+        l.officer = officer == "player" ? kBattleScriptPlayer : std::atoi(officer.c_str());
+        script->launches.push_back(l);
+    }
+    return true;
+}
+
+void RunBattleScriptHour(BattleScript& script, int day, int hour) {
+    for (MarchLaunch& l : script.launches)
+        if (l.officer == kBattleScriptPlayer) l.officer = GetPlayerBushouId();
+    RunMarchScriptHour(script.launches, day, hour);
+}
+
+BattleScriptStep StepBattleScript(const BattleScript& script) {
+    const CWarMode* mode = GetWarMode();
+    if (mode == nullptr) return BattleScriptStep::Go;
+    if (mode->state != kWarStateRun) {
+        if (!gBattleSeen || mode->state != kWarStateIdle || gBattleResuming) return BattleScriptStep::Go;
+        PrintBattleEnd("closed and finished");
+        return BattleScriptStep::End;
+    }
+    if (!gBattleSeen || gBattleResuming) {
+        const CWarField* root = GetWarField();
+        std::printf("battle %s on stage %d%s\n", gBattleSeen ? "resumes" : "starts", mode->stageIndex,
+                    root != nullptr && root->deployPhase != 0 ? ", the player deploying his units" : "");
+    }
+    gBattleResuming = false;
+    gBattleSeen = true;
+    ++gBattleFrames;
+    if (gBattleFrames % kBattleScriptReport == 0) {
+        const WarUnitList* table = GetWarUnitTable();
+        for (const CWarUnit* unit : *table) {
+            if (unit == nullptr) break;
+            float p[3];
+            GetWarUnitRecordPosition(unit, p);
+            std::printf("battle frame %d: unit %d side %d at %.0f %.0f troops %d command %d\n", gBattleFrames,
+                        battle_butai_field::GetIndex(*unit->record), unit->side, p[0], p[2], unit->record->GetTroops(),
+                        battle_butai_field::GetCommand(*unit->record));
+        }
+    }
+    if (gBattleFrames == script.saveAtFrame && !gBattleSaved) {
+        gBattleSaved = true;
+        gBattleResuming = true;
+        std::printf("battle frame %d: saved from the battle\n", gBattleFrames);
+        std::printf("digest of the battle records at the save: %016" PRIx64 "\n", DigestBattleRecords());
+        return BattleScriptStep::Save;
+    }
+    if (gBattleFrames < script.frameLimit) return BattleScriptStep::Go;
+    PrintBattleEnd("frame limit");
+    return BattleScriptStep::End;
+}

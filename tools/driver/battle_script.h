@@ -1,0 +1,29 @@
+// The driver's battle script: armies launched as in the march script (the player's officer may
+// lead one, written "player"), which meet on the map; the player takes the battle (the driver
+// answers yes), and the battle mode runs its frames until the controller closes or the script's
+// frame limit. Every 600 battle frames a line per unit (position, troops, command).
+//
+// Lines: "launch DAY HOUR ARMY OFFICER|player NODE node|place ID [TROOPS]", "switch DAY HOUR BIT..."
+// and "frames N" (the limit, 3000 by default). '#' starts a comment.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "tools/driver/march_script.h"
+
+struct BattleScript {
+    std::vector<MarchLaunch> launches;
+    int frameLimit = 3000;
+    // The battle frame at which the game is saved from the battle and resumed (-1 never).
+    int saveAtFrame = -1;
+};
+
+enum class BattleScriptStep { Go, Save, End };
+
+bool ReadBattleScript(const std::string& path, BattleScript* script, std::string* error);
+// After the work of an hour: the script's launches of that hour.
+void RunBattleScriptHour(BattleScript& script, int day, int hour);
+// After every pass of the strategy loop: counts and reports the battle's frames; End once the run
+// is to end (the limit reached, or the battle closed and finished), Save at the save frame.
+BattleScriptStep StepBattleScript(const BattleScript& script);
