@@ -29,6 +29,7 @@
 #include "stage/overlay/balloon_manager.h"
 #include "ui/sprites/layout_anchors.h"
 #include "ui/toolkit/input_state.h"
+#include "ui/toolkit/window_layers.h"
 
 namespace {
 
@@ -50,7 +51,17 @@ constexpr int kPlateSpreadMoveLimit = 1000;
 // The virtual button that picks a pointed road node.
 constexpr std::uint32_t kPlateEnterButton = 0x2000;
 
+// The map's information layer, where the plates and balloons live.
+constexpr int kPlateInfoLayer = 2;
+
 int g_PlateSpreadMoves = 0;
+
+// The information layer is held off: the screen's flag, or the layer's own counter, which a
+// dialog raises even while a focused city keeps only the army plates up (the flag then stays
+// clear).
+bool IsPlateLayerOff(const CStrategyWinMgr& screen) {
+    return screen.m_InfoLayerOff || GetWindowLayers().DisableCounter(kPlateInfoLayer) > 0;
+}
 
 int PlateZoomLevel() { return std::min(GetStage().cameraCtrl.ZoomLevel(), kPlateZoomWhole); }
 
@@ -430,7 +441,7 @@ void CStrategyWinMgr::SpreadCityLabels(COnMapCityInfoWinBase** plates, int count
 
 void CStrategyWinMgr::DrawOnMapInfoWins() {
     if (!m_OnMapInfoShown) return;
-    if (m_InfoLayerOff && !m_SelectionOpen && !MapIntroPending) return;
+    if (IsPlateLayerOff(*this) && !m_SelectionOpen && !MapIntroPending) return;
     std::vector<CStrategyInfoWindow*> plates;
     plates.reserve(static_cast<std::size_t>(m_ShownCityCount + m_ShownTownCount + m_ShownGunzeiCount + m_ShownGateCount + 1));
     for (int i = 0; i < m_ShownCityCount; ++i) plates.push_back(m_ShownCityWins[static_cast<std::size_t>(i)]);
@@ -472,7 +483,7 @@ const void* CStrategyWinMgr::GetPointedTargetRecord() const {
 }
 
 CStrategyInfoWindow* CStrategyWinMgr::FindClickedPlate(bool* firstArmy) {
-    if (m_InfoLayerOff && !m_SelectionOpen) return nullptr;
+    if (IsPlateLayerOff(*this) && !m_SelectionOpen) return nullptr;
     // The mouse as this frame found it: pointing a plate may open a window that reads the input
     // states again.
     const CMouseState* mouse = FindMouseState();
