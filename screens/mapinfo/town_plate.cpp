@@ -316,7 +316,12 @@ void COnMapTownInfoWinBase::RefreshBar() {
     bar.SetVisible(false);
     const CTown* town = ref.record;
     if (town == nullptr) return;
-    const bool beingWon = GetTownActions(ref.townId).any || !GetTownHoldingForces(ref.townId).empty();
+    const auto held = [](int townId) {
+        const int node = GetGameData().towns[static_cast<std::size_t>(townId)].scenarioWord;
+        return std::any_of(TownHolders().begin(), TownHolders().end(),
+                           [node](const STownHolder& h) { return h.node == node && h.force >= 0; });
+    };
+    const bool beingWon = GetTownActions(ref.townId).any || (ref.townId >= 0 && held(ref.townId));
     const int corpsForce = PlayerCorpsForce();
     const bool ownShare = corpsForce >= 0 && std::find(town->shareCityId.begin(), town->shareCityId.end(), corpsForce) !=
                                                  town->shareCityId.end();
