@@ -53,7 +53,10 @@ void CBattleDouinButaiPlateKaoWin::Draw() {
 }
 
 void CGunzeiHeiryokuNumWin::SetNumber(int value) {
-    number = std::clamp(value, 0, kMaxNumber);
+    const int clamped = std::clamp(value, 0, kMaxNumber);
+    // The digits are written again only for a new number.
+    if (digits_[0] != '\0' && clamped == number) return;
+    number = clamped;
     std::snprintf(digits_, sizeof digits_, "%d", static_cast<int>(number));
 }
 

@@ -217,6 +217,8 @@ void CStrategyWinMgr::OnMapRightClick() {
 }
 
 bool CStrategyWinMgr::HandlePlateClick() {
+    // A pane's button under the pointer takes the click before its plate and the map.
+    if (InputShownCityPlates(m_ShownCityWins.data(), m_ShownCityCount)) return true;
     if (!m_PlateClickOn) return false;
     bool firstArmy = false;
     CStrategyInfoWindow* plate = FindClickedPlate(&firstArmy);

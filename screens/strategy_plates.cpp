@@ -29,6 +29,7 @@
 #include "stage/overlay/balloon_manager.h"
 #include "ui/sprites/layout_anchors.h"
 #include "ui/toolkit/input_state.h"
+#include "ui/toolkit/window_layers.h"
 
 namespace {
 
@@ -50,7 +51,17 @@ constexpr int kPlateSpreadMoveLimit = 1000;
 // The virtual button that picks a pointed road node.
 constexpr std::uint32_t kPlateEnterButton = 0x2000;
 
+// The map's information layer, where the plates and balloons live.
+constexpr int kPlateInfoLayer = 2;
+
 int g_PlateSpreadMoves = 0;
+
+// The information layer is held off: the screen's flag, or the layer's own counter, which a
+// dialog raises even while a focused city keeps only the army plates up (the flag then stays
+// clear).
+bool IsPlateLayerOff(const CStrategyWinMgr& screen) {
+    return screen.m_InfoLayerOff || GetWindowLayers().DisableCounter(kPlateInfoLayer) > 0;
+}
 
 int PlateZoomLevel() { return std::min(GetStage().cameraCtrl.ZoomLevel(), kPlateZoomWhole); }
 
@@ -100,6 +111,7 @@ struct SPlateArmyEntry {
     int force = -1;
     bool single = false;
     int state = -1;
+    int order = 0;  // in the manager's walk
 };
 
 // The tests of the army walk: an army that is alive, not being removed and not hidden.
@@ -139,6 +151,113 @@ bool DoPlateForcesStack(int earlier, int current) {
 // The town display: the town switch is on and usable, or the display is forced.
 bool IsPlateTownDisplayOn(const CStrategyWinMgr& screen) { return screen.IsTownDisplayOn(); }
 
+// The army plates already placed this frame, by the square of one stack step they stand in, so
+// that a plate meets only the earlier plates near it. Each square keeps its plates in the order
+// they were placed. The buffers stay from frame to frame: the map's frame allocates nothing once
+// it has seen its largest count.
+class CPlateStackGrid {
+public:
+    void Begin(float width, float height, std::size_t capacity) {
+        columns_ = std::max(1, static_cast<int>(width / kPlateStackStep) + 1);
+        rows_ = std::max(1, static_cast<int>(height / kPlateStackStep) + 1);
+        head_.assign(static_cast<std::size_t>(columns_ * rows_), -1);
+        tail_.assign(head_.size(), -1);
+        next_.clear();
+        at_.clear();
+        force_.clear();
+        next_.reserve(capacity);
+        at_.reserve(capacity);
+        force_.reserve(capacity);
+    }
+    [[nodiscard]] bool Empty() const { return at_.empty(); }
+    void Add(float x, float y, int force) {
+        const int index = static_cast<int>(at_.size());
+        at_.push_back({x, y});
+        force_.push_back(force);
+        next_.push_back(-1);
+        const std::size_t cell = Cell(Column(x), Row(y));
+        if (tail_[cell] < 0) {
+            head_[cell] = index;
+        } else {
+            next_[static_cast<std::size_t>(tail_[cell])] = index;
+        }
+        tail_[cell] = index;
+    }
+    // The stack over (x, y): the earlier plates are met in the order they were placed, each one
+    // close enough, overlapping little enough and of a force that stacks moving the point to
+    // itself; the count met and the last point.
+    int Stack(float x, float y, int force, float* outX, float* outY) const {
+        float bx = x;
+        float by = y;
+        int k = 0;
+        int last = -1;
+        for (;;) {
+            const int found = FirstAfter(last, bx, by, force);
+            if (found < 0) break;
+            ++k;
+            last = found;
+            bx = at_[static_cast<std::size_t>(found)][0];
+            by = at_[static_cast<std::size_t>(found)][1];
+        }
+        *outX = bx;
+        *outY = by;
+        return k;
+    }
+
+private:
+    [[nodiscard]] int Column(float x) const {
+        return std::clamp(static_cast<int>(std::floor(x / kPlateStackStep)), 0, columns_ - 1);
+    }
+    [[nodiscard]] int Row(float y) const { return std::clamp(static_cast<int>(std::floor(y / kPlateStackStep)), 0, rows_ - 1); }
+    [[nodiscard]] std::size_t Cell(int column, int row) const { return static_cast<std::size_t>(row * columns_ + column); }
+    [[nodiscard]] bool Meets(int i, float bx, float by, int force) const {
+        const auto& p = at_[static_cast<std::size_t>(i)];
+        const float dx = std::fabs(p[0] - bx);
+        const float dy = std::fabs(p[1] - by);
+        if (dx > kPlateStackStep || dy > kPlateStackStep) return false;
+        if (dx * dy / (kPlateStackStep * kPlateStackStep) >= kPlateStackShare) return false;
+        return DoPlateForcesStack(force_[static_cast<std::size_t>(i)], force);
+    }
+    // The first plate placed after `last` that the point meets (-1 none). A plate within one
+    // step of the point stands in the point's square or one next to it.
+    [[nodiscard]] int FirstAfter(int last, float bx, float by, int force) const {
+        const int c = Column(bx);
+        const int r = Row(by);
+        int best = -1;
+        for (int row = std::max(0, r - 1); row <= std::min(rows_ - 1, r + 1); ++row) {
+            for (int column = std::max(0, c - 1); column <= std::min(columns_ - 1, c + 1); ++column) {
+                for (int i = head_[Cell(column, row)]; i >= 0 && (best < 0 || i < best); i = next_[static_cast<std::size_t>(i)]) {
+                    if (i <= last) continue;
+                    if (Meets(i, bx, by, force)) {
+                        best = i;
+                        break;
+                    }
+                }
+            }
+        }
+        return best;
+    }
+
+    int columns_ = 1;
+    int rows_ = 1;
+    std::vector<int> head_;
+    std::vector<int> tail_;
+    std::vector<int> next_;
+    std::vector<std::array<float, 2>> at_;
+    std::vector<int> force_;
+};
+
+// The placement's and the drawing's lists, kept from frame to frame (main thread only).
+std::vector<CArtificialObject*> g_PlateCandidates;
+std::vector<SPlateArmyEntry> g_PlateArmyEntries;
+CPlateStackGrid g_PlateStackGrid;
+struct SPlateDrawEntry {
+    CStrategyInfoWindow* plate = nullptr;
+    bool hovered = false;
+    int order = 0;
+};
+std::vector<SPlateDrawEntry> g_PlateDrawOrder;
+
 }  // namespace
 
 int GetLastSpreadMoveCount() { return g_PlateSpreadMoves; }
@@ -158,9 +277,10 @@ void CStrategyWinMgr::UpdateOnMapInfoWins() {
     const CView& view = GetMainView();
 
     // The candidates: the near view's objects, or the place objects within reach.
-    std::vector<CArtificialObject*> candidates;
+    std::vector<CArtificialObject*>& candidates = g_PlateCandidates;
+    candidates.clear();
     if (z < 3) {
-        candidates = stage.drawList;
+        candidates.assign(stage.drawList.begin(), stage.drawList.end());
     } else {
         const float range = z == 3 ? kPlateNearRange : kPlateNoRange;
         CollectPickModels(view, stage.cityObjects, &candidates, range, nearView ? 1 : 0);
@@ -245,7 +365,8 @@ void CStrategyWinMgr::UpdateOnMapInfoWins() {
 
     // The armies: an entry for each figure on the screen, in the manager's order.
     CGunzeiManager& figures = GetGunzeiManager();
-    std::vector<SPlateArmyEntry> entries;
+    std::vector<SPlateArmyEntry>& entries = g_PlateArmyEntries;
+    entries.clear();
     entries.reserve(figures.FormationCount());
     for (CGunzeiFormation* figure = figures.FirstFormation(); figure != nullptr; figure = figure->next) {
         CGunzeiFunc* army = PlateArmyOf(figure);
@@ -269,17 +390,21 @@ void CStrategyWinMgr::UpdateOnMapInfoWins() {
             continue;
         }
         if (!single && (index < 0 || index >= static_cast<int>(kMapArmyPlates))) continue;
-        entries.push_back({army, q.x, q.y, q.z, q.w, GetGunzeiForceId(army->GetRecord()), single, army->CurrentState()});
+        entries.push_back({army, q.x, q.y, q.z, q.w, GetGunzeiForceId(army->GetRecord()), single, army->CurrentState(),
+                           static_cast<int>(entries.size())});
     }
-    std::stable_sort(entries.begin(), entries.end(), [](const SPlateArmyEntry& a, const SPlateArmyEntry& b) {
-        return a.sx + a.sy < b.sx + b.sy;
+    // Up the screen's diagonal; equal keys keep the walk's order.
+    std::sort(entries.begin(), entries.end(), [](const SPlateArmyEntry& a, const SPlateArmyEntry& b) {
+        const float ka = a.sx + a.sy;
+        const float kb = b.sx + b.sy;
+        if (ka < kb) return true;
+        if (kb < ka) return false;
+        return a.order < b.order;
     });
 
     // Each entry's plate, stacked on the earlier friendly plates it covers.
-    std::vector<const SPlateArmyEntry*> stacked;
-    stacked.reserve(entries.size());
-    std::vector<std::array<float, 2>> stackedAt;
-    stackedAt.reserve(entries.size());
+    CPlateStackGrid& stacked = g_PlateStackGrid;
+    stacked.Begin(static_cast<float>(GetScreenWidth()), static_cast<float>(GetScreenHeight()), entries.size());
     int shown = 0;
     for (const SPlateArmyEntry& e : entries) {
         if (e.single) {
@@ -306,20 +431,10 @@ void CStrategyWinMgr::UpdateOnMapInfoWins() {
                 px = e.sx - 10.0f;
                 py = e.sy - 10.0f;
             }
-        } else if (!stacked.empty()) {
+        } else if (!stacked.Empty()) {
             float bx = e.sx;
             float by = e.sy;
-            int k = 0;
-            for (std::size_t i = 0; i < stacked.size(); ++i) {
-                const float dx = std::fabs(stackedAt[i][0] - bx);
-                const float dy = std::fabs(stackedAt[i][1] - by);
-                if (dx > kPlateStackStep || dy > kPlateStackStep) continue;
-                if (dx * dy / (kPlateStackStep * kPlateStackStep) >= kPlateStackShare) continue;
-                if (!DoPlateForcesStack(stacked[i]->force, e.force)) continue;
-                ++k;
-                bx = stackedAt[i][0];
-                by = stackedAt[i][1];
-            }
+            const int k = stacked.Stack(e.sx, e.sy, e.force, &bx, &by);
             if (k > 0) {
                 const float f = z == 3 ? 0.5f : 1.0f;
                 px = bx + static_cast<float>(k % 3) * kPlateStackStep;
@@ -332,8 +447,7 @@ void CStrategyWinMgr::UpdateOnMapInfoWins() {
         plate.depthKey = e.depth;
         plate.Open();
         plate.Update();
-        stacked.push_back(&e);
-        stackedAt.push_back({e.sx, e.sy});
+        stacked.Add(e.sx, e.sy, e.force);
     }
 
     // The shown armies: this frame's plates at zoom level 3, else every army the walk passes.
@@ -430,18 +544,31 @@ void CStrategyWinMgr::SpreadCityLabels(COnMapCityInfoWinBase** plates, int count
 
 void CStrategyWinMgr::DrawOnMapInfoWins() {
     if (!m_OnMapInfoShown) return;
-    if (m_InfoLayerOff && !m_SelectionOpen && !MapIntroPending) return;
-    std::vector<CStrategyInfoWindow*> plates;
+    if (IsPlateLayerOff(*this) && !m_SelectionOpen && !MapIntroPending) return;
+    // The plates in the order the stable sort by ComparePlateDrawOrder gives: the plates not
+    // hovered, the farthest first, then the hovered ones, equal plates in the order gathered.
+    std::vector<SPlateDrawEntry>& plates = g_PlateDrawOrder;
+    plates.clear();
     plates.reserve(static_cast<std::size_t>(m_ShownCityCount + m_ShownTownCount + m_ShownGunzeiCount + m_ShownGateCount + 1));
-    for (int i = 0; i < m_ShownCityCount; ++i) plates.push_back(m_ShownCityWins[static_cast<std::size_t>(i)]);
-    for (int i = 0; i < m_ShownTownCount; ++i) plates.push_back(m_ShownTownWins[static_cast<std::size_t>(i)]);
-    for (int i = 0; i < m_ShownGunzeiCount; ++i) plates.push_back(m_ShownGunzeiWins[static_cast<std::size_t>(i)]);
-    for (int i = 0; i < m_ShownGateCount; ++i) plates.push_back(m_ShownGateWins[static_cast<std::size_t>(i)]);
-    plates.push_back(&m_BushouInfoWin);
-    std::stable_sort(plates.begin(), plates.end(), ComparePlateDrawOrder);
-    for (CStrategyInfoWindow* plate : plates) plate->Draw();
+    const auto gather = [&plates](CStrategyInfoWindow* plate) {
+        plates.push_back({plate, plate->IsHovered(), static_cast<int>(plates.size())});
+    };
+    for (int i = 0; i < m_ShownCityCount; ++i) gather(m_ShownCityWins[static_cast<std::size_t>(i)]);
+    for (int i = 0; i < m_ShownTownCount; ++i) gather(m_ShownTownWins[static_cast<std::size_t>(i)]);
+    for (int i = 0; i < m_ShownGunzeiCount; ++i) gather(m_ShownGunzeiWins[static_cast<std::size_t>(i)]);
+    for (int i = 0; i < m_ShownGateCount; ++i) gather(m_ShownGateWins[static_cast<std::size_t>(i)]);
+    gather(&m_BushouInfoWin);
+    std::sort(plates.begin(), plates.end(), [](const SPlateDrawEntry& a, const SPlateDrawEntry& b) {
+        if (a.hovered != b.hovered) return b.hovered;
+        if (!a.hovered) {
+            if (a.plate->depthKey > b.plate->depthKey) return true;
+            if (b.plate->depthKey > a.plate->depthKey) return false;
+        }
+        return a.order < b.order;
+    });
+    for (const SPlateDrawEntry& e : plates) e.plate->Draw();
     // The plates' second pass (the army plates' mission marks), in the same order.
-    for (CStrategyInfoWindow* plate : plates) plate->DrawPass();
+    for (const SPlateDrawEntry& e : plates) e.plate->DrawPass();
     GetGunzeiManager().FlushArmyMarkers();
 }
 
@@ -472,7 +599,7 @@ const void* CStrategyWinMgr::GetPointedTargetRecord() const {
 }
 
 CStrategyInfoWindow* CStrategyWinMgr::FindClickedPlate(bool* firstArmy) {
-    if (m_InfoLayerOff && !m_SelectionOpen) return nullptr;
+    if (IsPlateLayerOff(*this) && !m_SelectionOpen) return nullptr;
     // The mouse as this frame found it: pointing a plate may open a window that reads the input
     // states again.
     const CMouseState* mouse = FindMouseState();

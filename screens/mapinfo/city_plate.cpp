@@ -9,6 +9,7 @@
 #include "screens/mapinfo/city_plate_queries.h"
 #include "screens/strategy_screen.h"
 #include "screens/system_button_win.h"
+#include "ui/toolkit/input_state.h"
 
 namespace {
 
@@ -267,6 +268,49 @@ void COnMapCityInfoWinBase::DrawPass() {
 
 void COnMapCityInfoWinBase::Input() {
     if (panes->sortie.drawnThisFrame != 0) panes->sortie.Input();
+    (void)InputPaneButtons();
+}
+
+bool COnMapCityInfoWinBase::InputPaneButtons() {
+    const CMouseState* mouse = FindMouseState();
+    const int mx = mouse != nullptr ? static_cast<int>(mouse->x) : -1;
+    const int my = mouse != nullptr ? static_cast<int>(mouse->y) : -1;
+    const bool down = mouse != nullptr && (mouse->pressed & kMouseLeft) != 0;
+    const bool up = mouse != nullptr && (mouse->released & kMouseLeft) != 0;
+    bool took = false;
+    for (CCityPaneBase* pane : panes->Panes()) {
+        const bool shown = IsVisible() && pane->IsVisible();
+        for (CCmnControl* button : pane->Buttons()) {
+            const bool on = shown && button->IsVisible() && button->HitTest(mx, my);
+            button->SetHovered(on);
+            if (!on) {
+                if (up || !shown) button->SetPressed(false);
+                continue;
+            }
+            if (down) {
+                button->Press();
+                if (button->IsEnabled()) button->SetPressed(true);
+                took = true;
+            } else if (up) {
+                const bool wasPressed = button->IsPressed();
+                button->SetPressed(false);
+                if (wasPressed && button->IsEnabled()) button->Click();
+                took = true;
+            }
+        }
+    }
+    return took;
+}
+
+bool InputShownCityPlates(COnMapCityInfoWinBase* const* plates, int count) {
+    bool took = false;
+    for (int i = 0; i < count && plates != nullptr; ++i) {
+        COnMapCityInfoWinBase* plate = plates[i];
+        if (plate == nullptr) continue;
+        if (plate->panes->sortie.drawnThisFrame != 0) plate->panes->sortie.Input();
+        took = plate->InputPaneButtons() || took;
+    }
+    return took;
 }
 
 bool COnMapCityInfoWinBase::HitTest(int px, int py) const {

@@ -70,8 +70,14 @@ public:
     void Update() override;
     void Draw() override;
     void DrawPass() override;
-    // Forwarded to the sortie pane in a frame in which it was drawn.
+    // Forwarded to the sortie pane in a frame in which it was drawn, then to the shown panes'
+    // buttons (InputPaneButtons).
     void Input() override;
+    // The pointer over the buttons of the shown panes: each is hovered while the pointer is on
+    // it, pressed by the left button going down on it and clicked (its action run) when the
+    // button comes up on the button it went down on. True when the left button went down or up
+    // on one of them this frame, so that the map does not take that click too.
+    bool InputPaneButtons();
     // At the whole-map level only the small force flag takes the pointer.
     [[nodiscard]] bool HitTest(int px, int py) const override;
     // The screen's take-down of its windows: nothing of the plate stays on a list.
@@ -138,3 +144,7 @@ private:
     SCityPlateMeasure nameMeasure_;
     SCityPlateMeasure soldierMeasure_;
 };
+
+// The input of the shown city plates (the screen's placed plates, in their order), before the
+// map's own click: true when a pane button took the left button this frame.
+bool InputShownCityPlates(COnMapCityInfoWinBase* const* plates, int count);

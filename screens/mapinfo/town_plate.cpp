@@ -1,6 +1,7 @@
 #include "screens/mapinfo/town_plate.h"
 
 #include <algorithm>
+#include <cstring>
 #include <cstdio>
 
 #include "data/bushou.h"
@@ -106,6 +107,18 @@ int MeasureTownText(const CTextLabel& label) {
     STextSize size;
     label.Measure(&size);
     return static_cast<int>(size.width);
+}
+
+// The same, measured only when the text differs from the one measured last (the glyph size is
+// the town plates' one).
+int MeasureTownText(const CTextLabel& label, COnMapTownInfoWinBase::SMeasure* last) {
+    const char* text = label.text != nullptr ? label.text : "";
+    if (last->valid && std::strncmp(last->text.data(), text, last->text.size()) == 0) return last->width;
+    std::strncpy(last->text.data(), text, last->text.size() - 1);
+    last->text.back() = '\0';
+    last->width = MeasureTownText(label);
+    last->valid = true;
+    return last->width;
 }
 
 const CNinmujou* OfficerLetter(int officerId) {
@@ -303,7 +316,12 @@ void COnMapTownInfoWinBase::RefreshBar() {
     bar.SetVisible(false);
     const CTown* town = ref.record;
     if (town == nullptr) return;
-    const bool beingWon = GetTownActions(ref.townId).any || !GetTownHoldingForces(ref.townId).empty();
+    const auto held = [](int townId) {
+        const int node = GetGameData().towns[static_cast<std::size_t>(townId)].scenarioWord;
+        return std::any_of(TownHolders().begin(), TownHolders().end(),
+                           [node](const STownHolder& h) { return h.node == node && h.force >= 0; });
+    };
+    const bool beingWon = GetTownActions(ref.townId).any || (ref.townId >= 0 && held(ref.townId));
     const int corpsForce = PlayerCorpsForce();
     const bool ownShare = corpsForce >= 0 && std::find(town->shareCityId.begin(), town->shareCityId.end(), corpsForce) !=
                                                  town->shareCityId.end();
@@ -335,7 +353,7 @@ void COnMapTownInfoWinBase::Refresh() {
     SetTownLabelStyle(nameLabel.label, kTownStyle);
     nameLabel.x = iconWidth + kTownLabelLeft;
     nameLabel.y = kTownPlateName.y;
-    nameLabel.width = MeasureTownText(nameLabel.label);
+    nameLabel.width = MeasureTownText(nameLabel.label, &nameMeasure_);
     nameLabel.height = kTownPlateName.height;
 
     shareLabel.SetText("");
@@ -352,7 +370,7 @@ void COnMapTownInfoWinBase::Refresh() {
     }
     shareLabel.x = nameLabel.x + nameLabel.width + kTownLabelGap;
     shareLabel.y = kTownPlateShare.y;
-    shareLabel.width = shareLabel.GetText() != nullptr ? MeasureTownText(shareLabel.label) : 0;
+    shareLabel.width = shareLabel.GetText() != nullptr ? MeasureTownText(shareLabel.label, &shareMeasure_) : 0;
     shareLabel.height = kTownPlateShare.height;
     width = shareLabel.x + shareLabel.width + kTownRightMargin;
     RefreshBar();

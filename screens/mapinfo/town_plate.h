@@ -101,12 +101,21 @@ public:
     std::int32_t iconWidth = 0;
     char shareText[40] = {};
 
+    // A label's last measured text and its width: a text is measured once while it stays.
+    struct SMeasure {
+        std::array<char, kTextLabelBytes + 1> text{};
+        std::int32_t width = 0;
+        bool valid = false;
+    };
+
 protected:
     [[nodiscard]] const char* PlateName() const override;
     [[nodiscard]] int PlateColour() const override;
 
 private:
     void RefreshBar();
+    SMeasure nameMeasure_;
+    SMeasure shareMeasure_;
     [[nodiscard]] bool IsPlayerWinningOver() const;
 };
 

@@ -168,6 +168,68 @@ TEST_F(MapPlatesPlacementTest, FriendlyArmyPlatesStackFortyEightApartHostileOnes
     }
 }
 
+// A crowd of armies of two hostile forces, a few pixels to a few stack steps apart across a
+// stretch of the screen: every plate stands where the stacking rule puts it, taking the earlier
+// plates (up the screen's diagonal) in their order, however far the stack walks from its figure.
+TEST_F(MapPlatesPlacementTest, ACrowdOfArmiesStacksAsTheRuleSays) {
+    constexpr int kCrowd = 30;
+    std::vector<int> armies = {Map::kFriendlyArmyA, Map::kFriendlyArmyB, Map::kFriendlyArmyC, Map::kHostileArmyA,
+                               Map::kHostileArmyB};
+    for (int a = Map::kArmyCount; static_cast<int>(armies.size()) < kCrowd; ++a) {
+        const int force = a % 3 == 0 ? Map::kHostileForce : Map::kFriendlyForce;
+        ASSERT_NE(AddArmyAt(a, force, {0.0f, 0.0f}), nullptr) << a;
+        armies.push_back(a);
+    }
+    MoveOthersAway({Map::kFriendlyArmyA, Map::kFriendlyArmyB, Map::kFriendlyArmyC, Map::kHostileArmyA,
+                    Map::kHostileArmyB});
+    for (int i = 0; i < kCrowd; ++i) {
+        // Rows 37 apart, columns 29 apart, each row shifted: no two on one diagonal key.
+        const float px = 400.0f + static_cast<float>((i % 6) * 29 + (i / 6) * 7);
+        const float py = 250.0f + static_cast<float>((i / 6) * 37 + (i % 6) % 2 * 5);
+        MoveArmyTo(armies[static_cast<std::size_t>(i)], {px, py});
+    }
+    SetZoom(2);
+    Screen().UpdateOnMapInfoWins();
+
+    struct Seen {
+        int army;
+        float x, y;
+        bool hostile;
+    };
+    std::vector<Seen> seen;
+    for (int a : armies) {
+        const vhgl::S_VECTOR4 q = ArmyPoint(a, 300.0f);
+        seen.push_back({a, q.x, q.y, a == Map::kHostileArmyA || a == Map::kHostileArmyB ||
+                                         (a >= Map::kArmyCount && a % 3 == 0)});
+    }
+    std::sort(seen.begin(), seen.end(), [](const Seen& l, const Seen& r) { return l.x + l.y < r.x + r.y; });
+    int stackedSomewhere = 0;
+    for (std::size_t n = 0; n < seen.size(); ++n) {
+        float bx = seen[n].x;
+        float by = seen[n].y;
+        int k = 0;
+        for (std::size_t i = 0; i < n; ++i) {
+            const float dx = std::fabs(seen[i].x - bx);
+            const float dy = std::fabs(seen[i].y - by);
+            if (dx > 48.0f || dy > 48.0f || dx * dy / (48.0f * 48.0f) >= 0.2f) continue;
+            if (seen[i].hostile != seen[n].hostile) continue;
+            ++k;
+            bx = seen[i].x;
+            by = seen[i].y;
+        }
+        float px = seen[n].x;
+        float py = seen[n].y - 49.0f;
+        if (k > 0) {
+            px = bx + static_cast<float>(k % 3) * 48.0f;
+            py = by - static_cast<float>(k / 3) * 49.0f - 49.0f;
+            ++stackedSomewhere;
+        }
+        EXPECT_EQ(ArmyPlate(seen[n].army).x, static_cast<int>(px)) << "army " << seen[n].army;
+        EXPECT_EQ(ArmyPlate(seen[n].army).y, static_cast<int>(py)) << "army " << seen[n].army;
+    }
+    EXPECT_GT(stackedSomewhere, kCrowd / 2) << "the crowd stacks";
+}
+
 // Four friendly armies on one spot: three plates side by side, the fourth starts a second row
 // 49 pixels higher, only half that (24.5) at zoom level 3.
 TEST_F(MapPlatesPlacementTest, TheFourthStackedPlateStartsASecondRow) {

@@ -1,8 +1,9 @@
 // The plates over the strategic map as a player sees them, on SDL's offscreen driver at the game's
-// own 1280 x 720: a plain new game is played onto the map; on the map's first pass two armies of
-// other forces are launched out of the player's city, and once they have marched an hour the
-// camera stands at zoom level 3 three quarters of the way from that city to the gate nearest to it,
-// no city in focus.
+// own 1280 x 720: a plain new game is played onto the map. The scene's spot is the gate building
+// nearest to the player's city, with the found town and the city nearest to that gate; on the
+// map's first pass two armies of other forces are launched out of that city, and once they have
+// marched an hour the camera stands at zoom level 3 over a point among gate, town and city, no
+// city in focus.
 // Every city in view shows its plate (flag, name and soldiers on the plate's back), the armies,
 // the gate and the towns theirs; the presented frame, sampled on a grid over the whole screen,
 // matches its reference (ZOREL_WRITE_GOLDEN=1 writes it anew; on a mismatch the frame is written
@@ -49,8 +50,15 @@ constexpr int kMpsHeight = 720;
 constexpr int kMpsArmies = 2;
 constexpr int kMpsRoads = 2;
 constexpr int kMpsMarchHours = 1;
+constexpr int kMpsFirstTown = 60;
 constexpr int kMpsFirstGate = 360;
 constexpr int kMpsGates = 20;
+
+// A place's world position on the ground plane.
+struct MpsSpot {
+    float x = 0.0f;
+    float z = 0.0f;
+};
 
 struct MpsScene {
     bool onMap = false;
@@ -64,6 +72,8 @@ struct MpsScene {
     int gatePlates = 0;
     int townPlates = 0;
     int gate = -1;
+    int city = -1;
+    MpsSpot target;
     std::string plateMiss;
     mapgl::ReferenceCheck screen;
     std::string picture;
@@ -71,24 +81,55 @@ struct MpsScene {
 };
 MpsScene g_mps;
 
-// The gate nearest to the city (-1 none).
-int MpsNearestGate(float cx, float cz) {
+bool MpsPlaceSpot(int p, MpsSpot* at) {
+    const CPlaceFunc* place = GetPlaceFunc(static_cast<std::uint32_t>(p));
+    if (place == nullptr || !place->IsActive()) return false;
+    float y = 0.0f;
+    place->GetWorldPosition(&at->x, &y, &at->z);
+    return true;
+}
+
+// Of the places first..last that pass the test, the one nearest to the spot (-1 none).
+template <class Test>
+int MpsNearest(int first, int last, const MpsSpot& to, Test test) {
     int best = -1;
     float bestDistance = std::numeric_limits<float>::max();
-    for (int g = 0; g < kMpsGates; ++g) {
-        const CPlaceFunc* place = GetPlaceFunc(static_cast<std::uint32_t>(kMpsFirstGate + g));
-        if (place == nullptr || !place->IsActive()) continue;
-        float x = 0.0f;
-        float y = 0.0f;
-        float z = 0.0f;
-        place->GetWorldPosition(&x, &y, &z);
-        const float d = (x - cx) * (x - cx) + (z - cz) * (z - cz);
+    for (int p = first; p <= last; ++p) {
+        MpsSpot at;
+        if (!test(p) || !MpsPlaceSpot(p, &at)) continue;
+        const float d = (at.x - to.x) * (at.x - to.x) + (at.z - to.z) * (at.z - to.z);
         if (d < bestDistance) {
             bestDistance = d;
-            best = g;
+            best = p;
         }
     }
     return best;
+}
+
+// The scene's spot: the gate building nearest to the player's city, the found town and the city
+// nearest to that gate, and a point among the three that leans to the town (whose plate reaches
+// right of it). False when the map has none of them.
+bool MpsChooseSpot() {
+    const CBushou* player = GetPlayerBushou();
+    MpsSpot home;
+    if (player == nullptr || !MpsPlaceSpot(player->GetPresentCityId(), &home)) return false;
+    const int gatePlace = MpsNearest(kMpsFirstGate, kMpsFirstGate + kMpsGates - 1, home, [](int p) {
+        return GetPlaceFunc(static_cast<std::uint32_t>(p))->mapObjectIndex >= 0;
+    });
+    MpsSpot gate;
+    if (gatePlace < 0 || !MpsPlaceSpot(gatePlace, &gate)) return false;
+    const CGame& game = GetGameData();
+    const int town = MpsNearest(kMpsFirstTown, kMpsFirstGate - 1, gate, [&game](int p) {
+        return game.towns[static_cast<std::size_t>(p - kMpsFirstTown)].townCode == 1;
+    });
+    const int city = MpsNearest(0, kMpsFirstTown - 1, gate, [](int) { return true; });
+    MpsSpot townAt;
+    MpsSpot cityAt;
+    if (town < 0 || city < 0 || !MpsPlaceSpot(town, &townAt) || !MpsPlaceSpot(city, &cityAt)) return false;
+    g_mps.gate = gatePlace - kMpsFirstGate;
+    g_mps.city = city;
+    g_mps.target = {(gate.x + 3.0f * townAt.x + cityAt.x) / 5.0f, (gate.z + 3.0f * townAt.z + cityAt.z) / 5.0f};
+    return true;
 }
 
 // Each shown city plate on the screen carries marks of its name on its back.
@@ -122,28 +163,11 @@ void MpsLookAtThePlates(const mapgl::MapFrame& frame) {
 
 bool MpsLook() {
     CStrategyWinMgr& screen = GetStrategyWinMgr();
-    const CBushou* player = GetPlayerBushou();
-    if (player == nullptr) return false;
-    const int city = player->GetPresentCityId();
     // No city in focus: a focused city hides the plates.
     screen.SetFocusCity(-1);
     (void)GetMapFocus().FocusPlace(nullptr, 0);
-    float cx = 0.0f;
-    float cy = 0.0f;
-    float cz = 0.0f;
-    if (const CPlaceFunc* place = GetPlaceFunc(static_cast<std::uint32_t>(city))) place->GetWorldPosition(&cx, &cy, &cz);
-    g_mps.gate = MpsNearestGate(cx, cz);
-    float tx = cx;
-    float tz = cz;
-    if (g_mps.gate >= 0) {
-        float gx = 0.0f;
-        float gy = 0.0f;
-        float gz = 0.0f;
-        GetPlaceFunc(static_cast<std::uint32_t>(kMpsFirstGate + g_mps.gate))->GetWorldPosition(&gx, &gy, &gz);
-        tx = cx + (gx - cx) * 0.75f;
-        tz = cz + (gz - cz) * 0.75f;
-    }
-    GetStage().cameraCtrl.MoveToNow(vhgl::S_VECTOR4{tx, 0.0f, tz, 1.0f}, GetZoomLevelDistance(3), 0.0);
+    GetStage().cameraCtrl.MoveToNow(vhgl::S_VECTOR4{g_mps.target.x, 0.0f, g_mps.target.z, 1.0f}, GetZoomLevelDistance(3),
+                                    0.0);
     if (!mapgl::ReadFrameAfter(kMpsSettleFrames)) return false;
     const mapgl::MapFrame& frame = mapgl::ShownFrame();
     MpsLookAtThePlates(frame);
@@ -161,7 +185,8 @@ void MpsOnHour(int hour) {
     ++g_mps.hoursMarched;
 }
 
-// Armies of other forces set off from the player's city along the road his own ruler would take.
+// Armies of other forces set off from the scene's city along the road the player's ruler would
+// take.
 std::vector<MarchLaunch> MpsLaunches(int day, int hour) {
     std::vector<MarchLaunch> all = LaunchesOutOfRulersCities(day, hour, CForce::kCount, -1, kMpsRoads);
     const CBushou* player = GetPlayerBushou();
@@ -172,7 +197,7 @@ std::vector<MarchLaunch> MpsLaunches(int day, int hour) {
         const CBushou& ruler = game.bushous[static_cast<std::size_t>(l.officer)];
         if (player != nullptr && GetBushouForceId(&ruler) == playerForce && ruler.cityId == player->GetPresentCityId()) home = &l;
     }
-    const CNode* cityNode = player != nullptr ? GetTargetNode(GetPlaceFunc(player->GetPresentCityId())) : nullptr;
+    const CNode* cityNode = GetTargetNode(GetPlaceFunc(static_cast<std::uint32_t>(g_mps.city)));
     std::vector<MarchLaunch> launches;
     for (const MarchLaunch& l : all) {
         if (home == nullptr || cityNode == nullptr || &l == home || static_cast<int>(launches.size()) == kMpsArmies) continue;
@@ -188,6 +213,12 @@ void MpsAfterPass() {
     if (g_mps.done) return;
     if (!g_mps.onMap) {
         g_mps.onMap = true;
+        if (!MpsChooseSpot()) {
+            g_mps.failure = "the map has no gate building with a town and a city near it";
+            g_mps.done = true;
+            RequestQuit();
+            return;
+        }
         const CGame& game = GetGameData();
         const int hour = (game.state.hour + 1) % 24;
         const int day = game.GetDayCount() + (hour == 0 ? 1 : 0);

@@ -11,7 +11,9 @@
 #include "data/game.h"
 #include "march/target_func.h"
 #include "rules/force_members.h"
+#include "screens/mapinfo/city_pane_sortie.h"
 #include "screens/mapinfo/city_plate.h"
+#include "screens/mapinfo/city_plate_panes.h"
 #include "screens/mapinfo/city_plate_queries.h"
 #include "screens/strategy_screen.h"
 #include "stage/camera/camera_ctrl.h"
@@ -19,6 +21,7 @@
 #include "tests/screens/mapinfo/city_pane_fixture.h"
 #include "tests/ui/bare_stations.h"
 #include "ui/sprites/map_info_painters.h"
+#include "ui/toolkit/input_state.h"
 
 namespace zorel::test {
 namespace {
@@ -526,6 +529,55 @@ TEST_F(CityPlateTest, TheBarsShowTheTrainingLevelsAndTheDomesticValues) {
     city.yariJukuren = 2000;
     pips.Draw();
     for (int k = 0; k < 3; ++k) EXPECT_TRUE(ShowsSprite(pips.pips[static_cast<std::size_t>(k)], 909)) << k;
+}
+
+// The pointer reaches the buttons of the pane a plate shows: the sortie pane's remove button is
+// hovered under the pointer, and a left press and release on it drops the city's entry; a press
+// or a release off the button, or the plate hidden, leaves the plan as it was and the map free
+// to take the click.
+TEST_F(CityPlateTest, ThePointerReachesTheButtonsOfTheShownPane) {
+    struct Case {
+        const char* name;
+        bool downOn, upOn, plateShown;
+        bool removed;
+    };
+    const Case cases[] = {
+        {"pressed and released on it", true, true, true, true},
+        {"released off it", true, false, true, false},
+        {"pressed off it, released on it", false, true, true, false},
+        {"the plate hidden", true, true, false, false},
+    };
+    CMouseState* mouse = GetMouseState();
+    ASSERT_NE(mouse, nullptr);
+    SShutsujinDialogState& dialog = GetShutsujinDialogState();
+    Screen().m_ScreenMode = 10;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        dialog.open = true;
+        dialog.plan.assign(1, SShutsujinPlanEntry{World::kChenliu, 1500, World::kLi, 1, 0});
+        cityPlate.SetVisible(true);
+        Frames(World::kChenliu);
+        ASSERT_EQ(cityPlate.VisiblePane(), ECityPlatePane::kSortie);
+        CInfoCityShutsugekiWin& pane = cityPlate.panes->sortie;
+        ASSERT_TRUE(pane.removeButton.IsVisible());
+        const SViewRect r = pane.removeButton.GetAbsoluteRect();
+        cityPlate.SetVisible(c.plateShown);
+        const auto at = [&](bool on, int down, int up) {
+            mouse->x = static_cast<float>(on ? r.x + r.width / 2 : r.x - 40);
+            mouse->y = static_cast<float>(r.y + r.height / 2);
+            mouse->pressed = down;
+            mouse->released = up;
+            mouse->held = down;
+            return cityPlate.InputPaneButtons();
+        };
+        EXPECT_EQ(at(true, 0, 0), false) << "a pointer at rest takes no click";
+        EXPECT_EQ(pane.removeButton.IsHovered(), c.plateShown);
+        EXPECT_EQ(at(c.downOn, kMouseLeft, 0), c.downOn && c.plateShown);
+        EXPECT_EQ(at(c.upOn, 0, kMouseLeft), c.upOn && c.plateShown);
+        mouse->pressed = mouse->released = mouse->held = 0;
+        EXPECT_EQ(dialog.plan.empty(), c.removed);
+        EXPECT_FALSE(pane.removeButton.IsPressed());
+    }
 }
 
 }  // namespace
