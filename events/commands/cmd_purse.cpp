@@ -133,13 +133,13 @@ void PurseRecordFlag(const EventCommand& r, EventCommandScope&) {
     if (entry == 16) (void)SetPlayRecordUnlock(40);
 }
 
-constexpr std::array<EventCommandHandlerEntry, 15> kPurseHandlers{{
+constexpr std::array<EventCommandHandlerEntry, 14> kPurseHandlers{{
     {290, PurseChangeKin},      {430, PurseTakeQuest},    {440, PurseQuestStage},     {450, PurseFinishQuest},
     {470, PurseItemToOfficer},  {550, PurseRequestMode},  {670, PurseItemToForce},    {1050, PurseItemState},
     {1060, PurseItemToEither},  {1540, PurseRequestValue}, {2050, PurseRecordFlag},   {2370, PursePayQuestAmount},
-    {2530, PurseEndQuest},      {2560, PurseRefreshStock}, {0, nullptr},
+    {2530, PurseEndQuest},      {2560, PurseRefreshStock},
 }};
 
 }  // namespace
 
-std::span<const EventCommandHandlerEntry> PurseCommandHandlers() { return {kPurseHandlers.data(), kPurseHandlers.size() - 1}; }
+std::span<const EventCommandHandlerEntry> PurseCommandHandlers() { return kPurseHandlers; }

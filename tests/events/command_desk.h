@@ -7,12 +7,16 @@
 
 #include <cstdint>
 #include <initializer_list>
+#include <optional>
 #include <vector>
 
 #include "app/archive.h"
 #include "data/game.h"
 #include "events/commands/event_command.h"
 #include "events/story/event_manager.h"
+#include "rules/achievement.h"
+#include "tests/rules/test_world.h"
+#include "turn/officer_action.h"
 
 namespace zorel::test {
 
@@ -62,5 +66,25 @@ struct CommandDesk {
     bytes.resize(archive.Position());
     return bytes;
 }
+
+// A command test over the standard world, the player playing kXun. Fresh() builds the world anew
+// (every record back to its fresh state first).
+class CommandWorldTest : public ::testing::Test {
+protected:
+    void SetUp() override { Fresh(); }
+    void Fresh() {
+        w_.reset();
+        w_.emplace();
+        world.BuildStandardScenario();
+        world.SetPlayer(World::kXun);
+        ResetOfficerActionRequest();
+        SetPlayRecordHold(false);
+        desk = CommandDesk{};
+    }
+
+    std::optional<TestWorld> w_;
+    TestWorld& world = (w_.emplace(), *w_);
+    CommandDesk desk;
+};
 
 }  // namespace zorel::test

@@ -5,7 +5,6 @@
 #include <cstdint>
 #include <functional>
 #include <initializer_list>
-#include <optional>
 
 #include "data/environment.h"
 #include "data/game.h"
@@ -19,31 +18,17 @@
 
 namespace {
 
-using zorel::test::CommandDesk;
 using zorel::test::GamePicture;
-using zorel::test::TestWorld;
 using W = zorel::test::World;
 
-class EventCommandPurseTest : public ::testing::Test {
+class EventCommandPurseTest : public zorel::test::CommandWorldTest {
 protected:
-    void SetUp() override { Fresh(); }
-    void Fresh() {
-        w.reset();
-        w.emplace();
-        world.BuildStandardScenario();
-        world.SetPlayer(W::kXun);
-        ResetOfficerActionRequest();
-        SetPlayRecordHold(false);
-    }
     CPlayer& Player() { return world.Game().player; }
     void StartQuest(int quest, int stage, std::uint32_t amount) {
         quest_fields::QuestId(Player()) = static_cast<std::uint8_t>(quest);
         quest_fields::QuestState(Player()) = static_cast<std::uint8_t>(stage);
         quest_fields::QuestAmount(Player()) = amount;
     }
-    std::optional<TestWorld> w;
-    TestWorld& world = (w.emplace(), *w);
-    CommandDesk desk;
 };
 
 TEST_F(EventCommandPurseTest, PurseStaysWithinItsLimits) {
