@@ -1,0 +1,3 @@
+#include "events/commands/command_families.h"
+
+std::span<const EventCommandHandlerEntry> OfficerCommandHandlers() { return {}; }
