@@ -195,7 +195,7 @@ bool StartCommandScript(int n) {
     EventManager* m = GetEventManager();
     SStartedCommandScript note;
     note.number = n;
-    for (int i = 0; i < 4; ++i) note.slots[static_cast<std::size_t>(i)] = GetEventContextSlot(i);
+    for (int i = 0; i < EventContext::kOfficerSlots; ++i) note.slots[static_cast<std::size_t>(i)] = GetEventContextSlot(i);
     if (g_startedScripts.size() >= kEvStartedNotes) g_startedScripts.erase(g_startedScripts.begin());
     g_startedScripts.push_back(note);
     if (g_scriptObserver) g_scriptObserver(n);

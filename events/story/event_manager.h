@@ -156,12 +156,12 @@ void SetEventSkipBit(bool on);
 // True while a command script runs.
 [[nodiscard]] bool IsCommandScriptRunning();
 
-// Test hooks. Every start of a script is noted with its number and the first four officer
-// slots as they stood (also for a number that runs nothing; the last 256 are kept); the observer, when set, is called
+// Test hooks. Every start of a script is noted with its number and the officer slots as they
+// stood (also for a number that runs nothing; the last 256 are kept); the observer, when set, is called
 // with the number before the script runs.
 struct SStartedCommandScript {
     int number = -1;
-    std::array<int, 4> slots{-1, -1, -1, -1};
+    std::array<int, EventContext::kOfficerSlots> slots{-1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
 };
 [[nodiscard]] std::vector<SStartedCommandScript> TakeStartedCommandScripts();
 void SetCommandScriptObserver(std::function<void(int number)> observer);
