@@ -137,6 +137,15 @@ void EvCopyText(std::span<char> to, const char* text) {
 
 }  // namespace
 
+bool AdoptCommandPack(int holder, std::vector<std::uint8_t> image) {
+    EventManager* m = GetEventManager();
+    if (m == nullptr || holder < 0 || holder >= EventManager::kPacks) return false;
+    CommandPackHolder& h = m->packs[static_cast<std::size_t>(holder)];
+    const bool ok = LoadCommandPack(h, std::move(image), -1);
+    EvSetCounts(*m);
+    return ok;
+}
+
 bool CreateEventManager() {
     if (g_eventManager == nullptr) {
         g_eventManager = std::make_unique<EventManager>();

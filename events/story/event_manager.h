@@ -124,6 +124,9 @@ void ReleaseCommandScripts();
 // Takes a pack image: checks its count, every item's bounds, block table and records against
 // the image. False (the holder empty) for a pack that does not check.
 [[nodiscard]] bool LoadCommandPack(CommandPackHolder& holder, std::vector<std::uint8_t> image, int entry);
+// Puts a pack image into holder n of the manager (as a load of its entry would) and counts the
+// scripts anew; false, the holder empty, for an image that does not check.
+bool AdoptCommandPack(int holder, std::vector<std::uint8_t> image);
 // Item n of a loaded pack; empty past the count.
 [[nodiscard]] std::span<const std::uint8_t> CommandPackItem(const CommandPackHolder& holder, std::uint32_t n);
 
