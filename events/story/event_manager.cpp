@@ -200,7 +200,7 @@ void ReleaseCommandScripts() {
     m->context.forceList.clear();
 }
 
-bool StartCommandScript(int n) {
+bool StartCommandScript(int n, std::uint64_t stepLimit) {
     EventManager* m = GetEventManager();
     SStartedCommandScript note;
     note.number = n;
@@ -234,7 +234,7 @@ bool StartCommandScript(int n) {
     m->runner = CommandRunner{};
     m->runner.script = &c.running;
     m->runner.blockCount = c.running.blockCount;
-    const bool done = RunEventCommands(m->runner, c);
+    const bool done = RunEventCommands(m->runner, c, stepLimit);
     EvClearRunning(*m);
     return done;
 }

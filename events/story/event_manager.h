@@ -130,8 +130,9 @@ bool AdoptCommandPack(int holder, std::vector<std::uint8_t> image);
 // Item n of a loaded pack; empty past the count.
 [[nodiscard]] std::span<const std::uint8_t> CommandPackItem(const CommandPackHolder& holder, std::uint32_t n);
 
-// Runs script n to its end: false when n is past the last script or the run was cut short.
-bool StartCommandScript(int n);
+// Runs script n to its end: false when n is past the last script or the run was cut short. A
+// step limit above 0 cuts the run after that many records (for tools that run untrusted scripts).
+bool StartCommandScript(int n, std::uint64_t stepLimit = 0);
 // The block loop over the script that the runner holds; true when it ran to its end. A step
 // limit above 0 cuts the run after that many records (for tools that run untrusted scripts).
 bool RunEventCommands(CommandRunner& runner, EventContext& context, std::uint64_t stepLimit = 0);
