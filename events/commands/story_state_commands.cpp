@@ -3,9 +3,12 @@
 #include <array>
 
 #include "data/game.h"
+#include "data/story_fields.h"
 #include "events/commands/command_families.h"
 #include "events/story/event_manager.h"
+#include "events/story/event_operands.h"
 #include "events/story/event_state.h"
+#include "rules/player.h"
 #include "rules/random.h"
 
 namespace {
@@ -32,6 +35,33 @@ void StSetFlag(const EventCommand& r, EventCommandScope& s) {
     const std::uint32_t mask = 1u << (static_cast<std::uint32_t>(r.Operand(0)) % 32u);
     s.context.flags = r.Operand(1) != 0 ? (s.context.flags | mask) : (s.context.flags & ~mask);
 }
+
+void StSetFlagOfPlayer(const EventCommand& r, EventCommandScope& s) {
+    const int officer = ResolveCommandOfficer(s.context.officerSlots, static_cast<std::uint32_t>(r.Operand(0)));
+    if (officer < 0 || officer != GetPlayerBushouId()) return;
+    const std::uint32_t mask = 1u << (static_cast<std::uint32_t>(r.Operand(1)) % 32u);
+    s.context.flags = r.Operand(2) != 0 ? (s.context.flags | mask) : (s.context.flags & ~mask);
+}
+
+// Story sets A, B and C of the game state.
+constexpr int kStSetA = 0;
+constexpr int kStSetB = 1;
+constexpr int kStSetC = 2;
+
+void StSetStoryBit(int set, std::int32_t bit, bool on) {
+    if (bit >= 0 && bit < kStorySetBits) SetStoryBit(GetGameData().state, set, bit, on);
+}
+
+void StStorySetA(const EventCommand& r, EventCommandScope&) { StSetStoryBit(kStSetA, r.Operand(0), true); }
+void StStorySetB(const EventCommand& r, EventCommandScope&) { StSetStoryBit(kStSetB, r.Operand(0), r.Operand(1) != 0); }
+void StStorySetC(const EventCommand& r, EventCommandScope&) { StSetStoryBit(kStSetC, r.Operand(0), r.Operand(1) != 0); }
+
+void StStoryValue(const EventCommand& r, EventCommandScope&) {
+    const std::int32_t v = r.Operand(0);
+    if (v >= 0 && v <= 65535) SetStoryValue(GetGameData().state, v);
+}
+
+void StStorySwitch(const EventCommand& r, EventCommandScope&) { SetStorySwitch(GetGameData().state, r.Operand(0) != 0); }
 
 void StSetCounter(const EventCommand& r, EventCommandScope&) {
     const std::int32_t n = r.Operand(0);
@@ -75,10 +105,16 @@ constexpr std::array kStoryStateHandlers = {
     EventCommandHandlerEntry{60, &StSetFlag},
     EventCommandHandlerEntry{560, &StCommonScene},
     EventCommandHandlerEntry{900, &StScenarioScene},
+    EventCommandHandlerEntry{1110, &StStoryValue},
+    EventCommandHandlerEntry{2060, &StStorySetA},
+    EventCommandHandlerEntry{2210, &StStorySwitch},
+    EventCommandHandlerEntry{2240, &StStorySetC},
     EventCommandHandlerEntry{2250, &StSetCounter},
     EventCommandHandlerEntry{2260, &StSetValue},
     EventCommandHandlerEntry{2270, &StSetMark},
     EventCommandHandlerEntry{2310, &StSetSwitch},
+    EventCommandHandlerEntry{2380, &StStorySetB},
+    EventCommandHandlerEntry{2440, &StSetFlagOfPlayer},
 };
 
 }  // namespace

@@ -137,6 +137,15 @@ void EvCopyText(std::span<char> to, const char* text) {
 
 }  // namespace
 
+bool AdoptCommandPack(int holder, std::vector<std::uint8_t> image) {
+    EventManager* m = GetEventManager();
+    if (m == nullptr || holder < 0 || holder >= EventManager::kPacks) return false;
+    CommandPackHolder& h = m->packs[static_cast<std::size_t>(holder)];
+    const bool ok = LoadCommandPack(h, std::move(image), -1);
+    EvSetCounts(*m);
+    return ok;
+}
+
 bool CreateEventManager() {
     if (g_eventManager == nullptr) {
         g_eventManager = std::make_unique<EventManager>();
@@ -191,11 +200,11 @@ void ReleaseCommandScripts() {
     m->context.forceList.clear();
 }
 
-bool StartCommandScript(int n) {
+bool StartCommandScript(int n, std::uint64_t stepLimit) {
     EventManager* m = GetEventManager();
     SStartedCommandScript note;
     note.number = n;
-    for (int i = 0; i < 4; ++i) note.slots[static_cast<std::size_t>(i)] = GetEventContextSlot(i);
+    for (int i = 0; i < EventContext::kOfficerSlots; ++i) note.slots[static_cast<std::size_t>(i)] = GetEventContextSlot(i);
     if (g_startedScripts.size() >= kEvStartedNotes) g_startedScripts.erase(g_startedScripts.begin());
     g_startedScripts.push_back(note);
     if (g_scriptObserver) g_scriptObserver(n);
@@ -225,7 +234,7 @@ bool StartCommandScript(int n) {
     m->runner = CommandRunner{};
     m->runner.script = &c.running;
     m->runner.blockCount = c.running.blockCount;
-    const bool done = RunEventCommands(m->runner, c);
+    const bool done = RunEventCommands(m->runner, c, stepLimit);
     EvClearRunning(*m);
     return done;
 }

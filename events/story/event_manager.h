@@ -124,11 +124,15 @@ void ReleaseCommandScripts();
 // Takes a pack image: checks its count, every item's bounds, block table and records against
 // the image. False (the holder empty) for a pack that does not check.
 [[nodiscard]] bool LoadCommandPack(CommandPackHolder& holder, std::vector<std::uint8_t> image, int entry);
+// Puts a pack image into holder n of the manager (as a load of its entry would) and counts the
+// scripts anew; false, the holder empty, for an image that does not check.
+bool AdoptCommandPack(int holder, std::vector<std::uint8_t> image);
 // Item n of a loaded pack; empty past the count.
 [[nodiscard]] std::span<const std::uint8_t> CommandPackItem(const CommandPackHolder& holder, std::uint32_t n);
 
-// Runs script n to its end: false when n is past the last script or the run was cut short.
-bool StartCommandScript(int n);
+// Runs script n to its end: false when n is past the last script or the run was cut short. A
+// step limit above 0 cuts the run after that many records (for tools that run untrusted scripts).
+bool StartCommandScript(int n, std::uint64_t stepLimit = 0);
 // The block loop over the script that the runner holds; true when it ran to its end. A step
 // limit above 0 cuts the run after that many records (for tools that run untrusted scripts).
 bool RunEventCommands(CommandRunner& runner, EventContext& context, std::uint64_t stepLimit = 0);
@@ -156,12 +160,12 @@ void SetEventSkipBit(bool on);
 // True while a command script runs.
 [[nodiscard]] bool IsCommandScriptRunning();
 
-// Test hooks. Every start of a script is noted with its number and the first four officer
-// slots as they stood (also for a number that runs nothing; the last 256 are kept); the observer, when set, is called
+// Test hooks. Every start of a script is noted with its number and the officer slots as they
+// stood (also for a number that runs nothing; the last 256 are kept); the observer, when set, is called
 // with the number before the script runs.
 struct SStartedCommandScript {
     int number = -1;
-    std::array<int, 4> slots{-1, -1, -1, -1};
+    std::array<int, EventContext::kOfficerSlots> slots{-1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
 };
 [[nodiscard]] std::vector<SStartedCommandScript> TakeStartedCommandScripts();
 void SetCommandScriptObserver(std::function<void(int number)> observer);
