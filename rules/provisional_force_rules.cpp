@@ -5,6 +5,8 @@
 
 #include "data/force.h"
 #include "data/game.h"
+#include "data/gundan.h"
+#include "rules/force_members.h"
 #include "rules/record_ids.h"
 
 namespace {
@@ -45,6 +47,17 @@ void EndForceAlliance(int b, int a, int, int) {
 
 void EndForceTruce(int b, int a, int, int) {
     if (PfrPair(a, b)) PfrBoth(a, b, &CForce::diploValue2, 0);
+}
+
+void JoinGundanToForce(int, int corps, int force, int) {
+    CGundan* g = FindGundan(corps);
+    CForce* to = FindForce(force);
+    if (g == nullptr || to == nullptr || !g->IsValid()) return;
+    CForce* from = FindForce(ReadForceId(g->forceId));
+    if (from == to) return;
+    g->forceId = static_cast<std::uint8_t>(force);
+    if (from != nullptr) RebuildForceGundanList(from);
+    RebuildForceGundanList(to);
 }
 
 void FormForceCoalition(const std::vector<int>& members, int a, int b, int months, bool /*sendBack*/) {

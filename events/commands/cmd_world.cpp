@@ -279,6 +279,11 @@ void WldCityToCorps(const EventCommand& r, EventCommandScope& s) {
     const int corps = WldCorps(WldOfficer(r, s, 1));
     if (c != nullptr && corps >= 0) TransferCityToGundanById(WldCityId(c), corps, Int(r, 4), Int(r, 3), true);
 }
+void WldCorpsJoinsForce(const EventCommand& r, EventCommandScope& s) {
+    const int force = ResolveEventForce(Word(r, 0));
+    const int corps = WldCorps(WldOfficer(r, s, 1));
+    if (force >= 0 && corps >= 0) JoinGundanToForce(0, corps, force, 0);
+}
 void WldReleaseCity(const EventCommand& r, EventCommandScope&) {
     if (CCity* c = WldCity(Word(r, 0))) ReleaseCities({c});
 }
@@ -558,11 +563,11 @@ void WldSortie(const EventCommand& r, EventCommandScope& s) {
     (void)candidate.Apply();
 }
 
-constexpr std::array<EventCommandHandlerEntry, 65> kWorldHandlers{{
+constexpr std::array<EventCommandHandlerEntry, 66> kWorldHandlers{{
     {360, WldGold},               {370, WldOfficerGold},         {630, WldReleaseCity},        {640, WldSoldiers},
     {650, WldFood},               {660, WldOfficerFood},         {610, WldForceJoinsOfficer},  {620, WldForceGauge},
     {760, WldScaleGold},          {770, WldScaleFood},           {780, WldMoveGold},           {790, WldMoveFood},
-    {810, WldCityJoinsOfficer},   {820, WldCityToCorps},         {930, WldForceJoinsOfficerHome}, {940, WldReleaseForceBut3},
+    {810, WldCityJoinsOfficer},   {800, WldCorpsJoinsForce}, {820, WldCityToCorps},         {930, WldForceJoinsOfficerHome}, {940, WldReleaseForceBut3},
     {950, WldGatherToCity},       {960, WldGatherToOfficer},     {1160, WldScaleCommerce},     {1170, WldScaleAgriculture},
     {1180, WldScaleCulture},      {1190, WldScaleSupport},       {1290, WldGatherToCityOfficers}, {1300, WldGatherToHomeOfficers},
     {1340, WldAlliance},          {1380, WldScratchReset},       {1390, WldScratchFill},       {1400, WldSortie},

@@ -17,6 +17,8 @@
 #include "rules/force_succession.h"
 #include "rules/bushou_moves.h"
 #include "rules/bushou_gundan.h"
+#include "rules/bushou_getters.h"
+#include "rules/city_values.h"
 #include "rules/record_ids.h"
 #include "tests/events/command_desk.h"
 
@@ -142,6 +144,15 @@ TEST_F(EventCommandWorldTest, Treaties) {
     EXPECT_EQ(world.Force(W::kShu).diploValue2[W::kWei], 0);
     desk.Run({1340, W::kWei, W::kWei, 0, 5});
     EXPECT_EQ(world.Force(W::kWei).diploValue1[W::kWei], 0) << "a force with itself: nothing";
+}
+
+TEST_F(EventCommandWorldTest, CorpsJoinsAForce) {
+    desk.Run({800, W::kShu, W::kXiahou});
+    EXPECT_EQ(world.Corps(W::kWeiEast).forceId, W::kShu);
+    EXPECT_EQ(GetBushouForceIdById(W::kDian), W::kShu) << "its officers follow";
+    EXPECT_EQ(GetCityForceIdById(W::kPuyang), W::kShu);
+    desk.Run({800, 61, W::kXiahou});
+    EXPECT_EQ(world.Corps(W::kWeiEast).forceId, W::kShu) << "force 61 is none";
 }
 
 TEST_F(EventCommandWorldTest, MembershipChecks) {
