@@ -25,7 +25,7 @@ using namespace event_cmd;
 constexpr int kPurseQuestStages = 5;
 constexpr std::int64_t kPurseQuestAmountMax = 5000000;
 
-std::uint16_t IdOrNone(int v, int count) { return v >= 0 && v < count ? static_cast<std::uint16_t>(v) : 0xFFFF; }
+std::uint16_t PurseIdOrNone(int v, int count) { return v >= 0 && v < count ? static_cast<std::uint16_t>(v) : 0xFFFF; }
 
 void PurseChangeKin(const EventCommand& r, EventCommandScope&) {
     const int amount = Int(r, 0);
@@ -42,11 +42,11 @@ void PurseTakeQuest(const EventCommand& r, EventCommandScope&) {
     quest_fields::QuestId(p) = static_cast<std::uint8_t>(quest);
     quest_fields::QuestState(p) = 0;
     quest_fields::QuestStartDay(p) = game.GetDayCount();
-    quest_fields::QuestOriginPlace(p) = IdOrNone(q.originPlace, 2500);
-    quest_fields::QuestTargetPlace(p) = IdOrNone(q.targetPlace, 2500);
-    quest_fields::QuestGiver(p) = IdOrNone(q.giver, 1300);
-    quest_fields::QuestTargetOfficer(p) = IdOrNone(q.targetOfficer, 1300);
-    quest_fields::QuestItem(p) = IdOrNone(q.item, CItem::kCount);
+    quest_fields::QuestOriginPlace(p) = PurseIdOrNone(q.originPlace, 2500);
+    quest_fields::QuestTargetPlace(p) = PurseIdOrNone(q.targetPlace, 2500);
+    quest_fields::QuestGiver(p) = PurseIdOrNone(q.giver, 1300);
+    quest_fields::QuestTargetOfficer(p) = PurseIdOrNone(q.targetOfficer, 1300);
+    quest_fields::QuestItem(p) = PurseIdOrNone(q.item, CItem::kCount);
     quest_fields::QuestAmount(p) = static_cast<std::uint32_t>(std::min<std::int64_t>(q.amount, kPurseQuestAmountMax));
     quest_fields::QuestExtra(p) = static_cast<std::uint16_t>(std::max<int>(q.extra, -1));
     q.acceptMark = 0;

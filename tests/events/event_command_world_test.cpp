@@ -238,6 +238,10 @@ TEST_F(EventCommandWorldTest, CommandsChangeRecordsAsTheirRules) {
     };
     auto city = [this](int id) { return &world.City(id); };
     const Case cases[] = {
+        {"360", {360, W::kXinye, -50}, [&] { city(W::kXinye)->SubGold(50); }},
+        {"640", {640, W::kXinye, 500}, [&] { city(W::kXinye)->AddHeiJinkou(500); }},
+        {"2120", {2120, W::kXinye, 1, -20}, [&] { city(W::kXinye)->SubKibaJukuren(20); }},
+        {"2090", {2090, W::kXinye, 20}, [&] { city(W::kXinye)->AddShougyou(20); }},
         {"630", {630, W::kChenliu}, [&] { ReleaseCities({city(W::kChenliu)}); }},
         {"2010", {2010, W::kLi}, [&] { ReleaseCities({city(W::kChenliu)}); }},
         {"1980", {1980, W::kWei, W::kCao}, [&] { ReleaseCities({city(W::kChenliu), city(W::kPuyang)}); }},
@@ -253,10 +257,17 @@ TEST_F(EventCommandWorldTest, CommandsChangeRecordsAsTheirRules) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+        auto stock = [this] {
+            world.City(W::kXinye).kin = 400;
+            world.City(W::kXinye).kibaJukuren = 300;
+            world.City(W::kXinye).shougyou = 300;
+        };
         Fresh();
+        stock();
         desk.Run(c.record);
         const auto byCommand = GamePicture();
         Fresh();
+        stock();
         c.rule();
         EXPECT_TRUE(byCommand == GamePicture());
     }
