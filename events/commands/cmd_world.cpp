@@ -30,6 +30,7 @@
 #include "rules/city_values.h"
 #include "rules/force_end.h"
 #include "rules/force_members.h"
+#include "rules/force_payments.h"
 #include "rules/force_succession.h"
 #include "rules/gunzei_orders.h"
 #include "rules/provisional_event_rules.h"
@@ -278,6 +279,12 @@ void WldCityToCorps(const EventCommand& r, EventCommandScope& s) {
     CCity* c = WldCity(Word(r, 0));
     const int corps = WldCorps(WldOfficer(r, s, 1));
     if (c != nullptr && corps >= 0) TransferCityToGundanById(WldCityId(c), corps, Int(r, 4), Int(r, 3), true);
+}
+void WldFoundForce(const EventCommand& r, EventCommandScope& s) {
+    const CCity* c = WldCity(Word(r, 0));
+    const CBushou* o = WldOfficer(r, s, 1);
+    if (c == nullptr || o == nullptr || IsBushouRuler(o)) return;
+    (void)FoundForce(WldCityId(c), ReadOwnBushouId(o), ResolveEventForce(Word(r, 2)), Inverted(r, 3), true, true);
 }
 void WldCorpsJoinsForce(const EventCommand& r, EventCommandScope& s) {
     const int force = ResolveEventForce(Word(r, 0));
@@ -563,11 +570,11 @@ void WldSortie(const EventCommand& r, EventCommandScope& s) {
     (void)candidate.Apply();
 }
 
-constexpr std::array<EventCommandHandlerEntry, 66> kWorldHandlers{{
+constexpr std::array<EventCommandHandlerEntry, 67> kWorldHandlers{{
     {360, WldGold},               {370, WldOfficerGold},         {630, WldReleaseCity},        {640, WldSoldiers},
     {650, WldFood},               {660, WldOfficerFood},         {610, WldForceJoinsOfficer},  {620, WldForceGauge},
     {760, WldScaleGold},          {770, WldScaleFood},           {780, WldMoveGold},           {790, WldMoveFood},
-    {810, WldCityJoinsOfficer},   {800, WldCorpsJoinsForce}, {820, WldCityToCorps},         {930, WldForceJoinsOfficerHome}, {940, WldReleaseForceBut3},
+    {810, WldCityJoinsOfficer},   {600, WldFoundForce}, {800, WldCorpsJoinsForce}, {820, WldCityToCorps},         {930, WldForceJoinsOfficerHome}, {940, WldReleaseForceBut3},
     {950, WldGatherToCity},       {960, WldGatherToOfficer},     {1160, WldScaleCommerce},     {1170, WldScaleAgriculture},
     {1180, WldScaleCulture},      {1190, WldScaleSupport},       {1290, WldGatherToCityOfficers}, {1300, WldGatherToHomeOfficers},
     {1340, WldAlliance},          {1380, WldScratchReset},       {1390, WldScratchFill},       {1400, WldSortie},

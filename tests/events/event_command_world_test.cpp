@@ -14,10 +14,12 @@
 #include "rules/butai_destroy.h"
 #include "rules/city_owner.h"
 #include "rules/force_end.h"
+#include "rules/force_payments.h"
 #include "rules/force_succession.h"
 #include "rules/bushou_moves.h"
 #include "rules/bushou_gundan.h"
 #include "rules/bushou_getters.h"
+#include "rules/bushou_identity.h"
 #include "rules/city_values.h"
 #include "rules/record_ids.h"
 #include "tests/events/command_desk.h"
@@ -155,6 +157,12 @@ TEST_F(EventCommandWorldTest, CorpsJoinsAForce) {
     EXPECT_EQ(world.Corps(W::kWeiEast).forceId, W::kShu) << "force 61 is none";
 }
 
+TEST_F(EventCommandWorldTest, FreeOfficerFoundsAForce) {
+    desk.Run({600, W::kLuoyang, W::kWander, -1, 0});
+    EXPECT_TRUE(IsBushouRuler(&world.Officer(W::kWander)));
+    EXPECT_EQ(GetCityForceIdById(W::kLuoyang), GetBushouForceIdById(W::kWander));
+}
+
 TEST_F(EventCommandWorldTest, MembershipChecks) {
     const auto before = GamePicture();
     desk.Run({2170, W::kXinye, W::kXuchang, 2, 1, 0, 0});
@@ -242,6 +250,8 @@ TEST_F(EventCommandWorldTest, CommandsChangeRecordsAsTheirRules) {
         {"640", {640, W::kXinye, 500}, [&] { city(W::kXinye)->AddHeiJinkou(500); }},
         {"2120", {2120, W::kXinye, 1, -20}, [&] { city(W::kXinye)->SubKibaJukuren(20); }},
         {"2090", {2090, W::kXinye, 20}, [&] { city(W::kXinye)->AddShougyou(20); }},
+        {"600", {600, W::kLuoyang, W::kWander, -1, 0}, [] { (void)FoundForce(W::kLuoyang, W::kWander, -1, true, true, true); }},
+        {"600 a ruler", {600, W::kLuoyang, W::kCao, -1, 0}, [] {}},
         {"630", {630, W::kChenliu}, [&] { ReleaseCities({city(W::kChenliu)}); }},
         {"2010", {2010, W::kLi}, [&] { ReleaseCities({city(W::kChenliu)}); }},
         {"1980", {1980, W::kWei, W::kCao}, [&] { ReleaseCities({city(W::kChenliu), city(W::kPuyang)}); }},
