@@ -60,6 +60,13 @@ void JoinGundanToForce(int, int corps, int force, int) {
     RebuildForceGundanList(to);
 }
 
+void SetCityPlanState(int city, int state, int second) {
+    CCity* c = FindCity(city);
+    if (c == nullptr) return;
+    c->policyKind = static_cast<std::uint8_t>(state);
+    c->policyByte = static_cast<std::uint8_t>(second);
+}
+
 void FormForceCoalition(const std::vector<int>& members, int a, int b, int months, bool /*sendBack*/) {
     if (members.empty() || !PfrPair(a, b)) return;
     const int term = months < 0 ? kPfrCoalitionDefault : months;

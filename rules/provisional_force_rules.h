@@ -13,6 +13,8 @@ void EndForceAlliance(int b, int a, int unused, int unused2);
 void EndForceTruce(int b, int a, int unused, int unused2);
 // The corps and every city and officer it holds go over to the force.
 void JoinGundanToForce(int unused, int corps, int force, int unused2);
+// The state of the city's development plan and its second byte.
+void SetCityPlanState(int city, int state, int second);
 // The coalition of the members under a against b for the months (below 0: 25): the game's
 // coalition fields take term, target and leader; every member is marked a member and holds a
 // truce of the months (at most 255) with every other member. Nothing unless the list holds a

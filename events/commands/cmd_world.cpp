@@ -56,6 +56,9 @@ constexpr int kWldTitles = 43;
 constexpr int kWldTowns = 60 + CTown::kCount;
 constexpr int kWldPlaces = 2500;
 constexpr int kWldParts = 4;
+constexpr int kWldPlanTurnsMax = 1080;
+constexpr int kWldPlanDays = 120;
+constexpr int kWldPlanLastDay = 65415;
 
 CCity* WldCity(std::uint32_t operand) {
     const int id = ResolveEventCity(operand);
@@ -271,6 +274,25 @@ void WldWoundedArrive(const EventCommand& r, EventCommandScope&) {
 }
 void WldLevel(const EventCommand& r, EventCommandScope&) {
     if (CCity* c = WldCity(Word(r, 0))) c->hanei = static_cast<std::uint8_t>(Word(r, 1) <= 3 ? Word(r, 1) : 255);
+}
+
+// The development plan of a city without owner: its targets within the city's ceilings, its
+// turns, kind and a due day 120 days on.
+void WldPlan(const EventCommand& r, EventCommandScope&) {
+    CCity* c = WldCity(Word(r, 0));
+    const int id = WldCityId(c);
+    if (c == nullptr || !IsCityUnownedById(id)) return;
+    SetCityPlanState(id, 2, 0);
+    c->policyKind = 2;
+    const int ceilings[3] = {GetCityShougyouLimitById(id), GetCityNougyouLimitById(id), GetCityBunkaLimitById(id)};
+    for (int n = 0; n < 3; ++n) {
+        const int target = std::min(Int(r, 1 + n), ceilings[n]);
+        if (target >= -1 && target <= CCity::kPolicyTargetMax) c->policyTarget[static_cast<std::size_t>(n)] = target;
+    }
+    c->policyAmount = static_cast<std::uint16_t>(std::clamp(Int(r, 4), 0, kWldPlanTurnsMax));
+    c->policySubKind = static_cast<std::uint8_t>(Word(r, 5) < 5 ? Word(r, 5) : 255);
+    const int today = GetGameData().GetDayCount();
+    if (today <= kWldPlanLastDay) c->policyDueDay = static_cast<std::uint16_t>(today + kWldPlanDays);
 }
 
 // --- ownership and membership ---
@@ -570,7 +592,7 @@ void WldSortie(const EventCommand& r, EventCommandScope& s) {
     (void)candidate.Apply();
 }
 
-constexpr std::array<EventCommandHandlerEntry, 67> kWorldHandlers{{
+constexpr std::array<EventCommandHandlerEntry, 68> kWorldHandlers{{
     {360, WldGold},               {370, WldOfficerGold},         {630, WldReleaseCity},        {640, WldSoldiers},
     {650, WldFood},               {660, WldOfficerFood},         {610, WldForceJoinsOfficer},  {620, WldForceGauge},
     {760, WldScaleGold},          {770, WldScaleFood},           {780, WldMoveGold},           {790, WldMoveFood},
@@ -587,7 +609,7 @@ constexpr std::array<EventCommandHandlerEntry, 67> kWorldHandlers{{
     {1990, WldScaleForceSoldiers}, {2010, WldReleaseHome},       {2070, WldPopulation},        {2080, WldSupport},
     {2090, WldCommerce},          {2100, WldAgriculture},        {2110, WldCulture},           {2120, WldTrain},
     {2130, WldDurability},        {2140, WldScaleDurability},    {2150, WldCityJoinsAtHome},   {2160, WldForceJoinsCity},
-    {2170, WldCityGoesFree},
+    {2170, WldCityGoesFree},     {2510, WldPlan},
 }};
 
 }  // namespace

@@ -163,6 +163,21 @@ TEST_F(EventCommandWorldTest, FreeOfficerFoundsAForce) {
     EXPECT_EQ(GetCityForceIdById(W::kLuoyang), GetBushouForceIdById(W::kWander));
 }
 
+TEST_F(EventCommandWorldTest, PlansOnlyForACityWithoutOwner) {
+    world.SetDay(30);
+    desk.Run({2510, W::kXinye, 100, 100, 100, 10, 1});
+    EXPECT_EQ(world.City(W::kXinye).policyDueDay, 0) << "kXinye has an owner";
+    desk.Run({2510, W::kLuoyang, -5, 400000, 200, 5000, 7});
+    const CCity& c = world.City(W::kLuoyang);
+    EXPECT_EQ(c.policyKind, 2);
+    EXPECT_EQ(c.policyTarget[0], -1) << "-5 is out of range: the target stays as it was";
+    EXPECT_EQ(c.policyTarget[1], std::min(400000, GetCityNougyouLimitById(W::kLuoyang)));
+    EXPECT_EQ(c.policyTarget[2], std::min(200, GetCityBunkaLimitById(W::kLuoyang)));
+    EXPECT_EQ(c.policyAmount, 1080);
+    EXPECT_EQ(c.policySubKind, 255);
+    EXPECT_EQ(c.policyDueDay, 150);
+}
+
 TEST_F(EventCommandWorldTest, MembershipChecks) {
     const auto before = GamePicture();
     desk.Run({2170, W::kXinye, W::kXuchang, 2, 1, 0, 0});
