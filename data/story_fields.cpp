@@ -15,6 +15,7 @@ constexpr std::size_t kCopyMoneyByte = 10;
 constexpr std::size_t kCopyPlaceWord = 3;
 constexpr std::size_t kCopyItemWord = 4;
 constexpr std::size_t kStorySwitchByte = 0;
+constexpr std::size_t kActionChangedByte = 14;
 
 template <typename Block>
 auto StorySet(Block& s, int set) -> decltype(&s.scenarioFlagBits) {
@@ -66,6 +67,9 @@ std::span<std::uint8_t> StoryText(GameStateBlock& s, int which) {
     if (which == 1) return s.eventBlockB;
     return {};
 }
+
+void SetScheduledActionChanged(GameStateBlock& s) { s.miscBytes[kActionChangedByte] = 1; }
+bool IsScheduledActionChanged(const GameStateBlock& s) { return s.miscBytes[kActionChangedByte] != 0; }
 
 SOfficerActionCopy GetOfficerActionCopy(const GameStateBlock& s) {
     SOfficerActionCopy c;

@@ -9,6 +9,9 @@
 //   story value       eventWord (the task window's limit)
 //   story texts A, B  eventBlockA, eventBlockB (160 bytes each, the task window's two lines)
 //   story switch      stepByte[0] (set: the player's army fights without being asked)
+//   scheduled-action change flag
+//                     miscBytes[14] (set when a story event changed an officer's scheduled action)
+//   companion officer specialOfficerId
 //   officer-action copy
 //                     kind miscBytes[4], second byte miscBytes[5], place miscWords[3],
 //                     item miscWords[4], officer miscBytes[6-7], second officer
@@ -47,5 +50,8 @@ struct SOfficerActionCopy {
     std::uint32_t money = 0;
     std::uint16_t item = 0;
 };
+void SetScheduledActionChanged(GameStateBlock& s);
+[[nodiscard]] bool IsScheduledActionChanged(const GameStateBlock& s);
+
 [[nodiscard]] SOfficerActionCopy GetOfficerActionCopy(const GameStateBlock& s);
 void SetOfficerActionCopy(GameStateBlock& s, const SOfficerActionCopy& copy);
