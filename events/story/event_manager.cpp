@@ -3,8 +3,10 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string>
 #include <utility>
 
+#include "app/call_log.h"
 #include "app/data_archive.h"
 #include "app/field_operate.h"
 #include "app/frame_services.h"
@@ -207,6 +209,7 @@ bool StartCommandScript(int n, std::uint64_t stepLimit) {
     for (int i = 0; i < EventContext::kOfficerSlots; ++i) note.slots[static_cast<std::size_t>(i)] = GetEventContextSlot(i);
     if (g_startedScripts.size() >= kEvStartedNotes) g_startedScripts.erase(g_startedScripts.begin());
     g_startedScripts.push_back(note);
+    RecordCall("StartCommandScript " + std::to_string(n));
     if (g_scriptObserver) g_scriptObserver(n);
     if (m == nullptr || n < 0 || m->runner.running != 0) return false;
     EventContext& c = m->context;
