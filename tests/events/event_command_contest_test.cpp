@@ -36,6 +36,7 @@ TEST_F(EventCommandContestTest, DuelMeetsTheResolvedOfficers) {
     };
     const Case cases[] = {
         {1300, 1310, 0, W::kCao, 0},     // slot 0 against the player's officer
+        {1310, W::kLiu, 1, W::kXun, 1},  // the player's officer first
         {W::kLiu, W::kGuan, 1, W::kLiu, 1},
         {W::kLiu, W::kGuan, 2, W::kLiu, 2},
         {W::kLiu, W::kGuan, -1, W::kLiu, -5},  // not valid: the variable keeps its value
