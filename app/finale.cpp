@@ -16,7 +16,7 @@
 #include "data/system_data.h"
 #include "engine/device/graphics_device.h"
 #include "engine/device/texture_context.h"
-#include "events/event_runner.h"
+#include "events/story/event_manager.h"
 #include "rules/achievement.h"
 #include "rules/bonds.h"
 #include "rules/bushou_getters.h"
@@ -112,10 +112,10 @@ int FirstWhere(const std::vector<const CBushou*>& list, auto keep) {
 }
 
 void FillSlots(const SFinaleClosing& closing, int player) {
-    SetEventOfficerSlot(0, player);
-    for (int slot = 1; slot < kEventOfficerSlots; ++slot) {
+    SetEventContextSlot(0, player);
+    for (int slot = 1; slot < EventContext::kOfficerSlots; ++slot) {
         const auto i = static_cast<std::size_t>(slot - 1);
-        SetEventOfficerSlot(slot, i < closing.officers.size() ? closing.officers[i] : -1);
+        SetEventContextSlot(slot, i < closing.officers.size() ? closing.officers[i] : -1);
     }
 }
 
@@ -139,16 +139,16 @@ void RunUnificationScene(int playerForce) {
     PlayEndingFilm(kWonFilm);
     PlayBgm(EndingTrack(), kEndingVolume);
     ShowFront(true);
-    RunEventById(SpecialUnification(playerForce) ? kSceneSpecial : kSceneUnification);
+    (void)StartCommandScript(SpecialUnification(playerForce) ? kSceneSpecial : kSceneUnification);
     ShowFront(false);
     WaitFrontTransition();
 }
 
 void RunCompanionScene(const CBushou& player) {
-    SetEventOfficerSlot(0, player.id);
-    SetEventOfficerSlot(1, ChooseFinaleCompanion(player));
+    SetEventContextSlot(0, player.id);
+    SetEventContextSlot(1, ChooseFinaleCompanion(player));
     ShowFront(true);
-    RunEventById(kSceneCompanion);
+    (void)StartCommandScript(kSceneCompanion);
     ShowFront(false);
 }
 
@@ -157,7 +157,7 @@ void RunClosingEvent(const CBushou& player) {
     FillSlots(closing, player.id);
     CStillBgWinMgr* stills = Stills();
     if (stills != nullptr) stills->SetEventFrameShown(true);
-    RunEventById(closing.event);
+    (void)StartCommandScript(closing.event);
     if (stills != nullptr) stills->SetEventFrameShown(false);
     for (int ticks = 0; ticks < kClosingWaitTicks; ticks += GetFrameTicks())
         if (RunFrame() != 0) break;

@@ -18,6 +18,7 @@
 #include "data/edit_data.h"
 #include "data/kao_set_change.h"
 #include "data/system_data.h"
+#include "events/story/event_manager.h"
 #include "engine/device/graphics_device.h"
 #include "march/march_save.h"
 #include "render/display_list_mgr.h"
@@ -108,8 +109,6 @@ bool SetupNewGameStep() {
     JustLoadedFlag = 0;
     return true;
 }
-// Provisional: the event manager.
-bool CreateEventManager() { return true; }
 // Provisional: the relationship screen.
 bool InitSocialWnd() { return true; }
 // The render manager made and initialised; a nonzero Init stops start-up. A row that fails has
@@ -199,7 +198,6 @@ void ReleaseRenderManagerStep() {
     UnlockGraphicsSystem();
     DestroyRenderManager();
 }
-void ReleaseEventManager() {}
 void ReleaseStageResources() { GetStage().ReleaseStaticData(); }
 void ReleaseGameRuntimeStep() { ReleaseGameRuntime(); }
 void ReleaseFaceSetChangeTableStep() { ReleaseFaceSetChangeTable(); }

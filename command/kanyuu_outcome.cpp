@@ -122,7 +122,7 @@ void Approach(SKanyuuOutcome& b, const CBushou& v) {
         KanyuuSay(V, {V, T}, 12055);
     }
     DebateRequest request;
-    request.Init(V, T, b.visitorIsPlayer != 0 ? 0 : 1, 1, 1, 0);
+    request.Init(V, T, b.visitorIsPlayer != 0 ? 0 : 1, 1, 1);
     const DebateResult r = b.visitorIsPlayer != 0 ? StartDebate(request) : RunDebateAuto(request);
     if (!r.valid) {
         b.contestLeft = true;

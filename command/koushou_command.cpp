@@ -309,9 +309,10 @@ void SettleByScore(const STable& t) {
             t.representative != nullptr && Ability2(*t.representative) >= Ability2(*t.ruler) ? t.representative : t.ruler;
         DebateRequest request;
         // The envoy is computer-run here: his is-player flag is 0.
-        request.Init(Id(*debater), Id(*t.envoy), 0, -1, 0, threshold);
-        request.handicap = (score - threshold) * 10 / (goal - threshold) - 10;
-        request.favoured = request.handicap > 0 ? Id(*t.envoy) : Id(*debater);
+        request.Init(Id(*debater), Id(*t.envoy), 0, -1, 0);
+        request.missionValues[0] = threshold;
+        request.advantage = (score - threshold) * 10 / (goal - threshold) - 10;
+        request.advantaged = request.advantage > 0 ? Id(*t.envoy) : Id(*debater);
         const DebateResult result = RunDebateAuto(request);
         if (result.result == 0) {
             score = goal;

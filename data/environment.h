@@ -38,6 +38,9 @@ public:
     static constexpr std::uint32_t kFaceUnlockCount = 49;
     static constexpr std::uint32_t kAltFaceUnlocks = kFaceUnlocks + kFaceUnlockCount;
     static constexpr std::uint32_t kAltFaceUnlockCount = 30;
+    // The story events' record flags: one byte each, 1 once the event's record has been seen.
+    static constexpr std::uint32_t kEventRecordFlags = 400;
+    static constexpr std::uint32_t kEventRecordFlagCount = 100;
 
     // The play options at their defaults. The screen values keep what the record holds: it
     // starts at 1280 x 720 in a window with quality 1, and the application fills it from the

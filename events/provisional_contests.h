@@ -4,8 +4,13 @@
 // officer wins; an empty script answers 1, he loses) and records the pair.
 #pragma once
 
+#include <array>
+#include <cstdint>
 #include <utility>
 #include <vector>
+
+class CBushou;
+class CNinmujou;
 
 // Set while the duel scene, and while the debate scene, is shown (the scenes' frames set and clear
 // them); the shadows reach farther then.
@@ -14,34 +19,56 @@ extern bool g_DebateSceneActive;
 
 [[nodiscard]] int StartDebate(int officer, int opponent);
 [[nodiscard]] int StartDuel(int officer, int opponent);
-// A duel as the scenes ask for one: the fighter against the opponent, with an option, a second
-// officer (-1 none) and a scale.
+// A duel as the scenes ask for one, its fields in the scene's order: the first officer (result 0
+// means he won) and the second; the opening blow that may end it at once; the quiet aftermath
+// (no news of the outcome); a duel inside a field battle; the first side's commands chosen by
+// the duel; the battle record of the encounter (-1 none) and its position on the field.
 struct DuelRequest {
-    int fighter = -1;
-    int opponent = -1;
-    int option = 0;
-    int second = -1;
-    float scale = 1.0f;
+    std::int32_t first = -1;
+    std::int32_t second = -1;
+    std::uint8_t oneBlow = 1;
+    std::uint8_t quiet = 0;
+    std::uint8_t fieldBattle = 1;
+    std::uint8_t automatic = 0;
+    std::int32_t battleRecord = -1;
+    std::array<float, 4> position{0.0f, 0.0f, 0.0f, 1.0f};
+    // The fifth argument is not read; a null position gives (0, 0, 0, 1). The quiet flag is 0.
+    void Init(int a, int b, int field, int blow, int unused, int autoCommands, int battle, const float* at);
 };
-// Result 0 the fighter won, 1 lost, 2 undecided; not valid when the duel was left (a scripted
+// Result 0 the first officer won, 1 lost, 2 undecided; not valid when the duel was left (a scripted
 // value below 0).
 struct DuelResult {
     int result = 1;
     bool valid = true;
 };
+// Result 2, not valid, and nothing shown once quitting was asked or the strategy loop leaves play.
 [[nodiscard]] DuelResult StartDuel(const DuelRequest& request);
-// A debate as the scenes ask for one: the first officer against the second, the flags and kind of
-// the debate, and the handicap with the officer it favours (-1 none).
+// A debate as the scenes ask for one, its fields in the scene's order: the parties, values,
+// letter, kind, caption and lists of a debate over a mission letter; the first officer (result
+// 0 means he won) and the second; a reserved byte; the first side's commands chosen by the
+// debate; flag B; the advantage (N above 0: the side that is not the advantaged officer starts
+// with 100 - 5 N points, at least 20) and the advantaged officer; the kind 0-3; and whether it
+// is a mission debate.
 struct DebateRequest {
-    int first = -1;
-    int second = -1;
-    int flagA = 0;
-    int kind = 0;
-    int flagB = 0;
-    int value = 0;
-    int handicap = 0;
-    int favoured = -1;
-    void Init(int a, int b, int flag1, int debateKind, int flag2, int debateValue = 0);
+    std::array<std::int32_t, 9> parties{-1, -1, -1, -1, -1, -1, -1, -1, -1};
+    std::array<std::int32_t, 2> missionValues{-1, -1};
+    const CNinmujou* letter = nullptr;
+    std::int32_t missionKind = -1;
+    const char* missionText = nullptr;
+    const std::vector<CBushou*>* joining = nullptr;
+    const std::vector<CBushou*>* supporters = nullptr;
+    std::int32_t first = -1;
+    std::int32_t second = -1;
+    std::uint8_t reserved = 0;
+    std::uint8_t automatic = 0;
+    std::uint8_t flagB = 0;
+    std::int32_t advantage = 0;
+    std::int32_t advantaged = -1;
+    std::int32_t kind = 0;
+    std::uint8_t missionDebate = 0;
+    // Every field to the defaults above but the two officers, the automatic flag, the kind and
+    // flag B.
+    void Init(int a, int b, int autoCommands, int debateKind, int flag2);
 };
 // Result 0 the first officer won, 1 lost, 2 undecided; not valid when the debate was left (a
 // scripted value below 0).
@@ -49,6 +76,7 @@ struct DebateResult {
     int result = 1;
     bool valid = true;
 };
+// As StartDuel when quitting or leaving.
 [[nodiscard]] DebateResult StartDebate(const DebateRequest& request);
 // The debate settled without being shown: from the same script, undecided and valid when it is
 // empty.

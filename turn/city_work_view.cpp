@@ -226,9 +226,7 @@ int RunJunsatsuEncounter(int leader, int playerParticipant) {
         win.ShowSpeakerMessage(fighter, GetMessage(leaderIsPlayer ? kMsgDuelByPlayer : kMsgDuelByHelper));
         win.CloseMessage(true);
         DuelRequest request;
-        request.fighter = fighter;
-        request.opponent = opponent;
-        request.option = 1;
+        request.Init(fighter, opponent, 0, 1, 0, 0, -1, nullptr);
         const DuelResult result = StartDuel(request);
         if (!result.valid) return kNoViewOfficer;
         return result.result == 0 ? outcome : kLost;

@@ -94,7 +94,9 @@ bool RunLessonDuelTest(SBushouBehaviorContext& context, int subject) {
     Args(l, t);
     Speak(l, 12248);
     Close();
-    const DuelResult r = StartDuel(DuelRequest{l, t, 0, -1, 1.0f});
+    DuelRequest request;
+    request.Init(l, t, 0, 0, 0, 0, -1, nullptr);
+    const DuelResult r = StartDuel(request);
     if (!r.valid) return false;
     m.SetStringArg(SubjectName(*p.teacher, subject), 0);
     const bool won = r.result == 0;
@@ -118,8 +120,8 @@ bool RunLessonDebateTest(SBushouBehaviorContext& context, int subject) {
     const int ta = GetBushouEffectiveAbility(p.teacher, 2, true);
     DebateRequest request;
     request.Init(l, t, 0, 1, 0);
-    request.handicap = std::min(std::abs(la - ta) / 10, 10);
-    if (request.handicap > 0) request.favoured = la < ta ? l : t;
+    request.advantage = std::min(std::abs(la - ta) / 10, 10);
+    if (request.advantage > 0) request.advantaged = la < ta ? l : t;
     const DebateResult r = StartDebate(request);
     if (!r.valid) return false;
     m.SetStringArg(SubjectName(*p.teacher, subject), 0);

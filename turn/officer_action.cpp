@@ -12,7 +12,7 @@
 #include "data/game.h"
 #include "data/item.h"
 #include "events/event_runner.h"
-#include "events/provisional_event_manager.h"
+#include "events/story/event_manager.h"
 #include "rules/bushou_getters.h"
 #include "rules/bushou_relations.h"
 #include "rules/city_values.h"
@@ -121,10 +121,9 @@ const SQuestSteps* StepsOfRequest() {
 }
 
 void RunQuestEvent(int n) {
-    CEventManager& events = GetEventManager();
-    events.SetOfficerSlot(0, ReadBushouId(qf::QuestGiver(Player())));
-    events.SetOfficerSlot(1, GetRequestTargetOfficer());
-    (void)events.RunEvent(n);
+    SetEventContextSlot(0, ReadBushouId(qf::QuestGiver(Player())));
+    SetEventContextSlot(1, GetRequestTargetOfficer());
+    (void)StartCommandScript(n);
 }
 
 bool TrySecondStep(int kind) {

@@ -92,8 +92,8 @@ EContest OfferContest(int l, int t, int chance, int thanksHome, int thanksAway) 
         Say(l, {l, t}, 11994);
         DebateRequest request;
         request.Init(l, t, 0, 1, 0);
-        request.handicap = std::min(std::max((20 - chance) / 3, 0), 5);
-        request.favoured = t;
+        request.advantage = std::min(std::max((20 - chance) / 3, 0), 5);
+        request.advantaged = t;
         const DebateResult r = StartDebate(request);
         if (!r.valid) return EContest::kLeft;
         if (r.result != 0) {
@@ -119,7 +119,9 @@ EContest OfferContest(int l, int t, int chance, int thanksHome, int thanksAway) 
     }
     Voice(kVoiceReady, l, t);
     Say(l, {l, t}, 11983);
-    const DuelResult r = StartDuel(DuelRequest{l, t, 1, -1, 1.0f});
+    DuelRequest request;
+    request.Init(l, t, 0, 1, 0, 0, -1, nullptr);
+    const DuelResult r = StartDuel(request);
     if (!r.valid) return EContest::kLeft;
     if (r.result == 0) {
         Say(t, {t, l}, 11985);

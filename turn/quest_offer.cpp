@@ -11,7 +11,7 @@
 #include "data/game.h"
 #include "data/item.h"
 #include "data/town.h"
-#include "events/provisional_event_manager.h"
+#include "events/story/event_manager.h"
 #include "march/gunzei_func.h"
 #include "rules/bonds.h"
 #include "rules/bushou_getters.h"
@@ -336,10 +336,9 @@ bool StartQuestOffer(int questId) {
     r.item = static_cast<std::int16_t>(item);
     r.amount = static_cast<std::uint16_t>(kind == 8 ? GetQuestAmount() : kNoAmount);
     r.extra = 0;
-    CEventManager& events = GetEventManager();
-    events.SetOfficerSlot(0, r.giver);
-    events.SetOfficerSlot(1, r.targetOfficer);
-    (void)events.RunEvent(qf::OfferEvent(q));
+    SetEventContextSlot(0, r.giver);
+    SetEventContextSlot(1, r.targetOfficer);
+    (void)StartCommandScript(qf::OfferEvent(q));
     qf::CountQuestOffer(GetGameData().player, questId);
     r.questId = 255;
     r.originPlace = r.targetPlace = r.giver = r.targetOfficer = r.item = -1;

@@ -9,7 +9,7 @@
 #include "command/main_screen_layers.h"
 #include "data/game.h"
 #include "data/kao_set_change.h"
-#include "events/provisional_event_scenes.h"
+#include "events/story/event_manager.h"
 #include "lists/provisional_kingdom_list.h"
 #include "rules/bushou_getters.h"
 #include "rules/bushou_identity.h"
@@ -175,9 +175,8 @@ int ChooseRank(const CForce& f, const CBushou& r, const std::vector<CCity*>& cit
 }
 
 void SetSlots(std::initializer_list<int> officers) {
-    SEventManagerState& m = GetEventManagerState();
-    std::size_t n = 0;
-    for (const int o : officers) m.officerSlot[n++] = o;
+    int n = 0;
+    for (const int o : officers) SetEventContextSlot(n++, o);
 }
 
 void SupremeScene(const CForce& f, const CBushou& r, int kind) {
@@ -295,7 +294,7 @@ void Promote(CForce& f, CBushou& r, int n, const SRun& run) {
     if (face >= 0 && face < kFaceSetLimit) r.faceSetId = static_cast<std::int16_t>(face);
     const int playerForce = GetPlayerForceId();
     if (n != kSupreme && f.id == playerForce) PlayerScene(f, r, kind, n);
-    GetEventManagerState().flagWord &= ~kFlagBit0;
+    if (EventContext* c = GetEventContext()) c->flags &= ~kFlagBit0;
     if (n == kSupreme) {
         TakeStateTitle(f, r);
         game.state.specialOfficerId = kNoId16;
@@ -332,7 +331,7 @@ void RunRankScenes(const std::vector<int>& scenes) {
         saved = stills->stack;
         stills->frontWindow.SetVisible(true);
     }
-    for (const int scene : scenes) RunEventScene(scene);
+    for (const int scene : scenes) (void)StartCommandScript(scene);
     if (stills != nullptr) {
         stills->frontWindow.SetVisible(false);
         stills->SetBackgroundList(saved);

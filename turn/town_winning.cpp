@@ -218,15 +218,15 @@ int Debate(int o, int x, bool player) {
     DebateRequest request;
     if (IsPlayer(x)) {
         request.Init(x, o, 0, kDebateKindTown, 0);
-        request.handicap = h;
-        request.favoured = x;
+        request.advantage = h;
+        request.advantaged = x;
         const DebateResult r = StartDebate(request);
         if (!r.valid) return -1;
         return r.result == 1 ? 0 : r.result == 0 ? 1 : r.result;
     }
     request.Init(o, x, player ? 0 : 1, kDebateKindTown, 0);
-    request.handicap = h;
-    request.favoured = x;
+    request.advantage = h;
+    request.advantaged = x;
     const DebateResult r = player ? StartDebate(request) : RunDebateAuto(request);
     if (!r.valid) return -1;
     return r.result;

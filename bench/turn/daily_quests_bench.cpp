@@ -15,7 +15,8 @@
 #include "bench/support/archive_world.h"
 #include "data/game.h"
 #include "data/game_clock.h"
-#include "events/provisional_event_manager.h"
+#include "events/story/event_manager.h"
+#include "tools/driver/quest_play.h"
 #include "rules/game_start.h"
 #include "rules/player.h"
 #include "rules/player_record.h"
@@ -39,7 +40,7 @@ public:
     ~DemoWorld() {
         ResetGameData();
         ReleaseTextTables();
-        ResetEventManager();
+        ReleaseEventManager();
     }
     bool Build(std::string* error) {
         if (!world_.Build(kHeapRegion)) return false;
@@ -77,7 +78,8 @@ void BM_YearOfDaysWithQuests(benchmark::State& state) {
     int offers = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        ResetEventManager();
+        ReleaseEventManager();
+        (void)CreateEventManager();
         SetEventQuestPlay(true);
         const bool started = StartScenario0();
         state.ResumeTiming();

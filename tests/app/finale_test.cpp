@@ -19,6 +19,7 @@
 #include "data/play_record.h"
 #include "data/system_data.h"
 #include "events/event_runner.h"
+#include "events/story/event_manager.h"
 #include "platform/folders.h"
 #include "tests/app/frame_test_support.h"
 #include "tests/rules/test_world.h"
@@ -124,6 +125,7 @@ protected:
         ArchiveFixture::SetUp();
         ResetFrameState();
         ResetEventRunner();
+        ResetEventManager();
         ASSERT_TRUE(platform::CreateUserFolders());
         ResetSystemData();
         RemoveSystemData();
@@ -140,6 +142,7 @@ protected:
     }
     void TearDown() override {
         ResetEventRunner();
+        ReleaseEventManager();
         ResetSystemData();
         GetEnvironment().Screen().filmMode = 0;
         ResetFrameState();
@@ -155,7 +158,7 @@ protected:
     }
     static std::vector<int> Events() {
         std::vector<int> ids;
-        for (const SEventRun& run : TakeEventRuns()) ids.push_back(run.id);
+        for (const SStartedCommandScript& run : TakeStartedCommandScripts()) ids.push_back(run.number);
         return ids;
     }
     static bool FilmSeen(int film) { return GetPlayRecord().recordBytesE[static_cast<std::size_t>(film)] != 0; }
@@ -225,9 +228,9 @@ TEST_F(FinaleRunTest, AFreeLoserGetsTheCompanionAndNoClosingEvent) {
     (void)w_.AddFree(101, 0);
     w_.Game().player.kizunaWithPlayer[101] = 4;
     RunFinale(1);
-    const std::vector<SEventRun> runs = TakeEventRuns();
+    const std::vector<SStartedCommandScript> runs = TakeStartedCommandScripts();
     ASSERT_EQ(runs.size(), 1u);
-    EXPECT_EQ(runs[0].id, 452);
+    EXPECT_EQ(runs[0].number, 452);
     EXPECT_EQ(runs[0].slots[0], kPlayer);
     EXPECT_EQ(runs[0].slots[1], 101);
     EXPECT_FALSE(FilmSeen(7));
@@ -241,11 +244,11 @@ TEST_F(FinaleRunTest, TheClosingEventsSlotsHoldThePlayerAndHisCompanions) {
         w_.Game().player.kizunaWithPlayer[static_cast<std::size_t>(id)] = 10;
     }
     RunFinale(0);
-    const std::vector<SEventRun> runs = TakeEventRuns();
+    const std::vector<SStartedCommandScript> runs = TakeStartedCommandScripts();
     ASSERT_EQ(runs.size(), 2u);
-    EXPECT_EQ(runs[1].id, 463);
-    const int want[kEventOfficerSlots] = {kPlayer, 101, 102, -1, -1, -1, -1, -1, -1, -1};
-    for (int slot = 0; slot < kEventOfficerSlots; ++slot) EXPECT_EQ(runs[1].slots[slot], want[slot]) << slot;
+    EXPECT_EQ(runs[1].number, 463);
+    const int want[EventContext::kOfficerSlots] = {kPlayer, 101, 102, -1, -1, -1, -1, -1, -1, -1};
+    for (int slot = 0; slot < EventContext::kOfficerSlots; ++slot) EXPECT_EQ(runs[1].slots[slot], want[slot]) << slot;
 }
 
 TEST_F(FinaleRunTest, AQuitStopsBeforeTheUnlocksAndTheSave) {

@@ -179,9 +179,9 @@ TEST_F(KoushouTest, TheDebateRequestFavoursTheSideTheScoreLeansTo) {
     EXPECT_EQ(d.first, kFirstHost);
     EXPECT_EQ(d.second, kEnvoy);
     EXPECT_EQ(d.kind, -1);
-    EXPECT_EQ(d.value, 3500);
-    EXPECT_EQ(d.handicap, -10);
-    EXPECT_EQ(d.favoured, kFirstHost);
+    EXPECT_EQ(d.missionValues[0], 3500);
+    EXPECT_EQ(d.advantage, -10);
+    EXPECT_EQ(d.advantaged, kFirstHost);
 
     // Nearer the goal the handicap shrinks; a ruler abler than everyone debates himself.
     SetContestResults({2});
@@ -191,8 +191,8 @@ TEST_F(KoushouTest, TheDebateRequestFavoursTheSideTheScoreLeansTo) {
     ASSERT_EQ(GetProvisionalDebateRequests().size(), 1u);
     const DebateRequest& e = GetProvisionalDebateRequests().front();
     EXPECT_EQ(e.first, W::kCao);
-    EXPECT_EQ(e.handicap, -1);
-    EXPECT_EQ(e.favoured, W::kCao);
+    EXPECT_EQ(e.advantage, -1);
+    EXPECT_EQ(e.advantaged, W::kCao);
 }
 
 TEST_F(KoushouTest, TheRepresentativeByRetainerAbilityAndRankClass) {

@@ -152,7 +152,7 @@ TEST_F(BanquetTownScriptTest, ThePlayerServesWineAtABanquetThenWinsATownOver) {
         if (line != "RunRecordPassHandlers" && line != "RunDueRecordHandlers") out << line << "\n";
     out << "--- debates\n";
     for (const DebateRequest& d : GetProvisionalDebateRequests())
-        out << d.first << " against " << d.second << " kind " << d.kind << " handicap " << d.handicap << " to " << d.favoured << "\n";
+        out << d.first << " against " << d.second << " kind " << d.kind << " handicap " << d.advantage << " to " << d.advantaged << "\n";
     out << "--- jingles\n";
     for (const std::string& line : GetJingleLog()) out << line << "\n";
     out << "--- stills\n";

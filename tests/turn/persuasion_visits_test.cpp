@@ -142,7 +142,7 @@ TEST_F(PersuasionVisitsTest, ThePlayersFailedDrawOffersADuelOrADebate) {
             ASSERT_EQ(GetProvisionalDebateRequests().size(), 1u);
             const DebateRequest& r = GetProvisionalDebateRequests()[0];
             EXPECT_EQ(r.second, W::kLu);
-            EXPECT_EQ(r.handicap, std::min(std::max((20 - Chance(W::kCao, W::kLu)) / 3, 0), 5));
+            EXPECT_EQ(r.advantage, std::min(std::max((20 - Chance(W::kCao, W::kLu)) / 3, 0), 5));
         }
         EXPECT_EQ(world.Game().bushouBehaviors[kRecord].kind, kFree);
     }

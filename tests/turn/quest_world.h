@@ -5,11 +5,12 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 #include <string>
 
 #include "data/game.h"
-#include "events/provisional_event_manager.h"
+#include "events/story/event_manager.h"
 #include "tests/rules/rules_message_fixture.h"
 #include "turn/officer_action.h"
 #include "turn/quest_fields.h"
@@ -31,6 +32,7 @@ protected:
             messages[id] = "M" + std::to_string(id);
         LoadMessages(messages);
         ResetEventManager();
+        SetEventScript(nullptr);
         (void)ResetOfficerActionRequest();
         GetOfficerActionLog().clear();
         world.SetPlayer(W::kXun);
@@ -38,7 +40,8 @@ protected:
         (void)TakeMessageLog();
     }
     void TearDown() override {
-        ResetEventManager();
+        ReleaseEventManager();
+        SetCommandScriptObserver(nullptr);
         (void)ResetOfficerActionRequest();
         RulesMessageTest::TearDown();
     }
@@ -73,7 +76,17 @@ protected:
     }
     [[nodiscard]] bool QuestRuns() { return quest_fields::QuestId(world.Game().player) < CQuest::kCount; }
     [[nodiscard]] int State() { return quest_fields::QuestState(world.Game().player); }
-    [[nodiscard]] std::vector<std::string>& Events() { return GetEventManagerLog(); }
+    // The scripts started, as "Event <n> <slot 0> <slot 1>".
+    [[nodiscard]] std::vector<std::string>& Events() { return events_; }
+    // Called with the script's number as it starts, as the script would change the records.
+    void SetEventScript(std::function<void(int)> script) {
+        SetCommandScriptObserver([this, script = std::move(script)](int n) {
+            events_.push_back("Event " + std::to_string(n) + " " + std::to_string(GetEventContextSlot(0)) + " " +
+                              std::to_string(GetEventContextSlot(1)));
+            if (script) script(n);
+        });
+    }
+    std::vector<std::string> events_;
 };
 
 }  // namespace zorel::test

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "data/game.h"
-#include "events/provisional_event_scenes.h"
+#include "events/story/event_manager.h"
 #include "lists/provisional_kingdom_list.h"
 #include "tests/rules/rules_message_fixture.h"
 #include "tests/turn/forces_world.h"
@@ -32,6 +32,17 @@ constexpr int kYan = 3;
 constexpr int kMa = 51;
 constexpr int kSovereign = World::kWander;
 constexpr int kSeal = 214;
+
+// The rank scenes started since the last reset, oldest first.
+std::vector<SStartedCommandScript>& EventSceneRuns() {
+    static std::vector<SStartedCommandScript> runs;
+    for (const SStartedCommandScript& r : TakeStartedCommandScripts()) runs.push_back(r);
+    return runs;
+}
+void ResetEventScenes() {
+    ResetEventManager();
+    EventSceneRuns().clear();
+}
 
 class RulerRanksTest : public RulesMessageTest {
 protected:
@@ -55,14 +66,14 @@ protected:
         Rank(2, 9, 4000);
         Rank(1, 9, 5000);
         Rank(0, 10, 6000);
-        ResetProvisionalEventScenes();
+        ResetEventScenes();
         ResetProvisionalKingdomList();
         ResetHistoryFigures();
         world.SetDay(400);
     }
     void TearDown() override {
         world.Game().state.sceneMode = 0;
-        ResetProvisionalEventScenes();
+        ResetEventScenes();
         ResetProvisionalKingdomList();
         ResetHistoryFigures();
         RulesMessageTest::TearDown();
@@ -94,7 +105,7 @@ protected:
     int RankOf(int officer) { return world.Officer(officer).rankId; }
     std::vector<int> Scenes() {
         std::vector<int> out;
-        for (const SEventSceneRun& r : EventSceneRuns()) out.push_back(r.scene);
+        for (const SStartedCommandScript& r : EventSceneRuns()) out.push_back(r.number);
         return out;
     }
 };
@@ -253,13 +264,13 @@ TEST_F(RulerRanksTest, ThePlayersRulerChoosesHisTitleAndSeesHisScenes) {
     EXPECT_EQ(KingdomListRuns()[0].front(), 1) << "title 0 carried by every force";
     EXPECT_EQ(world.Force(kWu).titleCode, 2);
     // Declined: the force keeps its title. A promotion below the top shows the player's scene.
-    ResetProvisionalEventScenes();
+    ResetEventScenes();
     Ruler(kSun, 2, 5000);
     EXPECT_EQ(Run(), (std::vector<std::string>{"Message m10397", "Close"}));
     EXPECT_EQ(Scenes(), (std::vector<int>{162}));
-    EXPECT_EQ(EventSceneRuns()[0].officerSlot[0], kSun);
-    EXPECT_EQ(EventSceneRuns()[0].officerSlot[1], 970) << "nobody else serves in his city";
-    ResetProvisionalEventScenes();
+    EXPECT_EQ(EventSceneRuns()[0].slots[0], kSun);
+    EXPECT_EQ(EventSceneRuns()[0].slots[1], 970) << "nobody else serves in his city";
+    ResetEventScenes();
     Ruler(kSun, 56, 1500);
     EXPECT_EQ(Run(), (std::vector<std::string>{"Message m10398", "Close"}));
     EXPECT_EQ(HistoryText(world.Game()), "m10388");
@@ -287,12 +298,12 @@ TEST_F(RulerRanksTest, SettingTheSovereignAsideHasItsOwnScenes) {
     };
     for (const Case c : {Case{1, 164}, Case{3, 165}}) {
         world.Game().state.specialOfficerId = kSovereign;
-        ResetProvisionalEventScenes();
+        ResetEventScenes();
         Ruler(kSun, 1, 6000);
         world.Officer(kSun).reputeCode[0] = static_cast<std::uint8_t>(c.valuation);
         EXPECT_EQ(Run(), (std::vector<std::string>{"Message m10393", "Close"}));
         EXPECT_EQ(Scenes(), (std::vector<int>{62, c.second}));
-        EXPECT_EQ(EventSceneRuns()[0].officerSlot[3], kSovereign);
+        EXPECT_EQ(EventSceneRuns()[0].slots[3], kSovereign);
         EXPECT_EQ(HistoryText(world.Game()), "m10391");
     }
 }
@@ -305,10 +316,10 @@ TEST_F(RulerRanksTest, TheSupremeScenesSpeakersAndTheRivalLine) {
     Ruler(World::kLiu, 0, 0);
     (void)Run();
     ASSERT_EQ(EventSceneRuns().size(), 1u);
-    EXPECT_EQ(EventSceneRuns()[0].officerSlot, (std::array<int, 4>{World::kCao, World::kXun, World::kLi, -1}));
+    EXPECT_EQ(EventSceneRuns()[0].slots, (std::array<int, 10>{World::kCao, World::kXun, World::kLi, -1, -1, -1, -1, -1, -1, -1}));
     EXPECT_EQ(Scenes(), (std::vector<int>{167})) << "Liu is at the top, but Cao is of no old house";
     // Of an old house, with a ruler of another line at the top already: the rival scene.
-    ResetProvisionalEventScenes();
+    ResetEventScenes();
     SHistoryFigures figures;
     figures.oldLineHouses = {World::kCao, -2, -2, -2};
     figures.oldLineForces = {-2, -2, -2, -2};  // Shu counts as another line

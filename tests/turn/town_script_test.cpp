@@ -99,7 +99,7 @@ TEST_F(TownScriptTest, ThePlayerWorksATownThenWinsItsDebate) {
     for (const std::string& line : TakeCommandTrace()) out << line << "\n";
     out << "--- debates\n";
     for (const DebateRequest& d : GetProvisionalDebateRequests())
-        out << d.first << " against " << d.second << " kind " << d.kind << " handicap " << d.handicap << " to " << d.favoured << "\n";
+        out << d.first << " against " << d.second << " kind " << d.kind << " handicap " << d.advantage << " to " << d.advantaged << "\n";
     out << "--- stills\n";
     for (const std::string& line : GetProvisionalStillLog()) out << line << "\n";
     out << "--- records\n";

@@ -178,7 +178,7 @@ TEST_F(TownWinningTest, ThePlayerWhoSpeaksForTheCityPicksTheDefenderAndHearsHowI
     ASSERT_GE(rows.size(), 2u);
     ASSERT_EQ(GetProvisionalDebateRequests().size(), 1u);
     EXPECT_EQ(GetProvisionalDebateRequests()[0].second, rows[1]) << "the one he picked, not the best debater";
-    EXPECT_EQ(GetProvisionalDebateRequests()[0].handicap, 9);
+    EXPECT_EQ(GetProvisionalDebateRequests()[0].advantage, 9);
     const std::vector<std::string> shown = TakeMessageLog();
     EXPECT_NE(std::find(shown.begin(), shown.end(), "Speaker 971 M12157"), shown.end()) << ::testing::PrintToString(shown);
     EXPECT_NE(std::find(shown.begin(), shown.end(), "Speaker 971 M12172"), shown.end()) << "the town stays: he hears of it";

@@ -1,4 +1,5 @@
 #include "tools/databuild/demo_entries.h"
+#include "tools/databuild/command_pack_writer.h"
 #include "tools/databuild/effect_kind_table.h"
 #include "tools/databuild/effect_meshes.h"
 #include "tools/databuild/effect_textures.h"
@@ -221,6 +222,7 @@ const std::vector<DemoEntryKind>& DemoEntryKinds() {
         {"scenario_header", BuildScenarioHeaderEntry},
         {"hero_chart", BuildHeroChartEntry},
         {"hero_chart_parts", BuildHeroChartPartsEntry},
+        {"command_pack", BuildCommandPackEntry},
     };
     return kinds;
 }

@@ -115,7 +115,7 @@
 #include "data/game.h"
 #include "data/save_header.h"
 #include "data/save_slot.h"
-#include "events/provisional_event_manager.h"
+#include "tools/driver/quest_play.h"
 #include "march/figures/gunzei_manager.h"
 #include "platform/backend.h"
 #include "platform/codepage.h"

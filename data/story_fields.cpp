@@ -1,0 +1,94 @@
+#include "data/story_fields.h"
+
+#include <array>
+#include <cstddef>
+
+#include "data/game.h"
+
+namespace {
+
+constexpr std::size_t kCopyKindByte = 4;
+constexpr std::size_t kCopySecondByte = 5;
+constexpr std::size_t kCopyOfficerByte = 6;
+constexpr std::size_t kCopySecondOfficerByte = 8;
+constexpr std::size_t kCopyMoneyByte = 10;
+constexpr std::size_t kCopyPlaceWord = 3;
+constexpr std::size_t kCopyItemWord = 4;
+constexpr std::size_t kStorySwitchByte = 0;
+constexpr std::size_t kActionChangedByte = 14;
+
+template <typename Block>
+auto StorySet(Block& s, int set) -> decltype(&s.scenarioFlagBits) {
+    switch (set) {
+        case 0: return &s.scenarioFlagBits;
+        case 1: return &s.eventFlagBits;
+        case 2: return &s.commandLockBits;
+        default: return nullptr;
+    }
+}
+
+std::uint32_t ReadLe(const GameStateBlock& s, std::size_t at, int bytes) {
+    std::uint32_t v = 0;
+    for (int i = bytes - 1; i >= 0; --i) v = v << 8 | s.miscBytes[at + static_cast<std::size_t>(i)];
+    return v;
+}
+
+void WriteLe(GameStateBlock& s, std::size_t at, int bytes, std::uint32_t v) {
+    for (int i = 0; i < bytes; ++i) s.miscBytes[at + static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(v >> (8 * i));
+}
+
+}  // namespace
+
+bool TestStoryBit(const GameStateBlock& s, int set, int bit) {
+    const auto* bits = StorySet(s, set);
+    if (bits == nullptr || bit < 0 || bit >= kStorySetBits) return false;
+    return ((*bits)[static_cast<std::size_t>(bit / 8)] >> (bit % 8) & 1) != 0;
+}
+
+void SetStoryBit(GameStateBlock& s, int set, int bit, bool on) {
+    auto* bits = StorySet(s, set);
+    if (bits == nullptr || bit < 0 || bit >= kStorySetBits) return;
+    std::uint8_t& byte = (*bits)[static_cast<std::size_t>(bit / 8)];
+    const auto mask = static_cast<std::uint8_t>(1u << (bit % 8));
+    byte = on ? static_cast<std::uint8_t>(byte | mask) : static_cast<std::uint8_t>(byte & ~mask);
+}
+
+int GetStoryValue(const GameStateBlock& s) { return s.eventWord; }
+
+void SetStoryValue(GameStateBlock& s, int value) {
+    if (value >= 0 && value <= 0xFFFF) s.eventWord = static_cast<std::uint16_t>(value);
+}
+
+bool GetStorySwitch(const GameStateBlock& s) { return s.stepByte[kStorySwitchByte] != 0; }
+void SetStorySwitch(GameStateBlock& s, bool on) { s.stepByte[kStorySwitchByte] = on ? 1 : 0; }
+
+std::span<std::uint8_t> StoryText(GameStateBlock& s, int which) {
+    if (which == 0) return s.eventBlockA;
+    if (which == 1) return s.eventBlockB;
+    return {};
+}
+
+void SetScheduledActionChanged(GameStateBlock& s) { s.miscBytes[kActionChangedByte] = 1; }
+bool IsScheduledActionChanged(const GameStateBlock& s) { return s.miscBytes[kActionChangedByte] != 0; }
+
+SOfficerActionCopy GetOfficerActionCopy(const GameStateBlock& s) {
+    SOfficerActionCopy c;
+    c.kind = s.miscBytes[kCopyKindByte];
+    c.second = s.miscBytes[kCopySecondByte];
+    c.place = s.miscWords[kCopyPlaceWord];
+    c.item = s.miscWords[kCopyItemWord];
+    c.officer = static_cast<std::uint16_t>(ReadLe(s, kCopyOfficerByte, 2));
+    c.secondOfficer = static_cast<std::uint16_t>(ReadLe(s, kCopySecondOfficerByte, 2));
+    c.money = ReadLe(s, kCopyMoneyByte, 4);
+    return c;
+}
+
+void SetOfficerActionCopy(GameStateBlock& s, const SOfficerActionCopy& c) {
+    s.miscBytes[kCopyKindByte] = c.kind;
+    s.miscBytes[kCopySecondByte] = c.second;
+    s.miscWords[kCopyPlaceWord] = c.place;
+    s.miscWords[kCopyItemWord] = c.item;
+    WriteLe(s, kCopyOfficerByte, 2, c.officer);
+    WriteLe(s, kCopySecondOfficerByte, 2, c.secondOfficer);
+    WriteLe(s, kCopyMoneyByte, 4, c.money);
+}

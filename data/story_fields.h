@@ -1,0 +1,57 @@
+// Where the story fields of the game live in the state block. The story events write them and
+// the game saves them with the "Game" section; the block keeps them in its general fields, so
+// this file is the one place that says which field is which. The save layout is untouched.
+//
+//   story set A       scenarioFlagBits (100 bits, bit N of byte N / 8); the rules read them as
+//                     the scenario flags
+//   story set B       eventFlagBits (100 bits)
+//   story set C       commandLockBits (100 bits): set bit N locks the player's command N
+//   story value       eventWord (the task window's limit)
+//   story texts A, B  eventBlockA, eventBlockB (160 bytes each, the task window's two lines)
+//   story switch      stepByte[0] (set: the player's army fights without being asked)
+//   scheduled-action change flag
+//                     miscBytes[14] (set when a story event changed an officer's scheduled action)
+//   companion officer specialOfficerId
+//   officer-action copy
+//                     kind miscBytes[4], second byte miscBytes[5], place miscWords[3],
+//                     item miscWords[4], officer miscBytes[6-7], second officer
+//                     miscBytes[8-9], required money miscBytes[10-13] (little-endian)
+#pragma once
+
+#include <cstdint>
+#include <span>
+
+struct GameStateBlock;
+
+inline constexpr int kStorySetBits = 100;
+inline constexpr int kStoryTextBytes = 160;
+
+// The three story sets by letter (0 A, 1 B, 2 C); bit N below 100. A bit or set out of range
+// reads as clear and is never written.
+[[nodiscard]] bool TestStoryBit(const GameStateBlock& s, int set, int bit);
+void SetStoryBit(GameStateBlock& s, int set, int bit, bool on);
+
+[[nodiscard]] int GetStoryValue(const GameStateBlock& s);
+// Stored only when 0..65535.
+void SetStoryValue(GameStateBlock& s, int value);
+[[nodiscard]] bool GetStorySwitch(const GameStateBlock& s);
+void SetStorySwitch(GameStateBlock& s, bool on);
+// Story text 0 (A) or 1 (B), 160 bytes; empty for another index.
+[[nodiscard]] std::span<std::uint8_t> StoryText(GameStateBlock& s, int which);
+
+// The copy of an officer-action request that the game keeps for the story events. Ids are kept
+// as stored (16-bit, 0xFFFF none); readers test them against their own ranges.
+struct SOfficerActionCopy {
+    std::uint8_t kind = 0;
+    std::uint8_t second = 0;
+    std::uint16_t place = 0;
+    std::uint16_t officer = 0;
+    std::uint16_t secondOfficer = 0;
+    std::uint32_t money = 0;
+    std::uint16_t item = 0;
+};
+void SetScheduledActionChanged(GameStateBlock& s);
+[[nodiscard]] bool IsScheduledActionChanged(const GameStateBlock& s);
+
+[[nodiscard]] SOfficerActionCopy GetOfficerActionCopy(const GameStateBlock& s);
+void SetOfficerActionCopy(GameStateBlock& s, const SOfficerActionCopy& copy);

@@ -1,0 +1,44 @@
+// Command packs of the story events, as the game reads them: the image taken as one of the
+// manager's packs, and every script of it started, each run cut after a number of records so
+// that a script jumping back and forth ends.
+//
+// Checks, beyond the sanitizers: a pack whose index leaves it counts as no scripts; the loaded
+// image is never written by a run; no run is left going; the game heap ends as it began.
+#include <cstdint>
+#include <vector>
+
+#include "data/game.h"
+#include "events/story/event_manager.h"
+#include "fuzz/fuzz_target.h"
+#include "fuzz/support/fuzz_env.h"
+
+namespace {
+
+constexpr std::uint32_t kScriptsRun = 16;
+constexpr std::uint64_t kStepLimit = 4096;
+
+void SetUp() { zorel::fuzz::InitFuzzProcess(); }
+
+int Run(const std::uint8_t* data, std::size_t size) {
+    const zorel::fuzz::GameHeapMark heap;
+    ResetGameData();
+    ResetEventManager();
+    const bool loaded = AdoptCommandPack(EventManager::kCommonPackA, std::vector<std::uint8_t>(data, data + size));
+    const EventManager& m = *GetEventManager();
+    const CommandPackHolder& pack = m.packs[EventManager::kCommonPackA];
+    ZOREL_FUZZ_CHECK(loaded || (pack.count == 0 && m.context.countA == 0));
+    const std::vector<std::uint8_t> image = pack.image;
+    for (std::uint32_t n = 0; n < pack.count && n < kScriptsRun; ++n) {
+        (void)StartCommandScript(static_cast<int>(n), kStepLimit);
+        ZOREL_FUZZ_CHECK(GetCommandRunner()->running == 0);
+    }
+    ZOREL_FUZZ_CHECK(pack.image == image);
+    ReleaseEventManager();
+    ResetGameData();
+    heap.Check();
+    return 0;
+}
+
+}  // namespace
+
+ZOREL_FUZZ_TARGET(command_pack, SetUp, Run)
