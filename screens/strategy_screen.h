@@ -20,6 +20,9 @@
 #include "screens/commands/select_kinds.h"
 #include "screens/cursor_guide.h"
 #include "screens/map_selection_state.h"
+#include "screens/commands/city_menu.h"
+#include "screens/commands/player_menu.h"
+#include "screens/commands/town_menu.h"
 #include "screens/map_command_windows.h"
 #include "screens/map_hud_windows.h"
 #include "screens/mapinfo/army_plate.h"
@@ -187,9 +190,10 @@ public:
     // Click actions and the command windows' handlers.
     void OpenCommandWindows(const STargetRef& target);
     void AddClickedTarget(const STargetRef& target);
-    void OnCityCommandDone();
-    void OnCityOtherCommandDone();
-    void OnCitySubCommandDone();
+    // The city menus' handlers: one row per button id of what follows the click.
+    void OnCityCommand();
+    void OnCitySonotaCommand();
+    void OnCitySubCommand();
     void OnArmyCommandDone();
     void OnArmyOtherCommandDone();
     void OnArmyGroupCommandDone();
