@@ -442,6 +442,24 @@ TEST_F(ForceMenuTest, TheCitySubMenuRunsTheRewardAndSupplyCommands) {
     win.Term();
 }
 
+// A food purchase for an officer with no city to buy for runs nothing; with one it opens its
+// dialog.
+TEST_F(ForceMenuTest, TheCitySubMenusFoodPurchaseNeedsACity) {
+    COnMapCitySubCommandWin& win = GetStrategyWinMgr().m_CitySubCmdWin;
+    ASSERT_TRUE(win.Init());
+    for (const auto& [officer, dialog] : {std::pair{W::kWander, ""}, std::pair{W::kCao, "CCmdHyourouKounyuuDlgBase"}}) {
+        world.SetPlayer(officer);
+        win.SetCity(W::kXuchang);
+        win.SetMode(2);
+        dialogs.clear();
+        GetWindowLayers().activated = &win.Button(0);
+        win.OnButton();
+        const std::string first = dialogs.empty() ? "" : dialogs.front();
+        EXPECT_EQ(first, dialog) << officer;
+    }
+    win.Term();
+}
+
 TEST_F(ForceMenuTest, ALockedCityCommandIsDisabledWithItsReasonWhileHovered) {
     world.SetPlayer(W::kCao);
     world.SetLock(29, true);
