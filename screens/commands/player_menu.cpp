@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "app/call_log.h"
 #include "command/move_command.h"
 #include "command/player_joumon_cmd.h"
 #include "command/town_commands.h"
@@ -16,6 +17,7 @@
 #include "rules/player.h"
 #include "rules/stratagem_rules.h"
 #include "rules/town.h"
+#include "screens/strategy_screen.h"
 #include "sound/sound_entry.h"
 #include "stage/routes/map_routes.h"
 #include "ui/toolkit/window_layers.h"
@@ -139,6 +141,7 @@ void COnMapPlayerCommandWin::Input() {
     FireWindowClick();
 }
 
+// The town actions refresh the menu when they start (RefreshOnMapPlayerCommandWin).
 void COnMapPlayerCommandWin::OnTownA() {
     FireWindowClick();
     SetVisible(false);
@@ -169,4 +172,9 @@ void COnMapPlayerCommandWin::OnHalt() {
 void COnMapPlayerCommandWin::OnList() {
     FireWindowClick();
     OnPlayerInfoList();
+}
+
+void RefreshOnMapPlayerCommandWin() {
+    RecordCall("RefreshOnMapCommands");
+    if (g_StrategyScreen != nullptr) g_StrategyScreen->m_PlayerCmdWin.Refresh();
 }

@@ -38,3 +38,7 @@ public:
 // army stands at the letter's town and his force holds less than all of it. notOwn tells whether
 // the town's force is another than his.
 [[nodiscard]] bool IsPlayerAtLetterTown(bool* notOwn);
+
+// After a town action of the player's officer: the screen's player menu evaluates its buttons
+// again (noted in the call log as "RefreshOnMapCommands").
+void RefreshOnMapPlayerCommandWin();
