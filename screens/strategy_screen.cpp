@@ -416,11 +416,4 @@ bool GetMarkedMapTarget(float out[3]) {
 }
 
 
-void RunStartOfPlayGuidance(bool heroStoryGame) {
-    ShowMainScreenLayers(true, true);
-    if (heroStoryGame) {
-        FreshStartFlag = false;
-        PlayStartCounter = 0;
-    }
-}
 

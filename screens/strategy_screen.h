@@ -403,9 +403,6 @@ bool OpenMainCommandMenu();
 // The place window the player officer was in when the strategy loop last stopped, by his state
 // byte: 1 the government office, 2 the visit; any other state nothing.
 void ResumePlaceWindow(int state);
-// The start-of-play presentation of the player's officer: it switches the five main-screen
-// layers on again; in a hero-story game it also clears FreshStartFlag and the start counter.
-void RunStartOfPlayGuidance(bool heroStoryGame);
 
 // The city-window refresh flag (cityInfoRefresh) set: the city information window refreshed and
 // the flag cleared.
