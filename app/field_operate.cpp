@@ -420,7 +420,7 @@ void CFieldOperate::Run() {
             FreshStartFlag = false;
             PlayStartCounter = 0;
         } else {
-            StartPlayerOpening();
+            MarkPlayerOpeningPending();
         }
         if (player->GetState() == 2 || hero) MapIntroPending = false;
         if (player->GetState() == 2) OpenMissionLetterBar();

@@ -101,6 +101,11 @@ void EndOpening() {
 
 bool IsPlayerOpeningPending() { return FreshStartFlag; }
 
+void MarkPlayerOpeningPending() {
+    ShowMainScreenLayers(true, true);
+    FreshStartFlag = true;
+}
+
 void StartPlayerOpening() {
     SetSituationMusicHoldCount(GetSituationMusicHoldCount() + 1);
     FreshStartFlag = true;
