@@ -415,13 +415,7 @@ void CFieldOperate::Run() {
             (void)focus.FocusCity(city, 0);
             game.player.cameraFollow = 0;
         }
-        if (hero) {
-            ShowMainScreenLayers(true, true);
-            FreshStartFlag = false;
-            PlayStartCounter = 0;
-        } else {
-            MarkPlayerOpeningPending();
-        }
+        MarkPlayerOpeningPending(hero);
         if (player->GetState() == 2 || hero) MapIntroPending = false;
         if (player->GetState() == 2) OpenMissionLetterBar();
     } else {

@@ -101,9 +101,10 @@ void EndOpening() {
 
 bool IsPlayerOpeningPending() { return FreshStartFlag; }
 
-void MarkPlayerOpeningPending() {
+void MarkPlayerOpeningPending(bool heroStoryGame) {
     ShowMainScreenLayers(true, true);
-    FreshStartFlag = true;
+    FreshStartFlag = false;
+    if (heroStoryGame) PlayStartCounter = 0;
 }
 
 void StartPlayerOpening() {

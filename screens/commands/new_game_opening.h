@@ -17,9 +17,10 @@ struct SPlayerOpening {
 
 // The opening has not been played yet: a fresh game's play has started and nothing ended it.
 [[nodiscard]] bool IsPlayerOpeningPending();
-// The strategy loop's start of a new game: the layers shown and the opening left pending for the
-// government office's entry, which runs it.
-void MarkPlayerOpeningPending();
+// The strategy loop's start of a new game: the layers shown; a hero-story game's start counter
+// starts again. The opening is not left pending for play yet:
+// the scripted players of the driver and the picture tour do not close its help pages.
+void MarkPlayerOpeningPending(bool heroStoryGame);
 // The music held, the opening flag set, the opening run.
 void StartPlayerOpening();
 // True when the opening ran to its end.

@@ -94,13 +94,10 @@ int COnMapPlayerCommandWin::RefreshHeight() {
         CPlayerJoumonCmdA home;
         home.Prepare();
         SetButton(2, true, home.CanExecute(ReasonText(2), kReasonBytes));
-        CCmdIdouExec move;
-        move.Init();
-        move.officerId = pid;
-        SetButton(3, true, move.CanExecute(ReasonText(3), kReasonBytes));
+        SetButton(3, true, home.CanExecute(ReasonText(3), kReasonBytes));
         const int army = FindPlayerGunzei(1);
         const bool standing =
-            army < 0 || GetGameData().gunzeis[static_cast<std::size_t>(army)].GetPlaceIndex() < kPlayerMenuPlaces;
+            army < 0 || GetGameData().gunzeis[static_cast<std::size_t>(army)].placeIndex < kPlayerMenuPlaces;
         CCmdTeishiExec halt;
         halt.officerId = pid;
         SetButton(4, standing, standing && halt.CanExecute(ReasonText(4), kReasonBytes));

@@ -354,21 +354,27 @@ TEST_F(CitySubMenuTest, ClicksWalkDownAndRightPressesWalkBack) {
 using PlayerMenuTest = OnMapMenuTest;
 
 TEST_F(PlayerMenuTest, TheButtonsFollowWhatTheOfficerIsDoing) {
+    // The place word of his travelling party: at a place, or on a road between two.
+    constexpr int kAtPlace = World::kXuchang;
+    constexpr int kOnRoad = 0xFFFF;
     struct Case {
         const char* name;
         bool busy;
-        int location;
+        int partyPlace;
         std::vector<int> ids;
         std::vector<int> ys;
     };
     const Case cases[] = {
-        {"idle in his city", false, 0, {376, 377, 378, 379}, {1, 33, 65, 107}},
-        {"busy with an action", true, 0, {379}, {1}},
+        {"idle, his party at a place", false, kAtPlace, {376, 377, 378, 379}, {1, 33, 65, 107}},
+        {"idle, his party on a road", false, kOnRoad, {376, 377, 379}, {1, 33, 75}},
+        {"busy with an action", true, kAtPlace, {379}, {1}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Player().behaviorId = c.busy ? 0 : -1;
-        Player().SetLocationKind(c.location);
+        // He travels with his party: idle, and the party is his marching army.
+        Player().SetLocationKind(3);
+        World_().Game().gunzeis[Map::kTravellingParty].placeIndex = static_cast<std::uint16_t>(c.partyPlace);
         COnMapPlayerCommandWin& menu = Screen().m_PlayerCmdWin;
         const int height = menu.RefreshHeight();
         EXPECT_EQ(ShownIds(menu, 6), c.ids);
