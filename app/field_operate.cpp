@@ -41,6 +41,7 @@
 #include "rules/game_start.h"
 #include "rules/labels.h"
 #include "rules/player.h"
+#include "screens/commands/new_game_opening.h"
 #include "screens/mission_letter_bar.h"
 #include "screens/strategy_screen.h"
 #include "setup/hero_story.h"
@@ -413,8 +414,7 @@ void CFieldOperate::Run() {
             (void)focus.FocusCity(city, 0);
             game.player.cameraFollow = 0;
         }
-        FreshStartFlag = true;
-        RunStartOfPlayGuidance(hero);
+        MarkPlayerOpeningPending(hero);
         if (player->GetState() == 2 || hero) MapIntroPending = false;
         if (player->GetState() == 2) OpenMissionLetterBar();
     } else {

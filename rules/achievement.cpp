@@ -144,7 +144,7 @@ bool AllStoryEventsSeen() {
     return true;
 }
 
-bool ManyOfficersMet() {
+bool ManyOfficersMetInTheWorld() {
     const CGame& game = GetGameData();
     const CPlayRecord& r = Record();
     int count = 0;
@@ -187,7 +187,7 @@ void CheckPlayRecordUnlocks() {
     if (AllStoryEventsSeen()) (void)SetPlayRecordUnlock(2);
     const int playerId = ReadOwnBushouId(GetPlayerBushou());
     if (playerId >= 0 && CountPlayerItems(playerId) >= kManyItems) (void)SetPlayRecordUnlock(11);
-    if (ManyOfficersMet()) (void)SetPlayRecordUnlock(39);
+    if (ManyOfficersMetInTheWorld()) (void)SetPlayRecordUnlock(kManyOfficersMetUnlock);
 }
 
 int GetJissekiConditionKind(int n) {
@@ -353,3 +353,5 @@ void ResetAchievementAnnouncer() {
 }
 
 int GetAnnouncedAchievement() { return g_state.current; }
+
+bool AreManyOfficersMet() { return ManyOfficersMetInTheWorld(); }

@@ -39,6 +39,9 @@ void SetPlayRecordHold(bool held);
 // The hourly check of achievements 2 (every named story event seen), 11 (fifty items held by the
 // player's officer) and 39 (fifty officers of the world met).
 void CheckPlayRecordUnlocks();
+// Achievement 39's rule: fifty officers of the world met.
+inline constexpr int kManyOfficersMetUnlock = 39;
+[[nodiscard]] bool AreManyOfficersMet();
 
 // The announcement of one frame: the lowest new achievement, in the message window (saving the
 // system data) or as a line of the notice window (marked shown once that window has closed).

@@ -17,7 +17,7 @@
 #include "rules/player.h"
 #include "rules/gunzei_rules.h"
 #include "rules/town.h"
-#include "screens/provisional_office_menu.h"
+#include "screens/commands/player_menu.h"
 #include "text/message_manager.h"
 #include "turn/officer_action.h"
 #include "ui/system/yes_no_box.h"

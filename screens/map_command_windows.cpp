@@ -25,20 +25,11 @@ constexpr int kCmdWinOtherText = 955;    // system text: other
 constexpr int kCmdWinBackText = 19349;   // game text: back
 constexpr int kCmdWinInfoText = 0;       // map screen text: information
 constexpr int kCmdWinMoveText = 1484;    // system text: move
-constexpr std::array<int, COnMapCitySubCommandWin::kPages> kCmdWinPageTexts{1504, 1608, 1612};
 
 // Command ids of the windows' own command buttons: each only ends its window.
-constexpr int kCmdWinCityInfoId = 318;
-constexpr int kCmdWinTownId = 340;
 constexpr int kCmdWinGunzeiMoveId = 1520;
 constexpr int kCmdWinGunzeiInfoId = 1528;
 constexpr int kCmdWinGroupMoveId = 1530;
-constexpr int kCmdWinPlayerMoveId = 1540;
-constexpr std::array<int, COnMapCitySubCommandWin::kPages> kCmdWinPageCommandIds{332, 333, 334};
-// The captions of the commands of the sub-menu's pages 1 and 2 (system texts, from ranks and
-// titles on in command order).
-constexpr int kCmdWinSubTextFirst = 1750;
-constexpr int kCmdWinSubCommandFirst = 208;
 
 void SetupCmdWinLabel(CTextLabel& label) {
     label.glyphSize = kCmdWinGlyph;
@@ -130,127 +121,6 @@ void COnMapCommandWinBase::Draw() {
 }
 
 // ---------------------------------------------------------------------------------------------
-// The city's windows
-
-void COnMapCityCommandWin::SetCity(const SOnMapCityRecord& value) {
-    record = value;
-    if (record.city < 0 || record.city >= 60) record.city = -1;
-    SetTitle(CityTitle(record.city));
-    const int ids[] = {kCmdWinCityInfoId, kCityCmdOtherId};
-    const char* const texts[] = {GetMapScreenText(kCmdWinInfoText), GetSystemText(kCmdWinOtherText)};
-    SetButtons(ids, texts, record.city < 0 ? 0 : 2);
-}
-
-void COnMapCityCommandWin::Term() {
-    CloseDebateForm();
-    COnMapCommandWinBase::Term();
-    record = SOnMapCityRecord{};
-}
-
-void COnMapCityCommandWin::OpenDebateForm() {
-    debateFormOpen = true;
-    SetButtons(nullptr, nullptr, 0);
-    Open();
-}
-
-void COnMapCityCommandWin::CloseDebateForm() {
-    if (!debateFormOpen) return;
-    debateFormOpen = false;
-    Close();
-}
-
-void COnMapCitySonotaCommandWin::SetCity(const SOnMapCityRecord& value) {
-    record = value;
-    if (record.city < 0 || record.city >= 60) record.city = -1;
-    SetTitle(CityTitle(record.city));
-    const int ids[] = {kCitySonotaPage0Id, kCitySonotaPage1Id, kCitySonotaPage2Id, kCitySonotaBackId};
-    const char* const texts[] = {GetSystemText(kCmdWinPageTexts[0]), GetSystemText(kCmdWinPageTexts[1]),
-                                 GetSystemText(kCmdWinPageTexts[2]), GetGameText(kCmdWinBackText)};
-    SetButtons(ids, texts, 4);
-}
-
-void COnMapCitySonotaCommandWin::Term() {
-    COnMapCommandWinBase::Term();
-    record = SOnMapCityRecord{};
-}
-
-void COnMapCitySubCommandWin::SetCity(const SOnMapCityRecord& value) {
-    record = value;
-    if (record.city < 0 || record.city >= 60) record.city = -1;
-    SetPage(page);
-}
-
-void COnMapCitySubCommandWin::SetPage(int value) {
-    if (value < 0 || value >= kPages) return;
-    page = value;
-    SetTitle(GetSystemText(kCmdWinPageTexts[static_cast<std::size_t>(page)]));
-    for (auto& reason : reasons) reason[0] = '\0';
-    std::array<int, kMaxButtons> ids{};
-    std::array<const char*, kMaxButtons> texts{};
-    int count = 0;
-    for (const SCitySubCommand& row : kCitySubCommands) {
-        if (row.page != page) continue;
-        ids[static_cast<std::size_t>(count)] = row.buttonId;
-        texts[static_cast<std::size_t>(count)] = GetSystemText(kCmdWinSubTextFirst + row.command - kCmdWinSubCommandFirst);
-        ++count;
-    }
-    if (count == 0) {
-        ids[0] = kCmdWinPageCommandIds[static_cast<std::size_t>(page)];
-        texts[0] = CityTitle(record.city);
-        count = 1;
-    }
-    ids[static_cast<std::size_t>(count)] = kCitySubBackId;
-    texts[static_cast<std::size_t>(count)] = GetGameText(kCmdWinBackText);
-    SetButtons(ids.data(), texts.data(), count + 1);
-    for (int i = 0; i < buttonCount; ++i) {
-        COnMapCommandButton& button = buttons[static_cast<std::size_t>(i)];
-        const int command = FindCitySubCommand(page, button.GetId());
-        char* reason = reasons[static_cast<std::size_t>(i)].data();
-        button.SetEnabled(command < 0 || CanExecuteForceCommand(command, reason));
-    }
-}
-
-void COnMapCitySubCommandWin::Update() {
-    COnMapCommandWinBase::Update();
-    if (!IsVisible()) return;
-    const int hovered = GetWindowLayers().GetHoveredControlId();
-    for (int i = 0; i < buttonCount; ++i)
-        if (buttons[static_cast<std::size_t>(i)].GetId() == hovered && hovered != kCitySubBackId) {
-            const char* reason = reasons[static_cast<std::size_t>(i)].data();
-            if (reason[0] != '\0') SetFrameHintText(reason);
-        }
-}
-
-void COnMapCitySubCommandWin::Term() {
-    COnMapCommandWinBase::Term();
-    record = SOnMapCityRecord{};
-    page = 0;
-}
-
-// ---------------------------------------------------------------------------------------------
-// The town's window
-
-void COnMapTownCommandWin::SetTown(int townId) {
-    town = townId >= 0 && townId < 300 ? townId : -1;
-    SetTitle(town >= 0 ? GetTownName(town) : EmptyText());
-    const int ids[] = {kCmdWinTownId};
-    const char* const texts[] = {GetMapScreenText(kCmdWinInfoText)};
-    SetButtons(ids, texts, town >= 0 ? 1 : 0);
-}
-
-bool COnMapTownCommandWin::HasVisibleButton() const { return buttonCount > 0 && buttons[0].visible != 0; }
-
-void COnMapTownCommandWin::Close() {
-    COnMapCommandWinBase::Close();
-    SetTown(-1);
-}
-
-void COnMapTownCommandWin::Term() {
-    COnMapCommandWinBase::Term();
-    SetTown(-1);
-}
-
-// ---------------------------------------------------------------------------------------------
 // The armies' windows
 
 void COnMapGunzeiCommandWin::SetArmy(const GunzeiInfoRef& value) {
@@ -303,14 +173,6 @@ void COnMapGunzeiGroupCommandWin::SetArmies(const std::vector<int>& list) {
 void COnMapGunzeiGroupCommandWin::Term() {
     COnMapCommandWinBase::Term();
     armies.clear();
-}
-
-bool COnMapPlayerCommandWin::Init() {
-    (void)COnMapCommandWinBase::Init();
-    const int ids[] = {kCmdWinPlayerMoveId};
-    const char* const texts[] = {GetSystemText(kCmdWinMoveText)};
-    SetButtons(ids, texts, 1);
-    return true;
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -1,7 +1,6 @@
-// The windows over the strategic map that a click opens: the command windows of a city (its
-// command window, the other-commands window and the sub-command window of three pages), of a
-// town, of an army (its command window and other-commands window), of a group of armies and of
-// the player's travelling party; and the main information windows of a city, a town and an army
+// The windows over the strategic map that a click opens: the body every on-map command window
+// shares, the command windows of an army (its command window and other-commands window) and of a
+// group of armies; and the main information windows of a city, a town and an army
 // with the army list beside them.
 //
 // Each command window is a plain framed column of buttons. A button's click runs the window's
@@ -28,24 +27,10 @@
 inline constexpr int kMapCommandLayer = 7;
 
 // Control ids of the command windows that the screen's handlers read.
-inline constexpr int kCityCmdOtherId = 317;
-inline constexpr int kCitySonotaPage0Id = 319;
-inline constexpr int kCitySonotaPage1Id = 320;
-inline constexpr int kCitySonotaPage2Id = 321;
-inline constexpr int kCitySonotaBackId = 322;
-inline constexpr int kCitySubBackId = 331;
 inline constexpr int kGunzeiCmdOtherId = 1523;
 inline constexpr int kGunzeiSonotaBackId = 1527;
 // Ids up to this one are command ids; a larger id (or -1) chooses no command.
 inline constexpr int kMapLastCommandId = 3221;
-
-// What a city command window is given: the city id, a value, and two bytes.
-struct SOnMapCityRecord {
-    std::int32_t city = -1;
-    std::int32_t value = 0;
-    std::uint8_t flagA = 0;
-    std::uint8_t flagB = 1;
-};
 
 // What an army window is given is the army reference of the balloons: the army index, -1, -1,
 // 0 and a 16-bit 0 (GunzeiInfoRef).
@@ -53,7 +38,7 @@ struct SOnMapCityRecord {
 // The shared body of the command windows: a frame, a title and up to six buttons in a column.
 class COnMapCommandWinBase : public CCmnWindow {
 public:
-    static constexpr int kMaxButtons = 6;
+    static constexpr int kMaxButtons = 8;
     static constexpr int kWidth = 126;
     static constexpr int kTitleHeight = 36;
     static constexpr int kButtonWidth = 110;
@@ -99,65 +84,6 @@ protected:
     void OnButtonClick() { handler(); }
 };
 
-// The command window of a city: the city's name and its buttons (317 opens the other commands).
-class COnMapCityCommandWin : public COnMapCommandWinBase {
-public:
-    // The city resolved (an id outside 0-59 shows no city) and the buttons filled.
-    void SetCity(const SOnMapCityRecord& record);
-    void SetCity(int cityId) { SetCity(SOnMapCityRecord{cityId, 0, 0, 1}); }
-    void Term() override;
-    // The debate form: the window with its title only, opened and closed by the screen.
-    void OpenDebateForm();
-    void CloseDebateForm();
-
-    SOnMapCityRecord record;
-    bool debateFormOpen = false;
-};
-
-// The other commands of a city: the three sub-command pages (319-321) and back (322).
-class COnMapCitySonotaCommandWin : public COnMapCommandWinBase {
-public:
-    void SetCity(const SOnMapCityRecord& record);
-    void SetCity(int cityId) { SetCity(SOnMapCityRecord{cityId, 0, 0, 1}); }
-    void Term() override;
-
-    SOnMapCityRecord record;
-};
-
-// The sub-commands of a city, one page of three shown at a time, with back (331). The pages of
-// ranks, treasures and rewards (1) and of supplies (2) hold their commands' buttons (324-327),
-// each enabled when its command can run now, with the reason why not shown while hovered.
-class COnMapCitySubCommandWin : public COnMapCommandWinBase {
-public:
-    static constexpr int kPages = 3;
-    static constexpr std::size_t kReasonBytes = 128;
-
-    void SetCity(const SOnMapCityRecord& record);
-    void SetCity(int cityId) { SetCity(SOnMapCityRecord{cityId, 0, 0, 1}); }
-    // Pages 0-2; any other page is ignored.
-    void SetPage(int value);
-    void Term() override;
-    void Update() override;
-
-    SOnMapCityRecord record;
-    int page = 0;
-    std::array<std::array<char, kReasonBytes>, kMaxButtons> reasons{};
-};
-
-// The command window of a town: the town's name and its one button.
-class COnMapTownCommandWin : public COnMapCommandWinBase {
-public:
-    // The town resolved; a town id outside the records offers no command.
-    void SetTown(int townId);
-    // The button is shown: the town offers a command.
-    [[nodiscard]] bool HasVisibleButton() const;
-    // A closed town window holds no town, so it offers no command until it is given one again.
-    void Close() override;
-    void Term() override;
-
-    std::int32_t town = -1;
-};
-
 // The command window of an army (1523 opens the other commands).
 class COnMapGunzeiCommandWin : public COnMapCommandWinBase {
 public:
@@ -187,12 +113,6 @@ public:
     void Term() override;
 
     std::vector<int> armies;
-};
-
-// The command window of the player's travelling party.
-class COnMapPlayerCommandWin : public COnMapCommandWinBase {
-public:
-    bool Init() override;
 };
 
 // ---------------------------------------------------------------------------------------------

@@ -3,5 +3,4 @@
 
 #include "app/call_log.h"
 
-void RefreshOnMapPlayerCommandWin() { RecordCall("RefreshOnMapCommands"); }
 void RefreshMainCityPanel() { RecordCall("RefreshMainCityPanel"); }

@@ -2,6 +2,8 @@
 // command window beside the pointer with its main information window; while a map-target
 // selection waits it appends the object to the pick list. The command windows report back to the
 // handlers here, which close them, open a sub window or go back to the parent window.
+#include <array>
+#include <cstddef>
 #include <cstdint>
 
 #include "command/town_commands.h"
@@ -28,18 +30,6 @@ constexpr int kClickTownCount = 300;
 // Command windows open this far to the right of the pointer.
 constexpr int kClickWindowOffsetX = 32;
 
-// The town the player's officer may act on: the town his mission letter of the town kind names,
-// or the town he stands in.
-bool IsTownAllowed(int town) {
-    personal_cmd::CCmdKaijuuExec letter;
-    letter.Init(-1);
-    if (letter.town == town && town >= 0) return true;
-    const CBushou* officer = GetPlayerBushou();
-    const int place = officer != nullptr ? GetBushouPlaceIndex(officer) : -1;
-    const int current = place - kClickFirstTownPlace;
-    return current >= 0 && current < kClickTownCount && current == town;
-}
-
 // The id of the frame's captured control (-1 none), then the layers' focus cleared.
 int TakeCapturedId() {
     CWindowLayerSet& layers = GetWindowLayers();
@@ -55,37 +45,39 @@ void CloseCommandWinIfVisible(COnMapCommandWinBase& window) {
 }
 
 // The window beside the pointer, kept on the screen.
-void PlaceCommandWindow(COnMapCommandWinBase& window) {
+void PlaceMenuWindow(COnMapCommandWinBase& window) {
     float px = -1.0f;
     float py = -1.0f;
     GetMousePosF(&px, &py);
-    const SViewPoint at = FitPopupPosition(static_cast<int>(px) + kClickWindowOffsetX, static_cast<int>(py),
-                                           window.width, window.height);
+    const SViewPoint at =
+        PlaceCommandWindow(px + static_cast<float>(kClickWindowOffsetX), py, window.width, window.height);
     window.SetPosition(at.x, at.y);
 }
 
 void OpenCityWindows(CStrategyWinMgr& s, int city) {
-    const SOnMapCityRecord record{city, 0, 0, 1};
     if (s.m_HudShownC && s.m_HeaderWin.IsVisible()) {
-        s.m_CityInfoWin.SetCity(record.city, static_cast<std::uint8_t>(record.value), record.flagA, record.flagB);
+        s.m_CityInfoWin.SetCity(city, 0, 0, 1);
         s.m_CityInfoWin.Open();
     } else if (s.m_CityInfoWin.IsVisible()) {
         s.m_CityInfoWin.Close();
     }
     if (s.m_HudShownB) {
-        s.m_CityCmdWin.SetCity(record);
-        s.m_CitySonotaCmdWin.SetCity(record);
-        s.m_CitySubCmdWin.SetCity(record);
-        s.m_CityCmdWin.SetHandler(&s, &CStrategyWinMgr::OnCityCommandDone);
-        s.m_CitySonotaCmdWin.SetHandler(&s, &CStrategyWinMgr::OnCityOtherCommandDone);
-        s.m_CitySubCmdWin.SetHandler(&s, &CStrategyWinMgr::OnCitySubCommandDone);
+        s.m_CityCmdWin.SetCity(city);
+        s.m_CitySonotaCmdWin.SetCity(city);
+        s.m_CitySubCmdWin.SetCity(city);
+        s.m_CityCmdWin.Refresh();
+        s.m_CitySonotaCmdWin.Refresh();
+        s.m_CitySubCmdWin.Refresh();
+        s.m_CityCmdWin.SetHandler(&s, &CStrategyWinMgr::OnCityCommand);
+        s.m_CitySonotaCmdWin.SetHandler(&s, &CStrategyWinMgr::OnCitySonotaCommand);
+        s.m_CitySubCmdWin.SetHandler(&s, &CStrategyWinMgr::OnCitySubCommand);
         s.m_CityCmdWin.Open();
         s.m_CmdWinOpen = true;
         s.m_InfoPending = true;
     } else {
         CloseCommandWinIfVisible(s.m_CityCmdWin);
     }
-    PlaceCommandWindow(s.m_CityCmdWin);
+    PlaceMenuWindow(s.m_CityCmdWin);
     s.m_CitySonotaCmdWin.SetPosition(s.m_CityCmdWin.x, s.m_CityCmdWin.y);
     s.m_CitySubCmdWin.SetPosition(s.m_CityCmdWin.x, s.m_CityCmdWin.y);
     s.m_MainCmdWin.Show(false);
@@ -94,26 +86,30 @@ void OpenCityWindows(CStrategyWinMgr& s, int city) {
 
 void OpenTownWindow(CStrategyWinMgr& s, int town) {
     if (s.m_CmdWinBusy) return;
-    const bool allowed = IsTownAllowed(town);
-    PlaceCommandWindow(s.m_TownCmdWin);
-    if (s.m_HudShownB && allowed) {
+    const bool reason = HasTownMenuReason(town);
+    PlaceMenuWindow(s.m_TownCmdWin);
+    bool opened = false;
+    if (s.m_HudShownB && reason) {
         s.m_TownCmdWin.SetTown(town);
+        s.m_TownCmdWin.Refresh();
         s.m_TownCmdWin.Open();
         s.m_CmdWinOpen = true;
-        if (s.m_TownCmdWin.HasVisibleButton() && !s.m_SelectBusy) {
+        if (s.m_TownCmdWin.IsMoveButtonShown() && !s.m_SelectBusy) {
             s.m_InfoPending = true;
+            opened = true;
         } else {
             s.m_TownCmdWin.Close();
         }
-    } else if (!allowed) {
+    } else {
         CloseCommandWinIfVisible(s.m_TownCmdWin);
     }
     s.m_MainCmdWin.Show(false);
     if (s.m_SelectBusy) return;
-    if (!s.m_TownCmdWin.HasVisibleButton()) {
-        PlaySystemSe3();
-    } else {
+    // A menu that did not open refuses, whatever an earlier refresh left.
+    if (opened) {
         PlaySystemSe0();
+    } else {
+        PlaySystemSe3();
     }
 }
 
@@ -157,7 +153,7 @@ void CStrategyWinMgr::OpenCommandWindows(const STargetRef& target) {
         } else {
             CloseCommandWinIfVisible(m_PlayerCmdWin);
         }
-        PlaceCommandWindow(m_PlayerCmdWin);
+        PlaceMenuWindow(m_PlayerCmdWin);
         m_MainCmdWin.Show(false);
         PlaySystemSe0();
         return;
@@ -183,7 +179,7 @@ void CStrategyWinMgr::OpenCommandWindows(const STargetRef& target) {
     } else {
         CloseCommandWinIfVisible(m_GunzeiCmdWin);
     }
-    PlaceCommandWindow(m_GunzeiCmdWin);
+    PlaceMenuWindow(m_GunzeiCmdWin);
     m_GunzeiSonotaCmdWin.SetPosition(m_GunzeiCmdWin.x, m_GunzeiCmdWin.y);
     m_MainCmdWin.Show(false);
     if (!m_SelectBusy) PlaySystemSe0();
@@ -210,44 +206,94 @@ void CStrategyWinMgr::AddClickedTarget(const STargetRef& target) {
 // ---------------------------------------------------------------------------------------------
 // The handlers the command windows call after their click
 
-void CStrategyWinMgr::OnCityCommandDone() {
+namespace {
+
+// What follows a click in a city menu.
+enum class ECityMenuStep : int {
+    kNothing = 0,     // the menus stay closed
+    kOpenCityMenu,    // the city's command menu again
+    kOpenOtherMenu,   // the other-commands menu
+    kOpenSubMode0,    // the sub-menu in a mode
+    kOpenSubMode1,
+    kOpenSubMode2,
+    kEndChain,        // the balloons look again and every information window closes
+};
+
+// A button id; none captured while the return-to-parent flag is set (a right press); any id.
+inline constexpr int kCityMenuBackPress = -1;
+inline constexpr int kCityMenuAnyId = -2;
+
+struct SCityMenuRow {
+    int id;
+    ECityMenuStep step;
+    bool pending;        // the info-pending flag set
+    bool returnToParent; // the return-to-parent flag set
+};
+
+constexpr std::array<SCityMenuRow, 2> kCityMenuRows{{
+    {kCityMenuOtherId, ECityMenuStep::kOpenOtherMenu, true, true},
+    {kCityMenuAnyId, ECityMenuStep::kEndChain, false, false},
+}};
+
+constexpr std::array<SCityMenuRow, 6> kCityOtherMenuRows{{
+    {319, ECityMenuStep::kOpenSubMode0, true, false},
+    {320, ECityMenuStep::kOpenSubMode1, true, false},
+    {321, ECityMenuStep::kOpenSubMode2, true, false},
+    {kCityOtherBackId, ECityMenuStep::kOpenCityMenu, true, false},
+    {kCityMenuBackPress, ECityMenuStep::kOpenCityMenu, false, false},
+    {kCityMenuAnyId, ECityMenuStep::kNothing, false, false},
+}};
+
+constexpr std::array<SCityMenuRow, 3> kCitySubMenuRows{{
+    {kCitySubBackId, ECityMenuStep::kOpenOtherMenu, true, false},
+    {kCityMenuBackPress, ECityMenuStep::kOpenOtherMenu, false, false},
+    {kCityMenuAnyId, ECityMenuStep::kEndChain, false, false},
+}};
+
+template <std::size_t N>
+const SCityMenuRow& FindCityMenuRow(const std::array<SCityMenuRow, N>& rows, int id, bool returnFlag) {
+    for (const SCityMenuRow& row : rows) {
+        if (row.id == kCityMenuAnyId) return row;
+        if (row.id == kCityMenuBackPress ? (!IsCommandId(id) && returnFlag) : row.id == id) return row;
+    }
+    return rows.back();
+}
+
+void RunCityMenuStep(CStrategyWinMgr& s, const SCityMenuRow& row) {
+    switch (row.step) {
+    case ECityMenuStep::kNothing: break;
+    case ECityMenuStep::kOpenCityMenu: s.m_CityCmdWin.Open(); break;
+    case ECityMenuStep::kOpenOtherMenu: s.m_CitySonotaCmdWin.Open(); break;
+    case ECityMenuStep::kOpenSubMode0:
+    case ECityMenuStep::kOpenSubMode1:
+    case ECityMenuStep::kOpenSubMode2:
+        s.m_CitySubCmdWin.SetMode(static_cast<int>(row.step) - static_cast<int>(ECityMenuStep::kOpenSubMode0));
+        s.m_CitySubCmdWin.Open();
+        break;
+    case ECityMenuStep::kEndChain: EndCommandChain(s, false); break;
+    }
+    if (row.pending) s.m_InfoPending = true;
+    if (row.returnToParent) s.m_SubWinOpen = true;
+}
+
+}  // namespace
+
+void CStrategyWinMgr::OnCityCommand() {
     const int id = TakeCapturedId();
     CloseCommandWinIfVisible(m_CityCmdWin);
-    if (id == kCityCmdOtherId) {
-        m_CitySonotaCmdWin.Open();
-        m_InfoPending = true;
-        m_SubWinOpen = true;
-        return;
-    }
-    EndCommandChain(*this, true);
+    RunCityMenuStep(*this, FindCityMenuRow(kCityMenuRows, id, m_SubWinOpen));
 }
 
-void CStrategyWinMgr::OnCityOtherCommandDone() {
+void CStrategyWinMgr::OnCitySonotaCommand() {
     const int id = TakeCapturedId();
     CloseCommandWinIfVisible(m_CitySonotaCmdWin);
-    if (id >= kCitySonotaPage0Id && id <= kCitySonotaPage2Id) {
-        m_CitySubCmdWin.SetPage(id - kCitySonotaPage0Id);
-        m_CitySubCmdWin.Open();
-        m_InfoPending = true;
-    } else if (id == kCitySonotaBackId || (!IsCommandId(id) && m_SubWinOpen)) {
-        m_CityCmdWin.Open();
-        m_InfoPending = true;
-    }
+    RunCityMenuStep(*this, FindCityMenuRow(kCityOtherMenuRows, id, m_SubWinOpen));
 }
 
-void CStrategyWinMgr::OnCitySubCommandDone() {
+void CStrategyWinMgr::OnCitySubCommand() {
     const int id = TakeCapturedId();
     CloseCommandWinIfVisible(m_CitySubCmdWin);
-    if (id == kCitySubBackId || (!IsCommandId(id) && m_SubWinOpen)) {
-        m_CitySonotaCmdWin.Open();
-        m_InfoPending = true;
-        return;
-    }
-    EndCommandChain(*this, false);
-    // The page's command runs for the player officer; whether it was carried out is not read.
-    const int command = FindCitySubCommand(m_CitySubCmdWin.page, id);
-    if (command >= 0) (void)RunForceCommand(command);
-    if (!IsKeyGuideShown()) m_KeyGuideWin.SetVisible(true);
+    RunCityMenuStep(*this, FindCityMenuRow(kCitySubMenuRows, id, m_SubWinOpen));
 }
 
 void CStrategyWinMgr::OnArmyCommandDone() {

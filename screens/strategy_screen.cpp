@@ -416,14 +416,4 @@ bool GetMarkedMapTarget(float out[3]) {
 }
 
 
-void RunStartOfPlayGuidance(bool heroStoryGame) {
-    ShowMainScreenLayers(true, true);
-    // The officer's opening would end in his office, or free: either way the map's new-game
-    // state is over, so the plates no longer stand over the dialogs of his play.
-    MapIntroPending = false;
-    if (heroStoryGame) {
-        FreshStartFlag = false;
-        PlayStartCounter = 0;
-    }
-}
 

@@ -20,6 +20,9 @@
 #include "screens/commands/select_kinds.h"
 #include "screens/cursor_guide.h"
 #include "screens/map_selection_state.h"
+#include "screens/commands/city_menu.h"
+#include "screens/commands/player_menu.h"
+#include "screens/commands/town_menu.h"
 #include "screens/map_command_windows.h"
 #include "screens/map_hud_windows.h"
 #include "screens/mapinfo/army_plate.h"
@@ -187,9 +190,10 @@ public:
     // Click actions and the command windows' handlers.
     void OpenCommandWindows(const STargetRef& target);
     void AddClickedTarget(const STargetRef& target);
-    void OnCityCommandDone();
-    void OnCityOtherCommandDone();
-    void OnCitySubCommandDone();
+    // The city menus' handlers: one row per button id of what follows the click.
+    void OnCityCommand();
+    void OnCitySonotaCommand();
+    void OnCitySubCommand();
     void OnArmyCommandDone();
     void OnArmyOtherCommandDone();
     void OnArmyGroupCommandDone();
@@ -399,9 +403,6 @@ bool OpenMainCommandMenu();
 // The place window the player officer was in when the strategy loop last stopped, by his state
 // byte: 1 the government office, 2 the visit; any other state nothing.
 void ResumePlaceWindow(int state);
-// The start-of-play presentation of the player's officer: it switches the five main-screen
-// layers on again; in a hero-story game it also clears FreshStartFlag and the start counter.
-void RunStartOfPlayGuidance(bool heroStoryGame);
 
 // The city-window refresh flag (cityInfoRefresh) set: the city information window refreshed and
 // the flag cleared.

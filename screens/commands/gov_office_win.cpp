@@ -32,7 +32,7 @@
 #include "screens/commands/command_state.h"
 #include "screens/commands/force_menus.h"
 #include "screens/commands/player_dispatch.h"
-#include "screens/commands/provisional_player_opening.h"
+#include "screens/commands/new_game_opening.h"
 #include "screens/provisional_seichou_flags.h"
 #include "screens/strategy_screen.h"
 #include "sound/sound_entry.h"

@@ -64,8 +64,16 @@ TEST_F(ClickActionTest, AClickOpensTheWindowsOfItsTarget) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         CStrategyWinMgr& s = Screen();
-        if (c.townLetter) GiveTownLetter(map_.world, Map::kFriendlyTown);
+        // The town menu offers the move to an idle officer: here he stands in his city, not in
+        // his army's unit.
+        CBushou& player = map_.world.Officer(Map::kPlayer);
+        const int location = player.GetLocationKind();
+        if (c.townLetter) {
+            GiveTownLetter(map_.world, Map::kFriendlyTown);
+            player.SetLocationKind(0);
+        }
         s.OpenCommandWindows(c.target);
+        player.SetLocationKind(location);
         EXPECT_EQ(ShownCommandWindows(), c.shown);
         EXPECT_EQ(s.m_InfoPending, c.pending);
         EXPECT_EQ(s.m_MainCmdWin.visible != 0, c.barShown);
@@ -90,10 +98,10 @@ TEST_F(ClickActionTest, TheWindowsAreGivenTheirRecords) {
     EXPECT_TRUE(s.m_CmdWinOpen);
 
     s.OpenCommandWindows(PlaceRef(World::kPuyang));
-    EXPECT_EQ(s.m_CityCmdWin.record.city, World::kPuyang);
-    EXPECT_EQ(s.m_CitySubCmdWin.record.city, World::kPuyang);
+    EXPECT_EQ(s.m_CityCmdWin.ref.cityId, World::kPuyang);
+    EXPECT_EQ(s.m_CitySubCmdWin.ref.cityId, World::kPuyang);
     EXPECT_EQ(s.m_CitySubCmdWin.y, s.m_CityCmdWin.y);
-    EXPECT_NE(s.m_CityCmdWin.FindButton(kCityCmdOtherId), nullptr);
+    EXPECT_NE(s.m_CityCmdWin.FindButton(kCityMenuOtherId), nullptr);
 }
 
 // With the HUD hidden a click still sounds and hides the bar, but opens nothing; while a selection
@@ -130,15 +138,15 @@ TEST_F(ClickActionTest, TheHandlersWalkBetweenTheWindows) {
         bool pending;
         bool subAfter;
     } cases[] = {
-        {"city: other", &CStrategyWinMgr::OnCityCommandDone, kCity, 317, false, kSonota, true, true},
-        {"city: a command", &CStrategyWinMgr::OnCityCommandDone, kCity, 318, true, kNone, false, false},
-        {"other: page 1", &CStrategyWinMgr::OnCityOtherCommandDone, kSonota, 320, true, kSub, true, true},
-        {"other: back", &CStrategyWinMgr::OnCityOtherCommandDone, kSonota, 322, false, kCity, true, false},
-        {"other: outside, from the city", &CStrategyWinMgr::OnCityOtherCommandDone, kSonota, kNone, true, kCity, true, true},
-        {"sub: back", &CStrategyWinMgr::OnCitySubCommandDone, kSub, 331, true, kSonota, true, true},
-        {"sub: beyond the commands", &CStrategyWinMgr::OnCitySubCommandDone, kSub, 3300, true, kSonota, true, true},
-        {"sub: a command", &CStrategyWinMgr::OnCitySubCommandDone, kSub, 324, true, kNone, false, true},
-        {"sub: outside, opened alone", &CStrategyWinMgr::OnCitySubCommandDone, kSub, kNone, false, kNone, false, false},
+        {"city: other", &CStrategyWinMgr::OnCityCommand, kCity, 317, false, kSonota, true, true},
+        {"city: a command", &CStrategyWinMgr::OnCityCommand, kCity, 312, true, kNone, false, true},
+        {"other: page 1", &CStrategyWinMgr::OnCitySonotaCommand, kSonota, 320, true, kSub, true, true},
+        {"other: back", &CStrategyWinMgr::OnCitySonotaCommand, kSonota, 322, false, kCity, true, false},
+        {"other: outside, from the city", &CStrategyWinMgr::OnCitySonotaCommand, kSonota, kNone, true, kCity, true, true},
+        {"sub: back", &CStrategyWinMgr::OnCitySubCommand, kSub, 331, true, kSonota, true, true},
+        {"sub: beyond the commands", &CStrategyWinMgr::OnCitySubCommand, kSub, 3300, true, kSonota, true, true},
+        {"sub: a command", &CStrategyWinMgr::OnCitySubCommand, kSub, 324, true, kNone, false, true},
+        {"sub: outside, opened alone", &CStrategyWinMgr::OnCitySubCommand, kSub, kNone, false, kNone, false, false},
         {"army: other", &CStrategyWinMgr::OnArmyCommandDone, kArmy, 1523, false, kArmySonota, true, true},
         {"army: a command", &CStrategyWinMgr::OnArmyCommandDone, kArmy, 1520, true, kNone, false, false},
         {"army other: outside", &CStrategyWinMgr::OnArmyOtherCommandDone, kArmySonota, kNone, true, kArmy, true, true},
@@ -177,7 +185,7 @@ TEST_F(ClickActionTest, TheHandlersWalkBetweenTheWindows) {
         for (COnMapCommandWinBase* w : CommandWindows())
             if (w->IsVisible()) w->Close();
     }
-    EXPECT_EQ(s.m_CitySubCmdWin.page, 1) << "page 1 was asked for";
+    EXPECT_EQ(s.m_CitySubCmdWin.mode, 1) << "page 1 was asked for";
 }
 
 // The same walk from clicks on the windows' own buttons in the frame loop.
@@ -193,15 +201,15 @@ TEST_F(ClickActionTest, AButtonClickRunsItsWindowsHandler) {
         const int y = r.y + r.height / 2;
         (void)RunScript({{x, y, 0}, {x, y, kMouseLeft}, {x, y, 0}, {x, y, 0}});
     };
-    press(s.m_CityCmdWin, kCityCmdOtherId);
+    press(s.m_CityCmdWin, kCityMenuOtherId);
     EXPECT_EQ(ShownCommandWindows(), std::vector<int>{kSonota});
     EXPECT_TRUE(s.m_SubWinOpen);
-    press(s.m_CitySonotaCmdWin, kCitySonotaPage2Id);
+    press(s.m_CitySonotaCmdWin, kCityOtherMode2Id);
     EXPECT_EQ(ShownCommandWindows(), std::vector<int>{kSub});
-    EXPECT_EQ(s.m_CitySubCmdWin.page, 2);
+    EXPECT_EQ(s.m_CitySubCmdWin.mode, 2);
     press(s.m_CitySubCmdWin, kCitySubBackId);
     EXPECT_EQ(ShownCommandWindows(), std::vector<int>{kSonota});
-    press(s.m_CitySonotaCmdWin, kCitySonotaBackId);
+    press(s.m_CitySonotaCmdWin, kCityOtherBackId);
     EXPECT_EQ(ShownCommandWindows(), std::vector<int>{kCity});
     EXPECT_TRUE(s.m_InfoPending);
 }

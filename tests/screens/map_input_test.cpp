@@ -70,10 +70,10 @@ TEST_F(MapInputTest, APointerOnACommandWindowBlocksEverything) {
     // The same for each of the eight windows.
     s.m_CityCmdWin.Close();
     for (COnMapCommandWinBase* window : CommandWindows()) {
+        window->Open();
         window->SetPosition(300, 300);
         window->width = 100;
         window->height = 100;
-        window->Open();
         EXPECT_TRUE(s.IsPointerOnCommandWindow(350, 350));
         EXPECT_FALSE(s.IsPointerOnCommandWindow(450, 350));
         window->Close();

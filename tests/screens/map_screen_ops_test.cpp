@@ -136,8 +136,8 @@ TEST_F(MapScreenOps, ClosingThePopupAndTheOpenCommandWindowsRect) {
     CStrategyWinMgr& screen = Screen();
     screen.ClosePopupAndInfo();
     EXPECT_EQ(screen.GetOpenCmdWinRect().width, 0) << "nothing open";
-    screen.m_CitySonotaCmdWin.SetIdAndRect(-1, SViewRect{30, 40, 200, 120});
     screen.m_CitySonotaCmdWin.Open();
+    screen.m_CitySonotaCmdWin.SetIdAndRect(-1, SViewRect{30, 40, 200, 120});
     const SViewRect rect = screen.GetOpenCmdWinRect();
     EXPECT_EQ(rect.x, 30);
     EXPECT_EQ(rect.y, 40);

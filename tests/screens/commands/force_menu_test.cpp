@@ -409,7 +409,8 @@ TEST_F(ForceMenuLongReasonTest, ALongReasonIsCutOnACharacterBoundaryInTheHint) {
     menu.RemoveButtons();
 }
 
-// The on-map city sub-menu's pages of rewards and supplies hold the same commands on 324-327.
+// The on-map city sub-menu's modes of rewards and supplies hold the same commands on 324-327; its
+// back button runs nothing.
 TEST_F(ForceMenuTest, TheCitySubMenuRunsTheRewardAndSupplyCommands) {
     struct Case {
         int page;
@@ -420,7 +421,7 @@ TEST_F(ForceMenuTest, TheCitySubMenuRunsTheRewardAndSupplyCommands) {
         {1, 324, "CCmdKanshakuDlgBase"},       {1, 325, "CCmdMeihinJuyoDlgBase"},
         {1, 326, "CCmdMeihinBosshuuDlgBase"},  {1, 327, "CCmdShobatsuDlgBase"},
         {2, 324, "CCmdHyourouKounyuuDlgBase"}, {2, 325, "CCmdHyourouBaikyakuDlgBase"},
-        {2, 326, "CCmdSaibunpaiDlgBase"},      {0, 332, ""},
+        {2, 326, "CCmdSaibunpaiDlgBase"},      {1, 331, ""},
     };
     world.SetPlayer(W::kCao);
     CStrategyWinMgr& screen = GetStrategyWinMgr();
@@ -428,15 +429,33 @@ TEST_F(ForceMenuTest, TheCitySubMenuRunsTheRewardAndSupplyCommands) {
     ASSERT_TRUE(win.Init());
     win.SetCity(W::kXuchang);
     for (const Case& c : cases) {
-        win.SetPage(c.page);
+        win.SetMode(c.page);
         COnMapCommandButton* button = win.FindButton(c.button);
         ASSERT_NE(button, nullptr) << c.page << "/" << c.button;
         ASSERT_NE(win.FindButton(331), nullptr);
         dialogs.clear();
         GetWindowLayers().activated = button;
-        screen.OnCitySubCommandDone();
+        win.OnButton();
         const std::string first = dialogs.empty() ? "" : dialogs.front();
         EXPECT_EQ(first, c.dialog) << c.page << "/" << c.button;
+    }
+    win.Term();
+}
+
+// A food purchase for an officer with no city to buy for runs nothing; with one it opens its
+// dialog.
+TEST_F(ForceMenuTest, TheCitySubMenusFoodPurchaseNeedsACity) {
+    COnMapCitySubCommandWin& win = GetStrategyWinMgr().m_CitySubCmdWin;
+    ASSERT_TRUE(win.Init());
+    for (const auto& [officer, dialog] : {std::pair{W::kWander, ""}, std::pair{W::kCao, "CCmdHyourouKounyuuDlgBase"}}) {
+        world.SetPlayer(officer);
+        win.SetCity(W::kXuchang);
+        win.SetMode(2);
+        dialogs.clear();
+        GetWindowLayers().activated = &win.Button(0);
+        win.OnButton();
+        const std::string first = dialogs.empty() ? "" : dialogs.front();
+        EXPECT_EQ(first, dialog) << officer;
     }
     win.Term();
 }
@@ -447,8 +466,10 @@ TEST_F(ForceMenuTest, ALockedCityCommandIsDisabledWithItsReasonWhileHovered) {
     COnMapCitySubCommandWin& win = GetStrategyWinMgr().m_CitySubCmdWin;
     ASSERT_TRUE(win.Init());
     win.SetCity(W::kXuchang);
-    win.SetPage(1);
-    EXPECT_EQ(win.ButtonCount(), 5);
+    win.SetMode(1);
+    int shown = 0;
+    for (int i = 0; i < COnMapCitySubCommandWin::kButtons; ++i) shown += win.Button(i).visible != 0 ? 1 : 0;
+    EXPECT_EQ(shown, 5);
     COnMapCommandButton* ranks = win.FindButton(324);
     ASSERT_NE(ranks, nullptr);
     EXPECT_FALSE(ranks->IsEnabled());

@@ -20,7 +20,7 @@
 #include "data/ninmujou.h"
 #include "screens/commands/command_state.h"
 #include "screens/commands/player_dispatch.h"
-#include "screens/commands/provisional_player_opening.h"
+#include "screens/commands/new_game_opening.h"
 #include "screens/strategy_screen.h"
 #include "render/view_module.h"
 #include "stage/core/stage.h"
