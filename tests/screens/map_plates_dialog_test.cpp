@@ -7,6 +7,7 @@
 #include "app/frame_stack.h"
 #include "command/main_screen_layers.h"
 #include "dialogs/cmd_dlg_base.h"
+#include "screens/commands/new_game_opening.h"
 #include "screens/strategy_screen.h"
 #include "tests/app/frame_test_support.h"
 #include "tests/screens/map_fixture.h"
@@ -69,7 +70,7 @@ TEST_F(MapPlatesDialogTest, NoPlateIsQueuedWhileADialogIsOpen) {
             MapIntroPending = true;
             ShowMainScreenLayers(false, false);
             EXPECT_GT(Queued(), 0) << "the plates stand over the map while the game starts";
-            RunStartOfPlayGuidance(false);
+            MarkPlayerOpeningPending(false);
         }
         if (c.focusedCity) Screen().SetFocusCity(World::kXuchang);
         Screen().UpdateOnMapInfoWins();
