@@ -84,6 +84,9 @@ bool LoadMessageSetStep() {
     return true;
 }
 bool CreateStillBgWinMgrStep() { return CreateStillBgWinMgr(); }
+// The story events' manager, through functions of this file so the tables stay checkable.
+bool CreateEventManagerStep() { return CreateEventManager(); }
+void ReleaseEventManagerStep() { ReleaseEventManager(); }
 bool InitHeroStoryProgressStep() { return InitHeroStoryProgress(); }
 // The fade filter, then the filter window manager (only the second one's result counts).
 bool CreateFilterWinMgrStep() {
@@ -257,7 +260,7 @@ constexpr std::array<GameStep, kGameStepCount> kGameSteps = {{
     {"RebuildMarchState", &RebuildMarchStateStep, false},
     {"LoadScenarioData", &LoadScenarioData0, true},
     {"SetupNewGame", &SetupNewGameStep, false},
-    {"CreateEventManager", &CreateEventManager, false},
+    {"CreateEventManager", &CreateEventManagerStep, false},
     {"InitHeroStoryProgress", &InitHeroStoryProgressStep, true},
     {"InitSocialWnd", &InitSocialWnd, true},
     {"InitRenderManager", &InitRenderManager, true},
@@ -296,7 +299,7 @@ constexpr std::array<ReleaseStep, kReleaseStepCount> kReleaseSteps = {{
     {"ClearViewTechniques", &ClearViewTechniques, Rows("CreateViewSet")},
     {"ReleaseViewSet", &ReleaseViewSet, Rows("CreateViewSet")},
     {"ReleaseRenderManager", &ReleaseRenderManagerStep, Rows("InitRenderManager")},
-    {"ReleaseEventManager", &ReleaseEventManager, Rows("CreateEventManager")},
+    {"ReleaseEventManager", &ReleaseEventManagerStep, Rows("CreateEventManager")},
     {"ReleaseGameRuntime", &ReleaseGameRuntimeStep, kReleaseAlways},
     {"ReleaseStageResources", &ReleaseStageResources, Rows("InitStage")},
     {"ReleaseFaceSetChangeTable", &ReleaseFaceSetChangeTableStep, Rows("LoadFaceSetChangeTable")},
