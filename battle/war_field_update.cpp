@@ -32,7 +32,6 @@ constexpr int kWarStagePass = 27;
 constexpr int kWarFieldStageFirst = 16;
 constexpr int kWarFieldStageLast = 27;
 constexpr std::uint32_t kWarBreachSearchFlags = 0x492140;
-constexpr int kWarSoundGateBroken = 783;
 // The kinds of the second troop kind that build on the field.
 constexpr int kWarBuildRamp = 18;
 constexpr int kWarBuildRam = 19;

@@ -550,8 +550,8 @@ void CStrategyWinMgr::DrawOnMapInfoWins() {
     std::vector<SPlateDrawEntry>& plates = g_PlateDrawOrder;
     plates.clear();
     plates.reserve(static_cast<std::size_t>(m_ShownCityCount + m_ShownTownCount + m_ShownGunzeiCount + m_ShownGateCount + 1));
-    const auto gather = [&plates](CStrategyInfoWindow* plate) {
-        plates.push_back({plate, plate->IsHovered(), static_cast<int>(plates.size())});
+    const auto gather = [](CStrategyInfoWindow* plate) {
+        g_PlateDrawOrder.push_back({plate, plate->IsHovered(), static_cast<int>(g_PlateDrawOrder.size())});
     };
     for (int i = 0; i < m_ShownCityCount; ++i) gather(m_ShownCityWins[static_cast<std::size_t>(i)]);
     for (int i = 0; i < m_ShownTownCount; ++i) gather(m_ShownTownWins[static_cast<std::size_t>(i)]);
