@@ -609,6 +609,8 @@ void CModelResource::GetBattleObjectNodeMatrices(const vhgl::S_MATRIX& root, int
         out[0] = root;
         return;
     }
+    // Posed from its rest pose each time, as the cities are: one skeleton serves every object.
+    object->GetModelNodeMatrices();
     object->UpdateSkeleton(&root);
     const std::uint32_t n = std::min<std::uint32_t>(NodeCount(object->attach.first.modelData), 11);
     for (std::uint32_t j = 0; j < n; ++j) out[j] = object->attach.first.nodeMatrices[j];

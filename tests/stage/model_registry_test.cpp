@@ -243,6 +243,35 @@ TEST_F(ModelRegistryTest, ACitysDistrictPlacesFollowItsRoot) {
     }
 }
 
+// The battle camps share one skeleton: each is posed from its rest pose, so a camp placed after
+// another stands at its own root and not at the two poses multiplied together.
+TEST_F(ModelRegistryTest, ABattleCampIsPosedFromItsOwnRootAlone) {
+    std::map<int, std::string> entries = StageModelEntries();
+    std::string error;
+    ASSERT_TRUE(databuild::BuildStageModelsEntry("", {"city"}, &entries[507], &error)) << error;
+    Open(entries);
+    ASSERT_TRUE(LoadLand());
+    const auto rootAt = [](float x, float z) {
+        vhgl::S_MATRIX m = vhgl::MatrixIdentity();
+        for (int i = 0; i < 3; ++i) m.m[i][i] = 25.0f;
+        m.m[3][0] = x;
+        m.m[3][2] = z;
+        return m;
+    };
+    for (const int kind : {3, 5}) {
+        SCOPED_TRACE(kind);
+        std::array<vhgl::S_MATRIX, 11> first{};
+        std::array<vhgl::S_MATRIX, 11> other{};
+        std::array<vhgl::S_MATRIX, 11> again{};
+        registry().GetBattleObjectNodeMatrices(rootAt(25000.0f, 32000.0f), kind, first.data());
+        registry().GetBattleObjectNodeMatrices(rootAt(39000.0f, 32000.0f), kind, other.data());
+        registry().GetBattleObjectNodeMatrices(rootAt(25000.0f, 32000.0f), kind, again.data());
+        EXPECT_EQ(std::memcmp(first.data(), again.data(), sizeof first), 0) << "the same root gives the same pose";
+        EXPECT_FLOAT_EQ(other[0].m[3][0] - first[0].m[3][0], 14000.0f);
+        EXPECT_FLOAT_EQ(other[0].m[3][2], first[0].m[3][2]);
+    }
+}
+
 TEST_F(ModelRegistryTest, AMissingPackFailsItsLoad) {
     struct Case {
         int missing;

@@ -296,6 +296,43 @@ TEST(CurveNetworks, ARiverTakesItsKindFromTheSource) {
     }
 }
 
+// Painted cells take their kind over whatever the shapes made, later statements over earlier ones;
+// a bad statement or a cell off the grid stops the build.
+TEST(CurveNetworks, CellsStatementsPaintTheirKinds) {
+    struct Case {
+        const char* lines;
+        bool parses;
+        std::vector<std::array<int, 3>> cells;  // x, z, kind (-1: as the shapes made it)
+    } cases[] = {
+        {"cells 16 3 4", true, {{3, 4, 16}, {4, 4, -1}, {3, 5, -1}}},
+        {"cells 26 2 2 3 5", true, {{2, 2, 26}, {3, 5, 26}, {2, 5, 26}, {4, 5, -1}, {3, 6, -1}}},
+        {"cells 26 2 2 3 5\ncells 17 3 3", true, {{3, 3, 17}, {2, 3, 26}}},
+        {"cells 255 15 15", true, {{15, 15, 255}}},
+        {"cells 16 16 4", false, {}},
+        {"cells 16 3 4 2 9", false, {}},
+        {"cells 256 3 4", false, {}},
+        {"cells 16 3", false, {}},
+        {"cells 16 3.5 4", false, {}},
+        {"cells -1 3 4", false, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.lines);
+        GroundSource source;
+        std::string error;
+        ASSERT_EQ(ParseGroundSource(std::string("size 16 16\nkinds plain=3\n") + c.lines + "\n", &source, &error), c.parses)
+            << error;
+        if (!c.parses) continue;
+        const BuiltGround built = BuildGround(source, {});
+        GroundSource plain = source;
+        plain.cellPaints.clear();
+        const BuiltGround shaped = BuildGround(plain, {});
+        for (const std::array<int, 3>& cell : c.cells) {
+            const std::size_t at = static_cast<std::size_t>(cell[0]) * 16 + static_cast<std::size_t>(cell[1]);
+            EXPECT_EQ(built.section.cells[at].kind, cell[2] >= 0 ? cell[2] : shaped.section.cells[at].kind) << cell[0] << ", " << cell[1];
+        }
+    }
+}
+
 // The demo's stage files on the full-size land.
 const std::vector<std::string> kLand = {"stage/ground.txt", "stage/node.txt", "scenario/full_tables.txt"};
 constexpr std::size_t kW = 1440;

@@ -6,8 +6,10 @@
 #include <bit>
 #include <cstdint>
 #include <cstdio>
+#include <map>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "tests/support/demo_folder.h"
@@ -171,6 +173,39 @@ TEST(StageDemo, BattleStagesHaveTheirVersionsAndGrounds) {
         std::set<int> heights;
         for (std::size_t p = 0; p < 257 * 257; ++p) heights.insert(U8(bytes, 8 + c.style + 8 + p * 8));
         EXPECT_GT(heights.size(), 3u) << c.source;
+    }
+}
+
+// The battle stages mark their camps inside the battle area (cells 80-175, where the stage looks
+// for them): each camp kind once, both main camps (16 and 17); the castle also has its four gate
+// parts (26-29).
+TEST(StageDemo, BattleStagesMarkTheirCampsInsideTheBattleArea) {
+    struct Case {
+        const char* source;
+        const char* version;
+        std::size_t style;
+        std::vector<int> marked;  // the kinds marked, each once or as one gate part
+    } cases[] = {{"stage/battle_field.txt", "6010", 4, {16, 17, 18, 19}},
+                 {"stage/battle_castle.txt", "7010", 2, {16, 17, 18, 19, 26, 27, 28, 29}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.source);
+        const std::string bytes = Built("battle_stage", {c.source, c.version});
+        std::map<int, std::vector<std::pair<std::size_t, std::size_t>>> found;
+        for (std::size_t x = 0; x < 256; ++x) {
+            for (std::size_t z = 0; z < 256; ++z) {
+                const int kind = U8(bytes, 8 + c.style + 8 + 257 * 257 * 8 + (x * 256 + z) * 4 + 1);
+                if (kind >= 16) found[kind].emplace_back(x, z);
+            }
+        }
+        std::vector<int> kinds;
+        for (const auto& [kind, cells] : found) {
+            kinds.push_back(kind);
+            EXPECT_EQ(cells.size(), kind >= 26 ? 2u : 1u) << "kind " << kind;
+            for (const auto& [x, z] : cells) {
+                EXPECT_TRUE(x >= 80 && x <= 175 && z >= 80 && z <= 175) << "kind " << kind << " at " << x << ", " << z;
+            }
+        }
+        EXPECT_EQ(kinds, c.marked);
     }
 }
 

@@ -244,6 +244,18 @@ bool ParseGroundSource(const std::string& text, GroundSource* source, std::strin
             source->rivers.push_back(points);
             source->riverWidths.push_back(v[0]);
             source->riverKinds.push_back(riverKind);
+        } else if (what == "cells") {
+            if (v.size() != 3 && v.size() != 5) return fail("cells <kind> <x0> <z0> [<x1> <z1>]");
+            if (std::any_of(v.begin(), v.end(), [](double d) { return d < 0.0 || d != std::floor(d); }) || v[0] > 255.0)
+                return fail("cells takes whole numbers, a kind of 0-255 and cells of the grid");
+            GroundSource::CellPaint paint;
+            paint.kind = static_cast<int>(v[0]);
+            paint.x0 = static_cast<std::uint32_t>(v[1]);
+            paint.z0 = static_cast<std::uint32_t>(v[2]);
+            paint.x1 = v.size() == 5 ? static_cast<std::uint32_t>(v[3]) : paint.x0;
+            paint.z1 = v.size() == 5 ? static_cast<std::uint32_t>(v[4]) : paint.z0;
+            if (paint.x1 < paint.x0 || paint.z1 < paint.z0) return fail("cells: the second corner lies before the first");
+            source->cellPaints.push_back(paint);
         } else if (const auto count = counts.find(what); count != counts.end()) {
             if (v.size() != count->second) return fail(what + " takes " + std::to_string(count->second) + " numbers");
             source->shapes.push_back({what, v});
@@ -252,6 +264,12 @@ bool ParseGroundSource(const std::string& text, GroundSource* source, std::strin
         }
     }
     if (source->width == 0) return fail("no size");
+    for (const GroundSource::CellPaint& paint : source->cellPaints) {
+        if (paint.x1 >= source->width || paint.z1 >= source->height) {
+            *error = "cells " + std::to_string(paint.x1) + " " + std::to_string(paint.z1) + " lie outside the grid";
+            return false;
+        }
+    }
     return true;
 }
 
@@ -352,6 +370,11 @@ BuiltGround BuildGround(const GroundSource& source, const std::vector<std::pair<
             cell.kind = static_cast<std::uint8_t>(kind == "water" ? waterKind : Named(source.kinds, kind.c_str(), plainKind));
             cell.textureType = static_cast<std::uint8_t>(std::clamp(Named(source.textures, texture.c_str(), 0), 0, 27));
         }
+    }
+    for (const GroundSource::CellPaint& paint : source.cellPaints) {
+        for (std::uint32_t x = paint.x0; x <= paint.x1 && x < w; ++x)
+            for (std::uint32_t z = paint.z0; z <= paint.z1 && z < h; ++z)
+                g.cells[static_cast<std::size_t>(x) * h + z].kind = static_cast<std::uint8_t>(paint.kind);
     }
     for (std::uint32_t qx = 0; qx < w / 4; ++qx) {
         for (std::uint32_t qz = 0; qz < h / 4; ++qz) {

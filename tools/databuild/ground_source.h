@@ -26,6 +26,12 @@
 //                                         mountain, water, shore, city
 //   textures <name>=<type> ...            the texture types: grass, earth, sand, rock, sea,
 //                                         forest, snow
+//   cells <kind> <x0> <z0> [<x1> <z1>]    cells of the given kind (0-255) over whatever the
+//                                         shapes made: the one cell, or every cell from the
+//                                         first corner to the second, both included. Later
+//                                         statements paint over earlier ones. A battle stage
+//                                         marks its camps (16-23), start places (16, 17) and
+//                                         gate cells (26-29) with them
 #pragma once
 
 #include <array>
@@ -57,6 +63,11 @@ struct GroundSource {
     std::vector<int> riverKinds;
     std::map<std::string, int> kinds;
     std::map<std::string, int> textures;
+    struct CellPaint {
+        int kind = 0;
+        std::uint32_t x0 = 0, z0 = 0, x1 = 0, z1 = 0;
+    };
+    std::vector<CellPaint> cellPaints;
 };
 
 // The source; false with the line and the reason in *error.
