@@ -23,6 +23,7 @@
 #include "data/game.h"
 #include "data/game_clock.h"
 #include "events/event_check.h"
+#include "march/battle_record_fields.h"
 #include "march/battle_resolve.h"
 #include "march/battlefield.h"
 #include "march/figures/gunzei_manager.h"
@@ -376,8 +377,7 @@ void CFieldOperate::Run() {
         game.player.cameraFollow = 0;
     } else if (resumed && game.state.sceneMode == kSceneFieldBattle) {
         // A battle was running when the game was saved: it starts again.
-        const int stage = game.battle.headerValue1;
-        if (!StartWarMode(stage >= 0 && stage < kBattleStageCount ? stage : -1, true)) RecoverFromRefusedBattle();
+        if (!StartWarMode(battle_field::GetStageId(game.battle), true)) RecoverFromRefusedBattle();
     } else {
         game.player.cameraFollow = 1;
     }

@@ -1,7 +1,7 @@
 # The player takes the battle of the battle script: it starts on the field stage with his
 # deployment (which holds the battle clock), reports its units every 600 frames and ends at the
 # frame limit with the same digests on two runs; a run that saves from the battle at frame 900
-# and resumes ends in the same game on two runs.
+# and resumes starts the saved battle again on its stage and ends in the same game on two runs.
 function(run_battle name)
   file(REMOVE_RECURSE ${HOME_DIR}/${name})
   execute_process(COMMAND ${DRIVER} --key 11 --slot 4 --days 60 --home ${HOME_DIR}/${name} --battle ${SCRIPT} ${ARGN}
@@ -38,9 +38,12 @@ run_battle(saved_again --battle-save-at 900)
 if(NOT saved_out MATCHES "battle frame 900: saved from the battle\n")
   message(FATAL_ERROR "the battle was not saved at frame 900")
 endif()
-if(NOT saved_out MATCHES "digest of the final game state: ([0-9a-f]+)\n")
-  message(FATAL_ERROR "the resumed run prints no final digest")
+if(NOT saved_out MATCHES "battle resumes on stage 68\n")
+  message(FATAL_ERROR "the resumed game did not start the saved battle again on its stage")
 endif()
-if(NOT saved_again_out MATCHES "digest of the final game state: ${CMAKE_MATCH_1}\n")
+if(NOT saved_out MATCHES "digest of the battle records: ([0-9a-f]+)\ndigest of the game at the battle's end: ([0-9a-f]+)\n")
+  message(FATAL_ERROR "the resumed battle prints no digests")
+endif()
+if(NOT saved_again_out MATCHES "digest of the battle records: ${CMAKE_MATCH_1}\ndigest of the game at the battle's end: ${CMAKE_MATCH_2}\n")
   message(FATAL_ERROR "two resumes of the battle's save end in two games")
 endif()
