@@ -22,6 +22,8 @@
 #include "march/battle_mode_helpers.h"
 #include "march/battle_record_fields.h"
 #include "march/battlefield.h"
+#include "render/view.h"
+#include "render/view_set.h"
 
 namespace {
 
@@ -240,6 +242,12 @@ void PlaceStartCamera(const SWarStartState& start) {
     gStartCamera.target = {tx, ty, tz};
     gStartCamera.farDistance = kLayoutCameraFar;
     ++gStartCamera.placed;
+    // The battle camera starts there.
+    CView& view = GetMainView();
+    view.SetEye({gStartCamera.eye[0], gStartCamera.eye[1], gStartCamera.eye[2], 1.0f});
+    view.SetTarget({tx, ty, tz, 1.0f});
+    view.SetClipPlanes(view.nearClip, kLayoutCameraFar);
+    view.UpdateMatrices();
 }
 
 void RestoreFormations() {
