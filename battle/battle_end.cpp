@@ -32,6 +32,11 @@
 #include "rules/army_command.h"
 #include "rules/butai_values.h"
 #include "data/bushou.h"
+#include "data/gunzei.h"
+#include "battle/war_field.h"
+#include "ui/system/message_win.h"
+#include "text/message_manager.h"
+#include "rules/player.h"
 
 namespace {
 
@@ -222,9 +227,10 @@ void StepCamps(SWarEndState& end, unsigned elapsed) {
     }
 }
 
-void AdmitReinforcements() {
+bool AdmitReinforcements() {
     CBattlefield* field = GetBattlefieldManager().GetWarBattlefield();
-    if (field == nullptr || (field->flags & kEndNewMembersBit) == 0) return;
+    if (field == nullptr || (field->flags & kEndNewMembersBit) == 0) return false;
+    bool reviewed = false;
     std::array<std::vector<int>, 2> arrivals;
     for (int side = 0; side < 2; ++side) {
         std::vector<CButai*> members;
@@ -251,38 +257,132 @@ void AdmitReinforcements() {
     field->flags &= ~kEndNewMembersBit;
     for (int side = 0; side < 2; ++side) {
         const std::vector<int>& list = arrivals[static_cast<std::size_t>(side)];
-        if (!list.empty() && gEndCalls.screenPresent) ReviewCommand(side, list.data(), static_cast<int>(list.size()));
+        if (!list.empty() && gEndCalls.screenPresent && ReviewCommand(side, list.data(), static_cast<int>(list.size())))
+            reviewed = true;
     }
+    return reviewed;
 }
 
-void ReviewCommand(int side, const int* arrivals, int count) {
-    if ((side != 0 && side != 1) || arrivals == nullptr || count <= 0) return;
+namespace {
+
+constexpr unsigned kEndMsgHandOver = 12625;
+constexpr unsigned kEndMsgHandOverAgain = 12627;
+constexpr unsigned kEndMsgNewCommander = 12628;
+constexpr int kEndHandOverBit = 1;
+constexpr int kEndControlPlayer = 2;
+constexpr int kEndOfficers = 1300;
+
+void EndHandToPlayer(const CWarUnit* unit) {
+    if (unit != nullptr && unit->record != nullptr) battle_butai_field::SetControl(*unit->record, kEndControlPlayer);
+}
+
+// A review message spoken by the side's leading officer, with up to two officers as arguments.
+void EndReviewMessage(unsigned id, int speaker, int first, int second) {
+    CMessageManager& messages = GetMessageManager();
+    messages.ClearArgs();
+    messages.SetBushouArg(first, 0);
+    if (second >= 0) messages.SetBushouArg(second, 1);
+    GetMessageWin().ShowSpeakerMessage(speaker, GetMessage(id));
+    ++gEndCalls.reviewMessages;
+}
+
+// The battle talk is asked for; the battle root runs it.
+void EndRequestTalk() {
+    if (CWarField* root = GetWarField()) root->talk.pending = 1;
+    ++gEndCalls.talkRequests;
+}
+
+}  // namespace
+
+bool ReviewCommand(int side, const int* arrivals, int count) {
+    if ((side != 0 && side != 1) || arrivals == nullptr || count <= 0) return false;
+    // 1. The side's commander's unit and its force.
     const CWarUnit* commanderUnit = FindWarUnitByOfficer(side);
     const int force = GetWarUnitCorpsForce(commanderUnit);
-    if (commanderUnit == nullptr || force < 0 || force >= 60) return;
-    bool arrived = false;
+    if (commanderUnit == nullptr || force < 0 || force >= 60) return false;
+    // 2. The arrivals of that force, and the one the player leads.
+    const int player = GetPlayerBushouId();
+    std::vector<const CWarUnit*> arrived;
+    const CWarUnit* playerArrival = nullptr;
     for (int n = 0; n < count; ++n) {
         const CWarUnit* unit = FindWarUnitByIndex(arrivals[n]);
         const CButai* butai = unit != nullptr ? unit->GetButai() : nullptr;
-        if (butai != nullptr && EndLeaderOf(unit) >= 0 && GetButaiForceIdById(GetButaiRecordId(butai)) == force) arrived = true;
+        const int leader = EndLeaderOf(unit);
+        if (butai == nullptr || leader < 0 || leader >= kEndOfficers || GetButaiForceIdById(GetButaiRecordId(butai)) != force) continue;
+        arrived.push_back(unit);
+        if (leader == player) playerArrival = unit;
     }
-    if (!arrived) return;
+    if (arrived.empty()) return false;
+    // 3. The side's leading officer M of that force, and its commander C.
     std::vector<CBushou*> leaders;
+    std::vector<const CWarUnit*> forceUnits;
     EndForEachUnit([&](CWarUnit* unit) {
         const int leader = EndLeaderOf(unit);
-        if (unit->side == side && EndIsLiving(unit->record) && GetWarUnitCorpsForce(unit) == force && leader >= 0)
-            leaders.push_back(&GetGameData().bushous[static_cast<std::size_t>(leader)]);
+        if (unit->side != side || !EndIsLiving(unit->record) || GetWarUnitCorpsForce(unit) != force || leader < 0 || leader >= kEndOfficers)
+            return;
+        leaders.push_back(&GetGameData().bushous[static_cast<std::size_t>(leader)]);
+        forceUnits.push_back(unit);
     });
     const int top = SelectTopBushou(leaders);
     const int current = GetBattleSideCommander(side);
-    if (top < 0 || top >= 1300 || current < 0 || current >= 1300) return;
+    if (top < 0 || top >= kEndOfficers || current < 0 || current >= kEndOfficers) return false;
     ++gEndCalls.reviews;
-    // The hand-overs to the player and the battle talk are the battle talk's; the review names
-    // the side's new commander when the arrivals bring a higher one.
-    if (top != current) {
+    CBattle& battle = GetBattleRecord();
+    const CWarUnit* playerUnit = FindPlayerWarUnit();
+    const bool playerHere = playerUnit != nullptr && playerUnit->side == side;
+    const bool playerCommands = IsPlayerSideCommander();
+    const auto handAll = [](const std::vector<const CWarUnit*>& units) {
+        for (const CWarUnit* unit : units) EndHandToPlayer(unit);
+    };
+    // 4. Hand-overs to the player.
+    if (playerHere) {
+        const bool handedOver = (battle_field::GetFlags(battle) & kEndHandOverBit) != 0;
+        if ((top == player && playerCommands) || (handedOver && top != player && top == current)) {
+            handAll(arrived);
+        } else if (handedOver && top != player && top != current) {
+            handAll(arrived);
+            EndReviewMessage(kEndMsgHandOverAgain, top, player, -1);
+        } else if (!handedOver && playerCommands && top != player) {
+            handAll(forceUnits);
+            EndReviewMessage(kEndMsgHandOver, top, top, player);
+            battle_field::SetFlags(battle, battle_field::GetFlags(battle) | kEndHandOverBit);
+        }
+    }
+    if (top == current) {
+        // 5. The commander stays: an army the player leads in is his, or he talks with the
+        // commander first.
+        if (player != top && player != current && playerArrival != nullptr) {
+            const CButai* butai = playerArrival->GetButai();
+            const int armyId = butai != nullptr ? butai->GetGunzeiId() : -1;
+            const CGunzei* army = armyId >= 0 && armyId < static_cast<int>(CGunzei::kCount)
+                                      ? &GetGameData().gunzeis[static_cast<std::size_t>(armyId)]
+                                      : nullptr;
+            int armyUnits = 0;
+            for (unsigned i = 0; army != nullptr && i < 10; ++i)
+                if (army->GetButaiId(i) >= 0) ++armyUnits;
+            if (army == nullptr || army->GetLeaderId() != player || armyUnits < 2) {
+                EndRequestTalk();
+            } else {
+                for (const CWarUnit* unit : arrived) {
+                    const CButai* b = unit->GetButai();
+                    if (b != nullptr && b->GetGunzeiId() == armyId) EndHandToPlayer(unit);
+                }
+            }
+        }
+    } else {
+        // 6. The arrivals bring a higher officer: he takes the command of the side.
         SetBattleSideCommander(side, top);
         ++gEndCalls.commanderChanges;
+        EndReviewMessage(kEndMsgNewCommander, top, current, top);
+        if (playerHere && top == player) handAll(forceUnits);
+        const bool anyPlayers = std::any_of(forceUnits.begin(), forceUnits.end(), [](const CWarUnit* unit) {
+            return unit->record != nullptr && battle_butai_field::GetControl(*unit->record) == kEndControlPlayer;
+        });
+        if (!anyPlayers) EndRequestTalk();
     }
+    // 7. The morale of the player's force, and the follow-up.
+    ++gEndCalls.moraleInits;
+    return true;
 }
 
 bool HasAlliedOpponents() {

@@ -20,8 +20,6 @@ struct SWarEndState {
     int ambienceHandle = 0;
     int alarmHandle = 0;
     std::uint8_t alarmPlaying = 0;
-    // Set after a command review.
-    std::uint8_t followUp = 0;
 
     void Clear() { *this = SWarEndState{}; }
 };
@@ -37,8 +35,11 @@ void AnnounceBattleEnd(SWarEndState& end);
 void StepCamps(SWarEndState& end, unsigned elapsed);
 // What a camp regains in a frame of e ticks that ends at battle time t, at rate k.
 [[nodiscard]] int GetCampRepairAmount(int k, unsigned t, unsigned e);
-void AdmitReinforcements();
-void ReviewCommand(int side, const int* arrivals, int count);
+// The arrivals of the battlefield join the battle; true when a command review ran to its end.
+bool AdmitReinforcements();
+// The command review after arrivals (battle unit indexes): hand-overs to the player, a new
+// commander for the side and the battle talk; true when it ran to its end (the root's follow-up).
+bool ReviewCommand(int side, const int* arrivals, int count);
 [[nodiscard]] bool HasAlliedOpponents();
 void StepBattleSounds(SWarEndState& end);
 void RegenerateMorale(unsigned elapsed);

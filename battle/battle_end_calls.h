@@ -29,6 +29,11 @@ struct SWarEndCalls {
     int arrivalSounds = 0;
     int reviews = 0;
     int commanderChanges = 0;
+    // The command review's messages shown, battle talks asked for, and the battle base's morale
+    // set up for the player's force (which the battle base's own records do not do yet).
+    int reviewMessages = 0;
+    int talkRequests = 0;
+    int moraleInits = 0;
     int alarms = 0;
 };
 [[nodiscard]] SWarEndCalls& GetWarEndCalls();

@@ -140,6 +140,7 @@ bool CWarField::Prepare(bool resume) {
     gameEndDone = 0;
     // Every battle announces its own result.
     resultAnnounced = 0;
+    reviewFollowUp = 0;
     // 12. The water level: the first water cell of each central row, the last such row kept.
     waterLevel = -1.0f;
     for (int row = kCentralFirst; row < kCentralEnd; ++row) {

@@ -218,6 +218,8 @@ public:
     std::uint8_t startShown = 0;
     // Set by the end announcement when it requests the result cut-in; cleared by Prepare.
     std::uint8_t resultAnnounced = 0;
+    // Set by the command review after arrivals; cleared by Prepare.
+    std::uint8_t reviewFollowUp = 0;
     std::uint8_t showLayers = 0;
 
     // ---- what the strategy side reads and writes of the battle ----

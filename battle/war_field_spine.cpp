@@ -14,9 +14,6 @@
 
 namespace {
 
-// What the root keeps of a battle's end that it has no member for.
-std::uint8_t gSpineFollowUp = 0;
-
 [[nodiscard]] SWarStartState SpineStartOf(const CWarField& f) {
     SWarStartState s;
     s.stageIndex = f.stageIndex;
@@ -79,7 +76,6 @@ void SpineStoreStart(CWarField& f, const SWarStartState& s) {
     e.ambienceHandle = f.battleSounds[0];
     e.alarmHandle = f.battleSounds[1];
     e.alarmPlaying = f.battleSounds[1] != 0 ? 1 : 0;
-    e.followUp = gSpineFollowUp;
     return e;
 }
 
@@ -92,7 +88,6 @@ void SpineStoreEnd(CWarField& f, const SWarEndState& e) {
     f.breachUnit = GetWarUnitObject(e.pendingCaptureUnit);
     f.battleSounds = {e.ambienceHandle, e.alarmPlaying != 0 ? e.alarmHandle : 0};
     f.ambience = e.ambienceHandle != 0 ? 1 : 0;
-    gSpineFollowUp = e.followUp;
 }
 
 [[nodiscard]] SWarUnitPasses SpinePassesOf(const CWarField& f) {
@@ -158,7 +153,7 @@ void CWarField::ReviewCommand(int side, const std::array<const CBattleButai*, kW
         if (r == nullptr || count >= kWarUnitCount) break;
         arrivals[static_cast<std::size_t>(count++)] = battle_butai_field::GetIndex(*r);
     }
-    ::ReviewCommand(side, arrivals.data(), count);
+    if (::ReviewCommand(side, arrivals.data(), count)) reviewFollowUp = 1;
 }
 void CWarField::StepBattleSounds() {
     SWarEndState e = SpineEndOf(*this);

@@ -19,6 +19,8 @@
 #include "data/game.h"
 #include "library/provisional_social_visibility.h"
 #include "march/battle_record_fields.h"
+#include "render/view.h"
+#include "render/view_set.h"
 #include "ui/system/fade_filter.h"
 #include "ui/toolkit/input_state.h"
 
@@ -159,6 +161,7 @@ bool RunWarFieldUpdate(CWarField& root, std::uint32_t elapsed) {
     if (StrategyLoopMode == kLoopLeave || g_updateDepth > 1 || root.suspended != 0) return true;
     // 2. The camera view's matrices.
     Step(2);
+    GetMainView().UpdateMatrices();
     // 3. A held frame.
     Step(3);
     const CBattleSceneWin* scene = GetBattleSceneWin();

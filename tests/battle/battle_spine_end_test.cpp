@@ -3,6 +3,7 @@
 
 #include <array>
 #include <cstddef>
+#include <string>
 
 #include "battle/ai/provisional_unit_steps.h"
 #include "battle/battle_camps.h"
@@ -18,6 +19,7 @@
 #include <vector>
 #include "rules/player_record.h"
 #include "tests/battle/battle_stage_fixture.h"
+#include "ui/system/message_win.h"
 
 namespace zorel::test {
 namespace {
@@ -226,6 +228,57 @@ TEST_F(BattleEndTest, AnArrivingRulerTakesTheCommandOfHisSide) {
     EXPECT_EQ(GetBattleSideCommander(0), W::kCao);
     ReviewCommand(0, arrivals, 1);
     EXPECT_EQ(GetWarEndCalls().commanderChanges, 1) << "the ruler stays in command";
+}
+
+// The review after kCao (his force's ruler) arrives on side 0, which kXun commands: who is handed
+// to the player, which messages are spoken (by the leading officer), who commands afterwards and
+// whether the battle talk is asked for.
+TEST_F(BattleEndTest, TheCommandReviewHandsUnitsToThePlayerAndNamesTheNewCommander) {
+    struct Case {
+        const char* what;
+        int player;
+        bool handedOverBefore;
+        std::array<int, 2> control;  // of kXun's unit (0) and the arrival (1)
+        std::vector<std::string> speakers;
+        bool handedOverAfter;
+        int talks;
+    } cases[] = {
+        {"the player commands: everything his, the command passes", W::kXun, false, {2, 2},
+         {"Speaker 10", "Speaker 10"}, true, 0},
+        {"handed over before: the arrivals his", W::kXun, true, {0, 2}, {"Speaker 10", "Speaker 10"}, true, 0},
+        {"the player arrives as the ruler: his force's units his", W::kCao, false, {2, 2}, {"Speaker 10"}, false, 0},
+        {"the player has no unit on the side: the talk is asked for", W::kZhang, false, {0, 0}, {"Speaker 10"}, false, 1},
+    };
+    bool first = true;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (!first) {
+            TearDown();
+            SetUp();
+        }
+        first = false;
+        world_.SetPlayer(c.player);
+        SetCommander(0, W::kXun);
+        SetCommander(1, W::kLiu);
+        CBattle& battle = world_.Game().battle;
+        battle_field::SetFlags(battle, c.handedOverBefore ? 1 : 0);
+        CWarUnit& own = Join(0, W::kXun, 0, 1000.0f, 1000.0f);
+        CWarUnit& arrival = Join(1, W::kCao, 0, 2000.0f, 1000.0f);
+        (void)Join(2, W::kLiu, 1, 9000.0f, 1000.0f);
+        StartMessageLog();
+        const int arrivals[] = {1};
+        EXPECT_TRUE(ReviewCommand(0, arrivals, 1));
+        std::vector<std::string> speakers;
+        for (const std::string& line : TakeMessageLog())
+            if (line.rfind("Speaker ", 0) == 0) speakers.push_back(line.substr(0, line.find(' ', 8)));
+        EXPECT_EQ(speakers, c.speakers);
+        EXPECT_EQ(battle_butai_field::GetControl(*own.record), c.control[0]);
+        EXPECT_EQ(battle_butai_field::GetControl(*arrival.record), c.control[1]);
+        EXPECT_EQ(GetBattleSideCommander(0), W::kCao) << "the ruler takes the command";
+        EXPECT_EQ((battle_field::GetFlags(battle) & 1) != 0, c.handedOverAfter);
+        EXPECT_EQ(GetWarEndCalls().talkRequests, c.talks);
+        EXPECT_EQ(GetWarEndCalls().moraleInits, 1);
+    }
 }
 
 TEST_F(BattleEndTest, MoraleGrowsWithTheOuterCampsHeld) {

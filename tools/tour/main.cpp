@@ -9,7 +9,9 @@
 // player's own city close up with a place menu of the main command bar open beside its button, then the
 // government office with its domestic family's menu open, then the market work's dialog at its first
 // step (the player's officer handed a market letter for his city, his market button clicked; the
-// dialog cancelled and the letter taken back), and on the map the system menu with its save and load windows. Each screen is pictured once it stands settled, as DIR/NN-name.png,
+// dialog cancelled and the letter taken back), and on the map the system menu with its save and load windows,
+// then the player's battle: his officer's army and one of another force meet on the road out of his city,
+// he answers the map's question yes and the battle starts on the open field. Each screen is pictured once it stands settled, as DIR/NN-name.png,
 // and a line names it:
 //
 //   zorel_tour --out DIR [--home DIR]     (SDL_VIDEODRIVER=offscreen runs it without a display)
@@ -23,7 +25,8 @@
 // figures of the one looked at in its force's colour, of the bar's menu or the office's family menu
 // without the caption of one of their entries, of the market dialog without its caption, of the system menu
 // without its back, an entry, an entry's label or its close button, or of the save or load window
-// without its back, a slot line, a line's texts and portrait, the scroll bar or the close button.
+// without its back, a slot line, a line's texts and portrait, the scroll bar or the close button, or of
+// the battle without the field's grass under the battle camera.
 // Exit code 0 when every screen was pictured whole, 1 otherwise.
 #include <algorithm>
 #include <cmath>
@@ -47,6 +50,7 @@
 #include "app/screen_settings.h"
 #include "app/static_init.h"
 #include "app/ui_colors.h"
+#include "battle/war_mode.h"
 #include "data/environment.h"
 #include "data/force_color.h"
 #include "data/game.h"
@@ -65,6 +69,7 @@
 #include "platform/text_input.h"
 #include "platform/window.h"
 #include "render/view_set.h"
+#include "screens/clock_codes.h"
 #include "screens/commands/command_ids.h"
 #include "screens/commands/main_command_bar.h"
 #include "screens/strategy_screen.h"
@@ -125,6 +130,13 @@ constexpr int kTourWorkLetterKind = 0;
 constexpr int kTourWorkGoal = 100;
 constexpr int kTourWorkDays = 60;
 constexpr int kTourWorkMoney = 5000;
+// The player's battle: the passes of the running battle before it is pictured, the officer of the
+// other force who leads its army, the troops of both, the computer forces' army handlers kept off.
+constexpr int kTourBattlePasses = 30;
+constexpr int kTourBattleEnemy = 8;
+constexpr int kTourBattleTroops = 3000;
+constexpr int kTourClockSlot = 0;  // the system buttons' handler of the clock's speed
+const std::vector<int> kTourBattleSwitches = {80, 83, 84, 85, 86, 87, 88};
 
 // The screens of the tour, in the order the player meets them.
 enum class Screen {
@@ -148,12 +160,13 @@ enum class Screen {
     SystemMenu,
     SaveWindow,
     LoadWindow,
+    Battle,
     End
 };
 constexpr const char* kScreenNames[] = {"film",          "title",         "notice",        "start-menu",
                                         "hero-chart",    "setup-scenario", "setup-entries", "setup-officer",
                                         "setup-options", "setup-confirmation", "map",        "map-city",      "map-balloon",   "map-armies",    "map-bar",       "map-office",    "map-work",      "system-menu",
-                                        "save-window",   "load-window"};
+                                        "save-window",   "load-window",   "battle"};
 constexpr int kScreens = static_cast<int>(Screen::End);
 
 struct Tour {
@@ -176,6 +189,11 @@ struct Tour {
     int loadClickFrame = 0;
     int officeClickFrame = 0;
     int newGameClickFrame = 0;
+    // The player's battle: its armies launched, the battle mode's passes seen running, and when
+    // the battle's question was last answered.
+    std::vector<MarchLaunch> battleArmies;
+    int battlePasses = 0;
+    int battleAnswerFrame = 0;
 };
 Tour g_tour;
 
@@ -246,6 +264,7 @@ bool ScreenUp(Screen screen) {
         case Screen::SystemMenu: return FindControl(kSystemMenuFirstId + kMenuSave) != nullptr;
         case Screen::SaveWindow:
         case Screen::LoadWindow: return FindShown<CSaveLoadSelectWinBase>() != nullptr;
+        case Screen::Battle: return g_tour.battlePasses >= kTourBattlePasses;
         case Screen::End: return false;
     }
     return false;
@@ -304,7 +323,8 @@ void LeaveScreen(Screen screen) {
                 return true;
             });
             break;
-        case Screen::LoadWindow:
+        case Screen::LoadWindow: QueueBack(); break;  // the load window and the menu close: the battle follows
+        case Screen::Battle:
             Player().Queue([] {
                 RequestQuit();
                 return true;
@@ -342,6 +362,13 @@ void ProbeLand(SPictureProbe& probe) {
 
 // The elements of the chart, of each set-up step and of the system's windows that the player must
 // see, probed in its picture at their places in the layout.
+// The battle field's grass under the battle camera: at least a third of the screen's lower third
+// (the player's main camp stands in the middle of the view).
+void ProbeBattleField(SPictureProbe& probe) {
+    const zorel::probes::SGrassCount seen = zorel::probes::CountGrassBelowHorizon(probe);
+    if (3 * seen.grass < seen.points) probe.misses += "battle field ground ";
+}
+
 void ProbeScreen(Screen screen, SPictureProbe& probe) {
     switch (screen) {
         case Screen::HeroChart:
@@ -486,6 +513,7 @@ void ProbeScreen(Screen screen, SPictureProbe& probe) {
                 zorel::probes::ProbeSaveLoadWindow(*window, probe);
             }
             break;
+        case Screen::Battle: ProbeBattleField(probe); break;
         default: break;
     }
 }
@@ -581,6 +609,20 @@ void StepPlayer() {
             frames - g_tour.loadClickFrame > kSettleFrames * 2) {
             QueueClick(*load);
             g_tour.loadClickFrame = frames;
+        }
+    } else if (g_tour.at == Screen::Battle && (FindShown<CCmnYesNoWinBase>() != nullptr || MessageWindowShown() ||
+                                               FindShown<CSystemMenuWinBase>() != nullptr)) {
+        // The system menu is closed with a right click; the map asks whether he fights the battle
+        // himself: yes; what it tells him is read on.
+        if (!GetWindowLayers().IsAnyControlBusy() && frames - g_tour.battleAnswerFrame > kSettleFrames) {
+            if (FindShown<CSystemMenuWinBase>() != nullptr && FindShown<CSaveLoadSelectWinBase>() == nullptr) {
+                QueueBack();
+            } else if (const CCmnYesNoWinBase* box = FindShown<CCmnYesNoWinBase>()) {
+                QueueClick(box->yesButton);
+            } else {
+                QueueKey('\r', false);
+            }
+            g_tour.battleAnswerFrame = frames;
         }
     } else if (g_tour.at == Screen::MapOffice && !ScreenUp(Screen::MapOffice) && !GetWindowLayers().IsAnyControlBusy() &&
                frames - g_tour.officeClickFrame > kSettleFrames) {
@@ -702,11 +744,58 @@ bool PictureTheMarketWork() {
     return true;
 }
 
+// The player's officer leads an army out of his city toward its first neighbour, and an army of
+// another force sets off from the same city the same way: they meet on the road within a few
+// hours, and the map asks the player whether he fights the battle (StepPlayer answers yes).
+bool LaunchTheBattleArmies() {
+    const CBushou* player = GetPlayerBushou();
+    const int city = player != nullptr ? player->GetPresentCityId() : -1;
+    if (city < 0 || city >= CCity::kCount) return FailTour("the player's officer stands in no city");
+    const int toward = GetGameData().cities[static_cast<std::size_t>(city)].neighbourCityId[0];
+    if (toward >= CCity::kCount) return FailTour("the player's city has no neighbour");
+    const CGame& game = GetGameData();
+    const int day = game.GetDayCount();
+    const int hour = game.state.hour;
+    MarchLaunch off;
+    off.verb = MarchLaunch::Verb::Switch;
+    off.day = day;
+    off.hour = hour;
+    off.values = kTourBattleSwitches;
+    MarchLaunch own;
+    own.day = day;
+    own.hour = hour;
+    own.army = 1;
+    own.officer = player->GetId();
+    own.node = city;
+    own.target = toward;
+    own.troops = kTourBattleTroops;
+    MarchLaunch other = own;
+    other.army = 2;
+    other.officer = kTourBattleEnemy;
+    g_tour.battleArmies = {off, own, other};
+    RunMarchScriptHour(g_tour.battleArmies, day, hour);
+    // He sets the clock running at its fastest, as with the clock's third button.
+    CStrategyWinMgr& screen = GetStrategyWinMgr();
+    screen.SetClockSpeed(kClockCodeFirst + 2);
+    if (const CSystemButtonWinBase::Handler& changed = screen.m_SystemButtonWin.handlers[kTourClockSlot]) changed();
+    return true;
+}
+
+// Each pass while the battle is awaited: its running passes counted until it is pictured.
+void WatchTheBattle() {
+    const CWarMode* mode = GetWarMode();
+    if (mode != nullptr && mode->state == kWarStateRun) ++g_tour.battlePasses;
+}
+
 // The first pass on the map: the player zooms out over the whole land (zoom level 4, over the
 // middle of the map) and the map is pictured once the camera stands; then close over the first
 // city (zoom level 1), pictured the same way; then the system menu, worked until the load window
 // is pictured.
 void AfterPass() {
+    if (g_tour.at == Screen::Battle) {
+        WatchTheBattle();
+        return;
+    }
     if (g_tour.onMap) return;
     g_tour.onMap = true;
     if (g_tour.at == Screen::Map) {
@@ -853,7 +942,8 @@ void AfterPass() {
     GetStage().cameraCtrl.MoveToNow(vhgl::S_VECTOR4{kFirstCityX, 0.0f, kFirstCityZ, 1.0f}, GetZoomLevelDistance(1), 0.0);
     const CSystemButtonWinBase::Handler menu = GetStrategyWinMgr().m_SystemButtonWin.handlers[kSystemMenuSlot];
     // The save window backed out of closes the menu with it: it is opened again for the load.
-    for (int opening = 0; opening < 2 && menu && g_tour.at != Screen::End; ++opening) menu();
+    for (int opening = 0; opening < 2 && menu && g_tour.at != Screen::Battle && g_tour.at != Screen::End; ++opening) menu();
+    if (g_tour.at == Screen::Battle && LaunchTheBattleArmies()) return;
     if (g_tour.at != Screen::End) RequestQuit();
 }
 

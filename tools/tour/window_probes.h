@@ -193,4 +193,28 @@ inline int CountLitPixels(const SPictureProbe& probe, int cx, int cy, int half, 
     return count;
 }
 
+// Of a grid of columns x rows points over the screen's lower third (the cells' centres, the
+// whole width), how many show grass: green above red and blue by more than 8. A battle field's
+// ground under the battle camera.
+struct SGrassCount {
+    int grass = 0;
+    int points = 0;
+};
+inline SGrassCount CountGrassBelowHorizon(const SPictureProbe& probe, int columns = 16, int rows = 6) {
+    SGrassCount count;
+    for (int row = 0; row < rows; ++row) {
+        for (int column = 0; column < columns; ++column) {
+            const int x = (2 * column + 1) * probe.width / (2 * columns);
+            const int y = 2 * probe.height / 3 + (2 * row + 1) * (probe.height / 3) / (2 * rows);
+            const std::uint32_t rgb = probe.At(x, y);
+            const int r = static_cast<int>((rgb >> 16) & 0xFF);
+            const int g = static_cast<int>((rgb >> 8) & 0xFF);
+            const int b = static_cast<int>(rgb & 0xFF);
+            ++count.points;
+            if (g > r + 8 && g > b + 8) ++count.grass;
+        }
+    }
+    return count;
+}
+
 }  // namespace zorel::probes

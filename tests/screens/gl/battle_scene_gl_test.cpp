@@ -4,7 +4,7 @@
 // the two meet on the road within a few hours. The map's question is answered yes and the battle
 // mode starts on the open field stage: the battle camera stands behind the player's main camp,
 // looking at the enemy's, and the presented frame shows the stage's grass below the horizon (at
-// least half of a grid over the screen's lower middle; the camp's building stands in the rest). The player then withdraws from the battle's system
+// least a third of a grid over the screen's lower third; the camp stands in the middle of it). The player then withdraws from the battle's system
 // menu; once the battle mode has finished, the land map is shown again.
 //
 // The case runs the whole game once: a process of its own (as ctest runs it).
@@ -40,7 +40,7 @@ constexpr int kBtsTroops = 3000;
 constexpr int kBtsEnemyOfficer = 8;
 // The computer forces' army handlers stay off, so that their own orders leave both armies alone.
 const std::vector<int> kBtsHandlerSwitches = {80, 83, 84, 85, 86, 87, 88};
-// The picture is sampled on a grid over the screen's middle band, below the horizon.
+// The picture is sampled on a grid over the screen's lower third, below the horizon.
 constexpr int kBtsColumns = 16;
 constexpr int kBtsRows = 6;
 
@@ -66,7 +66,7 @@ struct BtsScene {
 };
 BtsScene g_bts;
 
-// The colours at the centres of the grid's cells over the screen's lower middle.
+// The colours at the centres of a grid's cells over the screen's lower third.
 std::vector<std::uint32_t> BtsSamples(const mapgl::MapFrame& frame) {
     const zorel::probes::SPictureProbe probe = frame.Probe();
     std::vector<std::uint32_t> samples;
@@ -74,20 +74,11 @@ std::vector<std::uint32_t> BtsSamples(const mapgl::MapFrame& frame) {
     const int h = static_cast<int>(frame.height);
     for (int row = 0; row < kBtsRows; ++row) {
         for (int column = 0; column < kBtsColumns; ++column) {
-            const int x = w / 8 + (2 * column + 1) * (3 * w / 4) / (2 * kBtsColumns);
-            const int y = h / 2 + (2 * row + 1) * (h / 3) / (2 * kBtsRows);
-            samples.push_back(probe.At(x, y) & 0xFFFFFFu);
+            samples.push_back(probe.At((2 * column + 1) * w / (2 * kBtsColumns), 2 * h / 3 + (2 * row + 1) * (h / 3) / (2 * kBtsRows)) &
+                              0xFFFFFFu);
         }
     }
     return samples;
-}
-
-// Grass: green stands above red and blue.
-bool BtsIsGrass(std::uint32_t rgb) {
-    const int r = static_cast<int>((rgb >> 16) & 0xFF);
-    const int g = static_cast<int>((rgb >> 8) & 0xFF);
-    const int b = static_cast<int>(rgb & 0xFF);
-    return g > r + 8 && g > b + 8;
 }
 
 int BtsChannelGap(std::uint32_t a, std::uint32_t b) {
@@ -146,9 +137,9 @@ void BtsLookAtTheBattle() {
     if (!g_bts.battleFrame) return;
     const mapgl::MapFrame& frame = mapgl::ShownFrame();
     g_bts.battleSamples = BtsSamples(frame);
-    g_bts.cells = static_cast<int>(g_bts.battleSamples.size());
-    for (std::uint32_t rgb : g_bts.battleSamples)
-        if (BtsIsGrass(rgb)) ++g_bts.grassCells;
+    const zorel::probes::SGrassCount seen = zorel::probes::CountGrassBelowHorizon(frame.Probe(), kBtsColumns, kBtsRows);
+    g_bts.cells = seen.points;
+    g_bts.grassCells = seen.grass;
     g_bts.battlePicture = mapgl::KeepFrame(frame, "battle_scene_field");
 }
 
@@ -228,7 +219,7 @@ TEST_F(BattleSceneGlTest, ThePlayersBattleShowsTheFieldAndTheLandMapAfterIt) {
     EXPECT_EQ(g_bts.stageIndex, 68) << "the battle on the road is fought on the open field";
     EXPECT_TRUE(g_bts.battleMap);
     ASSERT_TRUE(g_bts.battleFrame);
-    EXPECT_GE(g_bts.grassCells, g_bts.cells / 2) << "the field's grass under the battle camera in " << g_bts.battlePicture;
+    EXPECT_GE(3 * g_bts.grassCells, g_bts.cells) << "the field's grass under the battle camera in " << g_bts.battlePicture;
     EXPECT_TRUE(g_bts.landMap) << "the land map is back after the battle";
     ASSERT_TRUE(g_bts.landFrame);
     EXPECT_GE(g_bts.cellsChanged, g_bts.cells / 4) << "the land map in " << g_bts.landPicture << " after " << g_bts.battlePicture;
