@@ -414,3 +414,28 @@ void RunMarchScriptHour(const std::vector<MarchLaunch>& launches, int day, int h
                     node != nullptr ? static_cast<int>(node->id) : -1, states.c_str(), army->flags);
     }
 }
+
+std::vector<MarchLaunch> BattleLaunchesOutOfPlayersCity(int day, int hour, int otherOfficer, int troops) {
+    const CBushou* player = GetPlayerBushou();
+    const int city = player != nullptr ? player->GetPresentCityId() : -1;
+    if (city < 0 || city >= CCity::kCount) return {};
+    const int toward = GetGameData().cities[static_cast<std::size_t>(city)].neighbourCityId[0];
+    if (toward >= CCity::kCount) return {};
+    MarchLaunch off;
+    off.verb = MarchLaunch::Verb::Switch;
+    off.day = day;
+    off.hour = hour;
+    off.values = {80, 83, 84, 85, 86, 87, 88};
+    MarchLaunch own;
+    own.day = day;
+    own.hour = hour;
+    own.army = 1;
+    own.officer = player->GetId();
+    own.node = city;
+    own.target = toward;
+    own.troops = troops;
+    MarchLaunch other = own;
+    other.army = 2;
+    other.officer = otherOfficer;
+    return {off, own, other};
+}

@@ -50,6 +50,14 @@ bool ReadMarchScript(const std::string& path, std::vector<MarchLaunch>* launches
 // and hour given. Each takes an army record and a unit that the game does not use.
 std::vector<MarchLaunch> LaunchesOutOfRulersCities(int day, int hour, int count, int skipForce, int roads);
 
+// Two armies that meet on the road out of the player's city within a few hours, for scenes of the
+// player's battle: the computer forces' army handlers switched off (bits 80 and 83-88, as the
+// driver's battle script does), then army 1 led by the player's officer and army 2 led by the
+// other force's officer, both of `troops` men, set off from the city's node toward its first
+// neighbour at the day and hour given. Empty when the player's officer stands in no city with a
+// neighbour.
+std::vector<MarchLaunch> BattleLaunchesOutOfPlayersCity(int day, int hour, int otherOfficer, int troops);
+
 // After the work of an hour: launches what the script has for it, then prints every army on the
 // map: "march day D hour H: army A node N states S,S,... flags X", after a line for each city
 // whose corps changed in the hour: "march day D hour H: city C passes to corps K".

@@ -131,12 +131,11 @@ constexpr int kTourWorkGoal = 100;
 constexpr int kTourWorkDays = 60;
 constexpr int kTourWorkMoney = 5000;
 // The player's battle: the passes of the running battle before it is pictured, the officer of the
-// other force who leads its army, the troops of both, the computer forces' army handlers kept off.
+// other force who leads its army, and the troops of both.
 constexpr int kTourBattlePasses = 30;
 constexpr int kTourBattleEnemy = 8;
 constexpr int kTourBattleTroops = 3000;
 constexpr int kTourClockSlot = 0;  // the system buttons' handler of the clock's speed
-const std::vector<int> kTourBattleSwitches = {80, 83, 84, 85, 86, 87, 88};
 
 // The screens of the tour, in the order the player meets them.
 enum class Screen {
@@ -748,31 +747,11 @@ bool PictureTheMarketWork() {
 // another force sets off from the same city the same way: they meet on the road within a few
 // hours, and the map asks the player whether he fights the battle (StepPlayer answers yes).
 bool LaunchTheBattleArmies() {
-    const CBushou* player = GetPlayerBushou();
-    const int city = player != nullptr ? player->GetPresentCityId() : -1;
-    if (city < 0 || city >= CCity::kCount) return FailTour("the player's officer stands in no city");
-    const int toward = GetGameData().cities[static_cast<std::size_t>(city)].neighbourCityId[0];
-    if (toward >= CCity::kCount) return FailTour("the player's city has no neighbour");
     const CGame& game = GetGameData();
     const int day = game.GetDayCount();
     const int hour = game.state.hour;
-    MarchLaunch off;
-    off.verb = MarchLaunch::Verb::Switch;
-    off.day = day;
-    off.hour = hour;
-    off.values = kTourBattleSwitches;
-    MarchLaunch own;
-    own.day = day;
-    own.hour = hour;
-    own.army = 1;
-    own.officer = player->GetId();
-    own.node = city;
-    own.target = toward;
-    own.troops = kTourBattleTroops;
-    MarchLaunch other = own;
-    other.army = 2;
-    other.officer = kTourBattleEnemy;
-    g_tour.battleArmies = {off, own, other};
+    g_tour.battleArmies = BattleLaunchesOutOfPlayersCity(day, hour, kTourBattleEnemy, kTourBattleTroops);
+    if (g_tour.battleArmies.empty()) return FailTour("the player's officer stands in no city with a neighbour");
     RunMarchScriptHour(g_tour.battleArmies, day, hour);
     // He sets the clock running at its fastest, as with the clock's third button.
     CStrategyWinMgr& screen = GetStrategyWinMgr();

@@ -18,7 +18,6 @@
 #include "app/app_main.h"
 #include "battle/war_mode.h"
 #include "data/game.h"
-#include "rules/player.h"
 #include "screens/strategy_screen.h"
 #include "stage/core/stage.h"
 #include "tests/screens/gl/map_game_fixture.h"
@@ -38,8 +37,6 @@ constexpr int kBtsHeight = 720;
 constexpr int kBtsTroops = 3000;
 // The other force's officer who leads its army (the ruler's deputy of the next force).
 constexpr int kBtsEnemyOfficer = 8;
-// The computer forces' army handlers stay off, so that their own orders leave both armies alone.
-const std::vector<int> kBtsHandlerSwitches = {80, 83, 84, 85, 86, 87, 88};
 // The picture is sampled on a grid over the screen's lower third, below the horizon.
 constexpr int kBtsColumns = 16;
 constexpr int kBtsRows = 6;
@@ -98,36 +95,11 @@ void BtsFail(const std::string& why) {
 
 // Both armies set off from the player's city toward its first neighbour at the next hour.
 bool BtsPlanLaunches() {
-    const CBushou* player = GetPlayerBushou();
-    if (player == nullptr) return false;
-    const int city = player->GetPresentCityId();
-    if (city < 0 || city >= CCity::kCount) return false;
-    const CCity& home = GetGameData().cities[static_cast<std::size_t>(city)];
-    const int toward = home.neighbourCityId[0];
-    if (toward < 0 || toward >= CCity::kCount) return false;
     const CGame& game = GetGameData();
     const int hour = (game.state.hour + 1) % 24;
     const int day = game.GetDayCount() + (hour == 0 ? 1 : 0);
-    MarchLaunch off;
-    off.verb = MarchLaunch::Verb::Switch;
-    off.day = day;
-    off.hour = hour;
-    off.values = kBtsHandlerSwitches;
-    g_bts.launches.push_back(off);
-    MarchLaunch own;
-    own.day = day;
-    own.hour = hour;
-    own.army = 1;
-    own.officer = player->GetId();
-    own.node = city;
-    own.target = toward;
-    own.troops = kBtsTroops;
-    g_bts.launches.push_back(own);
-    MarchLaunch other = own;
-    other.army = 2;
-    other.officer = kBtsEnemyOfficer;
-    g_bts.launches.push_back(other);
-    return true;
+    g_bts.launches = BattleLaunchesOutOfPlayersCity(day, hour, kBtsEnemyOfficer, kBtsTroops);
+    return !g_bts.launches.empty();
 }
 
 void BtsLookAtTheBattle() {
