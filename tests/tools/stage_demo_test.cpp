@@ -207,6 +207,21 @@ TEST(StageDemo, BattleStagesMarkTheirCampsInsideTheBattleArea) {
         }
         EXPECT_EQ(kinds, c.marked);
     }
+    // The castle's wall ramps (kind 11) stand three cells out from its moat (kind 7), the cell
+    // between not of the moat, as the besiegers' ramps need.
+    const std::string castle = Built("battle_stage", {"stage/battle_castle.txt", "7010"});
+    const auto kindAt = [&castle](std::size_t x, std::size_t z) { return U8(castle, 8 + 2 + 8 + 257 * 257 * 8 + (x * 256 + z) * 4 + 1); };
+    int ramps = 0;
+    for (std::size_t x = 3; x + 3 < 256; ++x) {
+        for (std::size_t z = 3; z + 3 < 256; ++z) {
+            if (kindAt(x, z) != 11) continue;
+            ++ramps;
+            const bool faces = (kindAt(x + 3, z) == 7 && kindAt(x + 2, z) != 7) || (kindAt(x - 3, z) == 7 && kindAt(x - 2, z) != 7) ||
+                               (kindAt(x, z + 3) == 7 && kindAt(x, z + 2) != 7) || (kindAt(x, z - 3) == 7 && kindAt(x, z - 2) != 7);
+            EXPECT_TRUE(faces) << "the ramp at " << x << ", " << z;
+        }
+    }
+    EXPECT_EQ(ramps, 2);
 }
 
 TEST(StageDemo, FiveEffectsOfTheFiveKindsOnTheLand) {
