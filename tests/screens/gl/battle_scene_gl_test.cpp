@@ -4,8 +4,9 @@
 // the two meet on the road within a few hours. The map's question is answered yes and the battle
 // mode starts on the open field stage: the battle camera stands behind the player's main camp,
 // looking at the enemy's, and the presented frame shows the stage's grass below the horizon (at
-// least a third of a grid over the screen's lower third; the camp stands in the middle of it). The player then withdraws from the battle's system
-// menu; once the battle mode has finished, the land map is shown again.
+// least a third of a grid over the screen's lower third; the camp stands in the middle of it).
+// The player then withdraws from the battle's system menu; once the battle mode has finished, the
+// land map is shown again (a quarter of the grid's colours changed at least).
 //
 // The case runs the whole game once: a process of its own (as ctest runs it).
 #include <gtest/gtest.h>
@@ -18,7 +19,6 @@
 #include "app/app_main.h"
 #include "battle/war_mode.h"
 #include "data/game.h"
-#include "screens/strategy_screen.h"
 #include "stage/core/stage.h"
 #include "tests/screens/gl/map_game_fixture.h"
 #include "tools/driver/march_script.h"
@@ -35,7 +35,7 @@ constexpr int kBtsLandPasses = 10;
 constexpr int kBtsWidth = 1280;
 constexpr int kBtsHeight = 720;
 constexpr int kBtsTroops = 3000;
-// The other force's officer who leads its army (the ruler's deputy of the next force).
+// The other force's officer who leads its army.
 constexpr int kBtsEnemyOfficer = 8;
 // The picture is sampled on a grid over the screen's lower third, below the horizon.
 constexpr int kBtsColumns = 16;
