@@ -13,6 +13,7 @@
 #include "data/city_taikyuu.h"
 #include "data/force.h"
 #include "data/game.h"
+#include "data/gunzei.h"
 #include "data/item.h"
 #include "data/ninmujou.h"
 #include "data/player.h"
@@ -31,6 +32,7 @@
 #include "rules/city_lists.h"
 #include "rules/city_values.h"
 #include "rules/force_members.h"
+#include "rules/gunzei_rules.h"
 #include "rules/ninmujou_posts.h"
 #include "rules/player.h"
 #include "rules/random.h"
@@ -119,6 +121,16 @@ int EcAptitude(const CBushou* b, std::uint32_t cls) {
     const int v = b->aptitude[cls];
     return v > 4 ? -1 : v;
 }
+// The army he marches in (led, or in one of its units); null for none. A troop army has mode 0.
+const CGunzei* EcArmy(const CBushou* b) {
+    const int id = b == nullptr ? -1 : GetBushouGunzeiId(b);
+    return id < 0 ? nullptr : FindGunzei(id);
+}
+bool EcInTroopArmy(const CBushou& b) {
+    const CGunzei* army = EcArmy(&b);
+    return army != nullptr && army->mode == 0;
+}
+
 int EcEventIdBase() {
     const EventRunner* r = GetEventRunner();
     if (r == nullptr) return 0;
@@ -148,8 +160,8 @@ std::int64_t EcDurability(const CCity* c) {
 
 // ---- the officer lists of the slot ----
 
+// The game's list holds the records in use; the rule below is the one it is filtered by.
 bool EcInGameList(const CBushou& b) {
-    if (!b.IsValid()) return false;
     return b.state < kServingListState || (b.state == kServingListState && b.post != kHiddenPost);
 }
 
@@ -163,7 +175,7 @@ void EcFillFromGameList(std::vector<int>& list) {
 void EcFillFromRecords(std::vector<int>& list) {
     for (int id = 0; id < CBushou::kCount; ++id) {
         const CBushou* b = EcOfficer(id);
-        if (b != nullptr && b->IsValid() && b->state < kOfficerStates) list.push_back(id);
+        if (b != nullptr && b->id < CBushou::kCount && b->state < kOfficerStates) list.push_back(id);
     }
 }
 
@@ -523,8 +535,8 @@ const std::array<EcKind, 135>& EcKinds() {
              const CBushou* p = GetPlayerBushou();
              return c >= 0 && p != nullptr && ReadCityId(p->presentCityId) == c;
          }},
-        {640, nullptr},
-        {650, nullptr},
+        {640, [](const EcRecord& r) -> std::int64_t { return EcWithOfficer(r, 8, EcInTroopArmy); }},
+        {650, [](const EcRecord& r) -> std::int64_t { return EcWithOfficer(r, 8, [](const CBushou& b) { return EcArmy(&b) != nullptr; }); }},
         {660,
          [](const EcRecord& r) -> std::int64_t {
              return EcWithOfficer(r, 8, [&](const CBushou& b) {
@@ -591,14 +603,20 @@ const std::array<EcKind, 135>& EcKinds() {
              return c <= 2 && EcWithOfficer(r, 8, [&](const CBushou& b) { return EcCmp(r, EcAptitude(&b, c), 16, 20); });
          }},
         {736, [](const EcRecord& r) -> std::int64_t { return EcWithOfficer(r, 8, [&](const CBushou& b) { return EcCmp(r, std::min<int>(b.gauge, 100), 12, 16); }); }},
-        {740, nullptr},
+        {740, [](const EcRecord& r) -> std::int64_t { return EcWithOfficer(r, 8, EcInTroopArmy); }},
         {745, [](const EcRecord& r) -> std::int64_t { return r.U(12) < 8 && EcWithOfficer(r, 8, [&](const CBushou& b) { return b.state == r.U(12); }); }},
         {746, nullptr},
         {750, nullptr},
         {760, nullptr},
         {770, nullptr},
         {780, nullptr},
-        {790, nullptr},
+        {790,
+         [](const EcRecord& r) -> std::int64_t {
+             const CBushou* b = EcOfficerOperand(r, 8);
+             const CGunzei* army = EcArmy(b);
+             const bool leads = army != nullptr && army->mode == 0 && ReadBushouId(army->leaderId) == EcId(b);
+             return b != nullptr && EcCmp(r, leads ? GetGunzeiTroops(army) : 0, 12, 16);
+         }},
         {800,
          [](const EcRecord& r) -> std::int64_t {
              return r.U(12) < 30 && EcWithOfficer(r, 8, [&](const CBushou& b) {
