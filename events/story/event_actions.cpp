@@ -39,19 +39,7 @@ constexpr int kActionScripts = 600;
 constexpr int kHeroFailMessageA = 32032;
 constexpr int kHeroFailMessageB = 32033;
 
-struct EaRecord {
-    std::span<const std::uint8_t> set;
-    std::int64_t at = 0;
-
-    [[nodiscard]] std::uint32_t U(int byteOffset) const {
-        const auto p = static_cast<std::size_t>(at) + static_cast<std::size_t>(byteOffset);
-        if (at < 0 || p + 4 > set.size()) return 0;
-        std::uint32_t v = 0;
-        std::memcpy(&v, set.data() + p, 4);
-        return v;
-    }
-    [[nodiscard]] std::int32_t I(int byteOffset) const { return static_cast<std::int32_t>(U(byteOffset)); }
-};
+using EaRecord = EventRecordView;
 
 GameStateBlock& EaState() { return GetGameData().state; }
 CBushou* EaOfficer(const EaRecord& r, int at) {

@@ -19,6 +19,7 @@
 #include "data/player.h"
 #include "data/quest.h"
 #include "data/story_fields.h"
+#include "events/story/event_compare.h"
 #include "events/story/event_operands.h"
 #include "events/story/event_records.h"
 #include "events/story/event_runner.h"
@@ -47,22 +48,7 @@ constexpr std::uint8_t kCaptiveState = 4;
 constexpr std::uint8_t kServingListState = 5;
 constexpr std::uint8_t kHiddenPost = 17;
 
-// One record of a checked set.
-struct EcRecord {
-    std::span<const std::uint8_t> set;
-    std::int64_t at = 0;
-
-    [[nodiscard]] std::uint32_t U(int byteOffset) const {
-        const auto p = static_cast<std::size_t>(at) + static_cast<std::size_t>(byteOffset);
-        if (at < 0 || p + 4 > set.size()) return 0;
-        std::uint32_t v = 0;
-        std::memcpy(&v, set.data() + p, 4);
-        return v;
-    }
-    [[nodiscard]] std::int32_t I(int byteOffset) const { return static_cast<std::int32_t>(U(byteOffset)); }
-    [[nodiscard]] std::int32_t Code() const { return I(0); }
-    [[nodiscard]] bool Negated() const { return U(4) != 0; }
-};
+using EcRecord = EventRecordView;
 
 CGame& EcGame() { return GetGameData(); }
 
@@ -180,6 +166,11 @@ void EcFillFromRecords(std::vector<int>& list) {
 }
 
 EventSlotState* EcSlot() { return GetActiveEventSlot(); }
+
+// The comparison codes on the story events' 32-bit values (an operator word past 4 is false).
+bool EcCompare(std::int64_t a, std::int64_t b, std::uint32_t op) {
+    return CompareEventValues(static_cast<std::int32_t>(a), static_cast<std::int32_t>(op), static_cast<std::int32_t>(b));
+}
 
 // A filter: the bound officer alone, or the slot's list narrowed.
 std::int64_t EcFilter(const EcRecord& r, const std::function<bool(const CBushou&)>& test) {
@@ -336,7 +327,7 @@ struct EcKind {
 };
 
 bool EcCmp(const EcRecord& r, std::int64_t value, int opAt, int xAt) {
-    return CompareEventValues(value, r.I(xAt), r.U(opAt));
+    return EcCompare(value, r.I(xAt), r.U(opAt));
 }
 
 std::int64_t EcForceValue(const EcRecord& r, CityValueKind kind, int opAt, int xAt, int scopeAt) {
@@ -381,7 +372,7 @@ const std::array<EcKind, 135>& EcKinds() {
         {10, [](const EcRecord& r) -> std::int64_t { return EcCmp(r, GetEventValue(r.I(8)), 12, 16); }},
         {20,
          [](const EcRecord& r) -> std::int64_t {
-             return CompareEventValues(GetEventValue(r.I(8)), GetEventValue(r.I(16)), r.U(12));
+             return EcCompare(GetEventValue(r.I(8)), GetEventValue(r.I(16)), r.U(12));
          }},
         {30, [](const EcRecord& r) -> std::int64_t { return GetEventMark(r.I(8)); }},
         {40,
@@ -408,10 +399,10 @@ const std::array<EcKind, 135>& EcKinds() {
         {310, [](const EcRecord& r) -> std::int64_t { return EcScenario() == r.I(8); }},
         {330,
          [](const EcRecord& r) -> std::int64_t {
-             return CompareEventValues(r.I(12), EcGame().GetDayOfMonth() + 1, r.U(8));
+             return EcCompare(r.I(12), EcGame().GetDayOfMonth() + 1, r.U(8));
          }},
         {340,
-         [](const EcRecord& r) -> std::int64_t { return CompareEventValues(r.I(12), EcGame().GetMonth() + 1, r.U(8)); }},
+         [](const EcRecord& r) -> std::int64_t { return EcCompare(r.I(12), EcGame().GetMonth() + 1, r.U(8)); }},
         {350,
          [](const EcRecord&) -> std::int64_t {
              const CWarMode* w = GetWarMode();
@@ -438,7 +429,7 @@ const std::array<EcKind, 135>& EcKinds() {
              const CForce* a = EcForceOperand(r, 8);
              const CForce* b = EcForceOperand(r, 16);
              if (a == nullptr || b == nullptr) return 0;
-             return CompareEventValues(EcCityCount(a), EcCityCount(b) + EcCityCount(EcForceOperand(r, 20)), r.U(12));
+             return EcCompare(EcCityCount(a), EcCityCount(b) + EcCityCount(EcForceOperand(r, 20)), r.U(12));
          }},
         {430,
          [](const EcRecord& r) -> std::int64_t {
@@ -905,17 +896,6 @@ const std::array<EcKind, 135>& EcKinds() {
 }
 
 }  // namespace
-
-bool CompareEventValues(std::int64_t a, std::int64_t b, std::uint32_t op) {
-    switch (op) {
-        case 0: return a < b;
-        case 1: return a <= b;
-        case 2: return a == b;
-        case 3: return a >= b;
-        case 4: return a > b;
-        default: return false;
-    }
-}
 
 std::int64_t StepEventCondition(std::span<const std::uint8_t> set, std::int64_t at, std::uint8_t* truth) {
     *truth = 0;

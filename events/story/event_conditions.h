@@ -14,9 +14,6 @@
 class CCity;
 class CForce;
 
-// 0 a < b, 1 a <= b, 2 a == b, 3 a >= b, 4 a > b; any other code is false.
-[[nodiscard]] bool CompareEventValues(std::int64_t a, std::int64_t b, std::uint32_t op);
-
 // Evaluates the record at `at` of the set: the truth byte (0 false) and the offset of the record
 // after it. A code that no kind has gives false and its own offset.
 std::int64_t StepEventCondition(std::span<const std::uint8_t> set, std::int64_t at, std::uint8_t* truth);

@@ -3,7 +3,10 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
+#include <cstring>
+#include <span>
 
 struct EventRecordSize {
     std::int32_t code;
@@ -63,3 +66,20 @@ inline constexpr std::array<EventRecordSize, 38> kEventActionSizes{{
         if (e.code == code) return e.bytes;
     return 0;
 }
+
+// One record of a set: its words read little-endian at byte offsets; a word past the set reads 0.
+struct EventRecordView {
+    std::span<const std::uint8_t> set;
+    std::int64_t at = 0;
+
+    [[nodiscard]] std::uint32_t U(int byteOffset) const {
+        const auto p = static_cast<std::size_t>(at) + static_cast<std::size_t>(byteOffset);
+        if (at < 0 || p + 4 > set.size()) return 0;
+        std::uint32_t v = 0;
+        std::memcpy(&v, set.data() + p, 4);
+        return v;
+    }
+    [[nodiscard]] std::int32_t I(int byteOffset) const { return static_cast<std::int32_t>(U(byteOffset)); }
+    [[nodiscard]] std::int32_t Code() const { return I(0); }
+    [[nodiscard]] bool Negated() const { return U(4) != 0; }
+};

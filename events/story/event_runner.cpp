@@ -10,7 +10,6 @@
 #include "app/data_archive.h"
 #include "app/field_operate.h"
 #include "app/frame_services.h"
-#include "app/game_heap.h"
 #include "battle/war_mode.h"
 #include "data/content_ids.h"
 #include "data/game.h"
@@ -119,20 +118,10 @@ void ErSyncView(EventSlotState& s) {
     s.view.candidates = s.bindings;
 }
 
-std::vector<std::uint8_t> ErLoadEntry(int entry) {
-    std::uint32_t size = 0;
-    void* data = ArchiveEntryExists(entry) ? LoadArchiveData(entry, &size) : nullptr;
-    if (data == nullptr) return {};
-    const auto* bytes = static_cast<const std::uint8_t*>(data);
-    std::vector<std::uint8_t> image(bytes, bytes + size);
-    GameHeapFree(data);
-    return image;
-}
-
 // The three items of an additional-content scenario inflated into their buffers; false when the
 // pack has another count or an item does not fit its capacity.
 bool ErLoadAdditional(EventRunner& r, int s) {
-    const std::vector<std::uint8_t> pack = ErLoadEntry(s + kAdditionalEntryBase);
+    const std::vector<std::uint8_t> pack = LoadEventArchiveEntry(s + kAdditionalEntryBase);
     const std::vector<std::span<const std::uint8_t>> items = ErPackItems(pack);
     if (items.size() != 3) return false;
     const int inflated = s > 49 ? 3 : 2;
@@ -394,7 +383,7 @@ bool LoadEventScripts() {
     if (!g_runner) return false;
     UnloadEventScripts();
     EventRunner& r = *g_runner;
-    r.commonPack = ErLoadEntry(kCommonEventEntry);
+    r.commonPack = LoadEventArchiveEntry(kCommonEventEntry);
     if (r.commonPack.empty()) return false;
     const int s = GetScenarioNumber();
     int commandEntry = -1;
@@ -404,9 +393,9 @@ bool LoadEventScripts() {
             return false;
         }
     } else if (s >= 0 && s <= 6) {
-        r.scenarioPack = ErLoadEntry(kScenarioEventEntry + s);
+        r.scenarioPack = LoadEventArchiveEntry(kScenarioEventEntry + s);
     } else if (s >= 50 && s <= 58) {
-        r.scenarioPack = ErLoadEntry(kHeroEventEntry + (s - 50));
+        r.scenarioPack = LoadEventArchiveEntry(kHeroEventEntry + (s - 50));
     }
     if (s >= 0 && s <= 49 && !IsAdditionalScenarioId(static_cast<std::uint32_t>(s))) commandEntry = kCommandEntry + s;
     if (s >= 50 && s <= 58) commandEntry = kHeroCommandEntry + (s - 50);

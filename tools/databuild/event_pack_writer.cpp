@@ -6,7 +6,6 @@
 
 #include "events/story/event_records.h"
 #include "events/story/event_runner.h"
-#include "platform/file.h"
 #include "tools/databuild/command_pack_writer.h"
 
 namespace databuild {
@@ -15,14 +14,6 @@ namespace {
 
 constexpr std::uint8_t kEpMagic[4] = {0x5A, 0x52, 0x4C, 0x00};
 constexpr std::size_t kEpEntryBytes = 44;
-
-void EpPutWord(std::vector<std::uint8_t>& out, std::uint32_t v) {
-    for (int i = 0; i < 4; ++i) out.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
-}
-
-void EpSetWord(std::vector<std::uint8_t>& out, std::size_t at, std::uint32_t v) {
-    for (int i = 0; i < 4; ++i) out[at + static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(v >> (8 * i));
-}
 
 // A condition record's words (a group's with its count, body size and body).
 void EpConditionWords(const EventConditionSource& c, std::vector<std::uint32_t>& out) {
@@ -42,16 +33,6 @@ void EpConditionWords(const EventConditionSource& c, std::vector<std::uint32_t>&
 bool EpFail(std::string* error, int line, const std::string& why) {
     *error = "line " + std::to_string(line) + ": " + why;
     return false;
-}
-
-bool EpParseInt(const std::string& token, std::int64_t* value) {
-    try {
-        std::size_t used = 0;
-        *value = std::stoll(token, &used, 0);
-        return used == token.size();
-    } catch (...) {
-        return false;
-    }
 }
 
 // A word waiting for the entry name it refers to: the entry, the list (0-2 conditions, 3-4
@@ -77,33 +58,33 @@ std::int32_t& EpWordAt(EventSetSource& set, const EpNameRef& r) {
 
 std::vector<std::uint8_t> WriteEventScriptSet(const EventSetSource& set) {
     std::vector<std::uint8_t> out(kEpMagic, kEpMagic + 4);
-    EpPutWord(out, 0);
-    EpPutWord(out, set.slot);
-    EpPutWord(out, 0);
-    EpPutWord(out, static_cast<std::uint32_t>(set.entries.size()));
+    PutPackWord(out, 0);
+    PutPackWord(out, set.slot);
+    PutPackWord(out, 0);
+    PutPackWord(out, static_cast<std::uint32_t>(set.entries.size()));
     const std::size_t offsets = out.size();
     out.resize(out.size() + set.entries.size() * 4 + set.entries.size() * kEpEntryBytes, 0);
     const std::size_t entries = offsets + set.entries.size() * 4;
     for (std::size_t i = 0; i < set.entries.size(); ++i) {
         const EventEntrySource& e = set.entries[i];
         const std::size_t at = entries + i * kEpEntryBytes;
-        EpSetWord(out, offsets + i * 4, static_cast<std::uint32_t>(at));
-        EpSetWord(out, at + 4, static_cast<std::uint32_t>(e.idOffset));
-        EpSetWord(out, at + 8, e.kind);
-        EpSetWord(out, at + 12, e.priority);
+        SetPackWord(out, offsets + i * 4, static_cast<std::uint32_t>(at));
+        SetPackWord(out, at + 4, static_cast<std::uint32_t>(e.idOffset));
+        SetPackWord(out, at + 8, e.kind);
+        SetPackWord(out, at + 12, e.priority);
         for (std::size_t c = 0; c < 3; ++c) {
             if (e.conditions[c].empty()) continue;
-            EpSetWord(out, at + 16 + c * 4, static_cast<std::uint32_t>(out.size()));
+            SetPackWord(out, at + 16 + c * 4, static_cast<std::uint32_t>(out.size()));
             std::vector<std::uint32_t> words;
             EpConditionWords(e.conditions[c].front(), words);
-            for (const std::uint32_t w : words) EpPutWord(out, w);
+            for (const std::uint32_t w : words) PutPackWord(out, w);
         }
         for (std::size_t a = 0; a < 2; ++a) {
-            EpSetWord(out, at + 28 + a * 8, static_cast<std::uint32_t>(e.actions[a].size()));
+            SetPackWord(out, at + 28 + a * 8, static_cast<std::uint32_t>(e.actions[a].size()));
             if (e.actions[a].empty()) continue;
-            EpSetWord(out, at + 32 + a * 8, static_cast<std::uint32_t>(out.size()));
+            SetPackWord(out, at + 32 + a * 8, static_cast<std::uint32_t>(out.size()));
             for (const std::vector<std::int32_t>& record : e.actions[a])
-                for (const std::int32_t w : record) EpPutWord(out, static_cast<std::uint32_t>(w));
+                for (const std::int32_t w : record) PutPackWord(out, static_cast<std::uint32_t>(w));
         }
     }
     return out;
@@ -143,7 +124,7 @@ bool CompileEventPackSource(const std::string& source, std::vector<EventSetSourc
             std::int64_t v = 0;
             if (i > from && tokens[i].size() > 1 && tokens[i][0] == '@') {
                 pending->emplace_back(words->size(), tokens[i].substr(1));
-            } else if (!EpParseInt(tokens[i], &v) || v < INT32_MIN || v > UINT32_MAX) {
+            } else if (!ParsePackNumber(tokens[i], &v) || v < INT32_MIN || v > UINT32_MAX) {
                 return EpFail(error, line, "not a number: " + tokens[i]);
             }
             words->push_back(static_cast<std::int32_t>(static_cast<std::uint32_t>(v)));
@@ -167,7 +148,7 @@ bool CompileEventPackSource(const std::string& source, std::vector<EventSetSourc
             return EpFail(error, line, "a group is still open");
         if (head == "set") {
             std::int64_t slot = 0;
-            if (tokens.size() != 2 || !EpParseInt(tokens[1], &slot) || slot < 0 || slot >= kEventSlots)
+            if (tokens.size() != 2 || !ParsePackNumber(tokens[1], &slot) || slot < 0 || slot >= kEventSlots)
                 return EpFail(error, line, "set <slot 0-4>");
             if (!closeSet()) return false;
             sets->push_back(EventSetSource{static_cast<std::uint32_t>(slot), {}});
@@ -184,7 +165,7 @@ bool CompileEventPackSource(const std::string& source, std::vector<EventSetSourc
             e.idOffset = static_cast<std::int32_t>(set.entries.size());
             for (std::size_t i = 2; i + 1 < tokens.size(); i += 2) {
                 std::int64_t v = 0;
-                if (!EpParseInt(tokens[i + 1], &v) || v < 0 || v > UINT32_MAX)
+                if (!ParsePackNumber(tokens[i + 1], &v) || v < 0 || v > UINT32_MAX)
                     return EpFail(error, line, "not a number: " + tokens[i + 1]);
                 if (tokens[i] == "priority") {
                     e.priority = static_cast<std::uint32_t>(v);
@@ -219,7 +200,7 @@ bool CompileEventPackSource(const std::string& source, std::vector<EventSetSourc
         int listIndex = -1;
         if (head == "if") {
             std::int64_t n = 0;
-            if (tokens.size() < 4 || !EpParseInt(tokens[1], &n) || n < 1 || n > 3)
+            if (tokens.size() < 4 || !ParsePackNumber(tokens[1], &n) || n < 1 || n > 3)
                 return EpFail(error, line, "if <1|2|3> <code> <negate> ...");
             listIndex = static_cast<int>(n - 1);
             if (!entry.conditions[static_cast<std::size_t>(listIndex)].empty())
@@ -268,15 +249,8 @@ bool CompileEventPackSource(const std::string& source, std::vector<EventSetSourc
 
 bool BuildEventPackEntry(const std::string& demoFolder, const std::vector<std::string>& args, std::string* bytes,
                          std::string* error) {
-    if (args.size() != 1) {
-        *error = "event_pack <source>";
-        return false;
-    }
     std::string text;
-    if (!platform::ReadWholeFile(platform::JoinPath(demoFolder, args[0]), text)) {
-        *error = "cannot read " + args[0];
-        return false;
-    }
+    if (!ReadPackSource(demoFolder, args, "event_pack <source>", &text, error)) return false;
     std::vector<EventSetSource> sets;
     std::string why;
     if (!CompileEventPackSource(text, &sets, &why)) {
