@@ -800,10 +800,17 @@ const std::array<EcKind, 135>& EcKinds() {
         {1500, [](const EcRecord& r) -> std::int64_t { return EcFilter(r, [&](const CBushou& b) { return b.state == r.U(8); }); }},
         {1510,
          [](const EcRecord& r) -> std::int64_t {
+             // The abilities of the officers the filter will test, their items read once.
              const std::uint32_t n = r.U(8);
-             return EcFilter(r, [&](const CBushou& b) {
-                 return EcCmp(r, n > 3 ? 0 : GetBushouEffectiveAbility(&b, static_cast<int>(n), true), 12, 16);
-             });
+             std::vector<int> byId(CBushou::kCount, 0);
+             if (EventSlotState* slot = EcSlot(); slot != nullptr && n <= 3) {
+                 if (slot->boundOfficer < 0 && slot->officers.empty()) EcFillFromGameList(slot->officers);
+                 const std::vector<int> ids = slot->boundOfficer >= 0 ? std::vector<int>{slot->boundOfficer} : slot->officers;
+                 std::vector<int> values(ids.size(), 0);
+                 GetBushouEffectiveAbilityOf(ids, static_cast<int>(n), values);
+                 for (std::size_t i = 0; i < ids.size(); ++i) byId[static_cast<std::size_t>(ids[i])] = values[i];
+             }
+             return EcFilter(r, [&](const CBushou& b) { return EcCmp(r, byId[static_cast<std::size_t>(EcId(&b))], 12, 16); });
          }},
         {1520,
          [](const EcRecord& r) -> std::int64_t {
