@@ -22,7 +22,7 @@
 #include "command/main_screen_layers.h"
 #include "data/game.h"
 #include "data/game_clock.h"
-#include "events/event_check.h"
+#include "events/story/event_runner.h"
 #include "march/battle_record_fields.h"
 #include "march/battle_resolve.h"
 #include "march/battlefield.h"
@@ -405,7 +405,7 @@ void CFieldOperate::Run() {
 
     if (!resumed) {
         ++PlayStartCounter;
-        CheckEvents(kEventsAtPlayStart, 0);
+        CheckEvents(kEventsAtPlayStart, false);
         if (!hero) {
             const int city = GetPlayerCityId();
             CMapFocus& focus = GetMapFocus();

@@ -5,7 +5,7 @@
 #include "command/force_ai.h"
 #include "command/force_objectives.h"
 #include "data/game.h"
-#include "events/event_check.h"
+#include "events/story/event_runner.h"
 #include "events/story/event_state.h"
 #include "march/march_hour.h"
 #include "rules/achievement.h"
@@ -77,7 +77,7 @@ void HourHandler0() {
     BuildBushouActionOrder();
     RunBushouActionSlice(GetBushouActionContext());
     TickEventCounters();
-    CheckEvents(0, 0);
+    CheckEvents(0, false);
     CheckPlayRecordUnlocks();
 }
 

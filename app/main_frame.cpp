@@ -14,7 +14,7 @@
 #include "battle/war_mode.h"
 #include "data/game.h"
 #include "engine/device/graphics_device.h"
-#include "events/event_runner.h"
+#include "events/story/event_runner.h"
 #include "march/march_hour.h"
 #include "march/figures/gunzei_manager.h"
 #include "march/target_func.h"
@@ -126,7 +126,10 @@ void CMainFrame::BackgroundSetup() {
     if (!SetupStep(6)) return;
     PlaceMapFocus();
     if (!SetupStep(7)) return;
-    StrategySetupDone.store(PrepareEventRunner() ? 1 : 0, std::memory_order_release);
+    // The story events' runner and its scripts; without the scripts no event fires in this game.
+    const bool runner = CreateEventRunner() || GetEventRunner() != nullptr;
+    if (runner) (void)LoadEventScripts();
+    StrategySetupDone.store(runner ? 1 : 0, std::memory_order_release);
 }
 
 void CMainFrame::OnSetupJob(int jobState, int /*frameCount*/) {
@@ -247,7 +250,7 @@ void CMainFrame::Leave() {
         WaitForBackgroundJob(&CMainFrame::BackgroundSetup);
     }
     RemoveBackgroundJob(&CMainFrame::BackgroundSetup);
-    ReleaseEventRunnerScenes();
+    DestroyEventRunner();
     GetStage().Release();
     // The display lists go with the stage they drew; the view set stays until shut-down.
     ResetDisplayLists();

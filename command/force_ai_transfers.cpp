@@ -13,7 +13,7 @@
 #include "command/transfer_commands.h"
 #include "command/transfer_orderings.h"
 #include "data/game.h"
-#include "events/event_runner.h"
+#include "events/story/event_runner.h"
 #include "rules/achievement.h"
 #include "rules/bonds.h"
 #include "rules/bushou_getters.h"
@@ -420,7 +420,7 @@ void PlanForceTransfers(const SForceAiTurn& turn, STransferQueue& queue) {
     Officers leaders;
     for (const CCity* c : cities)
         for (CBushou* o : ServingOf(c)) {
-            if (IsPlayerBushouRecord(o) && !IsEventRunnerBusy()) continue;
+            if (IsPlayerBushouRecord(o) && !IsStoryEventRunning()) continue;
             if (IsBushouRuler(o)) ruler = o;
             else if (IsBushouGundanLeader(o) && !Contains(leaders, o)) leaders.push_back(o);
         }

@@ -5,7 +5,7 @@
 #include "command/command_frame.h"
 #include "command/personnel_scenes.h"
 #include "data/game.h"
-#include "events/event_runner.h"
+#include "events/story/event_runner.h"
 #include "rules/bushou_identity.h"
 #include "rules/bushou_moves.h"
 #include "rules/bushou_post.h"
@@ -209,7 +209,7 @@ bool CCmdTaishuNinmeiParam::Run() {
 
 void CCmdTaishuNinmeiParam::ShowAppointmentToPlayer() {
     // A reset candidate reads mode 2 but names nobody: nothing to tell.
-    if (IsEventRunnerBusy() || !Valid(targetBushouId) || FindCity(targetCityId) == nullptr) return;
+    if (IsStoryEventRunning() || !Valid(targetBushouId) || FindCity(targetCityId) == nullptr) return;
     const int head = actorId;
     const int a = targetBushouId;
     const int city = targetCityId;
@@ -260,7 +260,7 @@ bool CCmdTaishuNinmeiParam::ShowResult(bool result) {
     const int head = actorId;
     const int a = targetBushouId;
     const int city = targetCityId;
-    if (!IsEventRunnerBusy() && mode == 0) {
+    if (!IsStoryEventRunning() && mode == 0) {
         SetPersonnelArgs({head, a}, city);
         HistoryAt(head, a, kMsgChosenHistory);
         if (!AreBushouApart(head, a)) {
@@ -280,7 +280,7 @@ bool CCmdTaishuNinmeiParam::ShowResult(bool result) {
             SayPersonnel(kMessengerBushou, {kMessengerBushou, head, a}, city, kMsgChosenBrought);
         }
         CloseCommandMessages();
-    } else if (!IsEventRunnerBusy() && mode == 4) {
+    } else if (!IsStoryEventRunning() && mode == 4) {
         const CBushou* p = FindBushou(Player());
         const CBushou* appointee = FindBushou(a);
         int told = -1;  // who the history names first

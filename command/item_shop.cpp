@@ -11,7 +11,7 @@
 #include "command/main_screen_layers.h"
 #include "data/game.h"
 #include "dialogs/provisional_item_kounyuu_dialog.h"
-#include "events/event_check.h"
+#include "events/story/event_runner.h"
 #include "lists/provisional_item_list.h"
 #include "rules/bushou_getters.h"
 #include "rules/item.h"
@@ -204,7 +204,7 @@ bool CCmdItemKounyuuExec::Apply() {
     }
     const auto end = std::stable_partition(slots.begin(), slots.end(), [](std::uint16_t id) { return id < CItem::kCount; });
     std::fill(end, slots.end(), kNoId16);
-    if (bought) (void)RunEventChecks(kTimingPurchase);
+    if (bought && PushEventCheck(false)) (void)RunEventChecks(kTimingPurchase);
     return bought;
 }
 

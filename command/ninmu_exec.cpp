@@ -11,7 +11,7 @@
 #include "data/game.h"
 #include "data/item.h"
 #include "data/ninmujou.h"
-#include "events/event_check.h"
+#include "events/story/event_runner.h"
 #include "rules/achievement.h"
 #include "rules/bushou_getters.h"
 #include "rules/bushou_identity.h"
@@ -212,7 +212,7 @@ bool CCmdNinmuExec::Run() {
     GrantMerit();
     GiveNinmuIssuerShare(letter, result, firstMerit);
     HandOverRewards();
-    CheckEvents(kEvaluationTiming, 0);
+    CheckEvents(kEvaluationTiming, false);
     run.Finish(CanShowResultOnMap());
     return true;
 }

@@ -14,7 +14,7 @@
 #include "data/game.h"
 #include "data/gundan.h"
 #include "data/ninmujou.h"
-#include "events/event_check.h"
+#include "events/story/event_runner.h"
 #include "march/army_launch.h"
 #include "march/gunzei_fields.h"
 #include "rules/army_command.h"
@@ -100,7 +100,7 @@ bool CCmdShutsujinExec::Apply() {
     const int player = GetPlayerBushouId();
     if (PlayerInvolved()) {
         ShowDeparture();
-        CheckEvents(kDepartureTiming, 0);
+        CheckEvents(kDepartureTiming, false);
     }
     bool playerTookPart = false;
     for (int k = 0; k < kSortiePlanArmies; ++k)

@@ -7,7 +7,7 @@
 #include "command/command_frame.h"
 #include "command/personnel_scenes.h"
 #include "data/game.h"
-#include "events/event_runner.h"
+#include "events/story/event_runner.h"
 #include "rules/bushou_identity.h"
 #include "rules/bushou_intimacy.h"
 #include "rules/bushou_moves.h"
@@ -257,7 +257,7 @@ void CCmdIdouMeireiParam::ShowOrderResult() {
 }
 
 void CCmdIdouMeireiParam::ReportToPlayer() {
-    if (IsEventRunnerBusy() || silent != 0) return;
+    if (IsStoryEventRunning() || silent != 0) return;
     const CBushou* player = FindBushou(GetPlayerBushouId());
     if (player == nullptr) return;
     const int post = player->GetPost();

@@ -12,7 +12,7 @@
 #include "command/main_screen_layers.h"
 #include "command/visit_actions.h"
 #include "data/game.h"
-#include "events/event_check.h"
+#include "events/story/event_runner.h"
 #include "library/provisional_social_wnd.h"
 #include "rules/address_forms.h"
 #include "rules/bushou_getters.h"
@@ -278,7 +278,7 @@ std::uint8_t CCmdHoumonExec::Enter() {
     std::uint8_t result = 1;
     if (RequestOfficerActionCheck(kVisitRequest, t)) {
         result = 0;
-    } else if (CheckEvents(kVisitTiming, t)) {
+    } else if (CheckEvents(kVisitTiming, false)) {
         StartBushouWait(v, t, true);
         result = 0;
     } else {

@@ -10,7 +10,7 @@
 #include "command/command_trace.h"
 #include "command/visit_actions.h"
 #include "data/game.h"
-#include "events/event_check.h"
+#include "events/story/event_runner.h"
 #include "lists/provisional_item_list.h"
 #include "lists/provisional_officer_list.h"
 #include "rules/achievement.h"
@@ -134,7 +134,7 @@ bool HoumonGiftAction::Run(const SHoumonGiftArgs& args) {
     if (!giverIsPlayer && (item < 0 || item >= CItem::kCount)) return false;
     for (;;) {
         const bool stop = Evaluate();
-        if (outcome != gift_outcome::kCancelled && CheckEvents(kGiftTiming, receiver)) {
+        if (outcome != gift_outcome::kCancelled && CheckEvents(kGiftTiming, false)) {
             outcome = gift_outcome::kEventTookOver;
             (void)Apply();
             return true;

@@ -90,7 +90,7 @@ bool CPlayer::Serialize(CArchive& archive) {
     archive.Transfer16(playerWordR);
     archive.Transfer8(playerCodeH);
     archive.Transfer8(playerCodeI);
-    archive.Transfer8(playerCodeJ);
+    archive.Transfer8(requestFlag);
     writing = 0;
     return SerializeExtra(archive);
 }

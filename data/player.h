@@ -129,7 +129,8 @@ public:
     std::uint16_t playerWordR = kNoId16;
     std::uint8_t playerCodeH = 0;
     std::uint8_t playerCodeI = kNoId8;
-    std::uint8_t playerCodeJ = 0;
+    // Set by a story event for the player officer's scheduled action; cleared when it ends.
+    std::uint8_t requestFlag = 0;
     std::uint16_t runtimeCounter = 0;  // not saved
     // 1 only while the record's own body is written.
     std::uint8_t writing = 0;

@@ -16,6 +16,10 @@ constexpr std::size_t kCopyPlaceWord = 3;
 constexpr std::size_t kCopyItemWord = 4;
 constexpr std::size_t kStorySwitchByte = 0;
 constexpr std::size_t kActionChangedByte = 14;
+constexpr std::size_t kScenarioSwitchByte = 15;
+constexpr std::size_t kGameSwitchByte = 17;
+constexpr int kScenarioSwitchBits = 13;
+constexpr int kGameSwitches = 3;
 
 template <typename Block>
 auto StorySet(Block& s, int set) -> decltype(&s.scenarioFlagBits) {
@@ -23,6 +27,8 @@ auto StorySet(Block& s, int set) -> decltype(&s.scenarioFlagBits) {
         case 0: return &s.scenarioFlagBits;
         case 1: return &s.eventFlagBits;
         case 2: return &s.commandLockBits;
+        case kStoryCommandEnableSet: return &s.turnCounterA;
+        case kStoryForceSet: return &s.turnCounterB;
         default: return nullptr;
     }
 }
@@ -91,4 +97,25 @@ void SetOfficerActionCopy(GameStateBlock& s, const SOfficerActionCopy& c) {
     WriteLe(s, kCopyOfficerByte, 2, c.officer);
     WriteLe(s, kCopySecondOfficerByte, 2, c.secondOfficer);
     WriteLe(s, kCopyMoneyByte, 4, c.money);
+}
+
+bool TestScenarioSwitch(const GameStateBlock& s, int bit) {
+    if (bit < 0 || bit >= kScenarioSwitchBits) return false;
+    return (ReadLe(s, kScenarioSwitchByte, 2) >> bit & 1u) != 0;
+}
+
+void SetScenarioSwitch(GameStateBlock& s, int bit, bool on) {
+    if (bit < 0 || bit >= kScenarioSwitchBits) return;
+    std::uint32_t v = ReadLe(s, kScenarioSwitchByte, 2);
+    v = on ? (v | 1u << bit) : (v & ~(1u << bit));
+    WriteLe(s, kScenarioSwitchByte, 2, v);
+}
+
+int GetGameSwitch(const GameStateBlock& s, int n) {
+    return n >= 0 && n < kGameSwitches ? s.miscBytes[kGameSwitchByte + static_cast<std::size_t>(n)] : 0;
+}
+
+void SetGameSwitch(GameStateBlock& s, int n, int value) {
+    if (n >= 0 && n < kGameSwitches)
+        s.miscBytes[kGameSwitchByte + static_cast<std::size_t>(n)] = static_cast<std::uint8_t>(value);
 }

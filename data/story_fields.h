@@ -11,6 +11,14 @@
 //   story switch      stepByte[0] (set: the player's army fights without being asked)
 //   scheduled-action change flag
 //                     miscBytes[14] (set when a story event changed an officer's scheduled action)
+//   command-enable set
+//                     turnCounterA (100 bits): a command of the command windows is offered
+//                     while every bit of its group is set
+//   computer-force set
+//                     turnCounterB (100 bits), read by the computer forces' planners
+//   scenario switches miscBytes[15-16] (13 bits, little-endian)
+//   game switches 0-2 miscBytes[17-19]: 0 holds the map focus off a new battlefield, 1 holds
+//                     back the merit ranking, 2 skips a prompt rule of the player's officer
 //   companion officer specialOfficerId
 //   officer-action copy
 //                     kind miscBytes[4], second byte miscBytes[5], place miscWords[3],
@@ -25,8 +33,11 @@ struct GameStateBlock;
 
 inline constexpr int kStorySetBits = 100;
 inline constexpr int kStoryTextBytes = 160;
+inline constexpr int kStoryCommandEnableSet = 3;
+inline constexpr int kStoryForceSet = 4;
 
-// The three story sets by letter (0 A, 1 B, 2 C); bit N below 100. A bit or set out of range
+// The story sets by letter (0 A, 1 B, 2 C), then the command-enable set (3) and the
+// computer-force set (4); bit N below 100. A bit or set out of range
 // reads as clear and is never written.
 [[nodiscard]] bool TestStoryBit(const GameStateBlock& s, int set, int bit);
 void SetStoryBit(GameStateBlock& s, int set, int bit, bool on);
@@ -55,3 +66,10 @@ void SetScheduledActionChanged(GameStateBlock& s);
 
 [[nodiscard]] SOfficerActionCopy GetOfficerActionCopy(const GameStateBlock& s);
 void SetOfficerActionCopy(GameStateBlock& s, const SOfficerActionCopy& copy);
+
+// Scenario switch N (0-12); another N reads clear and is never written.
+[[nodiscard]] bool TestScenarioSwitch(const GameStateBlock& s, int bit);
+void SetScenarioSwitch(GameStateBlock& s, int bit, bool on);
+// Game switch byte n (0-2); 0 for another n.
+[[nodiscard]] int GetGameSwitch(const GameStateBlock& s, int n);
+void SetGameSwitch(GameStateBlock& s, int n, int value);

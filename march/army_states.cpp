@@ -14,7 +14,7 @@
 #include "data/force.h"
 #include "data/game.h"
 #include "data/ninmujou.h"
-#include "events/event_check.h"
+#include "events/story/event_runner.h"
 #include "march/army_launch.h"
 #include "march/battlefield.h"
 #include "march/gunzei_fields.h"
@@ -35,6 +35,9 @@
 #include "stage/routes/map_routes.h"
 
 namespace {
+
+// The story events' timing of an army's arrival at its target.
+constexpr int kArrivalEventTiming = 21;
 
 constexpr std::uint32_t kCityCount = 60;
 constexpr std::uint32_t kTownEnd = 360;
@@ -189,7 +192,7 @@ void EnterCity(CGunzeiStateStack& stack, CGunzeiFunc& army, CPlaceFunc* place) {
 }
 
 void ArriveAtPlace(CGunzeiStateStack& stack, CGunzeiFunc& army, CPlaceFunc* place) {
-    CheckEvents(21, 0);
+    CheckEvents(kArrivalEventTiming, false);
     CGame& game = GetGameData();
     CBushou* leader = army.GetLeader();
     const std::uint32_t index = place->GetIndex();

@@ -9,7 +9,7 @@
 #include "data/bushou.h"
 #include "data/butai.h"
 #include "data/game.h"
-#include "events/event_check.h"
+#include "events/story/event_runner.h"
 #include "march/army_states.h"
 #include "march/battle_setup.h"
 #include "march/battlefield.h"
@@ -26,6 +26,9 @@
 #include "rules/coalition.h"
 
 namespace {
+
+// The story events' timing of a battlefield's resolution on the map.
+constexpr int kBattlefieldEventTiming = 15;
 
 namespace bf = battle_base_field;
 
@@ -137,7 +140,7 @@ void ResolveBattleSide(CBattlefield& battlefield, int winner, bool battleMode) {
             if (&other == me || post == 15 || post == 16 || post == 17 || post == 19) continue;
             UpdateBushouRelationEvents(&other, me, false, 0, 0, true);
         }
-        if (battleMode) CheckEvents(15, -1);
+        if (battleMode && PushEventCheck(false)) (void)RunEventChecks(kBattlefieldEventTiming);
     }
     base->Clear();
     for (SBattlefieldMember* m = battlefield.GetFirstMember(); m != nullptr; m = m->next) {

@@ -1,6 +1,7 @@
 #include "rules/bushou_getters.h"
 
 #include <algorithm>
+#include <vector>
 #include <cstddef>
 
 #include "data/game.h"
@@ -168,6 +169,22 @@ int GetBushouBestItemValue(const CBushou* officer, int itemType) {
         best = std::max(best, std::clamp<int>(item.itemValue, kItemValueMin, kItemValueMax));
     }
     return std::clamp(best, 0, kBonusLevelMax);
+}
+
+void GetBushouBestItemValueOf(std::span<const int> officerIds, int itemType, std::span<int> values) {
+    std::vector<int> best(CBushou::kCount, 0);
+    if (itemType >= 0 && itemType <= 3) {
+        for (const CItem& item : GetGameData().items) {
+            if (item.ownerId >= CBushou::kCount || item.itemType != itemType) continue;
+            int& b = best[item.ownerId];
+            b = std::max(b, std::clamp<int>(item.itemValue, kItemValueMin, kItemValueMax));
+        }
+    }
+    for (std::size_t n = 0; n < officerIds.size() && n < values.size(); ++n) {
+        const CBushou* officer = officerIds[n] >= 0 && officerIds[n] < CBushou::kCount ? FindBushou(officerIds[n]) : nullptr;
+        const int id = ReadOwnBushouId(officer);
+        values[n] = id < 0 ? 0 : std::clamp(best[static_cast<std::size_t>(id)], 0, kBonusLevelMax);
+    }
 }
 
 std::array<int, 4> GetBushouBestItemValues(const CBushou* officer) {

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <array>
+#include <span>
 #include <cstdint>
 
 #include "rules/record_ids.h"
@@ -61,6 +62,9 @@ struct BushouBehaviorProgress {
 
 // The best value (0-10) of the items of effect type 0-3 that he owns; 0 for none.
 [[nodiscard]] int GetBushouBestItemValue(const CBushou* officer, int itemType);
+// GetBushouBestItemValue of one effect type for each of the officers (ids), into values, from
+// one pass over the items.
+void GetBushouBestItemValueOf(std::span<const int> officerIds, int itemType, std::span<int> values);
 // GetBushouBestItemValue for each of the effect types 0-3, from one pass over the items.
 [[nodiscard]] std::array<int, 4> GetBushouBestItemValues(const CBushou* officer);
 // The level (0-10) of his court rank for category 0-1 (civil) or 2-3 (military); 0 when his

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 #include "data/game.h"
 #include "rules/bonds.h"
@@ -93,11 +94,29 @@ int GetBushouAbilityValue(const CBushou* officer, int ability, bool halve) {
     return std::clamp(value, 1, 100);
 }
 
+namespace {
+
+// The ability with the bonus of his best item (as GetBushouBestItemValue reads it) and his rank.
+int EffectiveWithItem(const CBushou* officer, int ability, int item, bool halve) {
+    const int bonus = std::clamp(item + GetBushouRankLevel(officer, ability), 0, kEffectiveBonusMax);
+    return std::clamp(GetBushouAbilityValue(officer, ability, halve) + bonus, 1, kEffectiveAbilityMax);
+}
+
+}  // namespace
+
 int GetBushouEffectiveAbility(const CBushou* officer, int ability, bool halve) {
     if (officer == nullptr) return 1;
-    const int bonus = std::clamp(GetBushouBestItemValue(officer, ability) + GetBushouRankLevel(officer, ability), 0,
-                                 kEffectiveBonusMax);
-    return std::clamp(GetBushouAbilityValue(officer, ability, halve) + bonus, 1, kEffectiveAbilityMax);
+    return EffectiveWithItem(officer, ability, GetBushouBestItemValue(officer, ability), halve);
+}
+
+void GetBushouEffectiveAbilityOf(std::span<const int> officerIds, int ability, std::span<int> values) {
+    std::vector<int> items(officerIds.size(), 0);
+    GetBushouBestItemValueOf(officerIds, ability, items);
+    for (std::size_t n = 0; n < officerIds.size() && n < values.size(); ++n) {
+        const int id = officerIds[n];
+        const CBushou* officer = id >= 0 && id < CBushou::kCount ? FindBushou(id) : nullptr;
+        values[n] = officer == nullptr ? 1 : EffectiveWithItem(officer, ability, items[n], true);
+    }
 }
 
 std::array<int, 4> GetBushouEffectiveAbilities(const CBushou* officer, bool halve) {

@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cstdint>
+#include <span>
 
 class CBushou;
 
@@ -20,6 +21,9 @@ inline constexpr int kMessengerBushou = 971;
 // The ability with the bonus of his best item and his court rank (at most 20): 1..120.
 [[nodiscard]] int GetBushouEffectiveAbility(const CBushou* officer, int ability, bool halve);
 [[nodiscard]] int GetBushouEffectiveAbilityById(std::uint32_t id, int ability);
+// GetBushouEffectiveAbility of ability 0-3 (halved while ill) for each of the officers, into
+// values (one per id), reading the items once for them all.
+void GetBushouEffectiveAbilityOf(std::span<const int> officerIds, int ability, std::span<int> values);
 // GetBushouEffectiveAbility of abilities 0-3 together, reading his items once.
 [[nodiscard]] std::array<int, 4> GetBushouEffectiveAbilities(const CBushou* officer, bool halve);
 [[nodiscard]] int GetBushouEffectiveAbility1(const CBushou* officer, bool halve);

@@ -1,7 +1,7 @@
 #include "rules/map_result.h"
 
 #include "data/bushou.h"
-#include "events/event_runner.h"
+#include "events/story/event_runner.h"
 #include "rules/player.h"
 #include "screens/strategy_screen.h"
 
@@ -18,5 +18,5 @@ bool CanShowResultOnMap() {
     const CStrategyWinMgr& screen = GetStrategyWinMgr();
     if (screen.m_CmdWinBusy) return false;
     if (screen.m_InfoPending || screen.pendingMode == kMapResultCouncilMode) return false;
-    return !IsEventRunnerBusy();
+    return !IsStoryEventRunning();
 }

@@ -7,7 +7,7 @@
 #include "app/field_operate.h"
 #include "data/bushou.h"
 #include "data/game.h"
-#include "events/event_runner.h"
+#include "events/story/event_runner.h"
 #include "march/gunzei_func.h"
 #include "march/target_func.h"
 #include "rules/bushou_getters.h"
@@ -204,7 +204,7 @@ void CStrategyWinMgr::SetFocusCity(int city) {
         // A story event may hold the window's own flag: it goes once more, without its animation.
         const CCmnView* parentView = m_CityInfoWin.parent;
         if (!m_CityInfoWin.IsVisible() && (parentView == nullptr || parentView->IsVisible()) && m_CityInfoWin.visible != 0 &&
-            IsEventRunnerBusy()) {
+            IsStoryEventRunning()) {
             m_CityInfoWin.animate = 0;
             m_CityInfoWin.SetVisible(false);
             m_CityInfoWin.animate = 1;

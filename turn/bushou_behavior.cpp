@@ -8,6 +8,7 @@
 #include "data/bushou.h"
 #include "data/bushou_behavior.h"
 #include "data/game.h"
+#include "data/player.h"
 #include "rules/bushou_leaving.h"
 #include "rules/record_ids.h"
 #include "turn/city_work_completion.h"
@@ -147,6 +148,11 @@ void RunBushouBehaviorPassHandlerByBushou(SBushouBehaviorContext& context, int o
 void EndBushouBehavior(int recordId) {
     CBushouBehavior* record = FindRecord(recordId);
     if (record == nullptr) return;
+    // The request a story event made for the player's officer ends with his action.
+    CPlayer& player = GetGameData().player;
+    const int playerOfficer = ReadBushouId(player.bushouId);
+    for (int n = 0; n < kSlots; ++n)
+        if (playerOfficer >= 0 && record->GetBushouId(n) == playerOfficer) player.requestFlag = 0;
     for (int pass = 0; pass < kEndPasses; ++pass) {
         CBushou* leader = FindBushou(record->GetBushouId(0));
         if (leader == nullptr) break;

@@ -6,7 +6,7 @@
 
 #include "app/call_log.h"
 #include "command/main_screen_layers.h"
-#include "events/event_check.h"
+#include "events/story/event_runner.h"
 #include "rules/bushou_monthly.h"
 #include "turn/calendar_events.h"
 #include "turn/captive_escapes.h"
@@ -38,7 +38,7 @@ constexpr int kMonthEventTiming = 19;
 
 void HideLayers() { ShowMainScreenLayers(false, false); }
 void ShowLayers() { ShowMainScreenLayers(true, false); }
-void MonthEvents() { CheckEvents(kMonthEventTiming, 1); }
+void MonthEvents() { CheckEvents(kMonthEventTiming, true); }
 void MonthKizuna() { UpdateMonthlyKizuna(false); }
 template <int Season>
 void SeasonChange() {

@@ -11,7 +11,7 @@
 #include "data/bushou_behavior.h"
 #include "data/game.h"
 #include "data/item.h"
-#include "events/event_runner.h"
+#include "events/story/event_runner.h"
 #include "events/story/event_manager.h"
 #include "rules/bushou_getters.h"
 #include "rules/bushou_relations.h"
@@ -313,7 +313,7 @@ int GetRequestTargetPlace() {
     return place >= 0 && place < kPlaceCount ? place : -1;
 }
 
-bool IsEventRunning() { return IsEventRunnerBusy(); }
+bool IsEventRunning() { return IsStoryEventRunning(); }
 
 bool IsQuestReportDue(int kind) {
     if (State() != kReportDue) return false;

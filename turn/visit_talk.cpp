@@ -6,7 +6,7 @@
 
 #include "data/bushou.h"
 #include "data/game.h"
-#include "events/event_check.h"
+#include "events/story/event_runner.h"
 #include "rules/address_forms.h"
 #include "rules/bonds.h"
 #include "rules/bushou_intimacy.h"
@@ -78,7 +78,7 @@ bool VisitTalk::RunTalk() {
     if (visitor == nullptr || host == nullptr) return true;
     if (visitorIsPlayer) {
         if (SubmitOfficerAction(kActionMeeting, host->id, -1, 0, 1, 0, 100)) return true;
-        if (CheckEvents(kTalkTiming, 0)) {
+        if (CheckEvents(kTalkTiming, false)) {
             talkMode = 2;
             ApplyTalk();
             return true;

@@ -97,10 +97,7 @@ std::span<const std::uint8_t> CommandPackItem(const CommandPackHolder& holder, s
     return std::span<const std::uint8_t>(holder.image).subspan(offset, size);
 }
 
-namespace {
-
-// The whole entry as loaded (decompressed); empty when it is missing.
-std::vector<std::uint8_t> EvLoadEntry(int entry) {
+std::vector<std::uint8_t> LoadEventArchiveEntry(int entry) {
     std::uint32_t size = 0;
     void* data = ArchiveEntryExists(entry) ? LoadArchiveData(entry, &size) : nullptr;
     if (data == nullptr) return {};
@@ -110,8 +107,10 @@ std::vector<std::uint8_t> EvLoadEntry(int entry) {
     return image;
 }
 
+namespace {
+
 void EvLoadPack(CommandPackHolder& holder, int entry) {
-    if (!LoadCommandPack(holder, EvLoadEntry(entry), entry)) holder = CommandPackHolder{};
+    if (!LoadCommandPack(holder, LoadEventArchiveEntry(entry), entry)) holder = CommandPackHolder{};
 }
 
 void EvSetCounts(EventManager& m) {

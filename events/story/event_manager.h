@@ -121,6 +121,8 @@ void LoadScenarioCommandScripts(int commandEntry, int sceneEntry);
 void UnloadScenarioCommandScripts();
 void ReleaseCommandScripts();
 
+// The whole archive entry as loaded (decompressed); empty when it is missing.
+[[nodiscard]] std::vector<std::uint8_t> LoadEventArchiveEntry(int entry);
 // Takes a pack image: checks its count, every item's bounds, block table and records against
 // the image. False (the holder empty) for a pack that does not check.
 [[nodiscard]] bool LoadCommandPack(CommandPackHolder& holder, std::vector<std::uint8_t> image, int entry);

@@ -16,7 +16,7 @@
 #include "data/city.h"
 #include "data/game.h"
 #include "data/ninmujou.h"
-#include "events/event_check.h"
+#include "events/story/event_runner.h"
 #include "dialogs/cmd_dlg_base.h"
 #include "render/view_module.h"
 #include "rules/bushou_action_steps.h"
@@ -404,7 +404,7 @@ bool RunMainCommandLoop(CSeichouMainWinBase* office) {
     if (id == cmdid::kOfficeLeave) {
         CMainCmdButton& leave = office->buttons.back();
         leave.forcedHover = 1;
-        (void)CheckEvents(kOfficeLeaveEvent, 0);
+        (void)CheckEvents(kOfficeLeaveEvent, false);
         if (g_OfficeMapPanelRequest != 0) {
             StrategyLoopMode = kLoopPaused;
             if (g_StrategyScreen != nullptr) g_StrategyScreen->ShowCityInfoWin(true);

@@ -9,7 +9,7 @@
 #include "command/city_works.h"
 #include "command/command_frame.h"
 #include "data/game.h"
-#include "events/event_check.h"
+#include "events/story/event_runner.h"
 #include "march/target_func.h"
 #include "render/picking.h"
 #include "render/view_set.h"
@@ -454,7 +454,7 @@ void CBtnMainCmdBase::CheckCouncilSummons() {
     if (player == nullptr || city < 0 || due == 0) return;
     due = 0;
     if (player->GetLocationKind() != 0 || player->GetPresentCityId() != city) return;
-    if (RequestOfficerAction(kBarCouncilAction, -1, -1, 0, 0) || CheckEvents(kBarCouncilEvent, 0)) {
+    if (RequestOfficerAction(kBarCouncilAction, -1, -1, 0, 0) || CheckEvents(kBarCouncilEvent, false)) {
         RefreshEnabled();
         return;
     }

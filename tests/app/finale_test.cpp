@@ -18,7 +18,7 @@
 #include "data/game.h"
 #include "data/play_record.h"
 #include "data/system_data.h"
-#include "events/event_runner.h"
+#include "events/story/event_runner.h"
 #include "events/story/event_manager.h"
 #include "platform/folders.h"
 #include "tests/app/frame_test_support.h"

@@ -399,7 +399,7 @@ TEST_F(MainFlowTest, WithoutAPlayerOfficerTheLoopDoesNotRunAndTheFlowQuits) {
 
 TEST_F(MainFlowTest, AFailedSetUpLeavesPlayForTheSetup) {
     MakePlayer(10);
-    SetEventRunnerFails(true);
+    SetEventRunnerRefused(true);
     CMainFlow flow;
     flow.Run();
     EXPECT_EQ(flow.NextFlow(), kFlowSetup);

@@ -49,7 +49,7 @@ protected:
         EXPECT_FALSE(IsUnitModelSystemCreated());
         EXPECT_EQ(GetPostEffectManager(), nullptr);
         EXPECT_EQ(GetStage().isSetUp, 0) << "the stage is released";
-        EXPECT_FALSE(IsEventRunnerPrepared());
+        EXPECT_EQ(GetEventRunner(), nullptr);
         EXPECT_FALSE(IsBackgroundJobRegistered(&CMainFrame::BackgroundSetup));
     }
 };
@@ -165,7 +165,7 @@ TEST_F(MainFrameTest, AFailingSetUpStepEndsTheFrameWithStateTwo) {
     };
     const auto none = [] {};
     const Case cases[] = {
-        {"the event runner, the last step", [] { SetEventRunnerFails(true); }, -1},
+        {"the event runner, the last step", [] { SetEventRunnerRefused(true); }, -1},
         {"the shadow scene", [] { SetShadowSceneCreationFails(true); }, -1},
         {"the post effects' tone table", none, 30},
         {"the ground", none, kStageGroundEntry},

@@ -33,7 +33,7 @@
 #include "engine/device/graphics_device.h"
 #include "engine/device/texture.h"
 #include "engine/system/system.h"
-#include "events/event_runner.h"
+#include "events/story/event_runner.h"
 #include "march/battle_resolve.h"
 #include "march/battlefield.h"
 #include "march/figures/gunzei_manager.h"
@@ -113,7 +113,8 @@ inline void ResetPlayState() {
     ResetWarModeState();
     ResetMapScreen();
     ResetPlayWindows();
-    ResetEventRunner();
+    DestroyEventRunner();
+    SetEventRunnerRefused(false);
     ResetGunzeiManager();
     ResetBattleResolutions();
     ResetNewGameSetup();

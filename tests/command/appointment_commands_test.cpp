@@ -12,7 +12,7 @@
 
 #include "command/command_frame.h"
 #include "command/command_trace.h"
-#include "events/event_runner.h"
+#include "events/story/event_runner.h"
 #include "tests/rules/command_fixture.h"
 #include "ui/system/message_win.h"
 #include "ui/provisional_dialog_template.h"

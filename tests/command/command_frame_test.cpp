@@ -13,7 +13,7 @@
 #include "sound/sound_entry.h"
 #include "tests/rules/rules_message_fixture.h"
 #include "ui/provisional_dialog_template.h"
-#include "events/event_runner.h"
+#include "events/story/event_runner.h"
 
 namespace zorel::test {
 namespace {
@@ -168,12 +168,12 @@ TEST_F(CommandFrameTest, TheMapShowsAResultOnlyToAPlayerAtHomeWithTheScreenFree)
         screen.m_CmdWinBusy = c.panelBusy;
         screen.m_InfoPending = c.infoPending;
         screen.pendingMode = c.mode;
-        SetEventRunnerBusy(c.event);
+        HoldEventRunning(c.event);
         EXPECT_EQ(CanShowResultOnMap(), c.shows) << c.what;
     }
     screen.m_CmdWinBusy = screen.m_InfoPending = false;
     screen.pendingMode = 0;
-    SetEventRunnerBusy(false);
+    HoldEventRunning(false);
 }
 
 TEST_F(CommandFrameTest, TheEnvoyAndHisVoice) {

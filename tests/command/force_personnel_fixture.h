@@ -9,7 +9,7 @@
 
 #include "command/force_ai_personnel.h"
 #include "data/game.h"
-#include "events/event_runner.h"
+#include "events/story/event_runner.h"
 #include "rules/city_front.h"
 #include "rules/force_members.h"
 #include "rules/gundan_rules.h"

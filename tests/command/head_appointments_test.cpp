@@ -11,7 +11,7 @@
 
 #include "command/command_frame.h"
 #include "command/command_trace.h"
-#include "events/event_runner.h"
+#include "events/story/event_runner.h"
 #include "rules/gundan_rules.h"
 #include "sound/jingle.h"
 #include "tests/rules/command_fixture.h"
@@ -126,7 +126,7 @@ TEST_F(HeadAppointmentTest, TheGovernorsModesForThePlayersOfficer) {
     for (const auto& c : cases) {
         start.RestoreWithCorps();
         world.SetPlayer(c.player);
-        SetEventRunnerBusy(c.busy);
+        HoldEventRunning(c.busy);
         CCmdTaishuNinmeiParam probe;
         probe.actorId = W::kCao;
         probe.targetBushouId = c.officer;

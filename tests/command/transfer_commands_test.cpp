@@ -12,7 +12,7 @@
 
 #include "command/command_frame.h"
 #include "command/command_trace.h"
-#include "events/event_runner.h"
+#include "events/story/event_runner.h"
 #include "rules/bushou_relations.h"
 #include "rules/gundan_rules.h"
 #include "rules/transfer_rules.h"
@@ -202,7 +202,7 @@ TEST_F(TransferOrderTest, TheGovernorHearsOfMovesOutOfHisCity) {
     } cases[] = {{"reported", false, 0, true}, {"busy", true, 0, false}, {"silent", false, 1, false}};
     for (const auto& c : cases) {
         start.RestoreWithCorps();
-        SetEventRunnerBusy(c.busy);
+        HoldEventRunning(c.busy);
         const int before = world.Game().state.jishouCount;
         ASSERT_TRUE(Order({{W::kLi, W::kXuchang}}, c.silent)) << c.name;
         const std::vector<std::string> log = TakeMessageLog();

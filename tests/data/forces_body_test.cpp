@@ -195,7 +195,7 @@ TEST(ForcesOlderStreamTest, PlayerBeforeVersion12HasNoPromotionFlag) {
     CPlayer source;
     source.playerCodeB = 1;
     source.playerCodeC = 33;
-    source.playerCodeJ = 44;
+    source.requestFlag = 44;
     std::vector<std::uint8_t> bytes(CPlayer::kBodySize);
     CArchive archive;
     ASSERT_TRUE(archive.Open(ArchiveMode::Write, CPlayer::kBodySize, bytes.data()));
@@ -210,7 +210,7 @@ TEST(ForcesOlderStreamTest, PlayerBeforeVersion12HasNoPromotionFlag) {
     EXPECT_EQ(ReadAsVersion(player, bytes, 11), 9923u);
     EXPECT_EQ(player.playerCodeB, 0);
     EXPECT_EQ(player.playerCodeC, 33);
-    EXPECT_EQ(player.playerCodeJ, 44);
+    EXPECT_EQ(player.requestFlag, 44);
 }
 
 TEST(ForcesOlderStreamTest, ArmyBeforeVersion13HasNoPlayerFlag) {

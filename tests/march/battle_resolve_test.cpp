@@ -128,7 +128,7 @@ TEST_F(BattleResolveTest, ThePlayersVictoryIsFollowedUpOnceAndItsEventsOnlyAfter
         const std::vector<std::string> calls = TakeCallLog();
         StopCallLog();
         EXPECT_EQ(GetLastBattleResolution().playerFollowUps, c.followUps);
-        EXPECT_EQ(std::count(calls.begin(), calls.end(), "CheckEvents 15 -1"), c.events);
+        EXPECT_EQ(std::count(calls.begin(), calls.end(), "RunEventChecks 15"), c.events);
         game.player.bushouId = kNoId16;
         GetBattlefieldManager().Reset();
         for (CGunzeiFunc* army : {armies_[1], armies_[2], armies_[3]}) RemoveGunzeiFromMap(army);

@@ -67,6 +67,29 @@ TEST_F(ValuesTest, EffectiveAbilityAddsItemAndRankBonus) {
     EXPECT_EQ(GetBushouEffectiveAbilityById(1300, 2), 1);
 }
 
+TEST_F(ValuesTest, TheAbilitiesOfManyOfficersReadAsEachAlone) {
+    CGame& game = world.Game();
+    game.items[9].ownerId = W::kZhang;
+    game.items[9].itemType = 2;
+    game.items[9].itemValue = 25;
+    game.items[10].ownerId = W::kZhang;
+    game.items[10].itemType = 2;
+    game.items[10].itemValue = -1;
+    game.items[11].ownerId = W::kGuan;
+    game.items[11].itemType = 1;
+    game.items[11].itemValue = 4;
+    Rec(W::kGuan)->condition = kIll;
+    const std::vector<int> ids = {W::kZhang, W::kGuan, W::kLiu, 1300, -1};
+    for (int ability = 0; ability < 4; ++ability) {
+        std::vector<int> values(ids.size(), 0);
+        GetBushouEffectiveAbilityOf(ids, ability, values);
+        for (std::size_t n = 0; n < ids.size(); ++n) {
+            const CBushou* o = ids[n] >= 0 && ids[n] < 1300 ? Rec(ids[n]) : nullptr;
+            EXPECT_EQ(values[n], GetBushouEffectiveAbility(o, ability, true)) << ids[n] << " ability " << ability;
+        }
+    }
+}
+
 TEST_F(ValuesTest, TroopCapacity) {
     CGame& game = world.Game();
     // A ruler: 5000 + the ruler's 5000 + his rank's troops.

@@ -7,7 +7,7 @@
 
 #include "app/field_operate.h"
 #include "data/game.h"
-#include "events/event_runner.h"
+#include "events/story/event_runner.h"
 #include "march/target_func.h"
 #include "screens/strategy_screen.h"
 #include "stage/camera/map_focus.h"
@@ -26,7 +26,7 @@ protected:
     }
     void TearDown() override {
         StrategyLoopMode = loopMode_;
-        SetEventRunnerBusy(false);
+        HoldEventRunning(false);
         MapScreenHarness::TearDown();
     }
     static void Point(int place) { GetBalloonManager().current = STargetRef::Place(GetPlaceFunc(static_cast<std::uint32_t>(place))); }

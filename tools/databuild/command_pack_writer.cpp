@@ -11,14 +11,6 @@ namespace databuild {
 
 namespace {
 
-void CpPutWord(std::vector<std::uint8_t>& out, std::uint32_t v) {
-    for (int i = 0; i < 4; ++i) out.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
-}
-
-void CpSetWord(std::vector<std::uint8_t>& out, std::size_t at, std::uint32_t v) {
-    for (int i = 0; i < 4; ++i) out[at + static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(v >> (8 * i));
-}
-
 // A record line waiting for its block names: the words, and per operand the name it refers to.
 struct CpPendingRecord {
     std::vector<std::int32_t> words;
@@ -42,16 +34,6 @@ int CpCodeBytes(std::int32_t code) {
     for (const EventCommandSize& e : kEventCommandSizes)
         if (e.code == code) return e.bytes;
     return 0;
-}
-
-bool CpParseInt(const std::string& token, std::int64_t* value) {
-    try {
-        std::size_t used = 0;
-        *value = std::stoll(token, &used, 0);
-        return used == token.size();
-    } catch (...) {
-        return false;
-    }
 }
 
 bool CpResolveScript(const CpPendingScript& pending, CommandScriptSource* script, std::string* error) {
@@ -79,31 +61,62 @@ bool CpResolveScript(const CpPendingScript& pending, CommandScriptSource* script
 
 }  // namespace
 
+void PutPackWord(std::vector<std::uint8_t>& out, std::uint32_t v) {
+    for (int i = 0; i < 4; ++i) out.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
+}
+
+void SetPackWord(std::vector<std::uint8_t>& out, std::size_t at, std::uint32_t v) {
+    for (int i = 0; i < 4; ++i) out[at + static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(v >> (8 * i));
+}
+
+bool ParsePackNumber(const std::string& token, std::int64_t* value) {
+    try {
+        std::size_t used = 0;
+        *value = std::stoll(token, &used, 0);
+        return used == token.size();
+    } catch (...) {
+        return false;
+    }
+}
+
+bool ReadPackSource(const std::string& demoFolder, const std::vector<std::string>& args, const char* usage,
+                    std::string* text, std::string* error) {
+    if (args.size() != 1) {
+        *error = usage;
+        return false;
+    }
+    if (!platform::ReadWholeFile(platform::JoinPath(demoFolder, args[0]), *text)) {
+        *error = "cannot read " + args[0];
+        return false;
+    }
+    return true;
+}
+
 std::vector<std::uint8_t> WriteCommandScript(const CommandScriptSource& script) {
     std::vector<std::uint8_t> out;
-    CpPutWord(out, 0);
-    CpPutWord(out, 0);
-    CpPutWord(out, script.headerWord);
-    CpPutWord(out, static_cast<std::uint32_t>(script.blocks.size()));
+    PutPackWord(out, 0);
+    PutPackWord(out, 0);
+    PutPackWord(out, script.headerWord);
+    PutPackWord(out, static_cast<std::uint32_t>(script.blocks.size()));
     const std::size_t table = out.size();
-    for (std::size_t b = 0; b < script.blocks.size(); ++b) CpPutWord(out, 0);
+    for (std::size_t b = 0; b < script.blocks.size(); ++b) PutPackWord(out, 0);
     const std::size_t data = out.size();
     for (std::size_t b = 0; b < script.blocks.size(); ++b) {
-        CpSetWord(out, table + b * 4, static_cast<std::uint32_t>(out.size() - data));
-        CpPutWord(out, static_cast<std::uint32_t>(script.blocks[b].size()));
+        SetPackWord(out, table + b * 4, static_cast<std::uint32_t>(out.size() - data));
+        PutPackWord(out, static_cast<std::uint32_t>(script.blocks[b].size()));
         for (const std::vector<std::int32_t>& record : script.blocks[b])
-            for (const std::int32_t w : record) CpPutWord(out, static_cast<std::uint32_t>(w));
+            for (const std::int32_t w : record) PutPackWord(out, static_cast<std::uint32_t>(w));
     }
     return out;
 }
 
 std::vector<std::uint8_t> WriteCommandPackItems(const std::vector<std::vector<std::uint8_t>>& items) {
     std::vector<std::uint8_t> out;
-    CpPutWord(out, static_cast<std::uint32_t>(items.size()));
+    PutPackWord(out, static_cast<std::uint32_t>(items.size()));
     std::size_t at = 4 + items.size() * 8;
     for (const std::vector<std::uint8_t>& item : items) {
-        CpPutWord(out, static_cast<std::uint32_t>(at));
-        CpPutWord(out, static_cast<std::uint32_t>(item.size()));
+        PutPackWord(out, static_cast<std::uint32_t>(at));
+        PutPackWord(out, static_cast<std::uint32_t>(item.size()));
         at += item.size();
     }
     for (const std::vector<std::uint8_t>& item : items) out.insert(out.end(), item.begin(), item.end());
@@ -144,7 +157,7 @@ bool CompileCommandPackSource(const std::string& source, std::vector<CommandScri
         if (tokens.empty()) continue;
         if (tokens[0] == "first" || tokens[0] == "count") {
             std::int64_t n = 0;
-            if (tokens.size() != 2 || !CpParseInt(tokens[1], &n) || n < 0 || n > 100000)
+            if (tokens.size() != 2 || !ParsePackNumber(tokens[1], &n) || n < 0 || n > 100000)
                 return CpFail(error, line, tokens[0] + " <number>");
             if (!close()) return false;
             if (tokens[0] == "first") {
@@ -161,12 +174,12 @@ bool CompileCommandPackSource(const std::string& source, std::vector<CommandScri
             if (!close()) return false;
             if (tokens.size() != 2 && !(tokens.size() == 4 && tokens[2] == "header"))
                 return CpFail(error, line, "script <number> [header <word>]");
-            if (!CpParseInt(tokens[1], &n) || n - first < static_cast<std::int64_t>(scripts->size()) || n > 100000)
+            if (!ParsePackNumber(tokens[1], &n) || n - first < static_cast<std::int64_t>(scripts->size()) || n > 100000)
                 return CpFail(error, line, "script numbers ascend from the first");
             n -= first;
             while (static_cast<std::int64_t>(scripts->size()) < n) scripts->push_back(CommandScriptSource{});
             std::int64_t header = 0;
-            if (tokens.size() == 4 && !CpParseInt(tokens[3], &header)) return CpFail(error, line, "a header word is a number");
+            if (tokens.size() == 4 && !ParsePackNumber(tokens[3], &header)) return CpFail(error, line, "a header word is a number");
             pending.header = static_cast<std::uint32_t>(header);
             open = true;
             continue;
@@ -187,7 +200,7 @@ bool CompileCommandPackSource(const std::string& source, std::vector<CommandScri
             std::int64_t v = 0;
             if (i > 0 && tokens[i].size() > 1 && tokens[i][0] == '@') {
                 record.names.emplace_back(i, tokens[i].substr(1));
-            } else if (!CpParseInt(tokens[i], &v) || v < INT32_MIN || v > UINT32_MAX) {
+            } else if (!ParsePackNumber(tokens[i], &v) || v < INT32_MIN || v > UINT32_MAX) {
                 return CpFail(error, line, "not a number: " + tokens[i]);
             }
             record.words.push_back(static_cast<std::int32_t>(static_cast<std::uint32_t>(v)));
@@ -204,15 +217,8 @@ bool CompileCommandPackSource(const std::string& source, std::vector<CommandScri
 
 bool BuildCommandPackEntry(const std::string& demoFolder, const std::vector<std::string>& args, std::string* bytes,
                            std::string* error) {
-    if (args.size() != 1) {
-        *error = "command_pack <source>";
-        return false;
-    }
     std::string text;
-    if (!platform::ReadWholeFile(platform::JoinPath(demoFolder, args[0]), text)) {
-        *error = "cannot read " + args[0];
-        return false;
-    }
+    if (!ReadPackSource(demoFolder, args, "command_pack <source>", &text, error)) return false;
     std::vector<CommandScriptSource> scripts;
     std::string why;
     if (!CompileCommandPackSource(text, &scripts, &why)) {

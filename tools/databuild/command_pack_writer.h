@@ -20,6 +20,7 @@
 // in (which would only go on with the next record) are build errors.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -41,6 +42,14 @@ struct CommandScriptSource {
 // Compiles the source; false with "line N: why" in *error.
 [[nodiscard]] bool CompileCommandPackSource(const std::string& source, std::vector<CommandScriptSource>* scripts,
                                             std::string* error);
+
+// What the story events' pack writers share: the images' little-endian words, a number of a
+// source line (decimal or 0x hex) and the source file that an entry's one argument names.
+void PutPackWord(std::vector<std::uint8_t>& out, std::uint32_t v);
+void SetPackWord(std::vector<std::uint8_t>& out, std::size_t at, std::uint32_t v);
+[[nodiscard]] bool ParsePackNumber(const std::string& token, std::int64_t* value);
+[[nodiscard]] bool ReadPackSource(const std::string& demoFolder, const std::vector<std::string>& args, const char* usage,
+                                  std::string* text, std::string* error);
 
 // The archive entry kind "command_pack <source>".
 [[nodiscard]] bool BuildCommandPackEntry(const std::string& demoFolder, const std::vector<std::string>& args,

@@ -42,6 +42,7 @@
 //             officers each of the 23 handlers of the officers' own actions took that day
 // --quests    1 lets the story events play the player's quests: every offer is accepted and
 //             every step event moves its quest on (the counts are printed at the end)
+// --events    1 prints each story event as it fires: its day, hour, timing code and id
 // --new-force 1 founds a new force in the set-up's entry step: the first entry officer of age
 //             rules force 50 (its base his home city when free, else the first free city) in
 //             colour 50, and the driver prints it
@@ -115,6 +116,7 @@
 #include "data/game.h"
 #include "data/save_header.h"
 #include "data/save_slot.h"
+#include "events/story/event_runner.h"
 #include "tools/driver/quest_play.h"
 #include "march/figures/gunzei_manager.h"
 #include "platform/backend.h"
@@ -165,6 +167,7 @@ struct Options {
     int runOn = 0;
     int trace = 0;
     int quests = 0;
+    int events = 0;
     int newForce = 0;
     int check = 0;
     int profile = 0;
@@ -231,6 +234,7 @@ int Usage() {
     std::fprintf(stderr,
                  "usage: zorel_driver [--days N] [--speed 0..2] [--slot 1..50] [--scenario 0..99] [--key 0..65535]\n"
                  "                    [--save-at K] [--run-on M] [--march FILE] [--trace 0|1] [--quests 0|1]\n"
+                 "                    [--events 0|1]\n"
                  "                    [--new-force 0|1] [--hero 50..95] [--complete-at K] [--home DIR] [--data DIR]\n"
                  "                    [--edit-data FILE] [--check 0|1] [--profile 0|1] [--figures 0|1]\n"
                  "                    [--map-frames N] [--transfer-pick K] [--battle FILE]\n"
@@ -269,6 +273,8 @@ bool ParseOptions(int argc, char** argv, Options* options) {
             if (!ParseNumber(value, 0, 1, &options->trace)) return false;
         } else if (std::strcmp(name, "--quests") == 0) {
             if (!ParseNumber(value, 0, 1, &options->quests)) return false;
+        } else if (std::strcmp(name, "--events") == 0) {
+            if (!ParseNumber(value, 0, 1, &options->events)) return false;
         } else if (std::strcmp(name, "--new-force") == 0) {
             if (!ParseNumber(value, 0, 1, &options->newForce)) return false;
         } else if (std::strcmp(name, "--check") == 0) {
@@ -757,6 +763,9 @@ void OnHour(int hour) {
     if (!g_options.march.empty()) RunMarchScriptHour(g_march, static_cast<int>(game.GetDayCount()), hour);
     if (!g_options.battle.empty()) RunBattleScriptHour(g_battle, static_cast<int>(game.GetDayCount()), hour);
     if (g_options.quests != 0 && hour == 1) PlayQuestVisitor(game.GetDayCount());
+    for (const SFiredEvent& e : TakeFiredEvents())
+        if (g_options.events != 0)
+            std::printf("event fired: day %d hour %d timing %d id %d\n", e.day, e.hour, e.timing, e.eventId);
     g_meter.OnHour(static_cast<int>(game.GetDayCount()) * 24 + hour);
     if (hour != 0) return;
     if (g_options.transferPickAt >= 0 && !g_transferDone && game.GetDayCount() >= g_options.transferPickAt) g_transferDue = true;

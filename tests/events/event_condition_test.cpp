@@ -1,0 +1,254 @@
+// The condition kinds of the event scripts, each as an entry's first condition list over the
+// standard world (the player kXun of kWei in kXuchang): the state and date kinds, the forces,
+// officers, cities and the player's; the groups and the subject lists that bind an officer; the
+// city values.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "data/city.h"
+#include "data/city_taikyuu.h"
+#include "data/game.h"
+#include "data/player.h"
+#include "data/story_fields.h"
+#include "events/story/event_conditions.h"
+#include "events/story/event_manager.h"
+#include "events/story/event_records.h"
+#include "events/story/event_state.h"
+#include "rules/city_values.h"
+#include "tests/events/event_desk.h"
+
+namespace zorel::test {
+namespace {
+
+struct ConditionRow {
+    const char* record;
+    bool holds;
+};
+
+void ExpectRows(const std::vector<ConditionRow>& rows, bool (*holds)(const std::string&)) {
+    for (const ConditionRow& row : rows) EXPECT_EQ(holds(row.record), row.holds) << row.record;
+}
+
+using EventConditionTest = EventWorldTest;
+
+TEST_F(EventConditionTest, StateDateAndGameKinds) {
+    SetEventCounter(3, 40);
+    SetEventValue(4, 9);
+    SetEventValue(5, 12);
+    SetEventMark(6, 2);
+    MarkEventOccurred(5);
+    GetGameData().state.specialOfficerId = 0xFFFF;
+    SetStoryBit(GetGameData().state, 0, 7, true);
+    SetStoryBit(GetGameData().state, 1, 8, true);
+    SetScenarioSwitch(GetGameData().state, 12, true);
+    GetGameData().state.scenarioNo = 3;
+    world.SetYear(200);
+    world.SetDay(10 * 30 + 14);  // month 11 (1-based), day 15
+    ExpectRows(
+        {
+            {"0 0 3 3 40", true},  {"0 0 3 4 40", false}, {"0 1 3 4 40", true},  {"0 0 64 2 0", true},
+            {"0 0 3 9 40", false}, {"10 0 4 2 9", true},  {"20 0 4 0 5", true},  {"20 0 5 0 4", false},
+            {"30 0 6", true},      {"30 1 6", false},     {"30 0 40", false},    {"40 0 5 1", true},
+            {"40 0 6 0", true},    {"40 0 2000 1", false}, {"200 0 7", true},    {"200 0 107", false},
+            {"2010 0 8", true},    {"2000 0 12", true},   {"2000 0 13", false},  {"310 0 3", true},
+            {"300 0 200 11 1", true}, {"300 0 200 12 1", false}, {"300 0 200 12 0", true}, {"300 0 201 1 2", false},
+            {"300 0 200 11 3", false},
+            // The constant stands on the left: 10 < day 15, 11 <= month 11.
+            {"330 0 0 10", true},  {"330 0 4 10", false}, {"340 0 1 11", true},  {"340 0 0 11", false},
+            {"679 0 1 2 3", false}, {"679 1 1 2 3", true}, {"1457 0 0", true},   {"1457 0 19", false},
+            {"220 0", false},
+        },
+        &Holds);
+}
+
+TEST_F(EventConditionTest, ForceKinds) {
+    using W = World;
+    ExpectRows(
+        {
+            {"400 0 0 1", false}, {"400 0 0 0", true},  {"400 0 61 0", false}, {"410 0 0 10", true},
+            {"410 0 60 10", true}, {"410 0 1 10", false}, {"420 0 0 2 3", true}, {"420 0 1 2 1", true},
+            {"421 0 0 2 1 61", false}, {"421 0 0 4 1 61", true}, {"421 0 61 4 1 61", false},
+            {"430 0 0 2", true},  {"430 0 1 2", false}, {"430 0 60 61", true}, {"450 0 0", true},
+            {"450 0 1", false},   {"530 0 0", false},   {"530 0 41", true},    {"530 0 43", false},
+        },
+        &Holds);
+    (void)world.Force(W::kWei).SetDiploValue3(W::kShu, 4);
+    ExpectRows({{"525 0 0 1 2 4", true}, {"525 0 0 1 4 4", false}}, &Holds);
+}
+
+TEST_F(EventConditionTest, OfficerKinds) {
+    using W = World;
+    world.Officer(W::kXun).post = 7;
+    world.Officer(W::kXun).rankId = 30;
+    world.Officer(W::kXun).repute[1] = 6000;
+    world.Officer(W::kXun).intimacy[W::kCao] = 90;
+    world.Officer(W::kXun).auxId = 120;
+    world.Officer(W::kXun).state = 3;
+    ExpectRows(
+        {
+            {"600 0 1000", true},  {"600 0 11", true},      {"600 0 10", false},    {"600 0 1300", false},
+            {"605 0 1000 60 0", true}, {"605 0 31 61 0", false}, {"606 0 31 1", false}, {"607 0 10 11 0", true},
+            {"607 0 10 20 0", false}, {"610 0 1000 7", true}, {"610 0 1000 20", false}, {"620 0 11 30", true},
+            {"630 0 11 61", true}, {"630 0 11 3", false},   {"635 0 0", true},      {"635 0 62", false},
+            {"660 0 11 2 3", true}, {"670 0 10 16", true},   {"670 0 16 10", true},  {"670 0 10 11", false},
+            {"680 0 12 14 -1 -1", true}, {"680 0 12 14 10 -1", false}, {"680 0 20 21 22 -1", true},
+            {"680 0 20 21 -1 22", false}, {"690 0 11 1 2 5000", true}, {"690 0 11 3 2 0", false},
+            {"695 0 11 10 2 90", true}, {"695 0 11 1000 2 0", true}, {"745 0 11 3", true}, {"745 0 11 8", false},
+            {"810 0 11 120", true}, {"640 0 11", false},    {"790 0 11 2 0", true},
+        },
+        &Holds);
+}
+
+TEST_F(EventConditionTest, CityKindsReadTheirValuesAndANoneCityReadsZero) {
+    using W = World;
+    CCity& x = world.City(W::kXuchang);
+    x.kin = 5000;
+    x.heiJinkou = 800;
+    x.tamiJinkou = 2000;
+    x.techId[3] = 9;
+    x.techDone[3] = 1;
+    world.City(W::kChenliu).heiJinkou = 300;
+    ExpectRows(
+        {
+            {"900 0 0 0", true},    {"900 0 4 61", true},   {"900 0 0 61", false},  {"930 0 0 2 5000", true},
+            {"930 0 62 2 0", true}, {"940 0 0 2 800", true}, {"1000 0 0 2 2800", true}, {"1010 0 0 3 800", true},
+            {"1020 0 0 1 2 500", true}, {"1050 0 0 10", true}, {"1050 0 0 1000", false}, {"1060 0 0 9", true},
+            {"1060 0 0 8", false},  {"1060 0 0 100", false},
+        },
+        &Holds);
+}
+
+TEST_F(EventConditionTest, PlayerKindsAndTheRepeatableDraw) {
+    GetGameData().player.money = 700000;
+    GetGameData().player.requestFlag = 1;
+    ExpectRows({{"1490 0 2 500000", true}, {"1450 0", true}, {"1458 0 0", true}, {"1459 0 -1", true},
+                {"1451 0 0 1 2 3 4", false}, {"1451 0 100 1 2 3 4", true}},
+               &Holds);
+    // The same keys give the same answer all day.
+    const bool first = Holds("1451 0 50 11 10 0 7");
+    for (int n = 0; n < 5; ++n) EXPECT_EQ(Holds("1451 0 50 11 10 0 7"), first);
+}
+
+TEST_F(EventConditionTest, TheSteppersTableKeepsItsOrderAndItsSlots) {
+    const std::array<std::int32_t, kEventConditionSteppers> codes = EventConditionStepperCodes();
+    for (std::size_t n = 0; n < kEventConditionSizes.size(); ++n) EXPECT_EQ(codes[n], kEventConditionSizes[n].code) << n;
+    // Every code is reached at its first slot; the five slots after the last group repeat codes.
+    for (std::size_t n = kEventConditionSizes.size(); n < codes.size(); ++n) {
+        const auto first = std::find(codes.begin(), codes.end(), codes[n]);
+        EXPECT_LT(first - codes.begin(), static_cast<std::ptrdiff_t>(n));
+    }
+    EXPECT_EQ(codes[1], 10);
+    EXPECT_EQ(codes[77], 1070) << "1070 before 990";
+    EXPECT_EQ(codes[134], 99999);
+    for (const EventRecordSize& e : kEventConditionSizes) {
+        EXPECT_GE(e.bytes, 8) << e.code;
+        EXPECT_LE(e.bytes, 28) << e.code;
+    }
+}
+
+// ---- groups and subject lists ----
+
+class EventCandidateTest : public EventWorldTest {
+protected:
+    // The officer an entry binds, as its command script finds him in officer slot 0 (-1: the entry
+    // did not start).
+    static int BoundOfficer(const std::string& group) {
+        ClearEventOccurred(0);
+        Load("set 1\nentry e\nif 1 1457 0 0\nif 2 " + group + "\ndo 1610 1003 0\ndo 1610 1004 1\ndo 1600 0\n");
+        (void)TakeStartedCommandScripts();
+        if (!CheckEvents(0, false)) return -1;
+        const std::vector<SStartedCommandScript> started = TakeStartedCommandScripts();
+        if (started.empty()) return -2;
+        EXPECT_EQ(started.back().slots[1], -1) << "one binding: 1004 gives none";
+        return started.back().slots[0];
+    }
+};
+
+TEST_F(EventCandidateTest, AnAllOfGroupBindsOnlyOneSubject) {
+    using W = World;
+    const std::vector<ConditionRow> rows = {
+        // Only value conditions: no list holds one officer.
+        {"99997 0 {\n1457 0 0\n}", false},
+        // kShu's officers are three; the one of them who is its ruler is one.
+        {"99997 0 {\n1580 0 1\n}", false},
+        {"99997 0 {\n1580 0 1\n1693 0\n}", true},
+        {"99997 0 {\n1580 0 1\n99998 0 {\n410 0 1 1003\n}\n}", false},
+        // Nested all-of groups are false.
+        {"99997 0 {\n1580 0 1\n99997 0 {\n1693 0\n}\n}", false},
+        // An empty any-of group inside: every candidate is removed; outside: false as well.
+        {"99997 0 {\n1580 0 1\n99999 0 {\n}\n}", false},
+        {"99999 0 {\n}", false},
+        {"99998 0 {\n}", true},
+        // A negated per-candidate group whose body holds for every candidate empties the list
+        // and is true; the all-of group then binds nothing.
+        {"99997 0 {\n1580 0 1\n99998 1 {\n1590 0 3\n}\n}", false},
+        {"99997 0 {\n1580 0 1\n1501 0 20\n}", true},
+        {"99997 0 {\n1580 0 1\n1501 0 10\n}", false},
+    };
+    for (const ConditionRow& row : rows) EXPECT_EQ(Holds(row.record), row.holds) << row.record;
+    EXPECT_EQ(world.Officer(W::kLiu).state, 3);
+}
+
+TEST_F(EventCandidateTest, TheBoundOfficerIsWhatTheEscapesGiveTheRunningEvent) {
+    using W = World;
+    world.Officer(W::kLiu).repute[0] = 4000;
+    world.Officer(W::kGuan).repute[0] = 3000;
+    world.Officer(W::kZhang).repute[0] = 2000;
+    struct Case {
+        const char* what;
+        const char* group;
+        int officer;
+    };
+    const Case cases[] = {
+        {"sorted largest first, the first kept", "99997 0 {\n1580 0 1\n1690 0 6 0\n1693 0\n}", W::kLiu},
+        {"sorted smallest first", "99997 0 {\n1580 0 1\n1690 0 6 1\n1693 0\n}", W::kZhang},
+        {"a filter leaves one", "99997 0 {\n1580 0 1\n1530 0 0 3 4000\n}", W::kLiu},
+        {"a negated filter keeps those who fail it", "99997 0 {\n1580 0 1\n1530 1 0 1 3000\n}", W::kLiu},
+        {"a per-candidate group keeps those its body holds for", "99997 0 {\n1580 0 1\n99998 0 {\n1530 0 0 2 3000\n}\n}", W::kGuan},
+        // Negated, it keeps those it fails for (kLiu) and so is false while any remain.
+        {"negated, those it fails for", "99997 0 {\n1580 0 1\n99998 1 {\n1530 0 0 1 3000\n}\n}", -1},
+        {"a sort by closeness toward kLiu", "99997 0 {\n1580 0 1\n1501 1 20\n1691 0 20 0\n1693 0\n}", W::kGuan},
+        {"two left bind nothing", "99997 0 {\n1580 0 1\n1530 0 0 1 3000\n}", -1},
+    };
+    world.Officer(W::kGuan).intimacy[W::kLiu] = 90;
+    world.Officer(W::kZhang).intimacy[W::kLiu] = 40;
+    for (const Case& c : cases) EXPECT_EQ(BoundOfficer(c.group), c.officer) << c.what;
+}
+
+TEST_F(EventCandidateTest, ThePickOfTheDayStaysTheSameAllDay) {
+    const char* group = "99997 0 {\n1580 0 0\n1692 0 1 2 3 4\n}";
+    const int first = BoundOfficer(group);
+    EXPECT_GE(first, 0);
+    for (int n = 0; n < 3; ++n) EXPECT_EQ(BoundOfficer(group), first);
+}
+
+// ---- city values ----
+
+TEST_F(EventConditionTest, CityValuesCountExistingPartsAndCapCommerce) {
+    using W = World;
+    CCity& c = world.City(W::kXuchang);
+    c.taikyuu = {1000, 1200, 900, 800};
+    const int parts = GetCityTaikyuuCount(&c);
+    std::int64_t expected = 0;
+    for (int i = 0; i < parts && i < 4; ++i)
+        expected += std::min<int>(c.taikyuu[static_cast<std::size_t>(i)], GetCityTaikyuuLimit(&c));
+    EXPECT_EQ(ReadCityValue(CityValueKind::kDurability, &c), expected);
+    c.shougyou = 9999;
+    EXPECT_EQ(ReadCityValue(CityValueKind::kCommerce, &c), 9999);
+    c.hanei = 4;
+    EXPECT_EQ(ReadCityValue(CityValueKind::kProsperity, &c), -1);
+    EXPECT_FALSE(GetCityValue(CityValueKind::kGold, 60).valid);
+    // A force without cities sums to 0 and is valid; scope 0 of the player's own force is not.
+    CForce& shu = world.Force(W::kShu);
+    EXPECT_FALSE(SumForceCityValue(CityValueKind::kGold, &world.Force(W::kWei), 0).valid);
+    const CityValue none = SumForceCityValue(CityValueKind::kGold, &world.Force(5), 2);
+    EXPECT_TRUE(none.valid);
+    EXPECT_EQ(none.value, 0);
+    EXPECT_TRUE(SumForceCityValue(CityValueKind::kGold, &shu, 1).valid);
+}
+
+}  // namespace
+}  // namespace zorel::test
