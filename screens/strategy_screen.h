@@ -20,6 +20,7 @@
 #include "screens/commands/select_kinds.h"
 #include "screens/cursor_guide.h"
 #include "screens/map_selection_state.h"
+#include "screens/commands/army_menus.h"
 #include "screens/commands/city_menu.h"
 #include "screens/commands/player_menu.h"
 #include "screens/commands/town_menu.h"
