@@ -192,27 +192,9 @@ void COnMapGunzeiCommandWin::Refresh() {
     LayOut(kArmyMenuGaps);
 }
 
-void COnMapGunzeiCommandWin::Update() {
-    COnMapMenuWin::Update();
-}
-
 void COnMapGunzeiCommandWin::Input() {
     if (!IsVisible()) return;
     if (RightPressed()) GetStrategyWinMgr().m_SubWinOpen = false;
-}
-
-void COnMapGunzeiCommandWin::Detach() {
-    CWindowLayerSet& layers = GetWindowLayers();
-    for (int i = 0; i < menuButtons; ++i) layers.RemoveView(&Button(i));
-    layers.RemoveView(this);
-}
-
-void COnMapGunzeiCommandWin::Attach() {
-    CWindowLayerSet& layers = GetWindowLayers();
-    layers.AddView(this);
-    for (int i = 0; i < menuButtons; ++i) layers.AddView(&Button(i));
-    SetVisible(false);
-    SetActive(false);
 }
 
 void COnMapGunzeiCommandWin::OpenDebateForm() {

@@ -105,14 +105,10 @@ public:
     bool Init() override;
     void Term() override;
     void Refresh() override;
-    void Update() override;
     void Input() override;
     // The army of the menu: its reference refreshed, its units listed, the buttons decided and
     // laid out; an id of 1000 or more leaves the menu as it was.
     void SetGunzei(const GunzeiInfoRef& value);
-    // Around a scene switch, and a one-on-one event's scene.
-    void Detach();
-    void Attach();
     void OpenDebateForm();
     void CloseDebateForm();
     // Every button: the captured id read, the move run first, the screen's handler fired, then
