@@ -218,24 +218,3 @@ void CMainGunzeiInfoWin::Open() {
     SetActive(false);
 }
 
-bool CGunzeiListWinBase::Init() {
-    PlaceInfoPane(*this);
-    x = 0;
-    ClearRows();
-    return true;
-}
-
-void CGunzeiListWinBase::Open() {
-    if (keepClosed != 0) return;
-    if (!IsOnItsLayer(*this)) CCmnWindow::Open();
-    SetVisible(true);
-    SetActive(false);
-}
-
-void CGunzeiListWinBase::Close() { CCmnWindow::Close(); }
-
-void CGunzeiListWinBase::ClearRows() {
-    rows.clear();
-    highlightedRow = -1;
-    currentRow = -1;
-}

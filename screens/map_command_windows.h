@@ -153,24 +153,3 @@ public:
     GunzeiInfoRef ref;
     std::uint8_t hideRequest = 0;
 };
-
-// The army list: its rows of army indexes, the highlighted and current rows, the operation that
-// acts on the current row, and a keep-closed byte.
-class CGunzeiListWinBase : public CMapInfoPaneBase {
-public:
-    bool Init();
-    void Close() override;
-    void Open() override;
-    // The rows emptied.
-    void ClearRows();
-    // The operation on the current row (the army it names is acted on by the list's own command,
-    // which the army command windows build); here it only counts.
-    void ActOnCurrentRow() { ++rowOperation; }
-
-    std::vector<int> rows;
-    int highlightedRow = -1;
-    int currentRow = -1;
-    // How often the operation acted on the current row.
-    int rowOperation = 0;
-    std::uint8_t keepClosed = 0;
-};

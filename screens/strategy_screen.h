@@ -24,6 +24,7 @@
 #include "screens/commands/city_menu.h"
 #include "screens/commands/player_menu.h"
 #include "screens/commands/town_menu.h"
+#include "screens/army_list_win.h"
 #include "screens/map_command_windows.h"
 #include "screens/map_hud_windows.h"
 #include "screens/mapinfo/army_plate.h"

@@ -16,6 +16,7 @@
 #include "march/gunzei_func.h"
 #include "march/state_stack.h"
 #include "rules/player.h"
+#include "screens/army_list_win.h"
 #include "screens/commands/army_menus.h"
 #include "screens/commands/provisional_army_move_pick.h"
 #include "tests/rules/rules_message_fixture.h"
@@ -220,6 +221,37 @@ TEST_F(ArmyMenuTest, AGroupOrderReachesOnlyTheGroupsOwnArmiesAndItsLeaderAnswers
     EXPECT_EQ(MapFixture::ArmyRecord(Map::kFriendlyArmyC).placeWordB, 7) << "an army in battle is left alone";
     const int leader = group.GetGroupLeader();
     EXPECT_GE(leader, 0);
+}
+
+using ArmyListTest = ArmyMenuTest;
+
+TEST_F(ArmyListTest, TheStripListsThePlayersArmiesAndHidesWithoutOne) {
+    CGunzeiListWinBase& list = Screen().m_GunzeiListWin;
+    list.SetVisible(true);
+    list.Update();
+    EXPECT_TRUE(list.rows.empty());
+    EXPECT_FALSE(list.strip.IsVisible()) << "no army under the player's orders";
+
+    Command(Map::kFriendlyArmyB);
+    list.Update();
+    EXPECT_EQ(list.rows, std::vector<int>{Map::kFriendlyArmyB});
+    EXPECT_TRUE(list.strip.IsVisible());
+    EXPECT_EQ(list.strip.buttons[0].gunzeiIndex, Map::kFriendlyArmyB);
+
+    MapFixture::ArmyRecord(Map::kFriendlyArmyB).mode = 1;
+    list.Update();
+    EXPECT_TRUE(list.rows.empty()) << "an officer's own journey is left out";
+
+    CGame& game = GetGameData();
+    for (int k = 0; k < 16; ++k) {
+        CGunzei& army = game.gunzeis[static_cast<std::size_t>(100 + k)];
+        army.id = static_cast<std::uint16_t>(100 + k);
+        army.leaderId = static_cast<std::uint16_t>(GetPlayerBushouId());
+        army.mode = 0;
+    }
+    list.Update();
+    EXPECT_EQ(list.rows.size(), 16u);
+    EXPECT_TRUE(list.strip.scrolls) << "the bar from the sixteenth army";
 }
 
 }  // namespace
