@@ -75,6 +75,8 @@ inline constexpr std::size_t kMapCityPlates = 60;
 inline constexpr std::size_t kMapTownPlates = 300;
 inline constexpr std::size_t kMapGatePlates = 20;
 inline constexpr std::size_t kMapArmyPlates = 1000;
+// The plates of officers travelling alone: one for each journey on the screen, up to this many.
+inline constexpr std::size_t kMapJourneyPlates = 32;
 // Unit-figure slots a target window may follow: 0 to 15659.
 inline constexpr int kMapFigureSlots = 15660;
 
@@ -257,7 +259,8 @@ public:
     std::array<COnMapTownInfoWinBase*, kMapTownPlates> m_ShownTownWins{};
     std::array<COnMapGateInfoWinBase*, kMapGatePlates> m_ShownGateWins{};
     std::array<COnMapGunzeiInfoWinBase*, kMapArmyPlates> m_ShownGunzeiWins{};
-    MapPlate<COnMapBushouInfoWinBase> m_BushouInfoWin;
+    std::array<MapPlate<COnMapBushouInfoWinBase>, kMapJourneyPlates> m_BushouInfoWins;
+    std::int32_t m_ShownBushouCount = 0;
     CCmnInitAnimeWindow<CTargetShuuketsuWinBase> m_MusterTargetWin;
     CCmnInitAnimeWindow<CTargetShutsujinWinBase> m_SortieTargetWin;
     CCmnInitAnimeWindowLeft<CGunzeiListWinBase> m_GunzeiListWin;
