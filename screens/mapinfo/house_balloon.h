@@ -20,6 +20,7 @@ public:
     static constexpr int kBackWidth = 506;
     static constexpr int kMargin = 4;
 
+    using CCmnWindow::Setup;
     // (0, -60, 328, 60), on its layer, inactive, hidden, no city.
     void Setup();
     void SetTarget(int houseKind, int px, int py);
