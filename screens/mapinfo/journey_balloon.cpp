@@ -8,6 +8,7 @@
 #include "text/text_getters.h"
 #include "text/text_tables.h"
 #include "ui/sprites/frame_painters.h"
+#include "ui/toolkit/icon_controls.h"
 
 namespace {
 
