@@ -21,7 +21,7 @@
 #include "rules/gunzei_orders.h"
 #include "rules/gunzei_rules.h"
 #include "rules/record_ids.h"
-#include "screens/commands/provisional_army_move_pick.h"
+#include "screens/commands/select_gunzei_idou_win.h"
 #include "screens/strategy_screen.h"
 #include "sound/sound_entry.h"
 #include "text/message_manager.h"
@@ -383,7 +383,10 @@ bool ArmyMenuLeaderSpeaks(int army, int groupLeader) {
 void COnMapGunzeiGroupCommandWin::RunMove() {
     if (armies.empty()) return;
     STargetRef target;
-    if (!RunGunzeiMoveTargetPick(armies.front(), &armies, &target)) return;
+    if (RunGunzeiMoveTargetPick(armies.front(), &armies, &target)) OrderGroupMove(target);
+}
+
+void COnMapGunzeiGroupCommandWin::OrderGroupMove(const STargetRef& target) {
     const int leader = GetGroupLeader();
     for (const int army : armies)
         if (IsGroupArmyOrderable(army)) OrderGunzeiTarget(army, target, false, ArmyMenuLeaderSpeaks(army, leader));

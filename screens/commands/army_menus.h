@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "screens/commands/onmap_menu.h"
+#include "march/target_ref.h"
 #include "screens/provisional_balloon_windows.h"
 
 inline constexpr int kArmyMenuWindowId = 1514;
@@ -156,6 +157,9 @@ public:
     void SetGunzeiList(const std::vector<int>& list);
     void OnCommand();
     void RunMove();
+    // Each of the group's own armies (the player's, not in battle) heads for the target; only the
+    // army of the group's leader answers.
+    void OrderGroupMove(const STargetRef& target);
     void RunHalt();
     void RunReturnToCity();
     // The leading officer of the group's leaders; -1 when the group has none.

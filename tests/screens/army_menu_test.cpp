@@ -18,7 +18,6 @@
 #include "rules/player.h"
 #include "screens/army_list_win.h"
 #include "screens/commands/army_menus.h"
-#include "screens/commands/provisional_army_move_pick.h"
 #include "tests/rules/rules_message_fixture.h"
 #include "tests/screens/map_input_harness.h"
 #include "ui/toolkit/window_layers.h"
@@ -152,7 +151,6 @@ protected:
         LoadTestMessages({{12572, "RETURN?"}});
         MapScreenHarness::SetUp();
         ResetProvisionalKindLists();
-        ResetGunzeiMoveTargetPick();
     }
     void TearDown() override {
         MapScreenHarness::TearDown();
@@ -213,8 +211,7 @@ TEST_F(ArmyMenuTest, AGroupOrderReachesOnlyTheGroupsOwnArmiesAndItsLeaderAnswers
     ASSERT_TRUE(MapFixture::Army(Map::kFriendlyArmyC)->StateStack().Push(kStateInBattle, nullptr, nullptr, 0));
     for (const int army : {Map::kFriendlyArmyA, Map::kFriendlyArmyB, Map::kHostileArmyA, Map::kFriendlyArmyC})
         MapFixture::ArmyRecord(army).placeWordB = 7;
-    ScriptGunzeiMoveTarget(STargetRef::Place(GetPlaceFunc(static_cast<std::uint32_t>(World::kChenliu))));
-    group.RunMove();
+    group.OrderGroupMove(STargetRef::Place(GetPlaceFunc(static_cast<std::uint32_t>(World::kChenliu))));
     EXPECT_EQ(MapFixture::ArmyRecord(Map::kFriendlyArmyA).placeWordB, 0xFFFF) << "ordered";
     EXPECT_EQ(MapFixture::ArmyRecord(Map::kFriendlyArmyB).placeWordB, 0xFFFF) << "ordered";
     EXPECT_EQ(MapFixture::ArmyRecord(Map::kHostileArmyA).placeWordB, 7) << "another force's army is left alone";
