@@ -203,7 +203,9 @@ TEST_F(ArmyMenuTest, ASplitMarksAtMostAllButOneUnit) {
     EXPECT_EQ(RunButaiMarkList(74, menu.units, 2).size(), 2u) << "the list keeps the limit";
 }
 
-TEST_F(ArmyMenuTest, AGroupOrderReachesOnlyTheGroupsOwnArmiesAndItsLeaderAnswers) {
+using ArmyGroupTest = ArmyMenuTest;
+
+TEST_F(ArmyGroupTest, AGroupOrderReachesOnlyTheGroupsOwnArmies) {
     CStrategyWinMgr& s = Screen();
     COnMapGunzeiGroupCommandWin& group = s.m_GunzeiGroupCmdWin;
     for (const int army : {Map::kFriendlyArmyA, Map::kFriendlyArmyB, Map::kFriendlyArmyC}) Command(army);
