@@ -1,6 +1,7 @@
 #include "rules/gunzei_orders.h"
 
 #include <algorithm>
+#include <array>
 #include <cstddef>
 #include <cstdint>
 
@@ -165,24 +166,61 @@ void HaltGunzei(int armyId, bool voice) {
     UpdateGunzeiOrderLetter(armyId);
 }
 
+namespace {
+
+// One unit takes its three kinds and amount more days; its soldiers (capped) are returned.
+int ReequipOneButai(CCity& city, int cityId, CButai& unit, int mainType, int secondType, int thirdType, int amount) {
+    const int count = (CappedSoldiers(unit.troops) + 99) / 100;
+    Exchange(city, cityId, unit.heikaId, mainType, count);
+    Exchange(city, cityId, unit.heikaId2, secondType, 1);
+    Exchange(city, cityId, unit.kindId3, thirdType, 1);
+    unit.AddCounter(amount);
+    return CappedSoldiers(unit.troops);
+}
+
+bool AreReequipListsEven(const std::vector<int>& a, const std::vector<int>& b, const std::vector<int>& c) {
+    return a.size() == b.size() && a.size() == c.size();
+}
+
+}  // namespace
+
+int GetReequipFoodCost(int soldiers, int days, int cityId) {
+    return GetFoodCostWithSkillDiscount(soldiers, 1, days, cityId);
+}
+
 void ReequipGunzei(int armyId, int cityId, const std::vector<int>& mainTypes, const std::vector<int>& secondTypes,
                    const std::vector<int>& thirdTypes, int amount) {
     CGunzei* army = FindGunzei(armyId);
     CCity* city = FindCity(cityId);
-    if (army == nullptr || city == nullptr || mainTypes.size() != secondTypes.size() ||
-        mainTypes.size() != thirdTypes.size())
-        return;
+    if (army == nullptr || city == nullptr || !AreReequipListsEven(mainTypes, secondTypes, thirdTypes)) return;
     const std::size_t steps = std::min<std::size_t>(mainTypes.size(), kSlots);
     int soldiers = 0;
     for (std::size_t k = 0; k < steps; ++k) {
         CButai* unit = FindButai(army->GetButaiId(static_cast<unsigned>(k)));
         if (unit == nullptr) continue;
-        const int count = (CappedSoldiers(unit->troops) + 99) / 100;
-        Exchange(*city, cityId, unit->heikaId, mainTypes[k], count);
-        Exchange(*city, cityId, unit->heikaId2, secondTypes[k], 1);
-        Exchange(*city, cityId, unit->kindId3, thirdTypes[k], 1);
-        unit->AddCounter(amount);
-        soldiers += CappedSoldiers(unit->troops);
+        soldiers += ReequipOneButai(*city, cityId, *unit, mainTypes[k], secondTypes[k], thirdTypes[k], amount);
     }
-    city->SubFood(GetFoodCostWithSkillDiscount(soldiers, 1, amount, cityId));
+    city->SubFood(GetReequipFoodCost(soldiers, amount, cityId));
+}
+
+void ReequipGunzeiButai(int armyId, int cityId, const std::vector<int>& unitIds, const std::vector<int>& mainTypes,
+                        const std::vector<int>& secondTypes, const std::vector<int>& thirdTypes, int amount) {
+    CGunzei* army = FindGunzei(armyId);
+    CCity* city = FindCity(cityId);
+    if (army == nullptr || city == nullptr || !AreReequipListsEven(mainTypes, secondTypes, thirdTypes)) return;
+    const std::size_t steps = std::min({mainTypes.size(), unitIds.size(), static_cast<std::size_t>(kSlots)});
+    std::array<bool, kSlots> done{};
+    int soldiers = 0;
+    for (std::size_t j = 0; j < steps; ++j) {
+        // Only a unit of the army's own slots, and each once.
+        unsigned slot = kSlots;
+        for (unsigned k = 0; k < kSlots; ++k)
+            if (unitIds[j] >= 0 && army->GetButaiId(k) == unitIds[j]) slot = k;
+        if (slot == kSlots || done[slot]) continue;
+        CButai* unit = FindButai(unitIds[j]);
+        if (unit == nullptr) continue;
+        done[slot] = true;
+        soldiers += ReequipOneButai(*city, cityId, *unit, mainTypes[j], secondTypes[j], thirdTypes[j], amount);
+    }
+    city->SubFood(GetReequipFoodCost(soldiers, amount, cityId));
 }

@@ -22,3 +22,11 @@ void HaltGunzei(int armyId, bool voice);
 // and pays each new one's, then pays the food.
 void ReequipGunzei(int armyId, int cityId, const std::vector<int>& mainTypes, const std::vector<int>& secondTypes,
                    const std::vector<int>& thirdTypes, int amount);
+// The same, with entry j of the lists for the unit unitIds[j] (one of the army's own units; any
+// other id, and a unit named twice after its first entry, is skipped), so an army with an empty
+// slot between its units is re-equipped unit by unit.
+void ReequipGunzeiButai(int armyId, int cityId, const std::vector<int>& unitIds, const std::vector<int>& mainTypes,
+                        const std::vector<int>& secondTypes, const std::vector<int>& thirdTypes, int amount);
+// The food the city pays for amount more days of provisions for the soldiers: what the
+// re-equipping charges, and what the re-organisation checks and shows before it.
+[[nodiscard]] int GetReequipFoodCost(int soldiers, int days, int cityId);

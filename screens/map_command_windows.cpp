@@ -20,17 +20,6 @@ namespace {
 constexpr float kCmdWinGlyph = 18.0f;
 constexpr int kCmdWinCentreAnchor = 4;
 
-// The texts of the buttons.
-constexpr int kCmdWinOtherText = 955;    // system text: other
-constexpr int kCmdWinBackText = 19349;   // game text: back
-constexpr int kCmdWinInfoText = 0;       // map screen text: information
-constexpr int kCmdWinMoveText = 1484;    // system text: move
-
-// Command ids of the windows' own command buttons: each only ends its window.
-constexpr int kCmdWinGunzeiMoveId = 1520;
-constexpr int kCmdWinGunzeiInfoId = 1528;
-constexpr int kCmdWinGroupMoveId = 1530;
-
 void SetupCmdWinLabel(CTextLabel& label) {
     label.glyphSize = kCmdWinGlyph;
     label.anchor = kCmdWinCentreAnchor;
@@ -50,6 +39,7 @@ const char* GunzeiTitle(int army) {
     const CBushou* leader = func != nullptr ? func->GetLeader() : nullptr;
     return leader != nullptr ? GetBushouName(leader->id) : EmptyText();
 }
+
 
 }  // namespace
 
@@ -118,61 +108,6 @@ void COnMapCommandWinBase::Draw() {
                        {static_cast<float>(width), static_cast<float>(height)}, true);
     QueueControlPrims(&back);
     title.Draw(0, -1, at.x, at.y + 4, width, kTitleHeight - 8);
-}
-
-// ---------------------------------------------------------------------------------------------
-// The armies' windows
-
-void COnMapGunzeiCommandWin::SetArmy(const GunzeiInfoRef& value) {
-    record = value;
-    SetTitle(GunzeiTitle(record.armyId));
-    const int ids[] = {kCmdWinGunzeiMoveId, kGunzeiCmdOtherId};
-    const char* const texts[] = {GetSystemText(kCmdWinMoveText), GetSystemText(kCmdWinOtherText)};
-    SetButtons(ids, texts, 2);
-}
-
-void COnMapGunzeiCommandWin::Term() {
-    CloseDebateForm();
-    COnMapCommandWinBase::Term();
-    record = GunzeiInfoRef{};
-}
-
-void COnMapGunzeiCommandWin::OpenDebateForm() {
-    debateFormOpen = true;
-    SetButtons(nullptr, nullptr, 0);
-    Open();
-}
-
-void COnMapGunzeiCommandWin::CloseDebateForm() {
-    if (!debateFormOpen) return;
-    debateFormOpen = false;
-    Close();
-}
-
-void COnMapGunzeiSonotaCommandWin::SetArmy(const GunzeiInfoRef& value) {
-    record = value;
-    SetTitle(GunzeiTitle(record.armyId));
-    const int ids[] = {kCmdWinGunzeiInfoId, kGunzeiSonotaBackId};
-    const char* const texts[] = {GetMapScreenText(kCmdWinInfoText), GetGameText(kCmdWinBackText)};
-    SetButtons(ids, texts, 2);
-}
-
-void COnMapGunzeiSonotaCommandWin::Term() {
-    COnMapCommandWinBase::Term();
-    record = GunzeiInfoRef{};
-}
-
-void COnMapGunzeiGroupCommandWin::SetArmies(const std::vector<int>& list) {
-    armies = list;
-    SetTitle(armies.empty() ? EmptyText() : GunzeiTitle(armies.front()));
-    const int ids[] = {kCmdWinGroupMoveId};
-    const char* const texts[] = {GetSystemText(kCmdWinMoveText)};
-    SetButtons(ids, texts, 1);
-}
-
-void COnMapGunzeiGroupCommandWin::Term() {
-    COnMapCommandWinBase::Term();
-    armies.clear();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -283,24 +218,3 @@ void CMainGunzeiInfoWin::Open() {
     SetActive(false);
 }
 
-bool CGunzeiListWinBase::Init() {
-    PlaceInfoPane(*this);
-    x = 0;
-    ClearRows();
-    return true;
-}
-
-void CGunzeiListWinBase::Open() {
-    if (keepClosed != 0) return;
-    if (!IsOnItsLayer(*this)) CCmnWindow::Open();
-    SetVisible(true);
-    SetActive(false);
-}
-
-void CGunzeiListWinBase::Close() { CCmnWindow::Close(); }
-
-void CGunzeiListWinBase::ClearRows() {
-    rows.clear();
-    highlightedRow = -1;
-    currentRow = -1;
-}

@@ -38,7 +38,7 @@ inline constexpr int kMapLastCommandId = 3221;
 // The shared body of the command windows: a frame, a title and up to six buttons in a column.
 class COnMapCommandWinBase : public CCmnWindow {
 public:
-    static constexpr int kMaxButtons = 8;
+    static constexpr int kMaxButtons = 9;
     static constexpr int kWidth = 126;
     static constexpr int kTitleHeight = 36;
     static constexpr int kButtonWidth = 110;
@@ -82,37 +82,6 @@ protected:
     void SetTitle(const char* text) { title.SetText(text); }
     // Every button's click ends here.
     void OnButtonClick() { handler(); }
-};
-
-// The command window of an army (1523 opens the other commands).
-class COnMapGunzeiCommandWin : public COnMapCommandWinBase {
-public:
-    void SetArmy(const GunzeiInfoRef& value);
-    void Term() override;
-    // The debate form, as the city window's.
-    void OpenDebateForm();
-    void CloseDebateForm();
-
-    GunzeiInfoRef record;
-    bool debateFormOpen = false;
-};
-
-// The other commands of an army, with back (1527).
-class COnMapGunzeiSonotaCommandWin : public COnMapCommandWinBase {
-public:
-    void SetArmy(const GunzeiInfoRef& value);
-    void Term() override;
-
-    GunzeiInfoRef record;
-};
-
-// The command window of a group of the player's armies.
-class COnMapGunzeiGroupCommandWin : public COnMapCommandWinBase {
-public:
-    void SetArmies(const std::vector<int>& list);
-    void Term() override;
-
-    std::vector<int> armies;
 };
 
 // ---------------------------------------------------------------------------------------------
@@ -183,25 +152,4 @@ public:
 
     GunzeiInfoRef ref;
     std::uint8_t hideRequest = 0;
-};
-
-// The army list: its rows of army indexes, the highlighted and current rows, the operation that
-// acts on the current row, and a keep-closed byte.
-class CGunzeiListWinBase : public CMapInfoPaneBase {
-public:
-    bool Init();
-    void Close() override;
-    void Open() override;
-    // The rows emptied.
-    void ClearRows();
-    // The operation on the current row (the army it names is acted on by the list's own command,
-    // which the army command windows build); here it only counts.
-    void ActOnCurrentRow() { ++rowOperation; }
-
-    std::vector<int> rows;
-    int highlightedRow = -1;
-    int currentRow = -1;
-    // How often the operation acted on the current row.
-    int rowOperation = 0;
-    std::uint8_t keepClosed = 0;
 };

@@ -89,4 +89,20 @@ const char* COnMapBushouInfoWinBase::PlateName() const {
     return army != nullptr ? PlateRecordName(army->GetName()) : nullptr;
 }
 
+void COnMapBushouInfoWinBase::Refresh() {
+    CStrategyInfoWindow::Refresh();
+    CTextLabel label;
+    label.glyphSize = kNameGlyph;
+    label.SetText(PlateName());
+    STextSize size;
+    label.Measure(&size);
+    width = kNameLeft + static_cast<int>(size.width) + kNameRight;
+}
+
+void COnMapBushouInfoWinBase::SetZoomLevel(int level) {
+    const int kept = width;
+    CStrategyInfoWindow::SetZoomLevel(level);
+    width = kept;
+}
+
 int COnMapBushouInfoWinBase::PlateColour() const { return GetGunzeiForceColor(static_cast<const CGunzei*>(GetRecord())); }

@@ -62,10 +62,19 @@ inline constexpr int kOnMapPlateLayer = 2;
 
 // The city, town, gate and army plates have files of their own in screens/mapinfo/.
 
-// The plate over the player's officer while he travels: it shows his party's army record.
+// The plate over an officer who travels alone: it shows his journey's army record, the force
+// colour and the officer's name, and is as wide as the name needs (32 + the name + 16).
 class COnMapBushouInfoWinBase : public CStrategyInfoWindow {
 public:
+    static constexpr float kNameGlyph = 20.0f;
+    static constexpr int kNameLeft = 32;
+    static constexpr int kNameRight = 16;
+
     void SetRecord(int armyId) { armyId_ = armyId; }
+    // The target again and the width for the name.
+    void Refresh() override;
+    // The zoom's height; the width stays the name's.
+    void SetZoomLevel(int level) override;
     [[nodiscard]] const void* GetRecord() const override;
     [[nodiscard]] STargetRef GetMapTarget() const override;
     [[nodiscard]] int ArmyId() const { return armyId_; }

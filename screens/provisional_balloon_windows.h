@@ -44,7 +44,8 @@ public:
 };
 class CBalloonGaikouCityInfoWinBase : public CMapCityBalloonBase {};
 
-// The army and officer balloons: an army's reference, refreshed to its leader's name.
+// The army and officer balloons: an army's reference, refreshed to its leader's name (the
+// officer's own balloon is in screens/mapinfo/journey_balloon.h).
 class CMapArmyBalloonBase : public CMapBalloonWinBase {
 public:
     void SetArmyRef(const GunzeiInfoRef& reference);
@@ -52,7 +53,6 @@ public:
     GunzeiInfoRef ref;
 };
 class CBalloonGunzeiInfoWinBase : public CMapArmyBalloonBase {};
-class CBalloonBushouInfoWinBase : public CMapArmyBalloonBase {};
 
 
 // A map balloon over its window frame, shaped by its slot's row of the balloon table: Open
@@ -78,7 +78,6 @@ using CCityBalloonWin = CMapBalloon<CCmnInitAnimeWindow<CBalloonCityInfoWinBase>
 using CTownBalloonWin = CMapBalloon<CCmnInitAnimeWindow<CBalloonTownInfoWinBase>, kMapBalloonTown>;
 using CGateBalloonWin = CMapBalloon<CCmnInitAnimeWindow<CBalloonGateInfoWinBase>, kMapBalloonGate>;
 using CArmyBalloonWin = CMapBalloon<CCmnInitAnimeWindow<CBalloonGunzeiInfoWinBase>, kMapBalloonArmy>;
-using COfficerBalloonWin = CMapBalloon<CCmnInitAnimeWindow<CBalloonBushouInfoWinBase>, kMapBalloonOfficer>;
 using CAppointmentBalloonWin =
     CMapBalloon<CCmnInitAnimeWindowWithoutControl<CBalloonNinmenInfoWinBase>, kMapBalloonAppointment>;
 using CCityWorkBalloonWin = CMapBalloon<CCmnInitAnimeWindow<CBalloonNaiseiInfoWinBase>, kMapBalloonCityWork>;

@@ -169,8 +169,8 @@ void CStrategyWinMgr::OpenCommandWindows(const STargetRef& target) {
         m_GunzeiInfoWin.Close();
     }
     if (m_HudShownB) {
-        m_GunzeiCmdWin.SetArmy(record);
-        m_GunzeiSonotaCmdWin.SetArmy(record);
+        m_GunzeiCmdWin.SetGunzei(record);
+        m_GunzeiSonotaCmdWin.SetGunzei(record);
         m_GunzeiCmdWin.SetHandler(this, &CStrategyWinMgr::OnArmyCommandDone);
         m_GunzeiSonotaCmdWin.SetHandler(this, &CStrategyWinMgr::OnArmyOtherCommandDone);
         m_GunzeiCmdWin.Open();

@@ -193,7 +193,7 @@ bool CStrategyWinMgr::ChooseOverlappingTarget(STargetRef* target, CTargetFunc** 
         vhgl::S_VECTOR4 at = ClickWorldPosition(*army);
         if (army->IsTravellingParty()) {
             at.y += kClickPartyRaise;
-            if (area.Holds(view, at) && m_BushouInfoWin.selectionLock == 0)
+            if (area.Holds(view, at) && m_BushouInfoWins[0].selectionLock == 0)
                 candidates.insert(candidates.begin(), STargetRef::Army(army));
         } else if (IsArmyPlateShown(index) && m_ScreenMode != kClickNoArmyMode) {
             at.y += kClickArmyRaise;

@@ -103,7 +103,7 @@ void RunDragFrame(CStrategyWinMgr& s, float px, float py) {
     std::vector<std::int32_t> armies;
     const int count = GetGunzeiManager().CollectPlayerArmiesInRect(&armies, frame.x, frame.y, frame.width, frame.height);
     if (count > 1) {
-        s.m_GunzeiGroupCmdWin.SetArmies(std::vector<int>(armies.begin(), armies.end()));
+        s.m_GunzeiGroupCmdWin.SetGunzeiList(std::vector<int>(armies.begin(), armies.end()));
         s.m_GunzeiGroupCmdWin.SetHandler(&s, &CStrategyWinMgr::OnArmyGroupCommandDone);
         s.m_GunzeiGroupCmdWin.SetPosition(frame.x + frame.width / 2, frame.y + frame.height / 2);
         s.m_GunzeiGroupCmdWin.Open();

@@ -270,6 +270,7 @@ void CStrategyWinMgr::UpdateOnMapInfoWins() {
     m_ShownCityCount = 0;
     m_ShownTownCount = 0;
     m_ShownGunzeiCount = 0;
+    m_ShownBushouCount = 0;
     const bool townsAllowed = !((m_ScreenMode >= 15 && m_ScreenMode <= 22) || m_ScreenMode == 31);
     const int z = PlateZoomLevel();
     const bool nearView = z < kPlateZoomWhole;
@@ -361,7 +362,9 @@ void CStrategyWinMgr::UpdateOnMapInfoWins() {
     m_ShownGateCount = gates;
 
     if (z >= kPlateZoomWhole) SpreadCityLabels(m_ShownCityWins.data(), m_ShownCityCount);
-    if (m_BushouInfoWin.visibilityHold == 0) m_BushouInfoWin.SetVisible(false);
+    for (auto& plate : m_BushouInfoWins)
+        if (plate.visibilityHold == 0) plate.SetVisible(false);
+    int journeys = 0;
 
     // The armies: an entry for each figure on the screen, in the manager's order.
     CGunzeiManager& figures = GetGunzeiManager();
@@ -382,9 +385,7 @@ void CStrategyWinMgr::UpdateOnMapInfoWins() {
         }
         vhgl::S_VECTOR4 q{};
         if (!ProjectPlatePoint(world, &q)) {
-            if (single) {
-                m_BushouInfoWin.SetVisible(false);
-            } else if (index >= 0 && index < static_cast<int>(kMapArmyPlates)) {
+            if (!single && index >= 0 && index < static_cast<int>(kMapArmyPlates)) {
                 m_GunzeiInfoWins[static_cast<std::size_t>(index)].SetVisible(false);
             }
             continue;
@@ -408,15 +409,18 @@ void CStrategyWinMgr::UpdateOnMapInfoWins() {
     int shown = 0;
     for (const SPlateArmyEntry& e : entries) {
         if (e.single) {
-            m_BushouInfoWin.SetRecord(e.army->GetIndex());
-            m_BushouInfoWin.Refresh();
-            m_BushouInfoWin.SetZoomLevel(z);
-            m_BushouInfoWin.x = PlateTruncate(e.sx);
-            m_BushouInfoWin.y = PlateTruncate(e.sy - 28.0f);
-            m_BushouInfoWin.depthKey = e.depth;
-            m_BushouInfoWin.SetActive(true);
-            if (m_BushouInfoWin.visibilityHold == 0) m_BushouInfoWin.SetVisible(true);
-            m_BushouInfoWin.Update();
+            // Each journey on the screen its own plate, while the pool lasts.
+            if (journeys >= static_cast<int>(kMapJourneyPlates)) continue;
+            auto& officer = m_BushouInfoWins[static_cast<std::size_t>(journeys++)];
+            officer.SetRecord(e.army->GetIndex());
+            officer.Refresh();
+            officer.SetZoomLevel(z);
+            officer.x = PlateTruncate(e.sx);
+            officer.y = PlateTruncate(e.sy - 28.0f);
+            officer.depthKey = e.depth;
+            officer.SetActive(true);
+            if (officer.visibilityHold == 0) officer.SetVisible(true);
+            officer.Update();
             continue;
         }
         auto& plate = m_GunzeiInfoWins[static_cast<std::size_t>(e.army->GetIndex())];
@@ -462,6 +466,7 @@ void CStrategyWinMgr::UpdateOnMapInfoWins() {
         }
     }
     m_ShownGunzeiCount = shown;
+    m_ShownBushouCount = journeys;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -557,7 +562,7 @@ void CStrategyWinMgr::DrawOnMapInfoWins() {
     for (int i = 0; i < m_ShownTownCount; ++i) gather(m_ShownTownWins[static_cast<std::size_t>(i)]);
     for (int i = 0; i < m_ShownGunzeiCount; ++i) gather(m_ShownGunzeiWins[static_cast<std::size_t>(i)]);
     for (int i = 0; i < m_ShownGateCount; ++i) gather(m_ShownGateWins[static_cast<std::size_t>(i)]);
-    gather(&m_BushouInfoWin);
+    for (int i = 0; i < m_ShownBushouCount; ++i) gather(&m_BushouInfoWins[static_cast<std::size_t>(i)]);
     std::sort(plates.begin(), plates.end(), [](const SPlateDrawEntry& a, const SPlateDrawEntry& b) {
         if (a.hovered != b.hovered) return b.hovered;
         if (!a.hovered) {
@@ -632,7 +637,8 @@ CStrategyInfoWindow* CStrategyWinMgr::FindClickedPlate(bool* firstArmy) {
     for (int i = m_ShownTownCount - 1; i >= 0; --i) sortOut(m_ShownTownWins[static_cast<std::size_t>(i)]);
     for (int i = m_ShownGunzeiCount - 1; i >= 0; --i) sortOut(m_ShownGunzeiWins[static_cast<std::size_t>(i)]);
     for (int i = m_ShownGateCount - 1; i >= 0; --i) sortOut(m_ShownGateWins[static_cast<std::size_t>(i)]);
-    if (PlateZoomLevel() <= 3) sortOut(&m_BushouInfoWin);
+    if (PlateZoomLevel() <= 3)
+        for (int i = m_ShownBushouCount - 1; i >= 0; --i) sortOut(&m_BushouInfoWins[static_cast<std::size_t>(i)]);
 
     CBalloonManager& balloons = GetBalloonManager();
     CStrategyInfoWindow* front = nullptr;

@@ -83,11 +83,12 @@ CStrategyWinMgr::CStrategyWinMgr() {
     // Every window starts hidden: the set-up and the screen's open show them.
     for (CCmnView* window : std::initializer_list<CCmnView*>{
              &m_HeaderWin, &m_SystemButtonWin, &m_MainCmdWin, &m_NinmujouWin, &m_MinimapWin, &m_JishouLogWin,
-             &m_KeyGuideWin, &m_LineNaviWin, &m_BushouInfoWin, &m_MusterTargetWin, &m_SortieTargetWin, &m_GunzeiListWin,
+             &m_KeyGuideWin, &m_LineNaviWin, &m_MusterTargetWin, &m_SortieTargetWin, &m_GunzeiListWin,
              &m_CityInfoWin, &m_GunzeiInfoWin}) {
         window->visible = 0;
     }
     for (COnMapCommandWinBase* window : CommandWindows()) window->visible = 0;
+    for (auto& plate : m_BushouInfoWins) plate.visible = 0;
     for (auto& plate : m_CityInfoWins) plate.visible = 0;
     for (auto& plate : m_TownInfoWins) plate.visible = 0;
     for (auto& plate : m_GateInfoWins) plate.visible = 0;
@@ -130,7 +131,8 @@ void CStrategyWinMgr::Init() {
     for (auto& plate : m_TownInfoWins) plate.Init();
     for (auto& plate : m_GateInfoWins) plate.Init();
     for (auto& plate : m_GunzeiInfoWins) plate.Init();
-    m_BushouInfoWin.Init();
+    for (auto& plate : m_BushouInfoWins) plate.Init();
+    m_ShownBushouCount = 0;
     m_ShownCityWins = {};
     m_ShownTownWins = {};
     m_ShownGateWins = {};
@@ -159,7 +161,7 @@ void CStrategyWinMgr::Clear() {
         plate.HideSubControl();
         plate.ReleaseCachedBuffers();
     }
-    DetachPlateTransforms(m_BushouInfoWin);
+    for (auto& plate : m_BushouInfoWins) DetachPlateTransforms(plate);
     CloseInfoWindows();
     for (COnMapCommandWinBase* window : CommandWindows()) window->Term();
     ResetControlTransform(m_GunzeiListWin.setTransform);

@@ -20,9 +20,11 @@
 #include "screens/commands/select_kinds.h"
 #include "screens/cursor_guide.h"
 #include "screens/map_selection_state.h"
+#include "screens/commands/army_menus.h"
 #include "screens/commands/city_menu.h"
 #include "screens/commands/player_menu.h"
 #include "screens/commands/town_menu.h"
+#include "screens/army_list_win.h"
 #include "screens/map_command_windows.h"
 #include "screens/map_hud_windows.h"
 #include "screens/mapinfo/army_plate.h"
@@ -73,6 +75,8 @@ inline constexpr std::size_t kMapCityPlates = 60;
 inline constexpr std::size_t kMapTownPlates = 300;
 inline constexpr std::size_t kMapGatePlates = 20;
 inline constexpr std::size_t kMapArmyPlates = 1000;
+// The plates of officers travelling alone: one for each journey on the screen, up to this many.
+inline constexpr std::size_t kMapJourneyPlates = 32;
 // Unit-figure slots a target window may follow: 0 to 15659.
 inline constexpr int kMapFigureSlots = 15660;
 
@@ -255,7 +259,8 @@ public:
     std::array<COnMapTownInfoWinBase*, kMapTownPlates> m_ShownTownWins{};
     std::array<COnMapGateInfoWinBase*, kMapGatePlates> m_ShownGateWins{};
     std::array<COnMapGunzeiInfoWinBase*, kMapArmyPlates> m_ShownGunzeiWins{};
-    MapPlate<COnMapBushouInfoWinBase> m_BushouInfoWin;
+    std::array<MapPlate<COnMapBushouInfoWinBase>, kMapJourneyPlates> m_BushouInfoWins;
+    std::int32_t m_ShownBushouCount = 0;
     CCmnInitAnimeWindow<CTargetShuuketsuWinBase> m_MusterTargetWin;
     CCmnInitAnimeWindow<CTargetShutsujinWinBase> m_SortieTargetWin;
     CCmnInitAnimeWindowLeft<CGunzeiListWinBase> m_GunzeiListWin;

@@ -140,7 +140,7 @@ void CStrategyWinMgr::SetSelectionLock(std::uint8_t flag) {
     for (auto& plate : m_TownInfoWins) plate.selectionLock = flag;
     for (auto& plate : m_GateInfoWins) plate.selectionLock = flag;
     for (auto& plate : m_GunzeiInfoWins) plate.selectionLock = flag;
-    m_BushouInfoWin.selectionLock = flag;
+    for (auto& plate : m_BushouInfoWins) plate.selectionLock = flag;
 }
 
 void CStrategyWinMgr::UnlockCityInfoWin(int id) {

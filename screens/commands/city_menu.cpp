@@ -209,20 +209,6 @@ void COnMapCityCommandWin::Input() {
     if (RightPressed()) GetStrategyWinMgr().m_SubWinOpen = false;
 }
 
-void COnMapCityCommandWin::Detach() {
-    CWindowLayerSet& layers = GetWindowLayers();
-    for (int i = 0; i < menuButtons; ++i) layers.RemoveView(&Button(i));
-    layers.RemoveView(this);
-}
-
-void COnMapCityCommandWin::Attach() {
-    CWindowLayerSet& layers = GetWindowLayers();
-    layers.AddView(this);
-    for (int i = 0; i < menuButtons; ++i) layers.AddView(&Button(i));
-    SetVisible(false);
-    SetActive(false);
-}
-
 void COnMapCityCommandWin::OpenDebateForm() {
     debateFormOpen = true;
     Detach();

@@ -30,9 +30,6 @@ public:
     void Input() override;
     // The city of the menu resolved (an id outside 0-59 has no record).
     void SetCity(int cityId);
-    // Around a scene switch: off the layers, and back on them hidden.
-    void Detach();
-    void Attach();
     // A one-on-one event's scene: the menu stays on its layer, hidden, until the scene ends.
     void OpenDebateForm();
     void CloseDebateForm();

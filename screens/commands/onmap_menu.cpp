@@ -87,6 +87,20 @@ void COnMapMenuWin::Draw() {
     QueueControlPrims(&back);
 }
 
+void COnMapMenuWin::Detach() {
+    CWindowLayerSet& layers = GetWindowLayers();
+    for (int i = 0; i < menuButtons; ++i) layers.RemoveView(&Button(i));
+    layers.RemoveView(this);
+}
+
+void COnMapMenuWin::Attach() {
+    CWindowLayerSet& layers = GetWindowLayers();
+    layers.AddView(this);
+    for (int i = 0; i < menuButtons; ++i) layers.AddView(&Button(i));
+    SetVisible(false);
+    SetActive(false);
+}
+
 const char* COnMapMenuWin::Reason(int index) const {
     if (index < 0 || index >= kMaxButtons) return "";
     return reasons[static_cast<std::size_t>(index)].data();

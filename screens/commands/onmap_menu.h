@@ -41,6 +41,9 @@ public:
     void Draw() override;
     // Evaluates every button and lays the window out.
     virtual void Refresh() = 0;
+    // Around a scene switch: off the layers, and back on them hidden.
+    void Detach();
+    void Attach();
 
     [[nodiscard]] const char* Reason(int index) const;
     [[nodiscard]] COnMapCommandButton& Button(int index) { return buttons[static_cast<std::size_t>(index)]; }

@@ -25,6 +25,7 @@
 #include "rules/city_values.h"
 #include "rules/force_members.h"
 #include "rules/player.h"
+#include "screens/mapinfo/journey_balloon.h"
 #include "screens/provisional_balloon_windows.h"
 #include "screens/strategy_screen.h"
 #include "stage/camera/camera_ctrl.h"

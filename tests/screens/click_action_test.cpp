@@ -151,7 +151,7 @@ TEST_F(ClickActionTest, TheHandlersWalkBetweenTheWindows) {
         {"army: a command", &CStrategyWinMgr::OnArmyCommandDone, kArmy, 1520, true, kNone, false, false},
         {"army other: outside", &CStrategyWinMgr::OnArmyOtherCommandDone, kArmySonota, kNone, true, kArmy, true, true},
         {"army other: back", &CStrategyWinMgr::OnArmyOtherCommandDone, kArmySonota, 1527, false, kArmy, true, false},
-        {"army other: a command", &CStrategyWinMgr::OnArmyOtherCommandDone, kArmySonota, 1528, true, kNone, false, true},
+        {"army other: a command", &CStrategyWinMgr::OnArmyOtherCommandDone, kArmySonota, 1524, true, kNone, false, true},
         {"group", &CStrategyWinMgr::OnArmyGroupCommandDone, kGroup, 1530, false, kNone, false, false},
         {"party", &CStrategyWinMgr::OnPartyCommandDone, kParty, kNone, false, kNone, false, false},
     };
@@ -161,9 +161,9 @@ TEST_F(ClickActionTest, TheHandlersWalkBetweenTheWindows) {
     s.m_CitySubCmdWin.SetCity(World::kXuchang);
     GunzeiInfoRef army;
     army.armyId = Map::kFriendlyArmyA;
-    s.m_GunzeiCmdWin.SetArmy(army);
-    s.m_GunzeiSonotaCmdWin.SetArmy(army);
-    s.m_GunzeiGroupCmdWin.SetArmies({Map::kFriendlyArmyA, Map::kFriendlyArmyB});
+    s.m_GunzeiCmdWin.SetGunzei(army);
+    s.m_GunzeiSonotaCmdWin.SetGunzei(army);
+    s.m_GunzeiGroupCmdWin.SetGunzeiList({Map::kFriendlyArmyA, Map::kFriendlyArmyB});
     CCmnControl beyond;
     beyond.id = 3300;
     for (const auto& c : cases) {

@@ -266,7 +266,7 @@ TEST_F(ClickTargetTest, LocksAndTheSortieModeKeepCandidatesOut) {
          {Map::kTravellingParty, Map::kFriendlyArmyA, Map::kFriendlyArmyB}},
         {"an army plate locked", [](CStrategyWinMgr& s) { s.m_GunzeiInfoWins[Map::kFriendlyArmyB].selectionLock = 1; },
          {Map::kTravellingParty, Map::kFriendlyArmyA}},
-        {"the officer plate locked", [](CStrategyWinMgr& s) { s.m_BushouInfoWin.selectionLock = 1; },
+        {"the officer plate locked", [](CStrategyWinMgr& s) { s.m_BushouInfoWins[0].selectionLock = 1; },
          {Map::kFriendlyArmyA, Map::kFriendlyArmyB}},
         {"the party's army plate locked",
          [](CStrategyWinMgr& s) { s.m_GunzeiInfoWins[Map::kTravellingParty].selectionLock = 1; },

@@ -17,6 +17,7 @@
 #include "stage/core/stage_position.h"
 #include "tests/screens/map_fixture.h"
 #include "ui/sprites/layout_anchors.h"
+#include "ui/toolkit/text_label.h"
 
 namespace zorel::test {
 namespace {
@@ -262,7 +263,7 @@ TEST_F(MapPlatesPlacementTest, AHoldingArmyRisesAndTheTravellingOfficerHasHisOwn
         EXPECT_EQ(ArmyPlate(Map::kHoldingArmy).y, static_cast<int>(h.y - 49.0f - static_cast<float>(3 * zoom + 48)))
             << zoom;
         const vhgl::S_VECTOR4 p = ArmyPoint(Map::kTravellingParty, 400.0f);
-        const COnMapBushouInfoWinBase& officer = Screen().m_BushouInfoWin;
+        const COnMapBushouInfoWinBase& officer = Screen().m_BushouInfoWins[0];
         EXPECT_TRUE(officer.IsVisible()) << zoom;
         EXPECT_EQ(officer.ArmyId(), Map::kTravellingParty) << zoom;
         EXPECT_EQ(officer.x, static_cast<int>(p.x)) << zoom;
@@ -271,12 +272,39 @@ TEST_F(MapPlatesPlacementTest, AHoldingArmyRisesAndTheTravellingOfficerHasHisOwn
     }
     SetZoom(4);
     Screen().UpdateOnMapInfoWins();
-    EXPECT_FALSE(Screen().m_BushouInfoWin.IsVisible());
+    EXPECT_FALSE(Screen().m_BushouInfoWins[0].IsVisible());
     // Held, the plate keeps its visibility whatever the placement finds.
-    Screen().m_BushouInfoWin.visibilityHold = 1;
-    Screen().m_BushouInfoWin.SetVisible(true);
+    Screen().m_BushouInfoWins[0].visibilityHold = 1;
+    Screen().m_BushouInfoWins[0].SetVisible(true);
     Screen().UpdateOnMapInfoWins();
-    EXPECT_TRUE(Screen().m_BushouInfoWin.IsVisible());
+    EXPECT_TRUE(Screen().m_BushouInfoWins[0].IsVisible());
+}
+
+// Every officer travelling alone on the screen has a plate of his own, as wide as his name needs.
+TEST_F(MapPlatesPlacementTest, TwoJourneysOnTheScreenShowTwoJourneyPlates) {
+    MoveOthersAway({Map::kTravellingParty, Map::kHostileArmyA});
+    ArmyRecord(Map::kHostileArmyA).mode = 1;
+    SetZoom(3);
+    Screen().UpdateOnMapInfoWins();
+    ASSERT_EQ(Screen().m_ShownBushouCount, 2);
+    std::vector<int> armies;
+    for (int i = 0; i < 2; ++i) {
+        const COnMapBushouInfoWinBase& plate = Screen().m_BushouInfoWins[static_cast<std::size_t>(i)];
+        EXPECT_TRUE(plate.IsVisible());
+        armies.push_back(plate.ArmyId());
+        CTextLabel name;
+        name.glyphSize = 20.0f;
+        name.SetText(Army(plate.ArmyId())->GetName());
+        STextSize size;
+        name.Measure(&size);
+        EXPECT_EQ(plate.width, 32 + static_cast<int>(size.width) + 16);
+        const vhgl::S_VECTOR4 p = ArmyPoint(plate.ArmyId(), 400.0f);
+        EXPECT_EQ(plate.x, static_cast<int>(p.x));
+        EXPECT_EQ(plate.y, static_cast<int>(p.y - 28.0f));
+    }
+    std::sort(armies.begin(), armies.end());
+    EXPECT_EQ(armies, (std::vector<int>{Map::kHostileArmyA, Map::kTravellingParty}));
+    EXPECT_FALSE(Screen().m_BushouInfoWins[2].IsVisible());
 }
 
 // An army whose figure leaves the screen loses its plate; at zoom level 3 the shown list holds

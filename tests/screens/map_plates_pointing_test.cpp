@@ -294,7 +294,7 @@ TEST_F(MapPlatesPointingTest, TheScreenQueuesThePlacedPlatesHoveredLast) {
                        Screen().m_ShownGunzeiCount;
     // The city, army, town and gate plates queue several ranges each.
     EXPECT_GE(static_cast<int>(order.size()), placed + 1) << "every placed plate and the officer's";
-    EXPECT_LT(at(Screen().m_BushouInfoWin), static_cast<std::ptrdiff_t>(order.size()));
+    EXPECT_LT(at(Screen().m_BushouInfoWins[0]), static_cast<std::ptrdiff_t>(order.size()));
     for (int i = 0; i < Screen().m_ShownCityCount; ++i) {
         const COnMapCityInfoWinBase& plate = *Screen().m_ShownCityWins[static_cast<std::size_t>(i)];
         if (&plate == &hovered) continue;

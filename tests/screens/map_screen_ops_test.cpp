@@ -90,7 +90,7 @@ TEST_F(MapScreenOps, LockingEveryPlateThenUnlockingOneLeavesOnlyItPickable) {
     EXPECT_EQ(screen.m_CityInfoWins[3].CouncilPaneLock(), 0);
     EXPECT_FALSE(IsPlatePickable(screen.m_TownInfoWins[3]));
     EXPECT_FALSE(IsPlatePickable(screen.m_GunzeiInfoWins[999]));
-    EXPECT_EQ(screen.m_BushouInfoWin.selectionLock, 1);
+    EXPECT_EQ(screen.m_BushouInfoWins[0].selectionLock, 1);
     screen.UnlockTownInfoWin(3);
     screen.UnlockGateInfoWin(19);
     screen.SetGunzeiInfoWinLock(999, 0);

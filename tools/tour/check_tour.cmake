@@ -15,8 +15,8 @@ if(NOT result EQUAL 0)
 endif()
 set(index 0)
 foreach(screen film title notice start-menu hero-chart setup-scenario setup-entries setup-officer setup-options
-        setup-confirmation map map-city map-balloon map-armies map-bar map-office map-work system-menu save-window
-        load-window battle)
+        setup-confirmation map map-city map-balloon map-armies map-bar map-office map-work map-army-menu
+        map-reorganise system-menu save-window load-window battle)
   math(EXPR index "${index} + 1")
   if(index LESS 10)
     set(index "0${index}")

@@ -9,7 +9,8 @@
 // player's own city close up with a place menu of the main command bar open beside its button, then the
 // government office with its domestic family's menu open, then the market work's dialog at its first
 // step (the player's officer handed a market letter for his city, his market button clicked; the
-// dialog cancelled and the letter taken back), and on the map the system menu with its save and load windows,
+// dialog cancelled and the letter taken back), the command menu of the first army launched and
+// its re-organisation dialog, and on the map the system menu with its save and load windows,
 // then the player's battle: his officer's army and one of another force meet on the road out of his city,
 // he answers the map's question yes and the battle starts on the open field. Each screen is pictured once it stands settled, as DIR/NN-name.png,
 // and a line names it:
@@ -52,16 +53,20 @@
 #include "app/ui_colors.h"
 #include "battle/war_mode.h"
 #include "data/environment.h"
+#include "data/bushou.h"
 #include "data/force_color.h"
 #include "data/game.h"
+#include "data/gunzei.h"
 #include "dialogs/cmd_dlg_base.h"
 #include "dialogs/facility_work_dlg.h"
+#include "dialogs/saihensei_dlg.h"
 #include "march/figures/formation_figures.h"
 #include "march/figures/gunzei_formation.h"
 #include "march/gunzei_func.h"
 #include "march/target_func.h"
 #include "rules/bushou_getters.h"
 #include "rules/player.h"
+#include "rules/record_ids.h"
 #include "engine/device/graphics_device.h"
 #include "platform/backend.h"
 #include "platform/process.h"
@@ -70,6 +75,7 @@
 #include "platform/window.h"
 #include "render/view_set.h"
 #include "screens/clock_codes.h"
+#include "screens/commands/army_menus.h"
 #include "screens/commands/command_ids.h"
 #include "screens/commands/main_command_bar.h"
 #include "screens/strategy_screen.h"
@@ -96,6 +102,7 @@
 #include "ui/system/save_load_win.h"
 #include "ui/system/system_menu.h"
 #include "ui/system/yes_no_box.h"
+#include "ui/toolkit/anime_window.h"
 #include "ui/toolkit/input_state.h"
 #include "ui/toolkit/window_layers.h"
 
@@ -156,6 +163,8 @@ enum class Screen {
     MapBar,
     MapOffice,
     MapWork,
+    MapArmyMenu,
+    MapReorganise,
     SystemMenu,
     SaveWindow,
     LoadWindow,
@@ -164,7 +173,7 @@ enum class Screen {
 };
 constexpr const char* kScreenNames[] = {"film",          "title",         "notice",        "start-menu",
                                         "hero-chart",    "setup-scenario", "setup-entries", "setup-officer",
-                                        "setup-options", "setup-confirmation", "map",        "map-city",      "map-balloon",   "map-armies",    "map-bar",       "map-office",    "map-work",      "system-menu",
+                                        "setup-options", "setup-confirmation", "map",        "map-city",      "map-balloon",   "map-armies",    "map-bar",       "map-office",    "map-work",      "map-army-menu", "map-reorganise", "system-menu",
                                         "save-window",   "load-window",   "battle"};
 constexpr int kScreens = static_cast<int>(Screen::End);
 
@@ -260,6 +269,8 @@ bool ScreenUp(Screen screen) {
             const auto* dialog = dynamic_cast<const CCmdShijouDlgBase*>(g_CmdDlgTop);
             return dialog != nullptr && dialog->IsVisible() && dialog->WorkStep() == 0;
         }
+        case Screen::MapArmyMenu: return GetStrategyWinMgr().m_GunzeiCmdWin.IsVisible();
+        case Screen::MapReorganise: return dynamic_cast<const CCmdSaihenseiDlgBase*>(g_CmdDlgTop) != nullptr;
         case Screen::SystemMenu: return FindControl(kSystemMenuFirstId + kMenuSave) != nullptr;
         case Screen::SaveWindow:
         case Screen::LoadWindow: return FindShown<CSaveLoadSelectWinBase>() != nullptr;
@@ -292,6 +303,8 @@ void LeaveScreen(Screen screen) {
         case Screen::MapBalloon: break;  // the armies are launched after the picture
         case Screen::MapArmies: break;   // the bar's menu opens after the picture
         case Screen::MapBar: QueueBack(); break;  // a right click closes the menu
+        case Screen::MapArmyMenu: break;    // the tour closes the menu and opens the dialog
+        case Screen::MapReorganise: break;  // the tour closes the dialog unchanged
         case Screen::MapOffice:
             // A right click closes the family menu, a second one leaves the office.
             QueueBack();
@@ -766,6 +779,47 @@ void WatchTheBattle() {
     if (mode != nullptr && mode->state == kWarStateRun) ++g_tour.battlePasses;
 }
 
+// The first of the armies launched before, close: its command menu opens beside it and is
+// pictured, then its re-organisation dialog over the map, which is left without a change.
+bool PictureTheArmyWindows() {
+    const int army = g_tour.armies.empty() ? -1 : g_tour.armies.front().army;
+    const CGunzeiFunc* func = army >= 0 ? GetGunzeiFunc(static_cast<std::uint32_t>(army)) : nullptr;
+    if (func == nullptr || !func->IsActive()) return FailTour("no army stands on the map for its menu");
+    float x = 0.0f;
+    float y = 0.0f;
+    float z = 0.0f;
+    func->GetWorldPosition(&x, &y, &z);
+    CStrategyWinMgr& screen = GetStrategyWinMgr();
+    screen.SetFocusCity(-1);
+    (void)GetMapFocus().FocusPlace(nullptr, 0);
+    GetStage().cameraCtrl.MoveToNow(vhgl::S_VECTOR4{x, 0.0f, z, 1.0f}, GetZoomLevelDistance(2), 0.0);
+    for (int i = 0; i < kSettleFrames && RunFrame() == 0; ++i) {
+    }
+    GunzeiInfoRef ref;
+    ref.armyId = army;
+    COnMapGunzeiCommandWin& menu = screen.m_GunzeiCmdWin;
+    menu.SetGunzei(ref);
+    menu.Open();
+    menu.SetPosition(GetScreenWidth() / 2 + 40, GetScreenHeight() / 2 - 80);
+    while (g_tour.at == Screen::MapArmyMenu && RunFrame() == 0) {
+    }
+    menu.Close();
+    const CGunzei* record = FindGunzei(army);
+    const CBushou* leader = record != nullptr ? FindBushou(record->GetLeaderId()) : nullptr;
+    const int city = leader != nullptr && leader->cityId < 60 ? leader->cityId : 0;
+    {
+        CCmnAnimeWindowWithFilter<CCmdSaihenseiDlgBase> dialog;
+        dialog.Init(army, city);
+        dialog.Open();
+        while (g_tour.at == Screen::MapReorganise && RunFrame() == 0) {
+        }
+        dialog.Close();
+    }
+    if (g_tour.at == Screen::MapArmyMenu || g_tour.at == Screen::MapReorganise)
+        return FailTour("the army's windows were not pictured");
+    return true;
+}
+
 // The first pass on the map: the player zooms out over the whole land (zoom level 4, over the
 // middle of the map) and the map is pictured once the camera stands; then close over the first
 // city (zoom level 1), pictured the same way; then the system menu, worked until the load window
@@ -916,6 +970,7 @@ void AfterPass() {
         }
     }
     if (g_tour.at == Screen::MapWork && !PictureTheMarketWork()) return;
+    if (g_tour.at == Screen::MapArmyMenu && !PictureTheArmyWindows()) return;
     // The player opens the system menu over the first city again, as before the armies were looked
     // at, the pointed city's windows still shown.
     GetStage().cameraCtrl.MoveToNow(vhgl::S_VECTOR4{kFirstCityX, 0.0f, kFirstCityZ, 1.0f}, GetZoomLevelDistance(1), 0.0);

@@ -1,0 +1,257 @@
+// The three menus over armies: which buttons the army's terms show and enable, where the shown
+// buttons stand, the unit lists of a split and a send, and which armies of a group a group order
+// reaches and which of them answers it.
+#include <gtest/gtest.h>
+#include <sys/mman.h>
+
+#include <algorithm>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "app/call_log.h"
+#include "app/game_heap.h"
+#include "data/game.h"
+#include "lists/provisional_kind_lists.h"
+#include "march/gunzei_func.h"
+#include "march/state_stack.h"
+#include "rules/player.h"
+#include "screens/army_list_win.h"
+#include "screens/commands/army_menus.h"
+#include "tests/rules/rules_message_fixture.h"
+#include "tests/screens/map_input_harness.h"
+#include "ui/toolkit/window_layers.h"
+
+namespace zorel::test {
+namespace {
+
+
+
+// The shown and enabled ids of a table, in button order.
+template <class Rule>
+std::pair<std::vector<int>, std::vector<int>> Table(Rule rule, const SArmyMenuTerms& t, int first, int count) {
+    std::pair<std::vector<int>, std::vector<int>> out;
+    for (int i = 0; i < count; ++i) {
+        const SMenuButtonState s = rule(t, i);
+        if (s.shown) out.first.push_back(first + i);
+        if (s.enabled) out.second.push_back(first + i);
+    }
+    return out;
+}
+
+SArmyMenuTerms Own() {
+    SArmyMenuTerms t;
+    t.controlled = true;
+    t.units = 3;
+    return t;
+}
+
+constexpr std::uint8_t LockBit(int n) { return static_cast<std::uint8_t>(1u << (n - kArmyLockFirst)); }
+
+TEST(ArmyMenuTable, TheArmysTermsDecideEachButton) {
+    struct Case {
+        const char* name;
+        SArmyMenuTerms terms;
+        std::vector<int> shown;
+        std::vector<int> enabled;
+    };
+    SArmyMenuTerms foreign;
+    SArmyMenuTerms battle = Own();
+    battle.inBattle = true;
+    SArmyMenuTerms lost = Own();
+    lost.reorganiseHidden = true;
+    SArmyMenuTerms duel = Own();
+    duel.oneOnOne = true;
+    SArmyMenuTerms offered = Own();
+    offered.battleOffered = true;
+    SArmyMenuTerms council = offered;
+    council.council = true;
+    SArmyMenuTerms selecting = Own();
+    selecting.selecting = true;
+    const Case cases[] = {
+        {"another force's army", foreign, {1522}, {1522}},
+        {"an own army", Own(), {1515, 1516, 1517, 1522, 1523}, {1515, 1516, 1517, 1522, 1523}},
+        {"in battle", battle, {1515, 1517, 1518, 1522, 1523}, {1518, 1522}},
+        {"the base city lost", lost, {1515, 1517, 1522, 1523}, {1515, 1517, 1522, 1523}},
+        {"a one-on-one runs", duel, {1522}, {1522}},
+        {"the player's battle", offered, {1515, 1516, 1517, 1519, 1522, 1523}, {1515, 1516, 1517, 1519, 1522, 1523}},
+        {"a council runs", council, {1522}, {1522}},
+        {"a selection runs", selecting, {1516, 1517, 1522, 1523}, {1516, 1517, 1522, 1523}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto [shown, enabled] = Table(ArmyMenuButtonState, c.terms, kArmyMenuMoveId, 9);
+        EXPECT_EQ(shown, c.shown);
+        EXPECT_EQ(enabled, c.enabled);
+    }
+}
+
+TEST(ArmyMenuTable, EachLockBitDisablesItsCommandInEveryMenu) {
+    struct Case {
+        int lock;
+        std::vector<int> disabled;
+    };
+    const Case cases[] = {
+        {80, {1515, 1528}}, {81, {1524, 1529}}, {82, {1516}}, {83, {1525}},
+        {84, {1517, 1526, 1530}}, {85, {1518}}, {86, {1519}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.lock);
+        SArmyMenuTerms free = Own();
+        free.battleOffered = true;
+        SArmyMenuTerms locked = free;
+        locked.locks = LockBit(c.lock);
+        std::vector<int> lost;
+        for (bool battle : {false, true}) {
+            free.inBattle = locked.inBattle = battle;
+            const auto rules = {std::make_tuple(&ArmyMenuButtonState, kArmyMenuMoveId, 9),
+                                std::make_tuple(&ArmyOtherButtonState, kArmyOtherHaltId, 4),
+                                std::make_tuple(&ArmyGroupButtonState, kArmyGroupMoveId, 3)};
+            for (const auto& [rule, first, count] : rules) {
+                const auto before = Table(rule, free, first, count).second;
+                const auto after = Table(rule, locked, first, count).second;
+                EXPECT_EQ(Table(rule, free, first, count).first, Table(rule, locked, first, count).first)
+                    << "a lock hides nothing";
+                for (const int id : before)
+                    if (std::find(after.begin(), after.end(), id) == after.end() &&
+                        std::find(lost.begin(), lost.end(), id) == lost.end())
+                        lost.push_back(id);
+            }
+        }
+        std::sort(lost.begin(), lost.end());
+        EXPECT_EQ(lost, c.disabled);
+    }
+}
+
+TEST(ArmyMenuTable, OtherCommandsAndTheGroup) {
+    SArmyMenuTerms one = Own();
+    one.units = 1;
+    EXPECT_EQ(Table(ArmyOtherButtonState, one, kArmyOtherHaltId, 4).second, (std::vector<int>{1524, 1526, 1527}))
+        << "a one-unit army cannot split";
+    SArmyMenuTerms battle = Own();
+    battle.inBattle = true;
+    EXPECT_EQ(Table(ArmyOtherButtonState, battle, kArmyOtherHaltId, 4).first,
+              (std::vector<int>{1524, 1525, 1526, 1527}));
+    EXPECT_EQ(Table(ArmyOtherButtonState, battle, kArmyOtherHaltId, 4).second, (std::vector<int>{1527}));
+    SArmyMenuTerms selecting;
+    selecting.selecting = true;
+    EXPECT_TRUE(Table(ArmyGroupButtonState, selecting, kArmyGroupMoveId, 3).first.empty());
+}
+
+class ArmyMenuTest : public MapScreenHarness {
+protected:
+    static constexpr std::size_t kHeapRegion = 24u << 20;
+
+    void SetUp() override {
+        region_ = ::mmap(nullptr, kHeapRegion, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE,
+                         -1, 0);
+        ASSERT_NE(region_, MAP_FAILED);
+        ASSERT_TRUE(GetGameHeap().Init(region_, kHeapRegion, true));
+        LoadTestTexts({});
+        LoadTestMessages({{12572, "RETURN?"}});
+        MapScreenHarness::SetUp();
+        ResetProvisionalKindLists();
+    }
+    void TearDown() override {
+        MapScreenHarness::TearDown();
+        ReleaseMessageSet();
+        ReleaseTextTables();
+        GetGameHeap().Detach();
+        ::munmap(region_, kHeapRegion);
+    }
+    // The player's officer leads the army: it takes his orders.
+    static void Command(int army) {
+        MapFixture::ArmyRecord(army).leaderId = static_cast<std::uint16_t>(GetPlayerBushouId());
+    }
+    static GunzeiInfoRef Ref(int army) {
+        GunzeiInfoRef ref;
+        ref.armyId = army;
+        return ref;
+    }
+    void* region_ = nullptr;
+};
+
+TEST_F(ArmyMenuTest, AForeignArmyShowsOnlyItsInformationInASmallWindow) {
+    CStrategyWinMgr& s = Screen();
+    s.m_GunzeiCmdWin.SetGunzei(Ref(Map::kHostileArmyA));
+    std::vector<int> shown;
+    for (int i = 0; i < COnMapGunzeiCommandWin::kButtons; ++i)
+        if (s.m_GunzeiCmdWin.Button(i).visible != 0) shown.push_back(s.m_GunzeiCmdWin.Button(i).GetId());
+    EXPECT_EQ(shown, std::vector<int>{1522});
+    EXPECT_EQ(s.m_GunzeiCmdWin.Button(7).y, 1);
+    EXPECT_EQ(s.m_GunzeiCmdWin.width, 110);
+    EXPECT_EQ(s.m_GunzeiCmdWin.height, 40);
+
+    Command(Map::kFriendlyArmyA);
+    s.m_GunzeiCmdWin.SetGunzei(Ref(Map::kFriendlyArmyA));
+    EXPECT_TRUE(s.m_GunzeiCmdWin.Button(0).visible != 0) << "an own army can be moved";
+    const int last = s.m_GunzeiCmdWin.Button(8).y;
+    EXPECT_EQ(s.m_GunzeiCmdWin.Button(7).y + 32, last);
+    s.m_GunzeiCmdWin.SetGunzei(Ref(1000));
+    EXPECT_EQ(s.m_GunzeiCmdWin.record.armyId, Map::kFriendlyArmyA) << "a bad id leaves the menu alone";
+}
+
+TEST_F(ArmyMenuTest, ASplitMarksAtMostAllButOneUnit) {
+    CStrategyWinMgr& s = Screen();
+    COnMapGunzeiSonotaCommandWin& menu = s.m_GunzeiSonotaCmdWin;
+    menu.SetGunzei(Ref(Map::kFriendlyArmyA));
+    menu.units = std::vector<int>{Map::kFriendlyArmyA, 900, 901};
+    ScriptButaiMarks({0, 1, 2});
+    menu.RunSplit();
+    EXPECT_EQ(LastButaiMarkLimit(), 2);
+    ScriptButaiMarks({0, 1, 2});
+    EXPECT_EQ(RunButaiMarkList(74, menu.units, 2).size(), 2u) << "the list keeps the limit";
+}
+
+using ArmyGroupTest = ArmyMenuTest;
+
+TEST_F(ArmyGroupTest, AGroupOrderReachesOnlyTheGroupsOwnArmies) {
+    CStrategyWinMgr& s = Screen();
+    COnMapGunzeiGroupCommandWin& group = s.m_GunzeiGroupCmdWin;
+    for (const int army : {Map::kFriendlyArmyA, Map::kFriendlyArmyB, Map::kFriendlyArmyC}) Command(army);
+    group.SetGunzeiList({Map::kFriendlyArmyA, Map::kFriendlyArmyB, Map::kHostileArmyA, Map::kFriendlyArmyC});
+    ASSERT_TRUE(MapFixture::Army(Map::kFriendlyArmyC)->StateStack().Push(kStateInBattle, nullptr, nullptr, 0));
+    for (const int army : {Map::kFriendlyArmyA, Map::kFriendlyArmyB, Map::kHostileArmyA, Map::kFriendlyArmyC})
+        MapFixture::ArmyRecord(army).placeWordB = 7;
+    group.OrderGroupMove(STargetRef::Place(GetPlaceFunc(static_cast<std::uint32_t>(World::kChenliu))));
+    EXPECT_EQ(MapFixture::ArmyRecord(Map::kFriendlyArmyA).placeWordB, 0xFFFF) << "ordered";
+    EXPECT_EQ(MapFixture::ArmyRecord(Map::kFriendlyArmyB).placeWordB, 0xFFFF) << "ordered";
+    EXPECT_EQ(MapFixture::ArmyRecord(Map::kHostileArmyA).placeWordB, 7) << "another force's army is left alone";
+    EXPECT_EQ(MapFixture::ArmyRecord(Map::kFriendlyArmyC).placeWordB, 7) << "an army in battle is left alone";
+    const int leader = group.GetGroupLeader();
+    EXPECT_GE(leader, 0);
+}
+
+using ArmyListTest = ArmyMenuTest;
+
+TEST_F(ArmyListTest, TheStripListsThePlayersArmiesAndHidesWithoutOne) {
+    CGunzeiListWinBase& list = Screen().m_GunzeiListWin;
+    list.SetVisible(true);
+    list.Update();
+    EXPECT_TRUE(list.rows.empty());
+    EXPECT_FALSE(list.strip.IsVisible()) << "no army under the player's orders";
+
+    Command(Map::kFriendlyArmyB);
+    list.Update();
+    EXPECT_EQ(list.rows, std::vector<int>{Map::kFriendlyArmyB});
+    EXPECT_TRUE(list.strip.IsVisible());
+    EXPECT_EQ(list.strip.buttons[0].gunzeiIndex, Map::kFriendlyArmyB);
+
+    MapFixture::ArmyRecord(Map::kFriendlyArmyB).mode = 1;
+    list.Update();
+    EXPECT_TRUE(list.rows.empty()) << "an officer's own journey is left out";
+
+    CGame& game = GetGameData();
+    for (int k = 0; k < 16; ++k) {
+        CGunzei& army = game.gunzeis[static_cast<std::size_t>(100 + k)];
+        army.id = static_cast<std::uint16_t>(100 + k);
+        army.leaderId = static_cast<std::uint16_t>(GetPlayerBushouId());
+        army.mode = 0;
+    }
+    list.Update();
+    EXPECT_EQ(list.rows.size(), 16u);
+    EXPECT_TRUE(list.strip.scrolls) << "the bar from the sixteenth army";
+}
+
+}  // namespace
+}  // namespace zorel::test
