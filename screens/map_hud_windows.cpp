@@ -13,4 +13,3 @@ bool OpenHidden(CCmnWindow& window) {
 }  // namespace
 
 bool CMainJishouLogWinBase::Init() { return OpenHidden(*this); }
-bool CMainLineNaviWinBase::Init() { return OpenHidden(*this); }

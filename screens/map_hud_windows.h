@@ -13,6 +13,7 @@
 
 #include "screens/commands/main_command_bar.h"
 #include "screens/header_info_win.h"
+#include "screens/mapinfo/main_line_navi.h"
 #include "screens/mapinfo/target_markers.h"
 #include "screens/minimap_win.h"
 #include "screens/mission_letter_bar.h"
@@ -28,9 +29,4 @@ public:
 // The key guide: opened and closed with the screen; it shows no text.
 class CKeyGuideWinBase : public CCmnWindow {};
 
-// The guidance window: set up once, then shown and hidden.
-class CMainLineNaviWinBase : public CCmnWindow {
-public:
-    bool Init();
-};
 
