@@ -27,6 +27,7 @@ constexpr float kJishouLogSlideStep = 4.8f;
 constexpr float kJishouLogGlyph = 16.0f;
 constexpr int kJishouLogTextColour = 7;
 constexpr int kJishouLogWrap = 176;
+constexpr int kJishouLogOutline = 18;
 // The player's officer in the government office hears no log sound.
 constexpr int kJishouOfficeLocation = 1;
 
@@ -135,8 +136,7 @@ void CMainJishouLogWinBase::Draw() {
         text.SetText(GetJishouShownText(*entry));
         text.glyphSize = kJishouLogGlyph;
         text.colourSlot = kJishouLogTextColour;
-        text.effectColourSlot = 2;
-        text.effect = 1;
+        text.effectColourSlot = kJishouLogOutline;
         text.lineSpacing = 4.0f;
         text.wrap = 1;
         text.wrapWidth = static_cast<float>(kJishouLogWrap);
