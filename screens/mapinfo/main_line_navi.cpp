@@ -196,7 +196,7 @@ bool ChooseByLetter(const NaviState& s, SMainLineNaviChoice* c) {
                 NaviSetChoice(c, kNaviEnvoyCities, false);
                 return true;
             }
-            // A value below 0 is no value: the mission has not started to move.
+            // The progress is read as a signed 0-100: none counts as none, never as done.
             const int v = GetBushouGaikouMissionValue(p);
             if (v >= 70 && v < 100 && NaviDraw(p, 8) < 30) {
                 NaviSetChoice(c, kNaviEnvoyNear, true);

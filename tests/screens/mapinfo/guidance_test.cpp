@@ -123,7 +123,7 @@ TEST(GuidanceChoiceTest, EachSituationGivesItsHint) {
              t.Officer(W::kZhang).missionValue[0] = -1;
          },
          13405, true},
-        {"an envoy not started, with no progress value", W::kZhang,
+        {"an envoy not started, without progress", W::kZhang,
           [](TestWorld& t) {
              GiveGuidanceLetter(t, W::kZhang, 31, W::kWei, 0);
              t.Officer(W::kZhang).missionValue[0] = 0;
@@ -200,6 +200,17 @@ TEST_F(GuidanceTest, SubordinatesAndSlotsByPost) {
     EXPECT_TRUE(IsPlayerSlotOfficer(W::kXun));
     EXPECT_FALSE(IsPlayerSlotOfficer(W::kDian));
     EXPECT_FALSE(IsPlayerSlotOfficer(-1));
+    // The walk passes over the first officers of the pairs, not over the officers whose ids are
+    // the slots' numbers.
+    CGame& game = world.Game();
+    game.officerList.Clear();
+    for (const int id : {W::kXun, 1, W::kDian}) (void)game.officerList.Add(static_cast<std::uint16_t>(id));
+    int found = -1;
+    ASSERT_TRUE(FindOfficerOutsidePlayerSlots(&found));
+    EXPECT_EQ(found, 1);
+    game.officerList.Clear();
+    (void)game.officerList.Add(W::kXun);
+    EXPECT_FALSE(FindOfficerOutsidePlayerSlots(&found));
     for (const int kind : {3, 10}) EXPECT_EQ(GetNinmuWorkKind(kind), -1);
     EXPECT_EQ(GetNinmuWorkKind(11), 4);
     EXPECT_EQ(GetNinmuWorkKind(12), 3);
