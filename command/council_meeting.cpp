@@ -22,7 +22,7 @@
 #include "rules/player.h"
 #include "rules/ninmujou_rules.h"
 #include "rules/record_ids.h"
-#include "screens/provisional_main_line_navi.h"
+#include "screens/mapinfo/main_line_navi.h"
 #include "sound/sound_entry.h"
 #include "stage/routes/map_routes.h"
 #include "text/message_manager.h"

@@ -23,7 +23,7 @@
 #include "rules/map_result.h"
 #include "rules/ninmujou_rules.h"
 #include "rules/record_ids.h"
-#include "screens/provisional_main_line_navi.h"
+#include "screens/mapinfo/main_line_navi.h"
 #include "screens/clock_codes.h"
 #include "screens/strategy_screen.h"
 #include "sound/sound_entry.h"

@@ -26,7 +26,7 @@
 #include "rules/stratagem_rules.h"
 #include "rules/town.h"
 #include "rules/town_meetings.h"
-#include "screens/provisional_main_line_navi.h"
+#include "screens/mapinfo/main_line_navi.h"
 #include "stage/routes/map_routes.h"
 #include "screens/mission_letter_bar.h"
 #include "sound/sound_entry.h"

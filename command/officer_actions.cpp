@@ -20,7 +20,7 @@
 #include "rules/recruit_targets.h"
 #include "rules/record_ids.h"
 #include "rules/stratagem_rules.h"
-#include "screens/provisional_main_line_navi.h"
+#include "screens/mapinfo/main_line_navi.h"
 #include "screens/mission_letter_bar.h"
 #include "sound/sound_entry.h"
 #include "text/message_manager.h"

@@ -19,7 +19,7 @@
 #include "rules/ninmujou_posts.h"
 #include "rules/player.h"
 #include "rules/record_ids.h"
-#include "screens/provisional_main_line_navi.h"
+#include "screens/mapinfo/main_line_navi.h"
 #include "sound/sound_entry.h"
 #include "text/message_manager.h"
 #include "turn/history_figures.h"

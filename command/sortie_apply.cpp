@@ -36,7 +36,7 @@
 #include "rules/player.h"
 #include "rules/record_ids.h"
 #include "screens/commands/gov_office_win.h"
-#include "screens/provisional_main_line_navi.h"
+#include "screens/mapinfo/main_line_navi.h"
 #include "sound/sound_entry.h"
 #include "text/big5_text.h"
 #include "text/message_manager.h"

@@ -16,7 +16,7 @@
 #include "dialogs/naisei_info_panes.h"
 #include "dialogs/naisei_info_plans.h"
 #include "dialogs/step_allow.h"
-#include "screens/provisional_list_balloons.h"
+#include "screens/mapinfo/list_balloons.h"
 #include "ui/prims/prim.h"
 #include "ui/sprites/frame_painters.h"
 #include "ui/toolkit/anime_window.h"
@@ -47,7 +47,7 @@ public:
 };
 
 using CWorkHelperList =
-    CHScrollList<CListedNaiseiHelpButton, CListBushouBalloon, BUSHOU_ID, CBushouListLayout, CHScrollBar>;
+    CHScrollList<CListedNaiseiHelpButton, CListBushouShinkinkanBalloon, BUSHOU_ID, CBushouListLayout, CHScrollBar>;
 
 // The controls that differ between the forms.
 struct SFacilityWorkForms {

@@ -15,7 +15,7 @@
 #include "rules/butai_destroy.h"
 #include "rules/butai_values.h"
 #include "rules/record_ids.h"
-#include "screens/provisional_main_line_navi.h"
+#include "screens/mapinfo/main_line_navi.h"
 #include "screens/strategy_screen.h"
 #include "text/message_manager.h"
 #include "ui/system/message_win.h"

@@ -21,7 +21,7 @@
 #include "rules/player.h"
 #include "rules/ninmujou_rules.h"
 #include "rules/record_ids.h"
-#include "screens/provisional_main_line_navi.h"
+#include "screens/mapinfo/main_line_navi.h"
 #include "screens/mission_letter_bar.h"
 #include "text/message_manager.h"
 #include "text/text_getters.h"

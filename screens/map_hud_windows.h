@@ -13,24 +13,16 @@
 
 #include "screens/commands/main_command_bar.h"
 #include "screens/header_info_win.h"
+#include "screens/mapinfo/jishou_log.h"
+#include "screens/mapinfo/main_line_navi.h"
 #include "screens/mapinfo/target_markers.h"
 #include "screens/minimap_win.h"
 #include "screens/mission_letter_bar.h"
 #include "screens/system_button_win.h"
 #include "ui/toolkit/window.h"
 
-// The event log down the left side: set up once, then shown and hidden.
-class CMainJishouLogWinBase : public CCmnWindow {
-public:
-    bool Init();
-};
 
 // The key guide: opened and closed with the screen; it shows no text.
 class CKeyGuideWinBase : public CCmnWindow {};
 
-// The guidance window: set up once, then shown and hidden.
-class CMainLineNaviWinBase : public CCmnWindow {
-public:
-    bool Init();
-};
 

@@ -5,6 +5,10 @@
 //   BM_MapInfoFrame: placement + Update + Draw of every plate. Prints the mean and the 99th
 //   percentile of a frame as ratios to the map's 2 ms of CPU a frame, and the peak count of
 //   draw-list entries a frame took (the list holds 2047).
+//   BM_MainLineNavi: the guidance line's hint worked out once a frame for an officer of a corps
+//   of the first force, whose 200 armies the army rule walks among the 1000 (none under his
+//   orders, so every rule after it runs too). The mean and the 99th percentile as ratios to the
+//   same 2 ms.
 #include <benchmark/benchmark.h>
 #include <sys/mman.h>
 
@@ -16,6 +20,7 @@
 
 #include "app/game_heap.h"
 #include "bench/march/map_plates_rig.h"
+#include "screens/mapinfo/main_line_navi.h"
 #include "text/font_layout.h"
 #include "text/text_tables.h"
 #include "tools/databuild/text_writer.h"
@@ -111,5 +116,41 @@ void BM_MapInfoFrame(benchmark::State& state) {
     state.counters["army_plates"] = screen.m_ShownGunzeiCount;
 }
 BENCHMARK(BM_MapInfoFrame)->Unit(benchmark::kMillisecond)->Iterations(kMpFrames)->UseManualTime();
+
+void BM_MainLineNavi(benchmark::State& state) {
+    MiTexts texts;
+    MpRig rig;
+    CGame& game = GetGameData();
+    constexpr std::uint16_t kNaviOfficer = 1250;
+    CBushou& officer = game.bushous[kNaviOfficer];
+    officer.id = kNaviOfficer;
+    officer.state = 3;
+    officer.gundanId = 0;
+    officer.cityId = 0;
+    officer.locationKind = 0;
+    game.player.bushouId = kNaviOfficer;
+    game.player.money = 5000;
+    CMainLineNaviWinBase navi;
+    navi.SetVisible(true);
+    std::vector<double> times;
+    times.reserve(kMpFrames);
+    for (auto _ : state) {
+        const auto a = MpClock::now();
+        benchmark::DoNotOptimize(UpdateMainLineNavi(navi));
+        const auto b = MpClock::now();
+        const double seconds = std::chrono::duration<double>(b - a).count();
+        state.SetIterationTime(seconds);
+        times.push_back(seconds * 1000.0);
+    }
+    game.player.bushouId = kNoId16;
+    if (!times.empty()) {
+        const double mean = std::accumulate(times.begin(), times.end(), 0.0) / static_cast<double>(times.size());
+        std::sort(times.begin(), times.end());
+        const double p99 = times[std::min(times.size() - 1, times.size() * 99 / 100)];
+        state.counters["mean_per_map_budget"] = mean / kMpMapBudgetMs;
+        state.counters["p99_per_map_budget"] = p99 / kMpMapBudgetMs;
+    }
+}
+BENCHMARK(BM_MainLineNavi)->Unit(benchmark::kMicrosecond)->Iterations(kMpFrames)->UseManualTime();
 
 }  // namespace

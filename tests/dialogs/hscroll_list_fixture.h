@@ -6,7 +6,7 @@
 #include <list>
 
 #include "dialogs/hscroll_list.h"
-#include "screens/provisional_list_balloons.h"
+#include "screens/mapinfo/list_balloons.h"
 #include "ui/toolkit/scroll_bar.h"
 
 namespace zorel::test {

@@ -3,13 +3,14 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
 #include "app/field_operate.h"
 #include "rules/bushou_gundan.h"
 #include "rules/bushou_post.h"
-#include "screens/provisional_main_line_navi.h"
+#include "screens/mapinfo/main_line_navi.h"
 #include "screens/strategy_screen.h"
 #include "tests/rules/rules_message_fixture.h"
 #include "tests/support/map_screen_reset.h"
@@ -25,14 +26,24 @@ protected:
         RulesMessageTest::SetUp();
         LoadMessages({{13003, "PAIR21"}, {13004, "PAIR20"}, {13005, "LED"}, {13335, "RELEASED"}});
         GetStrategyWinMgr().m_MainCmdWin.ResetPlates();
-        GetMainLineNavi() = {};
+        savedScreen_ = g_StrategyScreen;
+        g_StrategyScreen = &GetStrategyWinMgr();
+        MarkGuidance();
         saved_ = StrategyLoopMode;
         FocusMapScreenCity(0);
         (void)TakePause();
     }
     void TearDown() override {
         StrategyLoopMode = saved_;
+        GetStrategyWinMgr().m_LineNaviWin.SetVisible(false);
+        g_StrategyScreen = savedScreen_;
         RulesMessageTest::TearDown();
+    }
+    // The map's guidance line shown with a text no hint has, to see it worked out again.
+    static void MarkGuidance() {
+        CMainLineNaviWinBase& navi = GetStrategyWinMgr().m_LineNaviWin;
+        navi.SetVisible(true);
+        std::strcpy(navi.text, "-");
     }
     // The loop was paused and the city information shown; both are set back.
     static bool TakePause() {
@@ -42,6 +53,7 @@ protected:
         return paused;
     }
     int saved_ = kLoopRun;
+    CStrategyWinMgr* savedScreen_ = nullptr;
     // A speech plate of the officer in slot 2 of the main bar.
     static SNinmujouSerifuInfo& PlateOf(int officer) {
         SNinmujouSerifuInfo& plate = GetStrategyWinMgr().m_MainCmdWin.records[2];
@@ -142,11 +154,11 @@ TEST_F(LeavingTest, PairActionsEndWithOneLeftAndTellThePlayer) {
             EXPECT_EQ(action.kind, 20) << "kind 20 goes on with one";
             EXPECT_EQ(Rec(W::kZhang)->behaviorId, 7);
             LeaveBushouBehavior(Rec(W::kZhang), true, 0);
-            EXPECT_EQ(GetMainLineNavi().calls, 1);
+            EXPECT_STRNE(GetStrategyWinMgr().m_LineNaviWin.text, "-") << "the guidance is worked out again";
         }
         Rec(W::kGuan)->locationKind = 0;
         (void)TakePause();
-        GetMainLineNavi() = {};
+        MarkGuidance();
     }
     // In a field battle nothing is said.
     world.Game().state.sceneMode = 2;

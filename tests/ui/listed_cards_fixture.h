@@ -8,7 +8,7 @@
 #include <cstdint>
 
 #include "dialogs/hscroll_list.h"
-#include "screens/provisional_list_balloons.h"
+#include "screens/mapinfo/list_balloons.h"
 #include "ui/toolkit/bushou_buttons.h"
 #include "ui/toolkit/scroll_bar.h"
 

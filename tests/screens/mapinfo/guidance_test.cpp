@@ -1,0 +1,220 @@
+// The guidance line: the hint each situation of the player's officer gives (with a fixed random
+// key, so the day's draws are fixed), the same hint on a second call that day, the three pulses
+// of a pulsing hint, and the line break the hero-story task loses.
+#include "screens/mapinfo/main_line_navi.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <functional>
+#include <string>
+
+#include "data/butai.h"
+#include "data/game.h"
+#include "data/gunzei.h"
+#include "data/ninmujou.h"
+#include "tests/rules/test_world.h"
+#include "text/message_manager.h"
+
+namespace zorel::test {
+namespace {
+
+using W = World;
+
+TEST(GuidanceTextTest, OnlyTheFirstLineFeedIsRemoved) {
+    struct Case {
+        const char* text;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {"", ""}, {"one line", "one line"}, {"first\nsecond", "firstsecond"}, {"a\nb\nc", "ab\nc"}, {"\n", ""},
+    };
+    for (const Case& c : cases) {
+        char buffer[32];
+        std::strcpy(buffer, c.text);
+        RemoveFirstLineBreak(buffer);
+        EXPECT_STREQ(buffer, c.shown) << c.text;
+    }
+}
+
+TEST(GuidancePulseTest, APulsingHintPulsesThreeTimesOfThirtyFramesThenStops) {
+    CMainLineNaviWinBase navi;
+    navi.Update();
+    EXPECT_EQ(navi.pulsePhase, 0) << "no pulse: the phase stays 0";
+    navi.pulse = true;
+    // The phase reaches 58 on frames 29, 59 and 89.
+    for (int frame = 1; frame <= 88; ++frame) {
+        navi.Update();
+        ASSERT_TRUE(navi.pulse) << frame;
+    }
+    EXPECT_EQ(navi.pulseCount, 2);
+    navi.Update();
+    EXPECT_FALSE(navi.pulse);
+    EXPECT_EQ(navi.pulseCount, 0);
+    navi.Update();
+    EXPECT_EQ(navi.pulsePhase, 0);
+}
+
+constexpr int kGuidanceLetter = 100;
+
+// A mission letter of the kind held by the officer, with its two target words.
+CNinmujou& GiveGuidanceLetter(TestWorld& world, int officer, int kind, int first, int second) {
+    CNinmujou& letter = world.GiveLetter(kGuidanceLetter, kind, {officer});
+    letter.SetTargetWord(0, first);
+    letter.SetTargetWord(1, second);
+    return letter;
+}
+
+// The standard world with a fixed random key and money to spare.
+void SetUpGuidanceWorld(TestWorld& world, int player) {
+    world.BuildStandardScenario();
+    world.Game().state.randomKey = 4321;
+    world.Game().player.money = 5000;
+    world.SetPlayer(player);
+    // The active officers as the runtime list holds them (the world's officers have no names, by
+    // which the list's own rebuild knows the records in use).
+    CGame& game = world.Game();
+    game.officerList.Clear();
+    for (const CBushou& officer : game.bushous)
+        if (officer.state <= 4) (void)game.officerList.Add(officer.id);
+}
+
+class GuidanceTest : public ::testing::Test {
+protected:
+    void SetUp() override { SetUpGuidanceWorld(world, -1); }
+    TestWorld world;
+};
+
+TEST(GuidanceChoiceTest, EachSituationGivesItsHint) {
+    struct Case {
+        const char* name;
+        int player;
+        std::function<void(TestWorld&)> set;
+        int message;
+        bool pulse;
+    };
+    const Case cases[] = {
+        {"a plain officer with money", W::kZhang, [](TestWorld&) {}, 13404, false},
+        {"an army of his with no provisions day left", W::kZhang,
+         [](TestWorld& t) { (void)t.AddArmy(3, W::kZhang); }, 13415, true},
+        {"standing idle in a town", W::kZhang,
+         [](TestWorld& t) { t.Officer(W::kZhang).locationKind = 3; }, 13411, false},
+        {"a request about an officer", W::kZhang,
+         [](TestWorld& t) {
+             t.Game().player.playerCodeC = 5;
+             t.Game().player.playerCodeD = 4;
+             t.Game().player.bushouRefD = W::kGuan;
+         },
+         13385, true},
+        {"another request", W::kZhang,
+         [](TestWorld& t) {
+             t.Game().player.playerCodeC = 5;
+             t.Game().player.playerCodeD = 1;
+         },
+         13386, true},
+        {"a letter to a force's ruler's city", W::kZhang, [](TestWorld& t) { GiveGuidanceLetter(t, W::kZhang, 40, 0, W::kWei); },
+         13390, true},
+        {"a letter to the capital", W::kZhang, [](TestWorld& t) { GiveGuidanceLetter(t, W::kZhang, 41, 0, 0); }, 13390, true},
+        {"a letter to a corps leader's city", W::kZhang,
+         [](TestWorld& t) { GiveGuidanceLetter(t, W::kZhang, 42, 0, W::kPuyang); }, 13390, true},
+        {"an envoy who failed", W::kZhang,
+         [](TestWorld& t) {
+             GiveGuidanceLetter(t, W::kZhang, 30, W::kWei, 0);
+             t.Officer(W::kZhang).missionValue[0] = -1;
+         },
+         13405, true},
+        {"an envoy not started, without progress", W::kZhang,
+          [](TestWorld& t) {
+             GiveGuidanceLetter(t, W::kZhang, 31, W::kWei, 0);
+             t.Officer(W::kZhang).missionValue[0] = 0;
+         },
+         13407, false},
+        {"a work letter not done", W::kZhang,
+         [](TestWorld& t) { GiveGuidanceLetter(t, W::kZhang, 0, 0, W::kXinye).SetGoalWord(0, 500); }, 13394, false},
+        {"a letter about an officer he knows", W::kZhang,
+         [](TestWorld& t) {
+             GiveGuidanceLetter(t, W::kZhang, 21, W::kCao, 0);
+             t.Officer(W::kZhang).SetKnowsBushou(W::kCao, true);
+         },
+         13397, true},
+        {"busy with an action", W::kZhang,
+         [](TestWorld& t) { (void)t.AddAction(7, 20, 0, 30, {W::kZhang}); }, 13412, false},
+        {"the ruler", W::kCao, [](TestWorld&) {}, 13404, false},
+        {"a free officer", W::kWander, [](TestWorld&) {}, 13388, false},
+    };
+    for (const Case& c : cases) {
+        TestWorld world;
+        SetUpGuidanceWorld(world, c.player);
+        c.set(world);
+        SMainLineNaviChoice choice;
+        ASSERT_TRUE(ChooseMainLineNavi(&choice)) << c.name;
+        EXPECT_EQ(choice.messageId, c.message) << c.name;
+        EXPECT_EQ(choice.pulse, c.pulse) << c.name;
+        SMainLineNaviChoice again;
+        (void)ChooseMainLineNavi(&again);
+        EXPECT_EQ(again.messageId, choice.messageId) << c.name << ": the same again that day";
+    }
+}
+
+TEST_F(GuidanceTest, TheRequestsOfficerAndTheLettersCityAreTheMessagesArguments) {
+    world.SetPlayer(W::kZhang);
+    world.Game().player.playerCodeC = 5;
+    world.Game().player.playerCodeD = 4;
+    world.Game().player.bushouRefD = W::kGuan;
+    SMainLineNaviChoice choice;
+    ASSERT_TRUE(ChooseMainLineNavi(&choice));
+    EXPECT_EQ(GetMessageManager().ReferenceArg(MessageArgKind::Bushou, 0), W::kGuan);
+    world.Game().player.playerCodeC = 255;
+    GiveGuidanceLetter(world, W::kZhang, 0, 0, W::kXinye).SetGoalWord(0, 500);
+    ASSERT_TRUE(ChooseMainLineNavi(&choice));
+    EXPECT_EQ(choice.messageId, 13394);
+    EXPECT_EQ(GetMessageManager().ReferenceArg(MessageArgKind::City, 0), W::kXinye);
+}
+
+TEST_F(GuidanceTest, WithoutAPlayersOfficerOrAShownWindowNothingIsWritten) {
+    SMainLineNaviChoice choice;
+    EXPECT_FALSE(ChooseMainLineNavi(&choice));
+    world.SetPlayer(W::kZhang);
+    CMainLineNaviWinBase navi;
+    navi.SetVisible(false);
+    std::strcpy(navi.text, "kept");
+    EXPECT_FALSE(UpdateMainLineNavi(navi));
+    EXPECT_STREQ(navi.text, "kept");
+    navi.SetVisible(true);
+    EXPECT_TRUE(UpdateMainLineNavi(navi));
+    EXPECT_STRNE(navi.text, "kept");
+}
+
+TEST_F(GuidanceTest, SubordinatesAndSlotsByPost) {
+    world.SetPlayer(W::kCao);
+    std::vector<CBushou*> out;
+    EXPECT_TRUE(ListPostSubordinates(out, 0));
+    const std::size_t force = out.size();
+    EXPECT_TRUE(ListPostSubordinates(out, 4));
+    EXPECT_LT(out.size(), force) << "his corps is part of his force";
+    EXPECT_FALSE(ListPostSubordinates(out, 12));
+    EXPECT_TRUE(out.empty());
+    // The player's pairs: only their first officers count.
+    world.Game().player.bushouRefA = {W::kXun, 0xFFFF, 0xFFFF};
+    world.Game().player.bushouRefB = {W::kDian, 0xFFFF, 0xFFFF};
+    EXPECT_TRUE(IsPlayerSlotOfficer(W::kXun));
+    EXPECT_FALSE(IsPlayerSlotOfficer(W::kDian));
+    EXPECT_FALSE(IsPlayerSlotOfficer(-1));
+    // The walk passes over the first officers of the pairs, not over the officers whose ids are
+    // the slots' numbers.
+    CGame& game = world.Game();
+    game.officerList.Clear();
+    for (const int id : {W::kXun, 1, W::kDian}) (void)game.officerList.Add(static_cast<std::uint16_t>(id));
+    int found = -1;
+    ASSERT_TRUE(FindOfficerOutsidePlayerSlots(&found));
+    EXPECT_EQ(found, 1);
+    game.officerList.Clear();
+    (void)game.officerList.Add(W::kXun);
+    EXPECT_FALSE(FindOfficerOutsidePlayerSlots(&found));
+    for (const int kind : {3, 10}) EXPECT_EQ(GetNinmuWorkKind(kind), -1);
+    EXPECT_EQ(GetNinmuWorkKind(11), 4);
+    EXPECT_EQ(GetNinmuWorkKind(12), 3);
+}
+
+}  // namespace
+}  // namespace zorel::test
