@@ -5,6 +5,7 @@
 #include <cstddef>
 
 #include "app/call_log.h"
+#include "app/game_heap.h"
 #include "battle/provisional_war_field_windows.h"
 #include "battle/provisional_unit_figure_models.h"
 #include "battle/provisional_unit_models.h"
@@ -206,7 +207,7 @@ void BeginWarMode(int stageIndex) {
         blocks->Empty();
         blocks->Setup();
     }
-    if (CWarGrid* grid = GetWarGrid()) (void)grid->Load(stageIndex);
+    if (CWarGrid* grid = GetWarGrid()) (void)grid->Build(&GetGameHeap());
     if (CWarAreaGrid* area = GetWarAreaGrid()) area->Finish();
     BuildWarField(resume);
     if (CWarHeikiManager* weapons = GetWarHeikiManager()) weapons->FinishPlacement();

@@ -1,12 +1,14 @@
 // Stand-in until the battle's computer side is built.
 // The computer side's per-battle objects as the battle core creates, sets up and steps them:
-// the mission state, the field grids, the army-level planner and the area grid. Until the
-// computer side lands they keep only what the battle core reads of them: the planner, the
-// missions and the unit steps do nothing, the grids find no path.
+// the mission state, the army-level planner and the area grid (the field grid is war_grid.h's).
+// Until the computer side lands they keep only what the battle core reads of them: the planner,
+// the missions and the unit steps do nothing.
 #pragma once
 
 #include <array>
 #include <cstdint>
+
+#include "battle/ai/war_grid.h"
 
 class CWarUnit;
 
@@ -15,20 +17,6 @@ class CWarMissionState {
 public:
     void Init();
     std::uint8_t initialised = 0;
-};
-
-// The field's cell grids and their path search.
-class CWarGrid {
-public:
-    // Reads the grids of the battle stage; true when they were read.
-    bool Load(int stageIndex);
-    void Release();
-    // A path over the grids between two world points (x, z) with the search flags: none yet.
-    [[nodiscard]] bool SearchPath(const float from[4], const float to[4], std::uint32_t flags) const;
-    // The cells of gate part j (0-3) become passable.
-    void OpenGatePartCells(int part);
-    int stageIndex = -1;
-    std::uint8_t loaded = 0;
 };
 
 // The army-level battle AI of both sides.

@@ -1,5 +1,6 @@
 #include "tools/databuild/demo_entries.h"
 #include "tools/databuild/command_pack_writer.h"
+#include "tools/databuild/war_map_writer.h"
 #include "tools/databuild/effect_kind_table.h"
 #include "tools/databuild/effect_meshes.h"
 #include "tools/databuild/effect_textures.h"
@@ -223,6 +224,7 @@ const std::vector<DemoEntryKind>& DemoEntryKinds() {
         {"hero_chart", BuildHeroChartEntry},
         {"hero_chart_parts", BuildHeroChartPartsEntry},
         {"command_pack", BuildCommandPackEntry},
+        {"war_map", BuildWarMapEntry},
     };
     return kinds;
 }
