@@ -5,7 +5,7 @@
 #include <cstddef>
 #include <vector>
 
-#include "battle/ai/provisional_order_start.h"
+#include "battle/ai/unit_paths.h"
 #include "battle/ai/provisional_unit_steps.h"
 #include "battle/ai/provisional_war_ai.h"
 #include "battle/battle_camps.h"
@@ -108,7 +108,7 @@ CWarUnit* SetupBattleUnit(CButai* unit, int slot, int side, bool isCommander) {
     if (isCommander) SetBattleSideCommander(side, unit->GetBushouId(0));
     CWarUnit* object = GetWarUnitObject(slot);
     if (object == nullptr) return nullptr;
-    *object = CWarUnit{};
+    object->Reset();
     object->record = record;
     object->side = side;
     (void)AddWarUnitToTable(object);
@@ -177,7 +177,7 @@ void RestoreBattleUnits() {
             if (u == unit && LayoutHasTroops(u)) held = true;
         });
         if (held) continue;
-        *unit = CWarUnit{};
+        unit->Reset();
         unit->record = r;
         unit->side = side;
         (void)AddWarUnitToTable(unit);
@@ -274,7 +274,6 @@ void PlanInitialPaths() {
     // path.
     LayoutForEachUnit([](CWarUnit* unit) {
         ClearWarUnitPath(unit);
-        ReleaseWarUnitPaths(unit);
     });
 }
 

@@ -5,6 +5,7 @@
 #include <array>
 
 #include "battle/ai/provisional_order_start.h"
+#include "battle/ai/unit_paths.h"
 #include "battle/battle_camps.h"
 #include "battle/battle_records.h"
 #include "battle/provisional_gate_siege.h"
@@ -236,8 +237,7 @@ int AdvanceOrders(CWarUnit* unit) {
         return kind;
     }
     PushOrder(record, kOrderKindIdle);
-    unit->pathCount = 0;
-    ReleaseWarUnitPaths(unit);
+    ClearWarUnitPath(unit);
     return 0;
 }
 

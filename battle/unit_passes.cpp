@@ -3,7 +3,7 @@
 #include <cmath>
 #include <cstddef>
 
-#include "battle/ai/provisional_order_start.h"
+#include "battle/ai/unit_paths.h"
 #include "battle/ai/provisional_unit_steps.h"
 #include "battle/battle_camps.h"
 #include "battle/battle_records.h"
@@ -267,7 +267,7 @@ void RemoveLeftUnits() {
     for (int g = 0; g < count; ++g) {
         CWarUnit* unit = gone[static_cast<std::size_t>(g)];
         PassForEachUnit([](CWarUnit* u) { u->contacts.fill(nullptr); });
-        ReleaseWarUnitPaths(unit);
+        ClearWarUnitPath(unit);
         std::size_t at = 0;
         while (at < kWarUnitCount && (*table)[at] != nullptr && (*table)[at] != unit) ++at;
         if (at >= kWarUnitCount || (*table)[at] == nullptr) continue;

@@ -2,4 +2,3 @@
 #include "battle/ai/provisional_order_start.h"
 
 bool StartCurrentOrder(CWarUnit*) { return false; }
-void ReleaseWarUnitPaths(CWarUnit*) {}

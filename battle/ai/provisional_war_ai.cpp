@@ -44,7 +44,3 @@ void GetWarUnitPosition(const CWarUnit* unit, float out[4]) {
     GetWarUnitRecordPosition(unit, out);
     out[3] = 1.0f;
 }
-
-void ClearWarUnitPath(CWarUnit* unit) {
-    if (unit != nullptr) unit->pathCount = 0;
-}

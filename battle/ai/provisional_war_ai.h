@@ -23,5 +23,3 @@ void ResetWarGridHeightLevels();
 [[nodiscard]] bool IsWarUnitWithoutTroops(const CWarUnit* unit);
 // The unit's record position (x, y, z, 1); (0, 0, 0, 0) without record.
 void GetWarUnitPosition(const CWarUnit* unit, float out[4]);
-// The unit's path emptied.
-void ClearWarUnitPath(CWarUnit* unit);

@@ -51,7 +51,7 @@ void EndExpiredWarMissions();
 [[nodiscard]] bool CheckWarMissions(std::uint32_t frameElapsed);
 void NotifyWarMissionsOfBreach(const CWarUnit* unit);
 // A unit's own steps: its timed step with the battle time, its pending losses applied, its
-// sound level (its paths are released through the order start's ReleaseWarUnitPaths).
+// sound level (its paths are released by ClearWarUnitPath, unit_paths.h).
 void StepWarUnitTimed(CWarUnit* unit, std::uint32_t battleTime, std::uint32_t elapsed);
 void ApplyWarUnitLosses(CWarUnit* unit);
 void SetWarUnitSoundLevel(CWarUnit* unit, float volume);

@@ -9,6 +9,7 @@
 #include "app/data_archive.h"
 #include "app/game_heap.h"
 #include "app/work_arena.h"
+#include "battle/ai/unit_paths.h"
 #include "battle/battle_camps.h"
 #include "battle/battle_records.h"
 #include "battle/war_field_grid.h"
@@ -295,6 +296,7 @@ bool CWarGrid::Build(CWorkArena* workArena) {
     using namespace war_cell;
     built = 0;
     if (workArena == nullptr) return false;
+    ForgetWarUnitPaths();
     nodePool.Release();
     arena = workArena;
     mapBytes.fill(0);
@@ -346,6 +348,7 @@ bool CWarGrid::Build(CWorkArena* workArena) {
 }
 
 void CWarGrid::Release() {
+    ForgetWarUnitPaths();
     nodePool.Release();
     arena = nullptr;
     built = 0;
