@@ -3,6 +3,8 @@
 #include <cmath>
 #include <cstddef>
 
+#include "battle/ai/unit_contacts.h"
+#include "battle/ai/unit_movement.h"
 #include "battle/ai/unit_paths.h"
 #include "battle/ai/provisional_unit_steps.h"
 #include "battle/battle_camps.h"
@@ -94,7 +96,7 @@ void UpdateUnitRadii() {
         float radius = GetTroopKindSpacing(kind) * static_cast<float>(rows) * 0.5f * kPassSqrt2;
         if (!kind27 && radius > kWarUnitRadiusCap) radius = kWarUnitRadiusCap;
         unit->radius = radius;
-        ResolveWarUnitOverlap(unit);
+        BuildWarUnitContacts(unit);
     });
 }
 
@@ -146,32 +148,17 @@ void StepCombatCycle(SWarUnitPasses& passes, unsigned elapsed) {
 void StepUnitMotion(unsigned elapsed) {
     const bool timed = elapsed > 0;
     if (timed) PassForEachLiving([](CWarUnit* u) { StepWarUnitWallRamp(u); });
-    PassForEachLiving([timed, elapsed](CWarUnit* u) {
-        if (timed) MoveWarUnit(u, elapsed);
-    });
+    if (timed) {
+        PassForEachLiving([](CWarUnit* u) { BeginWarUnitMovePass(u); });
+        PassForEachLiving([elapsed](CWarUnit* u) { StepWarUnitMovement(u, elapsed); });
+    }
     PassForEachLiving([](CWarUnit* u) { TurnWarUnit(u); });
     if (timed) {
         PassForEachLiving([](CWarUnit* u) { StepWarUnitSpacing(u, 1, 0); });
-        PassForEachLiving([](CWarUnit* u) {
-            const std::array<float, 3>& p = u->pushVector;
-            const float len = std::sqrt(p[0] * p[0] + p[1] * p[1] + p[2] * p[2]);
-            if (!(len > 0.0f) || u->pushCount <= 0) return;
-            const float m = len / static_cast<float>(u->pushCount);
-            const float s = m / len;
-            const float q[3] = {p[0] * s, p[1] * s, p[2] * s};
-            // A quarter turn about the vertical axis, normalised.
-            float r[3] = {q[2], q[1], -q[0]};
-            const float rl = std::sqrt(r[0] * r[0] + r[1] * r[1] + r[2] * r[2]);
-            if (rl > 0.0f)
-                for (float& v : r) v /= rl;
-            float pos[3];
-            battle_butai_field::GetPosition(*u->record, pos);
-            battle_butai_field::SetPosition(*u->record, pos[0] + q[0] + r[0] * (m / 2.0f), pos[1] + q[1] + r[1] * (m / 2.0f),
-                                            pos[2] + q[2] + r[2] * (m / 2.0f));
-        });
+        PassForEachLiving([](CWarUnit* u) { ApplyWarUnitPushes(u, true, false); });
         PassForEachLiving([](CWarUnit* u) { StepWarUnitSpacing(u, 0, 1); });
         PassForEachLiving([](CWarUnit* u) {
-            ShiftWarUnitFormation(u, 0, 1);
+            ApplyWarUnitPushes(u, false, true);
             PlanWarUnitRoute(u);
         });
     }
@@ -185,11 +172,11 @@ void StepUnitMotion(unsigned elapsed) {
     PassForEachLiving([timed, elapsed](CWarUnit* u) {
         if (timed) {
             StepWarUnitAttack(u, elapsed);
-            AimWarUnit(u, elapsed);
+            u->StepHeading(elapsed);
             StepWarUnitSiegeWork(u);
         }
         UpdateWarUnitFigure(u);
-        ClearWarUnitHitMarks(u);
+        ClearWarUnitContacts(u);
     });
 }
 

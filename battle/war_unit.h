@@ -15,6 +15,15 @@ class CWarUnit;
 
 inline constexpr int kWarUnitCount = 20;
 
+// A neighbour in one of a unit's contact rows.
+struct SWarContact {
+    CWarUnit* unit = nullptr;
+    float distance = 0.0f;
+    std::int32_t value = 0;
+    std::uint8_t close = 0;
+    std::uint8_t used = 0;
+};
+
 // The plain fields of a battle unit, set back to these values together.
 struct SWarUnitState {
     static constexpr int kContacts = 10;
@@ -43,6 +52,25 @@ struct SWarUnitState {
     std::uint8_t onWeaponCell = 0;
     // The step of this frame (x, y, z, 0).
     std::array<float, 4> frameStep{};
+    // The neighbour rows (0 friends near, 1 enemies near, 2 friends touching, 3 enemies touching)
+    // and their lists, null-terminated; built once a frame (unit_contacts.h).
+    std::array<std::array<SWarContact, kContacts>, 4> contactRows{};
+    std::array<SWarContact*, kContacts + 1> friendsNear{};
+    std::array<SWarContact*, kContacts + 1> enemiesNear{};
+    std::array<SWarContact*, kContacts + 1> friendsTouching{};
+    std::array<SWarContact*, kContacts + 1> enemiesTouching{};
+    std::uint8_t contactListsBuilt = 0;
+    CWarUnit* nearestEnemy = nullptr;
+    // The movement passes' state (unit_movement.h): the running average of the position, where
+    // the frame began, the length of this frame's step, the goal of the current order, the frames
+    // moved in a row, and the pushes of enemy units (those of friends gather in pushVector).
+    std::array<float, 4> positionAverage{};
+    std::array<float, 4> frameStartPosition{};
+    float stepDistance = 0.0f;
+    std::array<float, 4> moveGoal{};
+    std::uint32_t movingFrames = 0;
+    std::array<float, 3> pullSum{};
+    int pullCount = 0;
     // The footprint radius (world units) and the height of the pick cylinder.
     float radius = 450.0f;
     float pickHeight = 50.0f;

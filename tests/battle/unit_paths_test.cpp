@@ -15,8 +15,8 @@
 namespace zorel::test {
 namespace {
 
-constexpr float kPi = std::numbers::pi_v<float>;
-constexpr float kDegree = kPi / 180.0f;
+constexpr float kPathsPi = std::numbers::pi_v<float>;
+constexpr float kPathsDegree = kPathsPi / 180.0f;
 
 class UnitPathsTest : public WarGridTest {
 protected:
@@ -101,10 +101,10 @@ TEST_F(UnitPathsTest, FacingTheNextWaypoint) {
         std::pair<int, int> next;
         float heading;
     } cases[] = {
-        {"along -x", {49, 50}, -kPi / 2.0f},
+        {"along -x", {49, 50}, -kPathsPi / 2.0f},
         {"along +z", {50, 51}, 0.0f},
-        {"along +x", {51, 50}, kPi / 2.0f},
-        {"along -z", {50, 49}, kPi},
+        {"along +x", {51, 50}, kPathsPi / 2.0f},
+        {"along -z", {50, 49}, kPathsPi},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -133,10 +133,10 @@ TEST_F(UnitPathsTest, TheHeadingTurnsHalfADegreeAFrameTheShortWay) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        unit.facing = c.from * kDegree;
+        unit.facing = c.from * kPathsDegree;
         unit.StepHeading(c.elapsed);
-        EXPECT_NEAR(unit.facing / kDegree, c.after, 1e-3f);
-        EXPECT_NEAR(unit.moveHeading, kPi / 2.0f, 1e-5f);
+        EXPECT_NEAR(unit.facing / kPathsDegree, c.after, 1e-3f);
+        EXPECT_NEAR(unit.moveHeading, kPathsPi / 2.0f, 1e-5f);
     }
     // On a battle of ships it turns five eighths of a degree per elapsed frame.
     UseStage(BattleStages::kKind27);
@@ -144,7 +144,7 @@ TEST_F(UnitPathsTest, TheHeadingTurnsHalfADegreeAFrameTheShortWay) {
     unit.waypoint = unit.path.cells.Last();
     unit.facing = 0.0f;
     unit.StepHeading(4);
-    EXPECT_NEAR(unit.facing / kDegree, 2.5f, 1e-3f);
+    EXPECT_NEAR(unit.facing / kPathsDegree, 2.5f, 1e-3f);
     UseStage(BattleStages::kField);
     // Toward a heading just past -179 degrees from its mirror just short of 179 it turns through
     // pi, the short way.
@@ -156,12 +156,12 @@ TEST_F(UnitPathsTest, TheHeadingTurnsHalfADegreeAFrameTheShortWay) {
         const float before = unit.facing;
         unit.StepHeading(1);
         float step = unit.facing - before;
-        if (step < -kPi) step += 2.0f * kPi;
+        if (step < -kPathsPi) step += 2.0f * kPathsPi;
         moved += std::fabs(step);
-        EXPECT_GT(std::fabs(unit.facing), 178.0f * kDegree) << "never back through 0, frame " << frame;
+        EXPECT_GT(std::fabs(unit.facing), 178.0f * kPathsDegree) << "never back through 0, frame " << frame;
     }
     EXPECT_NEAR(unit.facing, wanted, 1e-5f);
-    EXPECT_NEAR(moved, 2.0f * (kPi - std::fabs(wanted)), 1e-4f);
+    EXPECT_NEAR(moved, 2.0f * (kPathsPi - std::fabs(wanted)), 1e-4f);
 }
 
 TEST_F(UnitPathsTest, AStruckPlaceOrUnitIsFacedAtOnce) {
@@ -169,7 +169,7 @@ TEST_F(UnitPathsTest, AStruckPlaceOrUnitIsFacedAtOnce) {
     CWarUnit& unit = Unit(50, 50);
     TestPathCells path(unit, {{50, 50}, {51, 50}});
     PlaceCamp(3, CentreX(50), CentreZ(80));
-    unit.facing = kPi / 2.0f;
+    unit.facing = kPathsPi / 2.0f;
     unit.lastStruckPlace = 3;
     unit.StepHeading(1);
     EXPECT_NEAR(unit.facing, 0.0f, 1e-3f) << "camp 3 lies to +z, whatever the path";
@@ -178,7 +178,7 @@ TEST_F(UnitPathsTest, AStruckPlaceOrUnitIsFacedAtOnce) {
     CWarUnit& foe = Unit(30, 50, 1, 1);
     unit.struckUnits[0] = &foe;
     unit.StepHeading(1);
-    EXPECT_NEAR(unit.facing, -kPi / 2.0f, 1e-3f) << "the struck unit lies to -x";
+    EXPECT_NEAR(unit.facing, -kPathsPi / 2.0f, 1e-3f) << "the struck unit lies to -x";
     unit.struckUnits[0] = nullptr;
     // After a unit command the strike marks go and the path is planned again.
     unit.lastStruckPlace = 5;

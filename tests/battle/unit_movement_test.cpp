@@ -1,0 +1,180 @@
+// Battle units on the move: the neighbour lists, a walk to a cell along the path to its end, the
+// stalled unit re-anchored, the garrison that stays, the pushes, and the battle of ships' leftward
+// step.
+#include "battle/ai/unit_movement.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+#include "battle/ai/unit_contacts.h"
+#include "battle/ai/unit_paths.h"
+#include "battle/battle_camps.h"
+#include "battle/order_queue.h"
+#include "battle/unit_passes.h"
+#include "battle/unit_strength.h"
+#include "battle/war_field.h"
+#include "data/heika.h"
+#include "tests/battle/test_path_cells.h"
+#include "tests/battle/war_grid_fixture.h"
+
+namespace zorel::test {
+namespace {
+
+class UnitMovementTest : public WarGridTest {
+protected:
+    void SetUp() override {
+        WarGridTest::SetUp();
+        for (CHeika& h : world_.Game().heikas) h.codeD = 100;
+        GetWarField()->frameElapsed = 1;
+    }
+    CWarUnit& Unit(int index, int side, float x, float z) {
+        CWarUnit& unit = Join(index, index % 2 == 0 ? W::kCao : W::kLiu, side, x, z);
+        ClearWarUnitOrders(unit.record);
+        unit.radius = 450.0f;
+        return unit;
+    }
+    static std::array<float, 3> At(const CWarUnit& unit) {
+        std::array<float, 3> p{};
+        GetWarUnitRecordPosition(&unit, p.data());
+        return p;
+    }
+    void Frame() {
+        StepWarUnitsAi(1);
+        StepUnitMotion(1);
+    }
+};
+
+TEST_F(UnitMovementTest, NeighboursTouchBelowTheRadiiAndTheEleventhIsDropped) {
+    Build();
+    CWarUnit& unit = Unit(0, 0, 0.0f, 10000.0f);
+    const struct {
+        const char* name;
+        float dx;
+        bool touching;
+    } cases[] = {
+        {"at the radii's sum and 0.01", 900.01f, false},
+        {"just inside", 900.0f, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        CWarUnit& other = *GetWarUnitObject(1);
+        if (other.record == nullptr) (void)Unit(1, 1, 0.0f, 0.0f);
+        battle_butai_field::SetPosition(*other.record, c.dx, 0.0f, 10000.0f);
+        other.radius = 450.0f;
+        ClearWarUnitContacts(&unit);
+        BuildWarUnitContacts(&unit);
+        ASSERT_NE(unit.enemiesNear[0], nullptr);
+        EXPECT_EQ(unit.enemiesNear[0]->unit, &other);
+        EXPECT_EQ(unit.enemiesTouching[0] != nullptr, c.touching);
+        EXPECT_EQ(unit.nearestEnemy, &other);
+    }
+    // Eleven more enemies near: ten are listed.
+    for (int i = 2; i < 13; ++i) (void)Unit(i, 1, 20000.0f + 100.0f * static_cast<float>(i), 20000.0f);
+    ClearWarUnitContacts(&unit);
+    BuildWarUnitContacts(&unit);
+    int listed = 0;
+    for (const SWarContact* e : unit.enemiesNear) listed += e != nullptr ? 1 : 0;
+    EXPECT_EQ(listed, CWarUnit::kContacts);
+    EXPECT_EQ(unit.enemiesNear[CWarUnit::kContacts], nullptr);
+    WarUnitList within{};
+    ListEnemiesWithin(&unit, 5000.0f, within);
+    EXPECT_EQ(within[0], GetWarUnitObject(1));
+    EXPECT_EQ(within[1], nullptr) << "only the one close by";
+    // Nobody within reach: no target, though enemies are near.
+    battle_butai_field::SetPosition(*GetWarUnitObject(1)->record, 15000.0f, 0.0f, 10000.0f);
+    ClearWarUnitContacts(&unit);
+    BuildWarUnitContacts(&unit);
+    EXPECT_NE(unit.enemiesNear[0], nullptr);
+    EXPECT_EQ(FindWeakestEnemyInReach(&unit), nullptr);
+}
+
+TEST_F(UnitMovementTest, AWalkToACellFollowsThePathRoundAWallAndEnds) {
+    PaintBlock(40, 20, 40, 60, BattleTerrain::kWall);
+    Build();
+    CWarUnit& unit = Unit(0, 0, CentreX(30), CentreZ(40));
+    PushCellOrder(&unit, kOrderKindCell, 50, 40);
+    ASSERT_EQ(AdvanceOrders(&unit), 1) << "the walk starts with its path";
+    ASSERT_NE(unit.waypoint, nullptr);
+    EXPECT_EQ(GetAiMoveMode(&unit), 1);
+    float crossedZ = 0.0f;
+    int frames = 0;
+    for (; frames < 4000 && GetOrderKind(&unit, 0) == kOrderKindCell; ++frames) {
+        Frame();
+        const std::array<float, 3> p = At(unit);
+        ASSERT_FALSE(IsBlockedAt(p[0], p[2])) << "frame " << frames;
+        if (std::fabs(p[0] - CentreX(40)) < 125.0f) crossedZ = p[2];
+    }
+    EXPECT_LT(frames, 4000) << "it arrives";
+    EXPECT_EQ(GetOrderKind(&unit, 0), kOrderKindIdle) << "the walk ended";
+    const std::array<float, 3> p = At(unit);
+    EXPECT_LT(GetGroundDistance(p[0], p[2], CentreX(50), CentreZ(40)), 300.0f);
+    EXPECT_TRUE(crossedZ < CentreZ(20) || crossedZ > CentreZ(60)) << "round the wall's end, not through it";
+    EXPECT_EQ(unit.waypoint, nullptr);
+}
+
+TEST_F(UnitMovementTest, AStalledUnitHeadsForTheNodeOfItsOwnCellAndAGarrisonStays) {
+    Build();
+    CWarUnit& unit = Unit(0, 0, CentreX(20), CentreZ(20));
+    PushCellOrder(&unit, kOrderKindCell, 23, 20);
+    TestPathCells path(unit, {{19, 20}, {20, 20}, {21, 20}, {22, 20}, {23, 20}});
+    unit.waypoint = unit.path.cells.Last();
+    const std::array<float, 3> p = At(unit);
+    unit.positionAverage = {p[0], p[1], p[2], 1.0f};
+    StepWarUnitMovement(&unit, 1);
+    ASSERT_NE(unit.waypoint, nullptr);
+    EXPECT_EQ(unit.waypoint->cell->cx, 20) << "re-anchored to its own cell";
+    ASSERT_NE(unit.lookaheadWaypoint, nullptr);
+    EXPECT_EQ(unit.lookaheadWaypoint->cell->cx, 21);
+    EXPECT_GT(At(unit)[0], p[0]) << "and steps on toward the next";
+    EXPECT_EQ(unit.movingFrames, 1u);
+    // A garrison holding its camp never moves and counts no moving frames.
+    battle_butai_field::SetFieldState(*unit.record, kGarrisonedState);
+    const std::array<float, 3> held = At(unit);
+    StepWarUnitMovement(&unit, 1);
+    EXPECT_EQ(At(unit), held);
+    EXPECT_EQ(unit.movingFrames, 0u);
+}
+
+TEST_F(UnitMovementTest, FriendsPushAsideAndEnemiesOnlyBackTheWayItCame) {
+    Build();
+    CWarUnit& unit = Unit(0, 0, 1000.0f, 1000.0f);
+    BeginWarUnitMovePass(&unit);
+    unit.pushVector = {30.0f, 0.0f, 40.0f};
+    unit.pushCount = 2;
+    ApplyWarUnitPushes(&unit, true, false);
+    // The average push (15, 20) and half of it across: (20, -15) x 25 x 0.5 / 25.
+    EXPECT_NEAR(At(unit)[0], 1000.0f + 15.0f + 10.0f, 1e-3f);
+    EXPECT_NEAR(At(unit)[2], 1000.0f + 20.0f - 7.5f, 1e-3f);
+    // Stepped 100 to +x this frame: an enemy's push back along it is cut to the step.
+    BeginWarUnitMovePass(&unit);
+    battle_butai_field::SetPosition(*unit.record, At(unit)[0] + 100.0f, 0.0f, At(unit)[2]);
+    unit.pullSum = {-500.0f, 0.0f, 300.0f};
+    unit.pullCount = 1;
+    const float before = At(unit)[0];
+    ApplyWarUnitPushes(&unit, false, true);
+    EXPECT_NEAR(At(unit)[0], before - 100.0f, 1e-3f);
+    EXPECT_NEAR(At(unit)[2], unit.frameStartPosition[2], 1e-3f) << "nothing sideways";
+}
+
+TEST_F(UnitMovementTest, OnABattleOfShipsALeftwardStepIsCutWithoutTheSkill) {
+    UseStage(BattleStages::kKind27);
+    Build();
+    CWarUnit& unit = Unit(0, 0, CentreX(100), CentreZ(100));
+    PushCellOrder(&unit, kOrderKindCell, 90, 100);
+    TestPathCells path(unit, {{100, 100}, {99, 100}, {98, 100}});
+    unit.facing = -1.5707964f;  // moving along its heading, toward -x
+    const std::array<float, 3> p = At(unit);
+    StepWarUnitMovement(&unit, 1);
+    const float step = GetWarUnitMoveDistance(&unit);
+    EXPECT_NEAR(p[0] - At(unit)[0], step * 0.79999995f, 0.05f);
+    EXPECT_NEAR(At(unit)[2], p[2], 0.05f);
+    unit.facing = 1.5707964f;
+    const std::array<float, 3> q = At(unit);
+    StepWarUnitMovement(&unit, 1);
+    EXPECT_NEAR(At(unit)[0] - q[0], step, 0.05f) << "toward +x the step is whole";
+}
+
+}  // namespace
+}  // namespace zorel::test
