@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstddef>
 
+#include "battle/ai/unit_containment.h"
 #include "battle/ai/unit_contacts.h"
 #include "battle/ai/unit_movement.h"
 #include "battle/ai/unit_paths.h"
@@ -159,7 +160,7 @@ void StepUnitMotion(unsigned elapsed) {
         PassForEachLiving([](CWarUnit* u) { StepWarUnitSpacing(u, 0, 1); });
         PassForEachLiving([](CWarUnit* u) {
             ApplyWarUnitPushes(u, false, true);
-            PlanWarUnitRoute(u);
+            (void)ContainWarUnitOnField(u);
         });
     }
     PassForEachLiving([](CWarUnit* u) {

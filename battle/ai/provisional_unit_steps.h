@@ -26,7 +26,6 @@ struct SUnitStepCalls {
     int wallRamp = 0;
     int turn = 0;
     int spacing = 0;
-    int route = 0;
     int keepFormation = 0;
     int attack = 0;
     int figure = 0;
@@ -70,7 +69,6 @@ void ReportWarUnitEngagements(CWarUnit* unit);
 void StepWarUnitWallRamp(CWarUnit* unit);
 void TurnWarUnit(CWarUnit* unit);
 void StepWarUnitSpacing(CWarUnit* unit, int gather, int apply);
-void PlanWarUnitRoute(CWarUnit* unit);
 void KeepWarUnitFormation(CWarUnit* unit);
 void StepWarUnitAttack(CWarUnit* unit, unsigned elapsed);
 void StepWarUnitSiegeWork(CWarUnit* unit);

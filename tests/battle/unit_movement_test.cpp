@@ -8,6 +8,7 @@
 #include <cmath>
 #include <string>
 
+#include "battle/ai/unit_containment.h"
 #include "battle/ai/unit_contacts.h"
 #include "battle/ai/unit_paths.h"
 #include "battle/battle_camps.h"
@@ -16,6 +17,7 @@
 #include "battle/unit_strength.h"
 #include "battle/war_field.h"
 #include "data/heika.h"
+#include "stage/terrain/stage_desc.h"
 #include "tests/battle/test_path_cells.h"
 #include "tests/battle/war_grid_fixture.h"
 
@@ -175,6 +177,82 @@ TEST_F(UnitMovementTest, OnABattleOfShipsALeftwardStepIsCutWithoutTheSkill) {
     StepWarUnitMovement(&unit, 1);
     EXPECT_NEAR(At(unit)[0] - q[0], step, 0.05f) << "toward +x the step is whole";
 }
+
+}  // namespace
+}  // namespace zorel::test
+
+namespace zorel::test {
+namespace {
+
+class UnitContainmentTest : public UnitMovementTest, public ::testing::WithParamInterface<float> {
+protected:
+    void SetUp() override {
+        UnitMovementTest::SetUp();
+        UseStage(BattleStages::kField, GetParam(), -GetParam());
+    }
+    // The unit moved this frame from (x0, z0) to (x1, z1).
+    CWarUnit& Moved(float x0, float z0, float x1, float z1) {
+        CWarUnit& unit = *GetWarUnitObject(0);
+        if (unit.record == nullptr) (void)Unit(0, 0, x0, z0);
+        battle_butai_field::SetPosition(*unit.record, x0, 0.0f, z0);
+        BeginWarUnitMovePass(&unit);
+        battle_butai_field::SetPosition(*unit.record, x1, 0.0f, z1);
+        unit.frameStep = {x1 - x0, 0.0f, z1 - z0, 0.0f};
+        return unit;
+    }
+};
+
+TEST_P(UnitContainmentTest, AStepIntoAWallSlidesAlongItTenShortOfTheEdge) {
+    PaintBlock(51, 0, 51, 255, BattleTerrain::kWall);  // a wall along z at x 51
+    Build();
+    // From inside cell 50 toward +x and +z, ending in the wall: x is clipped, z goes on.
+    const float x0 = CentreX(50);
+    const float z0 = CentreZ(100);
+    CWarUnit& unit = Moved(x0, z0, x0 + 200.0f, z0 + 100.0f);
+    EXPECT_TRUE(ContainWarUnitOnField(&unit));
+    const std::array<float, 3> p = At(unit);
+    const float edge = GetStageDesc().originX + 51.0f * kCell - 10.0f;
+    EXPECT_NEAR(p[0], x0 + 200.0f * ((edge - x0) / 200.0f - 0.0001f), 1e-2f);
+    EXPECT_NEAR(p[2], z0 + 100.0f, 1e-2f);
+    EXPECT_NEAR(unit.frameStep[2], 100.0f, 1e-3f) << "the step is the clipped one";
+}
+
+TEST_P(UnitContainmentTest, AUnitWalledInEscapesToTheNearestFreeCellOrItsMainCamp) {
+    PaintBlock(90, 90, 92, 110, BattleTerrain::kWall);
+    Build();
+    // In cell (91, 100), near its +x edge: the free cell (93, 100) two rings out.
+    CWarUnit& unit = Moved(CentreX(91) + 100.0f, CentreZ(100), CentreX(91) + 100.0f, CentreZ(100));
+    EXPECT_TRUE(ContainWarUnitOnField(&unit));
+    const std::array<float, 3> p = At(unit);
+    EXPECT_EQ(WorldToCell(p[0], p[2]).x, 93);
+    EXPECT_NEAR(p[0], GetStageDesc().originX + 93.0f * kCell + 0.5f * unit.radius + 10.0f, 1e-2f);
+    EXPECT_EQ(unit.frameStep, (std::array<float, 4>{})) << "a correction clears the step";
+    // No free cell within five rings: to the main camp of its side, and without one it stays.
+    PaintBlock(80, 80, 120, 120, BattleTerrain::kWall);
+    Build();
+    CWarUnit& stuck = Moved(CentreX(100), CentreZ(100), CentreX(100), CentreZ(100));
+    EXPECT_FALSE(ContainWarUnitOnField(&stuck));
+    PlaceCamp(0, CentreX(10), CentreZ(10), 1);
+    (void)Moved(CentreX(100), CentreZ(100), CentreX(100), CentreZ(100));
+    EXPECT_TRUE(ContainWarUnitOnField(&stuck));
+    EXPECT_NEAR(At(stuck)[0], CentreX(10), 1e-2f);
+}
+
+TEST_P(UnitContainmentTest, AClimbOfThreeLevelsIsUndone) {
+    Paint(61, 60, BattleTerrain::kWater);  // level 4 beside level 0
+    Paint(71, 60, 9);                      // level 2
+    Build();
+    CWarUnit& unit = Moved(CentreX(60), CentreZ(60), CentreX(61), CentreZ(60));
+    PushCellOrder(&unit, kOrderKindCell, 70, 60);
+    battle_order_field::SetValue(*battle_butai_field::GetOrder(*unit.record, 0), 2.0f);
+    EXPECT_TRUE(ContainWarUnitOnField(&unit));
+    EXPECT_NEAR(At(unit)[0], CentreX(60), 1e-3f);
+    EXPECT_EQ(battle_order_field::GetValue(*battle_butai_field::GetOrder(*unit.record, 0)), -1.0f) << "the approach ends";
+    CWarUnit& small = Moved(CentreX(70), CentreZ(60), CentreX(71), CentreZ(60));
+    EXPECT_FALSE(ContainWarUnitOnField(&small)) << "two levels are climbed";
+}
+
+INSTANTIATE_TEST_SUITE_P(Origins, UnitContainmentTest, ::testing::Values(0.0f, 3000.0f));
 
 }  // namespace
 }  // namespace zorel::test
