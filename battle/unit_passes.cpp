@@ -7,6 +7,7 @@
 #include "battle/ai/unit_contacts.h"
 #include "battle/ai/unit_movement.h"
 #include "battle/ai/unit_paths.h"
+#include "battle/ai/unit_separation.h"
 #include "battle/ai/provisional_unit_steps.h"
 #include "battle/battle_camps.h"
 #include "battle/battle_records.h"
@@ -155,9 +156,9 @@ void StepUnitMotion(unsigned elapsed) {
     }
     PassForEachLiving([](CWarUnit* u) { TurnWarUnit(u); });
     if (timed) {
-        PassForEachLiving([](CWarUnit* u) { StepWarUnitSpacing(u, 1, 0); });
+        PassForEachLiving([](CWarUnit* u) { SeparateWarUnitFromNeighbours(u, true, false); });
         PassForEachLiving([](CWarUnit* u) { ApplyWarUnitPushes(u, true, false); });
-        PassForEachLiving([](CWarUnit* u) { StepWarUnitSpacing(u, 0, 1); });
+        PassForEachLiving([](CWarUnit* u) { SeparateWarUnitFromNeighbours(u, false, true); });
         PassForEachLiving([](CWarUnit* u) {
             ApplyWarUnitPushes(u, false, true);
             (void)ContainWarUnitOnField(u);

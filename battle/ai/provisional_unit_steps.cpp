@@ -55,7 +55,6 @@ void ReportWarUnitEngagements(CWarUnit*) { ++gUnitStepCalls.reports; }
 
 void StepWarUnitWallRamp(CWarUnit*) { ++gUnitStepCalls.wallRamp; }
 void TurnWarUnit(CWarUnit*) { ++gUnitStepCalls.turn; }
-void StepWarUnitSpacing(CWarUnit*, int, int) { ++gUnitStepCalls.spacing; }
 void KeepWarUnitFormation(CWarUnit*) { ++gUnitStepCalls.keepFormation; }
 void StepWarUnitAttack(CWarUnit*, unsigned) { ++gUnitStepCalls.attack; }
 void StepWarUnitSiegeWork(CWarUnit*) {}

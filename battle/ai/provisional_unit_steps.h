@@ -25,7 +25,6 @@ struct SUnitStepCalls {
     int reports = 0;
     int wallRamp = 0;
     int turn = 0;
-    int spacing = 0;
     int keepFormation = 0;
     int attack = 0;
     int figure = 0;
@@ -68,7 +67,6 @@ void ReportWarUnitEngagements(CWarUnit* unit);
 // ---- motion ----
 void StepWarUnitWallRamp(CWarUnit* unit);
 void TurnWarUnit(CWarUnit* unit);
-void StepWarUnitSpacing(CWarUnit* unit, int gather, int apply);
 void KeepWarUnitFormation(CWarUnit* unit);
 void StepWarUnitAttack(CWarUnit* unit, unsigned elapsed);
 void StepWarUnitSiegeWork(CWarUnit* unit);

@@ -344,7 +344,6 @@ TEST_F(BattleSpineTest, AFrameWithoutElapsedTimeSkipsTheTimedSteps) {
     const SUnitStepCalls& calls = GetUnitStepCalls();
     EXPECT_EQ(calls.prepareAi, 0);
     EXPECT_EQ(calls.cull, 2) << "the view test runs still";
-    EXPECT_EQ(calls.spacing, 0);
     EXPECT_EQ(calls.attack, 0);
     EXPECT_EQ(calls.turn, 2);
     EXPECT_EQ(calls.keepFormation, 2);

@@ -11,6 +11,7 @@
 #include "battle/ai/unit_containment.h"
 #include "battle/ai/unit_contacts.h"
 #include "battle/ai/unit_paths.h"
+#include "battle/ai/unit_separation.h"
 #include "battle/battle_camps.h"
 #include "battle/order_queue.h"
 #include "battle/unit_passes.h"
@@ -253,6 +254,60 @@ TEST_P(UnitContainmentTest, AClimbOfThreeLevelsIsUndone) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Origins, UnitContainmentTest, ::testing::Values(0.0f, 3000.0f));
+
+}  // namespace
+}  // namespace zorel::test
+
+namespace zorel::test {
+namespace {
+
+TEST_F(UnitMovementTest, OverlappingUnitsArePushedApart) {
+    Paint(40, 40, 9);  // level 2
+    Build();
+    CWarUnit& unit = Unit(0, 0, CentreX(20), CentreZ(20));
+    CWarUnit& friendUnit = Unit(2, 0, CentreX(20), CentreZ(20));
+    // In one spot, neither moving: only the unit whose pass runs is pushed, along +x for index 0.
+    SeparateWarUnitFromNeighbours(&unit, true, true);
+    EXPECT_EQ(unit.pushCount, 1);
+    EXPECT_GT(unit.pushVector[0], 0.0f);
+    EXPECT_NEAR(unit.pushVector[2], 0.0f, 1e-4f);
+    EXPECT_NEAR(unit.pushVector[0], 20.0f, 1e-4f) << "capped at 20";
+    EXPECT_EQ(friendUnit.pushCount, 0);
+    EXPECT_EQ(unit.pullCount, 0) << "no enemy push between friends";
+    const struct {
+        const char* name;
+        float apart;
+        bool onWeapon;
+        int param;  // the order's value, -1 none
+        bool level2;
+        int pushes;
+    } cases[] = {
+        {"friends within 0.7 of the radii", 600.0f, false, -1, false, 1},
+        {"friends beyond 0.7 of the radii", 640.0f, false, -1, false, 0},
+        {"on a weapon cell, 0.21 of the radii", 180.0f, true, -1, false, 1},
+        {"on a weapon cell beyond it", 200.0f, true, -1, false, 0},
+        {"an approach in use", 100.0f, false, 0, false, 0},
+        {"friends off level 0", 100.0f, false, -1, true, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const int cx = c.level2 ? 40 : 20;
+        battle_butai_field::SetPosition(*unit.record, CentreX(cx), 0.0f, CentreZ(cx));
+        battle_butai_field::SetPosition(*friendUnit.record, CentreX(cx) + c.apart, 0.0f, CentreZ(cx));
+        ClearWarUnitOrders(unit.record);
+        PushCellOrder(&unit, kOrderKindCell, 30, 30);
+        battle_order_field::SetValue(*battle_butai_field::GetOrder(*unit.record, 0), static_cast<float>(c.param));
+        unit.onWeaponCell = c.onWeapon ? 1 : 0;
+        unit.pushVector = {};
+        unit.pushCount = 0;
+        SeparateWarUnitFromNeighbours(&unit, true, false);
+        EXPECT_EQ(unit.pushCount, c.pushes);
+        if (c.pushes > 0) {
+            EXPECT_LT(unit.pushVector[0], 0.0f) << "away from the friend at +x";
+        }
+    }
+    unit.onWeaponCell = 0;
+}
 
 }  // namespace
 }  // namespace zorel::test
