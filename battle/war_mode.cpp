@@ -196,7 +196,7 @@ void BeginWarMode(int stageIndex) {
     if (CWarStatusTimers* timers = GetWarStatusTimers()) timers->Reset();
     (void)root->Prepare(resume);
     root->SetupStage(stageIndex, resume);
-    if (CWarAreaGrid* area = GetWarAreaGrid()) area->Setup(stageIndex);
+    if (CWarAreaGrid* area = GetWarAreaGrid()) (void)area->Load(stageIndex);
     if (CWarGateManager* gates = GetWarGateManager()) gates->PrepareGates();
     if (CWarProjectileManager* projectiles = GetWarProjectileManager()) {
         projectiles->OpenLineBatch(4096, 8192);
@@ -208,7 +208,7 @@ void BeginWarMode(int stageIndex) {
         blocks->Setup();
     }
     if (CWarGrid* grid = GetWarGrid()) (void)grid->Build(&GetGameHeap());
-    if (CWarAreaGrid* area = GetWarAreaGrid()) area->Finish();
+    if (CWarAreaGrid* area = GetWarAreaGrid()) area->BuildAreaOrders();
     BuildWarField(resume);
     if (CWarHeikiManager* weapons = GetWarHeikiManager()) weapons->FinishPlacement();
     root->PlanInitialPaths();

@@ -5,13 +5,6 @@
 
 void CWarMissionState::Init() { initialised = 1; }
 
-void CWarAreaGrid::Setup(int stage) {
-    stageIndex = stage;
-    finished = 0;
-}
-
-void CWarAreaGrid::Finish() { finished = 1; }
-
 void ResetWarPlanner() {}
 void ResetWarGroupPlans() {}
 void StepWarPlanner(std::uint32_t /*frameElapsed*/) { RecordCall("StepWarPlanner"); }

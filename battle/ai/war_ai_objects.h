@@ -1,6 +1,6 @@
 // Stand-in until the battle's computer side is built.
 // The computer side's per-battle objects as the battle core creates, sets up and steps them:
-// the mission state, the army-level planner and the area grid (the field grid is war_grid.h's).
+// the mission state and the army-level planner (the grids are war_grid.h's and war_area_grid.h's).
 // Until the computer side lands they keep only what the battle core reads of them: the planner,
 // the missions and the unit steps do nothing.
 #pragma once
@@ -8,6 +8,7 @@
 #include <array>
 #include <cstdint>
 
+#include "battle/ai/war_area_grid.h"
 #include "battle/ai/war_grid.h"
 
 class CWarUnit;
@@ -25,15 +26,6 @@ public:
     std::array<std::int32_t, 6> head{};
     std::array<std::uint8_t, 2> flags{};
     std::int32_t tail = 0;
-};
-
-// The central 96 x 96 cells of the field.
-class CWarAreaGrid {
-public:
-    void Setup(int stageIndex);
-    void Finish();
-    int stageIndex = -1;
-    std::uint8_t finished = 0;
 };
 
 [[nodiscard]] CWarMissionState* GetWarMissionState();
