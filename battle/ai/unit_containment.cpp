@@ -20,7 +20,6 @@ namespace {
 
 constexpr float kContainEdge = 10.0f;
 constexpr float kContainShave = 0.0001f;
-constexpr float kContainEpsilon = 1.1920929e-05f;
 constexpr int kContainRings = 5;
 constexpr int kContainCampRings = 16;
 constexpr int kContainMaxLevelStep = 2;
@@ -207,15 +206,7 @@ bool ContainWarUnitOnField(CWarUnit* unit) {
         if (wp != nullptr && wp->cell != nullptr) {
             GetWarUnitRecordPosition(unit, p.data());
             const SWarVec4 c = CellToWorld(wp->cell->cx, wp->cell->cz);
-            const float dx = c.x - p[0];
-            const float dz = c.z - p[2];
-            const float len = std::sqrt(dx * dx + dz * dz);
-            float h = 0.0f;
-            if (len > kContainEpsilon) {
-                h = std::acos(std::fmax(-1.0f, std::fmin(1.0f, dz / len)));
-                if (dx < 0.0f) h = -h;
-            }
-            unit->facing = h;
+            unit->facing = GetDirectionAngle(c.x - p[0], c.z - p[2]);
         }
     }
     return moved;

@@ -19,7 +19,6 @@
 
 namespace {
 
-constexpr float kHeadingEpsilon = 1.1920929e-05f;
 constexpr float kHeadingPi = std::numbers::pi_v<float>;
 constexpr float kHeadingTwoPi = 2.0f * kHeadingPi;
 constexpr float kHeadingStep = 0.008726646f;
@@ -29,18 +28,10 @@ constexpr int kHeadingCamps = 8;
 constexpr int kHeadingPlaces = 12;
 constexpr int kHeadingWeapons = 25;
 
-// The heading of the vector (x, z): 0 for a vector shorter than the tolerance.
-float HeadingOfVector(float x, float z) {
-    const float len = std::sqrt(x * x + z * z);
-    if (len < kHeadingEpsilon) return 0.0f;
-    const float a = std::acos(std::fmax(-1.0f, std::fmin(1.0f, z / len)));
-    return x < 0.0f ? -a : a;
-}
-
 float HeadingToward(const CWarUnit& unit, float x, float z) {
     float p[3];
     GetWarUnitRecordPosition(&unit, p);
-    return HeadingOfVector(x - p[0], z - p[2]);
+    return GetDirectionAngle(x - p[0], z - p[2]);
 }
 
 float HeadingTowardCell(const CWarUnit& unit, const SWarGridNode& node) {

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 
+#include "battle/ai/war_ai_objects.h"
 #include "battle/ai/war_path_search.h"
 #include "battle/order_queue.h"
 #include "battle/war_field_grid.h"
@@ -14,7 +15,6 @@
 
 namespace {
 
-constexpr float kPathEpsilon = 1.1920929e-05f;
 constexpr int kPathTries = 3;
 constexpr std::int32_t kPathGoalShift = 250;
 constexpr int kPathCommandNone = 0;
@@ -93,6 +93,15 @@ void ClearWarUnitPath(CWarUnit* unit) {
     unit->lookaheadWaypoint = nullptr;
 }
 
+bool IsWarUnitInCentralArea(const CWarUnit* unit) {
+    const CWarAreaGrid* areas = GetWarAreaGrid();
+    if (GetWarGrid() == nullptr || areas == nullptr || unit == nullptr) return false;
+    float p[3];
+    GetWarUnitRecordPosition(unit, p);
+    const SWarCellXZ c = WorldToCell(p[0], p[2]);
+    return areas->GetCellByte(c.x, c.z, 2) != 0;
+}
+
 void ForgetWarUnitPaths() {
     for (int i = 0; i < kWarUnitCount; ++i) {
         if (CWarUnit* unit = GetWarUnitObject(i)) PathForget(*unit);
@@ -113,14 +122,7 @@ void CWarUnit::FaceNextWaypoint() {
     const SWarVec4 centre = CellToWorld(next->cell->cx, next->cell->cz);
     float p[3];
     GetWarUnitRecordPosition(this, p);
-    const float dx = centre.x - p[0];
-    const float dz = centre.z - p[2];
-    const float len = std::sqrt(dx * dx + dz * dz);
-    float angle = 0.0f;
-    if (len > kPathEpsilon || len < -kPathEpsilon) {
-        angle = std::acos(std::fmax(-1.0f, std::fmin(1.0f, dz / len)));
-        if (dx < 0.0f) angle = -angle;
-    }
+    const float angle = GetDirectionAngle(centre.x - p[0], centre.z - p[2]);
     heading = angle;
     moveHeading = angle;
     facing = angle;

@@ -19,6 +19,9 @@ inline constexpr int kWarOrderClash = 10;
 bool ReplanWarUnitPath(CWarUnit* unit);
 // The path and the way points emptied (their nodes back to the pool), no waypoint.
 void ClearWarUnitPath(CWarUnit* unit);
+// The unit's cell lies in the central 96 x 96 cells and carries the area grid's central-area mark;
+// false without a field grid.
+[[nodiscard]] bool IsWarUnitInCentralArea(const CWarUnit* unit);
 // The paths of all twenty unit objects forgotten without touching their nodes, for the field
 // grid as it lets go of the nodes' block.
 void ForgetWarUnitPaths();

@@ -17,6 +17,7 @@
 #include "battle/unit_passes.h"
 #include "battle/unit_strength.h"
 #include "battle/war_field.h"
+#include "battle/war_field_grid.h"
 #include "data/heika.h"
 #include "stage/terrain/stage_desc.h"
 #include "tests/battle/test_path_cells.h"

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "battle/ai/unit_paths.h"
 #include "tests/battle/war_grid_fixture.h"
 #include "tools/databuild/war_area_writer.h"
 
@@ -81,6 +82,14 @@ TEST_F(WarAreaOrderTest, EachSidesAreasByDistanceFromItsStartTiesByAreaId) {
     EXPECT_EQ(grid.GetPositionArea(CentreX(80 + 30), CentreZ(80 + 40)), 9);
     EXPECT_EQ(grid.GetPositionZone(CentreX(80 + 30), CentreZ(80 + 40)), 2);
     EXPECT_EQ(grid.GetPositionZone(CentreX(10), CentreZ(10)), -1);
+    // The inner half of the demo's cells carries the central-area mark.
+    CWarUnit& unit = Join(0, W::kCao, 0, CentreX(80 + 48), CentreZ(80 + 48));
+    Build();
+    EXPECT_TRUE(IsWarUnitInCentralArea(&unit));
+    battle_butai_field::SetPosition(*unit.record, CentreX(80 + 10), 0.0f, CentreZ(80 + 48));
+    EXPECT_FALSE(IsWarUnitInCentralArea(&unit));
+    battle_butai_field::SetPosition(*unit.record, CentreX(200), 0.0f, CentreZ(80 + 48));
+    EXPECT_FALSE(IsWarUnitInCentralArea(&unit));
     // Without a start the side's order is empty.
     Paint(80 + 30, 80 + 40, BattleTerrain::kOpen);
     grid.BuildAreaOrders();
