@@ -108,9 +108,7 @@ CWarUnit* SetupBattleUnit(CButai* unit, int slot, int side, bool isCommander) {
     if (isCommander) SetBattleSideCommander(side, unit->GetBushouId(0));
     CWarUnit* object = GetWarUnitObject(slot);
     if (object == nullptr) return nullptr;
-    object->Reset();
-    object->record = record;
-    object->side = side;
+    (void)object->Setup(record, side);
     (void)AddWarUnitToTable(object);
     return object;
 }
@@ -177,9 +175,7 @@ void RestoreBattleUnits() {
             if (u == unit && LayoutHasTroops(u)) held = true;
         });
         if (held) continue;
-        unit->Reset();
-        unit->record = r;
-        unit->side = side;
+        (void)unit->Setup(r, side);
         (void)AddWarUnitToTable(unit);
         float p[3];
         LayoutPositionOf(unit, p);

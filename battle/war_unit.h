@@ -106,6 +106,11 @@ public:
 
     // Every field back to its start; the path's nodes go back to the pool.
     void Reset();
+    // Bound to its record and side afresh: facing 0 for side 0 and pi for side 1, no neighbours,
+    // strike marks or path, and an idle order when the current one is no order.
+    bool Setup(CBattleButai* battleRecord, int battleSide);
+    // Let go: no neighbours, no path, facing 0, side 3, no record.
+    void Release();
     // The unit record of the battle unit, null without one.
     [[nodiscard]] CButai* GetButai() const;
     // Turns the unit toward the path node after its waypoint (or its look-ahead).

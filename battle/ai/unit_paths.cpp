@@ -2,8 +2,10 @@
 #include "battle/ai/unit_paths.h"
 
 #include <cmath>
+#include <numbers>
 #include <cstdint>
 
+#include "battle/ai/unit_contacts.h"
 #include "battle/ai/war_ai_objects.h"
 #include "battle/ai/war_path_search.h"
 #include "battle/order_queue.h"
@@ -111,6 +113,26 @@ void ForgetWarUnitPaths() {
 void CWarUnit::Reset() {
     ClearWarUnitPath(this);
     static_cast<SWarUnitState&>(*this) = SWarUnitState{};
+}
+
+bool CWarUnit::Setup(CBattleButai* battleRecord, int battleSide) {
+    Reset();
+    record = battleRecord;
+    side = battleSide;
+    facing = side == 1 ? std::numbers::pi_v<float> : 0.0f;
+    heading = facing;
+    const int kind = GetOrderKind(this, 0);
+    if (record != nullptr && (kind < 1 || kind > 29)) PushOrder(record, kWarOrderIdle);
+    return true;
+}
+
+void CWarUnit::Release() {
+    ClearWarUnitContacts(this);
+    ClearWarUnitPath(this);
+    facing = 0.0f;
+    heading = 0.0f;
+    side = kSideNone;
+    record = nullptr;
 }
 
 void CWarUnit::FaceNextWaypoint() {

@@ -193,3 +193,48 @@ TEST_F(UnitPathsTest, AStruckPlaceOrUnitIsFacedAtOnce) {
 
 }  // namespace
 }  // namespace zorel::test
+
+namespace zorel::test {
+namespace {
+
+TEST_F(WarGridTest, ASetUpUnitFacesItsSideAndHoldsAnOrder) {
+    Build();
+    CWarUnit& unit = Join(0, W::kCao, 0, CentreX(20), CentreZ(20));
+    const struct {
+        const char* name;
+        int side;
+        int firstKind;  // 0 none
+        float facing;
+        int orders;
+        int kindAfter;
+    } cases[] = {
+        {"side 0, an empty queue", 0, 0, 0.0f, 1, kWarOrderIdle},
+        {"side 1, an empty queue", 1, 0, std::numbers::pi_v<float>, 1, kWarOrderIdle},
+        {"a walk already queued stays alone", 0, kWarOrderGotoCell, 0.0f, 1, kWarOrderGotoCell},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ClearWarUnitOrders(unit.record);
+        if (c.firstKind != 0) PushCellOrder(&unit, c.firstKind, 30, 30);
+        unit.facing = 1.0f;
+        unit.lastStruckPlace = 4;
+        const TestPathCells path(unit, {{20, 20}, {21, 20}});
+        ASSERT_TRUE(unit.Setup(unit.record, c.side));
+        EXPECT_EQ(unit.path.cells.count, 0);
+        EXPECT_EQ(unit.waypoint, nullptr);
+        EXPECT_FLOAT_EQ(unit.facing, c.facing);
+        EXPECT_EQ(unit.side, c.side);
+        EXPECT_EQ(unit.lastStruckPlace, -1);
+        EXPECT_EQ(CountOrders(unit.record), c.orders);
+        EXPECT_EQ(GetOrderKind(&unit, 0), c.kindAfter);
+    }
+    CBattleButai* record = unit.record;
+    unit.Release();
+    EXPECT_EQ(unit.record, nullptr);
+    EXPECT_EQ(unit.side, CWarUnit::kSideNone);
+    unit.record = record;
+    unit.side = 0;
+}
+
+}  // namespace
+}  // namespace zorel::test
