@@ -4,6 +4,7 @@
 #include <cstddef>
 
 #include "battle/ai/unit_containment.h"
+#include "battle/ai/joint_formations.h"
 #include "battle/ai/unit_contacts.h"
 #include "battle/ai/unit_movement.h"
 #include "battle/ai/unit_paths.h"
@@ -154,7 +155,7 @@ void StepUnitMotion(unsigned elapsed) {
         PassForEachLiving([](CWarUnit* u) { BeginWarUnitMovePass(u); });
         PassForEachLiving([elapsed](CWarUnit* u) { StepWarUnitMovement(u, elapsed); });
     }
-    PassForEachLiving([](CWarUnit* u) { TurnWarUnit(u); });
+    PassForEachLiving([](CWarUnit* u) { PlaceInJointFormation(u); });
     if (timed) {
         PassForEachLiving([](CWarUnit* u) { SeparateWarUnitFromNeighbours(u, true, false); });
         PassForEachLiving([](CWarUnit* u) { ApplyWarUnitPushes(u, true, false); });
@@ -170,7 +171,7 @@ void StepUnitMotion(unsigned elapsed) {
         u->velocity = {pos[0] - u->previousPosition[0], pos[1] - u->previousPosition[1], pos[2] - u->previousPosition[2],
                        1.0f - u->previousPosition[3]};
     });
-    PassForEachLiving([](CWarUnit* u) { KeepWarUnitFormation(u); });
+    PassForEachLiving([](CWarUnit* u) { KeepJointFormationTrail(u); });
     PassForEachLiving([timed, elapsed](CWarUnit* u) {
         if (timed) {
             StepWarUnitAttack(u, elapsed);

@@ -54,8 +54,6 @@ void PlayWarUnitCombatEffects(CWarUnit*) { ++gUnitStepCalls.combatEffects; }
 void ReportWarUnitEngagements(CWarUnit*) { ++gUnitStepCalls.reports; }
 
 void StepWarUnitWallRamp(CWarUnit*) { ++gUnitStepCalls.wallRamp; }
-void TurnWarUnit(CWarUnit*) { ++gUnitStepCalls.turn; }
-void KeepWarUnitFormation(CWarUnit*) { ++gUnitStepCalls.keepFormation; }
 void StepWarUnitAttack(CWarUnit*, unsigned) { ++gUnitStepCalls.attack; }
 void StepWarUnitSiegeWork(CWarUnit*) {}
 void UpdateWarUnitFigure(CWarUnit*) { ++gUnitStepCalls.figure; }

@@ -24,8 +24,6 @@ struct SUnitStepCalls {
     int combatEffects = 0;
     int reports = 0;
     int wallRamp = 0;
-    int turn = 0;
-    int keepFormation = 0;
     int attack = 0;
     int figure = 0;
     int statuses = 0;
@@ -66,8 +64,6 @@ void PlayWarUnitCombatEffects(CWarUnit* unit);
 void ReportWarUnitEngagements(CWarUnit* unit);
 // ---- motion ----
 void StepWarUnitWallRamp(CWarUnit* unit);
-void TurnWarUnit(CWarUnit* unit);
-void KeepWarUnitFormation(CWarUnit* unit);
 void StepWarUnitAttack(CWarUnit* unit, unsigned elapsed);
 void StepWarUnitSiegeWork(CWarUnit* unit);
 void UpdateWarUnitFigure(CWarUnit* unit);

@@ -6,7 +6,7 @@
 #include <cstddef>
 #include <numbers>
 
-#include "battle/ai/provisional_joint_formation.h"
+#include "battle/ai/joint_formations.h"
 #include "battle/battle_camps.h"
 #include "battle/battle_records.h"
 #include "battle/order_queue.h"

@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <numbers>
 
-#include "battle/ai/provisional_joint_formation.h"
+#include "battle/ai/joint_formations.h"
 #include "battle/ai/provisional_war_ai.h"
 #include "battle/ai/unit_contacts.h"
 #include "battle/ai/war_grid.h"

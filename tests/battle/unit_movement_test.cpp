@@ -8,6 +8,7 @@
 #include <cmath>
 #include <string>
 
+#include "battle/ai/joint_formations.h"
 #include "battle/ai/unit_containment.h"
 #include "battle/ai/unit_contacts.h"
 #include "battle/ai/unit_paths.h"
@@ -308,6 +309,45 @@ TEST_F(UnitMovementTest, OverlappingUnitsArePushedApart) {
         }
     }
     unit.onWeaponCell = 0;
+}
+
+}  // namespace
+}  // namespace zorel::test
+
+namespace zorel::test {
+namespace {
+
+TEST_F(UnitMovementTest, JoinedUnitsStandAbreastAndAreCalledUpWhenTheyTrail) {
+    Build();
+    CWarUnit& leader = Unit(0, 0, CentreX(100), CentreZ(100));
+    CWarUnit& member = Unit(2, 0, CentreX(120), CentreZ(90));
+    battle_butai_field::SetFormationLeader(*leader.record, 0);
+    battle_butai_field::SetFormationLeader(*member.record, 0);
+    battle_butai_field::SetFormationNext(*member.record, 0);
+    battle_butai_field::SetFormationSlot(*member.record, 1);
+    leader.facing = 0.0f;
+    member.facing = 2.0f;
+    PlaceInJointFormation(&member);
+    EXPECT_NEAR(At(member)[0], CentreX(100) + kJointSlotSpacing, 1e-2f) << "one slot abreast, to +x of a leader facing +z";
+    EXPECT_NEAR(At(member)[2], CentreZ(100), 1e-2f);
+    EXPECT_FLOAT_EQ(member.facing, 0.0f);
+    EXPECT_FLOAT_EQ(member.previousPosition[0], At(member)[0]);
+    PlaceInJointFormation(&leader);
+    EXPECT_NEAR(At(leader)[0], CentreX(100), 1e-3f) << "the centre stays";
+    // A joined member more than 1760 away is put 1600 behind the unit it follows.
+    battle_butai_field::SetFormationFlag(*member.record, 1);
+    const struct {
+        const char* name;
+        float behind;
+        float after;  // the member's distance behind afterwards
+    } cases[] = {{"1761 away", 1761.0f, kJointSlotSpacing}, {"1759 away", 1759.0f, 1759.0f}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        battle_butai_field::SetPosition(*member.record, CentreX(100), 0.0f, CentreZ(100) - c.behind);
+        KeepJointFormationTrail(&leader);
+        EXPECT_NEAR(At(member)[0], CentreX(100), 1e-2f);
+        EXPECT_NEAR(CentreZ(100) - At(member)[2], c.after, 1e-2f);
+    }
 }
 
 }  // namespace
