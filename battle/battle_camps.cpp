@@ -8,7 +8,7 @@
 #include <numbers>
 #include <vector>
 
-#include "battle/ai/provisional_order_start.h"
+#include "battle/ai/unit_paths.h"
 #include "battle/ai/provisional_war_ai.h"
 #include "battle/battle_records.h"
 #include "battle/order_queue.h"
@@ -374,8 +374,7 @@ void GarrisonWarUnit(CWarUnit* unit, int camp) {
     cbb::SetFieldState(*unit->record, kGarrisonedState);
     if (GetBattleCampPosition(camp, &c)) cbb::SetPosition(*unit->record, c.x, c.y, c.z);
     ResetOrdersKeepingKind24(unit->record);
-    unit->pathCount = 0;
-    ReleaseWarUnitPaths(unit);
+    ClearWarUnitPath(unit);
 }
 
 int GetCampToGarrison(const CWarUnit* unit) {
@@ -463,13 +462,13 @@ bool FindCampExitPoint(const CWarUnit* unit, SWarVec4* out) {
     int wayX = -1;
     int wayZ = -1;
     bool found = false;
-    for (int n = 0; n < unit->pathCount && n < CWarUnit::kPathCells && !found; ++n) {
-        const SWarCell& cell = unit->path[static_cast<std::size_t>(n)];
-        const SWarVec4 centre = CellToWorld(cell.x, cell.z);
+    for (const SWarGridNode* n = unit->path.cells.First(); n != nullptr && !found; n = n->next) {
+        if (n->cell == nullptr) continue;
+        const SWarVec4 centre = CellToWorld(n->cell->cx, n->cell->cz);
         if (FindCampAt(centre.x, centre.z, nullptr)) continue;
         found = true;
-        wayX = cell.x;
-        wayZ = cell.z;
+        wayX = n->cell->cx;
+        wayZ = n->cell->cz;
     }
     if (!found || wayX < 0 || wayZ < 0) return false;
     SWarVec4 c;

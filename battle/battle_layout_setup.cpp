@@ -5,7 +5,7 @@
 #include <cstddef>
 #include <vector>
 
-#include "battle/ai/provisional_order_start.h"
+#include "battle/ai/unit_paths.h"
 #include "battle/ai/provisional_unit_steps.h"
 #include "battle/ai/provisional_war_ai.h"
 #include "battle/battle_camps.h"
@@ -110,9 +110,7 @@ CWarUnit* SetupBattleUnit(CButai* unit, int slot, int side, bool isCommander) {
     if (isCommander) SetBattleSideCommander(side, unit->GetBushouId(0));
     CWarUnit* object = GetWarUnitObject(slot);
     if (object == nullptr) return nullptr;
-    *object = CWarUnit{};
-    object->record = record;
-    object->side = side;
+    (void)object->Setup(record, side);
     (void)AddWarUnitToTable(object);
     return object;
 }
@@ -179,9 +177,7 @@ void RestoreBattleUnits() {
             if (u == unit && LayoutHasTroops(u)) held = true;
         });
         if (held) continue;
-        *unit = CWarUnit{};
-        unit->record = r;
-        unit->side = side;
+        (void)unit->Setup(r, side);
         (void)AddWarUnitToTable(unit);
         float p[3];
         LayoutPositionOf(unit, p);
@@ -282,7 +278,6 @@ void PlanInitialPaths() {
     // path.
     LayoutForEachUnit([](CWarUnit* unit) {
         ClearWarUnitPath(unit);
-        ReleaseWarUnitPaths(unit);
     });
 }
 

@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <array>
 
-#include "battle/ai/provisional_order_start.h"
+#include "battle/ai/unit_paths.h"
 #include "battle/battle_camps.h"
 #include "battle/battle_records.h"
 #include "battle/provisional_gate_siege.h"
@@ -232,12 +232,11 @@ int AdvanceOrders(CWarUnit* unit) {
     if (CountOrders(record) > 1 && idle(oqf::GetKind(e[0]))) PopFrontOrder(record);
     if (CountOrders(record) > 0) {
         const int kind = oqf::GetKind(e[0]);
-        if (!idle(kind)) return StartCurrentOrder(unit) ? 1 : 0;
+        if (!idle(kind)) return ReplanWarUnitPath(unit) ? 1 : 0;
         return kind;
     }
     PushOrder(record, kOrderKindIdle);
-    unit->pathCount = 0;
-    ReleaseWarUnitPaths(unit);
+    ClearWarUnitPath(unit);
     return 0;
 }
 

@@ -3,7 +3,12 @@
 #include <cmath>
 #include <cstddef>
 
-#include "battle/ai/provisional_order_start.h"
+#include "battle/ai/unit_containment.h"
+#include "battle/ai/joint_formations.h"
+#include "battle/ai/unit_contacts.h"
+#include "battle/ai/unit_movement.h"
+#include "battle/ai/unit_paths.h"
+#include "battle/ai/unit_separation.h"
 #include "battle/ai/provisional_unit_steps.h"
 #include "battle/battle_camps.h"
 #include "battle/battle_records.h"
@@ -94,7 +99,7 @@ void UpdateUnitRadii() {
         float radius = GetTroopKindSpacing(kind) * static_cast<float>(rows) * 0.5f * kPassSqrt2;
         if (!kind27 && radius > kWarUnitRadiusCap) radius = kWarUnitRadiusCap;
         unit->radius = radius;
-        ResolveWarUnitOverlap(unit);
+        BuildWarUnitContacts(unit);
     });
 }
 
@@ -146,33 +151,18 @@ void StepCombatCycle(SWarUnitPasses& passes, unsigned elapsed) {
 void StepUnitMotion(unsigned elapsed) {
     const bool timed = elapsed > 0;
     if (timed) PassForEachLiving([](CWarUnit* u) { StepWarUnitWallRamp(u); });
-    PassForEachLiving([timed, elapsed](CWarUnit* u) {
-        if (timed) MoveWarUnit(u, elapsed);
-    });
-    PassForEachLiving([](CWarUnit* u) { TurnWarUnit(u); });
     if (timed) {
-        PassForEachLiving([](CWarUnit* u) { StepWarUnitSpacing(u, 1, 0); });
+        PassForEachLiving([](CWarUnit* u) { BeginWarUnitMovePass(u); });
+        PassForEachLiving([elapsed](CWarUnit* u) { StepWarUnitMovement(u, elapsed); });
+    }
+    PassForEachLiving([](CWarUnit* u) { PlaceInJointFormation(u); });
+    if (timed) {
+        PassForEachLiving([](CWarUnit* u) { SeparateWarUnitFromNeighbours(u, true, false); });
+        PassForEachLiving([](CWarUnit* u) { ApplyWarUnitPushes(u, true, false); });
+        PassForEachLiving([](CWarUnit* u) { SeparateWarUnitFromNeighbours(u, false, true); });
         PassForEachLiving([](CWarUnit* u) {
-            const std::array<float, 3>& p = u->pushVector;
-            const float len = std::sqrt(p[0] * p[0] + p[1] * p[1] + p[2] * p[2]);
-            if (!(len > 0.0f) || u->pushCount <= 0) return;
-            const float m = len / static_cast<float>(u->pushCount);
-            const float s = m / len;
-            const float q[3] = {p[0] * s, p[1] * s, p[2] * s};
-            // A quarter turn about the vertical axis, normalised.
-            float r[3] = {q[2], q[1], -q[0]};
-            const float rl = std::sqrt(r[0] * r[0] + r[1] * r[1] + r[2] * r[2]);
-            if (rl > 0.0f)
-                for (float& v : r) v /= rl;
-            float pos[3];
-            battle_butai_field::GetPosition(*u->record, pos);
-            battle_butai_field::SetPosition(*u->record, pos[0] + q[0] + r[0] * (m / 2.0f), pos[1] + q[1] + r[1] * (m / 2.0f),
-                                            pos[2] + q[2] + r[2] * (m / 2.0f));
-        });
-        PassForEachLiving([](CWarUnit* u) { StepWarUnitSpacing(u, 0, 1); });
-        PassForEachLiving([](CWarUnit* u) {
-            ShiftWarUnitFormation(u, 0, 1);
-            PlanWarUnitRoute(u);
+            ApplyWarUnitPushes(u, false, true);
+            (void)ContainWarUnitOnField(u);
         });
     }
     PassForEachLiving([](CWarUnit* u) {
@@ -181,15 +171,15 @@ void StepUnitMotion(unsigned elapsed) {
         u->velocity = {pos[0] - u->previousPosition[0], pos[1] - u->previousPosition[1], pos[2] - u->previousPosition[2],
                        1.0f - u->previousPosition[3]};
     });
-    PassForEachLiving([](CWarUnit* u) { KeepWarUnitFormation(u); });
+    PassForEachLiving([](CWarUnit* u) { KeepJointFormationTrail(u); });
     PassForEachLiving([timed, elapsed](CWarUnit* u) {
         if (timed) {
             StepWarUnitAttack(u, elapsed);
-            AimWarUnit(u, elapsed);
+            u->StepHeading(elapsed);
             StepWarUnitSiegeWork(u);
         }
         UpdateWarUnitFigure(u);
-        ClearWarUnitHitMarks(u);
+        ClearWarUnitContacts(u);
     });
 }
 
@@ -267,7 +257,7 @@ void RemoveLeftUnits() {
     for (int g = 0; g < count; ++g) {
         CWarUnit* unit = gone[static_cast<std::size_t>(g)];
         PassForEachUnit([](CWarUnit* u) { u->contacts.fill(nullptr); });
-        ReleaseWarUnitPaths(unit);
+        ClearWarUnitPath(unit);
         std::size_t at = 0;
         while (at < kWarUnitCount && (*table)[at] != nullptr && (*table)[at] != unit) ++at;
         if (at >= kWarUnitCount || (*table)[at] == nullptr) continue;

@@ -9,7 +9,7 @@
 #include "app/game_heap.h"
 #include "battle/battle_camps.h"
 #include "battle/war_field_grid.h"
-#include "battle/ai/provisional_order_start.h"
+#include "battle/ai/unit_paths.h"
 #include "battle/war_mode.h"
 #include "data/game.h"
 #include "march/battle_record_fields.h"
@@ -181,7 +181,7 @@ int CWarField::Clear() {
     EmptyList(selection);
     for (CWarUnit* unit : units) {
         if (unit == nullptr) break;
-        ReleaseWarUnitPaths(unit);
+        ClearWarUnitPath(unit);
     }
     EmptyList(units);
     narration.Close();

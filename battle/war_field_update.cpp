@@ -9,6 +9,7 @@
 #include "app/field_operate.h"
 #include "app/frame_stack.h"
 #include "app/frame.h"
+#include "battle/ai/war_path_search.h"
 #include "battle/battle_camps.h"
 #include "battle/battle_random.h"
 #include "battle/provisional_gate_siege.h"
@@ -419,11 +420,14 @@ void CWarField::ApplyPendingDamage() {
         if (!broken || GetBattleSceneWin() == nullptr) continue;
         SWarVec4 from{};
         SWarVec4 to{};
-        const CWarGrid* grid = GetWarGrid();
+        CWarGrid* grid = GetWarGrid();
         if (grid == nullptr || !GetBattleCampPosition(0, &from) || !GetBattleCampPosition(1, &to)) continue;
-        const float a[4] = {from.x, from.y, from.z, from.w};
-        const float b[4] = {to.x, to.y, to.z, to.w};
-        if (!grid->SearchPath(a, b, kWarBreachSearchFlags)) continue;
+        CWarPath breachPath;
+        const bool open = grid->SearchPath(breachPath, static_cast<std::int32_t>(from.x), static_cast<std::int32_t>(from.z),
+                                           static_cast<std::int32_t>(to.x), static_cast<std::int32_t>(to.z), nullptr,
+                                           kWarBreachSearchFlags, nullptr);
+        breachPath.ClearAll();
+        if (!open) continue;
         // The side that breached: side 1 against a player on side 0, the player's own side 1,
         // side 0 without a player's unit.
         const int credited = FindPlayerWarUnit() != nullptr ? 1 : 0;

@@ -165,20 +165,18 @@ bool HasWarGroupLooseMembers(int side, int group) {
 SWarVec4 GetWarUnitMoveDirection(const CWarUnit* unit) {
     SWarVec4 d;
     if (unit == nullptr || unit->record == nullptr) return d;
-    const int count = std::min(unit->pathCount, CWarUnit::kPathCells);
-    if (count <= 0) return FormNormalise(FormHeading(unit));
-    const SWarCell last = unit->path[static_cast<std::size_t>(count - 1)];
-    if (count >= 2) {
-        for (int n = count - 2; n >= 0; --n) {
-            const SWarCell& c = unit->path[static_cast<std::size_t>(n)];
-            if (c.x == last.x && c.z == last.z) continue;
-            return FormNormalise(SWarVec4{static_cast<float>(last.x - c.x), 0.0f, static_cast<float>(last.z - c.z), 0.0f});
-        }
+    const SWarGridNode* lastNode = unit->path.cells.Last();
+    if (lastNode == nullptr || lastNode->cell == nullptr) return FormNormalise(FormHeading(unit));
+    const SWarGridCell& last = *lastNode->cell;
+    for (const SWarGridNode* n = lastNode->prev; n != nullptr && n->cell != nullptr; n = n->prev) {
+        const SWarGridCell& c = *n->cell;
+        if (c.cx == last.cx && c.cz == last.cz) continue;
+        return FormNormalise(SWarVec4{static_cast<float>(last.cx - c.cx), 0.0f, static_cast<float>(last.cz - c.cz), 0.0f});
     }
     const SWarVec4 p = FormPosition(unit);
     const SWarCellXZ own = WorldToCell(p.x, p.z);
-    if (own.x == last.x && own.z == last.z) d = FormHeading(unit);
-    else d = SWarVec4{static_cast<float>(last.x - own.x), 0.0f, static_cast<float>(last.z - own.z), 0.0f};
+    if (own.x == last.cx && own.z == last.cz) d = FormHeading(unit);
+    else d = SWarVec4{static_cast<float>(last.cx - own.x), 0.0f, static_cast<float>(last.cz - own.z), 0.0f};
     d = FormNormalise(d);
     d.w = 0.0f;
     return d;

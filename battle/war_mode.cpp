@@ -5,6 +5,7 @@
 #include <cstddef>
 
 #include "app/call_log.h"
+#include "app/game_heap.h"
 #include "battle/provisional_war_field_windows.h"
 #include "battle/provisional_unit_figure_models.h"
 #include "battle/provisional_unit_models.h"
@@ -195,7 +196,7 @@ void BeginWarMode(int stageIndex) {
     if (CWarStatusTimers* timers = GetWarStatusTimers()) timers->Reset();
     (void)root->Prepare(resume);
     root->SetupStage(stageIndex, resume);
-    if (CWarAreaGrid* area = GetWarAreaGrid()) area->Setup(stageIndex);
+    if (CWarAreaGrid* area = GetWarAreaGrid()) (void)area->Load(stageIndex);
     if (CWarGateManager* gates = GetWarGateManager()) gates->PrepareGates();
     if (CWarProjectileManager* projectiles = GetWarProjectileManager()) {
         projectiles->OpenLineBatch(4096, 8192);
@@ -206,8 +207,8 @@ void BeginWarMode(int stageIndex) {
         blocks->Empty();
         blocks->Setup();
     }
-    if (CWarGrid* grid = GetWarGrid()) (void)grid->Load(stageIndex);
-    if (CWarAreaGrid* area = GetWarAreaGrid()) area->Finish();
+    if (CWarGrid* grid = GetWarGrid()) (void)grid->Build(&GetGameHeap());
+    if (CWarAreaGrid* area = GetWarAreaGrid()) area->BuildAreaOrders();
     BuildWarField(resume);
     if (CWarHeikiManager* weapons = GetWarHeikiManager()) weapons->FinishPlacement();
     root->PlanInitialPaths();

@@ -7,20 +7,25 @@
 #include <array>
 #include <cstdint>
 
+#include "battle/ai/war_path_search.h"
+
 class CBattleButai;
 class CButai;
+class CWarUnit;
 
 inline constexpr int kWarUnitCount = 20;
 
-// A cell of the battle field grid.
-struct SWarCell {
-    std::int32_t x = 0;
-    std::int32_t z = 0;
+// A neighbour in one of a unit's contact rows.
+struct SWarContact {
+    CWarUnit* unit = nullptr;
+    float distance = 0.0f;
+    std::int32_t value = 0;
+    std::uint8_t close = 0;
+    std::uint8_t used = 0;
 };
 
-class CWarUnit {
-public:
-    static constexpr int kPathCells = 128;
+// The plain fields of a battle unit, set back to these values together.
+struct SWarUnitState {
     static constexpr int kContacts = 10;
     static constexpr int kSideNone = 3;
     static constexpr std::uint8_t kNoCamp = 0xFF;
@@ -31,11 +36,41 @@ public:
     int side = kSideNone;
     // The units in contact (null-terminated, at most ten), kept by the battle's unit behaviour.
     std::array<CWarUnit*, kContacts + 1> contacts{};
-    // The cells the unit walks through, first cell first, and how many are left.
-    std::array<SWarCell, kPathCells> path{};
-    int pathCount = 0;
-    // Radians; 0 faces +z and the angle grows towards +x.
+    // The unit's facing: radians, 0 faces +z and the angle grows towards +x.
     float facing = 0.0f;
+    // The heading the unit turns toward, and the last heading its heading step set.
+    float moveHeading = 0.0f;
+    float heading = 0.0f;
+    // The units struck this tick (null-terminated) and the camp (0-7) or gate part (8-11) struck;
+    // -1 none.
+    std::array<CWarUnit*, kContacts + 1> struckUnits{};
+    int lastStruckPlace = -1;
+    // Walking round a unit in the way, and the point walked toward.
+    std::uint8_t detourActive = 0;
+    std::array<float, 4> detourPoint{};
+    // A siege weapon of the unit's own side stands on its cell.
+    std::uint8_t onWeaponCell = 0;
+    // The step of this frame (x, y, z, 0).
+    std::array<float, 4> frameStep{};
+    // The neighbour rows (0 friends near, 1 enemies near, 2 friends touching, 3 enemies touching)
+    // and their lists, null-terminated; built once a frame (unit_contacts.h).
+    std::array<std::array<SWarContact, kContacts>, 4> contactRows{};
+    std::array<SWarContact*, kContacts + 1> friendsNear{};
+    std::array<SWarContact*, kContacts + 1> enemiesNear{};
+    std::array<SWarContact*, kContacts + 1> friendsTouching{};
+    std::array<SWarContact*, kContacts + 1> enemiesTouching{};
+    std::uint8_t contactListsBuilt = 0;
+    CWarUnit* nearestEnemy = nullptr;
+    // The movement passes' state (unit_movement.h): the running average of the position, where
+    // the frame began, the length of this frame's step, the goal of the current order, the frames
+    // moved in a row, and the pushes of enemy units (those of friends gather in pushVector).
+    std::array<float, 4> positionAverage{};
+    std::array<float, 4> frameStartPosition{};
+    float stepDistance = 0.0f;
+    std::array<float, 4> moveGoal{};
+    std::uint32_t movingFrames = 0;
+    std::array<float, 3> pullSum{};
+    int pullCount = 0;
     // The footprint radius (world units) and the height of the pick cylinder.
     float radius = 450.0f;
     float pickHeight = 50.0f;
@@ -61,9 +96,37 @@ public:
     // Set when the unit left the field; the root then takes it out of the table.
     std::uint8_t removal = 0;
     std::uint8_t onRamp = 0;
+};
 
+class CWarUnit : public SWarUnitState {
+public:
+    CWarUnit() = default;
+    CWarUnit(const CWarUnit&) = delete;
+    CWarUnit& operator=(const CWarUnit&) = delete;
+
+    // Every field back to its start; the path's nodes go back to the pool.
+    void Reset();
+    // Bound to its record and side afresh: facing 0 for side 0 and pi for side 1, no neighbours,
+    // strike marks or path, and an idle order when the current one is no order.
+    bool Setup(CBattleButai* battleRecord, int battleSide);
+    // Let go: no neighbours, no path, facing 0, side 3, no record.
+    void Release();
     // The unit record of the battle unit, null without one.
     [[nodiscard]] CButai* GetButai() const;
+    // Turns the unit toward the path node after its waypoint (or its look-ahead).
+    void FaceNextWaypoint();
+    // After a unit command: the strike marks go (unless the command aims at a unit struck this
+    // tick), the path is planned again, and the heading steps once.
+    void StopAndReplan(int command, int targetKind, int targetIndex);
+    // The unit's heading for this frame (see unit_heading.cpp).
+    void StepHeading(unsigned elapsed);
+
+    // The cells the unit walks, the way points it passes first, the node it heads for and the
+    // furthest node it sees in a straight line (both nodes of the path's cells, or null).
+    CWarPath path;
+    CWarPathList wayPoints;
+    SWarGridNode* waypoint = nullptr;
+    SWarGridNode* lookaheadWaypoint = nullptr;
 };
 
 // A unit list of the battle root: up to twenty units, ending at the first null.

@@ -1,5 +1,7 @@
 #include "battle/ai/provisional_unit_steps.h"
 
+#include "battle/ai/unit_movement.h"
+#include "battle/order_queue.h"
 #include "battle/war_field_grid.h"
 #include "battle/war_unit.h"
 #include "data/battle_butai.h"
@@ -21,14 +23,21 @@ int GetWarUnitFormationSize(const CWarUnit* unit) {
     // One row more for every 5000 troops.
     return unit != nullptr && unit->record != nullptr ? 1 + unit->record->GetTroops() / 5000 : 1;
 }
-void ResolveWarUnitOverlap(CWarUnit*) { ++gUnitStepCalls.overlap; }
 float GetTroopKindSpacing(int) { return kStepFigureSpacing; }
 
 void CullWarUnitByView(CWarUnit*) { ++gUnitStepCalls.cull; }
-void PrepareUnitAi(CWarUnit*) { ++gUnitStepCalls.prepareAi; }
-bool EvaluateUnitAi(CWarUnit*) {
+void PrepareUnitAi(CWarUnit* unit) {
+    ++gUnitStepCalls.prepareAi;
+    (void)AdvanceWaypoint(unit);
+}
+bool EvaluateUnitAi(CWarUnit* unit) {
     ++gUnitStepCalls.evaluateAi;
-    return false;
+    // A walk to a cell ends at its path's end (or without a path).
+    if (unit == nullptr || unit->record == nullptr || GetOrderKind(unit, 0) != kOrderKindCell || !AdvanceWaypoint(unit))
+        return false;
+    PopFrontOrder(unit->record);
+    (void)AdvanceOrders(unit);
+    return true;
 }
 void EvaluateUnitAiPass2(CWarUnit*) {}
 void EvaluateUnitAiPass3(CWarUnit*) {}
@@ -45,17 +54,9 @@ void PlayWarUnitCombatEffects(CWarUnit*) { ++gUnitStepCalls.combatEffects; }
 void ReportWarUnitEngagements(CWarUnit*) { ++gUnitStepCalls.reports; }
 
 void StepWarUnitWallRamp(CWarUnit*) { ++gUnitStepCalls.wallRamp; }
-void MoveWarUnit(CWarUnit*, unsigned) { ++gUnitStepCalls.move; }
-void TurnWarUnit(CWarUnit*) { ++gUnitStepCalls.turn; }
-void StepWarUnitSpacing(CWarUnit*, int, int) { ++gUnitStepCalls.spacing; }
-void ShiftWarUnitFormation(CWarUnit*, int, int) {}
-void PlanWarUnitRoute(CWarUnit*) { ++gUnitStepCalls.route; }
-void KeepWarUnitFormation(CWarUnit*) { ++gUnitStepCalls.keepFormation; }
 void StepWarUnitAttack(CWarUnit*, unsigned) { ++gUnitStepCalls.attack; }
-void AimWarUnit(CWarUnit*, unsigned) {}
 void StepWarUnitSiegeWork(CWarUnit*) {}
 void UpdateWarUnitFigure(CWarUnit*) { ++gUnitStepCalls.figure; }
-void ClearWarUnitHitMarks(CWarUnit*) {}
 
 void StepWarUnitStatuses(CWarUnit*, unsigned) { ++gUnitStepCalls.statuses; }
 bool IsInGoalArea(const CWarUnit* unit) {

@@ -1,8 +1,9 @@
 // Stand-in until the battle's unit behaviour is built.
 // The steps of a battle unit that the battle root's passes run: until the unit behaviour lands
-// each step does nothing but count its call, no unit moves, fights or plans, and the few steps
-// whose effect the root relies on do their least: the third count drop lowers the third count,
-// the removal from the field marks the unit removed, the goal area reads the stage's goal mark.
+// each step does nothing but count its call, no unit fights or plans, and the few steps whose
+// effect the root relies on do their least: the AI's step moves the waypoint on and ends a walk to
+// a cell at its path's end, the third count drop lowers the third count, the removal from the
+// field marks the unit removed, the goal area reads the stage's goal mark.
 #pragma once
 
 #include <array>
@@ -12,7 +13,6 @@ class CWarUnit;
 // The calls the steps took since the last reset, for tests and the driver.
 struct SUnitStepCalls {
     int detail = 0;
-    int overlap = 0;
     int cull = 0;
     int prepareAi = 0;
     int evaluateAi = 0;
@@ -24,11 +24,6 @@ struct SUnitStepCalls {
     int combatEffects = 0;
     int reports = 0;
     int wallRamp = 0;
-    int move = 0;
-    int turn = 0;
-    int spacing = 0;
-    int route = 0;
-    int keepFormation = 0;
     int attack = 0;
     int figure = 0;
     int statuses = 0;
@@ -50,7 +45,6 @@ void ResetUnitStepCalls();
 void UpdateWarUnitDetailLevel(CWarUnit* unit);
 // The rows of the unit's formation (at least 1).
 [[nodiscard]] int GetWarUnitFormationSize(const CWarUnit* unit);
-void ResolveWarUnitOverlap(CWarUnit* unit);
 // The spacing (world units) between the figures of a troop kind (0-39; 255 for none).
 [[nodiscard]] float GetTroopKindSpacing(int kind);
 // ---- the unit's computer side ----
@@ -70,17 +64,9 @@ void PlayWarUnitCombatEffects(CWarUnit* unit);
 void ReportWarUnitEngagements(CWarUnit* unit);
 // ---- motion ----
 void StepWarUnitWallRamp(CWarUnit* unit);
-void MoveWarUnit(CWarUnit* unit, unsigned elapsed);
-void TurnWarUnit(CWarUnit* unit);
-void StepWarUnitSpacing(CWarUnit* unit, int gather, int apply);
-void ShiftWarUnitFormation(CWarUnit* unit, int a, int b);
-void PlanWarUnitRoute(CWarUnit* unit);
-void KeepWarUnitFormation(CWarUnit* unit);
 void StepWarUnitAttack(CWarUnit* unit, unsigned elapsed);
-void AimWarUnit(CWarUnit* unit, unsigned elapsed);
 void StepWarUnitSiegeWork(CWarUnit* unit);
 void UpdateWarUnitFigure(CWarUnit* unit);
-void ClearWarUnitHitMarks(CWarUnit* unit);
 // ---- losses ----
 void StepWarUnitStatuses(CWarUnit* unit, unsigned elapsed);
 [[nodiscard]] bool IsInGoalArea(const CWarUnit* unit);

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "battle/ai/war_ai_objects.h"
 #include "battle/war_unit.h"
 #include "data/butai.h"
 
@@ -27,9 +28,15 @@ void SetWarGridHeightLevel(int cx, int cz, int level) {
 
 void ResetWarGridHeightLevels() { g_aiHeightLevels.clear(); }
 
-bool HasWarAreaGrid() { return false; }
+bool HasWarAreaGrid() {
+    const CWarAreaGrid* grid = GetWarAreaGrid();
+    return grid != nullptr && grid->loaded != 0;
+}
 
-int GetWarAreaCellFlags(int /*x*/, int /*z*/) { return 0; }
+int GetWarAreaCellFlags(int x, int z) {
+    const CWarAreaGrid* grid = GetWarAreaGrid();
+    return grid != nullptr ? grid->GetCellByte(x + kWarAreaFirstCell, z + kWarAreaFirstCell, 1) : 0;
+}
 
 bool IsWarUnitEngaged(const CWarUnit* /*unit*/) { return false; }
 
@@ -43,8 +50,4 @@ void GetWarUnitPosition(const CWarUnit* unit, float out[4]) {
     if (unit == nullptr || unit->record == nullptr) return;
     GetWarUnitRecordPosition(unit, out);
     out[3] = 1.0f;
-}
-
-void ClearWarUnitPath(CWarUnit* unit) {
-    if (unit != nullptr) unit->pathCount = 0;
 }

@@ -1,7 +1,7 @@
 // Stand-in until the battle's computer side is built.
 // What the battle core reads of the computer side's grids and unit state. Until it lands the
-// height grid is flat (every cell at level 0), there is no area grid (its cells flag nothing),
-// no unit is ever engaged in close combat, and a unit's position is its record's.
+// height grid is flat (every cell at level 0), the area grid's cells are read from the loaded
+// grid, no unit is ever engaged in close combat, and a unit's position is its record's.
 #pragma once
 
 class CWarUnit;
@@ -13,9 +13,9 @@ class CWarUnit;
 // back to 0.
 void SetWarGridHeightLevel(int cx, int cz, int level);
 void ResetWarGridHeightLevels();
-// The battle area grid (96 x 96 central cells) exists; false while there is none.
+// The battle area grid (96 x 96 central cells) is loaded.
 [[nodiscard]] bool HasWarAreaGrid();
-// The flags of central cell (x, z) of the area grid (0-95 each); 0 without one.
+// The second byte of central cell (x, z) of the area grid (0-95 each); 0 without one.
 [[nodiscard]] int GetWarAreaCellFlags(int x, int z);
 // The unit fights in close combat: never yet.
 [[nodiscard]] bool IsWarUnitEngaged(const CWarUnit* unit);
@@ -23,5 +23,3 @@ void ResetWarGridHeightLevels();
 [[nodiscard]] bool IsWarUnitWithoutTroops(const CWarUnit* unit);
 // The unit's record position (x, y, z, 1); (0, 0, 0, 0) without record.
 void GetWarUnitPosition(const CWarUnit* unit, float out[4]);
-// The unit's path emptied.
-void ClearWarUnitPath(CWarUnit* unit);

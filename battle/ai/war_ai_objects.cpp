@@ -5,28 +5,6 @@
 
 void CWarMissionState::Init() { initialised = 1; }
 
-bool CWarGrid::Load(int stage) {
-    stageIndex = stage;
-    loaded = 1;
-    return true;
-}
-
-void CWarGrid::Release() {
-    stageIndex = -1;
-    loaded = 0;
-}
-
-bool CWarGrid::SearchPath(const float* /*from*/, const float* /*to*/, std::uint32_t /*flags*/) const { return false; }
-
-void CWarGrid::OpenGatePartCells(int /*part*/) { RecordCall("CWarGrid::OpenGatePartCells"); }
-
-void CWarAreaGrid::Setup(int stage) {
-    stageIndex = stage;
-    finished = 0;
-}
-
-void CWarAreaGrid::Finish() { finished = 1; }
-
 void ResetWarPlanner() {}
 void ResetWarGroupPlans() {}
 void StepWarPlanner(std::uint32_t /*frameElapsed*/) { RecordCall("StepWarPlanner"); }

@@ -1,12 +1,15 @@
 // Stand-in until the battle's computer side is built.
 // The computer side's per-battle objects as the battle core creates, sets up and steps them:
-// the mission state, the field grids, the army-level planner and the area grid. Until the
-// computer side lands they keep only what the battle core reads of them: the planner, the
-// missions and the unit steps do nothing, the grids find no path.
+// the mission state and the army-level planner (the grids are war_grid.h's and war_area_grid.h's).
+// Until the computer side lands they keep only what the battle core reads of them: the planner,
+// the missions and the unit steps do nothing.
 #pragma once
 
 #include <array>
 #include <cstdint>
+
+#include "battle/ai/war_area_grid.h"
+#include "battle/ai/war_grid.h"
 
 class CWarUnit;
 
@@ -17,35 +20,12 @@ public:
     std::uint8_t initialised = 0;
 };
 
-// The field's cell grids and their path search.
-class CWarGrid {
-public:
-    // Reads the grids of the battle stage; true when they were read.
-    bool Load(int stageIndex);
-    void Release();
-    // A path over the grids between two world points (x, z) with the search flags: none yet.
-    [[nodiscard]] bool SearchPath(const float from[4], const float to[4], std::uint32_t flags) const;
-    // The cells of gate part j (0-3) become passable.
-    void OpenGatePartCells(int part);
-    int stageIndex = -1;
-    std::uint8_t loaded = 0;
-};
-
 // The army-level battle AI of both sides.
 class CWarPlanner {
 public:
     std::array<std::int32_t, 6> head{};
     std::array<std::uint8_t, 2> flags{};
     std::int32_t tail = 0;
-};
-
-// The central 96 x 96 cells of the field.
-class CWarAreaGrid {
-public:
-    void Setup(int stageIndex);
-    void Finish();
-    int stageIndex = -1;
-    std::uint8_t finished = 0;
 };
 
 [[nodiscard]] CWarMissionState* GetWarMissionState();
@@ -63,7 +43,7 @@ void EndExpiredWarMissions();
 [[nodiscard]] bool CheckWarMissions(std::uint32_t frameElapsed);
 void NotifyWarMissionsOfBreach(const CWarUnit* unit);
 // A unit's own steps: its timed step with the battle time, its pending losses applied, its
-// sound level (its paths are released through the order start's ReleaseWarUnitPaths).
+// sound level (its paths are released by ClearWarUnitPath, unit_paths.h).
 void StepWarUnitTimed(CWarUnit* unit, std::uint32_t battleTime, std::uint32_t elapsed);
 void ApplyWarUnitLosses(CWarUnit* unit);
 void SetWarUnitSoundLevel(CWarUnit* unit, float volume);

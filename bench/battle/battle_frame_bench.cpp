@@ -1,7 +1,9 @@
 // The battle frame: the battle mode's per-frame update and the battle root's update with its
 // units' passes, for twenty units of 30000 troops on a 256 x 256 field stage, one battle tick a
 // frame. The counters median_vs_frame and worst_vs_frame give the median and the worst CPU time
-// of one frame as a ratio to the 1/30 s frame (the worst should stay within a quarter of it).
+// of one frame as a ratio to the 1/30 s frame (the worst should stay within a quarter of it). The
+// walking run sends the twenty units across the field along their paths; walking counts those
+// still on the way at the end.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -13,13 +15,18 @@
 #include "app/field_operate.h"
 #include "app/frame.h"
 #include "app/frame_stack.h"
+#include "app/game_heap.h"
+#include "battle/ai/war_grid.h"
 #include "battle/battle_end_calls.h"
+#include "battle/order_queue.h"
+#include "battle/war_objects.h"
 #include "battle/war_field.h"
 #include "battle/war_mode.h"
 #include "battle/war_unit.h"
 #include "data/game.h"
 #include "march/battle_record_fields.h"
 #include "tests/support/test_terrain.h"
+#include "tests/support/war_mode_heap.h"
 
 namespace {
 
@@ -70,9 +77,27 @@ void SetUpFrameBattle() {
 int gFrameBenchLastStep = 0;
 void NoteFrameBenchStep(int step) { gFrameBenchLastStep = std::max(gFrameBenchLastStep, step); }
 
-void BM_BattleFrameTwentyUnits(benchmark::State& state) {
+void RunFrameBench(benchmark::State& state, bool walking) {
+    zorel::test::WarModeHeap heap;
     zorel::test::TestTerrain terrain(256, 256, 0, true);
     SetUpFrameBattle();
+    if (walking) {
+        // The field grid of the stage, and every unit sent to a cell across the field: side 0 to
+        // +x, side 1 to -x, each on its own row.
+        for (std::uint8_t k = 0; k < CChikei::kCount; ++k) GetGameData().chikeis[k].id = k;
+        for (int i = 0; i < kWarUnitCount; ++i) GetGameData().butais[static_cast<std::size_t>(i)].heikaId = 0;
+        GetGameData().heikas[0].codeD = 120;
+        CreateWarObjects();
+        if (GetWarGrid() == nullptr || !GetWarGrid()->Build(&GetGameHeap())) {
+            state.SkipWithError("no field grid");
+            return;
+        }
+        for (int i = 0; i < kWarUnitCount; ++i) {
+            CWarUnit* unit = GetWarUnitObject(i);
+            PushCellOrder(unit, kOrderKindCell, i % 2 == 0 ? 200 : 56, 40 + 9 * i);
+            (void)AdvanceOrders(unit);
+        }
+    }
     ResetWarEndCalls();
     // The start's cut-in has shown: the battle runs.
     GetWarField()->startShown = 1;
@@ -97,11 +122,22 @@ void BM_BattleFrameTwentyUnits(benchmark::State& state) {
     }
     state.counters["last_step"] = gFrameBenchLastStep;
     state.counters["battle_time"] = battle_field::GetBattleTime(GetGameData().battle);
+    if (walking) {
+        int moving = 0;
+        for (int i = 0; i < kWarUnitCount; ++i) moving += GetWarUnitObject(i)->waypoint != nullptr ? 1 : 0;
+        state.counters["walking"] = moving;
+    }
     SetWarFieldStepHook(nullptr);
     SetWarFieldPresent(false);
+    if (CWarGrid* grid = GetWarGrid()) grid->Release();
+    DestroyWarObjects();
     GetGameData().Clear();
 }
 
+void BM_BattleFrameTwentyUnits(benchmark::State& state) { RunFrameBench(state, false); }
+void BM_BattleFrameTwentyWalkingUnits(benchmark::State& state) { RunFrameBench(state, true); }
+
 BENCHMARK(BM_BattleFrameTwentyUnits)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BattleFrameTwentyWalkingUnits)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "battle/war_field_grid.h"
 #include "march/battle_record_fields.h"
 #include "tests/battle/battle_stage_fixture.h"
+#include "tests/battle/test_path_cells.h"
 
 namespace zorel::test {
 namespace {
@@ -130,9 +131,7 @@ TEST_F(BattleCampsTest, TheExitRingSearchSkipsBlockedCells) {
     SWarVec4 out;
     EXPECT_FALSE(FindCampExitPoint(&unit, &out)) << "no way out on its path";
     // The path leaves the camp eastwards at cell (101, 100), inside the ring around it.
-    unit.path[0] = {100, 100};
-    unit.path[1] = {101, 100};
-    unit.pathCount = 2;
+    const TestPathCells path(unit, {{100, 100}, {101, 100}});
     ASSERT_TRUE(FindCampExitPoint(&unit, &out));
     const SWarCellXZ first = WorldToCell(out.x, out.z);
     EXPECT_FALSE(IsCellBlocked(first.x, first.z));

@@ -344,11 +344,9 @@ TEST_F(BattleSpineTest, AFrameWithoutElapsedTimeSkipsTheTimedSteps) {
     const SUnitStepCalls& calls = GetUnitStepCalls();
     EXPECT_EQ(calls.prepareAi, 0);
     EXPECT_EQ(calls.cull, 2) << "the view test runs still";
-    EXPECT_EQ(calls.move, 0);
-    EXPECT_EQ(calls.spacing, 0);
     EXPECT_EQ(calls.attack, 0);
-    EXPECT_EQ(calls.turn, 2);
-    EXPECT_EQ(calls.keepFormation, 2);
+    // The formation placement runs in every frame: it keeps where each unit began it.
+    EXPECT_EQ(GetWarUnitObject(1)->previousPosition[0], 9000.0f);
     EXPECT_EQ(calls.figure, 2);
     EXPECT_EQ(passes.combatCycles, 0);
     StepWarUnitsAi(33);

@@ -9,6 +9,7 @@
 #include "battle/war_field_grid.h"
 #include "march/battle_record_fields.h"
 #include "tests/battle/battle_stage_fixture.h"
+#include "tests/battle/test_path_cells.h"
 
 namespace zorel::test {
 namespace {
@@ -109,10 +110,11 @@ TEST_F(OrderQueueTest, AdvancingDropsAFinishedIdleOrderAndRefillsAnEmptyQueue) {
     (void)AdvanceOrders(unit);
     EXPECT_EQ(GetOrderKind(unit, 0), kOrderKindCell) << "the idle order in front of a real one goes";
     EXPECT_EQ(CountOrders(record), 1);
-    unit->pathCount = 5;
+    const TestPathCells path(*unit, {{3, 3}, {3, 4}});
     PopFrontOrder(record);
     (void)AdvanceOrders(unit);
-    EXPECT_EQ(unit->pathCount, 0) << "a unit left without orders stops";
+    EXPECT_EQ(unit->path.cells.count, 0) << "a unit left without orders stops";
+    EXPECT_EQ(unit->waypoint, nullptr);
 }
 
 TEST_F(OrderQueueTest, TheQueriesReadTheirKindsOnly) {

@@ -7,6 +7,7 @@
 #include "battle/war_field_grid.h"
 #include "march/battle_record_fields.h"
 #include "tests/battle/battle_stage_fixture.h"
+#include "tests/battle/test_path_cells.h"
 
 namespace zorel::test {
 namespace {
@@ -91,17 +92,14 @@ TEST_F(WarFormationsTest, GroupsAndTheDirectionOfMovement) {
     wbf::SetPlannerGroup(*u.record, 4);
     EXPECT_TRUE(IsWarGroupLeader(&u));
     EXPECT_EQ(GetWarGroupMemberSlot(&u), 0);
-    u.path[0] = {48, 50};
-    u.pathCount = 1;
+    TestPathCells path(u, {{48, 50}});
     const SWarVec4 west = GetWarUnitMoveDirection(&u);
     EXPECT_FLOAT_EQ(west.x, -1.0f);
     EXPECT_FLOAT_EQ(west.z, 0.0f);
-    u.path[1] = {48, 53};
-    u.path[2] = {48, 53};
-    u.pathCount = 3;
+    path.Set({{48, 50}, {48, 53}, {48, 53}});
     const SWarVec4 north = GetWarUnitMoveDirection(&u);
     EXPECT_FLOAT_EQ(north.z, 1.0f);
-    u.pathCount = 0;
+    path.Set({});
     u.facing = 0.0f;
     EXPECT_FLOAT_EQ(GetWarUnitMoveDirection(&u).z, 1.0f) << "the heading, 0 facing +z";
 }

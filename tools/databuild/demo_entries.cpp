@@ -1,6 +1,8 @@
 #include "tools/databuild/demo_entries.h"
 #include "tools/databuild/command_pack_writer.h"
 #include "tools/databuild/event_pack_writer.h"
+#include "tools/databuild/war_area_writer.h"
+#include "tools/databuild/war_map_writer.h"
 #include "tools/databuild/effect_kind_table.h"
 #include "tools/databuild/effect_meshes.h"
 #include "tools/databuild/effect_textures.h"
@@ -225,6 +227,8 @@ const std::vector<DemoEntryKind>& DemoEntryKinds() {
         {"hero_chart_parts", BuildHeroChartPartsEntry},
         {"command_pack", BuildCommandPackEntry},
         {"event_pack", BuildEventPackEntry},
+        {"war_map", BuildWarMapEntry},
+        {"war_areas", BuildWarAreasEntry},
     };
     return kinds;
 }

@@ -1,0 +1,136 @@
+// A battle unit's neighbours (see unit_contacts.h).
+#include "battle/ai/unit_contacts.h"
+
+#include <algorithm>
+#include <cstddef>
+
+#include "battle/ai/provisional_war_ai.h"
+#include "battle/war_field_grid.h"
+#include "battle/war_helpers.h"
+#include "battle/war_reach.h"
+#include "data/butai.h"
+
+namespace {
+
+constexpr float kContactReach = 262144.0f;
+constexpr float kContactTouch = 0.01f;
+constexpr float kContactFar = 100000.0f;
+constexpr int kContactMaxTroops = 30000;
+constexpr std::size_t kContactRowFriends = 0;
+constexpr std::size_t kContactRowEnemies = 1;
+constexpr std::size_t kContactRowFriendsTouching = 2;
+constexpr std::size_t kContactRowEnemiesTouching = 3;
+
+bool ContactIsEnemy(const CWarUnit& a, const CWarUnit& b) {
+    return (a.side == 0 && b.side == 1) || (a.side == 1 && b.side == 0);
+}
+
+// A used entry of the row in the list's first free slot; nothing when either is full.
+void ContactAdd(CWarUnit& unit, std::size_t row, std::array<SWarContact*, CWarUnit::kContacts + 1>& list, CWarUnit* other,
+                float distance, bool touching) {
+    SWarContact* entry = nullptr;
+    for (SWarContact& c : unit.contactRows[row]) {
+        if (c.used == 0) {
+            entry = &c;
+            break;
+        }
+    }
+    if (entry == nullptr) return;
+    for (std::size_t n = 0; n < CWarUnit::kContacts; ++n) {
+        if (list[n] != nullptr) continue;
+        *entry = {other, distance, 0, static_cast<std::uint8_t>(touching ? 1 : 0), 1};
+        list[n] = entry;
+        return;
+    }
+}
+
+void ContactList(CWarUnit* unit, float distance, WarUnitList& out, bool enemies) {
+    out.fill(nullptr);
+    if (unit == nullptr) return;
+    if (unit->contactListsBuilt == 0) BuildWarUnitContacts(unit);
+    std::size_t n = 0;
+    for (const SWarContact* c : enemies ? unit->enemiesNear : unit->friendsNear) {
+        if (c == nullptr || n >= kWarUnitCount) break;
+        if (c->distance < distance) out[n++] = c->unit;
+    }
+}
+
+}  // namespace
+
+void BuildWarUnitContacts(CWarUnit* unit) {
+    if (unit == nullptr || unit->contactListsBuilt != 0 || IsWarUnitWithoutTroops(unit)) return;
+    const WarUnitList* table = GetWarUnitTable();
+    if (table == nullptr) return;
+    float nearest = kContactFar;
+    for (CWarUnit* other : *table) {
+        if (other == nullptr) break;
+        if (other == unit || IsWarUnitWithoutTroops(other)) continue;
+        const float d = GetWarUnitDistance(unit, other);
+        if (!(d < kContactReach)) continue;
+        const bool touching = d < unit->radius + other->radius + kContactTouch;
+        if (ContactIsEnemy(*unit, *other)) {
+            ContactAdd(*unit, kContactRowEnemies, unit->enemiesNear, other, d, touching);
+            if (touching) ContactAdd(*unit, kContactRowEnemiesTouching, unit->enemiesTouching, other, d, touching);
+            if (d < nearest) {
+                unit->nearestEnemy = other;
+                nearest = d;
+            }
+        } else {
+            ContactAdd(*unit, kContactRowFriends, unit->friendsNear, other, d, touching);
+            if (touching) ContactAdd(*unit, kContactRowFriendsTouching, unit->friendsTouching, other, d, touching);
+        }
+    }
+    unit->contactListsBuilt = 1;
+}
+
+void ClearWarUnitContacts(CWarUnit* unit) {
+    if (unit == nullptr) return;
+    for (auto& row : unit->contactRows) row.fill(SWarContact{});
+    unit->friendsNear.fill(nullptr);
+    unit->enemiesNear.fill(nullptr);
+    unit->friendsTouching.fill(nullptr);
+    unit->enemiesTouching.fill(nullptr);
+    unit->nearestEnemy = nullptr;
+    unit->contactListsBuilt = 0;
+}
+
+void ListFriendsWithin(CWarUnit* unit, float distance, WarUnitList& out) { ContactList(unit, distance, out, false); }
+void ListEnemiesWithin(CWarUnit* unit, float distance, WarUnitList& out) { ContactList(unit, distance, out, true); }
+
+CWarUnit* FindNearestEnemyEntry(const CWarUnit* unit, float* distance) {
+    float best = kContactFar;
+    CWarUnit* found = nullptr;
+    if (unit != nullptr) {
+        for (const SWarContact* c : unit->enemiesNear) {
+            if (c == nullptr) break;
+            if (c->used != 0 && c->distance < best) {
+                best = c->distance;
+                found = c->unit;
+            }
+        }
+    }
+    if (distance != nullptr) *distance = best;
+    return found;
+}
+
+CWarUnit* FindWeakestEnemyInReach(const CWarUnit* unit) {
+    if (unit == nullptr) return nullptr;
+    int fewest = kContactMaxTroops + 1;
+    CWarUnit* found = nullptr;
+    const float reach = GetWarUnitReach(unit);
+    for (const SWarContact* c : unit->enemiesNear) {
+        if (c == nullptr) break;
+        if (c->used == 0 || !CanEngageUnit(unit, c->unit, false, reach)) continue;
+        const int troops = GetWarUnitTroops(c->unit);
+        if (troops < fewest) {
+            fewest = troops;
+            found = c->unit;
+        }
+    }
+    return found;
+}
+
+int GetWarUnitTroops(const CWarUnit* unit) {
+    const CButai* butai = unit != nullptr ? unit->GetButai() : nullptr;
+    return butai != nullptr ? std::clamp<int>(butai->troops, 0, kContactMaxTroops) : 0;
+}

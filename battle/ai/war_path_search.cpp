@@ -1,0 +1,397 @@
+// The field's path search (see war_path_search.h).
+#include "battle/ai/war_path_search.h"
+
+#include <algorithm>
+#include <cstddef>
+
+#include "battle/battle_camps.h"
+#include "battle/provisional_weapon_cells.h"
+#include "battle/war_helpers.h"
+#include "battle/war_unit.h"
+#include "march/map_math.h"
+
+namespace {
+
+using namespace war_cell;
+using namespace war_search;
+
+constexpr int kSearchNoSide = 2;
+
+// An open cell: the sum of its cost and estimate, and the order it was opened in.
+struct SSearchOpen {
+    std::uint32_t total = 0;
+    std::uint32_t order = 0;
+    std::int32_t cell = 0;
+};
+
+// The open cells of the running search (a search runs on the main thread, one at a time).
+std::array<SSearchOpen, kWarGridCells> gSearchHeap{};
+std::size_t gSearchHeapSize = 0;
+
+// a comes out of the heap before b: the smaller total, among equals the later opened.
+bool SearchBefore(const SSearchOpen& a, const SSearchOpen& b) {
+    return a.total != b.total ? a.total < b.total : a.order > b.order;
+}
+
+void SearchPush(const SSearchOpen& entry) {
+    std::size_t i = gSearchHeapSize++;
+    while (i > 0) {
+        const std::size_t up = (i - 1) / 2;
+        if (!SearchBefore(entry, gSearchHeap[up])) break;
+        gSearchHeap[i] = gSearchHeap[up];
+        i = up;
+    }
+    gSearchHeap[i] = entry;
+}
+
+SSearchOpen SearchPop() {
+    const SSearchOpen top = gSearchHeap[0];
+    const SSearchOpen last = gSearchHeap[--gSearchHeapSize];
+    std::size_t i = 0;
+    for (;;) {
+        std::size_t child = 2 * i + 1;
+        if (child >= gSearchHeapSize) break;
+        if (child + 1 < gSearchHeapSize && SearchBefore(gSearchHeap[child + 1], gSearchHeap[child])) ++child;
+        if (!SearchBefore(gSearchHeap[child], last)) break;
+        gSearchHeap[i] = gSearchHeap[child];
+        i = child;
+    }
+    if (gSearchHeapSize > 0) gSearchHeap[i] = last;
+    return top;
+}
+
+bool IsSideOneUnit(const CWarUnit* unit) { return unit != nullptr && unit->side == 1; }
+
+bool IsCampStanding(const SWarGridCell& cell) { return GetCampDurability(cell.zone) > 0; }
+
+SWarGridCell& SearchCellAt(CWarGrid& grid, SWarSearchPoint p) {
+    const SWarIntPoint c = WorldToCellInt({p.x, p.z});
+    return grid.Cell(std::clamp(c.x, 0, kWarGridSize - 1), std::clamp(c.z, 0, kWarGridSize - 1));
+}
+
+const SWarGridCell& SearchCellAt(const CWarGrid& grid, SWarSearchPoint p) {
+    const SWarIntPoint c = WorldToCellInt({p.x, p.z});
+    return grid.Cell(std::clamp(c.x, 0, kWarGridSize - 1), std::clamp(c.z, 0, kWarGridSize - 1));
+}
+
+std::int32_t SearchLength(std::int32_t dx, std::int32_t dz) { return IntVectorLength({dx, dz}); }
+
+// The walk's step count over n cells: three steps a cell from beside an obstacle, else two.
+int SearchLineSteps(const SWarGridCell& from, int n) { return n * ((from.flags & kNearObstacle) != 0 ? 3 : 2); }
+
+// The cell's scratch as a fresh search sees it.
+void SearchTouch(CWarGrid& grid, SWarGridCell& cell) {
+    if (cell.stamp == grid.searchStamp) return;
+    cell.stamp = grid.searchStamp;
+    cell.open = 0;
+    cell.closed = 0;
+    cell.stepCost = 0;
+    cell.pathCost = 0;
+    cell.estimate = 0;
+    cell.parent = -1;
+}
+
+void SearchNewStamp(CWarGrid& grid) {
+    if (++grid.searchStamp == 0) {
+        for (SWarGridCell& cell : grid.cells) cell.stamp = 0;
+        grid.searchStamp = 1;
+    }
+}
+
+// The leg's bookkeeping once its cells are in the path.
+void SearchCloseLeg(CWarPath& path, SWarSearchPoint goal, SWarSearchPoint effective) {
+    (void)path.legs.AppendCell(goal.x, goal.z, effective.x, effective.z);
+    const int k = path.legs.count;
+    if (k >= 1 && k <= kMaxLegs) {
+        path.legEnds[static_cast<std::size_t>(k - 1)] = path.cells.Last();
+        path.legGoals[static_cast<std::size_t>(k - 1)] = goal;
+    }
+}
+
+// A node for the cell at the list's front.
+void SearchPrepend(CWarGrid& grid, CWarPathList& list, SWarGridCell& cell, SWarSearchPoint toward) {
+    SWarGridNode* node = grid.nodePool.Take();
+    if (node == nullptr) return;
+    const SWarSearchPoint centre = GetSearchCellCentre(cell);
+    node->cell = &cell;
+    node->x = centre.x;
+    node->z = centre.z;
+    node->x2 = toward.x;
+    node->z2 = toward.z;
+    node->prev = &list.sentinel;
+    node->next = list.sentinel.next;
+    if (list.sentinel.next != nullptr) {
+        list.sentinel.next->prev = node;
+    } else {
+        list.tail = node;
+    }
+    list.sentinel.next = node;
+    ++list.count;
+}
+
+SWarGridNode* SearchAppendCell(CWarPathList& list, const SWarGridCell& cell, SWarSearchPoint toward) {
+    const SWarSearchPoint centre = GetSearchCellCentre(cell);
+    return list.AppendCell(centre.x, centre.z, toward.x, toward.z);
+}
+
+}  // namespace
+
+void CWarPath::ClearAll() {
+    cells.Clear();
+    legs.Clear();
+    legEnds.fill(nullptr);
+    legGoals.fill(SWarSearchPoint{});
+    firstNode = nullptr;
+    goalX = 0;
+    goalZ = 0;
+    searchFlags = 0;
+}
+
+SWarSearchPoint GetSearchCellCentre(const SWarGridCell& cell) {
+    const SWarIntPoint c = CellToWorldInt({cell.cx, cell.cz});
+    return {c.x, c.z};
+}
+
+bool IsCellBlockedForSearch(const SWarGridCell& cell, const CWarUnit* unit, std::uint32_t flags, int level,
+                            const SWarGridCell* from) {
+    if ((cell.flags & kBlocked) != 0) return true;
+    if ((flags & kRestrictedBlocks) != 0 && IsCellRestricted(cell, unit, flags)) return true;
+    if ((cell.flags & kNearObstacle) == 0) return false;
+    if ((flags & (kGatesBlock | kLevelStepsBlock)) != 0) {
+        if ((flags & kGatesBlock) != 0 && (cell.flags & kGate) != 0 && (unit == nullptr || unit->side == 1) &&
+            !IsGatePartDown(cell.zone))
+            return true;
+        const int side = unit != nullptr ? unit->side : kSearchNoSide;
+        const int weapon = FindWeaponOnCell(cell.cx, cell.cz, kSearchNoSide);
+        if (weapon >= 0 && !IsWeaponOfSide(side, weapon)) return true;
+        if ((flags & kLevelStepsBlock) != 0 && std::abs(cell.level - level) > 1) {
+            if ((flags & kLinkedSteps) == 0 || unit == nullptr || from == nullptr) return true;
+            const bool bankToWater = (from->flags & kBank) != 0 && (cell.flags & kWater) != 0 &&
+                                     WeaponLinksCells(from->cx, from->cz, cell.cx, cell.cz, unit->side);
+            const bool waterToBank = (from->flags & kWater) != 0 && (cell.flags & kBank) != 0 &&
+                                     WeaponLinksCells(cell.cx, cell.cz, from->cx, from->cz, unit->side);
+            if (!bankToWater && !waterToBank) return true;
+        }
+    }
+    return (cell.flags & (kWater | kShallows)) != 0 && (flags & kWaterNearObstacleBlocks) != 0;
+}
+
+bool IsCellAvoided(const SWarGridCell& cell, const CWarUnit* unit, std::uint32_t flags) {
+    if ((flags & kGateZoneAvoided) != 0 && (cell.flags & kGate) != 0 && cell.zone != kWarZoneNone && IsSideOneUnit(unit) &&
+        !IsGatePartDown(cell.zone))
+        return true;
+    if ((flags & kCampsAvoided) == 0) return false;
+    if ((cell.flags & (kCampGround | kMainCamp0 | kMainCamp1)) != 0 && IsCampStanding(cell)) return true;
+    return (cell.flags & kCampFringe) != 0 && IsCampStanding(cell);
+}
+
+bool IsCellCostly(const SWarGridCell& cell, const CWarUnit* /*unit*/, std::uint32_t flags) {
+    if ((flags & kGateByWallCostly) != 0 && (cell.flags & kGateByWall) != 0) return true;
+    if ((flags & kRoughCostly) != 0 && (cell.flags & kRough) != 0) return true;
+    if ((flags & kCampFringeCostly) != 0 && (cell.flags & kCampFringe) != 0 && IsCampStanding(cell)) return true;
+    return (flags & kCampsAvoided) != 0 && (cell.flags & kCampSurroundings) != 0 && IsCampStanding(cell);
+}
+
+bool IsCellRestricted(const SWarGridCell& cell, const CWarUnit* unit, std::uint32_t flags) {
+    if ((flags & kGateGroundCost) != 0 && (cell.flags & kGateGround) != 0) return true;
+    if ((flags & kGateCost) != 0 && (cell.flags & kGate) != 0 && IsSideOneUnit(unit) && !IsGatePartDown(cell.zone))
+        return true;
+    if ((flags & kGateByWallCost) != 0 && (cell.flags & kGateByWall) != 0) return true;
+    return (flags & kRoughCost) != 0 && (cell.flags & kRough) != 0;
+}
+
+int GetStepCost(const SWarGridCell& from, const SWarGridCell& to, const CWarUnit* unit, std::uint32_t flags) {
+    const SWarSearchPoint a = GetSearchCellCentre(from);
+    const SWarSearchPoint b = GetSearchCellCentre(to);
+    const int d = SearchLength(b.x - a.x, b.z - a.z);
+    int multiplier = 1;
+    if (IsCellAvoided(to, unit, flags)) {
+        multiplier = 256;
+    } else if (IsCellCostly(to, unit, flags)) {
+        multiplier = 16;
+    } else if (IsCellRestricted(to, unit, flags)) {
+        multiplier = 8;
+    } else if ((flags & kRoughCostly) != 0 && (to.flags & kNearRough) != 0) {
+        multiplier = 4;
+    }
+    return d * multiplier;
+}
+
+int GetSearchStepWidth(const CWarGrid& grid, const SWarGridCell& cell, const CWarUnit* unit, std::uint32_t flags) {
+    if ((flags & kNoDiagonals) != 0 || (cell.flags & kGateGround) != 0) return 2;
+    for (const auto& d : kWarSearchDirections) {
+        const int nx = cell.cx + d[0];
+        const int nz = cell.cz + d[1];
+        if (!CWarGrid::IsInside(nx, nz)) continue;
+        if (IsCellBlockedForSearch(grid.Cell(nx, nz), unit, flags | kLevelStepsBlock, cell.level, &cell)) return 2;
+    }
+    return 1;
+}
+
+SWarSearchPoint FindFreeCellTowards(const CWarGrid& grid, SWarSearchPoint from, SWarSearchPoint to, const CWarUnit* unit,
+                                    std::uint32_t flags) {
+    const SWarGridCell& a = SearchCellAt(grid, from);
+    const SWarGridCell& b = SearchCellAt(grid, to);
+    const int n = SearchLength(b.cx - a.cx, b.cz - a.cz);
+    if (n == 0 || !IsCellBlockedForSearch(a, unit, flags, a.level, &a)) return from;
+    const int m = SearchLineSteps(a, n);
+    const SWarGridCell* previous = &a;
+    for (int i = 1; i <= m; ++i) {
+        const SWarGridCell& c = grid.Cell(a.cx + (b.cx - a.cx) * i / m, a.cz + (b.cz - a.cz) * i / m);
+        if (!IsCellBlockedForSearch(c, unit, flags, previous->level, &a)) return GetSearchCellCentre(c);
+        previous = &c;
+    }
+    return to;
+}
+
+bool FindFirstBlockedOnLine(const CWarGrid& grid, SWarSearchPoint from, SWarSearchPoint to, SWarSearchPoint* out,
+                            const CWarUnit* unit, std::uint32_t flags) {
+    const SWarGridCell& a = SearchCellAt(grid, from);
+    const SWarGridCell& b = SearchCellAt(grid, to);
+    const int n = SearchLength(b.cx - a.cx, b.cz - a.cz);
+    if (n == 0) {
+        *out = to;
+        return IsCellBlockedForSearch(a, unit, flags, a.level, &a);
+    }
+    const int m = SearchLineSteps(a, n);
+    const SWarGridCell* previous = &a;
+    for (int i = 1; i <= m; ++i) {
+        const SWarGridCell& c = grid.Cell(a.cx + (b.cx - a.cx) * i / m, a.cz + (b.cz - a.cz) * i / m);
+        if (IsCellBlockedForSearch(c, unit, flags, previous->level, &a)) {
+            *out = GetSearchCellCentre(c);
+            return true;
+        }
+        previous = &c;
+    }
+    *out = to;
+    return IsCellBlockedForSearch(b, unit, flags, previous->level, &a);
+}
+
+void AppendSearchLeg(CWarGrid& grid, CWarPath& path, const SWarGridCell& goalCell, SWarSearchPoint goal,
+                     SWarSearchPoint effective) {
+    CWarPathList leg;
+    for (int i = grid.IndexOf(goalCell); i >= 0; i = grid.cells[static_cast<std::size_t>(i)].parent)
+        SearchPrepend(grid, leg, grid.cells[static_cast<std::size_t>(i)], effective);
+    path.cells.AppendCopy(leg);
+    leg.Clear();
+    SearchCloseLeg(path, goal, effective);
+    path.firstNode = path.cells.First();
+    path.goalX = effective.x;
+    path.goalZ = effective.z;
+}
+
+bool SearchPathAStar(CWarGrid& grid, CWarPath& path, SWarSearchPoint start, SWarSearchPoint goal, const CWarUnit* unit,
+                     std::uint32_t flags, bool keep) {
+    const SWarSearchPoint effective = FindFreeCellTowards(grid, goal, start, unit, flags);
+    SWarGridCell& s = SearchCellAt(grid, start);
+    SWarGridCell& g = SearchCellAt(grid, effective);
+    if (&s == &g) return true;
+    if (IsCellBlockedForSearch(g, unit, flags & ~kLevelStepsBlock, 0, nullptr)) {
+        if (!keep) path.ClearAll();
+        return false;
+    }
+    SearchNewStamp(grid);
+    gSearchHeapSize = 0;
+    std::uint32_t order = 0;
+    SearchTouch(grid, s);
+    s.open = 1;
+    SearchPush({0, order++, grid.IndexOf(s)});
+    while (gSearchHeapSize > 0) {
+        SWarGridCell& x = grid.cells[static_cast<std::size_t>(SearchPop().cell)];
+        if (&x == &g) {
+            AppendSearchLeg(grid, path, g, goal, effective);
+            return true;
+        }
+        x.closed = 1;
+        const int width = GetSearchStepWidth(grid, x, unit, flags);
+        for (std::size_t d = 0; d < kWarSearchDirections.size(); d += static_cast<std::size_t>(width)) {
+            const int nx = x.cx + kWarSearchDirections[d][0];
+            const int nz = x.cz + kWarSearchDirections[d][1];
+            if (!CWarGrid::IsInside(nx, nz)) continue;
+            SWarGridCell& n = grid.Cell(nx, nz);
+            if (IsCellBlockedForSearch(n, unit, flags | kLevelStepsBlock, x.level, &x)) continue;
+            SearchTouch(grid, n);
+            if (n.open != 0 || n.closed != 0) continue;
+            n.stepCost = GetStepCost(x, n, unit, flags);
+            const SWarSearchPoint centre = GetSearchCellCentre(n);
+            n.estimate = SearchLength(centre.x - effective.x, centre.z - effective.z);
+            n.pathCost = x.pathCost + n.stepCost;
+            n.open = 1;
+            n.parent = grid.IndexOf(x);
+            SearchPush({static_cast<std::uint32_t>(n.estimate) + static_cast<std::uint32_t>(n.pathCost), order++,
+                        grid.IndexOf(n)});
+        }
+    }
+    return false;
+}
+
+bool SearchPathStraightFirst(CWarGrid& grid, CWarPath& path, SWarSearchPoint start, SWarSearchPoint goal,
+                             const CWarUnit* unit, std::uint32_t flags, bool keep) {
+    SWarGridCell& s = SearchCellAt(grid, start);
+    const SWarGridCell& goalCell = SearchCellAt(grid, goal);
+    const int dx = goalCell.cx - s.cx;
+    const int dz = goalCell.cz - s.cz;
+    const int n = SearchLength(dx, dz);
+    if (n == 0) return false;
+    CWarPathList line;
+    (void)SearchAppendCell(line, s, goal);
+    const int m = SearchLineSteps(s, n);
+    const SWarGridCell* previous = &s;
+    for (int i = 1; i <= m; ++i) {
+        SWarGridCell& c = grid.Cell(s.cx + dx * i / m, s.cz + dz * i / m);
+        if (&c == previous) continue;
+        if (IsCellBlockedForSearch(c, unit, flags | kLevelStepsBlock, previous->level, previous)) {
+            const bool anyLine = line.count > 0;
+            path.cells.AppendCopy(line);
+            line.Clear();
+            const SWarGridNode* last = path.cells.Last();
+            if (!anyLine || last == nullptr || last->cell == nullptr) {
+                SWarSearchPoint blocked{};
+                if (FindFirstBlockedOnLine(grid, goal, start, &blocked, unit, flags | kLevelStepsBlock) &&
+                    (SearchCellAt(grid, blocked).flags & kBlocked) == 0 &&
+                    !SearchPathAStar(grid, path, start, blocked, unit, flags, true))
+                    return false;
+                return SearchPathAStar(grid, path, start, goal, unit, flags, keep);
+            }
+            const SWarSearchPoint q = GetSearchCellCentre(*last->cell);
+            SWarSearchPoint blocked{};
+            if (FindFirstBlockedOnLine(grid, goal, q, &blocked, unit, flags | kLevelStepsBlock) &&
+                (SearchCellAt(grid, blocked).flags & kBlocked) == 0 &&
+                !SearchPathAStar(grid, path, q, blocked, unit, flags, true))
+                return false;
+            const SWarGridNode* after = path.cells.Last();
+            const SWarSearchPoint from = after != nullptr && after->cell != nullptr ? GetSearchCellCentre(*after->cell) : q;
+            return SearchPathAStar(grid, path, from, goal, unit, flags, true);
+        }
+        (void)SearchAppendCell(line, c, goal);
+        previous = &c;
+    }
+    path.cells.AppendCopy(line);
+    line.Clear();
+    SearchCloseLeg(path, goal, goal);
+    path.goalX = goal.x;
+    path.goalZ = goal.z;
+    return true;
+}
+
+bool CWarGrid::SearchPath(CWarPath& path, std::int32_t startX, std::int32_t startZ, std::int32_t goalX,
+                          std::int32_t goalZ, const CWarUnit* unit, std::uint32_t flags, const CWarPathList* wayPoints) {
+    path.ClearAll();
+    const std::uint32_t f = flags & ~kRestrictedBlocks;
+    if (wayPoints != nullptr && wayPoints->count > kMaxWayPoints) return false;
+    SWarSearchPoint current{startX, startZ};
+    const auto leg = [this, &path, unit, f](SWarSearchPoint from, SWarSearchPoint to, bool keep) {
+        return (f & kStraightFirst) != 0 ? SearchPathStraightFirst(*this, path, from, to, unit, f, keep)
+                                         : SearchPathAStar(*this, path, from, to, unit, f, keep);
+    };
+    if (wayPoints != nullptr && wayPoints->count > 0) {
+        for (const SWarGridNode* w = wayPoints->First(); w != nullptr; w = w->next) {
+            if (!leg(current, {w->x, w->z}, true)) return false;
+            if (const SWarGridNode* last = path.cells.Last(); last != nullptr && last->cell != nullptr)
+                current = GetSearchCellCentre(*last->cell);
+        }
+    }
+    if (!leg(current, {goalX, goalZ}, false)) return false;
+    path.searchFlags = f;
+    return true;
+}

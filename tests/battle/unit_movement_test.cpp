@@ -1,0 +1,354 @@
+// Battle units on the move: the neighbour lists, a walk to a cell along the path to its end, the
+// stalled unit re-anchored, the garrison that stays, the pushes, and the battle of ships' leftward
+// step.
+#include "battle/ai/unit_movement.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+#include "battle/ai/joint_formations.h"
+#include "battle/ai/unit_containment.h"
+#include "battle/ai/unit_contacts.h"
+#include "battle/ai/unit_paths.h"
+#include "battle/ai/unit_separation.h"
+#include "battle/battle_camps.h"
+#include "battle/order_queue.h"
+#include "battle/unit_passes.h"
+#include "battle/unit_strength.h"
+#include "battle/war_field.h"
+#include "battle/war_field_grid.h"
+#include "data/heika.h"
+#include "stage/terrain/stage_desc.h"
+#include "tests/battle/test_path_cells.h"
+#include "tests/battle/war_grid_fixture.h"
+
+namespace zorel::test {
+namespace {
+
+class UnitMovementTest : public WarGridTest {
+protected:
+    void SetUp() override {
+        WarGridTest::SetUp();
+        for (CHeika& h : world_.Game().heikas) h.codeD = 100;
+        GetWarField()->frameElapsed = 1;
+    }
+    CWarUnit& Unit(int index, int side, float x, float z) {
+        CWarUnit& unit = Join(index, index % 2 == 0 ? W::kCao : W::kLiu, side, x, z);
+        ClearWarUnitOrders(unit.record);
+        unit.radius = 450.0f;
+        return unit;
+    }
+    static std::array<float, 3> At(const CWarUnit& unit) {
+        std::array<float, 3> p{};
+        GetWarUnitRecordPosition(&unit, p.data());
+        return p;
+    }
+    void Frame() {
+        StepWarUnitsAi(1);
+        StepUnitMotion(1);
+    }
+};
+
+TEST_F(UnitMovementTest, NeighboursTouchBelowTheRadiiAndTheEleventhIsDropped) {
+    Build();
+    CWarUnit& unit = Unit(0, 0, 0.0f, 10000.0f);
+    const struct {
+        const char* name;
+        float dx;
+        bool touching;
+    } cases[] = {
+        {"at the radii's sum and 0.01", 900.01f, false},
+        {"just inside", 900.0f, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        CWarUnit& other = *GetWarUnitObject(1);
+        if (other.record == nullptr) (void)Unit(1, 1, 0.0f, 0.0f);
+        battle_butai_field::SetPosition(*other.record, c.dx, 0.0f, 10000.0f);
+        other.radius = 450.0f;
+        ClearWarUnitContacts(&unit);
+        BuildWarUnitContacts(&unit);
+        ASSERT_NE(unit.enemiesNear[0], nullptr);
+        EXPECT_EQ(unit.enemiesNear[0]->unit, &other);
+        EXPECT_EQ(unit.enemiesTouching[0] != nullptr, c.touching);
+        EXPECT_EQ(unit.nearestEnemy, &other);
+    }
+    // Eleven more enemies near: ten are listed.
+    for (int i = 2; i < 13; ++i) (void)Unit(i, 1, 20000.0f + 100.0f * static_cast<float>(i), 20000.0f);
+    ClearWarUnitContacts(&unit);
+    BuildWarUnitContacts(&unit);
+    int listed = 0;
+    for (const SWarContact* e : unit.enemiesNear) listed += e != nullptr ? 1 : 0;
+    EXPECT_EQ(listed, CWarUnit::kContacts);
+    EXPECT_EQ(unit.enemiesNear[CWarUnit::kContacts], nullptr);
+    WarUnitList within{};
+    ListEnemiesWithin(&unit, 5000.0f, within);
+    EXPECT_EQ(within[0], GetWarUnitObject(1));
+    EXPECT_EQ(within[1], nullptr) << "only the one close by";
+    // Nobody within reach: no target, though enemies are near.
+    battle_butai_field::SetPosition(*GetWarUnitObject(1)->record, 15000.0f, 0.0f, 10000.0f);
+    ClearWarUnitContacts(&unit);
+    BuildWarUnitContacts(&unit);
+    EXPECT_NE(unit.enemiesNear[0], nullptr);
+    EXPECT_EQ(FindWeakestEnemyInReach(&unit), nullptr);
+}
+
+TEST_F(UnitMovementTest, AWalkToACellFollowsThePathRoundAWallAndEnds) {
+    PaintBlock(40, 20, 40, 60, BattleTerrain::kWall);
+    Build();
+    CWarUnit& unit = Unit(0, 0, CentreX(30), CentreZ(40));
+    PushCellOrder(&unit, kOrderKindCell, 50, 40);
+    ASSERT_EQ(AdvanceOrders(&unit), 1) << "the walk starts with its path";
+    ASSERT_NE(unit.waypoint, nullptr);
+    EXPECT_EQ(GetAiMoveMode(&unit), 1);
+    float crossedZ = 0.0f;
+    int frames = 0;
+    for (; frames < 4000 && GetOrderKind(&unit, 0) == kOrderKindCell; ++frames) {
+        Frame();
+        const std::array<float, 3> p = At(unit);
+        ASSERT_FALSE(IsBlockedAt(p[0], p[2])) << "frame " << frames;
+        if (std::fabs(p[0] - CentreX(40)) < 125.0f) crossedZ = p[2];
+    }
+    EXPECT_LT(frames, 4000) << "it arrives";
+    EXPECT_EQ(GetOrderKind(&unit, 0), kOrderKindIdle) << "the walk ended";
+    const std::array<float, 3> p = At(unit);
+    EXPECT_LT(GetGroundDistance(p[0], p[2], CentreX(50), CentreZ(40)), 300.0f);
+    EXPECT_TRUE(crossedZ < CentreZ(20) || crossedZ > CentreZ(60)) << "round the wall's end, not through it";
+    EXPECT_EQ(unit.waypoint, nullptr);
+}
+
+TEST_F(UnitMovementTest, AStalledUnitHeadsForTheNodeOfItsOwnCellAndAGarrisonStays) {
+    Build();
+    CWarUnit& unit = Unit(0, 0, CentreX(20), CentreZ(20));
+    PushCellOrder(&unit, kOrderKindCell, 23, 20);
+    TestPathCells path(unit, {{19, 20}, {20, 20}, {21, 20}, {22, 20}, {23, 20}});
+    unit.waypoint = unit.path.cells.Last();
+    const std::array<float, 3> p = At(unit);
+    unit.positionAverage = {p[0], p[1], p[2], 1.0f};
+    StepWarUnitMovement(&unit, 1);
+    ASSERT_NE(unit.waypoint, nullptr);
+    EXPECT_EQ(unit.waypoint->cell->cx, 20) << "re-anchored to its own cell";
+    ASSERT_NE(unit.lookaheadWaypoint, nullptr);
+    EXPECT_EQ(unit.lookaheadWaypoint->cell->cx, 21);
+    EXPECT_GT(At(unit)[0], p[0]) << "and steps on toward the next";
+    EXPECT_EQ(unit.movingFrames, 1u);
+    // A garrison holding its camp never moves and counts no moving frames.
+    battle_butai_field::SetFieldState(*unit.record, kGarrisonedState);
+    const std::array<float, 3> held = At(unit);
+    StepWarUnitMovement(&unit, 1);
+    EXPECT_EQ(At(unit), held);
+    EXPECT_EQ(unit.movingFrames, 0u);
+}
+
+TEST_F(UnitMovementTest, FriendsPushAsideAndEnemiesOnlyBackTheWayItCame) {
+    Build();
+    CWarUnit& unit = Unit(0, 0, 1000.0f, 1000.0f);
+    BeginWarUnitMovePass(&unit);
+    unit.pushVector = {30.0f, 0.0f, 40.0f};
+    unit.pushCount = 2;
+    ApplyWarUnitPushes(&unit, true, false);
+    // The average push (15, 20) and half of it across: (20, -15) x 25 x 0.5 / 25.
+    EXPECT_NEAR(At(unit)[0], 1000.0f + 15.0f + 10.0f, 1e-3f);
+    EXPECT_NEAR(At(unit)[2], 1000.0f + 20.0f - 7.5f, 1e-3f);
+    // Stepped 100 to +x this frame: an enemy's push back along it is cut to the step.
+    BeginWarUnitMovePass(&unit);
+    battle_butai_field::SetPosition(*unit.record, At(unit)[0] + 100.0f, 0.0f, At(unit)[2]);
+    unit.pullSum = {-500.0f, 0.0f, 300.0f};
+    unit.pullCount = 1;
+    const float before = At(unit)[0];
+    ApplyWarUnitPushes(&unit, false, true);
+    EXPECT_NEAR(At(unit)[0], before - 100.0f, 1e-3f);
+    EXPECT_NEAR(At(unit)[2], unit.frameStartPosition[2], 1e-3f) << "nothing sideways";
+}
+
+TEST_F(UnitMovementTest, OnABattleOfShipsALeftwardStepIsCutWithoutTheSkill) {
+    UseStage(BattleStages::kKind27);
+    Build();
+    CWarUnit& unit = Unit(0, 0, CentreX(100), CentreZ(100));
+    PushCellOrder(&unit, kOrderKindCell, 90, 100);
+    TestPathCells path(unit, {{100, 100}, {99, 100}, {98, 100}});
+    unit.facing = -1.5707964f;  // moving along its heading, toward -x
+    const std::array<float, 3> p = At(unit);
+    StepWarUnitMovement(&unit, 1);
+    const float step = GetWarUnitMoveDistance(&unit);
+    EXPECT_NEAR(p[0] - At(unit)[0], step * 0.79999995f, 0.05f);
+    EXPECT_NEAR(At(unit)[2], p[2], 0.05f);
+    unit.facing = 1.5707964f;
+    const std::array<float, 3> q = At(unit);
+    StepWarUnitMovement(&unit, 1);
+    EXPECT_NEAR(At(unit)[0] - q[0], step, 0.05f) << "toward +x the step is whole";
+}
+
+}  // namespace
+}  // namespace zorel::test
+
+namespace zorel::test {
+namespace {
+
+class UnitContainmentTest : public UnitMovementTest, public ::testing::WithParamInterface<float> {
+protected:
+    void SetUp() override {
+        UnitMovementTest::SetUp();
+        UseStage(BattleStages::kField, GetParam(), -GetParam());
+    }
+    // The unit moved this frame from (x0, z0) to (x1, z1).
+    CWarUnit& Moved(float x0, float z0, float x1, float z1) {
+        CWarUnit& unit = *GetWarUnitObject(0);
+        if (unit.record == nullptr) (void)Unit(0, 0, x0, z0);
+        battle_butai_field::SetPosition(*unit.record, x0, 0.0f, z0);
+        BeginWarUnitMovePass(&unit);
+        battle_butai_field::SetPosition(*unit.record, x1, 0.0f, z1);
+        unit.frameStep = {x1 - x0, 0.0f, z1 - z0, 0.0f};
+        return unit;
+    }
+};
+
+TEST_P(UnitContainmentTest, AStepIntoAWallSlidesAlongItTenShortOfTheEdge) {
+    PaintBlock(51, 0, 51, 255, BattleTerrain::kWall);  // a wall along z at x 51
+    Build();
+    // From inside cell 50 toward +x and +z, ending in the wall: x is clipped, z goes on.
+    const float x0 = CentreX(50);
+    const float z0 = CentreZ(100);
+    CWarUnit& unit = Moved(x0, z0, x0 + 200.0f, z0 + 100.0f);
+    EXPECT_TRUE(ContainWarUnitOnField(&unit));
+    const std::array<float, 3> p = At(unit);
+    const float edge = GetStageDesc().originX + 51.0f * kCell - 10.0f;
+    EXPECT_NEAR(p[0], x0 + 200.0f * ((edge - x0) / 200.0f - 0.0001f), 1e-2f);
+    EXPECT_NEAR(p[2], z0 + 100.0f, 1e-2f);
+    EXPECT_NEAR(unit.frameStep[2], 100.0f, 1e-3f) << "the step is the clipped one";
+}
+
+TEST_P(UnitContainmentTest, AUnitWalledInEscapesToTheNearestFreeCellOrItsMainCamp) {
+    PaintBlock(90, 90, 92, 110, BattleTerrain::kWall);
+    Build();
+    // In cell (91, 100), near its +x edge: the free cell (93, 100) two rings out.
+    CWarUnit& unit = Moved(CentreX(91) + 100.0f, CentreZ(100), CentreX(91) + 100.0f, CentreZ(100));
+    EXPECT_TRUE(ContainWarUnitOnField(&unit));
+    const std::array<float, 3> p = At(unit);
+    EXPECT_EQ(WorldToCell(p[0], p[2]).x, 93);
+    EXPECT_NEAR(p[0], GetStageDesc().originX + 93.0f * kCell + 0.5f * unit.radius + 10.0f, 1e-2f);
+    EXPECT_EQ(unit.frameStep, (std::array<float, 4>{})) << "a correction clears the step";
+    // No free cell within five rings: to the main camp of its side, and without one it stays.
+    PaintBlock(80, 80, 120, 120, BattleTerrain::kWall);
+    Build();
+    CWarUnit& stuck = Moved(CentreX(100), CentreZ(100), CentreX(100), CentreZ(100));
+    EXPECT_FALSE(ContainWarUnitOnField(&stuck));
+    PlaceCamp(0, CentreX(10), CentreZ(10), 1);
+    (void)Moved(CentreX(100), CentreZ(100), CentreX(100), CentreZ(100));
+    EXPECT_TRUE(ContainWarUnitOnField(&stuck));
+    EXPECT_NEAR(At(stuck)[0], CentreX(10), 1e-2f);
+}
+
+TEST_P(UnitContainmentTest, AClimbOfThreeLevelsIsUndone) {
+    Paint(61, 60, BattleTerrain::kWater);  // level 4 beside level 0
+    Paint(71, 60, 9);                      // level 2
+    Build();
+    CWarUnit& unit = Moved(CentreX(60), CentreZ(60), CentreX(61), CentreZ(60));
+    PushCellOrder(&unit, kOrderKindCell, 70, 60);
+    battle_order_field::SetValue(*battle_butai_field::GetOrder(*unit.record, 0), 2.0f);
+    EXPECT_TRUE(ContainWarUnitOnField(&unit));
+    EXPECT_NEAR(At(unit)[0], CentreX(60), 1e-3f);
+    EXPECT_EQ(battle_order_field::GetValue(*battle_butai_field::GetOrder(*unit.record, 0)), -1.0f) << "the approach ends";
+    CWarUnit& small = Moved(CentreX(70), CentreZ(60), CentreX(71), CentreZ(60));
+    EXPECT_FALSE(ContainWarUnitOnField(&small)) << "two levels are climbed";
+}
+
+INSTANTIATE_TEST_SUITE_P(Origins, UnitContainmentTest, ::testing::Values(0.0f, 3000.0f));
+
+}  // namespace
+}  // namespace zorel::test
+
+namespace zorel::test {
+namespace {
+
+TEST_F(UnitMovementTest, OverlappingUnitsArePushedApart) {
+    Paint(40, 40, 9);  // level 2
+    Build();
+    CWarUnit& unit = Unit(0, 0, CentreX(20), CentreZ(20));
+    CWarUnit& friendUnit = Unit(2, 0, CentreX(20), CentreZ(20));
+    // In one spot, neither moving: only the unit whose pass runs is pushed, along +x for index 0.
+    SeparateWarUnitFromNeighbours(&unit, true, true);
+    EXPECT_EQ(unit.pushCount, 1);
+    EXPECT_GT(unit.pushVector[0], 0.0f);
+    EXPECT_NEAR(unit.pushVector[2], 0.0f, 1e-4f);
+    EXPECT_NEAR(unit.pushVector[0], 20.0f, 1e-4f) << "capped at 20";
+    EXPECT_EQ(friendUnit.pushCount, 0);
+    EXPECT_EQ(unit.pullCount, 0) << "no enemy push between friends";
+    const struct {
+        const char* name;
+        float apart;
+        bool onWeapon;
+        int param;  // the order's value, -1 none
+        bool level2;
+        int pushes;
+    } cases[] = {
+        {"friends within 0.7 of the radii", 600.0f, false, -1, false, 1},
+        {"friends beyond 0.7 of the radii", 640.0f, false, -1, false, 0},
+        {"on a weapon cell, 0.21 of the radii", 180.0f, true, -1, false, 1},
+        {"on a weapon cell beyond it", 200.0f, true, -1, false, 0},
+        {"an approach in use", 100.0f, false, 0, false, 0},
+        {"friends off level 0", 100.0f, false, -1, true, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const int cx = c.level2 ? 40 : 20;
+        battle_butai_field::SetPosition(*unit.record, CentreX(cx), 0.0f, CentreZ(cx));
+        battle_butai_field::SetPosition(*friendUnit.record, CentreX(cx) + c.apart, 0.0f, CentreZ(cx));
+        ClearWarUnitOrders(unit.record);
+        PushCellOrder(&unit, kOrderKindCell, 30, 30);
+        battle_order_field::SetValue(*battle_butai_field::GetOrder(*unit.record, 0), static_cast<float>(c.param));
+        unit.onWeaponCell = c.onWeapon ? 1 : 0;
+        unit.pushVector = {};
+        unit.pushCount = 0;
+        SeparateWarUnitFromNeighbours(&unit, true, false);
+        EXPECT_EQ(unit.pushCount, c.pushes);
+        if (c.pushes > 0) {
+            EXPECT_LT(unit.pushVector[0], 0.0f) << "away from the friend at +x";
+        }
+    }
+    unit.onWeaponCell = 0;
+}
+
+}  // namespace
+}  // namespace zorel::test
+
+namespace zorel::test {
+namespace {
+
+TEST_F(UnitMovementTest, JoinedUnitsStandAbreastAndAreCalledUpWhenTheyTrail) {
+    Build();
+    CWarUnit& leader = Unit(0, 0, CentreX(100), CentreZ(100));
+    CWarUnit& member = Unit(2, 0, CentreX(120), CentreZ(90));
+    battle_butai_field::SetFormationLeader(*leader.record, 0);
+    battle_butai_field::SetFormationLeader(*member.record, 0);
+    battle_butai_field::SetFormationNext(*member.record, 0);
+    battle_butai_field::SetFormationSlot(*member.record, 1);
+    leader.facing = 0.0f;
+    member.facing = 2.0f;
+    PlaceInJointFormation(&member);
+    EXPECT_NEAR(At(member)[0], CentreX(100) + kJointSlotSpacing, 1e-2f) << "one slot abreast, to +x of a leader facing +z";
+    EXPECT_NEAR(At(member)[2], CentreZ(100), 1e-2f);
+    EXPECT_FLOAT_EQ(member.facing, 0.0f);
+    EXPECT_FLOAT_EQ(member.previousPosition[0], At(member)[0]);
+    PlaceInJointFormation(&leader);
+    EXPECT_NEAR(At(leader)[0], CentreX(100), 1e-3f) << "the centre stays";
+    // A joined member more than 1760 away is put 1600 behind the unit it follows.
+    battle_butai_field::SetFormationFlag(*member.record, 1);
+    const struct {
+        const char* name;
+        float behind;
+        float after;  // the member's distance behind afterwards
+    } cases[] = {{"1761 away", 1761.0f, kJointSlotSpacing}, {"1759 away", 1759.0f, 1759.0f}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        battle_butai_field::SetPosition(*member.record, CentreX(100), 0.0f, CentreZ(100) - c.behind);
+        KeepJointFormationTrail(&leader);
+        EXPECT_NEAR(At(member)[0], CentreX(100), 1e-2f);
+        EXPECT_NEAR(CentreZ(100) - At(member)[2], c.after, 1e-2f);
+    }
+}
+
+}  // namespace
+}  // namespace zorel::test
