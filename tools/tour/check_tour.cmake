@@ -3,7 +3,7 @@
 # and the chart's, each set-up step's, the system menu's and the slot windows' pictures show their
 # elements at their places, the map's (far and close over a city) its land, the city balloon its plate, and the marching
 # armies' picture the figures of the army looked at in its force's colour, the bar's and the office's
-# menus the captions of their entries, and the market work's dialog its caption.
+# menus the captions of their entries, and the market work's and the shop's dialogs their captions.
 file(REMOVE_RECURSE ${WORK_DIR})
 execute_process(
   COMMAND ${CMAKE_COMMAND} -E env --unset=XDG_DOCUMENTS_DIR --unset=DISPLAY
@@ -14,7 +14,7 @@ if(NOT result EQUAL 0)
 endif()
 set(index 0)
 foreach(screen film title notice start-menu hero-chart setup-scenario setup-entries setup-officer setup-options
-        setup-confirmation map map-city map-balloon map-armies map-bar map-office map-work system-menu save-window
+        setup-confirmation map map-city map-balloon map-armies map-bar map-office map-work map-shop system-menu save-window
         load-window)
   math(EXPR index "${index} + 1")
   if(index LESS 10)

@@ -9,7 +9,8 @@
 // player's own city close up with a place menu of the main command bar open beside its button, then the
 // government office with its domestic family's menu open, then the market work's dialog at its first
 // step (the player's officer handed a market letter for his city, his market button clicked; the
-// dialog cancelled and the letter taken back), and on the map the system menu with its save and load windows. Each screen is pictured once it stands settled, as DIR/NN-name.png,
+// dialog cancelled and the letter taken back), then the shop's purchase dialog (the shop stocked,
+// the streets menu's purchase entry clicked; cancelled and the stock put back), and on the map the system menu with its save and load windows. Each screen is pictured once it stands settled, as DIR/NN-name.png,
 // and a line names it:
 //
 //   zorel_tour --out DIR [--home DIR]     (SDL_VIDEODRIVER=offscreen runs it without a display)
@@ -21,7 +22,7 @@
 // elements at its place (its list lines, the scenario's title, map and explanation, the commands,
 // the entry summary, the rules' labels and choices, the portrait, the buttons), of the map without land, of the city's balloon without its plate, of the armies without the
 // figures of the one looked at in its force's colour, of the bar's menu or the office's family menu
-// without the caption of one of their entries, of the market dialog without its caption, of the system menu
+// without the caption of one of their entries, of the market or shop dialog without its caption, of the system menu
 // without its back, an entry, an entry's label or its close button, or of the save or load window
 // without its back, a slot line, a line's texts and portrait, the scroll bar or the close button.
 // Exit code 0 when every screen was pictured whole, 1 otherwise.
@@ -52,6 +53,7 @@
 #include "data/game.h"
 #include "dialogs/cmd_dlg_base.h"
 #include "dialogs/facility_work_dlg.h"
+#include "dialogs/item_kounyuu_dlg.h"
 #include "march/figures/formation_figures.h"
 #include "march/figures/gunzei_formation.h"
 #include "march/gunzei_func.h"
@@ -125,6 +127,8 @@ constexpr int kTourWorkLetterKind = 0;
 constexpr int kTourWorkGoal = 100;
 constexpr int kTourWorkDays = 60;
 constexpr int kTourWorkMoney = 5000;
+// The everyday goods of the demo's stock that the shop is given for its picture.
+constexpr std::uint16_t kTourShopStock[] = {186, 180};
 
 // The screens of the tour, in the order the player meets them.
 enum class Screen {
@@ -145,6 +149,7 @@ enum class Screen {
     MapBar,
     MapOffice,
     MapWork,
+    MapShop,
     SystemMenu,
     SaveWindow,
     LoadWindow,
@@ -152,7 +157,7 @@ enum class Screen {
 };
 constexpr const char* kScreenNames[] = {"film",          "title",         "notice",        "start-menu",
                                         "hero-chart",    "setup-scenario", "setup-entries", "setup-officer",
-                                        "setup-options", "setup-confirmation", "map",        "map-city",      "map-balloon",   "map-armies",    "map-bar",       "map-office",    "map-work",      "system-menu",
+                                        "setup-options", "setup-confirmation", "map",        "map-city",      "map-balloon",   "map-armies",    "map-bar",       "map-office",    "map-work",      "map-shop",      "system-menu",
                                         "save-window",   "load-window"};
 constexpr int kScreens = static_cast<int>(Screen::End);
 
@@ -243,6 +248,10 @@ bool ScreenUp(Screen screen) {
             const auto* dialog = dynamic_cast<const CCmdShijouDlgBase*>(g_CmdDlgTop);
             return dialog != nullptr && dialog->IsVisible() && dialog->WorkStep() == 0;
         }
+        case Screen::MapShop: {
+            const auto* dialog = dynamic_cast<const CCmdItemKounyuuDlgBase*>(g_CmdDlgTop);
+            return dialog != nullptr && dialog->IsVisible();
+        }
         case Screen::SystemMenu: return FindControl(kSystemMenuFirstId + kMenuSave) != nullptr;
         case Screen::SaveWindow:
         case Screen::LoadWindow: return FindShown<CSaveLoadSelectWinBase>() != nullptr;
@@ -286,6 +295,15 @@ void LeaveScreen(Screen screen) {
             });
             break;
         case Screen::MapWork: QueueBack(); break;  // a right click in the first step cancels the work
+        case Screen::MapShop:
+            // A right click cancels the purchase, a second one closes the streets menu.
+            QueueBack();
+            Player().Queue([] {
+                if (g_CmdDlgTop != nullptr || GetWindowLayers().IsAnyControlBusy()) return false;
+                QueueBack();
+                return true;
+            });
+            break;
         case Screen::SystemMenu:
             if (const CCmnControl* save = FindControl(kSystemMenuFirstId + kMenuSave)) QueueClick(*save);
             break;
@@ -467,6 +485,7 @@ void ProbeScreen(Screen screen, SPictureProbe& probe) {
             break;
         }
         case Screen::MapWork:
+        case Screen::MapShop:
             // The caption bar over the dialog names the step: its text on the bar's face.
             if (const CFilterWinMgr* manager = GetFilterWinMgr()) {
                 const CCmnCaptionWin& bar = manager->captionBar;
@@ -702,6 +721,59 @@ bool PictureTheMarketWork() {
     return true;
 }
 
+// The shop of the player's city as he goes shopping: its slots are stocked with the demo's everyday
+// goods and he is given money; the bar's streets button opens the place menu, its purchase entry
+// the merchant's greeting, and a click past it the purchase dialog, pictured as it opens. The
+// right clicks cancel it and close the menu; the stock and the money are then put back, so that
+// the save that follows holds the game as it was.
+bool PictureTheShop() {
+    CGame& game = GetGameData();
+    const auto keptStock = game.state.offeredItemId;
+    const std::int32_t keptMoney = game.player.money;
+    game.state.offeredItemId = {kTourShopStock[0], kTourShopStock[1], 0xFFFF, 0xFFFF, 0xFFFF};
+    game.player.money = std::max(game.player.money, kTourWorkMoney);
+    CBtnMainCmdBase& bar = GetStrategyWinMgr().m_MainCmdWin;
+    bar.RefreshEnabled();
+    const auto putBack = [&] {
+        game.state.offeredItemId = keptStock;
+        game.player.money = keptMoney;
+        bar.RefreshEnabled();
+    };
+    CCityCmdButton& streets = bar.CityButton(cmdid::kCityStreets);
+    if (!streets.IsVisible() || !streets.IsEnabled()) {
+        putBack();
+        return FailTour("the bar offers no streets");
+    }
+    QueueClick(streets);
+    Player().Queue([] {
+        const CCmnControl* entry = FindControl(cmdid::kStreetItemPurchase);
+        if (entry == nullptr || GetWindowLayers().IsAnyControlBusy()) return false;
+        QueueClick(*entry);
+        // The merchant's greeting waits for a click.
+        Player().Queue([] {
+            if (dynamic_cast<const CCmdItemKounyuuDlgBase*>(g_CmdDlgTop) != nullptr) return true;
+            if (MessageWindowShown()) QueueClickAt(GetScreenWidth() / 2, GetScreenHeight() / 2, 0);
+            return MessageWindowShown();
+        });
+        return true;
+    });
+    while (g_tour.at == Screen::MapShop) {
+        GetWindowLayers().UpdateMouse();
+        (void)OpenMainCommandMenu();
+        if (RunFrame() != 0) break;
+    }
+    for (int i = 0; i < kSettleFrames * 4 && ShownControlIn(cmdid::kStreetEntryFirst, cmdid::kStreetEntryLast) != nullptr; ++i) {
+        GetWindowLayers().UpdateMouse();
+        (void)OpenMainCommandMenu();
+        if (RunFrame() != 0) break;
+    }
+    const bool closed = g_CmdDlgTop == nullptr;
+    putBack();
+    if (g_tour.at == Screen::MapShop) return FailTour("the shop dialog did not come");
+    if (!closed) return FailTour("the right click did not cancel the purchase");
+    return true;
+}
+
 // The first pass on the map: the player zooms out over the whole land (zoom level 4, over the
 // middle of the map) and the map is pictured once the camera stands; then close over the first
 // city (zoom level 1), pictured the same way; then the system menu, worked until the load window
@@ -848,6 +920,7 @@ void AfterPass() {
         }
     }
     if (g_tour.at == Screen::MapWork && !PictureTheMarketWork()) return;
+    if (g_tour.at == Screen::MapShop && !PictureTheShop()) return;
     // The player opens the system menu over the first city again, as before the armies were looked
     // at, the pointed city's windows still shown.
     GetStage().cameraCtrl.MoveToNow(vhgl::S_VECTOR4{kFirstCityX, 0.0f, kFirstCityZ, 1.0f}, GetZoomLevelDistance(1), 0.0);

@@ -20,10 +20,6 @@
 #include "screens/commands/command_ids.h"
 #include "screens/commands/main_command_bar.h"
 #include "screens/strategy_screen.h"
-#include "stage/camera/camera_ctrl.h"
-#include "stage/camera/map_focus.h"
-#include "stage/core/stage.h"
-#include "march/target_func.h"
 #include "tests/screens/gl/map_game_fixture.h"
 #include "tools/tour/scripted_player.h"
 #include "ui/toolkit/window_layers.h"
@@ -86,17 +82,6 @@ bool ShStock() {
     game.player.money = std::max(game.player.money, 5000);
     GetStrategyWinMgr().m_MainCmdWin.RefreshEnabled();
     return true;
-}
-
-void ShFocusTheCity() {
-    const int city = GetPlayerBushou()->GetPresentCityId();
-    (void)GetMapFocus().FocusCity(city, 0);
-    GetStrategyWinMgr().SetFocusCity(city);
-    float cx = 0.0f;
-    float cy = 0.0f;
-    float cz = 0.0f;
-    if (const CPlaceFunc* place = GetPlaceFunc(static_cast<std::uint32_t>(city))) place->GetWorldPosition(&cx, &cy, &cz);
-    GetStage().cameraCtrl.MoveToNow(vhgl::S_VECTOR4{cx, 0.0f, cz, 1.0f}, GetZoomLevelDistance(2), 0.0);
 }
 
 // Waits (up to a limit) for the condition, then for the animations to settle; while waiting it
@@ -207,7 +192,7 @@ void ShAfterPass() {
         ShFail("no player officer");
         return;
     }
-    ShFocusTheCity();
+    (void)mapgl::FocusPlayersCity();
     tour::GetScriptedPlayer().QueueFrames(kShSettleFrames);
     ShThen(&ShPhaseStreets);
 }
