@@ -181,6 +181,8 @@ struct Tour {
     int loadClickFrame = 0;
     int officeClickFrame = 0;
     int newGameClickFrame = 0;
+    // The streets menu runs with the shop in it.
+    bool shopMenuOpen = false;
 };
 Tour g_tour;
 
@@ -260,6 +262,19 @@ bool ScreenUp(Screen screen) {
     return false;
 }
 
+// Once the shop's dialog has gone, a right click (again after a while, until the streets menu
+// it ran from has closed).
+void QueueShopMenuClose() {
+    Player().Queue([] {
+        if (!g_tour.shopMenuOpen) return true;
+        if (g_CmdDlgTop != nullptr || GetWindowLayers().IsAnyControlBusy()) return false;
+        QueueBack();
+        Player().QueueFrames(kSettleFrames);
+        QueueShopMenuClose();
+        return true;
+    });
+}
+
 // What the player does once the screen is pictured.
 void LeaveScreen(Screen screen) {
     switch (screen) {
@@ -296,13 +311,10 @@ void LeaveScreen(Screen screen) {
             break;
         case Screen::MapWork: QueueBack(); break;  // a right click in the first step cancels the work
         case Screen::MapShop:
-            // A right click cancels the purchase, a second one closes the streets menu.
+            // A right click cancels the purchase; then, the dialog gone, right clicks until the
+            // streets menu has closed.
             QueueBack();
-            Player().Queue([] {
-                if (g_CmdDlgTop != nullptr || GetWindowLayers().IsAnyControlBusy()) return false;
-                QueueBack();
-                return true;
-            });
+            QueueShopMenuClose();
             break;
         case Screen::SystemMenu:
             if (const CCmnControl* save = FindControl(kSystemMenuFirstId + kMenuSave)) QueueClick(*save);
@@ -734,6 +746,9 @@ bool PictureTheShop() {
     game.player.money = std::max(game.player.money, kTourWorkMoney);
     CBtnMainCmdBase& bar = GetStrategyWinMgr().m_MainCmdWin;
     bar.RefreshEnabled();
+    // The map's layers come back after the market dialog before the bar takes a click.
+    for (int i = 0; i < kSettleFrames && RunFrame() == 0; ++i) {
+    }
     const auto putBack = [&] {
         game.state.offeredItemId = keptStock;
         game.player.money = keptMoney;
@@ -757,16 +772,13 @@ bool PictureTheShop() {
         });
         return true;
     });
+    g_tour.shopMenuOpen = true;
     while (g_tour.at == Screen::MapShop) {
         GetWindowLayers().UpdateMouse();
         (void)OpenMainCommandMenu();
         if (RunFrame() != 0) break;
     }
-    for (int i = 0; i < kSettleFrames * 4 && ShownControlIn(cmdid::kStreetEntryFirst, cmdid::kStreetEntryLast) != nullptr; ++i) {
-        GetWindowLayers().UpdateMouse();
-        (void)OpenMainCommandMenu();
-        if (RunFrame() != 0) break;
-    }
+    g_tour.shopMenuOpen = false;
     const bool closed = g_CmdDlgTop == nullptr;
     putBack();
     if (g_tour.at == Screen::MapShop) return FailTour("the shop dialog did not come");
