@@ -46,7 +46,7 @@ constexpr int kTechDlgEmptyText = 648;
 constexpr int kTechDlgFactColumns[kCityTechFacts] = {18, 52, 19, 29, 30, 32, 34, 28, 41, 48, 46, 45, 22, 21};
 // The gauges' names: the city-list columns of commerce, agriculture, culture, public support
 // and durability.
-constexpr int kTechDlgGaugeColumns[kCityTechGauges] = {18, 19, 29, 30, 52};
+constexpr int kTechDlgGaugeColumns[kCityTechGauges] = {30, 32, 34, 28, 41};
 constexpr int kTechDlgCityNameColumn = 1;
 constexpr int kTechDlgTechCount = 100;
 constexpr int kTechDlgIconKinds = 50;
@@ -232,12 +232,15 @@ void CCityTechDlgBase::Open() {
         AddChild(&buttons[j], layer);
     }
     balloon.Set(-1, 0, 0);
+    balloon.SetVisible(true);
+    AddChild(&balloon, layer);
 }
 
 void CCityTechDlgBase::Close() {
     if (!open_) return;
     open_ = false;
     for (CCityTechButton& b : buttons) RemoveChild(&b);
+    RemoveChild(&balloon);
     CCmdDlgBase::Close();
 }
 
@@ -294,7 +297,6 @@ void CCityTechDlgBase::Draw() {
         DrawTechDlgLabel(factCaptions[f], at, 24, row, 150, 20);
         DrawTechDlgLabel(factValues[f], at, 180, row, 140, 20);
     }
-    balloon.Draw();
 }
 
 void CCityTechDlgBase::Input() {

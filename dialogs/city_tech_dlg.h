@@ -47,13 +47,14 @@ public:
     CPrimSprt highlight;
 };
 
-// The balloon over the hovered technology: its name and its description.
-class CCityTechBalloon {
+// The balloon over the hovered technology: its name and its description. It stands on the
+// dialog's layer after the buttons, so that it draws over them.
+class CCityTechBalloon : public CCmnControl {
 public:
     CCityTechBalloon();
     // An invalid id (not below 100) empties both lines and hides the balloon.
     void Set(int techId, int px, int py);
-    void Draw();
+    void Draw() override;
 
     int left = 0;
     int top = 0;
