@@ -8,13 +8,14 @@
 
 #include "app/call_log.h"
 #include "app/run_frame.h"
+#include "app/shared_services.h"
 #include "app/screen_settings.h"
 #include "data/city.h"
 #include "data/city_taikyuu.h"
 #include "data/game.h"
 #include "rules/city_values.h"
+#include "rules/record_ids.h"
 #include "sound/sound_entry.h"
-#include "text/big5_text.h"
 #include "text/columns/city_columns.h"
 #include "text/message_manager.h"
 #include "text/text_getters.h"
@@ -72,13 +73,6 @@ void SetTechDlgLabel(CTextLabel* label, int style, int anchor) {
 
 void DrawTechDlgLabel(CTextLabel& label, const SViewPoint& at, int px, int py, int w, int h) {
     label.Draw(0, kDrawKeyDefault, at.x + px, at.y + py, w, h);
-}
-
-void SetTechDlgCaption(const char* text) {
-    CFilterWinMgr* manager = GetFilterWinMgr();
-    if (manager == nullptr) return;
-    (void)CopyBig5Text(manager->caption, sizeof manager->caption, text != nullptr ? text : "", kFilterCaptionLength);
-    manager->captionBar.SetCaption(manager->caption);
 }
 
 float TechDlgFraction(int value, int limit) {
@@ -182,7 +176,7 @@ int CCityTechDlgBase::BalloonLeft(int buttonX, int buttonWidth, int screenWidth)
 
 void CCityTechDlgBase::Open() {
     ShowHelpOnce(kTechDlgHelpPage);
-    SetTechDlgCaption(GetMessage(kTechDlgCaptionMsg));
+    SetFilterCaption(GetMessage(kTechDlgCaptionMsg));
     const SAnchor at = GetDialogAnchor(kCityTechDlgWidth, kCityTechDlgHeight);
     SetIdAndRect(kCityTechDlgId, SViewRect{at.x, at.y, kCityTechDlgWidth, kCityTechDlgHeight});
     SetActive(true);

@@ -9,13 +9,13 @@
 #include "app/call_log.h"
 #include "app/record_lists.h"
 #include "app/run_frame.h"
+#include "app/shared_services.h"
 #include "data/game.h"
 #include "data/item.h"
 #include "events/provisional_dialog_buttons.h"
 #include "lists/provisional_item_list.h"
 #include "rules/item.h"
 #include "sound/sound_entry.h"
-#include "text/big5_text.h"
 #include "text/message_manager.h"
 #include "text/text_tables.h"
 #include "ui/sprites/layout_anchors.h"
@@ -48,13 +48,6 @@ using ShopDoubleFn = std::function<bool(SItemKounyuuDlgParam&)>;
 ShopDoubleFn& ShopDouble() {
     static ShopDoubleFn stand;
     return stand;
-}
-
-void SetShopCaption(const char* text) {
-    CFilterWinMgr* manager = GetFilterWinMgr();
-    if (manager == nullptr) return;
-    (void)CopyBig5Text(manager->caption, sizeof manager->caption, text != nullptr ? text : "", kFilterCaptionLength);
-    manager->captionBar.SetCaption(manager->caption);
 }
 
 }  // namespace
@@ -138,7 +131,7 @@ void CCmdItemKounyuuDlgBase::Open() {
     RegisterDialogButtons(buttons);
     buttons.buttons[0].SetEnabled(false);
 
-    SetShopCaption(GetMessage(kShopCaptionMsg));
+    SetFilterCaption(GetMessage(kShopCaptionMsg));
     total = 0;
     RefreshTotal();
 }
