@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "app/screen_settings.h"
 #include "data/game.h"
 #include "dialogs/city_tech_dlg.h"
 #include "tests/dialogs/city_work_dlg_fixture.h"
@@ -123,6 +124,29 @@ TEST_F(CityTechDlg, TheRightClickLeavesTheChoiceToTheGovernorButIsRefusedToHim) 
         EXPECT_NE(std::find(sounds.begin(), sounds.end(), k.sound), sounds.end());
         EXPECT_EQ(TechDlgQuestions(), k.ends ? std::vector<std::string>{"LEAVE"} : std::vector<std::string>{});
     }
+}
+
+TEST_F(CityTechDlg, ThePointedTechnologyShowsItsBalloonAndWhyItCannotBeChosen) {
+    CCmnAnimeWindowWithFilter<CCityTechDlgBase> dialog;
+    dialog.choice = Choice(W::kPi);
+    dialog.choice.state[9] = CCityTechChoice::kPassedOver;
+    dialog.Open();
+    struct Case {
+        int slot;  // -1 none pointed at
+        int hint;
+        int balloonTech;
+    };
+    for (const Case& c : {Case{1, 10363, 21}, Case{9, 10364, 29}, Case{10, 10365, 30}, Case{5, -1, 25}, Case{-1, -1, -1}}) {
+        Layers().hovered = c.slot >= 0 ? &dialog.buttons[static_cast<std::size_t>(c.slot)] : nullptr;
+        dialog.Update();
+        EXPECT_EQ(dialog.hint, c.hint) << c.slot;
+        EXPECT_EQ(dialog.balloon.tech, c.balloonTech) << c.slot;
+        if (c.slot < 0) continue;
+        const SViewRect r = dialog.buttons[static_cast<std::size_t>(c.slot)].GetAbsoluteRect();
+        EXPECT_EQ(dialog.balloon.left, CCityTechDlgBase::BalloonLeft(r.x, r.width, GetScreenWidth()));
+        EXPECT_EQ(dialog.balloon.top, r.y - 88);
+    }
+    dialog.Close();
 }
 
 TEST_F(CityTechDlg, TheBalloonStaysOnTheScreen) {
