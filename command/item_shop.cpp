@@ -10,7 +10,7 @@
 #include "command/command_trace.h"
 #include "command/main_screen_layers.h"
 #include "data/game.h"
-#include "dialogs/provisional_item_kounyuu_dialog.h"
+#include "dialogs/item_kounyuu_dlg.h"
 #include "events/story/event_runner.h"
 #include "lists/provisional_item_list.h"
 #include "rules/bushou_getters.h"
@@ -173,10 +173,7 @@ bool CCmdItemKounyuuExec::Run() {
     MerchantSays(rare ? kMsgGreetingRare : kMsgGreetingEveryday);
     chosen.clear();
     bool bought = false;
-    {
-        CCmdItemKounyuuDlgBase dialog(offered);
-        if (dialog.RunModal()) chosen = dialog.GetChosen();
-    }
+    if (!RunItemKounyuuDialog(offered, &chosen)) chosen.clear();
     if (!chosen.empty() && Apply()) {
         bought = true;
         PlayCommandSe(kSeTrade);

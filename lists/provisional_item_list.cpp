@@ -49,3 +49,36 @@ bool RunItemListMultiChoice(const std::vector<int>& items, std::vector<int>* cho
 void ScriptItemListMultiChoices(std::vector<std::vector<int>> answers) {
     MultiScript() = std::deque<std::vector<int>>(answers.begin(), answers.end());
 }
+
+namespace {
+
+std::deque<std::vector<int>>& TickScript() {
+    static std::deque<std::vector<int>> script;
+    return script;
+}
+
+}  // namespace
+
+void RunItemTickList(const std::vector<int>& items, std::vector<int>* ticked, const std::vector<int>& disabled) {
+    if (ticked == nullptr) return;
+    ItemTickListRuns().push_back({items, *ticked, disabled});
+    if (TickScript().empty()) return;
+    const std::vector<int> rows = TickScript().front();
+    TickScript().pop_front();
+    ticked->clear();
+    for (std::size_t row = 0; row < items.size(); ++row) {
+        const int item = items[row];
+        if (std::find(rows.begin(), rows.end(), static_cast<int>(row)) != rows.end() &&
+            std::find(disabled.begin(), disabled.end(), item) == disabled.end())
+            ticked->push_back(item);
+    }
+}
+
+void ScriptItemTickLists(std::vector<std::vector<int>> answers) {
+    TickScript() = std::deque<std::vector<int>>(answers.begin(), answers.end());
+}
+
+std::vector<SItemTickListRun>& ItemTickListRuns() {
+    static std::vector<SItemTickListRun> runs;
+    return runs;
+}

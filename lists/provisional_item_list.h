@@ -22,3 +22,17 @@ struct SItemListRun {
 // to *chosen in row order (emptied first).
 [[nodiscard]] bool RunItemListMultiChoice(const std::vector<int>& items, std::vector<int>* chosen);
 void ScriptItemListMultiChoices(std::vector<std::vector<int>> answers);
+
+// The tick list (mode 1) over the offer of a shop: its rows start ticked as *ticked says, the
+// disabled rows cannot be ticked, and the run leaves in *ticked the items ticked when the list
+// closed. A scripted answer is the set of row indexes ticked at the close (disabled rows are
+// left out); without one the ticks come back as they went in. The run is recorded with the
+// ticks it started with.
+void RunItemTickList(const std::vector<int>& items, std::vector<int>* ticked, const std::vector<int>& disabled);
+void ScriptItemTickLists(std::vector<std::vector<int>> answers);
+struct SItemTickListRun {
+    std::vector<int> items;
+    std::vector<int> ticked;
+    std::vector<int> disabled;
+};
+[[nodiscard]] std::vector<SItemTickListRun>& ItemTickListRuns();

@@ -25,7 +25,7 @@
 #include "turn/city_notices.h"
 #include "ui/system/message_win.h"
 #include "ui/instances/shared_helpers.h"
-#include "ui/provisional_dialog_template.h"
+#include "dialogs/city_tech_dlg.h"
 #include "ui/system/help_once.h"
 
 namespace {
@@ -101,7 +101,7 @@ void SetArgs(std::initializer_list<int> officers, int cityId, const char* text) 
 int RunTechDialog(int cityId) {
     CCityTechChoice choice;
     choice.Fill(cityId);
-    if (!ProvisionalRunCommandDialog("CCityTechDlgBase", &choice)) return -1;
+    if (!RunCityTechDialog(choice)) return -1;
     return choice.chosen >= 0 && choice.chosen < CCityTech::kCount ? choice.chosen : -1;
 }
 

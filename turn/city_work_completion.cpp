@@ -12,6 +12,7 @@
 #include "data/game.h"
 #include "data/ninmujou.h"
 #include "dialogs/naisei_kekka_dlg.h"
+#include "dialogs/naisei_kinds.h"
 #include "rules/bushou_actions.h"
 #include "rules/bushou_getters.h"
 #include "rules/bushou_identity.h"
@@ -510,7 +511,8 @@ void FinishHeishaWork(SBushouBehaviorContext& context) {
     plain.assistant = plain.plan = plain.house = plain.combination = kNone;
     f.data.plainGain = ComputeHeishaGain(plain);
     f.data.bonus = GetNaiseiWorkGain(letter->goalWord[0], kWorkBarracks, f.city, leader, troopKind);
-    f.data.rate = GetCityJukurenGainRateById(f.city, troopKind) * 10;
+    // The training rule's per-cent rate, per mille; its "none" for a bad troop kind is the whole rate.
+    f.data.rate = GetNaiseiDisplayRate(true, f.city, troopKind);
     f.showResult = WantsResult(f.roles, record.paramFlag);
 
     SHeishaCandidate ref;

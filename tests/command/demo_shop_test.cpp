@@ -9,13 +9,12 @@
 #include "command/item_shop.h"
 #include "screens/commands/player_dispatch.h"
 #include "data/game.h"
-#include "dialogs/provisional_item_kounyuu_dialog.h"
+#include "dialogs/item_kounyuu_dlg.h"
 #include "rules/item.h"
 #include "tests/rules/test_world.h"
 #include "tests/support/demo_game_fixture.h"
 #include "tests/support/manual_clock.h"
 #include "turn/item_stock.h"
-#include "ui/provisional_dialog_template.h"
 #include "ui/system/message_win.h"
 
 namespace zorel::test {
@@ -32,7 +31,7 @@ protected:
     }
     void TearDown() override {
         StopMessageLog();
-        ClearProvisionalDialogScript();
+        InstallItemKounyuuDialogDouble(nullptr);
         EXPECT_TRUE(WorldIsConsistent(GetGameData()));
         DemoGameFixture::TearDown();
     }
@@ -97,10 +96,9 @@ TEST_F(DemoShopTest, AWineIsBoughtWithTheMerchantsWords) {
     Play(42, 1000);
     char reason[64];
     ASSERT_TRUE(CCmdItemKounyuuExec::CanExecute(reason)) << reason;
-    SetProvisionalDialogScript([](std::string_view, void* candidate) {
-        auto* param = static_cast<SItemKounyuuDlgParam*>(candidate);
-        for (CItem* item : param->offered)
-            if (item->id == kWineEverywhere) param->chosen.push_back(item);
+    InstallItemKounyuuDialogDouble([](SItemKounyuuDlgParam& param) {
+        for (CItem* item : param.offered)
+            if (item->id == kWineEverywhere) param.chosen.push_back(item);
         return true;
     });
     (void)TakeMessageLog();

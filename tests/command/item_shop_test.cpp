@@ -14,7 +14,7 @@
 #include "app/call_log.h"
 #include "command/command_frame.h"
 #include "screens/commands/player_dispatch.h"
-#include "dialogs/provisional_item_kounyuu_dialog.h"
+#include "dialogs/item_kounyuu_dlg.h"
 #include "lists/provisional_item_list.h"
 #include "rules/item.h"
 #include "tests/command/message_log.h"
@@ -75,6 +75,8 @@ protected:
         world.Game().state.offeredItemId.fill(0xFFFF);
         savedYesNo_ = GetYesNoBoxDouble();
         InstallYesNoBoxDouble(AnswerYesNo);
+        // The purchase dialog cancels unless a test chooses in it.
+        InstallItemKounyuuDialogDouble([](SItemKounyuuDlgParam&) { return false; });
         StartCallLog();
         (void)TakeMessageLog();
         (void)TakeSoundLog();
@@ -83,6 +85,7 @@ protected:
         StopCallLog();
         InstallYesNoBoxDouble(savedYesNo_);
         YesNoAnswers().clear();
+        InstallItemKounyuuDialogDouble(nullptr);
         ClearProvisionalDialogScript();
         ScriptItemListMultiChoices({});
         ItemListWindowRuns().clear();
@@ -121,11 +124,9 @@ protected:
     }
     // The purchase dialog picks these items of its offer (none: cancel).
     static void ChooseInDialog(std::vector<int> ids, bool ok = true) {
-        SetProvisionalDialogScript([ids, ok](std::string_view name, void* candidate) {
-            if (name != "CCmdItemKounyuuDlgBase") return false;
-            auto* param = static_cast<SItemKounyuuDlgParam*>(candidate);
-            for (CItem* item : param->offered)
-                if (std::find(ids.begin(), ids.end(), item->id) != ids.end()) param->chosen.push_back(item);
+        InstallItemKounyuuDialogDouble([ids, ok](SItemKounyuuDlgParam& param) {
+            for (CItem* item : param.offered)
+                if (std::find(ids.begin(), ids.end(), item->id) != ids.end()) param.chosen.push_back(item);
             return ok;
         });
     }

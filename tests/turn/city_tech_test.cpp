@@ -10,9 +10,9 @@
 #include "data/environment.h"
 #include "data/game.h"
 #include "dialogs/city_tech_choice.h"
+#include "dialogs/city_tech_dlg.h"
 #include "rules/city_research.h"
 #include "tests/rules/rules_message_fixture.h"
-#include "ui/provisional_dialog_template.h"
 
 namespace {
 
@@ -27,6 +27,8 @@ class CityTechTest : public RulesMessageTest {
 protected:
     void SetUp() override {
         RulesMessageTest::SetUp();
+        // The dialog is left without a choice unless a test answers in it.
+        InstallCityTechDialogDouble([](CCityTechChoice&) { return false; });
         CGame& game = world.Game();
         for (std::size_t t = 0; t < CCityTech::kCount; ++t) {
             game.cityTechs[t].id = static_cast<std::uint8_t>(t);
@@ -41,7 +43,7 @@ protected:
         city.bunka = 1000;
     }
     void TearDown() override {
-        ClearProvisionalDialogScript();
+        InstallCityTechDialogDouble(nullptr);
         GetEnvironment().playConfig[CEnvironment::kTechChoiceMode] = 0;
         RulesMessageTest::TearDown();
     }
@@ -55,11 +57,9 @@ protected:
     // The dialog picks the technology (or none) and confirms or is left; asked_ keeps whether it
     // was opened on Chenliu.
     void Answer(int tech, bool confirms) {
-        SetProvisionalDialogScript([this, tech, confirms](std::string_view name, void* candidate) {
-            EXPECT_EQ(name, "CCityTechDlgBase");
-            auto* choice = static_cast<CCityTechChoice*>(candidate);
-            asked_ = choice->city;
-            choice->chosen = tech;
+        InstallCityTechDialogDouble([this, tech, confirms](CCityTechChoice& choice) {
+            asked_ = choice.city;
+            choice.chosen = tech;
             return confirms;
         });
     }

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -177,6 +178,31 @@ TEST_F(CityWorkCompletionTest, ANewTroopTypeIsAnnouncedOnlyWhenTrainingMeetsItsS
     ApplyHeishaTraining(W::kChenliu, 3, 10, true);
     ApplyHeishaTraining(60, 0, 10, true);
     EXPECT_TRUE(TakeMessageLog().empty()) << "a bad troop kind or city changes nothing";
+}
+
+TEST_F(CityWorkCompletionTest, TheBarracksResultScalesByTheTrainingRatePerMille) {
+    struct Case {
+        int troopKind;
+        int training;
+        int rate;
+    };
+    // The training rule's per-cent rate, per mille, as the barracks dialog showed it.
+    for (const Case& c : {Case{0, 500, 1000}, Case{1, 1500, 500}, Case{2, 2500, 250}}) {
+        SCOPED_TRACE(c.troopKind);
+        world.SetPlayer(W::kLi);
+        shown.clear();
+        Work(11, 4);
+        CNinmujou& letter = world.Game().ninmujous[kLetter];
+        letter.targetWord[0] = W::kChenliu;
+        letter.targetWord[1] = static_cast<std::int16_t>(c.troopKind);
+        CCity& chenliu = world.City(W::kChenliu);
+        const auto training = static_cast<std::uint16_t>(c.training);
+        chenliu.yariJukuren = chenliu.kibaJukuren = chenliu.yumiJukuren = training;
+        RunDueRecordHandlers();
+        ASSERT_EQ(shown.size(), 1u);
+        EXPECT_EQ(shown[0].kindConstant, 30);
+        EXPECT_EQ(shown[0].rate, c.rate);
+    }
 }
 
 TEST_F(CityWorkCompletionTest, AWonPatrolDuelUsesTheEncountersHouse) {

@@ -111,6 +111,7 @@
 #include "app/static_init.h"
 #include "app/step_profile.h"
 #include "command/force_ai.h"
+#include "dialogs/city_tech_dlg.h"
 #include "data/bushou.h"
 #include "data/edit_data.h"
 #include "data/game.h"
@@ -969,6 +970,9 @@ int main(int argc, char** argv) {
     InstallMessageWinDouble(&readsOn);
     // Nor does the one-time help stop it: the call is noted and the topic closed at once.
     InstallHelpOnceDouble([](int topic) { RecordCall("ShowHelpOnce " + std::to_string(topic)); });
+    // Nor is a city technology offered to him chosen: the dialog is left (the call log notes the
+    // offer).
+    InstallCityTechDialogDouble([](CCityTechChoice&) { return false; });
     if (!platform::StartUp()) {
         std::fprintf(stderr, "zorel_driver: the platform layer cannot start\n");
         return 1;

@@ -3,8 +3,8 @@
 # and the chart's, each set-up step's, the system menu's and the slot windows' pictures show their
 # elements at their places, the map's (far and close over a city) its land, the city balloon its plate, and the marching
 # armies' picture the figures of the army looked at in its force's colour, the bar's and the office's
-# menus the captions of their entries, the market work's dialog its caption, and the player's battle
-# the field's grass under the battle camera.
+# menus the captions of their entries, the market work's and the shop's dialogs their captions, and the
+# player's battle the field's grass under the battle camera.
 file(REMOVE_RECURSE ${WORK_DIR})
 execute_process(
   COMMAND ${CMAKE_COMMAND} -E env --unset=XDG_DOCUMENTS_DIR --unset=DISPLAY
@@ -15,8 +15,8 @@ if(NOT result EQUAL 0)
 endif()
 set(index 0)
 foreach(screen film title notice start-menu hero-chart setup-scenario setup-entries setup-officer setup-options
-        setup-confirmation map map-city map-balloon map-armies map-bar map-office map-work map-army-menu
-        map-reorganise system-menu save-window load-window battle)
+        setup-confirmation map map-city map-balloon map-armies map-bar map-office map-work map-shop
+        map-army-menu map-reorganise system-menu save-window load-window battle)
   math(EXPR index "${index} + 1")
   if(index LESS 10)
     set(index "0${index}")

@@ -9,10 +9,12 @@
 // player's own city close up with a place menu of the main command bar open beside its button, then the
 // government office with its domestic family's menu open, then the market work's dialog at its first
 // step (the player's officer handed a market letter for his city, his market button clicked; the
-// dialog cancelled and the letter taken back), the command menu of the first army launched and
-// its re-organisation dialog, and on the map the system menu with its save and load windows,
-// then the player's battle: his officer's army and one of another force meet on the road out of his city,
-// he answers the map's question yes and the battle starts on the open field. Each screen is pictured once it stands settled, as DIR/NN-name.png,
+// dialog cancelled and the letter taken back), then the shop's purchase dialog (the shop stocked,
+// the streets menu's purchase entry clicked; cancelled and the stock put back), the command menu of the
+// first army launched and its re-organisation dialog, and on the map the system menu with its save and
+// load windows, then the player's battle: his officer's army and one of another force meet on the road
+// out of his city, he answers the map's question yes and the battle starts on the open field. Each
+// screen is pictured once it stands settled, as DIR/NN-name.png,
 // and a line names it:
 //
 //   zorel_tour --out DIR [--home DIR]     (SDL_VIDEODRIVER=offscreen runs it without a display)
@@ -24,7 +26,7 @@
 // elements at its place (its list lines, the scenario's title, map and explanation, the commands,
 // the entry summary, the rules' labels and choices, the portrait, the buttons), of the map without land, of the city's balloon without its plate, of the armies without the
 // figures of the one looked at in its force's colour, of the bar's menu or the office's family menu
-// without the caption of one of their entries, of the market dialog without its caption, of the system menu
+// without the caption of one of their entries, of the market or shop dialog without its caption, of the system menu
 // without its back, an entry, an entry's label or its close button, or of the save or load window
 // without its back, a slot line, a line's texts and portrait, the scroll bar or the close button, or of
 // the battle without the field's grass under the battle camera.
@@ -59,6 +61,7 @@
 #include "data/gunzei.h"
 #include "dialogs/cmd_dlg_base.h"
 #include "dialogs/facility_work_dlg.h"
+#include "dialogs/item_kounyuu_dlg.h"
 #include "dialogs/saihensei_dlg.h"
 #include "march/figures/formation_figures.h"
 #include "march/figures/gunzei_formation.h"
@@ -143,6 +146,8 @@ constexpr int kTourBattlePasses = 30;
 constexpr int kTourBattleEnemy = 8;
 constexpr int kTourBattleTroops = 3000;
 constexpr int kTourClockSlot = 0;  // the system buttons' handler of the clock's speed
+// The everyday goods of the demo's stock that the shop is given for its picture.
+constexpr std::uint16_t kTourShopStock[] = {186, 180};
 
 // The screens of the tour, in the order the player meets them.
 enum class Screen {
@@ -163,6 +168,7 @@ enum class Screen {
     MapBar,
     MapOffice,
     MapWork,
+    MapShop,
     MapArmyMenu,
     MapReorganise,
     SystemMenu,
@@ -173,7 +179,7 @@ enum class Screen {
 };
 constexpr const char* kScreenNames[] = {"film",          "title",         "notice",        "start-menu",
                                         "hero-chart",    "setup-scenario", "setup-entries", "setup-officer",
-                                        "setup-options", "setup-confirmation", "map",        "map-city",      "map-balloon",   "map-armies",    "map-bar",       "map-office",    "map-work",      "map-army-menu", "map-reorganise", "system-menu",
+                                        "setup-options", "setup-confirmation", "map",        "map-city",      "map-balloon",   "map-armies",    "map-bar",       "map-office",    "map-work",      "map-shop",      "map-army-menu", "map-reorganise", "system-menu",
                                         "save-window",   "load-window",   "battle"};
 constexpr int kScreens = static_cast<int>(Screen::End);
 
@@ -202,6 +208,8 @@ struct Tour {
     std::vector<MarchLaunch> battleArmies;
     int battlePasses = 0;
     int battleAnswerFrame = 0;
+    // The streets menu runs with the shop in it.
+    bool shopMenuOpen = false;
 };
 Tour g_tour;
 
@@ -269,6 +277,10 @@ bool ScreenUp(Screen screen) {
             const auto* dialog = dynamic_cast<const CCmdShijouDlgBase*>(g_CmdDlgTop);
             return dialog != nullptr && dialog->IsVisible() && dialog->WorkStep() == 0;
         }
+        case Screen::MapShop: {
+            const auto* dialog = dynamic_cast<const CCmdItemKounyuuDlgBase*>(g_CmdDlgTop);
+            return dialog != nullptr && dialog->IsVisible();
+        }
         case Screen::MapArmyMenu: return GetStrategyWinMgr().m_GunzeiCmdWin.IsVisible();
         case Screen::MapReorganise: return dynamic_cast<const CCmdSaihenseiDlgBase*>(g_CmdDlgTop) != nullptr;
         case Screen::SystemMenu: return FindControl(kSystemMenuFirstId + kMenuSave) != nullptr;
@@ -278,6 +290,19 @@ bool ScreenUp(Screen screen) {
         case Screen::End: return false;
     }
     return false;
+}
+
+// Once the shop's dialog has gone, a right click (again after a while, until the streets menu
+// it ran from has closed).
+void QueueShopMenuClose() {
+    Player().Queue([] {
+        if (!g_tour.shopMenuOpen) return true;
+        if (g_CmdDlgTop != nullptr || GetWindowLayers().IsAnyControlBusy()) return false;
+        QueueBack();
+        Player().QueueFrames(kSettleFrames);
+        QueueShopMenuClose();
+        return true;
+    });
 }
 
 // What the player does once the screen is pictured.
@@ -317,6 +342,12 @@ void LeaveScreen(Screen screen) {
             });
             break;
         case Screen::MapWork: QueueBack(); break;  // a right click in the first step cancels the work
+        case Screen::MapShop:
+            // A right click cancels the purchase; then, the dialog gone, right clicks until the
+            // streets menu has closed.
+            QueueBack();
+            QueueShopMenuClose();
+            break;
         case Screen::SystemMenu:
             if (const CCmnControl* save = FindControl(kSystemMenuFirstId + kMenuSave)) QueueClick(*save);
             break;
@@ -506,6 +537,7 @@ void ProbeScreen(Screen screen, SPictureProbe& probe) {
             break;
         }
         case Screen::MapWork:
+        case Screen::MapShop:
             // The caption bar over the dialog names the step: its text on the bar's face.
             if (const CFilterWinMgr* manager = GetFilterWinMgr()) {
                 const CCmnCaptionWin& bar = manager->captionBar;
@@ -817,6 +849,56 @@ bool PictureTheArmyWindows() {
     }
     if (g_tour.at == Screen::MapArmyMenu || g_tour.at == Screen::MapReorganise)
         return FailTour("the army's windows were not pictured");
+// The shop of the player's city as he goes shopping: its slots are stocked with the demo's everyday
+// goods and he is given money; the bar's streets button opens the place menu, its purchase entry
+// the merchant's greeting, and a click past it the purchase dialog, pictured as it opens. The
+// right clicks cancel it and close the menu; the stock and the money are then put back, so that
+// the save that follows holds the game as it was.
+bool PictureTheShop() {
+    CGame& game = GetGameData();
+    const auto keptStock = game.state.offeredItemId;
+    const std::int32_t keptMoney = game.player.money;
+    game.state.offeredItemId = {kTourShopStock[0], kTourShopStock[1], 0xFFFF, 0xFFFF, 0xFFFF};
+    game.player.money = std::max(game.player.money, kTourWorkMoney);
+    CBtnMainCmdBase& bar = GetStrategyWinMgr().m_MainCmdWin;
+    bar.RefreshEnabled();
+    // The map's layers come back after the market dialog before the bar takes a click.
+    for (int i = 0; i < kSettleFrames && RunFrame() == 0; ++i) {
+    }
+    const auto putBack = [&] {
+        game.state.offeredItemId = keptStock;
+        game.player.money = keptMoney;
+        bar.RefreshEnabled();
+    };
+    CCityCmdButton& streets = bar.CityButton(cmdid::kCityStreets);
+    if (!streets.IsVisible() || !streets.IsEnabled()) {
+        putBack();
+        return FailTour("the bar offers no streets");
+    }
+    QueueClick(streets);
+    Player().Queue([] {
+        const CCmnControl* entry = FindControl(cmdid::kStreetItemPurchase);
+        if (entry == nullptr || GetWindowLayers().IsAnyControlBusy()) return false;
+        QueueClick(*entry);
+        // The merchant's greeting waits for a click.
+        Player().Queue([] {
+            if (dynamic_cast<const CCmdItemKounyuuDlgBase*>(g_CmdDlgTop) != nullptr) return true;
+            if (MessageWindowShown()) QueueClickAt(GetScreenWidth() / 2, GetScreenHeight() / 2, 0);
+            return MessageWindowShown();
+        });
+        return true;
+    });
+    g_tour.shopMenuOpen = true;
+    while (g_tour.at == Screen::MapShop) {
+        GetWindowLayers().UpdateMouse();
+        (void)OpenMainCommandMenu();
+        if (RunFrame() != 0) break;
+    }
+    g_tour.shopMenuOpen = false;
+    const bool closed = g_CmdDlgTop == nullptr;
+    putBack();
+    if (g_tour.at == Screen::MapShop) return FailTour("the shop dialog did not come");
+    if (!closed) return FailTour("the right click did not cancel the purchase");
     return true;
 }
 
@@ -970,6 +1052,7 @@ void AfterPass() {
         }
     }
     if (g_tour.at == Screen::MapWork && !PictureTheMarketWork()) return;
+    if (g_tour.at == Screen::MapShop && !PictureTheShop()) return;
     if (g_tour.at == Screen::MapArmyMenu && !PictureTheArmyWindows()) return;
     // The player opens the system menu over the first city again, as before the armies were looked
     // at, the pointed city's windows still shown.

@@ -17,6 +17,7 @@
 #include "screens/commands/player_dispatch.h"
 #include "tests/screens/map_input_harness.h"
 #include "dialogs/facility_work_dlg.h"
+#include "dialogs/item_kounyuu_dlg.h"
 #include "ui/provisional_dialog_template.h"
 #include "ui/sprites/layout_anchors.h"
 #include "ui/toolkit/window_layers.h"
@@ -290,6 +291,10 @@ TEST_F(PlayerDispatchTest, EachIdBuildsItsCommandBetweenTheLayersAndGivesItsResu
         seen.push_back(Counters());
         return false;
     });
+    InstallItemKounyuuDialogDouble([&seen](SItemKounyuuDlgParam&) {
+        seen.push_back(Counters());
+        return false;
+    });
     struct Case {
         int id;
         const char* built;  // the first line of the call log, "" for none
@@ -321,6 +326,7 @@ TEST_F(PlayerDispatchTest, EachIdBuildsItsCommandBetweenTheLayersAndGivesItsResu
     }
     ClearProvisionalDialogScript();
     InstallCityWorkDialogDouble(nullptr);
+    InstallItemKounyuuDialogDouble(nullptr);
 }
 
 TEST_F(PlayerDispatchTest, TheOfficeLayersSwitchThroughTheCountersAndMarkACommandRun) {

@@ -22,10 +22,6 @@
 #include "screens/commands/command_ids.h"
 #include "screens/commands/main_command_bar.h"
 #include "screens/strategy_screen.h"
-#include "stage/camera/camera_ctrl.h"
-#include "stage/camera/map_focus.h"
-#include "stage/core/stage.h"
-#include "march/target_func.h"
 #include "tests/screens/gl/map_game_fixture.h"
 #include "tools/tour/scripted_player.h"
 
@@ -87,18 +83,6 @@ bool CwGiveLetter(int kind) {
     game.player.money = std::max(game.player.money, 5000);
     GetStrategyWinMgr().m_MainCmdWin.RefreshEnabled();
     return true;
-}
-
-void CwFocusTheCity() {
-    const CBushou* player = GetPlayerBushou();
-    const int city = player->GetPresentCityId();
-    (void)GetMapFocus().FocusCity(city, 0);
-    GetStrategyWinMgr().SetFocusCity(city);
-    float cx = 0.0f;
-    float cy = 0.0f;
-    float cz = 0.0f;
-    if (const CPlaceFunc* place = GetPlaceFunc(static_cast<std::uint32_t>(city))) place->GetWorldPosition(&cx, &cy, &cz);
-    GetStage().cameraCtrl.MoveToNow(vhgl::S_VECTOR4{cx, 0.0f, cz, 1.0f}, GetZoomLevelDistance(2), 0.0);
 }
 
 // Waits (up to a limit) for the condition, then for the dialog's animations to settle.
@@ -256,7 +240,7 @@ void CwAfterPass() {
         CwFail("no player officer");
         return;
     }
-    CwFocusTheCity();
+    (void)mapgl::FocusPlayersCity();
     CwQueueTheScene();
 }
 

@@ -12,12 +12,19 @@
 #include "app/game_steps.h"
 #include "app/run_frame.h"
 #include "app/static_init.h"
+#include "data/game.h"
 #include "data/environment.h"
 #include "platform/backend.h"
 #include "platform/process.h"
 #include "platform/sdl/test_events.h"
 #include "setup/setup_flow.h"
 #include "setup/start_menu.h"
+#include "screens/strategy_screen.h"
+#include "stage/camera/camera_ctrl.h"
+#include "stage/camera/map_focus.h"
+#include "stage/core/stage.h"
+#include "march/target_func.h"
+#include "rules/player.h"
 #include "tests/support/demo_folder.h"
 #include "tools/databuild/png_file.h"
 #include "tools/tour/scripted_player.h"
@@ -184,6 +191,20 @@ void MapGameRun::Play() {
     // No opening film: the title comes first.
     GetEnvironment().Screen().filmMode = 0;
     (void)AppMain();
+}
+
+bool FocusPlayersCity() {
+    const CBushou* player = GetPlayerBushou();
+    const int city = player != nullptr ? player->GetPresentCityId() : -1;
+    if (city < 0) return false;
+    (void)GetMapFocus().FocusCity(city, 0);
+    GetStrategyWinMgr().SetFocusCity(city);
+    float cx = 0.0f;
+    float cy = 0.0f;
+    float cz = 0.0f;
+    if (const CPlaceFunc* place = GetPlaceFunc(static_cast<std::uint32_t>(city))) place->GetWorldPosition(&cx, &cy, &cz);
+    GetStage().cameraCtrl.MoveToNow(vhgl::S_VECTOR4{cx, 0.0f, cz, 1.0f}, GetZoomLevelDistance(2), 0.0);
+    return true;
 }
 
 }  // namespace zorel::test::mapgl

@@ -36,6 +36,10 @@ void AskForFrame();
 // Writes the frame beside the test's output as <name>.png; its path, or "(not written)".
 std::string KeepFrame(const MapFrame& frame, const std::string& name);
 
+// The player's officer's present city in focus and the camera close over it (zoom level 2):
+// near enough for its buildings, far enough for the land around. False without such a city.
+bool FocusPlayersCity();
+
 // The colours at the centres of columns x rows cells over the rectangle, a line a row.
 [[nodiscard]] std::string GridOf(const MapFrame& frame, const SViewRect& r, int columns, int rows);
 // The cells of two grids further apart than the tolerance (every cell when their sizes differ).

@@ -1,0 +1,240 @@
+// The shop's purchase dialog as a player sees it, on SDL's offscreen driver at 1280 x 720: the
+// tour's scripted player starts a plain new game; on the map the shop of the city the player's
+// officer stands in is stocked with the demo's everyday goods and he is given money; a click on
+// the bar's streets button opens the place menu, a click on its purchase entry brings the
+// merchant's greeting, and a click past it opens the dialog. The dialog is read back as it opens
+// and with its first card marked, each against its reference; a right click cancels it.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "app/app_main.h"
+#include "data/game.h"
+#include "dialogs/cmd_dlg_base.h"
+#include "dialogs/item_kounyuu_dlg.h"
+#include "rules/player.h"
+#include "screens/commands/command_ids.h"
+#include "screens/commands/main_command_bar.h"
+#include "screens/strategy_screen.h"
+#include "tests/screens/gl/map_game_fixture.h"
+#include "tools/tour/scripted_player.h"
+#include "ui/toolkit/window_layers.h"
+
+namespace zorel::test::item_shop_scene {
+namespace {
+
+constexpr int kShFrameLimit = 20000;
+constexpr int kShSettleFrames = 40;
+constexpr int kShWaitFrames = 300;
+constexpr int kShClickEvery = 30;
+constexpr int kShGridColumns = 34;
+constexpr int kShGridRows = 14;
+constexpr int kShGridTolerance = 8;
+constexpr int kShWidth = 1280;
+constexpr int kShHeight = 720;
+// Everyday goods of the demo's stock that any officer may buy.
+constexpr std::uint16_t kShStock[] = {186, 180, 0xFFFF, 0xFFFF, 0xFFFF};
+
+struct ShShot {
+    std::string name;
+    int cards = 0;
+    int total = -1;
+    int off = -1;
+    std::string seen;
+    std::string picture;
+};
+
+struct ShScene {
+    bool onMap = false;
+    bool done = false;
+    int frames = 0;
+    std::vector<ShShot> shots;
+    bool closed = false;
+    std::string failure;
+};
+ShScene g_sh;
+
+void ShFail(const std::string& why) {
+    if (g_sh.failure.empty()) g_sh.failure = why;
+    g_sh.done = true;
+    RequestQuit();
+}
+
+CCmdItemKounyuuDlgBase* ShDialog() { return dynamic_cast<CCmdItemKounyuuDlgBase*>(g_CmdDlgTop); }
+
+const CCmnControl* ShShownControl(int id) {
+    const CWindowLayerSet& layers = GetWindowLayers();
+    for (int layer = 0; layer < kWindowLayerCount; ++layer)
+        for (const CCmnControl* control : layers.Layer(layer))
+            if (control->GetId() == id && control->IsVisible() && control->IsEnabled()) return control;
+    return nullptr;
+}
+
+bool ShStock() {
+    CBushou* player = GetPlayerBushou();
+    if (player == nullptr) return false;
+    CGame& game = GetGameData();
+    std::copy(std::begin(kShStock), std::end(kShStock), game.state.offeredItemId.begin());
+    game.player.money = std::max(game.player.money, 5000);
+    GetStrategyWinMgr().m_MainCmdWin.RefreshEnabled();
+    return true;
+}
+
+// Waits (up to a limit) for the condition, then for the animations to settle; while waiting it
+// may click every so often (to pass a message).
+void ShWaitFor(std::function<bool()> condition, const std::string& what, bool clickOn = false) {
+    tour::ScriptedPlayer& player = tour::GetScriptedPlayer();
+    player.Queue([condition, what, clickOn] {
+        if (g_sh.done) return true;
+        if (condition()) {
+            g_sh.frames = 0;
+            return true;
+        }
+        if (++g_sh.frames > kShWaitFrames) {
+            g_sh.frames = 0;
+            ShFail("waited in vain for " + what);
+            return true;
+        }
+        if (clickOn && g_sh.frames % kShClickEvery == 0) tour::GetScriptedPlayer().QueueClickAt(kShWidth / 2, kShHeight / 2, 0);
+        return false;
+    });
+    player.QueueFrames(kShSettleFrames);
+}
+
+void ShThen(void (*next)()) {
+    tour::GetScriptedPlayer().Queue([next] {
+        if (!g_sh.done) next();
+        return true;
+    });
+}
+
+// The dialog with its buttons below it, against its reference.
+void ShShoot(const std::string& name) {
+    tour::ScriptedPlayer& player = tour::GetScriptedPlayer();
+    player.Queue([] {
+        mapgl::AskForFrame();
+        return true;
+    });
+    player.Queue([name] {
+        if (g_sh.done) return true;
+        if (!mapgl::FrameRead() && ++g_sh.frames <= kShWaitFrames) return false;
+        g_sh.frames = 0;
+        const CCmdItemKounyuuDlgBase* dialog = ShDialog();
+        if (dialog == nullptr) {
+            ShFail(name + ": no dialog open");
+            return true;
+        }
+        const mapgl::MapFrame& frame = mapgl::ShownFrame();
+        const SViewRect r = dialog->GetAbsoluteRect();
+        const SViewRect area{r.x, r.y, r.width, std::min(r.height + 60, static_cast<int>(frame.height) - r.y)};
+        const mapgl::ReferenceCheck check =
+            mapgl::CheckAgainstReference(name, mapgl::GridOf(frame, area, kShGridColumns, kShGridRows), kShGridTolerance);
+        const int cards = static_cast<int>(std::count_if(dialog->cardItem.begin(), dialog->cardItem.end(), [](int i) { return i >= 0; }));
+        ShShot shot{name, cards, dialog->total, check.off, check.seen, ""};
+        if (check.off != 0 || mapgl::WritingReferences()) shot.picture = mapgl::KeepFrame(frame, name);
+        g_sh.shots.push_back(shot);
+        return true;
+    });
+}
+
+void ShPhaseMark() {
+    const CCmdItemKounyuuDlgBase* dialog = ShDialog();
+    if (dialog == nullptr || dialog->cardItem[0] < 0) {
+        ShFail("no card to mark");
+        return;
+    }
+    tour::GetScriptedPlayer().QueueClick(dialog->cards[0]);
+    ShWaitFor([] { return ShDialog() != nullptr && ShDialog()->cards[0].IsMarked(); }, "the first card's mark");
+    ShShoot("item_shop_marked");
+    ShThen([] {
+        tour::GetScriptedPlayer().QueueClickAt(kShWidth / 2, 40, 1);
+        ShWaitFor([] { return g_CmdDlgTop == nullptr; }, "the shop dialog to close");
+        tour::GetScriptedPlayer().Queue([] {
+            g_sh.closed = true;
+            g_sh.done = true;
+            RequestQuit();
+            return true;
+        });
+    });
+}
+
+void ShPhaseShop() {
+    const CCmnControl* entry = ShShownControl(cmdid::kStreetItemPurchase);
+    if (entry == nullptr) {
+        ShFail("the streets menu offers no purchase");
+        return;
+    }
+    tour::GetScriptedPlayer().QueueClick(*entry);
+    ShWaitFor([] { return ShDialog() != nullptr; }, "the shop dialog", true);
+    ShShoot("item_shop_offer");
+    ShThen(&ShPhaseMark);
+}
+
+void ShPhaseStreets() {
+    CCityCmdButton& button = GetStrategyWinMgr().m_MainCmdWin.CityButton(cmdid::kCityStreets);
+    if (!button.IsVisible() || !button.IsEnabled()) {
+        ShFail("the bar offers no streets");
+        return;
+    }
+    tour::GetScriptedPlayer().QueueClick(button);
+    ShWaitFor([] { return ShShownControl(cmdid::kStreetItemPurchase) != nullptr; }, "the streets menu");
+    ShThen(&ShPhaseShop);
+}
+
+void ShAfterPass() {
+    if (g_sh.done || g_sh.onMap) return;
+    g_sh.onMap = true;
+    if (!ShStock()) {
+        ShFail("no player officer");
+        return;
+    }
+    (void)mapgl::FocusPlayersCity();
+    tour::GetScriptedPlayer().QueueFrames(kShSettleFrames);
+    ShThen(&ShPhaseStreets);
+}
+
+void ShCheckFrameLimit() {
+    if (tour::GetScriptedPlayer().Frames() <= kShFrameLimit || g_sh.done) return;
+    ShFail("the scene did not come to its end");
+}
+
+class ItemShopDlgGlTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        g_sh = ShScene{};
+        mapgl::MapGameOptions options;
+        options.home = "item_shop_home";
+        options.clockSpeed = 0;
+        options.afterPass = &ShAfterPass;
+        options.everyFrame = &ShCheckFrameLimit;
+        options.desktopWidth = kShWidth;
+        options.desktopHeight = kShHeight;
+        started_ = run_.Start(options);
+        ASSERT_TRUE(started_);
+    }
+    void TearDown() override { run_.Stop(); }
+    mapgl::MapGameRun run_;
+    bool started_ = false;
+};
+
+TEST_F(ItemShopDlgGlTest, TheShopOpenedFromTheStreetsMenuAndAMarkedCard) {
+    mapgl::MapGameRun::Play();
+    ASSERT_TRUE(g_sh.onMap) << "the new game never reached the map";
+    ASSERT_TRUE(g_sh.failure.empty()) << g_sh.failure;
+    ASSERT_EQ(g_sh.shots.size(), 2u);
+    EXPECT_EQ(g_sh.shots[0].cards, 2) << "both stocked goods are on offer";
+    EXPECT_EQ(g_sh.shots[0].total, 0);
+    EXPECT_GT(g_sh.shots[1].total, 0) << "the marked card counts";
+    for (const ShShot& s : g_sh.shots)
+        EXPECT_EQ(s.off, 0) << s.off << " cells of " << s.name << " off the reference in " << s.picture
+                            << "; the grid seen:\n"
+                            << s.seen;
+    EXPECT_TRUE(g_sh.closed) << "the right click did not cancel the shop";
+}
+
+}  // namespace
+}  // namespace zorel::test::item_shop_scene
