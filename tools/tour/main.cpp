@@ -849,6 +849,9 @@ bool PictureTheArmyWindows() {
     }
     if (g_tour.at == Screen::MapArmyMenu || g_tour.at == Screen::MapReorganise)
         return FailTour("the army's windows were not pictured");
+    return true;
+}
+
 // The shop of the player's city as he goes shopping: its slots are stocked with the demo's everyday
 // goods and he is given money; the bar's streets button opens the place menu, its purchase entry
 // the merchant's greeting, and a click past it the purchase dialog, pictured as it opens. The
