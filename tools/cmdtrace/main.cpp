@@ -34,6 +34,7 @@
 #include "data/save_slot.h"
 #include "data/save_stream.h"
 #include "dialogs/dev_order_dlg.h"
+#include "dialogs/kunren_dlg.h"
 #include "platform/codepage.h"
 #include "rules/game_start.h"
 #include "text/message_manager.h"
@@ -216,6 +217,7 @@ int main(int argc, char** argv) {
     };
     SetProvisionalDialogScript([answer](std::string_view, void*) { return answer(); });
     InstallDevelopmentDialogDouble([answer](std::string_view, CCmdDevelopmentParam&) { return answer(); });
+    InstallTrainingDialogDouble([answer](CCmdKunrenParam&) { return answer(); });
     std::printf("order %s: actor %d, city %d, officer %d, player's officer %d\n", o.order.c_str(), o.actor, o.city,
                 o.officer, o.player);
 
@@ -233,6 +235,7 @@ int main(int argc, char** argv) {
     for (const std::string& line : before.Delta()) std::printf("  %s\n", line.c_str());
     ClearProvisionalDialogScript();
     InstallDevelopmentDialogDouble(nullptr);
+    InstallTrainingDialogDouble(nullptr);
 
     const bool same = SaveReloadSave();
     ReleaseMessageSet();

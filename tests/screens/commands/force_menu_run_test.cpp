@@ -11,6 +11,7 @@
 #include "app/game_heap.h"
 #include "command/command_frame.h"
 #include "dialogs/dev_order_dlg.h"
+#include "dialogs/kunren_dlg.h"
 #include "screens/commands/command_state.h"
 #include "screens/commands/force_menus.h"
 #include "tests/rules/rules_message_fixture.h"
@@ -61,10 +62,15 @@ protected:
             dialogs.emplace_back(name);
             return answer;
         });
+        InstallTrainingDialogDouble([this](CCmdKunrenParam&) {
+            dialogs.emplace_back("CCmdKunrenDlgBase");
+            return answer;
+        });
     }
     void TearDown() override {
         ClearProvisionalDialogScript();
         InstallDevelopmentDialogDouble(nullptr);
+        InstallTrainingDialogDouble(nullptr);
         g_CommandExecuted = 0;
         ResetMapScreen();
         ReleaseMessageSet();

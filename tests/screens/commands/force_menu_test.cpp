@@ -15,6 +15,7 @@
 #include "command/shobatsu_command.h"
 #include "command/training_commands.h"
 #include "dialogs/dev_order_dlg.h"
+#include "dialogs/kunren_dlg.h"
 #include "screens/commands/command_state.h"
 #include "app/frame.h"
 #include "screens/commands/force_menu_classes.h"
@@ -116,10 +117,16 @@ protected:
             if (inspect) inspect(&candidate);
             return false;
         });
+        InstallTrainingDialogDouble([this](CCmdKunrenParam& candidate) {
+            dialogs.emplace_back("CCmdKunrenDlgBase");
+            if (inspect) inspect(&candidate);
+            return false;
+        });
     }
     void TearDown() override {
         ClearProvisionalDialogScript();
         InstallDevelopmentDialogDouble(nullptr);
+        InstallTrainingDialogDouble(nullptr);
         StopCallLog();
         g_CommandExecuted = 0;
         CommandRulesTest::TearDown();
@@ -352,6 +359,7 @@ TEST_F(ForceMenuTest, AnEntryThatRanEndsTheMenu) {
     world.SetPlayer(W::kCao);
     SetProvisionalDialogScript([](std::string_view, void*) { return true; });
     InstallDevelopmentDialogDouble([](std::string_view, CCmdDevelopmentParam&) { return true; });
+    InstallTrainingDialogDouble([](CCmdKunrenParam&) { return true; });
     CBtnSubCmdShoubatsu menu;
     menu.BuildMenu();
     GetWindowLayers().activated = menu.Button(208);
