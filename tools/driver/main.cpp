@@ -115,6 +115,7 @@
 #include "data/game.h"
 #include "data/save_header.h"
 #include "data/save_slot.h"
+#include "dialogs/house_gain_dlg.h"
 #include "tools/driver/quest_play.h"
 #include "march/figures/gunzei_manager.h"
 #include "platform/backend.h"
@@ -960,6 +961,8 @@ int main(int argc, char** argv) {
     InstallMessageWinDouble(&readsOn);
     // Nor does the one-time help stop it: the call is noted and the topic closed at once.
     InstallHelpOnceDouble([](int topic) { RecordCall("ShowHelpOnce " + std::to_string(topic)); });
+    // A facility the player may choose is left to the fixed choice, as a player who leaves it.
+    InstallHouseGainDialogDouble([](SHouseGainChoice&) { return false; });
     if (!platform::StartUp()) {
         std::fprintf(stderr, "zorel_driver: the platform layer cannot start\n");
         return 1;
