@@ -16,7 +16,6 @@
 #include "rules/command_previews.h"
 #include "rules/player.h"
 #include "rules/record_ids.h"
-#include "screens/commands/select_city_win.h"
 #include "sound/sound_entry.h"
 #include "text/big5_text.h"
 #include "text/columns/bushou_columns.h"
@@ -69,11 +68,6 @@ const SDevOrderDlgTraits kDevOrderTraits[] = {
 
 DevOrderDialogDouble& DevOrderDouble() {
     static DevOrderDialogDouble stand;
-    return stand;
-}
-
-DevOrderCityChoice& DevCityChoiceDouble() {
-    static DevOrderCityChoice stand;
     return stand;
 }
 
@@ -144,13 +138,6 @@ int DevOrderStepMerit(EDevelopmentOrder order, int stepGain, int city, int amoun
     return PreviewNaiseiReward(static_cast<int>(order), stepGain, city, amount);
 }
 
-void SetDevDlgFilterCaption(const char* text) {
-    CFilterWinMgr* manager = GetFilterWinMgr();
-    if (manager == nullptr) return;
-    (void)CopyBig5Text(manager->caption, sizeof manager->caption, text != nullptr ? text : "", kFilterCaptionLength);
-    manager->captionBar.SetCaption(manager->caption);
-}
-
 template <class Dialog>
 bool RunDevOrderDialogOf(CCmdDevelopmentParam& candidate) {
     CCmnAnimeWindowWithFilter<Dialog> dialog;
@@ -160,22 +147,6 @@ bool RunDevOrderDialogOf(CCmdDevelopmentParam& candidate) {
     dialog.DetachControls();
     dialog.Close();
     return ok;
-}
-
-std::vector<CCity*> SortedDevCities(const CCmdDevelopmentParam& candidate, int column) {
-    std::vector<CCity*> cities;
-    for (CCity* c : candidate.cities)
-        if (c != nullptr) cities.push_back(c);
-    SCityColumnState& state = GetCityColumnState();
-    const SCityColumnState saved = state;
-    const std::pair<int, int> passes[] = {{0, 1}, {18, 0}, {column, 1}};
-    for (const auto& [col, asc] : passes) {
-        state.sortColumn = col;
-        state.sortAscending = asc;
-        std::stable_sort(cities.begin(), cities.end(), &CompareCityByColumn);
-    }
-    state = saved;
-    return cities;
 }
 
 }  // namespace
@@ -207,17 +178,7 @@ SDevOrderFigures ComputeDevOrderFiguresForGain(EDevelopmentOrder order, int gain
     return f;
 }
 
-void CListedDevOrderButton::Draw() {
-    bushouId = entry.key;
-    itemEnabled = entry.enabled != 0;
-    columnKind = entry.style;
-    skill = entry.skillKind;
-    number = entry.cost;
-    CBushouNaiseiButton::Draw();
-}
-
-CCmdDevOrderDlg::CCmdDevOrderDlg(EDevelopmentOrder order) : traits(DevOrderDlgTraits(order)) {
-    layer = kCmdDlgLayer;
+CCmdDevOrderDlg::CCmdDevOrderDlg(EDevelopmentOrder order) : CCmdForceOrderDlg("DevDlg"), traits(DevOrderDlgTraits(order)) {
     hideMainLayers = 1;
     cancelRequested = 0;
     if (CFilterWinMgr* manager = GetFilterWinMgr()) manager->captionBar.captionImage = traits.guideText;
@@ -237,39 +198,19 @@ int CCmdDevOrderDlg::CapturedId() const {
     return captured != nullptr ? captured->GetId() : -1;
 }
 
-int CCmdDevOrderDlg::MarkedOfficer() const {
-    if (!listSet_ || officerList.markedIndexes.empty()) return -1;
-    return officerList.GetEntry(officerList.markedIndexes.front()).key;
-}
-
-void CCmdDevOrderDlg::SetCaptionMessage(int message) {
-    const char* text = message >= 0 ? GetMessage(static_cast<std::uint32_t>(message)) : "";
-    (void)CopyBig5Text(captionText_, sizeof captionText_, text != nullptr ? text : "", sizeof captionText_ - 1);
-    SetDevDlgFilterCaption(captionText_);
-    if (message != caption_) RecordCall("DevDlg caption " + std::to_string(message));
-    caption_ = message;
-}
-
-void CCmdDevOrderDlg::RaiseHint(int message) {
-    if (message < 0) return;
-    if (message != lastHint_) RecordCall("DevDlg hint " + std::to_string(message));
-    hint_ = message;
-    SetFrameHintText(GetMessage(static_cast<std::uint32_t>(message)));
-}
-
 void CCmdDevOrderDlg::Open() {
-    const SAnchor at = GetDialogAnchor(kDevDlgWidth, kDevDlgAnchorHeight);
-    SetIdAndRect(traits.dialogId, SViewRect{at.x, at.y, kDevDlgWidth, kDevDlgHeight});
+    const SAnchor at = GetDialogAnchor(kForceOrderDlgWidth, kDevDlgAnchorHeight);
+    SetIdAndRect(traits.dialogId, SViewRect{at.x, at.y, kForceOrderDlgWidth, kForceOrderDlgHeight});
     SetActive(true);
     CCmdDlgBase::Open();
     open_ = true;
-    Setup();
+    SetUpControls();
     InitButtons();
     PreselectOwnOfficer();
     UpdateView();
 }
 
-void CCmdDevOrderDlg::Setup() {
+void CCmdDevOrderDlg::SetUpControls() {
     const int player = GetPlayerBushouId();
     chooseButton.Setup(Id(1), kDevDlgChooseKind, 760, 308, 1.0f);
     chooseButton.SetEnabled(player >= 0 && candidate_ != nullptr && candidate_->actor == player &&
@@ -278,17 +219,8 @@ void CCmdDevOrderDlg::Setup() {
     chooseButton.SetClickHandler(this, &CCmdDevOrderDlg::ChooseOfficerFromList);
     AddChild(&chooseButton, layer);
 
-    cityButton.SetId(Id(2));
-    cityButton.x = 156;
-    cityButton.y = 16;
-    cityButton.width = 90;
-    cityButton.height = 28;
-    cityButton.label.glyphSize = kDevDlgTextSize;
-    cityButton.label.anchor = 3;
-    cityButton.SetText("");
-    cityButton.SetClickHandler(this, &CCmdDevOrderDlg::OnCityButton);
+    PlaceCityButton(Id(2), &CCmdDevOrderDlg::OnCityButton);
     cityButton.SetVisible(false);
-    AddChild(&cityButton, layer);
 
     constexpr int kLabelTexts[3] = {540, 656, 510};
     constexpr int kLabelY[3] = {16, 146, 276};
@@ -316,25 +248,10 @@ void CCmdDevOrderDlg::Setup() {
         values[i].value.anchor = places[i].anchor;
         values[i].SetVisible(false);
     }
-    officerName.SetIdAndRect(-1, 156, 280, 80, 20);
-    officerName.parent = this;
-    officerName.value.glyphSize = kDevDlgTextSize;
-    officerName.value.colourSlot = kDevDlgValueStyle;
+    PlaceOfficerRows({GetBushouColumnHeader(traits.previewColumn), GetSystemText(1112), GetSystemText(1419),
+                      GetSystemText(501), GetSystemText(503)});
     officerName.SetVisible(false);
-    const SViewRect rowRects[5] = {
-        {246, 280, 70, 20}, {246, 310, 80, 20}, {336, 310, 120, 20}, {466, 310, 110, 20}, {586, 310, 80, 20}};
-    const char* rowCaptions[5] = {GetBushouColumnHeader(traits.previewColumn), GetSystemText(1112),
-                                  GetSystemText(1419), GetSystemText(501), GetSystemText(503)};
-    for (std::size_t i = 0; i < previewRows.size(); ++i) {
-        previewRows[i].SetIdAndRect(-1, rowRects[i].x, rowRects[i].y, rowRects[i].width, rowRects[i].height);
-        previewRows[i].parent = this;
-        previewRows[i].SetItemTexts(rowCaptions[i], "");
-        previewRows[i].caption.colourSlot = kDevDlgCaptionStyle;
-        previewRows[i].value.colourSlot = kDevDlgValueStyle;
-        previewRows[i].caption.glyphSize = previewRows[i].value.glyphSize = kDevDlgTextSize;
-        previewRows[i].value.anchor = i == 2 ? 8 : 4;
-        previewRows[i].SetVisible(false);
-    }
+    for (auto& row : previewRows) row.SetVisible(false);
     for (CCmnControl* bar : {static_cast<CCmnControl*>(&facilityBar), static_cast<CCmnControl*>(&infoBar)}) {
         bar->x = 256;
         bar->y = 20;
@@ -360,19 +277,10 @@ void CCmdDevOrderDlg::Setup() {
     listSet_ = false;
     if (candidate_ != nullptr) {
         const CDevOrderOfficerList::EntryList entries = BuildEntries();
-        SetUpList(entries);
+        SetUpList(Id(4), entries);
         if (listSet_ && candidate_->fixed != 0) officerList.SelectByKey(static_cast<BUSHOU_ID>(entries.front().key));
         officerList.SetVisible(false);
     }
-}
-
-void CCmdDevOrderDlg::SetUpList(const CDevOrderOfficerList::EntryList& entries) {
-    if (listSet_ || entries.empty()) return;
-    officerList.layer = layer;
-    officerList.Setup(Id(4), this, entries, 1, 126, 338, 648, 164);
-    officerList.parent = this;
-    officerList.AddToFrame();
-    listSet_ = true;
 }
 
 CDevOrderOfficerList::EntryList CCmdDevOrderDlg::BuildEntries() const {
@@ -426,7 +334,7 @@ void CCmdDevOrderDlg::SetEntries() {
     if (candidate_ == nullptr) return;
     CDevOrderOfficerList::EntryList entries = BuildEntries();
     // A city chosen in the dialog brings the list its first officers.
-    SetUpList(entries);
+    SetUpList(Id(4), entries);
     if (!listSet_) return;
     const bool locked = candidate_->fixed != 0 || candidate_->ownPlainOfficer != 0;
     if (candidate_->ownPlainOfficer != 0 && !entries.empty()) entries.resize(1);
@@ -461,11 +369,7 @@ void CCmdDevOrderDlg::UpdateView() {
         officerName.SetVisible(false);
         chooseButton.SetVisible(false);
         UpdatePreview(false, -1, -1);
-        if (listSet_) {
-            CDevOrderOfficerList::EntryList entries = officerList.entries;
-            for (auto& e : entries) e.enabled = 0;
-            officerList.SetEntries(entries);
-        }
+        EnableListEntries(false);
     }
     CDlgButton& ok = buttonSet.buttons[0];
     ok.SetVisible(true);
@@ -493,7 +397,7 @@ void CCmdDevOrderDlg::UpdateCaption() {
         else if (candidate_->postKind == 1) message = !sup && c ? traits.captions[3] : traits.captions[4];
         else message = traits.captions[4];
     }
-    SetCaptionMessage(message);
+    ShowCaption(message);
 }
 
 void CCmdDevOrderDlg::UpdateCityPanel(bool shown) {
@@ -605,11 +509,6 @@ void CCmdDevOrderDlg::UpdatePreview(bool shown, int officer, int amount) {
     officerList.SetEntries(entries);
 }
 
-int CCmdDevOrderDlg::HoveredListOfficer() const {
-    if (!listSet_ || GetWindowLayers().GetHoveredControlId() != Id(4)) return -1;
-    return officerList.GetEntry(officerList.hoveredIndex).key;
-}
-
 void CCmdDevOrderDlg::Update() {
     if (candidate_ == nullptr || !open_) return;
     const int s = DialogStep();
@@ -649,15 +548,9 @@ void CCmdDevOrderDlg::Input() {
 
 void CCmdDevOrderDlg::Draw() {
     if (!IsVisible()) return;
+    DrawBack({137.0f, 267.0f});
     const SViewPoint at = GetAbsolutePosition(*this);
     const SPrimPoint origin{static_cast<float>(at.x), static_cast<float>(at.y)};
-    SetDlgWinBack(&back, origin, {static_cast<float>(kDevDlgWidth), static_cast<float>(kDevDlgHeight)}, true);
-    QueueControlPrims(&back);
-    const float separatorY[2] = {137.0f, 267.0f};
-    for (std::size_t i = 0; i < separators.size(); ++i) {
-        SetPanelFrame(&separators[i], {origin.x + 34.0f, origin.y + separatorY[i]}, 806.0f);
-        QueueControlPrims(&separators[i]);
-    }
     if (const CBushou* o = FindBushou(previewed_)) {
         DrawSkillLevelPlate(&skillPlate, {origin.x + 318.0f, origin.y + 278.0f}, 58.0f,
                             {origin.x + 322.0f, origin.y + 280.0f}, kDevDlgTextSize, &skillText, o, traits.skillKind,
@@ -665,8 +558,7 @@ void CCmdDevOrderDlg::Draw() {
     }
     for (auto& l : labels) l.Draw();
     for (auto& v : values) v.Draw();
-    officerName.Draw();
-    for (auto& r : previewRows) r.Draw();
+    DrawOfficerRows();
     if (IsMinshin()) infoBar.Draw();
     else facilityBar.Draw();
 }
@@ -690,10 +582,10 @@ void CCmdDevOrderDlg::OnCityButton() {
 
 void CCmdDevOrderDlg::ChooseCity(int previousStep) {
     if (candidate_ == nullptr) return;
-    const std::vector<CCity*> cities = SortedDevCities(*candidate_, traits.citySortColumn);
-    SetCaptionMessage(traits.selectTitle);
+    const std::vector<CCity*> cities = SortOrderCities(candidate_->cities, traits.citySortColumn);
+    ShowCaption(traits.selectTitle);
     const int current = previousStep == 0 ? -1 : candidate_->city;
-    const int picked = RunDevOrderCityChoice(cities, current, traits.selectKind, traits.selectValue, traits.selectTitle);
+    const int picked = RunOrderCityChoice(cities, current, traits.selectKind, traits.selectValue, traits.selectTitle);
     if (picked >= 0 && picked < CCity::kCount) {
         if (previousStep == candidate_->dialogStep || picked != candidate_->city) SetCity(picked);
         else candidate_->dialogStep = previousStep;
@@ -720,38 +612,20 @@ void CCmdDevOrderDlg::SetCity(int city) {
 }
 
 void CCmdDevOrderDlg::ChooseOfficerFromList() {
-    if (candidate_ == nullptr || candidate_->eligible.empty()) return;
-    CFilterWinMgr* manager = GetFilterWinMgr();
-    if (manager != nullptr) manager->systemButtons.SetEnabled(false);
-    const int chosen = RunOfficerListChoice(candidate_->eligible.ToVector(), &GetTopDlgParamText);
-    if (manager != nullptr) manager->systemButtons.SetEnabled(true);
-    if (chosen >= 0 && listSet_) officerList.SelectByKey(static_cast<BUSHOU_ID>(chosen));
+    if (candidate_ != nullptr) ChooseFromOfficerList(candidate_->eligible);
 }
 
 const char* CCmdDevOrderDlg::GetParamText(int column, const CBushou* officer, int* key) {
     if (candidate_ == nullptr || officer == nullptr) return GetEmptyText();
     const SDevOrderFigures f =
         ComputeDevOrderFigures(traits.order, ReadBushouId(officer->id), candidate_->city, candidate_->amount);
-    int value = 0;
-    switch (column) {
-    case 152: value = f.cost; break;
-    case 153: value = f.days; break;
-    case 154: value = f.total; break;
-    case 179: value = f.merit; break;
-    default: return GetEmptyText();
-    }
-    if (key != nullptr) *key = value;
-    (void)FormatDataText(paramText_, sizeof paramText_, "%d", {value});
-    return paramText_;
+    return ColumnText(column, {f.cost, f.days, f.total, f.merit}, key);
 }
 
 void CCmdDevOrderDlg::DetachControls() {
-    if (listSet_) officerList.RemoveFromFrame();
-    UnregisterDialogButtons(buttonSet);
     workTarget.DetachControlSet();
     RemoveChild(&workTarget);
-    RemoveChild(&cityButton);
-    RemoveChild(&chooseButton);
+    DetachOrderControls();
 }
 
 void CCmdDevOrderDlg::Close() {
@@ -770,8 +644,7 @@ bool CCmdDevOrderDlg::RunLoop() {
     while (candidate_->dialogStep != 0 && endResult_ < 0) {
         layers.UpdateMouse();
         const int decided = CapturedId();
-        lastHint_ = hint_;
-        hint_ = -1;
+        BeginHintPass();
         UpdateOkHint();
         if (decided == Id(1)) ChooseOfficerFromList();
         else if (decided == Id(6)) endResult_ = 1;
@@ -810,18 +683,3 @@ bool RunDevelopmentOrderDialog(CCmdDevelopmentParam& candidate) {
 }
 
 void InstallDevelopmentDialogDouble(DevOrderDialogDouble stand) { DevOrderDouble() = std::move(stand); }
-
-int RunDevOrderCityChoice(const std::vector<CCity*>& cities, int current, int selectKind, int value, int title) {
-    if (DevCityChoiceDouble()) return DevCityChoiceDouble()(cities, current, selectKind, value, title);
-    CCmnSelectCityWin window;
-    window.selectionKind = selectKind;
-    window.Open();
-    window.SetCandidates(cities, value, 1);
-    if (current >= 0) window.AddChosenCity(current);
-    (void)window.Run();
-    const int picked = window.result.empty() || window.result.front() == nullptr ? -1 : ReadCityId(window.result.front()->id);
-    window.Close();
-    return picked;
-}
-
-void InstallDevOrderCityChoiceDouble(DevOrderCityChoice stand) { DevCityChoiceDouble() = std::move(stand); }

@@ -13,23 +13,13 @@
 #include <vector>
 
 #include "command/development_commands.h"
-#include "dialogs/cmd_dlg_base.h"
+#include "dialogs/force_order_dlg.h"
 #include "dialogs/force_selectors.h"
-#include "dialogs/hscroll_list.h"
-#include "screens/provisional_list_balloons.h"
 #include "ui/prims/prim.h"
-#include "ui/sprites/frame_painters.h"
 #include "ui/toolkit/bar_controls.h"
-#include "ui/toolkit/bushou_buttons.h"
-#include "ui/toolkit/button_sets.h"
-#include "ui/toolkit/buttons.h"
-#include "ui/toolkit/scroll_bar.h"
 #include "ui/toolkit/text_label.h"
 
 class CCity;
-
-inline constexpr int kDevDlgWidth = 850;
-inline constexpr int kDevDlgHeight = 530;
 
 // What the four orders' dialogs differ in.
 struct SDevOrderDlgTraits {
@@ -55,24 +45,6 @@ struct SDevOrderDlgTraits {
 
 [[nodiscard]] const SDevOrderDlgTraits& DevOrderDlgTraits(EDevelopmentOrder order);
 
-// One officer's card in the dialog's list.
-class CListedDevOrderButton : public CBushouNaiseiButton {
-public:
-    struct Entry {
-        std::int32_t key = -1;  // the officer
-        std::uint8_t enabled = 1;
-        std::int32_t style = 4;
-        std::int32_t skillKind = -1;
-        std::int32_t cost = 0;
-    };
-    Entry entry;
-
-    void Draw() override;
-};
-
-using CDevOrderOfficerList =
-    CHScrollList<CListedDevOrderButton, CListBushouBalloon, BUSHOU_ID, CBushouListLayout, CHScrollBar>;
-
 // An officer's figures for the order at the candidate's city and an amount: the candidate's own
 // rule (a gain of 0 takes one step).
 struct SDevOrderFigures {
@@ -86,7 +58,7 @@ struct SDevOrderFigures {
 [[nodiscard]] SDevOrderFigures ComputeDevOrderFigures(EDevelopmentOrder order, int officer, int city, int amount);
 [[nodiscard]] SDevOrderFigures ComputeDevOrderFiguresForGain(EDevelopmentOrder order, int gain, int city, int amount);
 
-class CCmdDevOrderDlg : public CCmdDlgBase {
+class CCmdDevOrderDlg : public CCmdForceOrderDlg {
 public:
     explicit CCmdDevOrderDlg(EDevelopmentOrder order);
     ~CCmdDevOrderDlg() override;
@@ -112,36 +84,24 @@ public:
     void SetCity(int city);
 
     [[nodiscard]] int DialogStep() const { return candidate_ != nullptr ? candidate_->dialogStep : 0; }
-    [[nodiscard]] int MarkedOfficer() const;
     [[nodiscard]] const CCmdDevelopmentParam* Candidate() const { return candidate_; }
-    // The caption and the hint raised last (-1 none).
-    [[nodiscard]] int CaptionMessage() const { return caption_; }
-    [[nodiscard]] int HintMessage() const { return hint_; }
 
     const SDevOrderDlgTraits& traits;
 
-    SWinBack9 back;
-    std::array<CPrimStretch3, 2> separators{};
     CPrimStretch3 skillPlate;
     CPrimFont skillText;
-    CImageButton chooseButton;
-    CStringButton cityButton;
     CCmdForceSagyouMokuhyou workTarget;
-    CCmnButtonSet buttonSet;
     std::array<CKoumokuString, 3> labels{};
     std::array<CKoumokuParamString, 3> values{};  // next stage, gold, level bonus
-    CImageListParamString officerName;
-    std::array<CImageListKoumokuParamString, 5> previewRows{};
     CShisetsuBarWin facilityBar;
     CInfoBarWin infoBar;
-    CDevOrderOfficerList officerList;
 
 private:
     [[nodiscard]] bool IsMinshin() const { return traits.order == EDevelopmentOrder::kPopularSupport; }
     [[nodiscard]] int Id(int offset) const { return traits.dialogId + offset; }
     [[nodiscard]] int Gold() const;
     [[nodiscard]] int CapturedId() const;
-    void Setup();
+    void SetUpControls();
     void InitButtons();
     void PreselectOwnOfficer();
     void UpdateView();
@@ -151,25 +111,14 @@ private:
     void UpdatePreview(bool shown, int officer, int amount);
     void ShowTargetBonus(int level);
     void UpdateOkHint();
-    void SetCaptionMessage(int message);
-    void RaiseHint(int message);
     [[nodiscard]] CDevOrderOfficerList::EntryList BuildEntries() const;
     void SetEntries();
-    void SetUpList(const CDevOrderOfficerList::EntryList& entries);
-    [[nodiscard]] int HoveredListOfficer() const;
 
     CCmdDevelopmentParam* candidate_ = nullptr;
     bool open_ = false;
-    bool listSet_ = false;
-    int caption_ = -1;
-    int hint_ = -1;
-    int lastHint_ = -1;
     int previewed_ = -1;
     int endResult_ = -1;
-    char captionText_[44] = {};
-    char paramText_[40] = {};
     std::array<std::array<char, 40>, 3> valueTexts_{};
-    std::array<std::array<char, 40>, 5> rowTexts_{};
 };
 
 class CCmdShougyouDlgBase : public CCmdDevOrderDlg {
@@ -194,12 +143,3 @@ public:
 [[nodiscard]] bool RunDevelopmentOrderDialog(CCmdDevelopmentParam& candidate);
 using DevOrderDialogDouble = std::function<bool(std::string_view name, CCmdDevelopmentParam& candidate)>;
 void InstallDevelopmentDialogDouble(DevOrderDialogDouble stand);
-
-// The city choice on the map: the sorted candidates, the city preselected (-1 none), the
-// selection kind, its caller value and title message; the city picked or -1. A test may stand a
-// double in its place (null puts the map's selection back).
-using DevOrderCityChoice =
-    std::function<int(const std::vector<CCity*>& cities, int current, int selectKind, int value, int title)>;
-[[nodiscard]] int RunDevOrderCityChoice(const std::vector<CCity*>& cities, int current, int selectKind, int value,
-                                        int title);
-void InstallDevOrderCityChoiceDouble(DevOrderCityChoice stand);

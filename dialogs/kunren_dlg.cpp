@@ -35,8 +35,6 @@
 
 namespace {
 
-constexpr int kKunrenDlgWidth = 850;
-constexpr int kKunrenDlgHeight = 530;
 constexpr int kKunrenAnchorHeight = 584;
 constexpr int kKunrenGoldMax = 1000000;
 constexpr int kKunrenTrainingMax = 3000;
@@ -76,13 +74,6 @@ int KunrenRoom(int city, int troopKind) {
     return std::max(0, kKunrenTrainingMax - GetCityJukurenById(city, troopKind));
 }
 
-void SetKunrenFilterCaption(const char* text) {
-    CFilterWinMgr* manager = GetFilterWinMgr();
-    if (manager == nullptr) return;
-    (void)CopyBig5Text(manager->caption, sizeof manager->caption, text != nullptr ? text : "", kFilterCaptionLength);
-    manager->captionBar.SetCaption(manager->caption);
-}
-
 bool IsPlayer(int officer) {
     const int player = GetPlayerBushouId();
     return player >= 0 && officer == player;
@@ -113,8 +104,7 @@ SKunrenButtonKinds KunrenButtonKinds(int mode, bool fromLetter) {
     return {kKunrenOkKinds[mode], kKunrenBackKinds[mode]};
 }
 
-CCmdKunrenDlgBase::CCmdKunrenDlgBase() {
-    layer = kCmdDlgLayer;
+CCmdKunrenDlgBase::CCmdKunrenDlgBase() : CCmdForceOrderDlg("KunrenDlg") {
     target.troopKind = kTroopKindNone;
     if (CFilterWinMgr* manager = GetFilterWinMgr()) {
         manager->captionBar.captionImage = 7;
@@ -135,21 +125,9 @@ bool CCmdKunrenDlgBase::FromLetter() const {
     return candidate_ != nullptr && candidate_->letter >= 0 && candidate_->letter < CNinmujou::kCount;
 }
 
-int CCmdKunrenDlgBase::MarkedOfficer() const {
-    if (!listSet_ || officerList.markedIndexes.empty()) return -1;
-    return officerList.GetEntry(officerList.markedIndexes.front()).key;
-}
-
-void CCmdKunrenDlgBase::RaiseHint(int message) {
-    if (message < 0) return;
-    if (message != lastHint_) RecordCall("KunrenDlg hint " + std::to_string(message));
-    hint_ = message;
-    SetFrameHintText(GetMessage(static_cast<std::uint32_t>(message)));
-}
-
 void CCmdKunrenDlgBase::Open() {
-    const SAnchor at = GetDialogAnchor(kKunrenDlgWidth, kKunrenAnchorHeight);
-    SetIdAndRect(kKunrenDlgId, SViewRect{at.x, at.y, kKunrenDlgWidth, kKunrenDlgHeight});
+    const SAnchor at = GetDialogAnchor(kForceOrderDlgWidth, kKunrenAnchorHeight);
+    SetIdAndRect(kKunrenDlgId, SViewRect{at.x, at.y, kForceOrderDlgWidth, kForceOrderDlgHeight});
     SetActive(true);
     hideMainLayers = 1;
     CCmdDlgBase::Open();
@@ -174,16 +152,7 @@ void CCmdKunrenDlgBase::Layout() {
     chooseButton.SetVisible(false);
     AddChild(&chooseButton, layer);
 
-    cityButton.SetId(kKunrenCityId);
-    cityButton.x = 156;
-    cityButton.y = 16;
-    cityButton.width = 90;
-    cityButton.height = 28;
-    cityButton.label.glyphSize = kKunrenTextSize;
-    cityButton.label.anchor = 3;
-    cityButton.SetText("");
-    cityButton.SetClickHandler(this, &CCmdKunrenDlgBase::OnCityButton);
-    AddChild(&cityButton, layer);
+    PlaceCityButton(kKunrenCityId, &CCmdKunrenDlgBase::OnCityButton);
 
     constexpr int kCaptionTexts[4] = {540, 948, 656, 510};
     constexpr int kCaptionY[4] = {16, 102, 188, 276};
@@ -211,23 +180,8 @@ void CCmdKunrenDlgBase::Layout() {
         cityRows[i].caption.glyphSize = cityRows[i].value.glyphSize = kKunrenTextSize;
         cityRows[i].value.anchor = rows[i].anchor;
     }
-    officerName.SetIdAndRect(-1, 156, 280, 80, 20);
-    officerName.parent = this;
-    officerName.value.glyphSize = kKunrenTextSize;
-    officerName.value.colourSlot = kKunrenValueStyle;
-    const SViewRect previewRects[5] = {
-        {246, 280, 70, 20}, {246, 310, 80, 20}, {336, 310, 120, 20}, {466, 310, 110, 20}, {586, 310, 80, 20}};
-    constexpr int kPreviewTexts[5] = {551, 1112, 1419, 501, 503};
-    for (std::size_t i = 0; i < previewRows.size(); ++i) {
-        previewRows[i].SetIdAndRect(-1, previewRects[i].x, previewRects[i].y, previewRects[i].width,
-                                    previewRects[i].height);
-        previewRows[i].parent = this;
-        previewRows[i].SetItemTexts(GetSystemText(kPreviewTexts[i]), "");
-        previewRows[i].caption.colourSlot = kKunrenCaptionStyle;
-        previewRows[i].value.colourSlot = kKunrenValueStyle;
-        previewRows[i].caption.glyphSize = previewRows[i].value.glyphSize = kKunrenTextSize;
-        previewRows[i].value.anchor = i == 2 ? 8 : 4;
-    }
+    PlaceOfficerRows({GetSystemText(551), GetSystemText(1112), GetSystemText(1419), GetSystemText(501),
+                      GetSystemText(503)});
     skillMarker.SetRectAndLevel(328, 278, 58, 24, 0);
     skillMarker.parent = this;
     aptitudeMarker.SetIdAndRect(-1, 386, 278, 108, 24);
@@ -263,19 +217,10 @@ void CCmdKunrenDlgBase::Layout() {
     listSet_ = false;
     if (candidate_ != nullptr) {
         const CDevOrderOfficerList::EntryList entries = BuildEntries();
-        SetUpList(entries);
+        SetUpList(kKunrenListId, entries);
         if (listSet_ && candidate_->fixed != 0 && candidate_->officer >= 0)
             officerList.SelectByKey(static_cast<BUSHOU_ID>(candidate_->officer));
     }
-}
-
-void CCmdKunrenDlgBase::SetUpList(const CDevOrderOfficerList::EntryList& entries) {
-    if (listSet_ || entries.empty()) return;
-    officerList.layer = layer;
-    officerList.Setup(kKunrenListId, this, entries, 1, 126, 338, 648, 164);
-    officerList.parent = this;
-    officerList.AddToFrame();
-    listSet_ = true;
 }
 
 CDevOrderOfficerList::EntryList CCmdKunrenDlgBase::BuildEntries() const {
@@ -313,11 +258,7 @@ void CCmdKunrenDlgBase::UpdateGuide() {
         else if ((m == 1 && (sup || worker)) || (m == 4 && !sup && worker)) message = 10721;
         else message = 10722;
     }
-    const char* text = message >= 0 ? GetMessage(static_cast<std::uint32_t>(message)) : "";
-    (void)CopyBig5Text(captionText_, sizeof captionText_, text != nullptr ? text : "", sizeof captionText_ - 1);
-    SetKunrenFilterCaption(captionText_);
-    if (message != caption_) RecordCall("KunrenDlg caption " + std::to_string(message));
-    caption_ = message;
+    ShowCaption(message);
 }
 
 void CCmdKunrenDlgBase::ShowCityRow(bool shown) {
@@ -393,17 +334,13 @@ void CCmdKunrenDlgBase::Refresh() {
         candidate_->SortCandidates();
         CDevOrderOfficerList::EntryList entries = BuildEntries();
         if (candidate_->ownWork != 0 && !entries.empty()) entries.resize(1);
-        SetUpList(entries);
+        SetUpList(kKunrenListId, entries);
         for (auto& e : entries) e.enabled = listSelectable_ ? 1 : 0;
         if (listSet_) officerList.SetEntries(entries);
         ShowPreview(true, -1, -1);
     } else {
         ShowPreview(false, -1, -1);
-        if (listSet_) {
-            CDevOrderOfficerList::EntryList entries = officerList.entries;
-            for (auto& e : entries) e.enabled = 0;
-            officerList.SetEntries(entries);
-        }
+        EnableListEntries(false);
     }
     officerList.SetVisible(officers && listSet_);
     chooseButton.SetVisible(officers);
@@ -463,11 +400,6 @@ void CCmdKunrenDlgBase::ShowPreview(bool shown, int officer, int amount) {
     officerList.SetEntries(entries);
 }
 
-int CCmdKunrenDlgBase::HoveredListOfficer() const {
-    if (!listSet_ || GetWindowLayers().GetHoveredControlId() != kKunrenListId) return -1;
-    return officerList.GetEntry(officerList.hoveredIndex).key;
-}
-
 void CCmdKunrenDlgBase::Update() {
     if (candidate_ == nullptr || !open_) return;
     const int s = candidate_->step;
@@ -505,19 +437,10 @@ void CCmdKunrenDlgBase::Input() {
 
 void CCmdKunrenDlgBase::Draw() {
     if (!IsVisible()) return;
-    const SViewPoint at = GetAbsolutePosition(*this);
-    const SPrimPoint origin{static_cast<float>(at.x), static_cast<float>(at.y)};
-    SetDlgWinBack(&back, origin, {static_cast<float>(kKunrenDlgWidth), static_cast<float>(kKunrenDlgHeight)}, true);
-    QueueControlPrims(&back);
-    const float separatorY[3] = {90.0f, 176.0f, 267.0f};
-    for (std::size_t i = 0; i < separators.size(); ++i) {
-        SetPanelFrame(&separators[i], {origin.x + 34.0f, origin.y + separatorY[i]}, 806.0f);
-        QueueControlPrims(&separators[i]);
-    }
+    DrawBack({90.0f, 176.0f, 267.0f});
     for (auto& c : captions) c.Draw();
     for (auto& r : cityRows) r.Draw();
-    officerName.Draw();
-    for (auto& r : previewRows) r.Draw();
+    DrawOfficerRows();
     skillMarker.Draw();
     aptitudeMarker.Draw();
 }
@@ -539,22 +462,9 @@ void CCmdKunrenDlgBase::OnCityButton() {
 
 void CCmdKunrenDlgBase::ChooseCity(int step) {
     if (candidate_ == nullptr) return;
-    std::vector<CCity*> cities;
-    for (CCity* c : candidate_->cities)
-        if (c != nullptr) cities.push_back(c);
-    SCityColumnState& state = GetCityColumnState();
-    const SCityColumnState saved = state;
-    const std::pair<int, int> passes[] = {{0, 1}, {18, 0}, {kKunrenCitySortColumn, 1}};
-    for (const auto& [column, ascending] : passes) {
-        state.sortColumn = column;
-        state.sortAscending = ascending;
-        std::stable_sort(cities.begin(), cities.end(), &CompareCityByColumn);
-    }
-    state = saved;
-    const char* text = GetMessage(kKunrenTitle);
-    (void)CopyBig5Text(captionText_, sizeof captionText_, text != nullptr ? text : "", sizeof captionText_ - 1);
-    SetKunrenFilterCaption(captionText_);
-    const int picked = RunDevOrderCityChoice(cities, step != 0 ? candidate_->city : -1, kKunrenSelectKind,
+    const std::vector<CCity*> cities = SortOrderCities(candidate_->cities, kKunrenCitySortColumn);
+    ShowCaption(kKunrenTitle);
+    const int picked = RunOrderCityChoice(cities, step != 0 ? candidate_->city : -1, kKunrenSelectKind,
                                              kKunrenSelectValue, kKunrenTitle);
     if (picked >= 0 && picked < CCity::kCount) {
         if (step == candidate_->step || picked != candidate_->city) SetCandidateCity(picked);
@@ -601,40 +511,22 @@ void CCmdKunrenDlgBase::OnTarget() {
 }
 
 void CCmdKunrenDlgBase::OpenOfficerList() {
-    if (candidate_ == nullptr || candidate_->eligible.empty()) return;
-    CFilterWinMgr* manager = GetFilterWinMgr();
-    if (manager != nullptr) manager->systemButtons.SetEnabled(false);
-    const int chosen = RunOfficerListChoice(candidate_->eligible.ToVector(), &GetTopDlgParamText);
-    if (manager != nullptr) manager->systemButtons.SetEnabled(true);
-    if (chosen >= 0 && listSet_ && chosen != MarkedOfficer()) officerList.SelectByKey(static_cast<BUSHOU_ID>(chosen));
+    if (candidate_ != nullptr) ChooseFromOfficerList(candidate_->eligible);
 }
 
 const char* CCmdKunrenDlgBase::GetParamText(int column, const CBushou* officer, int* key) {
     if (candidate_ == nullptr || officer == nullptr) return GetEmptyText();
     const SKunrenFigures f =
         ComputeKunrenFigures(ReadBushouId(officer->id), candidate_->troopKind, candidate_->city, candidate_->amount);
-    int value = 0;
-    switch (column) {
-    case 152: value = f.cost; break;
-    case 153: value = f.days; break;
-    case 154: value = f.gain; break;
-    case 179: value = f.merit; break;
-    default: return GetEmptyText();
-    }
-    if (key != nullptr) *key = value;
-    (void)FormatDataText(paramText_, sizeof paramText_, "%d", {value});
-    return paramText_;
+    return ColumnText(column, {f.cost, f.days, f.gain, f.merit}, key);
 }
 
 void CCmdKunrenDlgBase::DetachControls() {
-    if (listSet_) officerList.RemoveFromFrame();
-    UnregisterDialogButtons(buttonSet);
     target.DetachControlSet();
     RemoveChild(&target);
     troopKinds.DetachControlSet();
     RemoveChild(&troopKinds);
-    RemoveChild(&cityButton);
-    RemoveChild(&chooseButton);
+    DetachOrderControls();
 }
 
 void CCmdKunrenDlgBase::Close() {
@@ -658,8 +550,7 @@ bool CCmdKunrenDlgBase::RunLoop() {
     int result = -1;
     while (result < 0) {
         layers.UpdateMouse();
-        lastHint_ = hint_;
-        hint_ = -1;
+        BeginHintPass();
         OnHover();
         const CCmnControl* captured = layers.activated;
         const int decided = captured != nullptr ? captured->GetId() : -1;

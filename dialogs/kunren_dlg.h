@@ -10,8 +10,7 @@
 #include <functional>
 
 #include "command/training_commands.h"
-#include "dialogs/cmd_dlg_base.h"
-#include "dialogs/dev_order_dlg.h"
+#include "dialogs/force_order_dlg.h"
 #include "dialogs/force_selectors.h"
 #include "ui/toolkit/marker_strings.h"
 
@@ -43,7 +42,7 @@ struct SKunrenButtonKinds {
 };
 [[nodiscard]] SKunrenButtonKinds KunrenButtonKinds(int mode, bool fromLetter);
 
-class CCmdKunrenDlgBase : public CCmdDlgBase {
+class CCmdKunrenDlgBase : public CCmdForceOrderDlg {
 public:
     CCmdKunrenDlgBase();
     ~CCmdKunrenDlgBase() override;
@@ -68,24 +67,12 @@ public:
     void ChooseCity(int step);
     void SetCandidateCity(int city);
 
-    [[nodiscard]] int MarkedOfficer() const;
-    [[nodiscard]] int CaptionMessage() const { return caption_; }
-    [[nodiscard]] int HintMessage() const { return hint_; }
-
-    SWinBack9 back;
-    std::array<CPrimStretch3, 3> separators{};
-    CImageButton chooseButton;
-    CStringButton cityButton;
     CCmdForceJikkouHeika troopKinds;
     CCmdForceKunrenSagyouMokuhyou target;
-    CCmnButtonSet buttonSet;
     std::array<CKoumokuString, 4> captions{};
     std::array<CKoumokuParamString, 5> cityRows{};  // spear, cavalry, bow, gold; the level bonus
-    CImageListParamString officerName;
-    std::array<CImageListKoumokuParamString, 5> previewRows{};
     CCmnSkillMarkerString skillMarker;
     CCmnMarkerString aptitudeMarker;
-    CDevOrderOfficerList officerList;
 
 private:
     [[nodiscard]] int Gold() const;
@@ -99,23 +86,13 @@ private:
     void ShowPreview(bool shown, int officer, int amount);
     void UpdateGuide();
     void OnHover();
-    void RaiseHint(int message);
-    void SetUpList(const CDevOrderOfficerList::EntryList& entries);
     [[nodiscard]] CDevOrderOfficerList::EntryList BuildEntries() const;
-    [[nodiscard]] int HoveredListOfficer() const;
 
     CCmdKunrenParam* candidate_ = nullptr;
     bool open_ = false;
-    bool listSet_ = false;
     bool backRequested_ = false;
     bool listSelectable_ = false;
-    int caption_ = -1;
-    int hint_ = -1;
-    int lastHint_ = -1;
-    char captionText_[44] = {};
-    char paramText_[40] = {};
     std::array<std::array<char, 40>, 5> cityTexts_{};
-    std::array<std::array<char, 40>, 5> rowTexts_{};
     std::array<char, 64> aptitudeText_{};
 };
 

@@ -3,60 +3,35 @@
 // a single city and the right click, a city picked again or another one, a fixed candidate, the
 // figures' rule, the list columns, and popular support's amounts.
 #include <gtest/gtest.h>
-#include <sys/mman.h>
 
 #include <algorithm>
-#include <map>
 #include <string>
 #include <vector>
 
 #include "app/call_log.h"
-#include "app/game_heap.h"
 #include "dialogs/dev_order_dlg.h"
 #include "rules/city_values.h"
 #include "rules/record_ids.h"
-#include "tests/rules/rules_message_fixture.h"
-#include "tests/rules/test_world.h"
-#include "tests/support/map_screen_reset.h"
-#include "tests/ui/popup_harness.h"
-#include "text/text_tables.h"
-#include "tools/databuild/text_writer.h"
+#include "tests/dialogs/force_dlg_fixture.h"
 
 namespace zorel::test {
 namespace {
 
 using W = World;
 
-class DevelopmentDlg : public PopupHarness {
+class DevelopmentDlg : public ForceDlgRunTest {
 protected:
-    static constexpr std::size_t kHeapRegion = 24u << 20;
+    DevelopmentDlg() : ForceDlgRunTest({{10534, 10602}, {10753, 10761}}) {}
 
     void SetUp() override {
-        PopupHarness::SetUp();
-        region_ = ::mmap(nullptr, kHeapRegion, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
-        ASSERT_NE(region_, MAP_FAILED);
-        ASSERT_TRUE(GetGameHeap().Init(region_, kHeapRegion, true));
-        world.BuildStandardScenario();
-        std::vector<std::string> tables[3];
-        const int counts[3] = {kGameTextCount, kSystemTextCount, kMapScreenTextCount};
-        for (int t = 0; t < 3; ++t)
-            for (int i = 0; i < counts[t]; ++i) tables[t].push_back("g" + std::to_string(i));
-        std::string image;
-        ASSERT_TRUE(databuild::TextContainerImage(tables[0], tables[1], tables[2], &image));
-        ASSERT_TRUE(AttachTextTables(image.data(), image.size()));
-        std::map<std::uint32_t, std::string> messages;
-        for (std::uint32_t id = 10534; id <= 10602; ++id) messages[id] = "M" + std::to_string(id);
-        for (std::uint32_t id = 10753; id <= 10761; ++id) messages[id] = "M" + std::to_string(id);
-        LoadTestMessages(messages);
-        ResetMapScreen();
-        world.SetDay(100);
+        ForceDlgRunTest::SetUp();
         world.SetPlayer(W::kCao);
         for (const int c : {W::kXuchang, W::kChenliu}) {
             world.City(c).kin = 5000;
             world.City(c).nougyou = 100;
             world.City(c).minshin = 100;
         }
-        InstallDevOrderCityChoiceDouble([this](const std::vector<CCity*>& cities, int current, int, int, int title) {
+        InstallOrderCityChoiceDouble([this](const std::vector<CCity*>& cities, int current, int, int, int title) {
             offered.push_back(static_cast<int>(cities.size()));
             currents.push_back(current);
             titles.push_back(title);
@@ -65,17 +40,10 @@ protected:
             picks.erase(picks.begin());
             return city;
         });
-        StartCallLog();
     }
     void TearDown() override {
-        StopCallLog();
-        InstallDevOrderCityChoiceDouble(nullptr);
-        ResetMapScreen();
-        ReleaseMessageSet();
-        ReleaseTextTables();
-        GetGameHeap().Detach();
-        ::munmap(region_, kHeapRegion);
-        PopupHarness::TearDown();
+        InstallOrderCityChoiceDouble(nullptr);
+        ForceDlgRunTest::TearDown();
     }
 
     // Cao's order over the given candidate cities, refreshed as the menu leaves it.
@@ -138,23 +106,6 @@ protected:
         probe.Close();
         return s;
     }
-    static std::vector<PopupPass> ClickOn(const CCmnControl& control) {
-        const SViewRect r = control.GetAbsoluteRect();
-        // The pointer comes to rest first: the list arms what it hovers when the button goes down.
-        std::vector<PopupPass> passes = {{{r.x + r.width / 2, r.y + r.height / 2, 0}}};
-        for (const PopupPass& pass : LeftClick(r.x + r.width / 2, r.y + r.height / 2)) passes.push_back(pass);
-        passes.push_back(passes.back());
-        return passes;
-    }
-    static std::vector<std::string> Recorded(const char* prefix) {
-        std::vector<std::string> out;
-        for (std::string& line : TakeCallLog())
-            if (line.rfind(prefix, 0) == 0) out.push_back(std::move(line));
-        return out;
-    }
-
-    TestWorld world;
-    void* region_ = nullptr;
     std::vector<int> picks;
     std::vector<int> offered;
     std::vector<int> currents;

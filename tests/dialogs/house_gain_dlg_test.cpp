@@ -2,24 +2,16 @@
 // group (facilities 1, 8, 9 and 18, the first built) chosen by its governor, the head of the force
 // and its key retainer, with the confirmations answered in turn.
 #include <gtest/gtest.h>
-#include <sys/mman.h>
 
-#include <map>
 #include <string>
 #include <vector>
 
-#include "app/call_log.h"
-#include "app/game_heap.h"
 #include "data/environment.h"
 #include "dialogs/house_gain.h"
 #include "dialogs/house_gain_dlg.h"
 #include "rules/record_ids.h"
-#include "tests/rules/rules_message_fixture.h"
-#include "tests/rules/test_world.h"
-#include "tests/support/map_screen_reset.h"
-#include "tests/ui/popup_harness.h"
-#include "text/text_tables.h"
-#include "tools/databuild/text_writer.h"
+#include "tests/dialogs/force_dlg_fixture.h"
+#include "ui/system/yes_no_box.h"
 
 namespace zorel::test {
 namespace {
@@ -42,27 +34,12 @@ bool AnswerHouseBox(const char* text) {
     return a;
 }
 
-class HouseGainDlg : public PopupHarness {
+class HouseGainDlg : public ForceDlgRunTest {
 protected:
-    static constexpr std::size_t kHeapRegion = 24u << 20;
+    HouseGainDlg() : ForceDlgRunTest({{13247, 13261}}) {}
 
     void SetUp() override {
-        PopupHarness::SetUp();
-        region_ = ::mmap(nullptr, kHeapRegion, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
-        ASSERT_NE(region_, MAP_FAILED);
-        ASSERT_TRUE(GetGameHeap().Init(region_, kHeapRegion, true));
-        world.BuildStandardScenario();
-        std::vector<std::string> tables[3];
-        const int counts[3] = {kGameTextCount, kSystemTextCount, kMapScreenTextCount};
-        for (int t = 0; t < 3; ++t)
-            for (int i = 0; i < counts[t]; ++i) tables[t].push_back("g" + std::to_string(i));
-        std::string image;
-        ASSERT_TRUE(databuild::TextContainerImage(tables[0], tables[1], tables[2], &image));
-        ASSERT_TRUE(AttachTextTables(image.data(), image.size()));
-        std::map<std::uint32_t, std::string> messages;
-        for (std::uint32_t id = 13247; id <= 13261; ++id) messages[id] = "M" + std::to_string(id);
-        LoadTestMessages(messages);
-        ResetMapScreen();
+        ForceDlgRunTest::SetUp();
         CCity& c = world.City(W::kChenliu);
         c.shougyouHouseId = {1, 8, 9, 18};
         c.shougyouHouseLevel = {1, 0, 0, 0};
@@ -72,18 +49,11 @@ protected:
         InstallYesNoBoxDouble(&AnswerHouseBox);
         HouseAnswers().clear();
         HouseAsked().clear();
-        StartCallLog();
     }
     void TearDown() override {
-        StopCallLog();
         InstallYesNoBoxDouble(saved_);
         GetEnvironment().playConfig[CEnvironment::kHouseChoiceMode] = 0;
-        ResetMapScreen();
-        ReleaseMessageSet();
-        ReleaseTextTables();
-        GetGameHeap().Detach();
-        ::munmap(region_, kHeapRegion);
-        PopupHarness::TearDown();
+        ForceDlgRunTest::TearDown();
     }
 
     // Where slot i's button stands, from a dialog opened and closed over the same slots.
@@ -93,11 +63,8 @@ protected:
         CCmnAnimeWindowWithFilter<CHouseGainDlgBase> probe;
         probe.SetUp(choice);
         probe.Open();
-        const SViewRect r = probe.slotButtons[static_cast<std::size_t>(slot)].GetAbsoluteRect();
+        std::vector<PopupPass> passes = ClickOn(probe.slotButtons[static_cast<std::size_t>(slot)]);
         probe.Close();
-        std::vector<PopupPass> passes = {{{r.x + r.width / 2, r.y + r.height / 2, 0}}};
-        for (const PopupPass& p : LeftClick(r.x + r.width / 2, r.y + r.height / 2)) passes.push_back(p);
-        passes.push_back(passes.back());
         return passes;
     }
     static std::vector<std::string> Voices() {
@@ -107,8 +74,6 @@ protected:
         return out;
     }
 
-    TestWorld world;
-    void* region_ = nullptr;
     YesNoBoxDouble saved_ = nullptr;
 };
 

@@ -2,65 +2,31 @@
 // from the troop kind to OK, the city's gold against the targets and an officer who needs two
 // units, the button images by mode, and the list columns.
 #include <gtest/gtest.h>
-#include <sys/mman.h>
 
-#include <map>
 #include <string>
 #include <vector>
 
 #include "app/call_log.h"
-#include "app/game_heap.h"
 #include "dialogs/kunren_dlg.h"
 #include "rules/city_values.h"
 #include "rules/record_ids.h"
-#include "tests/rules/rules_message_fixture.h"
-#include "tests/rules/test_world.h"
-#include "tests/support/map_screen_reset.h"
-#include "tests/ui/popup_harness.h"
-#include "text/text_tables.h"
-#include "tools/databuild/text_writer.h"
+#include "tests/dialogs/force_dlg_fixture.h"
 
 namespace zorel::test {
 namespace {
 
 using W = World;
 
-class KunrenDlg : public PopupHarness {
+class KunrenDlg : public ForceDlgRunTest {
 protected:
-    static constexpr std::size_t kHeapRegion = 24u << 20;
+    KunrenDlg() : ForceDlgRunTest({{10712, 10722}}) {}
 
     void SetUp() override {
-        PopupHarness::SetUp();
-        region_ = ::mmap(nullptr, kHeapRegion, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
-        ASSERT_NE(region_, MAP_FAILED);
-        ASSERT_TRUE(GetGameHeap().Init(region_, kHeapRegion, true));
-        world.BuildStandardScenario();
-        std::vector<std::string> tables[3];
-        const int counts[3] = {kGameTextCount, kSystemTextCount, kMapScreenTextCount};
-        for (int t = 0; t < 3; ++t)
-            for (int i = 0; i < counts[t]; ++i) tables[t].push_back("g" + std::to_string(i));
-        std::string image;
-        ASSERT_TRUE(databuild::TextContainerImage(tables[0], tables[1], tables[2], &image));
-        ASSERT_TRUE(AttachTextTables(image.data(), image.size()));
-        std::map<std::uint32_t, std::string> messages;
-        for (std::uint32_t id = 10712; id <= 10722; ++id) messages[id] = "M" + std::to_string(id);
-        LoadTestMessages(messages);
-        ResetMapScreen();
-        world.SetDay(100);
+        ForceDlgRunTest::SetUp();
         world.SetPlayer(W::kCao);
         CCity& c = world.City(W::kChenliu);
         c.kin = 5000;
         c.yariJukuren = c.kibaJukuren = c.yumiJukuren = 100;
-        StartCallLog();
-    }
-    void TearDown() override {
-        StopCallLog();
-        ResetMapScreen();
-        ReleaseMessageSet();
-        ReleaseTextTables();
-        GetGameHeap().Detach();
-        ::munmap(region_, kHeapRegion);
-        PopupHarness::TearDown();
     }
 
     void Prepare(CCmdKunrenParam& p) {
@@ -68,20 +34,6 @@ protected:
         p.cities.push_back(FindCity(W::kChenliu));
         p.Refresh();
     }
-    static std::vector<PopupPass> ClickOn(const CCmnControl& control) {
-        const SViewRect r = control.GetAbsoluteRect();
-        std::vector<PopupPass> passes = {{{r.x + r.width / 2, r.y + r.height / 2, 0}}};
-        for (const PopupPass& pass : LeftClick(r.x + r.width / 2, r.y + r.height / 2)) passes.push_back(pass);
-        passes.push_back(passes.back());
-        return passes;
-    }
-    static std::vector<PopupPass> Hover(const CCmnControl& control) {
-        const SViewRect r = control.GetAbsoluteRect();
-        return {{{r.x + r.width / 2, r.y + r.height / 2, 0}}, {{r.x + r.width / 2, r.y + r.height / 2, 0}}};
-    }
-
-    TestWorld world;
-    void* region_ = nullptr;
 };
 
 TEST_F(KunrenDlg, TheTrainingWalksFromTheTroopKindToOk) {
