@@ -157,17 +157,19 @@ const SDevOrderDlgTraits& DevOrderDlgTraits(EDevelopmentOrder order) {
     return kDevOrderTraits[0];
 }
 
-SDevOrderFigures ComputeDevOrderFigures(EDevelopmentOrder order, int officer, int city, int amount) {
-    return ComputeDevOrderFiguresForGain(order, DevOrderOfficerGain(order, officer, city), city, amount);
+SDevOrderFigures ComputeDevOrderFigures(EDevelopmentOrder order, int officer, int city, int amount, bool withMerit) {
+    return ComputeDevOrderFiguresForGain(order, DevOrderOfficerGain(order, officer, city), city, amount, withMerit);
 }
 
-SDevOrderFigures ComputeDevOrderFiguresForGain(EDevelopmentOrder order, int gain, int city, int amount) {
+SDevOrderFigures ComputeDevOrderFiguresForGain(EDevelopmentOrder order, int gain, int city, int amount,
+                                               bool withMerit) {
     SDevOrderFigures f;
     f.gain = gain;
     f.steps = DevelopmentStepsFor(amount, f.gain);
     f.total = f.steps * f.gain;
     f.days = f.steps * kDevDlgUnitDays + kDevDlgStartDays;
     f.cost = f.steps * kDevDlgUnitCost;
+    if (!withMerit) return f;
     int e = DevOrderCeilingWithTowns(order, city);
     for (int i = 0; i < f.steps; ++i) {
         const int m = std::min(f.gain, e);
@@ -376,7 +378,8 @@ void CCmdDevOrderDlg::UpdateView() {
     const int marked = MarkedOfficer();
     bool enabled = false;
     if (s == 3 && marked >= 0) {
-        const SDevOrderFigures f = ComputeDevOrderFigures(traits.order, marked, candidate_->city, candidate_->amount);
+        const SDevOrderFigures f =
+            ComputeDevOrderFigures(traits.order, marked, candidate_->city, candidate_->amount, false);
         enabled = Gold() >= f.cost;
     }
     ok.SetEnabled(enabled);
@@ -504,7 +507,7 @@ void CCmdDevOrderDlg::UpdatePreview(bool shown, int officer, int amount) {
         if (FindBushou(e.key) == nullptr) continue;
         e.style = traits.listStyle;
         e.skillKind = traits.skillKind;
-        e.cost = ComputeDevOrderFigures(traits.order, e.key, candidate_->city, a).cost;
+        e.cost = ComputeDevOrderFigures(traits.order, e.key, candidate_->city, a, false).cost;
     }
     officerList.SetEntries(entries);
 }
@@ -567,7 +570,8 @@ void CCmdDevOrderDlg::UpdateOkHint() {
     if (GetWindowLayers().GetHoveredControlId() != Id(6)) return;
     const int marked = MarkedOfficer();
     if (marked >= 0) {
-        const SDevOrderFigures f = ComputeDevOrderFigures(traits.order, marked, candidate_->city, candidate_->amount);
+        const SDevOrderFigures f =
+            ComputeDevOrderFigures(traits.order, marked, candidate_->city, candidate_->amount, false);
         if (DialogStep() == 3 && Gold() < f.cost) RaiseHint(traits.hintGoldShort);
         return;
     }
@@ -617,8 +621,8 @@ void CCmdDevOrderDlg::ChooseOfficerFromList() {
 
 const char* CCmdDevOrderDlg::GetParamText(int column, const CBushou* officer, int* key) {
     if (candidate_ == nullptr || officer == nullptr) return GetEmptyText();
-    const SDevOrderFigures f =
-        ComputeDevOrderFigures(traits.order, ReadBushouId(officer->id), candidate_->city, candidate_->amount);
+    const SDevOrderFigures f = ComputeDevOrderFigures(traits.order, ReadBushouId(officer->id), candidate_->city,
+                                                      candidate_->amount, column == 179);
     return ColumnText(column, {f.cost, f.days, f.total, f.merit}, key);
 }
 

@@ -55,8 +55,11 @@ struct SDevOrderFigures {
     int cost = 0;
     int merit = 0;
 };
-[[nodiscard]] SDevOrderFigures ComputeDevOrderFigures(EDevelopmentOrder order, int officer, int city, int amount);
-[[nodiscard]] SDevOrderFigures ComputeDevOrderFiguresForGain(EDevelopmentOrder order, int gain, int city, int amount);
+// The merit (the costliest figure, one preview per unit) only when asked for.
+[[nodiscard]] SDevOrderFigures ComputeDevOrderFigures(EDevelopmentOrder order, int officer, int city, int amount,
+                                                      bool withMerit = true);
+[[nodiscard]] SDevOrderFigures ComputeDevOrderFiguresForGain(EDevelopmentOrder order, int gain, int city, int amount,
+                                                             bool withMerit = true);
 
 class CCmdDevOrderDlg : public CCmdForceOrderDlg {
 public:

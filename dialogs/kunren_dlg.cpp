@@ -81,7 +81,7 @@ bool IsPlayer(int officer) {
 
 }  // namespace
 
-SKunrenFigures ComputeKunrenFigures(int officer, int troopKind, int city, int amount) {
+SKunrenFigures ComputeKunrenFigures(int officer, int troopKind, int city, int amount, bool withMerit) {
     SKunrenFigures f;
     f.unitGain = GetKunrenUnitGain(officer, troopKind, city);
     f.units = f.unitGain > 0 ? (amount + f.unitGain - 1) / f.unitGain : 0;
@@ -89,6 +89,7 @@ SKunrenFigures ComputeKunrenFigures(int officer, int troopKind, int city, int am
     f.days = f.units * kKunrenUnitDays + kKunrenStartDays;
     const int room = KunrenRoom(city, troopKind);
     f.gain = std::min(room, f.unitGain * f.units);
+    if (!withMerit) return f;
     int left = room;
     for (int i = 0; i < f.units; ++i) {
         const int g = std::min(left, f.unitGain);
@@ -395,7 +396,7 @@ void CCmdKunrenDlgBase::ShowPreview(bool shown, int officer, int amount) {
     for (auto& e : entries) {
         e.style = 0;
         e.skillKind = 3;
-        e.cost = ComputeKunrenFigures(e.key, candidate_->troopKind, candidate_->city, a).cost;
+        e.cost = ComputeKunrenFigures(e.key, candidate_->troopKind, candidate_->city, a, false).cost;
     }
     officerList.SetEntries(entries);
 }
@@ -516,8 +517,8 @@ void CCmdKunrenDlgBase::OpenOfficerList() {
 
 const char* CCmdKunrenDlgBase::GetParamText(int column, const CBushou* officer, int* key) {
     if (candidate_ == nullptr || officer == nullptr) return GetEmptyText();
-    const SKunrenFigures f =
-        ComputeKunrenFigures(ReadBushouId(officer->id), candidate_->troopKind, candidate_->city, candidate_->amount);
+    const SKunrenFigures f = ComputeKunrenFigures(ReadBushouId(officer->id), candidate_->troopKind, candidate_->city,
+                                                  candidate_->amount, column == 179);
     return ColumnText(column, {f.cost, f.days, f.gain, f.merit}, key);
 }
 

@@ -33,7 +33,9 @@ struct SKunrenFigures {
     int gain = 0;
     int merit = 0;
 };
-[[nodiscard]] SKunrenFigures ComputeKunrenFigures(int officer, int troopKind, int city, int amount);
+// The merit (one preview per unit) only when asked for.
+[[nodiscard]] SKunrenFigures ComputeKunrenFigures(int officer, int troopKind, int city, int amount,
+                                                  bool withMerit = true);
 
 // The OK and back images of a dialog mode (-1 hides the button); a mission letter shows back only.
 struct SKunrenButtonKinds {
