@@ -10,6 +10,7 @@
 
 #include "app/call_log.h"
 #include "dialogs/dev_order_dlg.h"
+#include "lists/provisional_officer_list.h"
 #include "rules/city_values.h"
 #include "rules/record_ids.h"
 #include "tests/dialogs/force_dlg_fixture.h"
@@ -256,6 +257,37 @@ TEST_F(DevelopmentDlg, AFixedCandidateOpensAtItsLastStepWithItsOfficer) {
     dialog.Update();
     EXPECT_EQ(p.dialogStep, 3);
     EXPECT_EQ(p.Worker(), W::kXun);
+    dialog.DetachControls();
+    dialog.Close();
+}
+
+TEST_F(DevelopmentDlg, TheOfficerListWindowMarksItsChoiceAndKeepsAMarkedOne) {
+    CCmdNougyouParam p;
+    Prepare(p, {W::kXuchang});
+    p.level = 0;
+    p.dialogStep = 2;
+    p.Refresh();
+    CCmnAnimeWindowWithFilter<CCmdNougyouDlgBase> dialog;
+    dialog.SetCandidate(&p);
+    dialog.Open();
+    ASSERT_FALSE(p.eligible.empty());
+    const int first = ReadBushouId(p.eligible.front()->id);
+    (void)OfficerListCellRuns();
+    OfficerListCellRuns().clear();
+    ScriptOfficerListChoices({0});
+    dialog.ChooseOfficerFromList();
+    EXPECT_EQ(dialog.MarkedOfficer(), first);
+    dialog.Update();
+    EXPECT_EQ(p.dialogStep, 3);
+    EXPECT_EQ(p.Worker(), first);
+    // The list window asked the dialog for its columns.
+    ASSERT_FALSE(OfficerListCellRuns().empty());
+    // Choosing him again in the window leaves him chosen.
+    ScriptOfficerListChoices({0});
+    dialog.ChooseOfficerFromList();
+    dialog.Update();
+    EXPECT_EQ(dialog.MarkedOfficer(), first);
+    EXPECT_EQ(p.dialogStep, 3);
     dialog.DetachControls();
     dialog.Close();
 }
