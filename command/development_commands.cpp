@@ -7,6 +7,7 @@
 
 #include "command/command_frame.h"
 #include "command/development_gains.h"
+#include "dialogs/dev_order_dlg.h"
 #include "data/game.h"
 #include "rules/bushou_identity.h"
 #include "rules/bushou_intimacy.h"
@@ -184,7 +185,7 @@ void CCmdDevelopmentParam::Refresh() {
         const int perLevel = order_ == EDevelopmentOrder::kPopularSupport ? kMinshinLevelAmount : kLevelAmount;
         amount = std::min((level + 1) * perLevel, Ceiling() - CurrentValue(false));
     }
-    steps = gain != 0 ? (amount + gain - 1) / gain : 1;
+    steps = DevelopmentStepsFor(amount, gain);
     cityCount = 0;
     for (const CCity* c : cities) cityCount += c != nullptr ? 1 : 0;
     zero = 0;
@@ -235,16 +236,6 @@ void CCmdDevelopmentParam::CopyFrom(const CCmdDevelopmentParam& other) {
     ownPlainOfficer = other.ownPlainOfficer;
 }
 
-const char* CCmdDevelopmentParam::DialogName() const {
-    switch (order_) {
-    case EDevelopmentOrder::kCommerce: return "CCmdShougyouDlgBase";
-    case EDevelopmentOrder::kFarming: return "CCmdNougyouDlgBase";
-    case EDevelopmentOrder::kCulture: return "CCmdBunkaDlgBase";
-    case EDevelopmentOrder::kPopularSupport: return "CCmdForceMinshinDlgBase";
-    }
-    return "";
-}
-
 bool CCmdDevelopmentParam::Run() {
     const int w = Worker();
     const bool pa = IsCommandPlayer(actor);
@@ -253,7 +244,7 @@ bool CCmdDevelopmentParam::Run() {
     CCommandRun run;
     if (pa || ph || pw) run.HideLayers();
     if (fixed == 0) dialogStep = cityCount == 1 ? 1 : 0;
-    bool ok = !pa || run.RunDialog(DialogName(), this);
+    bool ok = !pa || RunDevelopmentOrderDialog(*this);
     if (ok && postKind == 0 && (pa || ph)) ok = Apply(run);
     if (ok && ((pa && postKind == 1) || (!pa && pw))) ok = ApplyFollowUp(run);
     if (ok) IssueLetter();
@@ -302,7 +293,7 @@ bool CCmdDevelopmentParam::Apply(CCommandRun& run) {
         }
     } else if (ph) {
         dialogStep = 3;
-        approved = run.RunDialog(DialogName(), this);
+        approved = RunDevelopmentOrderDialog(*this);
     }
 
     if (approved) {
@@ -369,7 +360,7 @@ bool CCmdDevelopmentParam::ApplyFollowUp(CCommandRun& run) {
     bool accepted = true;
     if (!pa && pw) {
         dialogStep = 3;
-        accepted = run.RunDialog(DialogName(), this);
+        accepted = RunDevelopmentOrderDialog(*this);
     } else if (pa) {
         accepted = FindBushou(h) != nullptr && FindBushou(w) != nullptr;
     }

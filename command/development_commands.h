@@ -13,6 +13,11 @@
 
 class CCommandRun;
 
+// The work units an order of the amount takes at a gain per unit: one unit when the gain is 0.
+[[nodiscard]] constexpr int DevelopmentStepsFor(int amount, int gain) {
+    return gain != 0 ? (amount + gain - 1) / gain : 1;
+}
+
 class CCmdDevelopmentParam {
 public:
     explicit CCmdDevelopmentParam(EDevelopmentOrder order);
@@ -66,7 +71,6 @@ private:
     [[nodiscard]] int GroupGain() const;
     [[nodiscard]] int CurrentValue(bool forRoom) const;
     [[nodiscard]] int Ceiling() const;
-    [[nodiscard]] const char* DialogName() const;
 
     EDevelopmentOrder order_;
 };

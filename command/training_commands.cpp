@@ -8,6 +8,7 @@
 #include "command/development_orders.h"
 #include "data/game.h"
 #include "data/ninmujou.h"
+#include "dialogs/kunren_dlg.h"
 #include "rules/bushou_identity.h"
 #include "rules/bushou_intimacy.h"
 #include "rules/bushou_relations.h"
@@ -212,7 +213,7 @@ bool CCmdKunrenParam::Run() {
     Announce();
     bool result = true;
     if (withPlayer) {
-        result = run.RunDialog("CCmdKunrenDlgBase", this);
+        result = RunTrainingDialog(*this);
         answer = result ? 1 : 0;
     }
     Apply();

@@ -6,6 +6,7 @@
 #include "command/main_screen_layers.h"
 #include "data/environment.h"
 #include "data/game.h"
+#include "dialogs/house_gain_dlg.h"
 #include "rules/city_front.h"
 #include "rules/city_values.h"
 #include "rules/player.h"
@@ -14,7 +15,6 @@
 #include "text/message_manager.h"
 #include "text/text_getters.h"
 #include "ui/system/message_win.h"
-#include "ui/provisional_dialog_template.h"
 
 namespace {
 
@@ -91,7 +91,7 @@ void Say(int speaker, int messageId) {
 int RunDialog(int city, int group, int mode, const std::vector<int>& candidates) {
     SHouseGainChoice choice;
     choice.SetUp(city, group, mode, candidates);
-    if (!ProvisionalRunCommandDialog("CHouseGainDlgBase", &choice)) return -1;
+    if (!RunHouseGainChoiceDialog(choice)) return -1;
     return choice.result >= 0 && choice.result < kKindCount ? choice.result : -1;
 }
 

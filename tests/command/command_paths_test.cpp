@@ -13,6 +13,8 @@
 #include "command/command_trace.h"
 #include "command/development_commands.h"
 #include "command/training_commands.h"
+#include "dialogs/dev_order_dlg.h"
+#include "dialogs/kunren_dlg.h"
 #include "rules/bushou_relations.h"
 #include "rules/ninmujou_posts.h"
 #include "tests/rules/command_fixture.h"
@@ -41,11 +43,15 @@ protected:
         // in person adds nothing to what the order itself writes.
         MarkBushouPairAcquainted(W::kCaoRen, W::kLi);
         SetProvisionalDialogScript([](std::string_view, void*) { return true; });
+        InstallDevelopmentDialogDouble([](std::string_view, CCmdDevelopmentParam&) { return true; });
+        InstallTrainingDialogDouble([](CCmdKunrenParam&) { return true; });
         StartCommandTrace();
     }
     void TearDown() override {
         StopCommandTrace();
         ClearProvisionalDialogScript();
+        InstallDevelopmentDialogDouble(nullptr);
+        InstallTrainingDialogDouble(nullptr);
         CommandRulesTest::TearDown();
     }
 

@@ -7,6 +7,7 @@
 
 #include "app/call_log.h"
 #include "command/command_frame.h"
+#include "dialogs/dev_order_dlg.h"
 #include "rules/city_values.h"
 #include "rules/command_state.h"
 #include "rules/ninmujou_posts.h"
@@ -38,6 +39,7 @@ protected:
     void TearDown() override {
         StopCallLog();
         ClearProvisionalDialogScript();
+        InstallDevelopmentDialogDouble(nullptr);
         CommandRulesTest::TearDown();
     }
     // The candidate as the menu builds it, copied and prepared as the driver runs it.
@@ -57,7 +59,7 @@ protected:
     }
     void Answer(std::vector<bool> answers) {
         auto shared = std::make_shared<std::vector<bool>>(std::move(answers));
-        SetProvisionalDialogScript([shared](std::string_view, void*) {
+        InstallDevelopmentDialogDouble([shared](std::string_view, CCmdDevelopmentParam&) {
             if (shared->empty()) return false;
             const bool a = shared->front();
             shared->erase(shared->begin());

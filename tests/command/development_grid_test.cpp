@@ -9,6 +9,7 @@
 
 #include "command/command_trace.h"
 #include "command/development_commands.h"
+#include "dialogs/dev_order_dlg.h"
 #include "rules/bushou_identity.h"
 #include "rules/command_state.h"
 #include "rules/ninmujou_posts.h"
@@ -65,6 +66,7 @@ protected:
     void TearDown() override {
         StopCommandTrace();
         ClearProvisionalDialogScript();
+        InstallDevelopmentDialogDouble(nullptr);
         SetPlayerProposalApprovalOn(false);
         CommandRulesTest::TearDown();
     }
@@ -93,7 +95,7 @@ TEST_P(DevelopmentGridTest, Row) {
     // The choosing dialog of the proposer is answered OK; the review of the head and the worker
     // as the row says.
     const bool answer = c.ruling != Ruling::kNo;
-    SetProvisionalDialogScript([answer](std::string_view, void*) { return answer; });
+    InstallDevelopmentDialogDouble([answer](std::string_view, CCmdDevelopmentParam&) { return answer; });
 
     CCmdDevelopmentParam param(c.order);
     param.actor = actor;

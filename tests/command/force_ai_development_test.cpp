@@ -12,6 +12,7 @@
 #include "command/force_ai.h"
 #include "command/force_sort_context.h"
 #include "data/ninmujou.h"
+#include "dialogs/dev_order_dlg.h"
 #include "rules/city_economy.h"
 #include "rules/city_values.h"
 #include "rules/command_state.h"
@@ -212,9 +213,9 @@ TEST_F(ForceAiDevelopmentTest, AGiverUnderThePlayerTellsHimInstead) {
     EXPECT_TRUE(Orders().empty());
     EXPECT_TRUE(IsPlayerNoticeFlagSet(letter % 9)) << "Zhang answers to the player's officer";
     // The order goes to the player's dialog, where he agrees.
-    SetProvisionalDialogScript([](std::string_view, void*) { return true; });
+    InstallDevelopmentDialogDouble([](std::string_view, CCmdDevelopmentParam&) { return true; });
     (void)GetForceAi().RunForce(W::kShu, letter);
-    ClearProvisionalDialogScript();
+    InstallDevelopmentDialogDouble(nullptr);
     EXPECT_EQ(Orders().size(), 1u) << "the letter the player handed over is given";
     EXPECT_EQ(world.Officer(W::kZhang).ninmujouId, letter);
 }

@@ -8,6 +8,7 @@
 
 #include "app/call_log.h"
 #include "command/command_frame.h"
+#include "dialogs/kunren_dlg.h"
 #include "rules/command_state.h"
 #include "rules/ninmujou_posts.h"
 #include "tests/rules/command_fixture.h"
@@ -39,6 +40,7 @@ protected:
     void TearDown() override {
         StopCallLog();
         ClearProvisionalDialogScript();
+        InstallTrainingDialogDouble(nullptr);
         CommandRulesTest::TearDown();
     }
     static constexpr int kRetainer = 50;
@@ -104,7 +106,7 @@ TEST_F(TrainingOrderTest, EveryInvolvementKind) {
         world.SetPlayer(c.player);
         const int letter = FindBushouNinmujou(c.actor);
         ASSERT_GE(letter, 0);
-        SetProvisionalDialogScript([answer = c.answer](std::string_view, void*) { return answer; });
+        InstallTrainingDialogDouble([answer = c.answer](CCmdKunrenParam&) { return answer; });
         CCmdKunrenParam param = Candidate(c.actor, c.trainer);
         EXPECT_EQ(param.mode, c.kind);
         CCmdKunrenExec copy;

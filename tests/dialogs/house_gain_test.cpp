@@ -9,9 +9,9 @@
 
 #include "data/environment.h"
 #include "data/game.h"
+#include "dialogs/house_gain_dlg.h"
 #include "tests/rules/city_links.h"
 #include "tests/rules/rules_message_fixture.h"
-#include "ui/provisional_dialog_template.h"
 
 namespace {
 
@@ -31,7 +31,7 @@ protected:
         SetProficiency(0, 0, 0);
     }
     void TearDown() override {
-        ClearProvisionalDialogScript();
+        InstallHouseGainDialogDouble(nullptr);
         GetEnvironment().playConfig[CEnvironment::kHouseChoiceMode] = 0;
         RulesMessageTest::TearDown();
     }
@@ -46,11 +46,9 @@ protected:
     // it was opened in, -1 when it was not opened.
     void Answer(int kind, bool ends) {
         askedMode_ = kNotAsked;
-        SetProvisionalDialogScript([this, kind, ends](std::string_view name, void* candidate) {
-            EXPECT_EQ(name, "CHouseGainDlgBase");
-            auto* choice = static_cast<SHouseGainChoice*>(candidate);
-            askedMode_ = choice->mode;
-            choice->result = kind;
+        InstallHouseGainDialogDouble([this, kind, ends](SHouseGainChoice& choice) {
+            askedMode_ = choice.mode;
+            choice.result = kind;
             return ends;
         });
     }

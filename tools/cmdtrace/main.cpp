@@ -33,6 +33,8 @@
 #include "data/game.h"
 #include "data/save_slot.h"
 #include "data/save_stream.h"
+#include "dialogs/dev_order_dlg.h"
+#include "dialogs/kunren_dlg.h"
 #include "platform/codepage.h"
 #include "rules/game_start.h"
 #include "text/message_manager.h"
@@ -207,12 +209,15 @@ int main(int argc, char** argv) {
     }
     GetGameData().player.bushouId = o.player < 0 ? kNoId16 : static_cast<std::uint16_t>(o.player);
     auto answers = std::make_shared<std::string>(o.answers);
-    SetProvisionalDialogScript([answers](std::string_view, void*) {
+    const auto answer = [answers] {
         if (answers->empty()) return false;
         const bool yes = answers->front() == 'y';
         answers->erase(answers->begin());
         return yes;
-    });
+    };
+    SetProvisionalDialogScript([answer](std::string_view, void*) { return answer(); });
+    InstallDevelopmentDialogDouble([answer](std::string_view, CCmdDevelopmentParam&) { return answer(); });
+    InstallTrainingDialogDouble([answer](CCmdKunrenParam&) { return answer(); });
     std::printf("order %s: actor %d, city %d, officer %d, player's officer %d\n", o.order.c_str(), o.actor, o.city,
                 o.officer, o.player);
 
@@ -229,6 +234,8 @@ int main(int argc, char** argv) {
     std::printf("delta:\n");
     for (const std::string& line : before.Delta()) std::printf("  %s\n", line.c_str());
     ClearProvisionalDialogScript();
+    InstallDevelopmentDialogDouble(nullptr);
+    InstallTrainingDialogDouble(nullptr);
 
     const bool same = SaveReloadSave();
     ReleaseMessageSet();

@@ -118,6 +118,7 @@
 #include "data/save_header.h"
 #include "data/save_slot.h"
 #include "events/story/event_runner.h"
+#include "dialogs/house_gain_dlg.h"
 #include "tools/driver/quest_play.h"
 #include "march/figures/gunzei_manager.h"
 #include "platform/backend.h"
@@ -973,6 +974,8 @@ int main(int argc, char** argv) {
     // Nor is a city technology offered to him chosen: the dialog is left (the call log notes the
     // offer).
     InstallCityTechDialogDouble([](CCityTechChoice&) { return false; });
+    // A facility the player may choose is left to the fixed choice, as a player who leaves it.
+    InstallHouseGainDialogDouble([](SHouseGainChoice&) { return false; });
     if (!platform::StartUp()) {
         std::fprintf(stderr, "zorel_driver: the platform layer cannot start\n");
         return 1;

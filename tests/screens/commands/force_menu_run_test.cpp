@@ -10,6 +10,8 @@
 #include "app/call_log.h"
 #include "app/game_heap.h"
 #include "command/command_frame.h"
+#include "dialogs/dev_order_dlg.h"
+#include "dialogs/kunren_dlg.h"
 #include "screens/commands/command_state.h"
 #include "screens/commands/force_menus.h"
 #include "tests/rules/rules_message_fixture.h"
@@ -56,9 +58,19 @@ protected:
             dialogs.emplace_back(name);
             return answer;
         });
+        InstallDevelopmentDialogDouble([this](std::string_view name, CCmdDevelopmentParam&) {
+            dialogs.emplace_back(name);
+            return answer;
+        });
+        InstallTrainingDialogDouble([this](CCmdKunrenParam&) {
+            dialogs.emplace_back("CCmdKunrenDlgBase");
+            return answer;
+        });
     }
     void TearDown() override {
         ClearProvisionalDialogScript();
+        InstallDevelopmentDialogDouble(nullptr);
+        InstallTrainingDialogDouble(nullptr);
         g_CommandExecuted = 0;
         ResetMapScreen();
         ReleaseMessageSet();

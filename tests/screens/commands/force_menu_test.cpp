@@ -14,6 +14,8 @@
 #include "command/saibunpai_command.h"
 #include "command/shobatsu_command.h"
 #include "command/training_commands.h"
+#include "dialogs/dev_order_dlg.h"
+#include "dialogs/kunren_dlg.h"
 #include "screens/commands/command_state.h"
 #include "app/frame.h"
 #include "screens/commands/force_menu_classes.h"
@@ -110,9 +112,21 @@ protected:
             if (inspect) inspect(candidate);
             return false;
         });
+        InstallDevelopmentDialogDouble([this](std::string_view name, CCmdDevelopmentParam& candidate) {
+            dialogs.emplace_back(name);
+            if (inspect) inspect(&candidate);
+            return false;
+        });
+        InstallTrainingDialogDouble([this](CCmdKunrenParam& candidate) {
+            dialogs.emplace_back("CCmdKunrenDlgBase");
+            if (inspect) inspect(&candidate);
+            return false;
+        });
     }
     void TearDown() override {
         ClearProvisionalDialogScript();
+        InstallDevelopmentDialogDouble(nullptr);
+        InstallTrainingDialogDouble(nullptr);
         StopCallLog();
         g_CommandExecuted = 0;
         CommandRulesTest::TearDown();
@@ -344,6 +358,8 @@ TEST_F(ForceMenuTest, AClickRunsTheEntryAndTellsTheMenuWhetherToGoOn) {
 TEST_F(ForceMenuTest, AnEntryThatRanEndsTheMenu) {
     world.SetPlayer(W::kCao);
     SetProvisionalDialogScript([](std::string_view, void*) { return true; });
+    InstallDevelopmentDialogDouble([](std::string_view, CCmdDevelopmentParam&) { return true; });
+    InstallTrainingDialogDouble([](CCmdKunrenParam&) { return true; });
     CBtnSubCmdShoubatsu menu;
     menu.BuildMenu();
     GetWindowLayers().activated = menu.Button(208);

@@ -1,0 +1,130 @@
+// What the dialogs of the force's orders over a candidate (the development orders, popular
+// support, training) share: the back, the city button, the officer-list button, the OK and back
+// pair, the officer's name and five preview rows, the scroll list of the candidate's officers with
+// one mark, the caption and the OK hint, and the list columns they compute for the officer list
+// window. Main thread only.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+#include "command/record_list.h"
+#include "data/bushou.h"
+#include "data/city.h"
+#include "dialogs/cmd_dlg_base.h"
+#include "dialogs/hscroll_list.h"
+#include "screens/provisional_list_balloons.h"
+#include "ui/sprites/frame_painters.h"
+#include "ui/toolkit/bushou_buttons.h"
+#include "ui/toolkit/button_sets.h"
+#include "ui/toolkit/buttons.h"
+#include "ui/toolkit/scroll_bar.h"
+#include "ui/toolkit/text_label.h"
+
+inline constexpr int kForceOrderDlgWidth = 850;
+inline constexpr int kForceOrderDlgHeight = 530;
+
+// One officer's card in an order dialog's list.
+class CListedDevOrderButton : public CBushouNaiseiButton {
+public:
+    struct Entry {
+        std::int32_t key = -1;  // the officer
+        std::uint8_t enabled = 1;
+        std::int32_t style = 4;
+        std::int32_t skillKind = -1;
+        std::int32_t cost = 0;
+    };
+    Entry entry;
+
+    void Draw() override;
+};
+
+using CDevOrderOfficerList =
+    CHScrollList<CListedDevOrderButton, CListBushouBalloon, BUSHOU_ID, CBushouListLayout, CHScrollBar>;
+
+// The candidate cities sorted for the city choice: by the column (ascending) first, then the
+// larger gold, then the city id.
+[[nodiscard]] std::vector<CCity*> SortOrderCities(const CRecordList<CCity, CCity::kCount>& cities, int column);
+
+// The city choice on the map: the sorted candidates, the city preselected (-1 none), the
+// selection kind, its caller value and title message; the city picked or -1. A test may stand a
+// double in its place (null puts the map's selection back).
+using OrderCityChoice =
+    std::function<int(const std::vector<CCity*>& cities, int current, int selectKind, int value, int title)>;
+[[nodiscard]] int RunOrderCityChoice(const std::vector<CCity*>& cities, int current, int selectKind, int value,
+                                     int title);
+void InstallOrderCityChoiceDouble(OrderCityChoice stand);
+
+// The figures a list column of the officer list window shows for one officer.
+struct SOrderColumnFigures {
+    int cost = 0;
+    int days = 0;
+    int gain = 0;
+    int merit = 0;
+};
+
+class CCmdForceOrderDlg : public CCmdDlgBase {
+public:
+    [[nodiscard]] int MarkedOfficer() const;
+    // The caption and the hint raised last (-1 none).
+    [[nodiscard]] int CaptionMessage() const { return caption_; }
+    [[nodiscard]] int HintMessage() const { return hint_; }
+
+    SWinBack9 back;
+    CImageButton chooseButton;
+    CStringButton cityButton;
+    CCmnButtonSet buttonSet;
+    CImageListParamString officerName;
+    std::array<CImageListKoumokuParamString, 5> previewRows{};
+    CDevOrderOfficerList officerList;
+
+protected:
+    // The name the dialog's captions and hints are recorded under.
+    explicit CCmdForceOrderDlg(const char* recordName) : recordName_(recordName) { layer = kCmdDlgLayer; }
+
+    // The city button at (156, 16) with its handler, joined to the dialog.
+    template <class Dialog>
+    void PlaceCityButton(int buttonId, void (Dialog::*handler)()) {
+        PlaceCityButtonControl(buttonId);
+        cityButton.SetClickHandler(static_cast<Dialog*>(this), handler);
+        AddChild(&cityButton, layer);
+    }
+    // The officer's name and the five preview rows with their captions.
+    void PlaceOfficerRows(const std::array<const char*, 5>& captions);
+    // Sets up the list over the entries the first time there are any.
+    void SetUpList(int listId, const CDevOrderOfficerList::EntryList& entries);
+    // The list, the OK and back pair, the city button and the officer-list button off the frame.
+    void DetachOrderControls();
+    // The officer of the list entry under the pointer, -1 none.
+    [[nodiscard]] int HoveredListOfficer() const;
+    // Every entry of the list enabled or not.
+    void EnableListEntries(bool on);
+    // The message as the dialog's caption (-1 the empty one), into the shared caption too.
+    void ShowCaption(int message);
+    void BeginHintPass();
+    void RaiseHint(int message);
+    // The officer list window over the eligible officers; the officer chosen there is marked.
+    void ChooseFromOfficerList(const CRecordList<CBushou, CBushou::kCount>& eligible);
+    // The text of a list column: 152 cost, 153 days, 154 gain, 179 merit; any other the empty text
+    // with the key untouched.
+    [[nodiscard]] const char* ColumnText(int column, const SOrderColumnFigures& figures, int* key);
+    // The back and the panel separators at the heights given.
+    void DrawBack(std::initializer_list<float> separatorY);
+    void DrawOfficerRows();
+
+    bool listSet_ = false;
+    std::array<std::array<char, 40>, 5> rowTexts_{};
+
+private:
+    void PlaceCityButtonControl(int buttonId);
+
+    const char* recordName_;
+    int caption_ = -1;
+    int hint_ = -1;
+    int lastHint_ = -1;
+    char captionText_[44] = {};
+    char paramText_[40] = {};
+    std::array<CPrimStretch3, 3> separators_{};
+};

@@ -1,0 +1,177 @@
+// The force information panels over the standard world: which key-retainer markers match their
+// posts, the hovered marker's hint, a town's allegiance packed by force, and what confiscating a
+// treasure takes from its owner.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "data/item.h"
+#include "data/town.h"
+#include "dialogs/force_info_panels.h"
+#include "rules/stratagem_rules.h"
+#include "tests/rules/command_fixture.h"
+#include "ui/toolkit/window_layers.h"
+
+namespace zorel::test {
+namespace {
+
+using W = World;
+
+class ForceInfoPanels : public CommandRulesTest {
+protected:
+    void SetUp() override {
+        CommandRulesTest::SetUp();
+        // Skills 0-2 serve kinds 0, 1 and 2.
+        for (int s = 0; s < 3; ++s) world.Game().juushinSkills[static_cast<std::size_t>(s)].value = static_cast<std::uint8_t>(s);
+        CForce& wei = world.Force(W::kWei);
+        wei.juushinId = {static_cast<std::uint16_t>(W::kXun), static_cast<std::uint16_t>(W::kDian),
+                         static_cast<std::uint16_t>(W::kLi)};
+    }
+    void Skill(int officer, int skill) { world.Officer(officer).juushinSkillId = static_cast<std::uint8_t>(skill); }
+};
+
+TEST_F(ForceInfoPanels, TheRulerAlwaysMatchesAndEachPostExpectsItsKind) {
+    struct Case {
+        const char* what;
+        int ruler, first, second, third;  // skills, -1 none (255)
+        std::vector<int> looks;           // marker kinds
+    };
+    const Case cases[] = {
+        {"every post its own kind", 2, 0, 1, 2, {1, 1, 1, 1}},
+        {"the ruler matches whatever his kind", 1, 1, 2, 0, {1, 6, 6, 6}},
+        {"no skill is dimmed", -1, -1, 1, -1, {6, 6, 1, 6}},
+    };
+    CCmdForceInfoGunJuushin panel;
+    panel.Setup(740, 0, 0, 400, 130);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const int ids[4] = {W::kCao, W::kXun, W::kDian, W::kLi};
+        const int skills[4] = {c.ruler, c.first, c.second, c.third};
+        for (int i = 0; i < 4; ++i) Skill(ids[i], skills[i] < 0 ? 255 : skills[i]);
+        panel.SetForce(W::kWei);
+        panel.RefreshTexts();
+        std::vector<int> looks;
+        for (const CCmnMarkerString& m : panel.markers) looks.push_back(m.marker);
+        EXPECT_EQ(looks, c.looks);
+        EXPECT_EQ(panel.officers[0], W::kCao);
+        for (int i = 0; i < 4; ++i) {
+            if (skills[i] < 0) {
+                EXPECT_STREQ(panel.markers[static_cast<std::size_t>(i)].GetText(), "g710");
+            }
+        }
+    }
+    // The candidate row: the skill matches the post kind it is shown for, or is dimmed.
+    Skill(W::kXun, 1);
+    CCmdForceInfoJuushin row;
+    row.Setup(760, 0, 0, 460, 96);
+    row.SetBushou(W::kXun, 1);
+    EXPECT_EQ(row.marker.marker, kJuushinMarkerMatching);
+    EXPECT_EQ(row.labels[8].label.colourSlot, kJuushinStyleMatching);
+    row.SetBushou(W::kXun, 2);
+    EXPECT_EQ(row.marker.marker, kJuushinMarkerDimmed);
+    EXPECT_EQ(row.labels[8].label.colourSlot, kJuushinStyleDimmed);
+    row.SetBushou(1300, 2);
+    EXPECT_STREQ(row.labels[0].GetText(), "");
+    EXPECT_FALSE(row.marker.visible);
+}
+
+TEST_F(ForceInfoPanels, AHoveredMarkerShowsItsSkillOnlyWhenThereIsOne) {
+    Skill(W::kCao, 2);
+    Skill(W::kXun, 255);
+    CCmdForceInfoGunJuushin panel;
+    panel.Setup(740, 0, 0, 400, 130);
+    panel.SetForce(W::kWei);
+    panel.RefreshTexts();
+    CWindowLayerSet& layers = GetWindowLayers();
+    layers.hovered = &panel.markers[0];
+    panel.Update();
+    EXPECT_EQ(panel.HintText(), 19173 + 2);
+    layers.hovered = &panel.markers[1];
+    panel.Update();
+    EXPECT_EQ(panel.HintText(), -1) << "Xun has no key-retainer skill";
+    layers.hovered = nullptr;
+    // The corps panel reads its leader and retainers, with the ids 754-757.
+    CCmdForceInfoGundanJuushin corps;
+    corps.Setup(741, 0, 0, 400, 130);
+    corps.SetGundan(W::kWeiMain);
+    EXPECT_EQ(corps.officers[0], W::kCao);
+    EXPECT_EQ(corps.markers[0].GetId(), 754);
+    corps.SetGundan(120);
+    EXPECT_EQ(corps.group, -1);
+}
+
+TEST_F(ForceInfoPanels, ATownsAllegianceIsPackedByForce) {
+    CTown& town = world.Game().towns[0];
+    town.id = 0;
+    town.cityId = static_cast<std::uint8_t>(W::kXuchang);
+    town.shareCityId = {0xFF, static_cast<std::uint8_t>(W::kXinye), static_cast<std::uint8_t>(W::kLuoyang),
+                        static_cast<std::uint8_t>(W::kXuchang)};
+    town.share = {0, 40, 0, 60};
+    CCmdTownJuuzokuritsu gauge;
+    gauge.Setup(770, 0, 0);
+    gauge.SetTown(0, 70);
+    EXPECT_EQ(gauge.forceId, W::kWei) << "a force of 60 or more: the town's city's";
+    EXPECT_EQ(gauge.forces, (std::array<int, 4>{W::kShu, W::kWei, -1, -1})) << "empty and unheld slots skipped";
+    EXPECT_FLOAT_EQ(gauge.shares[0], static_cast<float>(GetTownCityShare(&town, W::kShu)) / 100.0f);
+    EXPECT_FLOAT_EQ(gauge.shares[2], 0.0f);
+    EXPECT_EQ(gauge.colours[2], -1);
+    EXPECT_EQ(std::string(gauge.labels[1].GetText()), std::to_string(GetTownCityShare(&town, W::kWei)) + "g649");
+    gauge.SetTown(300, 0);
+    EXPECT_EQ(gauge.forceId, -1);
+    EXPECT_EQ(gauge.forces[0], -1);
+    town = CTown{};
+}
+
+TEST_F(ForceInfoPanels, ConfiscatingATreasureTakesWhatNoBetterItemKeeps) {
+    auto& items = world.Game().items;
+    auto give = [&items](int id, int owner, int type, int value, int skill, int level) -> CItem& {
+        CItem& it = items[static_cast<std::size_t>(id)];
+        it.id = static_cast<std::uint16_t>(id);
+        it.ownerId = static_cast<std::uint16_t>(owner);
+        it.itemType = static_cast<std::uint8_t>(type);
+        it.itemValue = static_cast<std::int16_t>(value);
+        it.skillId = static_cast<std::uint8_t>(skill);
+        it.skillLevel = static_cast<std::uint8_t>(level);
+        return it;
+    };
+    // Xun holds two items that lend ability 1 (8 and 5) and one of merit.
+    const CItem& best = give(10, W::kXun, 1, 8, 255, 0);
+    const CItem& second = give(11, W::kXun, 1, 5, 255, 0);
+    const CItem& merit = give(12, W::kXun, 6, 300, 255, 0);
+    CCmdBosshuuKouka panel;
+    panel.Setup(780, 0, 0);
+    struct Case {
+        const char* what;
+        std::vector<const CItem*> list;
+        int item;
+        int loss;
+    };
+    const Case cases[] = {
+        {"the only item of its kind: its whole value", {&best}, 10, 8},
+        {"a lesser one besides: the difference", {&best, &second}, 10, 3},
+        {"a better one kept: nothing", {&best, &second}, 11, 0},
+        {"merit: the same rule", {&merit}, 12, 300},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        panel.SetItemList(c.list);
+        panel.SetItem(c.item);
+        EXPECT_TRUE(panel.abilityShown);
+        EXPECT_EQ(panel.abilityBefore - panel.abilityAfter, c.loss);
+    }
+    EXPECT_TRUE(panel.loyaltyShown);
+    // The ruler's loyalty rows are empty.
+    give(13, W::kCao, 0, 4, 255, 0);
+    panel.SetItemList({&items[13]});
+    panel.SetItem(13);
+    EXPECT_FALSE(panel.loyaltyShown);
+    for (const std::size_t i : {4u, 5u, 6u}) EXPECT_STREQ(panel.labels[i].GetText(), "") << i;
+    // An item without an owner changes nothing.
+    give(14, 1300, 0, 4, 255, 0);
+    panel.SetItem(14);
+    EXPECT_EQ(panel.itemId, 13);
+}
+
+}  // namespace
+}  // namespace zorel::test

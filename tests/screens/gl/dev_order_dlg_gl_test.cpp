@@ -1,0 +1,279 @@
+// The force's order dialogs as a player sees them, on SDL's offscreen driver at 1280 x 720: the
+// tour's scripted player starts a plain new game; on the map the player's officer gives the
+// commerce order for the city he stands in (its gold raised so that every work target is offered),
+// and the dialog is read back at its work-target step and, a target chosen, at its officer step,
+// each against its reference; a right click cancels it. Then the training order for the same city
+// opens its dialog, read back once a troop kind is chosen, and its back button closes it.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "app/app_main.h"
+#include "data/game.h"
+#include "dialogs/cmd_dlg_base.h"
+#include "dialogs/dev_order_dlg.h"
+#include "dialogs/kunren_dlg.h"
+#include "rules/player.h"
+#include "rules/record_ids.h"
+#include "tests/screens/gl/map_game_fixture.h"
+#include "tools/tour/scripted_player.h"
+
+namespace zorel::test::dev_order_scene {
+namespace {
+
+constexpr int kDoFrameLimit = 20000;
+constexpr int kDoSettleFrames = 40;
+constexpr int kDoWaitFrames = 300;
+constexpr int kDoGridColumns = 34;
+constexpr int kDoGridRows = 22;
+constexpr int kDoGridTolerance = 8;
+constexpr int kDoWidth = 1280;
+constexpr int kDoHeight = 720;
+constexpr int kDoGold = 5000;
+
+enum class EDoOpen { kNone, kCommerce, kTraining };
+
+struct DoShot {
+    std::string name;
+    int step = -1;
+    int off = -1;
+    std::string seen;
+    std::string picture;
+};
+
+struct DoScene {
+    bool onMap = false;
+    bool done = false;
+    int frames = 0;
+    EDoOpen open = EDoOpen::kNone;
+    std::vector<DoShot> shots;
+    bool commerceClosed = false;
+    bool trainingClosed = false;
+    std::string failure;
+};
+DoScene g_do;
+
+void DoFail(const std::string& why) {
+    if (g_do.failure.empty()) g_do.failure = why;
+    g_do.done = true;
+    RequestQuit();
+}
+
+void DoWaitFor(std::function<bool()> condition, const std::string& what) {
+    tour::ScriptedPlayer& player = tour::GetScriptedPlayer();
+    player.Queue([condition, what] {
+        if (g_do.done) return true;
+        if (condition()) {
+            g_do.frames = 0;
+            return true;
+        }
+        if (++g_do.frames > kDoWaitFrames) {
+            g_do.frames = 0;
+            DoFail("waited in vain for " + what);
+            return true;
+        }
+        return false;
+    });
+    player.QueueFrames(kDoSettleFrames);
+}
+
+template <class Dialog>
+Dialog* DoTop() {
+    return dynamic_cast<Dialog*>(g_CmdDlgTop);
+}
+
+int DoStepOf(const CCmdDlgBase* dialog) {
+    if (const auto* d = dynamic_cast<const CCmdDevOrderDlg*>(dialog)) return d->DialogStep();
+    return -1;
+}
+
+template <class Dialog>
+void DoShoot(const std::string& name, std::function<int()> step) {
+    tour::ScriptedPlayer& player = tour::GetScriptedPlayer();
+    player.Queue([] {
+        mapgl::AskForFrame();
+        return true;
+    });
+    player.Queue([name, step] {
+        if (g_do.done) return true;
+        if (!mapgl::FrameRead() && ++g_do.frames <= kDoWaitFrames) return false;
+        g_do.frames = 0;
+        const Dialog* dialog = DoTop<Dialog>();
+        if (dialog == nullptr) {
+            DoFail(name + ": no dialog open");
+            return true;
+        }
+        const mapgl::MapFrame& frame = mapgl::ShownFrame();
+        const SViewRect r = dialog->GetAbsoluteRect();
+        const SViewRect area{r.x, r.y, r.width, std::min(r.height + 60, static_cast<int>(frame.height) - r.y)};
+        const mapgl::ReferenceCheck check =
+            mapgl::CheckAgainstReference(name, mapgl::GridOf(frame, area, kDoGridColumns, kDoGridRows), kDoGridTolerance);
+        DoShot shot{name, step(), check.off, check.seen, ""};
+        if (check.off != 0 || mapgl::WritingReferences()) shot.picture = mapgl::KeepFrame(frame, name);
+        g_do.shots.push_back(shot);
+        return true;
+    });
+}
+
+void DoThen(void (*next)()) {
+    tour::GetScriptedPlayer().Queue([next] {
+        if (!g_do.done) next();
+        return true;
+    });
+}
+
+void DoClick(const CCmnControl* control, const char* what) {
+    if (control == nullptr || !control->IsVisible()) {
+        DoFail(std::string("no ") + what + " to click");
+        return;
+    }
+    const SViewRect r = control->GetAbsoluteRect();
+    tour::GetScriptedPlayer().QueueMove(r.x + r.width / 2, r.y + r.height / 2);
+    tour::GetScriptedPlayer().QueueFrames(2);
+    tour::GetScriptedPlayer().QueueClickAt(r.x + r.width / 2, r.y + r.height / 2, 0);
+}
+
+void DoRightClick() { tour::GetScriptedPlayer().QueueClickAt(kDoWidth / 2, 40, 1); }
+
+void DoAsk(EDoOpen what) {
+    tour::GetScriptedPlayer().Queue([what] {
+        g_do.open = what;
+        return true;
+    });
+}
+
+// The training dialog: a troop kind chosen, pictured, then closed by its back button.
+void DoPhaseTrainingBack() {
+    const CCmdKunrenDlgBase* d = DoTop<CCmdKunrenDlgBase>();
+    DoClick(d != nullptr ? &d->buttonSet.buttons[1] : nullptr, "training back button");
+    DoWaitFor([] { return g_CmdDlgTop == nullptr; }, "the training dialog to close");
+    tour::GetScriptedPlayer().Queue([] {
+        g_do.trainingClosed = true;
+        g_do.done = true;
+        RequestQuit();
+        return true;
+    });
+}
+
+void DoPhaseTraining() {
+    DoWaitFor([] { return DoTop<CCmdKunrenDlgBase>() != nullptr; }, "the training dialog");
+    DoThen([] {
+        const CCmdKunrenDlgBase* d = DoTop<CCmdKunrenDlgBase>();
+        DoClick(d != nullptr ? d->troopKinds.row.buttons[0] : nullptr, "spear button");
+        DoWaitFor([] { return DoTop<CCmdKunrenDlgBase>() != nullptr && DoTop<CCmdKunrenDlgBase>()->target.IsVisible(); },
+                  "the training work target");
+        DoShoot<CCmdKunrenDlgBase>("kunren_dlg_troop_kind", [] { return 2; });
+        DoThen(&DoPhaseTrainingBack);
+    });
+}
+
+void DoPhaseCommerceOfficer() {
+    DoShoot<CCmdShougyouDlgBase>("dev_order_commerce_step2",
+                                 [] { return DoStepOf(DoTop<CCmdShougyouDlgBase>()); });
+    DoThen([] {
+        DoRightClick();
+        DoWaitFor([] { return g_CmdDlgTop == nullptr; }, "the commerce dialog to close");
+        tour::GetScriptedPlayer().Queue([] {
+            g_do.commerceClosed = true;
+            return true;
+        });
+        DoAsk(EDoOpen::kTraining);
+        DoThen(&DoPhaseTraining);
+    });
+}
+
+void DoPhaseCommerce() {
+    DoWaitFor([] { return DoTop<CCmdShougyouDlgBase>() != nullptr; }, "the commerce dialog");
+    DoShoot<CCmdShougyouDlgBase>("dev_order_commerce_step1", [] { return DoStepOf(DoTop<CCmdShougyouDlgBase>()); });
+    DoThen([] {
+        const CCmdShougyouDlgBase* d = DoTop<CCmdShougyouDlgBase>();
+        DoClick(d != nullptr ? d->workTarget.row.buttons[0] : nullptr, "first work target");
+        DoWaitFor([] { return DoStepOf(DoTop<CCmdShougyouDlgBase>()) >= 2; }, "the officer step");
+        DoThen(&DoPhaseCommerceOfficer);
+    });
+}
+
+// The orders run from the map's pass, as the office's menu runs them.
+void DoOpenAsked() {
+    const EDoOpen what = g_do.open;
+    g_do.open = EDoOpen::kNone;
+    CBushou* player = GetPlayerBushou();
+    if (player == nullptr) return DoFail("no player officer");
+    const int city = player->GetPresentCityId();
+    CCity* c = FindCity(city);
+    if (c == nullptr) return DoFail("the player's officer stands in no city");
+    c->kin = std::max(c->kin, kDoGold);
+    if (what == EDoOpen::kCommerce) {
+        CCmdShougyouParam p;
+        p.actor = GetPlayerBushouId();
+        p.cities.push_back(c);
+        p.city = city;
+        p.Refresh();
+        p.dialogStep = 1;
+        (void)RunDevelopmentOrderDialog(p);
+    } else {
+        CCmdKunrenParam k;
+        k.actor = GetPlayerBushouId();
+        k.cities.push_back(c);
+        k.Refresh();
+        (void)RunTrainingDialog(k);
+    }
+}
+
+void DoAfterPass() {
+    if (g_do.done) return;
+    if (g_do.open != EDoOpen::kNone) {
+        DoOpenAsked();
+        return;
+    }
+    if (g_do.onMap) return;
+    g_do.onMap = true;
+    tour::GetScriptedPlayer().QueueFrames(kDoSettleFrames);
+    DoAsk(EDoOpen::kCommerce);
+    DoThen(&DoPhaseCommerce);
+}
+
+void DoCheckFrameLimit() {
+    if (tour::GetScriptedPlayer().Frames() <= kDoFrameLimit || g_do.done) return;
+    DoFail("the scene did not come to its end");
+}
+
+class DevOrderDlgGlTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        g_do = DoScene{};
+        mapgl::MapGameOptions options;
+        options.home = "dev_order_home";
+        options.clockSpeed = 0;
+        options.afterPass = &DoAfterPass;
+        options.everyFrame = &DoCheckFrameLimit;
+        options.desktopWidth = kDoWidth;
+        options.desktopHeight = kDoHeight;
+        ASSERT_TRUE(run_.Start(options));
+    }
+    void TearDown() override { run_.Stop(); }
+    mapgl::MapGameRun run_;
+};
+
+TEST_F(DevOrderDlgGlTest, TheCommerceDialogAtItsStepsAndTheTrainingDialog) {
+    mapgl::MapGameRun::Play();
+    ASSERT_TRUE(g_do.onMap) << "the new game never reached the map";
+    ASSERT_TRUE(g_do.failure.empty()) << g_do.failure;
+    ASSERT_EQ(g_do.shots.size(), 3u);
+    const int steps[] = {1, 2, 2};
+    for (std::size_t i = 0; i < g_do.shots.size(); ++i) {
+        const DoShot& s = g_do.shots[i];
+        EXPECT_EQ(s.step, steps[i]) << s.name;
+        EXPECT_EQ(s.off, 0) << s.off << " cells of " << s.name << " off the reference in " << s.picture
+                            << "; the grid seen:\n"
+                            << s.seen;
+    }
+    EXPECT_TRUE(g_do.commerceClosed) << "the right click did not cancel the commerce dialog";
+    EXPECT_TRUE(g_do.trainingClosed) << "the back button did not close the training dialog";
+}
+
+}  // namespace
+}  // namespace zorel::test::dev_order_scene
