@@ -3,12 +3,19 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "app/frame.h"
 #include "app/frame_services.h"
+#include "app/frame_stack.h"
 #include "app/screen_settings.h"
 #include "engine/device/graphics_device.h"
 #include "platform/sdl/test_events.h"
+#include "screens/commands/command_ids.h"
+#include "screens/commands/gov_office_win.h"
+#include "screens/commands/new_game_opening.h"
+#include "screens/strategy_screen.h"
 #include "setup/start_menu.h"
 #include "tools/windowed_tool.h"
+#include "ui/system/help_dlg.h"
 #include "ui/system/yes_no_box.h"
 
 namespace tour {
@@ -20,6 +27,10 @@ namespace fs = std::filesystem;
 // Frames the start menu is left to settle after a click of it before it is clicked again (the
 // click may have gone to a button still sliding in).
 constexpr int kMenuClickInterval = 80;
+// Frames between two answers to the opening, so that each lands once the last has taken.
+constexpr int kOpeningAnswerInterval = 20;
+// The main bar's queued command of the government office.
+constexpr int kOpeningOfficeCommand = 13;
 
 void StepInstalled() { GetScriptedPlayer().Step(); }
 void PresentInstalled() { GetScriptedPlayer().Present(); }
@@ -149,9 +160,36 @@ bool ScriptedPlayer::AnswerOpening(int startChoice) {
     return false;
 }
 
+void ScriptedPlayer::AnswerPlayerOpening() {
+    // The opening runs, or it has queued the office for the main bar (which opens it in a later
+    // pass); the office it opened stays his to leave.
+    const bool office = GetCurrentOfficeWin() != nullptr;
+    if (IsPlayerOpeningPending() ||
+        (!office && GetStrategyWinMgr().m_MainCmdWin.pendingCommand == kOpeningOfficeCommand)) {
+        openingDue_ = true;
+    } else if (!office) {
+        openingDue_ = false;
+    }
+    if (!openingDue_ || !passes_.empty() || GetWindowLayers().IsAnyControlBusy() ||
+        frames_ - openingActFrame_ < kOpeningAnswerInterval)
+        return;
+    if (FindShown<CHelpInfoDlgBase>() != nullptr) {
+        QueueBack();
+    } else if (const CFrame* frame = GetCurrentFrame(); frame != nullptr && frame->message.IsVisible()) {
+        QueueKey('\r', false);
+    } else if (const CCmnControl* leave = office ? FindShownControl(cmdid::kOfficeLeave) : nullptr;
+               leave != nullptr && leave->IsEnabled()) {
+        QueueClick(*leave);
+    } else {
+        return;
+    }
+    openingActFrame_ = frames_;
+}
+
 void ScriptedPlayer::Step() {
     ++frames_;
     if (everyFrame_) everyFrame_();
+    AnswerPlayerOpening();
     if (!passes_.empty()) {
         const std::function<bool()> pass = passes_.front();
         if (pass()) passes_.pop_front();

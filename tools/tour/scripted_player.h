@@ -68,6 +68,11 @@ public:
     // the idle step. True when it queued a move.
     bool AnswerOpening(int startChoice);
 
+    // The new game's opening in play, answered as a player answers it while it runs, whatever the
+    // owner's idle step does: its messages read on, its help pages closed, and the government
+    // office it sends a serving officer into left by its leave button. Called each frame.
+    void AnswerPlayerOpening();
+
     [[nodiscard]] bool Idle() const { return passes_.empty(); }
     [[nodiscard]] int Frames() const { return frames_; }
 
@@ -85,6 +90,9 @@ private:
     bool installed_ = false;
     int frames_ = 0;
     int menuClickFrame_ = -1000;
+    // The opening is under way, or the office it opened still stands.
+    bool openingDue_ = false;
+    int openingActFrame_ = -1000;
 };
 
 [[nodiscard]] ScriptedPlayer& GetScriptedPlayer();
