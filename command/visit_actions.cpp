@@ -35,7 +35,6 @@ constexpr int kLetterGaikouLast = 34;
 constexpr int kLetterTouyou = 21;
 constexpr int kLetterChousa = 22;
 constexpr int kAcquaintanceLimit = 1000;
-constexpr std::array<int, 9> kButtons = {kGaikou, kTurnAction, kGift, kTouyou, kChousa, kKanyuu, kIntroduction, kLesson, kLeave};
 constexpr int kSlots = 8;  // the action kinds with an argument block (all but the leave-taking)
 
 bool IsVisitingPlayer(int id) { return HasPlayerBushou() && id == GetPlayerBushouId(); }
