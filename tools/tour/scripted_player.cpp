@@ -9,10 +9,8 @@
 #include "app/screen_settings.h"
 #include "engine/device/graphics_device.h"
 #include "platform/sdl/test_events.h"
-#include "screens/commands/command_ids.h"
 #include "screens/commands/gov_office_win.h"
 #include "screens/commands/new_game_opening.h"
-#include "screens/strategy_screen.h"
 #include "setup/start_menu.h"
 #include "tools/windowed_tool.h"
 #include "ui/system/help_dlg.h"
@@ -29,8 +27,6 @@ namespace fs = std::filesystem;
 constexpr int kMenuClickInterval = 80;
 // Frames between two answers to the opening, so that each lands once the last has taken.
 constexpr int kOpeningAnswerInterval = 20;
-// The main bar's queued command of the government office.
-constexpr int kOpeningOfficeCommand = 13;
 
 void StepInstalled() { GetScriptedPlayer().Step(); }
 void PresentInstalled() { GetScriptedPlayer().Present(); }
@@ -161,25 +157,19 @@ bool ScriptedPlayer::AnswerOpening(int startChoice) {
 }
 
 void ScriptedPlayer::AnswerPlayerOpening() {
-    // The opening runs, or it has queued the office for the main bar (which opens it in a later
-    // pass); the office it opened stays his to leave.
-    const bool office = GetCurrentOfficeWin() != nullptr;
-    if (IsPlayerOpeningPending() ||
-        (!office && GetStrategyWinMgr().m_MainCmdWin.pendingCommand == kOpeningOfficeCommand)) {
-        openingDue_ = true;
-    } else if (!office) {
-        openingDue_ = false;
-    }
-    if (!openingDue_ || !passes_.empty() || GetWindowLayers().IsAnyControlBusy() ||
+    // A government office up that the owner did not ask to keep is the one the opening sent a
+    // serving officer into (the main bar opens it in the same pass, so no frame shows it queued).
+    const bool office = GetCurrentOfficeWin() != nullptr && !keepOffice;
+    if ((!IsPlayerOpeningPending() && !office) || !passes_.empty() || GetWindowLayers().IsAnyControlBusy() ||
         frames_ - openingActFrame_ < kOpeningAnswerInterval)
         return;
     if (FindShown<CHelpInfoDlgBase>() != nullptr) {
         QueueBack();
     } else if (const CFrame* frame = GetCurrentFrame(); frame != nullptr && frame->message.IsVisible()) {
         QueueKey('\r', false);
-    } else if (const CCmnControl* leave = office ? FindShownControl(cmdid::kOfficeLeave) : nullptr;
-               leave != nullptr && leave->IsEnabled()) {
-        QueueClick(*leave);
+    } else if (office) {
+        // A right click leaves the office (or first closes a family menu open in it).
+        QueueBack();
     } else {
         return;
     }

@@ -70,8 +70,11 @@ public:
 
     // The new game's opening in play, answered as a player answers it while it runs, whatever the
     // owner's idle step does: its messages read on, its help pages closed, and the government
-    // office it sends a serving officer into left by its leave button. Called each frame.
+    // office it sends a serving officer into left by a right click (any office up, unless the
+    // owner keeps it). Called each frame.
     void AnswerPlayerOpening();
+    // The owner has entered the office itself and works it.
+    bool keepOffice = false;
 
     [[nodiscard]] bool Idle() const { return passes_.empty(); }
     [[nodiscard]] int Frames() const { return frames_; }
@@ -90,8 +93,6 @@ private:
     bool installed_ = false;
     int frames_ = 0;
     int menuClickFrame_ = -1000;
-    // The opening is under way, or the office it opened still stands.
-    bool openingDue_ = false;
     int openingActFrame_ = -1000;
 };
 
