@@ -20,7 +20,6 @@
 #include "rules/ninmujou_targets.h"
 #include "rules/player.h"
 #include "rules/record_ids.h"
-#include "screens/provisional_visit_screen.h"
 #include "screens/strategy_screen.h"
 #include "text/message_manager.h"
 #include "ui/system/message_win.h"
@@ -36,7 +35,6 @@ constexpr int kLetterGaikouLast = 34;
 constexpr int kLetterTouyou = 21;
 constexpr int kLetterChousa = 22;
 constexpr int kAcquaintanceLimit = 1000;
-constexpr std::array<int, 9> kButtons = {kGaikou, kTurnAction, kGift, kTouyou, kChousa, kKanyuu, kIntroduction, kLesson, kLeave};
 constexpr int kSlots = 8;  // the action kinds with an argument block (all but the leave-taking)
 
 bool IsVisitingPlayer(int id) { return HasPlayerBushou() && id == GetPlayerBushouId(); }
@@ -121,22 +119,6 @@ bool RunLesson(const SHoumonTarget& record) {
     return lesson.Run();
 }
 
-// The visited officer's face back in slot 1 under his greeting, held under the window.
-void ShowGreetingAgain(const SHoumonTarget& record) {
-    GetMessageWin().ShowSpeakerMessage(record.target, record.greeting.data(), 1);
-    SetVisitMessageHold(true);
-}
-
-void LayOutButtons(const SHoumonTarget& record) {
-    std::vector<SVisitButtonState> shown;
-    for (const int button : kButtons) {
-        if (!IsHoumonButtonShown(button, record)) continue;
-        int reason = -1;
-        shown.push_back({button, IsHoumonButtonEnabled(button, record, &reason)});
-    }
-    ShowVisitButtons(shown);
-}
-
 }  // namespace
 
 void SHoumonActionArgs::Fill(int visitorId, int targetId) {
@@ -163,9 +145,10 @@ bool IsHoumonButtonShown(int button, const SHoumonTarget& record) {
         return letter != nullptr && letter->letterKind >= kLetterGaikouFirst && letter->letterKind <= kLetterGaikouLast &&
                GetBushouMissionStage(*visitor) == 0;
     }
-    case kTurnAction:
+    // The turn's action and the introduction are gone for the rest of the visit once given.
+    case kTurnAction: return open && record.action291Open != 0;
+    case kIntroduction: return open && record.introductionOpen != 0;
     case kGift:
-    case kIntroduction:
     case kLesson: return open;
     case kTouyou: return LetterTargets(record.visitor, kLetterTouyou, record.target) && InReach(record.visitor, record.target);
     case kChousa: return LetterTargets(record.visitor, kLetterChousa, record.target);
@@ -191,7 +174,7 @@ bool IsHoumonButtonEnabled(int button, const SHoumonTarget& record, int* reason)
     }
 }
 
-void RunHoumonWindow(SHoumonTarget* record) {
+void BeginHoumonVisit(SHoumonTarget* record) {
     if (record == nullptr) return;
     SVisitState& state = State();
     state = SVisitState{};
@@ -199,52 +182,44 @@ void RunHoumonWindow(SHoumonTarget* record) {
     record->action291Open = 1;
     const CBushou* target = FindBushou(record->target);
     record->introductionOpen = target != nullptr && target->GetPost() != kPostSecluded ? 1 : 0;
-    OpenVisitWindow(record->visitor, record->target);
-    for (bool open = true; open;) {
-        LayOutButtons(*record);
-        const int button = NextVisitButton();
-        if (!IsHoumonButtonShown(button, *record) || !IsHoumonButtonEnabled(button, *record, nullptr)) {
-            if (button == kLeave) break;
-            continue;
+}
+
+bool RunHoumonButton(int button, SHoumonTarget* record) {
+    if (record == nullptr) return true;
+    if (!IsHoumonButtonShown(button, *record) || !IsHoumonButtonEnabled(button, *record, nullptr)) return false;
+    SVisitState& state = State();
+    if (IsMission(button)) return RunMissionAction(button, Args(button));
+    switch (button) {
+    case kTurnAction:
+        if (!RunTurnAction(Args(button))) return false;
+        state.somethingDone = true;
+        record->action291Open = 0;
+        return IsVisitingPlayer(record->target);
+    case kGift: {
+        HoumonGiftAction gift;
+        if (gift.Run({record->visitor, record->target, -1, 0})) {
+            state.somethingDone = true;
+            state.giftEnded = gift.outcome == gift_outcome::kAccepted || gift.outcome == gift_outcome::kEventTookOver;
         }
-        bool ends = false;
-        if (IsMission(button)) {
-            ends = RunMissionAction(button, Args(button));
-        } else if (button == kTurnAction) {
-            if (RunTurnAction(Args(button))) {
-                state.somethingDone = true;
-                record->action291Open = 0;
-            }
-        } else if (button == kGift) {
-            HoumonGiftAction gift;
-            if (gift.Run({record->visitor, record->target, -1, 0})) {
-                state.somethingDone = true;
-                state.giftEnded = gift.outcome == gift_outcome::kAccepted || gift.outcome == gift_outcome::kEventTookOver;
-            }
-        } else if (button == kIntroduction) {
-            if (RunHoumonShoukai(Args(button))) {
-                state.somethingDone = true;
-                record->introductionOpen = 0;
-            }
-        } else if (button == kLesson) {
-            ends = RunLesson(*record);
-        } else if (button == kLeave) {
-            HoumonLeaveAction leave;
-            leave.Init(record->target);
-            leave.somethingDone = state.somethingDone;
-            if (leave.Confirm()) {
-                leave.Farewell();
-                leave.Apply();
-                ends = true;
-            }
-        }
-        if (ends) {
-            open = false;
-        } else {
-            ShowGreetingAgain(*record);
-        }
+        return false;
     }
-    CloseVisitWindow();
+    case kIntroduction:
+        if (!RunHoumonShoukai(Args(button))) return false;
+        state.somethingDone = true;
+        record->introductionOpen = 0;
+        return IsVisitingPlayer(record->target);
+    case kLesson: return RunLesson(*record);
+    case kLeave: {
+        HoumonLeaveAction leave;
+        leave.Init(record->target);
+        leave.somethingDone = state.somethingDone;
+        if (!leave.Confirm()) return false;
+        leave.Farewell();
+        leave.Apply();
+        return true;
+    }
+    default: return false;
+    }
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -268,7 +243,6 @@ bool HoumonLeaveAction::Confirm() const {
 }
 
 void HoumonLeaveAction::Farewell() const {
-    SetVisitMessageHold(false);
     GetMessageWin().CloseMessage(true);
 }
 

@@ -44,9 +44,12 @@ inline constexpr int kLeave = 298;
 [[nodiscard]] bool IsHoumonButtonShown(int button, const SHoumonTarget& record);
 [[nodiscard]] bool IsHoumonButtonEnabled(int button, const SHoumonTarget& record, int* reason);
 
-// The visit window: opens over the record, runs the pressed buttons' actions until one ends the
-// visit, and closes.
-void RunHoumonWindow(SHoumonTarget* record);
+// A visit's start: every action's argument block filled, the turn's action and the introduction
+// offered again (the introduction not to an officer of post 13), nothing done yet.
+void BeginHoumonVisit(SHoumonTarget* record);
+// The pressed button's action, run when the button is shown and enabled; true when the visit
+// ends with it.
+[[nodiscard]] bool RunHoumonButton(int button, SHoumonTarget* record);
 
 // The leave-taking (button 298).
 class HoumonLeaveAction {

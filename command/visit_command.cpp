@@ -23,7 +23,7 @@
 #include "rules/command_state.h"
 #include "rules/player.h"
 #include "rules/record_ids.h"
-#include "screens/provisional_visit_screen.h"
+#include "screens/commands/visit_window.h"
 #include "screens/strategy_screen.h"
 #include "sound/sound_entry.h"
 #include "text/big5_text.h"
@@ -339,7 +339,6 @@ void CCmdHoumonExec::Greet() {
     // is left out rather than cut in half.
     (void)CopyBig5Text(record.greeting.data(), record.greeting.size(), text, record.greeting.size() - 1);
     VisitSpeak(t, greeting);
-    SetVisitMessageHold(true);
 }
 
 void CCmdHoumonExec::TurnAway() {
@@ -384,7 +383,6 @@ bool RunHoumonStreetsCommand() {
     const bool ran = visit.Run();
     if (ran && IsOfficer(visit.record.target)) RunVisitWindow(visit.record);
     if (ran || visit.record.scenePushed != 0) PopStill();
-    SetVisitMessageHold(false);
     if (!Leaving()) RestoreMapPanelsAfterVisit(false);
     return ran;
 }
@@ -413,7 +411,6 @@ void RunPending(bool fade, bool quiet) {
         if (!Leaving()) FadeOutMainScreen();
         PopStill();
     }
-    SetVisitMessageHold(false);
     if (!Leaving()) RestoreMapPanelsAfterVisit(!quiet);
     if (faded && !Leaving()) FadeInMainScreen();
 }

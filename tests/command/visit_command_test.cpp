@@ -22,7 +22,7 @@
 #include "rules/bushou_intimacy.h"
 #include "rules/bushou_lookups.h"
 #include "rules/command_state.h"
-#include "screens/provisional_visit_screen.h"
+#include "tests/command/visit_clicks.h"
 #include "tests/command/message_log.h"
 #include "tests/rules/command_fixture.h"
 #include "app/field_operate.h"
@@ -38,8 +38,10 @@ constexpr int kWine = 6;
 
 class VisitCommandTest : public CommandRulesTest {
 protected:
+    VisitClicks visitClicks;
     void SetUp() override {
         CommandRulesTest::SetUp();
+        visitClicks.Start({});
         std::map<std::uint32_t, std::string> messages;
         for (int id = 11922; id <= 11943; ++id) messages[static_cast<std::uint32_t>(id)] = "M" + std::to_string(id);
         for (const int id : {13076, 12561, 12124, 12125, 12126, 12127, 12134, 12135, 12097, 12098, 12099, 12100, 12101,
@@ -61,7 +63,7 @@ protected:
     void TearDown() override {
         StopCallLog();
         ScriptSocialWndChoices({});
-        ScriptVisitButtons({});
+        visitClicks.Stop();
         ScriptItemListChoices({});
         ScriptOfficerListChoices({});
         SetPlayerVisitTargetId(-1);
@@ -292,7 +294,7 @@ TEST_F(VisitCommandTest, LeavingAfterAGiftAsksNothing) {
     world.Officer(W::kXun).profileSwitch = {1, 0, 0};
     world.Officer(W::kXun).profileCodeH = 1;
     ScriptItemListChoices({0});
-    ScriptVisitButtons({houmon_button::kGift, houmon_button::kLeave});
+    visitClicks.Start({houmon_button::kGift, houmon_button::kLeave});
     CCmdHoumonExec visit = AtTheDoor(W::kXun);
     visit.received = 1;
     ASSERT_EQ(visit.Enter(), 1);
@@ -308,7 +310,7 @@ TEST_F(VisitCommandTest, LeavingAfterAGiftAsksNothing) {
 TEST_F(VisitCommandTest, ARefusedInvitationEndsTheVisitWithTheRefusalBooked) {
     GuanInXuchang();
     world.Officer(W::kGuan).SetGauge(100);  // too loyal to be won over: the invitation is refused
-    ScriptVisitButtons({houmon_button::kKanyuu, houmon_button::kKanyuu});
+    visitClicks.Start({houmon_button::kKanyuu, houmon_button::kKanyuu});
     SetQuestionAnswers({true});
     CCmdHoumonExec visit = AtTheDoor(W::kGuan);
     RunHoumonWindow(&visit.record);

@@ -18,7 +18,7 @@
 #include "march/army_launch.h"
 #include "march/gunzei_func.h"
 #include "march/target_func.h"
-#include "screens/provisional_visit_screen.h"
+#include "tests/command/visit_clicks.h"
 #include "tests/rules/command_fixture.h"
 #include "tests/screens/selection_frames.h"
 #include "tests/support/golden_file.h"
@@ -33,8 +33,10 @@ constexpr int kScriptItem = 5;
 
 class VisitScriptTest : public CommandRulesTest {
 protected:
+    VisitClicks visitClicks;
     void SetUp() override {
         CommandRulesTest::SetUp();
+        visitClicks.Start({});
         std::map<std::uint32_t, std::string> messages;
         for (const int id : {11978, 11936, 12124, 12128, 12561}) messages[static_cast<std::uint32_t>(id)] = "M" + std::to_string(id);
         messages[11978] = "ROUTE {i0}";
@@ -61,6 +63,7 @@ protected:
         item.holdState = 1;
     }
     void TearDown() override {
+        visitClicks.Stop();
         StopCommandTrace();
         ClearRoadGraph();
         CommandRulesTest::TearDown();
@@ -81,7 +84,7 @@ TEST_F(VisitScriptTest, ThePlayerMovesVisitsGivesAGiftAndLeaves) {
     ASSERT_EQ(world.Officer(W::kCao).GetPresentCityId(), W::kXuchang);
     ScriptSocialWndChoices({W::kXun});
     ScriptItemListChoices({0});
-    ScriptVisitButtons({houmon_button::kGift, houmon_button::kLeave});
+    visitClicks.Start({houmon_button::kGift, houmon_button::kLeave});
     ASSERT_FALSE(RunPlayerCommand(247));
 
     std::ostringstream out;

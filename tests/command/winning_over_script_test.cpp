@@ -20,7 +20,7 @@
 #include "events/provisional_contests.h"
 #include "library/provisional_social_wnd.h"
 #include "rules/officer_meetings.h"
-#include "screens/provisional_visit_screen.h"
+#include "tests/command/visit_clicks.h"
 #include "tests/rules/command_fixture.h"
 #include "tests/support/golden_file.h"
 #include "turn/bushou_behavior.h"
@@ -37,8 +37,10 @@ constexpr int kFree = 255;
 
 class WinningOverScriptTest : public CommandRulesTest {
 protected:
+    VisitClicks visitClicks;
     void SetUp() override {
         CommandRulesTest::SetUp();
+        visitClicks.Start({});
         std::map<std::uint32_t, std::string> messages;
         for (int id = 11980; id <= 12029; ++id) messages[static_cast<std::uint32_t>(id)] = "M" + std::to_string(id);
         for (int id = 12224; id <= 12272; ++id) messages[static_cast<std::uint32_t>(id)] = "M" + std::to_string(id);
@@ -74,6 +76,7 @@ protected:
         SetContestResults({});
     }
     void TearDown() override {
+        visitClicks.Stop();
         StopCommandTrace();
         SetQuestionAnswers({});
         SetContestResults({});
@@ -103,7 +106,7 @@ TEST_F(WinningOverScriptTest, ThePlayerRecruitsByADuelAndTakesALesson) {
     };
 
     ScriptSocialWndChoices({kWanderer});
-    ScriptVisitButtons({houmon_button::kTouyou});
+    visitClicks.Start({houmon_button::kTouyou});
     ASSERT_FALSE(RunPlayerCommand(247));
     const int visit = world.Officer(W::kCao).behaviorId;
     ASSERT_GE(visit, 0);
@@ -115,7 +118,7 @@ TEST_F(WinningOverScriptTest, ThePlayerRecruitsByADuelAndTakesALesson) {
     keepSounds();
 
     ScriptSocialWndChoices({W::kXun});
-    ScriptVisitButtons({houmon_button::kLesson});
+    visitClicks.Start({houmon_button::kLesson});
     SetShijiDialogAnswers({2});
     ASSERT_FALSE(RunPlayerCommand(247));
     const int lesson = world.Officer(W::kCao).behaviorId;

@@ -15,6 +15,8 @@
 #include "setup/start_menu.h"
 #include "ui/system/yes_no_box.h"
 #include "platform/clock.h"
+#include "screens/commands/command_ids.h"
+#include "screens/commands/gov_office_win.h"
 #include "platform/headless/input_feed.h"
 #include "platform/headless/text_input_feed.h"
 #include "platform/input.h"
@@ -334,6 +336,52 @@ void StepSetupPlayer() {
     DecideSetup();
 }
 
+// The player in play: the government office that a new game's opening sends a serving officer
+// into first is left by its leave button once it stands still (its entry has played the opening).
+// Its own passes, so that it keeps clear of the flows' player.
+struct OfficePlayerState {
+    frame_services::FrameServices saved;
+    bool installed = false;
+    int settled = 0;
+    std::deque<std::function<void()>> passes;
+};
+OfficePlayerState g_office;
+
+void DecideOffice() {
+    const CWindowLayerSet& layers = GetWindowLayers();
+    for (int layer = 0; layer < kWindowLayerCount; ++layer) {
+        for (const CCmnControl* control : layers.Layer(layer)) {
+            if (control->GetId() != cmdid::kOfficeLeave || !control->IsVisible() || !control->IsEnabled()) continue;
+            const SViewRect rect = control->GetAbsoluteRect();
+            const int x = rect.x + rect.width / 2;
+            const int y = rect.y + rect.height / 2;
+            g_office.passes.push_back([x, y] { Move(x, y); });
+            g_office.passes.push_back([] {});
+            g_office.passes.push_back([] { platform::HeadlessInput::PushMouseButton(0, true); });
+            g_office.passes.push_back([] { platform::HeadlessInput::PushMouseButton(0, false); });
+            for (int i = 0; i < 4; ++i) g_office.passes.push_back([] {});
+            return;
+        }
+    }
+}
+
+void StepOfficePlayer() {
+    if (g_office.saved.handleOneWindowMessage != nullptr) g_office.saved.handleOneWindowMessage();
+    if (GetCurrentOfficeWin() == nullptr) {
+        g_office.passes.clear();
+        g_office.settled = 0;
+        return;
+    }
+    if (!g_office.passes.empty()) {
+        const std::function<void()> pass = g_office.passes.front();
+        g_office.passes.pop_front();
+        pass();
+        return;
+    }
+    g_office.settled = AnyBusy() ? 0 : g_office.settled + 1;
+    if (g_office.settled >= 2) DecideOffice();
+}
+
 }  // namespace
 
 void StartSetupPlayer(int choice) {
@@ -365,6 +413,24 @@ void StopSetupPlayer() {
     frame_services::InstallFrameServices(g_setup.saved);
     g_setup.installed = false;
     g_player.passes.clear();
+}
+
+void StartOfficePlayer() {
+    if (g_office.installed) return;
+    frame_services::FrameServices services = frame_services::GetFrameServices();
+    g_office.saved = services;
+    g_office.passes.clear();
+    g_office.settled = 0;
+    services.handleOneWindowMessage = &StepOfficePlayer;
+    frame_services::InstallFrameServices(services);
+    g_office.installed = true;
+}
+
+void StopOfficePlayer() {
+    if (!g_office.installed) return;
+    frame_services::InstallFrameServices(g_office.saved);
+    g_office.installed = false;
+    g_office.passes.clear();
 }
 
 bool PlaySaveFlow(int slot, const std::string& comment) {

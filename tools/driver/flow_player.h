@@ -20,6 +20,10 @@
 // menu's choice (0-6) once the menu has slid in.
 void StartSetupPlayer(int choice);
 void StopSetupPlayer();
+// The player in play until StopOfficePlayer: he leaves the government office that a new game's
+// opening sends his serving officer into, once it stands still.
+void StartOfficePlayer();
+void StopOfficePlayer();
 // At the hero-story chart, once it takes input: a click on the card of the scenario (-1: none);
 // with no card to click, what the chart showed goes to the watcher and the player asks to quit.
 class CHeroChartWin;

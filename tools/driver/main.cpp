@@ -900,7 +900,10 @@ bool SaveReloaded() {
 // game saved on the last day has been resumed it is saved again and the run ends.
 int DriverFlows(int flowIndex, int next) {
     if (flowIndex == kFlowOpening && g_options.hero >= 0) PrintHeroMarks("at the start");
-    if (flowIndex == kFlowSetup) StopSetupPlayer();
+    if (flowIndex == kFlowSetup) {
+        StopSetupPlayer();
+        StartOfficePlayer();
+    }
     if (flowIndex == kFlowSetup && g_phase == Phase::Playing &&
         (SetupPlayerGaveUp() || (next != kFlowMain && next != kFlowResume && next != kFlowQuit))) {
         std::fprintf(stderr, "zorel_driver: scenario %d cannot be started: the data does not have it or it does not read\n",
@@ -1018,6 +1021,7 @@ int main(int argc, char** argv) {
         StartSetupPlayer(g_options.hero >= 0 ? kStartChoiceHeroStory : kStartChoiceNewGame);
         result = AppMain();
         StopSetupPlayer();
+        StopOfficePlayer();
         SetNewGameSetupScript(nullptr);
         SetScenarioSelectScript(nullptr);
         SetFlowObserver(nullptr);

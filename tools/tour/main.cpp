@@ -629,6 +629,9 @@ void Present() {
 // Once per frame, before the frame's window messages are handled: a tour that does not come to
 // its end stops.
 void CheckFrameLimit() {
+    // The office the tour enters itself is its to picture and leave (while the next picture is
+    // set up, too).
+    Player().keepOffice = g_tour.at == Screen::MapOffice || g_tour.at == Screen::MapWork;
     if (Player().Frames() <= kFrameLimit || g_tour.failed) return;
     std::fprintf(stderr, "zorel_tour: the %s did not come\n", kScreenNames[static_cast<int>(g_tour.at)]);
     g_tour.failed = true;

@@ -3,12 +3,17 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "app/frame.h"
 #include "app/frame_services.h"
+#include "app/frame_stack.h"
 #include "app/screen_settings.h"
 #include "engine/device/graphics_device.h"
 #include "platform/sdl/test_events.h"
+#include "screens/commands/gov_office_win.h"
+#include "screens/commands/new_game_opening.h"
 #include "setup/start_menu.h"
 #include "tools/windowed_tool.h"
+#include "ui/system/help_dlg.h"
 #include "ui/system/yes_no_box.h"
 
 namespace tour {
@@ -20,6 +25,8 @@ namespace fs = std::filesystem;
 // Frames the start menu is left to settle after a click of it before it is clicked again (the
 // click may have gone to a button still sliding in).
 constexpr int kMenuClickInterval = 80;
+// Frames between two answers to the opening, so that each lands once the last has taken.
+constexpr int kOpeningAnswerInterval = 20;
 
 void StepInstalled() { GetScriptedPlayer().Step(); }
 void PresentInstalled() { GetScriptedPlayer().Present(); }
@@ -149,9 +156,30 @@ bool ScriptedPlayer::AnswerOpening(int startChoice) {
     return false;
 }
 
+void ScriptedPlayer::AnswerPlayerOpening() {
+    // A government office up that the owner did not ask to keep is the one the opening sent a
+    // serving officer into (the main bar opens it in the same pass, so no frame shows it queued).
+    const bool office = GetCurrentOfficeWin() != nullptr && !keepOffice;
+    if ((!IsPlayerOpeningPending() && !office) || !passes_.empty() || GetWindowLayers().IsAnyControlBusy() ||
+        frames_ - openingActFrame_ < kOpeningAnswerInterval)
+        return;
+    if (FindShown<CHelpInfoDlgBase>() != nullptr) {
+        QueueBack();
+    } else if (const CFrame* frame = GetCurrentFrame(); frame != nullptr && frame->message.IsVisible()) {
+        QueueKey('\r', false);
+    } else if (office) {
+        // A right click leaves the office (or first closes a family menu open in it).
+        QueueBack();
+    } else {
+        return;
+    }
+    openingActFrame_ = frames_;
+}
+
 void ScriptedPlayer::Step() {
     ++frames_;
     if (everyFrame_) everyFrame_();
+    AnswerPlayerOpening();
     if (!passes_.empty()) {
         const std::function<bool()> pass = passes_.front();
         if (pass()) passes_.pop_front();

@@ -68,6 +68,14 @@ public:
     // the idle step. True when it queued a move.
     bool AnswerOpening(int startChoice);
 
+    // The new game's opening in play, answered as a player answers it while it runs, whatever the
+    // owner's idle step does: its messages read on, its help pages closed, and the government
+    // office it sends a serving officer into left by a right click (any office up, unless the
+    // owner keeps it). Called each frame.
+    void AnswerPlayerOpening();
+    // The owner has entered the office itself and works it.
+    bool keepOffice = false;
+
     [[nodiscard]] bool Idle() const { return passes_.empty(); }
     [[nodiscard]] int Frames() const { return frames_; }
 
@@ -85,6 +93,7 @@ private:
     bool installed_ = false;
     int frames_ = 0;
     int menuClickFrame_ = -1000;
+    int openingActFrame_ = -1000;
 };
 
 [[nodiscard]] ScriptedPlayer& GetScriptedPlayer();

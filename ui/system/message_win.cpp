@@ -383,10 +383,7 @@ void CMessageWin::OpenMessage(bool clear, bool withRadar, bool withSkill) {
     }
     SetVisible(true);
     if (withRadar && IsOfficer(speaker)) {
-        radar.officer = speaker;
-        radar.record = nullptr;
-        radar.relation = 11;
-        radar.Recompute();
+        radar.officer.Update(speaker);
         const SViewPoint at = GetAbsolutePosition(*this);
         const SFaceRect face = faces.SlotRect(1, false);
         radar.x = at.x + face.x + face.width + 32;
@@ -593,10 +590,9 @@ void CMessageWin::ShowSkillMessage(int officer, int skillId, const char* body, i
     FadePicturesOut();
     const bool shown = officer >= 0 && officer < kMessageNoOfficer && skillId >= 0 && skillId <= 29;
     if (shown) {
-        skill.officer = officer;
-        skill.skill = skillId;
-        skill.value = value;
-        skill.second = second;
+        // The second officer and his skill come as the two values.
+        skill.officers = {officer, value};
+        skill.skills = {skillId, second};
     }
     ShowText(body, false, shown);
     skill.Clear();

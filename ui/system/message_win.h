@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "screens/provisional_message_panels.h"
+#include "screens/mapinfo/officer_panels.h"
 #include "ui/prims/prim_stretch.h"
 #include "ui/sprites/icon_painters.h"
 #include "ui/system/fade_filter.h"
