@@ -34,30 +34,10 @@ int TakeScriptedContest(int kind, int officer, int whenEmpty) {
 int StartDebate(int officer, int /*opponent*/) { return Next(1, officer); }
 int StartDuel(int officer, int /*opponent*/) { return Next(2, officer); }
 
-void DuelRequest::Init(int a, int b, int field, int blow, int /*unused*/, int autoCommands, int battle, const float* at) {
-    first = a;
-    second = b;
-    fieldBattle = static_cast<std::uint8_t>(field);
-    oneBlow = static_cast<std::uint8_t>(blow);
-    quiet = 0;
-    automatic = static_cast<std::uint8_t>(autoCommands);
-    battleRecord = battle;
-    position = at == nullptr ? std::array<float, 4>{0.0f, 0.0f, 0.0f, 1.0f} : std::array<float, 4>{at[0], at[1], at[2], at[3]};
-}
-
 DuelResult StartDuel(const DuelRequest& request) {
     if (ContestRefused()) return DuelResult{2, false};
     const int r = Next(2, request.first);
     return r < 0 ? DuelResult{1, false} : DuelResult{r, true};
-}
-
-void DebateRequest::Init(int a, int b, int autoCommands, int debateKind, int flag2) {
-    *this = DebateRequest{};
-    first = a;
-    second = b;
-    automatic = static_cast<std::uint8_t>(autoCommands);
-    kind = debateKind;
-    flagB = static_cast<std::uint8_t>(flag2);
 }
 
 DebateResult StartDebate(const DebateRequest& request) {
