@@ -13,6 +13,7 @@
 #include "data/force.h"
 #include "data/game.h"
 #include "data/ninmujou.h"
+#include "events/debate/mission_outcome.h"
 #include "events/provisional_koushou.h"
 #include "march/battlefield.h"
 #include "rules/bushou_action_steps.h"
@@ -302,9 +303,9 @@ void SettleByScore(const STable& t) {
     }
     const int worth = firstMeeting ? 0 : WorthOf(t.contacts);
     int score = firstMeeting ? base + std::max(relation, 0) * kRelationWorth : base + worth;
-    const int goal = GetKoushouGoal(kind);
-    if (ShouldDebateKoushou(score, kind)) {
-        const int threshold = goal * 70 / 100;
+    const int goal = GetMissionAmount(kind);
+    if (IsMissionValueNearAmount(score, &l)) {
+        const int threshold = GetMissionThreshold(kind);
         const CBushou* debater =
             t.representative != nullptr && Ability2(*t.representative) >= Ability2(*t.ruler) ? t.representative : t.ruler;
         DebateRequest request;

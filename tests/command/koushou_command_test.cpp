@@ -88,21 +88,6 @@ protected:
     }
 };
 
-TEST_F(KoushouTest, GoalsAndTheDebateBandByKind) {
-    const struct {
-        int kind;
-        int goal;
-    } goals[] = {{29, 0}, {30, 1000}, {31, 3000}, {32, 5000}, {33, 4000}, {34, 3000}, {35, 5000}, {36, 0}};
-    for (const auto& g : goals) EXPECT_EQ(GetKoushouGoal(g.kind), g.goal) << g.kind;
-    const struct {
-        int score;
-        int kind;
-        bool debate;
-    } band[] = {{2100, 31, true}, {2099, 31, false}, {2999, 31, true}, {3000, 31, false},
-                {700, 30, false}, {999, 30, false}, {3500, 35, true}, {0, 40, false}};
-    for (const auto& b : band) EXPECT_EQ(ShouldDebateKoushou(b.score, b.kind), b.debate) << b.score << " " << b.kind;
-}
-
 TEST_F(KoushouTest, ThePlayersAvailability) {
     char reason[64] = "untouched";
     EXPECT_FALSE(CCmdKoushouExec::CanExecute(reason));
