@@ -314,7 +314,7 @@ void SettleByScore(const STable& t) {
         request.missionValues[0] = threshold;
         request.advantage = (score - threshold) * 10 / (goal - threshold) - 10;
         request.advantaged = request.advantage > 0 ? Id(*t.envoy) : Id(*debater);
-        const DebateResult result = RunDebateAuto(request);
+        const MatchResult& result = *request.RunAutomaticDebate();
         if (result.result == 0) {
             score = goal;
         } else if (result.result == 1) {

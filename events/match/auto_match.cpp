@@ -149,6 +149,8 @@ const MatchResult* FightOut(AutoMatchSides& s, bool duel, MatchResult& record, S
 }  // namespace
 
 const MatchResult* DuelRequest::RunAutomaticDuel() const {
+    // The copy of the last request tells also of a duel that was not shown.
+    g_CurrentDuelRequest = *this;
     AutoMatchSides s = StartSides(first, second, true);
     int struck = 0;
     const int strike = GetOpeningStrike(first, second, &struck, oneBlow != 0);
@@ -160,6 +162,7 @@ const MatchResult* DuelRequest::RunAutomaticDuel() const {
 }
 
 const MatchResult* DebateRequest::RunAutomaticDebate() const {
+    g_CurrentDebateRequest = *this;
     AutoMatchSides s = StartSides(first, second, false);
     if (advantage > 0) {
         for (SAutoMatchSide& side : s)

@@ -49,7 +49,6 @@ void DuelRequest::Init(int a, int b, int field, int blow, int /*unused*/, int au
 
 const MatchResult* DuelRequest::StartDuel() const {
     if (MatchRefused()) return Unheld(DuelMatchResult());
-    g_CurrentDuelRequest = *this;
     g_MatchFaceVariant = 0;
     // Until the duel is shown it is fought out on the same request.
     return RunAutomaticDuel();
@@ -66,7 +65,6 @@ void DebateRequest::Init(int a, int b, int autoCommands, int debateKind, int fla
 
 const MatchResult* DebateRequest::StartDebate() const {
     if (MatchRefused()) return Unheld(DebateMatchResult());
-    g_CurrentDebateRequest = *this;
     g_MatchFaceVariant = 1;
     return RunAutomaticDebate();
 }

@@ -74,7 +74,7 @@ struct DebateRequest {
     [[nodiscard]] int DisadvantagedStartPoints() const;
 };
 
-// The copies of the last requests, read by the scenes and their windows.
+// The copies of the last requests, shown or not, read by the scenes and their windows.
 extern DuelRequest g_CurrentDuelRequest;
 extern DebateRequest g_CurrentDebateRequest;
 // The portrait variant of the running match: 0 duels, 1 debates.

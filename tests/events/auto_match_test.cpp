@@ -11,6 +11,7 @@
 #include "events/match/match_entry.h"
 #include "events/match/match_rules.h"
 #include "tests/rules/test_world.h"
+#include "tests/support/match_outcome.h"
 
 namespace {
 
@@ -144,6 +145,20 @@ TEST_F(AutoMatchTest, RepeatableOnADayAndTheAblerWinsMore) {
             }
         }
         EXPECT_GT(tally[0], tally[1]) << k.ability;
+    }
+}
+
+TEST_F(AutoMatchTest, FarAblerOfficerWinsEveryMatch) {
+    // What the tests of the matches' callers rely on.
+    for (int day = 0; day < 360; ++day) {
+        world.SetDay(day);
+        zorel::test::FavourInMatches(world.Officer(W::kCao), world.Officer(W::kXun));
+        EXPECT_EQ(Duel(1).RunAutomaticDuel()->result, 0) << day;
+        EXPECT_EQ(Duel(0).RunAutomaticDuel()->result, 0) << day;
+        EXPECT_EQ(Debate().RunAutomaticDebate()->result, 0) << day;
+        zorel::test::FavourInMatches(world.Officer(W::kXun), world.Officer(W::kCao));
+        EXPECT_EQ(Duel(0).RunAutomaticDuel()->result, 1) << day;
+        EXPECT_EQ(Debate().RunAutomaticDebate()->result, 1) << day;
     }
 }
 
