@@ -14,6 +14,7 @@
 #include "data/game.h"
 #include "data/ninmujou.h"
 #include "events/debate/mission_outcome.h"
+#include "events/match/match_entry.h"
 #include "events/provisional_koushou.h"
 #include "march/battlefield.h"
 #include "rules/bushou_action_steps.h"

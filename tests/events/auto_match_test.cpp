@@ -10,22 +10,15 @@
 #include "data/bushou.h"
 #include "events/match/match_entry.h"
 #include "events/match/match_rules.h"
-#include "tests/rules/test_world.h"
+#include "tests/events/match_world.h"
 #include "tests/support/match_outcome.h"
 
 namespace {
 
 using W = zorel::test::World;
 
-class AutoMatchTest : public ::testing::Test {
+class AutoMatchTest : public zorel::test::MatchWorldTest {
 protected:
-    void SetUp() override {
-        world.AddForce(W::kWei);
-        world.AddCorps(W::kWeiMain, W::kWei);
-        world.AddCity(W::kXuchang, W::kWeiMain);
-        world.AddServing(W::kCao, W::kWeiMain, W::kXuchang);
-        world.AddServing(W::kXun, W::kWeiMain, W::kXuchang);
-    }
     void TearDown() override {
         frame_services::ClearQuitRequest();
         StrategyLoopMode = savedMode;
@@ -49,7 +42,6 @@ protected:
         r.Init(W::kCao, W::kXun, 0, 1, 0);
         return r;
     }
-    zorel::test::TestWorld world;
     int savedMode = StrategyLoopMode;
 };
 

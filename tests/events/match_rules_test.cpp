@@ -7,21 +7,14 @@
 #include "data/bushou.h"
 #include "events/match/match_rules.h"
 #include "rules/bushou_skills.h"
-#include "tests/rules/test_world.h"
+#include "tests/events/match_world.h"
 
 namespace {
 
 using W = zorel::test::World;
 
-class MatchRulesTest : public ::testing::Test {
+class MatchRulesTest : public zorel::test::MatchWorldTest {
 protected:
-    void SetUp() override {
-        world.AddForce(W::kWei);
-        world.AddCorps(W::kWeiMain, W::kWei);
-        world.AddCity(W::kXuchang, W::kWeiMain);
-        world.AddServing(W::kCao, W::kWeiMain, W::kXuchang);
-        world.AddServing(W::kXun, W::kWeiMain, W::kXuchang);
-    }
     void Abilities(int cao, int xun, int ability = 1) {
         world.Officer(W::kCao).ability[static_cast<std::size_t>(ability)] = static_cast<std::uint8_t>(cao);
         world.Officer(W::kXun).ability[static_cast<std::size_t>(ability)] = static_cast<std::uint8_t>(xun);
@@ -37,7 +30,6 @@ protected:
         ResolveMatchExchange(in, &out);
         return out;
     }
-    zorel::test::TestWorld world;
 };
 
 TEST_F(MatchRulesTest, ExchangeTableAndTieRule) {
