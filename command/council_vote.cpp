@@ -11,7 +11,7 @@
 #include "command/council_meeting.h"
 #include "data/game.h"
 #include "dialogs/council_names.h"
-#include "events/provisional_council_debate.h"
+#include "events/match/match_entry.h"
 #include "rules/bonds.h"
 #include "rules/bushou_getters.h"
 #include "rules/bushou_identity.h"
@@ -32,7 +32,8 @@
 namespace {
 
 constexpr int kDebateMargin = 120;
-constexpr int kDebateTopic = 5;
+constexpr int kCouncilDebateKind = 0;
+constexpr int kCouncilDebateAdvantage = 5;
 constexpr int kInCity = 1;
 constexpr int kLastVoiceCue = 4014;
 constexpr unsigned kBothVoiceChannels = 3;  // channels 0 and 1
@@ -258,20 +259,20 @@ void CHyoujouExec::RunVote() {
         watched = Ask({b, s, -1, -1, -1}, 10287);
     }
     int outcome = 2;
-    SDebateRequest request;
-    request.topic = kDebateTopic;
-    request.subject = b;
+    // A council's debate: kind 0, the best proposal's proposer advantaged by 5, the first side's
+    // commands chosen by the debate when he is not the player's officer.
+    DebateRequest request;
     if (b == player) {
-        request.first = b;
-        request.second = s;
-        request.firstNotPlayer = false;
-        const int r = StartCouncilDebate(request);  // 1: S wins, 0: B wins
+        request.Init(b, s, 0, kCouncilDebateKind, 0);
+        request.advantage = kCouncilDebateAdvantage;
+        request.advantaged = b;
+        const int r = request.StartDebate()->result;  // 1: S wins, 0: B wins
         outcome = r == 0 ? 1 : r == 1 ? 0 : 2;
     } else {
-        request.first = s;
-        request.second = b;
-        request.firstNotPlayer = s != player;
-        const int r = watched ? StartCouncilDebate(request) : ResolveCouncilDebate(request);  // 1: B wins, 0: S wins
+        request.Init(s, b, s != player ? 1 : 0, kCouncilDebateKind, 0);
+        request.advantage = kCouncilDebateAdvantage;
+        request.advantaged = b;
+        const int r = (watched ? request.StartDebate() : request.RunAutomaticDebate())->result;  // 1: B wins, 0: S wins
         outcome = r == 1 || r == 0 ? r : 2;
     }
     if (outcome == 1) {

@@ -13,7 +13,7 @@
 #include "command/mission_talk.h"
 #include "data/game.h"
 #include "data/ninmujou.h"
-#include "events/provisional_contests.h"
+#include "events/match/match_entry.h"
 #include "rules/bushou_getters.h"
 #include "rules/bushou_identity.h"
 #include "rules/bushou_values.h"
@@ -136,7 +136,7 @@ void DebateGaikouStay(SGaikouStay& b) {
     const bool player = IsStayPlayer(b.envoy);
     DebateRequest request;
     request.Init(b.envoy, b.counterpart, player ? 0 : 1, 1, 0);
-    const DebateResult r = player ? StartDebate(request) : RunDebateAuto(request);
+    const MatchResult& r = player ? *request.StartDebate() : *request.RunAutomaticDebate();
     b.result = r.result == 0 ? kWon : r.result == 1 ? kLost : 2;
     if (!r.valid || frame_services::IsQuitRequested() || StrategyLoopMode >= 3) b.contestLeft = true;
 }

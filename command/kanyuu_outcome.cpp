@@ -14,7 +14,7 @@
 #include "command/visit_missions.h"
 #include "data/game.h"
 #include "data/ninmujou.h"
-#include "events/provisional_contests.h"
+#include "events/match/match_entry.h"
 #include "rules/address_forms.h"
 #include "rules/bushou_actions.h"
 #include "rules/bushou_getters.h"
@@ -123,7 +123,7 @@ void Approach(SKanyuuOutcome& b, const CBushou& v) {
     }
     DebateRequest request;
     request.Init(V, T, b.visitorIsPlayer != 0 ? 0 : 1, 1, 1);
-    const DebateResult r = b.visitorIsPlayer != 0 ? StartDebate(request) : RunDebateAuto(request);
+    const MatchResult& r = b.visitorIsPlayer != 0 ? *request.StartDebate() : *request.RunAutomaticDebate();
     if (!r.valid) {
         b.contestLeft = true;
         return;

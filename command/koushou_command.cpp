@@ -13,6 +13,8 @@
 #include "data/force.h"
 #include "data/game.h"
 #include "data/ninmujou.h"
+#include "events/debate/mission_outcome.h"
+#include "events/match/match_entry.h"
 #include "events/provisional_koushou.h"
 #include "march/battlefield.h"
 #include "rules/bushou_action_steps.h"
@@ -302,9 +304,9 @@ void SettleByScore(const STable& t) {
     }
     const int worth = firstMeeting ? 0 : WorthOf(t.contacts);
     int score = firstMeeting ? base + std::max(relation, 0) * kRelationWorth : base + worth;
-    const int goal = GetKoushouGoal(kind);
-    if (ShouldDebateKoushou(score, kind)) {
-        const int threshold = goal * 70 / 100;
+    const int goal = GetMissionAmount(kind);
+    if (IsMissionValueNearAmount(score, &l)) {
+        const int threshold = GetMissionThreshold(kind);
         const CBushou* debater =
             t.representative != nullptr && Ability2(*t.representative) >= Ability2(*t.ruler) ? t.representative : t.ruler;
         DebateRequest request;
@@ -313,7 +315,7 @@ void SettleByScore(const STable& t) {
         request.missionValues[0] = threshold;
         request.advantage = (score - threshold) * 10 / (goal - threshold) - 10;
         request.advantaged = request.advantage > 0 ? Id(*t.envoy) : Id(*debater);
-        const DebateResult result = RunDebateAuto(request);
+        const MatchResult& result = *request.RunAutomaticDebate();
         if (result.result == 0) {
             score = goal;
         } else if (result.result == 1) {

@@ -58,13 +58,6 @@ void CarryOut(CBushou& envoy, const CNinmujou& letter) {
 
 }  // namespace
 
-int GetKoushouGoal(int kind) { return kind >= 30 && kind <= 35 ? static_cast<int>(GetGaikouTargetPoints(kind - 30)) : 0; }
-
-bool ShouldDebateKoushou(int score, int letterKind) {
-    const int goal = GetKoushouGoal(letterKind);
-    return letterKind != kGoodwill && score < goal && score >= goal * 70 / 100;
-}
-
 DebateResult StartDebate(const SKoushouRequest& request) {
     GetProvisionalKoushouScenes().push_back(request);
     const int outcome = TakeScriptedContest(kNegotiationContest, request.envoy, kKoushouRefused);

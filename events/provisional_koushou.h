@@ -1,7 +1,6 @@
 // Stand-in until the duels and debates are built.
 // What the negotiation over a diplomacy mission letter asks of the debate scenes
-// until they are built: the goal of a letter kind, whether a score near it goes to a debate, the
-// negotiation scene itself (answered from the contest script, recorded), and the outcome applied
+// until they are built: the negotiation scene itself (answered from the contest script, recorded), and the outcome applied
 // to the game. Main thread only.
 #pragma once
 
@@ -10,13 +9,6 @@
 #include "events/provisional_contests.h"
 
 struct SKoushouRequest;
-
-// The points a proposal of the kind must reach: 30 1000, 31 and 34 3000, 32 and 35 5000, 33
-// 4000; 0 for any other kind.
-[[nodiscard]] int GetKoushouGoal(int kind);
-// The score is below the goal of the letter's kind and at least 70 % of it, and the kind is not
-// 30 (goodwill is never debated).
-[[nodiscard]] bool ShouldDebateKoushou(int score, int letterKind);
 
 // The negotiation scene over the request. The next contest result of the script is the
 // outcome (0 agreed, 1 refused, 2 partly agreed; an empty script refuses; a value below 0 leaves

@@ -14,7 +14,7 @@
 #include "data/force.h"
 #include "data/game.h"
 #include "data/ninmujou.h"
-#include "events/provisional_contests.h"
+#include "events/match/match_entry.h"
 #include "rules/bushou_getters.h"
 #include "rules/bushou_lookups.h"
 #include "rules/bushou_moves.h"
@@ -34,6 +34,9 @@
 #include "ui/provisional_stills.h"
 
 namespace {
+
+// The gate's debate is an ordinary one of a command (kind 1).
+constexpr int kGateDebateKind = 1;
 
 constexpr int kGateStill = 21;
 constexpr int kToll = 500;
@@ -183,7 +186,9 @@ bool ConfrontGateGuard(int officerId, int cityId) {
     int failure = 13099;
     if (choice == 13093) {
         Speak(kGateGuardBushou, 13096);
-        if (StartDebate(officerId, kGateGuardBushou) == 0) {
+        DebateRequest debate;
+        debate.Init(officerId, kGateGuardBushou, 0, kGateDebateKind, 0);
+        if (debate.StartDebate()->result == 0) {
             Speak(kGateGuardBushou, 13097);
             Voice(kVoicePassed, officerId);
             Speak(officerId, 13098);
@@ -194,7 +199,12 @@ bool ConfrontGateGuard(int officerId, int cityId) {
         Speak(officerId, 13100);
         const int strength = GetBushouEffectiveAbilityById(static_cast<std::uint32_t>(officerId), 1);
         bool passed = strength > 89 && SeededRandom(100, 1, strength, 0, 0, 0, 0) < 80;
-        if (!passed) passed = StartDuel(officerId, kGateGuardBushou) == 0;
+        if (!passed) {
+            // A command's duel: the opening blow may end it, and it is not fought on a battlefield.
+            DuelRequest duel;
+            duel.Init(officerId, kGateGuardBushou, 0, 1, 0, 0, -1, nullptr);
+            passed = duel.StartDuel()->result == 0;
+        }
         if (passed) {
             Speak(kGateGuardBushou, 13102);
             Speak(officerId, 13101);

@@ -17,7 +17,7 @@
 #include "data/house.h"
 #include "data/ninmujou.h"
 #include "dialogs/naisei_kekka_dlg.h"
-#include "events/provisional_contests.h"
+#include "events/match/match_entry.h"
 #include "rules/bushou_getters.h"
 #include "rules/bushou_identity.h"
 #include "rules/bushou_intimacy.h"
@@ -227,7 +227,7 @@ int RunJunsatsuEncounter(int leader, int playerParticipant) {
         win.CloseMessage(true);
         DuelRequest request;
         request.Init(fighter, opponent, 0, 1, 0, 0, -1, nullptr);
-        const DuelResult result = StartDuel(request);
+        const MatchResult& result = *request.StartDuel();
         if (!result.valid) return kNoViewOfficer;
         return result.result == 0 ? outcome : kLost;
     }

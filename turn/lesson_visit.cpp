@@ -11,7 +11,7 @@
 #include "command/command_trace.h"
 #include "data/bushou_behavior.h"
 #include "data/game.h"
-#include "events/provisional_contests.h"
+#include "events/match/match_entry.h"
 #include "rules/bushou_intimacy.h"
 #include "rules/bushou_learning.h"
 #include "rules/bushou_skills.h"
@@ -96,7 +96,7 @@ bool RunLessonDuelTest(SBushouBehaviorContext& context, int subject) {
     Close();
     DuelRequest request;
     request.Init(l, t, 0, 0, 0, 0, -1, nullptr);
-    const DuelResult r = StartDuel(request);
+    const MatchResult& r = *request.StartDuel();
     if (!r.valid) return false;
     m.SetStringArg(SubjectName(*p.teacher, subject), 0);
     const bool won = r.result == 0;
@@ -122,7 +122,7 @@ bool RunLessonDebateTest(SBushouBehaviorContext& context, int subject) {
     request.Init(l, t, 0, 1, 0);
     request.advantage = std::min(std::abs(la - ta) / 10, 10);
     if (request.advantage > 0) request.advantaged = la < ta ? l : t;
-    const DebateResult r = StartDebate(request);
+    const MatchResult& r = *request.StartDebate();
     if (!r.valid) return false;
     m.SetStringArg(SubjectName(*p.teacher, subject), 0);
     const bool won = r.result == 0;

@@ -14,7 +14,7 @@
 #include "data/bushou_behavior.h"
 #include "data/game.h"
 #include "data/ninmujou.h"
-#include "events/provisional_contests.h"
+#include "events/match/match_entry.h"
 #include "rules/address_forms.h"
 #include "rules/bushou_actions.h"
 #include "rules/bushou_getters.h"
@@ -94,7 +94,7 @@ EContest OfferContest(int l, int t, int chance, int thanksHome, int thanksAway) 
         request.Init(l, t, 0, 1, 0);
         request.advantage = std::min(std::max((20 - chance) / 3, 0), 5);
         request.advantaged = t;
-        const DebateResult r = StartDebate(request);
+        const MatchResult& r = *request.StartDebate();
         if (!r.valid) return EContest::kLeft;
         if (r.result != 0) {
             Voice(kVoiceRefuses, t, l);
@@ -121,7 +121,7 @@ EContest OfferContest(int l, int t, int chance, int thanksHome, int thanksAway) 
     Say(l, {l, t}, 11983);
     DuelRequest request;
     request.Init(l, t, 0, 1, 0, 0, -1, nullptr);
-    const DuelResult r = StartDuel(request);
+    const MatchResult& r = *request.StartDuel();
     if (!r.valid) return EContest::kLeft;
     if (r.result == 0) {
         Say(t, {t, l}, 11985);

@@ -14,7 +14,7 @@
 #include "data/bushou_behavior.h"
 #include "data/game.h"
 #include "data/ninmujou.h"
-#include "events/provisional_contests.h"
+#include "events/match/match_entry.h"
 #include "lists/provisional_officer_list.h"
 #include "rules/bushou_actions.h"
 #include "rules/bushou_getters.h"
@@ -220,14 +220,14 @@ int Debate(int o, int x, bool player) {
         request.Init(x, o, 0, kDebateKindTown, 0);
         request.advantage = h;
         request.advantaged = x;
-        const DebateResult r = StartDebate(request);
+        const MatchResult& r = *request.StartDebate();
         if (!r.valid) return -1;
         return r.result == 1 ? 0 : r.result == 0 ? 1 : r.result;
     }
     request.Init(o, x, player ? 0 : 1, kDebateKindTown, 0);
     request.advantage = h;
     request.advantaged = x;
-    const DebateResult r = player ? StartDebate(request) : RunDebateAuto(request);
+    const MatchResult& r = player ? *request.StartDebate() : *request.RunAutomaticDebate();
     if (!r.valid) return -1;
     return r.result;
 }

@@ -4,7 +4,7 @@
 
 #include "events/commands/cmd_common.h"
 #include "events/commands/command_families.h"
-#include "events/provisional_contests.h"
+#include "events/match/match_entry.h"
 
 namespace {
 
@@ -18,8 +18,8 @@ void ContestDuel(const EventCommand& r, EventCommandScope& s) {
     if (!ValidOfficer(a) || !ValidOfficer(b)) return;
     DuelRequest request;
     request.Init(a, b, 0, 0, 0, 0, -1, nullptr);
-    const DuelResult result = StartDuel(request);
-    if (result.valid) StoreResult(s, Word(r, 2), result.result);
+    const MatchResult* result = request.StartDuel();
+    if (result->valid != 0) StoreResult(s, Word(r, 2), result->result);
 }
 
 void ContestDebate(const EventCommand& r, EventCommandScope& s) {
@@ -28,7 +28,7 @@ void ContestDebate(const EventCommand& r, EventCommandScope& s) {
     if (!ValidOfficer(a) || !ValidOfficer(b)) return;
     DebateRequest request;
     request.Init(a, b, 0, kContestDebateKindMax, 0);
-    StoreResult(s, Word(r, 2), StartDebate(request).result);
+    StoreResult(s, Word(r, 2), request.StartDebate()->result);
 }
 
 void ContestDebateEx(const EventCommand& r, EventCommandScope& s) {
@@ -42,7 +42,7 @@ void ContestDebateEx(const EventCommand& r, EventCommandScope& s) {
         request.advantage = Int(r, 3);
         request.advantaged = Int(r, 4) != 0 ? b : a;
     }
-    StoreResult(s, Word(r, 6), StartDebate(request).result);
+    StoreResult(s, Word(r, 6), request.StartDebate()->result);
 }
 
 constexpr std::array<EventCommandHandlerEntry, 3> kContestHandlers{{

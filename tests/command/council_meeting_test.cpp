@@ -9,7 +9,7 @@
 #include "app/archive.h"
 #include "data/ninmujou.h"
 #include "data/save_stream.h"
-#include "events/provisional_council_debate.h"
+#include "tests/support/match_outcome.h"
 #include "rules/city_lists.h"
 #include "rules/force_members.h"
 #include "rules/gundan_rules.h"
@@ -401,15 +401,18 @@ protected:
 
 TEST_F(CouncilDebateTest, TheTwoLeadingProposersDebateAndTheWinnerIsAdopted) {
     CHyoujouExec exec = Attended({W::kXun, W::kDian});
-    SetCouncilDebateResults({1});
+    // Neither lands a blow that counts: the advantaged proposer wins on his points.
+    MakeMatchAble(world.Officer(W::kXun), false);
+    MakeMatchAble(world.Officer(W::kDian), false);
+    ClearMatchRequests();
     SetQuestionAnswers({true});
     exec.RunVote();
-    ASSERT_EQ(GetCouncilDebates().size(), 1u);
-    const SDebateRequest& r = GetCouncilDebates()[0].request;
-    EXPECT_TRUE(GetCouncilDebates()[0].watched);
-    EXPECT_EQ(r.topic, 5);
-    EXPECT_EQ(r.subject, r.second) << "the best proposal's proposer";
-    EXPECT_TRUE(r.firstNotPlayer);
+    const DebateRequest& r = g_CurrentDebateRequest;
+    ASSERT_GE(r.first, 0);
+    EXPECT_EQ(r.kind, 0);
+    EXPECT_EQ(r.advantage, 5);
+    EXPECT_EQ(r.advantaged, r.second) << "the best proposal's proposer";
+    EXPECT_EQ(r.automatic, 1) << "the first is not the player's officer";
     const int b = r.second;
     EXPECT_EQ(exec.debateWinner, b) << "outcome 1: the best proposal's proposer wins";
     exec.RunDecision();
@@ -422,18 +425,40 @@ TEST_F(CouncilDebateTest, TheTwoLeadingProposersDebateAndTheWinnerIsAdopted) {
 
 TEST_F(CouncilDebateTest, NoDebateWhenTheHostMadeOneOfTheLeadingProposals) {
     CHyoujouExec exec = Attended({W::kCao, W::kDian});
-    SetCouncilDebateResults({});
+    ClearMatchRequests();
     exec.RunVote();
-    EXPECT_TRUE(GetCouncilDebates().empty());
+    EXPECT_TRUE(NoMatchHeld());
     EXPECT_EQ(exec.debateWinner, -1);
 }
 
 TEST_F(CouncilDebateTest, ADrawLeavesTheChoiceToTheHost) {
     CHyoujouExec exec = Attended({W::kXun, W::kDian});
-    SetCouncilDebateResults({});
+    // The debate the vote asks for, and a day on which it ends even; the officers are put back
+    // after each trial.
+    const CBushou xun = world.Officer(W::kXun);
+    const CBushou dian = world.Officer(W::kDian);
+    const auto putBack = [&] {
+        world.Officer(W::kXun) = xun;
+        world.Officer(W::kDian) = dian;
+    };
+    {
+        CHyoujouExec probe = exec;
+        SetQuestionAnswers({true});
+        probe.RunVote();
+    }
+    const DebateRequest asked = g_CurrentDebateRequest;
+    ASSERT_GE(asked.first, 0);
+    int day = 0;
+    for (putBack(); day < 360; ++day, putBack()) {
+        world.SetDay(day);
+        if (asked.RunAutomaticDebate()->result == 2) break;
+    }
+    putBack();
+    ASSERT_LT(day, 360);
+    (void)TakeMessageLog();
     SetQuestionAnswers({true});
     exec.RunVote();
-    ASSERT_EQ(GetCouncilDebates().size(), 1u);
+    EXPECT_EQ(DebateMatchResult().result, 2);
     EXPECT_EQ(exec.debateWinner, -1);
     const std::vector<int> ids = MessageIds(TakeMessageLog());
     EXPECT_TRUE(InOrder(ids, {10284, 10294})) << ::testing::PrintToString(ids);

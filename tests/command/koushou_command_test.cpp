@@ -14,6 +14,7 @@
 #include "data/bushou_behavior.h"
 #include "data/ninmujou.h"
 #include "events/provisional_koushou.h"
+#include "tests/support/match_outcome.h"
 #include "rules/bushou_actions.h"
 #include "rules/bushou_values.h"
 #include "rules/command_state.h"
@@ -55,6 +56,7 @@ protected:
         SetKoushouSettings({});
         ResetProvisionalKoushou();
         SetContestResults({});
+        zorel::test::ClearMatchRequests();
         StartCallLog();
     }
     void TearDown() override {
@@ -88,21 +90,6 @@ protected:
     }
 };
 
-TEST_F(KoushouTest, GoalsAndTheDebateBandByKind) {
-    const struct {
-        int kind;
-        int goal;
-    } goals[] = {{29, 0}, {30, 1000}, {31, 3000}, {32, 5000}, {33, 4000}, {34, 3000}, {35, 5000}, {36, 0}};
-    for (const auto& g : goals) EXPECT_EQ(GetKoushouGoal(g.kind), g.goal) << g.kind;
-    const struct {
-        int score;
-        int kind;
-        bool debate;
-    } band[] = {{2100, 31, true}, {2099, 31, false}, {2999, 31, true}, {3000, 31, false},
-                {700, 30, false}, {999, 30, false}, {3500, 35, true}, {0, 40, false}};
-    for (const auto& b : band) EXPECT_EQ(ShouldDebateKoushou(b.score, b.kind), b.debate) << b.score << " " << b.kind;
-}
-
 TEST_F(KoushouTest, ThePlayersAvailability) {
     char reason[64] = "untouched";
     EXPECT_FALSE(CCmdKoushouExec::CanExecute(reason));
@@ -132,28 +119,34 @@ TEST_F(KoushouTest, AScoreNearTheGoalIsDebatedUnseen) {
         const char* what;
         int kind;
         int stored;
-        std::vector<int> script;
+        int debate;  // the unseen debate: 0 the host's side wins, 1 the envoy, 2 even
         bool debated;
         int score;
         int outcome;
     } cases[] = {
-        {"at 70 %, debate won", 32, threshold, {0}, true, 5000, kKoushouAgreed},
-        {"at 70 %, debate lost", 32, threshold, {1}, true, threshold - 1500, kKoushouPartly},
-        {"at 70 %, debate even", 32, threshold, {2}, true, threshold, kKoushouPartly},
-        {"one point below", 32, threshold - 1, {0}, false, threshold - 1, kKoushouPartly},
-        {"at the goal", 32, 5000, {}, false, 5000, kKoushouAgreed},
-        {"nothing gathered", 32, 0, {}, false, 0, kKoushouRefused},
-        {"goodwill short of its goal", 30, 999, {0}, false, 999, kKoushouRefused},
-        {"truce short, below the band", 34, 2000, {}, false, 2000, kKoushouPartly},
+        {"at 70 %, debate won", 32, threshold, 0, true, 5000, kKoushouAgreed},
+        {"at 70 %, debate lost", 32, threshold, 1, true, threshold - 1500, kKoushouPartly},
+        {"at 70 %, debate even", 32, threshold, 2, true, threshold, kKoushouPartly},
+        {"one point below", 32, threshold - 1, 0, false, threshold - 1, kKoushouPartly},
+        {"at the goal", 32, 5000, 0, false, 5000, kKoushouAgreed},
+        {"nothing gathered", 32, 0, 0, false, 0, kKoushouRefused},
+        {"goodwill short of its goal", 30, 999, 0, false, 999, kKoushouRefused},
+        {"truce short, below the band", 34, 2000, 0, false, 2000, kKoushouPartly},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         ResetProvisionalKoushou();
-        SetContestResults(c.script);
+        zorel::test::ClearMatchRequests();
+        // Every officer of the host's side, who may speak for it, and the envoy; two weak sides
+        // land no blow that counts and end even.
+        for (const int id : {W::kCao, W::kXun, kFirstHost, kFirstHost + 1, kFirstHost + 2, kFirstHost + 3, kFirstHost + 4,
+                             kFirstHost + 5, kFirstHost + 6, kFirstHost + 7, kFirstHost + 8, kFirstHost + 9})
+            zorel::test::MakeMatchAble(world.Officer(id), c.debate == 0);
+        zorel::test::MakeMatchAble(world.Officer(kEnvoy), c.debate == 1);
         (void)Letter(c.kind, c.stored);
         world.SetAgreement(W::kShu, W::kWei, 0, 0);
         Negotiate();
-        const bool debated = !GetProvisionalDebateRequests().empty();
+        const bool debated = g_CurrentDebateRequest.first >= 0;
         EXPECT_EQ(debated, c.debated);
         const SKoushouResultCall r = LastResult();
         EXPECT_EQ(r.score, c.score);
@@ -171,11 +164,9 @@ TEST_F(KoushouTest, TheDebateRequestFavoursTheSideTheScoreLeansTo) {
     world.Officer(W::kXun).presentCityId = W::kChenliu;
     SetAbilities(kFirstHost, 50, 50, 90, 50);
     SetAbilities(W::kCao, 50, 50, 80, 50);
-    SetContestResults({2});
     (void)Letter(32, 3500);
     Negotiate();
-    ASSERT_EQ(GetProvisionalDebateRequests().size(), 1u);
-    const DebateRequest& d = GetProvisionalDebateRequests().front();
+    const DebateRequest d = g_CurrentDebateRequest;
     EXPECT_EQ(d.first, kFirstHost);
     EXPECT_EQ(d.second, kEnvoy);
     EXPECT_EQ(d.kind, -1);
@@ -184,12 +175,12 @@ TEST_F(KoushouTest, TheDebateRequestFavoursTheSideTheScoreLeansTo) {
     EXPECT_EQ(d.advantaged, kFirstHost);
 
     // Nearer the goal the handicap shrinks; a ruler abler than everyone debates himself.
-    SetContestResults({2});
+    zorel::test::ClearMatchRequests();
     SetAbilities(W::kCao, 50, 50, 95, 50);
     (void)Letter(32, 4990);
+    world.SetAgreement(W::kShu, W::kWei, 0, 0);  // whatever the first debate agreed
     Negotiate();
-    ASSERT_EQ(GetProvisionalDebateRequests().size(), 1u);
-    const DebateRequest& e = GetProvisionalDebateRequests().front();
+    const DebateRequest& e = g_CurrentDebateRequest;
     EXPECT_EQ(e.first, W::kCao);
     EXPECT_EQ(e.advantage, -1);
     EXPECT_EQ(e.advantaged, W::kCao);
@@ -272,7 +263,7 @@ TEST_F(KoushouTest, WithThePlayerAtTheTableTheNegotiationIsAScene) {
     EXPECT_LE(q.proposal.size(), 63u);
     EXPECT_EQ(q.proposal.size() % 2, 1u) << "cut after a whole character: " << q.proposal.size();
     EXPECT_EQ(q.proposal.substr(0, 1), "X");
-    EXPECT_TRUE(GetProvisionalDebateRequests().empty()) << "no unseen debate";
+    EXPECT_EQ(g_CurrentDebateRequest.first, -1) << "no unseen debate";
     ASSERT_EQ(GetProvisionalKoushouResults().size(), 1u);
     EXPECT_EQ(GetProvisionalKoushouResults().front().outcome, kKoushouAgreed);
     EXPECT_GT(world.Force(W::kShu).GetDiploValue1(W::kWei), 0) << "the alliance is made";

@@ -17,7 +17,7 @@
 #include "data/bushou_behavior.h"
 #include "data/ninmujou.h"
 #include "dialogs/provisional_shiji_dialog.h"
-#include "events/provisional_contests.h"
+#include "tests/support/match_outcome.h"
 #include "library/provisional_social_wnd.h"
 #include "rules/officer_meetings.h"
 #include "tests/command/visit_clicks.h"
@@ -73,13 +73,13 @@ protected:
         n.letterValue = 400;
         n.letterWordB = static_cast<std::int16_t>(W::kCao);
         world.Officer(W::kCao).missionValue.fill(-1);
-        SetContestResults({});
+        zorel::test::ClearMatchRequests();
     }
     void TearDown() override {
         visitClicks.Stop();
         StopCommandTrace();
         SetQuestionAnswers({});
-        SetContestResults({});
+        zorel::test::ClearMatchRequests();
         SetShijiDialogAnswers({});
         StrategyLoopMode = savedLoopMode_;
         CommandRulesTest::TearDown();
@@ -113,7 +113,8 @@ TEST_F(WinningOverScriptTest, ThePlayerRecruitsByADuelAndTakesALesson) {
     EXPECT_EQ(world.Game().bushouBehaviors[static_cast<std::size_t>(visit)].kind, 20);
     keepSounds();
     SetQuestionAnswers({true});  // he takes up the duel
-    SetContestResults({0});      // and wins it
+    world.Officer(W::kCao).skillLevel[17] = 9;  // and wins it
+    world.Officer(W::kCao).ability[1] = 100;
     RunUntilFree(W::kCao);  // won over, the wanderer meets him: the trace shows their talk
     keepSounds();
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "dialogs/naisei_kekka_dlg.h"
-#include "events/provisional_contests.h"
+#include "tests/support/match_outcome.h"
 #include "rules/city_values.h"
 #include "rules/naisei_gain.h"
 #include "tests/dialogs/city_work_dlg_fixture.h"
@@ -233,7 +233,8 @@ TEST_F(JunsatsuModel, TheRoomIsThatOfPublicSupportAsTheDueHandlerReadsIt) {
         if (name == "CNaiseiKekkaDlgBase") shown.push_back(*static_cast<SNaiseiKekkaData*>(data));
         return true;
     });
-    SetContestResults({0});
+    // A patrol's duel, if one comes, is won against every encounter.
+    for (const int encounter : {900, 992, 993}) zorel::test::MakeMatchAble(world.Officer(encounter), false);
     SelectWorkPlan(model, 0);
     WriteCityWorkResult(model);
     CCmdJunsatsuExec patrol;

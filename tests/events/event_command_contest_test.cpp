@@ -4,7 +4,7 @@
 
 #include "app/field_operate.h"
 #include "app/frame_services.h"
-#include "events/provisional_contests.h"
+#include "events/match/match_entry.h"
 #include "tests/events/command_desk.h"
 
 namespace {
@@ -15,13 +15,13 @@ class EventCommandContestTest : public zorel::test::CommandWorldTest {
 protected:
     void SetUp() override {
         CommandWorldTest::SetUp();
-        SetContestResults({});
+        g_CurrentDuelRequest = DuelRequest{};
+        g_CurrentDebateRequest = DebateRequest{};
         desk.context.officerSlots[0] = W::kCao;
         desk.context.variables.fill(-5);
     }
     void TearDown() override {
         frame_services::ClearQuitRequest();
-        SetContestResults({});
     }
     int Var(int n) const { return desk.context.variables[static_cast<std::size_t>(n)]; }
 };
@@ -30,39 +30,41 @@ TEST_F(EventCommandContestTest, DuelMeetsTheResolvedOfficers) {
     struct Case {
         int a;
         int b;
-        int scripted;  // below 0: the duel is left
-        int first;     // the officer recorded, -1 no duel
-        int var;
+        int first;  // the first officer of the duel, -1 no duel
+        int second;
     };
     const Case cases[] = {
-        {1300, 1310, 0, W::kCao, 0},     // slot 0 against the player's officer
-        {1310, W::kLiu, 1, W::kXun, 1},  // the player's officer first
-        {W::kLiu, W::kGuan, 1, W::kLiu, 1},
-        {W::kLiu, W::kGuan, 2, W::kLiu, 2},
-        {W::kLiu, W::kGuan, -1, W::kLiu, -5},  // not valid: the variable keeps its value
-        {1301, W::kGuan, 0, -1, -5},     // an empty slot cancels it
-        {W::kLiu, -1, 0, -1, -5},
+        {1300, 1310, W::kCao, W::kXun},   // slot 0 against the player's officer
+        {1310, W::kLiu, W::kXun, W::kLiu},  // the player's officer first
+        {W::kLiu, W::kGuan, W::kLiu, W::kGuan},
+        {1301, W::kGuan, -1, -1},  // an empty slot cancels it
+        {W::kLiu, -1, -1, -1},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.a << " " << c.b << " " << c.scripted);
+        SCOPED_TRACE(testing::Message() << c.a << " " << c.b);
         desk.context.variables[3] = -5;
-        SetContestResults({c.scripted});
+        g_CurrentDuelRequest = DuelRequest{};
         desk.Run({840, c.a, c.b, 3});
+        const DuelRequest& d = g_CurrentDuelRequest;
+        EXPECT_EQ(d.first, c.first);
+        EXPECT_EQ(d.second, c.second);
         if (c.first < 0) {
-            EXPECT_TRUE(GetProvisionalContests().empty());
-        } else {
-            ASSERT_EQ(GetProvisionalContests().size(), 1u);
-            EXPECT_EQ(GetProvisionalContests()[0].second, c.first);
+            EXPECT_EQ(Var(3), -5);
+            continue;
         }
-        EXPECT_EQ(Var(3), c.var);
+        // A story event's duel: no opening blow, not on a battlefield.
+        EXPECT_EQ(d.oneBlow, 0);
+        EXPECT_EQ(d.fieldBattle, 0);
+        EXPECT_EQ(d.battleRecord, -1);
+        EXPECT_EQ(DuelMatchResult().valid, 1);
+        EXPECT_EQ(Var(3), DuelMatchResult().result);
     }
 }
 
 TEST_F(EventCommandContestTest, DebateRequests) {
-    SetContestResults({1});
     desk.Run({850, W::kLiu, W::kGuan, 40});
-    ASSERT_EQ(GetProvisionalDebateRequests().size(), 1u) << "a variable of 40 still runs the debate";
-    EXPECT_EQ(GetProvisionalDebateRequests()[0].kind, 3);
+    ASSERT_EQ(g_CurrentDebateRequest.first, W::kLiu) << "a variable of 40 still runs the debate";
+    EXPECT_EQ(g_CurrentDebateRequest.kind, 3);
     for (int v : desk.context.variables) EXPECT_EQ(v, -5) << "and stores nothing";
 
     struct Case {
@@ -77,10 +79,9 @@ TEST_F(EventCommandContestTest, DebateRequests) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.flag << " " << c.topic << " " << c.side << " " << c.kind);
-        SetContestResults({0});
+        g_CurrentDebateRequest = DebateRequest{};
         desk.Run({1560, W::kLiu, W::kGuan, c.flag, c.topic, c.side, c.kind, 6});
-        ASSERT_EQ(GetProvisionalDebateRequests().size(), 1u);
-        const DebateRequest& d = GetProvisionalDebateRequests()[0];
+        const DebateRequest& d = g_CurrentDebateRequest;
         EXPECT_EQ(d.first, W::kLiu);
         EXPECT_EQ(d.second, W::kGuan);
         EXPECT_EQ(d.kind, c.expectKind);
@@ -88,18 +89,17 @@ TEST_F(EventCommandContestTest, DebateRequests) {
         EXPECT_EQ(d.automatic, 0);
         EXPECT_EQ(d.advantage, c.expectAdvantage);
         EXPECT_EQ(d.advantaged, c.expectAdvantaged);
-        EXPECT_EQ(Var(6), 0);
+        EXPECT_EQ(Var(6), DebateMatchResult().result);
     }
 }
 
 TEST_F(EventCommandContestTest, QuittingStartsNoContest) {
     frame_services::RequestQuit();
-    SetContestResults({0, 0});
     desk.Run({840, W::kLiu, W::kGuan, 3});
-    EXPECT_TRUE(GetProvisionalContests().empty()) << "nothing shown";
+    EXPECT_EQ(g_CurrentDuelRequest.first, -1) << "nothing shown";
     EXPECT_EQ(Var(3), -5) << "the duel's result is not valid";
     desk.Run({850, W::kLiu, W::kGuan, 3});
-    EXPECT_TRUE(GetProvisionalContests().empty());
+    EXPECT_EQ(g_CurrentDebateRequest.first, -1);
     EXPECT_EQ(Var(3), 2) << "the debate's result is stored as it comes: even";
 }
 

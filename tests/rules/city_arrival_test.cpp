@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "events/provisional_contests.h"
+#include "tests/support/match_outcome.h"
 #include "rules/bushou_values.h"
 #include "rules/command_state.h"
 #include "rules/random.h"
@@ -58,7 +58,7 @@ protected:
         LoadMessages(texts);
         InstallChoiceBoxDouble(&AnswerChoice);
         SetChoiceAnswers({});
-        SetContestResults({});
+        zorel::test::ClearMatchRequests();
     }
     void TearDown() override {
         InstallChoiceBoxDouble(nullptr);
@@ -123,7 +123,6 @@ TEST_F(ArrivalTest, TalkingPastTheGuardByAbility) {
         int passed = 0;
         for (int day = 0; day < 60; ++day) {
             world.SetDay(day);
-            SetContestResults({1});
             const bool talked = SeededRandom(100, 1, W::kZhang, W::kXuchang, 0, 0, 0) < chance;
             passed += talked ? 1 : 0;
             EXPECT_EQ(TryTalkPastGate(W::kXuchang), talked ? 2 : 1) << ability << " day " << day;
@@ -155,24 +154,33 @@ TEST_F(ArrivalTest, ACaughtPlayerIsMarked) {
     int day = 0;
     while (SeededRandom(100, 1, W::kZhang, W::kXuchang, 0, 0, 0) < 50) world.SetDay(++day);
     SetChoiceAnswers({13079});
-    SetContestResults({1});
+    zorel::test::MakeMatchAble(world.Officer(kGateGuardBushou), true);
     EXPECT_FALSE(RunCityGateDialog(W::kXuchang));
     EXPECT_EQ(GetBushouGateMark(Player()), 2);
 }
 
 TEST_F(ArrivalTest, ForcingTheGateOnlyWithDispositionOne) {
     Player().profileCodeH = 0;
-    SetContestResults({0});
+    zorel::test::MakeMatchAble(world.Officer(kGateGuardBushou), false);
+    zorel::test::ClearMatchRequests();
     EXPECT_TRUE(ConfrontGateGuard(W::kZhang, W::kXuchang)) << "the debate alone, won";
     EXPECT_TRUE(g_questions.empty()) << "no question with the debate alone";
-    EXPECT_EQ(GetProvisionalContests(), (std::vector<std::pair<int, int>>{{1, W::kZhang}}));
+    EXPECT_EQ(g_CurrentDebateRequest.first, W::kZhang);
+    EXPECT_EQ(g_CurrentDebateRequest.second, kGateGuardBushou);
+    EXPECT_EQ(g_CurrentDuelRequest.first, -1);
     Player().profileCodeH = 1;
     SetAbilities(W::kZhang, 50, 50, 50, 50);
     SetChoiceAnswers({13094});
-    SetContestResults({0});
+    zorel::test::ClearMatchRequests();
     EXPECT_TRUE(ConfrontGateGuard(W::kZhang, W::kXuchang));
     EXPECT_EQ(g_questions, std::vector<int>{13091});
-    EXPECT_EQ(GetProvisionalContests(), (std::vector<std::pair<int, int>>{{2, W::kZhang}})) << "a duel";
+    EXPECT_EQ(g_CurrentDuelRequest.first, W::kZhang) << "a duel";
+    EXPECT_EQ(g_CurrentDuelRequest.oneBlow, 1);
+    EXPECT_EQ(g_CurrentDebateRequest.first, -1);
+    // Against a far abler guard the duel is lost and the gate stays shut.
+    zorel::test::MakeMatchAble(world.Officer(kGateGuardBushou), true);
+    SetChoiceAnswers({13094});
+    EXPECT_FALSE(ConfrontGateGuard(W::kZhang, W::kXuchang));
     SetChoiceAnswers({});
     EXPECT_FALSE(ConfrontGateGuard(W::kZhang, W::kXuchang)) << "a cancelled question";
     EXPECT_TRUE(ConfrontGateGuard(W::kGuan, W::kXuchang)) << "not the player's officer";

@@ -15,7 +15,7 @@
 #include "screens/commands/player_dispatch.h"
 #include "data/bushou_behavior.h"
 #include "data/ninmujou.h"
-#include "events/provisional_contests.h"
+#include "tests/support/match_outcome.h"
 #include "lists/provisional_item_list.h"
 #include "lists/provisional_officer_list.h"
 #include "rules/town.h"
@@ -86,19 +86,17 @@ protected:
         ScriptItemListChoices({0});
         ScriptOfficerListChoices({0});  // Xun, the first of the adults
         SetQuestionAnswers({});
-        SetContestResults({});
         savedLoopMode_ = StrategyLoopMode;
         StrategyLoopMode = 0;
         ResetProvisionalStills();
         GetJingleLog().clear();
-        GetProvisionalDebateRequests().clear();
+        zorel::test::ClearMatchRequests();
     }
     void TearDown() override {
         InstallMenuSelectDouble(nullptr);
         ScriptItemListChoices({});
         ScriptOfficerListChoices({});
         SetQuestionAnswers({});
-        SetContestResults({});
         StrategyLoopMode = savedLoopMode_;
         StopCommandTrace();
         CommandRulesTest::TearDown();
@@ -143,7 +141,7 @@ TEST_F(BanquetTownScriptTest, ThePlayerServesWineAtABanquetThenWinsATownOver) {
     RunUntilFree();
     out << "--- after the work: " << State() << "\n";
     ASSERT_EQ(StartAction(225), 41);
-    SetContestResults({0});
+    world.Officer(W::kCao).ability[2] = 100;  // he wins the debate
     RunUntilFree();
     out << "--- after the debate: " << State() << "\n";
 
@@ -151,7 +149,7 @@ TEST_F(BanquetTownScriptTest, ThePlayerServesWineAtABanquetThenWinsATownOver) {
     for (const std::string& line : TakeCommandTrace())
         if (line != "RunRecordPassHandlers" && line != "RunDueRecordHandlers") out << line << "\n";
     out << "--- debates\n";
-    for (const DebateRequest& d : GetProvisionalDebateRequests())
+    if (const DebateRequest& d = g_CurrentDebateRequest; d.first >= 0)
         out << d.first << " against " << d.second << " kind " << d.kind << " handicap " << d.advantage << " to " << d.advantaged << "\n";
     out << "--- jingles\n";
     for (const std::string& line : GetJingleLog()) out << line << "\n";

@@ -14,7 +14,7 @@
 #include "data/bushou_behavior.h"
 #include "data/ninmujou.h"
 #include "dialogs/naisei_kekka_dlg.h"
-#include "events/provisional_contests.h"
+#include "tests/support/match_outcome.h"
 #include "rules/city_values.h"
 #include "tests/rules/rules_message_fixture.h"
 #include "turn/bushou_behavior.h"
@@ -51,7 +51,7 @@ protected:
             if (name == "CNaiseiKekkaDlgBase") shown.push_back(*static_cast<SNaiseiKekkaData*>(data));
             return true;
         });
-        SetContestResults({});
+        ClearMatchRequests();
     }
     void TearDown() override {
         ClearProvisionalDialogScript();
@@ -212,10 +212,11 @@ TEST_F(CityWorkCompletionTest, AWonPatrolDuelUsesTheEncountersHouse) {
         shown.clear();
         world.City(W::kChenliu).minshin = 100;
         Work(12, 3);
-        SetContestResults({duel});
+        for (const int encounter : {900, 992, 993}) MakeMatchAble(world.Officer(encounter), duel == 1);
+        ClearMatchRequests();
         RunDueRecordHandlers();
         EXPECT_TRUE(RecordFree());
-        ASSERT_EQ(GetProvisionalContests().size(), 1u) << "the player's officer leads: he fights";
+        ASSERT_EQ(g_CurrentDuelRequest.first, W::kLi) << "the player's officer leads: he fights";
         ASSERT_EQ(shown.size(), 1u);
         EXPECT_EQ(shown[0].kindConstant, 31);
         EXPECT_EQ(shown[0].rate, 1000);
@@ -228,7 +229,6 @@ TEST_F(CityWorkCompletionTest, AWonPatrolDuelUsesTheEncountersHouse) {
 TEST_F(CityWorkCompletionTest, ADuelLeftWhileQuittingStopsThePatrolAtOnce) {
     world.SetPlayer(W::kLi);
     Work(12, 3);
-    SetContestResults({-1});
     frame_services::RequestQuit();
     RunDueRecordHandlers();
     EXPECT_FALSE(RecordFree());

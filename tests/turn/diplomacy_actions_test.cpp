@@ -14,7 +14,7 @@
 #include "command/mission_talk.h"
 #include "data/bushou_behavior.h"
 #include "data/ninmujou.h"
-#include "events/provisional_contests.h"
+#include "tests/support/match_outcome.h"
 #include "rules/bushou_values.h"
 #include "rules/city_values.h"
 #include "rules/command_state.h"
@@ -60,13 +60,13 @@ protected:
         LoadMessages(messages);
         world.AddReservedSpeakers();
         world.SetDay(40);
-        SetContestResults({});
+        zorel::test::ClearMatchRequests();
         InstallChoiceBoxDouble(&CountChoice);
         g_choices = 0;
     }
     void TearDown() override {
         SetQuestionAnswers({});
-        SetContestResults({});
+        zorel::test::ClearMatchRequests();
         InstallChoiceBoxDouble(nullptr);
         RulesMessageTest::TearDown();
     }
@@ -221,7 +221,7 @@ TEST_F(DiplomacyActionsTest, TheStayMeetsTheOfficialWhenEveryContactIsTaken) {
     for (int s = 0; s < kSupporterSlots; ++s) SetBushouSupporterId(e, s, contacts[s]);
     world.AddAction(kActionsRecord, 32, 20, 40, {W::kZhang});
     SetAbility2(W::kZhang, 80);
-    SetContestResults({0});
+    zorel::test::MakeMatchAble(world.Officer(kOfficial), false);
     Due(32);
     const SGaikouStay& b = GetGaikouStay();
     EXPECT_EQ(b.counterpart, kOfficial);
@@ -238,15 +238,14 @@ TEST_F(DiplomacyActionsTest, ThePlayersStayIsToldWhomHeMeetsAndHowTheDebateWent)
     for (int s = 0; s < kSupporterSlots; ++s) SetBushouSupporterId(world.Officer(W::kZhang), s, W::kDian);
     world.AddAction(kActionsRecord, 32, 20, 40, {W::kZhang});
     SetQuestionAnswers({true});
-    SetContestResults({0});
+    zorel::test::MakeMatchAble(world.Officer(kOfficial), false);
     (void)TakeMessageLog();
     Due(32);
     EXPECT_EQ(GetGaikouStay().result, 0);
     const std::vector<std::string> log = TakeMessageLog();
     for (const char* w : {"M12298", "M12299", "M12300", "M12301"}) EXPECT_TRUE(Has(log, w)) << w;
     EXPECT_FALSE(Has(log, "M12302")) << "only a real counterpart says that";
-    ASSERT_FALSE(GetProvisionalDebateRequests().empty());
-    EXPECT_EQ(GetProvisionalDebateRequests().back().second, kOfficial);
+    EXPECT_EQ(g_CurrentDebateRequest.second, kOfficial);
     EXPECT_TRUE(Free(kActionsRecord));
 }
 
@@ -278,7 +277,7 @@ TEST_F(DiplomacyActionsTest, OnlyAWonDebateWithAServingOfficerMakesAContact) {
         ASSERT_TRUE(b.Setup(W::kZhang));
         b.counterpart = c.counterpart;
         b.counterpartRecord = &world.Officer(c.counterpart);
-        SetContestResults({c.debate});
+        zorel::test::MakeMatchAble(world.Officer(c.counterpart), c.debate == 1);
         DebateGaikouStay(b);
         ApplyGaikouStay(b);
         const CBushou& e = world.Officer(W::kZhang);

@@ -13,7 +13,8 @@
 #include "command/visit_missions.h"
 #include "data/bushou_behavior.h"
 #include "data/ninmujou.h"
-#include "events/provisional_contests.h"
+#include "app/frame_services.h"
+#include "tests/support/match_outcome.h"
 #include "rules/random.h"
 #include "tests/rules/rules_message_fixture.h"
 #include "turn/bushou_behavior.h"
@@ -60,7 +61,7 @@ protected:
         world.Officer(W::kDian).profileCodeA = 0;
         world.Officer(W::kDian).SetGauge(0);
         world.Officer(W::kZhang).profileCodeA = 2;
-        SetContestResults({});
+        ClearMatchRequests();
         InstallChoiceBoxDouble(&LastChoice);
         InstallMenuSelectDouble(&LastEntry);
         g_offered = 0;
@@ -68,7 +69,7 @@ protected:
     }
     void TearDown() override {
         SetQuestionAnswers({});
-        SetContestResults({});
+        ClearMatchRequests();
         ResetPersuasionFigures();
         InstallChoiceBoxDouble(nullptr);
         InstallMenuSelectDouble(nullptr);
@@ -97,15 +98,16 @@ TEST_F(KanyuuOutcomeTest, OnlyATalkWithoutADebateLowersTheGaugeWhenNotWon) {
     struct Case {
         const char* what;
         bool debate;
-        int debateResult;
+        bool visitorAble;
         int result;
     };
-    for (const Case c : {Case{"declined", false, 0, 1}, Case{"lost", true, 1, 0}}) {
+    for (const Case c : {Case{"declined", false, true, 1}, Case{"lost", true, false, 0}}) {
         SCOPED_TRACE(c.what);
         OnMission();
         world.Officer(W::kDian).SetGauge(50);
         SetQuestionAnswers({c.debate});
-        SetContestResults({c.debateResult});
+        MakeMatchAble(world.Officer(W::kZhang), c.visitorAble);
+        MakeMatchAble(world.Officer(W::kDian), !c.visitorAble);
         SKanyuuOutcome block;
         block.Setup(W::kZhang, W::kDian);
         ASSERT_TRUE(RunKanyuuOutcome(block));
@@ -139,7 +141,8 @@ TEST_F(KanyuuOutcomeTest, TheKeptOutOfficerIsOfferedNothing) {
 TEST_F(KanyuuOutcomeTest, ThePlayerAsTheVisitorsRulerChoosesForHim) {
     world.SetPlayer(W::kLiu);
     OnMission();
-    SetContestResults({0});  // the unseen debate is won
+    MakeMatchAble(world.Officer(W::kZhang), true);  // the unseen debate is won
+    MakeMatchAble(world.Officer(W::kDian), false);
     SKanyuuOutcome block;
     block.Setup(W::kZhang, W::kDian);
     ASSERT_TRUE(RunKanyuuOutcome(block));
@@ -150,8 +153,8 @@ TEST_F(KanyuuOutcomeTest, ThePlayerAsTheVisitorsRulerChoosesForHim) {
     EXPECT_EQ(block.result, 6);
     EXPECT_GE(block.gaugeLoss, 12 - 2) << "the won debate moved him";
     EXPECT_LE(block.gaugeLoss, 15 - 2);
-    ASSERT_EQ(GetProvisionalContests().size(), 1u);
-    EXPECT_EQ(GetProvisionalContests()[0].first, 3) << "a computer visitor's debate is settled unseen";
+    EXPECT_EQ(g_CurrentDebateRequest.automatic, 1) << "a computer visitor's debate is settled unseen";
+    EXPECT_EQ(DebateMatchResult().result, 0);
     EndBushouBehavior(kKanyuuRecord);
 }
 
@@ -165,8 +168,9 @@ TEST_F(KanyuuOutcomeTest, TheDueHandlerEndsTheVisitAndSendsTheVisitorHome) {
     EXPECT_TRUE(TakeMessageLog().empty()) << "between computer officers nothing is shown";
 
     OnMission();
-    SetContestResults({-1});  // the debate is left
+    frame_services::RequestQuit();  // the debate is left
     FinishKanyuuVisit(context);
+    frame_services::ClearQuitRequest();
     EXPECT_EQ(world.Game().bushouBehaviors[kKanyuuRecord].kind, 24) << "left to the next load";
     EndBushouBehavior(kKanyuuRecord);
 }

@@ -11,7 +11,7 @@
 
 #include "app/field_operate.h"
 #include "data/bushou_behavior.h"
-#include "events/provisional_contests.h"
+#include "tests/support/match_outcome.h"
 #include "rules/bushou_learning.h"
 #include "rules/history.h"
 #include "tests/rules/rules_message_fixture.h"
@@ -50,13 +50,12 @@ protected:
         InstallChoiceBoxDouble(&Choose);
         g_choices = 0;
         g_pick = 0;
-        SetContestResults({});
+        zorel::test::ClearMatchRequests();
         (void)TakeMessageLog();
     }
     void TearDown() override {
         InstallChoiceBoxDouble(nullptr);
         SetQuestionAnswers({});
-        SetContestResults({});
         StrategyLoopMode = savedLoopMode_;
         RulesMessageTest::TearDown();
     }
@@ -109,7 +108,7 @@ TEST_F(LessonVisitTest, ADutyFreeLearnerFacingAWarriorTeacherGetsNoTestAndNoTact
     SBushouBehaviorContext context = Lesson(1);
     FinishLesson(context);
     EXPECT_EQ(g_choices, 0);
-    EXPECT_TRUE(GetProvisionalContests().empty());
+    EXPECT_TRUE(zorel::test::NoMatchHeld());
     EXPECT_EQ(world.Officer(W::kXun).auxId, -1);
     const std::vector<std::string> log = TakeMessageLog();
     EXPECT_TRUE(std::any_of(log.begin(), log.end(), [](const std::string& l) { return l.find("M12264") != std::string::npos; }));
@@ -125,7 +124,7 @@ TEST_F(LessonVisitTest, DecliningTheTestStillRaisesTheDrawnSkillUpToNine) {
     SBushouBehaviorContext context = Lesson(1);
     FinishLesson(context);
     EXPECT_EQ(g_choices, 1);
-    EXPECT_TRUE(GetProvisionalContests().empty());
+    EXPECT_TRUE(zorel::test::NoMatchHeld());
     EXPECT_EQ(world.Officer(W::kXun).GetSkillLevel(kSkill), 9);
     const std::vector<std::string> log = TakeMessageLog();
     EXPECT_TRUE(std::any_of(log.begin(), log.end(), [](const std::string& l) { return l.find("M12258") != std::string::npos; }));

@@ -13,7 +13,8 @@
 #include "command/visit_missions.h"
 #include "data/bushou_behavior.h"
 #include "data/ninmujou.h"
-#include "events/provisional_contests.h"
+#include "app/frame_services.h"
+#include "tests/support/match_outcome.h"
 #include "rules/bushou_recruit.h"
 #include "rules/officer_meetings.h"
 #include "tests/rules/rules_message_fixture.h"
@@ -41,12 +42,12 @@ protected:
         world.SetDay(40);
         savedLoopMode_ = StrategyLoopMode;
         StrategyLoopMode = 0;
-        SetContestResults({});
+        zorel::test::ClearMatchRequests();
         (void)TakeMessageLog();
     }
     void TearDown() override {
         SetQuestionAnswers({});
-        SetContestResults({});
+        frame_services::ClearQuitRequest();
         StrategyLoopMode = savedLoopMode_;
         RulesMessageTest::TearDown();
     }
@@ -88,7 +89,7 @@ TEST_F(PersuasionVisitsTest, APresetDrawOfZeroSucceedsWheneverThereIsAChance) {
         EXPECT_EQ(world.Officer(W::kCao).behaviorId, -1);
         EXPECT_EQ(world.Officer(W::kLu).behaviorId, -1);
         EXPECT_TRUE(TakeMessageLog().empty()) << "a computer visitor is decided by the draw alone";
-        EXPECT_TRUE(GetProvisionalContests().empty());
+        EXPECT_TRUE(zorel::test::NoMatchHeld());
         if (kind == 20) {
             EXPECT_TRUE(world.Officer(W::kLu).KnowsBushou(W::kCao) && world.Officer(W::kCao).KnowsBushou(W::kLu))
                 << "won over, he meets the visitor";
@@ -111,17 +112,17 @@ TEST_F(PersuasionVisitsTest, ThePlayersFailedDrawOffersADuelOrADebate) {
         int ability1;
         int ability2;
         bool answer;
-        int contestResult;  // -1: the contest is left
+        bool visitorAble;  // the visitor far abler than the target in the contest, or far weaker
         const char* shown;
         bool success;
         bool contest;
     };
     const Case cases[] = {
-        {"declined duel", 71, 50, false, 0, "M11984", false, false},
-        {"won duel", 71, 50, true, 0, "M11986", true, true},
-        {"lost duel", 71, 50, true, 1, "M11990", false, true},
-        {"ability 70 debates", 70, 81, true, 0, "M11997", true, true},
-        {"no contest for the unlearned", 70, 80, true, 0, "M12003", false, false},
+        {"declined duel", 71, 50, false, true, "M11984", false, false},
+        {"won duel", 71, 50, true, true, "M11986", true, true},
+        {"lost duel", 71, 50, true, false, "M11990", false, true},
+        {"ability 70 debates", 70, 81, true, true, "M11997", true, true},
+        {"no contest for the unlearned", 70, 80, true, true, "M12003", false, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -129,18 +130,19 @@ TEST_F(PersuasionVisitsTest, ThePlayersFailedDrawOffersADuelOrADebate) {
         SetAbility(W::kLu, 2, c.ability2);
         SBushouBehaviorContext context = Visit(20, W::kCao, W::kLu, 100);
         SetQuestionAnswers({c.answer});
-        SetContestResults({c.contestResult});
+        zorel::test::MakeMatchAble(world.Officer(W::kCao), c.visitorAble);
+        zorel::test::ClearMatchRequests();
         FinishTouyouVisit(context);
         const std::vector<std::string> log = TakeMessageLog();
         EXPECT_TRUE(Has(log, c.shown));
-        EXPECT_EQ(GetProvisionalContests().size(), c.contest ? 1u : 0u);
+        EXPECT_EQ(!zorel::test::NoMatchHeld(), c.contest);
         EXPECT_EQ(GetBushouVisitMissionStage(W::kCao), c.success ? 1 : 0);
         if (!c.success) {
             EXPECT_EQ(GetBushouVisitMissionProgress(W::kCao), 1) << "the failure booking";
         }
         if (c.ability2 > 80 && c.contest) {
-            ASSERT_EQ(GetProvisionalDebateRequests().size(), 1u);
-            const DebateRequest& r = GetProvisionalDebateRequests()[0];
+            const DebateRequest& r = g_CurrentDebateRequest;
+            EXPECT_EQ(r.first, W::kCao);
             EXPECT_EQ(r.second, W::kLu);
             EXPECT_EQ(r.advantage, std::min(std::max((20 - Chance(W::kCao, W::kLu)) / 3, 0), 5));
         }
@@ -154,7 +156,7 @@ TEST_F(PersuasionVisitsTest, ALeftContestStopsTheHandlerWithTheRecordKept) {
     SetAbility(W::kLu, 1, 90);
     SBushouBehaviorContext context = Visit(23, W::kCao, W::kLu, 100);
     SetQuestionAnswers({true});
-    SetContestResults({-1});
+    frame_services::RequestQuit();  // the duel is left
     FinishChousaVisit(context);
     EXPECT_EQ(world.Game().bushouBehaviors[kRecord].kind, 23) << "left to the next load";
     EXPECT_EQ(GetBushouVisitMissionStage(W::kCao), -1);

@@ -13,7 +13,7 @@
 #include "screens/commands/player_dispatch.h"
 #include "data/bushou_behavior.h"
 #include "data/ninmujou.h"
-#include "events/provisional_contests.h"
+#include "tests/support/match_outcome.h"
 #include "rules/town.h"
 #include "tests/rules/command_fixture.h"
 #include "tests/support/golden_file.h"
@@ -60,11 +60,10 @@ protected:
         savedLoopMode_ = StrategyLoopMode;
         StrategyLoopMode = 0;
         ResetProvisionalStills();
-        GetProvisionalDebateRequests().clear();
+        zorel::test::ClearMatchRequests();
     }
     void TearDown() override {
         InstallYesNoBoxDouble(nullptr);
-        SetContestResults({});
         StrategyLoopMode = savedLoopMode_;
         StopCommandTrace();
         CommandRulesTest::TearDown();
@@ -93,12 +92,12 @@ TEST_F(TownScriptTest, ThePlayerWorksATownThenWinsItsDebate) {
     RunToDueDay();
     out << "--- after the work: " << Shares() << "\n";
     ASSERT_FALSE(RunPlayerCommand(225));
-    SetContestResults({0});
+    world.Officer(W::kCao).ability[2] = 100;  // he wins the debate
     RunToDueDay();
     out << "--- after the debate: " << Shares() << "\n";
     for (const std::string& line : TakeCommandTrace()) out << line << "\n";
     out << "--- debates\n";
-    for (const DebateRequest& d : GetProvisionalDebateRequests())
+    if (const DebateRequest& d = g_CurrentDebateRequest; d.first >= 0)
         out << d.first << " against " << d.second << " kind " << d.kind << " handicap " << d.advantage << " to " << d.advantaged << "\n";
     out << "--- stills\n";
     for (const std::string& line : GetProvisionalStillLog()) out << line << "\n";

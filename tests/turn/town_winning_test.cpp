@@ -13,7 +13,7 @@
 #include "app/field_operate.h"
 #include "data/bushou_behavior.h"
 #include "data/ninmujou.h"
-#include "events/provisional_contests.h"
+#include "tests/support/match_outcome.h"
 #include "lists/provisional_officer_list.h"
 #include "tests/rules/town_fixture.h"
 #include "rules/town.h"
@@ -45,14 +45,13 @@ protected:
         world.SetDay(kToday);
         savedLoopMode_ = StrategyLoopMode;
         StrategyLoopMode = 0;
-        SetContestResults({});
-        GetProvisionalDebateRequests().clear();
+        ClearMatchRequests();
         OfficerListWindowRuns().clear();
         (void)TakeMessageLog();
     }
     void TearDown() override {
         SetQuestionAnswers({});
-        SetContestResults({});
+        ClearMatchRequests();
         ScriptOfficerListChoices({});
         StrategyLoopMode = savedLoopMode_;
         CommandRulesTest::TearDown();
@@ -126,11 +125,12 @@ TEST_F(TownWinningTest, TheElderDefendsATownOfAnUnheldCityWithoutAsking) {
     MakeTown(W::kLuoyang, W::kLuoyang, 60);
     SBushouBehaviorContext context = Start(41);
     world.Game().ninmujous[kWinningLetter].goalWord[0] = 100;  // not achieved yet: the letter stays
-    SetContestResults({0});
+    MakeMatchAble(world.Officer(W::kXun), true);
+    MakeMatchAble(world.Officer(983), false);
     FinishKaijuuDebate(context);
-    ASSERT_EQ(GetProvisionalDebateRequests().size(), 1u);
-    EXPECT_EQ(GetProvisionalDebateRequests()[0].first, W::kXun);
-    EXPECT_EQ(GetProvisionalDebateRequests()[0].second, 983);
+    EXPECT_EQ(DebateMatchResult().result, 0);
+    EXPECT_EQ(g_CurrentDebateRequest.first, W::kXun);
+    EXPECT_EQ(g_CurrentDebateRequest.second, 983);
     EXPECT_TRUE(OfficerListWindowRuns().empty());
     EXPECT_TRUE(TakeMessageLog().empty());
     EXPECT_EQ(GetTownForceShare(&Town(), W::kWei), 100) << "the won debate gives the rest of the town";
@@ -152,10 +152,11 @@ TEST_F(TownWinningTest, ThePlayersOfficerAskedToDefendDeclinesAndTheSecondBestGo
     const int before = world.Officer(W::kLiu).GetIntimacyRaw(W::kZhang);
     SBushouBehaviorContext context = Start(41);
     SetQuestionAnswers({false});
-    SetContestResults({1});
+    MakeMatchAble(world.Officer(W::kXun), false);
     FinishKaijuuDebate(context);
-    ASSERT_EQ(GetProvisionalDebateRequests().size(), 1u);
-    EXPECT_EQ(GetProvisionalDebateRequests()[0].second, W::kGuan);
+    EXPECT_EQ(g_CurrentDebateRequest.second, W::kGuan);
+    EXPECT_TRUE(world.Officer(W::kGuan).KnowsBushou(W::kXun)) << "Guan met him in the debate";
+    EXPECT_EQ(DebateMatchResult().result, 1);
     EXPECT_LT(world.Officer(W::kLiu).GetIntimacyRaw(W::kZhang), before) << "the ruler thinks less of him";
     const std::vector<std::string> shown = TakeMessageLog();
     EXPECT_NE(std::find(shown.begin(), shown.end(), "Speaker 20 M12160"), shown.end()) << ::testing::PrintToString(shown);
@@ -171,14 +172,13 @@ TEST_F(TownWinningTest, ThePlayerWhoSpeaksForTheCityPicksTheDefenderAndHearsHowI
     SetAbilities(W::kZhang, 50, 50, 90, 50);
     SBushouBehaviorContext context = Start(41);
     ScriptOfficerListChoices({1});
-    SetContestResults({1});
+    MakeMatchAble(world.Officer(W::kXun), false);
     FinishKaijuuDebate(context);
     ASSERT_EQ(OfficerListWindowRuns().size(), 1u);
     const std::vector<int>& rows = OfficerListWindowRuns()[0];
     ASSERT_GE(rows.size(), 2u);
-    ASSERT_EQ(GetProvisionalDebateRequests().size(), 1u);
-    EXPECT_EQ(GetProvisionalDebateRequests()[0].second, rows[1]) << "the one he picked, not the best debater";
-    EXPECT_EQ(GetProvisionalDebateRequests()[0].advantage, 9);
+    EXPECT_EQ(g_CurrentDebateRequest.second, rows[1]) << "the one he picked, not the best debater";
+    EXPECT_EQ(g_CurrentDebateRequest.advantage, 9);
     const std::vector<std::string> shown = TakeMessageLog();
     EXPECT_NE(std::find(shown.begin(), shown.end(), "Speaker 971 M12157"), shown.end()) << ::testing::PrintToString(shown);
     EXPECT_NE(std::find(shown.begin(), shown.end(), "Speaker 971 M12172"), shown.end()) << "the town stays: he hears of it";
@@ -199,7 +199,8 @@ TEST_F(TownWinningTest, AWonDebateGivesWhatIsLeftOfTheTown) {
         // A letter already achieved keeps its town on the list at a full share.
         world.Officer(W::kXun).missionValue[1] = 0;
         world.Game().ninmujous[kWinningLetter].goalWord[0] = static_cast<std::int16_t>(c.share == 100 ? 0 : 40);
-        SetContestResults({0});
+        MakeMatchAble(world.Officer(W::kXun), true);
+        MakeMatchAble(world.Officer(983), false);
         FinishKaijuuDebate(context);
         EXPECT_EQ(GetTownForceShare(&Town(), W::kWei), 100);
         EXPECT_EQ(Progress(), c.gain);

@@ -117,6 +117,7 @@
 #include "data/game.h"
 #include "data/save_header.h"
 #include "data/save_slot.h"
+#include "events/match/match_entry.h"
 #include "events/story/event_runner.h"
 #include "dialogs/house_gain_dlg.h"
 #include "tools/driver/quest_play.h"
@@ -738,6 +739,19 @@ void PrintIssuedLetters() {
 // After the work of every new hour in the strategy loop: notes the days on which a month driver
 // ran, at hour 0 of the last day saves and loads the slot as the player would, and at hour 0 of
 // the day of the save on the way has that save made at the end of the pass.
+// The duels and debates the hour settled, from the copies of their requests, which no scene reads
+// between hours; the copies are cleared once told.
+void PrintSettledMatches(int day, int hour) {
+    if (g_CurrentDuelRequest.first >= 0)
+        std::printf("duel settled: day %d hour %d officers %d %d result %d valid %d\n", day, hour, g_CurrentDuelRequest.first,
+                    g_CurrentDuelRequest.second, DuelMatchResult().result, DuelMatchResult().valid);
+    if (g_CurrentDebateRequest.first >= 0)
+        std::printf("debate settled: day %d hour %d officers %d %d result %d valid %d\n", day, hour, g_CurrentDebateRequest.first,
+                    g_CurrentDebateRequest.second, DebateMatchResult().result, DebateMatchResult().valid);
+    g_CurrentDuelRequest = DuelRequest{};
+    g_CurrentDebateRequest = DebateRequest{};
+}
+
 void OnHour(int hour) {
     g_mostFormations = std::max(g_mostFormations, GetGunzeiManager().FormationCount());
     g_mostShown = std::max(g_mostShown, GetGunzeiManager().VisibleCount());
@@ -768,6 +782,7 @@ void OnHour(int hour) {
     for (const SFiredEvent& e : TakeFiredEvents())
         if (g_options.events != 0)
             std::printf("event fired: day %d hour %d timing %d id %d\n", e.day, e.hour, e.timing, e.eventId);
+    if (g_options.events != 0) PrintSettledMatches(static_cast<int>(game.GetDayCount()), hour);
     g_meter.OnHour(static_cast<int>(game.GetDayCount()) * 24 + hour);
     if (hour != 0) return;
     if (g_options.transferPickAt >= 0 && !g_transferDone && game.GetDayCount() >= g_options.transferPickAt) g_transferDue = true;

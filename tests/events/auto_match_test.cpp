@@ -1,0 +1,171 @@
+// The duel and the debate fought out without a scene, and the entries that settle them so until
+// the scenes are shown: the result records, the opening blow, the advantage, repeatability on a
+// day and the abler officer's edge over a year.
+#include <gtest/gtest.h>
+
+#include <array>
+
+#include "app/field_operate.h"
+#include "app/frame_services.h"
+#include "data/bushou.h"
+#include "events/match/match_entry.h"
+#include "events/match/match_rules.h"
+#include "tests/events/match_world.h"
+#include "tests/support/match_outcome.h"
+
+namespace {
+
+using W = zorel::test::World;
+
+class AutoMatchTest : public zorel::test::MatchWorldTest {
+protected:
+    void TearDown() override {
+        frame_services::ClearQuitRequest();
+        StrategyLoopMode = savedMode;
+    }
+    // Abilities and the records a match changes, back to where a test put them.
+    void Set(int cao, int xun, int ability) {
+        for (const int id : {W::kCao, W::kXun}) {
+            CBushou& o = world.Officer(id);
+            o.ability[static_cast<std::size_t>(ability)] = static_cast<std::uint8_t>(id == W::kCao ? cao : xun);
+            o.abilityExp.fill(0);
+            o.repute.fill(0);
+        }
+    }
+    static DuelRequest Duel(int blow) {
+        DuelRequest r;
+        r.Init(W::kCao, W::kXun, 0, blow, 0, 0, -1, nullptr);
+        return r;
+    }
+    static DebateRequest Debate() {
+        DebateRequest r;
+        r.Init(W::kCao, W::kXun, 0, 1, 0);
+        return r;
+    }
+    int savedMode = StrategyLoopMode;
+};
+
+TEST_F(AutoMatchTest, UnheldMatchesShowNothing) {
+    frame_services::RequestQuit();
+    const MatchResult* duel = Duel(1).StartDuel();
+    EXPECT_EQ(duel->result, 2);
+    EXPECT_EQ(duel->valid, 0);
+    EXPECT_FALSE(world.Officer(W::kCao).KnowsBushou(W::kXun));
+    frame_services::ClearQuitRequest();
+    StrategyLoopMode = 3;
+    const MatchResult* debate = Debate().StartDebate();
+    EXPECT_EQ(debate->result, 2);
+    EXPECT_EQ(debate->valid, 0);
+    EXPECT_EQ(g_CurrentDebateRequest.first, -1);
+}
+
+TEST_F(AutoMatchTest, OneRecordPerKind) {
+    Set(90, 30, 1);
+    const MatchResult* kept = Duel(0).StartDuel();
+    EXPECT_EQ(kept->valid, 1);
+    EXPECT_EQ(g_CurrentDuelRequest.first, W::kCao);
+    EXPECT_EQ(g_MatchFaceVariant, 0);
+    Set(30, 90, 1);
+    const MatchResult* next = Duel(0).StartDuel();
+    EXPECT_EQ(kept, next);
+    EXPECT_EQ(kept->result, 1);
+    EXPECT_NE(static_cast<const void*>(Debate().StartDebate()), static_cast<const void*>(kept));
+    EXPECT_EQ(g_MatchFaceVariant, 1);
+    // Both officers now know each other.
+    EXPECT_TRUE(world.Officer(W::kCao).KnowsBushou(W::kXun));
+    EXPECT_TRUE(world.Officer(W::kXun).KnowsBushou(W::kCao));
+}
+
+TEST_F(AutoMatchTest, OneBlowOpeningWinsBeforeTheFirstRound) {
+    Set(100, 20, 1);
+    int day = 0;
+    int side = -1;
+    for (; day < 200; ++day) {
+        world.SetDay(day);
+        if (GetOpeningStrike(W::kCao, W::kXun, &side, true) == kMatchPoints) break;
+    }
+    ASSERT_LT(day, 200);
+    const MatchResult* r = Duel(1).RunAutomaticDuel();
+    EXPECT_EQ(r->result, 0);
+    EXPECT_EQ(r->valid, 1);
+    EXPECT_EQ(world.Officer(W::kCao).repute[1], 40);  // 20 or more abler
+    EXPECT_EQ(world.Officer(W::kXun).repute[1], 0);
+}
+
+TEST_F(AutoMatchTest, AdvantageOfADebate) {
+    struct Case {
+        int advantage;
+        int points;
+    };
+    for (const Case c : {Case{0, 100}, Case{5, 75}, Case{16, 20}, Case{20, 20}, Case{400, 20}}) {
+        DebateRequest r = Debate();
+        r.advantage = c.advantage;
+        EXPECT_EQ(r.DisadvantagedStartPoints(), c.points) << c.advantage;
+    }
+    // Equal minds, the second side handicapped to 20: the first wins every day.
+    for (int day = 0; day < 30; ++day) {
+        world.SetDay(day);
+        Set(60, 60, 2);
+        DebateRequest r = Debate();
+        r.advantage = 20;
+        r.advantaged = W::kCao;
+        EXPECT_EQ(r.RunAutomaticDebate()->result, 0) << day;
+    }
+}
+
+TEST_F(AutoMatchTest, RepeatableOnADayAndTheAblerWinsMore) {
+    struct Kind {
+        int ability;
+        bool duel;
+    };
+    for (const Kind k : {Kind{1, true}, Kind{2, false}}) {
+        std::array<int, 3> tally{};
+        for (int day = 0; day < 360; ++day) {
+            world.SetDay(day);
+            Set(75, 60, k.ability);
+            const int once = k.duel ? Duel(1).RunAutomaticDuel()->result : Debate().RunAutomaticDebate()->result;
+            const int reputeAfter = world.Officer(W::kCao).repute[k.duel ? 1 : 2];
+            Set(75, 60, k.ability);
+            const int again = k.duel ? Duel(1).RunAutomaticDuel()->result : Debate().RunAutomaticDebate()->result;
+            EXPECT_EQ(once, again) << day;
+            ++tally[static_cast<std::size_t>(once)];
+            // Only a winner gains renown: none on an even match.
+            if (once == 2) {
+                EXPECT_EQ(reputeAfter, 0);
+            } else if (once == 0) {
+                EXPECT_EQ(reputeAfter, 50);
+            }
+        }
+        EXPECT_GT(tally[0], tally[1]) << k.ability;
+    }
+}
+
+TEST_F(AutoMatchTest, FarAblerOfficerWinsEveryMatch) {
+    // What the tests of the matches' callers rely on.
+    for (int day = 0; day < 360; ++day) {
+        world.SetDay(day);
+        zorel::test::FavourInMatches(world.Officer(W::kCao), world.Officer(W::kXun));
+        EXPECT_EQ(Duel(1).RunAutomaticDuel()->result, 0) << day;
+        EXPECT_EQ(Duel(0).RunAutomaticDuel()->result, 0) << day;
+        EXPECT_EQ(Debate().RunAutomaticDebate()->result, 0) << day;
+        zorel::test::FavourInMatches(world.Officer(W::kXun), world.Officer(W::kCao));
+        EXPECT_EQ(Duel(0).RunAutomaticDuel()->result, 1) << day;
+        EXPECT_EQ(Debate().RunAutomaticDebate()->result, 1) << day;
+    }
+}
+
+TEST_F(AutoMatchTest, EvenMatchGivesNoRenown) {
+    // Equal officers: on some day the match ends with equal points.
+    int evenDay = -1;
+    for (int day = 0; day < 360 && evenDay < 0; ++day) {
+        world.SetDay(day);
+        Set(60, 60, 1);
+        if (Duel(0).RunAutomaticDuel()->result == 2) evenDay = day;
+    }
+    ASSERT_GE(evenDay, 0);
+    EXPECT_EQ(DuelMatchResult().valid, 1);
+    EXPECT_EQ(world.Officer(W::kCao).repute[1], 0);
+    EXPECT_EQ(world.Officer(W::kXun).repute[1], 0);
+}
+
+}  // namespace
