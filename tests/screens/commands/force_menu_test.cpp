@@ -14,6 +14,7 @@
 #include "command/saibunpai_command.h"
 #include "command/shobatsu_command.h"
 #include "command/training_commands.h"
+#include "dialogs/council_order_dlg.h"
 #include "screens/commands/command_state.h"
 #include "app/frame.h"
 #include "screens/commands/force_menu_classes.h"
@@ -110,8 +111,14 @@ protected:
             if (inspect) inspect(candidate);
             return false;
         });
+        InstallHyoujouOrderDialogDouble([this](std::string_view name, CCmdHyoujouParamBase& candidate) {
+            dialogs.emplace_back(name);
+            if (inspect) inspect(&candidate);
+            return false;
+        });
     }
     void TearDown() override {
+        InstallHyoujouOrderDialogDouble(nullptr);
         ClearProvisionalDialogScript();
         StopCallLog();
         g_CommandExecuted = 0;
