@@ -18,19 +18,19 @@ namespace {
 
 using W = World;
 
-std::string T(const char* text) { return text != nullptr ? text : ""; }
+std::string InfoText(const char* text) { return text != nullptr ? text : ""; }
 
 std::string FullName(int officer) {
     int key = 0;
-    return T(GetBushouColumnValueById(5, officer, &key, nullptr));
+    return InfoText(GetBushouColumnValueById(5, officer, &key, nullptr));
 }
 
 std::string ForceName(int force) {
     int key = 0;
-    return T(GetForceColumnValueById(8, force, &key));
+    return InfoText(GetForceColumnValueById(8, force, &key));
 }
 
-std::string CorpsName(int corps) { return T(MakeGundanName(GetBushouName(FindGundan(corps)->GetLeaderId()))); }
+std::string CorpsName(int corps) { return InfoText(MakeGundanName(GetBushouName(FindGundan(corps)->GetLeaderId()))); }
 
 using CouncilInfoTest = CommandRulesTest;
 
@@ -48,7 +48,7 @@ TEST_F(CouncilInfoTest, HeaderShowsTheCouncilOfItsScope) {
     const std::string weiKind = GetHyoujouMokuhyouKindName(1);
     const Case cases[] = {
         // The city id wins over the corps id.
-        {"city", W::kChenliu, W::kWeiEast, T(GetCityName(W::kChenliu)),
+        {"city", W::kChenliu, W::kWeiEast, InfoText(GetCityName(W::kChenliu)),
          {"g745", FullName(W::kCaoRen), "g517", wei, weiKind, "g588", CorpsName(W::kWeiEast),
           GetHyoujouMokuhyouKindName(2)}},
         {"corps", -1, W::kWeiEast, CorpsName(W::kWeiEast),
@@ -63,8 +63,8 @@ TEST_F(CouncilInfoTest, HeaderShowsTheCouncilOfItsScope) {
         header.gundanId = c.corps;
         header.Setup(20, 10, 808, 64, nullptr);
         header.Draw();
-        EXPECT_EQ(T(header.title.label.text), c.title);
-        for (int i = 0; i < 8; ++i) EXPECT_EQ(T(header.labels[static_cast<std::size_t>(i)].text), c.labels[static_cast<std::size_t>(i)]) << i;
+        EXPECT_EQ(InfoText(header.title.label.text), c.title);
+        for (int i = 0; i < 8; ++i) EXPECT_EQ(InfoText(header.labels[static_cast<std::size_t>(i)].text), c.labels[static_cast<std::size_t>(i)]) << i;
         EXPECT_EQ(header.labels[0].colourSlot, 6);
         EXPECT_EQ(header.labels[1].colourSlot, 7);
     }
@@ -76,7 +76,7 @@ TEST_F(CouncilInfoTest, HeaderWithoutALeaderNamesNobody) {
     header.forceId = W::kWei;
     header.Setup(0, 0, 808, 64, nullptr);
     header.Draw();
-    EXPECT_EQ(T(header.labels[1].text), "");
+    EXPECT_EQ(InfoText(header.labels[1].text), "");
 }
 
 class CouncilInfoPanelTest : public CommandRulesTest {
@@ -94,7 +94,7 @@ protected:
         panel.Draw();
         return panel;
     }
-    std::string Label(int i) const { return T(panel.labels[static_cast<std::size_t>(i)].text); }
+    std::string Label(int i) const { return InfoText(panel.labels[static_cast<std::size_t>(i)].text); }
 
     CHyoujouMokuhyouParam proposal;
     CHyoujouHyouketsuInfo panel;
@@ -117,8 +117,8 @@ TEST_F(CouncilInfoPanelTest, CommonBlockNamesFiveSupportersAtMost) {
 TEST_F(CouncilInfoPanelTest, KindRowsShowTheTargets) {
     Drawn(1, {W::kXinye, W::kLuoyang}, {});
     EXPECT_EQ(Label(10), "g566");
-    EXPECT_EQ(Label(11), T(GetGameText(5250 + W::kXinye)));
-    EXPECT_EQ(Label(12), T(GetGameText(5250 + W::kLuoyang)));
+    EXPECT_EQ(Label(11), InfoText(GetGameText(5250 + W::kXinye)));
+    EXPECT_EQ(Label(12), InfoText(GetGameText(5250 + W::kLuoyang)));
     for (int i = 13; i < 16; ++i) EXPECT_EQ(Label(i), "") << i;
     EXPECT_EQ(panel.boxes[0].y, 34);
 
@@ -147,8 +147,8 @@ TEST_F(CouncilInfoTest, DifficultyCaptionShowsGradesZeroToFour) {
     CIconNanidoString grade;
     grade.SetNanido(0);
     grade.Draw();
-    EXPECT_EQ(T(grade.labels[0].text), "g971");
-    EXPECT_EQ(T(grade.labels[1].text), T(GetHyoujouNanidoName(0)));
+    EXPECT_EQ(InfoText(grade.labels[0].text), "g971");
+    EXPECT_EQ(InfoText(grade.labels[1].text), InfoText(GetHyoujouNanidoName(0)));
     CIconNanidoString outOfRange;
     outOfRange.SetNanido(5);
     outOfRange.Draw();
