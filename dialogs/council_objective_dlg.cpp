@@ -6,6 +6,7 @@
 #include "app/run_frame.h"
 #include "data/city.h"
 #include "data/force.h"
+#include "data/game.h"
 #include "data/gundan.h"
 #include "events/provisional_dialog_buttons.h"
 #include "rules/force_members.h"
@@ -180,6 +181,24 @@ void CHyoujouMokuhyouDlgBase::RaiseHelp() {
 
 void CHyoujouMokuhyouDlgBase::Update() { header.Update(); }
 
+int CHyoujouMokuhyouDlgBase::CouncilSoldiers() const {
+    if (context_ == nullptr) return 0;
+    long long sum = 0;
+    for (const CCity& city : GetGameData().cities) {
+        const int corps = ReadRecordId(city.gundanId, 120);
+        bool counts = false;
+        if (context_->scope == 2) {
+            counts = city.id == context_->cityId;
+        } else if (context_->scope == 1) {
+            counts = corps >= 0 && corps == context_->gundanId;
+        } else if (const CGundan* g = FindGundan(corps)) {
+            counts = g->forceId == context_->forceId;
+        }
+        if (counts) sum += std::clamp(city.heiJinkou, 0, 100000);
+    }
+    return static_cast<int>(sum);
+}
+
 void CHyoujouMokuhyouDlgBase::Draw() {
     if (!IsVisible()) return;
     const SViewPoint at = GetAbsolutePosition(*this);
@@ -211,10 +230,13 @@ bool CHyoujouMokuhyouDlgBase::RunLoop() {
     while (result < 0) {
         layers.UpdateMouse();
         RaiseHelp();
+        RaiseOwnHelp();
         const int decided = CapturedId();
         if (decided == kHyoujouObjectiveOkId && refusal_ == EHyoujouRefusal::kNone) result = 1;
         else if (decided == kHyoujouObjectiveCancelId) result = 0;
-        else if (endRequested_) result = 0;
+        else if (decided >= 0) HandleClick(decided);
+        if (result >= 0) break;
+        if (endRequested_) result = 0;
         else if (RunFrame() != 0) result = 0;
     }
     endRequested_ = false;

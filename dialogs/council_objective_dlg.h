@@ -92,6 +92,13 @@ protected:
     [[nodiscard]] virtual int ComputeNanido(const CHyoujouMokuhyouParam& candidate) const = 0;
     // OK greyed with its reason, or enabled.
     void Judge(bool needsTarget, bool hasTarget);
+    // A click on one of the dialog's own controls, inside the loop.
+    virtual void HandleClick(int /*controlId*/) {}
+    // The help of the dialog's own disabled controls under the pointer.
+    virtual void RaiseOwnHelp() {}
+    // The council's soldiers as the second line shows them: the force's, the corps' or the city's
+    // cities, each city's soldiers kept within 0-100000.
+    [[nodiscard]] int CouncilSoldiers() const;
 
     char infoText_[24] = {};
 

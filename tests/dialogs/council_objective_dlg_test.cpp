@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "dialogs/council_objective_dlg.h"
+#include "dialogs/council_order_dlg.h"
+#include "dialogs/council_target_dlg.h"
 #include "rules/record_ids.h"
 #include "tests/dialogs/city_work_dlg_fixture.h"
 #include "ui/toolkit/anime_window.h"
@@ -168,6 +170,101 @@ TEST_F(CouncilObjectiveDlgTest, TheViewShowsAnObjectiveWithoutOkAndChangesNothin
     dialog.Close();
     EXPECT_EQ(shown.targets, before.targets);
     EXPECT_EQ(shown.difficulty, before.difficulty);
+}
+
+}  // namespace
+}  // namespace zorel::test
+
+namespace zorel::test {
+namespace {
+
+// The military and defeat dialogs choose their targets on the map: a scripted map answers.
+class CouncilTargetDlgTest : public CouncilObjectiveDlgTest {
+protected:
+    void SetUp() override {
+        CouncilObjectiveDlgTest::SetUp();
+        targets = {&world.City(W::kXinye), &world.City(W::kLuoyang), &world.City(W::kPuyang)};
+        context.targetCities = &targets;
+        InstallHyoujouSeatChoiceDouble([this](const std::vector<CCity*>& cities, int kind) {
+            EXPECT_EQ(kind, kHyoujouTargetSelectKind);
+            offered.clear();
+            for (const CCity* c : cities) offered.push_back(c->id);
+            if (answers.empty()) return -1;
+            const int city = answers.front();
+            answers.erase(answers.begin());
+            return city;
+        });
+    }
+    void TearDown() override {
+        InstallHyoujouSeatChoiceDouble(nullptr);
+        CouncilObjectiveDlgTest::TearDown();
+    }
+
+    std::vector<CCity*> targets;
+    std::vector<int> answers;
+    std::vector<int> offered;
+};
+
+TEST_F(CouncilTargetDlgTest, MilitaryRowsFillInOrderAndARowIsReplacedInPlace) {
+    CCmnAnimeWindowWithFilter<CHyoujouGunjiMokuhyouDlgBase> dialog;
+    dialog.SetContext(&context);
+    dialog.Open();
+    EXPECT_EQ(dialog.Refusal(), EHyoujouRefusal::kNoTarget) << "OK waits for a city";
+    for (int r = 0; r < kHyoujouGunjiRows; ++r) EXPECT_EQ(dialog.rows[static_cast<std::size_t>(r)].button.IsEnabled(), r == 0) << r;
+
+    answers = {W::kXinye, W::kLuoyang, W::kPuyang};
+    dialog.ChooseRow(0);
+    EXPECT_EQ(dialog.Refusal(), EHyoujouRefusal::kNone);
+    dialog.ChooseRow(1);
+    EXPECT_EQ(offered, (std::vector<int>{W::kLuoyang, W::kPuyang})) << "a chosen city is no candidate";
+    // Luoyang has no force: every column says so.
+    for (const CKoumokuParamString& column : dialog.rows[1].columns) EXPECT_EQ(ObjectiveText(column.value.text), "g648");
+    dialog.ChooseRow(0);
+    EXPECT_EQ(offered, std::vector<int>{W::kPuyang});
+    ASSERT_EQ(dialog.Chosen().size(), 2u);
+    EXPECT_EQ(dialog.Chosen()[0]->id, W::kPuyang);
+    EXPECT_EQ(dialog.Chosen()[1]->id, W::kLuoyang);
+    EXPECT_TRUE(dialog.rows[2].button.IsEnabled());
+    EXPECT_FALSE(dialog.rows[3].button.IsEnabled());
+    dialog.ChooseRow(2);  // closed without a city
+    EXPECT_EQ(offered, std::vector<int>{W::kXinye}) << "the replaced city is a candidate again";
+    EXPECT_EQ(dialog.Chosen().size(), 2u);
+
+    // The same cities in the other order were proposed already.
+    CHyoujouMokuhyouParam earlier;
+    earlier.proposer = W::kXun;
+    earlier.orientation = 1;
+    earlier.kind = 1;
+    earlier.targets = {W::kLuoyang, W::kPuyang, -1, -1, -1};
+    proposals.push_back(earlier);
+    dialog.Refresh();
+    EXPECT_EQ(dialog.Refusal(), EHyoujouRefusal::kDuplicate);
+    EXPECT_EQ(dialog.DuplicateProposer(), W::kXun);
+    dialog.RemoveRow(0);
+    EXPECT_EQ(dialog.Refusal(), EHyoujouRefusal::kNone);
+    EXPECT_EQ(dialog.Candidate().targets, (std::array<int, 5>{W::kLuoyang, -1, -1, -1, -1}));
+    dialog.Close();
+}
+
+TEST_F(CouncilTargetDlgTest, DefeatOffersOnlyHostileCitiesAndAClosedChoiceKeepsTheTarget) {
+    CCmnAnimeWindowWithFilter<CHyoujouDatouMokuhyouDlgBase> dialog;
+    dialog.SetContext(&context);
+    dialog.Open();
+    EXPECT_EQ(dialog.Refusal(), EHyoujouRefusal::kNoTarget);
+    // Neither the council's own city nor one without a force.
+    std::vector<int> ids;
+    for (const CCity* c : dialog.TargetCandidates()) ids.push_back(c->id);
+    EXPECT_EQ(ids, std::vector<int>{W::kXinye});
+    answers = {W::kXinye};
+    dialog.ChangeTarget();
+    EXPECT_EQ(dialog.targetForceId, W::kShu);
+    EXPECT_EQ(dialog.Refusal(), EHyoujouRefusal::kNone);
+    dialog.ChangeTarget();  // closed without a city
+    EXPECT_EQ(dialog.targetForceId, W::kShu);
+    EXPECT_EQ(dialog.Candidate().targets, (std::array<int, 5>{W::kShu, -1, -1, -1, -1}));
+    world.SetAgreement(W::kWei, W::kShu, 12, 0);
+    EXPECT_TRUE(dialog.TargetCandidates().empty()) << "an allied force is no target";
+    dialog.Close();
 }
 
 }  // namespace
