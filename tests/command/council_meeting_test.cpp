@@ -9,6 +9,7 @@
 #include "app/archive.h"
 #include "data/ninmujou.h"
 #include "data/save_stream.h"
+#include "dialogs/council_proposal_dlg.h"
 #include "events/provisional_council_debate.h"
 #include "rules/city_lists.h"
 #include "rules/force_members.h"
@@ -186,16 +187,17 @@ TEST_F(CouncilMeetingTest, ThePlayerAttendsAndHearsTheCouncilInItsOrder) {
     world.Officer(W::kXiahou).locationKind = 1;
     Council(40, W::kWei, {W::kCao, W::kXun, W::kDian, W::kXiahou});
     std::vector<std::string> dialogs;
-    SetProvisionalDialogScript([&dialogs](std::string_view name, void* candidate) {
+    SetProvisionalDialogScript([&dialogs](std::string_view name, void*) {
         dialogs.emplace_back(name);
-        if (name == "CHyoujouTeianSentakuDlgBase") {
-            auto* choice = static_cast<SHyoujouDialogSetting*>(candidate);
-            EXPECT_EQ(choice->kinds, (std::vector<int>{4, 1, 2, 3, 0}));
-            choice->result.kind = hyoujou_kind::kNone;
-            choice->result.orientation = 0;
-            choice->result.difficulty = 0;
-            choice->result.duration = kHyoujouDuration;
-        }
+        return true;
+    });
+    InstallHyoujouTeianDialogDouble([&dialogs](SHyoujouDialogSetting& choice) {
+        dialogs.emplace_back("CHyoujouTeianSentakuDlgBase");
+        EXPECT_EQ(choice.kinds, (std::vector<int>{4, 1, 2, 3, 0}));
+        choice.result.kind = hyoujou_kind::kNone;
+        choice.result.orientation = 0;
+        choice.result.difficulty = 0;
+        choice.result.duration = kHyoujouDuration;
         return true;
     });
     SetOfficerVoiceCue(7);
@@ -208,6 +210,7 @@ TEST_F(CouncilMeetingTest, ThePlayerAttendsAndHearsTheCouncilInItsOrder) {
     exec.Run();
     exec.Finish();
     ClearProvisionalDialogScript();
+    InstallHyoujouTeianDialogDouble(nullptr);
     SetOfficerVoiceCue(-1);
     // The closing: the host's cue fades both voice channels out and plays.
     const std::vector<std::string> sounds = TakeSoundLog();

@@ -7,6 +7,7 @@
 
 #include "dialogs/council_objective_dlg.h"
 #include "dialogs/council_order_dlg.h"
+#include "dialogs/council_proposal_dlg.h"
 #include "dialogs/council_target_dlg.h"
 #include "rules/record_ids.h"
 #include "tests/dialogs/city_work_dlg_fixture.h"
@@ -264,6 +265,87 @@ TEST_F(CouncilTargetDlgTest, DefeatOffersOnlyHostileCitiesAndAClosedChoiceKeepsT
     EXPECT_EQ(dialog.Candidate().targets, (std::array<int, 5>{W::kShu, -1, -1, -1, -1}));
     world.SetAgreement(W::kWei, W::kShu, 12, 0);
     EXPECT_TRUE(dialog.TargetCandidates().empty()) << "an allied force is no target";
+    dialog.Close();
+}
+
+}  // namespace
+}  // namespace zorel::test
+
+namespace zorel::test {
+namespace {
+
+// The proposal choice over the request a council's driver hands it.
+class CouncilProposalChoiceTest : public CouncilTargetDlgTest {
+protected:
+    SHyoujouDialogSetting Request(int council) {
+        SHyoujouDialogSetting r;
+        r.councilKind = council;
+        r.force = W::kWei;
+        r.corps = W::kWeiMain;
+        r.city = W::kXuchang;
+        r.hostileNeighbours = &targets;
+        r.proposals = &proposals;
+        r.kinds = council == hyoujou_council::kCity ? std::vector<int>{1, 2, 3, 0} : std::vector<int>{4, 1, 2, 3, 0};
+        return r;
+    }
+    static std::vector<int> Shown(const CHyoujouTeianSentakuDlgBase& d) {
+        std::vector<int> ids;
+        for (const CStringButton& b : d.buttons)
+            if (b.IsVisible()) ids.push_back(b.GetId());
+        return ids;
+    }
+};
+
+TEST_F(CouncilProposalChoiceTest, ACityCouncilShowsFourButtonsAndAForceCouncilFive) {
+    for (const int council : {hyoujou_council::kCity, hyoujou_council::kForce}) {
+        SCOPED_TRACE(council);
+        SHyoujouDialogSetting r = Request(council);
+        CCmnAnimeWindowWithFilter<CHyoujouTeianSentakuDlgBase> dialog;
+        dialog.SetRequest(&r);
+        dialog.Open();
+        EXPECT_EQ(Shown(dialog).size(), council == hyoujou_council::kCity ? 4u : 5u);
+        EXPECT_EQ(ObjectiveText(dialog.buttons[0].GetText()), GetHyoujouMokuhyouKindName(r.kinds[0]));
+        EXPECT_FALSE(dialog.buttonSet.buttons[0].IsVisible()) << "the first proposal cannot be left";
+        dialog.Close();
+    }
+}
+
+TEST_F(CouncilProposalChoiceTest, KindsAreGreyedByTheirRules) {
+    SHyoujouDialogSetting r = Request(hyoujou_council::kCity);
+    EXPECT_TRUE(IsHyoujouKindProposable(r, hyoujou_kind::kNone));
+    CHyoujouMokuhyouParam keep;
+    keep.kind = hyoujou_kind::kNone;
+    keep.proposer = W::kXun;
+    proposals.push_back(keep);
+    EXPECT_FALSE(IsHyoujouKindProposable(r, hyoujou_kind::kNone)) << "keeping the course is proposed already";
+
+    // Domestic only when every one of the three values of the city is at its ceiling.
+    std::vector<CCity*> mine{&world.City(W::kXuchang)};
+    const bool below = SumHyoujouGoalValue(mine, EHyoujouGoal::kCommerce) < SumHyoujouGoalCeiling(mine, EHyoujouGoal::kCommerce) ||
+                       SumHyoujouGoalValue(mine, EHyoujouGoal::kAgriculture) < SumHyoujouGoalCeiling(mine, EHyoujouGoal::kAgriculture) ||
+                       SumHyoujouGoalValue(mine, EHyoujouGoal::kCulture) < SumHyoujouGoalCeiling(mine, EHyoujouGoal::kCulture);
+    EXPECT_EQ(IsHyoujouKindProposable(r, hyoujou_kind::kNaisei), below);
+
+    EXPECT_TRUE(IsHyoujouKindProposable(r, hyoujou_kind::kGunji));
+    EXPECT_TRUE(IsHyoujouKindProposable(r, hyoujou_kind::kDatou));
+    const std::vector<CCity*> none;
+    r.hostileNeighbours = &none;
+    EXPECT_FALSE(IsHyoujouKindProposable(r, hyoujou_kind::kGunji));
+    EXPECT_FALSE(IsHyoujouKindProposable(r, hyoujou_kind::kDatou));
+}
+
+TEST_F(CouncilProposalChoiceTest, NoCityForADefeatBuildsNoDialogAndRecordsNothing) {
+    SHyoujouDialogSetting r = Request(hyoujou_council::kForce);
+    CCmnAnimeWindowWithFilter<CHyoujouTeianSentakuDlgBase> dialog;
+    dialog.SetRequest(&r);
+    dialog.Open();
+    CCmdDlgBase* top = g_CmdDlgTop;
+    answers = {-1};
+    EXPECT_FALSE(dialog.ChooseKind(0));
+    EXPECT_EQ(offered, std::vector<int>{W::kXinye}) << "only a hostile force's city";
+    EXPECT_EQ(g_CmdDlgTop, top) << "no objective dialog was opened";
+    EXPECT_EQ(r.chosen, -1);
+    EXPECT_TRUE(dialog.IsVisible()) << "back to the choice";
     dialog.Close();
 }
 
