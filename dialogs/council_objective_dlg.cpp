@@ -8,6 +8,7 @@
 #include "data/force.h"
 #include "data/game.h"
 #include "data/gundan.h"
+#include "dialogs/council_names.h"
 #include "events/provisional_dialog_buttons.h"
 #include "rules/force_members.h"
 #include "rules/player.h"
@@ -65,6 +66,15 @@ void ListHyoujouCouncilCities(const SHyoujouMokuhyouContext& context, std::vecto
             if (CCity* city = FindCity(context.cityId)) out.push_back(city);
             break;
     }
+}
+
+void DrawHyoujouDlgBack(SWinBack9* back, CPrimStretch3* rule, const CCmnView& dialog) {
+    const SViewPoint at = GetAbsolutePosition(dialog);
+    const SPrimPoint origin{static_cast<float>(at.x), static_cast<float>(at.y)};
+    SetDlgWinBack(back, origin, {850.0f, 530.0f}, true);
+    QueueControlPrims(back);
+    SetPanelFrame(rule, {origin.x + 16.0f, origin.y + 89.0f}, 818.0f);
+    QueueControlPrims(rule);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -201,12 +211,7 @@ int CHyoujouMokuhyouDlgBase::CouncilSoldiers() const {
 
 void CHyoujouMokuhyouDlgBase::Draw() {
     if (!IsVisible()) return;
-    const SViewPoint at = GetAbsolutePosition(*this);
-    const SPrimPoint origin{static_cast<float>(at.x), static_cast<float>(at.y)};
-    SetDlgWinBack(&back, origin, {850.0f, 530.0f}, true);
-    QueueControlPrims(&back);
-    SetPanelFrame(&rule, {origin.x + 16.0f, origin.y + 89.0f}, 818.0f);
-    QueueControlPrims(&rule);
+    DrawHyoujouDlgBack(&back, &rule, *this);
     for (CKoumokuParamString& line : lines) line.Draw();
     title.Draw();
     nanido.Draw();

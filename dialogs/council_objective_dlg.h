@@ -38,6 +38,9 @@ struct SHyoujouMokuhyouContext {
 // The council's cities: the force's for scope 0, the corps' for 1, the one city for 2.
 void ListHyoujouCouncilCities(const SHyoujouMokuhyouContext& context, std::vector<CCity*>& out);
 
+// The back of an 850 x 530 council dialog with the rule under its header.
+void DrawHyoujouDlgBack(SWinBack9* back, CPrimStretch3* rule, const CCmnView& dialog);
+
 // Why OK is greyed.
 enum class EHyoujouRefusal { kNone, kNoTarget, kDuplicate };
 

@@ -7,6 +7,7 @@
 #include "app/call_log.h"
 #include "app/run_frame.h"
 #include "data/city.h"
+#include "dialogs/council_names.h"
 #include "dialogs/council_objective_dlg.h"
 #include "dialogs/council_order_dlg.h"
 #include "dialogs/council_target_dlg.h"
@@ -179,12 +180,7 @@ void CHyoujouTeianSentakuDlgBase::Close() {
 
 void CHyoujouTeianSentakuDlgBase::Draw() {
     if (!IsVisible()) return;
-    const SViewPoint at = GetAbsolutePosition(*this);
-    const SPrimPoint origin{static_cast<float>(at.x), static_cast<float>(at.y)};
-    SetDlgWinBack(&back, origin, {850.0f, 530.0f}, true);
-    QueueControlPrims(&back);
-    SetPanelFrame(&rule, {origin.x + 16.0f, origin.y + 89.0f}, 818.0f);
-    QueueControlPrims(&rule);
+    DrawHyoujouDlgBack(&back, &rule, *this);
     for (int i = 0; i < kHyoujouTeianButtons; ++i) {
         const int kind = KindOf(i);
         if (kind < 0) break;

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "dialogs/council_names.h"
 #include "dialogs/council_objective_dlg.h"
 #include "dialogs/council_order_dlg.h"
 #include "dialogs/council_proposal_dlg.h"
