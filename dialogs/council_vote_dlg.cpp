@@ -1,8 +1,12 @@
 #include "dialogs/council_vote_dlg.h"
 
+#include <cassert>
 #include <cstddef>
+#include <utility>
 
+#include "app/call_log.h"
 #include "app/run_frame.h"
+#include "command/council_meeting.h"
 #include "command/council_objective.h"
 #include "dialogs/council_names.h"
 #include "events/provisional_dialog_buttons.h"
@@ -14,6 +18,7 @@
 #include "ui/sprites/layout_anchors.h"
 #include "ui/system/filter_win_mgr.h"
 #include "ui/toolkit/icon_controls.h"
+#include "ui/toolkit/anime_window.h"
 #include "ui/toolkit/input_state.h"
 #include "ui/toolkit/window_layers.h"
 
@@ -161,4 +166,42 @@ bool CHyoujouHyouketsuDlgBase::RunLoop() {
     endRequested_ = false;
     request_->chosen = chosen;
     return chosen != nullptr;
+}
+
+namespace {
+
+std::function<void(SHyoujouDialogSetting&)>& HyouketsuDouble() {
+    static std::function<void(SHyoujouDialogSetting&)> stand;
+    return stand;
+}
+
+}  // namespace
+
+void RunHyoujouHyouketsuDialog(SHyoujouDialogSetting& request) {
+    RecordCall("Dialog CHyoujouHyouketsuDlgBase");
+    assert(request.mode == 2 || (request.proposals != nullptr && request.proposals->size() >= 2));
+    if (HyouketsuDouble()) return HyouketsuDouble()(request);
+    SHyoujouHyouketsuParam vote;
+    vote.scope = request.councilKind;
+    vote.forceId = request.force;
+    vote.gundanId = request.corps;
+    vote.cityId = request.city;
+    vote.proposals = request.proposals;
+    vote.mode = request.mode;
+    vote.viewOnly = request.mode == 2;
+    CCmnAnimeWindowWithFilter<CHyoujouHyouketsuDlgBase> dialog;
+    dialog.header.forceId = request.force;
+    dialog.header.gundanId = request.councilKind == hyoujou_council::kForce ? -1 : request.corps;
+    dialog.header.cityId = request.councilKind == hyoujou_council::kCity ? request.city : -1;
+    dialog.SetRequest(&vote);
+    dialog.Open();
+    (void)dialog.RunModal();
+    dialog.Close();
+    request.chosen = -1;
+    if (vote.chosen != nullptr && request.proposals != nullptr)
+        request.chosen = static_cast<int>(vote.chosen - request.proposals->data());
+}
+
+void InstallHyoujouHyouketsuDialogDouble(std::function<void(SHyoujouDialogSetting&)> stand) {
+    HyouketsuDouble() = std::move(stand);
 }

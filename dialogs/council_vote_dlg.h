@@ -5,6 +5,7 @@
 #pragma once
 
 #include <array>
+#include <functional>
 #include <vector>
 
 #include "dialogs/cmd_dlg_base.h"
@@ -15,6 +16,7 @@
 #include "ui/toolkit/text_label.h"
 
 class CHyoujouMokuhyouParam;
+struct SHyoujouDialogSetting;
 
 inline constexpr int kHyoujouVoteRows = 3;
 inline constexpr int kHyoujouVoteFirstId = 783;
@@ -68,3 +70,9 @@ private:
     bool open_ = false;
     bool endRequested_ = false;
 };
+
+// Runs the vote over the council's request, as its driver does: the request's mode, proposals and
+// council; the chosen proposal's index goes to request.chosen (-1 none). Modes 0 and 1 are run
+// only with two proposals or more. A test may stand a double in its place.
+void RunHyoujouHyouketsuDialog(SHyoujouDialogSetting& request);
+void InstallHyoujouHyouketsuDialogDouble(std::function<void(SHyoujouDialogSetting&)> stand);

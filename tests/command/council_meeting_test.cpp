@@ -10,6 +10,7 @@
 #include "data/ninmujou.h"
 #include "data/save_stream.h"
 #include "dialogs/council_proposal_dlg.h"
+#include "dialogs/council_vote_dlg.h"
 #include "events/provisional_council_debate.h"
 #include "rules/city_lists.h"
 #include "rules/force_members.h"
@@ -39,7 +40,17 @@ protected:
         for (int id : {W::kCao, W::kXiahou, W::kDian, W::kXun}) {
             for (int other : {W::kCao, W::kXiahou, W::kDian, W::kXun}) world.Officer(id).intimacy[other] = 20;
         }
+        // The player's vote, when he has one, chooses nothing: his choice is the driver's tests' own.
+        InstallHyoujouHyouketsuDialogDouble([this](SHyoujouDialogSetting& vote) {
+            votes.push_back(vote.mode);
+            vote.chosen = -1;
+        });
     }
+    void TearDown() override {
+        InstallHyoujouHyouketsuDialogDouble(nullptr);
+        RulesMessageTest::TearDown();
+    }
+    std::vector<int> votes;
     CNinmujou& Council(int kind, int value, std::initializer_list<int> members) {
         CNinmujou& letter = world.GiveLetter(kLetter, kind, members);
         letter.SetTargetWord(0, W::kXuchang);
