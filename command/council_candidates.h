@@ -13,6 +13,9 @@
 class CCity;
 class CGundan;
 
+// The three councils.
+enum class EHyoujouOrder { kForce = 0, kCorps = 1, kCity = 2 };
+
 // How the driver proceeds.
 namespace hyoujou_mode {
 inline constexpr int kPlayerOrders = 0;    // the player's officer calls it: the order dialog runs

@@ -7,6 +7,7 @@
 #include "command/command_frame.h"
 #include "command/council_meeting.h"
 #include "data/game.h"
+#include "dialogs/council_proposal_dlg.h"
 #include "rules/bushou_identity.h"
 #include "rules/player.h"
 #include "rules/record_ids.h"
@@ -202,7 +203,7 @@ void CHyoujouExec::RunPlayerProposal() {
         choice.hasProposals = !proposals.empty();
         choice.result.Reset();
         choice.kinds = setting.kind == hyoujou_council::kCity ? std::vector<int>{1, 2, 3, 0} : std::vector<int>{4, 1, 2, 3, 0};
-        (void)ProvisionalRunCommandDialog("CHyoujouTeianSentakuDlgBase", &choice);
+        (void)RunHyoujouTeianDialog(choice);
         if (Stopped()) return;
         if (choice.result.kind >= 0 && choice.result.kind < hyoujou_kind::kCount) {
             choice.result.proposer = player;

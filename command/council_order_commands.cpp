@@ -10,6 +10,7 @@
 #include "command/command_frame.h"
 #include "data/game.h"
 #include "data/ninmujou.h"
+#include "dialogs/council_order_dlg.h"
 #include "rules/bushou_leaving.h"
 #include "rules/bushou_getters.h"
 #include "rules/bushou_identity.h"
@@ -119,7 +120,7 @@ bool CCmdHyoujouExecBase::Run() {
     CCommandRun run;
     if (p.mode == hyoujou_mode::kPlayerOrders) {
         run.HideLayers();
-        if (!run.RunDialog(DialogName(), &p)) {
+        if (!RunHyoujouOrderDialog(order_, p)) {
             run.Finish();
             return false;
         }

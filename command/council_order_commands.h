@@ -8,7 +8,6 @@
 #include "command/council_candidates.h"
 
 // The orders of the family: force, corps, city.
-enum class EHyoujouOrder { kForce = 0, kCorps = 1, kCity = 2 };
 
 struct SHyoujouOrder {
     int subCommand;
@@ -69,7 +68,6 @@ protected:
     [[nodiscard]] virtual int CorpsLeader() const { return -1; }
     [[nodiscard]] virtual int CouncilCity() const { return -1; }
     [[nodiscard]] virtual int SummonCity() const { return Venue(); }
-    [[nodiscard]] virtual const char* DialogName() const = 0;
     virtual void RefreshParam() = 0;
 
 private:
@@ -92,7 +90,6 @@ protected:
     [[nodiscard]] int Venue() const override { return param.cityId; }
     [[nodiscard]] int LetterValue() const override;
     [[nodiscard]] int SummonCity() const override;
-    [[nodiscard]] const char* DialogName() const override { return "CCmdHyoujouSeiryokuDlgBase"; }
     void RefreshParam() override { param.Refresh(); }
 };
 
@@ -107,7 +104,6 @@ protected:
     [[nodiscard]] int Venue() const override;
     [[nodiscard]] int LetterValue() const override { return param.gundanId; }
     [[nodiscard]] int CorpsLeader() const override;
-    [[nodiscard]] const char* DialogName() const override { return "CCmdHyoujouGundanDlgBase"; }
     void RefreshParam() override { param.Refresh(); }
 };
 
@@ -122,6 +118,5 @@ protected:
     [[nodiscard]] int Venue() const override;
     [[nodiscard]] int LetterValue() const override { return param.cityId; }
     [[nodiscard]] int CouncilCity() const override { return param.cityId; }
-    [[nodiscard]] const char* DialogName() const override { return "CCmdHyoujouToshiDlgBase"; }
     void RefreshParam() override { param.Refresh(); }
 };

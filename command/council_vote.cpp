@@ -11,6 +11,7 @@
 #include "command/council_meeting.h"
 #include "data/game.h"
 #include "dialogs/council_names.h"
+#include "dialogs/council_vote_dlg.h"
 #include "events/match/match_entry.h"
 #include "rules/bonds.h"
 #include "rules/bushou_getters.h"
@@ -194,7 +195,7 @@ void CHyoujouExec::RunVote() {
             Say(player, {player, -1, -1, -1, -1}, 10244);
             SHyoujouDialogSetting vote = DialogSetting(1);
             vote.proposals = &proposals;
-            (void)ProvisionalRunCommandDialog("CHyoujouHyouketsuDlgBase", &vote);
+            RunHyoujouHyouketsuDialog(vote);
             if (vote.chosen >= 0 && vote.chosen < count) {
                 CHyoujouMokuhyouParam& p = proposals[static_cast<std::size_t>(vote.chosen)];
                 VoteVoice(97, player, -1);
@@ -224,7 +225,7 @@ void CHyoujouExec::RunVote() {
     if (attends) {
         SHyoujouDialogSetting shown = DialogSetting(2);
         shown.proposals = &proposals;
-        (void)ProvisionalRunCommandDialog("CHyoujouHyouketsuDlgBase", &shown);
+        RunHyoujouHyouketsuDialog(shown);
     }
     const CBushou* h = FindBushou(host);
     int best = -1, second = -1, bestScore = 0, secondScore = 0;
@@ -324,7 +325,7 @@ void CHyoujouExec::RunDecision() {
             Say(player, {player, -1, -1, -1, -1}, 10248);
             SHyoujouDialogSetting vote = DialogSetting(0);
             vote.proposals = &proposals;
-            (void)ProvisionalRunCommandDialog("CHyoujouHyouketsuDlgBase", &vote);
+            RunHyoujouHyouketsuDialog(vote);
             const std::size_t chosen =
                 vote.chosen >= 0 && static_cast<std::size_t>(vote.chosen) < proposals.size() ? static_cast<std::size_t>(vote.chosen) : 0;
             adopted = proposals[chosen];

@@ -12,7 +12,7 @@
 #include "data/force.h"
 #include "data/game.h"
 #include "data/gundan.h"
-#include "dialogs/provisional_council_labels.h"
+#include "dialogs/council_names.h"
 #include "rules/bushou_getters.h"
 #include "rules/bushou_identity.h"
 #include "rules/bushou_merit.h"
@@ -117,7 +117,7 @@ void Tell(const OrderTexts& texts, int result, bool ownOrder, int headId, int fo
 
 void ShowRewardMessage(int message, int kind, int level) {
     CMessageManager& m = GetMessageManager();
-    m.SetStringArgs(GetHyoujouKindLabel(kind), GetHyoujouLevelLabel(level),
+    m.SetStringArgs(GetHyoujouMokuhyouKindName(kind), GetHyoujouNanidoName(level),
                     GetSystemText(kind == kDevelopKind ? kTextDevelopOrder : kTextOtherOrder));
     Show(message + level);
 }
@@ -312,7 +312,7 @@ void FinishGundanOrder(CGundan* corps, int result, bool notify) {
         if (told && achieved && IsOneOf(me, {leader, k1, k2})) {
             // The order's name and what it aims at.
             GetMessageManager().SetStringArgs(GetSystemText(kind == kDevelopKind ? kTextDevelopOrder : kTextOtherOrder),
-                                              GetHyoujouKindLabel(kind), nullptr);
+                                              GetHyoujouMokuhyouKindName(kind), nullptr);
             Show(kGundanRewardMessage + level);
         }
     }

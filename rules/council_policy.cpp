@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "data/game.h"
-#include "dialogs/provisional_council_dialogs.h"
+#include "dialogs/council_objective_show.h"
 #include "rules/bushou_identity.h"
 #include "rules/record_ids.h"
 #include "text/big5_text.h"
@@ -126,5 +126,5 @@ void RunPolicyDialog(int ownerId, int ownerKind, int kind, const std::array<int,
     CFilterWinMgr* filter = GetFilterWinMgr();
     CopyBig5Text(filter->caption, sizeof filter->caption, GetMessage(static_cast<std::uint32_t>(caption)),
                  kFilterCaptionLength);
-    RunCouncilObjectiveDialog(view);
+    ShowHyoujouMokuhyouDialog(view);
 }

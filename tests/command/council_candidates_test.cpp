@@ -28,6 +28,7 @@ TEST_F(CouncilCandidatesTest, TheGatheringTakesTheLongestRoutePlusTen) {
     const Case cases[] = {
         {{W::kXun, W::kXiahou, W::kDian}, {5, 12, -1}, 370},
         {{W::kXun, W::kXiahou}, {5, 12}, 22},
+        {{W::kXun, W::kXiahou}, {3, 25}, 35},
         {{W::kZhang}, {0}, 10},
         {{W::kZhang}, {3}, 13},
         {{W::kXun}, {0}, 0},

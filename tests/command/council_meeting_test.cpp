@@ -9,6 +9,8 @@
 #include "app/archive.h"
 #include "data/ninmujou.h"
 #include "data/save_stream.h"
+#include "dialogs/council_proposal_dlg.h"
+#include "dialogs/council_vote_dlg.h"
 #include "tests/support/match_outcome.h"
 #include "rules/city_lists.h"
 #include "rules/force_members.h"
@@ -38,7 +40,17 @@ protected:
         for (int id : {W::kCao, W::kXiahou, W::kDian, W::kXun}) {
             for (int other : {W::kCao, W::kXiahou, W::kDian, W::kXun}) world.Officer(id).intimacy[other] = 20;
         }
+        // The player's vote, when he has one, chooses nothing: his choice is the driver's tests' own.
+        InstallHyoujouHyouketsuDialogDouble([this](SHyoujouDialogSetting& vote) {
+            votes.push_back(vote.mode);
+            vote.chosen = -1;
+        });
     }
+    void TearDown() override {
+        InstallHyoujouHyouketsuDialogDouble(nullptr);
+        RulesMessageTest::TearDown();
+    }
+    std::vector<int> votes;
     CNinmujou& Council(int kind, int value, std::initializer_list<int> members) {
         CNinmujou& letter = world.GiveLetter(kLetter, kind, members);
         letter.SetTargetWord(0, W::kXuchang);
@@ -186,16 +198,17 @@ TEST_F(CouncilMeetingTest, ThePlayerAttendsAndHearsTheCouncilInItsOrder) {
     world.Officer(W::kXiahou).locationKind = 1;
     Council(40, W::kWei, {W::kCao, W::kXun, W::kDian, W::kXiahou});
     std::vector<std::string> dialogs;
-    SetProvisionalDialogScript([&dialogs](std::string_view name, void* candidate) {
+    SetProvisionalDialogScript([&dialogs](std::string_view name, void*) {
         dialogs.emplace_back(name);
-        if (name == "CHyoujouTeianSentakuDlgBase") {
-            auto* choice = static_cast<SHyoujouDialogSetting*>(candidate);
-            EXPECT_EQ(choice->kinds, (std::vector<int>{4, 1, 2, 3, 0}));
-            choice->result.kind = hyoujou_kind::kNone;
-            choice->result.orientation = 0;
-            choice->result.difficulty = 0;
-            choice->result.duration = kHyoujouDuration;
-        }
+        return true;
+    });
+    InstallHyoujouTeianDialogDouble([&dialogs](SHyoujouDialogSetting& choice) {
+        dialogs.emplace_back("CHyoujouTeianSentakuDlgBase");
+        EXPECT_EQ(choice.kinds, (std::vector<int>{4, 1, 2, 3, 0}));
+        choice.result.kind = hyoujou_kind::kNone;
+        choice.result.orientation = 0;
+        choice.result.difficulty = 0;
+        choice.result.duration = kHyoujouDuration;
         return true;
     });
     SetOfficerVoiceCue(7);
@@ -208,6 +221,7 @@ TEST_F(CouncilMeetingTest, ThePlayerAttendsAndHearsTheCouncilInItsOrder) {
     exec.Run();
     exec.Finish();
     ClearProvisionalDialogScript();
+    InstallHyoujouTeianDialogDouble(nullptr);
     SetOfficerVoiceCue(-1);
     // The closing: the host's cue fades both voice channels out and plays.
     const std::vector<std::string> sounds = TakeSoundLog();

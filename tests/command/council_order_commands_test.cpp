@@ -14,6 +14,7 @@
 #include "screens/strategy_screen.h"
 #include "sound/sound_entry.h"
 #include "tests/rules/rules_message_fixture.h"
+#include "dialogs/council_order_dlg.h"
 #include "ui/provisional_dialog_template.h"
 #include "tests/support/map_screen_reset.h"
 
@@ -44,6 +45,7 @@ protected:
     }
     void TearDown() override {
         ClearProvisionalDialogScript();
+        InstallHyoujouOrderDialogDouble(nullptr);
         RulesMessageTest::TearDown();
     }
     std::vector<std::string> Said() {
@@ -121,7 +123,7 @@ TEST_F(CouncilOrderTest, EachOrderWritesItsCouncilLetter) {
 TEST_F(CouncilOrderTest, ThePlayersOrderOnTheRoadAtHourTwentyThreeIsDueADayLater) {
     world.SetPlayer(W::kCao);
     world.SetDay(100);
-    SetProvisionalDialogScript([](std::string_view, void*) { return true; });
+    InstallHyoujouOrderDialogDouble([](std::string_view, CCmdHyoujouParamBase&) { return true; });
     for (const bool onRoad : {false, true}) {
         world.Game().state.hour = 23;
         world.Officer(W::kCao).locationKind = onRoad ? 0 : 1;
@@ -142,13 +144,14 @@ TEST_F(CouncilOrderTest, ThePlayersOrderOnTheRoadAtHourTwentyThreeIsDueADayLater
         Letter(letterId).id = static_cast<std::uint16_t>(letterId);
     }
     world.Officer(W::kCao).locationKind = 1;
-    SetProvisionalDialogScript([](std::string_view, void*) { return false; });
+    InstallHyoujouOrderDialogDouble([](std::string_view, CCmdHyoujouParamBase&) { return false; });
     CCmdHyoujouGundanExec cancelled;
     cancelled.param.actorId = W::kCao;
     cancelled.param.Refresh();
     const int letterId = FindBushouNinmujou(W::kCao);
     EXPECT_FALSE(cancelled.Run());
     EXPECT_EQ(Letter(letterId).letterKind, 0xFF) << "a cancelled dialog issues nothing";
+    InstallHyoujouOrderDialogDouble(nullptr);
 }
 
 TEST_F(CouncilOrderTest, TheSummonedPlayerAnswersYesOrNo) {

@@ -6,7 +6,7 @@
 
 #include <cstring>
 
-#include "dialogs/provisional_council_dialogs.h"
+#include "dialogs/council_objective_show.h"
 #include "tests/rules/rules_message_fixture.h"
 #include "ui/system/filter_win_mgr.h"
 
@@ -20,9 +20,15 @@ protected:
     void SetUp() override {
         RulesMessageTest::SetUp();
         world.AddServing(50, W::kWeiEast, W::kPuyang);
-        GetCouncilObjectiveDialogLog().clear();
+        InstallHyoujouMokuhyouShowDouble([this](const CouncilObjectiveView& view) { shown.push_back(view); });
         ResetFilterWinMgr();
     }
+    void TearDown() override {
+        InstallHyoujouMokuhyouShowDouble(nullptr);
+        RulesMessageTest::TearDown();
+    }
+
+    std::vector<CouncilObjectiveView> shown;
 };
 
 TEST_F(PolicyTest, WhosePolicyAnOfficerWorksUnder) {
@@ -90,8 +96,8 @@ TEST_F(PolicyTest, ObjectiveDialogShowsThePolicyReadOnly) {
     chenliu.policyAmount = 90;
     chenliu.policySubKind = 1;
     ShowPolicyDialog(kPolicyOwnerCity, W::kChenliu);
-    ASSERT_EQ(GetCouncilObjectiveDialogLog().size(), 1u);
-    const CouncilObjectiveView& view = GetCouncilObjectiveDialogLog()[0];
+    ASSERT_EQ(shown.size(), 1u);
+    const CouncilObjectiveView& view = shown[0];
     EXPECT_EQ(view.kind, 2);
     EXPECT_EQ(view.cityId, W::kChenliu);
     EXPECT_EQ(view.corpsId, W::kWeiMain);
@@ -102,16 +108,16 @@ TEST_F(PolicyTest, ObjectiveDialogShowsThePolicyReadOnly) {
     EXPECT_EQ(std::strncmp(GetFilterWinMgr()->caption, "city", 4), 0) << GetFilterWinMgr()->caption;
 
     RunPolicyDialog(W::kWeiEast, kPolicyOwnerCorps, 1, {}, 0, 0, W::kDian);
-    ASSERT_EQ(GetCouncilObjectiveDialogLog().size(), 2u);
-    EXPECT_EQ(GetCouncilObjectiveDialogLog()[1].cityId, -1);
-    EXPECT_EQ(GetCouncilObjectiveDialogLog()[1].forceId, W::kWei);
+    ASSERT_EQ(shown.size(), 2u);
+    EXPECT_EQ(shown[1].cityId, -1);
+    EXPECT_EQ(shown[1].forceId, W::kWei);
     EXPECT_EQ(std::strncmp(GetFilterWinMgr()->caption, "officer", 7), 0);
 
     chenliu.policyKind = 0;
     ShowPolicyDialog(kPolicyOwnerCity, W::kChenliu);  // no policy: no dialog
     ShowPolicyDialog(kPolicyOwnerForce, 60);
     RunPolicyDialog(W::kWei, kPolicyOwnerForce, 5, {}, 0, 0, -1);
-    EXPECT_EQ(GetCouncilObjectiveDialogLog().size(), 2u);
+    EXPECT_EQ(shown.size(), 2u);
 }
 
 }  // namespace

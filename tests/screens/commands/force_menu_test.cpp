@@ -14,6 +14,7 @@
 #include "command/saibunpai_command.h"
 #include "command/shobatsu_command.h"
 #include "command/training_commands.h"
+#include "dialogs/council_order_dlg.h"
 #include "dialogs/dev_order_dlg.h"
 #include "dialogs/kunren_dlg.h"
 #include "screens/commands/command_state.h"
@@ -112,6 +113,11 @@ protected:
             if (inspect) inspect(candidate);
             return false;
         });
+        InstallHyoujouOrderDialogDouble([this](std::string_view name, CCmdHyoujouParamBase& candidate) {
+            dialogs.emplace_back(name);
+            if (inspect) inspect(&candidate);
+            return false;
+        });
         InstallDevelopmentDialogDouble([this](std::string_view name, CCmdDevelopmentParam& candidate) {
             dialogs.emplace_back(name);
             if (inspect) inspect(&candidate);
@@ -124,6 +130,7 @@ protected:
         });
     }
     void TearDown() override {
+        InstallHyoujouOrderDialogDouble(nullptr);
         ClearProvisionalDialogScript();
         InstallDevelopmentDialogDouble(nullptr);
         InstallTrainingDialogDouble(nullptr);
