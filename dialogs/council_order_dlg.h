@@ -16,7 +16,7 @@
 #include "dialogs/cmd_dlg_base.h"
 #include "dialogs/hscroll_list.h"
 #include "dialogs/step_allow.h"
-#include "screens/provisional_list_balloons.h"
+#include "screens/mapinfo/list_balloons.h"
 #include "ui/sprites/frame_painters.h"
 #include "ui/toolkit/bushou_buttons.h"
 #include "ui/toolkit/button_sets.h"
