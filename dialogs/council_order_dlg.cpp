@@ -10,12 +10,12 @@
 #include "data/city.h"
 #include "data/game.h"
 #include "data/gundan.h"
+#include "dialogs/force_order_dlg.h"
 #include "events/provisional_dialog_buttons.h"
 #include "lists/provisional_officer_list.h"
 #include "rules/bushou_identity.h"
 #include "rules/bushou_lookups.h"
 #include "rules/record_ids.h"
-#include "screens/commands/select_city_win.h"
 #include "text/big5_text.h"
 #include "text/data_format.h"
 #include "text/message_manager.h"
@@ -510,15 +510,7 @@ void InstallHyoujouOrderDialogDouble(HyoujouOrderDialogDouble stand) { HyoujouOr
 
 int RunHyoujouSeatChoice(const std::vector<CCity*>& cities, int selectKind) {
     if (HyoujouSeatDouble()) return HyoujouSeatDouble()(cities, selectKind);
-    CCmnSelectCityWin window;
-    window.selectionKind = selectKind;
-    window.Open();
-    window.SetCandidates(cities);
-    (void)window.Run();
-    const int picked =
-        window.result.empty() || window.result.front() == nullptr ? -1 : ReadCityId(window.result.front()->id);
-    window.Close();
-    return picked;
+    return PickOrderCityOnMap(cities, -1, selectKind, -1);
 }
 
 void InstallHyoujouSeatChoiceDouble(HyoujouSeatChoice stand) { HyoujouSeatDouble() = std::move(stand); }

@@ -191,6 +191,10 @@ void CCmdForceOrderDlg::DrawOfficerRows() {
 
 int RunOrderCityChoice(const std::vector<CCity*>& cities, int current, int selectKind, int value, int title) {
     if (OrderCityChoiceDouble()) return OrderCityChoiceDouble()(cities, current, selectKind, value, title);
+    return PickOrderCityOnMap(cities, current, selectKind, value);
+}
+
+int PickOrderCityOnMap(const std::vector<CCity*>& cities, int current, int selectKind, int value) {
     CCmnSelectCityWin window;
     window.selectionKind = selectKind;
     window.Open();

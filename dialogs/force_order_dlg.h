@@ -56,6 +56,9 @@ using OrderCityChoice =
 [[nodiscard]] int RunOrderCityChoice(const std::vector<CCity*>& cities, int current, int selectKind, int value,
                                      int title);
 void InstallOrderCityChoiceDouble(OrderCityChoice stand);
+// The map's city selection itself, with no double: the candidates (with the caller value, -1
+// none), the city preselected (-1 none) and the selection kind; the city picked or -1.
+[[nodiscard]] int PickOrderCityOnMap(const std::vector<CCity*>& cities, int current, int selectKind, int value);
 
 // The figures a list column of the officer list window shows for one officer.
 struct SOrderColumnFigures {
