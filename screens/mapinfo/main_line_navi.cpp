@@ -35,6 +35,7 @@
 #include "setup/hero_story.h"
 #include "stage/camera/camera_ctrl.h"
 #include "stage/core/stage.h"
+#include "text/big5_text.h"
 #include "text/message_manager.h"
 #include "text/text_getters.h"
 #include "ui/sprites/layout_anchors.h"
@@ -412,7 +413,7 @@ bool UpdateMainLineNavi(CMainLineNaviWinBase& window) {
         char task[sizeof(GameStateBlock{}.eventBlockA) + 1] = {};
         std::memcpy(task, GetGameData().state.eventBlockA.data(), sizeof(task) - 1);
         RemoveFirstLineBreak(task);
-        std::snprintf(window.text, sizeof(window.text), "%s", task);
+        (void)CopyBig5Text(window.text, sizeof(window.text), task, sizeof(window.text) - 1);
         if (window.text[0] != '\0') window.retry = false;
         return true;
     }

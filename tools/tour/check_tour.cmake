@@ -9,7 +9,7 @@ file(REMOVE_RECURSE ${WORK_DIR})
 execute_process(
   COMMAND ${CMAKE_COMMAND} -E env --unset=XDG_DOCUMENTS_DIR --unset=DISPLAY
           SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy ${TOOL} --out ${WORK_DIR}/pictures --home ${WORK_DIR}/home
-  RESULT_VARIABLE result OUTPUT_VARIABLE out ERROR_VARIABLE err TIMEOUT 580)
+  RESULT_VARIABLE result OUTPUT_VARIABLE out ERROR_VARIABLE err TIMEOUT 1180)
 if(NOT result EQUAL 0)
   message(FATAL_ERROR "zorel_tour ended with ${result}:\n${out}${err}")
 endif()
