@@ -14,6 +14,8 @@
 #include "app/hour_handlers.h"
 #include "bench/support/archive_world.h"
 #include "data/game.h"
+#include "dialogs/city_tech_dlg.h"
+#include "dialogs/house_gain_dlg.h"
 #include "data/game_clock.h"
 #include "events/story/event_manager.h"
 #include "tools/driver/quest_play.h"
@@ -22,6 +24,7 @@
 #include "rules/player_record.h"
 #include "tests/support/demo_folder.h"
 #include "text/text_tables.h"
+#include "ui/system/help_once.h"
 #include "tools/databuild/archive_writer.h"
 #include "ui/system/message_win.h"
 #include "ui/system/yes_no_box.h"
@@ -73,6 +76,12 @@ void BM_YearOfDaysWithQuests(benchmark::State& state) {
     InstallYesNoBoxDouble([](const char*) { return true; });
     static const SMessageWinDouble readsOn{nullptr, [] { return true; }};
     InstallMessageWinDouble(&readsOn);
+    // Nor do the one-time help, an offered technology or a facility choice wait for him (the
+    // driver's player leaves them the same way).
+    const HelpOnceDouble help = GetHelpOnceDouble();
+    InstallHelpOnceDouble([](int) {});
+    InstallCityTechDialogDouble([](CCityTechChoice&) { return false; });
+    InstallHouseGainDialogDouble([](SHouseGainChoice&) { return false; });
     using Clock = std::chrono::steady_clock;
     std::vector<double> days;
     int offers = 0;
@@ -101,6 +110,9 @@ void BM_YearOfDaysWithQuests(benchmark::State& state) {
         }
         offers = GetQuestPlayCounts().offers;
     }
+    InstallHouseGainDialogDouble(nullptr);
+    InstallCityTechDialogDouble(nullptr);
+    InstallHelpOnceDouble(help);
     InstallMessageWinDouble(nullptr);
     InstallYesNoBoxDouble(nullptr);
     if (days.empty()) return;
