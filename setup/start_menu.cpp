@@ -186,14 +186,15 @@ int CStartMenuBase::Run() {
             frame.narration = kNoSavedGame;
             frame.narrationRequested = true;
         }
-        if (result >= 0) {
-            DimTitleFilmForChoice();
-            Close();
-            return result;
-        }
+        // The pass's frame runs before the choice is acted on: a frame that ends the menu wins.
         if (RunFrame() != 0) {
             Close();
             return kStartChoiceEnded;
+        }
+        if (result >= 0) {
+            if (result < kStartChoiceEnded) DimTitleFilmForChoice();
+            Close();
+            return result;
         }
     }
 }
@@ -225,7 +226,7 @@ int RunStartMenu() {
     if (IsHeroScenario(GetSelectedHeroScenario())) return kStartChoiceHeroStory;
     if (g_menuScript != nullptr) {
         const int choice = g_menuScript();
-        if (choice >= kStartChoiceHeroStory && choice < kStartChoiceQuit) DimTitleFilmForChoice();
+        if (choice >= kStartChoiceHeroStory && choice < kStartChoiceEnded) DimTitleFilmForChoice();
         return choice;
     }
     CStartMenuBase menu;

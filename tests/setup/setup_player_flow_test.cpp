@@ -135,6 +135,8 @@ struct Player {
     Mouse mouse;
     int frames = 0;
     std::function<void()> script;
+    // Looks at every frame, a click under way or not.
+    std::function<void()> watch;
 };
 Player g_player;
 
@@ -149,6 +151,7 @@ void StepPlayer() {
         RequestQuit();
         return;
     }
+    if (g_player.watch) g_player.watch();
     if (g_player.mouse.Busy()) {
         g_player.mouse.Step();
         return;
@@ -387,6 +390,39 @@ TEST_F(SetupFlowPlayerTest, TheOptionMenuSavesOnlyWhenASettingsWindowAnswersOk) 
     EXPECT_EQ(s_windows, 2);
     EXPECT_FALSE(s_writtenAfterCancel) << "a cancelled settings window wrote the system data";
     EXPECT_TRUE(SystemDataWritten()) << "the settings confirmed with OK were not written";
+}
+
+// A click on a menu button gives its choice, unless the frame of the pass that takes the click
+// ends: then the menu ends too (7). The pass that takes the click is the first after the release
+// with nothing hovered (taking a choice clears the frame's focus).
+TEST_F(SetupFlowPlayerTest, TheMenusClickCountsOnlyWhenItsPasssFrameGoesOn) {
+    GetEnvironment().playConfig[kFirstStartByte] = 1;
+    for (const bool endInTheClicksPass : {false, true}) {
+        bool clicked = false;
+        bool ended = false;
+        platform::Window* window = g_player.mouse.window;
+        g_player = Player{};
+        g_player.mouse.window = window;
+        g_player.script = [&] {
+            if (!clicked && MenuSettled()) {
+                g_player.mouse.ClickOn(*MenuButton(kStartChoiceOptions));
+                clicked = true;
+            }
+        };
+        g_player.watch = [&] {
+            const bool released = clicked && (g_player.mouse.phase > 4 || !g_player.mouse.Busy());
+            if (endInTheClicksPass && released && !ended && GetWindowLayers().hovered == nullptr) {
+                RequestQuit();
+                ended = true;
+            }
+        };
+        const int choice = RunStartMenu();
+        EXPECT_TRUE(clicked) << "the menu never settled";
+        EXPECT_EQ(choice, endInTheClicksPass ? kStartChoiceEnded : kStartChoiceOptions)
+            << (endInTheClicksPass ? "the frame ended in the click's pass" : "the frame went on");
+        EXPECT_EQ(ended, endInTheClicksPass);
+        frame_services::ClearQuitRequest();
+    }
 }
 
 }  // namespace

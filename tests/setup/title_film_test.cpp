@@ -100,6 +100,24 @@ TEST(StartMenuAnimationTest, SlidesInAndOutAndScalesItsEffect) {
     EXPECT_NEAR(TitleEffectOffset(1200), 1.92f, 1e-4);
 }
 
+// The scripted menu dims the film for every choice the menu itself dims for: all but the end of
+// the frame (7).
+TEST(StartMenuScriptTest, DimsTheFilmForEveryChoiceButTheFramesEnd) {
+    static int s_choice = 0;
+    SetStartMenuScript([] { return s_choice; });
+    for (int choice = kStartChoiceHeroStory; choice <= kStartChoiceEnded; ++choice) {
+        CSetupFrame frame;
+        frame.film.SetDark();
+        CurrentSetupFrame = &frame;
+        s_choice = choice;
+        EXPECT_EQ(RunStartMenu(), choice);
+        const bool dimmed = frame.film.tintTarget == kTintDimmed;
+        EXPECT_EQ(dimmed, choice != kStartChoiceEnded) << "choice " << choice;
+        CurrentSetupFrame = nullptr;
+    }
+    SetStartMenuScript(nullptr);
+}
+
 TEST(TitleControlTest, ThePromptBlinksAndTheCoverFades) {
     EXPECT_EQ(CTitleControl::PromptAlpha(4, 0), 0);
     EXPECT_EQ(CTitleControl::PromptAlpha(4, 60), 255);
