@@ -24,27 +24,15 @@
 
 namespace {
 
-// The town at the place of the army the player's officer is in; 300 when none.
-int FindPlayerTownId() {
-    const int armyId = FindPlayerGunzeiId();
-    if (armyId < 0) return CTown::kCount;
-    const int place = GetGameData().gunzeis[static_cast<std::size_t>(armyId)].GetPlaceIndex();
-    if (place < 0) return CTown::kCount;
-    const auto& towns = GetGameData().towns;
-    for (std::size_t t = 0; t < towns.size(); ++t)
-        if (GetTownPlace(&towns[t]) == place) return static_cast<int>(t);
-    return CTown::kCount;
-}
+constexpr int kTownCommandOfficers = 1300;
 
-// The town command of the player's officer at the town where his army stands, when that is the
-// town his letter names; the command tests, asks and starts itself.
+// The town command of the player's officer at the town his letter names; the command tests, asks
+// and starts itself. (The window shows the two town buttons only while he stands at that town.)
 void RunPlayerTownCommand(int type) {
-    if (!HasPlayerBushou()) return;
-    const int townId = FindPlayerTownId();
-    if (townId >= CTown::kCount) return;
     personal_cmd::CCmdKaijuuExec command;
     command.Init(-1);
-    if (command.town != townId) return;
+    if (command.officer < 0 || command.officer >= kTownCommandOfficers) return;
+    if (command.town < 0 || command.town >= CTown::kCount) return;
     if (personal_cmd::RunKaijuuCommand(type, -1)) RefreshOnMapPlayerCommandWin();
 }
 

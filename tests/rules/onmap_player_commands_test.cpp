@@ -73,21 +73,23 @@ TEST_F(OnMapCommandTest, TownCommands) {
     world.Game().player.money = 1000;
     world.Officer(W::kZhang).skillLevel[5] = 1;
     InstallYesNoBoxDouble([](const char*) { return true; });
+    // The handler starts the command for the town his letter names, in an army or not; the
+    // command's own test decides, and only an officer or town out of range stops it first.
     struct Case {
         const char* what;
-        int place;
+        bool inArmy;
         int letterTown;
         int money;
         bool started;
     } cases[] = {
-        {"away from any town nothing happens", W::kXinye, kTown, 1000, false},
-        {"at the town of his letter the work starts and the window refreshes", kTownPlace, kTown, 1000, true},
-        {"without the money the command's own test stops it", kTownPlace, kTown, 299, false},
-        {"at a town his letter does not name nothing happens", kTownPlace, kTown + 1, 1000, false},
+        {"in his army at the town of his letter the work starts and the window refreshes", true, kTown, 1000, true},
+        {"out of an army the work starts the same way", false, kTown, 1000, true},
+        {"without the money the command's own test stops it", true, kTown, 299, false},
+        {"a letter naming no town starts nothing", true, CTown::kCount, 1000, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        MarchTo(c.place);
+        if (c.inArmy) MarchTo(kTownPlace);
         letter.SetTargetWord(0, c.letterTown);
         world.Game().player.money = c.money;
         (void)TakeCallLog();
