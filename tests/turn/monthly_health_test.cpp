@@ -148,4 +148,23 @@ TEST_F(MonthlyHealthTest, TheDeadGoByPostThePlayerAfterHisEquals) {
     EXPECT_EQ(order, (std::vector<int>{World::kPi, World::kQing, World::kLi}));
 }
 
+// An ill officer past his end dies on a draw below 35: 34 dies, 35 lives.
+TEST_F(MonthlyHealthTest, AnIllOfficerDiesOnADrawBelowThirtyFive) {
+    const struct {
+        int id;
+        int draw;
+    } cases[] = {{World::kLi, 34}, {World::kPi, 35}};
+    int day = 720;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.draw);
+        world.SetDay(day);
+        while (SeededRandom(100, 1, c.id, 3, 0, 0, 0) != c.draw) world.SetDay(++day);
+        CBushou& officer = world.Officer(c.id);
+        officer.condition = 1;
+        officer.thirdYear = static_cast<std::uint16_t>(Year() - 10);
+        ProcessMonthlyHealth();
+        EXPECT_EQ(officer.state == 5, c.draw < 35);
+        officer.condition = 0;
+    }
+}
 }  // namespace
