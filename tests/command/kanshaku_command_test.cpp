@@ -266,6 +266,27 @@ TEST_F(KanshakuCommandTest, TheDecreeAnnouncesTheFirstRuleThatFindsSomebody) {
     }
 }
 
+// Rule 2 takes a demotion that leaves loyalty below 100: 99 is announced, 100 is not.
+TEST_F(KanshakuCommandTest, ADemotionIsAnnouncedWhenItLeavesLoyaltyBelowAHundred) {
+    world.SetPlayer(W::kCao);
+    world.Officer(W::kXun).rankId = 10;
+    world.Officer(W::kXun).presentCityId = W::kXuchang;
+    for (const int left : {99, 100}) {
+        SCOPED_TRACE(left);
+        CCmdKanshakuParam k;
+        Prepare(k, W::kCao);
+        Propose(k, W::kXun, 20);
+        k.Refresh();
+        const int change = k.loyaltyChange[static_cast<std::size_t>(W::kXun)];
+        ASSERT_LT(change, 0) << "the move is a demotion";
+        world.Officer(W::kXun).gauge = static_cast<std::uint8_t>(left - change);
+        (void)TakeMessageLog();
+        k.AnnounceDecree();
+        const std::vector<std::string> said = Speeches(TakeMessageLog());
+        EXPECT_EQ(said, left < 100 ? std::vector<std::string>{Said(W::kXun, 11448)} : std::vector<std::string>{});
+    }
+}
+
 TEST_F(KanshakuCommandTest, ApplyWritesRanksAndLoyaltyClamped) {
     world.SetPlayer(W::kCao);
     world.Officer(W::kXun).rankId = 8;  // grade 9
