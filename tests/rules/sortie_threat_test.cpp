@@ -9,7 +9,9 @@
 #include "march/gunzei_func.h"
 #include "march/road_graph.h"
 #include "march/target_ref.h"
+#include "rules/army_command.h"
 #include "rules/city_front.h"
+#include "rules/city_threat.h"
 #include "rules/diplomacy_records.h"
 #include "rules/force_support_need.h"
 #include "rules/player.h"
@@ -79,6 +81,24 @@ TEST_F(SortieThreatTest, AnArmyBoundForTheCityThreatensIt) {
     EXPECT_FALSE(IsCityThreatenedByForce(&world.City(W::kXuchang), &world.Force(W::kShu))) << "Shu has no army out";
     world.Game().gunzeis[1].target = CityTarget(W::kXuchang);
     EXPECT_FALSE(IsCityThreatenedByForce(xinye, &world.Force(W::kWei))) << "bound elsewhere";
+}
+
+// Armies the player commands, away from the city's towns and gates, threaten it once their
+// soldiers are half the city's: exactly half does.
+TEST_F(SortieThreatTest, ThePlayersArmiesThreatenACityWithHalfItsSoldiers) {
+    world.SetPlayer(W::kCao);
+    CCity& xinye = world.City(W::kXinye);
+    xinye.heiJinkou = 2000;
+    for (const int troops : {1000, 999}) {
+        SCOPED_TRACE(troops);
+        CGunzei& army = world.AddArmy(1, W::kXiahou, troops);
+        army.playerFlag = 1;
+        ASSERT_TRUE(IsGunzeiPlayerControlled(1, false, false)) << "the player commands the army";
+        std::vector<CGunzei*> armies{&army};
+        EXPECT_EQ(IsCityThreatened(&xinye, &armies), troops * 2 >= 2000);
+        army.Clear();
+        world.Game().butais[1].Clear();
+    }
 }
 
 TEST_F(SortieThreatTest, AnArmyOfAForceSupportingItCounts) {
