@@ -44,6 +44,7 @@ TEST_F(TradeTest, WhoMayBuyAndSellFoodAndHowMuch) {
         {0, 10, false, 0, true, 10},
         {5000, 1, true, 10000, false, 0},
         {1000000, 10, true, 999990, false, 0},
+        {300000, 500001, true, 499998, true, 500000},  // an odd room is rounded down to even
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.gold << " gold, " << c.food << " food");
