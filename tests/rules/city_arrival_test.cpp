@@ -186,6 +186,37 @@ TEST_F(ArrivalTest, ForcingTheGateOnlyWithDispositionOne) {
     EXPECT_TRUE(ConfrontGateGuard(W::kGuan, W::kXuchang)) << "not the player's officer";
 }
 
+// Forcing the gate skips the duel only with an effective ability above 89 (and a draw below 80):
+// on a day both draws pass, 90 walks through, and 89 has to fight the guard.
+TEST_F(ArrivalTest, ForcingTheGateWithoutADuelTakesAnAbilityOfNinety) {
+    Player().profileCodeH = 1;
+    zorel::test::MakeMatchAble(world.Officer(kGateGuardBushou), true);
+    int day = 0;
+    world.SetDay(day);
+    while (SeededRandom(100, 1, 89, 0, 0, 0, 0) >= 80 || SeededRandom(100, 1, 90, 0, 0, 0, 0) >= 80) world.SetDay(++day);
+    for (const int ability : {90, 89}) {
+        SCOPED_TRACE(ability);
+        SetAbilities(W::kZhang, 50, ability, 50, 50);
+        ASSERT_EQ(GetBushouEffectiveAbilityById(W::kZhang, 1), ability);
+        SetChoiceAnswers({13094});
+        zorel::test::ClearMatchRequests();
+        const bool passed = ConfrontGateGuard(W::kZhang, W::kXuchang);
+        EXPECT_EQ(g_CurrentDuelRequest.first, ability == 90 ? -1 : W::kZhang) << "a duel only below 90";
+        if (ability == 90) {
+            EXPECT_TRUE(passed);
+        }
+    }
+}
+
+// The toll is offered with exactly 500 money, and takes it all.
+TEST_F(ArrivalTest, TheTollIsOfferedWithExactlyFiveHundred) {
+    SetBushouGateMark(Player(), 2);
+    world.Game().player.money = 500;
+    SetChoiceAnswers({13081});
+    EXPECT_TRUE(RunCityGateDialog(W::kXuchang));
+    EXPECT_EQ(world.Game().player.money, 0);
+}
+
 TEST_F(ArrivalTest, Arrival) {
     CBushou& guan = world.Officer(W::kGuan);
     guan.SetLocationKind(3);
