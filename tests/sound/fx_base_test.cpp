@@ -21,6 +21,7 @@ public:
     void Process(std::uint32_t, const ProcessBuffer*, std::uint32_t, ProcessBuffer*, bool) override {}
     using CVhslFXParametersBase::BeginProcess;
     using CVhslFXParametersBase::EndProcess;
+    using CVhslFXBase::CheckFormatDefault;
 
 private:
     ~Probe() override {
@@ -69,6 +70,25 @@ TEST(EffectBase, FormatRequestsAreRefusedOrAnsweredWithASuggestion) {
     EXPECT_EQ(effect->IsInputFormatSupported(&output.format, &cases[0].requested, &suggestion), kErrorOutOfMemory);
     effect->Release();
     (void)destroyed;
+}
+
+// The default check turns a format it refuses into float at a sample rate clamped to
+// 1000-200000.
+TEST(EffectBase, TheDefaultCheckClampsTheSampleRate) {
+    auto* probe = new Probe(nullptr);
+    const struct {
+        std::uint32_t rate;
+        std::uint32_t suggested;
+    } cases[] = {{999, 1000}, {1000, 1000}, {200000, 200000}, {200001, 200000}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.rate);
+        WaveFormat format = MakePcmFormat(2, c.rate, 16);
+        EXPECT_EQ(probe->CheckFormatDefault(format, true), kErrorFormatUnsupported);
+        EXPECT_EQ(format.samplesPerSecond, c.suggested);
+        EXPECT_EQ(format.tag, kFormatFloat);
+        EXPECT_EQ(format.averageBytesPerSecond, 8u * c.suggested);
+    }
+    probe->Release();
 }
 
 TEST(EffectBase, FormatValidityByTag) {
