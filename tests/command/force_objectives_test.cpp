@@ -181,6 +181,14 @@ TEST_F(CouncilSessionTest, ForceCouncilsComeFirstWhateverThePlayer) {
     EXPECT_EQ(world.Game().ninmujous[kCityLetter].GetTargetWord(3), 1) << "told";
 }
 
+// Councils of equal priority are held in the order of their letters, whatever order they came in.
+TEST_F(CouncilSessionTest, EqualPrioritiesKeepTheOrderOfTheLetters) {
+    constexpr int kChenliuLetter = 9;  // Chenliu's first letter
+    Council(kCityLetter, 42, W::kPuyang, 300, {W::kXiahou});
+    Council(kChenliuLetter, 42, W::kChenliu, 300, {W::kCaoRen});
+    EXPECT_EQ(QueueEveningCouncils(), (std::vector<int>{kChenliuLetter, kCityLetter}));
+}
+
 TEST_F(CouncilSessionTest, APlayerWhoAttendsLeavesHisWorkAndTheCouncilToTheScreen) {
     world.SetPlayer(W::kDian);
     world.AddAction(7, 3, 290, 310, {W::kDian});
