@@ -9,6 +9,8 @@
 
 #include "data/game.h"
 #include "rules/random.h"
+#include "text/message_manager.h"
+#include "tests/rules/rules_message_fixture.h"
 #include "tests/rules/test_world.h"
 #include "tests/turn/named_world.h"
 #include "ui/system/message_win.h"
@@ -94,6 +96,30 @@ TEST_F(CaptiveEscapesTest, EachSideHearsOfItsOwnCityAndNoneBelowPostEleven) {
     DayAllDraw(800, {{72, World::kXuchang}}, 3);
     EXPECT_TRUE(RunLogged().empty());
     EXPECT_EQ(world.Officer(72).state, 3);
+}
+
+// Cities held by other forces are walked before the player's force's, ownerless cities last; the
+// escapees of one city are named higher grade first, then lower id.
+TEST_F(CaptiveEscapesTest, OtherForcesCitiesFirstOwnerlessLastAndTheBestEscapeeNamed) {
+    checkConsistency = false;  // the captives keep their corps
+    // The shown message names the first escapee by his id.
+    std::string named = "S";
+    for (int id = 70; id <= 74; ++id) named += "{if o0.2 == " + std::to_string(id) + "}" + std::to_string(id) + "{end}";
+    zorel::test::LoadTestMessages({{10210, "H"}, {10211, named}});
+    world.SetPlayer(World::kCao);
+    constexpr int kShuCity = 5;
+    world.AddCity(kShuCity, World::kShuMain);
+    Captive(73, kShuCity, World::kWeiMain, 0, 100);        // Wei's man in a Shu city
+    Captive(74, World::kXuchang, World::kShuMain, 0, 100);  // Shu's man in Wei's city
+    // Wei's men held where nobody rules, who all go free: grades 1, 3 and 3.
+    const int grades[] = {1, 3, 3};
+    for (int i = 0; i < 3; ++i) Captive(70 + i, World::kLuoyang, World::kWeiMain, 0).profileCodeI = static_cast<std::uint8_t>(grades[i]);
+    DayAllDraw(400, {{73, kShuCity}, {74, World::kXuchang}}, 3);
+    std::vector<std::string> shown;
+    for (const std::string& line : RunLogged())
+        if (line != "Close") shown.push_back(line);
+    EXPECT_EQ(shown, (std::vector<std::string>{"Message S73", "Message S74", "Message S71"}));
+    ReleaseMessageSet();
 }
 
 }  // namespace
