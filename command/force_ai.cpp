@@ -156,7 +156,7 @@ void CForceAi::RunCurrentHandler(int index) {
     const bool ran = HasValidRuler(force) && (entry.switchBit < 0 || !IsAiSwitchBitSet(entry.switchBit));
     if (traceOn_) {
         const GameStateBlock& s = GetGameData().state;
-        trace_.push_back({s.dayCount, s.hour, force == nullptr ? -1 : force->id, index, ran, inWalk_});
+        trace_.push_back({s.dayCount, s.hour, force == nullptr ? -1 : force->id, index, ran, inWalk_, tracedValue_});
     }
     if (ran) (this->*entry.run)();
 }
@@ -189,7 +189,6 @@ bool CForceAi::RunForce(int forceId, int letterId) {
 }
 
 bool CForceAi::RunHandler(int forceId, int index, int value, int directFlag, int keepNotices, int variantValue) {
-    (void)value;
     if (forceId < 0 || forceId >= kForces || index < 0 || index >= kForceAiHandlerCount) return false;
     SSavedWalk saved = SaveWalk();
     direct = static_cast<std::uint8_t>(directFlag);
@@ -197,7 +196,9 @@ bool CForceAi::RunHandler(int forceId, int index, int value, int directFlag, int
     targetOfficer = -1;
     letterArg = -1;
     SelectForce(forceId, keepNotices);
+    tracedValue_ = value;
     if (force != nullptr) RunCurrentHandler(index);
+    tracedValue_ = 0;
     RestoreWalk(std::move(saved));
     direct = 0;
     variant = 0;

@@ -29,6 +29,7 @@ struct SForceAiStep {
     int handler = 0;
     bool ran = false;
     bool walk = false;
+    int value = 0;  // the value a direct caller passed (0 in the walk)
     friend bool operator==(const SForceAiStep&, const SForceAiStep&) = default;
 };
 
@@ -45,7 +46,7 @@ public:
     // Every handler of the force once, at once; letterId is the mission letter the player accepted
     // (-1 for none). Returns false.
     bool RunForce(int forceId, int letterId);
-    // One handler of the force at once; value is not read. Returns false.
+    // One handler of the force at once; value is not read (the trace keeps it). Returns false.
     bool RunHandler(int forceId, int index, int value, int directFlag, int keepNotices, int variantValue);
     // The redistribution handler for the force, restricted to one acting officer. Returns false.
     bool RunRedistribution(int forceId, int officerId, int value);
@@ -150,6 +151,7 @@ private:
     bool traceOn_ = false;
     bool inWalk_ = false;
     std::vector<SForceAiStep> trace_;
+    int tracedValue_ = 0;
 
     // Military handlers (0, 3-6, 8, 10).
     // A campaign sortie from the source cities (plan k from city k), led by the officer mapped to

@@ -148,10 +148,29 @@ TEST_F(CityOwnerTest, AskedForItTheStaffingOfBothOwnersRunsAtOnce) {
     GetForceAi().StartTrace();
     TransferCityToGundanById(W::kChenliu, W::kShuMain, 4, 7, true);
     std::vector<std::pair<int, int>> ran;
-    for (const SForceAiStep& step : GetForceAi().TakeTrace()) ran.emplace_back(step.force, step.handler);
+    std::vector<int> values;
+    for (const SForceAiStep& step : GetForceAi().TakeTrace()) {
+        ran.emplace_back(step.force, step.handler);
+        values.push_back(step.value);
+    }
     GetForceAi().StopTrace();
     EXPECT_EQ(ran, (std::vector<std::pair<int, int>>{{W::kWei, 13}, {W::kShu, 13}})) << "the old owner first";
+    EXPECT_EQ(values, (std::vector<int>{7, 4})) << "the old owner with e, the new one with d";
     EXPECT_TRUE(WorldIsConsistent(Game()));
+}
+
+// Every wall and gate part under 100, the first included, is raised to 100; stronger ones stay.
+TEST_F(CityOwnerTest, TheNewOwnerFindsEveryWallPartAtAHundredAtLeast) {
+    CCity& chenliu = City(W::kChenliu);
+    chenliu.battleStageId = 1;  // a castle stage with three wall and gate parts
+    chenliu.extraWord = 1000;   // their ceiling
+    Game().battleStages[chenliu.battleStageId].stageByte[2] = 3;
+    ASSERT_EQ(GetCityTaikyuuCount(&chenliu), 3);
+    const int before[] = {40, 99, 250};
+    for (unsigned n = 0; n < 3; ++n) chenliu.SetTaikyuu(n, before[n]);
+    TransferCityToGundanById(W::kChenliu, W::kShuMain, 0, 0, false);
+    const int after[] = {100, 100, 250};
+    for (unsigned n = 0; n < 3; ++n) EXPECT_EQ(chenliu.GetTaikyuu(n), after[n]) << "part " << n;
 }
 
 TEST_F(CityOwnerTest, ACorpsChangeInsideOneForceRunsNoForceChange) {
