@@ -12,6 +12,8 @@
 #include "dialogs/city_tech_choice.h"
 #include "dialogs/city_tech_dlg.h"
 #include "rules/city_research.h"
+#include "rules/city_front.h"
+#include "tests/rules/city_links.h"
 #include "tests/rules/rules_message_fixture.h"
 
 namespace {
@@ -99,6 +101,23 @@ TEST_F(CityTechTest, WhoChoosesAndWhatTheCityGains) {
         ProgressCityTech();
         EXPECT_EQ(asked_ == World::kChenliu, c.asked);
         EXPECT_EQ(Owned(), c.owned);
+    }
+}
+
+// With option 1 the player decides only for his cities beside a hostile one.
+TEST_F(CityTechTest, OptionOneAsksOnlyForACityBesideAHostileOne) {
+    world.SetPlayer(World::kCao);
+    GetEnvironment().playConfig[CEnvironment::kTechChoiceMode] = 1;
+    for (const bool hostileBeside : {false, true}) {
+        SCOPED_TRACE(hostileBeside);
+        if (hostileBeside) zorel::test::LinkCities(Chenliu(), world.City(World::kXinye));
+        ASSERT_EQ(HasHostileNeighbourCity(&Chenliu(), false), hostileBeside);
+        Chenliu().techDone = {};
+        asked_ = kNotAsked;
+        Answer(1, true);
+        ProgressCityTech();
+        EXPECT_EQ(asked_ == World::kChenliu, hostileBeside);
+        EXPECT_EQ(Owned(), (std::vector<int>{hostileBeside ? 1 : 0}));
     }
 }
 
