@@ -79,11 +79,15 @@ TEST_F(DailyStepsTest, AHelpMarkNeedsAJoinableWorkInAnOwnedCity) {
     MarkCityLetterHelpRequest(99);  // no such city
 }
 
+// Li's work would be marked on a day the draw succeeds, but another letter of the city already
+// carries the mark.
 TEST_F(DailyStepsTest, OneMarkACity) {
     world.SetPlayer(World::kLi);
     int day = 20;
+    world.Game().state.dayCount = static_cast<std::uint16_t>(day);
     while (SeededRandom(100, 1, World::kChenliu, 0, 0, 0, 0) >= 40) world.Game().state.dayCount = static_cast<std::uint16_t>(++day);
     CNinmujou& letter = Work(day - 3, day + 10, {World::kLi});
+    ASSERT_TRUE(CanPlayerJoinLetterWork(kLetter)) << "without the other mark his letter would be marked";
     // Cao Ren's own letter already carries the mark.
     CNinmujou& other = world.GiveLetter(18, 1, {World::kCaoRen});
     other.letterFlag = 1;
