@@ -59,6 +59,25 @@ TEST(EffectShaderTable, DepthConstantsAndStencilReferences) {
     EXPECT_FLOAT_EQ(out[3], 0.01f);
     vhgl::EffectDepthConstants(9, 1.0f, 100.0f, false, 0.0f, 1.0f, out);
     EXPECT_EQ(out[0], 0.0f);
+    // With the remap flag, a viewport depth range of [0.25, 0.75] scales L and K by 2 and moves I
+    // to (1 + zmin L H) I; an empty range leaves them alone.
+    struct DepthCase {
+        std::uint32_t mode;
+        float minZ;
+        float maxZ;
+        float expected[4];
+    };
+    const DepthCase remapped[] = {
+        {3, 0.25f, 0.75f, {-1.98f, 0.0f, 0.0f, 1.495f}},
+        {1, 0.25f, 0.75f, {-1.98f * 255.0f / 256.0f, -1.98f * 255.0f / 65536.0f, -1.98f / 65536.0f, 1.495f}},
+        {7, 0.25f, 0.75f, {198.0f, 0.0f, 0.0f, 0.01f}},
+        {5, 0.25f, 0.75f, {198.0f * 255.0f / 256.0f, 198.0f * 255.0f / 65536.0f, 198.0f / 65536.0f, 0.01f}},
+        {3, 0.5f, 0.5f, {-0.99f, 0.0f, 0.0f, 1.0f}},
+    };
+    for (const DepthCase& c : remapped) {
+        vhgl::EffectDepthConstants(c.mode, 1.0f, 100.0f, true, c.minZ, c.maxZ, out);
+        for (int i = 0; i < 4; ++i) EXPECT_NEAR(out[i], c.expected[i], 1e-5f) << "mode " << c.mode << " [" << c.minZ << ", " << c.maxZ << "] " << i;
+    }
     // The reference runs through the non-zero values inside the mask.
     struct Case {
         std::uint32_t mode;
