@@ -18,7 +18,9 @@
 #include "dialogs/kunren_dlg.h"
 #include "rules/bushou_relations.h"
 #include "rules/ninmujou_posts.h"
+#include "app/frame_stack.h"
 #include "tests/dialogs/force_dlg_fixture.h"
+#include "tools/driver/order_dialog_player.h"
 #include "ui/computer_control.h"
 #include "ui/provisional_dialog_template.h"
 
@@ -52,50 +54,19 @@ protected:
         ForceDlgRunTest::TearDown();
     }
 
-    // The player at the order's dialog, once it stands still: the candidate's own choice at each
-    // step (the work target or troop kind it holds, its officer in the list), then OK. The order
-    // being given is the one the driver copied into `order`.
-    void PlayTheDialog() { Script({Decide()}); }
-    PopupPass Decide() {
-        PopupPass pass{{5, 5, 0}};
-        pass.action = [this] {
-            std::vector<PopupPass> next;
-            if (auto* dev = dynamic_cast<CCmdDevOrderDlg*>(g_CmdDlgTop); dev != nullptr && devOrder != nullptr) {
-                const int step = devOrder->dialogStep;
-                if (step == 1) next = ClickOn(*dev->workTarget.row.buttons[static_cast<std::size_t>(std::max(devOrder->level, 0))]);
-                if (step == 2) next = ClickOn(OfficerButton(*dev, devOfficer));
-                if (step == 3) next = ClickOn(dev->buttonSet.buttons[0]);
-                okClicked = okClicked || step == 3;
-            } else if (auto* kunren = dynamic_cast<CCmdKunrenDlgBase*>(g_CmdDlgTop); kunren != nullptr && training != nullptr) {
-                const int step = training->step;
-                if (step == 1) next = ClickOn(*kunren->troopKinds.row.buttons[static_cast<std::size_t>(trainingKind)]);
-                if (step == 2) next = ClickOn(*kunren->target.row.buttons[static_cast<std::size_t>(trainingTarget)]);
-                if (step == 3) next = ClickOn(OfficerButton(*kunren, trainingOfficer));
-                if (step == 4) next = ClickOn(kunren->buttonSet.buttons[0]);
-                okClicked = okClicked || step == 4;
-            }
-            // Before the dialog has come, the player waits for it; once the order has been run,
-            // he stops.
-            if (devOrder == nullptr && training == nullptr) return;
-            next.push_back(Decide());
-            Script(next);
-        };
-        return pass;
-    }
-    // The shown list card of the officer (the first card when he is not shown).
-    static const CCmnControl& OfficerButton(const CCmdForceOrderDlg& dialog, int officer) {
-        for (const auto& card : dialog.officerList.buttons)
-            if (card.IsVisible() && card.entry.key == officer) return card;
-        return dialog.officerList.buttons[CDevOrderOfficerList::kFirstShown];
+    // Runs the order with the player at its dialog (he walks the candidate's own choices and
+    // clicks OK); how many times he clicked OK is in `oks`.
+    template <typename RunFn>
+    bool RunWithPlayer(RunFn run) {
+        COrderDialogPlayer player("y");
+        EXPECT_EQ(PushFrame(&player), 0);
+        const bool ran = run();
+        PopFrame(&player);
+        oks += player.oks;
+        return ran;
     }
 
-    bool okClicked = false;
-    const CCmdDevelopmentParam* devOrder = nullptr;
-    int devOfficer = -1;
-    const CCmdKunrenParam* training = nullptr;
-    int trainingKind = 0;
-    int trainingTarget = 0;
-    int trainingOfficer = -1;
+    int oks = 0;
 
     bool RunFarming() {
         CCmdNougyouParam param;
@@ -109,12 +80,7 @@ protected:
         CCmdNougyouExec copy;
         copy.CopyFrom(param);
         copy.Init();
-        devOrder = &copy;
-        devOfficer = W::kLi;
-        PlayTheDialog();
-        const bool ran = copy.Run();
-        devOrder = nullptr;
-        return ran;
+        return RunWithPlayer([&copy] { return copy.Run(); });
     }
     bool RunTraining() {
         CCmdKunrenParam param;
@@ -130,14 +96,7 @@ protected:
         param.RefreshMode();
         CCmdKunrenExec copy;
         copy.CopyFrom(param);
-        training = &copy;
-        trainingKind = param.troopKind;
-        trainingTarget = param.targetIndex;
-        trainingOfficer = W::kLi;
-        PlayTheDialog();
-        const bool ran = copy.Run();
-        training = nullptr;
-        return ran;
+        return RunWithPlayer([&copy] { return copy.Run(); });
     }
     // Runs the order once by each path from the same start; the deltas of both runs.
     template <typename RunFn>
@@ -147,16 +106,16 @@ protected:
         start.Take();
         world.SetPlayer(W::kCaoRen);
         EXPECT_TRUE(run());
-        EXPECT_TRUE(okClicked) << "the player gave the order with the dialog's OK";
+        EXPECT_EQ(oks, 1) << "the player gave the order with the dialog's OK";
         EXPECT_EQ(g_CmdDlgTop, nullptr);
-        okClicked = false;
+        oks = 0;
         const std::vector<std::string> trace = TakeCommandTrace();
         EXPECT_NE(std::find(trace.begin(), trace.end(), "Layers hidden"), trace.end()) << "the player took part";
         *dialog = start.Delta();
         start.Restore();
         world.SetPlayer(-1);
         EXPECT_TRUE(run());
-        EXPECT_FALSE(okClicked) << "no dialog on the computer's path";
+        EXPECT_EQ(oks, 0) << "no dialog on the computer's path";
         *computerTrace = TakeCommandTrace();
         *computer = start.Delta();
     }
