@@ -22,7 +22,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <memory>
 #include <string>
 #include <tuple>
 #include <utility>
@@ -31,7 +30,6 @@
 #include "app/data_archive.h"
 #include "app/frame_stack.h"
 #include "app/game_heap.h"
-#include "app/screen_settings.h"
 #include "command/command_frame.h"
 #include "command/command_trace.h"
 #include "command/development_commands.h"
@@ -43,20 +41,17 @@
 #include "dialogs/kunren_dlg.h"
 #include "platform/backend.h"
 #include "platform/codepage.h"
-#include "platform/headless/input_feed.h"
-#include "platform/input.h"
-#include "platform/window.h"
 #include "rules/game_start.h"
 #include "text/message_manager.h"
 #include "text/text_tables.h"
 #include "tools/driver/order_dialog_player.h"
+#include "tools/headless_input_window.h"
 #include "tools/tool_startup.h"
 #include "app/call_log.h"
 #include "ui/system/help_once.h"
 #include "ui/system/message_win.h"
 #include "ui/provisional_dialog_template.h"
 #include "ui/sprites/rsc_station.h"
-#include "ui/toolkit/input_state.h"
 
 namespace {
 
@@ -134,52 +129,23 @@ struct BareStationTable {
     RscStationTable table{{&std::get<Slots>(stations)...}};
 };
 
-// The game window the order's dialogs run on: headless, the screen's size and active, with the
-// input devices over the headless input and the bare sprite stations.
+// The game window the order's dialogs run on: the headless input window with the bare sprite
+// stations.
 class DialogWindow {
 public:
     bool Open() {
-        platform::HeadlessInput::Reset();  // the keyboard and mouse attached, nothing pending
-        platform::WindowDesc desc;
-        desc.className = "cmdtrace";
-        desc.style = platform::kWindowStylePopup;
-        desc.rect = {0, 0, GetScreenWidth(), GetScreenHeight()};
-        window_ = platform::Window::Create(desc);
-        if (window_ == nullptr) return false;
-        window_->Show(platform::ShowState::Normal);
-        platform::WindowFeed::Activated(*window_, true);
-        g_open = this;
-        SetInputHostSource(&Host);
+        if (!window_.Open("cmdtrace")) return false;
         savedStations_ = g_RscStationTable;
         g_RscStationTable = &stations_.table;
-        (void)GetPadState();
-        (void)GetMouseState();
-        RefreshInputStates();
         return true;
     }
     void Close() {
-        DestroyPadState();
-        DestroyMouseState();
-        SetInputHostSource(nullptr);
         g_RscStationTable = savedStations_;
-        platform::HeadlessInput::Reset();
-        g_open = nullptr;
-        window_.reset();
+        window_.Close();
     }
 
 private:
-    static InputHost Host() {
-        InputHost host;
-        if (g_open != nullptr) {
-            host.window = g_open->window_.get();
-            host.input = &g_open->input_;
-            host.mouseInside = true;
-        }
-        return host;
-    }
-    static inline DialogWindow* g_open = nullptr;
-    std::unique_ptr<platform::Window> window_;
-    platform::InputSystem input_;
+    tools::HeadlessInputWindow window_;
     BareStationTable<0, 1, 2, 3, 4, 5, 6, 7, 8, 9> stations_{std::make_integer_sequence<int, kRscStationCount>{}};
     RscStationTable* savedStations_ = nullptr;
 };

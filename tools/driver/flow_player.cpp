@@ -352,6 +352,18 @@ struct OfficePlayerState {
 };
 OfficePlayerState g_office;
 
+// The pointer to the control's middle, a pass at rest, then a click and a few passes after it.
+void QueueOfficeClick(const CCmnControl& control) {
+    const SViewRect rect = control.GetAbsoluteRect();
+    const int x = rect.x + rect.width / 2;
+    const int y = rect.y + rect.height / 2;
+    g_office.passes.push_back([x, y] { Move(x, y); });
+    g_office.passes.push_back([] {});
+    g_office.passes.push_back([] { platform::HeadlessInput::PushMouseButton(0, true); });
+    g_office.passes.push_back([] { platform::HeadlessInput::PushMouseButton(0, false); });
+    for (int i = 0; i < 4; ++i) g_office.passes.push_back([] {});
+}
+
 // The house-gain dialog on top, standing still: a click on its first enabled facility (the
 // question after it is answered by the driver's yes/no double); true while the dialog is up.
 bool DecideHouse() {
@@ -368,14 +380,7 @@ bool DecideHouse() {
         if (!slot.IsVisible() || !slot.IsEnabled()) continue;
         std::printf("house choice: city %d, facility %d chosen in its dialog\n", dialog->conditions[i].city,
                     dialog->conditions[i].kind);
-        const SViewRect rect = slot.GetAbsoluteRect();
-        const int x = rect.x + rect.width / 2;
-        const int y = rect.y + rect.height / 2;
-        g_office.passes.push_back([x, y] { Move(x, y); });
-        g_office.passes.push_back([] {});
-        g_office.passes.push_back([] { platform::HeadlessInput::PushMouseButton(0, true); });
-        g_office.passes.push_back([] { platform::HeadlessInput::PushMouseButton(0, false); });
-        for (int k = 0; k < 4; ++k) g_office.passes.push_back([] {});
+        QueueOfficeClick(slot);
         return true;
     }
     return true;
@@ -386,14 +391,7 @@ void DecideOffice() {
     for (int layer = 0; layer < kWindowLayerCount; ++layer) {
         for (const CCmnControl* control : layers.Layer(layer)) {
             if (control->GetId() != cmdid::kOfficeLeave || !control->IsVisible() || !control->IsEnabled()) continue;
-            const SViewRect rect = control->GetAbsoluteRect();
-            const int x = rect.x + rect.width / 2;
-            const int y = rect.y + rect.height / 2;
-            g_office.passes.push_back([x, y] { Move(x, y); });
-            g_office.passes.push_back([] {});
-            g_office.passes.push_back([] { platform::HeadlessInput::PushMouseButton(0, true); });
-            g_office.passes.push_back([] { platform::HeadlessInput::PushMouseButton(0, false); });
-            for (int i = 0; i < 4; ++i) g_office.passes.push_back([] {});
+            QueueOfficeClick(*control);
             return;
         }
     }

@@ -769,6 +769,17 @@ void TakeMarketLetterBack(const SWorkLetterKept& kept) {
     GetStrategyWinMgr().m_MainCmdWin.RefreshEnabled();
 }
 
+// The camera over the city at zoom level 2, looking north.
+void LookAtCity(int city) {
+    const CPlaceFunc* place = city >= 0 && city < CCity::kCount ? GetPlaceFunc(static_cast<std::uint32_t>(city)) : nullptr;
+    if (place == nullptr) return;
+    float x = 0.0f;
+    float y = 0.0f;
+    float z = 0.0f;
+    place->GetWorldPosition(&x, &y, &z);
+    GetStage().cameraCtrl.MoveToNow(vhgl::S_VECTOR4{x, 0.0f, z, 1.0f}, GetZoomLevelDistance(2), 0.0);
+}
+
 bool FailTour(const char* why) {
     std::fprintf(stderr, "zorel_tour: %s\n", why);
     g_tour.failed = true;
@@ -790,13 +801,7 @@ bool PictureTheMarketWork() {
         (void)GetMapFocus().FocusCity(city, 0);
         screen.SetFocusCity(city);
         screen.m_MainCmdWin.RefreshEnabled();
-        if (const CPlaceFunc* place = GetPlaceFunc(static_cast<std::uint32_t>(city))) {
-            float x = 0.0f;
-            float y = 0.0f;
-            float z = 0.0f;
-            place->GetWorldPosition(&x, &y, &z);
-            GetStage().cameraCtrl.MoveToNow(vhgl::S_VECTOR4{x, 0.0f, z, 1.0f}, GetZoomLevelDistance(2), 0.0);
-        }
+        LookAtCity(city);
         for (int i = 0; i < kSettleFrames && RunFrame() == 0; ++i) {
         }
     }
@@ -853,16 +858,9 @@ void WithdrawAndOrder() {
     }
     if ((mode != nullptr && mode->state != kWarStateIdle) || GetStage().IsBattleMap()) return;
     if (++g_tour.landPasses < kTourLandPasses) return;
-    // His city in view again, as before the market work.
-    if (const CBushou* player = GetPlayerBushou(); player != nullptr && player->GetPresentCityId() >= 0) {
-        if (const CPlaceFunc* place = GetPlaceFunc(static_cast<std::uint32_t>(player->GetPresentCityId()))) {
-            float x = 0.0f;
-            float y = 0.0f;
-            float z = 0.0f;
-            place->GetWorldPosition(&x, &y, &z);
-            GetStage().cameraCtrl.MoveToNow(vhgl::S_VECTOR4{x, 0.0f, z, 1.0f}, GetZoomLevelDistance(2), 0.0);
-        }
-    }
+    // His city in view again, as before the market work (the army he led may still be on the road).
+    if (const CBushou* player = GetPlayerBushou(); player != nullptr)
+        LookAtCity(player->GetPresentCityId() >= 0 ? player->GetPresentCityId() : player->cityId);
     for (int i = 0; i < kSettleFrames && RunFrame() == 0; ++i) {
     }
     g_tour.orderRunning = true;
@@ -1078,14 +1076,10 @@ void AfterPass() {
         CStrategyWinMgr& screen = GetStrategyWinMgr();
         const CBushou* player = GetPlayerBushou();
         const int city = player != nullptr ? player->GetPresentCityId() : -1;
-        if (const CPlaceFunc* place = city >= 0 ? GetPlaceFunc(static_cast<std::uint32_t>(city)) : nullptr) {
+        if (city >= 0 && GetPlaceFunc(static_cast<std::uint32_t>(city)) != nullptr) {
             (void)GetMapFocus().FocusCity(city, 0);
             screen.SetFocusCity(city);
-            float x = 0.0f;
-            float y = 0.0f;
-            float z = 0.0f;
-            place->GetWorldPosition(&x, &y, &z);
-            GetStage().cameraCtrl.MoveToNow(vhgl::S_VECTOR4{x, 0.0f, z, 1.0f}, GetZoomLevelDistance(2), 0.0);
+            LookAtCity(city);
             for (int i = 0; i < kSettleFrames && RunFrame() == 0; ++i) {
             }
             CBtnMainCmdBase& bar = screen.m_MainCmdWin;
