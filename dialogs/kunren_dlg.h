@@ -50,6 +50,7 @@ public:
     ~CCmdKunrenDlgBase() override;
 
     void SetCandidate(CCmdKunrenParam* candidate) { candidate_ = candidate; }
+    [[nodiscard]] const CCmdKunrenParam* Candidate() const { return candidate_; }
 
     void Open() override;
     void Close() override;

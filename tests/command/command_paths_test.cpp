@@ -1,5 +1,6 @@
 // What every driver of the development and training orders does alike: a set lock refuses first;
-// the same order carried out by the dialog path (the player's officer gives it and answers OK)
+// the same order carried out by the dialog path (the player's officer gives it in the order's own
+// dialog, worked by scripted clicks: the candidate's work target, troop kind and officer, then OK)
 // and by the computer path (no player's officer) changes the records alike; between computer
 // officers the trace is empty but for the letter's notice.
 #include <gtest/gtest.h>
@@ -17,7 +18,10 @@
 #include "dialogs/kunren_dlg.h"
 #include "rules/bushou_relations.h"
 #include "rules/ninmujou_posts.h"
-#include "tests/rules/command_fixture.h"
+#include "app/frame_stack.h"
+#include "tests/dialogs/force_dlg_fixture.h"
+#include "tools/driver/order_dialog_player.h"
+#include "ui/computer_control.h"
 #include "ui/provisional_dialog_template.h"
 
 namespace zorel::test {
@@ -25,17 +29,15 @@ namespace {
 
 using W = World;
 
-class CommandPathsTest : public CommandRulesTest {
+class CommandPathsTest : public ForceDlgRunTest {
 protected:
+    CommandPathsTest()
+        : ForceDlgRunTest({{10573, 10589}, {10723, 10748}, {10529, 10530}, {12528, 12528}, {10534, 10602},
+                           {10712, 10722}, {10753, 10761}}) {}
+
     void SetUp() override {
-        CommandRulesTest::SetUp();
-        std::map<std::uint32_t, std::string> messages;
-        for (int id = 10573; id <= 10589; ++id) messages[static_cast<std::uint32_t>(id)] = "M" + std::to_string(id);
-        for (int id = 10723; id <= 10748; ++id) messages[static_cast<std::uint32_t>(id)] = "M" + std::to_string(id);
-        messages[12528] = "LOCKED";
-        messages[10530] = "BUSY";
-        messages[10529] = "NOLETTER";
-        LoadMessages(messages);
+        ForceDlgRunTest::SetUp();
+        SetComputerControlOn(false);
         world.AddReservedSpeakers();
         world.City(W::kChenliu).kin = 5000;
         world.SetDay(100);
@@ -43,17 +45,28 @@ protected:
         // in person adds nothing to what the order itself writes.
         MarkBushouPairAcquainted(W::kCaoRen, W::kLi);
         SetProvisionalDialogScript([](std::string_view, void*) { return true; });
-        InstallDevelopmentDialogDouble([](std::string_view, CCmdDevelopmentParam&) { return true; });
-        InstallTrainingDialogDouble([](CCmdKunrenParam&) { return true; });
         StartCommandTrace();
     }
     void TearDown() override {
         StopCommandTrace();
         ClearProvisionalDialogScript();
-        InstallDevelopmentDialogDouble(nullptr);
-        InstallTrainingDialogDouble(nullptr);
-        CommandRulesTest::TearDown();
+        SetComputerControlOn(false);
+        ForceDlgRunTest::TearDown();
     }
+
+    // Runs the order with the player at its dialog (he walks the candidate's own choices and
+    // clicks OK); how many times he clicked OK is in `oks`.
+    template <typename RunFn>
+    bool RunWithPlayer(RunFn run) {
+        COrderDialogPlayer player("y");
+        EXPECT_EQ(PushFrame(&player), 0);
+        const bool ran = run();
+        PopFrame(&player);
+        oks += player.oks;
+        return ran;
+    }
+
+    int oks = 0;
 
     bool RunFarming() {
         CCmdNougyouParam param;
@@ -67,7 +80,7 @@ protected:
         CCmdNougyouExec copy;
         copy.CopyFrom(param);
         copy.Init();
-        return copy.Run();
+        return RunWithPlayer([&copy] { return copy.Run(); });
     }
     bool RunTraining() {
         CCmdKunrenParam param;
@@ -76,14 +89,14 @@ protected:
         param.cities.push_back(&world.City(W::kChenliu));
         param.officer = W::kLi;
         param.troopKind = 1;
-        param.targetIndex = 1;
+        param.targetIndex = 2;  // 60 points, the amount below
         param.Refresh();
         param.officer = W::kLi;
         param.amount = 60;
         param.RefreshMode();
         CCmdKunrenExec copy;
         copy.CopyFrom(param);
-        return copy.Run();
+        return RunWithPlayer([&copy] { return copy.Run(); });
     }
     // Runs the order once by each path from the same start; the deltas of both runs.
     template <typename RunFn>
@@ -93,12 +106,16 @@ protected:
         start.Take();
         world.SetPlayer(W::kCaoRen);
         EXPECT_TRUE(run());
+        EXPECT_EQ(oks, 1) << "the player gave the order with the dialog's OK";
+        EXPECT_EQ(g_CmdDlgTop, nullptr);
+        oks = 0;
         const std::vector<std::string> trace = TakeCommandTrace();
         EXPECT_NE(std::find(trace.begin(), trace.end(), "Layers hidden"), trace.end()) << "the player took part";
         *dialog = start.Delta();
         start.Restore();
         world.SetPlayer(-1);
         EXPECT_TRUE(run());
+        EXPECT_EQ(oks, 0) << "no dialog on the computer's path";
         *computerTrace = TakeCommandTrace();
         *computer = start.Delta();
     }
@@ -143,14 +160,14 @@ TEST_F(CommandPathsTest, ASetLockRefusesFirstInEveryDriver) {
     world.GiveLetter(543, 1, {W::kXun});
     for (const auto& d : drivers) {
         SCOPED_TRACE(d.name);
-        for (const auto& [officer, refusal] : {std::pair{W::kZhang, "BUSY"}, std::pair{W::kXun, "NOLETTER"}}) {
+        for (const auto& [officer, refusal] : {std::pair{W::kZhang, "M10530"}, std::pair{W::kXun, "M10529"}}) {
             world.SetPlayer(officer);
             char reason[kCommandReasonSize] = "stale";
             EXPECT_FALSE(d.canExecute(officer, reason));
             EXPECT_STREQ(reason, refusal);
             world.SetLock(d.lock, true);
             EXPECT_FALSE(d.canExecute(officer, reason));
-            EXPECT_STREQ(reason, "LOCKED");
+            EXPECT_STREQ(reason, "M12528");
             world.SetLock(d.lock, false);
         }
     }

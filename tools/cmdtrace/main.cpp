@@ -9,8 +9,10 @@
 //
 // order    commerce, farming, culture, support (popular support) or training (spear troops)
 // actor    the officer who gives or proposes the order; officer the worker or trainer (-1 none)
-// answers  the player's answers to the dialogs in the order they come: y for OK, n for cancel;
-//          a dialog past the answers given is cancelled
+// answers  the player's answers to the order's dialogs in the order they come: y walks the
+//          candidate's own choices and clicks OK, n right-clicks until the dialog has gone; a
+//          dialog past the answers given is cancelled. The dialogs are the game's own, run on a
+//          headless game window and worked through its headless input
 //
 // Texts are shown as UTF-8. Exit status: 0 when both saves are the same bytes, 1 when the data
 // cannot be read or the saves differ, 2 for a command line that cannot be used.
@@ -20,11 +22,13 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <memory>
 #include <string>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 #include "app/data_archive.h"
+#include "app/frame_stack.h"
 #include "app/game_heap.h"
 #include "command/command_frame.h"
 #include "command/command_trace.h"
@@ -35,15 +39,19 @@
 #include "data/save_stream.h"
 #include "dialogs/dev_order_dlg.h"
 #include "dialogs/kunren_dlg.h"
+#include "platform/backend.h"
 #include "platform/codepage.h"
 #include "rules/game_start.h"
 #include "text/message_manager.h"
 #include "text/text_tables.h"
+#include "tools/driver/order_dialog_player.h"
+#include "tools/headless_input_window.h"
 #include "tools/tool_startup.h"
 #include "app/call_log.h"
 #include "ui/system/help_once.h"
 #include "ui/system/message_win.h"
 #include "ui/provisional_dialog_template.h"
+#include "ui/sprites/rsc_station.h"
 
 namespace {
 
@@ -111,6 +119,36 @@ bool FindOrder(const std::string& name, EDevelopmentOrder* order) {
         }
     return false;
 }
+
+// The sprite stations without their texture packs (there is no graphics device): the sprites'
+// rectangles and lookups, which place the dialogs' controls, and no textures.
+template <int... Slots>
+struct BareStationTable {
+    explicit BareStationTable(std::integer_sequence<int, Slots...> /*slots*/) {}
+    std::tuple<RscStationStuff::CRscStation<Slots>...> stations;
+    RscStationTable table{{&std::get<Slots>(stations)...}};
+};
+
+// The game window the order's dialogs run on: the headless input window with the bare sprite
+// stations.
+class DialogWindow {
+public:
+    bool Open() {
+        if (!window_.Open("cmdtrace")) return false;
+        savedStations_ = g_RscStationTable;
+        g_RscStationTable = &stations_.table;
+        return true;
+    }
+    void Close() {
+        g_RscStationTable = savedStations_;
+        window_.Close();
+    }
+
+private:
+    tools::HeadlessInputWindow window_;
+    BareStationTable<0, 1, 2, 3, 4, 5, 6, 7, 8, 9> stations_{std::make_integer_sequence<int, kRscStationCount>{}};
+    RscStationTable* savedStations_ = nullptr;
+};
 
 // The candidate as the menu or a computer force fills it, copied, prepared and run.
 bool RunDevelopment(EDevelopmentOrder order, const Options& o, char* reason) {
@@ -208,16 +246,18 @@ int main(int argc, char** argv) {
         return 1;
     }
     GetGameData().player.bushouId = o.player < 0 ? kNoId16 : static_cast<std::uint16_t>(o.player);
-    auto answers = std::make_shared<std::string>(o.answers);
-    const auto answer = [answers] {
-        if (answers->empty()) return false;
-        const bool yes = answers->front() == 'y';
-        answers->erase(answers->begin());
-        return yes;
-    };
-    SetProvisionalDialogScript([answer](std::string_view, void*) { return answer(); });
-    InstallDevelopmentDialogDouble([answer](std::string_view, CCmdDevelopmentParam&) { return answer(); });
-    InstallTrainingDialogDouble([answer](CCmdKunrenParam&) { return answer(); });
+    // Any dialog still run through the dialog template is answered yes.
+    SetProvisionalDialogScript([](std::string_view, void*) { return true; });
+    DialogWindow window;
+    if (!platform::StartUp() || !window.Open()) {
+        std::fprintf(stderr, "zorel_cmdtrace: the headless game window cannot be opened\n");
+        return 1;
+    }
+    COrderDialogPlayer player(o.answers);
+    if (PushFrame(&player) != 0) {
+        std::fprintf(stderr, "zorel_cmdtrace: the player's frame cannot be pushed\n");
+        return 1;
+    }
     std::printf("order %s: actor %d, city %d, officer %d, player's officer %d\n", o.order.c_str(), o.actor, o.city,
                 o.officer, o.player);
 
@@ -233,9 +273,10 @@ int main(int argc, char** argv) {
     std::printf("result: %s\n", done ? "true" : "false");
     std::printf("delta:\n");
     for (const std::string& line : before.Delta()) std::printf("  %s\n", line.c_str());
+    PopFrame(&player);
+    window.Close();
+    platform::ShutDown();
     ClearProvisionalDialogScript();
-    InstallDevelopmentDialogDouble(nullptr);
-    InstallTrainingDialogDouble(nullptr);
 
     const bool same = SaveReloadSave();
     ReleaseMessageSet();

@@ -11,6 +11,8 @@
 #include "app/frame_services.h"
 #include "data/environment.h"
 #include "data/game.h"
+#include "dialogs/cmd_dlg_base.h"
+#include "dialogs/house_gain_dlg.h"
 #include "setup/hero_chart_win.h"
 #include "setup/start_menu.h"
 #include "ui/system/yes_no_box.h"
@@ -344,22 +346,52 @@ struct OfficePlayerState {
     bool installed = false;
     int settled = 0;
     std::deque<std::function<void()>> passes;
+    // The house-gain dialog is answered too: its first facility that can be chosen.
+    bool choosesHouses = false;
+    int houseSettled = 0;
 };
 OfficePlayerState g_office;
+
+// The pointer to the control's middle, a pass at rest, then a click and a few passes after it.
+void QueueOfficeClick(const CCmnControl& control) {
+    const SViewRect rect = control.GetAbsoluteRect();
+    const int x = rect.x + rect.width / 2;
+    const int y = rect.y + rect.height / 2;
+    g_office.passes.push_back([x, y] { Move(x, y); });
+    g_office.passes.push_back([] {});
+    g_office.passes.push_back([] { platform::HeadlessInput::PushMouseButton(0, true); });
+    g_office.passes.push_back([] { platform::HeadlessInput::PushMouseButton(0, false); });
+    for (int i = 0; i < 4; ++i) g_office.passes.push_back([] {});
+}
+
+// The house-gain dialog on top, standing still: a click on its first enabled facility (the
+// question after it is answered by the driver's yes/no double); true while the dialog is up.
+bool DecideHouse() {
+    auto* dialog = dynamic_cast<CHouseGainDlgBase*>(g_CmdDlgTop);
+    if (dialog == nullptr || !dialog->IsVisible()) {
+        g_office.houseSettled = 0;
+        return false;
+    }
+    g_office.houseSettled = AnyBusy() ? 0 : g_office.houseSettled + 1;
+    if (g_office.houseSettled < 2) return true;
+    g_office.houseSettled = 0;
+    for (std::size_t i = 0; i < dialog->slotButtons.size(); ++i) {
+        const CStringButton& slot = dialog->slotButtons[i];
+        if (!slot.IsVisible() || !slot.IsEnabled()) continue;
+        std::printf("house choice: city %d, facility %d chosen in its dialog\n", dialog->conditions[i].city,
+                    dialog->conditions[i].kind);
+        QueueOfficeClick(slot);
+        return true;
+    }
+    return true;
+}
 
 void DecideOffice() {
     const CWindowLayerSet& layers = GetWindowLayers();
     for (int layer = 0; layer < kWindowLayerCount; ++layer) {
         for (const CCmnControl* control : layers.Layer(layer)) {
             if (control->GetId() != cmdid::kOfficeLeave || !control->IsVisible() || !control->IsEnabled()) continue;
-            const SViewRect rect = control->GetAbsoluteRect();
-            const int x = rect.x + rect.width / 2;
-            const int y = rect.y + rect.height / 2;
-            g_office.passes.push_back([x, y] { Move(x, y); });
-            g_office.passes.push_back([] {});
-            g_office.passes.push_back([] { platform::HeadlessInput::PushMouseButton(0, true); });
-            g_office.passes.push_back([] { platform::HeadlessInput::PushMouseButton(0, false); });
-            for (int i = 0; i < 4; ++i) g_office.passes.push_back([] {});
+            QueueOfficeClick(*control);
             return;
         }
     }
@@ -367,6 +399,13 @@ void DecideOffice() {
 
 void StepOfficePlayer() {
     if (g_office.saved.handleOneWindowMessage != nullptr) g_office.saved.handleOneWindowMessage();
+    if (g_office.choosesHouses && g_office.passes.empty() && DecideHouse()) return;
+    if (g_office.choosesHouses && !g_office.passes.empty() && dynamic_cast<CHouseGainDlgBase*>(g_CmdDlgTop) != nullptr) {
+        const std::function<void()> pass = g_office.passes.front();
+        g_office.passes.pop_front();
+        pass();
+        return;
+    }
     if (GetCurrentOfficeWin() == nullptr) {
         g_office.passes.clear();
         g_office.settled = 0;
@@ -425,6 +464,8 @@ void StartOfficePlayer() {
     frame_services::InstallFrameServices(services);
     g_office.installed = true;
 }
+
+void SetHouseChoicePlay(bool on) { g_office.choosesHouses = on; }
 
 void StopOfficePlayer() {
     if (!g_office.installed) return;

@@ -24,6 +24,9 @@ void StopSetupPlayer();
 // opening sends his serving officer into, once it stands still.
 void StartOfficePlayer();
 void StopOfficePlayer();
+// While on, the player in play also answers the house-gain dialog: he chooses its first facility
+// that can be chosen, through its button.
+void SetHouseChoicePlay(bool on);
 // At the hero-story chart, once it takes input: a click on the card of the scenario (-1: none);
 // with no card to click, what the chart showed goes to the watcher and the player asks to quit.
 class CHeroChartWin;

@@ -14,7 +14,7 @@
 //                [--run-on M] [--march FILE] [--trace 0|1] [--quests 0|1] [--new-force 0|1] [--hero N]
 //                [--complete-at K] [--home DIR] [--data DIR] [--edit-data FILE] [--check 0|1]
 //                [--profile 0|1] [--map-frames N] [--transfer-pick K] [--battle FILE]
-//                [--battle-save-at F]
+//                [--battle-save-at F] [--order K] [--house-at K]
 //
 // --days      game days to run (default 60): the clock stops once hour 0 of day N has run
 // --speed     the clock speed (default 2, the top speed)
@@ -73,6 +73,14 @@
 // --transfer-pick  on day K the player's force orders a transfer: the two cities are picked on
 //             the strategic map through a map-target selection run answered frame by frame, and
 //             the first officer of the first city moves to the second (the driver prints them)
+// --order     on day K the player gives the commerce order from the government office's menu,
+//             its dialog worked through the headless input (the first candidate city, the first
+//             work target, the first officer of its list, OK); the driver prints what it held
+// --house-at  on day K the commerce of the player's city is raised to its next facility stage,
+//             so that the next month's end offers him a facility, and from then on a facility he
+//             may choose is chosen in the house-gain dialog, worked through the headless input (its
+//             first facility that can be chosen); without it every such choice is left to the
+//             fixed choice
 //
 // The driver runs on the headless back end's frame clock: a frame moves the clock on by its own
 // length instead of waiting for it, so a day takes no real time and the frames, fades and films
@@ -130,6 +138,8 @@
 #include "platform/process.h"
 #include "rules/history.h"
 #include "rules/player.h"
+#include "rules/record_ids.h"
+#include "data/environment.h"
 #include "rules/bushou_actions.h"
 #include "screens/strategy_screen.h"
 #include "setup/hero_chart_win.h"
@@ -150,6 +160,7 @@
 #include "tools/driver/military_tally.h"
 #include "tools/driver/record_check.h"
 #include "tools/driver/transfer_pick.h"
+#include "tools/driver/order_pick.h"
 #include "ui/system/help_once.h"
 #include "turn/quest_fields.h"
 #include "ui/system/message_win.h"
@@ -181,6 +192,8 @@ struct Options {
     // Frames of the running clock drawn with the map screen open.
     int mapFrames = 0;
     int transferPickAt = -1;
+    int orderAt = -1;
+    int houseAt = -1;
     std::string march;
     // A battle script (tools/driver/battle_script.h) and the battle frame to save at.
     std::string battle;
@@ -191,6 +204,8 @@ struct Options {
 };
 
 Options g_options;
+// The development value of each of a city's facility stages.
+constexpr int kDriverHouseStage = 1000;
 // The most formations in use and shown at an hour's end: the figures did follow the armies.
 std::uint32_t g_mostFormations = 0;
 std::uint32_t g_mostShown = 0;
@@ -199,6 +214,11 @@ int g_mapFramesDrawn = 0;
 // The scripted transfer of --transfer-pick: due after the pass of its day's hour 0, run once.
 bool g_transferDue = false;
 bool g_transferDone = false;
+// The scripted commerce order of --order, due and run the same way.
+bool g_orderDue = false;
+bool g_orderDone = false;
+// The commerce of the player's city raised for --house-at.
+bool g_houseRaised = false;
 // Whether the main flow did everything it was asked to, and the round trip gave the same bytes.
 bool g_succeeded = false;
 
@@ -241,7 +261,7 @@ int Usage() {
                  "                    [--new-force 0|1] [--hero 50..95] [--complete-at K] [--home DIR] [--data DIR]\n"
                  "                    [--edit-data FILE] [--check 0|1] [--profile 0|1] [--figures 0|1]\n"
                  "                    [--map-frames N] [--transfer-pick K] [--battle FILE]\n"
-                 "                    [--battle-save-at F]\n");
+                 "                    [--battle-save-at F] [--order K] [--house-at K]\n");
     return 2;
 }
 
@@ -294,6 +314,10 @@ bool ParseOptions(int argc, char** argv, Options* options) {
             if (!ParseNumber(value, 0, 1000000, &options->mapFrames)) return false;
         } else if (std::strcmp(name, "--transfer-pick") == 0) {
             if (!ParseNumber(value, 1, 65534, &options->transferPickAt)) return false;
+        } else if (std::strcmp(name, "--order") == 0) {
+            if (!ParseNumber(value, 1, 65534, &options->orderAt)) return false;
+        } else if (std::strcmp(name, "--house-at") == 0) {
+            if (!ParseNumber(value, 1, 65534, &options->houseAt)) return false;
         } else if (std::strcmp(name, "--march") == 0) {
             options->march = value;
         } else if (std::strcmp(name, "--battle") == 0) {
@@ -752,6 +776,22 @@ void PrintSettledMatches(int day, int hour) {
     g_CurrentDebateRequest = DebateRequest{};
 }
 
+// The player's city of --house-at: its commerce at least its next facility stage.
+void RaisePlayersCityCommerce() {
+    g_houseRaised = true;
+    const CBushou* player = GetPlayerBushou();
+    CCity* city = player != nullptr ? FindCity(player->GetPresentCityId()) : nullptr;
+    if (city == nullptr) {
+        std::printf("house stage: the player stands in no city\n");
+        return;
+    }
+    // The stage after the facilities built so far.
+    int built = 0;
+    for (std::size_t i = 0; i < CCity::kHouseSlots; ++i) built += city->shougyouHouseLevel[i] != 0 ? 1 : 0;
+    city->shougyou = static_cast<std::uint16_t>(std::max<int>(city->shougyou, (built + 1) * kDriverHouseStage));
+    std::printf("house stage: city %d's commerce raised to %d\n", city->GetId(), city->shougyou);
+}
+
 void OnHour(int hour) {
     g_mostFormations = std::max(g_mostFormations, GetGunzeiManager().FormationCount());
     g_mostShown = std::max(g_mostShown, GetGunzeiManager().VisibleCount());
@@ -786,6 +826,8 @@ void OnHour(int hour) {
     g_meter.OnHour(static_cast<int>(game.GetDayCount()) * 24 + hour);
     if (hour != 0) return;
     if (g_options.transferPickAt >= 0 && !g_transferDone && game.GetDayCount() >= g_options.transferPickAt) g_transferDue = true;
+    if (g_options.orderAt >= 0 && !g_orderDone && game.GetDayCount() >= g_options.orderAt) g_orderDue = true;
+    if (g_options.houseAt >= 0 && !g_houseRaised && game.GetDayCount() >= g_options.houseAt) RaisePlayersCityCommerce();
     if (game.GetDayCount() > 0 && game.GetDayCount() % kDaysPerYear == 0) {
         std::printf("memory after game year %d: %ld KiB\n", game.GetDayCount() / kDaysPerYear, ResidentKib());
         const double cpu = g_meter.CpuSoFar();
@@ -855,6 +897,15 @@ void RunDueTransfer() {
     std::printf("%s\n", RunScriptedTransfer(&report) ? report.c_str() : "transfer: no two cities with an officer to move");
 }
 
+// The commerce order of --order, between two passes of the strategy loop as the office's menu runs it.
+void RunDueOrder() {
+    g_orderDue = false;
+    g_orderDone = true;
+    std::string report;
+    (void)RunScriptedCommerceOrder(&report);
+    std::printf("%s\n", report.c_str());
+}
+
 void AfterPass() {
     DrawMapScreenPass();
     if (g_phase == Phase::Playing && !g_options.battle.empty()) {
@@ -870,6 +921,7 @@ void AfterPass() {
         }
     }
     if (g_phase == Phase::Playing && g_transferDue) RunDueTransfer();
+    if (g_phase == Phase::Playing && g_orderDue) RunDueOrder();
     if (g_options.figures == 0) ArmyMarkersShown = 0;
     if (g_phase == Phase::Playing && g_saveOnTheWayDue) SaveOnTheWay();
     if (g_phase == Phase::Playing && g_completionDue) CompleteHeroGame();
@@ -992,8 +1044,10 @@ int main(int argc, char** argv) {
     // Nor is a city technology offered to him chosen: the dialog is left (the call log notes the
     // offer).
     InstallCityTechDialogDouble([](CCityTechChoice&) { return false; });
-    // A facility the player may choose is left to the fixed choice, as a player who leaves it.
-    InstallHouseGainDialogDouble([](SHouseGainChoice&) { return false; });
+    // A facility the player may choose is left to the fixed choice, as a player who leaves it
+    // (unless --house-at has him choose it in its dialog).
+    if (g_options.houseAt < 0) InstallHouseGainDialogDouble([](SHouseGainChoice&) { return false; });
+    SetHouseChoicePlay(g_options.houseAt >= 0);
     if (!platform::StartUp()) {
         std::fprintf(stderr, "zorel_driver: the platform layer cannot start\n");
         return 1;

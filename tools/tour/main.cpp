@@ -13,8 +13,10 @@
 // the streets menu's purchase entry clicked; cancelled and the stock put back), the command menu of the
 // first army launched and its re-organisation dialog, and on the map the system menu with its save and
 // load windows, then the player's battle: his officer's army and one of another force meet on the road
-// out of his city, he answers the map's question yes and the battle starts on the open field. Each
-// screen is pictured once it stands settled, as DIR/NN-name.png,
+// out of his city, he answers the map's question yes and the battle starts on the open field; then,
+// withdrawn from the battle and back on the land map, the commerce order of the government office's
+// domestic menu at its work-target step (its city picked on the map first; two right clicks cancel
+// it). Each screen is pictured once it stands settled, as DIR/NN-name.png,
 // and a line names it:
 //
 //   zorel_tour --out DIR [--home DIR]     (SDL_VIDEODRIVER=offscreen runs it without a display)
@@ -29,7 +31,8 @@
 // without the caption of one of their entries, of the market or shop dialog without its caption, of the system menu
 // without its back, an entry, an entry's label or its close button, or of the save or load window
 // without its back, a slot line, a line's texts and portrait, the scroll bar or the close button, or of
-// the battle without the field's grass under the battle camera.
+// the battle without the field's grass under the battle camera, or of the commerce order without its
+// caption.
 // Exit code 0 when every screen was pictured whole, 1 otherwise.
 #include <algorithm>
 #include <cmath>
@@ -60,6 +63,7 @@
 #include "data/game.h"
 #include "data/gunzei.h"
 #include "dialogs/cmd_dlg_base.h"
+#include "dialogs/dev_order_dlg.h"
 #include "dialogs/facility_work_dlg.h"
 #include "dialogs/item_kounyuu_dlg.h"
 #include "dialogs/saihensei_dlg.h"
@@ -80,7 +84,9 @@
 #include "screens/clock_codes.h"
 #include "screens/commands/army_menus.h"
 #include "screens/commands/command_ids.h"
+#include "screens/commands/force_command_table.h"
 #include "screens/commands/main_command_bar.h"
+#include "screens/commands/select_city_win.h"
 #include "screens/strategy_screen.h"
 #include "setup/confirm_sel_dlg.h"
 #include "setup/entry_sel_dlg.h"
@@ -175,12 +181,13 @@ enum class Screen {
     SaveWindow,
     LoadWindow,
     Battle,
+    MapOrder,
     End
 };
 constexpr const char* kScreenNames[] = {"film",          "title",         "notice",        "start-menu",
                                         "hero-chart",    "setup-scenario", "setup-entries", "setup-officer",
                                         "setup-options", "setup-confirmation", "map",        "map-city",      "map-balloon",   "map-armies",    "map-bar",       "map-office",    "map-work",      "map-shop",      "map-army-menu", "map-reorganise", "system-menu",
-                                        "save-window",   "load-window",   "battle"};
+                                        "save-window",   "load-window",   "battle",        "map-order"};
 constexpr int kScreens = static_cast<int>(Screen::End);
 
 struct Tour {
@@ -210,6 +217,12 @@ struct Tour {
     int battleAnswerFrame = 0;
     // The streets menu runs with the shop in it.
     bool shopMenuOpen = false;
+    // After the battle's picture: the withdrawal asked for, the passes on the land map since, and
+    // the commerce order running from the office's menu.
+    bool withdrawn = false;
+    int landPasses = 0;
+    bool orderRunning = false;
+    int orderClickFrame = 0;
 };
 Tour g_tour;
 
@@ -287,6 +300,10 @@ bool ScreenUp(Screen screen) {
         case Screen::SaveWindow:
         case Screen::LoadWindow: return FindShown<CSaveLoadSelectWinBase>() != nullptr;
         case Screen::Battle: return g_tour.battlePasses >= kTourBattlePasses;
+        case Screen::MapOrder: {
+            const auto* dialog = dynamic_cast<const CCmdDevOrderDlg*>(g_CmdDlgTop);
+            return dialog != nullptr && dialog->IsVisible() && dialog->DialogStep() == 1;
+        }
         case Screen::End: return false;
     }
     return false;
@@ -367,12 +384,8 @@ void LeaveScreen(Screen screen) {
             });
             break;
         case Screen::LoadWindow: QueueBack(); break;  // the load window and the menu close: the battle follows
-        case Screen::Battle:
-            Player().Queue([] {
-                RequestQuit();
-                return true;
-            });
-            break;
+        case Screen::Battle: break;  // the player withdraws and the commerce order follows
+        case Screen::MapOrder: QueueBack(); break;  // back to the city choice, where a second cancels
         case Screen::Film:
         case Screen::End: break;
     }
@@ -538,6 +551,7 @@ void ProbeScreen(Screen screen, SPictureProbe& probe) {
         }
         case Screen::MapWork:
         case Screen::MapShop:
+        case Screen::MapOrder:
             // The caption bar over the dialog names the step: its text on the bar's face.
             if (const CFilterWinMgr* manager = GetFilterWinMgr()) {
                 const CCmnCaptionWin& bar = manager->captionBar;
@@ -657,10 +671,11 @@ void StepPlayer() {
             QueueClick(*load);
             g_tour.loadClickFrame = frames;
         }
-    } else if (g_tour.at == Screen::Battle && (FindShown<CCmnYesNoWinBase>() != nullptr || MessageWindowShown() ||
-                                               FindShown<CSystemMenuWinBase>() != nullptr)) {
+    } else if ((g_tour.at == Screen::Battle || (g_tour.at == Screen::MapOrder && !g_tour.orderRunning)) &&
+               (FindShown<CCmnYesNoWinBase>() != nullptr || MessageWindowShown() ||
+                FindShown<CSystemMenuWinBase>() != nullptr)) {
         // The system menu is closed with a right click; the map asks whether he fights the battle
-        // himself: yes; what it tells him is read on.
+        // himself, and the battle whether he withdraws: yes; what they tell him is read on.
         if (!GetWindowLayers().IsAnyControlBusy() && frames - g_tour.battleAnswerFrame > kSettleFrames) {
             if (FindShown<CSystemMenuWinBase>() != nullptr && FindShown<CSaveLoadSelectWinBase>() == nullptr) {
                 QueueBack();
@@ -670,6 +685,18 @@ void StepPlayer() {
                 QueueKey('\r', false);
             }
             g_tour.battleAnswerFrame = frames;
+        }
+    } else if (g_tour.orderRunning && g_SelectCityWin != nullptr && GetStrategyWinMgr().m_TargetPickActive) {
+        // The order's city choice on the map: the first candidate, as a click on its plate; once
+        // the order is pictured, a right click cancels the choice and with it the order.
+        if (!GetWindowLayers().IsAnyControlBusy() && frames - g_tour.orderClickFrame > kSettleFrames) {
+            if (g_tour.at == Screen::MapOrder && !g_SelectCityWin->candidates.empty()) {
+                const int city = g_SelectCityWin->candidates.front()->id;
+                GetStrategyWinMgr().AddClickedTarget(STargetRef::Place(GetPlaceFunc(static_cast<std::uint32_t>(city))));
+            } else if (g_tour.at != Screen::MapOrder) {
+                QueueBack();
+            }
+            g_tour.orderClickFrame = frames;
         }
     } else if (g_tour.at == Screen::MapOffice && !ScreenUp(Screen::MapOffice) && !GetWindowLayers().IsAnyControlBusy() &&
                frames - g_tour.officeClickFrame > kSettleFrames) {
@@ -742,6 +769,17 @@ void TakeMarketLetterBack(const SWorkLetterKept& kept) {
     GetStrategyWinMgr().m_MainCmdWin.RefreshEnabled();
 }
 
+// The camera over the city at zoom level 2, looking north.
+void LookAtCity(int city) {
+    const CPlaceFunc* place = city >= 0 && city < CCity::kCount ? GetPlaceFunc(static_cast<std::uint32_t>(city)) : nullptr;
+    if (place == nullptr) return;
+    float x = 0.0f;
+    float y = 0.0f;
+    float z = 0.0f;
+    place->GetWorldPosition(&x, &y, &z);
+    GetStage().cameraCtrl.MoveToNow(vhgl::S_VECTOR4{x, 0.0f, z, 1.0f}, GetZoomLevelDistance(2), 0.0);
+}
+
 bool FailTour(const char* why) {
     std::fprintf(stderr, "zorel_tour: %s\n", why);
     g_tour.failed = true;
@@ -763,13 +801,7 @@ bool PictureTheMarketWork() {
         (void)GetMapFocus().FocusCity(city, 0);
         screen.SetFocusCity(city);
         screen.m_MainCmdWin.RefreshEnabled();
-        if (const CPlaceFunc* place = GetPlaceFunc(static_cast<std::uint32_t>(city))) {
-            float x = 0.0f;
-            float y = 0.0f;
-            float z = 0.0f;
-            place->GetWorldPosition(&x, &y, &z);
-            GetStage().cameraCtrl.MoveToNow(vhgl::S_VECTOR4{x, 0.0f, z, 1.0f}, GetZoomLevelDistance(2), 0.0);
-        }
+        LookAtCity(city);
         for (int i = 0; i < kSettleFrames && RunFrame() == 0; ++i) {
         }
     }
@@ -806,6 +838,43 @@ bool LaunchTheBattleArmies() {
     screen.SetClockSpeed(kClockCodeFirst + 2);
     if (const CSystemButtonWinBase::Handler& changed = screen.m_SystemButtonWin.handlers[kTourClockSlot]) changed();
     return true;
+}
+
+// The government office's commerce entry.
+constexpr int kTourCommerceOrder = 178;
+// The passes on the land map after the battle before the order is given.
+constexpr int kTourLandPasses = 10;
+
+// After the battle's picture, each pass: the player withdraws from the battle (its system menu's
+// withdrawal, answered yes); back on the land map a while, with his city in view, he gives the
+// commerce order of the office's domestic menu, whose dialog runs from this pass as the menu runs it (StepPlayer picks
+// its city on the map); it is pictured at its work-target step, and two right clicks cancel it.
+void WithdrawAndOrder() {
+    const CWarMode* mode = GetWarMode();
+    if (!g_tour.withdrawn) {
+        g_tour.withdrawn = true;
+        ResetBattleRecords(true);
+        return;
+    }
+    if ((mode != nullptr && mode->state != kWarStateIdle) || GetStage().IsBattleMap()) return;
+    if (++g_tour.landPasses < kTourLandPasses) return;
+    // His city in view again, as before the market work (the army he led may still be on the road).
+    if (const CBushou* player = GetPlayerBushou(); player != nullptr)
+        LookAtCity(player->GetPresentCityId() >= 0 ? player->GetPresentCityId() : player->cityId);
+    for (int i = 0; i < kSettleFrames && RunFrame() == 0; ++i) {
+    }
+    g_tour.orderRunning = true;
+    const EForceRun run = RunForceCommand(kTourCommerceOrder);
+    g_tour.orderRunning = false;
+    if (g_tour.at == Screen::MapOrder) {
+        (void)FailTour("the commerce order's dialog did not come");
+        return;
+    }
+    if (run == EForceRun::kRan) {
+        (void)FailTour("the right clicks did not cancel the commerce order");
+        return;
+    }
+    RequestQuit();
 }
 
 // Each pass while the battle is awaited: its running passes counted until it is pictured.
@@ -917,6 +986,10 @@ void AfterPass() {
         WatchTheBattle();
         return;
     }
+    if (g_tour.at == Screen::MapOrder) {
+        WithdrawAndOrder();
+        return;
+    }
     if (g_tour.onMap) return;
     g_tour.onMap = true;
     if (g_tour.at == Screen::Map) {
@@ -1003,14 +1076,10 @@ void AfterPass() {
         CStrategyWinMgr& screen = GetStrategyWinMgr();
         const CBushou* player = GetPlayerBushou();
         const int city = player != nullptr ? player->GetPresentCityId() : -1;
-        if (const CPlaceFunc* place = city >= 0 ? GetPlaceFunc(static_cast<std::uint32_t>(city)) : nullptr) {
+        if (city >= 0 && GetPlaceFunc(static_cast<std::uint32_t>(city)) != nullptr) {
             (void)GetMapFocus().FocusCity(city, 0);
             screen.SetFocusCity(city);
-            float x = 0.0f;
-            float y = 0.0f;
-            float z = 0.0f;
-            place->GetWorldPosition(&x, &y, &z);
-            GetStage().cameraCtrl.MoveToNow(vhgl::S_VECTOR4{x, 0.0f, z, 1.0f}, GetZoomLevelDistance(2), 0.0);
+            LookAtCity(city);
             for (int i = 0; i < kSettleFrames && RunFrame() == 0; ++i) {
             }
             CBtnMainCmdBase& bar = screen.m_MainCmdWin;

@@ -1,0 +1,53 @@
+// A player at the force's order dialogs (commerce, farming, culture, popular support, training),
+// for the headless tools and tests: a frame of its own on top of the frame stack whose update,
+// once nothing animates, makes the player's next move through the headless input, as his hand
+// would. Each dialog that comes takes the next answer: 'y' walks the candidate's own choices (the
+// city picked on the map when the dialog asks for it, the work target or troop kind and amount the
+// candidate holds, its officer's card in the list) and clicks OK; 'n' right-clicks until the
+// dialog has gone. A dialog past the answers is cancelled. Past its frame limit the frame ends,
+// and with it the dialog's run. Main thread only.
+#pragma once
+
+#include <deque>
+#include <functional>
+#include <string>
+
+#include "app/frame.h"
+
+class COrderDialogPlayer : public CPlainFrame {
+public:
+    explicit COrderDialogPlayer(std::string answers) : answers_(std::move(answers)) {}
+    void Update() override;
+
+    // What the dialog held when the player clicked OK last (-1: he never did).
+    int city = -1;
+    int officer = -1;
+    int amount = 0;
+    int steps = 0;
+    int oks = 0;
+
+private:
+    void TakePreset();
+    void Decide();
+    void PickCity();
+    void Click(int x, int y);
+    void ClickControl(const class CCmnControl& control);
+    void RightClick();
+    std::string answers_;
+    const void* answeredDialog_ = nullptr;
+    // The candidate's choices when the dialog came: its city, the work target's button, the
+    // officer and the troop kind.
+    struct SPreset {
+        int city = -1;
+        int target = 0;
+        int officer = -1;
+        int troopKind = 0;
+    };
+    SPreset preset_;
+    char answer_ = 'n';  // for the dialog on top
+    bool okClicked_ = false;
+    int lastSeen_ = -2;   // the last frame a dialog stood on top
+    int frames_ = 0;
+    int settled_ = 0;
+    std::deque<std::function<void()>> passes_;
+};
