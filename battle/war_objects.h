@@ -100,16 +100,20 @@ public:
     std::uint32_t steps = 0;
 };
 
-// 32 blocked rectangular cell areas.
+// 32 blocked rectangular cell areas, each round its centre cell.
 class CWarBlockAreas {
 public:
     static constexpr int kAreas = 32;
     struct Area {
         std::int32_t kind = -1;
-        std::array<std::int32_t, 2> counters{};
+        std::int32_t cx = 0;
+        std::int32_t cz = 0;
     };
     void Empty();
     void Setup();
+    // An area of kind 2 (17 cells either way in x, 7 in z) or of kind 3 (8 and 4) covers the
+    // cell; the other kinds cover none.
+    [[nodiscard]] bool ContainsCell(int cx, int cz) const;
     std::array<Area, kAreas> areas{};
 };
 
@@ -122,7 +126,13 @@ public:
     void Damage(int part, int amount);
     // The part's durability; 0 for a part that is not there.
     [[nodiscard]] int GetDurability(int part) const;
+    // The front point (x, y, z, 1) of part 0-3 and its unit normal (along x or z); false for a
+    // part that is not there.
+    bool GetPartBounds(int part, std::array<float, 4>* front, std::array<float, 4>* normal) const;
     std::array<std::int32_t, kParts> durability{};
+    std::array<std::uint8_t, kParts> exists{};
+    std::array<std::array<float, 4>, kParts> fronts{};
+    std::array<std::array<float, 4>, kParts> normals{};
 };
 
 // The flag figures of up to 8 camps.

@@ -12,8 +12,6 @@ class CWarUnit;
 
 // The calls the steps took since the last reset, for tests and the driver.
 struct SUnitStepCalls {
-    int detail = 0;
-    int cull = 0;
     int prepareAi = 0;
     int evaluateAi = 0;
     int finishAi = 0;
@@ -42,13 +40,11 @@ struct SUnitStepCalls {
 void ResetUnitStepCalls();
 
 // ---- sizes ----
-void UpdateWarUnitDetailLevel(CWarUnit* unit);
 // The rows of the unit's formation (at least 1).
 [[nodiscard]] int GetWarUnitFormationSize(const CWarUnit* unit);
 // The spacing (world units) between the figures of a troop kind (0-39; 255 for none).
 [[nodiscard]] float GetTroopKindSpacing(int kind);
 // ---- the unit's computer side ----
-void CullWarUnitByView(CWarUnit* unit);
 void PrepareUnitAi(CWarUnit* unit);
 // True when the evaluation made a transition.
 bool EvaluateUnitAi(CWarUnit* unit);
