@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "battle/ai/unit_paths.h"
+#include "battle/ai/war_grid.h"
 #include "battle/ai/provisional_unit_steps.h"
 #include "battle/ai/provisional_war_ai.h"
 #include "battle/battle_camps.h"
@@ -274,10 +275,10 @@ void RestoreFormations() {
 }
 
 void PlanInitialPaths() {
-    // The field grids' path search is the unit behaviour's: until it lands a unit keeps an empty
-    // path.
+    if (GetWarGrid() == nullptr) return;
     LayoutForEachUnit([](CWarUnit* unit) {
         ClearWarUnitPath(unit);
+        (void)ReplanWarUnitPath(unit);
     });
 }
 
