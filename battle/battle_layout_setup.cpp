@@ -14,6 +14,7 @@
 #include "battle/battle_setup.h"
 #include "battle/war_field_grid.h"
 #include "battle/war_formations.h"
+#include "battle/war_objects.h"
 #include "battle/war_unit.h"
 #include "data/battle.h"
 #include "data/battle_base.h"
@@ -455,6 +456,7 @@ void SetupStage(SWarStartState& start, int stageIndex, bool resume) {
     start.cutIn = 0;
     start.markers = {0, 0};
     if (resume) {
+        if (CWarStatusTimers* timers = GetWarStatusTimers()) timers->RestoreFromRecords();
         start.startShown = 1;
         start.showLayers = 1;
     }

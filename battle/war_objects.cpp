@@ -95,12 +95,6 @@ bool CWarHeikiManager::IsPlaced(int weapon) const {
 }
 void CWarHeikiManager::Clear() { placed.fill(0); }
 
-void CWarStatusTimers::Reset() { steps = 0; }
-void CWarStatusTimers::Step(std::uint32_t /*elapsed*/) {
-    ++steps;
-    RecordCall("CWarStatusTimers::Step");
-}
-void CWarStatusTimers::Clear() { steps = 0; }
 
 void CWarBlockAreas::Empty() { areas.fill(Area{}); }
 void CWarBlockAreas::Setup() {}

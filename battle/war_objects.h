@@ -91,14 +91,60 @@ public:
     std::array<std::uint8_t, kEntries> placed{};
 };
 
-// The timed unit statuses.
+// The struck status that a rolling siege weapon leaves on the units it hits (war_status_timers.cpp):
+// a struck unit loses troops and third count at a fixed rhythm while the struck countdown of its
+// record runs, shows a lasting effect and plays a looping sound. The status spreads to the
+// members of its formation down their column and to the units touching it, each 30 frames later
+// than the one it spread from. Also the list of rolling weapons in motion.
 class CWarStatusTimers {
 public:
+    static constexpr int kRolling = 25;
+    static constexpr int kEntries = 20;
+    struct Entry {
+        // Battle unit index 0-19; -1 free.
+        std::int32_t unit = -1;
+        // Frames until the effect and sound start; -1 when cleared.
+        std::int32_t delay = -1;
+        std::int32_t troopCounter = -1;
+        std::int32_t thirdCounter = -1;
+        // The strike is still to be applied.
+        std::uint8_t pending = 0;
+        // The looping sound; 0 none.
+        std::uint32_t sound = 0;
+    };
+
+    // Both tables emptied (the battle begin runs the first, the battle mode's reset the second).
     void Reset();
-    void Step(std::uint32_t elapsed);
     void Clear();
-    std::uint32_t steps = 0;
+    // Entries for the units whose struck countdown a resumed battle's records still hold.
+    void RestoreFromRecords();
+    void Step(std::uint32_t elapsed);
+    // Each entry's sound kept at its unit (started again when it stopped).
+    void UpdateSounds();
+    // The hit of rolling weapon b (0-24) on unit u at the first contact: the weapon stops, and u,
+    // the units of its formation and those touching are struck; from behind the third-count drop
+    // is 4000, else 3000.
+    void ApplyRollingHit(CWarUnit* u, int b, const float unitAt[3], const float weaponAt[3]);
+    // Unit c (0-19) struck: its entry, its effect and the spread; false for another index.
+    bool StrikeUnit(int c);
+    // Unit c (0-19) pending with delay d: its entry made pending again, or a free entry taken;
+    // false for another index or a full table.
+    bool AddStruckUnit(int c, int d);
+    // Every pending entry's strike applied: 900 frames more of the status and s off the unit's
+    // third count. An entry whose unit is gone is passed over.
+    void StrikePending(int s);
+    [[nodiscard]] bool IsNotPending(int c) const;
+    void SpreadToTouching(int c);
+    void SpreadAlongGroup(int c);
+    void SpreadFromPending();
+
+    std::array<std::int32_t, kRolling> rolling{};
+    std::array<Entry, kEntries> entries{};
 };
+
+// A rolling weapon at weaponAt touches a unit of the radius at unitAt: closer in the ground plane
+// than radius + 300 and at most 2 height levels apart.
+[[nodiscard]] bool IsInRollingReach(float radius, const float unitAt[3], const float weaponAt[3]);
 
 // 32 blocked rectangular cell areas, each round its centre cell.
 class CWarBlockAreas {
