@@ -108,6 +108,13 @@ struct SWarUnitState {
     int formationKind = 0;
     std::uint8_t inView = 0;
     float viewFade = 0.0f;
+    // The preview of a tactic's assist (battle/ai/tactic_assist.h): this unit would assist, with
+    // the tactic's assist kind (1-3), the bond level (0-4) and the bonus percent; -1, -1 and 0
+    // without a mark.
+    std::uint8_t assistMarked = 0;
+    int assistKind = -1;
+    int assistBondLevel = -1;
+    int assistBonus = 0;
 };
 
 class CWarUnit : public SWarUnitState {
@@ -143,6 +150,9 @@ public:
     // In view unless the unit's circle lies wholly outside the left, right, near or far plane
     // (none given: in view); the fade moves 1/60 toward it.
     void UpdateViewFade(const FrustumPlanes* planes);
+    // The unit's assist mark: true with the bond level, assist kind and bonus; false with -1, -1
+    // and 0.
+    bool GetAssistMark(int* outBondLevel, int* outKind, int* outBonus) const;
     // On a battle of ships the formation of the unit's ship kind (22-24 give 3-5, 25 gives 5);
     // 0 elsewhere.
     void UpdateFormationKind();
