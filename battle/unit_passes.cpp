@@ -193,7 +193,7 @@ void StepUnitLosses(SWarUnitPasses& passes, unsigned elapsed) {
     std::array<int, 2> losses{};
     CWarUnit* lostCommander = nullptr;
     PassForEachUnit([&](CWarUnit* unit) {
-        StepWarUnitStatuses(unit, elapsed);
+        unit->UpdateMoraleRecovery(elapsed);
         if (PassIsLiving(unit)) {
             if (watch && passes.goalUnit > 19 && unit->side == 1 && IsInGoalArea(unit))
                 passes.goalUnit = battle_butai_field::GetIndex(*unit->record);

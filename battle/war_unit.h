@@ -150,6 +150,10 @@ public:
     // In view unless the unit's circle lies wholly outside the left, right, near or far plane
     // (none given: in view); the fade moves 1/60 toward it.
     void UpdateViewFade(const FrustumPlanes* planes);
+    // The morale withheld in the record's ten recovery slots comes back (unit_morale.cpp): kinds
+    // 0-4 a little each frame at their rate, every kind the rest when its timer ends. Nothing for
+    // a unit without troops.
+    void UpdateMoraleRecovery(unsigned elapsed);
     // The unit's assist mark: true with the bond level, assist kind and bonus; false with -1, -1
     // and 0.
     bool GetAssistMark(int* outBondLevel, int* outKind, int* outBonus) const;

@@ -56,7 +56,6 @@ void StepWarUnitAttack(CWarUnit*, unsigned) { ++gUnitStepCalls.attack; }
 void StepWarUnitSiegeWork(CWarUnit*) {}
 void UpdateWarUnitFigure(CWarUnit*) { ++gUnitStepCalls.figure; }
 
-void StepWarUnitStatuses(CWarUnit*, unsigned) { ++gUnitStepCalls.statuses; }
 bool IsInGoalArea(const CWarUnit* unit) {
     if (unit == nullptr || unit->record == nullptr) return false;
     float p[3];

@@ -24,7 +24,6 @@ struct SUnitStepCalls {
     int wallRamp = 0;
     int attack = 0;
     int figure = 0;
-    int statuses = 0;
     int skills = 0;
     int ground = 0;
     int removed = 0;
@@ -64,7 +63,6 @@ void StepWarUnitAttack(CWarUnit* unit, unsigned elapsed);
 void StepWarUnitSiegeWork(CWarUnit* unit);
 void UpdateWarUnitFigure(CWarUnit* unit);
 // ---- losses ----
-void StepWarUnitStatuses(CWarUnit* unit, unsigned elapsed);
 [[nodiscard]] bool IsInGoalArea(const CWarUnit* unit);
 void RemoveWarUnitFromField(CWarUnit* unit, bool counted);
 void DropWarUnitThirdCount(CWarUnit* unit, int amount);
