@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "battle/ai/unit_paths.h"
+#include "battle/ai/war_grid.h"
 #include "battle/ai/provisional_unit_steps.h"
 #include "battle/ai/provisional_war_ai.h"
 #include "battle/battle_camps.h"
@@ -13,6 +14,7 @@
 #include "battle/battle_setup.h"
 #include "battle/war_field_grid.h"
 #include "battle/war_formations.h"
+#include "battle/war_objects.h"
 #include "battle/war_unit.h"
 #include "data/battle.h"
 #include "data/battle_base.h"
@@ -274,10 +276,10 @@ void RestoreFormations() {
 }
 
 void PlanInitialPaths() {
-    // The field grids' path search is the unit behaviour's: until it lands a unit keeps an empty
-    // path.
+    if (GetWarGrid() == nullptr) return;
     LayoutForEachUnit([](CWarUnit* unit) {
         ClearWarUnitPath(unit);
+        (void)ReplanWarUnitPath(unit);
     });
 }
 
@@ -454,6 +456,7 @@ void SetupStage(SWarStartState& start, int stageIndex, bool resume) {
     start.cutIn = 0;
     start.markers = {0, 0};
     if (resume) {
+        if (CWarStatusTimers* timers = GetWarStatusTimers()) timers->RestoreFromRecords();
         start.startShown = 1;
         start.showLayers = 1;
     }

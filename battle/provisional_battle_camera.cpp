@@ -7,3 +7,10 @@ bool IsBattleTopViewForbidden() {
     const CWarField* field = GetWarField();
     return field != nullptr && field->topViewForbidden;
 }
+
+namespace {
+bool gBattleCameraFree = false;
+}  // namespace
+
+bool IsBattleFreeCameraOn() { return gBattleCameraFree; }
+void SetBattleFreeCameraOn(bool on) { gBattleCameraFree = on; }

@@ -5,3 +5,6 @@
 
 // The battle root forbids the top view; false while there is no battle root.
 [[nodiscard]] bool IsBattleTopViewForbidden();
+// The free camera is on: never, until the battle screen's camera modes are built; tests set it.
+[[nodiscard]] bool IsBattleFreeCameraOn();
+void SetBattleFreeCameraOn(bool on);

@@ -78,11 +78,11 @@ public:
     std::uint8_t dragging = 0;
 };
 
-// The 2-D effect animations: damage numbers over camps, gate parts and siege weapons.
+// The 2-D effect animations: damage numbers over units, camps, gate parts and siege weapons.
 class CBattleEffectAnimeUIManager : public CWarScreenWindow {
 public:
     CBattleEffectAnimeUIManager() : CWarScreenWindow("CBattleEffectAnimeUIManager") {}
-    // plate: 1 camp, 2 siege weapon, 3 gate part.
+    // plate: 0 a unit (by its battle unit index), 1 camp, 2 siege weapon, 3 gate part.
     void ShowNumber(int plate, int index, int value);
     int shown = 0;
 };

@@ -2,6 +2,11 @@
 #include "battle/provisional_war_sub_units.h"
 
 #include "battle/provisional_unit_models.h"
+#include "battle/war_unit.h"
+
+void BuildWarUnitSubUnits(CWarUnit* unit, bool /*playerSide*/, bool /*ships*/) {
+    if (unit != nullptr) unit->subUnitCount = 1;
+}
 
 void SetUnitFigureVisible(int figureId, bool visible) {
     CUnitModelManager* manager = GetUnitModelManager();

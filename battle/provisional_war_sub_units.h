@@ -30,6 +30,13 @@ struct SWarSubUnit {
     std::array<std::int32_t, kWarSubUnitSlots> slotStates{};
 };
 
+class CWarUnit;
+
+// The sub-units of a unit as it first appears on the field (its ships on a battle of ships), told
+// whether it fights on the player's side. Until the soldiers are built, the least: one sub-unit,
+// so that the unit counts as on the field, and no figure.
+void BuildWarUnitSubUnits(CWarUnit* unit, bool playerSide, bool ships);
+
 // Shows or hides a figure of the unit-figure table; nothing for an id that holds no figure.
 void SetUnitFigureVisible(int figureId, bool visible);
 // Whether the figure shows (false for an id that holds no figure).

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstddef>
 
+#include "app/frustum_planes.h"
 #include "battle/ai/unit_containment.h"
 #include "battle/ai/joint_formations.h"
 #include "battle/ai/unit_contacts.h"
@@ -19,6 +20,7 @@
 #include "data/battle_butai.h"
 #include "data/butai.h"
 #include "march/battle_record_fields.h"
+#include "render/view_set.h"
 
 namespace {
 
@@ -92,7 +94,7 @@ void ResetWarMinimapMarkers() { gPassMarkerCount = 0; }
 void UpdateUnitRadii() {
     const bool kind27 = IsBattleStageKind27();
     PassForEachLiving([kind27](CWarUnit* unit) {
-        UpdateWarUnitDetailLevel(unit);
+        (void)unit->UpdateDetailAndSpawn();
         const int rows = GetWarUnitFormationSize(unit);
         int kind = kind27 ? unit->record->GetKindId3() : unit->record->GetHeikaId();
         if (kind < 0 || kind >= 40) kind = 255;
@@ -105,8 +107,9 @@ void UpdateUnitRadii() {
 
 void StepWarUnitsAi(unsigned elapsed) {
     const bool timed = static_cast<float>(elapsed) >= 0.0000119f;
-    PassForEachUnit([timed, elapsed](CWarUnit* unit) {
-        CullWarUnitByView(unit);
+    const FrustumPlanes planes = ExtractFrustumPlanes(GetMainView().viewProjection);
+    PassForEachUnit([timed, elapsed, &planes](CWarUnit* unit) {
+        unit->UpdateViewFade(&planes);
         if (!timed || !PassIsLiving(unit)) return;
         PrepareUnitAi(unit);
         for (int n = 0; n < 15; ++n)
@@ -190,7 +193,7 @@ void StepUnitLosses(SWarUnitPasses& passes, unsigned elapsed) {
     std::array<int, 2> losses{};
     CWarUnit* lostCommander = nullptr;
     PassForEachUnit([&](CWarUnit* unit) {
-        StepWarUnitStatuses(unit, elapsed);
+        unit->UpdateMoraleRecovery(elapsed);
         if (PassIsLiving(unit)) {
             if (watch && passes.goalUnit > 19 && unit->side == 1 && IsInGoalArea(unit))
                 passes.goalUnit = battle_butai_field::GetIndex(*unit->record);

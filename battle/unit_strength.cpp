@@ -216,7 +216,8 @@ float GetWarUnitMoveDistance(const CWarUnit* unit) {
         if (const CTactics* tactic = StrengthSlotTactic(record, n)) t = TacticModifier(*tactic, tactic_field::kSpeedModifier);
     float p[3];
     GetWarUnitRecordPosition(unit, p);
-    const float u = static_cast<float>(base + t) * static_cast<float>(100 - GetTerrainMoveCostAt(p[0], p[2])) * 0.01f;
+    // A terrain costs at most the whole pace: a cost byte above 100 must not drive a unit backwards.
+    const float u = static_cast<float>(base + t) * static_cast<float>(100 - std::min(GetTerrainMoveCostAt(p[0], p[2]), 100)) * 0.01f;
     float w = 1.0f;
     if (ubf::GetMoveLock(record) > 7) {
         w = 0.0f;

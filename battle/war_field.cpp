@@ -8,6 +8,7 @@
 #include "app/call_log.h"
 #include "app/game_heap.h"
 #include "battle/battle_camps.h"
+#include "battle/battle_setup.h"
 #include "battle/war_field_grid.h"
 #include "battle/ai/unit_paths.h"
 #include "battle/war_mode.h"
@@ -265,6 +266,21 @@ void CWarField::CloseUnitCmdWindow() {
 void CWarField::Withdraw() { overFlag = 1; }
 
 void CWarField::UpdateDeploymentScreen() { RecordCall("CWarField::UpdateDeploymentScreen"); }
+void CWarField::EndDeployment() {
+    butaiSetWin.Close();
+    deployPhase = 0;
+    for (CWarUnit* unit : units) {
+        if (unit == nullptr) break;
+        float p[3];
+        GetWarUnitRecordPosition(unit, p);
+        int camp = -1;
+        if (FindCampAt(p[0], p[2], &camp) && camp >= 0) PlaceUnitNear(unit, p[0], p[1], p[2]);
+    }
+    // The time control's own speed applies again.
+    speedCode = 0;
+    pauseByte = 0;
+    deployMessageShown = 1;
+}
 void CWarField::UpdateBattleMarkers() {}
 bool CWarField::GetCursorGroundPoint(float* /*out*/) const { return false; }
 

@@ -73,6 +73,9 @@ public:
     void Withdraw();
     // The deployment phase's step of the battle screen.
     void UpdateDeploymentScreen();
+    // The player confirmed the end of his deployment: the set-up window closes, the units standing
+    // in a camp step to a free place near where they stand, and the battle clock runs again.
+    void EndDeployment();
     void UpdateBattleMarkers();
     // The ground point under the cursor; false when the cursor points at no ground.
     bool GetCursorGroundPoint(float out[4]) const;

@@ -2,6 +2,8 @@
 // order, and the least of their steps.
 #include "battle/war_objects.h"
 
+#include <cstddef>
+
 #include "app/call_log.h"
 #include "app/game_heap.h"
 #include "battle/war_mode.h"
@@ -93,17 +95,34 @@ bool CWarHeikiManager::IsPlaced(int weapon) const {
 }
 void CWarHeikiManager::Clear() { placed.fill(0); }
 
-void CWarStatusTimers::Reset() { steps = 0; }
-void CWarStatusTimers::Step(std::uint32_t /*elapsed*/) {
-    ++steps;
-    RecordCall("CWarStatusTimers::Step");
-}
-void CWarStatusTimers::Clear() { steps = 0; }
 
 void CWarBlockAreas::Empty() { areas.fill(Area{}); }
 void CWarBlockAreas::Setup() {}
+bool CWarBlockAreas::ContainsCell(int cx, int cz) const {
+    for (const Area& a : areas) {
+        int hx = 0;
+        int hz = 0;
+        if (a.kind == 2) {
+            hx = 17;
+            hz = 7;
+        } else if (a.kind == 3) {
+            hx = 8;
+            hz = 4;
+        } else {
+            continue;
+        }
+        if (cx >= a.cx - hx && cx <= a.cx + hx && cz >= a.cz - hz && cz <= a.cz + hz) return true;
+    }
+    return false;
+}
 
 void CWarGateManager::PrepareGates() {}
+bool CWarGateManager::GetPartBounds(int part, std::array<float, 4>* front, std::array<float, 4>* normal) const {
+    if (part < 0 || part >= kParts || exists[static_cast<std::size_t>(part)] == 0) return false;
+    if (front != nullptr) *front = fronts[static_cast<std::size_t>(part)];
+    if (normal != nullptr) *normal = normals[static_cast<std::size_t>(part)];
+    return true;
+}
 void CWarGateManager::Update() { RecordCall("CWarGateManager::Update"); }
 void CWarGateManager::Damage(int part, int amount) {
     if (part < 0 || part >= kParts) return;

@@ -91,25 +91,75 @@ public:
     std::array<std::uint8_t, kEntries> placed{};
 };
 
-// The timed unit statuses.
+// The struck status that a rolling siege weapon leaves on the units it hits (war_status_timers.cpp):
+// a struck unit loses troops and third count at a fixed rhythm while the struck countdown of its
+// record runs, shows a lasting effect and plays a looping sound. The status spreads to the
+// members of its formation down their column and to the units touching it, each 30 frames later
+// than the one it spread from. Also the list of rolling weapons in motion.
 class CWarStatusTimers {
 public:
+    static constexpr int kRolling = 25;
+    static constexpr int kEntries = 20;
+    struct Entry {
+        // Battle unit index 0-19; -1 free.
+        std::int32_t unit = -1;
+        // Frames until the effect and sound start; -1 when cleared.
+        std::int32_t delay = -1;
+        std::int32_t troopCounter = -1;
+        std::int32_t thirdCounter = -1;
+        // The strike is still to be applied.
+        std::uint8_t pending = 0;
+        // The looping sound; 0 none.
+        std::uint32_t sound = 0;
+    };
+
+    // Both tables emptied (the battle begin runs the first, the battle mode's reset the second).
     void Reset();
-    void Step(std::uint32_t elapsed);
     void Clear();
-    std::uint32_t steps = 0;
+    // Entries for the units whose struck countdown a resumed battle's records still hold.
+    void RestoreFromRecords();
+    void Step(std::uint32_t elapsed);
+    // Each entry's sound kept at its unit (started again when it stopped).
+    void UpdateSounds();
+    // The hit of rolling weapon b (0-24) on unit u at the first contact: the weapon stops, and u,
+    // the units of its formation and those touching are struck; from behind the third-count drop
+    // is 4000, else 3000.
+    void ApplyRollingHit(CWarUnit* u, int b, const float unitAt[3], const float weaponAt[3]);
+    // Unit c (0-19) struck: its entry, its effect and the spread; false for another index.
+    bool StrikeUnit(int c);
+    // Unit c (0-19) pending with delay d: its entry made pending again, or a free entry taken;
+    // false for another index or a full table.
+    bool AddStruckUnit(int c, int d);
+    // Every pending entry's strike applied: 900 frames more of the status and s off the unit's
+    // third count. An entry whose unit is gone is passed over.
+    void StrikePending(int s);
+    [[nodiscard]] bool IsNotPending(int c) const;
+    void SpreadToTouching(int c);
+    void SpreadAlongGroup(int c);
+    void SpreadFromPending();
+
+    std::array<std::int32_t, kRolling> rolling{};
+    std::array<Entry, kEntries> entries{};
 };
 
-// 32 blocked rectangular cell areas.
+// A rolling weapon at weaponAt touches a unit of the radius at unitAt: closer in the ground plane
+// than radius + 300 and at most 2 height levels apart.
+[[nodiscard]] bool IsInRollingReach(float radius, const float unitAt[3], const float weaponAt[3]);
+
+// 32 blocked rectangular cell areas, each round its centre cell.
 class CWarBlockAreas {
 public:
     static constexpr int kAreas = 32;
     struct Area {
         std::int32_t kind = -1;
-        std::array<std::int32_t, 2> counters{};
+        std::int32_t cx = 0;
+        std::int32_t cz = 0;
     };
     void Empty();
     void Setup();
+    // An area of kind 2 (17 cells either way in x, 7 in z) or of kind 3 (8 and 4) covers the
+    // cell; the other kinds cover none.
+    [[nodiscard]] bool ContainsCell(int cx, int cz) const;
     std::array<Area, kAreas> areas{};
 };
 
@@ -122,7 +172,13 @@ public:
     void Damage(int part, int amount);
     // The part's durability; 0 for a part that is not there.
     [[nodiscard]] int GetDurability(int part) const;
+    // The front point (x, y, z, 1) of part 0-3 and its unit normal (along x or z); false for a
+    // part that is not there.
+    bool GetPartBounds(int part, std::array<float, 4>* front, std::array<float, 4>* normal) const;
     std::array<std::int32_t, kParts> durability{};
+    std::array<std::uint8_t, kParts> exists{};
+    std::array<std::array<float, 4>, kParts> fronts{};
+    std::array<std::array<float, 4>, kParts> normals{};
 };
 
 // The flag figures of up to 8 camps.

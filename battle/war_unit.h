@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdint>
 
+#include "app/frustum_planes.h"
 #include "battle/ai/war_path_search.h"
 
 class CBattleButai;
@@ -96,6 +97,24 @@ struct SWarUnitState {
     // Set when the unit left the field; the root then takes it out of the table.
     std::uint8_t removal = 0;
     std::uint8_t onRamp = 0;
+    // The unit on the field (unit_state.cpp): its detail level by the camera's distance (0-3; 4
+    // with the free camera), its sub-units (none before it first appears), the ground height it
+    // appeared on, its ship formation on a battle of ships (3-5; 0 otherwise), and whether its
+    // circle lies in the camera's view, with the fade (0-1) that follows it.
+    int detailLevel = 0;
+    int subUnitCount = 0;
+    float groundHeight = 0.0f;
+    float groundHeight2 = 0.0f;
+    int formationKind = 0;
+    std::uint8_t inView = 0;
+    float viewFade = 0.0f;
+    // The preview of a tactic's assist (battle/ai/tactic_assist.h): this unit would assist, with
+    // the tactic's assist kind (1-3), the bond level (0-4) and the bonus percent; -1, -1 and 0
+    // without a mark.
+    std::uint8_t assistMarked = 0;
+    int assistKind = -1;
+    int assistBondLevel = -1;
+    int assistBonus = 0;
 };
 
 class CWarUnit : public SWarUnitState {
@@ -120,6 +139,27 @@ public:
     void StopAndReplan(int command, int targetKind, int targetIndex);
     // The unit's heading for this frame (see unit_heading.cpp).
     void StepHeading(unsigned elapsed);
+    // Puts the unit on its start place from its record's plan order: the order's cell, unit, siege
+    // weapon, gate part or camp (the first set, in that order), then the nearest free place there,
+    // and plans its path. A gate part puts the unit 1000 in front of the gate (side 1) or 2000
+    // behind it (side 0) and plans no path.
+    void PlaceAtStart();
+    // The detail level, and on the first frame with troops the unit's appearance: its height on
+    // the ground and its sub-units. Always true.
+    bool UpdateDetailAndSpawn();
+    // In view unless the unit's circle lies wholly outside the left, right, near or far plane
+    // (none given: in view); the fade moves 1/60 toward it.
+    void UpdateViewFade(const FrustumPlanes* planes);
+    // The morale withheld in the record's ten recovery slots comes back (unit_morale.cpp): kinds
+    // 0-4 a little each frame at their rate, every kind the rest when its timer ends. Nothing for
+    // a unit without troops.
+    void UpdateMoraleRecovery(unsigned elapsed);
+    // The unit's assist mark: true with the bond level, assist kind and bonus; false with -1, -1
+    // and 0.
+    bool GetAssistMark(int* outBondLevel, int* outKind, int* outBonus) const;
+    // On a battle of ships the formation of the unit's ship kind (22-24 give 3-5, 25 gives 5);
+    // 0 elsewhere.
+    void UpdateFormationKind();
 
     // The cells the unit walks, the way points it passes first, the node it heads for and the
     // furthest node it sees in a straight line (both nodes of the path's cells, or null).

@@ -18,14 +18,12 @@ constexpr int kStepGoalMark = 1;
 SUnitStepCalls& GetUnitStepCalls() { return gUnitStepCalls; }
 void ResetUnitStepCalls() { gUnitStepCalls = SUnitStepCalls{}; }
 
-void UpdateWarUnitDetailLevel(CWarUnit*) { ++gUnitStepCalls.detail; }
 int GetWarUnitFormationSize(const CWarUnit* unit) {
     // One row more for every 5000 troops.
     return unit != nullptr && unit->record != nullptr ? 1 + unit->record->GetTroops() / 5000 : 1;
 }
 float GetTroopKindSpacing(int) { return kStepFigureSpacing; }
 
-void CullWarUnitByView(CWarUnit*) { ++gUnitStepCalls.cull; }
 void PrepareUnitAi(CWarUnit* unit) {
     ++gUnitStepCalls.prepareAi;
     (void)AdvanceWaypoint(unit);
@@ -58,7 +56,6 @@ void StepWarUnitAttack(CWarUnit*, unsigned) { ++gUnitStepCalls.attack; }
 void StepWarUnitSiegeWork(CWarUnit*) {}
 void UpdateWarUnitFigure(CWarUnit*) { ++gUnitStepCalls.figure; }
 
-void StepWarUnitStatuses(CWarUnit*, unsigned) { ++gUnitStepCalls.statuses; }
 bool IsInGoalArea(const CWarUnit* unit) {
     if (unit == nullptr || unit->record == nullptr) return false;
     float p[3];

@@ -12,8 +12,6 @@ class CWarUnit;
 
 // The calls the steps took since the last reset, for tests and the driver.
 struct SUnitStepCalls {
-    int detail = 0;
-    int cull = 0;
     int prepareAi = 0;
     int evaluateAi = 0;
     int finishAi = 0;
@@ -26,7 +24,6 @@ struct SUnitStepCalls {
     int wallRamp = 0;
     int attack = 0;
     int figure = 0;
-    int statuses = 0;
     int skills = 0;
     int ground = 0;
     int removed = 0;
@@ -42,13 +39,11 @@ struct SUnitStepCalls {
 void ResetUnitStepCalls();
 
 // ---- sizes ----
-void UpdateWarUnitDetailLevel(CWarUnit* unit);
 // The rows of the unit's formation (at least 1).
 [[nodiscard]] int GetWarUnitFormationSize(const CWarUnit* unit);
 // The spacing (world units) between the figures of a troop kind (0-39; 255 for none).
 [[nodiscard]] float GetTroopKindSpacing(int kind);
 // ---- the unit's computer side ----
-void CullWarUnitByView(CWarUnit* unit);
 void PrepareUnitAi(CWarUnit* unit);
 // True when the evaluation made a transition.
 bool EvaluateUnitAi(CWarUnit* unit);
@@ -68,7 +63,6 @@ void StepWarUnitAttack(CWarUnit* unit, unsigned elapsed);
 void StepWarUnitSiegeWork(CWarUnit* unit);
 void UpdateWarUnitFigure(CWarUnit* unit);
 // ---- losses ----
-void StepWarUnitStatuses(CWarUnit* unit, unsigned elapsed);
 [[nodiscard]] bool IsInGoalArea(const CWarUnit* unit);
 void RemoveWarUnitFromField(CWarUnit* unit, bool counted);
 void DropWarUnitThirdCount(CWarUnit* unit, int amount);

@@ -123,6 +123,7 @@ bool CWarUnit::Setup(CBattleButai* battleRecord, int battleSide) {
     heading = facing;
     const int kind = GetOrderKind(this, 0);
     if (record != nullptr && (kind < 1 || kind > 29)) PushOrder(record, kWarOrderIdle);
+    UpdateFormationKind();
     return true;
 }
 

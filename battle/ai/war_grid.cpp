@@ -341,6 +341,12 @@ bool CWarGrid::Build(CWorkArena* workArena) {
     }
     GridMarkRough(*this);
     GridMarkCampZones(*this);
+    // The block areas of a battle of ships.
+    if (const CWarBlockAreas* areas = kind27 ? GetWarBlockAreas() : nullptr) {
+        for (int cx = 0; cx < kWarGridSize; ++cx)
+            for (int cz = 0; cz < kWarGridSize; ++cz)
+                if (areas->ContainsCell(cx, cz)) Cell(cx, cz).flags |= kBlocked | kBlockedCopy;
+    }
     GridMarkNearObstacles(*this);
     (void)LoadWarMapEntry(*this);
     built = 1;

@@ -337,13 +337,14 @@ TEST_F(BattleSpineTest, AFrameWithoutElapsedTimeSkipsTheTimedSteps) {
     Join(0, W::kCao, 0, 1000.0f, 1000.0f);
     Join(1, W::kLiu, 1, 9000.0f, 1000.0f);
     SetTime(20);
+    GetWarUnitObject(1)->viewFade = 0.5f;
     StepWarUnitsAi(0);
     StepUnitMotion(0);
     SWarUnitPasses passes;
     StepCombatCycle(passes, 0);
     const SUnitStepCalls& calls = GetUnitStepCalls();
     EXPECT_EQ(calls.prepareAi, 0);
-    EXPECT_EQ(calls.cull, 2) << "the view test runs still";
+    EXPECT_NE(GetWarUnitObject(1)->viewFade, 0.5f) << "the view test runs still";
     EXPECT_EQ(calls.attack, 0);
     // The formation placement runs in every frame: it keeps where each unit began it.
     EXPECT_EQ(GetWarUnitObject(1)->previousPosition[0], 9000.0f);

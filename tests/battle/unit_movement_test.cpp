@@ -19,6 +19,7 @@
 #include "battle/unit_strength.h"
 #include "battle/war_field.h"
 #include "battle/war_field_grid.h"
+#include "data/chikei.h"
 #include "data/heika.h"
 #include "stage/terrain/stage_desc.h"
 #include "tests/battle/test_path_cells.h"
@@ -161,6 +162,24 @@ TEST_F(UnitMovementTest, FriendsPushAsideAndEnemiesOnlyBackTheWayItCame) {
     ApplyWarUnitPushes(&unit, false, true);
     EXPECT_NEAR(At(unit)[0], before - 100.0f, 1e-3f);
     EXPECT_NEAR(At(unit)[2], unit.frameStartPosition[2], 1e-3f) << "nothing sideways";
+}
+
+TEST_F(UnitMovementTest, TheTerrainsMoveCostTakesItsShareOfThePaceAndNoMore) {
+    CWarUnit& unit = Unit(0, 0, CentreX(100), CentreZ(100));
+    CChikei& open = world_.Game().chikeis[BattleTerrain::kOpen];
+    open.terrainValue[3] = 0;
+    const float whole = GetWarUnitMoveDistance(&unit);
+    ASSERT_GT(whole, 0.0f);
+    const struct {
+        int cost;
+        float share;
+    } cases[] = {{40, 0.6f}, {100, 0.0f}, {101, 0.0f}, {255, 0.0f}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.cost);
+        open.terrainValue[3] = static_cast<std::uint8_t>(c.cost);
+        EXPECT_NEAR(GetWarUnitMoveDistance(&unit), whole * c.share, 1e-3f);
+    }
+    open.terrainValue[3] = 0;
 }
 
 TEST_F(UnitMovementTest, OnABattleOfShipsALeftwardStepIsCutWithoutTheSkill) {

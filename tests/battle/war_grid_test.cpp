@@ -73,6 +73,31 @@ TEST_F(WarGridTest, EachStageCellKindGivesItsClassLevelAndZone) {
     EXPECT_NE(Build().Cell(100, 100).flags & kBlocked, 0u);
 }
 
+TEST_F(WarGridTest, TheLargeBlockAreasOfABattleOfShipsBlockTheirCellsAndNoOthers) {
+    CWarBlockAreas* areas = GetWarBlockAreas();
+    ASSERT_NE(areas, nullptr);
+    areas->Empty();
+    areas->areas[0] = {2, 60, 60};
+    areas->areas[1] = {3, 120, 120};
+    areas->areas[2] = {0, 180, 180};  // a small area only slows units
+    const struct {
+        int cx;
+        int cz;
+        bool blocked;
+    } cases[] = {{60, 60, true},   {43, 53, true},   {77, 67, true},   {42, 60, false}, {60, 68, false},
+                 {112, 116, true}, {128, 124, true}, {111, 120, false}, {120, 125, false}, {180, 180, false}};
+    for (const bool kind27 : {true, false}) {
+        UseStage(kind27 ? BattleStages::kKind27 : BattleStages::kField);
+        const CWarGrid& grid = Build();
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::to_string(c.cx) + ", " + std::to_string(c.cz) + (kind27 ? " ships" : " field"));
+            EXPECT_EQ(grid.Cell(c.cx, c.cz).flags & (kBlocked | kBlockedCopy),
+                      kind27 && c.blocked ? kBlocked | kBlockedCopy : 0u);
+        }
+    }
+    areas->Empty();
+}
+
 TEST_F(WarGridTest, CellsOutsideThePlayableRectangleBlock) {
     const struct {
         int width;

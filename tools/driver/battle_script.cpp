@@ -8,13 +8,17 @@
 #include <sstream>
 #include <vector>
 
+#include "battle/ai/unit_paths.h"
+#include "battle/order_queue.h"
 #include "battle/war_field.h"
+#include "battle/war_field_grid.h"
 #include "battle/war_mode.h"
 #include "battle/war_unit.h"
 #include "data/battle_butai.h"
 #include "data/game.h"
 #include "march/battle_record_fields.h"
 #include "app/archive.h"
+#include "app/field_operate.h"
 #include "data/battle.h"
 #include "data/battle_base.h"
 #include "data/save_stream.h"
@@ -30,6 +34,8 @@ int gBattleFrames = 0;
 bool gBattleSeen = false;
 bool gBattleSaved = false;
 bool gBattleResuming = false;
+// For each order of the script: 0 waiting, 1 given, 2 arrived.
+std::vector<int> gOrderStates;
 
 // FNV-1a over the bytes, 64 bits.
 std::uint64_t BattleDigest(const std::uint8_t* bytes, std::size_t size) {
@@ -87,6 +93,24 @@ bool ReadBattleScript(const std::string& path, BattleScript* script, std::string
             }
             continue;
         }
+        if (verb == "deploy" || verb == "run") {
+            int& frame = verb == "deploy" ? script->deployEndFrame : script->clockRunFrame;
+            if (!(words >> frame) || frame < 1) {
+                *error = "bad line: " + line;
+                return false;
+            }
+            continue;
+        }
+        if (verb == "order") {
+            BattleScriptOrder o;
+            if (!(words >> o.frame >> o.unit >> o.cellX >> o.cellZ) || o.frame < 1 || o.unit < 0 || o.unit >= kWarUnitCount ||
+                o.cellX < 0 || o.cellX > 255 || o.cellZ < 0 || o.cellZ > 255) {
+                *error = "bad line: " + line;
+                return false;
+            }
+            script->orders.push_back(o);
+            continue;
+        }
         if (verb == "switch") {
             l.verb = MarchLaunch::Verb::Switch;
             bool read = static_cast<bool>(words >> l.day >> l.hour);
@@ -132,9 +156,41 @@ BattleScriptStep StepBattleScript(const BattleScript& script) {
         std::printf("battle %s on stage %d%s\n", gBattleSeen ? "resumes" : "starts", mode->stageIndex,
                     root != nullptr && root->deployPhase != 0 ? ", the player deploying his units" : "");
     }
+    // A resumed battle starts with its clock held, as a new one does.
+    const bool resumed = gBattleResuming;
     gBattleResuming = false;
     gBattleSeen = true;
     ++gBattleFrames;
+    if (gBattleFrames == script.deployEndFrame) {
+        if (CWarField* root = GetWarField(); root != nullptr && root->deployPhase != 0) {
+            root->EndDeployment();
+            std::printf("battle frame %d: the player ends his deployment\n", gBattleFrames);
+        }
+    }
+    if ((gBattleFrames == script.clockRunFrame || (resumed && script.clockRunFrame >= 0)) && ClockPauseFlag != 0) {
+        ClockPauseFlag = 0;
+        std::printf("battle frame %d: the player starts the battle clock\n", gBattleFrames);
+    }
+    gOrderStates.resize(script.orders.size(), 0);
+    for (std::size_t n = 0; n < script.orders.size(); ++n) {
+        const BattleScriptOrder& o = script.orders[n];
+        CWarUnit* unit = FindWarUnitByIndex(o.unit);
+        if (unit == nullptr || unit->record == nullptr) continue;
+        if (gOrderStates[n] == 1 && GetOrderKind(unit, 0) != kOrderKindCell) {
+            float p[3];
+            GetWarUnitRecordPosition(unit, p);
+            const SWarCellXZ c = WorldToCell(p[0], p[2]);
+            std::printf("battle frame %d: unit %d stops at cell %d %d (sent to %d %d)\n", gBattleFrames, o.unit, c.x, c.z, o.cellX,
+                        o.cellZ);
+            gOrderStates[n] = 2;
+        }
+        if (o.frame != gBattleFrames) continue;
+        gOrderStates[n] = 1;
+        ClearWarUnitOrders(unit->record);
+        PushCellOrder(unit, kOrderKindCell, o.cellX, o.cellZ);
+        std::printf("battle frame %d: unit %d sent to cell %d %d%s\n", gBattleFrames, o.unit, o.cellX, o.cellZ,
+                    ReplanWarUnitPath(unit) ? "" : ", no path");
+    }
     if (gBattleFrames % kBattleScriptReport == 0) {
         const WarUnitList* table = GetWarUnitTable();
         for (const CWarUnit* unit : *table) {

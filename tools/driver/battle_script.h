@@ -3,8 +3,12 @@
 // answers yes), and the battle mode runs its frames until the controller closes or the script's
 // frame limit. Every 600 battle frames a line per unit (position, troops, command).
 //
-// Lines: "launch DAY HOUR ARMY OFFICER|player NODE node|place ID [TROOPS]", "switch DAY HOUR BIT..."
-// and "frames N" (the limit, 3000 by default). '#' starts a comment.
+// Lines: "launch DAY HOUR ARMY OFFICER|player NODE node|place ID [TROOPS]", "switch DAY HOUR BIT...",
+// "frames N" (the limit, 3000 by default), "deploy FRAME" (the player ends his deployment at that
+// battle frame), "run FRAME" (he starts the battle clock with the battle's speed button, and again
+// as a battle resumes from a save) and "order FRAME UNIT CX CZ" (at that battle frame battle unit
+// UNIT is sent to cell (CX, CZ): the order takes the head of its queue and the unit plans its
+// path; the run reports where the unit stops). '#' starts a comment.
 #pragma once
 
 #include <string>
@@ -12,8 +16,20 @@
 
 #include "tools/driver/march_script.h"
 
+struct BattleScriptOrder {
+    int frame = 0;
+    int unit = 0;
+    int cellX = 0;
+    int cellZ = 0;
+};
+
 struct BattleScript {
     std::vector<MarchLaunch> launches;
+    std::vector<BattleScriptOrder> orders;
+    // The battle frame at which the player ends his deployment (-1 never).
+    int deployEndFrame = -1;
+    // The battle frame at which the player starts the battle clock (-1 never).
+    int clockRunFrame = -1;
     int frameLimit = 3000;
     // The battle frame at which the game is saved from the battle and resumed (-1 never).
     int saveAtFrame = -1;

@@ -1,7 +1,9 @@
 # The player takes the battle of the battle script: it starts on the field stage with his
-# deployment (which holds the battle clock), reports its units every 600 frames and ends at the
-# frame limit with the same digests on two runs; a run that saves from the battle at frame 900
-# and resumes starts the saved battle again on its stage and ends in the same game on two runs.
+# deployment (which holds the battle clock); he ends it, starts the clock and sends a unit of each
+# side across the field, and both stop on their cells; the battle reports its units every 600
+# frames and ends at the frame limit with the same digests on two runs; a run that saves from the
+# battle at frame 120, while the units walk, and resumes starts the saved battle again on its
+# stage, the units arrive all the same, and it ends in the same game on two runs.
 function(run_battle name)
   file(REMOVE_RECURSE ${HOME_DIR}/${name})
   execute_process(COMMAND ${DRIVER} --key 11 --slot 4 --days 60 --home ${HOME_DIR}/${name} --battle ${SCRIPT} ${ARGN}
@@ -15,9 +17,18 @@ endfunction()
 
 run_battle(battle)
 run_battle(battle_again)
+run_battle(saved --battle-save-at 120)
+run_battle(saved_again --battle-save-at 120)
 if(NOT battle_out MATCHES "battle starts on stage 68, the player deploying his units\n")
   message(FATAL_ERROR "the player's battle did not start on the field stage with his deployment")
 endif()
+foreach(run battle saved)
+  foreach(walk "unit 0 stops at cell 150 112 \\(sent to 150 112\\)" "unit 1 stops at cell 100 146 \\(sent to 100 146\\)")
+    if(NOT ${run}_out MATCHES "${walk}")
+      message(FATAL_ERROR "the ${run} run: a unit sent across the field did not arrive (${walk})")
+    endif()
+  endforeach()
+endforeach()
 if(NOT battle_out MATCHES "battle frame 1200: unit 0 side 0 at")
   message(FATAL_ERROR "the battle reports no units at frame 1200")
 endif()
@@ -33,10 +44,8 @@ if(NOT battle_again_out MATCHES "digest of the battle records: ${records}\ndiges
   message(FATAL_ERROR "the same battle gives other digests on its second run")
 endif()
 
-run_battle(saved --battle-save-at 900)
-run_battle(saved_again --battle-save-at 900)
-if(NOT saved_out MATCHES "battle frame 900: saved from the battle\n")
-  message(FATAL_ERROR "the battle was not saved at frame 900")
+if(NOT saved_out MATCHES "battle frame 120: saved from the battle\n")
+  message(FATAL_ERROR "the battle was not saved at frame 120")
 endif()
 if(NOT saved_out MATCHES "battle resumes on stage 68\n")
   message(FATAL_ERROR "the resumed game did not start the saved battle again on its stage")

@@ -1,0 +1,34 @@
+// The planner's order block of a battle unit record: what the army-level planner last told the
+// unit to do, kept with the record (and so with a save). The block lives at the head of the
+// record's area bytes; its signed fields are stored one above their value, so a cleared record
+// reads "none" in every field.
+#pragma once
+
+#include <cstdint>
+
+class CBattleButai;
+
+struct SWarPlanOrder {
+    // -1 none, 1 move, 2 take a camp, 3 attack, 4 attack in a pair, 5 join an attack, 6 take a
+    // siege weapon, 7 intercept, 8 siege a cell, 9 guard, 10 attack a siege weapon.
+    int kind = -1;
+    // Target unit 0-19, -1 none.
+    int unit = -1;
+    // Target cell index (x + z x grid width), 0 none.
+    int cell = 0;
+    // Target camp 0-11 (8-11 the gate parts), -1 none.
+    int camp = -1;
+    // The other unit of a pair, -1 none.
+    int partner = -1;
+    // Target siege weapon 0-24, -1 none.
+    int weapon = -1;
+    // Calls of the record timers before the unit may be paired again.
+    int cooldown = 0;
+    // The destination cell the order reader worked out for a move, and whether it did.
+    int resolvedCell = 0;
+    int resolved = 0;
+};
+
+[[nodiscard]] SWarPlanOrder GetWarPlanOrder(const CBattleButai& record);
+// Each field within its width (signed fields -128..126, cells 0..65535).
+void SetWarPlanOrder(CBattleButai& record, const SWarPlanOrder& order);

@@ -1,0 +1,72 @@
+// The morale a unit's record withholds: given back a little a frame at the slot kind's rate and
+// the rest when the slot's timer ends.
+#include "battle/war_unit.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "tests/battle/battle_stage_fixture.h"
+
+namespace zorel::test {
+namespace {
+
+namespace bbf = battle_butai_field;
+
+class UnitMoraleTest : public BattleStageTest {
+protected:
+    CWarUnit& Unit() {
+        CWarUnit& unit = Join(0, W::kCao, 0, 10000.0f, 10000.0f, 5000);
+        for (unsigned i = 0; i < bbf::kStatuses; ++i) bbf::SetStatus(*unit.record, i, 255, 0, -1);
+        (void)unit.record->SubThirdCount(20000);
+        return unit;
+    }
+};
+
+TEST_F(UnitMoraleTest, EachKindGivesBackAtItsRateAndTheRestWhenItsTimeEnds) {
+    const struct {
+        int kind;
+        unsigned step;
+        int steps;
+        int back;  // morale given back after the steps
+    } cases[] = {
+        {0, 1, 100, 0},     // 1000 / 2400 a frame rounds to nothing
+        {0, 3, 100, 100},   // 3 frames give 1
+        {1, 3, 10, 30},     // 3000 / 2400: 3 frames give 3
+        {2, 1, 10, 100},    // 5000 / 480: 10 a frame
+        {3, 30, 10, 0},     // no rate
+        {4, 24, 10, 250},   // 1500 / 1440: 24 frames give 25
+        {5, 48, 10, 0},     // a rate, but kinds 5 and 6 wait for the end
+        {6, 48, 10, 0},
+    };
+    CWarUnit& unit = Unit();
+    for (const auto& c : cases) {
+        SCOPED_TRACE("kind " + std::to_string(c.kind) + " step " + std::to_string(c.step));
+        (void)unit.record->SubThirdCount(20000);
+        bbf::SetStatus(*unit.record, 4, c.kind, 1000, 2400);
+        for (int n = 0; n < c.steps; ++n) unit.UpdateMoraleRecovery(c.step);
+        EXPECT_EQ(unit.record->GetThirdCount(), c.back);
+        EXPECT_EQ(bbf::GetStatusValue(*unit.record, 4), 1000 - c.back);
+        EXPECT_EQ(bbf::GetStatusTimer(*unit.record, 4), 2400 - static_cast<int>(c.step) * c.steps);
+        // The rest comes back when the timer ends, and the slot is free again.
+        unit.UpdateMoraleRecovery(3000);
+        EXPECT_EQ(unit.record->GetThirdCount(), 1000);
+        EXPECT_EQ(bbf::GetStatusKind(*unit.record, 4), 255);
+        EXPECT_EQ(bbf::GetStatusTimer(*unit.record, 4), -1);
+    }
+}
+
+TEST_F(UnitMoraleTest, FreeSlotsAndUnitsWithoutTroopsAreLeftAlone) {
+    CWarUnit& unit = Unit();
+    bbf::SetStatus(*unit.record, 0, 2, 500, 0);
+    unit.UpdateMoraleRecovery(10);
+    EXPECT_EQ(unit.record->GetThirdCount(), 0) << "a slot whose timer is not running";
+    EXPECT_EQ(bbf::GetStatusValue(*unit.record, 0), 500);
+    bbf::SetStatus(*unit.record, 1, 2, 500, 100);
+    unit.GetButai()->troops = 0;
+    unit.UpdateMoraleRecovery(10);
+    EXPECT_EQ(bbf::GetStatusTimer(*unit.record, 1), 100);
+}
+
+}  // namespace
+}  // namespace zorel::test
