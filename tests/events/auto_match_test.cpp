@@ -18,6 +18,7 @@
 #include "events/match/match_rules.h"
 #include "rules/record_ids.h"
 #include "tests/events/match_world.h"
+#include "tests/support/manual_clock.h"
 #include "tests/support/match_outcome.h"
 
 namespace {
@@ -50,6 +51,8 @@ protected:
         return r;
     }
     int savedMode = StrategyLoopMode;
+    // The frames the entries run pace themselves on this clock, without waiting.
+    zorel::test::ScopedManualClock clock_;
 };
 
 TEST_F(AutoMatchTest, UnheldMatchesShowNothing) {
