@@ -329,8 +329,8 @@ void SettleByScore(const STable& t) {
     } else if (kind != 30 && kind != 35) {
         outcome = score > goal * Settings().partialRate / 100 ? kKoushouPartly : kKoushouRefused;
     }
-    ApplyKoushouResult(Ids(t.participants), outcome, base, score, worth, Id(*t.envoy), Id(*t.ruler),
-                       t.representative != nullptr ? Id(*t.representative) : -1, t.letterId);
+    SettleKoushou(SKoushouResultCall{Ids(t.participants), outcome, base, score, worth, Id(*t.envoy), Id(*t.ruler),
+                                     t.representative != nullptr ? Id(*t.representative) : -1, t.letterId});
 }
 
 // The player's army and the army of the envoy's meeting place fight in one battlefield.

@@ -170,14 +170,24 @@ bool TryCaptureBushou(CButai* captor, int officerId, bool noFollowUp, int arg) {
     return true;
 }
 
+namespace {
+
+// The victim may fall: he holds no shield, shares no bond with the killer, and the draw goes
+// against him (the chance raised by 20 when asked).
+bool FallsInBattle(const CBushou* k, const CBushou* c, bool raised) {
+    if (c == nullptr || OwnsShieldItem(c->id)) return false;
+    if (k != nullptr && (GetBushouKizunaId(k, c) >= 0 || GetBushouKizunaId(c, k) >= 0)) return false;
+    const int p = GetBattleDeathChance(k, c, raised);
+    const int key = BattleKey();
+    return SeededRandom(100, 1, key, 1, c->id, key, 0) < p;
+}
+
+}  // namespace
+
 bool TryKillBushouInBattle(int killerId, int victimId, bool noDeath, bool flag, CButai* captor) {
     CBushou* c = FindBushou(victimId);
     CBushou* k = FindBushou(killerId);
-    if (c == nullptr || OwnsShieldItem(victimId)) return false;
-    if (k != nullptr && (GetBushouKizunaId(k, c) >= 0 || GetBushouKizunaId(c, k) >= 0)) return false;
-    const int p = GetBattleDeathChance(k, c, noDeath);
-    const int key = BattleKey();
-    if (SeededRandom(100, 1, key, 1, victimId, key, 0) >= p) return false;
+    if (!FallsInBattle(k, c, noDeath)) return false;
     // Without a killer nobody is there to strike or to take him.
     if (k == nullptr) return false;
     if (k->profileCodeF == 1) {
@@ -190,6 +200,14 @@ bool TryKillBushouInBattle(int killerId, int victimId, bool noDeath, bool flag, 
     if (slot < 0) return false;
     captor->memberId[static_cast<std::size_t>(slot)] = static_cast<std::int16_t>(victimId);
     TakeCaptive(c, RulerOfForce(GetBushouForceId(k)), captor, ReadCityId(captor->cityId), flag, 0);
+    return true;
+}
+
+bool TryKillDefeatedOfficer(int winnerId, int loserId, bool raised) {
+    CBushou* c = FindBushou(loserId);
+    CBushou* k = FindBushou(winnerId);
+    if (k == nullptr || !FallsInBattle(k, c, raised)) return false;
+    ProcessBushouDeath(c, winnerId, ReadGundanId(k->gundanId), true, true, -1, kDeathInBattle, true);
     return true;
 }
 

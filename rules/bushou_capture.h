@@ -14,6 +14,9 @@ bool TryCaptureBushou(CButai* captor, int officerId, bool noFollowUp, int arg);
 // True when the victim died or was taken captive (also with noDeath, only a capture counts).
 // The flag goes to the death and to the capture's history.
 bool TryKillBushouInBattle(int killerId, int victimId, bool noDeath, bool flag, CButai* captor);
+// The officer beaten by the winner in a duel may die of it (the chance raised by 20 when asked):
+// true when he died. Without the winner nobody strikes.
+bool TryKillDefeatedOfficer(int winnerId, int loserId, bool raised);
 void TakeCaptive(CBushou* captive, CBushou* captorRuler, CButai* captor, int cityId, bool withHistory, int arg);
 // Execution or release of a captured ruler or of the player's officer.
 void DecideCaptiveFate(CBushou* captive, CBushou* captorRuler, CButai* captor, int arg);

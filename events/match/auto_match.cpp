@@ -3,18 +3,26 @@
 #include <algorithm>
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <vector>
 
+#include "battle/provisional_duel_report.h"
 #include "data/bushou.h"
+#include "data/butai.h"
+#include "data/game.h"
 #include "events/match/match_entry.h"
 #include "events/match/match_rules.h"
 #include "rules/bonds.h"
+#include "rules/bushou_capture.h"
 #include "rules/bushou_skills.h"
 #include "rules/record_ids.h"
 
 namespace {
 
 constexpr int kAutoMatchMetLimit = 1000;
+constexpr int kAutoMatchInUnit = 4;
+constexpr int kAutoMatchDeadState = 5;
+constexpr std::size_t kAutoMatchNoDeathOption = 2;
 
 struct SAutoMatchSide {
     int points = kMatchPoints;
@@ -110,9 +118,9 @@ void PlayRound(AutoMatchSides& s, int round, bool duel) {
     }
 }
 
-// Rounds while both sides have points, the result by points, experience and renown.
+// Rounds while both sides have points; the result by points.
 template <class Support>
-const MatchResult* FightOut(AutoMatchSides& s, bool duel, MatchResult& record, Support support) {
+int FightOut(AutoMatchSides& s, bool duel, Support support) {
     AutoMatchUsed used;
     used.fill(-1);
     for (int round = 1; round <= kMatchRounds && s[0].points > 0 && s[1].points > 0; ++round) {
@@ -125,22 +133,68 @@ const MatchResult* FightOut(AutoMatchSides& s, bool duel, MatchResult& record, S
         }
         PlayRound(s, round, duel);
     }
-    const int result = s[0].points > s[1].points ? 0 : s[0].points < s[1].points ? 1 : 2;
-    const int ability = MatchAbility(duel);
+    return s[0].points > s[1].points ? 0 : s[0].points < s[1].points ? 1 : 2;
+}
+
+// What a duel inside a field battle did to the loser.
+struct SAutoMatchFate {
+    bool killed = false;
+    bool captured = false;
+};
+
+// The unit the officer stands in, null when none.
+CButai* AutoMatchUnitOf(const CBushou* officer) {
+    return officer != nullptr && officer->GetLocationKind() == kAutoMatchInUnit ? FindButai(ReadGunzeiId(officer->gunzeiOrButaiId)) : nullptr;
+}
+
+// Another officer of the loser's unit stands by him through a bond.
+bool AutoMatchUnitHoldsBond(const CButai* unit, int loser) {
+    if (unit == nullptr) return false;
+    for (unsigned n = 0; n < 3; ++n) {
+        const int other = unit->GetBushouId(n);
+        if (other >= 0 && other != loser && GetBushouKizunaIdById(static_cast<std::uint32_t>(other), static_cast<std::uint32_t>(loser)) >= 0)
+            return true;
+    }
+    return false;
+}
+
+// The beaten officer of a field battle's duel may die, unless the game forbids deaths in battle,
+// and else be taken by the winner's unit.
+SAutoMatchFate DecideDefeatedFate(int winner, int loser) {
+    SAutoMatchFate fate;
+    if (GetGameData().state.option[kAutoMatchNoDeathOption] == 0) fate.killed = TryKillDefeatedOfficer(winner, loser, true);
+    if (fate.killed) return fate;
+    CButai* unit = AutoMatchUnitOf(FindBushou(winner));
+    if (unit != nullptr && !AutoMatchUnitHoldsBond(AutoMatchUnitOf(FindBushou(loser)), loser))
+        fate.captured = TryCaptureBushou(unit, loser, false, 0);
+    return fate;
+}
+
+// Each side's experience; the winner's first bonus when he took the loser, his second when the
+// loser lies dead.
+void ComputeSidesExperience(AutoMatchSides& s, int result, bool duel, const SAutoMatchFate& fate) {
     for (std::size_t n = 0; n < 2; ++n) {
+        s[n].experience = 0;
+        if (FindBushou(s[n].own) == nullptr) continue;
+        const bool winner = static_cast<int>(n) == result;
+        const CBushou* opponent = FindBushou(s[n].opponent);
         SExperienceInput in;
         in.own = s[n].own;
         in.opponent = s[n].opponent;
         in.ownPoints = s[n].points;
         in.opponentPoints = s[1 - n].points;
-        in.bonusB = duel && static_cast<int>(n) == result && FindBushou(s[n].opponent) != nullptr &&
-                    FindBushou(s[n].opponent)->state == 5;
+        in.bonusA = duel && winner && fate.captured;
+        in.bonusB = duel && winner && opponent != nullptr && opponent->state == kAutoMatchDeadState;
         in.duel = duel;
-        CBushou* officer = FindBushou(s[n].own);
-        if (officer == nullptr) continue;
         s[n].experience = ComputeMatchExperience(in);
-        ApplyAbilityExperience(officer, ability, s[n].experience, false);
     }
+}
+
+// The experience goes to the match's ability, the renown to a winner; the result is recorded.
+const MatchResult* FinishMatch(const AutoMatchSides& s, int result, bool duel, MatchResult& record) {
+    const int ability = MatchAbility(duel);
+    for (const SAutoMatchSide& side : s)
+        if (CBushou* officer = FindBushou(side.own); officer != nullptr) ApplyAbilityExperience(officer, ability, side.experience, false);
     if (result != 2) ApplyMatchRenown(s[static_cast<std::size_t>(result)].own, s[static_cast<std::size_t>(1 - result)].own, duel ? 1 : 2, duel);
     record = MatchResult{result, 1};
     return &record;
@@ -156,9 +210,21 @@ const MatchResult* DuelRequest::RunAutomaticDuel() const {
     const int strike = GetOpeningStrike(first, second, &struck, oneBlow != 0);
     s[static_cast<std::size_t>(struck)].points = std::max(0, kMatchPoints - strike);
     const bool field = fieldBattle != 0;
-    return FightOut(s, true, DuelMatchResult(), [field](const SAutoMatchSide& side, int round, const AutoMatchUsed& used, int* out) {
+    const int result = FightOut(s, true, [field](const SAutoMatchSide& side, int round, const AutoMatchUsed& used, int* out) {
         return CheckDuelBondSupport(side.own, side.opponent, round, side.points, side.spirit, field, used, out);
     });
+    SAutoMatchFate fate;
+    const bool decided = result != 2;
+    const std::size_t w = decided ? static_cast<std::size_t>(result) : 0;
+    const SAutoMatchSide& winner = s[w];
+    const SAutoMatchSide& loser = s[1 - w];
+    if (field && decided && loser.points == 0) fate = DecideDefeatedFate(winner.own, loser.own);
+    ComputeSidesExperience(s, result, true, fate);
+    if (field) {
+        ReportDuelToBattle(battleRecord, winner.own, loser.own, decided ? winner.points - loser.points : 0,
+                           decided && loser.points == 0, fate.killed, fate.captured, winner.experience, loser.experience);
+    }
+    return FinishMatch(s, result, true, DuelMatchResult());
 }
 
 const MatchResult* DebateRequest::RunAutomaticDebate() const {
@@ -171,7 +237,7 @@ const MatchResult* DebateRequest::RunAutomaticDebate() const {
     const bool mission = missionDebate != 0;
     const std::vector<CBushou*>* pool = supporters;
     const int party = parties[1];
-    return FightOut(s, false, DebateMatchResult(), [mission, pool, party](const SAutoMatchSide& side, int round, const AutoMatchUsed& used, int* out) {
+    const int result = FightOut(s, false, [mission, pool, party](const SAutoMatchSide& side, int round, const AutoMatchUsed& used, int* out) {
         // The pool is drawn anew for each check: the mission's supporters and the second party
         // officer, without those who have no bond with the side.
         std::vector<CBushou*> candidates;
@@ -182,4 +248,6 @@ const MatchResult* DebateRequest::RunAutomaticDebate() const {
         });
         return CheckBondSupport(side.own, side.opponent, round, side.points, side.spirit, mission && pool != nullptr, candidates, used, out);
     });
+    ComputeSidesExperience(s, result, false, SAutoMatchFate{});
+    return FinishMatch(s, result, false, DebateMatchResult());
 }

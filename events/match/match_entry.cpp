@@ -2,9 +2,31 @@
 #include "events/match/match_entry.h"
 
 #include <algorithm>
+#include <array>
+#include <vector>
 
 #include "app/field_operate.h"
 #include "app/frame_services.h"
+#include "app/background_jobs.h"
+#include "app/run_frame.h"
+#include "engine/system/math_types.h"
+#include "platform/clock.h"
+#include "events/match/match_effects.h"
+#include "render/view_module.h"
+#include "render/view_set.h"
+#include "rules/bushou_getters.h"
+#include "rules/player.h"
+#include "screens/strategy_screen.h"
+#include "sound/sound_entry.h"
+#include "stage/camera/camera_ctrl.h"
+#include "stage/camera/map_focus.h"
+#include "stage/core/stage.h"
+#include "stage/objects/city_object.h"
+#include "ui/pictures/portrait_cache.h"
+#include "ui/system/cut_in_banner.h"
+#include "ui/system/fade_filter.h"
+#include "ui/system/filter_win_mgr.h"
+#include "ui/system/still_bg_win_mgr.h"
 
 DuelRequest g_CurrentDuelRequest;
 DebateRequest g_CurrentDebateRequest;
@@ -15,6 +37,12 @@ namespace {
 constexpr int kMatchEntryLeavingMode = 3;
 constexpr int kMatchEntryAdvantageStep = 5;
 constexpr int kMatchEntryAdvantageFloor = 20;
+constexpr int kMatchEntryDuelEffect = 221;
+constexpr int kMatchEntryDebateEffect = 222;
+constexpr int kMatchEntryIntroSe = 391;
+constexpr int kMatchEntryIntroFrames = 60;
+constexpr std::uint32_t kMatchEntryFade = 30;
+constexpr int kMatchEntryCityCount = 60;
 
 // No match is held once quitting was asked or the strategy loop leaves play.
 bool MatchRefused() { return frame_services::IsQuitRequested() || StrategyLoopMode >= kMatchEntryLeavingMode; }
@@ -22,6 +50,110 @@ bool MatchRefused() { return frame_services::IsQuitRequested() || StrategyLoopMo
 const MatchResult* Unheld(MatchResult& record) {
     record = MatchResult{2, 0};
     return &record;
+}
+
+// The introduction: the effect at the screen's centre with its sound, for 60 frames or until the
+// frame loop ends; then the effect is let go.
+void PlayMatchIntro(int effect) {
+    std::array<SEffectAttachment, 1> intro{};
+    (void)StartAttachedEffect(intro, effect, -1, -1, vhgl::S_VECTOR4{0.0f, 0.0f, 0.0f, 1.0f},
+                              vhgl::S_VECTOR4{0.0f, 0.0f, 1.0f, 1.0f}, true);
+    (void)PlaySe(kMatchEntryIntroSe);
+    for (int n = 0; n < kMatchEntryIntroFrames; ++n)
+        if (RunFrame() != 0) break;
+    ReleaseAttachments(intro.data(), intro.size());
+}
+
+// Shows the officer's face in the slot, frame by frame, until it is there or the frame loop
+// ends. A face that can never show (no officer, an id outside the portraits, no portrait cache)
+// is not waited for, and no wait outlasts the cache's own limit of frames. The screen is black
+// meanwhile: each frame waits for the loads in hand first, so that the wait takes as many frames
+// however fast the loads are.
+void WaitForMatchFace(int officer, int slot) {
+    const int face = officer >= 0 ? GetBushouKaoIdById(static_cast<std::uint32_t>(officer), g_MatchFaceVariant) : -1;
+    if (face < 0 || face >= kPortraitCount || !IsPortraitCacheCreated()) return;
+    for (int n = 0; n < kPortraitGiveUpFrames; ++n) {
+        RequestPortrait(face, slot);
+        if (PortraitSlotFace(slot) == face) return;
+        while (!IsBackgroundReaderIdle()) platform::SleepMs(0);
+        if (RunFrame() != 0) return;
+    }
+}
+
+// The second officer's face starts loading into the slot, without a wait.
+void PreloadMatchFace(int officer, int slot) {
+    const int face = officer >= 0 ? GetBushouKaoIdById(static_cast<std::uint32_t>(officer), g_MatchFaceVariant) : -1;
+    if (face >= 0 && face < kPortraitCount) RequestPortrait(face, slot);
+}
+
+std::vector<SStillBgEntry> CopyStillBackgrounds() {
+    const CStillBgWinMgr* manager = GetStillBgWinMgr();
+    return manager != nullptr ? manager->stack : std::vector<SStillBgEntry>{};
+}
+
+// What the match disturbed goes back: the caption's guide, the still backgrounds.
+void RestoreAfterMatch(const std::vector<SStillBgEntry>& backgrounds) {
+    if (CFilterWinMgr* filter = GetFilterWinMgr(); filter != nullptr) {
+        filter->captionBar.captionImage = -1;
+        filter->systemButtons.ShowButtons(false);
+    }
+    if (CStillBgWinMgr* manager = GetStillBgWinMgr(); manager != nullptr) manager->SetBackgroundList(backgrounds);
+}
+
+// The camera of a duel inside a field battle.
+struct SMatchEntryCamera {
+    vhgl::S_VECTOR4 eye{};
+    vhgl::S_VECTOR4 target{};
+    float fovDegrees = 0.0f;
+};
+
+SMatchEntryCamera SaveMatchCamera() {
+    const CView& view = GetMainView();
+    return SMatchEntryCamera{view.eye, view.target, view.fovDegrees};
+}
+
+// The battle's camera exactly as it was, and its camera module switched as it asked meanwhile.
+void RestoreMatchCamera(const SMatchEntryCamera& saved) {
+    CView& view = GetMainView();
+    view.SetEye(saved.eye);
+    view.SetTarget(saved.target);
+    view.fovDegrees = saved.fovDegrees;
+    view.SetFieldOfView(saved.fovDegrees * kViewDegreesToRadians);
+    view.UpdateMatrices();
+    SwitchViewModule();
+    StepViewModule();
+}
+
+// What a mission debate takes from the map and gives back: the map camera's block and the city
+// whose window was open.
+struct SMissionDebateMap {
+    SCameraBlock camera;
+    int city = -1;
+};
+
+SMissionDebateMap TakeMapForMissionDebate() {
+    SMissionDebateMap kept;
+    kept.camera = GetStage().cameraCtrl.Block();
+    CStrategyWinMgr& screen = GetStrategyWinMgr();
+    if (screen.m_CityInfoWin.IsVisible() && screen.m_CityInfoWin.city >= 0 && screen.m_CityInfoWin.city < kMatchEntryCityCount)
+        kept.city = screen.m_CityInfoWin.city;
+    screen.CloseInfoWindows();
+    screen.ShowOnMapInfoWins(false);
+    return kept;
+}
+
+void GiveMapBackAfterMissionDebate(const SMissionDebateMap& kept) {
+    CStrategyWinMgr& screen = GetStrategyWinMgr();
+    screen.ShowOnMapInfoWins(true);
+    CCameraCtrl& camera = GetStage().cameraCtrl;
+    camera.SetBlock(kept.camera);
+    camera.changed = true;
+    if (kept.city >= 0) {
+        screen.SetFocusCity(kept.city);
+        GetMapFocus().JumpToCity(kept.city);
+    } else {
+        screen.SetMapHudShown(true);
+    }
 }
 
 }  // namespace
@@ -49,9 +181,22 @@ void DuelRequest::Init(int a, int b, int field, int blow, int /*unused*/, int au
 
 const MatchResult* DuelRequest::StartDuel() const {
     if (MatchRefused()) return Unheld(DuelMatchResult());
+    if (!GetStage().IsBattleMap()) StopStageAmbientSe();
+    g_CurrentDuelRequest = *this;
+    const SMatchEntryCamera camera = SaveMatchCamera();
     g_MatchFaceVariant = 0;
+    PreloadMatchFace(second, 1);
+    PlayMatchIntro(kMatchEntryDuelEffect);
+    FadeOutScreenAndWait(kMatchEntryFade);
+    WaitForMatchFace(first, 0);
+    WaitForMatchFace(second, 1);
+    const std::vector<SStillBgEntry> backgrounds = CopyStillBackgrounds();
     // Until the duel is shown it is fought out on the same request.
-    return RunAutomaticDuel();
+    const MatchResult* result = RunAutomaticDuel();
+    RestoreAfterMatch(backgrounds);
+    if (fieldBattle != 0) RestoreMatchCamera(camera);
+    FadeInScreenAndWait(kMatchEntryFade);
+    return result;
 }
 
 void DebateRequest::Init(int a, int b, int autoCommands, int debateKind, int flag2) {
@@ -65,8 +210,30 @@ void DebateRequest::Init(int a, int b, int autoCommands, int debateKind, int fla
 
 const MatchResult* DebateRequest::StartDebate() const {
     if (MatchRefused()) return Unheld(DebateMatchResult());
+    StopStageAmbientSe();
+    g_CurrentDebateRequest = *this;
     g_MatchFaceVariant = 1;
-    return RunAutomaticDebate();
+    const std::vector<SStillBgEntry> backgrounds = CopyStillBackgrounds();
+    const bool mission = missionDebate != 0;
+    SMissionDebateMap map;
+    if (mission) {
+        map = TakeMapForMissionDebate();
+    } else {
+        PreloadMatchFace(second, 1);
+        PlayMatchIntro(kMatchEntryDebateEffect);
+    }
+    FadeOutScreenAndWait(kMatchEntryFade);
+    if (mission) {
+        PrepareCutInBanner(GetPlayerBushouId());
+    } else {
+        WaitForMatchFace(first, 0);
+        WaitForMatchFace(second, 1);
+    }
+    const MatchResult* result = RunAutomaticDebate();
+    RestoreAfterMatch(backgrounds);
+    if (mission) GiveMapBackAfterMissionDebate(map);
+    FadeInScreenAndWait(kMatchEntryFade);
+    return result;
 }
 
 int DebateRequest::DisadvantagedStartPoints() const {

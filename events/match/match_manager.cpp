@@ -3,6 +3,8 @@
 
 #include <algorithm>
 
+#include "battle/provisional_unit_models.h"
+
 float g_MatchTimeScale = 1.0f;
 float g_MatchFrameRate = 1.0f;
 
@@ -53,13 +55,28 @@ void CUnit::Setup(int spirit, int startPoints, int ownSide, int ownOfficer, bool
     sceneWords = {};
     flag = false;
     roundValues.fill(-1);
+    effects.fill(SEffectAttachment{});
     SetupScene();
 }
 
-void CUnit::Release() { ReleaseScene(); }
+void CUnit::Release() {
+    ReleaseScene();
+    ReleaseAttachments(effects.data(), effects.size());
+}
+
+void CUnit::StopFigureEffects() {
+    if (figure >= 0) StopFigureAttachments(effects.data(), effects.size(), figure);
+}
+
+void CUnit::SetFigureVisible(bool visible) {
+    CUnitModelManager* manager = GetUnitModelManager();
+    CUnitModelManager::SMapFigure* f = manager != nullptr && figure >= 0 ? manager->FindFigureForChange(figure) : nullptr;
+    if (f != nullptr) f->visible = visible;
+}
 
 void CUnit::Update() {
     UpdateScene();
+    UpdateAttachmentMatrices(effects.data(), effects.size());
     UpdateAfterEffects();
     clock += GetMatchStep();
     if (pointsMaximum != 0)

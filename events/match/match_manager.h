@@ -5,6 +5,9 @@
 
 #include <array>
 
+#include "events/match/match_effects.h"
+#include "events/match/match_timeline.h"
+
 // The match's speed: the time scale (1 at start) times the frame rate the timed requests set.
 extern float g_MatchTimeScale;
 extern float g_MatchFrameRate;
@@ -32,13 +35,20 @@ public:
     static constexpr int kSpiritStepUnits = 30;
 
     virtual ~CUnit() = default;
-    // Spirit and points to start with; the gauges full, the round values none.
+    // Spirit and points to start with; the gauges full, the round values none, the effect
+    // attachments free.
     virtual void Setup(int spirit, int points, int side, int officer, bool first);
+    // The scene's own release, then every effect attachment ended and freed.
     virtual void Release();
-    // Once per frame: the scene's own update, the clock, the points gauge (down by at most 0.01
-    // a frame towards points / maximum) and the spirit shown (up by one every 15 frames towards
-    // the target, down to it at once).
+    // Once per frame: the scene's own update, the attachments' matrices from the figure, the
+    // scene's after-effects step, the clock, the points gauge (down by at most 0.01 a frame
+    // towards points / maximum) and the spirit shown (up by one every 15 frames towards the
+    // target, down to it at once).
     virtual void Update();
+    // The attachments bound to the participant's figure ended and freed (nothing without one).
+    virtual void StopFigureEffects();
+    // The figure shown or hidden (nothing without one).
+    virtual void SetFigureVisible(bool visible);
 
     void LowerPoints(int amount) { points = amount > points ? 0 : points - amount; }
     void SetSpiritTarget(int value) { spiritTarget = value; }
@@ -59,6 +69,8 @@ public:
     float clock = 0.0f;
     std::array<int, 2> sceneWords{};
     bool flag = false;
+    STimelinePlayer timeline;
+    SUnitEffectAttachments effects{};
     std::array<int, 5> roundValues{-1, -1, -1, -1, -1};
 
 protected:

@@ -3,16 +3,22 @@
 // so that a slowed match slows every timeline. And the cross-fade's clock.
 #pragma once
 
+#include <cstddef>
 #include <span>
+
+struct SEffectAttachment;
 
 namespace timing_data {
 
-// What a participant passes to the requests it fires.
+// What a participant passes to the requests it fires: its side, officer, figures, effect
+// attachments and weapon type.
 struct SRequestContext {
     int side = 2;  // 0 or 1, 2 for figures of neither side
     int officer = -1;
     int riderFigure = -1;
-    int mountFigure = -1;
+    int mountFigure = -1;  // -1 none
+    SEffectAttachment* attachments = nullptr;
+    std::size_t attachmentCount = 0;
     int weaponType = -1;
 };
 

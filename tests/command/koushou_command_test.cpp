@@ -286,6 +286,8 @@ TEST_F(KoushouTest, WhoSpeaksBeforeTheSceneFollowsThePlayersSeat) {
         world.SetPlayer(c.player);
         (void)Letter(32, 0);
         ResetProvisionalKoushou();
+        // The scene is left unfinished: nobody hears of an outcome after it.
+        SetContestResults({-1});
         (void)TakeMessageLog();
         (void)TakeSoundLog();
         Negotiate();

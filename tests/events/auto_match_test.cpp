@@ -3,14 +3,22 @@
 // day and the abler officer's edge over a year.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
+#include <cstdint>
 
 #include "app/field_operate.h"
+#include "battle/provisional_duel_report.h"
+#include "battle/war_mode.h"
+#include "data/butai.h"
+#include "data/game.h"
 #include "app/frame_services.h"
 #include "data/bushou.h"
 #include "events/match/match_entry.h"
 #include "events/match/match_rules.h"
+#include "rules/record_ids.h"
 #include "tests/events/match_world.h"
+#include "tests/support/manual_clock.h"
 #include "tests/support/match_outcome.h"
 
 namespace {
@@ -43,6 +51,8 @@ protected:
         return r;
     }
     int savedMode = StrategyLoopMode;
+    // The frames the entries run pace themselves on this clock, without waiting.
+    zorel::test::ScopedManualClock clock_;
 };
 
 TEST_F(AutoMatchTest, UnheldMatchesShowNothing) {
@@ -166,6 +176,113 @@ TEST_F(AutoMatchTest, EvenMatchGivesNoRenown) {
     EXPECT_EQ(DuelMatchResult().valid, 1);
     EXPECT_EQ(world.Officer(W::kCao).repute[1], 0);
     EXPECT_EQ(world.Officer(W::kXun).repute[1], 0);
+}
+
+// A duel inside a field battle: Cao leads unit 1, Xun unit 2, and the battle runs.
+class AutoMatchFieldTest : public AutoMatchTest {
+protected:
+    void SetUp() override {
+        AutoMatchTest::SetUp();
+        world.AddArmy(1, W::kCao);
+        world.AddArmy(2, W::kXun);
+        CreateWarMode();
+        GetWarMode()->state = kWarStateRun;
+        GetPendingDuelReport() = SDuelReport{};
+    }
+    void TearDown() override {
+        DestroyWarMode();
+        GetPendingDuelReport() = SDuelReport{};
+        AutoMatchTest::TearDown();
+    }
+    static DuelRequest FieldDuel() {
+        DuelRequest r;
+        r.Init(W::kCao, W::kXun, 1, 0, 0, 0, kBattle, nullptr);
+        return r;
+    }
+    [[nodiscard]] bool XunHeldByCao() {
+        const CButai* unit = FindButai(1);
+        return unit != nullptr && std::find(unit->memberId.begin(), unit->memberId.end(), W::kXun) != unit->memberId.end();
+    }
+    // Xun free again at the head of his unit.
+    void Release() {
+        for (std::int16_t& slot : FindButai(1)->memberId)
+            if (slot == W::kXun) slot = -1;
+        world.AddServing(W::kXun, W::kWeiMain, W::kXuchang);
+        world.AddArmy(2, W::kXun);
+    }
+    static constexpr int kBattle = 7;
+};
+
+TEST_F(AutoMatchFieldTest, TheBeatenOfficerMayBeTakenOrDieAndTheBattleHearsOfIt) {
+    struct Case {
+        int noDeath;  // the game's option that forbids deaths in battle
+        bool killed;  // the fate looked for over the days
+    };
+    for (const Case c : {Case{1, false}, Case{0, true}}) {
+        GetGameData().state.option[2] = static_cast<std::uint8_t>(c.noDeath);
+        bool seen = false;
+        for (int day = 0; day < 120 && !seen; ++day) {
+            world.SetDay(day);
+            zorel::test::FavourInMatches(world.Officer(W::kCao), world.Officer(W::kXun));
+            GetPendingDuelReport() = SDuelReport{};
+            ASSERT_EQ(FieldDuel().RunAutomaticDuel()->result, 0) << day;
+            const SDuelReport& r = GetPendingDuelReport();
+            ASSERT_TRUE(r.pending) << day;
+            EXPECT_EQ(r.battle, kBattle);
+            EXPECT_EQ(r.winner, W::kCao);
+            EXPECT_EQ(r.loser, W::kXun);
+            EXPECT_GT(r.pointsDifference, 0);
+            EXPECT_GE(r.winnerExperience, 1);
+            EXPECT_GE(r.loserExperience, 1);
+            if (!r.loserOut) {
+                EXPECT_FALSE(r.killed || r.captured) << day;
+                continue;
+            }
+            EXPECT_FALSE(r.killed && r.captured);
+            if (c.noDeath != 0) {
+                EXPECT_FALSE(r.killed) << day;
+            }
+            EXPECT_EQ(r.captured, XunHeldByCao()) << day;
+            if (r.killed) {
+                EXPECT_EQ(world.Officer(W::kXun).state, 5) << day;
+            }
+            seen = c.killed ? r.killed : r.captured;
+            if (r.captured) Release();
+        }
+        EXPECT_TRUE(seen) << c.noDeath;
+    }
+}
+
+TEST_F(AutoMatchFieldTest, OnlyADuelOfARunningBattleIsReported) {
+    zorel::test::FavourInMatches(world.Officer(W::kCao), world.Officer(W::kXun));
+    GetGameData().state.option[2] = 1;
+    DuelRequest outside = FieldDuel();
+    outside.fieldBattle = 0;
+    EXPECT_EQ(outside.RunAutomaticDuel()->result, 0);
+    EXPECT_FALSE(GetPendingDuelReport().pending);
+    EXPECT_FALSE(XunHeldByCao());
+    GetWarMode()->state = kWarStateIdle;
+    EXPECT_EQ(FieldDuel().RunAutomaticDuel()->result, 0);
+    EXPECT_FALSE(GetPendingDuelReport().pending);
+}
+
+TEST_F(AutoMatchFieldTest, AnEvenDuelReportsNoFate) {
+    GetGameData().state.option[2] = 0;
+    bool even = false;
+    for (int day = 0; day < 360 && !even; ++day) {
+        world.SetDay(day);
+        Set(60, 60, 1);
+        GetPendingDuelReport() = SDuelReport{};
+        even = FieldDuel().RunAutomaticDuel()->result == 2;
+    }
+    ASSERT_TRUE(even);
+    const SDuelReport& r = GetPendingDuelReport();
+    EXPECT_TRUE(r.pending);
+    EXPECT_EQ(r.winner, W::kCao);
+    EXPECT_EQ(r.loser, W::kXun);
+    EXPECT_EQ(r.pointsDifference, 0);
+    EXPECT_FALSE(r.loserOut || r.killed || r.captured);
+    EXPECT_EQ(world.Officer(W::kXun).state, world.Officer(W::kCao).state);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "app/frame_services.h"
 #include "events/match/match_entry.h"
 #include "tests/events/command_desk.h"
+#include "tests/support/manual_clock.h"
 
 namespace {
 
@@ -24,6 +25,8 @@ protected:
         frame_services::ClearQuitRequest();
     }
     int Var(int n) const { return desk.context.variables[static_cast<std::size_t>(n)]; }
+    // The frames the matches run pace themselves on this clock, without waiting.
+    zorel::test::ScopedManualClock clock_;
 };
 
 TEST_F(EventCommandContestTest, DuelMeetsTheResolvedOfficers) {

@@ -78,4 +78,20 @@ TEST_F(MatchManagerTest, GaugesFollowTheirValues) {
     EXPECT_FLOAT_EQ(unit.clock, 2.0f * (45 + 1 + 51));
 }
 
+TEST_F(MatchManagerTest, AParticipantsEffectsEndWithItsFigureAndItsRelease) {
+    event_match::CUnit unit;
+    unit.Setup(2, 100, 0, 10, true);
+    unit.figure = 4;
+    const vhgl::S_VECTOR4 at{0.0f, 0.0f, 0.0f, 1.0f};
+    const vhgl::S_VECTOR4 ahead{0.0f, 0.0f, 1.0f, 1.0f};
+    EXPECT_EQ(StartAttachedEffect(unit.effects, 196, 4, 1, at, ahead, false), 0);
+    EXPECT_EQ(StartAttachedEffect(unit.effects, 197, -1, -1, at, ahead, true), 1);
+    unit.StopFigureEffects();
+    EXPECT_EQ(unit.effects[0].kind, -1);
+    EXPECT_EQ(unit.effects[1].kind, 197) << "not bound to the figure";
+    unit.Update();
+    unit.Release();
+    EXPECT_EQ(unit.effects[1].kind, -1);
+}
+
 }  // namespace

@@ -1,5 +1,6 @@
 #include "tools/databuild/demo_entries.h"
 #include "tools/databuild/command_pack_writer.h"
+#include "tools/databuild/camera_motion_writer.h"
 #include "tools/databuild/event_pack_writer.h"
 #include "tools/databuild/war_area_writer.h"
 #include "tools/databuild/war_map_writer.h"
@@ -229,6 +230,7 @@ const std::vector<DemoEntryKind>& DemoEntryKinds() {
         {"event_pack", BuildEventPackEntry},
         {"war_map", BuildWarMapEntry},
         {"war_areas", BuildWarAreasEntry},
+        {"camera_motions", BuildCameraMotionsEntry},
     };
     return kinds;
 }

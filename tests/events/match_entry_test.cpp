@@ -1,0 +1,102 @@
+// The entries of the duel and the debate as their callers see them until the scenes are shown:
+// the introduction's sound, a field battle's camera given back exactly, a story duel leaving the
+// camera alone, faces that can never show not waited for, and a mission debate that plays no
+// introduction and gives the map back.
+#include "events/match/match_entry.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "render/view_set.h"
+#include "screens/strategy_screen.h"
+#include "sound/sound_entry.h"
+#include "stage/camera/camera_ctrl.h"
+#include "stage/core/stage.h"
+#include "tests/events/match_world.h"
+#include "tests/support/manual_clock.h"
+#include "tests/support/match_outcome.h"
+
+namespace {
+
+using W = zorel::test::World;
+
+class MatchEntryTest : public zorel::test::MatchWorldTest {
+protected:
+    void SetUp() override {
+        MatchWorldTest::SetUp();
+        ResetMainView();
+        zorel::test::ClearMatchRequests();
+        StartSoundLog();
+    }
+    void TearDown() override {
+        StopSoundLog();
+        ResetMainView();
+    }
+    [[nodiscard]] static int IntroSounds() {
+        const std::vector<std::string> log = TakeSoundLog();
+        return static_cast<int>(std::count(log.begin(), log.end(), std::string("Se 391")));
+    }
+    // The frames the entries run pace themselves on this clock, without waiting.
+    zorel::test::ScopedManualClock clock_;
+};
+
+TEST_F(MatchEntryTest, AFieldBattlesDuelGivesItsCameraBackExactly) {
+    struct Case {
+        int field;
+        const char* what;
+    };
+    for (const Case c : {Case{1, "field battle"}, Case{0, "story event"}}) {
+        SCOPED_TRACE(c.what);
+        CView& view = GetMainView();
+        view.SetEye(vhgl::S_VECTOR4{1234.5f, 600.25f, -77.0f, 1.0f});
+        view.SetTarget(vhgl::S_VECTOR4{10.0f, 0.5f, 20.0f, 1.0f});
+        view.fovDegrees = 33.25f;
+        DuelRequest r;
+        r.Init(W::kCao, W::kXun, c.field, 1, 0, 0, -1, nullptr);
+        EXPECT_EQ(r.StartDuel()->valid, 1);
+        EXPECT_EQ(IntroSounds(), 1);
+        EXPECT_FLOAT_EQ(view.eye.x, 1234.5f);
+        EXPECT_FLOAT_EQ(view.eye.y, 600.25f);
+        EXPECT_FLOAT_EQ(view.eye.z, -77.0f);
+        EXPECT_FLOAT_EQ(view.target.z, 20.0f);
+        EXPECT_FLOAT_EQ(view.fovDegrees, 33.25f);
+    }
+}
+
+TEST_F(MatchEntryTest, AFaceThatCanNeverShowIsNotWaitedFor) {
+    // The second side's id lies outside the officers: the duel is still held and ends.
+    DuelRequest r;
+    r.Init(W::kCao, 1400, 0, 0, 0, 0, -1, nullptr);
+    EXPECT_EQ(r.StartDuel()->valid, 1);
+    DebateRequest d;
+    d.Init(-1, W::kXun, 0, 1, 0);
+    EXPECT_EQ(d.StartDebate()->valid, 1);
+    EXPECT_EQ(IntroSounds(), 2);
+}
+
+TEST_F(MatchEntryTest, AMissionDebatePlaysNoIntroductionAndGivesTheMapBack) {
+    CCameraCtrl& camera = GetStage().cameraCtrl;
+    const SCameraBlock before = camera.Block();
+    camera.changed = false;
+    CStrategyWinMgr& screen = GetStrategyWinMgr();
+    screen.m_HudShownA = false;
+    DebateRequest d;
+    d.Init(W::kCao, W::kXun, 0, 1, 0);
+    d.missionDebate = 1;
+    EXPECT_EQ(d.StartDebate()->valid, 1);
+    EXPECT_EQ(IntroSounds(), 0);
+    EXPECT_TRUE(camera.changed);
+    EXPECT_EQ(std::memcmp(&camera.Block(), &before, sizeof(before)), 0);
+    // No city window was open: the map's information windows show again.
+    EXPECT_TRUE(screen.m_HudShownA);
+    // An ordinary debate opens with its introduction.
+    d.missionDebate = 0;
+    EXPECT_EQ(d.StartDebate()->valid, 1);
+    EXPECT_EQ(IntroSounds(), 1);
+}
+
+}  // namespace
