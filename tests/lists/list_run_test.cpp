@@ -293,3 +293,48 @@ TEST_F(ListRunTest, TheHostEndsOnOkAndCancelButNotOnItsCloseButton) {
 }
 
 }  // namespace
+
+namespace {
+
+class ListInstancesTest : public ListHarness {};
+
+TEST_F(ListInstancesTest, TheListAndTheHostOpenOverFifteenStepsFromNothingOverTheFilter) {
+    CTestIchiranList list;
+    CIchiran host;
+    for (CAnimeWindowState* state : {static_cast<CAnimeWindowState*>(&list), static_cast<CAnimeWindowState*>(&host)}) {
+        EXPECT_EQ(state->openDuration, 15);
+        EXPECT_EQ(state->closeDuration, 15);
+        EXPECT_FLOAT_EQ(state->startAlpha, 0.0f);
+        EXPECT_FLOAT_EQ(state->startScale, 1.0f);
+        EXPECT_FLOAT_EQ(state->startOffsetX, 0.0f);
+        EXPECT_FLOAT_EQ(state->startOffsetY, 0.0f);
+    }
+    CFilterWinMgr* manager = GetFilterWinMgr();
+    // The list: its transform controls stand round it on its layer, and its run brings the filter.
+    list.Open();
+    list.Setup(Rows(5), kIchiranModeSingle);
+    const auto& layer = Layers().Layer(kIchiranWindowLayer);
+    ASSERT_GE(layer.size(), 2u);
+    EXPECT_EQ(layer.front(), &list.setTransform);
+    bool filterInRun = false;
+    PopupPass look{{5, 5, 0}};
+    look.action = [&] { filterInRun = manager->IsVisible(); };
+    Script(Then({look}, RightClick()));
+    EXPECT_FALSE(list.RunModal(true, true));
+    EXPECT_EQ(list.setTransform.duration, 15);
+    EXPECT_TRUE(filterInRun);
+    EXPECT_FALSE(manager->IsVisible());
+    list.Close();
+    // The host.
+    popup_.state = kFrameRunning;
+    host.Open();
+    filterInRun = false;
+    Script(Then({look}, RightClick()));
+    EXPECT_FALSE(host.RunModal());
+    EXPECT_EQ(host.setTransform.duration, 15);
+    EXPECT_TRUE(filterInRun);
+    EXPECT_FALSE(manager->IsVisible());
+    host.Close();
+}
+
+}  // namespace
