@@ -62,6 +62,7 @@ struct SBushouListEntry {
 
 class CIchiranBushouList : public CIchiranRecordList<SBushouListTraits, CIchiranBushouListLine> {
 public:
+    using CCmnWindow::Setup;
     void Open() override;
     // Rows, mode, tabs, the cell text function and its context in every line, refreshed twice.
     void Setup(const std::vector<CBushou*>& officers, int listMode, int firstTab, bool withDefaults = true,

@@ -70,6 +70,7 @@ struct SListTestTraits {
 
 class CTestIchiranList : public CIchiranRecordList<SListTestTraits> {
 public:
+    using CCmnWindow::Setup;
     // Rows, mode and the two tabs, refreshed.
     void Setup(const std::vector<SListTestRecord*>& records, int listMode) {
         SetRows(records);
