@@ -2,7 +2,6 @@
 #include <array>
 
 #include "app/run_frame.h"
-#include "events/provisional_dialog_buttons.h"
 #include "lists/list_window.h"
 #include "screens/strategy_screen.h"
 #include "sound/sound_entry.h"
@@ -185,26 +184,8 @@ void CIchiranBase::Open() {
         attachedWindow->Open();
         attachedWindow->SetActive(false);
     }
-    for (CCmnControl* set : std::array<CCmnControl*, 4>{&closeButtons, &okButtons, &switchButtons, &secondSwitchButtons}) {
-        set->parent = this;
-        set->layer = layer;
-    }
-    closeButtons.Setup(kIchiranCloseSetId, -1, 22, 399, 532);
-    closeButtons.buttons[0].SetVisible(false);
-    closeButtons.buttons[1].Setup(kIchiranChainCloseId, 22, 8, 8, 1.0f);
-    closeButtons.buttons[1].SetVisible(true);
-    okButtons.Setup(kIchiranOkSetId, okButtonKinds[0], okButtonKinds[1], 333, 532);
-    switchButtons.Setup(kIchiranSwitchSetId, kIchiranCheckAllKind, 164, 16, 532);
-    switchButtons.buttons[1].SetVisible(false);
-    secondSwitchButtons.Setup(kIchiranSecondSwitchSetId, 164, -1, 16, 532);
-    RegisterDialogButtons(closeButtons);
-    RegisterDialogButtons(okButtons);
-    switchButtons.AddToFrame();
-    secondSwitchButtons.AddToFrame();
-    closeButtons.SetVisible(false);
-    okButtons.SetVisible(false);
-    switchButtons.SetVisible(false);
-    secondSwitchButtons.SetVisible(false);
+    SetUpIchiranBottomButtons(this, closeButtons, {-1, 22}, okButtons, okButtonKinds, switchButtons,
+                              secondSwitchButtons);
     keyGuide.parent = this;
     keyGuide.layer = layer;
     layers.AddView(&keyGuide);
@@ -216,10 +197,7 @@ void CIchiranBase::Open() {
 void CIchiranBase::Close() {
     OnClosing();
     GetWindowLayers().RemoveView(&keyGuide);
-    switchButtons.RemoveFromFrame();
-    secondSwitchButtons.RemoveFromFrame();
-    UnregisterDialogButtons(closeButtons);
-    UnregisterDialogButtons(okButtons);
+    TakeDownIchiranBottomButtons(closeButtons, okButtons, switchButtons, secondSwitchButtons);
     if (attachedWindow != nullptr) attachedWindow->Close();
     if (tabStrip != nullptr) tabStrip->Close();
     CCmnWindow::Close();

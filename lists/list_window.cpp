@@ -64,6 +64,45 @@ void SwitchIchiranScreenLayers(bool on) {
     }
 }
 
+void SetUpIchiranBottomButtons(CCmnView* owner, CCmnButtonSet& closeSet, const std::array<std::int32_t, 2>& closeKinds,
+                               CCmnButtonSet& okSet, const std::array<std::int32_t, 2>& okKinds,
+                               CCmnIchiranKirikaeButtonSet& switchSet, CCmnIchiranKirikaeButtonSet& secondSet) {
+    for (CCmnControl* set : std::array<CCmnControl*, 4>{&closeSet, &okSet, &switchSet, &secondSet}) {
+        set->parent = owner;
+        set->layer = owner->layer;
+    }
+    const bool shownA = closeKinds[0] >= 0 && closeKinds[0] < 210;
+    const bool shownB = closeKinds[1] >= 0 && closeKinds[1] < 210;
+    closeSet.Setup(kIchiranCloseSetId, shownA ? closeKinds[0] : -1, shownB ? closeKinds[1] : -1,
+                   shownA && shownB ? 333 : 399, kListButtonsY);
+    // The close pair keeps its own ids whichever of the two is shown.
+    closeSet.buttons[0].SetId(kIchiranCloseId);
+    closeSet.buttons[1].SetId(kIchiranChainCloseId);
+    if (!shownA && shownB) {
+        closeSet.buttons[0].SetVisible(false);
+        closeSet.buttons[1].Setup(kIchiranChainCloseId, closeKinds[1], 8, 8, 1.0f);
+        closeSet.buttons[1].SetVisible(true);
+    }
+    okSet.Setup(kIchiranOkSetId, okKinds[0], okKinds[1], 333, kListButtonsY);
+    switchSet.Setup(kIchiranSwitchSetId, kIchiranCheckAllKind, 164, 16, kListButtonsY);
+    switchSet.buttons[1].SetVisible(false);
+    switchSet.buttons[1].SetEnabled(false);
+    secondSet.Setup(kIchiranSecondSwitchSetId, 164, -1, 16, kListButtonsY);
+    RegisterDialogButtons(closeSet);
+    RegisterDialogButtons(okSet);
+    switchSet.AddToFrame();
+    secondSet.AddToFrame();
+    for (CCmnControl* set : std::array<CCmnControl*, 4>{&closeSet, &okSet, &switchSet, &secondSet}) set->SetVisible(false);
+}
+
+void TakeDownIchiranBottomButtons(CCmnButtonSet& closeSet, CCmnButtonSet& okSet, CCmnIchiranKirikaeButtonSet& switchSet,
+                                  CCmnIchiranKirikaeButtonSet& secondSet) {
+    switchSet.RemoveFromFrame();
+    secondSet.RemoveFromFrame();
+    UnregisterDialogButtons(closeSet);
+    UnregisterDialogButtons(okSet);
+}
+
 // ---------------------------------------------------------------------------------------------
 // Cells
 
@@ -339,38 +378,8 @@ void CIchiranListBase::Open() {
     scrollBar.layer = layer;
     scrollBar.AddToFrame();
     // 9. The bottom buttons.
-    const bool bothClose = closeButtonKinds[0] < 210 && closeButtonKinds[1] < 210;
-    closeButtons.parent = this;
-    closeButtons.layer = layer;
-    closeButtons.Setup(kIchiranCloseSetId, closeButtonKinds[0] < 210 ? closeButtonKinds[0] : -1,
-                       closeButtonKinds[1] < 210 ? closeButtonKinds[1] : -1, bothClose ? 333 : 399, kListButtonsY);
-    // The close pair keeps its own ids whichever of the two is shown.
-    closeButtons.buttons[0].SetId(kIchiranCloseId);
-    closeButtons.buttons[1].SetId(kIchiranChainCloseId);
-    if (!bothClose && closeButtonKinds[1] < 210 && closeButtonKinds[1] >= 0) {
-        closeButtons.buttons[0].SetVisible(false);
-        closeButtons.buttons[1].Setup(kIchiranChainCloseId, closeButtonKinds[1], 8, 8, 1.0f);
-        closeButtons.buttons[1].SetVisible(true);
-    }
-    okButtons.parent = this;
-    okButtons.layer = layer;
-    okButtons.Setup(kIchiranOkSetId, 15, 17, 333, kListButtonsY);
-    switchButtons.parent = this;
-    switchButtons.layer = layer;
-    switchButtons.Setup(kIchiranSwitchSetId, kIchiranCheckAllKind, 164, 16, kListButtonsY);
-    switchButtons.buttons[1].SetVisible(false);
-    switchButtons.buttons[1].SetEnabled(false);
-    secondSwitchButtons.parent = this;
-    secondSwitchButtons.layer = layer;
-    secondSwitchButtons.Setup(kIchiranSecondSwitchSetId, 164, -1, 16, kListButtonsY);
-    RegisterDialogButtons(closeButtons);
-    RegisterDialogButtons(okButtons);
-    switchButtons.AddToFrame();
-    secondSwitchButtons.AddToFrame();
-    closeButtons.SetVisible(false);
-    okButtons.SetVisible(false);
-    switchButtons.SetVisible(false);
-    secondSwitchButtons.SetVisible(false);
+    SetUpIchiranBottomButtons(this, closeButtons, closeButtonKinds, okButtons, {15, 17}, switchButtons,
+                              secondSwitchButtons);
     // 10. The key guide and the start state.
     ListAddView(&keyGuide, this);
     chosen = false;
@@ -398,10 +407,7 @@ void CIchiranListBase::Close() {
     for (CCmnMarkerString& m : markers) ListRemoveView(&m);
     for (CCmnSkillMarkerString& m : skillMarkers) ListRemoveView(&m);
     ListRemoveView(&keyGuide);
-    switchButtons.RemoveFromFrame();
-    secondSwitchButtons.RemoveFromFrame();
-    UnregisterDialogButtons(closeButtons);
-    UnregisterDialogButtons(okButtons);
+    TakeDownIchiranBottomButtons(closeButtons, okButtons, switchButtons, secondSwitchButtons);
     scrollBar.RemoveFromFrame();
     for (CIchiranListLine* line : lines)
         if (line != nullptr) ListRemoveView(line);

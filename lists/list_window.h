@@ -320,3 +320,11 @@ public:
 // The screen layers a list switches off (and back on in the reverse order).
 inline constexpr int kIchiranScreenLayers[9] = {1, 2, 3, 8, 7, 9, 13, 14, 11};
 void SwitchIchiranScreenLayers(bool on);
+// The bottom button sets of a list window or host: the close pair (70: 71, 72; a kind above 209
+// hides that button), OK and cancel (73: 74, 75), the switch pair (78: 79, 80 hidden) and the
+// second switch pair (81), registered or put on the layers and hidden; and taken down again.
+void SetUpIchiranBottomButtons(CCmnView* owner, CCmnButtonSet& closeSet, const std::array<std::int32_t, 2>& closeKinds,
+                               CCmnButtonSet& okSet, const std::array<std::int32_t, 2>& okKinds,
+                               CCmnIchiranKirikaeButtonSet& switchSet, CCmnIchiranKirikaeButtonSet& secondSet);
+void TakeDownIchiranBottomButtons(CCmnButtonSet& closeSet, CCmnButtonSet& okSet, CCmnIchiranKirikaeButtonSet& switchSet,
+                                  CCmnIchiranKirikaeButtonSet& secondSet);

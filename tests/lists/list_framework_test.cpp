@@ -47,6 +47,18 @@ TEST_F(ListFrameworkTest, FillLinesShowsAFullLastPageAndClearsTheLinesPastTheRow
     }
 }
 
+TEST_F(ListFrameworkTest, NullEntriesMakeNoRowAndCountNotInTheScrollRange) {
+    CTestIchiranList list;
+    list.Open();
+    std::vector<SListTestRecord*> entries = Rows(20);
+    entries.insert(entries.begin() + 3, 4, nullptr);
+    list.Setup(entries, kIchiranModeSingle);
+    EXPECT_EQ(list.rows.size(), 20u);
+    EXPECT_EQ(list.scrollBar.total, 20u);
+    EXPECT_EQ(list.scrollBar.LargestPosition(), 7u);
+    list.Close();
+}
+
 TEST_F(ListFrameworkTest, TheTickLimitDisablesTheOtherRowsAndSwitchesTheToggleButton) {
     struct Case {
         std::uint32_t limit;
