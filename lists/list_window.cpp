@@ -1,13 +1,15 @@
 #include "lists/list_window.h"
 
-#include <cstring>
-
 #include "app/run_frame.h"
+#include "app/screen_settings.h"
 #include "events/provisional_dialog_buttons.h"
+#include "rules/bushou_getters.h"
 #include "screens/strategy_screen.h"
 #include "sound/sound_entry.h"
 #include "text/big5_text.h"
 #include "text/text_tables.h"
+#include "ui/pictures/picture_caches.h"
+#include "ui/pictures/portrait_cache.h"
 #include "ui/prims/draw_context.h"
 #include "ui/sprites/layout_anchors.h"
 #include "ui/sprites/painter_common.h"
@@ -168,11 +170,30 @@ void CIchiranListLine::Draw() {
     const SViewRect area = GetCellArea();
     SetListLineBack(&plate, {static_cast<float>(area.x), static_cast<float>(area.y)},
                     {static_cast<float>(area.width), static_cast<float>(area.height)}, s);
-    HidePrims(&hoverPicture);
+    DrawHoverPicture(s, at);
     QueueControlPrims(&checkPlate);
     QueueControlPrims(&checkMark);
     QueueControlPrims(&plate);
     for (CIchiranLineString& c : cells) c.Draw();
+}
+
+void CIchiranListLine::DrawHoverPicture(int drawState, const SViewPoint& at) {
+    bool shown = false;
+    if (drawState == 1 || drawState == 4 || drawState == 5) {
+        const bool large = GetScreenWidth() >= 1280;
+        const SPrimPoint position = large ? SPrimPoint{static_cast<float>(at.x - 105), static_cast<float>(at.y - 66)}
+                                          : SPrimPoint{static_cast<float>(at.x - 57), static_cast<float>(at.y - 42)};
+        const SPrimPoint size = large ? SPrimPoint{102.0f, 102.0f} : SPrimPoint{54.0f, 54.0f};
+        if (static_cast<std::uint32_t>(hoverBushouId) < 1300) {
+            shown = DrawBushouFace(&hoverPicture, GetBushouKaoIdById(static_cast<std::uint32_t>(hoverBushouId), 0),
+                                   position, size);
+        } else if (static_cast<std::uint32_t>(hoverItemId) < 400) {
+            shown = DrawItemPicture(&hoverPicture, hoverItemId, position, &size, 0);
+        } else if (static_cast<std::uint32_t>(hoverKaoId) < 1400) {
+            shown = DrawBushouFace(&hoverPicture, hoverKaoId, position, size);
+        }
+    }
+    if (!shown) HidePrims(&hoverPicture);
 }
 
 void CIchiranListLine::Place(int index, int px, int py) {

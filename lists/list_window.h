@@ -120,6 +120,9 @@ public:
     [[nodiscard]] SViewRect GetCellArea() const;
     // The state the line draws in: its visual state, 0 in the view mode.
     [[nodiscard]] int DrawState() const;
+    // While the mouse is over the line: the officer's face, else the item's picture, else the
+    // face of hoverKaoId, beside the line (small below a screen width of 1280).
+    void DrawHoverPicture(int drawState, const SViewPoint& at);
 
     std::array<CIchiranLineString, kIchiranColumnCount> cells;
     SFace3Prims checkPlate;

@@ -1,6 +1,7 @@
 // The officer list as the player sees it, on the sdl back end under SDL's offscreen video driver
 // with the demo data: the window's plate, the tab strip, the header's column buttons, the 13 lines
-// with the officers' names and the scroll bar; clicks on a column header re-sort the lines.
+// with the officers' names and the scroll bar; clicks on a column header re-sort the lines, and the
+// mouse over a line hovers it.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -14,6 +15,7 @@
 #include "app/application.h"
 #include "app/data_archive.h"
 #include "app/frame.h"
+#include "app/frame_services.h"
 #include "app/frame_stack.h"
 #include "app/run_frame.h"
 #include "app/screen_settings.h"
@@ -22,6 +24,8 @@
 #include "lists/bushou_list.h"
 #include "platform/backend.h"
 #include "platform/process.h"
+#include "platform/sdl/test_events.h"
+#include "platform/window.h"
 #include "tests/rules/test_world.h"
 #include "tests/ui/gl/presented_frame.h"
 #include "tests/ui/gl/sdl_game_start.h"
@@ -86,8 +90,18 @@ protected:
         ApplyScreenSettings();
         ASSERT_EQ(PushFrame(&frame_), 0);
         started_ = true;
+        // The mouse reaches the game through its window's messages, each frame taking every one.
+        platform::WindowFeed::Activated(*GetApplication()->GetWindow(), true);
+        frame_services::FrameServices services = frame_services::GetFrameServices();
+        savedServices_ = services;
+        services.handleOneWindowMessage = [] {
+            while (GetApplication()->HandleOneMessage()) {
+            }
+        };
+        frame_services::InstallFrameServices(services);
     }
     void TearDown() override {
+        if (started_) frame_services::InstallFrameServices(savedServices_);
         if (started_) {
             frame_.layers.Clear();
             PopFrame(&frame_);
@@ -117,6 +131,7 @@ protected:
     }
 
     CStaticObjectsScope staticObjects_;
+    frame_services::FrameServices savedServices_;
     fs::path home_;
     CPlainFrame frame_;
     bool started_ = false;
@@ -151,6 +166,12 @@ TEST_F(OfficerListSdlTest, TheListShowsItsLinesHeaderAndBarAndAHeaderClickReSort
     EXPECT_NE(orders[0], orders[1]);
     EXPECT_EQ(list.lineObjects[0].row.record, orders[1].front());
     Probe(list);
+    // The mouse over the first line hovers it, and the list still shows whole.
+    const SViewRect first = list.lineObjects[0].GetAbsoluteRect();
+    ASSERT_TRUE(platform::sdl::PushMouseMotion(first.x + 300, first.y + 16));
+    Probe(list);
+    EXPECT_TRUE(list.lineObjects[0].IsHovered());
+    EXPECT_EQ(list.lineObjects[0].DrawState(), 1);
     list.Close();
 }
 
