@@ -390,6 +390,10 @@ public:
     // The screen rectangle of the open overlay window; empty while none is open.
     [[nodiscard]] SViewRect GetOverlayRect() const { return overlayRect; }
     SViewRect overlayRect{};
+    // The list views' two bytes: a list switched the screen layers off, and a list left the
+    // dimming filter and caption up for the next list of a chain.
+    std::uint8_t listLayersOff = 0;
+    std::uint8_t listFilterKept = 0;
 };
 
 [[nodiscard]] CStrategyWinMgr& GetStrategyWinMgr();

@@ -5,6 +5,7 @@
 #include "app/screen_settings.h"
 #include "data/bushou.h"
 #include "data/bushou_kao.h"
+#include "data/game.h"
 #include "rules/address_forms.h"
 #include "rules/bushou_skills.h"
 #include "rules/player.h"
@@ -69,8 +70,11 @@ void BushouInfoRef::Update(int officerId) {
         return;
     }
     id = officerId;
-    record = FindBushou(officerId);
-    relation = GetBushouRelationLevel(GetPlayerBushou(), record);
+    record = &GetGameData().bushous[static_cast<std::size_t>(officerId)];
+    // The player's own officer keeps the level the owner left (the message window sets 11).
+    const int player = GetPlayerBushouId();
+    if (officerId != player)
+        relation = GetBushouRelationLevelById(static_cast<std::uint32_t>(officerId), static_cast<std::uint32_t>(player));
 }
 
 void CSkillLvUpWin::Open() {

@@ -22,8 +22,8 @@ struct BushouInfoRef {
     std::int32_t id = -1;
     const CBushou* record = nullptr;
     std::int32_t relation = 11;
-    // An officer below 1300 gives his record and his relation level to the player's officer; any
-    // other id gives -1, none and 11.
+    // An officer below 1300 gives his record and his relation level to the player's officer (the
+    // player's own officer keeps the level held before); any other id gives -1, none and 11.
     void Update(int officerId);
 };
 

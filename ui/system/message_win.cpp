@@ -383,6 +383,8 @@ void CMessageWin::OpenMessage(bool clear, bool withRadar, bool withSkill) {
     }
     SetVisible(true);
     if (withRadar && IsOfficer(speaker)) {
+        radar.officer.record = nullptr;
+        radar.officer.relation = 11;
         radar.officer.Update(speaker);
         const SViewPoint at = GetAbsolutePosition(*this);
         const SFaceRect face = faces.SlotRect(1, false);

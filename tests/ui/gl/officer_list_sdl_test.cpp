@@ -1,0 +1,178 @@
+// The officer list as the player sees it, on the sdl back end under SDL's offscreen video driver
+// with the demo data: the window's plate, the tab strip, the header's column buttons, the 13 lines
+// with the officers' names and the scroll bar; clicks on a column header re-sort the lines, and the
+// mouse over a line hovers it.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+#include "app/app_main.h"
+#include "app/application.h"
+#include "app/data_archive.h"
+#include "app/frame.h"
+#include "app/frame_services.h"
+#include "app/frame_stack.h"
+#include "app/run_frame.h"
+#include "app/screen_settings.h"
+#include "app/static_init.h"
+#include "data/game.h"
+#include "lists/bushou_list.h"
+#include "platform/backend.h"
+#include "platform/process.h"
+#include "platform/sdl/test_events.h"
+#include "platform/window.h"
+#include "tests/rules/test_world.h"
+#include "tests/ui/gl/presented_frame.h"
+#include "tests/ui/gl/sdl_game_start.h"
+#include "tools/tour/list_probes.h"
+#include "ui/toolkit/window_layers.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct OfficerListFrameCheck {
+    const CIchiranBushouList* list = nullptr;
+    int wait = -1;
+    bool probed = false;
+    std::string misses;
+    std::string picture;
+};
+OfficerListFrameCheck g_officerListCheck;
+
+void WatchOfficerListFrame() {
+    if (g_officerListCheck.wait < 0 || g_officerListCheck.probed || g_officerListCheck.wait-- > 0) return;
+    g_officerListCheck.probed = true;
+    vhgl::CDX9GraphicsDevice* device = vhgl::GetGraphicsDevice();
+    std::vector<std::uint32_t> pixels;
+    std::uint32_t width = 0;
+    std::uint32_t height = 0;
+    if (device == nullptr || !tools::ReadDeviceBackBuffer(device->GetPlatformDevice(), &pixels, &width, &height)) {
+        g_officerListCheck.misses = "the frame cannot be read back";
+        return;
+    }
+    zorel::probes::SPictureProbe probe{pixels, static_cast<int>(width), static_cast<int>(height), {}};
+    zorel::probes::ProbeIchiranList(*g_officerListCheck.list, probe);
+    g_officerListCheck.misses = probe.misses;
+    const char* keep = std::getenv("ZOREL_OFFICER_LIST_PICTURE");
+    if (g_officerListCheck.misses.empty() && keep == nullptr) return;
+    g_officerListCheck.picture =
+        keep != nullptr ? std::string(keep)
+                        : (fs::temp_directory_path() / ("zorel_officer_list_" + std::to_string(::getpid()) + ".png")).string();
+    if (!zorel::test::WritePresentedFrame(g_officerListCheck.picture)) g_officerListCheck.picture = "(not written)";
+}
+
+class OfficerListSdlTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ::setenv("SDL_VIDEODRIVER", "offscreen", 0);
+        ::setenv("SDL_AUDIODRIVER", "dummy", 0);
+        home_ = fs::temp_directory_path() / ("zorel_officer_list_" + std::to_string(::getpid()));
+        fs::create_directories(home_);
+        ::setenv("XDG_CONFIG_HOME", home_.c_str(), 1);
+        ASSERT_TRUE(platform::StartUp());
+        ResetScreenSettings();
+        const zorel::test::SdlGameStart start = zorel::test::StartSdlGameWindow();
+        if (start == zorel::test::SdlGameStart::kNoWindow) GTEST_SKIP() << "the video driver gives no window here";
+        ASSERT_EQ(start, zorel::test::SdlGameStart::kStarted);
+        const std::string folder = platform::ExecutableFolder();
+        SetDataArchiveFolder(folder.empty() ? std::string(".") : folder);
+        ASSERT_TRUE(InitGame()) << GetInitGameFailure() << ": " << GetDataArchiveFailure();
+        ScreenSettings& s = GetScreenSettings();
+        s.configuredWidth = s.width = 1280;
+        s.configuredHeight = s.height = 720;
+        s.screenMode = kScreenModeWindow;
+        ApplyScreenSettings();
+        ASSERT_EQ(PushFrame(&frame_), 0);
+        started_ = true;
+        // The mouse reaches the game through its window's messages, each frame taking every one.
+        platform::WindowFeed::Activated(*GetApplication()->GetWindow(), true);
+        frame_services::FrameServices services = frame_services::GetFrameServices();
+        savedServices_ = services;
+        services.handleOneWindowMessage = [] {
+            while (GetApplication()->HandleOneMessage()) {
+            }
+        };
+        frame_services::InstallFrameServices(services);
+    }
+    void TearDown() override {
+        if (started_) frame_services::InstallFrameServices(savedServices_);
+        if (started_) {
+            frame_.layers.Clear();
+            PopFrame(&frame_);
+            ShutdownGame();
+        }
+        SetDataArchiveFolder(".");
+        zorel::test::StopSdlGameWindow();
+        ResetScreenSettings();
+        platform::ShutDown();
+        std::error_code ignored;
+        fs::remove_all(home_, ignored);
+    }
+    static void Probe(const CIchiranBushouList& list) {
+        g_officerListCheck = OfficerListFrameCheck{};
+        g_officerListCheck.list = &list;
+        g_officerListCheck.wait = 2;
+        {
+            zorel::test::PresentWatch watch(&WatchOfficerListFrame);
+            for (int i = 0; i < 40 && !g_officerListCheck.probed; ++i) {
+                GetWindowLayers().UpdateMouse();
+                (void)RunFrame();
+            }
+        }
+        EXPECT_TRUE(g_officerListCheck.probed) << "no frame was presented";
+        EXPECT_EQ(g_officerListCheck.misses, "") << "the frame in " << g_officerListCheck.picture;
+        g_officerListCheck = OfficerListFrameCheck{};
+    }
+
+    CStaticObjectsScope staticObjects_;
+    frame_services::FrameServices savedServices_;
+    fs::path home_;
+    CPlainFrame frame_;
+    bool started_ = false;
+};
+
+TEST_F(OfficerListSdlTest, TheListShowsItsLinesHeaderAndBarAndAHeaderClickReSorts) {
+    zorel::test::TestWorld world;
+    world.BuildStandardScenario();
+    std::vector<CBushou*> officers;
+    for (int id = 0; id < 30; ++id) {
+        CBushou& o = world.Officer(id);
+        o.condition = 0;
+        officers.push_back(&o);
+    }
+    CIchiranBushouList list;
+    list.Open();
+    list.Setup(officers, kIchiranModeSingle, -1);
+    Probe(list);
+    // A click on the force column's header sorts by it, a second one turns the order.
+    std::vector<CBushou*> before;
+    list.GetRowRecords(&before);
+    std::vector<std::vector<CBushou*>> orders;
+    for (int click = 0; click < 2; ++click) {
+        GetWindowLayers().activated = &list.columnButtons[1];
+        list.columnButtons[1].Click();
+        GetWindowLayers().activated = nullptr;
+        orders.emplace_back();
+        list.GetRowRecords(&orders.back());
+    }
+    EXPECT_EQ(list.sortColumn, list.visibleColumnIds[1]);
+    EXPECT_TRUE(std::is_permutation(before.begin(), before.end(), orders[1].begin(), orders[1].end()));
+    EXPECT_NE(orders[0], orders[1]);
+    EXPECT_EQ(list.lineObjects[0].row.record, orders[1].front());
+    Probe(list);
+    // The mouse over the first line hovers it, and the list still shows whole.
+    const SViewRect first = list.lineObjects[0].GetAbsoluteRect();
+    ASSERT_TRUE(platform::sdl::PushMouseMotion(first.x + 300, first.y + 16));
+    Probe(list);
+    EXPECT_TRUE(list.lineObjects[0].IsHovered());
+    EXPECT_EQ(list.lineObjects[0].DrawState(), 1);
+    list.Close();
+}
+
+}  // namespace
