@@ -112,6 +112,8 @@
 #include "app/step_profile.h"
 #include "command/force_ai.h"
 #include "dialogs/city_tech_dlg.h"
+#include "dialogs/council_objective_show.h"
+#include "dialogs/council_select_win.h"
 #include "data/bushou.h"
 #include "data/edit_data.h"
 #include "data/game.h"
@@ -994,6 +996,9 @@ int main(int argc, char** argv) {
     InstallCityTechDialogDouble([](CCityTechChoice&) { return false; });
     // A facility the player may choose is left to the fixed choice, as a player who leaves it.
     InstallHouseGainDialogDouble([](SHouseGainChoice&) { return false; });
+    // A council's domain on the map and an adopted objective are looked at and passed on.
+    InstallHyoujouSelectWindowDouble([] {});
+    InstallHyoujouMokuhyouShowDouble([](const CouncilObjectiveView&) { RecordCall("Dialog ShowHyoujouMokuhyou"); });
     if (!platform::StartUp()) {
         std::fprintf(stderr, "zorel_driver: the platform layer cannot start\n");
         return 1;
