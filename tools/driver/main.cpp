@@ -114,6 +114,7 @@
 #include "dialogs/city_tech_dlg.h"
 #include "dialogs/council_objective_show.h"
 #include "dialogs/council_select_win.h"
+#include "dialogs/kouseki_ranking_dlg.h"
 #include "data/bushou.h"
 #include "data/edit_data.h"
 #include "data/game.h"
@@ -998,6 +999,8 @@ int main(int argc, char** argv) {
     InstallHouseGainDialogDouble([](SHouseGainChoice&) { return false; });
     // A council's domain on the map and an adopted objective are looked at and passed on.
     InstallHyoujouSelectWindowDouble([] {});
+    // The quarter's merit ranking is read and closed at once; its ceremony is heard through.
+    InstallKousekiRankingDialogDouble([](const SKousekiRankingData&) {});
     InstallHyoujouMokuhyouShowDouble([](const CouncilObjectiveView&) { RecordCall("Dialog ShowHyoujouMokuhyou"); });
     if (!platform::StartUp()) {
         std::fprintf(stderr, "zorel_driver: the platform layer cannot start\n");
