@@ -398,7 +398,10 @@ void RunKousekiRankingDialog(CForce* force, CCity* city, const std::vector<CBush
     const int k = player->locationKind;
     const int present = ReadCityId(player->presentCityId);
     bool stillShown = false;
-    if (k <= kRankingLastCityLocation && present >= 0 && GetCityForceIdById(present) == GetBushouForceId(player)) {
+    const bool presented = !KousekiRankingDouble();
+    if (!presented) {
+        // The stand-in shows no scene either.
+    } else if (k <= kRankingLastCityLocation && present >= 0 && GetCityForceIdById(present) == GetBushouForceId(player)) {
         FadeOutScreenAndWait(kRankingFadeUnits);
         PlayPlayerStatusScene(present);
         FadeInScreenAndWait(kRankingFadeUnits);
@@ -428,7 +431,7 @@ void RunKousekiRankingDialog(CForce* force, CCity* city, const std::vector<CBush
     RecordCall(line);
     dialog.data = &shown;
     dialog.head = headId;
-    if (KousekiRankingDouble()) {
+    if (!presented) {
         KousekiRankingDouble()(shown);
     } else {
         dialog.Open();

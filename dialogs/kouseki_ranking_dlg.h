@@ -116,7 +116,8 @@ private:
 };
 
 // Shows one ranking to the player (force or city given, the other null) with its ceremony and
-// gives his own award. A test or the headless driver may stand a double in place of the dialog's
-// modal run alone (null puts the dialog back): everything around it runs as in the game.
+// gives his own award. A test or the headless driver may stand a double in place of the scene
+// behind the dialog and the dialog's modal run (null puts them back): the voices, the messages,
+// the ceremony and the award run as in the game.
 void RunKousekiRankingDialog(CForce* force, CCity* city, const std::vector<CBushou*>& list);
 void InstallKousekiRankingDialogDouble(std::function<void(const SKousekiRankingData&)> stand);

@@ -115,6 +115,7 @@
 #include "dialogs/council_objective_show.h"
 #include "dialogs/council_select_win.h"
 #include "dialogs/kouseki_ranking_dlg.h"
+#include "dialogs/naisei_kekka_dlg.h"
 #include "data/bushou.h"
 #include "data/edit_data.h"
 #include "data/game.h"
@@ -1001,6 +1002,8 @@ int main(int argc, char** argv) {
     InstallHyoujouSelectWindowDouble([] {});
     // The quarter's merit ranking is read and closed at once; its ceremony is heard through.
     InstallKousekiRankingDialogDouble([](const SKousekiRankingData&) {});
+    // A finished work's result is read through at once.
+    InstallNaiseiKekkaWindowDouble([](const SNaiseiKekkaData&) {});
     InstallHyoujouMokuhyouShowDouble([](const CouncilObjectiveView&) { RecordCall("Dialog ShowHyoujouMokuhyou"); });
     if (!platform::StartUp()) {
         std::fprintf(stderr, "zorel_driver: the platform layer cannot start\n");
