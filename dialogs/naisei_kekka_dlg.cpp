@@ -160,6 +160,7 @@ void CNaiseiKekkaRow::Reset() {
 }
 
 void CNaiseiKekkaRow::StopSound() {
+    looping = false;
     if (seHandle == 0) return;
     (void)StopSe(seHandle, 0);
     seHandle = 0;
@@ -173,7 +174,11 @@ void CNaiseiKekkaRow::StartCounter(std::size_t n, bool counts) {
         return;
     }
     counters[n] = kNaiseiKekkaCountSteps;
-    if (seHandle == 0 && !frame_services::IsQuitRequested()) (void)PlaySe(kNaiseiKekkaCountSe, 1.0f, &seHandle);
+    // The second count goes on under the first's loop.
+    if (!looping && !frame_services::IsQuitRequested()) {
+        (void)PlaySe(kNaiseiKekkaCountSe, 1.0f, &seHandle);
+        looping = true;
+    }
 }
 
 void CNaiseiKekkaRow::FinishCount() {

@@ -99,6 +99,7 @@ public:
     bool secondWaits = false;
     bool secondCounts = false;
     std::uint32_t seHandle = 0;
+    bool looping = false;  // the count's loop was requested and is not stopped yet
     int index = 0;
     std::vector<int>* log = nullptr;
 
