@@ -146,6 +146,8 @@ private:
     void TryProposalKinds(CHyoujouMokuhyouParam& out, const CBushou* officer, const int (&order)[4]);
     [[nodiscard]] int ChooseInCharge() const;
     [[nodiscard]] SHyoujouDialogSetting DialogSetting(int mode) const;
+    // The adopted objective shown read-only in the dialog of its kind, for the council's domain.
+    void ShowObjective(const CHyoujouMokuhyouParam& objective) const;
     // The host's closing words when the player attends.
     void CloseCouncil();
 

@@ -7,7 +7,9 @@
 #include "command/command_frame.h"
 #include "command/council_meeting.h"
 #include "data/game.h"
+#include "dialogs/council_objective_show.h"
 #include "dialogs/council_proposal_dlg.h"
+#include "dialogs/council_select_win.h"
 #include "rules/bushou_identity.h"
 #include "rules/player.h"
 #include "rules/record_ids.h"
@@ -15,7 +17,6 @@
 #include "text/message_manager.h"
 #include "text/text_tables.h"
 #include "ui/system/yes_no_box.h"
-#include "ui/provisional_dialog_template.h"
 
 namespace {
 
@@ -57,6 +58,18 @@ SHyoujouDialogSetting CHyoujouExec::DialogSetting(int mode) const {
     return d;
 }
 
+void CHyoujouExec::ShowObjective(const CHyoujouMokuhyouParam& objective) const {
+    CouncilObjectiveView view;
+    view.kind = objective.kind;
+    view.forceId = setting.force;
+    if (setting.kind == hyoujou_council::kCorps || setting.kind == hyoujou_council::kCity) view.corpsId = setting.corps;
+    if (setting.kind == hyoujou_council::kCity) view.cityId = setting.city;
+    for (std::size_t i = 0; i < view.targets.size(); ++i) view.targets[i] = objective.targets[i];
+    view.subKind = objective.difficulty;
+    view.amount = kHyoujouDuration;
+    ShowHyoujouMokuhyouDialog(view);
+}
+
 void CHyoujouExec::RunOpening() {
     if (setting.members.size() < 2) return;
     static constexpr int kFirst[] = {10227, 10225, 10223};
@@ -83,8 +96,7 @@ void CHyoujouExec::RunOpening() {
         SayCommandMessage(host, kSecond[k]);
         CloseCommandMessages();
         // The council's domain on the strategic map.
-        SHyoujouDialogSetting map = DialogSetting(0);
-        (void)ProvisionalRunCommandDialog("CCmnSelectHyoujouWinBase", &map);
+        RunHyoujouSelectWindow();
         Slots(host, moderator);
         SayCommandMessage(host, 10230);
         CloseCommandMessages();
@@ -176,10 +188,7 @@ void CHyoujouExec::PresentProposal(const CHyoujouMokuhyouParam& o) {
         CloseCommandMessages();
     }
     if (!IsCommandPlayer(proposer)) {
-        SHyoujouDialogSetting view = DialogSetting(0);
-        view.result = o;
-        view.result.duration = kHyoujouDuration;
-        (void)ProvisionalRunCommandDialog("ShowHyoujouMokuhyou", &view);
+        ShowObjective(o);
     }
 }
 

@@ -28,7 +28,6 @@
 #include "text/text_tables.h"
 #include "ui/system/message_win.h"
 #include "ui/system/yes_no_box.h"
-#include "ui/provisional_dialog_template.h"
 
 namespace {
 
@@ -537,11 +536,7 @@ void CHyoujouExec::ReportHyoujou() {
     if (setting.kind == hyoujou_council::kCity) args.SetCityArg(setting.city, 0);
     SayCommandMessage(messenger, setting.kind == hyoujou_council::kForce ? 10264 : setting.kind == hyoujou_council::kCorps ? 10263 : 10262);
     CloseCommandMessages();
-    SHyoujouDialogSetting view = DialogSetting(0);
-    view.result = adopted;
-    view.result.duration = kHyoujouDuration;
-    view.result.proposer = -1;
-    (void)ProvisionalRunCommandDialog("ShowHyoujouMokuhyou", &view);
+    ShowObjective(adopted);
     if (setting.playerAbsent) {
         Tell({player, -1, -1, -1, -1}, 10265);
         CloseCommandMessages();

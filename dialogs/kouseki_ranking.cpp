@@ -7,7 +7,7 @@
 
 #include "battle/war_mode.h"
 #include "data/game.h"
-#include "dialogs/provisional_kouseki_dialog.h"
+#include "dialogs/kouseki_ranking_dlg.h"
 #include "rules/achievement.h"
 #include "rules/bushou_getters.h"
 #include "rules/bushou_identity.h"
@@ -116,6 +116,15 @@ bool IsWithArmyOf(const CBushou* a, const CBushou* b) {
 }
 
 }  // namespace
+
+int GetKousekiQuarterMerit(const CBushou* officer) { return officer != nullptr ? QuarterMerit(officer) : 0; }
+
+bool IsKousekiTogether(const CBushou* a, const CBushou* b) {
+    if (a == nullptr || b == nullptr) return false;
+    if (a->locationKind <= kLastCityLocation && b->locationKind <= kLastCityLocation)
+        return ReadCityId(a->presentCityId) >= 0 && a->presentCityId == b->presentCityId;
+    return IsWithArmyOf(a, b);
+}
 
 bool IsKousekiRankingOff() { return GetGameData().state.stepByte[kRankingOffByte] != 0; }
 void SetKousekiRankingOff(bool off) { GetGameData().state.stepByte[kRankingOffByte] = off ? 1 : 0; }

@@ -41,6 +41,12 @@ public:
     std::vector<CBushou*> records;
 };
 
+// The quarter merit a ranking reads (capped at 60000).
+[[nodiscard]] int GetKousekiQuarterMerit(const CBushou* officer);
+// Whether two officers are together for the ranking: in a city (location kinds 0-2) with the same
+// present city, or both in one army.
+[[nodiscard]] bool IsKousekiTogether(const CBushou* a, const CBushou* b);
+
 // The story events' switch that stops the rankings.
 [[nodiscard]] bool IsKousekiRankingOff();
 void SetKousekiRankingOff(bool off);

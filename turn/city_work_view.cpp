@@ -100,6 +100,8 @@ void ShowWorkResult(const SNaiseiKekkaData& data, int assistant, int visiting, c
     if (style.firstCombo >= 0) ComboMessage(leader, data.combination, style.firstCombo, style.firstMessage);
     SNaiseiKekkaData shown = data;
     shown.actor = leader;
+    shown.helper = assistant;
+    shown.assistant = visiting;
     RunNaiseiKekkaWindow(shown);
     if (style.houseStep) RunNaiseiHouseStep(record);
     ChangeNaiseiWorkIntimacy(leader, assistant, visiting);

@@ -9,7 +9,9 @@
 #include "app/archive.h"
 #include "data/ninmujou.h"
 #include "data/save_stream.h"
+#include "dialogs/council_objective_show.h"
 #include "dialogs/council_proposal_dlg.h"
+#include "dialogs/council_select_win.h"
 #include "dialogs/council_vote_dlg.h"
 #include "tests/support/match_outcome.h"
 #include "rules/city_lists.h"
@@ -45,12 +47,22 @@ protected:
             votes.push_back(vote.mode);
             vote.chosen = -1;
         });
+        // The council's map window and the adopted objective's view only show: they are noted.
+        InstallHyoujouSelectWindowDouble([this] { dialogs.emplace_back("CCmnSelectHyoujouWinBase"); });
+        InstallHyoujouMokuhyouShowDouble([this](const CouncilObjectiveView& view) {
+            dialogs.emplace_back("ShowHyoujouMokuhyou");
+            shownObjectives.push_back(view);
+        });
     }
     void TearDown() override {
         InstallHyoujouHyouketsuDialogDouble(nullptr);
+        InstallHyoujouSelectWindowDouble(nullptr);
+        InstallHyoujouMokuhyouShowDouble(nullptr);
         RulesMessageTest::TearDown();
     }
     std::vector<int> votes;
+    std::vector<std::string> dialogs;
+    std::vector<CouncilObjectiveView> shownObjectives;
     CNinmujou& Council(int kind, int value, std::initializer_list<int> members) {
         CNinmujou& letter = world.GiveLetter(kLetter, kind, members);
         letter.SetTargetWord(0, W::kXuchang);
@@ -197,12 +209,7 @@ TEST_F(CouncilMeetingTest, ThePlayerAttendsAndHearsTheCouncilInItsOrder) {
     for (int id : {W::kXiahou, W::kDian}) Present(id, W::kXuchang);
     world.Officer(W::kXiahou).locationKind = 1;
     Council(40, W::kWei, {W::kCao, W::kXun, W::kDian, W::kXiahou});
-    std::vector<std::string> dialogs;
-    SetProvisionalDialogScript([&dialogs](std::string_view name, void*) {
-        dialogs.emplace_back(name);
-        return true;
-    });
-    InstallHyoujouTeianDialogDouble([&dialogs](SHyoujouDialogSetting& choice) {
+    InstallHyoujouTeianDialogDouble([this](SHyoujouDialogSetting& choice) {
         dialogs.emplace_back("CHyoujouTeianSentakuDlgBase");
         EXPECT_EQ(choice.kinds, (std::vector<int>{4, 1, 2, 3, 0}));
         choice.result.kind = hyoujou_kind::kNone;
@@ -220,7 +227,6 @@ TEST_F(CouncilMeetingTest, ThePlayerAttendsAndHearsTheCouncilInItsOrder) {
     EXPECT_FALSE(exec.setting.noPlayer);
     exec.Run();
     exec.Finish();
-    ClearProvisionalDialogScript();
     InstallHyoujouTeianDialogDouble(nullptr);
     SetOfficerVoiceCue(-1);
     // The closing: the host's cue fades both voice channels out and plays.
@@ -235,6 +241,7 @@ TEST_F(CouncilMeetingTest, ThePlayerAttendsAndHearsTheCouncilInItsOrder) {
     const int last = ids.empty() ? -1 : ids.back();
     EXPECT_TRUE(last == 10253 || last == 10254 || last == 10255) << last;
     EXPECT_EQ(std::count(dialogs.begin(), dialogs.end(), "CHyoujouTeianSentakuDlgBase"), 1);
+    EXPECT_EQ(std::count(dialogs.begin(), dialogs.end(), "CCmnSelectHyoujouWinBase"), 1) << "the domain on the map";
     ASSERT_GE(exec.proposals.size(), 2u);
     EXPECT_EQ(exec.proposals.back().proposer, W::kXiahou) << "his own proposal, last";
     for (const CHyoujouMokuhyouParam& p : exec.proposals) {
@@ -248,16 +255,17 @@ TEST_F(CouncilMeetingTest, ThePlayerAttendsAndHearsTheCouncilInItsOrder) {
 TEST_F(CouncilMeetingTest, AnAbsentPlayerGetsTheReport) {
     world.SetPlayer(W::kXiahou);
     Council(40, W::kWei, {W::kCao, W::kXun, W::kXiahou});
-    std::vector<std::string> dialogs;
-    SetProvisionalDialogScript([&dialogs](std::string_view name, void*) {
-        dialogs.emplace_back(name);
-        return true;
-    });
     EXPECT_TRUE(RunHyoujouMeeting(kLetter));
-    ClearProvisionalDialogScript();
     const std::vector<int> ids = MessageIds(TakeMessageLog());
     EXPECT_EQ(ids, (std::vector<int>{10260, 10261, 10264, 10265})) << ::testing::PrintToString(ids);
     EXPECT_EQ(dialogs, std::vector<std::string>{"ShowHyoujouMokuhyou"});
+    // The report shows the adopted objective of the force's council for the whole period.
+    ASSERT_EQ(shownObjectives.size(), 1u);
+    EXPECT_EQ(shownObjectives[0].forceId, W::kWei);
+    EXPECT_EQ(shownObjectives[0].corpsId, -1);
+    EXPECT_EQ(shownObjectives[0].cityId, -1);
+    EXPECT_EQ(shownObjectives[0].amount, kHyoujouDuration);
+    EXPECT_GE(shownObjectives[0].kind, 0);
 }
 
 }  // namespace

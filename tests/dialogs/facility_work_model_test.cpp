@@ -12,7 +12,6 @@
 #include "rules/naisei_gain.h"
 #include "tests/dialogs/city_work_dlg_fixture.h"
 #include "turn/bushou_behavior.h"
-#include "ui/provisional_dialog_template.h"
 
 namespace zorel::test {
 namespace {
@@ -229,10 +228,7 @@ TEST_F(JunsatsuModel, TheRoomIsThatOfPublicSupportAsTheDueHandlerReadsIt) {
 
     // The due handler shows the same value in its result.
     std::vector<SNaiseiKekkaData> shown;
-    SetProvisionalDialogScript([&shown](std::string_view name, void* data) {
-        if (name == "CNaiseiKekkaDlgBase") shown.push_back(*static_cast<SNaiseiKekkaData*>(data));
-        return true;
-    });
+    InstallNaiseiKekkaWindowDouble([&shown](const SNaiseiKekkaData& data) { shown.push_back(data); });
     // A patrol's duel, if one comes, is won against every encounter.
     for (const int encounter : {900, 992, 993}) zorel::test::MakeMatchAble(world.Officer(encounter), false);
     SelectWorkPlan(model, 0);
@@ -243,7 +239,7 @@ TEST_F(JunsatsuModel, TheRoomIsThatOfPublicSupportAsTheDueHandlerReadsIt) {
     ASSERT_TRUE(patrol.Apply());
     world.Game().state.dayCount = static_cast<std::uint16_t>(300 + params.duration);
     RunDueRecordHandlers();
-    ClearProvisionalDialogScript();
+    InstallNaiseiKekkaWindowDouble(nullptr);
     ASSERT_EQ(shown.size(), 1u);
     EXPECT_EQ(shown[0].bonus, model.room);
 }

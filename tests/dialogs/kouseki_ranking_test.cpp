@@ -9,7 +9,7 @@
 
 #include "battle/war_mode.h"
 #include "data/game.h"
-#include "dialogs/provisional_kouseki_dialog.h"
+#include "dialogs/kouseki_ranking_dlg.h"
 #include "rules/achievement.h"
 #include "tests/rules/test_world.h"
 
@@ -23,10 +23,17 @@ class KousekiRankingTest : public ::testing::Test {
 protected:
     void SetUp() override {
         world.BuildStandardScenario();
-        GetProvisionalKousekiDialogLog().clear();
+        // The dialog's modal run notes what it would show; all around it runs as in the game.
+        InstallKousekiRankingDialogDouble([this](const SKousekiRankingData& d) {
+            std::string line = "Ranking " + std::to_string(d.forceId) + " " + std::to_string(d.cityId) + " speaker " +
+                               std::to_string(d.speaker) + " list";
+            for (const CBushou* o : d.list) line += " " + std::to_string(o != nullptr ? o->id : -1);
+            log_.push_back(line);
+        });
         for (CBushou& o : world.Game().bushous) o.merit = 0;
     }
     void TearDown() override {
+        InstallKousekiRankingDialogDouble(nullptr);
         ResetWarModeState();
         EXPECT_TRUE(WorldIsConsistent(world.Game()));
     }
@@ -39,9 +46,10 @@ protected:
     void FillShu() {
         for (int id : {50, 51, 52, 53}) world.AddServing(id, World::kShuMain, World::kXinye);
     }
-    std::vector<std::string>& Log() { return GetProvisionalKousekiDialogLog(); }
+    std::vector<std::string>& Log() { return log_; }
 
     TestWorld world;
+    std::vector<std::string> log_;
 };
 
 TEST_F(KousekiRankingTest, EqualsRankByLowerIdAndThePlayerAfterHisEquals) {
@@ -175,8 +183,7 @@ TEST_F(KousekiRankingTest, ACityWithoutAGovernorStillPaysThePlayer) {
     world.Officer(World::kCao).post = 0;  // still the ruler
     world.Game().player.money = 0;
     AwardForceKousekiRanking(&world.Force(World::kWei));
-    ASSERT_EQ(Log().size(), 1u);
-    EXPECT_EQ(Log()[0].rfind("Ranking -1 0 speaker -1 ", 0), 0u) << Log()[0];
+    EXPECT_TRUE(Log().empty()) << "no head, no dialog";
     EXPECT_EQ(world.Officer(World::kPi).merit, 200);
     EXPECT_EQ(world.Game().player.money, 200);
     world.City(World::kXuchang).taishuId = World::kCao;

@@ -18,7 +18,6 @@
 #include "rules/city_values.h"
 #include "tests/rules/rules_message_fixture.h"
 #include "turn/bushou_behavior.h"
-#include "ui/provisional_dialog_template.h"
 
 namespace zorel::test {
 namespace {
@@ -47,14 +46,11 @@ protected:
         chenliu.hanei = 0;
         chenliu.shougyou = 100;
         chenliu.minshin = 100;
-        SetProvisionalDialogScript([this](std::string_view name, void* data) {
-            if (name == "CNaiseiKekkaDlgBase") shown.push_back(*static_cast<SNaiseiKekkaData*>(data));
-            return true;
-        });
+        InstallNaiseiKekkaWindowDouble([this](const SNaiseiKekkaData& data) { shown.push_back(data); });
         ClearMatchRequests();
     }
     void TearDown() override {
-        ClearProvisionalDialogScript();
+        InstallNaiseiKekkaWindowDouble(nullptr);
         frame_services::ResetFrameServices();
         RulesMessageTest::TearDown();
     }

@@ -120,6 +120,10 @@
 #include "app/step_profile.h"
 #include "command/force_ai.h"
 #include "dialogs/city_tech_dlg.h"
+#include "dialogs/council_objective_show.h"
+#include "dialogs/council_select_win.h"
+#include "dialogs/kouseki_ranking_dlg.h"
+#include "dialogs/naisei_kekka_dlg.h"
 #include "data/bushou.h"
 #include "data/edit_data.h"
 #include "data/game.h"
@@ -1048,6 +1052,13 @@ int main(int argc, char** argv) {
     // (unless --house-at has him choose it in its dialog).
     if (g_options.houseAt < 0) InstallHouseGainDialogDouble([](SHouseGainChoice&) { return false; });
     SetHouseChoicePlay(g_options.houseAt >= 0);
+    // A council's domain on the map and an adopted objective are looked at and passed on.
+    InstallHyoujouSelectWindowDouble([] {});
+    // The quarter's merit ranking is read and closed at once; its ceremony is heard through.
+    InstallKousekiRankingDialogDouble([](const SKousekiRankingData&) {});
+    // A finished work's result is read through at once.
+    InstallNaiseiKekkaWindowDouble([](const SNaiseiKekkaData&) {});
+    InstallHyoujouMokuhyouShowDouble([](const CouncilObjectiveView&) { RecordCall("Dialog ShowHyoujouMokuhyou"); });
     if (!platform::StartUp()) {
         std::fprintf(stderr, "zorel_driver: the platform layer cannot start\n");
         return 1;

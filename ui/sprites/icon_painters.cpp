@@ -206,3 +206,9 @@ void DrawLoadingEmblem(SLoadingEmblemPrims* prims, const SPrimPoint& position, i
     SetPrimSpriteRect(g_RscStationTable, &prims->caption, 748, {position.x, position.y + 80.0f}, {140.0f, 24.0f});
     prims->caption.colour = WithAlpha(prims->caption.colour, PercentAlpha(100.0f - 80.0f * k));
 }
+
+void SetWorkResultStampSprite(CPrimSprt* prim, const SPrimPoint& position, bool success, float scale) {
+    PaintScaled(prim, success ? 717 : 716, position, scale, 1.0f);
+}
+
+void SetWorkResultBondSprite(CPrimSprt* prim, const SPrimPoint& position) { PaintScaled(prim, 254, position, 1.0f, 1.0f); }

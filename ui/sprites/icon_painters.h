@@ -41,6 +41,9 @@ void SetShobatsuIcon(CPrimSprt* prim, const SPrimPoint& position, int kind);
 void SetCityInfoMark(CPrimSprt* prim, const SPrimPoint& position, bool dim);
 void SetCursorGuideSprite(CPrimSprt* prim, const SPrimPoint& point);
 void SetBattleCenterBanner(CPrimSprt* prim);
+// The work result's plan stamp (success or failure), scaled about its centre; the bond icon.
+void SetWorkResultStampSprite(CPrimSprt* prim, const SPrimPoint& position, bool success, float scale);
+void SetWorkResultBondSprite(CPrimSprt* prim, const SPrimPoint& position);
 void SetLoadingLineQuad(CPrimQuad* prim, const SPrimPoint& position, const SPrimPoint& size, bool place);
 
 // The vertical bob of the page marker at counter a (a >= 0).
