@@ -13,6 +13,7 @@
 #include "app/game_heap.h"
 #include "battle/war_mode.h"
 #include "events/commands/event_command.h"
+#include "events/story/event_sound.h"
 #include "stage/camera/map_focus.h"
 #include "stage/core/stage.h"
 #include "text/message_manager.h"
@@ -302,7 +303,7 @@ void ResetEventContext(EventContext& context) {
     context.flags2 = 0;
     context.caption.fill('\0');
     context.longText.fill('\0');
-    context.sceneSounds.fill(0);
+    StopEventSounds(context);
     context.forceList.clear();
     ResetEventArguments(context);
 }
@@ -312,7 +313,7 @@ void PrepareEventContext(EventContext& context) {
     context.flags = 0;
     context.flags2 = 0;
     ResetEventArguments(context);
-    context.sceneSounds.fill(0);
+    StopEventSounds(context);
     context.forceList.clear();
 }
 
@@ -320,8 +321,8 @@ void FinishEventContext(EventContext& context) {
     context.variables.fill(0);
     context.flags = 0;
     context.flags2 = 0;
-    // The held scene sounds end with the event; nothing plays them until the sound commands exist.
-    context.sceneSounds.fill(0);
+    // The held sounds end with the event.
+    StopEventSounds(context);
     context.forceList.clear();
 }
 
