@@ -250,7 +250,7 @@ void MsgMenu(const EventCommand& r, EventCommandScope& s) {
     const int count = std::clamp<int>(Int(r, 1), 0, kMsgMenuMax);
     SMsgChoiceTexts<kMsgChoiceBytes, kMsgMenuMax> entries;
     entries.Fill(r, s, 2, count);
-    StoreResult(s, Word(r, 0), RunTkMenuSelect(count, entries.pointers.data()));
+    StoreResult(s, Word(r, 0), RunMenuSelect(count, entries.pointers.data(), false));
 }
 
 void MsgWindowMenu(const EventCommand& r, EventCommandScope& s) {
@@ -261,7 +261,7 @@ void MsgWindowMenu(const EventCommand& r, EventCommandScope& s) {
     win.OpenMessage(false, false, false);
     win.text.SetText(MsgText(s, Word(r, 0)), 1);
     win.backdrop.Show(1, 15);
-    const int chosen = RunTkMenuSelect(count, entries.pointers.data());
+    const int chosen = RunMenuSelect(count, entries.pointers.data(), false);
     win.backdrop.Hide();
     StoreResult(s, Word(r, 1), chosen);
 }

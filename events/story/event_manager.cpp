@@ -13,6 +13,7 @@
 #include "app/game_heap.h"
 #include "battle/war_mode.h"
 #include "events/commands/event_command.h"
+#include "events/story/event_scene.h"
 #include "events/story/event_sound.h"
 #include "stage/camera/map_focus.h"
 #include "stage/core/stage.h"
@@ -283,6 +284,8 @@ bool RunEventCommands(CommandRunner& runner, EventContext& context, std::uint64_
     }
     runner.script = nullptr;
     runner.running = 0;
+    // A run cut short leaves no scene of its own up.
+    if (cut && IsEventSceneOpen()) CloseEventScene();
     if (runner.cameraTaken != 0) {
         GetMapFocus().RestoreAfterEvent();
         runner.cameraTaken = 0;
