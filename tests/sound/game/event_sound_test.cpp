@@ -45,7 +45,7 @@ TEST_F(EventSoundTest, HeldSoundsFillTheSlotsFromTheLastAndEndWithTheEvent) {
     EXPECT_TRUE(TakeSoundLog().empty());
     StopEventSound(context_, 5);
     EXPECT_EQ(context_.sceneSounds[5], 0u);
-    PlayEventSound(context_, 139);
+    PlayEventSound(context_, 1166);
     EXPECT_NE(context_.sceneSounds[5], 0u) << "the emptied slot is found again";
     FinishEventContext(context_);
     for (const std::uint32_t h : context_.sceneSounds) EXPECT_EQ(h, 0u);
