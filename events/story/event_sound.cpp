@@ -5,7 +5,9 @@
 #include <cstdint>
 
 #include "app/frame_services.h"
+#include "data/environment.h"
 #include "events/story/event_manager.h"
+#include "sound/bgm_manager.h"
 #include "sound/game_sound.h"
 #include "sound/library/se_player.h"
 #include "sound/se_manager.h"
@@ -39,4 +41,15 @@ void StopEventSound(EventContext& context, int slot) {
 
 void StopEventSounds(EventContext& context) {
     for (int slot = 0; slot < EventContext::kSceneSounds; ++slot) StopEventSound(context, slot);
+}
+
+int RemapEventTrack(int track) {
+    constexpr int kEventTracks = 100;
+    constexpr int kTrackLimit = 200;
+    if (track < 0 || track >= kEventTracks) return track;
+    const auto at = static_cast<std::size_t>(CEnvironment::kTrackList + 2 * track);
+    const auto& config = GetEnvironment().playConfig;
+    const int replacement = config[at] | (config[at + 1] << 8);
+    const CBgmManager* bgm = GetActiveBgmManager();
+    return replacement < kTrackLimit && bgm != nullptr && bgm->HasTrack(replacement) ? replacement : track;
 }

@@ -11,3 +11,6 @@ void PlayEventSound(EventContext& context, int id);
 // its handle has gone stale.
 void StopEventSound(EventContext& context, int slot);
 void StopEventSounds(EventContext& context);
+// An event track 0-99 becomes its music-list replacement when that is below 200 and the music
+// manager holds an entry for it; every other track stays as it is.
+[[nodiscard]] int RemapEventTrack(int track);
