@@ -9,7 +9,7 @@
 #include "data/game.h"
 #include "data/gundan.h"
 #include "dialogs/council_names.h"
-#include "events/provisional_dialog_buttons.h"
+#include "ui/toolkit/button_sets.h"
 #include "rules/force_members.h"
 #include "rules/player.h"
 #include "rules/record_ids.h"

@@ -11,7 +11,7 @@
 #include "data/game.h"
 #include "data/gundan.h"
 #include "dialogs/force_order_dlg.h"
-#include "events/provisional_dialog_buttons.h"
+#include "ui/toolkit/button_sets.h"
 #include "lists/provisional_officer_list.h"
 #include "rules/bushou_identity.h"
 #include "rules/bushou_lookups.h"

@@ -11,7 +11,7 @@
 #include "dialogs/council_objective_dlg.h"
 #include "dialogs/council_order_dlg.h"
 #include "dialogs/council_target_dlg.h"
-#include "events/provisional_dialog_buttons.h"
+#include "ui/toolkit/button_sets.h"
 #include "rules/city_values.h"
 #include "rules/force_relations.h"
 #include "rules/player.h"

@@ -9,7 +9,7 @@
 #include "command/council_meeting.h"
 #include "command/council_objective.h"
 #include "dialogs/council_names.h"
-#include "events/provisional_dialog_buttons.h"
+#include "ui/toolkit/button_sets.h"
 #include "sound/sound_entry.h"
 #include "text/big5_text.h"
 #include "text/message_manager.h"

@@ -10,7 +10,7 @@
 #include "command/development_gains.h"
 #include "data/bushou.h"
 #include "data/city.h"
-#include "events/provisional_dialog_buttons.h"
+#include "ui/toolkit/button_sets.h"
 #include "lists/provisional_officer_list.h"
 #include "rules/city_values.h"
 #include "rules/command_previews.h"

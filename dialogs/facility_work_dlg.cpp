@@ -11,7 +11,7 @@
 #include "dialogs/heisha_dlg.h"
 #include "dialogs/junsatsu_dlg.h"
 #include "dialogs/naisei_kinds.h"
-#include "events/provisional_dialog_buttons.h"
+#include "ui/toolkit/button_sets.h"
 #include "lists/provisional_officer_list.h"
 #include "rules/bushou_identity.h"
 #include "rules/record_ids.h"

@@ -7,7 +7,7 @@
 #include <utility>
 
 #include "app/call_log.h"
-#include "events/provisional_dialog_buttons.h"
+#include "ui/toolkit/button_sets.h"
 #include "lists/provisional_officer_list.h"
 #include "rules/record_ids.h"
 #include "screens/commands/select_city_win.h"

@@ -12,7 +12,7 @@
 #include "app/shared_services.h"
 #include "data/game.h"
 #include "data/item.h"
-#include "events/provisional_dialog_buttons.h"
+#include "ui/toolkit/button_sets.h"
 #include "lists/provisional_item_list.h"
 #include "rules/item.h"
 #include "sound/sound_entry.h"

@@ -11,7 +11,7 @@
 #include "data/bushou.h"
 #include "data/city.h"
 #include "data/ninmujou.h"
-#include "events/provisional_dialog_buttons.h"
+#include "ui/toolkit/button_sets.h"
 #include "lists/provisional_officer_list.h"
 #include "rules/bushou_values.h"
 #include "rules/city_values.h"

@@ -18,3 +18,9 @@
 [[nodiscard]] std::span<const EventCommandHandlerEntry> PurseCommandHandlers();
 // Duels and debates.
 [[nodiscard]] std::span<const EventCommandHandlerEntry> ContestCommandHandlers();
+// Messages, questions, choices, message arguments, the result dialog and the story texts.
+[[nodiscard]] std::span<const EventCommandHandlerEntry> MessageCommandHandlers();
+// Screen fades and waits, layers, still backgrounds, the event scene, the map camera and films.
+[[nodiscard]] std::span<const EventCommandHandlerEntry> ScreenCommandHandlers();
+// Music and sound effects.
+[[nodiscard]] std::span<const EventCommandHandlerEntry> SoundCommandHandlers();

@@ -36,6 +36,7 @@ SCmdHandlerTable BuildCmdHandlerTable() {
     const std::span<const EventCommandHandlerEntry> families[] = {
         FlowCommandHandlers(),  StoryStateCommandHandlers(), OfficerCommandHandlers(),
         WorldCommandHandlers(), PurseCommandHandlers(),      ContestCommandHandlers(),
+        MessageCommandHandlers(), ScreenCommandHandlers(),   SoundCommandHandlers(),
     };
     for (const auto family : families)
         for (const EventCommandHandlerEntry& e : family) {

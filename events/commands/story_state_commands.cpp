@@ -8,6 +8,7 @@
 #include "events/story/event_manager.h"
 #include "events/story/event_operands.h"
 #include "events/story/event_state.h"
+#include "events/story/two_d_scene.h"
 #include "rules/player.h"
 #include "rules/random.h"
 
@@ -86,17 +87,17 @@ void StSetMark(const EventCommand& r, EventCommandScope&) {
     if (n >= 0 && n < 32) SetEventMark(n, r.Operand(1) & 0xFF);
 }
 
-// The two-dimensional scenes: until their scene exists a scene only checks its number.
+// The two-dimensional scenes of the common table.
 void StCommonScene(const EventCommand& r, EventCommandScope&) {
     const std::int32_t n = r.Operand(0);
-    if (n >= 0 && n < CountCommonScenes()) (void)GetSceneTableItem(n);
+    if (n >= 0 && n < CountCommonScenes()) (void)Run2DCommandScene(n);
 }
 
 // Scene n of the scenario's table, counted after the common table's scenes; a number past the
 // scenario's table runs nothing.
 void StScenarioScene(const EventCommand& r, EventCommandScope&) {
     const std::int32_t n = r.Operand(0);
-    if (n >= 0 && n < CountScenarioScenes()) (void)GetSceneTableItem(CountCommonScenes() + n);
+    if (n >= 0 && n < CountScenarioScenes()) (void)Run2DCommandScene(CountCommonScenes() + n);
 }
 
 constexpr std::array kStoryStateHandlers = {

@@ -13,6 +13,8 @@
 #include "app/game_heap.h"
 #include "battle/war_mode.h"
 #include "events/commands/event_command.h"
+#include "events/story/event_scene.h"
+#include "events/story/event_sound.h"
 #include "stage/camera/map_focus.h"
 #include "stage/core/stage.h"
 #include "text/message_manager.h"
@@ -282,6 +284,8 @@ bool RunEventCommands(CommandRunner& runner, EventContext& context, std::uint64_
     }
     runner.script = nullptr;
     runner.running = 0;
+    // A run cut short leaves no scene of its own up.
+    if (cut && IsEventSceneOpen()) CloseEventScene();
     if (runner.cameraTaken != 0) {
         GetMapFocus().RestoreAfterEvent();
         runner.cameraTaken = 0;
@@ -302,7 +306,7 @@ void ResetEventContext(EventContext& context) {
     context.flags2 = 0;
     context.caption.fill('\0');
     context.longText.fill('\0');
-    context.sceneSounds.fill(0);
+    StopEventSounds(context);
     context.forceList.clear();
     ResetEventArguments(context);
 }
@@ -312,7 +316,7 @@ void PrepareEventContext(EventContext& context) {
     context.flags = 0;
     context.flags2 = 0;
     ResetEventArguments(context);
-    context.sceneSounds.fill(0);
+    StopEventSounds(context);
     context.forceList.clear();
 }
 
@@ -320,8 +324,8 @@ void FinishEventContext(EventContext& context) {
     context.variables.fill(0);
     context.flags = 0;
     context.flags2 = 0;
-    // The held scene sounds end with the event; nothing plays them until the sound commands exist.
-    context.sceneSounds.fill(0);
+    // The held sounds end with the event.
+    StopEventSounds(context);
     context.forceList.clear();
 }
 

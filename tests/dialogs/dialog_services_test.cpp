@@ -11,7 +11,6 @@
 #include "app/frame_stack.h"
 #include "app/run_frame.h"
 #include "dialogs/cmd_dlg_base.h"
-#include "events/provisional_dialog_buttons.h"
 #include "library/provisional_one_narration_win.h"
 #include "lists/provisional_officer_list.h"
 #include "tests/app/frame_test_support.h"

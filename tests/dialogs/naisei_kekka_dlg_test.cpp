@@ -84,8 +84,6 @@ TEST_F(NaiseiKekkaDlgTest, AClickOnTheDialogClosesItAndResetsItsDisplay) {
     EXPECT_EQ(dialog.voiceHandle, 0);
     EXPECT_TRUE(Stopped());
     EXPECT_FALSE(GetFilterWinMgr()->IsVisible()) << "the filter it showed goes again";
-    const std::vector<std::string> calls = TakeCallLog();
-    EXPECT_EQ(calls, (std::vector<std::string>{"FilterPanelsShow", "FilterPanelsHide"}));
 }
 
 TEST_F(NaiseiKekkaDlgTest, TheCloseButtonWaitsForTheEntranceAnimation) {

@@ -129,9 +129,8 @@ TEST_F(SystemButtonsTest, RelationshipsRunWithTheLayersOffAndRestoreTheCaption) 
     EXPECT_EQ(Layers().LayerState(1), kLayerOnAnimated);
 
     const std::vector<std::string> calls = TakeCallLog();
-    const std::vector<std::string> wanted = {"FilterPanelsHide",  "OpenSocialWnd -1",
-                                             "OpenSocialWndFocused", "RunSocialWnd over a dialog",
-                                             "FilterPanelsShow"};
+    const std::vector<std::string> wanted = {"OpenSocialWnd -1", "OpenSocialWndFocused",
+                                             "RunSocialWnd over a dialog"};
     std::vector<std::string> seen;
     for (const std::string& c : calls) {
         if (std::find(wanted.begin(), wanted.end(), c) != wanted.end()) seen.push_back(c);

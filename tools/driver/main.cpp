@@ -29,6 +29,8 @@
 // --run-on    saves on day N, loads that slot through the resume flow and plays M more days (as
 //             --save-at N with --days N + M, which it cannot be given with): the final digest is
 //             that of the unbroken run of N + M days
+// --answers   a file of answers to the story events' questions, one entry number a question (0
+//             the first entry, yes); without it, or once it is used up, the first entry
 // --battle    a battle script (tools/driver/battle_script.h): armies launched as by --march, the
 //             player's officer leading one; the player takes their battle, and the battle mode
 //             runs its frames until it closes or the script's frame limit, which ends the run with
@@ -131,6 +133,7 @@
 #include "data/save_slot.h"
 #include "events/match/match_entry.h"
 #include "events/story/event_runner.h"
+#include "tools/driver/event_answers.h"
 #include "dialogs/house_gain_dlg.h"
 #include "tools/driver/quest_play.h"
 #include "march/figures/gunzei_manager.h"
@@ -199,6 +202,8 @@ struct Options {
     int orderAt = -1;
     int houseAt = -1;
     std::string march;
+    // The answers to the story events' questions (tools/driver/event_answers.h).
+    std::string answers;
     // A battle script (tools/driver/battle_script.h) and the battle frame to save at.
     std::string battle;
     int battleSaveAt = -1;
@@ -261,7 +266,7 @@ int Usage() {
     std::fprintf(stderr,
                  "usage: zorel_driver [--days N] [--speed 0..2] [--slot 1..50] [--scenario 0..99] [--key 0..65535]\n"
                  "                    [--save-at K] [--run-on M] [--march FILE] [--trace 0|1] [--quests 0|1]\n"
-                 "                    [--events 0|1]\n"
+                 "                    [--events 0|1] [--answers FILE]\n"
                  "                    [--new-force 0|1] [--hero 50..95] [--complete-at K] [--home DIR] [--data DIR]\n"
                  "                    [--edit-data FILE] [--check 0|1] [--profile 0|1] [--figures 0|1]\n"
                  "                    [--map-frames N] [--transfer-pick K] [--battle FILE]\n"
@@ -324,6 +329,8 @@ bool ParseOptions(int argc, char** argv, Options* options) {
             if (!ParseNumber(value, 1, 65534, &options->houseAt)) return false;
         } else if (std::strcmp(name, "--march") == 0) {
             options->march = value;
+        } else if (std::strcmp(name, "--answers") == 0) {
+            options->answers = value;
         } else if (std::strcmp(name, "--battle") == 0) {
             options->battle = value;
         } else if (std::strcmp(name, "--battle-save-at") == 0) {
@@ -1037,12 +1044,14 @@ int main(int argc, char** argv) {
     const std::string beside = platform::ExecutableFolder();
     SetDataArchiveFolder(!g_options.data.empty() ? g_options.data : beside.empty() ? std::string(".") : beside);
 
-    // The driver plays a player who answers every yes/no question yes and reads every message
-    // through at once.
-    InstallYesNoBoxDouble([](const char*) { return true; });
+    // The driver plays a player who reads every message through at once and answers each
+    // question with the entry the answer script gives it (yes, the first entry, by default).
+    if (!g_options.answers.empty() && !LoadEventAnswers(g_options.answers)) {
+        std::fprintf(stderr, "zorel_driver: cannot read the answers in %s\n", g_options.answers.c_str());
+        return 1;
+    }
+    InstallEventAnswers();
     SetEventQuestPlay(g_options.quests != 0);
-    static const SMessageWinDouble readsOn{nullptr, [] { return true; }};
-    InstallMessageWinDouble(&readsOn);
     // Nor does the one-time help stop it: the call is noted and the topic closed at once.
     InstallHelpOnceDouble([](int topic) { RecordCall("ShowHelpOnce " + std::to_string(topic)); });
     // Nor is a city technology offered to him chosen: the dialog is left (the call log notes the

@@ -3,7 +3,6 @@
 #include <cstring>
 #include <new>
 
-#include "app/call_log.h"
 #include "app/game_heap.h"
 #include "ui/toolkit/window_layers.h"
 
@@ -193,8 +192,35 @@ void ResetFilterWinMgr() {
     g_filterWinMgr = g_testFilterWinMgr;
 }
 
-void CFilterWinMgr::StartPanelsHide() { RecordCall("FilterPanelsHide"); }
-void CFilterWinMgr::StartPanelsShow() { RecordCall("FilterPanelsShow"); }
+void StartFilterPanelSlide(const CCmnView& view, SFilterPanel& panel, int direction) {
+    const auto* parent = dynamic_cast<const CCmnControl*>(view.parent);
+    if ((parent != nullptr && !parent->IsActive()) || !view.IsVisible()) return;
+    panel.pending = 1;
+    panel.slide.direction = static_cast<std::uint8_t>(direction);
+    panel.slide.step = 0;
+    panel.slide.duration = direction == 0 ? panel.showDuration : panel.hideDuration;
+    panel.slide.params = panel.params;
+    panel.slide.progress = {};
+    if (direction == 0) {
+        panel.states = {};
+    } else {
+        panel.states[0] = 1;
+    }
+}
+
+void StartFilterPanelSlide2(const CCmnView& view, SFilterPanel& panel, int direction) {
+    StartFilterPanelSlide(view, panel, direction);
+}
+
+void CFilterWinMgr::StartPanelsHide() {
+    StartFilterPanelSlide(captionBar, captionPanel, 1);
+    StartFilterPanelSlide2(systemButtons, buttonPanel, 1);
+}
+
+void CFilterWinMgr::StartPanelsShow() {
+    StartFilterPanelSlide(captionBar, captionPanel, 0);
+    StartFilterPanelSlide2(systemButtons, buttonPanel, 0);
+}
 
 SCaptionManagerState SaveCaptionManagerState(const CFilterWinMgr& manager) {
     SCaptionManagerState state;

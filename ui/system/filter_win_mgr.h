@@ -9,11 +9,13 @@
 //
 // Provisional until the system windows are built: the caption bar and system buttons are the
 // manager's members (the caption window places them), and the two visibilities the system
-// buttons save and restore. The filter's two panels do not exist yet: starting their animations
-// notes "FilterPanelsHide" and "FilterPanelsShow" in the call log (app/call_log.h).
+// buttons save and restore. Each of the two panels (the caption bar and the system buttons)
+// carries the record of its show or hide slide.
 #pragma once
 
+#include <array>
 #include <cstddef>
+#include <cstdint>
 
 #include "ui/system/fade_filter.h"
 #include "ui/toolkit/anime_window.h"
@@ -23,6 +25,30 @@ inline constexpr std::size_t kFilterCaptionLength = 64;
 
 inline constexpr int kFilterWindowLayer = 12;
 inline constexpr int kCaptionWindowLayer = 15;
+
+// A panel's slide: direction 0 shows, 1 hides; the step counter and the duration, the four slide
+// parameters (x and y offset, start alpha, start scale) and two progress words.
+struct SFilterPanelSlide {
+    std::uint8_t direction = 0;
+    std::int32_t step = 0;
+    std::int32_t duration = 0;
+    std::array<float, 4> params{};
+    std::array<std::int32_t, 2> progress{};
+};
+struct SFilterPanel {
+    SFilterPanelSlide slide;
+    std::uint8_t pending = 0;
+    std::array<std::uint8_t, 2> states{};
+    std::int32_t showDuration = 15;
+    std::int32_t hideDuration = 15;
+    // The panel's own slide settings, copied into each slide it starts.
+    std::array<float, 4> params{0.0f, -50.0f, 0.0f, 1.0f};
+};
+// Starts the slide of a panel (0 show, 1 hide) whose view is visible under an active parent (or
+// none); a hidden panel is left as it is. The first form is the caption panel's, the second the
+// system-button panel's.
+void StartFilterPanelSlide(const CCmnView& view, SFilterPanel& panel, int direction);
+void StartFilterPanelSlide2(const CCmnView& view, SFilterPanel& panel, int direction);
 
 struct CFilterWinMgr : public CCmnWindow {
     // The filter window: its filter lays the backdrop (level 0) over the screen.
@@ -71,6 +97,8 @@ struct CFilterWinMgr : public CCmnWindow {
     char caption[kFilterCaptionLength + 1] = {};  // always NUL-terminated
     CCmnCaptionWin captionBar;
     CCmnSystemButtonSet systemButtons;
+    SFilterPanel captionPanel;
+    SFilterPanel buttonPanel;
     bool shown = false;
     bool filterShown = false;
     // Set while the setup flow runs (its screens lie over the title film).

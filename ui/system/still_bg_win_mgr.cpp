@@ -338,10 +338,10 @@ bool CStillBgWinMgr::IsBackground0To3Or28To30() const {
     return IsVisible() && ((id >= 0 && id <= 3) || (id >= 28 && id <= 30));
 }
 
-void CStillBgWinMgr::AttachToFrame() { (void)Init(); }
+void CStillBgWinMgr::AttachToFrame() { (void)PutOnLayer(); }
 
 void CStillBgWinMgr::DetachFromFrame() {
-    Term();
+    TakeOffLayer();
     frontWindow.Term();
     DetachFromLayer(&eventEffectWin);
     DetachFromLayer(&eventFrame);

@@ -166,6 +166,11 @@ public:
     [[nodiscard]] bool IsBackground0To3Or28To30() const;
     void SetEventFrameShown(bool on) { eventFrame.SetShown(on); }
 
+    // The manager on its window layer: the transform-set control placed, the manager's own open,
+    // the transform-reset control after it (the open's result); and off it again in the mirror
+    // order around its own close.
+    bool PutOnLayer() { return Init(); }
+    void TakeOffLayer() { Term(); }
     // The frame steps: set up on the frame entered, taken off the frame left.
     void AttachToFrame();
     void DetachFromFrame();

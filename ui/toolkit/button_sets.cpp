@@ -82,6 +82,10 @@ void CCmnButtonSet::RemoveFromFrame() {
     RemoveButtonSetFromFrame(this, list, 2);
 }
 
+void RegisterDialogButtons(CCmnButtonSet& set) { set.AddToFrame(); }
+
+void UnregisterDialogButtons(CCmnButtonSet& set) { set.RemoveFromFrame(); }
+
 void CCmnTripleButtonSet::AddToFrame() {
     CCmnControl* const list[3] = {&buttons[0], &buttons[1], &buttons[2]};
     AddButtonSetToFrame(this, list, 3);

@@ -35,6 +35,11 @@ public:
     CDlgButton buttons[2];
 };
 
+// A dialog's button set handed to the event layer: the set and the two controls that follow it
+// go on the input list of their window layer, and come off it again.
+void RegisterDialogButtons(CCmnButtonSet& set);
+void UnregisterDialogButtons(CCmnButtonSet& set);
+
 class CCmnTripleButtonSet : public CCmnControl {
 public:
     void AddToFrame();

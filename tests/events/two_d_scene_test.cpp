@@ -1,0 +1,128 @@
+// The two-dimensional command scenes from a scene table built with the table writer: the pages
+// shown in order with their jumps, the message base of the scenario, the auto and skip buttons,
+// the skip carried into the next scene, and a table too long to load.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "data/environment.h"
+#include "data/game.h"
+#include "events/story/event_manager.h"
+#include "events/story/two_d_scene.h"
+#include "tests/ui/toolkit_harness.h"
+#include "tools/databuild/xls_writer.h"
+#include "ui/system/message_win.h"
+
+namespace {
+
+// Page rows as (column, value) pairs over the defaults: no background, speakers, text or commands.
+using TwoDRow = std::map<int, int>;
+
+std::vector<std::uint8_t> TwoDTable(const std::vector<TwoDRow>& rows) {
+    databuild::XlsWriter writer(std::vector<std::uint8_t>(k2DSceneColumns, databuild::kXlsColumnValue16));
+    for (const TwoDRow& row : rows) {
+        const std::size_t r = writer.AddRow();
+        for (int c = 0; c < k2DSceneColumns; ++c) {
+            const bool none = c == 0 || c == 1 || c == 3 || c == 5 || c == 8 || (c >= 9 && c <= 13);
+            const auto it = row.find(c);
+            EXPECT_TRUE(writer.SetInt(r, static_cast<std::size_t>(c), it != row.end() ? it->second : (none ? -1 : 0)));
+        }
+    }
+    std::string image;
+    EXPECT_TRUE(writer.Build(&image));
+    return {image.begin(), image.end()};
+}
+
+// A scene pack of the tables, as entry 888 holds it.
+std::vector<std::uint8_t> TwoDPack(const std::vector<std::vector<std::uint8_t>>& tables) {
+    std::vector<std::uint8_t> pack;
+    auto word = [&pack](std::uint32_t v) {
+        for (int b = 0; b < 4; ++b) pack.push_back(static_cast<std::uint8_t>(v >> (8 * b)));
+    };
+    word(static_cast<std::uint32_t>(tables.size()));
+    std::uint32_t offset = 4 + 8 * static_cast<std::uint32_t>(tables.size());
+    for (const auto& t : tables) {
+        word(offset);
+        word(static_cast<std::uint32_t>(t.size()));
+        offset += static_cast<std::uint32_t>(t.size());
+    }
+    for (const auto& t : tables) pack.insert(pack.end(), t.begin(), t.end());
+    return pack;
+}
+
+class TwoDSceneTest : public zorel::test::ToolkitHarness {
+protected:
+    void SetUp() override {
+        ToolkitHarness::SetUp();
+        ResetEventManager();
+        savedAuto_ = GetEnvironment().playConfig[1];
+        GetEnvironment().playConfig[1] = 3;  // pages read on after two frames
+        StartMessageLog();
+    }
+    void TearDown() override {
+        StopMessageLog();
+        GetEnvironment().playConfig[1] = savedAuto_;
+        GetGameData().state.scenarioNo = 0;
+        ResetEventManager();
+        ToolkitHarness::TearDown();
+    }
+    std::uint8_t savedAuto_ = 0;
+};
+
+TEST_F(TwoDSceneTest, PagesShowInOrderWithTheirJumps) {
+    ASSERT_TRUE(AdoptCommandPack(EventManager::kCommonScenes,
+                                 TwoDPack({TwoDTable({{{8, 0}, {9, 19}, {14, 3}}, {{8, 1}}, {{8, 2}}, {{8, 4}}})})));
+    GetGameData().state.scenarioNo = 1;
+    Start2DSceneLog();
+    EXPECT_TRUE(Run2DCommandScene(0));
+    EXPECT_EQ(Take2DSceneLog(), (std::vector<std::string>{"Page 0 30001", "Page 3 30005"}));
+    EXPECT_FALSE(Run2DCommandScene(1)) << "no such scene";
+}
+
+TEST_F(TwoDSceneTest, AdditionalScenariosTakeTheirTextsFromSixtyThousand) {
+    EXPECT_EQ(Get2DSceneMessageBase(61), 60000);
+    EXPECT_EQ(Get2DSceneMessageBase(1), 30000);
+    EXPECT_EQ(Get2DSceneMessageBase(86), 30000);
+    ASSERT_TRUE(AdoptCommandPack(EventManager::kCommonScenes, TwoDPack({TwoDTable({{{8, 4}}})})));
+    GetGameData().state.scenarioNo = 61;
+    Start2DSceneLog();
+    EXPECT_TRUE(Run2DCommandScene(0));
+    EXPECT_EQ(Take2DSceneLog(), (std::vector<std::string>{"Page 0 60005"}));
+}
+
+TEST_F(TwoDSceneTest, ASkipRunsOnlyTheJumpsAndCarriesIntoTheNextScene) {
+    C2DCommandData scene;
+    scene.pages = Load2DScenePages(TwoDTable({{{8, 0}, {9, 19}, {14, 2}}, {{8, 1}, {9, 6}, {14, 1}}, {{8, 2}}}));
+    ASSERT_EQ(scene.pages.size(), 3u);
+    scene.PressButton(k2DSceneAutoButton);
+    EXPECT_TRUE(scene.autoMode);
+    scene.PressButton(k2DSceneAutoButton);
+    EXPECT_FALSE(scene.autoMode);
+    SetQuestionAnswers({true});
+    scene.PressButton(k2DSceneSkipButton);
+    EXPECT_TRUE(scene.skipMode);
+    EXPECT_TRUE(IsEventSkipBitSet());
+    Start2DSceneLog();
+    scene.Step();
+    EXPECT_TRUE(scene.done);
+    EXPECT_TRUE(Take2DSceneLog().empty()) << "no text while skipping";
+    EXPECT_EQ(scene.current, 3) << "page 0 jumped to page 2, the last";
+
+    ASSERT_TRUE(AdoptCommandPack(EventManager::kCommonScenes, TwoDPack({TwoDTable({{{8, 0}}})})));
+    Start2DSceneLog();
+    EXPECT_TRUE(Run2DCommandScene(0));
+    EXPECT_TRUE(Take2DSceneLog().empty()) << "the skip bit ends the next scene at once";
+    SetEventSkipBit(false);
+}
+
+TEST_F(TwoDSceneTest, ATableOfMoreThan256RowsStaysUnloaded) {
+    std::vector<TwoDRow> rows(257, TwoDRow{{8, 0}});
+    EXPECT_TRUE(Load2DScenePages(TwoDTable(rows)).empty());
+    rows.resize(256);
+    EXPECT_EQ(Load2DScenePages(TwoDTable(rows)).size(), 256u);
+}
+
+}  // namespace
