@@ -2,7 +2,7 @@
 
 #include "app/run_frame.h"
 #include "app/screen_settings.h"
-#include "events/provisional_dialog_buttons.h"
+#include "ui/toolkit/button_sets.h"
 #include "rules/bushou_getters.h"
 #include "screens/strategy_screen.h"
 #include "sound/sound_entry.h"
