@@ -12,7 +12,7 @@
 #include "data/force.h"
 #include "data/game.h"
 #include "dialogs/kouseki_ranking.h"
-#include "events/provisional_dialog_buttons.h"
+#include "ui/toolkit/button_sets.h"
 #include "rules/bonds.h"
 #include "rules/bushou_getters.h"
 #include "rules/bushou_identity.h"
