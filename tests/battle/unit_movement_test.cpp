@@ -198,6 +198,12 @@ TEST_F(UnitMovementTest, OnABattleOfShipsALeftwardStepIsCutWithoutTheSkill) {
     const std::array<float, 3> q = At(unit);
     StepWarUnitMovement(&unit, 1);
     EXPECT_NEAR(At(unit)[0] - q[0], step, 0.05f) << "toward +x the step is whole";
+    // Standing on a siege weapon of its side the unit moves a tenth of its step.
+    unit.onWeaponCell = 1;
+    const std::array<float, 3> w = At(unit);
+    StepWarUnitMovement(&unit, 1);
+    EXPECT_NEAR(At(unit)[0] - w[0], step * 0.1f, 0.05f);
+    unit.onWeaponCell = 0;
 }
 
 }  // namespace
