@@ -113,6 +113,7 @@ public:
         std::uint32_t sound = 0;
     };
 
+    CWarStatusTimers() { Reset(); }
     // Both tables emptied (the battle begin runs the first, the battle mode's reset the second).
     void Reset();
     void Clear();
