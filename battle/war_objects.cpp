@@ -117,6 +117,11 @@ bool CWarBlockAreas::ContainsCell(int cx, int cz) const {
 }
 
 void CWarGateManager::PrepareGates() {}
+bool CWarGateManager::IsPartCell(int part, int cx, int cz) const {
+    if (part < 0 || part >= kParts || exists[static_cast<std::size_t>(part)] == 0) return false;
+    const auto& c = cells[static_cast<std::size_t>(part)];
+    return cx >= c[0] && cx <= c[1] && cz >= c[2] && cz <= c[3];
+}
 bool CWarGateManager::GetPartBounds(int part, std::array<float, 4>* front, std::array<float, 4>* normal) const {
     if (part < 0 || part >= kParts || exists[static_cast<std::size_t>(part)] == 0) return false;
     if (front != nullptr) *front = fronts[static_cast<std::size_t>(part)];
@@ -221,4 +226,20 @@ void DestroyWarEffectSlots() {
 bool IsWallRampSiteAt(float /*x*/, float /*z*/, int /*side*/) { return true; }
 bool HasGateRamFacingAt(float /*x*/, float /*z*/, int /*side*/) { return true; }
 bool CanPlaceSiegeWeaponAt(float /*x*/, float /*z*/, int /*side*/) { return true; }
-bool GetGatePartCorner(int /*part*/, float* /*out*/) { return false; }
+bool GetGatePartCorner(int part, float* out) {
+    const CWarGateManager* gates = GetWarGateManager();
+    std::array<float, 4> front{};
+    if (gates == nullptr || !gates->GetPartBounds(part, &front, nullptr)) return false;
+    for (std::size_t k = 0; k < 4; ++k) out[k] = front[k];
+    return true;
+}
+
+bool DidCrossGatePart(const float from[3], const float to[3], int part) {
+    const CWarGateManager* gates = GetWarGateManager();
+    std::array<float, 4> corner{};
+    std::array<float, 4> normal{};
+    if (gates == nullptr || !gates->GetPartBounds(part, &corner, &normal)) return false;
+    const float a = (from[0] - corner[0]) * normal[0] + (from[2] - corner[2]) * normal[2];
+    const float b = (to[0] - corner[0]) * normal[0] + (to[2] - corner[2]) * normal[2];
+    return (a < 0.0f) != (b < 0.0f);
+}

@@ -113,6 +113,7 @@ public:
         std::uint32_t sound = 0;
     };
 
+    CWarStatusTimers() { Reset(); }
     // Both tables emptied (the battle begin runs the first, the battle mode's reset the second).
     void Reset();
     void Clear();
@@ -175,8 +176,12 @@ public:
     // The front point (x, y, z, 1) of part 0-3 and its unit normal (along x or z); false for a
     // part that is not there.
     bool GetPartBounds(int part, std::array<float, 4>* front, std::array<float, 4>* normal) const;
+    // The cell (cx, cz) lies in the cell rectangle of part 0-3, which is there.
+    [[nodiscard]] bool IsPartCell(int part, int cx, int cz) const;
     std::array<std::int32_t, kParts> durability{};
     std::array<std::uint8_t, kParts> exists{};
+    // Each part's cells: x0, x1, z0, z1, both ends included.
+    std::array<std::array<std::int32_t, 4>, kParts> cells{};
     std::array<std::array<float, 4>, kParts> fronts{};
     std::array<std::array<float, 4>, kParts> normals{};
 };
@@ -235,3 +240,6 @@ void DestroyWarEffectSlots();
 [[nodiscard]] bool CanPlaceSiegeWeaponAt(float x, float z, int side);
 // The gate part's bounds (its first corner); false when the gate manager gives none.
 [[nodiscard]] bool GetGatePartCorner(int part, float out[4]);
+// The segment from one point to the other (x and z) crosses the line of gate part 0-3 (through
+// its corner along its face, across its normal); false without a gate manager or such a part.
+[[nodiscard]] bool DidCrossGatePart(const float from[3], const float to[3], int part);

@@ -10,6 +10,7 @@
 #include "battle/battle_camps.h"
 #include "battle/provisional_weapon_cells.h"
 #include "battle/war_field_grid.h"
+#include "battle/war_objects.h"
 #include "battle/war_unit.h"
 #include "data/battle_butai.h"
 #include "march/battle_record_fields.h"
@@ -20,6 +21,7 @@ namespace {
 
 constexpr float kContainEdge = 10.0f;
 constexpr float kContainShave = 0.0001f;
+constexpr float kContainTiny = 1.1920929e-05f;
 constexpr int kContainRings = 5;
 constexpr int kContainCampRings = 16;
 constexpr int kContainMaxLevelStep = 2;
@@ -187,7 +189,33 @@ bool ContainWarUnitOnField(CWarUnit* unit) {
         }
         GetWarUnitRecordPosition(unit, p.data());
     }
-    // 3. The gate parts hold no cells until the gates are built: nothing stops a unit there.
+    // 3. A standing gate part stops a unit of side 1 that walks through it (side 0 holds the
+    // gates and passes).
+    if (const CWarGateManager* gates = unit->side == 1 ? GetWarGateManager() : nullptr) {
+        const SWarCellXZ c = WorldToCell(p[0], p[2]);
+        const float from[3] = {start[0], start[1], start[2]};
+        for (int k = 0; k < CWarGateManager::kParts; ++k) {
+            if (!gates->IsPartCell(k, c.x, c.z) || gates->GetDurability(k) < 1 || !DidCrossGatePart(from, p.data(), k)) continue;
+            const SWarCellXZ s0 = WorldToCell(start[0], start[2]);
+            if (!gates->IsPartCell(k, s0.x, s0.z) && !ContainBlocked(s0.x, s0.z)) {
+                battle_butai_field::SetPosition(*unit->record, start[0], start[1], start[2]);
+                moved = corrected = true;
+            } else {
+                std::array<float, 4> corner{};
+                std::array<float, 4> normal{};
+                (void)gates->GetPartBounds(k, &corner, &normal);
+                if (std::fabs(normal[0]) > kContainTiny) {
+                    battle_butai_field::SetPosition(*unit->record, corner[0] + unit->radius * normal[0], p[1], p[2]);
+                    moved = corrected = true;
+                } else if (std::fabs(normal[2]) > kContainTiny) {
+                    battle_butai_field::SetPosition(*unit->record, p[0], p[1], corner[2] + unit->radius * normal[2]);
+                    moved = corrected = true;
+                }
+            }
+            GetWarUnitRecordPosition(unit, p.data());
+            break;
+        }
+    }
     // 4. A level step of more than two.
     const int g0 = GetCellLevel(start[0], start[2]);
     const int g1 = GetCellLevel(p[0], p[2]);

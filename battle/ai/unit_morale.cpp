@@ -1,7 +1,10 @@
-// The morale a battle unit's record withholds for a time and gives back (see war_unit.h).
+// The morale a battle unit's record withholds for a time and gives back (see war_unit.h), and
+// what low morale costs a unit in a fight.
 #include <algorithm>
 #include <array>
 #include <cstddef>
+
+#include "battle/ai/unit_morale.h"
 
 #include "battle/ai/provisional_war_ai.h"
 #include "battle/side_score.h"
@@ -50,4 +53,12 @@ void CWarUnit::UpdateMoraleRecovery(unsigned elapsed) {
         }
         bbf::SetStatus(*record, i, kind, amount, timer);
     }
+}
+
+float GetWarUnitMoralePenalty(const CWarUnit* unit) {
+    // The unit's own morale (its record's third count), within its side's ceiling.
+    const int m = unit != nullptr && unit->record != nullptr ? std::min(unit->record->GetThirdCount(), ScoreWarUnit(unit)) : 0;
+    if (m < 3333) return 80.0f;
+    if (m < 6666) return static_cast<float>(6666 - m) / 3333.0f * 80.0f;
+    return 0.0f;
 }

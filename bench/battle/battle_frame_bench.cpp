@@ -7,6 +7,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <ctime>
@@ -84,7 +85,11 @@ void RunFrameBench(benchmark::State& state, bool walking) {
     if (walking) {
         // The field grid of the stage, and every unit sent to a cell across the field: side 0 to
         // +x, side 1 to -x, each on its own row.
-        for (std::uint8_t k = 0; k < CChikei::kCount; ++k) GetGameData().chikeis[k].id = k;
+        // Open ground that costs the units none of their pace.
+        for (std::uint8_t k = 0; k < CChikei::kCount; ++k) {
+            GetGameData().chikeis[k].id = k;
+            GetGameData().chikeis[k].terrainValue[3] = 0;
+        }
         for (int i = 0; i < kWarUnitCount; ++i) GetGameData().butais[static_cast<std::size_t>(i)].heikaId = 0;
         GetGameData().heikas[0].codeD = 120;
         CreateWarObjects();
@@ -125,6 +130,14 @@ void RunFrameBench(benchmark::State& state, bool walking) {
     if (walking) {
         int moving = 0;
         for (int i = 0; i < kWarUnitCount; ++i) moving += GetWarUnitObject(i)->waypoint != nullptr ? 1 : 0;
+        // And how far they came: the mean x distance from the middle of the field.
+        float spread = 0.0f;
+        for (int i = 0; i < kWarUnitCount; ++i) {
+            float p[3];
+            GetWarUnitRecordPosition(GetWarUnitObject(i), p);
+            spread += std::fabs(p[0] - 128.0f * 250.0f) / static_cast<float>(kWarUnitCount);
+        }
+        state.counters["spread"] = spread;
         state.counters["walking"] = moving;
     }
     SetWarFieldStepHook(nullptr);

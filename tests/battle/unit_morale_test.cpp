@@ -6,6 +6,8 @@
 
 #include <string>
 
+#include "battle/ai/unit_morale.h"
+#include "battle/side_score.h"
 #include "tests/battle/battle_stage_fixture.h"
 
 namespace zorel::test {
@@ -66,6 +68,28 @@ TEST_F(UnitMoraleTest, FreeSlotsAndUnitsWithoutTroopsAreLeftAlone) {
     unit.GetButai()->troops = 0;
     unit.UpdateMoraleRecovery(10);
     EXPECT_EQ(bbf::GetStatusTimer(*unit.record, 1), 100);
+}
+
+TEST_F(UnitMoraleTest, LowMoraleCostsUpToEightyPercent) {
+    CWarUnit& unit = Unit();
+    // Within a low side ceiling even full morale counts as low.
+    (void)unit.record->AddThirdCount(20000);
+    ASSERT_LT(ScoreWarUnit(&unit), 3333);
+    EXPECT_EQ(GetWarUnitMoralePenalty(&unit), 80.0f);
+    // Without a battle base the ceiling is 10000.
+    battle_field::SetBattleBaseId(world_.Game().battle, 500);
+    ASSERT_EQ(ScoreWarUnit(&unit), 10000);
+    const struct {
+        int morale;
+        float penalty;
+    } cases[] = {{0, 80.0f}, {3332, 80.0f}, {3333, 80.0f}, {4999, 40.012f}, {6665, 0.024f}, {6666, 0.0f}, {20000, 0.0f}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.morale);
+        (void)unit.record->SubThirdCount(20000);
+        (void)unit.record->AddThirdCount(c.morale);
+        EXPECT_NEAR(GetWarUnitMoralePenalty(&unit), c.penalty, 1e-2f);
+    }
+    EXPECT_EQ(GetWarUnitMoralePenalty(nullptr), 80.0f);
 }
 
 }  // namespace

@@ -198,6 +198,12 @@ TEST_F(UnitMovementTest, OnABattleOfShipsALeftwardStepIsCutWithoutTheSkill) {
     const std::array<float, 3> q = At(unit);
     StepWarUnitMovement(&unit, 1);
     EXPECT_NEAR(At(unit)[0] - q[0], step, 0.05f) << "toward +x the step is whole";
+    // Standing on a siege weapon of its side the unit moves a tenth of its step.
+    unit.onWeaponCell = 1;
+    const std::array<float, 3> w = At(unit);
+    StepWarUnitMovement(&unit, 1);
+    EXPECT_NEAR(At(unit)[0] - w[0], step * 0.1f, 0.05f);
+    unit.onWeaponCell = 0;
 }
 
 }  // namespace
@@ -272,6 +278,44 @@ TEST_P(UnitContainmentTest, AClimbOfThreeLevelsIsUndone) {
     EXPECT_EQ(battle_order_field::GetValue(*battle_butai_field::GetOrder(*unit.record, 0)), -1.0f) << "the approach ends";
     CWarUnit& small = Moved(CentreX(70), CentreZ(60), CentreX(71), CentreZ(60));
     EXPECT_FALSE(ContainWarUnitOnField(&small)) << "two levels are climbed";
+}
+
+TEST_P(UnitContainmentTest, AStandingGateStopsTheAttackersAndLetsItsDefendersThrough) {
+    Build();
+    // Gate part 1 spans cells x 100-101, z 95-105, its face between its two columns, facing -x.
+    CWarGateManager* gates = GetWarGateManager();
+    ASSERT_NE(gates, nullptr);
+    const float face = GetStageDesc().originX + 101.0f * kCell;
+    gates->exists[1] = 1;
+    gates->cells[1] = {100, 101, 95, 105};
+    gates->fronts[1] = {face, 0.0f, CentreZ(100), 1.0f};
+    gates->normals[1] = {-1.0f, 0.0f, 0.0f, 0.0f};
+    gates->durability[1] = 3000;
+    const struct {
+        const char* name;
+        int side;
+        int durability;
+        float x0;
+        float x1;
+        bool stopped;
+        float x;  // where a stopped unit stands
+    } cases[] = {
+        {"an attacker walking in goes back", 1, 3000, face - 260.0f, face + 50.0f, true, face - 260.0f},
+        {"a defender walks on", 0, 3000, face - 260.0f, face + 50.0f, false, face + 50.0f},
+        {"a broken gate lets the attacker in", 1, 0, face - 260.0f, face + 50.0f, false, face + 50.0f},
+        {"started in the gate: set a radius before its face", 1, 3000, face - 50.0f, face + 50.0f, true, face - 400.0f},
+        {"within the gate, not through its face", 1, 3000, face - 200.0f, face - 100.0f, false, face - 100.0f},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        gates->durability[1] = c.durability;
+        CWarUnit& unit = Moved(c.x0, CentreZ(100), c.x1, CentreZ(100));
+        unit.side = c.side;
+        unit.radius = 400.0f;
+        EXPECT_EQ(ContainWarUnitOnField(&unit), c.stopped);
+        EXPECT_NEAR(At(unit)[0], c.x, 1e-2f);
+    }
+    gates->exists[1] = 0;
 }
 
 INSTANTIATE_TEST_SUITE_P(Origins, UnitContainmentTest, ::testing::Values(0.0f, 3000.0f));

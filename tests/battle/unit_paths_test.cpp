@@ -145,6 +145,13 @@ TEST_F(UnitPathsTest, TheHeadingTurnsHalfADegreeAFrameTheShortWay) {
     unit.facing = 0.0f;
     unit.StepHeading(4);
     EXPECT_NEAR(unit.facing / kPathsDegree, 2.5f, 1e-3f);
+    // A ship of a joint formation turns a fifth as fast: an eighth of a degree per frame.
+    battle_butai_field::SetFormationFlag(*unit.record, 1);
+    battle_butai_field::SetFormationWait(*unit.record, 0);
+    unit.facing = 0.0f;
+    unit.StepHeading(4);
+    EXPECT_NEAR(unit.facing / kPathsDegree, 0.5f, 1e-3f);
+    battle_butai_field::SetFormationFlag(*unit.record, 0);
     UseStage(BattleStages::kField);
     // Toward a heading just past -179 degrees from its mirror just short of 179 it turns through
     // pi, the short way.
