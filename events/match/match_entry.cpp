@@ -64,19 +64,20 @@ void PlayMatchIntro(int effect) {
     ReleaseAttachments(intro.data(), intro.size());
 }
 
-// Shows the officer's face in the slot, frame by frame, until it is there or the frame loop
-// ends. A face that can never show (no officer, an id outside the portraits, no portrait cache)
-// is not waited for, and no wait outlasts the cache's own limit of frames. The screen is black
-// meanwhile: each frame waits for the loads in hand first, so that the wait takes as many frames
-// however fast the loads are.
+// Shows the officer's face in the slot: asks for it until it is there, quitting is asked or the
+// portrait cache's own limit of attempts has passed. A face that can never show (no officer, an
+// id outside the portraits, no portrait cache) is not waited for. The screen is black meanwhile,
+// and the wait takes no frames: each attempt waits for the load in hand and takes in what it
+// brought, so that a match lasts as many frames whatever the cache held before.
 void WaitForMatchFace(int officer, int slot) {
     const int face = officer >= 0 ? GetBushouKaoIdById(static_cast<std::uint32_t>(officer), g_MatchFaceVariant) : -1;
     if (face < 0 || face >= kPortraitCount || !IsPortraitCacheCreated()) return;
-    for (int n = 0; n < kPortraitGiveUpFrames; ++n) {
+    for (int n = 0; n < kPortraitGiveUpFrames && !frame_services::IsQuitRequested(); ++n) {
         RequestPortrait(face, slot);
         if (PortraitSlotFace(slot) == face) return;
         while (!IsBackgroundReaderIdle()) platform::SleepMs(0);
-        if (RunFrame() != 0) return;
+        PollBackgroundJobs();
+        PollPortraitCache();
     }
 }
 

@@ -7,8 +7,8 @@
 #include <cstring>
 #include <sstream>
 
-#include "platform/file.h"
 #include "tools/databuild/archive_writer.h"
+#include "tools/databuild/command_pack_writer.h"
 
 namespace databuild {
 
@@ -96,15 +96,8 @@ bool CompileCameraMotionSource(const std::string& source, std::vector<CameraMoti
 
 bool BuildCameraMotionsEntry(const std::string& demoFolder, const std::vector<std::string>& args, std::string* bytes,
                              std::string* error) {
-    if (args.size() != 1) {
-        *error = "camera_motions <source>";
-        return false;
-    }
     std::string text;
-    if (!platform::ReadWholeFile(platform::JoinPath(demoFolder, args[0]), text)) {
-        *error = "cannot read " + args[0];
-        return false;
-    }
+    if (!ReadPackSource(demoFolder, args, "camera_motions <source>", &text, error)) return false;
     std::vector<CameraMotionSource> motions;
     std::string why;
     if (!CompileCameraMotionSource(text, &motions, &why)) {
