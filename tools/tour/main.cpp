@@ -13,7 +13,8 @@
 // the streets menu's purchase entry clicked; cancelled and the stock put back), the command menu of the
 // first army launched and its re-organisation dialog, and on the map the system menu with its save and
 // load windows, then the player's battle: his officer's army and one of another force meet on the road
-// out of his city, he answers the map's question yes and the battle starts on the open field. Each
+// out of his city, he answers the map's question yes and the battle starts on the open field; then the
+// officer list over the first officers of the land, closed with a right click. Each
 // screen is pictured once it stands settled, as DIR/NN-name.png,
 // and a line names it:
 //
@@ -29,7 +30,8 @@
 // without the caption of one of their entries, of the market or shop dialog without its caption, of the system menu
 // without its back, an entry, an entry's label or its close button, or of the save or load window
 // without its back, a slot line, a line's texts and portrait, the scroll bar or the close button, or of
-// the battle without the field's grass under the battle camera.
+// the battle without the field's grass under the battle camera, or of the officer list without its
+// plate, a tab, its header, a column's label, a line's text or its scroll bar.
 // Exit code 0 when every screen was pictured whole, 1 otherwise.
 #include <algorithm>
 #include <cmath>
@@ -63,6 +65,7 @@
 #include "dialogs/facility_work_dlg.h"
 #include "dialogs/item_kounyuu_dlg.h"
 #include "dialogs/saihensei_dlg.h"
+#include "lists/bushou_list.h"
 #include "march/figures/formation_figures.h"
 #include "march/figures/gunzei_formation.h"
 #include "march/gunzei_func.h"
@@ -87,6 +90,7 @@
 #include "setup/hero_chart_win.h"
 #include "setup/new_game_setup.h"
 #include "setup/player_sel_dlg.h"
+#include "tools/tour/list_probes.h"
 #include "setup/scenario_select.h"
 #include "setup/setup_flow.h"
 #include "setup/start_menu.h"
@@ -175,12 +179,13 @@ enum class Screen {
     SaveWindow,
     LoadWindow,
     Battle,
+    OfficerList,
     End
 };
 constexpr const char* kScreenNames[] = {"film",          "title",         "notice",        "start-menu",
                                         "hero-chart",    "setup-scenario", "setup-entries", "setup-officer",
                                         "setup-options", "setup-confirmation", "map",        "map-city",      "map-balloon",   "map-armies",    "map-bar",       "map-office",    "map-work",      "map-shop",      "map-army-menu", "map-reorganise", "system-menu",
-                                        "save-window",   "load-window",   "battle"};
+                                        "save-window",   "load-window",   "battle",       "officer-list"};
 constexpr int kScreens = static_cast<int>(Screen::End);
 
 struct Tour {
@@ -208,6 +213,7 @@ struct Tour {
     std::vector<MarchLaunch> battleArmies;
     int battlePasses = 0;
     int battleAnswerFrame = 0;
+    bool officerListOpened = false;
     // The streets menu runs with the shop in it.
     bool shopMenuOpen = false;
 };
@@ -287,6 +293,7 @@ bool ScreenUp(Screen screen) {
         case Screen::SaveWindow:
         case Screen::LoadWindow: return FindShown<CSaveLoadSelectWinBase>() != nullptr;
         case Screen::Battle: return g_tour.battlePasses >= kTourBattlePasses;
+        case Screen::OfficerList: return FindShown<CIchiranBushouList>() != nullptr;
         case Screen::End: return false;
     }
     return false;
@@ -367,12 +374,8 @@ void LeaveScreen(Screen screen) {
             });
             break;
         case Screen::LoadWindow: QueueBack(); break;  // the load window and the menu close: the battle follows
-        case Screen::Battle:
-            Player().Queue([] {
-                RequestQuit();
-                return true;
-            });
-            break;
+        case Screen::Battle: break;  // the officer list follows the picture
+        case Screen::OfficerList: QueueBack(); break;  // a right click closes the list
         case Screen::Film:
         case Screen::End: break;
     }
@@ -558,6 +561,9 @@ void ProbeScreen(Screen screen, SPictureProbe& probe) {
             }
             break;
         case Screen::Battle: ProbeBattleField(probe); break;
+        case Screen::OfficerList:
+            if (const CIchiranBushouList* list = FindShown<CIchiranBushouList>()) zorel::probes::ProbeIchiranList(*list, probe);
+            break;
         default: break;
     }
 }
@@ -638,6 +644,16 @@ void CheckFrameLimit() {
     RequestQuit();
 }
 
+// The officer list over the first officers of the land, run as the game's dialogs run it.
+void RunTourOfficerList() {
+    std::vector<CBushou*> officers;
+    for (CBushou& officer : GetGameData().bushous)
+        if (officer.IsValid() && officers.size() < 40) officers.push_back(&officer);
+    SBushouListRequest request;
+    request.officers = officers;
+    (void)RunBushouList(request, nullptr);
+}
+
 // Each frame in which the player has nothing queued.
 void StepPlayer() {
     const int frames = Player().Frames();
@@ -671,6 +687,12 @@ void StepPlayer() {
             }
             g_tour.battleAnswerFrame = frames;
         }
+    } else if (g_tour.at == Screen::OfficerList && !g_tour.officerListOpened) {
+        // After the battle the player looks at the officers of the land in the officer list; it is
+        // pictured while it runs, and once he has closed it the tour ends.
+        g_tour.officerListOpened = true;
+        RunTourOfficerList();
+        RequestQuit();
     } else if (g_tour.at == Screen::MapOffice && !ScreenUp(Screen::MapOffice) && !GetWindowLayers().IsAnyControlBusy() &&
                frames - g_tour.officeClickFrame > kSettleFrames) {
         // In the office: what its officers report is read on, then the domestic family is opened.
