@@ -4,7 +4,8 @@
 # elements at their places, the map's (far and close over a city) its land, the city balloon its plate, and the marching
 # armies' picture the figures of the army looked at in its force's colour, the bar's and the office's
 # menus the captions of their entries, the market work's and the shop's dialogs their captions, and the
-# player's battle the field's grass under the battle camera, and the commerce order after it its caption.
+# player's battle the field's grass under the battle camera, the commerce order after it its caption,
+# and the officer list its tabs, header, lines and bar.
 file(REMOVE_RECURSE ${WORK_DIR})
 execute_process(
   COMMAND ${CMAKE_COMMAND} -E env --unset=XDG_DOCUMENTS_DIR --unset=DISPLAY
@@ -16,7 +17,7 @@ endif()
 set(index 0)
 foreach(screen film title notice start-menu hero-chart setup-scenario setup-entries setup-officer setup-options
         setup-confirmation map map-city map-balloon map-armies map-bar map-office map-work map-shop
-        map-army-menu map-reorganise system-menu save-window load-window battle map-order)
+        map-army-menu map-reorganise system-menu save-window load-window battle map-order officer-list)
   math(EXPR index "${index} + 1")
   if(index LESS 10)
     set(index "0${index}")

@@ -16,7 +16,8 @@
 // out of his city, he answers the map's question yes and the battle starts on the open field; then,
 // withdrawn from the battle and back on the land map, the commerce order of the government office's
 // domestic menu at its work-target step (its city picked on the map first; two right clicks cancel
-// it). Each screen is pictured once it stands settled, as DIR/NN-name.png,
+// it); then the officer list over the first officers of the land, closed with a right click. Each
+// screen is pictured once it stands settled, as DIR/NN-name.png,
 // and a line names it:
 //
 //   zorel_tour --out DIR [--home DIR]     (SDL_VIDEODRIVER=offscreen runs it without a display)
@@ -31,8 +32,9 @@
 // without the caption of one of their entries, of the market or shop dialog without its caption, of the system menu
 // without its back, an entry, an entry's label or its close button, or of the save or load window
 // without its back, a slot line, a line's texts and portrait, the scroll bar or the close button, or of
-// the battle without the field's grass under the battle camera, or of the commerce order without its
-// caption.
+// the battle without the field's grass under the battle camera, of the commerce order without its
+// caption, or of the officer list without its plate, a tab, its header, a column's label, a line's
+// text or its scroll bar.
 // Exit code 0 when every screen was pictured whole, 1 otherwise.
 #include <algorithm>
 #include <cmath>
@@ -67,6 +69,7 @@
 #include "dialogs/facility_work_dlg.h"
 #include "dialogs/item_kounyuu_dlg.h"
 #include "dialogs/saihensei_dlg.h"
+#include "lists/bushou_list.h"
 #include "march/figures/formation_figures.h"
 #include "march/figures/gunzei_formation.h"
 #include "march/gunzei_func.h"
@@ -93,6 +96,7 @@
 #include "setup/hero_chart_win.h"
 #include "setup/new_game_setup.h"
 #include "setup/player_sel_dlg.h"
+#include "tools/tour/list_probes.h"
 #include "setup/scenario_select.h"
 #include "setup/setup_flow.h"
 #include "setup/start_menu.h"
@@ -182,12 +186,14 @@ enum class Screen {
     LoadWindow,
     Battle,
     MapOrder,
+    OfficerList,
     End
 };
 constexpr const char* kScreenNames[] = {"film",          "title",         "notice",        "start-menu",
                                         "hero-chart",    "setup-scenario", "setup-entries", "setup-officer",
                                         "setup-options", "setup-confirmation", "map",        "map-city",      "map-balloon",   "map-armies",    "map-bar",       "map-office",    "map-work",      "map-shop",      "map-army-menu", "map-reorganise", "system-menu",
-                                        "save-window",   "load-window",   "battle",        "map-order"};
+                                        "save-window",   "load-window",   "battle",        "map-order",
+                                        "officer-list"};
 constexpr int kScreens = static_cast<int>(Screen::End);
 
 struct Tour {
@@ -215,6 +221,7 @@ struct Tour {
     std::vector<MarchLaunch> battleArmies;
     int battlePasses = 0;
     int battleAnswerFrame = 0;
+    bool officerListOpened = false;
     // The streets menu runs with the shop in it.
     bool shopMenuOpen = false;
     // After the battle's picture: the withdrawal asked for, the passes on the land map since, and
@@ -304,6 +311,7 @@ bool ScreenUp(Screen screen) {
             const auto* dialog = dynamic_cast<const CCmdDevOrderDlg*>(g_CmdDlgTop);
             return dialog != nullptr && dialog->IsVisible() && dialog->DialogStep() == 1;
         }
+        case Screen::OfficerList: return FindShown<CIchiranBushouList>() != nullptr;
         case Screen::End: return false;
     }
     return false;
@@ -386,6 +394,7 @@ void LeaveScreen(Screen screen) {
         case Screen::LoadWindow: QueueBack(); break;  // the load window and the menu close: the battle follows
         case Screen::Battle: break;  // the player withdraws and the commerce order follows
         case Screen::MapOrder: QueueBack(); break;  // back to the city choice, where a second cancels
+        case Screen::OfficerList: QueueBack(); break;  // a right click closes the list
         case Screen::Film:
         case Screen::End: break;
     }
@@ -572,6 +581,9 @@ void ProbeScreen(Screen screen, SPictureProbe& probe) {
             }
             break;
         case Screen::Battle: ProbeBattleField(probe); break;
+        case Screen::OfficerList:
+            if (const CIchiranBushouList* list = FindShown<CIchiranBushouList>()) zorel::probes::ProbeIchiranList(*list, probe);
+            break;
         default: break;
     }
 }
@@ -652,6 +664,16 @@ void CheckFrameLimit() {
     RequestQuit();
 }
 
+// The officer list over the first officers of the land, run as the game's dialogs run it.
+void RunTourOfficerList() {
+    std::vector<CBushou*> officers;
+    for (CBushou& officer : GetGameData().bushous)
+        if (officer.IsValid() && officers.size() < 40) officers.push_back(&officer);
+    SBushouListRequest request;
+    request.officers = officers;
+    (void)RunBushouList(request, nullptr);
+}
+
 // Each frame in which the player has nothing queued.
 void StepPlayer() {
     const int frames = Player().Frames();
@@ -698,6 +720,12 @@ void StepPlayer() {
             }
             g_tour.orderClickFrame = frames;
         }
+    } else if (g_tour.at == Screen::OfficerList && !g_tour.officerListOpened && !g_tour.orderRunning) {
+        // After the commerce order the player looks at the officers of the land in the officer
+        // list; it is pictured while it runs, and once he has closed it the tour ends.
+        g_tour.officerListOpened = true;
+        RunTourOfficerList();
+        RequestQuit();
     } else if (g_tour.at == Screen::MapOffice && !ScreenUp(Screen::MapOffice) && !GetWindowLayers().IsAnyControlBusy() &&
                frames - g_tour.officeClickFrame > kSettleFrames) {
         // In the office: what its officers report is read on, then the domestic family is opened.
@@ -874,7 +902,7 @@ void WithdrawAndOrder() {
         (void)FailTour("the right clicks did not cancel the commerce order");
         return;
     }
-    RequestQuit();
+    // The officer list follows (StepPlayer opens it).
 }
 
 // Each pass while the battle is awaited: its running passes counted until it is pictured.
