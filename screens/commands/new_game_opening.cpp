@@ -132,13 +132,9 @@ bool RunPlayerOpening() {
         SetSituationMusicHoldCount(0);
         return false;
     }
-    // The flag and the music hold go back on every way out, so that a pending opening cannot
-    // come round again at the office's entry.
-    if (!CheckPlayerOpeningStart(o)) {
-        FreshStartFlag = false;
-        SetSituationMusicHoldCount(0);
-        return false;
-    }
+    // A serving officer who is not yet at his post keeps the flag and the music hold: the bar
+    // opens the government office, whose entry plays the opening.
+    if (!CheckPlayerOpeningStart(o)) return false;
     PreparePlayerForcePlans(o);
     ChoosePlayerOpeningAdviser(o);
     ShowPlayerOpeningSpeech(o);

@@ -21,7 +21,7 @@ struct SPlayerOpening {
 // starts again. The opening is not left pending for play yet:
 // the scripted players of the driver and the picture tour do not close its help pages.
 void MarkPlayerOpeningPending(bool heroStoryGame);
-// The music held, the opening flag set, the opening run.
+// The music held, the opening flag set, the opening run. A serving officer not yet in his office leaves it pending for the office's entry.
 void StartPlayerOpening();
 // True when the opening ran to its end.
 bool RunPlayerOpening();

@@ -412,23 +412,36 @@ TEST_F(GovOfficeTest, TheLeaveButtonAnswersAPendingMapPanelRequest) {
 }
 
 TEST_F(GovOfficeTest, TheEntryPlaysAPendingOpeningAndKeepsTheLastOfficersAnswer) {
-    // A pending opening is played first (it shows nothing yet) and is no longer pending.
-    FreshStartFlag = true;
     CSeichouMainWinBase office;
-    office.entry.officer = W::kCao;
     office.entry.city = W::kXuchang;
     office.entry.hasLetter = 1;
-    office.RunOfficeEntryChecks();
-    EXPECT_FALSE(IsPlayerOpeningPending());
-    std::string said;
-    for (const std::string& line : TakeMessageLog())
-        if (line.rfind("Speaker ", 0) == 0) said += line.substr(line.find(' ', 8) + 1);
-    EXPECT_EQ(said, "letters to write") << "an opening that did not run to its end leaves the checks going";
-    // Even in another force's city the opening is played.
-    FreshStartFlag = true;
-    office.entry.officer = W::kLiu;
-    office.RunOfficeEntryChecks();
-    EXPECT_FALSE(IsPlayerOpeningPending());
+    struct Case {
+        const char* name;
+        int officer;   // the office's officer
+        int location;  // the player's officer's location kind at the entry
+        bool pending;  // the opening still pending afterwards
+        bool answered;  // the office's own answer on the letter is said
+    };
+    const Case cases[] = {
+        // The opening played to its end takes the place of the office's own checks.
+        {"the player's officer in his office hears the opening", W::kCao, 1, false, false},
+        // Not in the office, he is sent there again; the checks go on.
+        {"an opening that cannot start stays pending", W::kCao, 0, true, true},
+        {"even in another force's city the opening is played", W::kLiu, 1, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FreshStartFlag = true;
+        world.Officer(W::kCao).SetLocationKind(c.location);
+        office.entry.officer = c.officer;
+        (void)TakeMessageLog();
+        office.RunOfficeEntryChecks();
+        EXPECT_EQ(IsPlayerOpeningPending(), c.pending);
+        std::string said;
+        for (const std::string& line : TakeMessageLog())
+            if (line.rfind("Speaker ", 0) == 0) said += line.substr(line.find(' ', 8) + 1);
+        EXPECT_EQ(said.find("letters to write") != std::string::npos, c.answered) << said;
+    }
     FreshStartFlag = false;
 }
 

@@ -110,7 +110,8 @@ TEST_F(PlayerOpeningTest, TheAdviserSpeaksTheLinesOfThePlayersPost) {
     }
 }
 
-// Every way out gives the music and the opening flag back; only a run to the end says so.
+// Every way out gives the music and the opening flag back, but the office instead: its entry
+// plays the opening, which stays pending until then. Only a run to the end says so.
 TEST_F(PlayerOpeningTest, EveryWayOutClearsTheMusicHoldAndTheFlag) {
     struct Case {
         const char* name;
@@ -119,21 +120,23 @@ TEST_F(PlayerOpeningTest, EveryWayOutClearsTheMusicHoldAndTheFlag) {
         int scenario;
         bool ran;
         int pending;  // the main bar's queued command afterwards
+        bool kept;    // the flag and the music hold stay for the office
     };
     const Case cases[] = {
-        {"a serving officer in his city gets the office instead", W::kCao, 0, 0, false, 13},
-        {"a scenario from fifty on skips it", W::kCao, 1, 50, false, -1},
-        {"the last of them too", W::kCao, 1, 99, false, -1},
-        {"a scenario below fifty runs it", W::kCao, 1, 49, true, -1},
-        {"a free officer runs it wherever he is", W::kWander, 0, 0, true, -1},
+        {"a serving officer in his city gets the office instead", W::kCao, 0, 0, false, 13, true},
+        {"a scenario from fifty on skips it", W::kCao, 1, 50, false, -1, false},
+        {"the last of them too", W::kCao, 1, 99, false, -1, false},
+        {"a scenario below fifty runs it", W::kCao, 1, 49, true, -1, false},
+        {"a free officer runs it wherever he is", W::kWander, 0, 0, true, -1, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         world.Game().state.scenarioNo = static_cast<std::uint8_t>(c.scenario);
         GetStrategyWinMgr().m_MainCmdWin.pendingCommand = -1;
         EXPECT_EQ(Run(c.officer, c.location), c.ran);
-        EXPECT_FALSE(FreshStartFlag);
-        EXPECT_EQ(GetSituationMusicHoldCount(), 0);
+        EXPECT_EQ(FreshStartFlag, c.kept);
+        EXPECT_EQ(IsPlayerOpeningPending(), c.kept);
+        EXPECT_EQ(GetSituationMusicHoldCount(), c.kept ? 1 : 0);
         EXPECT_EQ(GetStrategyWinMgr().m_MainCmdWin.pendingCommand, c.pending);
         if (!c.ran) {
             EXPECT_TRUE(SpokenIds(nullptr).empty());
