@@ -82,6 +82,31 @@ bool AiEndWhileFightingInReach(CWarUnit* unit) {
 
 void AiLetPathGo(CWarUnit* unit) { ClearWarUnitPath(unit); }
 
+// Out of a joint formation: no leader, nothing followed, the forming (or the split) timer run out.
+void AiLeaveJoint(CWarUnit* unit, bool splitting) {
+    CBattleButai& r = *unit->record;
+    ai_field::SetFormationLeader(r, -1);
+    ai_field::SetFormationNext(r, -1);
+    if (splitting)
+        ai_field::SetFormationRelease(r, 0);
+    else
+        ai_field::SetFormationWait(r, 0);
+}
+
+// A member with no other member of its formation within 10000 leaves it.
+bool AiCheckFormationAlive(CWarUnit* unit, bool splitting) {
+    const int leader = ai_field::GetFormationLeader(*unit->record);
+    WarUnitList friends{};
+    ListFriendsWithin(unit, 10000.0f, friends);
+    for (const CWarUnit* f : friends) {
+        if (f == nullptr) break;
+        if (f->record != nullptr && ai_field::GetFormationLeader(*f->record) == leader) return false;
+    }
+    AiLeaveJoint(unit, splitting);
+    ResetOrdersKeepingKind24(unit->record);
+    return true;
+}
+
 }  // namespace
 
 // ---- end tests ----
@@ -109,7 +134,8 @@ bool AiEndGotoCell(CWarUnit* unit) {
     const bool arrived = AdvanceWaypoint(unit);
     const int p = GetCurrentOrderCamp(unit);
     if (p >= 0 && p < kAiCamps && GetCampDurability(p) < 1) return AiOrderDone(unit);
-    return arrived && AiOrderDone(unit);
+    if (arrived) return AiOrderDone(unit);
+    return AiOccupyCampOnWay(unit);
 }
 
 bool AiEndChase(CWarUnit* unit) {
@@ -146,17 +172,53 @@ bool AiEndTacticTarget(CWarUnit* unit) {
 
 bool AiEndBuild(CWarUnit*) { return false; }
 bool AiFormJoint(CWarUnit*) { return false; }
-bool AiJointFormed(CWarUnit*) { return false; }
-bool AiSplitDone(CWarUnit*) { return false; }
+
+bool AiJointFormed(CWarUnit* unit) {
+    CBattleButai& r = *unit->record;
+    const int leader = ai_field::GetFormationLeader(r);
+    const CWarUnit* l = leader >= 0 && leader < kWarUnitCount ? FindWarUnitByIndex(leader) : nullptr;
+    if (l != nullptr && !IsWarUnitWithoutTroops(l)) {
+        if (ai_field::GetFormationWait(r) != 0) return false;
+        ai_field::SetFormationFlag(r, 1);
+    } else {
+        AiLeaveJoint(unit, false);
+    }
+    ResetOrdersKeepingKind24(unit->record);
+    return true;
+}
+
+bool AiSplitDone(CWarUnit* unit) {
+    CBattleButai& r = *unit->record;
+    if (ai_field::GetFormationRelease(r) != 0) return false;
+    ai_field::SetFormationFlag(r, 0);
+    ai_field::SetFormationLeader(r, -1);
+    ai_field::SetFormationNext(r, -1);
+    ResetOrdersKeepingKind24(unit->record);
+    return true;
+}
 
 // ---- actions ----
 
-bool AiOccupyCampOnWay(CWarUnit*) { return false; }
-bool AiLeaveCamp(CWarUnit*) { return false; }
+bool AiOccupyCampOnWay(CWarUnit* unit) {
+    const int camp = GetCampToGarrison(unit);
+    if (camp < 0) return false;
+    GarrisonWarUnit(unit, camp);
+    return true;
+}
+
+bool AiLeaveCamp(CWarUnit* unit) {
+    SWarVec4 exit{};
+    if (!IsGarrisonLeaving(unit) || !FindCampExitPoint(unit, &exit)) return false;
+    ai_field::SetFieldState(*unit->record, 0);
+    ai_field::SetPosition(*unit->record, exit.x, exit.y, exit.z);
+    (void)ReplanWarUnitPath(unit);
+    return true;
+}
+
 bool AiAssistJoint(CWarUnit*) { return false; }
 bool AiKeepFighting(CWarUnit*) { return false; }
-bool AiCheckJointAlive(CWarUnit*) { return false; }
-bool AiCheckSplitAlive(CWarUnit*) { return false; }
+bool AiCheckJointAlive(CWarUnit* unit) { return AiCheckFormationAlive(unit, false); }
+bool AiCheckSplitAlive(CWarUnit* unit) { return AiCheckFormationAlive(unit, true); }
 
 // ---- initiative tests ----
 

@@ -184,5 +184,37 @@ TEST_F(UnitAiTest, AChaseRenewsItsPathWhenItsPhasePassesAMultipleOf60) {
     }
 }
 
+TEST_F(UnitAiTest, AJointMemberIsReleasedWhenItsTimerRunsOutOrNoMemberIsNear) {
+    CWarUnit& leader = Unit(0, W::kCao, 0, 10000.0f, 10000.0f);
+    CWarUnit& member = Unit(1, W::kXun, 0, 11000.0f, 10000.0f);
+    namespace bf = battle_butai_field;
+    for (CWarUnit* w : {&leader, &member}) {
+        ClearWarUnitOrders(w->record);
+        PushOrder(w->record, kAiJoined);
+        bf::SetFormationLeader(*w->record, 0);
+        bf::SetFormationWait(*w->record, 480);
+    }
+    Contacts({&leader, &member});
+    EvaluateUnitAiPass2(&member);
+    EXPECT_EQ(bf::GetFormationLeader(*member.record), 0) << "its leader is near";
+    EXPECT_FALSE(EvaluateUnitAi(&member)) << "still forming";
+    bf::SetFormationWait(*member.record, 0);
+    EXPECT_TRUE(EvaluateUnitAi(&member));
+    EXPECT_EQ(bf::GetFormationFlag(*member.record), 1);
+    EXPECT_EQ(GetOrderKind(&member, 0), kAiIdle);
+    // Splitting, far from every other member: it leaves at once.
+    ClearWarUnitOrders(member.record);
+    PushOrder(member.record, kAiSplit);
+    bf::SetFormationRelease(*member.record, 480);
+    bf::SetPosition(*member.record, 30000.0f, 0.0f, 10000.0f);
+    Contacts({&leader, &member});
+    EvaluateUnitAiPass2(&member);
+    EXPECT_EQ(bf::GetFormationLeader(*member.record), -1);
+    EXPECT_EQ(bf::GetFormationRelease(*member.record), 0);
+    EXPECT_EQ(CountOrders(member.record), 0) << "the queue is reset";
+    EXPECT_FALSE(EvaluateUnitAi(&member));
+    EXPECT_EQ(GetOrderKind(&member, 0), kAiIdle);
+}
+
 }  // namespace
 }  // namespace zorel::test
