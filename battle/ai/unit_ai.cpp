@@ -12,6 +12,7 @@
 #include "battle/battle_records.h"
 #include "battle/order_queue.h"
 #include "battle/war_field_grid.h"
+#include "battle/war_formations.h"
 #include "battle/war_helpers.h"
 #include "battle/war_reach.h"
 #include "battle/war_unit.h"
@@ -215,7 +216,25 @@ bool AiLeaveCamp(CWarUnit* unit) {
     return true;
 }
 
-bool AiAssistJoint(CWarUnit*) { return false; }
+bool AiAssistJoint(CWarUnit* unit) {
+    const int kind = AiKind(unit);
+    if (kind != kAiIdle && kind != kAiMove && kind != kAiGotoCell) return false;
+    if (AiTarget(unit) != nullptr || AiIndexOf(unit) == 255) return false;
+    const int leaderIndex = GetJointFormationLeaderIndex(unit);
+    const CWarUnit* leader = leaderIndex >= 0 && leaderIndex < kWarUnitCount ? FindWarUnitByIndex(leaderIndex) : nullptr;
+    if (leader == nullptr || AiIndexOf(leader) == 255) return false;
+    WarUnitList members{};
+    (void)CollectFormationMembers(leaderIndex, members);
+    for (const CWarUnit* m : members) {
+        if (m == nullptr) break;
+        if (IsWarUnitWithoutTroops(m)) continue;
+        const CWarUnit* target = GetCurrentOrderTargetUnit(m);
+        if (!AiIsPresent(target) || target->record == nullptr || !AiInReach(unit, target)) continue;
+        InsertUnitOrder(unit, kAiAttack, AiIndexOf(target) == 255 ? -1 : AiIndexOf(target));
+        return true;
+    }
+    return false;
+}
 bool AiKeepFighting(CWarUnit*) { return false; }
 bool AiCheckJointAlive(CWarUnit* unit) { return AiCheckFormationAlive(unit, false); }
 bool AiCheckSplitAlive(CWarUnit* unit) { return AiCheckFormationAlive(unit, true); }

@@ -34,12 +34,6 @@ constexpr int kMoveDetourTries = 8;
 constexpr float kMoveWeaponPace = 0.1f;
 constexpr float kMoveShipsLeftward = 0.79999995f;
 constexpr int kMoveShipsSkill = 16;
-constexpr int kMoveHoldState = 11;
-constexpr int kMoveTacticTarget = 12;
-constexpr int kMoveTacticWait = 13;
-constexpr int kMoveBuildGoto = 14;
-constexpr int kMoveJoin = 27;
-constexpr int kMoveSkirmish = 7;
 
 struct SMoveVec {
     float x = 0.0f;
@@ -306,13 +300,13 @@ std::array<float, 4> MoveGoalPoint(const CWarUnit& unit) {
 int GetAiMoveMode(const CWarUnit* unit) {
     if (unit == nullptr) return 0;
     switch (MoveOrderKind(*unit)) {
-        case kMoveHoldState: return IsBattleStageKind27() ? 0 : 1;
+        case kAiHoldPlace: return IsBattleStageKind27() ? 0 : 1;
         case kAiGotoCell:
         case kAiChase:
-        case kMoveTacticTarget:
-        case kMoveTacticWait:
-        case kMoveBuildGoto:
-        case kMoveJoin: return 1;
+        case kAiTacticTarget:
+        case kAiTacticWait:
+        case kAiBuildGoto:
+        case kAiJoin: return 1;
         case kAiEngage: return 2;
         default: return 0;
     }
@@ -350,7 +344,7 @@ void BeginWarUnitMovePass(CWarUnit* unit) {
     unit->detourActive = 0;
     bool contact = false;
     const int kind = MoveOrderKind(*unit);
-    if (kind == kMoveSkirmish || kind == kAiEngage || kind == kAiClash) {
+    if (kind == kAiSkirmish || kind == kAiEngage || kind == kAiClash) {
         for (const SWarContact* f : unit->friendsNear) {
             if (f == nullptr) break;
             if (f->close == 0 || IsWarUnitWithoutTroops(f->unit) || f->unit->struckUnits[0] == nullptr) continue;

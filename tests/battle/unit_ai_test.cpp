@@ -216,5 +216,26 @@ TEST_F(UnitAiTest, AJointMemberIsReleasedWhenItsTimerRunsOutOrNoMemberIsNear) {
     EXPECT_EQ(GetOrderKind(&member, 0), kAiIdle);
 }
 
+TEST_F(UnitAiTest, AJointMemberTakesOnTheTargetOfAnotherMemberWhenItIsInReach) {
+    namespace bf = battle_butai_field;
+    CWarUnit& leader = Unit(0, W::kCao, 0, 10000.0f, 10000.0f);
+    CWarUnit& member = Unit(1, W::kXun, 0, 12000.0f, 10000.0f);
+    CWarUnit& foe = Unit(2, W::kLiu, 1, 20000.0f, 10000.0f);
+    for (CWarUnit* w : {&leader, &member}) {
+        ClearWarUnitOrders(w->record);
+        bf::SetFormationLeader(*w->record, 0);
+    }
+    PushOrder(member.record, kAiIdle);
+    PushUnitOrder(&leader, kAiAttack, 2, &foe);
+    Contacts({&leader, &member, &foe});
+    EvaluateUnitAiPass2(&member);
+    EXPECT_EQ(GetOrderKind(&member, 0), kAiIdle) << "the target is out of the member's reach";
+    bf::SetPosition(*foe.record, 12500.0f, 0.0f, 10000.0f);
+    Contacts({&leader, &member, &foe});
+    EvaluateUnitAiPass2(&member);
+    EXPECT_EQ(GetOrderKind(&member, 0), kAiAttack);
+    EXPECT_EQ(GetCurrentOrderTargetIndex(&member), 2);
+}
+
 }  // namespace
 }  // namespace zorel::test
