@@ -162,7 +162,12 @@ bool AiEndEngage(CWarUnit* unit) {
     return true;
 }
 
-bool AiEndAssaultPlace(CWarUnit*) { return false; }
+bool AiEndAssaultPlace(CWarUnit* unit) {
+    const int p = GetCurrentOrderCamp(unit);
+    if (p < 0 || p >= kAiCamps) return false;
+    if (GetCampDurability(p) != 0 && CanReachCamp(unit, p)) return false;
+    return AiOrderDone(unit);
+}
 bool AiNeverEnds(CWarUnit*) { return false; }
 
 bool AiEndTacticTarget(CWarUnit* unit) {
@@ -358,7 +363,22 @@ bool AiEngageInReach(CWarUnit* unit) {
     return true;
 }
 
-bool AiAssaultInReach(CWarUnit*) { return false; }
+bool AiAssaultInReach(CWarUnit* unit) {
+    const int kind = AiKind(unit);
+    if ((kind != kAiTakePlace && kind != kAiGotoCell) || FindOrderOfKind14(unit->record) >= 0) return false;
+    const int p = GetCurrentOrderCamp(unit);
+    if (p < 0 || p >= kAiCamps || GetCampDurability(p) == 0 || !CanReachCamp(unit, p)) return false;
+    if (kind == kAiGotoCell) {
+        // On the way, only an enemy camp ahead of the unit.
+        SWarVec4 at{};
+        float from[4];
+        GetWarUnitPosition(unit, from);
+        if (!CanTakeCamp(unit, false, p) || !GetBattleCampPosition(p, &at)) return false;
+        if ((at.x - from[0]) * std::sin(unit->heading) + (at.z - from[2]) * std::cos(unit->heading) <= 0.0f) return false;
+    }
+    InsertCampOrder(unit, kAiAssaultPlace, p);
+    return true;
+}
 bool AiClashOnWay(CWarUnit*) { return false; }
 bool AiStartBuild(CWarUnit*) { return false; }
 

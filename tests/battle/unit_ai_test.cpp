@@ -11,6 +11,7 @@
 #include "battle/ai/unit_contacts.h"
 #include "battle/battle_camps.h"
 #include "battle/order_queue.h"
+#include "battle/war_reach.h"
 #include "battle/war_unit.h"
 #include "march/battle_record_fields.h"
 #include "tests/battle/battle_stage_fixture.h"
@@ -162,6 +163,26 @@ TEST_F(UnitAiTest, AStandingUnitGoesForAnEnemyCampWithin2400AndLeavesTheWalkWhen
     (void)LowerCampDurability(2, 100000);
     EXPECT_TRUE(EvaluateUnitAi(&u));
     EXPECT_EQ(GetOrderKind(&u, 0), kAiTakePlace) << "the camp still stands in the enemy's hands";
+}
+
+TEST_F(UnitAiTest, ATakenPlaceIsAssaultedFromWithinReachUntilItsBuildingFalls) {
+    Build();
+    world_.Game().battleHouseKinds[1].value = 1500;
+    world_.Game().battleHouseKinds[1].level = 2;
+    Base().code.fill(0);
+    PlaceCamp(2, 10300.0f, 10000.0f, 2);
+    Base().SetTaikyuu(2, 1000);
+    CWarUnit& u = Unit(0, W::kCao, 0, 10000.0f, 10000.0f);
+    ClearWarUnitOrders(u.record);
+    PushCampOrder(&u, kAiTakePlace, 2);
+    ASSERT_TRUE(CanReachCamp(&u, 2));
+    EXPECT_TRUE(EvaluateUnitAiPass3(&u));
+    EXPECT_EQ(GetOrderKind(&u, 0), kAiAssaultPlace);
+    EXPECT_EQ(GetCurrentOrderCamp(&u), 2);
+    EXPECT_FALSE(EvaluateUnitAi(&u)) << "the building stands";
+    (void)LowerCampDurability(2, 100000);
+    EXPECT_TRUE(EvaluateUnitAi(&u));
+    EXPECT_EQ(GetOrderKind(&u, 0), kAiTakePlace) << "the take order waits for the camp to change hands";
 }
 
 TEST_F(UnitAiTest, AChaseRenewsItsPathWhenItsPhasePassesAMultipleOf60) {
