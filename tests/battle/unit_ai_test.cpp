@@ -39,6 +39,15 @@ protected:
     }
     static float Param(const CWarUnit& u) { return battle_order_field::GetValue(*battle_butai_field::GetOrder(*u.record, 0)); }
     void SetTime(int t) { battle_field::SetBattleTime(world_.Game().battle, t); }
+    // Camp 2 at (x, 10000), held by side 1, its building standing at 1000; the field grid built.
+    void EnemyCamp(float x) {
+        Build();
+        world_.Game().battleHouseKinds[1].value = 1500;
+        world_.Game().battleHouseKinds[1].level = 2;
+        Base().code.fill(0);
+        PlaceCamp(2, x, 10000.0f, 2);
+        Base().SetTaikyuu(2, 1000);
+    }
 };
 
 TEST_F(UnitAiTest, TheStatesWithoutRoutinesAreExactlyTheEmptyAndSpecialOnes) {
@@ -138,12 +147,7 @@ TEST_F(UnitAiTest, AnEnemyInReachIsSkirmishedAfterTheQueueIsReset) {
 }
 
 TEST_F(UnitAiTest, AStandingUnitGoesForAnEnemyCampWithin2400AndLeavesTheWalkWhenTheCampFalls) {
-    Build();
-    world_.Game().battleHouseKinds[1].value = 1500;
-    world_.Game().battleHouseKinds[1].level = 2;
-    Base().code.fill(0);
-    PlaceCamp(2, 12000.0f, 10000.0f, 2);
-    Base().SetTaikyuu(2, 1000);
+    EnemyCamp(12000.0f);
     RaiseCampDurability(2, 500);
     ASSERT_GT(GetCampDurability(2), 0);
     CWarUnit& far = Unit(1, W::kLiu, 0, 15000.0f, 10000.0f);
@@ -166,12 +170,7 @@ TEST_F(UnitAiTest, AStandingUnitGoesForAnEnemyCampWithin2400AndLeavesTheWalkWhen
 }
 
 TEST_F(UnitAiTest, ATakenPlaceIsAssaultedFromWithinReachUntilItsBuildingFalls) {
-    Build();
-    world_.Game().battleHouseKinds[1].value = 1500;
-    world_.Game().battleHouseKinds[1].level = 2;
-    Base().code.fill(0);
-    PlaceCamp(2, 10300.0f, 10000.0f, 2);
-    Base().SetTaikyuu(2, 1000);
+    EnemyCamp(10300.0f);
     CWarUnit& u = Unit(0, W::kCao, 0, 10000.0f, 10000.0f);
     ClearWarUnitOrders(u.record);
     PushCampOrder(&u, kAiTakePlace, 2);
