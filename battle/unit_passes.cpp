@@ -4,6 +4,7 @@
 #include <cstddef>
 
 #include "app/frustum_planes.h"
+#include "battle/ai/unit_ai.h"
 #include "battle/ai/unit_containment.h"
 #include "battle/ai/joint_formations.h"
 #include "battle/ai/unit_contacts.h"
@@ -115,8 +116,8 @@ void StepWarUnitsAi(unsigned elapsed) {
         for (int n = 0; n < 15; ++n)
             if (!EvaluateUnitAi(unit)) break;
         EvaluateUnitAiPass2(unit);
-        EvaluateUnitAiPass3(unit);
-        FinishUnitAiStep(unit, elapsed);
+        (void)EvaluateUnitAiPass3(unit);
+        ScheduleAiReplan(unit, static_cast<float>(elapsed));
     });
 }
 

@@ -108,6 +108,8 @@ struct SWarUnitState {
     int formationKind = 0;
     std::uint8_t inView = 0;
     float viewFade = 0.0f;
+    // Frames in the current AI state, cleared at every change of state (unit_ai.cpp).
+    int aiStateTime = 0;
     // The preview of a tactic's assist (battle/ai/tactic_assist.h): this unit would assist, with
     // the tactic's assist kind (1-3), the bond level (0-4) and the bonus percent; -1, -1 and 0
     // without a mark.

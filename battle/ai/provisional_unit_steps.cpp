@@ -28,19 +28,6 @@ void PrepareUnitAi(CWarUnit* unit) {
     ++gUnitStepCalls.prepareAi;
     (void)AdvanceWaypoint(unit);
 }
-bool EvaluateUnitAi(CWarUnit* unit) {
-    ++gUnitStepCalls.evaluateAi;
-    // A walk to a cell ends at its path's end (or without a path).
-    if (unit == nullptr || unit->record == nullptr || GetOrderKind(unit, 0) != kOrderKindCell || !AdvanceWaypoint(unit))
-        return false;
-    PopFrontOrder(unit->record);
-    (void)AdvanceOrders(unit);
-    return true;
-}
-void EvaluateUnitAiPass2(CWarUnit*) {}
-void EvaluateUnitAiPass3(CWarUnit*) {}
-void FinishUnitAiStep(CWarUnit*, unsigned) { ++gUnitStepCalls.finishAi; }
-
 void CountDownWarUnitTimers(CWarUnit*) { ++gUnitStepCalls.countDown; }
 void ResolveWarUnitCombat(CWarUnit*, std::array<int, 8>&, std::array<int, 4>&, std::array<int, 25>&) { ++gUnitStepCalls.combat; }
 void StepWarUnitEngagement(CWarUnit* unit, bool, bool alone) {

@@ -1,8 +1,8 @@
 // Stand-in until the battle's unit behaviour is built.
 // The steps of a battle unit that the battle root's passes run: until the unit behaviour lands
 // each step does nothing but count its call, no unit fights or plans, and the few steps whose
-// effect the root relies on do their least: the AI's step moves the waypoint on and ends a walk to
-// a cell at its path's end, the third count drop lowers the third count, the removal from the
+// effect the root relies on do their least: the AI's first step moves the waypoint on before the
+// unit AI (unit_ai.h) runs its passes, the third count drop lowers the third count, the removal from the
 // field marks the unit removed, the goal area reads the stage's goal mark.
 #pragma once
 
@@ -13,8 +13,6 @@ class CWarUnit;
 // The calls the steps took since the last reset, for tests and the driver.
 struct SUnitStepCalls {
     int prepareAi = 0;
-    int evaluateAi = 0;
-    int finishAi = 0;
     int countDown = 0;
     int combat = 0;
     int engagement = 0;
@@ -45,11 +43,6 @@ void ResetUnitStepCalls();
 [[nodiscard]] float GetTroopKindSpacing(int kind);
 // ---- the unit's computer side ----
 void PrepareUnitAi(CWarUnit* unit);
-// True when the evaluation made a transition.
-bool EvaluateUnitAi(CWarUnit* unit);
-void EvaluateUnitAiPass2(CWarUnit* unit);
-void EvaluateUnitAiPass3(CWarUnit* unit);
-void FinishUnitAiStep(CWarUnit* unit, unsigned elapsed);
 // ---- combat ----
 void CountDownWarUnitTimers(CWarUnit* unit);
 void ResolveWarUnitCombat(CWarUnit* unit, std::array<int, 8>& campDamage, std::array<int, 4>& gateDamage,

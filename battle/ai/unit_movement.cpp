@@ -7,6 +7,7 @@
 #include <numbers>
 
 #include "battle/ai/provisional_war_ai.h"
+#include "battle/ai/unit_ai.h"
 #include "battle/ai/unit_contacts.h"
 #include "battle/ai/unit_paths.h"
 #include "battle/battle_camps.h"
@@ -33,12 +34,6 @@ constexpr int kMoveDetourTries = 8;
 constexpr float kMoveWeaponPace = 0.1f;
 constexpr float kMoveShipsLeftward = 0.79999995f;
 constexpr int kMoveShipsSkill = 16;
-constexpr int kMoveHoldState = 11;
-constexpr int kMoveTacticTarget = 12;
-constexpr int kMoveTacticWait = 13;
-constexpr int kMoveBuildGoto = 14;
-constexpr int kMoveJoin = 27;
-constexpr int kMoveSkirmish = 7;
 
 struct SMoveVec {
     float x = 0.0f;
@@ -283,12 +278,12 @@ bool MoveCanApproachTarget(CWarUnit& unit, const CWarUnit* target, float s) {
 // order's cell for a walk to a cell, zero otherwise.
 std::array<float, 4> MoveGoalPoint(const CWarUnit& unit) {
     const int kind = MoveOrderKind(unit);
-    if (kind == kWarOrderChase) {
+    if (kind == kAiChase) {
         if (const CWarUnit* target = MoveOrderTarget(unit)) {
             const std::array<float, 3> p = MovePosition(*target);
             return {p[0], p[1], p[2], 1.0f};
         }
-    } else if (kind == kWarOrderGotoCell) {
+    } else if (kind == kAiGotoCell) {
         const BattleButaiTrack* order = MoveOrder(unit);
         const int cx = battle_order_field::GetCellX(*order);
         const int cz = battle_order_field::GetCellZ(*order);
@@ -305,14 +300,14 @@ std::array<float, 4> MoveGoalPoint(const CWarUnit& unit) {
 int GetAiMoveMode(const CWarUnit* unit) {
     if (unit == nullptr) return 0;
     switch (MoveOrderKind(*unit)) {
-        case kMoveHoldState: return IsBattleStageKind27() ? 0 : 1;
-        case kWarOrderGotoCell:
-        case kWarOrderChase:
-        case kMoveTacticTarget:
-        case kMoveTacticWait:
-        case kMoveBuildGoto:
-        case kMoveJoin: return 1;
-        case kWarOrderEngage: return 2;
+        case kAiHoldPlace: return IsBattleStageKind27() ? 0 : 1;
+        case kAiGotoCell:
+        case kAiChase:
+        case kAiTacticTarget:
+        case kAiTacticWait:
+        case kAiBuildGoto:
+        case kAiJoin: return 1;
+        case kAiEngage: return 2;
         default: return 0;
     }
 }
@@ -349,7 +344,7 @@ void BeginWarUnitMovePass(CWarUnit* unit) {
     unit->detourActive = 0;
     bool contact = false;
     const int kind = MoveOrderKind(*unit);
-    if (kind == kMoveSkirmish || kind == kWarOrderEngage || kind == kWarOrderClash) {
+    if (kind == kAiSkirmish || kind == kAiEngage || kind == kAiClash) {
         for (const SWarContact* f : unit->friendsNear) {
             if (f == nullptr) break;
             if (f->close == 0 || IsWarUnitWithoutTroops(f->unit) || f->unit->struckUnits[0] == nullptr) continue;
@@ -515,7 +510,7 @@ void StepWarUnitMovement(CWarUnit* unit, unsigned elapsed) {
                 if (before > 0.0f) s *= after / before;
                 d = MoveNormalised(d);
             }
-            if (MoveOrderKind(*unit) == kWarOrderGotoCell) {
+            if (MoveOrderKind(*unit) == kAiGotoCell) {
                 const float g = GetGroundDistance(pos.x, pos.z, unit->moveGoal[0], unit->moveGoal[2]);
                 if (g < 250.0f) {
                     s *= 0.4f;

@@ -5,6 +5,7 @@
 #include <numbers>
 #include <cstdint>
 
+#include "battle/ai/unit_ai.h"
 #include "battle/ai/unit_contacts.h"
 #include "battle/ai/war_ai_objects.h"
 #include "battle/ai/war_path_search.h"
@@ -28,7 +29,7 @@ const BattleButaiTrack* PathCurrentOrder(const CWarUnit* unit) {
 }
 
 bool PathFollowsUnit(int kind) {
-    return kind == kWarOrderAttack || kind == kWarOrderChase || kind == kWarOrderEngage || kind == kWarOrderClash;
+    return kind == kAiAttack || kind == kAiChase || kind == kAiEngage || kind == kAiClash;
 }
 
 void PathForget(CWarUnit& unit) {
@@ -54,7 +55,7 @@ bool ReplanWarUnitPath(CWarUnit* unit) {
     const auto sx = static_cast<std::int32_t>(p[0]);
     const auto sz = static_cast<std::int32_t>(p[2]);
     const int kind = battle_order_field::GetKind(*order);
-    if (kind == kWarOrderIdle) return false;
+    if (kind == kAiIdle) return false;
     std::int32_t gx = 0;
     std::int32_t gz = 0;
     if (PathFollowsUnit(kind)) {
@@ -122,7 +123,7 @@ bool CWarUnit::Setup(CBattleButai* battleRecord, int battleSide) {
     facing = side == 1 ? std::numbers::pi_v<float> : 0.0f;
     heading = facing;
     const int kind = GetOrderKind(this, 0);
-    if (record != nullptr && (kind < 1 || kind > 29)) PushOrder(record, kWarOrderIdle);
+    if (record != nullptr && (kind < 1 || kind > 29)) PushOrder(record, kAiIdle);
     UpdateFormationKind();
     return true;
 }

@@ -4,14 +4,6 @@
 
 class CWarUnit;
 
-// The unit orders that follow a unit, and the idle order.
-inline constexpr int kWarOrderIdle = 1;
-inline constexpr int kWarOrderAttack = 3;
-inline constexpr int kWarOrderGotoCell = 5;
-inline constexpr int kWarOrderChase = 6;
-inline constexpr int kWarOrderEngage = 8;
-inline constexpr int kWarOrderClash = 10;
-
 // The unit's path planned again toward its current order's goal: a unit's position for the
 // orders that follow a unit, else the centre of the order's cell. False for the idle order, an
 // order without its target, or when no path was found (after retries with the gates blocking

@@ -352,7 +352,6 @@ TEST_F(BattleSpineTest, AFrameWithoutElapsedTimeSkipsTheTimedSteps) {
     EXPECT_EQ(passes.combatCycles, 0);
     StepWarUnitsAi(33);
     EXPECT_EQ(GetUnitStepCalls().prepareAi, 2);
-    EXPECT_EQ(GetUnitStepCalls().evaluateAi, 2) << "no transition ends the evaluation";
 }
 
 TEST_F(BattleSpineTest, OneCombatCyclePerFrameHoweverManyBoundariesItCrosses) {

@@ -8,6 +8,7 @@
 #include <numbers>
 #include <string>
 
+#include "battle/ai/unit_ai.h"
 #include "battle/order_queue.h"
 #include "tests/battle/test_path_cells.h"
 #include "tests/battle/war_grid_fixture.h"
@@ -34,14 +35,14 @@ protected:
 TEST_F(UnitPathsTest, ThePathLeadsToTheOrdersCellOrUnit) {
     Build();
     CWarUnit& unit = Unit(10, 10);
-    PushOrder(unit.record, kWarOrderIdle);
+    PushOrder(unit.record, kAiIdle);
     EXPECT_FALSE(ReplanWarUnitPath(&unit)) << "an idle unit gets no path";
     EXPECT_EQ(unit.waypoint, nullptr);
     ClearWarUnitOrders(unit.record);
-    PushCellOrder(&unit, kWarOrderGotoCell, -1, -1);
+    PushCellOrder(&unit, kAiGotoCell, -1, -1);
     EXPECT_FALSE(ReplanWarUnitPath(&unit)) << "no target cell";
     ClearWarUnitOrders(unit.record);
-    PushCellOrder(&unit, kWarOrderGotoCell, 30, 12);
+    PushCellOrder(&unit, kAiGotoCell, 30, 12);
     ASSERT_TRUE(ReplanWarUnitPath(&unit));
     EXPECT_EQ(LastCell(unit), (std::pair<int, int>{30, 12}));
     ASSERT_NE(unit.waypoint, nullptr);
@@ -50,11 +51,11 @@ TEST_F(UnitPathsTest, ThePathLeadsToTheOrdersCellOrUnit) {
     // An order that follows a unit leads to that unit's position, and needs it.
     CWarUnit& foe = Unit(40, 60, 1, 1);
     ClearWarUnitOrders(unit.record);
-    PushUnitOrder(&unit, kWarOrderAttack, 1, &foe);
+    PushUnitOrder(&unit, kAiAttack, 1, &foe);
     ASSERT_TRUE(ReplanWarUnitPath(&unit));
     EXPECT_EQ(LastCell(unit), (std::pair<int, int>{40, 60}));
     ClearWarUnitOrders(unit.record);
-    PushUnitOrder(&unit, kWarOrderChase, 7, nullptr);
+    PushUnitOrder(&unit, kAiChase, 7, nullptr);
     EXPECT_FALSE(ReplanWarUnitPath(&unit)) << "no unit 7";
     EXPECT_EQ(unit.path.cells.count, 0);
 }
@@ -81,7 +82,7 @@ TEST_F(UnitPathsTest, AGoalWalledInIsTriedAgainFurtherAlongX) {
         Build();
         battle_butai_field::SetPosition(*unit.record, CentreX(c.startX), 0.0f, CentreZ(100));
         ClearWarUnitOrders(unit.record);
-        PushCellOrder(&unit, kWarOrderGotoCell, 100, 100);
+        PushCellOrder(&unit, kAiGotoCell, 100, 100);
         EXPECT_EQ(ReplanWarUnitPath(&unit), c.shift >= 0);
         if (c.shift >= 0) {
             EXPECT_EQ(unit.path.legGoals[0].x, static_cast<int>(CentreX(100)) + c.shift);
@@ -190,7 +191,7 @@ TEST_F(UnitPathsTest, AStruckPlaceOrUnitIsFacedAtOnce) {
     // After a unit command the strike marks go and the path is planned again.
     unit.lastStruckPlace = 5;
     unit.struckUnits[0] = &foe;
-    PushCellOrder(&unit, kWarOrderGotoCell, 60, 50);
+    PushCellOrder(&unit, kAiGotoCell, 60, 50);
     unit.StopAndReplan(2, 2, -1);
     EXPECT_EQ(unit.lastStruckPlace, -1);
     EXPECT_EQ(unit.struckUnits[0], nullptr);
@@ -215,9 +216,9 @@ TEST_F(WarGridTest, ASetUpUnitFacesItsSideAndHoldsAnOrder) {
         int orders;
         int kindAfter;
     } cases[] = {
-        {"side 0, an empty queue", 0, 0, 0.0f, 1, kWarOrderIdle},
-        {"side 1, an empty queue", 1, 0, std::numbers::pi_v<float>, 1, kWarOrderIdle},
-        {"a walk already queued stays alone", 0, kWarOrderGotoCell, 0.0f, 1, kWarOrderGotoCell},
+        {"side 0, an empty queue", 0, 0, 0.0f, 1, kAiIdle},
+        {"side 1, an empty queue", 1, 0, std::numbers::pi_v<float>, 1, kAiIdle},
+        {"a walk already queued stays alone", 0, kAiGotoCell, 0.0f, 1, kAiGotoCell},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

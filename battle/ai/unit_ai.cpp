@@ -1,0 +1,473 @@
+// A battle unit's own mind (see unit_ai.h).
+#include "battle/ai/unit_ai.h"
+
+#include <cmath>
+
+#include "battle/ai/joint_formations.h"
+#include "battle/ai/provisional_war_ai.h"
+#include "battle/ai/unit_contacts.h"
+#include "battle/ai/unit_movement.h"
+#include "battle/ai/unit_paths.h"
+#include "battle/battle_camps.h"
+#include "battle/battle_records.h"
+#include "battle/order_queue.h"
+#include "battle/war_field_grid.h"
+#include "battle/war_formations.h"
+#include "battle/war_helpers.h"
+#include "battle/war_reach.h"
+#include "battle/war_unit.h"
+#include "data/battle_butai.h"
+#include "march/battle_record_fields.h"
+
+namespace {
+
+namespace ai_field = battle_butai_field;
+namespace ai_order = battle_order_field;
+
+constexpr int kAiConcealed = 1;
+constexpr int kAiHoldingCamp = 3;
+constexpr int kAiCamps = 8;
+
+int AiKind(const CWarUnit* unit) { return GetOrderKind(unit, 0); }
+bool AiIsStateKind(int kind) { return kind >= 1 && kind <= 29; }
+
+BattleButaiTrack* AiFront(CWarUnit* unit) {
+    return unit != nullptr && unit->record != nullptr ? ai_field::GetOrder(*unit->record, 0) : nullptr;
+}
+
+// The order's target unit, whatever it is doing.
+CWarUnit* AiTarget(const CWarUnit* unit) {
+    const int index = GetOrderTargetIndex(unit, 0);
+    return index >= 0 && index < kWarUnitCount ? FindWarUnitByIndex(index) : nullptr;
+}
+bool AiIsPresent(const CWarUnit* other) { return other != nullptr && other->subUnitCount != 0; }
+bool AiIsEnemy(const CWarUnit* unit, const CWarUnit* other) {
+    return (unit->side == 0 && other->side == 1) || (unit->side == 1 && other->side == 0);
+}
+bool AiInReach(const CWarUnit* unit, const CWarUnit* other) {
+    return CanEngageUnit(unit, other, false, GetWarUnitReach(unit));
+}
+int AiIndexOf(const CWarUnit* other) {
+    if (other == nullptr || other->record == nullptr) return 255;
+    const int index = ai_field::GetIndex(*other->record);
+    return index >= 0 && index < kWarUnitCount ? index : 255;
+}
+int AiStatus(const CWarUnit* unit) { return unit->record != nullptr ? ai_field::GetFieldState(*unit->record) : 0; }
+float AiParam(CWarUnit* unit) {
+    const BattleButaiTrack* e = AiFront(unit);
+    return e != nullptr ? ai_order::GetValue(*e) : -1.0f;
+}
+
+// The order is done: it leaves the queue and the next one starts.
+bool AiOrderDone(CWarUnit* unit) {
+    if (unit->record != nullptr) PopFrontOrder(unit->record);
+    (void)AdvanceOrders(unit);
+    return true;
+}
+
+// A new current order of the kind following a unit, with the order value carried.
+void AiPushFrontUnit(CWarUnit* unit, int kind, int target, float param) {
+    if (unit->record == nullptr) return;
+    InsertFrontOrder(unit->record);
+    BattleButaiTrack* e = AiFront(unit);
+    ai_order::SetKind(*e, kind);
+    ai_order::SetTargetUnit(*e, target);
+    ai_order::SetValue(*e, param);
+}
+
+bool AiEndWhileFightingInReach(CWarUnit* unit) {
+    const CWarUnit* target = AiTarget(unit);
+    if (AiIsPresent(target) && AiInReach(unit, target)) return false;
+    return AiOrderDone(unit);
+}
+
+void AiLetPathGo(CWarUnit* unit) { ClearWarUnitPath(unit); }
+
+// Out of a joint formation: no leader, nothing followed, the forming (or the split) timer run out.
+void AiLeaveJoint(CWarUnit* unit, bool splitting) {
+    CBattleButai& r = *unit->record;
+    ai_field::SetFormationLeader(r, -1);
+    ai_field::SetFormationNext(r, -1);
+    if (splitting)
+        ai_field::SetFormationRelease(r, 0);
+    else
+        ai_field::SetFormationWait(r, 0);
+}
+
+// A member with no other member of its formation within 10000 leaves it.
+bool AiCheckFormationAlive(CWarUnit* unit, bool splitting) {
+    const int leader = ai_field::GetFormationLeader(*unit->record);
+    WarUnitList friends{};
+    ListFriendsWithin(unit, 10000.0f, friends);
+    for (const CWarUnit* f : friends) {
+        if (f == nullptr) break;
+        if (f->record != nullptr && ai_field::GetFormationLeader(*f->record) == leader) return false;
+    }
+    AiLeaveJoint(unit, splitting);
+    ResetOrdersKeepingKind24(unit->record);
+    return true;
+}
+
+}  // namespace
+
+// ---- end tests ----
+
+bool AiPass1Idle(CWarUnit* unit) {
+    (void)AdvanceOrders(unit);
+    return false;
+}
+
+bool AiEndMoveOnArrival(CWarUnit* unit) { return AdvanceWaypoint(unit) && AiOrderDone(unit); }
+
+bool AiEndAttackWhenTargetGone(CWarUnit* unit) { return !AiIsPresent(AiTarget(unit)) && AiOrderDone(unit); }
+
+bool AiEndTakePlace(CWarUnit* unit) {
+    const int p = GetCurrentOrderCamp(unit);
+    bool finished = false;
+    if (p < 0)
+        finished = ai_order::GetTargetSiegeRow(*AiFront(unit)) < 0;
+    else if (p < kAiCamps)
+        finished = !CanTakeCamp(unit, true, p);
+    return finished && AiOrderDone(unit);
+}
+
+bool AiEndGotoCell(CWarUnit* unit) {
+    const bool arrived = AdvanceWaypoint(unit);
+    const int p = GetCurrentOrderCamp(unit);
+    if (p >= 0 && p < kAiCamps && GetCampDurability(p) < 1) return AiOrderDone(unit);
+    if (arrived) return AiOrderDone(unit);
+    return AiOccupyCampOnWay(unit);
+}
+
+bool AiEndChase(CWarUnit* unit) {
+    const CWarUnit* target = AiTarget(unit);
+    if (!AiIsPresent(target)) return AiOrderDone(unit);
+    if (AiIsEnemy(unit, target)) return false;
+    if (AreUnitsTouching(unit, target) && AreUnitsNear(unit, target)) return AiOrderDone(unit);
+    return false;
+}
+
+bool AiEndSkirmish(CWarUnit* unit) { return AiEndWhileFightingInReach(unit); }
+bool AiEndClash(CWarUnit* unit) { return AiEndWhileFightingInReach(unit); }
+
+bool AiEndEngage(CWarUnit* unit) {
+    const CWarUnit* target = AiTarget(unit);
+    if (!AiIsPresent(target)) return AiOrderDone(unit);
+    if (AiInReach(unit, target)) return false;
+    const float v = AiParam(unit);
+    PopFrontOrder(unit->record);
+    const int index = AiIndexOf(target);
+    InsertUnitOrderWithValue(unit, kAiChase, index == 255 ? -1 : index, &v);
+    (void)ReplanWarUnitPath(unit);
+    return true;
+}
+
+bool AiEndAssaultPlace(CWarUnit* unit) {
+    const int p = GetCurrentOrderCamp(unit);
+    if (p < 0 || p >= kAiCamps) return false;
+    if (GetCampDurability(p) != 0 && CanReachCamp(unit, p)) return false;
+    return AiOrderDone(unit);
+}
+bool AiNeverEnds(CWarUnit*) { return false; }
+
+bool AiEndTacticTarget(CWarUnit* unit) {
+    const CWarUnit* target = AiTarget(unit);
+    if (!AiIsPresent(target) || !AiIsEnemy(unit, target)) return AiOrderDone(unit);
+    return false;
+}
+
+bool AiEndBuild(CWarUnit*) { return false; }
+bool AiFormJoint(CWarUnit*) { return false; }
+
+bool AiJointFormed(CWarUnit* unit) {
+    CBattleButai& r = *unit->record;
+    const int leader = ai_field::GetFormationLeader(r);
+    const CWarUnit* l = leader >= 0 && leader < kWarUnitCount ? FindWarUnitByIndex(leader) : nullptr;
+    if (l != nullptr && !IsWarUnitWithoutTroops(l)) {
+        if (ai_field::GetFormationWait(r) != 0) return false;
+        ai_field::SetFormationFlag(r, 1);
+    } else {
+        AiLeaveJoint(unit, false);
+    }
+    ResetOrdersKeepingKind24(unit->record);
+    return true;
+}
+
+bool AiSplitDone(CWarUnit* unit) {
+    CBattleButai& r = *unit->record;
+    if (ai_field::GetFormationRelease(r) != 0) return false;
+    ai_field::SetFormationFlag(r, 0);
+    ai_field::SetFormationLeader(r, -1);
+    ai_field::SetFormationNext(r, -1);
+    ResetOrdersKeepingKind24(unit->record);
+    return true;
+}
+
+// ---- actions ----
+
+bool AiOccupyCampOnWay(CWarUnit* unit) {
+    const int camp = GetCampToGarrison(unit);
+    if (camp < 0) return false;
+    GarrisonWarUnit(unit, camp);
+    return true;
+}
+
+bool AiLeaveCamp(CWarUnit* unit) {
+    SWarVec4 exit{};
+    if (!IsGarrisonLeaving(unit) || !FindCampExitPoint(unit, &exit)) return false;
+    ai_field::SetFieldState(*unit->record, 0);
+    ai_field::SetPosition(*unit->record, exit.x, exit.y, exit.z);
+    (void)ReplanWarUnitPath(unit);
+    return true;
+}
+
+bool AiAssistJoint(CWarUnit* unit) {
+    const int kind = AiKind(unit);
+    if (kind != kAiIdle && kind != kAiMove && kind != kAiGotoCell) return false;
+    if (AiTarget(unit) != nullptr || AiIndexOf(unit) == 255) return false;
+    const int leaderIndex = GetJointFormationLeaderIndex(unit);
+    const CWarUnit* leader = leaderIndex >= 0 && leaderIndex < kWarUnitCount ? FindWarUnitByIndex(leaderIndex) : nullptr;
+    if (leader == nullptr || AiIndexOf(leader) == 255) return false;
+    WarUnitList members{};
+    (void)CollectFormationMembers(leaderIndex, members);
+    for (const CWarUnit* m : members) {
+        if (m == nullptr) break;
+        if (IsWarUnitWithoutTroops(m)) continue;
+        const CWarUnit* target = GetCurrentOrderTargetUnit(m);
+        if (!AiIsPresent(target) || target->record == nullptr || !AiInReach(unit, target)) continue;
+        InsertUnitOrder(unit, kAiAttack, AiIndexOf(target) == 255 ? -1 : AiIndexOf(target));
+        return true;
+    }
+    return false;
+}
+bool AiKeepFighting(CWarUnit*) { return false; }
+bool AiCheckJointAlive(CWarUnit* unit) { return AiCheckFormationAlive(unit, false); }
+bool AiCheckSplitAlive(CWarUnit* unit) { return AiCheckFormationAlive(unit, true); }
+
+// ---- initiative tests ----
+
+bool AiSkirmishInReach(CWarUnit* unit) {
+    if (AiKind(unit) != kAiIdle || AiStatus(unit) == kAiConcealed) return false;
+    const CWarUnit* q = FindWeakestEnemyInReach(unit);
+    if (q == nullptr) return false;
+    ResetOrdersKeepingKind24(unit->record);
+    AiPushFrontUnit(unit, kAiSkirmish, AiIndexOf(q) == 255 ? -1 : AiIndexOf(q), -1.0f);
+    return true;
+}
+
+bool AiSeizeNearbyObjective(CWarUnit* unit) {
+    const int kind = AiKind(unit);
+    if (FindOrderOfKind14(unit->record) >= 0) return false;
+    int place = -1;
+    if (kind == kAiIdle) {
+        if (AiStatus(unit) == kAiConcealed) return false;
+        float dc = 0.0f;
+        const int c = FindNearestEnemyCamp(unit, false, &dc);
+        SWarVec4 at{};
+        float from[4];
+        GetWarUnitPosition(unit, from);
+        if (c >= 0 && dc < kAiInitiativeRange && GetBattleCampPosition(c, &at) && CanWalkStraight(from[0], from[2], at.x, at.z))
+            place = c;
+    } else if (kind == kAiEngage) {
+        const CWarUnit* target = AiTarget(unit);
+        if (target != nullptr && target->record != nullptr && AiStatus(target) == kAiHoldingCamp) {
+            for (int i = 0; i < kAiCamps; ++i)
+                if (IsWarUnitInCampArea(target, i)) place = i;
+        }
+    } else {
+        return false;
+    }
+    if (place < 0) return false;
+    InsertCampOrder(unit, kAiTakePlace, place);
+    return true;
+}
+
+bool AiCounterNearestEnemy(CWarUnit* unit) {
+    if (AiKind(unit) != kAiIdle) return false;
+    const int status = AiStatus(unit);
+    if (status == kAiConcealed || status == kAiHoldingCamp) return false;
+    const CWarUnit* q = unit->nearestEnemy;
+    if (q == nullptr || q->record == nullptr || GetWarUnitDistance(unit, q) >= kAiInitiativeRange) return false;
+    float a[4];
+    float b[4];
+    GetWarUnitPosition(unit, a);
+    GetWarUnitPosition(q, b);
+    if (!CanWalkStraight(a[0], a[2], b[0], b[2])) return false;
+    const int index = AiIndexOf(q);
+    if (index != 255) AiPushFrontUnit(unit, kAiAttack, index, -1.0f);
+    return true;
+}
+
+bool AiGotoTargetPlace(CWarUnit* unit) {
+    const int kind = AiKind(unit);
+    const int cell = GetCurrentOrderCellIndex(unit);
+    if (kind == kAiMove) {
+        if (cell < 0) return false;
+    } else if (kind == kAiTakePlace) {
+        const int p = GetCurrentOrderCamp(unit);
+        if (p < 0 || p >= kAiCamps || !CanTakeCamp(unit, true, p)) return false;
+    } else if (kind != kAiTacticPlace) {
+        return false;
+    }
+    const BattleButaiTrack* e = AiFront(unit);
+    const int place = ai_order::GetTargetCamp(*e);
+    const int weapon = kind == kAiMove ? ai_order::GetTargetSiegeRow(*e) : -1;
+    InsertCellOrder(unit, cell);
+    BattleButaiTrack* front = AiFront(unit);
+    if (place >= 0)
+        ai_order::SetTargetCamp(*front, place);
+    else if (weapon >= 0)
+        ai_order::SetTargetSiegeRow(*front, weapon);
+    (void)ReplanWarUnitPath(unit);
+    return true;
+}
+
+bool AiChaseTarget(CWarUnit* unit) {
+    const int kind = AiKind(unit);
+    const CWarUnit* target = nullptr;
+    if (kind == kAiAttack || kind == kAiTacticTarget || kind == kAiFollow || kind == kAiJoin) {
+        target = AiTarget(unit);
+    } else if (kind == kAiTakePlace || kind == kAiGotoCell) {
+        // A fallen camp: after the nearest enemy still standing in its area.
+        const int p = GetCurrentOrderCamp(unit);
+        if (p < 0 || p >= kAiCamps || GetCampDurability(p) != 0) return false;
+        float nearest = 1000000.0f;
+        const WarUnitList* table = GetWarUnitTable();
+        for (const CWarUnit* other : table != nullptr ? *table : WarUnitList{}) {
+            if (other == nullptr) break;
+            if (!AiIsEnemy(unit, other) || !IsWarUnitInCampArea(other, p)) continue;
+            const float d = GetWarUnitDistance(unit, other);
+            if (d < nearest) {
+                nearest = d;
+                target = other;
+            }
+        }
+    }
+    if (target == nullptr) return false;
+    AiPushFrontUnit(unit, kAiChase, AiIndexOf(target) == 255 ? -1 : AiIndexOf(target), AiParam(unit));
+    (void)ReplanWarUnitPath(unit);
+    return true;
+}
+
+bool AiEngageInReach(CWarUnit* unit) {
+    const int kind = AiKind(unit);
+    const CWarUnit* candidate = nullptr;
+    if (kind == kAiAttack || kind == kAiChase || kind == kAiTacticTarget || kind == kAiFollow) {
+        const CWarUnit* target = AiTarget(unit);
+        if (target != nullptr && AiIsEnemy(unit, target) && AiInReach(unit, target)) candidate = target;
+    }
+    if (candidate == nullptr || candidate->record == nullptr) return false;
+    const float v = AiParam(unit);
+    const int index = AiIndexOf(candidate);
+    InsertUnitOrderWithValue(unit, kAiEngage, index == 255 ? -1 : index, &v);
+    return true;
+}
+
+bool AiAssaultInReach(CWarUnit* unit) {
+    const int kind = AiKind(unit);
+    if ((kind != kAiTakePlace && kind != kAiGotoCell) || FindOrderOfKind14(unit->record) >= 0) return false;
+    const int p = GetCurrentOrderCamp(unit);
+    if (p < 0 || p >= kAiCamps || GetCampDurability(p) == 0 || !CanReachCamp(unit, p)) return false;
+    if (kind == kAiGotoCell) {
+        // On the way, only an enemy camp ahead of the unit.
+        SWarVec4 at{};
+        float from[4];
+        GetWarUnitPosition(unit, from);
+        if (!CanTakeCamp(unit, false, p) || !GetBattleCampPosition(p, &at)) return false;
+        if ((at.x - from[0]) * std::sin(unit->heading) + (at.z - from[2]) * std::cos(unit->heading) <= 0.0f) return false;
+    }
+    InsertCampOrder(unit, kAiAssaultPlace, p);
+    return true;
+}
+bool AiClashOnWay(CWarUnit*) { return false; }
+bool AiStartBuild(CWarUnit*) { return false; }
+
+// ---- the table ----
+
+const std::array<SWarAiStateRoutines, kWarAiStateCount>& GetWarAiStateTable() {
+    static constexpr std::array<SWarAiStateRoutines, kWarAiStateCount> kTable = [] {
+        std::array<SWarAiStateRoutines, kWarAiStateCount> t{};
+        t[kAiIdle] = {AiPass1Idle, {AiOccupyCampOnWay, AiAssistJoint}, {AiSkirmishInReach, AiSeizeNearbyObjective, AiCounterNearestEnemy}};
+        t[kAiMove] = {AiEndMoveOnArrival, {AiOccupyCampOnWay, AiAssistJoint}, {AiGotoTargetPlace}};
+        t[kAiAttack] = {AiEndAttackWhenTargetGone, {}, {AiEngageInReach, AiChaseTarget}};
+        t[kAiTakePlace] = {AiEndTakePlace, {}, {AiAssaultInReach, AiEngageInReach, AiChaseTarget, AiGotoTargetPlace}};
+        t[kAiGotoCell] = {AiEndGotoCell, {AiLeaveCamp, AiOccupyCampOnWay, AiAssistJoint},
+                          {AiAssaultInReach, AiEngageInReach, AiChaseTarget, AiClashOnWay}};
+        t[kAiChase] = {AiEndChase, {AiLeaveCamp, AiOccupyCampOnWay, AiAssistJoint},
+                       {AiAssaultInReach, AiEngageInReach, AiClashOnWay, AiSeizeNearbyObjective}};
+        t[kAiSkirmish] = {AiEndSkirmish, {}, {}};
+        t[kAiEngage] = {AiEndEngage, {AiKeepFighting}, {AiSeizeNearbyObjective, AiClashOnWay}};
+        t[kAiAssaultPlace] = {AiEndAssaultPlace, {}, {AiSeizeNearbyObjective, AiEngageInReach}};
+        t[kAiClash] = {AiEndClash, {AiKeepFighting}, {AiChaseTarget}};
+        t[kAiHoldPlace] = {AiNeverEnds, {}, {}};
+        t[kAiTacticTarget] = {AiEndTacticTarget, {}, {AiEngageInReach, AiChaseTarget}};
+        t[kAiBuildGoto] = {AiNeverEnds, {}, {AiStartBuild, AiGotoTargetPlace}};
+        t[kAiBuild] = {AiEndBuild, {}, {}};
+        t[kAiFollow] = {nullptr, {}, {AiEngageInReach, AiChaseTarget}};
+        t[kAiTacticPlace] = {nullptr, {}, {AiGotoTargetPlace}};
+        t[kAiJoin] = {AiFormJoint, {}, {AiChaseTarget}};
+        t[kAiJoined] = {AiJointFormed, {AiCheckJointAlive}, {}};
+        t[kAiSplit] = {AiSplitDone, {AiCheckSplitAlive}, {}};
+        return t;
+    }();
+    return kTable;
+}
+
+// ---- the passes ----
+
+bool EvaluateUnitAi(CWarUnit* unit) {
+    if (unit == nullptr || unit->record == nullptr) return false;
+    const auto& table = GetWarAiStateTable();
+    const int first = AiKind(unit);
+    bool fired = false;
+    for (int s = first; AiIsStateKind(s); s = AiKind(unit)) {
+        const WarAiRoutine end = table[static_cast<unsigned>(s)].end;
+        if (end == nullptr || !end(unit)) break;
+        unit->aiStateTime = 0;
+        fired = true;
+    }
+    const int now = AiKind(unit);
+    if (now == kAiNone) {
+        PushOrder(unit->record, kAiIdle);
+        AiLetPathGo(unit);
+        return fired;
+    }
+    if (first != kAiIdle && now == kAiIdle) AiLetPathGo(unit);
+    return fired;
+}
+
+void EvaluateUnitAiPass2(CWarUnit* unit) {
+    const int s = AiKind(unit);
+    if (!AiIsStateKind(s)) return;
+    for (const WarAiRoutine action : GetWarAiStateTable()[static_cast<unsigned>(s)].actions) {
+        if (action == nullptr) break;
+        (void)action(unit);
+    }
+}
+
+bool EvaluateUnitAiPass3(CWarUnit* unit) {
+    const int s = AiKind(unit);
+    if (!AiIsStateKind(s)) return false;
+    for (const WarAiRoutine test : GetWarAiStateTable()[static_cast<unsigned>(s)].initiative) {
+        if (test == nullptr) break;
+        if (test(unit)) break;
+    }
+    if (AiKind(unit) == s) return false;
+    unit->aiStateTime = 0;
+    return true;
+}
+
+void ScheduleAiReplan(CWarUnit* unit, float elapsed) {
+    if (unit == nullptr || elapsed <= 0.0f) return;
+    const int kind = AiKind(unit);
+    const int period = kind == kAiChase ? 60 : kind == kAiClash ? 120 : 0;
+    if (period == 0) return;
+    if (IsActiveJointFormationMember(unit) && GetJointFormationCentre(unit) != unit) return;
+    const int index = AiIndexOf(unit);
+    const int k = index == 255 ? -2 : 2 * index;
+    const int t = GetWarClock();
+    if ((t - static_cast<int>(elapsed) - k) / period < (t - k) / period) {
+        (void)ReplanWarUnitPath(unit);
+        unit->aiStateTime = 0;
+    }
+}

@@ -1,0 +1,94 @@
+// A battle unit's own mind: the kind of the order at the head of its queue is its state, and
+// three fixed lists of routines for each of the thirty states decide, once a frame, when the
+// order is done (first pass: one end test; a test that fires has changed the queue and the
+// pass goes on with the new state), what the unit keeps doing (second pass: every action once)
+// and what it takes up of its own accord (third pass: tests in order until one fires, which puts
+// a new order in front). The player's units and the computer's go through the same lists.
+#pragma once
+
+#include <array>
+
+class CWarUnit;
+
+enum EWarAiState : int {
+    kAiNone = 0,
+    kAiIdle = 1,
+    kAiMove = 2,
+    kAiAttack = 3,
+    kAiTakePlace = 4,
+    kAiGotoCell = 5,
+    kAiChase = 6,
+    kAiSkirmish = 7,
+    kAiEngage = 8,
+    kAiAssaultPlace = 9,
+    kAiClash = 10,
+    kAiHoldPlace = 11,
+    kAiTacticTarget = 12,
+    kAiTacticWait = 13,
+    kAiBuildGoto = 14,
+    kAiBuild = 15,
+    kAiFollow = 24,
+    kAiTacticPlace = 26,
+    kAiJoin = 27,
+    kAiJoined = 28,
+    kAiSplit = 29,
+};
+inline constexpr int kWarAiStateCount = 30;
+// Enemies and camps farther than this are left alone by a standing unit.
+inline constexpr float kAiInitiativeRange = 2400.0f;
+
+using WarAiRoutine = bool (*)(CWarUnit*);
+// The routines of one state: its end test (null: none), its actions and its initiative tests,
+// each list ended by a null entry.
+struct SWarAiStateRoutines {
+    WarAiRoutine end = nullptr;
+    std::array<WarAiRoutine, 4> actions{};
+    std::array<WarAiRoutine, 5> initiative{};
+};
+[[nodiscard]] const std::array<SWarAiStateRoutines, kWarAiStateCount>& GetWarAiStateTable();
+
+// The first pass: true when an end test fired. A unit starting on an empty queue gets the idle
+// order and answers false; one that ends up idle from another state lets its path go.
+bool EvaluateUnitAi(CWarUnit* unit);
+// The second pass: every action of the current state once.
+void EvaluateUnitAiPass2(CWarUnit* unit);
+// The third pass: true when an initiative test changed the state.
+bool EvaluateUnitAiPass3(CWarUnit* unit);
+// A chasing unit renews its path every 60 clock frames, a clashing one every 120, each unit on
+// its own phase (two frames a unit index); nothing when no time went by.
+void ScheduleAiReplan(CWarUnit* unit, float elapsed);
+
+// ---- end tests ----
+bool AiPass1Idle(CWarUnit* unit);
+bool AiEndMoveOnArrival(CWarUnit* unit);
+bool AiEndAttackWhenTargetGone(CWarUnit* unit);
+bool AiEndTakePlace(CWarUnit* unit);
+bool AiEndGotoCell(CWarUnit* unit);
+bool AiEndChase(CWarUnit* unit);
+bool AiEndSkirmish(CWarUnit* unit);
+bool AiEndEngage(CWarUnit* unit);
+bool AiEndAssaultPlace(CWarUnit* unit);
+bool AiEndClash(CWarUnit* unit);
+bool AiNeverEnds(CWarUnit* unit);
+bool AiEndTacticTarget(CWarUnit* unit);
+bool AiEndBuild(CWarUnit* unit);
+bool AiFormJoint(CWarUnit* unit);
+bool AiJointFormed(CWarUnit* unit);
+bool AiSplitDone(CWarUnit* unit);
+// ---- actions ----
+bool AiOccupyCampOnWay(CWarUnit* unit);
+bool AiLeaveCamp(CWarUnit* unit);
+bool AiAssistJoint(CWarUnit* unit);
+bool AiKeepFighting(CWarUnit* unit);
+bool AiCheckJointAlive(CWarUnit* unit);
+bool AiCheckSplitAlive(CWarUnit* unit);
+// ---- initiative tests ----
+bool AiSkirmishInReach(CWarUnit* unit);
+bool AiSeizeNearbyObjective(CWarUnit* unit);
+bool AiCounterNearestEnemy(CWarUnit* unit);
+bool AiGotoTargetPlace(CWarUnit* unit);
+bool AiChaseTarget(CWarUnit* unit);
+bool AiEngageInReach(CWarUnit* unit);
+bool AiAssaultInReach(CWarUnit* unit);
+bool AiClashOnWay(CWarUnit* unit);
+bool AiStartBuild(CWarUnit* unit);

@@ -1,0 +1,261 @@
+// The unit AI's state machine: the routine lists of each state, the first pass on an empty queue
+// and through a chain of changes, an idle unit's own initiative, and the renewed paths of chasing
+// units on each unit's phase.
+#include "battle/ai/unit_ai.h"
+
+#include <gtest/gtest.h>
+
+#include <cstddef>
+#include <initializer_list>
+
+#include "battle/ai/unit_contacts.h"
+#include "battle/battle_camps.h"
+#include "battle/order_queue.h"
+#include "battle/war_reach.h"
+#include "battle/war_unit.h"
+#include "march/battle_record_fields.h"
+#include "tests/battle/battle_stage_fixture.h"
+#include "tests/battle/war_grid_fixture.h"
+
+namespace zorel::test {
+namespace {
+
+class UnitAiTest : public WarGridTest {
+protected:
+    CWarUnit& Unit(int index, int officer, int side, float x, float z, int troops = 1000) {
+        CWarUnit& u = Join(index, officer, side, x, z, troops);
+        u.subUnitCount = 1;
+        return u;
+    }
+    static void Contacts(std::initializer_list<CWarUnit*> units) {
+        for (CWarUnit* u : units) ClearWarUnitContacts(u);
+        for (CWarUnit* u : units) BuildWarUnitContacts(u);
+    }
+    static void Front(CWarUnit& u, int kind, int target, float param) {
+        BattleButaiTrack& e = *battle_butai_field::GetOrder(*u.record, 0);
+        battle_order_field::SetKind(e, kind);
+        battle_order_field::SetTargetUnit(e, target);
+        battle_order_field::SetValue(e, param);
+    }
+    static float Param(const CWarUnit& u) { return battle_order_field::GetValue(*battle_butai_field::GetOrder(*u.record, 0)); }
+    void SetTime(int t) { battle_field::SetBattleTime(world_.Game().battle, t); }
+    // Camp 2 at (x, 10000), held by side 1, its building standing at 1000; the field grid built.
+    void EnemyCamp(float x) {
+        Build();
+        world_.Game().battleHouseKinds[1].value = 1500;
+        world_.Game().battleHouseKinds[1].level = 2;
+        Base().code.fill(0);
+        PlaceCamp(2, x, 10000.0f, 2);
+        Base().SetTaikyuu(2, 1000);
+    }
+};
+
+TEST_F(UnitAiTest, TheStatesWithoutRoutinesAreExactlyTheEmptyAndSpecialOnes) {
+    const auto& table = GetWarAiStateTable();
+    for (int s = 0; s < kWarAiStateCount; ++s) {
+        const SWarAiStateRoutines& r = table[static_cast<std::size_t>(s)];
+        const bool none = r.end == nullptr && r.actions[0] == nullptr && r.initiative[0] == nullptr;
+        const bool expectNone = s == kAiNone || s == kAiTacticWait || (s >= 16 && s <= 23) || s == 25;
+        EXPECT_EQ(none, expectNone) << "state " << s;
+        EXPECT_EQ(r.actions.back(), nullptr) << "state " << s << ": the action list is ended";
+        EXPECT_EQ(r.initiative.back(), nullptr) << "state " << s << ": the initiative list is ended";
+    }
+    const SWarAiStateRoutines& idle = table[kAiIdle];
+    EXPECT_EQ(idle.end, &AiPass1Idle);
+    EXPECT_EQ(idle.initiative[0], &AiSkirmishInReach);
+    EXPECT_EQ(idle.initiative[1], &AiSeizeNearbyObjective);
+    EXPECT_EQ(idle.initiative[2], &AiCounterNearestEnemy);
+    EXPECT_EQ(table[kAiTakePlace].initiative[3], &AiGotoTargetPlace);
+    EXPECT_EQ(table[kAiChase].initiative[3], &AiSeizeNearbyObjective);
+    EXPECT_EQ(table[kAiGotoCell].actions[0], &AiLeaveCamp);
+    EXPECT_EQ(table[kAiFollow].end, nullptr);
+    EXPECT_EQ(table[kAiTacticPlace].end, nullptr);
+}
+
+TEST_F(UnitAiTest, AnEmptyQueueGetsTheIdleOrderAndTheFirstCallAnswersFalse) {
+    CWarUnit& u = Unit(0, W::kCao, 0, 10000.0f, 10000.0f);
+    ClearWarUnitOrders(u.record);
+    EXPECT_FALSE(EvaluateUnitAi(&u));
+    EXPECT_EQ(GetOrderKind(&u, 0), kAiIdle);
+    EXPECT_EQ(CountOrders(u.record), 1);
+    EXPECT_FALSE(EvaluateUnitAi(&u)) << "the idle test never fires";
+}
+
+TEST_F(UnitAiTest, AnEngagedTargetOutOfReachTurnsIntoAChaseWithTheSameApproach) {
+    CWarUnit& u = Unit(0, W::kCao, 0, 10000.0f, 10000.0f);
+    Unit(1, W::kLiu, 1, 15000.0f, 10000.0f);
+    ClearWarUnitOrders(u.record);
+    PushOrder(u.record, kAiAttack);
+    battle_order_field::SetTargetUnit(*battle_butai_field::GetOrder(*u.record, 0), 1);
+    InsertFrontOrder(u.record);
+    Front(u, kAiEngage, 1, 0.75f);
+    u.aiStateTime = 40;
+    EXPECT_TRUE(EvaluateUnitAi(&u));
+    EXPECT_EQ(GetOrderKind(&u, 0), kAiChase);
+    EXPECT_EQ(GetCurrentOrderTargetIndex(&u), 1);
+    EXPECT_FLOAT_EQ(Param(u), 0.75f);
+    EXPECT_EQ(GetOrderKind(&u, 1), kAiAttack) << "the attack order stays behind";
+    EXPECT_EQ(u.aiStateTime, 0);
+    EXPECT_FALSE(EvaluateUnitAi(&u)) << "a chase of an enemy never ends by its own test";
+    // The target leaves the field: the chase, then the attack end, and the unit stands idle.
+    GetWarUnitObject(1)->subUnitCount = 0;
+    EXPECT_TRUE(EvaluateUnitAi(&u));
+    EXPECT_EQ(GetOrderKind(&u, 0), kAiIdle);
+    EXPECT_EQ(CountOrders(u.record), 1);
+}
+
+TEST_F(UnitAiTest, AStandingUnitAttacksItsNearestEnemyWithin2400AndNothingFarther) {
+    struct Case {
+        float distance;
+        int status;
+        bool attacks;
+    };
+    CWarUnit& u = Unit(0, W::kCao, 0, 10000.0f, 10000.0f);
+    CWarUnit& e = Unit(1, W::kLiu, 1, 10000.0f, 10000.0f);
+    for (const Case c : {Case{2300.0f, 0, true}, Case{2500.0f, 0, false}, Case{2300.0f, 1, false}, Case{2300.0f, 3, false}}) {
+        SCOPED_TRACE(c.distance);
+        SCOPED_TRACE(c.status);
+        battle_butai_field::SetPosition(*e.record, 10000.0f + c.distance, 0.0f, 10000.0f);
+        battle_butai_field::SetFieldState(*u.record, c.status);
+        ClearWarUnitOrders(u.record);
+        PushOrder(u.record, kAiIdle);
+        Contacts({&u, &e});
+        (void)EvaluateUnitAiPass3(&u);
+        EXPECT_EQ(GetOrderKind(&u, 0) == kAiAttack, c.attacks);
+        if (c.attacks) {
+            EXPECT_EQ(GetCurrentOrderTargetIndex(&u), 1);
+            // In the next frame the attack sets out after the enemy.
+            EXPECT_TRUE(EvaluateUnitAiPass3(&u));
+            EXPECT_EQ(GetOrderKind(&u, 0), kAiChase);
+        }
+    }
+}
+
+TEST_F(UnitAiTest, AnEnemyInReachIsSkirmishedAfterTheQueueIsReset) {
+    CWarUnit& u = Unit(0, W::kCao, 0, 10000.0f, 10000.0f);
+    CWarUnit& strong = Unit(1, W::kLiu, 1, 10500.0f, 10000.0f);
+    CWarUnit& weak = Unit(2, W::kGuan, 1, 10000.0f, 10500.0f, 10);
+    ClearWarUnitOrders(u.record);
+    PushOrder(u.record, kAiIdle);
+    PushCellOrder(&u, kAiMove, 60, 60);
+    Contacts({&u, &strong, &weak});
+    ASSERT_NE(FindWeakestEnemyInReach(&u), nullptr);
+    EXPECT_TRUE(EvaluateUnitAiPass3(&u));
+    EXPECT_EQ(GetOrderKind(&u, 0), kAiSkirmish);
+    EXPECT_EQ(GetCurrentOrderTargetIndex(&u), 2) << "the weaker of the two";
+    EXPECT_EQ(CountOrders(u.record), 1) << "the queued move is lost";
+}
+
+TEST_F(UnitAiTest, AStandingUnitGoesForAnEnemyCampWithin2400AndLeavesTheWalkWhenTheCampFalls) {
+    EnemyCamp(12000.0f);
+    RaiseCampDurability(2, 500);
+    ASSERT_GT(GetCampDurability(2), 0);
+    CWarUnit& far = Unit(1, W::kLiu, 0, 15000.0f, 10000.0f);
+    CWarUnit& u = Unit(0, W::kCao, 0, 10000.0f, 10000.0f);
+    for (CWarUnit* w : {&u, &far}) {
+        ClearWarUnitOrders(w->record);
+        PushOrder(w->record, kAiIdle);
+    }
+    EXPECT_FALSE(EvaluateUnitAiPass3(&far)) << "3000 away";
+    ASSERT_TRUE(EvaluateUnitAiPass3(&u));
+    EXPECT_EQ(GetOrderKind(&u, 0), kAiTakePlace);
+    EXPECT_EQ(GetCurrentOrderCamp(&u), 2);
+    EXPECT_TRUE(EvaluateUnitAiPass3(&u)) << "the walk to the camp";
+    EXPECT_EQ(GetOrderKind(&u, 0), kAiGotoCell);
+    EXPECT_EQ(GetCurrentOrderCamp(&u), 2);
+    EXPECT_FALSE(EvaluateUnitAi(&u)) << "on the way";
+    (void)LowerCampDurability(2, 100000);
+    EXPECT_TRUE(EvaluateUnitAi(&u));
+    EXPECT_EQ(GetOrderKind(&u, 0), kAiTakePlace) << "the camp still stands in the enemy's hands";
+}
+
+TEST_F(UnitAiTest, ATakenPlaceIsAssaultedFromWithinReachUntilItsBuildingFalls) {
+    EnemyCamp(10300.0f);
+    CWarUnit& u = Unit(0, W::kCao, 0, 10000.0f, 10000.0f);
+    ClearWarUnitOrders(u.record);
+    PushCampOrder(&u, kAiTakePlace, 2);
+    ASSERT_TRUE(CanReachCamp(&u, 2));
+    EXPECT_TRUE(EvaluateUnitAiPass3(&u));
+    EXPECT_EQ(GetOrderKind(&u, 0), kAiAssaultPlace);
+    EXPECT_EQ(GetCurrentOrderCamp(&u), 2);
+    EXPECT_FALSE(EvaluateUnitAi(&u)) << "the building stands";
+    (void)LowerCampDurability(2, 100000);
+    EXPECT_TRUE(EvaluateUnitAi(&u));
+    EXPECT_EQ(GetOrderKind(&u, 0), kAiTakePlace) << "the take order waits for the camp to change hands";
+}
+
+TEST_F(UnitAiTest, AChaseRenewsItsPathWhenItsPhasePassesAMultipleOf60) {
+    CWarUnit& u = Unit(3, W::kCao, 0, 10000.0f, 10000.0f);
+    Unit(1, W::kLiu, 1, 15000.0f, 10000.0f);
+    ClearWarUnitOrders(u.record);
+    PushOrder(u.record, kAiChase);
+    battle_order_field::SetTargetUnit(*battle_butai_field::GetOrder(*u.record, 0), 1);
+    struct Case {
+        int clock;
+        float elapsed;
+        bool renews;
+    };
+    for (const Case c : {Case{67, 2.0f, true}, Case{65, 2.0f, false}, Case{67, 0.0f, false}, Case{127, 2.0f, true}}) {
+        SCOPED_TRACE(c.clock);
+        SetTime(c.clock);
+        u.aiStateTime = 9;
+        ScheduleAiReplan(&u, c.elapsed);
+        EXPECT_EQ(u.aiStateTime, c.renews ? 0 : 9);
+    }
+}
+
+TEST_F(UnitAiTest, AJointMemberIsReleasedWhenItsTimerRunsOutOrNoMemberIsNear) {
+    CWarUnit& leader = Unit(0, W::kCao, 0, 10000.0f, 10000.0f);
+    CWarUnit& member = Unit(1, W::kXun, 0, 11000.0f, 10000.0f);
+    namespace bf = battle_butai_field;
+    for (CWarUnit* w : {&leader, &member}) {
+        ClearWarUnitOrders(w->record);
+        PushOrder(w->record, kAiJoined);
+        bf::SetFormationLeader(*w->record, 0);
+        bf::SetFormationWait(*w->record, 480);
+    }
+    Contacts({&leader, &member});
+    EvaluateUnitAiPass2(&member);
+    EXPECT_EQ(bf::GetFormationLeader(*member.record), 0) << "its leader is near";
+    EXPECT_FALSE(EvaluateUnitAi(&member)) << "still forming";
+    bf::SetFormationWait(*member.record, 0);
+    EXPECT_TRUE(EvaluateUnitAi(&member));
+    EXPECT_EQ(bf::GetFormationFlag(*member.record), 1);
+    EXPECT_EQ(GetOrderKind(&member, 0), kAiIdle);
+    // Splitting, far from every other member: it leaves at once.
+    ClearWarUnitOrders(member.record);
+    PushOrder(member.record, kAiSplit);
+    bf::SetFormationRelease(*member.record, 480);
+    bf::SetPosition(*member.record, 30000.0f, 0.0f, 10000.0f);
+    Contacts({&leader, &member});
+    EvaluateUnitAiPass2(&member);
+    EXPECT_EQ(bf::GetFormationLeader(*member.record), -1);
+    EXPECT_EQ(bf::GetFormationRelease(*member.record), 0);
+    EXPECT_EQ(CountOrders(member.record), 0) << "the queue is reset";
+    EXPECT_FALSE(EvaluateUnitAi(&member));
+    EXPECT_EQ(GetOrderKind(&member, 0), kAiIdle);
+}
+
+TEST_F(UnitAiTest, AJointMemberTakesOnTheTargetOfAnotherMemberWhenItIsInReach) {
+    namespace bf = battle_butai_field;
+    CWarUnit& leader = Unit(0, W::kCao, 0, 10000.0f, 10000.0f);
+    CWarUnit& member = Unit(1, W::kXun, 0, 12000.0f, 10000.0f);
+    CWarUnit& foe = Unit(2, W::kLiu, 1, 20000.0f, 10000.0f);
+    for (CWarUnit* w : {&leader, &member}) {
+        ClearWarUnitOrders(w->record);
+        bf::SetFormationLeader(*w->record, 0);
+    }
+    PushOrder(member.record, kAiIdle);
+    PushUnitOrder(&leader, kAiAttack, 2, &foe);
+    Contacts({&leader, &member, &foe});
+    EvaluateUnitAiPass2(&member);
+    EXPECT_EQ(GetOrderKind(&member, 0), kAiIdle) << "the target is out of the member's reach";
+    bf::SetPosition(*foe.record, 12500.0f, 0.0f, 10000.0f);
+    Contacts({&leader, &member, &foe});
+    EvaluateUnitAiPass2(&member);
+    EXPECT_EQ(GetOrderKind(&member, 0), kAiAttack);
+    EXPECT_EQ(GetCurrentOrderTargetIndex(&member), 2);
+}
+
+}  // namespace
+}  // namespace zorel::test
