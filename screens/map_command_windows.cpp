@@ -32,14 +32,6 @@ bool IsOnItsLayer(const CCmnControl& control) {
     return std::find(list.begin(), list.end(), &control) != list.end();
 }
 
-
-const char* GunzeiTitle(int army) {
-    const CGunzeiFunc* func = army >= 0 && army < 1000 ? GetGunzeiFunc(static_cast<std::uint32_t>(army)) : nullptr;
-    const CBushou* leader = func != nullptr ? func->GetLeader() : nullptr;
-    return leader != nullptr ? GetBushouName(leader->id) : EmptyText();
-}
-
-
 }  // namespace
 
 // ---------------------------------------------------------------------------------------------
@@ -145,21 +137,3 @@ void CMainTownInfoWin::SetTown(int townId) {
     town = townId >= 0 && townId < 300 ? townId : -1;
     title.SetText(town >= 0 ? GetTownName(town) : nullptr);
 }
-
-bool CMainGunzeiInfoWin::Init() {
-    PlaceInfoPane(*this);
-    visible = 0;
-    return true;
-}
-
-void CMainGunzeiInfoWin::SetArmy(const GunzeiInfoRef& value) {
-    ref = value;
-    title.SetText(GunzeiTitle(ref.armyId));
-}
-
-void CMainGunzeiInfoWin::Open() {
-    if (!IsOnItsLayer(*this)) CCmnWindow::Open();
-    SetVisible(true);
-    SetActive(false);
-}
-

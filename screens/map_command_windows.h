@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "screens/mapinfo/main_army_panel.h"
 #include "screens/mapinfo/main_city_panel.h"
 #include "screens/provisional_balloon_windows.h"
 #include "ui/prims/prim_modifiers.h"
@@ -114,14 +115,3 @@ public:
     std::int32_t town = -1;
 };
 
-// The army information window: it stays hidden while its hide request is set.
-class CMainGunzeiInfoWin : public CMapInfoPaneBase {
-public:
-    bool Init();
-    void SetArmy(const GunzeiInfoRef& value);
-    [[nodiscard]] bool IsVisible() const override { return hideRequest == 0 && CMapInfoPaneBase::IsVisible(); }
-    void Open() override;
-
-    GunzeiInfoRef ref;
-    std::uint8_t hideRequest = 0;
-};

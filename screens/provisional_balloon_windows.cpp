@@ -26,15 +26,3 @@ void CMapCityBalloonBase::Refresh() {
     ++refreshes;
 }
 
-void CMapArmyBalloonBase::SetArmyRef(const GunzeiInfoRef& reference) {
-    ref = reference;
-    ref.Update();
-    Refresh();
-}
-
-void CMapArmyBalloonBase::Refresh() {
-    const CGame& game = GetGameData();
-    SetCaption(ref.leaderId >= 0 && ref.leaderId < static_cast<std::int32_t>(CBushou::kCount)
-                   ? game.bushous[static_cast<std::size_t>(ref.leaderId)].GetFullName()
-                   : nullptr);
-}

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "screens/mapinfo/army_balloon.h"
 #include "screens/mapinfo/city_ref.h"
 #include "screens/mapinfo/gate_plate.h"
 #include "screens/mapinfo/region_balloon.h"
@@ -44,15 +45,6 @@ public:
 };
 class CBalloonGaikouCityInfoWinBase : public CMapCityBalloonBase {};
 
-// The army and officer balloons: an army's reference, refreshed to its leader's name (the
-// officer's own balloon is in screens/mapinfo/journey_balloon.h).
-class CMapArmyBalloonBase : public CMapBalloonWinBase {
-public:
-    void SetArmyRef(const GunzeiInfoRef& reference);
-    void Refresh() override;
-    GunzeiInfoRef ref;
-};
-class CBalloonGunzeiInfoWinBase : public CMapArmyBalloonBase {};
 
 
 // A map balloon over its window frame, shaped by its slot's row of the balloon table: Open

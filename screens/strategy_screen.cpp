@@ -169,6 +169,7 @@ void CStrategyWinMgr::Clear() {
     m_GunzeiListWin.Close();
     GetTownArmyList().clear();
     m_GunzeiInfoWin.Close();
+    GetWindowLayers().RemoveView(&m_GunzeiInfoWin);
     m_TownInfoWin.Close();
     ResetControlTransform(m_CityInfoWin.setTransform);
     m_CityInfoWin.ClearContent();

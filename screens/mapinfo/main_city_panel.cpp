@@ -344,7 +344,7 @@ bool CInfoBushouList::TravelToVisit() {
     const int length = army >= 0 ? GetRouteLengthFromArmy(army, home)
                                  : GetRouteLengthBetweenCities(player->GetPresentCityId(), home);
     m.ClearArgs();
-    m.SetPlaceArg(home);
+    m.SetStringArg(GetPlaceName(home), 0);
     m.SetNumberArg(length, 0);
     m.SetBushouArg(officerId, 0);
     if (!RunYesNoBox(GetMessage(kPanelJourneyMessage), true)) return false;
@@ -489,6 +489,8 @@ CMainCityInfoWinBase::CMainCityInfoWinBase() {
 }
 
 bool CMainCityInfoWinBase::Init() {
+    // A second set-up (a new session on the same screen) does not stand the panel twice.
+    Detach();
     const SAnchor anchor = GetMainInfoWinAnchor();
     SetIdAndRect(kCityPanelId, SViewRect{anchor.x, anchor.y, kCityPanelWidth, kCityPanelHeight});
     layer = kCityPanelLayer;

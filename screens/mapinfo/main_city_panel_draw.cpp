@@ -11,6 +11,7 @@
 #include "rules/city_values.h"
 #include "rules/record_ids.h"
 #include "screens/mapinfo/city_pane_values.h"
+#include "screens/mapinfo/info_text.h"
 #include "screens/mapinfo/main_city_panel.h"
 #include "screens/strategy_screen.h"
 #include "text/columns/city_columns.h"
@@ -24,8 +25,6 @@
 
 namespace {
 
-constexpr float kCityDrawGlyph = 20.0f;
-constexpr int kCityDrawOutline = 18;
 constexpr int kCityDrawLabel = 13;
 constexpr int kCityDrawValue = 9;
 constexpr int kCityDrawGood = 10;
@@ -50,20 +49,7 @@ const char* CityDrawCell(int column, const CCity* c) {
 
 float CMainCityInfoWinBase::Text(CPrimFont* prims, std::size_t count, const char* text, float px, float py, int colour,
                                  float fit, int anchor) {
-    if (nextText_ >= count) return 0.0f;
-    CPrimFont& prim = prims[nextText_++];
-    CTextLayout* layout = GetTextLayout();
-    if (layout == nullptr || text == nullptr || text[0] == '\0') {
-        prim.SetHidden(true);
-        return 0.0f;
-    }
-    layout->Init(px, py, kCityDrawGlyph, kCityDrawGlyph, colour, kCityDrawOutline);
-    layout->anchor = anchor;
-    STextSize size;
-    (void)layout->Measure(text, &size);
-    prim.SetHidden(false);
-    (void)layout->Draw(&prim, text, fit);
-    return fit > 0.0f ? std::min(size.width, fit) : size.width;
+    return nextText_ < count ? DrawInfoText(&prims[nextText_++], text, px, py, colour, fit, anchor) : 0.0f;
 }
 
 void CMainCityInfoWinBase::Draw() {
@@ -73,7 +59,9 @@ void CMainCityInfoWinBase::Draw() {
         preview = 0;
         return;
     }
-    const CStrategyWinMgr* screen = g_StrategyScreen;
+    CStrategyWinMgr* screen = g_StrategyScreen;
+    CMainGunzeiInfoWin* army = screen != nullptr ? &screen->m_GunzeiInfoWin : nullptr;
+    const bool armyPreview = army != nullptr && army->preview != 0;
     if (preview == 0) {
         if (focusRef.city == nullptr) return HideParts();
         if (closed != 0) {
@@ -81,8 +69,16 @@ void CMainCityInfoWinBase::Draw() {
             SetVisible(false);
             return;
         }
-        // The army panel has the right of the screen while it is up.
-        if (screen != nullptr && screen->m_GunzeiInfoWin.IsVisible()) return HideParts();
+        if (army != nullptr && army->openedForPreview != 0) {
+            army->openedForPreview = 0;
+            return HideParts();
+        }
+        // The army panel has the right of the screen while it is up, unless it only previews.
+        if (!armyPreview && army != nullptr && army->IsVisible()) return HideParts();
+    } else if (armyPreview) {
+        HideParts();
+        preview = 0;
+        return;
     }
     ShowBushouRows(true);
     const CCity* c = preview != 0 ? previewRef.city : focusRef.city;
