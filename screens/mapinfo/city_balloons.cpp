@@ -31,6 +31,17 @@ const char* CityBalloonCell(int column, const CCity* c) {
 
 int CityBalloonScreenMode() { return g_StrategyScreen != nullptr ? g_StrategyScreen->m_ScreenMode : 0; }
 
+// The balloon's origin, with its frame and its city's force flag drawn and its texts hidden.
+SPrimPoint CityBalloonBack(const CMapCityBalloonBase& balloon, CPrimStretch9* frame, SForceFlagPrims* flag,
+                           CPrimFont* texts, std::size_t count, int w, int h) {
+    const SViewPoint at = GetAbsolutePosition(balloon);
+    const SPrimPoint origin{static_cast<float>(at.x), static_cast<float>(at.y)};
+    SetBalloonFrame(frame, origin, {static_cast<float>(w), static_cast<float>(h)});
+    DrawCityForceFlag(flag, {origin.x + 8, origin.y + 6}, balloon.ref.cityId);
+    for (std::size_t i = 0; i < count; ++i) texts[i].SetHidden(true);
+    return origin;
+}
+
 }  // namespace
 
 void CMapCityBalloonBase::SetCityRef(const CityInfoRef& reference) {
@@ -90,13 +101,11 @@ void CBalloonNaiseiInfoWinBase::Text(const char* text, float px, float py, int c
 void CBalloonNaiseiInfoWinBase::Draw() {
     if (!IsVisible()) return;
     const CCity* c = ref.city;
-    const SViewPoint at = GetAbsolutePosition(*this);
-    const float x0 = static_cast<float>(at.x);
-    const float y0 = static_cast<float>(at.y);
-    SetBalloonFrame(&prims.frame, {x0, y0}, {static_cast<float>(kWidth), static_cast<float>(kHeight)});
-    DrawCityForceFlag(&prims.flag, {x0 + 8, y0 + 6}, ref.cityId);
+    const SPrimPoint origin =
+        CityBalloonBack(*this, &prims.frame, &prims.flag, prims.texts.data(), prims.texts.size(), kWidth, kHeight);
+    const float x0 = origin.x;
+    const float y0 = origin.y;
     nextText_ = 0;
-    for (CPrimFont& prim : prims.texts) prim.SetHidden(true);
     Text(CityBalloonCell(1, c), x0 + 32, y0 + 8, kCityBalloonValue, 40, kAnchorTopLeft);
     Text(GetSystemText(831), x0 + 96, y0 + 8, kCityBalloonLabel, 40, kAnchorTopLeft);
     Text(CityBalloonCell(29, c), x0 + 178, y0 + 8, kCityBalloonValue, 40, kAnchorTopRight);
@@ -134,13 +143,11 @@ void CBalloonKunrenInfoWinBase::Text(const char* text, float px, float py, int c
 void CBalloonKunrenInfoWinBase::Draw() {
     if (!IsVisible()) return;
     const CCity* c = ref.city;
-    const SViewPoint at = GetAbsolutePosition(*this);
-    const float x0 = static_cast<float>(at.x);
-    const float y0 = static_cast<float>(at.y);
-    SetBalloonFrame(&prims.frame, {x0, y0}, {static_cast<float>(kWidth), static_cast<float>(kHeight)});
-    DrawCityForceFlag(&prims.flag, {x0 + 8, y0 + 6}, ref.cityId);
+    const SPrimPoint origin =
+        CityBalloonBack(*this, &prims.frame, &prims.flag, prims.texts.data(), prims.texts.size(), kWidth, kHeight);
+    const float x0 = origin.x;
+    const float y0 = origin.y;
     nextText_ = 0;
-    for (CPrimFont& prim : prims.texts) prim.SetHidden(true);
     int free = 0;
     int serving = 0;
     CountCityFreeHands(c, &free, &serving);
