@@ -54,6 +54,8 @@ protected:
         panel.Detach();
         InstallYesNoBoxDouble(nullptr);
         ResetSeichouWinFlags();
+        SetPlayerVisitTargetId(-1);
+        ReleaseMessageSet();
         PlatePaneTest::TearDown();
     }
 
