@@ -18,7 +18,7 @@
 #include "rules/player.h"
 #include "rules/record_ids.h"
 #include "screens/commands/gov_office_win.h"
-#include "screens/provisional_office_menu.h"
+#include "screens/mapinfo/main_city_panel.h"
 #include "screens/strategy_screen.h"
 #include "stage/core/stage.h"
 #include "stage/core/play_services.h"

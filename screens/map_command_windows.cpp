@@ -32,15 +32,6 @@ bool IsOnItsLayer(const CCmnControl& control) {
     return std::find(list.begin(), list.end(), &control) != list.end();
 }
 
-const char* CityTitle(int city) { return city >= 0 && city < 60 ? GetCityName(city) : EmptyText(); }
-
-const char* GunzeiTitle(int army) {
-    const CGunzeiFunc* func = army >= 0 && army < 1000 ? GetGunzeiFunc(static_cast<std::uint32_t>(army)) : nullptr;
-    const CBushou* leader = func != nullptr ? func->GetLeader() : nullptr;
-    return leader != nullptr ? GetBushouName(leader->id) : EmptyText();
-}
-
-
 }  // namespace
 
 // ---------------------------------------------------------------------------------------------
@@ -140,81 +131,9 @@ void PlaceInfoPane(CMapInfoPaneBase& pane) {
 
 }  // namespace
 
-bool CMainCityInfoWinBase::Init() {
-    PlaceInfoPane(*this);
-    SetId(-1);
-    for (std::size_t i = 0; i < commandRow.size(); ++i) {
-        COnMapCommandButton& button = commandRow[i];
-        button.SetId(kRowFirstId + static_cast<int>(i));
-        button.x = 8 + static_cast<int>(i) * 61;
-        button.y = kHeight - 52;
-        button.width = 58;
-        button.height = 44;
-    }
-    ClearContent();
-    return true;
-}
-
-void CMainCityInfoWinBase::Open() {
-    if (!IsOnItsLayer(*this)) {
-        CCmnWindow::Open();
-        for (COnMapCommandButton& button : commandRow) AddChild(&button, kWindowLayerCount);
-    }
-    SetVisible(true);
-    SetActive(false);
-}
-
-void CMainCityInfoWinBase::Close() {
-    for (COnMapCommandButton& button : commandRow) RemoveChild(&button);
-    CCmnWindow::Close();
-}
-
-void CMainCityInfoWinBase::SetCity(int cityId, std::uint8_t a, std::uint8_t b, std::uint8_t c) {
-    city = cityId >= 0 && cityId < 60 ? cityId : -1;
-    flags = {a, b, c};
-    Refresh();
-}
-
-void CMainCityInfoWinBase::Refresh() {
-    ++refreshes;
-    title.SetText(CityTitle(city));
-    line.SetText(nullptr);
-}
-
-void CMainCityInfoWinBase::ClearContent() {
-    city = -1;
-    flags = {};
-    title.SetText(nullptr);
-    line.SetText(nullptr);
-}
-
-bool CMainCityInfoWinBase::IsRowButton(const CCmnControl* control) const {
-    for (const COnMapCommandButton& button : commandRow)
-        if (control == &button) return true;
-    return false;
-}
-
 CMainTownInfoWin::CMainTownInfoWin() { PlaceInfoPane(*this); }
 
 void CMainTownInfoWin::SetTown(int townId) {
     town = townId >= 0 && townId < 300 ? townId : -1;
     title.SetText(town >= 0 ? GetTownName(town) : nullptr);
 }
-
-bool CMainGunzeiInfoWin::Init() {
-    PlaceInfoPane(*this);
-    visible = 0;
-    return true;
-}
-
-void CMainGunzeiInfoWin::SetArmy(const GunzeiInfoRef& value) {
-    ref = value;
-    title.SetText(GunzeiTitle(ref.armyId));
-}
-
-void CMainGunzeiInfoWin::Open() {
-    if (!IsOnItsLayer(*this)) CCmnWindow::Open();
-    SetVisible(true);
-    SetActive(false);
-}
-

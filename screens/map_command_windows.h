@@ -15,6 +15,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "screens/mapinfo/main_army_panel.h"
+#include "screens/mapinfo/main_city_panel.h"
 #include "screens/provisional_balloon_windows.h"
 #include "ui/prims/prim_modifiers.h"
 #include "ui/sprites/painter_common.h"
@@ -104,35 +106,6 @@ public:
     SGlassBackdrop9 back;
 };
 
-// The city information window: the city, three flag bytes, a suppress-open byte, an animate
-// byte and a command row of four buttons.
-class CMainCityInfoWinBase : public CMapInfoPaneBase {
-public:
-    static constexpr int kRowButtons = 4;
-    static constexpr int kRowFirstId = 300;
-
-    // The screen's set-up: placed at the right of the screen, opened hidden.
-    bool Init();
-    void Close() override;
-    // The city (an id outside 0-59 is none) and its three bytes; the texts follow.
-    void SetCity(int cityId, std::uint8_t a = 0, std::uint8_t b = 1, std::uint8_t c = 1);
-    void Refresh();
-    // The window and its command row.
-    void Open() override;
-    // Empties the window (no city).
-    void ClearContent();
-    // The control is one of the buttons of the command row.
-    [[nodiscard]] bool IsRowButton(const CCmnControl* control) const;
-
-    std::int32_t city = -1;
-    std::array<std::uint8_t, 3> flags{};
-    std::uint8_t suppressOpen = 0;
-    std::uint8_t animate = 1;
-    std::uint8_t viewByte = 0;
-    std::array<COnMapCommandButton, kRowButtons> commandRow{};
-    int refreshes = 0;
-};
-
 // The town information window: a plain control on the command layer.
 class CMainTownInfoWin : public CMapInfoPaneBase {
 public:
@@ -142,14 +115,3 @@ public:
     std::int32_t town = -1;
 };
 
-// The army information window: it stays hidden while its hide request is set.
-class CMainGunzeiInfoWin : public CMapInfoPaneBase {
-public:
-    bool Init();
-    void SetArmy(const GunzeiInfoRef& value);
-    [[nodiscard]] bool IsVisible() const override { return hideRequest == 0 && CMapInfoPaneBase::IsVisible(); }
-    void Open() override;
-
-    GunzeiInfoRef ref;
-    std::uint8_t hideRequest = 0;
-};

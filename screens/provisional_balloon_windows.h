@@ -2,12 +2,15 @@
 // The map's balloon windows: plain framed panels with one caption line (the city's name, the army
 // leader's name, a region's text), each keeping the references and lists the map balloons give
 // it (the town and gate balloons have files of their own in screens/mapinfo/). They are set up once on their layer, hidden, and then only
-// shown (Open, after a refresh of the caption) and hidden (Close). Main thread only.
+// shown (Open, after a refresh of the caption) and hidden (Close); the army balloon and the
+// domestic and training balloons are in screens/mapinfo/. Main thread only.
 #pragma once
 
 #include <cstdint>
 #include <vector>
 
+#include "screens/mapinfo/army_balloon.h"
+#include "screens/mapinfo/city_balloons.h"
 #include "screens/mapinfo/city_ref.h"
 #include "screens/mapinfo/gate_plate.h"
 #include "screens/mapinfo/region_balloon.h"
@@ -16,15 +19,6 @@
 #include "ui/instances/map_balloons.h"
 #include "ui/toolkit/anime_window.h"
 
-// A balloon of a city: its reference, refreshed to the city's name.
-class CMapCityBalloonBase : public CMapBalloonWinBase {
-public:
-    void SetCityRef(const CityInfoRef& reference);
-    void Refresh() override;
-
-    CityInfoRef ref;
-    int refreshes = 0;
-};
 
 // The appointment balloon: a city with the officers it lists.
 class CBalloonNinmenInfoWinBase : public CMapCityBalloonBase {
@@ -34,8 +28,6 @@ public:
     void ClearEntryList() { std::vector<int>().swap(officers); }
     std::vector<int> officers;
 };
-class CBalloonNaiseiInfoWinBase : public CMapCityBalloonBase {};
-class CBalloonKunrenInfoWinBase : public CMapCityBalloonBase {};
 class CBalloonGaikouInfoWinBase : public CMapCityBalloonBase {};
 // The council balloon; its own council flag is set in the council's second mode.
 class CBalloonHyoujouInfoWinBase : public CMapCityBalloonBase {
@@ -44,15 +36,6 @@ public:
 };
 class CBalloonGaikouCityInfoWinBase : public CMapCityBalloonBase {};
 
-// The army and officer balloons: an army's reference, refreshed to its leader's name (the
-// officer's own balloon is in screens/mapinfo/journey_balloon.h).
-class CMapArmyBalloonBase : public CMapBalloonWinBase {
-public:
-    void SetArmyRef(const GunzeiInfoRef& reference);
-    void Refresh() override;
-    GunzeiInfoRef ref;
-};
-class CBalloonGunzeiInfoWinBase : public CMapArmyBalloonBase {};
 
 
 // A map balloon over its window frame, shaped by its slot's row of the balloon table: Open

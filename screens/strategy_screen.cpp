@@ -169,9 +169,11 @@ void CStrategyWinMgr::Clear() {
     m_GunzeiListWin.Close();
     GetTownArmyList().clear();
     m_GunzeiInfoWin.Close();
+    GetWindowLayers().RemoveView(&m_GunzeiInfoWin);
     m_TownInfoWin.Close();
     ResetControlTransform(m_CityInfoWin.setTransform);
     m_CityInfoWin.ClearContent();
+    m_CityInfoWin.Detach();
     for (CCmnInitAnimeWindowLeft<CMainJishouLogWinBase>* log : {&m_JishouLogWin}) {
         ResetControlTransform(log->setTransform);
         GetWindowLayers().RemoveView(&log->setTransform);
@@ -388,9 +390,7 @@ void CStrategyWinMgr::RunInfoHold() {
             return;
         }
         const CCmnControl* captured = layers.activated;
-        const bool onCommandRow =
-            std::any_of(m_CityInfoWin.commandRow.begin(), m_CityInfoWin.commandRow.end(),
-                        [captured](const CCmnControl& button) { return &button == captured; });
+        const bool onCommandRow = m_CityInfoWin.IsPanelControl(captured);
         if (captured != nullptr && !onCommandRow) {
             const int id = captured->GetId();
             if (!(m_SubWinOpen && (id == kHoldKeepingIdA || id == kHoldKeepingIdB))) {

@@ -9,6 +9,9 @@
 //   of the first force, whose 200 armies the army rule walks among the 1000 (none under his
 //   orders, so every rule after it runs too). The mean and the 99th percentile as ratios to the
 //   same 2 ms.
+//   BM_MainCityPanel: the main city panel's update and draw once a frame on its officer page, for
+//   a city of 40 officers that the panel sorts by its five keys every frame. The mean and the
+//   99th percentile as ratios to the same 2 ms.
 #include <benchmark/benchmark.h>
 #include <sys/mman.h>
 
@@ -20,6 +23,7 @@
 
 #include "app/game_heap.h"
 #include "bench/march/map_plates_rig.h"
+#include "screens/mapinfo/main_city_panel.h"
 #include "screens/mapinfo/main_line_navi.h"
 #include "text/font_layout.h"
 #include "text/text_tables.h"
@@ -117,6 +121,16 @@ void BM_MapInfoFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_MapInfoFrame)->Unit(benchmark::kMillisecond)->Iterations(kMpFrames)->UseManualTime();
 
+// The mean and the 99th percentile of the frames' times (ms) as ratios to the map's budget.
+void MiBudgetRatios(benchmark::State& state, std::vector<double>& times) {
+    if (times.empty()) return;
+    const double mean = std::accumulate(times.begin(), times.end(), 0.0) / static_cast<double>(times.size());
+    std::sort(times.begin(), times.end());
+    const double p99 = times[std::min(times.size() - 1, times.size() * 99 / 100)];
+    state.counters["mean_per_map_budget"] = mean / kMpMapBudgetMs;
+    state.counters["p99_per_map_budget"] = p99 / kMpMapBudgetMs;
+}
+
 void BM_MainLineNavi(benchmark::State& state) {
     MiTexts texts;
     MpRig rig;
@@ -143,14 +157,56 @@ void BM_MainLineNavi(benchmark::State& state) {
         times.push_back(seconds * 1000.0);
     }
     game.player.bushouId = kNoId16;
-    if (!times.empty()) {
-        const double mean = std::accumulate(times.begin(), times.end(), 0.0) / static_cast<double>(times.size());
-        std::sort(times.begin(), times.end());
-        const double p99 = times[std::min(times.size() - 1, times.size() * 99 / 100)];
-        state.counters["mean_per_map_budget"] = mean / kMpMapBudgetMs;
-        state.counters["p99_per_map_budget"] = p99 / kMpMapBudgetMs;
-    }
+    MiBudgetRatios(state, times);
 }
 BENCHMARK(BM_MainLineNavi)->Unit(benchmark::kMicrosecond)->Iterations(kMpFrames)->UseManualTime();
+
+void BM_MainCityPanel(benchmark::State& state) {
+    MiTexts texts;
+    MpRig rig;
+    CGame& game = GetGameData();
+    constexpr int kPanelCity = 0;
+    constexpr int kPanelFirstOfficer = 1100;
+    constexpr int kPanelOfficers = 40;
+    CCity& city = game.cities[kPanelCity];
+    city.id = kPanelCity;
+    for (int n = 0; n < kPanelOfficers; ++n) {
+        const int id = kPanelFirstOfficer + n;
+        CBushou& officer = game.bushous[static_cast<std::size_t>(id)];
+        officer.id = static_cast<std::uint16_t>(id);
+        officer.state = 3;
+        officer.cityId = kPanelCity;
+        officer.presentCityId = kPanelCity;
+        officer.locationKind = 0;
+        officer.post = static_cast<std::uint8_t>(n % 15);
+        (void)city.officerLists[CCity::kServingOfficers].Add(static_cast<std::uint16_t>(id));
+    }
+    CMainCityInfoWinBase panel;
+    (void)panel.Init();
+    panel.SetCity(kPanelCity);
+    panel.SetVisible(true);
+    panel.SelectPage(kCityPanelPageOfficers);
+    Prim2DContext context;
+    Prim2DContext* const saved = g_Prim2DContext;
+    g_Prim2DContext = &context;
+    std::vector<double> times;
+    times.reserve(kMpFrames);
+    for (auto _ : state) {
+        context.EmptyDrawList();
+        const auto a = MpClock::now();
+        panel.Update();
+        panel.Draw();
+        const auto b = MpClock::now();
+        const double seconds = std::chrono::duration<double>(b - a).count();
+        state.SetIterationTime(seconds);
+        times.push_back(seconds * 1000.0);
+    }
+    g_Prim2DContext = saved;
+    panel.Detach();
+    city.officerLists[CCity::kServingOfficers].Clear();
+    MiBudgetRatios(state, times);
+    state.counters["officers"] = static_cast<double>(panel.Officers().size());
+}
+BENCHMARK(BM_MainCityPanel)->Unit(benchmark::kMicrosecond)->Iterations(kMpFrames)->UseManualTime();
 
 }  // namespace

@@ -14,7 +14,6 @@
 #include "rules/bushou_values.h"
 #include "rules/command_state.h"
 #include "rules/random.h"
-#include "screens/provisional_office_menu.h"
 #include "turn/bushou_behavior.h"
 #include "tests/rules/command_fixture.h"
 #include "text/message_manager.h"

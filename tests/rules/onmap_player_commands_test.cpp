@@ -11,7 +11,6 @@
 #include "data/ninmujou.h"
 #include "rules/bushou_leaving.h"
 #include "rules/gunzei_rules.h"
-#include "screens/provisional_office_menu.h"
 #include "tests/rules/command_fixture.h"
 #include "turn/officer_action.h"
 #include "ui/system/message_win.h"

@@ -1,0 +1,149 @@
+// The main city panel as a player sees it, on SDL's offscreen driver at 1280 x 720: a new game is
+// played onto the map and the panel shows the player's city, first its general page, then its
+// officer page; the panel's part of each presented frame matches its reference
+// (ZOREL_WRITE_GOLDEN=1 writes them anew; on a mismatch the frame is written beside the test's
+// output).
+//
+// The case runs the whole game once: a process of its own (as ctest runs it).
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "app/app_main.h"
+#include "app/run_frame.h"
+#include "data/bushou.h"
+#include "march/target_func.h"
+#include "rules/player.h"
+#include "screens/mapinfo/main_city_panel.h"
+#include "screens/strategy_screen.h"
+#include "stage/camera/camera_ctrl.h"
+#include "stage/core/stage.h"
+#include "tests/screens/gl/map_game_fixture.h"
+#include "tools/tour/scripted_player.h"
+
+namespace zorel::test::city_panel_scene {
+namespace {
+
+constexpr int kPanelGlFrameLimit = 20000;
+constexpr int kPanelGlSettleFrames = 40;
+constexpr int kPanelGlReadFrames = 60;
+constexpr int kPanelGlColumns = 10;
+constexpr int kPanelGlRows = 24;
+constexpr int kPanelGlTolerance = 8;
+
+struct PanelGlPage {
+    int page = 0;
+    const char* reference = "";
+    bool read = false;
+    int shownRows = 0;
+    mapgl::ReferenceCheck check;
+    std::string picture;
+};
+
+struct PanelGlScene {
+    bool onMap = false;
+    bool done = false;
+    int city = -1;
+    PanelGlPage pages[2];
+    std::string failure;
+};
+PanelGlScene g_panelGl;
+
+bool PanelGlFrames(int count) {
+    for (int i = 0; i < count; ++i)
+        if (RunFrame() != 0) return false;
+    return true;
+}
+
+void PanelGlPicture(PanelGlPage& page) {
+    CMainCityInfoWinBase& panel = GetStrategyWinMgr().m_CityInfoWin;
+    panel.SelectPage(page.page);
+    if (!PanelGlFrames(kPanelGlSettleFrames)) return;
+    mapgl::AskForFrame();
+    for (int i = 0; i < kPanelGlReadFrames && !mapgl::FrameRead(); ++i)
+        if (RunFrame() != 0) return;
+    page.read = mapgl::FrameRead();
+    for (const CInfoBushouList& row : panel.rows) page.shownRows += row.IsVisible() ? 1 : 0;
+    if (!page.read) return;
+    const mapgl::MapFrame& frame = mapgl::ShownFrame();
+    const SViewRect r = panel.GetAbsoluteRect();
+    page.check = mapgl::CheckAgainstReference(page.reference, mapgl::GridOf(frame, r, kPanelGlColumns, kPanelGlRows),
+                                              kPanelGlTolerance);
+    if (page.check.off != 0 || mapgl::WritingReferences())
+        page.picture = mapgl::KeepFrame(frame, std::string(page.reference) + "_scene");
+}
+
+void PanelGlShow() {
+    const CBushou* player = GetPlayerBushou();
+    if (player == nullptr) {
+        g_panelGl.failure = "no player officer";
+        return;
+    }
+    g_panelGl.city = player->GetPresentCityId();
+    float cx = 0.0f;
+    float cy = 0.0f;
+    float cz = 0.0f;
+    if (const CPlaceFunc* place = GetPlaceFunc(static_cast<std::uint32_t>(g_panelGl.city)))
+        place->GetWorldPosition(&cx, &cy, &cz);
+    GetStage().cameraCtrl.MoveToNow(vhgl::S_VECTOR4{cx, 0.0f, cz, 1.0f}, GetZoomLevelDistance(3), 0.0);
+    if (!PanelGlFrames(kPanelGlSettleFrames)) return;
+    CMainCityInfoWinBase& panel = GetStrategyWinMgr().m_CityInfoWin;
+    panel.SetCity(g_panelGl.city);
+    panel.Open();
+    for (PanelGlPage& page : g_panelGl.pages) PanelGlPicture(page);
+}
+
+void PanelGlAfterPass() {
+    if (g_panelGl.onMap) return;
+    g_panelGl.onMap = true;
+    PanelGlShow();
+    g_panelGl.done = true;
+    RequestQuit();
+}
+
+void PanelGlCheckFrameLimit() {
+    if (tour::GetScriptedPlayer().Frames() <= kPanelGlFrameLimit || g_panelGl.done) return;
+    g_panelGl.failure = "the scene did not come to its end";
+    g_panelGl.done = true;
+    RequestQuit();
+}
+
+class CityPanelSceneGlTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        g_panelGl = PanelGlScene{};
+        g_panelGl.pages[0].page = kCityPanelPageGeneral;
+        g_panelGl.pages[0].reference = "city_panel_general";
+        g_panelGl.pages[1].page = kCityPanelPageOfficers;
+        g_panelGl.pages[1].reference = "city_panel_officers";
+        mapgl::MapGameOptions options;
+        options.home = "city_panel_scene_home";
+        options.afterPass = &PanelGlAfterPass;
+        options.everyFrame = &PanelGlCheckFrameLimit;
+        options.desktopWidth = 1280;
+        options.desktopHeight = 720;
+        ASSERT_TRUE(run_.Start(options));
+    }
+    void TearDown() override { run_.Stop(); }
+    mapgl::MapGameRun run_;
+};
+
+TEST_F(CityPanelSceneGlTest, ThePanelShowsThePlayersCityOnItsGeneralAndOfficerPages) {
+    mapgl::MapGameRun::Play();
+    ASSERT_TRUE(g_panelGl.onMap) << "the new game never reached the map";
+    ASSERT_TRUE(g_panelGl.failure.empty()) << g_panelGl.failure;
+    ASSERT_GE(g_panelGl.city, 0);
+    for (const PanelGlPage& page : g_panelGl.pages) {
+        SCOPED_TRACE(page.reference);
+        ASSERT_TRUE(page.read) << "the frame was not read";
+        if (page.page == kCityPanelPageOfficers) {
+            EXPECT_GT(page.shownRows, 0) << "the officer rows are up";
+        }
+        EXPECT_EQ(page.check.off, 0) << page.check.off << " cells of the panel off the reference in " << page.picture
+                                     << "; the grid seen:\n"
+                                     << page.check.seen;
+    }
+}
+
+}  // namespace
+}  // namespace zorel::test::city_panel_scene
