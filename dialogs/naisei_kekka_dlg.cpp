@@ -27,6 +27,7 @@
 #include "text/text_getters.h"
 #include "text/text_tables.h"
 #include "ui/pictures/portrait_cache.h"
+#include "ui/prims/draw_context.h"
 #include "ui/sprites/icon_painters.h"
 #include "ui/system/filter_win_mgr.h"
 #include "ui/toolkit/anime_window.h"
