@@ -7,6 +7,7 @@
 #include <sys/mman.h>
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <string>
 #include <vector>
@@ -73,15 +74,8 @@ void BM_WorkResultFrameNineCounters(benchmark::State& state) {
         CNaiseiKekkaDlgBase dialog;
         dialog.data = data;
         dialog.hasRecord = true;
-        dialog.worker.Fill(data);
-        dialog.housePlan.Fill(data);
-        dialog.help.SetData(data);
-        dialog.request.Fill(data);
-        dialog.assist.SetData(data);
-        dialog.total.Fill(data);
-        dialog.progress.SetData(data);
-        std::vector<CNaiseiKekkaRow*> rows{&dialog.worker, &dialog.housePlan, &dialog.help, &dialog.request,
-                                           &dialog.assist, &dialog.total, &dialog.progress};
+        dialog.FillRows();
+        const std::array<CNaiseiKekkaRow*, 7> rows = dialog.Rows();
         for (CNaiseiKekkaRow* r : rows) {
             r->SetIdAndRect(-1, 48, 100, 496, 64);
             r->SetVisible(true);

@@ -158,7 +158,7 @@ void WrAfterPass() {
     tour::GetScriptedPlayer().QueueFrames(kWrSettleFrames);
     // The last row's count: every row above it has completed.
     WrWaitFor([] { return WrDialog() != nullptr && WrDialog()->total.IsComplete() && WrDialog()->progress.IsStarted(); },
-              "the last row's count", 0);
+              "the last row's count", 2);
     WrShoot("work_result_counting");
     WrThen(&WrPhaseComplete);
     // The due handler's run, as the player meets it.
