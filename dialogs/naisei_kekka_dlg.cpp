@@ -587,6 +587,7 @@ void CNaiseiKekkaDlgBase::Open() {
     portraitY = l.portraitY;
     SetIdAndRect(-1, SViewRect{0, 0, GetScreenWidth(), GetScreenHeight()});
     hideMainLayers = 1;
+    SetActive(true);
     CCmdDlgBase::Open();
     open_ = true;
 
@@ -670,7 +671,7 @@ void CNaiseiKekkaDlgBase::Input() {
     }
     if ((mouse != nullptr && mouse->IsClick(kMouseRight)) || IsPadKeyPressed(kKeyUsageEscape)) {
         PlaySystemSe2();
-        GetWindowLayers().pressed = this;
+        endRequested_ = true;
     }
 }
 
@@ -685,12 +686,13 @@ bool CNaiseiKekkaDlgBase::RunModal() {
     voiceHandle = channel >= 0 ? channel + 1 : 0;
 
     CWindowLayerSet& layers = GetWindowLayers();
+    endRequested_ = false;
     for (;;) {
         layers.UpdateMouse();
         HandleCurrentModuleInput();
         if (RunFrame() != 0) break;
         const CCmnControl* pressed = layers.pressed;
-        if (pressed == this) break;
+        if (pressed == this || endRequested_) break;
         if (busy == 0 && IsComplete() && pressed != nullptr && pressed->GetId() == kNaiseiKekkaCloseId) break;
     }
     if (filterWasShown) {

@@ -269,6 +269,7 @@ public:
 
 private:
     bool open_ = false;
+    bool endRequested_ = false;  // the right click or Escape once complete
 };
 
 // The layout of the screen width and height: the rows' origin and the portrait's top-left.
