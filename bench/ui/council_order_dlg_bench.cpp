@@ -14,12 +14,12 @@
 #include "app/frame_stack.h"
 #include "app/game_heap.h"
 #include "bench/support/frame_report.h"
+#include "bench/support/placeholder_texts.h"
 #include "data/game.h"
 #include "dialogs/council_order_dlg.h"
 #include "rules/force_members.h"
 #include "tests/rules/test_world.h"
 #include "text/text_tables.h"
-#include "tools/databuild/text_writer.h"
 #include "ui/prims/draw_context.h"
 
 namespace {
@@ -30,16 +30,6 @@ constexpr int kCobOfficers = 300;
 constexpr int kCobFirst = 600;
 constexpr std::size_t kCobHeap = 24u << 20;
 
-void CobTexts() {
-    std::vector<std::string> tables[3];
-    const int counts[3] = {kGameTextCount, kSystemTextCount, kMapScreenTextCount};
-    for (int t = 0; t < 3; ++t)
-        for (int i = 0; i < counts[t]; ++i) tables[t].push_back("t" + std::to_string(i));
-    std::string image;
-    if (databuild::TextContainerImage(tables[0], tables[1], tables[2], &image))
-        (void)AttachTextTables(image.data(), image.size());
-}
-
 struct SCobRun {
     void* region = nullptr;
     zorel::test::TestWorld world;
@@ -49,7 +39,7 @@ struct SCobRun {
     SCobRun() {
         region = ::mmap(nullptr, kCobHeap, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
         (void)GetGameHeap().Init(region, kCobHeap, true);
-        CobTexts();
+        bench::AttachPlaceholderTexts();
         world.BuildStandardScenario();
         world.SetPlayer(W::kCao);
         RebuildForceGundanList(&world.Force(W::kWei));

@@ -16,11 +16,11 @@
 #include "app/frame_stack.h"
 #include "app/game_heap.h"
 #include "bench/support/frame_report.h"
+#include "bench/support/placeholder_texts.h"
 #include "data/game.h"
 #include "dialogs/naisei_kekka_dlg.h"
 #include "tests/rules/test_world.h"
 #include "text/text_tables.h"
-#include "tools/databuild/text_writer.h"
 #include "ui/prims/draw_context.h"
 
 namespace {
@@ -30,20 +30,10 @@ using W = zorel::test::World;
 constexpr std::size_t kNkbHeap = 24u << 20;
 constexpr int kNkbRecord = 40;
 
-void NkbTexts() {
-    std::vector<std::string> tables[3];
-    const int counts[3] = {kGameTextCount, kSystemTextCount, kMapScreenTextCount};
-    for (int t = 0; t < 3; ++t)
-        for (int i = 0; i < counts[t]; ++i) tables[t].push_back("t" + std::to_string(i));
-    std::string image;
-    if (databuild::TextContainerImage(tables[0], tables[1], tables[2], &image))
-        (void)AttachTextTables(image.data(), image.size());
-}
-
 void BM_WorkResultFrameNineCounters(benchmark::State& state) {
     void* region = ::mmap(nullptr, kNkbHeap, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
     (void)GetGameHeap().Init(region, kNkbHeap, true);
-    NkbTexts();
+    bench::AttachPlaceholderTexts();
     {
         zorel::test::TestWorld world;
         world.BuildStandardScenario();
