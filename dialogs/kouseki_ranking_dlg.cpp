@@ -51,7 +51,7 @@ constexpr int kRankingPlaceText = 1527;
 constexpr int kRankingJingle = 148;
 constexpr int kRankingHelpPage = 25;
 constexpr int kRankingCeremonyHelp = 3;
-constexpr int kRankingAdviser = 971;
+constexpr int kRankingDlgAdviser = 971;
 constexpr int kRankingStill = 9;
 constexpr int kRankingArmyLocation = 4;
 constexpr int kRankingLastCityLocation = 2;
@@ -416,7 +416,7 @@ void RunKousekiRankingDialog(CForce* force, CCity* city, const std::vector<CBush
     shown.speaker = GetKousekiRankingSpeaker(headId);
     shown.list = list;
     const int s = shown.speaker;
-    const int voice = s == player->id ? kRankingVoicePlayer : s == kRankingAdviser ? kRankingVoiceAdviser : kRankingVoiceHead;
+    const int voice = s == player->id ? kRankingVoicePlayer : s == kRankingDlgAdviser ? kRankingVoiceAdviser : kRankingVoiceHead;
     (void)PlayOfficerVoice(voice, s, player->id, nullptr);
     CMessageManager& m = GetMessageManager();
     m.ClearArgs();

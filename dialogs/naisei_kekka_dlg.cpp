@@ -27,6 +27,7 @@
 #include "text/text_getters.h"
 #include "text/text_tables.h"
 #include "ui/pictures/portrait_cache.h"
+#include "ui/prims/draw_context.h"
 #include "ui/sprites/icon_painters.h"
 #include "ui/system/filter_win_mgr.h"
 #include "ui/toolkit/anime_window.h"
@@ -99,6 +100,21 @@ int KekkaHouseBonus(int house) {
     return GetGameData().houses[static_cast<std::size_t>(house)].attr[2];
 }
 
+// The set-transform control, the control and the reset control on the owner's layer, in that
+// order; and off again, the transform back to identity.
+void KekkaBracketOn(CCmnWindow* owner, CCmnSetVSTrans2D& transform, CCmnControl& control, CCmnResetVSTrans2D& end) {
+    for (CCmnControl* c : {static_cast<CCmnControl*>(&transform), &control, static_cast<CCmnControl*>(&end)}) {
+        c->parent = owner;
+        c->layer = owner->layer;
+        GetWindowLayers().AddView(c);
+    }
+}
+void KekkaBracketOff(CCmnSetVSTrans2D& transform, CCmnControl& control, CCmnResetVSTrans2D& end) {
+    ResetControlTransform(transform);
+    for (CCmnControl* c : {static_cast<CCmnControl*>(&transform), &control, static_cast<CCmnControl*>(&end)})
+        GetWindowLayers().RemoveView(c);
+}
+
 }  // namespace
 
 SNaiseiKekkaLayout GetNaiseiKekkaLayout(int width, int height) {
@@ -135,21 +151,13 @@ void CNaiseiKekkaRow::SetRectAndOwner(int px, int py, int w, int h, CCmnWindow* 
 
 void CNaiseiKekkaRow::PutOnFrame() {
     if (owner == nullptr) return;
-    for (CCmnControl* c : {static_cast<CCmnControl*>(&transform), static_cast<CCmnControl*>(this),
-                           static_cast<CCmnControl*>(&transformEnd)}) {
-        c->parent = owner;
-        c->layer = owner->layer;
-        GetWindowLayers().AddView(c);
-    }
+    KekkaBracketOn(owner, transform, *this, transformEnd);
     counters = {-1, -1};
 }
 
 void CNaiseiKekkaRow::TakeOffFrame() {
-    ResetControlTransform(transform);
     StopSound();
-    for (CCmnControl* c : {static_cast<CCmnControl*>(&transform), static_cast<CCmnControl*>(this),
-                           static_cast<CCmnControl*>(&transformEnd)})
-        GetWindowLayers().RemoveView(c);
+    KekkaBracketOff(transform, *this, transformEnd);
 }
 
 void CNaiseiKekkaRow::Reset() {
@@ -525,21 +533,10 @@ void CNaiseiKekkaJikkouBushouStill::SetRectAndOwner(int px, int py, int w, int h
 }
 
 void CNaiseiKekkaJikkouBushouStill::PutOnFrame() {
-    if (owner == nullptr) return;
-    for (CCmnControl* c : {static_cast<CCmnControl*>(&transform), static_cast<CCmnControl*>(this),
-                           static_cast<CCmnControl*>(&transformEnd)}) {
-        c->parent = owner;
-        c->layer = owner->layer;
-        GetWindowLayers().AddView(c);
-    }
+    if (owner != nullptr) KekkaBracketOn(owner, transform, *this, transformEnd);
 }
 
-void CNaiseiKekkaJikkouBushouStill::TakeOffFrame() {
-    ResetControlTransform(transform);
-    for (CCmnControl* c : {static_cast<CCmnControl*>(&transform), static_cast<CCmnControl*>(this),
-                           static_cast<CCmnControl*>(&transformEnd)})
-        GetWindowLayers().RemoveView(c);
-}
+void CNaiseiKekkaJikkouBushouStill::TakeOffFrame() { KekkaBracketOff(transform, *this, transformEnd); }
 
 void CNaiseiKekkaJikkouBushouStill::Reset() {
     if (log != nullptr) log->push_back(index);
@@ -590,6 +587,7 @@ void CNaiseiKekkaDlgBase::Open() {
     portraitY = l.portraitY;
     SetIdAndRect(-1, SViewRect{0, 0, GetScreenWidth(), GetScreenHeight()});
     hideMainLayers = 1;
+    SetActive(true);
     CCmdDlgBase::Open();
     open_ = true;
 
@@ -606,19 +604,13 @@ void CNaiseiKekkaDlgBase::Open() {
         still.face = workerId >= 0 ? GetBushouKaoIdById(static_cast<std::uint32_t>(workerId), 1) : -1;
         still.PutOnFrame();
         worker.SetRectAndOwner(contentX, contentY, 496, 62, this, 0);
-        worker.Fill(data);
         housePlan.SetRectAndOwner(contentX, contentY + 70, 496, 88, this, 1);
-        housePlan.Fill(data);
         help.SetRectAndOwner(contentX, contentY + 166, 496, 120, this, 2);
-        help.SetData(data);
         request.SetRectAndOwner(contentX, contentY + 294, 496, 40, this, 3);
-        request.Fill(data);
         assist.SetRectAndOwner(contentX, contentY + 342, 496, 40, this, 4);
-        assist.SetData(data);
         total.SetRectAndOwner(contentX + 230, contentY + 390, 266, 44, this, 5);
-        total.Fill(data);
         progress.SetRectAndOwner(contentX, contentY + 451, 496, 64, this, 6);
-        progress.SetData(data);
+        FillRows();
         for (CNaiseiKekkaRow* row : Rows()) row->PutOnFrame();
     }
     if (!frame_services::IsQuitRequested()) (void)PlaySe(kKekkaOpenSe);
@@ -634,6 +626,16 @@ void CNaiseiKekkaDlgBase::Close() {
     RemoveChild(&closeButton);
     CCmdDlgBase::Close();
     if (CFilterWinMgr* manager = GetFilterWinMgr()) manager->captionBar.captionImage = -1;
+}
+
+void CNaiseiKekkaDlgBase::FillRows() {
+    worker.Fill(data);
+    housePlan.Fill(data);
+    help.SetData(data);
+    request.Fill(data);
+    assist.SetData(data);
+    total.Fill(data);
+    progress.SetData(data);
 }
 
 bool CNaiseiKekkaDlgBase::IsComplete() const { return !hasRecord || progress.IsComplete(); }
@@ -669,7 +671,7 @@ void CNaiseiKekkaDlgBase::Input() {
     }
     if ((mouse != nullptr && mouse->IsClick(kMouseRight)) || IsPadKeyPressed(kKeyUsageEscape)) {
         PlaySystemSe2();
-        GetWindowLayers().pressed = this;
+        endRequested_ = true;
     }
 }
 
@@ -684,12 +686,13 @@ bool CNaiseiKekkaDlgBase::RunModal() {
     voiceHandle = channel >= 0 ? channel + 1 : 0;
 
     CWindowLayerSet& layers = GetWindowLayers();
+    endRequested_ = false;
     for (;;) {
         layers.UpdateMouse();
         HandleCurrentModuleInput();
         if (RunFrame() != 0) break;
         const CCmnControl* pressed = layers.pressed;
-        if (pressed == this) break;
+        if (pressed == this || endRequested_) break;
         if (busy == 0 && IsComplete() && pressed != nullptr && pressed->GetId() == kNaiseiKekkaCloseId) break;
     }
     if (filterWasShown) {

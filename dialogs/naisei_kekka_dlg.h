@@ -237,6 +237,10 @@ public:
     [[nodiscard]] bool IsComplete() const;
     // Every row's count finished at once, in row order.
     void FinishAll();
+    // The seven rows' values and texts from the data.
+    void FillRows();
+    // The seven rows, top to bottom.
+    [[nodiscard]] std::array<CNaiseiKekkaRow*, 7> Rows();
 
     SNaiseiKekkaData data;
     CNaiseiKekkaCancel closeButton;
@@ -264,8 +268,8 @@ public:
     int contentX = 0, contentY = 0, portraitX = 0, portraitY = 0;
 
 private:
-    [[nodiscard]] std::array<CNaiseiKekkaRow*, 7> Rows();
     bool open_ = false;
+    bool endRequested_ = false;  // the right click or Escape once complete
 };
 
 // The layout of the screen width and height: the rows' origin and the portrait's top-left.

@@ -52,6 +52,7 @@
 #include "setup/start_menu.h"
 #include "stage/core/play_services.h"
 #include "stage/core/stage.h"
+#include "tests/support/reading_player.h"
 #include "tests/support/archive_fixture.h"
 #include "tests/support/demo_archive.h"
 #include "tests/support/demo_folder.h"
@@ -185,6 +186,8 @@ inline std::map<int, std::string> StageDataEntries() {
 // and the job table back at their start.
 class PlayFixture : public ArchiveFixture {
 protected:
+    ScopedReadingPlayer reader_;
+
     // withDemo: the demo archive is built and opened, and its text tables read.
     void SetUpPlay(bool withDemo) {
         // The stage's terrain arena and the ground file read whole come on top of play's own

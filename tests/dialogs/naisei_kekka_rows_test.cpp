@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <string>
 #include <vector>
 
@@ -177,15 +179,8 @@ TEST_F(NaiseiKekkaRows, TheRowsStartOneAfterAnotherAndAClickCompletesThemAll) {
     CNaiseiKekkaDlgBase dialog;
     dialog.data = data;
     dialog.hasRecord = true;
-    dialog.worker.Fill(data);
-    dialog.housePlan.Fill(data);
-    dialog.help.SetData(data);
-    dialog.request.Fill(data);
-    dialog.assist.SetData(data);
-    dialog.total.Fill(data);
-    dialog.progress.SetData(data);
-    std::vector<CNaiseiKekkaRow*> rows{&dialog.worker, &dialog.housePlan, &dialog.help, &dialog.request,
-                                       &dialog.assist, &dialog.total, &dialog.progress};
+    dialog.FillRows();
+    const std::array<CNaiseiKekkaRow*, 7> rows = dialog.Rows();
     const auto frame = [&] {
         for (CNaiseiKekkaRow* r : rows) Frame(*r);
         dialog.Update();

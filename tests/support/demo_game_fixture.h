@@ -13,6 +13,7 @@
 #include "tests/support/archive_fixture.h"
 #include "tests/support/demo_archive.h"
 #include "tests/support/demo_folder.h"
+#include "tests/support/reading_player.h"
 #include "text/message_manager.h"
 #include "text/text_tables.h"
 
@@ -37,6 +38,8 @@ protected:
         ReleaseTextTables();
         ArchiveFixture::TearDown();
     }
+
+    ScopedReadingPlayer reader_;
 };
 
 }  // namespace zorel::test

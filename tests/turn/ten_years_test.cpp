@@ -7,6 +7,8 @@
 
 #include "app/data_archive.h"
 #include "data/game.h"
+#include "dialogs/kouseki_ranking_dlg.h"
+#include "dialogs/naisei_kekka_dlg.h"
 #include "setup/new_game_setup.h"
 #include "tests/rules/test_world.h"
 #include "tests/support/archive_fixture.h"
@@ -33,8 +35,13 @@ protected:
         ASSERT_TRUE(InitDataArchive());
         ASSERT_TRUE(LoadTextTables());
         ASSERT_TRUE(RunPlainNewGame());
+        // The player reads the quarter's ranking and a finished work's result and goes on.
+        InstallKousekiRankingDialogDouble([](const SKousekiRankingData&) {});
+        InstallNaiseiKekkaWindowDouble([](const SNaiseiKekkaData&) {});
     }
     void TearDown() override {
+        InstallKousekiRankingDialogDouble(nullptr);
+        InstallNaiseiKekkaWindowDouble(nullptr);
         ResetGameData();
         ReleaseTextTables();
         ArchiveFixture::TearDown();

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "dialogs/council_objective_show.h"
+#include "dialogs/council_select_win.h"
 #include "data/bushou.h"
 #include "data/game.h"
 #include "data/play_record.h"
@@ -36,10 +38,15 @@ protected:
         ResetMapScreen();
         g_openingHelp.clear();
         InstallHelpOnceDouble([](int topic) { g_openingHelp.push_back(topic); });
+        // The opening's council shows its domain and the objectives proposed only to be looked at.
+        InstallHyoujouSelectWindowDouble([] {});
+        InstallHyoujouMokuhyouShowDouble([](const CouncilObjectiveView&) {});
         GetPlayRecord().Clear();
     }
     void TearDown() override {
         InstallHelpOnceDouble(nullptr);
+        InstallHyoujouSelectWindowDouble(nullptr);
+        InstallHyoujouMokuhyouShowDouble(nullptr);
         GetPlayRecord().Clear();
         ResetMapScreen();
         SetSituationMusicHoldCount(0);
