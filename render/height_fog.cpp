@@ -227,11 +227,21 @@ void CHeightFogRenderer::Release() {
 }
 
 void CHeightFogRenderer::DrawMasks() {
-    if (maskSlot != -1) {
+    // The blurred mask is read by layer B alone: while that layer is hidden, or has no shader to
+    // draw with, nothing would show of the two passes that make it.
+    if (maskSlot != -1 && LayerDraws(volumeSet.fogLayerB, middleMaskSlot)) {
         DrawVolumeMask();
         DrawBlurredMask();
     }
     DrawClouds();
+}
+
+bool CHeightFogRenderer::LayerShows(const SFogLayer& layer) {
+    return std::fabs(layer.colour[3]) > kFogEpsilon && std::fabs(layer.bandEnd - layer.bandStart) > kFogEpsilon;
+}
+
+bool CHeightFogRenderer::LayerDraws(const SFogLayer& layer, std::int32_t slot) {
+    return LayerShows(layer) && FogSlotShader(slot) != nullptr;
 }
 
 void CHeightFogRenderer::DrawVolumeMask() {
@@ -337,9 +347,7 @@ bool CHeightFogRenderer::DrawFogLayer(const SFogLayer& layer) { return DrawLayer
 bool CHeightFogRenderer::DrawMaskedFogLayer(const SFogLayer& layer) { return DrawLayer(layer, middleMaskSlot, true); }
 
 bool CHeightFogRenderer::DrawLayer(const SFogLayer& layer, std::int32_t slot, bool masked) {
-    if (std::fabs(layer.colour[3]) <= kFogEpsilon || std::fabs(layer.bandEnd - layer.bandStart) <= kFogEpsilon) {
-        return false;
-    }
+    if (!LayerShows(layer)) return false;
     if (slot == -1 || slot == static_cast<std::int32_t>(kNoTechniqueSlot)) return true;
     vhgl::CDX9GraphicsDevice* device = vhgl::GetGraphicsDevice();
     if (device == nullptr) return true;

@@ -100,8 +100,11 @@ public:
     void Release();
 
     // Pass A the volume mask into render texture 5, pass B its blur into 6 (both only with the
-    // mask shader), pass C the clouds into 5, which then advance one frame.
+    // mask shader, and only while layer B, the one layer that reads the blur, shows and has its
+    // shader), pass C the clouds into 5, which then advance one frame.
     void DrawMasks();
+    // True when the layer shows: its alpha and its band width are more than about 0.
+    [[nodiscard]] static bool LayerShows(const SFogLayer& layer);
     // False when the layer is hidden (alpha or band width about 0); true otherwise, drawn or not.
     bool DrawFogLayer(const SFogLayer& layer);
     bool DrawMaskedFogLayer(const SFogLayer& layer);
@@ -124,6 +127,8 @@ public:
     CPrimSprt cloudSprites[2];
 
 private:
+    // True when the layer shows and the slot holds a shader to draw it with.
+    [[nodiscard]] static bool LayerDraws(const SFogLayer& layer, std::int32_t slot);
     bool DrawLayer(const SFogLayer& layer, std::int32_t slot, bool masked);
     void DrawVolumeMask();
     void DrawBlurredMask();

@@ -174,6 +174,7 @@ TEST_F(HeightFogTest, VolumesWithoutWidthOrHeightAreSkipped) {
         fog_->volumeSet.scales[k] = k < std::size(volumes) ? volumes[k].scale : vhgl::S_VECTOR4{};
         if (k < std::size(volumes) && volumes[k].drawn) ++drawn;
     }
+    fog_->volumeSet.fogLayerB = kVisibleLayer;
     const std::uint32_t before = device_->GetDrawCalls();
     fog_->DrawMasks();
     EXPECT_EQ(device_->GetDrawCalls() - before, static_cast<std::uint32_t>(drawn));
@@ -182,6 +183,44 @@ TEST_F(HeightFogTest, VolumesWithoutWidthOrHeightAreSkipped) {
         const float w = volumes[k].drawn ? 1.0f : 0.0f;
         EXPECT_EQ(fog_->volumeSet.scales[k].w, w) << "only a drawn volume has its fourth components set";
         EXPECT_EQ(fog_->volumeSet.positions[k].w, w);
+    }
+}
+
+// Only layer B reads the blurred mask: while it is hidden, or its shader is gone, neither the
+// volumes nor their blur are drawn, and the blurred mask keeps what it had.
+TEST_F(HeightFogTest, TheVolumeMaskIsMadeOnlyWhileLayerBShowsAndHasItsShader) {
+    struct Case {
+        const char* what;
+        SFogLayer layer;
+        bool withShader;
+        bool made;
+    };
+    SFogLayer clear = kVisibleLayer;
+    clear.colour[3] = 0.0f;
+    SFogLayer flat = kVisibleLayer;
+    flat.bandEnd = flat.bandStart;
+    const Case cases[] = {
+        {"showing", kVisibleLayer, true, true},
+        {"without alpha", clear, true, false},
+        {"without a band", flat, true, false},
+        {"without its shader", kVisibleLayer, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(fog_->Init(vhgl::GetDefaultAllocator()));
+        if (!c.withShader) {
+            RemoveTechniqueShader(static_cast<std::uint32_t>(fog_->middleMaskSlot));
+            fog_->middleMaskSlot = -1;
+        }
+        fog_->volumeSet.fogLayerB = c.layer;
+        fog_->volumeSet.positions[0] = {100.0f, 0.0f, 50.0f, 0.0f};
+        fog_->volumeSet.scales[0] = {5.0f, 5.0f, 5.0f, 0.0f};
+        Fill(kFogBlurRenderTexture, 0xFF00FF00u);
+        const std::uint32_t before = device_->GetDrawCalls();
+        fog_->DrawMasks();
+        EXPECT_EQ(device_->GetDrawCalls() - before, c.made ? 1u : 0u) << "the one volume";
+        EXPECT_EQ(MiddleColour(kFogBlurRenderTexture) != 0xFF00FF00u, c.made) << "the blurred mask";
+        EXPECT_EQ(MiddleColour(kFogCloudRenderTexture), 0xFFFFFFFFu) << "the clouds are drawn either way";
     }
 }
 
