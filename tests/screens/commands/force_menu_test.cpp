@@ -18,6 +18,7 @@
 #include "dialogs/dev_order_dlg.h"
 #include "dialogs/hyourou_dlg.h"
 #include "dialogs/kunren_dlg.h"
+#include "dialogs/ninmu_kaijo_dlg.h"
 #include "screens/commands/command_state.h"
 #include "app/frame.h"
 #include "screens/commands/force_menu_classes.h"
@@ -134,6 +135,11 @@ protected:
             if (inspect) inspect(&candidate);
             return false;
         });
+        InstallNinmuKaijoDialogDouble([this](CCmdNinmuKaijoParam& candidate) {
+            dialogs.emplace_back("CCmdNinmuKaijoDlgBase");
+            if (inspect) inspect(&candidate);
+            return false;
+        });
     }
     void TearDown() override {
         InstallHyoujouOrderDialogDouble(nullptr);
@@ -141,6 +147,7 @@ protected:
         InstallDevelopmentDialogDouble(nullptr);
         InstallTrainingDialogDouble(nullptr);
         InstallHyourouDialogDouble(nullptr);
+        InstallNinmuKaijoDialogDouble(nullptr);
         StopCallLog();
         g_CommandExecuted = 0;
         CommandRulesTest::TearDown();
