@@ -8,6 +8,7 @@
 
 #include "app/call_log.h"
 #include "app/run_frame.h"
+#include "dialogs/candidate_dialog_run.h"
 #include "data/city.h"
 #include "dialogs/force_order_dlg.h"
 #include "events/provisional_dialog_buttons.h"
@@ -59,17 +60,6 @@ HyourouDialogDouble& HyourouDouble() {
 }
 
 int HyourouStock(int value) { return std::clamp(value, 0, kHyourouStockMax); }
-
-template <class Dialog>
-bool RunHyourouDialogOf(CCmdHyourouParam& candidate) {
-    CCmnAnimeWindowWithFilter<Dialog> dialog;
-    dialog.SetCandidate(&candidate);
-    dialog.Open();
-    const bool ok = dialog.RunModal();
-    dialog.DetachControls();
-    dialog.Close();
-    return ok;
-}
 
 }  // namespace
 
@@ -403,8 +393,8 @@ bool RunHyourouTradeDialog(CCmdHyourouParam& candidate, bool selling) {
     const SHyourouDlgTraits& t = HyourouDlgTraits(selling);
     RecordCall(std::string("Dialog ").append(t.name));
     if (HyourouDouble()) return HyourouDouble()(selling, candidate);
-    return selling ? RunHyourouDialogOf<CCmdHyourouBaikyakuDlgBase>(candidate)
-                   : RunHyourouDialogOf<CCmdHyourouKounyuuDlgBase>(candidate);
+    return selling ? RunCandidateDialog<CCmdHyourouBaikyakuDlgBase>(candidate)
+                   : RunCandidateDialog<CCmdHyourouKounyuuDlgBase>(candidate);
 }
 
 void InstallHyourouDialogDouble(HyourouDialogDouble stand) { HyourouDouble() = std::move(stand); }

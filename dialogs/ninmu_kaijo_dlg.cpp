@@ -8,6 +8,7 @@
 
 #include "app/call_log.h"
 #include "app/run_frame.h"
+#include "dialogs/candidate_dialog_run.h"
 #include "data/bushou.h"
 #include "data/game.h"
 #include "data/ninmujou.h"
@@ -308,13 +309,7 @@ bool CCmdNinmuKaijoDlgBase::RunLoop() {
 bool RunNinmuKaijoDialog(CCmdNinmuKaijoParam& candidate) {
     RecordCall("Dialog CCmdNinmuKaijoDlgBase");
     if (KaijoDouble()) return KaijoDouble()(candidate);
-    CCmnAnimeWindowWithFilter<CCmdNinmuKaijoDlgBase> dialog;
-    dialog.SetCandidate(&candidate);
-    dialog.Open();
-    const bool ok = dialog.RunModal();
-    dialog.DetachControls();
-    dialog.Close();
-    return ok;
+    return RunCandidateDialog<CCmdNinmuKaijoDlgBase>(candidate);
 }
 
 void InstallNinmuKaijoDialogDouble(NinmuKaijoDialogDouble stand) { KaijoDouble() = std::move(stand); }
