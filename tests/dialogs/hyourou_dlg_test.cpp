@@ -61,23 +61,9 @@ protected:
     // Runs the dialog under the script, each pass first noting whether OK was enabled.
     template <class Dialog>
     bool Run(CCmdHyourouParam& p, const std::vector<PopupPass>& script, std::vector<bool>* okEnabled = nullptr) {
-        CCmnAnimeWindowWithFilter<Dialog> dialog;
-        dialog.SetCandidate(&p);
-        dialog.Open();
-        std::vector<PopupPass> passes = script;
-        for (PopupPass& pass : passes) {
-            auto before = pass.action;
-            pass.action = [&dialog, okEnabled, before] {
-                if (okEnabled != nullptr) okEnabled->push_back(dialog.buttonSet.buttons[0].IsEnabled());
-                if (before) before();
-            };
-        }
-        Script(passes);
-        const bool ok = dialog.RunModal();
-        dialog.DetachControls();
-        dialog.Close();
-        EXPECT_EQ(g_CmdDlgTop, nullptr);
-        return ok;
+        return RunScripted<Dialog>(p, script, [okEnabled](Dialog& dialog) {
+            if (okEnabled != nullptr) okEnabled->push_back(dialog.buttonSet.buttons[0].IsEnabled());
+        });
     }
 
     // Where the amount buttons and OK stand, from a dialog opened over a copy.

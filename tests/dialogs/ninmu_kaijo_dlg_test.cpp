@@ -41,23 +41,9 @@ protected:
 
     // Runs the dialog under the script, each pass first noting whether confirm was enabled.
     bool Run(CCmdNinmuKaijoParam& p, const std::vector<PopupPass>& script, std::vector<bool>* confirmEnabled = nullptr) {
-        CCmnAnimeWindowWithFilter<CCmdNinmuKaijoDlgBase> dialog;
-        dialog.SetCandidate(&p);
-        dialog.Open();
-        std::vector<PopupPass> passes = script;
-        for (PopupPass& pass : passes) {
-            auto before = pass.action;
-            pass.action = [&dialog, confirmEnabled, before] {
-                if (confirmEnabled != nullptr) confirmEnabled->push_back(dialog.buttonSet.buttons[0].IsEnabled());
-                if (before) before();
-            };
-        }
-        Script(passes);
-        const bool ok = dialog.RunModal();
-        dialog.DetachControls();
-        dialog.Close();
-        EXPECT_EQ(g_CmdDlgTop, nullptr);
-        return ok;
+        return RunScripted<CCmdNinmuKaijoDlgBase>(p, script, [confirmEnabled](CCmdNinmuKaijoDlgBase& dialog) {
+            if (confirmEnabled != nullptr) confirmEnabled->push_back(dialog.buttonSet.buttons[0].IsEnabled());
+        });
     }
     // Where the first card and the two buttons stand, from a dialog opened over a copy.
     struct SPoints {
