@@ -7,6 +7,7 @@
 #include "command/command_frame.h"
 #include "command/personnel_scenes.h"
 #include "data/game.h"
+#include "dialogs/hyourou_dlg.h"
 #include "rules/bushou_intimacy.h"
 #include "rules/bushou_relations.h"
 #include "rules/candidate_lists.h"
@@ -32,7 +33,6 @@ constexpr int kPost12 = 12;
 // What the two trades differ in.
 struct STradeKind {
     bool selling;
-    const char* dialog;
     int lock;
     int facility;
     int msgNoFacility;
@@ -47,9 +47,9 @@ struct STradeKind {
     int msgRefusedByEnvoy;
 };
 
-constexpr STradeKind kSelling = {true, "CCmdHyourouBaikyakuDlgBase", command_lock::kSellProvisions, 2, 11533, 11534, 11535,
+constexpr STradeKind kSelling = {true, command_lock::kSellProvisions, 2, 11533, 11534, 11535,
                                  11541, 11542, 11543, 11544, 11545, 11546, 11547};
-constexpr STradeKind kBuying = {false, "CCmdHyourouKounyuuDlgBase", command_lock::kBuyProvisions, 9, 11518, 11519, 11520,
+constexpr STradeKind kBuying = {false, command_lock::kBuyProvisions, 9, 11518, 11519, 11520,
                                 11526, 11527, 11528, 11529, 11530, 11531, 11532};
 
 bool IsOfficerId(int id) { return id >= 0 && id < CBushou::kCount; }
@@ -163,7 +163,7 @@ bool RunTrade(const STradeKind& kind, Exec& p) {
     CCommandRun run;
     if (p.mode <= 2) run.HideLayers();
     if (p.presetStep == 0) p.step = p.cityCount == 1 ? 1 : 0;
-    if (p.mode <= 2 && !run.RunDialog(kind.dialog, &p)) {
+    if (p.mode <= 2 && !RunHyourouTradeDialog(p, kind.selling)) {
         run.Finish(false);
         return false;
     }

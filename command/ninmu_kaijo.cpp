@@ -7,6 +7,7 @@
 #include "command/command_frame.h"
 #include "data/game.h"
 #include "data/ninmujou.h"
+#include "dialogs/ninmu_kaijo_dlg.h"
 #include "march/target_func.h"
 #include "rules/bushou_intimacy.h"
 #include "rules/bushou_merit.h"
@@ -30,7 +31,6 @@ constexpr int kLocationInCity = 1;
 constexpr int kMsgNobody = 11734;
 constexpr int kSeApproved = 9;
 constexpr int kMeritLoss = -100;
-constexpr const char* kDialog = "CCmdNinmuKaijoDlgBase";
 
 bool IsKaijoOfficer(int id) { return id >= 0 && id < CBushou::kCount; }
 void KaijoVoice(int kind, int speaker, int second) { PlayOfficerVoice(kind, speaker, second, nullptr); }
@@ -120,7 +120,7 @@ bool CCmdNinmuKaijoExec::Run() {
     if (dialog) run.HideLayers();
     AnnounceRequest();
     Refresh();
-    if (dialog) decision = run.RunDialog(kDialog, this) ? 1 : 0;
+    if (dialog) decision = RunNinmuKaijoDialog(*this) ? 1 : 0;
     Apply();
     run.Finish();
     return dialog ? decision != 0 : true;

@@ -7,6 +7,7 @@
 
 #include "app/call_log.h"
 #include "app/run_frame.h"
+#include "dialogs/candidate_dialog_run.h"
 #include "command/development_gains.h"
 #include "data/bushou.h"
 #include "data/city.h"
@@ -136,17 +137,6 @@ int DevOrderNextStageNeed(EDevelopmentOrder order, int city) {
 int DevOrderStepMerit(EDevelopmentOrder order, int stepGain, int city, int amount) {
     if (order == EDevelopmentOrder::kPopularSupport) return PreviewMinshinReward(12, stepGain, city, amount);
     return PreviewNaiseiReward(static_cast<int>(order), stepGain, city, amount);
-}
-
-template <class Dialog>
-bool RunDevOrderDialogOf(CCmdDevelopmentParam& candidate) {
-    CCmnAnimeWindowWithFilter<Dialog> dialog;
-    dialog.SetCandidate(&candidate);
-    dialog.Open();
-    const bool ok = dialog.RunModal();
-    dialog.DetachControls();
-    dialog.Close();
-    return ok;
 }
 
 }  // namespace
@@ -678,10 +668,10 @@ bool RunDevelopmentOrderDialog(CCmdDevelopmentParam& candidate) {
     RecordCall(std::string("Dialog ").append(t.name));
     if (DevOrderDouble()) return DevOrderDouble()(t.name, candidate);
     switch (candidate.Order()) {
-    case EDevelopmentOrder::kCommerce: return RunDevOrderDialogOf<CCmdShougyouDlgBase>(candidate);
-    case EDevelopmentOrder::kFarming: return RunDevOrderDialogOf<CCmdNougyouDlgBase>(candidate);
-    case EDevelopmentOrder::kCulture: return RunDevOrderDialogOf<CCmdBunkaDlgBase>(candidate);
-    case EDevelopmentOrder::kPopularSupport: return RunDevOrderDialogOf<CCmdForceMinshinDlgBase>(candidate);
+    case EDevelopmentOrder::kCommerce: return RunCandidateDialog<CCmdShougyouDlgBase>(candidate);
+    case EDevelopmentOrder::kFarming: return RunCandidateDialog<CCmdNougyouDlgBase>(candidate);
+    case EDevelopmentOrder::kCulture: return RunCandidateDialog<CCmdBunkaDlgBase>(candidate);
+    case EDevelopmentOrder::kPopularSupport: return RunCandidateDialog<CCmdForceMinshinDlgBase>(candidate);
     }
     return false;
 }

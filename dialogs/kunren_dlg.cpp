@@ -8,6 +8,7 @@
 
 #include "app/call_log.h"
 #include "app/run_frame.h"
+#include "dialogs/candidate_dialog_run.h"
 #include "data/bushou.h"
 #include "data/city.h"
 #include "data/ninmujou.h"
@@ -581,13 +582,7 @@ bool CCmdKunrenDlgBase::RunLoop() {
 bool RunTrainingDialog(CCmdKunrenParam& candidate) {
     RecordCall("Dialog CCmdKunrenDlgBase");
     if (KunrenDouble()) return KunrenDouble()(candidate);
-    CCmnAnimeWindowWithFilter<CCmdKunrenDlgBase> dialog;
-    dialog.SetCandidate(&candidate);
-    dialog.Open();
-    const bool ok = dialog.RunModal();
-    dialog.DetachControls();
-    dialog.Close();
-    return ok;
+    return RunCandidateDialog<CCmdKunrenDlgBase>(candidate);
 }
 
 void InstallTrainingDialogDouble(std::function<bool(CCmdKunrenParam&)> stand) { KunrenDouble() = std::move(stand); }

@@ -13,6 +13,7 @@
 #include "command/command_frame.h"
 #include "command/command_trace.h"
 #include "command/development_commands.h"
+#include "command/hyourou_commands.h"
 #include "command/training_commands.h"
 #include "dialogs/dev_order_dlg.h"
 #include "dialogs/kunren_dlg.h"
@@ -136,6 +137,31 @@ TEST_F(CommandPathsTest, TheTrainingOrderByEitherPath) {
     EXPECT_EQ(dialog, computer);
     // The words before the dialog end with closing the message window, which shows nothing.
     EXPECT_EQ(trace, std::vector<std::string>{"Close"});
+}
+
+// Chenliu's food sold with its second preset: the governor's dialog (he clicks the preset the
+// candidate holds and OK) and the computer's trade without one change the city alike; the head's
+// own trade adds its history entry besides.
+TEST_F(CommandPathsTest, TheFoodSaleByEitherPath) {
+    world.City(W::kChenliu).hyourou = 4000;
+    std::vector<std::string> dialog, computer, trace;
+    RunBothPaths(
+        [this] {
+            CCmdHyourouBaikyakuExec param;
+            param.actorId = W::kCaoRen;
+            param.cityId = W::kChenliu;
+            (void)param.cityList.push_back(&world.City(W::kChenliu));
+            param.RefreshBaikyaku();
+            param.choice = 1;
+            CCmdHyourouBaikyakuExec copy;
+            copy.CopyFrom(param);
+            return RunWithPlayer([&copy] { return copy.Run(); });
+        },
+        &dialog, &computer, &trace);
+    const std::vector<std::string> sold = {"city 1 kin 5000 -> 5400", "city 1 hyourou 4000 -> 3200"};
+    EXPECT_EQ(computer, sold);
+    ASSERT_GE(dialog.size(), sold.size());
+    EXPECT_EQ(std::vector<std::string>(dialog.begin(), dialog.begin() + 2), sold);
 }
 
 // In every driver a set lock refuses before the officer tests: for an officer who takes no

@@ -1,6 +1,7 @@
 // The provisions trade: the preset amounts and their caps, the exchange, the superior's ruling
 // and who may trade at all.
 #include "command/hyourou_commands.h"
+#include "dialogs/hyourou_dlg.h"
 
 #include <gtest/gtest.h>
 
@@ -45,7 +46,7 @@ protected:
         (void)TakeMessageLog();
     }
     void TearDown() override {
-        ClearProvisionalDialogScript();
+        InstallHyourouDialogDouble(nullptr);
         CommandRulesTest::TearDown();
     }
 
@@ -156,8 +157,7 @@ TEST_F(HyourouTest, ATradeThatRanRefreshesTheCommandBar) {
     for (const bool ok : {false, true}) {
         SCOPED_TRACE(ok ? "traded" : "cancelled");
         screen.m_MainCmdWin.Show(false);
-        SetProvisionalDialogScript([ok](std::string_view, void* p) {
-            CCmdHyourouParam& h = *static_cast<CCmdHyourouParam*>(p);
+        InstallHyourouDialogDouble([ok](bool, CCmdHyourouParam& h) {
             h.amounts[3] = 10;
             h.choice = 3;
             return ok;
@@ -190,8 +190,7 @@ TEST_F(HyourouTest, TheSuperiorsRuling) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         Stock(c.gold, c.food);
-        SetProvisionalDialogScript([amount = c.amount](std::string_view, void* p) {
-            CCmdHyourouParam& h = *static_cast<CCmdHyourouParam*>(p);
+        InstallHyourouDialogDouble([amount = c.amount](bool, CCmdHyourouParam& h) {
             h.amounts[3] = amount;
             h.choice = 3;
             return true;
@@ -254,8 +253,8 @@ TEST_F(HyourouTest, WhoMayTrade) {
 TEST_F(HyourouTest, TheHeadsDialogWritesTheHistory) {
     world.SetPlayer(W::kCao);
     Stock(0, 30);
-    SetProvisionalDialogScript([](std::string_view, void* p) {
-        static_cast<CCmdHyourouParam*>(p)->choice = 2;
+    InstallHyourouDialogDouble([](bool, CCmdHyourouParam& h) {
+        h.choice = 2;
         return true;
     });
     CCmdHyourouBaikyakuExec e = Candidate<CCmdHyourouBaikyakuExec>(W::kCao, true);
@@ -266,7 +265,7 @@ TEST_F(HyourouTest, TheHeadsDialogWritesTheHistory) {
     EXPECT_EQ(world.City(W::kXuchang).kin, 4);
     EXPECT_EQ(world.Game().state.jishouCount, before + 1);
 
-    SetProvisionalDialogScript([](std::string_view, void*) { return false; });
+    InstallHyourouDialogDouble([](bool, CCmdHyourouParam&) { return false; });
     CCmdHyourouBaikyakuExec cancelled = Candidate<CCmdHyourouBaikyakuExec>(W::kCao, true);
     cancelled.choice = 2;
     EXPECT_FALSE(cancelled.Run());

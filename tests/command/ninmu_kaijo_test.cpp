@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "command/ninmu_kaijo.h"
+#include "dialogs/ninmu_kaijo_dlg.h"
 #include "rules/command_state.h"
 #include "tests/command/message_log.h"
 #include "tests/rules/command_fixture.h"
@@ -24,13 +25,13 @@ protected:
         CommandRulesTest::SetUp();
         LoadMessages({{11739, "NEWS"}, {11740, "HEARD"}, {11744, "RELEASED"}, {11749, "APPROVED"}, {11750, "APPROVED"}});
         world.SetDay(100);
-        SetProvisionalDialogScript([this](std::string_view, void*) {
+        InstallNinmuKaijoDialogDouble([this](CCmdNinmuKaijoParam&) {
             ++dialogs;
             return answer;
         });
     }
     void TearDown() override {
-        ClearProvisionalDialogScript();
+        InstallNinmuKaijoDialogDouble(nullptr);
         CommandRulesTest::TearDown();
     }
     CCmdNinmuKaijoParam Candidate(int actor, int target) {

@@ -7,6 +7,7 @@
 #include <sys/mman.h>
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <string>
 #include <utility>
@@ -20,6 +21,7 @@
 #include "tests/ui/popup_harness.h"
 #include "text/text_tables.h"
 #include "tools/databuild/text_writer.h"
+#include "ui/toolkit/anime_window.h"
 
 namespace zorel::test {
 
@@ -74,6 +76,29 @@ protected:
     static std::vector<PopupPass> Hover(const CCmnControl& control) {
         const SViewRect r = control.GetAbsoluteRect();
         return {{{r.x + r.width / 2, r.y + r.height / 2, 0}}, {{r.x + r.width / 2, r.y + r.height / 2, 0}}};
+    }
+    // Runs the dialog over the candidate under the script, as the drivers run it; before each pass
+    // `observe` (when given) looks at the dialog. True for OK; no dialog is left on top.
+    template <class Dialog, class Candidate>
+    bool RunScripted(Candidate& candidate, const std::vector<PopupPass>& script,
+                     const std::function<void(Dialog&)>& observe = nullptr) {
+        CCmnAnimeWindowWithFilter<Dialog> dialog;
+        dialog.SetCandidate(&candidate);
+        dialog.Open();
+        std::vector<PopupPass> passes = script;
+        for (PopupPass& pass : passes) {
+            auto before = pass.action;
+            pass.action = [&dialog, observe, before] {
+                if (observe) observe(dialog);
+                if (before) before();
+            };
+        }
+        Script(passes);
+        const bool ok = dialog.RunModal();
+        dialog.DetachControls();
+        dialog.Close();
+        EXPECT_EQ(g_CmdDlgTop, nullptr);
+        return ok;
     }
     // The call log's lines that begin with the prefix, taken.
     static std::vector<std::string> Recorded(const char* prefix) {

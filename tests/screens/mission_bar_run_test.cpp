@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "command/ninmu_kaijo.h"
+#include "dialogs/ninmu_kaijo_dlg.h"
 #include "data/game.h"
 #include "screens/mission_detail_win.h"
 #include "screens/mission_letter_bar.h"
@@ -25,13 +26,13 @@ protected:
         world.BuildStandardScenario();
         BuildMissionWorld(world);
         world.SetPlayer(World::kCao);
-        SetProvisionalDialogScript([this](std::string_view, void*) {
+        InstallNinmuKaijoDialogDouble([this](CCmdNinmuKaijoParam&) {
             ++dialogs;
             return true;
         });
     }
     void TearDown() override {
-        ClearProvisionalDialogScript();
+        InstallNinmuKaijoDialogDouble(nullptr);
         SettingsHarness::TearDown();
     }
 

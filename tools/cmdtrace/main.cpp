@@ -7,7 +7,8 @@
 //
 //   zorel_cmdtrace [--data <folder>] [--player <officer>] <order> <actor> <city> <officer> [answers]
 //
-// order    commerce, farming, culture, support (popular support) or training (spear troops)
+// order    commerce, farming, culture, support (popular support), training (spear troops), or sell
+//          or buy (food, at the city; officer is not used)
 // actor    the officer who gives or proposes the order; officer the worker or trainer (-1 none)
 // answers  the player's answers to the order's dialogs in the order they come: y walks the
 //          candidate's own choices and clicks OK, n right-clicks until the dialog has gone; a
@@ -33,6 +34,7 @@
 #include "command/command_frame.h"
 #include "command/command_trace.h"
 #include "command/development_commands.h"
+#include "command/hyourou_commands.h"
 #include "command/training_commands.h"
 #include "data/game.h"
 #include "data/save_slot.h"
@@ -68,7 +70,7 @@ struct Options {
 int Usage() {
     std::fprintf(stderr,
                  "usage: zorel_cmdtrace [--data <folder>] [--player <officer>] "
-                 "commerce|farming|culture|support|training <actor> <city> <officer> [answers of y and n]\n");
+                 "commerce|farming|culture|support|training|sell|buy <actor> <city> <officer> [answers of y and n]\n");
     return 2;
 }
 
@@ -185,6 +187,23 @@ bool RunTraining(const Options& o, char* reason) {
     return copy.Run();
 }
 
+// The trade as the supplies menu fills it, over the one city, copied and run.
+template <class Exec>
+bool RunTradeOrder(const Options& o, bool selling, char* reason) {
+    std::printf("available: %s\n", Exec::CanExecute(o.actor, reason) ? "yes" : "no");
+    Exec param;
+    param.actorId = o.actor;
+    param.cityId = o.city;
+    (void)param.cityList.push_back(&GetGameData().cities[static_cast<std::size_t>(o.city)]);
+    if (selling) param.RefreshBaikyaku();
+    else param.RefreshKounyuu();
+    std::printf("mode %d, presets %d %d %d, maximum %d\n", param.mode, param.amounts[0], param.amounts[1],
+                param.amounts[2], param.maximum);
+    Exec copy;
+    copy.CopyFrom(param);
+    return copy.Run();
+}
+
 // A trace line in UTF-8, with the escape character of the texts' colour codes shown as "\e".
 std::string Printable(const std::string& line) {
     std::string out;
@@ -228,7 +247,9 @@ int main(int argc, char** argv) {
     Options o;
     o.folder = tools::FolderOf(argv[0]);
     EDevelopmentOrder order = EDevelopmentOrder::kFarming;
-    if (!ParseOptions(argc, argv, &o) || (o.order != "training" && !FindOrder(o.order, &order))) return Usage();
+    if (!ParseOptions(argc, argv, &o)) return Usage();
+    const bool trade = o.order == "sell" || o.order == "buy";
+    if (o.order != "training" && !trade && !FindOrder(o.order, &order)) return Usage();
 
     tools::ToolMemory memory;
     if (!memory.Reserve()) {
@@ -265,7 +286,10 @@ int main(int argc, char** argv) {
     before.Take();
     StartCommandTrace();
     char reason[kCommandReasonSize] = {};
-    const bool done = o.order == "training" ? RunTraining(o, reason) : RunDevelopment(order, o, reason);
+    const bool done = o.order == "training" ? RunTraining(o, reason)
+                      : o.order == "sell"   ? RunTradeOrder<CCmdHyourouBaikyakuExec>(o, true, reason)
+                      : o.order == "buy"    ? RunTradeOrder<CCmdHyourouKounyuuExec>(o, false, reason)
+                                            : RunDevelopment(order, o, reason);
     if (reason[0] != '\0') std::printf("reason: %s\n", platform::Cp950ToUtf8(reason).c_str());
     std::printf("trace:\n");
     for (const std::string& line : TakeCommandTrace()) std::printf("  %s\n", Printable(line).c_str());

@@ -8,6 +8,7 @@
 #include "command/training_commands.h"
 #include "dialogs/cmd_dlg_base.h"
 #include "dialogs/dev_order_dlg.h"
+#include "dialogs/hyourou_dlg.h"
 #include "dialogs/kunren_dlg.h"
 #include "march/target_func.h"
 #include "platform/headless/input_feed.h"
@@ -39,6 +40,7 @@ void COrderDialogPlayer::Update() {
     // A dialog on top that was not there the frame before has come: it takes the next answer.
     // Its candidate's choices as the driver preset them are what the player walks.
     const void* top = dynamic_cast<const CCmdForceOrderDlg*>(g_CmdDlgTop);
+    if (top == nullptr) top = dynamic_cast<const CCmdHyourouTradeDlg*>(g_CmdDlgTop);
     if (top != nullptr) {
         if (top != answeredDialog_ || frames_ - lastSeen_ > 1) {
             answeredDialog_ = top;
@@ -70,6 +72,10 @@ void COrderDialogPlayer::TakePreset() {
                kunren != nullptr && kunren->Candidate() != nullptr) {
         const CCmdKunrenParam& c = *kunren->Candidate();
         preset_ = SPreset{c.city, std::clamp(c.targetIndex, 0, 4), c.officer, std::clamp(c.troopKind, 0, 2)};
+    } else if (const auto* trade = dynamic_cast<const CCmdHyourouTradeDlg*>(g_CmdDlgTop);
+               trade != nullptr && trade->Candidate() != nullptr) {
+        const CCmdHyourouParam& c = *trade->Candidate();
+        preset_ = SPreset{c.cityId, c.choice >= 0 && c.choice <= 2 ? c.choice : 0};
     }
 }
 
@@ -122,6 +128,23 @@ void COrderDialogPlayer::Decide() {
             ClickControl(kunren->buttonSet.buttons[0]);
             break;
         default: break;
+        }
+        return;
+    }
+    if (auto* trade = dynamic_cast<CCmdHyourouTradeDlg*>(g_CmdDlgTop); trade != nullptr && trade->Candidate() != nullptr) {
+        if (answer_ != 'y') {
+            RightClick();
+            return;
+        }
+        const CCmdHyourouParam& c = *trade->Candidate();
+        if (c.step == 1) {
+            ClickControl(trade->amountButtons[static_cast<std::size_t>(preset_.target)]);
+        } else if (c.step == 2 && !okClicked_) {
+            okClicked_ = true;
+            city = c.cityId;
+            amount = c.ChosenAmount();
+            ++oks;
+            ClickControl(trade->buttonSet.buttons[0]);
         }
     }
 }

@@ -1,9 +1,11 @@
-// A player at the force's order dialogs (commerce, farming, culture, popular support, training),
+// A player at the force's order dialogs (commerce, farming, culture, popular support, training)
+// and the provisions trade dialogs,
 // for the headless tools and tests: a frame of its own on top of the frame stack whose update,
 // once nothing animates, makes the player's next move through the headless input, as his hand
 // would. Each dialog that comes takes the next answer: 'y' walks the candidate's own choices (the
 // city picked on the map when the dialog asks for it, the work target or troop kind and amount the
-// candidate holds, its officer's card in the list) and clicks OK; 'n' right-clicks until the
+// candidate holds, its officer's card in the list; the trade's preset amount it holds, the first
+// without one) and clicks OK; 'n' right-clicks until the
 // dialog has gone. A dialog past the answers is cancelled. Past its frame limit the frame ends,
 // and with it the dialog's run. Main thread only.
 #pragma once

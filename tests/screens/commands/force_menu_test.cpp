@@ -16,7 +16,9 @@
 #include "command/training_commands.h"
 #include "dialogs/council_order_dlg.h"
 #include "dialogs/dev_order_dlg.h"
+#include "dialogs/hyourou_dlg.h"
 #include "dialogs/kunren_dlg.h"
+#include "dialogs/ninmu_kaijo_dlg.h"
 #include "screens/commands/command_state.h"
 #include "app/frame.h"
 #include "screens/commands/force_menu_classes.h"
@@ -128,12 +130,24 @@ protected:
             if (inspect) inspect(&candidate);
             return false;
         });
+        InstallHyourouDialogDouble([this](bool selling, CCmdHyourouParam& candidate) {
+            dialogs.emplace_back(HyourouDlgTraits(selling).name);
+            if (inspect) inspect(&candidate);
+            return false;
+        });
+        InstallNinmuKaijoDialogDouble([this](CCmdNinmuKaijoParam& candidate) {
+            dialogs.emplace_back("CCmdNinmuKaijoDlgBase");
+            if (inspect) inspect(&candidate);
+            return false;
+        });
     }
     void TearDown() override {
         InstallHyoujouOrderDialogDouble(nullptr);
         ClearProvisionalDialogScript();
         InstallDevelopmentDialogDouble(nullptr);
         InstallTrainingDialogDouble(nullptr);
+        InstallHyourouDialogDouble(nullptr);
+        InstallNinmuKaijoDialogDouble(nullptr);
         StopCallLog();
         g_CommandExecuted = 0;
         CommandRulesTest::TearDown();
