@@ -1,14 +1,17 @@
 // The officer list as the player sees it, on the sdl back end under SDL's offscreen video driver
 // with the demo data: the window's plate, the tab strip, the header's column buttons, the 13 lines
 // with the officers' names and the scroll bar; clicks on a column header re-sort the lines, and the
-// mouse over a line hovers it.
+// mouse over a line hovers it. The help list over the same start: its tabs, a read topic's title
+// and the unread markers.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 #include "app/app_main.h"
@@ -20,8 +23,10 @@
 #include "app/run_frame.h"
 #include "app/screen_settings.h"
 #include "app/static_init.h"
+#include "data/environment.h"
 #include "data/game.h"
 #include "lists/bushou_list.h"
+#include "lists/help_list.h"
 #include "platform/backend.h"
 #include "platform/process.h"
 #include "platform/sdl/test_events.h"
@@ -36,8 +41,10 @@ namespace {
 
 namespace fs = std::filesystem;
 
+using ListPictureProbe = std::function<void(zorel::probes::SPictureProbe&)>;
+
 struct OfficerListFrameCheck {
-    const CIchiranBushouList* list = nullptr;
+    ListPictureProbe probe;
     int wait = -1;
     bool probed = false;
     std::string misses;
@@ -57,7 +64,7 @@ void WatchOfficerListFrame() {
         return;
     }
     zorel::probes::SPictureProbe probe{pixels, static_cast<int>(width), static_cast<int>(height), {}};
-    zorel::probes::ProbeIchiranList(*g_officerListCheck.list, probe);
+    g_officerListCheck.probe(probe);
     g_officerListCheck.misses = probe.misses;
     const char* keep = std::getenv("ZOREL_OFFICER_LIST_PICTURE");
     if (g_officerListCheck.misses.empty() && keep == nullptr) return;
@@ -114,9 +121,12 @@ protected:
         std::error_code ignored;
         fs::remove_all(home_, ignored);
     }
-    static void Probe(const CIchiranBushouList& list) {
+    static void Probe(const CIchiranListBase& list) {
+        Probe([&list](zorel::probes::SPictureProbe& probe) { zorel::probes::ProbeIchiranList(list, probe); });
+    }
+    static void Probe(ListPictureProbe check) {
         g_officerListCheck = OfficerListFrameCheck{};
-        g_officerListCheck.list = &list;
+        g_officerListCheck.probe = std::move(check);
         g_officerListCheck.wait = 2;
         {
             zorel::test::PresentWatch watch(&WatchOfficerListFrame);
@@ -172,6 +182,38 @@ TEST_F(OfficerListSdlTest, TheListShowsItsLinesHeaderAndBarAndAHeaderClickReSort
     Probe(list);
     EXPECT_TRUE(list.lineObjects[0].IsHovered());
     EXPECT_EQ(list.lineObjects[0].DrawState(), 1);
+    list.Close();
+}
+
+// The help list: its plate, its six tabs, a read topic's title and the unread marker on the
+// topics not yet read, where the read one shows the bare line.
+TEST_F(OfficerListSdlTest, TheHelpListShowsItsTabsTitlesAndTheUnreadMarker) {
+    GetEnvironment().playConfig.fill(0);
+    MarkHelpTopicSeen(0);
+    CHelpIchiranList list;
+    list.Open();
+    list.Setup();
+    ASSERT_EQ(list.tab.GetTabCount(), kHelpListTabCount);
+    Probe([&list](zorel::probes::SPictureProbe& probe) {
+        const SViewRect at = list.GetAbsoluteRect();
+        probe.Expect("list plate", SViewRect{at.x, at.y, at.width, 12}, zorel::probes::kFilledOverMap);
+        for (int i = 0; i < kHelpListTabCount; ++i)
+            probe.Expect("tab " + std::to_string(i), list.tab.tabButtons[static_cast<std::size_t>(i)], 10);
+        // The read topic's title from the cell's start; each unread line's marker at its corner
+        // where the read line is bare.
+        const SViewRect read = list.lineObjects[0].GetAbsoluteRect();
+        const SViewRect cell = list.lineObjects[0].cells[0].GetAbsoluteRect();
+        probe.ExpectMarks("line 0 title", SViewRect{cell.x + 4, read.y + 6, 200, 20}, read.x + read.width - 8, 3);
+        for (int i = 1; i < kIchiranLineCount; ++i) {
+            const CHelpIchiranListLine& line = list.lineObjects[static_cast<std::size_t>(i)];
+            if (line.visible == 0) continue;
+            const SViewRect r = line.GetAbsoluteRect();
+            probe.ExpectAgainst("line " + std::to_string(i) + " unread marker", SViewRect{r.x + 2, r.y + 2, 20, 20},
+                                probe.At(read.x + 12, read.y + 12), 10);
+        }
+    });
+    EXPECT_FALSE(list.lineObjects[0].unreadShown);
+    EXPECT_TRUE(list.lineObjects[1].unreadShown);
     list.Close();
 }
 
