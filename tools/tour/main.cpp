@@ -14,7 +14,8 @@
 // first army launched and its re-organisation dialog, and on the map the system menu with its save and
 // load windows, then the player's battle: his officer's army and one of another force meet on the road
 // out of his city, he answers the map's question yes and the battle starts on the open field; then the
-// officer list over the first officers of the land, closed with a right click. Each
+// officer list over the first officers of the land, closed with a right click, and the help topic
+// list with the first topic read, closed the same way. Each
 // screen is pictured once it stands settled, as DIR/NN-name.png,
 // and a line names it:
 //
@@ -31,7 +32,8 @@
 // without its back, an entry, an entry's label or its close button, or of the save or load window
 // without its back, a slot line, a line's texts and portrait, the scroll bar or the close button, or of
 // the battle without the field's grass under the battle camera, or of the officer list without its
-// plate, a tab, its header, a column's label, a line's text or its scroll bar.
+// plate, a tab, its header, a column's label, a line's text or its scroll bar, or of the help list
+// without its plate, a tab, the first line's title or an unread line's marker.
 // Exit code 0 when every screen was pictured whole, 1 otherwise.
 #include <algorithm>
 #include <cmath>
@@ -66,6 +68,7 @@
 #include "dialogs/item_kounyuu_dlg.h"
 #include "dialogs/saihensei_dlg.h"
 #include "lists/bushou_list.h"
+#include "lists/help_list.h"
 #include "march/figures/formation_figures.h"
 #include "march/figures/gunzei_formation.h"
 #include "march/gunzei_func.h"
@@ -180,12 +183,13 @@ enum class Screen {
     LoadWindow,
     Battle,
     OfficerList,
+    HelpList,
     End
 };
 constexpr const char* kScreenNames[] = {"film",          "title",         "notice",        "start-menu",
                                         "hero-chart",    "setup-scenario", "setup-entries", "setup-officer",
                                         "setup-options", "setup-confirmation", "map",        "map-city",      "map-balloon",   "map-armies",    "map-bar",       "map-office",    "map-work",      "map-shop",      "map-army-menu", "map-reorganise", "system-menu",
-                                        "save-window",   "load-window",   "battle",       "officer-list"};
+                                        "save-window",   "load-window",   "battle",       "officer-list",  "help-list"};
 constexpr int kScreens = static_cast<int>(Screen::End);
 
 struct Tour {
@@ -214,6 +218,8 @@ struct Tour {
     int battlePasses = 0;
     int battleAnswerFrame = 0;
     bool officerListOpened = false;
+    bool officerListClosed = false;
+    bool helpListOpened = false;
     // The streets menu runs with the shop in it.
     bool shopMenuOpen = false;
 };
@@ -294,6 +300,7 @@ bool ScreenUp(Screen screen) {
         case Screen::LoadWindow: return FindShown<CSaveLoadSelectWinBase>() != nullptr;
         case Screen::Battle: return g_tour.battlePasses >= kTourBattlePasses;
         case Screen::OfficerList: return FindShown<CIchiranBushouList>() != nullptr;
+        case Screen::HelpList: return FindShown<CHelpIchiranList>() != nullptr;
         case Screen::End: return false;
     }
     return false;
@@ -376,6 +383,7 @@ void LeaveScreen(Screen screen) {
         case Screen::LoadWindow: QueueBack(); break;  // the load window and the menu close: the battle follows
         case Screen::Battle: break;  // the officer list follows the picture
         case Screen::OfficerList: QueueBack(); break;  // a right click closes the list
+        case Screen::HelpList: QueueBack(); break;     // closed with nothing chosen: the help ends
         case Screen::Film:
         case Screen::End: break;
     }
@@ -564,6 +572,9 @@ void ProbeScreen(Screen screen, SPictureProbe& probe) {
         case Screen::OfficerList:
             if (const CIchiranBushouList* list = FindShown<CIchiranBushouList>()) zorel::probes::ProbeIchiranList(*list, probe);
             break;
+        case Screen::HelpList:
+            if (const CHelpIchiranList* list = FindShown<CHelpIchiranList>()) zorel::probes::ProbeHelpList(*list, probe);
+            break;
         default: break;
     }
 }
@@ -689,9 +700,16 @@ void StepPlayer() {
         }
     } else if (g_tour.at == Screen::OfficerList && !g_tour.officerListOpened) {
         // After the battle the player looks at the officers of the land in the officer list; it is
-        // pictured while it runs, and once he has closed it the tour ends.
+        // pictured while it runs, and once he has closed it he opens the help.
         g_tour.officerListOpened = true;
         RunTourOfficerList();
+        g_tour.officerListClosed = true;
+    } else if (g_tour.at == Screen::HelpList && g_tour.officerListClosed && !g_tour.helpListOpened) {
+        // The help topics as the system menu's help entry lists them, the first one read; once he
+        // has closed the list the tour ends.
+        g_tour.helpListOpened = true;
+        MarkHelpTopicSeen(0);
+        RunHelpList();
         RequestQuit();
     } else if (g_tour.at == Screen::MapOffice && !ScreenUp(Screen::MapOffice) && !GetWindowLayers().IsAnyControlBusy() &&
                frames - g_tour.officeClickFrame > kSettleFrames) {

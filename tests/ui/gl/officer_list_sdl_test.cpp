@@ -194,24 +194,7 @@ TEST_F(OfficerListSdlTest, TheHelpListShowsItsTabsTitlesAndTheUnreadMarker) {
     list.Open();
     list.Setup();
     ASSERT_EQ(list.tab.GetTabCount(), kHelpListTabCount);
-    Probe([&list](zorel::probes::SPictureProbe& probe) {
-        const SViewRect at = list.GetAbsoluteRect();
-        probe.Expect("list plate", SViewRect{at.x, at.y, at.width, 12}, zorel::probes::kFilledOverMap);
-        for (int i = 0; i < kHelpListTabCount; ++i)
-            probe.Expect("tab " + std::to_string(i), list.tab.tabButtons[static_cast<std::size_t>(i)], 10);
-        // The read topic's title from the cell's start; each unread line's marker at its corner
-        // where the read line is bare.
-        const SViewRect read = list.lineObjects[0].GetAbsoluteRect();
-        const SViewRect cell = list.lineObjects[0].cells[0].GetAbsoluteRect();
-        probe.ExpectMarks("line 0 title", SViewRect{cell.x + 4, read.y + 6, 200, 20}, read.x + read.width - 8, 3);
-        for (int i = 1; i < kIchiranLineCount; ++i) {
-            const CHelpIchiranListLine& line = list.lineObjects[static_cast<std::size_t>(i)];
-            if (line.visible == 0) continue;
-            const SViewRect r = line.GetAbsoluteRect();
-            probe.ExpectAgainst("line " + std::to_string(i) + " unread marker", SViewRect{r.x + 2, r.y + 2, 20, 20},
-                                probe.At(read.x + 12, read.y + 12), 10);
-        }
-    });
+    Probe([&list](zorel::probes::SPictureProbe& probe) { zorel::probes::ProbeHelpList(list, probe); });
     EXPECT_FALSE(list.lineObjects[0].unreadShown);
     EXPECT_TRUE(list.lineObjects[1].unreadShown);
     list.Close();
