@@ -1,9 +1,12 @@
 // The probe of a list window in a picture: the window's plate, the shown tabs, the header's column
-// buttons, each line that shows a record with the text of its first cell, and the scroll bar.
+// buttons, each line that shows a record with the text of its first cell, and the scroll bar; and
+// the help list's: its plate, its six tabs, the first line's title (a read topic) and the unread
+// marker at the corner of every other line shown, where the first line is bare.
 #pragma once
 
 #include <string>
 
+#include "lists/help_list.h"
 #include "lists/list_window.h"
 #include "tools/tour/window_probes.h"
 
@@ -36,6 +39,23 @@ inline void ProbeIchiranList(const CIchiranListBase& list, SPictureProbe& probe)
                           r.x + r.width - 8, 4);
     }
     probe.Expect("scroll bar", list.scrollBar, 10);
+}
+
+inline void ProbeHelpList(const CHelpIchiranList& list, SPictureProbe& probe) {
+    const SViewRect at = list.GetAbsoluteRect();
+    probe.Expect("list plate", SViewRect{at.x, at.y, at.width, 12}, kFilledOverMap);
+    for (int i = 0; i < kHelpListTabCount; ++i)
+        probe.Expect("tab " + std::to_string(i), list.tab.tabButtons[static_cast<std::size_t>(i)], 10);
+    const SViewRect read = list.lineObjects[0].GetAbsoluteRect();
+    const SViewRect cell = list.lineObjects[0].cells[0].GetAbsoluteRect();
+    probe.ExpectMarks("line 0 title", SViewRect{cell.x + 4, read.y + 6, 200, 20}, read.x + read.width - 8, 3);
+    for (int i = 1; i < kIchiranLineCount; ++i) {
+        const CHelpIchiranListLine& line = list.lineObjects[static_cast<std::size_t>(i)];
+        if (line.visible == 0) continue;
+        const SViewRect r = line.GetAbsoluteRect();
+        probe.ExpectAgainst("line " + std::to_string(i) + " unread marker", SViewRect{r.x + 2, r.y + 2, 20, 20},
+                            probe.At(read.x + 12, read.y + 12), 10);
+    }
 }
 
 }  // namespace zorel::probes

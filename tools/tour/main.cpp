@@ -16,7 +16,8 @@
 // out of his city, he answers the map's question yes and the battle starts on the open field; then,
 // withdrawn from the battle and back on the land map, the commerce order of the government office's
 // domestic menu at its work-target step (its city picked on the map first; two right clicks cancel
-// it); then the officer list over the first officers of the land, closed with a right click. Each
+// it); then the officer list over the first officers of the land, closed with a right click, and the
+// help topic list with the first topic read, closed the same way. Each
 // screen is pictured once it stands settled, as DIR/NN-name.png,
 // and a line names it:
 //
@@ -33,8 +34,9 @@
 // without its back, an entry, an entry's label or its close button, or of the save or load window
 // without its back, a slot line, a line's texts and portrait, the scroll bar or the close button, or of
 // the battle without the field's grass under the battle camera, of the commerce order without its
-// caption, or of the officer list without its plate, a tab, its header, a column's label, a line's
-// text or its scroll bar.
+// caption, of the officer list without its plate, a tab, its header, a column's label, a line's
+// text or its scroll bar, or of the help list without its plate, a tab, the first line's title or an
+// unread line's marker.
 // Exit code 0 when every screen was pictured whole, 1 otherwise.
 #include <algorithm>
 #include <cmath>
@@ -70,6 +72,7 @@
 #include "dialogs/item_kounyuu_dlg.h"
 #include "dialogs/saihensei_dlg.h"
 #include "lists/bushou_list.h"
+#include "lists/help_list.h"
 #include "march/figures/formation_figures.h"
 #include "march/figures/gunzei_formation.h"
 #include "march/gunzei_func.h"
@@ -187,13 +190,14 @@ enum class Screen {
     Battle,
     MapOrder,
     OfficerList,
+    HelpList,
     End
 };
 constexpr const char* kScreenNames[] = {"film",          "title",         "notice",        "start-menu",
                                         "hero-chart",    "setup-scenario", "setup-entries", "setup-officer",
                                         "setup-options", "setup-confirmation", "map",        "map-city",      "map-balloon",   "map-armies",    "map-bar",       "map-office",    "map-work",      "map-shop",      "map-army-menu", "map-reorganise", "system-menu",
                                         "save-window",   "load-window",   "battle",        "map-order",
-                                        "officer-list"};
+                                        "officer-list",  "help-list"};
 constexpr int kScreens = static_cast<int>(Screen::End);
 
 struct Tour {
@@ -222,6 +226,8 @@ struct Tour {
     int battlePasses = 0;
     int battleAnswerFrame = 0;
     bool officerListOpened = false;
+    bool officerListClosed = false;
+    bool helpListOpened = false;
     // The streets menu runs with the shop in it.
     bool shopMenuOpen = false;
     // After the battle's picture: the withdrawal asked for, the passes on the land map since, and
@@ -312,6 +318,7 @@ bool ScreenUp(Screen screen) {
             return dialog != nullptr && dialog->IsVisible() && dialog->DialogStep() == 1;
         }
         case Screen::OfficerList: return FindShown<CIchiranBushouList>() != nullptr;
+        case Screen::HelpList: return FindShown<CHelpIchiranList>() != nullptr;
         case Screen::End: return false;
     }
     return false;
@@ -395,6 +402,7 @@ void LeaveScreen(Screen screen) {
         case Screen::Battle: break;  // the player withdraws and the commerce order follows
         case Screen::MapOrder: QueueBack(); break;  // back to the city choice, where a second cancels
         case Screen::OfficerList: QueueBack(); break;  // a right click closes the list
+        case Screen::HelpList: QueueBack(); break;     // closed with nothing chosen: the help ends
         case Screen::Film:
         case Screen::End: break;
     }
@@ -584,6 +592,9 @@ void ProbeScreen(Screen screen, SPictureProbe& probe) {
         case Screen::OfficerList:
             if (const CIchiranBushouList* list = FindShown<CIchiranBushouList>()) zorel::probes::ProbeIchiranList(*list, probe);
             break;
+        case Screen::HelpList:
+            if (const CHelpIchiranList* list = FindShown<CHelpIchiranList>()) zorel::probes::ProbeHelpList(*list, probe);
+            break;
         default: break;
     }
 }
@@ -722,9 +733,16 @@ void StepPlayer() {
         }
     } else if (g_tour.at == Screen::OfficerList && !g_tour.officerListOpened && !g_tour.orderRunning) {
         // After the commerce order the player looks at the officers of the land in the officer
-        // list; it is pictured while it runs, and once he has closed it the tour ends.
+        // list; it is pictured while it runs, and once he has closed it he opens the help.
         g_tour.officerListOpened = true;
         RunTourOfficerList();
+        g_tour.officerListClosed = true;
+    } else if (g_tour.at == Screen::HelpList && g_tour.officerListClosed && !g_tour.helpListOpened) {
+        // The help topics as the system menu's help entry lists them, the first one read; once he
+        // has closed the list the tour ends.
+        g_tour.helpListOpened = true;
+        MarkHelpTopicSeen(0);
+        RunHelpList();
         RequestQuit();
     } else if (g_tour.at == Screen::MapOffice && !ScreenUp(Screen::MapOffice) && !GetWindowLayers().IsAnyControlBusy() &&
                frames - g_tour.officeClickFrame > kSettleFrames) {

@@ -1,14 +1,17 @@
 // The officer list as the player sees it, on the sdl back end under SDL's offscreen video driver
 // with the demo data: the window's plate, the tab strip, the header's column buttons, the 13 lines
 // with the officers' names and the scroll bar; clicks on a column header re-sort the lines, and the
-// mouse over a line hovers it.
+// mouse over a line hovers it. The help list over the same start: its tabs, a read topic's title
+// and the unread markers.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 #include "app/app_main.h"
@@ -20,8 +23,10 @@
 #include "app/run_frame.h"
 #include "app/screen_settings.h"
 #include "app/static_init.h"
+#include "data/environment.h"
 #include "data/game.h"
 #include "lists/bushou_list.h"
+#include "lists/help_list.h"
 #include "platform/backend.h"
 #include "platform/process.h"
 #include "platform/sdl/test_events.h"
@@ -36,8 +41,10 @@ namespace {
 
 namespace fs = std::filesystem;
 
+using ListPictureProbe = std::function<void(zorel::probes::SPictureProbe&)>;
+
 struct OfficerListFrameCheck {
-    const CIchiranBushouList* list = nullptr;
+    ListPictureProbe probe;
     int wait = -1;
     bool probed = false;
     std::string misses;
@@ -57,7 +64,7 @@ void WatchOfficerListFrame() {
         return;
     }
     zorel::probes::SPictureProbe probe{pixels, static_cast<int>(width), static_cast<int>(height), {}};
-    zorel::probes::ProbeIchiranList(*g_officerListCheck.list, probe);
+    g_officerListCheck.probe(probe);
     g_officerListCheck.misses = probe.misses;
     const char* keep = std::getenv("ZOREL_OFFICER_LIST_PICTURE");
     if (g_officerListCheck.misses.empty() && keep == nullptr) return;
@@ -114,9 +121,12 @@ protected:
         std::error_code ignored;
         fs::remove_all(home_, ignored);
     }
-    static void Probe(const CIchiranBushouList& list) {
+    static void Probe(const CIchiranListBase& list) {
+        Probe([&list](zorel::probes::SPictureProbe& probe) { zorel::probes::ProbeIchiranList(list, probe); });
+    }
+    static void Probe(ListPictureProbe check) {
         g_officerListCheck = OfficerListFrameCheck{};
-        g_officerListCheck.list = &list;
+        g_officerListCheck.probe = std::move(check);
         g_officerListCheck.wait = 2;
         {
             zorel::test::PresentWatch watch(&WatchOfficerListFrame);
@@ -172,6 +182,21 @@ TEST_F(OfficerListSdlTest, TheListShowsItsLinesHeaderAndBarAndAHeaderClickReSort
     Probe(list);
     EXPECT_TRUE(list.lineObjects[0].IsHovered());
     EXPECT_EQ(list.lineObjects[0].DrawState(), 1);
+    list.Close();
+}
+
+// The help list: its plate, its six tabs, a read topic's title and the unread marker on the
+// topics not yet read, where the read one shows the bare line.
+TEST_F(OfficerListSdlTest, TheHelpListShowsItsTabsTitlesAndTheUnreadMarker) {
+    GetEnvironment().playConfig.fill(0);
+    MarkHelpTopicSeen(0);
+    CHelpIchiranList list;
+    list.Open();
+    list.Setup();
+    ASSERT_EQ(list.tab.GetTabCount(), kHelpListTabCount);
+    Probe([&list](zorel::probes::SPictureProbe& probe) { zorel::probes::ProbeHelpList(list, probe); });
+    EXPECT_FALSE(list.lineObjects[0].unreadShown);
+    EXPECT_TRUE(list.lineObjects[1].unreadShown);
     list.Close();
 }
 
