@@ -11,7 +11,7 @@
 #include "dialogs/candidate_dialog_run.h"
 #include "data/city.h"
 #include "dialogs/force_order_dlg.h"
-#include "events/provisional_dialog_buttons.h"
+#include "ui/toolkit/button_sets.h"
 #include "rules/record_ids.h"
 #include "sound/sound_entry.h"
 #include "text/big5_text.h"

@@ -12,7 +12,7 @@
 #include "data/bushou.h"
 #include "data/game.h"
 #include "data/ninmujou.h"
-#include "events/provisional_dialog_buttons.h"
+#include "ui/toolkit/button_sets.h"
 #include "lists/provisional_officer_list.h"
 #include "rules/player.h"
 #include "rules/record_ids.h"
