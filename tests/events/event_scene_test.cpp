@@ -142,7 +142,8 @@ TEST_F(EventSceneTest, TheResultDialogEndsAtOnceOnAQuit) {
     const int before = counter_.frames;
     (void)ShowEventResult("caption", "body");
     frame_services::ClearQuitRequest();
-    EXPECT_LE(counter_.frames - before, 2) << "no wait for the open animation or the player";
+    // One frame each for the open, the loop and the close: none waits on.
+    EXPECT_LE(counter_.frames - before, 3) << "no wait for the open animation or the player";
 }
 
 }  // namespace
