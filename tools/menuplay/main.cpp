@@ -37,7 +37,6 @@
 #include "setup/scenario_select.h"
 #include "setup/setup_flow.h"
 #include "setup/start_menu.h"
-#include "ui/system/message_win.h"
 #include "ui/system/save_load_win.h"
 #include "ui/system/system_menu.h"
 #include "ui/toolkit/input_state.h"
@@ -257,9 +256,6 @@ int main() {
     setupScript.inlineJobs = true;
     SetNewGameSetupScript(&setupScript);
     SetScenarioSelectScript(&GetSetupScenario);
-    // The opening event's words are read through at once: the menus are what this player works.
-    static const SMessageWinDouble readsOn{nullptr, [] { return true; }};
-    InstallMessageWinDouble(&readsOn);
     {
         CStaticObjectsScope staticObjects;
         (void)AppMain();
@@ -268,7 +264,6 @@ int main() {
     SetStartMenuScript(nullptr);
     SetNewGameSetupScript(nullptr);
     SetScenarioSelectScript(nullptr);
-    InstallMessageWinDouble(nullptr);
     platform::ShutDown();
     platform::RemoveEndSignalHandlers();
     return g_player.same ? 0 : 1;

@@ -54,7 +54,6 @@
 #include "app/static_init.h"
 #include "app/ui_colors.h"
 #include "battle/war_mode.h"
-#include "events/story/event_scene.h"
 #include "data/environment.h"
 #include "data/bushou.h"
 #include "data/force_color.h"
@@ -209,8 +208,6 @@ struct Tour {
     std::vector<MarchLaunch> battleArmies;
     int battlePasses = 0;
     int battleAnswerFrame = 0;
-    // When a story event's message was last clicked on.
-    int eventClickFrame = 0;
     // The streets menu runs with the shop in it.
     bool shopMenuOpen = false;
 };
@@ -645,14 +642,6 @@ void CheckFrameLimit() {
 void StepPlayer() {
     const int frames = Player().Frames();
     if (g_tour.failed) return;
-    // A story event's words over its scene (the opening as play starts) are read on.
-    if (IsEventSceneOpen() && MessageWindowShown()) {
-        if (frames - g_tour.eventClickFrame > kSettleFrames) {
-            QueueClickAt(GetScreenWidth() / 2, GetScreenHeight() / 3, 0);
-            g_tour.eventClickFrame = frames;
-        }
-        return;
-    }
     if (g_tour.at == Screen::ScenarioList && MenuStandsOpen()) {
         // Back in the start menu from the chart: a new game.
         if (!GetWindowLayers().IsAnyControlBusy() && frames - g_tour.newGameClickFrame > kSettleFrames * 2) {

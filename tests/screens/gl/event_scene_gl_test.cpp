@@ -1,6 +1,6 @@
-// The demo's opening event as the player sees it, on SDL's offscreen driver at 1280 x 720: a
-// plain new game is played from the title; as play starts, the opening event lays the map still
-// of the land over the map, marks the player's city and the western ruler's seat, and the player's
+// The demo's opening scene as the player sees it, on SDL's offscreen driver at 1280 x 720: a
+// plain new game is played from the title; on the first pass on the map the scene's script runs
+// and lays the map still of the land over the map, marks the player's city and the western ruler's seat, and the player's
 // officer speaks in the message window. The presented frame is probed then: the still's land and a
 // mark's force colour where the marked city lies, and a grid of the whole screen against the
 // reference event_scene_opening.txt. A click reads the message on; the scene closes and the map
@@ -13,7 +13,9 @@
 #include <string>
 
 #include "app/app_main.h"
+#include "events/story/event_manager.h"
 #include "events/story/event_scene.h"
+#include "rules/player.h"
 #include "tests/screens/gl/map_game_fixture.h"
 #include "tools/tour/scripted_player.h"
 #include "ui/system/help_once.h"
@@ -31,11 +33,14 @@ constexpr int kEvgTolerance = 40;
 // The western ruler's seat, city 6: the mark's cell of the still's 10 x 6 grid.
 constexpr int kEvgSeatCity = 6;
 constexpr int kEvgSettleFrames = 150;
+// The demo scenario's opening scene (demo/events/scenario_0.txt).
+constexpr int kEvgOpeningScript = 543;
 
 enum class EvgPhase { Waiting, Reading, Reading2, Closing, Done };
 
 struct EvgScene {
     EvgPhase phase = EvgPhase::Waiting;
+    bool started = false;
     int shownFrames = 0;
     bool sawScene = false;
     bool sawSpeaker = false;
@@ -103,11 +108,13 @@ void EvgEveryFrame() {
     }
 }
 
+// The first pass on the map: the opening scene's script runs, the player's officer in slot 0.
 void EvgAfterPass() {
-    // Play has started and the opening has run: nothing more to see.
-    if (g_evg.phase == EvgPhase::Done) return;
-    if (g_evg.phase == EvgPhase::Waiting && !IsEventSceneOpen()) {
-        g_evg.failure = "play started without the opening scene";
+    if (g_evg.started || g_evg.phase == EvgPhase::Done) return;
+    g_evg.started = true;
+    SetEventContextSlot(0, GetPlayerBushouId());
+    if (!StartCommandScript(kEvgOpeningScript) && g_evg.phase != EvgPhase::Done) {
+        g_evg.failure = "the opening scene's script did not run";
         g_evg.phase = EvgPhase::Done;
         RequestQuit();
     }
