@@ -24,7 +24,10 @@ constexpr int kSceneFlashSe = 646;
 constexpr int kSceneFaceSize = 1024;
 constexpr int kSceneFaceLimit = 1400;
 constexpr float kSceneMarkSize = 24.0f;
-// The marks stand on a 10 x 6 grid of the still until the pack's city table places them.
+// The still lies in the top left of its atlas; the cities stand at the centres of a 10 x 6 grid
+// of it, where the marks go.
+constexpr float kSceneAtlasWidth = 2048.0f;
+constexpr float kSceneAtlasHeight = 1024.0f;
 constexpr int kSceneMarkColumns = 10;
 
 vhgl::CDX9TexContext* g_scenePack = nullptr;
@@ -187,6 +190,10 @@ void COpEventMapStill::Update() {
 void COpEventMapStill::Draw() {
     if (fade.state == 0 || g_scenePack == nullptr) return;
     sprite.texture = GetPackTexture(g_scenePack, 0);
+    sprite.uvLeft = 0.0f;
+    sprite.uvTop = 0.0f;
+    sprite.uvRight = kDesignFrameWidth / kSceneAtlasWidth;
+    sprite.uvBottom = kDesignFrameHeight / kSceneAtlasHeight;
     sprite.SetBox({0.0f, 0.0f}, {kDesignFrameWidth, kDesignFrameHeight});
     sprite.colour = 0x00FFFFFFu | (static_cast<std::uint32_t>(fade.alpha) << 24);
     QueueControlPrims(&sprite);
@@ -195,12 +202,12 @@ void COpEventMapStill::Draw() {
 void COpEventMapMask::Update() { (void)fade.Step(); }
 
 void COpEventMapMask::Draw() {
-    if (fade.state == 0 || sprite < 0 || sprite >= kEventMarkCities) return;
+    if (fade.state == 0 || sprite < 0 || sprite >= kEventMarkCities || g_scenePack == nullptr) return;
     const float cellW = kDesignFrameWidth / static_cast<float>(kSceneMarkColumns);
     const float cellH = kDesignFrameHeight / static_cast<float>(kEventMarkCities / kSceneMarkColumns);
     const float px = cellW * static_cast<float>(sprite % kSceneMarkColumns) + (cellW - kSceneMarkSize) / 2.0f;
     const float py = cellH * static_cast<float>(sprite / kSceneMarkColumns) + (cellH - kSceneMarkSize) / 2.0f;
-    prim.texture = g_scenePack != nullptr ? GetPackTexture(g_scenePack, 1) : nullptr;
+    prim.texture = GetPackTexture(g_scenePack, 1);
     prim.SetBox({px, py}, {kSceneMarkSize, kSceneMarkSize});
     prim.colour = GetFlagColour(colour, fade.alpha);
     QueueControlPrims(&prim);

@@ -19,7 +19,8 @@ inline constexpr int kEventMarkColours = 70;
 inline constexpr int kEventFadeFrames = 30;
 inline constexpr int kEventFaceNoOfficer = 1300;
 inline constexpr int kEventScenePack = 945;
-inline constexpr int kEventSceneLayer = 9;
+// Over the still backgrounds (added after them), under the message window's faces.
+inline constexpr int kEventSceneLayer = 4;
 
 class COpEventFace : public CCmnControl {
 public:

@@ -3,10 +3,13 @@
 // the message arguments each setter fills, the result dialog's text and the story texts.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
+#include <map>
 #include <string>
 #include <vector>
 
+#include "app/game_heap.h"
 #include "data/game.h"
 #include "data/story_fields.h"
 #include "events/story/event_result.h"
@@ -16,6 +19,8 @@
 #include "turn/officer_action.h"
 #include "ui/system/choice_box.h"
 #include "ui/system/menu_select.h"
+#include "text/message_manager.h"
+#include "tools/databuild/message_writer.h"
 #include "ui/system/message_win.h"
 
 namespace {
@@ -24,6 +29,7 @@ using W = zorel::test::World;
 
 std::vector<std::string> g_eventMessageResults;
 int g_eventMessageChoiceKind = 0;
+std::string g_eventMessageLastAnswer;
 int g_eventMessageMenuCount = 0;
 
 class EventMessageTest : public zorel::test::CommandWorldTest {
@@ -33,8 +39,9 @@ protected:
         StartMessageLog();
         g_eventMessageResults.clear();
         InstallEventResultDouble([](const std::string& line) { g_eventMessageResults.push_back(line); });
-        InstallChoiceBoxDouble([](const char*, int kind, const char* const*) {
+        InstallChoiceBoxDouble([](const char*, int kind, const char* const* answers) {
             g_eventMessageChoiceKind = kind;
+            g_eventMessageLastAnswer = answers[0];
             return 1;
         });
         InstallMenuSelectDouble([](int count, const char* const*) {
@@ -148,13 +155,30 @@ TEST_F(EventMessageTest, ResultDialogShowsTheCaptionAndTheLongText) {
     EXPECT_EQ(g_eventMessageResults[0], "Result |");
 }
 
-TEST_F(EventMessageTest, StoryTextsEndOnAWholeCharacter) {
-    // The message set is empty here: the text is what the manager builds, cut within 159 bytes.
-    const std::span<std::uint8_t> a = StoryText(world.Game().state, 0);
-    std::memset(a.data(), 'x', a.size());
+TEST_F(EventMessageTest, LongTextsAreCutOnAWholeCharacter) {
+    // One byte, then double-byte characters: a cut at 127 or 159 bytes would split one.
+    std::string text = "a";
+    for (int i = 0; i < 100; ++i) text += "\xE8\xA5\xBF";  // a double-byte character in the text
+    std::map<std::uint32_t, std::string> programs;
+    std::string error;
+    ASSERT_TRUE(databuild::CompileMessageProgram(text, &programs[5], &error)) << error;
+    std::string image;
+    ASSERT_TRUE(databuild::MessageSetImage(programs, &image));
+    // The set lives on the game heap.
+    constexpr std::size_t kRegion = 8u << 20;
+    void* region = std::aligned_alloc(4096, kRegion);
+    ASSERT_TRUE(GetGameHeap().Init(region, kRegion));
+    ASSERT_TRUE(AttachMessageSet(image.data(), image.size()));
     desk.Run({1120, 5});
-    EXPECT_EQ(a[a.size() - 1], 0);
-    EXPECT_LT(std::strlen(reinterpret_cast<const char*>(a.data())), 160u);
+    const std::span<std::uint8_t> a = StoryText(world.Game().state, 0);
+    const std::size_t storyLength = std::strlen(reinterpret_cast<const char*>(a.data()));
+    EXPECT_EQ(storyLength, 159u) << "one byte and 79 whole characters";
+    desk.Run({1900, 0, 0, 0});  // the string slot is emptied first
+    desk.Run({830, 5, 1, 2, 5, 5, 0});
+    ReleaseMessageSet();
+    GetGameHeap().Detach();
+    std::free(region);
+    EXPECT_EQ(std::strlen(g_eventMessageLastAnswer.c_str()), 49u) << "one byte and 24 whole characters within 50";
 }
 
 TEST(EventResultDialog, LinesAreAppendedUntilTheBodyIsFull) {

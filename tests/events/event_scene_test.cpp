@@ -7,7 +7,9 @@
 
 #include "events/commands/event_command.h"
 #include "events/story/event_manager.h"
+#include "events/story/event_result.h"
 #include "events/story/event_scene.h"
+#include "app/frame_services.h"
 #include "tests/events/command_desk.h"
 #include "tests/ui/toolkit_harness.h"
 #include "ui/toolkit/window_layers.h"
@@ -117,6 +119,31 @@ TEST_F(EventSceneTest, WaitsPumpOneFrameForTwoSixtiethsUpToTwoAndAHalfSeconds) {
         Run({210, c.duration});
         EXPECT_EQ(counter_.frames - before, c.frames) << c.duration;
     }
+}
+
+TEST_F(EventSceneTest, LayerSwitchesGoTogetherInTheirOrder) {
+    CWindowLayerSet& layers = GetWindowLayers();
+    const int before8 = layers.LayerState(8);
+    Run({220, 1, 5, 5, 5});
+    EXPECT_EQ(layers.LayerState(7), kLayerOffAnimated);
+    EXPECT_EQ(layers.LayerState(8), before8) << "5 leaves a layer alone";
+    const int before1 = layers.LayerState(1);
+    Run({220, 5, 5, 1, 5});
+    EXPECT_EQ(layers.LayerState(3), kLayerOffAnimated);
+    EXPECT_EQ(layers.LayerState(2), kLayerOffAnimated);
+    Run({220, 5, 5, 0, 5});
+    EXPECT_EQ(layers.LayerState(3), kLayerOnAnimated);
+    EXPECT_EQ(layers.LayerState(2), kLayerOnAnimated);
+    EXPECT_EQ(layers.LayerState(1), before1);
+}
+
+TEST_F(EventSceneTest, TheResultDialogEndsAtOnceOnAQuit) {
+    frame_services::RequestQuit();
+    const int before = counter_.frames;
+    (void)ShowEventResult("caption", "body");
+    frame_services::ClearQuitRequest();
+    // One frame each for the open, the loop and the close: none waits on.
+    EXPECT_LE(counter_.frames - before, 3) << "no wait for the open animation or the player";
 }
 
 }  // namespace

@@ -221,6 +221,7 @@ const std::vector<DemoEntryKind>& DemoEntryKinds() {
         {"help_pictures", BuildHelpPicturesEntry},
         {"still", BuildStillEntry},
         {"event_still", BuildEventStillEntry},
+        {"event_scene", BuildEventSceneEntry},
         {"setup_atlas", BuildSetupAtlasEntry},
         {"title_film", BuildTitleFilmEntry},
         {"scenario_header", BuildScenarioHeaderEntry},

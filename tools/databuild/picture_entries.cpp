@@ -328,6 +328,48 @@ bool BuildEventStillEntry(const std::string&, const std::vector<std::string>& ar
     return true;
 }
 
+// The event scene's pack: texture 0 the 1280 x 720 still of the demo land in a 2048 x 1024
+// atlas (plain land, water at the edges, roads between the cities and a dot for each of the 60
+// cities on a 10 x 6 grid, the places the scene's marks stand on), texture 1 the white mark that
+// the scene tints with a force's colour.
+std::string EventScenePack() {
+    constexpr std::uint32_t kAtlasW = 2048;
+    constexpr std::uint32_t kAtlasH = 1024;
+    constexpr std::uint32_t kW = 1280;
+    constexpr std::uint32_t kH = 720;
+    constexpr std::uint32_t kCellW = kW / 10;
+    constexpr std::uint32_t kCellH = kH / 6;
+    std::vector<std::uint32_t> px(static_cast<std::size_t>(kAtlasW) * kAtlasH, 0xFF000000u);
+    for (std::uint32_t y = 0; y < kH; ++y) {
+        for (std::uint32_t x = 0; x < kW; ++x) {
+            const bool water = x < 24 || x >= kW - 24 || y < 24 || y >= kH - 24;
+            const std::uint32_t region = (x / (kCellW * 2) + y / (kCellH * 2)) % 3;
+            std::uint32_t c = water ? 0xFF7A5A30u : region == 0 ? 0xFF4C8A5Au : region == 1 ? 0xFF5C9468u : 0xFF6A9A72u;
+            const std::uint32_t cx = x % kCellW;
+            const std::uint32_t cy = y % kCellH;
+            const bool road = !water && ((cy >= kCellH / 2 - 2 && cy < kCellH / 2 + 2) || (cx >= kCellW / 2 - 2 && cx < kCellW / 2 + 2));
+            if (road) c = 0xFF5A7890u;
+            const bool dot = cx >= kCellW / 2 - 8 && cx < kCellW / 2 + 8 && cy >= kCellH / 2 - 8 && cy < kCellH / 2 + 8;
+            if (dot) c = 0xFF283040u;
+            px[static_cast<std::size_t>(y) * kAtlasW + x] = c;
+        }
+    }
+    constexpr std::uint32_t kMark = 16;
+    const std::vector<std::uint32_t> mark(static_cast<std::size_t>(kMark) * kMark, 0xFFFFFFFFu);
+    return G1tOf({Texture(kAtlasW, kAtlasH, kPictureFormatBlockColour, EncodeColourBlocks(px, kAtlasW, kAtlasH)),
+                  Texture(kMark, kMark, kPictureFormatBlockColour, EncodeColourBlocks(mark, kMark, kMark))});
+}
+
+bool BuildEventSceneEntry(const std::string&, const std::vector<std::string>& args, std::string* bytes,
+                          std::string* error) {
+    if (!args.empty()) {
+        *error = "event_scene takes no arguments";
+        return false;
+    }
+    *bytes = EventScenePack();
+    return true;
+}
+
 bool BuildPortraitsEntry(const std::string&, const std::vector<std::string>& args, std::string* bytes,
                          std::string* error) {
     int group = 0;

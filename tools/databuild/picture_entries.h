@@ -72,5 +72,9 @@ bool BuildPicturesEntry(const std::string& demoFolder, const std::vector<std::st
                         std::string* error);
 bool BuildEventStillEntry(const std::string& demoFolder, const std::vector<std::string>& args, std::string* bytes,
                           std::string* error);
+// "event_scene": the event scene's still of the land and its mark.
+bool BuildEventSceneEntry(const std::string& demoFolder, const std::vector<std::string>& args, std::string* bytes,
+                          std::string* error);
+[[nodiscard]] std::string EventScenePack();
 
 }  // namespace databuild
