@@ -41,8 +41,10 @@ std::uint8_t SceneFadeAlpha(int left, int length) {
     return static_cast<std::uint8_t>((1.0 + std::cos(t * std::numbers::pi)) / 2.0 * 255.0);
 }
 
+// The scene's controls step only while it stands on its layer: with the scene closed nothing
+// would ever end the wait.
 void SceneRunUntil(bool (*done)()) {
-    while (!done() && !SceneLeaving())
+    while (!done() && !SceneLeaving() && GetEventScene().open)
         if (RunFrame() != 0) return;
 }
 

@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdint>
 #include <set>
+#include <string>
 #include <vector>
 
 #include "data/game.h"
@@ -13,6 +14,7 @@
 #include "events/commands/command_families.h"
 #include "events/commands/event_command.h"
 #include "events/story/event_manager.h"
+#include "events/story/event_result.h"
 #include "events/story/event_state.h"
 #include "tests/events/command_desk.h"
 #include "tests/rules/test_world.h"
@@ -58,7 +60,15 @@ TEST(EventCommandTableTest, EveryFamilyListsCodesOfTheTableOnce) {
 
 // Every code once, operands all none: each record hands on the one after it (99999 itself, a
 // value that is no command nothing), and none is written.
-class EventCommandWalkTest : public CommandWorldTest {};
+// The result dialog is read at once.
+class EventCommandWalkTest : public CommandWorldTest {
+protected:
+    void SetUp() override {
+        CommandWorldTest::SetUp();
+        InstallEventResultDouble([](const std::string&) {});
+    }
+    void TearDown() override { InstallEventResultDouble(nullptr); }
+};
 
 TEST_F(EventCommandWalkTest, EveryCodeHandsOnTheRecordAfterIt) {
     std::vector<std::uint8_t> script;

@@ -109,6 +109,16 @@ TEST_F(EventSceneTest, MarksTakeColoursBelowSeventyAndTheStillFadesWhileFramesRu
     EXPECT_EQ(GetEventScene().still.fade.state, 0);
 }
 
+// With the scene closed nothing steps the still: its fade asked for by a script returns at once
+// instead of running frames for ever.
+TEST_F(EventSceneTest, AStillFadeWithTheSceneClosedDoesNotWait) {
+    CloseEventScene();
+    const int before = counter_.frames;
+    Run({1350, 12});
+    EXPECT_EQ(counter_.frames, before) << "no frame runs for a scene that is not shown";
+    OpenEventScene();
+}
+
 TEST_F(EventSceneTest, WaitsPumpOneFrameForTwoSixtiethsUpToTwoAndAHalfSeconds) {
     struct Case {
         int duration;
