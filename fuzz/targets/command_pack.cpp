@@ -5,19 +5,35 @@
 // Checks, beyond the sanitizers: a pack whose index leaves it counts as no scripts; the loaded
 // image is never written by a run; no run is left going; the game heap ends as it began.
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "data/game.h"
 #include "events/story/event_manager.h"
+#include "events/story/event_result.h"
 #include "fuzz/fuzz_target.h"
 #include "fuzz/support/fuzz_env.h"
+#include "ui/system/choice_box.h"
+#include "ui/system/help_once.h"
+#include "ui/system/message_win.h"
+#include "ui/system/yes_no_box.h"
 
 namespace {
 
 constexpr std::uint32_t kScriptsRun = 16;
 constexpr std::uint64_t kStepLimit = 4096;
 
-void SetUp() { zorel::fuzz::InitFuzzProcess(); }
+// The scripts' player reads every message at once, answers every question with its first answer
+// and closes what they show him, so no script waits for input that never comes.
+void SetUp() {
+    zorel::fuzz::InitFuzzProcess();
+    static const SMessageWinDouble readsOn{nullptr, [] { return true; }};
+    InstallMessageWinDouble(&readsOn);
+    InstallYesNoBoxDouble([](const char*) { return true; });
+    InstallChoiceBoxDouble([](const char*, int, const char* const*) { return 0; });
+    InstallHelpOnceDouble([](int) {});
+    InstallEventResultDouble([](const std::string&) {});
+}
 
 int Run(const std::uint8_t* data, std::size_t size) {
     const zorel::fuzz::GameHeapMark heap;
