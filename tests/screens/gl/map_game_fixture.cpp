@@ -145,6 +145,7 @@ bool MapGameRun::Start(const MapGameOptions& options) {
         static const SMessageWinDouble readsOn{nullptr, [] { return true; }};
         InstallMessageWinDouble(&readsOn);
         InstallHelpOnceDouble([](int) {});
+        reading_.emplace();
         doubles_ = true;
     }
     StrategyLoopSettings& loop = GetStrategyLoopSettings();
@@ -173,6 +174,7 @@ void MapGameRun::Stop() {
         InstallYesNoBoxDouble(nullptr);
         InstallMessageWinDouble(nullptr);
         InstallHelpOnceDouble(nullptr);
+        reading_.reset();
     }
     if (scripts_) {
         SetFlowObserver(nullptr);

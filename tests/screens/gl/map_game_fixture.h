@@ -6,11 +6,13 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "app/field_operate.h"
 #include "setup/new_game_setup.h"
+#include "tests/support/reading_player.h"
 #include "tools/tour/window_probes.h"
 #include "ui/toolkit/view.h"
 
@@ -62,7 +64,8 @@ struct MapGameOptions {
     int key = 7;
     int clockSpeed = 2;
     bool resumePausedClock = false;
-    // The player answers every question yes and reads every message through at once.
+    // The player answers every question yes and reads every message, ranking, work result and
+    // council view through at once.
     bool answersYes = true;
     bool inlineJobs = false;
     void (*afterPass)() = nullptr;
@@ -96,6 +99,8 @@ private:
     bool started_ = false;
     bool doubles_ = false;
     bool scripts_ = false;
+    // With the yes-answers: the ranking, the work result and the council's views read at once.
+    std::optional<ScopedReadingPlayer> reading_;
 };
 
 }  // namespace zorel::test::mapgl
