@@ -187,6 +187,8 @@ protected:
         options.desktopWidth = kWrWidth;
         options.desktopHeight = kWrHeight;
         started_ = run_.Start(options);
+        // The work result is the window pictured here: it runs for real.
+        InstallNaiseiKekkaWindowDouble(nullptr);
         ASSERT_TRUE(started_);
     }
     void TearDown() override { run_.Stop(); }
