@@ -176,7 +176,7 @@ void CCmdHyoujouOrderDlg::Open() {
 
 void CCmdHyoujouOrderDlg::Build() {
     const SHyoujouOrderTraits& t = HyoujouOrderTraits(kind_);
-    const bool seat = candidate_->seatValid == 1;
+    const bool seat = SeatChosen();
 
     pickButton.Setup(kHyoujouOrderPickId, kHyoujouOrderPickImage, t.pickButton.x, t.pickButton.y, 1.0f);
     pickButton.SetClickHandler(this, &CCmdHyoujouOrderDlg::PickParticipants);
@@ -279,7 +279,7 @@ void CCmdHyoujouOrderDlg::ShowSeatControls(bool on) {
 }
 
 void CCmdHyoujouOrderDlg::RefreshView() {
-    if (candidate_->seatValid == 0) {
+    if (!SeatChosen()) {
         ShowSeatControls(false);
         return;
     }
@@ -337,7 +337,7 @@ void CCmdHyoujouOrderDlg::TakeParticipants() {
 
 void CCmdHyoujouOrderDlg::Update() {
     if (candidate_ == nullptr) return;
-    if (candidate_->seatValid == 1 || kind_ == EHyoujouOrder::kForce) TakeParticipants();
+    if (SeatChosen()) TakeParticipants();
     else return;
     if (!IsVisible()) return;
     for (CKoumokuString& c : captions) c.Update();
@@ -346,7 +346,7 @@ void CCmdHyoujouOrderDlg::Update() {
 }
 
 void CCmdHyoujouOrderDlg::Draw() {
-    if (!IsVisible() || candidate_ == nullptr || candidate_->seatValid == 0) return;
+    if (!IsVisible() || candidate_ == nullptr || !SeatChosen()) return;
     const SHyoujouOrderTraits& t = HyoujouOrderTraits(kind_);
     const SViewPoint at = GetAbsolutePosition(*this);
     const SPrimPoint origin{static_cast<float>(at.x), static_cast<float>(at.y)};
@@ -423,7 +423,7 @@ bool CCmdHyoujouOrderDlg::RunLoop() {
     int result = -1;
     endRequested_ = false;
     while (result < 0) {
-        if (candidate_->seatValid == 1 || kind_ == EHyoujouOrder::kForce) {
+        if (SeatChosen()) {
             layers.UpdateMouse();
             const int decided = CapturedId();
             if (decided == kHyoujouOrderOkId) {

@@ -101,6 +101,9 @@ protected:
 
 private:
     [[nodiscard]] int SeatCount() const;
+    // The seat is settled: chosen on the map, or the force council's, which has no choice (its
+    // candidate never marks a seat valid).
+    [[nodiscard]] bool SeatChosen() const { return candidate_->seatValid == 1 || kind_ == EHyoujouOrder::kForce; }
     [[nodiscard]] const char* SeatName() const;
     void Build();
     void RefreshView();

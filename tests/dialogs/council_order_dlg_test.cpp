@@ -110,6 +110,27 @@ TEST_F(CouncilOrderDlgTest, ACancelledFirstChoiceEndsTheDialog) {
     EXPECT_EQ(seatKinds.size(), 1u);
 }
 
+TEST_F(CouncilOrderDlgTest, TheForceCouncilHasNoSeatChoiceAndShowsItsButtonsAtOnce) {
+    world.AddServing(50, W::kWeiMain, W::kXuchang);
+    CCmdHyoujouSeiryokuParam p;
+    p.actorId = W::kCao;
+    p.cityId = W::kXuchang;
+    p.eligible.push_back(&world.Officer(50));
+    p.Refresh();
+    EXPECT_EQ(p.seatValid, 0) << "the force's candidate never marks a seat";
+    CCmnAnimeWindowWithFilter<CCmdHyoujouSeiryokuDlgBase> dialog;
+    dialog.SetCandidate(&p);
+    dialog.Open();
+    EXPECT_TRUE(dialog.pickButton.IsVisible());
+    EXPECT_TRUE(dialog.buttonSet.buttons[0].IsVisible());
+    EXPECT_TRUE(dialog.buttonSet.buttons[1].IsVisible());
+    EXPECT_TRUE(dialog.participantList.IsVisible());
+    Script(ClickOn(dialog.buttonSet.buttons[1]));
+    EXPECT_FALSE(dialog.RunModal());
+    dialog.Close();
+    EXPECT_TRUE(seatKinds.empty()) << "no map choice";
+}
+
 TEST_F(CouncilOrderDlgTest, TheOfficerListPicksEightParticipantsAtMost) {
     for (int id = 50; id < 60; ++id) world.AddServing(id, W::kWeiMain, W::kXuchang);
     CCmdHyoujouSeiryokuParam p;

@@ -1,0 +1,356 @@
+// The council's dialogs as a player sees them, on SDL's offscreen driver at 1280 x 720: the tour's
+// scripted player starts a plain new game; on the map the player's ruler calls a council of his
+// force, and its order dialog is read back with the participants it offers, then cancelled. Then,
+// as at his turn in the council's meeting after two proposals were made, the proposal choice opens;
+// the armament button opens its objective dialog on top, whose sliders are moved to their middle and top steps; both are
+// read back, and the objective's cancel and the choice's right clicks close them. Last the vote
+// shows two proposals of the force (its domestic and armament goals) and is closed by a right
+// click. Each frame is read against its reference.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "app/app_main.h"
+#include "command/council_meeting.h"
+#include "command/council_order_commands.h"
+#include "data/game.h"
+#include "dialogs/cmd_dlg_base.h"
+#include "dialogs/council_objective_dlg.h"
+#include "dialogs/council_order_dlg.h"
+#include "dialogs/council_proposal_dlg.h"
+#include "dialogs/council_vote_dlg.h"
+#include "rules/force_members.h"
+#include "rules/player.h"
+#include "tests/screens/gl/map_game_fixture.h"
+#include "tools/tour/scripted_player.h"
+
+namespace zorel::test::council_scene {
+namespace {
+
+constexpr int kCoFrameLimit = 20000;
+constexpr int kCoSettleFrames = 40;
+constexpr int kCoWaitFrames = 300;
+constexpr int kCoGridColumns = 34;
+constexpr int kCoGridRows = 22;
+constexpr int kCoGridTolerance = 8;
+constexpr int kCoWidth = 1280;
+constexpr int kCoHeight = 720;
+// The armament button of a force council's proposal choice (kinds 4, 1, 2, 3, 0).
+constexpr int kCoArmamentButton = 3;
+
+enum class ECoOpen { kNone, kOrder, kProposal, kVote };
+
+struct CoShot {
+    std::string name;
+    int off = -1;
+    std::string seen;
+    std::string picture;
+};
+
+struct CoScene {
+    bool onMap = false;
+    bool done = false;
+    int frames = 0;
+    ECoOpen open = ECoOpen::kNone;
+    std::vector<CoShot> shots;
+    int participantsOffered = 0;
+    bool orderClosed = false;
+    bool objectiveClosed = false;
+    bool choiceClosed = false;
+    bool voteClosed = false;
+    int voteRows = 0;
+    std::string failure;
+};
+CoScene g_co;
+
+void CoFail(const std::string& why) {
+    if (g_co.failure.empty()) g_co.failure = why;
+    g_co.done = true;
+    RequestQuit();
+}
+
+void CoWaitFor(std::function<bool()> condition, const std::string& what) {
+    tour::ScriptedPlayer& player = tour::GetScriptedPlayer();
+    player.Queue([condition, what] {
+        if (g_co.done) return true;
+        if (condition()) {
+            g_co.frames = 0;
+            return true;
+        }
+        if (++g_co.frames > kCoWaitFrames) {
+            g_co.frames = 0;
+            CoFail("waited in vain for " + what);
+            return true;
+        }
+        return false;
+    });
+    player.QueueFrames(kCoSettleFrames);
+}
+
+template <class Dialog>
+Dialog* CoTop() {
+    return dynamic_cast<Dialog*>(g_CmdDlgTop);
+}
+
+// The next presented frame, read over the dialog on top (and the strip below it) against the reference.
+template <class Dialog>
+void CoShoot(const std::string& name) {
+    tour::ScriptedPlayer& player = tour::GetScriptedPlayer();
+    player.Queue([] {
+        mapgl::AskForFrame();
+        return true;
+    });
+    player.Queue([name] {
+        if (g_co.done) return true;
+        if (!mapgl::FrameRead() && ++g_co.frames <= kCoWaitFrames) return false;
+        g_co.frames = 0;
+        const Dialog* dialog = CoTop<Dialog>();
+        if (dialog == nullptr) {
+            CoFail(name + ": no dialog open");
+            return true;
+        }
+        const mapgl::MapFrame& frame = mapgl::ShownFrame();
+        const SViewRect r = dialog->GetAbsoluteRect();
+        const SViewRect area{r.x, r.y, r.width, std::min(r.height + 60, static_cast<int>(frame.height) - r.y)};
+        const mapgl::ReferenceCheck check =
+            mapgl::CheckAgainstReference(name, mapgl::GridOf(frame, area, kCoGridColumns, kCoGridRows), kCoGridTolerance);
+        CoShot shot{name, check.off, check.seen, ""};
+        if (check.off != 0 || mapgl::WritingReferences()) shot.picture = mapgl::KeepFrame(frame, name);
+        g_co.shots.push_back(shot);
+        return true;
+    });
+}
+
+void CoThen(void (*next)()) {
+    tour::GetScriptedPlayer().Queue([next] {
+        if (!g_co.done) next();
+        return true;
+    });
+}
+
+void CoClick(const CCmnControl* control, const char* what) {
+    if (control == nullptr || !control->IsVisible()) {
+        CoFail(std::string("no ") + what + " to click");
+        return;
+    }
+    const SViewRect r = control->GetAbsoluteRect();
+    tour::GetScriptedPlayer().QueueMove(r.x + r.width / 2, r.y + r.height / 2);
+    tour::GetScriptedPlayer().QueueFrames(2);
+    tour::GetScriptedPlayer().QueueClickAt(r.x + r.width / 2, r.y + r.height / 2, 0);
+}
+
+// The button of the set with the id, or null.
+const CCmnControl* CoButtonOf(CCmnButtonSet& set, int id) {
+    for (CDlgButton& b : set.buttons)
+        if (b.GetId() == id) return &b;
+    return nullptr;
+}
+
+void CoRightClick() { tour::GetScriptedPlayer().QueueClickAt(kCoWidth / 2, 40, 1); }
+
+void CoAsk(ECoOpen what) {
+    tour::GetScriptedPlayer().Queue([what] {
+        g_co.open = what;
+        return true;
+    });
+}
+
+void CoPhaseVote() {
+    CoWaitFor([] { return CoTop<CHyoujouHyouketsuDlgBase>() != nullptr; }, "the vote");
+    tour::GetScriptedPlayer().Queue([] {
+        if (const CHyoujouHyouketsuDlgBase* d = CoTop<CHyoujouHyouketsuDlgBase>()) g_co.voteRows = d->ShownRows();
+        return true;
+    });
+    CoShoot<CHyoujouHyouketsuDlgBase>("council_vote_view");
+    CoThen([] {
+        CoRightClick();
+        CoWaitFor([] { return g_CmdDlgTop == nullptr; }, "the vote to close");
+        tour::GetScriptedPlayer().Queue([] {
+            g_co.voteClosed = true;
+            g_co.done = true;
+            RequestQuit();
+            return true;
+        });
+    });
+}
+
+// The armament objective over the choice: sliders at steps 2 and 4, pictured, then cancelled;
+// right clicks then leave the choice.
+void CoPhaseArmament() {
+    CoWaitFor([] { return CoTop<CHyoujouGunbiMokuhyouDlgBase>() != nullptr; }, "the armament objective");
+    tour::GetScriptedPlayer().Queue([] {
+        if (CHyoujouGunbiMokuhyouDlgBase* d = CoTop<CHyoujouGunbiMokuhyouDlgBase>()) {
+            d->categories[0].slider.value = 2;
+            d->categories[3].slider.value = 4;
+        }
+        return true;
+    });
+    tour::GetScriptedPlayer().QueueFrames(kCoSettleFrames);
+    CoShoot<CHyoujouGunbiMokuhyouDlgBase>("council_armament_objective");
+    CoThen([] {
+        CHyoujouGunbiMokuhyouDlgBase* d = CoTop<CHyoujouGunbiMokuhyouDlgBase>();
+        CoClick(d != nullptr ? &d->buttonSet.buttons[1] : nullptr, "objective's cancel button");
+        CoWaitFor([] { return CoTop<CHyoujouTeianSentakuDlgBase>() != nullptr; }, "the choice again");
+        tour::GetScriptedPlayer().Queue([] {
+            g_co.objectiveClosed = true;
+            return true;
+        });
+        // With proposals made already the choice may be left: a right click ends it.
+        CoRightClick();
+        CoWaitFor([] { return CoTop<CHyoujouTeianSentakuDlgBase>() == nullptr; }, "the choice to close");
+        tour::GetScriptedPlayer().Queue([] {
+            g_co.choiceClosed = g_CmdDlgTop == nullptr;
+            return true;
+        });
+        CoAsk(ECoOpen::kVote);
+        CoThen(&CoPhaseVote);
+    });
+}
+
+void CoPhaseProposal() {
+    CoWaitFor([] { return CoTop<CHyoujouTeianSentakuDlgBase>() != nullptr; }, "the proposal choice");
+    CoShoot<CHyoujouTeianSentakuDlgBase>("council_proposal_choice");
+    CoThen([] {
+        CHyoujouTeianSentakuDlgBase* d = CoTop<CHyoujouTeianSentakuDlgBase>();
+        CoClick(d != nullptr ? &d->buttons[kCoArmamentButton] : nullptr, "armament button");
+        CoThen(&CoPhaseArmament);
+    });
+}
+
+void CoPhaseOrder() {
+    CoWaitFor([] { return CoTop<CCmdHyoujouOrderDlg>() != nullptr; }, "the council order dialog");
+    CoShoot<CCmdHyoujouOrderDlg>("council_order_dlg");
+    CoThen([] {
+        CCmdHyoujouOrderDlg* d = CoTop<CCmdHyoujouOrderDlg>();
+        CoClick(d != nullptr ? CoButtonOf(d->buttonSet, kHyoujouOrderCancelId) : nullptr, "order's cancel button");
+        CoWaitFor([] { return g_CmdDlgTop == nullptr; }, "the order dialog to close");
+        tour::GetScriptedPlayer().Queue([] {
+            g_co.orderClosed = true;
+            return true;
+        });
+        CoAsk(ECoOpen::kProposal);
+        CoThen(&CoPhaseProposal);
+    });
+}
+
+// The force's council setting for the player's ruler, as the meeting hands it to the dialogs.
+struct CoCouncil {
+    std::vector<CCity*> cities;
+    std::vector<CCity*> hostile;
+    std::vector<CHyoujouMokuhyouParam> proposals;
+    SHyoujouDialogSetting Setting(int mode) {
+        SHyoujouDialogSetting s;
+        s.councilKind = hyoujou_council::kForce;
+        s.force = GetPlayerForceId();
+        s.mode = mode;
+        s.hostileNeighbours = &hostile;
+        s.proposals = &proposals;
+        s.hasProposals = !proposals.empty();
+        s.kinds = {4, 1, 2, 3, 0};
+        return s;
+    }
+};
+
+void CoOpenAsked() {
+    const ECoOpen what = g_co.open;
+    g_co.open = ECoOpen::kNone;
+    CBushou* player = GetPlayerBushou();
+    if (player == nullptr) return CoFail("no player officer");
+    if (what == ECoOpen::kOrder) {
+        char reason[256] = {};
+        if (!CCmdHyoujouExecBase::CanExecute(EHyoujouOrder::kForce, GetPlayerBushouId(), reason))
+            return CoFail(std::string("the ruler may not call his force's council: ") + reason);
+        // As the force menu's council order prepares it: the ruler at his home city.
+        CCmdHyoujouSeiryokuExec exec;
+        exec.param.Reset();
+        exec.param.actorId = GetPlayerBushouId();
+        exec.param.cityId = player->cityId;
+        exec.param.Refresh();
+        exec.Init();
+        g_co.participantsOffered = static_cast<int>(exec.param.eligible.size());
+        (void)RunHyoujouOrderDialog(EHyoujouOrder::kForce, exec.param);
+        return;
+    }
+    CoCouncil council;
+    (void)ListForceCitiesById(GetPlayerForceId(), &council.cities);
+    ListHostileNeighbourCities(council.hostile, council.cities, GetPlayerForceId());
+    // Two proposals made already, as by the members before him: the force's domestic and
+    // armament goals.
+    for (const bool domestic : {true, false}) {
+        CHyoujouMokuhyouParam p;
+        p.Reset();
+        p.proposer = GetPlayerBushouId();
+        const bool made = domestic ? MakeNaiseiGoals(p, council.cities, player) : MakeGunbiGoals(p, council.cities, player);
+        if (!made) return CoFail(domestic ? "no domestic goals for the force" : "no armament goals for the force");
+        p.kind = domestic ? hyoujou_kind::kNaisei : hyoujou_kind::kGunbi;
+        p.difficulty = domestic ? 1 : 3;
+        p.duration = kHyoujouDuration;
+        p.supporters.push_back(player);
+        council.proposals.push_back(p);
+    }
+    if (what == ECoOpen::kProposal) {
+        SHyoujouDialogSetting choice = council.Setting(0);
+        (void)RunHyoujouTeianDialog(choice);
+        return;
+    }
+    SHyoujouDialogSetting vote = council.Setting(2);
+    RunHyoujouHyouketsuDialog(vote);
+}
+
+void CoAfterPass() {
+    if (g_co.done) return;
+    if (g_co.open != ECoOpen::kNone) {
+        CoOpenAsked();
+        return;
+    }
+    if (g_co.onMap) return;
+    g_co.onMap = true;
+    tour::GetScriptedPlayer().QueueFrames(kCoSettleFrames);
+    CoAsk(ECoOpen::kOrder);
+    CoThen(&CoPhaseOrder);
+}
+
+void CoCheckFrameLimit() {
+    if (tour::GetScriptedPlayer().Frames() <= kCoFrameLimit || g_co.done) return;
+    CoFail("the scene did not come to its end");
+}
+
+class CouncilDlgSceneGlTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        g_co = CoScene{};
+        mapgl::MapGameOptions options;
+        options.home = "council_dlg_home";
+        options.clockSpeed = 0;
+        options.afterPass = &CoAfterPass;
+        options.everyFrame = &CoCheckFrameLimit;
+        options.desktopWidth = kCoWidth;
+        options.desktopHeight = kCoHeight;
+        ASSERT_TRUE(run_.Start(options));
+    }
+    void TearDown() override { run_.Stop(); }
+    mapgl::MapGameRun run_;
+};
+
+TEST_F(CouncilDlgSceneGlTest, TheOrderTheProposalChoiceTheArmamentObjectiveAndTheVote) {
+    mapgl::MapGameRun::Play();
+    ASSERT_TRUE(g_co.onMap) << "the new game never reached the map";
+    ASSERT_TRUE(g_co.failure.empty()) << g_co.failure;
+    ASSERT_EQ(g_co.shots.size(), 4u);
+    for (const CoShot& s : g_co.shots)
+        EXPECT_EQ(s.off, 0) << s.off << " cells of " << s.name << " off the reference in " << s.picture
+                            << "; the grid seen:\n"
+                            << s.seen;
+    EXPECT_GT(g_co.participantsOffered, 0) << "the force's council offered nobody to summon";
+    EXPECT_TRUE(g_co.orderClosed) << "the cancel button did not close the order dialog";
+    EXPECT_TRUE(g_co.objectiveClosed) << "the cancel button did not bring the choice back";
+    EXPECT_TRUE(g_co.choiceClosed) << "the right click did not end the proposal choice";
+    EXPECT_EQ(g_co.voteRows, 2) << "the vote shows the two proposals";
+    EXPECT_TRUE(g_co.voteClosed) << "the right click did not close the vote";
+}
+
+}  // namespace
+}  // namespace zorel::test::council_scene
