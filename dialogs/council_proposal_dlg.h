@@ -42,6 +42,8 @@ public:
     bool RunLoop();
     // Button i's kind chosen, as its click does: true when the objective was filled in.
     bool ChooseKind(int i);
+    // The objective kind of button i (-1 none).
+    [[nodiscard]] int KindOf(int i) const;
 
     std::array<CStringButton, kHyoujouTeianButtons> buttons{};
     std::array<CParamString, kHyoujouTeianButtons> lines{};
@@ -51,7 +53,6 @@ public:
     CCmnButtonSet buttonSet;
 
 private:
-    [[nodiscard]] int KindOf(int i) const;
     [[nodiscard]] bool CanCancel() const { return request_ != nullptr && request_->hasProposals; }
     void UpdateHelp();
     void ShowCaption(int message);

@@ -14,7 +14,7 @@
 //                [--run-on M] [--march FILE] [--trace 0|1] [--quests 0|1] [--new-force 0|1] [--hero N]
 //                [--complete-at K] [--home DIR] [--data DIR] [--edit-data FILE] [--check 0|1]
 //                [--profile 0|1] [--map-frames N] [--transfer-pick K] [--battle FILE]
-//                [--battle-save-at F] [--order K] [--house-at K]
+//                [--battle-save-at F] [--order K] [--house-at K] [--council K]
 //
 // --days      game days to run (default 60): the clock stops once hour 0 of day N has run
 // --speed     the clock speed (default 2, the top speed)
@@ -83,6 +83,9 @@
 //             may choose is chosen in the house-gain dialog, worked through the headless input (its
 //             first facility that can be chosen); without it every such choice is left to the
 //             fixed choice
+// --council   on day K the player's ruler calls his force's council from the government office's
+//             menu, its order dialog worked through the headless input (the first officer offered
+//             summoned, OK); in the meeting his proposal and his vote go through their dialogs
 //
 // The driver runs on the headless back end's frame clock: a frame moves the clock on by its own
 // length instead of waiting for it, so a day takes no real time and the frames, fades and films
@@ -201,6 +204,7 @@ struct Options {
     int transferPickAt = -1;
     int orderAt = -1;
     int houseAt = -1;
+    int councilAt = -1;
     std::string march;
     // The answers to the story events' questions (tools/driver/event_answers.h).
     std::string answers;
@@ -226,6 +230,12 @@ bool g_transferDone = false;
 // The scripted commerce order of --order, due and run the same way.
 bool g_orderDue = false;
 bool g_orderDone = false;
+// The scripted council of --council, due and run the same way.
+bool g_councilDue = false;
+bool g_councilDone = false;
+// After it, the player looks in at his office each day until its meeting has been held.
+bool g_councilMeetingDue = false;
+bool g_councilMeetingDone = false;
 // The commerce of the player's city raised for --house-at.
 bool g_houseRaised = false;
 // Whether the main flow did everything it was asked to, and the round trip gave the same bytes.
@@ -270,7 +280,7 @@ int Usage() {
                  "                    [--new-force 0|1] [--hero 50..95] [--complete-at K] [--home DIR] [--data DIR]\n"
                  "                    [--edit-data FILE] [--check 0|1] [--profile 0|1] [--figures 0|1]\n"
                  "                    [--map-frames N] [--transfer-pick K] [--battle FILE]\n"
-                 "                    [--battle-save-at F] [--order K] [--house-at K]\n");
+                 "                    [--battle-save-at F] [--order K] [--house-at K] [--council K]\n");
     return 2;
 }
 
@@ -327,6 +337,8 @@ bool ParseOptions(int argc, char** argv, Options* options) {
             if (!ParseNumber(value, 1, 65534, &options->orderAt)) return false;
         } else if (std::strcmp(name, "--house-at") == 0) {
             if (!ParseNumber(value, 1, 65534, &options->houseAt)) return false;
+        } else if (std::strcmp(name, "--council") == 0) {
+            if (!ParseNumber(value, 1, 65534, &options->councilAt)) return false;
         } else if (std::strcmp(name, "--march") == 0) {
             options->march = value;
         } else if (std::strcmp(name, "--answers") == 0) {
@@ -839,6 +851,8 @@ void OnHour(int hour) {
     if (g_options.transferPickAt >= 0 && !g_transferDone && game.GetDayCount() >= g_options.transferPickAt) g_transferDue = true;
     if (g_options.orderAt >= 0 && !g_orderDone && game.GetDayCount() >= g_options.orderAt) g_orderDue = true;
     if (g_options.houseAt >= 0 && !g_houseRaised && game.GetDayCount() >= g_options.houseAt) RaisePlayersCityCommerce();
+    if (g_options.councilAt >= 0 && !g_councilDone && game.GetDayCount() >= g_options.councilAt) g_councilDue = true;
+    if (g_councilDone && !g_councilMeetingDone) g_councilMeetingDue = true;
     if (game.GetDayCount() > 0 && game.GetDayCount() % kDaysPerYear == 0) {
         std::printf("memory after game year %d: %ld KiB\n", game.GetDayCount() / kDaysPerYear, ResidentKib());
         const double cpu = g_meter.CpuSoFar();
@@ -917,6 +931,15 @@ void RunDueOrder() {
     std::printf("%s\n", report.c_str());
 }
 
+// The force council of --council, between two passes as the office's council menu runs it.
+void RunDueCouncilOrder() {
+    g_councilDue = false;
+    g_councilDone = true;
+    std::string report;
+    (void)RunScriptedCouncilOrder(&report);
+    std::printf("%s\n", report.c_str());
+}
+
 void AfterPass() {
     DrawMapScreenPass();
     if (g_phase == Phase::Playing && !g_options.battle.empty()) {
@@ -933,6 +956,14 @@ void AfterPass() {
     }
     if (g_phase == Phase::Playing && g_transferDue) RunDueTransfer();
     if (g_phase == Phase::Playing && g_orderDue) RunDueOrder();
+    if (g_phase == Phase::Playing && g_councilDue) RunDueCouncilOrder();
+    if (g_phase == Phase::Playing && g_councilMeetingDue) {
+        g_councilMeetingDue = false;
+        if (std::string report; RunScriptedCouncilMeeting(&report)) {
+            g_councilMeetingDone = true;
+            std::printf("%s\n", report.c_str());
+        }
+    }
     if (g_options.figures == 0) ArmyMarkersShown = 0;
     if (g_phase == Phase::Playing && g_saveOnTheWayDue) SaveOnTheWay();
     if (g_phase == Phase::Playing && g_completionDue) CompleteHeroGame();
@@ -969,6 +1000,7 @@ bool SaveReloaded() {
     std::printf("army figures %s: %u formations, %u shown at most\n", g_options.figures != 0 ? "on" : "off",
                 g_mostFormations, g_mostShown);
     if (g_options.mapFrames > 0) std::printf("map screen open and drawn for %d frames\n", g_mapFramesDrawn);
+    if (g_options.councilAt >= 0) std::printf("%s\n", CouncilMeetingReport().c_str());
     PrintMeasures();
     return g_savedDigest == resaved;
 }
@@ -1068,6 +1100,8 @@ int main(int argc, char** argv) {
     // A finished work's result is read through at once.
     InstallNaiseiKekkaWindowDouble([](const SNaiseiKekkaData&) {});
     InstallHyoujouMokuhyouShowDouble([](const CouncilObjectiveView&) { RecordCall("Dialog ShowHyoujouMokuhyou"); });
+    // In a council the player proposes and votes in the real dialogs, worked by the headless input.
+    PlayCouncilMeetingsThroughTheirDialogs();
     if (!platform::StartUp()) {
         std::fprintf(stderr, "zorel_driver: the platform layer cannot start\n");
         return 1;

@@ -6,7 +6,12 @@
 
 #include "command/development_commands.h"
 #include "command/training_commands.h"
+#include "command/council_objective.h"
 #include "dialogs/cmd_dlg_base.h"
+#include "dialogs/council_objective_dlg.h"
+#include "dialogs/council_order_dlg.h"
+#include "dialogs/council_proposal_dlg.h"
+#include "dialogs/council_vote_dlg.h"
 #include "dialogs/dev_order_dlg.h"
 #include "dialogs/hyourou_dlg.h"
 #include "dialogs/kunren_dlg.h"
@@ -41,6 +46,10 @@ void COrderDialogPlayer::Update() {
     // Its candidate's choices as the driver preset them are what the player walks.
     const void* top = dynamic_cast<const CCmdForceOrderDlg*>(g_CmdDlgTop);
     if (top == nullptr) top = dynamic_cast<const CCmdHyourouTradeDlg*>(g_CmdDlgTop);
+    if (top == nullptr) top = dynamic_cast<const CCmdHyoujouOrderDlg*>(g_CmdDlgTop);
+    if (top == nullptr) top = dynamic_cast<const CHyoujouTeianSentakuDlgBase*>(g_CmdDlgTop);
+    if (top == nullptr) top = dynamic_cast<const CHyoujouMokuhyouDlgBase*>(g_CmdDlgTop);
+    if (top == nullptr) top = dynamic_cast<const CHyoujouHyouketsuDlgBase*>(g_CmdDlgTop);
     if (top != nullptr) {
         if (top != answeredDialog_ || frames_ - lastSeen_ > 1) {
             answeredDialog_ = top;
@@ -84,6 +93,7 @@ void COrderDialogPlayer::Decide() {
         PickCity();
         return;
     }
+    if (DecideCouncil()) return;
     if (auto* dev = dynamic_cast<CCmdDevOrderDlg*>(g_CmdDlgTop); dev != nullptr && dev->Candidate() != nullptr) {
         if (answer_ != 'y') {
             RightClick();
@@ -147,6 +157,58 @@ void COrderDialogPlayer::Decide() {
             ClickControl(trade->buttonSet.buttons[0]);
         }
     }
+}
+
+// The council's dialogs; false when none is on top.
+bool COrderDialogPlayer::DecideCouncil() {
+    auto* order = dynamic_cast<CCmdHyoujouOrderDlg*>(g_CmdDlgTop);
+    auto* choice = dynamic_cast<CHyoujouTeianSentakuDlgBase*>(g_CmdDlgTop);
+    auto* objective = dynamic_cast<CHyoujouMokuhyouDlgBase*>(g_CmdDlgTop);
+    auto* vote = dynamic_cast<CHyoujouHyouketsuDlgBase*>(g_CmdDlgTop);
+    if (order == nullptr && choice == nullptr && objective == nullptr && vote == nullptr) return false;
+    if (answer_ != 'y') {
+        RightClick();
+        return true;
+    }
+    if (order != nullptr && order->IsVisible() && order->Candidate() != nullptr) {
+        auto& list = order->participantList;
+        const auto& first = list.buttons[static_cast<std::size_t>(list.kFirstShown)];
+        if (order->Candidate()->participants.empty() && list.markedIndexes.empty() && first.IsVisible()) {
+            ClickControl(first);
+        } else if (!okClicked_) {
+            okClicked_ = true;
+            officer = static_cast<int>(order->Candidate()->participants.size());
+            ++oks;
+            ClickControl(order->buttonSet.buttons[0]);
+        }
+    } else if (objective != nullptr && objective->IsVisible() && !okClicked_) {
+        okClicked_ = true;
+        const bool refused = objective->Refusal() != EHyoujouRefusal::kNone;
+        if (!refused) ++oks;
+        ClickControl(objective->buttonSet.buttons[refused ? 1 : 0]);
+    } else if (choice != nullptr && choice->IsVisible()) {
+        // Domestic, armament, then keeping the course: the first of them its button offers.
+        for (const int kind : {hyoujou_kind::kNaisei, hyoujou_kind::kGunbi, hyoujou_kind::kNone}) {
+            for (int i = 0; i < kHyoujouTeianButtons; ++i) {
+                const CStringButton& b = choice->buttons[static_cast<std::size_t>(i)];
+                if (choice->KindOf(i) != kind || !b.IsVisible() || !b.IsEnabled() || kind == triedKind_) continue;
+                triedKind_ = kind;
+                amount = kind;
+                ClickControl(b);
+                return true;
+            }
+        }
+        RightClick();
+    } else if (vote != nullptr && vote->IsVisible() && !okClicked_) {
+        okClicked_ = true;
+        ++oks;
+        if (vote->ShowsClose()) {
+            ClickControl(vote->buttonSet.buttons[0]);
+        } else if (vote->ShownRows() > 0) {
+            ClickControl(vote->buttons[0]);
+        }
+    }
+    return true;
 }
 
 // The order's city choice on the map: the city the candidate holds when it is offered, else the

@@ -1,12 +1,15 @@
-// A player at the force's order dialogs (commerce, farming, culture, popular support, training)
-// and the provisions trade dialogs,
+// A player at the force's order dialogs (commerce, farming, culture, popular support, training),
+// the provisions trade dialogs and the council's dialogs,
 // for the headless tools and tests: a frame of its own on top of the frame stack whose update,
 // once nothing animates, makes the player's next move through the headless input, as his hand
 // would. Each dialog that comes takes the next answer: 'y' walks the candidate's own choices (the
 // city picked on the map when the dialog asks for it, the work target or troop kind and amount the
 // candidate holds, its officer's card in the list; the trade's preset amount it holds, the first
-// without one) and clicks OK; 'n' right-clicks until the
-// dialog has gone. A dialog past the answers is cancelled. Past its frame limit the frame ends,
+// without one) and clicks OK; at a council's order dialog the first officer offered is summoned
+// when nobody is, then OK; at the proposal choice the first kind of domestic, armament and
+// keeping the course that can be proposed, and at its objective dialog OK (its cancel when the
+// objective is refused); at the vote the first proposal, or its close button when it only shows
+// them. 'n' right-clicks until the dialog has gone. A dialog past the answers is cancelled. Past its frame limit the frame ends,
 // and with it the dialog's run. Main thread only.
 #pragma once
 
@@ -31,6 +34,7 @@ public:
 private:
     void TakePreset();
     void Decide();
+    bool DecideCouncil();
     void PickCity();
     void Click(int x, int y);
     void ClickControl(const class CCmnControl& control);
@@ -48,6 +52,7 @@ private:
     SPreset preset_;
     char answer_ = 'n';  // for the dialog on top
     bool okClicked_ = false;
+    int triedKind_ = -1;  // the proposal kind chosen last, not chosen again after a refusal
     int lastSeen_ = -2;   // the last frame a dialog stood on top
     int frames_ = 0;
     int settled_ = 0;

@@ -9,3 +9,18 @@
 // Runs the order; the line the driver prints is in report. False when the order was not given
 // (the player cannot give it, or the dialog did not come to its OK).
 bool RunScriptedCommerceOrder(std::string* report);
+
+// The driver's scripted council: the player's officer calls his force's council from the office's
+// council menu, its order dialog worked through the headless input (the first officer offered
+// summoned, then OK). False when no letter was written.
+bool RunScriptedCouncilOrder(std::string* report);
+
+// The council of the player's letter, held as his office's entry holds it once the summoned are
+// present or its day has come; false, with nothing run, before that.
+bool RunScriptedCouncilMeeting(std::string* report);
+
+// From then on the player's turns in any council meeting go through the real proposal choice and
+// vote, worked through the headless input as COrderDialogPlayer answers them; the proposals he
+// made and the votes he gave are counted for the report.
+void PlayCouncilMeetingsThroughTheirDialogs();
+[[nodiscard]] std::string CouncilMeetingReport();
