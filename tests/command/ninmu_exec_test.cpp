@@ -21,7 +21,7 @@
 namespace zorel::test {
 namespace {
 
-constexpr int kLetter = 5;
+constexpr int kNinmuLetter = 5;
 
 class NinmuExecTest : public CommandRulesTest {
 protected:
@@ -32,7 +32,7 @@ protected:
     }
     // A letter of the kind held by the officers, with its counters: outcome, progress, merit base.
     CNinmujou& Give(int kind, std::initializer_list<int> officers, int outcome, int progress, int base, int goal = 100) {
-        CNinmujou& n = world.GiveLetter(kLetter, kind, officers);
+        CNinmujou& n = world.GiveLetter(kNinmuLetter, kind, officers);
         n.goalWord[0] = static_cast<std::int16_t>(goal);
         n.goalWord[1] = 0;
         n.letterValue = 200;
@@ -49,7 +49,7 @@ protected:
     CCmdNinmuParam Evaluate() {
         CCmdNinmuParam c;
         c.Reset();
-        c.letter = kLetter;
+        c.letter = kNinmuLetter;
         c.Refresh();
         return c;
     }
@@ -192,7 +192,7 @@ TEST_F(NinmuExecTest, TheIssuerGetsHalfUnlessHeRules) {
         SCOPED_TRACE(c.name);
         Give(0, {World::kDian}, 0, 0, 0).letterWordB = static_cast<std::int16_t>(c.issuer);
         world.Officer(c.issuer).merit = 1000;
-        GiveNinmuIssuerShare(kLetter, c.result, 301);
+        GiveNinmuIssuerShare(kNinmuLetter, c.result, 301);
         EXPECT_EQ(world.Officer(c.issuer).merit, 1000 + c.gain);
     }
 }
@@ -241,7 +241,7 @@ TEST_F(NinmuExecTest, AnAchievedFarmingOrderIsEvaluatedOnceAndItsLetterFreed) {
     ASSERT_TRUE(CompleteNinmujouIfAchieved(&world.Officer(World::kXun)));
     EXPECT_EQ(world.Officer(World::kXun).merit, 1320);
     EXPECT_EQ(world.Officer(World::kXun).ninmujouId, -1);
-    EXPECT_EQ(world.Game().ninmujous[kLetter].GetBushouId(0), -1);
+    EXPECT_EQ(world.Game().ninmujous[kNinmuLetter].GetBushouId(0), -1);
     // The freed letter has nobody left to evaluate: nothing more is granted.
     CCmdNinmuExec again(Evaluate());
     EXPECT_EQ(again.assignee, -1);

@@ -6,6 +6,8 @@
 
 #include "command/development_commands.h"
 #include "command/training_commands.h"
+#include "app/frame_stack.h"
+#include "command/council_meeting.h"
 #include "command/council_objective.h"
 #include "dialogs/cmd_dlg_base.h"
 #include "dialogs/council_objective_dlg.h"
@@ -249,4 +251,50 @@ void COrderDialogPlayer::RightClick() {
     });
     passes_.push_back([] { platform::HeadlessInput::PushMouseButton(1, false); });
     passes_.push_back([] {});
+}
+
+namespace {
+
+SCouncilDialogChoices* g_councilRecord = nullptr;
+// Answers enough for a proposal refused and made again.
+constexpr const char* kCouncilAnswers = "yyyyyyyy";
+
+template <class Run>
+void RunUnderCouncilPlayer(Run run) {
+    COrderDialogPlayer player(kCouncilAnswers);
+    if (PushFrame(&player) != 0) return;
+    run();
+    PopFrame(&player);
+}
+
+}  // namespace
+
+// Each stand-in takes itself off while the real dialog runs (a captureless lambda, so nothing of
+// it is touched after that) and puts itself back afterwards.
+void PlayCouncilDialogs(SCouncilDialogChoices* record) {
+    g_councilRecord = record;
+    InstallHyoujouTeianDialogDouble([](SHyoujouDialogSetting& choice) {
+        bool filled = false;
+        InstallHyoujouTeianDialogDouble(nullptr);
+        RunUnderCouncilPlayer([&] { filled = RunHyoujouTeianDialog(choice); });
+        if (g_councilRecord != nullptr) {
+            CHyoujouMokuhyouParam made = choice.result;
+            if (!filled) made.kind = -1;
+            g_councilRecord->proposals.push_back(made);
+        }
+        PlayCouncilDialogs(g_councilRecord);
+        return filled;
+    });
+    InstallHyoujouHyouketsuDialogDouble([](SHyoujouDialogSetting& vote) {
+        InstallHyoujouHyouketsuDialogDouble(nullptr);
+        RunUnderCouncilPlayer([&] { RunHyoujouHyouketsuDialog(vote); });
+        if (g_councilRecord != nullptr) g_councilRecord->votes.push_back(vote.chosen);
+        PlayCouncilDialogs(g_councilRecord);
+    });
+}
+
+void StopPlayingCouncilDialogs() {
+    g_councilRecord = nullptr;
+    InstallHyoujouTeianDialogDouble(nullptr);
+    InstallHyoujouHyouketsuDialogDouble(nullptr);
 }

@@ -16,8 +16,10 @@
 #include <deque>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "app/frame.h"
+#include "command/council_objective.h"
 
 class COrderDialogPlayer : public CPlainFrame {
 public:
@@ -58,3 +60,13 @@ private:
     int settled_ = 0;
     std::deque<std::function<void()>> passes_;
 };
+
+// The player's turns in a council meeting (the proposal choice and the vote) go through the real
+// dialogs, each worked by a COrderDialogPlayer of its own on top of the frame stack; what he chose
+// is appended to the record when one is given. Stop puts the plain runs back.
+struct SCouncilDialogChoices {
+    std::vector<CHyoujouMokuhyouParam> proposals;  // a kind of -1: none made
+    std::vector<int> votes;                              // the chosen proposal's index, -1 none
+};
+void PlayCouncilDialogs(SCouncilDialogChoices* record);
+void StopPlayingCouncilDialogs();

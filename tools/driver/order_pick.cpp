@@ -3,13 +3,11 @@
 #include <cstdio>
 
 #include "app/frame_stack.h"
-#include "command/council_meeting.h"
+#include "command/council_objective.h"
 #include "command/mission_talk.h"
 #include "command/seichou_commands.h"
 #include "data/bushou.h"
 #include "data/ninmujou.h"
-#include "dialogs/council_proposal_dlg.h"
-#include "dialogs/council_vote_dlg.h"
 #include "rules/player.h"
 #include "rules/record_ids.h"
 #include "screens/commands/force_command_table.h"
@@ -25,23 +23,8 @@ constexpr int kOrderPickForceCouncil = 198;
 constexpr int kOrderPickInOffice = 1;
 // The force council's letter kind.
 constexpr int kOrderPickCouncilLetter = 40;
-// Answers enough for a proposal refused and made again.
-constexpr const char* kOrderPickCouncilAnswers = "yyyyyyyy";
-
-struct SCouncilPlay {
-    int proposals = 0;
-    int proposedKind = -1;
-    int votes = 0;
-};
-SCouncilPlay g_councilPlay;
-
-// The player's dialog of the meeting, run for real with the headless player on top.
-template <class Run>
-void RunWithCouncilPlayer(Run run, COrderDialogPlayer* player) {
-    if (PushFrame(player) != 0) return;
-    run();
-    PopFrame(player);
-}
+// What the player chose in the councils' dialogs.
+SCouncilDialogChoices g_councilPlay;
 
 }  // namespace
 
@@ -85,8 +68,8 @@ bool RunScriptedCouncilOrder(std::string* report) {
 
 bool RunScriptedCouncilMeeting(std::string* report) {
     if (!RunDueCouncil(false, true, false)) return false;
-    const int proposals = g_councilPlay.proposals;
-    const int votes = g_councilPlay.votes;
+    const std::size_t proposals = g_councilPlay.proposals.size();
+    const std::size_t votes = g_councilPlay.votes.size();
     // He holds it in his office, as its entry does, and leaves it again.
     CBushou* player = GetPlayerBushou();
     const int city = player != nullptr ? player->GetPresentCityId() : -1;
@@ -97,39 +80,18 @@ bool RunScriptedCouncilMeeting(std::string* report) {
         player->SetPresentCityId(city);
     }
     char line[120];
-    std::snprintf(line, sizeof line, "council held with the player: %d proposals, %d votes of his",
-                  g_councilPlay.proposals - proposals, g_councilPlay.votes - votes);
+    std::snprintf(line, sizeof line, "council held with the player: %zu proposals, %zu votes of his",
+                  g_councilPlay.proposals.size() - proposals, g_councilPlay.votes.size() - votes);
     *report = line;
     return true;
 }
 
-// Each stand-in takes itself off while the real dialog runs (a captureless lambda, so nothing of
-// it is touched after that) and is put back afterwards.
-void PlayCouncilMeetingsThroughTheirDialogs() {
-    InstallHyoujouTeianDialogDouble([](SHyoujouDialogSetting& choice) {
-        COrderDialogPlayer player(kOrderPickCouncilAnswers);
-        bool filled = false;
-        InstallHyoujouTeianDialogDouble(nullptr);
-        RunWithCouncilPlayer([&] { filled = RunHyoujouTeianDialog(choice); }, &player);
-        PlayCouncilMeetingsThroughTheirDialogs();
-        if (filled) {
-            ++g_councilPlay.proposals;
-            g_councilPlay.proposedKind = choice.result.kind;
-        }
-        return filled;
-    });
-    InstallHyoujouHyouketsuDialogDouble([](SHyoujouDialogSetting& vote) {
-        COrderDialogPlayer player(kOrderPickCouncilAnswers);
-        InstallHyoujouHyouketsuDialogDouble(nullptr);
-        RunWithCouncilPlayer([&] { RunHyoujouHyouketsuDialog(vote); }, &player);
-        PlayCouncilMeetingsThroughTheirDialogs();
-        ++g_councilPlay.votes;
-    });
-}
+void PlayCouncilMeetingsThroughTheirDialogs() { PlayCouncilDialogs(&g_councilPlay); }
 
 std::string CouncilMeetingReport() {
     char line[120];
-    std::snprintf(line, sizeof line, "council meetings: %d proposals of the player (last of kind %d), %d votes",
-                  g_councilPlay.proposals, g_councilPlay.proposedKind, g_councilPlay.votes);
+    const int kind = g_councilPlay.proposals.empty() ? -1 : g_councilPlay.proposals.back().kind;
+    std::snprintf(line, sizeof line, "council meetings: %zu proposals of the player (last of kind %d), %zu votes",
+                  g_councilPlay.proposals.size(), kind, g_councilPlay.votes.size());
     return line;
 }
