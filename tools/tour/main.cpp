@@ -67,6 +67,7 @@
 #include "data/game.h"
 #include "data/gunzei.h"
 #include "dialogs/cmd_dlg_base.h"
+#include "dialogs/council_vote_dlg.h"
 #include "dialogs/dev_order_dlg.h"
 #include "dialogs/facility_work_dlg.h"
 #include "dialogs/item_kounyuu_dlg.h"
@@ -99,6 +100,7 @@
 #include "setup/hero_chart_win.h"
 #include "setup/new_game_setup.h"
 #include "setup/player_sel_dlg.h"
+#include "tools/tour/force_council_view.h"
 #include "tools/tour/list_probes.h"
 #include "setup/scenario_select.h"
 #include "setup/setup_flow.h"
@@ -191,13 +193,14 @@ enum class Screen {
     MapOrder,
     OfficerList,
     HelpList,
+    CouncilVote,
     End
 };
 constexpr const char* kScreenNames[] = {"film",          "title",         "notice",        "start-menu",
                                         "hero-chart",    "setup-scenario", "setup-entries", "setup-officer",
                                         "setup-options", "setup-confirmation", "map",        "map-city",      "map-balloon",   "map-armies",    "map-bar",       "map-office",    "map-work",      "map-shop",      "map-army-menu", "map-reorganise", "system-menu",
                                         "save-window",   "load-window",   "battle",        "map-order",
-                                        "officer-list",  "help-list"};
+                                        "officer-list",  "help-list",     "council-vote"};
 constexpr int kScreens = static_cast<int>(Screen::End);
 
 struct Tour {
@@ -228,6 +231,8 @@ struct Tour {
     bool officerListOpened = false;
     bool officerListClosed = false;
     bool helpListOpened = false;
+    bool helpListClosed = false;
+    bool councilShown = false;
     // The streets menu runs with the shop in it.
     bool shopMenuOpen = false;
     // After the battle's picture: the withdrawal asked for, the passes on the land map since, and
@@ -319,6 +324,10 @@ bool ScreenUp(Screen screen) {
         }
         case Screen::OfficerList: return FindShown<CIchiranBushouList>() != nullptr;
         case Screen::HelpList: return FindShown<CHelpIchiranList>() != nullptr;
+        case Screen::CouncilVote: {
+            const auto* dialog = dynamic_cast<const CHyoujouHyouketsuDlgBase*>(g_CmdDlgTop);
+            return dialog != nullptr && dialog->IsVisible();
+        }
         case Screen::End: return false;
     }
     return false;
@@ -403,6 +412,7 @@ void LeaveScreen(Screen screen) {
         case Screen::MapOrder: QueueBack(); break;  // back to the city choice, where a second cancels
         case Screen::OfficerList: QueueBack(); break;  // a right click closes the list
         case Screen::HelpList: QueueBack(); break;     // closed with nothing chosen: the help ends
+        case Screen::CouncilVote: QueueBack(); break;  // a right click closes the view: the tour ends
         case Screen::Film:
         case Screen::End: break;
     }
@@ -685,6 +695,18 @@ void RunTourOfficerList() {
     (void)RunBushouList(request, nullptr);
 }
 
+// The vote's view of two proposals of the player's force, run as the council runs it.
+void RunTourCouncilView() {
+    tour::SForceCouncilView council;
+    if (std::string why; !council.Fill(&why)) {
+        std::fprintf(stderr, "zorel_tour: no council to show: %s\n", why.c_str());
+        g_tour.failed = true;
+        return;
+    }
+    SHyoujouDialogSetting view = council.Setting(2);
+    RunHyoujouHyouketsuDialog(view);
+}
+
 // Each frame in which the player has nothing queued.
 void StepPlayer() {
     const int frames = Player().Frames();
@@ -743,6 +765,12 @@ void StepPlayer() {
         g_tour.helpListOpened = true;
         MarkHelpTopicSeen(0);
         RunHelpList();
+        g_tour.helpListClosed = true;
+    } else if (g_tour.at == Screen::CouncilVote && g_tour.helpListClosed && !g_tour.councilShown) {
+        // The proposals of his force's council as its report shows them; once he has closed the
+        // view the tour ends.
+        g_tour.councilShown = true;
+        RunTourCouncilView();
         RequestQuit();
     } else if (g_tour.at == Screen::MapOffice && !ScreenUp(Screen::MapOffice) && !GetWindowLayers().IsAnyControlBusy() &&
                frames - g_tour.officeClickFrame > kSettleFrames) {

@@ -22,9 +22,9 @@
 #include "dialogs/council_order_dlg.h"
 #include "dialogs/council_proposal_dlg.h"
 #include "dialogs/council_vote_dlg.h"
-#include "rules/force_members.h"
 #include "rules/player.h"
 #include "tests/screens/gl/map_game_fixture.h"
+#include "tools/tour/force_council_view.h"
 #include "tools/tour/scripted_player.h"
 
 namespace zorel::test::council_scene {
@@ -236,24 +236,6 @@ void CoPhaseOrder() {
     });
 }
 
-// The force's council setting for the player's ruler, as the meeting hands it to the dialogs.
-struct CoCouncil {
-    std::vector<CCity*> cities;
-    std::vector<CCity*> hostile;
-    std::vector<CHyoujouMokuhyouParam> proposals;
-    SHyoujouDialogSetting Setting(int mode) {
-        SHyoujouDialogSetting s;
-        s.councilKind = hyoujou_council::kForce;
-        s.force = GetPlayerForceId();
-        s.mode = mode;
-        s.hostileNeighbours = &hostile;
-        s.proposals = &proposals;
-        s.hasProposals = !proposals.empty();
-        s.kinds = {4, 1, 2, 3, 0};
-        return s;
-    }
-};
-
 void CoOpenAsked() {
     const ECoOpen what = g_co.open;
     g_co.open = ECoOpen::kNone;
@@ -274,23 +256,8 @@ void CoOpenAsked() {
         (void)RunHyoujouOrderDialog(EHyoujouOrder::kForce, exec.param);
         return;
     }
-    CoCouncil council;
-    (void)ListForceCitiesById(GetPlayerForceId(), &council.cities);
-    ListHostileNeighbourCities(council.hostile, council.cities, GetPlayerForceId());
-    // Two proposals made already, as by the members before him: the force's domestic and
-    // armament goals.
-    for (const bool domestic : {true, false}) {
-        CHyoujouMokuhyouParam p;
-        p.Reset();
-        p.proposer = GetPlayerBushouId();
-        const bool made = domestic ? MakeNaiseiGoals(p, council.cities, player) : MakeGunbiGoals(p, council.cities, player);
-        if (!made) return CoFail(domestic ? "no domestic goals for the force" : "no armament goals for the force");
-        p.kind = domestic ? hyoujou_kind::kNaisei : hyoujou_kind::kGunbi;
-        p.difficulty = domestic ? 1 : 3;
-        p.duration = kHyoujouDuration;
-        p.supporters.push_back(player);
-        council.proposals.push_back(p);
-    }
+    tour::SForceCouncilView council;
+    if (std::string why; !council.Fill(&why)) return CoFail(why);
     if (what == ECoOpen::kProposal) {
         SHyoujouDialogSetting choice = council.Setting(0);
         (void)RunHyoujouTeianDialog(choice);
