@@ -8,6 +8,7 @@
 #include "battle/ai/unit_paths.h"
 #include "battle/ai/war_grid.h"
 #include "battle/ai/provisional_unit_steps.h"
+#include "battle/ai/war_planner.h"
 #include "battle/ai/provisional_war_ai.h"
 #include "battle/battle_camps.h"
 #include "battle/battle_records.h"
@@ -387,7 +388,9 @@ void SetupStage(SWarStartState& start, int stageIndex, bool resume) {
             }
         }
     }
-    StartWarPlanner(resume);
+    // A resumed battle gets its groups back from the saved records; a new one is set up when
+    // its units have been placed.
+    if (CWarPlanner* planner = GetWarPlanner(); planner != nullptr && resume) planner->BuildGroups(true);
     if (resume) {
         RestoreFormations();
     } else {

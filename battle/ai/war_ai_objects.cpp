@@ -5,9 +5,7 @@
 
 void CWarMissionState::Init() { initialised = 1; }
 
-void ResetWarPlanner() {}
 void ResetWarGroupPlans() {}
-void StepWarPlanner(std::uint32_t /*frameElapsed*/) { RecordCall("StepWarPlanner"); }
 void StepWarMissionTimers(std::uint32_t /*elapsed*/) {}
 void MarkExpiredWarMissions() {}
 void EndExpiredWarMissions() {}
