@@ -13,17 +13,30 @@ struct SWarVec4;
 // The group-plan kinds a plan record holds (0-11).
 enum WAR_PLAN_KIND : int {
     PLAN_TAKE_CAMP = 0,
-    PLAN_GUARD_MAIN_CAMP = 1,
-    PLAN_MAN_CAMP = 2,
+    PLAN_MAN_CAMP = 1,
+    PLAN_DEFEND_CAMP = 2,
     PLAN_ATTACK_UNIT = 3,
-    PLAN_HOLD_WALLS = 4,
+    PLAN_HOLD_POSITION = 4,
     PLAN_ADVANCE_TO_CELL = 5,
-    PLAN_INTERCEPT = 6,
-    PLAN_DEFEND_CAMP = 7,
+    PLAN_SUPPORT_UNIT = 6,
+    PLAN_HOLD_WALLS = 7,
     PLAN_FOLLOW_GROUP = 8,
     PLAN_BREACH_AREA = 9,
-    PLAN_ESCORT_UNIT = 10,
-    PLAN_STAND = 11,
+    PLAN_INTERCEPT = 10,
+    PLAN_GUARD_MAIN_CAMP = 11,
+};
+
+// The step kinds of a group's current step (0-8).
+enum WAR_STEP_KIND : int {
+    STEP_CLOSE_UP = 0,
+    STEP_CHASE_UNIT = 1,
+    STEP_MOVE_TO_CELL = 2,
+    STEP_TAKE_CAMP = 3,
+    STEP_ENGAGE = 4,
+    STEP_HOLD_WALLS = 5,
+    STEP_BREACH = 6,
+    STEP_PAIR_GUARDS = 7,
+    STEP_TAKE_WEAPON = 8,
 };
 
 // The objective kinds of a side's two slots.

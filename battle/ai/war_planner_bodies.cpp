@@ -330,8 +330,3 @@ void CWarPlanner::BuildPools() {
         poolTarget[static_cast<std::size_t>(s)][1] = PoolLead(*this, s, ROLE_SECOND_BODY, pool[1]);
     }
 }
-
-void CWarPlanner::ChooseSidePlans() {
-    if (FindPlayerWarUnit() == nullptr) return;
-    groupsReady = 0;
-}

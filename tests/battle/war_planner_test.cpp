@@ -14,6 +14,7 @@
 #include "battle/ai/war_plan_records.h"
 #include "battle/battle_camps.h"
 #include "battle/battle_records.h"
+#include "battle/war_field_grid.h"
 #include "battle/war_unit.h"
 #include "data/battle.h"
 #include "data/bushou.h"
@@ -447,6 +448,45 @@ TEST_F(WarPlannerTest, TheSetUpKeepsItsGroupsForTheBattleAndClearsTheObjectives)
     EXPECT_EQ(P().Group(0, 0)->count + P().Group(0, 1)->count, 1);
     EXPECT_EQ(P().Group(1, 0)->count + P().Group(1, 1)->count, 1);
     EXPECT_EQ(P().groupsReady, 1);
+}
+
+TEST_F(WarPlannerTest, ThePlanChoiceAdoptsOnlyAStrictlyHigherObjective) {
+    UseStage(BattleStages::kKind27);
+    world_.SetPlayer(W::kCao);
+    Join(0, W::kCao, 0, 1000.0f, 1000.0f);
+    Join(1, W::kLiu, 1, 3000.0f, 1000.0f);
+    Join(2, W::kGuan, 1, 3500.0f, 1000.0f);
+    P().BuildGroups(false);
+    P().SyncPlayerGroup();
+    P().BuildPools();
+    P().ChooseSidePlans();
+    // On stage kind 27 only the interception is offered: priority 4, score 0, taken by the whole army.
+    const bf::SSideObjective o = bf::GetSideObjective(Battle(), 1);
+    EXPECT_EQ(o.kindA, INTERCEPT);
+    EXPECT_EQ(o.priorityA, 4);
+    EXPECT_EQ(bf::GetSavedPlanGroup(Battle(), 1, 0).planKind, PLAN_INTERCEPT);
+    EXPECT_EQ(P().groupsReady, 0) << "the choice re-formed the groups";
+    // A stored objective of the same priority stands.
+    bf::SSideObjective held = o;
+    held.kindA = HOLD;
+    bf::SetSideObjective(Battle(), 1, held);
+    P().BuildPools();
+    P().ChooseSidePlans();
+    EXPECT_EQ(bf::GetSideObjective(Battle(), 1).kindA, HOLD) << "an equal priority is not adopted";
+    held.priorityA = 3;
+    bf::SetSideObjective(Battle(), 1, held);
+    P().BuildPools();
+    P().ChooseSidePlans();
+    EXPECT_EQ(bf::GetSideObjective(Battle(), 1).kindA, INTERCEPT) << "a strictly higher one is";
+}
+
+TEST_F(WarPlannerTest, ThePlanChoiceWaitsForThePlayersUnit) {
+    Join(0, W::kXun, 0, 1000.0f, 1000.0f);
+    Join(1, W::kLiu, 1, 3000.0f, 1000.0f);
+    P().BuildGroups(false);
+    P().ChooseSidePlans();
+    EXPECT_EQ(P().groupsReady, 1) << "nothing while the player's unit is off the field";
+    EXPECT_EQ(bf::GetSavedPlanGroup(Battle(), 1, 0).planKind, -1);
 }
 
 }  // namespace
