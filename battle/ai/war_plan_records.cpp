@@ -1,10 +1,13 @@
 #include "battle/ai/war_plan_records.h"
 
 #include <climits>
+#include <cmath>
 #include <cstddef>
 
 #include "battle/ai/war_ai_objects.h"
 #include "battle/ai/war_area_grid.h"
+#include "battle/ai/war_grid.h"
+#include "battle/ai/war_path_search.h"
 #include "battle/ai/war_plan_order.h"
 #include "battle/ai/war_planner.h"
 #include "battle/battle_camps.h"
@@ -59,6 +62,15 @@ bool RecordsTargetPosition(int unit, int camp, int cell, int weapon, SWarVec4* o
 }
 
 int RecordsArea(int a) { return a >= 0 && a < kWarAreas ? a : -1; }
+
+constexpr float kRecordsHoldBack = 5000.0f;
+constexpr float kRecordsFar = 100000.0f;
+constexpr int kRecordsWayCells = 20;
+
+std::array<CWarPath, 2 * kPlanSavedGroups>& RecordsGroupPaths() {
+    static std::array<CWarPath, 2 * kPlanSavedGroups> paths;
+    return paths;
+}
 
 }  // namespace
 
@@ -301,4 +313,153 @@ bool IsAreaRouteHeld(int side, int targetArea, int unitIndex, int allowance) {
         if (sum < 0) return false;
     }
     return true;
+}
+
+bool GetUnitGroupPlanTargetPosition(const CWarUnit* unit, SWarVec4* out) {
+    *out = SWarVec4{};
+    if (unit == nullptr || unit->record == nullptr) return false;
+    const int group = battle_butai_field::GetPlannerGroup(*unit->record);
+    return group >= 0 && GetGroupPlanTargetPosition(unit->side, group, out);
+}
+
+bool GetUnitOrderTargetPosition(const CWarUnit* unit, SWarVec4* out) {
+    *out = SWarVec4{};
+    if (unit == nullptr || unit->record == nullptr || unit->GetButai() == nullptr || unit->record->GetTroops() <= 0) return false;
+    const SWarPlanOrder o = GetWarPlanOrder(*unit->record);
+    return RecordsTargetPosition(o.unit, o.camp, o.cell, o.weapon, out);
+}
+
+void StartPlanFollowGroup(int side, int group) {
+    CBattle& battle = GetBattleRecord();
+    bf::SSavedPlanGroup g = bf::GetSavedPlanGroup(battle, side, static_cast<unsigned>(group));
+    const bf::SSavedPlanGroup l = bf::GetSavedPlanGroup(battle, side, static_cast<unsigned>(std::max(g.linkSaved, 0)));
+    if (g.linkSaved < 0) return;
+    if (l.planCamp >= 0 && l.planKind >= 0 && l.planKind <= 2) {
+        g.stepKind = STEP_TAKE_CAMP;
+        g.stepCamp = l.planCamp;
+    } else if (RecordsUnit(l.planUnit) && l.planKind == PLAN_ATTACK_UNIT) {
+        g.stepKind = STEP_CHASE_UNIT;
+        g.stepUnit = l.planUnit;
+    } else if (l.planKind == PLAN_ADVANCE_TO_CELL) {
+        g.stepKind = STEP_MOVE_TO_CELL;
+        g.stepCell = l.planCell;
+    } else {
+        g.stepKind = STEP_CHASE_UNIT;
+        g.stepUnit = l.units[0];
+    }
+    bf::SetSavedPlanGroup(battle, side, static_cast<unsigned>(group), g);
+}
+
+bool IsFollowStepCurrent(int side, int group) {
+    const CBattle& battle = GetBattleRecord();
+    const bf::SSavedPlanGroup g = bf::GetSavedPlanGroup(battle, side, static_cast<unsigned>(group));
+    if (g.linkSaved < 0) return false;
+    const bf::SSavedPlanGroup l = bf::GetSavedPlanGroup(battle, side, static_cast<unsigned>(g.linkSaved));
+    if (l.stepCamp >= 0 && l.planKind >= 0 && l.planKind <= 2) return g.stepCamp == l.stepCamp;
+    if (RecordsUnit(l.stepUnit) && l.planKind == PLAN_ATTACK_UNIT) return g.stepUnit == l.stepUnit;
+    if (l.planKind == PLAN_ADVANCE_TO_CELL) return g.stepCell == l.stepCell;
+    return false;
+}
+
+bool ShouldUnitHoldBack(const CWarUnit* unit, const CWarUnit* target) {
+    const SHoldStance stance = GetUnitHoldStance(unit);
+    if (!stance.hold) return false;
+    if (stance.forObjective || target == nullptr) return true;
+    SWarVec4 at;
+    if (!GetUnitGroupPlanTargetPosition(unit, &at)) return false;
+    float p[3];
+    GetWarUnitRecordPosition(target, p);
+    return std::sqrt((p[0] - at.x) * (p[0] - at.x) + (p[2] - at.z) * (p[2] - at.z)) >= kRecordsHoldBack;
+}
+
+CWarUnit* FindNearestUnitInArea(int side, float x, float z) {
+    const CWarAreaGrid* grid = GetWarAreaGrid();
+    const WarUnitList* table = GetWarUnitTable();
+    if (grid == nullptr || table == nullptr) return nullptr;
+    const int e = grid->GetPositionArea(x, z);
+    CWarUnit* best = nullptr;
+    float bestD = kRecordsFar;
+    for (CWarUnit* u : *table) {
+        if (u == nullptr) break;
+        if (u->record == nullptr || u->side != side) continue;
+        float p[3];
+        GetWarUnitRecordPosition(u, p);
+        if (grid->GetPositionArea(p[0], p[2]) != e) continue;
+        const float d = std::sqrt((p[0] - x) * (p[0] - x) + (p[2] - z) * (p[2] - z));
+        if (d < bestD) {
+            bestD = d;
+            best = u;
+        }
+    }
+    return best;
+}
+
+bool FindNearestCellLinkedToArea(float x, float z, int* cellX, int* cellZ) {
+    const CWarAreaGrid* grid = GetWarAreaGrid();
+    const int a = grid != nullptr ? RecordsArea(grid->GetPositionArea(x, z)) : -1;
+    if (a < 0) return false;
+    float bestD = kRecordsFar;
+    bool found = false;
+    for (int cx = kWarAreaFirstCell; cx < kWarAreaFirstCell + kWarAreaCells; ++cx) {
+        for (int cz = kWarAreaFirstCell; cz < kWarAreaFirstCell + kWarAreaCells; ++cz) {
+            if (static_cast<std::int8_t>(grid->GetCellByte(cx, cz, 1)) != a) continue;
+            const SWarVec4 c = CellToWorld(cx, cz);
+            const float d = std::sqrt((c.x - x) * (c.x - x) + (c.z - z) * (c.z - z));
+            if (d >= bestD) continue;
+            bestD = d;
+            *cellX = cx;
+            *cellZ = cz;
+            found = true;
+        }
+    }
+    return found;
+}
+
+bool PathTowardPosition(int group, int side, const SWarVec4& target, SWarVec4* waypoint) {
+    *waypoint = target;
+    if (group < 0 || group >= kPlanSavedGroups || (side != 0 && side != 1)) return false;
+    const int leadIndex = bf::GetSavedPlanGroup(GetBattleRecord(), side, static_cast<unsigned>(group)).units[0];
+    CWarUnit* lead = FindWarUnitByIndex(leadIndex);
+    if (lead == nullptr) return false;
+    float p[3];
+    GetWarUnitRecordPosition(lead, p);
+    if (WorldToCellIndex(p[0], p[2]) == WorldToCellIndex(target.x, target.z)) return false;
+    *waypoint = SWarVec4{0.0f, 0.0f, 0.0f, 1.0f};
+    CWarGrid* grid = GetWarGrid();
+    if (grid == nullptr || grid->built == 0) return false;
+    CWarPath& path = RecordsGroupPaths()[static_cast<std::size_t>(side * kPlanSavedGroups + group)];
+    path.ClearAll();
+    const auto sx = static_cast<std::int32_t>(p[0]);
+    const auto sz = static_cast<std::int32_t>(p[2]);
+    const auto gx = static_cast<std::int32_t>(target.x);
+    const auto gz = static_cast<std::int32_t>(target.z);
+    if (!grid->SearchPath(path, sx, sz, gx, gz, lead, war_search::kUnitPath, nullptr) &&
+        !grid->SearchPath(path, sx, sz, gx, gz, lead, war_search::kUnitPathGates, nullptr))
+        return false;
+    const int n = path.cells.count;
+    *waypoint = target;
+    if (n <= 0) return false;
+    if (n > kRecordsWayCells) {
+        int seen = 0;
+        for (const SWarGridNode* node = path.cells.First(); node != nullptr; node = node->next) {
+            if (node->cell == nullptr || ++seen < kRecordsWayCells) continue;
+            *waypoint = CellToWorld(node->cell->cx, node->cell->cz);
+            waypoint->w = 1.0f;
+            break;
+        }
+    }
+    return true;
+}
+
+void ResetGroupPaths() {
+    for (CWarPath& path : RecordsGroupPaths()) path.ClearAll();
+}
+
+void ForgetWarGroupPaths() {
+    for (CWarPath& path : RecordsGroupPaths()) {
+        path.cells.Init();
+        path.legs.Init();
+        path.legEnds.fill(nullptr);
+        path.firstNode = nullptr;
+    }
 }

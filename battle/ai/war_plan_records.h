@@ -60,6 +60,13 @@ void CopyPlanTargetsToStep(int side, int group);
 // The world position of a group's plan target or step target (w 1); false when there is none.
 bool GetGroupPlanTargetPosition(int side, int group, SWarVec4* out);
 bool GetGroupStepTargetPosition(int side, int group, SWarVec4* out);
+// The plan target of the unit's group (false without a group), and the target of the unit's own
+// plan order (false for a null unit or one without troops).
+bool GetUnitGroupPlanTargetPosition(const CWarUnit* unit, SWarVec4* out);
+bool GetUnitOrderTargetPosition(const CWarUnit* unit, SWarVec4* out);
+// A detachment's step follows the plan of the group it serves; and whether it still does.
+void StartPlanFollowGroup(int side, int group);
+[[nodiscard]] bool IsFollowStepCurrent(int side, int group);
 // The plan order's read mark of a unit record back to unread.
 void ClearWarPlanOrderRead(CBattleButai& record);
 // Whether the unit's body holds, and holds for its objective.
@@ -68,6 +75,9 @@ struct SHoldStance {
     bool forObjective = false;
 };
 [[nodiscard]] SHoldStance GetUnitHoldStance(const CWarUnit* unit);
+// The unit holds back from the target unit: its body holds for its objective, there is no target,
+// or the target stands 5000 or more from the body's plan target.
+[[nodiscard]] bool ShouldUnitHoldBack(const CWarUnit* unit, const CWarUnit* target);
 
 // ---- the shortlist of objectives ----
 struct SWarPlanCandidate {
@@ -99,3 +109,17 @@ bool FindAreaRoute(int from, std::array<int, 20>& route, int to, int side, int t
 // Whether the side holds the way to the target area along its area order (the allowance taken off
 // the own troops where the unit, or the target, stands).
 [[nodiscard]] bool IsAreaRouteHeld(int side, int targetArea, int unitIndex, int allowance);
+// The unit of the side nearest (x, z) among those in the same area (closer than 100000); none.
+[[nodiscard]] CWarUnit* FindNearestUnitInArea(int side, float x, float z);
+// The central cell nearest (x, z) that serves the area under it as destination (its second area
+// byte); false when there is none or the point lies in no area.
+bool FindNearestCellLinkedToArea(float x, float z, int* cellX, int* cellZ);
+
+// ---- the paths of the groups' leads (one record per saved group, side x 25 + group) ----
+// The way point toward the target along the path of the group's lead: the target itself within
+// 20 path cells, else the 20th cell; false (the target, or the origin when the search failed) when
+// the lead is missing, already in the target's cell or no path is found.
+bool PathTowardPosition(int group, int side, const SWarVec4& target, SWarVec4* waypoint);
+// The group paths emptied (battle start and reset), and forgotten when the grid's nodes go.
+void ResetGroupPaths();
+void ForgetWarGroupPaths();

@@ -489,5 +489,76 @@ TEST_F(WarPlannerTest, ThePlanChoiceWaitsForThePlayersUnit) {
     EXPECT_EQ(bf::GetSavedPlanGroup(Battle(), 1, 0).planKind, -1);
 }
 
+TEST_F(WarPlannerTest, ADefectorLeavesItsOldGroupForTheMainBodyOrThePlayersGroup) {
+    world_.SetPlayer(W::kCao);
+    Join(0, W::kCao, 0, 1000.0f, 1000.0f);
+    CWarUnit& turncoat = Join(1, W::kLiu, 1, 3000.0f, 1000.0f);
+    Join(2, W::kGuan, 1, 3000.0f, 1000.0f);
+    Group(1, 4, {2, 1});
+    battle_butai_field::SetPlannerGroup(*turncoat.record, 4);
+    turncoat.side = 0;
+    P().MoveDefectedUnit(&turncoat);
+    EXPECT_EQ(Members(1, 4), (std::array<int, 3>{2, -1, -1}));
+    EXPECT_EQ(bf::GetSavedPlanGroup(Battle(), 1, 4).units[1], -1) << "the old side's record no longer lists it";
+    EXPECT_EQ(Members(0, 5), (std::array<int, 3>{1, -1, -1})) << "it joined the player's side: his group";
+    EXPECT_EQ(battle_butai_field::GetPlannerGroup(*turncoat.record), 5);
+    turncoat.side = 1;
+    P().MoveDefectedUnit(&turncoat);
+    EXPECT_EQ(Members(1, 0), (std::array<int, 3>{1, -1, -1})) << "back to the computer's side: its main body";
+    world_.SetPlayer(W::kXun);
+    turncoat.side = 0;
+    P().MoveDefectedUnit(&turncoat);
+    EXPECT_EQ(Members(1, 0), (std::array<int, 3>{1, -1, -1})) << "without the player's unit on the field nothing moves";
+}
+
+TEST_F(WarPlannerTest, AUnitHoldsOutsideTheBodiesAndInABodyOnlyForItsObjective) {
+    CWarUnit& u = Join(0, W::kCao, 0, 1000.0f, 1000.0f);
+    battle_butai_field::SetPlannerGroup(*u.record, -1);
+    EXPECT_TRUE(GetUnitHoldStance(&u).hold);
+    EXPECT_FALSE(GetUnitHoldStance(&u).forObjective);
+    battle_butai_field::SetPlannerGroup(*u.record, 0);
+    struct Case {
+        int kind;
+        bool hold;
+    };
+    for (const Case c : {Case{DEFEND_CAMP, true}, Case{HOLD, true}, Case{STRIKE_MAIN_CAMP, true}, Case{TAKE_CAMP, false}, Case{-1, false}}) {
+        bf::SSideObjective o;
+        o.kindA = c.kind;
+        bf::SetSideObjective(Battle(), 0, o);
+        EXPECT_EQ(GetUnitHoldStance(&u).hold, c.hold) << "objective " << c.kind;
+        EXPECT_EQ(ShouldUnitHoldBack(&u, nullptr), c.hold);
+    }
+}
+
+TEST_F(WarPlannerTest, AFollowingGroupTakesTheStepOfTheGroupItServes) {
+    ASSERT_TRUE(SetGroupPlan(PLAN_ADVANCE_TO_CELL, 4321, nullptr, 0, 0));
+    ASSERT_TRUE(SetGroupPlan(PLAN_FOLLOW_GROUP, 0, nullptr, 0, 7));
+    StartPlanFollowGroup(0, 7);
+    EXPECT_EQ(bf::GetSavedPlanGroup(Battle(), 0, 7).stepKind, STEP_MOVE_TO_CELL);
+    EXPECT_EQ(bf::GetSavedPlanGroup(Battle(), 0, 7).stepCell, 4321);
+    EXPECT_FALSE(IsFollowStepCurrent(0, 7)) << "the served group has not stepped to its cell yet";
+    bf::SSavedPlanGroup g0 = bf::GetSavedPlanGroup(Battle(), 0, 0);
+    g0.stepCell = 4321;
+    bf::SetSavedPlanGroup(Battle(), 0, 0, g0);
+    EXPECT_TRUE(IsFollowStepCurrent(0, 7));
+}
+
+TEST_F(WarPlannerTest, TheLeadsPathGivesTheWayPointTowardATarget) {
+    Build();
+    Join(0, W::kCao, 0, CentreX(100), CentreZ(100));
+    Group(0, 0, {0});
+    SWarVec4 way;
+    EXPECT_FALSE(PathTowardPosition(0, 0, SWarVec4{CentreX(100) + 10.0f, 0.0f, CentreZ(100), 1.0f}, &way)) << "the lead's own cell";
+    const SWarVec4 near{CentreX(110), 0.0f, CentreZ(100), 1.0f};
+    ASSERT_TRUE(PathTowardPosition(0, 0, near, &way));
+    EXPECT_FLOAT_EQ(way.x, near.x) << "ten cells away the target itself";
+    const SWarVec4 far{CentreX(160), 0.0f, CentreZ(100), 1.0f};
+    ASSERT_TRUE(PathTowardPosition(0, 0, far, &way));
+    EXPECT_LT(way.x, far.x) << "far away a cell on the way";
+    EXPECT_GT(way.x, CentreX(100));
+    EXPECT_FALSE(PathTowardPosition(3, 0, far, &way)) << "a group without a lead";
+    ResetGroupPaths();
+}
+
 }  // namespace
 }  // namespace zorel::test
