@@ -153,6 +153,15 @@ bool ChoiceRoute(const SWarForceSummary& f, int s, int from, int to, std::array<
     return FindAreaRoute(from, route, to, s, f.troops * 33 / 100, false);
 }
 
+// A camp objective reached over a route from the lead's area to the camp's area a, scored by the
+// area distance.
+bool ChoiceOfferCampRoute(const SWarForceSummary& f, int s, const CWarUnit* lead, int a, int priority, int kind, int camp, SWarPlanShortlist& list) {
+    const int from = ChoiceUnitArea(lead);
+    std::array<int, 20> route{};
+    if (!ChoiceRoute(f, s, from, a, route)) return false;
+    return ChoiceOffer(list, priority, ChoiceScore(from, a), kind, -1, camp, 0, &route);
+}
+
 using ChoiceOfferer = bool (*)(const SWarForceSummary&, int, SWarPlanShortlist&);
 
 bool OfferInterceptPlan(const SWarForceSummary&, int, SWarPlanShortlist& list) { return ChoiceOffer(list, 4, 0, INTERCEPT, -1, -1, 0, nullptr); }
@@ -178,11 +187,7 @@ bool OfferCounterStrikePlan(const SWarForceSummary& f, int s, SWarPlanShortlist&
     const int r = SeededRandom(40, 1, 24689, c, 0, 0, 0);
     if (static_cast<long long>(ChoiceEnemy(s, a)) * (r + 100) / 100 >= f.troops) return false;
     const CWarUnit* lead = FindWarUnitByIndex(f.leaderUnit);
-    if (lead == nullptr) return false;
-    const int from = ChoiceUnitArea(lead);
-    std::array<int, 20> route{};
-    if (!ChoiceRoute(f, s, from, a, route)) return false;
-    return ChoiceOffer(list, 3, ChoiceScore(from, a), STRIKE_MAIN_CAMP, -1, c, 0, &route);
+    return lead != nullptr && ChoiceOfferCampRoute(f, s, lead, a, 3, STRIKE_MAIN_CAMP, c, list);
 }
 
 bool OfferDefendCampPlans(const SWarForceSummary& f, int s, SWarPlanShortlist& list) {
@@ -233,10 +238,7 @@ bool OfferAssaultMainCampPlan(const SWarForceSummary& f, int s, SWarPlanShortlis
     const int a = ChoiceAreaAt(at.x, at.z);
     const int zone = ChoiceAreaZone(a);
     if (zone >= 0 && !ChoiceHigh(zone)) return false;
-    const int from = ChoiceUnitArea(lead);
-    std::array<int, 20> route{};
-    if (!ChoiceRoute(f, s, from, a, route)) return false;
-    return ChoiceOffer(list, 2, ChoiceScore(from, a), ASSAULT_MAIN_CAMP, -1, c, 0, &route);
+    return ChoiceOfferCampRoute(f, s, lead, a, 2, ASSAULT_MAIN_CAMP, c, list);
 }
 
 bool OfferAdvanceAreaPlans(const SWarForceSummary& f, int s, SWarPlanShortlist& list) {
