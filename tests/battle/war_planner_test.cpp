@@ -560,5 +560,41 @@ TEST_F(WarPlannerTest, TheLeadsPathGivesTheWayPointTowardATarget) {
     ResetGroupPaths();
 }
 
+TEST_F(WarPlannerTest, AnAlliedContingentFormsTheSecondBodyAndOneForceSharesOut) {
+    SetCommander(0, W::kCao);
+    FindBushou(W::kCao)->profileCodeE = 3;   // a ruler of temperament 3: 50 in 100 to lead
+    const std::array<int, 6> wei = {W::kCao, W::kXun, W::kXiahou, W::kDian, W::kCaoRen, W::kLi};
+    for (int i = 0; i < 6; ++i) Join(i, wei[static_cast<std::size_t>(i)], 0, 1000.0f, 1000.0f, 1000 + 100 * i);
+    const bool alone = GetWarUnitCorpsForce(GetWarUnitObject(1)) == GetWarUnitCorpsForce(GetWarUnitObject(0));
+    ASSERT_TRUE(alone) << "the fixture's officers serve one force";
+    int shared = 0;
+    for (int clock = 0; clock < 40; clock += 7) {
+        bf::SetBattleTime(Battle(), clock);
+        P().ResetGroups();
+        P().BuildGroups(false);
+        const int listed = P().Group(0, 0)->count + P().Group(0, 4)->count;
+        EXPECT_EQ(listed + P().Group(0, 1)->count, 6);
+        const int share = P().Group(0, 4)->count;
+        // The share is list x (r + 50) / 100 for r below 33, when the list is long enough to share.
+        if (share > 0) {
+            ++shared;
+            EXPECT_GE(share, listed * 50 / 100) << "about half or more to the second body, clock " << clock;
+            EXPECT_LE(share, listed * 82 / 100) << "about four fifths at most, clock " << clock;
+        }
+    }
+    EXPECT_GT(shared, 0) << "some clock shares the force out";
+    Join(6, W::kLiu, 0, 1000.0f, 1000.0f, 900);
+    Join(7, W::kGuan, 0, 1000.0f, 1000.0f, 900);
+    Join(8, W::kZhang, 0, 1000.0f, 1000.0f, 900);
+    ASSERT_NE(GetWarUnitCorpsForce(GetWarUnitObject(6)), GetWarUnitCorpsForce(GetWarUnitObject(0)));
+    P().ResetGroups();
+    P().BuildGroups(false);
+    int allies = 0;
+    for (int k = 0; k < P().Group(0, 4)->count; ++k) allies += P().Member(0, 4, k) >= 6 ? 1 : 0;
+    EXPECT_EQ(allies, P().Group(0, 4)->count) << "the second body is the allied contingent";
+    EXPECT_GE(allies, 2);
+    for (int g = 0; g < kPlanGroups; ++g) EXPECT_LE(P().Group(0, g)->count, kPlanMembers);
+}
+
 }  // namespace
 }  // namespace zorel::test
