@@ -1,6 +1,7 @@
 #include "battle/battle_layout_setup.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstddef>
 #include <vector>
@@ -8,6 +9,7 @@
 #include "battle/ai/unit_paths.h"
 #include "battle/ai/war_grid.h"
 #include "battle/ai/provisional_unit_steps.h"
+#include "battle/ai/war_planner.h"
 #include "battle/ai/provisional_war_ai.h"
 #include "battle/battle_camps.h"
 #include "battle/battle_records.h"
@@ -387,7 +389,20 @@ void SetupStage(SWarStartState& start, int stageIndex, bool resume) {
             }
         }
     }
-    StartWarPlanner(resume);
+    // A resumed battle gets its groups back from the saved records; a new one sets the planner
+    // up over the units of each side.
+    if (CWarPlanner* planner = GetWarPlanner(); planner != nullptr && resume) {
+        planner->BuildGroups(true);
+    } else if (planner != nullptr) {
+        std::array<std::array<CWarUnit*, kWarUnitCount + 1>, 2> sides{};
+        std::array<int, 2> counts{};
+        LayoutForEachUnit([&](CWarUnit* unit) {
+            if (unit->side != 0 && unit->side != 1) return;
+            const auto s = static_cast<std::size_t>(unit->side);
+            if (counts[s] < kWarUnitCount) sides[s][static_cast<std::size_t>(counts[s]++)] = unit;
+        });
+        SetUpWarPlanner(sides[0].data(), sides[1].data());
+    }
     if (resume) {
         RestoreFormations();
     } else {

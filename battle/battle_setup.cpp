@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "battle/ai/provisional_unit_steps.h"
+#include "battle/ai/war_planner.h"
 #include "battle/battle_camps.h"
 #include "battle/battle_layout_setup.h"
 #include "battle/battle_records.h"
@@ -241,6 +242,14 @@ namespace {
     return SetupArrivalDay(butai, base) > SetupStartDay(base) + 1;
 }
 
+// The army-level planner set up over the two sides' units, each list ended by a null.
+void SetUpPlannerOver(const std::array<std::array<CWarUnit*, kWarUnitCount>, 2>& units, const std::array<int, 2>& count) {
+    std::array<std::array<CWarUnit*, kWarUnitCount + 1>, 2> lists{};
+    for (std::size_t s = 0; s < 2; ++s)
+        for (int n = 0; n < count[s] && n < kWarUnitCount; ++n) lists[s][static_cast<std::size_t>(n)] = units[s][static_cast<std::size_t>(n)];
+    SetUpWarPlanner(lists[0].data(), lists[1].data());
+}
+
 }  // namespace
 
 void DeploySiegeStart(const SWarStartState& start) {
@@ -280,7 +289,7 @@ void DeploySiegeStart(const SWarStartState& start) {
     }
     // A breached gate of a siege: without a gate manager no part counts as broken, so the
     // deployment is the planner's.
-    ArrangeWarUnits(present[0].data(), count[0], present[1].data(), count[1]);
+    SetUpPlannerOver(present, count);
     for (std::size_t s = 0; s < 2; ++s)
         for (int n = 0; n < count[s]; ++n) SettleWarUnit(present[s][static_cast<std::size_t>(n)]);
 }
@@ -306,7 +315,7 @@ void DeployResumedBattle(const SWarStartState& start) {
     });
     for (std::size_t side = 0; side < 2; ++side)
         for (int n = 0; n < count[side]; ++n) PlaceUnitAtCamp(toPlace[side][static_cast<std::size_t>(n)]);
-    ArrangeWarUnits(toPlace[0].data(), count[0], toPlace[1].data(), count[1]);
+    SetUpPlannerOver(toPlace, count);
     for (std::size_t side = 0; side < 2; ++side)
         for (int n = 0; n < count[side]; ++n) SettleWarUnit(toPlace[side][static_cast<std::size_t>(n)]);
 }

@@ -188,11 +188,9 @@ void BeginWarMode(int stageIndex) {
     RebuildUnitBillboards(StageKindOf(stageIndex) == kStageKindPass ? kBillboardScalePass : kBillboardScale);
     CreateWarEffectSlots();
     if (CWarPlanner* planner = GetWarPlanner()) {
-        planner->head.fill(0);
-        planner->flags.fill(0);
-        planner->tail = 0;
+        planner->ResetTimers();
+        planner->ResetGroups();
     }
-    ResetWarPlanner();
     if (CWarStatusTimers* timers = GetWarStatusTimers()) timers->Reset();
     (void)root->Prepare(resume);
     root->SetupStage(stageIndex, resume);

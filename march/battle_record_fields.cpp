@@ -22,6 +22,7 @@ constexpr int kFieldPlaceCount = 2500;
 constexpr int kFieldUnitIndexes = 20;
 constexpr int kFieldCampIndexes = 12;
 constexpr int kFieldSiegeRows = 25;
+constexpr int kFieldAreaCount = 20;
 constexpr int kFieldStageKinds = 29;
 constexpr int kFieldTacticCount = 300;
 constexpr int kFieldWallsMax = 4;
@@ -196,6 +197,120 @@ int GetGroupPlan(const CBattle& battle, int side, unsigned n) {
 void SetGroupPlan(CBattle& battle, int side, unsigned n, int plan) {
     if (BattleGroupRecord* group = GroupOf(battle, side, n))
         group->bytes[3] = plan >= 0 && plan < kFieldNone8 ? static_cast<std::uint8_t>(plan) : kFieldNone8;
+}
+
+// The planner's image of a group: members 0-9 the units, 10-12 the step's kind, unit and camp, 13
+// the link; word A the step cell, word B the plan cell; bytes 0 and 1 the step's and the plan's
+// siege weapon, 2 the formation, 3 the plan kind, 4 the plan unit, 5 the saved role (not read),
+// 6 the plan camp; the eight marks the route. A group cleared keeps bytes 0, 1 and 5.
+namespace {
+constexpr int kFieldPlanKinds = 12;
+constexpr int kFieldFormations = 10;
+constexpr int kFieldStepKinds = 9;
+int SignedByteOrNone(std::uint8_t v, int limit) { return IndexOrNone(static_cast<std::int8_t>(v), limit); }
+}  // namespace
+
+SSavedPlanGroup GetSavedPlanGroup(const CBattle& battle, int side, unsigned n) {
+    SSavedPlanGroup out;
+    const BattleGroupRecord* g = GroupOf(battle, side, n);
+    if (g == nullptr) return out;
+    for (std::size_t k = 0; k < kGroupMembers; ++k) out.units[k] = SignedByteOrNone(g->members[k], kFieldUnitIndexes);
+    out.stepKind = SignedByteOrNone(g->members[10], kFieldStepKinds);
+    out.stepUnit = SignedByteOrNone(g->members[11], kFieldUnitIndexes);
+    out.stepCamp = SignedByteOrNone(g->members[12], kFieldCampIndexes);
+    out.linkSaved = SignedByteOrNone(g->members[13], static_cast<int>(CBattle::kGroupsPerSide));
+    out.stepCell = g->wordA;
+    out.planCell = g->wordB;
+    out.stepWeapon = SignedByteOrNone(g->bytes[0], kFieldSiegeRows);
+    out.planWeapon = SignedByteOrNone(g->bytes[1], kFieldSiegeRows);
+    out.formation = SignedByteOrNone(g->bytes[2], kFieldFormations);
+    out.planKind = SignedByteOrNone(g->bytes[3], kFieldPlanKinds);
+    out.planUnit = SignedByteOrNone(g->bytes[4], kFieldUnitIndexes);
+    out.planCamp = SignedByteOrNone(g->bytes[6], kFieldCampIndexes);
+    for (std::size_t k = 0; k < out.route.size(); ++k) out.route[k] = SignedByteOrNone(g->marks[k], kFieldAreaCount);
+    return out;
+}
+
+void SetSavedPlanGroup(CBattle& battle, int side, unsigned n, const SSavedPlanGroup& in) {
+    BattleGroupRecord* g = GroupOf(battle, side, n);
+    if (g == nullptr) return;
+    for (std::size_t k = 0; k < kGroupMembers; ++k) g->members[k] = IndexByte(in.units[k], kFieldUnitIndexes);
+    g->members[10] = IndexByte(in.stepKind, kFieldStepKinds);
+    g->members[11] = IndexByte(in.stepUnit, kFieldUnitIndexes);
+    g->members[12] = IndexByte(in.stepCamp, kFieldCampIndexes);
+    g->members[13] = IndexByte(in.linkSaved, static_cast<int>(CBattle::kGroupsPerSide));
+    g->wordA = static_cast<std::uint16_t>(std::clamp(in.stepCell, 0, 65535));
+    g->wordB = static_cast<std::uint16_t>(std::clamp(in.planCell, 0, 65535));
+    g->bytes[0] = IndexByte(in.stepWeapon, kFieldSiegeRows);
+    g->bytes[1] = IndexByte(in.planWeapon, kFieldSiegeRows);
+    g->bytes[2] = IndexByte(in.formation, kFieldFormations);
+    g->bytes[3] = IndexByte(in.planKind, kFieldPlanKinds);
+    g->bytes[4] = IndexByte(in.planUnit, kFieldUnitIndexes);
+    g->bytes[6] = IndexByte(in.planCamp, kFieldCampIndexes);
+    for (std::size_t k = 0; k < in.route.size(); ++k) g->marks[k] = IndexByte(in.route[k], kFieldAreaCount);
+}
+
+// A side's objectives: marks 0-3 slot A's kind, priority, unit and camp, word A its cell, byte 0
+// its spare; bytes 1-4 slot B's kind, priority, unit and camp, byte 5 its spare, word B its cell.
+namespace {
+int SideSigned(std::uint8_t v) { return static_cast<std::int8_t>(v); }
+std::uint8_t SideByte(int v) { return static_cast<std::uint8_t>(std::clamp(v, -128, 127)); }
+}  // namespace
+
+SSideObjective GetSideObjective(const CBattle& battle, int side) {
+    SSideObjective out;
+    if (!IsFieldSide(side)) return out;
+    const BattleSideRecord& r = battle.sides[static_cast<std::size_t>(side)];
+    out.kindA = SideSigned(r.marks[0]);
+    out.priorityA = SideSigned(r.marks[1]);
+    out.unitA = SignedByteOrNone(r.marks[2], kFieldUnitIndexes);
+    out.campA = SignedByteOrNone(r.marks[3], kFieldCampIndexes);
+    out.cellA = r.wordA;
+    out.spareA = SideSigned(r.bytes[0]);
+    out.kindB = SideSigned(r.bytes[1]);
+    out.priorityB = SideSigned(r.bytes[2]);
+    out.unitB = SignedByteOrNone(r.bytes[3], kFieldUnitIndexes);
+    out.campB = SignedByteOrNone(r.bytes[4], kFieldCampIndexes);
+    out.spareB = SideSigned(r.bytes[5]);
+    out.cellB = r.wordB;
+    return out;
+}
+
+void SetSideObjective(CBattle& battle, int side, const SSideObjective& in) {
+    if (!IsFieldSide(side)) return;
+    BattleSideRecord& r = battle.sides[static_cast<std::size_t>(side)];
+    r.marks[0] = SideByte(in.kindA);
+    r.marks[1] = SideByte(in.priorityA);
+    r.marks[2] = IndexByte(in.unitA, kFieldUnitIndexes);
+    r.marks[3] = IndexByte(in.campA, kFieldCampIndexes);
+    r.wordA = static_cast<std::uint16_t>(std::clamp(in.cellA, 0, 65535));
+    r.bytes[0] = SideByte(in.spareA);
+    r.bytes[1] = SideByte(in.kindB);
+    r.bytes[2] = SideByte(in.priorityB);
+    r.bytes[3] = IndexByte(in.unitB, kFieldUnitIndexes);
+    r.bytes[4] = IndexByte(in.campB, kFieldCampIndexes);
+    r.bytes[5] = SideByte(in.spareB);
+    r.wordB = static_cast<std::uint16_t>(std::clamp(in.cellB, 0, 65535));
+}
+
+// The area strengths fill the first bytes of the plan records, nine 32-bit values a record.
+namespace {
+std::size_t AreaStrengthPlan(int side, int area) { return static_cast<std::size_t>((side * kFieldAreaCount + area) / 9); }
+std::size_t AreaStrengthByte(int side, int area) { return static_cast<std::size_t>((side * kFieldAreaCount + area) % 9) * 4; }
+}  // namespace
+
+int GetAreaStrength(const CBattle& battle, int side, int area) {
+    if (!IsFieldSide(side) || IndexOrNone(area, kFieldAreaCount) < 0) return 0;
+    const std::uint8_t* b = battle.plans[AreaStrengthPlan(side, area)].bytes.data() + AreaStrengthByte(side, area);
+    return static_cast<std::int32_t>(static_cast<std::uint32_t>(b[0]) | static_cast<std::uint32_t>(b[1]) << 8 |
+                                     static_cast<std::uint32_t>(b[2]) << 16 | static_cast<std::uint32_t>(b[3]) << 24);
+}
+
+void SetAreaStrength(CBattle& battle, int side, int area, int troops) {
+    if (!IsFieldSide(side) || IndexOrNone(area, kFieldAreaCount) < 0) return;
+    std::uint8_t* b = battle.plans[AreaStrengthPlan(side, area)].bytes.data() + AreaStrengthByte(side, area);
+    const auto v = static_cast<std::uint32_t>(troops);
+    for (int k = 0; k < 4; ++k) b[k] = static_cast<std::uint8_t>(v >> (8 * k));
 }
 
 }  // namespace battle_field

@@ -6,6 +6,7 @@
 // none (-1). Setters store what they are given within the field's width.
 #pragma once
 
+#include <array>
 #include <cstdint>
 
 class CBattle;
@@ -134,6 +135,49 @@ void SetGroupMember(CBattle& battle, int side, unsigned n, unsigned k, int index
 void SetGroupFormation(CBattle& battle, int side, unsigned n, int formation);
 [[nodiscard]] int GetGroupPlan(const CBattle& battle, int side, unsigned n);
 void SetGroupPlan(CBattle& battle, int side, unsigned n, int plan);
+
+// The army-level planner's saved image of group n (0-24) of a side, read and written whole. Every
+// field reads -1 for none (cells 0 for none) and a value out of its range reads as none: units and
+// unit targets 0-19, camps 0-11, siege weapons 0-24, areas 0-19, plan kinds 0-11, group links 0-24,
+// formations 0-9. Writing stores each field within its range, none otherwise.
+struct SSavedPlanGroup {
+    std::array<int, kGroupMembers> units{-1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
+    int formation = -1;
+    int stepKind = -1;
+    int stepUnit = -1;
+    int stepCamp = -1;
+    int stepCell = 0;
+    int stepWeapon = -1;
+    int planKind = -1;
+    int planUnit = -1;
+    int planCamp = -1;
+    int planWeapon = -1;
+    int linkSaved = -1;
+    int planCell = 0;
+    std::array<int, 8> route{-1, -1, -1, -1, -1, -1, -1, -1};
+};
+[[nodiscard]] SSavedPlanGroup GetSavedPlanGroup(const CBattle& battle, int side, unsigned n);
+void SetSavedPlanGroup(CBattle& battle, int side, unsigned n, const SSavedPlanGroup& group);
+// The two objectives of a side (slot A the main body's, slot B the second body's); -1 none, cells 0.
+struct SSideObjective {
+    int kindA = -1;
+    int priorityA = -1;
+    int unitA = -1;
+    int campA = -1;
+    int cellA = 0;
+    int spareA = -1;
+    int kindB = -1;
+    int priorityB = -1;
+    int unitB = -1;
+    int campB = -1;
+    int spareB = -1;
+    int cellB = 0;
+};
+[[nodiscard]] SSideObjective GetSideObjective(const CBattle& battle, int side);
+void SetSideObjective(CBattle& battle, int side, const SSideObjective& objective);
+// The troops of side 0-1 the planner counts in area 0-19; 0 for another side or area.
+[[nodiscard]] int GetAreaStrength(const CBattle& battle, int side, int area);
+void SetAreaStrength(CBattle& battle, int side, int area, int troops);
 }  // namespace battle_field
 
 // ---- a battle unit record (one per battle unit index 0-19) ----

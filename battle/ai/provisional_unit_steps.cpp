@@ -68,7 +68,5 @@ void RunOfficerEncounterTalks(CWarUnit*) { ++gUnitStepCalls.encounterTalks; }
 void StepWarUnitRampage(CWarUnit*) { ++gUnitStepCalls.rampage; }
 void LeaveWarUnitCamp(CWarUnit*) {}
 
-void StartWarPlanner(bool) { ++gUnitStepCalls.plannerStarts; }
-void ArrangeWarUnits(CWarUnit* const*, int, CWarUnit* const*, int) { ++gUnitStepCalls.plannerArranges; }
 void SettleWarUnit(CWarUnit*) { ++gUnitStepCalls.settles; }
 void TellMissionsCampFell(int) {}

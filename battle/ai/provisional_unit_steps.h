@@ -27,8 +27,6 @@ struct SUnitStepCalls {
     int removed = 0;
     int encounterTalks = 0;
     int rampage = 0;
-    int plannerStarts = 0;
-    int plannerArranges = 0;
     int settles = 0;
     // The battle unit index of the last unit whose engagement step ran.
     int lastEngaged = -1;
@@ -67,7 +65,5 @@ void RunOfficerEncounterTalks(CWarUnit* unit);
 void StepWarUnitRampage(CWarUnit* unit);
 void LeaveWarUnitCamp(CWarUnit* unit);
 // ---- the army-level planner ----
-void StartWarPlanner(bool resume);
-void ArrangeWarUnits(CWarUnit* const* side0, int count0, CWarUnit* const* side1, int count1);
 void SettleWarUnit(CWarUnit* unit);
 void TellMissionsCampFell(int camp);

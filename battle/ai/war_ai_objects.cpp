@@ -1,13 +1,12 @@
 #include "battle/ai/war_ai_objects.h"
 
 #include "app/call_log.h"
+#include "battle/ai/war_plan_records.h"
 #include "battle/war_unit.h"
 
 void CWarMissionState::Init() { initialised = 1; }
 
-void ResetWarPlanner() {}
-void ResetWarGroupPlans() {}
-void StepWarPlanner(std::uint32_t /*frameElapsed*/) { RecordCall("StepWarPlanner"); }
+void ResetWarGroupPlans() { ResetGroupPaths(); }
 void StepWarMissionTimers(std::uint32_t /*elapsed*/) {}
 void MarkExpiredWarMissions() {}
 void EndExpiredWarMissions() {}

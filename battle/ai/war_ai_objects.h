@@ -10,6 +10,7 @@
 
 #include "battle/ai/war_area_grid.h"
 #include "battle/ai/war_grid.h"
+#include "battle/ai/war_planner.h"
 
 class CWarUnit;
 
@@ -20,22 +21,13 @@ public:
     std::uint8_t initialised = 0;
 };
 
-// The army-level battle AI of both sides.
-class CWarPlanner {
-public:
-    std::array<std::int32_t, 6> head{};
-    std::array<std::uint8_t, 2> flags{};
-    std::int32_t tail = 0;
-};
 
 [[nodiscard]] CWarMissionState* GetWarMissionState();
 [[nodiscard]] CWarGrid* GetWarGrid();
 [[nodiscard]] CWarPlanner* GetWarPlanner();
 [[nodiscard]] CWarAreaGrid* GetWarAreaGrid();
-// The planner's tables and group plans back to their start; its per-frame step.
-void ResetWarPlanner();
+// The group plans' paths back to their start (the planner is war_planner.h's).
 void ResetWarGroupPlans();
-void StepWarPlanner(std::uint32_t frameElapsed);
 // The missions' per-frame steps; CheckWarMissions tells whether a mission changed.
 void StepWarMissionTimers(std::uint32_t elapsed);
 void MarkExpiredWarMissions();

@@ -10,6 +10,7 @@
 #include "app/game_heap.h"
 #include "app/work_arena.h"
 #include "battle/ai/unit_paths.h"
+#include "battle/ai/war_plan_records.h"
 #include "battle/battle_camps.h"
 #include "battle/battle_records.h"
 #include "battle/war_field_grid.h"
@@ -355,6 +356,7 @@ bool CWarGrid::Build(CWorkArena* workArena) {
 
 void CWarGrid::Release() {
     ForgetWarUnitPaths();
+    ForgetWarGroupPaths();
     nodePool.Release();
     arena = nullptr;
     built = 0;

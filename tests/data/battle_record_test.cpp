@@ -3,8 +3,10 @@
 // stages, building kinds and two-byte master records as the demo-data builder writes them.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -18,6 +20,7 @@
 #include "data/id_pair_reader.h"
 #include "tests/data/record_body_table.h"
 #include "tests/data/record_fixtures.h"
+#include "march/battle_record_fields.h"
 #include "tools/databuild/city_rows.h"
 
 namespace zorel::test {
@@ -703,6 +706,50 @@ TEST(BattleMasterRowTest, TwoByteRecordsFromTheBuildersRows) {
     CAlgoType third;
     EXPECT_FALSE(ReadIdPairScenarioRecord(archive, 1, third)) << "past the rows";
     EXPECT_EQ(third.valueA, 0xFF);
+}
+
+
+// The planner's saved groups, side objectives and area strengths travel in the battle record:
+// read back equal, and written again to the same bytes.
+TEST(BattleRecordTest, ThePlannersSavedImageComesBackWhole) {
+    namespace bf = battle_field;
+    auto battle = std::make_unique<CBattle>();
+    bf::SSavedPlanGroup g;
+    g.units = {3, 1, 19, -1, -1, -1, -1, -1, -1, -1};
+    g.formation = 2;
+    g.stepKind = 3;
+    g.stepUnit = 4;
+    g.stepCamp = 9;
+    g.stepCell = 40000;
+    g.stepWeapon = 24;
+    g.planKind = 11;
+    g.planUnit = 7;
+    g.planCamp = 5;
+    g.planWeapon = 3;
+    g.linkSaved = 14;
+    g.planCell = 1234;
+    g.route = {2, 3, 19, -1, -1, -1, -1, -1};
+    bf::SetSavedPlanGroup(*battle, 1, 13, g);
+    bf::SSideObjective o{4, 3, 6, 1, 777, -1, 7, 2, 8, 0, -1, 999};
+    bf::SetSideObjective(*battle, 0, o);
+    for (int s = 0; s < 2; ++s)
+        for (int a = 0; a < 20; ++a) bf::SetAreaStrength(*battle, s, a, 1000 * s + a * 37 - 3);
+    const std::vector<std::uint8_t> b = Write(*battle);
+    auto read = std::make_unique<CBattle>();
+    ASSERT_TRUE(Read(*read, b));
+    const bf::SSavedPlanGroup r = bf::GetSavedPlanGroup(*read, 1, 13);
+    EXPECT_EQ(r.units, g.units);
+    EXPECT_EQ(r.route, g.route);
+    EXPECT_EQ((std::array<int, 12>{r.formation, r.stepKind, r.stepUnit, r.stepCamp, r.stepCell, r.stepWeapon, r.planKind, r.planUnit,
+                                   r.planCamp, r.planWeapon, r.linkSaved, r.planCell}),
+              (std::array<int, 12>{2, 3, 4, 9, 40000, 24, 11, 7, 5, 3, 14, 1234}));
+    const bf::SSideObjective ro = bf::GetSideObjective(*read, 0);
+    EXPECT_EQ((std::array<int, 12>{ro.kindA, ro.priorityA, ro.unitA, ro.campA, ro.cellA, ro.spareA, ro.kindB, ro.priorityB, ro.unitB,
+                                   ro.campB, ro.spareB, ro.cellB}),
+              (std::array<int, 12>{4, 3, 6, 1, 777, -1, 7, 2, 8, 0, -1, 999}));
+    for (int s = 0; s < 2; ++s)
+        for (int a = 0; a < 20; ++a) EXPECT_EQ(bf::GetAreaStrength(*read, s, a), 1000 * s + a * 37 - 3);
+    EXPECT_EQ(Write(*read), b) << "saved again, the same bytes";
 }
 
 }  // namespace

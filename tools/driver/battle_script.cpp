@@ -6,9 +6,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <sstream>
+#include <string>
 #include <vector>
 
 #include "battle/ai/unit_paths.h"
+#include "battle/ai/war_ai_objects.h"
+#include "battle/ai/war_planner.h"
 #include "battle/order_queue.h"
 #include "battle/war_field.h"
 #include "battle/war_field_grid.h"
@@ -28,6 +31,8 @@
 namespace {
 
 constexpr int kBattleScriptPlayer = -2;
+// The planner's plan countdown as last seen: a refill means a planning cycle ran.
+int gPlannerLastPlanTimer = 0;
 constexpr int kBattleScriptReport = 600;
 
 int gBattleFrames = 0;
@@ -68,6 +73,31 @@ void PrintBattleEnd(const char* why) {
                 battle_field::GetWinnerSide(battle), battle_field::GetEndKind(battle), battle_field::GetBattleTime(battle));
     std::printf("digest of the battle records: %016" PRIx64 "\n", DigestBattleRecords());
     std::printf("digest of the game at the battle's end: %016" PRIx64 "\n", DigestGame());
+}
+
+// After a planning cycle: each side's two objectives, then each group with members: its members,
+// role and plan kind.
+void PrintPlannerTrace() {
+    const CWarPlanner* planner = GetWarPlanner();
+    if (planner == nullptr) return;
+    const bool cycle = planner->planTimer > gPlannerLastPlanTimer;
+    gPlannerLastPlanTimer = planner->planTimer;
+    if (!cycle) return;
+    const CBattle& battle = GetGameData().battle;
+    const int clock = battle_field::GetBattleTime(battle);
+    for (int s = 0; s < kPlanSides; ++s) {
+        const battle_field::SSideObjective o = battle_field::GetSideObjective(battle, s);
+        std::printf("planner clock %d side %d: objective A kind %d priority %d unit %d camp %d cell %d, B kind %d priority %d unit %d camp %d cell %d\n",
+                    clock, s, o.kindA, o.priorityA, o.unitA, o.campA, o.cellA, o.kindB, o.priorityB, o.unitB, o.campB, o.cellB);
+        for (int g = 0; g < kPlanGroups; ++g) {
+            const SPlanGroup& group = planner->groups[static_cast<std::size_t>(s)][static_cast<std::size_t>(g)];
+            if (group.count <= 0) continue;
+            std::string members;
+            for (int k = 0; k < group.count && k < kPlanMembers; ++k) members += " " + std::to_string(group.units[static_cast<std::size_t>(k)]);
+            std::printf("planner clock %d side %d group %d role %d plan %d members%s\n", clock, s, g, group.role,
+                        battle_field::GetSavedPlanGroup(battle, s, static_cast<unsigned>(g)).planKind, members.c_str());
+        }
+    }
 }
 
 }  // namespace
@@ -191,6 +221,7 @@ BattleScriptStep StepBattleScript(const BattleScript& script) {
         std::printf("battle frame %d: unit %d sent to cell %d %d%s\n", gBattleFrames, o.unit, o.cellX, o.cellZ,
                     ReplanWarUnitPath(unit) ? "" : ", no path");
     }
+    if (script.plannerTrace) PrintPlannerTrace();
     if (gBattleFrames % kBattleScriptReport == 0) {
         const WarUnitList* table = GetWarUnitTable();
         for (const CWarUnit* unit : *table) {

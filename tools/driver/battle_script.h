@@ -33,6 +33,9 @@ struct BattleScript {
     int frameLimit = 3000;
     // The battle frame at which the game is saved from the battle and resumed (-1 never).
     int saveAtFrame = -1;
+    // At every planning cycle of the army-level planner: each side's two objectives and each
+    // group's members, role and plan kind.
+    bool plannerTrace = false;
 };
 
 enum class BattleScriptStep { Go, Save, End };

@@ -14,7 +14,7 @@
 //                [--run-on M] [--march FILE] [--trace 0|1] [--quests 0|1] [--new-force 0|1] [--hero N]
 //                [--complete-at K] [--home DIR] [--data DIR] [--edit-data FILE] [--check 0|1]
 //                [--profile 0|1] [--map-frames N] [--transfer-pick K] [--battle FILE]
-//                [--battle-save-at F] [--order K] [--house-at K] [--council K]
+//                [--battle-save-at F] [--order K] [--house-at K] [--council K] [--planner-trace 0|1]
 //
 // --days      game days to run (default 60): the clock stops once hour 0 of day N has run
 // --speed     the clock speed (default 2, the top speed)
@@ -37,6 +37,8 @@
 //             the battle's end lines and the digests of its records and of the game
 // --battle-save-at  with --battle: at battle frame F the game is saved from the battle and loaded
 //             through the resume flow (as --save-at does on a day), and the run goes on from there
+// --planner-trace  1 with --battle: at every planning cycle of the army-level planner, each
+//             side's two objectives and each group's members, role and plan kind
 // --march     a march script (tools/driver/march_script.h): armies launched at given hours, and
 //             every army on the map printed after each hour
 // --trace     1 prints, for every day, the order of the steps run at its hour 0 (a run of one
@@ -211,6 +213,7 @@ struct Options {
     // A battle script (tools/driver/battle_script.h) and the battle frame to save at.
     std::string battle;
     int battleSaveAt = -1;
+    int plannerTrace = 0;
     std::string home;
     std::string data;
     std::string editData;
@@ -280,7 +283,7 @@ int Usage() {
                  "                    [--new-force 0|1] [--hero 50..95] [--complete-at K] [--home DIR] [--data DIR]\n"
                  "                    [--edit-data FILE] [--check 0|1] [--profile 0|1] [--figures 0|1]\n"
                  "                    [--map-frames N] [--transfer-pick K] [--battle FILE]\n"
-                 "                    [--battle-save-at F] [--order K] [--house-at K] [--council K]\n");
+                 "                    [--battle-save-at F] [--order K] [--house-at K] [--council K] [--planner-trace 0|1]\n");
     return 2;
 }
 
@@ -347,6 +350,8 @@ bool ParseOptions(int argc, char** argv, Options* options) {
             options->battle = value;
         } else if (std::strcmp(name, "--battle-save-at") == 0) {
             if (!ParseNumber(value, 1, 10000000, &options->battleSaveAt)) return false;
+        } else if (std::strcmp(name, "--planner-trace") == 0) {
+            if (!ParseNumber(value, 0, 1, &options->plannerTrace)) return false;
         } else if (std::strcmp(name, "--home") == 0) {
             options->home = value;
         } else if (std::strcmp(name, "--data") == 0) {
@@ -1064,6 +1069,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     g_battle.saveAtFrame = g_options.battleSaveAt;
+    g_battle.plannerTrace = g_options.plannerTrace != 0;
     if (std::string error; !g_options.march.empty() && !ReadMarchScript(g_options.march, &g_march, &error)) {
         std::fprintf(stderr, "zorel_driver: %s\n", error.c_str());
         return 2;
