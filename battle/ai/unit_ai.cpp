@@ -5,6 +5,7 @@
 
 #include "battle/ai/joint_formations.h"
 #include "battle/ai/provisional_war_ai.h"
+#include "battle/ai/unit_combat.h"
 #include "battle/ai/unit_contacts.h"
 #include "battle/ai/unit_movement.h"
 #include "battle/ai/unit_paths.h"
@@ -44,8 +45,10 @@ bool AiIsPresent(const CWarUnit* other) { return other != nullptr && other->subU
 bool AiIsEnemy(const CWarUnit* unit, const CWarUnit* other) {
     return (unit->side == 0 && other->side == 1) || (unit->side == 1 && other->side == 0);
 }
+// Within the unit's reach, or close enough to strike (the spacing step keeps enemies just apart).
 bool AiInReach(const CWarUnit* unit, const CWarUnit* other) {
-    return CanEngageUnit(unit, other, false, GetWarUnitReach(unit));
+    return CanEngageUnit(unit, other, false, GetWarUnitReach(unit)) ||
+           (AiIsEnemy(unit, other) && !IsWarUnitWithoutTroops(other) && IsNearWithClearLine(unit, other));
 }
 int AiIndexOf(const CWarUnit* other) {
     if (other == nullptr || other->record == nullptr) return 255;
