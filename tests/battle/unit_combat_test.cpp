@@ -1,0 +1,114 @@
+// The combat of a battle tick: what one strike books on the struck unit, the losses and morale
+// taken off after every unit has struck, the encirclement drain's rates, and a unit breaking once.
+#include "battle/ai/unit_combat.h"
+
+#include <gtest/gtest.h>
+
+#include "battle/ai/unit_ai.h"
+#include "battle/ai/unit_morale.h"
+#include "battle/order_queue.h"
+#include "battle/war_unit.h"
+#include "data/battle_butai.h"
+#include "march/battle_record_fields.h"
+#include "tests/battle/war_grid_fixture.h"
+
+namespace zorel::test {
+namespace {
+
+class UnitCombatTest : public WarGridTest {
+protected:
+    CWarUnit& Unit(int index, int officer, int side, float x, float z, int troops = 1000) {
+        CWarUnit& u = Join(index, officer, side, x, z, troops);
+        u.subUnitCount = 1;
+        return u;
+    }
+};
+
+TEST_F(UnitCombatTest, AStrikeBooksItsLossAtThirtyPercentOnAUnitWithMoraleAndInFullWithout) {
+    CWarUnit& a = Unit(0, W::kCao, 0, 10000.0f, 10000.0f, 3000);
+    CWarUnit& t = Unit(1, W::kLiu, 1, 10200.0f, 10000.0f, 3000);
+    const int power = a.GetAttackPower(&t, true, 0);
+    const float base = static_cast<float>(power) / static_cast<float>(t.GetDefence());
+    ASSERT_GT(power, 0);
+    a.StrikeUnit(&t, 1, 0);
+    EXPECT_EQ(t.meleeLoss, static_cast<int>(30.0f * base * 0.01f * 0.84f + 0.999988f));
+    EXPECT_EQ(t.moraleHeld, 1);
+    EXPECT_EQ(t.wasStruck, 1);
+    EXPECT_EQ(t.attackers[0].unit, &a);
+    EXPECT_EQ(t.attackers[0].close, 1);
+    a.StrikeUnit(&t, 1, 0);
+    EXPECT_EQ(t.attackers[1].unit, nullptr) << "an attacker is listed once a tick";
+    t.meleeLoss = 0;
+    t.moraleHeld = 0;
+    t.record->SubThirdCount(t.record->GetThirdCount());
+    a.struckUnits.fill(nullptr);
+    a.StrikeUnit(&t, 1, 0);
+    EXPECT_EQ(t.meleeLoss, static_cast<int>(100.0f * base * 0.01f * 0.84f + 0.999988f));
+    EXPECT_EQ(t.moraleHeld, 0);
+}
+
+TEST_F(UnitCombatTest, MoraleBlowsWeighAUnitOfFewTroopsAsIfItHadThreeThousand) {
+    CWarUnit& a = Unit(0, W::kCao, 0, 10000.0f, 10000.0f, 3000);
+    CWarUnit& small = Unit(1, W::kLiu, 1, 10200.0f, 10000.0f, 500);
+    CWarUnit& b = Unit(2, W::kGuan, 0, 10000.0f, 12000.0f, 3000);
+    CWarUnit& floor = Unit(3, W::kZhang, 1, 10200.0f, 12000.0f, 3000);
+    a.StrikeUnit(&small, 1, 0);
+    b.StrikeUnit(&floor, 1, 0);
+    const float perTroop = static_cast<float>(a.GetAttackPower(&small, true, 0)) / static_cast<float>(small.GetDefence()) * 5000.0f;
+    EXPECT_EQ(small.moraleHitSum, static_cast<int>(perTroop / 3000.0f));
+}
+
+TEST_F(UnitCombatTest, TheEncirclementDrainStartsFromTwoCloseAttackersAndSkipsFour) {
+    const struct {
+        int close;
+        int rate;
+    } cases[] = {{0, 0}, {1, 0}, {2, 300}, {3, 400}, {4, 0}, {5, 500}, {9, 500}};
+    for (const auto& c : cases) EXPECT_EQ(GetEncirclementDrainRate(c.close), c.rate) << c.close;
+}
+
+TEST_F(UnitCombatTest, TickLossesTakeWhatIsLeftGrowTheWoundedByThatAndKeepTheLastSoldierWhenAsked) {
+    const struct {
+        int troops;
+        int loss;
+        bool keepOne;
+        int left;
+        int wounded;
+    } cases[] = {
+        {1000, 100, false, 900, 75},
+        {10, 100, false, 0, 7},   // three quarters of the ten taken, not of the hundred asked
+        {10, 100, true, 1, 6},
+    };
+    const int officers[] = {W::kCao, W::kGuan, W::kXun};
+    int index = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(index);
+        CWarUnit& u = Unit(index, officers[index], 0, 10000.0f, 10000.0f + 3000.0f * static_cast<float>(index), c.troops);
+        ++index;
+        const int wounded = u.record->GetWounded();
+        u.meleeLoss = c.loss;
+        u.wasStruck = 1;
+        u.ApplyTickLosses(false, c.keepOne);
+        EXPECT_EQ(u.record->GetTroops(), c.left);
+        EXPECT_EQ(u.record->GetWounded() - wounded, c.wounded);
+        EXPECT_EQ(u.meleeLoss, 0);
+        EXPECT_EQ(u.lossHistory[0], c.keepOne ? c.troops - 1 : c.loss);
+        EXPECT_EQ(u.wasStruck, 0);
+    }
+}
+
+TEST_F(UnitCombatTest, AUnitBreaksOnceWhenItsMoraleRunsOut) {
+    CWarUnit& u = Unit(0, W::kCao, 0, 10000.0f, 10000.0f, 1000);
+    (void)SubWarUnitMorale(&u, u.record->GetThirdCount() + 50);
+    EXPECT_EQ(u.record->GetThirdCount(), 0) << "never below zero";
+    EXPECT_EQ(u.routTimer, kWarRoutFrames);
+    EXPECT_EQ(u.routedOnce, 1);
+    EXPECT_EQ(GetOrderKind(&u, 0), kAiHoldPlace);
+    u.routTimer = 400;
+    EXPECT_EQ(BreakWarUnit(&u, true), 400) << "a routing unit only answers its timer";
+    (void)u.UpdateRecordTimers(0, 400);
+    EXPECT_EQ(u.routTimer, 0);
+    EXPECT_GT(u.record->GetThirdCount(), 0) << "the rout's end gives morale back";
+}
+
+}  // namespace
+}  // namespace zorel::test
