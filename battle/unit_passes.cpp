@@ -176,7 +176,7 @@ void StepUnitMotion(unsigned elapsed) {
     PassForEachLiving([](CWarUnit* u) { KeepJointFormationTrail(u); });
     PassForEachLiving([timed, elapsed](CWarUnit* u) {
         if (timed) {
-            StepWarUnitAttack(u, elapsed);
+            u->UpdateCondition(elapsed);
             u->StepHeading(elapsed);
             StepWarUnitSiegeWork(u);
         }

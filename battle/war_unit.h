@@ -165,6 +165,13 @@ struct SWarUnitState {
     int strikeRecovery = 0;
     int fightTimer = 0;
     std::array<int, 9> lossHistory{};
+    // The unit's condition this frame (battle/ai/unit_condition.cpp): it fought, its attacker's
+    // troop type beats its own, frames before the encirclement cues may play again, and frames
+    // since it last struck or was struck (at most 65535).
+    std::uint8_t inCombat = 0;
+    std::uint8_t typeDisadvantage = 0;
+    int encircleCueTimer = 0;
+    int idleFrames = 0;
     // Breaking and defeat (battle/ai/unit_morale.cpp): the rout timer (frames), broken once, beaten.
     int routTimer = 0;
     std::uint8_t routedOnce = 0;
@@ -239,6 +246,9 @@ public:
     int UpdateRecordTimers(int clock, int elapsed);
     // The unit is beaten: status 2, its leader perhaps captured, its figures released.
     void Defeat(bool cues);
+    // The frame's combat flags, an encirclement and its morale loss, the morale drain of a battle
+    // of ships, rest, the rout's end and the wounded healing in a main camp.
+    void UpdateCondition(unsigned elapsed);
 
     // The cells the unit walks, the way points it passes first, the node it heads for and the
     // furthest node it sees in a straight line (both nodes of the path's cells, or null).

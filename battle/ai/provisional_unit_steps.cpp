@@ -32,7 +32,6 @@ void PlayWarUnitCombatEffects(CWarUnit*) { ++gUnitStepCalls.combatEffects; }
 void ReportWarUnitEngagements(CWarUnit*) { ++gUnitStepCalls.reports; }
 
 void StepWarUnitWallRamp(CWarUnit*) { ++gUnitStepCalls.wallRamp; }
-void StepWarUnitAttack(CWarUnit*, unsigned) { ++gUnitStepCalls.attack; }
 void StepWarUnitSiegeWork(CWarUnit*) {}
 void UpdateWarUnitFigure(CWarUnit*) { ++gUnitStepCalls.figure; }
 

@@ -16,7 +16,6 @@ struct SUnitStepCalls {
     int combatEffects = 0;
     int reports = 0;
     int wallRamp = 0;
-    int attack = 0;
     int figure = 0;
     int skills = 0;
     int ground = 0;
@@ -42,7 +41,6 @@ void PlayWarUnitCombatEffects(CWarUnit* unit);
 void ReportWarUnitEngagements(CWarUnit* unit);
 // ---- motion ----
 void StepWarUnitWallRamp(CWarUnit* unit);
-void StepWarUnitAttack(CWarUnit* unit, unsigned elapsed);
 void StepWarUnitSiegeWork(CWarUnit* unit);
 void UpdateWarUnitFigure(CWarUnit* unit);
 // ---- losses ----

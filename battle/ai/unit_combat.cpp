@@ -319,6 +319,8 @@ void CWarUnit::StrikeUnit(CWarUnit* target, int shares, int kind) {
     }
     CombatBookMerit(this, target, booked);
     strikeCuePending = 1;
+    idleFrames = 0;
+    target->idleFrames = 0;
     if (combat_field::GetFieldState(*record) == kCombatStatusConcealed) combat_field::SetFieldState(*record, 0);
     if (!IsHeikaType4(GetWarUnitTroopKind(this))) strikeRecovery = kWarStrikeRecovery;
 }

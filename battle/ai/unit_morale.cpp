@@ -135,12 +135,6 @@ int CWarUnit::UpdateRecordTimers(int clock, int elapsed) {
     }
     strikeRecovery = std::max(strikeRecovery - a, 0);
     if (attackInterval == 0) attackInterval = (clock / kWarCombatTick) % 2 != 0 ? 1 : 2;
-    if (a == 0) return 0;
-    // The rout runs out here until the routing states of the unit's mind are built.
-    if (routTimer > 0) {
-        routTimer = std::max(routTimer - a, 0);
-        if (routTimer == 0) RecoverWarUnit(this);
-    }
     return 0;
 }
 

@@ -345,7 +345,6 @@ TEST_F(BattleSpineTest, AFrameWithoutElapsedTimeSkipsTheTimedSteps) {
     const SUnitStepCalls& calls = GetUnitStepCalls();
     EXPECT_EQ(calls.prepareAi, 0);
     EXPECT_NE(GetWarUnitObject(1)->viewFade, 0.5f) << "the view test runs still";
-    EXPECT_EQ(calls.attack, 0);
     // The formation placement runs in every frame: it keeps where each unit began it.
     EXPECT_EQ(GetWarUnitObject(1)->previousPosition[0], 9000.0f);
     EXPECT_EQ(calls.figure, 2);

@@ -4,12 +4,19 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstddef>
+#include <initializer_list>
+
 #include "battle/ai/unit_ai.h"
 #include "battle/ai/unit_morale.h"
 #include "battle/order_queue.h"
+#include "battle/side_score.h"
 #include "battle/war_unit.h"
+#include "data/battle.h"
 #include "data/battle_butai.h"
 #include "march/battle_record_fields.h"
+#include "tests/battle/battle_stage_fixture.h"
 #include "tests/battle/war_grid_fixture.h"
 
 namespace zorel::test {
@@ -105,9 +112,64 @@ TEST_F(UnitCombatTest, AUnitBreaksOnceWhenItsMoraleRunsOut) {
     EXPECT_EQ(GetOrderKind(&u, 0), kAiHoldPlace);
     u.routTimer = 400;
     EXPECT_EQ(BreakWarUnit(&u, true), 400) << "a routing unit only answers its timer";
-    (void)u.UpdateRecordTimers(0, 400);
+    u.UpdateCondition(400);
     EXPECT_EQ(u.routTimer, 0);
     EXPECT_GT(u.record->GetThirdCount(), 0) << "the rout's end gives morale back";
+}
+
+// Attackers aiming at the unit from 90 degrees apart encircle it: the morale a slot of kind 3
+// holds back, the cues once in 480 frames, and the hold given back at 500 per 240 frames as
+// attackers leave.
+TEST_F(UnitCombatTest, AttackersNinetyDegreesApartEncircleTheUnit) {
+    CWarUnit& u = Unit(0, W::kCao, 0, 10000.0f, 10000.0f, 3000);
+    CWarUnit& east = Unit(1, W::kLiu, 1, 10300.0f, 10000.0f, 3000);
+    CWarUnit& north = Unit(2, W::kGuan, 1, 10000.0f, 10300.0f, 3000);
+    CWarUnit& west = Unit(3, W::kXun, 1, 9700.0f, 10000.0f, 3000);
+    for (CWarUnit* a : {&east, &north, &west}) {
+        ClearWarUnitOrders(a->record);
+        PushUnitOrder(a, kAiEngage, 0, &u);
+    }
+    auto attacked = [&u](std::initializer_list<CWarUnit*> by) {
+        u.attackers.fill(SWarAttacker{});
+        std::size_t n = 0;
+        for (CWarUnit* a : by) u.attackers[n++] = SWarAttacker{a, 1, 1};
+    };
+    (void)u.record->SubThirdCount(u.record->GetThirdCount() - 5000);
+    const int morale = u.record->GetThirdCount();
+    auto held = [&u] {
+        for (unsigned i = 0; i < battle_butai_field::kStatuses; ++i)
+            if (battle_butai_field::GetStatusKind(*u.record, i) == 3) return battle_butai_field::GetStatusValue(*u.record, i);
+        return -1;
+    };
+    attacked({&east});
+    u.UpdateCondition(1);
+    EXPECT_EQ(u.encircled, 0) << "one attacker";
+    attacked({&east, &north, &west});
+    u.UpdateCondition(1);
+    EXPECT_EQ(u.encircled, 1);
+    EXPECT_EQ(u.record->GetThirdCount(), morale - 1500);
+    EXPECT_EQ(held(), 1500);
+    EXPECT_EQ(u.encircleCueTimer, 480);
+    attacked({&east, &north});
+    u.UpdateCondition(240);
+    EXPECT_EQ(u.encircled, 1) << "exactly 90 degrees apart";
+    EXPECT_EQ(held(), 1000) << "500 given back over 240 frames";
+    EXPECT_EQ(u.record->GetThirdCount(), std::min(morale - 1000, std::max(ScoreWarUnit(&u), morale - 1500)));
+    EXPECT_EQ(u.encircleCueTimer, 240);
+    attacked({&east});
+    u.UpdateCondition(1);
+    attacked({&east, &west});
+    u.UpdateCondition(1);
+    EXPECT_EQ(u.encircleCueTimer, 238) << "a new encirclement within 480 frames plays no cue";
+}
+
+TEST_F(UnitCombatTest, OnABattleOfShipsOnlyASeamanKeepsHisMorale) {
+    UseStage(BattleStages::kKind27);
+    CWarUnit& u = Unit(0, W::kCao, 0, 10000.0f, 10000.0f, 3000);
+    const int morale = u.record->GetThirdCount();
+    battle_field::SetBattleTime(world_.Game().battle, 2400);
+    u.UpdateCondition(2400);
+    EXPECT_EQ(u.record->GetThirdCount(), morale - 2000) << "2000 over 2400 frames";
 }
 
 }  // namespace
