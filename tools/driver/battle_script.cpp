@@ -9,9 +9,9 @@
 #include <sstream>
 #include <vector>
 
-#include "battle/ai/unit_ai.h"
 #include "battle/ai/unit_paths.h"
 #include "battle/order_queue.h"
+#include "battle/unit_commands.h"
 #include "battle/war_field.h"
 #include "battle/war_field_grid.h"
 #include "battle/war_mode.h"
@@ -222,10 +222,8 @@ BattleScriptStep StepBattleScript(const BattleScript& script) {
     for (const BattleScriptAttack& a : script.attacks) {
         CWarUnit* unit = FindWarUnitByIndex(a.unit);
         if (a.frame != gBattleFrames || unit == nullptr || unit->record == nullptr) continue;
-        ClearWarUnitOrders(unit->record);
-        PushUnitOrder(unit, kAiAttack, a.target, FindWarUnitByIndex(a.target));
-        std::printf("battle frame %d: unit %d sent to attack unit %d%s\n", gBattleFrames, a.unit, a.target,
-                    ReplanWarUnitPath(unit) ? "" : ", no path");
+        const bool given = ExecuteWarCommand(unit, kWarCommandAttack, kWarTargetUnit, a.target, -1, FindWarUnitByIndex(a.target), false, false);
+        std::printf("battle frame %d: unit %d sent to attack unit %d%s\n", gBattleFrames, a.unit, a.target, given ? "" : ", refused");
     }
     ReportBeatenUnits();
     if (gBattleFrames % kBattleScriptReport == 0) {

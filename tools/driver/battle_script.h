@@ -9,7 +9,8 @@
 // as a battle resumes from a save) and "order FRAME UNIT CX CZ" (at that battle frame battle unit
 // UNIT is sent to cell (CX, CZ): the order takes the head of its queue and the unit plans its
 // path; the run reports where the unit stops), "attack FRAME UNIT TARGET" (at that battle frame
-// battle unit UNIT is sent to attack battle unit TARGET; the run reports every unit beaten).
+// battle unit UNIT is given the attack command on battle unit TARGET, as the planner gives it; the
+// run reports every unit beaten).
 // '#' starts a comment.
 #pragma once
 
