@@ -5,14 +5,22 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
+#include <vector>
 #include <cstddef>
 #include <initializer_list>
 
 #include "battle/ai/unit_ai.h"
+#include "battle/ai/unit_contacts.h"
 #include "battle/ai/unit_morale.h"
 #include "battle/order_queue.h"
 #include "battle/side_score.h"
+#include "battle/unit_passes.h"
+#include "battle/war_field.h"
 #include "battle/war_unit.h"
+#include "data/butai.h"
+#include "data/game.h"
+#include "data/heika.h"
 #include "data/battle.h"
 #include "data/battle_butai.h"
 #include "march/battle_record_fields.h"
@@ -115,6 +123,72 @@ TEST_F(UnitCombatTest, AUnitBreaksOnceWhenItsMoraleRunsOut) {
     u.UpdateCondition(400);
     EXPECT_EQ(u.routTimer, 0);
     EXPECT_GT(u.record->GetThirdCount(), 0) << "the rout's end gives morale back";
+}
+
+TEST_F(UnitCombatTest, ASpecialStrikeOfAMoraleBlowKindTakes500AndASharedStrikeSplitsThePower) {
+    CWarUnit& a = Unit(0, W::kCao, 0, 10000.0f, 10000.0f, 3000);
+    CWarUnit& t = Unit(1, W::kLiu, 1, 10200.0f, 10000.0f, 3000);
+    world_.Game().butais[static_cast<std::size_t>(battle_butai_field::GetButaiId(*a.record))].heikaId = 0;
+    world_.Game().heikas[0].id = 0;
+    world_.Game().heikas[0].codeB = 2;
+    const int morale = t.record->GetThirdCount();
+    a.StrikeUnit(&t, 1, 1);
+    EXPECT_EQ(t.record->GetThirdCount(), morale - 500) << "the blow at once, the tick's morale later";
+    EXPECT_GT(t.strikeLoss, 0);
+    EXPECT_EQ(t.meleeLoss, 0) << "a special strike books apart";
+    // Three holders of a camp struck together: each takes ceil(power / 3) against its defence.
+    CWarUnit& h = Unit(2, W::kGuan, 1, 10000.0f, 10300.0f, 3000);
+    a.struckUnits.fill(nullptr);
+    world_.Game().heikas[0].codeB = 0;
+    const int power = a.GetAttackPower(&h, true, 0);
+    a.StrikeUnit(&h, 3, 0);
+    const float base = static_cast<float>((3 - 1 + power) / 3) / static_cast<float>(h.GetDefence());
+    EXPECT_EQ(h.meleeLoss, static_cast<int>(30.0f * base * 0.01f * 0.84f + 0.999988f));
+}
+
+// The strikes of a tick are gathered first and applied after: the order of the table does not
+// change what the tick leaves.
+TEST_F(UnitCombatTest, TheTableInAnotherOrderLeavesTheSameRecords) {
+    CWarUnit& a = Unit(0, W::kCao, 0, 10000.0f, 10000.0f, 3000);
+    CWarUnit& b = Unit(1, W::kLiu, 1, 10250.0f, 10000.0f, 40);
+    CWarUnit& c = Unit(2, W::kGuan, 0, 10000.0f, 10500.0f, 3000);
+    CWarUnit& d = Unit(3, W::kXun, 1, 10250.0f, 10500.0f, 3000);
+    const CWarUnit* pairs[4][2] = {{&a, &b}, {&b, &a}, {&c, &b}, {&d, &c}};
+    for (const auto& p : pairs) {
+        CWarUnit* u = const_cast<CWarUnit*>(p[0]);
+        ClearWarUnitOrders(u->record);
+        PushUnitOrder(u, kAiEngage, battle_butai_field::GetIndex(*p[1]->record), p[1]);
+    }
+    auto tick = [&] {
+        for (CWarUnit* u : {&a, &b, &c, &d}) {
+            ClearWarUnitContacts(u);
+            BuildWarUnitContacts(u);
+        }
+        SWarUnitPasses passes;
+        battle_field::SetBattleTime(world_.Game().battle, 60);
+        StepCombatCycle(passes, 30);
+        std::vector<int> out;
+        for (CWarUnit* u : {&a, &b, &c, &d}) out.insert(out.end(), {u->record->GetTroops(), u->record->GetThirdCount(), u->record->GetWounded()});
+        return out;
+    };
+    std::vector<int> start;
+    for (CWarUnit* u : {&a, &b, &c, &d}) start.insert(start.end(), {u->record->GetTroops(), u->record->GetThirdCount(), u->record->GetWounded()});
+    const std::vector<int> first = tick();
+    EXPECT_NE(first, start) << "the tick fought";
+    // Back to the start, the table reversed.
+    std::size_t k = 0;
+    for (CWarUnit* u : {&a, &b, &c, &d}) {
+        CButai& butai = *u->GetButai();
+        butai.troops = static_cast<std::uint16_t>(start[k]);
+        butai.thirdCount = static_cast<std::uint16_t>(start[k + 1]);
+        butai.wounded = static_cast<std::uint16_t>(start[k + 2]);
+        k += 3;
+        u->attackInterval = 0;
+        u->strikeCooldown = 0;
+    }
+    WarUnitList& table = GetWarField()->units;
+    std::reverse(table.begin(), table.begin() + 4);
+    EXPECT_EQ(tick(), first);
 }
 
 // Attackers aiming at the unit from 90 degrees apart encircle it: the morale a slot of kind 3
