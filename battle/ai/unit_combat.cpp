@@ -50,6 +50,8 @@ constexpr int kCombatCampDefencePercent = 120;
 constexpr float kCombatFriendlyCampRange = 2000.0f;
 constexpr int kCombatTroopCap = 30000;
 constexpr int kCombatStatCap = 65535;
+// A special strike's power stays within this, so that the skill's raise that follows stays an int.
+constexpr float kCombatPowerCap = 10000000.0f;
 
 int CombatIndex(const CWarUnit* unit) {
     if (unit == nullptr || unit->record == nullptr) return -1;
@@ -211,7 +213,8 @@ int CWarUnit::GetAttackPower(const CWarUnit* target, bool close, int kind) const
         const int s0 = GetWarUnitAbility0(record);
         const int s1 = GetWarUnitAbility1(record);
         if (s0 == 0) return 0;
-        p = static_cast<int>(static_cast<float>(p) * static_cast<float>(s1) * mult * 300.0f / static_cast<float>(s0 * 100));
+        const float raised = static_cast<float>(p) * static_cast<float>(s1) * mult * 300.0f / static_cast<float>(s0 * 100);
+        p = static_cast<int>(std::min(raised, kCombatPowerCap));
     }
     p /= 2;
     if (CombatHoldsCamp(this)) p = CombatShoots(this) ? p * 70 / 100 : p * 6300 / 10000;
@@ -219,7 +222,7 @@ int CWarUnit::GetAttackPower(const CWarUnit* target, bool close, int kind) const
         const int troopKind = GetWarUnitTroopKind(this);
         if (troopKind == 23 || troopKind == 24) p = p * 50 / 100;
     }
-    if (const int k = CombatSkill(this, kCombatPowerSkill); k > 0) p = p * (k + 23) * 5 / 100;
+    if (const int k = CombatSkill(this, kCombatPowerSkill); k > 0) p = static_cast<int>(static_cast<long long>(p) * (k + 23) * 5 / 100);
     return p;
 }
 
