@@ -138,8 +138,9 @@ void StepCombatCycle(SWarUnitPasses& passes, unsigned elapsed) {
     bool othersLiving = false;
     PassForEachUnit([&](CWarUnit* unit) {
         if (unit == player) return;
-        if (PassIsLiving(unit)) othersLiving = true;
+        // Alive after its own losses of the tick.
         if (unit->wasStruck != 0) unit->ApplyTickLosses(even, false);
+        if (PassIsLiving(unit)) othersLiving = true;
     });
     bool playerInTable = false;
     PassForEachUnit([&](CWarUnit* unit) {
@@ -254,6 +255,7 @@ void RemoveLeftUnits() {
         if (unit == nullptr) break;
         if (unit->removal != 0 && count < kWarUnitCount) {
             gone[static_cast<std::size_t>(count++)] = unit;
+            if (unit->defeated != 0) unit->FollowUpDefeat();
             PrepareWarUnitRemoval(unit);
         }
     }

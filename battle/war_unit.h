@@ -246,6 +246,10 @@ public:
     int UpdateRecordTimers(int clock, int elapsed);
     // The unit is beaten: status 2, its leader perhaps captured, its figures released.
     void Defeat(bool cues);
+    // Before a beaten unit leaves the table: when one of its attackers carries the player's
+    // officer, the attacker bonded to that one whose leader stands best with the player's officer
+    // becomes the player's unit's bond candidate.
+    void FollowUpDefeat();
     // The frame's combat flags, an encirclement and its morale loss, the morale drain of a battle
     // of ships, rest, the rout's end and the wounded healing in a main camp.
     void UpdateCondition(unsigned elapsed);

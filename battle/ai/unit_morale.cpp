@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstddef>
+#include <cstdint>
 
 #include "battle/ai/unit_morale.h"
 
@@ -13,12 +14,15 @@
 #include "battle/battle_records.h"
 #include "battle/order_queue.h"
 #include "battle/side_score.h"
+#include "battle/tactic_bonds.h"
 #include "battle/war_unit.h"
 #include "data/battle_butai.h"
 #include "data/butai.h"
 #include "data/game.h"
 #include "data/heika.h"
 #include "march/battle_record_fields.h"
+#include "rules/address_forms.h"
+#include "rules/player.h"
 #include "rules/provisional_battle_capture.h"
 #include "sound/sound_entry.h"
 
@@ -148,5 +152,33 @@ void CWarUnit::Defeat(bool cues) {
         CButai* killer = lastAttacker != nullptr ? lastAttacker->GetButai() : nullptr;
         const int base = battle_field::GetBattleBaseId(GetBattleRecord());
         (void)RunBattleCaptureRule(killer, GetButai(), 0, base);
+    }
+}
+
+void CWarUnit::FollowUpDefeat() {
+    const int player = GetPlayerBushouId();
+    const CWarUnit* playerUnit = FindPlayerWarUnit();
+    if (player < 0 || playerUnit == nullptr || playerUnit->record == nullptr) return;
+    for (const SWarAttacker& a : attackers) {
+        if (a.unit == nullptr || a.unit->record == nullptr) continue;
+        bool carries = false;
+        for (unsigned n = 0; n < battle_butai_field::kOfficers; ++n) carries = carries || a.unit->record->GetBushouId(n) == player;
+        if (!carries) continue;
+        const CWarUnit* chosen = nullptr;
+        int best = -1;
+        for (const SWarAttacker& b : attackers) {
+            const CWarUnit* other = b.unit;
+            if (other == nullptr || other == a.unit || other->record == nullptr || other->record->GetTroops() <= 0) continue;
+            if (GetBondBetweenUnits(a.unit, other) < 0) continue;
+            const int leader = GetBattleButaiLeader(other->record);
+            const int level = leader >= 0 ? GetBushouRelationLevelById(static_cast<std::uint32_t>(leader), static_cast<std::uint32_t>(player)) : -1;
+            if (level > best) {
+                best = level;
+                chosen = other;
+            }
+        }
+        if (chosen != nullptr)
+            MarkBondCandidate(battle_butai_field::GetIndex(*playerUnit->record), battle_butai_field::GetIndex(*chosen->record));
+        return;
     }
 }

@@ -24,6 +24,7 @@
 #include "data/battle.h"
 #include "data/battle_butai.h"
 #include "march/battle_record_fields.h"
+#include "rules/provisional_battle_capture.h"
 #include "tests/battle/battle_stage_fixture.h"
 #include "tests/battle/war_grid_fixture.h"
 
@@ -189,6 +190,43 @@ TEST_F(UnitCombatTest, TheTableInAnotherOrderLeavesTheSameRecords) {
     WarUnitList& table = GetWarField()->units;
     std::reverse(table.begin(), table.begin() + 4);
     EXPECT_EQ(tick(), first);
+}
+
+TEST_F(UnitCombatTest, ABeatenUnitWithALeaderGoesToTheCaptureRuleWithItsLastAttacker) {
+    ResetBattleCaptureCalls();
+    CWarUnit& a = Unit(0, W::kCao, 0, 10000.0f, 10000.0f, 3000);
+    CWarUnit& t = Unit(1, W::kLiu, 1, 10200.0f, 10000.0f, 3000);
+    t.lastAttacker = &a;
+    t.Defeat(true);
+    const SBattleCaptureCall& call = GetLastBattleCaptureCall();
+    EXPECT_EQ(call.calls, 1);
+    EXPECT_EQ(call.killer, a.GetButai());
+    EXPECT_EQ(call.beaten, t.GetButai());
+    EXPECT_EQ(call.mode, 0);
+    EXPECT_EQ(call.battleBase, battle_field::GetBattleBaseId(world_.Game().battle));
+    EXPECT_EQ(battle_butai_field::GetFieldState(*t.record), 2);
+    EXPECT_EQ(t.defeated, 1);
+    t.Defeat(true);
+    EXPECT_EQ(GetLastBattleCaptureCall().calls, 1) << "beaten once";
+}
+
+// The player's unit keeps its last soldier when no other unit has troops left; any other unit is
+// taken down to none.
+TEST_F(UnitCombatTest, TheCombatPassKeepsThePlayersLastSoldierOnlyWhenHeIsAlone) {
+    world_.SetPlayer(W::kCao);
+    CWarUnit& player = Unit(0, W::kCao, 0, 10000.0f, 10000.0f, 5);
+    CWarUnit& foe = Unit(1, W::kLiu, 1, 10200.0f, 10000.0f, 5);
+    for (CWarUnit* u : {&player, &foe}) {
+        u->meleeLoss = 10;
+        u->wasStruck = 1;
+    }
+    SWarUnitPasses passes;
+    battle_field::SetBattleTime(world_.Game().battle, 60);
+    foe.attackInterval = 5;
+    player.attackInterval = 5;
+    StepCombatCycle(passes, 30);
+    EXPECT_EQ(foe.record->GetTroops(), 0);
+    EXPECT_EQ(player.record->GetTroops(), 1) << "no other unit has troops";
 }
 
 // Attackers aiming at the unit from 90 degrees apart encircle it: the morale a slot of kind 3
