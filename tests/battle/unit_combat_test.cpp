@@ -31,14 +31,7 @@
 namespace zorel::test {
 namespace {
 
-class UnitCombatTest : public WarGridTest {
-protected:
-    CWarUnit& Unit(int index, int officer, int side, float x, float z, int troops = 1000) {
-        CWarUnit& u = Join(index, officer, side, x, z, troops);
-        u.subUnitCount = 1;
-        return u;
-    }
-};
+using UnitCombatTest = WarGridTest;
 
 TEST_F(UnitCombatTest, AStrikeBooksItsLossAtThirtyPercentOnAUnitWithMoraleAndInFullWithout) {
     CWarUnit& a = Unit(0, W::kCao, 0, 10000.0f, 10000.0f, 3000);

@@ -23,11 +23,6 @@ namespace bbf = battle_butai_field;
 
 class UnitCommandsTest : public WarGridTest {
 protected:
-    CWarUnit& Unit(int index, int officer, int side, float x, float z) {
-        CWarUnit& u = Join(index, officer, side, x, z, 3000);
-        u.subUnitCount = 1;
-        return u;
-    }
     // The command code and every order's kind, cell and targets.
     static std::vector<int> Orders(const CWarUnit& u) {
         std::vector<int> v{bbf::GetCommand(*u.record)};
@@ -51,7 +46,7 @@ TEST_F(UnitCommandsTest, TheTargetsTablePinsEachCommandsMask) {
 }
 
 TEST_F(UnitCommandsTest, TheListNeverHoldsStopTheGeneralOrderOrTheReservedRows) {
-    CWarUnit& u = Unit(0, W::kCao, 0, 10000.0f, 10000.0f);
+    CWarUnit& u = Unit(0, W::kCao, 0, 10000.0f, 10000.0f, 3000);
     std::vector<SWarCommandEntry> list;
     ASSERT_TRUE(BuildWarCommandList(list, &u));
     for (const SWarCommandEntry& e : list)
@@ -62,7 +57,7 @@ TEST_F(UnitCommandsTest, TheListNeverHoldsStopTheGeneralOrderOrTheReservedRows) 
 }
 
 TEST_F(UnitCommandsTest, AUnitOffTheFieldIsRefusedEveryCommand) {
-    CWarUnit& u = Unit(0, W::kCao, 0, 10000.0f, 10000.0f);
+    CWarUnit& u = Unit(0, W::kCao, 0, 10000.0f, 10000.0f, 3000);
     bbf::SetFieldState(*u.record, 2);
     const std::vector<int> before = Orders(u);
     EXPECT_FALSE(ExecuteWarCommand(&u, kWarCommandMove, kWarTargetCell, 100 + 100 * 256, -1, nullptr, false, false));
@@ -75,9 +70,9 @@ TEST_F(UnitCommandsTest, AUnitOffTheFieldIsRefusedEveryCommand) {
 // The player's unit and the computer's take the same command to the same records.
 TEST_F(UnitCommandsTest, EachCommandChangesAPlayersUnitAndAComputersUnitAlike) {
     world_.SetPlayer(W::kCao);
-    CWarUnit& player = Unit(0, W::kCao, 0, 10000.0f, 10000.0f);
-    CWarUnit& computer = Unit(1, W::kGuan, 0, 10000.0f, 14000.0f);
-    CWarUnit& foe = Unit(2, W::kLiu, 1, 20000.0f, 12000.0f);
+    CWarUnit& player = Unit(0, W::kCao, 0, 10000.0f, 10000.0f, 3000);
+    CWarUnit& computer = Unit(1, W::kGuan, 0, 10000.0f, 14000.0f, 3000);
+    CWarUnit& foe = Unit(2, W::kLiu, 1, 20000.0f, 12000.0f, 3000);
     const struct {
         int kind;
         int targetKind;
@@ -107,9 +102,9 @@ TEST_F(UnitCommandsTest, EachCommandChangesAPlayersUnitAndAComputersUnitAlike) {
 
 TEST_F(UnitCommandsTest, OnABattleOfShipsAGroupActsTogetherAndItsReleaseHoldsItsMembers) {
     UseStage(BattleStages::kKind27);
-    CWarUnit& a = Unit(0, W::kCao, 0, 10000.0f, 10000.0f);
-    CWarUnit& b = Unit(1, W::kGuan, 0, 10000.0f, 12000.0f);
-    CWarUnit& alone = Unit(2, W::kXun, 0, 10000.0f, 16000.0f);
+    CWarUnit& a = Unit(0, W::kCao, 0, 10000.0f, 10000.0f, 3000);
+    CWarUnit& b = Unit(1, W::kGuan, 0, 10000.0f, 12000.0f, 3000);
+    CWarUnit& alone = Unit(2, W::kXun, 0, 10000.0f, 16000.0f, 3000);
     for (CWarUnit* u : {&a, &b}) {
         bbf::SetFormationLeader(*u->record, 0);
         bbf::SetFormationFlag(*u->record, 1);
