@@ -45,6 +45,24 @@ TEST_F(UnitCommandsTest, TheTargetsTablePinsEachCommandsMask) {
     EXPECT_EQ(t[2].enemyTarget, 0);
 }
 
+// A plain unit of the computer on a field stage: the rows in the table's order, each shown and
+// enabled as its tests say (the empty rows, the retreat and the defection neither).
+TEST_F(UnitCommandsTest, TheRowsOfAPlainUnitAreShownAndEnabledInTheTablesOrder) {
+    CWarUnit& u = Unit(0, W::kGuan, 0, 10000.0f, 10000.0f, 3000);
+    const bool shown[kWarCommandCount] = {false, true, true, false, false, false, false, true, false, false, false, false, false,
+                                          false, false, false, false, false, false, false, false, false, false, false, false};
+    // Construct: no siege weapon on the unit's cell; release group: always.
+    const bool enabled[kWarCommandCount] = {true,  true,  true,  false, false, false, false, true,  false, false, true,  false, false,
+                                            false, false, false, false, false, false, false, true,  false, false, true,  true};
+    for (int k = 0; k < kWarCommandCount; ++k) {
+        EXPECT_EQ(IsWarCommandShown(&u, k), shown[k]) << k;
+        EXPECT_EQ(IsWarCommandEnabled(&u, k), enabled[k]) << k;
+    }
+    EXPECT_EQ(GetWarCommandHandlers().size(), 25u);
+    EXPECT_EQ(GetWarCommandHandlers()[12].execute, nullptr) << "an empty row does nothing";
+    EXPECT_NE(GetWarCommandHandlers()[kWarCommandTake].execute, nullptr);
+}
+
 TEST_F(UnitCommandsTest, TheListNeverHoldsStopTheGeneralOrderOrTheReservedRows) {
     CWarUnit& u = Unit(0, W::kCao, 0, 10000.0f, 10000.0f, 3000);
     std::vector<SWarCommandEntry> list;
