@@ -268,6 +268,24 @@ TEST_F(UnitCombatTest, AttackersNinetyDegreesApartEncircleTheUnit) {
     EXPECT_EQ(u.encircleCueTimer, 238) << "a new encirclement within 480 frames plays no cue";
 }
 
+TEST_F(UnitCombatTest, AnEncirclementWithEveryRecoverySlotTakenStillCostsItsMorale) {
+    CWarUnit& u = Unit(0, W::kCao, 0, 10000.0f, 10000.0f, 3000);
+    CWarUnit& east = Unit(1, W::kLiu, 1, 10300.0f, 10000.0f, 3000);
+    CWarUnit& west = Unit(2, W::kGuan, 1, 9700.0f, 10000.0f, 3000);
+    for (CWarUnit* a : {&east, &west}) {
+        ClearWarUnitOrders(a->record);
+        PushUnitOrder(a, kAiEngage, 0, &u);
+    }
+    for (unsigned i = 0; i < battle_butai_field::kStatuses; ++i) battle_butai_field::SetStatus(*u.record, i, 0, 10, 2400);
+    (void)u.record->SubThirdCount(u.record->GetThirdCount() - 5000);
+    u.attackers[0] = SWarAttacker{&east, 1, 1};
+    u.attackers[1] = SWarAttacker{&west, 1, 1};
+    u.UpdateCondition(1);
+    EXPECT_EQ(u.encircled, 1);
+    EXPECT_EQ(u.record->GetThirdCount(), 4000);
+    for (unsigned i = 0; i < battle_butai_field::kStatuses; ++i) EXPECT_EQ(battle_butai_field::GetStatusKind(*u.record, i), 0) << i;
+}
+
 TEST_F(UnitCombatTest, OnABattleOfShipsOnlyASeamanKeepsHisMorale) {
     UseStage(BattleStages::kKind27);
     CWarUnit& u = Unit(0, W::kCao, 0, 10000.0f, 10000.0f, 3000);
