@@ -131,23 +131,22 @@ void StepCombatCycle(SWarUnitPasses& passes, unsigned elapsed) {
     passes.weaponDamage.fill(0);
     ++passes.combatCycles;
     passes.lastCycle = k;
-    if (elapsed > 0) PassForEachUnit([](CWarUnit* unit) { CountDownWarUnitTimers(unit); });
-    PassForEachUnit([&passes](CWarUnit* unit) {
-        ResolveWarUnitCombat(unit, passes.campDamage, passes.gateDamage, passes.weaponDamage);
-    });
+    if (elapsed > 0) PassForEachUnit([](CWarUnit* unit) { unit->BeginCombatTick(); });
+    PassForEachUnit([&passes](CWarUnit* unit) { unit->ResolveAttacks(passes.campDamage, passes.gateDamage, passes.weaponDamage); });
     const bool even = k % 2 == 0;
     CWarUnit* player = FindPlayerWarUnit();
     bool othersLiving = false;
     PassForEachUnit([&](CWarUnit* unit) {
         if (unit == player) return;
+        // Alive after its own losses of the tick.
+        if (unit->wasStruck != 0) unit->ApplyTickLosses(even, false);
         if (PassIsLiving(unit)) othersLiving = true;
-        if (unit->engaged != 0) StepWarUnitEngagement(unit, even, false);
     });
     bool playerInTable = false;
     PassForEachUnit([&](CWarUnit* unit) {
         if (unit == player) playerInTable = true;
     });
-    if (playerInTable && player->engaged != 0) StepWarUnitEngagement(player, even, !othersLiving);
+    if (playerInTable && player->wasStruck != 0) player->ApplyTickLosses(even, !othersLiving);
     PassForEachUnit([](CWarUnit* unit) { PlayWarUnitCombatEffects(unit); });
     PassForEachUnit([](CWarUnit* unit) { ReportWarUnitEngagements(unit); });
 }
@@ -178,7 +177,7 @@ void StepUnitMotion(unsigned elapsed) {
     PassForEachLiving([](CWarUnit* u) { KeepJointFormationTrail(u); });
     PassForEachLiving([timed, elapsed](CWarUnit* u) {
         if (timed) {
-            StepWarUnitAttack(u, elapsed);
+            u->UpdateCondition(elapsed);
             u->StepHeading(elapsed);
             StepWarUnitSiegeWork(u);
         }
@@ -201,6 +200,7 @@ void StepUnitLosses(SWarUnitPasses& passes, unsigned elapsed) {
             return;
         }
         const int side = unit->side;
+        if (unit->record != nullptr) unit->Defeat(true);
         if (side == 0 || side == 1) {
             if (FindWarUnitByOfficer(side) == unit) {
                 commanderLost[static_cast<std::size_t>(side)] = true;
@@ -255,6 +255,7 @@ void RemoveLeftUnits() {
         if (unit == nullptr) break;
         if (unit->removal != 0 && count < kWarUnitCount) {
             gone[static_cast<std::size_t>(count++)] = unit;
+            if (unit->defeated != 0) unit->FollowUpDefeat();
             PrepareWarUnitRemoval(unit);
         }
     }

@@ -16,6 +16,14 @@ class CWarUnit;
 
 inline constexpr int kWarUnitCount = 20;
 
+// A unit that struck this one in the current combat tick: the troops its strike took and whether
+// it struck from close by.
+struct SWarAttacker {
+    CWarUnit* unit = nullptr;
+    std::int32_t value = 0;
+    std::uint8_t close = 0;
+};
+
 // A neighbour in one of a unit's contact rows.
 struct SWarContact {
     CWarUnit* unit = nullptr;
@@ -117,6 +125,57 @@ struct SWarUnitState {
     int assistKind = -1;
     int assistBondLevel = -1;
     int assistBonus = 0;
+    // The combat of the battle ticks (battle/ai/unit_combat.h). What the unit suffered this tick:
+    // who struck it (the first strike of each attacker), the losses of ordinary and special
+    // strikes not yet taken off its troops, the morale blows gathered, and the marks the cue pass
+    // shows.
+    std::array<SWarAttacker, kContacts> attackers{};
+    int meleeLoss = 0;
+    int strikeLoss = 0;
+    int shownLoss = 0;
+    int moraleHitSum = 0;
+    std::uint8_t moraleHitFlags = 0;
+    int closeMoraleHitSum = 0;
+    int largestFarMoraleHit = 0;
+    std::uint8_t wasStruck = 0;
+    std::uint8_t moraleHeld = 0;
+    std::uint8_t tookLoss = 0;
+    std::uint8_t strikeBlocked = 0;
+    std::uint8_t struckOnStage27 = 0;
+    std::uint8_t strikeCuePending = 0;
+    std::uint8_t placeCuePending = 0;
+    std::uint8_t struckFollowTarget = 0;
+    std::uint8_t encircled = 0;
+    // The camps and gate parts (0-11) and siege weapons (0-24) the unit struck this tick.
+    std::array<std::uint8_t, 12> struckPlaces{};
+    std::array<std::uint8_t, 25> struckWeapons{};
+    // Ticks in a row in which the unit stood to fight units.
+    int engagedTicks = 0;
+    // The unit whose strike took its last troops.
+    CWarUnit* lastAttacker = nullptr;
+    // Losses dealt by siege weapons, applied once a frame.
+    int pendingTroopLoss = 0;
+    int pendingWounded = 0;
+    int pendingMoraleLoss = 0;
+    // The unit's fighting timers (clock frames; the attack interval in ticks), its special strike's
+    // marked target (a battle unit index, 255 none) and its last nine tick losses, newest first.
+    int attackInterval = 0;
+    int strikeCooldown = 0;
+    int strikeTarget = 255;
+    int strikeRecovery = 0;
+    int fightTimer = 0;
+    std::array<int, 9> lossHistory{};
+    // The unit's condition this frame (battle/ai/unit_condition.cpp): it fought, its attacker's
+    // troop type beats its own, frames before the encirclement cues may play again, and frames
+    // since it last struck or was struck (at most 65535).
+    std::uint8_t inCombat = 0;
+    std::uint8_t typeDisadvantage = 0;
+    int encircleCueTimer = 0;
+    int idleFrames = 0;
+    // Breaking and defeat (battle/ai/unit_morale.cpp): the rout timer (frames), broken once, beaten.
+    int routTimer = 0;
+    std::uint8_t routedOnce = 0;
+    std::uint8_t defeated = 0;
 };
 
 class CWarUnit : public SWarUnitState {
@@ -162,6 +221,38 @@ public:
     // On a battle of ships the formation of the unit's ship kind (22-24 give 3-5, 25 gives 5);
     // 0 elsewhere.
     void UpdateFormationKind();
+
+    // ---- the combat of a battle tick (battle/ai/unit_combat.cpp), in the order the root runs
+    // them over the table ----
+    // The cooldowns run one tick down; a unit free to strike again starts its strike lists afresh.
+    void BeginCombatTick();
+    // The unit's strikes of the tick on units and places; place damage goes into the tables.
+    void ResolveAttacks(std::array<int, 8>& campDamage, std::array<int, 4>& gateDamage, std::array<int, 25>& weaponDamage);
+    // The losses and morale blows of the tick taken off; keepOne leaves the last soldier.
+    void ApplyTickLosses(bool drain, bool keepOne);
+    // ---- its parts ----
+    void ClearStrikeLists();
+    void StrikeUnit(CWarUnit* target, int shares, int kind);
+    int AddAttacker(CWarUnit* attacker, bool close, int loss);
+    [[nodiscard]] int ChooseStrike(CWarUnit** outTarget, int testValue) const;
+    void UpdateStrikeReadiness(int kind);
+    [[nodiscard]] int GetAttackPower(const CWarUnit* target, bool close, int kind) const;
+    [[nodiscard]] int GetDefence() const;
+    [[nodiscard]] int GetSiegePower() const;
+    // Losses from siege weapons gathered in the pending fields, once a frame.
+    void ApplyPendingLosses();
+    // ---- time, morale and defeat (battle/ai/unit_morale.cpp) ----
+    // The record's timers and statuses, and the burning ground once a second; the countdown.
+    int UpdateRecordTimers(int clock, int elapsed);
+    // The unit is beaten: status 2, its leader perhaps captured, its figures released.
+    void Defeat(bool cues);
+    // Before a beaten unit leaves the table: when one of its attackers carries the player's
+    // officer, the attacker bonded to that one whose leader stands best with the player's officer
+    // becomes the player's unit's bond candidate.
+    void FollowUpDefeat();
+    // The frame's combat flags, an encirclement and its morale loss, the morale drain of a battle
+    // of ships, rest, the rout's end and the wounded healing in a main camp.
+    void UpdateCondition(unsigned elapsed);
 
     // The cells the unit walks, the way points it passes first, the node it heads for and the
     // furthest node it sees in a straight line (both nodes of the path's cells, or null).

@@ -498,6 +498,9 @@ namespace heika_field {
 int GetClass(const CHeika& heika) { return heika.attr[0] <= 5 ? heika.attr[0] : -1; }
 int GetDurabilityBase(const CHeika& heika) { return std::clamp<int>(static_cast<std::int16_t>(heika.valueA), -1, 5000); }
 int GetRange(const CHeika& heika) { return std::min<int>(heika.attr[6], 250); }
+int GetStrikeEffect(const CHeika& heika) { return heika.codeB <= 2 ? heika.codeB : 0; }
+bool IsRanged(const CHeika& heika) { return heika.codeA != 0; }
+int GetStrikeCooldown(const CHeika& heika) { return std::clamp<int>(static_cast<std::int16_t>(heika.valueC), 0, 30000); }
 
 }  // namespace heika_field
 

@@ -334,6 +334,13 @@ namespace heika_field {
 [[nodiscard]] int GetDurabilityBase(const CHeika& heika);
 // The range in hundreds of world units (0-250).
 [[nodiscard]] int GetRange(const CHeika& heika);
+// What a special strike of the kind does besides its loss: 0 nothing, 1 the striker's morale
+// rises, 2 the struck unit's morale falls (any other byte 0).
+[[nodiscard]] int GetStrikeEffect(const CHeika& heika);
+// The kind shoots.
+[[nodiscard]] bool IsRanged(const CHeika& heika);
+// The clock frames between two special strikes (0-30000).
+[[nodiscard]] int GetStrikeCooldown(const CHeika& heika);
 }  // namespace heika_field
 
 

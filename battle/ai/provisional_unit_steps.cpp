@@ -28,18 +28,10 @@ void PrepareUnitAi(CWarUnit* unit) {
     ++gUnitStepCalls.prepareAi;
     (void)AdvanceWaypoint(unit);
 }
-void CountDownWarUnitTimers(CWarUnit*) { ++gUnitStepCalls.countDown; }
-void ResolveWarUnitCombat(CWarUnit*, std::array<int, 8>&, std::array<int, 4>&, std::array<int, 25>&) { ++gUnitStepCalls.combat; }
-void StepWarUnitEngagement(CWarUnit* unit, bool, bool alone) {
-    ++gUnitStepCalls.engagement;
-    if (alone) ++gUnitStepCalls.engagementAlone;
-    gUnitStepCalls.lastEngaged = unit != nullptr && unit->record != nullptr ? battle_butai_field::GetIndex(*unit->record) : -1;
-}
 void PlayWarUnitCombatEffects(CWarUnit*) { ++gUnitStepCalls.combatEffects; }
 void ReportWarUnitEngagements(CWarUnit*) { ++gUnitStepCalls.reports; }
 
 void StepWarUnitWallRamp(CWarUnit*) { ++gUnitStepCalls.wallRamp; }
-void StepWarUnitAttack(CWarUnit*, unsigned) { ++gUnitStepCalls.attack; }
 void StepWarUnitSiegeWork(CWarUnit*) {}
 void UpdateWarUnitFigure(CWarUnit*) { ++gUnitStepCalls.figure; }
 

@@ -1,6 +1,6 @@
 // Stand-in until the battle's unit behaviour is built.
 // The steps of a battle unit that the battle root's passes run: until the unit behaviour lands
-// each step does nothing but count its call, no unit fights or plans, and the few steps whose
+// each step does nothing but count its call, and the few steps whose
 // effect the root relies on do their least: the AI's first step moves the waypoint on before the
 // unit AI (unit_ai.h) runs its passes, the third count drop lowers the third count, the removal from the
 // field marks the unit removed, the goal area reads the stage's goal mark.
@@ -13,14 +13,9 @@ class CWarUnit;
 // The calls the steps took since the last reset, for tests and the driver.
 struct SUnitStepCalls {
     int prepareAi = 0;
-    int countDown = 0;
-    int combat = 0;
-    int engagement = 0;
-    int engagementAlone = 0;
     int combatEffects = 0;
     int reports = 0;
     int wallRamp = 0;
-    int attack = 0;
     int figure = 0;
     int skills = 0;
     int ground = 0;
@@ -28,8 +23,6 @@ struct SUnitStepCalls {
     int encounterTalks = 0;
     int rampage = 0;
     int settles = 0;
-    // The battle unit index of the last unit whose engagement step ran.
-    int lastEngaged = -1;
 };
 [[nodiscard]] SUnitStepCalls& GetUnitStepCalls();
 void ResetUnitStepCalls();
@@ -42,15 +35,10 @@ void ResetUnitStepCalls();
 // ---- the unit's computer side ----
 void PrepareUnitAi(CWarUnit* unit);
 // ---- combat ----
-void CountDownWarUnitTimers(CWarUnit* unit);
-void ResolveWarUnitCombat(CWarUnit* unit, std::array<int, 8>& campDamage, std::array<int, 4>& gateDamage,
-                          std::array<int, 25>& weaponDamage);
-void StepWarUnitEngagement(CWarUnit* unit, bool even, bool alone);
 void PlayWarUnitCombatEffects(CWarUnit* unit);
 void ReportWarUnitEngagements(CWarUnit* unit);
 // ---- motion ----
 void StepWarUnitWallRamp(CWarUnit* unit);
-void StepWarUnitAttack(CWarUnit* unit, unsigned elapsed);
 void StepWarUnitSiegeWork(CWarUnit* unit);
 void UpdateWarUnitFigure(CWarUnit* unit);
 // ---- losses ----

@@ -5,6 +5,7 @@
 
 #include "battle/ai/joint_formations.h"
 #include "battle/ai/provisional_war_ai.h"
+#include "battle/ai/unit_combat.h"
 #include "battle/ai/unit_contacts.h"
 #include "battle/ai/unit_movement.h"
 #include "battle/ai/unit_paths.h"
@@ -17,6 +18,7 @@
 #include "battle/war_reach.h"
 #include "battle/war_unit.h"
 #include "data/battle_butai.h"
+#include "data/butai.h"
 #include "march/battle_record_fields.h"
 
 namespace {
@@ -27,6 +29,8 @@ namespace ai_order = battle_order_field;
 constexpr int kAiConcealed = 1;
 constexpr int kAiHoldingCamp = 3;
 constexpr int kAiCamps = 8;
+// While a unit keeps fighting its special strikes' cooldown runs.
+constexpr int kAiFightFrames = 300;
 
 int AiKind(const CWarUnit* unit) { return GetOrderKind(unit, 0); }
 bool AiIsStateKind(int kind) { return kind >= 1 && kind <= 29; }
@@ -44,8 +48,10 @@ bool AiIsPresent(const CWarUnit* other) { return other != nullptr && other->subU
 bool AiIsEnemy(const CWarUnit* unit, const CWarUnit* other) {
     return (unit->side == 0 && other->side == 1) || (unit->side == 1 && other->side == 0);
 }
+// Within the unit's reach, or close enough to strike (the spacing step keeps enemies just apart).
 bool AiInReach(const CWarUnit* unit, const CWarUnit* other) {
-    return CanEngageUnit(unit, other, false, GetWarUnitReach(unit));
+    return CanEngageUnit(unit, other, false, GetWarUnitReach(unit)) ||
+           (AiIsEnemy(unit, other) && !IsWarUnitWithoutTroops(other) && IsNearWithClearLine(unit, other));
 }
 int AiIndexOf(const CWarUnit* other) {
     if (other == nullptr || other->record == nullptr) return 255;
@@ -109,6 +115,35 @@ bool AiCheckFormationAlive(CWarUnit* unit, bool splitting) {
 }
 
 }  // namespace
+
+CWarUnit* FindEnemyAhead(const CWarUnit* unit, const float* origin) {
+    if (unit == nullptr || unit->record == nullptr) return nullptr;
+    float from[4];
+    GetWarUnitPosition(unit, from);
+    if (origin != nullptr) {
+        from[0] = origin[0];
+        from[2] = origin[2];
+    }
+    CWarUnit* best = nullptr;
+    int fewest = 50000;
+    for (const SWarContact* c : unit->enemiesNear) {
+        if (c == nullptr) break;
+        CWarUnit* e = c->unit;
+        if (e == nullptr || IsWarUnitWithoutTroops(e) || !AreUnitsTouching(unit, e)) continue;
+        float at[4];
+        GetWarUnitPosition(e, at);
+        float bearing = (std::atan2(at[0] - from[0], at[2] - from[2]) - unit->heading) * 57.29578f;
+        while (bearing > 180.0f) bearing -= 360.0f;
+        while (bearing <= -180.0f) bearing += 360.0f;
+        if (bearing < -75.0f || bearing > 75.0f) continue;
+        const int troops = e->record->GetTroops();
+        if (troops < fewest) {
+            fewest = troops;
+            best = e;
+        }
+    }
+    return best;
+}
 
 // ---- end tests ----
 
@@ -240,7 +275,10 @@ bool AiAssistJoint(CWarUnit* unit) {
     }
     return false;
 }
-bool AiKeepFighting(CWarUnit*) { return false; }
+bool AiKeepFighting(CWarUnit* unit) {
+    unit->fightTimer = kAiFightFrames;
+    return false;
+}
 bool AiCheckJointAlive(CWarUnit* unit) { return AiCheckFormationAlive(unit, false); }
 bool AiCheckSplitAlive(CWarUnit* unit) { return AiCheckFormationAlive(unit, true); }
 
@@ -379,7 +417,24 @@ bool AiAssaultInReach(CWarUnit* unit) {
     InsertCampOrder(unit, kAiAssaultPlace, p);
     return true;
 }
-bool AiClashOnWay(CWarUnit*) { return false; }
+bool AiClashOnWay(CWarUnit* unit) {
+    const int kind = AiKind(unit);
+    CWarUnit* opponent = nullptr;
+    if (kind == kAiGotoCell || kind == kAiChase) {
+        opponent = FindEnemyAhead(unit, nullptr);
+    } else if (kind == kAiEngage) {
+        const CButai* b = unit->GetButai();
+        if (b == nullptr || !IsHeikaType2(unit->record->GetHeikaId())) return false;
+        for (const SWarAttacker& a : unit->attackers)
+            if (a.unit != nullptr && a.close != 0) {
+                opponent = a.unit;
+                break;
+            }
+    }
+    if (opponent == nullptr) return false;
+    if (opponent->record != nullptr && !IsWarUnitWithoutTroops(opponent)) AiPushFrontUnit(unit, kAiClash, AiIndexOf(opponent) == 255 ? -1 : AiIndexOf(opponent), -1.0f);
+    return true;
+}
 bool AiStartBuild(CWarUnit*) { return false; }
 
 // ---- the table ----

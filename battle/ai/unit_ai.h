@@ -58,6 +58,10 @@ bool EvaluateUnitAiPass3(CWarUnit* unit);
 // its own phase (two frames a unit index); nothing when no time went by.
 void ScheduleAiReplan(CWarUnit* unit, float elapsed);
 
+// Of the enemies near that touch the unit, within 75 degrees either side of its heading as seen
+// from the origin (null: the unit's own position), the one with the fewest troops; null none.
+[[nodiscard]] CWarUnit* FindEnemyAhead(const CWarUnit* unit, const float* origin);
+
 // ---- end tests ----
 bool AiPass1Idle(CWarUnit* unit);
 bool AiEndMoveOnArrival(CWarUnit* unit);

@@ -3,14 +3,28 @@
 #include <algorithm>
 #include <array>
 #include <cstddef>
+#include <cstdint>
 
 #include "battle/ai/unit_morale.h"
 
 #include "battle/ai/provisional_war_ai.h"
+#include "battle/ai/unit_ai.h"
+#include "battle/ai/unit_combat.h"
+#include "battle/battle_camps.h"
+#include "battle/battle_records.h"
+#include "battle/order_queue.h"
 #include "battle/side_score.h"
+#include "battle/tactic_bonds.h"
 #include "battle/war_unit.h"
 #include "data/battle_butai.h"
+#include "data/butai.h"
+#include "data/game.h"
+#include "data/heika.h"
 #include "march/battle_record_fields.h"
+#include "rules/address_forms.h"
+#include "rules/player.h"
+#include "rules/provisional_battle_capture.h"
+#include "sound/sound_entry.h"
 
 namespace {
 
@@ -24,6 +38,11 @@ constexpr int kMoraleGradualKinds = 5;
 constexpr int kMoraleFreeKind = 255;
 // Longer steps than this give back no more than it would.
 constexpr unsigned kMoraleStepCap = 1u << 16;
+constexpr int kMoraleRoutSound = 279;
+constexpr int kMoraleBeatenState = 2;
+constexpr int kMoraleLeaderLimit = 1300;
+
+int MoraleOf(const CWarUnit* unit) { return std::min(unit->record->GetThirdCount(), ScoreWarUnit(unit)); }
 
 }  // namespace
 
@@ -61,4 +80,105 @@ float GetWarUnitMoralePenalty(const CWarUnit* unit) {
     if (m < 3333) return 80.0f;
     if (m < 6666) return static_cast<float>(6666 - m) / 3333.0f * 80.0f;
     return 0.0f;
+}
+
+int SubWarUnitMorale(CWarUnit* unit, int amount) {
+    if (unit == nullptr || unit->record == nullptr) return 0;
+    const bool had = MoraleOf(unit) > 0;
+    if (amount > 0) (void)unit->record->SubThirdCount(std::min(amount, unit->record->GetThirdCount()));
+    if (MoraleOf(unit) == 0) (void)BreakWarUnit(unit, had);
+    return unit->record->GetThirdCount();
+}
+
+void AddWarUnitMorale(CWarUnit* unit, int amount) {
+    if (unit == nullptr || unit->record == nullptr || unit->routTimer != 0 || amount <= 0) return;
+    (void)unit->record->RaiseThirdCount(amount, ScoreWarUnit(unit));
+}
+
+int BreakWarUnit(CWarUnit* unit, bool cues) {
+    if (unit == nullptr || unit->record == nullptr) return 0;
+    if (unit->routTimer != 0) return unit->routTimer;
+    CBattleButai& r = *unit->record;
+    ResetOrdersKeepingKind24(&r);
+    if (IsBattleStageKind27()) {
+        InsertFrontOrder(&r);
+        battle_order_field::SetKind(*battle_butai_field::GetOrder(r, 0), kAiHoldPlace);
+    } else if (const int camp = GetSideMainCamp(unit->side); camp >= 0) {
+        PushCampOrder(unit, kAiHoldPlace, camp);
+    }
+    for (unsigned i = 0; i < battle_butai_field::kStatuses; ++i) battle_butai_field::SetStatus(r, i, kMoraleFreeKind, 0, -1);
+    unit->routTimer = kWarRoutFrames;
+    if (cues) {
+        unit->routedOnce = 1;
+        float p[3];
+        GetWarUnitRecordPosition(unit, p);
+        (void)PlaySe3D(kMoraleRoutSound, p[0], p[1], p[2]);
+    }
+    return unit->routTimer;
+}
+
+void RecoverWarUnit(CWarUnit* unit) {
+    if (unit == nullptr || unit->record == nullptr) return;
+    const int ceiling = ScoreWarUnit(unit);
+    (void)unit->record->RaiseThirdCount(ceiling / 2, ceiling);
+    if (GetOrderKind(unit, 0) == kAiHoldPlace) {
+        ResetOrdersKeepingKind24(unit->record);
+        (void)AdvanceOrders(unit);
+    }
+}
+
+int CWarUnit::UpdateRecordTimers(int clock, int elapsed) {
+    if (record == nullptr || record->GetTroops() <= 0) return 0;
+    const int a = std::max(elapsed, 0);
+    fightTimer = std::max(fightTimer - a, 0);
+    if (fightTimer == 0) {
+        const int kind = GetWarUnitTroopKind(this);
+        strikeCooldown = kind >= 0 && kind < static_cast<int>(CHeika::kCount)
+                             ? heika_field::GetStrikeCooldown(GetGameData().heikas[static_cast<std::size_t>(kind)])
+                             : 0;
+    }
+    strikeRecovery = std::max(strikeRecovery - a, 0);
+    if (attackInterval == 0) attackInterval = (clock / kWarCombatTick) % 2 != 0 ? 1 : 2;
+    return 0;
+}
+
+void CWarUnit::Defeat(bool cues) {
+    if (record == nullptr || battle_butai_field::GetFieldState(*record) == kMoraleBeatenState) return;
+    (void)cues;
+    battle_butai_field::SetFieldState(*record, kMoraleBeatenState);
+    defeated = 1;
+    const int leader = GetBattleButaiLeader(record);
+    if (leader >= 0 && leader < kMoraleLeaderLimit) {
+        CButai* killer = lastAttacker != nullptr ? lastAttacker->GetButai() : nullptr;
+        const int base = battle_field::GetBattleBaseId(GetBattleRecord());
+        (void)RunBattleCaptureRule(killer, GetButai(), 0, base);
+    }
+}
+
+void CWarUnit::FollowUpDefeat() {
+    const int player = GetPlayerBushouId();
+    const CWarUnit* playerUnit = FindPlayerWarUnit();
+    if (player < 0 || playerUnit == nullptr || playerUnit->record == nullptr) return;
+    for (const SWarAttacker& a : attackers) {
+        if (a.unit == nullptr || a.unit->record == nullptr) continue;
+        bool carries = false;
+        for (unsigned n = 0; n < battle_butai_field::kOfficers; ++n) carries = carries || a.unit->record->GetBushouId(n) == player;
+        if (!carries) continue;
+        const CWarUnit* chosen = nullptr;
+        int best = -1;
+        for (const SWarAttacker& b : attackers) {
+            const CWarUnit* other = b.unit;
+            if (other == nullptr || other == a.unit || other->record == nullptr || other->record->GetTroops() <= 0) continue;
+            if (GetBondBetweenUnits(a.unit, other) < 0) continue;
+            const int leader = GetBattleButaiLeader(other->record);
+            const int level = leader >= 0 ? GetBushouRelationLevelById(static_cast<std::uint32_t>(leader), static_cast<std::uint32_t>(player)) : -1;
+            if (level > best) {
+                best = level;
+                chosen = other;
+            }
+        }
+        if (chosen != nullptr)
+            MarkBondCandidate(battle_butai_field::GetIndex(*playerUnit->record), battle_butai_field::GetIndex(*chosen->record));
+        return;
+    }
 }

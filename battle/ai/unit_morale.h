@@ -7,3 +7,18 @@ class CWarUnit;
 // encirclement drain, 0-80: 80 below 3333 morale, falling evenly to 0 at 6666 and above (the
 // morale read within its side's ceiling).
 [[nodiscard]] float GetWarUnitMoralePenalty(const CWarUnit* unit);
+
+// Lowers the unit's morale (its record's third count) by the amount, not below 0; when the morale
+// within the side's ceiling reaches 0 the unit breaks, with its cues when it had morale before.
+// The morale left.
+int SubWarUnitMorale(CWarUnit* unit, int amount);
+// Unless the unit routs: the morale rises by the amount within the side's ceiling.
+void AddWarUnitMorale(CWarUnit* unit, int amount);
+// The unit breaks: its orders give way to holding its side's main camp, its withheld morale is
+// lost and it routs for 900 frames (with cues: the rout sound). A routing unit only answers its
+// running rout timer.
+int BreakWarUnit(CWarUnit* unit, bool cues);
+// The rout ends: half the side's ceiling of morale comes back.
+void RecoverWarUnit(CWarUnit* unit);
+
+inline constexpr int kWarRoutFrames = 900;

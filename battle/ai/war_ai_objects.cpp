@@ -12,6 +12,10 @@ void MarkExpiredWarMissions() {}
 void EndExpiredWarMissions() {}
 bool CheckWarMissions(std::uint32_t /*frameElapsed*/) { return false; }
 void NotifyWarMissionsOfBreach(const CWarUnit* /*unit*/) {}
-void StepWarUnitTimed(CWarUnit* /*unit*/, std::uint32_t /*battleTime*/, std::uint32_t /*elapsed*/) {}
-void ApplyWarUnitLosses(CWarUnit* /*unit*/) {}
+void StepWarUnitTimed(CWarUnit* unit, std::uint32_t battleTime, std::uint32_t elapsed) {
+    if (unit != nullptr) (void)unit->UpdateRecordTimers(static_cast<int>(battleTime), static_cast<int>(elapsed));
+}
+void ApplyWarUnitLosses(CWarUnit* unit) {
+    if (unit != nullptr) unit->ApplyPendingLosses();
+}
 void SetWarUnitSoundLevel(CWarUnit* /*unit*/, float /*volume*/) {}

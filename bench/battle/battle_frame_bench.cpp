@@ -3,7 +3,9 @@
 // frame. The counters median_vs_frame and worst_vs_frame give the median and the worst CPU time
 // of one frame as a ratio to the 1/30 s frame (the worst should stay within a quarter of it). The
 // walking run sends the twenty units across the field along their paths; walking counts those
-// still on the way at the end.
+// still on the way at the end. The melee run sets ten pairs of 3000 troops face to face, each
+// unit ordered to attack its partner: combat_worst_vs_frame is the worst of the frames that ran a
+// combat cycle, and losses the troops the twenty lost.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -17,6 +19,7 @@
 #include "app/frame.h"
 #include "app/frame_stack.h"
 #include "app/game_heap.h"
+#include "battle/ai/unit_ai.h"
 #include "battle/ai/war_grid.h"
 #include "battle/battle_end_calls.h"
 #include "battle/order_queue.h"
@@ -24,6 +27,7 @@
 #include "battle/war_field.h"
 #include "battle/war_mode.h"
 #include "battle/war_unit.h"
+#include "data/butai.h"
 #include "data/game.h"
 #include "march/battle_record_fields.h"
 #include "tests/support/test_terrain.h"
@@ -78,11 +82,36 @@ void SetUpFrameBattle() {
 int gFrameBenchLastStep = 0;
 void NoteFrameBenchStep(int step) { gFrameBenchLastStep = std::max(gFrameBenchLastStep, step); }
 
-void RunFrameBench(benchmark::State& state, bool walking) {
+enum class FrameBenchRun { Standing, Walking, Melee };
+
+// Ten pairs face to face across the middle of the field, 3000 troops each, each unit attacking
+// its partner.
+void SetUpFrameBenchMelee() {
+    for (int i = 0; i < kWarUnitCount; ++i) {
+        CWarUnit* unit = GetWarUnitObject(i);
+        CButai& butai = GetGameData().butais[static_cast<std::size_t>(i)];
+        butai.id = static_cast<std::uint16_t>(i);
+        butai.troops = 3000;
+        const float x = 128.0f * kFrameBenchCell + (i % 2 == 0 ? -140.0f : 140.0f);
+        const float z = (80.0f + 10.0f * static_cast<float>(i / 2)) * kFrameBenchCell;
+        battle_butai_field::SetPosition(*unit->record, x, 0.0f, z);
+        ClearWarUnitOrders(unit->record);
+        PushUnitOrder(unit, kAiAttack, i ^ 1, GetWarUnitObject(i ^ 1));
+    }
+}
+
+int FrameBenchTroops() {
+    int troops = 0;
+    for (int i = 0; i < kWarUnitCount; ++i) troops += GetGameData().butais[static_cast<std::size_t>(i)].troops;
+    return troops;
+}
+
+void RunFrameBench(benchmark::State& state, FrameBenchRun run) {
     zorel::test::WarModeHeap heap;
     zorel::test::TestTerrain terrain(256, 256, 0, true);
     SetUpFrameBattle();
-    if (walking) {
+    const bool walking = run == FrameBenchRun::Walking;
+    if (run != FrameBenchRun::Standing) {
         // The field grid of the stage, and every unit sent to a cell across the field: side 0 to
         // +x, side 1 to -x, each on its own row.
         // Open ground that costs the units none of their pace.
@@ -97,12 +126,14 @@ void RunFrameBench(benchmark::State& state, bool walking) {
             state.SkipWithError("no field grid");
             return;
         }
-        for (int i = 0; i < kWarUnitCount; ++i) {
+        for (int i = 0; walking && i < kWarUnitCount; ++i) {
             CWarUnit* unit = GetWarUnitObject(i);
             PushCellOrder(unit, kOrderKindCell, i % 2 == 0 ? 200 : 56, 40 + 9 * i);
             (void)AdvanceOrders(unit);
         }
+        if (run == FrameBenchRun::Melee) SetUpFrameBenchMelee();
     }
+    const int troops = FrameBenchTroops();
     ResetWarEndCalls();
     // The start's cut-in has shown: the battle runs.
     GetWarField()->startShown = 1;
@@ -112,12 +143,25 @@ void RunFrameBench(benchmark::State& state, bool walking) {
     SetWarFieldStepHook(&NoteFrameBenchStep);
     std::vector<double> frames;
     frames.reserve(1 << 16);
+    double combatWorst = 0.0;
+    int combatFrames = 0;
     for (auto _ : state) {
+        const int before = battle_field::GetBattleTime(GetGameData().battle);
         const double start = ThreadCpuSeconds();
         UpdateWarMode();
         const bool skipped = UpdateWarField(1);
-        frames.push_back(ThreadCpuSeconds() - start);
+        const double spent = ThreadCpuSeconds() - start;
+        frames.push_back(spent);
+        if (battle_field::GetBattleTime(GetGameData().battle) / 30 != before / 30) {
+            combatWorst = std::max(combatWorst, spent);
+            ++combatFrames;
+        }
         benchmark::DoNotOptimize(skipped);
+    }
+    if (run == FrameBenchRun::Melee) {
+        state.counters["combat_worst_vs_frame"] = combatWorst / kFrameBenchSeconds;
+        state.counters["combat_frames"] = combatFrames;
+        state.counters["losses"] = troops - FrameBenchTroops();
     }
     if (!frames.empty()) {
         std::vector<double> sorted = frames;
@@ -147,10 +191,12 @@ void RunFrameBench(benchmark::State& state, bool walking) {
     GetGameData().Clear();
 }
 
-void BM_BattleFrameTwentyUnits(benchmark::State& state) { RunFrameBench(state, false); }
-void BM_BattleFrameTwentyWalkingUnits(benchmark::State& state) { RunFrameBench(state, true); }
+void BM_BattleFrameTwentyUnits(benchmark::State& state) { RunFrameBench(state, FrameBenchRun::Standing); }
+void BM_BattleFrameTwentyWalkingUnits(benchmark::State& state) { RunFrameBench(state, FrameBenchRun::Walking); }
+void BM_BattleFrameTwentyUnitsInMelee(benchmark::State& state) { RunFrameBench(state, FrameBenchRun::Melee); }
 
 BENCHMARK(BM_BattleFrameTwentyUnits)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_BattleFrameTwentyWalkingUnits)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BattleFrameTwentyUnitsInMelee)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

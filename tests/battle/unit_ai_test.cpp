@@ -22,11 +22,6 @@ namespace {
 
 class UnitAiTest : public WarGridTest {
 protected:
-    CWarUnit& Unit(int index, int officer, int side, float x, float z, int troops = 1000) {
-        CWarUnit& u = Join(index, officer, side, x, z, troops);
-        u.subUnitCount = 1;
-        return u;
-    }
     static void Contacts(std::initializer_list<CWarUnit*> units) {
         for (CWarUnit* u : units) ClearWarUnitContacts(u);
         for (CWarUnit* u : units) BuildWarUnitContacts(u);

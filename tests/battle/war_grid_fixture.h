@@ -10,6 +10,7 @@
 #include "battle/ai/war_grid.h"
 #include "battle/provisional_weapon_cells.h"
 #include "battle/war_objects.h"
+#include "battle/war_unit.h"
 #include "tests/battle/battle_stage_fixture.h"
 #include "tests/support/war_mode_heap.h"
 
@@ -40,6 +41,12 @@ protected:
         for (int x = x0; x <= x1; ++x) {
             for (int z = z0; z <= z1; ++z) Paint(x, z, kind);
         }
+    }
+    // A unit joined as Join does, already on the field with its sub-unit.
+    CWarUnit& Unit(int index, int officer, int side, float x, float z, int troops = 1000) {
+        CWarUnit& u = Join(index, officer, side, x, z, troops);
+        u.subUnitCount = 1;
+        return u;
     }
     // The world centre of a cell in whole units.
     [[nodiscard]] static std::int32_t At(int c) { return static_cast<std::int32_t>((static_cast<float>(c) + 0.5f) * kCell); }

@@ -1,5 +1,6 @@
 #include "tools/driver/battle_script.h"
 
+#include <array>
 #include <cinttypes>
 #include <cstddef>
 #include <cstdint>
@@ -13,6 +14,7 @@
 #include "battle/ai/war_ai_objects.h"
 #include "battle/ai/war_planner.h"
 #include "battle/order_queue.h"
+#include "battle/unit_commands.h"
 #include "battle/war_field.h"
 #include "battle/war_field_grid.h"
 #include "battle/war_mode.h"
@@ -39,6 +41,7 @@ int gBattleFrames = 0;
 bool gBattleSeen = false;
 bool gBattleSaved = false;
 bool gBattleResuming = false;
+std::array<bool, kWarUnitCount> gBeatenSeen{};
 // For each order of the script: 0 waiting, 1 given, 2 arrived.
 std::vector<int> gOrderStates;
 
@@ -65,6 +68,15 @@ std::uint64_t DigestBattleRecords() {
 std::uint64_t DigestGame() {
     std::vector<std::uint8_t> body(kSaveBodySize);
     return SaveGameToBuffer(body.data(), kSaveBodySize) ? BattleDigest(body.data(), body.size()) : 0;
+}
+
+void ReportBeatenUnits() {
+    for (int index = 0; index < kWarUnitCount; ++index) {
+        const CWarUnit* unit = GetWarUnitObject(index);
+        if (unit == nullptr || unit->defeated == 0 || gBeatenSeen[static_cast<std::size_t>(index)]) continue;
+        gBeatenSeen[static_cast<std::size_t>(index)] = true;
+        std::printf("battle frame %d: unit %d side %d is beaten\n", gBattleFrames, index, unit->side);
+    }
 }
 
 void PrintBattleEnd(const char* why) {
@@ -141,6 +153,16 @@ bool ReadBattleScript(const std::string& path, BattleScript* script, std::string
             script->orders.push_back(o);
             continue;
         }
+        if (verb == "attack") {
+            BattleScriptAttack a;
+            if (!(words >> a.frame >> a.unit >> a.target) || a.frame < 1 || a.unit < 0 || a.unit >= kWarUnitCount || a.target < 0 ||
+                a.target >= kWarUnitCount || a.target == a.unit) {
+                *error = "bad line: " + line;
+                return false;
+            }
+            script->attacks.push_back(a);
+            continue;
+        }
         if (verb == "switch") {
             l.verb = MarchLaunch::Verb::Switch;
             bool read = static_cast<bool>(words >> l.day >> l.hour);
@@ -176,6 +198,12 @@ void RunBattleScriptHour(BattleScript& script, int day, int hour) {
 BattleScriptStep StepBattleScript(const BattleScript& script) {
     const CWarMode* mode = GetWarMode();
     if (mode == nullptr) return BattleScriptStep::Go;
+    // A side beaten: the fight is over once the battle names its winner.
+    if (const int winner = battle_field::GetWinnerSide(GetGameData().battle); gBattleSeen && !gBattleResuming && (winner == 0 || winner == 1)) {
+        ReportBeatenUnits();
+        PrintBattleEnd("decided");
+        return BattleScriptStep::End;
+    }
     if (mode->state != kWarStateRun) {
         if (!gBattleSeen || mode->state != kWarStateIdle || gBattleResuming) return BattleScriptStep::Go;
         PrintBattleEnd("closed and finished");
@@ -221,6 +249,13 @@ BattleScriptStep StepBattleScript(const BattleScript& script) {
         std::printf("battle frame %d: unit %d sent to cell %d %d%s\n", gBattleFrames, o.unit, o.cellX, o.cellZ,
                     ReplanWarUnitPath(unit) ? "" : ", no path");
     }
+    for (const BattleScriptAttack& a : script.attacks) {
+        CWarUnit* unit = FindWarUnitByIndex(a.unit);
+        if (a.frame != gBattleFrames || unit == nullptr || unit->record == nullptr) continue;
+        const bool given = ExecuteWarCommand(unit, kWarCommandAttack, kWarTargetUnit, a.target, -1, FindWarUnitByIndex(a.target), false, false);
+        std::printf("battle frame %d: unit %d sent to attack unit %d%s\n", gBattleFrames, a.unit, a.target, given ? "" : ", refused");
+    }
+    ReportBeatenUnits();
     if (script.plannerTrace) PrintPlannerTrace();
     if (gBattleFrames % kBattleScriptReport == 0) {
         const WarUnitList* table = GetWarUnitTable();

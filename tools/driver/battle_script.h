@@ -8,7 +8,10 @@
 // battle frame), "run FRAME" (he starts the battle clock with the battle's speed button, and again
 // as a battle resumes from a save) and "order FRAME UNIT CX CZ" (at that battle frame battle unit
 // UNIT is sent to cell (CX, CZ): the order takes the head of its queue and the unit plans its
-// path; the run reports where the unit stops). '#' starts a comment.
+// path; the run reports where the unit stops), "attack FRAME UNIT TARGET" (at that battle frame
+// battle unit UNIT is given the attack command on battle unit TARGET, as the planner gives it; the
+// run reports every unit beaten).
+// '#' starts a comment.
 #pragma once
 
 #include <string>
@@ -23,9 +26,16 @@ struct BattleScriptOrder {
     int cellZ = 0;
 };
 
+struct BattleScriptAttack {
+    int frame = 0;
+    int unit = 0;
+    int target = 0;
+};
+
 struct BattleScript {
     std::vector<MarchLaunch> launches;
     std::vector<BattleScriptOrder> orders;
+    std::vector<BattleScriptAttack> attacks;
     // The battle frame at which the player ends his deployment (-1 never).
     int deployEndFrame = -1;
     // The battle frame at which the player starts the battle clock (-1 never).

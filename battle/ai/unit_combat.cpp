@@ -1,0 +1,455 @@
+// The fighting of battle units in battle ticks (see unit_combat.h).
+#include "battle/ai/unit_combat.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstddef>
+
+#include "battle/ai/provisional_war_ai.h"
+#include "battle/ai/unit_ai.h"
+#include "battle/ai/unit_morale.h"
+#include "battle/battle_camps.h"
+#include "battle/battle_records.h"
+#include "battle/battle_rewards.h"
+#include "battle/order_queue.h"
+#include "battle/provisional_war_unit_effects.h"
+#include "battle/side_score.h"
+#include "battle/unit_strength.h"
+#include "battle/war_field_grid.h"
+#include "battle/war_helpers.h"
+#include "battle/war_reach.h"
+#include "battle/war_unit.h"
+#include "data/battle_base.h"
+#include "data/battle_butai.h"
+#include "data/butai.h"
+#include "data/game.h"
+#include "data/heika.h"
+#include "march/battle_record_fields.h"
+#include "rules/butai_values.h"
+#include "rules/random.h"
+#include "sound/sound_entry.h"
+
+namespace {
+
+namespace combat_field = battle_butai_field;
+
+constexpr int kCombatListMax = 20;
+constexpr int kCombatStatusConcealed = 1;
+constexpr int kCombatBlockSkill = 19;
+constexpr int kCombatStrikeSkill = 18;
+constexpr int kCombatPowerSkill = 13;
+constexpr int kCombatGuardSkill = 15;
+constexpr int kCombatShipSkill = 16;
+constexpr int kCombatBlockEffect = 255;
+constexpr int kCombatReadyEffect = 254;
+constexpr int kCombatBlockSound = 828;
+constexpr int kCombatReadySound = 827;
+constexpr int kCombatReadyTest = 60;
+constexpr int kCombatCampDefencePercent = 120;
+constexpr float kCombatFriendlyCampRange = 2000.0f;
+constexpr int kCombatTroopCap = 30000;
+constexpr int kCombatStatCap = 65535;
+// A special strike's power stays within this, so that the skill's raise that follows stays an int.
+constexpr float kCombatPowerCap = 10000000.0f;
+
+int CombatIndex(const CWarUnit* unit) {
+    if (unit == nullptr || unit->record == nullptr) return -1;
+    const int index = combat_field::GetIndex(*unit->record);
+    return index >= 0 && index < kWarUnitCount ? index : -1;
+}
+bool CombatHasTroops(const CWarUnit* unit) { return unit != nullptr && unit->record != nullptr && unit->record->GetTroops() > 0; }
+bool CombatHoldsCamp(const CWarUnit* unit) {
+    return unit != nullptr && unit->record != nullptr && combat_field::GetFieldState(*unit->record) == kGarrisonedState;
+}
+int CombatButaiId(const CWarUnit* unit) { return unit != nullptr && unit->record != nullptr ? combat_field::GetButaiId(*unit->record) : -1; }
+int CombatSkill(const CWarUnit* unit, int skill) {
+    const CButai* b = unit != nullptr ? unit->GetButai() : nullptr;
+    return b != nullptr ? GetButaiSkillValue(b, skill) : 0;
+}
+const CHeika* CombatHeika(const CWarUnit* unit) {
+    const int kind = GetWarUnitTroopKind(unit);
+    if (kind < 0 || kind >= static_cast<int>(CHeika::kCount)) return nullptr;
+    return &GetGameData().heikas[static_cast<std::size_t>(kind)];
+}
+int CombatHeikaClass(const CWarUnit* unit) {
+    const CHeika* h = CombatHeika(unit);
+    return h != nullptr ? heika_field::GetClass(*h) : -1;
+}
+bool CombatShoots(const CWarUnit* unit) {
+    const CHeika* h = CombatHeika(unit);
+    return h != nullptr && heika_field::IsRanged(*h);
+}
+// The full strike cooldown of the troop kind (clock frames, at most 30000).
+int CombatKindCooldown(const CWarUnit* unit) {
+    const CHeika* h = CombatHeika(unit);
+    return h != nullptr ? heika_field::GetStrikeCooldown(*h) : 0;
+}
+int CombatShipKind(const CWarUnit* unit) { return unit != nullptr && unit->record != nullptr ? unit->record->GetKindId3() : -1; }
+
+// Reports what the unit's strikes did in the battle base: kills for the striker, losses for the
+// struck, each capped.
+void CombatBookMerit(const CWarUnit* striker, const CWarUnit* struck, int loss) {
+    CBattleBase* base = GetCurrentBattleBase();
+    if (base == nullptr || loss <= 0) return;
+    int side = -1;
+    int slot = -1;
+    if (FindBattleBaseSlot(base, CombatButaiId(striker), &side, &slot)) {
+        RewardBattleKills(base, side, slot, loss);
+        battle_base_field::AddKills(*base, side, static_cast<unsigned>(slot), loss);
+    }
+    if (FindBattleBaseSlot(base, CombatButaiId(struck), &side, &slot)) {
+        ChargeBattleLosses(base, side, slot, loss);
+        const int total = battle_base_field::GetLosses(*base, side, static_cast<unsigned>(slot)) + loss;
+        battle_base_field::SetLosses(*base, side, static_cast<unsigned>(slot), std::min(total, kCombatStatCap));
+    }
+}
+
+void CombatBlockedCue(const CWarUnit* target) {
+    const int index = CombatIndex(target);
+    if (index >= 0) StartWarUnitEffect(index, kCombatBlockEffect, 1.0f);
+    float p[3];
+    GetWarUnitRecordPosition(target, p);
+    (void)PlaySe3D(kCombatBlockSound, p[0], p[1], p[2], nullptr, target->viewFade);
+}
+
+bool CombatUnitStance(int state) {
+    if (state == kAiSkirmish || state == kAiEngage || state == kAiClash || (state >= 18 && state <= 22)) return true;
+    return IsBattleStageKind27() && (state == kAiMove || state == kAiGotoCell || state == kAiChase);
+}
+bool CombatPlaceStance(int state) { return state == kAiAssaultPlace || (state >= 17 && state <= 22); }
+
+}  // namespace
+
+bool IsNearWithClearLine(const CWarUnit* a, const CWarUnit* b) {
+    if (a == nullptr || b == nullptr) return false;
+    return GetWarUnitDistance(a, b) < a->radius + b->radius + 200.0f + 0.01f;
+}
+
+int GetEncirclementDrainRate(int closeAttackers) {
+    if (closeAttackers == 2) return 300;
+    if (closeAttackers == 3) return 400;
+    return closeAttackers >= 5 ? 500 : 0;
+}
+
+void CWarUnit::ClearStrikeLists() {
+    struckFollowTarget = 0;
+    for (unsigned n = 0; record != nullptr && n < combat_field::kOrders; ++n) {
+        const BattleButaiTrack* order = combat_field::GetOrder(*record, n);
+        if (order == nullptr || battle_order_field::GetKind(*order) != kAiFollow) continue;
+        const int followed = battle_order_field::GetTargetUnit(*order);
+        for (const CWarUnit* s : struckUnits) {
+            if (s == nullptr) break;
+            if (CombatIndex(s) == followed) struckFollowTarget = 1;
+        }
+    }
+    struckUnits.fill(nullptr);
+    attackers.fill(SWarAttacker{});
+    lastStruckPlace = -1;
+    struckPlaces.fill(0);
+    struckWeapons.fill(0);
+}
+
+void CWarUnit::BeginCombatTick() {
+    if (!CombatHasTroops(this) || subUnitCount == 0) return;
+    strikeCooldown = std::max(strikeCooldown - kWarCombatTick, 0);
+    attackInterval = std::max(attackInterval - 1, 0);
+    if (attackInterval != 0) return;
+    ClearStrikeLists();
+}
+
+int CWarUnit::ChooseStrike(CWarUnit** outTarget, int testValue) const {
+    CWarUnit* target = GetCurrentOrderTargetUnit(this);
+    if (outTarget != nullptr) *outTarget = target;
+    if (strikeCooldown != 0 && (testValue == 0 || testValue < strikeCooldown || testValue - 4 >= strikeCooldown)) {
+        if (strikeTarget != CombatIndex(target) || target == nullptr) return 0;
+    }
+    if (target == nullptr || target->record == nullptr || CombatHoldsCamp(this) || CombatHoldsCamp(target)) return 0;
+    const int mine = CombatHeikaClass(this);
+    const int theirs = CombatHeikaClass(target);
+    if (IsBattleStageKind27()) {
+        const int ship = CombatShipKind(this);
+        const bool close = IsNearWithClearLine(this, target);
+        if (ship == 22 || ship == 25) return close ? 0 : 1;
+        if (ship == 23 || ship == 24) return close ? 1 : 0;
+        return 0;
+    }
+    if (mine >= 0 && theirs >= 0 && ((mine == 0 && theirs == 1) || (mine == 1 && theirs == 2) || (mine == 2 && theirs == 0))) return 1;
+    if (mine >= 0 && mine == theirs && CombatSkill(this, kCombatStrikeSkill) > 0) return 2;
+    return 0;
+}
+
+void CWarUnit::UpdateStrikeReadiness(int kind) {
+    if (kind == 0) {
+        strikeTarget = 255;
+        if (ChooseStrike(nullptr, kCombatReadyTest) != 0) {
+            const int index = CombatIndex(this);
+            if (index >= 0) StartWarUnitEffect(index, kCombatReadyEffect, 1.0f);
+            float p[3];
+            GetWarUnitRecordPosition(this, p);
+            (void)PlaySe3D(kCombatReadySound, p[0], p[1], p[2]);
+        }
+        return;
+    }
+    if (strikeCooldown != 0) {
+        strikeTarget = 255;
+        return;
+    }
+    strikeCooldown = CombatKindCooldown(this);
+    const CWarUnit* target = GetCurrentOrderTargetUnit(this);
+    const int ship = CombatShipKind(this);
+    const bool close = target != nullptr && IsNearWithClearLine(this, target);
+    const bool marks = ((ship == 22 || ship == 25) && !close) || ((ship == 23 || ship == 24) && close);
+    const int k = CombatSkill(this, kCombatShipSkill);
+    if (IsBattleStageKind27() && marks && k > 0 && RollBattleChance(8 * k + 28, CombatIndex(this), 0, 0))
+        strikeTarget = CombatIndex(target);
+}
+
+int CWarUnit::GetAttackPower(const CWarUnit* target, bool close, int kind) const {
+    if (CombatButaiId(this) < 0 || CombatButaiId(target) < 0) return 0;
+    int p = GetWarUnitAttack(record) * 100;
+    if (kind != 0) {
+        const float mult = kind == 2 ? static_cast<float>(8 * CombatSkill(this, kCombatStrikeSkill) + 28) * 0.01f : 1.0f;
+        const int s0 = GetWarUnitAbility0(record);
+        const int s1 = GetWarUnitAbility1(record);
+        if (s0 == 0) return 0;
+        const float raised = static_cast<float>(p) * static_cast<float>(s1) * mult * 300.0f / static_cast<float>(s0 * 100);
+        p = static_cast<int>(std::min(raised, kCombatPowerCap));
+    }
+    p /= 2;
+    if (CombatHoldsCamp(this)) p = CombatShoots(this) ? p * 70 / 100 : p * 6300 / 10000;
+    if (!close) {
+        const int troopKind = GetWarUnitTroopKind(this);
+        if (troopKind == 23 || troopKind == 24) p = p * 50 / 100;
+    }
+    if (const int k = CombatSkill(this, kCombatPowerSkill); k > 0) p = static_cast<int>(static_cast<long long>(p) * (k + 23) * 5 / 100);
+    return p;
+}
+
+int CWarUnit::GetDefence() const {
+    int d = GetWarUnitDefence(record) * 100;
+    if (GetOrderKind(this, 0) == kAiBuild) d = d * 50 / 100;
+    bool inCamp = false;
+    if (CombatHoldsCamp(this)) {
+        d = d * kCombatCampDefencePercent / 100;
+        inCamp = true;
+    } else {
+        float dist = 0.0f;
+        if (FindNearestOwnCamp(this, false, &dist) >= 0 && dist < kCombatFriendlyCampRange) d = d * 110 / 100;
+    }
+    const int k = CombatSkill(this, kCombatGuardSkill);
+    if (k > 0 && (inCamp || IsBattleStageKindBelow16())) d = d * (k + 23) * 5 / 100;
+    return std::max(d, 1);
+}
+
+int CWarUnit::GetSiegePower() const {
+    int p = GetWarUnitAttack(record) * 100;
+    if (const int k = CombatSkill(this, kCombatPowerSkill); k > 0) p = p * (k + 23) * 5 / 100;
+    return p;
+}
+
+int CWarUnit::AddAttacker(CWarUnit* attacker, bool close, int loss) {
+    for (std::size_t n = 0; n < attackers.size(); ++n) {
+        if (attackers[n].unit == attacker) return static_cast<int>(n);
+        if (attackers[n].unit == nullptr) {
+            attackers[n] = SWarAttacker{attacker, loss, static_cast<std::uint8_t>(close ? 1 : 0)};
+            return static_cast<int>(n);
+        }
+    }
+    return -1;
+}
+
+void CWarUnit::StrikeUnit(CWarUnit* target, int shares, int kind) {
+    if (target == nullptr || target->record == nullptr || record == nullptr || shares < 1) return;
+    const bool close = IsNearWithClearLine(this, target);
+    std::size_t free = 0;
+    while (free < kContacts && struckUnits[free] != nullptr) ++free;
+    if (free >= kContacts) return;
+    struckUnits[free] = target;
+    const bool special = kind != 0;
+    bool blocked = false;
+    if (kind != 0) {
+        const int s = CombatSkill(target, kCombatBlockSkill);
+        if (s > 0 && DrawBattleRandom(100, 2, CombatIndex(target), 0, 0) < 8 * s + 28) {
+            kind = 0;
+            blocked = true;
+        }
+    }
+    const int power = GetAttackPower(target, close, kind);
+    const int defence = target->GetDefence();
+    const float base = static_cast<float>((shares - 1 + power) / shares) / static_cast<float>(defence);
+    const int m = std::min(target->record->GetThirdCount(), ScoreWarUnit(target));
+    int g = 100;
+    if (m != 0) {
+        g = 30;
+        target->moraleHeld = 1;
+    }
+    target->wasStruck = 1;
+    const int loss = static_cast<int>(static_cast<float>(g) * base * 0.01f * 84.0f * 0.01f + 0.999988f);
+    const int troops = target->GetButai() != nullptr ? std::max(target->record->GetTroops(), kWarMoraleTroopFloor) : kWarMoraleTroopFloor;
+    float morale = base * 100.0f * 0.01f * 5000.0f / static_cast<float>(troops);
+    morale = (100.0f - GetWarUnitMoralePenalty(target)) * morale * 0.01f;
+    if (kind == 0) {
+        if (blocked) {
+            target->strikeBlocked = 1;
+            CombatBlockedCue(target);
+        } else {
+            target->meleeLoss += loss;
+        }
+    } else {
+        target->strikeLoss += loss;
+        CombatBlockedCue(target);
+    }
+    if (IsBattleStageKind27() && close) target->struckOnStage27 = 1;
+    if (morale > 0.0f) {
+        const int hit = static_cast<int>(morale);
+        target->moraleHitFlags |= 1;
+        target->moraleHitSum += hit;
+        if (close)
+            target->closeMoraleHitSum += hit;
+        else
+            target->largestFarMoraleHit = std::max(target->largestFarMoraleHit, hit);
+    }
+    const int booked = blocked && kind == 0 ? 0 : loss;
+    (void)target->AddAttacker(this, close, booked);
+    if (target->meleeLoss + target->strikeLoss >= std::min(target->record->GetTroops(), kCombatTroopCap) && target->lastAttacker == nullptr)
+        target->lastAttacker = this;
+    if (special) {
+        const CHeika* h = CombatHeika(this);
+        const int effect = h != nullptr ? heika_field::GetStrikeEffect(*h) : 0;
+        if (effect == 1 && routTimer == 0) (void)record->RaiseThirdCount(500, ScoreWarUnit(this));
+        if (effect == 2) (void)SubWarUnitMorale(target, 500);
+    }
+    CombatBookMerit(this, target, booked);
+    strikeCuePending = 1;
+    idleFrames = 0;
+    target->idleFrames = 0;
+    if (combat_field::GetFieldState(*record) == kCombatStatusConcealed) combat_field::SetFieldState(*record, 0);
+    if (!IsHeikaType4(GetWarUnitTroopKind(this))) strikeRecovery = kWarStrikeRecovery;
+}
+
+void CWarUnit::ResolveAttacks(std::array<int, 8>& campDamage, std::array<int, 4>& gateDamage, std::array<int, 25>& weaponDamage) {
+    (void)gateDamage;
+    (void)weaponDamage;
+    if (subUnitCount == 0 || !CombatHasTroops(this) || detourActive != 0) return;
+    CWarUnit* first = nullptr;
+    const int strike = ChooseStrike(&first, 0);
+    UpdateStrikeReadiness(strike);
+    bool strikeOnly = false;
+    if (attackInterval != 0) {
+        if (strike == 0) {
+            engagedTicks = 0;
+            return;
+        }
+        strikeOnly = true;
+    }
+    const int state = GetOrderKind(this, 0);
+    const bool unitStance = CombatUnitStance(state);
+    const bool placeStance = CombatPlaceStance(state);
+    // The camp whose holders the unit fights.
+    int camp = -1;
+    if (!strikeOnly && (state < 16 || state > 22)) {
+        const int place = GetCurrentOrderCamp(this);
+        if (place >= 0 && place < kBattleCamps) {
+            camp = place;
+        } else if (const CWarUnit* t = GetCurrentOrderTargetUnit(this); t != nullptr && CombatHoldsCamp(t)) {
+            int held = -1;
+            if (FindCampOfUnit(t, &held)) camp = held;
+        }
+    }
+    std::array<CWarUnit*, kCombatListMax> strikes{};
+    std::array<CWarUnit*, kCombatListMax> holders{};
+    int strikeCount = 0;
+    int holderCount = 0;
+    const CWarUnit* target = GetCurrentOrderTargetUnit(this);
+    const float reach = GetWarUnitReach(this);
+    for (SWarContact* c : enemiesNear) {
+        if (c == nullptr) break;
+        CWarUnit* e = c->unit;
+        if (e == nullptr || !CombatHasTroops(e) || (strikeOnly && e != first)) continue;
+        if (!CombatHoldsCamp(e)) {
+            const bool inReach = CanEngageUnit(this, e, false, reach) || IsNearWithClearLine(this, e);
+            if ((e == target || (strikeOnly && e == first)) && inReach && strikeCount < kCombatListMax)
+                strikes[static_cast<std::size_t>(strikeCount++)] = e;
+        } else if (camp >= 0 && IsWarUnitInCampArea(e, camp) && CanReachCamp(this, camp) && holderCount < kCombatListMax) {
+            holders[static_cast<std::size_t>(holderCount++)] = e;
+        }
+    }
+    if (unitStance) {
+        for (int n = 0; n < strikeCount; ++n) {
+            CWarUnit* t = strikes[static_cast<std::size_t>(n)];
+            if (!strikeOnly) StrikeUnit(t, 1, 0);
+            if (t == first && strike != 0) StrikeUnit(t, 1, strike);
+        }
+    }
+    for (int n = 0; n < holderCount; ++n) StrikeUnit(holders[static_cast<std::size_t>(n)], holderCount, 0);
+    // The camp itself, when no unit holds it.
+    if (!strikeOnly && placeStance) {
+        const int place = GetCurrentOrderCamp(this);
+        if (place >= 0 && place < kBattleCamps && !HasGarrisonInCamp(place) && GetCampDurability(place) > 0 && CanReachCamp(this, place)) {
+            const int r = SeededRandom(100, 1, GetWarClock(), 7, CombatIndex(this), 0, 0);
+            const int damage = static_cast<int>(static_cast<float>(r) * 0.01f +
+                                                static_cast<float>(GetSiegePower()) / 10000.0f * 667.0f * 0.01f);
+            campDamage[static_cast<std::size_t>(place)] += damage;
+            if (CBattleBase* base = GetCurrentBattleBase(); base != nullptr) {
+                int side = -1;
+                int slot = -1;
+                if (FindBattleBaseSlot(base, CombatButaiId(this), &side, &slot)) RewardStructureDamage(base, side, slot, damage);
+            }
+            lastStruckPlace = place;
+            struckPlaces[static_cast<std::size_t>(place)] = 1;
+            placeCuePending = 1;
+        }
+    }
+    engagedTicks = unitStance ? engagedTicks + 1 : 0;
+}
+
+void CWarUnit::ApplyTickLosses(bool drain, bool keepOne) {
+    if (subUnitCount == 0 || record == nullptr) return;
+    int close = 0;
+    for (const SWarAttacker& a : attackers)
+        if (a.unit != nullptr && a.close != 0) ++close;
+    int drainLoss = 0;
+    if (drain && encircled != 0) {
+        const int rate = GetEncirclementDrainRate(close);
+        drainLoss = (100 - static_cast<int>(GetWarUnitMoralePenalty(this))) * (kWarCombatTick * rate / 60) / 100;
+    }
+    int loss = meleeLoss + strikeLoss;
+    const int troops = record->GetTroops();
+    if (keepOne && loss >= troops - 1) loss = std::max(troops - 1, 0);
+    const int taken = std::min(loss, troops);
+    (void)record->SubTroops(taken);
+    // The wounded grow by what was taken, not by what was asked.
+    (void)record->AddWounded(3 * taken / 4);
+    for (std::size_t n = lossHistory.size() - 1; n > 0; --n) lossHistory[n] = lossHistory[n - 1];
+    lossHistory[0] = loss;
+    shownLoss += strikeLoss;
+    if (loss > 0) tookLoss = 1;
+    meleeLoss = 0;
+    strikeLoss = 0;
+    (void)SubWarUnitMorale(this, moraleHitSum);
+    moraleHitSum = 0;
+    moraleHitFlags = 0;
+    (void)SubWarUnitMorale(this, drainLoss);
+    closeMoraleHitSum = 0;
+    largestFarMoraleHit = 0;
+    wasStruck = 0;
+}
+
+void CWarUnit::ApplyPendingLosses() {
+    if (record == nullptr) return;
+    bool applied = false;
+    if (pendingTroopLoss > 0 || pendingWounded > 0) {
+        (void)record->SubTroops(std::max(pendingTroopLoss, 0));
+        (void)record->AddWounded(std::max(pendingWounded, 0));
+        applied = true;
+    }
+    if (pendingMoraleLoss > 0) {
+        (void)SubWarUnitMorale(this, pendingMoraleLoss);
+        applied = true;
+    }
+    if (applied && pendingTroopLoss > 0) ChargeUnitLosses(CombatButaiId(this), GetCurrentBattleBase(), pendingTroopLoss);
+    pendingTroopLoss = 0;
+    pendingWounded = 0;
+    pendingMoraleLoss = 0;
+}

@@ -1,0 +1,335 @@
+// The unit commands of the battle (see unit_commands.h).
+#include "battle/unit_commands.h"
+
+#include <cstddef>
+#include <vector>
+
+#include "battle/ai/unit_ai.h"
+#include "battle/ai/unit_paths.h"
+#include "battle/battle_camps.h"
+#include "battle/battle_records.h"
+#include "battle/order_queue.h"
+#include "battle/provisional_war_unit_effects.h"
+#include "battle/provisional_weapon_cells.h"
+#include "battle/unit_strength.h"
+#include "battle/war_field_grid.h"
+#include "battle/war_formations.h"
+#include "battle/war_unit.h"
+#include "data/battle_butai.h"
+#include "data/butai.h"
+#include "data/tactics.h"
+#include "march/battle_record_fields.h"
+#include "rules/butai_values.h"
+#include "rules/player.h"
+
+namespace {
+
+namespace command_field = battle_butai_field;
+
+constexpr int kCommandOffField = 2;
+constexpr int kCommandHiddenOrder = 1;
+constexpr int kCommandNoGroup = 20;
+constexpr int kCommandReleaseFrames = 480;
+constexpr int kCommandTargetEffect = 29;
+constexpr float kCommandTargetEffectScale = 350.0f;
+// The current command codes of the record.
+constexpr int kCodeNone = 0;
+constexpr int kCodeMoving = 1;
+constexpr int kCodeAttacking = 3;
+constexpr int kCodeConstructing = 5;
+constexpr int kCodeTaking = 7;
+// The order kinds the commands push.
+constexpr int kCommandOrderLeave = 29;
+
+SWarCommandContext gCommandContext;
+
+// The formation (group) leader's index of the unit; 20 or more for none.
+int CommandGroupOf(const CWarUnit* unit) {
+    const int leader = unit->record != nullptr ? command_field::GetFormationLeader(*unit->record) : -1;
+    return leader >= 0 && leader < kCommandNoGroup ? leader : kCommandNoGroup + 235;
+}
+bool CommandCountsRun(const CWarUnit* unit) {
+    return command_field::GetFormationWait(*unit->record) != 0 || command_field::GetFormationRelease(*unit->record) != 0;
+}
+void CommandSetCode(int code) { command_field::SetCommand(*gCommandContext.unit->record, code); }
+int CommandIndexOf(const CWarUnit* unit) {
+    return unit != nullptr && unit->record != nullptr ? command_field::GetIndex(*unit->record) : -1;
+}
+
+// The common gate of both tests and of the execution.
+bool CommandGate(const CWarUnit* unit, int kind) {
+    if (kind < 0 || kind >= kWarCommandCount || unit == nullptr || unit->record == nullptr) return false;
+    if (command_field::GetFieldState(*unit->record) == kCommandOffField) return false;
+    return !HasBlocksOrdersEffect(unit->record);
+}
+
+// ---- shown and enabled tests ----
+bool CommandNever(const CWarUnit*) { return false; }
+bool CommandOrderShown(const CWarUnit* u) { return command_field::GetFieldState(*u->record) != kCommandHiddenOrder; }
+bool CommandConstructShown(const CWarUnit* u) {
+    const CButai* b = u->GetButai();
+    const int kind2 = u->record->GetKindId2();
+    return !IsBattleStageKind27() && b != nullptr && kind2 >= 18 && kind2 <= 21;
+}
+bool CommandConstructEnabled(const CWarUnit* u) {
+    float p[3];
+    GetWarUnitRecordPosition(u, p);
+    const SWarCellXZ c = WorldToCell(p[0], p[2]);
+    return FindWeaponOnCell(c.x, c.z, 2) < 0;
+}
+bool CommandJoinShown(const CWarUnit*) { return IsBattleStageKind27(); }
+bool CommandJoinEnabled(const CWarUnit* u) {
+    if (!IsBattleStageKind27() || command_field::GetFormationFlag(*u->record) != 0 || command_field::GetFormationWait(*u->record) != 0)
+        return false;
+    WarUnitList list{};
+    (void)CollectPlayerCommandableUnits(list);
+    int count = 0;
+    bool split = false;
+    int group = -1;
+    for (const CWarUnit* other : list) {
+        if (other == nullptr) break;
+        const int g = CommandGroupOf(other);
+        if (count == 0) group = g;
+        if (g != group || g >= kCommandNoGroup) split = true;
+        ++count;
+    }
+    return count >= 2 && split;
+}
+bool CommandReleaseShown(const CWarUnit* u) {
+    return CommandGroupOf(u) < kCommandNoGroup && command_field::GetFormationFlag(*u->record) != 0 &&
+           command_field::GetFormationWait(*u->record) == 0;
+}
+bool CommandTacticsShown(const CWarUnit* u) {
+    const CButai* b = u->GetButai();
+    std::vector<const CTactics*> tactics;
+    return b != nullptr && ListButaiTactics(b, &tactics, false) > 0;
+}
+bool CommandTakeEnabled(const CWarUnit* u) {
+    const int player = GetPlayerBushouId();
+    for (unsigned n = 0; n < command_field::kOfficers; ++n)
+        if (player >= 0 && u->record->GetBushouId(n) == player) return false;
+    return true;
+}
+
+// ---- executes ----
+void CommandPushUnitTarget() {
+    SWarCommandContext& c = gCommandContext;
+    CommandSetCode(kCodeAttacking);
+    PushUnitOrder(c.unit, kAiAttack, c.targetValue, c.targetUnit);
+    const int target = CommandIndexOf(c.targetUnit) >= 0 ? CommandIndexOf(c.targetUnit) : c.targetValue;
+    if (IsPlayerCommandable(c.unit->record) && target >= 0 && target < kWarUnitCount)
+        StartWarUnitEffect(target, kCommandTargetEffect, kCommandTargetEffectScale);
+}
+void CommandPushCell() {
+    CommandSetCode(kCodeMoving);
+    PushCellIndexOrder(gCommandContext.unit, kAiMove, gCommandContext.targetValue);
+}
+void CommandPushTakeCamp() {
+    CommandSetCode(kCodeTaking);
+    PushCampOrder(gCommandContext.unit, kAiTakePlace, gCommandContext.targetValue);
+}
+void CommandPushWeapon() {
+    CommandSetCode(kCodeTaking);
+    PushSiegeWeaponOrder(gCommandContext.targetValue, gCommandContext.unit);
+}
+
+void CommandStop() {
+    CommandSetCode(kCodeNone);
+    ResetOrdersKeepingKind24(gCommandContext.unit->record);
+    PushOrder(gCommandContext.unit->record, kAiIdle);
+}
+
+void CommandOrder() {
+    SWarCommandContext& c = gCommandContext;
+    switch (c.targetKind) {
+    case kWarTargetUnit: CommandPushUnitTarget(); break;
+    case kWarTargetCell: CommandPushCell(); break;
+    case kWarTargetCamp: {
+        int cell = c.targetCell;
+        if (cell < 0 && !GetCampCellIndex(c.targetValue, &cell)) cell = -1;
+        CommandSetCode(kCodeMoving);
+        PushCellIndexOrder(c.unit, kAiMove, cell);
+        battle_order_field::SetTargetCamp(*command_field::GetOrder(*c.unit->record, 0), c.targetValue);
+        break;
+    }
+    case kWarTargetHeiki: {
+        // A weapon of the other side is taken; one of the unit's own is walked to.
+        const int side = c.targetValue >= 10 && c.targetValue < 20 ? 1 : 0;
+        if (side != c.unit->side) {
+            CommandPushWeapon();
+            battle_order_field::SetTargetSiegeRow(*command_field::GetOrder(*c.unit->record, 0), c.targetValue);
+        } else {
+            CommandSetCode(kCodeMoving);
+            PushSiegeWeaponOrder(c.targetValue, c.unit);
+            battle_order_field::SetKind(*command_field::GetOrder(*c.unit->record, CountOrders(c.unit->record) - 1), kAiMove);
+        }
+        break;
+    }
+    default: break;
+    }
+}
+
+void CommandMove() {
+    if (gCommandContext.targetKind == kWarTargetCell) CommandPushCell();
+}
+
+void CommandAttack() {
+    switch (gCommandContext.targetKind) {
+    case kWarTargetUnit: CommandPushUnitTarget(); break;
+    case kWarTargetCamp: CommandPushTakeCamp(); break;
+    case kWarTargetHeiki: CommandPushWeapon(); break;
+    default: break;
+    }
+}
+
+void CommandConstruct() {
+    SWarCommandContext& c = gCommandContext;
+    if (c.targetKind != kWarTargetCell) return;
+    CommandSetCode(kCodeConstructing);
+    for (const int kind : {kAiGotoCell, kAiBuildGoto, kAiBuild}) PushCellIndexOrder(c.unit, kind, c.targetValue);
+}
+
+void CommandJoin() {
+    SWarCommandContext& c = gCommandContext;
+    if (c.targetKind != kWarTargetUnit || c.targetUnit == nullptr || c.targetUnit->record == nullptr) return;
+    CommandSetCode(kCodeMoving);
+    const int g = CommandGroupOf(c.targetUnit);
+    CWarUnit* leader = c.targetUnit;
+    if (g < kCommandNoGroup) {
+        if (g == CommandIndexOf(c.unit)) return;
+        leader = FindWarUnitByIndex(g);
+    }
+    if (leader == nullptr) return;
+    PushUnitOrder(c.unit, kAiJoin, CommandIndexOf(leader), c.targetUnit);
+}
+
+void CommandRelease() {
+    const int g = CommandGroupOf(gCommandContext.unit);
+    if (g >= kCommandNoGroup) return;
+    WarUnitList members{};
+    (void)CollectFormationMembers(g, members);
+    for (CWarUnit* m : members) {
+        if (m == nullptr) break;
+        if (m->record == nullptr) continue;
+        command_field::SetFormationRelease(*m->record, kCommandReleaseFrames);
+        ResetOrdersKeepingKind24(m->record);
+        InsertFrontOrder(m->record);
+        battle_order_field::SetKind(*command_field::GetOrder(*m->record, 0), kCommandOrderLeave);
+    }
+}
+
+void CommandTake() {
+    if (gCommandContext.targetKind == kWarTargetCamp) CommandPushTakeCamp();
+}
+
+}  // namespace
+
+const std::array<SWarCommandTarget, kWarCommandCount>& GetWarCommandTargets() {
+    static constexpr std::array<SWarCommandTarget, kWarCommandCount> kTargets = [] {
+        std::array<SWarCommandTarget, kWarCommandCount> t{};
+        for (const int k : {0, 3, 4, 5, 6}) t[static_cast<std::size_t>(k)] = {2, 0, 0};
+        t[1] = {31, 1, 1};
+        t[2] = t[10] = {2, 1, 0};
+        t[7] = {29, 1, 1};
+        t[8] = t[9] = {29, 0, 1};
+        for (const int k : {11, 13, 14, 15, 16}) t[static_cast<std::size_t>(k)] = {21, 0, 0};
+        for (const int k : {12, 17, 20, 21, 23}) t[static_cast<std::size_t>(k)] = {0, 0, 0};
+        t[18] = t[19] = {1, 0, 0};
+        t[22] = {3, 0, 0};
+        t[24] = {4, 0, 0};
+        return t;
+    }();
+    return kTargets;
+}
+
+SWarCommandContext& GetWarCommandContext() { return gCommandContext; }
+
+const std::array<SWarCommandRow, kWarCommandCount>& GetWarCommandHandlers() {
+    static constexpr std::array<SWarCommandRow, kWarCommandCount> kRows = [] {
+        std::array<SWarCommandRow, kWarCommandCount> t{};
+        // The rows not named are empty: never shown, never enabled, nothing done.
+        for (SWarCommandRow& r : t) r = {CommandNever, CommandNever, nullptr};
+        t[kWarCommandStop] = {CommandNever, nullptr, CommandStop};
+        t[kWarCommandOrder] = {CommandOrderShown, nullptr, CommandOrder};
+        t[kWarCommandMove] = {nullptr, nullptr, CommandMove};
+        t[kWarCommandAttack] = {nullptr, nullptr, CommandAttack};
+        t[kWarCommandConstruct] = {CommandConstructShown, CommandConstructEnabled, CommandConstruct};
+        // The retreat and the defection are offered once their own steps are built.
+        t[kWarCommandRetreat] = {CommandNever, CommandNever, nullptr};
+        t[kWarCommandDefection] = {CommandNever, CommandNever, nullptr};
+        t[kWarCommandJoinGroup] = {CommandJoinShown, CommandJoinEnabled, CommandJoin};
+        t[kWarCommandReleaseGroup] = {CommandReleaseShown, nullptr, CommandRelease};
+        t[kWarCommandTactics] = {CommandTacticsShown, CommandTacticsShown, nullptr};
+        t[22] = {CommandNever, CommandNever, nullptr};
+        t[23] = {CommandNever, nullptr, nullptr};
+        t[kWarCommandTake] = {CommandNever, CommandTakeEnabled, CommandTake};
+        return t;
+    }();
+    return kRows;
+}
+
+bool IsWarCommandShown(const CWarUnit* unit, int kind) {
+    if (!CommandGate(unit, kind)) return false;
+    const WarCommandTest shown = GetWarCommandHandlers()[static_cast<std::size_t>(kind)].shown;
+    return shown == nullptr || shown(unit);
+}
+
+bool IsWarCommandEnabled(const CWarUnit* unit, int kind) {
+    if (!CommandGate(unit, kind)) return false;
+    if (IsBattleStageKind27() && CommandCountsRun(unit)) return false;
+    const WarCommandTest enabled = GetWarCommandHandlers()[static_cast<std::size_t>(kind)].enabled;
+    return enabled == nullptr || enabled(unit);
+}
+
+bool BuildWarCommandList(std::vector<SWarCommandEntry>& list, const CWarUnit* unit) {
+    list.clear();
+    if (unit == nullptr) return false;
+    for (int kind = 0; kind < kWarCommandCount; ++kind) {
+        if (kind == kWarCommandOrder || !IsWarCommandShown(unit, kind)) continue;
+        list.push_back({kind, IsWarCommandEnabled(unit, kind)});
+    }
+    return !list.empty();
+}
+
+bool CanWarUnitTakeCommands(const CWarUnit* unit) {
+    if (unit == nullptr || unit->record == nullptr) return false;
+    return !(IsBattleStageKind27() && CommandCountsRun(unit));
+}
+
+bool ExecuteWarCommand(CWarUnit* unit, int kind, int targetKind, int targetValue, int targetCell, CWarUnit* targetUnit, bool withVoice,
+                       bool clearGroupOrders) {
+    // A unit off the field or under an order-blocking tactic takes no command from anyone.
+    if (kind < 0 || kind >= kWarCommandCount || !CanWarUnitTakeCommands(unit) || !CommandGate(unit, kind)) return false;
+    (void)withVoice;
+    WarUnitList acting{};
+    int count = 0;
+    const int group = CommandGroupOf(unit);
+    const bool alone = !IsBattleStageKind27() || kind == kWarCommandStop || kind == kWarCommandRetreat || kind == kWarCommandDefection ||
+                       group >= kCommandNoGroup;
+    if (alone) {
+        acting[0] = unit;
+        count = 1;
+    } else if (const WarUnitList* table = GetWarUnitTable(); table != nullptr) {
+        for (CWarUnit* other : *table) {
+            if (other == nullptr) break;
+            if (other->side == unit->side && other->record != nullptr && CommandGroupOf(other) == group && count < kWarUnitCount)
+                acting[static_cast<std::size_t>(count++)] = other;
+        }
+        if (kind != kWarCommandJoinGroup && clearGroupOrders)
+            for (int n = 0; n < count; ++n) {
+                CWarUnit* member = acting[static_cast<std::size_t>(n)];
+                ClearWarUnitPath(member);
+                ResetOrdersKeepingKind24(member->record);
+            }
+    }
+    const WarCommandExecute execute = GetWarCommandHandlers()[static_cast<std::size_t>(kind)].execute;
+    for (int n = 0; n < count; ++n) {
+        CWarUnit* member = acting[static_cast<std::size_t>(n)];
+        gCommandContext = SWarCommandContext{member, targetKind, targetValue, targetCell, targetUnit};
+        if (execute != nullptr) execute();
+        if (kind != kWarCommandStop && kind != kWarCommandTactics) member->targetCamp = SWarUnitState::kNoCamp;
+        member->StopAndReplan(kind, targetKind, targetValue);
+        if (kind != kWarCommandStop && kind != kWarCommandTactics) (void)AdvanceOrders(member);
+    }
+    return true;
+}

@@ -1,0 +1,299 @@
+// The combat of a battle tick: what one strike books on the struck unit, the losses and morale
+// taken off after every unit has struck, the encirclement drain's rates, and a unit breaking once.
+#include "battle/ai/unit_combat.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <vector>
+#include <cstddef>
+#include <initializer_list>
+
+#include "battle/ai/unit_ai.h"
+#include "battle/ai/unit_contacts.h"
+#include "battle/ai/unit_morale.h"
+#include "battle/order_queue.h"
+#include "battle/side_score.h"
+#include "battle/unit_passes.h"
+#include "battle/war_field.h"
+#include "battle/war_unit.h"
+#include "data/butai.h"
+#include "data/game.h"
+#include "data/heika.h"
+#include "data/battle.h"
+#include "data/battle_butai.h"
+#include "march/battle_record_fields.h"
+#include "rules/provisional_battle_capture.h"
+#include "tests/battle/battle_stage_fixture.h"
+#include "tests/battle/war_grid_fixture.h"
+
+namespace zorel::test {
+namespace {
+
+using UnitCombatTest = WarGridTest;
+
+TEST_F(UnitCombatTest, AStrikeBooksItsLossAtThirtyPercentOnAUnitWithMoraleAndInFullWithout) {
+    CWarUnit& a = Unit(0, W::kCao, 0, 10000.0f, 10000.0f, 3000);
+    CWarUnit& t = Unit(1, W::kLiu, 1, 10200.0f, 10000.0f, 3000);
+    const int power = a.GetAttackPower(&t, true, 0);
+    const float base = static_cast<float>(power) / static_cast<float>(t.GetDefence());
+    ASSERT_GT(power, 0);
+    a.StrikeUnit(&t, 1, 0);
+    EXPECT_EQ(t.meleeLoss, static_cast<int>(30.0f * base * 0.01f * 0.84f + 0.999988f));
+    EXPECT_EQ(t.moraleHeld, 1);
+    EXPECT_EQ(t.wasStruck, 1);
+    EXPECT_EQ(t.attackers[0].unit, &a);
+    EXPECT_EQ(t.attackers[0].close, 1);
+    a.StrikeUnit(&t, 1, 0);
+    EXPECT_EQ(t.attackers[1].unit, nullptr) << "an attacker is listed once a tick";
+    t.meleeLoss = 0;
+    t.moraleHeld = 0;
+    t.record->SubThirdCount(t.record->GetThirdCount());
+    a.struckUnits.fill(nullptr);
+    a.StrikeUnit(&t, 1, 0);
+    EXPECT_EQ(t.meleeLoss, static_cast<int>(100.0f * base * 0.01f * 0.84f + 0.999988f));
+    EXPECT_EQ(t.moraleHeld, 0);
+}
+
+TEST_F(UnitCombatTest, MoraleBlowsWeighAUnitOfFewTroopsAsIfItHadThreeThousand) {
+    CWarUnit& a = Unit(0, W::kCao, 0, 10000.0f, 10000.0f, 3000);
+    CWarUnit& small = Unit(1, W::kLiu, 1, 10200.0f, 10000.0f, 500);
+    CWarUnit& b = Unit(2, W::kGuan, 0, 10000.0f, 12000.0f, 3000);
+    CWarUnit& floor = Unit(3, W::kZhang, 1, 10200.0f, 12000.0f, 3000);
+    a.StrikeUnit(&small, 1, 0);
+    b.StrikeUnit(&floor, 1, 0);
+    const float perTroop = static_cast<float>(a.GetAttackPower(&small, true, 0)) / static_cast<float>(small.GetDefence()) * 5000.0f;
+    EXPECT_EQ(small.moraleHitSum, static_cast<int>(perTroop / 3000.0f));
+}
+
+TEST_F(UnitCombatTest, TheEncirclementDrainStartsFromTwoCloseAttackersAndSkipsFour) {
+    const struct {
+        int close;
+        int rate;
+    } cases[] = {{0, 0}, {1, 0}, {2, 300}, {3, 400}, {4, 0}, {5, 500}, {9, 500}};
+    for (const auto& c : cases) EXPECT_EQ(GetEncirclementDrainRate(c.close), c.rate) << c.close;
+}
+
+TEST_F(UnitCombatTest, TickLossesTakeWhatIsLeftGrowTheWoundedByThatAndKeepTheLastSoldierWhenAsked) {
+    const struct {
+        int troops;
+        int loss;
+        bool keepOne;
+        int left;
+        int wounded;
+    } cases[] = {
+        {1000, 100, false, 900, 75},
+        {10, 100, false, 0, 7},   // three quarters of the ten taken, not of the hundred asked
+        {10, 100, true, 1, 6},
+    };
+    const int officers[] = {W::kCao, W::kGuan, W::kXun};
+    int index = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(index);
+        CWarUnit& u = Unit(index, officers[index], 0, 10000.0f, 10000.0f + 3000.0f * static_cast<float>(index), c.troops);
+        ++index;
+        const int wounded = u.record->GetWounded();
+        u.meleeLoss = c.loss;
+        u.wasStruck = 1;
+        u.ApplyTickLosses(false, c.keepOne);
+        EXPECT_EQ(u.record->GetTroops(), c.left);
+        EXPECT_EQ(u.record->GetWounded() - wounded, c.wounded);
+        EXPECT_EQ(u.meleeLoss, 0);
+        EXPECT_EQ(u.lossHistory[0], c.keepOne ? c.troops - 1 : c.loss);
+        EXPECT_EQ(u.wasStruck, 0);
+    }
+}
+
+TEST_F(UnitCombatTest, AUnitBreaksOnceWhenItsMoraleRunsOut) {
+    CWarUnit& u = Unit(0, W::kCao, 0, 10000.0f, 10000.0f, 1000);
+    (void)SubWarUnitMorale(&u, u.record->GetThirdCount() + 50);
+    EXPECT_EQ(u.record->GetThirdCount(), 0) << "never below zero";
+    EXPECT_EQ(u.routTimer, kWarRoutFrames);
+    EXPECT_EQ(u.routedOnce, 1);
+    EXPECT_EQ(GetOrderKind(&u, 0), kAiHoldPlace);
+    u.routTimer = 400;
+    EXPECT_EQ(BreakWarUnit(&u, true), 400) << "a routing unit only answers its timer";
+    u.UpdateCondition(400);
+    EXPECT_EQ(u.routTimer, 0);
+    EXPECT_GT(u.record->GetThirdCount(), 0) << "the rout's end gives morale back";
+}
+
+TEST_F(UnitCombatTest, ASpecialStrikeOfAMoraleBlowKindTakes500AndASharedStrikeSplitsThePower) {
+    CWarUnit& a = Unit(0, W::kCao, 0, 10000.0f, 10000.0f, 3000);
+    CWarUnit& t = Unit(1, W::kLiu, 1, 10200.0f, 10000.0f, 3000);
+    world_.Game().butais[static_cast<std::size_t>(battle_butai_field::GetButaiId(*a.record))].heikaId = 0;
+    world_.Game().heikas[0].id = 0;
+    world_.Game().heikas[0].codeB = 2;
+    const int morale = t.record->GetThirdCount();
+    a.StrikeUnit(&t, 1, 1);
+    EXPECT_EQ(t.record->GetThirdCount(), morale - 500) << "the blow at once, the tick's morale later";
+    EXPECT_GT(t.strikeLoss, 0);
+    EXPECT_EQ(t.meleeLoss, 0) << "a special strike books apart";
+    // Three holders of a camp struck together: each takes ceil(power / 3) against its defence.
+    CWarUnit& h = Unit(2, W::kGuan, 1, 10000.0f, 10300.0f, 3000);
+    a.struckUnits.fill(nullptr);
+    world_.Game().heikas[0].codeB = 0;
+    const int power = a.GetAttackPower(&h, true, 0);
+    a.StrikeUnit(&h, 3, 0);
+    const float base = static_cast<float>((3 - 1 + power) / 3) / static_cast<float>(h.GetDefence());
+    EXPECT_EQ(h.meleeLoss, static_cast<int>(30.0f * base * 0.01f * 0.84f + 0.999988f));
+}
+
+// The strikes of a tick are gathered first and applied after: the order of the table does not
+// change what the tick leaves.
+TEST_F(UnitCombatTest, TheTableInAnotherOrderLeavesTheSameRecords) {
+    CWarUnit& a = Unit(0, W::kCao, 0, 10000.0f, 10000.0f, 3000);
+    CWarUnit& b = Unit(1, W::kLiu, 1, 10250.0f, 10000.0f, 40);
+    CWarUnit& c = Unit(2, W::kGuan, 0, 10000.0f, 10500.0f, 3000);
+    CWarUnit& d = Unit(3, W::kXun, 1, 10250.0f, 10500.0f, 3000);
+    const CWarUnit* pairs[4][2] = {{&a, &b}, {&b, &a}, {&c, &b}, {&d, &c}};
+    for (const auto& p : pairs) {
+        CWarUnit* u = const_cast<CWarUnit*>(p[0]);
+        ClearWarUnitOrders(u->record);
+        PushUnitOrder(u, kAiEngage, battle_butai_field::GetIndex(*p[1]->record), p[1]);
+    }
+    auto tick = [&] {
+        for (CWarUnit* u : {&a, &b, &c, &d}) {
+            ClearWarUnitContacts(u);
+            BuildWarUnitContacts(u);
+        }
+        SWarUnitPasses passes;
+        battle_field::SetBattleTime(world_.Game().battle, 60);
+        StepCombatCycle(passes, 30);
+        std::vector<int> out;
+        for (CWarUnit* u : {&a, &b, &c, &d}) out.insert(out.end(), {u->record->GetTroops(), u->record->GetThirdCount(), u->record->GetWounded()});
+        return out;
+    };
+    std::vector<int> start;
+    for (CWarUnit* u : {&a, &b, &c, &d}) start.insert(start.end(), {u->record->GetTroops(), u->record->GetThirdCount(), u->record->GetWounded()});
+    const std::vector<int> first = tick();
+    EXPECT_NE(first, start) << "the tick fought";
+    // Back to the start, the table reversed.
+    std::size_t k = 0;
+    for (CWarUnit* u : {&a, &b, &c, &d}) {
+        CButai& butai = *u->GetButai();
+        butai.troops = static_cast<std::uint16_t>(start[k]);
+        butai.thirdCount = static_cast<std::uint16_t>(start[k + 1]);
+        butai.wounded = static_cast<std::uint16_t>(start[k + 2]);
+        k += 3;
+        u->attackInterval = 0;
+        u->strikeCooldown = 0;
+    }
+    WarUnitList& table = GetWarField()->units;
+    std::reverse(table.begin(), table.begin() + 4);
+    EXPECT_EQ(tick(), first);
+}
+
+TEST_F(UnitCombatTest, ABeatenUnitWithALeaderGoesToTheCaptureRuleWithItsLastAttacker) {
+    ResetBattleCaptureCalls();
+    CWarUnit& a = Unit(0, W::kCao, 0, 10000.0f, 10000.0f, 3000);
+    CWarUnit& t = Unit(1, W::kLiu, 1, 10200.0f, 10000.0f, 3000);
+    t.lastAttacker = &a;
+    t.Defeat(true);
+    const SBattleCaptureCall& call = GetLastBattleCaptureCall();
+    EXPECT_EQ(call.calls, 1);
+    EXPECT_EQ(call.killer, a.GetButai());
+    EXPECT_EQ(call.beaten, t.GetButai());
+    EXPECT_EQ(call.mode, 0);
+    EXPECT_EQ(call.battleBase, battle_field::GetBattleBaseId(world_.Game().battle));
+    EXPECT_EQ(battle_butai_field::GetFieldState(*t.record), 2);
+    EXPECT_EQ(t.defeated, 1);
+    t.Defeat(true);
+    EXPECT_EQ(GetLastBattleCaptureCall().calls, 1) << "beaten once";
+}
+
+// The player's unit keeps its last soldier when no other unit has troops left; any other unit is
+// taken down to none.
+TEST_F(UnitCombatTest, TheCombatPassKeepsThePlayersLastSoldierOnlyWhenHeIsAlone) {
+    world_.SetPlayer(W::kCao);
+    CWarUnit& player = Unit(0, W::kCao, 0, 10000.0f, 10000.0f, 5);
+    CWarUnit& foe = Unit(1, W::kLiu, 1, 10200.0f, 10000.0f, 5);
+    for (CWarUnit* u : {&player, &foe}) {
+        u->meleeLoss = 10;
+        u->wasStruck = 1;
+    }
+    SWarUnitPasses passes;
+    battle_field::SetBattleTime(world_.Game().battle, 60);
+    foe.attackInterval = 5;
+    player.attackInterval = 5;
+    StepCombatCycle(passes, 30);
+    EXPECT_EQ(foe.record->GetTroops(), 0);
+    EXPECT_EQ(player.record->GetTroops(), 1) << "no other unit has troops";
+}
+
+// Attackers aiming at the unit from 90 degrees apart encircle it: the morale a slot of kind 3
+// holds back, the cues once in 480 frames, and the hold given back at 500 per 240 frames as
+// attackers leave.
+TEST_F(UnitCombatTest, AttackersNinetyDegreesApartEncircleTheUnit) {
+    CWarUnit& u = Unit(0, W::kCao, 0, 10000.0f, 10000.0f, 3000);
+    CWarUnit& east = Unit(1, W::kLiu, 1, 10300.0f, 10000.0f, 3000);
+    CWarUnit& north = Unit(2, W::kGuan, 1, 10000.0f, 10300.0f, 3000);
+    CWarUnit& west = Unit(3, W::kXun, 1, 9700.0f, 10000.0f, 3000);
+    for (CWarUnit* a : {&east, &north, &west}) {
+        ClearWarUnitOrders(a->record);
+        PushUnitOrder(a, kAiEngage, 0, &u);
+    }
+    auto attacked = [&u](std::initializer_list<CWarUnit*> by) {
+        u.attackers.fill(SWarAttacker{});
+        std::size_t n = 0;
+        for (CWarUnit* a : by) u.attackers[n++] = SWarAttacker{a, 1, 1};
+    };
+    (void)u.record->SubThirdCount(u.record->GetThirdCount() - 5000);
+    const int morale = u.record->GetThirdCount();
+    auto held = [&u] {
+        for (unsigned i = 0; i < battle_butai_field::kStatuses; ++i)
+            if (battle_butai_field::GetStatusKind(*u.record, i) == 3) return battle_butai_field::GetStatusValue(*u.record, i);
+        return -1;
+    };
+    attacked({&east});
+    u.UpdateCondition(1);
+    EXPECT_EQ(u.encircled, 0) << "one attacker";
+    attacked({&east, &north, &west});
+    u.UpdateCondition(1);
+    EXPECT_EQ(u.encircled, 1);
+    EXPECT_EQ(u.record->GetThirdCount(), morale - 1500);
+    EXPECT_EQ(held(), 1500);
+    EXPECT_EQ(u.encircleCueTimer, 480);
+    attacked({&east, &north});
+    u.UpdateCondition(240);
+    EXPECT_EQ(u.encircled, 1) << "exactly 90 degrees apart";
+    EXPECT_EQ(held(), 1000) << "500 given back over 240 frames";
+    EXPECT_EQ(u.record->GetThirdCount(), std::min(morale - 1000, std::max(ScoreWarUnit(&u), morale - 1500)));
+    EXPECT_EQ(u.encircleCueTimer, 240);
+    attacked({&east});
+    u.UpdateCondition(1);
+    attacked({&east, &west});
+    u.UpdateCondition(1);
+    EXPECT_EQ(u.encircleCueTimer, 238) << "a new encirclement within 480 frames plays no cue";
+}
+
+TEST_F(UnitCombatTest, AnEncirclementWithEveryRecoverySlotTakenStillCostsItsMorale) {
+    CWarUnit& u = Unit(0, W::kCao, 0, 10000.0f, 10000.0f, 3000);
+    CWarUnit& east = Unit(1, W::kLiu, 1, 10300.0f, 10000.0f, 3000);
+    CWarUnit& west = Unit(2, W::kGuan, 1, 9700.0f, 10000.0f, 3000);
+    for (CWarUnit* a : {&east, &west}) {
+        ClearWarUnitOrders(a->record);
+        PushUnitOrder(a, kAiEngage, 0, &u);
+    }
+    for (unsigned i = 0; i < battle_butai_field::kStatuses; ++i) battle_butai_field::SetStatus(*u.record, i, 0, 10, 2400);
+    (void)u.record->SubThirdCount(u.record->GetThirdCount() - 5000);
+    u.attackers[0] = SWarAttacker{&east, 1, 1};
+    u.attackers[1] = SWarAttacker{&west, 1, 1};
+    u.UpdateCondition(1);
+    EXPECT_EQ(u.encircled, 1);
+    EXPECT_EQ(u.record->GetThirdCount(), 4000);
+    for (unsigned i = 0; i < battle_butai_field::kStatuses; ++i) EXPECT_EQ(battle_butai_field::GetStatusKind(*u.record, i), 0) << i;
+}
+
+TEST_F(UnitCombatTest, OnABattleOfShipsOnlyASeamanKeepsHisMorale) {
+    UseStage(BattleStages::kKind27);
+    CWarUnit& u = Unit(0, W::kCao, 0, 10000.0f, 10000.0f, 3000);
+    const int morale = u.record->GetThirdCount();
+    battle_field::SetBattleTime(world_.Game().battle, 2400);
+    u.UpdateCondition(2400);
+    EXPECT_EQ(u.record->GetThirdCount(), morale - 2000) << "2000 over 2400 frames";
+}
+
+}  // namespace
+}  // namespace zorel::test

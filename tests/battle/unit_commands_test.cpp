@@ -1,0 +1,145 @@
+// The unit commands: the table's rows and targets, the command list, the gate that refuses a unit
+// off the field, each command changing a player's unit and a computer's unit alike, and a group's
+// release on a battle of ships.
+#include "battle/unit_commands.h"
+
+#include <gtest/gtest.h>
+
+#include <cstddef>
+#include <vector>
+
+#include "battle/ai/unit_ai.h"
+#include "battle/order_queue.h"
+#include "battle/war_unit.h"
+#include "data/battle_butai.h"
+#include "march/battle_record_fields.h"
+#include "tests/battle/battle_stage_fixture.h"
+#include "tests/battle/war_grid_fixture.h"
+
+namespace zorel::test {
+namespace {
+
+namespace bbf = battle_butai_field;
+
+class UnitCommandsTest : public WarGridTest {
+protected:
+    // The command code and every order's kind, cell and targets.
+    static std::vector<int> Orders(const CWarUnit& u) {
+        std::vector<int> v{bbf::GetCommand(*u.record)};
+        for (unsigned n = 0; n < bbf::kOrders; ++n) {
+            const BattleButaiTrack& e = *bbf::GetOrder(*u.record, n);
+            v.insert(v.end(), {battle_order_field::GetKind(e), battle_order_field::GetCellX(e), battle_order_field::GetCellZ(e),
+                               battle_order_field::GetTargetUnit(e), battle_order_field::GetTargetCamp(e)});
+        }
+        return v;
+    }
+};
+
+TEST_F(UnitCommandsTest, TheTargetsTablePinsEachCommandsMask) {
+    const auto& t = GetWarCommandTargets();
+    const int masks[kWarCommandCount] = {2, 31, 2, 2, 2, 2, 2, 29, 29, 29, 2, 21, 0, 21, 21, 21, 21, 0, 1, 1, 0, 0, 3, 0, 4};
+    for (int k = 0; k < kWarCommandCount; ++k) EXPECT_EQ(t[static_cast<std::size_t>(k)].mask, masks[k]) << k;
+    EXPECT_EQ(t[1].groundCursor, 1);
+    EXPECT_EQ(t[7].enemyTarget, 1);
+    EXPECT_EQ(t[8].groundCursor, 0);
+    EXPECT_EQ(t[2].enemyTarget, 0);
+}
+
+// A plain unit of the computer on a field stage: the rows in the table's order, each shown and
+// enabled as its tests say (the empty rows, the retreat and the defection neither).
+TEST_F(UnitCommandsTest, TheRowsOfAPlainUnitAreShownAndEnabledInTheTablesOrder) {
+    CWarUnit& u = Unit(0, W::kGuan, 0, 10000.0f, 10000.0f, 3000);
+    const bool shown[kWarCommandCount] = {false, true, true, false, false, false, false, true, false, false, false, false, false,
+                                          false, false, false, false, false, false, false, false, false, false, false, false};
+    // Construct: no siege weapon on the unit's cell; release group: always.
+    const bool enabled[kWarCommandCount] = {true,  true,  true,  false, false, false, false, true,  false, false, true,  false, false,
+                                            false, false, false, false, false, false, false, true,  false, false, true,  true};
+    for (int k = 0; k < kWarCommandCount; ++k) {
+        EXPECT_EQ(IsWarCommandShown(&u, k), shown[k]) << k;
+        EXPECT_EQ(IsWarCommandEnabled(&u, k), enabled[k]) << k;
+    }
+    EXPECT_EQ(GetWarCommandHandlers().size(), 25u);
+    EXPECT_EQ(GetWarCommandHandlers()[12].execute, nullptr) << "an empty row does nothing";
+    EXPECT_NE(GetWarCommandHandlers()[kWarCommandTake].execute, nullptr);
+}
+
+TEST_F(UnitCommandsTest, TheListNeverHoldsStopTheGeneralOrderOrTheReservedRows) {
+    CWarUnit& u = Unit(0, W::kCao, 0, 10000.0f, 10000.0f, 3000);
+    std::vector<SWarCommandEntry> list;
+    ASSERT_TRUE(BuildWarCommandList(list, &u));
+    for (const SWarCommandEntry& e : list)
+        for (const int never : {0, 1, 22, 23, 24}) EXPECT_NE(e.kind, never);
+    EXPECT_EQ(list.front().kind, kWarCommandMove);
+    EXPECT_FALSE(BuildWarCommandList(list, nullptr));
+    EXPECT_TRUE(list.empty());
+}
+
+TEST_F(UnitCommandsTest, AUnitOffTheFieldIsRefusedEveryCommand) {
+    CWarUnit& u = Unit(0, W::kCao, 0, 10000.0f, 10000.0f, 3000);
+    bbf::SetFieldState(*u.record, 2);
+    const std::vector<int> before = Orders(u);
+    EXPECT_FALSE(ExecuteWarCommand(&u, kWarCommandMove, kWarTargetCell, 100 + 100 * 256, -1, nullptr, false, false));
+    EXPECT_FALSE(IsWarCommandShown(&u, kWarCommandMove));
+    EXPECT_FALSE(IsWarCommandEnabled(&u, kWarCommandAttack));
+    EXPECT_EQ(Orders(u), before) << "nothing of the record changes";
+    EXPECT_FALSE(ExecuteWarCommand(&u, 25, kWarTargetNone, 0, -1, nullptr, false, false));
+}
+
+// The player's unit and the computer's take the same command to the same records.
+TEST_F(UnitCommandsTest, EachCommandChangesAPlayersUnitAndAComputersUnitAlike) {
+    world_.SetPlayer(W::kCao);
+    CWarUnit& player = Unit(0, W::kCao, 0, 10000.0f, 10000.0f, 3000);
+    CWarUnit& computer = Unit(1, W::kGuan, 0, 10000.0f, 14000.0f, 3000);
+    CWarUnit& foe = Unit(2, W::kLiu, 1, 20000.0f, 12000.0f, 3000);
+    const struct {
+        int kind;
+        int targetKind;
+        int value;
+        int code;
+        int order;
+    } cases[] = {
+        {kWarCommandMove, kWarTargetCell, 60 + 50 * 256, 1, kAiMove},
+        {kWarCommandAttack, kWarTargetUnit, 2, 3, kAiAttack},
+        {kWarCommandOrder, kWarTargetCell, 61 + 52 * 256, 1, kAiMove},
+        {kWarCommandStop, kWarTargetNone, -1, 0, kAiIdle},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.kind);
+        for (CWarUnit* u : {&player, &computer}) {
+            ClearWarUnitOrders(u->record);
+            CWarUnit* target = c.targetKind == kWarTargetUnit ? &foe : nullptr;
+            EXPECT_TRUE(ExecuteWarCommand(u, c.kind, c.targetKind, c.value, -1, target, false, false));
+            EXPECT_EQ(bbf::GetCommand(*u->record), c.code);
+            bool found = false;
+            for (unsigned n = 0; n < bbf::kOrders; ++n) found = found || battle_order_field::GetKind(*bbf::GetOrder(*u->record, n)) == c.order;
+            EXPECT_TRUE(found) << "the order is queued";
+        }
+        EXPECT_EQ(Orders(player), Orders(computer));
+    }
+}
+
+TEST_F(UnitCommandsTest, OnABattleOfShipsAGroupActsTogetherAndItsReleaseHoldsItsMembers) {
+    UseStage(BattleStages::kKind27);
+    CWarUnit& a = Unit(0, W::kCao, 0, 10000.0f, 10000.0f, 3000);
+    CWarUnit& b = Unit(1, W::kGuan, 0, 10000.0f, 12000.0f, 3000);
+    CWarUnit& alone = Unit(2, W::kXun, 0, 10000.0f, 16000.0f, 3000);
+    for (CWarUnit* u : {&a, &b}) {
+        bbf::SetFormationLeader(*u->record, 0);
+        bbf::SetFormationFlag(*u->record, 1);
+    }
+    ClearWarUnitOrders(alone.record);
+    EXPECT_TRUE(ExecuteWarCommand(&a, kWarCommandMove, kWarTargetCell, 70 + 70 * 256, -1, nullptr, false, true));
+    EXPECT_EQ(bbf::GetCommand(*b.record), 1) << "the whole group moves";
+    EXPECT_EQ(CountOrders(alone.record), 0) << "a unit of no group is left alone";
+    EXPECT_TRUE(IsWarCommandShown(&a, kWarCommandReleaseGroup));
+    EXPECT_TRUE(ExecuteWarCommand(&a, kWarCommandReleaseGroup, kWarTargetNone, -1, -1, nullptr, false, false));
+    for (CWarUnit* u : {&a, &b}) {
+        EXPECT_EQ(bbf::GetFormationRelease(*u->record), 480);
+        EXPECT_EQ(GetOrderKind(u, 0), kAiSplit);
+        EXPECT_FALSE(CanWarUnitTakeCommands(u)) << "until the countdown runs out";
+        EXPECT_FALSE(ExecuteWarCommand(u, kWarCommandStop, kWarTargetNone, -1, -1, nullptr, false, false));
+    }
+}
+
+}  // namespace
+}  // namespace zorel::test
