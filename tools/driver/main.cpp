@@ -126,6 +126,7 @@
 #include "dialogs/council_select_win.h"
 #include "dialogs/kouseki_ranking_dlg.h"
 #include "dialogs/naisei_kekka_dlg.h"
+#include "lists/bushou_list.h"
 #include "data/bushou.h"
 #include "data/edit_data.h"
 #include "data/game.h"
@@ -1068,6 +1069,8 @@ int main(int argc, char** argv) {
     // A finished work's result is read through at once.
     InstallNaiseiKekkaWindowDouble([](const SNaiseiKekkaData&) {});
     InstallHyoujouMokuhyouShowDouble([](const CouncilObjectiveView&) { RecordCall("Dialog ShowHyoujouMokuhyou"); });
+    // An officer list is taken as it opens: its first row, or its ticks as they stand.
+    InstallBushouListDouble(&AnswerBushouListAsOpened);
     if (!platform::StartUp()) {
         std::fprintf(stderr, "zorel_driver: the platform layer cannot start\n");
         return 1;
