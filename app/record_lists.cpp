@@ -6,6 +6,7 @@
 #include <span>
 
 #include "data/game.h"
+#include "lists/juushin_skill_list.h"
 #include "lists/provisional_info_lists.h"
 #include "rules/bushou_getters.h"
 #include "rules/city_troop_types.h"
@@ -359,7 +360,7 @@ void ShowKeyRetainerSkillList() {
     std::vector<CJuushinSkill*> rows;
     (void)ListKeyRetainerSkills(rows);
     SortByPasses(rows, std::span(kMasterPasses), SmallState(SmallListKind::JuushinSkill), CompareJuushinSkillByColumn);
-    RunInfoListView(EInfoListView::JuushinSkill, IdsOf(rows), kListModeMaster, kInfoListNone, kInfoListNone);
+    RunJuushinSkillView(rows);
 }
 
 void RunMasterListMenu() {

@@ -25,7 +25,6 @@ enum class EInfoListView {
     Kansen,
     Tactics,
     Skill,
-    JuushinSkill,
     EventHistory,
     Town,
 };

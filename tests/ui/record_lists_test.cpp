@@ -14,6 +14,7 @@
 #include "app/record_lists.h"
 #include "battle/war_mode.h"
 #include "data/game.h"
+#include "lists/juushin_skill_list.h"
 #include "lists/provisional_info_lists.h"
 #include "march/battle_resolve.h"
 #include "march/figures/gunzei_manager.h"
@@ -311,7 +312,20 @@ TEST_F(RecordListsMenuTest, TheMasterListMenuOpensEachMasterList) {
         return LeftClick(at.x + 70, at.y + 30 + 40 * entry + 10);
     };
     std::vector<PopupPass> script = ClickEntry(15);
-    for (int entry = 0; entry < 6; ++entry) script = Then(script, other(entry));
+    for (int entry = 0; entry < 5; ++entry) script = Then(script, other(entry));
+    // The key-retainer skills open in their own list, view only; a right click closes it.
+    std::vector<int> keyRetainerRows;
+    int keyRetainerMode = -1;
+    script = Then(script, other(5));
+    script.push_back({{5, 5, 0}, false, [&] {
+                          for (CCmnControl* control : Layers().Layer(kIchiranWindowLayer)) {
+                              const auto* list = dynamic_cast<const CIchiranJuushinSkillList*>(control);
+                              if (list == nullptr) continue;
+                              keyRetainerMode = list->mode;
+                              for (const auto& row : list->rows) keyRetainerRows.push_back(row.record->id);
+                          }
+                      }});
+    script = Then(script, RightClick());
     script = Then(script, RightClick());
     script = Then(script, ClickEntry(16));
     script = Then(script, RightClick());
@@ -327,8 +341,7 @@ TEST_F(RecordListsMenuTest, TheMasterListMenuOpensEachMasterList) {
     const std::vector<Expected> expected = {
         {EInfoListView::Heika, {0, 4}, 91},      {EInfoListView::Heiki, {2}, kInfoListNone},
         {EInfoListView::Kansen, {3}, kInfoListNone}, {EInfoListView::Tactics, {3, 8}, kInfoListNone},
-        {EInfoListView::Skill, {2, 14}, kInfoListNone}, {EInfoListView::JuushinSkill, {0, 4}, kInfoListNone},
-        {EInfoListView::EventHistory, {}, kInfoListNone},
+        {EInfoListView::Skill, {2, 14}, kInfoListNone}, {EInfoListView::EventHistory, {}, kInfoListNone},
     };
     ASSERT_EQ(InfoListRuns().size(), expected.size());
     for (std::size_t i = 0; i < expected.size(); ++i) {
@@ -336,10 +349,12 @@ TEST_F(RecordListsMenuTest, TheMasterListMenuOpensEachMasterList) {
         EXPECT_EQ(InfoListRuns()[i].view, expected[i].view);
         EXPECT_EQ(InfoListRuns()[i].rows, expected[i].rows);
         EXPECT_EQ(InfoListRuns()[i].guide, expected[i].guide);
-        if (i < 6) {
+        if (i < 5) {
             EXPECT_EQ(InfoListRuns()[i].mode, 4);
         }
     }
+    EXPECT_EQ(keyRetainerRows, (std::vector<int>{0, 4}));
+    EXPECT_EQ(keyRetainerMode, kIchiranModeView);
 }
 
 }  // namespace
