@@ -6,7 +6,7 @@
 #include <span>
 
 #include "data/game.h"
-#include "lists/juushin_skill_list.h"
+#include "lists/master_lists.h"
 #include "lists/provisional_info_lists.h"
 #include "rules/bushou_getters.h"
 #include "rules/city_troop_types.h"
@@ -346,14 +346,14 @@ void ShowTacticsList() {
     std::vector<CTactics*> rows;
     (void)ListTactics(rows);
     SortByPasses(rows, std::span(kMasterPasses), SmallState(SmallListKind::Tactics), CompareTacticsByColumn);
-    RunInfoListView(EInfoListView::Tactics, IdsOf(rows), kListModeMaster, kInfoListNone, kInfoListNone);
+    RunTacticsView(rows);
 }
 
 void ShowSkillList() {
     std::vector<CSkill*> rows;
     (void)ListNamedSkills(rows);
     SortByPasses(rows, std::span(kMasterPasses), SmallState(SmallListKind::Skill), CompareSkillByColumn);
-    RunInfoListView(EInfoListView::Skill, IdsOf(rows), kListModeMaster, kInfoListNone, kInfoListNone);
+    RunSkillView(rows);
 }
 
 void ShowKeyRetainerSkillList() {

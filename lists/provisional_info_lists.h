@@ -23,8 +23,6 @@ enum class EInfoListView {
     Heika,
     Heiki,
     Kansen,
-    Tactics,
-    Skill,
     EventHistory,
     Town,
 };

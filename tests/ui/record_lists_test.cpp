@@ -14,7 +14,7 @@
 #include "app/record_lists.h"
 #include "battle/war_mode.h"
 #include "data/game.h"
-#include "lists/juushin_skill_list.h"
+#include "lists/master_lists.h"
 #include "lists/provisional_info_lists.h"
 #include "march/battle_resolve.h"
 #include "march/figures/gunzei_manager.h"
@@ -312,20 +312,37 @@ TEST_F(RecordListsMenuTest, TheMasterListMenuOpensEachMasterList) {
         return LeftClick(at.x + 70, at.y + 30 + 40 * entry + 10);
     };
     std::vector<PopupPass> script = ClickEntry(15);
-    for (int entry = 0; entry < 5; ++entry) script = Then(script, other(entry));
-    // The key-retainer skills open in their own list, view only; a right click closes it.
-    std::vector<int> keyRetainerRows;
-    int keyRetainerMode = -1;
-    script = Then(script, other(5));
-    script.push_back({{5, 5, 0}, false, [&] {
-                          for (CCmnControl* control : Layers().Layer(kIchiranWindowLayer)) {
-                              const auto* list = dynamic_cast<const CIchiranJuushinSkillList*>(control);
-                              if (list == nullptr) continue;
-                              keyRetainerMode = list->mode;
-                              for (const auto& row : list->rows) keyRetainerRows.push_back(row.record->id);
-                          }
-                      }});
-    script = Then(script, RightClick());
+    for (int entry = 0; entry < 3; ++entry) script = Then(script, other(entry));
+    // The tactics, the skills and the key-retainer skills open in their own lists, view only; a
+    // right click closes each.
+    struct Shown {
+        int mode = -1;
+        std::vector<int> rows;
+    };
+    std::vector<Shown> shown;
+    const auto look = [&] {
+        for (CCmnControl* control : Layers().Layer(kIchiranWindowLayer)) {
+            Shown seen;
+            if (const auto* list = dynamic_cast<const CIchiranTacticsList*>(control)) {
+                seen.mode = list->mode;
+                for (const auto& row : list->rows) seen.rows.push_back(row.record->id);
+            } else if (const auto* skills = dynamic_cast<const CIchiranSkillList*>(control)) {
+                seen.mode = skills->mode;
+                for (const auto& row : skills->rows) seen.rows.push_back(row.record->id);
+            } else if (const auto* retainers = dynamic_cast<const CIchiranJuushinSkillList*>(control)) {
+                seen.mode = retainers->mode;
+                for (const auto& row : retainers->rows) seen.rows.push_back(row.record->id);
+            } else {
+                continue;
+            }
+            shown.push_back(seen);
+        }
+    };
+    for (int entry = 3; entry < 6; ++entry) {
+        script = Then(script, other(entry));
+        script.push_back({{5, 5, 0}, false, look});
+        script = Then(script, RightClick());
+    }
     script = Then(script, RightClick());
     script = Then(script, ClickEntry(16));
     script = Then(script, RightClick());
@@ -340,8 +357,7 @@ TEST_F(RecordListsMenuTest, TheMasterListMenuOpensEachMasterList) {
     };
     const std::vector<Expected> expected = {
         {EInfoListView::Heika, {0, 4}, 91},      {EInfoListView::Heiki, {2}, kInfoListNone},
-        {EInfoListView::Kansen, {3}, kInfoListNone}, {EInfoListView::Tactics, {3, 8}, kInfoListNone},
-        {EInfoListView::Skill, {2, 14}, kInfoListNone}, {EInfoListView::EventHistory, {}, kInfoListNone},
+        {EInfoListView::Kansen, {3}, kInfoListNone}, {EInfoListView::EventHistory, {}, kInfoListNone},
     };
     ASSERT_EQ(InfoListRuns().size(), expected.size());
     for (std::size_t i = 0; i < expected.size(); ++i) {
@@ -349,12 +365,17 @@ TEST_F(RecordListsMenuTest, TheMasterListMenuOpensEachMasterList) {
         EXPECT_EQ(InfoListRuns()[i].view, expected[i].view);
         EXPECT_EQ(InfoListRuns()[i].rows, expected[i].rows);
         EXPECT_EQ(InfoListRuns()[i].guide, expected[i].guide);
-        if (i < 5) {
+        if (i < 3) {
             EXPECT_EQ(InfoListRuns()[i].mode, 4);
         }
     }
-    EXPECT_EQ(keyRetainerRows, (std::vector<int>{0, 4}));
-    EXPECT_EQ(keyRetainerMode, kIchiranModeView);
+    ASSERT_EQ(shown.size(), 3u);
+    const std::vector<std::vector<int>> rows = {{3, 8}, {2, 14}, {0, 4}};
+    for (std::size_t i = 0; i < shown.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(shown[i].mode, kIchiranModeView);
+        EXPECT_EQ(shown[i].rows, rows[i]);
+    }
 }
 
 }  // namespace
