@@ -6,6 +6,7 @@
 #include <span>
 
 #include "data/game.h"
+#include "lists/heika_lists.h"
 #include "lists/master_lists.h"
 #include "lists/provisional_info_lists.h"
 #include "rules/bushou_getters.h"
@@ -118,11 +119,11 @@ constexpr SSortPass kRankPasses[] = {{0, true}};
 // The master lists keep their first column's order.
 constexpr SSortPass kMasterPasses[] = {{0, true}};
 
-void ShowHeikaList(bool (*build)(std::vector<CHeika*>&), EInfoListView view, int guide) {
+void ShowHeikaList(bool (*build)(std::vector<CHeika*>&), EHeikaListKind kind, int guide) {
     std::vector<CHeika*> rows;
     (void)build(rows);
     SortByPasses(rows, std::span(kMasterPasses), SetColumnState(GetHeikaColumnState()), CompareHeikaByColumn);
-    RunInfoListView(view, IdsOf(rows), kListModeMaster, kInfoListNone, guide);
+    RunHeikaListView(kind, rows, guide);
 }
 
 template <class T>
@@ -338,9 +339,9 @@ void ShowItemList(int entry) {
     RunInfoListView(EInfoListView::Item, IdsOf(rows), kInfoListNone, kInfoListNone, kInfoListNone);
 }
 
-void ShowTroopKindList() { ShowHeikaList(ListTroopKinds, EInfoListView::Heika, kHeikaGuide); }
-void ShowSiegeKindList() { ShowHeikaList(ListSiegeKinds, EInfoListView::Heiki, kInfoListNone); }
-void ShowShipKindList() { ShowHeikaList(ListShipKinds, EInfoListView::Kansen, kInfoListNone); }
+void ShowTroopKindList() { ShowHeikaList(ListTroopKinds, EHeikaListKind::TroopTypes, kHeikaGuide); }
+void ShowSiegeKindList() { ShowHeikaList(ListSiegeKinds, EHeikaListKind::SiegeWeapons, kInfoListNone); }
+void ShowShipKindList() { ShowHeikaList(ListShipKinds, EHeikaListKind::Ships, kInfoListNone); }
 
 void ShowTacticsList() {
     std::vector<CTactics*> rows;

@@ -20,9 +20,6 @@ enum class EInfoListView {
     Gunzei,
     Butai,
     Item,
-    Heika,
-    Heiki,
-    Kansen,
     EventHistory,
     Town,
 };
