@@ -119,7 +119,7 @@ constexpr SSortPass kRankPasses[] = {{0, true}};
 // The master lists keep their first column's order.
 constexpr SSortPass kMasterPasses[] = {{0, true}};
 
-void ShowHeikaList(bool (*build)(std::vector<CHeika*>&), EHeikaListKind kind, int guide) {
+void ShowHeikaList(bool (*build)(std::vector<CHeika*>&), ETroopListKind kind, int guide) {
     std::vector<CHeika*> rows;
     (void)build(rows);
     SortByPasses(rows, std::span(kMasterPasses), SetColumnState(GetHeikaColumnState()), CompareHeikaByColumn);
@@ -339,9 +339,9 @@ void ShowItemList(int entry) {
     RunInfoListView(EInfoListView::Item, IdsOf(rows), kInfoListNone, kInfoListNone, kInfoListNone);
 }
 
-void ShowTroopKindList() { ShowHeikaList(ListTroopKinds, EHeikaListKind::TroopTypes, kHeikaGuide); }
-void ShowSiegeKindList() { ShowHeikaList(ListSiegeKinds, EHeikaListKind::SiegeWeapons, kInfoListNone); }
-void ShowShipKindList() { ShowHeikaList(ListShipKinds, EHeikaListKind::Ships, kInfoListNone); }
+void ShowTroopKindList() { ShowHeikaList(ListTroopKinds, ETroopListKind::TroopTypes, kHeikaGuide); }
+void ShowSiegeKindList() { ShowHeikaList(ListSiegeKinds, ETroopListKind::SiegeWeapons, kInfoListNone); }
+void ShowShipKindList() { ShowHeikaList(ListShipKinds, ETroopListKind::Ships, kInfoListNone); }
 
 void ShowTacticsList() {
     std::vector<CTactics*> rows;

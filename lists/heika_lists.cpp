@@ -21,57 +21,43 @@ constexpr std::int16_t kHeikaShipPresets[2][kIchiranColumnCount] = {
     {3, 15, 5, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1},
 };
 
-template <EHeikaListKind K>
-void RunHeikaKindView(const std::vector<CHeika*>& rows) {
-    TIchiranHeikaList<K> list;
-    list.topLevel = false;
-    list.ownsFilter = false;
-    list.Open();
-    list.SetRows(rows);
-    list.SetMode(kIchiranModeView);
-    list.SetTabs();
-    list.RefreshLines();
-    (void)list.RunModal(false, false);
-    list.Close();
-}
-
 }  // namespace
 
 const char* GetHeikaTabLabel(int tab) { return GetSystemText(tab == 0 ? 793 : tab == 1 ? 807 : 808); }
 
-template <EHeikaListKind K>
+template <ETroopListKind K>
 int THeikaListTraits<K>::PresetColumn(int tab, int index) {
     if (tab < 0 || tab >= kPresetCount || index < 0 || index >= kIchiranColumnCount) return -1;
     const auto t = static_cast<std::size_t>(tab);
     const auto i = static_cast<std::size_t>(index);
-    if constexpr (K == EHeikaListKind::TroopTypes) return kHeikaTroopPresets[t][i];
-    if constexpr (K == EHeikaListKind::SiegeWeapons) return kHeikaSiegePresets[t][i];
+    if constexpr (K == ETroopListKind::TroopTypes) return kHeikaTroopPresets[t][i];
+    if constexpr (K == ETroopListKind::SiegeWeapons) return kHeikaSiegePresets[t][i];
     return kHeikaShipPresets[t][i];
 }
 
-template <EHeikaListKind K>
+template <ETroopListKind K>
 int THeikaListTraits<K>::RecordId(const CHeika* heika) {
     return heika != nullptr ? static_cast<int>(heika->id) : -1;
 }
 
-template <EHeikaListKind K>
+template <ETroopListKind K>
 void TIchiranHeikaList<K>::Open() {
-    if constexpr (K == EHeikaListKind::TroopTypes) {
+    if constexpr (K == ETroopListKind::TroopTypes) {
         for (THeikaListLine<K>& line : this->lineObjects) line.unitContext = unitContext;
     }
     Base::Open();
-    if constexpr (K != EHeikaListKind::TroopTypes) {
+    if constexpr (K != ETroopListKind::TroopTypes) {
         if (CFilterWinMgr* manager = GetFilterWinMgr()) {
             savedGuideTextId = manager->captionBar.captionImage;
-            manager->captionBar.captionImage = K == EHeikaListKind::SiegeWeapons ? 92 : 93;
+            manager->captionBar.captionImage = K == ETroopListKind::SiegeWeapons ? 92 : 93;
             manager->captionBar.SetVisible(true);
         }
     }
 }
 
-template <EHeikaListKind K>
+template <ETroopListKind K>
 void TIchiranHeikaList<K>::Close() {
-    if constexpr (K != EHeikaListKind::TroopTypes) {
+    if constexpr (K != ETroopListKind::TroopTypes) {
         if (CFilterWinMgr* manager = GetFilterWinMgr()) {
             manager->captionBar.captionImage = savedGuideTextId;
             manager->captionBar.SetVisible(savedGuideTextId < kHeikaShownGuideLimit);
@@ -80,37 +66,37 @@ void TIchiranHeikaList<K>::Close() {
     Base::Close();
 }
 
-template <EHeikaListKind K>
+template <ETroopListKind K>
 void TIchiranHeikaList<K>::SetTabs(int firstTab, int /*unused*/) {
-    if (K == EHeikaListKind::TroopTypes && firstTab >= 0 && firstTab <= 3) {
+    if (K == ETroopListKind::TroopTypes && firstTab >= 0 && firstTab <= 3) {
         this->SetTabList({firstTab, 0, 1});
     } else {
         this->SetTabList({0, 1});
     }
 }
 
-template <EHeikaListKind K>
+template <ETroopListKind K>
 int TIchiranHeikaList<K>::GetSelectedHeika() const {
     const CHeika* chosen = this->GetChosen();
     if (chosen == nullptr || chosen->id >= CHeika::kCount) return -1;
     return chosen->id;
 }
 
-template struct THeikaListTraits<EHeikaListKind::TroopTypes>;
-template struct THeikaListTraits<EHeikaListKind::SiegeWeapons>;
-template struct THeikaListTraits<EHeikaListKind::Ships>;
-template class TIchiranHeikaList<EHeikaListKind::TroopTypes>;
-template class TIchiranHeikaList<EHeikaListKind::SiegeWeapons>;
-template class TIchiranHeikaList<EHeikaListKind::Ships>;
+template struct THeikaListTraits<ETroopListKind::TroopTypes>;
+template struct THeikaListTraits<ETroopListKind::SiegeWeapons>;
+template struct THeikaListTraits<ETroopListKind::Ships>;
+template class TIchiranHeikaList<ETroopListKind::TroopTypes>;
+template class TIchiranHeikaList<ETroopListKind::SiegeWeapons>;
+template class TIchiranHeikaList<ETroopListKind::Ships>;
 
-void RunHeikaListView(EHeikaListKind kind, const std::vector<CHeika*>& rows, int guide) {
+void RunHeikaListView(ETroopListKind kind, const std::vector<CHeika*>& rows, int guide) {
     CFilterWinMgr* manager = GetFilterWinMgr();
     const int kept = manager != nullptr ? manager->captionBar.captionImage : -1;
     if (manager != nullptr && guide >= 0) manager->captionBar.captionImage = guide;
     switch (kind) {
-    case EHeikaListKind::TroopTypes: RunHeikaKindView<EHeikaListKind::TroopTypes>(rows); break;
-    case EHeikaListKind::SiegeWeapons: RunHeikaKindView<EHeikaListKind::SiegeWeapons>(rows); break;
-    case EHeikaListKind::Ships: RunHeikaKindView<EHeikaListKind::Ships>(rows); break;
+    case ETroopListKind::TroopTypes: RunRecordListView<CIchiranHeikaList>(rows); break;
+    case ETroopListKind::SiegeWeapons: RunRecordListView<CIchiranHeikiList>(rows); break;
+    case ETroopListKind::Ships: RunRecordListView<CIchiranKansenList>(rows); break;
     }
     if (manager != nullptr && guide >= 0) manager->captionBar.captionImage = kept;
 }

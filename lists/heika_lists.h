@@ -14,7 +14,7 @@
 class CButai;
 class CHeika;
 
-enum class EHeikaListKind : std::uint8_t { TroopTypes, SiegeWeapons, Ships };
+enum class ETroopListKind : std::uint8_t { TroopTypes, SiegeWeapons, Ships };
 
 inline constexpr int kHeikaListNoSort = kHeikaColumnCount;  // 23
 inline constexpr int kHeikaNoneRecord = 39;
@@ -24,7 +24,7 @@ inline constexpr int kHeikaShownGuideLimit = 139;
 // Tab 0: system text 793; tab 1: 807; any other: 808.
 [[nodiscard]] const char* GetHeikaTabLabel(int tab);
 
-template <EHeikaListKind K>
+template <ETroopListKind K>
 struct THeikaListTraits {
     using Record = CHeika;
     static constexpr int kNoSort = kHeikaListNoSort;
@@ -32,7 +32,7 @@ struct THeikaListTraits {
     static constexpr bool kKeepsHiddenIds = false;
     static constexpr int kIdLimit = 40;
     static constexpr bool kOkByChange = false;
-    static constexpr int kPresetCount = K == EHeikaListKind::TroopTypes ? 4 : 2;
+    static constexpr int kPresetCount = K == ETroopListKind::TroopTypes ? 4 : 2;
     static int PresetColumn(int tab, int index);
     static const char* TabLabel(int tab) { return GetHeikaTabLabel(tab); }
     static const char* Header(int column) { return GetHeikaColumnHeader(column); }
@@ -50,7 +50,7 @@ struct THeikaListTraits {
 };
 
 // One line of the three lists: columns 21 and 22 are read for the line's unit.
-template <EHeikaListKind K>
+template <ETroopListKind K>
 class THeikaListLine : public CIchiranRecordLine<THeikaListTraits<K>> {
 public:
     const char* CellText(int column) override {
@@ -60,7 +60,7 @@ public:
     const CButai* unitContext = nullptr;
 };
 
-template <EHeikaListKind K>
+template <ETroopListKind K>
 class TIchiranHeikaList : public CIchiranRecordList<THeikaListTraits<K>, THeikaListLine<K>> {
 public:
     using Base = CIchiranRecordList<THeikaListTraits<K>, THeikaListLine<K>>;
@@ -78,17 +78,17 @@ public:
     std::int32_t savedGuideTextId = -1;
 };
 
-using CIchiranHeikaList = TIchiranHeikaList<EHeikaListKind::TroopTypes>;
-using CIchiranHeikiList = TIchiranHeikaList<EHeikaListKind::SiegeWeapons>;
-using CIchiranKansenList = TIchiranHeikaList<EHeikaListKind::Ships>;
+using CIchiranHeikaList = TIchiranHeikaList<ETroopListKind::TroopTypes>;
+using CIchiranHeikiList = TIchiranHeikaList<ETroopListKind::SiegeWeapons>;
+using CIchiranKansenList = TIchiranHeikaList<ETroopListKind::Ships>;
 
-extern template struct THeikaListTraits<EHeikaListKind::TroopTypes>;
-extern template struct THeikaListTraits<EHeikaListKind::SiegeWeapons>;
-extern template struct THeikaListTraits<EHeikaListKind::Ships>;
-extern template class TIchiranHeikaList<EHeikaListKind::TroopTypes>;
-extern template class TIchiranHeikaList<EHeikaListKind::SiegeWeapons>;
-extern template class TIchiranHeikaList<EHeikaListKind::Ships>;
+extern template struct THeikaListTraits<ETroopListKind::TroopTypes>;
+extern template struct THeikaListTraits<ETroopListKind::SiegeWeapons>;
+extern template struct THeikaListTraits<ETroopListKind::Ships>;
+extern template class TIchiranHeikaList<ETroopListKind::TroopTypes>;
+extern template class TIchiranHeikaList<ETroopListKind::SiegeWeapons>;
+extern template class TIchiranHeikaList<ETroopListKind::Ships>;
 
 // The system menu's view of a kind: view only, over the open filter, until the player closes it;
 // a guide of 0 or more stands on the caption during the run.
-void RunHeikaListView(EHeikaListKind kind, const std::vector<CHeika*>& rows, int guide = -1);
+void RunHeikaListView(ETroopListKind kind, const std::vector<CHeika*>& rows, int guide = -1);

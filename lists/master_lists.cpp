@@ -18,20 +18,6 @@ void SetMasterListGuide(int guide, bool shown) {
     manager->captionBar.SetVisible(shown);
 }
 
-template <class R>
-void RunMasterListView(const std::vector<R*>& records) {
-    TIchiranMasterList<R> list;
-    list.topLevel = false;
-    list.ownsFilter = false;
-    list.Open();
-    list.SetRecords(records);
-    list.SetMode(kIchiranModeView);
-    list.SetTabs();
-    list.RefreshLines();
-    (void)list.RunModal(false, false);
-    list.Close();
-}
-
 }  // namespace
 
 template <class R>
@@ -115,7 +101,7 @@ void TIchiranMasterList<R>::Close() {
 }
 
 template <class R>
-void TIchiranMasterList<R>::SetRecords(const std::vector<R*>& records) {
+void TIchiranMasterList<R>::SetRows(const std::vector<R*>& records) {
     std::vector<R*> shown;
     for (R* record : records) {
         if (record == nullptr) continue;
@@ -140,11 +126,11 @@ template class TIchiranMasterList<CSkill>;
 template class TIchiranMasterList<CTactics>;
 template class TIchiranMasterList<CJuushinSkill>;
 
-void RunSkillView(const std::vector<CSkill*>& skills) { RunMasterListView(skills); }
+void RunSkillView(const std::vector<CSkill*>& skills) { RunRecordListView<CIchiranSkillList>(skills); }
 
-void RunTacticsView(const std::vector<CTactics*>& tactics) { RunMasterListView(tactics); }
+void RunTacticsView(const std::vector<CTactics*>& tactics) { RunRecordListView<CIchiranTacticsList>(tactics); }
 
-void RunJuushinSkillView(const std::vector<CJuushinSkill*>& skills) { RunMasterListView(skills); }
+void RunJuushinSkillView(const std::vector<CJuushinSkill*>& skills) { RunRecordListView<CIchiranJuushinSkillList>(skills); }
 
 std::vector<CJuushinSkill*> ListJuushinSkillChoices() {
     CGame& game = GetGameData();
@@ -157,7 +143,7 @@ std::vector<CJuushinSkill*> ListJuushinSkillChoices() {
 int RunJuushinSkillChoice() {
     CIchiranJuushinSkillList list;
     list.Open();
-    list.SetRecords(ListJuushinSkillChoices());
+    list.SetRows(ListJuushinSkillChoices());
     list.SetMode(kIchiranModeSingle);
     list.SetTabs();
     list.RefreshLines();

@@ -105,7 +105,7 @@ public:
     void Close() override;
     // The caller's records in order, null ones and (for the tactics) ids of 250 and above left
     // out; the scroll range is the rows shown.
-    void SetRecords(const std::vector<R*>& records);
+    void SetRows(const std::vector<R*>& records);
     // The one tab (the arguments are not read).
     void SetTabs(int firstTab = 0, int unused = 0);
 

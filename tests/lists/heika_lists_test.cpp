@@ -65,11 +65,11 @@ TEST_F(HeikaListTest, TheTroopTypesPutTheFirstTabBeforeTheirTwoAndTabTwoShowsThe
 }
 
 TEST_F(HeikaListTest, TheSiegeWeaponsAndShipsShowTheirPresetsAndTheDescriptionOrdersNothing) {
-    EXPECT_EQ(THeikaListTraits<EHeikaListKind::SiegeWeapons>::PresetColumn(0, 0), 2);
-    EXPECT_EQ(THeikaListTraits<EHeikaListKind::SiegeWeapons>::PresetColumn(1, 1), 15);
-    EXPECT_EQ(THeikaListTraits<EHeikaListKind::Ships>::PresetColumn(0, 0), 3);
-    EXPECT_EQ(THeikaListTraits<EHeikaListKind::Ships>::PresetColumn(2, 0), -1);
-    EXPECT_EQ(THeikaListTraits<EHeikaListKind::TroopTypes>::PresetColumn(1, 3), 5);
+    EXPECT_EQ(THeikaListTraits<ETroopListKind::SiegeWeapons>::PresetColumn(0, 0), 2);
+    EXPECT_EQ(THeikaListTraits<ETroopListKind::SiegeWeapons>::PresetColumn(1, 1), 15);
+    EXPECT_EQ(THeikaListTraits<ETroopListKind::Ships>::PresetColumn(0, 0), 3);
+    EXPECT_EQ(THeikaListTraits<ETroopListKind::Ships>::PresetColumn(2, 0), -1);
+    EXPECT_EQ(THeikaListTraits<ETroopListKind::TroopTypes>::PresetColumn(1, 3), 5);
     CIchiranHeikiList list;
     list.Open();
     list.SetRows(Kinds({5, 3, 9, 1}));

@@ -59,7 +59,7 @@ TEST_F(JuushinListTest, OneTabShowsNameKindAndDescriptionAndEveryColumnStartsAsc
     EXPECT_STREQ(TMasterListTraits<CJuushinSkill>::TabLabel(1), GetSystemText(808));
     CIchiranJuushinSkillList list;
     list.Open();
-    list.SetRecords(Skills({0, 4, 1, 5, 2}));
+    list.SetRows(Skills({0, 4, 1, 5, 2}));
     list.SetMode(kIchiranModeView);
     list.SetTabs(7, 3);
     list.RefreshLines();
@@ -128,7 +128,7 @@ TEST_F(SkillListTest, FirstClicksFollowTheKindAndTheTextsOrderNothing) {
     }
     CIchiranSkillList list;
     list.Open();
-    list.SetRecords(records);
+    list.SetRows(records);
     list.SetMode(kIchiranModeView);
     list.SetTabs();
     list.RefreshLines();
@@ -152,7 +152,7 @@ TEST_F(TacticsListTest, ThreeHundredTacticsGiveTwoHundredAndFiftyRowsAndTheirRan
     }
     CIchiranTacticsList list;
     list.Open();
-    list.SetRecords(records);
+    list.SetRows(records);
     list.SetMode(kIchiranModeView);
     list.SetTabs();
     list.RefreshLines();
