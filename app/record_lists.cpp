@@ -6,6 +6,8 @@
 #include <span>
 
 #include "data/game.h"
+#include "lists/heika_lists.h"
+#include "lists/master_lists.h"
 #include "lists/provisional_info_lists.h"
 #include "rules/bushou_getters.h"
 #include "rules/city_troop_types.h"
@@ -117,11 +119,11 @@ constexpr SSortPass kRankPasses[] = {{0, true}};
 // The master lists keep their first column's order.
 constexpr SSortPass kMasterPasses[] = {{0, true}};
 
-void ShowHeikaList(bool (*build)(std::vector<CHeika*>&), EInfoListView view, int guide) {
+void ShowHeikaList(bool (*build)(std::vector<CHeika*>&), ETroopListKind kind, int guide) {
     std::vector<CHeika*> rows;
     (void)build(rows);
     SortByPasses(rows, std::span(kMasterPasses), SetColumnState(GetHeikaColumnState()), CompareHeikaByColumn);
-    RunInfoListView(view, IdsOf(rows), kListModeMaster, kInfoListNone, guide);
+    RunHeikaListView(kind, rows, guide);
 }
 
 template <class T>
@@ -337,29 +339,29 @@ void ShowItemList(int entry) {
     RunInfoListView(EInfoListView::Item, IdsOf(rows), kInfoListNone, kInfoListNone, kInfoListNone);
 }
 
-void ShowTroopKindList() { ShowHeikaList(ListTroopKinds, EInfoListView::Heika, kHeikaGuide); }
-void ShowSiegeKindList() { ShowHeikaList(ListSiegeKinds, EInfoListView::Heiki, kInfoListNone); }
-void ShowShipKindList() { ShowHeikaList(ListShipKinds, EInfoListView::Kansen, kInfoListNone); }
+void ShowTroopKindList() { ShowHeikaList(ListTroopKinds, ETroopListKind::TroopTypes, kHeikaGuide); }
+void ShowSiegeKindList() { ShowHeikaList(ListSiegeKinds, ETroopListKind::SiegeWeapons, kInfoListNone); }
+void ShowShipKindList() { ShowHeikaList(ListShipKinds, ETroopListKind::Ships, kInfoListNone); }
 
 void ShowTacticsList() {
     std::vector<CTactics*> rows;
     (void)ListTactics(rows);
     SortByPasses(rows, std::span(kMasterPasses), SmallState(SmallListKind::Tactics), CompareTacticsByColumn);
-    RunInfoListView(EInfoListView::Tactics, IdsOf(rows), kListModeMaster, kInfoListNone, kInfoListNone);
+    RunTacticsView(rows);
 }
 
 void ShowSkillList() {
     std::vector<CSkill*> rows;
     (void)ListNamedSkills(rows);
     SortByPasses(rows, std::span(kMasterPasses), SmallState(SmallListKind::Skill), CompareSkillByColumn);
-    RunInfoListView(EInfoListView::Skill, IdsOf(rows), kListModeMaster, kInfoListNone, kInfoListNone);
+    RunSkillView(rows);
 }
 
 void ShowKeyRetainerSkillList() {
     std::vector<CJuushinSkill*> rows;
     (void)ListKeyRetainerSkills(rows);
     SortByPasses(rows, std::span(kMasterPasses), SmallState(SmallListKind::JuushinSkill), CompareJuushinSkillByColumn);
-    RunInfoListView(EInfoListView::JuushinSkill, IdsOf(rows), kListModeMaster, kInfoListNone, kInfoListNone);
+    RunJuushinSkillView(rows);
 }
 
 void RunMasterListMenu() {

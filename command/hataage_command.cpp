@@ -6,7 +6,7 @@
 #include "command/command_frame.h"
 #include "command/command_trace.h"
 #include "data/game.h"
-#include "lists/provisional_officer_list.h"
+#include "lists/bushou_list.h"
 #include "rules/address_forms.h"
 #include "rules/bushou_gundan.h"
 #include "rules/bushou_identity.h"
@@ -123,7 +123,7 @@ bool CCmdHataageExec::Run() {
             TraceMessageSlots(kMsgGather);
             win.ShowMessage(GetMessage(kMsgGather));
             win.CloseMessage(true);
-            companions = RunOfficerListMultiChoice(candidates);
+            if (!RunBushouList({.officers = candidates, .mode = kIchiranModeCheck}, &companions)) companions.clear();
         }
     }
     // The chosen are asked; officers bound to him may come of their own accord.

@@ -12,7 +12,7 @@
 #include "data/game.h"
 #include "events/story/event_runner.h"
 #include "lists/provisional_item_list.h"
-#include "lists/provisional_officer_list.h"
+#include "lists/bushou_list.h"
 #include "rules/achievement.h"
 #include "rules/address_forms.h"
 #include "rules/bonds.h"
@@ -351,7 +351,7 @@ bool RunHoumonShoukai(SHoumonActionArgs& args) {
         const char* rb = GetBushouNameReading(b->id);
         return std::strcmp(ra != nullptr ? ra : "", rb != nullptr ? rb : "") < 0;
     });
-    const int chosen = RunOfficerListChoice(rows);
+    const int chosen = RunBushouListChoice({.officers = rows});
     if (FindBushou(chosen) == nullptr) return false;
     PersonalArgs(t, v, chosen);
     Speak(t, kMsgWillIntroduce);

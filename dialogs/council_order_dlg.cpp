@@ -12,7 +12,7 @@
 #include "data/gundan.h"
 #include "dialogs/force_order_dlg.h"
 #include "ui/toolkit/button_sets.h"
-#include "lists/provisional_officer_list.h"
+#include "lists/bushou_list.h"
 #include "rules/bushou_identity.h"
 #include "rules/bushou_lookups.h"
 #include "rules/record_ids.h"
@@ -467,7 +467,7 @@ void CCmdHyoujouOrderDlg::PickParticipants() {
     CFilterWinMgr* manager = GetFilterWinMgr();
     if (manager != nullptr) manager->systemButtons.buttons[2].SetEnabled(false);
     std::vector<CBushou*> ticked;
-    if (RunOfficerChecklist(candidate_->eligible, initial, {}, &ticked)) {
+    if (RunBushouList({.officers = candidate_->eligible, .mode = kIchiranModeCheck, .ticked = initial}, &ticked)) {
         participantList.ClearSelection();
         int kept = 0;
         for (const CBushou* b : ticked) {

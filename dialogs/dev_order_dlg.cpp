@@ -12,7 +12,6 @@
 #include "data/bushou.h"
 #include "data/city.h"
 #include "ui/toolkit/button_sets.h"
-#include "lists/provisional_officer_list.h"
 #include "rules/city_values.h"
 #include "rules/command_previews.h"
 #include "rules/player.h"

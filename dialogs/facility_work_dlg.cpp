@@ -12,7 +12,7 @@
 #include "dialogs/junsatsu_dlg.h"
 #include "dialogs/naisei_kinds.h"
 #include "ui/toolkit/button_sets.h"
-#include "lists/provisional_officer_list.h"
+#include "lists/bushou_list.h"
 #include "rules/bushou_identity.h"
 #include "rules/record_ids.h"
 #include "sound/sound_entry.h"
@@ -587,7 +587,7 @@ void TCityWorkDlg<Forms>::OpenHelperList() {
     if (model_.candidates.empty()) return;
     CFilterWinMgr* manager = GetFilterWinMgr();
     if (manager != nullptr) manager->systemButtons.SetEnabled(false);
-    const int chosen = RunOfficerListChoice(model_.candidates, &GetTopDlgParamText);
+    const int chosen = RunBushouListChoice({.officers = model_.candidates, .cellText = &GetTopDlgParamText});
     if (manager != nullptr) manager->systemButtons.SetEnabled(true);
     if (chosen >= 0 && chosen < kWdlgPlayerStandIn) {
         ChooseHelper(chosen);

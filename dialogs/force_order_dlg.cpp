@@ -8,7 +8,7 @@
 
 #include "app/call_log.h"
 #include "ui/toolkit/button_sets.h"
-#include "lists/provisional_officer_list.h"
+#include "lists/bushou_list.h"
 #include "rules/record_ids.h"
 #include "screens/commands/select_city_win.h"
 #include "text/big5_text.h"
@@ -149,7 +149,7 @@ void CCmdForceOrderDlg::ChooseFromOfficerList(const CRecordList<CBushou, CBushou
     if (eligible.empty()) return;
     CFilterWinMgr* manager = GetFilterWinMgr();
     if (manager != nullptr) manager->systemButtons.SetEnabled(false);
-    const int chosen = RunOfficerListChoice(eligible.ToVector(), &GetTopDlgParamText);
+    const int chosen = RunBushouListChoice({.officers = eligible.ToVector(), .cellText = &GetTopDlgParamText});
     if (manager != nullptr) manager->systemButtons.SetEnabled(true);
     // Choosing the officer already marked keeps his mark.
     if (chosen >= 0 && listSet_ && chosen != MarkedOfficer()) officerList.SelectByKey(static_cast<BUSHOU_ID>(chosen));

@@ -13,7 +13,6 @@
 #include "data/city.h"
 #include "data/ninmujou.h"
 #include "ui/toolkit/button_sets.h"
-#include "lists/provisional_officer_list.h"
 #include "rules/bushou_values.h"
 #include "rules/city_values.h"
 #include "rules/command_previews.h"

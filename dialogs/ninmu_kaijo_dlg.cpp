@@ -13,7 +13,7 @@
 #include "data/game.h"
 #include "data/ninmujou.h"
 #include "ui/toolkit/button_sets.h"
-#include "lists/provisional_officer_list.h"
+#include "lists/bushou_list.h"
 #include "rules/player.h"
 #include "rules/record_ids.h"
 #include "sound/sound_entry.h"
@@ -256,7 +256,7 @@ void CCmdNinmuKaijoDlgBase::ChooseTarget() {
     if (candidate_ == nullptr || candidate_->bushouList.empty()) return;
     CFilterWinMgr* manager = GetFilterWinMgr();
     if (manager != nullptr) manager->systemButtons.SetEnabled(false);
-    const int chosen = RunOfficerListChoice(candidate_->bushouList.ToVector(), &GetTopDlgParamText);
+    const int chosen = RunBushouListChoice({.officers = candidate_->bushouList.ToVector(), .cellText = &GetTopDlgParamText});
     if (manager != nullptr) manager->systemButtons.SetEnabled(true);
     if (IsKaijoDlgOfficer(chosen) && chosen != candidate_->targetBushouId) {
         candidate_->targetBushouId = chosen;

@@ -1,5 +1,6 @@
 #include "lists/bushou_list.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 
@@ -279,7 +280,42 @@ void CIchiranBushouList::SortRows() {
 // ---------------------------------------------------------------------------------------------
 // The run
 
+namespace {
+
+BushouListDouble& BushouListAnswer() {
+    static BushouListDouble answer = nullptr;
+    return answer;
+}
+
+}  // namespace
+
+void InstallBushouListDouble(BushouListDouble answer) { BushouListAnswer() = answer; }
+
+BushouListDouble GetBushouListDouble() { return BushouListAnswer(); }
+
+bool AnswerBushouListAsOpened(const SBushouListRequest& request, std::vector<CBushou*>* chosen) {
+    std::vector<CBushou*> answer;
+    bool confirmed = true;
+    if (request.mode == kIchiranModeSingle || request.mode == kIchiranModeSingleOk) {
+        confirmed = !request.officers.empty() && request.officers.front() != nullptr;
+        if (confirmed) answer.push_back(request.officers.front());
+    } else {
+        for (CBushou* officer : request.officers)
+            if (officer != nullptr && std::find(request.ticked.begin(), request.ticked.end(), officer) != request.ticked.end())
+                answer.push_back(officer);
+    }
+    if (chosen != nullptr) *chosen = answer;
+    return confirmed;
+}
+
+int RunBushouListChoice(const SBushouListRequest& request) {
+    std::vector<CBushou*> chosen;
+    if (!RunBushouList(request, &chosen) || chosen.empty() || chosen.front() == nullptr) return -1;
+    return chosen.front()->id;
+}
+
 bool RunBushouList(const SBushouListRequest& request, std::vector<CBushou*>* chosen) {
+    if (BushouListDouble answer = BushouListAnswer(); answer != nullptr) return answer(request, chosen);
     CIchiranBushouList list;
     list.Open();
     if (request.caption != nullptr) {

@@ -86,16 +86,28 @@ public:
 // The officer list as the game's dialogs run it: built, opened, given the caption, set up,
 // pre-ticked and locked, run over the filter and closed.
 struct SBushouListRequest {
-    std::vector<CBushou*> officers;
+    std::vector<CBushou*> officers = {};
     int mode = kIchiranModeSingle;
     int firstTab = -1;
     bool withDefaults = true;
     BushouCellCallback cellText = &GetTopCmdDlgColumnText;
     int context = -1;
-    std::vector<CBushou*> ticked;  // pre-ticked (mode 1) or scrolled to
-    std::vector<CBushou*> locked;
+    std::vector<CBushou*> ticked = {};  // pre-ticked (mode 1) or scrolled to
+    std::vector<CBushou*> locked = {};
     std::uint32_t maxChecked = 0xFFFFFFFFu;
     const char* caption = nullptr;
 };
 // True when the player confirmed; *chosen then holds the ticked officers (the chosen one first).
 bool RunBushouList(const SBushouListRequest& request, std::vector<CBushou*>* chosen);
+// The list in a choosing mode: the chosen officer's id, -1 when the player chose none.
+[[nodiscard]] int RunBushouListChoice(const SBushouListRequest& request);
+
+// Where nobody sits at the screen (the headless driver, the fuzz targets, the long runs), an
+// installed answer stands in for the player and every officer list gives it at once, without a
+// frame; null (the default) runs the real list.
+using BushouListDouble = bool (*)(const SBushouListRequest& request, std::vector<CBushou*>* chosen);
+void InstallBushouListDouble(BushouListDouble answer);
+[[nodiscard]] BushouListDouble GetBushouListDouble();
+// The answer of a player who takes the list as it opens: the first row in the choosing modes
+// (nothing when it has no officer), the starting ticks confirmed in the others.
+bool AnswerBushouListAsOpened(const SBushouListRequest& request, std::vector<CBushou*>* chosen);

@@ -20,12 +20,6 @@ enum class EInfoListView {
     Gunzei,
     Butai,
     Item,
-    Heika,
-    Heiki,
-    Kansen,
-    Tactics,
-    Skill,
-    JuushinSkill,
     EventHistory,
     Town,
 };

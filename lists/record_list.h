@@ -358,3 +358,19 @@ protected:
         checkedRecords.erase(std::remove(checkedRecords.begin(), checkedRecords.end(), record), checkedRecords.end());
     }
 };
+
+// A list shown view only over the open filter, as the strategy screen's menus show their master
+// lists: built, given its rows and its tabs, run until the player closes it, closed.
+template <class List, class Record>
+void RunRecordListView(const std::vector<Record*>& rows) {
+    List list;
+    list.topLevel = false;
+    list.ownsFilter = false;
+    list.Open();
+    list.SetRows(rows);
+    list.SetMode(kIchiranModeView);
+    list.SetTabs();
+    list.RefreshLines();
+    (void)list.RunModal(false, false);
+    list.Close();
+}

@@ -10,7 +10,7 @@
 #include "battle/war_mode.h"
 #include "battle/provisional_war_field_windows.h"
 #include "data/game.h"
-#include "lists/provisional_officer_list.h"
+#include "lists/bushou_list.h"
 #include "march/gunzei_func.h"
 #include "march/figures/gunzei_manager.h"
 #include "rules/bonds.h"
@@ -187,7 +187,7 @@ CBushou* AskForHeir(const std::vector<CBushou*>& candidates, int deadId, bool* l
         *leave = true;
         return nullptr;
     }
-    CBushou* heir = FindBushou(RunOfficerListChoice(candidates));
+    CBushou* heir = FindBushou(RunBushouListChoice({.officers = candidates}));
     if (heir == nullptr) return nullptr;
     m.ClearArgs();
     m.SetBushouArg(heir->id, 0);

@@ -7,7 +7,7 @@
 #include "data/city.h"
 #include "data/game.h"
 #include "data/gundan.h"
-#include "lists/provisional_officer_list.h"
+#include "lists/bushou_list.h"
 #include "setup/bigmap_positions.h"
 #include "setup/new_game_setup.h"
 #include "setup/setup_paint.h"
@@ -320,7 +320,7 @@ void CBigmapCitySelDlg::SetListStep(bool on) {
 }
 
 int CBigmapCitySelDlg::PickFrom(const std::vector<CBushou*>& candidates) {
-    const int officer = RunOfficerListChoice(candidates);
+    const int officer = RunBushouListChoice({.officers = candidates});
     if (officer >= 0 && officer < kSetupOfficers) return officer;
     SetListStep(false);
     return -1;

@@ -9,7 +9,7 @@
 #include "data/city.h"
 #include "data/force.h"
 #include "data/game.h"
-#include "lists/provisional_officer_list.h"
+#include "lists/bushou_list.h"
 #include "setup/bigmap_city_sel_dlg.h"
 #include "setup/new_game_setup.h"
 #include "setup/new_force_dlg.h"
@@ -248,7 +248,7 @@ void CEntrySelDlg::ChooseParticipants() {
         if (officer->post == kEntryRuler || officer->post == kEntryDeadAtStart) marked.push_back(officer);
     }
     std::vector<CBushou*> chosen;
-    if (!RunOfficerChecklist(EntryList, ticked, marked, &chosen)) return;
+    if (!RunBushouList({.officers = EntryList, .mode = kIchiranModeCheck, .ticked = ticked, .locked = marked}, &chosen)) return;
     for (CBushou* officer : EntryList) {
         const bool on = std::find(chosen.begin(), chosen.end(), officer) != chosen.end();
         if (!on && IsPlaced(officer)) {
@@ -269,7 +269,7 @@ void CEntrySelDlg::SetUpNewForces() {
 void CEntrySelDlg::PlaceInCity() {
     const std::vector<CBushou*> candidates = PlacedEntries();
     std::vector<CBushou*> chosen;
-    if (!RunOfficerChecklist(candidates, {}, {}, &chosen) || chosen.empty()) return;
+    if (!RunBushouList({.officers = candidates, .mode = kIchiranModeCheck}, &chosen) || chosen.empty()) return;
     std::vector<CCity*> cities;
     for (CCity& city : GetGameData().cities) cities.push_back(&city);
     CBigmapCitySelDlg map;
@@ -280,7 +280,7 @@ void CEntrySelDlg::PlaceInCity() {
 void CEntrySelDlg::Release() {
     const std::vector<CBushou*> candidates = PlacedEntries();
     std::vector<CBushou*> chosen;
-    if (!RunOfficerChecklist(candidates, {}, {}, &chosen)) return;
+    if (!RunBushouList({.officers = candidates, .mode = kIchiranModeCheck}, &chosen)) return;
     for (CBushou* officer : chosen) {
         officer->post = kEntryFree;
         Unplace(officer);

@@ -9,7 +9,7 @@
 #include "data/force.h"
 #include "data/game.h"
 #include "data/gundan.h"
-#include "lists/provisional_officer_list.h"
+#include "lists/bushou_list.h"
 #include "setup/bigmap_city_sel_dlg.h"
 #include "setup/entry_sel_dlg.h"
 #include "setup/new_game_setup.h"
@@ -293,7 +293,7 @@ void CNewForceManageDlg::RefreshButtons() {
 
 void CNewForceManageDlg::ChooseRuler(int k) {
     const std::vector<CBushou*> rows = NewForceRulerCandidates(k);
-    const int chosen = RunOfficerListChoice(rows);
+    const int chosen = RunBushouListChoice({.officers = rows});
     for (CBushou* officer : rows)
         if (officer->id == chosen) SetNewForceRuler(k, officer);
 }

@@ -6,7 +6,7 @@
 #include "data/bushou.h"
 #include "data/game.h"
 #include "library/provisional_social_visibility.h"
-#include "lists/provisional_officer_list.h"
+#include "lists/bushou_list.h"
 #include "rules/player_record.h"
 #include "setup/bigmap_city_sel_dlg.h"
 #include "setup/new_game_setup.h"
@@ -181,7 +181,7 @@ void CPlayerSelDlg::Input() {
 }
 
 int CPlayerSelDlg::RunOfficerList(const std::vector<CBushou*>& rows) {
-    const int officer = RunOfficerListChoice(rows);
+    const int officer = RunBushouListChoice({.officers = rows});
     return officer >= 0 && officer < kSetupOfficers ? officer : -1;
 }
 

@@ -12,7 +12,7 @@
 #include "command/main_screen_layers.h"
 #include "data/bushou_behavior.h"
 #include "data/game.h"
-#include "lists/provisional_officer_list.h"
+#include "lists/bushou_list.h"
 #include "rules/address_forms.h"
 #include "rules/bonds.h"
 #include "rules/bushou_getters.h"
@@ -133,7 +133,7 @@ int CGathering::ChooseGuestOfHonour(const std::vector<CBushou*>& rows) const {
     // The list opens again until the player keeps a choice, or none; a game that is being left
     // takes no guest of honour.
     while (!Leaving()) {
-        const int choice = RunOfficerListChoice(rows);
+        const int choice = RunBushouListChoice({.officers = rows});
         const CBushou* c = FindBushou(choice);
         if (c == nullptr) {
             m.ClearArgs();

@@ -15,7 +15,7 @@
 #include "data/game.h"
 #include "data/ninmujou.h"
 #include "events/match/match_entry.h"
-#include "lists/provisional_officer_list.h"
+#include "lists/bushou_list.h"
 #include "rules/bushou_actions.h"
 #include "rules/bushou_getters.h"
 #include "rules/bushou_identity.h"
@@ -180,7 +180,7 @@ int PlayerPicksDefender(int y, int o, const CTown& town, int d) {
     GetMessageManager().SetPlaceArg(PlaceOf(&town));
     MissionSpeak(kMessengerBushou, 12157);
     Say(y, {y}, &town, 12158);
-    const int x = RunOfficerListChoice(candidates);
+    const int x = RunBushouListChoice({.officers = candidates});
     Voice(58, y);
     Say(y, {y, o, x}, &town, 12159);
     return FindBushou(x) != nullptr ? x : -1;

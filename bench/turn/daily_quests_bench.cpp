@@ -19,6 +19,7 @@
 #include "data/game_clock.h"
 #include "events/story/event_manager.h"
 #include "tools/driver/quest_play.h"
+#include "lists/bushou_list.h"
 #include "rules/game_start.h"
 #include "rules/player.h"
 #include "rules/player_record.h"
@@ -82,6 +83,7 @@ void BM_YearOfDaysWithQuests(benchmark::State& state) {
     InstallHelpOnceDouble([](int) {});
     InstallCityTechDialogDouble([](CCityTechChoice&) { return false; });
     InstallHouseGainDialogDouble([](SHouseGainChoice&) { return false; });
+    InstallBushouListDouble(&AnswerBushouListAsOpened);
     using Clock = std::chrono::steady_clock;
     std::vector<double> days;
     int offers = 0;
@@ -110,6 +112,7 @@ void BM_YearOfDaysWithQuests(benchmark::State& state) {
         }
         offers = GetQuestPlayCounts().offers;
     }
+    InstallBushouListDouble(nullptr);
     InstallHouseGainDialogDouble(nullptr);
     InstallCityTechDialogDouble(nullptr);
     InstallHelpOnceDouble(help);

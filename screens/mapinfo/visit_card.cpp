@@ -6,7 +6,7 @@
 
 #include "data/bushou.h"
 #include "library/provisional_social_wnd.h"
-#include "lists/provisional_officer_list.h"
+#include "lists/bushou_list.h"
 #include "rules/bushou_intimacy.h"
 #include "rules/bushou_renown.h"
 #include "rules/player.h"
@@ -110,7 +110,7 @@ void CHoumonBushouInfoWin::OpenOfficerList() {
     CBushou* record = FindBushou(officer.id);
     if (record == nullptr) return;
     const std::vector<CBushou*> rows = {record};
-    (void)RunOfficerListChoice(rows);
+    (void)RunBushouListChoice({.officers = rows});
 }
 
 void CHoumonBushouInfoWin::Text(const char* text, float px, float py, int colour, float fit, int anchor) {

@@ -11,7 +11,7 @@
 
 #include "command/command_frame.h"
 #include "screens/commands/player_dispatch.h"
-#include "lists/provisional_officer_list.h"
+#include "tests/support/officer_list_player.h"
 #include "rules/bushou_getters.h"
 #include "rules/history.h"
 #include "tests/rules/command_fixture.h"
@@ -37,6 +37,7 @@ bool Answer(const char* /*text*/) { return g_yes; }
 // The free officer Wander, the player's, rises up in Luoyang, which no corps holds.
 class HataageCommandTest : public CommandRulesTest {
 protected:
+    ScopedOfficerListPlayer officerList_;
     void SetUp() override {
         CommandRulesTest::SetUp();
         std::map<std::uint32_t, std::string> messages;
@@ -58,14 +59,14 @@ protected:
         saved_ = GetYesNoBoxDouble();
         InstallYesNoBoxDouble(&Answer);
         g_yes = true;
-        OfficerListWindowRuns().clear();
-        ScriptOfficerListMultiChoices({});
+        officerList_.runs.clear();
+        officerList_.ChooseMany({});
         (void)TakeMessageLog();
         (void)TakeSoundLog();
     }
     void TearDown() override {
         InstallYesNoBoxDouble(saved_);
-        ScriptOfficerListMultiChoices({});
+        officerList_.ChooseMany({});
         CommandRulesTest::TearDown();
     }
     void Friend(int id, int city, int closeness) {
@@ -114,7 +115,7 @@ TEST_F(HataageCommandTest, CandidatesKnowHimAndAreCloserThanLevelFour) {
 // Seven chosen come (the first six speak, three of them through the messenger), the bonded
 // officer comes unasked, and all eight serve the new force in Luoyang.
 TEST_F(HataageCommandTest, EveryoneWhoCameServesTheNewForce) {
-    ScriptOfficerListMultiChoices({Rows({60, 61, 62, 63, 64, 65, 66})});
+    officerList_.ChooseMany({Rows({60, 61, 62, 63, 64, 65, 66})});
     ASSERT_FALSE(RunPlayerCommand(239));
     EXPECT_EQ(world.Force(50).GetRulerId(), W::kWander);
     const int corps = Rec(W::kWander)->GetGundanId();
@@ -147,14 +148,15 @@ TEST_F(HataageCommandTest, EveryoneWhoCameServesTheNewForce) {
 TEST_F(HataageCommandTest, NobodyCameTellsThePlayerWithTheBadNewsSound) {
     world.SetBond(kBonded, 0, TestWorld::kNone, -1);
     world.SetBond(W::kWander, 0, TestWorld::kNone, -1);
-    ScriptOfficerListMultiChoices({Rows({kLevelFive})});
+    officerList_.ChooseMany({Rows({kLevelFive})});
     CCmdHataageExec exec;
     exec.Reset();
     ASSERT_TRUE(exec.Run());
     EXPECT_TRUE(exec.joiners.empty());
     EXPECT_EQ(world.Officer(kLevelFive).GetState(), 2) << "not close enough to come";
     EXPECT_EQ(Count(TakeMessageLog(), "M12516"), 1);
-    EXPECT_EQ(TakeSoundLog(), (Log{"Voice 96 30 30", "Se 9"}));
+    // The list's two clicks (his line, OK), then the news.
+    EXPECT_EQ(TakeSoundLog(), (Log{"Se 0", "Se 0", "Voice 96 30 30", "Se 9"}));
     EXPECT_EQ(world.Force(50).GetRulerId(), W::kWander) << "he rises up alone";
 }
 

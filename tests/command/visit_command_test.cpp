@@ -15,7 +15,7 @@
 #include "command/visit_personal.h"
 #include "library/provisional_social_wnd.h"
 #include "lists/provisional_item_list.h"
-#include "lists/provisional_officer_list.h"
+#include "tests/support/officer_list_player.h"
 #include "command/command_frame.h"
 #include "rules/bonds.h"
 #include "rules/bushou_getters.h"
@@ -38,6 +38,7 @@ constexpr int kWine = 6;
 
 class VisitCommandTest : public CommandRulesTest {
 protected:
+    ScopedOfficerListPlayer officerList_;
     VisitClicks visitClicks;
     void SetUp() override {
         CommandRulesTest::SetUp();
@@ -65,7 +66,7 @@ protected:
         ScriptSocialWndChoices({});
         visitClicks.Stop();
         ScriptItemListChoices({});
-        ScriptOfficerListChoices({});
+        officerList_.Choose({});
         SetPlayerVisitTargetId(-1);
         GetStrategyWinMgr().m_CmdValue = -1;
         CommandRulesTest::TearDown();
@@ -428,7 +429,7 @@ TEST_F(VisitCommandTest, AnIntroductionNeedsClosenessFiftyAndAFreeSlot) {
     EXPECT_EQ(reason, 12098);
     for (int slot = 0; slot < 3; ++slot) SetPlayerIntroducedId(slot, -1);
 
-    ScriptOfficerListChoices({0});
+    officerList_.Choose({0});
     ASSERT_TRUE(RunHoumonShoukai(args));
     EXPECT_EQ(GetPlayerIntroducedId(0), W::kDian);
     EXPECT_EQ(GetPlayerIntroducerId(0), W::kXun);

@@ -12,7 +12,7 @@
 #include "app/frame_stack.h"
 #include "app/screen_settings.h"
 #include "command/visit_actions.h"
-#include "lists/provisional_officer_list.h"
+#include "tests/support/officer_list_player.h"
 #include "screens/mapinfo/visit_card.h"
 #include "tests/command/message_log.h"
 #include "tests/command/visit_clicks.h"
@@ -30,6 +30,7 @@ constexpr int kPostSecluded = 13;
 
 class VisitWindowTest : public CommandRulesTest {
 protected:
+    ScopedOfficerListPlayer officerList_;
     VisitClicks visitClicks;
 
     void SetUp() override {
@@ -48,7 +49,7 @@ protected:
     void TearDown() override {
         visitClicks.Stop();
         SetQuestionAnswers({});
-        ScriptOfficerListChoices({});
+        officerList_.Choose({});
         CommandRulesTest::TearDown();
     }
     static SHoumonTarget Visit(int target) {
@@ -107,7 +108,7 @@ TEST_F(VisitWindowTest, TheActionsOfferedByTheVisitedOfficer) {
 
 TEST_F(VisitWindowTest, TheTurnsActionAndTheIntroductionVanishOnceGiven) {
     XunMayIntroduceDian();
-    ScriptOfficerListChoices({0});
+    officerList_.Choose({0});
     visitClicks.Start({291, 296, 298});
     SetQuestionAnswers({true});
     SHoumonTarget record = Visit(W::kXun);

@@ -8,7 +8,7 @@
 #include "command/council_candidates.h"
 #include "data/gundan.h"
 #include "dialogs/council_order_dlg.h"
-#include "lists/provisional_officer_list.h"
+#include "tests/support/officer_list_player.h"
 #include "rules/force_members.h"
 #include "tests/dialogs/city_work_dlg_fixture.h"
 #include "ui/toolkit/anime_window.h"
@@ -20,6 +20,7 @@ using W = World;
 
 class CouncilOrderDlgTest : public CityWorkDlgRunTest {
 protected:
+    ScopedOfficerListPlayer officerList_;
     void SetUp() override {
         CityWorkDlgRunTest::SetUp();
         world.SetPlayer(W::kCao);
@@ -143,7 +144,7 @@ TEST_F(CouncilOrderDlgTest, TheOfficerListPicksEightParticipantsAtMost) {
     CCmnAnimeWindowWithFilter<CCmdHyoujouSeiryokuDlgBase> dialog;
     dialog.SetCandidate(&p);
     dialog.Open();
-    ScriptOfficerChecklist({{true, {0, 1, 2, 3, 4, 5, 6, 7, 8}}});
+    officerList_.Check({{true, {0, 1, 2, 3, 4, 5, 6, 7, 8}}});
     dialog.PickParticipants();
     dialog.Update();
     EXPECT_EQ(p.participants.size(), 8u);

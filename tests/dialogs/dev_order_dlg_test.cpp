@@ -10,7 +10,7 @@
 
 #include "app/call_log.h"
 #include "dialogs/dev_order_dlg.h"
-#include "lists/provisional_officer_list.h"
+#include "tests/support/officer_list_player.h"
 #include "rules/city_values.h"
 #include "rules/record_ids.h"
 #include "tests/dialogs/force_dlg_fixture.h"
@@ -22,6 +22,7 @@ using W = World;
 
 class DevelopmentDlg : public ForceDlgRunTest {
 protected:
+    ScopedOfficerListPlayer officerList_;
     DevelopmentDlg() : ForceDlgRunTest({{10534, 10602}, {10753, 10761}}) {}
 
     void SetUp() override {
@@ -272,18 +273,18 @@ TEST_F(DevelopmentDlg, TheOfficerListWindowMarksItsChoiceAndKeepsAMarkedOne) {
     dialog.Open();
     ASSERT_FALSE(p.eligible.empty());
     const int first = ReadBushouId(p.eligible.front()->id);
-    (void)OfficerListCellRuns();
-    OfficerListCellRuns().clear();
-    ScriptOfficerListChoices({0});
+    officerList_.runs.clear();
+    officerList_.Choose({0});
     dialog.ChooseOfficerFromList();
     EXPECT_EQ(dialog.MarkedOfficer(), first);
     dialog.Update();
     EXPECT_EQ(p.dialogStep, 3);
     EXPECT_EQ(p.Worker(), first);
     // The list window asked the dialog for its columns.
-    ASSERT_FALSE(OfficerListCellRuns().empty());
+    ASSERT_FALSE(officerList_.runs.empty());
+    EXPECT_FALSE(officerList_.runs[0].cells.empty());
     // Choosing him again in the window leaves him chosen.
-    ScriptOfficerListChoices({0});
+    officerList_.Choose({0});
     dialog.ChooseOfficerFromList();
     dialog.Update();
     EXPECT_EQ(dialog.MarkedOfficer(), first);

@@ -12,7 +12,7 @@
 #include "app/run_frame.h"
 #include "dialogs/cmd_dlg_base.h"
 #include "library/provisional_one_narration_win.h"
-#include "lists/provisional_officer_list.h"
+#include "tests/support/officer_list_player.h"
 #include "tests/app/frame_test_support.h"
 #include "tests/rules/test_world.h"
 #include "ui/system/frame_hint.h"
@@ -34,6 +34,7 @@ public:
 
 class DialogServicesTest : public FrameFixture {
 protected:
+    ScopedOfficerListPlayer officerList_;
     void SetUp() override {
         FrameFixture::SetUp();
         ASSERT_EQ(PushFrame(&frame), 0);
@@ -90,23 +91,22 @@ TEST_F(DialogServicesTest, TheOfficerListAsksTheOpenDialogForItsColumns) {
     TestWorld world;
     world.BuildStandardScenario();
     const std::vector<CBushou*> rows = {&world.Officer(W::kGuan), &world.Officer(W::kZhang)};
-    OfficerListCellRuns().clear();
-    ScriptOfficerListChoices({1});
-    EXPECT_EQ(RunOfficerListChoice(rows, GetTopDlgParamText), W::kZhang);
-    ASSERT_EQ(OfficerListCellRuns().size(), 1u);
-    EXPECT_EQ(OfficerListCellRuns()[0], std::vector<std::string>(18, "")) << "no dialog open: empty cells";
+    officerList_.runs.clear();
+    officerList_.Choose({1});
+    EXPECT_EQ(RunBushouListChoice({.officers = rows, .cellText = &GetTopDlgParamText}), W::kZhang);
+    ASSERT_EQ(officerList_.runs.size(), 1u);
+    EXPECT_EQ(officerList_.runs[0].cells, std::vector<std::string>(18, "")) << "no dialog open: empty cells";
     ColumnDialog dialog;
     dialog.Open();
-    ScriptOfficerListChoices({0});
-    EXPECT_EQ(RunOfficerListChoice(rows, GetTopDlgParamText), W::kGuan);
-    const std::vector<std::string>& cells = OfficerListCellRuns()[1];
+    officerList_.Choose({0});
+    EXPECT_EQ(RunBushouListChoice({.officers = rows, .cellText = &GetTopDlgParamText}), W::kGuan);
+    ASSERT_EQ(officerList_.runs.size(), 2u);
+    const std::vector<std::string>& cells = officerList_.runs[1].cells;
     ASSERT_EQ(cells.size(), 18u);
     EXPECT_EQ(cells[0], "148:" + std::to_string(W::kGuan));
     EXPECT_EQ(cells[8], "179:" + std::to_string(W::kGuan));
     EXPECT_EQ(cells[9], "148:" + std::to_string(W::kZhang));
     dialog.Close();
-    OfficerListCellRuns().clear();
-    OfficerListWindowRuns().clear();
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "lists/bushou_list.h"
 #include "lists/record_list.h"
 #include "tests/ui/popup_harness.h"
 #include "ui/sprites/layout_anchors.h"
@@ -84,6 +85,9 @@ class ListHarness : public PopupHarness {
 protected:
     void SetUp() override {
         PopupHarness::SetUp();
+        // The real officer list runs, not the tests' standing answer.
+        savedListDouble_ = GetBushouListDouble();
+        InstallBushouListDouble(nullptr);
         ResetFilterWinMgr();
         CFilterWinMgr* manager = GetFilterWinMgr();
         manager->filterWindow.AttachToLayers();
@@ -94,6 +98,7 @@ protected:
     void TearDown() override {
         Layers().Clear();
         ResetFilterWinMgr();
+        InstallBushouListDouble(savedListDouble_);
         PopupHarness::TearDown();
     }
     [[nodiscard]] std::vector<SListTestRecord*> Rows(int count) {
@@ -142,6 +147,9 @@ protected:
     }
 
     std::vector<SListTestRecord> records;
+
+private:
+    BushouListDouble savedListDouble_ = nullptr;
 };
 
 }  // namespace zorel::test

@@ -11,7 +11,7 @@
 #include "app/call_log.h"
 #include "app/field_operate.h"
 #include "battle/war_mode.h"
-#include "lists/provisional_officer_list.h"
+#include "tests/support/officer_list_player.h"
 #include "march/gunzei_func.h"
 #include "march/figures/gunzei_manager.h"
 #include "rules/bushou_values.h"
@@ -27,14 +27,15 @@ using W = World;
 
 class PlayerRecordTest : public OfficerLifeTest {
 protected:
+    ScopedOfficerListPlayer officerList_;
     void SetUp() override {
         OfficerLifeTest::SetUp();
         Load({{13023, "i0 i1"}, {13203, "o0"}, {13204, "o0"}, {13205, "o0 o1"}, {13206, "o0 o1 o2"},
               {10468, "s0 i0"}, {10469, "o0 o1 s0 i0"}, {10217, "s0"}, {10213, "o0 s0"}});
         world.SetPlayer(W::kCao);
         SetQuestionAnswers({});
-        ScriptOfficerListChoices({});
-        OfficerListWindowRuns().clear();
+        officerList_.Choose({});
+        officerList_.runs.clear();
         savedMode_ = StrategyLoopMode;
         (void)TakeMessageLog();
         (void)TakeSoundLog();
@@ -128,12 +129,12 @@ TEST_F(PlayerRecordTest, TheHeirInheritsAllButTheAdultItems) {
     ASSERT_NE(son, candidates.end());
     EXPECT_NE(std::find(candidates.begin(), candidates.end(), Rec(W::kXiahou)), candidates.end()) << "bound to him";
     EXPECT_EQ(std::find(candidates.begin(), candidates.end(), Rec(W::kLiu)), candidates.end());
-    ScriptOfficerListChoices({-1, static_cast<int>(son - candidates.begin())});  // nothing chosen at first
+    officerList_.Choose({-1, static_cast<int>(son - candidates.begin())});  // nothing chosen at first
     SucceedPlayerBushou(false);
     EXPECT_EQ(GetPlayerBushouId(), W::kPi);
     EXPECT_EQ(world.Game().items[2].GetOwnerId(), W::kPi);
     EXPECT_EQ(world.Game().items[1].GetOwnerId(), W::kCao) << "kind 22 stays from an heir under 20";
-    EXPECT_EQ(OfficerListWindowRuns().size(), 2u);
+    EXPECT_EQ(officerList_.Shown().size(), 2u);
     const Log log = TakeMessageLog();
     EXPECT_EQ(std::count(log.begin(), log.end(), "YesNo 13203 10"), 2);
     EXPECT_NE(std::find(log.begin(), log.end(), "YesNo 13204 17"), log.end());
@@ -160,7 +161,7 @@ TEST_F(PlayerRecordTest, DuringABattleTheHeirsJourneyPartyShowsAgain) {
     (void)ListPlayerSuccessorCandidates(&candidates);
     const auto son = std::find(candidates.begin(), candidates.end(), Rec(W::kPi));
     ASSERT_NE(son, candidates.end());
-    ScriptOfficerListChoices({static_cast<int>(son - candidates.begin())});
+    officerList_.Choose({static_cast<int>(son - candidates.begin())});
     StartCallLog();
 
     SucceedPlayerBushou(false);
@@ -182,7 +183,7 @@ TEST_F(PlayerRecordTest, SayingNoEndsTheGame) {
     SucceedPlayerBushou(false);
     EXPECT_EQ(StrategyLoopMode, kLoopLeave);
     EXPECT_EQ(GetPlayerBushouId(), W::kCao);
-    EXPECT_TRUE(OfficerListWindowRuns().empty());
+    EXPECT_TRUE(officerList_.Shown().empty());
 
     StrategyLoopMode = kLoopPaused;
     SetQuestionAnswers({true, false, false});  // the heir refused, then no to going on

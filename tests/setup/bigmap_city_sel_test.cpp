@@ -135,18 +135,18 @@ TEST_F(BigmapCitySelTest, AnOfficerIsPickedThroughTheCitysForceAndACancelledList
     CBigmapCitySelDlg map;
     map.SetMode(3, nullptr, &candidates_);
     // The first list is left without a choice, the second gives its second row.
-    ScriptOfficerListChoices({-1, 1});
+    officerList_.Choose({-1, 1});
     Script(Then(ClickCity(kMiddleCity), ClickCity(kMiddleCity)));
     ASSERT_EQ(map.Run(), 1);
     EXPECT_EQ(map.resultOfficer, 21);
     const std::vector<std::vector<int>> runs = {{20, 21}, {20, 21}};
-    EXPECT_EQ(OfficerListWindowRuns(), runs);
+    EXPECT_EQ(officerList_.Shown(), runs);
 
     // A city no force holds gives no list, and the map takes clicks again.
-    OfficerListWindowRuns().clear();
+    officerList_.runs.clear();
     map.OpenDialog();
     EXPECT_EQ(map.PickOfficerOfCityForce(kFreeCity), -1);
-    EXPECT_TRUE(OfficerListWindowRuns().empty());
+    EXPECT_TRUE(officerList_.Shown().empty());
     EXPECT_EQ(map.active, 1);
     EXPECT_TRUE(map.back.visible);
     EXPECT_FALSE(map.cityButtons[kTopCity].IgnoresMouse());
@@ -155,11 +155,11 @@ TEST_F(BigmapCitySelTest, AnOfficerIsPickedThroughTheCitysForceAndACancelledList
     // Mode 2 offers the officers whose home is the city.
     CBigmapCitySelDlg inCity;
     inCity.SetMode(2, nullptr, &candidates_);
-    ScriptOfficerListChoices({0});
+    officerList_.Choose({0});
     Script(ClickCity(kTopCity));
     ASSERT_EQ(inCity.Run(), 1);
     EXPECT_EQ(inCity.resultOfficer, 10);
-    EXPECT_EQ(OfficerListWindowRuns().back(), std::vector<int>{10});
+    EXPECT_EQ(officerList_.Shown().back(), std::vector<int>{10});
 }
 
 TEST_F(BigmapCitySelTest, ARightClickBacksOutWhileTheBalloonFollowsTheHoveredCity) {

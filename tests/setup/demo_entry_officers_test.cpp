@@ -13,7 +13,7 @@
 #include "data/bushou.h"
 #include "data/edit_data.h"
 #include "data/game.h"
-#include "lists/provisional_officer_list.h"
+#include "tests/support/officer_list_player.h"
 #include "platform/file.h"
 #include "platform/folders.h"
 #include "setup/entry_sel_dlg.h"
@@ -33,6 +33,7 @@ constexpr int kJustOfAge = 719;
 
 class DemoEntryOfficersTest : public zorel::test::PlayFixture {
 protected:
+    zorel::test::ScopedOfficerListPlayer officerList_;
     void SetUp() override {
         SetUpPlay(true);
         // The file the builder writes, where the game looks for it.
@@ -52,10 +53,10 @@ protected:
         script_ = PlainNewGameScript();
         script_.inlineJobs = true;
         SetNewGameSetupScript(&script_);
-        OfficerChecklistRuns().clear();
+        officerList_.runs.clear();
     }
     void TearDown() override {
-        ScriptOfficerChecklist({});
+        officerList_.Check({});
         SetNewGameSetupScript(nullptr);
         ResetNewGameSetup();
         ResetEditData();
@@ -105,7 +106,7 @@ TEST_F(DemoEntryOfficersTest, ANewGameOfTheFullScenarioTakesTheEntriesAndAFeatur
         // Every row ticked: the one dead at the start stays out, the others take part.
         std::vector<int> rows;
         for (int i = 0; i < 20; ++i) rows.push_back(i);
-        ScriptOfficerChecklist({{true, rows}});
+        officerList_.Check({{true, rows}});
         CEntrySelDlg dialog;
         dialog.ChooseParticipants();
         summary.BuildValues(values);

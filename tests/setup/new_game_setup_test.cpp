@@ -18,7 +18,7 @@
 #include "data/edit_data.h"
 #include "data/entry_bushou.h"
 #include "data/game.h"
-#include "lists/provisional_officer_list.h"
+#include "tests/support/officer_list_player.h"
 #include "setup/entry_sel_dlg.h"
 #include "setup/hero_story.h"
 #include "setup/new_force_dlg.h"
@@ -67,6 +67,7 @@ void Register(int n, int birth, int death) {
 
 class NewGameSetupTest : public PlayFixture {
 protected:
+    zorel::test::ScopedOfficerListPlayer officerList_;
     void SetUp() override {
         SetUpPlay(true);
         GetEditData().Clear();
@@ -374,10 +375,10 @@ protected:
         RegisterTwenty(start);
         Register(20, start - 40, start - 2);  // dead at the start
         Load();
-        OfficerChecklistRuns().clear();
+        officerList_.runs.clear();
     }
     void TearDown() override {
-        ScriptOfficerChecklist({});
+        officerList_.Check({});
         NewGameSetupTest::TearDown();
     }
     static std::vector<int> Rows(int n) {
@@ -394,7 +395,7 @@ TEST_F(EntrySelTest, TheSummaryCountsThoseTakingPart) {
     EXPECT_STREQ(values[0], "0/21") << "every entry officer has post 16 or 17 once loaded";
 
     CEntrySelDlg dialog;
-    ScriptOfficerChecklist({{true, Rows(12)}});
+    officerList_.Check({{true, Rows(12)}});
     dialog.ChooseParticipants();
     summary.BuildValues(values);
     EXPECT_STREQ(values[0], "12/21");
@@ -418,7 +419,7 @@ TEST_F(EntrySelTest, TheSummaryCountsThoseTakingPart) {
 
 TEST_F(EntrySelTest, TickingAndUntickingSetsThePostsAndTheDeadAndRulersStay) {
     CEntrySelDlg dialog;
-    ScriptOfficerChecklist({{true, {0, 1, 2, 20}}});
+    officerList_.Check({{true, {0, 1, 2, 20}}});
     dialog.ChooseParticipants();
     EXPECT_EQ(EntryList[0]->post, kEntryFree);
     EXPECT_EQ(EntryList[20]->post, kEntryDeadAtStart) << "ticked, the dead officer stays dead";
@@ -427,11 +428,11 @@ TEST_F(EntrySelTest, TickingAndUntickingSetsThePostsAndTheDeadAndRulersStay) {
     EntryList[1]->gundanId = 3;
     EntryList[1]->post = kEntryServing;
     EntryList[2]->post = kEntryRuler;
-    ScriptOfficerChecklist({{true, {0}}});
+    officerList_.Check({{true, {0}}});
     dialog.ChooseParticipants();
-    ASSERT_EQ(OfficerChecklistRuns().size(), 2u);
-    EXPECT_EQ(OfficerChecklistRuns()[1].ticked, (std::vector<int>{EntryList[0]->id, EntryList[1]->id}));
-    EXPECT_EQ(OfficerChecklistRuns()[1].marked, (std::vector<int>{EntryList[2]->id, EntryList[20]->id}));
+    ASSERT_EQ(officerList_.runs.size(), 2u);
+    EXPECT_EQ(officerList_.runs[1].ticked, (std::vector<int>{EntryList[0]->id, EntryList[1]->id}));
+    EXPECT_EQ(officerList_.runs[1].locked, (std::vector<int>{EntryList[2]->id, EntryList[20]->id}));
     EXPECT_EQ(EntryList[1]->post, kEntryNotTakingPart);
     EXPECT_EQ(EntryList[1]->cityId, kNoId8);
     EXPECT_EQ(EntryList[1]->gundanId, kNoId8);
@@ -439,11 +440,11 @@ TEST_F(EntrySelTest, TickingAndUntickingSetsThePostsAndTheDeadAndRulersStay) {
     EXPECT_EQ(EntryList[20]->post, kEntryDeadAtStart);
 
     // A list closed without a choice changes nothing; a release frees the ticked without a place.
-    ScriptOfficerChecklist({{false, {}}});
+    officerList_.Check({{false, {}}});
     dialog.ChooseParticipants();
     EXPECT_EQ(EntryList[0]->post, kEntryFree);
     EntryList[0]->cityId = 9;
-    ScriptOfficerChecklist({{true, {0}}});
+    officerList_.Check({{true, {0}}});
     dialog.Release();
     EXPECT_EQ(EntryList[0]->post, kEntryFree);
     EXPECT_EQ(EntryList[0]->cityId, kNoId8);
@@ -468,9 +469,9 @@ TEST_F(EntrySelTest, TheButtonsFollowTheEntries) {
 
 TEST_F(EntrySelTest, TheDialogPlacesTheEntriesOnOkAndStartsOverWhenAsked) {
     InstallYesNoBoxDouble([](const char*) { return true; });
-    ScriptOfficerChecklist({{true, Rows(3)}});
+    officerList_.Check({{true, Rows(3)}});
     ScriptEntrySelect({0, 4, 0, 5});
-    ScriptOfficerChecklist({{true, Rows(3)}, {true, Rows(2)}});
+    officerList_.Check({{true, Rows(3)}, {true, Rows(2)}});
     EXPECT_EQ(RunEntrySelect(), 1);
     EXPECT_EQ(EntryList[0]->state, 2);
     EXPECT_EQ(EntryList[1]->state, 2);
@@ -626,12 +627,12 @@ TEST_F(NewForceTest, TheSummaryAndThePanelDrawTheRulerOrNone) {
 TEST_F(NewForceTest, TheDialogFoundsAForceThroughItsButtons) {
     Free(0);
     Free(1);
-    ScriptOfficerListChoices({1});
+    officerList_.Choose({1});
     ScriptNewForceDlg({0, 2}, {55});
     RunNewForceManageDlg();
     EXPECT_EQ(NewForce(0).rulerId, EntryList[1]->id);
     EXPECT_EQ(NewForce(0).colorId, 55);
-    ScriptOfficerListChoices({});
+    officerList_.Choose({});
 }
 
 // From the start menu through the set-up with the entry dialog and the new-force dialog driven
@@ -655,8 +656,8 @@ TEST_F(NewGameSetupTest, ANewGameWithANewForceIsPlayed) {
     };
     script_.confirm = [](int, int) { return true; };
     ScriptEntrySelect({0, 1, 5});
-    ScriptOfficerChecklist({{true, twelve}});
-    ScriptOfficerListChoices({0});
+    officerList_.Check({{true, twelve}});
+    officerList_.Choose({0});
     ScriptNewForceDlg({0, 2}, {57});
     // The ruler is the first of the candidates: the first ticked entry.
     ruler = kFirstEntry;

@@ -92,7 +92,7 @@ protected:
     }
     void TearDown() override {
         SetNewGameSetupScript(nullptr);
-        ScriptOfficerChecklist({});
+        officerList_.Check({});
         ResetNewGameSetup();
         SetUpDialogTest::TearDown();
     }
@@ -115,8 +115,8 @@ TEST_F(NewGameSetupWalkthroughTest, TheSetUpWalksFromTheEntriesToTheConfirmation
     // first city nobody holds, colour 56) and place the next two in the held city, joining its force.
     std::vector<int> twelve;
     for (int i = 2; i < 14; ++i) twelve.push_back(i);
-    ScriptOfficerChecklist({{true, twelve}, {true, {0, 1}}});
-    ScriptOfficerListChoices({0});
+    officerList_.Check({{true, twelve}, {true, {0, 1}}});
+    officerList_.Choose({0});
     ScriptNewForceDlg({0, 2}, {56});
     ScriptEntrySelect({0, 1, 2, 6});
     Script(ClickCity(kHeldCity));
@@ -191,14 +191,14 @@ TEST_F(NewGameSetupWalkthroughTest, TheSetUpWalksFromTheEntriesToTheConfirmation
         EXPECT_EQ(Officer(kHidden).state, 2);
         EXPECT_EQ(Officer(kAbsent).state, 2);
         const int answer = c.answer;
-        OfficerListWindowRuns().clear();
-        ScriptOfficerListChoices({answer});
+        officerList_.runs.clear();
+        officerList_.Choose({answer});
         Script(Then(ClickButton(c.button), c.more));
         const int officer = RunPlayerSelection();
         EXPECT_TRUE(ScriptDone());
-        ASSERT_FALSE(OfficerListWindowRuns().empty());
-        ASSERT_LT(static_cast<std::size_t>(answer), OfficerListWindowRuns().back().size());
-        EXPECT_EQ(officer, OfficerListWindowRuns().back()[static_cast<std::size_t>(answer)]);
+        ASSERT_FALSE(officerList_.Shown().empty());
+        ASSERT_LT(static_cast<std::size_t>(answer), officerList_.Shown().back().size());
+        EXPECT_EQ(officer, officerList_.Shown().back()[static_cast<std::size_t>(answer)]);
         EXPECT_EQ(game.player.bushouId, officer);
         if (c.button == 0) {
             EXPECT_EQ(officer, kAbsent) << "the first of the table";
@@ -245,7 +245,7 @@ TEST_F(NewGameSetupWalkthroughTest, TheSetUpWalksFromTheEntriesToTheConfirmation
 
     // Chosen again, the options and the confirmation taken.
     BuildPlayerCandidateLists();
-    ScriptOfficerListChoices({0});
+    officerList_.Choose({0});
     Script(Then(ClickButton(0), {}));
     ASSERT_EQ(RunPlayerSelection(), kAbsent);
     CommitPlayerCandidate(kAbsent);
@@ -279,7 +279,7 @@ TEST_F(NewGameSetupWalkthroughTest, TheEntryMinimapShowsANewForceInItsColourAtOn
     GetGameData().forces[0].colorId = 7;
     EXPECT_EQ(dialog.minimap.CityColour(kHeldCity), 7);
 
-    ScriptOfficerListChoices({0});
+    officerList_.Choose({0});
     ScriptNewForceDlg({0, 2}, {56});
     dialog.SetUpNewForces();
     const int base = Officer(founder).cityId;

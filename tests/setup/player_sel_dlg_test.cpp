@@ -105,19 +105,19 @@ TEST_F(PlayerSelDlgTest, EachChooserEndsWithItsOfficer) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.button);
-        OfficerListWindowRuns().clear();
-        ScriptOfficerListChoices(c.listAnswers);
+        officerList_.runs.clear();
+        officerList_.Choose(c.listAnswers);
         Script(Then(ClickButton(c.button), c.more));
         CPlayerSelDlg dialog;
         EXPECT_EQ(dialog.Run(), c.officer);
-        ASSERT_FALSE(OfficerListWindowRuns().empty());
-        EXPECT_EQ(OfficerListWindowRuns().back(), c.rows);
+        ASSERT_FALSE(officerList_.Shown().empty());
+        EXPECT_EQ(officerList_.Shown().back(), c.rows);
         EXPECT_EQ(World().Game().player.bushouId, kNoId16) << "cleared as the dialog closes";
     }
 }
 
 TEST_F(PlayerSelDlgTest, ThePostGroupOffersRulersAndFreeOfficersAndACancelledListReturnsToIt) {
-    ScriptOfficerListChoices({-1});
+    officerList_.Choose({-1});
     CPlayerSelDlg dialog;
     std::vector<bool> enabled;
     int modeAfterList = -1;
@@ -134,7 +134,7 @@ TEST_F(PlayerSelDlgTest, ThePostGroupOffersRulersAndFreeOfficersAndACancelledLis
     EXPECT_EQ(modeAfterList, 2) << "the list's cancel keeps the post buttons";
     EXPECT_EQ(enabled, (std::vector<bool>{true, false, false, false, false, true}));
     EXPECT_EQ(modeAfterBack, 0) << "back leaves the post group for the main buttons";
-    EXPECT_EQ(OfficerListWindowRuns(), std::vector<std::vector<int>>{{kRuler}});
+    EXPECT_EQ(officerList_.Shown(), std::vector<std::vector<int>>{{kRuler}});
     EXPECT_TRUE(ScriptDone());
 }
 

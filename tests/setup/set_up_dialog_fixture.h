@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "lists/provisional_officer_list.h"
+#include "tests/support/officer_list_player.h"
 #include "setup/bigmap_positions.h"
 #include "setup/new_game_setup.h"
 #include "tests/rules/test_world.h"
@@ -18,12 +18,13 @@ namespace zorel::test {
 
 class SetUpDialogTest : public PopupHarness {
 protected:
+    ScopedOfficerListPlayer officerList_;
     void SetUp() override {
         PopupHarness::SetUp();
         world_.emplace();
         PlayerCandidates.clear();
-        OfficerListWindowRuns().clear();
-        ScriptOfficerListChoices({});
+        officerList_.runs.clear();
+        officerList_.Choose({});
         questions_ = 0;
         yes_ = true;
         Self() = this;
@@ -34,7 +35,7 @@ protected:
     }
     void TearDown() override {
         PlayerCandidates.clear();
-        ScriptOfficerListChoices({});
+        officerList_.Choose({});
         world_.reset();
         PopupHarness::TearDown();
     }

@@ -4,6 +4,7 @@
 // left held into the next step.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 #include <functional>
@@ -30,6 +31,8 @@
 #include "setup/start_menu.h"
 #include "tests/app/headless_input_window.h"
 #include "tests/app/play_fixture.h"
+#include "tests/setup/officer_choice_path.h"
+#include "tests/support/golden_file.h"
 #include "tests/ui/bare_stations.h"
 #include "ui/system/game_end_confirm.h"
 #include "ui/system/yes_no_box.h"
@@ -423,6 +426,36 @@ TEST_F(SetupFlowPlayerTest, TheMenusClickCountsOnlyWhenItsPasssFrameGoesOn) {
         EXPECT_EQ(ended, endInTheClicksPass);
         frame_services::ClearQuitRequest();
     }
+}
+
+// A new game from the start menu to the officer list: the player selection's button opens the
+// real list on the demo data, a click on a column header sorts it, and a click on the first line
+// chooses the officer the set-up goes on with. The scene on the screen walks the same way and
+// must see the same rows (tests/ui/gl/officer_list_sdl_test.cpp).
+TEST_F(SetupFlowPlayerTest, ANewGameChoosesItsOfficerThroughTheOfficerList) {
+    GetEnvironment().playConfig[kFirstStartByte] = 1;
+    OfficerChoicePath path;
+    g_player.script = [&] {
+        if (const CCmnControl* next = path.Next()) g_player.mouse.ClickOn(*next);
+    };
+    ScriptStartMenu({kStartChoiceNewGame});
+    SetNewGameSetupScript(&path.script);
+    // The list answers the player's clicks here, not the tests' standing answer.
+    const BushouListDouble standing = GetBushouListDouble();
+    InstallBushouListDouble(nullptr);
+    CSetupFlow flow;
+    flow.Run();
+    InstallBushouListDouble(standing);
+    ASSERT_EQ(path.step, OfficerChoicePath::kChosen) << "the script stopped after " << g_player.frames << " frames";
+    EXPECT_EQ(path.lines, kIchiranLineCount) << "a full page of officers";
+    EXPECT_GT(path.opened.size(), static_cast<std::size_t>(kIchiranLineCount)) << "more rows than lines: the bar scrolls";
+    EXPECT_TRUE(std::is_permutation(path.opened.begin(), path.opened.end(), path.sorted.begin(), path.sorted.end()));
+    EXPECT_NE(path.opened, path.sorted) << "the header's click sorted the rows";
+    ASSERT_FALSE(path.sorted.empty());
+    EXPECT_EQ(path.first, path.sorted.front());
+    EXPECT_EQ(path.chosen, path.first) << "the first line's officer is the one played";
+    // The scene on the screen must see the same.
+    ExpectMatchesGolden(path.Seen(), OfficerChoicePath::kGolden);
 }
 
 }  // namespace

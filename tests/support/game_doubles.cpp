@@ -1,12 +1,14 @@
 // The doubles every test of the game links: the stand-in message window's calls and the yes/no
 // box go to a log that a test may start, and their questions are answered from a script (yes once
 // it is used up), so that no test meets a box waiting for the player; the one-time help only notes
-// "ShowHelpOnce <topic>" in the call log. Window tests take a double off to drive the real window.
+// "ShowHelpOnce <topic>" in the call log; an officer list takes its first row or its starting
+// ticks at once (tests/support/officer_list_player.h answers the real list by clicks). Window tests take a double off to drive the real window.
 #include <deque>
 #include <string>
 #include <vector>
 
 #include "app/call_log.h"
+#include "lists/bushou_list.h"
 #include "ui/system/help_once.h"
 #include "ui/system/message_win.h"
 #include "ui/system/yes_no_box.h"
@@ -43,6 +45,7 @@ const bool g_installed = [] {
     InstallMessageWinDouble(&g_messageDouble);
     InstallYesNoBoxDouble(&YesNoBox);
     InstallHelpOnceDouble(&HelpOnce);
+    InstallBushouListDouble(&AnswerBushouListAsOpened);
     return true;
 }();
 

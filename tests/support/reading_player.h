@@ -1,5 +1,5 @@
 // The player of the long runs: he reads the quarter's merit ranking, a finished work's result, a
-// council's map and its objectives and goes on, as the headless driver's player does. Held by a
+// council's map and its objectives, takes an officer list as it opens and goes on, as the headless driver's player does. Held by a
 // fixture, it stands the doubles in for its lifetime.
 #pragma once
 
@@ -7,6 +7,7 @@
 #include "dialogs/council_select_win.h"
 #include "dialogs/kouseki_ranking_dlg.h"
 #include "dialogs/naisei_kekka_dlg.h"
+#include "lists/bushou_list.h"
 
 namespace zorel::test {
 
@@ -16,15 +17,21 @@ struct ScopedReadingPlayer {
         InstallNaiseiKekkaWindowDouble([](const SNaiseiKekkaData&) {});
         InstallHyoujouSelectWindowDouble([] {});
         InstallHyoujouMokuhyouShowDouble([](const CouncilObjectiveView&) {});
+        savedList_ = GetBushouListDouble();
+        InstallBushouListDouble(&AnswerBushouListAsOpened);
     }
     ~ScopedReadingPlayer() {
         InstallKousekiRankingDialogDouble(nullptr);
         InstallNaiseiKekkaWindowDouble(nullptr);
         InstallHyoujouSelectWindowDouble(nullptr);
         InstallHyoujouMokuhyouShowDouble(nullptr);
+        InstallBushouListDouble(savedList_);
     }
     ScopedReadingPlayer(const ScopedReadingPlayer&) = delete;
     ScopedReadingPlayer& operator=(const ScopedReadingPlayer&) = delete;
+
+private:
+    BushouListDouble savedList_ = nullptr;
 };
 
 }  // namespace zorel::test

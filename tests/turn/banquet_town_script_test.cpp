@@ -17,7 +17,7 @@
 #include "data/ninmujou.h"
 #include "tests/support/match_outcome.h"
 #include "lists/provisional_item_list.h"
-#include "lists/provisional_officer_list.h"
+#include "tests/support/officer_list_player.h"
 #include "rules/town.h"
 #include "sound/jingle.h"
 #include "tests/rules/command_fixture.h"
@@ -42,6 +42,7 @@ int ServeTheWine(int, const char* const*) { return 0; }
 
 class BanquetTownScriptTest : public CommandRulesTest {
 protected:
+    ScopedOfficerListPlayer officerList_;
     void SetUp() override {
         CommandRulesTest::SetUp();
         std::map<std::uint32_t, std::string> messages;
@@ -84,7 +85,7 @@ protected:
 
         InstallMenuSelectDouble(&ServeTheWine);
         ScriptItemListChoices({0});
-        ScriptOfficerListChoices({0});  // Xun, the first of the adults
+        officerList_.Choose({0});  // Xun, the first of the adults
         SetQuestionAnswers({});
         savedLoopMode_ = StrategyLoopMode;
         StrategyLoopMode = 0;
@@ -95,7 +96,7 @@ protected:
     void TearDown() override {
         InstallMenuSelectDouble(nullptr);
         ScriptItemListChoices({});
-        ScriptOfficerListChoices({});
+        officerList_.Choose({});
         SetQuestionAnswers({});
         StrategyLoopMode = savedLoopMode_;
         StopCommandTrace();

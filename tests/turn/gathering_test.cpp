@@ -12,7 +12,7 @@
 #include "app/call_log.h"
 #include "command/enkai_command.h"
 #include "data/bushou_behavior.h"
-#include "lists/provisional_officer_list.h"
+#include "tests/support/officer_list_player.h"
 #include "rules/bonds.h"
 #include "tests/command/message_log.h"
 #include "tests/rules/command_fixture.h"
@@ -38,6 +38,7 @@ bool Has(const std::vector<int>& ids, int id) { return std::find(ids.begin(), id
 // Qing (12) and Rui (6).
 class GatheringTest : public CommandRulesTest {
 protected:
+    ScopedOfficerListPlayer officerList_;
     void SetUp() override {
         CommandRulesTest::SetUp();
         std::map<std::uint32_t, std::string> messages;
@@ -46,14 +47,14 @@ protected:
         world.SetPlayer(W::kCao);
         world.SetDay(40);
         world.Game().player.money = 500;
-        ScriptOfficerListChoices({});
-        OfficerListWindowRuns().clear();
+        officerList_.Choose({});
+        officerList_.runs.clear();
         ResetProvisionalStills();
         (void)TakeMessageLog();
     }
     void TearDown() override {
-        ScriptOfficerListChoices({});
-        OfficerListWindowRuns().clear();
+        officerList_.Choose({});
+        officerList_.runs.clear();
         SetQuestionAnswers({});
         ResetProvisionalStills();
         CommandRulesTest::TearDown();
@@ -107,7 +108,7 @@ TEST_F(GatheringTest, WithoutAnItemTwoGuestsComeAndNoGuestOfHonourIsAsked) {
     Welcome(W::kCao);
     const CGathering g = Held(W::kCao, -1);
     EXPECT_EQ(g.guests.size(), 2u);
-    EXPECT_TRUE(OfficerListWindowRuns().empty());
+    EXPECT_TRUE(officerList_.Shown().empty());
     EXPECT_EQ(g.chosenGuest, -1);
 }
 
@@ -119,11 +120,11 @@ TEST_F(GatheringTest, AWineItemOffersOnlyAdultsAsGuestOfHonourAndAnyOtherItemEve
     const Case cases[] = {{22, {W::kXun, W::kBian}}, {3, {W::kXun, W::kBian, W::kPi, W::kQing, W::kRui}}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.kind);
-        OfficerListWindowRuns().clear();
+        officerList_.runs.clear();
         (void)Item(c.kind, 10);
         const CGathering g = Held(W::kCao, kItem);
-        ASSERT_EQ(OfficerListWindowRuns().size(), 1u);
-        EXPECT_EQ(OfficerListWindowRuns()[0], c.offered);
+        ASSERT_EQ(officerList_.Shown().size(), 1u);
+        EXPECT_EQ(officerList_.Shown()[0], c.offered);
         EXPECT_EQ(g.chosenGuest, c.offered[0]) << "the first row, confirmed";
         ASSERT_FALSE(g.guests.empty());
         EXPECT_EQ(g.guests[0]->id, c.offered[0]) << "the guest of honour comes first";
@@ -134,7 +135,7 @@ TEST_F(GatheringTest, TheGuestOfHonourComesWhenNobodyElseWould) {
     // An item of value 0 and a standing far above the host's: the draws never let anyone come.
     (void)Item(3, 0);
     for (const int id : {W::kXun, W::kBian, W::kPi, W::kQing, W::kRui}) world.Officer(id).intimacyTotal = 2000;
-    ScriptOfficerListChoices({1});
+    officerList_.Choose({1});
     const CGathering g = Held(W::kCao, kItem);
     EXPECT_EQ(g.chosenGuest, W::kBian);
     EXPECT_EQ(Ids(g.guests), std::vector<int>{W::kBian});
@@ -144,10 +145,10 @@ TEST_F(GatheringTest, ARefusedChoiceOrANoOpensTheListAgain) {
     (void)Item(3, 10);
     world.SetIntimacyMark(W::kXun, W::kCao, -60);
     // Xun thinks too little of the host; Bian is asked about and declined; no choice at last.
-    ScriptOfficerListChoices({0, 1, -1});
+    officerList_.Choose({0, 1, -1});
     SetQuestionAnswers({false, true});
     const CGathering g = Held(W::kCao, kItem);
-    EXPECT_EQ(OfficerListWindowRuns().size(), 3u);
+    EXPECT_EQ(officerList_.Shown().size(), 3u);
     EXPECT_EQ(g.chosenGuest, -1);
     const std::string shown = TakeShownMessages();
     EXPECT_NE(shown.find("Speaker 10 M12543"), std::string::npos) << shown;
@@ -159,11 +160,11 @@ TEST_F(GatheringTest, OfficersOfClassesSixToNineAreNeverCandidates) {
     (void)Item(3, 30);
     for (const int kind : {5, 6, 9, 10}) {
         SCOPED_TRACE(kind);
-        OfficerListWindowRuns().clear();
+        officerList_.runs.clear();
         world.Officer(W::kXun).kind = static_cast<std::uint8_t>(kind);
         (void)Held(W::kCao, kItem);
-        ASSERT_EQ(OfficerListWindowRuns().size(), 1u);
-        EXPECT_EQ(Has(OfficerListWindowRuns()[0], W::kXun), kind < 6 || kind > 9);
+        ASSERT_EQ(officerList_.Shown().size(), 1u);
+        EXPECT_EQ(Has(officerList_.Shown()[0], W::kXun), kind < 6 || kind > 9);
     }
 }
 

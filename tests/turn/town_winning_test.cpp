@@ -14,7 +14,7 @@
 #include "data/bushou_behavior.h"
 #include "data/ninmujou.h"
 #include "tests/support/match_outcome.h"
-#include "lists/provisional_officer_list.h"
+#include "tests/support/officer_list_player.h"
 #include "tests/rules/town_fixture.h"
 #include "rules/town.h"
 #include "tests/rules/command_fixture.h"
@@ -35,6 +35,7 @@ constexpr int kToday = 300;
 // Xun of Wei works on a town between Xuchang and Xinye (or Luoyang) in which Wei holds 60.
 class TownWinningTest : public CommandRulesTest {
 protected:
+    ScopedOfficerListPlayer officerList_;
     void SetUp() override {
         CommandRulesTest::SetUp();
         std::map<std::uint32_t, std::string> messages;
@@ -46,13 +47,13 @@ protected:
         savedLoopMode_ = StrategyLoopMode;
         StrategyLoopMode = 0;
         ClearMatchRequests();
-        OfficerListWindowRuns().clear();
+        officerList_.runs.clear();
         (void)TakeMessageLog();
     }
     void TearDown() override {
         SetQuestionAnswers({});
         ClearMatchRequests();
-        ScriptOfficerListChoices({});
+        officerList_.Choose({});
         StrategyLoopMode = savedLoopMode_;
         CommandRulesTest::TearDown();
     }
@@ -131,7 +132,7 @@ TEST_F(TownWinningTest, TheElderDefendsATownOfAnUnheldCityWithoutAsking) {
     EXPECT_EQ(DebateMatchResult().result, 0);
     EXPECT_EQ(g_CurrentDebateRequest.first, W::kXun);
     EXPECT_EQ(g_CurrentDebateRequest.second, 983);
-    EXPECT_TRUE(OfficerListWindowRuns().empty());
+    EXPECT_TRUE(officerList_.Shown().empty());
     EXPECT_TRUE(TakeMessageLog().empty());
     EXPECT_EQ(GetTownForceShare(&Town(), W::kWei), 100) << "the won debate gives the rest of the town";
     EXPECT_EQ(Result(), 1);
@@ -171,11 +172,11 @@ TEST_F(TownWinningTest, ThePlayerWhoSpeaksForTheCityPicksTheDefenderAndHearsHowI
     SetAbilities(W::kGuan, 50, 50, 10, 50);
     SetAbilities(W::kZhang, 50, 50, 90, 50);
     SBushouBehaviorContext context = Start(41);
-    ScriptOfficerListChoices({1});
+    officerList_.Choose({1});
     MakeMatchAble(world.Officer(W::kXun), false);
     FinishKaijuuDebate(context);
-    ASSERT_EQ(OfficerListWindowRuns().size(), 1u);
-    const std::vector<int>& rows = OfficerListWindowRuns()[0];
+    ASSERT_EQ(officerList_.Shown().size(), 1u);
+    const std::vector<int> rows = officerList_.Shown()[0];
     ASSERT_GE(rows.size(), 2u);
     EXPECT_EQ(g_CurrentDebateRequest.second, rows[1]) << "the one he picked, not the best debater";
     EXPECT_EQ(g_CurrentDebateRequest.advantage, 9);

@@ -14,6 +14,8 @@
 #include "app/record_lists.h"
 #include "battle/war_mode.h"
 #include "data/game.h"
+#include "lists/heika_lists.h"
+#include "lists/master_lists.h"
 #include "lists/provisional_info_lists.h"
 #include "march/battle_resolve.h"
 #include "march/figures/gunzei_manager.h"
@@ -311,7 +313,50 @@ TEST_F(RecordListsMenuTest, TheMasterListMenuOpensEachMasterList) {
         return LeftClick(at.x + 70, at.y + 30 + 40 * entry + 10);
     };
     std::vector<PopupPass> script = ClickEntry(15);
-    for (int entry = 0; entry < 6; ++entry) script = Then(script, other(entry));
+    // The troop types, siege weapons, ships, tactics, skills and key-retainer skills open in their
+    // own lists, view only; a right click closes each.
+    struct Shown {
+        int mode = -1;
+        std::vector<int> rows;
+        int guide = -1;
+    };
+    std::vector<Shown> shown;
+    const auto look = [&] {
+        for (CCmnControl* control : Layers().Layer(kIchiranWindowLayer)) {
+            Shown seen;
+            const auto rowsOf = [&seen](const auto& list) {
+                seen.mode = list.mode;
+                for (const auto& row : list.rows) seen.rows.push_back(row.record->id);
+            };
+            if (const auto* troops = dynamic_cast<const CIchiranHeikaList*>(control)) {
+                rowsOf(*troops);
+                seen.guide = GetFilterWinMgr()->captionBar.captionImage;
+            } else if (const auto* siege = dynamic_cast<const CIchiranHeikiList*>(control)) {
+                rowsOf(*siege);
+                seen.guide = GetFilterWinMgr()->captionBar.captionImage;
+            } else if (const auto* ships = dynamic_cast<const CIchiranKansenList*>(control)) {
+                rowsOf(*ships);
+                seen.guide = GetFilterWinMgr()->captionBar.captionImage;
+            } else if (const auto* list = dynamic_cast<const CIchiranTacticsList*>(control)) {
+                seen.mode = list->mode;
+                for (const auto& row : list->rows) seen.rows.push_back(row.record->id);
+            } else if (const auto* skills = dynamic_cast<const CIchiranSkillList*>(control)) {
+                seen.mode = skills->mode;
+                for (const auto& row : skills->rows) seen.rows.push_back(row.record->id);
+            } else if (const auto* retainers = dynamic_cast<const CIchiranJuushinSkillList*>(control)) {
+                seen.mode = retainers->mode;
+                for (const auto& row : retainers->rows) seen.rows.push_back(row.record->id);
+            } else {
+                continue;
+            }
+            shown.push_back(seen);
+        }
+    };
+    for (int entry = 0; entry < 6; ++entry) {
+        script = Then(script, other(entry));
+        script.push_back({{5, 5, 0}, false, look});
+        script = Then(script, RightClick());
+    }
     script = Then(script, RightClick());
     script = Then(script, ClickEntry(16));
     script = Then(script, RightClick());
@@ -319,27 +364,18 @@ TEST_F(RecordListsMenuTest, TheMasterListMenuOpensEachMasterList) {
     CFieldOperate control;
     control.RunSelectionMenu();
     EXPECT_TRUE(ScriptDone());
-    struct Expected {
-        EInfoListView view;
-        std::vector<int> rows;
-        int guide;
-    };
-    const std::vector<Expected> expected = {
-        {EInfoListView::Heika, {0, 4}, 91},      {EInfoListView::Heiki, {2}, kInfoListNone},
-        {EInfoListView::Kansen, {3}, kInfoListNone}, {EInfoListView::Tactics, {3, 8}, kInfoListNone},
-        {EInfoListView::Skill, {2, 14}, kInfoListNone}, {EInfoListView::JuushinSkill, {0, 4}, kInfoListNone},
-        {EInfoListView::EventHistory, {}, kInfoListNone},
-    };
-    ASSERT_EQ(InfoListRuns().size(), expected.size());
-    for (std::size_t i = 0; i < expected.size(); ++i) {
+    ASSERT_EQ(InfoListRuns().size(), 1u);
+    EXPECT_EQ(InfoListRuns()[0].view, EInfoListView::EventHistory);
+    ASSERT_EQ(shown.size(), 6u);
+    const std::vector<std::vector<int>> rows = {{0, 4}, {2}, {3}, {3, 8}, {2, 14}, {0, 4}};
+    for (std::size_t i = 0; i < shown.size(); ++i) {
         SCOPED_TRACE(i);
-        EXPECT_EQ(InfoListRuns()[i].view, expected[i].view);
-        EXPECT_EQ(InfoListRuns()[i].rows, expected[i].rows);
-        EXPECT_EQ(InfoListRuns()[i].guide, expected[i].guide);
-        if (i < 6) {
-            EXPECT_EQ(InfoListRuns()[i].mode, 4);
-        }
+        EXPECT_EQ(shown[i].mode, kIchiranModeView);
+        EXPECT_EQ(shown[i].rows, rows[i]);
     }
+    EXPECT_EQ(shown[0].guide, 91) << "the troop types' guide";
+    EXPECT_EQ(shown[1].guide, 92);
+    EXPECT_EQ(shown[2].guide, 93);
 }
 
 }  // namespace

@@ -43,6 +43,7 @@
 #include "dialogs/kunren_dlg.h"
 #include "platform/backend.h"
 #include "platform/codepage.h"
+#include "lists/bushou_list.h"
 #include "rules/game_start.h"
 #include "text/message_manager.h"
 #include "text/text_tables.h"
@@ -262,6 +263,8 @@ int main(int argc, char** argv) {
     InstallMessageWinDouble(&readsOn);
     // The one-time help is noted in the trace and closed at once.
     InstallHelpOnceDouble([](int topic) { RecordCall("ShowHelpOnce " + std::to_string(topic)); });
+    // An officer list is taken as it opens.
+    InstallBushouListDouble(&AnswerBushouListAsOpened);
     if (!InitDataArchive() || !LoadTextTables() || !LoadMessageSet() || !StartNewGame(0)) {
         std::fprintf(stderr, "zorel_cmdtrace: cannot start the demo scenario from %s\n", o.folder.c_str());
         return 1;

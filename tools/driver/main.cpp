@@ -131,6 +131,7 @@
 #include "dialogs/council_select_win.h"
 #include "dialogs/kouseki_ranking_dlg.h"
 #include "dialogs/naisei_kekka_dlg.h"
+#include "lists/bushou_list.h"
 #include "data/bushou.h"
 #include "data/edit_data.h"
 #include "data/game.h"
@@ -1108,6 +1109,8 @@ int main(int argc, char** argv) {
     InstallHyoujouMokuhyouShowDouble([](const CouncilObjectiveView&) { RecordCall("Dialog ShowHyoujouMokuhyou"); });
     // In a council the player proposes and votes in the real dialogs, worked by the headless input.
     PlayCouncilMeetingsThroughTheirDialogs();
+    // An officer list is taken as it opens: its first row, or its ticks as they stand.
+    InstallBushouListDouble(&AnswerBushouListAsOpened);
     if (!platform::StartUp()) {
         std::fprintf(stderr, "zorel_driver: the platform layer cannot start\n");
         return 1;

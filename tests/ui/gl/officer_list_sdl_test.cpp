@@ -2,7 +2,8 @@
 // with the demo data: the window's plate, the tab strip, the header's column buttons, the 13 lines
 // with the officers' names and the scroll bar; clicks on a column header re-sort the lines, and the
 // mouse over a line hovers it. The help list over the same start: its tabs, a read topic's title
-// and the unread markers.
+// and the unread markers. And a new game from the start menu to the officer it plays, through the
+// officer list the set-up opens, clicked through SDL's events.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -31,7 +32,14 @@
 #include "platform/process.h"
 #include "platform/sdl/test_events.h"
 #include "platform/window.h"
+#include "app/game_steps.h"
+#include "setup/new_game_setup.h"
+#include "setup/setup_frame.h"
+#include "setup/start_menu.h"
 #include "tests/rules/test_world.h"
+#include "tests/setup/officer_choice_path.h"
+#include "tests/support/golden_file.h"
+#include "ui/system/yes_no_box.h"
 #include "tests/ui/gl/presented_frame.h"
 #include "tests/ui/gl/sdl_game_start.h"
 #include "tools/tour/list_probes.h"
@@ -198,6 +206,118 @@ TEST_F(OfficerListSdlTest, TheHelpListShowsItsTabsTitlesAndTheUnreadMarker) {
     EXPECT_FALSE(list.lineObjects[0].unreadShown);
     EXPECT_TRUE(list.lineObjects[1].unreadShown);
     list.Close();
+}
+
+// The player's mouse on the screen: a click moves onto the control, waits until it lights up
+// under the pointer, then presses and releases, a few frames apart.
+struct OfficerChoiceMouse {
+    const CCmnControl* target = nullptr;
+    int x = 0;
+    int y = 0;
+    int phase = -1;
+    int waited = 0;
+    void ClickOn(const CCmnControl& control) {
+        const SViewRect r = control.GetAbsoluteRect();
+        x = r.x + r.width / 2;
+        y = r.y + r.height / 2;
+        target = &control;
+        phase = 0;
+        waited = 0;
+    }
+    void Step() {
+        if (phase == 0) (void)platform::sdl::PushMouseMotion(x, y);
+        if (phase == 2 && GetWindowLayers().hovered != target) {
+            if (++waited > 600) phase = -1;
+            return;
+        }
+        if (phase == 2) (void)platform::sdl::PushMouseButton(0, true, x, y);
+        if (phase == 4) (void)platform::sdl::PushMouseButton(0, false, x, y);
+        phase = phase >= 6 ? -1 : phase + 1;
+    }
+};
+
+struct OfficerChoiceWalk {
+    zorel::test::OfficerChoicePath* path = nullptr;
+    OfficerChoiceMouse mouse;
+    const CCmnControl* afterProbe = nullptr;
+    int frames = 0;
+    std::vector<std::string> misses;
+};
+OfficerChoiceWalk g_officerChoice;
+
+// Once per frame: the mouse's click under way, else the picture of a list that stands open is
+// probed before the click the walk asks for next.
+void StepOfficerChoice() {
+    OfficerChoiceWalk& walk = g_officerChoice;
+    if (++walk.frames > 20000) {
+        frame_services::RequestQuit();
+        return;
+    }
+    if (walk.mouse.phase >= 0) {
+        walk.mouse.Step();
+        return;
+    }
+    if (g_officerListCheck.wait >= 0) {
+        if (!g_officerListCheck.probed) return;
+        if (!g_officerListCheck.misses.empty())
+            walk.misses.push_back(g_officerListCheck.misses + " in " + g_officerListCheck.picture);
+        g_officerListCheck = OfficerListFrameCheck{};
+    }
+    if (walk.afterProbe != nullptr) {
+        walk.mouse.ClickOn(*walk.afterProbe);
+        walk.afterProbe = nullptr;
+        return;
+    }
+    const CCmnControl* next = walk.path->Next();
+    if (next == nullptr) return;
+    const CIchiranBushouList* list = zorel::test::OfficerChoicePath::OpenList();
+    if (list == nullptr) {
+        walk.mouse.ClickOn(*next);
+        return;
+    }
+    g_officerListCheck = OfficerListFrameCheck{};
+    g_officerListCheck.probe = [list](zorel::probes::SPictureProbe& probe) { zorel::probes::ProbeIchiranList(*list, probe); };
+    g_officerListCheck.wait = 2;
+    walk.afterProbe = next;
+}
+
+int OfficerChoiceStartMenu() {
+    static int given = 0;
+    return given++ == 0 ? kStartChoiceNewGame : kStartChoiceEnded;
+}
+
+// The start menu's new game reaches the player selection; its button opens the officer list on
+// the demo data (13 lines, tabs, header and bar in the presented frame); a click on a header
+// sorts it (the frame probed again) and a click on the first line gives the officer played. The
+// headless flow test walks the same way to the same rows and officer (one golden file).
+TEST_F(OfficerListSdlTest, ANewGameOpensTheListAndItsClicksChooseTheOfficer) {
+    zorel::test::OfficerChoicePath path;
+    g_officerChoice = OfficerChoiceWalk{};
+    g_officerChoice.path = &path;
+    frame_services::FrameServices services = frame_services::GetFrameServices();
+    services.updateSound = &StepOfficerChoice;
+    frame_services::InstallFrameServices(services);
+    const YesNoBoxDouble savedYesNo = GetYesNoBoxDouble();
+    InstallYesNoBoxDouble([](const char*) { return true; });
+    SetStartMenuScript(&OfficerChoiceStartMenu);
+    SetNewGameSetupScript(&path.script);
+    TitlePending = false;
+    {
+        zorel::test::PresentWatch watch(&WatchOfficerListFrame);
+        CSetupFlow flow;
+        flow.Run();
+    }
+    frame_services::ClearQuitRequest();
+    SetNewGameSetupScript(nullptr);
+    SetStartMenuScript(nullptr);
+    InstallYesNoBoxDouble(savedYesNo);
+    const std::vector<std::string> misses = g_officerChoice.misses;
+    g_officerChoice = OfficerChoiceWalk{};
+    ASSERT_EQ(path.step, zorel::test::OfficerChoicePath::kChosen) << "the walk stopped at the list's step " << path.step;
+    EXPECT_EQ(path.lines, kIchiranLineCount);
+    EXPECT_NE(path.opened, path.sorted) << "the header's click sorted the rows";
+    for (const std::string& miss : misses) ADD_FAILURE() << "the list's frame: " << miss;
+    zorel::test::ExpectMatchesGolden(path.Seen(), zorel::test::OfficerChoicePath::kGolden);
 }
 
 }  // namespace
