@@ -18,6 +18,7 @@
 #include "dialogs/dev_order_dlg.h"
 #include "dialogs/hyourou_dlg.h"
 #include "dialogs/kunren_dlg.h"
+#include "dialogs/juushin_ninmei_dlg.h"
 #include "dialogs/ninmu_kaijo_dlg.h"
 #include "screens/commands/command_state.h"
 #include "app/frame.h"
@@ -140,6 +141,11 @@ protected:
             if (inspect) inspect(&candidate);
             return false;
         });
+        InstallJuushinNinmeiDialogDouble([this](CCmdJuushinNinmeiParam& candidate) {
+            dialogs.emplace_back("CCmdJuushinNinmeiDlgBase");
+            if (inspect) inspect(&candidate);
+            return false;
+        });
     }
     void TearDown() override {
         InstallHyoujouOrderDialogDouble(nullptr);
@@ -148,6 +154,7 @@ protected:
         InstallTrainingDialogDouble(nullptr);
         InstallHyourouDialogDouble(nullptr);
         InstallNinmuKaijoDialogDouble(nullptr);
+        InstallJuushinNinmeiDialogDouble(nullptr);
         StopCallLog();
         g_CommandExecuted = 0;
         CommandRulesTest::TearDown();
