@@ -9,6 +9,7 @@
 #include "command/main_screen_layers.h"
 #include "command/personnel_scenes.h"
 #include "data/game.h"
+#include "dialogs/gundan_hensei_dlg.h"
 #include "rules/bushou_getters.h"
 #include "rules/bushou_identity.h"
 #include "rules/bushou_relations.h"
@@ -302,7 +303,7 @@ bool CCmdGundanHenseiParam::Run() {
     CCommandRun run;
     if (IsCommandPlayer(actorId)) {
         run.HideLayers();
-        if (!run.RunDialog("CCmdGundanHenseiDlgBase", this)) {
+        if (!RunGundanHenseiDialog(*this)) {
             run.Finish();
             return false;
         }

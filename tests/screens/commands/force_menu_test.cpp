@@ -18,6 +18,7 @@
 #include "dialogs/dev_order_dlg.h"
 #include "dialogs/hyourou_dlg.h"
 #include "dialogs/kunren_dlg.h"
+#include "dialogs/gundan_hensei_dlg.h"
 #include "dialogs/juushin_ninmei_dlg.h"
 #include "dialogs/ninmu_kaijo_dlg.h"
 #include "screens/commands/command_state.h"
@@ -146,6 +147,11 @@ protected:
             if (inspect) inspect(&candidate);
             return false;
         });
+        InstallGundanHenseiDialogDouble([this](CCmdGundanHenseiParam& candidate) {
+            dialogs.emplace_back("CCmdGundanHenseiDlgBase");
+            if (inspect) inspect(&candidate);
+            return false;
+        });
     }
     void TearDown() override {
         InstallHyoujouOrderDialogDouble(nullptr);
@@ -155,6 +161,7 @@ protected:
         InstallHyourouDialogDouble(nullptr);
         InstallNinmuKaijoDialogDouble(nullptr);
         InstallJuushinNinmeiDialogDouble(nullptr);
+        InstallGundanHenseiDialogDouble(nullptr);
         StopCallLog();
         g_CommandExecuted = 0;
         CommandRulesTest::TearDown();
