@@ -19,6 +19,7 @@
 #include "dialogs/hyourou_dlg.h"
 #include "dialogs/kunren_dlg.h"
 #include "dialogs/gundan_hensei_dlg.h"
+#include "dialogs/idou_meirei_dlg.h"
 #include "dialogs/juushin_ninmei_dlg.h"
 #include "dialogs/ninmu_kaijo_dlg.h"
 #include "screens/commands/command_state.h"
@@ -152,6 +153,11 @@ protected:
             if (inspect) inspect(&candidate);
             return false;
         });
+        InstallIdouMeireiDialogDouble([this](CCmdIdouMeireiParam& candidate) {
+            dialogs.emplace_back("CCmdIdouMeireiDlgBase");
+            if (inspect) inspect(&candidate);
+            return false;
+        });
     }
     void TearDown() override {
         InstallHyoujouOrderDialogDouble(nullptr);
@@ -162,6 +168,7 @@ protected:
         InstallNinmuKaijoDialogDouble(nullptr);
         InstallJuushinNinmeiDialogDouble(nullptr);
         InstallGundanHenseiDialogDouble(nullptr);
+        InstallIdouMeireiDialogDouble(nullptr);
         StopCallLog();
         g_CommandExecuted = 0;
         CommandRulesTest::TearDown();

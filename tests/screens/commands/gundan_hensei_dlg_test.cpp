@@ -2,15 +2,13 @@
 // (a city moved and moved back, the ruler's seat alone, a leader's seat merging its corps on yes
 // and not on no, each refusal, the ruler's corps taking any city); the corps badge cut on a whole
 // character; the selection run by scripted picks and buttons through the real dialog, its moves
-// applied in two passes (every city in a corps that holds its seat); a discarded plan giving the
+// applied seat last; a discarded plan giving the
 // cities back; the filter and the callbacks idle while no re-organisation runs.
 #include "dialogs/gundan_hensei_dlg.h"
 
 #include <gtest/gtest.h>
 
 #include <array>
-#include <deque>
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -20,7 +18,7 @@
 #include "march/target_func.h"
 #include "screens/command_plans.h"
 #include "tests/screens/commands/select_harness.h"
-#include "tests/screens/selection_frames.h"
+#include "tests/screens/commands/map_dialog_clicks.h"
 #include "ui/system/yes_no_box.h"
 
 namespace zorel::test {
@@ -34,46 +32,6 @@ bool HenseiTestAnswer(const char*) {
     ++g_HenseiTestAsked;
     return g_HenseiTestYes;
 }
-
-// The clicks of the re-organisation, each fed in a frame in which the map's pick waits (the
-// dialog's own opening takes frames first); run out while the pick waits, the frame ends it.
-class HenseiClicks : public CPlainFrame {
-public:
-    void Start(std::vector<SelectionStep> steps) {
-        steps_.assign(steps.begin(), steps.end());
-        ASSERT_EQ(PushFrame(this), 0);
-        pushed_ = true;
-    }
-    void Stop() {
-        if (!pushed_) return;
-        GetWindowLayers().ClearFocus();
-        PopFrame(this);
-        pushed_ = false;
-    }
-    void Update() override {
-        state = 0;
-        if (onFrame) onFrame();
-        if (!GetStrategyWinMgr().m_TargetPickActive || GetOpenGundanHenseiStage() == nullptr) return;
-        if (steps_.empty()) {
-            state = kFrameQuit;
-            return;
-        }
-        const SelectionStep step = steps_.front();
-        steps_.pop_front();
-        if (step.control >= 0) {
-            button_.id = step.control;
-            GetWindowLayers().activated = &button_;
-        } else {
-            GetStrategyWinMgr().AddClickedTarget(step.target);
-        }
-    }
-    std::function<void()> onFrame;
-
-private:
-    std::deque<SelectionStep> steps_;
-    CCmnControl button_;
-    bool pushed_ = false;
-};
 
 class GundanHenseiDlgTest : public SelectionHarness {
 protected:
@@ -113,7 +71,7 @@ protected:
     }
     static STargetRef Place(int city) { return STargetRef::Place(GetPlaceFunc(static_cast<std::uint32_t>(city))); }
 
-    HenseiClicks frames_;
+    MapDialogClicks frames_{[] { return GetOpenGundanHenseiStage() != nullptr; }};
 };
 
 TEST_F(GundanHenseiDlgTest, EachCityClickFollowsTheSeatRules) {
