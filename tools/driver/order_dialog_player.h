@@ -1,5 +1,5 @@
-// A player at the force's order dialogs (commerce, farming, culture, popular support, training)
-// and the provisions trade dialogs,
+// A player at the force's order dialogs (commerce, farming, culture, popular support, training),
+// the provisions trade dialogs and the key-retainer appointment,
 // for the headless tools and tests: a frame of its own on top of the frame stack whose update,
 // once nothing animates, makes the player's next move through the headless input, as his hand
 // would. Each dialog that comes takes the next answer: 'y' walks the candidate's own choices (the
@@ -48,6 +48,7 @@ private:
     SPreset preset_;
     char answer_ = 'n';  // for the dialog on top
     bool okClicked_ = false;
+    int slotsTried_ = 0;  // the key-retainer slots given a choice so far
     int lastSeen_ = -2;   // the last frame a dialog stood on top
     int frames_ = 0;
     int settled_ = 0;
