@@ -10,6 +10,7 @@
 #include "command/personnel_scenes.h"
 #include "data/game.h"
 #include "dialogs/gundan_hensei_dlg.h"
+#include "dialogs/gundan_shinsetsu_dlg.h"
 #include "rules/bushou_getters.h"
 #include "rules/bushou_identity.h"
 #include "rules/bushou_relations.h"
@@ -180,7 +181,7 @@ bool CCmdGundanShinsetsuParam::CanExecute(int officerId, char* reason) {
 bool CCmdGundanShinsetsuParam::Run() {
     CCommandRun run;
     if (mode != 1) run.HideLayers();
-    if (mode == 0 && !run.RunDialog("CCmdGundanShinsetsuDlgBase", this)) {
+    if (mode == 0 && !RunGundanShinsetsuDialog(*this)) {
         run.Finish();
         return false;
     }

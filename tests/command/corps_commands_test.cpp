@@ -13,6 +13,7 @@
 #include "command/command_trace.h"
 #include "screens/command_plans.h"
 #include "dialogs/gundan_hensei_dlg.h"
+#include "dialogs/gundan_shinsetsu_dlg.h"
 #include "rules/bushou_identity.h"
 #include "rules/gundan_rules.h"
 #include "rules/record_ids.h"
@@ -42,6 +43,8 @@ protected:
         // Of rank to lead a corps (class 1 or above).
         for (const int id : {W::kCaoRen, W::kXun}) world.Officer(id).merit = 20000;
         SetProvisionalDialogScript([](std::string_view, void*) { return true; });
+        // The player's founding dialog is confirmed as the candidate was filled.
+        InstallGundanShinsetsuDialogDouble([](CCmdGundanShinsetsuParam&) { return true; });
         ResetProvisionalStills();
         StartMessageLog();
     }
@@ -49,6 +52,7 @@ protected:
         StopMessageLog();
         ClearProvisionalDialogScript();
         InstallGundanHenseiDialogDouble(nullptr);
+        InstallGundanShinsetsuDialogDouble(nullptr);
         ResetProvisionalStills();
         CommandRulesTest::TearDown();
     }

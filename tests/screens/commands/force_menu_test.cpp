@@ -19,6 +19,7 @@
 #include "dialogs/hyourou_dlg.h"
 #include "dialogs/kunren_dlg.h"
 #include "dialogs/gundan_hensei_dlg.h"
+#include "dialogs/gundan_shinsetsu_dlg.h"
 #include "dialogs/idou_meirei_dlg.h"
 #include "dialogs/juushin_ninmei_dlg.h"
 #include "dialogs/ninmu_kaijo_dlg.h"
@@ -158,6 +159,11 @@ protected:
             if (inspect) inspect(&candidate);
             return false;
         });
+        InstallGundanShinsetsuDialogDouble([this](CCmdGundanShinsetsuParam& candidate) {
+            dialogs.emplace_back("CCmdGundanShinsetsuDlgBase");
+            if (inspect) inspect(&candidate);
+            return false;
+        });
     }
     void TearDown() override {
         InstallHyoujouOrderDialogDouble(nullptr);
@@ -169,6 +175,7 @@ protected:
         InstallJuushinNinmeiDialogDouble(nullptr);
         InstallGundanHenseiDialogDouble(nullptr);
         InstallIdouMeireiDialogDouble(nullptr);
+        InstallGundanShinsetsuDialogDouble(nullptr);
         StopCallLog();
         g_CommandExecuted = 0;
         CommandRulesTest::TearDown();
