@@ -12,6 +12,7 @@
 #include "data/city.h"
 #include "data/game.h"
 #include "dialogs/candidate_dialog_run.h"
+#include "dialogs/personnel_dialog_support.h"
 #include "rules/bushou_identity.h"
 #include "rules/record_ids.h"
 #include "screens/command_plans.h"
@@ -45,7 +46,6 @@ constexpr int kHenseiCaptionChanged = 11285;
 constexpr int kHenseiMergeAsk = 11286;
 constexpr int kHenseiOkHint = 11287;
 constexpr int kHenseiDiscardAsk = 11288;
-constexpr int kHenseiCaptionButton = 2;
 
 CCmdGundanHenseiDlgBase* g_HenseiDlg = nullptr;
 CCmnSelectStageGundanHenseiWinBase* g_HenseiStage = nullptr;
@@ -75,21 +75,7 @@ int HenseiPlannedSlot(const CGundanHenseiPlan& plan, int cityId) {
 }
 
 // The first picked city (a place below 60 that is a city), -1 none.
-int HenseiPickedCity(const std::vector<STargetRef>& picks) {
-    for (const STargetRef& t : picks) {
-        const CCity* city = t.GetCity();
-        if (city != nullptr && city->GetId() >= 0 && city->GetId() < CCity::kCount) return city->GetId();
-    }
-    return -1;
-}
 
-void HenseiCaptionText(int message) {
-    const char* text = message >= 0 ? GetMessage(static_cast<std::uint32_t>(message)) : "";
-    if (CFilterWinMgr* manager = GetFilterWinMgr()) {
-        (void)CopyBig5Text(manager->caption, sizeof manager->caption, text != nullptr ? text : "", kFilterCaptionLength);
-        manager->captionBar.SetCaption(manager->caption);
-    }
-}
 
 bool HenseiAskMerge(int fromLeader, int toLeader) {
     SetPersonnelArgs({fromLeader, toLeader}, -1);
@@ -214,11 +200,7 @@ void CCmnSelectStageGundanHenseiWinBase::Open() {
     switches.SetVisible(true);
     switches.Select(0);
 
-    if (CFilterWinMgr* filter = GetFilterWinMgr()) {
-        CCmnControl& third = filter->systemButtons.buttons[kHenseiCaptionButton];
-        third.SetEnabled(true);
-        third.SetVisible(true);
-    }
+    ShowCaptionThirdButton();
     keyGuide.parent = this;
     keyGuide.layer = layer;
     GetWindowLayers().AddView(&keyGuide);
@@ -315,7 +297,7 @@ void CCmdGundanHenseiDlgBase::Close() {
 void CCmdGundanHenseiDlgBase::SetCaption() {
     const int changed = candidate_ != nullptr ? candidate_->changed : -1;
     const int message = changed == 0 ? kHenseiCaptionUnchanged : changed == 1 ? kHenseiCaptionChanged : -1;
-    HenseiCaptionText(message);
+    SetPersonnelCaption(message);
     if (message != caption_) RecordCall("HenseiDlg caption " + std::to_string(message));
     caption_ = message;
 }
@@ -369,7 +351,7 @@ CCmnSelectStageGundanHenseiWinBase* GetOpenGundanHenseiStage() { return g_Hensei
 bool HenseiStageAcceptsTargets(const std::vector<STargetRef>& picks) {
     if (g_HenseiDlg == nullptr || g_HenseiDlg->Candidate() == nullptr) return false;
     if (picks.empty()) return true;
-    const int city = HenseiPickedCity(picks);
+    const int city = FirstPickedCity(picks);
     if (city < 0) return false;
     for (const CCity* c : g_HenseiDlg->Candidate()->cityList)
         if (c->GetId() == city) return true;
@@ -379,7 +361,7 @@ bool HenseiStageAcceptsTargets(const std::vector<STargetRef>& picks) {
 bool HenseiStageOnPick(const std::vector<STargetRef>& picks) {
     if (g_HenseiDlg == nullptr || g_HenseiDlg->Candidate() == nullptr) return false;
     if (picks.empty()) return g_HenseiDlg->ConfirmDiscard();
-    const int city = HenseiPickedCity(picks);
+    const int city = FirstPickedCity(picks);
     if (city < 0) return false;
     const int slot = g_HenseiStage != nullptr ? g_HenseiStage->switches.GetSelectedIndex() : kGundanNoSlot;
     const EHenseiClick click = ApplyHenseiClick(HenseiPlan(), city, slot, &HenseiAskMerge);

@@ -13,6 +13,7 @@
 #include "data/city.h"
 #include "data/game.h"
 #include "dialogs/candidate_dialog_run.h"
+#include "dialogs/personnel_dialog_support.h"
 #include "dialogs/gundan_hensei_dlg.h"
 #include "lists/provisional_officer_list.h"
 #include "rules/bushou_getters.h"
@@ -56,7 +57,6 @@ constexpr int kShinsetsuHintNoLeader = 11268;
 constexpr int kShinsetsuHintNoCities = 11269;
 constexpr int kShinsetsuStageHint = 11273;
 constexpr int kShinsetsuFirstColour = 60;
-constexpr int kShinsetsuCaptionButton = 2;
 constexpr float kShinsetsuTextSize = 20.0f;
 
 CCmdGundanShinsetsuDlgBase* g_ShinsetsuDlg = nullptr;
@@ -71,21 +71,7 @@ CGundanHenseiPlan& ShinsetsuPlan() { return GetStrategyWinMgr().m_HenseiPlan; }
 
 bool IsShinsetsuOfficer(int id) { return id >= 0 && id < CBushou::kCount; }
 
-int ShinsetsuPickedCity(const std::vector<STargetRef>& picks) {
-    for (const STargetRef& t : picks) {
-        const CCity* city = t.GetCity();
-        if (city != nullptr && city->GetId() >= 0 && city->GetId() < CCity::kCount) return city->GetId();
-    }
-    return -1;
-}
 
-void ShinsetsuCaptionText(int message) {
-    const char* text = message >= 0 ? GetMessage(static_cast<std::uint32_t>(message)) : "";
-    if (CFilterWinMgr* manager = GetFilterWinMgr()) {
-        (void)CopyBig5Text(manager->caption, sizeof manager->caption, text != nullptr ? text : "", kFilterCaptionLength);
-        manager->captionBar.SetCaption(manager->caption);
-    }
-}
 
 void ShinsetsuEnableStageOk() {
     if (g_ShinsetsuStage != nullptr) g_ShinsetsuStage->buttonSet.buttons[0].SetEnabled(IsHenseiPlanChanged(ShinsetsuPlan()));
@@ -156,11 +142,7 @@ void CCmnSelectStageGundanShinsetsuWinBase::Open() {
     legend.width = 316;
     legend.height = 36;
     legend.SetVisible(true);
-    if (CFilterWinMgr* filter = GetFilterWinMgr()) {
-        CCmnControl& third = filter->systemButtons.buttons[kShinsetsuCaptionButton];
-        third.SetEnabled(true);
-        third.SetVisible(true);
-    }
+    ShowCaptionThirdButton();
 }
 
 void CCmnSelectStageGundanShinsetsuWinBase::Close() {
@@ -287,7 +269,7 @@ int CCmdGundanShinsetsuDlgBase::StripChoice() const {
 void CCmdGundanShinsetsuDlgBase::SetCaption() {
     const int step = candidate_ != nullptr ? candidate_->step : -1;
     const int message = step >= 0 && step <= 2 ? kShinsetsuCaptions[step] : -1;
-    ShinsetsuCaptionText(message);
+    SetPersonnelCaption(message);
     if (message != caption_) RecordCall("ShinsetsuDlg caption " + std::to_string(message));
     caption_ = message;
     steps.requestedStep = step;
@@ -405,7 +387,7 @@ void CCmdGundanShinsetsuDlgBase::ChooseCities() {
         stage.pick.onHover = &ShinsetsuStageOnHover;
         stage.Open();
         ShinsetsuEnableStageOk();
-        ShinsetsuCaptionText(kShinsetsuCaptions[1]);
+        SetPersonnelCaption(kShinsetsuCaptions[1]);
         screen.SetSelectionLock(1);
         for (const CCity* city : c.forceCityList) screen.UnlockCityInfoWin(city->GetId());
         (void)stage.RunModal(true);
@@ -483,7 +465,7 @@ CCmnSelectStageGundanShinsetsuWinBase* GetOpenGundanShinsetsuStage() { return g_
 bool ShinsetsuStageAcceptsTargets(const std::vector<STargetRef>& picks) {
     if (g_ShinsetsuDlg == nullptr || g_ShinsetsuDlg->Candidate() == nullptr) return false;
     if (picks.empty()) return true;
-    const int city = ShinsetsuPickedCity(picks);
+    const int city = FirstPickedCity(picks);
     if (city < 0) return false;
     for (const CCity* c : g_ShinsetsuDlg->Candidate()->forceCityList)
         if (c->GetId() == city) return true;
@@ -496,7 +478,7 @@ bool ShinsetsuStageOnPick(const std::vector<STargetRef>& picks) {
         ShinsetsuResetPlan();
         return true;
     }
-    const int city = ShinsetsuPickedCity(picks);
+    const int city = FirstPickedCity(picks);
     if (city < 0) return false;
     ShinsetsuPlan().ToggleCityCorps(city, ShinsetsuPlan().newLeaderIndex);
     ShinsetsuEnableStageOk();

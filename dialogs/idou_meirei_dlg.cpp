@@ -9,6 +9,7 @@
 #include "data/bushou.h"
 #include "data/city.h"
 #include "dialogs/candidate_dialog_run.h"
+#include "dialogs/personnel_dialog_support.h"
 #include "lists/provisional_officer_list.h"
 #include "rules/ninmujou_posts.h"
 #include "rules/record_ids.h"
@@ -47,13 +48,6 @@ IdouMeireiDialogDouble& IdouDouble() {
 
 CIdouMeireiPlan& IdouPlan() { return GetStrategyWinMgr().m_IdouPlan; }
 
-int IdouPickedCity(const std::vector<STargetRef>& picks) {
-    for (const STargetRef& t : picks) {
-        const CCity* city = t.GetCity();
-        if (city != nullptr && city->GetId() >= 0 && city->GetId() < CCity::kCount) return city->GetId();
-    }
-    return -1;
-}
 
 bool IdouPlanMoves() {
     std::vector<CBushou*> moved;
@@ -61,13 +55,6 @@ bool IdouPlanMoves() {
     return !moved.empty();
 }
 
-void IdouCaptionText(int message) {
-    const char* text = message >= 0 ? GetMessage(static_cast<std::uint32_t>(message)) : "";
-    if (CFilterWinMgr* manager = GetFilterWinMgr()) {
-        (void)CopyBig5Text(manager->caption, sizeof manager->caption, text != nullptr ? text : "", kFilterCaptionLength);
-        manager->captionBar.SetCaption(manager->caption);
-    }
-}
 
 void IdouShowStageControls(bool on) {
     if (g_IdouMeireiStage == nullptr) return;
@@ -111,7 +98,7 @@ void CCmdIdouMeireiDlgBase::Close() {
 void CCmdIdouMeireiDlgBase::UpdateCaption() {
     const int changed = candidate_ != nullptr ? candidate_->changed : 0;
     const int message = changed != 0 ? kIdouCaptionPlan : kIdouCaptionNoPlan;
-    IdouCaptionText(message);
+    SetPersonnelCaption(message);
     if (message != caption_) RecordCall("IdouDlg caption " + std::to_string(message));
     caption_ = message;
     if (g_IdouMeireiStage != nullptr) {
@@ -205,7 +192,7 @@ CCmnSelectStageIdouMeireiWinBase* GetOpenIdouMeireiStage() { return g_IdouMeirei
 bool IdouMeireiCanSelect(const std::vector<STargetRef>& picks) {
     if (g_IdouMeireiDlg == nullptr || g_IdouMeireiDlg->Candidate() == nullptr) return false;
     if (picks.empty()) return true;
-    const int city = IdouPickedCity(picks);
+    const int city = FirstPickedCity(picks);
     if (city < 0) return false;
     for (const CCity* c : g_IdouMeireiDlg->Candidate()->cityList)
         if (c->GetId() == city) return true;
@@ -215,7 +202,7 @@ bool IdouMeireiCanSelect(const std::vector<STargetRef>& picks) {
 bool IdouMeireiOnPick(const std::vector<STargetRef>& picks) {
     if (g_IdouMeireiDlg == nullptr || g_IdouMeireiDlg->Candidate() == nullptr) return false;
     if (picks.empty()) return g_IdouMeireiDlg->ConfirmCancel();
-    const int city = IdouPickedCity(picks);
+    const int city = FirstPickedCity(picks);
     if (city >= 0) g_IdouMeireiDlg->ChooseOfficersFor(city);
     return false;
 }

@@ -12,6 +12,7 @@
 #include "data/bushou.h"
 #include "data/game.h"
 #include "dialogs/candidate_dialog_run.h"
+#include "dialogs/personnel_dialog_support.h"
 #include "lists/provisional_officer_list.h"
 #include "rules/bushou_getters.h"
 #include "rules/bushou_identity.h"
@@ -70,13 +71,6 @@ JuushinNinmeiDialogDouble& JuushinDouble() {
 
 bool IsJuushinDlgOfficer(int id) { return id >= 0 && id < CBushou::kCount; }
 
-void JuushinCaptionText(int message) {
-    const char* text = message >= 0 ? GetMessage(static_cast<std::uint32_t>(message)) : "";
-    if (CFilterWinMgr* manager = GetFilterWinMgr()) {
-        (void)CopyBig5Text(manager->caption, sizeof manager->caption, text != nullptr ? text : "", kFilterCaptionLength);
-        manager->captionBar.SetCaption(manager->caption);
-    }
-}
 
 }  // namespace
 
@@ -222,7 +216,7 @@ void CCmdJuushinNinmeiDlgBase::ShowSteps(int value) {
 void CCmdJuushinNinmeiDlgBase::SetCaption() {
     const int changed = candidate_ != nullptr ? candidate_->changed : -1;
     const int message = changed == 0 ? kJuushinCaptionUnchanged : changed == 1 ? kJuushinCaptionChanged : -1;
-    JuushinCaptionText(message);
+    SetPersonnelCaption(message);
     if (message != caption_) RecordCall("JuushinDlg caption " + std::to_string(message));
     caption_ = message;
     ShowSteps(changed == 1 ? 1 : 0);
@@ -262,7 +256,7 @@ void CCmdJuushinNinmeiDlgBase::OnSlotButton(int controlId) {
 
 void CCmdJuushinNinmeiDlgBase::ChooseSlotBushou() {
     if (candidate_ == nullptr || choosingSlot < 0 || choosingSlot >= 3) return;
-    JuushinCaptionText(kJuushinCaptionChoosing);
+    SetPersonnelCaption(kJuushinCaptionChoosing);
     if (candidate_->bushouList.empty()) return;
     const auto k = static_cast<std::size_t>(choosingSlot);
     SortBushouByColumns(candidate_->bushouList,
