@@ -6,6 +6,7 @@
 
 #include "command/command_frame.h"
 #include "command/personnel_scenes.h"
+#include "dialogs/juushin_ninmei_dlg.h"
 #include "data/game.h"
 #include "rules/bushou_identity.h"
 #include "rules/bushou_post.h"
@@ -184,7 +185,7 @@ bool CCmdJuushinNinmeiParam::Run() {
     if (mode != 4) run.HideLayers();
     ShowPlayerPostChange();
     if (mode == 0) {
-        if (!run.RunDialog("CCmdJuushinNinmeiDlgBase", this)) {
+        if (!RunJuushinNinmeiDialog(*this)) {
             run.Finish();
             return false;
         }

@@ -9,6 +9,8 @@
 #include "command/main_screen_layers.h"
 #include "command/personnel_scenes.h"
 #include "data/game.h"
+#include "dialogs/gundan_hensei_dlg.h"
+#include "dialogs/gundan_shinsetsu_dlg.h"
 #include "rules/bushou_getters.h"
 #include "rules/bushou_identity.h"
 #include "rules/bushou_relations.h"
@@ -179,7 +181,7 @@ bool CCmdGundanShinsetsuParam::CanExecute(int officerId, char* reason) {
 bool CCmdGundanShinsetsuParam::Run() {
     CCommandRun run;
     if (mode != 1) run.HideLayers();
-    if (mode == 0 && !run.RunDialog("CCmdGundanShinsetsuDlgBase", this)) {
+    if (mode == 0 && !RunGundanShinsetsuDialog(*this)) {
         run.Finish();
         return false;
     }
@@ -302,7 +304,7 @@ bool CCmdGundanHenseiParam::Run() {
     CCommandRun run;
     if (IsCommandPlayer(actorId)) {
         run.HideLayers();
-        if (!run.RunDialog("CCmdGundanHenseiDlgBase", this)) {
+        if (!RunGundanHenseiDialog(*this)) {
             run.Finish();
             return false;
         }

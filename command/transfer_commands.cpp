@@ -5,6 +5,7 @@
 
 #include "app/call_log.h"
 #include "command/command_frame.h"
+#include "dialogs/idou_meirei_dlg.h"
 #include "command/personnel_scenes.h"
 #include "data/game.h"
 #include "events/story/event_runner.h"
@@ -190,7 +191,7 @@ bool CCmdIdouMeireiParam::Run() {
     if (mode == 0) run.HideLayers();
     if (mode == 1) ShowOrderToPlayer();
     if (mode == 0) {
-        if (!run.RunDialog("CCmdIdouMeireiDlgBase", this)) {
+        if (!RunIdouMeireiDialog(*this)) {
             run.Finish();
             return false;
         }

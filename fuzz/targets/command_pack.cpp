@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "data/game.h"
+#include "dialogs/idou_meirei_dlg.h"
 #include "events/story/event_manager.h"
 #include "events/story/event_result.h"
 #include "fuzz/fuzz_target.h"
@@ -35,6 +36,7 @@ void SetUp() {
     InstallHelpOnceDouble([](int) {});
     InstallEventResultDouble([](const std::string&) {});
     InstallBushouListDouble(&AnswerBushouListAsOpened);
+    InstallIdouMeireiDialogDouble([](CCmdIdouMeireiParam&) { return false; });
 }
 
 int Run(const std::uint8_t* data, std::size_t size) {

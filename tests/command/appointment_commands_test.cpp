@@ -12,6 +12,7 @@
 
 #include "command/command_frame.h"
 #include "command/command_trace.h"
+#include "dialogs/juushin_ninmei_dlg.h"
 #include "events/story/event_runner.h"
 #include "tests/rules/command_fixture.h"
 #include "ui/system/message_win.h"
@@ -40,6 +41,7 @@ protected:
     void TearDown() override {
         StopMessageLog();
         ClearProvisionalDialogScript();
+        InstallJuushinNinmeiDialogDouble(nullptr);
         ResetProvisionalStills();
         ResetEventRunner();
         CommandRulesTest::TearDown();
@@ -54,10 +56,9 @@ protected:
         a.Refresh();
         if (a.mode == 0) {
             a.newJuushinIds = a.curJuushinIds;
-            SetProvisionalDialogScript([seats](std::string_view, void* candidate) {
-                auto* p = static_cast<CCmdJuushinNinmeiParam*>(candidate);
-                p->newJuushinIds = seats;
-                p->Refresh();
+            InstallJuushinNinmeiDialogDouble([seats](CCmdJuushinNinmeiParam& p) {
+                p.newJuushinIds = seats;
+                p.Refresh();
                 return true;
             });
         }
@@ -141,7 +142,7 @@ TEST_F(AppointmentTest, OnlyTheFirstChangedSeatIsAnswered) {
     EXPECT_EQ(world.Officer(W::kPi).GetPost(), 3) << "every changed seat is filled";
 
     // Cancelled: nothing.
-    SetProvisionalDialogScript([](std::string_view, void*) { return false; });
+    InstallJuushinNinmeiDialogDouble([](CCmdJuushinNinmeiParam&) { return false; });
     CCmdJuushinNinmeiParam p;
     p.actorId = W::kCao;
     p.Refresh();

@@ -11,8 +11,12 @@
 
 #include "command/command_frame.h"
 #include "command/command_trace.h"
+#include "screens/command_plans.h"
+#include "dialogs/gundan_hensei_dlg.h"
+#include "dialogs/gundan_shinsetsu_dlg.h"
 #include "rules/bushou_identity.h"
 #include "rules/gundan_rules.h"
+#include "rules/record_ids.h"
 #include "tests/rules/command_fixture.h"
 #include "ui/system/message_win.h"
 #include "ui/provisional_dialog_template.h"
@@ -39,12 +43,16 @@ protected:
         // Of rank to lead a corps (class 1 or above).
         for (const int id : {W::kCaoRen, W::kXun}) world.Officer(id).merit = 20000;
         SetProvisionalDialogScript([](std::string_view, void*) { return true; });
+        // The player's founding dialog is confirmed as the candidate was filled.
+        InstallGundanShinsetsuDialogDouble([](CCmdGundanShinsetsuParam&) { return true; });
         ResetProvisionalStills();
         StartMessageLog();
     }
     void TearDown() override {
         StopMessageLog();
         ClearProvisionalDialogScript();
+        InstallGundanHenseiDialogDouble(nullptr);
+        InstallGundanShinsetsuDialogDouble(nullptr);
         ResetProvisionalStills();
         CommandRulesTest::TearDown();
     }
@@ -233,9 +241,8 @@ TEST_F(CorpsCommandsTest, ReorganisingMovesALeadersHomeCityLast) {
     b.CopyFrom(a);
     b.Init();
     EXPECT_EQ(b.cityList.size(), 4u);
-    SetProvisionalDialogScript([](std::string_view, void* candidate) {
-        auto* p = static_cast<CCmdGundanHenseiParam*>(candidate);
-        p->moveList = {{W::kPuyang, W::kWeiMain}, {W::kLuoyang, W::kWeiMain}, {99, W::kWeiMain}, {W::kXuchang, 200}};
+    InstallGundanHenseiDialogDouble([](CCmdGundanHenseiParam& p) {
+        p.moveList = {{W::kPuyang, W::kWeiMain}, {W::kLuoyang, W::kWeiMain}, {99, W::kWeiMain}, {W::kXuchang, 200}};
         return true;
     });
     const int before = HistoryCount();
@@ -252,11 +259,61 @@ TEST_F(CorpsCommandsTest, ReorganisingMovesALeadersHomeCityLast) {
     EXPECT_EQ(world.Game().jishous[static_cast<std::size_t>(world.Game().state.jishouNewest)].text.data(), std::string("M11289"));
 
     // Cancelled: nothing.
-    SetProvisionalDialogScript([](std::string_view, void*) { return false; });
+    InstallGundanHenseiDialogDouble([](CCmdGundanHenseiParam&) { return false; });
     CRecordSnapshot start;
     start.Take();
     EXPECT_FALSE(b.Run());
     EXPECT_TRUE(start.Delta().empty());
+}
+
+// The plan's clicks turned into moves and applied in two passes: every city ends in the planned
+// corps, and every corps left in the force holds its leader's seat.
+TEST_F(CorpsCommandsTest, ThePlannedMovesLeaveEveryCorpsWithItsSeat) {
+    world.AddCity(W::kLuoyang, W::kWeiEast);
+    const struct {
+        const char* name;
+        int city;
+        int slot;
+        std::map<int, int> corps;  // city -> corps after
+    } cases[] = {
+        {"the east corps merged through its seat", W::kPuyang, 0,
+         {{W::kXuchang, W::kWeiMain}, {W::kChenliu, W::kWeiMain}, {W::kPuyang, W::kWeiMain}, {W::kLuoyang, W::kWeiMain}}},
+        {"one city handed over", W::kLuoyang, 0,
+         {{W::kXuchang, W::kWeiMain}, {W::kChenliu, W::kWeiMain}, {W::kPuyang, W::kWeiEast}, {W::kLuoyang, W::kWeiMain}}},
+        {"a city handed to the east", W::kChenliu, 1,
+         {{W::kXuchang, W::kWeiMain}, {W::kChenliu, W::kWeiEast}, {W::kPuyang, W::kWeiEast}, {W::kLuoyang, W::kWeiEast}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        CRecordSnapshot start;
+        start.Take();
+        CCmdGundanHenseiParam a;
+        a.actorId = W::kCao;
+        a.Refresh();
+        CCmdGundanHenseiExec b;
+        b.CopyFrom(a);
+        b.Init();
+        CGundanHenseiPlan plan;
+        plan.Build(b.cityList.ToVector(), -1);
+        ASSERT_NE(ApplyHenseiClick(plan, c.city, c.slot, [](int, int) { return true; }), EHenseiClick::kRefused);
+        std::vector<SGundanHenseiMove> moves;
+        CollectHenseiMoves(plan, moves);
+        InstallGundanHenseiDialogDouble([&moves](CCmdGundanHenseiParam& p) {
+            p.moveList = moves;
+            return true;
+        });
+        ASSERT_TRUE(b.Run());
+        EXPECT_TRUE(WorldIsConsistent(world.Game()));
+        for (const auto& [city, corps] : c.corps) EXPECT_EQ(world.City(city).gundanId, corps) << city;
+        for (const std::uint16_t corps : world.Force(W::kWei).gundanList) {
+            const CGundan* g = FindGundan(corps);
+            ASSERT_NE(g, nullptr);
+            const CBushou* leader = FindBushou(g->GetLeaderId());
+            ASSERT_NE(leader, nullptr);
+            EXPECT_EQ(world.City(leader->GetCityId()).gundanId, corps) << "corps " << corps << " holds its seat";
+        }
+        start.RestoreWithCorps();
+    }
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "command/corps_commands.h"
 #include "command/head_appointments.h"
 #include "command/transfer_commands.h"
+#include "dialogs/juushin_ninmei_dlg.h"
 #include "screens/strategy_screen.h"
 #include "tests/rules/command_fixture.h"
 #include "ui/system/message_win.h"
@@ -39,6 +40,7 @@ protected:
     void TearDown() override {
         StopMessageLog();
         ClearProvisionalDialogScript();
+        InstallJuushinNinmeiDialogDouble(nullptr);
         CommandRulesTest::TearDown();
     }
 };
@@ -81,10 +83,9 @@ TEST_F(PersonnelPathsTest, TheKeyRetainersByEitherPath) {
     CCmdJuushinNinmeiParam menu;
     menu.actorId = W::kCao;
     menu.Refresh();
-    SetProvisionalDialogScript([seats](std::string_view, void* candidate) {
-        auto* p = static_cast<CCmdJuushinNinmeiParam*>(candidate);
-        p->newJuushinIds = seats;
-        p->Refresh();
+    InstallJuushinNinmeiDialogDouble([seats](CCmdJuushinNinmeiParam& p) {
+        p.newJuushinIds = seats;
+        p.Refresh();
         return true;
     });
     ASSERT_TRUE(menu.Run());

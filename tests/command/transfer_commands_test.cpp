@@ -12,6 +12,7 @@
 
 #include "command/command_frame.h"
 #include "command/command_trace.h"
+#include "dialogs/idou_meirei_dlg.h"
 #include "events/story/event_runner.h"
 #include "rules/bushou_relations.h"
 #include "rules/gundan_rules.h"
@@ -46,6 +47,7 @@ protected:
         StopCommandTrace();
         StopMessageLog();
         ClearProvisionalDialogScript();
+        InstallIdouMeireiDialogDouble(nullptr);
         ResetEventRunner();
         CommandRulesTest::TearDown();
     }
@@ -68,8 +70,8 @@ protected:
             }
         };
         if (a.mode == 0) {
-            SetProvisionalDialogScript([plan](std::string_view, void* candidate) {
-                plan(*static_cast<CCmdIdouMeireiParam*>(candidate));
+            InstallIdouMeireiDialogDouble([plan](CCmdIdouMeireiParam& candidate) {
+                plan(candidate);
                 return true;
             });
         } else {
@@ -233,7 +235,7 @@ TEST_F(TransferOrderTest, TheDialogAndTheComputerMoveAlike) {
     CCmdIdouMeireiParam p;
     p.SetActor(W::kCao);
     p.Refresh();
-    SetProvisionalDialogScript([](std::string_view, void*) { return false; });
+    InstallIdouMeireiDialogDouble([](CCmdIdouMeireiParam&) { return false; });
     CRecordSnapshot before;
     before.Take();
     EXPECT_FALSE(p.Run());

@@ -11,6 +11,7 @@
 #include "app/call_log.h"
 #include "command/force_ai.h"
 #include "data/battle_base.h"
+#include "dialogs/idou_meirei_dlg.h"
 #include "march/battle_resolve.h"
 #include "march/battlefield.h"
 #include "march/figures/gunzei_manager.h"
@@ -55,8 +56,11 @@ protected:
         GetForceAi().StartTrace();
         GetOfficerActionLog().clear();
         SetQuestionAnswers({});
+        // The transfer order offered to the player is noted and left.
+        InstallIdouMeireiDialogDouble([](CCmdIdouMeireiParam&) { return false; });
     }
     void TearDown() override {
+        InstallIdouMeireiDialogDouble(nullptr);
         OfficerActionAfterFall() = false;
         GetForceAi().StopTrace();
         GetBattlefieldManager().Reset();

@@ -1,10 +1,13 @@
 // The player of the long runs: he reads the quarter's merit ranking, a finished work's result, a
-// council's map and its objectives, takes an officer list as it opens and goes on, as the headless driver's player does. Held by a
-// fixture, it stands the doubles in for its lifetime.
+// council's map and its objectives, takes an officer list as it opens and goes on, and leaves the
+// transfer order offered after his corps takes a city (and any personnel dialog on the map), as
+// the headless driver's player does. Held by a fixture, it stands the doubles in for its lifetime.
 #pragma once
 
 #include "dialogs/council_objective_show.h"
 #include "dialogs/council_select_win.h"
+#include "dialogs/gundan_hensei_dlg.h"
+#include "dialogs/idou_meirei_dlg.h"
 #include "dialogs/kouseki_ranking_dlg.h"
 #include "dialogs/naisei_kekka_dlg.h"
 #include "lists/bushou_list.h"
@@ -19,6 +22,8 @@ struct ScopedReadingPlayer {
         InstallHyoujouMokuhyouShowDouble([](const CouncilObjectiveView&) {});
         savedList_ = GetBushouListDouble();
         InstallBushouListDouble(&AnswerBushouListAsOpened);
+        InstallIdouMeireiDialogDouble([](CCmdIdouMeireiParam&) { return false; });
+        InstallGundanHenseiDialogDouble([](CCmdGundanHenseiParam&) { return false; });
     }
     ~ScopedReadingPlayer() {
         InstallKousekiRankingDialogDouble(nullptr);
@@ -26,6 +31,8 @@ struct ScopedReadingPlayer {
         InstallHyoujouSelectWindowDouble(nullptr);
         InstallHyoujouMokuhyouShowDouble(nullptr);
         InstallBushouListDouble(savedList_);
+        InstallIdouMeireiDialogDouble(nullptr);
+        InstallGundanHenseiDialogDouble(nullptr);
     }
     ScopedReadingPlayer(const ScopedReadingPlayer&) = delete;
     ScopedReadingPlayer& operator=(const ScopedReadingPlayer&) = delete;

@@ -7,8 +7,9 @@
 //
 //   zorel_cmdtrace [--data <folder>] [--player <officer>] <order> <actor> <city> <officer> [answers]
 //
-// order    commerce, farming, culture, support (popular support), training (spear troops), or sell
-//          or buy (food, at the city; officer is not used)
+// order    commerce, farming, culture, support (popular support), training (spear troops), sell
+//          or buy (food, at the city; officer is not used), or retainers (the actor's three key
+//          retainers; city and officer are not used)
 // actor    the officer who gives or proposes the order; officer the worker or trainer (-1 none)
 // answers  the player's answers to the order's dialogs in the order they come: y walks the
 //          candidate's own choices and clicks OK, n right-clicks until the dialog has gone; a
@@ -32,6 +33,7 @@
 #include "app/frame_stack.h"
 #include "app/game_heap.h"
 #include "command/command_frame.h"
+#include "command/appointment_commands.h"
 #include "command/command_trace.h"
 #include "command/development_commands.h"
 #include "command/hyourou_commands.h"
@@ -71,7 +73,7 @@ struct Options {
 int Usage() {
     std::fprintf(stderr,
                  "usage: zorel_cmdtrace [--data <folder>] [--player <officer>] "
-                 "commerce|farming|culture|support|training|sell|buy <actor> <city> <officer> [answers of y and n]\n");
+                 "commerce|farming|culture|support|training|sell|buy|retainers <actor> <city> <officer> [answers of y and n]\n");
     return 2;
 }
 
@@ -188,6 +190,18 @@ bool RunTraining(const Options& o, char* reason) {
     return copy.Run();
 }
 
+// The key retainers as the personnel menu fills the candidate, copied and run.
+bool RunRetainers(const Options& o, char* reason) {
+    std::printf("available: %s\n", CCmdJuushinNinmeiExec::CanExecute(o.actor, reason) ? "yes" : "no");
+    CCmdJuushinNinmeiParam param;
+    param.actorId = o.actor;
+    param.Refresh();
+    std::printf("mode %d, candidates %zu\n", param.mode, param.bushouList.size());
+    CCmdJuushinNinmeiExec copy;
+    copy.CopyFrom(param);
+    return copy.Run();
+}
+
 // The trade as the supplies menu fills it, over the one city, copied and run.
 template <class Exec>
 bool RunTradeOrder(const Options& o, bool selling, char* reason) {
@@ -250,7 +264,8 @@ int main(int argc, char** argv) {
     EDevelopmentOrder order = EDevelopmentOrder::kFarming;
     if (!ParseOptions(argc, argv, &o)) return Usage();
     const bool trade = o.order == "sell" || o.order == "buy";
-    if (o.order != "training" && !trade && !FindOrder(o.order, &order)) return Usage();
+    const bool retainers = o.order == "retainers";
+    if (o.order != "training" && !trade && !retainers && !FindOrder(o.order, &order)) return Usage();
 
     tools::ToolMemory memory;
     if (!memory.Reserve()) {
@@ -289,7 +304,8 @@ int main(int argc, char** argv) {
     before.Take();
     StartCommandTrace();
     char reason[kCommandReasonSize] = {};
-    const bool done = o.order == "training" ? RunTraining(o, reason)
+    const bool done = retainers               ? RunRetainers(o, reason)
+                      : o.order == "training" ? RunTraining(o, reason)
                       : o.order == "sell"   ? RunTradeOrder<CCmdHyourouBaikyakuExec>(o, true, reason)
                       : o.order == "buy"    ? RunTradeOrder<CCmdHyourouKounyuuExec>(o, false, reason)
                                             : RunDevelopment(order, o, reason);

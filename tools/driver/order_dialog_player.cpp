@@ -16,6 +16,7 @@
 #include "dialogs/council_vote_dlg.h"
 #include "dialogs/dev_order_dlg.h"
 #include "dialogs/hyourou_dlg.h"
+#include "dialogs/juushin_ninmei_dlg.h"
 #include "dialogs/kunren_dlg.h"
 #include "march/target_func.h"
 #include "platform/headless/input_feed.h"
@@ -52,6 +53,7 @@ void COrderDialogPlayer::Update() {
     if (top == nullptr) top = dynamic_cast<const CHyoujouTeianSentakuDlgBase*>(g_CmdDlgTop);
     if (top == nullptr) top = dynamic_cast<const CHyoujouMokuhyouDlgBase*>(g_CmdDlgTop);
     if (top == nullptr) top = dynamic_cast<const CHyoujouHyouketsuDlgBase*>(g_CmdDlgTop);
+    if (top == nullptr) top = dynamic_cast<const CCmdJuushinNinmeiDlgBase*>(g_CmdDlgTop);
     if (top != nullptr) {
         if (top != answeredDialog_ || frames_ - lastSeen_ > 1) {
             answeredDialog_ = top;
@@ -59,6 +61,7 @@ void COrderDialogPlayer::Update() {
             if (!answers_.empty()) answers_.erase(answers_.begin());
             TakePreset();
             okClicked_ = false;
+            slotsTried_ = 0;
         }
         lastSeen_ = frames_;
     }
@@ -140,6 +143,27 @@ void COrderDialogPlayer::Decide() {
             ClickControl(kunren->buttonSet.buttons[0]);
             break;
         default: break;
+        }
+        return;
+    }
+    // The key retainers: each slot in turn given the officer list's first choice until one slot
+    // differs, then OK.
+    if (auto* juushin = dynamic_cast<CCmdJuushinNinmeiDlgBase*>(g_CmdDlgTop);
+        juushin != nullptr && juushin->Candidate() != nullptr) {
+        if (answer_ != 'y') {
+            RightClick();
+            return;
+        }
+        const CCmdJuushinNinmeiParam& c = *juushin->Candidate();
+        if (c.changed == 0 && slotsTried_ < 3) {
+            ClickControl(juushin->slotButtons[static_cast<std::size_t>(slotsTried_++)]);
+        } else if (c.changed != 0 && !okClicked_) {
+            okClicked_ = true;
+            officer = juushin->chosenBushou;
+            ++oks;
+            ClickControl(juushin->buttonSet.buttons[0]);
+        } else if (c.changed == 0) {
+            RightClick();
         }
         return;
     }

@@ -1,5 +1,5 @@
 // A player at the force's order dialogs (commerce, farming, culture, popular support, training),
-// the provisions trade dialogs and the council's dialogs,
+// the provisions trade dialogs, the key-retainer appointment and the council's dialogs,
 // for the headless tools and tests: a frame of its own on top of the frame stack whose update,
 // once nothing animates, makes the player's next move through the headless input, as his hand
 // would. Each dialog that comes takes the next answer: 'y' walks the candidate's own choices (the
@@ -55,6 +55,7 @@ private:
     char answer_ = 'n';  // for the dialog on top
     bool okClicked_ = false;
     int triedKind_ = -1;  // the proposal kind chosen last, not chosen again after a refusal
+    int slotsTried_ = 0;  // the key-retainer slots given a choice so far
     int lastSeen_ = -2;   // the last frame a dialog stood on top
     int frames_ = 0;
     int settled_ = 0;

@@ -18,6 +18,10 @@
 #include "dialogs/dev_order_dlg.h"
 #include "dialogs/hyourou_dlg.h"
 #include "dialogs/kunren_dlg.h"
+#include "dialogs/gundan_hensei_dlg.h"
+#include "dialogs/gundan_shinsetsu_dlg.h"
+#include "dialogs/idou_meirei_dlg.h"
+#include "dialogs/juushin_ninmei_dlg.h"
 #include "dialogs/ninmu_kaijo_dlg.h"
 #include "screens/commands/command_state.h"
 #include "app/frame.h"
@@ -140,6 +144,26 @@ protected:
             if (inspect) inspect(&candidate);
             return false;
         });
+        InstallJuushinNinmeiDialogDouble([this](CCmdJuushinNinmeiParam& candidate) {
+            dialogs.emplace_back("CCmdJuushinNinmeiDlgBase");
+            if (inspect) inspect(&candidate);
+            return false;
+        });
+        InstallGundanHenseiDialogDouble([this](CCmdGundanHenseiParam& candidate) {
+            dialogs.emplace_back("CCmdGundanHenseiDlgBase");
+            if (inspect) inspect(&candidate);
+            return false;
+        });
+        InstallIdouMeireiDialogDouble([this](CCmdIdouMeireiParam& candidate) {
+            dialogs.emplace_back("CCmdIdouMeireiDlgBase");
+            if (inspect) inspect(&candidate);
+            return false;
+        });
+        InstallGundanShinsetsuDialogDouble([this](CCmdGundanShinsetsuParam& candidate) {
+            dialogs.emplace_back("CCmdGundanShinsetsuDlgBase");
+            if (inspect) inspect(&candidate);
+            return false;
+        });
     }
     void TearDown() override {
         InstallHyoujouOrderDialogDouble(nullptr);
@@ -148,6 +172,10 @@ protected:
         InstallTrainingDialogDouble(nullptr);
         InstallHyourouDialogDouble(nullptr);
         InstallNinmuKaijoDialogDouble(nullptr);
+        InstallJuushinNinmeiDialogDouble(nullptr);
+        InstallGundanHenseiDialogDouble(nullptr);
+        InstallIdouMeireiDialogDouble(nullptr);
+        InstallGundanShinsetsuDialogDouble(nullptr);
         StopCallLog();
         g_CommandExecuted = 0;
         CommandRulesTest::TearDown();
