@@ -77,13 +77,17 @@ protected:
     }
 
     // The list's row of the officer when slot k's button opens it: the list is run once without a
-    // choice on the dialog to see the order the dialog hands its officers in.
+    // choice on the dialog to see its rows.
     int RowFor(CCmdJuushinNinmeiDlgBase& dialog, int slot, int officer) {
         officerList_.Choose({-1});
         dialog.OnSlotButton(kJuushinNinmeiSlotButtonId + slot);
-        const std::vector<CBushou*> rows = dialog.Candidate()->bushouList.ToVector();
+        if (officerList_.runs.empty()) {
+            ADD_FAILURE() << "slot " << slot << " opened no officer list";
+            return -1;
+        }
+        const std::vector<int>& rows = officerList_.runs.back().shown;
         for (std::size_t i = 0; i < rows.size(); ++i)
-            if (rows[i] != nullptr && rows[i]->id == officer) return static_cast<int>(i);
+            if (rows[i] == officer) return static_cast<int>(i);
         ADD_FAILURE() << "officer " << officer << " is not offered for slot " << slot;
         return -1;
     }
