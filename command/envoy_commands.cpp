@@ -7,6 +7,7 @@
 #include "data/bushou.h"
 #include "data/city.h"
 #include "data/force.h"
+#include "dialogs/envoy_dlg.h"
 #include "rules/diplomacy_demand_values.h"
 #include "rules/diplomacy_targets.h"
 #include "rules/player.h"
@@ -91,6 +92,7 @@ CEnvoyTalk CCmdShinzenExec::MakeTalk() {
     CEnvoyTalk talk(member, *this);
     talk.fillSlots = [](CMessageManager& args, int value, int, int) { args.SetNumberArg(value, 0); };
     talk.letter = [this, &member] { return EnvoyLetter(member, {targetForceId}, GetShinzenDays(-1)); };
+    talk.runDialog = [this] { return RunShinzenDialog(*this); };
     return talk;
 }
 
@@ -110,6 +112,7 @@ CEnvoyTalk CCmdDoumeiExec::MakeTalk() {
     talk.letter = [this, &member] {
         return EnvoyLetter(member, {targetForceId, static_cast<int>(ongiUsed)}, GetDoumeiDays(-1));
     };
+    talk.runDialog = [this] { return RunDoumeiDialog(*this); };
     return talk;
 }
 

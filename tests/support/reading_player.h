@@ -1,10 +1,11 @@
 // The player of the long runs: he reads the quarter's merit ranking, a finished work's result, a
-// council's map and its objectives and goes on, as the headless driver's player does. Held by a
-// fixture, it stands the doubles in for its lifetime.
+// council's map and its objectives and goes on, and declines an envoy's proposal put to him, as
+// the headless driver's player does. Held by a fixture, it stands the doubles in for its lifetime.
 #pragma once
 
 #include "dialogs/council_objective_show.h"
 #include "dialogs/council_select_win.h"
+#include "dialogs/envoy_dlg.h"
 #include "dialogs/kouseki_ranking_dlg.h"
 #include "dialogs/naisei_kekka_dlg.h"
 
@@ -16,12 +17,14 @@ struct ScopedReadingPlayer {
         InstallNaiseiKekkaWindowDouble([](const SNaiseiKekkaData&) {});
         InstallHyoujouSelectWindowDouble([] {});
         InstallHyoujouMokuhyouShowDouble([](const CouncilObjectiveView&) {});
+        InstallEnvoyDialogDouble([](std::string_view, void*) { return false; });
     }
     ~ScopedReadingPlayer() {
         InstallKousekiRankingDialogDouble(nullptr);
         InstallNaiseiKekkaWindowDouble(nullptr);
         InstallHyoujouSelectWindowDouble(nullptr);
         InstallHyoujouMokuhyouShowDouble(nullptr);
+        InstallEnvoyDialogDouble(nullptr);
     }
     ScopedReadingPlayer(const ScopedReadingPlayer&) = delete;
     ScopedReadingPlayer& operator=(const ScopedReadingPlayer&) = delete;

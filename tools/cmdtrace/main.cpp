@@ -7,8 +7,10 @@
 //
 //   zorel_cmdtrace [--data <folder>] [--player <officer>] <order> <actor> <city> <officer> [answers]
 //
-// order    commerce, farming, culture, support (popular support), training (spear troops), or sell
-//          or buy (food, at the city; officer is not used)
+// order    commerce, farming, culture, support (popular support), training (spear troops), sell
+//          or buy (food, at the city; officer is not used), or alliance or goodwill (the envoy
+//          command as the diplomacy menu starts it: city is one of the target force's, officer
+//          the envoy the player picks, -1 the first card)
 // actor    the officer who gives or proposes the order; officer the worker or trainer (-1 none)
 // answers  the player's answers to the order's dialogs in the order they come: y walks the
 //          candidate's own choices and clicks OK, n right-clicks until the dialog has gone; a
@@ -34,6 +36,7 @@
 #include "command/command_frame.h"
 #include "command/command_trace.h"
 #include "command/development_commands.h"
+#include "command/envoy_commands.h"
 #include "command/hyourou_commands.h"
 #include "command/training_commands.h"
 #include "data/game.h"
@@ -70,7 +73,8 @@ struct Options {
 int Usage() {
     std::fprintf(stderr,
                  "usage: zorel_cmdtrace [--data <folder>] [--player <officer>] "
-                 "commerce|farming|culture|support|training|sell|buy <actor> <city> <officer> [answers of y and n]\n");
+                 "commerce|farming|culture|support|training|sell|buy|alliance|goodwill <actor> <city> <officer> "
+                 "[answers of y and n]\n");
     return 2;
 }
 
@@ -204,6 +208,20 @@ bool RunTradeOrder(const Options& o, bool selling, char* reason) {
     return copy.Run();
 }
 
+// The envoy command as the diplomacy menu starts it for the acting officer, copied and run.
+template <class Exec>
+bool RunEnvoyOrder(const Options& o, char* reason) {
+    std::printf("available: %s\n", Exec::CanExecute(o.actor, reason) ? "yes" : "no");
+    Exec param;
+    param.actorId = o.actor;
+    Exec copy;
+    copy.CopyFrom(param);
+    copy.Init();
+    std::printf("mode %d, step %d, targets %d, envoys %d\n", copy.mode, copy.step, copy.forceCount,
+                static_cast<int>(copy.envoyList.size()));
+    return copy.Run();
+}
+
 // A trace line in UTF-8, with the escape character of the texts' colour codes shown as "\e".
 std::string Printable(const std::string& line) {
     std::string out;
@@ -249,7 +267,8 @@ int main(int argc, char** argv) {
     EDevelopmentOrder order = EDevelopmentOrder::kFarming;
     if (!ParseOptions(argc, argv, &o)) return Usage();
     const bool trade = o.order == "sell" || o.order == "buy";
-    if (o.order != "training" && !trade && !FindOrder(o.order, &order)) return Usage();
+    const bool envoy = o.order == "alliance" || o.order == "goodwill";
+    if (o.order != "training" && !trade && !envoy && !FindOrder(o.order, &order)) return Usage();
 
     tools::ToolMemory memory;
     if (!memory.Reserve()) {
@@ -275,6 +294,8 @@ int main(int argc, char** argv) {
         return 1;
     }
     COrderDialogPlayer player(o.answers);
+    player.wantedCity = o.city;
+    player.wantedOfficer = o.officer;
     if (PushFrame(&player) != 0) {
         std::fprintf(stderr, "zorel_cmdtrace: the player's frame cannot be pushed\n");
         return 1;
@@ -289,6 +310,8 @@ int main(int argc, char** argv) {
     const bool done = o.order == "training" ? RunTraining(o, reason)
                       : o.order == "sell"   ? RunTradeOrder<CCmdHyourouBaikyakuExec>(o, true, reason)
                       : o.order == "buy"    ? RunTradeOrder<CCmdHyourouKounyuuExec>(o, false, reason)
+                      : o.order == "alliance" ? RunEnvoyOrder<CCmdDoumeiExec>(o, reason)
+                      : o.order == "goodwill" ? RunEnvoyOrder<CCmdShinzenExec>(o, reason)
                                             : RunDevelopment(order, o, reason);
     if (reason[0] != '\0') std::printf("reason: %s\n", platform::Cp950ToUtf8(reason).c_str());
     std::printf("trace:\n");

@@ -124,6 +124,7 @@
 #include "dialogs/city_tech_dlg.h"
 #include "dialogs/council_objective_show.h"
 #include "dialogs/council_select_win.h"
+#include "dialogs/envoy_dlg.h"
 #include "dialogs/kouseki_ranking_dlg.h"
 #include "dialogs/naisei_kekka_dlg.h"
 #include "data/bushou.h"
@@ -1068,6 +1069,8 @@ int main(int argc, char** argv) {
     // A finished work's result is read through at once.
     InstallNaiseiKekkaWindowDouble([](const SNaiseiKekkaData&) {});
     InstallHyoujouMokuhyouShowDouble([](const CouncilObjectiveView&) { RecordCall("Dialog ShowHyoujouMokuhyou"); });
+    // An envoy's proposal put to him, or a request that he go himself, is declined.
+    InstallEnvoyDialogDouble([](std::string_view, void*) { return false; });
     if (!platform::StartUp()) {
         std::fprintf(stderr, "zorel_driver: the platform layer cannot start\n");
         return 1;

@@ -1,0 +1,737 @@
+#include "dialogs/envoy_dlg.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "app/call_log.h"
+#include "app/run_frame.h"
+#include "data/bushou.h"
+#include "data/city.h"
+#include "data/force.h"
+#include "data/game.h"
+#include "dialogs/candidate_dialog_run.h"
+#include "rules/bushou_getters.h"
+#include "rules/bushou_skills.h"
+#include "rules/city_values.h"
+#include "rules/diplomacy_checks.h"
+#include "rules/diplomacy_missions.h"
+#include "rules/force_members.h"
+#include "rules/player.h"
+#include "rules/record_ids.h"
+#include "screens/mapinfo/city_plate_queries.h"
+#include "sound/sound_entry.h"
+#include "text/columns/bushou_columns.h"
+#include "text/columns/force_columns.h"
+#include "text/data_format.h"
+#include "text/text_tables.h"
+#include "ui/sprites/layout_anchors.h"
+#include "ui/system/filter_win_mgr.h"
+#include "ui/toolkit/anime_window.h"
+#include "ui/toolkit/button_sets.h"
+#include "ui/toolkit/input_state.h"
+#include "ui/toolkit/window_layers.h"
+
+namespace {
+
+constexpr int kEnvoyDlgMouseRight = 2;
+constexpr int kEnvoyDlgBackKind = 11;
+constexpr int kEnvoyDlgListKind = 2;
+constexpr int kEnvoyDlgValueStyle = 7;
+constexpr int kEnvoyDlgOverStyle = 2;
+constexpr int kEnvoyDlgCaptionStyle = 4;
+constexpr int kEnvoyDlgNoEnvoy = 1300;
+constexpr int kEnvoyDlgForces = 60;
+constexpr int kEnvoyDlgStockCap = 10;
+constexpr int kEnvoyDlgDaysColumn = 153;
+constexpr int kEnvoyDlgSkillNames[2] = {15663, 15664};
+constexpr float kEnvoyDlgTextSize = 20.0f;
+
+constexpr SEnvoyDlgTraits kEnvoyDlgAlliance{
+    "CCmdDoumeiDlgBase", 32, 13, 530, 17, 3, 11099, 11102, 11103, {11104, 11105, 11106}, 11104, 52, 5000, 2000,
+    true, 137, 276, 532};
+constexpr SEnvoyDlgTraits kEnvoyDlgGoodwill{
+    "CCmdShinzenDlgBase", 30, 59, 400, 15, 2, 11022, 11025, 11025, {11026, 11027, 11028}, 11028, 51, 1000, 300,
+    false, 142, 151, 402};
+
+EnvoyDialogDouble& EnvoyDlgDouble() {
+    static EnvoyDialogDouble stand;
+    return stand;
+}
+
+bool IsEnvoyDlgOfficer(int id) { return id >= 0 && id < CBushou::kCount; }
+bool IsEnvoyDlgForce(int id) { return id >= 0 && id < kEnvoyDlgForces; }
+
+// The OK and cancel image kinds by mode; -1 hides the button.
+std::pair<int, int> EnvoyDlgButtonKinds(int mode) {
+    switch (mode) {
+    case 0: return {18, 12};
+    case 1:
+    case 4: return {19, 16};
+    case 3: return {21, kEnvoyDlgBackKind};
+    case 6:
+    case 7:
+    case 8: return {15, kEnvoyDlgBackKind};
+    default: return {-1, -1};
+    }
+}
+
+// The cap and base merit of a mission kind; {0, 0} for another kind.
+std::pair<long long, long long> EnvoyDlgMeritTerms(int kind) {
+    switch (kind) {
+    case 30: return {1000, 300};
+    case 31: return {3000, 1300};
+    case 32: return {5000, 2000};
+    case 33: return {4000, 500};
+    case 34: return {3000, 1000};
+    case 35: return {5000, 2000};
+    default: return {0, 0};
+    }
+}
+
+}  // namespace
+
+const SEnvoyDlgTraits& EnvoyDlgTraits(int letterKind) {
+    return letterKind == kEnvoyDlgGoodwill.letterKind ? kEnvoyDlgGoodwill : kEnvoyDlgAlliance;
+}
+
+int GetEnvoyChance(int value, int cap) {
+    if (cap <= 0 || value <= 0) return 0;
+    return static_cast<int>(std::min(static_cast<long long>(value) * 100 / cap, 100LL));
+}
+
+int GetGaikouMerit(int letterKind, int value) {
+    const auto [cap, base] = EnvoyDlgMeritTerms(letterKind);
+    if (cap == 0) return 0;
+    const long long v = value;
+    const long long m = ((cap - v) * 50 / cap + 50) * base * 2000 / 100 / 100 * 11 / 100;
+    return static_cast<int>(std::max(0LL, m));
+}
+
+int GetEnvoyMissionValue(int letterKind, int actorForce, int targetForce, int favours, int envoy) {
+    if (!IsEnvoyDlgForce(actorForce) || !IsEnvoyDlgForce(targetForce)) return 0;
+    const int e = IsEnvoyDlgOfficer(envoy) ? envoy : kEnvoyDlgNoEnvoy;
+    return static_cast<int>(ComputeGaikouTerms(nullptr, letterKind, actorForce, targetForce, favours, e, -1, -1));
+}
+
+int GetEnvoyMerit(int letterKind, int actorForce, int targetForce, int envoy) {
+    return GetGaikouMerit(letterKind, GetEnvoyMissionValue(letterKind, actorForce, targetForce, 0, envoy));
+}
+
+CCmdEnvoyDlg::CCmdEnvoyDlg(int letterKind) : CCmdForceOrderDlg(EnvoyDlgTraits(letterKind).name), traits(EnvoyDlgTraits(letterKind)) {
+    hideMainLayers = 1;
+    cancelRequested = 0;
+    if (CFilterWinMgr* manager = GetFilterWinMgr()) {
+        manager->captionBar.captionImage = traits.guideText;
+        manager->captionBar.SetVisible(true);
+    }
+}
+
+CCmdEnvoyDlg::~CCmdEnvoyDlg() {
+    if (open_) Close();
+}
+
+int CCmdEnvoyDlg::ActorForce() const {
+    if (lead_ == nullptr) return -1;
+    const int o = IsEnvoyDlgOfficer(lead_->actorId) ? lead_->actorId : lead_->envoyId;
+    return IsEnvoyDlgOfficer(o) ? GetBushouForceIdById(static_cast<std::uint32_t>(o)) : -1;
+}
+
+int CCmdEnvoyDlg::Stock() const {
+    if (lead_ == nullptr) return 0;
+    const int own = IsEnvoyDlgOfficer(lead_->actorId) ? GetBushouForceIdById(static_cast<std::uint32_t>(lead_->actorId)) : -1;
+    if (!IsEnvoyDlgForce(own) || !IsEnvoyDlgForce(lead_->targetForceId)) return 0;
+    return std::min(GetForceFavourStock(own, lead_->targetForceId), kEnvoyDlgStockCap);
+}
+
+int CCmdEnvoyDlg::Value(int favours, int officer) const {
+    if (lead_ == nullptr) return 0;
+    const int f = favours >= 0 ? favours : Favours();
+    return GetEnvoyMissionValue(traits.letterKind, ActorForce(), lead_->targetForceId, f, officer);
+}
+
+int CCmdEnvoyDlg::Days(int officer) {
+    if (!days_) return 0;
+    // The days hang on the envoy and the favours alone while the dialog runs.
+    const int key = officer * 16 + std::clamp(Favours(), 0, 15);
+    if (const auto found = days_cache_.find(key); found != days_cache_.end()) return found->second;
+    const int days = days_(officer);
+    days_cache_.emplace(key, days);
+    return days;
+}
+
+void CCmdEnvoyDlg::Open() {
+    const SAnchor at = GetDialogAnchor(kForceOrderDlgWidth, traits.height + 54);
+    SetIdAndRect(kEnvoyDlgId, SViewRect{at.x, at.y, kForceOrderDlgWidth, traits.height});
+    SetActive(true);
+    CCmdDlgBase::Open();
+    open_ = true;
+    days_cache_.clear();
+    SetUpControls();
+    UpdateControls();
+    if (CFilterWinMgr* manager = GetFilterWinMgr()) {
+        manager->systemButtons.ShowButtons(false);
+        manager->systemButtons.SetEnabled(true);
+    }
+}
+
+CDevOrderOfficerList::EntryList CCmdEnvoyDlg::BuildEntries() const {
+    CDevOrderOfficerList::EntryList entries;
+    if (choice_ == nullptr || lead_ == nullptr) return entries;
+    const bool locked = choice_->listsGiven != 0 || choice_->envoyFixed != 0;
+    const auto add = [&entries, locked](int id) {
+        if (IsEnvoyDlgOfficer(id)) entries.push_back({id, static_cast<std::uint8_t>(locked ? 0 : 1), 4, 6, 0});
+    };
+    if (choice_->listsGiven != 0) {
+        add(lead_->envoyId);
+    } else if (choice_->envoyFixed != 0) {
+        if (!choice_->envoyList.empty() && choice_->envoyList.front() != nullptr)
+            add(ReadBushouId(choice_->envoyList.front()->id));
+    } else {
+        for (const CBushou* o : choice_->envoyList)
+            if (o != nullptr) add(ReadBushouId(o->id));
+    }
+    return entries;
+}
+
+void CCmdEnvoyDlg::SetUpControls() {
+    const int mode = choice_ != nullptr ? choice_->mode : -1;
+    chooseButton.Setup(kEnvoyDlgListButtonId, kEnvoyDlgListKind, 760, traits.envoyY + 32, 1.0f);
+    chooseButton.SetEnabled(IsDiplomacyChoosingMode(mode));
+    chooseButton.SetClickHandler(this, &CCmdEnvoyDlg::ChooseEnvoy);
+    AddChild(&chooseButton, layer);
+
+    PlaceCityButton(kEnvoyDlgTargetButtonId, &CCmdEnvoyDlg::OnTargetButton);
+    cityButton.width = 130;
+
+    const int labelTexts[3] = {975, 978, 510};
+    const int labelY[3] = {16, 146, traits.envoyY};
+    for (std::size_t i = 0; i < labels.size(); ++i) {
+        labels[i].SetIdAndRect(-1, 34, labelY[i], 112, 28);
+        labels[i].parent = this;
+        labels[i].SetText(GetSystemText(labelTexts[i]));
+    }
+    relationValue.SetIdAndRect(-1, 506, 20, 20, 20);
+    relationValue.parent = this;
+    relationValue.value.anchor = 6;
+    relationValue.value.glyphSize = kEnvoyDlgTextSize;
+    relationMarker.SetIdAndRect(-1, 436, 18, 68, 24);
+    relationMarker.parent = this;
+    relationMarker.marker = 1;
+    relationMarker.value.colourSlot = 9;
+    relationMarker.SetText(GetSystemText(977));
+
+    struct SRowPlace {
+        SViewRect rect;
+        int label;
+        int anchor;
+    };
+    // The alliance's three target rows; goodwill puts the favour stock second.
+    const SRowPlace allianceRows[4] = {{{296, 20, 120, 20}, 901, 6}, {{296, 50, 190, 20}, 981, 0},
+                                       {{506, 50, 130, 20}, 1419, 6}, {{0, 0, 0, 0}, -1, 0}};
+    const SRowPlace goodwillRows[4] = {{{296, 20, 130, 20}, 901, 6}, {{446, 20, 90, 20}, 979, 6},
+                                       {{556, 20, 190, 20}, 981, 0}, {{296, 50, 130, 20}, 1419, 6}};
+    const SRowPlace* rows = traits.favours ? allianceRows : goodwillRows;
+    for (std::size_t i = 0; i < targetRows.size(); ++i) {
+        CKoumokuParamString& r = targetRows[i];
+        r.SetIdAndRect(-1, rows[i].rect.x, rows[i].rect.y, rows[i].rect.width, rows[i].rect.height);
+        r.parent = this;
+        r.SetItemTexts(rows[i].label >= 0 ? GetSystemText(rows[i].label) : "", "");
+        r.caption.colourSlot = kEnvoyDlgCaptionStyle;
+        r.value.colourSlot = kEnvoyDlgValueStyle;
+        r.caption.glyphSize = r.value.glyphSize = kEnvoyDlgTextSize;
+        r.value.anchor = rows[i].anchor;
+        r.SetVisible(rows[i].label >= 0);
+    }
+    const SRowPlace favourPlaces[2] = {{{526, 148, 90, 24}, 979, 6}, {{636, 148, 160, 24}, 980, 6}};
+    for (std::size_t i = 0; i < favourRows.size(); ++i) {
+        CKoumokuParamString& r = favourRows[i];
+        r.SetIdAndRect(-1, favourPlaces[i].rect.x, favourPlaces[i].rect.y, favourPlaces[i].rect.width,
+                       favourPlaces[i].rect.height);
+        r.parent = this;
+        r.SetItemTexts(GetSystemText(favourPlaces[i].label), "");
+        r.caption.colourSlot = kEnvoyDlgCaptionStyle;
+        r.value.colourSlot = kEnvoyDlgValueStyle;
+        r.caption.glyphSize = r.value.glyphSize = kEnvoyDlgTextSize;
+        r.value.anchor = favourPlaces[i].anchor;
+    }
+
+    // The envoy's name and rows: ability, chance, visits, days, road (goodwill: ability, days, road).
+    std::array<const char*, 5> captions{};
+    if (traits.favours) {
+        captions = {GetSystemText(537), GetSystemText(980), GetSystemText(1456), GetSystemText(501), GetSystemText(1455)};
+    } else {
+        captions = {GetSystemText(537), GetSystemText(501), GetSystemText(1455), "", ""};
+    }
+    PlaceOfficerRows(captions);
+    const SViewRect allianceEnvoy[5] = {
+        {246, 280, 70, 20}, {444, 280, 140, 20}, {246, 310, 140, 20}, {396, 310, 110, 20}, {516, 310, 110, 20}};
+    const SViewRect goodwillEnvoy[5] = {{246, 155, 70, 20}, {386, 155, 110, 20}, {506, 155, 110, 20}, {0, 0, 0, 0}, {0, 0, 0, 0}};
+    const SViewRect* envoyRects = traits.favours ? allianceEnvoy : goodwillEnvoy;
+    officerName.SetIdAndRect(-1, 156, traits.envoyY + 4, 80, 20);
+    officerName.value.anchor = 1;
+    for (std::size_t i = 0; i < previewRows.size(); ++i) {
+        previewRows[i].SetIdAndRect(-1, envoyRects[i].x, envoyRects[i].y, envoyRects[i].width, envoyRects[i].height);
+        previewRows[i].value.anchor = 6;
+    }
+    const int skills = traits.favours ? 2 : 1;
+    for (int i = 0; i < skills; ++i) {
+        CCmnSkillMarkerString& m = skillMarkers[static_cast<std::size_t>(i)];
+        m.SetRectAndLevel(318 + 58 * i, traits.envoyY + 2, 58, 24, 0);
+        m.parent = this;
+    }
+
+    if (traits.favours) {
+        favour.Create(kEnvoyDlgFavourId, ActorForce(), 156, 142, 60, 32, this, traits.letterKind);
+        favour.SetOwnerHandler(this, &CCmdEnvoyDlg::OnOngiChosen);
+        AddChild(&favour, layer);
+        favour.LayoutButtons();
+        steps3.requestedStep = 0;
+        AddChild(&steps3, layer);
+    } else {
+        steps2.requestedStep = 0;
+        AddChild(&steps2, layer);
+    }
+
+    buttonSet.Setup(kEnvoyDlgButtonSetId, 15, kEnvoyDlgBackKind, 289, traits.okY);
+    buttonSet.parent = this;
+    buttonSet.layer = layer;
+    for (CDlgButton& b : buttonSet.buttons) b.layer = layer;
+    SetButtonKinds();
+    RegisterDialogButtons(buttonSet);
+
+    listSet_ = false;
+    const CDevOrderOfficerList::EntryList entries = BuildEntries();
+    if (!entries.empty()) {
+        officerList.layer = layer;
+        officerList.Setup(kEnvoyDlgListId, this, entries, 1, 126, traits.envoyY + 62, 648, 164);
+        officerList.parent = this;
+        officerList.AddToFrame();
+        listSet_ = true;
+        // A given proposal and the officer who goes himself stand chosen.
+        if (choice_->listsGiven != 0 || choice_->envoyFixed != 0)
+            officerList.SelectByKey(static_cast<BUSHOU_ID>(entries.front().key));
+        officerList.SetVisible(false);
+    }
+}
+
+void CCmdEnvoyDlg::SetButtonKinds() {
+    const auto [ok, cancel] = EnvoyDlgButtonKinds(choice_ != nullptr ? choice_->mode : -1);
+    CDlgButton& okButton = buttonSet.buttons[0];
+    CDlgButton& cancelButton = buttonSet.buttons[1];
+    okButton.Setup(kEnvoyDlgOkId, ok < 0 ? 15 : ok, okButton.x, okButton.y, 1.0f);
+    cancelButton.Setup(kEnvoyDlgCancelId, cancel < 0 ? kEnvoyDlgBackKind : cancel, cancelButton.x, cancelButton.y, 1.0f);
+    okButton.SetVisible(ok >= 0);
+    cancelButton.SetVisible(cancel >= 0);
+}
+
+void CCmdEnvoyDlg::SetStepShown(int step) {
+    if (traits.favours) steps3.requestedStep = step;
+    else steps2.requestedStep = step;
+}
+
+void CCmdEnvoyDlg::UpdateControls() {
+    if (choice_ == nullptr || lead_ == nullptr) return;
+    const int s = choice_->step;
+    if (s == 0) {
+        SetVisible(false);
+        return;
+    }
+    SetVisible(true);
+    chooseButton.SetVisible(true);
+    cityButton.SetVisible(true);
+    SetGuideText();
+    ShowTargetPanel(s >= 1 && s <= traits.lastStep);
+    const bool panels = s >= 1 && s <= traits.lastStep;
+    if (traits.favours) {
+        if (panels) {
+            ShowOngiPanel(true, -1);
+            const bool enabled = choice_->listsGiven == 0;
+            favour.SetEnabled(enabled);
+            if (enabled && IsEnvoyDlgForce(lead_->targetForceId)) {
+                favour.SetTarget(lead_->targetForceId, Favours());
+                if (Favours() < kFavourButtons) favour.SelectIndex(Favours());
+            }
+        } else {
+            ShowOngiPanel(false, -1);
+            favour.SetEnabled(false);
+        }
+    }
+    if (panels) {
+        if (refresh_) refresh_();
+        SortDiplomacyEnvoys(choice_->envoyList);
+        if (listSet_) {
+            CDevOrderOfficerList::EntryList entries = BuildEntries();
+            // The envoy the target ruler holds dear is marked.
+            const CBushou* ruler = FindBushou(lead_->targetRulerId);
+            const int linked = ruler != nullptr ? ruler->GetLinkedBushouId(4) : -1;
+            for (auto& e : entries) e.style = e.key == linked ? 8 : 4;
+            // Entries keep their places in the list the player sees; only the marks and styles move.
+            if (entries.size() == officerList.entries.size()) officerList.SetEntries(entries);
+            else officerList.ResetEntries(entries);
+        }
+        officerList.SetVisible(listSet_);
+        officerName.SetVisible(true);
+        ShowEnvoyPanel(true, -1);
+    } else {
+        officerList.SetVisible(false);
+        EnableListEntries(false);
+        ShowEnvoyPanel(false, -1);
+    }
+    CDlgButton& ok = buttonSet.buttons[0];
+    ok.SetEnabled(s == traits.lastStep);
+    SetButtonKinds();
+    ok.SetEnabled(s == traits.lastStep);
+}
+
+int CCmdEnvoyDlg::NoEnvoyMessage() const {
+    if (!traits.favours) return traits.noEnvoy;
+    const int own = IsEnvoyDlgOfficer(lead_->actorId) ? GetBushouForceIdById(static_cast<std::uint32_t>(lead_->actorId)) : -1;
+    const bool owed = Favours() == 0 && IsEnvoyDlgForce(own) && Stock() != 0;
+    return owed ? traits.noEnvoyOwed : traits.noEnvoy;
+}
+
+int CCmdEnvoyDlg::ChosenMessage() const {
+    const int mode = choice_->mode;
+    if (mode == 3) return traits.chosen[0];
+    if (mode == 1 || mode == 4 || mode == 5) return traits.chosen[1];
+    return traits.chosen[2];
+}
+
+void CCmdEnvoyDlg::SetGuideText() {
+    const int s = choice_->step;
+    int message = -1;
+    if (s == 0) message = traits.targetCaption;
+    else if (s == traits.lastStep) message = ChosenMessage();
+    else if (s >= 1) message = NoEnvoyMessage();
+    ShowCaption(message);
+    SetStepShown(s);
+}
+
+void CCmdEnvoyDlg::ShowAcceptHint() {
+    if (GetWindowLayers().GetHoveredControlId() != kEnvoyDlgOkId) return;
+    const int s = choice_->step;
+    if (s == FirstEnvoyStep() && !IsEnvoyDlgOfficer(lead_->envoyId)) {
+        RaiseHint(NoEnvoyMessage());
+    } else if (s == traits.lastStep) {
+        const int mode = choice_->mode;
+        if (mode == 3) RaiseHint(traits.okHintMode3);
+        else if (mode == 1 || mode == 4) RaiseHint(traits.chosen[1]);
+        else RaiseHint(traits.chosen[2]);
+    }
+}
+
+void CCmdEnvoyDlg::ShowTargetPanel(bool show) {
+    labels[0].SetVisible(show);
+    cityButton.SetVisible(show);
+    relationValue.SetVisible(show && traits.favours);
+    relationMarker.SetVisible(show && traits.favours);
+    for (std::size_t i = 0; i < targetRows.size(); ++i) targetRows[i].SetVisible(show && (traits.favours ? i < 3 : true));
+    cityButton.SetEnabled(choice_->forceCount > 1);
+    const CForce* target = IsEnvoyDlgForce(lead_->targetForceId) ? FindForce(lead_->targetForceId) : nullptr;
+    for (auto& t : targetTexts_) t[0] = '\0';
+    relationText_[0] = '\0';
+    if (target == nullptr) {
+        cityButton.SetText("");
+    } else {
+        cityButton.SetText(GetForceColumnValue(8, target, nullptr, -1));
+        const int own = ActorForce();
+        const int closeness = IsEnvoyDlgForce(own) ? GetForceRulerIntimacy(own, lead_->targetForceId) : 0;
+        const CBushou* ruler = FindBushou(lead_->targetRulerId);
+        const char* whereabouts = ruler != nullptr ? GetBushouColumnValue(127, ruler, nullptr, nullptr, -1) : "";
+        const int merit = traits.favours ? GetGaikouMerit(traits.letterKind, Value(-1, lead_->envoyId))
+                                         : GetEnvoyMerit(traits.letterKind, own, lead_->targetForceId, lead_->envoyId);
+        (void)FormatDataText(targetTexts_[0].data(), targetTexts_[0].size(), "%d", {closeness});
+        if (traits.favours) {
+            (void)FormatDataText(targetTexts_[1].data(), targetTexts_[1].size(), "%s", {whereabouts});
+            (void)FormatDataText(targetTexts_[2].data(), targetTexts_[2].size(), "%d", {merit});
+            const int relation = IsEnvoyDlgForce(own) ? target->GetDiploValue1(static_cast<unsigned>(own)) : 0;
+            (void)FormatDataText(relationText_.data(), relationText_.size(), "%d", {relation});
+        } else {
+            (void)FormatDataText(targetTexts_[1].data(), targetTexts_[1].size(), "%d", {Stock()});
+            (void)FormatDataText(targetTexts_[2].data(), targetTexts_[2].size(), "%s", {whereabouts});
+            (void)FormatDataText(targetTexts_[3].data(), targetTexts_[3].size(), "%d", {merit});
+        }
+    }
+    for (std::size_t i = 0; i < targetRows.size(); ++i) targetRows[i].SetItemText(1, targetTexts_[i].data());
+    relationValue.SetText(relationText_.data());
+}
+
+void CCmdEnvoyDlg::ShowOngiPanel(bool show, int favours) {
+    labels[1].SetVisible(show);
+    favour.SetVisible(show);
+    for (auto& r : favourRows) r.SetVisible(show);
+    const int f = favours >= 0 ? favours : Favours();
+    shownFavours_ = favours;
+    for (auto& t : favourTexts_) t[0] = '\0';
+    if (show && IsEnvoyDlgForce(lead_->targetForceId)) {
+        const int stock = Stock();
+        (void)FormatDataText(favourTexts_[0].data(), favourTexts_[0].size(), "%d", {stock});
+        (void)FormatDataText(favourTexts_[1].data(), favourTexts_[1].size(), GetSystemText(1457),
+                             {GetEnvoyChance(Value(f, -1), traits.valueCap)});
+        const int style = f <= stock ? kEnvoyDlgValueStyle : kEnvoyDlgOverStyle;
+        for (auto& r : favourRows) r.value.colourSlot = style;
+    }
+    for (std::size_t i = 0; i < favourRows.size(); ++i) favourRows[i].SetItemText(1, favourTexts_[i].data());
+}
+
+void CCmdEnvoyDlg::ShowEnvoyPanel(bool show, int officer) {
+    labels[2].SetVisible(show);
+    officerName.SetVisible(show);
+    const int rows = EnvoyRows();
+    for (std::size_t i = 0; i < previewRows.size(); ++i) previewRows[i].SetVisible(show && static_cast<int>(i) < rows);
+    const int skills = traits.favours ? 2 : 1;
+    for (int i = 0; i < 2; ++i) skillMarkers[static_cast<std::size_t>(i)].SetVisible(show && i < skills);
+    shownEnvoy_ = officer;
+    const int who = IsEnvoyDlgOfficer(officer) ? officer : lead_->envoyId;
+    const CBushou* o = IsEnvoyDlgOfficer(who) ? FindBushou(who) : nullptr;
+    for (auto& t : rowTexts_) t[0] = '\0';
+    if (o == nullptr) {
+        officerName.SetText("");
+        for (int i = 0; i < skills; ++i) {
+            CCmnSkillMarkerString& m = skillMarkers[static_cast<std::size_t>(i)];
+            m.SetText(GetGameText(kEnvoyDlgSkillNames[i]));
+            m.level = 0;
+            m.UpdateLevelColour();
+        }
+    } else {
+        officerName.SetText(o->GetFullName());
+        const char* ability = GetBushouColumnValue(28, o, nullptr, nullptr, -1);
+        const int days = Days(who);
+        const int route = route_ ? route_(who) : 0;
+        (void)FormatDataText(rowTexts_[0].data(), rowTexts_[0].size(), "%s", {ability});
+        if (traits.favours) {
+            std::vector<CBushou*> visits;
+            ListForceLobbyTargets(&visits, who, lead_->targetForceId);
+            (void)FormatDataText(rowTexts_[1].data(), rowTexts_[1].size(), GetSystemText(549),
+                                 {GetEnvoyChance(Value(-1, who), traits.valueCap)});
+            (void)FormatDataText(rowTexts_[2].data(), rowTexts_[2].size(), "%d%s",
+                                 {static_cast<int>(visits.size()), GetSystemText(536)});
+            (void)FormatDataText(rowTexts_[3].data(), rowTexts_[3].size(), GetSystemText(974), {days});
+            (void)FormatDataText(rowTexts_[4].data(), rowTexts_[4].size(), GetSystemText(974), {route});
+        } else {
+            (void)FormatDataText(rowTexts_[1].data(), rowTexts_[1].size(), GetSystemText(974), {days});
+            (void)FormatDataText(rowTexts_[2].data(), rowTexts_[2].size(), GetSystemText(974), {route});
+        }
+        for (int i = 0; i < skills; ++i) {
+            CCmnSkillMarkerString& m = skillMarkers[static_cast<std::size_t>(i)];
+            if (GetBushouSkillValue(o, 6 + i, false) != 0) {
+                m.SetBushouSkill(o, 6 + i);
+            } else {
+                m.SetText(GetGameText(kEnvoyDlgSkillNames[i]));
+                m.level = 0;
+                m.UpdateLevelColour();
+            }
+        }
+    }
+    for (std::size_t i = 0; i < previewRows.size(); ++i) previewRows[i].SetItemText(1, rowTexts_[i].data());
+}
+
+void CCmdEnvoyDlg::Update() {
+    if (choice_ == nullptr || lead_ == nullptr || !open_) return;
+    const int s = choice_->step;
+    const int marked = MarkedOfficer();
+    if (s == FirstEnvoyStep() && marked >= 0) {
+        lead_->envoyId = marked;
+        choice_->step = traits.lastStep;
+        UpdateControls();
+    } else if (s == traits.lastStep) {
+        if (marked >= 0 && marked != lead_->envoyId) {
+            lead_->envoyId = marked;
+            UpdateControls();
+        } else if (marked < 0 && IsEnvoyDlgOfficer(lead_->envoyId) && listSet_) {
+            lead_->envoyId = -1;
+            choice_->step = FirstEnvoyStep();
+            UpdateControls();
+        }
+    }
+    const int now = choice_->step;
+    if (now >= 1 && now <= traits.lastStep) {
+        // The previews follow the pointer; they are rebuilt only when what they show changed.
+        if (traits.favours) {
+            const int hovered = favour.GetHoveredValue();
+            if (hovered != shownFavours_) ShowOngiPanel(true, hovered);
+        }
+        const int hoveredEnvoy = HoveredListOfficer();
+        if (hoveredEnvoy != shownEnvoy_) ShowEnvoyPanel(true, hoveredEnvoy);
+    }
+    CCmdDlgBase::Update();
+}
+
+void CCmdEnvoyDlg::Input() {
+    const CMouseState* mouse = FindMouseState();
+    if (mouse != nullptr && mouse->IsClick(kEnvoyDlgMouseRight) && buttonSet.buttons[1].IsVisible() &&
+        buttonSet.buttons[1].imageKind == kEnvoyDlgBackKind) {
+        PlaySystemSe2();
+        cancelRequested = 1;
+    }
+}
+
+void CCmdEnvoyDlg::Draw() {
+    if (!IsVisible()) return;
+    if (traits.favours) DrawBack({137.0f, 267.0f});
+    else DrawBack({static_cast<float>(traits.separatorY)});
+    for (auto& l : labels) l.Draw();
+    relationMarker.Draw();
+    relationValue.Draw();
+    for (auto& r : targetRows) r.Draw();
+    if (traits.favours)
+        for (auto& r : favourRows) r.Draw();
+    DrawOfficerRows();
+    for (auto& m : skillMarkers) m.Draw();
+}
+
+void CCmdEnvoyDlg::OnTargetButton() {
+    if (choice_ != nullptr) ChooseTarget(choice_->step);
+}
+
+void CCmdEnvoyDlg::OnOngiChosen() {
+    if (choice_ == nullptr || favours_ == nullptr) return;
+    const int index = favour.SelectedIndex();
+    if (index < 0 || index >= kFavourButtons) return;
+    *favours_ = static_cast<std::uint32_t>(index);
+    if (choice_->step < 1) choice_->step = 2;
+    days_cache_.clear();
+    UpdateControls();
+}
+
+void CCmdEnvoyDlg::ChooseTarget(int previousStep) {
+    if (choice_ == nullptr || lead_ == nullptr) return;
+    const int current = previousStep != 0 ? GetForceCapitalIdById(lead_->targetForceId) : -1;
+    std::vector<CCity*> cities;
+    for (CCity* c : choice_->cityList)
+        if (c != nullptr) cities.push_back(c);
+    std::stable_sort(cities.begin(), cities.end(), [](const CCity* a, const CCity* b) { return a->id < b->id; });
+    ShowCaption(traits.targetCaption);
+    const int picked = RunOrderCityChoice(cities, current, traits.selectKind, 14, traits.targetCaption);
+    if (picked >= 0 && picked < CCity::kCount) {
+        if (choice_->step != previousStep && picked == current) {
+            choice_->step = previousStep;
+        } else {
+            if (choice_->step == 0) choice_->step = FirstEnvoyStep();
+            if (setTarget_) setTarget_(GetCityForceIdById(picked));
+            days_cache_.clear();
+            if (refresh_) refresh_();
+        }
+    }
+    UpdateControls();
+}
+
+void CCmdEnvoyDlg::ChooseEnvoy() {
+    if (choice_ == nullptr || choice_->envoyList.empty()) return;
+    CRecordList<CBushou, CBushou::kCount> eligible;
+    for (CBushou* o : choice_->envoyList)
+        if (o != nullptr) (void)eligible.push_back(o);
+    ChooseFromOfficerList(eligible);
+}
+
+const char* CCmdEnvoyDlg::GetParamText(int column, const CBushou* officer, int* key) {
+    if (column != kEnvoyDlgDaysColumn || officer == nullptr) return GetEmptyText();
+    const int days = Days(ReadBushouId(officer->id));
+    if (key != nullptr) *key = days;
+    (void)FormatDataText(paramText_.data(), paramText_.size(), "%d", {days});
+    return paramText_.data();
+}
+
+void CCmdEnvoyDlg::DetachControls() {
+    if (traits.favours) {
+        favour.DetachControlSet();
+        RemoveChild(&favour);
+        RemoveChild(&steps3);
+    } else {
+        RemoveChild(&steps2);
+    }
+    DetachOrderControls();
+}
+
+void CCmdEnvoyDlg::Close() {
+    if (!open_) return;
+    open_ = false;
+    DetachControls();
+    listSet_ = false;
+    CCmdDlgBase::Close();
+}
+
+bool CCmdEnvoyDlg::RunLoop() {
+    if (choice_ == nullptr || lead_ == nullptr) return false;
+    if (!IsEnvoyDlgForce(lead_->targetForceId)) ChooseTarget(choice_->step);
+    if (!IsEnvoyDlgForce(lead_->targetForceId)) {
+        if (refresh_) refresh_();
+        return false;
+    }
+    CWindowLayerSet& layers = GetWindowLayers();
+    endResult_ = -1;
+    while (endResult_ < 0) {
+        layers.UpdateMouse();
+        const CCmnControl* captured = layers.activated;
+        const int decided = captured != nullptr ? captured->GetId() : -1;
+        BeginHintPass();
+        ShowAcceptHint();
+        if (decided == kEnvoyDlgListButtonId) ChooseEnvoy();
+        else if (decided == kEnvoyDlgOkId) endResult_ = 1;
+        else if (decided == kEnvoyDlgCancelId) endResult_ = 0;
+        if (endResult_ >= 0) break;
+        if (cancelRequested != 0) {
+            cancelRequested = 0;
+            if (choice_->forceCount <= 1) {
+                endResult_ = 0;
+                break;
+            }
+            const int saved = choice_->step;
+            choice_->step = 0;
+            ChooseTarget(saved);
+            if (choice_->step == 0) {
+                endResult_ = 0;
+                break;
+            }
+        }
+        if (RunFrame() != 0) {
+            endResult_ = 0;
+            break;
+        }
+    }
+    if (refresh_) refresh_();
+    return endResult_ == 1;
+}
+
+CCmdDoumeiDlgBase::CCmdDoumeiDlgBase() : CCmdEnvoyDlg(32) {}
+
+void CCmdDoumeiDlgBase::SetCandidate(CCmdGaikouParam* candidate) {
+    lead_ = candidate;
+    choice_ = candidate;
+    favours_ = candidate != nullptr ? &candidate->ongiUsed : nullptr;
+    if (candidate == nullptr) return;
+    refresh_ = [candidate] { candidate->RefreshDoumei(); };
+    days_ = [candidate](int officer) { return candidate->GetDoumeiDays(officer); };
+    route_ = [candidate](int officer) { return candidate->GetEnvoyRouteLength(officer); };
+    setTarget_ = [candidate](int force) { candidate->SetTargetForce(force); };
+}
+
+CCmdShinzenDlgBase::CCmdShinzenDlgBase() : CCmdEnvoyDlg(30) {}
+
+void CCmdShinzenDlgBase::SetCandidate(CCmdShinzenParam* candidate) {
+    lead_ = candidate;
+    choice_ = candidate;
+    favours_ = nullptr;
+    if (candidate == nullptr) return;
+    refresh_ = [candidate] { candidate->RefreshShinzen(); };
+    days_ = [candidate](int officer) { return candidate->GetShinzenDays(officer); };
+    route_ = [candidate](int officer) { return candidate->GetEnvoyRouteLength(officer); };
+    setTarget_ = [candidate](int force) { SetDiplomacyTarget(*candidate, force); };
+}
+
+bool RunDoumeiDialog(CCmdGaikouParam& candidate) {
+    RecordCall("Dialog CCmdDoumeiDlgBase");
+    if (EnvoyDlgDouble()) return EnvoyDlgDouble()("CCmdDoumeiDlgBase", &candidate);
+    return RunCandidateDialog<CCmdDoumeiDlgBase>(candidate);
+}
+
+bool RunShinzenDialog(CCmdShinzenParam& candidate) {
+    RecordCall("Dialog CCmdShinzenDlgBase");
+    if (EnvoyDlgDouble()) return EnvoyDlgDouble()("CCmdShinzenDlgBase", &candidate);
+    return RunCandidateDialog<CCmdShinzenDlgBase>(candidate);
+}
+
+void InstallEnvoyDialogDouble(EnvoyDialogDouble stand) { EnvoyDlgDouble() = std::move(stand); }

@@ -1,0 +1,173 @@
+// The dialogs of the envoy commands that the player runs over their candidates: the alliance and
+// goodwill. One design: the target force chosen on the map (step 0, the dialog hidden), the target
+// panel (the force's name, its ruler's closeness and whereabouts, the mission's merit), for the
+// alliance the favours spent and the chance they give, and the envoy panel over the strip of envoy
+// cards (his ability, chance, the officers he would visit, his days and road). The player walks
+// the candidate's step; OK works once an envoy is chosen. What the commands differ in lives in a
+// row of traits. The dialog writes only into the candidate and refreshes it after every change;
+// the command's driver writes the letter. Built on the driver's stack inside the animated window
+// over the dimming filter, opened, run modally, closed, destroyed. Main thread only.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <string_view>
+#include <unordered_map>
+
+#include "command/diplomacy_candidates.h"
+#include "dialogs/force_order_dlg.h"
+#include "dialogs/force_selectors.h"
+#include "dialogs/step_allow.h"
+#include "ui/toolkit/marker_strings.h"
+#include "ui/toolkit/text_label.h"
+
+inline constexpr int kEnvoyDlgId = 940;
+inline constexpr int kEnvoyDlgListButtonId = 941;
+inline constexpr int kEnvoyDlgTargetButtonId = 942;
+inline constexpr int kEnvoyDlgFavourId = 944;
+inline constexpr int kEnvoyDlgListId = 952;
+inline constexpr int kEnvoyDlgButtonSetId = 953;
+inline constexpr int kEnvoyDlgOkId = 954;
+inline constexpr int kEnvoyDlgCancelId = 955;
+
+// What the envoy dialogs differ in.
+struct SEnvoyDlgTraits {
+    const char* name;
+    int letterKind;        // the command code
+    int guideText;
+    int height;            // of the window; the anchor is found for 54 more
+    int selectKind;        // the screen mode of the map's choice
+    int lastStep;          // the step at which OK works
+    int targetCaption;     // step 0
+    int noEnvoyOwed;       // no envoy yet, while favours are owed and none spent (alliance)
+    int noEnvoy;           // no envoy yet
+    std::array<int, 3> chosen;  // envoy chosen: mode 3, modes 1, 4 and 5, the others
+    int okHintMode3;       // the hint over OK at the last step in mode 3
+    int tabSet;            // of the officer list window
+    int valueCap;          // the value that makes the mission certain
+    int baseMerit;
+    bool favours;
+    int separatorY;        // the first rule; the alliance draws a second at 267
+    int envoyY;            // the envoy section's top
+    int okY;
+};
+
+[[nodiscard]] const SEnvoyDlgTraits& EnvoyDlgTraits(int letterKind);
+
+// The chance in per cent of a mission value against the value that makes it certain.
+[[nodiscard]] int GetEnvoyChance(int value, int cap);
+// The merit figure of a mission of the kind (30-35) at the value: at value 0 the double of the
+// value at the cap, falling to 0 at twice the cap; 0 for another kind.
+[[nodiscard]] int GetGaikouMerit(int letterKind, int value);
+// The value of a mission of the kind from the actor's force to the target with favours and an
+// envoy (-1 none): the terms of the proposal with the bonus of a facility of kind 3; 0 when
+// either force is missing.
+[[nodiscard]] int GetEnvoyMissionValue(int letterKind, int actorForce, int targetForce, int favours, int envoy);
+// The merit of the kind for the envoy (-1 none) between the forces, no favours spent.
+[[nodiscard]] int GetEnvoyMerit(int letterKind, int actorForce, int targetForce, int envoy);
+
+class CCmdEnvoyDlg : public CCmdForceOrderDlg {
+public:
+    ~CCmdEnvoyDlg() override;
+
+    void Open() override;
+    void Close() override;
+    void Update() override;
+    void Draw() override;
+    void Input() override;
+    // Column 153: the officer's mission days, "%d"; any other column the empty text.
+    [[nodiscard]] const char* GetParamText(int column, const CBushou* officer, int* key) override;
+
+    // The modal body: true for OK; the candidate is refreshed on leaving.
+    bool RunLoop();
+    void DetachControls();
+
+    void ChooseTarget(int previousStep);
+    void OnTargetButton();
+    void OnOngiChosen();
+    void ChooseEnvoy();
+
+    [[nodiscard]] int Step() const { return choice_ != nullptr ? choice_->step : 0; }
+    [[nodiscard]] const SDiplomacyLead* Lead() const { return lead_; }
+    [[nodiscard]] const SDiplomacyChoice* Choice() const { return choice_; }
+    [[nodiscard]] int Favours() const { return favours_ != nullptr ? static_cast<int>(*favours_) : 0; }
+    // The candidate's value of the mission with f favours (-1 the chosen ones) and the officer
+    // (-1 none).
+    [[nodiscard]] int Value(int favours, int officer) const;
+    // The officer's mission days at the chosen favours, kept for the dialog's life.
+    [[nodiscard]] int Days(int officer);
+
+    const SEnvoyDlgTraits& traits;
+
+    std::array<CKoumokuString, 3> labels{};  // target, favours, envoy
+    CParamString relationValue;
+    CCmnMarkerString relationMarker;
+    std::array<CKoumokuParamString, 4> targetRows{};
+    std::array<CKoumokuParamString, 2> favourRows{};
+    std::array<CCmnSkillMarkerString, 2> skillMarkers{};
+    CCmdForceShiyouOngi favour;
+    CCmnDlgStepAllow<SEIRYOKU_20_40_03_LAYER_ID, 31, 3> steps3;
+    CCmnDlgStepAllow<SEIRYOKU_20_40_01_LAYER_ID, 17, 2> steps2;
+
+protected:
+    explicit CCmdEnvoyDlg(int letterKind);
+
+    // The candidate the dialog works on, and the candidate's own operations.
+    SDiplomacyLead* lead_ = nullptr;
+    SDiplomacyChoice* choice_ = nullptr;
+    std::uint32_t* favours_ = nullptr;
+    std::function<void()> refresh_;
+    std::function<int(int officer)> days_;
+    std::function<int(int officer)> route_;
+    std::function<void(int force)> setTarget_;
+
+private:
+    [[nodiscard]] int ActorForce() const;
+    [[nodiscard]] int Stock() const;
+    [[nodiscard]] int FirstEnvoyStep() const { return traits.lastStep - 1; }
+    [[nodiscard]] CDevOrderOfficerList::EntryList BuildEntries() const;
+    [[nodiscard]] int EnvoyRows() const { return traits.favours ? 5 : 3; }
+    void SetUpControls();
+    void SetButtonKinds();
+    void UpdateControls();
+    void SetGuideText();
+    void ShowAcceptHint();
+    void ShowTargetPanel(bool show);
+    void ShowOngiPanel(bool show, int favours);
+    void ShowEnvoyPanel(bool show, int officer);
+    void SetStepShown(int step);
+    [[nodiscard]] int ChosenMessage() const;
+    [[nodiscard]] int NoEnvoyMessage() const;
+
+    bool open_ = false;
+    int endResult_ = -1;
+    int shownFavours_ = -2;
+    int shownEnvoy_ = -2;
+    std::unordered_map<int, int> days_cache_;
+    std::array<std::array<char, 40>, 4> targetTexts_{};
+    std::array<std::array<char, 40>, 2> favourTexts_{};
+    std::array<char, 16> relationText_{};
+    std::array<char, 16> paramText_{};
+};
+
+// The alliance's dialog over its candidate.
+class CCmdDoumeiDlgBase : public CCmdEnvoyDlg {
+public:
+    CCmdDoumeiDlgBase();
+    void SetCandidate(CCmdGaikouParam* candidate);
+};
+
+// The goodwill's dialog over its candidate.
+class CCmdShinzenDlgBase : public CCmdEnvoyDlg {
+public:
+    CCmdShinzenDlgBase();
+    void SetCandidate(CCmdShinzenParam* candidate);
+};
+
+// Run the dialog over the candidate as the driver does; true for OK. Each records "Dialog
+// <name>"; a test may stand a double in its place (null puts the real dialogs back).
+[[nodiscard]] bool RunDoumeiDialog(CCmdGaikouParam& candidate);
+[[nodiscard]] bool RunShinzenDialog(CCmdShinzenParam& candidate);
+using EnvoyDialogDouble = std::function<bool(std::string_view name, void* candidate)>;
+void InstallEnvoyDialogDouble(EnvoyDialogDouble stand);
