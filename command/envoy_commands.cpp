@@ -41,6 +41,8 @@ void InitEnvoyCandidate(Candidate& c, const SEnvoyMember& member, ListTargets li
         c.envoyList.AssignFrom(envoys);
         (c.*refresh)();
     } else {
+        // Another's proposal: the dialog offers no choice of envoy or target.
+        c.listsGiven = 1;
         c.computerActor = 1;
         c.step = member.computerStep;
     }

@@ -611,6 +611,11 @@ void CCmdEnvoyDlg::ChooseTarget(int previousStep) {
             choice_->step = previousStep;
         } else {
             if (choice_->step == 0) choice_->step = FirstEnvoyStep();
+            // Another target takes back the envoy chosen for the last one.
+            if (picked != current && current >= 0 && choice_->listsGiven == 0 && choice_->envoyFixed == 0) {
+                lead_->envoyId = -1;
+                if (listSet_) officerList.ClearSelection();
+            }
             if (setTarget_) setTarget_(GetCityForceIdById(picked));
             days_cache_.clear();
             if (refresh_) refresh_();

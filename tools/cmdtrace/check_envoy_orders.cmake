@@ -1,0 +1,49 @@
+# The demo scenario's envoy commands as the diplomacy menu starts them: officer 2, the player's
+# officer and a key retainer, proposes to his head, officer 0. In the command's own dialog the
+# player picks a city of force 2 on the map and officer 3's card, then OK (the captions follow the
+# steps); the head agrees and officer 3 carries the letter, of kind 32 for the alliance and 30
+# for goodwill, to force 2. The same run prints the same trace twice and the save after it resumes
+# to the same bytes. A right click on the map's choice ends the dialog: nothing is said and
+# nothing changes.
+function(run_trace name order answer)
+  execute_process(COMMAND ${CMDTRACE} --player 2 ${order} 2 6 3 ${answer}
+    RESULT_VARIABLE result OUTPUT_VARIABLE out ERROR_VARIABLE err)
+  message("${name}:\n${out}${err}")
+  if(NOT result EQUAL 0)
+    message(FATAL_ERROR "the ${name} run ended with ${result}")
+  endif()
+  set(${name}_out "${out}" PARENT_SCOPE)
+endfunction()
+
+function(expect name)
+  foreach(expected ${ARGN})
+    if(NOT ${name}_out MATCHES "${expected}")
+      message(FATAL_ERROR "the ${name} trace lacks: ${expected}")
+    endif()
+  endforeach()
+endfunction()
+
+run_trace(alliance alliance y)
+run_trace(again alliance y)
+run_trace(goodwill goodwill y)
+run_trace(cancelled alliance n)
+if(NOT alliance_out STREQUAL again_out)
+  message(FATAL_ERROR "the same alliance printed another trace the second time")
+endif()
+expect(alliance
+  "mode 3, step 0"
+  "Layers hidden\n  Dialog CCmdDoumeiDlgBase\n  CCmdDoumeiDlgBase caption 11099\n  Se 0\n  CCmdDoumeiDlgBase caption 1110[23]\n  Se 0\n  CCmdDoumeiDlgBase caption 11104\n  CCmdDoumeiDlgBase hint 11104\n  Se 0\n  Voice 120 2 0\n  Slots 11111 o=2,0"
+  "Se 8\n  Voice 128 0 2\n  Slots 11112 o=0,2"
+  "Layers shown\nresult: true"
+  "letter ([0-9]+) letterKind 255 -> 32\n  letter [0-9]+ targetWord.0. -1 -> 2\n  letter [0-9]+ targetWord.1. -1 -> 0"
+  "letter [0-9]+ letterWordB -1 -> 2\n  letter [0-9]+ bushouId.0. -1 -> 3"
+  "resumed and saved again [0-9a-f]+: same")
+expect(goodwill
+  "Dialog CCmdShinzenDlgBase\n  CCmdShinzenDlgBase caption 11022\n  Se 0\n  CCmdShinzenDlgBase caption 11025\n  Se 0\n  CCmdShinzenDlgBase caption 11026\n  CCmdShinzenDlgBase hint 11028"
+  "Slots 11034 o=0,2"
+  "letter [0-9]+ letterKind 255 -> 30\n  letter [0-9]+ targetWord.0. -1 -> 2"
+  "letter [0-9]+ bushouId.0. -1 -> 3"
+  "resumed and saved again [0-9a-f]+: same")
+expect(cancelled
+  "Dialog CCmdDoumeiDlgBase\n  CCmdDoumeiDlgBase caption 11099\n  Se 2\n  Layers shown\nresult: false\ndelta:\nsave"
+  "resumed and saved again [0-9a-f]+: same")
