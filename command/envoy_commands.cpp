@@ -135,6 +135,7 @@ CEnvoyTalk CCmdTeisenExec::MakeTalk() {
         return EnvoyLetter(member, {targetForceId, static_cast<int>(ongiUsed)}, GetTeisenDays(-1));
     };
     talk.fillSlots = [this](CMessageManager& args, int, int, int) { TruceSlots(*this, args); };
+    talk.runDialog = [this] { return RunTeisenDialog(*this); };
     return talk;
 }
 

@@ -51,10 +51,13 @@ constexpr float kEnvoyDlgTextSize = 20.0f;
 
 constexpr SEnvoyDlgTraits kEnvoyDlgAlliance{
     "CCmdDoumeiDlgBase", 32, 13, 530, 17, 3, 11099, 11102, 11103, {11104, 11105, 11106}, 11104, 52, 5000, 2000,
-    true, 137, 276, 532};
+    true, 137, 276, 532, 0, false};
 constexpr SEnvoyDlgTraits kEnvoyDlgGoodwill{
     "CCmdShinzenDlgBase", 30, 59, 400, 15, 2, 11022, 11025, 11025, {11026, 11027, 11028}, 11028, 51, 1000, 300,
-    false, 142, 151, 402};
+    false, 142, 151, 402, 1, false};
+constexpr SEnvoyDlgTraits kEnvoyDlgTruce{
+    "CCmdTeisenDlgBase", 34, 61, 530, 21, 3, 11186, 11189, 11190, {11191, 11192, 11193}, 11191, 52, 3000, 1000,
+    true, 137, 276, 532, 2, true};
 
 EnvoyDialogDouble& EnvoyDlgDouble() {
     static EnvoyDialogDouble stand;
@@ -94,7 +97,9 @@ std::pair<long long, long long> EnvoyDlgMeritTerms(int kind) {
 }  // namespace
 
 const SEnvoyDlgTraits& EnvoyDlgTraits(int letterKind) {
-    return letterKind == kEnvoyDlgGoodwill.letterKind ? kEnvoyDlgGoodwill : kEnvoyDlgAlliance;
+    if (letterKind == kEnvoyDlgGoodwill.letterKind) return kEnvoyDlgGoodwill;
+    if (letterKind == kEnvoyDlgTruce.letterKind) return kEnvoyDlgTruce;
+    return kEnvoyDlgAlliance;
 }
 
 int GetEnvoyChance(int value, int cap) {
@@ -213,15 +218,21 @@ void CCmdEnvoyDlg::SetUpControls() {
         labels[i].parent = this;
         labels[i].SetText(GetSystemText(labelTexts[i]));
     }
-    relationValue.SetIdAndRect(-1, 506, 20, 20, 20);
-    relationValue.parent = this;
-    relationValue.value.anchor = 6;
-    relationValue.value.glyphSize = kEnvoyDlgTextSize;
-    relationMarker.SetIdAndRect(-1, 436, 18, 68, 24);
-    relationMarker.parent = this;
-    relationMarker.marker = 1;
-    relationMarker.value.colourSlot = 9;
-    relationMarker.SetText(GetSystemText(977));
+    // The alliance byte, and for the truce the truce byte beside it.
+    const int markerTexts[2] = {977, 1192};
+    const int markerKinds[2] = {1, 4};
+    for (std::size_t i = 0; i < relationValues.size(); ++i) {
+        const int dx = 110 * static_cast<int>(i);
+        relationValues[i].SetIdAndRect(-1, 506 + dx, 20, 20, 20);
+        relationValues[i].parent = this;
+        relationValues[i].value.anchor = 6;
+        relationValues[i].value.glyphSize = kEnvoyDlgTextSize;
+        relationMarkers[i].SetIdAndRect(-1, 436 + dx, 18, 68, 24);
+        relationMarkers[i].parent = this;
+        relationMarkers[i].marker = markerKinds[i];
+        relationMarkers[i].value.colourSlot = 9;
+        relationMarkers[i].SetText(GetSystemText(markerTexts[i]));
+    }
 
     struct SRowPlace {
         SViewRect rect;
@@ -288,12 +299,9 @@ void CCmdEnvoyDlg::SetUpControls() {
         favour.SetOwnerHandler(this, &CCmdEnvoyDlg::OnOngiChosen);
         AddChild(&favour, layer);
         favour.LayoutButtons();
-        steps3.requestedStep = 0;
-        AddChild(&steps3, layer);
-    } else {
-        steps2.requestedStep = 0;
-        AddChild(&steps2, layer);
     }
+    SetStepShown(0);
+    AddChild(&StepStrip(), layer);
 
     buttonSet.Setup(kEnvoyDlgButtonSetId, 15, kEnvoyDlgBackKind, 289, traits.okY);
     buttonSet.parent = this;
@@ -327,9 +335,14 @@ void CCmdEnvoyDlg::SetButtonKinds() {
     cancelButton.SetVisible(cancel >= 0);
 }
 
+CCmnControl& CCmdEnvoyDlg::StepStrip() {
+    if (traits.stepStrip == 1) return steps2;
+    if (traits.stepStrip == 2) return steps6;
+    return steps3;
+}
+
 void CCmdEnvoyDlg::SetStepShown(int step) {
-    if (traits.favours) steps3.requestedStep = step;
-    else steps2.requestedStep = step;
+    steps2.requestedStep = steps3.requestedStep = steps6.requestedStep = step;
 }
 
 void CCmdEnvoyDlg::UpdateControls() {
@@ -426,13 +439,16 @@ void CCmdEnvoyDlg::ShowAcceptHint() {
 void CCmdEnvoyDlg::ShowTargetPanel(bool show) {
     labels[0].SetVisible(show);
     cityButton.SetVisible(show);
-    relationValue.SetVisible(show && traits.favours);
-    relationMarker.SetVisible(show && traits.favours);
+    for (std::size_t i = 0; i < relationValues.size(); ++i) {
+        const bool shown = show && traits.favours && (i == 0 || traits.truceBytes);
+        relationValues[i].SetVisible(shown);
+        relationMarkers[i].SetVisible(shown);
+    }
     for (std::size_t i = 0; i < targetRows.size(); ++i) targetRows[i].SetVisible(show && (traits.favours ? i < 3 : true));
     cityButton.SetEnabled(choice_->forceCount > 1);
     const CForce* target = IsEnvoyDlgForce(lead_->targetForceId) ? FindForce(lead_->targetForceId) : nullptr;
     for (auto& t : targetTexts_) t[0] = '\0';
-    relationText_[0] = '\0';
+    for (auto& t : relationTexts_) t[0] = '\0';
     if (target == nullptr) {
         cityButton.SetText("");
     } else {
@@ -447,8 +463,12 @@ void CCmdEnvoyDlg::ShowTargetPanel(bool show) {
         if (traits.favours) {
             (void)FormatDataText(targetTexts_[1].data(), targetTexts_[1].size(), "%s", {whereabouts});
             (void)FormatDataText(targetTexts_[2].data(), targetTexts_[2].size(), "%d", {merit});
-            const int relation = IsEnvoyDlgForce(own) ? target->GetDiploValue1(static_cast<unsigned>(own)) : 0;
-            (void)FormatDataText(relationText_.data(), relationText_.size(), "%d", {relation});
+            const CForce* acting = IsEnvoyDlgForce(own) ? FindForce(own) : nullptr;
+            const unsigned toward = static_cast<unsigned>(lead_->targetForceId);
+            const int bytes[2] = {acting != nullptr ? acting->GetDiploValue1(toward) : 0,
+                                  acting != nullptr ? acting->GetDiploValue2(toward) : 0};
+            for (std::size_t i = 0; i < relationTexts_.size(); ++i)
+                (void)FormatDataText(relationTexts_[i].data(), relationTexts_[i].size(), "%d", {bytes[i]});
         } else {
             (void)FormatDataText(targetTexts_[1].data(), targetTexts_[1].size(), "%d", {Stock()});
             (void)FormatDataText(targetTexts_[2].data(), targetTexts_[2].size(), "%s", {whereabouts});
@@ -456,7 +476,7 @@ void CCmdEnvoyDlg::ShowTargetPanel(bool show) {
         }
     }
     for (std::size_t i = 0; i < targetRows.size(); ++i) targetRows[i].SetItemText(1, targetTexts_[i].data());
-    relationValue.SetText(relationText_.data());
+    for (std::size_t i = 0; i < relationValues.size(); ++i) relationValues[i].SetText(relationTexts_[i].data());
 }
 
 void CCmdEnvoyDlg::ShowOngiPanel(bool show, int favours) {
@@ -574,8 +594,8 @@ void CCmdEnvoyDlg::Draw() {
     if (traits.favours) DrawBack({137.0f, 267.0f});
     else DrawBack({static_cast<float>(traits.separatorY)});
     for (auto& l : labels) l.Draw();
-    relationMarker.Draw();
-    relationValue.Draw();
+    for (auto& m : relationMarkers) m.Draw();
+    for (auto& v : relationValues) v.Draw();
     for (auto& r : targetRows) r.Draw();
     if (traits.favours)
         for (auto& r : favourRows) r.Draw();
@@ -644,10 +664,8 @@ void CCmdEnvoyDlg::DetachControls() {
     if (traits.favours) {
         favour.DetachControlSet();
         RemoveChild(&favour);
-        RemoveChild(&steps3);
-    } else {
-        RemoveChild(&steps2);
     }
+    RemoveChild(&StepStrip());
     DetachOrderControls();
 }
 
@@ -725,6 +743,25 @@ void CCmdShinzenDlgBase::SetCandidate(CCmdShinzenParam* candidate) {
     days_ = [candidate](int officer) { return candidate->GetShinzenDays(officer); };
     route_ = [candidate](int officer) { return candidate->GetEnvoyRouteLength(officer); };
     setTarget_ = [candidate](int force) { SetDiplomacyTarget(*candidate, force); };
+}
+
+CCmdTeisenDlgBase::CCmdTeisenDlgBase() : CCmdEnvoyDlg(34) {}
+
+void CCmdTeisenDlgBase::SetCandidate(CCmdGaikouParam* candidate) {
+    lead_ = candidate;
+    choice_ = candidate;
+    favours_ = candidate != nullptr ? &candidate->ongiUsed : nullptr;
+    if (candidate == nullptr) return;
+    refresh_ = [candidate] { candidate->RefreshTeisen(); };
+    days_ = [candidate](int officer) { return candidate->GetTeisenDays(officer); };
+    route_ = [candidate](int officer) { return candidate->GetEnvoyRouteLength(officer); };
+    setTarget_ = [candidate](int force) { candidate->SetTargetForce(force); };
+}
+
+bool RunTeisenDialog(CCmdGaikouParam& candidate) {
+    RecordCall("Dialog CCmdTeisenDlgBase");
+    if (EnvoyDlgDouble()) return EnvoyDlgDouble()("CCmdTeisenDlgBase", &candidate);
+    return RunCandidateDialog<CCmdTeisenDlgBase>(candidate);
 }
 
 bool RunDoumeiDialog(CCmdGaikouParam& candidate) {

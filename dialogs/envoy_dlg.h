@@ -1,7 +1,7 @@
-// The dialogs of the envoy commands that the player runs over their candidates: the alliance and
-// goodwill. One design: the target force chosen on the map (step 0, the dialog hidden), the target
+// The dialogs of the envoy commands that the player runs over their candidates: the alliance,
+// goodwill and the truce. One design: the target force chosen on the map (step 0, the dialog hidden), the target
 // panel (the force's name, its ruler's closeness and whereabouts, the mission's merit), for the
-// alliance the favours spent and the chance they give, and the envoy panel over the strip of envoy
+// alliance and the truce the favours spent and the chance they give, and the envoy panel over the strip of envoy
 // cards (his ability, chance, the officers he would visit, his days and road). The player walks
 // the candidate's step; OK works once an envoy is chosen. What the commands differ in lives in a
 // row of traits. The dialog writes only into the candidate and refreshes it after every change;
@@ -48,9 +48,11 @@ struct SEnvoyDlgTraits {
     int valueCap;          // the value that makes the mission certain
     int baseMerit;
     bool favours;
-    int separatorY;        // the first rule; the alliance draws a second at 267
+    int separatorY;        // the first rule; with favours a second at 267
     int envoyY;            // the envoy section's top
     int okY;
+    int stepStrip;         // the step indicator: 0 three steps, 1 two, 2 the truce's three
+    bool truceBytes;       // the target panel shows the truce byte beside the alliance byte
 };
 
 [[nodiscard]] const SEnvoyDlgTraits& EnvoyDlgTraits(int letterKind);
@@ -101,14 +103,15 @@ public:
     const SEnvoyDlgTraits& traits;
 
     std::array<CKoumokuString, 3> labels{};  // target, favours, envoy
-    CParamString relationValue;
-    CCmnMarkerString relationMarker;
+    std::array<CParamString, 2> relationValues{};
+    std::array<CCmnMarkerString, 2> relationMarkers{};
     std::array<CKoumokuParamString, 4> targetRows{};
     std::array<CKoumokuParamString, 2> favourRows{};
     std::array<CCmnSkillMarkerString, 2> skillMarkers{};
     CCmdForceShiyouOngi favour;
     CCmnDlgStepAllow<SEIRYOKU_20_40_03_LAYER_ID, 31, 3> steps3;
     CCmnDlgStepAllow<SEIRYOKU_20_40_01_LAYER_ID, 17, 2> steps2;
+    CCmnDlgStepAllow<SEIRYOKU_20_40_06_LAYER_ID, 33, 3> steps6;
 
 protected:
     explicit CCmdEnvoyDlg(int letterKind);
@@ -124,6 +127,8 @@ protected:
 
 private:
     [[nodiscard]] int ActorForce() const;
+    [[nodiscard]] CCmnControl& StepStrip();
+    void SetStepShown(int step);
     [[nodiscard]] int Stock() const;
     [[nodiscard]] int FirstEnvoyStep() const { return traits.lastStep - 1; }
     [[nodiscard]] CDevOrderOfficerList::EntryList BuildEntries() const;
@@ -136,7 +141,6 @@ private:
     void ShowTargetPanel(bool show);
     void ShowOngiPanel(bool show, int favours);
     void ShowEnvoyPanel(bool show, int officer);
-    void SetStepShown(int step);
     [[nodiscard]] int ChosenMessage() const;
     [[nodiscard]] int NoEnvoyMessage() const;
 
@@ -147,7 +151,7 @@ private:
     std::unordered_map<int, int> days_cache_;
     std::array<std::array<char, 40>, 4> targetTexts_{};
     std::array<std::array<char, 40>, 2> favourTexts_{};
-    std::array<char, 16> relationText_{};
+    std::array<std::array<char, 16>, 2> relationTexts_{};
     std::array<char, 16> paramText_{};
 };
 
@@ -165,9 +169,17 @@ public:
     void SetCandidate(CCmdShinzenParam* candidate);
 };
 
+// The truce's dialog over its candidate (the alliance's).
+class CCmdTeisenDlgBase : public CCmdEnvoyDlg {
+public:
+    CCmdTeisenDlgBase();
+    void SetCandidate(CCmdGaikouParam* candidate);
+};
+
 // Run the dialog over the candidate as the driver does; true for OK. Each records "Dialog
 // <name>"; a test may stand a double in its place (null puts the real dialogs back).
 [[nodiscard]] bool RunDoumeiDialog(CCmdGaikouParam& candidate);
 [[nodiscard]] bool RunShinzenDialog(CCmdShinzenParam& candidate);
+[[nodiscard]] bool RunTeisenDialog(CCmdGaikouParam& candidate);
 using EnvoyDialogDouble = std::function<bool(std::string_view name, void* candidate)>;
 void InstallEnvoyDialogDouble(EnvoyDialogDouble stand);

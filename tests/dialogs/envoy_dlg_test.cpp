@@ -135,6 +135,7 @@ protected:
 
 class DoumeiDlg : public EnvoyDlg {};
 class ShinzenDlg : public EnvoyDlg {};
+class TeisenDlg : public EnvoyDlg {};
 
 TEST_F(DoumeiDlg, TheAllianceWalksFromTheMapThroughTheFavoursAndAnEnvoyToOk) {
     world.SetFavourStock(W::kWei, W::kShu, 2);
@@ -289,6 +290,45 @@ TEST_F(ShinzenDlg, GoodwillShowsTheEnvoysMeritAndItsOwnGuideAgainstTheHint) {
     EXPECT_EQ(Recorded("CCmdShinzenDlgBase"),
               (std::vector<std::string>{"CCmdShinzenDlgBase caption 11022", "CCmdShinzenDlgBase caption 11025",
                                         "CCmdShinzenDlgBase caption 11026", "CCmdShinzenDlgBase hint 11028"}));
+}
+
+}  // namespace
+}  // namespace zorel::test
+
+namespace zorel::test {
+namespace {
+
+TEST_F(TeisenDlg, TwoFavoursMakeTheTruceCertainAndTheHeadEndsInTheModeOfHisChoice) {
+    world.SetFavourStock(W::kWei, W::kShu, 2);
+    CCmdTeisenExec exec;
+    exec.actorId = W::kCao;
+    exec.Init();
+    ASSERT_EQ(exec.mode, 8);
+    ASSERT_FALSE(exec.forceList.empty()) << "Shu may be asked for a truce";
+    CCmdGaikouParam copy;
+    copy.CopyFrom(exec);
+    SetDiplomacyTarget(copy, W::kShu);
+    copy.step = 2;
+    CCmdTeisenDlgBase probe;
+    probe.SetCandidate(&copy);
+    probe.Open();
+    EXPECT_EQ(probe.traits.valueCap, 3000);
+    EXPECT_TRUE(probe.relationMarkers[1].IsVisible()) << "the truce byte beside the alliance byte";
+    EXPECT_EQ(GetEnvoyChance(probe.Value(2, -1), probe.traits.valueCap), 100);
+    EXPECT_FALSE(probe.favour.IsButtonEnabled(3)) << "past the stock of two";
+    const std::vector<PopupPass> favour2 = ClickOn(*probe.favour.row.buttons[2]);
+    const int first = probe.officerList.GetEntry(0).key;
+    const std::vector<PopupPass> firstCard = ClickOn(probe.officerList.buttons[CDevOrderOfficerList::kFirstShown]);
+    const std::vector<PopupPass> ok = ClickOn(probe.buttonSet.buttons[0]);
+    probe.DetachControls();
+    probe.Close();
+    picks = {W::kXinye};
+    EXPECT_TRUE(RunScripted<CCmdTeisenDlgBase>(exec, Then(Then(favour2, firstCard), ok)));
+    EXPECT_EQ(kinds, std::vector<int>{21}) << "the truce's screen mode";
+    EXPECT_EQ(exec.ongiUsed, 2u);
+    EXPECT_EQ(exec.envoyId, first);
+    EXPECT_EQ(exec.mode, first == W::kCao ? 7 : 6) << "refreshed as the loop ends";
+    EXPECT_EQ(GetGaikouMerit(34, probe.Value(2, first)), GetGaikouMerit(34, GetEnvoyMissionValue(34, W::kWei, W::kShu, 2, first)));
 }
 
 }  // namespace

@@ -8,7 +8,7 @@
 //   zorel_cmdtrace [--data <folder>] [--player <officer>] <order> <actor> <city> <officer> [answers]
 //
 // order    commerce, farming, culture, support (popular support), training (spear troops), sell
-//          or buy (food, at the city; officer is not used), or alliance or goodwill (the envoy
+//          or buy (food, at the city; officer is not used), or alliance, goodwill or truce (the envoy
 //          command as the diplomacy menu starts it: city is one of the target force's, officer
 //          the envoy the player picks, -1 the first card)
 // actor    the officer who gives or proposes the order; officer the worker or trainer (-1 none)
@@ -73,7 +73,7 @@ struct Options {
 int Usage() {
     std::fprintf(stderr,
                  "usage: zorel_cmdtrace [--data <folder>] [--player <officer>] "
-                 "commerce|farming|culture|support|training|sell|buy|alliance|goodwill <actor> <city> <officer> "
+                 "commerce|farming|culture|support|training|sell|buy|alliance|goodwill|truce <actor> <city> <officer> "
                  "[answers of y and n]\n");
     return 2;
 }
@@ -267,7 +267,7 @@ int main(int argc, char** argv) {
     EDevelopmentOrder order = EDevelopmentOrder::kFarming;
     if (!ParseOptions(argc, argv, &o)) return Usage();
     const bool trade = o.order == "sell" || o.order == "buy";
-    const bool envoy = o.order == "alliance" || o.order == "goodwill";
+    const bool envoy = o.order == "alliance" || o.order == "goodwill" || o.order == "truce";
     if (o.order != "training" && !trade && !envoy && !FindOrder(o.order, &order)) return Usage();
 
     tools::ToolMemory memory;
@@ -312,6 +312,7 @@ int main(int argc, char** argv) {
                       : o.order == "buy"    ? RunTradeOrder<CCmdHyourouKounyuuExec>(o, false, reason)
                       : o.order == "alliance" ? RunEnvoyOrder<CCmdDoumeiExec>(o, reason)
                       : o.order == "goodwill" ? RunEnvoyOrder<CCmdShinzenExec>(o, reason)
+                      : o.order == "truce"    ? RunEnvoyOrder<CCmdTeisenExec>(o, reason)
                                             : RunDevelopment(order, o, reason);
     if (reason[0] != '\0') std::printf("reason: %s\n", platform::Cp950ToUtf8(reason).c_str());
     std::printf("trace:\n");
