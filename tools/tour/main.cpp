@@ -68,6 +68,7 @@
 #include "data/gunzei.h"
 #include "dialogs/cmd_dlg_base.h"
 #include "dialogs/dev_order_dlg.h"
+#include "dialogs/envoy_dlg.h"
 #include "dialogs/facility_work_dlg.h"
 #include "dialogs/item_kounyuu_dlg.h"
 #include "dialogs/saihensei_dlg.h"
@@ -144,6 +145,7 @@ constexpr double kHalfTurn = 3.14159265358979323846;
 constexpr int kTourForceCommandFirst = 178;
 constexpr int kTourForceCommandLast = 214;
 constexpr int kTourDomesticFamily = 168;
+constexpr int kTourAllianceEntry = 191;
 // The main bar's queued code that opens the government office.
 constexpr int kTourOfficeCode = 13;
 // The market letter the player's officer is handed for the work's picture, its goal, its days and
@@ -191,13 +193,14 @@ enum class Screen {
     MapOrder,
     OfficerList,
     HelpList,
+    MapAlliance,
     End
 };
 constexpr const char* kScreenNames[] = {"film",          "title",         "notice",        "start-menu",
                                         "hero-chart",    "setup-scenario", "setup-entries", "setup-officer",
                                         "setup-options", "setup-confirmation", "map",        "map-city",      "map-balloon",   "map-armies",    "map-bar",       "map-office",    "map-work",      "map-shop",      "map-army-menu", "map-reorganise", "system-menu",
                                         "save-window",   "load-window",   "battle",        "map-order",
-                                        "officer-list",  "help-list"};
+                                        "officer-list",  "help-list",     "map-alliance"};
 constexpr int kScreens = static_cast<int>(Screen::End);
 
 struct Tour {
@@ -228,6 +231,8 @@ struct Tour {
     bool officerListOpened = false;
     bool officerListClosed = false;
     bool helpListOpened = false;
+    bool helpListClosed = false;
+    bool allianceOpened = false;
     // The streets menu runs with the shop in it.
     bool shopMenuOpen = false;
     // After the battle's picture: the withdrawal asked for, the passes on the land map since, and
@@ -319,6 +324,10 @@ bool ScreenUp(Screen screen) {
         }
         case Screen::OfficerList: return FindShown<CIchiranBushouList>() != nullptr;
         case Screen::HelpList: return FindShown<CHelpIchiranList>() != nullptr;
+        case Screen::MapAlliance: {
+            const auto* dialog = dynamic_cast<const CCmdDoumeiDlgBase*>(g_CmdDlgTop);
+            return dialog != nullptr && dialog->IsVisible() && dialog->Step() == 2;
+        }
         case Screen::End: return false;
     }
     return false;
@@ -403,6 +412,7 @@ void LeaveScreen(Screen screen) {
         case Screen::MapOrder: QueueBack(); break;  // back to the city choice, where a second cancels
         case Screen::OfficerList: QueueBack(); break;  // a right click closes the list
         case Screen::HelpList: QueueBack(); break;     // closed with nothing chosen: the help ends
+        case Screen::MapAlliance: QueueBack(); break;  // back to the target's choice, where a second cancels
         case Screen::Film:
         case Screen::End: break;
     }
@@ -569,6 +579,7 @@ void ProbeScreen(Screen screen, SPictureProbe& probe) {
         case Screen::MapWork:
         case Screen::MapShop:
         case Screen::MapOrder:
+        case Screen::MapAlliance:
             // The caption bar over the dialog names the step: its text on the bar's face.
             if (const CFilterWinMgr* manager = GetFilterWinMgr()) {
                 const CCmnCaptionWin& bar = manager->captionBar;
@@ -685,6 +696,8 @@ void RunTourOfficerList() {
     (void)RunBushouList(request, nullptr);
 }
 
+bool FailTour(const char* why);
+
 // Each frame in which the player has nothing queued.
 void StepPlayer() {
     const int frames = Player().Frames();
@@ -723,10 +736,11 @@ void StepPlayer() {
         // The order's city choice on the map: the first candidate, as a click on its plate; once
         // the order is pictured, a right click cancels the choice and with it the order.
         if (!GetWindowLayers().IsAnyControlBusy() && frames - g_tour.orderClickFrame > kSettleFrames) {
-            if (g_tour.at == Screen::MapOrder && !g_SelectCityWin->candidates.empty()) {
+            const bool choosing = g_tour.at == Screen::MapOrder || g_tour.at == Screen::MapAlliance;
+            if (choosing && !g_SelectCityWin->candidates.empty()) {
                 const int city = g_SelectCityWin->candidates.front()->id;
                 GetStrategyWinMgr().AddClickedTarget(STargetRef::Place(GetPlaceFunc(static_cast<std::uint32_t>(city))));
-            } else if (g_tour.at != Screen::MapOrder) {
+            } else if (!choosing) {
                 QueueBack();
             }
             g_tour.orderClickFrame = frames;
@@ -743,6 +757,17 @@ void StepPlayer() {
         g_tour.helpListOpened = true;
         MarkHelpTopicSeen(0);
         RunHelpList();
+        g_tour.helpListClosed = true;
+    } else if (g_tour.at == Screen::MapAlliance && g_tour.helpListClosed && !g_tour.allianceOpened) {
+        // Then he asks a force for an alliance from the diplomacy family of the office's menu: the
+        // first force's city on the map, and the dialog pictured with the target known; two right
+        // clicks (back to the map, and off it) cancel the alliance, and the tour ends.
+        g_tour.allianceOpened = true;
+        g_tour.orderRunning = true;
+        const EForceRun run = RunForceCommand(kTourAllianceEntry);
+        g_tour.orderRunning = false;
+        if (g_tour.at == Screen::MapAlliance) (void)FailTour("the alliance's dialog did not come");
+        else if (run == EForceRun::kRan) (void)FailTour("the right clicks did not cancel the alliance");
         RequestQuit();
     } else if (g_tour.at == Screen::MapOffice && !ScreenUp(Screen::MapOffice) && !GetWindowLayers().IsAnyControlBusy() &&
                frames - g_tour.officeClickFrame > kSettleFrames) {
