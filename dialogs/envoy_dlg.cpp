@@ -26,6 +26,8 @@
 #include "text/columns/bushou_columns.h"
 #include "text/columns/force_columns.h"
 #include "text/data_format.h"
+#include "text/message_manager.h"
+#include "text/big5_text.h"
 #include "text/text_tables.h"
 #include "ui/sprites/layout_anchors.h"
 #include "ui/system/filter_win_mgr.h"
@@ -48,6 +50,9 @@ constexpr int kEnvoyDlgStockCap = 10;
 constexpr int kEnvoyDlgDaysColumn = 153;
 constexpr int kEnvoyDlgSkillNames[2] = {15663, 15664};
 constexpr float kEnvoyDlgTextSize = 20.0f;
+constexpr int kEnvoyDlgHakiGuide = 14;
+constexpr int kEnvoyDlgHakiCaption = 11131;
+constexpr int kEnvoyDlgHakiSelectKind = 18;
 
 constexpr SEnvoyDlgTraits kEnvoyDlgAlliance{
     "CCmdDoumeiDlgBase", 32, 13, 530, 17, 3, 11099, 11102, 11103, {11104, 11105, 11106}, 11104, 52, 5000, 2000,
@@ -762,6 +767,68 @@ bool RunTeisenDialog(CCmdGaikouParam& candidate) {
     RecordCall("Dialog CCmdTeisenDlgBase");
     if (EnvoyDlgDouble()) return EnvoyDlgDouble()("CCmdTeisenDlgBase", &candidate);
     return RunCandidateDialog<CCmdTeisenDlgBase>(candidate);
+}
+
+CCmdHakiDlgBase::CCmdHakiDlgBase() {
+    layer = kCmdDlgLayer;
+    hideMainLayers = 1;
+    if (CFilterWinMgr* manager = GetFilterWinMgr()) {
+        manager->captionBar.captionImage = kEnvoyDlgHakiGuide;
+        manager->captionBar.SetVisible(true);
+    }
+}
+
+CCmdHakiDlgBase::~CCmdHakiDlgBase() {
+    if (open_) Close();
+}
+
+void CCmdHakiDlgBase::Open() {
+    const SAnchor at = GetDialogAnchor(kForceOrderDlgWidth, kForceOrderDlgHeight + 54);
+    SetIdAndRect(kEnvoyDlgId, SViewRect{at.x, at.y, kForceOrderDlgWidth, kForceOrderDlgHeight});
+    SetActive(true);
+    CCmdDlgBase::Open();
+    open_ = true;
+    SetVisible(false);
+}
+
+void CCmdHakiDlgBase::Close() {
+    if (!open_) return;
+    open_ = false;
+    CCmdDlgBase::Close();
+}
+
+void CCmdHakiDlgBase::ChooseTarget() {
+    std::vector<CCity*> cities;
+    for (CCity* c : candidate_->cityList)
+        if (c != nullptr) cities.push_back(c);
+    std::stable_sort(cities.begin(), cities.end(), [](const CCity* a, const CCity* b) { return a->id < b->id; });
+    // The guide names what the map asks for.
+    const char* text = GetMessage(static_cast<std::uint32_t>(kEnvoyDlgHakiCaption));
+    (void)CopyBig5Text(guide_, sizeof guide_, text != nullptr ? text : "", sizeof guide_ - 1);
+    if (CFilterWinMgr* manager = GetFilterWinMgr()) {
+        (void)CopyBig5Text(manager->caption, sizeof manager->caption, text != nullptr ? text : "", kFilterCaptionLength);
+        manager->captionBar.SetCaption(manager->caption);
+    }
+    RecordCall("CCmdHakiDlgBase caption " + std::to_string(kEnvoyDlgHakiCaption));
+    const int picked = RunOrderCityChoice(cities, -1, kEnvoyDlgHakiSelectKind, 14, kEnvoyDlgHakiCaption);
+    if (picked >= 0 && picked < CCity::kCount) {
+        candidate_->targetForceId = GetCityForceIdById(picked);
+        candidate_->Refresh();
+    }
+}
+
+bool CCmdHakiDlgBase::RunLoop() {
+    if (candidate_ == nullptr) return false;
+    if (!IsEnvoyDlgForce(candidate_->targetForceId)) ChooseTarget();
+    const bool chosen = IsEnvoyDlgForce(candidate_->targetForceId);
+    candidate_->Refresh();
+    return chosen;
+}
+
+bool RunHakiDialog(CCmdHakiParam& candidate) {
+    RecordCall("Dialog CCmdHakiDlgBase");
+    if (EnvoyDlgDouble()) return EnvoyDlgDouble()("CCmdHakiDlgBase", &candidate);
+    return RunCandidateDialog<CCmdHakiDlgBase>(candidate);
 }
 
 bool RunDoumeiDialog(CCmdGaikouParam& candidate) {

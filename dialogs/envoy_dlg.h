@@ -1,5 +1,6 @@
-// The dialogs of the envoy commands that the player runs over their candidates: the alliance,
-// goodwill and the truce. One design: the target force chosen on the map (step 0, the dialog hidden), the target
+// The dialogs of the diplomacy menu's commands that the player runs over their candidates: the
+// envoy commands (the alliance, goodwill and the truce), and the breaking of an agreement (below).
+// The envoy dialogs share one design: the target force chosen on the map (step 0, the dialog hidden), the target
 // panel (the force's name, its ruler's closeness and whereabouts, the mission's merit), for the
 // alliance and the truce the favours spent and the chance they give, and the envoy panel over the strip of envoy
 // cards (his ability, chance, the officers he would visit, his days and road). The player walks
@@ -15,6 +16,7 @@
 #include <string_view>
 #include <unordered_map>
 
+#include "command/agreement_break.h"
 #include "command/diplomacy_candidates.h"
 #include "dialogs/force_order_dlg.h"
 #include "dialogs/force_selectors.h"
@@ -176,10 +178,31 @@ public:
     void SetCandidate(CCmdGaikouParam* candidate);
 };
 
+// The breaking of an agreement's dialog: nothing of its own is seen; its loop runs the map's
+// choice of a city of the force whose agreement is to end. True when a force was chosen (at once
+// when the candidate already names one); the candidate is refreshed on leaving.
+class CCmdHakiDlgBase : public CCmdDlgBase {
+public:
+    CCmdHakiDlgBase();
+    ~CCmdHakiDlgBase() override;
+    void SetCandidate(CCmdHakiParam* candidate) { candidate_ = candidate; }
+    void Open() override;
+    void Close() override;
+    bool RunLoop();
+    void DetachControls() {}
+    void ChooseTarget();
+
+private:
+    CCmdHakiParam* candidate_ = nullptr;
+    bool open_ = false;
+    char guide_[44] = {};
+};
+
 // Run the dialog over the candidate as the driver does; true for OK. Each records "Dialog
 // <name>"; a test may stand a double in its place (null puts the real dialogs back).
 [[nodiscard]] bool RunDoumeiDialog(CCmdGaikouParam& candidate);
 [[nodiscard]] bool RunShinzenDialog(CCmdShinzenParam& candidate);
 [[nodiscard]] bool RunTeisenDialog(CCmdGaikouParam& candidate);
+[[nodiscard]] bool RunHakiDialog(CCmdHakiParam& candidate);
 using EnvoyDialogDouble = std::function<bool(std::string_view name, void* candidate)>;
 void InstallEnvoyDialogDouble(EnvoyDialogDouble stand);

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/call_log.h"
+#include "command/agreement_break.h"
 #include "command/envoy_commands.h"
 #include "dialogs/envoy_dlg.h"
 #include "rules/force_members.h"
@@ -329,6 +330,51 @@ TEST_F(TeisenDlg, TwoFavoursMakeTheTruceCertainAndTheHeadEndsInTheModeOfHisChoic
     EXPECT_EQ(exec.envoyId, first);
     EXPECT_EQ(exec.mode, first == W::kCao ? 7 : 6) << "refreshed as the loop ends";
     EXPECT_EQ(GetGaikouMerit(34, probe.Value(2, first)), GetGaikouMerit(34, GetEnvoyMissionValue(34, W::kWei, W::kShu, 2, first)));
+}
+
+}  // namespace
+}  // namespace zorel::test
+
+namespace zorel::test {
+namespace {
+
+class HakiDlg : public EnvoyDlg {
+protected:
+    static CCmdHakiExec Breaking() {
+        CCmdHakiExec exec;
+        exec.actorId = W::kCao;
+        exec.Init();
+        return exec;
+    }
+};
+
+TEST_F(HakiDlg, ItIsTheMapsChoiceUnlessTheTargetIsGiven) {
+    world.SetAgreement(W::kWei, W::kShu, 6, 6);
+    struct Case {
+        const char* name;
+        int preset;
+        std::vector<int> picks;
+        bool result;
+        int target;
+        std::size_t offers;
+    } cases[] = {{"a city of the bound force", -1, {W::kXinye}, true, W::kShu, 1},
+                 {"the choice cancelled", -1, {}, false, -1, 1},
+                 {"a target given", W::kShu, {}, true, W::kShu, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        offered.clear();
+        kinds.clear();
+        picks = c.picks;
+        CCmdHakiExec exec = Breaking();
+        ASSERT_EQ(exec.mode, 0);
+        exec.targetForceId = c.preset;
+        EXPECT_EQ(RunScripted<CCmdHakiDlgBase>(exec, {}), c.result);
+        EXPECT_EQ(exec.targetForceId, c.target);
+        EXPECT_EQ(offered.size(), c.offers);
+        if (c.offers > 0) {
+            EXPECT_EQ(kinds, std::vector<int>{18});
+        }
+    }
 }
 
 }  // namespace

@@ -8,9 +8,10 @@
 //   zorel_cmdtrace [--data <folder>] [--player <officer>] <order> <actor> <city> <officer> [answers]
 //
 // order    commerce, farming, culture, support (popular support), training (spear troops), sell
-//          or buy (food, at the city; officer is not used), or alliance, goodwill or truce (the envoy
+//          or buy (food, at the city; officer is not used), alliance, goodwill or truce (the envoy
 //          command as the diplomacy menu starts it: city is one of the target force's, officer
-//          the envoy the player picks, -1 the first card)
+//          the envoy the player picks, -1 the first card), or breaking (an agreement with the
+//          force of the city picked on the map; officer is not used)
 // actor    the officer who gives or proposes the order; officer the worker or trainer (-1 none)
 // answers  the player's answers to the order's dialogs in the order they come: y walks the
 //          candidate's own choices and clicks OK, n right-clicks until the dialog has gone; a
@@ -35,6 +36,7 @@
 #include "app/game_heap.h"
 #include "command/command_frame.h"
 #include "command/command_trace.h"
+#include "command/agreement_break.h"
 #include "command/development_commands.h"
 #include "command/envoy_commands.h"
 #include "command/hyourou_commands.h"
@@ -55,6 +57,7 @@
 #include "app/call_log.h"
 #include "ui/system/help_once.h"
 #include "ui/system/message_win.h"
+#include "ui/system/yes_no_box.h"
 #include "ui/provisional_dialog_template.h"
 #include "ui/sprites/rsc_station.h"
 
@@ -73,7 +76,8 @@ struct Options {
 int Usage() {
     std::fprintf(stderr,
                  "usage: zorel_cmdtrace [--data <folder>] [--player <officer>] "
-                 "commerce|farming|culture|support|training|sell|buy|alliance|goodwill|truce <actor> <city> <officer> "
+                 "commerce|farming|culture|support|training|sell|buy|alliance|goodwill|truce|breaking <actor> <city> "
+                 "<officer> "
                  "[answers of y and n]\n");
     return 2;
 }
@@ -222,6 +226,26 @@ bool RunEnvoyOrder(const Options& o, char* reason) {
     return copy.Run();
 }
 
+// The breaking of an agreement as the diplomacy menu starts it, copied and run.
+bool RunBreaking(const Options& o, char* reason) {
+    std::printf("available: %s\n", CCmdHakiExec::CanExecute(o.actor, reason) ? "yes" : "no");
+    CCmdHakiParam param;
+    param.actorId = o.actor;
+    param.Refresh();
+    CCmdHakiExec copy;
+    copy.CopyFrom(param);
+    copy.Init();
+    std::printf("mode %d, forces %d\n", copy.mode, static_cast<int>(copy.forceList.size()));
+    // The player confirms the breaking he asked for.
+    InstallYesNoBoxDouble([](const char* text) {
+        RecordCall(std::string("Question ") + (text != nullptr ? text : ""));
+        return true;
+    });
+    const bool done = copy.Run();
+    InstallYesNoBoxDouble(nullptr);
+    return done;
+}
+
 // A trace line in UTF-8, with the escape character of the texts' colour codes shown as "\e".
 std::string Printable(const std::string& line) {
     std::string out;
@@ -267,7 +291,8 @@ int main(int argc, char** argv) {
     EDevelopmentOrder order = EDevelopmentOrder::kFarming;
     if (!ParseOptions(argc, argv, &o)) return Usage();
     const bool trade = o.order == "sell" || o.order == "buy";
-    const bool envoy = o.order == "alliance" || o.order == "goodwill" || o.order == "truce";
+    const bool envoy =
+        o.order == "alliance" || o.order == "goodwill" || o.order == "truce" || o.order == "breaking";
     if (o.order != "training" && !trade && !envoy && !FindOrder(o.order, &order)) return Usage();
 
     tools::ToolMemory memory;
@@ -313,6 +338,7 @@ int main(int argc, char** argv) {
                       : o.order == "alliance" ? RunEnvoyOrder<CCmdDoumeiExec>(o, reason)
                       : o.order == "goodwill" ? RunEnvoyOrder<CCmdShinzenExec>(o, reason)
                       : o.order == "truce"    ? RunEnvoyOrder<CCmdTeisenExec>(o, reason)
+                      : o.order == "breaking" ? RunBreaking(o, reason)
                                             : RunDevelopment(order, o, reason);
     if (reason[0] != '\0') std::printf("reason: %s\n", platform::Cp950ToUtf8(reason).c_str());
     std::printf("trace:\n");

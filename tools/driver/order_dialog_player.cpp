@@ -43,6 +43,7 @@ void COrderDialogPlayer::Update() {
     // Its candidate's choices as the driver preset them are what the player walks.
     const void* top = dynamic_cast<const CCmdForceOrderDlg*>(g_CmdDlgTop);
     if (top == nullptr) top = dynamic_cast<const CCmdHyourouTradeDlg*>(g_CmdDlgTop);
+    if (top == nullptr) top = dynamic_cast<const CCmdHakiDlgBase*>(g_CmdDlgTop);
     if (top != nullptr) {
         if (top != answeredDialog_ || frames_ - lastSeen_ > 1) {
             answeredDialog_ = top;
@@ -80,6 +81,8 @@ void COrderDialogPlayer::TakePreset() {
         const int capital = c.targetForceId >= 0 ? GetForceCapitalIdById(c.targetForceId) : -1;
         preset_ = SPreset{capital >= 0 ? capital : wantedCity, envoy->Favours() > 0 ? envoy->Favours() : wantedFavours,
                           c.envoyId >= 0 ? c.envoyId : wantedOfficer};
+    } else if (dynamic_cast<const CCmdHakiDlgBase*>(g_CmdDlgTop) != nullptr) {
+        preset_ = SPreset{wantedCity};
     } else if (const auto* trade = dynamic_cast<const CCmdHyourouTradeDlg*>(g_CmdDlgTop);
                trade != nullptr && trade->Candidate() != nullptr) {
         const CCmdHyourouParam& c = *trade->Candidate();

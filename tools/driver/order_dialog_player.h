@@ -1,6 +1,6 @@
 // A player at the force's order dialogs (commerce, farming, culture, popular support, training),
-// the provisions trade dialogs and the envoy dialogs (alliance, goodwill: the target's city on
-// the map, the favours, the envoy's card),
+// the provisions trade dialogs, the envoy dialogs (alliance, goodwill, truce: the target's city on
+// the map, the favours, the envoy's card) and the breaking of an agreement (its city on the map),
 // for the headless tools and tests: a frame of its own on top of the frame stack whose update,
 // once nothing animates, makes the player's next move through the headless input, as his hand
 // would. Each dialog that comes takes the next answer: 'y' walks the candidate's own choices (the
@@ -31,8 +31,9 @@ public:
     int favours = 0;
     int target = -1;  // the envoy dialogs' target force
 
-    // What the player picks in an envoy dialog where its candidate holds nothing: the city on the
-    // map (-1 the first offered), the envoy (-1 the first card) and the favours to spend.
+    // What the player picks in an envoy dialog (or the breaking's map) where its candidate holds
+    // nothing: the city on the map (-1 the first offered), the envoy (-1 the first card) and the
+    // favours to spend.
     int wantedCity = -1;
     int wantedOfficer = -1;
     int wantedFavours = 0;
