@@ -234,6 +234,7 @@ CEnvoyTalk CCmdYouseiExec::MakeTalk() {
         return EnvoyLetter(member, {targetForceId, static_cast<int>(ongiUsed), AttackCity(), DefenceCity()},
                            EstimateDays(-1));
     };
+    talk.runDialog = [this] { return RunYouseiDialog(*this); };
     return talk;
 }
 

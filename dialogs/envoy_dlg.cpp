@@ -21,6 +21,7 @@
 #include "rules/force_members.h"
 #include "rules/player.h"
 #include "rules/record_ids.h"
+#include "screens/commands/select_request_win.h"
 #include "screens/mapinfo/city_plate_queries.h"
 #include "sound/sound_entry.h"
 #include "text/columns/bushou_columns.h"
@@ -56,13 +57,18 @@ constexpr int kEnvoyDlgHakiSelectKind = 18;
 
 constexpr SEnvoyDlgTraits kEnvoyDlgAlliance{
     "CCmdDoumeiDlgBase", 32, 13, 530, 17, 3, 11099, 11102, 11103, {11104, 11105, 11106}, 11104, 52, 5000, 2000,
-    true, 137, 276, 532, 0, false};
+    true, 137, 276, 532, 0, false, 1, 2, false, -1, 146};
 constexpr SEnvoyDlgTraits kEnvoyDlgGoodwill{
     "CCmdShinzenDlgBase", 30, 59, 400, 15, 2, 11022, 11025, 11025, {11026, 11027, 11028}, 11028, 51, 1000, 300,
-    false, 142, 151, 402, 1, false};
+    false, 142, 151, 402, 1, false, 1, 1, false, -1, 146};
 constexpr SEnvoyDlgTraits kEnvoyDlgTruce{
     "CCmdTeisenDlgBase", 34, 61, 530, 21, 3, 11186, 11189, 11190, {11191, 11192, 11193}, 11191, 52, 3000, 1000,
-    true, 137, 276, 532, 2, true};
+    true, 137, 276, 532, 2, true, 1, 2, false, -1, 146};
+constexpr SEnvoyDlgTraits kEnvoyDlgRequest{
+    "CCmdYouseiDlgBase", 33, 15, 530, 19, 4, 11148, 11152, 11153, {11154, 11155, 11156}, 11154, 52, 4000, 500,
+    true, 95, 276, 532, 3, false, 2, 3, true, 11149, 190};
+constexpr int kEnvoyDlgCityButtonId = 943;
+constexpr int kEnvoyDlgRequestCityKind = 20;
 
 EnvoyDialogDouble& EnvoyDlgDouble() {
     static EnvoyDialogDouble stand;
@@ -104,6 +110,7 @@ std::pair<long long, long long> EnvoyDlgMeritTerms(int kind) {
 const SEnvoyDlgTraits& EnvoyDlgTraits(int letterKind) {
     if (letterKind == kEnvoyDlgGoodwill.letterKind) return kEnvoyDlgGoodwill;
     if (letterKind == kEnvoyDlgTruce.letterKind) return kEnvoyDlgTruce;
+    if (letterKind == kEnvoyDlgRequest.letterKind) return kEnvoyDlgRequest;
     return kEnvoyDlgAlliance;
 }
 
@@ -120,10 +127,11 @@ int GetGaikouMerit(int letterKind, int value) {
     return static_cast<int>(std::max(0LL, m));
 }
 
-int GetEnvoyMissionValue(int letterKind, int actorForce, int targetForce, int favours, int envoy) {
+int GetEnvoyMissionValue(int letterKind, int actorForce, int targetForce, int favours, int envoy, int extra1,
+                         int extra2) {
     if (!IsEnvoyDlgForce(actorForce) || !IsEnvoyDlgForce(targetForce)) return 0;
     const int e = IsEnvoyDlgOfficer(envoy) ? envoy : kEnvoyDlgNoEnvoy;
-    return static_cast<int>(ComputeGaikouTerms(nullptr, letterKind, actorForce, targetForce, favours, e, -1, -1));
+    return static_cast<int>(ComputeGaikouTerms(nullptr, letterKind, actorForce, targetForce, favours, e, extra1, extra2));
 }
 
 int GetEnvoyMerit(int letterKind, int actorForce, int targetForce, int envoy) {
@@ -156,10 +164,17 @@ int CCmdEnvoyDlg::Stock() const {
     return std::min(GetForceFavourStock(own, lead_->targetForceId), kEnvoyDlgStockCap);
 }
 
+std::pair<int, int> CCmdEnvoyDlg::TargetCities() const {
+    // The request's city, as an attack or a defence by whom it belongs to.
+    if (request_ == nullptr) return {-1, -1};
+    return {request_->AttackCity(), request_->DefenceCity()};
+}
+
 int CCmdEnvoyDlg::Value(int favours, int officer) const {
     if (lead_ == nullptr) return 0;
     const int f = favours >= 0 ? favours : Favours();
-    return GetEnvoyMissionValue(traits.letterKind, ActorForce(), lead_->targetForceId, f, officer);
+    const auto [attack, defence] = TargetCities();
+    return GetEnvoyMissionValue(traits.letterKind, ActorForce(), lead_->targetForceId, f, officer, attack, defence);
 }
 
 int CCmdEnvoyDlg::Days(int officer) {
@@ -189,25 +204,25 @@ void CCmdEnvoyDlg::Open() {
 
 CDevOrderOfficerList::EntryList CCmdEnvoyDlg::BuildEntries() const {
     CDevOrderOfficerList::EntryList entries;
-    if (choice_ == nullptr || lead_ == nullptr) return entries;
-    const bool locked = choice_->listsGiven != 0 || choice_->envoyFixed != 0;
+    if (view_.step == nullptr || lead_ == nullptr) return entries;
+    const bool locked = *view_.listsGiven != 0 || *view_.envoyFixed != 0;
     const auto add = [&entries, locked](int id) {
         if (IsEnvoyDlgOfficer(id)) entries.push_back({id, static_cast<std::uint8_t>(locked ? 0 : 1), 4, 6, 0});
     };
-    if (choice_->listsGiven != 0) {
+    if (*view_.listsGiven != 0) {
         add(lead_->envoyId);
-    } else if (choice_->envoyFixed != 0) {
-        if (!choice_->envoyList.empty() && choice_->envoyList.front() != nullptr)
-            add(ReadBushouId(choice_->envoyList.front()->id));
+    } else if (*view_.envoyFixed != 0) {
+        if (!(*view_.envoyList).empty() && (*view_.envoyList).front() != nullptr)
+            add(ReadBushouId((*view_.envoyList).front()->id));
     } else {
-        for (const CBushou* o : choice_->envoyList)
+        for (const CBushou* o : (*view_.envoyList))
             if (o != nullptr) add(ReadBushouId(o->id));
     }
     return entries;
 }
 
 void CCmdEnvoyDlg::SetUpControls() {
-    const int mode = choice_ != nullptr ? choice_->mode : -1;
+    const int mode = view_.step != nullptr ? *view_.mode : -1;
     chooseButton.Setup(kEnvoyDlgListButtonId, kEnvoyDlgListKind, 760, traits.envoyY + 32, 1.0f);
     chooseButton.SetEnabled(IsDiplomacyChoosingMode(mode));
     chooseButton.SetClickHandler(this, &CCmdEnvoyDlg::ChooseEnvoy);
@@ -217,7 +232,7 @@ void CCmdEnvoyDlg::SetUpControls() {
     cityButton.width = 130;
 
     const int labelTexts[3] = {975, 978, 510};
-    const int labelY[3] = {16, 146, traits.envoyY};
+    const int labelY[3] = {16, traits.favourY, traits.envoyY};
     for (std::size_t i = 0; i < labels.size(); ++i) {
         labels[i].SetIdAndRect(-1, 34, labelY[i], 112, 28);
         labels[i].parent = this;
@@ -261,7 +276,8 @@ void CCmdEnvoyDlg::SetUpControls() {
         r.value.anchor = rows[i].anchor;
         r.SetVisible(rows[i].label >= 0);
     }
-    const SRowPlace favourPlaces[2] = {{{526, 148, 90, 24}, 979, 6}, {{636, 148, 160, 24}, 980, 6}};
+    const SRowPlace favourPlaces[2] = {{{526, traits.favourY + 2, 90, 24}, 979, 6},
+                                       {{636, traits.favourY + 2, 160, 24}, 980, 6}};
     for (std::size_t i = 0; i < favourRows.size(); ++i) {
         CKoumokuParamString& r = favourRows[i];
         r.SetIdAndRect(-1, favourPlaces[i].rect.x, favourPlaces[i].rect.y, favourPlaces[i].rect.width,
@@ -299,8 +315,36 @@ void CCmdEnvoyDlg::SetUpControls() {
         m.parent = this;
     }
 
+    if (traits.citySection) {
+        // The request's city: its button, whether it is the force's own, and its owner.
+        cityLabel.SetIdAndRect(-1, 34, 104, 112, 28);
+        cityLabel.parent = this;
+        cityLabel.SetText(GetSystemText(746));
+        targetCityButton.SetId(kEnvoyDlgCityButtonId);
+        targetCityButton.x = 156;
+        targetCityButton.y = 104;
+        targetCityButton.width = 130;
+        targetCityButton.height = 28;
+        targetCityButton.label.glyphSize = kEnvoyDlgTextSize;
+        targetCityButton.label.anchor = 3;
+        targetCityButton.SetText("");
+        targetCityButton.SetClickHandler(this, &CCmdEnvoyDlg::OnCityButton);
+        AddChild(&targetCityButton, layer);
+        const SRowPlace cityPlaces[2] = {{{296, 108, 170, 20}, 1067, 0}, {{486, 108, 150, 20}, 520, 0}};
+        for (std::size_t i = 0; i < cityRows.size(); ++i) {
+            CKoumokuParamString& r = cityRows[i];
+            r.SetIdAndRect(-1, cityPlaces[i].rect.x, cityPlaces[i].rect.y, cityPlaces[i].rect.width,
+                           cityPlaces[i].rect.height);
+            r.parent = this;
+            r.SetItemTexts(GetSystemText(cityPlaces[i].label), "");
+            r.caption.colourSlot = kEnvoyDlgCaptionStyle;
+            r.value.colourSlot = kEnvoyDlgValueStyle;
+            r.caption.glyphSize = r.value.glyphSize = kEnvoyDlgTextSize;
+            r.value.anchor = cityPlaces[i].anchor;
+        }
+    }
     if (traits.favours) {
-        favour.Create(kEnvoyDlgFavourId, ActorForce(), 156, 142, 60, 32, this, traits.letterKind);
+        favour.Create(kEnvoyDlgFavourId, ActorForce(), 156, traits.favourY - 4, 60, 32, this, traits.letterKind);
         favour.SetOwnerHandler(this, &CCmdEnvoyDlg::OnOngiChosen);
         AddChild(&favour, layer);
         favour.LayoutButtons();
@@ -324,14 +368,14 @@ void CCmdEnvoyDlg::SetUpControls() {
         officerList.AddToFrame();
         listSet_ = true;
         // A given proposal and the officer who goes himself stand chosen.
-        if (choice_->listsGiven != 0 || choice_->envoyFixed != 0)
+        if (*view_.listsGiven != 0 || *view_.envoyFixed != 0)
             officerList.SelectByKey(static_cast<BUSHOU_ID>(entries.front().key));
         officerList.SetVisible(false);
     }
 }
 
 void CCmdEnvoyDlg::SetButtonKinds() {
-    const auto [ok, cancel] = EnvoyDlgButtonKinds(choice_ != nullptr ? choice_->mode : -1);
+    const auto [ok, cancel] = EnvoyDlgButtonKinds(view_.step != nullptr ? *view_.mode : -1);
     CDlgButton& okButton = buttonSet.buttons[0];
     CDlgButton& cancelButton = buttonSet.buttons[1];
     okButton.Setup(kEnvoyDlgOkId, ok < 0 ? 15 : ok, okButton.x, okButton.y, 1.0f);
@@ -343,17 +387,18 @@ void CCmdEnvoyDlg::SetButtonKinds() {
 CCmnControl& CCmdEnvoyDlg::StepStrip() {
     if (traits.stepStrip == 1) return steps2;
     if (traits.stepStrip == 2) return steps6;
+    if (traits.stepStrip == 3) return steps5;
     return steps3;
 }
 
 void CCmdEnvoyDlg::SetStepShown(int step) {
-    steps2.requestedStep = steps3.requestedStep = steps6.requestedStep = step;
+    steps2.requestedStep = steps3.requestedStep = steps6.requestedStep = steps5.requestedStep = step;
 }
 
 void CCmdEnvoyDlg::UpdateControls() {
-    if (choice_ == nullptr || lead_ == nullptr) return;
-    const int s = choice_->step;
-    if (s == 0) {
+    if (view_.step == nullptr || lead_ == nullptr) return;
+    const int s = *view_.step;
+    if (s < traits.firstPanelStep) {
         SetVisible(false);
         return;
     }
@@ -361,12 +406,13 @@ void CCmdEnvoyDlg::UpdateControls() {
     chooseButton.SetVisible(true);
     cityButton.SetVisible(true);
     SetGuideText();
-    ShowTargetPanel(s >= 1 && s <= traits.lastStep);
-    const bool panels = s >= 1 && s <= traits.lastStep;
+    const bool panels = PanelsShown(s);
+    ShowTargetPanel(panels);
+    if (traits.citySection) ShowCityPanel(panels);
     if (traits.favours) {
         if (panels) {
             ShowOngiPanel(true, -1);
-            const bool enabled = choice_->listsGiven == 0;
+            const bool enabled = *view_.listsGiven == 0;
             favour.SetEnabled(enabled);
             if (enabled && IsEnvoyDlgForce(lead_->targetForceId)) {
                 favour.SetTarget(lead_->targetForceId, Favours());
@@ -379,7 +425,7 @@ void CCmdEnvoyDlg::UpdateControls() {
     }
     if (panels) {
         if (refresh_) refresh_();
-        SortDiplomacyEnvoys(choice_->envoyList);
+        SortDiplomacyEnvoys((*view_.envoyList));
         if (listSet_) {
             CDevOrderOfficerList::EntryList entries = BuildEntries();
             // The envoy the target ruler holds dear is marked.
@@ -412,16 +458,17 @@ int CCmdEnvoyDlg::NoEnvoyMessage() const {
 }
 
 int CCmdEnvoyDlg::ChosenMessage() const {
-    const int mode = choice_->mode;
+    const int mode = *view_.mode;
     if (mode == 3) return traits.chosen[0];
     if (mode == 1 || mode == 4 || mode == 5) return traits.chosen[1];
     return traits.chosen[2];
 }
 
 void CCmdEnvoyDlg::SetGuideText() {
-    const int s = choice_->step;
+    const int s = *view_.step;
     int message = -1;
     if (s == 0) message = traits.targetCaption;
+    else if (traits.citySection && s == 1) message = traits.cityCaption;
     else if (s == traits.lastStep) message = ChosenMessage();
     else if (s >= 1) message = NoEnvoyMessage();
     ShowCaption(message);
@@ -430,11 +477,11 @@ void CCmdEnvoyDlg::SetGuideText() {
 
 void CCmdEnvoyDlg::ShowAcceptHint() {
     if (GetWindowLayers().GetHoveredControlId() != kEnvoyDlgOkId) return;
-    const int s = choice_->step;
-    if (s == FirstEnvoyStep() && !IsEnvoyDlgOfficer(lead_->envoyId)) {
+    const int s = *view_.step;
+    if (s >= traits.firstPanelStep && s < traits.lastStep && !IsEnvoyDlgOfficer(lead_->envoyId)) {
         RaiseHint(NoEnvoyMessage());
     } else if (s == traits.lastStep) {
-        const int mode = choice_->mode;
+        const int mode = *view_.mode;
         if (mode == 3) RaiseHint(traits.okHintMode3);
         else if (mode == 1 || mode == 4) RaiseHint(traits.chosen[1]);
         else RaiseHint(traits.chosen[2]);
@@ -450,7 +497,7 @@ void CCmdEnvoyDlg::ShowTargetPanel(bool show) {
         relationMarkers[i].SetVisible(shown);
     }
     for (std::size_t i = 0; i < targetRows.size(); ++i) targetRows[i].SetVisible(show && (traits.favours ? i < 3 : true));
-    cityButton.SetEnabled(choice_->forceCount > 1);
+    cityButton.SetEnabled(*view_.forceCount > 1);
     const CForce* target = IsEnvoyDlgForce(lead_->targetForceId) ? FindForce(lead_->targetForceId) : nullptr;
     for (auto& t : targetTexts_) t[0] = '\0';
     for (auto& t : relationTexts_) t[0] = '\0';
@@ -555,12 +602,12 @@ void CCmdEnvoyDlg::ShowEnvoyPanel(bool show, int officer) {
 }
 
 void CCmdEnvoyDlg::Update() {
-    if (choice_ == nullptr || lead_ == nullptr || !open_) return;
-    const int s = choice_->step;
+    if (view_.step == nullptr || lead_ == nullptr || !open_) return;
+    const int s = *view_.step;
     const int marked = MarkedOfficer();
-    if (s == FirstEnvoyStep() && marked >= 0) {
+    if (s >= traits.firstPanelStep && s < traits.lastStep && marked >= 0) {
         lead_->envoyId = marked;
-        choice_->step = traits.lastStep;
+        *view_.step = traits.lastStep;
         UpdateControls();
     } else if (s == traits.lastStep) {
         if (marked >= 0 && marked != lead_->envoyId) {
@@ -568,12 +615,12 @@ void CCmdEnvoyDlg::Update() {
             UpdateControls();
         } else if (marked < 0 && IsEnvoyDlgOfficer(lead_->envoyId) && listSet_) {
             lead_->envoyId = -1;
-            choice_->step = FirstEnvoyStep();
+            *view_.step = FirstEnvoyStep();
             UpdateControls();
         }
     }
-    const int now = choice_->step;
-    if (now >= 1 && now <= traits.lastStep) {
+    const int now = *view_.step;
+    if (PanelsShown(now)) {
         // The previews follow the pointer; they are rebuilt only when what they show changed.
         if (traits.favours) {
             const int hovered = favour.GetHoveredValue();
@@ -596,8 +643,13 @@ void CCmdEnvoyDlg::Input() {
 
 void CCmdEnvoyDlg::Draw() {
     if (!IsVisible()) return;
-    if (traits.favours) DrawBack({137.0f, 267.0f});
+    if (traits.citySection) DrawBack({95.0f, 181.0f, 267.0f});
+    else if (traits.favours) DrawBack({137.0f, 267.0f});
     else DrawBack({static_cast<float>(traits.separatorY)});
+    if (traits.citySection) {
+        cityLabel.Draw();
+        for (auto& r : cityRows) r.Draw();
+    }
     for (auto& l : labels) l.Draw();
     for (auto& m : relationMarkers) m.Draw();
     for (auto& v : relationValues) v.Draw();
@@ -609,35 +661,61 @@ void CCmdEnvoyDlg::Draw() {
 }
 
 void CCmdEnvoyDlg::OnTargetButton() {
-    if (choice_ != nullptr) ChooseTarget(choice_->step);
+    if (view_.step != nullptr) ChooseTarget(*view_.step);
 }
 
 void CCmdEnvoyDlg::OnOngiChosen() {
-    if (choice_ == nullptr || favours_ == nullptr) return;
+    if (view_.step == nullptr || favours_ == nullptr) return;
     const int index = favour.SelectedIndex();
     if (index < 0 || index >= kFavourButtons) return;
     *favours_ = static_cast<std::uint32_t>(index);
-    if (choice_->step < 1) choice_->step = 2;
+    if (*view_.step < traits.firstPanelStep) *view_.step = traits.favourStep;
     days_cache_.clear();
     UpdateControls();
 }
 
 void CCmdEnvoyDlg::ChooseTarget(int previousStep) {
-    if (choice_ == nullptr || lead_ == nullptr) return;
+    if (view_.step == nullptr || lead_ == nullptr) return;
+    if (request_ != nullptr) {
+        // The request's ally: a city of his on the map; the city to attack or defend stays.
+        const int initial = previousStep != 0 ? GetForceCapitalIdById(lead_->targetForceId) : -1;
+        std::vector<CCity*> allies;
+        for (CCity* c : request_->forceCityList)
+            if (c != nullptr) allies.push_back(c);
+        std::stable_sort(allies.begin(), allies.end(), [](const CCity* a, const CCity* b) { return a->id < b->id; });
+        ShowCaption(traits.targetCaption);
+        const int picked = RunOrderCityChoice(allies, initial, traits.selectKind, 14, traits.targetCaption);
+        if (picked >= 0 && picked < CCity::kCount) {
+            if (previousStep == *view_.step || picked != initial) {
+                if (*view_.step == 0) *view_.step = 1;
+                request_->SetTargetForce(GetCityForceIdById(picked));
+                days_cache_.clear();
+                request_->Refresh();
+            } else {
+                *view_.step = previousStep;
+            }
+        } else if (previousStep < 2) {
+            request_->targetForceId = -1;
+            request_->ongiUsed = 0;
+            request_->targetRulerId = -1;
+        }
+        UpdateControls();
+        return;
+    }
     const int current = previousStep != 0 ? GetForceCapitalIdById(lead_->targetForceId) : -1;
     std::vector<CCity*> cities;
-    for (CCity* c : choice_->cityList)
+    for (CCity* c : (*view_.cityList))
         if (c != nullptr) cities.push_back(c);
     std::stable_sort(cities.begin(), cities.end(), [](const CCity* a, const CCity* b) { return a->id < b->id; });
     ShowCaption(traits.targetCaption);
     const int picked = RunOrderCityChoice(cities, current, traits.selectKind, 14, traits.targetCaption);
     if (picked >= 0 && picked < CCity::kCount) {
-        if (choice_->step != previousStep && picked == current) {
-            choice_->step = previousStep;
+        if (*view_.step != previousStep && picked == current) {
+            *view_.step = previousStep;
         } else {
-            if (choice_->step == 0) choice_->step = FirstEnvoyStep();
+            if (*view_.step == 0) *view_.step = FirstEnvoyStep();
             // Another target takes back the envoy chosen for the last one.
-            if (picked != current && current >= 0 && choice_->listsGiven == 0 && choice_->envoyFixed == 0) {
+            if (picked != current && current >= 0 && *view_.listsGiven == 0 && *view_.envoyFixed == 0) {
                 lead_->envoyId = -1;
                 if (listSet_) officerList.ClearSelection();
             }
@@ -649,10 +727,86 @@ void CCmdEnvoyDlg::ChooseTarget(int previousStep) {
     UpdateControls();
 }
 
+void CCmdEnvoyDlg::ChooseCity(int previousStep) {
+    if (request_ == nullptr || view_.step == nullptr) return;
+    const int initial = previousStep == 1 ? -1 : request_->targetCityId;
+    std::vector<CCity*> attack;
+    std::vector<CCity*> defend;
+    for (CCity* c : request_->attackCityList)
+        if (c != nullptr) attack.push_back(c);
+    for (CCity* c : request_->defendCityList)
+        if (c != nullptr) defend.push_back(c);
+    ShowCaption(traits.cityCaption);
+    const int picked = RunYouseiCityChoice(attack, defend, initial);
+    if (picked >= 0 && picked < CCity::kCount) {
+        if (previousStep == *view_.step || picked != initial) SelectTargetCity(picked);
+        else *view_.step = previousStep;
+    } else {
+        if (previousStep < 2) request_->SetTargetCity(-1);
+        if (previousStep == 1) {
+            request_->targetForceId = -1;
+            request_->ongiUsed = 0;
+            request_->targetRulerId = -1;
+            *view_.step = 0;
+        }
+    }
+    UpdateControls();
+}
+
+void CCmdEnvoyDlg::SelectTargetCity(int city) {
+    if (request_ == nullptr || city < 0 || city >= CCity::kCount) return;
+    if (*view_.step <= 1) *view_.step = 3;
+    request_->SetTargetCity(city);
+    days_cache_.clear();
+    request_->Refresh();
+}
+
+void CCmdEnvoyDlg::OnCityButton() {
+    if (view_.step != nullptr) ChooseCity(*view_.step);
+}
+
+void CCmdEnvoyDlg::ShowCityPanel(bool show) {
+    cityLabel.SetVisible(show);
+    targetCityButton.SetVisible(show);
+    for (auto& r : cityRows) r.SetVisible(show);
+    for (auto& t : cityTexts_) t[0] = '\0';
+    const CCity* city = request_ != nullptr ? FindCity(request_->targetCityId) : nullptr;
+    targetCityButton.SetEnabled(request_ != nullptr && request_->cityCount > 1);
+    if (city == nullptr) {
+        targetCityButton.SetText("");
+    } else {
+        targetCityButton.SetText(city->GetName());
+        const int owner = GetCityForceIdById(request_->targetCityId);
+        (void)FormatDataText(cityTexts_[0].data(), cityTexts_[0].size(), "%s",
+                             {GetSystemText(request_->cityIsForeign != 0 ? 991 : 992)});
+        const CForce* f = IsEnvoyDlgForce(owner) ? FindForce(owner) : nullptr;
+        (void)FormatDataText(cityTexts_[1].data(), cityTexts_[1].size(), "%s",
+                             {f != nullptr ? GetForceColumnValue(8, f, nullptr, -1) : ""});
+    }
+    for (std::size_t i = 0; i < cityRows.size(); ++i) cityRows[i].SetItemText(1, cityTexts_[i].data());
+}
+
+// The request's choices on the map until both the ally and the city are known, or one of them
+// is refused; true when both are known.
+bool CCmdEnvoyDlg::ChooseOnMap() {
+    for (;;) {
+        if (!IsEnvoyDlgForce(lead_->targetForceId)) ChooseTarget(*view_.step);
+        if (!IsEnvoyDlgForce(lead_->targetForceId)) return false;
+        if (request_->targetCityId < 0 || request_->targetCityId >= CCity::kCount) {
+            ChooseCity(*view_.step);
+            if ((request_->targetCityId < 0 || request_->targetCityId >= CCity::kCount) && *view_.forceCount <= 1)
+                return false;
+        }
+        if (IsEnvoyDlgForce(lead_->targetForceId) && request_->targetCityId >= 0 &&
+            request_->targetCityId < CCity::kCount)
+            return true;
+    }
+}
+
 void CCmdEnvoyDlg::ChooseEnvoy() {
-    if (choice_ == nullptr || choice_->envoyList.empty()) return;
+    if (view_.step == nullptr || (*view_.envoyList).empty()) return;
     CRecordList<CBushou, CBushou::kCount> eligible;
-    for (CBushou* o : choice_->envoyList)
+    for (CBushou* o : (*view_.envoyList))
         if (o != nullptr) (void)eligible.push_back(o);
     ChooseFromOfficerList(eligible);
 }
@@ -671,6 +825,7 @@ void CCmdEnvoyDlg::DetachControls() {
         RemoveChild(&favour);
     }
     RemoveChild(&StepStrip());
+    if (traits.citySection) RemoveChild(&targetCityButton);
     DetachOrderControls();
 }
 
@@ -683,8 +838,15 @@ void CCmdEnvoyDlg::Close() {
 }
 
 bool CCmdEnvoyDlg::RunLoop() {
-    if (choice_ == nullptr || lead_ == nullptr) return false;
-    if (!IsEnvoyDlgForce(lead_->targetForceId)) ChooseTarget(choice_->step);
+    if (view_.step == nullptr || lead_ == nullptr) return false;
+    if (request_ != nullptr) {
+        if (!ChooseOnMap()) {
+            if (refresh_) refresh_();
+            return false;
+        }
+    } else if (!IsEnvoyDlgForce(lead_->targetForceId)) {
+        ChooseTarget(*view_.step);
+    }
     if (!IsEnvoyDlgForce(lead_->targetForceId)) {
         if (refresh_) refresh_();
         return false;
@@ -701,16 +863,38 @@ bool CCmdEnvoyDlg::RunLoop() {
         else if (decided == kEnvoyDlgOkId) endResult_ = 1;
         else if (decided == kEnvoyDlgCancelId) endResult_ = 0;
         if (endResult_ >= 0) break;
-        if (cancelRequested != 0) {
+        if (cancelRequested != 0 && request_ != nullptr) {
+            // Back to the city when there is a choice of cities, else to the ally.
             cancelRequested = 0;
-            if (choice_->forceCount <= 1) {
+            if (request_->cityCount > 1) {
+                *view_.step = 1;
+                ChooseCity(1);
+                if (*view_.step == 0 && *view_.forceCount <= 1) {
+                    endResult_ = 0;
+                    break;
+                }
+            } else if (*view_.forceCount <= 1) {
+                endResult_ = 0;
+                break;
+            } else {
+                *view_.step = 0;
+                ChooseTarget(0);
+            }
+            if (!ChooseOnMap()) {
                 endResult_ = 0;
                 break;
             }
-            const int saved = choice_->step;
-            choice_->step = 0;
+        }
+        if (cancelRequested != 0) {
+            cancelRequested = 0;
+            if (*view_.forceCount <= 1) {
+                endResult_ = 0;
+                break;
+            }
+            const int saved = *view_.step;
+            *view_.step = 0;
             ChooseTarget(saved);
-            if (choice_->step == 0) {
+            if (*view_.step == 0) {
                 endResult_ = 0;
                 break;
             }
@@ -728,7 +912,7 @@ CCmdDoumeiDlgBase::CCmdDoumeiDlgBase() : CCmdEnvoyDlg(32) {}
 
 void CCmdDoumeiDlgBase::SetCandidate(CCmdGaikouParam* candidate) {
     lead_ = candidate;
-    choice_ = candidate;
+    if (candidate != nullptr) view_ = SEnvoyDlgView::Of(*candidate, candidate->cityList);
     favours_ = candidate != nullptr ? &candidate->ongiUsed : nullptr;
     if (candidate == nullptr) return;
     refresh_ = [candidate] { candidate->RefreshDoumei(); };
@@ -741,7 +925,7 @@ CCmdShinzenDlgBase::CCmdShinzenDlgBase() : CCmdEnvoyDlg(30) {}
 
 void CCmdShinzenDlgBase::SetCandidate(CCmdShinzenParam* candidate) {
     lead_ = candidate;
-    choice_ = candidate;
+    if (candidate != nullptr) view_ = SEnvoyDlgView::Of(*candidate, candidate->cityList);
     favours_ = nullptr;
     if (candidate == nullptr) return;
     refresh_ = [candidate] { candidate->RefreshShinzen(); };
@@ -754,7 +938,7 @@ CCmdTeisenDlgBase::CCmdTeisenDlgBase() : CCmdEnvoyDlg(34) {}
 
 void CCmdTeisenDlgBase::SetCandidate(CCmdGaikouParam* candidate) {
     lead_ = candidate;
-    choice_ = candidate;
+    if (candidate != nullptr) view_ = SEnvoyDlgView::Of(*candidate, candidate->cityList);
     favours_ = candidate != nullptr ? &candidate->ongiUsed : nullptr;
     if (candidate == nullptr) return;
     refresh_ = [candidate] { candidate->RefreshTeisen(); };
@@ -823,6 +1007,50 @@ bool CCmdHakiDlgBase::RunLoop() {
     const bool chosen = IsEnvoyDlgForce(candidate_->targetForceId);
     candidate_->Refresh();
     return chosen;
+}
+
+CCmdYouseiDlgBase::CCmdYouseiDlgBase() : CCmdEnvoyDlg(33) {}
+
+void CCmdYouseiDlgBase::SetCandidate(CCmdYouseiParam* candidate) {
+    lead_ = candidate;
+    request_ = candidate;
+    favours_ = candidate != nullptr ? &candidate->ongiUsed : nullptr;
+    if (candidate == nullptr) return;
+    view_ = SEnvoyDlgView::Of(*candidate, candidate->forceCityList);
+    refresh_ = [candidate] { candidate->Refresh(); };
+    days_ = [candidate](int officer) { return candidate->EstimateDays(officer); };
+    route_ = [candidate](int officer) { return candidate->GetEnvoyRouteLength(officer); };
+    setTarget_ = [candidate](int force) { candidate->SetTargetForce(force); };
+}
+
+namespace {
+YouseiCityChoice& EnvoyDlgYouseiCityDouble() {
+    static YouseiCityChoice stand;
+    return stand;
+}
+}  // namespace
+
+int RunYouseiCityChoice(const std::vector<CCity*>& attack, const std::vector<CCity*>& defend, int current) {
+    if (EnvoyDlgYouseiCityDouble()) return EnvoyDlgYouseiCityDouble()(attack, defend, current);
+    CCmdSelectYouseiCityWin window;
+    window.selectionKind = kEnvoyDlgRequestCityKind;
+    window.Open();
+    window.SetCandidates(attack.empty() ? defend : attack, 14, 1);
+    window.SetModeCandidates(attack, defend);
+    if (current >= 0) window.AddChosenCity(current);
+    (void)window.Run();
+    const int picked =
+        window.result.empty() || window.result.front() == nullptr ? -1 : ReadCityId(window.result.front()->id);
+    window.Close();
+    return picked;
+}
+
+void InstallYouseiCityChoiceDouble(YouseiCityChoice stand) { EnvoyDlgYouseiCityDouble() = std::move(stand); }
+
+bool RunYouseiDialog(CCmdYouseiParam& candidate) {
+    RecordCall("Dialog CCmdYouseiDlgBase");
+    if (EnvoyDlgDouble()) return EnvoyDlgDouble()("CCmdYouseiDlgBase", &candidate);
+    return RunCandidateDialog<CCmdYouseiDlgBase>(candidate);
 }
 
 bool RunHakiDialog(CCmdHakiParam& candidate) {

@@ -1,8 +1,10 @@
 // The dialogs of the diplomacy menu's commands that the player runs over their candidates: the
-// envoy commands (the alliance, goodwill and the truce), and the breaking of an agreement (below).
+// envoy commands (the alliance, goodwill, the truce and the reinforcement request), and the
+// breaking of an agreement (below).
 // The envoy dialogs share one design: the target force chosen on the map (step 0, the dialog hidden), the target
 // panel (the force's name, its ruler's closeness and whereabouts, the mission's merit), for the
-// alliance and the truce the favours spent and the chance they give, and the envoy panel over the strip of envoy
+// alliance, the truce and the request the favours spent and the chance they give (the request
+// first the city its ally is to attack or defend, chosen on the map too), and the envoy panel over the strip of envoy
 // cards (his ability, chance, the officers he would visit, his days and road). The player walks
 // the candidate's step; OK works once an envoy is chosen. What the commands differ in lives in a
 // row of traits. The dialog writes only into the candidate and refreshes it after every change;
@@ -15,6 +17,8 @@
 #include <functional>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
+#include <vector>
 
 #include "command/agreement_break.h"
 #include "command/diplomacy_candidates.h"
@@ -53,8 +57,13 @@ struct SEnvoyDlgTraits {
     int separatorY;        // the first rule; with favours a second at 267
     int envoyY;            // the envoy section's top
     int okY;
-    int stepStrip;         // the step indicator: 0 three steps, 1 two, 2 the truce's three
+    int stepStrip;         // the step indicator: 0 three steps, 1 two, 2 the truce's three, 3 four
     bool truceBytes;       // the target panel shows the truce byte beside the alliance byte
+    int firstPanelStep;    // the steps before it are the map's; the panels show from it
+    int favourStep;        // a favour chosen before the panels show brings this step
+    bool citySection;      // the request's city to attack or defend, below the target
+    int cityCaption;       // the guide while the city is chosen on the map
+    int favourY;           // the favour section's top
 };
 
 [[nodiscard]] const SEnvoyDlgTraits& EnvoyDlgTraits(int letterKind);
@@ -66,10 +75,27 @@ struct SEnvoyDlgTraits {
 [[nodiscard]] int GetGaikouMerit(int letterKind, int value);
 // The value of a mission of the kind from the actor's force to the target with favours and an
 // envoy (-1 none): the terms of the proposal with the bonus of a facility of kind 3; 0 when
-// either force is missing.
-[[nodiscard]] int GetEnvoyMissionValue(int letterKind, int actorForce, int targetForce, int favours, int envoy);
+// either force is missing. The request's extras are its attack and defence cities.
+[[nodiscard]] int GetEnvoyMissionValue(int letterKind, int actorForce, int targetForce, int favours, int envoy,
+                                       int extra1 = -1, int extra2 = -1);
 // The merit of the kind for the envoy (-1 none) between the forces, no favours spent.
 [[nodiscard]] int GetEnvoyMerit(int letterKind, int actorForce, int targetForce, int envoy);
+
+// The candidate's fields the dialog walks, wherever the candidate keeps them.
+struct SEnvoyDlgView {
+    std::int32_t* step = nullptr;
+    std::int32_t* mode = nullptr;
+    std::uint8_t* listsGiven = nullptr;
+    std::uint8_t* envoyFixed = nullptr;
+    std::int32_t* forceCount = nullptr;
+    CRecordList<CBushou, kDiplomacyListCapacity>* envoyList = nullptr;
+    CRecordList<CCity, 60>* cityList = nullptr;  // offered for the target's choice
+
+    template <class Candidate>
+    static SEnvoyDlgView Of(Candidate& c, CRecordList<CCity, 60>& cities) {
+        return {&c.step, &c.mode, &c.listsGiven, &c.envoyFixed, &c.forceCount, &c.envoyList, &cities};
+    }
+};
 
 class CCmdEnvoyDlg : public CCmdForceOrderDlg {
 public:
@@ -88,13 +114,15 @@ public:
     void DetachControls();
 
     void ChooseTarget(int previousStep);
+    // The request's city on the map, from the step the dialog stood at.
+    void ChooseCity(int previousStep);
     void OnTargetButton();
+    void OnCityButton();
     void OnOngiChosen();
     void ChooseEnvoy();
 
-    [[nodiscard]] int Step() const { return choice_ != nullptr ? choice_->step : 0; }
+    [[nodiscard]] int Step() const { return view_.step != nullptr ? *view_.step : 0; }
     [[nodiscard]] const SDiplomacyLead* Lead() const { return lead_; }
-    [[nodiscard]] const SDiplomacyChoice* Choice() const { return choice_; }
     [[nodiscard]] int Favours() const { return favours_ != nullptr ? static_cast<int>(*favours_) : 0; }
     // The candidate's value of the mission with f favours (-1 the chosen ones) and the officer
     // (-1 none).
@@ -110,22 +138,28 @@ public:
     std::array<CKoumokuParamString, 4> targetRows{};
     std::array<CKoumokuParamString, 2> favourRows{};
     std::array<CCmnSkillMarkerString, 2> skillMarkers{};
+    CStringButton targetCityButton;
+    CKoumokuString cityLabel;
+    std::array<CKoumokuParamString, 2> cityRows{};  // own or foreign, its owner
     CCmdForceShiyouOngi favour;
     CCmnDlgStepAllow<SEIRYOKU_20_40_03_LAYER_ID, 31, 3> steps3;
     CCmnDlgStepAllow<SEIRYOKU_20_40_01_LAYER_ID, 17, 2> steps2;
     CCmnDlgStepAllow<SEIRYOKU_20_40_06_LAYER_ID, 33, 3> steps6;
+    CCmnDlgStepAllow<SEIRYOKU_20_40_05_LAYER_ID, 36, 4> steps5;
 
 protected:
     explicit CCmdEnvoyDlg(int letterKind);
 
     // The candidate the dialog works on, and the candidate's own operations.
     SDiplomacyLead* lead_ = nullptr;
-    SDiplomacyChoice* choice_ = nullptr;
+    SEnvoyDlgView view_;
     std::uint32_t* favours_ = nullptr;
     std::function<void()> refresh_;
     std::function<int(int officer)> days_;
     std::function<int(int officer)> route_;
     std::function<void(int force)> setTarget_;
+    // The request's city: its lists, the city itself and its choice.
+    CCmdYouseiParam* request_ = nullptr;
 
 private:
     [[nodiscard]] int ActorForce() const;
@@ -133,6 +167,11 @@ private:
     void SetStepShown(int step);
     [[nodiscard]] int Stock() const;
     [[nodiscard]] int FirstEnvoyStep() const { return traits.lastStep - 1; }
+    [[nodiscard]] bool PanelsShown(int step) const { return step >= traits.firstPanelStep && step <= traits.lastStep; }
+    [[nodiscard]] std::pair<int, int> TargetCities() const;
+    void ShowCityPanel(bool show);
+    void SelectTargetCity(int city);
+    [[nodiscard]] bool ChooseOnMap();
     [[nodiscard]] CDevOrderOfficerList::EntryList BuildEntries() const;
     [[nodiscard]] int EnvoyRows() const { return traits.favours ? 5 : 3; }
     void SetUpControls();
@@ -154,6 +193,7 @@ private:
     std::array<std::array<char, 40>, 4> targetTexts_{};
     std::array<std::array<char, 40>, 2> favourTexts_{};
     std::array<std::array<char, 16>, 2> relationTexts_{};
+    std::array<std::array<char, 40>, 2> cityTexts_{};
     std::array<char, 16> paramText_{};
 };
 
@@ -177,6 +217,21 @@ public:
     CCmdTeisenDlgBase();
     void SetCandidate(CCmdGaikouParam* candidate);
 };
+
+// The reinforcement request's dialog over its candidate.
+class CCmdYouseiDlgBase : public CCmdEnvoyDlg {
+public:
+    CCmdYouseiDlgBase();
+    void SetCandidate(CCmdYouseiParam* candidate);
+};
+
+// The request's city choice on the map: the attack and the defence cities as the window's two
+// modes, the city preselected (-1 none); the city picked or -1. A test may stand a double in its
+// place (null puts the map's selection back).
+using YouseiCityChoice =
+    std::function<int(const std::vector<CCity*>& attack, const std::vector<CCity*>& defend, int current)>;
+[[nodiscard]] int RunYouseiCityChoice(const std::vector<CCity*>& attack, const std::vector<CCity*>& defend, int current);
+void InstallYouseiCityChoiceDouble(YouseiCityChoice stand);
 
 // The breaking of an agreement's dialog: nothing of its own is seen; its loop runs the map's
 // choice of a city of the force whose agreement is to end. True when a force was chosen (at once
@@ -204,5 +259,6 @@ private:
 [[nodiscard]] bool RunShinzenDialog(CCmdShinzenParam& candidate);
 [[nodiscard]] bool RunTeisenDialog(CCmdGaikouParam& candidate);
 [[nodiscard]] bool RunHakiDialog(CCmdHakiParam& candidate);
+[[nodiscard]] bool RunYouseiDialog(CCmdYouseiParam& candidate);
 using EnvoyDialogDouble = std::function<bool(std::string_view name, void* candidate)>;
 void InstallEnvoyDialogDouble(EnvoyDialogDouble stand);

@@ -15,6 +15,7 @@
 #include "dialogs/envoy_dlg.h"
 #include "rules/force_members.h"
 #include "tests/dialogs/force_dlg_fixture.h"
+#include "tests/rules/city_links.h"
 
 namespace zorel::test {
 namespace {
@@ -374,6 +375,108 @@ TEST_F(HakiDlg, ItIsTheMapsChoiceUnlessTheTargetIsGiven) {
         if (c.offers > 0) {
             EXPECT_EQ(kinds, std::vector<int>{18});
         }
+    }
+}
+
+}  // namespace
+}  // namespace zorel::test
+
+namespace zorel::test {
+namespace {
+
+// Shu allied with Wei and able to march: Xinye linked to Puyang, troops and food.
+class YouseiDlg : public EnvoyDlg {
+protected:
+    void SetUp() override {
+        EnvoyDlg::SetUp();
+        LinkCities(world.City(W::kXinye), world.City(W::kPuyang));
+        world.SetAgreement(W::kWei, W::kShu, 6, 0);
+        world.City(W::kXinye).heiJinkou = 20000;
+        world.City(W::kXinye).hyourou = 100000;
+        InstallYouseiCityChoiceDouble([this](const std::vector<CCity*>& attack, const std::vector<CCity*>& defend,
+                                             int current) {
+            cityOffers.push_back(static_cast<int>(attack.size() + defend.size()));
+            cityCurrents.push_back(current);
+            if (cityPicks.empty()) return -1;
+            const int city = cityPicks.front();
+            cityPicks.erase(cityPicks.begin());
+            return city;
+        });
+    }
+    void TearDown() override {
+        InstallYouseiCityChoiceDouble(nullptr);
+        EnvoyDlg::TearDown();
+    }
+    static CCmdYouseiExec Request() {
+        CCmdYouseiExec exec;
+        exec.actorId = W::kCao;
+        exec.Init();
+        return exec;
+    }
+    std::vector<int> cityPicks, cityOffers, cityCurrents;
+};
+
+TEST_F(YouseiDlg, OneAllyAndOneCityOpenAtTheEnvoyStep) {
+    CCmdYouseiExec exec = Request();
+    ASSERT_EQ(exec.forceCount, 1);
+    ASSERT_EQ(exec.cityCount, 1) << "Puyang alone, to defend";
+    ASSERT_EQ(exec.step, 2);
+    CCmdYouseiParam copy;
+    copy.CopyFrom(exec);
+    CCmdYouseiDlgBase probe;
+    probe.SetCandidate(&copy);
+    probe.Open();
+    EXPECT_TRUE(probe.IsVisible());
+    EXPECT_FALSE(probe.buttonSet.buttons[0].IsEnabled());
+    EXPECT_FALSE(probe.targetCityButton.IsEnabled()) << "one city";
+    const std::vector<PopupPass> firstCard = ClickOn(probe.officerList.buttons[CDevOrderOfficerList::kFirstShown]);
+    const int first = probe.officerList.GetEntry(0).key;
+    const std::vector<PopupPass> ok = ClickOn(probe.buttonSet.buttons[0]);
+    probe.DetachControls();
+    probe.Close();
+    EXPECT_TRUE(RunScripted<CCmdYouseiDlgBase>(exec, Then(firstCard, ok)));
+    EXPECT_TRUE(offered.empty()) << "no map for the ally";
+    EXPECT_TRUE(cityOffers.empty()) << "no map for the city";
+    EXPECT_EQ(exec.step, 4);
+    EXPECT_EQ(exec.envoyId, first);
+    EXPECT_EQ(exec.targetCityId, W::kPuyang);
+    EXPECT_EQ(exec.cityIsForeign, 0);
+}
+
+TEST_F(YouseiDlg, TheMapIsAskedAgainUntilTheAllyAndTheCityAreKnown) {
+    // Shu's ally chosen, the city refused: with one ally the request ends.
+    CCmdYouseiExec exec = Request();
+    exec.SetTargetCity(-1);
+    exec.step = 1;
+    EXPECT_FALSE(RunScripted<CCmdYouseiDlgBase>(exec, {}));
+    EXPECT_EQ(cityOffers, std::vector<int>{1});
+    EXPECT_EQ(cityCurrents, std::vector<int>{-1}) << "nothing preselected from the city step";
+    EXPECT_EQ(exec.targetForceId, -1) << "the ally is let go with the city";
+    // Given again, the city is taken and the dialog goes on to the envoy.
+    cityOffers.clear();
+    CCmdYouseiExec again = Request();
+    again.SetTargetCity(-1);
+    again.step = 1;
+    cityPicks = {W::kPuyang};
+    EXPECT_FALSE(RunScripted<CCmdYouseiDlgBase>(again, RightClick()));
+    EXPECT_EQ(cityOffers, std::vector<int>{1});
+    EXPECT_EQ(again.targetCityId, W::kPuyang);
+    EXPECT_EQ(again.step, 3) << "a city picked from the map's step";
+}
+
+// A city that is not the acting force's is attacked in every row, whoever owns it.
+TEST_F(YouseiDlg, EveryRowReadsTheCityByWhoOwnsIt) {
+    CCmdYouseiExec exec = Request();
+    for (const int city : {W::kPuyang, W::kLuoyang}) {
+        SCOPED_TRACE(city);
+        exec.SetTargetCity(city);
+        CCmdYouseiDlgBase dialog;
+        dialog.SetCandidate(&exec);
+        const int attack = city == W::kPuyang ? -1 : city;
+        const int defence = city == W::kPuyang ? city : -1;
+        EXPECT_EQ(exec.cityIsForeign, city == W::kPuyang ? 0 : 1);
+        EXPECT_EQ(dialog.Value(0, -1), GetEnvoyMissionValue(33, W::kWei, W::kShu, 0, -1, attack, defence));
+        EXPECT_EQ(dialog.Value(1, W::kXun), GetEnvoyMissionValue(33, W::kWei, W::kShu, 1, W::kXun, attack, defence));
     }
 }
 
