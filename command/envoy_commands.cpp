@@ -193,6 +193,7 @@ CEnvoyTalk CCmdYoukyuuExec::MakeTalk() {
         return EnvoyLetter(member, {targetForceId, static_cast<int>(ongiUsed), demandKind, GetDemandFigure()},
                            GetYoukyuuDays(-1));
     };
+    talk.runDialog = [this] { return RunYoukyuuDialog(*this); };
     return talk;
 }
 

@@ -13,10 +13,13 @@
 #include "data/force.h"
 #include "data/game.h"
 #include "dialogs/candidate_dialog_run.h"
+#include "lists/provisional_officer_list.h"
 #include "rules/bushou_getters.h"
 #include "rules/bushou_skills.h"
 #include "rules/city_values.h"
 #include "rules/diplomacy_checks.h"
+#include "rules/diplomacy_demand_values.h"
+#include "rules/diplomacy_lookups.h"
 #include "rules/diplomacy_missions.h"
 #include "rules/force_members.h"
 #include "rules/player.h"
@@ -57,16 +60,20 @@ constexpr int kEnvoyDlgHakiSelectKind = 18;
 
 constexpr SEnvoyDlgTraits kEnvoyDlgAlliance{
     "CCmdDoumeiDlgBase", 32, 13, 530, 17, 3, 11099, 11102, 11103, {11104, 11105, 11106}, 11104, 52, 5000, 2000,
-    true, 137, 276, 532, 0, false, 1, 2, false, -1, 146};
+    true, 137, 276, 532, 0, false, 1, 2, false, -1, 146, false, 975};
 constexpr SEnvoyDlgTraits kEnvoyDlgGoodwill{
     "CCmdShinzenDlgBase", 30, 59, 400, 15, 2, 11022, 11025, 11025, {11026, 11027, 11028}, 11028, 51, 1000, 300,
-    false, 142, 151, 402, 1, false, 1, 1, false, -1, 146};
+    false, 142, 151, 402, 1, false, 1, 1, false, -1, 146, false, 975};
 constexpr SEnvoyDlgTraits kEnvoyDlgTruce{
     "CCmdTeisenDlgBase", 34, 61, 530, 21, 3, 11186, 11189, 11190, {11191, 11192, 11193}, 11191, 52, 3000, 1000,
-    true, 137, 276, 532, 2, true, 1, 2, false, -1, 146};
+    true, 137, 276, 532, 2, true, 1, 2, false, -1, 146, false, 975};
+constexpr SEnvoyDlgTraits kEnvoyDlgDemand{
+    "CCmdYoukyuuDlgBase", 31, 60, 530, 16, 3, 11058, 11065, 11066, {11067, 11068, 11069}, 11067, 52, 3000, 1300,
+    true, 137, 276, 532, 4, false, 1, 2, false, -1, 146, true, 985};
+constexpr int kEnvoyDlgDemandOfficerCaption = 11062;
 constexpr SEnvoyDlgTraits kEnvoyDlgRequest{
     "CCmdYouseiDlgBase", 33, 15, 530, 19, 4, 11148, 11152, 11153, {11154, 11155, 11156}, 11154, 52, 4000, 500,
-    true, 95, 276, 532, 3, false, 2, 3, true, 11149, 190};
+    true, 95, 276, 532, 3, false, 2, 3, true, 11149, 190, false, 975};
 constexpr int kEnvoyDlgCityButtonId = 943;
 constexpr int kEnvoyDlgRequestCityKind = 20;
 
@@ -74,6 +81,18 @@ EnvoyDialogDouble& EnvoyDlgDouble() {
     static EnvoyDialogDouble stand;
     return stand;
 }
+
+YoukyuuCityChoice& EnvoyDlgDemandDouble() {
+    static YoukyuuCityChoice stand;
+    return stand;
+}
+
+DemandedOfficerChoice& EnvoyDlgOfficerDouble() {
+    static DemandedOfficerChoice stand;
+    return stand;
+}
+
+constexpr int kEnvoyDlgDemandSelectKind = 16;
 
 bool IsEnvoyDlgOfficer(int id) { return id >= 0 && id < CBushou::kCount; }
 bool IsEnvoyDlgForce(int id) { return id >= 0 && id < kEnvoyDlgForces; }
@@ -111,6 +130,7 @@ const SEnvoyDlgTraits& EnvoyDlgTraits(int letterKind) {
     if (letterKind == kEnvoyDlgGoodwill.letterKind) return kEnvoyDlgGoodwill;
     if (letterKind == kEnvoyDlgTruce.letterKind) return kEnvoyDlgTruce;
     if (letterKind == kEnvoyDlgRequest.letterKind) return kEnvoyDlgRequest;
+    if (letterKind == kEnvoyDlgDemand.letterKind) return kEnvoyDlgDemand;
     return kEnvoyDlgAlliance;
 }
 
@@ -165,7 +185,9 @@ int CCmdEnvoyDlg::Stock() const {
 }
 
 std::pair<int, int> CCmdEnvoyDlg::TargetCities() const {
-    // The request's city, as an attack or a defence by whom it belongs to.
+    // The request's city, as an attack or a defence by whom it belongs to; the demand's kind and
+    // figure.
+    if (demand_ != nullptr) return {demand_->demandKind, demand_->GetDemandFigure()};
     if (request_ == nullptr) return {-1, -1};
     return {request_->AttackCity(), request_->DefenceCity()};
 }
@@ -229,9 +251,9 @@ void CCmdEnvoyDlg::SetUpControls() {
     AddChild(&chooseButton, layer);
 
     PlaceCityButton(kEnvoyDlgTargetButtonId, &CCmdEnvoyDlg::OnTargetButton);
-    cityButton.width = 130;
+    cityButton.width = traits.demand ? 170 : 130;
 
-    const int labelTexts[3] = {975, 978, 510};
+    const int labelTexts[3] = {traits.targetLabel, 978, 510};
     const int labelY[3] = {16, traits.favourY, traits.envoyY};
     for (std::size_t i = 0; i < labels.size(); ++i) {
         labels[i].SetIdAndRect(-1, 34, labelY[i], 112, 28);
@@ -264,7 +286,10 @@ void CCmdEnvoyDlg::SetUpControls() {
                                        {{506, 50, 130, 20}, 1419, 6}, {{0, 0, 0, 0}, -1, 0}};
     const SRowPlace goodwillRows[4] = {{{296, 20, 130, 20}, 901, 6}, {{446, 20, 90, 20}, 979, 6},
                                        {{556, 20, 190, 20}, 981, 0}, {{296, 50, 130, 20}, 1419, 6}};
-    const SRowPlace* rows = traits.favours ? allianceRows : goodwillRows;
+    // The demand names the force, its ruler's closeness and whereabouts and the merit.
+    const SRowPlace demandRows[4] = {{{336, 20, 190, 20}, 986, 0}, {{546, 20, 130, 20}, 901, 6},
+                                     {{336, 50, 190, 20}, 981, 0}, {{546, 50, 130, 20}, 1419, 6}};
+    const SRowPlace* rows = traits.demand ? demandRows : traits.favours ? allianceRows : goodwillRows;
     for (std::size_t i = 0; i < targetRows.size(); ++i) {
         CKoumokuParamString& r = targetRows[i];
         r.SetIdAndRect(-1, rows[i].rect.x, rows[i].rect.y, rows[i].rect.width, rows[i].rect.height);
@@ -388,11 +413,12 @@ CCmnControl& CCmdEnvoyDlg::StepStrip() {
     if (traits.stepStrip == 1) return steps2;
     if (traits.stepStrip == 2) return steps6;
     if (traits.stepStrip == 3) return steps5;
+    if (traits.stepStrip == 4) return steps2b;
     return steps3;
 }
 
 void CCmdEnvoyDlg::SetStepShown(int step) {
-    steps2.requestedStep = steps3.requestedStep = steps6.requestedStep = steps5.requestedStep = step;
+    steps2.requestedStep = steps3.requestedStep = steps6.requestedStep = steps5.requestedStep = steps2b.requestedStep = step;
 }
 
 void CCmdEnvoyDlg::UpdateControls() {
@@ -492,17 +518,40 @@ void CCmdEnvoyDlg::ShowTargetPanel(bool show) {
     labels[0].SetVisible(show);
     cityButton.SetVisible(show);
     for (std::size_t i = 0; i < relationValues.size(); ++i) {
-        const bool shown = show && traits.favours && (i == 0 || traits.truceBytes);
+        const bool shown = show && traits.favours && !traits.demand && (i == 0 || traits.truceBytes);
         relationValues[i].SetVisible(shown);
         relationMarkers[i].SetVisible(shown);
     }
-    for (std::size_t i = 0; i < targetRows.size(); ++i) targetRows[i].SetVisible(show && (traits.favours ? i < 3 : true));
+    const bool threeRows = traits.favours && !traits.demand;
+    for (std::size_t i = 0; i < targetRows.size(); ++i) targetRows[i].SetVisible(show && (threeRows ? i < 3 : true));
     cityButton.SetEnabled(*view_.forceCount > 1);
     const CForce* target = IsEnvoyDlgForce(lead_->targetForceId) ? FindForce(lead_->targetForceId) : nullptr;
     for (auto& t : targetTexts_) t[0] = '\0';
     for (auto& t : relationTexts_) t[0] = '\0';
     if (target == nullptr) {
         cityButton.SetText("");
+    } else if (demand_ != nullptr) {
+        // The thing demanded on the button; the force, its ruler and the merit in the rows.
+        const int own = ActorForce();
+        const CBushou* ruler = FindBushou(lead_->targetRulerId);
+        const CBushou* held = demand_->demandKind == 2 ? FindBushou(demand_->demandValue) : nullptr;
+        std::array<char, 64> thing{};
+        if (demand_->demandKind == 0 || demand_->demandKind == 1) {
+            (void)FormatDataText(thing.data(), thing.size(), GetSystemText(demand_->demandKind == 0 ? 988 : 989),
+                                 {demand_->demandValue});
+        } else if (held != nullptr) {
+            (void)FormatDataText(thing.data(), thing.size(), GetSystemText(990),
+                                 {GetBushouColumnValue(5, held, nullptr, nullptr, -1)});
+        }
+        cityButton.SetText(thing.data());
+        (void)FormatDataText(targetTexts_[0].data(), targetTexts_[0].size(), "%s",
+                             {GetForceColumnValue(8, target, nullptr, -1)});
+        (void)FormatDataText(targetTexts_[1].data(), targetTexts_[1].size(), "%d",
+                             {IsEnvoyDlgForce(own) ? GetForceRulerIntimacy(own, lead_->targetForceId) : 0});
+        (void)FormatDataText(targetTexts_[2].data(), targetTexts_[2].size(), "%s",
+                             {ruler != nullptr ? GetBushouColumnValue(127, ruler, nullptr, nullptr, -1) : ""});
+        (void)FormatDataText(targetTexts_[3].data(), targetTexts_[3].size(), "%d",
+                             {GetGaikouMerit(traits.letterKind, Value(-1, lead_->envoyId))});
     } else {
         cityButton.SetText(GetForceColumnValue(8, target, nullptr, -1));
         const int own = ActorForce();
@@ -676,6 +725,10 @@ void CCmdEnvoyDlg::OnOngiChosen() {
 
 void CCmdEnvoyDlg::ChooseTarget(int previousStep) {
     if (view_.step == nullptr || lead_ == nullptr) return;
+    if (demand_ != nullptr) {
+        ChooseDemand(previousStep);
+        return;
+    }
     if (request_ != nullptr) {
         // The request's ally: a city of his on the map; the city to attack or defend stays.
         const int initial = previousStep != 0 ? GetForceCapitalIdById(lead_->targetForceId) : -1;
@@ -751,6 +804,60 @@ void CCmdEnvoyDlg::ChooseCity(int previousStep) {
         }
     }
     UpdateControls();
+}
+
+void CCmdEnvoyDlg::ChooseDemand(int previousStep) {
+    if (demand_ == nullptr || view_.step == nullptr) return;
+    for (;;) {
+        const int current = previousStep != 0 ? GetForceCapitalIdById(lead_->targetForceId) : -1;
+        std::array<std::vector<CCity*>, CCmdYoukyuuParam::kKinds> lists;
+        for (std::size_t k = 0; k < lists.size(); ++k) {
+            for (CCity* c : demand_->cityLists[k])
+                if (c != nullptr) lists[k].push_back(c);
+            std::stable_sort(lists[k].begin(), lists[k].end(), [](const CCity* a, const CCity* b) { return a->id < b->id; });
+        }
+        ShowCaption(traits.targetCaption);
+        const SDemandPick pick = RunYoukyuuCityChoice(lists, current);
+        if (pick.city < 0 || pick.city >= CCity::kCount) break;
+        if (*view_.step != previousStep && pick.city == current) *view_.step = previousStep;
+        const int force = GetCityForceIdById(pick.city);
+        int value = -1;
+        if (pick.kind == 0 || pick.kind == 1) {
+            std::vector<int> amounts;
+            std::vector<CForce*> one;
+            if (CForce* f = IsEnvoyDlgForce(force) ? FindForce(force) : nullptr) one.push_back(f);
+            const int actor = IsEnvoyDlgOfficer(lead_->actorId) ? lead_->actorId : lead_->envoyId;
+            ListYoukyuuValues(amounts, one, actor, pick.kind);
+            value = amounts.empty() ? 0 : amounts.front();
+        } else {
+            // An officer demand needs the officer; without one the map is asked again.
+            value = ChooseDemandedOfficer(force);
+            if (!IsEnvoyDlgOfficer(value)) continue;
+        }
+        SetDemand(pick.city, pick.kind, value);
+        break;
+    }
+    UpdateControls();
+}
+
+void CCmdEnvoyDlg::SetDemand(int city, int kind, int value) {
+    if (demand_ == nullptr) return;
+    if (*view_.step == 0) *view_.step = 2;
+    demand_->SetTargetForce(GetCityForceIdById(city));
+    demand_->demandKind = kind;
+    demand_->demandValue = value;
+    days_cache_.clear();
+    demand_->Refresh();
+}
+
+int CCmdEnvoyDlg::ChooseDemandedOfficer(int force) {
+    std::vector<CBushou*> held;
+    (void)ListGundanBushou(&held, force, ActorForce());
+    if (held.empty()) return -1;
+    if (held.size() == 1) return ReadBushouId(held.front()->id);
+    ShowCaption(kEnvoyDlgDemandOfficerCaption);
+    if (EnvoyDlgOfficerDouble()) return EnvoyDlgOfficerDouble()(held);
+    return RunOfficerListChoice(held, &GetTopDlgParamText);
 }
 
 void CCmdEnvoyDlg::SelectTargetCity(int city) {
@@ -893,6 +1000,8 @@ bool CCmdEnvoyDlg::RunLoop() {
             }
             const int saved = *view_.step;
             *view_.step = 0;
+            // The demand's dialog hides before the map is shown again.
+            if (demand_ != nullptr) UpdateControls();
             ChooseTarget(saved);
             if (*view_.step == 0) {
                 endResult_ = 0;
@@ -1051,6 +1160,52 @@ bool RunYouseiDialog(CCmdYouseiParam& candidate) {
     RecordCall("Dialog CCmdYouseiDlgBase");
     if (EnvoyDlgDouble()) return EnvoyDlgDouble()("CCmdYouseiDlgBase", &candidate);
     return RunCandidateDialog<CCmdYouseiDlgBase>(candidate);
+}
+
+CCmdYoukyuuDlgBase::CCmdYoukyuuDlgBase() : CCmdEnvoyDlg(31) {}
+
+void CCmdYoukyuuDlgBase::SetCandidate(CCmdYoukyuuParam* candidate) {
+    lead_ = candidate;
+    demand_ = candidate;
+    favours_ = candidate != nullptr ? &candidate->ongiUsed : nullptr;
+    if (candidate == nullptr) return;
+    view_ = SEnvoyDlgView::Of(*candidate, candidate->cityLists[0]);
+    refresh_ = [candidate] { candidate->Refresh(); };
+    days_ = [candidate](int officer) { return candidate->GetYoukyuuDays(officer); };
+    route_ = [candidate](int officer) { return candidate->GetEnvoyRouteLength(officer); };
+    setTarget_ = [candidate](int force) { candidate->SetTargetForce(force); };
+}
+
+SDemandPick RunYoukyuuCityChoice(const std::array<std::vector<CCity*>, 3>& lists, int current) {
+    if (EnvoyDlgDemandDouble()) return EnvoyDlgDemandDouble()(lists, current);
+    CCmdSelectYoukyuuCityWin window;
+    window.selectionKind = kEnvoyDlgDemandSelectKind;
+    window.Open();
+    const std::vector<CCity*>* first = &lists[2];
+    for (const auto& l : lists) {
+        if (!l.empty()) {
+            first = &l;
+            break;
+        }
+    }
+    window.SetCandidates(*first, 14, 1);
+    window.SetModeCandidates(lists[0], lists[1], lists[2]);
+    if (current >= 0) window.AddChosenCity(current);
+    (void)window.Run();
+    SDemandPick pick;
+    pick.kind = window.currentMode;
+    pick.city = window.result.empty() || window.result.front() == nullptr ? -1 : ReadCityId(window.result.front()->id);
+    window.Close();
+    return pick;
+}
+
+void InstallYoukyuuCityChoiceDouble(YoukyuuCityChoice stand) { EnvoyDlgDemandDouble() = std::move(stand); }
+void InstallDemandedOfficerChoiceDouble(DemandedOfficerChoice stand) { EnvoyDlgOfficerDouble() = std::move(stand); }
+
+bool RunYoukyuuDialog(CCmdYoukyuuParam& candidate) {
+    RecordCall("Dialog CCmdYoukyuuDlgBase");
+    if (EnvoyDlgDouble()) return EnvoyDlgDouble()("CCmdYoukyuuDlgBase", &candidate);
+    return RunCandidateDialog<CCmdYoukyuuDlgBase>(candidate);
 }
 
 bool RunHakiDialog(CCmdHakiParam& candidate) {

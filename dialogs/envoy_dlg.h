@@ -64,6 +64,8 @@ struct SEnvoyDlgTraits {
     bool citySection;      // the request's city to attack or defend, below the target
     int cityCaption;       // the guide while the city is chosen on the map
     int favourY;           // the favour section's top
+    bool demand;           // the demand's target: a thing demanded of a force, chosen with it on the map
+    int targetLabel;       // the first section's label
 };
 
 [[nodiscard]] const SEnvoyDlgTraits& EnvoyDlgTraits(int letterKind);
@@ -116,6 +118,13 @@ public:
     void ChooseTarget(int previousStep);
     // The request's city on the map, from the step the dialog stood at.
     void ChooseCity(int previousStep);
+    // The demand's city and kind on the map (and, for an officer, whom), until one is had or the
+    // map is left.
+    void ChooseDemand(int previousStep);
+    void SetDemand(int city, int kind, int value);
+    // The acting force's officer held in the force's cities: the one there is, or the one chosen
+    // in the officer list; -1 none.
+    [[nodiscard]] int ChooseDemandedOfficer(int force);
     void OnTargetButton();
     void OnCityButton();
     void OnOngiChosen();
@@ -146,6 +155,7 @@ public:
     CCmnDlgStepAllow<SEIRYOKU_20_40_01_LAYER_ID, 17, 2> steps2;
     CCmnDlgStepAllow<SEIRYOKU_20_40_06_LAYER_ID, 33, 3> steps6;
     CCmnDlgStepAllow<SEIRYOKU_20_40_05_LAYER_ID, 36, 4> steps5;
+    CCmnDlgStepAllow<SEIRYOKU_20_40_02_LAYER_ID, 30, 3> steps2b;
 
 protected:
     explicit CCmdEnvoyDlg(int letterKind);
@@ -160,6 +170,7 @@ protected:
     std::function<void(int force)> setTarget_;
     // The request's city: its lists, the city itself and its choice.
     CCmdYouseiParam* request_ = nullptr;
+    CCmdYoukyuuParam* demand_ = nullptr;
 
 private:
     [[nodiscard]] int ActorForce() const;
@@ -225,6 +236,27 @@ public:
     void SetCandidate(CCmdYouseiParam* candidate);
 };
 
+// The demand's dialog over its candidate.
+class CCmdYoukyuuDlgBase : public CCmdEnvoyDlg {
+public:
+    CCmdYoukyuuDlgBase();
+    void SetCandidate(CCmdYoukyuuParam* candidate);
+};
+
+// The demand's choice on the map: the gold, food and officer cities as the window's three modes,
+// the city preselected (-1 none); the city picked (-1 none) and the mode it was picked in. A test
+// may stand a double in its place (null puts the map's selection back).
+struct SDemandPick {
+    int city = -1;
+    int kind = 0;
+};
+using YoukyuuCityChoice = std::function<SDemandPick(const std::array<std::vector<CCity*>, 3>& lists, int current)>;
+[[nodiscard]] SDemandPick RunYoukyuuCityChoice(const std::array<std::vector<CCity*>, 3>& lists, int current);
+void InstallYoukyuuCityChoiceDouble(YoukyuuCityChoice stand);
+// The officer list's choice among the held officers; -1 none. A test may stand a double in.
+using DemandedOfficerChoice = std::function<int(const std::vector<CBushou*>& officers)>;
+void InstallDemandedOfficerChoiceDouble(DemandedOfficerChoice stand);
+
 // The request's city choice on the map: the attack and the defence cities as the window's two
 // modes, the city preselected (-1 none); the city picked or -1. A test may stand a double in its
 // place (null puts the map's selection back).
@@ -260,5 +292,6 @@ private:
 [[nodiscard]] bool RunTeisenDialog(CCmdGaikouParam& candidate);
 [[nodiscard]] bool RunHakiDialog(CCmdHakiParam& candidate);
 [[nodiscard]] bool RunYouseiDialog(CCmdYouseiParam& candidate);
+[[nodiscard]] bool RunYoukyuuDialog(CCmdYoukyuuParam& candidate);
 using EnvoyDialogDouble = std::function<bool(std::string_view name, void* candidate)>;
 void InstallEnvoyDialogDouble(EnvoyDialogDouble stand);

@@ -13,6 +13,8 @@
 #include "command/agreement_break.h"
 #include "command/envoy_commands.h"
 #include "dialogs/envoy_dlg.h"
+#include "rules/diplomacy_demands.h"
+#include "rules/record_ids.h"
 #include "rules/force_members.h"
 #include "tests/dialogs/force_dlg_fixture.h"
 #include "tests/rules/city_links.h"
@@ -478,6 +480,99 @@ TEST_F(YouseiDlg, EveryRowReadsTheCityByWhoOwnsIt) {
         EXPECT_EQ(dialog.Value(0, -1), GetEnvoyMissionValue(33, W::kWei, W::kShu, 0, -1, attack, defence));
         EXPECT_EQ(dialog.Value(1, W::kXun), GetEnvoyMissionValue(33, W::kWei, W::kShu, 1, W::kXun, attack, defence));
     }
+}
+
+}  // namespace
+}  // namespace zorel::test
+
+namespace zorel::test {
+namespace {
+
+// Cao demands of Shu, whose Xinye holds gold and food and, in the second case, one or two of
+// Wei's officers.
+class YoukyuuDlg : public EnvoyDlg {
+protected:
+    void SetUp() override {
+        EnvoyDlg::SetUp();
+        world.City(W::kXinye).kin = 5000;
+        world.City(W::kXinye).hyourou = 8000;
+        InstallYoukyuuCityChoiceDouble([this](const std::array<std::vector<CCity*>, 3>& lists, int current) {
+            std::vector<int> sizes;
+            for (const auto& l : lists) sizes.push_back(static_cast<int>(l.size()));
+            kindSizes.push_back(sizes);
+            currents.push_back(current);
+            if (demandPicks.empty()) return SDemandPick{};
+            const SDemandPick pick = demandPicks.front();
+            demandPicks.erase(demandPicks.begin());
+            return pick;
+        });
+        InstallDemandedOfficerChoiceDouble([this](const std::vector<CBushou*>& officers) {
+            listed.push_back(static_cast<int>(officers.size()));
+            return officers.empty() ? -1 : ReadBushouId(officers.back()->id);
+        });
+    }
+    void TearDown() override {
+        InstallYoukyuuCityChoiceDouble(nullptr);
+        InstallDemandedOfficerChoiceDouble(nullptr);
+        EnvoyDlg::TearDown();
+    }
+    static CCmdYoukyuuExec Demand() {
+        CCmdYoukyuuExec exec;
+        exec.actorId = W::kCao;
+        exec.Init();
+        return exec;
+    }
+    // Wei's officer held in Xinye.
+    void Hold(int officer) {
+        world.Officer(officer).presentCityId = static_cast<std::uint8_t>(W::kXinye);
+        world.Officer(officer).locationKind = 0;
+    }
+    std::vector<SDemandPick> demandPicks;
+    std::vector<std::vector<int>> kindSizes;
+    std::vector<int> listed;
+};
+
+TEST_F(YoukyuuDlg, TheMapOffersGoldFoodAndOfficersAndThePickNamesTheDemand) {
+    struct Case {
+        const char* name;
+        std::vector<int> held;
+        SDemandPick pick;
+        int kind;
+        int value;
+        std::vector<int> listed;
+    } cases[] = {
+        {"gold", {}, {W::kXinye, 0}, 0, GetYoukyuuKinAmount(W::kWei, W::kShu), {}},
+        {"food", {}, {W::kXinye, 1}, 1, GetYoukyuuHyourouAmount(W::kWei, W::kShu), {}},
+        {"the one officer held, without the list", {W::kDian}, {W::kXinye, 2}, 2, W::kDian, {}},
+        {"one of two officers, from the list", {W::kDian, W::kLi}, {W::kXinye, 2}, 2, W::kLi, {2}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const int o : c.held) Hold(o);
+        kindSizes.clear();
+        listed.clear();
+        demandPicks = {c.pick};
+        CCmdYoukyuuExec exec = Demand();
+        ASSERT_EQ(exec.step, 0);
+        EXPECT_FALSE(RunScripted<CCmdYoukyuuDlgBase>(exec, RightClick()));
+        ASSERT_FALSE(kindSizes.empty());
+        EXPECT_EQ(kindSizes.front(), (std::vector<int>{1, 1, c.held.empty() ? 0 : 1})) << "gold, food, officers";
+        EXPECT_EQ(exec.targetForceId, W::kShu);
+        EXPECT_EQ(exec.demandKind, c.kind);
+        EXPECT_EQ(exec.demandValue, c.value);
+        EXPECT_EQ(listed, c.listed);
+    }
+}
+
+TEST_F(YoukyuuDlg, TheValueReadsTheAmountInHundreds) {
+    CCmdYoukyuuExec exec = Demand();
+    SetDiplomacyTarget(exec, W::kShu);
+    exec.demandKind = 0;
+    exec.demandValue = GetYoukyuuKinAmount(W::kWei, W::kShu);
+    CCmdYoukyuuDlgBase dialog;
+    dialog.SetCandidate(&exec);
+    EXPECT_EQ(dialog.Value(1, -1), GetEnvoyMissionValue(31, W::kWei, W::kShu, 1, -1, 0, exec.demandValue / 100));
+    EXPECT_EQ(dialog.traits.valueCap, 3000);
 }
 
 }  // namespace

@@ -3,7 +3,8 @@
 # player picks a city of force 2 on the map and officer 3's card, then OK (the captions follow the
 # steps); the head agrees and officer 3 carries the letter, of kind 32 for the alliance, 30 for
 # goodwill and 34 for the truce, to force 2; the reinforcement request, with one ally and one city
-# to defend, opens at its envoy's step and writes a letter of kind 33 with the city. Breaking an agreement is the map's choice alone: a
+# to defend, opens at its envoy's step and writes a letter of kind 33 with the city; the demand,
+# in the map's first kind (gold), writes one of kind 31. Breaking an agreement is the map's choice alone: a
 # city of force 2, the player's question (he is not the ruler), and the ruler's consent. The same run prints the same trace twice and the save after it resumes
 # to the same bytes. A right click on the map's choice ends the dialog: nothing is said and
 # nothing changes.
@@ -31,6 +32,7 @@ run_trace(goodwill goodwill y)
 run_trace(truce truce y)
 run_trace(breaking breaking y)
 run_trace(reinforcement reinforcement y)
+run_trace(demand demand y)
 run_trace(cancelled alliance n)
 if(NOT alliance_out STREQUAL again_out)
   message(FATAL_ERROR "the same alliance printed another trace the second time")
@@ -65,6 +67,11 @@ expect(reinforcement
   "mode 3, step 2, targets 1"
   "Layers hidden\n  Dialog CCmdYouseiDlgBase\n  CCmdYouseiDlgBase caption 1115[23]\n  Se 0\n  CCmdYouseiDlgBase caption 11154\n  CCmdYouseiDlgBase hint 11154"
   "letter [0-9]+ letterKind 255 -> 33"
+  "letter [0-9]+ bushouId.0. -1 -> 3"
+  "resumed and saved again [0-9a-f]+: same")
+expect(demand
+  "Dialog CCmdYoukyuuDlgBase\n  CCmdYoukyuuDlgBase caption 11058\n  Se 0\n  CCmdYoukyuuDlgBase caption 1106[56]\n  Se 0\n  CCmdYoukyuuDlgBase caption 11067"
+  "letter [0-9]+ letterKind 255 -> 31\n  letter [0-9]+ targetWord.0. -1 -> 2\n  letter [0-9]+ targetWord.1. -1 -> 0\n  letter [0-9]+ targetWord.2. -1 -> 0"
   "letter [0-9]+ bushouId.0. -1 -> 3"
   "resumed and saved again [0-9a-f]+: same")
 expect(cancelled

@@ -11,7 +11,8 @@
 //          or buy (food, at the city; officer is not used), alliance, goodwill or truce (the envoy
 //          command as the diplomacy menu starts it: city is one of the target force's, officer
 //          the envoy the player picks, -1 the first card), reinforcement (the same, its city to
-//          attack or defend the first the map offers), or breaking (an agreement with the force of
+//          attack or defend the first the map offers), demand (the same, in the map's first kind
+//          of demand), or breaking (an agreement with the force of
 //          the city picked on the map; officer is not used)
 // actor    the officer who gives or proposes the order; officer the worker or trainer (-1 none)
 // answers  the player's answers to the order's dialogs in the order they come: y walks the
@@ -77,7 +78,8 @@ struct Options {
 int Usage() {
     std::fprintf(stderr,
                  "usage: zorel_cmdtrace [--data <folder>] [--player <officer>] "
-                 "commerce|farming|culture|support|training|sell|buy|alliance|goodwill|truce|reinforcement|breaking "
+                 "commerce|farming|culture|support|training|sell|buy|alliance|goodwill|truce|reinforcement|demand|"
+                 "breaking "
                  "<actor> <city> "
                  "<officer> "
                  "[answers of y and n]\n");
@@ -295,7 +297,7 @@ int main(int argc, char** argv) {
     const bool trade = o.order == "sell" || o.order == "buy";
     const bool envoy =
         o.order == "alliance" || o.order == "goodwill" || o.order == "truce" || o.order == "breaking" ||
-        o.order == "reinforcement";
+        o.order == "reinforcement" || o.order == "demand";
     if (o.order != "training" && !trade && !envoy && !FindOrder(o.order, &order)) return Usage();
 
     tools::ToolMemory memory;
@@ -343,6 +345,7 @@ int main(int argc, char** argv) {
                       : o.order == "truce"    ? RunEnvoyOrder<CCmdTeisenExec>(o, reason)
                       : o.order == "breaking" ? RunBreaking(o, reason)
                       : o.order == "reinforcement" ? RunEnvoyOrder<CCmdYouseiExec>(o, reason)
+                      : o.order == "demand" ? RunEnvoyOrder<CCmdYoukyuuExec>(o, reason)
                                             : RunDevelopment(order, o, reason);
     if (reason[0] != '\0') std::printf("reason: %s\n", platform::Cp950ToUtf8(reason).c_str());
     std::printf("trace:\n");
