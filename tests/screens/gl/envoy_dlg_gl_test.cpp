@@ -3,7 +3,9 @@
 // the diplomacy family of the government office's menu. The target is chosen on the map (the
 // dialog hidden, step 0), then the dialog is read back with the target known (step 2) and, an
 // envoy's card clicked, with the envoy chosen (step 3), each against its reference; the decline
-// button closes it and nothing is proposed.
+// button closes it and nothing is proposed. Then the reinforcement request from the same family:
+// the ally and its city taken on the map when it asks for them, it is read back at its envoy's
+// step against its reference, and its decline button closes it.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -34,6 +36,7 @@ constexpr int kEdGridTolerance = 8;
 constexpr int kEdWidth = 1280;
 constexpr int kEdHeight = 720;
 constexpr int kEdAllianceEntry = 191;
+constexpr int kEdRequestEntry = 193;
 
 struct EdShot {
     std::string name;
@@ -47,10 +50,13 @@ struct EdScene {
     bool onMap = false;
     bool done = false;
     bool ask = false;
+    int entry = kEdAllianceEntry;
     int frames = 0;
     std::vector<EdShot> shots;
     EForceRun run = EForceRun::kCancelled;
     bool ran = false;
+    bool requestClosed = false;
+    int pickWait = 0;
     int letterKindsBefore = 0;
     int letterKindsAfter = 0;
     std::string failure;
@@ -81,7 +87,7 @@ void EdWaitFor(std::function<bool()> condition, const std::string& what) {
     player.QueueFrames(kEdSettleFrames);
 }
 
-CCmdDoumeiDlgBase* EdTop() { return dynamic_cast<CCmdDoumeiDlgBase*>(g_CmdDlgTop); }
+CCmdEnvoyDlg* EdTop() { return dynamic_cast<CCmdEnvoyDlg*>(g_CmdDlgTop); }
 int EdStep() { return EdTop() != nullptr ? EdTop()->Step() : -1; }
 
 void EdShoot(const std::string& name) {
@@ -94,7 +100,7 @@ void EdShoot(const std::string& name) {
         if (g_ed.done) return true;
         if (!mapgl::FrameRead() && ++g_ed.frames <= kEdWaitFrames) return false;
         g_ed.frames = 0;
-        const CCmdDoumeiDlgBase* dialog = EdTop();
+        const CCmdEnvoyDlg* dialog = EdTop();
         if (dialog == nullptr) {
             EdFail(name + ": no dialog open");
             return true;
@@ -135,22 +141,57 @@ int EdLetterCount() {
     return n;
 }
 
-void EdPhaseClose() {
-    const CCmdDoumeiDlgBase* d = EdTop();
-    EdClick(d != nullptr ? &d->buttonSet.buttons[1] : nullptr, "decline button");
-    EdWaitFor([] { return g_CmdDlgTop == nullptr && g_ed.ran; }, "the alliance's dialog to close");
+void EdPhaseRequestClose() {
+    const CCmdEnvoyDlg* d = EdTop();
+    EdClick(d != nullptr ? &d->buttonSet.buttons[1] : nullptr, "request's decline button");
+    EdWaitFor([] { return g_CmdDlgTop == nullptr && g_ed.ran; }, "the request's dialog to close");
     tour::GetScriptedPlayer().Queue([] {
-        g_ed.letterKindsAfter = EdLetterCount();
+        g_ed.requestClosed = true;
         g_ed.done = true;
         RequestQuit();
         return true;
     });
 }
 
+void EdPhaseRequest() {
+    EdWaitFor(
+        [] {
+            if (g_ed.ran && g_CmdDlgTop == nullptr) {
+                EdFail("the request ended without its dialog, result " + std::to_string(static_cast<int>(g_ed.run)));
+                return true;
+            }
+            // The ally and the city, when the map asks for them: the first offered.
+            const CCmnSelectCityWinBase* window = g_SelectCityWin;
+            if (window != nullptr && GetStrategyWinMgr().m_TargetPickActive && !window->candidates.empty() &&
+                ++g_ed.pickWait % kEdSettleFrames == 0) {
+                const int city = window->candidates.front()->id;
+                GetStrategyWinMgr().AddClickedTarget(STargetRef::Place(GetPlaceFunc(static_cast<std::uint32_t>(city))));
+            }
+            return dynamic_cast<CCmdYouseiDlgBase*>(g_CmdDlgTop) != nullptr && EdStep() >= 2;
+        },
+        "the request's dialog at its envoy's step");
+    EdShoot("envoy_request_step2");
+    EdThen(&EdPhaseRequestClose);
+}
+
+void EdPhaseClose() {
+    const CCmdEnvoyDlg* d = EdTop();
+    EdClick(d != nullptr ? &d->buttonSet.buttons[1] : nullptr, "decline button");
+    EdWaitFor([] { return g_CmdDlgTop == nullptr && g_ed.ran; }, "the alliance's dialog to close");
+    tour::GetScriptedPlayer().Queue([] {
+        g_ed.letterKindsAfter = EdLetterCount();
+        g_ed.ran = false;
+        g_ed.entry = kEdRequestEntry;
+        g_ed.ask = true;
+        return true;
+    });
+    EdThen(&EdPhaseRequest);
+}
+
 void EdPhaseEnvoy() {
     EdShoot("envoy_alliance_step2");
     EdThen([] {
-        const CCmdDoumeiDlgBase* d = EdTop();
+        const CCmdEnvoyDlg* d = EdTop();
         EdClick(d != nullptr ? &d->officerList.buttons[CDevOrderOfficerList::kFirstShown] : nullptr, "first envoy card");
         EdWaitFor([] { return EdStep() == 3; }, "the envoy chosen");
         EdShoot("envoy_alliance_step3");
@@ -185,7 +226,7 @@ void EdAfterPass() {
     if (g_ed.ask) {
         g_ed.ask = false;
         g_ed.letterKindsBefore = EdLetterCount();
-        g_ed.run = RunForceCommand(kEdAllianceEntry);
+        g_ed.run = RunForceCommand(g_ed.entry);
         g_ed.ran = true;
         return;
     }
@@ -225,21 +266,26 @@ protected:
     bool started_ = false;
 };
 
-TEST_F(EnvoyDlgGlTest, TheAllianceFromTheMapThroughItsSteps) {
+TEST_F(EnvoyDlgGlTest, TheAllianceThroughItsStepsAndTheReinforcementRequest) {
     mapgl::MapGameRun::Play();
     ASSERT_TRUE(g_ed.onMap) << "the new game never reached the map";
     ASSERT_TRUE(g_ed.failure.empty()) << g_ed.failure;
-    ASSERT_EQ(g_ed.shots.size(), 3u);
-    const int steps[] = {0, 2, 3};
+    ASSERT_EQ(g_ed.shots.size(), 4u);
+    const int steps[] = {0, 2, 3, 3};
     for (std::size_t i = 0; i < g_ed.shots.size(); ++i) {
         const EdShot& s = g_ed.shots[i];
-        EXPECT_EQ(s.step, steps[i]) << s.name;
+        if (i < 3) {
+            EXPECT_EQ(s.step, steps[i]) << s.name;
+        } else {
+            EXPECT_GE(s.step, 2) << s.name << ": the request's panels";
+        }
         EXPECT_EQ(s.off, 0) << s.off << " cells of " << s.name << " off the reference in " << s.picture
                             << "; the grid seen:\n"
                             << s.seen;
     }
     EXPECT_TRUE(g_ed.ran);
     EXPECT_EQ(g_ed.letterKindsAfter, g_ed.letterKindsBefore) << "declined: no alliance letter";
+    EXPECT_TRUE(g_ed.requestClosed) << "the decline button did not close the request";
 }
 
 }  // namespace
