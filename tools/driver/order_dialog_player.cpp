@@ -13,6 +13,7 @@
 #include "dialogs/kunren_dlg.h"
 #include "march/target_func.h"
 #include "rules/force_members.h"
+#include "rules/player.h"
 #include "platform/headless/input_feed.h"
 #include "platform/window.h"
 #include "screens/commands/select_city_win.h"
@@ -182,7 +183,15 @@ void COrderDialogPlayer::DecideEnvoy(CCmdEnvoyDlg& dialog) {
         return;
     }
     if (step < dialog.traits.lastStep) {
-        ClickControl(OrderPlayerCard(dialog, preset_.officer));
+        int wanted = preset_.officer;
+        if (wanted < 0 && sendAnother) {
+            for (const auto& card : dialog.officerList.buttons)
+                if (card.IsVisible() && card.entry.key >= 0 && card.entry.key != GetPlayerBushouId()) {
+                    wanted = card.entry.key;
+                    break;
+                }
+        }
+        ClickControl(OrderPlayerCard(dialog, wanted));
         return;
     }
     target = dialog.Lead()->targetForceId;

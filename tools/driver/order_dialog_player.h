@@ -37,6 +37,9 @@ public:
     int wantedCity = -1;
     int wantedOfficer = -1;
     int wantedFavours = 0;
+    // In the envoy dialogs without a wanted envoy, the first card of an officer other than the
+    // player's own.
+    bool sendAnother = false;
 
 private:
     void TakePreset();
