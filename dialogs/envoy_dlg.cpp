@@ -1020,40 +1020,22 @@ bool CCmdEnvoyDlg::RunLoop() {
 CCmdDoumeiDlgBase::CCmdDoumeiDlgBase() : CCmdEnvoyDlg(32) {}
 
 void CCmdDoumeiDlgBase::SetCandidate(CCmdGaikouParam* candidate) {
-    lead_ = candidate;
-    if (candidate != nullptr) view_ = SEnvoyDlgView::Of(*candidate, candidate->cityList);
-    favours_ = candidate != nullptr ? &candidate->ongiUsed : nullptr;
-    if (candidate == nullptr) return;
-    refresh_ = [candidate] { candidate->RefreshDoumei(); };
-    days_ = [candidate](int officer) { return candidate->GetDoumeiDays(officer); };
-    route_ = [candidate](int officer) { return candidate->GetEnvoyRouteLength(officer); };
-    setTarget_ = [candidate](int force) { candidate->SetTargetForce(force); };
+    Bind(candidate, candidate != nullptr ? &candidate->cityList : nullptr, &CCmdGaikouParam::RefreshDoumei,
+         &CCmdGaikouParam::GetDoumeiDays);
 }
 
 CCmdShinzenDlgBase::CCmdShinzenDlgBase() : CCmdEnvoyDlg(30) {}
 
 void CCmdShinzenDlgBase::SetCandidate(CCmdShinzenParam* candidate) {
-    lead_ = candidate;
-    if (candidate != nullptr) view_ = SEnvoyDlgView::Of(*candidate, candidate->cityList);
-    favours_ = nullptr;
-    if (candidate == nullptr) return;
-    refresh_ = [candidate] { candidate->RefreshShinzen(); };
-    days_ = [candidate](int officer) { return candidate->GetShinzenDays(officer); };
-    route_ = [candidate](int officer) { return candidate->GetEnvoyRouteLength(officer); };
-    setTarget_ = [candidate](int force) { SetDiplomacyTarget(*candidate, force); };
+    Bind(candidate, candidate != nullptr ? &candidate->cityList : nullptr, &CCmdShinzenParam::RefreshShinzen,
+         &CCmdShinzenParam::GetShinzenDays);
 }
 
 CCmdTeisenDlgBase::CCmdTeisenDlgBase() : CCmdEnvoyDlg(34) {}
 
 void CCmdTeisenDlgBase::SetCandidate(CCmdGaikouParam* candidate) {
-    lead_ = candidate;
-    if (candidate != nullptr) view_ = SEnvoyDlgView::Of(*candidate, candidate->cityList);
-    favours_ = candidate != nullptr ? &candidate->ongiUsed : nullptr;
-    if (candidate == nullptr) return;
-    refresh_ = [candidate] { candidate->RefreshTeisen(); };
-    days_ = [candidate](int officer) { return candidate->GetTeisenDays(officer); };
-    route_ = [candidate](int officer) { return candidate->GetEnvoyRouteLength(officer); };
-    setTarget_ = [candidate](int force) { candidate->SetTargetForce(force); };
+    Bind(candidate, candidate != nullptr ? &candidate->cityList : nullptr, &CCmdGaikouParam::RefreshTeisen,
+         &CCmdGaikouParam::GetTeisenDays);
 }
 
 bool RunTeisenDialog(CCmdGaikouParam& candidate) {
@@ -1121,15 +1103,9 @@ bool CCmdHakiDlgBase::RunLoop() {
 CCmdYouseiDlgBase::CCmdYouseiDlgBase() : CCmdEnvoyDlg(33) {}
 
 void CCmdYouseiDlgBase::SetCandidate(CCmdYouseiParam* candidate) {
-    lead_ = candidate;
     request_ = candidate;
-    favours_ = candidate != nullptr ? &candidate->ongiUsed : nullptr;
-    if (candidate == nullptr) return;
-    view_ = SEnvoyDlgView::Of(*candidate, candidate->forceCityList);
-    refresh_ = [candidate] { candidate->Refresh(); };
-    days_ = [candidate](int officer) { return candidate->EstimateDays(officer); };
-    route_ = [candidate](int officer) { return candidate->GetEnvoyRouteLength(officer); };
-    setTarget_ = [candidate](int force) { candidate->SetTargetForce(force); };
+    Bind(candidate, candidate != nullptr ? &candidate->forceCityList : nullptr, &CCmdYouseiParam::Refresh,
+         &CCmdYouseiParam::EstimateDays);
 }
 
 namespace {
@@ -1165,15 +1141,10 @@ bool RunYouseiDialog(CCmdYouseiParam& candidate) {
 CCmdYoukyuuDlgBase::CCmdYoukyuuDlgBase() : CCmdEnvoyDlg(31) {}
 
 void CCmdYoukyuuDlgBase::SetCandidate(CCmdYoukyuuParam* candidate) {
-    lead_ = candidate;
     demand_ = candidate;
-    favours_ = candidate != nullptr ? &candidate->ongiUsed : nullptr;
-    if (candidate == nullptr) return;
-    view_ = SEnvoyDlgView::Of(*candidate, candidate->cityLists[0]);
-    refresh_ = [candidate] { candidate->Refresh(); };
-    days_ = [candidate](int officer) { return candidate->GetYoukyuuDays(officer); };
-    route_ = [candidate](int officer) { return candidate->GetEnvoyRouteLength(officer); };
-    setTarget_ = [candidate](int force) { candidate->SetTargetForce(force); };
+    // The demand chooses among its kinds' cities itself.
+    Bind(candidate, candidate != nullptr ? &candidate->cityLists[0] : nullptr, &CCmdYoukyuuParam::Refresh,
+         &CCmdYoukyuuParam::GetYoukyuuDays);
 }
 
 SDemandPick RunYoukyuuCityChoice(const std::array<std::vector<CCity*>, 3>& lists, int current) {

@@ -160,6 +160,24 @@ public:
 protected:
     explicit CCmdEnvoyDlg(int letterKind);
 
+    // The candidate, the cities its target is chosen among, and its own refresh and mission days.
+    template <class Candidate>
+    void Bind(Candidate* c, CRecordList<CCity, 60>* cities, void (Candidate::*refresh)(),
+              int (Candidate::*days)(int) const) {
+        lead_ = c;
+        if (c == nullptr) return;
+        view_ = SEnvoyDlgView::Of(*c, *cities);
+        refresh_ = [c, refresh] { (c->*refresh)(); };
+        days_ = [c, days](int officer) { return (c->*days)(officer); };
+        route_ = [c](int officer) { return c->GetEnvoyRouteLength(officer); };
+        if constexpr (requires { c->ongiUsed; }) {
+            favours_ = &c->ongiUsed;
+            setTarget_ = [c](int force) { c->SetTargetForce(force); };
+        } else {
+            setTarget_ = [c](int force) { SetDiplomacyTarget(*c, force); };
+        }
+    }
+
     // The candidate the dialog works on, and the candidate's own operations.
     SDiplomacyLead* lead_ = nullptr;
     SEnvoyDlgView view_;
