@@ -1,5 +1,6 @@
-// The alliance's dialog on Shu with 300 envoys of Wei's in Xuchang: the frame with the pointer
-// over another envoy's card every frame (the envoy panel's chance, visits, days and road), and
+// The alliance's dialog on Shu with 300 envoys of Wei's in Xuchang, and the reinforcement
+// request's asking Shu to defend Puyang: the frame with the pointer over another envoy's card
+// every frame (the envoy panel's chance, visits, days and road), and
 // the officer list over the 300 envoys sorted by the mission days (column 153, asked of the open
 // dialog). Reported as the median and the worst pass against the 33 ms frame, and against a
 // budget of 1 ms for the frame and 2 ms for the sort.
@@ -18,6 +19,7 @@
 #include "data/game.h"
 #include "dialogs/envoy_dlg.h"
 #include "lists/bushou_list.h"
+#include "tests/rules/city_links.h"
 #include "tests/rules/test_world.h"
 #include "text/text_tables.h"
 #include "tools/databuild/text_writer.h"
@@ -44,12 +46,15 @@ void EdbTexts() {
         (void)AttachTextTables(image.data(), image.size());
 }
 
+zorel::test::TestWorld* g_edbWorld = nullptr;
+
 struct SEdbRun {
     void* region = nullptr;
     zorel::test::TestWorld world;
     CPlainFrame frame;
 
     SEdbRun() {
+        g_edbWorld = &world;
         region = ::mmap(nullptr, kEdbHeap, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
         (void)GetGameHeap().Init(region, kEdbHeap, true);
         EdbTexts();
@@ -66,6 +71,7 @@ struct SEdbRun {
         (void)PushFrame(&frame);
     }
     ~SEdbRun() {
+        g_edbWorld = nullptr;
         frame.layers.Clear();
         PopFrame(&frame);
         ResetFrameStack();
@@ -88,10 +94,27 @@ bool EdbOpen(CCmdDoumeiExec& exec, CCmdDoumeiDlgBase& dialog) {
     return dialog.officerList.EntryCount() >= kEdbEnvoys;
 }
 
-void BM_AllianceDialogEnvoyFrame(benchmark::State& state) {
+// Cao's request as the menu prepares it: Shu, the one ally, asked to defend Puyang, the one city.
+bool EdbOpen(CCmdYouseiExec& exec, CCmdYouseiDlgBase& dialog) {
+    zorel::test::TestWorld& world = *g_edbWorld;
+    zorel::test::LinkCities(world.City(W::kXinye), world.City(W::kPuyang));
+    world.SetAgreement(W::kWei, W::kShu, 6, 0);
+    world.City(W::kXinye).heiJinkou = 20000;
+    world.City(W::kXinye).hyourou = 100000;
+    exec.actorId = W::kCao;
+    exec.Init();
+    exec.ongiUsed = 2;
+    exec.Refresh();
+    dialog.SetCandidate(&exec);
+    dialog.Open();
+    return exec.step == 2 && dialog.officerList.EntryCount() >= kEdbEnvoys;
+}
+
+template <class Exec, class Dialog>
+void BM_EnvoyDialogFrame(benchmark::State& state) {
     SEdbRun run;
-    CCmdDoumeiExec exec;
-    CCmdDoumeiDlgBase dialog;
+    Exec exec;
+    Dialog dialog;
     if (!EdbOpen(exec, dialog)) {
         state.SkipWithError("the dialog did not list every envoy");
         dialog.Close();
@@ -116,7 +139,8 @@ void BM_AllianceDialogEnvoyFrame(benchmark::State& state) {
     dialog.DetachControls();
     dialog.Close();
 }
-BENCHMARK(BM_AllianceDialogEnvoyFrame)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_EnvoyDialogFrame<CCmdDoumeiExec, CCmdDoumeiDlgBase>)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_EnvoyDialogFrame<CCmdYouseiExec, CCmdYouseiDlgBase>)->Unit(benchmark::kMicrosecond);
 
 void BM_EnvoyListSortByMissionDays(benchmark::State& state) {
     SEdbRun run;
