@@ -453,12 +453,8 @@ void CCmdEnvoyDlg::UpdateControls() {
         if (refresh_) refresh_();
         SortDiplomacyEnvoys((*view_.envoyList));
         if (listSet_) {
-            CDevOrderOfficerList::EntryList entries = BuildEntries();
-            // The envoy the target ruler holds dear is marked.
-            const CBushou* ruler = FindBushou(lead_->targetRulerId);
-            const int linked = ruler != nullptr ? ruler->GetLinkedBushouId(4) : -1;
-            for (auto& e : entries) e.style = e.key == linked ? 8 : 4;
-            // Entries keep their places in the list the player sees; only the marks and styles move.
+            const CDevOrderOfficerList::EntryList entries = BuildEntries();
+            // Entries keep their places in the list the player sees; only what they show moves.
             if (entries.size() == officerList.entries.size()) officerList.SetEntries(entries);
             else officerList.ResetEntries(entries);
         }
