@@ -289,31 +289,22 @@ void CCmdEnvoyDlg::SetUpControls() {
     // The demand names the force, its ruler's closeness and whereabouts and the merit.
     const SRowPlace demandRows[4] = {{{336, 20, 190, 20}, 986, 0}, {{546, 20, 130, 20}, 901, 6},
                                      {{336, 50, 190, 20}, 981, 0}, {{546, 50, 130, 20}, 1419, 6}};
-    const SRowPlace* rows = traits.demand ? demandRows : traits.favours ? allianceRows : goodwillRows;
-    for (std::size_t i = 0; i < targetRows.size(); ++i) {
-        CKoumokuParamString& r = targetRows[i];
-        r.SetIdAndRect(-1, rows[i].rect.x, rows[i].rect.y, rows[i].rect.width, rows[i].rect.height);
+    // A labelled row at its place, its label a system text (none: no row).
+    const auto placeRow = [this](CKoumokuParamString& r, const SRowPlace& at) {
+        r.SetIdAndRect(-1, at.rect.x, at.rect.y, at.rect.width, at.rect.height);
         r.parent = this;
-        r.SetItemTexts(rows[i].label >= 0 ? GetSystemText(rows[i].label) : "", "");
+        r.SetItemTexts(at.label >= 0 ? GetSystemText(at.label) : "", "");
         r.caption.colourSlot = kEnvoyDlgCaptionStyle;
         r.value.colourSlot = kEnvoyDlgValueStyle;
         r.caption.glyphSize = r.value.glyphSize = kEnvoyDlgTextSize;
-        r.value.anchor = rows[i].anchor;
-        r.SetVisible(rows[i].label >= 0);
-    }
+        r.value.anchor = at.anchor;
+        r.SetVisible(at.label >= 0);
+    };
+    const SRowPlace* rows = traits.demand ? demandRows : traits.favours ? allianceRows : goodwillRows;
+    for (std::size_t i = 0; i < targetRows.size(); ++i) placeRow(targetRows[i], rows[i]);
     const SRowPlace favourPlaces[2] = {{{526, traits.favourY + 2, 90, 24}, 979, 6},
                                        {{636, traits.favourY + 2, 160, 24}, 980, 6}};
-    for (std::size_t i = 0; i < favourRows.size(); ++i) {
-        CKoumokuParamString& r = favourRows[i];
-        r.SetIdAndRect(-1, favourPlaces[i].rect.x, favourPlaces[i].rect.y, favourPlaces[i].rect.width,
-                       favourPlaces[i].rect.height);
-        r.parent = this;
-        r.SetItemTexts(GetSystemText(favourPlaces[i].label), "");
-        r.caption.colourSlot = kEnvoyDlgCaptionStyle;
-        r.value.colourSlot = kEnvoyDlgValueStyle;
-        r.caption.glyphSize = r.value.glyphSize = kEnvoyDlgTextSize;
-        r.value.anchor = favourPlaces[i].anchor;
-    }
+    for (std::size_t i = 0; i < favourRows.size(); ++i) placeRow(favourRows[i], favourPlaces[i]);
 
     // The envoy's name and rows: ability, chance, visits, days, road (goodwill: ability, days, road).
     std::array<const char*, 5> captions{};
@@ -356,17 +347,7 @@ void CCmdEnvoyDlg::SetUpControls() {
         targetCityButton.SetClickHandler(this, &CCmdEnvoyDlg::OnCityButton);
         AddChild(&targetCityButton, layer);
         const SRowPlace cityPlaces[2] = {{{296, 108, 170, 20}, 1067, 0}, {{486, 108, 150, 20}, 520, 0}};
-        for (std::size_t i = 0; i < cityRows.size(); ++i) {
-            CKoumokuParamString& r = cityRows[i];
-            r.SetIdAndRect(-1, cityPlaces[i].rect.x, cityPlaces[i].rect.y, cityPlaces[i].rect.width,
-                           cityPlaces[i].rect.height);
-            r.parent = this;
-            r.SetItemTexts(GetSystemText(cityPlaces[i].label), "");
-            r.caption.colourSlot = kEnvoyDlgCaptionStyle;
-            r.value.colourSlot = kEnvoyDlgValueStyle;
-            r.caption.glyphSize = r.value.glyphSize = kEnvoyDlgTextSize;
-            r.value.anchor = cityPlaces[i].anchor;
-        }
+        for (std::size_t i = 0; i < cityRows.size(); ++i) placeRow(cityRows[i], cityPlaces[i]);
     }
     if (traits.favours) {
         favour.Create(kEnvoyDlgFavourId, ActorForce(), 156, traits.favourY - 4, 60, 32, this, traits.letterKind);
