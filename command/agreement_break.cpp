@@ -8,6 +8,7 @@
 #include "data/city.h"
 #include "data/force.h"
 #include "data/game.h"
+#include "dialogs/envoy_dlg.h"
 #include "rules/bushou_getters.h"
 #include "rules/bushou_intimacy.h"
 #include "rules/bushou_values.h"
@@ -111,9 +112,9 @@ void CCmdHakiExec::Init() {
 int CCmdHakiExec::ActingForce() const { return ForceOf(actorId); }
 int CCmdHakiExec::Kind() const { return GetAgreementKind(ActingForce(), targetForceId); }
 
-bool CCmdHakiExec::RunDialog(CCommandRun& run) {
+bool CCmdHakiExec::RunDialog() {
     // The dialog is the map's city choice; it ends with whether a force was chosen.
-    bool chosen = run.RunDialog("CCmdHakiDlgBase", this);
+    bool chosen = RunHakiDialog(*this);
     chosen = chosen && IsForceId(targetForceId);
     Refresh();
     dialogResult = chosen ? 1 : 0;
@@ -125,7 +126,7 @@ bool CCmdHakiExec::Run() {
     if (mode == 0 || mode == 1) {
         run.HideLayers();
         for (;;) {
-            if (!RunDialog(run)) {
+            if (!RunDialog()) {
                 run.Finish();
                 return false;
             }

@@ -10,7 +10,6 @@
 #include "command/record_list.h"
 
 class CCity;
-class CCommandRun;
 class CForce;
 
 class CCmdHakiParam {
@@ -47,7 +46,7 @@ public:
     // when the player cancelled.
     bool Run();
     // The map choice of the target: true when a force below 60 was chosen.
-    bool RunDialog(CCommandRun& run);
+    bool RunDialog();
     // Mode 1 asks the ruler; every other mode consents at once.
     bool SeekConsent();
     void BreakAgreement();

@@ -7,6 +7,7 @@
 #include "data/bushou.h"
 #include "data/city.h"
 #include "data/force.h"
+#include "dialogs/envoy_dlg.h"
 #include "rules/diplomacy_demand_values.h"
 #include "rules/diplomacy_targets.h"
 #include "rules/player.h"
@@ -40,6 +41,8 @@ void InitEnvoyCandidate(Candidate& c, const SEnvoyMember& member, ListTargets li
         c.envoyList.AssignFrom(envoys);
         (c.*refresh)();
     } else {
+        // Another's proposal: the dialog offers no choice of envoy or target.
+        c.listsGiven = 1;
         c.computerActor = 1;
         c.step = member.computerStep;
     }
@@ -91,6 +94,7 @@ CEnvoyTalk CCmdShinzenExec::MakeTalk() {
     CEnvoyTalk talk(member, *this);
     talk.fillSlots = [](CMessageManager& args, int value, int, int) { args.SetNumberArg(value, 0); };
     talk.letter = [this, &member] { return EnvoyLetter(member, {targetForceId}, GetShinzenDays(-1)); };
+    talk.runDialog = [this] { return RunShinzenDialog(*this); };
     return talk;
 }
 
@@ -110,6 +114,7 @@ CEnvoyTalk CCmdDoumeiExec::MakeTalk() {
     talk.letter = [this, &member] {
         return EnvoyLetter(member, {targetForceId, static_cast<int>(ongiUsed)}, GetDoumeiDays(-1));
     };
+    talk.runDialog = [this] { return RunDoumeiDialog(*this); };
     return talk;
 }
 
@@ -130,6 +135,7 @@ CEnvoyTalk CCmdTeisenExec::MakeTalk() {
         return EnvoyLetter(member, {targetForceId, static_cast<int>(ongiUsed)}, GetTeisenDays(-1));
     };
     talk.fillSlots = [this](CMessageManager& args, int, int, int) { TruceSlots(*this, args); };
+    talk.runDialog = [this] { return RunTeisenDialog(*this); };
     return talk;
 }
 
@@ -187,6 +193,7 @@ CEnvoyTalk CCmdYoukyuuExec::MakeTalk() {
         return EnvoyLetter(member, {targetForceId, static_cast<int>(ongiUsed), demandKind, GetDemandFigure()},
                            GetYoukyuuDays(-1));
     };
+    talk.runDialog = [this] { return RunYoukyuuDialog(*this); };
     return talk;
 }
 
@@ -228,6 +235,7 @@ CEnvoyTalk CCmdYouseiExec::MakeTalk() {
         return EnvoyLetter(member, {targetForceId, static_cast<int>(ongiUsed), AttackCity(), DefenceCity()},
                            EstimateDays(-1));
     };
+    talk.runDialog = [this] { return RunYouseiDialog(*this); };
     return talk;
 }
 

@@ -108,6 +108,8 @@ public:
     std::function<SEnvoyLetter()> letter;
     // The advice refreshes its candidate once its dialog is built, before the kind decides.
     std::function<void()> refreshBeforeDialog;
+    // The member's own dialog over the candidate; without one the dialog is run by its name.
+    std::function<bool()> runDialog;
 
     // The run of the involvement-kind form: the talk before the dialog, the dialog when the
     // player takes part, the apply in every case. The dialog's answer, or true without one.

@@ -10,11 +10,11 @@
 #include "app/call_log.h"
 #include "command/command_frame.h"
 #include "data/jishou.h"
+#include "dialogs/envoy_dlg.h"
 #include "rules/command_state.h"
 #include "sound/sound_entry.h"
 #include "tests/rules/command_fixture.h"
 #include "ui/system/message_win.h"
-#include "ui/provisional_dialog_template.h"
 
 namespace zorel::test {
 namespace {
@@ -39,7 +39,8 @@ protected:
     void TearDown() override {
         StopSoundLog();
         StopCallLog();
-        ClearProvisionalDialogScript();
+        InstallEnvoyDialogDouble(nullptr);
+        InstallOrderCityChoiceDouble(nullptr);
         SetQuestionAnswers({});
         SetPlayerPrivilege(0);
         CommandRulesTest::TearDown();
@@ -149,8 +150,8 @@ TEST_F(AgreementBreakTest, TheRulerBreaksAtOnce) {
     ASSERT_EQ(exec.mode, 0);
     ASSERT_EQ(exec.forceList.size(), 1u);
     ASSERT_EQ(exec.cityList.size(), 1u);
-    SetProvisionalDialogScript([](std::string_view, void* c) {
-        static_cast<CCmdHakiExec*>(c)->targetForceId = W::kShu;
+    InstallEnvoyDialogDouble([](std::string_view, void* c) {
+        static_cast<CCmdHakiParam*>(c)->targetForceId = W::kShu;
         return true;
     });
     const int entries = HistoryCount();
@@ -165,6 +166,32 @@ TEST_F(AgreementBreakTest, TheRulerBreaksAtOnce) {
     EXPECT_EQ(GetCommandLayerCounts().shows, 1);
 }
 
+// The dialog itself: the map offers the bound forces' cities in the breaking's screen mode, and
+// a city picked names its force; a cancelled choice ends the command.
+TEST_F(AgreementBreakTest, TheDialogIsTheMapsChoiceOfACity) {
+    world.SetPlayer(W::kCao);
+    for (const bool pick : {true, false}) {
+        SCOPED_TRACE(pick ? "picked" : "cancelled");
+        CCmdHakiExec exec = Menu(W::kCao);
+        std::vector<int> kinds;
+        std::vector<std::size_t> offered;
+        InstallOrderCityChoiceDouble([&](const std::vector<CCity*>& cities, int current, int kind, int, int) {
+            kinds.push_back(kind);
+            offered.push_back(cities.size());
+            EXPECT_EQ(current, -1) << "no city preselected";
+            return pick ? W::kXinye : -1;
+        });
+        SetQuestionAnswers({true});
+        EXPECT_EQ(exec.Run(), pick);
+        EXPECT_EQ(kinds, std::vector<int>{18});
+        EXPECT_EQ(offered, std::vector<std::size_t>{1});
+        EXPECT_EQ(Bound(W::kShu), !pick);
+        EXPECT_EQ(exec.dialogResult, pick ? 1 : 0);
+        Bind(W::kShu, true, true);
+        (void)TakeMessageLog();
+    }
+}
+
 TEST_F(AgreementBreakTest, NoWithOneTargetEndsNoWithThreeReopens) {
     for (const bool three : {false, true}) {
         SCOPED_TRACE(three ? "three targets" : "one target");
@@ -173,8 +200,8 @@ TEST_F(AgreementBreakTest, NoWithOneTargetEndsNoWithThreeReopens) {
         CCmdHakiExec exec = Menu(W::kCao);
         ASSERT_EQ(exec.forceList.size(), three ? 3u : 1u);
         std::vector<int> seen;
-        SetProvisionalDialogScript([&seen](std::string_view, void* c) {
-            auto* candidate = static_cast<CCmdHakiExec*>(c);
+        InstallEnvoyDialogDouble([&seen](std::string_view, void* c) {
+            auto* candidate = static_cast<CCmdHakiParam*>(c);
             seen.push_back(candidate->targetForceId);
             candidate->targetForceId = W::kShu;
             return true;
@@ -182,8 +209,8 @@ TEST_F(AgreementBreakTest, NoWithOneTargetEndsNoWithThreeReopens) {
         SetQuestionAnswers({false, false});
         // The second refusal leaves the dialog to be cancelled.
         if (three) {
-            SetProvisionalDialogScript([&seen](std::string_view, void* c) {
-                auto* candidate = static_cast<CCmdHakiExec*>(c);
+            InstallEnvoyDialogDouble([&seen](std::string_view, void* c) {
+                auto* candidate = static_cast<CCmdHakiParam*>(c);
                 seen.push_back(candidate->targetForceId);
                 if (seen.size() > 2) return false;
                 candidate->targetForceId = W::kShu;
@@ -205,8 +232,8 @@ TEST_F(AgreementBreakTest, TheRulersConsentThroughTheMessenger) {
     SetPlayerPrivilege(1);
     CCmdHakiExec exec = Menu(W::kLi, true);
     ASSERT_EQ(exec.mode, 1);
-    SetProvisionalDialogScript([](std::string_view, void* c) {
-        static_cast<CCmdHakiExec*>(c)->targetForceId = W::kShu;
+    InstallEnvoyDialogDouble([](std::string_view, void* c) {
+        static_cast<CCmdHakiParam*>(c)->targetForceId = W::kShu;
         return true;
     });
     EXPECT_TRUE(exec.Run());

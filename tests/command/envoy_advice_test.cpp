@@ -140,7 +140,7 @@ TEST_F(AdviceTest, TheConsultedKeyRetainer) {
         exec.Init();
         exec.envoyDraw = 42;
         const int letter = FindBushouNinmujou(W::kCao);
-        SetProvisionalDialogScript([yes](std::string_view, void*) { return yes; });
+        ScriptDialogs([yes](std::string_view, void*) { return yes; });
         StartCommandTrace();
         EXPECT_EQ(exec.Run(), yes);
         const std::vector<std::string> said = Speakers(TakeCommandTrace());

@@ -114,7 +114,7 @@ TEST_F(EnvoyCommandTest, EveryInvolvementKindOfTheAlliance) {
         world.SetPlayer(c.player);
         const int letter = FindBushouNinmujou(c.actor);
         ASSERT_GE(letter, 0);
-        SetProvisionalDialogScript([answer = c.answer](std::string_view, void*) { return answer; });
+        ScriptDialogs([answer = c.answer](std::string_view, void*) { return answer; });
         CCmdDoumeiExec exec = Alliance(c.actor, c.envoy, 1);
         ASSERT_EQ(exec.mode, c.kind);
         exec.Init();
@@ -151,7 +151,7 @@ TEST_F(EnvoyCommandTest, ARefusedFirstKeyRetainerWaitsUnlessTheDayRunsOut) {
         world.SetDay(day);
         world.SetSeatPauseDay(0, 0);
         world.SetPlayer(W::kCao);
-        SetProvisionalDialogScript([](std::string_view, void*) { return false; });
+        ScriptDialogs([](std::string_view, void*) { return false; });
         CCmdDoumeiExec exec = Alliance(W::kXun, W::kPi);
         ASSERT_EQ(exec.mode, 1);
         exec.Init();
@@ -164,7 +164,7 @@ TEST_F(EnvoyCommandTest, ARefusedFirstKeyRetainerWaitsUnlessTheDayRunsOut) {
 // Asked to go on day 100, the player's officer declines: his own proposals wait until day 130.
 TEST_F(EnvoyCommandTest, TheDeclinedEnvoyWaitsThirtyDays) {
     world.SetPlayer(W::kPi);
-    SetProvisionalDialogScript([](std::string_view, void*) { return false; });
+    ScriptDialogs([](std::string_view, void*) { return false; });
     CCmdDoumeiExec exec = Alliance(W::kCao, W::kPi);
     ASSERT_EQ(exec.mode, 4);
     exec.Init();
@@ -184,7 +184,7 @@ TEST_F(EnvoyCommandTest, ThePrivilegeCarriesAProposalThroughTheWait) {
         world.SetPlayer(W::kBian);
         world.SetPlayerPauseDay(150);
         SetPlayerPrivilege(privilege ? 1 : 0);
-        SetProvisionalDialogScript([](std::string_view, void*) { return true; });
+        ScriptDialogs([](std::string_view, void*) { return true; });
         const int letter = FindBushouNinmujou(W::kBian);
         CCmdDoumeiExec exec = Alliance(W::kBian, W::kPi, 0, privilege);
         ASSERT_EQ(exec.mode, 3);
@@ -222,8 +222,8 @@ TEST_F(EnvoyCommandTest, TheMenuAndTheComputerWriteTheSameLetter) {
         exec.Init();
         ASSERT_FALSE(exec.forceList.empty());
         ASSERT_FALSE(exec.envoyList.empty());
-        SetProvisionalDialogScript([](std::string_view, void* c) {
-            auto* d = static_cast<CCmdDoumeiExec*>(c);
+        ScriptDialogs([](std::string_view, void* c) {
+            auto* d = static_cast<CCmdGaikouParam*>(c);
             d->envoyId = W::kXun;
             d->SetTargetForce(W::kShu);
             d->ongiUsed = 3;
@@ -457,7 +457,7 @@ TEST_F(MemberTableTest, TheDemandOffersEachKindAndWritesHundreds) {
     EXPECT_TRUE(exec.forceLists[2].empty()) << "none of Wei's officers is held by Shu";
     EXPECT_EQ(exec.forceCount, 2) << "the targets of every kind";
     const int letter = FindBushouNinmujou(W::kCao);
-    SetProvisionalDialogScript([](std::string_view, void* c) {
+    ScriptDialogs([](std::string_view, void* c) {
         auto* d = static_cast<CCmdYoukyuuExec*>(c);
         d->envoyId = W::kXun;
         d->SetTargetForce(W::kShu);
@@ -486,7 +486,7 @@ TEST_F(MemberTableTest, TheDemandOffersEachKindAndWritesHundreds) {
     EXPECT_TRUE(ask.forceLists[0].empty());
     ask.Init();
     const int asked = FindBushouNinmujou(W::kXun);
-    SetProvisionalDialogScript([](std::string_view, void*) { return true; });
+    ScriptDialogs([](std::string_view, void*) { return true; });
     StartCommandTrace();
     EXPECT_TRUE(ask.Run());
     const std::vector<std::string> trace = TakeCommandTrace();
@@ -529,7 +529,7 @@ TEST_F(MemberTableTest, TheOnlyAllyIsTakenAtOnce) {
     EXPECT_EQ(ask.step, 4);
     EXPECT_EQ(ask.listsGiven, 1);
     const int letter = FindBushouNinmujou(W::kXun);
-    SetProvisionalDialogScript([](std::string_view, void*) { return true; });
+    ScriptDialogs([](std::string_view, void*) { return true; });
     StartCommandTrace();
     EXPECT_TRUE(ask.Run());
     const std::vector<std::string> trace = TakeCommandTrace();
@@ -544,7 +544,7 @@ TEST_F(MemberTableTest, TheOnlyAllyIsTakenAtOnce) {
 TEST_F(MemberTableTest, EachMemberSpeaksItsOwnTalk) {
     world.SetPlayer(W::kCao);
     world.SetAgreement(W::kWei, W::kShu, 2, 3);
-    SetProvisionalDialogScript([](std::string_view, void*) { return true; });
+    ScriptDialogs([](std::string_view, void*) { return true; });
     const auto run = [](auto exec, auto refresh) {
         exec.actorId = W::kXun;
         exec.envoyId = W::kPi;

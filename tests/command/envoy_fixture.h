@@ -14,12 +14,19 @@
 #include "command/command_frame.h"
 #include "command/command_trace.h"
 #include "data/ninmujou.h"
+#include "dialogs/envoy_dlg.h"
 #include "tests/rules/command_fixture.h"
 #include "ui/system/message_win.h"
 #include "ui/provisional_dialog_template.h"
 #include "rules/command_state.h"
 
 namespace zorel::test {
+
+// The script answers every command dialog: those still run by name and the envoy dialogs alike.
+inline void ScriptDialogs(const ProvisionalDialogScript& script) {
+    SetProvisionalDialogScript(script);
+    InstallEnvoyDialogDouble(script);
+}
 
 class EnvoyTest : public CommandRulesTest {
 protected:
@@ -42,6 +49,7 @@ protected:
         StopCallLog();
         StopCommandTrace();
         ClearProvisionalDialogScript();
+        InstallEnvoyDialogDouble(nullptr);
         SetQuestionAnswers({});
         SetPlayerPrivilege(0);
         CommandRulesTest::TearDown();

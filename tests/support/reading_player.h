@@ -1,6 +1,7 @@
 // The player of the long runs: he reads the quarter's merit ranking, a finished work's result, a
-// council's map and its objectives, takes an officer list as it opens and goes on, and leaves the
-// transfer order offered after his corps takes a city (and any personnel dialog on the map), as
+// council's map and its objectives, takes an officer list as it opens and goes on, leaves the
+// transfer order offered after his corps takes a city (and any personnel dialog on the map), and
+// declines an envoy's proposal put to him, as
 // the headless driver's player does. Held by a fixture, it stands the doubles in for its lifetime.
 #pragma once
 
@@ -8,6 +9,7 @@
 #include "dialogs/council_select_win.h"
 #include "dialogs/gundan_hensei_dlg.h"
 #include "dialogs/idou_meirei_dlg.h"
+#include "dialogs/envoy_dlg.h"
 #include "dialogs/kouseki_ranking_dlg.h"
 #include "dialogs/naisei_kekka_dlg.h"
 #include "lists/bushou_list.h"
@@ -24,6 +26,7 @@ struct ScopedReadingPlayer {
         InstallBushouListDouble(&AnswerBushouListAsOpened);
         InstallIdouMeireiDialogDouble([](CCmdIdouMeireiParam&) { return false; });
         InstallGundanHenseiDialogDouble([](CCmdGundanHenseiParam&) { return false; });
+        InstallEnvoyDialogDouble([](std::string_view, void*) { return false; });
     }
     ~ScopedReadingPlayer() {
         InstallKousekiRankingDialogDouble(nullptr);
@@ -33,6 +36,7 @@ struct ScopedReadingPlayer {
         InstallBushouListDouble(savedList_);
         InstallIdouMeireiDialogDouble(nullptr);
         InstallGundanHenseiDialogDouble(nullptr);
+        InstallEnvoyDialogDouble(nullptr);
     }
     ScopedReadingPlayer(const ScopedReadingPlayer&) = delete;
     ScopedReadingPlayer& operator=(const ScopedReadingPlayer&) = delete;

@@ -8,8 +8,13 @@
 //   zorel_cmdtrace [--data <folder>] [--player <officer>] <order> <actor> <city> <officer> [answers]
 //
 // order    commerce, farming, culture, support (popular support), training (spear troops), sell
-//          or buy (food, at the city; officer is not used), or retainers (the actor's three key
-//          retainers; city and officer are not used)
+//          or buy (food, at the city; officer is not used), retainers (the actor's three key
+//          retainers; city and officer are not used), alliance, goodwill or truce (the envoy
+//          command as the diplomacy menu starts it: city is one of the target force's, officer
+//          the envoy the player picks, -1 the first card), reinforcement (the same, its city to
+//          attack or defend the first the map offers), demand (the same, in the map's first kind
+//          of demand), or breaking (an agreement with the force of
+//          the city picked on the map; officer is not used)
 // actor    the officer who gives or proposes the order; officer the worker or trainer (-1 none)
 // answers  the player's answers to the order's dialogs in the order they come: y walks the
 //          candidate's own choices and clicks OK, n right-clicks until the dialog has gone; a
@@ -35,7 +40,9 @@
 #include "command/command_frame.h"
 #include "command/appointment_commands.h"
 #include "command/command_trace.h"
+#include "command/agreement_break.h"
 #include "command/development_commands.h"
+#include "command/envoy_commands.h"
 #include "command/hyourou_commands.h"
 #include "command/training_commands.h"
 #include "data/game.h"
@@ -55,6 +62,7 @@
 #include "app/call_log.h"
 #include "ui/system/help_once.h"
 #include "ui/system/message_win.h"
+#include "ui/system/yes_no_box.h"
 #include "ui/provisional_dialog_template.h"
 #include "ui/sprites/rsc_station.h"
 
@@ -73,7 +81,11 @@ struct Options {
 int Usage() {
     std::fprintf(stderr,
                  "usage: zorel_cmdtrace [--data <folder>] [--player <officer>] "
-                 "commerce|farming|culture|support|training|sell|buy|retainers <actor> <city> <officer> [answers of y and n]\n");
+                 "commerce|farming|culture|support|training|sell|buy|retainers|alliance|goodwill|truce|reinforcement|"
+                 "demand|breaking "
+                 "<actor> <city> "
+                 "<officer> "
+                 "[answers of y and n]\n");
     return 2;
 }
 
@@ -219,6 +231,40 @@ bool RunTradeOrder(const Options& o, bool selling, char* reason) {
     return copy.Run();
 }
 
+// The envoy command as the diplomacy menu starts it for the acting officer, copied and run.
+template <class Exec>
+bool RunEnvoyOrder(const Options& o, char* reason) {
+    std::printf("available: %s\n", Exec::CanExecute(o.actor, reason) ? "yes" : "no");
+    Exec param;
+    param.actorId = o.actor;
+    Exec copy;
+    copy.CopyFrom(param);
+    copy.Init();
+    std::printf("mode %d, step %d, targets %d, envoys %d\n", copy.mode, copy.step, copy.forceCount,
+                static_cast<int>(copy.envoyList.size()));
+    return copy.Run();
+}
+
+// The breaking of an agreement as the diplomacy menu starts it, copied and run.
+bool RunBreaking(const Options& o, char* reason) {
+    std::printf("available: %s\n", CCmdHakiExec::CanExecute(o.actor, reason) ? "yes" : "no");
+    CCmdHakiParam param;
+    param.actorId = o.actor;
+    param.Refresh();
+    CCmdHakiExec copy;
+    copy.CopyFrom(param);
+    copy.Init();
+    std::printf("mode %d, forces %d\n", copy.mode, static_cast<int>(copy.forceList.size()));
+    // The player confirms the breaking he asked for.
+    InstallYesNoBoxDouble([](const char* text) {
+        RecordCall(std::string("Question ") + (text != nullptr ? text : ""));
+        return true;
+    });
+    const bool done = copy.Run();
+    InstallYesNoBoxDouble(nullptr);
+    return done;
+}
+
 // A trace line in UTF-8, with the escape character of the texts' colour codes shown as "\e".
 std::string Printable(const std::string& line) {
     std::string out;
@@ -265,7 +311,10 @@ int main(int argc, char** argv) {
     if (!ParseOptions(argc, argv, &o)) return Usage();
     const bool trade = o.order == "sell" || o.order == "buy";
     const bool retainers = o.order == "retainers";
-    if (o.order != "training" && !trade && !retainers && !FindOrder(o.order, &order)) return Usage();
+    const bool envoy =
+        o.order == "alliance" || o.order == "goodwill" || o.order == "truce" || o.order == "breaking" ||
+        o.order == "reinforcement" || o.order == "demand";
+    if (o.order != "training" && !trade && !retainers && !envoy && !FindOrder(o.order, &order)) return Usage();
 
     tools::ToolMemory memory;
     if (!memory.Reserve()) {
@@ -293,6 +342,8 @@ int main(int argc, char** argv) {
         return 1;
     }
     COrderDialogPlayer player(o.answers);
+    player.wantedCity = o.city;
+    player.wantedOfficer = o.officer;
     if (PushFrame(&player) != 0) {
         std::fprintf(stderr, "zorel_cmdtrace: the player's frame cannot be pushed\n");
         return 1;
@@ -308,6 +359,12 @@ int main(int argc, char** argv) {
                       : o.order == "training" ? RunTraining(o, reason)
                       : o.order == "sell"   ? RunTradeOrder<CCmdHyourouBaikyakuExec>(o, true, reason)
                       : o.order == "buy"    ? RunTradeOrder<CCmdHyourouKounyuuExec>(o, false, reason)
+                      : o.order == "alliance" ? RunEnvoyOrder<CCmdDoumeiExec>(o, reason)
+                      : o.order == "goodwill" ? RunEnvoyOrder<CCmdShinzenExec>(o, reason)
+                      : o.order == "truce"    ? RunEnvoyOrder<CCmdTeisenExec>(o, reason)
+                      : o.order == "breaking" ? RunBreaking(o, reason)
+                      : o.order == "reinforcement" ? RunEnvoyOrder<CCmdYouseiExec>(o, reason)
+                      : o.order == "demand" ? RunEnvoyOrder<CCmdYoukyuuExec>(o, reason)
                                             : RunDevelopment(order, o, reason);
     if (reason[0] != '\0') std::printf("reason: %s\n", platform::Cp950ToUtf8(reason).c_str());
     std::printf("trace:\n");

@@ -14,7 +14,7 @@
 //                [--run-on M] [--march FILE] [--trace 0|1] [--quests 0|1] [--new-force 0|1] [--hero N]
 //                [--complete-at K] [--home DIR] [--data DIR] [--edit-data FILE] [--check 0|1]
 //                [--profile 0|1] [--map-frames N] [--transfer-pick K] [--battle FILE]
-//                [--battle-save-at F] [--order K] [--house-at K] [--council K] [--planner-trace 0|1]
+//                [--battle-save-at F] [--order K] [--house-at K] [--council K] [--planner-trace 0|1] [--envoys K]
 //
 // --days      game days to run (default 60): the clock stops once hour 0 of day N has run
 // --speed     the clock speed (default 2, the top speed)
@@ -80,6 +80,10 @@
 // --order     on day K the player gives the commerce order from the government office's menu,
 //             its dialog worked through the headless input (the first candidate city, the first
 //             work target, the first officer of its list, OK); the driver prints what it held
+// --envoys    on day K the player asks a force for an alliance and then one for a truce from the
+//             government office's diplomacy menu, each dialog worked through the headless input
+//             (the first city offered on the map, the first envoy's card, OK); the driver prints
+//             each letter written
 // --house-at  on day K the commerce of the player's city is raised to its next facility stage,
 //             so that the next month's end offers him a facility, and from then on a facility he
 //             may choose is chosen in the house-gain dialog, worked through the headless input (its
@@ -129,6 +133,7 @@
 #include "dialogs/city_tech_dlg.h"
 #include "dialogs/council_objective_show.h"
 #include "dialogs/council_select_win.h"
+#include "dialogs/envoy_dlg.h"
 #include "dialogs/kouseki_ranking_dlg.h"
 #include "dialogs/naisei_kekka_dlg.h"
 #include "lists/bushou_list.h"
@@ -207,6 +212,7 @@ struct Options {
     int mapFrames = 0;
     int transferPickAt = -1;
     int orderAt = -1;
+    int envoysAt = -1;
     int houseAt = -1;
     int councilAt = -1;
     std::string march;
@@ -241,6 +247,9 @@ bool g_councilDone = false;
 // After it, the player looks in at his office each day until its meeting has been held.
 bool g_councilMeetingDue = false;
 bool g_councilMeetingDone = false;
+// The scripted alliance and truce of --envoys.
+bool g_envoysDue = false;
+bool g_envoysDone = false;
 // The commerce of the player's city raised for --house-at.
 bool g_houseRaised = false;
 // Whether the main flow did everything it was asked to, and the round trip gave the same bytes.
@@ -285,7 +294,7 @@ int Usage() {
                  "                    [--new-force 0|1] [--hero 50..95] [--complete-at K] [--home DIR] [--data DIR]\n"
                  "                    [--edit-data FILE] [--check 0|1] [--profile 0|1] [--figures 0|1]\n"
                  "                    [--map-frames N] [--transfer-pick K] [--battle FILE]\n"
-                 "                    [--battle-save-at F] [--order K] [--house-at K] [--council K] [--planner-trace 0|1]\n");
+                 "                    [--battle-save-at F] [--order K] [--house-at K] [--council K] [--planner-trace 0|1] [--envoys K]\n");
     return 2;
 }
 
@@ -340,6 +349,8 @@ bool ParseOptions(int argc, char** argv, Options* options) {
             if (!ParseNumber(value, 1, 65534, &options->transferPickAt)) return false;
         } else if (std::strcmp(name, "--order") == 0) {
             if (!ParseNumber(value, 1, 65534, &options->orderAt)) return false;
+        } else if (std::strcmp(name, "--envoys") == 0) {
+            if (!ParseNumber(value, 1, 65534, &options->envoysAt)) return false;
         } else if (std::strcmp(name, "--house-at") == 0) {
             if (!ParseNumber(value, 1, 65534, &options->houseAt)) return false;
         } else if (std::strcmp(name, "--council") == 0) {
@@ -857,6 +868,7 @@ void OnHour(int hour) {
     if (hour != 0) return;
     if (g_options.transferPickAt >= 0 && !g_transferDone && game.GetDayCount() >= g_options.transferPickAt) g_transferDue = true;
     if (g_options.orderAt >= 0 && !g_orderDone && game.GetDayCount() >= g_options.orderAt) g_orderDue = true;
+    if (g_options.envoysAt >= 0 && !g_envoysDone && game.GetDayCount() >= g_options.envoysAt) g_envoysDue = true;
     if (g_options.houseAt >= 0 && !g_houseRaised && game.GetDayCount() >= g_options.houseAt) RaisePlayersCityCommerce();
     if (g_options.councilAt >= 0 && !g_councilDone && game.GetDayCount() >= g_options.councilAt) g_councilDue = true;
     if (g_councilDone && !g_councilMeetingDone) g_councilMeetingDue = true;
@@ -947,6 +959,16 @@ void RunDueCouncilOrder() {
     std::printf("%s\n", report.c_str());
 }
 
+// The alliance and the truce of --envoys, run the same way; the long runs' decline of an envoy's
+// proposal stands aside while the player works the dialogs himself.
+void RunDueEnvoys() {
+    g_envoysDue = false;
+    g_envoysDone = true;
+    InstallEnvoyDialogDouble(nullptr);
+    for (const std::string& line : RunScriptedEnvoyCommands()) std::printf("%s\n", line.c_str());
+    InstallEnvoyDialogDouble([](std::string_view, void*) { return false; });
+}
+
 void AfterPass() {
     DrawMapScreenPass();
     if (g_phase == Phase::Playing && !g_options.battle.empty()) {
@@ -971,6 +993,7 @@ void AfterPass() {
             std::printf("%s\n", report.c_str());
         }
     }
+    if (g_phase == Phase::Playing && g_envoysDue) RunDueEnvoys();
     if (g_options.figures == 0) ArmyMarkersShown = 0;
     if (g_phase == Phase::Playing && g_saveOnTheWayDue) SaveOnTheWay();
     if (g_phase == Phase::Playing && g_completionDue) CompleteHeroGame();
@@ -1115,6 +1138,8 @@ int main(int argc, char** argv) {
     PlayCouncilMeetingsThroughTheirDialogs();
     // An officer list is taken as it opens: its first row, or its ticks as they stand.
     InstallBushouListDouble(&AnswerBushouListAsOpened);
+    // An envoy's proposal put to him, or a request that he go himself, is declined.
+    InstallEnvoyDialogDouble([](std::string_view, void*) { return false; });
     if (!platform::StartUp()) {
         std::fprintf(stderr, "zorel_driver: the platform layer cannot start\n");
         return 1;

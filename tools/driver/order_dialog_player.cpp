@@ -15,10 +15,13 @@
 #include "dialogs/council_proposal_dlg.h"
 #include "dialogs/council_vote_dlg.h"
 #include "dialogs/dev_order_dlg.h"
+#include "dialogs/envoy_dlg.h"
 #include "dialogs/hyourou_dlg.h"
 #include "dialogs/juushin_ninmei_dlg.h"
 #include "dialogs/kunren_dlg.h"
 #include "march/target_func.h"
+#include "rules/force_members.h"
+#include "rules/player.h"
 #include "platform/headless/input_feed.h"
 #include "platform/window.h"
 #include "screens/commands/select_city_win.h"
@@ -54,6 +57,7 @@ void COrderDialogPlayer::Update() {
     if (top == nullptr) top = dynamic_cast<const CHyoujouMokuhyouDlgBase*>(g_CmdDlgTop);
     if (top == nullptr) top = dynamic_cast<const CHyoujouHyouketsuDlgBase*>(g_CmdDlgTop);
     if (top == nullptr) top = dynamic_cast<const CCmdJuushinNinmeiDlgBase*>(g_CmdDlgTop);
+    if (top == nullptr) top = dynamic_cast<const CCmdHakiDlgBase*>(g_CmdDlgTop);
     if (top != nullptr) {
         if (top != answeredDialog_ || frames_ - lastSeen_ > 1) {
             answeredDialog_ = top;
@@ -86,6 +90,14 @@ void COrderDialogPlayer::TakePreset() {
                kunren != nullptr && kunren->Candidate() != nullptr) {
         const CCmdKunrenParam& c = *kunren->Candidate();
         preset_ = SPreset{c.city, std::clamp(c.targetIndex, 0, 4), c.officer, std::clamp(c.troopKind, 0, 2)};
+    } else if (const auto* envoy = dynamic_cast<const CCmdEnvoyDlg*>(g_CmdDlgTop);
+               envoy != nullptr && envoy->Lead() != nullptr) {
+        const SDiplomacyLead& c = *envoy->Lead();
+        const int capital = c.targetForceId >= 0 ? GetForceCapitalIdById(c.targetForceId) : -1;
+        preset_ = SPreset{capital >= 0 ? capital : wantedCity, envoy->Favours() > 0 ? envoy->Favours() : wantedFavours,
+                          c.envoyId >= 0 ? c.envoyId : wantedOfficer};
+    } else if (dynamic_cast<const CCmdHakiDlgBase*>(g_CmdDlgTop) != nullptr) {
+        preset_ = SPreset{wantedCity};
     } else if (const auto* trade = dynamic_cast<const CCmdHyourouTradeDlg*>(g_CmdDlgTop);
                trade != nullptr && trade->Candidate() != nullptr) {
         const CCmdHyourouParam& c = *trade->Candidate();
@@ -99,6 +111,10 @@ void COrderDialogPlayer::Decide() {
         return;
     }
     if (DecideCouncil()) return;
+    if (auto* envoy = dynamic_cast<CCmdEnvoyDlg*>(g_CmdDlgTop); envoy != nullptr && envoy->Lead() != nullptr) {
+        DecideEnvoy(*envoy);
+        return;
+    }
     if (auto* dev = dynamic_cast<CCmdDevOrderDlg*>(g_CmdDlgTop); dev != nullptr && dev->Candidate() != nullptr) {
         if (answer_ != 'y') {
             RightClick();
@@ -235,6 +251,43 @@ bool COrderDialogPlayer::DecideCouncil() {
         }
     }
     return true;
+}
+
+// The envoy dialog: the favours, then the envoy's card, then OK; 'n' clicks the decline button,
+// which every mode shows.
+void COrderDialogPlayer::DecideEnvoy(CCmdEnvoyDlg& dialog) {
+    if (answer_ != 'y') {
+        if (!okClicked_ && dialog.buttonSet.buttons[1].IsVisible()) {
+            okClicked_ = true;
+            ClickControl(dialog.buttonSet.buttons[1]);
+        }
+        return;
+    }
+    const int step = dialog.Step();
+    if (step <= 0 || okClicked_) return;
+    if (dialog.traits.favours && dialog.Favours() != preset_.target && dialog.favour.IsEnabled() &&
+        dialog.favour.IsButtonEnabled(preset_.target)) {
+        ClickControl(*dialog.favour.row.buttons[static_cast<std::size_t>(preset_.target)]);
+        return;
+    }
+    if (step < dialog.traits.lastStep) {
+        int wanted = preset_.officer;
+        if (wanted < 0 && sendAnother) {
+            for (const auto& card : dialog.officerList.buttons)
+                if (card.IsVisible() && card.entry.key >= 0 && card.entry.key != GetPlayerBushouId()) {
+                    wanted = card.entry.key;
+                    break;
+                }
+        }
+        ClickControl(OrderPlayerCard(dialog, wanted));
+        return;
+    }
+    target = dialog.Lead()->targetForceId;
+    officer = dialog.Lead()->envoyId;
+    favours = dialog.Favours();
+    okClicked_ = true;
+    ++oks;
+    ClickControl(dialog.buttonSet.buttons[0]);
 }
 
 // The order's city choice on the map: the city the candidate holds when it is offered, else the

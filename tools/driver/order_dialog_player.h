@@ -1,5 +1,7 @@
 // A player at the force's order dialogs (commerce, farming, culture, popular support, training),
-// the provisions trade dialogs, the key-retainer appointment and the council's dialogs,
+// the provisions trade dialogs, the key-retainer appointment, the council's dialogs, the envoy
+// dialogs (alliance, goodwill, truce: the target's city on the map, the favours, the envoy's card)
+// and the breaking of an agreement (its city on the map),
 // for the headless tools and tests: a frame of its own on top of the frame stack whose update,
 // once nothing animates, makes the player's next move through the headless input, as his hand
 // would. Each dialog that comes takes the next answer: 'y' walks the candidate's own choices (the
@@ -32,11 +34,24 @@ public:
     int amount = 0;
     int steps = 0;
     int oks = 0;
+    int favours = 0;
+    int target = -1;  // the envoy dialogs' target force
+
+    // What the player picks in an envoy dialog (or the breaking's map) where its candidate holds
+    // nothing: the city on the map (-1 the first offered), the envoy (-1 the first card) and the
+    // favours to spend.
+    int wantedCity = -1;
+    int wantedOfficer = -1;
+    int wantedFavours = 0;
+    // In the envoy dialogs without a wanted envoy, the first card of an officer other than the
+    // player's own.
+    bool sendAnother = false;
 
 private:
     void TakePreset();
     void Decide();
     bool DecideCouncil();
+    void DecideEnvoy(class CCmdEnvoyDlg& dialog);
     void PickCity();
     void Click(int x, int y);
     void ClickControl(const class CCmnControl& control);

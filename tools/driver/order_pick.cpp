@@ -16,8 +16,11 @@
 
 namespace {
 
-// The government office's commerce entry and the force council's.
+// The government office's commerce entry, the diplomacy family's alliance and truce, and the
+// force council.
 constexpr int kOrderPickCommerce = 178;
+constexpr int kOrderPickAlliance = 191;
+constexpr int kOrderPickTruce = 194;
 constexpr int kOrderPickForceCouncil = 198;
 // The player's officer in his office.
 constexpr int kOrderPickInOffice = 1;
@@ -94,4 +97,29 @@ std::string CouncilMeetingReport() {
     std::snprintf(line, sizeof line, "council meetings: %zu proposals of the player (last of kind %d), %zu votes",
                   g_councilPlay.proposals.size(), kind, g_councilPlay.votes.size());
     return line;
+std::vector<std::string> RunScriptedEnvoyCommands() {
+    std::vector<std::string> lines;
+    const struct {
+        int entry;
+        const char* name;
+    } commands[] = {{kOrderPickAlliance, "alliance"}, {kOrderPickTruce, "truce"}};
+    for (const auto& c : commands) {
+        COrderDialogPlayer player("y");
+        player.sendAnother = true;
+        if (PushFrame(&player) != 0) break;
+        const EForceRun run = RunForceCommand(c.entry);
+        PopFrame(&player);
+        const CBushou* envoy = FindBushou(player.officer);
+        const int letter = envoy != nullptr ? envoy->ninmujouId : -1;
+        char line[160];
+        if (run == EForceRun::kRan && player.oks > 0) {
+            std::snprintf(line, sizeof line, "%s asked in its dialog: force %d, envoy %d, favours %d, letter %d", c.name,
+                          player.target, player.officer, player.favours, letter);
+        } else {
+            std::snprintf(line, sizeof line, "%s not asked (%s)", c.name,
+                          run == EForceRun::kRan ? "no dialog's OK" : "unavailable or cancelled");
+        }
+        lines.emplace_back(line);
+    }
+    return lines;
 }

@@ -1,10 +1,11 @@
-// The driver's scripted development order: the player gives the commerce order from the
+// The driver's scripted orders. The development order: the player gives the commerce order from the
 // government office's domestic menu, and its dialog is worked through the headless input as a
 // player's hand would: the first candidate city picked on the map when there are several, the
 // first work target, the first officer of the list, then OK.
 #pragma once
 
 #include <string>
+#include <vector>
 
 // Runs the order; the line the driver prints is in report. False when the order was not given
 // (the player cannot give it, or the dialog did not come to its OK).
@@ -24,3 +25,7 @@ bool RunScriptedCouncilMeeting(std::string* report);
 // made and the votes he gave are counted for the report.
 void PlayCouncilMeetingsThroughTheirDialogs();
 [[nodiscard]] std::string CouncilMeetingReport();
+// The envoy commands the driver's player gives from the diplomacy menu: an alliance, then a
+// truce, each dialog worked the same way (the first city offered on the map, the first card of an
+// envoy other than himself, OK). One line per command: the letter written, or why none was.
+[[nodiscard]] std::vector<std::string> RunScriptedEnvoyCommands();

@@ -69,6 +69,7 @@
 #include "dialogs/cmd_dlg_base.h"
 #include "dialogs/council_vote_dlg.h"
 #include "dialogs/dev_order_dlg.h"
+#include "dialogs/envoy_dlg.h"
 #include "dialogs/facility_work_dlg.h"
 #include "dialogs/item_kounyuu_dlg.h"
 #include "dialogs/saihensei_dlg.h"
@@ -146,6 +147,7 @@ constexpr double kHalfTurn = 3.14159265358979323846;
 constexpr int kTourForceCommandFirst = 178;
 constexpr int kTourForceCommandLast = 214;
 constexpr int kTourDomesticFamily = 168;
+constexpr int kTourAllianceEntry = 191;
 // The main bar's queued code that opens the government office.
 constexpr int kTourOfficeCode = 13;
 // The market letter the player's officer is handed for the work's picture, its goal, its days and
@@ -193,6 +195,7 @@ enum class Screen {
     MapOrder,
     OfficerList,
     HelpList,
+    MapAlliance,
     CouncilVote,
     End
 };
@@ -200,7 +203,7 @@ constexpr const char* kScreenNames[] = {"film",          "title",         "notic
                                         "hero-chart",    "setup-scenario", "setup-entries", "setup-officer",
                                         "setup-options", "setup-confirmation", "map",        "map-city",      "map-balloon",   "map-armies",    "map-bar",       "map-office",    "map-work",      "map-shop",      "map-army-menu", "map-reorganise", "system-menu",
                                         "save-window",   "load-window",   "battle",        "map-order",
-                                        "officer-list",  "help-list",     "council-vote"};
+                                        "officer-list",  "help-list",     "map-alliance",  "council-vote"};
 constexpr int kScreens = static_cast<int>(Screen::End);
 
 struct Tour {
@@ -233,6 +236,7 @@ struct Tour {
     bool helpListOpened = false;
     bool helpListClosed = false;
     bool councilShown = false;
+    bool allianceOpened = false;
     // The streets menu runs with the shop in it.
     bool shopMenuOpen = false;
     // After the battle's picture: the withdrawal asked for, the passes on the land map since, and
@@ -324,6 +328,10 @@ bool ScreenUp(Screen screen) {
         }
         case Screen::OfficerList: return FindShown<CIchiranBushouList>() != nullptr;
         case Screen::HelpList: return FindShown<CHelpIchiranList>() != nullptr;
+        case Screen::MapAlliance: {
+            const auto* dialog = dynamic_cast<const CCmdDoumeiDlgBase*>(g_CmdDlgTop);
+            return dialog != nullptr && dialog->IsVisible() && dialog->Step() == 2;
+        }
         case Screen::CouncilVote: {
             const auto* dialog = dynamic_cast<const CHyoujouHyouketsuDlgBase*>(g_CmdDlgTop);
             return dialog != nullptr && dialog->IsVisible();
@@ -412,6 +420,7 @@ void LeaveScreen(Screen screen) {
         case Screen::MapOrder: QueueBack(); break;  // back to the city choice, where a second cancels
         case Screen::OfficerList: QueueBack(); break;  // a right click closes the list
         case Screen::HelpList: QueueBack(); break;     // closed with nothing chosen: the help ends
+        case Screen::MapAlliance: QueueBack(); break;  // back to the target's choice, where a second cancels
         case Screen::CouncilVote: QueueBack(); break;  // a right click closes the view: the tour ends
         case Screen::Film:
         case Screen::End: break;
@@ -579,6 +588,7 @@ void ProbeScreen(Screen screen, SPictureProbe& probe) {
         case Screen::MapWork:
         case Screen::MapShop:
         case Screen::MapOrder:
+        case Screen::MapAlliance:
             // The caption bar over the dialog names the step: its text on the bar's face.
             if (const CFilterWinMgr* manager = GetFilterWinMgr()) {
                 const CCmnCaptionWin& bar = manager->captionBar;
@@ -706,6 +716,7 @@ void RunTourCouncilView() {
     SHyoujouDialogSetting view = council.Setting(2);
     RunHyoujouHyouketsuDialog(view);
 }
+bool FailTour(const char* why);
 
 // Each frame in which the player has nothing queued.
 void StepPlayer() {
@@ -745,10 +756,11 @@ void StepPlayer() {
         // The order's city choice on the map: the first candidate, as a click on its plate; once
         // the order is pictured, a right click cancels the choice and with it the order.
         if (!GetWindowLayers().IsAnyControlBusy() && frames - g_tour.orderClickFrame > kSettleFrames) {
-            if (g_tour.at == Screen::MapOrder && !g_SelectCityWin->candidates.empty()) {
+            const bool choosing = g_tour.at == Screen::MapOrder || g_tour.at == Screen::MapAlliance;
+            if (choosing && !g_SelectCityWin->candidates.empty()) {
                 const int city = g_SelectCityWin->candidates.front()->id;
                 GetStrategyWinMgr().AddClickedTarget(STargetRef::Place(GetPlaceFunc(static_cast<std::uint32_t>(city))));
-            } else if (g_tour.at != Screen::MapOrder) {
+            } else if (!choosing) {
                 QueueBack();
             }
             g_tour.orderClickFrame = frames;
@@ -761,12 +773,22 @@ void StepPlayer() {
         g_tour.officerListClosed = true;
     } else if (g_tour.at == Screen::HelpList && g_tour.officerListClosed && !g_tour.helpListOpened) {
         // The help topics as the system menu's help entry lists them, the first one read; once he
-        // has closed the list the tour ends.
+        // has closed the list he turns to his diplomacy.
         g_tour.helpListOpened = true;
         MarkHelpTopicSeen(0);
         RunHelpList();
         g_tour.helpListClosed = true;
-    } else if (g_tour.at == Screen::CouncilVote && g_tour.helpListClosed && !g_tour.councilShown) {
+    } else if (g_tour.at == Screen::MapAlliance && g_tour.helpListClosed && !g_tour.allianceOpened) {
+        // Then he asks a force for an alliance from the diplomacy family of the office's menu: the
+        // first force's city on the map, and the dialog pictured with the target known; two right
+        // clicks (back to the map, and off it) cancel the alliance; the council follows.
+        g_tour.allianceOpened = true;
+        g_tour.orderRunning = true;
+        const EForceRun run = RunForceCommand(kTourAllianceEntry);
+        g_tour.orderRunning = false;
+        if (g_tour.at == Screen::MapAlliance) (void)FailTour("the alliance's dialog did not come");
+        else if (run == EForceRun::kRan) (void)FailTour("the right clicks did not cancel the alliance");
+    } else if (g_tour.at == Screen::CouncilVote && g_tour.allianceOpened && !g_tour.councilShown) {
         // The proposals of his force's council as its report shows them; once he has closed the
         // view the tour ends.
         g_tour.councilShown = true;

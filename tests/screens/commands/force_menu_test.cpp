@@ -30,6 +30,7 @@
 #include "screens/map_command_windows.h"
 #include "screens/strategy_screen.h"
 #include "tests/rules/command_fixture.h"
+#include "dialogs/envoy_dlg.h"
 #include "ui/provisional_dialog_template.h"
 #include "ui/toolkit/window_layers.h"
 
@@ -164,6 +165,11 @@ protected:
             if (inspect) inspect(&candidate);
             return false;
         });
+        InstallEnvoyDialogDouble([this](std::string_view name, void* candidate) {
+            dialogs.emplace_back(name);
+            if (inspect) inspect(candidate);
+            return false;
+        });
     }
     void TearDown() override {
         InstallHyoujouOrderDialogDouble(nullptr);
@@ -176,6 +182,7 @@ protected:
         InstallGundanHenseiDialogDouble(nullptr);
         InstallIdouMeireiDialogDouble(nullptr);
         InstallGundanShinsetsuDialogDouble(nullptr);
+        InstallEnvoyDialogDouble(nullptr);
         StopCallLog();
         g_CommandExecuted = 0;
         CommandRulesTest::TearDown();
@@ -407,6 +414,7 @@ TEST_F(ForceMenuTest, AClickRunsTheEntryAndTellsTheMenuWhetherToGoOn) {
 TEST_F(ForceMenuTest, AnEntryThatRanEndsTheMenu) {
     world.SetPlayer(W::kCao);
     SetProvisionalDialogScript([](std::string_view, void*) { return true; });
+    InstallEnvoyDialogDouble([](std::string_view, void*) { return true; });
     InstallDevelopmentDialogDouble([](std::string_view, CCmdDevelopmentParam&) { return true; });
     InstallTrainingDialogDouble([](CCmdKunrenParam&) { return true; });
     CBtnSubCmdShoubatsu menu;
