@@ -13,7 +13,7 @@
 #include "data/force.h"
 #include "data/game.h"
 #include "dialogs/candidate_dialog_run.h"
-#include "lists/provisional_officer_list.h"
+#include "lists/bushou_list.h"
 #include "rules/bushou_getters.h"
 #include "rules/bushou_skills.h"
 #include "rules/city_values.h"
@@ -834,7 +834,7 @@ int CCmdEnvoyDlg::ChooseDemandedOfficer(int force) {
     if (held.size() == 1) return ReadBushouId(held.front()->id);
     ShowCaption(kEnvoyDlgDemandOfficerCaption);
     if (EnvoyDlgOfficerDouble()) return EnvoyDlgOfficerDouble()(held);
-    return RunOfficerListChoice(held, &GetTopDlgParamText);
+    return RunBushouListChoice({.officers = held});
 }
 
 void CCmdEnvoyDlg::SelectTargetCity(int city) {

@@ -97,6 +97,8 @@ std::string CouncilMeetingReport() {
     std::snprintf(line, sizeof line, "council meetings: %zu proposals of the player (last of kind %d), %zu votes",
                   g_councilPlay.proposals.size(), kind, g_councilPlay.votes.size());
     return line;
+}
+
 std::vector<std::string> RunScriptedEnvoyCommands() {
     std::vector<std::string> lines;
     const struct {
