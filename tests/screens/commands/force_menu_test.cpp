@@ -12,6 +12,7 @@
 #include "command/kanshaku_command.h"
 #include "command/meihin_commands.h"
 #include "command/saibunpai_command.h"
+#include "dialogs/saibunpai_dlg.h"
 #include "command/shobatsu_command.h"
 #include "command/training_commands.h"
 #include "dialogs/council_order_dlg.h"
@@ -140,6 +141,11 @@ protected:
             if (inspect) inspect(&candidate);
             return false;
         });
+        InstallSaibunpaiDialogDouble([this](CCmdSaibunpaiParam& candidate) {
+            dialogs.emplace_back("CCmdSaibunpaiDlgBase");
+            if (inspect) inspect(&candidate);
+            return false;
+        });
     }
     void TearDown() override {
         InstallHyoujouOrderDialogDouble(nullptr);
@@ -148,6 +154,7 @@ protected:
         InstallTrainingDialogDouble(nullptr);
         InstallHyourouDialogDouble(nullptr);
         InstallNinmuKaijoDialogDouble(nullptr);
+        InstallSaibunpaiDialogDouble(nullptr);
         StopCallLog();
         g_CommandExecuted = 0;
         CommandRulesTest::TearDown();
