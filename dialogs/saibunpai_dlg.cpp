@@ -10,6 +10,7 @@
 #include "data/city.h"
 #include "dialogs/candidate_dialog_run.h"
 #include "dialogs/saibunpai_orderings.h"
+#include "rules/record_ids.h"
 #include "screens/command_plans.h"
 #include "screens/commands/select_move_order_win.h"
 #include "screens/strategy_screen.h"
