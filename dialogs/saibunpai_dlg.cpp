@@ -212,11 +212,14 @@ bool CCmdSaibunpaiDlgBase::OnCommand(int controlId) {
     switch (controlId) {
         case kSaibunpaiDecideId: return true;
         case kSaibunpaiCancelId: return dlg->Cancel();
-        case kSaibunpaiPoolAllId: dlg->PoolAll(); return false;
-        case kSaibunpaiSpreadAllId: dlg->Spread(false); return false;
-        case kSaibunpaiSpreadUnlockedId: dlg->Spread(true); return false;
+        case kSaibunpaiPoolAllId: dlg->PoolAll(); break;
+        case kSaibunpaiSpreadAllId: dlg->Spread(false); break;
+        case kSaibunpaiSpreadUnlockedId: dlg->Spread(true); break;
         default: return false;
     }
+    // The decide button and the caption follow the change at once.
+    dlg->Update();
+    return false;
 }
 
 void CCmdSaibunpaiDlgBase::OnGuide(int controlId) {

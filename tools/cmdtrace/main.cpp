@@ -35,6 +35,7 @@
 #include "command/command_trace.h"
 #include "command/development_commands.h"
 #include "command/hyourou_commands.h"
+#include "command/saibunpai_command.h"
 #include "command/training_commands.h"
 #include "data/game.h"
 #include "data/save_slot.h"
@@ -43,6 +44,7 @@
 #include "dialogs/kunren_dlg.h"
 #include "platform/backend.h"
 #include "platform/codepage.h"
+#include "rules/candidate_lists.h"
 #include "rules/game_start.h"
 #include "text/message_manager.h"
 #include "text/text_tables.h"
@@ -70,7 +72,7 @@ struct Options {
 int Usage() {
     std::fprintf(stderr,
                  "usage: zorel_cmdtrace [--data <folder>] [--player <officer>] "
-                 "commerce|farming|culture|support|training|sell|buy <actor> <city> <officer> [answers of y and n]\n");
+                 "commerce|farming|culture|support|training|sell|buy|redistribute <actor> <city> <officer> [answers of y and n]\n");
     return 2;
 }
 
@@ -204,6 +206,23 @@ bool RunTradeOrder(const Options& o, bool selling, char* reason) {
     return copy.Run();
 }
 
+// The redistribution as the supplies menu fills it: the actor's force's cities for a ruler's,
+// viceroy's or governor's post, his corps' cities otherwise.
+bool RunRedistributionOrder(const Options& o, char* reason) {
+    std::printf("available: %s\n", CCmdSaibunpaiExec::CanExecute(o.actor, reason) ? "yes" : "no");
+    const CBushou& actor = GetGameData().bushous[static_cast<std::size_t>(o.actor)];
+    std::vector<CCity*> cities;
+    const int post = actor.GetPost();
+    if (post >= 0 && post <= 2) ListForceCitiesOfBushou(cities, o.actor);
+    else ListGundanCitiesOfBushou(cities, o.actor);
+    CCmdSaibunpaiExec copy;
+    copy.actorId = o.actor;
+    copy.SetCities(cities);
+    copy.Refresh();
+    std::printf("mode %d, cities %zu\n", copy.mode, cities.size());
+    return copy.Run();
+}
+
 // A trace line in UTF-8, with the escape character of the texts' colour codes shown as "\e".
 std::string Printable(const std::string& line) {
     std::string out;
@@ -248,7 +267,7 @@ int main(int argc, char** argv) {
     o.folder = tools::FolderOf(argv[0]);
     EDevelopmentOrder order = EDevelopmentOrder::kFarming;
     if (!ParseOptions(argc, argv, &o)) return Usage();
-    const bool trade = o.order == "sell" || o.order == "buy";
+    const bool trade = o.order == "sell" || o.order == "buy" || o.order == "redistribute";
     if (o.order != "training" && !trade && !FindOrder(o.order, &order)) return Usage();
 
     tools::ToolMemory memory;
@@ -289,6 +308,7 @@ int main(int argc, char** argv) {
     const bool done = o.order == "training" ? RunTraining(o, reason)
                       : o.order == "sell"   ? RunTradeOrder<CCmdHyourouBaikyakuExec>(o, true, reason)
                       : o.order == "buy"    ? RunTradeOrder<CCmdHyourouKounyuuExec>(o, false, reason)
+                      : o.order == "redistribute" ? RunRedistributionOrder(o, reason)
                                             : RunDevelopment(order, o, reason);
     if (reason[0] != '\0') std::printf("reason: %s\n", platform::Cp950ToUtf8(reason).c_str());
     std::printf("trace:\n");

@@ -14,7 +14,7 @@
 //                [--run-on M] [--march FILE] [--trace 0|1] [--quests 0|1] [--new-force 0|1] [--hero N]
 //                [--complete-at K] [--home DIR] [--data DIR] [--edit-data FILE] [--check 0|1]
 //                [--profile 0|1] [--map-frames N] [--transfer-pick K] [--battle FILE]
-//                [--battle-save-at F] [--order K] [--house-at K]
+//                [--battle-save-at F] [--order K] [--house-at K] [--share K]
 //
 // --days      game days to run (default 60): the clock stops once hour 0 of day N has run
 // --speed     the clock speed (default 2, the top speed)
@@ -78,6 +78,9 @@
 // --order     on day K the player gives the commerce order from the government office's menu,
 //             its dialog worked through the headless input (the first candidate city, the first
 //             work target, the first officer of its list, OK); the driver prints what it held
+// --share     on day K the player redistributes his cities' gold and food from the supplies menu,
+//             worked on the map through the headless input (pool everything, spread it over every
+//             city, decide); the driver prints how many cities changed
 // --house-at  on day K the commerce of the player's city is raised to its next facility stage,
 //             so that the next month's end offers him a facility, and from then on a facility he
 //             may choose is chosen in the house-gain dialog, worked through the headless input (its
@@ -200,6 +203,7 @@ struct Options {
     int mapFrames = 0;
     int transferPickAt = -1;
     int orderAt = -1;
+    int shareAt = -1;
     int houseAt = -1;
     std::string march;
     // The answers to the story events' questions (tools/driver/event_answers.h).
@@ -226,6 +230,9 @@ bool g_transferDone = false;
 // The scripted commerce order of --order, due and run the same way.
 bool g_orderDue = false;
 bool g_orderDone = false;
+// The scripted redistribution of --share, due and run the same way.
+bool g_shareDue = false;
+bool g_shareDone = false;
 // The commerce of the player's city raised for --house-at.
 bool g_houseRaised = false;
 // Whether the main flow did everything it was asked to, and the round trip gave the same bytes.
@@ -270,7 +277,7 @@ int Usage() {
                  "                    [--new-force 0|1] [--hero 50..95] [--complete-at K] [--home DIR] [--data DIR]\n"
                  "                    [--edit-data FILE] [--check 0|1] [--profile 0|1] [--figures 0|1]\n"
                  "                    [--map-frames N] [--transfer-pick K] [--battle FILE]\n"
-                 "                    [--battle-save-at F] [--order K] [--house-at K]\n");
+                 "                    [--battle-save-at F] [--order K] [--house-at K] [--share K]\n");
     return 2;
 }
 
@@ -325,6 +332,8 @@ bool ParseOptions(int argc, char** argv, Options* options) {
             if (!ParseNumber(value, 1, 65534, &options->transferPickAt)) return false;
         } else if (std::strcmp(name, "--order") == 0) {
             if (!ParseNumber(value, 1, 65534, &options->orderAt)) return false;
+        } else if (std::strcmp(name, "--share") == 0) {
+            if (!ParseNumber(value, 1, 65534, &options->shareAt)) return false;
         } else if (std::strcmp(name, "--house-at") == 0) {
             if (!ParseNumber(value, 1, 65534, &options->houseAt)) return false;
         } else if (std::strcmp(name, "--march") == 0) {
@@ -838,6 +847,7 @@ void OnHour(int hour) {
     if (hour != 0) return;
     if (g_options.transferPickAt >= 0 && !g_transferDone && game.GetDayCount() >= g_options.transferPickAt) g_transferDue = true;
     if (g_options.orderAt >= 0 && !g_orderDone && game.GetDayCount() >= g_options.orderAt) g_orderDue = true;
+    if (g_options.shareAt >= 0 && !g_shareDone && game.GetDayCount() >= g_options.shareAt) g_shareDue = true;
     if (g_options.houseAt >= 0 && !g_houseRaised && game.GetDayCount() >= g_options.houseAt) RaisePlayersCityCommerce();
     if (game.GetDayCount() > 0 && game.GetDayCount() % kDaysPerYear == 0) {
         std::printf("memory after game year %d: %ld KiB\n", game.GetDayCount() / kDaysPerYear, ResidentKib());
@@ -917,6 +927,15 @@ void RunDueOrder() {
     std::printf("%s\n", report.c_str());
 }
 
+// The redistribution of --share, between two passes of the strategy loop as the menu runs it.
+void RunDueShare() {
+    g_shareDue = false;
+    g_shareDone = true;
+    std::string report;
+    (void)RunScriptedRedistribution(&report);
+    std::printf("%s\n", report.c_str());
+}
+
 void AfterPass() {
     DrawMapScreenPass();
     if (g_phase == Phase::Playing && !g_options.battle.empty()) {
@@ -933,6 +952,7 @@ void AfterPass() {
     }
     if (g_phase == Phase::Playing && g_transferDue) RunDueTransfer();
     if (g_phase == Phase::Playing && g_orderDue) RunDueOrder();
+    if (g_phase == Phase::Playing && g_shareDue) RunDueShare();
     if (g_options.figures == 0) ArmyMarkersShown = 0;
     if (g_phase == Phase::Playing && g_saveOnTheWayDue) SaveOnTheWay();
     if (g_phase == Phase::Playing && g_completionDue) CompleteHeroGame();

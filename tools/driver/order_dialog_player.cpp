@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <vector>
 #include <utility>
 
 #include "command/development_commands.h"
@@ -10,10 +11,13 @@
 #include "dialogs/dev_order_dlg.h"
 #include "dialogs/hyourou_dlg.h"
 #include "dialogs/kunren_dlg.h"
+#include "dialogs/saibunpai_dlg.h"
 #include "march/target_func.h"
 #include "platform/headless/input_feed.h"
 #include "platform/window.h"
+#include "screens/command_plans.h"
 #include "screens/commands/select_city_win.h"
+#include "screens/commands/select_move_order_win.h"
 #include "screens/strategy_screen.h"
 #include "ui/toolkit/input_state.h"
 #include "ui/toolkit/window_layers.h"
@@ -41,6 +45,7 @@ void COrderDialogPlayer::Update() {
     // Its candidate's choices as the driver preset them are what the player walks.
     const void* top = dynamic_cast<const CCmdForceOrderDlg*>(g_CmdDlgTop);
     if (top == nullptr) top = dynamic_cast<const CCmdHyourouTradeDlg*>(g_CmdDlgTop);
+    if (top == nullptr) top = dynamic_cast<const CCmdSaibunpaiDlgBase*>(g_CmdDlgTop);
     if (top != nullptr) {
         if (top != answeredDialog_ || frames_ - lastSeen_ > 1) {
             answeredDialog_ = top;
@@ -80,6 +85,10 @@ void COrderDialogPlayer::TakePreset() {
 }
 
 void COrderDialogPlayer::Decide() {
+    if (auto* share = dynamic_cast<CCmdSaibunpaiDlgBase*>(g_CmdDlgTop); share != nullptr) {
+        ShareOut(*share);
+        return;
+    }
     if (g_SelectCityWin != nullptr && GetStrategyWinMgr().m_TargetPickActive) {
         PickCity();
         return;
@@ -146,6 +155,30 @@ void COrderDialogPlayer::Decide() {
             ++oks;
             ClickControl(trade->buttonSet.buttons[0]);
         }
+    }
+}
+
+// The redistribution on the map: 'y' pools everything, spreads it over every city and decides;
+// 'n' cancels before anything changed, so that nothing is asked.
+void COrderDialogPlayer::ShareOut(CCmdSaibunpaiDlgBase& dialog) {
+    CCmnSelectStageSaibunpaiWinBase* window = dialog.StageWindow();
+    if (window == nullptr) return;
+    const CSaibunpaiCityList& plan = GetStrategyWinMgr().m_SaibunpaiList;
+    if (answer_ != 'y') {
+        ClickControl(window->buttonSet.buttons[1]);
+    } else if (plan.changed == 0) {
+        ClickControl(window->pane.buttons[0]);
+    } else if (plan.poolGold != 0 || plan.poolFood != 0) {
+        ClickControl(window->pane.buttons[1]);
+    } else if (window->buttonSet.buttons[0].IsEnabled() && !okClicked_) {
+        okClicked_ = true;
+        ++oks;
+        std::vector<SSaibunpaiCityEntry> changed;
+        plan.ListChangedCities(changed);
+        amount = static_cast<int>(changed.size());
+        ClickControl(window->buttonSet.buttons[0]);
+    } else if (!okClicked_) {
+        ClickControl(window->buttonSet.buttons[1]);
     }
 }
 

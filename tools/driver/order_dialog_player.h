@@ -1,5 +1,5 @@
 // A player at the force's order dialogs (commerce, farming, culture, popular support, training)
-// and the provisions trade dialogs,
+// the provisions trade dialogs and the redistribution on the map,
 // for the headless tools and tests: a frame of its own on top of the frame stack whose update,
 // once nothing animates, makes the player's next move through the headless input, as his hand
 // would. Each dialog that comes takes the next answer: 'y' walks the candidate's own choices (the
@@ -32,6 +32,7 @@ private:
     void TakePreset();
     void Decide();
     void PickCity();
+    void ShareOut(class CCmdSaibunpaiDlgBase& dialog);
     void Click(int x, int y);
     void ClickControl(const class CCmnControl& control);
     void RightClick();

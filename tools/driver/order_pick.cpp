@@ -12,6 +12,8 @@ namespace {
 
 // The government office's commerce entry.
 constexpr int kOrderPickCommerce = 178;
+// The supplies menu's redistribution entry.
+constexpr int kOrderPickRedistribution = 214;
 
 }  // namespace
 
@@ -31,6 +33,19 @@ bool RunScriptedCommerceOrder(std::string* report) {
         std::snprintf(line, sizeof line, "commerce order not given (%s)",
                       run == EForceRun::kNoCity ? "no city" : run == EForceRun::kRan ? "no letter" : "cancelled");
     }
+    *report = line;
+    return given;
+}
+
+bool RunScriptedRedistribution(std::string* report) {
+    COrderDialogPlayer player("y");
+    if (PushFrame(&player) != 0) return false;
+    const EForceRun run = RunForceCommand(kOrderPickRedistribution);
+    PopFrame(&player);
+    const bool given = run == EForceRun::kRan && player.oks > 0;
+    char line[96];
+    if (given) std::snprintf(line, sizeof line, "redistribution decided on the map: %d cities changed", player.amount);
+    else std::snprintf(line, sizeof line, "redistribution not decided (%s)", run == EForceRun::kRan ? "no change" : "cancelled");
     *report = line;
     return given;
 }

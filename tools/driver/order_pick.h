@@ -9,3 +9,7 @@
 // Runs the order; the line the driver prints is in report. False when the order was not given
 // (the player cannot give it, or the dialog did not come to its OK).
 bool RunScriptedCommerceOrder(std::string* report);
+
+// The redistribution from the supplies menu, worked on the map as a player's hand would: every
+// city's gold and food pooled, spread over all of them, decided. False when it was not decided.
+bool RunScriptedRedistribution(std::string* report);
