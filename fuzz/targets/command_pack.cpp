@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "data/game.h"
+#include "dialogs/sortie_dlg.h"
 #include "events/story/event_manager.h"
 #include "events/story/event_result.h"
 #include "fuzz/fuzz_target.h"
@@ -33,6 +34,7 @@ void SetUp() {
     InstallChoiceBoxDouble([](const char*, int, const char* const*) { return 0; });
     InstallHelpOnceDouble([](int) {});
     InstallEventResultDouble([](const std::string&) {});
+    InstallShutsujinDialogDouble([](CCmdShutsujinExec&) { return false; });
 }
 
 int Run(const std::uint8_t* data, std::size_t size) {

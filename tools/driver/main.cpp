@@ -128,6 +128,7 @@
 #include "dialogs/council_objective_show.h"
 #include "dialogs/council_select_win.h"
 #include "dialogs/kouseki_ranking_dlg.h"
+#include "dialogs/sortie_dlg.h"
 #include "dialogs/naisei_kekka_dlg.h"
 #include "data/bushou.h"
 #include "data/edit_data.h"
@@ -1088,6 +1089,8 @@ int main(int argc, char** argv) {
     // A finished work's result is read through at once.
     InstallNaiseiKekkaWindowDouble([](const SNaiseiKekkaData&) {});
     InstallHyoujouMokuhyouShowDouble([](const CouncilObjectiveView&) { RecordCall("Dialog ShowHyoujouMokuhyou"); });
+    // An invitation or an order to join a sortie is declined, as the dialog's cancel would.
+    InstallShutsujinDialogDouble([](CCmdShutsujinExec&) { return false; });
     if (!platform::StartUp()) {
         std::fprintf(stderr, "zorel_driver: the platform layer cannot start\n");
         return 1;

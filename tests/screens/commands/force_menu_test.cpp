@@ -13,6 +13,7 @@
 #include "command/meihin_commands.h"
 #include "command/saibunpai_command.h"
 #include "dialogs/saibunpai_dlg.h"
+#include "dialogs/sortie_dlg.h"
 #include "command/shobatsu_command.h"
 #include "command/training_commands.h"
 #include "dialogs/council_order_dlg.h"
@@ -146,6 +147,11 @@ protected:
             if (inspect) inspect(&candidate);
             return false;
         });
+        InstallShutsujinDialogDouble([this](CCmdShutsujinExec& candidate) {
+            dialogs.emplace_back("CCmdShutsujinDlgBase");
+            if (inspect) inspect(&candidate);
+            return false;
+        });
     }
     void TearDown() override {
         InstallHyoujouOrderDialogDouble(nullptr);
@@ -155,6 +161,7 @@ protected:
         InstallHyourouDialogDouble(nullptr);
         InstallNinmuKaijoDialogDouble(nullptr);
         InstallSaibunpaiDialogDouble(nullptr);
+        InstallShutsujinDialogDouble(nullptr);
         StopCallLog();
         g_CommandExecuted = 0;
         CommandRulesTest::TearDown();
