@@ -508,16 +508,29 @@ void CCmdHenseiDlgBase::OnChooseLeaders() {
     Refresh(5);
 }
 
-void CCmdHenseiDlgBase::OnSetTroopTypeAll() {
+// One troop type, siege weapon or ship for every unit of the army, from the base city's list.
+void CCmdHenseiDlgBase::SetTypeForAll(EHenseiChooser kind) {
     if (!ArmyWideAllowed()) return;
     std::vector<const CHeika*> list;
-    (void)ListCityHeika(BaseCity(), &list);
-    const int chosen = RunHenseiChoice(EHenseiChooser::kTroopType, false, HenseiTypeIds(list));
+    if (kind == EHenseiChooser::kTroopType) (void)ListCityHeika(BaseCity(), &list);
+    else if (kind == EHenseiChooser::kSiegeWeapon) (void)ListCityHeiki(BaseCity(), &list);
+    else (void)ListCityKansen(BaseCity(), &list);
+    std::vector<int> rows = HenseiTypeIds(list);
+    if (kind == EHenseiChooser::kSiegeWeapon) rows.push_back(kHenseiNoneWeapon);
+    const int chosen = RunHenseiChoice(kind, false, rows);
     if (chosen < 0 || chosen >= CHeika::kCount) return;
-    for (CButai& u : Army()->units)
-        if (HenseiOfficer(u.bushouId[0])) u.heikaId = static_cast<std::uint8_t>(chosen);
+    const bool none = kind == EHenseiChooser::kSiegeWeapon && chosen == kHenseiNoneWeapon;
+    const auto value = static_cast<std::uint8_t>(none ? kHenseiNoSiege : chosen);
+    for (CButai& u : Army()->units) {
+        if (!HenseiOfficer(u.bushouId[0])) continue;
+        if (kind == EHenseiChooser::kTroopType) u.heikaId = value;
+        else if (kind == EHenseiChooser::kSiegeWeapon) u.heikaId2 = value;
+        else u.kindId3 = value;
+    }
     Refresh(5);
 }
+
+void CCmdHenseiDlgBase::OnSetTroopTypeAll() { SetTypeForAll(EHenseiChooser::kTroopType); }
 
 void CCmdHenseiDlgBase::OnSetSoldiersAll() {
     if (!ArmyWideAllowed()) return;
@@ -557,30 +570,8 @@ void CCmdHenseiDlgBase::OnDistributeSoldiers() {
     Refresh(5);
 }
 
-void CCmdHenseiDlgBase::OnSetSiegeAll() {
-    if (!ArmyWideAllowed()) return;
-    std::vector<const CHeika*> list;
-    (void)ListCityHeiki(BaseCity(), &list);
-    std::vector<int> rows = HenseiTypeIds(list);
-    rows.push_back(kHenseiNoneWeapon);
-    const int chosen = RunHenseiChoice(EHenseiChooser::kSiegeWeapon, false, rows);
-    if (chosen < 0 || chosen >= CHeika::kCount) return;
-    for (CButai& u : Army()->units)
-        if (HenseiOfficer(u.bushouId[0]))
-            u.heikaId2 = static_cast<std::uint8_t>(chosen == kHenseiNoneWeapon ? kHenseiNoSiege : chosen);
-    Refresh(5);
-}
-
-void CCmdHenseiDlgBase::OnSetShipAll() {
-    if (!ArmyWideAllowed()) return;
-    std::vector<const CHeika*> list;
-    (void)ListCityKansen(BaseCity(), &list);
-    const int chosen = RunHenseiChoice(EHenseiChooser::kShip, false, HenseiTypeIds(list));
-    if (chosen < 0 || chosen >= CHeika::kCount) return;
-    for (CButai& u : Army()->units)
-        if (HenseiOfficer(u.bushouId[0])) u.kindId3 = static_cast<std::uint8_t>(chosen);
-    Refresh(5);
-}
+void CCmdHenseiDlgBase::OnSetSiegeAll() { SetTypeForAll(EHenseiChooser::kSiegeWeapon); }
+void CCmdHenseiDlgBase::OnSetShipAll() { SetTypeForAll(EHenseiChooser::kShip); }
 
 namespace {
 
@@ -676,23 +667,36 @@ void CCmdHenseiDlgBase::ChooseUnitOfficersAt(int panel) {
     Refresh(panel);
 }
 
-void CCmdHenseiDlgBase::ChooseUnitTroopTypeAt(int panel) {
+// A unit's troop type, siege weapon or ship: the base city's list when the plan may be changed
+// (the siege list with its none entry), else the unit's own one shown.
+void CCmdHenseiDlgBase::ChooseUnitTypeAt(int panel, EHenseiChooser kind) {
     CButai* unit = PanelUnit(panel);
     if (unit == nullptr) return;
+    std::uint8_t& held = kind == EHenseiChooser::kTroopType     ? unit->heikaId
+                         : kind == EHenseiChooser::kSiegeWeapon ? unit->heikaId2
+                                                                : unit->kindId3;
     const bool editable = IsEditable();
     std::vector<int> rows;
     if (editable) {
         std::vector<const CHeika*> list;
-        (void)ListCityHeika(BaseCity(), &list);
+        if (kind == EHenseiChooser::kTroopType) (void)ListCityHeika(BaseCity(), &list);
+        else if (kind == EHenseiChooser::kSiegeWeapon) (void)ListCityHeiki(BaseCity(), &list);
+        else (void)ListCityKansen(BaseCity(), &list);
         rows = HenseiTypeIds(list);
-    } else if (unit->heikaId < CHeika::kCount) {
-        rows.push_back(unit->heikaId);
+        if (kind == EHenseiChooser::kSiegeWeapon) rows.push_back(kHenseiNoneWeapon);
+    } else if (held < CHeika::kCount) {
+        rows.push_back(held);
     }
-    const int chosen = RunHenseiChoice(EHenseiChooser::kTroopType, !editable, rows);
+    const int chosen = RunHenseiChoice(kind, !editable, rows);
     if (!editable || chosen < 0 || chosen >= CHeika::kCount) return;
-    unit->heikaId = static_cast<std::uint8_t>(chosen);
+    const bool none = kind == EHenseiChooser::kSiegeWeapon && chosen == kHenseiNoneWeapon;
+    held = static_cast<std::uint8_t>(none ? kHenseiNoSiege : chosen);
     Refresh(panel);
 }
+
+void CCmdHenseiDlgBase::ChooseUnitTroopTypeAt(int panel) { ChooseUnitTypeAt(panel, EHenseiChooser::kTroopType); }
+void CCmdHenseiDlgBase::ChooseUnitSiegeAt(int panel) { ChooseUnitTypeAt(panel, EHenseiChooser::kSiegeWeapon); }
+void CCmdHenseiDlgBase::ChooseUnitShipAt(int panel) { ChooseUnitTypeAt(panel, EHenseiChooser::kShip); }
 
 int CCmdHenseiDlgBase::UnitSoldierLimit(int panel) {
     const CButai* unit = PanelUnit(panel);
@@ -714,43 +718,6 @@ void CCmdHenseiDlgBase::SetUnitSoldiersAt(int panel) {
     if (cancelled) return;
     const int soldiers = std::min(static_cast<int>(value) / 100 * 100, limit);
     unit->troops = static_cast<std::uint16_t>(std::clamp(soldiers, 0, kHenseiSoldierCap));
-    Refresh(panel);
-}
-
-void CCmdHenseiDlgBase::ChooseUnitSiegeAt(int panel) {
-    CButai* unit = PanelUnit(panel);
-    if (unit == nullptr) return;
-    const bool editable = IsEditable();
-    std::vector<int> rows;
-    if (editable) {
-        std::vector<const CHeika*> list;
-        (void)ListCityHeiki(BaseCity(), &list);
-        rows = HenseiTypeIds(list);
-        rows.push_back(kHenseiNoneWeapon);
-    } else if (unit->heikaId2 < CHeika::kCount) {
-        rows.push_back(unit->heikaId2);
-    }
-    const int chosen = RunHenseiChoice(EHenseiChooser::kSiegeWeapon, !editable, rows);
-    if (!editable || chosen < 0 || chosen >= CHeika::kCount) return;
-    unit->heikaId2 = static_cast<std::uint8_t>(chosen == kHenseiNoneWeapon ? kHenseiNoSiege : chosen);
-    Refresh(panel);
-}
-
-void CCmdHenseiDlgBase::ChooseUnitShipAt(int panel) {
-    CButai* unit = PanelUnit(panel);
-    if (unit == nullptr) return;
-    const bool editable = IsEditable();
-    std::vector<int> rows;
-    if (editable) {
-        std::vector<const CHeika*> list;
-        (void)ListCityKansen(BaseCity(), &list);
-        rows = HenseiTypeIds(list);
-    } else if (unit->kindId3 < CHeika::kCount) {
-        rows.push_back(unit->kindId3);
-    }
-    const int chosen = RunHenseiChoice(EHenseiChooser::kShip, !editable, rows);
-    if (!editable || chosen < 0 || chosen >= CHeika::kCount) return;
-    unit->kindId3 = static_cast<std::uint8_t>(chosen);
     Refresh(panel);
 }
 

@@ -17,6 +17,7 @@
 #include "command/sortie_plan.h"
 #include "dialogs/cmd_dlg_base.h"
 #include "dialogs/hensei_unit_panel.h"
+#include "lists/provisional_hensei_choosers.h"
 #include "ui/sprites/frame_painters.h"
 #include "ui/toolkit/bar_controls.h"
 #include "ui/toolkit/buttons.h"
@@ -113,6 +114,8 @@ private:
     void SetWarning(int code, const CCmdShutsujinArmy& army, int armyIndex);
     void SetSliderFromArmy();
     void RunNavigation(int index);
+    void ChooseUnitTypeAt(int panel, EHenseiChooser kind);
+    void SetTypeForAll(EHenseiChooser kind);
 
     CCmdShutsujinParam* candidate_ = nullptr;
     int army_ = 0;

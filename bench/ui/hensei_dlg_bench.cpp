@@ -8,19 +8,18 @@
 
 #include <chrono>
 #include <memory>
-#include <string>
 #include <vector>
 
 #include "app/frame.h"
 #include "app/frame_stack.h"
 #include "app/game_heap.h"
 #include "bench/support/frame_report.h"
+#include "bench/support/placeholder_texts.h"
 #include "command/sortie_plan.h"
 #include "data/game.h"
 #include "dialogs/hensei_dlg.h"
 #include "tests/rules/test_world.h"
 #include "text/text_tables.h"
-#include "tools/databuild/text_writer.h"
 #include "ui/toolkit/window_layers.h"
 
 namespace {
@@ -29,16 +28,6 @@ using W = zorel::test::World;
 
 constexpr std::size_t kHdbHeap = 24u << 20;
 constexpr int kHdbCities = 5;
-
-void HdbTexts() {
-    std::vector<std::string> tables[3];
-    const int counts[3] = {kGameTextCount, kSystemTextCount, kMapScreenTextCount};
-    for (int t = 0; t < 3; ++t)
-        for (int i = 0; i < counts[t]; ++i) tables[t].push_back("t" + std::to_string(i));
-    std::string image;
-    if (databuild::TextContainerImage(tables[0], tables[1], tables[2], &image))
-        (void)AttachTextTables(image.data(), image.size());
-}
 
 struct SHdbRun {
     void* region = nullptr;
@@ -49,7 +38,7 @@ struct SHdbRun {
     SHdbRun() {
         region = ::mmap(nullptr, kHdbHeap, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
         (void)GetGameHeap().Init(region, kHdbHeap, true);
-        HdbTexts();
+        bench::AttachPlaceholderTexts();
         world.BuildStandardScenario();
         world.SetPlayer(W::kCao);
         for (int c = 0; c < kHdbCities; ++c) {
