@@ -8,6 +8,7 @@
 
 #include "app/call_log.h"
 #include "app/frame_services.h"
+#include "app/screen_settings.h"
 #include "data/game.h"
 #include "dialogs/hensei_dlg.h"
 #include "dialogs/provisional_sortie_dialog.h"
@@ -231,6 +232,19 @@ void CCmdShutsujinDlgBase::EndTargetButtons(bool hideAll) {
     SetGuide(-1);
     if (!hideAll) return;
     buttonSets[0].SetVisible(false);
+    outline.SetVisible(false);
+}
+
+void CCmdShutsujinDlgBase::ShowOutline(bool withButtons) {
+    outline.SetCandidate(candidate_);
+    outline.layer = layer;
+    outline.Setup(16, GetScreenHeight() - 204);
+    outline.SetVisible(true);
+    for (CStringButtonListSys& b : outline.buttons) {
+        b.SetVisible(withButtons);
+        b.SetEnabled(withButtons && IsEditable());
+    }
+    outline.AddToFrame();
 }
 
 bool CCmdShutsujinDlgBase::OnTargetConfirm() {
@@ -314,7 +328,8 @@ bool CCmdShutsujinDlgBase::RunTargetStep() {
     set.buttons[0].SetEnabled(!candidate_->target.IsNone());
     RegisterDialogButtons(set);
     set.SetVisible(true);
-    SetGuide(guide_ < 0 ? row.guide : row.guide);
+    ShowOutline(false);
+    SetGuide(row.guide);
     (void)CopyBig5Text(hint.data(), hint.size(), SortieMessage(kSortieMsgTargetHint), 64);
     GetStrategyWinMgr().SetSelectionLock(1);
 
@@ -327,6 +342,7 @@ bool CCmdShutsujinDlgBase::RunTargetStep() {
 
     candidate_->Refresh();
     GetStrategyWinMgr().SetSelectionLock(0);
+    outline.RemoveFromFrame();
     UnregisterDialogButtons(set);
     set.SetVisible(false);
     return !end_;
@@ -380,8 +396,10 @@ bool CCmdShutsujinDlgBase::PickBase(int city, bool fromCandidates) {
     const SCaptionManagerState saved = manager != nullptr ? SaveCaptionManagerState(*manager) : SCaptionManagerState{};
     if (manager != nullptr) manager->captionBar.captionImage = kSortieCompositionGuide;
     buttonSets[1].SetVisible(false);
+    outline.SetVisible(false);
     const bool ok = RunHenseiDialog(*copy, index);
     buttonSets[1].SetVisible(true);
+    outline.SetVisible(true);
     if (ok) *static_cast<CCmdShutsujinParam*>(candidate_) = *copy;
     UpdateConfirm();
     if (guide_ != 103) SetGuide(PlannedArmies() > 0 ? 101 : 23);
@@ -425,8 +443,10 @@ bool CCmdShutsujinDlgBase::OnAutoPlan() {
 
 bool CCmdShutsujinDlgBase::OnWaypointButton() {
     buttonSets[1].SetVisible(false);
+    outline.SetVisible(false);
     RunWaypointStep();
     buttonSets[1].SetVisible(true);
+    outline.SetVisible(true);
     step_ = 1;
     RefreshCaption();
     DrawSortieRoutes();
@@ -459,6 +479,7 @@ void CCmdShutsujinDlgBase::RunArmyStep() {
     else set.buttons[0].SetEnabled(PlannedArmies() > 0);
     RegisterDialogButtons(set);
     set.SetVisible(true);
+    ShowOutline(true);
     SetGuide(candidate_->fixedPlan ? 103 : 23);
     (void)CopyBig5Text(hint.data(), hint.size(), SortieMessage(kSortieMsgBaseHint), 64);
     GetStrategyWinMgr().SetSelectionLock(1);
@@ -480,6 +501,7 @@ void CCmdShutsujinDlgBase::RunArmyStep() {
         answer = AskAboutLetters();
     } while (!frame_services::IsQuitRequested() && !answer);
     GetStrategyWinMgr().SetSelectionLock(0);
+    outline.RemoveFromFrame();
     UnregisterDialogButtons(set);
     set.SetVisible(false);
 }

@@ -13,6 +13,7 @@
 
 #include "command/sortie_exec.h"
 #include "dialogs/cmd_dlg_base.h"
+#include "dialogs/sortie_outline_panel.h"
 #include "march/target_ref.h"
 #include "ui/toolkit/button_sets.h"
 #include "ui/toolkit/marker_strings.h"
@@ -78,6 +79,7 @@ public:
     void RemoveArmy(int city);
 
     std::array<CCmnButtonSet, 3> buttonSets{};
+    CInfoGunzeiGairyakuButtonSet outline;
     CKeyGuideString keyGuide;
     std::array<char, 65> hint{};
 
@@ -87,6 +89,8 @@ private:
     void RunWaypointStep();
     bool PickBase(int city, bool fromCandidates);
     void EndTargetButtons(bool hideAll);
+    // The outline at the lower left, its buttons shown in the army step while the plan may change.
+    void ShowOutline(bool withButtons);
     void SetGuide(int id);
     void UpdateConfirm();
     [[nodiscard]] bool AskAboutLetters();

@@ -172,5 +172,22 @@ TEST_F(SortieDlg, TheRoutesLeaveOutAWaypointThatIsTheArmysOwnBase) {
     EXPECT_TRUE(GetSortieRouteArrows().empty());
 }
 
+TEST_F(SortieDlg, TheOutlineSumsUpThePlannedArmies) {
+    CInfoGunzeiGairyakuButtonSet& outline = dialog->outline;
+    outline.SetCandidate(exec.get());
+    outline.Setup(16, 516);
+    EXPECT_EQ(outline.buttons[0].GetId(), 496);
+    EXPECT_EQ(outline.buttons[1].GetId(), 497);
+    EXPECT_STREQ(outline.LineValue(2), "g648");  // no army yet
+    EXPECT_STREQ(outline.LineValue(3), "g648");
+    Plan(0, W::kXuchang);
+    Plan(1, W::kChenliu);
+    exec->Refresh();
+    EXPECT_STREQ(outline.LineValue(2), "2");
+    EXPECT_STREQ(outline.LineValue(3), "2000");
+    exec->target.Clear();
+    EXPECT_STREQ(outline.LineValue(0), "g648");
+}
+
 }  // namespace
 }  // namespace zorel::test
