@@ -94,6 +94,17 @@ int HenseiAbilitySum(const CBushou* officer) {
     return sum;
 }
 
+// A chooser list run modally: the frame's focus cleared and the caption's system buttons held
+// off for its time. True when the player confirmed.
+bool RunHenseiList(const SHenseiChooserRequest& request, std::vector<int>* chosen) {
+    GetWindowLayers().ClearFocus();
+    CFilterWinMgr* manager = GetFilterWinMgr();
+    if (manager != nullptr) manager->systemButtons.SetEnabled(false);
+    const bool ok = ProvisionalRunHenseiChooser(request, chosen);
+    if (manager != nullptr) manager->systemButtons.SetEnabled(true);
+    return ok;
+}
+
 // Runs a one-choice list: the chosen id, or -1.
 int RunHenseiChoice(EHenseiChooser kind, bool view, std::vector<int> rows) {
     SHenseiChooserRequest request;
@@ -101,12 +112,7 @@ int RunHenseiChoice(EHenseiChooser kind, bool view, std::vector<int> rows) {
     request.view = view;
     request.rows = std::move(rows);
     std::vector<int> chosen;
-    GetWindowLayers().ClearFocus();
-    CFilterWinMgr* manager = GetFilterWinMgr();
-    if (manager != nullptr) manager->systemButtons.SetEnabled(false);
-    const bool ok = ProvisionalRunHenseiChooser(request, &chosen);
-    if (manager != nullptr) manager->systemButtons.SetEnabled(true);
-    return ok && !chosen.empty() ? chosen.front() : -1;
+    return RunHenseiList(request, &chosen) && !chosen.empty() ? chosen.front() : -1;
 }
 
 }  // namespace
@@ -483,12 +489,7 @@ void CCmdHenseiDlgBase::OnChooseLeaders() {
     }
     for (const CBushou* b : others) request.rows.push_back(b->id);
     std::vector<int> chosen;
-    GetWindowLayers().ClearFocus();
-    CFilterWinMgr* manager = GetFilterWinMgr();
-    if (manager != nullptr) manager->systemButtons.SetEnabled(false);
-    const bool ok = ProvisionalRunHenseiChooser(request, &chosen);
-    if (manager != nullptr) manager->systemButtons.SetEnabled(true);
-    if (!ok) return;
+    if (!RunHenseiList(request, &chosen)) return;
     if (chosen.size() > static_cast<std::size_t>(kSortiePlanSlots)) chosen.resize(kSortiePlanSlots);
     for (CButai* u : units)
         if (std::find(chosen.begin(), chosen.end(), u->bushouId[0]) == chosen.end()) ClearHenseiUnit(*u);
@@ -641,12 +642,7 @@ void CCmdHenseiDlgBase::ChooseUnitOfficersAt(int panel) {
         }
     }
     std::vector<int> chosen;
-    GetWindowLayers().ClearFocus();
-    CFilterWinMgr* manager = GetFilterWinMgr();
-    if (manager != nullptr) manager->systemButtons.SetEnabled(false);
-    const bool ok = ProvisionalRunHenseiChooser(request, &chosen);
-    if (manager != nullptr) manager->systemButtons.SetEnabled(true);
-    if (!ok) return;
+    if (!RunHenseiList(request, &chosen)) return;
     chosen.erase(std::remove_if(chosen.begin(), chosen.end(), [](int id) { return !HenseiOfficer(id); }), chosen.end());
     if (chosen.size() > 3) chosen.resize(3);
     if (chosen.empty()) {
