@@ -6,6 +6,7 @@
 #include "command/command_frame.h"
 #include "command/personnel_scenes.h"
 #include "data/game.h"
+#include "dialogs/saibunpai_dlg.h"
 #include "rules/bushou_identity.h"
 #include "rules/bushou_intimacy.h"
 #include "rules/bushou_post.h"
@@ -168,7 +169,7 @@ bool CCmdSaibunpaiParam::Run() {
     CCommandRun run;
     if (mode == 0 || mode == 1) {
         run.HideLayers();
-        if (!run.RunDialog("CCmdSaibunpaiDlgBase", this)) {
+        if (!RunSaibunpaiDialog(*this)) {
             run.Finish();
             return false;
         }

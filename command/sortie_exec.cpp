@@ -8,6 +8,7 @@
 #include "data/bushou.h"
 #include "data/city.h"
 #include "data/game.h"
+#include "dialogs/sortie_dlg.h"
 #include "data/gunzei.h"
 #include "rules/bushou_intimacy.h"
 #include "rules/bushou_values.h"
@@ -34,7 +35,6 @@ constexpr int kDayMax = 65535;
 constexpr int kRefusalPause = 180;
 constexpr int kDeclinePause = 90;
 constexpr int kLettersEnd = 3160;
-constexpr const char* kDialog = "CCmdShutsujinDlgBase";
 
 bool IsExecOfficer(int id) { return id >= 0 && id < kOfficers; }
 int Today() { return std::clamp(static_cast<int>(GetGameData().state.dayCount), 0, kDayMax); }
@@ -147,7 +147,7 @@ bool CCmdShutsujinExec::Run() {
     bool applied = false;
     if (playerActs) {
         Refresh();
-        if (run.RunDialog(kDialog, this)) applied = Apply();
+        if (RunShutsujinDialog(*this)) applied = Apply();
         run.Finish();
         return applied;
     }
@@ -167,10 +167,10 @@ bool CCmdShutsujinExec::Run() {
         }
         Refresh();
         ShowProposal();
-        if (run.RunDialog(kDialog, this)) applied = Apply();
+        if (RunShutsujinDialog(*this)) applied = Apply();
     } else if (ShouldInvitePlayer()) {
         ShowInvitation();
-        if (run.RunDialog(kDialog, this)) applied = Apply();
+        if (RunShutsujinDialog(*this)) applied = Apply();
     } else {
         PlanSortie(false);
         if (!CanAllArmiesSortie()) {
@@ -181,7 +181,7 @@ bool CCmdShutsujinExec::Run() {
             ShowOrderToPlayer();
             fixedPlan = true;
             Refresh();
-            if (run.RunDialog(kDialog, this)) {
+            if (RunShutsujinDialog(*this)) {
                 ShowPlayerJoins();
                 applied = Apply();
             }

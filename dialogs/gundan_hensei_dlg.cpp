@@ -33,24 +33,24 @@
 
 namespace {
 
-constexpr int kHenseiGuideText = 19;
-constexpr int kHenseiOkKind = 15;
-constexpr int kHenseiCancelKind = 17;
-constexpr int kHenseiLabelText = 815;
-constexpr int kHenseiFirstColour = 60;
-constexpr int kHenseiButtonWidth = 80;
-constexpr int kHenseiButtonHeight = 28;
-constexpr int kHenseiButtonStep = 90;
-constexpr int kHenseiCaptionUnchanged = 11284;
-constexpr int kHenseiCaptionChanged = 11285;
-constexpr int kHenseiMergeAsk = 11286;
-constexpr int kHenseiOkHint = 11287;
-constexpr int kHenseiDiscardAsk = 11288;
+constexpr int kGundanHenseiGuideText = 19;
+constexpr int kGundanHenseiOkKind = 15;
+constexpr int kGundanHenseiCancelKind = 17;
+constexpr int kGundanHenseiLabelText = 815;
+constexpr int kGundanHenseiFirstColour = 60;
+constexpr int kGundanHenseiButtonWidth = 80;
+constexpr int kGundanHenseiButtonHeight = 28;
+constexpr int kGundanHenseiButtonStep = 90;
+constexpr int kGundanHenseiCaptionUnchanged = 11284;
+constexpr int kGundanHenseiCaptionChanged = 11285;
+constexpr int kGundanHenseiMergeAsk = 11286;
+constexpr int kGundanHenseiOkHint = 11287;
+constexpr int kGundanHenseiDiscardAsk = 11288;
 
 CCmdGundanHenseiDlgBase* g_HenseiDlg = nullptr;
 CCmnSelectStageGundanHenseiWinBase* g_HenseiStage = nullptr;
 
-GundanHenseiDialogDouble& HenseiDouble() {
+GundanHenseiDialogDouble& GundanHenseiDouble() {
     static GundanHenseiDialogDouble stand;
     return stand;
 }
@@ -58,18 +58,18 @@ GundanHenseiDialogDouble& HenseiDouble() {
 CGundanHenseiPlan& HenseiPlan() { return GetStrategyWinMgr().m_HenseiPlan; }
 
 // The leader's home city, -1 for no officer.
-int HenseiHomeOf(int leaderId) {
+int GundanHenseiHomeOf(int leaderId) {
     const CBushou* o = FindBushou(leaderId);
     return o != nullptr ? o->GetCityId() : -1;
 }
 
-bool HenseiIsRuler(int officerId) {
+bool GundanHenseiIsRuler(int officerId) {
     const CBushou* o = FindBushou(officerId);
     return o != nullptr && IsBushouRuler(o);
 }
 
 // The planned slot of the city, -1 when the city is not in the plan.
-int HenseiPlannedSlot(const CGundanHenseiPlan& plan, int cityId) {
+int GundanHenseiPlannedSlot(const CGundanHenseiPlan& plan, int cityId) {
     GundanCityEntry e;
     return cityId >= 0 && plan.FindCity(&e, cityId) ? e.plannedSlot : -1;
 }
@@ -77,12 +77,12 @@ int HenseiPlannedSlot(const CGundanHenseiPlan& plan, int cityId) {
 // The first picked city (a place below 60 that is a city), -1 none.
 
 
-bool HenseiAskMerge(int fromLeader, int toLeader) {
+bool GundanHenseiAskMerge(int fromLeader, int toLeader) {
     SetPersonnelArgs({fromLeader, toLeader}, -1);
-    return RunYesNoBox(GetMessage(static_cast<std::uint32_t>(kHenseiMergeAsk)), true);
+    return RunYesNoBox(GetMessage(static_cast<std::uint32_t>(kGundanHenseiMergeAsk)), true);
 }
 
-void HenseiEnableOk() {
+void GundanHenseiEnableOk() {
     if (g_HenseiStage == nullptr || g_HenseiDlg == nullptr || g_HenseiDlg->Candidate() == nullptr) return;
     g_HenseiStage->buttonSet.buttons[0].SetEnabled(g_HenseiDlg->Candidate()->changed != 0);
 }
@@ -107,7 +107,7 @@ void CGundanKirikaeButton::Draw() {
     QueueControlPrims(&face);
     const CBushou* leader = FindBushou(leaderId);
     CopyGundanBadge(badge, leader != nullptr ? leader->GetFullName() : nullptr);
-    const int colour = kHenseiFirstColour + slot;
+    const int colour = kGundanHenseiFirstColour + slot;
     DrawForceFlag(&flag, {at.x + 10.0f, at.y + 2.0f}, colour, badge, 255);
     QueueControlPrims(&flag);
     label.Draw(visual, kDrawKeyDefault, p.x + 30, p.y + 4, width - 40, 20);
@@ -132,13 +132,13 @@ void CGundanKirikaeButtonSet::BuildButtons(const CGundanHenseiPlan& plan) {
     for (int i = 0; i < kGundanSlots; ++i) {
         CGundanKirikaeButton& b = buttons[static_cast<std::size_t>(i)];
         b.SetId(kGundanHenseiSwitchId + i);
-        b.x = kHenseiButtonStep * i;
+        b.x = kGundanHenseiButtonStep * i;
         b.y = 0;
-        b.width = kHenseiButtonWidth;
-        b.height = kHenseiButtonHeight;
+        b.width = kGundanHenseiButtonWidth;
+        b.height = kGundanHenseiButtonHeight;
         b.slot = i;
         b.leaderId = plan.GetLeaderId(i);
-        b.SetText(GetSystemText(kHenseiLabelText));
+        b.SetText(GetSystemText(kGundanHenseiLabelText));
         b.SetVisible(i < count);
         if (i < count) group.AddButton(&b, false);
     }
@@ -188,7 +188,7 @@ void CCmnSelectStageGundanHenseiWinBase::Open() {
     CStrategyWinMgr& screen = GetStrategyWinMgr();
     const SAnchor at = GetSelectWinAnchor(true);
     buttonSet.layer = layer;
-    buttonSet.Setup(kGundanHenseiButtonSetId, kHenseiOkKind, kHenseiCancelKind, at.x, at.y);
+    buttonSet.Setup(kGundanHenseiButtonSetId, kGundanHenseiOkKind, kGundanHenseiCancelKind, at.x, at.y);
     buttonSet.AddToFrame();
     screen.m_SelectionButtons = &buttonSet;
 
@@ -245,7 +245,7 @@ EHenseiClick ApplyHenseiClick(CGundanHenseiPlan& plan, int cityId, int slot,
     const int leader = plan.GetLeaderId(current);
     const int picked = plan.GetLeaderId(slot);
     // The seat of a corps other than the ruler's: the click is about the whole corps.
-    if (leader >= 0 && !HenseiIsRuler(leader) && HenseiHomeOf(leader) == cityId) {
+    if (leader >= 0 && !GundanHenseiIsRuler(leader) && GundanHenseiHomeOf(leader) == cityId) {
         if (picked == leader) return EHenseiClick::kNone;
         if (askMerge && !askMerge(leader, picked)) return EHenseiClick::kMergeDeclined;
         for (const GundanCityEntry& e : std::vector<GundanCityEntry>(plan.cities))
@@ -253,13 +253,13 @@ EHenseiClick ApplyHenseiClick(CGundanHenseiPlan& plan, int cityId, int slot,
         return EHenseiClick::kMerged;
     }
     // The city alone: the picked corps must still hold its leader's seat (the ruler's takes any).
-    if (picked >= 0 && HenseiHomeOf(picked) != cityId && HenseiPlannedSlot(plan, HenseiHomeOf(picked)) != slot &&
-        !HenseiIsRuler(picked))
+    if (picked >= 0 && GundanHenseiHomeOf(picked) != cityId && GundanHenseiPlannedSlot(plan, GundanHenseiHomeOf(picked)) != slot &&
+        !GundanHenseiIsRuler(picked))
         return EHenseiClick::kRefused;
     // Back to its own corps, which must still hold its seat.
     if (current == slot) {
         const int own = plan.GetLeaderId(base);
-        if (own >= 0 && HenseiHomeOf(own) != cityId && HenseiPlannedSlot(plan, HenseiHomeOf(own)) != base)
+        if (own >= 0 && GundanHenseiHomeOf(own) != cityId && GundanHenseiPlannedSlot(plan, GundanHenseiHomeOf(own)) != base)
             return EHenseiClick::kRefused;
     }
     plan.ToggleCityCorps(cityId, slot);
@@ -271,7 +271,7 @@ EHenseiClick ApplyHenseiClick(CGundanHenseiPlan& plan, int cityId, int slot,
 
 CCmdGundanHenseiDlgBase::CCmdGundanHenseiDlgBase() {
     hideMainLayers = 1;
-    if (CFilterWinMgr* manager = GetFilterWinMgr()) manager->captionBar.captionImage = kHenseiGuideText;
+    if (CFilterWinMgr* manager = GetFilterWinMgr()) manager->captionBar.captionImage = kGundanHenseiGuideText;
 }
 
 CCmdGundanHenseiDlgBase::~CCmdGundanHenseiDlgBase() {
@@ -284,7 +284,7 @@ void CCmdGundanHenseiDlgBase::Open() {
     CCmdDlgBase::Open();
     open_ = true;
     SetCaption();
-    HenseiEnableOk();
+    GundanHenseiEnableOk();
 }
 
 void CCmdGundanHenseiDlgBase::Close() {
@@ -296,7 +296,7 @@ void CCmdGundanHenseiDlgBase::Close() {
 
 void CCmdGundanHenseiDlgBase::SetCaption() {
     const int changed = candidate_ != nullptr ? candidate_->changed : -1;
-    const int message = changed == 0 ? kHenseiCaptionUnchanged : changed == 1 ? kHenseiCaptionChanged : -1;
+    const int message = changed == 0 ? kGundanHenseiCaptionUnchanged : changed == 1 ? kGundanHenseiCaptionChanged : -1;
     SetPersonnelCaption(message);
     if (message != caption_) RecordCall("HenseiDlg caption " + std::to_string(message));
     caption_ = message;
@@ -304,12 +304,12 @@ void CCmdGundanHenseiDlgBase::SetCaption() {
 
 bool CCmdGundanHenseiDlgBase::ConfirmDiscard() {
     if (candidate_ != nullptr && candidate_->changed != 0 &&
-        !RunYesNoBox(GetMessage(static_cast<std::uint32_t>(kHenseiDiscardAsk)), true))
+        !RunYesNoBox(GetMessage(static_cast<std::uint32_t>(kGundanHenseiDiscardAsk)), true))
         return false;
     for (GundanCityEntry& e : HenseiPlan().cities) e.plannedSlot = e.corpsSlot;
     if (candidate_ != nullptr) candidate_->changed = 0;
     SetCaption();
-    HenseiEnableOk();
+    GundanHenseiEnableOk();
     return true;
 }
 
@@ -329,7 +329,7 @@ bool CCmdGundanHenseiDlgBase::RunLoop() {
         stage.pick.onCommand = [](int controlId, const std::vector<STargetRef>&) { return HenseiStageOnButton(controlId); };
         stage.pick.onHover = &HenseiStageOnHover;
         stage.Open();
-        HenseiEnableOk();
+        GundanHenseiEnableOk();
         screen.SetSelectionLock(1);
         for (const CCity* city : candidate_->cityList) screen.UnlockCityInfoWin(city->GetId());
         (void)stage.RunModal(true);
@@ -364,11 +364,11 @@ bool HenseiStageOnPick(const std::vector<STargetRef>& picks) {
     const int city = FirstPickedCity(picks);
     if (city < 0) return false;
     const int slot = g_HenseiStage != nullptr ? g_HenseiStage->switches.GetSelectedIndex() : kGundanNoSlot;
-    const EHenseiClick click = ApplyHenseiClick(HenseiPlan(), city, slot, &HenseiAskMerge);
+    const EHenseiClick click = ApplyHenseiClick(HenseiPlan(), city, slot, &GundanHenseiAskMerge);
     if (click == EHenseiClick::kMoved || click == EHenseiClick::kMerged) {
         g_HenseiDlg->Candidate()->changed = IsHenseiPlanChanged(HenseiPlan()) ? 1 : 0;
         g_HenseiDlg->SetCaption();
-        HenseiEnableOk();
+        GundanHenseiEnableOk();
     }
     return false;
 }
@@ -383,13 +383,13 @@ bool HenseiStageOnButton(int controlId) {
 void HenseiStageOnHover(int controlId) {
     if (g_HenseiDlg == nullptr || g_HenseiDlg->Candidate() == nullptr) return;
     if (controlId == kGundanHenseiOkId && g_HenseiDlg->Candidate()->changed == 0)
-        SetFrameHintText(GetMessage(static_cast<std::uint32_t>(kHenseiOkHint)));
+        SetFrameHintText(GetMessage(static_cast<std::uint32_t>(kGundanHenseiOkHint)));
 }
 
 bool RunGundanHenseiDialog(CCmdGundanHenseiParam& candidate) {
     RecordCall("Dialog CCmdGundanHenseiDlgBase");
-    if (HenseiDouble()) return HenseiDouble()(candidate);
+    if (GundanHenseiDouble()) return GundanHenseiDouble()(candidate);
     return RunCandidateDialog<CCmdGundanHenseiDlgBase>(candidate);
 }
 
-void InstallGundanHenseiDialogDouble(GundanHenseiDialogDouble stand) { HenseiDouble() = std::move(stand); }
+void InstallGundanHenseiDialogDouble(GundanHenseiDialogDouble stand) { GundanHenseiDouble() = std::move(stand); }

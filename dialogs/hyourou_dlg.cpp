@@ -38,6 +38,7 @@ constexpr int kHyourouBackKind = 11;
 constexpr int kHyourouMouseRight = 2;
 constexpr int kHyourouCitySelectKind = 7;
 constexpr int kHyourouFoodRate = 2;
+constexpr int kHyourouThirdSystemButton = 2;
 constexpr float kHyourouTextSize = 20.0f;
 constexpr int kHyourouCaptionStyle = 13;
 constexpr int kHyourouValueStyle = 9;
@@ -201,7 +202,13 @@ void CCmdHyourouTradeDlg::Open() {
     buttonSet.layer = layer;
     for (CDlgButton& b : buttonSet.buttons) b.layer = layer;
     RegisterDialogButtons(buttonSet);
-    if (CFilterWinMgr* manager = GetFilterWinMgr()) manager->systemButtons.SetEnabled(true);
+    if (CFilterWinMgr* manager = GetFilterWinMgr()) {
+        manager->systemButtons.SetEnabled(true);
+        // The caption's third system button is offered while the trade is open.
+        CCmnControl& third = manager->systemButtons.buttons[kHyourouThirdSystemButton];
+        third.SetEnabled(true);
+        third.SetVisible(true);
+    }
     RefreshView();
 }
 

@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "data/city.h"
+#include "rules/diplomacy_targets.h"
 #include "screens/command_plans.h"
 #include "screens/strategy_screen.h"
 
@@ -31,3 +32,10 @@ std::uint32_t Food(const CCity* city) {
 
 bool CompareSaibunpaiCitiesByGold(const CCity* a, const CCity* b) { return Gold(a) > Gold(b); }
 bool CompareSaibunpaiCitiesByFood(const CCity* a, const CCity* b) { return Food(a) > Food(b); }
+
+void SpreadSaibunpaiGold(std::vector<int>& out, const std::vector<CCity*>& cities, int pool) {
+    SpreadCityAmounts(out, cities, pool, Gold);
+}
+void SpreadSaibunpaiFood(std::vector<int>& out, const std::vector<CCity*>& cities, int pool) {
+    SpreadCityAmounts(out, cities, pool, Food);
+}

@@ -53,34 +53,6 @@ std::uint32_t Amount(const CCity* city, bool first) {
     return 0;
 }
 
-void Distribute(std::vector<int>& out, const std::vector<CCity*>& cities, int pool, bool first) {
-    out.clear();
-    if (cities.empty()) return;
-    std::vector<CCity*> sorted = cities;
-    std::stable_sort(sorted.begin(), sorted.end(), [first](const CCity* a, const CCity* b) {
-        return Amount(a, first) > Amount(b, first);
-    });
-    std::vector<std::int64_t> amount(sorted.size());
-    for (std::size_t i = 0; i < sorted.size(); ++i) amount[i] = Amount(sorted[i], first);
-    const std::int64_t share = std::max<std::int64_t>(pool / static_cast<std::int64_t>(sorted.size()), 1);
-    std::int64_t left = pool;
-    auto roomLeft = [&amount] {
-        return std::any_of(amount.begin(), amount.end(), [](std::int64_t a) { return a < kStockMax; });
-    };
-    while (left > 0 && roomLeft()) {
-        for (std::size_t i = 0; i < sorted.size() && left > 0; ++i) {
-            const std::int64_t give = std::min({share, kStockMax - amount[i], left});
-            if (give <= 0) continue;
-            amount[i] += give;
-            left -= give;
-        }
-    }
-    for (const CCity* c : cities) {
-        const auto at = std::find(sorted.begin(), sorted.end(), c) - sorted.begin();
-        out.push_back(static_cast<int>(amount[static_cast<std::size_t>(at)]));
-    }
-}
-
 }  // namespace
 
 void ListShinzenTargets(std::vector<CForce*>& out, int forceA, bool skip) {
@@ -209,11 +181,39 @@ std::vector<SSaibunpaiEntry>& GetSaibunpaiEntries() {
 bool CompareSaibunpaiFirstAmount(const CCity* a, const CCity* b) { return Amount(a, true) > Amount(b, true); }
 bool CompareSaibunpaiSecondAmount(const CCity* a, const CCity* b) { return Amount(a, false) > Amount(b, false); }
 
+void SpreadCityAmounts(std::vector<int>& out, const std::vector<CCity*>& cities, int pool,
+                       const std::function<std::uint32_t(const CCity*)>& amountOf) {
+    out.clear();
+    if (cities.empty()) return;
+    std::vector<CCity*> sorted = cities;
+    std::stable_sort(sorted.begin(), sorted.end(),
+                     [&amountOf](const CCity* a, const CCity* b) { return amountOf(a) > amountOf(b); });
+    std::vector<std::int64_t> amount(sorted.size());
+    for (std::size_t i = 0; i < sorted.size(); ++i) amount[i] = amountOf(sorted[i]);
+    const std::int64_t share = std::max<std::int64_t>(pool / static_cast<std::int64_t>(sorted.size()), 1);
+    std::int64_t left = pool;
+    auto roomLeft = [&amount] {
+        return std::any_of(amount.begin(), amount.end(), [](std::int64_t a) { return a < kStockMax; });
+    };
+    while (left > 0 && roomLeft()) {
+        for (std::size_t i = 0; i < sorted.size() && left > 0; ++i) {
+            const std::int64_t give = std::min({share, kStockMax - amount[i], left});
+            if (give <= 0) continue;
+            amount[i] += give;
+            left -= give;
+        }
+    }
+    for (const CCity* c : cities) {
+        const auto at = std::find(sorted.begin(), sorted.end(), c) - sorted.begin();
+        out.push_back(static_cast<int>(amount[static_cast<std::size_t>(at)]));
+    }
+}
+
 void DistributeSaibunpaiFirstAmount(std::vector<int>& out, const std::vector<CCity*>& cities, int pool) {
-    Distribute(out, cities, pool, true);
+    SpreadCityAmounts(out, cities, pool, [](const CCity* c) { return Amount(c, true); });
 }
 void DistributeSaibunpaiSecondAmount(std::vector<int>& out, const std::vector<CCity*>& cities, int pool) {
-    Distribute(out, cities, pool, false);
+    SpreadCityAmounts(out, cities, pool, [](const CCity* c) { return Amount(c, false); });
 }
 
 bool CheckSaibunpaiPlan(int* reason, const std::vector<CCity*>& cities, const std::vector<int>& firstPlanned,

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 class CCity;
@@ -43,6 +44,10 @@ struct SSaibunpaiEntry {
 [[nodiscard]] std::vector<SSaibunpaiEntry>& GetSaibunpaiEntries();
 [[nodiscard]] bool CompareSaibunpaiFirstAmount(const CCity* a, const CCity* b);
 [[nodiscard]] bool CompareSaibunpaiSecondAmount(const CCity* a, const CCity* b);
+// Spreads the pool over the cities on top of their amounts: the largest amount first, rounds of
+// max(1, pool / cities) a city, none past 1000000; the new amounts in the order of the list.
+void SpreadCityAmounts(std::vector<int>& out, const std::vector<CCity*>& cities, int pool,
+                       const std::function<std::uint32_t(const CCity*)>& amountOf);
 void DistributeSaibunpaiFirstAmount(std::vector<int>& out, const std::vector<CCity*>& cities, int pool);
 void DistributeSaibunpaiSecondAmount(std::vector<int>& out, const std::vector<CCity*>& cities, int pool);
 bool CheckSaibunpaiPlan(int* reason, const std::vector<CCity*>& cities, const std::vector<int>& firstPlanned,

@@ -10,6 +10,7 @@
 
 #include "data/game.h"
 #include "dialogs/idou_meirei_dlg.h"
+#include "dialogs/sortie_dlg.h"
 #include "events/story/event_manager.h"
 #include "events/story/event_result.h"
 #include "fuzz/fuzz_target.h"
@@ -37,6 +38,7 @@ void SetUp() {
     InstallEventResultDouble([](const std::string&) {});
     InstallBushouListDouble(&AnswerBushouListAsOpened);
     InstallIdouMeireiDialogDouble([](CCmdIdouMeireiParam&) { return false; });
+    InstallShutsujinDialogDouble([](CCmdShutsujinExec&) { return false; });
 }
 
 int Run(const std::uint8_t* data, std::size_t size) {

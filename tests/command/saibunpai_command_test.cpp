@@ -11,11 +11,11 @@
 #include <vector>
 
 #include "command/command_frame.h"
+#include "dialogs/saibunpai_dlg.h"
 #include "rules/gundan_rules.h"
 #include "screens/command_plans.h"
 #include "screens/strategy_screen.h"
 #include "tests/rules/command_fixture.h"
-#include "ui/provisional_dialog_template.h"
 #include "ui/system/message_win.h"
 
 namespace zorel::test {
@@ -36,11 +36,11 @@ protected:
         (void)world.Force(W::kShu).gundanList.Add(W::kShuMain);
         for (const int corps : {W::kWeiMain, W::kWeiEast, W::kShuMain}) RebuildGundanCityList(&world.Corps(corps));
         for (const int city : {W::kXuchang, W::kChenliu, W::kPuyang}) Stock(city, 1000, 1000);
-        SetProvisionalDialogScript([](std::string_view, void*) { return true; });
+        InstallSaibunpaiDialogDouble([](CCmdSaibunpaiParam&) { return true; });
         (void)TakeMessageLog();
     }
     void TearDown() override {
-        ClearProvisionalDialogScript();
+        InstallSaibunpaiDialogDouble(nullptr);
         CommandRulesTest::TearDown();
     }
     void Stock(int city, int gold, int food) {
@@ -210,7 +210,7 @@ TEST_F(SaibunpaiTest, TheDialogAndTheComputerWriteThePlanAlike) {
 
     // Cancelled: nothing.
     world.SetPlayer(W::kCao);
-    SetProvisionalDialogScript([](std::string_view, void*) { return false; });
+    InstallSaibunpaiDialogDouble([](CCmdSaibunpaiParam&) { return false; });
     CCmdSaibunpaiExec cancelled = Plan(W::kCao, {{W::kXuchang, 0}, {W::kChenliu, 2000}});
     EXPECT_FALSE(cancelled.Run());
     EXPECT_EQ(world.City(W::kXuchang).kin, 1700);

@@ -11,6 +11,7 @@
 
 #include "app/archive.h"
 #include "command/sortie_exec.h"
+#include "dialogs/sortie_dlg.h"
 #include "data/gunzei.h"
 #include "data/save_stream.h"
 #include "march/gunzei_fields.h"
@@ -261,11 +262,9 @@ TEST_F(SortieApplyTest, RunAppliesWhatThePlayerPlannedInTheDialog) {
     world.SetPlayer(World::kCao);
     for (const bool ok : {false, true}) {
         SCOPED_TRACE(ok);
-        SetProvisionalDialogScript([&](std::string_view name, void* candidate) {
-            EXPECT_EQ(name, "CCmdShutsujinDlgBase");
-            auto* exec = static_cast<CCmdShutsujinExec*>(candidate);
-            AgainstXinye(*exec);
-            Plan(*exec, 0, World::kXuchang, {{World::kCao, 1000}});
+        InstallShutsujinDialogDouble([&](CCmdShutsujinExec& exec) {
+            AgainstXinye(exec);
+            Plan(exec, 0, World::kXuchang, {{World::kCao, 1000}});
             return ok;
         });
         CCmdShutsujinExec exec;
@@ -274,7 +273,7 @@ TEST_F(SortieApplyTest, RunAppliesWhatThePlayerPlannedInTheDialog) {
         EXPECT_EQ(exec.Run(), ok);
         EXPECT_EQ(Army(0).GetLeaderId(), ok ? World::kCao : -1);
     }
-    ClearProvisionalDialogScript();
+    InstallShutsujinDialogDouble(nullptr);
 }
 
 // A computer officer's plan whose base city offers nobody (all away on diplomacy letters) ends

@@ -13,6 +13,7 @@
 #include "platform/input.h"
 #include "rules/record_ids.h"
 #include "tests/dialogs/force_dlg_fixture.h"
+#include "ui/system/filter_win_mgr.h"
 #include "ui/toolkit/anime_window.h"
 
 namespace zorel::test {
@@ -110,6 +111,27 @@ TEST_F(HyourouDlg, AnAmountThenOkSellsIt) {
     EXPECT_FALSE(okEnabled.front()) << "OK waits for an amount";
     const std::vector<std::string> captions = Recorded("HyourouDlg caption");
     EXPECT_EQ(captions, (std::vector<std::string>{"HyourouDlg caption 11538", "HyourouDlg caption 11540"}));
+}
+
+TEST_F(HyourouDlg, TheCaptionsThirdSystemButtonIsOfferedWhileTheTradeIsOpen) {
+    ASSERT_TRUE(CreateFilterWinMgr());
+    CFilterWinMgr* manager = GetFilterWinMgr();
+    ASSERT_NE(manager, nullptr);
+    CImageButton& third = manager->systemButtons.buttons[2];
+    third.SetVisible(false);
+    third.SetEnabled(false);
+    CCmdHyourouBaikyakuExec p;
+    Prepare(p, true, {W::kXuchang});
+    {
+        CCmnAnimeWindowWithFilter<CCmdHyourouBaikyakuDlgBase> dialog;
+        dialog.SetCandidate(&p);
+        dialog.Open();
+        EXPECT_TRUE(third.IsVisible());
+        EXPECT_TRUE(third.IsEnabled());
+        dialog.DetachControls();
+        dialog.Close();
+    }
+    ReleaseFilterWinMgr();
 }
 
 TEST_F(HyourouDlg, ACustomAmountIsRoundedUpToEven) {

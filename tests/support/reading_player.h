@@ -1,8 +1,8 @@
 // The player of the long runs: he reads the quarter's merit ranking, a finished work's result, a
 // council's map and its objectives, takes an officer list as it opens and goes on, leaves the
-// transfer order offered after his corps takes a city (and any personnel dialog on the map), and
-// declines an envoy's proposal put to him, as
-// the headless driver's player does. Held by a fixture, it stands the doubles in for its lifetime.
+// transfer order offered after his corps takes a city (and any personnel dialog on the map),
+// declines an envoy's proposal put to him and declines to march in a sortie, as the headless
+// driver's player does. Held by a fixture, it stands the doubles in for its lifetime.
 #pragma once
 
 #include "dialogs/council_objective_show.h"
@@ -13,6 +13,7 @@
 #include "dialogs/kouseki_ranking_dlg.h"
 #include "dialogs/naisei_kekka_dlg.h"
 #include "lists/bushou_list.h"
+#include "dialogs/sortie_dlg.h"
 
 namespace zorel::test {
 
@@ -27,6 +28,8 @@ struct ScopedReadingPlayer {
         InstallIdouMeireiDialogDouble([](CCmdIdouMeireiParam&) { return false; });
         InstallGundanHenseiDialogDouble([](CCmdGundanHenseiParam&) { return false; });
         InstallEnvoyDialogDouble([](std::string_view, void*) { return false; });
+        // He does not take part in sorties: an invitation or an order to march is declined.
+        InstallShutsujinDialogDouble([](CCmdShutsujinExec&) { return false; });
     }
     ~ScopedReadingPlayer() {
         InstallKousekiRankingDialogDouble(nullptr);
@@ -37,6 +40,7 @@ struct ScopedReadingPlayer {
         InstallIdouMeireiDialogDouble(nullptr);
         InstallGundanHenseiDialogDouble(nullptr);
         InstallEnvoyDialogDouble(nullptr);
+        InstallShutsujinDialogDouble(nullptr);
     }
     ScopedReadingPlayer(const ScopedReadingPlayer&) = delete;
     ScopedReadingPlayer& operator=(const ScopedReadingPlayer&) = delete;

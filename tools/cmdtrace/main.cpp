@@ -44,6 +44,7 @@
 #include "command/development_commands.h"
 #include "command/envoy_commands.h"
 #include "command/hyourou_commands.h"
+#include "command/saibunpai_command.h"
 #include "command/training_commands.h"
 #include "data/game.h"
 #include "data/save_slot.h"
@@ -53,6 +54,7 @@
 #include "platform/backend.h"
 #include "platform/codepage.h"
 #include "lists/bushou_list.h"
+#include "rules/candidate_lists.h"
 #include "rules/game_start.h"
 #include "text/message_manager.h"
 #include "text/text_tables.h"
@@ -81,8 +83,8 @@ struct Options {
 int Usage() {
     std::fprintf(stderr,
                  "usage: zorel_cmdtrace [--data <folder>] [--player <officer>] "
-                 "commerce|farming|culture|support|training|sell|buy|retainers|alliance|goodwill|truce|reinforcement|"
-                 "demand|breaking "
+                 "commerce|farming|culture|support|training|sell|buy|redistribute|retainers|alliance|goodwill|truce|"
+                 "reinforcement|demand|breaking "
                  "<actor> <city> "
                  "<officer> "
                  "[answers of y and n]\n");
@@ -265,6 +267,23 @@ bool RunBreaking(const Options& o, char* reason) {
     return done;
 }
 
+// The redistribution as the supplies menu fills it: the actor's force's cities for a ruler's,
+// viceroy's or governor's post, his corps' cities otherwise.
+bool RunRedistributionOrder(const Options& o, char* reason) {
+    std::printf("available: %s\n", CCmdSaibunpaiExec::CanExecute(o.actor, reason) ? "yes" : "no");
+    const CBushou& actor = GetGameData().bushous[static_cast<std::size_t>(o.actor)];
+    std::vector<CCity*> cities;
+    const int post = actor.GetPost();
+    if (post >= 0 && post <= 2) ListForceCitiesOfBushou(cities, o.actor);
+    else ListGundanCitiesOfBushou(cities, o.actor);
+    CCmdSaibunpaiExec copy;
+    copy.actorId = o.actor;
+    copy.SetCities(cities);
+    copy.Refresh();
+    std::printf("mode %d, cities %zu\n", copy.mode, cities.size());
+    return copy.Run();
+}
+
 // A trace line in UTF-8, with the escape character of the texts' colour codes shown as "\e".
 std::string Printable(const std::string& line) {
     std::string out;
@@ -309,7 +328,7 @@ int main(int argc, char** argv) {
     o.folder = tools::FolderOf(argv[0]);
     EDevelopmentOrder order = EDevelopmentOrder::kFarming;
     if (!ParseOptions(argc, argv, &o)) return Usage();
-    const bool trade = o.order == "sell" || o.order == "buy";
+    const bool trade = o.order == "sell" || o.order == "buy" || o.order == "redistribute";
     const bool retainers = o.order == "retainers";
     const bool envoy =
         o.order == "alliance" || o.order == "goodwill" || o.order == "truce" || o.order == "breaking" ||
@@ -365,6 +384,7 @@ int main(int argc, char** argv) {
                       : o.order == "breaking" ? RunBreaking(o, reason)
                       : o.order == "reinforcement" ? RunEnvoyOrder<CCmdYouseiExec>(o, reason)
                       : o.order == "demand" ? RunEnvoyOrder<CCmdYoukyuuExec>(o, reason)
+                      : o.order == "redistribute" ? RunRedistributionOrder(o, reason)
                                             : RunDevelopment(order, o, reason);
     if (reason[0] != '\0') std::printf("reason: %s\n", platform::Cp950ToUtf8(reason).c_str());
     std::printf("trace:\n");

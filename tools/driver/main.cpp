@@ -14,7 +14,7 @@
 //                [--run-on M] [--march FILE] [--trace 0|1] [--quests 0|1] [--new-force 0|1] [--hero N]
 //                [--complete-at K] [--home DIR] [--data DIR] [--edit-data FILE] [--check 0|1]
 //                [--profile 0|1] [--map-frames N] [--transfer-pick K] [--battle FILE]
-//                [--battle-save-at F] [--order K] [--house-at K] [--council K] [--planner-trace 0|1] [--envoys K]
+//                [--battle-save-at F] [--order K] [--house-at K] [--council K] [--planner-trace 0|1] [--envoys K] [--share K]
 //
 // --days      game days to run (default 60): the clock stops once hour 0 of day N has run
 // --speed     the clock speed (default 2, the top speed)
@@ -84,6 +84,9 @@
 //             government office's diplomacy menu, each dialog worked through the headless input
 //             (the first city offered on the map, the first envoy's card, OK); the driver prints
 //             each letter written
+// --share     on day K the player redistributes his cities' gold and food from the supplies menu,
+//             worked on the map through the headless input (pool everything, spread it over every
+//             city, decide); the driver prints how many cities changed
 // --house-at  on day K the commerce of the player's city is raised to its next facility stage,
 //             so that the next month's end offers him a facility, and from then on a facility he
 //             may choose is chosen in the house-gain dialog, worked through the headless input (its
@@ -135,6 +138,7 @@
 #include "dialogs/council_select_win.h"
 #include "dialogs/envoy_dlg.h"
 #include "dialogs/kouseki_ranking_dlg.h"
+#include "dialogs/sortie_dlg.h"
 #include "dialogs/naisei_kekka_dlg.h"
 #include "lists/bushou_list.h"
 #include "data/bushou.h"
@@ -213,6 +217,7 @@ struct Options {
     int transferPickAt = -1;
     int orderAt = -1;
     int envoysAt = -1;
+    int shareAt = -1;
     int houseAt = -1;
     int councilAt = -1;
     std::string march;
@@ -250,6 +255,9 @@ bool g_councilMeetingDone = false;
 // The scripted alliance and truce of --envoys.
 bool g_envoysDue = false;
 bool g_envoysDone = false;
+// The scripted redistribution of --share, due and run the same way.
+bool g_shareDue = false;
+bool g_shareDone = false;
 // The commerce of the player's city raised for --house-at.
 bool g_houseRaised = false;
 // Whether the main flow did everything it was asked to, and the round trip gave the same bytes.
@@ -294,7 +302,7 @@ int Usage() {
                  "                    [--new-force 0|1] [--hero 50..95] [--complete-at K] [--home DIR] [--data DIR]\n"
                  "                    [--edit-data FILE] [--check 0|1] [--profile 0|1] [--figures 0|1]\n"
                  "                    [--map-frames N] [--transfer-pick K] [--battle FILE]\n"
-                 "                    [--battle-save-at F] [--order K] [--house-at K] [--council K] [--planner-trace 0|1] [--envoys K]\n");
+                 "                    [--battle-save-at F] [--order K] [--house-at K] [--council K] [--planner-trace 0|1] [--envoys K] [--share K]\n");
     return 2;
 }
 
@@ -351,6 +359,8 @@ bool ParseOptions(int argc, char** argv, Options* options) {
             if (!ParseNumber(value, 1, 65534, &options->orderAt)) return false;
         } else if (std::strcmp(name, "--envoys") == 0) {
             if (!ParseNumber(value, 1, 65534, &options->envoysAt)) return false;
+        } else if (std::strcmp(name, "--share") == 0) {
+            if (!ParseNumber(value, 1, 65534, &options->shareAt)) return false;
         } else if (std::strcmp(name, "--house-at") == 0) {
             if (!ParseNumber(value, 1, 65534, &options->houseAt)) return false;
         } else if (std::strcmp(name, "--council") == 0) {
@@ -869,6 +879,7 @@ void OnHour(int hour) {
     if (g_options.transferPickAt >= 0 && !g_transferDone && game.GetDayCount() >= g_options.transferPickAt) g_transferDue = true;
     if (g_options.orderAt >= 0 && !g_orderDone && game.GetDayCount() >= g_options.orderAt) g_orderDue = true;
     if (g_options.envoysAt >= 0 && !g_envoysDone && game.GetDayCount() >= g_options.envoysAt) g_envoysDue = true;
+    if (g_options.shareAt >= 0 && !g_shareDone && game.GetDayCount() >= g_options.shareAt) g_shareDue = true;
     if (g_options.houseAt >= 0 && !g_houseRaised && game.GetDayCount() >= g_options.houseAt) RaisePlayersCityCommerce();
     if (g_options.councilAt >= 0 && !g_councilDone && game.GetDayCount() >= g_options.councilAt) g_councilDue = true;
     if (g_councilDone && !g_councilMeetingDone) g_councilMeetingDue = true;
@@ -969,6 +980,15 @@ void RunDueEnvoys() {
     InstallEnvoyDialogDouble([](std::string_view, void*) { return false; });
 }
 
+// The redistribution of --share, between two passes of the strategy loop as the menu runs it.
+void RunDueShare() {
+    g_shareDue = false;
+    g_shareDone = true;
+    std::string report;
+    (void)RunScriptedRedistribution(&report);
+    std::printf("%s\n", report.c_str());
+}
+
 void AfterPass() {
     DrawMapScreenPass();
     if (g_phase == Phase::Playing && !g_options.battle.empty()) {
@@ -994,6 +1014,7 @@ void AfterPass() {
         }
     }
     if (g_phase == Phase::Playing && g_envoysDue) RunDueEnvoys();
+    if (g_phase == Phase::Playing && g_shareDue) RunDueShare();
     if (g_options.figures == 0) ArmyMarkersShown = 0;
     if (g_phase == Phase::Playing && g_saveOnTheWayDue) SaveOnTheWay();
     if (g_phase == Phase::Playing && g_completionDue) CompleteHeroGame();
@@ -1140,6 +1161,8 @@ int main(int argc, char** argv) {
     InstallBushouListDouble(&AnswerBushouListAsOpened);
     // An envoy's proposal put to him, or a request that he go himself, is declined.
     InstallEnvoyDialogDouble([](std::string_view, void*) { return false; });
+    // An invitation or an order to join a sortie is declined, as the dialog's cancel would.
+    InstallShutsujinDialogDouble([](CCmdShutsujinExec&) { return false; });
     if (!platform::StartUp()) {
         std::fprintf(stderr, "zorel_driver: the platform layer cannot start\n");
         return 1;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <vector>
 #include <utility>
 
 #include "command/development_commands.h"
@@ -19,12 +20,15 @@
 #include "dialogs/hyourou_dlg.h"
 #include "dialogs/juushin_ninmei_dlg.h"
 #include "dialogs/kunren_dlg.h"
+#include "dialogs/saibunpai_dlg.h"
 #include "march/target_func.h"
 #include "rules/force_members.h"
 #include "rules/player.h"
 #include "platform/headless/input_feed.h"
 #include "platform/window.h"
+#include "screens/command_plans.h"
 #include "screens/commands/select_city_win.h"
+#include "screens/commands/select_move_order_win.h"
 #include "screens/strategy_screen.h"
 #include "ui/toolkit/input_state.h"
 #include "ui/toolkit/window_layers.h"
@@ -58,6 +62,7 @@ void COrderDialogPlayer::Update() {
     if (top == nullptr) top = dynamic_cast<const CHyoujouHyouketsuDlgBase*>(g_CmdDlgTop);
     if (top == nullptr) top = dynamic_cast<const CCmdJuushinNinmeiDlgBase*>(g_CmdDlgTop);
     if (top == nullptr) top = dynamic_cast<const CCmdHakiDlgBase*>(g_CmdDlgTop);
+    if (top == nullptr) top = dynamic_cast<const CCmdSaibunpaiDlgBase*>(g_CmdDlgTop);
     if (top != nullptr) {
         if (top != answeredDialog_ || frames_ - lastSeen_ > 1) {
             answeredDialog_ = top;
@@ -106,6 +111,10 @@ void COrderDialogPlayer::TakePreset() {
 }
 
 void COrderDialogPlayer::Decide() {
+    if (auto* share = dynamic_cast<CCmdSaibunpaiDlgBase*>(g_CmdDlgTop); share != nullptr) {
+        ShareOut(*share);
+        return;
+    }
     if (g_SelectCityWin != nullptr && GetStrategyWinMgr().m_TargetPickActive) {
         PickCity();
         return;
@@ -288,6 +297,30 @@ void COrderDialogPlayer::DecideEnvoy(CCmdEnvoyDlg& dialog) {
     okClicked_ = true;
     ++oks;
     ClickControl(dialog.buttonSet.buttons[0]);
+}
+
+// The redistribution on the map: 'y' pools everything, spreads it over every city and decides;
+// 'n' cancels before anything changed, so that nothing is asked.
+void COrderDialogPlayer::ShareOut(CCmdSaibunpaiDlgBase& dialog) {
+    CCmnSelectStageSaibunpaiWinBase* window = dialog.StageWindow();
+    if (window == nullptr) return;
+    const CSaibunpaiCityList& plan = GetStrategyWinMgr().m_SaibunpaiList;
+    if (answer_ != 'y') {
+        ClickControl(window->buttonSet.buttons[1]);
+    } else if (plan.changed == 0) {
+        ClickControl(window->pane.buttons[0]);
+    } else if (plan.poolGold != 0 || plan.poolFood != 0) {
+        ClickControl(window->pane.buttons[1]);
+    } else if (window->buttonSet.buttons[0].IsEnabled() && !okClicked_) {
+        okClicked_ = true;
+        ++oks;
+        std::vector<SSaibunpaiCityEntry> changed;
+        plan.ListChangedCities(changed);
+        amount = static_cast<int>(changed.size());
+        ClickControl(window->buttonSet.buttons[0]);
+    } else if (!okClicked_) {
+        ClickControl(window->buttonSet.buttons[1]);
+    }
 }
 
 // The order's city choice on the map: the city the candidate holds when it is offered, else the

@@ -28,6 +28,8 @@ constexpr int kOrderPickInOffice = 1;
 constexpr int kOrderPickCouncilLetter = 40;
 // What the player chose in the councils' dialogs.
 SCouncilDialogChoices g_councilPlay;
+// The supplies menu's redistribution entry.
+constexpr int kOrderPickRedistribution = 214;
 
 }  // namespace
 
@@ -124,4 +126,16 @@ std::vector<std::string> RunScriptedEnvoyCommands() {
         lines.emplace_back(line);
     }
     return lines;
+}
+bool RunScriptedRedistribution(std::string* report) {
+    COrderDialogPlayer player("y");
+    if (PushFrame(&player) != 0) return false;
+    const EForceRun run = RunForceCommand(kOrderPickRedistribution);
+    PopFrame(&player);
+    const bool given = run == EForceRun::kRan && player.oks > 0;
+    char line[96];
+    if (given) std::snprintf(line, sizeof line, "redistribution decided on the map: %d cities changed", player.amount);
+    else std::snprintf(line, sizeof line, "redistribution not decided (%s)", run == EForceRun::kRan ? "no change" : "cancelled");
+    *report = line;
+    return given;
 }

@@ -29,3 +29,6 @@ void PlayCouncilMeetingsThroughTheirDialogs();
 // truce, each dialog worked the same way (the first city offered on the map, the first card of an
 // envoy other than himself, OK). One line per command: the letter written, or why none was.
 [[nodiscard]] std::vector<std::string> RunScriptedEnvoyCommands();
+// The redistribution from the supplies menu, worked on the map as a player's hand would: every
+// city's gold and food pooled, spread over all of them, decided. False when it was not decided.
+bool RunScriptedRedistribution(std::string* report);

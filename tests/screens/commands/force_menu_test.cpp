@@ -12,6 +12,8 @@
 #include "command/kanshaku_command.h"
 #include "command/meihin_commands.h"
 #include "command/saibunpai_command.h"
+#include "dialogs/saibunpai_dlg.h"
+#include "dialogs/sortie_dlg.h"
 #include "command/shobatsu_command.h"
 #include "command/training_commands.h"
 #include "dialogs/council_order_dlg.h"
@@ -170,6 +172,16 @@ protected:
             if (inspect) inspect(candidate);
             return false;
         });
+        InstallSaibunpaiDialogDouble([this](CCmdSaibunpaiParam& candidate) {
+            dialogs.emplace_back("CCmdSaibunpaiDlgBase");
+            if (inspect) inspect(&candidate);
+            return false;
+        });
+        InstallShutsujinDialogDouble([this](CCmdShutsujinExec& candidate) {
+            dialogs.emplace_back("CCmdShutsujinDlgBase");
+            if (inspect) inspect(&candidate);
+            return false;
+        });
     }
     void TearDown() override {
         InstallHyoujouOrderDialogDouble(nullptr);
@@ -183,6 +195,8 @@ protected:
         InstallIdouMeireiDialogDouble(nullptr);
         InstallGundanShinsetsuDialogDouble(nullptr);
         InstallEnvoyDialogDouble(nullptr);
+        InstallSaibunpaiDialogDouble(nullptr);
+        InstallShutsujinDialogDouble(nullptr);
         StopCallLog();
         g_CommandExecuted = 0;
         CommandRulesTest::TearDown();

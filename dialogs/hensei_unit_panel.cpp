@@ -1,0 +1,265 @@
+#include "dialogs/hensei_unit_panel.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "command/sortie_plan.h"
+#include "data/game.h"
+#include "dialogs/hensei_dlg.h"
+#include "rules/bushou_getters.h"
+#include "rules/bushou_values.h"
+#include "rules/butai_values.h"
+#include "rules/player.h"
+#include "sound/officer_voice.h"
+#include "stage/routes/map_routes.h"
+#include "text/big5_text.h"
+#include "text/columns/bushou_columns.h"
+#include "text/text_getters.h"
+#include "text/text_tables.h"
+#include "ui/pictures/portrait_cache.h"
+#include "ui/sprites/image_buttons.h"
+#include "ui/toolkit/icon_controls.h"
+#include "ui/toolkit/input_state.h"
+#include "ui/toolkit/window.h"
+#include "ui/toolkit/window_layers.h"
+
+namespace {
+
+constexpr int kHenseiPanelDefaultText = 1734;
+constexpr int kHenseiPanelNoLeaderText = 1535;
+constexpr int kHenseiPanelNoSiegeText = 710;
+constexpr int kHenseiPanelDaysText = 526;
+constexpr int kHenseiPanelMarchLabel = 1488;
+constexpr int kHenseiPanelTroopNames = 17223;
+constexpr int kHenseiPanelClassNames = 17343;
+constexpr int kHenseiPanelColumn = 41;
+constexpr int kHenseiPanelDismissKind = 171;
+constexpr int kHenseiPanelBalloonLayer = 16;
+constexpr int kHenseiPanelVoiceCue = 118;
+constexpr int kHenseiPanelNoSiege = 0xFF;
+constexpr int kHenseiPanelSpareFloor = 999;
+constexpr int kHenseiPanelFaceSize = 64;
+constexpr int kHenseiPanelSlideSteps = 14;
+constexpr int kHenseiPanelSlide = 50;
+constexpr std::array<int, 3> kHenseiPanelFaceDelay = {0, 2, 4};
+constexpr std::array<int, 3> kHenseiPanelFaceX = {0, 68, 136};
+constexpr std::array<int, kHenseiButtonCount> kHenseiPanelButtonX = {212, 352, 452, 552, 662};
+constexpr std::array<int, kHenseiButtonCount> kHenseiPanelButtonW = {136, 96, 96, 106, 96};
+
+bool HenseiPanelOfficer(int id) { return id >= 0 && id < CBushou::kCount; }
+
+CBushou* HenseiPanelBushou(int id) {
+    return HenseiPanelOfficer(id) ? &GetGameData().bushous[static_cast<std::size_t>(id)] : nullptr;
+}
+
+}  // namespace
+
+int HenseiPanelOfControl(int id) {
+    if (id < kHenseiPanelIdBase) return -1;
+    const int panel = (id - kHenseiPanelIdBase) / kHenseiPanelIdStep;
+    return panel < kHenseiPanelCount ? panel : -1;
+}
+
+void CHenseiButton::Draw() {
+    if (!IsVisible()) return;
+    const SViewPoint at = GetAbsolutePosition(*this);
+    SetHenseiButtonFace(&face, {static_cast<float>(at.x + 2), static_cast<float>(at.y)},
+                        {static_cast<float>(width), static_cast<float>(height)}, GetVisualState());
+    QueueControlPrims(&face);
+    label.Draw(IsEnabled() ? 9 : 8, 0, at.x + 6, at.y + 4, width - 10, 20);
+}
+
+void CHenseiUnitPanel::Setup(CCmdHenseiDlgBase& dialog, int idBase, int panelIndex, int px, int py) {
+    x = px;
+    y = py;
+    index = panelIndex;
+    using Handler = void (CCmdHenseiDlgBase::*)();
+    const Handler handlers[kHenseiButtonCount] = {
+        &CCmdHenseiDlgBase::OnChooseUnitOfficers, &CCmdHenseiDlgBase::OnChooseUnitTroopType,
+        &CCmdHenseiDlgBase::OnSetUnitSoldiers, &CCmdHenseiDlgBase::OnChooseUnitSiege,
+        &CCmdHenseiDlgBase::OnChooseUnitShip};
+    for (std::size_t i = 0; i < buttons.size(); ++i) {
+        CHenseiButton& b = buttons[i];
+        b.SetId(idBase + kHenseiButtonLayout[i]);
+        b.x = px + kHenseiPanelButtonX[i];
+        b.y = py + 20;
+        b.width = kHenseiPanelButtonW[i];
+        b.height = 28;
+        b.label.glyphSize = 18.0f;
+        b.SetClickHandler(&dialog, handlers[i]);
+        dialog.AddChild(&b, dialog.layer);
+    }
+    dismiss.Setup(idBase + kHenseiDismissLayout, kHenseiPanelDismissKind, px + 772, py + 20, 1.0f);
+    dismiss.SetClickHandler(&dialog, &CCmdHenseiDlgBase::OnDismissUnit);
+    dialog.AddChild(&dismiss, dialog.layer);
+    const int strings[2] = {1, 2};
+    CCmnString* values[2] = {&attack, &troopValue};
+    for (int i = 0; i < 2; ++i) {
+        values[i]->SetIdAndRect(idBase + strings[i], px + 352 + 100 * i, py + 52, 90, 16);
+        values[i]->label.glyphSize = 16.0f;
+        dialog.AddChild(values[i], dialog.layer);
+    }
+    marchDays.SetIdAndRect(idBase + 3, px + 552, py + 52, 200, 16);
+    marchDays.SetItemTexts(GetSystemText(kHenseiPanelMarchLabel), "");
+    dialog.AddChild(&marchDays, dialog.layer);
+    column41.SetIdAndRect(idBase + 4, px + 212, py + 52, 64, 16);
+    aptitude.SetIdAndRect(idBase + 5, px + 280, py + 52, 64, 16);
+    dialog.AddChild(&column41, dialog.layer);
+    dialog.AddChild(&aptitude, dialog.layer);
+    for (std::size_t k = 0; k < faceAreas.size(); ++k) {
+        CCmnControl& area = faceAreas[k];
+        area.SetId(idBase + 6 + static_cast<int>(k));
+        area.x = px + kHenseiPanelFaceX[k];
+        area.y = py;
+        area.width = area.height = kHenseiPanelFaceSize;
+        dialog.AddChild(&area, dialog.layer);
+    }
+    balloon.panel.record = &balloonRecord;
+    balloon.SetVisible(false);
+    dialog.AddChild(&balloon, kHenseiPanelBalloonLayer);
+}
+
+void CHenseiUnitPanel::Detach(CCmnWindow& dialog) {
+    for (CHenseiButton& b : buttons) dialog.RemoveChild(&b);
+    dialog.RemoveChild(&dismiss);
+    dialog.RemoveChild(&attack);
+    dialog.RemoveChild(&troopValue);
+    dialog.RemoveChild(&marchDays);
+    dialog.RemoveChild(&column41);
+    dialog.RemoveChild(&aptitude);
+    for (CCmnControl& area : faceAreas) dialog.RemoveChild(&area);
+    dialog.RemoveChild(&balloon);
+}
+
+int CHenseiUnitPanel::OfficerOf(int k) const {
+    if (unit == nullptr || k < 0 || k > 2) return -1;
+    const int id = unit->bushouId[static_cast<std::size_t>(k)];
+    return HenseiPanelOfficer(id) ? id : -1;
+}
+
+bool CHenseiUnitPanel::IsOfficerAway(int k) const {
+    const CBushou* officer = HenseiPanelBushou(OfficerOf(k));
+    if (officer == nullptr || candidate == nullptr) return false;
+    const CCmdShutsujinArmy* army = candidate->GetArmy(armyIndex);
+    return army != nullptr && GetBushouCurrentCityId(officer) != army->baseCity;
+}
+
+void CHenseiUnitPanel::SetUnit(CButai* shown, bool editable, bool leaderCommands, CCmdShutsujinParam* plan, int army,
+                               bool restart) {
+    unit = shown;
+    candidate = plan;
+    armyIndex = army;
+    leaderIsCommander = leaderCommands;
+    if (restart) counter = 0;
+    const bool valid = unit != nullptr && HenseiPanelOfficer(unit->bushouId[0]);
+    dismiss.SetEnabled(editable && valid);
+    dismiss.SetVisible(unit != nullptr);
+    reasons.fill(0);
+    for (CHenseiButton& b : buttons) {
+        b.SetText(GetSystemText(kHenseiPanelDefaultText));
+        b.SetEnabled(editable && valid);
+    }
+    for (std::size_t i = 1; i < buttons.size(); ++i)
+        if (!valid) reasons[i] = kHenseiReasonNoUnit;
+
+    // Officers: the unit's name, or none without a leader.
+    buttons[kOfficers].SetText(valid ? unit->GetName() : GetSystemText(kHenseiPanelNoLeaderText));
+    buttons[kOfficers].SetEnabled(unit != nullptr && (editable || valid));
+    if (valid) {
+        if (const char* name = GetGameText(kHenseiPanelTroopNames + unit->heikaId); name != nullptr)
+            buttons[kTroopType].SetText(name);
+        buttons[kTroopType].SetEnabled(true);
+        std::snprintf(texts_[0].data(), texts_[0].size(), "%5d", std::min<int>(unit->troops, CButai::kTroopMax));
+        buttons[kSoldiers].SetText(texts_[0].data());
+        buttons[kSiege].SetText(unit->heikaId2 == kHenseiPanelNoSiege ? GetSystemText(kHenseiPanelNoSiegeText)
+                                                                      : GetHeikaName(unit->heikaId2));
+        buttons[kSiege].SetEnabled(true);
+        if (unit->kindId3 < CHeika::kCount) buttons[kShip].SetText(GetHeikaName(unit->kindId3));
+        buttons[kShip].SetEnabled(true);
+        const int spare = GetHenseiUnitSpare(*plan, army, *unit);
+        buttons[kSoldiers].SetEnabled(editable && spare > kHenseiPanelSpareFloor);
+        reasons[kSoldiers] = spare > kHenseiPanelSpareFloor ? 0 : kHenseiReasonNoSoldiers;
+    }
+
+    attack.SetText("");
+    troopValue.SetText("");
+    marchDays.SetItemText(1, "");
+    column41.SetText("");
+    aptitude.SetText("");
+    if (!valid) return;
+    std::snprintf(texts_[1].data(), texts_[1].size(), "%d", GetButaiAttackPower(unit, 0));
+    attack.SetText(texts_[1].data());
+    std::snprintf(texts_[2].data(), texts_[2].size(), "%d", GetButaiHeikaValue(unit, 0));
+    troopValue.SetText(texts_[2].data());
+    int longest = 0;
+    for (int k = 0; k < 3; ++k) {
+        if (!IsOfficerAway(k)) continue;
+        const CBushou* officer = HenseiPanelBushou(OfficerOf(k));
+        const int armyId = GetBushouGunzeiId(officer);
+        const int base = plan->GetArmy(army)->baseCity;
+        const int length = armyId >= 0 ? GetRouteLengthFromArmyToCity(armyId, base)
+                                       : GetRouteLengthBetweenCities(GetBushouCurrentCityId(officer), base);
+        longest = std::max(longest, length);
+    }
+    const char* days = GetSystemText(kHenseiPanelDaysText);
+    std::snprintf(texts_[3].data(), texts_[3].size(), "%d%s", longest, days != nullptr ? days : "");
+    marchDays.SetItemText(1, texts_[3].data());
+    const CBushou* leader = HenseiPanelBushou(unit->bushouId[0]);
+    int key = 0;
+    const char* col = GetBushouColumnValue(kHenseiPanelColumn, leader, &key, nullptr, GetPlayerBushouId());
+    (void)CopyBig5Text(texts_[4].data(), texts_[4].size(), col != nullptr ? col : "", 40);
+    column41.SetText(texts_[4].data());
+    const int troopClass = GetHeikaClass(unit->heikaId);
+    if (troopClass >= 0 && troopClass <= 2) {
+        const char* cls = GetGameText(kHenseiPanelClassNames + troopClass);
+        const char* value = GetBushouColumnValue(38 + troopClass, leader, &key, nullptr, GetPlayerBushouId());
+        std::snprintf(texts_[5].data(), texts_[5].size(), "%s%s", cls != nullptr ? cls : "", value != nullptr ? value : "");
+        aptitude.SetText(texts_[5].data());
+    }
+}
+
+void CHenseiUnitPanel::UpdateHover() {
+    const CWindowLayerSet& layers = GetWindowLayers();
+    bool shown = false;
+    for (std::size_t k = 0; k < faceAreas.size(); ++k) {
+        if (layers.hovered != &faceAreas[k] || OfficerOf(static_cast<int>(k)) < 0) continue;
+        balloonRecord.bushouId = OfficerOf(static_cast<int>(k));
+        balloon.x = faceAreas[k].x;
+        balloon.y = index >= 2 ? faceAreas[k].y - 162 : faceAreas[k].y + faceAreas[k].height + 10;
+        shown = true;
+    }
+    if (!shown) balloonRecord.bushouId = -1;
+    balloon.SetVisible(shown);
+    for (std::size_t i = 0; i < buttons.size(); ++i)
+        if (layers.hovered == &buttons[i] && reasons[i] != 0) ShowHenseiReason(reasons[i]);
+    counter += 2;
+}
+
+void CHenseiUnitPanel::Draw() {
+    if (unit == nullptr) return;
+    for (std::size_t k = 0; k < faces.size(); ++k) {
+        const CBushou* officer = HenseiPanelBushou(OfficerOf(static_cast<int>(k)));
+        if (officer == nullptr) continue;
+        const int face = GetBushouKaoIdById(static_cast<std::uint32_t>(OfficerOf(static_cast<int>(k))), 0);
+        const int start = kHenseiPanelFaceDelay[k] + 2;
+        if (face < 0 || face >= 1400 || counter < start) continue;
+        const int step = std::min(counter - start, kHenseiPanelSlideSteps);
+        const float slide = static_cast<float>(kHenseiPanelSlide * (kHenseiPanelSlideSteps - step)) / kHenseiPanelSlideSteps;
+        const SViewRect area = faceAreas[k].GetAbsoluteRect();
+        (void)DrawBushouFace(&faces[k], face, {static_cast<float>(area.x) + slide, static_cast<float>(area.y)},
+                             {static_cast<float>(kHenseiPanelFaceSize), static_cast<float>(kHenseiPanelFaceSize)});
+    }
+}
+
+void CHenseiUnitPanel::HandleInput() {
+    const CMouseState* mouse = FindMouseState();
+    if (mouse == nullptr || !mouse->IsClick(kMouseLeft) || candidate == nullptr) return;
+    if (!HenseiPanelOfficer(candidate->decider)) return;
+    const CWindowLayerSet& layers = GetWindowLayers();
+    for (std::size_t k = 0; k < faceAreas.size(); ++k) {
+        const int officer = OfficerOf(static_cast<int>(k));
+        if (layers.hovered != &faceAreas[k] || officer < 0) continue;
+        int message = -1;
+        (void)PlayOfficerVoiceIds(kHenseiPanelVoiceCue, officer, candidate->decider, &message);
+    }
+}

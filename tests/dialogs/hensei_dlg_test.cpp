@@ -1,0 +1,241 @@
+// The army composition dialog over a copy of Cao's sortie from Xuchang: the even share of the
+// soldiers, the army-wide buttons closed when the city cannot give each unit 1000, a new leader
+// capping his unit, the siege list's none entry, a unit left without officers, a view that
+// changes nothing, the warnings of the plan's checks and OK only while every army passes. The
+// choosers' lists are answered by a script.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "command/sortie_plan.h"
+#include "dialogs/hensei_dlg.h"
+#include "lists/provisional_hensei_choosers.h"
+#include "rules/bushou_values.h"
+#include "tests/dialogs/force_dlg_fixture.h"
+
+namespace zorel::test {
+namespace {
+
+using W = World;
+
+class HenseiDlg : public ForceDlgRunTest {
+protected:
+    HenseiDlg() : ForceDlgRunTest({{10624, 10670}}) {}
+
+    void SetUp() override {
+        ForceDlgRunTest::SetUp();
+        world.SetPlayer(W::kCao);
+        for (const int c : {W::kXuchang, W::kChenliu}) {
+            CCity& city = world.City(c);
+            city.kin = 100000;
+            city.hyourou = 100000;
+            city.heiJinkou = 10000;
+        }
+        CHeika& spear = world.Game().heikas[0];
+        spear.id = 0;
+        spear.attr[0] = 9;  // a kind the cities' discount leaves alone
+        spear.valueD = 10;  // gold per hundred soldiers
+        plan = std::make_unique<CCmdShutsujinParam>();
+        plan->actingOfficer = W::kCao;
+        plan->Refresh();
+        ASSERT_EQ(plan->decider, W::kCao);
+        Army(0).baseCity = W::kXuchang;
+        SetHenseiChooserScript([this](const SHenseiChooserRequest& request, std::vector<int>* chosen) {
+            requests.push_back(request);
+            if (answers.empty()) return false;
+            *chosen = answers.front();
+            answers.erase(answers.begin());
+            return true;
+        });
+    }
+    void TearDown() override {
+        if (open) dialog.Close();
+        SetHenseiChooserScript(nullptr);
+        ForceDlgRunTest::TearDown();
+    }
+
+    CCmdShutsujinArmy& Army(int i) { return plan->armies[static_cast<std::size_t>(i)]; }
+    void PutUnit(int army, int slot, int leader, int troops) {
+        CButai& u = Army(army).units[static_cast<std::size_t>(slot)];
+        u.bushouId = {static_cast<std::int16_t>(leader), -1, -1};
+        u.troops = static_cast<std::uint16_t>(troops);
+        u.heikaId = 0;
+        u.cityId = static_cast<std::uint8_t>(Army(army).baseCity);
+    }
+    void OpenDialog(int army = 0) {
+        dialog.SetCandidate(plan.get());
+        dialog.SetArmyIndex(army);
+        dialog.Open();
+        open = true;
+    }
+    int Troops(int army, int slot) { return Army(army).units[static_cast<std::size_t>(slot)].troops; }
+
+    std::unique_ptr<CCmdShutsujinParam> plan;
+    CCmdHenseiDlgBase dialog;
+    bool open = false;
+    std::vector<SHenseiChooserRequest> requests;
+    std::vector<std::vector<int>> answers;
+};
+
+TEST_F(HenseiDlg, TheEvenShareGivesTheLastUnitWhatIsLeft) {
+    for (int i = 0; i < 3; ++i) {
+        PutUnit(0, i, W::kCao + i, 1000);
+        ASSERT_GE(GetBushouTroopCapacityById(static_cast<std::uint32_t>(W::kCao + i)), 3400);
+    }
+    OpenDialog();
+    dialog.OnDistributeSoldiers();
+    std::vector<int> troops;
+    for (int i = 0; i < 3; ++i) troops.push_back(Troops(0, i));
+    std::sort(troops.begin(), troops.end());
+    EXPECT_EQ(troops, (std::vector<int>{3300, 3300, 3400}));
+}
+
+TEST_F(HenseiDlg, TooFewSoldiersForAThousandEachCloseTheSoldierButtons) {
+    world.City(W::kXuchang).heiJinkou = 4000;
+    for (int i = 0; i < 5; ++i) PutUnit(0, i, W::kCao + i, 500);
+    OpenDialog();
+    for (const int b : {CCmdHenseiDlgBase::kSoldiersAll, CCmdHenseiDlgBase::kDistribute}) {
+        EXPECT_FALSE(dialog.armyButtons[static_cast<std::size_t>(b)].IsEnabled()) << b;
+        EXPECT_EQ(dialog.reasons[static_cast<std::size_t>(b)], 10660) << b;
+    }
+    EXPECT_TRUE(dialog.armyButtons[CCmdHenseiDlgBase::kTroopTypeAll].IsEnabled());
+    // With no unit every army-wide button names the missing unit.
+    for (int i = 0; i < 5; ++i) Army(0).units[static_cast<std::size_t>(i)].bushouId[0] = -1;
+    dialog.Refresh(5);
+    EXPECT_FALSE(dialog.armyButtons[CCmdHenseiDlgBase::kLeaders].IsEnabled());
+    EXPECT_EQ(dialog.reasons[CCmdHenseiDlgBase::kLeaders], 10659);
+}
+
+TEST_F(HenseiDlg, ANewLeaderCapsHisUnitAndTheSameLeaderLeavesItAlone) {
+    const int cap = GetBushouTroopCapacityById(W::kXun);
+    ASSERT_GT(cap, 0);
+    ASSERT_LT(cap + 2000, 30000);
+    PutUnit(0, 0, W::kCao, cap + 2000);
+    OpenDialog();
+    answers = {{W::kCao, W::kXun}};
+    dialog.ChooseUnitOfficersAt(0);
+    EXPECT_EQ(Troops(0, 0), cap + 2000);
+    EXPECT_EQ(Army(0).units[0].bushouId[1], W::kXun);
+    answers = {{W::kXun}};
+    dialog.ChooseUnitOfficersAt(0);
+    EXPECT_EQ(Army(0).units[0].bushouId[0], W::kXun);
+    EXPECT_EQ(Troops(0, 0), cap);
+    // The unit's own officers lead the rows, ticked.
+    ASSERT_FALSE(requests.empty());
+    EXPECT_EQ(requests.back().rows.front(), W::kCao);
+    EXPECT_EQ(requests.back().ticked, (std::vector<int>{W::kCao, W::kXun}));
+    EXPECT_EQ(requests.back().maxTicks, 3);
+}
+
+TEST_F(HenseiDlg, NoOfficersLeftClearsTheUnitAndTheNoneWeaponIsStoredAsNone) {
+    PutUnit(0, 0, W::kCao, 2000);
+    PutUnit(0, 1, W::kXun, 2000);
+    Army(0).units[0].heikaId2 = 5;
+    OpenDialog();
+    answers = {{39}};
+    dialog.ChooseUnitSiegeAt(0);
+    EXPECT_EQ(Army(0).units[0].heikaId2, 0xFF);
+    EXPECT_EQ(requests.back().rows.back(), 39);
+    answers = {{}};
+    dialog.ChooseUnitOfficersAt(0);
+    // The cleared unit goes; the other moves up.
+    EXPECT_EQ(plan->CountArmyUnits(0), 1);
+    EXPECT_EQ(Army(0).units[0].bushouId[0], W::kXun);
+}
+
+TEST_F(HenseiDlg, AViewShowsTheUnitsOwnValuesAndChangesNothing) {
+    PutUnit(0, 0, W::kCao, 2000);
+    Army(0).units[0].heikaId2 = 5;
+    plan->fixedPlan = true;
+    OpenDialog();
+    EXPECT_FALSE(dialog.okButton.IsVisible());
+    EXPECT_FALSE(dialog.armyButtons[CCmdHenseiDlgBase::kLeaders].IsVisible());
+    answers = {{39}, {W::kXun}, {7}};
+    dialog.ChooseUnitSiegeAt(0);
+    dialog.ChooseUnitOfficersAt(0);
+    dialog.ChooseUnitTroopTypeAt(0);
+    dialog.DismissUnitAt(0);
+    dialog.OnDistributeSoldiers();
+    EXPECT_EQ(Army(0).units[0].heikaId2, 5);
+    EXPECT_EQ(Army(0).units[0].bushouId[0], W::kCao);
+    EXPECT_EQ(Army(0).units[0].heikaId, 0);
+    EXPECT_EQ(Troops(0, 0), 2000);
+    ASSERT_EQ(requests.size(), 3u);
+    EXPECT_TRUE(requests[0].view);
+    EXPECT_EQ(requests[0].rows, (std::vector<int>{5}));
+    EXPECT_EQ(requests[1].rows, (std::vector<int>{W::kCao}));
+}
+
+// The first failing army names its reason on OK, and OK opens only once every army passes.
+TEST_F(HenseiDlg, TheWarningsFollowTheChecksAndOkWaitsForEveryArmy) {
+    enum Spoil { kNoDays, kNoFood, kNoGold, kNoUnit, kNoSoldiers };
+    struct Case {
+        const char* name;
+        Spoil spoil;
+        const char* warning;
+    };
+    const Case cases[] = {
+        {"no days", kNoDays, "M10663"},   {"no food", kNoFood, "M10667"},         {"no gold", kNoGold, "M10666"},
+        {"no unit", kNoUnit, "M10664"},   {"no soldiers", kNoSoldiers, "M10665"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const int city : {W::kXuchang, W::kChenliu}) {
+            world.City(city).kin = 100000;
+            world.City(city).hyourou = 100000;
+        }
+        for (int a = 0; a < 2; ++a) {
+            Army(a).Reset();
+            Army(a).baseCity = a == 0 ? W::kXuchang : W::kChenliu;
+            PutUnit(a, 0, a == 0 ? W::kCao : W::kCaoRen, 2000);
+            Army(a).provisionsDays = 60;
+        }
+        Army(0).units[0].heikaId2 = 0xFF;
+        Army(1).units[0].heikaId2 = 0xFF;
+        if (!open) OpenDialog();
+        dialog.Refresh(5);
+        EXPECT_TRUE(dialog.okButton.IsEnabled());
+        EXPECT_STREQ(dialog.Warning(), "");
+        switch (c.spoil) {
+            case kNoDays: Army(1).provisionsDays = 0; break;
+            case kNoFood: world.City(W::kChenliu).hyourou = 0; break;
+            case kNoGold: world.City(W::kChenliu).kin = 0; break;
+            case kNoUnit: Army(1).units[0].bushouId[0] = -1; break;
+            case kNoSoldiers: Army(1).units[0].troops = 0; break;
+        }
+        dialog.Refresh(5);
+        EXPECT_FALSE(dialog.okButton.IsEnabled());
+        EXPECT_STREQ(dialog.Warning(), c.warning);
+    }
+}
+
+// A leader who can lead fewer than 1000 would give the pad a top below its bottom: the button is
+// closed instead.
+TEST_F(HenseiDlg, ALimitBelowAThousandClosesTheSoldierButton) {
+    PutUnit(0, 0, W::kCao, 2000);
+    PutUnit(0, 1, W::kWander, 0);
+    ASSERT_LT(GetBushouTroopCapacityById(W::kWander), 1000);
+    OpenDialog();
+    const CHenseiButton& soldiers = dialog.panels[1].buttons[CHenseiUnitPanel::kSoldiers];
+    EXPECT_FALSE(soldiers.IsEnabled());
+    EXPECT_EQ(dialog.panels[1].reasons[CHenseiUnitPanel::kSoldiers], 10660);
+    EXPECT_TRUE(dialog.panels[0].buttons[CHenseiUnitPanel::kSoldiers].IsEnabled());
+    // A panel without a unit shows its buttons closed with the missing unit as their reason.
+    const CHenseiUnitPanel& empty = dialog.panels[3];
+    EXPECT_EQ(empty.unit, nullptr);
+    EXPECT_EQ(empty.reasons[CHenseiUnitPanel::kTroopType], 10659);
+}
+
+TEST_F(HenseiDlg, TheControlIdsNameTheirPanel) {
+    EXPECT_EQ(HenseiPanelOfControl(556 + 13), 0);
+    EXPECT_EQ(HenseiPanelOfControl(579 + 19), 1);
+    EXPECT_EQ(HenseiPanelOfControl(648 + 16), 4);
+    EXPECT_EQ(HenseiPanelOfControl(671), -1);
+    EXPECT_EQ(HenseiPanelOfControl(500), -1);
+}
+
+}  // namespace
+}  // namespace zorel::test

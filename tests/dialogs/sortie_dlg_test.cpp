@@ -1,0 +1,193 @@
+// The sortie dialog's steps over Cao's own sortie from his cities: who the player is in the
+// sortie, the refused proposal's pause by the proposer's post group (held at the counter's last
+// day), a base pick that opens the composition over a copy taken back only on OK, the way back
+// to the target step, a removed army closing the gap, the plates' question, and the routes.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+#include "command/sortie_exec.h"
+#include "data/game.h"
+#include "dialogs/hensei_dlg.h"
+#include "dialogs/sortie_dlg.h"
+#include "rules/command_state.h"
+#include "stage/overlay/provisional_sortie_routes.h"
+#include "tests/dialogs/force_dlg_fixture.h"
+
+namespace zorel::test {
+namespace {
+
+using W = World;
+
+class SortieDlg : public ForceDlgRunTest {
+protected:
+    SortieDlg() : ForceDlgRunTest({{10624, 10680}, {13633, 13634}}) {}
+
+    void SetUp() override {
+        ForceDlgRunTest::SetUp();
+        world.SetPlayer(W::kCao);
+        exec = std::make_unique<CCmdShutsujinExec>();
+        exec->actingOfficer = W::kCao;
+        exec->Refresh();
+        exec->target.SetCity(&world.City(W::kXinye));
+        dialog = std::make_unique<CCmdShutsujinDlgBase>();
+        dialog->SetCandidate(exec.get());
+        InstallHenseiDialogDouble([this](CCmdShutsujinParam& copy, int army) {
+            armiesOpened.push_back(army);
+            copy.armies[static_cast<std::size_t>(army)].provisionsDays = 120;
+            return answerOk;
+        });
+    }
+    void TearDown() override {
+        InstallHenseiDialogDouble(nullptr);
+        dialog.reset();
+        exec.reset();
+        ForceDlgRunTest::TearDown();
+    }
+    void Plan(int slot, int city) {
+        CCmdShutsujinArmy& army = exec->armies[static_cast<std::size_t>(slot)];
+        army.baseCity = city;
+        army.units[0].bushouId = {static_cast<std::int16_t>(W::kCao + slot), -1, -1};
+        army.units[0].troops = 1000;
+        army.Recalc();
+    }
+
+    std::unique_ptr<CCmdShutsujinExec> exec;
+    std::unique_ptr<CCmdShutsujinDlgBase> dialog;
+    std::vector<int> armiesOpened;
+    bool answerOk = true;
+};
+
+TEST_F(SortieDlg, ThePlayersPlaceInTheSortieChoosesTheSituation) {
+    EXPECT_EQ(dialog->Situation(), ESortieSituation::kOwnOrder);
+    EXPECT_TRUE(dialog->IsEditable());
+    exec->actingOfficer = W::kXun;
+    exec->superior = exec->decider = W::kCao;
+    EXPECT_EQ(dialog->Situation(), ESortieSituation::kProposalFrom);
+    exec->actingOfficer = W::kCao;
+    exec->superior = exec->decider = W::kXun;
+    EXPECT_EQ(dialog->Situation(), ESortieSituation::kProposalUp);
+    EXPECT_FALSE(dialog->IsEditable());
+    exec->actingOfficer = W::kLiu;
+    exec->superior = exec->decider = W::kGuan;
+    EXPECT_EQ(dialog->Situation(), ESortieSituation::kView);
+    EXPECT_EQ(GetOpenSortieDlg(), dialog.get());
+    dialog.reset();
+    EXPECT_EQ(GetOpenSortieDlg(), nullptr);
+}
+
+// The pause is today + 90 for the post group; near the counter's end it holds at 65535 rather
+// than being left unset, so that the officer does not propose again at once.
+TEST_F(SortieDlg, ARefusedProposalPausesThePostGroup) {
+    struct Case {
+        int post;
+        int seat;  // -1: no pause
+    };
+    const Case cases[] = {{1, 0}, {5, 0}, {9, 0}, {2, 1}, {6, 1}, {10, 1}, {3, 2}, {7, 2}, {11, 2}, {12, 3}, {4, -1}, {8, -1}, {0, -1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.post);
+        for (int s = 0; s < 4; ++s) SetPlayerNextLetterDay(s, 0);
+        StampRefusedSortieProposal(c.post);
+        for (int s = 0; s < 4; ++s) EXPECT_EQ(GetPlayerNextLetterDay(s), s == c.seat ? 190 : 0) << s;
+    }
+    world.SetDay(65500);
+    StampRefusedSortieProposal(1);
+    EXPECT_EQ(GetPlayerNextLetterDay(0), 65535);
+}
+
+TEST_F(SortieDlg, ABasePickComposesOnACopyTakenBackOnlyOnOk) {
+    Plan(0, W::kXuchang);
+    // A new base takes the first free plan; OK writes the copy back.
+    EXPECT_TRUE(dialog->OpenCompositionForCity(W::kChenliu));
+    EXPECT_EQ(armiesOpened, (std::vector<int>{1}));
+    EXPECT_EQ(exec->armies[1].baseCity, W::kChenliu);
+    EXPECT_EQ(exec->armies[1].provisionsDays, 120);
+    // The back button leaves the plan as it was.
+    answerOk = false;
+    EXPECT_FALSE(dialog->OpenCompositionForCity(W::kXuchang));
+    EXPECT_EQ(armiesOpened.back(), 0);
+    EXPECT_NE(exec->armies[0].provisionsDays, 120);
+    EXPECT_FALSE(dialog->OpenCompositionForCity(W::kPuyang));
+    EXPECT_LT(exec->armies[2].baseCity, 0);
+    // A fixed plan opens its own armies only.
+    exec->fixedPlan = true;
+    const std::size_t opened = armiesOpened.size();
+    EXPECT_FALSE(dialog->OpenCompositionForCity(W::kPuyang));
+    EXPECT_EQ(armiesOpened.size(), opened);
+    EXPECT_FALSE(dialog->OpenCompositionForCity(70));
+}
+
+TEST_F(SortieDlg, BackToTheTargetClearsEveryBaseAndTheWaypoint) {
+    Plan(0, W::kXuchang);
+    Plan(1, W::kChenliu);
+    exec->meetingNode = W::kPuyang;
+    EXPECT_TRUE(dialog->OnBackToTarget());
+    EXPECT_TRUE(dialog->EndFlag());
+    EXPECT_EQ(dialog->PlannedArmies(), 0);
+    EXPECT_EQ(exec->meetingNode, -1);
+    // Disabled, the button does nothing.
+    Plan(0, W::kXuchang);
+    dialog->buttonSets[1].buttons[1].SetEnabled(false);
+    EXPECT_FALSE(dialog->OnBackToTarget());
+    EXPECT_EQ(dialog->PlannedArmies(), 1);
+}
+
+TEST_F(SortieDlg, ARemovedArmyLeavesNoGapAndThePlatesAskTheirCity) {
+    Plan(0, W::kXuchang);
+    Plan(1, W::kChenliu);
+    Plan(2, W::kPuyang);
+    SSortieCityInfo info;
+    bool editable = false;
+    ASSERT_TRUE(dialog->GetCityInfo(W::kChenliu, &info, &editable));
+    EXPECT_TRUE(editable);
+    EXPECT_EQ(info.soldiers, 1000);
+    EXPECT_EQ(info.commanderId, W::kXun);
+    dialog->RemoveArmy(W::kChenliu);
+    EXPECT_EQ(exec->armies[0].baseCity, W::kXuchang);
+    EXPECT_EQ(exec->armies[1].baseCity, W::kPuyang);
+    EXPECT_LT(exec->armies[2].baseCity, 0);
+    EXPECT_FALSE(dialog->GetCityInfo(W::kChenliu, &info, &editable));
+    EXPECT_FALSE(editable);
+    exec->fixedPlan = true;
+    ASSERT_TRUE(dialog->GetCityInfo(W::kXuchang, &info, &editable));
+    EXPECT_FALSE(editable);
+    dialog->RemoveArmy(W::kXuchang);
+    EXPECT_EQ(exec->armies[0].baseCity, W::kXuchang);
+}
+
+TEST_F(SortieDlg, TheRoutesLeaveOutAWaypointThatIsTheArmysOwnBase) {
+    Plan(0, W::kXuchang);
+    Plan(1, W::kChenliu);
+    exec->meetingNode = W::kChenliu;
+    dialog->DrawSortieRoutes();
+    const std::vector<SSortieRouteArrow>& arrows = GetSortieRouteArrows();
+    ASSERT_EQ(arrows.size(), 2u);
+    EXPECT_EQ(arrows[0].fromPlace, W::kXuchang);
+    EXPECT_EQ(arrows[0].viaPlace, W::kChenliu);
+    EXPECT_EQ(arrows[1].viaPlace, -1);
+    EXPECT_TRUE(arrows[0].target == exec->target);
+    exec->target.Clear();
+    dialog->DrawSortieRoutes();
+    EXPECT_TRUE(GetSortieRouteArrows().empty());
+}
+
+TEST_F(SortieDlg, TheOutlineSumsUpThePlannedArmies) {
+    CInfoGunzeiGairyakuButtonSet& outline = dialog->outline;
+    outline.SetCandidate(exec.get());
+    outline.Setup(16, 516);
+    EXPECT_EQ(outline.buttons[0].GetId(), 496);
+    EXPECT_EQ(outline.buttons[1].GetId(), 497);
+    EXPECT_STREQ(outline.LineValue(2), "g648");  // no army yet
+    EXPECT_STREQ(outline.LineValue(3), "g648");
+    Plan(0, W::kXuchang);
+    Plan(1, W::kChenliu);
+    exec->Refresh();
+    EXPECT_STREQ(outline.LineValue(2), "2");
+    EXPECT_STREQ(outline.LineValue(3), "2000");
+    exec->target.Clear();
+    EXPECT_STREQ(outline.LineValue(0), "g648");
+}
+
+}  // namespace
+}  // namespace zorel::test
