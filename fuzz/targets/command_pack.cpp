@@ -13,6 +13,7 @@
 #include "events/story/event_result.h"
 #include "fuzz/fuzz_target.h"
 #include "fuzz/support/fuzz_env.h"
+#include "screens/mapinfo/rengou_confirm_dlg.h"
 #include "ui/system/choice_box.h"
 #include "ui/system/help_once.h"
 #include "ui/system/message_win.h"
@@ -33,6 +34,7 @@ void SetUp() {
     InstallChoiceBoxDouble([](const char*, int, const char* const*) { return 0; });
     InstallHelpOnceDouble([](int) {});
     InstallEventResultDouble([](const std::string&) {});
+    InstallRengouConfirmDouble([](SRengouConfirmParam& param) { param.joined = 0; });
 }
 
 int Run(const std::uint8_t* data, std::size_t size) {

@@ -148,6 +148,7 @@
 #include "rules/record_ids.h"
 #include "data/environment.h"
 #include "rules/bushou_actions.h"
+#include "screens/mapinfo/rengou_confirm_dlg.h"
 #include "screens/strategy_screen.h"
 #include "setup/hero_chart_win.h"
 #include "setup/hero_story.h"
@@ -1068,6 +1069,8 @@ int main(int argc, char** argv) {
     // A finished work's result is read through at once.
     InstallNaiseiKekkaWindowDouble([](const SNaiseiKekkaData&) {});
     InstallHyoujouMokuhyouShowDouble([](const CouncilObjectiveView&) { RecordCall("Dialog ShowHyoujouMokuhyou"); });
+    // A coalition's invitation is declined and its announcement read, at once.
+    InstallRengouConfirmDouble([](SRengouConfirmParam& param) { param.joined = 0; });
     if (!platform::StartUp()) {
         std::fprintf(stderr, "zorel_driver: the platform layer cannot start\n");
         return 1;
