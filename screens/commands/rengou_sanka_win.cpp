@@ -12,6 +12,7 @@
 #include "lists/provisional_info_lists.h"
 #include "march/target_func.h"
 #include "rules/record_ids.h"
+#include "screens/mapinfo/info_text.h"
 #include "screens/strategy_screen.h"
 #include "stage/camera/camera_ctrl.h"
 #include "stage/core/stage.h"
@@ -55,20 +56,6 @@ bool RengouSankaColour(int forceId, std::array<float, 4>* colour) {
     return c.r != 0 && c.b != 0 && c.a != 0;
 }
 
-void RengouSankaText(CPrimFont* prim, const char* text, float px, float py, float w, int colour, int anchor) {
-    CTextLayout* layout = GetTextLayout();
-    if (layout == nullptr || text == nullptr || text[0] == '\0') {
-        prim->SetHidden(true);
-        return;
-    }
-    constexpr float kGlyph = 20.0f;
-    constexpr int kOutline = 18;
-    layout->Init(px, py, kGlyph, kGlyph, colour, kOutline);
-    layout->anchor = anchor;
-    prim->SetHidden(false);
-    (void)layout->Draw(prim, text, w);
-}
-
 }  // namespace
 
 // ---------------------------------------------------------------------------------------------
@@ -105,10 +92,7 @@ void CInfoRengouSankaButtonSet::Unregister() {
     SetVisible(false);
 }
 
-bool CInfoRengouSankaButtonSet::IsHovered() const {
-    const CCmnControl* hovered = GetWindowLayers().hovered;
-    return hovered == this || hovered == &memberButton;
-}
+bool CInfoRengouSankaButtonSet::IsHovered() const { return CCmnControl::IsHovered() || memberButton.IsHovered(); }
 
 void CInfoRengouSankaButtonSet::Draw() {
     if (!IsVisible()) return;
@@ -118,14 +102,14 @@ void CInfoRengouSankaButtonSet::Draw() {
     SetCommonWinBack(&prims.back, {x0, y0}, {static_cast<float>(kWidth), 66.0f}, false);
     int key = 0;
     char name[17] = {};
-    RengouSankaText(&prims.texts[0], GetSystemText(1570), x0 + 48, y0 + 8, 80, 13, kAnchorTopLeft);
+    (void)DrawInfoText(&prims.texts[0], GetSystemText(1570), x0 + 48, y0 + 8, 13, 80, kAnchorTopLeft);
     (void)std::snprintf(name, sizeof name, "%s",
                         RengouSankaIsForce(targetForce) ? GetForceColumnValueById(8, targetForce, &key) : "");
-    RengouSankaText(&prims.texts[1], name, x0 + 198, y0 + 8, 100, 9, kAnchorTopRight);
-    RengouSankaText(&prims.texts[2], GetSystemText(1571), x0 + 48, y0 + 38, 80, 13, kAnchorTopLeft);
+    (void)DrawInfoText(&prims.texts[1], name, x0 + 198, y0 + 8, 9, 100, kAnchorTopRight);
+    (void)DrawInfoText(&prims.texts[2], GetSystemText(1571), x0 + 48, y0 + 38, 13, 80, kAnchorTopLeft);
     const int first = members != nullptr && !members->empty() ? members->front() : -1;
     (void)std::snprintf(name, sizeof name, "%s", RengouSankaIsForce(first) ? GetForceColumnValueById(8, first, &key) : "");
-    RengouSankaText(&prims.texts[3], name, x0 + 198, y0 + 38, 100, 9, kAnchorTopRight);
+    (void)DrawInfoText(&prims.texts[3], name, x0 + 198, y0 + 38, 9, 100, kAnchorTopRight);
     QueueControlPrims(&prims);
     if (memberButton.IsVisible()) memberButton.Draw();
 }

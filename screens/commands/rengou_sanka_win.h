@@ -31,7 +31,8 @@ public:
     // Off its layers with its button.
     void Unregister();
     void Draw() override;
-    [[nodiscard]] bool IsHovered() const;
+    // Hovered itself or through its button.
+    [[nodiscard]] bool IsHovered() const override;
 
     CStringButtonListSys memberButton;
     struct SPrims {

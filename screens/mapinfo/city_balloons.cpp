@@ -46,8 +46,7 @@ constexpr int kCityBalloonRetainerSkill = 0;
 // The town kinds that yield, and the cap of a kind's value.
 constexpr std::array<int, 3> kCityBalloonYieldKinds = {18, 19, 20};
 constexpr long long kCityBalloonYieldCap = 300000;
-// The military icons: columns 36, 37, 38 with their sprite bases and places.
-constexpr std::array<int, 3> kCityBalloonIconColumn = {36, 37, 38};
+// The military icons of columns 36, 37 and 38: their sprite bases and places.
 constexpr std::array<int, 3> kCityBalloonIconBase = {1993, 1999, 1996};
 constexpr std::array<float, 3> kCityBalloonIconX = {124, 144, 164};
 constexpr int kCityBalloonMilitaryCap = 3000;
