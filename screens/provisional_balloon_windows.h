@@ -7,35 +7,19 @@
 #pragma once
 
 #include <cstdint>
+#include <type_traits>
 #include <vector>
 
 #include "screens/mapinfo/army_balloon.h"
 #include "screens/mapinfo/city_balloons.h"
 #include "screens/mapinfo/city_ref.h"
+#include "screens/mapinfo/diplomacy_city_balloon.h"
 #include "screens/mapinfo/gate_plate.h"
 #include "screens/mapinfo/region_balloon.h"
+#include "screens/mapinfo/selection_balloons.h"
 #include "screens/mapinfo/town_plate.h"
-#include "screens/provisional_city_balloon.h"
 #include "ui/instances/map_balloons.h"
 #include "ui/toolkit/anime_window.h"
-
-
-// The appointment balloon: a city with the officers it lists.
-class CBalloonNinmenInfoWinBase : public CMapCityBalloonBase {
-public:
-    void SetOfficers(const std::vector<int>& ids) { officers = ids; }
-    // The list emptied and its memory given back.
-    void ClearEntryList() { std::vector<int>().swap(officers); }
-    std::vector<int> officers;
-};
-class CBalloonGaikouInfoWinBase : public CMapCityBalloonBase {};
-// The council balloon; its own council flag is set in the council's second mode.
-class CBalloonHyoujouInfoWinBase : public CMapCityBalloonBase {
-public:
-    std::uint8_t councilFlag = 0;
-};
-class CBalloonGaikouCityInfoWinBase : public CMapCityBalloonBase {};
-
 
 
 // A map balloon over its window frame, shaped by its slot's row of the balloon table: Open
@@ -51,7 +35,10 @@ public:
         this->Refresh();
         this->SetVisible(true);
     }
-    void Close() override { this->SetVisible(false); }
+    void Close() override {
+        if constexpr (std::is_base_of_v<CMapBalloonWinBase, Window>) this->OnClose();
+        this->SetVisible(false);
+    }
 };
 
 // The region balloon: a plain window.

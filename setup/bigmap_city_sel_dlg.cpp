@@ -207,7 +207,7 @@ void CBigmapCitySelDlg::Update() {
     const SViewPoint at = BalloonPlace(cityButtons[static_cast<std::size_t>(city)].GetAbsoluteRect());
     balloon.x = at.x;
     balloon.y = at.y;
-    balloon.SetCity(city, &GetGameData().cities[static_cast<std::size_t>(city)]);
+    balloon.SetCity(city);
     balloon.SetVisible(active == 1);
 }
 

@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "screens/provisional_city_balloon.h"
+#include "screens/mapinfo/city_balloons.h"
 #include "ui/prims/prim.h"
 #include "ui/system/fade_filter.h"
 #include "ui/toolkit/buttons.h"

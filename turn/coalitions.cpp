@@ -29,7 +29,7 @@
 #include "rules/player.h"
 #include "rules/random.h"
 #include "rules/record_ids.h"
-#include "screens/provisional_rengou_confirm.h"
+#include "screens/mapinfo/rengou_confirm_dlg.h"
 #include "setup/hero_story.h"
 #include "sound/sound_entry.h"
 #include "text/message_manager.h"
@@ -176,11 +176,13 @@ bool AskPlayer(CBushou& p, const CForce& pf, int target, const CBushou* tr, cons
     Speak(speaker, kMsgInvite);
     Close();
     SRengouConfirmParam param;
+    param.Init();
     param.targetForce = target;
     param.members = finalList;
     param.members.push_back(pf.id);
     param.mode = 0;
-    const bool join = RunRengouConfirmDlg(param) && param.answer == 1;
+    param.SetTargetRuler();
+    const bool join = RunRengouConfirmDlg(param) && param.joined == 1;
     (void)PlayOfficerVoice(join ? (byRuler ? 96 : 120) : (byRuler ? 59 : 123), pid, speaker, nullptr);
     Args({pid, speaker, Id(r), Id(tr)});
     Speak(pid, join ? kMsgJoin : kMsgDecline);
@@ -298,9 +300,11 @@ void ProcessCoalitions() {
             Speak(kNarrator, kMsgAgainstUs);
             Close();
             SRengouConfirmParam param;
+            param.Init();
             param.targetForce = t;
             param.members = finalList;
             param.mode = 1;
+            param.SetTargetRuler();
             (void)RunRengouConfirmDlg(param);
             (void)PlayOfficerVoice(91, pid, kNarrator, nullptr);
             Args({pid, kNarrator, Id(lr)});

@@ -16,6 +16,7 @@
 #include "fuzz/fuzz_target.h"
 #include "fuzz/support/fuzz_env.h"
 #include "lists/bushou_list.h"
+#include "screens/mapinfo/rengou_confirm_dlg.h"
 #include "ui/system/choice_box.h"
 #include "ui/system/help_once.h"
 #include "ui/system/message_win.h"
@@ -39,6 +40,7 @@ void SetUp() {
     InstallBushouListDouble(&AnswerBushouListAsOpened);
     InstallIdouMeireiDialogDouble([](CCmdIdouMeireiParam&) { return false; });
     InstallShutsujinDialogDouble([](CCmdShutsujinExec&) { return false; });
+    InstallRengouConfirmDouble([](SRengouConfirmParam& param) { param.joined = 0; });
 }
 
 int Run(const std::uint8_t* data, std::size_t size) {

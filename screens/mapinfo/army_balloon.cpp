@@ -47,10 +47,6 @@ void CBalloonGunzeiInfoWinBase::Update() {
     if (word >= 0) stateMarker.SetText(GetSystemText(word));
 }
 
-void CBalloonGunzeiInfoWinBase::Text(const char* text, float px, float py, int colour, float fit, int anchor) {
-    if (nextText_ < prims.texts.size()) (void)DrawInfoText(&prims.texts[nextText_++], text, px, py, colour, fit, anchor);
-}
-
 void CBalloonGunzeiInfoWinBase::Draw() {
     if (!IsVisible()) return;
     const CGunzei* army = ref.record;
@@ -59,9 +55,8 @@ void CBalloonGunzeiInfoWinBase::Draw() {
     const float y0 = static_cast<float>(at.y);
     SetBalloonFrame(&prims.frame, {x0, y0}, {static_cast<float>(kWidth), static_cast<float>(kHeight)});
     DrawGunzeiForceFlag(&prims.flag, {x0 + 8, y0 + 6}, ref.armyId);
-    nextText_ = 0;
-    for (CPrimFont& prim : prims.texts) prim.SetHidden(true);
-    Text(army != nullptr ? army->GetName() : nullptr, x0 + 32, y0 + 8, kArmyBalloonValue, 0, kAnchorTopLeft);
+    texts_.Begin(prims.texts);
+    texts_.Draw(army != nullptr ? army->GetName() : nullptr, x0 + 32, y0 + 8, kArmyBalloonValue, 0, kAnchorTopLeft);
     const SGunzeiPanelFigures figures = GetGunzeiPanelFigures(army);
     char units[16] = {};
     char troops[16] = {};
@@ -73,10 +68,10 @@ void CBalloonGunzeiInfoWinBase::Draw() {
     (void)FormatDataText(days, sizeof days, GetSystemText(668), {figures.provisions});
     (void)std::snprintf(attack, sizeof attack, "%d", figures.attack);
     (void)std::snprintf(heika, sizeof heika, "%d", figures.heika);
-    Text(GetSystemText(567), x0 + 8, y0 + 32, kArmyBalloonLabel, 0, kAnchorTopLeft);
-    Text(units, x0 + 70, y0 + 32, kArmyBalloonValue, 0, kAnchorTopRight);
-    Text(GetSystemText(728), x0 + 79, y0 + 32, kArmyBalloonLabel, 0, kAnchorTopLeft);
-    Text(troops, x0 + 181, y0 + 32, kArmyBalloonValue, 0, kAnchorTopRight);
+    texts_.Draw(GetSystemText(567), x0 + 8, y0 + 32, kArmyBalloonLabel, 0, kAnchorTopLeft);
+    texts_.Draw(units, x0 + 70, y0 + 32, kArmyBalloonValue, 0, kAnchorTopRight);
+    texts_.Draw(GetSystemText(728), x0 + 79, y0 + 32, kArmyBalloonLabel, 0, kAnchorTopLeft);
+    texts_.Draw(troops, x0 + 181, y0 + 32, kArmyBalloonValue, 0, kAnchorTopRight);
     struct SBalloonRow {
         float y;
         int label;
@@ -84,12 +79,12 @@ void CBalloonGunzeiInfoWinBase::Draw() {
     };
     const SBalloonRow rows[] = {{56, 564, days}, {80, 1162, attack}, {104, 1163, heika}, {128, 1064, nullptr}};
     for (const SBalloonRow& row : rows) {
-        Text(GetSystemText(row.label), x0 + 8, y0 + row.y, kArmyBalloonLabel, 0, kAnchorTopLeft);
-        Text(row.value != nullptr ? row.value : ArmyBalloonCell(8, army), x0 + 180, y0 + row.y, kArmyBalloonValue, 0,
+        texts_.Draw(GetSystemText(row.label), x0 + 8, y0 + row.y, kArmyBalloonLabel, 0, kAnchorTopLeft);
+        texts_.Draw(row.value != nullptr ? row.value : ArmyBalloonCell(8, army), x0 + 180, y0 + row.y, kArmyBalloonValue, 0,
              kAnchorTopRight);
     }
-    Text(GetSystemText(566), x0 + 8, y0 + 152, kArmyBalloonLabel, 0, kAnchorTopLeft);
-    Text(ArmyBalloonCell(9, army), x0 + 180, y0 + 152, kArmyBalloonValue, 0, kAnchorTopRight);
+    texts_.Draw(GetSystemText(566), x0 + 8, y0 + 152, kArmyBalloonLabel, 0, kAnchorTopLeft);
+    texts_.Draw(ArmyBalloonCell(9, army), x0 + 180, y0 + 152, kArmyBalloonValue, 0, kAnchorTopRight);
     QueueControlPrims(&prims);
     stateMarker.x = 133;
     stateMarker.y = 6;

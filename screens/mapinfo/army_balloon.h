@@ -6,7 +6,8 @@
 #include <array>
 
 #include "screens/mapinfo/city_ref.h"
-#include "screens/provisional_city_balloon.h"
+#include "screens/mapinfo/info_text.h"
+#include "screens/mapinfo/map_balloon_base.h"
 #include "ui/prims/prim.h"
 #include "ui/prims/prim_stretch.h"
 #include "ui/sprites/flag_painters.h"
@@ -37,6 +38,5 @@ public:
     } prims;
 
 private:
-    void Text(const char* text, float px, float py, int colour, float fit, int anchor);
-    std::size_t nextText_ = 0;
+    CInfoTextRun texts_;
 };

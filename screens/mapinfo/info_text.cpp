@@ -22,3 +22,14 @@ float DrawInfoText(CPrimFont* prim, const char* text, float px, float py, int co
     (void)layout->Draw(prim, text, fit);
     return fit > 0.0f ? std::min(size.width, fit) : size.width;
 }
+
+void CInfoTextRun::Begin(std::span<CPrimFont> prims) {
+    prims_ = prims;
+    next_ = 0;
+    for (CPrimFont& prim : prims_) prim.SetHidden(true);
+}
+
+float CInfoTextRun::Draw(const char* text, float px, float py, int colour, float fit, int anchor) {
+    if (next_ >= prims_.size()) return 0.0f;
+    return DrawInfoText(&prims_[next_++], text, px, py, colour, fit, anchor);
+}

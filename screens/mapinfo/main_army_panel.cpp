@@ -147,10 +147,6 @@ void CMainGunzeiInfoWin::Close() {
     closed = 1;
 }
 
-void CMainGunzeiInfoWin::Text(const char* text, float px, float py, int colour, float fit, int anchor) {
-    if (nextText_ < prims.texts.size()) (void)DrawInfoText(&prims.texts[nextText_++], text, px, py, colour, fit, anchor);
-}
-
 void CMainGunzeiInfoWin::Draw() {
     const CCmnView* up = parent;
     if (!IsVisible() || (up != nullptr && !up->IsVisible())) {
@@ -186,11 +182,10 @@ void CMainGunzeiInfoWin::Draw() {
         prims.face.SetHidden(true);
     }
     DrawGunzeiForceFlag(&prims.flag, {x0 + 8, y0 + 8}, shown.armyId);
-    nextText_ = 0;
-    for (CPrimFont& prim : prims.texts) prim.SetHidden(true);
-    Text(ArmyPanelCell(3, army), x0 + 28, y0 + 10, kArmyPanelValue, 100, kAnchorTopLeft);
+    texts_.Begin(prims.texts);
+    texts_.Draw(ArmyPanelCell(3, army), x0 + 28, y0 + 10, kArmyPanelValue, 100, kAnchorTopLeft);
     const int word = GetGunzeiStateTextId(shown.armyId);
-    Text(word >= 0 ? GetSystemText(word) : nullptr, x0 + 138, y0 + 10, kArmyPanelWord, 40, kAnchorTopLeft);
+    texts_.Draw(word >= 0 ? GetSystemText(word) : nullptr, x0 + 138, y0 + 10, kArmyPanelWord, 40, kAnchorTopLeft);
     constexpr float kSeparatorY[3] = {198, 252, 306};
     for (std::size_t i = 0; i < prims.separators.size(); ++i)
         SetPanelFrame(&prims.separators[i], {x0 + 2, y0 + kSeparatorY[i]}, 182);
@@ -225,10 +220,10 @@ void CMainGunzeiInfoWin::Draw() {
                              {258, 555, 40, mission, 40},      {282, 566, 40, letterTarget, 100},
                              {312, 1064, 40, ArmyPanelCell(8, army), 111}, {336, 566, 40, nullptr, 101}};
     for (const SArmyRow& row : rows) {
-        Text(GetSystemText(row.label), x0 + 8, y0 + row.y, kArmyPanelLabel, row.labelWidth, kAnchorTopLeft);
+        texts_.Draw(GetSystemText(row.label), x0 + 8, y0 + row.y, kArmyPanelLabel, row.labelWidth, kAnchorTopLeft);
         // Column 9 last: the cells of one column share a buffer.
         const char* value = row.value != nullptr || row.y != 336 ? row.value : ArmyPanelCell(9, army);
-        Text(value, x0 + 178, y0 + row.y, kArmyPanelValue, row.width, kAnchorTopRight);
+        texts_.Draw(value, x0 + 178, y0 + row.y, kArmyPanelValue, row.width, kAnchorTopRight);
     }
     QueueControlPrims(&prims);
     preview = 0;

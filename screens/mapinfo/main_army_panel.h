@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "screens/mapinfo/city_ref.h"
+#include "screens/mapinfo/info_text.h"
 #include "ui/prims/prim.h"
 #include "ui/prims/prim_stretch.h"
 #include "ui/sprites/flag_painters.h"
@@ -68,6 +69,5 @@ public:
     std::uint8_t hideRequest = 0;
 
 private:
-    void Text(const char* text, float px, float py, int colour, float fit, int anchor);
-    std::size_t nextText_ = 0;
+    CInfoTextRun texts_;
 };

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "screens/provisional_city_balloon.h"
+#include "screens/mapinfo/map_balloon_base.h"
 
 // What the balloon names: a place and a text id (a system text below 3000; -1 names the place).
 struct SRegionTarget {

@@ -425,7 +425,7 @@ void CBalloonManager::ShowCityBalloon(int city, SBalloonPoint mouse) {
         } else if (const CityIdList* list = GetCityBushouList(&GetGameData().cities[static_cast<std::size_t>(city)])) {
             for (std::size_t n = 0; n < list->Size(); ++n) officers.push_back(list->At(n));
         }
-        w.appointment.SetOfficers(officers);
+        w.appointment.SetBushouList(officers);
         w.appointment.SetCityRef(reference);
         OpenNear(w.appointment, mouse);
         return;

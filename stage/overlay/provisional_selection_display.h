@@ -27,6 +27,8 @@ struct SStageHighlightSet {
 
 struct SStageSelectionDisplay {
     std::array<SStageHighlightSet, 2> highlight{};
+    // The stage's diplomacy view: the coalition's selection turns it on for its run.
+    std::uint8_t diplomacyView = 0;
     // The stage's selection switch: set by the map-target selections for their duration.
     std::uint8_t selectionSwitch = 0;
     // The map focus's selection flag: set while a counted map selection is open.

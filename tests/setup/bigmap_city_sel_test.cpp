@@ -174,7 +174,7 @@ TEST_F(BigmapCitySelTest, ARightClickBacksOutWhileTheBalloonFollowsTheHoveredCit
     EXPECT_EQ(map.Run(), 0);
     EXPECT_EQ(map.resultOfficer, -1);
     EXPECT_TRUE(shown);
-    EXPECT_EQ(map.balloon.cityId, kTopCity);
+    EXPECT_EQ(map.balloon.ref.cityId, kTopCity);
     const SViewRect button = map.cityButtons[kTopCity].GetAbsoluteRect();
     EXPECT_EQ(map.balloon.y, button.y + button.height + 24) << "below a city near the top";
     EXPECT_EQ(map.balloon.x, button.x + button.width / 2 - 94);

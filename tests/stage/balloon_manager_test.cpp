@@ -11,6 +11,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/data_archive.h"
@@ -376,6 +377,21 @@ TEST_F(BalloonManagerTest, ShowForAForceKeepsCurrentAndShowsItsBalloonAgain) {
     EXPECT_EQ(Screen().m_CityInfoWin.city, 2);
     EXPECT_TRUE(Screen().m_CityInfoWin.IsVisible());
     EXPECT_EQ(Screen().mainInfoOpened, 1);
+}
+
+// The council balloon's proposal flag follows the screen mode at every opening: set in the
+// council's second mode, cleared in its first, so that a later opening reads the city's own
+// objective again.
+TEST_F(BalloonManagerTest, TheCouncilBalloonsProposalFlagIsSetOnlyInTheSecondMode) {
+    const int city = 3;
+    const auto& council = static_cast<const CBalloonHyoujouInfoWinBase&>(
+        static_cast<const CCouncilBalloonWin&>(Window(CBalloonManager::kCouncilBalloon)));
+    for (const auto& [mode, flag] : {std::pair{28, 1}, std::pair{27, 0}, std::pair{28, 1}, std::pair{27, 0}}) {
+        Screen().m_ScreenMode = mode;
+        Balloons().ShowFor(STargetRef::Place(GetPlaceFunc(city)));
+        EXPECT_EQ(Shown(), (std::vector<int>{CBalloonManager::kCouncilBalloon})) << mode;
+        EXPECT_EQ(council.councilFlag, flag) << mode;
+    }
 }
 
 TEST_F(BalloonManagerTest, AnAppointmentCityWithoutEntriesOpensNoBalloonButAsksForItsArcs) {

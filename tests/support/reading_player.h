@@ -1,8 +1,9 @@
 // The player of the long runs: he reads the quarter's merit ranking, a finished work's result, a
 // council's map and its objectives, takes an officer list as it opens and goes on, leaves the
 // transfer order offered after his corps takes a city (and any personnel dialog on the map),
-// declines an envoy's proposal put to him and declines to march in a sortie, as the headless
-// driver's player does. Held by a fixture, it stands the doubles in for its lifetime.
+// declines an envoy's proposal put to him, declines to march in a sortie and declines a
+// coalition's invitation, as the headless driver's player does. Held by a fixture, it stands the
+// doubles in for its lifetime.
 #pragma once
 
 #include "dialogs/council_objective_show.h"
@@ -14,6 +15,7 @@
 #include "dialogs/naisei_kekka_dlg.h"
 #include "lists/bushou_list.h"
 #include "dialogs/sortie_dlg.h"
+#include "screens/mapinfo/rengou_confirm_dlg.h"
 
 namespace zorel::test {
 
@@ -30,6 +32,8 @@ struct ScopedReadingPlayer {
         InstallEnvoyDialogDouble([](std::string_view, void*) { return false; });
         // He does not take part in sorties: an invitation or an order to march is declined.
         InstallShutsujinDialogDouble([](CCmdShutsujinExec&) { return false; });
+        // A coalition's invitation he declines; its announcement he reads.
+        InstallRengouConfirmDouble([](SRengouConfirmParam& param) { param.joined = 0; });
     }
     ~ScopedReadingPlayer() {
         InstallKousekiRankingDialogDouble(nullptr);
@@ -41,6 +45,7 @@ struct ScopedReadingPlayer {
         InstallGundanHenseiDialogDouble(nullptr);
         InstallEnvoyDialogDouble(nullptr);
         InstallShutsujinDialogDouble(nullptr);
+        InstallRengouConfirmDouble(nullptr);
     }
     ScopedReadingPlayer(const ScopedReadingPlayer&) = delete;
     ScopedReadingPlayer& operator=(const ScopedReadingPlayer&) = delete;

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <deque>
 #include <map>
 #include <string>
 #include <vector>
@@ -15,7 +16,7 @@
 #include "rules/diplomacy_records.h"
 #include "rules/force_relations.h"
 #include "rules/random.h"
-#include "screens/provisional_rengou_confirm.h"
+#include "screens/mapinfo/rengou_confirm_dlg.h"
 #include "tests/rules/rules_message_fixture.h"
 #include "tests/turn/forces_world.h"
 #include "turn/history_figures.h"
@@ -59,16 +60,33 @@ protected:
         world.Game().state.option[0] = 0;
         // Wei broke faith: infamous until day 900.
         SetForceBrokeFaithUntilDay(world.Force(World::kWei), 900);
-        ResetProvisionalRengouConfirm();
+        ResetConfirm();
+        InstallRengouConfirmDouble([this](SRengouConfirmParam& param) {
+            param.joined = 0;
+            if (param.mode == 0 && !answers_.empty()) {
+                param.joined = answers_.front() ? 1 : 0;
+                answers_.pop_front();
+            }
+            confirmRuns_.push_back(param);
+        });
         ResetHistoryFigures();
         DayDrawing(true);
     }
     void TearDown() override {
         SetCoalitionReachForTests(nullptr);
-        ResetProvisionalRengouConfirm();
+        InstallRengouConfirmDouble(nullptr);
+        ResetConfirm();
         ResetHistoryFigures();
         RulesMessageTest::TearDown();
     }
+    // The confirmation's answers (true: the player joins); once used up the player declines.
+    void Answer(std::vector<bool> joins) { answers_ = std::deque<bool>(joins.begin(), joins.end()); }
+    void ResetConfirm() {
+        answers_.clear();
+        confirmRuns_.clear();
+    }
+    std::deque<bool> answers_;
+    std::vector<SRengouConfirmParam> confirmRuns_;
     // The first day from 400 on whose draw for Wei forms a coalition at the 30 % of no influence
     // (or, with formed false, does not).
     void DayDrawing(bool formed) {
@@ -188,7 +206,7 @@ TEST_F(CoalitionsTest, TheStrongestMustHoldTheMostCitiesAndTheMostTroops) {
         world.Game().state.option[0] = static_cast<std::uint8_t>(c.difficulty);
         world.SetPlayer(c.player);
         // The player's officer is no key retainer of a member but its ruler: he is asked, and joins.
-        ScriptRengouConfirmAnswers({true});
+        Answer({true});
         Troops(World::kWei, c.wei);
         Troops(World::kShu, c.shu);
         Troops(kWu, c.wu);
@@ -201,26 +219,26 @@ TEST_F(CoalitionsTest, TheStrongestMustHoldTheMostCitiesAndTheMostTroops) {
 TEST_F(CoalitionsTest, ThePlayersRulerIsAskedAndADecliningForceIsLeftOut) {
     world.SetPlayer(World::kLiu);
     Influence(World::kLiu, 9000);  // Shu first among the members
-    ScriptRengouConfirmAnswers({false});
+    Answer({false});
     ProcessCoalitions();
-    ASSERT_EQ(RengouConfirmRuns().size(), 1u);
-    EXPECT_EQ(RengouConfirmRuns()[0].mode, 0);
-    EXPECT_EQ(RengouConfirmRuns()[0].members, (std::vector<int>{kWu, kYan, kQi, World::kShu}));
+    ASSERT_EQ(confirmRuns_.size(), 1u);
+    EXPECT_EQ(confirmRuns_[0].mode, 0);
+    EXPECT_EQ(confirmRuns_[0].members, (std::vector<int>{kWu, kYan, kQi, World::kShu}));
     EXPECT_EQ(Members(), (std::vector<int>{kWu, kYan, kQi}));
     EXPECT_EQ(world.Game().state.coalitionLeaderForce, kWu);
     // Joining, Shu leads.
     DissolveCoalition(false);
-    ScriptRengouConfirmAnswers({true});
+    Answer({true});
     ProcessCoalitions();
     EXPECT_EQ(Members(), (std::vector<int>{World::kShu, kWu, kYan, kQi}));
     EXPECT_EQ(world.Game().state.coalitionLeaderForce, World::kShu);
     // Under an officer who neither rules nor is its first key retainer his force is not invited.
     DissolveCoalition(false);
     world.SetPlayer(World::kZhang);
-    ScriptRengouConfirmAnswers({true});
-    ResetProvisionalRengouConfirm();
+    Answer({true});
+    ResetConfirm();
     ProcessCoalitions();
-    EXPECT_TRUE(RengouConfirmRuns().empty());
+    EXPECT_TRUE(confirmRuns_.empty());
     EXPECT_EQ(Members(), (std::vector<int>{kWu, kYan, kQi}));
 }
 

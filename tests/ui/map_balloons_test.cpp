@@ -124,7 +124,7 @@ TEST_F(BalloonsManagerTest, TheTwelveAreAttachedInTheTablesOrderWithTheirIdsSize
 
 TEST_F(BalloonsManagerTest, ClearDetachesTheAppointmentBalloonByItsOwnDetachAndTheRestByTheManager) {
     auto& appointment = static_cast<CAppointmentBalloonWin&>(Window(kMapBalloonAppointment));
-    appointment.SetOfficers({4, 9, 12});
+    appointment.SetBushouList({4, 9, 12});
     GetBalloonManager().Clear();
     for (int slot = 0; slot < kMapBalloonCount; ++slot) {
         EXPECT_TRUE(ListsHolding(&Window(slot)).empty()) << GetMapBalloonRow(slot).shows;

@@ -164,6 +164,7 @@
 #include "rules/record_ids.h"
 #include "data/environment.h"
 #include "rules/bushou_actions.h"
+#include "screens/mapinfo/rengou_confirm_dlg.h"
 #include "screens/strategy_screen.h"
 #include "setup/hero_chart_win.h"
 #include "setup/hero_story.h"
@@ -1163,6 +1164,8 @@ int main(int argc, char** argv) {
     InstallEnvoyDialogDouble([](std::string_view, void*) { return false; });
     // An invitation or an order to join a sortie is declined, as the dialog's cancel would.
     InstallShutsujinDialogDouble([](CCmdShutsujinExec&) { return false; });
+    // A coalition's invitation is declined and its announcement read, at once.
+    InstallRengouConfirmDouble([](SRengouConfirmParam& param) { param.joined = 0; });
     if (!platform::StartUp()) {
         std::fprintf(stderr, "zorel_driver: the platform layer cannot start\n");
         return 1;

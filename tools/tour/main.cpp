@@ -80,6 +80,7 @@
 #include "march/gunzei_func.h"
 #include "march/target_func.h"
 #include "rules/bushou_getters.h"
+#include "rules/city_lists.h"
 #include "rules/player.h"
 #include "rules/record_ids.h"
 #include "engine/device/graphics_device.h"
@@ -95,6 +96,7 @@
 #include "screens/commands/force_command_table.h"
 #include "screens/commands/main_command_bar.h"
 #include "screens/commands/select_city_win.h"
+#include "screens/mapinfo/main_city_panel.h"
 #include "screens/strategy_screen.h"
 #include "setup/confirm_sel_dlg.h"
 #include "setup/entry_sel_dlg.h"
@@ -195,6 +197,7 @@ enum class Screen {
     MapOrder,
     OfficerList,
     HelpList,
+    CityPanel,
     MapAlliance,
     CouncilVote,
     End
@@ -203,7 +206,8 @@ constexpr const char* kScreenNames[] = {"film",          "title",         "notic
                                         "hero-chart",    "setup-scenario", "setup-entries", "setup-officer",
                                         "setup-options", "setup-confirmation", "map",        "map-city",      "map-balloon",   "map-armies",    "map-bar",       "map-office",    "map-work",      "map-shop",      "map-army-menu", "map-reorganise", "system-menu",
                                         "save-window",   "load-window",   "battle",        "map-order",
-                                        "officer-list",  "help-list",     "map-alliance",  "council-vote"};
+                                        "officer-list",  "help-list",     "city-panel",    "map-alliance",
+                                        "council-vote"};
 constexpr int kScreens = static_cast<int>(Screen::End);
 
 struct Tour {
@@ -328,6 +332,10 @@ bool ScreenUp(Screen screen) {
         }
         case Screen::OfficerList: return FindShown<CIchiranBushouList>() != nullptr;
         case Screen::HelpList: return FindShown<CHelpIchiranList>() != nullptr;
+        case Screen::CityPanel: {
+            const CMainCityInfoWinBase& panel = GetStrategyWinMgr().m_CityInfoWin;
+            return panel.IsVisible() && panel.SelectedPage() == kCityPanelPageOfficers;
+        }
         case Screen::MapAlliance: {
             const auto* dialog = dynamic_cast<const CCmdDoumeiDlgBase*>(g_CmdDlgTop);
             return dialog != nullptr && dialog->IsVisible() && dialog->Step() == 2;
@@ -420,6 +428,7 @@ void LeaveScreen(Screen screen) {
         case Screen::MapOrder: QueueBack(); break;  // back to the city choice, where a second cancels
         case Screen::OfficerList: QueueBack(); break;  // a right click closes the list
         case Screen::HelpList: QueueBack(); break;     // closed with nothing chosen: the help ends
+        case Screen::CityPanel: break;                 // the panel stays; the diplomacy follows
         case Screen::MapAlliance: QueueBack(); break;  // back to the target's choice, where a second cancels
         case Screen::CouncilVote: QueueBack(); break;  // a right click closes the view: the tour ends
         case Screen::Film:
@@ -615,6 +624,17 @@ void ProbeScreen(Screen screen, SPictureProbe& probe) {
         case Screen::HelpList:
             if (const CHelpIchiranList* list = FindShown<CHelpIchiranList>()) zorel::probes::ProbeHelpList(*list, probe);
             break;
+        case Screen::CityPanel: {
+            // The officer page: its first row's name and figures marked on the panel.
+            const CMainCityInfoWinBase& panel = GetStrategyWinMgr().m_CityInfoWin;
+            if (!panel.rows.empty() && panel.rows[0].IsVisible()) {
+                const SViewRect r = panel.rows[0].GetAbsoluteRect();
+                probe.ExpectMarks("officer row", r, r.x + r.width, 2);
+            } else {
+                probe.misses += "officer rows ";
+            }
+            break;
+        }
         default: break;
     }
 }
@@ -695,6 +715,47 @@ void CheckFrameLimit() {
     RequestQuit();
 }
 
+// A city with serving officers besides the player's, so that the panel has an officer page: the
+// one he stands in, else his home city, else the first of the land.
+int TourCityPanelCity() {
+    const CBushou* player = GetPlayerBushou();
+    const int playerId = GetPlayerBushouId();
+    auto others = [playerId](int city) {
+        if (city < 0 || city >= static_cast<int>(CCity::kCount)) return false;
+        const CityIdList* serving = GetCityBushouList(&GetGameData().cities[static_cast<std::size_t>(city)]);
+        if (serving == nullptr) return false;
+        for (std::size_t n = 0; n < serving->Size(); ++n)
+            if (static_cast<int>(serving->At(n)) != playerId) return true;
+        return false;
+    };
+    for (const int city : {player != nullptr ? player->GetPresentCityId() : -1, player != nullptr ? player->GetCityId() : -1})
+        if (others(city)) return city;
+    for (int city = 0; city < static_cast<int>(CCity::kCount); ++city)
+        if (others(city)) return city;
+    return -1;
+}
+
+// The main city panel on its officer page, the camera over its city.
+bool ShowTourCityPanel() {
+    const int city = TourCityPanelCity();
+    const CPlaceFunc* place = city >= 0 ? GetPlaceFunc(static_cast<std::uint32_t>(city)) : nullptr;
+    if (place == nullptr) {
+        std::fprintf(stderr, "zorel_tour: no city with officers for the city panel\n");
+        g_tour.failed = true;
+        return false;
+    }
+    float x = 0.0f;
+    float y = 0.0f;
+    float z = 0.0f;
+    place->GetWorldPosition(&x, &y, &z);
+    GetStage().cameraCtrl.MoveToNow(vhgl::S_VECTOR4{x, 0.0f, z, 1.0f}, GetZoomLevelDistance(3), 0.0);
+    CMainCityInfoWinBase& panel = GetStrategyWinMgr().m_CityInfoWin;
+    panel.SetCity(city);
+    panel.Open();
+    panel.SelectPage(kCityPanelPageOfficers);
+    return true;
+}
+
 // The officer list over the first officers of the land, run as the game's dialogs run it.
 void RunTourOfficerList() {
     std::vector<CBushou*> officers;
@@ -773,10 +834,15 @@ void StepPlayer() {
         g_tour.officerListClosed = true;
     } else if (g_tour.at == Screen::HelpList && g_tour.officerListClosed && !g_tour.helpListOpened) {
         // The help topics as the system menu's help entry lists them, the first one read; once he
-        // has closed the list he turns to his diplomacy.
+        // has closed the list he looks at a city's panel, then turns to his diplomacy.
         g_tour.helpListOpened = true;
         MarkHelpTopicSeen(0);
         RunHelpList();
+        // Then he looks at who serves in a city on the city panel's officer page.
+        if (g_tour.at == Screen::CityPanel && ShowTourCityPanel()) {
+            while (g_tour.at == Screen::CityPanel && !g_tour.failed && RunFrame() == 0) {
+            }
+        }
         g_tour.helpListClosed = true;
     } else if (g_tour.at == Screen::MapAlliance && g_tour.helpListClosed && !g_tour.allianceOpened) {
         // Then he asks a force for an alliance from the diplomacy family of the office's menu: the

@@ -283,14 +283,15 @@ TEST_F(MapOverlaysGlTest, RouteArrowsAnArcAndACityBalloonShowTogetherOverTheMap)
     const int w = balloon.width;
     const int h = balloon.height;
     const Rgb ground = Pixel(at.x - 6, at.y + h / 2);
-    const Rgb fill = Pixel(at.x + 14, at.y + h / 2);
+    // The band between the durability row and the officers' row holds no text.
+    const int band = at.y + 84;
+    const Rgb fill = Pixel(at.x + 14, band);
     const Rgb frame = Pixel(at.x + w / 2, at.y + 1);
     bool plate = fill.r > 200 && fill.g > 200 && fill.b > 200 && Distance(fill, ground) > 60 && Distance(frame, ground) > 60 &&
                  Distance(frame, fill) > 6;
-    // The fill's corners of the inside (away from the caption) are the fill's colour; the frame's
-    // top and bottom bands grow with the balloon's height, so the corners are a quarter in.
-    for (const auto& [fx, fy] : {std::pair{at.x + 12, at.y + h / 4}, std::pair{at.x + w - 12, at.y + h / 4},
-                                 std::pair{at.x + 12, at.y + h * 3 / 4}, std::pair{at.x + w - 12, at.y + h * 3 / 4}}) {
+    // The fill runs across that empty band, from one side to the other.
+    for (const auto& [fx, fy] : {std::pair{at.x + 12, band}, std::pair{at.x + w / 2, band},
+                                 std::pair{at.x + w - 12, band}, std::pair{at.x + w - 12, band + 2}}) {
         plate = plate && Distance(Pixel(fx, fy), fill) <= 12;
     }
     // The frame runs round the plate: its top, bottom, left and right edges alike.

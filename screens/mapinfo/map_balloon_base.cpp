@@ -1,10 +1,7 @@
-// Stand-in until the map information windows are built.
-#include "screens/provisional_city_balloon.h"
+#include "screens/mapinfo/map_balloon_base.h"
 
 #include <cstring>
 
-#include "data/city.h"
-#include "data/game.h"
 #include "text/big5_text.h"
 #include "ui/instances/map_balloons.h"
 #include "ui/sprites/frame_painters.h"
@@ -46,25 +43,4 @@ void CMapBalloonWinBase::Draw() {
     label_.colourSlot = kBalloonCaptionColour;
     label_.anchor = kBalloonCaptionAnchor;
     label_.Draw(0, -1, at.x, at.y, width, height);
-}
-
-void CBalloonCityInfoWinBase::SetCity(int id, const CCity* record) {
-    cityId = id;
-    city = record;
-    ref = CityInfoRef{id, record, kCityRefNoCity};
-    SetCaption(record != nullptr ? record->GetName() : nullptr);
-    ++refreshes;
-}
-
-void CBalloonCityInfoWinBase::SetCityRef(const CityInfoRef& reference) {
-    ref = reference;
-    ref.Update();
-    cityId = ref.cityId;
-    city = ref.city;
-    Refresh();
-}
-
-void CBalloonCityInfoWinBase::Refresh() {
-    SetCaption(city != nullptr ? city->GetName() : nullptr);
-    ++refreshes;
 }

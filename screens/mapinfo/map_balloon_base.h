@@ -1,17 +1,13 @@
-// Stand-in until the map information windows are built.
-// The city balloon of the map information windows, and the plain balloon panel the map's balloons
-// share until they are built: a framed panel with one caption line (the name of what it shows).
-// Each keeps what it was given; a refresh brings its caption up to date.
+// The balloon panel the map's balloons share: a framed panel with one caption line (the name of
+// what it shows), which the balloons with figures of their own draw over with their own prims.
+// Each keeps what it was given; a refresh brings its caption up to date. Main thread only.
 #pragma once
 
-#include <cstdint>
+#include <cstddef>
 
-#include "screens/mapinfo/city_ref.h"
 #include "ui/prims/prim_stretch.h"
 #include "ui/toolkit/text_label.h"
 #include "ui/toolkit/window.h"
-
-class CCity;
 
 inline constexpr std::size_t kBalloonCaptionBytes = 64;
 
@@ -22,6 +18,8 @@ public:
     bool Init();
     // What the balloon shows brought up to date (its caption).
     virtual void Refresh() {}
+    // What the balloon forgets when the map's balloons hide it.
+    virtual void OnClose() {}
     // The framed panel with the caption, while visible.
     void Draw() override;
     // The caption, cut at the last whole character within 64 bytes; none for null.
@@ -34,18 +32,4 @@ public:
 protected:
     CPrimStretch9 frame_;
     CTextLabel label_;
-};
-
-class CBalloonCityInfoWinBase : public CMapBalloonWinBase {
-public:
-    // The city the balloon shows (id and record), refreshed at once.
-    void SetCity(int id, const CCity* record);
-    // The reference given, resolved; the caption its city's name.
-    void SetCityRef(const CityInfoRef& reference);
-    void Refresh() override;
-
-    int cityId = -1;
-    const CCity* city = nullptr;
-    CityInfoRef ref;
-    int refreshes = 0;
 };

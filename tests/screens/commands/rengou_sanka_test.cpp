@@ -1,0 +1,199 @@
+// The coalition participation selection over the small map and the coalition confirmation's
+// record: the told-only window ends on its one button without a question, a no to either question
+// keeps the window and a yes writes the answer, the member list shown from its button, both sides
+// lit on the stage and put back at close, and the record's ruler taken from the target force.
+#include "screens/commands/rengou_sanka_win.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "app/ui_colors.h"
+#include "data/force.h"
+#include "data/force_color.h"
+#include "data/game.h"
+#include "lists/provisional_info_lists.h"
+#include "screens/mapinfo/rengou_confirm_dlg.h"
+#include "stage/overlay/provisional_selection_display.h"
+#include "text/message_manager.h"
+#include "tests/screens/commands/select_harness.h"
+#include "ui/system/yes_no_box.h"
+
+namespace zorel::test {
+namespace {
+
+std::vector<std::string>& RengouQuestions() {
+    static std::vector<std::string> asked;
+    return asked;
+}
+bool& RengouAnswer() {
+    static bool yes = true;
+    return yes;
+}
+bool RengouYesNo(const char* text) {
+    RengouQuestions().emplace_back(text != nullptr ? text : "");
+    return RengouAnswer();
+}
+
+class RengouSankaTest : public SelectionHarness {
+protected:
+    void SetUp() override {
+        SelectionHarness::SetUp();
+        RengouQuestions().clear();
+        RengouAnswer() = true;
+        InstallYesNoBoxDouble(&RengouYesNo);
+        ResetProvisionalInfoLists();
+    }
+    void TearDown() override {
+        InstallYesNoBoxDouble(nullptr);
+        ResetProvisionalInfoLists();
+        SelectionHarness::TearDown();
+    }
+    static std::vector<PopupPass> ClickOnControl(const CCmnControl& control) {
+        const SViewRect r = control.GetAbsoluteRect();
+        return LeftClick(r.x + r.width / 2, r.y + r.height / 2);
+    }
+    void Settle() { UpdateInput({5, 5, 0}); }
+    const std::vector<int> members_{World::kShu};
+};
+
+TEST_F(RengouSankaTest, ToldOnlyTheOneButtonEndsTheRunWithoutAQuestion) {
+    CCmnSelectStageRengouSankaWinBase window;
+    window.SetCoalition(members_, World::kWei, true);
+    window.Open();
+    window.SetCandidates({}, 14);
+    const CDlgButton& ok = window.coalitionButtons.buttons[0];
+    ASSERT_EQ(ok.GetId(), kRengouSankaJoinId);
+    EXPECT_EQ(ok.imageKind, 22);
+    EXPECT_FALSE(window.coalitionButtons.buttons[1].IsVisible()) << "no second button";
+    EXPECT_FALSE(window.decideButtons.IsVisible());
+    EXPECT_EQ(Screen().m_SelectionButtons, &window.coalitionButtons);
+    Settle();
+    Script(ClickOnControl(ok));
+    (void)window.Run();
+    EXPECT_TRUE(ScriptDone());
+    EXPECT_TRUE(RengouQuestions().empty());
+    EXPECT_EQ(window.joined, 0);
+    window.Close();
+    EXPECT_EQ(Screen().m_SelectionButtons, nullptr);
+}
+
+TEST_F(RengouSankaTest, ANoKeepsTheWindowAndAYesWritesTheAnswer) {
+    const struct {
+        const char* name;
+        int control;
+        bool yes;
+        bool ends;
+        int joined;
+    } cases[] = {
+        {"join, yes", kRengouSankaJoinId, true, true, 1},
+        {"join, no", kRengouSankaJoinId, false, false, 0},
+        {"decline, no", kRengouSankaDeclineId, false, false, 1},
+        {"decline, yes", kRengouSankaDeclineId, true, true, 0},
+        {"another control", 391, true, false, 1},
+    };
+    CCmnSelectStageRengouSankaWinBase window;
+    window.SetCoalition(members_, World::kWei, false);
+    window.Open();
+    EXPECT_EQ(window.coalitionButtons.buttons[0].imageKind, 26);
+    EXPECT_EQ(window.coalitionButtons.buttons[1].GetId(), kRengouSankaDeclineId);
+    EXPECT_EQ(window.coalitionButtons.buttons[1].imageKind, 27) << "a right click does not end it";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        window.joined = c.control == kRengouSankaJoinId ? 0 : 1;
+        RengouAnswer() = c.yes;
+        RengouQuestions().clear();
+        EXPECT_EQ(window.OnControlClick(c.control), c.ends);
+        EXPECT_EQ(window.joined, c.joined);
+        EXPECT_EQ(RengouQuestions().size(), c.control == 391 ? 0u : 1u);
+    }
+    window.Close();
+}
+
+TEST_F(RengouSankaTest, TheMemberButtonListsTheMembersAndTheRunGoesOn) {
+    CCmnSelectStageRengouSankaWinBase window;
+    const std::vector<int> members{World::kShu, 5, 7};
+    window.SetCoalition(members, World::kWei, false);
+    window.Open();
+    EXPECT_EQ(window.pane.memberButton.GetId(), kRengouSankaMembersId);
+    EXPECT_FALSE(window.OnControlClick(kRengouSankaMembersId));
+    ASSERT_EQ(InfoListRuns().size(), 1u);
+    EXPECT_EQ(InfoListRuns()[0].view, EInfoListView::Force);
+    EXPECT_EQ(InfoListRuns()[0].rows, members);
+    EXPECT_EQ(InfoListRuns()[0].mode, 4) << "view only";
+    window.Close();
+}
+
+TEST_F(RengouSankaTest, BothSidesAreLitWhileOpenAndTheViewIsGivenBack) {
+    SStageSelectionDisplay& display = GetStageSelectionDisplay();
+    for (const int target : {World::kWei, 60}) {
+        SCOPED_TRACE(target);
+        display.diplomacyView = 0;
+        CCmnSelectStageRengouSankaWinBase window;
+        window.SetCoalition(members_, target, false);
+        window.Open();
+        const SStageHighlightSet& set = display.highlight[0];
+        EXPECT_TRUE(set.on);
+        EXPECT_EQ(set.cities, members_);
+        EXPECT_EQ(set.otherCities, target == World::kWei ? std::vector<int>{World::kWei} : std::vector<int>{});
+        // A colour is switched on only when its red, blue and alpha bytes are all above 0.
+        const UiColor wei = GetForceColor(GetGameData().forces[World::kWei].colorId, 255);
+        EXPECT_EQ(set.otherColourOn, target == World::kWei && wei.r != 0 && wei.b != 0);
+        EXPECT_EQ(display.diplomacyView, 1);
+        window.Close();
+        EXPECT_FALSE(display.highlight[0].on);
+        EXPECT_EQ(display.diplomacyView, 0);
+    }
+}
+
+TEST_F(RengouSankaTest, TheRecordTakesTheTargetsRulerOrIsClearedForABadTarget) {
+    SRengouConfirmParam param;
+    param.Init();
+    param.targetForce = World::kWei;
+    param.members = {World::kShu};
+    param.SetTargetRuler();
+    EXPECT_EQ(param.targetRuler, World::kCao);
+    EXPECT_EQ(GetRengouConfirmFocusCity(param.targetRuler), World::kXuchang);
+    EXPECT_EQ(GetRengouConfirmFocusCity(-1), -1);
+    param.targetForce = 60;
+    param.SetTargetRuler();
+    EXPECT_EQ(param.targetForce, -1);
+    EXPECT_EQ(param.targetRuler, -1);
+    EXPECT_TRUE(param.members.empty());
+}
+
+TEST_F(RengouSankaTest, TheConfirmationsRunCaptionsTheSelectionAndHandsBackItsAnswer) {
+    SRengouConfirmParam param;
+    param.Init();
+    param.targetForce = World::kWei;
+    param.members = members_;
+    param.mode = 0;
+    param.joined = 1;
+    param.SetTargetRuler();
+    bool inSelection = false;
+    int shownMembers = -1;
+    // The selection is looked at while it takes the map, then the frames end.
+    Script({{{5, 5, 0}, false, [&] {
+                 inSelection = Screen().m_InSelection;
+                 if (g_SelectInfoWin != nullptr)
+                     shownMembers = static_cast<int>(
+                         static_cast<CCmnSelectStageRengouSankaWinBase*>(g_SelectInfoWin)->members.size());
+             }},
+            {{5, 5, 0}, true}});
+    // The dialog's run over the map (its open, which holds the main layers off, is the command
+    // dialogs' own).
+    CRengouConfirmDlgBase dialog;
+    dialog.param = &param;
+    dialog.Run();
+    GetMessageManager().SetBushouArg(World::kCao, 0);
+    EXPECT_STREQ(dialog.caption, GetMessage(kRengouConfirmAskMessage));
+    EXPECT_TRUE(inSelection);
+    EXPECT_EQ(shownMembers, 1);
+    EXPECT_EQ(param.joined, 0) << "the selection's answer, none given";
+    EXPECT_FALSE(Screen().m_InSelection);
+    EXPECT_EQ(g_SelectInfoWin, nullptr);
+}
+
+}  // namespace
+}  // namespace zorel::test
