@@ -13,3 +13,7 @@ bool GetSiegeWeaponPlacementCell(int /*weapon*/, int* cell) {
     return false;
 }
 bool IsGatePartWithinRadius(const CWarUnit* /*unit*/, int /*part*/) { return false; }
+bool HasRoutStatus(const CWarUnit* /*unit*/) { return false; }
+bool IsSiegeWeaponOfSide(int /*weapon*/, int /*side*/) { return false; }
+bool IsCellNearSideWeapon(int /*cell*/, int /*side*/) { return false; }
+bool IsSiegeWeaponUsableBy(int /*weapon*/, const CWarUnit* /*unit*/) { return false; }

@@ -21,3 +21,10 @@ void ClearWarUnitLastHitWeapons();
 bool GetSiegeWeaponPlacementCell(int weapon, int* cell);
 // The unit stands within reach of gate part 0-3.
 [[nodiscard]] bool IsGatePartWithinRadius(const CWarUnit* unit, int part);
+// The unit is routed by a tactic's status.
+[[nodiscard]] bool HasRoutStatus(const CWarUnit* unit);
+// Siege weapon 0-24 is operated by the side; a weapon of the side stands within three cells of
+// the cell; the unit may operate the weapon.
+[[nodiscard]] bool IsSiegeWeaponOfSide(int weapon, int side);
+[[nodiscard]] bool IsCellNearSideWeapon(int cell, int side);
+[[nodiscard]] bool IsSiegeWeaponUsableBy(int weapon, const CWarUnit* unit);

@@ -1,7 +1,3 @@
 #include "battle/ai/provisional_planner_steps.h"
 
 bool TryPlannerTactic() { return false; }
-
-void StartPlannerUnitOrders() {}
-
-void StepPlannerUnitOrders(float /*frames*/) {}

@@ -1,6 +1,7 @@
 // The groups' plans at work: the order of the start and step tables, the first step each plan
 // kind chooses, the end of a step by its kind, the interrupts, the lead's hand-over, the records'
-// refresh, the guard pairs and the engage step's split, assignment and pairs.
+// refresh, the guard pairs, the engage step's split, assignment and pairs, and the order reader
+// with the 80-frame slots of its unit passes.
 #include "battle/ai/war_group_plans.h"
 
 #include <gtest/gtest.h>
@@ -14,12 +15,15 @@
 #include "battle/ai/war_ai_objects.h"
 #include "battle/ai/war_area_grid.h"
 #include "battle/ai/war_plan_order.h"
+#include "battle/ai/war_plan_reader.h"
 #include "battle/ai/war_plan_records.h"
 #include "battle/ai/war_planner.h"
 #include "battle/battle_records.h"
+#include "battle/provisional_planner_commands.h"
 #include "battle/war_field_grid.h"
 #include "battle/war_unit.h"
 #include "data/battle.h"
+#include "data/formation.h"
 #include "data/game.h"
 #include "march/battle_record_fields.h"
 #include "tests/battle/battle_stage_fixture.h"
@@ -382,6 +386,100 @@ TEST_F(WarGroupPlansTest, TheEngageStepSplitsAssignsAndPairs) {
     SetOrder(1, ORDER_MOVE, -1);
     StepPlanEngage(0, 0);
     EXPECT_EQ(Order(1).kind, ORDER_MOVE);
+}
+
+TEST_F(WarGroupPlansTest, EachUnitRenewsItsOrderInItsOwnSlotOfEightyFrames) {
+    // The slots count from the unit's offset on; the first, at the offset itself, is the set-up's.
+    for (int clock = 0; clock < 400; ++clock) {
+        EXPECT_EQ(IsPlannerOrderSlotDue(13, clock, 1), clock % 80 == 24 && clock > 24) << "index 13 at clock " << clock;
+        EXPECT_EQ(IsPlannerOrderSlotDue(0, clock, 1), clock % 80 == 0 && clock > 0) << "index 0 at clock " << clock;
+    }
+    EXPECT_TRUE(IsPlannerOrderSlotDue(13, 110, 16)) << "a slot that began within the elapsed frames";
+    EXPECT_FALSE(IsPlannerOrderSlotDue(13, 110, 5));
+    EXPECT_TRUE(IsPlannerOrderSlotDue(-1, 72, 1)) << "an index outside 0-19 counts as -1: 8 frames early";
+}
+
+TEST_F(WarGroupPlansTest, TheReaderSendsTheLeadToTheCellAndTheMembersToTheirPlaces) {
+    Paint(112, 100, BattleTerrain::kWall);
+    Build();
+    Join(0, W::kCao, 0, CentreX(100), CentreZ(100));
+    Join(1, W::kXun, 0, CentreX(100), CentreZ(104));
+    Join(2, W::kXiahou, 0, CentreX(100), CentreZ(108));
+    Group(0, 0, {0, 1, 2});
+    bf::SSavedPlanGroup g = Saved(0, 0);
+    g.formation = 0;
+    Store(0, 0, g);
+    // Places 1 and 2 stand 2 x 500 and 4 x 500 along x from the cell (the lead faces +z).
+    CFormation& f = GetGameData().formations[0];
+    f.value.fill(0);
+    f.value[1] = 2;
+    f.value[2] = static_cast<std::uint8_t>(static_cast<std::int8_t>(-4));
+    const int cell = Cell(120, 100);
+    for (const int u : {0, 1, 2}) SetOrder(u, ORDER_MOVE, -1);
+    for (const int u : {0, 1, 2}) {
+        CBattleButai& r = GetGameData().battleButais[static_cast<std::size_t>(u)];
+        SWarPlanOrder o = GetWarPlanOrder(r);
+        o.cell = cell;
+        o.resolved = 0;
+        SetWarPlanOrder(r, o);
+    }
+    ForgetPlannerUnitCommand();
+    ApplyUnitPlanOrder(GetWarUnitObject(0));
+    EXPECT_EQ(Order(0).resolvedCell, cell) << "the lead goes to the cell itself";
+    EXPECT_EQ(Order(0).resolved, 1);
+    EXPECT_EQ(GetLastPlannerUnitCommand().command, 2);
+    EXPECT_EQ(GetLastPlannerUnitCommand().target, cell);
+    ApplyUnitPlanOrder(GetWarUnitObject(1));
+    const int place = Order(1).resolvedCell;
+    EXPECT_NE(place, cell) << "a member goes to its place";
+    EXPECT_EQ(Order(1).resolved, 1);
+    // A place read again is not worked out anew, even when the formation changed.
+    f.value[1] = 6;
+    ApplyUnitPlanOrder(GetWarUnitObject(1));
+    EXPECT_EQ(Order(1).resolvedCell, place);
+    EXPECT_EQ(GetLastPlannerUnitCommand().target, place);
+    // The place of member 2 falls on the wall: the order's cell instead, marked as arrived there.
+    const SWarVec4 c = CellIndexToWorld(cell);
+    const SWarVec4 wall = CellIndexToWorld(Cell(112, 100));
+    ASSERT_NEAR(c.x - 4 * 500.0f, wall.x, 300.0f) << "the test's wall lies on place 2";
+    ApplyUnitPlanOrder(GetWarUnitObject(2));
+    EXPECT_EQ(Order(2).resolvedCell, cell);
+    EXPECT_EQ(Order(2).resolved, 2);
+    // A move to the cell the unit stands on becomes a stop.
+    SetOrder(0, ORDER_MOVE, -1);
+    {
+        CBattleButai& r = GetGameData().battleButais[0];
+        SWarPlanOrder o = GetWarPlanOrder(r);
+        o.resolved = 1;
+        o.resolvedCell = Cell(100, 100);
+        SetWarPlanOrder(r, o);
+    }
+    ApplyUnitPlanOrder(GetWarUnitObject(0));
+    EXPECT_EQ(GetLastPlannerUnitCommand().command, 0);
+}
+
+TEST_F(WarGroupPlansTest, TheReaderLeavesThePlayersUnitsAloneAndEndsOrdersWhoseTargetIsGone) {
+    world_.SetPlayer(W::kXun);
+    Join(0, W::kCao, 0, CentreX(100), CentreZ(100));
+    Join(1, W::kXun, 0, CentreX(102), CentreZ(100));
+    Join(2, W::kXiahou, 1, CentreX(104), CentreZ(100), 0);
+    EXPECT_TRUE(IsPlannerUnitPlayerControlled(GetWarUnitObject(1)));
+    EXPECT_FALSE(IsPlannerUnitPlayerControlled(GetWarUnitObject(0)));
+    SetOrder(1, ORDER_ATTACK, 2);
+    ForgetPlannerUnitCommand();
+    ApplyUnitPlanOrder(GetWarUnitObject(1));
+    EXPECT_EQ(GetLastPlannerUnitCommand().unit, nullptr) << "the player's unit is never read";
+    SetOrder(0, ORDER_ATTACK, 2);
+    ValidateUnitPlanOrder(GetWarUnitObject(0));
+    EXPECT_EQ(Order(0).kind, -1) << "an attack on a unit without troops ends";
+    SetOrder(0, ORDER_MOVE, -1);
+    ValidateUnitPlanOrder(GetWarUnitObject(0));
+    EXPECT_EQ(Order(0).kind, ORDER_MOVE) << "a move is kept";
+    SetOrder(0, ORDER_ATTACK, 1);
+    ApplyUnitPlanOrder(GetWarUnitObject(0));
+    EXPECT_EQ(GetLastPlannerUnitCommand().command, 7);
+    EXPECT_EQ(GetLastPlannerUnitCommand().targetKind, 1);
+    EXPECT_EQ(GetLastPlannerUnitCommand().target, 1);
 }
 
 }  // namespace
