@@ -102,6 +102,21 @@ int PlansThirdKind(const CWarUnit* u) { return u != nullptr && u->record != null
 bool PlansClassA(int kind) { return kind == 22 || kind == 25; }
 int PlansGuardSkill(const CWarUnit* u) { return GetButaiSkillValueById(ubf::GetButaiId(*u->record), kPlansGuardSkill); }
 
+// Plan kinds 0-2: the position of the plan's camp (a camp in state 3 stands at the origin);
+// false without a lead on the field, and for a camp outside 0-7, which the group cannot aim at:
+// the plan goes then, and the group is planned afresh.
+bool PlansCampTarget(int side, int group, SWarVec4* t) {
+    *t = SWarVec4{};
+    if (PlansLead(side, group) == nullptr) return false;
+    const int camp = PlansLoad(side, group).planCamp;
+    if (camp < 0 || camp >= kBattleCamps) {
+        ClearGroupPlanTargets(side, group);
+        return false;
+    }
+    (void)GetBattleCampPosition(camp, t);
+    return true;
+}
+
 }  // namespace
 
 const std::array<WarGroupHandler, kWarGroupPlanKinds> g_WarGroupStartHandlers = {
@@ -119,27 +134,14 @@ void StartGroupPlan(int side, int group) {
 }
 
 void StartPlanAdvanceOnCamp(int side, int group) {
-    if (PlansLead(side, group) == nullptr) return;
-    const int camp = PlansLoad(side, group).planCamp;
-    if (camp < 0 || camp >= kBattleCamps) {
-        // No camp to aim at: the plan goes, and the group is planned afresh.
-        ClearGroupPlanTargets(side, group);
-        return;
-    }
     SWarVec4 t{};
-    (void)GetBattleCampPosition(camp, &t);
+    if (!PlansCampTarget(side, group, &t)) return;
     PlansStartToward(side, group, t, STEP_TAKE_CAMP);
 }
 
 void StartPlanDefendCamp(int side, int group) {
-    if (PlansLead(side, group) == nullptr) return;
-    const int camp = PlansLoad(side, group).planCamp;
-    if (camp < 0 || camp >= kBattleCamps) {
-        ClearGroupPlanTargets(side, group);
-        return;
-    }
     SWarVec4 t{};
-    (void)GetBattleCampPosition(camp, &t);
+    if (!PlansCampTarget(side, group, &t)) return;
     const CWarAreaGrid* grid = GetWarAreaGrid();
     const int a = grid != nullptr ? grid->GetCellArea(PlansCellOf(t)) : -1;
     // A camp outside the areas has no enemy strength counted around it.

@@ -115,11 +115,14 @@ void PlannerBenchRestartGroups() {
     }
 }
 
-void BM_WarPlannerAndUnitAiEveryGroupRestarting(benchmark::State& state) {
+enum class PlannerBenchMode { kSetUp, kEveryPass, kRestarting };
+
+void PlannerBenchRun(benchmark::State& state, PlannerBenchMode mode) {
     zorel::test::WarModeHeap heap;
     zorel::test::TestTerrain terrain(256, 256, 0, true);
     CreateWarObjects();
-    if (GetWarPlanner() == nullptr || GetWarAreaGrid() == nullptr || GetWarGrid() == nullptr || !GetWarGrid()->Build(&GetGameHeap())) {
+    const bool grid = mode == PlannerBenchMode::kRestarting;
+    if (GetWarPlanner() == nullptr || GetWarAreaGrid() == nullptr || (grid && (GetWarGrid() == nullptr || !GetWarGrid()->Build(&GetGameHeap())))) {
         state.SkipWithError("no planner or grid");
         DestroyWarObjects();
         return;
@@ -133,59 +136,35 @@ void BM_WarPlannerAndUnitAiEveryGroupRestarting(benchmark::State& state) {
     int clock = 0;
     for (auto _ : state) {
         battle_field::SetBattleTime(GetGameData().battle, clock += 60);
-        GetWarPlanner()->ResetTimers();
-        PlannerBenchRestartGroups();
+        if (mode != PlannerBenchMode::kSetUp) GetWarPlanner()->ResetTimers();
+        if (mode == PlannerBenchMode::kRestarting) PlannerBenchRestartGroups();
         const double start = PlannerBenchCpu();
-        StepWarPlanner(1);
-        StepWarUnitsAi(1);
-        calls.push_back(PlannerBenchCpu() - start);
-    }
-    PlannerBenchCounters(state, calls);
-    int stepped = 0;
-    for (int s = 0; s < kPlanSides; ++s)
-        for (unsigned g = 0; g < static_cast<unsigned>(kPlanSavedGroups); ++g)
-            stepped += battle_field::GetSavedPlanGroup(GetGameData().battle, s, g).stepKind >= 0 ? 1 : 0;
-    state.counters["groups_with_a_step"] = stepped;
-    SetWarFieldPresent(false);
-    GetWarGrid()->Release();
-    DestroyWarObjects();
-    GetGameData().Clear();
-}
-
-void PlannerBenchRun(benchmark::State& state, bool setUp) {
-    zorel::test::WarModeHeap heap;
-    zorel::test::TestTerrain terrain(256, 256, 0, true);
-    CreateWarObjects();
-    if (GetWarPlanner() == nullptr || GetWarAreaGrid() == nullptr) {
-        state.SkipWithError("no planner");
-        return;
-    }
-    std::array<CWarUnit*, 11> sideA{};
-    std::array<CWarUnit*, 11> sideB{};
-    PlannerBenchBattle(sideA, sideB);
-    SetUpWarPlanner(sideA.data(), sideB.data());
-    std::vector<double> calls;
-    calls.reserve(1 << 16);
-    int clock = 0;
-    for (auto _ : state) {
-        battle_field::SetBattleTime(GetGameData().battle, clock += 60);
-        if (!setUp) GetWarPlanner()->ResetTimers();
-        const double start = PlannerBenchCpu();
-        if (setUp) SetUpWarPlanner(sideA.data(), sideB.data());
-        else StepWarPlanner(1);
+        if (mode == PlannerBenchMode::kSetUp) {
+            SetUpWarPlanner(sideA.data(), sideB.data());
+        } else {
+            StepWarPlanner(1);
+        }
+        if (mode == PlannerBenchMode::kRestarting) StepWarUnitsAi(1);
         calls.push_back(PlannerBenchCpu() - start);
     }
     PlannerBenchCounters(state, calls);
     const CWarPlanner& p = *GetWarPlanner();
     state.counters["side1_groups"] = static_cast<double>(std::count_if(p.groups[1].begin(), p.groups[1].end(), [](const SPlanGroup& g) { return g.count > 0; }));
     state.counters["side1_objective"] = battle_field::GetSideObjective(GetGameData().battle, 1).kindA;
+    int stepped = 0;
+    for (int s = 0; s < kPlanSides; ++s)
+        for (unsigned g = 0; g < static_cast<unsigned>(kPlanSavedGroups); ++g)
+            stepped += battle_field::GetSavedPlanGroup(GetGameData().battle, s, g).stepKind >= 0 ? 1 : 0;
+    state.counters["groups_with_a_step"] = stepped;
     SetWarFieldPresent(false);
+    if (grid) GetWarGrid()->Release();
     DestroyWarObjects();
     GetGameData().Clear();
 }
 
-void BM_WarPlannerSetUp(benchmark::State& state) { PlannerBenchRun(state, true); }
-void BM_WarPlannerEveryPassAtOnce(benchmark::State& state) { PlannerBenchRun(state, false); }
+void BM_WarPlannerSetUp(benchmark::State& state) { PlannerBenchRun(state, PlannerBenchMode::kSetUp); }
+void BM_WarPlannerEveryPassAtOnce(benchmark::State& state) { PlannerBenchRun(state, PlannerBenchMode::kEveryPass); }
+void BM_WarPlannerAndUnitAiEveryGroupRestarting(benchmark::State& state) { PlannerBenchRun(state, PlannerBenchMode::kRestarting); }
 
 BENCHMARK(BM_WarPlannerSetUp)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_WarPlannerEveryPassAtOnce)->Unit(benchmark::kMicrosecond);
