@@ -296,6 +296,15 @@ TEST_F(WarGroupPlansTest, TheGroupStepHandsTheLeadOnAndClosesUpOnIt) {
     EXPECT_EQ(Order(2).kind, ORDER_MOVE) << "the step handler runs in the same group step";
     EXPECT_EQ(Order(2).cell, Cell(102, 100)) << "on the new lead's cell";
     EXPECT_EQ(Order(0).kind, -1) << "a member without troops keeps its order";
+    // In the main body a lead that stands in another member's joint formation hands the lead to
+    // that formation's leader.
+    Group(0, 0, {1, 2});
+    Plan(0, 0, PLAN_HOLD_POSITION, -1, 0);
+    battle_butai_field::SetFormationLeader(GetGameData().battleButais[1], 2);
+    StepGroupPlans();
+    EXPECT_EQ(Saved(0, 0).units[0], 2);
+    EXPECT_EQ(Saved(0, 0).units[1], 1);
+    EXPECT_EQ(P().Group(0, 0)->units[0], 2);
 }
 
 TEST_F(WarGroupPlansTest, TheRefreshClearsEmptyPlansAndGivesMembersKindZero) {
