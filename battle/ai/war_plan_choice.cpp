@@ -8,7 +8,7 @@
 #include <cmath>
 #include <cstddef>
 
-#include "battle/ai/provisional_planner_steps.h"
+#include "battle/ai/war_group_plans.h"
 #include "battle/ai/provisional_war_ai.h"
 #include "battle/ai/war_ai_objects.h"
 #include "battle/ai/war_area_grid.h"

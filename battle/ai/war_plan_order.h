@@ -8,6 +8,21 @@
 
 class CBattleButai;
 
+// The kinds of a plan order.
+enum WAR_PLAN_ORDER : int {
+    ORDER_NONE = -1,
+    ORDER_MOVE = 1,
+    ORDER_TAKE_CAMP = 2,
+    ORDER_ATTACK = 3,
+    ORDER_ATTACK_PAIRED = 4,
+    ORDER_JOIN_ATTACK = 5,
+    ORDER_TAKE_WEAPON = 6,
+    ORDER_INTERCEPT = 7,
+    ORDER_SIEGE_CELL = 8,
+    ORDER_GUARD = 9,
+    ORDER_ATTACK_WEAPON = 10,
+};
+
 struct SWarPlanOrder {
     // -1 none, 1 move, 2 take a camp, 3 attack, 4 attack in a pair, 5 join an attack, 6 take a
     // siege weapon, 7 intercept, 8 siege a cell, 9 guard, 10 attack a siege weapon.

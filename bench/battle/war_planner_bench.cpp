@@ -1,8 +1,10 @@
 // The army-level planner: the set-up of a battle (a whole trial pass, then the groups built anew)
 // and the frame in which every timed pass fires at once (the objective review, newcomers, pools,
 // the plan choice, the group records and steps), for twenty units on a field of twenty areas in
-// five zones, the player leading one. The counters median_vs_frame and worst_vs_frame give the
-// median and the worst CPU time of one call as a ratio to the 1/30 s frame.
+// five zones, the player leading one; and the frame of the planner and the units' AI together in
+// which every group of both sides starts its plan again (each lead's path searched on the built
+// movement grid). The counters median_vs_frame and worst_vs_frame give the median and the worst
+// CPU time of one call as a ratio to the 1/30 s frame.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -12,12 +14,16 @@
 #include <ctime>
 #include <vector>
 
+#include "app/game_heap.h"
 #include "battle/ai/war_ai_objects.h"
 #include "battle/ai/war_area_grid.h"
+#include "battle/ai/war_grid.h"
 #include "battle/ai/war_planner.h"
+#include "battle/unit_passes.h"
 #include "battle/war_field.h"
 #include "battle/war_objects.h"
 #include "battle/war_unit.h"
+#include "data/battle.h"
 #include "data/game.h"
 #include "march/battle_record_fields.h"
 #include "tests/support/test_terrain.h"
@@ -96,12 +102,29 @@ void PlannerBenchCounters(benchmark::State& state, std::vector<double>& calls) {
     state.counters["worst_vs_frame"] = calls.back() / kPlannerBenchFrame;
 }
 
-void PlannerBenchRun(benchmark::State& state, bool setUp) {
+// Every saved group of both sides without a step: the next group step starts every plan anew.
+void PlannerBenchRestartGroups() {
+    CBattle& battle = GetGameData().battle;
+    for (int s = 0; s < kPlanSides; ++s) {
+        for (unsigned g = 0; g < static_cast<unsigned>(kPlanSavedGroups); ++g) {
+            battle_field::SSavedPlanGroup saved = battle_field::GetSavedPlanGroup(battle, s, g);
+            saved.stepKind = saved.stepUnit = saved.stepCamp = -1;
+            saved.stepCell = 0;
+            battle_field::SetSavedPlanGroup(battle, s, g, saved);
+        }
+    }
+}
+
+enum class PlannerBenchMode { kSetUp, kEveryPass, kRestarting };
+
+void PlannerBenchRun(benchmark::State& state, PlannerBenchMode mode) {
     zorel::test::WarModeHeap heap;
     zorel::test::TestTerrain terrain(256, 256, 0, true);
     CreateWarObjects();
-    if (GetWarPlanner() == nullptr || GetWarAreaGrid() == nullptr) {
-        state.SkipWithError("no planner");
+    const bool grid = mode == PlannerBenchMode::kRestarting;
+    if (GetWarPlanner() == nullptr || GetWarAreaGrid() == nullptr || (grid && (GetWarGrid() == nullptr || !GetWarGrid()->Build(&GetGameHeap())))) {
+        state.SkipWithError("no planner or grid");
+        DestroyWarObjects();
         return;
     }
     std::array<CWarUnit*, 11> sideA{};
@@ -113,25 +136,38 @@ void PlannerBenchRun(benchmark::State& state, bool setUp) {
     int clock = 0;
     for (auto _ : state) {
         battle_field::SetBattleTime(GetGameData().battle, clock += 60);
-        if (!setUp) GetWarPlanner()->ResetTimers();
+        if (mode != PlannerBenchMode::kSetUp) GetWarPlanner()->ResetTimers();
+        if (mode == PlannerBenchMode::kRestarting) PlannerBenchRestartGroups();
         const double start = PlannerBenchCpu();
-        if (setUp) SetUpWarPlanner(sideA.data(), sideB.data());
-        else StepWarPlanner(1);
+        if (mode == PlannerBenchMode::kSetUp) {
+            SetUpWarPlanner(sideA.data(), sideB.data());
+        } else {
+            StepWarPlanner(1);
+        }
+        if (mode == PlannerBenchMode::kRestarting) StepWarUnitsAi(1);
         calls.push_back(PlannerBenchCpu() - start);
     }
     PlannerBenchCounters(state, calls);
     const CWarPlanner& p = *GetWarPlanner();
     state.counters["side1_groups"] = static_cast<double>(std::count_if(p.groups[1].begin(), p.groups[1].end(), [](const SPlanGroup& g) { return g.count > 0; }));
     state.counters["side1_objective"] = battle_field::GetSideObjective(GetGameData().battle, 1).kindA;
+    int stepped = 0;
+    for (int s = 0; s < kPlanSides; ++s)
+        for (unsigned g = 0; g < static_cast<unsigned>(kPlanSavedGroups); ++g)
+            stepped += battle_field::GetSavedPlanGroup(GetGameData().battle, s, g).stepKind >= 0 ? 1 : 0;
+    state.counters["groups_with_a_step"] = stepped;
     SetWarFieldPresent(false);
+    if (grid) GetWarGrid()->Release();
     DestroyWarObjects();
     GetGameData().Clear();
 }
 
-void BM_WarPlannerSetUp(benchmark::State& state) { PlannerBenchRun(state, true); }
-void BM_WarPlannerEveryPassAtOnce(benchmark::State& state) { PlannerBenchRun(state, false); }
+void BM_WarPlannerSetUp(benchmark::State& state) { PlannerBenchRun(state, PlannerBenchMode::kSetUp); }
+void BM_WarPlannerEveryPassAtOnce(benchmark::State& state) { PlannerBenchRun(state, PlannerBenchMode::kEveryPass); }
+void BM_WarPlannerAndUnitAiEveryGroupRestarting(benchmark::State& state) { PlannerBenchRun(state, PlannerBenchMode::kRestarting); }
 
 BENCHMARK(BM_WarPlannerSetUp)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_WarPlannerEveryPassAtOnce)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_WarPlannerAndUnitAiEveryGroupRestarting)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -12,6 +12,7 @@
 
 #include "battle/ai/unit_paths.h"
 #include "battle/ai/war_ai_objects.h"
+#include "battle/ai/war_plan_order.h"
 #include "battle/ai/war_planner.h"
 #include "battle/order_queue.h"
 #include "battle/unit_commands.h"
@@ -88,7 +89,7 @@ void PrintBattleEnd(const char* why) {
 }
 
 // After a planning cycle: each side's two objectives, then each group with members: its members,
-// role and plan kind.
+// role, plan kind, step kind and cell, and the lead's plan order.
 void PrintPlannerTrace() {
     const CWarPlanner* planner = GetWarPlanner();
     if (planner == nullptr) return;
@@ -106,8 +107,13 @@ void PrintPlannerTrace() {
             if (group.count <= 0) continue;
             std::string members;
             for (int k = 0; k < group.count && k < kPlanMembers; ++k) members += " " + std::to_string(group.units[static_cast<std::size_t>(k)]);
-            std::printf("planner clock %d side %d group %d role %d plan %d members%s\n", clock, s, g, group.role,
-                        battle_field::GetSavedPlanGroup(battle, s, static_cast<unsigned>(g)).planKind, members.c_str());
+            const battle_field::SSavedPlanGroup saved = battle_field::GetSavedPlanGroup(battle, s, static_cast<unsigned>(g));
+            const CBattleButai* lead = group.units[0] >= 0 && group.units[0] < kWarUnitCount
+                                           ? &GetGameData().battleButais[static_cast<std::size_t>(group.units[0])]
+                                           : nullptr;
+            const SWarPlanOrder order = lead != nullptr ? GetWarPlanOrder(*lead) : SWarPlanOrder{};
+            std::printf("planner clock %d side %d group %d role %d plan %d step %d cell %d lead order %d unit %d cell %d members%s\n", clock, s, g,
+                        group.role, saved.planKind, saved.stepKind, saved.stepCell, order.kind, order.unit, order.cell, members.c_str());
         }
     }
 }

@@ -1,5 +1,6 @@
 # The army-level planner at work in the battle script's battle: with its trace the battle prints,
-# at every planning cycle, each side's objectives and each group's members, role and plan; two
+# at every planning cycle, each side's objectives and each group's members, role, plan and step
+# with its lead's plan order; two
 # runs print the same trace and end in the same digests; a run saved from the battle at frame 100,
 # between two planning cycles, and resumed goes on the same way on two resumes of that save.
 function(run_planner name)
@@ -24,8 +25,11 @@ run_planner(planner_saved_again --battle-save-at 100)
 if(NOT planner_out MATCHES "planner clock [0-9]+ side 1: objective A kind [0-9]+ priority [1-4]")
   message(FATAL_ERROR "the computer's side chose no objective:\n${planner_out}")
 endif()
-if(NOT planner_out MATCHES "planner clock [0-9]+ side 1 group 0 role 0 plan [0-9]+ members")
+if(NOT planner_out MATCHES "planner clock [0-9]+ side 1 group 0 role 0 plan [0-9]+ step -?[0-9]+ cell [0-9]+ lead order -?[0-9]+ unit -?[0-9]+ cell [0-9]+ members")
   message(FATAL_ERROR "the computer's main body got no plan")
+endif()
+if(NOT planner_out MATCHES "planner clock [0-9]+ side 1 group [0-9]+ role [0-9]+ plan [0-9]+ step [0-8] cell [0-9]+ lead order [1-9]")
+  message(FATAL_ERROR "no group of the computer's side took a step of its plan and ordered its lead")
 endif()
 if(planner_digests STREQUAL "")
   message(FATAL_ERROR "the battle prints no digests")
