@@ -8,7 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "command/lesson_command.h"
 #include "data/game.h"
+#include "dialogs/shiji_dlg.h"
 #include "events/story/event_manager.h"
 #include "events/story/event_result.h"
 #include "fuzz/fuzz_target.h"
@@ -33,6 +35,10 @@ void SetUp() {
     InstallChoiceBoxDouble([](const char*, int, const char* const*) { return 0; });
     InstallHelpOnceDouble([](int) {});
     InstallEventResultDouble([](const std::string&) {});
+    InstallShijiDialogDouble([](SShijiRequest& request) {
+        request.kind = 0;
+        return true;
+    });
 }
 
 int Run(const std::uint8_t* data, std::size_t size) {

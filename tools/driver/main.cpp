@@ -121,11 +121,13 @@
 #include "app/static_init.h"
 #include "app/step_profile.h"
 #include "command/force_ai.h"
+#include "command/lesson_command.h"
 #include "dialogs/city_tech_dlg.h"
 #include "dialogs/council_objective_show.h"
 #include "dialogs/council_select_win.h"
 #include "dialogs/kouseki_ranking_dlg.h"
 #include "dialogs/naisei_kekka_dlg.h"
+#include "dialogs/shiji_dlg.h"
 #include "data/bushou.h"
 #include "data/edit_data.h"
 #include "data/game.h"
@@ -1068,6 +1070,11 @@ int main(int argc, char** argv) {
     // A finished work's result is read through at once.
     InstallNaiseiKekkaWindowDouble([](const SNaiseiKekkaData&) {});
     InstallHyoujouMokuhyouShowDouble([](const CouncilObjectiveView&) { RecordCall("Dialog ShowHyoujouMokuhyou"); });
+    // In a lesson he studies the first ability.
+    InstallShijiDialogDouble([](SShijiRequest& request) {
+        request.kind = 0;
+        return true;
+    });
     if (!platform::StartUp()) {
         std::fprintf(stderr, "zorel_driver: the platform layer cannot start\n");
         return 1;
