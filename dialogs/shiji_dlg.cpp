@@ -157,11 +157,11 @@ void CCmdShijiDlgBase::Open() {
     hideMainLayers = 1;
     CCmdDlgBase::Open();
     open_ = true;
-    Setup();
+    SetupContent();
     SetFilterCaption(GetMessage(kShijiCaptionMsg));
 }
 
-void CCmdShijiDlgBase::Setup() {
+void CCmdShijiDlgBase::SetupContent() {
     hasContent = false;
     frame.SetIdAndRect(kShijiFrameId, SViewRect{0, 0, kShijiDlgWidth, kShijiDlgHeight});
     frame.parent = this;

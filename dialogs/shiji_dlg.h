@@ -126,7 +126,7 @@ public:
     SShijiSkillTablePrims prims;
 
 private:
-    void Setup();
+    void SetupContent();
     void PlaceContent();
     void SetAbilityRow(int row, int officer, int ability);
     void DrawOfficer(std::size_t side, int officer, float px, float py);
