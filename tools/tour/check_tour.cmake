@@ -5,8 +5,8 @@
 # armies' picture the figures of the army looked at in its force's colour, the bar's and the office's
 # menus the captions of their entries, the market work's and the shop's dialogs their captions, and the
 # player's battle the field's grass under the battle camera, the commerce order after it its caption,
-# the officer list its tabs, header, lines and bar, and the help list its tabs, a title and the unread
-# markers.
+# the officer list its tabs, header, lines and bar, the help list its tabs, a title and the unread
+# markers, and a finished market work's result dialog.
 file(REMOVE_RECURSE ${WORK_DIR})
 execute_process(
   COMMAND ${CMAKE_COMMAND} -E env --unset=XDG_DOCUMENTS_DIR --unset=DISPLAY
@@ -19,7 +19,7 @@ set(index 0)
 foreach(screen film title notice start-menu hero-chart setup-scenario setup-entries setup-officer setup-options
         setup-confirmation map map-city map-balloon map-armies map-bar map-office map-work map-shop
         map-army-menu map-reorganise system-menu save-window load-window battle map-order officer-list
-        help-list)
+        help-list work-result)
   math(EXPR index "${index} + 1")
   if(index LESS 10)
     set(index "0${index}")
