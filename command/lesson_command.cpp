@@ -8,7 +8,7 @@
 #include "command/command_trace.h"
 #include "data/bushou_behavior.h"
 #include "data/game.h"
-#include "dialogs/provisional_shiji_dialog.h"
+#include "dialogs/shiji_dlg.h"
 #include "rules/bushou_learning.h"
 #include "rules/bushou_leaving.h"
 #include "rules/bushou_values.h"
@@ -81,9 +81,8 @@ bool CCmdShijiExec::Run() {
     SShijiRequest& r = GetShijiRequest();
     if (actorIsPlayer == 0) {
         if (r.kind < 0 || r.kind > 3) return false;
-    } else {
-        CCmdShijiDlgBase dialog(&r);
-        if (!dialog.RunModal()) return false;
+    } else if (!RunShijiDialog(&r)) {
+        return false;
     }
     ShowMessages();
     Apply();

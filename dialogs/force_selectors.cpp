@@ -121,6 +121,8 @@ void TSelectorButtons<N>::Select(int index) {
 template class TSelectorButtons<kWorkTargetButtons>;
 template class TSelectorButtons<kTroopKindButtons>;
 template class TSelectorButtons<kFavourButtons>;
+// The lesson's four abilities.
+template class TSelectorButtons<4>;
 
 // ---------------------------------------------------------------------------------------------
 // The work target

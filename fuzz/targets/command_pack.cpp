@@ -8,9 +8,11 @@
 #include <string>
 #include <vector>
 
+#include "command/lesson_command.h"
 #include "data/game.h"
 #include "dialogs/idou_meirei_dlg.h"
 #include "dialogs/sortie_dlg.h"
+#include "dialogs/shiji_dlg.h"
 #include "events/story/event_manager.h"
 #include "events/story/event_result.h"
 #include "fuzz/fuzz_target.h"
@@ -41,6 +43,10 @@ void SetUp() {
     InstallIdouMeireiDialogDouble([](CCmdIdouMeireiParam&) { return false; });
     InstallShutsujinDialogDouble([](CCmdShutsujinExec&) { return false; });
     InstallRengouConfirmDouble([](SRengouConfirmParam& param) { param.joined = 0; });
+    InstallShijiDialogDouble([](SShijiRequest& request) {
+        request.kind = 0;
+        return true;
+    });
 }
 
 int Run(const std::uint8_t* data, std::size_t size) {

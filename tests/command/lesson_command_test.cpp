@@ -8,7 +8,7 @@
 #include <string>
 
 #include "data/bushou_behavior.h"
-#include "dialogs/provisional_shiji_dialog.h"
+#include "tests/support/shiji_answers.h"
 #include "tests/command/message_log.h"
 #include "tests/rules/command_fixture.h"
 #include "turn/bushou_behavior.h"
@@ -32,7 +32,7 @@ protected:
         (void)TakeMessageLog();
     }
     void TearDown() override {
-        SetShijiDialogAnswers({});
+        ScriptShijiAnswers({});
         GetShijiRequest() = SShijiRequest{};
         CommandRulesTest::TearDown();
     }
@@ -48,7 +48,7 @@ TEST_F(LessonCommandTest, EqualAbilitiesMakeTheActorTeachAndAStoredZeroShowsAsOn
     };
     for (const Case c : {Case{1, "Speaker 10 M12224 60 60", "Speaker 10 M12229"}, Case{0, "Speaker 10 M12225 1 70", "Speaker 11 M12231"}}) {
         SCOPED_TRACE(c.kind);
-        SetShijiDialogAnswers({c.kind});
+        ScriptShijiAnswers({c.kind});
         CCmdShijiExec lesson;
         lesson.Init();
         ASSERT_TRUE(lesson.Run());
@@ -68,7 +68,7 @@ TEST_F(LessonCommandTest, EqualAbilitiesMakeTheActorTeachAndAStoredZeroShowsAsOn
 
 TEST_F(LessonCommandTest, TheVisitedOfficerLeavesHisActionAndACancelRecordsNothing) {
     world.AddAction(3, 0, 0, 80, {W::kXun});
-    SetShijiDialogAnswers({-1, 2});
+    ScriptShijiAnswers({-1, 2});
     CCmdShijiExec lesson;
     lesson.Init();
     EXPECT_FALSE(lesson.Run()) << "cancelled";

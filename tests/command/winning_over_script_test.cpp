@@ -16,7 +16,7 @@
 #include "command/visit_actions.h"
 #include "data/bushou_behavior.h"
 #include "data/ninmujou.h"
-#include "dialogs/provisional_shiji_dialog.h"
+#include "tests/support/shiji_answers.h"
 #include "tests/support/match_outcome.h"
 #include "library/provisional_social_wnd.h"
 #include "rules/officer_meetings.h"
@@ -80,7 +80,7 @@ protected:
         StopCommandTrace();
         SetQuestionAnswers({});
         zorel::test::ClearMatchRequests();
-        SetShijiDialogAnswers({});
+        ScriptShijiAnswers({});
         StrategyLoopMode = savedLoopMode_;
         CommandRulesTest::TearDown();
     }
@@ -120,7 +120,7 @@ TEST_F(WinningOverScriptTest, ThePlayerRecruitsByADuelAndTakesALesson) {
 
     ScriptSocialWndChoices({W::kXun});
     visitClicks.Start({houmon_button::kLesson});
-    SetShijiDialogAnswers({2});
+    ScriptShijiAnswers({2});
     ASSERT_FALSE(RunPlayerCommand(247));
     const int lesson = world.Officer(W::kCao).behaviorId;
     ASSERT_GE(lesson, 0);

@@ -1,11 +1,12 @@
 // The player of the long runs: he reads the quarter's merit ranking, a finished work's result, a
 // council's map and its objectives, takes an officer list as it opens and goes on, leaves the
 // transfer order offered after his corps takes a city (and any personnel dialog on the map),
-// declines an envoy's proposal put to him, declines to march in a sortie and declines a
-// coalition's invitation, as the headless driver's player does. Held by a fixture, it stands the
-// doubles in for its lifetime.
+// declines an envoy's proposal put to him, declines to march in a sortie, declines a coalition's
+// invitation and studies the first ability in a lesson, as the headless driver's player does.
+// Held by a fixture, it stands the doubles in for its lifetime.
 #pragma once
 
+#include "command/lesson_command.h"
 #include "dialogs/council_objective_show.h"
 #include "dialogs/council_select_win.h"
 #include "dialogs/gundan_hensei_dlg.h"
@@ -16,6 +17,7 @@
 #include "lists/bushou_list.h"
 #include "dialogs/sortie_dlg.h"
 #include "screens/mapinfo/rengou_confirm_dlg.h"
+#include "dialogs/shiji_dlg.h"
 
 namespace zorel::test {
 
@@ -34,6 +36,10 @@ struct ScopedReadingPlayer {
         InstallShutsujinDialogDouble([](CCmdShutsujinExec&) { return false; });
         // A coalition's invitation he declines; its announcement he reads.
         InstallRengouConfirmDouble([](SRengouConfirmParam& param) { param.joined = 0; });
+        InstallShijiDialogDouble([](SShijiRequest& request) {
+            request.kind = 0;
+            return true;
+        });
     }
     ~ScopedReadingPlayer() {
         InstallKousekiRankingDialogDouble(nullptr);
@@ -46,6 +52,7 @@ struct ScopedReadingPlayer {
         InstallEnvoyDialogDouble(nullptr);
         InstallShutsujinDialogDouble(nullptr);
         InstallRengouConfirmDouble(nullptr);
+        InstallShijiDialogDouble(nullptr);
     }
     ScopedReadingPlayer(const ScopedReadingPlayer&) = delete;
     ScopedReadingPlayer& operator=(const ScopedReadingPlayer&) = delete;

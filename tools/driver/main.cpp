@@ -133,6 +133,7 @@
 #include "app/static_init.h"
 #include "app/step_profile.h"
 #include "command/force_ai.h"
+#include "command/lesson_command.h"
 #include "dialogs/city_tech_dlg.h"
 #include "dialogs/council_objective_show.h"
 #include "dialogs/council_select_win.h"
@@ -141,6 +142,7 @@
 #include "dialogs/sortie_dlg.h"
 #include "dialogs/naisei_kekka_dlg.h"
 #include "lists/bushou_list.h"
+#include "dialogs/shiji_dlg.h"
 #include "data/bushou.h"
 #include "data/edit_data.h"
 #include "data/game.h"
@@ -1166,6 +1168,11 @@ int main(int argc, char** argv) {
     InstallShutsujinDialogDouble([](CCmdShutsujinExec&) { return false; });
     // A coalition's invitation is declined and its announcement read, at once.
     InstallRengouConfirmDouble([](SRengouConfirmParam& param) { param.joined = 0; });
+    // In a lesson he studies the first ability.
+    InstallShijiDialogDouble([](SShijiRequest& request) {
+        request.kind = 0;
+        return true;
+    });
     if (!platform::StartUp()) {
         std::fprintf(stderr, "zorel_driver: the platform layer cannot start\n");
         return 1;

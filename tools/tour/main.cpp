@@ -64,6 +64,7 @@
 #include "data/environment.h"
 #include "data/bushou.h"
 #include "data/force_color.h"
+#include "data/bushou_behavior.h"
 #include "data/game.h"
 #include "data/gunzei.h"
 #include "dialogs/cmd_dlg_base.h"
@@ -72,6 +73,7 @@
 #include "dialogs/envoy_dlg.h"
 #include "dialogs/facility_work_dlg.h"
 #include "dialogs/item_kounyuu_dlg.h"
+#include "dialogs/naisei_kekka_dlg.h"
 #include "dialogs/saihensei_dlg.h"
 #include "lists/bushou_list.h"
 #include "lists/help_list.h"
@@ -167,6 +169,13 @@ constexpr int kTourBattleTroops = 3000;
 constexpr int kTourClockSlot = 0;  // the system buttons' handler of the clock's speed
 // The everyday goods of the demo's stock that the shop is given for its picture.
 constexpr std::uint16_t kTourShopStock[] = {186, 180};
+// The market work whose result is pictured: the officer-list column of the ability it used, the
+// room below the commerce ceiling, the gain with the worker's own part, and the rate per mille.
+constexpr int kTourResultColumn = 33;
+constexpr int kTourResultRoom = 500;
+constexpr int kTourResultGain = 60;
+constexpr int kTourResultPlainGain = 45;
+constexpr int kTourResultRate = 1000;
 
 // The screens of the tour, in the order the player meets them.
 enum class Screen {
@@ -197,6 +206,7 @@ enum class Screen {
     MapOrder,
     OfficerList,
     HelpList,
+    WorkResult,
     CityPanel,
     MapAlliance,
     CouncilVote,
@@ -206,8 +216,8 @@ constexpr const char* kScreenNames[] = {"film",          "title",         "notic
                                         "hero-chart",    "setup-scenario", "setup-entries", "setup-officer",
                                         "setup-options", "setup-confirmation", "map",        "map-city",      "map-balloon",   "map-armies",    "map-bar",       "map-office",    "map-work",      "map-shop",      "map-army-menu", "map-reorganise", "system-menu",
                                         "save-window",   "load-window",   "battle",        "map-order",
-                                        "officer-list",  "help-list",     "city-panel",    "map-alliance",
-                                        "council-vote"};
+                                        "officer-list",  "help-list",     "work-result",   "city-panel",
+                                        "map-alliance",  "council-vote"};
 constexpr int kScreens = static_cast<int>(Screen::End);
 
 struct Tour {
@@ -332,6 +342,10 @@ bool ScreenUp(Screen screen) {
         }
         case Screen::OfficerList: return FindShown<CIchiranBushouList>() != nullptr;
         case Screen::HelpList: return FindShown<CHelpIchiranList>() != nullptr;
+        case Screen::WorkResult: {
+            const auto* result = dynamic_cast<const CNaiseiKekkaDlgBase*>(g_CmdDlgTop);
+            return result != nullptr && result->IsComplete();
+        }
         case Screen::CityPanel: {
             const CMainCityInfoWinBase& panel = GetStrategyWinMgr().m_CityInfoWin;
             return panel.IsVisible() && panel.SelectedPage() == kCityPanelPageOfficers;
@@ -428,6 +442,7 @@ void LeaveScreen(Screen screen) {
         case Screen::MapOrder: QueueBack(); break;  // back to the city choice, where a second cancels
         case Screen::OfficerList: QueueBack(); break;  // a right click closes the list
         case Screen::HelpList: QueueBack(); break;     // closed with nothing chosen: the help ends
+        case Screen::WorkResult: QueueBack(); break;   // read to its end, a right click closes it
         case Screen::CityPanel: break;                 // the panel stays; the diplomacy follows
         case Screen::MapAlliance: QueueBack(); break;  // back to the target's choice, where a second cancels
         case Screen::CouncilVote: QueueBack(); break;  // a right click closes the view: the tour ends
@@ -778,6 +793,37 @@ void RunTourCouncilView() {
     RunHyoujouHyouketsuDialog(view);
 }
 bool FailTour(const char* why);
+// A market work of the player's officer in his city falls due: its result dialog, run as
+// the due handler runs it (its record given back afterwards).
+void RunTourWorkResult() {
+    const CBushou* player = GetPlayerBushou();
+    if (player == nullptr) return;
+    // Back from the battle he may stand outside a city: his own city then.
+    const int city = FindCity(player->GetPresentCityId()) != nullptr ? player->GetPresentCityId() : player->GetCityId();
+    if (FindCity(city) == nullptr) return;
+    CGame& game = GetGameData();
+    SNaiseiKekkaData data;
+    for (std::size_t i = 0; i < CBushouBehavior::kCount && data.record < 0; ++i) {
+        CBushouBehavior& record = game.bushouBehaviors[i];
+        if (record.kind < CBushouBehavior::kKindCount) continue;
+        record.kind = 4;
+        record.bushouId = {static_cast<std::int16_t>(player->id), -1, -1};
+        record.paramByte = {255, 255};
+        data.record = static_cast<int>(i);
+    }
+    if (data.record < 0) return;
+    data.city = city;
+    data.kindConstant = kTourResultColumn;
+    data.workType = 0;
+    data.room = kTourResultRoom;
+    data.gain = kTourResultGain;
+    data.plainGain = kTourResultPlainGain;
+    data.goal = kTourWorkGoal;
+    data.rate = kTourResultRate;
+    data.actor = player->id;
+    RunNaiseiKekkaWindow(data);
+    game.bushouBehaviors[static_cast<std::size_t>(data.record)].kind = 255;
+}
 
 // Each frame in which the player has nothing queued.
 void StepPlayer() {
@@ -834,10 +880,12 @@ void StepPlayer() {
         g_tour.officerListClosed = true;
     } else if (g_tour.at == Screen::HelpList && g_tour.officerListClosed && !g_tour.helpListOpened) {
         // The help topics as the system menu's help entry lists them, the first one read; once he
-        // has closed the list he looks at a city's panel, then turns to his diplomacy.
+        // has closed the list a market work of his falls due and its result is shown; once he has
+        // read it and closed it he looks at a city's panel, then turns to his diplomacy.
         g_tour.helpListOpened = true;
         MarkHelpTopicSeen(0);
         RunHelpList();
+        RunTourWorkResult();
         // Then he looks at who serves in a city on the city panel's officer page.
         if (g_tour.at == Screen::CityPanel && ShowTourCityPanel()) {
             while (g_tour.at == Screen::CityPanel && !g_tour.failed && RunFrame() == 0) {

@@ -1,0 +1,178 @@
+// The lesson dialog as a player sees it, on SDL's offscreen driver at 1280 x 720: a new game is
+// played onto the map; on the map's first pass the player's officer calls on an officer of his
+// city, the visit window opens, and the lesson is asked for as the visit's lesson button asks
+// (the request names the visitor and the visited officer, the ability not chosen). The dialog is
+// read back as it stands open and again with the first ability chosen, each against its
+// reference; a right click cancels it.
+//
+// The case runs the whole game once: a process of its own (as ctest runs it).
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/app_main.h"
+#include "app/run_frame.h"
+#include "command/lesson_command.h"
+#include "data/bushou.h"
+#include "data/game.h"
+#include "dialogs/cmd_dlg_base.h"
+#include "dialogs/shiji_dlg.h"
+#include "rules/player.h"
+#include "screens/commands/visit_window.h"
+#include "tests/screens/gl/map_game_fixture.h"
+#include "tools/tour/scripted_player.h"
+#include "ui/sprites/layout_anchors.h"
+
+namespace zorel::test::shiji_scene {
+namespace {
+
+constexpr int kSjFrameLimit = 20000;
+constexpr int kSjSettleFrames = 40;
+constexpr int kSjReadFrames = 60;
+constexpr int kSjGridColumns = 34;
+constexpr int kSjGridRows = 22;
+constexpr int kSjGridTolerance = 8;
+
+struct SjShot {
+    std::string name;
+    int chosen = -1;
+    mapgl::ReferenceCheck check;
+    std::string picture;
+};
+
+struct SjScene {
+    bool onMap = false;
+    bool done = false;
+    int visited = -1;
+    bool ok = true;
+    bool visitStood = false;  // the dialog left the stack
+    int student = -1;
+    std::vector<SjShot> shots;
+    std::string failure;
+};
+SjScene g_sj;
+
+CCmdShijiDlgBase* SjDialog() { return dynamic_cast<CCmdShijiDlgBase*>(g_CmdDlgTop); }
+
+int SjVisitedOfficer() {
+    const CBushou* player = GetPlayerBushou();
+    if (player == nullptr) return -1;
+    for (const CBushou& officer : GetGameData().bushous) {
+        if (!officer.IsValid() || officer.id == player->id) continue;
+        if (officer.GetPresentCityId() == player->GetPresentCityId() && officer.GetLocationKind() == 0) return officer.id;
+    }
+    return -1;
+}
+
+// Settles, asks for the frame and checks the dialog (with its buttons below) against the
+// reference once it has been read.
+void SjShoot(const std::string& name) {
+    tour::ScriptedPlayer& player = tour::GetScriptedPlayer();
+    player.QueueFrames(kSjSettleFrames);
+    player.Queue([] {
+        mapgl::AskForFrame();
+        return true;
+    });
+    auto waited = std::make_shared<int>(0);
+    player.Queue([name, waited] {
+        if (!mapgl::FrameRead() && ++*waited <= kSjReadFrames) return false;
+        const CCmdShijiDlgBase* dialog = SjDialog();
+        if (dialog == nullptr) {
+            if (g_sj.failure.empty()) g_sj.failure = name + ": no lesson dialog open";
+            return true;
+        }
+        const mapgl::MapFrame& frame = mapgl::ShownFrame();
+        const SViewRect r = dialog->GetAbsoluteRect();
+        const SViewRect area{r.x, r.y, r.width, std::min(r.height + 40, static_cast<int>(frame.height) - r.y)};
+        SjShot shot{name, dialog->chosen, {}, ""};
+        shot.check = mapgl::CheckAgainstReference(name, mapgl::GridOf(frame, area, kSjGridColumns, kSjGridRows),
+                                                  kSjGridTolerance);
+        if (shot.check.off != 0 || mapgl::WritingReferences()) shot.picture = mapgl::KeepFrame(frame, name);
+        g_sj.shots.push_back(shot);
+        return true;
+    });
+}
+
+void SjRunTheLesson() {
+    g_sj.visited = SjVisitedOfficer();
+    if (g_sj.visited < 0) {
+        g_sj.failure = "no officer to visit in the player's city";
+        return;
+    }
+    CHoumonMainWin window;
+    window.record.visitor = GetPlayerBushouId();
+    window.record.target = g_sj.visited;
+    RefreshHoumonTarget(&window.record);
+    window.Open();
+    for (int i = 0; i < kSjSettleFrames; ++i)
+        if (RunFrame() != 0) return;
+    // The long runs' player takes the lesson at once; this one looks at the real dialog.
+    InstallShijiDialogDouble(nullptr);
+    SjShoot("lesson_open");
+    // The first ability's switch, in the dialog's place on the screen.
+    const SAnchor at = GetDialogAnchor(kShijiDlgWidth, kShijiDlgHeight);
+    tour::GetScriptedPlayer().QueueClickAt(at.x + 70, at.y + 310, 0);
+    SjShoot("lesson_chosen");
+    tour::GetScriptedPlayer().Queue([] {
+        tour::GetScriptedPlayer().QueueClickAt(640, 20, 1);
+        return true;
+    });
+    SShijiRequest request{-1, g_sj.visited, 4};
+    g_sj.ok = RunShijiDialog(&request);
+    g_sj.student = request.actor;
+    g_sj.visitStood = g_CmdDlgTop == nullptr;
+    window.Close();
+}
+
+void SjAfterPass() {
+    if (g_sj.onMap) return;
+    g_sj.onMap = true;
+    SjRunTheLesson();
+    g_sj.done = true;
+    RequestQuit();
+}
+
+void SjCheckFrameLimit() {
+    if (tour::GetScriptedPlayer().Frames() <= kSjFrameLimit || g_sj.done) return;
+    g_sj.failure = "the scene did not come to its end";
+    g_sj.done = true;
+    RequestQuit();
+}
+
+class ShijiDlgGlTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        g_sj = SjScene{};
+        mapgl::MapGameOptions options;
+        options.home = "lesson_scene_home";
+        options.afterPass = &SjAfterPass;
+        options.everyFrame = &SjCheckFrameLimit;
+        options.desktopWidth = 1280;
+        options.desktopHeight = 720;
+        ASSERT_TRUE(run_.Start(options));
+    }
+    void TearDown() override { run_.Stop(); }
+    mapgl::MapGameRun run_;
+};
+
+TEST_F(ShijiDlgGlTest, TheLessonOverTheVisitWindowWithAnAbilityChosenAndCancelled) {
+    mapgl::MapGameRun::Play();
+    ASSERT_TRUE(g_sj.onMap) << "the new game never reached the map";
+    ASSERT_TRUE(g_sj.failure.empty()) << g_sj.failure;
+    ASSERT_EQ(g_sj.shots.size(), 2u);
+    EXPECT_EQ(g_sj.shots[0].chosen, kShijiNoAbility);
+    EXPECT_EQ(g_sj.shots[1].chosen, 0) << "the first switch chose the first ability";
+    for (const SjShot& s : g_sj.shots)
+        EXPECT_EQ(s.check.off, 0) << s.check.off << " cells of " << s.name << " off the reference in " << s.picture
+                                  << "; the grid seen:\n"
+                                  << s.check.seen;
+    EXPECT_FALSE(g_sj.ok) << "the right click cancels";
+    EXPECT_EQ(g_sj.student, GetPlayerBushouId()) << "the student stand-in became the player's officer";
+    EXPECT_TRUE(g_sj.visitStood) << "the dialog left the stack of open dialogs";
+}
+
+}  // namespace
+}  // namespace zorel::test::shiji_scene
