@@ -1,0 +1,42 @@
+// The choice on the strategic map that the city, force and corps lists offer (switch button 80,
+// and before the list is shown): the list steps aside, the map's city selection window runs over
+// the cities the list's rows stand for, with its button back to the list, and the outcome tells
+// the list whether it ends with a city, shows itself or ends without one. Main thread only.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+class CCity;
+class CIchiranListBase;
+
+enum class EMapCityChoice : std::uint8_t {
+    Chosen,      // a city 0-59 was picked on the map
+    BackToList,  // the selection window's button back to the list
+    Left,        // left without a choice
+};
+
+struct SMapCityPick {
+    EMapCityChoice outcome = EMapCityChoice::Left;
+    int cityId = -1;
+};
+
+// Runs a selection over the candidates and says how it ended. The game's runner opens the
+// map's city selection window; tests and headless players install their own.
+using MapCitySelectionRunner = SMapCityPick (*)(const std::vector<CCity*>& candidates);
+// Null puts the game's runner back.
+void InstallMapCitySelectionRunner(MapCitySelectionRunner runner);
+[[nodiscard]] MapCitySelectionRunner GetMapCitySelectionRunner();
+// The game's runner: the city selection window on the stack, with its button back to the list.
+SMapCityPick RunMapCitySelectionWindow(const std::vector<CCity*>& candidates);
+
+// The list's map choice over candidates the caller mapped from its rows: layer 14 off (animated
+// while the list shows), the selection run, then the list's flags for the outcome (endNow;
+// runFinished on a leave; mapFirst set unless the player went back to the list) and layer 14 on
+// again (animated back to the list, at once otherwise, with the list hidden). The caller puts
+// the row of a chosen city into its checked records.
+SMapCityPick PickCityOnMap(CIchiranListBase& list, const std::vector<CCity*>& candidates, bool* mapFirst);
+
+// Whether a caller offers the map before running its list: the list asks for it and no map
+// target selection window is open on the strategic-map screen.
+[[nodiscard]] bool ShouldOfferMapFirst(bool mapFirst, bool mapPickEnabled);
