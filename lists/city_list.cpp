@@ -1,7 +1,5 @@
 #include "lists/city_list.h"
 
-#include <algorithm>
-
 #include "data/city.h"
 #include "lists/map_city_choice.h"
 
@@ -43,34 +41,16 @@ void CIchiranCityList::Open() {
     Base::Open();
     SetVisible(false);
     if (!mapPickEnabled) return;
-    switchButtons.buttons[1].SetEnabled(true);
-    switchButtons.SetVisible(true);
-    switchButtons.buttons[0].SetVisible(false);
-    switchButtons.buttons[1].imageKind = kCityListMapButtonKind;
-    switchButtons.buttons[1].SetVisible(true);
+    OfferMapButton(*this);
 }
 
 void CIchiranCityList::SetTabs() { SetTabList({0, 1, 2, 3, 4, 5, 6, 7, 8}); }
-
-void CIchiranCityList::SetCheckedRows(const std::vector<CCity*>& cities) {
-    const CCity* first = nullptr;
-    for (Row& row : rows) {
-        if (std::find(cities.begin(), cities.end(), row.record) == cities.end()) continue;
-        if (first == nullptr) first = row.record;
-        if (mode != kIchiranModeCheck) continue;
-        row.checked = 1;
-        checkedRecords.push_back(row.record);
-        initialCheckedRecords.push_back(row.record);
-    }
-    if (first == nullptr) return;
-    ScrollToRecord(first);
-}
 
 void CIchiranCityList::PickOnMap() {
     std::vector<CCity*> candidates;
     candidates.reserve(rows.size());
     for (const Row& row : rows) candidates.push_back(row.record);
-    const SMapCityPick pick = PickCityOnMap(*this, candidates, &mapFirst);
+    const SMapCityPick pick = PickCityOnMap(*this, candidates, kMapChoiceCityKind, &mapFirst);
     if (pick.outcome != EMapCityChoice::Chosen) return;
     checkedRecords.clear();
     CheckRowOfCity(pick.cityId);

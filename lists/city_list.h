@@ -20,8 +20,6 @@ class CCity;
 
 inline constexpr int kCityListNoSort = kCityColumnCount;  // 66
 inline constexpr int kCityListTabCount = 9;
-// Switch button 80's image kind while it offers the map.
-inline constexpr int kCityListMapButtonKind = 164;
 
 struct SCityListTraits {
     using Record = CCity;
@@ -62,9 +60,6 @@ public:
     void Open() override;
     // Tabs 0-8, the columns of tab 0.
     void SetTabs();
-    // Rows in display order that hold a listed city: in mode 1 they are ticked (and kept as the
-    // caller's ticks); in any mode the first one is scrolled to.
-    void SetCheckedRows(const std::vector<CCity*>& cities);
     // The map choice over the rows' own cities (switch button 80).
     void PickOnMap();
     void OnExtraButton() override { PickOnMap(); }

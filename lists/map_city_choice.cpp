@@ -25,9 +25,10 @@ void InstallMapCitySelectionRunner(MapCitySelectionRunner runner) { g_mapChoiceR
 
 MapCitySelectionRunner GetMapCitySelectionRunner() { return g_mapChoiceRunner; }
 
-SMapCityPick RunMapCitySelectionWindow(const std::vector<CCity*>& candidates) {
+SMapCityPick RunMapCitySelectionWindow(const std::vector<CCity*>& candidates, int selectionKind) {
     SMapCityPick pick;
     CCmnSelectCityWin window;
+    window.selectionKind = selectionKind;
     window.listMode = 1;
     window.Open();
     window.SetCandidates(candidates, kMapChoiceTitle, kMapChoiceMode);
@@ -45,11 +46,12 @@ SMapCityPick RunMapCitySelectionWindow(const std::vector<CCity*>& candidates) {
     return pick;
 }
 
-SMapCityPick PickCityOnMap(CIchiranListBase& list, const std::vector<CCity*>& candidates, bool* mapFirst) {
+SMapCityPick PickCityOnMap(CIchiranListBase& list, const std::vector<CCity*>& candidates, int selectionKind,
+                           bool* mapFirst) {
     MapChoiceSwitchListLayer(false, list.IsVisible());
     GetWindowLayers().hovered = nullptr;
     const MapCitySelectionRunner runner = g_mapChoiceRunner != nullptr ? g_mapChoiceRunner : &RunMapCitySelectionWindow;
-    SMapCityPick pick = runner(candidates);
+    SMapCityPick pick = runner(candidates, selectionKind);
     if (pick.outcome == EMapCityChoice::Chosen && (pick.cityId < 0 || pick.cityId >= CCity::kCount))
         pick = SMapCityPick{};
     switch (pick.outcome) {
@@ -74,6 +76,14 @@ SMapCityPick PickCityOnMap(CIchiranListBase& list, const std::vector<CCity*>& ca
         MapChoiceSwitchListLayer(true, false);
     }
     return pick;
+}
+
+void OfferMapButton(CIchiranListBase& list) {
+    list.switchButtons.buttons[1].SetEnabled(true);
+    list.switchButtons.SetVisible(true);
+    list.switchButtons.buttons[0].SetVisible(false);
+    list.switchButtons.buttons[1].imageKind = kIchiranMapButtonKind;
+    list.switchButtons.buttons[1].SetVisible(true);
 }
 
 bool ShouldOfferMapFirst(bool mapFirst, bool mapPickEnabled) {

@@ -335,6 +335,21 @@ public:
         }
     }
 
+    // Rows in display order that hold a listed record: in the check mode they are ticked (and
+    // kept as the caller's ticks); in any mode the first one is scrolled to.
+    void SetCheckedRows(const std::vector<Record*>& records) {
+        const Record* first = nullptr;
+        for (Row& row : rows) {
+            if (std::find(records.begin(), records.end(), row.record) == records.end()) continue;
+            if (first == nullptr) first = row.record;
+            if (mode != kIchiranModeCheck) continue;
+            row.checked = 1;
+            checkedRecords.push_back(row.record);
+            initialCheckedRecords.push_back(row.record);
+        }
+        if (first != nullptr) ScrollToRecord(first);
+    }
+
     void GetRowRecords(std::vector<Record*>* out) const {
         out->clear();
         for (const Row& row : rows) out->push_back(row.record);

@@ -22,12 +22,14 @@ namespace {
 struct SCityListMapScript {
     SMapCityPick answer;
     std::vector<int> candidates;
+    int kind = -1;
     int runs = 0;
 };
 SCityListMapScript g_cityListScript;
 
-SMapCityPick CityListScriptedRun(const std::vector<CCity*>& candidates) {
+SMapCityPick CityListScriptedRun(const std::vector<CCity*>& candidates, int kind) {
     ++g_cityListScript.runs;
+    g_cityListScript.kind = kind;
     g_cityListScript.candidates.clear();
     for (const CCity* city : candidates) g_cityListScript.candidates.push_back(city->GetId());
     return g_cityListScript.answer;
@@ -200,12 +202,13 @@ TEST_F(CityListTest, TheMapChoiceEndsWithTheCityGoesBackToTheListOrLeaves) {
         CIchiranCityList list;
         OpenOver(list, {5, 3, 9}, kIchiranModeSingle);
         EXPECT_FALSE(list.IsVisible());
-        EXPECT_EQ(list.switchButtons.buttons[1].imageKind, kCityListMapButtonKind);
+        EXPECT_EQ(list.switchButtons.buttons[1].imageKind, kIchiranMapButtonKind);
         list.mapFirst = false;
         list.checkedRecords = Cities({3});
         g_cityListScript.answer = c.answer;
         list.OnExtraButton();
         EXPECT_EQ(g_cityListScript.candidates, (std::vector<int>{5, 3, 9}));
+        EXPECT_EQ(g_cityListScript.kind, 32);
         EXPECT_EQ(CheckedIds(list), c.checked);
         EXPECT_EQ(list.endNow, c.endNow);
         EXPECT_EQ(list.runFinished, c.runFinished);
