@@ -47,13 +47,7 @@ void CIchiranCityList::Open() {
 void CIchiranCityList::SetTabs() { SetTabList({0, 1, 2, 3, 4, 5, 6, 7, 8}); }
 
 void CIchiranCityList::PickOnMap() {
-    std::vector<CCity*> candidates;
-    candidates.reserve(rows.size());
-    for (const Row& row : rows) candidates.push_back(row.record);
-    const SMapCityPick pick = PickCityOnMap(*this, candidates, kMapChoiceCityKind, &mapFirst);
-    if (pick.outcome != EMapCityChoice::Chosen) return;
-    checkedRecords.clear();
-    CheckRowOfCity(pick.cityId);
+    PickRowCitiesOnMap(*this, kMapChoiceCityKind, [](CCity* city) { return city; });
 }
 
 void CIchiranCityList::CheckRowOfCity(int cityId) {

@@ -1,9 +1,7 @@
 #include "lists/force_list.h"
 
-#include "data/bushou.h"
 #include "data/city.h"
 #include "data/force.h"
-#include "data/game.h"
 #include "lists/map_city_choice.h"
 #include "rules/city_values.h"
 #include "text/text_tables.h"
@@ -61,19 +59,7 @@ void CIchiranForceList::Open() {
 void CIchiranForceList::SetTabs() { SetTabList({0, 1, 2, 3, 4}); }
 
 void CIchiranForceList::PickOnMap() {
-    std::vector<CCity*> candidates;
-    CGame& game = GetGameData();
-    for (const Row& row : rows) {
-        const int ruler = row.record->rulerId;
-        if (ruler >= CBushou::kCount) continue;
-        const int home = game.bushous[static_cast<std::size_t>(ruler)].cityId;
-        if (home >= CCity::kCount) continue;
-        candidates.push_back(&game.cities[static_cast<std::size_t>(home)]);
-    }
-    const SMapCityPick pick = PickCityOnMap(*this, candidates, kMapChoiceCityKind, &mapFirst);
-    if (pick.outcome != EMapCityChoice::Chosen) return;
-    checkedRecords.clear();
-    CheckRowOfCity(pick.cityId);
+    PickRowCitiesOnMap(*this, kMapChoiceCityKind, [](const CForce* force) { return GetOfficerHomeCity(force->rulerId); });
 }
 
 void CIchiranForceList::CheckRowOfCity(int cityId) {

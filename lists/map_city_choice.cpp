@@ -1,6 +1,8 @@
 #include "lists/map_city_choice.h"
 
+#include "data/bushou.h"
 #include "data/city.h"
+#include "data/game.h"
 #include "lists/list_window.h"
 #include "screens/commands/select_city_win.h"
 #include "screens/strategy_screen.h"
@@ -76,6 +78,13 @@ SMapCityPick PickCityOnMap(CIchiranListBase& list, const std::vector<CCity*>& ca
         MapChoiceSwitchListLayer(true, false);
     }
     return pick;
+}
+
+CCity* GetOfficerHomeCity(int officerId) {
+    if (officerId < 0 || officerId >= CBushou::kCount) return nullptr;
+    CGame& game = GetGameData();
+    const int home = game.bushous[static_cast<std::size_t>(officerId)].cityId;
+    return home < CCity::kCount ? &game.cities[static_cast<std::size_t>(home)] : nullptr;
 }
 
 void OfferMapButton(CIchiranListBase& list) {

@@ -45,6 +45,24 @@ SMapCityPick RunMapCitySelectionWindow(const std::vector<CCity*>& candidates, in
 SMapCityPick PickCityOnMap(CIchiranListBase& list, const std::vector<CCity*>& candidates, int selectionKind,
                            bool* mapFirst);
 
+// The map choice of a list kind over its rows, each row standing for the city toCity gives
+// (null: no candidate); a city chosen there becomes the kind's row of that city
+// (List::CheckRowOfCity) as the only checked record.
+template <class List, class ToCity>
+void PickRowCitiesOnMap(List& list, int selectionKind, ToCity toCity) {
+    std::vector<CCity*> candidates;
+    candidates.reserve(list.rows.size());
+    for (const auto& row : list.rows)
+        if (CCity* city = toCity(row.record); city != nullptr) candidates.push_back(city);
+    const SMapCityPick pick = PickCityOnMap(list, candidates, selectionKind, &list.mapFirst);
+    if (pick.outcome != EMapCityChoice::Chosen) return;
+    list.checkedRecords.clear();
+    list.CheckRowOfCity(pick.cityId);
+}
+
+// The home city of an officer id below 1300; null for other ids or a home city of 60 or more.
+[[nodiscard]] CCity* GetOfficerHomeCity(int officerId);
+
 // Switch button 80 enabled and shown with the map's image, button 79 hidden (a list's open).
 void OfferMapButton(CIchiranListBase& list);
 
