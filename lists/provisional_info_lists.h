@@ -13,7 +13,6 @@ class CTown;
 
 enum class EInfoListView {
     Force,
-    Rank,
     Gundan,
     City,
     Bushou,

@@ -350,6 +350,21 @@ public:
         if (first != nullptr) ScrollToRecord(first);
     }
 
+    // Rows whose record is listed become locked and not enabled; the lines are filled again
+    // only when one did.
+    void LockRows(const std::vector<Record*>& records) {
+        bool any = false;
+        for (Row& row : rows) {
+            if (std::find(records.begin(), records.end(), row.record) == records.end()) continue;
+            row.locked = 1;
+            row.enabled = 0;
+            any = true;
+        }
+        if (!any) return;
+        FillLines(topRow);
+        RefreshLines();
+    }
+
     void GetRowRecords(std::vector<Record*>* out) const {
         out->clear();
         for (const Row& row : rows) out->push_back(row.record);
