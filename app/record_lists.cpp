@@ -9,6 +9,7 @@
 #include "lists/heika_lists.h"
 #include "lists/master_lists.h"
 #include "lists/provisional_info_lists.h"
+#include "lists/rank_list.h"
 #include "rules/bushou_getters.h"
 #include "rules/city_troop_types.h"
 #include "rules/city_values.h"
@@ -33,8 +34,6 @@ constexpr int kOfficerCount = 1300;
 constexpr int kRankCount = 82;
 constexpr int kNamedSkills = 15;
 constexpr int kUnusedHeikaKind = 39;
-constexpr int kListModeMaster = 4;
-constexpr int kRankGuide = 25;
 constexpr int kRankOwnTab = 3;
 constexpr int kHeikaGuide = 91;
 
@@ -289,7 +288,7 @@ void ShowRankList(int entry) {
     const bool own = entry == kOwnRankEntry;
     (void)(own ? ListPlayerForceRanks(rows) : ListActiveRanks(rows));
     SortByPasses(rows, std::span(kRankPasses), SmallState(SmallListKind::Rank), CompareRankByColumn);
-    RunInfoListView(EInfoListView::Rank, IdsOf(rows), kListModeMaster, own ? kRankOwnTab : kInfoListNone, kRankGuide);
+    RunRankListView(rows, own ? kRankOwnTab : kInfoListNone);
 }
 
 void ShowGundanList(int entry) {

@@ -6,6 +6,7 @@
 #include "data/juushin_skill.h"
 #include "data/skill.h"
 #include "data/tactics.h"
+#include "data/town.h"
 #include "text/text_tables.h"
 #include "ui/system/filter_win_mgr.h"
 
@@ -52,6 +53,19 @@ const char* TMasterListTraits<CJuushinSkill>::Value(int column, const CJuushinSk
 }
 
 template <>
+const char* TMasterListTraits<CTown>::Header(int column) {
+    return GetTownColumnHeader(column);
+}
+template <>
+const char* TMasterListTraits<CTown>::Value(int column, const CTown* record) {
+    return GetTownColumnValue(column, record, nullptr);
+}
+template <>
+bool TMasterListTraits<CTown>::ComesBefore(const CTown* a, const CTown* b) {
+    return CompareTownByColumn(a, b);
+}
+
+template <>
 bool TMasterListTraits<CSkill>::ComesBefore(const CSkill* a, const CSkill* b) {
     return CompareSkillByColumn(a, b);
 }
@@ -83,6 +97,12 @@ int TMasterListTraits<CJuushinSkill>::DefaultDirection(int /*column*/) {
     return 1;
 }
 
+// Towns: ascending on the id, name and reading.
+template <>
+int TMasterListTraits<CTown>::DefaultDirection(int column) {
+    return column >= 0 && column <= 2 ? 1 : 0;
+}
+
 template <class R>
 int TMasterListTraits<R>::RecordId(const R* record) {
     return record != nullptr ? static_cast<int>(record->id) : -1;
@@ -91,12 +111,14 @@ int TMasterListTraits<R>::RecordId(const R* record) {
 template <class R>
 void TIchiranMasterList<R>::Open() {
     Base::Open();
-    SetMasterListGuide(TMasterKind<R>::kGuide, true);
+    if constexpr (TMasterKind<R>::kGuide >= 0) SetMasterListGuide(TMasterKind<R>::kGuide, true);
 }
 
 template <class R>
 void TIchiranMasterList<R>::Close() {
-    if (restoreGuide) SetMasterListGuide(-1, false);
+    if constexpr (TMasterKind<R>::kGuide >= 0) {
+        if (restoreGuide) SetMasterListGuide(-1, false);
+    }
     Base::Close();
 }
 
@@ -115,16 +137,27 @@ void TIchiranMasterList<R>::SetRows(const std::vector<R*>& records) {
 }
 
 template <class R>
-void TIchiranMasterList<R>::SetTabs(int /*firstTab*/, int /*unused*/) {
-    Base::SetTabList({0});
+void TIchiranMasterList<R>::SetTabs(int firstTab, int addDefault) {
+    if constexpr (std::is_same_v<R, CTown>) {
+        std::vector<int> tabs;
+        if (firstTab == 0) tabs.push_back(0);
+        if (addDefault != 0) tabs.push_back(0);
+        Base::SetTabList(tabs);
+    } else {
+        (void)firstTab;
+        (void)addDefault;
+        Base::SetTabList({0});
+    }
 }
 
 template struct TMasterListTraits<CSkill>;
 template struct TMasterListTraits<CTactics>;
 template struct TMasterListTraits<CJuushinSkill>;
+template struct TMasterListTraits<CTown>;
 template class TIchiranMasterList<CSkill>;
 template class TIchiranMasterList<CTactics>;
 template class TIchiranMasterList<CJuushinSkill>;
+template class TIchiranMasterList<CTown>;
 
 void RunSkillView(const std::vector<CSkill*>& skills) { RunRecordListView<CIchiranSkillList>(skills); }
 

@@ -12,6 +12,7 @@
 class CJuushinSkill;
 class CSkill;
 class CTactics;
+class CTown;
 
 // A master kind's constants: the columns' kind, its no-sort id (columns run below it), the ids
 // its rows may have, the preset of its one tab and the guide its open puts on the caption.
@@ -40,6 +41,15 @@ struct TMasterKind<CJuushinSkill> {
     static constexpr int kIdLimit = 20;
     static constexpr int kPreset[3] = {1, 4, 3};
     static constexpr int kGuide = 96;
+};
+
+template <>
+struct TMasterKind<CTown> {
+    static constexpr SmallListKind kColumns = SmallListKind::Town;
+    static constexpr int kNoSort = 3;
+    static constexpr int kIdLimit = 300;
+    static constexpr int kPreset[3] = {1, -1, -1};
+    static constexpr int kGuide = -1;  // the guide is left as it is
 };
 
 template <class R>
@@ -95,19 +105,30 @@ int TMasterListTraits<CJuushinSkill>::DefaultDirection(int column);
 template <>
 bool TMasterListTraits<CJuushinSkill>::ComesBefore(const CJuushinSkill* a, const CJuushinSkill* b);
 
+template <>
+const char* TMasterListTraits<CTown>::Header(int column);
+template <>
+const char* TMasterListTraits<CTown>::Value(int column, const CTown* record);
+template <>
+int TMasterListTraits<CTown>::DefaultDirection(int column);
+template <>
+bool TMasterListTraits<CTown>::ComesBefore(const CTown* a, const CTown* b);
+
 template <class R>
 class TIchiranMasterList : public CIchiranRecordList<TMasterListTraits<R>> {
 public:
     using Base = CIchiranRecordList<TMasterListTraits<R>>;
-    // The framework's open, then the kind's guide on the caption.
+    // The framework's open, then the kind's guide on the caption (the town list keeps it).
     void Open() override;
-    // The guide taken down (the skill list only while restoreGuide is set), then the close.
+    // The guide taken down (the skill list only while restoreGuide is set, the town list never),
+    // then the close.
     void Close() override;
     // The caller's records in order, null ones and (for the tactics) ids of 250 and above left
     // out; the scroll range is the rows shown.
     void SetRows(const std::vector<R*>& records);
-    // The one tab (the arguments are not read).
-    void SetTabs(int firstTab = 0, int unused = 0);
+    // The one tab (the arguments are not read). The town list: tab 0 when the first tab is 0,
+    // and tab 0 (again) when addDefault is set.
+    void SetTabs(int firstTab = 0, int addDefault = 0);
 
     bool restoreGuide = true;
 };
@@ -115,13 +136,16 @@ public:
 extern template struct TMasterListTraits<CSkill>;
 extern template struct TMasterListTraits<CTactics>;
 extern template struct TMasterListTraits<CJuushinSkill>;
+extern template struct TMasterListTraits<CTown>;
 extern template class TIchiranMasterList<CSkill>;
 extern template class TIchiranMasterList<CTactics>;
 extern template class TIchiranMasterList<CJuushinSkill>;
+extern template class TIchiranMasterList<CTown>;
 
 using CIchiranSkillList = TIchiranMasterList<CSkill>;
 using CIchiranTacticsList = TIchiranMasterList<CTactics>;
 using CIchiranJuushinSkillList = TIchiranMasterList<CJuushinSkill>;
+using CIchiranTownList = TIchiranMasterList<CTown>;
 
 inline constexpr int kJuushinSkillNoneRecord = 19;
 // The skill id a choice of no skill (or no choice) gives.

@@ -335,6 +335,36 @@ public:
         }
     }
 
+    // Rows in display order that hold a listed record: in the check mode they are ticked (and
+    // kept as the caller's ticks); in any mode the first one is scrolled to.
+    void SetCheckedRows(const std::vector<Record*>& records) {
+        const Record* first = nullptr;
+        for (Row& row : rows) {
+            if (std::find(records.begin(), records.end(), row.record) == records.end()) continue;
+            if (first == nullptr) first = row.record;
+            if (mode != kIchiranModeCheck) continue;
+            row.checked = 1;
+            checkedRecords.push_back(row.record);
+            initialCheckedRecords.push_back(row.record);
+        }
+        if (first != nullptr) ScrollToRecord(first);
+    }
+
+    // Rows whose record is listed become locked and not enabled; the lines are filled again
+    // only when one did.
+    void LockRows(const std::vector<Record*>& records) {
+        bool any = false;
+        for (Row& row : rows) {
+            if (std::find(records.begin(), records.end(), row.record) == records.end()) continue;
+            row.locked = 1;
+            row.enabled = 0;
+            any = true;
+        }
+        if (!any) return;
+        FillLines(topRow);
+        RefreshLines();
+    }
+
     void GetRowRecords(std::vector<Record*>* out) const {
         out->clear();
         for (const Row& row : rows) out->push_back(row.record);

@@ -3,7 +3,7 @@
 #include <cstddef>
 
 #include "data/town.h"
-#include "lists/provisional_info_lists.h"
+#include "lists/master_lists.h"
 #include "screens/strategy_screen.h"
 #include "sound/sound_entry.h"
 #include "ui/sprites/layout_anchors.h"
@@ -126,16 +126,14 @@ bool CCmnSelectTownWinBase::OnControlClick(int controlId) {
     if (controlId != kSelectListId) return false;
     CIchiranTownList list;
     list.Open();
-    list.SetTowns(candidates);
-    list.SetMode(0);
+    list.SetRows(candidates);
+    list.SetMode(kIchiranModeSingle);
     list.SetTabs(listOptionValue, listOptionFlag);
-    list.Refresh();
-    list.runOptions[0] = 0;
-    list.runOptions[1] = 1;
+    list.RefreshLines();
     bool taken = false;
-    if (list.RunModal(1, 1)) {
+    if (list.RunModal(true, true)) {
         // A choice whose row holds no town is refused as a pick of no town is.
-        CTown* town = list.GetCurrentTown();
+        CTown* town = list.GetChosen();
         if (town != nullptr && SelTownIsId(town->id)) {
             results.push_back(town);
             taken = true;

@@ -4,18 +4,23 @@
 // 250 and above left out of the rows and the scroll range).
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
+#include <string>
 #include <utility>
 #include <vector>
 
+#include "app/game_heap.h"
 #include "data/game.h"
 #include "data/juushin_skill.h"
 #include "data/skill.h"
 #include "data/tactics.h"
+#include "data/town.h"
 #include "lists/master_lists.h"
 #include "tests/lists/list_fixture.h"
 #include "tests/rules/test_world.h"
 #include "text/text_tables.h"
+#include "tools/databuild/text_writer.h"
 #include "ui/system/filter_win_mgr.h"
 
 namespace zorel::test {
@@ -188,6 +193,69 @@ TEST_F(JuushinListTest, TheChoiceOffersNoSkillFirstAndGivesTheChosenId) {
         Script(c.clicks);
         EXPECT_EQ(RunJuushinSkillChoice(), c.skill);
         EXPECT_TRUE(ScriptDone());
+    }
+}
+
+// Towns 0-3 named in an order their readings do not follow; reading bytes of 0x80 and above
+// sort after the plain ones.
+class TownListTest : public MasterListTest {
+protected:
+    void SetUp() override {
+        MasterListTest::SetUp();
+        std::vector<std::string> game(kGameTextCount);
+        std::vector<std::string> system(kSystemTextCount);
+        std::vector<std::string> guides(kMapScreenTextCount);
+        const char* names[4] = {"aa", "bb", "cc", "dd"};
+        const char* readings[4] = {"\xa4\x40", "b", "\x81z", "a"};
+        for (int n = 0; n < 4; ++n) {
+            game[static_cast<std::size_t>(5716 + n)] = names[n];
+            game[static_cast<std::size_t>(6016 + n)] = readings[n];
+            world.Game().towns[static_cast<std::size_t>(n)].id = static_cast<std::uint16_t>(n);
+        }
+        region_ = std::aligned_alloc(4096, kTownHeapRegion);
+        ASSERT_NE(region_, nullptr);
+        ASSERT_TRUE(GetGameHeap().Init(region_, kTownHeapRegion));
+        ASSERT_TRUE(databuild::TextContainerImage(game, system, guides, &image_));
+        ASSERT_TRUE(AttachTextTables(image_.data(), image_.size()));
+    }
+    void TearDown() override {
+        ReleaseTextTables();
+        GetGameHeap().Detach();
+        std::free(region_);
+        MasterListTest::TearDown();
+    }
+    static constexpr std::size_t kTownHeapRegion = 4u << 20;
+    void* region_ = nullptr;
+    std::string image_;
+};
+
+TEST_F(TownListTest, TheNameColumnSortsByTheReadingsBytesAndTheTabsFollowTheOptions) {
+    struct Case {
+        int first;
+        int flag;
+        std::vector<int> tabs;
+    };
+    for (const Case& c : {Case{0, 1, {0, 0}}, Case{0, 0, {0}}, Case{2, 1, {0}}}) {
+        CIchiranTownList list;
+        list.Open();
+        std::vector<CTown*> towns;
+        for (int n = 0; n < 4; ++n) towns.push_back(&world.Game().towns[static_cast<std::size_t>(n)]);
+        list.SetRows(towns);
+        list.SetMode(kIchiranModeSingle);
+        list.SetTabs(c.first, c.flag);
+        std::vector<int> tabs;
+        for (int t = 0; t < list.tab.GetTabCount(); ++t) tabs.push_back(list.tab.tabIds[static_cast<std::size_t>(t)]);
+        EXPECT_EQ(tabs, c.tabs) << c.first << " " << c.flag;
+        ASSERT_EQ(list.visibleColumnIds[0], 1);
+        EXPECT_EQ(list.visibleColumnIds[1], -1);
+        Layers().activated = &list.columnButtons[0];
+        list.SortByColumn();
+        Layers().activated = nullptr;
+        EXPECT_EQ(list.sortAscending, 1);
+        EXPECT_EQ(RowIds(list), (std::vector<int>{3, 1, 2, 0}));
+        list.RefreshLines();
+        EXPECT_STREQ(list.lineObjects[0].cells[0].GetText(), "dd");
+        list.Close();
     }
 }
 

@@ -15,6 +15,7 @@
 #include "battle/war_mode.h"
 #include "data/game.h"
 #include "lists/heika_lists.h"
+#include "lists/rank_list.h"
 #include "lists/master_lists.h"
 #include "lists/provisional_info_lists.h"
 #include "march/battle_resolve.h"
@@ -235,23 +236,6 @@ TEST_F(RecordListsTest, TheOfficerListIsSortedByEachPassInTurn) {
     EXPECT_EQ(InfoListRuns()[1].rows, (std::vector<int>{10, 12, 11}));
 }
 
-TEST_F(RecordListsTest, TheRankListTakesItsModeGuideAndOwnForceTab) {
-    BuildWorld();
-    ShowRankList(1);
-    ShowRankList(8);
-    ASSERT_EQ(InfoListRuns().size(), 2u);
-    const SInfoListRun& all = InfoListRuns()[0];
-    const SInfoListRun& own = InfoListRuns()[1];
-    EXPECT_EQ(all.view, EInfoListView::Rank);
-    EXPECT_EQ(all.rows, (std::vector<int>{1, 3, 5}));
-    EXPECT_EQ(all.mode, 4);
-    EXPECT_EQ(all.guide, 25);
-    EXPECT_EQ(all.tab, kInfoListNone);
-    // The own-force list is in the whole-land list's column order.
-    EXPECT_EQ(own.rows, (std::vector<int>{1, 3}));
-    EXPECT_EQ(own.tab, 3);
-}
-
 // ---------------------------------------------------------------------------------------------
 // The map screen's menu
 
@@ -376,6 +360,49 @@ TEST_F(RecordListsMenuTest, TheMasterListMenuOpensEachMasterList) {
     EXPECT_EQ(shown[0].guide, 91) << "the troop types' guide";
     EXPECT_EQ(shown[1].guide, 92);
     EXPECT_EQ(shown[2].guide, 93);
+}
+
+TEST_F(RecordListsMenuTest, TheRankEntriesOpenTheRankListViewOnlyWithItsGuideAndTabs) {
+    BuildWorld();
+    struct Shown {
+        int mode = -1;
+        std::vector<int> rows;
+        std::vector<int> tabs;
+        int guide = -1;
+    };
+    std::vector<Shown> shown;
+    const auto look = [&] {
+        for (CCmnControl* control : Layers().Layer(kIchiranWindowLayer)) {
+            const auto* list = dynamic_cast<const CIchiranRankList*>(control);
+            if (list == nullptr) continue;
+            Shown seen;
+            seen.mode = list->mode;
+            for (const auto& row : list->rows) seen.rows.push_back(row.record->id);
+            for (int t = 0; t < list->tab.GetTabCount(); ++t) seen.tabs.push_back(list->tab.tabIds[static_cast<std::size_t>(t)]);
+            seen.guide = GetFilterWinMgr()->captionBar.captionImage;
+            shown.push_back(seen);
+        }
+    };
+    std::vector<PopupPass> script;
+    for (const int entry : {1, 8}) {
+        script = Then(script, ClickEntry(entry));
+        script.push_back({{5, 5, 0}, false, look});
+        script = Then(script, RightClick());
+    }
+    script = Then(script, RightClick());
+    Script(script);
+    CFieldOperate control;
+    control.RunSelectionMenu();
+    EXPECT_TRUE(ScriptDone());
+    EXPECT_TRUE(InfoListRuns().empty());
+    ASSERT_EQ(shown.size(), 2u);
+    EXPECT_EQ(shown[0].mode, kIchiranModeView);
+    EXPECT_EQ(shown[0].rows, (std::vector<int>{1, 3, 5}));
+    EXPECT_EQ(shown[0].tabs, (std::vector<int>{0, 1}));
+    EXPECT_EQ(shown[0].guide, kRankListGuide);
+    // The own-force list is in the whole-land list's column order, on tab 3 alone.
+    EXPECT_EQ(shown[1].rows, (std::vector<int>{1, 3}));
+    EXPECT_EQ(shown[1].tabs, (std::vector<int>{3}));
 }
 
 }  // namespace

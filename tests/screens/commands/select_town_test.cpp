@@ -9,7 +9,8 @@
 #include <vector>
 
 #include "data/game.h"
-#include "lists/provisional_info_lists.h"
+#include "lists/master_lists.h"
+#include "ui/sprites/layout_anchors.h"
 #include "march/target_func.h"
 #include "tests/screens/map_input_harness.h"
 #include "ui/toolkit/window_layers.h"
@@ -21,7 +22,6 @@ class SelectTownTest : public MapScreenHarness {
 protected:
     void SetUp() override {
         MapScreenHarness::SetUp();
-        ResetProvisionalInfoLists();
         // The plates stand over their places at zoom level 3; a click on one picks its place.
         MapFixture::SetZoom(3);
         Screen().m_OnMapInfoShown = true;
@@ -29,7 +29,6 @@ protected:
         (void)TakeSoundLog();
     }
     void TearDown() override {
-        ResetProvisionalInfoLists();
         MapScreenHarness::TearDown();
     }
 
@@ -179,34 +178,44 @@ TEST_F(SelectTownTest, TheRunLocksEveryPlateButTheCandidatesEvenWithoutAny) {
 }
 
 TEST_F(SelectTownTest, TheTownListsChoiceIsTakenOnlyWithATown) {
+    // The list in its single choice over the candidates: a click on a line takes its town, a
+    // right click closes the list with none.
+    const SAnchor at = GetDialogAnchor(kIchiranWidth, kIchiranAnchorHeight);
+    const auto line = [at](int n) { return LeftClick(at.x + 14 + 200, at.y + 88 + 32 * n + 16); };
     const struct {
         const char* name;
-        int row;
+        std::vector<PopupPass> script;
         bool taken;
-        std::vector<std::string> sounds;
     } cases[] = {
-        {"a row with a town", 1, true, {}},
-        {"a row without a town", 5, false, {"Se 3"}},
-        {"the list closed", kInfoListNone, false, {}},
+        {"the second line", line(1), true},
+        {"the list closed", RightClick(), false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        ResetProvisionalInfoLists();
         CCmnSelectTownWin window;
         window.Open();
         window.SetCandidates({Town(Map::kFriendlyTown), Town(Map::kHostileTown)});
         EXPECT_FALSE(window.listSet.IsVisible()) << "the list button stays hidden";
-        (void)TakeSoundLog();
-        ScriptTownListChoice(c.row);
+        std::vector<int> rows;
+        std::vector<int> tabs;
+        int mode = -1;
+        std::vector<PopupPass> script = {{{5, 5, 0}, false, [&] {
+                                              for (CCmnControl* control : GetWindowLayers().Layer(kIchiranWindowLayer)) {
+                                                  const auto* list = dynamic_cast<const CIchiranTownList*>(control);
+                                                  if (list == nullptr) continue;
+                                                  mode = list->mode;
+                                                  for (const auto& row : list->rows) rows.push_back(row.record->id);
+                                                  for (int t = 0; t < list->tab.GetTabCount(); ++t)
+                                                      tabs.push_back(list->tab.tabIds[static_cast<std::size_t>(t)]);
+                                              }
+                                          }}};
+        script.insert(script.end(), c.script.begin(), c.script.end());
+        Script(script);
         EXPECT_EQ(OnTownSelectControlClick(kSelectListId, {}), c.taken);
         EXPECT_EQ(ResultIds(window), c.taken ? std::vector<int>{Map::kHostileTown} : std::vector<int>{});
-        EXPECT_EQ(Sounds(), c.sounds);
-        ASSERT_EQ(InfoListRuns().size(), 1u);
-        const SInfoListRun& run = InfoListRuns().front();
-        EXPECT_EQ(run.view, EInfoListView::Town);
-        EXPECT_EQ(run.rows, (std::vector<int>{Map::kFriendlyTown, Map::kHostileTown}));
-        EXPECT_EQ(run.mode, 0);
-        EXPECT_EQ(run.tab, 0) << "the tabs from the options SetCandidates gives";
+        EXPECT_EQ(rows, (std::vector<int>{Map::kFriendlyTown, Map::kHostileTown}));
+        EXPECT_EQ(mode, kIchiranModeSingle);
+        EXPECT_EQ(tabs, (std::vector<int>{0, 0})) << "the tabs from the options SetCandidates gives";
         window.Close();
     }
 }
