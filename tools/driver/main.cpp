@@ -14,7 +14,7 @@
 //                [--run-on M] [--march FILE] [--trace 0|1] [--quests 0|1] [--new-force 0|1] [--hero N]
 //                [--complete-at K] [--home DIR] [--data DIR] [--edit-data FILE] [--check 0|1]
 //                [--profile 0|1] [--map-frames N] [--transfer-pick K] [--battle FILE]
-//                [--battle-save-at F] [--order K] [--house-at K] [--envoys K]
+//                [--battle-save-at F] [--order K] [--house-at K] [--envoys K] [--own-envoy 0|1]
 //
 // --days      game days to run (default 60): the clock stops once hour 0 of day N has run
 // --speed     the clock speed (default 2, the top speed)
@@ -82,6 +82,8 @@
 //             government office's diplomacy menu, each dialog worked through the headless input
 //             (the first city offered on the map, the first envoy's card, OK); the driver prints
 //             each letter written
+// --own-envoy with 1 the player's officer goes himself as the envoy of --envoys wherever his card
+//             is offered (an officer of his own is sent otherwise, as with 0, the default)
 // --house-at  on day K the commerce of the player's city is raised to its next facility stage,
 //             so that the next month's end offers him a facility, and from then on a facility he
 //             may choose is chosen in the house-gain dialog, worked through the headless input (its
@@ -206,6 +208,7 @@ struct Options {
     int transferPickAt = -1;
     int orderAt = -1;
     int envoysAt = -1;
+    int ownEnvoy = 0;
     int houseAt = -1;
     std::string march;
     // The answers to the story events' questions (tools/driver/event_answers.h).
@@ -279,7 +282,8 @@ int Usage() {
                  "                    [--new-force 0|1] [--hero 50..95] [--complete-at K] [--home DIR] [--data DIR]\n"
                  "                    [--edit-data FILE] [--check 0|1] [--profile 0|1] [--figures 0|1]\n"
                  "                    [--map-frames N] [--transfer-pick K] [--battle FILE]\n"
-                 "                    [--battle-save-at F] [--order K] [--house-at K] [--envoys K]\n");
+                 "                    [--battle-save-at F] [--order K] [--house-at K] [--envoys K]\n"
+                 "                    [--own-envoy 0|1]\n");
     return 2;
 }
 
@@ -336,6 +340,8 @@ bool ParseOptions(int argc, char** argv, Options* options) {
             if (!ParseNumber(value, 1, 65534, &options->orderAt)) return false;
         } else if (std::strcmp(name, "--envoys") == 0) {
             if (!ParseNumber(value, 1, 65534, &options->envoysAt)) return false;
+        } else if (std::strcmp(name, "--own-envoy") == 0) {
+            if (!ParseNumber(value, 0, 1, &options->ownEnvoy)) return false;
         } else if (std::strcmp(name, "--house-at") == 0) {
             if (!ParseNumber(value, 1, 65534, &options->houseAt)) return false;
         } else if (std::strcmp(name, "--march") == 0) {
@@ -935,7 +941,7 @@ void RunDueEnvoys() {
     g_envoysDue = false;
     g_envoysDone = true;
     InstallEnvoyDialogDouble(nullptr);
-    for (const std::string& line : RunScriptedEnvoyCommands()) std::printf("%s\n", line.c_str());
+    for (const std::string& line : RunScriptedEnvoyCommands(g_options.ownEnvoy != 0)) std::printf("%s\n", line.c_str());
     InstallEnvoyDialogDouble([](std::string_view, void*) { return false; });
 }
 

@@ -4,6 +4,7 @@
 
 #include "app/frame_stack.h"
 #include "data/bushou.h"
+#include "rules/player.h"
 #include "rules/record_ids.h"
 #include "screens/commands/force_command_table.h"
 #include "tools/driver/order_dialog_player.h"
@@ -37,7 +38,7 @@ bool RunScriptedCommerceOrder(std::string* report) {
     return given;
 }
 
-std::vector<std::string> RunScriptedEnvoyCommands() {
+std::vector<std::string> RunScriptedEnvoyCommands(bool himself) {
     std::vector<std::string> lines;
     const struct {
         int entry;
@@ -45,7 +46,8 @@ std::vector<std::string> RunScriptedEnvoyCommands() {
     } commands[] = {{kOrderPickAlliance, "alliance"}, {kOrderPickTruce, "truce"}};
     for (const auto& c : commands) {
         COrderDialogPlayer player("y");
-        player.sendAnother = true;
+        player.sendAnother = !himself;
+        if (himself) player.wantedOfficer = GetPlayerBushouId();
         if (PushFrame(&player) != 0) break;
         const EForceRun run = RunForceCommand(c.entry);
         PopFrame(&player);
@@ -60,6 +62,8 @@ std::vector<std::string> RunScriptedEnvoyCommands() {
                           run == EForceRun::kRan ? "no dialog's OK" : "unavailable or cancelled");
         }
         lines.emplace_back(line);
+        if (run == EForceRun::kRan && player.oks > 0 && player.officer == GetPlayerBushouId())
+            lines.push_back(std::string(c.name) + " envoy: the player's own officer");
     }
     return lines;
 }

@@ -13,5 +13,6 @@ bool RunScriptedCommerceOrder(std::string* report);
 
 // The envoy commands the driver's player gives from the diplomacy menu: an alliance, then a
 // truce, each dialog worked the same way (the first city offered on the map, the first card of an
-// envoy other than himself, OK). One line per command: the letter written, or why none was.
-[[nodiscard]] std::vector<std::string> RunScriptedEnvoyCommands();
+// envoy other than himself, OK; with himself, his own card where it is offered). One line per
+// command: the letter written, or why none was; and a line for each he went on himself.
+[[nodiscard]] std::vector<std::string> RunScriptedEnvoyCommands(bool himself);
