@@ -252,6 +252,10 @@ void CMainFrame::Leave() {
     RemoveBackgroundJob(&CMainFrame::BackgroundSetup);
     DestroyEventRunner();
     GetStage().Release();
+    // The map focus goes with the stage it looked at: a game entered next (a loaded one too) must
+    // not find the close-up, followed army or remembered target of this one, whose leaving would
+    // clear the clock mode the loaded game brought.
+    ResetMapFocus();
     // The display lists go with the stage they drew; the view set stays until shut-down.
     ResetDisplayLists();
     if (CWarMode* warMode = GetWarMode()) {

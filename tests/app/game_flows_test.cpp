@@ -2,6 +2,8 @@
 // choice of what follows play, and the setup flow's stand-in.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
@@ -14,6 +16,7 @@
 #include "rules/player.h"
 #include "platform/file.h"
 #include "platform/film.h"
+#include "stage/camera/map_focus.h"
 #include "tests/app/play_fixture.h"
 #include "tests/support/archive_fixture.h"
 #include "tests/support/manual_clock.h"
@@ -179,6 +182,52 @@ TEST_F(DemoFlowTest, ASavedGameResumesIntoTheMainFlow) {
     EXPECT_EQ(PendingLoadScenario, -1);
     EXPECT_EQ(LoadedSaveVersion, 14);
     EXPECT_EQ(GetSelectedHeroScenario(), -1) << "scenario 0 is no hero-story scenario";
+}
+
+// Enters play and runs frames until its set-up is done and one more frame has run.
+bool EnterPlayAndSetUp(CMainFrame& frame) {
+    if (PushFrame(&frame) != kFrameRunning) return false;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!IsStrategyFrameReady() && std::chrono::steady_clock::now() < deadline) (void)RunFrame();
+    return IsStrategyFrameReady() && StrategySetupDone == 1 && RunFrame() == kFrameRunning;
+}
+
+// A game saved while a city's close-up was shown (as when the player's officer sets out from his
+// city) and resumed in the same run comes back with the clock mode it was saved with: the close-up
+// of the game that was left went with its play and is not left again over the resumed game.
+TEST_F(DemoFlowTest, AGameResumedAfterLeavingPlayKeepsTheClockModeItWasSavedWith) {
+    ASSERT_TRUE(RunPlainNewGame());
+    const int city = GetGameData().bushous[static_cast<std::size_t>(GetPlayerBushouId())].GetPresentCityId();
+    ASSERT_GE(city, 0);
+    {
+        CMainFrame frame;
+        ASSERT_TRUE(EnterPlayAndSetUp(frame));
+        ASSERT_TRUE(GetMapFocus().FocusCity(city, 0));
+        EXPECT_EQ(RunFrame(), kFrameRunning);
+        PopFrame(&frame);
+    }
+    ASSERT_EQ(GetGameData().state.sceneMode, 1) << "the close-up sets the clock's mode";
+    EXPECT_FALSE(GetMapFocus().closeUpActive) << "the close-up went with the play it was shown in";
+    EXPECT_EQ(GetMapFocus().closeUpCity, -1);
+    std::vector<std::uint8_t> saved(kBodySize);
+    ASSERT_TRUE(SaveGameToBuffer(saved.data(), kBodySize));
+
+    PendingLoadBuffer = GameHeapAlloc(16, kBodySize);
+    ASSERT_NE(PendingLoadBuffer, nullptr);
+    std::memcpy(PendingLoadBuffer, saved.data(), kBodySize);
+    PendingLoadSize = kBodySize;
+    PendingLoadScenario = 0;
+    ResetGameData();
+    CResumeFlow flow;
+    flow.Run();
+    ASSERT_EQ(flow.NextFlow(), kFlowMain);
+    CMainFrame frame;
+    ASSERT_TRUE(EnterPlayAndSetUp(frame));
+    EXPECT_EQ(GetGameData().state.sceneMode, 1) << "the resumed game's mode is kept";
+    std::vector<std::uint8_t> again(kBodySize);
+    ASSERT_TRUE(SaveGameToBuffer(again.data(), kBodySize));
+    EXPECT_TRUE(again == saved) << "saved again, the resumed game is the game that was saved";
+    PopFrame(&frame);
 }
 
 TEST_F(DemoFlowTest, ThePlainSetupStartsScenarioZeroWithTheFirstOfficerInPlay) {

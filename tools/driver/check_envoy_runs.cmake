@@ -1,7 +1,9 @@
 # The driver's scripted envoy commands: on day 5 the player asks a force for an alliance and then
 # one for a truce from the government office's diplomacy menu, each dialog worked through the
 # headless input. Sixty days twice give one digest, a save on day 20 loaded and played on to day
-# 60 gives the same digest again, and the run without them ends elsewhere.
+# 60 gives the same digest again, and the run without them ends elsewhere. With --own-envoy 1 the
+# player's officer goes himself as the alliance's envoy and sets out on his journey; that game too
+# gives one digest unbroken and saved on day 20 and reloaded.
 function(run_driver name)
   file(REMOVE_RECURSE ${HOME_DIR}/${name})
   execute_process(COMMAND ${DRIVER} --days 60 --home ${HOME_DIR}/${name} ${ARGN}
@@ -35,3 +37,14 @@ if(plain_digest STREQUAL first_digest)
   message(FATAL_ERROR "the alliance and the truce changed nothing: ${first_digest}")
 endif()
 message("sixty days with the alliance and the truce: ${first_digest}, again: ${again_digest}, saved on day 20 and reloaded: ${reloaded_digest}; without them: ${plain_digest}")
+
+run_driver(own --slot 37 --envoys 5 --own-envoy 1)
+run_driver(own_reloaded --slot 38 --envoys 5 --own-envoy 1 --save-at 20)
+set(himself "alliance asked in its dialog: [^\n]*\nalliance envoy: the player's own officer\n")
+if(NOT own_out MATCHES "${himself}" OR NOT own_reloaded_out MATCHES "${himself}")
+  message(FATAL_ERROR "the player did not go himself as the alliance's envoy:\n${own_out}${own_reloaded_out}")
+endif()
+if(NOT own_reloaded_digest STREQUAL own_digest)
+  message(FATAL_ERROR "with the player's own officer as envoy, saving on day 20 and reloading gives another game: ${own_reloaded_digest}, not ${own_digest}")
+endif()
+message("sixty days with the player's own officer as the alliance's envoy: ${own_digest}, saved on day 20 and reloaded: ${own_reloaded_digest}")

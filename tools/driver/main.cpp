@@ -14,7 +14,8 @@
 //                [--run-on M] [--march FILE] [--trace 0|1] [--quests 0|1] [--new-force 0|1] [--hero N]
 //                [--complete-at K] [--home DIR] [--data DIR] [--edit-data FILE] [--check 0|1]
 //                [--profile 0|1] [--map-frames N] [--transfer-pick K] [--battle FILE]
-//                [--battle-save-at F] [--order K] [--house-at K] [--council K] [--planner-trace 0|1] [--envoys K] [--share K]
+//                [--battle-save-at F] [--order K] [--house-at K] [--council K] [--planner-trace 0|1] [--envoys K]
+//                [--own-envoy 0|1] [--share K]
 //
 // --days      game days to run (default 60): the clock stops once hour 0 of day N has run
 // --speed     the clock speed (default 2, the top speed)
@@ -84,6 +85,8 @@
 //             government office's diplomacy menu, each dialog worked through the headless input
 //             (the first city offered on the map, the first envoy's card, OK); the driver prints
 //             each letter written
+// --own-envoy with 1 the player's officer goes himself as the envoy of --envoys wherever his card
+//             is offered (an officer of his own is sent otherwise, as with 0, the default)
 // --share     on day K the player redistributes his cities' gold and food from the supplies menu,
 //             worked on the map through the headless input (pool everything, spread it over every
 //             city, decide); the driver prints how many cities changed
@@ -220,6 +223,7 @@ struct Options {
     int transferPickAt = -1;
     int orderAt = -1;
     int envoysAt = -1;
+    int ownEnvoy = 0;
     int shareAt = -1;
     int houseAt = -1;
     int councilAt = -1;
@@ -305,7 +309,8 @@ int Usage() {
                  "                    [--new-force 0|1] [--hero 50..95] [--complete-at K] [--home DIR] [--data DIR]\n"
                  "                    [--edit-data FILE] [--check 0|1] [--profile 0|1] [--figures 0|1]\n"
                  "                    [--map-frames N] [--transfer-pick K] [--battle FILE]\n"
-                 "                    [--battle-save-at F] [--order K] [--house-at K] [--council K] [--planner-trace 0|1] [--envoys K] [--share K]\n");
+                 "                    [--battle-save-at F] [--order K] [--house-at K] [--council K] [--planner-trace 0|1]\n"
+                 "                    [--envoys K] [--own-envoy 0|1] [--share K]\n");
     return 2;
 }
 
@@ -362,6 +367,8 @@ bool ParseOptions(int argc, char** argv, Options* options) {
             if (!ParseNumber(value, 1, 65534, &options->orderAt)) return false;
         } else if (std::strcmp(name, "--envoys") == 0) {
             if (!ParseNumber(value, 1, 65534, &options->envoysAt)) return false;
+        } else if (std::strcmp(name, "--own-envoy") == 0) {
+            if (!ParseNumber(value, 0, 1, &options->ownEnvoy)) return false;
         } else if (std::strcmp(name, "--share") == 0) {
             if (!ParseNumber(value, 1, 65534, &options->shareAt)) return false;
         } else if (std::strcmp(name, "--house-at") == 0) {
@@ -979,7 +986,7 @@ void RunDueEnvoys() {
     g_envoysDue = false;
     g_envoysDone = true;
     InstallEnvoyDialogDouble(nullptr);
-    for (const std::string& line : RunScriptedEnvoyCommands()) std::printf("%s\n", line.c_str());
+    for (const std::string& line : RunScriptedEnvoyCommands(g_options.ownEnvoy != 0)) std::printf("%s\n", line.c_str());
     InstallEnvoyDialogDouble([](std::string_view, void*) { return false; });
 }
 

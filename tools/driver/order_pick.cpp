@@ -101,7 +101,7 @@ std::string CouncilMeetingReport() {
     return line;
 }
 
-std::vector<std::string> RunScriptedEnvoyCommands() {
+std::vector<std::string> RunScriptedEnvoyCommands(bool himself) {
     std::vector<std::string> lines;
     const struct {
         int entry;
@@ -109,7 +109,8 @@ std::vector<std::string> RunScriptedEnvoyCommands() {
     } commands[] = {{kOrderPickAlliance, "alliance"}, {kOrderPickTruce, "truce"}};
     for (const auto& c : commands) {
         COrderDialogPlayer player("y");
-        player.sendAnother = true;
+        player.sendAnother = !himself;
+        if (himself) player.wantedOfficer = GetPlayerBushouId();
         if (PushFrame(&player) != 0) break;
         const EForceRun run = RunForceCommand(c.entry);
         PopFrame(&player);
@@ -124,6 +125,8 @@ std::vector<std::string> RunScriptedEnvoyCommands() {
                           run == EForceRun::kRan ? "no dialog's OK" : "unavailable or cancelled");
         }
         lines.emplace_back(line);
+        if (run == EForceRun::kRan && player.oks > 0 && player.officer == GetPlayerBushouId())
+            lines.push_back(std::string(c.name) + " envoy: the player's own officer");
     }
     return lines;
 }

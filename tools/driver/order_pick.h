@@ -27,8 +27,9 @@ void PlayCouncilMeetingsThroughTheirDialogs();
 [[nodiscard]] std::string CouncilMeetingReport();
 // The envoy commands the driver's player gives from the diplomacy menu: an alliance, then a
 // truce, each dialog worked the same way (the first city offered on the map, the first card of an
-// envoy other than himself, OK). One line per command: the letter written, or why none was.
-[[nodiscard]] std::vector<std::string> RunScriptedEnvoyCommands();
+// envoy other than himself, OK; with himself, his own card where it is offered). One line per
+// command: the letter written, or why none was; and a line for each he went on himself.
+[[nodiscard]] std::vector<std::string> RunScriptedEnvoyCommands(bool himself);
 // The redistribution from the supplies menu, worked on the map as a player's hand would: every
 // city's gold and food pooled, spread over all of them, decided. False when it was not decided.
 bool RunScriptedRedistribution(std::string* report);
