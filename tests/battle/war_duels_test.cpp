@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "battle/war_field.h"
+#include "battle/war_mode.h"
 #include "battle/war_helpers.h"
 #include "battle/war_unit.h"
 #include "data/battle.h"
@@ -20,6 +21,7 @@
 #include "march/battle_record_fields.h"
 #include "rules/record_ids.h"
 #include "tests/battle/battle_stage_fixture.h"
+#include "ui/system/yes_no_box.h"
 #include "tests/battle/war_grid_fixture.h"
 
 namespace zorel::test {
@@ -195,6 +197,41 @@ TEST_F(WarDuelTest, AnOutcomeCostsTheLosersSideItsSpiritAndCountsTheDuelOnce) {
     ApplyWarDuelResult();
     EXPECT_EQ(GetWarUnitObject(1)->record->GetThirdCount(), spirit - 5000 - 3200);
     EXPECT_EQ(GetWarUnitObject(2)->record->GetThirdCount(), spirit - 1000 - 800);
+}
+
+// Two officers neither of whom is the player's: he is asked, declines, and the duel is settled
+// without a scene; its outcome still reaches the battle and the request is emptied.
+TEST_F(WarDuelMeetingTest, TheBattleInputAsksAboutADuelOfOthersAndSettlesItWhenDeclined) {
+    static int asked = 0;
+    asked = 0;
+    InstallYesNoBoxDouble([](const char*) {
+        ++asked;
+        return false;
+    });
+    world_.SetPlayer(W::kZhang);
+    CreateWarMode();
+    GetWarMode()->state = kWarStateRun;
+    CWarField& root = *GetWarField();
+    root.duelRequest.flags[kWarDuelPending] = 1;
+    root.duelRequest.officers = {W::kCao, W::kGuan};
+    root.duelRequest.units = {0, 1};
+    const int shownBefore = root.effectAnimeUi.shown;
+    const int spiritA = a_->record->GetThirdCount();
+    const int spiritB = b_->record->GetThirdCount();
+    root.UpdateInput();
+    InstallYesNoBoxDouble(nullptr);
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(root.duelRequest.flags[kWarDuelPending], 0);
+    EXPECT_EQ(root.duelRequest.flags[kWarDuelHandled], 0);
+    EXPECT_EQ(root.duelRequest.flags[kWarDuelWatch], 0);
+    EXPECT_TRUE(battle_base_field::IsDuelHeld(TheBase()));
+    const bool changed = a_->record->GetThirdCount() != spiritA || b_->record->GetThirdCount() != spiritB;
+    EXPECT_TRUE(changed) << "the duel had a winner";
+    EXPECT_GT(root.effectAnimeUi.shown, shownBefore) << "the change is shown on the unit";
+    // A second pass has nothing pending and asks nothing.
+    root.UpdateInput();
+    EXPECT_EQ(asked, 1);
+    DestroyWarMode();
 }
 
 }  // namespace
