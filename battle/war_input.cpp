@@ -1,6 +1,6 @@
 // The battle input step while the battle runs: a duel two units asked for is readied, fought
 // (shown or settled at once) and applied, its changes to the units' spirit shown on the field;
-// the bonds the player's officer formed in the fight are tried.
+// then the bonds the player's officer may have formed in the fight are tried.
 #include <algorithm>
 #include <array>
 #include <cstddef>
@@ -78,8 +78,23 @@ void InputRunDuel(CWarField& root) {
     request.flags[kWarDuelHandled] = 0;
 }
 
+// A bond the player's officer may form with an officer he fought beside; the candidate is
+// tried once.
+void InputTryBonds(CWarField& root) {
+    CBushou* player = FindBushou(GetPlayerBushouId());
+    for (CWarUnit* unit : root.units) {
+        if (unit == nullptr) break;
+        const int candidate = unit->bondCandidate;
+        if (candidate < 0 || candidate >= kInputOfficers) continue;
+        CBushou* other = FindBushou(candidate);
+        if (other != nullptr && player != nullptr) (void)TryFormBushouKizuna(other, player, -1, true, false, true);
+        unit->bondCandidate = -1;
+    }
+}
+
 }  // namespace
 
 void CWarField::UpdateInput() {
     InputRunDuel(*this);
+    InputTryBonds(*this);
 }

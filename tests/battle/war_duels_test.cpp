@@ -228,9 +228,11 @@ TEST_F(WarDuelMeetingTest, TheBattleInputAsksAboutADuelOfOthersAndSettlesItWhenD
     const bool changed = a_->record->GetThirdCount() != spiritA || b_->record->GetThirdCount() != spiritB;
     EXPECT_TRUE(changed) << "the duel had a winner";
     EXPECT_GT(root.effectAnimeUi.shown, shownBefore) << "the change is shown on the unit";
-    // A second pass has nothing pending and asks nothing.
+    // A second pass has nothing pending and asks nothing; a bond candidate is tried once.
+    a_->bondCandidate = W::kGuan;
     root.UpdateInput();
     EXPECT_EQ(asked, 1);
+    EXPECT_EQ(a_->bondCandidate, -1);
     DestroyWarMode();
 }
 
