@@ -199,6 +199,22 @@ TEST_F(WarDuelTest, AnOutcomeCostsTheLosersSideItsSpiritAndCountsTheDuelOnce) {
     EXPECT_EQ(GetWarUnitObject(2)->record->GetThirdCount(), spirit - 1000 - 800);
 }
 
+// Liu's sworn brothers Guan and Zhang lead units beside his; Cao's unit stands closest of all.
+TEST_F(WarDuelTest, TheBondPartnerIsTheNearestOfTheBestBondsOnTheSameSideWithinReach) {
+    Unit(0, W::kLiu, 0, 10000.0f, 10000.0f, 3000);
+    CWarUnit& guan = Unit(1, W::kGuan, 0, 11500.0f, 10000.0f, 3000);
+    CWarUnit& zhang = Unit(2, W::kZhang, 0, 10000.0f, 11000.0f, 3000);
+    Unit(3, W::kCao, 1, 10100.0f, 10000.0f, 3000);
+    ASSERT_GE(GetUnitsKizunaId(0, 1), 0);
+    EXPECT_EQ(GetUnitsKizunaId(0, 3), -1);
+    EXPECT_EQ(FindBondPartnerUnit(0), 2) << "the nearer of two equal bonds";
+    battle_butai_field::SetPosition(*zhang.record, 10000.0f, 0.0f, 12001.0f);
+    EXPECT_EQ(FindBondPartnerUnit(0), 1) << "beyond 2000 a bond is out of reach";
+    battle_butai_field::SetPosition(*guan.record, 12001.0f, 0.0f, 10000.0f);
+    EXPECT_EQ(FindBondPartnerUnit(0), -1) << "an enemy is never a partner";
+    EXPECT_EQ(FindBondPartnerUnit(20), -1);
+}
+
 // Two officers neither of whom is the player's: he is asked, declines, and the duel is settled
 // without a scene; its outcome still reaches the battle and the request is emptied.
 TEST_F(WarDuelMeetingTest, TheBattleInputAsksAboutADuelOfOthersAndSettlesItWhenDeclined) {
