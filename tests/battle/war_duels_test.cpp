@@ -101,6 +101,7 @@ protected:
 
 public:
     [[nodiscard]] CBattleBase& TheBase() { return Base(); }
+    void FightOn(int stage) { UseStage(stage); }
     CWarUnit* a_ = nullptr;
     CWarUnit* b_ = nullptr;
 };
@@ -128,7 +129,9 @@ TEST_F(WarDuelMeetingTest, NoDuelWithoutMoreThanAThousandTroopsSpiritContactOrAF
         {"no spirit", [](WarDuelMeetingTest& t) { t.a_->record->SubThirdCount(CBattleButai::kThirdCountMax); }},
         {"apart", [](WarDuelMeetingTest& t) { t.a_->contacts[0] = nullptr; }},
         {"base held", [](WarDuelMeetingTest& t) { battle_base_field::SetDuelHeld(t.TheBase()); }},
-        {"no duel flag", [](WarDuelMeetingTest& t) { FindBushou(W::kGuan)->profileCodeH = 0; }},
+        {"no duel flag", [](WarDuelMeetingTest&) { FindBushou(W::kGuan)->profileCodeH = 0; }},
+        {"duel grade 0", [](WarDuelMeetingTest&) { FindBushou(W::kCao)->profileCodeG = 0; }},
+        {"stage of kind 27", [](WarDuelMeetingTest& t) { t.FightOn(BattleStages::kKind27); }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
