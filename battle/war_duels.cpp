@@ -32,6 +32,7 @@
 #include "text/message_manager.h"
 #include "ui/system/message_win.h"
 #include "ui/system/yes_no_box.h"
+#include "ui/toolkit/window_layers.h"
 
 namespace {
 
@@ -42,6 +43,9 @@ constexpr int kDuelStages = 90;
 constexpr int kDuelMinTroops = 1000;
 constexpr int kDuelDraws = 3000;
 constexpr float kDuelBondReach = 2000.0f;
+
+int g_duelLayerHideDepth = 0;
+bool g_duelLayersHidden = false;
 
 CBattleBase* DuelBase(int id) {
     return id >= 0 && id < kDuelBases ? &GetGameData().battleBases[static_cast<std::size_t>(id)] : nullptr;
@@ -354,3 +358,36 @@ void RaiseOfficersIntimacy(int officerA, int officerB) {
     if (a == nullptr || b == nullptr) return;
     ChangeBushouIntimacy(a, b, kIntimacyPlain, true, false, 0, 0, true);
 }
+
+void BeginBattleLayerHide(bool instant, bool skipHide) {
+    if (g_duelLayerHideDepth > 0) {
+        ++g_duelLayerHideDepth;
+        return;
+    }
+    g_duelLayerHideDepth = 1;
+    if (skipHide || g_duelLayersHidden) return;
+    g_duelLayersHidden = true;
+    CWindowLayerSet& layers = GetWindowLayers();
+    layers.ResetLayerStates();
+    const std::array<SLayerSwitch, 6> off = {
+        {{1, false, false}, {2, false, false}, {3, false, false}, {8, false, false}, {7, false, false}, {9, false, false}}};
+    layers.SetLayersActive(off.data(), static_cast<int>(off.size()), false, instant);
+}
+
+void EndBattleLayerHide(bool skipShow) {
+    if (g_duelLayerHideDepth > 0) {
+        --g_duelLayerHideDepth;
+        if (g_duelLayerHideDepth > 0) return;
+    } else if (!g_duelLayersHidden) {
+        return;
+    }
+    if (skipShow || !g_duelLayersHidden) return;
+    const std::array<SLayerSwitch, 6> on = {
+        {{9, true, false}, {7, true, false}, {8, true, false}, {3, true, false}, {2, true, false}, {1, true, false}}};
+    GetWindowLayers().SetLayersActive(on.data(), static_cast<int>(on.size()), false, false);
+    g_duelLayersHidden = false;
+}
+
+void SetBattleLayerHideDepth(int depth) { g_duelLayerHideDepth = depth; }
+int GetBattleLayerHideDepth() { return g_duelLayerHideDepth; }
+bool AreBattleLayersHidden() { return g_duelLayersHidden; }

@@ -64,3 +64,12 @@ void ApplyWarDuelResult();
 [[nodiscard]] int FindBondPartnerUnit(int unitIndex);
 // Each officer's intimacy toward the other rises by the smallest step.
 void RaiseOfficersIntimacy(int officerA, int officerB);
+
+// The main screen's window layers hidden while the battle covers them: one more level of hiding
+// (the first switches layers 1, 2, 3, 8, 7 and 9 off unless skipHide), one less (the last shows
+// them again unless skipShow). The depth can be set back.
+void BeginBattleLayerHide(bool instant, bool skipHide);
+void EndBattleLayerHide(bool skipShow);
+void SetBattleLayerHideDepth(int depth);
+[[nodiscard]] int GetBattleLayerHideDepth();
+[[nodiscard]] bool AreBattleLayersHidden();

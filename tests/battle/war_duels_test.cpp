@@ -22,6 +22,7 @@
 #include "rules/record_ids.h"
 #include "tests/battle/battle_stage_fixture.h"
 #include "ui/system/yes_no_box.h"
+#include "ui/toolkit/window_layers.h"
 #include "tests/battle/war_grid_fixture.h"
 
 namespace zorel::test {
@@ -200,6 +201,29 @@ TEST_F(WarDuelTest, AnOutcomeCostsTheLosersSideItsSpiritAndCountsTheDuelOnce) {
     ApplyWarDuelResult();
     EXPECT_EQ(GetWarUnitObject(1)->record->GetThirdCount(), spirit - 5000 - 3200);
     EXPECT_EQ(GetWarUnitObject(2)->record->GetThirdCount(), spirit - 1000 - 800);
+}
+
+TEST(WarLayerHide, TheMainScreenLayersStayHiddenUntilTheLastLevelEnds) {
+    CWindowLayerSet& layers = GetWindowLayers();
+    layers.ResetLayerStates();
+    SetBattleLayerHideDepth(0);
+    BeginBattleLayerHide(true, false);
+    BeginBattleLayerHide(true, false);
+    EXPECT_EQ(GetBattleLayerHideDepth(), 2);
+    for (const int layer : {1, 2, 3, 7, 8, 9}) EXPECT_EQ(layers.DisableCounter(layer), 1) << layer;
+    EXPECT_EQ(layers.DisableCounter(4), 0) << "the other layers are left alone";
+    EndBattleLayerHide(false);
+    EXPECT_TRUE(AreBattleLayersHidden());
+    EXPECT_EQ(layers.DisableCounter(1), 1);
+    EndBattleLayerHide(false);
+    EXPECT_FALSE(AreBattleLayersHidden());
+    for (const int layer : {1, 2, 3, 7, 8, 9}) {
+        EXPECT_EQ(layers.DisableCounter(layer), 0) << layer;
+        EXPECT_EQ(layers.LayerState(layer), kLayerOnAnimated) << layer;
+    }
+    EndBattleLayerHide(false);
+    EXPECT_EQ(GetBattleLayerHideDepth(), 0);
+    layers.ResetLayerStates();
 }
 
 // Liu's sworn brothers Guan and Zhang lead units beside his; Cao's unit stands closest of all.
