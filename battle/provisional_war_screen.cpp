@@ -8,8 +8,6 @@ namespace {
 
 CBattleSceneWin* g_sceneWin = nullptr;
 bool g_figureBattleDrawing = false;
-int g_layerHideDepth = 0;
-bool g_layersHidden = false;
 
 }  // namespace
 
@@ -78,28 +76,3 @@ void RebuildUnitBillboards(float /*scale*/) {}
 void SetUnitFigureBattleDrawing(bool battle) { g_figureBattleDrawing = battle; }
 bool IsUnitFigureBattleDrawing() { return g_figureBattleDrawing; }
 
-void BeginBattleLayerHide(bool /*instant*/, bool skipHide) {
-    if (g_layerHideDepth > 0) {
-        ++g_layerHideDepth;
-        return;
-    }
-    g_layerHideDepth = 1;
-    if (skipHide || g_layersHidden) return;
-    g_layersHidden = true;
-    RecordCall("BeginBattleLayerHide");
-}
-
-void EndBattleLayerHide(bool skipShow) {
-    if (g_layerHideDepth > 0) {
-        --g_layerHideDepth;
-        if (g_layerHideDepth > 0) return;
-    } else if (!g_layersHidden) {
-        return;
-    }
-    if (skipShow) return;
-    g_layersHidden = false;
-    RecordCall("EndBattleLayerHide");
-}
-
-void SetBattleLayerHideDepth(int depth) { g_layerHideDepth = depth; }
-int GetBattleLayerHideDepth() { return g_layerHideDepth; }

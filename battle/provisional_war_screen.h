@@ -166,9 +166,3 @@ void RebuildUnitBillboards(float scale);
 void SetUnitFigureBattleDrawing(bool battle);
 [[nodiscard]] bool IsUnitFigureBattleDrawing();
 
-// The strategy-screen layers hidden around a battle: one more level of hiding, one less; the
-// depth can be set back.
-void BeginBattleLayerHide(bool instant, bool skipHide);
-void EndBattleLayerHide(bool skipShow);
-void SetBattleLayerHideDepth(int depth);
-[[nodiscard]] int GetBattleLayerHideDepth();

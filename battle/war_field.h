@@ -57,6 +57,10 @@ public:
     // The root's part of the strategy frame's draw pass.
     void Draw();
 
+    // The battle input step while the battle runs (war_input.cpp): the duel a unit asked for,
+    // the bonds formed in the fight.
+    void UpdateInput();
+
     // The frame update's own steps.
     void UpdateCursorGuide();
     void ApplyPendingDamage();

@@ -14,6 +14,7 @@
 #include "battle/battle_random.h"
 #include "battle/provisional_gate_siege.h"
 #include "battle/tactic_fields.h"
+#include "battle/war_duels.h"
 #include "battle/war_field_grid.h"
 #include "battle/war_mode.h"
 #include "battle/war_reach.h"

@@ -67,12 +67,18 @@ struct SWarPathList {
 [[nodiscard]] SWarPathNode* GetWarPathListHead(const SWarPathList& list);
 void ResetWarPathList(SWarPathList& list);
 
+// The outcome of the battle's duel, kept until the battle applies it.
 struct SWarDuelSide {
-    std::int32_t result = 0;
-    std::array<std::int32_t, 3> officers{-1, -1, -1};
-    std::int32_t count = 0;
-    std::array<std::uint16_t, 2> words{};
-    std::array<std::int32_t, 2> values{};
+    std::uint8_t pending = 0;
+    std::int32_t battleBase = -1;
+    std::int32_t winner = -1;
+    std::int32_t loser = -1;
+    std::int32_t margin = 0;  // 0: the duel had no winner
+    std::uint8_t decisive = 0;
+    std::uint8_t slain = 0;
+    std::uint8_t captured = 0;
+    std::int32_t winnerTally = 0;  // added to the duel tally when the player's officer won
+    std::int32_t loserTally = 0;   // ... or lost
     void Reset();
 };
 

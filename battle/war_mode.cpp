@@ -9,6 +9,7 @@
 #include "battle/provisional_war_field_windows.h"
 #include "battle/provisional_unit_figure_models.h"
 #include "battle/provisional_unit_models.h"
+#include "battle/war_duels.h"
 #include "data/game.h"
 #include "library/provisional_social_visibility.h"
 #include "march/battle_record_fields.h"

@@ -6,6 +6,7 @@
 
 #include "app/call_log.h"
 #include "app/game_heap.h"
+#include "battle/war_field.h"
 #include "battle/war_mode.h"
 
 namespace {
@@ -68,6 +69,9 @@ void CWarUnitTimers::Step(std::uint32_t frameElapsed) {
 void CWarOperate::Step() {
     CWarMode* mode = GetWarMode();
     if (mode == nullptr) return;
+    if (mode->state == kWarStateRun) {
+        if (CWarField* root = GetWarField()) root->UpdateInput();
+    }
     if (mode->state == kWarStateEnd) StartBattleResult(*mode);
     if (mode->state == kWarStateWaitInput) mode->doneFlag = 1;
 }

@@ -83,6 +83,8 @@ void AddDefection(CBattleBase& base, int side) {
     if (count < kFieldNone8) ++count;
 }
 int GetStartTroops(const CBattleBase& base, int side) { return base.GetSideAmount(side); }
+bool IsDuelHeld(const CBattleBase& base) { return base.byteC == 1; }
+void SetDuelHeld(CBattleBase& base) { base.byteC = 1; }
 int GetAreaKey(const CBattleBase& base) { return base.wordC; }
 void SetAreaKey(CBattleBase& base, int key) { base.wordC = static_cast<std::uint16_t>(key); }
 int GetBreakthrough(const CBattleBase& base) { return base.flagByte[kBaseBreakthroughByte]; }

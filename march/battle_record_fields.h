@@ -81,6 +81,9 @@ void SetHeikiDurability(CBattleBase& base, int side, unsigned n, int v);
 void SetSideMorale(CBattleBase& base, int side, int v);
 [[nodiscard]] int GetPlayerMorale(const CBattleBase& base);
 void SetPlayerMorale(CBattleBase& base, int v);
+// The battle base has held its one duel (1); any other value of the byte is none held.
+[[nodiscard]] bool IsDuelHeld(const CBattleBase& base);
+void SetDuelHeld(CBattleBase& base);
 // A record whose side-0 or side-1 commander is none is free.
 [[nodiscard]] bool IsFree(const CBattleBase& base);
 }  // namespace battle_base_field

@@ -6,7 +6,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "battle/provisional_duel_report.h"
+#include "battle/war_duels.h"
+#include "battle/war_mode.h"
 #include "data/bushou.h"
 #include "data/butai.h"
 #include "data/game.h"
@@ -220,9 +221,11 @@ const MatchResult* DuelRequest::RunAutomaticDuel() const {
     const SAutoMatchSide& loser = s[1 - w];
     if (field && decided && loser.points == 0) fate = DecideDefeatedFate(winner.own, loser.own);
     ComputeSidesExperience(s, result, true, fate);
-    if (field) {
-        ReportDuelToBattle(battleRecord, winner.own, loser.own, decided ? winner.points - loser.points : 0,
-                           decided && loser.points == 0, fate.killed, fate.captured, winner.experience, loser.experience);
+    // A duel inside a running battle leaves its outcome for the battle to apply.
+    if (field && IsWarRunning()) {
+        SetWarDuelResult(battleRecord, winner.own, loser.own, decided ? winner.points - loser.points : 0,
+                         decided && loser.points == 0, fate.killed, fate.captured, winner.experience,
+                         loser.experience);
     }
     return FinishMatch(s, result, true, DuelMatchResult());
 }

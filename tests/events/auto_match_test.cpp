@@ -8,7 +8,8 @@
 #include <cstdint>
 
 #include "app/field_operate.h"
-#include "battle/provisional_duel_report.h"
+#include "battle/war_field.h"
+#include "battle/war_helpers.h"
 #include "battle/war_mode.h"
 #include "data/butai.h"
 #include "data/game.h"
@@ -187,11 +188,11 @@ protected:
         world.AddArmy(2, W::kXun);
         CreateWarMode();
         GetWarMode()->state = kWarStateRun;
-        GetPendingDuelReport() = SDuelReport{};
+        SetWarFieldPresent(true);
     }
     void TearDown() override {
         DestroyWarMode();
-        GetPendingDuelReport() = SDuelReport{};
+        SetWarFieldPresent(false);
         AutoMatchTest::TearDown();
     }
     static DuelRequest FieldDuel() {
@@ -210,6 +211,8 @@ protected:
         world.AddServing(W::kXun, W::kWeiMain, W::kXuchang);
         world.AddArmy(2, W::kXun);
     }
+    // The duel's outcome the battle root keeps.
+    static SWarDuelSide& Kept() { return GetWarField()->duelResult; }
     static constexpr int kBattle = 7;
 };
 
@@ -224,29 +227,29 @@ TEST_F(AutoMatchFieldTest, TheBeatenOfficerMayBeTakenOrDieAndTheBattleHearsOfIt)
         for (int day = 0; day < 120 && !seen; ++day) {
             world.SetDay(day);
             zorel::test::FavourInMatches(world.Officer(W::kCao), world.Officer(W::kXun));
-            GetPendingDuelReport() = SDuelReport{};
+            Kept().Reset();
             ASSERT_EQ(FieldDuel().RunAutomaticDuel()->result, 0) << day;
-            const SDuelReport& r = GetPendingDuelReport();
+            const SWarDuelSide& r = Kept();
             ASSERT_TRUE(r.pending) << day;
-            EXPECT_EQ(r.battle, kBattle);
+            EXPECT_EQ(r.battleBase, kBattle);
             EXPECT_EQ(r.winner, W::kCao);
             EXPECT_EQ(r.loser, W::kXun);
-            EXPECT_GT(r.pointsDifference, 0);
-            EXPECT_GE(r.winnerExperience, 1);
-            EXPECT_GE(r.loserExperience, 1);
-            if (!r.loserOut) {
-                EXPECT_FALSE(r.killed || r.captured) << day;
+            EXPECT_GT(r.margin, 0);
+            EXPECT_GE(r.winnerTally, 1);
+            EXPECT_GE(r.loserTally, 1);
+            if (!r.decisive) {
+                EXPECT_FALSE(r.slain || r.captured) << day;
                 continue;
             }
-            EXPECT_FALSE(r.killed && r.captured);
+            EXPECT_FALSE(r.slain && r.captured);
             if (c.noDeath != 0) {
-                EXPECT_FALSE(r.killed) << day;
+                EXPECT_FALSE(r.slain) << day;
             }
             EXPECT_EQ(r.captured, XunHeldByCao()) << day;
-            if (r.killed) {
+            if (r.slain) {
                 EXPECT_EQ(world.Officer(W::kXun).state, 5) << day;
             }
-            seen = c.killed ? r.killed : r.captured;
+            seen = c.killed ? r.slain : r.captured;
             if (r.captured) Release();
         }
         EXPECT_TRUE(seen) << c.noDeath;
@@ -259,11 +262,11 @@ TEST_F(AutoMatchFieldTest, OnlyADuelOfARunningBattleIsReported) {
     DuelRequest outside = FieldDuel();
     outside.fieldBattle = 0;
     EXPECT_EQ(outside.RunAutomaticDuel()->result, 0);
-    EXPECT_FALSE(GetPendingDuelReport().pending);
+    EXPECT_FALSE(Kept().pending);
     EXPECT_FALSE(XunHeldByCao());
     GetWarMode()->state = kWarStateIdle;
     EXPECT_EQ(FieldDuel().RunAutomaticDuel()->result, 0);
-    EXPECT_FALSE(GetPendingDuelReport().pending);
+    EXPECT_FALSE(Kept().pending);
 }
 
 TEST_F(AutoMatchFieldTest, AnEvenDuelReportsNoFate) {
@@ -272,16 +275,16 @@ TEST_F(AutoMatchFieldTest, AnEvenDuelReportsNoFate) {
     for (int day = 0; day < 360 && !even; ++day) {
         world.SetDay(day);
         Set(60, 60, 1);
-        GetPendingDuelReport() = SDuelReport{};
+        Kept().Reset();
         even = FieldDuel().RunAutomaticDuel()->result == 2;
     }
     ASSERT_TRUE(even);
-    const SDuelReport& r = GetPendingDuelReport();
+    const SWarDuelSide& r = Kept();
     EXPECT_TRUE(r.pending);
     EXPECT_EQ(r.winner, W::kCao);
     EXPECT_EQ(r.loser, W::kXun);
-    EXPECT_EQ(r.pointsDifference, 0);
-    EXPECT_FALSE(r.loserOut || r.killed || r.captured);
+    EXPECT_EQ(r.margin, 0);
+    EXPECT_FALSE(r.decisive || r.slain || r.captured);
     EXPECT_EQ(world.Officer(W::kXun).state, world.Officer(W::kCao).state);
 }
 
