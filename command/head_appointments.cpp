@@ -5,6 +5,7 @@
 #include "command/command_frame.h"
 #include "command/personnel_scenes.h"
 #include "data/game.h"
+#include "dialogs/taishu_ninmei_dlg.h"
 #include "events/story/event_runner.h"
 #include "rules/bushou_identity.h"
 #include "rules/bushou_moves.h"
@@ -199,7 +200,7 @@ bool CCmdTaishuNinmeiParam::Run() {
             step = cityCount == 1 ? 1 : 0;
             if (cityCount == 1 && !cityList.empty()) targetCityId = cityList.front()->id;
         }
-        result = run.RunDialog("CCmdTaishuNinmeiDlgBase", this);
+        result = RunTaishuNinmeiDialog(*this);
     }
     if (mode >= 1 && mode <= 3) ShowAppointmentToPlayer();
     const bool applied = ShowResult(result);

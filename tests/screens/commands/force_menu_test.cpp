@@ -20,6 +20,7 @@
 #include "dialogs/kunren_dlg.h"
 #include "dialogs/gundan_hensei_dlg.h"
 #include "dialogs/gundan_shinsetsu_dlg.h"
+#include "dialogs/taishu_ninmei_dlg.h"
 #include "dialogs/idou_meirei_dlg.h"
 #include "dialogs/juushin_ninmei_dlg.h"
 #include "dialogs/ninmu_kaijo_dlg.h"
@@ -165,6 +166,11 @@ protected:
             if (inspect) inspect(&candidate);
             return false;
         });
+        InstallTaishuNinmeiDialogDouble([this](CCmdTaishuNinmeiParam& candidate) {
+            dialogs.emplace_back("CCmdTaishuNinmeiDlgBase");
+            if (inspect) inspect(&candidate);
+            return false;
+        });
         InstallEnvoyDialogDouble([this](std::string_view name, void* candidate) {
             dialogs.emplace_back(name);
             if (inspect) inspect(candidate);
@@ -182,6 +188,7 @@ protected:
         InstallGundanHenseiDialogDouble(nullptr);
         InstallIdouMeireiDialogDouble(nullptr);
         InstallGundanShinsetsuDialogDouble(nullptr);
+        InstallTaishuNinmeiDialogDouble(nullptr);
         InstallEnvoyDialogDouble(nullptr);
         StopCallLog();
         g_CommandExecuted = 0;
