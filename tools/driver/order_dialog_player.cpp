@@ -19,6 +19,7 @@
 #include "dialogs/hyourou_dlg.h"
 #include "dialogs/juushin_ninmei_dlg.h"
 #include "dialogs/kunren_dlg.h"
+#include "dialogs/taishu_ninmei_dlg.h"
 #include "march/target_func.h"
 #include "rules/force_members.h"
 #include "rules/player.h"
@@ -58,6 +59,7 @@ void COrderDialogPlayer::Update() {
     if (top == nullptr) top = dynamic_cast<const CHyoujouHyouketsuDlgBase*>(g_CmdDlgTop);
     if (top == nullptr) top = dynamic_cast<const CCmdJuushinNinmeiDlgBase*>(g_CmdDlgTop);
     if (top == nullptr) top = dynamic_cast<const CCmdHakiDlgBase*>(g_CmdDlgTop);
+    if (top == nullptr) top = dynamic_cast<const CCmdTaishuNinmeiDlgBase*>(g_CmdDlgTop);
     if (top != nullptr) {
         if (top != answeredDialog_ || frames_ - lastSeen_ > 1) {
             answeredDialog_ = top;
@@ -179,6 +181,28 @@ void COrderDialogPlayer::Decide() {
             ++oks;
             ClickControl(juushin->buttonSet.buttons[0]);
         } else if (c.changed == 0) {
+            RightClick();
+        }
+        return;
+    }
+    // The governor: the city picked on the map, then the first card of the strip, then OK.
+    if (auto* taishu = dynamic_cast<CCmdTaishuNinmeiDlgBase*>(g_CmdDlgTop);
+        taishu != nullptr && taishu->Candidate() != nullptr) {
+        if (answer_ != 'y') {
+            RightClick();
+            return;
+        }
+        const CCmdTaishuNinmeiParam& c = *taishu->Candidate();
+        const auto& first = taishu->strip.buttons[static_cast<std::size_t>(taishu->strip.kFirstShown)];
+        if (c.step == 1 && taishu->StripShown() && first.IsVisible()) {
+            ClickControl(first);
+        } else if (c.step == 2 && !okClicked_) {
+            okClicked_ = true;
+            city = c.targetCityId;
+            officer = c.targetBushouId;
+            ++oks;
+            ClickControl(taishu->buttonSet.buttons[0]);
+        } else if (c.step == 1) {
             RightClick();
         }
         return;
