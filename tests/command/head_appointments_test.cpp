@@ -17,6 +17,7 @@
 #include "tests/rules/command_fixture.h"
 #include "ui/system/message_win.h"
 #include "dialogs/taishu_ninmei_dlg.h"
+#include "dialogs/totoku_ninmei_dlg.h"
 #include "ui/provisional_dialog_template.h"
 #include "ui/provisional_stills.h"
 
@@ -48,6 +49,7 @@ protected:
         StopMessageLog();
         ClearProvisionalDialogScript();
         InstallTaishuNinmeiDialogDouble(nullptr);
+        InstallTotokuNinmeiDialogDouble(nullptr);
         ResetProvisionalStills();
         ResetEventRunner();
         CommandRulesTest::TearDown();
@@ -244,8 +246,8 @@ TEST_F(HeadAppointmentTest, TheViceroyTakesTheCorps) {
         b.Init();
         if (b.mode == 0) {
             EXPECT_EQ(b.targetGundanId, W::kWeiEast) << "the one corps offered is preset";
-            SetProvisionalDialogScript([](std::string_view, void* candidate) {
-                static_cast<CCmdTotokuNinmeiParam*>(candidate)->targetBushouId = W::kDian;
+            InstallTotokuNinmeiDialogDouble([](CCmdTotokuNinmeiParam& p) {
+                p.targetBushouId = W::kDian;
                 return true;
             });
         } else {

@@ -21,6 +21,7 @@
 #include "dialogs/gundan_hensei_dlg.h"
 #include "dialogs/gundan_shinsetsu_dlg.h"
 #include "dialogs/taishu_ninmei_dlg.h"
+#include "dialogs/totoku_ninmei_dlg.h"
 #include "dialogs/idou_meirei_dlg.h"
 #include "dialogs/juushin_ninmei_dlg.h"
 #include "dialogs/ninmu_kaijo_dlg.h"
@@ -171,6 +172,11 @@ protected:
             if (inspect) inspect(&candidate);
             return false;
         });
+        InstallTotokuNinmeiDialogDouble([this](CCmdTotokuNinmeiParam& candidate) {
+            dialogs.emplace_back("CCmdTotokuNinmeiDlgBase");
+            if (inspect) inspect(&candidate);
+            return false;
+        });
         InstallEnvoyDialogDouble([this](std::string_view name, void* candidate) {
             dialogs.emplace_back(name);
             if (inspect) inspect(candidate);
@@ -189,6 +195,7 @@ protected:
         InstallIdouMeireiDialogDouble(nullptr);
         InstallGundanShinsetsuDialogDouble(nullptr);
         InstallTaishuNinmeiDialogDouble(nullptr);
+        InstallTotokuNinmeiDialogDouble(nullptr);
         InstallEnvoyDialogDouble(nullptr);
         StopCallLog();
         g_CommandExecuted = 0;
