@@ -1,5 +1,5 @@
 // A player at the force's order dialogs (commerce, farming, culture, popular support, training),
-// the provisions trade dialogs, the key-retainer and governor appointments, the council's dialogs, the envoy
+// the provisions trade dialogs, the key-retainer, governor and viceroy appointments, the council's dialogs, the envoy
 // dialogs (alliance, goodwill, truce: the target's city on the map, the favours, the envoy's card)
 // and the breaking of an agreement (its city on the map),
 // for the headless tools and tests: a frame of its own on top of the frame stack whose update,
