@@ -48,10 +48,6 @@ constexpr int kTaishuCaptionChoose = 11333;
 constexpr int kTaishuCaptionChosen = 11334;
 constexpr int kTaishuCaptionCity = 11811;
 constexpr int kTaishuOkHint = 11332;
-constexpr int kTaishuNameColumn = 5;
-constexpr int kTaishuPostColumn = 112;
-constexpr int kTaishuLoyaltyColumn = 114;
-constexpr int kTaishuHomeColumn = 124;
 constexpr float kTaishuTextSize = 20.0f;
 
 TaishuNinmeiDialogDouble& TaishuDouble() {
@@ -132,29 +128,9 @@ void CCmdTaishuNinmeiDlgBase::SetupControls() {
         sections[i].parent = this;
         sections[i].SetText(GetSystemText(kSectionTexts[i]));
     }
-    struct SRowPlace {
-        int x;
-        int y;
-        int width;
-        int label;
-    };
-    constexpr std::array<SRowPlace, 2> kCityRows{{{256, 160, 130, 745}, {406, 160, 160, 562}}};
-    constexpr std::array<SRowPlace, 2> kOfficerRows{{{336, 285, 70, 522}, {416, 285, 80, 520}}};
-    for (std::size_t i = 0; i < 2; ++i) {
-        for (auto [row, place] : {std::pair{&cityRows[i], kCityRows[i]}, std::pair{&officerRows[i], kOfficerRows[i]}}) {
-            row->SetIdAndRect(-1, place.x, place.y, place.width, 20);
-            row->parent = this;
-            row->SetItemTexts(GetSystemText(place.label), "");
-            row->caption.colourSlot = 4;
-            row->caption.glyphSize = row->value.glyphSize = kTaishuTextSize;
-        }
-    }
-    name.SetIdAndRect(-1, 156, 285, 80, 20);
-    name.parent = this;
-    name.value.glyphSize = kTaishuTextSize;
-    post.SetIdAndRect(-1, 526, 285, 120, 20);
-    post.parent = this;
-    post.value.glyphSize = kTaishuTextSize;
+    constexpr std::array<SPersonnelRowPlace, 2> kCityRows{{{256, 160, 130, 745}, {406, 160, 160, 562}}};
+    for (std::size_t i = 0; i < cityRows.size(); ++i) SetupPersonnelRow(cityRows[i], this, kCityRows[i]);
+    officerInfo.Setup(this, 285, 526, 120, {{{336, 285, 70, 522}, {416, 285, 80, 520}}}, {114, 124});
 
     buttonSet.Setup(kTaishuNinmeiButtonSetId, kTaishuOkKind, kTaishuBackKind, 289, 532);
     buttonSet.parent = this;
@@ -247,15 +223,7 @@ void CCmdTaishuNinmeiDlgBase::RefreshInfo(int officer) {
     if (candidate_ == nullptr) return;
     const int shown = IsTaishuDlgOfficer(officer) ? officer : candidate_->targetBushouId;
     const CBushou* o = candidate_->step != 0 ? FindBushou(shown) : nullptr;
-    const auto column = [o, shown](int id) { return o != nullptr ? GetBushouColumnValueById(id, shown, nullptr, nullptr) : ""; };
-    const std::array<std::pair<int, std::size_t>, 4> kColumns{
-        {{kTaishuNameColumn, 2}, {kTaishuPostColumn, 3}, {kTaishuLoyaltyColumn, 4}, {kTaishuHomeColumn, 5}}};
-    for (const auto& [id, slot] : kColumns)
-        (void)CopyBig5Text(texts_[slot].data(), texts_[slot].size(), column(id), texts_[slot].size() - 1);
-    name.SetText(texts_[2].data());
-    post.SetText(texts_[3].data());
-    officerRows[0].SetItemText(1, texts_[4].data());
-    officerRows[1].SetItemText(1, texts_[5].data());
+    officerInfo.Show(o != nullptr ? shown : -1);
 }
 
 void CCmdTaishuNinmeiDlgBase::Update() {
@@ -344,9 +312,7 @@ void CCmdTaishuNinmeiDlgBase::Draw() {
     QueueControlPrims(&back);
     for (auto& s : sections) s.Draw();
     for (auto& r : cityRows) r.Draw();
-    name.Draw();
-    post.Draw();
-    for (auto& r : officerRows) r.Draw();
+    officerInfo.Draw();
 }
 
 bool CCmdTaishuNinmeiDlgBase::RunLoop() {

@@ -12,6 +12,7 @@
 #include "command/head_appointments.h"
 #include "dialogs/cmd_dlg_base.h"
 #include "dialogs/force_info_panels.h"
+#include "dialogs/personnel_dialog_support.h"
 #include "dialogs/hscroll_list.h"
 #include "screens/mapinfo/list_balloons.h"
 #include "ui/sprites/frame_painters.h"
@@ -82,9 +83,7 @@ public:
     CStringButton cityButton;
     std::array<CKoumokuString, 2> sections{};
     std::array<CKoumokuParamString, 2> cityRows{};  // present governor, soldiers
-    CParamString name;
-    CParamString post;
-    std::array<CKoumokuParamString, 2> officerRows{};  // loyalty, home city
+    SPersonnelOfficerInfo officerInfo;
     CCmnButtonSet buttonSet;
     CTaishuNinmeiStrip strip;
     CCmdForceInfoGunJuushin forcePanel;
@@ -102,7 +101,7 @@ private:
     int caption_ = -1;
     int lastHovered_ = -2;
     int lastTarget_ = -2;
-    std::array<std::array<char, 40>, 6> texts_{};
+    std::array<std::array<char, 40>, 2> texts_{};
 };
 
 // Runs the dialog over the candidate as the driver does; true on OK. Records "Dialog

@@ -117,29 +117,9 @@ void CCmdTotokuNinmeiDlgBase::SetupControls() {
         sections[i].parent = this;
         sections[i].SetText(GetSystemText(kSectionTexts[i]));
     }
-    struct SRowPlace {
-        int x;
-        int y;
-        int width;
-        int label;
-    };
-    constexpr std::array<SRowPlace, 2> kCorpsRows{{{326, 142, 130, 945}, {576, 142, 230, 949}}};
-    constexpr std::array<SRowPlace, 2> kOfficerRows{{{334, 282, 70, 522}, {414, 282, 80, 520}}};
-    for (std::size_t i = 0; i < 2; ++i) {
-        for (auto [row, place] : {std::pair{&corpsRows[i], kCorpsRows[i]}, std::pair{&officerRows[i], kOfficerRows[i]}}) {
-            row->SetIdAndRect(-1, place.x, place.y, place.width, 20);
-            row->parent = this;
-            row->SetItemTexts(GetSystemText(place.label), "");
-            row->caption.colourSlot = 4;
-            row->caption.glyphSize = row->value.glyphSize = kTotokuTextSize;
-        }
-    }
-    name.SetIdAndRect(-1, 156, 282, 80, 20);
-    name.parent = this;
-    name.value.glyphSize = kTotokuTextSize;
-    post.SetIdAndRect(-1, 504, 282, 140, 20);
-    post.parent = this;
-    post.value.glyphSize = kTotokuTextSize;
+    constexpr std::array<SPersonnelRowPlace, 2> kCorpsRows{{{326, 142, 130, 945}, {576, 142, 230, 949}}};
+    for (std::size_t i = 0; i < corpsRows.size(); ++i) SetupPersonnelRow(corpsRows[i], this, kCorpsRows[i]);
+    officerInfo.Setup(this, 282, 504, 140, {{{334, 282, 70, 522}, {414, 282, 80, 520}}}, {113, 124});
 
     buttonSet.Setup(kTotokuNinmeiButtonSetId, kTotokuOkKind, kTotokuBackKind, 289, 532);
     buttonSet.parent = this;
@@ -243,14 +223,7 @@ void CCmdTotokuNinmeiDlgBase::RefreshInfo(int officer) {
     if (candidate_ == nullptr) return;
     const int shown = IsTotokuDlgOfficer(officer) ? officer : candidate_->targetBushouId;
     const CBushou* o = candidate_->step != 0 ? FindBushou(shown) : nullptr;
-    const auto column = [o, shown](int id) { return o != nullptr ? GetBushouColumnValueById(id, shown, nullptr, nullptr) : ""; };
-    const std::array<std::pair<int, std::size_t>, 4> kColumns{{{5, 2}, {112, 3}, {113, 4}, {124, 5}}};
-    for (const auto& [id, slot] : kColumns)
-        (void)CopyBig5Text(texts_[slot].data(), texts_[slot].size(), column(id), texts_[slot].size() - 1);
-    name.SetText(texts_[2].data());
-    post.SetText(texts_[3].data());
-    officerRows[0].SetItemText(1, texts_[4].data());
-    officerRows[1].SetItemText(1, texts_[5].data());
+    officerInfo.Show(o != nullptr ? shown : -1);
 }
 
 void CCmdTotokuNinmeiDlgBase::Update() {
@@ -344,9 +317,7 @@ void CCmdTotokuNinmeiDlgBase::Draw() {
     QueueControlPrims(&back);
     for (auto& s : sections) s.Draw();
     for (auto& r : corpsRows) r.Draw();
-    name.Draw();
-    post.Draw();
-    for (auto& r : officerRows) r.Draw();
+    officerInfo.Draw();
 }
 
 bool CCmdTotokuNinmeiDlgBase::RunLoop() {

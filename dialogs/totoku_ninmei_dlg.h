@@ -12,6 +12,7 @@
 #include "command/head_appointments.h"
 #include "dialogs/cmd_dlg_base.h"
 #include "dialogs/force_info_panels.h"
+#include "dialogs/personnel_dialog_support.h"
 #include "dialogs/taishu_ninmei_dlg.h"
 #include "ui/sprites/frame_painters.h"
 #include "ui/toolkit/button_sets.h"
@@ -66,9 +67,7 @@ public:
     CStringButton corpsButton;
     std::array<CKoumokuString, 2> sections{};
     std::array<CKoumokuParamString, 2> corpsRows{};  // seat city, serving officers
-    CParamString name;
-    CParamString post;
-    std::array<CKoumokuParamString, 2> officerRows{};  // column 113, home city
+    SPersonnelOfficerInfo officerInfo;
     CCmnButtonSet buttonSet;
     CTaishuNinmeiStrip strip;
     CCmdForceInfoGunJuushin forcePanel;
@@ -85,7 +84,7 @@ private:
     int caption_ = -1;
     int lastHovered_ = -2;
     int lastTarget_ = -2;
-    std::array<std::array<char, 40>, 6> texts_{};
+    std::array<std::array<char, 40>, 2> texts_{};
 };
 
 // Runs the dialog over the candidate as the driver does; true on OK. Records "Dialog
