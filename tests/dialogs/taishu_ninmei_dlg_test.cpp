@@ -173,6 +173,7 @@ TEST_F(TaishuDlg, TheMenusRunThroughTheDialogEqualsTheComputersChoice) {
 // Xiahou's corps holds Puyang alone: the dialog opens on its officers, the city button off, and
 // Xiahou, its governor, is not offered.
 TEST_F(TaishuDlg, ACorpsOfOneCityOpensOnTheOfficerChoice) {
+    world.Officer(W::kXiahou).merit = 20000;  // of rank to govern, but governing Puyang already
     world.SetPlayer(W::kXiahou);
     CCmdTaishuNinmeiExec menu = Menu(W::kXiahou);
     ASSERT_EQ(menu.mode, 0);
