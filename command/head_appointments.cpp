@@ -5,6 +5,8 @@
 #include "command/command_frame.h"
 #include "command/personnel_scenes.h"
 #include "data/game.h"
+#include "dialogs/taishu_ninmei_dlg.h"
+#include "dialogs/totoku_ninmei_dlg.h"
 #include "events/story/event_runner.h"
 #include "rules/bushou_identity.h"
 #include "rules/bushou_moves.h"
@@ -199,7 +201,7 @@ bool CCmdTaishuNinmeiParam::Run() {
             step = cityCount == 1 ? 1 : 0;
             if (cityCount == 1 && !cityList.empty()) targetCityId = cityList.front()->id;
         }
-        result = run.RunDialog("CCmdTaishuNinmeiDlgBase", this);
+        result = RunTaishuNinmeiDialog(*this);
     }
     if (mode >= 1 && mode <= 3) ShowAppointmentToPlayer();
     const bool applied = ShowResult(result);
@@ -366,6 +368,12 @@ void CCmdTotokuNinmeiParam::CopyFrom(const CCmdTotokuNinmeiParam& other) {
     mode = other.mode;
 }
 
+void CCmdTotokuNinmeiParam::GetCandidatesOf(std::vector<CBushou*>& out, int gundanId) const {
+    out.clear();
+    for (std::size_t i = 0; i < gundanList.size() && i < candidateLists.size(); ++i)
+        if (gundanList[i] != nullptr && ReadGundanId(gundanList[i]->id) == gundanId) out = candidateLists[i];
+}
+
 bool CCmdTotokuNinmeiParam::CanExecute(int officerId, char* reason) {
     if (!CheckCommandFrame(reason, command_lock::kViceroy, officerId, kTestNone)) return false;
     std::vector<CGundan*> corps;
@@ -385,7 +393,7 @@ bool CCmdTotokuNinmeiParam::Run() {
     CCommandRun run;
     if (mode == 0) {
         run.HideLayers();
-        if (!run.RunDialog("CCmdTotokuNinmeiDlgBase", this)) {
+        if (!RunTotokuNinmeiDialog(*this)) {
             run.Finish();
             return false;
         }

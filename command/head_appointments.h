@@ -56,6 +56,8 @@ public:
     // The corps, their candidates and seat cities, for the player's ruler only.
     void Init();
     void CopyFrom(const CCmdTotokuNinmeiParam& other);
+    // The candidates beside the corps in `gundanList` (none when it is not listed).
+    void GetCandidatesOf(std::vector<CBushou*>& out, int gundanId) const;
 
     [[nodiscard]] static bool CanExecute(int officerId, char* reason);
     bool Run();

@@ -2,14 +2,21 @@
 
 #include <cstdint>
 
+#include "data/bushou.h"
 #include "data/city.h"
+#include "rules/record_ids.h"
+#include "text/columns/bushou_columns.h"
 #include "text/big5_text.h"
 #include "text/message_manager.h"
+#include "text/text_tables.h"
 #include "ui/system/filter_win_mgr.h"
 
 namespace {
 
 constexpr int kPersonnelCaptionButton = 2;
+constexpr int kPersonnelNameColumn = 5;
+constexpr int kPersonnelPostColumn = 112;
+constexpr float kPersonnelTextSize = 20.0f;
 
 }  // namespace
 
@@ -35,4 +42,42 @@ void ShowCaptionThirdButton() {
         third.SetEnabled(true);
         third.SetVisible(true);
     }
+}
+
+void SetupPersonnelRow(CKoumokuParamString& row, CCmnView* parent, const SPersonnelRowPlace& place) {
+    row.SetIdAndRect(-1, place.x, place.y, place.width, 20);
+    row.parent = parent;
+    row.SetItemTexts(GetSystemText(place.label), "");
+    row.caption.colourSlot = 4;
+    row.caption.glyphSize = row.value.glyphSize = kPersonnelTextSize;
+}
+
+void SPersonnelOfficerInfo::Setup(CCmnView* parent, int y, int postX, int postWidth,
+                                  const std::array<SPersonnelRowPlace, 2>& places, const std::array<int, 2>& rowColumns) {
+    name.SetIdAndRect(-1, 156, y, 80, 20);
+    name.parent = parent;
+    name.value.glyphSize = kPersonnelTextSize;
+    post.SetIdAndRect(-1, postX, y, postWidth, 20);
+    post.parent = parent;
+    post.value.glyphSize = kPersonnelTextSize;
+    for (std::size_t i = 0; i < rows.size(); ++i) SetupPersonnelRow(rows[i], parent, places[i]);
+    columns = rowColumns;
+}
+
+void SPersonnelOfficerInfo::Show(int officerId) {
+    const bool shown = FindBushou(officerId) != nullptr;
+    const std::array<int, 4> ids{kPersonnelNameColumn, kPersonnelPostColumn, columns[0], columns[1]};
+    for (std::size_t i = 0; i < ids.size(); ++i)
+        (void)CopyBig5Text(texts_[i].data(), texts_[i].size(),
+                           shown ? GetBushouColumnValueById(ids[i], officerId, nullptr, nullptr) : "", texts_[i].size() - 1);
+    name.SetText(texts_[0].data());
+    post.SetText(texts_[1].data());
+    rows[0].SetItemText(1, texts_[2].data());
+    rows[1].SetItemText(1, texts_[3].data());
+}
+
+void SPersonnelOfficerInfo::Draw() {
+    name.Draw();
+    post.Draw();
+    for (auto& r : rows) r.Draw();
 }

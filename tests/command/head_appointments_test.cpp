@@ -16,6 +16,8 @@
 #include "sound/jingle.h"
 #include "tests/rules/command_fixture.h"
 #include "ui/system/message_win.h"
+#include "dialogs/taishu_ninmei_dlg.h"
+#include "dialogs/totoku_ninmei_dlg.h"
 #include "ui/provisional_dialog_template.h"
 #include "ui/provisional_stills.h"
 
@@ -46,6 +48,8 @@ protected:
     void TearDown() override {
         StopMessageLog();
         ClearProvisionalDialogScript();
+        InstallTaishuNinmeiDialogDouble(nullptr);
+        InstallTotokuNinmeiDialogDouble(nullptr);
         ResetProvisionalStills();
         ResetEventRunner();
         CommandRulesTest::TearDown();
@@ -64,6 +68,7 @@ protected:
         b.CopyFrom(a);
         b.Init();
         SetProvisionalDialogScript([](std::string_view, void*) { return true; });
+        InstallTaishuNinmeiDialogDouble([](CCmdTaishuNinmeiParam&) { return true; });
         const bool ran = b.Run();
         EXPECT_TRUE(WorldIsConsistent(world.Game()));
         return ran;
@@ -196,10 +201,9 @@ TEST_F(HeadAppointmentTest, ThePlayersDialogAndTheComputerAppointAlike) {
     b.Init();
     EXPECT_EQ(b.mode, 0);
     EXPECT_GT(b.bushouList.size(), 1u);
-    SetProvisionalDialogScript([](std::string_view, void* candidate) {
-        auto* p = static_cast<CCmdTaishuNinmeiParam*>(candidate);
-        p->targetCityId = W::kChenliu;
-        p->targetBushouId = W::kLi;
+    InstallTaishuNinmeiDialogDouble([](CCmdTaishuNinmeiParam& p) {
+        p.targetCityId = W::kChenliu;
+        p.targetBushouId = W::kLi;
         return true;
     });
     ASSERT_TRUE(b.Run());
@@ -242,8 +246,8 @@ TEST_F(HeadAppointmentTest, TheViceroyTakesTheCorps) {
         b.Init();
         if (b.mode == 0) {
             EXPECT_EQ(b.targetGundanId, W::kWeiEast) << "the one corps offered is preset";
-            SetProvisionalDialogScript([](std::string_view, void* candidate) {
-                static_cast<CCmdTotokuNinmeiParam*>(candidate)->targetBushouId = W::kDian;
+            InstallTotokuNinmeiDialogDouble([](CCmdTotokuNinmeiParam& p) {
+                p.targetBushouId = W::kDian;
                 return true;
             });
         } else {

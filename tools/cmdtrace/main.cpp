@@ -8,8 +8,13 @@
 //   zorel_cmdtrace [--data <folder>] [--player <officer>] <order> <actor> <city> <officer> [answers]
 //
 // order    commerce, farming, culture, support (popular support), training (spear troops), sell
-//          or buy (food, at the city; officer is not used), retainers (the actor's three key
-//          retainers; city and officer are not used), alliance, goodwill or truce (the envoy
+//          or buy (food, at the city; officer is not used), redistribute (the gold and food of
+//          the actor's cities pooled and spread over them on the map; city and officer are not
+//          used), retainers (the actor's three key retainers; city and officer are not used),
+//          governor (a governor for the city picked on the map among the actor's corps' cities,
+//          the first card of the strip; officer is not used), viceroy (a new leader for the corps
+//          picked on the map through its seat, the first card of the strip; city and officer are
+//          not used), alliance, goodwill or truce (the envoy
 //          command as the diplomacy menu starts it: city is one of the target force's, officer
 //          the envoy the player picks, -1 the first card), reinforcement (the same, its city to
 //          attack or defend the first the map offers), demand (the same, in the map's first kind
@@ -39,6 +44,7 @@
 #include "app/game_heap.h"
 #include "command/command_frame.h"
 #include "command/appointment_commands.h"
+#include "command/head_appointments.h"
 #include "command/command_trace.h"
 #include "command/agreement_break.h"
 #include "command/development_commands.h"
@@ -83,8 +89,8 @@ struct Options {
 int Usage() {
     std::fprintf(stderr,
                  "usage: zorel_cmdtrace [--data <folder>] [--player <officer>] "
-                 "commerce|farming|culture|support|training|sell|buy|redistribute|retainers|alliance|goodwill|truce|"
-                 "reinforcement|demand|breaking "
+                 "commerce|farming|culture|support|training|sell|buy|redistribute|retainers|governor|viceroy|alliance|"
+                 "goodwill|truce|reinforcement|demand|breaking "
                  "<actor> <city> "
                  "<officer> "
                  "[answers of y and n]\n");
@@ -216,6 +222,33 @@ bool RunRetainers(const Options& o, char* reason) {
     return copy.Run();
 }
 
+// The governor appointment as the personnel menu fills the candidate, copied and run.
+bool RunGovernor(const Options& o, char* reason) {
+    std::printf("available: %s\n", CCmdTaishuNinmeiExec::CanExecute(o.actor, reason) ? "yes" : "no");
+    CCmdTaishuNinmeiParam param;
+    param.actorId = o.actor;
+    param.Refresh();
+    CCmdTaishuNinmeiExec copy;
+    copy.CopyFrom(param);
+    copy.Init();
+    copy.Refresh();
+    std::printf("mode %d, cities %d, candidates %zu\n", copy.mode, copy.cityCount, copy.bushouList.size());
+    return copy.Run();
+}
+
+// The viceroy appointment as the personnel menu fills the candidate, copied and run.
+bool RunViceroy(const Options& o, char* reason) {
+    std::printf("available: %s\n", CCmdTotokuNinmeiExec::CanExecute(o.actor, reason) ? "yes" : "no");
+    CCmdTotokuNinmeiParam param;
+    param.actorId = o.actor;
+    param.Refresh();
+    CCmdTotokuNinmeiExec copy;
+    copy.CopyFrom(param);
+    copy.Init();
+    std::printf("mode %d, step %d, corps %zu\n", copy.mode, copy.step, copy.seatCityList.size());
+    return copy.Run();
+}
+
 // The trade as the supplies menu fills it, over the one city, copied and run.
 template <class Exec>
 bool RunTradeOrder(const Options& o, bool selling, char* reason) {
@@ -330,10 +363,13 @@ int main(int argc, char** argv) {
     if (!ParseOptions(argc, argv, &o)) return Usage();
     const bool trade = o.order == "sell" || o.order == "buy" || o.order == "redistribute";
     const bool retainers = o.order == "retainers";
+    const bool governor = o.order == "governor";
+    const bool viceroy = o.order == "viceroy";
     const bool envoy =
         o.order == "alliance" || o.order == "goodwill" || o.order == "truce" || o.order == "breaking" ||
         o.order == "reinforcement" || o.order == "demand";
-    if (o.order != "training" && !trade && !retainers && !envoy && !FindOrder(o.order, &order)) return Usage();
+    if (o.order != "training" && !trade && !retainers && !governor && !viceroy && !envoy && !FindOrder(o.order, &order))
+        return Usage();
 
     tools::ToolMemory memory;
     if (!memory.Reserve()) {
@@ -375,6 +411,8 @@ int main(int argc, char** argv) {
     StartCommandTrace();
     char reason[kCommandReasonSize] = {};
     const bool done = retainers               ? RunRetainers(o, reason)
+                      : governor              ? RunGovernor(o, reason)
+                      : viceroy               ? RunViceroy(o, reason)
                       : o.order == "training" ? RunTraining(o, reason)
                       : o.order == "sell"   ? RunTradeOrder<CCmdHyourouBaikyakuExec>(o, true, reason)
                       : o.order == "buy"    ? RunTradeOrder<CCmdHyourouKounyuuExec>(o, false, reason)

@@ -21,6 +21,8 @@
 #include "dialogs/juushin_ninmei_dlg.h"
 #include "dialogs/kunren_dlg.h"
 #include "dialogs/saibunpai_dlg.h"
+#include "dialogs/taishu_ninmei_dlg.h"
+#include "dialogs/totoku_ninmei_dlg.h"
 #include "march/target_func.h"
 #include "rules/force_members.h"
 #include "rules/player.h"
@@ -63,6 +65,8 @@ void COrderDialogPlayer::Update() {
     if (top == nullptr) top = dynamic_cast<const CCmdJuushinNinmeiDlgBase*>(g_CmdDlgTop);
     if (top == nullptr) top = dynamic_cast<const CCmdHakiDlgBase*>(g_CmdDlgTop);
     if (top == nullptr) top = dynamic_cast<const CCmdSaibunpaiDlgBase*>(g_CmdDlgTop);
+    if (top == nullptr) top = dynamic_cast<const CCmdTaishuNinmeiDlgBase*>(g_CmdDlgTop);
+    if (top == nullptr) top = dynamic_cast<const CCmdTotokuNinmeiDlgBase*>(g_CmdDlgTop);
     if (top != nullptr) {
         if (top != answeredDialog_ || frames_ - lastSeen_ > 1) {
             answeredDialog_ = top;
@@ -188,6 +192,50 @@ void COrderDialogPlayer::Decide() {
             ++oks;
             ClickControl(juushin->buttonSet.buttons[0]);
         } else if (c.changed == 0) {
+            RightClick();
+        }
+        return;
+    }
+    // The governor: the city picked on the map, then the first card of the strip, then OK.
+    if (auto* taishu = dynamic_cast<CCmdTaishuNinmeiDlgBase*>(g_CmdDlgTop);
+        taishu != nullptr && taishu->Candidate() != nullptr) {
+        if (answer_ != 'y') {
+            RightClick();
+            return;
+        }
+        const CCmdTaishuNinmeiParam& c = *taishu->Candidate();
+        const auto& first = taishu->strip.buttons[static_cast<std::size_t>(taishu->strip.kFirstShown)];
+        if (c.step == 1 && taishu->StripShown() && first.IsVisible()) {
+            ClickControl(first);
+        } else if (c.step == 2 && !okClicked_) {
+            okClicked_ = true;
+            city = c.targetCityId;
+            officer = c.targetBushouId;
+            ++oks;
+            ClickControl(taishu->buttonSet.buttons[0]);
+        } else if (c.step == 1) {
+            RightClick();
+        }
+        return;
+    }
+    // The viceroy: the corps' seat picked on the map, then the first card of the strip, then OK.
+    if (auto* totoku = dynamic_cast<CCmdTotokuNinmeiDlgBase*>(g_CmdDlgTop);
+        totoku != nullptr && totoku->Candidate() != nullptr) {
+        if (answer_ != 'y') {
+            RightClick();
+            return;
+        }
+        const CCmdTotokuNinmeiParam& c = *totoku->Candidate();
+        const auto& first = totoku->strip.buttons[static_cast<std::size_t>(totoku->strip.kFirstShown)];
+        if (c.step == 1 && totoku->StripShown() && first.IsVisible()) {
+            ClickControl(first);
+        } else if (c.step == 2 && !okClicked_) {
+            okClicked_ = true;
+            target = c.targetGundanId;
+            officer = c.targetBushouId;
+            ++oks;
+            ClickControl(totoku->buttonSet.buttons[0]);
+        } else if (c.step == 1) {
             RightClick();
         }
         return;

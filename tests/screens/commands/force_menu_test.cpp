@@ -22,6 +22,8 @@
 #include "dialogs/kunren_dlg.h"
 #include "dialogs/gundan_hensei_dlg.h"
 #include "dialogs/gundan_shinsetsu_dlg.h"
+#include "dialogs/taishu_ninmei_dlg.h"
+#include "dialogs/totoku_ninmei_dlg.h"
 #include "dialogs/idou_meirei_dlg.h"
 #include "dialogs/juushin_ninmei_dlg.h"
 #include "dialogs/ninmu_kaijo_dlg.h"
@@ -167,6 +169,16 @@ protected:
             if (inspect) inspect(&candidate);
             return false;
         });
+        InstallTaishuNinmeiDialogDouble([this](CCmdTaishuNinmeiParam& candidate) {
+            dialogs.emplace_back("CCmdTaishuNinmeiDlgBase");
+            if (inspect) inspect(&candidate);
+            return false;
+        });
+        InstallTotokuNinmeiDialogDouble([this](CCmdTotokuNinmeiParam& candidate) {
+            dialogs.emplace_back("CCmdTotokuNinmeiDlgBase");
+            if (inspect) inspect(&candidate);
+            return false;
+        });
         InstallEnvoyDialogDouble([this](std::string_view name, void* candidate) {
             dialogs.emplace_back(name);
             if (inspect) inspect(candidate);
@@ -194,6 +206,8 @@ protected:
         InstallGundanHenseiDialogDouble(nullptr);
         InstallIdouMeireiDialogDouble(nullptr);
         InstallGundanShinsetsuDialogDouble(nullptr);
+        InstallTaishuNinmeiDialogDouble(nullptr);
+        InstallTotokuNinmeiDialogDouble(nullptr);
         InstallEnvoyDialogDouble(nullptr);
         InstallSaibunpaiDialogDouble(nullptr);
         InstallShutsujinDialogDouble(nullptr);
