@@ -1175,3 +1175,4 @@ bool RunShinzenDialog(CCmdShinzenParam& candidate) {
 }
 
 void InstallEnvoyDialogDouble(EnvoyDialogDouble stand) { EnvoyDlgDouble() = std::move(stand); }
+EnvoyDialogDouble CurrentEnvoyDialogDouble() { return EnvoyDlgDouble(); }

@@ -10,13 +10,16 @@
 #include "dialogs/dev_order_dlg.h"
 #include "dialogs/envoy_dlg.h"
 #include "dialogs/hyourou_dlg.h"
+#include "dialogs/kaijuu_dlg.h"
 #include "dialogs/kunren_dlg.h"
 #include "march/target_func.h"
 #include "rules/force_members.h"
 #include "rules/player.h"
 #include "platform/headless/input_feed.h"
 #include "platform/window.h"
+#include "rules/town.h"
 #include "screens/commands/select_city_win.h"
+#include "screens/commands/select_town_win.h"
 #include "screens/strategy_screen.h"
 #include "ui/toolkit/input_state.h"
 #include "ui/toolkit/window_layers.h"
@@ -82,6 +85,10 @@ void COrderDialogPlayer::TakePreset() {
         const int capital = c.targetForceId >= 0 ? GetForceCapitalIdById(c.targetForceId) : -1;
         preset_ = SPreset{capital >= 0 ? capital : wantedCity, envoy->Favours() > 0 ? envoy->Favours() : wantedFavours,
                           c.envoyId >= 0 ? c.envoyId : wantedOfficer};
+    } else if (const auto* town = dynamic_cast<const CCmdKaijuuDlgBase*>(g_CmdDlgTop);
+               town != nullptr && town->Candidate() != nullptr) {
+        const CCmdKaijuuParam& c = *town->Candidate();
+        preset_ = SPreset{c.targetTownId >= 0 ? c.targetTownId : wantedCity, 0, c.envoyId >= 0 ? c.envoyId : wantedOfficer};
     } else if (dynamic_cast<const CCmdHakiDlgBase*>(g_CmdDlgTop) != nullptr) {
         preset_ = SPreset{wantedCity};
     } else if (const auto* trade = dynamic_cast<const CCmdHyourouTradeDlg*>(g_CmdDlgTop);
@@ -96,8 +103,16 @@ void COrderDialogPlayer::Decide() {
         PickCity();
         return;
     }
+    if (g_SelectTownWin != nullptr && GetStrategyWinMgr().m_TargetPickActive) {
+        PickTown();
+        return;
+    }
     if (auto* envoy = dynamic_cast<CCmdEnvoyDlg*>(g_CmdDlgTop); envoy != nullptr && envoy->Lead() != nullptr) {
         DecideEnvoy(*envoy);
+        return;
+    }
+    if (auto* town = dynamic_cast<CCmdKaijuuDlgBase*>(g_CmdDlgTop); town != nullptr && town->Candidate() != nullptr) {
+        DecideTown(*town);
         return;
     }
     if (auto* dev = dynamic_cast<CCmdDevOrderDlg*>(g_CmdDlgTop); dev != nullptr && dev->Candidate() != nullptr) {
@@ -204,6 +219,49 @@ void COrderDialogPlayer::DecideEnvoy(CCmdEnvoyDlg& dialog) {
 
 // The order's city choice on the map: the city the candidate holds when it is offered, else the
 // first candidate, as a click on its plate; 'n' cancels it with a right click.
+// The town dialog: the first envoy's card his city can pay for (or the wanted one), then OK; 'n'
+// clicks the decline button.
+void COrderDialogPlayer::DecideTown(CCmdKaijuuDlgBase& dialog) {
+    if (okClicked_) return;
+    if (answer_ != 'y') {
+        okClicked_ = true;
+        ClickControl(dialog.buttonSet.buttons[1]);
+        return;
+    }
+    const CCmdKaijuuParam& c = *dialog.Candidate();
+    if (c.step == 1) {
+        for (const auto& card : dialog.officerList.buttons) {
+            if (!card.IsVisible() || card.entry.key < 0 || card.entry.enabled == 0) continue;
+            if (preset_.officer >= 0 && card.entry.key != preset_.officer) continue;
+            ClickControl(card);
+            return;
+        }
+        // Nobody to send: the dialog is declined.
+        okClicked_ = true;
+        ClickControl(dialog.buttonSet.buttons[1]);
+    } else if (c.step == 2) {
+        officer = c.envoyId;
+        city = c.targetTownId;
+        amount = kKaijuuVisitCost * c.visits;
+        okClicked_ = true;
+        ++oks;
+        ClickControl(dialog.buttonSet.buttons[0]);
+    }
+}
+
+// The town on the map: the wanted one (the first offered by default).
+void COrderDialogPlayer::PickTown() {
+    const CCmnSelectTownWinBase& window = *g_SelectTownWin;
+    if (window.candidates.empty() || answer_ != 'y') {
+        RightClick();
+        return;
+    }
+    const CTown* wanted = window.candidates.front();
+    for (const CTown* t : window.candidates)
+        if (t->id == preset_.city) wanted = t;
+    GetStrategyWinMgr().AddClickedTarget(STargetRef::Place(GetPlaceFunc(static_cast<std::uint32_t>(GetTownPlace(wanted)))));
+}
+
 void COrderDialogPlayer::PickCity() {
     const CCmnSelectCityWinBase& window = *g_SelectCityWin;
     if (window.candidates.empty() || answer_ != 'y') {

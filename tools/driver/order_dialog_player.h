@@ -45,6 +45,8 @@ private:
     void TakePreset();
     void Decide();
     void DecideEnvoy(class CCmdEnvoyDlg& dialog);
+    void DecideTown(class CCmdKaijuuDlgBase& dialog);
+    void PickTown();
     void PickCity();
     void Click(int x, int y);
     void ClickControl(const class CCmnControl& control);
