@@ -6,6 +6,7 @@
 
 #include "command/development_commands.h"
 #include "command/training_commands.h"
+#include "dialogs/chousa_dlg.h"
 #include "dialogs/cmd_dlg_base.h"
 #include "dialogs/dev_order_dlg.h"
 #include "dialogs/envoy_dlg.h"
@@ -109,6 +110,10 @@ void COrderDialogPlayer::Decide() {
     }
     if (auto* envoy = dynamic_cast<CCmdEnvoyDlg*>(g_CmdDlgTop); envoy != nullptr && envoy->Lead() != nullptr) {
         DecideEnvoy(*envoy);
+        return;
+    }
+    if (auto* search = dynamic_cast<CCmdForceChousaDlgBase*>(g_CmdDlgTop); search != nullptr && search->Candidate() != nullptr) {
+        DecideChousa(*search);
         return;
     }
     if (auto* town = dynamic_cast<CCmdKaijuuDlgBase*>(g_CmdDlgTop); town != nullptr && town->Candidate() != nullptr) {
@@ -243,6 +248,27 @@ void COrderDialogPlayer::DecideTown(CCmdKaijuuDlgBase& dialog) {
         officer = c.envoyId;
         city = c.targetTownId;
         amount = kKaijuuVisitCost * c.visits;
+        okClicked_ = true;
+        ++oks;
+        ClickControl(dialog.buttonSet.buttons[0]);
+    }
+}
+
+// The investigation: the first envoy's card (or the wanted one), then OK; 'n' clicks the decline
+// button.
+void COrderDialogPlayer::DecideChousa(CCmdForceChousaDlgBase& dialog) {
+    if (okClicked_) return;
+    if (answer_ != 'y') {
+        okClicked_ = true;
+        ClickControl(dialog.buttonSet.buttons[1]);
+        return;
+    }
+    const CCmdForceChousaParam& c = *dialog.Candidate();
+    if (dialog.Step() == 1) {
+        ClickControl(OrderPlayerCard(dialog, preset_.officer));
+    } else if (dialog.Step() == 2) {
+        officer = c.envoyId;
+        city = c.targetCityId;
         okClicked_ = true;
         ++oks;
         ClickControl(dialog.buttonSet.buttons[0]);

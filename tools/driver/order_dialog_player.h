@@ -46,6 +46,7 @@ private:
     void Decide();
     void DecideEnvoy(class CCmdEnvoyDlg& dialog);
     void DecideTown(class CCmdKaijuuDlgBase& dialog);
+    void DecideChousa(class CCmdForceChousaDlgBase& dialog);
     void PickTown();
     void PickCity();
     void Click(int x, int y);
