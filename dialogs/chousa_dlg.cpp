@@ -29,7 +29,6 @@
 #include "ui/system/filter_win_mgr.h"
 #include "ui/toolkit/anime_window.h"
 #include "ui/toolkit/button_sets.h"
-#include "ui/toolkit/input_state.h"
 #include "ui/toolkit/window_layers.h"
 
 namespace {
@@ -37,7 +36,6 @@ namespace {
 constexpr int kChousaDlgHeight = 530;
 constexpr int kChousaDlgGuide = 8;
 constexpr int kChousaDlgLetterKind = 20;
-constexpr int kChousaDlgMouseRight = 2;
 constexpr int kChousaDlgBackKind = 11;
 constexpr int kChousaDlgListKind = 2;
 constexpr int kChousaDlgSelectKind = 0;
@@ -87,10 +85,7 @@ bool ChousaDlgListed(const CBushouRecordList& list, int officer) {
 CCmdForceChousaDlgBase::CCmdForceChousaDlgBase() : CCmdForceOrderDlg("CCmdForceChousaDlgBase") {
     hideMainLayers = 1;
     cancelRequested = 0;
-    if (CFilterWinMgr* manager = GetFilterWinMgr()) {
-        manager->captionBar.captionImage = kChousaDlgGuide;
-        manager->captionBar.SetVisible(true);
-    }
+    ShowGuide(kChousaDlgGuide);
 }
 
 CCmdForceChousaDlgBase::~CCmdForceChousaDlgBase() {
@@ -179,21 +174,13 @@ void CCmdForceChousaDlgBase::SetUpControls() {
     advice.Setup(-1, -1, 2, 140, 414, 570, 100);
     advice.parent = this;
 
-    buttonSet.Setup(kChousaDlgButtonSetId, 15, kChousaDlgBackKind, 289, 532);
-    buttonSet.parent = this;
-    buttonSet.layer = layer;
-    for (CDlgButton& b : buttonSet.buttons) b.layer = layer;
+    PlaceButtonSet(kChousaDlgButtonSetId, 15, kChousaDlgBackKind, 289, 532);
     SetButtonKinds();
-    RegisterDialogButtons(buttonSet);
 
     listSet_ = false;
     const CDevOrderOfficerList::EntryList entries = BuildEntries();
-    if (!entries.empty()) {
-        officerList.layer = layer;
-        officerList.Setup(kChousaDlgListId, this, entries, 1, 126, 183, 648, 164);
-        officerList.parent = this;
-        officerList.AddToFrame();
-        listSet_ = true;
+    SetUpList(kChousaDlgListId, entries, 183);
+    if (listSet_) {
         officerList.SetVisible(false);
     }
 }
@@ -220,9 +207,7 @@ void CCmdForceChousaDlgBase::RefreshList() {
     candidate_->AdviseAndPredict();
     candidate_->SortEnvoys();
     if (!listSet_) return;
-    const CDevOrderOfficerList::EntryList entries = BuildEntries();
-    if (entries.size() == officerList.entries.size()) officerList.SetEntries(entries);
-    else officerList.ResetEntries(entries);
+    RenewListEntries(BuildEntries());
     if (IsChousaDlgOfficer(candidate_->envoyId)) officerList.SelectByKey(static_cast<BUSHOU_ID>(candidate_->envoyId));
 }
 
@@ -340,12 +325,7 @@ void CCmdForceChousaDlgBase::Update() {
 }
 
 void CCmdForceChousaDlgBase::Input() {
-    const CMouseState* mouse = FindMouseState();
-    if (mouse != nullptr && mouse->IsClick(kChousaDlgMouseRight) && buttonSet.buttons[1].IsVisible() &&
-        buttonSet.buttons[1].imageKind == kChousaDlgBackKind) {
-        PlaySystemSe2();
-        cancelRequested = 1;
-    }
+    RequestBackOnRightClick(kChousaDlgBackKind);
 }
 
 void CCmdForceChousaDlgBase::Draw() {

@@ -22,7 +22,6 @@
 #include "rules/record_ids.h"
 #include "rules/stratagem_rules.h"
 #include "screens/commands/select_town_win.h"
-#include "sound/sound_entry.h"
 #include "text/columns/bushou_columns.h"
 #include "text/columns/force_columns.h"
 #include "text/data_format.h"
@@ -33,7 +32,6 @@
 #include "ui/system/filter_win_mgr.h"
 #include "ui/toolkit/anime_window.h"
 #include "ui/toolkit/button_sets.h"
-#include "ui/toolkit/input_state.h"
 #include "ui/toolkit/window_layers.h"
 
 namespace {
@@ -41,7 +39,6 @@ namespace {
 constexpr int kKaijuuDlgHeight = 400;
 constexpr int kKaijuuDlgGuide = 12;
 constexpr int kKaijuuDlgLetterKind = 25;
-constexpr int kKaijuuDlgMouseRight = 2;
 constexpr int kKaijuuDlgBackKind = 11;
 constexpr int kKaijuuDlgListKind = 2;
 constexpr int kKaijuuDlgSkill = 5;
@@ -90,10 +87,7 @@ std::pair<int, int> KaijuuDlgButtonKinds(int mode, bool envoyFixed) {
 CCmdKaijuuDlgBase::CCmdKaijuuDlgBase() : CCmdForceOrderDlg("CCmdKaijuuDlgBase") {
     hideMainLayers = 1;
     cancelRequested = 0;
-    if (CFilterWinMgr* manager = GetFilterWinMgr()) {
-        manager->captionBar.captionImage = kKaijuuDlgGuide;
-        manager->captionBar.SetVisible(true);
-    }
+    ShowGuide(kKaijuuDlgGuide);
 }
 
 CCmdKaijuuDlgBase::~CCmdKaijuuDlgBase() {
@@ -182,21 +176,13 @@ void CCmdKaijuuDlgBase::SetUpControls() {
     skillMarker.SetRectAndLevel(318, 153, 58, 24, 0);
     skillMarker.parent = this;
 
-    buttonSet.Setup(kKaijuuDlgButtonSetId, 15, kKaijuuDlgBackKind, 289, 402);
-    buttonSet.parent = this;
-    buttonSet.layer = layer;
-    for (CDlgButton& b : buttonSet.buttons) b.layer = layer;
+    PlaceButtonSet(kKaijuuDlgButtonSetId, 15, kKaijuuDlgBackKind, 289, 402);
     SetButtonKinds();
-    RegisterDialogButtons(buttonSet);
 
     listSet_ = false;
     const CDevOrderOfficerList::EntryList entries = BuildEntries();
-    if (!entries.empty()) {
-        officerList.layer = layer;
-        officerList.Setup(kKaijuuDlgListId, this, entries, 1, 126, 183, 648, 164);
-        officerList.parent = this;
-        officerList.AddToFrame();
-        listSet_ = true;
+    SetUpList(kKaijuuDlgListId, entries, 183);
+    if (listSet_) {
         // A given envoy and the officer who goes himself stand chosen.
         if (candidate_->envoyGiven != 0 || candidate_->envoyFixed != 0)
             officerList.SelectByKey(static_cast<BUSHOU_ID>(entries.front().key));
@@ -305,8 +291,7 @@ void CCmdKaijuuDlgBase::RefreshStep() {
     candidate_->Refresh();
     if (listSet_) {
         const CDevOrderOfficerList::EntryList entries = BuildEntries();
-        if (entries.size() == officerList.entries.size()) officerList.SetEntries(entries);
-        else officerList.ResetEntries(entries);
+        RenewListEntries(entries);
     }
     officerList.SetVisible(listSet_);
     chooseButton.SetVisible(true);
@@ -358,12 +343,7 @@ void CCmdKaijuuDlgBase::Update() {
 }
 
 void CCmdKaijuuDlgBase::Input() {
-    const CMouseState* mouse = FindMouseState();
-    if (mouse != nullptr && mouse->IsClick(kKaijuuDlgMouseRight) && buttonSet.buttons[1].IsVisible() &&
-        buttonSet.buttons[1].imageKind == kKaijuuDlgBackKind) {
-        PlaySystemSe2();
-        cancelRequested = 1;
-    }
+    RequestBackOnRightClick(kKaijuuDlgBackKind);
 }
 
 void CCmdKaijuuDlgBase::Draw() {
