@@ -11,6 +11,7 @@
 #include "data/city.h"
 #include "data/game.h"
 #include "data/ninmujou.h"
+#include "dialogs/kaijuu_dlg.h"
 #include "rules/bushou_getters.h"
 #include "rules/bushou_identity.h"
 #include "rules/bushou_intimacy.h"
@@ -239,7 +240,7 @@ bool CCmdKaijuuExec::Run() {
         Announce();
         PickTown();
         Refresh();
-        const bool answer = run.RunDialog("CCmdKaijuuDlgBase", this);
+        const bool answer = RunKaijuuDialog(*this);
         result = Apply(answer);
     }
     run.Finish();

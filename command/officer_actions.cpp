@@ -8,6 +8,7 @@
 #include "command/command_frame.h"
 #include "data/game.h"
 #include "data/ninmujou.h"
+#include "dialogs/chousa_dlg.h"
 #include "rules/bushou_identity.h"
 #include "rules/bushou_intimacy.h"
 #include "rules/bushou_relations.h"
@@ -102,7 +103,9 @@ public:
         Announce(k);
         refresh_();
         if (dialog) {
-            f_.answer = run.RunDialog(member_.dialogName, candidate_) ? 1 : 0;
+            const bool ok = Chousa() ? RunChousaDialog(*static_cast<CCmdForceChousaParam*>(candidate_))
+                                     : run.RunDialog(member_.dialogName, candidate_);
+            f_.answer = ok ? 1 : 0;
             // As the dialog leaves it: the mode for the envoy chosen, and after OK his draw and
             // the road of the chosen pair, which the letter's days count.
             refreshMode_();

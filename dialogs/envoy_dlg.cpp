@@ -42,7 +42,6 @@
 
 namespace {
 
-constexpr int kEnvoyDlgMouseRight = 2;
 constexpr int kEnvoyDlgBackKind = 11;
 constexpr int kEnvoyDlgListKind = 2;
 constexpr int kEnvoyDlgValueStyle = 7;
@@ -161,10 +160,7 @@ int GetEnvoyMerit(int letterKind, int actorForce, int targetForce, int envoy) {
 CCmdEnvoyDlg::CCmdEnvoyDlg(int letterKind) : CCmdForceOrderDlg(EnvoyDlgTraits(letterKind).name), traits(EnvoyDlgTraits(letterKind)) {
     hideMainLayers = 1;
     cancelRequested = 0;
-    if (CFilterWinMgr* manager = GetFilterWinMgr()) {
-        manager->captionBar.captionImage = traits.guideText;
-        manager->captionBar.SetVisible(true);
-    }
+    ShowGuide(traits.guideText);
 }
 
 CCmdEnvoyDlg::~CCmdEnvoyDlg() {
@@ -358,21 +354,13 @@ void CCmdEnvoyDlg::SetUpControls() {
     SetStepShown(0);
     AddChild(&StepStrip(), layer);
 
-    buttonSet.Setup(kEnvoyDlgButtonSetId, 15, kEnvoyDlgBackKind, 289, traits.okY);
-    buttonSet.parent = this;
-    buttonSet.layer = layer;
-    for (CDlgButton& b : buttonSet.buttons) b.layer = layer;
+    PlaceButtonSet(kEnvoyDlgButtonSetId, 15, kEnvoyDlgBackKind, 289, traits.okY);
     SetButtonKinds();
-    RegisterDialogButtons(buttonSet);
 
     listSet_ = false;
     const CDevOrderOfficerList::EntryList entries = BuildEntries();
-    if (!entries.empty()) {
-        officerList.layer = layer;
-        officerList.Setup(kEnvoyDlgListId, this, entries, 1, 126, traits.envoyY + 62, 648, 164);
-        officerList.parent = this;
-        officerList.AddToFrame();
-        listSet_ = true;
+    SetUpList(kEnvoyDlgListId, entries, traits.envoyY + 62);
+    if (listSet_) {
         // A given proposal and the officer who goes himself stand chosen.
         if (*view_.listsGiven != 0 || *view_.envoyFixed != 0)
             officerList.SelectByKey(static_cast<BUSHOU_ID>(entries.front().key));
@@ -433,12 +421,7 @@ void CCmdEnvoyDlg::UpdateControls() {
     if (panels) {
         if (refresh_) refresh_();
         SortDiplomacyEnvoys((*view_.envoyList));
-        if (listSet_) {
-            const CDevOrderOfficerList::EntryList entries = BuildEntries();
-            // Entries keep their places in the list the player sees; only what they show moves.
-            if (entries.size() == officerList.entries.size()) officerList.SetEntries(entries);
-            else officerList.ResetEntries(entries);
-        }
+        RenewListEntries(BuildEntries());
         officerList.SetVisible(listSet_);
         officerName.SetVisible(true);
         ShowEnvoyPanel(true, -1);
@@ -659,12 +642,7 @@ void CCmdEnvoyDlg::Update() {
 }
 
 void CCmdEnvoyDlg::Input() {
-    const CMouseState* mouse = FindMouseState();
-    if (mouse != nullptr && mouse->IsClick(kEnvoyDlgMouseRight) && buttonSet.buttons[1].IsVisible() &&
-        buttonSet.buttons[1].imageKind == kEnvoyDlgBackKind) {
-        PlaySystemSe2();
-        cancelRequested = 1;
-    }
+    RequestBackOnRightClick(kEnvoyDlgBackKind);
 }
 
 void CCmdEnvoyDlg::Draw() {
@@ -1175,3 +1153,4 @@ bool RunShinzenDialog(CCmdShinzenParam& candidate) {
 }
 
 void InstallEnvoyDialogDouble(EnvoyDialogDouble stand) { EnvoyDlgDouble() = std::move(stand); }
+EnvoyDialogDouble CurrentEnvoyDialogDouble() { return EnvoyDlgDouble(); }

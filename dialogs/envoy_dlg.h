@@ -313,3 +313,5 @@ private:
 [[nodiscard]] bool RunYoukyuuDialog(CCmdYoukyuuParam& candidate);
 using EnvoyDialogDouble = std::function<bool(std::string_view name, void* candidate)>;
 void InstallEnvoyDialogDouble(EnvoyDialogDouble stand);
+// The double standing in, null when none; the stratagem dialogs answer through it too.
+[[nodiscard]] EnvoyDialogDouble CurrentEnvoyDialogDouble();

@@ -17,7 +17,9 @@
 #include "text/message_manager.h"
 #include "ui/system/filter_win_mgr.h"
 #include "ui/system/frame_hint.h"
+#include "sound/sound_entry.h"
 #include "ui/toolkit/icon_controls.h"
+#include "ui/toolkit/input_state.h"
 #include "ui/toolkit/window_layers.h"
 
 namespace {
@@ -93,13 +95,45 @@ void CCmdForceOrderDlg::PlaceOfficerRows(const std::array<const char*, 5>& capti
     }
 }
 
-void CCmdForceOrderDlg::SetUpList(int listId, const CDevOrderOfficerList::EntryList& entries) {
+void CCmdForceOrderDlg::SetUpList(int listId, const CDevOrderOfficerList::EntryList& entries, int listY) {
     if (listSet_ || entries.empty()) return;
     officerList.layer = layer;
-    officerList.Setup(listId, this, entries, 1, 126, 338, 648, 164);
+    officerList.Setup(listId, this, entries, 1, 126, listY, 648, 164);
     officerList.parent = this;
     officerList.AddToFrame();
     listSet_ = true;
+}
+
+void CCmdForceOrderDlg::RenewListEntries(const CDevOrderOfficerList::EntryList& entries) {
+    if (!listSet_) return;
+    // Entries keep their places in the list the player sees; only what they show moves.
+    if (entries.size() == officerList.entries.size()) officerList.SetEntries(entries);
+    else officerList.ResetEntries(entries);
+}
+
+void CCmdForceOrderDlg::PlaceButtonSet(int setId, int okKind, int backKind, int px, int py) {
+    buttonSet.Setup(setId, okKind, backKind, px, py);
+    buttonSet.parent = this;
+    buttonSet.layer = layer;
+    for (CDlgButton& b : buttonSet.buttons) b.layer = layer;
+    RegisterDialogButtons(buttonSet);
+}
+
+void CCmdForceOrderDlg::ShowGuide(int guideText) {
+    if (CFilterWinMgr* manager = GetFilterWinMgr()) {
+        manager->captionBar.captionImage = guideText;
+        manager->captionBar.SetVisible(true);
+    }
+}
+
+void CCmdForceOrderDlg::RequestBackOnRightClick(int backKind) {
+    constexpr int kRightButton = 2;
+    const CMouseState* mouse = FindMouseState();
+    if (mouse != nullptr && mouse->IsClick(kRightButton) && buttonSet.buttons[1].IsVisible() &&
+        buttonSet.buttons[1].imageKind == backKind) {
+        PlaySystemSe2();
+        cancelRequested = 1;
+    }
 }
 
 void CCmdForceOrderDlg::DetachOrderControls() {

@@ -97,7 +97,15 @@ protected:
     // The officer's name and the five preview rows with their captions.
     void PlaceOfficerRows(const std::array<const char*, 5>& captions);
     // Sets up the list over the entries the first time there are any.
-    void SetUpList(int listId, const CDevOrderOfficerList::EntryList& entries);
+    void SetUpList(int listId, const CDevOrderOfficerList::EntryList& entries, int listY = 338);
+    // The list's entries renewed in place while their number stays, else laid out again.
+    void RenewListEntries(const CDevOrderOfficerList::EntryList& entries);
+    // The OK and back pair at the place, on the dialog's layer, registered for the clicks.
+    void PlaceButtonSet(int setId, int okKind, int backKind, int px, int py);
+    // The dimming filter's guide text, and its caption shown.
+    void ShowGuide(int guideText);
+    // A right click while the back button shows the kind asks the loop to go back.
+    void RequestBackOnRightClick(int backKind);
     // The list, the OK and back pair, the city button and the officer-list button off the frame.
     void DetachOrderControls();
     // The officer of the list entry under the pointer, -1 none.

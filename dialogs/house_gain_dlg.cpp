@@ -60,7 +60,7 @@ std::function<bool(SHouseGainChoice&)>& HouseGainDouble() {
     return stand;
 }
 
-const CHouse* HouseRecord(int kind) {
+const CHouse* HouseGainRecord(int kind) {
     if (kind < 0 || kind >= kHouseKindCount) return nullptr;
     return &GetGameData().houses[static_cast<std::size_t>(kind)];
 }
@@ -75,7 +75,7 @@ void SetHouseString(CCmnString& s, int px, int py, int w, int h, int style, int 
 }  // namespace
 
 int HouseGainShownBonus(int kind, int city) {
-    const CHouse* house = HouseRecord(kind);
+    const CHouse* house = HouseGainRecord(kind);
     if (house == nullptr || FindCity(city) == nullptr) return 0;
     const int troopKind = kind >= 24 && kind <= 26 ? kind - 24 : -1;
     return house->attr[2] * GetNaiseiDisplayRate(true, city, troopKind) / kNaiseiRateWhole;
@@ -95,7 +95,7 @@ CHouseConditionWin::CHouseConditionWin() {
 }
 
 void CHouseConditionWin::Refresh() {
-    const CHouse* house = HouseRecord(kind);
+    const CHouse* house = HouseGainRecord(kind);
     const bool category3 = house != nullptr && house->attr[0] == 3;
     const int captionIds[4] = {957, 959, category3 ? 863 : 866, 958};
     for (std::size_t i = 0; i < 4; ++i) captionStrings[i].SetText(GetSystemText(captionIds[i]));

@@ -15,7 +15,7 @@
 #include "tests/command/stratagem_fixture.h"
 #include "tests/rules/town_fixture.h"
 #include "text/message_manager.h"
-#include "ui/provisional_dialog_template.h"
+#include "dialogs/envoy_dlg.h"
 
 namespace zorel::test {
 namespace {
@@ -31,12 +31,16 @@ protected:
         for (const int c : {W::kXuchang, W::kChenliu, W::kPuyang}) world.City(c).kin = 10000;
         SetAbilities(W::kDian, 50, 50, 16, 50);  // a gain of 8
     }
+    void TearDown() override {
+        InstallEnvoyDialogDouble(nullptr);
+        StratagemTest::TearDown();
+    }
     // A town near Xuchang that belongs to ownerless Luoyang, with Wei's share.
     void AddTown(int id, int weiShare) { PlaceTestTown(world.Game(), id, W::kXuchang, W::kLuoyang, W::kLuoyang, {{W::kWei, weiShare}}); }
     // The caller's sequence: a first candidate refreshed, copied into the driver, Init, Run, and
     // the letter when Run says so.
     bool Call(int actor, int envoy, int town, bool answer) {
-        SetProvisionalDialogScript([answer](std::string_view, void*) { return answer; });
+        InstallEnvoyDialogDouble([answer](std::string_view, void*) { return answer; });
         CCmdKaijuuParam first;
         first.actorId = actor;
         first.envoyId = envoy;
@@ -110,7 +114,7 @@ TEST_F(KaijuuTest, TheOnlyTownIsPickedBeforeTheDialog) {
     world.SetPlayer(W::kCao);
     int picked = -1;
     int step = -1;
-    SetProvisionalDialogScript([&](std::string_view, void* candidate) {
+    InstallEnvoyDialogDouble([&](std::string_view, void* candidate) {
         auto* c = static_cast<CCmdKaijuuExec*>(candidate);
         picked = c->targetTownId;
         step = c->step;
@@ -184,7 +188,7 @@ TEST_F(KaijuuTest, ARefusedProposalAndADeclinedOrderWriteNothingAndPayNothing) {
     world.SetPlayerPauseDay(kToday + 10);
     SetAbilities(W::kLi, 50, 50, 16, 50);
     const int letter = FindBushouNinmujou(W::kLi);
-    SetProvisionalDialogScript([](std::string_view, void* candidate) {
+    InstallEnvoyDialogDouble([](std::string_view, void* candidate) {
         auto* c = static_cast<CCmdKaijuuExec*>(candidate);
         c->targetTownId = kTown;
         c->envoyId = W::kLi;

@@ -15,10 +15,17 @@
 #include "rules/command_state.h"
 #include "rules/ninmujou_posts.h"
 #include "tests/command/stratagem_fixture.h"
+#include "dialogs/envoy_dlg.h"
 #include "ui/provisional_dialog_template.h"
 
 namespace zorel::test {
 namespace {
+
+// The investigation's dialog answers through the envoy dialogs' double, the others by name.
+void ScriptOfficerDialogs(const ProvisionalDialogScript& script) {
+    SetProvisionalDialogScript(script);
+    InstallEnvoyDialogDouble(script);
+}
 
 using W = World;
 using A = EOfficerAction;
@@ -42,6 +49,11 @@ struct SLetter {
 
 class OfficerActionTest : public StratagemTest {
 protected:
+    void TearDown() override {
+        InstallEnvoyDialogDouble(nullptr);
+        StratagemTest::TearDown();
+    }
+protected:
     void SetUp() override {
         StratagemTest::SetUp();
         world.Officer(W::kLu).SetGauge(50);
@@ -49,7 +61,7 @@ protected:
     // One run of the member: the actor, the target (an officer, or a city for investigation) and
     // the envoy set, refreshed, copied into the driver and run; the dialog answers as told.
     bool RunAction(A action, int actor, int target, int envoy, bool answer = true, bool script = true) {
-        if (script) SetProvisionalDialogScript([answer](std::string_view, void*) { return answer; });
+        if (script) ScriptOfficerDialogs([answer](std::string_view, void*) { return answer; });
         if (action == A::kChousa) {
             CCmdForceChousaParam c;
             c.actorId = actor;
@@ -259,7 +271,7 @@ TEST_F(OfficerActionTest, TheAnswerNoIsSpokenOnlyForAValidEnvoy) {
             EXPECT_EQ(GetPlayerNextLetterDay(0), kToday + 90) << "the proposals pause all the same";
         }
         // The player heads and sends himself, then declines: kind 7's no.
-        SetProvisionalDialogScript([](std::string_view, void* candidate) {
+        ScriptOfficerDialogs([](std::string_view, void* candidate) {
             auto* c = static_cast<CCmdForceOfficerParam*>(candidate);
             c->targetBushouId = W::kLu;
             c->envoyId = W::kCao;
@@ -317,7 +329,7 @@ TEST_F(OfficerActionTest, TheRecruitingApproach) {
     for (const Order o : {Order{{0, 3, 1}, 10869, "Approach marks 0 1 0"}, Order{{0, 1, 3}, 10870, "Approach marks 0 0 1"},
                           Order{{4, 1, 1}, 10871, "Approach marks 1 0 0"}}) {
         SetAppraisal(W::kXun, o.chooser[0], o.chooser[1], o.chooser[2]);
-        SetProvisionalDialogScript([](std::string_view, void* candidate) {
+        ScriptOfficerDialogs([](std::string_view, void* candidate) {
             auto* c = static_cast<CCmdForceOfficerParam*>(candidate);
             c->targetBushouId = W::kLu;
             c->PredictTouyouEnvoys();
@@ -364,7 +376,7 @@ TEST_F(OfficerActionTest, TheComputersPathIsSilentAndWritesTheLetterOfTheMenusPa
 
         // Xiahou is the player's officer and chooses the same target and envoy in the dialog.
         world.SetPlayer(W::kXiahou);
-        SetProvisionalDialogScript([action, target](std::string_view, void* candidate) {
+        ScriptOfficerDialogs([action, target](std::string_view, void* candidate) {
             if (action == A::kChousa) {
                 auto* c = static_cast<CCmdForceChousaParam*>(candidate);
                 c->targetCityId = target;

@@ -10,6 +10,7 @@
 #include "app/frame_stack.h"
 #include "command/council_meeting.h"
 #include "command/council_objective.h"
+#include "dialogs/chousa_dlg.h"
 #include "dialogs/cmd_dlg_base.h"
 #include "dialogs/council_objective_dlg.h"
 #include "dialogs/council_order_dlg.h"
@@ -19,6 +20,7 @@
 #include "dialogs/envoy_dlg.h"
 #include "dialogs/hyourou_dlg.h"
 #include "dialogs/juushin_ninmei_dlg.h"
+#include "dialogs/kaijuu_dlg.h"
 #include "dialogs/kunren_dlg.h"
 #include "dialogs/saibunpai_dlg.h"
 #include "dialogs/taishu_ninmei_dlg.h"
@@ -28,9 +30,11 @@
 #include "rules/player.h"
 #include "platform/headless/input_feed.h"
 #include "platform/window.h"
+#include "rules/town.h"
 #include "screens/command_plans.h"
 #include "screens/commands/select_city_win.h"
 #include "screens/commands/select_move_order_win.h"
+#include "screens/commands/select_town_win.h"
 #include "screens/strategy_screen.h"
 #include "ui/toolkit/input_state.h"
 #include "ui/toolkit/window_layers.h"
@@ -105,6 +109,10 @@ void COrderDialogPlayer::TakePreset() {
         const int capital = c.targetForceId >= 0 ? GetForceCapitalIdById(c.targetForceId) : -1;
         preset_ = SPreset{capital >= 0 ? capital : wantedCity, envoy->Favours() > 0 ? envoy->Favours() : wantedFavours,
                           c.envoyId >= 0 ? c.envoyId : wantedOfficer};
+    } else if (const auto* town = dynamic_cast<const CCmdKaijuuDlgBase*>(g_CmdDlgTop);
+               town != nullptr && town->Candidate() != nullptr) {
+        const CCmdKaijuuParam& c = *town->Candidate();
+        preset_ = SPreset{c.targetTownId >= 0 ? c.targetTownId : wantedCity, 0, c.envoyId >= 0 ? c.envoyId : wantedOfficer};
     } else if (dynamic_cast<const CCmdHakiDlgBase*>(g_CmdDlgTop) != nullptr) {
         preset_ = SPreset{wantedCity};
     } else if (const auto* trade = dynamic_cast<const CCmdHyourouTradeDlg*>(g_CmdDlgTop);
@@ -123,9 +131,21 @@ void COrderDialogPlayer::Decide() {
         PickCity();
         return;
     }
+    if (g_SelectTownWin != nullptr && GetStrategyWinMgr().m_TargetPickActive) {
+        PickTown();
+        return;
+    }
     if (DecideCouncil()) return;
     if (auto* envoy = dynamic_cast<CCmdEnvoyDlg*>(g_CmdDlgTop); envoy != nullptr && envoy->Lead() != nullptr) {
         DecideEnvoy(*envoy);
+        return;
+    }
+    if (auto* search = dynamic_cast<CCmdForceChousaDlgBase*>(g_CmdDlgTop); search != nullptr && search->Candidate() != nullptr) {
+        DecideChousa(*search);
+        return;
+    }
+    if (auto* town = dynamic_cast<CCmdKaijuuDlgBase*>(g_CmdDlgTop); town != nullptr && town->Candidate() != nullptr) {
+        DecideTown(*town);
         return;
     }
     if (auto* dev = dynamic_cast<CCmdDevOrderDlg*>(g_CmdDlgTop); dev != nullptr && dev->Candidate() != nullptr) {
@@ -373,6 +393,70 @@ void COrderDialogPlayer::ShareOut(CCmdSaibunpaiDlgBase& dialog) {
 
 // The order's city choice on the map: the city the candidate holds when it is offered, else the
 // first candidate, as a click on its plate; 'n' cancels it with a right click.
+// The town dialog: the first envoy's card his city can pay for (or the wanted one), then OK; 'n'
+// clicks the decline button.
+void COrderDialogPlayer::DecideTown(CCmdKaijuuDlgBase& dialog) {
+    if (okClicked_) return;
+    if (answer_ != 'y') {
+        okClicked_ = true;
+        ClickControl(dialog.buttonSet.buttons[1]);
+        return;
+    }
+    const CCmdKaijuuParam& c = *dialog.Candidate();
+    if (c.step == 1) {
+        for (const auto& card : dialog.officerList.buttons) {
+            if (!card.IsVisible() || card.entry.key < 0 || card.entry.enabled == 0) continue;
+            if (preset_.officer >= 0 && card.entry.key != preset_.officer) continue;
+            ClickControl(card);
+            return;
+        }
+        // Nobody to send: the dialog is declined.
+        okClicked_ = true;
+        ClickControl(dialog.buttonSet.buttons[1]);
+    } else if (c.step == 2) {
+        officer = c.envoyId;
+        city = c.targetTownId;
+        amount = kKaijuuVisitCost * c.visits;
+        okClicked_ = true;
+        ++oks;
+        ClickControl(dialog.buttonSet.buttons[0]);
+    }
+}
+
+// The investigation: the first envoy's card (or the wanted one), then OK; 'n' clicks the decline
+// button.
+void COrderDialogPlayer::DecideChousa(CCmdForceChousaDlgBase& dialog) {
+    if (okClicked_) return;
+    if (answer_ != 'y') {
+        okClicked_ = true;
+        ClickControl(dialog.buttonSet.buttons[1]);
+        return;
+    }
+    const CCmdForceChousaParam& c = *dialog.Candidate();
+    if (dialog.Step() == 1) {
+        ClickControl(OrderPlayerCard(dialog, preset_.officer));
+    } else if (dialog.Step() == 2) {
+        officer = c.envoyId;
+        city = c.targetCityId;
+        okClicked_ = true;
+        ++oks;
+        ClickControl(dialog.buttonSet.buttons[0]);
+    }
+}
+
+// The town on the map: the wanted one (the first offered by default).
+void COrderDialogPlayer::PickTown() {
+    const CCmnSelectTownWinBase& window = *g_SelectTownWin;
+    if (window.candidates.empty() || answer_ != 'y') {
+        RightClick();
+        return;
+    }
+    const CTown* wanted = window.candidates.front();
+    for (const CTown* t : window.candidates)
+        if (t->id == preset_.city) wanted = t;
+    GetStrategyWinMgr().AddClickedTarget(STargetRef::Place(GetPlaceFunc(static_cast<std::uint32_t>(GetTownPlace(wanted)))));
+}
+
 void COrderDialogPlayer::PickCity() {
     const CCmnSelectCityWinBase& window = *g_SelectCityWin;
     if (window.candidates.empty() || answer_ != 'y') {

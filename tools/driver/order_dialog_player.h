@@ -53,6 +53,9 @@ private:
     void Decide();
     bool DecideCouncil();
     void DecideEnvoy(class CCmdEnvoyDlg& dialog);
+    void DecideTown(class CCmdKaijuuDlgBase& dialog);
+    void DecideChousa(class CCmdForceChousaDlgBase& dialog);
+    void PickTown();
     void PickCity();
     void ShareOut(class CCmdSaibunpaiDlgBase& dialog);
     void Click(int x, int y);

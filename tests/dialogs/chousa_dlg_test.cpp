@@ -1,0 +1,123 @@
+// The investigation dialog run by scripted input over the standard world with Cao, Wei's ruler,
+// as the player: one city stands chosen and skips the map, an envoy's card leads to OK and his
+// draw is taken; with several cities the map comes first and leaving it ends the dialog, and the
+// right click goes back to it; the days row counts the chosen pair's road.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "command/officer_actions.h"
+#include "dialogs/chousa_dlg.h"
+#include "dialogs/envoy_dlg.h"
+#include "tests/dialogs/force_dlg_fixture.h"
+
+namespace zorel::test {
+namespace {
+
+using W = World;
+
+class ChousaDlg : public ForceDlgRunTest {
+protected:
+    ChousaDlg() : ForceDlgRunTest({{10781, 10823}}) {}
+
+    void SetUp() override {
+        ForceDlgRunTest::SetUp();
+        world.SetPlayer(W::kCao);
+        InstallEnvoyDialogDouble(nullptr);
+        InstallOrderCityChoiceDouble([this](const std::vector<CCity*>& cities, int current, int, int, int) {
+            offered.push_back(static_cast<int>(cities.size()));
+            currents.push_back(current);
+            if (picks.empty()) return -1;
+            const int city = picks.front();
+            picks.erase(picks.begin());
+            return city;
+        });
+    }
+    void TearDown() override {
+        InstallOrderCityChoiceDouble(nullptr);
+        ForceDlgRunTest::TearDown();
+    }
+
+    static CCmdForceChousaExec Order() {
+        CCmdForceChousaExec exec;
+        exec.actorId = W::kCao;
+        exec.Refresh();
+        return exec;
+    }
+
+    struct SPoints {
+        std::vector<PopupPass> firstCard, ok, hoverOk;
+        int firstCardKey = -1;
+    };
+    SPoints Probe(const CCmdForceChousaExec& c, int city) {
+        CCmdForceChousaExec copy;
+        copy.CopyFrom(c);
+        copy.targetCityId = city;
+        CCmdForceChousaDlgBase probe;
+        probe.SetCandidate(&copy);
+        probe.Open();
+        SPoints s;
+        s.firstCard = ClickOn(probe.officerList.buttons[CDevOrderOfficerList::kFirstShown]);
+        s.firstCardKey = probe.officerList.GetEntry(0).key;
+        s.ok = ClickOn(probe.buttonSet.buttons[0]);
+        s.hoverOk = Hover(probe.buttonSet.buttons[0]);
+        probe.DetachControls();
+        probe.Close();
+        (void)Recorded("");
+        return s;
+    }
+
+    bool Run(CCmdForceChousaExec& c, const std::vector<PopupPass>& script) {
+        return RunScripted<CCmdForceChousaDlgBase>(c, script, [this](CCmdForceChousaDlgBase& d) {
+            steps.push_back(d.Step());
+            days.push_back(d.previewRows[1].value.text != nullptr ? d.previewRows[1].value.text : "");
+        });
+    }
+
+    std::vector<int> picks, offered, currents, steps;
+    std::vector<std::string> days;
+};
+
+TEST_F(ChousaDlg, OneCityStandsChosenAndAnEnvoysCardLeadsToOkWithHisDraw) {
+    CCmdForceChousaExec exec = Order();
+    ASSERT_EQ(exec.mode, 8);
+    ASSERT_FALSE(exec.envoyList.empty());
+    // A force of one city: it stands chosen.
+    exec.targetCityList.clear();
+    exec.targetCityList.push_back(&world.City(W::kXuchang));
+    exec.targetCityId = W::kXuchang;
+    const SPoints at = Probe(exec, W::kXuchang);
+    ASSERT_GE(at.firstCardKey, 0);
+    EXPECT_TRUE(Run(exec, Then(Then(at.hoverOk, at.firstCard), Then(at.hoverOk, at.ok))));
+    EXPECT_TRUE(offered.empty()) << "one city needs no map";
+    EXPECT_EQ(exec.envoyId, at.firstCardKey);
+    EXPECT_EQ(exec.envoyDraw, exec.DrawOf(at.firstCardKey));
+    ASSERT_FALSE(steps.empty());
+    EXPECT_EQ(steps.front(), 1);
+    EXPECT_EQ(steps.back(), 2);
+    const int route = GetChousaRouteLength(W::kXuchang, at.firstCardKey);
+    EXPECT_EQ(days.back(), std::to_string(2 * route + 40) + "g502");
+    EXPECT_EQ(Recorded("CCmdForceChousaDlgBase caption"),
+              (std::vector<std::string>{"CCmdForceChousaDlgBase caption 10792", "CCmdForceChousaDlgBase caption 10796"}));
+}
+
+TEST_F(ChousaDlg, SeveralCitiesAskTheMapFirstAndTheRightClickGoesBackToIt) {
+    CCmdForceChousaExec exec = Order();
+    ASSERT_GE(exec.targetCityList.size(), 2u);
+    const SPoints at = Probe(exec, W::kChenliu);
+    picks = {W::kChenliu, W::kPuyang};
+    EXPECT_TRUE(Run(exec, Then(Then(at.firstCard, RightClick()), Then(at.firstCard, at.ok))));
+    EXPECT_EQ(currents, (std::vector<int>{-1, W::kChenliu})) << "back on the map, the city stands chosen";
+    EXPECT_EQ(exec.targetCityId, W::kPuyang);
+    EXPECT_GE(exec.envoyId, 0);
+
+    // Leaving the first map with nothing ends the dialog.
+    CCmdForceChousaExec again = Order();
+    picks.clear();
+    EXPECT_FALSE(Run(again, {}));
+    EXPECT_EQ(again.targetCityId, -1);
+}
+
+}  // namespace
+}  // namespace zorel::test
