@@ -147,7 +147,8 @@ public:
         FillLines(0);
     }
 
-    // Columns and header for one column set (count real columns).
+    // Columns and header for one column set: ids holds a whole set of kIchiranColumnCount ids, the
+    // first count of them real columns (a preset keeps its hidden ids after them).
     virtual void SetColumns(const std::int32_t* ids, int count) {
         for (Line& line : lineObjects) line.SetColumnIds(ids, count);
         if (mode == kIchiranModeCheck) {

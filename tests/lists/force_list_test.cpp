@@ -3,6 +3,7 @@
 // text, and the map choice through the rulers' home cities.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <string>
 #include <vector>
 
@@ -98,8 +99,10 @@ TEST_F(ForceListTest, EachTabShowsItsColumnsAndColumnThirtyNineHasAnEmptyHeader)
         EXPECT_EQ(Shown(list), tabs[static_cast<std::size_t>(t)]);
     }
     EXPECT_STREQ(GetForceTabLabel(5), GetSystemText(808));
-    const std::int32_t last[1] = {39};
-    list.SetColumns(last, 1);
+    std::array<std::int32_t, kIchiranColumnCount> last{};
+    last.fill(-1);
+    last[0] = 39;
+    list.SetColumns(last.data(), 1);
     EXPECT_EQ(list.visibleColumnIds[0], 39);
     EXPECT_NE(list.columnButtons[0].visible, 0);
     EXPECT_STREQ(list.columnButtons[0].GetText(), "");

@@ -2,6 +2,7 @@
 // that order nothing, and the map choice through the leaders' home cities.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <vector>
 
 #include "data/game.h"
@@ -87,8 +88,12 @@ TEST_F(CorpsListTest, EachTabShowsItsColumnsAndTheSortOnlyColumnsTakeClassFour) 
         EXPECT_EQ(shown, tabs[static_cast<std::size_t>(t)]);
     }
     EXPECT_STREQ(GetGundanTabLabel(4), GetSystemText(808));
-    const std::int32_t ids[3] = {21, 22, 23};
-    list.SetColumns(ids, 3);
+    std::array<std::int32_t, kIchiranColumnCount> ids{};
+    ids.fill(-1);
+    ids[0] = 21;
+    ids[1] = 22;
+    ids[2] = 23;
+    list.SetColumns(ids.data(), 3);
     list.RefreshLines();
     EXPECT_EQ(list.visibleColumnIds[0], 21);
     EXPECT_EQ(list.visibleColumnIds[1], 22);
