@@ -1,6 +1,8 @@
 // Command packs of the story events, as the game reads them: the image taken as one of the
 // manager's packs, and every script of it started, each run cut after a number of records so
-// that a script jumping back and forth ends.
+// that a script jumping back and forth ends. The frames a scene waits through go on the frame
+// clock, which never waits, and a run's frames are cut after a number too (as a quit would), so
+// that a fade of a hundred thousand frames ends.
 //
 // Checks, beyond the sanitizers: a pack whose index leaves it counts as no scripts; the loaded
 // image is never written by a run; no run is left going; the game heap ends as it began.
@@ -8,6 +10,9 @@
 #include <string>
 #include <vector>
 
+#include "app/frame.h"
+#include "app/frame_services.h"
+#include "app/frame_stack.h"
 #include "command/lesson_command.h"
 #include "data/game.h"
 #include "dialogs/idou_meirei_dlg.h"
@@ -18,6 +23,7 @@
 #include "fuzz/fuzz_target.h"
 #include "fuzz/support/fuzz_env.h"
 #include "lists/bushou_list.h"
+#include "platform/headless/frame_clock.h"
 #include "screens/mapinfo/rengou_confirm_dlg.h"
 #include "ui/system/choice_box.h"
 #include "ui/system/help_once.h"
@@ -28,11 +34,25 @@ namespace {
 
 constexpr std::uint32_t kScriptsRun = 16;
 constexpr std::uint64_t kStepLimit = 4096;
+constexpr int kFrameLimit = 600;
+
+int g_framesLeft = 0;
+void (*g_updateSound)() = nullptr;
+
+void CountFrame() {
+    if (g_updateSound != nullptr) g_updateSound();
+    if (--g_framesLeft == 0) frame_services::RequestQuit();
+}
 
 // The scripts' player reads every message at once, answers every question with its first answer
 // and closes what they show him, so no script waits for input that never comes.
 void SetUp() {
     zorel::fuzz::InitFuzzProcess();
+    platform::InstallFrameClock(platform::MainThreadSleep::Yield);
+    frame_services::FrameServices services = frame_services::DefaultFrameServices();
+    g_updateSound = services.updateSound;
+    services.updateSound = &CountFrame;
+    frame_services::InstallFrameServices(services);
     static const SMessageWinDouble readsOn{nullptr, [] { return true; }};
     InstallMessageWinDouble(&readsOn);
     InstallYesNoBoxDouble([](const char*) { return true; });
@@ -59,8 +79,11 @@ int Run(const std::uint8_t* data, std::size_t size) {
     ZOREL_FUZZ_CHECK(loaded || (pack.count == 0 && m.context.countA == 0));
     const std::vector<std::uint8_t> image = pack.image;
     for (std::uint32_t n = 0; n < pack.count && n < kScriptsRun; ++n) {
+        g_framesLeft = kFrameLimit;
         (void)StartCommandScript(static_cast<int>(n), kStepLimit);
         ZOREL_FUZZ_CHECK(GetCommandRunner()->running == 0);
+        frame_services::ClearQuitRequest();
+        GetActiveFrame().state = kFrameRunning;
     }
     ZOREL_FUZZ_CHECK(pack.image == image);
     ReleaseEventManager();
