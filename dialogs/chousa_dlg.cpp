@@ -33,6 +33,8 @@
 
 namespace {
 
+// The officer list window's tab set.
+constexpr int kChousaListTab = 26;
 constexpr int kChousaDlgHeight = 530;
 constexpr int kChousaDlgGuide = 8;
 constexpr int kChousaDlgLetterKind = 20;
@@ -376,7 +378,7 @@ bool CCmdForceChousaDlgBase::ChooseCity(bool firstTime) {
 
 void CCmdForceChousaDlgBase::ChooseEnvoy() {
     if (candidate_ == nullptr || candidate_->envoyList.empty()) return;
-    ChooseFromOfficerList(candidate_->envoyList);
+    ChooseFromOfficerList(candidate_->envoyList, kChousaListTab);
 }
 
 void CCmdForceChousaDlgBase::DetachControls() { DetachOrderControls(); }

@@ -12,6 +12,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "dialogs/top_dlg_text.h"
 #include "ui/toolkit/window.h"
 
 class CBushou;
@@ -70,12 +71,6 @@ public:
 // The top of the stack of open command dialogs, null when none is open.
 extern CCmdDlgBase* g_CmdDlgTop;
 
-// The list views' cell providers: the top dialog's hook, or the empty text (key untouched) while
-// no dialog is open; the last always gives the empty text.
-[[nodiscard]] const char* GetTopDlgParamText(int column, const CBushou* officer, int* key);
-[[nodiscard]] const char* GetTopDlgCityParamText(int column, const CCity* city, int* key);
-[[nodiscard]] const char* GetTopDlgEntryParamText(int column, const CEntryBushou* entry, int* key);
-[[nodiscard]] const char* GetNoParamText();
 
 // The office's two layers (7 and 8) off or on, waiting; on also tells the office to rebuild its
 // panel, because a command ran.

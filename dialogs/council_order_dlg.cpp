@@ -30,6 +30,8 @@
 
 namespace {
 
+// The officer list window's tab set.
+constexpr int kHyoujouOrderListTab = 38;
 constexpr float kHyoujouOrderTextSize = 20.0f;
 constexpr int kHyoujouOrderPickImage = 2;
 constexpr int kHyoujouOrderOkImage = 15;
@@ -467,7 +469,12 @@ void CCmdHyoujouOrderDlg::PickParticipants() {
     CFilterWinMgr* manager = GetFilterWinMgr();
     if (manager != nullptr) manager->systemButtons.buttons[2].SetEnabled(false);
     std::vector<CBushou*> ticked;
-    if (RunBushouList({.officers = candidate_->eligible, .mode = kIchiranModeCheck, .ticked = initial}, &ticked)) {
+    if (RunBushouList({.officers = candidate_->eligible,
+                       .mode = kIchiranModeCheck,
+                       .firstTab = kHyoujouOrderListTab,
+                       .cellText = &GetTopDlgParamText,
+                       .ticked = initial},
+                      &ticked)) {
         participantList.ClearSelection();
         int kept = 0;
         for (const CBushou* b : ticked) {

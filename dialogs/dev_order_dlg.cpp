@@ -34,6 +34,8 @@
 
 namespace {
 
+// The officer list window's tab set.
+constexpr int kDevOrderListTab = 23;
 constexpr int kDevDlgAnchorHeight = 584;
 constexpr int kDevDlgGoldMax = 1000000;
 constexpr int kDevDlgUnitCost = 100;
@@ -605,7 +607,7 @@ void CCmdDevOrderDlg::SetCity(int city) {
 }
 
 void CCmdDevOrderDlg::ChooseOfficerFromList() {
-    if (candidate_ != nullptr) ChooseFromOfficerList(candidate_->eligible);
+    if (candidate_ != nullptr) ChooseFromOfficerList(candidate_->eligible, kDevOrderListTab);
 }
 
 const char* CCmdDevOrderDlg::GetParamText(int column, const CBushou* officer, int* key) {

@@ -42,6 +42,8 @@
 
 namespace {
 
+// The officer list window's tab set.
+constexpr int kEnvoyDlgDemandListTab = 0;
 constexpr int kEnvoyDlgBackKind = 11;
 constexpr int kEnvoyDlgListKind = 2;
 constexpr int kEnvoyDlgValueStyle = 7;
@@ -812,7 +814,7 @@ int CCmdEnvoyDlg::ChooseDemandedOfficer(int force) {
     if (held.size() == 1) return ReadBushouId(held.front()->id);
     ShowCaption(kEnvoyDlgDemandOfficerCaption);
     if (EnvoyDlgOfficerDouble()) return EnvoyDlgOfficerDouble()(held);
-    return RunBushouListChoice({.officers = held});
+    return RunBushouListChoice({.officers = held, .firstTab = kEnvoyDlgDemandListTab, .cellText = &GetTopDlgParamText});
 }
 
 void CCmdEnvoyDlg::SelectTargetCity(int city) {
@@ -870,7 +872,9 @@ void CCmdEnvoyDlg::ChooseEnvoy() {
     CRecordList<CBushou, CBushou::kCount> eligible;
     for (CBushou* o : (*view_.envoyList))
         if (o != nullptr) (void)eligible.push_back(o);
-    ChooseFromOfficerList(eligible);
+    // The goodwill list reads its columns against the target's ruler.
+    ChooseFromOfficerList(eligible, traits.tabSet,
+                          traits.letterKind == kEnvoyDlgGoodwill.letterKind && lead_ != nullptr ? lead_->targetRulerId : -1);
 }
 
 const char* CCmdEnvoyDlg::GetParamText(int column, const CBushou* officer, int* key) {

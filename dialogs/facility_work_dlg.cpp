@@ -587,7 +587,8 @@ void TCityWorkDlg<Forms>::OpenHelperList() {
     if (model_.candidates.empty()) return;
     CFilterWinMgr* manager = GetFilterWinMgr();
     if (manager != nullptr) manager->systemButtons.SetEnabled(false);
-    const int chosen = RunBushouListChoice({.officers = model_.candidates, .cellText = &GetTopDlgParamText});
+    const int chosen = RunBushouListChoice(
+        {.officers = model_.candidates, .firstTab = traits.helperTab, .cellText = &GetTopDlgParamText});
     if (manager != nullptr) manager->systemButtons.SetEnabled(true);
     if (chosen >= 0 && chosen < kWdlgPlayerStandIn) {
         ChooseHelper(chosen);

@@ -179,11 +179,18 @@ void CCmdForceOrderDlg::RaiseHint(int message) {
     SetFrameHintText(GetMessage(static_cast<std::uint32_t>(message)));
 }
 
-void CCmdForceOrderDlg::ChooseFromOfficerList(const CRecordList<CBushou, CBushou::kCount>& eligible) {
+void CCmdForceOrderDlg::ChooseFromOfficerList(const CRecordList<CBushou, CBushou::kCount>& eligible, int tab,
+                                              int context) {
     if (eligible.empty()) return;
     CFilterWinMgr* manager = GetFilterWinMgr();
     if (manager != nullptr) manager->systemButtons.SetEnabled(false);
-    const int chosen = RunBushouListChoice({.officers = eligible.ToVector(), .cellText = &GetTopDlgParamText});
+    std::vector<CBushou*> marked;
+    if (CBushou* m = FindBushou(MarkedOfficer()); m != nullptr) marked.push_back(m);
+    const int chosen = RunBushouListChoice({.officers = eligible.ToVector(),
+                                            .firstTab = tab,
+                                            .cellText = &GetTopDlgParamText,
+                                            .context = context,
+                                            .ticked = marked});
     if (manager != nullptr) manager->systemButtons.SetEnabled(true);
     // Choosing the officer already marked keeps his mark.
     if (chosen >= 0 && listSet_ && chosen != MarkedOfficer()) officerList.SelectByKey(static_cast<BUSHOU_ID>(chosen));

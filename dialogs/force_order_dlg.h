@@ -116,8 +116,9 @@ protected:
     void ShowCaption(int message);
     void BeginHintPass();
     void RaiseHint(int message);
-    // The officer list window over the eligible officers; the officer chosen there is marked.
-    void ChooseFromOfficerList(const CRecordList<CBushou, CBushou::kCount>& eligible);
+    // The officer list window over the eligible officers, on the dialog's tab set (with the
+    // default tabs after it) and the given row value; the officer chosen there is marked.
+    void ChooseFromOfficerList(const CRecordList<CBushou, CBushou::kCount>& eligible, int tab, int context = -1);
     // The text of a list column: 152 cost, 153 days, 154 gain, 179 merit; any other the empty text
     // with the key untouched.
     [[nodiscard]] const char* ColumnText(int column, const SOrderColumnFigures& figures, int* key);

@@ -37,6 +37,8 @@
 
 namespace {
 
+// The officer list window's tab set.
+constexpr int kShinsetsuListTab = 42;
 constexpr int kShinsetsuDlgWidth = 850;
 constexpr int kShinsetsuDlgHeight = 530;
 constexpr int kShinsetsuDlgAnchorHeight = 584;
@@ -363,7 +365,8 @@ void CCmdGundanShinsetsuDlgBase::ChooseLeader() {
     if (candidate_ == nullptr || candidate_->leaderList.empty()) return;
     CFilterWinMgr* manager = GetFilterWinMgr();
     if (manager != nullptr) manager->systemButtons.SetEnabled(false);
-    const int chosen = RunBushouListChoice({.officers = candidate_->leaderList.ToVector()});
+    const int chosen = RunBushouListChoice(
+        {.officers = candidate_->leaderList.ToVector(), .firstTab = kShinsetsuListTab, .cellText = &GetTopDlgParamText});
     if (manager != nullptr) manager->systemButtons.SetEnabled(true);
     if (IsShinsetsuOfficer(chosen) && stripSet_) strip.SelectByKey(static_cast<BUSHOU_ID>(chosen));
 }

@@ -28,6 +28,8 @@
 
 namespace {
 
+// The officer list window's tab set.
+constexpr int kIdouMeireiListTab = 39;
 constexpr int kIdouGuideText = 23;
 constexpr int kIdouCaptionNoPlan = 11392;
 constexpr int kIdouCaptionPlan = 11393;
@@ -151,7 +153,12 @@ void CCmdIdouMeireiDlgBase::ChooseOfficersFor(int cityId) {
     IdouSetCaptionButton(false);
     IdouShowStageControls(false);
     std::vector<CBushou*> ticked;
-    if (RunBushouList({.officers = candidate_->bushouList.ToVector(), .mode = kIchiranModeCheck, .ticked = arriving, .locked = staying},
+    if (RunBushouList({.officers = candidate_->bushouList.ToVector(),
+                       .mode = kIchiranModeCheck,
+                       .firstTab = kIdouMeireiListTab,
+                       .cellText = &GetTopDlgParamText,
+                       .ticked = arriving,
+                       .locked = staying},
                       &ticked)) {
         plan.AssignToCity(ticked, cityId);
         plan.Recount();

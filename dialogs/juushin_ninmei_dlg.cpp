@@ -62,6 +62,8 @@ constexpr std::array<std::array<SJuushinRule, 4>, 3> kJuushinRules{{
 }};
 // The list sorts of each slot: its effective ability, then whether the skill suits it.
 constexpr std::array<int, 3> kJuushinAbilityColumns{67, 68, 69};
+// The officer list window's tab set per slot.
+constexpr std::array<int, 3> kJuushinListTabs{33, 34, 35};
 constexpr std::array<int, 3> kJuushinSkillColumns{32, 33, 30};
 
 JuushinNinmeiDialogDouble& JuushinDouble() {
@@ -263,7 +265,9 @@ void CCmdJuushinNinmeiDlgBase::ChooseSlotBushou() {
                         {{6, true}, {106, false}, {kJuushinAbilityColumns[k], false}, {kJuushinSkillColumns[k], false}});
     CFilterWinMgr* manager = GetFilterWinMgr();
     if (manager != nullptr) manager->systemButtons.SetEnabled(false);
-    const int chosen = RunBushouListChoice({.officers = candidate_->bushouList.ToVector()});
+    const int chosen = RunBushouListChoice({.officers = candidate_->bushouList.ToVector(),
+                                            .firstTab = kJuushinListTabs[k],
+                                            .cellText = &GetTopDlgParamText});
     if (manager != nullptr) manager->systemButtons.SetEnabled(true);
     if (IsJuushinDlgOfficer(chosen)) {
         chosenBushou = chosen;

@@ -36,6 +36,8 @@
 
 namespace {
 
+// The officer list window's tab set.
+constexpr int kKaijuuListTab = 31;
 constexpr int kKaijuuDlgHeight = 400;
 constexpr int kKaijuuDlgGuide = 12;
 constexpr int kKaijuuDlgLetterKind = 25;
@@ -390,7 +392,7 @@ void CCmdKaijuuDlgBase::ChooseEnvoy() {
     CRecordList<CBushou, CBushou::kCount> eligible;
     for (CBushou* o : candidate_->envoyList)
         if (o != nullptr && CanPay(ReadBushouId(o->id))) (void)eligible.push_back(o);
-    ChooseFromOfficerList(eligible);
+    ChooseFromOfficerList(eligible, kKaijuuListTab);
 }
 
 void CCmdKaijuuDlgBase::DetachControls() { DetachOrderControls(); }

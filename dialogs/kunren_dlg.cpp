@@ -35,6 +35,8 @@
 
 namespace {
 
+// The officer list window's tab set.
+constexpr int kKunrenListTab = 36;
 constexpr int kKunrenAnchorHeight = 584;
 constexpr int kKunrenGoldMax = 1000000;
 constexpr int kKunrenTrainingMax = 3000;
@@ -512,7 +514,7 @@ void CCmdKunrenDlgBase::OnTarget() {
 }
 
 void CCmdKunrenDlgBase::OpenOfficerList() {
-    if (candidate_ != nullptr) ChooseFromOfficerList(candidate_->eligible);
+    if (candidate_ != nullptr) ChooseFromOfficerList(candidate_->eligible, kKunrenListTab);
 }
 
 const char* CCmdKunrenDlgBase::GetParamText(int column, const CBushou* officer, int* key) {

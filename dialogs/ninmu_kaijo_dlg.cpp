@@ -32,6 +32,8 @@
 
 namespace {
 
+// The officer list window's tab set.
+constexpr int kKaijoListTab = 41;
 constexpr int kKaijoDlgWidth = 850;
 constexpr int kKaijoDlgHeight = 260;
 constexpr int kKaijoDlgAnchorHeight = 314;
@@ -256,7 +258,8 @@ void CCmdNinmuKaijoDlgBase::ChooseTarget() {
     if (candidate_ == nullptr || candidate_->bushouList.empty()) return;
     CFilterWinMgr* manager = GetFilterWinMgr();
     if (manager != nullptr) manager->systemButtons.SetEnabled(false);
-    const int chosen = RunBushouListChoice({.officers = candidate_->bushouList.ToVector(), .cellText = &GetTopDlgParamText});
+    const int chosen = RunBushouListChoice(
+        {.officers = candidate_->bushouList.ToVector(), .firstTab = kKaijoListTab, .cellText = &GetTopDlgParamText});
     if (manager != nullptr) manager->systemButtons.SetEnabled(true);
     if (IsKaijoDlgOfficer(chosen) && chosen != candidate_->targetBushouId) {
         candidate_->targetBushouId = chosen;

@@ -202,7 +202,7 @@ void CIchiranBushouList::SetupFromEntries(const std::vector<SBushouListEntry>& e
     SetMode(kIchiranModeView);
     SetTabs(kBushouListRankingTab, true);
     for (CIchiranBushouListLine& line : lineObjects) {
-        line.cellTextFunction = &GetTopCmdDlgColumnText;
+        line.cellTextFunction = &GetTopDlgParamText;
         line.cellContext = -1;
     }
     columnContext = -1;

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "dialogs/provisional_top_cmd_dlg.h"
+#include "dialogs/top_dlg_text.h"
 #include "lists/record_list.h"
 #include "text/columns/bushou_columns.h"
 
@@ -17,6 +17,8 @@ inline constexpr int kBushouListValueColumn = 171;
 inline constexpr int kBushouListMarkColumn = 172;
 inline constexpr int kBushouListTabPresets = 56;
 inline constexpr int kBushouListRankingTab = 53;
+// The set-up screens' tab set: the officer's own tabs, then five of the defaults.
+inline constexpr int kBushouListSetupTab = 20;
 
 // The label of an officer tab (system texts).
 [[nodiscard]] const char* GetBushouTabLabel(int tab);
@@ -66,7 +68,7 @@ public:
     void Open() override;
     // Rows, mode, tabs, the cell text function and its context in every line, refreshed twice.
     void Setup(const std::vector<CBushou*>& officers, int listMode, int firstTab, bool withDefaults = true,
-               BushouCellCallback cellText = &GetTopCmdDlgColumnText, int context = -1);
+               BushouCellCallback cellText = &GetTopDlgParamText, int context = -1);
     // The ranked view: the entries' rows in mode 4 under tab 53 and the default tabs.
     void SetupFromEntries(const std::vector<SBushouListEntry>& entries);
     void SetRowsFromEntries(const std::vector<SBushouListEntry>& entries);
@@ -90,7 +92,7 @@ struct SBushouListRequest {
     int mode = kIchiranModeSingle;
     int firstTab = -1;
     bool withDefaults = true;
-    BushouCellCallback cellText = &GetTopCmdDlgColumnText;
+    BushouCellCallback cellText = &GetTopDlgParamText;
     int context = -1;
     std::vector<CBushou*> ticked = {};  // pre-ticked (mode 1) or scrolled to
     std::vector<CBushou*> locked = {};

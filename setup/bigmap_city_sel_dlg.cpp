@@ -320,7 +320,7 @@ void CBigmapCitySelDlg::SetListStep(bool on) {
 }
 
 int CBigmapCitySelDlg::PickFrom(const std::vector<CBushou*>& candidates) {
-    const int officer = RunBushouListChoice({.officers = candidates});
+    const int officer = RunBushouListChoice({.officers = candidates, .firstTab = kBushouListSetupTab});
     if (officer >= 0 && officer < kSetupOfficers) return officer;
     SetListStep(false);
     return -1;

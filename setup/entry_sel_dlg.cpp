@@ -248,7 +248,9 @@ void CEntrySelDlg::ChooseParticipants() {
         if (officer->post == kEntryRuler || officer->post == kEntryDeadAtStart) marked.push_back(officer);
     }
     std::vector<CBushou*> chosen;
-    if (!RunBushouList({.officers = EntryList, .mode = kIchiranModeCheck, .ticked = ticked, .locked = marked}, &chosen)) return;
+    if (!RunBushouList(
+            {.officers = EntryList, .mode = kIchiranModeCheck, .firstTab = kBushouListSetupTab, .ticked = ticked, .locked = marked},
+            &chosen)) return;
     for (CBushou* officer : EntryList) {
         const bool on = std::find(chosen.begin(), chosen.end(), officer) != chosen.end();
         if (!on && IsPlaced(officer)) {
@@ -269,7 +271,7 @@ void CEntrySelDlg::SetUpNewForces() {
 void CEntrySelDlg::PlaceInCity() {
     const std::vector<CBushou*> candidates = PlacedEntries();
     std::vector<CBushou*> chosen;
-    if (!RunBushouList({.officers = candidates, .mode = kIchiranModeCheck}, &chosen) || chosen.empty()) return;
+    if (!RunBushouList({.officers = candidates, .mode = kIchiranModeCheck, .firstTab = kBushouListSetupTab}, &chosen) || chosen.empty()) return;
     std::vector<CCity*> cities;
     for (CCity& city : GetGameData().cities) cities.push_back(&city);
     CBigmapCitySelDlg map;
@@ -280,7 +282,7 @@ void CEntrySelDlg::PlaceInCity() {
 void CEntrySelDlg::Release() {
     const std::vector<CBushou*> candidates = PlacedEntries();
     std::vector<CBushou*> chosen;
-    if (!RunBushouList({.officers = candidates, .mode = kIchiranModeCheck}, &chosen)) return;
+    if (!RunBushouList({.officers = candidates, .mode = kIchiranModeCheck, .firstTab = kBushouListSetupTab}, &chosen)) return;
     for (CBushou* officer : chosen) {
         officer->post = kEntryFree;
         Unplace(officer);

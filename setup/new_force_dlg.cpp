@@ -293,7 +293,7 @@ void CNewForceManageDlg::RefreshButtons() {
 
 void CNewForceManageDlg::ChooseRuler(int k) {
     const std::vector<CBushou*> rows = NewForceRulerCandidates(k);
-    const int chosen = RunBushouListChoice({.officers = rows});
+    const int chosen = RunBushouListChoice({.officers = rows, .firstTab = kBushouListSetupTab});
     for (CBushou* officer : rows)
         if (officer->id == chosen) SetNewForceRuler(k, officer);
 }

@@ -181,7 +181,7 @@ void CPlayerSelDlg::Input() {
 }
 
 int CPlayerSelDlg::RunOfficerList(const std::vector<CBushou*>& rows) {
-    const int officer = RunBushouListChoice({.officers = rows});
+    const int officer = RunBushouListChoice({.officers = rows, .firstTab = kBushouListSetupTab});
     return officer >= 0 && officer < kSetupOfficers ? officer : -1;
 }
 

@@ -283,6 +283,7 @@ TEST_F(DevelopmentDlg, TheOfficerListWindowMarksItsChoiceAndKeepsAMarkedOne) {
     // The list window asked the dialog for its columns.
     ASSERT_FALSE(officerList_.runs.empty());
     EXPECT_FALSE(officerList_.runs[0].cells.empty());
+    EXPECT_EQ(officerList_.runs[0].firstTab, 23);
     // Choosing him again in the window leaves him chosen.
     officerList_.Choose({0});
     dialog.ChooseOfficerFromList();

@@ -85,6 +85,8 @@ protected:
             ADD_FAILURE() << "slot " << slot << " opened no officer list";
             return -1;
         }
+        // Each slot opens the list on its own tab set.
+        EXPECT_EQ(officerList_.runs.back().firstTab, 33 + slot);
         const std::vector<int>& rows = officerList_.runs.back().shown;
         for (std::size_t i = 0; i < rows.size(); ++i)
             if (rows[i] == officer) return static_cast<int>(i);

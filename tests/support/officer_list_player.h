@@ -40,6 +40,7 @@ struct OfficerChecklistAnswer {
 // What one officer list showed when it opened.
 struct OfficerListRun {
     int mode = kIchiranModeNone;
+    int firstTab = -1;  // the tab the list opened on
     std::vector<int> shown;   // the rows' officer ids, in the list's order
     std::vector<int> ticked;  // ticked at the start
     std::vector<int> locked;
@@ -188,6 +189,7 @@ private:
         steps_.clear();
         OfficerListRun run;
         run.mode = list.mode;
+        run.firstTab = list.tab.tabIds[0];
         for (const auto& row : list.rows) {
             const int id = row.record != nullptr ? row.record->id : -1;
             run.shown.push_back(id);
