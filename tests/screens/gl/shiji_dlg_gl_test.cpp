@@ -1,9 +1,8 @@
 // The lesson dialog as a player sees it, on SDL's offscreen driver at 1280 x 720: a new game is
 // played onto the map; on the map's first pass the player's officer calls on an officer of his
-// city, the visit window opens, and the lesson is asked for as the visit's lesson button asks
-// (the request names the visitor and the visited officer, the ability not chosen). The dialog is
-// read back as it stands open and again with the first ability chosen, each against its
-// reference; a right click cancels it.
+// city whom he has marked as a teacher, the visit window opens and the player clicks its lesson
+// button. The dialog is read back as it stands open and again with the first ability chosen,
+// each against its reference; a right click cancels it and the visit stands again.
 //
 // The case runs the whole game once: a process of its own (as ctest runs it).
 #include <gtest/gtest.h>
@@ -21,6 +20,7 @@
 #include "dialogs/cmd_dlg_base.h"
 #include "dialogs/shiji_dlg.h"
 #include "rules/player.h"
+#include "command/visit_actions.h"
 #include "screens/commands/visit_window.h"
 #include "tests/screens/gl/map_game_fixture.h"
 #include "tools/tour/scripted_player.h"
@@ -35,6 +35,7 @@ constexpr int kSjReadFrames = 60;
 constexpr int kSjGridColumns = 34;
 constexpr int kSjGridRows = 22;
 constexpr int kSjGridTolerance = 8;
+constexpr int kSjVisitingKind = 2;
 
 struct SjShot {
     std::string name;
@@ -48,7 +49,7 @@ struct SjScene {
     bool done = false;
     int visited = -1;
     bool ok = true;
-    bool visitStood = false;  // the dialog left the stack
+    bool visitStood = false;  // the dialog left the stack and the visit stands again
     int student = -1;
     std::vector<SjShot> shots;
     std::string failure;
@@ -98,33 +99,66 @@ void SjShoot(const std::string& name) {
 
 void SjRunTheLesson() {
     g_sj.visited = SjVisitedOfficer();
-    if (g_sj.visited < 0) {
+    CBushou* player = GetPlayerBushou();
+    if (g_sj.visited < 0 || player == nullptr) {
         g_sj.failure = "no officer to visit in the player's city";
         return;
     }
+    // He calls on the officer as a visit puts him, and has marked him as one to learn from.
+    const int locationKind = player->GetLocationKind();
+    player->SetLocationKind(kSjVisitingKind);
+    auto& marks = GetGameData().player.markedBushou;
+    const auto markByte = static_cast<std::size_t>(g_sj.visited / 8);
+    const std::uint8_t marksBefore = marks[markByte];
+    marks[markByte] = static_cast<std::uint8_t>(marksBefore | 1u << (g_sj.visited % 8));
     CHoumonMainWin window;
     window.record.visitor = GetPlayerBushouId();
     window.record.target = g_sj.visited;
     RefreshHoumonTarget(&window.record);
-    window.Open();
-    for (int i = 0; i < kSjSettleFrames; ++i)
-        if (RunFrame() != 0) return;
     // The long runs' player takes the lesson at once; this one looks at the real dialog.
     InstallShijiDialogDouble(nullptr);
-    SjShoot("lesson_open");
-    // The first ability's switch, in the dialog's place on the screen.
-    const SAnchor at = GetDialogAnchor(kShijiDlgWidth, kShijiDlgHeight);
-    tour::GetScriptedPlayer().QueueClickAt(at.x + 70, at.y + 310, 0);
-    SjShoot("lesson_chosen");
-    tour::GetScriptedPlayer().Queue([] {
-        tour::GetScriptedPlayer().QueueClickAt(640, 20, 1);
+    // Each step queues the next when it runs, so that a click queued by one comes before the
+    // steps after it.
+    tour::ScriptedPlayer& scripted = tour::GetScriptedPlayer();
+    scripted.QueueFrames(kSjSettleFrames);
+    scripted.Queue([&window] {
+        const CMainCmdButton* lesson = window.Button(houmon_button::kLesson);
+        if (lesson == nullptr || !lesson->IsVisible() || !lesson->IsEnabled()) {
+            if (g_sj.failure.empty()) g_sj.failure = "the visit's lesson button is not offered";
+            tour::GetScriptedPlayer().QueueClickAt(640, 20, 1);
+            return true;
+        }
+        tour::GetScriptedPlayer().QueueClick(*lesson);
+        tour::GetScriptedPlayer().Queue([&window] {
+            SjShoot("lesson_open");
+            // The first ability's switch, in the dialog's place on the screen.
+            tour::GetScriptedPlayer().Queue([&window] {
+                const SAnchor at = GetDialogAnchor(kShijiDlgWidth, kShijiDlgHeight);
+                tour::GetScriptedPlayer().QueueClickAt(at.x + 70, at.y + 310, 0);
+                SjShoot("lesson_chosen");
+                tour::GetScriptedPlayer().Queue([&window] {
+                    // The cancel.
+                    tour::GetScriptedPlayer().QueueClickAt(640, 20, 1);
+                    tour::GetScriptedPlayer().QueueFrames(kSjSettleFrames);
+                    tour::GetScriptedPlayer().Queue([&window] {
+                        // Back in the visit, its buttons offered again; the scene ends here.
+                        g_sj.visitStood = g_CmdDlgTop == nullptr && window.IsVisible();
+                        RequestQuit();
+                        return true;
+                    });
+                    return true;
+                });
+                return true;
+            });
+            return true;
+        });
         return true;
     });
-    SShijiRequest request{-1, g_sj.visited, 4};
-    g_sj.ok = RunShijiDialog(&request);
-    g_sj.student = request.actor;
-    g_sj.visitStood = g_CmdDlgTop == nullptr;
-    window.Close();
+    (void)window.Run();
+    g_sj.ok = GetShijiRequest().kind != kShijiNoAbility;
+    g_sj.student = GetShijiRequest().actor;
+    marks[markByte] = marksBefore;
+    player->SetLocationKind(locationKind);
 }
 
 void SjAfterPass() {
@@ -158,7 +192,7 @@ protected:
     mapgl::MapGameRun run_;
 };
 
-TEST_F(ShijiDlgGlTest, TheLessonOverTheVisitWindowWithAnAbilityChosenAndCancelled) {
+TEST_F(ShijiDlgGlTest, TheVisitsLessonButtonOpensTheLessonWithAnAbilityChosenAndCancelled) {
     mapgl::MapGameRun::Play();
     ASSERT_TRUE(g_sj.onMap) << "the new game never reached the map";
     ASSERT_TRUE(g_sj.failure.empty()) << g_sj.failure;
@@ -170,8 +204,8 @@ TEST_F(ShijiDlgGlTest, TheLessonOverTheVisitWindowWithAnAbilityChosenAndCancelle
                                   << "; the grid seen:\n"
                                   << s.check.seen;
     EXPECT_FALSE(g_sj.ok) << "the right click cancels";
-    EXPECT_EQ(g_sj.student, GetPlayerBushouId()) << "the student stand-in became the player's officer";
-    EXPECT_TRUE(g_sj.visitStood) << "the dialog left the stack of open dialogs";
+    EXPECT_EQ(g_sj.student, GetPlayerBushouId()) << "the visitor is the student";
+    EXPECT_TRUE(g_sj.visitStood) << "the dialog left the stack of open dialogs and the visit went on";
 }
 
 }  // namespace
