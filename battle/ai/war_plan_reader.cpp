@@ -17,6 +17,7 @@
 #include "battle/order_queue.h"
 #include "battle/provisional_gate_siege.h"
 #include "battle/provisional_group_hazards.h"
+#include "battle/tactic_use.h"
 #include "battle/unit_commands.h"
 #include "battle/war_field_grid.h"
 #include "battle/war_helpers.h"
