@@ -60,3 +60,5 @@ void StartStage27Fire(int /*userIndex*/, int targetIndex) {
     ++TacticShowState().stage27Fires;
     TacticShowState().stage27FireTarget = targetIndex;
 }
+
+bool IsSideFireBurning(int /*side*/) { return false; }

@@ -48,3 +48,5 @@ void ShowTacticMoralePlate(int unitIndex, int amount);
 // the target battle unit.
 void StartTacticFireChain(float x, float z, int side, float strength);
 void StartStage27Fire(int userIndex, int targetIndex);
+// A fire of the side burns on the field: never, until fire lands.
+[[nodiscard]] bool IsSideFireBurning(int side);
