@@ -1,5 +1,5 @@
-// Stand-in until fire on the field, the provoking tactics and the siege-weapon manager are built.
-// What the planner's group step asks of them. Until they land no cell burns, no unit is provoked,
+// Stand-in until fire on the field and the siege-weapon manager are built.
+// What the planner's group step asks of them. Until they land no cell burns,
 // no siege weapon has hit a unit or stands on the field, and no gate part is near a unit.
 #pragma once
 
@@ -9,8 +9,6 @@ class CWarUnit;
 [[nodiscard]] bool IsOnBurningCell(const CWarUnit* unit);
 [[nodiscard]] bool IsPointBurning(float x, float z);
 [[nodiscard]] bool IsFireNear(float x, float z, float radius);
-// The unit carries a provoke status.
-[[nodiscard]] bool HasProvokeStatus(const CWarUnit* unit);
 // The siege weapon (0-24) that last hit the unit, -1 none; and every unit's mark back to none.
 [[nodiscard]] int GetWarUnitLastHitWeapon(const CWarUnit* unit);
 void ClearWarUnitLastHitWeapons();
@@ -21,8 +19,6 @@ void ClearWarUnitLastHitWeapons();
 bool GetSiegeWeaponPlacementCell(int weapon, int* cell);
 // The unit stands within reach of gate part 0-3.
 [[nodiscard]] bool IsGatePartWithinRadius(const CWarUnit* unit, int part);
-// The unit is routed by a tactic's status.
-[[nodiscard]] bool HasRoutStatus(const CWarUnit* unit);
 // Siege weapon 0-24 is operated by the side; a weapon of the side stands within three cells of
 // the cell; the unit may operate the weapon.
 [[nodiscard]] bool IsSiegeWeaponOfSide(int weapon, int side);

@@ -165,6 +165,8 @@ struct SWarUnitState {
     int strikeRecovery = 0;
     int fightTimer = 0;
     std::array<int, 9> lossHistory{};
+    // Raised by 10000 by every tactic the unit uses (at most 32767) and lowered a frame at a time.
+    int recentTactics = 0;
     // The unit's condition this frame (battle/ai/unit_condition.cpp): it fought, its attacker's
     // troop type beats its own, frames before the encirclement cues may play again, and frames
     // since it last struck or was struck (at most 65535).
@@ -221,6 +223,9 @@ public:
     // On a battle of ships the formation of the unit's ship kind (22-24 give 3-5, 25 gives 5);
     // 0 elsewhere.
     void UpdateFormationKind();
+    // The tactic statuses run down by the elapsed frames; a status that runs out ends (a provoke
+    // or rout status with the unit's orders, back to standing by).
+    void RunDownTacticStatuses(int elapsed);
 
     // ---- the combat of a battle tick (battle/ai/unit_combat.cpp), in the order the root runs
     // them over the table ----

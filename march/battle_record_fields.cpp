@@ -359,6 +359,16 @@ void SetTactic(CBattleButai& record, unsigned n, int tactic, int level) {
     record.slotWords[n] = static_cast<std::int16_t>(IndexOrNone(tactic, kFieldTacticCount));
     record.slotBytes[kTactics + n] = static_cast<std::uint8_t>(level);
 }
+int GetTacticRemaining(const CBattleButai& record, unsigned n) {
+    return n < kTactics ? static_cast<std::uint16_t>(record.slotWords[kTactics + n]) : 0;
+}
+void SetTacticRemaining(CBattleButai& record, unsigned n, int steps) {
+    if (n < kTactics) record.slotWords[kTactics + n] = static_cast<std::int16_t>(static_cast<std::uint16_t>(steps));
+}
+int GetTacticAssistUnit(const CBattleButai& record, unsigned n) { return n < kTactics ? record.slotBytes[n] : 255; }
+void SetTacticAssistUnit(CBattleButai& record, unsigned n, int index) {
+    if (n < kTactics) record.slotBytes[n] = static_cast<std::uint8_t>(index);
+}
 
 // The status kinds follow the officers' two byte triples; their values and timers are the
 // record's first twenty words.

@@ -219,10 +219,16 @@ void SetMoveLock(CBattleButai& record, int v);
 void SetOfficerFlag(CBattleButai& record, unsigned n, int flag);
 [[nodiscard]] int GetOfficerState(const CBattleButai& record, unsigned n);
 void SetOfficerState(CBattleButai& record, unsigned n, int state);
-// Tactic-effect slot n (0-7): the tactic id (below 300, -1 empty) and its level.
+// Tactic-effect slot n (0-7): the tactic id (below 300, -1 empty) and its level (the assist
+// bonus in percent), the battle steps it still lasts (16-bit) and the assisting ally's battle
+// unit index (255 none).
 [[nodiscard]] int GetTacticId(const CBattleButai& record, unsigned n);
 [[nodiscard]] int GetTacticLevel(const CBattleButai& record, unsigned n);
 void SetTactic(CBattleButai& record, unsigned n, int tactic, int level);
+[[nodiscard]] int GetTacticRemaining(const CBattleButai& record, unsigned n);
+void SetTacticRemaining(CBattleButai& record, unsigned n, int steps);
+[[nodiscard]] int GetTacticAssistUnit(const CBattleButai& record, unsigned n);
+void SetTacticAssistUnit(CBattleButai& record, unsigned n, int index);
 // Timed status slot n (0-9): its kind (255 empty), value and timer.
 [[nodiscard]] int GetStatusKind(const CBattleButai& record, unsigned n);
 [[nodiscard]] int GetStatusValue(const CBattleButai& record, unsigned n);

@@ -13,8 +13,11 @@
 #include "battle/battle_camps.h"
 #include "battle/battle_records.h"
 #include "battle/order_queue.h"
+#include "battle/provisional_tactic_motion.h"
 #include "battle/side_score.h"
 #include "battle/tactic_bonds.h"
+#include "battle/tactic_fields.h"
+#include "battle/tactic_use.h"
 #include "battle/war_unit.h"
 #include "data/battle_butai.h"
 #include "data/butai.h"
@@ -36,6 +39,8 @@ struct SMoraleRate {
 constexpr std::array<SMoraleRate, 7> kMoraleRates{{{1000, 2400}, {3000, 2400}, {5000, 480}, {-1, -1}, {1500, 1440}, {50, 480}, {37, 480}}};
 constexpr int kMoraleGradualKinds = 5;
 constexpr int kMoraleFreeKind = 255;
+// The tactic whose end recomputes the formation kind.
+constexpr int kMoraleFormationTactic = 11;
 // Longer steps than this give back no more than it would.
 constexpr unsigned kMoraleStepCap = 1u << 16;
 constexpr int kMoraleRoutSound = 279;
@@ -139,7 +144,30 @@ int CWarUnit::UpdateRecordTimers(int clock, int elapsed) {
     }
     strikeRecovery = std::max(strikeRecovery - a, 0);
     if (attackInterval == 0) attackInterval = (clock / kWarCombatTick) % 2 != 0 ? 1 : 2;
+    if (a > 0) RunDownTacticStatuses(a);
+    recentTactics = std::max(recentTactics - a, 0);
     return 0;
+}
+
+void CWarUnit::RunDownTacticStatuses(int elapsed) {
+    for (unsigned n = 0; n < battle_butai_field::kTactics; ++n) {
+        const int remaining = battle_butai_field::GetTacticRemaining(*record, n);
+        const int tactic = battle_butai_field::GetTacticId(*record, n);
+        if (remaining <= 0 || tactic < 0) continue;
+        if (remaining > elapsed) {
+            battle_butai_field::SetTacticRemaining(*record, n, remaining - elapsed);
+            continue;
+        }
+        const CTactics* t = GetUsableTacticRecord(tactic);
+        if (t != nullptr && (tactic_field::GetFlag(*t, tactic_field::kProvokeFlag) || tactic_field::GetFlag(*t, tactic_field::kRoutFlag))) {
+            ResetOrdersKeepingKind24(record);
+            PushOrder(record, kAiIdle);
+        }
+        battle_butai_field::SetTactic(*record, n, -1, 0);
+        battle_butai_field::SetTacticRemaining(*record, n, 0);
+        battle_butai_field::SetTacticAssistUnit(*record, n, 255);
+        if (IsUnderMovingTactic(this) || tactic == kMoraleFormationTactic) UpdateFormationKind();
+    }
 }
 
 void CWarUnit::Defeat(bool cues) {

@@ -15,6 +15,7 @@
 #include "battle/battle_camps.h"
 #include "battle/battle_records.h"
 #include "battle/provisional_group_hazards.h"
+#include "battle/tactic_use.h"
 #include "battle/unit_strength.h"
 #include "battle/war_field_grid.h"
 #include "battle/war_unit.h"

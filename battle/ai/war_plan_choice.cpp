@@ -17,7 +17,7 @@
 #include "battle/battle_camps.h"
 #include "battle/battle_records.h"
 #include "battle/provisional_gate_siege.h"
-#include "battle/provisional_side_tactic_gauge.h"
+#include "battle/tactic_use.h"
 #include "battle/war_field_grid.h"
 #include "battle/war_unit.h"
 #include "data/battle.h"
@@ -231,7 +231,7 @@ bool OfferTakeCampPlans(const SWarForceSummary& f, int s, SWarPlanShortlist& lis
 
 bool OfferAssaultMainCampPlan(const SWarForceSummary& f, int s, SWarPlanShortlist& list) {
     const CWarUnit* lead = FindWarUnitByIndex(f.leaderUnit);
-    if (lead == nullptr || !f.wholeArmy || !ChoiceHasBase() || GetSideTacticGauge(s) <= kChoiceGaugeNeeded) return false;
+    if (lead == nullptr || !f.wholeArmy || !ChoiceHasBase() || GetSideTacticPoints(s) <= kChoiceGaugeNeeded) return false;
     const int c = GetEnemyMainCamp(s);
     SWarVec4 at;
     if (!ChoiceCampPos(c, &at)) return false;
@@ -302,7 +302,7 @@ bool OfferAttackInZonePlans(const SWarForceSummary& f, int s, SWarPlanShortlist&
         if (zone < 0 || zone >= kWarZones || ChoiceLevel(zone) != 5 || t < 1) continue;
         if (!IsAreaRouteHeld(s, i, f.leaderUnit, f.troops)) return false;
         const int r = SeededRandom(60, 1, 24689, i, 0, 0, 0);
-        if (static_cast<long long>(t) * (r + 80) / 100 > f.troops && GetSideTacticGauge(s) <= kChoiceGaugeNeeded) continue;
+        if (static_cast<long long>(t) * (r + 80) / 100 > f.troops && GetSideTacticPoints(s) <= kChoiceGaugeNeeded) continue;
         int target = -1;
         int most = 0;
         if (const WarUnitList* table = GetWarUnitTable()) {

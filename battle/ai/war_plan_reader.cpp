@@ -5,6 +5,7 @@
 #include <cstddef>
 
 #include "battle/ai/joint_formations.h"
+#include "battle/ai/unit_paths.h"
 #include "battle/ai/provisional_war_ai.h"
 #include "battle/ai/war_ai_objects.h"
 #include "battle/ai/war_area_grid.h"
@@ -16,7 +17,8 @@
 #include "battle/order_queue.h"
 #include "battle/provisional_gate_siege.h"
 #include "battle/provisional_group_hazards.h"
-#include "battle/provisional_planner_commands.h"
+#include "battle/tactic_use.h"
+#include "battle/unit_commands.h"
 #include "battle/war_field_grid.h"
 #include "battle/war_helpers.h"
 #include "battle/war_unit.h"
@@ -349,7 +351,9 @@ void IssueUnitCommand(CWarUnit* unit, int command, int targetKind, int target) {
             if (target == WorldToCellIndex(u.x, u.z)) command = kReaderStop;
         }
     }
-    if (command >= 0) ExecutePlannerUnitCommand(unit, command, targetKind, target);
+    ResetOrdersKeepingKind24(unit->record);
+    ClearWarUnitPath(unit);
+    if (command >= 0) (void)ExecuteWarCommand(unit, command, targetKind, target, -1, nullptr, true, true);
 }
 
 void OrderSiegeWeaponAttack(CWarUnit* unit) {

@@ -12,6 +12,7 @@
 #include <string>
 
 #include "battle/ai/provisional_siege_group_steps.h"
+#include "battle/ai/unit_ai.h"
 #include "battle/ai/war_ai_objects.h"
 #include "battle/ai/war_area_grid.h"
 #include "battle/ai/war_plan_order.h"
@@ -19,7 +20,7 @@
 #include "battle/ai/war_plan_records.h"
 #include "battle/ai/war_planner.h"
 #include "battle/battle_records.h"
-#include "battle/provisional_planner_commands.h"
+#include "battle/order_queue.h"
 #include "battle/war_field_grid.h"
 #include "battle/war_unit.h"
 #include "data/battle.h"
@@ -432,12 +433,11 @@ TEST_F(WarGroupPlansTest, TheReaderSendsTheLeadToTheCellAndTheMembersToTheirPlac
         o.resolved = 0;
         SetWarPlanOrder(r, o);
     }
-    ForgetPlannerUnitCommand();
     ApplyUnitPlanOrder(GetWarUnitObject(0));
     EXPECT_EQ(Order(0).resolvedCell, cell) << "the lead goes to the cell itself";
     EXPECT_EQ(Order(0).resolved, 1);
-    EXPECT_EQ(GetLastPlannerUnitCommand().command, 2);
-    EXPECT_EQ(GetLastPlannerUnitCommand().target, cell);
+    EXPECT_EQ(GetOrderKind(GetWarUnitObject(0), 0), kAiMove) << "the move command is carried out";
+    EXPECT_EQ(GetCurrentOrderCellIndex(GetWarUnitObject(0)), cell);
     ApplyUnitPlanOrder(GetWarUnitObject(1));
     const int place = Order(1).resolvedCell;
     EXPECT_NE(place, cell) << "a member goes to its place";
@@ -446,7 +446,7 @@ TEST_F(WarGroupPlansTest, TheReaderSendsTheLeadToTheCellAndTheMembersToTheirPlac
     f.value[1] = 6;
     ApplyUnitPlanOrder(GetWarUnitObject(1));
     EXPECT_EQ(Order(1).resolvedCell, place);
-    EXPECT_EQ(GetLastPlannerUnitCommand().target, place);
+    EXPECT_EQ(GetCurrentOrderCellIndex(GetWarUnitObject(1)), place);
     // The place of member 2 falls on the wall: the order's cell instead, marked as arrived there.
     const SWarVec4 c = CellIndexToWorld(cell);
     const SWarVec4 wall = CellIndexToWorld(Cell(112, 100));
@@ -464,7 +464,8 @@ TEST_F(WarGroupPlansTest, TheReaderSendsTheLeadToTheCellAndTheMembersToTheirPlac
         SetWarPlanOrder(r, o);
     }
     ApplyUnitPlanOrder(GetWarUnitObject(0));
-    EXPECT_EQ(GetLastPlannerUnitCommand().command, 0);
+    EXPECT_EQ(GetOrderKind(GetWarUnitObject(0), 0), kAiIdle) << "the stop leaves the unit standing by";
+    EXPECT_EQ(CountOrders(&GetGameData().battleButais[0]), 1);
 }
 
 TEST_F(WarGroupPlansTest, TheReaderLeavesThePlayersUnitsAloneAndEndsOrdersWhoseTargetIsGone) {
@@ -475,9 +476,10 @@ TEST_F(WarGroupPlansTest, TheReaderLeavesThePlayersUnitsAloneAndEndsOrdersWhoseT
     EXPECT_TRUE(IsPlannerUnitPlayerControlled(GetWarUnitObject(1)));
     EXPECT_FALSE(IsPlannerUnitPlayerControlled(GetWarUnitObject(0)));
     SetOrder(1, ORDER_ATTACK, 2);
-    ForgetPlannerUnitCommand();
+    const int before = GetOrderKind(GetWarUnitObject(1), 0);
     ApplyUnitPlanOrder(GetWarUnitObject(1));
-    EXPECT_EQ(GetLastPlannerUnitCommand().unit, nullptr) << "the player's unit is never read";
+    EXPECT_EQ(GetOrderKind(GetWarUnitObject(1), 0), before) << "the player's unit is never read";
+    EXPECT_NE(GetOrderKind(GetWarUnitObject(1), 0), kAiAttack);
     SetOrder(0, ORDER_ATTACK, 2);
     ValidateUnitPlanOrder(GetWarUnitObject(0));
     EXPECT_EQ(Order(0).kind, -1) << "an attack on a unit without troops ends";
@@ -486,9 +488,8 @@ TEST_F(WarGroupPlansTest, TheReaderLeavesThePlayersUnitsAloneAndEndsOrdersWhoseT
     EXPECT_EQ(Order(0).kind, ORDER_MOVE) << "a move is kept";
     SetOrder(0, ORDER_ATTACK, 1);
     ApplyUnitPlanOrder(GetWarUnitObject(0));
-    EXPECT_EQ(GetLastPlannerUnitCommand().command, 7);
-    EXPECT_EQ(GetLastPlannerUnitCommand().targetKind, 1);
-    EXPECT_EQ(GetLastPlannerUnitCommand().target, 1);
+    EXPECT_EQ(GetOrderKind(GetWarUnitObject(0), 0), kAiAttack) << "the attack command is carried out";
+    EXPECT_EQ(GetCurrentOrderTargetIndex(GetWarUnitObject(0)), 1);
 }
 
 }  // namespace

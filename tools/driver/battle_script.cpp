@@ -1,5 +1,6 @@
 #include "tools/driver/battle_script.h"
 
+#include <algorithm>
 #include <array>
 #include <cinttypes>
 #include <cstddef>
@@ -8,6 +9,7 @@
 #include <cstdlib>
 #include <sstream>
 #include <string>
+#include <ctime>
 #include <vector>
 
 #include "battle/ai/unit_paths.h"
@@ -45,6 +47,46 @@ bool gBattleResuming = false;
 std::array<bool, kWarUnitCount> gBeatenSeen{};
 // For each order of the script: 0 waiting, 1 given, 2 arrived.
 std::vector<int> gOrderStates;
+
+// The CPU time of each pass of the running battle (from one step of the script to the next), and
+// of the passes whose battle frame ran a combat tick (30 battle-clock frames), in seconds. A pass
+// in which the map's day turned over also ran the day's work of the strategy game and is left out.
+constexpr double kBattleScriptFrameSeconds = 1.0 / 30.0;
+constexpr int kBattleScriptTickFrames = 30;
+std::vector<double> gFrameCpu;
+std::vector<double> gTickCpu;
+double gLastCpu = -1.0;
+int gLastTick = -1;
+long gLastDay = -1;
+
+double BattleScriptCpuSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
+// The pass that led to this step, while the battle runs.
+void NoteBattlePassCpu(double now) {
+    const int tick = battle_field::GetBattleTime(GetGameData().battle) / kBattleScriptTickFrames;
+    const auto day = static_cast<long>(GetGameData().GetDayCount());
+    // The pass of a save and its reload is not a battle pass.
+    if (gLastCpu >= 0.0 && !gBattleResuming && day == gLastDay) {
+        gFrameCpu.push_back(now - gLastCpu);
+        if (tick != gLastTick) gTickCpu.push_back(now - gLastCpu);
+    }
+    gLastTick = tick;
+    gLastDay = day;
+}
+
+// Median and worst as ratios of the 1/30 s frame; "none" without passes.
+std::string BattleCpuFigures(std::vector<double> passes) {
+    if (passes.empty()) return "none";
+    std::sort(passes.begin(), passes.end());
+    char text[96];
+    std::snprintf(text, sizeof text, "median %.2e worst %.2e over %zu", passes[passes.size() / 2] / kBattleScriptFrameSeconds,
+                  passes.back() / kBattleScriptFrameSeconds, passes.size());
+    return text;
+}
 
 // FNV-1a over the bytes, 64 bits.
 std::uint64_t BattleDigest(const std::uint8_t* bytes, std::size_t size) {
@@ -86,6 +128,8 @@ void PrintBattleEnd(const char* why) {
                 battle_field::GetWinnerSide(battle), battle_field::GetEndKind(battle), battle_field::GetBattleTime(battle));
     std::printf("digest of the battle records: %016" PRIx64 "\n", DigestBattleRecords());
     std::printf("digest of the game at the battle's end: %016" PRIx64 "\n", DigestGame());
+    std::printf("battle pass cpu of the 1/30 s frame: every pass %s; passes with a combat tick %s\n", BattleCpuFigures(gFrameCpu).c_str(),
+                BattleCpuFigures(gTickCpu).c_str());
 }
 
 // After a planning cycle: each side's two objectives, then each group with members: its members,
@@ -220,6 +264,11 @@ BattleScriptStep StepBattleScript(const BattleScript& script) {
         std::printf("battle %s on stage %d%s\n", gBattleSeen ? "resumes" : "starts", mode->stageIndex,
                     root != nullptr && root->deployPhase != 0 ? ", the player deploying his units" : "");
     }
+    // The pass is measured from the end of one step to the start of the next.
+    NoteBattlePassCpu(BattleScriptCpuSeconds());
+    struct PassClock {
+        ~PassClock() { gLastCpu = BattleScriptCpuSeconds(); }
+    } passClock;
     // A resumed battle starts with its clock held, as a new one does.
     const bool resumed = gBattleResuming;
     gBattleResuming = false;

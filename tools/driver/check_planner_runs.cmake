@@ -5,7 +5,7 @@
 # between two planning cycles, and resumed goes on the same way on two resumes of that save.
 function(run_planner name)
   file(REMOVE_RECURSE ${HOME_DIR}/${name})
-  execute_process(COMMAND ${DRIVER} --key 11 --slot 4 --days 60 --home ${HOME_DIR}/${name} --battle ${SCRIPT} --planner-trace 1 ${ARGN}
+  execute_process(COMMAND ${DRIVER} --key 11 --slot 4 --days 100 --home ${HOME_DIR}/${name} --battle ${SCRIPT} --planner-trace 1 ${ARGN}
     RESULT_VARIABLE result OUTPUT_VARIABLE out ERROR_VARIABLE err)
   if(NOT result EQUAL 0)
     message("${name}:\n${out}${err}")

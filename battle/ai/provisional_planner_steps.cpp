@@ -1,3 +1,0 @@
-#include "battle/ai/provisional_planner_steps.h"
-
-bool TryPlannerTactic() { return false; }

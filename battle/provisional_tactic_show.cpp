@@ -1,0 +1,64 @@
+#include "battle/provisional_tactic_show.h"
+
+namespace {
+
+SWarTacticShow& TacticShowState() {
+    static SWarTacticShow show;
+    return show;
+}
+
+}  // namespace
+
+const SWarTacticShow& GetWarTacticShow() { return TacticShowState(); }
+void ResetWarTacticShow() { TacticShowState() = SWarTacticShow{}; }
+bool AreTacticCutInsOff() { return false; }
+
+void RunTacticCutIn(int userIndex, int /*leader*/, int tactic, int allyLeader) {
+    SWarTacticShow& s = TacticShowState();
+    ++s.cutIns;
+    s.cutInUser = userIndex;
+    s.cutInTactic = tactic;
+    s.cutInAllyLeader = allyLeader;
+}
+
+void PlayTacticEffect(int effect, float /*x*/, float /*y*/, float /*z*/) {
+    ++TacticShowState().effects;
+    TacticShowState().lastEffect = effect;
+}
+
+void PlayTacticVoice(int /*officer*/, int voiceKind) {
+    ++TacticShowState().voices;
+    TacticShowState().lastVoiceKind = voiceKind;
+}
+
+void PlayTacticSound(int sound, float /*x*/, float /*y*/, float /*z*/) {
+    ++TacticShowState().sounds;
+    TacticShowState().lastSound = sound;
+}
+
+void ShowTacticNamePlate(int unitIndex, int /*tactic*/) {
+    ++TacticShowState().namePlates;
+    TacticShowState().namePlateUnit = unitIndex;
+}
+
+void ShowTacticTroopPlate(int /*unitIndex*/, int amount) {
+    ++TacticShowState().troopPlates;
+    TacticShowState().lastTroopPlate = amount;
+}
+
+void ShowTacticMoralePlate(int /*unitIndex*/, int amount) {
+    ++TacticShowState().moralePlates;
+    TacticShowState().lastMoralePlate = amount;
+}
+
+void StartTacticFireChain(float /*x*/, float /*z*/, int /*side*/, float strength) {
+    ++TacticShowState().fireChains;
+    TacticShowState().fireStrength = strength;
+}
+
+void StartStage27Fire(int /*userIndex*/, int targetIndex) {
+    ++TacticShowState().stage27Fires;
+    TacticShowState().stage27FireTarget = targetIndex;
+}
+
+bool IsSideFireBurning(int /*side*/) { return false; }
