@@ -12,6 +12,9 @@
 
 #include "battle/ai/unit_paths.h"
 #include "battle/ai/war_ai_objects.h"
+#include "battle/ai/war_missions.h"
+#include "battle/provisional_mission_plates.h"
+#include "battle/war_advice.h"
 #include "battle/ai/war_plan_order.h"
 #include "battle/ai/war_planner.h"
 #include "battle/order_queue.h"
@@ -78,6 +81,27 @@ void ReportBeatenUnits() {
         gBeatenSeen[static_cast<std::size_t>(index)] = true;
         std::printf("battle frame %d: unit %d side %d is beaten\n", gBattleFrames, index, unit->side);
     }
+}
+
+// The missions the battle's plates were told of since the last frame: each started one with its
+// record, each ended one.
+void ReportMissionPlates() {
+    static SWarMissionPlateLog seen;
+    const SWarMissionPlateLog& now = GetMissionPlateLog();
+    if (now.added < seen.added || now.succeeded < seen.succeeded || now.failed < seen.failed) seen = SWarMissionPlateLog{};
+    if (now.added > seen.added) {
+        const SWarMission m = GetWarMission(now.lastSlot);
+        std::printf("battle frame %d: mission in slot %d, kind %d from officer %d, target unit %d camp %d, day %d, reward %d\n",
+                    gBattleFrames, now.lastSlot, m.kind, m.giver, m.targetUnit, m.camp, m.deadlineDay, m.reward);
+    }
+    if (now.succeeded > seen.succeeded) std::printf("battle frame %d: mission in slot %d won\n", gBattleFrames, now.lastSlot);
+    if (now.failed > seen.failed) std::printf("battle frame %d: mission in slot %d failed\n", gBattleFrames, now.lastSlot);
+    seen = now;
+}
+
+// Each advice line of a guided battle as it is shown.
+void PrintAdviceLine(int kind, int messageId, int speaker) {
+    std::printf("battle frame %d: advice %d message %d speaker %d\n", gBattleFrames, kind, messageId, speaker);
 }
 
 void PrintBattleEnd(const char* why) {
@@ -202,6 +226,7 @@ void RunBattleScriptHour(BattleScript& script, int day, int hour) {
 }
 
 BattleScriptStep StepBattleScript(const BattleScript& script) {
+    SetAdviceLineObserver(&PrintAdviceLine);
     const CWarMode* mode = GetWarMode();
     if (mode == nullptr) return BattleScriptStep::Go;
     // A side beaten: the fight is over once the battle names its winner.
@@ -262,6 +287,7 @@ BattleScriptStep StepBattleScript(const BattleScript& script) {
         std::printf("battle frame %d: unit %d sent to attack unit %d%s\n", gBattleFrames, a.unit, a.target, given ? "" : ", refused");
     }
     ReportBeatenUnits();
+    ReportMissionPlates();
     if (script.plannerTrace) PrintPlannerTrace();
     if (gBattleFrames % kBattleScriptReport == 0) {
         const WarUnitList* table = GetWarUnitTable();
