@@ -16,6 +16,7 @@
 #include "battle/battle_rewards.h"
 #include "battle/provisional_mission_plates.h"
 #include "battle/war_field.h"
+#include "battle/war_field_grid.h"
 #include "battle/war_mode.h"
 #include "battle/war_objects.h"
 #include "battle/war_unit.h"
