@@ -32,11 +32,16 @@
 #include "data/battle_base.h"
 #include "data/save_stream.h"
 #include "platform/file.h"
+#include "rules/bushou_getters.h"
 #include "rules/player.h"
+#include "data/bushou.h"
 
 namespace {
 
 constexpr int kBattleScriptPlayer = -2;
+// "companion": an officer of the player's force in his city, the first by id who is not the
+// player's and stands in no army.
+constexpr int kBattleScriptCompanion = -3;
 // The planner's plan countdown as last seen: a refill means a planning cycle ran.
 int gPlannerLastPlanTimer = 0;
 constexpr int kBattleScriptReport = 600;
@@ -213,15 +218,29 @@ bool ReadBattleScript(const std::string& path, BattleScript* script, std::string
         }
         if (!(words >> l.troops)) l.troops = 1000;
         l.towardPlace = toward == "place";
-        l.officer = officer == "player" ? kBattleScriptPlayer : std::atoi(officer.c_str());
+        l.officer = officer == "player" ? kBattleScriptPlayer : officer == "companion" ? kBattleScriptCompanion : std::atoi(officer.c_str());
         script->launches.push_back(l);
     }
     return true;
 }
 
+static int FindBattleScriptCompanion() {
+    const CBushou* player = GetPlayerBushou();
+    if (player == nullptr) return -1;
+    for (const CBushou& b : GetGameData().bushous) {
+        if (&b == player || b.id == kNoId16 || b.cityId != player->cityId || GetBushouForceId(&b) != GetBushouForceId(player)) continue;
+        if (b.gunzeiOrButaiId >= 0) continue;
+        std::printf("battle script: the companion is officer %d\n", b.id);
+        return b.id;
+    }
+    return -1;
+}
+
 void RunBattleScriptHour(BattleScript& script, int day, int hour) {
-    for (MarchLaunch& l : script.launches)
+    for (MarchLaunch& l : script.launches) {
         if (l.officer == kBattleScriptPlayer) l.officer = GetPlayerBushouId();
+        if (l.officer == kBattleScriptCompanion) l.officer = FindBattleScriptCompanion();
+    }
     RunMarchScriptHour(script.launches, day, hour);
 }
 
