@@ -235,6 +235,18 @@ bool RunWarFieldUpdate(CWarField& root, std::uint32_t elapsed) {
     // 15. The end branch.
     if (root.IsBattleOver()) {
         Step(15);
+        // The guided battles' last advice, once the battle is decided and its cut-in has shown.
+        if (CWarAdvice* advice = GetWarAdvice(); advice != nullptr && root.IsBattleDecided()) {
+            const int winner = battle_field::GetWinnerSide(battle);
+            const CWarUnit* player = FindPlayerWarUnit();
+            if (winner == 0 || winner == 1) {
+                if (player != nullptr && player->side == winner) {
+                    advice->OnBattleWon();
+                } else {
+                    advice->OnBattleLost();
+                }
+            }
+        }
         root.StepUnitMotion(elapsed);
         root.StepUnitLosses(elapsed);
         DropLeftPointers(root);
