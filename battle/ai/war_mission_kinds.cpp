@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <initializer_list>
+#include <optional>
 
 #include "battle/ai/war_grid.h"
 #include "battle/ai/war_missions.h"
@@ -60,6 +61,8 @@ bool KindsNoActive(std::initializer_list<int> kinds) {
 }
 
 bool KindsAllEmpty() { return CountUsedMissions() == 0; }
+
+bool KindsGuided() { return GetWarAdvice() != nullptr && IsGuidedScenario(); }
 
 int KindsFreeSlot() {
     for (int s = 0; s < kWarMissionSlots; ++s) {
@@ -188,7 +191,7 @@ bool StartHoldAllCampsMission(int* out) {
 }
 
 bool CheckOfferTakeCamp() {
-    return GetWarAdvice() != nullptr && IsGuidedScenario() && KindsAllEmpty() && CountCampsHeldBySide(GetMissionEnemySide()) > 0;
+    return KindsGuided() && KindsAllEmpty() && CountCampsHeldBySide(GetMissionEnemySide()) > 0;
 }
 bool StartTakeCampWith(int* out, bool forced) {
     const int slot = KindsBegin();
@@ -295,27 +298,27 @@ bool StartTakeHeadquartersMission(int* out) {
     return slot >= 0 && KindsFinish(slot, GetWarMission(slot), MISSION_TAKE_HEADQUARTERS, true, out);
 }
 
-bool KindsGuidedTarget(SWarMission& m) {
-    const CWarAdvice* advice = GetWarAdvice();
-    const int target = advice != nullptr ? advice->targetUnit : -1;
+// In a guided battle a unit mission aims at the unit the advice chose: the start's answer; none
+// outside a guided battle.
+std::optional<bool> KindsGuidedStart(int slot, int kind, int* out) {
+    if (!KindsGuided()) return std::nullopt;
+    SWarMission m = GetWarMission(slot);
+    const int target = GetWarAdvice()->targetUnit;
     if (target < 0 || target >= kWarUnitCount) return false;
     m.targetUnit = target;
-    return true;
+    return KindsFinish(slot, m, kind, true, out);
 }
 
 bool CheckOfferDefeatUnit() {
     if (KindsLiveUnits(GetMissionEnemySide()) <= 1) return false;
     if (!KindsNoActive({MISSION_DEFEAT_UNIT, MISSION_PINCER_UNIT, MISSION_ROUT_UNIT})) return false;
-    return (GetWarAdvice() != nullptr && IsGuidedScenario()) || PassMissionDraw(17431);
+    return KindsGuided() || PassMissionDraw(17431);
 }
 bool StartDefeatUnitMission(int* out) {
     const int slot = KindsBegin();
     if (slot < 0) return false;
+    if (const std::optional<bool> guided = KindsGuidedStart(slot, MISSION_DEFEAT_UNIT, out)) return *guided;
     SWarMission m = GetWarMission(slot);
-    if (GetWarAdvice() != nullptr && IsGuidedScenario()) {
-        if (!KindsGuidedTarget(m)) return false;
-        return KindsFinish(slot, m, MISSION_DEFEAT_UNIT, true, out);
-    }
     const int enemy = GetMissionEnemySide();
     const CWarUnit* commander = FindWarUnitByOfficer(enemy);
     const CWarUnit* best = nullptr;
@@ -369,16 +372,13 @@ bool CheckOfferRoutUnit() {
     bool company = false;
     KindsForEachUnit([&](const CWarUnit* u) { company = company || (u != player && u->side == player->side); });
     if (!company || !KindsNoActive({MISSION_DEFEAT_UNIT, MISSION_PINCER_UNIT, MISSION_ROUT_UNIT})) return false;
-    return (GetWarAdvice() != nullptr && IsGuidedScenario()) || PassMissionDraw(30033);
+    return KindsGuided() || PassMissionDraw(30033);
 }
 bool StartRoutUnitMission(int* out) {
     const int slot = KindsBegin();
     if (slot < 0) return false;
+    if (const std::optional<bool> guided = KindsGuidedStart(slot, MISSION_ROUT_UNIT, out)) return *guided;
     SWarMission m = GetWarMission(slot);
-    if (GetWarAdvice() != nullptr && IsGuidedScenario()) {
-        if (!KindsGuidedTarget(m)) return false;
-        return KindsFinish(slot, m, MISSION_ROUT_UNIT, true, out);
-    }
     const CWarUnit* player = FindPlayerWarUnit();
     if (player == nullptr) return false;
     m.targetUnit = GetMissionUnitIndex(KindsNearestOf(player, 1 - player->side));
