@@ -93,14 +93,28 @@ bool KindsFinish(int slot, SWarMission m, int kind, bool chooseGiver, int* out) 
 // The camp's state held by side 0 (1) or side 1 (2).
 int KindsHeldState(int side) { return side == 0 ? 1 : 2; }
 
-// Camps 2-7 held by the enemy of the player.
-int KindsEnemyCamps(std::array<int, 6>& out) {
-    const int state = IsPlayerOnSideZero() ? 2 : 1;
+// Camps 2-7 in the state, in camp order.
+int KindsCampsOfState(int state, std::array<int, 6>& out) {
     int n = 0;
     for (int c = 2; c < 8; ++c) {
         if (GetCampState(c) == state) out[static_cast<std::size_t>(n++)] = c;
     }
     return n;
+}
+
+// Camps 2-7 held by the enemy of the player.
+int KindsEnemyCamps(std::array<int, 6>& out) { return KindsCampsOfState(IsPlayerOnSideZero() ? 2 : 1, out); }
+
+// A start on one of the camps 2-7 in the state, drawn with the key.
+bool KindsStartOnCamp(int* out, int kind, int state, int key) {
+    const int slot = KindsBegin();
+    if (slot < 0) return false;
+    std::array<int, 6> camps{};
+    const int n = KindsCampsOfState(state, camps);
+    if (n == 0) return false;
+    SWarMission m = GetWarMission(slot);
+    m.camp = camps[static_cast<std::size_t>(DrawMission(n, key))];
+    return KindsFinish(slot, m, kind, true, out);
 }
 
 bool KindsPathBetween(const CWarUnit* unit, const SWarVec4& from, const SWarVec4& to) {
@@ -226,16 +240,7 @@ bool CheckOfferStrikeCamp() {
     });
     return !assaulting;
 }
-bool StartStrikeCampMission(int* out) {
-    const int slot = KindsBegin();
-    if (slot < 0) return false;
-    std::array<int, 6> camps{};
-    const int n = KindsEnemyCamps(camps);
-    if (n == 0) return false;
-    SWarMission m = GetWarMission(slot);
-    m.camp = camps[static_cast<std::size_t>(DrawMission(n, 1341522))];
-    return KindsFinish(slot, m, MISSION_STRIKE_CAMP, true, out);
-}
+bool StartStrikeCampMission(int* out) { return KindsStartOnCamp(out, MISSION_STRIKE_CAMP, IsPlayerOnSideZero() ? 2 : 1, 1341522); }
 
 int KindsOwnSide() {
     const CWarUnit* player = FindPlayerWarUnit();
@@ -246,20 +251,7 @@ bool CheckOfferHoldCamp() {
     return CountCampsHeldBySide(KindsOwnSide()) >= 1 &&
            KindsNoActive({MISSION_TAKE_CAMP, MISSION_HOLD_CAMP, MISSION_STRIKE_CAMP, MISSION_HOLD_ALL_CAMPS}) && PassMissionDraw(856);
 }
-bool StartHoldCampMission(int* out) {
-    const int slot = KindsBegin();
-    if (slot < 0) return false;
-    std::array<int, 6> camps{};
-    int n = 0;
-    const int state = KindsHeldState(KindsOwnSide());
-    for (int c = 2; c < 8; ++c) {
-        if (GetCampState(c) == state) camps[static_cast<std::size_t>(n++)] = c;
-    }
-    if (n == 0) return false;
-    SWarMission m = GetWarMission(slot);
-    m.camp = camps[static_cast<std::size_t>(DrawMission(n, 1385223))];
-    return KindsFinish(slot, m, MISSION_HOLD_CAMP, true, out);
-}
+bool StartHoldCampMission(int* out) { return KindsStartOnCamp(out, MISSION_HOLD_CAMP, KindsHeldState(KindsOwnSide()), 1385223); }
 
 bool CheckOfferBreakGate() {
     const CWarUnit* player = FindPlayerWarUnit();
