@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "battle/ai/provisional_unit_steps.h"
+#include "battle/ai/war_missions.h"
 #include "battle/battle_camps.h"
 #include "battle/battle_end_calls.h"
 #include "battle/battle_layout_setup.h"
@@ -18,6 +19,7 @@
 #include "battle/unit_passes.h"
 #include "battle/unit_strength.h"
 #include "battle/war_field_grid.h"
+#include "battle/war_advice.h"
 #include "battle/war_mode.h"
 #include "battle/war_unit.h"
 #include "data/battle.h"
@@ -196,7 +198,8 @@ void StepCamps(SWarEndState& end, unsigned elapsed) {
             battle_butai_field::SetFieldState(*unit->record, 0);
             LeaveWarUnitCamp(unit);
         });
-        TellMissionsCampFell(c);
+        NotifyMissionsCampFallen(c);
+        if (CWarAdvice* advice = GetWarAdvice()) advice->OnCampFallen(c);
         // The capture cut-in for the capturing side's officer nearest the camp.
         const int capturing = ours ? 1 - viewing : (player != nullptr ? player->side : 0);
         SWarVec4 at;

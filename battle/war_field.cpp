@@ -33,6 +33,7 @@ void CWarTalk::Reset() {
     kind = -1;
     officers = {-1, -1};
     pending = 0;
+    officerC = -1;
 }
 
 void SWarDuelRequest::Reset() {
@@ -124,7 +125,7 @@ bool CWarField::Prepare(bool resume) {
         scene->last = -1;
     }
     // 10. Missions.
-    if (CWarMissionState* missions = GetWarMissionState()) missions->Init();
+    if (CWarMissionState* missions = GetWarMissionState()) (void)missions->Reset();
     // 11. Sound, the start bytes, the command targets, the game end.
     volume = 1.0f;
     ambience = 0;

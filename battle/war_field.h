@@ -23,12 +23,21 @@ inline constexpr int kWarCommandDefection = 18;
 inline constexpr int kWarCommandJoinGroup = 19;
 inline constexpr int kWarCommandTactics = 21;
 
-// The battle talk request.
+// The battle talk request (war_talk.cpp): the player's officer and the leading officer of his
+// side exchange words, along the chain of command (kind 0) or with nearby units (1 several, 2
+// one); officers A (the leading officer) and B (the player's), and C the leading officer of the
+// nearby units.
 struct CWarTalk {
     std::int32_t kind = -1;
     std::array<std::int32_t, 2> officers{-1, -1};
     std::uint8_t pending = 0;
+    std::int32_t officerC = -1;
     void Reset();
+    // A pending talk chosen, shown and the request back to idle.
+    void Run();
+    void ChooseSpeakers();
+    bool TryChainTalk();
+    bool TryNeighbourTalk();
 };
 
 // The duel request of two meeting officers.

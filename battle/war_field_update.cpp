@@ -9,6 +9,7 @@
 #include "app/field_operate.h"
 #include "app/frame_stack.h"
 #include "app/frame.h"
+#include "battle/ai/war_missions.h"
 #include "battle/ai/war_path_search.h"
 #include "battle/battle_camps.h"
 #include "battle/battle_random.h"
@@ -215,10 +216,13 @@ bool RunWarFieldUpdate(CWarField& root, std::uint32_t elapsed) {
     if (CWarGateManager* gates = GetWarGateManager()) gates->Update();
     // 11. Missions.
     Step(11);
-    StepWarMissionTimers(elapsed);
-    MarkExpiredWarMissions();
-    EndExpiredWarMissions();
-    if (CheckWarMissions(frameElapsed)) root.ninmuInfo.Refresh();
+    AddMissionElapsedFrames(static_cast<int>(elapsed));
+    CompleteHoldMissions();
+    CheckMissionFailures();
+    if (CWarMissionState* missions = GetWarMissionState(); missions != nullptr && missions->ShouldOfferMission(static_cast<int>(elapsed))) {
+        OfferWarMission();
+        root.ninmuInfo.Refresh();
+    }
     // 12. Speech triggers.
     Step(12);
     if (CWarUnitTimers* timers = GetWarUnitTimers()) timers->Step(frameElapsed);
@@ -231,6 +235,18 @@ bool RunWarFieldUpdate(CWarField& root, std::uint32_t elapsed) {
     // 15. The end branch.
     if (root.IsBattleOver()) {
         Step(15);
+        // The guided battles' last advice, once the battle is decided and its cut-in has shown.
+        if (CWarAdvice* advice = GetWarAdvice(); advice != nullptr && root.IsBattleDecided()) {
+            const int winner = battle_field::GetWinnerSide(battle);
+            const CWarUnit* player = FindPlayerWarUnit();
+            if (winner == 0 || winner == 1) {
+                if (player != nullptr && player->side == winner) {
+                    advice->OnBattleWon();
+                } else {
+                    advice->OnBattleLost();
+                }
+            }
+        }
         root.StepUnitMotion(elapsed);
         root.StepUnitLosses(elapsed);
         DropLeftPointers(root);
@@ -313,7 +329,7 @@ bool RunWarFieldUpdate(CWarField& root, std::uint32_t elapsed) {
     // 27. Structure damage, the command guide, the advice.
     Step(27);
     root.ApplyPendingDamage();
-    if (CWarAdvice* advice = GetWarAdvice()) advice->Step();
+    if (CWarAdvice* advice = GetWarAdvice()) advice->OnFrame();
     return false;
 }
 
@@ -410,6 +426,7 @@ void CWarField::ApplyPendingDamage() {
         if (d <= 0) continue;
         if (gates != nullptr) gates->Damage(j, d);
         const bool broken = gates == nullptr || gates->GetDurability(j) <= 0;
+        if (broken) NotifyMissionsGateDestroyed(j);
         if (broken) {
             if (CWarGrid* grid = GetWarGrid()) grid->OpenGatePartCells(j);
         }
@@ -436,7 +453,6 @@ void CWarField::ApplyPendingDamage() {
         float corner[4] = {};
         if (unit == nullptr && GetGatePartCorner(j, corner)) unit = FindNearestWarUnitOfSide(credited, corner[0], corner[2]);
         breachUnit = unit;
-        if (GetWarMissionState() != nullptr) NotifyWarMissionsOfBreach(unit);
     }
     // 3. The music cues of a field stage.
     const int kind = StageKind();

@@ -10,7 +10,9 @@
 #include "battle/provisional_unit_figure_models.h"
 #include "battle/provisional_unit_models.h"
 #include "battle/war_duels.h"
+#include "battle/war_advice.h"
 #include "data/game.h"
+#include "data/story_fields.h"
 #include "library/provisional_social_visibility.h"
 #include "march/battle_record_fields.h"
 #include "render/stage_render_set.h"
@@ -28,6 +30,9 @@ constexpr unsigned kMsgWithdrawQuestion = 12860;
 constexpr int kWarLastTick = kWarClockTicks - 1;
 constexpr int kGuidedScenarioA = 51;
 constexpr int kGuidedScenarioB = 53;
+// The guidance byte: bit 0x2 asks for the guided battle of scenario 53, bit 0x4 switches it off.
+constexpr int kGuidanceAsked = 0x2;
+constexpr int kGuidanceOff = 0x4;
 constexpr int kStageKindPass = 27;
 constexpr float kBillboardScalePass = 0.35f;
 constexpr float kBillboardScale = 1.0f;
@@ -50,7 +55,7 @@ bool GuidanceFinished() {
     if (advice == nullptr || !IsGuidedScenario()) return true;
     const int scenario = GetScenarioNumber();
     if (scenario != kGuidedScenarioA && scenario != kGuidedScenarioB) return true;
-    return advice->endFlags[0] != 0 || advice->endFlags[1] != 0;
+    return advice->IsGuidanceFinished(scenario);
 }
 
 // The pending command is dropped with the selection and the unit command window closed.
@@ -309,8 +314,10 @@ int GetScenarioNumber() {
 }
 
 bool IsGuidedScenario() {
-    const int scenario = GetGameData().state.scenarioNo;
-    return scenario == kGuidedScenarioA || scenario == kGuidedScenarioB;
+    const int scenario = GetScenarioNumber();
+    if (scenario == kGuidedScenarioA) return true;
+    const int guidance = GetBattleGuidance(GetGameData().state);
+    return scenario == kGuidedScenarioB && (guidance & kGuidanceAsked) != 0 && (guidance & kGuidanceOff) == 0;
 }
 
 void ResetBattleAdvice() {

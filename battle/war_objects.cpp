@@ -61,19 +61,33 @@ void CWarEffectChains::Advance(int /*chain*/, std::uint32_t /*elapsed*/) { Recor
 void CWarEffectChains::UpdateSounds(int /*chain*/) {}
 void CWarEffectChains::SetLevel(float /*volume*/) {}
 
-void CWarUnitTimers::Start() { counters.fill(0); }
-void CWarUnitTimers::Step(std::uint32_t frameElapsed) {
-    for (std::int32_t& c : counters) c += static_cast<std::int32_t>(frameElapsed);
-}
 
 void CWarOperate::Step() {
     CWarMode* mode = GetWarMode();
     if (mode == nullptr) return;
+    // The missions settled and the advice presented once per step; a message shown inside them
+    // runs frames that find this step already running.
+    static int s_operateDepth = 0;
+    ++s_operateDepth;
+    if (s_operateDepth == 1) {
+        if (CWarMissionState* missions = GetWarMissionState()) {
+            missions->SettleSucceededMissions();
+            CWarMissionState::SettleFailedMissions();
+        }
+    }
     if (mode->state == kWarStateRun) {
-        if (CWarField* root = GetWarField()) root->UpdateInput();
+        if (CWarField* root = GetWarField()) {
+            root->UpdateInput();
+            // The battle talk the set-up asked for.
+            if (s_operateDepth == 1) root->talk.Run();
+        }
     }
     if (mode->state == kWarStateEnd) StartBattleResult(*mode);
     if (mode->state == kWarStateWaitInput) mode->doneFlag = 1;
+    if (s_operateDepth == 1) {
+        if (CWarAdvice* advice = GetWarAdvice()) advice->Step();
+    }
+    --s_operateDepth;
 }
 
 void CWarProjectileManager::OpenLineBatch(int /*quads*/, int /*lines*/) { batchOpen = 1; }
@@ -146,8 +160,6 @@ void CWarCampFlags::Setup() { set = 1; }
 void CWarCampFlags::Step() { RecordCall("CWarCampFlags::Step"); }
 void CWarCampFlags::Clear() { set = 0; }
 
-void CWarAdvice::Reset() { endFlags.fill(0); }
-void CWarAdvice::Step() { RecordCall("CWarAdvice::Step"); }
 
 void CWarEffectSlots::Step(std::uint32_t /*elapsed*/) { RecordCall("CWarEffectSlots::Step"); }
 void CWarEffectSlots::ReleaseAll() { kept = 0; }
@@ -174,8 +186,9 @@ void CreateWarObjects() {
     CreateWarObject(g_figureExpiry);
     CreateWarObject(g_effectChains);
     CreateWarObject(g_missionState);
-    if (g_missionState != nullptr) g_missionState->Init();
+    if (g_missionState != nullptr) (void)g_missionState->Reset();
     CreateWarObject(g_unitTimers);
+    if (g_unitTimers != nullptr) g_unitTimers->Clear();
     CreateWarObject(g_warOperate);
     CreateWarObject(g_viewSettings);
     CreateWarObject(g_warGrid);

@@ -12,6 +12,7 @@
 #include <cstdint>
 
 #include "battle/ai/war_ai_objects.h"
+#include "battle/war_advice.h"
 
 class CWarUnit;
 
@@ -39,12 +40,40 @@ public:
     std::array<std::uint8_t, kChains> active{};
 };
 
-// The two unit speech triggers.
+// The two unit speech triggers (war_speech_triggers.cpp): when a unit of the battle says a line
+// of its own. Trigger 0 fires for a fighting unit of the computer's side whose third count ran
+// low (with a rest of 600 frames after it fired while its speaker still has troops), trigger 1
+// now and then at random for any fighting unit (at most five units talking at once, each unit
+// considered one frame in five). The unit step asks for the firing trigger, shows its line and
+// marks it fired.
 class CWarUnitTimers {
 public:
+    static constexpr int kTriggers = 2;
+    static constexpr int kRestFrames = 600;
+    struct SWarSpeechTrigger {
+        bool (CWarUnitTimers::*check)(const CWarUnit* unit) const = nullptr;
+        std::int32_t messageId = 0;
+        std::int32_t elapsed = 0;
+        const CWarUnit* lastSpeaker = nullptr;
+    };
+    // Both triggers cleared (no check, message or elapsed frames).
+    void Clear();
+    // At the battle's begin: the two triggers installed, elapsed 0, no speakers, nobody talking.
     void Start();
+    // Every frame: the rests of the triggers whose speaker still has troops grow; the talking
+    // count and the latest elapsed frames.
     void Step(std::uint32_t frameElapsed);
-    std::array<std::int32_t, 2> counters{};
+    // The first trigger (0, 1) whose check answers yes for the unit; -1 none or no unit.
+    [[nodiscard]] int FindFiringTrigger(const CWarUnit* unit) const;
+    [[nodiscard]] int MessageOf(int trigger) const;
+    // The trigger fired for the unit: its rest starts again with the unit as its speaker.
+    void MarkFired(int trigger, const CWarUnit* unit);
+    [[nodiscard]] bool CheckLowThirdCount(const CWarUnit* unit) const;
+    [[nodiscard]] bool CheckRandomLine(const CWarUnit* unit) const;
+
+    std::array<SWarSpeechTrigger, kTriggers> triggers{};
+    std::int32_t talking = 0;
+    std::int32_t lastElapsed = 0;
 };
 
 // The battle input control: on the frame's window layer while a battle is in battle mode; its
@@ -193,15 +222,6 @@ public:
     void Step();
     void Clear();
     std::uint8_t set = 0;
-};
-
-// The battle advice queue of the guided battles.
-class CWarAdvice {
-public:
-    void Reset();
-    void Step();
-    // The two end flags of each guided scenario.
-    std::array<std::uint8_t, 2> endFlags{};
 };
 
 // The 128-slot register of kept visual effects; lives from a battle's start to its reset.

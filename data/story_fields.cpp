@@ -17,6 +17,8 @@ constexpr std::size_t kCopyItemWord = 4;
 constexpr std::size_t kStorySwitchByte = 0;
 constexpr std::size_t kActionChangedByte = 14;
 constexpr std::size_t kScenarioSwitchByte = 15;
+constexpr std::size_t kBattleGuidanceByte = 20;
+constexpr std::size_t kChainTalkByte = 21;
 constexpr std::size_t kGameSwitchByte = 17;
 constexpr int kScenarioSwitchBits = 13;
 constexpr int kGameSwitches = 3;
@@ -119,3 +121,8 @@ void SetGameSwitch(GameStateBlock& s, int n, int value) {
     if (n >= 0 && n < kGameSwitches)
         s.miscBytes[kGameSwitchByte + static_cast<std::size_t>(n)] = static_cast<std::uint8_t>(value);
 }
+
+int GetBattleGuidance(const GameStateBlock& s) { return s.miscBytes[kBattleGuidanceByte]; }
+void SetBattleGuidance(GameStateBlock& s, int flags) { s.miscBytes[kBattleGuidanceByte] = static_cast<std::uint8_t>(flags); }
+bool IsChainTalkSeen(const GameStateBlock& s) { return s.miscBytes[kChainTalkByte] != 0; }
+void SetChainTalkSeen(GameStateBlock& s, bool seen) { s.miscBytes[kChainTalkByte] = seen ? 1 : 0; }

@@ -24,6 +24,9 @@
 //                     kind miscBytes[4], second byte miscBytes[5], place miscWords[3],
 //                     item miscWords[4], officer miscBytes[6-7], second officer
 //                     miscBytes[8-9], required money miscBytes[10-13] (little-endian)
+//   battle guidance   miscBytes[20]: bit 0x2 asks for the guided battle of hero-story scenario 53,
+//                     bit 0x4 switches it off
+//   chain talk seen   miscBytes[21]: the battle talk along the chain of command has been held
 #pragma once
 
 #include <cstdint>
@@ -73,3 +76,9 @@ void SetScenarioSwitch(GameStateBlock& s, int bit, bool on);
 // Game switch byte n (0-2); 0 for another n.
 [[nodiscard]] int GetGameSwitch(const GameStateBlock& s, int n);
 void SetGameSwitch(GameStateBlock& s, int n, int value);
+
+// The battle guidance byte and the chain-of-command talk's seen flag.
+[[nodiscard]] int GetBattleGuidance(const GameStateBlock& s);
+void SetBattleGuidance(GameStateBlock& s, int flags);
+[[nodiscard]] bool IsChainTalkSeen(const GameStateBlock& s);
+void SetChainTalkSeen(GameStateBlock& s, bool seen);

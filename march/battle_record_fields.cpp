@@ -25,6 +25,7 @@ constexpr int kFieldSiegeRows = 25;
 constexpr int kFieldAreaCount = 20;
 constexpr int kFieldStageKinds = 29;
 constexpr int kFieldTacticCount = 300;
+constexpr int kFieldOfficerCount = 1300;
 constexpr int kFieldWallsMax = 4;
 constexpr int kFieldAreaMax = 256;
 // The stage record's bytes: its kind (entry 0, also the field map the field battle loads) and the
@@ -314,6 +315,38 @@ void SetAreaStrength(CBattle& battle, int side, int area, int troops) {
     const auto v = static_cast<std::uint32_t>(troops);
     for (int k = 0; k < 4; ++k) b[k] = static_cast<std::uint8_t>(v >> (8 * k));
 }
+
+SWarMission GetMission(const CBattle& battle, unsigned slot) {
+    SWarMission m;
+    if (slot >= CBattle::kTimerCount) return m;
+    const BattleTimerRecord& r = battle.timers[slot];
+    m.giver = r.id;
+    m.state = r.state;
+    m.kind = r.next;
+    m.targetUnit = r.markA;
+    m.camp = r.markB;
+    m.elapsedFrames = static_cast<std::uint32_t>(r.values[0]);
+    m.deadlineDay = r.values[1];
+    m.reward = r.tail[0];
+    return m;
+}
+
+void SetMission(CBattle& battle, unsigned slot, const SWarMission& m) {
+    if (slot >= CBattle::kTimerCount) return;
+    BattleTimerRecord& r = battle.timers[slot];
+    r.id = static_cast<std::int16_t>(m.giver >= 0 && m.giver < kFieldOfficerCount ? m.giver : -1);
+    r.state = static_cast<std::uint8_t>(m.state);
+    r.next = static_cast<std::uint8_t>(m.kind);
+    r.markA = static_cast<std::uint8_t>(m.targetUnit);
+    r.word = 0;
+    r.markB = static_cast<std::uint8_t>(m.camp);
+    r.values[0] = static_cast<std::int32_t>(m.elapsedFrames);
+    r.values[1] = m.deadlineDay;
+    r.tail[0] = static_cast<std::uint8_t>(m.reward);
+}
+
+int GetLastMissionClock(const CBattle& battle) { return battle.headerValue3; }
+void SetLastMissionClock(CBattle& battle, int clock) { battle.headerValue3 = clock; }
 
 }  // namespace battle_field
 

@@ -181,6 +181,25 @@ void SetSideObjective(CBattle& battle, int side, const SSideObjective& objective
 // The troops of side 0-1 the planner counts in area 0-19; 0 for another side or area.
 [[nodiscard]] int GetAreaStrength(const CBattle& battle, int side, int area);
 void SetAreaStrength(CBattle& battle, int side, int area, int troops);
+// Battle mission slot n (0-2), the battle record's timer record n: the giver (an officer below
+// 1300, -1 none), the state (4 empty), the kind (11 none; the byte as stored), the target unit
+// (255 none), the camp (0-7, gate parts 8-11; 255 none), the frames since it started, the day the
+// time is up and the reward. Another slot reads as a cleared record and is not written.
+struct SWarMission {
+    int giver = -1;
+    int state = 4;
+    int kind = 11;
+    int targetUnit = 255;
+    int camp = 255;
+    std::uint32_t elapsedFrames = 0;
+    int deadlineDay = 0;
+    int reward = 0;
+};
+[[nodiscard]] SWarMission GetMission(const CBattle& battle, unsigned slot);
+void SetMission(CBattle& battle, unsigned slot, const SWarMission& mission);
+// The battle clock at which the last mission started.
+[[nodiscard]] int GetLastMissionClock(const CBattle& battle);
+void SetLastMissionClock(CBattle& battle, int clock);
 }  // namespace battle_field
 
 // ---- a battle unit record (one per battle unit index 0-19) ----

@@ -61,4 +61,3 @@ void StepWarUnitRampage(CWarUnit*) { ++gUnitStepCalls.rampage; }
 void LeaveWarUnitCamp(CWarUnit*) {}
 
 void SettleWarUnit(CWarUnit*) { ++gUnitStepCalls.settles; }
-void TellMissionsCampFell(int) {}

@@ -54,4 +54,3 @@ void StepWarUnitRampage(CWarUnit* unit);
 void LeaveWarUnitCamp(CWarUnit* unit);
 // ---- the army-level planner ----
 void SettleWarUnit(CWarUnit* unit);
-void TellMissionsCampFell(int camp);

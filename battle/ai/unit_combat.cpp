@@ -8,6 +8,9 @@
 
 #include "battle/ai/provisional_war_ai.h"
 #include "battle/ai/unit_ai.h"
+#include "battle/ai/war_missions.h"
+#include "battle/war_advice.h"
+#include "battle/war_objects.h"
 #include "battle/ai/unit_morale.h"
 #include "battle/battle_camps.h"
 #include "battle/battle_records.h"
@@ -266,6 +269,7 @@ void CWarUnit::StrikeUnit(CWarUnit* target, int shares, int kind) {
     while (free < kContacts && struckUnits[free] != nullptr) ++free;
     if (free >= kContacts) return;
     struckUnits[free] = target;
+    if (CWarAdvice* advice = GetWarAdvice()) advice->OnUnitStruck(target);
     const bool special = kind != 0;
     bool blocked = false;
     if (kind != 0) {
@@ -399,6 +403,8 @@ void CWarUnit::ResolveAttacks(std::array<int, 8>& campDamage, std::array<int, 4>
             lastStruckPlace = place;
             struckPlaces[static_cast<std::size_t>(place)] = 1;
             placeCuePending = 1;
+            NotifyMissionsCampStruck(place, this);
+            if (CWarAdvice* advice = GetWarAdvice()) advice->OnCampStruck(place);
         }
     }
     engagedTicks = unitStance ? engagedTicks + 1 : 0;

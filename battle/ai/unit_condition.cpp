@@ -8,6 +8,9 @@
 #include <cstddef>
 
 #include "battle/ai/unit_ai.h"
+#include "battle/ai/war_missions.h"
+#include "battle/war_advice.h"
+#include "battle/war_objects.h"
 #include "battle/ai/unit_morale.h"
 #include "battle/battle_camps.h"
 #include "battle/battle_records.h"
@@ -128,6 +131,7 @@ void CWarUnit::UpdateCondition(unsigned elapsed) {
                 break;
             }
         }
+    if (encircled != 0) NotifyMissionsUnitPincered(this);
     // 4.
     encircleCueTimer = std::max(0, encircleCueTimer - e);
     // 5. The morale an encirclement holds back, in a recovery slot of its own.

@@ -9,6 +9,9 @@
 
 #include "battle/ai/provisional_war_ai.h"
 #include "battle/ai/unit_ai.h"
+#include "battle/ai/war_missions.h"
+#include "battle/war_advice.h"
+#include "battle/war_objects.h"
 #include "battle/ai/unit_combat.h"
 #include "battle/battle_camps.h"
 #include "battle/battle_records.h"
@@ -113,6 +116,7 @@ int BreakWarUnit(CWarUnit* unit, bool cues) {
     }
     for (unsigned i = 0; i < battle_butai_field::kStatuses; ++i) battle_butai_field::SetStatus(r, i, kMoraleFreeKind, 0, -1);
     unit->routTimer = kWarRoutFrames;
+    NotifyMissionsUnitRouted(unit);
     if (cues) {
         unit->routedOnce = 1;
         float p[3];
@@ -184,6 +188,8 @@ void CWarUnit::Defeat(bool cues) {
 }
 
 void CWarUnit::FollowUpDefeat() {
+    NotifyMissionsUnitDefeated(this);
+    if (CWarAdvice* advice = GetWarAdvice()) advice->OnUnitBeaten(this);
     const int player = GetPlayerBushouId();
     const CWarUnit* playerUnit = FindPlayerWarUnit();
     if (player < 0 || playerUnit == nullptr || playerUnit->record == nullptr) return;

@@ -4,14 +4,8 @@
 #include "battle/ai/war_plan_records.h"
 #include "battle/war_unit.h"
 
-void CWarMissionState::Init() { initialised = 1; }
 
 void ResetWarGroupPlans() { ResetGroupPaths(); }
-void StepWarMissionTimers(std::uint32_t /*elapsed*/) {}
-void MarkExpiredWarMissions() {}
-void EndExpiredWarMissions() {}
-bool CheckWarMissions(std::uint32_t /*frameElapsed*/) { return false; }
-void NotifyWarMissionsOfBreach(const CWarUnit* /*unit*/) {}
 void StepWarUnitTimed(CWarUnit* unit, std::uint32_t battleTime, std::uint32_t elapsed) {
     if (unit != nullptr) (void)unit->UpdateRecordTimers(static_cast<int>(battleTime), static_cast<int>(elapsed));
 }

@@ -5,10 +5,14 @@
 // walking run sends the twenty units across the field along their paths; walking counts those
 // still on the way at the end. The melee run sets ten pairs of 3000 troops face to face, each
 // unit ordered to attack its partner: combat_worst_vs_frame is the worst of the frames that ran a
-// combat cycle, and losses the troops the twenty lost.
+// combat cycle, and losses the troops the twenty lost. The missions run walks the units as the
+// walking run does while three missions run for the player's side (defeat and rout missions on
+// units of side 1 and a pincer mission on a third), each frame setting both unit missions' deadlines again
+// with their path searches from side 0's main camp to the target.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -20,6 +24,7 @@
 #include "app/frame_stack.h"
 #include "app/game_heap.h"
 #include "battle/ai/unit_ai.h"
+#include "battle/ai/war_missions.h"
 #include "battle/ai/war_grid.h"
 #include "battle/battle_end_calls.h"
 #include "battle/order_queue.h"
@@ -30,6 +35,8 @@
 #include "data/butai.h"
 #include "data/game.h"
 #include "march/battle_record_fields.h"
+#include "stage/core/stage.h"
+#include "stage/objects/battle_object.h"
 #include "tests/support/test_terrain.h"
 #include "tests/support/war_mode_heap.h"
 
@@ -82,7 +89,7 @@ void SetUpFrameBattle() {
 int gFrameBenchLastStep = 0;
 void NoteFrameBenchStep(int step) { gFrameBenchLastStep = std::max(gFrameBenchLastStep, step); }
 
-enum class FrameBenchRun { Standing, Walking, Melee };
+enum class FrameBenchRun { Standing, Walking, Melee, Missions };
 
 // Ten pairs face to face across the middle of the field, 3000 troops each, each unit attacking
 // its partner.
@@ -100,6 +107,38 @@ void SetUpFrameBenchMelee() {
     }
 }
 
+// The two main camps (camp 0 west of the field, camp 1 east) as stage camp objects, held by
+// neither side so that the battle stays undecided, and the three missions.
+void SetUpFrameBenchMissions() {
+    for (int c = 0; c < 2; ++c) {
+        CBattleObject& camp = GetStage().battleObjects.pool[static_cast<std::size_t>(c + 1)];
+        camp.flags = CArtificialObject::kInUse;
+        for (vhgl::S_MATRIX& m : camp.matrices) {
+            m = vhgl::S_MATRIX{};
+            m.m[0][0] = m.m[1][1] = m.m[2][2] = m.m[3][3] = 1.0f;
+            m.m[3][0] = (c == 0 ? 20.5f : 235.5f) * kFrameBenchCell;
+            m.m[3][2] = 128.5f * kFrameBenchCell;
+        }
+        GetStage().battleStructures[static_cast<std::size_t>(c)] = &camp;
+        battle_base_field::SetCampState(GetGameData().battleBases[0], static_cast<unsigned>(c), 0);
+        GetGameData().battleBases[0].SetTaikyuu(static_cast<unsigned>(c), 5000);
+    }
+    const std::array<std::array<int, 3>, 3> missions = {{{MISSION_DEFEAT_UNIT, 1, 255}, {MISSION_ROUT_UNIT, 3, 255}, {MISSION_PINCER_UNIT, 5, 255}}};
+    for (int slot = 0; slot < kWarMissionSlots; ++slot) {
+        SWarMission m;
+        m.state = MISSION_ACTIVE;
+        m.kind = missions[static_cast<std::size_t>(slot)][0];
+        m.targetUnit = missions[static_cast<std::size_t>(slot)][1];
+        m.camp = missions[static_cast<std::size_t>(slot)][2];
+        SetWarMission(slot, m);
+        SetMissionDeadline(slot);
+    }
+}
+
+void StepFrameBenchMissions() {
+    for (int slot = 0; slot < 2; ++slot) SetMissionDeadline(slot);
+}
+
 int FrameBenchTroops() {
     int troops = 0;
     for (int i = 0; i < kWarUnitCount; ++i) troops += GetGameData().butais[static_cast<std::size_t>(i)].troops;
@@ -110,7 +149,8 @@ void RunFrameBench(benchmark::State& state, FrameBenchRun run) {
     zorel::test::WarModeHeap heap;
     zorel::test::TestTerrain terrain(256, 256, 0, true);
     SetUpFrameBattle();
-    const bool walking = run == FrameBenchRun::Walking;
+    const bool missions = run == FrameBenchRun::Missions;
+    const bool walking = run == FrameBenchRun::Walking || missions;
     if (run != FrameBenchRun::Standing) {
         // The field grid of the stage, and every unit sent to a cell across the field: side 0 to
         // +x, side 1 to -x, each on its own row.
@@ -132,6 +172,7 @@ void RunFrameBench(benchmark::State& state, FrameBenchRun run) {
             (void)AdvanceOrders(unit);
         }
         if (run == FrameBenchRun::Melee) SetUpFrameBenchMelee();
+        if (missions) SetUpFrameBenchMissions();
     }
     const int troops = FrameBenchTroops();
     ResetWarEndCalls();
@@ -150,6 +191,7 @@ void RunFrameBench(benchmark::State& state, FrameBenchRun run) {
         const double start = ThreadCpuSeconds();
         UpdateWarMode();
         const bool skipped = UpdateWarField(1);
+        if (missions) StepFrameBenchMissions();
         const double spent = ThreadCpuSeconds() - start;
         frames.push_back(spent);
         if (battle_field::GetBattleTime(GetGameData().battle) / 30 != before / 30) {
@@ -171,6 +213,12 @@ void RunFrameBench(benchmark::State& state, FrameBenchRun run) {
     }
     state.counters["last_step"] = gFrameBenchLastStep;
     state.counters["battle_time"] = battle_field::GetBattleTime(GetGameData().battle);
+    if (missions) {
+        int running = 0;
+        for (int slot = 0; slot < kWarMissionSlots; ++slot) running += GetWarMission(slot).state == MISSION_ACTIVE ? 1 : 0;
+        state.counters["missions"] = running;
+        state.counters["over"] = GetWarField()->IsBattleOver() ? 1 : 0;
+    }
     if (walking) {
         int moving = 0;
         for (int i = 0; i < kWarUnitCount; ++i) moving += GetWarUnitObject(i)->waypoint != nullptr ? 1 : 0;
@@ -185,6 +233,8 @@ void RunFrameBench(benchmark::State& state, FrameBenchRun run) {
         state.counters["walking"] = moving;
     }
     SetWarFieldStepHook(nullptr);
+    GetStage().battleStructures.fill(nullptr);
+    GetStage().battleObjects.ReleaseAll();
     SetWarFieldPresent(false);
     if (CWarGrid* grid = GetWarGrid()) grid->Release();
     DestroyWarObjects();
@@ -194,9 +244,11 @@ void RunFrameBench(benchmark::State& state, FrameBenchRun run) {
 void BM_BattleFrameTwentyUnits(benchmark::State& state) { RunFrameBench(state, FrameBenchRun::Standing); }
 void BM_BattleFrameTwentyWalkingUnits(benchmark::State& state) { RunFrameBench(state, FrameBenchRun::Walking); }
 void BM_BattleFrameTwentyUnitsInMelee(benchmark::State& state) { RunFrameBench(state, FrameBenchRun::Melee); }
+void BM_BattleFrameThreeMissions(benchmark::State& state) { RunFrameBench(state, FrameBenchRun::Missions); }
 
 BENCHMARK(BM_BattleFrameTwentyUnits)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_BattleFrameTwentyWalkingUnits)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_BattleFrameTwentyUnitsInMelee)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BattleFrameThreeMissions)->Iterations(600)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

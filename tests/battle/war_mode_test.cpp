@@ -7,9 +7,12 @@
 #include "app/field_operate.h"
 #include "app/game_heap.h"
 #include "battle/battle_random.h"
+#include "battle/war_advice.h"
 #include "battle/war_mode.h"
+#include "battle/war_objects.h"
 #include "data/save_stream.h"
 #include "march/battle_record_fields.h"
+#include "ui/system/message_win.h"
 #include "ui/system/yes_no_box.h"
 #include "tests/battle/battle_stage_fixture.h"
 #include "tests/support/war_mode_heap.h"
@@ -121,6 +124,23 @@ TEST_F(WarModeTest, ADecidedBattlePassesTheEndSequenceAndTheWaitBeforeItCloses) 
     EXPECT_EQ(states, (std::vector<int>{-1, 0, 1, 2, 4, 5, 6, 3, 0}));
     EXPECT_EQ(mode.active, 0);
     EXPECT_EQ(GetWarEffectSlots(), nullptr) << "the effect slots live only through a battle";
+}
+
+// A guided battle, once decided, waits for its victory advice; the advice shown, it ends as any.
+TEST_F(WarModeTest, ADecidedGuidedBattleEndsOnceItsVictoryAdviceWasShown) {
+    StartMessageLog();
+    world_.Game().state.scenarioNo = 51;
+    StartBattle();
+    CWarMode& mode = *GetWarMode();
+    if (CWarOperate* input = GetWarOperate()) input->onLayer = true;
+    battle_field::SetWinnerSide(world_.Game().battle, 0);
+    for (int i = 0; i < 12 && mode.state == kWarStateRun; ++i) Tick();
+    ASSERT_NE(GetWarAdvice(), nullptr);
+    EXPECT_TRUE(GetWarAdvice()->IsShown(14)) << "the victory advice of scenario 51";
+    EXPECT_FALSE(GetWarAdvice()->IsShown(15));
+    EXPECT_EQ(mode.state, kWarStateEnd);
+    world_.Game().state.scenarioNo = 0;
+    StopMessageLog();
 }
 
 TEST_F(WarModeTest, TheOverFlagAloneClosesTheBattleStraightFromTheRun) {

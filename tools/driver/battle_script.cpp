@@ -14,6 +14,9 @@
 
 #include "battle/ai/unit_paths.h"
 #include "battle/ai/war_ai_objects.h"
+#include "battle/ai/war_missions.h"
+#include "battle/provisional_mission_plates.h"
+#include "battle/war_advice.h"
 #include "battle/ai/war_plan_order.h"
 #include "battle/ai/war_planner.h"
 #include "battle/order_queue.h"
@@ -31,11 +34,16 @@
 #include "data/battle_base.h"
 #include "data/save_stream.h"
 #include "platform/file.h"
+#include "rules/bushou_getters.h"
 #include "rules/player.h"
+#include "data/bushou.h"
 
 namespace {
 
 constexpr int kBattleScriptPlayer = -2;
+// "companion": an officer of the player's force in his city, the first by id who is not the
+// player's and stands in no army.
+constexpr int kBattleScriptCompanion = -3;
 // The planner's plan countdown as last seen: a refill means a planning cycle ran.
 int gPlannerLastPlanTimer = 0;
 constexpr int kBattleScriptReport = 600;
@@ -120,6 +128,27 @@ void ReportBeatenUnits() {
         gBeatenSeen[static_cast<std::size_t>(index)] = true;
         std::printf("battle frame %d: unit %d side %d is beaten\n", gBattleFrames, index, unit->side);
     }
+}
+
+// The missions the battle's plates were told of since the last frame: each started one with its
+// record, each ended one.
+void ReportMissionPlates() {
+    static SWarMissionPlateLog seen;
+    const SWarMissionPlateLog& now = GetMissionPlateLog();
+    if (now.added < seen.added || now.succeeded < seen.succeeded || now.failed < seen.failed) seen = SWarMissionPlateLog{};
+    if (now.added > seen.added) {
+        const SWarMission m = GetWarMission(now.lastSlot);
+        std::printf("battle frame %d: mission in slot %d, kind %d from officer %d, target unit %d camp %d, day %d, reward %d\n",
+                    gBattleFrames, now.lastSlot, m.kind, m.giver, m.targetUnit, m.camp, m.deadlineDay, m.reward);
+    }
+    if (now.succeeded > seen.succeeded) std::printf("battle frame %d: mission in slot %d won\n", gBattleFrames, now.lastSlot);
+    if (now.failed > seen.failed) std::printf("battle frame %d: mission in slot %d failed\n", gBattleFrames, now.lastSlot);
+    seen = now;
+}
+
+// Each advice line of a guided battle as it is shown.
+void PrintAdviceLine(int kind, int messageId, int speaker) {
+    std::printf("battle frame %d: advice %d message %d speaker %d\n", gBattleFrames, kind, messageId, speaker);
 }
 
 void PrintBattleEnd(const char* why) {
@@ -233,19 +262,34 @@ bool ReadBattleScript(const std::string& path, BattleScript* script, std::string
         }
         if (!(words >> l.troops)) l.troops = 1000;
         l.towardPlace = toward == "place";
-        l.officer = officer == "player" ? kBattleScriptPlayer : std::atoi(officer.c_str());
+        l.officer = officer == "player" ? kBattleScriptPlayer : officer == "companion" ? kBattleScriptCompanion : std::atoi(officer.c_str());
         script->launches.push_back(l);
     }
     return true;
 }
 
+static int FindBattleScriptCompanion() {
+    const CBushou* player = GetPlayerBushou();
+    if (player == nullptr) return -1;
+    for (const CBushou& b : GetGameData().bushous) {
+        if (&b == player || b.id == kNoId16 || b.cityId != player->cityId || GetBushouForceId(&b) != GetBushouForceId(player)) continue;
+        if (b.gunzeiOrButaiId >= 0) continue;
+        std::printf("battle script: the companion is officer %d\n", b.id);
+        return b.id;
+    }
+    return -1;
+}
+
 void RunBattleScriptHour(BattleScript& script, int day, int hour) {
-    for (MarchLaunch& l : script.launches)
+    for (MarchLaunch& l : script.launches) {
         if (l.officer == kBattleScriptPlayer) l.officer = GetPlayerBushouId();
+        if (l.officer == kBattleScriptCompanion) l.officer = FindBattleScriptCompanion();
+    }
     RunMarchScriptHour(script.launches, day, hour);
 }
 
 BattleScriptStep StepBattleScript(const BattleScript& script) {
+    SetAdviceLineObserver(&PrintAdviceLine);
     const CWarMode* mode = GetWarMode();
     if (mode == nullptr) return BattleScriptStep::Go;
     // A side beaten: the fight is over once the battle names its winner.
@@ -311,6 +355,7 @@ BattleScriptStep StepBattleScript(const BattleScript& script) {
         std::printf("battle frame %d: unit %d sent to attack unit %d%s\n", gBattleFrames, a.unit, a.target, given ? "" : ", refused");
     }
     ReportBeatenUnits();
+    ReportMissionPlates();
     if (script.plannerTrace) PrintPlannerTrace();
     if (gBattleFrames % kBattleScriptReport == 0) {
         const WarUnitList* table = GetWarUnitTable();

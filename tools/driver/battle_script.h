@@ -1,9 +1,11 @@
 // The driver's battle script: armies launched as in the march script (the player's officer may
-// lead one, written "player"), which meet on the map; the player takes the battle (the driver
+// lead one, written "player", and an officer of his force in his city who stands in no army,
+// written "companion"), which meet on the map; the player takes the battle (the driver
 // answers yes), and the battle mode runs its frames until the controller closes or the script's
-// frame limit. Every 600 battle frames a line per unit (position, troops, command).
+// frame limit. Every 600 battle frames a line per unit (position, troops, command); each mission
+// handed to the player's officer and its end, and each advice line of a guided battle, as it comes.
 //
-// Lines: "launch DAY HOUR ARMY OFFICER|player NODE node|place ID [TROOPS]", "switch DAY HOUR BIT...",
+// Lines: "launch DAY HOUR ARMY OFFICER|player|companion NODE node|place ID [TROOPS]", "switch DAY HOUR BIT...",
 // "frames N" (the limit, 3000 by default), "deploy FRAME" (the player ends his deployment at that
 // battle frame), "run FRAME" (he starts the battle clock with the battle's speed button, and again
 // as a battle resumes from a save) and "order FRAME UNIT CX CZ" (at that battle frame battle unit
