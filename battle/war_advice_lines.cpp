@@ -5,7 +5,7 @@
 #include <initializer_list>
 
 #include "battle/ai/war_missions.h"
-#include "battle/provisional_side_tactic_gauge.h"
+#include "battle/tactic_use.h"
 #include "battle/war_advice.h"
 #include "battle/war_mode.h"
 #include "battle/war_unit.h"
@@ -28,7 +28,6 @@ constexpr int kLinesGuideA = 983;
 constexpr int kLinesGuideB = 355;
 constexpr int kLinesThird = 453;
 constexpr int kLinesOfficerLimit = 1300;
-constexpr int kLinesTacticLimit = 300;
 // Face slots of the message window.
 constexpr int kLinesLeft = 0;
 constexpr int kLinesCentre = 1;
@@ -151,24 +150,14 @@ void ShowAdviceWait(int messageId) {
 bool HasUsableTactic() {
     const WarUnitList* table = GetWarUnitTable();
     if (table == nullptr) return false;
-    bool usable = false;
-    const CGame& game = GetGameData();
+    TacticList tactics{};
     for (const CWarUnit* unit : *table) {
-        if (unit == nullptr || usable) break;
-        if (unit->record == nullptr || !IsPlayerCommandable(unit->record)) continue;
-        const CButai* butai = unit->GetButai();
-        if (butai == nullptr) continue;
-        // The unit's tactics are its officers' own; its points are its side's gauge.
-        const int points = GetSideTacticGauge(unit->side);
-        for (unsigned n = 0; n < 3 && !usable; ++n) {
-            const CBushou* officer = FindBushou(butai->GetBushouId(n));
-            const int tactic = officer != nullptr ? officer->auxId : -1;
-            if (tactic < 0 || tactic >= kLinesTacticLimit) continue;
-            const CTactics& record = game.tactics[static_cast<std::size_t>(tactic)];
-            usable = record.GetCost() <= points;
-        }
+        if (unit == nullptr || unit->record == nullptr || !IsPlayerCommandable(unit->record)) continue;
+        if (!ListUnitTactics(tactics, unit)) continue;
+        for (const STacticListEntry& entry : tactics)
+            if (entry.tactic >= 0 && entry.usable) return true;
     }
-    return usable;
+    return false;
 }
 
 void CWarAdvice::PresentScenario51(int kind) {

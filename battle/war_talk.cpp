@@ -10,6 +10,7 @@
 #include "battle/provisional_group_hazards.h"
 #include "battle/provisional_tactic_motion.h"
 #include "battle/provisional_war_field_windows.h"
+#include "battle/tactic_use.h"
 #include "battle/war_field.h"
 #include "battle/war_field_grid.h"
 #include "battle/war_unit.h"
