@@ -6,14 +6,5 @@ bool IsFireNear(float /*x*/, float /*z*/, float /*radius*/) { return false; }
 bool HasProvokeStatus(const CWarUnit* /*unit*/) { return false; }
 int GetWarUnitLastHitWeapon(const CWarUnit* /*unit*/) { return -1; }
 void ClearWarUnitLastHitWeapons() {}
-int GetSiegeWeaponTroopKind(int /*weapon*/) { return -1; }
-int GetSiegeWeaponDurability(int /*weapon*/) { return 0; }
-bool GetSiegeWeaponPlacementCell(int /*weapon*/, int* cell) {
-    if (cell != nullptr) *cell = 0;
-    return false;
-}
-bool IsGatePartWithinRadius(const CWarUnit* /*unit*/, int /*part*/) { return false; }
 bool HasRoutStatus(const CWarUnit* /*unit*/) { return false; }
-bool IsSiegeWeaponOfSide(int /*weapon*/, int /*side*/) { return false; }
-bool IsCellNearSideWeapon(int /*cell*/, int /*side*/) { return false; }
 bool IsSiegeWeaponUsableBy(int /*weapon*/, const CWarUnit* /*unit*/) { return false; }

@@ -14,7 +14,7 @@
 #include "battle/battle_camps.h"
 #include "battle/battle_records.h"
 #include "battle/order_queue.h"
-#include "battle/provisional_gate_siege.h"
+#include "battle/siege_queries.h"
 #include "battle/provisional_group_hazards.h"
 #include "battle/provisional_planner_commands.h"
 #include "battle/war_field_grid.h"
