@@ -3,3 +3,4 @@
 
 void StepHeikiWeapon(CWarHeikiManager& /*manager*/, int /*entry*/, std::uint32_t /*elapsed*/) {}
 void ResolveHeikiPendingShot(CWarHeikiManager& /*manager*/, int /*entry*/) {}
+void OnHeikiProjectileLanded(int /*battleIndex*/) {}

@@ -9,3 +9,5 @@ class CWarHeikiManager;
 
 void StepHeikiWeapon(CWarHeikiManager& manager, int entry, std::uint32_t elapsed);
 void ResolveHeikiPendingShot(CWarHeikiManager& manager, int entry);
+// A siege shot of battle index 0-24 has landed.
+void OnHeikiProjectileLanded(int battleIndex);

@@ -200,6 +200,8 @@ void BeginWarMode(int stageIndex) {
     if (CWarProjectileManager* projectiles = GetWarProjectileManager()) {
         projectiles->OpenLineBatch(4096, 8192);
         if (!projectiles->Register()) projectiles->clocks.fill(0);
+        // A resumed battle's flights go on from its battle time.
+        if (resume) projectiles->SetClocks(static_cast<std::uint32_t>(battle_field::GetBattleTime(GetGameData().battle)) * CWarProjectileManager::kMsPerStep);
     }
     if (CWarHeikiManager* weapons = GetWarHeikiManager()) weapons->Reset();
     if (CWarBlockAreas* blocks = GetWarBlockAreas()) {

@@ -76,16 +76,6 @@ void CWarOperate::Step() {
     if (mode->state == kWarStateWaitInput) mode->doneFlag = 1;
 }
 
-void CWarProjectileManager::OpenLineBatch(int /*quads*/, int /*lines*/) { batchOpen = 1; }
-void CWarProjectileManager::ReleaseLineBatch() { batchOpen = 0; }
-bool CWarProjectileManager::Register() {
-    registered = 1;
-    return true;
-}
-void CWarProjectileManager::Unregister() { registered = 0; }
-void CWarProjectileManager::Step(std::uint32_t /*elapsed*/) { RecordCall("CWarProjectileManager::Step"); }
-void CWarProjectileManager::Clear() { clocks.fill(0); }
-
 void CWarCampFlags::Setup() { set = 1; }
 void CWarCampFlags::Step() { RecordCall("CWarCampFlags::Step"); }
 void CWarCampFlags::Clear() { set = 0; }

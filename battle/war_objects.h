@@ -3,7 +3,7 @@
 // order with the controller and freed in the reverse order when the strategy frame is left; the
 // effect slots alone live from a battle's start to its reset.
 //
-// Until the battle's effects, projectiles, camp flags, timed statuses,
+// Until the battle's effects, camp flags, timed statuses,
 // speech triggers, input and advice are built, each object keeps only the state the battle
 // mode's spine sets and reads, and its steps do nothing else.
 #pragma once
@@ -16,6 +16,7 @@
 #include "battle/war_block_areas.h"
 #include "battle/war_gates.h"
 #include "battle/war_heiki.h"
+#include "battle/war_projectiles.h"
 
 class CWarUnit;
 
@@ -63,21 +64,6 @@ public:
 class CWarViewSettings {
 public:
     std::uint8_t displayFlag = 0;
-};
-
-// The projectile flights and the arrow batch.
-class CWarProjectileManager {
-public:
-    void OpenLineBatch(int quads, int lines);
-    void ReleaseLineBatch();
-    // Registration with the effect context; false when it failed.
-    bool Register();
-    void Unregister();
-    void Step(std::uint32_t elapsed);
-    void Clear();
-    std::uint8_t batchOpen = 0;
-    std::uint8_t registered = 0;
-    std::array<std::uint32_t, 2> clocks{};
 };
 
 // The struck status that a rolling siege weapon leaves on the units it hits (war_status_timers.cpp):
