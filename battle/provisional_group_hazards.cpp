@@ -4,7 +4,5 @@ bool IsOnBurningCell(const CWarUnit* /*unit*/) { return false; }
 bool IsPointBurning(float /*x*/, float /*z*/) { return false; }
 bool IsFireNear(float /*x*/, float /*z*/, float /*radius*/) { return false; }
 bool HasProvokeStatus(const CWarUnit* /*unit*/) { return false; }
-int GetWarUnitLastHitWeapon(const CWarUnit* /*unit*/) { return -1; }
-void ClearWarUnitLastHitWeapons() {}
 bool HasRoutStatus(const CWarUnit* /*unit*/) { return false; }
 bool IsSiegeWeaponUsableBy(int /*weapon*/, const CWarUnit* /*unit*/) { return false; }

@@ -1,7 +1,7 @@
 // Stand-in until fire on the field, the provoking tactics and the siege weapons' operators are
 // built. What the planner's group step asks of them. Until they land no cell burns, no unit is
-// provoked or routed, no siege weapon has hit a unit and no unit may operate a weapon. The siege
-// weapons' and gate parts' own queries are in siege_queries.h.
+// provoked or routed and no unit may operate a weapon. The siege weapons' and gate parts' own
+// queries are in siege_queries.h.
 #pragma once
 
 #include "battle/siege_queries.h"
@@ -14,9 +14,6 @@ class CWarUnit;
 [[nodiscard]] bool IsFireNear(float x, float z, float radius);
 // The unit carries a provoke status.
 [[nodiscard]] bool HasProvokeStatus(const CWarUnit* unit);
-// The siege weapon (0-24) that last hit the unit, -1 none; and every unit's mark back to none.
-[[nodiscard]] int GetWarUnitLastHitWeapon(const CWarUnit* unit);
-void ClearWarUnitLastHitWeapons();
 // The unit is routed by a tactic's status.
 [[nodiscard]] bool HasRoutStatus(const CWarUnit* unit);
 // The unit may operate the weapon.

@@ -302,3 +302,11 @@ bool PlaceThrowerAt(float x, float z, const CWarUnit* unit, int side, float angl
     const SWarCellXZ c = WorldToCell(x, z);
     return weapons != nullptr && weapons->PlaceThrower(angle, c.x, c.z, unit, side, -1);
 }
+
+int GetWarUnitLastHitWeapon(const CWarUnit* unit) { return unit != nullptr ? unit->lastHitWeapon : -1; }
+
+void ClearWarUnitLastHitWeapons() {
+    for (int i = 0; i < kWarUnitCount; ++i) {
+        if (CWarUnit* unit = GetWarUnitObject(i)) unit->lastHitWeapon = -1;
+    }
+}

@@ -47,6 +47,9 @@ bool GetGateRamFacingAt(float x, float z, int side, float* facing);
 [[nodiscard]] int GetSiegeWeaponTroopKind(int row);
 // The cell index of the row's position; false for a row not in use.
 bool GetSiegeWeaponPlacementCell(int row, int* cell);
+// The siege weapon (0-24) that last hit the unit, -1 none; and every unit's mark back to none.
+[[nodiscard]] int GetWarUnitLastHitWeapon(const CWarUnit* unit);
+void ClearWarUnitLastHitWeapons();
 // The placed position of row 0-24 in use.
 bool GetPlacedSiegeWeaponPosition(int row, SWarVec4* out);
 [[nodiscard]] int FindNearestEnemySiegeWeapon(const CWarUnit* unit, float* distOut);

@@ -13,7 +13,7 @@
 #include "battle/provisional_unit_models.h"
 #include "battle/war_field_grid.h"
 #include "battle/war_gates.h"
-#include "battle/provisional_heiki_combat.h"
+#include "battle/provisional_heiki_motion.h"
 #include "battle/war_objects.h"
 #include "battle/war_unit.h"
 #include "data/battle.h"
@@ -154,6 +154,7 @@ int GetHeikaDurabilityFor(int unitId, int kind) {
 
 void CWarHeikiManager::Reset() {
     entries.fill(SWarHeikiEntry{});
+    ResetHeikiFigureMotions();
     wallRampCells.fill(SHeikiCell{});
     gateSideCells.fill(SHeikiCell{});
     wallRampCount = 0;
@@ -236,8 +237,9 @@ void CWarHeikiManager::Update(std::uint32_t elapsed) {
             GetBattleRecord().SetHeikiPosition(static_cast<unsigned>(i), at.x, ground, at.z);
         }
         if (manager != nullptr) manager->MoveFigure(e.figure, vhgl::S_VECTOR4{pose.x, pose.y, pose.z, 1.0f}, angle);
-        StepHeikiWeapon(*this, i, elapsed);
-        ResolveHeikiPendingShot(*this, i);
+        StepHeikiFigureMotion(i, elapsed);
+        StepWeapon(i, elapsed);
+        ResolvePendingShot(i);
     }
 }
 

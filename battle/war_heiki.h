@@ -152,6 +152,28 @@ public:
     [[nodiscard]] bool IsPointInReach(int entry, float x, float z, float radius) const;
     [[nodiscard]] bool IsUnitInReach(const CWarUnit* unit, int entry) const;
 
+    // ---- combat (war_heiki_combat.cpp) ----
+    // Silencing, reload, the target and the kind's blow, volley or shot.
+    void StepWeapon(int entry, std::uint32_t elapsed);
+    // The armed blow or shot once the attack motion reaches its time.
+    void ResolvePendingShot(int entry);
+    // The first target by the rule order: a gate part (side 1), the enemy main camp, an outer
+    // camp of the other side, the highest enemy weapon, the last enemy unit of the table.
+    bool ChooseTarget(int entry, int* kind, int* index, SWarVec4* aim) const;
+    // A projectile of kinds 21, 26 and 27; the shot row is written only when it flies.
+    bool LaunchShot(int battleIndex, const SWarVec4& origin, const SWarVec4& target);
+    // A resumed battle's shots go on from their stored launch time.
+    void RestoreShotsInFlight();
+    void OnProjectileLanded(int battleIndex);
+    void ApplyHit(int battleIndex);
+    [[nodiscard]] int GetStructureDamage(int battleIndex, int divisor) const;
+    void HitUnit(int battleIndex, CWarUnit* unit, int divisor) const;
+    [[nodiscard]] int GetUnitDamageBase(int battleIndex, const CWarUnit* unit) const;
+    [[nodiscard]] SWarVec4 GetLaunchPoint(int entry) const;
+    [[nodiscard]] SWarVec4 GetTargetPoint(int entry) const;
+    // Turns the weapon towards the point by 0.5 degree a frame; true once within 1 degree.
+    bool TurnTowards(int entry, const SWarVec4& aim, std::uint32_t elapsed);
+
     std::array<SWarHeikiEntry, kEntries> entries{};
     std::array<SHeikiCell, kWallRampCells> wallRampCells{};
     std::int32_t wallRampCount = 0;
@@ -159,6 +181,9 @@ public:
     std::int32_t gateSideCount = 0;
 
 private:
+    void FireVolley(int entry);
+    bool RelaunchShot(int battleIndex);
+    [[nodiscard]] int RangeOf(int entry, bool withFloor) const;
     bool PlaceBuilt(int kind, float angle, int cx, int cz, const CWarUnit* unit, int side, int battleIndex);
     bool CellOfEntry(int entry, int* cx, int* cz) const;
     [[nodiscard]] bool IsEntryOfKind(int entry, int kind) const;

@@ -211,7 +211,10 @@ void BeginWarMode(int stageIndex) {
     if (CWarGrid* grid = GetWarGrid()) (void)grid->Build(&GetGameHeap());
     if (CWarAreaGrid* area = GetWarAreaGrid()) area->BuildAreaOrders();
     BuildWarField(resume);
-    if (CWarHeikiManager* weapons = GetWarHeikiManager()) weapons->PlaceFromBattleBase();
+    if (CWarHeikiManager* weapons = GetWarHeikiManager()) {
+        weapons->PlaceFromBattleBase();
+        if (resume) weapons->RestoreShotsInFlight();
+    }
     root->PlanInitialPaths();
     if (!resume) root->PlaceEnemyAtCamp();
     root->MarkWallRampUnits();

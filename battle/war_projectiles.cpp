@@ -6,7 +6,8 @@
 #include <cstddef>
 
 #include "battle/battle_records.h"
-#include "battle/provisional_heiki_combat.h"
+#include "battle/war_heiki.h"
+#include "battle/war_objects.h"
 #include "data/battle.h"
 #include "engine/system/math_types.h"
 #include "stage/camera/camera_ctrl.h"
@@ -82,7 +83,7 @@ void CBullet::Update(std::int32_t now) {
     if (static_cast<float>(d) > flightMs && siege >= 0 && siege < static_cast<int>(CBattle::kTaskCount)) {
         BattleTaskRecord& shot = GetBattleRecord().tasks[static_cast<std::size_t>(siege)];
         if (shot.head[1] == 0) {
-            OnHeikiProjectileLanded(siege);
+            if (CWarHeikiManager* weapons = GetWarHeikiManager()) weapons->OnProjectileLanded(siege);
             shot.head[1] = 1;
         }
     }

@@ -2,6 +2,7 @@
 // the queries over both, and the blocked areas of a kind-27 stage.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <numbers>
@@ -14,7 +15,9 @@
 #include "battle/war_field_grid.h"
 #include "battle/war_gates.h"
 #include "battle/war_heiki.h"
+#include "battle/war_field.h"
 #include "battle/war_objects.h"
+#include "battle/war_projectiles.h"
 #include "data/heika.h"
 #include "march/ground_height.h"
 #include "tests/battle/siege_fixture.h"
@@ -375,6 +378,132 @@ TEST_F(SiegeRampTest, TheRampRisesLinearlyAndFixedWeaponsFaceAwayFromTheWall) {
         for (int z = 30; z <= 50; ++z) Paint(x, z, kRampWall);
     }
     EXPECT_FLOAT_EQ(Weapons().GetFixedWeaponFacing(40, 40), 0.0f);
+}
+
+// The castle with the siege kinds' range (5000) and strengths set.
+class SiegeCombatTest : public SiegeTest {
+protected:
+    void SetUp() override {
+        SiegeTest::SetUp();
+        for (int kind : {kHeikiGateRam, kHeikiVolley, kHeikiThrower, kHeikiFixedThrower}) {
+            CHeika& h = world_.Game().heikas[static_cast<std::size_t>(kind)];
+            h.attr[6] = 50;
+            h.attr[7] = 250;
+            h.attr[8] = 200;
+            h.valueA = 1000;
+        }
+        PaintCastle();
+        (void)Gates();
+        Build();
+        Weapons().Reset();
+        GetBattleRecord().Clear();
+        battle_field::SetBattleBaseId(GetBattleRecord(), kBase);
+        battle_field::SetStageId(GetBattleRecord(), BattleStages::kCity);
+        GetWarProjectileManager()->Clear();
+        GetWarField()->pendingDamage = {};
+    }
+    int Target(int entry, int* index) {
+        int kind = 0;
+        SWarVec4 aim{};
+        *index = -1;
+        return Weapons().ChooseTarget(entry, &kind, index, &aim) ? kind : 0;
+    }
+};
+
+TEST_F(SiegeCombatTest, TheTargetRulesGoGateCampWeaponUnitInThatOrder) {
+    ASSERT_TRUE(PlaceThrowerAt(CentreX(120), CentreZ(97), nullptr, 1, 0.0f));
+    ASSERT_TRUE(PlaceThrowerAt(CentreX(120), CentreZ(112), nullptr, 0, 0.0f));  // index 0, inside
+    ASSERT_TRUE(PlaceThrowerAt(CentreX(126), CentreZ(112), nullptr, 0, 0.0f));  // index 1
+    (void)Unit(0, 0, 0, CentreX(118), CentreZ(95));
+    (void)Unit(1, 1, 0, CentreX(122), CentreZ(95));
+    int index = -1;
+    EXPECT_EQ(Target(10, &index), HEIKI_TARGET_PLACE);
+    EXPECT_EQ(index, 8) << "the nearest standing gate part";
+    int other = -1;
+    EXPECT_EQ(Target(0, &other), HEIKI_TARGET_WEAPON) << "side 0 never aims at the gate";
+    EXPECT_EQ(other, 10);
+    SetGateDurability(world_.Game(), *GetWarGateManager(), 0, 0);
+    EXPECT_EQ(Target(10, &index), HEIKI_TARGET_PLACE);
+    EXPECT_EQ(index, 10) << "part 2 behind it";
+    SetGateDurability(world_.Game(), *GetWarGateManager(), 2, 0);
+    EXPECT_EQ(Target(10, &index), HEIKI_TARGET_WEAPON);
+    EXPECT_EQ(index, 1) << "the higher battle index";
+    Weapons().Destroy(0);
+    Weapons().Destroy(1);
+    EXPECT_EQ(Target(10, &index), HEIKI_TARGET_UNIT);
+    EXPECT_EQ(index, 1) << "the later unit of the table";
+}
+
+TEST_F(SiegeCombatTest, AWeaponTurnsHalfADegreeAFrameAndFiresOnceAligned) {
+    ASSERT_TRUE(PlaceThrowerAt(CentreX(60), CentreZ(60), nullptr, 1, 0.0f));
+    const SWarVec4 east{CentreX(70), 0.0f, CentreZ(60), 1.0f};
+    EXPECT_FALSE(Weapons().TurnTowards(10, east, 0));
+    EXPECT_FLOAT_EQ(GetBattleRecord().GetHeikiAngle(10), 0.0f) << "no frame, no turn";
+    EXPECT_FALSE(Weapons().TurnTowards(10, east, 2));
+    EXPECT_NEAR(GetBattleRecord().GetHeikiAngle(10), 2.0f * 0.008726646f, 1e-6f);
+    int frames = 1;
+    while (!Weapons().TurnTowards(10, east, 1) && frames < 400) ++frames;
+    EXPECT_EQ(frames, 177) << "within a degree of pi / 2";
+}
+
+TEST_F(SiegeCombatTest, AVolleyDividesItsDamageAndAHitStaysWithinTheUnit) {
+    battle_base_field::SetHeikiGrade(Base(), 1, 0, 0);
+    ASSERT_TRUE(PlaceVolleyWeaponAt(CentreX(60), CentreZ(60), nullptr, 1, 0.0f));
+    CWarUnit& a = Unit(0, 0, 0, CentreX(62), CentreZ(60), 30000);
+    (void)Unit(1, 1, 0, CentreX(58), CentreZ(60), 3000);
+    (void)Unit(2, 2, 0, CentreX(60), CentreZ(63), 3000);
+    const int c = Weapons().GetUnitDamageBase(10, &a);
+    ASSERT_GT(c, 0);
+    Weapons().StepWeapon(10, 1);
+    EXPECT_EQ(a.pendingTroopLoss, std::max(c * 84 / 100 / 3, 1));
+    EXPECT_EQ(a.lastHitWeapon, 10);
+    EXPECT_EQ(GetBattleRecord().entries[10].word, 60) << "reloading";
+    EXPECT_GT(GetWarProjectileManager()->CountFlying(), 2) << "an arrow to each";
+
+    // Bounds of a hit: at least one soldier, never more than the unit has, the third count kept.
+    CWarUnit& small = Unit(3, 3, 0, CentreX(90), CentreZ(60), 1);
+    small.pendingTroopLoss = 0;
+    Weapons().HitUnit(10, &small, 1);
+    EXPECT_EQ(small.pendingTroopLoss, 1);
+    EXPECT_LE(small.pendingThirdLoss, small.record->GetThirdCount());
+    world_.Game().heikas[kHeikiVolley].attr[7] = 0;
+    small.pendingTroopLoss = 0;
+    Weapons().HitUnit(10, &small, 5);
+    EXPECT_EQ(small.pendingTroopLoss, 1) << "a unit with troops loses at least one";
+}
+
+TEST_F(SiegeCombatTest, AShotThatFindsNoFlightLeavesNoRowAndASavedShotLandsAfterTheResume) {
+    battle_base_field::SetHeikiGrade(Base(), 1, 0, 1);
+    ASSERT_TRUE(PlaceThrowerAt(CentreX(120), CentreZ(92), nullptr, 1, 0.0f));
+    CWarProjectileManager& flights = *GetWarProjectileManager();
+    for (int k = 0; k < CWarProjectileManager::kFlights; ++k) {
+        ASSERT_TRUE(flights.Launch({0.0f, 0.0f, 0.0f}, {60000.0f, 0.0f, 0.0f}, 1.0f, true, -1, -1, -1.0f, 0.01f));
+    }
+    const SWarVec4 from = Weapons().GetLaunchPoint(10);
+    SWarVec4 gate{};
+    ASSERT_TRUE(HasGatePartPosition(0, &gate));
+    EXPECT_FALSE(Weapons().LaunchShot(10, from, gate));
+    EXPECT_EQ(GetBattleRecord().tasks[10].values[6], -1) << "no row for a shot that did not fly";
+    flights.Clear();
+    int kind = 0;
+    int index = -1;
+    ASSERT_TRUE(Weapons().ChooseTarget(10, &kind, &index, nullptr));
+    Weapons().entries[10].targetKind = kind;
+    Weapons().entries[10].targetIndex = index;
+    battle_field::SetBattleTime(GetBattleRecord(), 40);
+    ASSERT_TRUE(Weapons().LaunchShot(10, from, gate));
+    EXPECT_EQ(GetBattleRecord().tasks[10].values[6], 40);
+    EXPECT_FALSE(Weapons().ChooseTarget(10, &kind, &index, nullptr)) << "no new target while the shot flies";
+    EXPECT_EQ(flights.flights[0].effectKind, 169) << "grade 1";
+
+    // The battle is saved with the shot in the air and resumed: the flight goes on from its launch.
+    flights.Clear();
+    flights.SetClocks(40 * CWarProjectileManager::kMsPerStep);
+    Weapons().RestoreShotsInFlight();
+    ASSERT_EQ(flights.CountFlying(), 1);
+    EXPECT_EQ(flights.flights[0].startTime, 40 * CWarProjectileManager::kMsPerStep);
+    for (int f = 0; f < 400 && GetWarField()->pendingDamage.gates[0] == 0; ++f) flights.Step(1);
+    EXPECT_GT(GetWarField()->pendingDamage.gates[0], 0) << "it lands on the gate";
 }
 
 TEST_F(SiegeTest, ADurabilityIsTheKindsBaseWithoutABuilder) {
