@@ -279,28 +279,29 @@ bool IsWallRampSiteAt(float x, float z, int side) {
     return weapons->IsWallRampSite(c.x, c.z, side);
 }
 
+namespace {
+
+using SiegePlaceMember = bool (CWarHeikiManager::*)(float, int, int, const CWarUnit*, int, int);
+
+bool SiegePlaceAt(SiegePlaceMember place, float x, float z, const CWarUnit* unit, int side, float angle) {
+    CWarHeikiManager* weapons = GetWarHeikiManager();
+    const SWarCellXZ c = WorldToCell(x, z);
+    return weapons != nullptr && (weapons->*place)(angle, c.x, c.z, unit, side, -1);
+}
+
+}  // namespace
+
 bool PlaceWallRampAt(float x, float z, const CWarUnit* unit, int side, float angle) {
-    CWarHeikiManager* weapons = GetWarHeikiManager();
-    const SWarCellXZ c = WorldToCell(x, z);
-    return weapons != nullptr && weapons->PlaceWallRamp(angle, c.x, c.z, unit, side, -1);
+    return SiegePlaceAt(&CWarHeikiManager::PlaceWallRamp, x, z, unit, side, angle);
 }
-
 bool PlaceGateRamAt(float x, float z, const CWarUnit* unit, int side, float angle) {
-    CWarHeikiManager* weapons = GetWarHeikiManager();
-    const SWarCellXZ c = WorldToCell(x, z);
-    return weapons != nullptr && weapons->PlaceGateRam(angle, c.x, c.z, unit, side, -1);
+    return SiegePlaceAt(&CWarHeikiManager::PlaceGateRam, x, z, unit, side, angle);
 }
-
 bool PlaceVolleyWeaponAt(float x, float z, const CWarUnit* unit, int side, float angle) {
-    CWarHeikiManager* weapons = GetWarHeikiManager();
-    const SWarCellXZ c = WorldToCell(x, z);
-    return weapons != nullptr && weapons->PlaceVolleyWeapon(angle, c.x, c.z, unit, side, -1);
+    return SiegePlaceAt(&CWarHeikiManager::PlaceVolleyWeapon, x, z, unit, side, angle);
 }
-
 bool PlaceThrowerAt(float x, float z, const CWarUnit* unit, int side, float angle) {
-    CWarHeikiManager* weapons = GetWarHeikiManager();
-    const SWarCellXZ c = WorldToCell(x, z);
-    return weapons != nullptr && weapons->PlaceThrower(angle, c.x, c.z, unit, side, -1);
+    return SiegePlaceAt(&CWarHeikiManager::PlaceThrower, x, z, unit, side, angle);
 }
 
 int GetWarUnitLastHitWeapon(const CWarUnit* unit) { return unit != nullptr ? unit->lastHitWeapon : -1; }

@@ -391,36 +391,28 @@ bool CWarHeikiManager::IsInUse(int battleIndex) const {
     return HeikiIndexOk(battleIndex) && entries[static_cast<std::size_t>(battleIndex)].figure >= 0;
 }
 
-int CWarHeikiManager::GetKind(int battleIndex) const {
+namespace {
+
+using HeikiSlotRead = int (*)(const CBattleBase&, int, unsigned);
+
+// A value of the battle-base slot of an entry in use; none otherwise.
+int HeikiSlotValue(const CWarHeikiManager& manager, int battleIndex, HeikiSlotRead read, int none) {
     const CBattleBase* base = HeikiBase();
     int side = 0;
     unsigned slot = 0;
-    if (!IsInUse(battleIndex) || base == nullptr || !HeikiSlotOf(battleIndex, &side, &slot)) return -1;
-    return battle_base_field::GetHeikiKind(*base, side, slot);
+    if (!manager.IsInUse(battleIndex) || base == nullptr || !HeikiSlotOf(battleIndex, &side, &slot)) return none;
+    return read(*base, side, slot);
 }
 
-int CWarHeikiManager::GetGrade(int battleIndex) const {
-    const CBattleBase* base = HeikiBase();
-    int side = 0;
-    unsigned slot = 0;
-    if (!IsInUse(battleIndex) || base == nullptr || !HeikiSlotOf(battleIndex, &side, &slot)) return 0;
-    return battle_base_field::GetHeikiGrade(*base, side, slot);
-}
+}  // namespace
 
+int CWarHeikiManager::GetKind(int battleIndex) const { return HeikiSlotValue(*this, battleIndex, &battle_base_field::GetHeikiKind, -1); }
+int CWarHeikiManager::GetGrade(int battleIndex) const { return HeikiSlotValue(*this, battleIndex, &battle_base_field::GetHeikiGrade, 0); }
 int CWarHeikiManager::GetDurability(int battleIndex) const {
-    const CBattleBase* base = HeikiBase();
-    int side = 0;
-    unsigned slot = 0;
-    if (!IsInUse(battleIndex) || base == nullptr || !HeikiSlotOf(battleIndex, &side, &slot)) return 0;
-    return battle_base_field::GetHeikiDurability(*base, side, slot);
+    return HeikiSlotValue(*this, battleIndex, &battle_base_field::GetHeikiDurability, 0);
 }
-
 int CWarHeikiManager::GetMaxDurability(int battleIndex) const {
-    const CBattleBase* base = HeikiBase();
-    int side = 0;
-    unsigned slot = 0;
-    if (!IsInUse(battleIndex) || base == nullptr || !HeikiSlotOf(battleIndex, &side, &slot)) return 0;
-    return battle_base_field::GetHeikiMaxDurability(*base, side, slot);
+    return HeikiSlotValue(*this, battleIndex, &battle_base_field::GetHeikiMaxDurability, 0);
 }
 
 bool CWarHeikiManager::GetPosition(int battleIndex, SWarVec4* out) const {

@@ -187,6 +187,8 @@ private:
     bool PlaceBuilt(int kind, float angle, int cx, int cz, const CWarUnit* unit, int side, int battleIndex);
     bool CellOfEntry(int entry, int* cx, int* cz) const;
     [[nodiscard]] bool IsEntryOfKind(int entry, int kind) const;
+    // The entry of the kind (side 2: any side) whose position lies on the cell; -1 none.
+    [[nodiscard]] int FindKindOnCell(int kind, int cx, int cz, int side) const;
     [[nodiscard]] int EntrySide(int entry) const;
 };
 

@@ -81,6 +81,16 @@ bool CWarHeikiManager::CellOfEntry(int entry, int* cx, int* cz) const {
 
 bool CWarHeikiManager::IsEntryOfKind(int entry, int kind) const { return IsInUse(entry) && GetKind(entry) == kind; }
 
+int CWarHeikiManager::FindKindOnCell(int kind, int cx, int cz, int side) const {
+    for (int i = 0; i < kEntries; ++i) {
+        int x = 0;
+        int z = 0;
+        if (!IsEntryOfKind(i, kind) || (side != kHeikiAnySide && HeikiRowSide(i) != side) || !CellOfEntry(i, &x, &z)) continue;
+        if (x == cx && z == cz) return i;
+    }
+    return -1;
+}
+
 bool CWarHeikiManager::IsHeikiNear(int cx, int cz, int side) const {
     if (side != 0 && side != 1) return false;
     const int x0 = std::max(cx - kHeikiNearCells, 0);
@@ -301,15 +311,9 @@ bool CWarHeikiManager::PickWallRampCellBetweenAreas(int areaA, int areaB, int si
 }
 
 bool CWarHeikiManager::FindGateRamAt(int cx, int cz, int side, float* facing) const {
-    for (int i = 0; i < kEntries; ++i) {
-        int x = 0;
-        int z = 0;
-        if (!IsEntryOfKind(i, kHeikiGateRam) || (side != kHeikiAnySide && HeikiRowSide(i) != side) || !CellOfEntry(i, &x, &z)) continue;
-        if (x != cx || z != cz) continue;
-        if (facing != nullptr) *facing = HeikiRowAngle(i);
-        return true;
-    }
-    return false;
+    const int i = FindKindOnCell(kHeikiGateRam, cx, cz, side);
+    if (i >= 0 && facing != nullptr) *facing = HeikiRowAngle(i);
+    return i >= 0;
 }
 
 int CWarHeikiManager::GetGateRamPart(int entry) const {
@@ -320,26 +324,12 @@ int CWarHeikiManager::GetGateRamPart(int entry) const {
     return gates->FindAdjacentPart(x, z);
 }
 
-bool CWarHeikiManager::IsVolleyWeaponAt(int cx, int cz, int side) const {
-    for (int i = 0; i < kEntries; ++i) {
-        int x = 0;
-        int z = 0;
-        if (!IsEntryOfKind(i, kHeikiVolley) || (side != kHeikiAnySide && HeikiRowSide(i) != side) || !CellOfEntry(i, &x, &z)) continue;
-        if (x == cx && z == cz) return true;
-    }
-    return false;
-}
+bool CWarHeikiManager::IsVolleyWeaponAt(int cx, int cz, int side) const { return FindKindOnCell(kHeikiVolley, cx, cz, side) >= 0; }
 
 bool CWarHeikiManager::FindThrowerAt(int cx, int cz, int side, float* facing) const {
-    for (int i = 0; i < kEntries; ++i) {
-        int x = 0;
-        int z = 0;
-        if (!IsEntryOfKind(i, kHeikiThrower) || (side != kHeikiAnySide && HeikiRowSide(i) != side) || !CellOfEntry(i, &x, &z)) continue;
-        if (x != cx || z != cz) continue;
-        if (facing != nullptr) *facing = HeikiRowAngle(i);
-        return true;
-    }
-    return false;
+    const int i = FindKindOnCell(kHeikiThrower, cx, cz, side);
+    if (i >= 0 && facing != nullptr) *facing = HeikiRowAngle(i);
+    return i >= 0;
 }
 
 bool CWarHeikiManager::GetThrowerPose(int cx, int cz, SWarVec4* position, SWarVec4* point) const {
