@@ -5,7 +5,7 @@
 #include <array>
 #include <cstddef>
 
-#include "battle/provisional_siege_cells.h"
+#include "battle/war_heiki.h"
 #include "battle/tactic_fields.h"
 #include "battle/war_mode.h"
 #include "data/battle.h"

@@ -7,7 +7,7 @@
 #include "battle/ai/unit_paths.h"
 #include "battle/battle_camps.h"
 #include "battle/battle_records.h"
-#include "battle/provisional_gate_siege.h"
+#include "battle/siege_queries.h"
 #include "battle/war_field_grid.h"
 #include "battle/war_unit.h"
 #include "data/battle_butai.h"

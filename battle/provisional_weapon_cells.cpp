@@ -2,7 +2,6 @@
 
 #include <array>
 
-#include "battle/war_objects.h"
 
 namespace {
 
@@ -17,10 +16,6 @@ struct SWeaponCellLink {
 std::array<SWeaponCellLink, 8> gWeaponCellLinks{};
 
 }  // namespace
-
-int FindWeaponOnCell(int /*cx*/, int /*cz*/, int /*side*/) { return -1; }
-
-bool IsWeaponOfSide(int /*side*/, int /*weapon*/) { return false; }
 
 bool WeaponLinksCells(int ax, int az, int bx, int bz, int side) {
     for (const SWeaponCellLink& l : gWeaponCellLinks) {
@@ -40,10 +35,4 @@ void SetWeaponCellLink(int ax, int az, int bx, int bz, int side) {
             return;
         }
     }
-}
-
-bool IsGatePartDown(int part) {
-    const CWarGateManager* gates = GetWarGateManager();
-    if (gates == nullptr || part < 0 || part >= CWarGateManager::kParts) return true;
-    return gates->GetDurability(part) < 1;
 }

@@ -13,6 +13,7 @@
 #include "battle/war_field_grid.h"
 #include "battle/war_formations.h"
 #include "battle/war_mode.h"
+#include "battle/war_objects.h"
 #include "battle/war_unit.h"
 #include "data/battle_base.h"
 #include "data/battle_butai.h"
@@ -247,6 +248,11 @@ float GetWarUnitMoveDistance(const CWarUnit* unit) {
     if (city >= 0 && city < kStrengthCities) {
         if (HasCityFacilityKindById(city, kStrengthFacilitySlow)) d -= d * 0.05f;
         if (HasCityFacilityKindById(city, kStrengthFacilityFast)) d += d * 0.10f;
+    }
+    // A small blocked area of a kind-27 stage halves the pace.
+    if (const CWarBlockAreas* areas = hill ? GetWarBlockAreas() : nullptr) {
+        const SWarCellXZ c = WorldToCell(p[0], p[2]);
+        if (areas->IsInSmallArea(c.x, c.z)) d *= 0.5f;
     }
     return d;
 }

@@ -11,6 +11,7 @@
 #include "battle/battle_camps.h"
 #include "battle/battle_records.h"
 #include "battle/war_mode.h"
+#include "battle/war_objects.h"
 #include "battle/war_unit.h"
 #include "data/battle.h"
 #include "data/battle_base.h"
@@ -81,8 +82,10 @@ const CChikei* TerrainOfCell(int cx, int cz) { return IsOnGrid(cx, cz) ? GetStag
 
 int TerrainIdOf(const CChikei* terrain) { return terrain != nullptr ? chikei_field::GetTerrainId(*terrain) : -1; }
 
-// The battle's large block areas hold no cell until the blocked areas are built.
-bool IsInLargeBlockArea(int /*cx*/, int /*cz*/) { return false; }
+bool IsInLargeBlockArea(int cx, int cz) {
+    const CWarBlockAreas* areas = GetWarBlockAreas();
+    return areas != nullptr && areas->IsInLargeArea(cx, cz);
+}
 
 float Length2(float x, float z) { return std::sqrt(x * x + z * z); }
 

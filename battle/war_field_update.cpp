@@ -13,7 +13,7 @@
 #include "battle/ai/war_path_search.h"
 #include "battle/battle_camps.h"
 #include "battle/battle_random.h"
-#include "battle/provisional_gate_siege.h"
+#include "battle/siege_queries.h"
 #include "battle/tactic_fields.h"
 #include "battle/war_duels.h"
 #include "battle/war_field_grid.h"

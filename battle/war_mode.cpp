@@ -201,20 +201,25 @@ void BeginWarMode(int stageIndex) {
     (void)root->Prepare(resume);
     root->SetupStage(stageIndex, resume);
     if (CWarAreaGrid* area = GetWarAreaGrid()) (void)area->Load(stageIndex);
-    if (CWarGateManager* gates = GetWarGateManager()) gates->PrepareGates();
+    if (CWarGateManager* gates = GetWarGateManager()) gates->Build();
     if (CWarProjectileManager* projectiles = GetWarProjectileManager()) {
         projectiles->OpenLineBatch(4096, 8192);
         if (!projectiles->Register()) projectiles->clocks.fill(0);
+        // A resumed battle's flights go on from its battle time.
+        if (resume) projectiles->SetClocks(static_cast<std::uint32_t>(battle_field::GetBattleTime(GetGameData().battle)) * CWarProjectileManager::kMsPerStep);
     }
-    if (CWarHeikiManager* weapons = GetWarHeikiManager()) weapons->PlaceWeapons();
+    if (CWarHeikiManager* weapons = GetWarHeikiManager()) weapons->Reset();
     if (CWarBlockAreas* blocks = GetWarBlockAreas()) {
         blocks->Empty();
-        blocks->Setup();
+        blocks->Populate();
     }
     if (CWarGrid* grid = GetWarGrid()) (void)grid->Build(&GetGameHeap());
     if (CWarAreaGrid* area = GetWarAreaGrid()) area->BuildAreaOrders();
     BuildWarField(resume);
-    if (CWarHeikiManager* weapons = GetWarHeikiManager()) weapons->FinishPlacement();
+    if (CWarHeikiManager* weapons = GetWarHeikiManager()) {
+        weapons->PlaceFromBattleBase();
+        if (resume) weapons->RestoreShotsInFlight();
+    }
     root->PlanInitialPaths();
     if (!resume) root->PlaceEnemyAtCamp();
     root->MarkWallRampUnits();
@@ -234,7 +239,7 @@ void ResetWarMode() {
     GetGameData().state.sceneMode = 0;
     ResetWarGroupPlans();
     if (CWarCampFlags* flags = GetWarCampFlags()) flags->Clear();
-    if (CWarHeikiManager* weapons = GetWarHeikiManager()) weapons->Clear();
+    if (CWarHeikiManager* weapons = GetWarHeikiManager()) weapons->Release();
     if (CWarProjectileManager* projectiles = GetWarProjectileManager()) {
         projectiles->Clear();
         projectiles->Unregister();

@@ -90,72 +90,6 @@ void CWarOperate::Step() {
     --s_operateDepth;
 }
 
-void CWarProjectileManager::OpenLineBatch(int /*quads*/, int /*lines*/) { batchOpen = 1; }
-void CWarProjectileManager::ReleaseLineBatch() { batchOpen = 0; }
-bool CWarProjectileManager::Register() {
-    registered = 1;
-    return true;
-}
-void CWarProjectileManager::Unregister() { registered = 0; }
-void CWarProjectileManager::Step(std::uint32_t /*elapsed*/) { RecordCall("CWarProjectileManager::Step"); }
-void CWarProjectileManager::Clear() { clocks.fill(0); }
-
-void CWarHeikiManager::PlaceWeapons() {}
-void CWarHeikiManager::FinishPlacement() {}
-void CWarHeikiManager::Update(std::uint32_t /*elapsed*/) { RecordCall("CWarHeikiManager::Update"); }
-void CWarHeikiManager::Damage(int weapon, int amount) {
-    (void)weapon;
-    (void)amount;
-    RecordCall("CWarHeikiManager::Damage");
-}
-bool CWarHeikiManager::IsPlaced(int weapon) const {
-    return weapon >= 0 && weapon < kEntries && placed[static_cast<std::size_t>(weapon)] != 0;
-}
-void CWarHeikiManager::Clear() { placed.fill(0); }
-
-
-void CWarBlockAreas::Empty() { areas.fill(Area{}); }
-void CWarBlockAreas::Setup() {}
-bool CWarBlockAreas::ContainsCell(int cx, int cz) const {
-    for (const Area& a : areas) {
-        int hx = 0;
-        int hz = 0;
-        if (a.kind == 2) {
-            hx = 17;
-            hz = 7;
-        } else if (a.kind == 3) {
-            hx = 8;
-            hz = 4;
-        } else {
-            continue;
-        }
-        if (cx >= a.cx - hx && cx <= a.cx + hx && cz >= a.cz - hz && cz <= a.cz + hz) return true;
-    }
-    return false;
-}
-
-void CWarGateManager::PrepareGates() {}
-bool CWarGateManager::IsPartCell(int part, int cx, int cz) const {
-    if (part < 0 || part >= kParts || exists[static_cast<std::size_t>(part)] == 0) return false;
-    const auto& c = cells[static_cast<std::size_t>(part)];
-    return cx >= c[0] && cx <= c[1] && cz >= c[2] && cz <= c[3];
-}
-bool CWarGateManager::GetPartBounds(int part, std::array<float, 4>* front, std::array<float, 4>* normal) const {
-    if (part < 0 || part >= kParts || exists[static_cast<std::size_t>(part)] == 0) return false;
-    if (front != nullptr) *front = fronts[static_cast<std::size_t>(part)];
-    if (normal != nullptr) *normal = normals[static_cast<std::size_t>(part)];
-    return true;
-}
-void CWarGateManager::Update() { RecordCall("CWarGateManager::Update"); }
-void CWarGateManager::Damage(int part, int amount) {
-    if (part < 0 || part >= kParts) return;
-    std::int32_t& d = durability[static_cast<std::size_t>(part)];
-    d = d > amount ? d - amount : 0;
-}
-int CWarGateManager::GetDurability(int part) const {
-    return part >= 0 && part < kParts ? durability[static_cast<std::size_t>(part)] : 0;
-}
-
 void CWarCampFlags::Setup() { set = 1; }
 void CWarCampFlags::Step() { RecordCall("CWarCampFlags::Step"); }
 void CWarCampFlags::Clear() { set = 0; }
@@ -238,25 +172,4 @@ void CreateWarEffectSlots() { CreateWarObject(g_effectSlots); }
 void DestroyWarEffectSlots() {
     if (g_effectSlots != nullptr) g_effectSlots->ReleaseAll();
     FreeWarObject(g_effectSlots);
-}
-
-bool IsWallRampSiteAt(float /*x*/, float /*z*/, int /*side*/) { return true; }
-bool HasGateRamFacingAt(float /*x*/, float /*z*/, int /*side*/) { return true; }
-bool CanPlaceSiegeWeaponAt(float /*x*/, float /*z*/, int /*side*/) { return true; }
-bool GetGatePartCorner(int part, float* out) {
-    const CWarGateManager* gates = GetWarGateManager();
-    std::array<float, 4> front{};
-    if (gates == nullptr || !gates->GetPartBounds(part, &front, nullptr)) return false;
-    for (std::size_t k = 0; k < 4; ++k) out[k] = front[k];
-    return true;
-}
-
-bool DidCrossGatePart(const float from[3], const float to[3], int part) {
-    const CWarGateManager* gates = GetWarGateManager();
-    std::array<float, 4> corner{};
-    std::array<float, 4> normal{};
-    if (gates == nullptr || !gates->GetPartBounds(part, &corner, &normal)) return false;
-    const float a = (from[0] - corner[0]) * normal[0] + (from[2] - corner[2]) * normal[2];
-    const float b = (to[0] - corner[0]) * normal[0] + (to[2] - corner[2]) * normal[2];
-    return (a < 0.0f) != (b < 0.0f);
 }

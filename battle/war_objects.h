@@ -3,7 +3,7 @@
 // order with the controller and freed in the reverse order when the strategy frame is left; the
 // effect slots alone live from a battle's start to its reset.
 //
-// Until the battle's effects, projectiles, siege weapons, gates, camp flags, timed statuses,
+// Until the battle's effects, camp flags, timed statuses,
 // speech triggers, input and advice are built, each object keeps only the state the battle
 // mode's spine sets and reads, and its steps do nothing else.
 #pragma once
@@ -12,7 +12,12 @@
 #include <cstdint>
 
 #include "battle/ai/war_ai_objects.h"
+#include "battle/siege_queries.h"
 #include "battle/war_advice.h"
+#include "battle/war_block_areas.h"
+#include "battle/war_gates.h"
+#include "battle/war_heiki.h"
+#include "battle/war_projectiles.h"
 
 class CWarUnit;
 
@@ -90,36 +95,6 @@ public:
     std::uint8_t displayFlag = 0;
 };
 
-// The projectile flights and the arrow batch.
-class CWarProjectileManager {
-public:
-    void OpenLineBatch(int quads, int lines);
-    void ReleaseLineBatch();
-    // Registration with the effect context; false when it failed.
-    bool Register();
-    void Unregister();
-    void Step(std::uint32_t elapsed);
-    void Clear();
-    std::uint8_t batchOpen = 0;
-    std::uint8_t registered = 0;
-    std::array<std::uint32_t, 2> clocks{};
-};
-
-// The 25 siege-weapon entries.
-class CWarHeikiManager {
-public:
-    static constexpr int kEntries = 25;
-    void PlaceWeapons();
-    void FinishPlacement();
-    void Update(std::uint32_t elapsed);
-    void Damage(int weapon, int amount);
-    [[nodiscard]] bool IsPlaced(int weapon) const;
-    void Clear();
-    std::array<std::int32_t, kEntries> soundHandles{};
-    std::array<float, kEntries> baseVolumes{};
-    std::array<std::uint8_t, kEntries> placed{};
-};
-
 // The struck status that a rolling siege weapon leaves on the units it hits (war_status_timers.cpp):
 // a struck unit loses troops and third count at a fixed rhythm while the struck countdown of its
 // record runs, shows a lasting effect and plays a looping sound. The status spreads to the
@@ -176,45 +151,6 @@ public:
 // than radius + 300 and at most 2 height levels apart.
 [[nodiscard]] bool IsInRollingReach(float radius, const float unitAt[3], const float weaponAt[3]);
 
-// 32 blocked rectangular cell areas, each round its centre cell.
-class CWarBlockAreas {
-public:
-    static constexpr int kAreas = 32;
-    struct Area {
-        std::int32_t kind = -1;
-        std::int32_t cx = 0;
-        std::int32_t cz = 0;
-    };
-    void Empty();
-    void Setup();
-    // An area of kind 2 (17 cells either way in x, 7 in z) or of kind 3 (8 and 4) covers the
-    // cell; the other kinds cover none.
-    [[nodiscard]] bool ContainsCell(int cx, int cz) const;
-    std::array<Area, kAreas> areas{};
-};
-
-// The gate parts 0..3 of the field.
-class CWarGateManager {
-public:
-    static constexpr int kParts = 4;
-    void PrepareGates();
-    void Update();
-    void Damage(int part, int amount);
-    // The part's durability; 0 for a part that is not there.
-    [[nodiscard]] int GetDurability(int part) const;
-    // The front point (x, y, z, 1) of part 0-3 and its unit normal (along x or z); false for a
-    // part that is not there.
-    bool GetPartBounds(int part, std::array<float, 4>* front, std::array<float, 4>* normal) const;
-    // The cell (cx, cz) lies in the cell rectangle of part 0-3, which is there.
-    [[nodiscard]] bool IsPartCell(int part, int cx, int cz) const;
-    std::array<std::int32_t, kParts> durability{};
-    std::array<std::uint8_t, kParts> exists{};
-    // Each part's cells: x0, x1, z0, z1, both ends included.
-    std::array<std::array<std::int32_t, 4>, kParts> cells{};
-    std::array<std::array<float, 4>, kParts> fronts{};
-    std::array<std::array<float, 4>, kParts> normals{};
-};
-
 // The flag figures of up to 8 camps.
 class CWarCampFlags {
 public:
@@ -252,14 +188,3 @@ void CreateWarObjects();
 void DestroyWarObjects();
 void CreateWarEffectSlots();
 void DestroyWarEffectSlots();
-
-// The construction tests under the cursor and a gate part's place (least: every site fits, no
-// gate part has a known place).
-[[nodiscard]] bool IsWallRampSiteAt(float x, float z, int side);
-[[nodiscard]] bool HasGateRamFacingAt(float x, float z, int side);
-[[nodiscard]] bool CanPlaceSiegeWeaponAt(float x, float z, int side);
-// The gate part's bounds (its first corner); false when the gate manager gives none.
-[[nodiscard]] bool GetGatePartCorner(int part, float out[4]);
-// The segment from one point to the other (x and z) crosses the line of gate part 0-3 (through
-// its corner along its face, across its normal); false without a gate manager or such a part.
-[[nodiscard]] bool DidCrossGatePart(const float from[3], const float to[3], int part);

@@ -157,6 +157,10 @@ struct SWarUnitState {
     int pendingTroopLoss = 0;
     int pendingWounded = 0;
     int pendingMoraleLoss = 0;
+    // Third count lost to siege weapons, applied with the losses; the siege weapon (0-24) that hit
+    // the unit last, -1 none.
+    int pendingThirdLoss = 0;
+    int lastHitWeapon = -1;
     // The unit's fighting timers (clock frames; the attack interval in ticks), its special strike's
     // marked target (a battle unit index, 255 none) and its last nine tick losses, newest first.
     int attackInterval = 0;

@@ -546,6 +546,8 @@ int GetRange(const CHeika& heika) { return std::min<int>(heika.attr[6], 250); }
 int GetStrikeEffect(const CHeika& heika) { return heika.codeB <= 2 ? heika.codeB : 0; }
 bool IsRanged(const CHeika& heika) { return heika.codeA != 0; }
 int GetStrikeCooldown(const CHeika& heika) { return std::clamp<int>(static_cast<std::int16_t>(heika.valueC), 0, 30000); }
+int GetUnitDamageStrength(const CHeika& heika) { return std::min<int>(heika.attr[7], 250); }
+int GetStructureDamageStrength(const CHeika& heika) { return std::min<int>(heika.attr[8], 250); }
 
 }  // namespace heika_field
 

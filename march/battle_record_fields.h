@@ -369,6 +369,10 @@ namespace heika_field {
 [[nodiscard]] bool IsRanged(const CHeika& heika);
 // The clock frames between two special strikes (0-30000).
 [[nodiscard]] int GetStrikeCooldown(const CHeika& heika);
+// A siege weapon's strength against units and against structures (the bytes after the range,
+// each up to 250).
+[[nodiscard]] int GetUnitDamageStrength(const CHeika& heika);
+[[nodiscard]] int GetStructureDamageStrength(const CHeika& heika);
 }  // namespace heika_field
 
 

@@ -454,6 +454,8 @@ void CWarUnit::ApplyPendingLosses() {
         (void)SubWarUnitMorale(this, pendingMoraleLoss);
         applied = true;
     }
+    if (pendingThirdLoss > 0) (void)record->SubThirdCount(pendingThirdLoss);
+    pendingThirdLoss = 0;
     if (applied && pendingTroopLoss > 0) ChargeUnitLosses(CombatButaiId(this), GetCurrentBattleBase(), pendingTroopLoss);
     pendingTroopLoss = 0;
     pendingWounded = 0;

@@ -10,7 +10,7 @@
 #include "battle/battle_camps.h"
 #include "battle/battle_records.h"
 #include "battle/order_queue.h"
-#include "battle/provisional_gate_siege.h"
+#include "battle/siege_queries.h"
 #include "battle/provisional_tactic_motion.h"
 #include "battle/provisional_weapon_cells.h"
 #include "battle/war_field_grid.h"

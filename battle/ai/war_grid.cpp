@@ -346,7 +346,7 @@ bool CWarGrid::Build(CWorkArena* workArena) {
     if (const CWarBlockAreas* areas = kind27 ? GetWarBlockAreas() : nullptr) {
         for (int cx = 0; cx < kWarGridSize; ++cx)
             for (int cz = 0; cz < kWarGridSize; ++cz)
-                if (areas->ContainsCell(cx, cz)) Cell(cx, cz).flags |= kBlocked | kBlockedCopy;
+                if (areas->IsInLargeArea(cx, cz)) Cell(cx, cz).flags |= kBlocked | kBlockedCopy;
     }
     GridMarkNearObstacles(*this);
     (void)LoadWarMapEntry(*this);

@@ -236,7 +236,7 @@ bool IsGroupStepDone(int side, int group) {
         return GroupStepPeriodOver(lead) || GroupStepAllArrived(g, lead);
     case STEP_TAKE_CAMP:
         if (g.stepCamp >= 0 && g.stepCamp < kBattleCamps) return IsWarUnitInCampArea(lead, g.stepCamp);
-        if (IsCampIndex8To11(g.stepCamp)) return IsGatePartWithinRadius(lead, CampIndexToGatePart(g.stepCamp));
+        if (IsCampIndex8To11(g.stepCamp)) return IsWarUnitAtGatePart(lead, CampIndexToGatePart(g.stepCamp));
         return true;
     case STEP_ENGAGE: {
         const CWarUnit* t = FindPresentGroupMember(g.stepUnit);

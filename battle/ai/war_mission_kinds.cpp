@@ -14,7 +14,7 @@
 #include "rules/random.h"
 #include "battle/battle_camps.h"
 #include "battle/battle_records.h"
-#include "battle/provisional_gate_siege.h"
+#include "battle/siege_queries.h"
 #include "battle/war_advice.h"
 #include "battle/war_field.h"
 #include "battle/war_field_grid.h"

@@ -15,6 +15,7 @@
 #include "battle/battle_records.h"
 #include "battle/battle_rewards.h"
 #include "battle/provisional_mission_plates.h"
+#include "battle/siege_queries.h"
 #include "battle/war_field.h"
 #include "battle/war_field_grid.h"
 #include "battle/war_mode.h"
@@ -86,12 +87,8 @@ bool MissionPathToTarget(int targetIndex) {
     return found;
 }
 
-// The gate part's full durability; the gate manager keeps none yet, so a gate mission has the
-// plain 20 days.
-int MissionGateMaxDurability(int part) {
-    (void)part;
-    return 0;
-}
+// The gate part's full durability (0 without a gate: the mission then has the plain 20 days).
+int MissionGateMaxDurability(int part) { return GetGatePartMaxDurability(part); }
 
 }  // namespace
 

@@ -16,7 +16,7 @@
 #include "battle/ai/war_planner.h"
 #include "battle/battle_camps.h"
 #include "battle/battle_records.h"
-#include "battle/provisional_gate_siege.h"
+#include "battle/siege_queries.h"
 #include "battle/tactic_use.h"
 #include "battle/war_field_grid.h"
 #include "battle/war_unit.h"

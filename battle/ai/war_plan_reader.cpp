@@ -15,7 +15,7 @@
 #include "battle/battle_camps.h"
 #include "battle/battle_records.h"
 #include "battle/order_queue.h"
-#include "battle/provisional_gate_siege.h"
+#include "battle/siege_queries.h"
 #include "battle/provisional_group_hazards.h"
 #include "battle/tactic_use.h"
 #include "battle/unit_commands.h"

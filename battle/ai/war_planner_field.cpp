@@ -12,7 +12,7 @@
 #include "battle/battle_records.h"
 #include "battle/war_field_grid.h"
 #include "battle/war_objects.h"
-#include "battle/provisional_gate_siege.h"
+#include "battle/siege_queries.h"
 #include "battle/war_unit.h"
 #include "data/battle.h"
 #include "data/battle_house_kind.h"

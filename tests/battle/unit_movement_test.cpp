@@ -22,6 +22,7 @@
 #include "data/chikei.h"
 #include "data/heika.h"
 #include "stage/terrain/stage_desc.h"
+#include "tests/battle/siege_fixture.h"
 #include "tests/battle/test_path_cells.h"
 #include "tests/battle/war_grid_fixture.h"
 
@@ -286,11 +287,8 @@ TEST_P(UnitContainmentTest, AStandingGateStopsTheAttackersAndLetsItsDefendersThr
     CWarGateManager* gates = GetWarGateManager();
     ASSERT_NE(gates, nullptr);
     const float face = GetStageDesc().originX + 101.0f * kCell;
-    gates->exists[1] = 1;
-    gates->cells[1] = {100, 101, 95, 105};
-    gates->fronts[1] = {face, 0.0f, CentreZ(100), 1.0f};
-    gates->normals[1] = {-1.0f, 0.0f, 0.0f, 0.0f};
-    gates->durability[1] = 3000;
+    UseGateCity(world_.Game(), *gates, 3, BattleStages::kCity);
+    gates->parts[1] = {100, 95, 101, 105, {face, 0.0f, CentreZ(100), 1.0f}, {-1.0f, 0.0f, 0.0f, 0.0f}, 1};
     const struct {
         const char* name;
         int side;
@@ -308,14 +306,14 @@ TEST_P(UnitContainmentTest, AStandingGateStopsTheAttackersAndLetsItsDefendersThr
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        gates->durability[1] = c.durability;
+        SetGateDurability(world_.Game(), *gates, 1, c.durability);
         CWarUnit& unit = Moved(c.x0, CentreZ(100), c.x1, CentreZ(100));
         unit.side = c.side;
         unit.radius = 400.0f;
         EXPECT_EQ(ContainWarUnitOnField(&unit), c.stopped);
         EXPECT_NEAR(At(unit)[0], c.x, 1e-2f);
     }
-    gates->exists[1] = 0;
+    gates->parts[1] = {};
 }
 
 INSTANTIATE_TEST_SUITE_P(Origins, UnitContainmentTest, ::testing::Values(0.0f, 3000.0f));

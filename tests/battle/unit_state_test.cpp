@@ -132,9 +132,9 @@ TEST_F(UnitStateTest, AtAGatePartTheAttackerStandsInFrontAndTheDefenderBehindWit
     Build();
     CWarGateManager* gates = GetWarGateManager();
     ASSERT_NE(gates, nullptr);
-    gates->exists[2] = 1;
-    gates->fronts[2] = {10000.0f, 0.0f, 20000.0f, 1.0f};
-    gates->normals[2] = {0.0f, 0.0f, 1.0f, 0.0f};
+    gates->parts[2].active = 1;
+    gates->parts[2].position = {10000.0f, 0.0f, 20000.0f, 1.0f};
+    gates->parts[2].facing = {0.0f, 0.0f, 1.0f, 0.0f};
     const struct {
         int side;
         float z;
@@ -155,13 +155,12 @@ TEST_F(UnitStateTest, AtAGatePartTheAttackerStandsInFrontAndTheDefenderBehindWit
         EXPECT_EQ(battle_butai_field::GetFieldState(*unit.record), kGarrisonedState);
     }
     // A part that is not there leaves the unit where it stands.
-    gates->exists[2] = 0;
+    gates->parts[2].active = 0;
     battle_butai_field::SetPosition(*unit.record, 3000.0f, 0.0f, 3000.0f);
     Order(unit, 0, -1, 10, -1);
     unit.PlaceAtStart();
     EXPECT_FLOAT_EQ(At(unit)[2], 3000.0f);
-    gates->fronts[2] = {};
-    gates->normals[2] = {};
+    gates->parts[2] = {};
 }
 
 TEST_F(UnitStateTest, TheDetailLevelFollowsTheCameraDistanceAndTheFreeCamera) {

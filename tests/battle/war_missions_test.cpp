@@ -24,6 +24,7 @@
 #include "rules/random.h"
 #include "rules/record_ids.h"
 #include "stage/battle_cells.h"
+#include "tests/battle/siege_fixture.h"
 #include "tests/battle/war_grid_fixture.h"
 #include "ui/system/message_win.h"
 
@@ -36,6 +37,8 @@ class WarMissionTest : public WarGridTest {
 protected:
     void SetUp() override {
         WarGridTest::SetUp();
+        // The battle is fought at a city with four walls and gates.
+        UseGateCity(GetGameData(), *GetWarGateManager(), 0, 89);
         StartMessageLog();
         world_.SetPlayer(W::kXun);
         world_.SetDay(100);
@@ -224,7 +227,7 @@ TEST_F(WarMissionTest, EachKindFailsByItsOwnTest) {
         {"held camp destroyed", MISSION_HOLD_CAMP, 255, 3, [](WarMissionTest&) { (void)LowerCampDurability(3, 1000000); }},
         {"struck camp destroyed", MISSION_STRIKE_CAMP, 255, 3, [](WarMissionTest&) { (void)LowerCampDurability(3, 1000000); }},
         {"headquarters fallen", MISSION_TAKE_HEADQUARTERS, 255, 255, [](WarMissionTest& t) { (void)t; battle_base_field::SetBreakthrough(*GetCurrentBattleBase(), 1); }},
-        {"gate destroyed", MISSION_HOLD_GATE, 255, 9, [](WarMissionTest&) { GetWarGateManager()->durability[1] = 0; }},
+        {"gate destroyed", MISSION_HOLD_GATE, 255, 9, [](WarMissionTest&) { SetGateDurability(GetGameData(), *GetWarGateManager(), 1, 0); }},
         {"own camp lost", MISSION_HOLD_ALL_CAMPS, 255, 255, [](WarMissionTest& t) { (void)t; battle_base_field::SetCampState(*GetCurrentBattleBase(), 0, 2); }},
         {"giver gone", MISSION_TAKE_CAMP, 255, 3, [](WarMissionTest&) { GetWarUnitObject(1)->record->SubTroops(100000); }},
         {"deadline", MISSION_BREAK_GATE, 255, 9, [](WarMissionTest&) { SWarMission m = GetWarMission(0); m.deadlineDay = 0; SetWarMission(0, m); }},
@@ -237,7 +240,7 @@ TEST_F(WarMissionTest, EachKindFailsByItsOwnTest) {
         PlaceCamp(3, 15000.0f, 15000.0f, 1);
         PlaceCamp(0, 5000.0f, 10000.0f, 1);
         battle_cells::SetStageCampState(battle_field::GetStageId(GetBattleRecord()), 0, 1);
-        GetWarGateManager()->durability[1] = 100;
+        SetGateDurability(GetGameData(), *GetWarGateManager(), 1, 100);
         Base().SetTaikyuu(3, 5000);
         Give(0, c.kind, c.target, c.camp, W::kCao);
         CheckMissionFailures();
@@ -331,7 +334,7 @@ TEST_F(WarMissionTest, EventsEndTheMissionsTheyConcern) {
     EXPECT_EQ(StateOf(1), MISSION_SUCCEEDED) << "units stand within 3000 of the camp";
     Give(1, MISSION_HOLD_GATE, 255, 10);
     Give(0, MISSION_BREAK_GATE, 255, 10);
-    GetWarGateManager()->durability[2] = 0;
+    SetGateDurability(GetGameData(), *GetWarGateManager(), 2, 0);
     NotifyMissionsGateDestroyed(2);
     EXPECT_EQ(StateOf(1), MISSION_FAILED);
     EXPECT_EQ(StateOf(0), MISSION_SUCCEEDED);

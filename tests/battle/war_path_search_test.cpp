@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "march/map_math.h"
+#include "tests/battle/siege_fixture.h"
 #include "tests/battle/war_grid_fixture.h"
 
 namespace zorel::test {
@@ -163,7 +164,9 @@ TEST_F(WarPathSearchTest, GatesBlockTheSecondSideWhileTheyStand) {
     PaintBlock(80, 0, 80, 255, BattleTerrain::kWall);
     Paint(80, 128, BattleTerrain::kGate0);
     CWarGrid& grid = Build();
-    GetWarGateManager()->durability[0] = 500;
+    UseGateCity(world_.Game(), *GetWarGateManager(), 3, BattleStages::kCity);
+    GetWarGateManager()->parts[0] = {80, 128, 80, 128, {}, {}, 1};
+    SetGateDurability(world_.Game(), *GetWarGateManager(), 0, 500);
     const struct {
         const char* name;
         int side;
@@ -180,7 +183,7 @@ TEST_F(WarPathSearchTest, GatesBlockTheSecondSideWhileTheyStand) {
         const CWarUnit* unit = c.side >= 0 ? &Unit(c.side) : nullptr;
         EXPECT_EQ(Search(path_, 70, 128, 90, 128, unit, c.flags), c.found);
     }
-    GetWarGateManager()->durability[0] = 0;
+    SetGateDurability(world_.Game(), *GetWarGateManager(), 0, 0);
     ASSERT_TRUE(Search(path_, 70, 128, 90, 128, &Unit(1), kUnitPathGates)) << "the gate is down";
     const auto cells = PathCells(path_);
     EXPECT_NE(std::find(cells.begin(), cells.end(), std::pair<int, int>{80, 128}), cells.end());

@@ -1,0 +1,36 @@
+// Stand-in until the unit figures' motions are built (see provisional_heiki_motion.h).
+#include "battle/provisional_heiki_motion.h"
+
+#include <array>
+#include <cstddef>
+
+namespace {
+
+struct SHeikiMotion {
+    int action = 0;
+    float time = 0.0f;
+};
+
+std::array<SHeikiMotion, 25> gHeikiMotions{};
+
+bool HeikiMotionIndexOk(int entry) { return entry >= 0 && entry < static_cast<int>(gHeikiMotions.size()); }
+
+}  // namespace
+
+void StartHeikiFigureAction(int entry, int action) {
+    if (HeikiMotionIndexOk(entry)) gHeikiMotions[static_cast<std::size_t>(entry)] = {action, 0.0f};
+}
+
+int GetHeikiFigureAction(int entry) { return HeikiMotionIndexOk(entry) ? gHeikiMotions[static_cast<std::size_t>(entry)].action : 0; }
+
+float GetHeikiFigureMotionTime(int entry) {
+    return HeikiMotionIndexOk(entry) ? gHeikiMotions[static_cast<std::size_t>(entry)].time : 0.0f;
+}
+
+void StepHeikiFigureMotion(int entry, std::uint32_t elapsed) {
+    if (!HeikiMotionIndexOk(entry)) return;
+    SHeikiMotion& m = gHeikiMotions[static_cast<std::size_t>(entry)];
+    if (m.action == 2) m.time += static_cast<float>(elapsed);
+}
+
+void ResetHeikiFigureMotions() { gHeikiMotions.fill(SHeikiMotion{}); }

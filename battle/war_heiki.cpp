@@ -1,0 +1,443 @@
+// The siege weapons of the battle: lifetime, placement, damage and the entry queries (see
+// war_heiki.h). The cell queries are in war_heiki_cells.cpp.
+#include "battle/war_heiki.h"
+
+#include <algorithm>
+#include <bit>
+#include <cmath>
+#include <cstddef>
+
+#include "battle/ai/provisional_war_ai.h"
+#include "battle/battle_camps.h"
+#include "battle/battle_records.h"
+#include "battle/provisional_unit_models.h"
+#include "battle/war_field_grid.h"
+#include "battle/war_gates.h"
+#include "battle/provisional_heiki_motion.h"
+#include "battle/war_objects.h"
+#include "battle/war_unit.h"
+#include "data/battle.h"
+#include "data/battle_base.h"
+#include "data/battle_butai.h"
+#include "data/battle_stage.h"
+#include "data/butai.h"
+#include "data/chikei.h"
+#include "data/game.h"
+#include "data/heika.h"
+#include "march/battle_record_fields.h"
+#include "march/ground_height.h"
+#include "rules/butai_values.h"
+#include "rules/city_values.h"
+#include "rules/record_ids.h"
+
+namespace {
+
+constexpr int kHeikiKindCount = 40;
+constexpr int kHeikiEmptyKind = 39;
+constexpr int kHeikiSlotsPerSide = 15;
+constexpr int kHeikiIndexesPerSide = 10;
+constexpr int kHeikiFixedFirst = 20;
+constexpr int kHeikiDurabilityCap = 5000;
+constexpr int kHeikiBuildSkill = 14;
+constexpr int kHeikiTechEffect = 26;
+constexpr int kHeikiFigureClass = 6;
+constexpr int kHeikiStageCount = 90;
+constexpr int kHeikiCellIndexCap = 65535;
+constexpr std::uint8_t kHeikiFreeSide = 0xFF;
+
+constexpr SHeikiKindFacts kHeikiKindTable[] = {
+    {kHeikiWallRamp, 59, 0, -1, 0.0f, false},       {kHeikiGateRam, 56, 240, 6, 0.0f, false},
+    {kHeikiVolley, 58, 60, 0, 850.0f, false},       {kHeikiThrower, 57, 540, 6, 0.0f, true},
+    {kHeikiRolling, 63, 0, -1, 0.0f, false},        {kHeikiFixedThrower, 60, 60, 5, 0.0f, true},
+    {kHeikiFixedCatapult, 61, 540, 5, 0.0f, true},  {kHeikiFixedStriker, 62, 30, 4, 0.0f, true},
+};
+
+bool HeikiIndexOk(int i) { return i >= 0 && i < CWarHeikiManager::kEntries; }
+
+CBattleBase* HeikiBase() { return GetCurrentBattleBase(); }
+
+BattleEntryRecord& HeikiRow(int i) { return GetBattleRecord().entries[static_cast<std::size_t>(i)]; }
+
+void HeikiSetRow(int i, const SWarVec4& at, float angle, int side) {
+    BattleEntryRecord& row = HeikiRow(i);
+    row.values[0] = std::bit_cast<std::int32_t>(at.x);
+    row.values[1] = std::bit_cast<std::int32_t>(at.y);
+    row.values[2] = std::bit_cast<std::int32_t>(at.z);
+    row.values[3] = std::bit_cast<std::int32_t>(angle);
+    row.owner = static_cast<std::uint8_t>(side);
+}
+
+// The cell centre on the ground.
+SWarVec4 HeikiGroundAt(int cx, int cz) {
+    SWarVec4 at = CellToWorldFlat(cx, cz);
+    at.y = GetGroundHeight(at.x, at.z);
+    at.w = 1.0f;
+    return at;
+}
+
+// A weapon's figure of the kind's model in the first free slot; -1 when none is free.
+int HeikiMakeFigure(const SWarVec4& at, int kind, float angle) {
+    CUnitModelManager* manager = GetUnitModelManager();
+    const SHeikiKindFacts* facts = FindHeikiKindFacts(kind);
+    if (manager == nullptr || facts == nullptr) return -1;
+    const int id = manager->CreateFigure(vhgl::S_VECTOR4{at.x, at.y, at.z, 1.0f}, -1, angle, -1);
+    if (CUnitModelManager::SMapFigure* figure = manager->FindFigureForChange(id)) {
+        figure->figureKind = kHeikiFigureClass;
+        figure->model = facts->model;
+        figure->unit = kind;
+    }
+    return id;
+}
+
+bool HeikiHasFreeFigure() {
+    const CUnitModelManager* manager = GetUnitModelManager();
+    return manager != nullptr && manager->FindFreeSlot() >= 0;
+}
+
+void HeikiDropFigure(std::int32_t& figure) {
+    if (figure < 0) return;
+    if (CUnitModelManager* manager = GetUnitModelManager()) manager->DestroyFigure(figure);
+    figure = -1;
+}
+
+bool HeikiSlotOf(int battleIndex, int* side, unsigned* slot) {
+    int s = -1;
+    int n = -1;
+    if (!BattleIndexToSideSlot(battleIndex, &s, &n)) return false;
+    *side = s;
+    *slot = static_cast<unsigned>(n);
+    return true;
+}
+
+}  // namespace
+
+const SHeikiKindFacts* FindHeikiKindFacts(int kind) {
+    for (const SHeikiKindFacts& f : kHeikiKindTable) {
+        if (f.kind == kind) return &f;
+    }
+    return nullptr;
+}
+
+bool BattleIndexToSideSlot(int battleIndex, int* side, int* slot) {
+    if (battleIndex < 0 || battleIndex >= CWarHeikiManager::kEntries) return false;
+    int s = 0;
+    int n = battleIndex;
+    if (battleIndex >= kHeikiFixedFirst) {
+        n = battleIndex - kHeikiIndexesPerSide;
+    } else if (battleIndex >= kHeikiIndexesPerSide) {
+        s = 1;
+        n = battleIndex - kHeikiIndexesPerSide;
+    }
+    if (side != nullptr) *side = s;
+    if (slot != nullptr) *slot = n;
+    return true;
+}
+
+int GetButaiCityTechLevel(int unitId) {
+    const CButai* unit = FindButai(unitId);
+    if (unit == nullptr || unit->cityId >= CCity::kCount) return 0;
+    return GetCityTechLevel(&GetGameData().cities[unit->cityId], kHeikiTechEffect);
+}
+
+int GetHeikaDurabilityFor(int unitId, int kind) {
+    if (kind < 0 || kind >= kHeikiKindCount) return 0;
+    const int base = std::clamp(heika_field::GetDurabilityBase(GetGameData().heikas[static_cast<std::size_t>(kind)]), -1,
+                                kHeikiDurabilityCap);
+    if (kind < kHeikiWallRamp || kind > kHeikiThrower || FindButai(unitId) == nullptr) return base;
+    const int level = GetButaiCityTechLevel(unitId);
+    const int tech = level <= 1 ? 100 : level == 2 ? 200 : 300;
+    const int skill = GetButaiSkillValueById(unitId, kHeikiBuildSkill);
+    return base * tech / 100 * (skill + (skill > 0 ? 1 : 0) + 5) * 20 / 100;
+}
+
+// ---- lifetime ----
+
+void CWarHeikiManager::Reset() {
+    entries.fill(SWarHeikiEntry{});
+    ResetHeikiFigureMotions();
+    wallRampCells.fill(SHeikiCell{});
+    gateSideCells.fill(SHeikiCell{});
+    wallRampCount = 0;
+    gateSideCount = 0;
+    const CWarGateManager* gates = GetWarGateManager();
+    for (int x = 0; x < 256; ++x) {
+        for (int z = 0; z < 256; ++z) {
+            float facing = 0.0f;
+            if (wallRampCount < kWallRampCells && (IsWallRampCell(x, z, 0, &facing) || IsWallRampCell(x, z, 1, &facing))) {
+                wallRampCells[static_cast<std::size_t>(wallRampCount++)] = {x, z};
+            }
+            if (gates != nullptr && gateSideCount < kGateSideCells && gates->GetAdjacentPartFacing(x, z, &facing)) {
+                gateSideCells[static_cast<std::size_t>(gateSideCount++)] = {x, z};
+            }
+        }
+    }
+}
+
+void CWarHeikiManager::PlaceFromBattleBase() {
+    CBattleBase* base = HeikiBase();
+    if (base == nullptr) return;
+    CBattle& battle = GetBattleRecord();
+    const bool siegeStage = IsBattleStageKindBelow16() || IsBattleStageKind28();
+    const int stageId = battle_field::GetStageId(battle);
+    for (int side = 0; side < 2; ++side) {
+        for (int slot = 0; slot < kHeikiSlotsPerSide; ++slot) {
+            const auto n = static_cast<unsigned>(slot);
+            const int kind = battle_base_field::GetHeikiKind(*base, side, n);
+            if (kind < 0 || kind >= kHeikiEmptyKind) continue;
+            const int index = slot < kHeikiIndexesPerSide ? slot + side * kHeikiIndexesPerSide : slot + kHeikiIndexesPerSide;
+            SWarVec4 at{};
+            float angle = 0.0f;
+            int owner = side;
+            if (index < kHeikiFixedFirst) {
+                float p[4];
+                GetWarGroupPosition(static_cast<unsigned>(index), p);
+                at = {p[0], p[1], p[2], 1.0f};
+                angle = battle.GetHeikiAngle(static_cast<unsigned>(index));
+                battle.SetHeikiSide(static_cast<unsigned>(index), side);
+            } else {
+                if (!siegeStage || stageId < 0 || stageId >= kHeikiStageCount) continue;
+                const CBattleStage& stage = GetGameData().battleStages[static_cast<std::size_t>(stageId)];
+                const int cell = battle_stage_field::GetFixedWeaponCell(stage, static_cast<unsigned>(index - kHeikiFixedFirst));
+                if (cell < 0) continue;
+                at = CellIndexToWorld(std::min(cell, kHeikiCellIndexCap));
+                owner = 0;
+            }
+            if (battle_base_field::GetHeikiDurability(*base, side, n) <= 0) continue;
+            const SWarCellXZ c = WorldToCell(at.x, at.z);
+            switch (kind) {
+            case kHeikiWallRamp: (void)PlaceWallRamp(angle, c.x, c.z, nullptr, owner, index); break;
+            case kHeikiGateRam: (void)PlaceGateRam(angle, c.x, c.z, nullptr, owner, index); break;
+            case kHeikiVolley: (void)PlaceVolleyWeapon(angle, c.x, c.z, nullptr, owner, index); break;
+            case kHeikiThrower: (void)PlaceThrower(angle, c.x, c.z, nullptr, owner, index); break;
+            case kHeikiFixedThrower:
+            case kHeikiFixedCatapult:
+            case kHeikiFixedStriker: (void)PlaceFixedWeapon(kind, index, c.x, c.z); break;
+            default: break;
+            }
+        }
+    }
+}
+
+void CWarHeikiManager::Update(std::uint32_t elapsed) {
+    CUnitModelManager* manager = GetUnitModelManager();
+    for (int i = 0; i < kEntries; ++i) {
+        SWarHeikiEntry& e = entries[static_cast<std::size_t>(i)];
+        if (e.figure < 0) continue;
+        if (e.state == 2) continue;  // a rolling weapon is moved by the timed statuses
+        SWarVec4 at{};
+        if (!GetPosition(i, &at)) continue;
+        const float angle = GetBattleRecord().GetHeikiAngle(static_cast<unsigned>(i));
+        const float ground = GetGroundHeight(at.x, at.z);
+        SWarVec4 pose = at;
+        if (GetKind(i) == kHeikiWallRamp) {
+            pose = GetWallRampFigurePosition(i);
+            pose.y = ground;
+        } else {
+            pose.y = ground;
+            GetBattleRecord().SetHeikiPosition(static_cast<unsigned>(i), at.x, ground, at.z);
+        }
+        if (manager != nullptr) manager->MoveFigure(e.figure, vhgl::S_VECTOR4{pose.x, pose.y, pose.z, 1.0f}, angle);
+        StepHeikiFigureMotion(i, elapsed);
+        StepWeapon(i, elapsed);
+        ResolvePendingShot(i);
+    }
+}
+
+void CWarHeikiManager::Release() {
+    for (SWarHeikiEntry& e : entries) {
+        HeikiDropFigure(e.figure);
+        HeikiDropFigure(e.operators[0]);
+        HeikiDropFigure(e.operators[1]);
+        e.sound = 0;
+    }
+}
+
+// ---- placement ----
+
+bool CWarHeikiManager::PlaceBuilt(int kind, float angle, int cx, int cz, const CWarUnit* unit, int side, int battleIndex) {
+    if (side < 0 || side > 1) return false;
+    CBattle& battle = GetBattleRecord();
+    switch (kind) {
+    case kHeikiWallRamp: {
+        float facing = 0.0f;
+        if (!IsWallRampCell(cx, cz, side, &facing)) return false;
+        break;
+    }
+    case kHeikiGateRam: {
+        const CWarGateManager* gates = GetWarGateManager();
+        float facing = 0.0f;
+        if (IsHeikiNear(cx, cz, side) || gates == nullptr || !gates->GetAdjacentPartFacing(cx, cz, &facing)) return false;
+        angle = facing + 3.1415927f;
+        break;
+    }
+    default: {
+        const CChikei* cell = GetStageCell(cx, cz);
+        const int id = cell != nullptr ? chikei_field::GetTerrainId(*cell) : -1;
+        if ((id != 0 && id != 3) || IsHeikiNear(cx, cz, side)) return false;
+        break;
+    }
+    }
+    if (!HeikiHasFreeFigure()) return false;
+    int index = battleIndex;
+    const bool built = battleIndex < 0;
+    if (built) {
+        index = battle.FindFreeSlot(side);
+        if (!HeikiIndexOk(index) || entries[static_cast<std::size_t>(index)].figure >= 0) return false;
+    } else if (!HeikiIndexOk(index) || entries[static_cast<std::size_t>(index)].figure >= 0) {
+        return false;
+    }
+    const SWarVec4 at = HeikiGroundAt(cx, cz);
+    if (built) {
+        HeikiSetRow(index, at, angle, side);
+        int durability = GetHeikaDurabilityFor(-1, kind);
+        if (unit != nullptr && unit->record != nullptr) durability = GetHeikaDurabilityFor(battle_butai_field::GetButaiId(*unit->record), kind);
+        durability = std::min(durability, kHeikiDurabilityCap);
+        int s = 0;
+        unsigned slot = 0;
+        if (CBattleBase* base = HeikiBase(); base != nullptr && HeikiSlotOf(index, &s, &slot)) {
+            battle_base_field::SetHeikiKind(*base, s, slot, kind);
+            battle_base_field::SetHeikiMaxDurability(*base, s, slot, durability);
+            battle_base_field::SetHeikiDurability(*base, s, slot, durability);
+        }
+    }
+    SWarHeikiEntry& e = entries[static_cast<std::size_t>(index)];
+    e = SWarHeikiEntry{};
+    e.battleIndex = index;
+    SWarVec4 figureAt = at;
+    if (kind == kHeikiWallRamp) {
+        figureAt.x += std::sin(angle) * kRampFigureAhead;
+        figureAt.z += std::cos(angle) * kRampFigureAhead;
+    }
+    e.figure = HeikiMakeFigure(figureAt, kind, angle);
+    if (e.figure < 0) {
+        e = SWarHeikiEntry{};
+        return false;
+    }
+    if (!built && GetBattleRecord().entries[static_cast<std::size_t>(index)].owner == kHeikiFreeSide) {
+        HeikiSetRow(index, at, angle, side);
+    }
+    return true;
+}
+
+bool CWarHeikiManager::PlaceWallRamp(float angle, int cx, int cz, const CWarUnit* unit, int side, int battleIndex) {
+    return PlaceBuilt(kHeikiWallRamp, angle, cx, cz, unit, side, battleIndex);
+}
+bool CWarHeikiManager::PlaceGateRam(float angle, int cx, int cz, const CWarUnit* unit, int side, int battleIndex) {
+    return PlaceBuilt(kHeikiGateRam, angle, cx, cz, unit, side, battleIndex);
+}
+bool CWarHeikiManager::PlaceVolleyWeapon(float angle, int cx, int cz, const CWarUnit* unit, int side, int battleIndex) {
+    return PlaceBuilt(kHeikiVolley, angle, cx, cz, unit, side, battleIndex);
+}
+bool CWarHeikiManager::PlaceThrower(float angle, int cx, int cz, const CWarUnit* unit, int side, int battleIndex) {
+    return PlaceBuilt(kHeikiThrower, angle, cx, cz, unit, side, battleIndex);
+}
+
+bool CWarHeikiManager::PlaceFixedWeapon(int kind, int battleIndex, int cx, int cz) {
+    if (kind < kHeikiFixedThrower || kind > kHeikiFixedStriker) return false;
+    if (!HeikiHasFreeFigure() || !HeikiIndexOk(battleIndex) || entries[static_cast<std::size_t>(battleIndex)].figure >= 0) return false;
+    const float facing = GetFixedWeaponFacing(cx, cz);
+    const SWarVec4 at = HeikiGroundAt(cx, cz);
+    SWarHeikiEntry& e = entries[static_cast<std::size_t>(battleIndex)];
+    e = SWarHeikiEntry{};
+    e.figure = HeikiMakeFigure(at, kind, facing);
+    if (e.figure < 0) {
+        e = SWarHeikiEntry{};
+        return false;
+    }
+    e.battleIndex = battleIndex;
+    HeikiSetRow(battleIndex, at, facing, 0);
+    return true;
+}
+
+// ---- damage ----
+
+void CWarHeikiManager::Damage(int battleIndex, int amount) {
+    if (!IsInUse(battleIndex)) return;
+    CBattleBase* base = HeikiBase();
+    int side = 0;
+    unsigned slot = 0;
+    if (base == nullptr || !HeikiSlotOf(battleIndex, &side, &slot)) return;
+    const int now = battle_base_field::GetHeikiDurability(*base, side, slot);
+    const int left = amount < now ? now - amount : 0;
+    battle_base_field::SetHeikiDurability(*base, side, slot, left);
+    if (left == 0) Destroy(battleIndex);
+}
+
+void CWarHeikiManager::Destroy(int battleIndex) {
+    if (!HeikiIndexOk(battleIndex)) return;
+    SWarHeikiEntry& e = entries[static_cast<std::size_t>(battleIndex)];
+    HeikiDropFigure(e.figure);
+    HeikiDropFigure(e.operators[0]);
+    HeikiDropFigure(e.operators[1]);
+    e.sound = 0;
+    GetBattleRecord().ClearEntry(static_cast<unsigned>(battleIndex));
+    int side = 0;
+    unsigned slot = 0;
+    if (CBattleBase* base = HeikiBase(); base != nullptr && HeikiSlotOf(battleIndex, &side, &slot)) {
+        battle_base_field::SetHeikiKind(*base, side, slot, 0xFF);
+        battle_base_field::SetHeikiMaxDurability(*base, side, slot, 0);
+        battle_base_field::SetHeikiDurability(*base, side, slot, 0);
+    }
+    const std::int32_t kind = e.targetKind;
+    const std::int32_t target = e.targetIndex;
+    e = SWarHeikiEntry{};
+    e.targetKind = kind;
+    e.targetIndex = target;
+}
+
+// ---- queries ----
+
+bool CWarHeikiManager::IsInUse(int battleIndex) const {
+    return HeikiIndexOk(battleIndex) && entries[static_cast<std::size_t>(battleIndex)].figure >= 0;
+}
+
+namespace {
+
+using HeikiSlotRead = int (*)(const CBattleBase&, int, unsigned);
+
+// A value of the battle-base slot of an entry in use; none otherwise.
+int HeikiSlotValue(const CWarHeikiManager& manager, int battleIndex, HeikiSlotRead read, int none) {
+    const CBattleBase* base = HeikiBase();
+    int side = 0;
+    unsigned slot = 0;
+    if (!manager.IsInUse(battleIndex) || base == nullptr || !HeikiSlotOf(battleIndex, &side, &slot)) return none;
+    return read(*base, side, slot);
+}
+
+}  // namespace
+
+int CWarHeikiManager::GetKind(int battleIndex) const { return HeikiSlotValue(*this, battleIndex, &battle_base_field::GetHeikiKind, -1); }
+int CWarHeikiManager::GetGrade(int battleIndex) const { return HeikiSlotValue(*this, battleIndex, &battle_base_field::GetHeikiGrade, 0); }
+int CWarHeikiManager::GetDurability(int battleIndex) const {
+    return HeikiSlotValue(*this, battleIndex, &battle_base_field::GetHeikiDurability, 0);
+}
+int CWarHeikiManager::GetMaxDurability(int battleIndex) const {
+    return HeikiSlotValue(*this, battleIndex, &battle_base_field::GetHeikiMaxDurability, 0);
+}
+
+bool CWarHeikiManager::GetPosition(int battleIndex, SWarVec4* out) const {
+    if (!IsInUse(battleIndex)) return false;
+    float p[4];
+    GetWarGroupPosition(static_cast<unsigned>(battleIndex), p);
+    if (out != nullptr) *out = {p[0], p[1], p[2], 1.0f};
+    return true;
+}
+
+bool CWarHeikiManager::IsOfSide(int side, int battleIndex) const {
+    return IsInUse(battleIndex) && HeikiRow(battleIndex).owner != kHeikiFreeSide && HeikiRow(battleIndex).owner == side;
+}
+
+bool CWarHeikiManager::IsFriendOf(const CWarUnit* unit, int battleIndex) const {
+    return unit != nullptr && (unit->side == 0 || unit->side == 1) && IsOfSide(unit->side, battleIndex);
+}
+
+bool CWarHeikiManager::IsEnemyOf(const CWarUnit* unit, int battleIndex) const {
+    if (unit == nullptr || !IsInUse(battleIndex)) return false;
+    const int owner = HeikiRow(battleIndex).owner;
+    return (unit->side == 0 && owner == 1) || (unit->side == 1 && owner == 0);
+}
+
+int CWarHeikiManager::EntrySide(int entry) const {
+    int side = -1;
+    return BattleIndexToSideSlot(entry, &side, nullptr) ? side : -1;
+}

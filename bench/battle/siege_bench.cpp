@@ -1,0 +1,141 @@
+// Sieges: one step of the flights with 1024 arrows in the air and their trails; one battle
+// start's gate build, siege-weapon reset (a whole-grid scan) and blocked-area population on a
+// stage of ships with 32 areas; and the blocked-cell test on that stage. The counters
+// median_vs_frame and worst_vs_frame give the median and the worst CPU time of one call as a
+// ratio to the 1/30 s frame.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <ctime>
+#include <memory>
+#include <vector>
+
+#include "battle/war_field.h"
+#include "battle/war_field_grid.h"
+#include "battle/war_objects.h"
+#include "data/battle.h"
+#include "data/battle_base.h"
+#include "data/battle_stage.h"
+#include "data/chikei.h"
+#include "data/game.h"
+#include "march/battle_record_fields.h"
+#include "tests/support/test_terrain.h"
+#include "tests/support/war_mode_heap.h"
+
+namespace {
+
+constexpr double kSiegeBenchFrame = 1.0 / 30.0;
+constexpr int kSiegeBenchStage = 77;
+
+double SiegeBenchCpu() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
+void SiegeBenchCounters(benchmark::State& state, std::vector<double>& calls) {
+    if (calls.empty()) return;
+    std::sort(calls.begin(), calls.end());
+    state.counters["median_vs_frame"] = calls[calls.size() / 2] / kSiegeBenchFrame;
+    state.counters["worst_vs_frame"] = calls.back() / kSiegeBenchFrame;
+}
+
+// A kind-27 stage of 256 x 256 cells with block markers every 6 cells of the central grid (far
+// more than 32 come up) and ramp ground before a wall row.
+void SiegeBenchStage(zorel::test::TestTerrain& terrain) {
+    CGame& game = GetGameData();
+    game.Clear();
+    for (std::uint8_t k = 0; k < CChikei::kCount; ++k) game.chikeis[k].id = k;
+    CBattleStage& stage = game.battleStages[kSiegeBenchStage];
+    stage.id = kSiegeBenchStage;
+    stage.stageByte[0] = 27;
+    stage.stageWord = {256, 256};
+    battle_field::SetBattleBaseId(game.battle, 0);
+    battle_field::SetStageId(game.battle, kSiegeBenchStage);
+    battle_base_field::SetStageId(game.battleBases[0], kSiegeBenchStage);
+    for (std::uint32_t x = 80; x < 176; x += 6) {
+        for (std::uint32_t z = 80; z < 176; z += 6) terrain.Cell(x, z).kind = static_cast<std::uint8_t>(18 + (x + z) % 4);
+    }
+    for (std::uint32_t x = 0; x < 256; ++x) {
+        terrain.Cell(x, 40).kind = 11;
+        terrain.Cell(x, 43).kind = 7;
+    }
+}
+
+void BM_SiegeFlightsStepWith1024Arrows(benchmark::State& state) {
+    auto manager = std::make_unique<CWarProjectileManager>();
+    manager->OpenLineBatch(CWarProjectileManager::kBatchPoints, CWarProjectileManager::kBatchIndices);
+    std::vector<double> calls;
+    calls.reserve(1 << 16);
+    for (auto _ : state) {
+        state.PauseTiming();
+        if (manager->CountFlying() < CWarProjectileManager::kFlights) {
+            manager->Clear();
+            for (int k = 0; k < CWarProjectileManager::kFlights; ++k) {
+                (void)manager->Launch({0.0f, 0.0f, static_cast<float>(k)}, {60000.0f, 0.0f, static_cast<float>(k)}, 1.0f, false, -1, -1,
+                                      -1.0f, 0.5f);
+            }
+            for (int f = 0; f < 20; ++f) manager->Step(1);
+        }
+        state.ResumeTiming();
+        const double start = SiegeBenchCpu();
+        manager->Step(1);
+        calls.push_back(SiegeBenchCpu() - start);
+    }
+    SiegeBenchCounters(state, calls);
+    state.counters["quads"] = manager->line.QuadCount();
+}
+
+void BM_SiegeBattleStartBuildResetPopulate(benchmark::State& state) {
+    zorel::test::WarModeHeap heap;
+    zorel::test::TestTerrain terrain(256, 256, 0, true);
+    CreateWarObjects();
+    SiegeBenchStage(terrain);
+    std::vector<double> calls;
+    calls.reserve(1 << 12);
+    for (auto _ : state) {
+        const double start = SiegeBenchCpu();
+        GetWarGateManager()->Build();
+        GetWarHeikiManager()->Reset();
+        GetWarBlockAreas()->Empty();
+        GetWarBlockAreas()->Populate();
+        calls.push_back(SiegeBenchCpu() - start);
+    }
+    SiegeBenchCounters(state, calls);
+    state.counters["ramp_cells"] = GetWarHeikiManager()->wallRampCount;
+    DestroyWarObjects();
+    GetGameData().Clear();
+}
+
+void BM_SiegeIsCellBlockedWith32Areas(benchmark::State& state) {
+    zorel::test::WarModeHeap heap;
+    zorel::test::TestTerrain terrain(256, 256, 0, true);
+    CreateWarObjects();
+    SiegeBenchStage(terrain);
+    GetWarBlockAreas()->Empty();
+    GetWarBlockAreas()->Populate();
+    const auto& areas = GetWarBlockAreas()->areas;
+    std::vector<double> calls;
+    calls.reserve(1 << 16);
+    int blocked = 0;
+    int cell = 0;
+    for (auto _ : state) {
+        const double start = SiegeBenchCpu();
+        blocked += IsCellBlocked(80 + cell % 96, 80 + (cell / 96) % 96) ? 1 : 0;
+        calls.push_back(SiegeBenchCpu() - start);
+        ++cell;
+    }
+    SiegeBenchCounters(state, calls);
+    state.counters["areas"] = static_cast<double>(std::count_if(areas.begin(), areas.end(), [](const auto& a) { return a.kind >= 0; }));
+    benchmark::DoNotOptimize(blocked);
+    DestroyWarObjects();
+    GetGameData().Clear();
+}
+
+BENCHMARK(BM_SiegeFlightsStepWith1024Arrows)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SiegeBattleStartBuildResetPopulate)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SiegeIsCellBlockedWith32Areas)->Unit(benchmark::kNanosecond);
+
+}  // namespace

@@ -1,0 +1,570 @@
+// Sieges: the gate parts of a city stage, the siege weapons that stand on its ground and walls,
+// the queries over both, and the blocked areas of a kind-27 stage.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+#include <numbers>
+#include <cstdint>
+#include <string>
+
+#include "battle/provisional_unit_models.h"
+#include "battle/siege_queries.h"
+#include "battle/war_block_areas.h"
+#include "battle/war_field_grid.h"
+#include "battle/war_gates.h"
+#include "battle/war_heiki.h"
+#include "battle/war_field.h"
+#include "battle/war_objects.h"
+#include "battle/war_projectiles.h"
+#include "data/heika.h"
+#include "march/ground_height.h"
+#include "tests/battle/siege_fixture.h"
+#include "tests/battle/war_grid_fixture.h"
+
+namespace zorel::test {
+namespace {
+
+constexpr float kPi = std::numbers::pi_v<float>;
+constexpr int kSiegeCity = 3;
+constexpr int kRampGround = 11;   // the ground a wall ramp stands on
+constexpr int kRampWall = 7;      // the wall region a ramp leads onto
+
+// The castle: side 0 holds the north (z above 100), side 1 comes from the south. Two walls of
+// kind 1 run along z 100 and z 110 across the stage; gate part 0 (cells x 120-121) sits in the
+// outer wall and gate part 2 (x 120) in the inner one, so the way in passes both.
+class SiegeTest : public WarGridTest {
+protected:
+    void SetUp() override {
+        WarGridTest::SetUp();
+        CreateUnitModelManager();
+        UseStage(BattleStages::kCity);
+        Base().placeId = kSiegeCity;
+        UseGateCity(world_.Game(), *GetWarGateManager(), kSiegeCity, BattleStages::kCity);
+        PlaceCamp(0, CentreX(120), CentreZ(150));
+        PlaceCamp(1, CentreX(120), CentreZ(50));
+    }
+    void TearDown() override {
+        if (CWarHeikiManager* weapons = GetWarHeikiManager()) weapons->Release();
+        DestroyUnitModelManager();
+        WarGridTest::TearDown();
+    }
+    void PaintCastle() {
+        PaintRow(100, 0, 255, BattleTerrain::kWall);
+        PaintRow(110, 0, 255, BattleTerrain::kWall);
+        Paint(120, 100, BattleTerrain::kGate0);
+        Paint(121, 100, BattleTerrain::kGate0);
+        Paint(120, 110, BattleTerrain::kGate0 + 2);
+    }
+    CWarGateManager& Gates() {
+        CWarGateManager& gates = *GetWarGateManager();
+        gates.Build();
+        gates.cityIndex = kSiegeCity;
+        for (int p = 0; p < 4; ++p) SetGateDurability(world_.Game(), gates, p, 2000);
+        return gates;
+    }
+    CWarHeikiManager& Weapons() { return *GetWarHeikiManager(); }
+    // A battle-base slot of the side holding a weapon of the kind.
+    void GiveSlot(int side, unsigned slot, int kind, int durability) {
+        battle_base_field::SetHeikiKind(Base(), side, slot, kind);
+        battle_base_field::SetHeikiMaxDurability(Base(), side, slot, durability);
+        battle_base_field::SetHeikiDurability(Base(), side, slot, durability);
+    }
+};
+
+TEST(SiegeTablesTest, BattleIndexesSplitIntoSidesAndSlotsAndTheKindsKeepTheirFacts) {
+    const struct {
+        int index;
+        bool ok;
+        int side;
+        int slot;
+    } cases[] = {{0, true, 0, 0}, {9, true, 0, 9}, {10, true, 1, 0}, {15, true, 1, 5}, {19, true, 1, 9},
+                 {20, true, 0, 10}, {22, true, 0, 12}, {24, true, 0, 14}, {25, false, -1, -1}, {-1, false, -1, -1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE("index " + std::to_string(c.index));
+        int side = -1;
+        int slot = -1;
+        EXPECT_EQ(BattleIndexToSideSlot(c.index, &side, &slot), c.ok);
+        EXPECT_EQ(side, c.side);
+        EXPECT_EQ(slot, c.slot);
+    }
+    const struct {
+        int kind;
+        int model;
+        int reload;
+        int node;
+    } kinds[] = {{18, 59, 0, -1}, {19, 56, 240, 6}, {20, 58, 60, 0}, {21, 57, 540, 6},
+                 {22, 63, 0, -1}, {26, 60, 60, 5},  {27, 61, 540, 5}, {28, 62, 30, 4}};
+    for (const auto& k : kinds) {
+        const SHeikiKindFacts* facts = FindHeikiKindFacts(k.kind);
+        ASSERT_NE(facts, nullptr) << k.kind;
+        EXPECT_EQ(facts->model, k.model) << k.kind;
+        EXPECT_EQ(facts->reload, k.reload) << k.kind;
+        EXPECT_EQ(facts->launchNode, k.node) << k.kind;
+    }
+    EXPECT_FLOAT_EQ(FindHeikiKindFacts(20)->launchLift, 850.0f);
+    EXPECT_EQ(FindHeikiKindFacts(23), nullptr);
+    const auto& areas = GetBlockAreaKinds();
+    const int expected[4][4] = {{18, 30, 7, 7}, {19, 50, 4, 4}, {20, 30, 17, 7}, {21, 50, 8, 4}};
+    for (std::size_t k = 0; k < 4; ++k) {
+        EXPECT_EQ(areas[k].markerCell, expected[k][0]);
+        EXPECT_EQ(areas[k].percent, expected[k][1]);
+        EXPECT_EQ(areas[k].halfX, expected[k][2]);
+        EXPECT_EQ(areas[k].halfZ, expected[k][3]);
+    }
+}
+
+TEST_F(SiegeTest, TheGatePartsComeFromTheCentralCellsAndFaceAwayFromTheDefendersCamp) {
+    PaintCastle();
+    Paint(40, 40, BattleTerrain::kGate0 + 1);  // outside the central cells
+    Paint(90, 130, BattleTerrain::kGate0 + 3);  // open ground on both x sides: faces along x
+    CWarGateManager& gates = Gates();
+    const SWarGatePart& p0 = gates.parts[0];
+    EXPECT_EQ(p0.active, 1);
+    EXPECT_EQ(p0.minX, 120);
+    EXPECT_EQ(p0.maxX, 121);
+    EXPECT_EQ(p0.minZ, 100);
+    EXPECT_EQ(p0.maxZ, 100);
+    // In a wall along x the part faces along z, south, away from camp 0.
+    EXPECT_FLOAT_EQ(p0.facing[2], -1.0f);
+    EXPECT_FLOAT_EQ(p0.position[0], 121.0f * kCell);
+    EXPECT_FLOAT_EQ(p0.position[2], 100.0f * kCell);
+    EXPECT_EQ(gates.parts[1].active, 0) << "part cells outside 80-175 are left out";
+    const SWarGatePart& p3 = gates.parts[3];
+    ASSERT_EQ(p3.active, 1);
+    EXPECT_FLOAT_EQ(p3.facing[0], -1.0f) << "west of camp 0";
+    EXPECT_FLOAT_EQ(p3.position[0], 90.0f * kCell);
+    EXPECT_EQ(gates.CountStandingParts(), 3);
+
+    // The centre of the cell rectangle counts from the grid's origin.
+    UseStage(BattleStages::kCity, -5000.0f, 0.0f);
+    SWarVec4 centre{};
+    ASSERT_TRUE(GetGatePartCentre(0, &centre));
+    EXPECT_FLOAT_EQ(centre.x, -5000.0f + 121.0f * kCell);
+    EXPECT_FLOAT_EQ(centre.z, 100.5f * kCell);
+    UseStage(BattleStages::kCity);
+
+    // A cell beside a part: the side's outward facing; a cell touching two parts names the lower.
+    const struct {
+        int cx;
+        int cz;
+        int part;
+        float facing;
+    } beside[] = {{119, 100, 0, -kPi / 2}, {122, 100, 0, kPi / 2}, {120, 99, 0, kPi}, {121, 101, 0, 0.0f}, {120, 111, 2, 0.0f}};
+    for (const auto& b : beside) {
+        SCOPED_TRACE(std::to_string(b.cx) + ", " + std::to_string(b.cz));
+        float f = 99.0f;
+        EXPECT_EQ(gates.FindAdjacentPart(b.cx, b.cz), b.part);
+        EXPECT_TRUE(gates.GetAdjacentPartFacing(b.cx, b.cz, &f));
+        EXPECT_FLOAT_EQ(f, b.facing);
+    }
+    Paint(120, 102, BattleTerrain::kGate0 + 2);  // part 2 now spans z 102-110 next to part 0's far side
+    gates.Build();
+    EXPECT_EQ(gates.FindAdjacentPart(120, 101), 0);
+    SetGateDurability(world_.Game(), gates, 0, 0);
+    float f = 0.0f;
+    EXPECT_EQ(gates.FindAdjacentPart(119, 100), 0) << "whatever its durability";
+    EXPECT_FALSE(gates.GetAdjacentPartFacing(119, 100, &f)) << "a fallen part offers no side";
+    EXPECT_TRUE(IsGatePartDown(0));
+    EXPECT_TRUE(IsGatePartDown(5));
+    EXPECT_FALSE(IsGatePartDown(2));
+}
+
+TEST_F(SiegeTest, AStageWithoutGateCellsHasNoParts) {
+    CWarGateManager& gates = Gates();
+    for (int p = 0; p < 4; ++p) {
+        EXPECT_TRUE(gates.IsPartDown(p));
+        EXPECT_FALSE(HasGatePartPosition(p, nullptr));
+    }
+    EXPECT_EQ(gates.CountStandingParts(), 0);
+    Weapons().Reset();
+    EXPECT_EQ(Weapons().gateSideCount, 0);
+}
+
+TEST_F(SiegeTest, APassGateKeepsOneDurabilityForEveryPart) {
+    CGate& gate = world_.Game().gates[4];
+    gate.maxDurability = 3000;
+    gate.durability = 1200;
+    CWarGateManager& gates = *GetWarGateManager();
+    gates.cityIndex = -1;
+    gates.gateId = 4;
+    EXPECT_EQ(gates.GetDurability(0), 1200);
+    EXPECT_EQ(gates.GetDurability(1), 0);
+    EXPECT_EQ(gates.GetMaxDurability(3), 3000);
+    gates.Damage(2, 200);
+    EXPECT_EQ(gate.GetDurability(), 1000);
+    gates.Damage(5, 200);
+    EXPECT_EQ(gate.GetDurability(), 1000) << "a part above 3";
+}
+
+TEST_F(SiegeTest, TheDefendersPayForTheBreachOnceWhenTheWayOpens) {
+    PaintCastle();
+    CWarGateManager& gates = Gates();
+    Build();
+    CWarUnit& defender = Unit(0, 0, 0, CentreX(120), CentreZ(150));
+    (void)Unit(1, 1, 1, CentreX(120), CentreZ(40));
+    defender.record->SubThirdCount(defender.record->GetThirdCount());
+    defender.record->AddThirdCount(10000);
+    gates.Damage(2, 5000);
+    EXPECT_EQ(gates.GetDurability(2), 0);
+    EXPECT_EQ(defender.record->GetThirdCount(), 10000) << "part 0 still closes the way";
+    EXPECT_EQ(battle_base_field::GetGateBroken(Base()), 0);
+    gates.Damage(0, 5000);
+    EXPECT_EQ(defender.record->GetThirdCount(), 7000);
+    EXPECT_EQ(battle_base_field::GetGateBroken(Base()), 1);
+    SetGateDurability(world_.Game(), gates, 0, 100);
+    gates.Damage(0, 5000);
+    EXPECT_EQ(defender.record->GetThirdCount(), 7000) << "charged once a battle base";
+}
+
+TEST_F(SiegeTest, OnlyTheAttackersReachAGatePart) {
+    PaintCastle();
+    (void)Gates();
+    CWarUnit& attacker = Unit(0, 0, 1, CentreX(121), CentreZ(98));
+    CWarUnit& defender = Unit(1, 1, 0, CentreX(121), CentreZ(98));
+    attacker.radius = defender.radius = 600.0f;
+    float d = 0.0f;
+    EXPECT_EQ(FindNearestGatePart(&attacker, &d), 0);
+    EXPECT_NEAR(d, std::hypot(0.5f, 1.5f) * kCell, 1e-2f) << "to the middle of its outer face";
+    EXPECT_TRUE(IsWarUnitTouchingGatePart(&attacker, 0));
+    EXPECT_EQ(FindNearestGatePart(&defender, &d), -1);
+    EXPECT_FALSE(IsWarUnitTouchingGatePart(&defender, 0));
+    EXPECT_FALSE(IsWarUnitAtGatePart(&defender, 0));
+    const SWarVec4 outside{CentreX(121), 0.0f, CentreZ(95), 1.0f};
+    const SWarVec4 inside{CentreX(121), 0.0f, CentreZ(105), 1.0f};
+    EXPECT_TRUE(IsAcrossGatePart(outside, inside, 0));
+    EXPECT_FALSE(IsAcrossGatePart(outside, outside, 0));
+}
+
+// Ramp ground (kind 11) south of a wall region (kind 7) along z 130-132.
+class SiegeRampTest : public SiegeTest {
+protected:
+    void PaintRampGround() {
+        for (int z = 130; z <= 132; ++z) PaintRow(z, 90, 160, kRampWall);
+        for (int x = 100; x <= 110; ++x) Paint(x, 127, kRampGround);
+    }
+};
+
+TEST_F(SiegeRampTest, ARampStandsThreeCellsBeforeTheWallFacingIt) {
+    PaintRampGround();
+    const struct {
+        const char* name;
+        int cx;
+        int cz;
+        bool ramp;
+        float facing;
+    } cases[] = {
+        {"three cells south of the wall faces +z", 105, 127, true, 0.0f},
+        {"two cells away is no ramp cell", 105, 128, false, 0.0f},
+        {"not ramp ground", 105, 126, false, 0.0f},
+    };
+    Paint(105, 128, kRampGround);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        float f = 99.0f;
+        EXPECT_EQ(Weapons().IsWallRampCell(c.cx, c.cz, 0, &f), c.ramp);
+        if (c.ramp) {
+            EXPECT_FLOAT_EQ(f, c.facing);
+        }
+    }
+    // With the wall three cells away to the south too, -z wins.
+    PaintRow(124, 100, 110, kRampWall);
+    float f = 0.0f;
+    ASSERT_TRUE(Weapons().IsWallRampCell(103, 127, 1, &f));
+    EXPECT_FLOAT_EQ(f, kPi);
+    int rx = 0;
+    int rz = 0;
+    Paint(103, 129, kRampGround);
+    ASSERT_TRUE(FindWallRampPlacement(103, 129, &f, &rx, &rz));
+    EXPECT_EQ(rx, 103);
+    EXPECT_EQ(rz, 127) << "three cells back from the wall";
+    EXPECT_FLOAT_EQ(f, 0.0f);
+}
+
+TEST_F(SiegeRampTest, TheRampListsStopAtCapacity) {
+    // Five hundred ramp cells: two rows of ramp ground before walls.
+    for (int x = 0; x < 256; ++x) {
+        Paint(x, 20, kRampGround);
+        Paint(x, 23, kRampWall);
+        Paint(x, 40, kRampGround);
+        Paint(x, 43, kRampWall);
+    }
+    Weapons().Reset();
+    EXPECT_EQ(Weapons().wallRampCount, CWarHeikiManager::kWallRampCells);
+    EXPECT_EQ(Weapons().wallRampCells[255].x, 127);
+    EXPECT_EQ(Weapons().wallRampCells[255].z, 40) << "x outer, z inner";
+}
+
+TEST_F(SiegeRampTest, AWeaponSlotKeepsItsSideAndItsIndexIsFreedWhenItFalls) {
+    PaintRampGround();
+    Weapons().Reset();
+    // Slot 0 of side 1 (battle index 10) is worn out: no weapon, but the row keeps side 1.
+    GiveSlot(1, 0, kHeikiThrower, 0);
+    Paint(60, 60, BattleTerrain::kOpen);
+    GetBattleRecord().SetHeikiPosition(10, CentreX(60), 0.0f, CentreZ(60));
+    Weapons().PlaceFromBattleBase();
+    EXPECT_FALSE(Weapons().IsInUse(10));
+    EXPECT_EQ(GetBattleRecord().entries[10].owner, 1);
+    // A unit of side 1 builds: it takes index 11; a ramp takes the ground before the wall.
+    EXPECT_TRUE(PlaceThrowerAt(CentreX(70), CentreZ(60), nullptr, 1, 0.5f));
+    EXPECT_TRUE(Weapons().IsInUse(11));
+    EXPECT_FLOAT_EQ(GetBattleRecord().GetHeikiAngle(11), 0.5f) << "a thrower keeps the angle";
+    EXPECT_FALSE(PlaceThrowerAt(CentreX(72), CentreZ(60), nullptr, 1, 0.0f)) << "within three cells of its own";
+    EXPECT_TRUE(PlaceThrowerAt(CentreX(72), CentreZ(60), nullptr, 0, 0.0f)) << "the other side may";
+    EXPECT_TRUE(PlaceWallRampAt(CentreX(105), CentreZ(127), nullptr, 1, 0.0f));
+    EXPECT_EQ(FindWeaponOnCell(105, 129, 2), 12) << "the ramp's footprint";
+    EXPECT_EQ(FindWeaponOnCell(105, 129, 0), -1);
+    EXPECT_TRUE(IsSiegeWeaponOfSide(12, 1));
+    EXPECT_EQ(GetSiegeWeaponTroopKind(12), kHeikiWallRamp);
+    Weapons().Damage(11, 1 << 20);
+    EXPECT_FALSE(Weapons().IsInUse(11));
+    EXPECT_EQ(battle_base_field::GetHeikiKind(Base(), 1, 1), -1);
+    EXPECT_EQ(GetBattleRecord().entries[11].owner, 0xFF);
+    EXPECT_TRUE(PlaceThrowerAt(CentreX(40), CentreZ(60), nullptr, 1, 0.0f));
+    EXPECT_TRUE(Weapons().IsInUse(11)) << "the freed index is the lowest free one";
+}
+
+TEST_F(SiegeRampTest, ARamFacesTheGateAndASideWithTenWeaponsBuildsNoMore) {
+    PaintCastle();
+    (void)Gates();
+    Weapons().Reset();
+    EXPECT_GT(Weapons().gateSideCount, 0);
+    ASSERT_TRUE(PlaceGateRamAt(CentreX(120), CentreZ(99), nullptr, 1, 1.0f));
+    EXPECT_NEAR(std::fmod(GetBattleRecord().GetHeikiAngle(10), 2.0f * kPi), 0.0f, 1e-5f)
+        << "the part's outward facing (pi) plus pi, not the given angle";
+    EXPECT_EQ(Weapons().GetGateRamPart(10), 0);
+    EXPECT_TRUE(IsGatePartRammed(0));
+    EXPECT_FALSE(IsGatePartRammed(2));
+    EXPECT_FALSE(PlaceGateRamAt(CentreX(60), CentreZ(60), nullptr, 1, 0.0f)) << "no gate beside";
+    for (int k = 1; k < 10; ++k) ASSERT_TRUE(PlaceThrowerAt(CentreX(10 + 8 * k), CentreZ(30), nullptr, 1, 0.0f)) << k;
+    EXPECT_FALSE(PlaceThrowerAt(CentreX(10), CentreZ(60), nullptr, 1, 0.0f)) << "ten indexes taken";
+    EXPECT_EQ(GetBattleRecord().entries[0].owner, 0xFF) << "and nothing changed on side 0";
+}
+
+TEST_F(SiegeRampTest, TheRampRisesLinearlyAndFixedWeaponsFaceAwayFromTheWall) {
+    PaintRampGround();
+    Weapons().Reset();
+    ASSERT_TRUE(Weapons().PlaceWallRamp(0.0f, 105, 127, nullptr, 1, -1));
+    SHeikiCellRect r{};
+    ASSERT_TRUE(Weapons().GetWallRampFootprint(10, &r));
+    EXPECT_EQ(r.z0, 127);
+    EXPECT_EQ(r.z1, 129);
+    // The ground is flat at 0 here; raise the wall top's ground to read the slope.
+    for (std::uint32_t i = 0; i <= 256; ++i) {
+        for (std::uint32_t j = 130; j <= 256; ++j) terrain_->Point(i, j).height = 60;
+    }
+    float h = -1.0f;
+    ASSERT_TRUE(Weapons().GetWallRampHeight(1, CentreX(105), 127.0f * kCell, &h));
+    EXPECT_NEAR(h, GetGroundHeight(CentreX(105), CentreZ(127)), 1.0f) << "the foot's outer edge";
+    float mid = -1.0f;
+    ASSERT_TRUE(Weapons().GetWallRampHeight(1, CentreX(105), 128.5f * kCell, &mid));
+    float top = -1.0f;
+    ASSERT_TRUE(Weapons().GetWallRampHeight(1, CentreX(105), 130.0f * kCell - 1.0f, &top));
+    EXPECT_GT(top, h + 10.0f) << "up to the wall's height";
+    EXPECT_NEAR(mid, (h + top) * 0.5f, 3.0f) << "linear along the ramp";
+    EXPECT_FALSE(Weapons().GetWallRampHeight(0, CentreX(105), 128.5f * kCell, &h)) << "side 0 has no ramp here";
+    // A step from the ground onto the ramp's own cell uses it; onto the middle of it does not.
+    EXPECT_TRUE(Weapons().IsOnWallRampOfSide(CellIndexOf(105, 126), CellIndexOf(105, 127), 1));
+    EXPECT_FALSE(Weapons().IsOnWallRampOfSide(CellIndexOf(104, 128), CellIndexOf(105, 128), 1));
+    EXPECT_FALSE(Weapons().IsOnWallRampOfSide(CellIndexOf(105, 126), CellIndexOf(105, 127), 0));
+    EXPECT_TRUE(Weapons().IsOnWallRampOfSide(CellIndexOf(105, 129), CellIndexOf(105, 130), 1)) << "off its top";
+
+    // Wall 4 cells towards +x and 2 towards -z: faces -pi/2; wall all round: 0.
+    for (int k = 1; k <= 3; ++k) Paint(60 + k, 60, kRampWall);
+    Paint(60, 59, kRampWall);
+    EXPECT_FLOAT_EQ(Weapons().GetFixedWeaponFacing(60, 60), -kPi / 2);
+    for (int x = 30; x <= 50; ++x) {
+        for (int z = 30; z <= 50; ++z) Paint(x, z, kRampWall);
+    }
+    EXPECT_FLOAT_EQ(Weapons().GetFixedWeaponFacing(40, 40), 0.0f);
+}
+
+// The castle with the siege kinds' range (5000) and strengths set.
+class SiegeCombatTest : public SiegeTest {
+protected:
+    void SetUp() override {
+        SiegeTest::SetUp();
+        for (int kind : {kHeikiGateRam, kHeikiVolley, kHeikiThrower, kHeikiFixedThrower}) {
+            CHeika& h = world_.Game().heikas[static_cast<std::size_t>(kind)];
+            h.attr[6] = 50;
+            h.attr[7] = 250;
+            h.attr[8] = 200;
+            h.valueA = 1000;
+        }
+        PaintCastle();
+        (void)Gates();
+        Build();
+        Weapons().Reset();
+        GetBattleRecord().Clear();
+        battle_field::SetBattleBaseId(GetBattleRecord(), kBase);
+        battle_field::SetStageId(GetBattleRecord(), BattleStages::kCity);
+        GetWarProjectileManager()->Clear();
+        GetWarField()->pendingDamage = {};
+    }
+    int Target(int entry, int* index) {
+        int kind = 0;
+        SWarVec4 aim{};
+        *index = -1;
+        return Weapons().ChooseTarget(entry, &kind, index, &aim) ? kind : 0;
+    }
+};
+
+TEST_F(SiegeCombatTest, TheTargetRulesGoGateCampWeaponUnitInThatOrder) {
+    ASSERT_TRUE(PlaceThrowerAt(CentreX(120), CentreZ(97), nullptr, 1, 0.0f));
+    ASSERT_TRUE(PlaceThrowerAt(CentreX(120), CentreZ(112), nullptr, 0, 0.0f));  // index 0, inside
+    ASSERT_TRUE(PlaceThrowerAt(CentreX(126), CentreZ(112), nullptr, 0, 0.0f));  // index 1
+    (void)Unit(0, 0, 0, CentreX(118), CentreZ(95));
+    (void)Unit(1, 1, 0, CentreX(122), CentreZ(95));
+    int index = -1;
+    EXPECT_EQ(Target(10, &index), HEIKI_TARGET_PLACE);
+    EXPECT_EQ(index, 8) << "the nearest standing gate part";
+    int other = -1;
+    EXPECT_EQ(Target(0, &other), HEIKI_TARGET_WEAPON) << "side 0 never aims at the gate";
+    EXPECT_EQ(other, 10);
+    SetGateDurability(world_.Game(), *GetWarGateManager(), 0, 0);
+    EXPECT_EQ(Target(10, &index), HEIKI_TARGET_PLACE);
+    EXPECT_EQ(index, 10) << "part 2 behind it";
+    SetGateDurability(world_.Game(), *GetWarGateManager(), 2, 0);
+    EXPECT_EQ(Target(10, &index), HEIKI_TARGET_WEAPON);
+    EXPECT_EQ(index, 1) << "the higher battle index";
+    Weapons().Destroy(0);
+    Weapons().Destroy(1);
+    EXPECT_EQ(Target(10, &index), HEIKI_TARGET_UNIT);
+    EXPECT_EQ(index, 1) << "the later unit of the table";
+}
+
+TEST_F(SiegeCombatTest, AWeaponTurnsHalfADegreeAFrameAndFiresOnceAligned) {
+    ASSERT_TRUE(PlaceThrowerAt(CentreX(60), CentreZ(60), nullptr, 1, 0.0f));
+    const SWarVec4 east{CentreX(70), 0.0f, CentreZ(60), 1.0f};
+    EXPECT_FALSE(Weapons().TurnTowards(10, east, 0));
+    EXPECT_FLOAT_EQ(GetBattleRecord().GetHeikiAngle(10), 0.0f) << "no frame, no turn";
+    EXPECT_FALSE(Weapons().TurnTowards(10, east, 2));
+    EXPECT_NEAR(GetBattleRecord().GetHeikiAngle(10), 2.0f * 0.008726646f, 1e-6f);
+    int frames = 1;
+    while (!Weapons().TurnTowards(10, east, 1) && frames < 400) ++frames;
+    EXPECT_EQ(frames, 177) << "within a degree of pi / 2";
+}
+
+TEST_F(SiegeCombatTest, AVolleyDividesItsDamageAndAHitStaysWithinTheUnit) {
+    battle_base_field::SetHeikiGrade(Base(), 1, 0, 0);
+    ASSERT_TRUE(PlaceVolleyWeaponAt(CentreX(60), CentreZ(60), nullptr, 1, 0.0f));
+    CWarUnit& a = Unit(0, 0, 0, CentreX(62), CentreZ(60), 30000);
+    (void)Unit(1, 1, 0, CentreX(58), CentreZ(60), 3000);
+    (void)Unit(2, 2, 0, CentreX(60), CentreZ(63), 3000);
+    const int c = Weapons().GetUnitDamageBase(10, &a);
+    ASSERT_GT(c, 0);
+    Weapons().StepWeapon(10, 1);
+    EXPECT_EQ(a.pendingTroopLoss, std::max(c * 84 / 100 / 3, 1));
+    EXPECT_EQ(a.lastHitWeapon, 10);
+    EXPECT_EQ(GetBattleRecord().entries[10].word, 60) << "reloading";
+    EXPECT_GT(GetWarProjectileManager()->CountFlying(), 2) << "an arrow to each";
+
+    // Bounds of a hit: at least one soldier, never more than the unit has, the third count kept.
+    CWarUnit& small = Unit(3, 3, 0, CentreX(90), CentreZ(60), 1);
+    small.pendingTroopLoss = 0;
+    Weapons().HitUnit(10, &small, 1);
+    EXPECT_EQ(small.pendingTroopLoss, 1);
+    EXPECT_LE(small.pendingThirdLoss, small.record->GetThirdCount());
+    world_.Game().heikas[kHeikiVolley].attr[7] = 0;
+    small.pendingTroopLoss = 0;
+    Weapons().HitUnit(10, &small, 5);
+    EXPECT_EQ(small.pendingTroopLoss, 1) << "a unit with troops loses at least one";
+}
+
+TEST_F(SiegeCombatTest, AShotThatFindsNoFlightLeavesNoRowAndASavedShotLandsAfterTheResume) {
+    battle_base_field::SetHeikiGrade(Base(), 1, 0, 1);
+    ASSERT_TRUE(PlaceThrowerAt(CentreX(120), CentreZ(92), nullptr, 1, 0.0f));
+    CWarProjectileManager& flights = *GetWarProjectileManager();
+    for (int k = 0; k < CWarProjectileManager::kFlights; ++k) {
+        ASSERT_TRUE(flights.Launch({0.0f, 0.0f, 0.0f}, {60000.0f, 0.0f, 0.0f}, 1.0f, true, -1, -1, -1.0f, 0.01f));
+    }
+    const SWarVec4 from = Weapons().GetLaunchPoint(10);
+    SWarVec4 gate{};
+    ASSERT_TRUE(HasGatePartPosition(0, &gate));
+    EXPECT_FALSE(Weapons().LaunchShot(10, from, gate));
+    EXPECT_EQ(GetBattleRecord().tasks[10].values[6], -1) << "no row for a shot that did not fly";
+    flights.Clear();
+    int kind = 0;
+    int index = -1;
+    ASSERT_TRUE(Weapons().ChooseTarget(10, &kind, &index, nullptr));
+    Weapons().entries[10].targetKind = kind;
+    Weapons().entries[10].targetIndex = index;
+    battle_field::SetBattleTime(GetBattleRecord(), 40);
+    ASSERT_TRUE(Weapons().LaunchShot(10, from, gate));
+    EXPECT_EQ(GetBattleRecord().tasks[10].values[6], 40);
+    EXPECT_FALSE(Weapons().ChooseTarget(10, &kind, &index, nullptr)) << "no new target while the shot flies";
+    EXPECT_EQ(flights.flights[0].effectKind, 169) << "grade 1";
+
+    // The battle is saved with the shot in the air and resumed: the flight goes on from its launch.
+    flights.Clear();
+    flights.SetClocks(40 * CWarProjectileManager::kMsPerStep);
+    Weapons().RestoreShotsInFlight();
+    ASSERT_EQ(flights.CountFlying(), 1);
+    EXPECT_EQ(flights.flights[0].startTime, 40 * CWarProjectileManager::kMsPerStep);
+    for (int f = 0; f < 400 && GetWarField()->pendingDamage.gates[0] == 0; ++f) flights.Step(1);
+    EXPECT_GT(GetWarField()->pendingDamage.gates[0], 0) << "it lands on the gate";
+}
+
+TEST_F(SiegeTest, ADurabilityIsTheKindsBaseWithoutABuilder) {
+    world_.Game().heikas[kHeikiThrower].valueA = 1200;
+    world_.Game().heikas[kHeikiFixedStriker].valueA = static_cast<std::uint16_t>(9000);
+    EXPECT_EQ(GetHeikaDurabilityFor(-1, kHeikiThrower), 1200);
+    EXPECT_EQ(GetHeikaDurabilityFor(-1, kHeikiFixedStriker), 5000);
+    EXPECT_EQ(GetHeikaDurabilityFor(-1, 40), 0);
+}
+
+class BlockAreasTest : public SiegeTest {};
+
+TEST_F(BlockAreasTest, TheSameBattleBaseGivesTheSameAreasAndTheFirst32AreKept) {
+    UseStage(BattleStages::kKind27);
+    // Three hundred markers of the large kind 2 (chance 30): more than 32 are accepted.
+    for (int x = 0; x < 30; ++x) {
+        for (int z = 0; z < 10; ++z) Paint(80 + 3 * x, 80 + 3 * z, 20);
+    }
+    CWarBlockAreas& areas = *GetWarBlockAreas();
+    battle_base_field::SetAreaKey(Base(), 4321);
+    areas.Empty();
+    areas.Populate();
+    const auto first = areas.areas;
+    for (const auto& a : first) ASSERT_EQ(a.kind, 2);
+    for (std::size_t k = 1; k < first.size(); ++k) {
+        EXPECT_TRUE(first[k - 1].cx < first[k].cx || (first[k - 1].cx == first[k].cx && first[k - 1].cz < first[k].cz)) << "scan order";
+    }
+    areas.Empty();
+    areas.Populate();
+    for (std::size_t k = 0; k < first.size(); ++k) EXPECT_EQ(areas.areas[k].cz, first[k].cz);
+    battle_base_field::SetAreaKey(Base(), 999);
+    areas.Empty();
+    areas.Populate();
+    bool differs = false;
+    for (std::size_t k = 0; k < first.size(); ++k) differs = differs || areas.areas[k].cx != first[k].cx || areas.areas[k].cz != first[k].cz;
+    EXPECT_TRUE(differs);
+    UseStage(BattleStages::kField);
+    areas.Empty();
+    areas.Populate();
+    EXPECT_EQ(areas.areas[0].kind, -1) << "no areas off a kind-27 stage";
+}
+
+TEST_F(BlockAreasTest, BoundsAreInclusiveAndEachTestSeesOnlyItsKinds) {
+    CWarBlockAreas& areas = *GetWarBlockAreas();
+    areas.Empty();
+    areas.areas[0] = {0, 50, 50};
+    areas.areas[1] = {2, 150, 150};
+    const struct {
+        int cx;
+        int cz;
+        bool small;
+        bool large;
+    } cases[] = {{57, 50, true, false},  {58, 50, false, false}, {50, 43, true, false},  {167, 157, false, true},
+                 {168, 150, false, false}, {150, 158, false, false}, {133, 143, false, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.cx) + ", " + std::to_string(c.cz));
+        EXPECT_EQ(areas.IsInSmallArea(c.cx, c.cz), c.small);
+        EXPECT_EQ(areas.IsInLargeArea(c.cx, c.cz), c.large);
+    }
+    areas.Empty();
+}
+
+}  // namespace
+}  // namespace zorel::test
