@@ -19,7 +19,9 @@
 //          the envoy the player picks, -1 the first card), reinforcement (the same, its city to
 //          attack or defend the first the map offers), demand (the same, in the map's first kind
 //          of demand), or breaking (an agreement with the force of
-//          the city picked on the map; officer is not used)
+//          the city picked on the map; officer is not used), rumour, scouting or recruiting (the
+//          stratagem as its menu starts it: officer is the target the player picks, -1 the first
+//          card, the envoy the first card; city is not used)
 // actor    the officer who gives or proposes the order; officer the worker or trainer (-1 none)
 // answers  the player's answers to the order's dialogs in the order they come: y walks the
 //          candidate's own choices and clicks OK, n right-clicks until the dialog has gone; a
@@ -50,6 +52,7 @@
 #include "command/development_commands.h"
 #include "command/envoy_commands.h"
 #include "command/hyourou_commands.h"
+#include "command/officer_actions.h"
 #include "command/saibunpai_command.h"
 #include "command/training_commands.h"
 #include "data/game.h"
@@ -90,7 +93,7 @@ int Usage() {
     std::fprintf(stderr,
                  "usage: zorel_cmdtrace [--data <folder>] [--player <officer>] "
                  "commerce|farming|culture|support|training|sell|buy|redistribute|retainers|governor|viceroy|alliance|"
-                 "goodwill|truce|reinforcement|demand|breaking "
+                 "goodwill|truce|reinforcement|demand|breaking|rumour|scouting|recruiting "
                  "<actor> <city> "
                  "<officer> "
                  "[answers of y and n]\n");
@@ -206,6 +209,19 @@ bool RunTraining(const Options& o, char* reason) {
     param.RefreshMode();
     std::printf("involvement kind %d, amount %d\n", param.mode, param.amount);
     CCmdKunrenExec copy;
+    copy.CopyFrom(param);
+    return copy.Run();
+}
+
+// A stratagem against an officer as its menu fills the candidate, copied and run.
+template <class Exec>
+bool RunStratagemOrder(const Options& o, char* reason, void (CCmdForceOfficerParam::*refresh)()) {
+    std::printf("available: %s\n", Exec::CanExecute(o.actor, reason) ? "yes" : "no");
+    CCmdForceOfficerParam param;
+    param.actorId = o.actor;
+    (param.*refresh)();
+    std::printf("mode %d, targets %zu, envoys %zu\n", param.mode, param.targetList.size(), param.envoyList.size());
+    Exec copy;
     copy.CopyFrom(param);
     return copy.Run();
 }
@@ -368,7 +384,9 @@ int main(int argc, char** argv) {
     const bool envoy =
         o.order == "alliance" || o.order == "goodwill" || o.order == "truce" || o.order == "breaking" ||
         o.order == "reinforcement" || o.order == "demand";
-    if (o.order != "training" && !trade && !retainers && !governor && !viceroy && !envoy && !FindOrder(o.order, &order))
+    const bool stratagem = o.order == "rumour" || o.order == "scouting" || o.order == "recruiting";
+    if (o.order != "training" && !trade && !retainers && !governor && !viceroy && !envoy && !stratagem &&
+        !FindOrder(o.order, &order))
         return Usage();
 
     tools::ToolMemory memory;
@@ -423,6 +441,12 @@ int main(int argc, char** argv) {
                       : o.order == "reinforcement" ? RunEnvoyOrder<CCmdYouseiExec>(o, reason)
                       : o.order == "demand" ? RunEnvoyOrder<CCmdYoukyuuExec>(o, reason)
                       : o.order == "redistribute" ? RunRedistributionOrder(o, reason)
+                      : o.order == "rumour"
+                          ? RunStratagemOrder<CCmdForceRyuugenExec>(o, reason, &CCmdForceOfficerParam::RefreshRyuugen)
+                      : o.order == "scouting"
+                          ? RunStratagemOrder<CCmdForceSakutekiExec>(o, reason, &CCmdForceOfficerParam::RefreshSakuteki)
+                      : o.order == "recruiting"
+                          ? RunStratagemOrder<CCmdForceTouyouExec>(o, reason, &CCmdForceOfficerParam::RefreshTouyou)
                                             : RunDevelopment(order, o, reason);
     if (reason[0] != '\0') std::printf("reason: %s\n", platform::Cp950ToUtf8(reason).c_str());
     std::printf("trace:\n");
