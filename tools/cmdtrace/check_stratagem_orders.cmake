@@ -1,0 +1,54 @@
+# The demo scenario's stratagems against an officer as their menus start them: officer 0, the
+# ruler and the player's officer, orders them. In the command's own dialog the player picks the
+# first target's card and the first envoy's card, then OK (the captions follow the steps, the
+# adviser speaks once a target is chosen; scouting and recruiting show the two help pages);
+# officer 3 carries the letter, of kind 21 for recruiting, 22 for scouting and 23 for the rumour,
+# due on the day the dialog's days row gives. The same run prints the same trace twice and the
+# save after it resumes to the same bytes. Declining the dialog says nothing and changes nothing.
+function(run_trace name order answer)
+  execute_process(COMMAND ${CMDTRACE} --player 0 ${order} 0 0 -1 ${answer}
+    RESULT_VARIABLE result OUTPUT_VARIABLE out ERROR_VARIABLE err)
+  message("${name}:\n${out}${err}")
+  if(NOT result EQUAL 0)
+    message(FATAL_ERROR "the ${name} run ended with ${result}")
+  endif()
+  set(${name}_out "${out}" PARENT_SCOPE)
+endfunction()
+
+function(expect name)
+  foreach(expected ${ARGN})
+    if(NOT ${name}_out MATCHES "${expected}")
+      message(FATAL_ERROR "the ${name} trace lacks: ${expected}")
+    endif()
+  endforeach()
+endfunction()
+
+run_trace(recruiting recruiting y)
+run_trace(again recruiting y)
+run_trace(scouting scouting y)
+run_trace(rumour rumour y)
+run_trace(declined recruiting n)
+if(NOT recruiting_out STREQUAL again_out)
+  message(FATAL_ERROR "the same recruiting printed another trace the second time")
+endif()
+expect(recruiting
+  "mode 8, targets [1-9]"
+  "Dialog CCmdForceTouyouDlgBase\n  CCmdForceTouyouDlgBase caption 10835\n  ShowHelpOnce 16\n  ShowHelpOnce 31\n  Se 0\n  CCmdForceTouyouDlgBase caption 10836\n  CCmdForceTouyouDlgBase advice 108(82|84)\n  Se 0\n  CCmdForceTouyouDlgBase caption 10840"
+  "Layers shown\nresult: true"
+  "letter [0-9]+ letterKind 255 -> 21\n  letter [0-9]+ targetWord.0. -1 -> [0-9]+\n  letter [0-9]+ letterValue -1 -> 1[25]0\n  letter [0-9]+ letterWordA -1 -> 120"
+  "letter [0-9]+ letterWordB -1 -> 0\n  letter [0-9]+ bushouId.0. -1 -> 3"
+  "resumed and saved again [0-9a-f]+: same")
+expect(scouting
+  "Dialog CCmdForceSakutekiDlgBase\n  CCmdForceSakutekiDlgBase caption 10897\n  ShowHelpOnce 16\n  ShowHelpOnce 31\n  Se 0\n  CCmdForceSakutekiDlgBase caption 10898"
+  "CCmdForceSakutekiDlgBase advice 109(30|31)\n  Se 0\n  CCmdForceSakutekiDlgBase caption 10902"
+  "letter [0-9]+ letterKind 255 -> 22\n  letter [0-9]+ targetWord.0. -1 -> [0-9]+\n  letter [0-9]+ letterValue -1 -> 1[25]0"
+  "letter [0-9]+ bushouId.0. -1 -> 3"
+  "resumed and saved again [0-9a-f]+: same")
+expect(rumour
+  "Dialog CCmdForceRyuugenDlgBase\n  CCmdForceRyuugenDlgBase caption 10944\n  Se 0\n  CCmdForceRyuugenDlgBase caption 10945\n  CCmdForceRyuugenDlgBase advice 1097[78]\n  Se 0\n  CCmdForceRyuugenDlgBase caption 10949"
+  "letter [0-9]+ letterKind 255 -> 23\n  letter [0-9]+ targetWord.0. -1 -> [0-9]+\n  letter [0-9]+ letterValue -1 -> 1[25]0\n  letter [0-9]+ letterWordA -1 -> 120"
+  "letter [0-9]+ bushouId.0. -1 -> 3"
+  "resumed and saved again [0-9a-f]+: same")
+expect(declined
+  "Dialog CCmdForceTouyouDlgBase\n  CCmdForceTouyouDlgBase caption 10835\n  ShowHelpOnce 16\n  ShowHelpOnce 31\n  Se 2\n  Layers shown\nresult: false\ndelta:\nsave"
+  "resumed and saved again [0-9a-f]+: same")
