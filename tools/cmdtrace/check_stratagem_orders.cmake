@@ -5,6 +5,8 @@
 # officer 3 carries the letter, of kind 21 for recruiting, 22 for scouting and 23 for the rumour,
 # due on the day the dialog's days row gives. The same run prints the same trace twice and the
 # save after it resumes to the same bytes. Declining the dialog says nothing and changes nothing.
+# The surrender advice, from the diplomacy menu: the force of city 6 on the map, the adviser's
+# words, the first envoy's card, OK, and a letter of kind 35 to force 1 with the envoy's draw.
 function(run_trace name order answer)
   execute_process(COMMAND ${CMDTRACE} --player 0 ${order} 0 0 -1 ${answer}
     RESULT_VARIABLE result OUTPUT_VARIABLE out ERROR_VARIABLE err)
@@ -28,6 +30,12 @@ run_trace(again recruiting y)
 run_trace(scouting scouting y)
 run_trace(rumour rumour y)
 run_trace(declined recruiting n)
+execute_process(COMMAND ${CMDTRACE} --player 0 advice 0 6 -1 y
+  RESULT_VARIABLE advice_result OUTPUT_VARIABLE advice_out ERROR_VARIABLE advice_err)
+message("advice:\n${advice_out}${advice_err}")
+if(NOT advice_result EQUAL 0)
+  message(FATAL_ERROR "the advice run ended with ${advice_result}")
+endif()
 if(NOT recruiting_out STREQUAL again_out)
   message(FATAL_ERROR "the same recruiting printed another trace the second time")
 endif()
@@ -51,4 +59,9 @@ expect(rumour
   "resumed and saved again [0-9a-f]+: same")
 expect(declined
   "Dialog CCmdForceTouyouDlgBase\n  CCmdForceTouyouDlgBase caption 10835\n  ShowHelpOnce 16\n  ShowHelpOnce 31\n  Se 2\n  Layers shown\nresult: false\ndelta:\nsave"
+  "resumed and saved again [0-9a-f]+: same")
+expect(advice
+  "mode 8, step 0"
+  "Dialog CCmdKankokuDlgBase\n  CCmdKankokuDlgBase caption 11224\n  Se 0\n  CCmdKankokuDlgBase advice 112(58|6[0-4])\n  CCmdKankokuDlgBase caption 11227\n  Se 0\n  CCmdKankokuDlgBase caption 11231"
+  "letter [0-9]+ letterKind 255 -> 35\n  letter [0-9]+ targetWord.0. -1 -> 1\n  letter [0-9]+ letterValue -1 -> [0-9]+\n  letter [0-9]+ letterWordA -1 -> [0-9]+\n  letter [0-9]+ letterByte -1 -> [0-9]+"
   "resumed and saved again [0-9a-f]+: same")

@@ -18,7 +18,8 @@
 //          command as the diplomacy menu starts it: city is one of the target force's, officer
 //          the envoy the player picks, -1 the first card), reinforcement (the same, its city to
 //          attack or defend the first the map offers), demand (the same, in the map's first kind
-//          of demand), or breaking (an agreement with the force of
+//          of demand), advice (the same, urging the force of the city to surrender), or breaking (an
+//          agreement with the force of
 //          the city picked on the map; officer is not used), rumour, scouting or recruiting (the
 //          stratagem as its menu starts it: officer is the target the player picks, -1 the first
 //          card, the envoy the first card; city is not used)
@@ -93,7 +94,7 @@ int Usage() {
     std::fprintf(stderr,
                  "usage: zorel_cmdtrace [--data <folder>] [--player <officer>] "
                  "commerce|farming|culture|support|training|sell|buy|redistribute|retainers|governor|viceroy|alliance|"
-                 "goodwill|truce|reinforcement|demand|breaking|rumour|scouting|recruiting "
+                 "goodwill|truce|reinforcement|demand|advice|breaking|rumour|scouting|recruiting "
                  "<actor> <city> "
                  "<officer> "
                  "[answers of y and n]\n");
@@ -383,7 +384,7 @@ int main(int argc, char** argv) {
     const bool viceroy = o.order == "viceroy";
     const bool envoy =
         o.order == "alliance" || o.order == "goodwill" || o.order == "truce" || o.order == "breaking" ||
-        o.order == "reinforcement" || o.order == "demand";
+        o.order == "reinforcement" || o.order == "demand" || o.order == "advice";
     const bool stratagem = o.order == "rumour" || o.order == "scouting" || o.order == "recruiting";
     if (o.order != "training" && !trade && !retainers && !governor && !viceroy && !envoy && !stratagem &&
         !FindOrder(o.order, &order))
@@ -440,6 +441,7 @@ int main(int argc, char** argv) {
                       : o.order == "breaking" ? RunBreaking(o, reason)
                       : o.order == "reinforcement" ? RunEnvoyOrder<CCmdYouseiExec>(o, reason)
                       : o.order == "demand" ? RunEnvoyOrder<CCmdYoukyuuExec>(o, reason)
+                      : o.order == "advice" ? RunEnvoyOrder<CCmdKankokuExec>(o, reason)
                       : o.order == "redistribute" ? RunRedistributionOrder(o, reason)
                       : o.order == "rumour"
                           ? RunStratagemOrder<CCmdForceRyuugenExec>(o, reason, &CCmdForceOfficerParam::RefreshRyuugen)
