@@ -22,7 +22,9 @@
 //          agreement with the force of
 //          the city picked on the map; officer is not used), rumour, scouting or recruiting (the
 //          stratagem as its menu starts it: officer is the target the player picks, -1 the first
-//          card, the envoy the first card; city is not used)
+//          card, the envoy the first card; city is not used), proposal (a transfer proposed to the
+//          actor's superior: the city the map offers first, the officer's card; city and officer
+//          are not used)
 // actor    the officer who gives or proposes the order; officer the worker or trainer (-1 none)
 // answers  the player's answers to the order's dialogs in the order they come: y walks the
 //          candidate's own choices and clicks OK, n right-clicks until the dialog has gone; a
@@ -56,6 +58,7 @@
 #include "command/officer_actions.h"
 #include "command/saibunpai_command.h"
 #include "command/training_commands.h"
+#include "command/transfer_commands.h"
 #include "data/game.h"
 #include "data/save_slot.h"
 #include "data/save_stream.h"
@@ -66,6 +69,7 @@
 #include "lists/bushou_list.h"
 #include "rules/candidate_lists.h"
 #include "rules/game_start.h"
+#include "rules/transfer_rules.h"
 #include "text/message_manager.h"
 #include "text/text_tables.h"
 #include "tools/driver/order_dialog_player.h"
@@ -94,7 +98,7 @@ int Usage() {
     std::fprintf(stderr,
                  "usage: zorel_cmdtrace [--data <folder>] [--player <officer>] "
                  "commerce|farming|culture|support|training|sell|buy|redistribute|retainers|governor|viceroy|alliance|"
-                 "goodwill|truce|reinforcement|demand|advice|breaking|rumour|scouting|recruiting "
+                 "goodwill|truce|reinforcement|demand|advice|breaking|rumour|scouting|recruiting|proposal "
                  "<actor> <city> "
                  "<officer> "
                  "[answers of y and n]\n");
@@ -224,6 +228,25 @@ bool RunStratagemOrder(const Options& o, char* reason, void (CCmdForceOfficerPar
     std::printf("mode %d, targets %zu, envoys %zu\n", param.mode, param.targetList.size(), param.envoyList.size());
     Exec copy;
     copy.CopyFrom(param);
+    return copy.Run();
+}
+
+// The transfer proposal as the personnel menu fills it: the actor's command cities, the first
+// preselected; copied, prepared and run.
+bool RunProposal(const Options& o, char* reason) {
+    std::printf("available: %s\n", CCmdIdouTeianExec::CanExecute(o.actor, reason) ? "yes" : "no");
+    CCmdIdouTeianParam param;
+    std::vector<CCity*> cities;
+    ListBushouCommandCities(cities, o.actor);
+    param.cityList.AssignFrom(cities);
+    param.targetCityId = cities.empty() || cities.front() == nullptr ? -1 : cities.front()->id;
+    param.actorId = o.actor;
+    param.Refresh();
+    CCmdIdouTeianExec copy;
+    copy.CopyFrom(param);
+    copy.Init();
+    std::printf("mode %d, cities %d, officers %zu, approver %d\n", copy.mode, copy.cityCount, copy.bushouList.size(),
+                copy.approverId);
     return copy.Run();
 }
 
@@ -385,7 +408,8 @@ int main(int argc, char** argv) {
     const bool envoy =
         o.order == "alliance" || o.order == "goodwill" || o.order == "truce" || o.order == "breaking" ||
         o.order == "reinforcement" || o.order == "demand" || o.order == "advice";
-    const bool stratagem = o.order == "rumour" || o.order == "scouting" || o.order == "recruiting";
+    const bool stratagem = o.order == "rumour" || o.order == "scouting" || o.order == "recruiting" ||
+                           o.order == "proposal";
     if (o.order != "training" && !trade && !retainers && !governor && !viceroy && !envoy && !stratagem &&
         !FindOrder(o.order, &order))
         return Usage();
@@ -442,6 +466,7 @@ int main(int argc, char** argv) {
                       : o.order == "reinforcement" ? RunEnvoyOrder<CCmdYouseiExec>(o, reason)
                       : o.order == "demand" ? RunEnvoyOrder<CCmdYoukyuuExec>(o, reason)
                       : o.order == "advice" ? RunEnvoyOrder<CCmdKankokuExec>(o, reason)
+                      : o.order == "proposal" ? RunProposal(o, reason)
                       : o.order == "redistribute" ? RunRedistributionOrder(o, reason)
                       : o.order == "rumour"
                           ? RunStratagemOrder<CCmdForceRyuugenExec>(o, reason, &CCmdForceOfficerParam::RefreshRyuugen)

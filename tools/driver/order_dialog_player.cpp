@@ -19,6 +19,7 @@
 #include "dialogs/dev_order_dlg.h"
 #include "dialogs/envoy_dlg.h"
 #include "dialogs/hyourou_dlg.h"
+#include "dialogs/idou_teian_dlg.h"
 #include "dialogs/juushin_ninmei_dlg.h"
 #include "dialogs/kaijuu_dlg.h"
 #include "dialogs/kunren_dlg.h"
@@ -147,6 +148,11 @@ void COrderDialogPlayer::Decide() {
     }
     if (auto* town = dynamic_cast<CCmdKaijuuDlgBase*>(g_CmdDlgTop); town != nullptr && town->Candidate() != nullptr) {
         DecideTown(*town);
+        return;
+    }
+    if (auto* proposal = dynamic_cast<CCmdIdouTeianDlgBase*>(g_CmdDlgTop);
+        proposal != nullptr && proposal->Candidate() != nullptr) {
+        DecideProposal(*proposal);
         return;
     }
     if (auto* stratagem = dynamic_cast<CCmdForceStratagemDlg*>(g_CmdDlgTop);
@@ -482,6 +488,27 @@ void COrderDialogPlayer::DecideStratagem(CCmdForceStratagemDlg& dialog) {
     } else {
         officer = c.envoyId;
         target = c.targetBushouId;
+        okClicked_ = true;
+        ++oks;
+        ClickControl(dialog.buttonSet.buttons[0]);
+    }
+}
+
+// The transfer proposal: the wanted officer's card (else the first) until one is chosen, then
+// OK; 'n' clicks the decline button.
+void COrderDialogPlayer::DecideProposal(CCmdIdouTeianDlgBase& dialog) {
+    if (okClicked_) return;
+    const CCmdIdouTeianParam& c = *dialog.Candidate();
+    if (answer_ != 'y') {
+        okClicked_ = true;
+        ClickControl(dialog.buttonSet.buttons[1]);
+        return;
+    }
+    if (c.step == 1) {
+        ClickControl(OrderPlayerCard(dialog, preset_.officer >= 0 ? preset_.officer : wantedOfficer));
+    } else if (c.step == 2) {
+        officer = c.targetBushouId;
+        city = c.targetCityId;
         okClicked_ = true;
         ++oks;
         ClickControl(dialog.buttonSet.buttons[0]);

@@ -3,7 +3,8 @@
 // viceroy appointments, the council's dialogs, the envoy dialogs (alliance, goodwill, truce: the
 // target's city on the map, the favours, the envoy's card), the breaking of an agreement (its
 // city on the map) and the stratagems against an officer (rumour, scouting, recruiting: the
-// target's card, the first envoy's card),
+// target's card, the first envoy's card), the transfer proposal (its city on the map, the
+// officer's card),
 // for the headless tools and tests: a frame of its own on top of the frame stack whose update,
 // once nothing animates, makes the player's next move through the headless input, as his hand
 // would. Each dialog that comes takes the next answer: 'y' walks the candidate's own choices (the
@@ -57,6 +58,7 @@ private:
     void DecideTown(class CCmdKaijuuDlgBase& dialog);
     void DecideChousa(class CCmdForceChousaDlgBase& dialog);
     void DecideStratagem(class CCmdForceStratagemDlg& dialog);
+    void DecideProposal(class CCmdIdouTeianDlgBase& dialog);
     void PickTown();
     void PickCity();
     void ShareOut(class CCmdSaibunpaiDlgBase& dialog);
