@@ -975,13 +975,9 @@ bool CCmdEnvoyDlg::RunLoop() {
         if (refresh_) refresh_();
         return false;
     }
-    CWindowLayerSet& layers = GetWindowLayers();
     endResult_ = -1;
     while (endResult_ < 0) {
-        layers.UpdateMouse();
-        const CCmnControl* captured = layers.activated;
-        const int decided = captured != nullptr ? captured->GetId() : -1;
-        BeginHintPass();
+        const int decided = BeginLoopPass();
         ShowAcceptHint();
         if (decided == kEnvoyDlgListButtonId) ChooseEnvoy();
         else if (decided == kEnvoyDlgOkId) endResult_ = 1;
@@ -1229,20 +1225,8 @@ int CCmdKankokuDlgBase::SuggestedEnvoy() const {
     if (advice_ == nullptr) return -1;
     const int advisor = advice_->advisorId;
     const int player = GetPlayerBushouId();
-    const auto scan = [advisor, player](const auto& list) {
-        int found = -1;
-        const bool skipAdvisor = list.size() > 1;
-        for (const CBushou* o : list) {
-            if (o == nullptr) continue;
-            const int id = ReadBushouId(o->id);
-            if (id == player) return id;
-            if (skipAdvisor && id == advisor) continue;
-            if (found < 0) found = id;
-        }
-        return found;
-    };
-    const int likely = scan(advice_->likelyEnvoyList);
-    return likely >= 0 ? likely : scan(advice_->envoyList);
+    const int likely = FindAdvisedEnvoy(advice_->likelyEnvoyList, advisor, player);
+    return likely >= 0 ? likely : FindAdvisedEnvoy(advice_->envoyList, advisor, player);
 }
 
 void CCmdKankokuDlgBase::OnTargetChosen() {

@@ -306,13 +306,9 @@ void CCmdIdouTeianDlgBase::Close() {
 bool CCmdIdouTeianDlgBase::RunLoop() {
     if (candidate_ == nullptr) return false;
     if (candidate_->step == 0) ChooseCity(0);
-    CWindowLayerSet& layers = GetWindowLayers();
     endResult_ = candidate_->step == 0 ? 0 : -1;
     while (endResult_ < 0) {
-        layers.UpdateMouse();
-        const CCmnControl* captured = layers.activated;
-        const int decided = captured != nullptr ? captured->GetId() : -1;
-        BeginHintPass();
+        const int decided = BeginLoopPass();
         ShowAcceptHint();
         if (decided == kIdouTeianDlgListButtonId) {
             ChooseBushou();

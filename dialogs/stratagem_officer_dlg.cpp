@@ -375,21 +375,9 @@ void CCmdForceStratagemDlg::SetCaption() {
 int CCmdForceStratagemDlg::RecommendedEnvoy() const {
     const int advisor = candidate_->advisorId;
     const int player = GetPlayerBushouId();
-    const auto scan = [advisor, player](const CBushouRecordList& list) {
-        int found = -1;
-        const bool skipAdvisor = list.size() > 1;
-        for (const CBushou* o : list) {
-            if (o == nullptr) continue;
-            const int id = ReadBushouId(o->id);
-            if (id == player) return id;
-            if (skipAdvisor && id == advisor) continue;
-            if (found < 0) found = id;
-        }
-        return found;
-    };
-    const int likely = scan(candidate_->likelyEnvoyList);
+    const int likely = FindAdvisedEnvoy(candidate_->likelyEnvoyList, advisor, player);
     if (likely >= 0 || look_.likelyOnlyAdvice) return likely;
-    return scan(candidate_->envoyList);
+    return FindAdvisedEnvoy(candidate_->envoyList, advisor, player);
 }
 
 void CCmdForceStratagemDlg::RefreshAdvice(int shownTarget, int shownEnvoy) {
@@ -626,13 +614,9 @@ bool CCmdForceStratagemDlg::RunLoop() {
         ShowHelpOnce(kStratagemDlgHelpFirst);
         ShowHelpOnce(kStratagemDlgHelpSecond);
     }
-    CWindowLayerSet& layers = GetWindowLayers();
     endResult_ = -1;
     while (endResult_ < 0) {
-        layers.UpdateMouse();
-        const CCmnControl* captured = layers.activated;
-        const int decided = captured != nullptr ? captured->GetId() : -1;
-        BeginHintPass();
+        const int decided = BeginLoopPass();
         ShowAcceptHint();
         if (decided == look_.targetButtonId) {
             ChooseTarget();

@@ -12,6 +12,7 @@
 #include "command/transfer_commands.h"
 #include "dialogs/idou_teian_dlg.h"
 #include "rules/candidate_lists.h"
+#include "rules/record_ids.h"
 #include "rules/transfer_rules.h"
 #include "tests/dialogs/force_dlg_fixture.h"
 

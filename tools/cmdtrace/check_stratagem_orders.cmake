@@ -7,35 +7,14 @@
 # save after it resumes to the same bytes. Declining the dialog says nothing and changes nothing.
 # The surrender advice, from the diplomacy menu: the force of city 6 on the map, the adviser's
 # words, the first envoy's card, OK, and a letter of kind 35 to force 1 with the envoy's draw.
-function(run_trace name order answer)
-  execute_process(COMMAND ${CMDTRACE} --player 0 ${order} 0 0 -1 ${answer}
-    RESULT_VARIABLE result OUTPUT_VARIABLE out ERROR_VARIABLE err)
-  message("${name}:\n${out}${err}")
-  if(NOT result EQUAL 0)
-    message(FATAL_ERROR "the ${name} run ended with ${result}")
-  endif()
-  set(${name}_out "${out}" PARENT_SCOPE)
-endfunction()
+include(${CMAKE_CURRENT_LIST_DIR}/trace_check_steps.cmake)
 
-function(expect name)
-  foreach(expected ${ARGN})
-    if(NOT ${name}_out MATCHES "${expected}")
-      message(FATAL_ERROR "the ${name} trace lacks: ${expected}")
-    endif()
-  endforeach()
-endfunction()
-
-run_trace(recruiting recruiting y)
-run_trace(again recruiting y)
-run_trace(scouting scouting y)
-run_trace(rumour rumour y)
-run_trace(declined recruiting n)
-execute_process(COMMAND ${CMDTRACE} --player 0 advice 0 6 -1 y
-  RESULT_VARIABLE advice_result OUTPUT_VARIABLE advice_out ERROR_VARIABLE advice_err)
-message("advice:\n${advice_out}${advice_err}")
-if(NOT advice_result EQUAL 0)
-  message(FATAL_ERROR "the advice run ended with ${advice_result}")
-endif()
+run_trace(recruiting --player 0 recruiting 0 0 -1 y)
+run_trace(again --player 0 recruiting 0 0 -1 y)
+run_trace(scouting --player 0 scouting 0 0 -1 y)
+run_trace(rumour --player 0 rumour 0 0 -1 y)
+run_trace(declined --player 0 recruiting 0 0 -1 n)
+run_trace(advice --player 0 advice 0 6 -1 y)
 if(NOT recruiting_out STREQUAL again_out)
   message(FATAL_ERROR "the same recruiting printed another trace the second time")
 endif()
