@@ -1,8 +1,9 @@
 // The stratagem family's menu as the office asks it every frame while it is open, and the rumour
 // dialog's work when the player picks a target with 300 envoys to send, over two forces of 15
-// cities and 150 officers each, their cities side by side. BM_StratagemMenuChecks: recruiting's,
+// cities and 150 officers each, their cities side by side on a grid. BM_StratagemMenuChecks: recruiting's,
 // rumour's and scouting's availability (the recruiting targets walked city by city), the
-// surrender advice's (its target forces) and winning over towns'. BM_RumourTargetChange: the
+// surrender advice's (its target forces) and winning over towns' (counter available: how many of
+// the five the ruler may give). BM_RumourTargetChange: the
 // adviser's forecast of the 300 envoys against the new target, their order, and the days of each
 // card. Counter frame_share: the time over the 33 ms frame.
 #include <benchmark/benchmark.h>
@@ -16,7 +17,9 @@
 #include "command/kaijuu_command.h"
 #include "command/officer_actions.h"
 #include "command/stratagem_candidates.h"
+#include "bench/march/full_size_map.h"
 #include "data/game.h"
+#include "rules/gundan_rules.h"
 
 namespace {
 
@@ -24,6 +27,7 @@ constexpr double kStratagemFrame = 0.033;
 constexpr std::size_t kStratagemForces = 2;
 constexpr std::size_t kStratagemCitiesEach = 15;
 constexpr std::size_t kStratagemOfficers = 300;
+constexpr int kStratagemGridColumns = 6;
 
 int StratagemRuler(std::size_t force) { return static_cast<int>(force * (kStratagemOfficers / kStratagemForces)); }
 
@@ -63,6 +67,13 @@ void BuildStratagemLand() {
         officer.locationKind = 1;
         (void)game.cities[c].officerLists[CCity::kServingOfficers].Add(officer.id);
     }
+    // The cities on a grid of six a row, the two forces meeting along the middle row; the roads
+    // of the march benchmarks' full-size map.
+    static const bool roads = LoadNodeSource(FullSizeMapSource());
+    (void)roads;
+    for (std::size_t c = 0; c < kStratagemForces * kStratagemCitiesEach; ++c)
+        LinkGridNeighbours(game.cities[c], kStratagemGridColumns);
+    for (std::size_t f = 0; f < kStratagemForces; ++f) RebuildGundanCityList(&game.gundans[f]);
     game.player.bushouId = static_cast<std::uint16_t>(StratagemRuler(0));
 }
 
@@ -72,18 +83,20 @@ void BM_StratagemMenuChecks(benchmark::State& state) {
     const int ruler = StratagemRuler(0);
     char reason[kCommandReasonSize];
     double spent = 0.0;
+    int available = 0;
     for (auto _ : state) {
         const auto start = Clock::now();
-        (void)CCmdForceTouyouExec::CanExecute(ruler, reason);
-        (void)CCmdForceRyuugenExec::CanExecute(ruler, reason);
-        (void)CCmdForceSakutekiExec::CanExecute(ruler, reason);
-        (void)CCmdKankokuExec::CanExecute(ruler, reason);
-        (void)CCmdKaijuuExec::CanExecute(ruler, reason);
+        available = CCmdForceTouyouExec::CanExecute(ruler, reason) ? 1 : 0;
+        available += CCmdForceRyuugenExec::CanExecute(ruler, reason) ? 1 : 0;
+        available += CCmdForceSakutekiExec::CanExecute(ruler, reason) ? 1 : 0;
+        available += CCmdKankokuExec::CanExecute(ruler, reason) ? 1 : 0;
+        available += CCmdKaijuuExec::CanExecute(ruler, reason) ? 1 : 0;
         spent += std::chrono::duration<double>(Clock::now() - start).count();
         benchmark::DoNotOptimize(reason);
     }
     const double n = static_cast<double>(state.iterations());
     state.counters["frame_share"] = n > 0.0 ? spent / n / kStratagemFrame : 0.0;
+    state.counters["available"] = available;
 }
 BENCHMARK(BM_StratagemMenuChecks)->Unit(benchmark::kMicrosecond);
 
