@@ -268,6 +268,7 @@ CEnvoyTalk CCmdKankokuExec::MakeTalk() {
     CEnvoyTalk talk(member, *this);
     talk.fillSlots = [](CMessageManager& args, int value, int, int) { args.SetNumberArg(value, 0); };
     talk.refreshBeforeDialog = [this] { Refresh(); };
+    talk.runDialog = [this] { return RunKankokuDialog(*this); };
     talk.letter = [this, &member] { return EnvoyLetter(member, {targetForceId}, EstimateDays(-1), envoyDraw); };
     return talk;
 }

@@ -9,6 +9,7 @@
 #include "data/game.h"
 #include "data/ninmujou.h"
 #include "dialogs/chousa_dlg.h"
+#include "dialogs/stratagem_officer_dlg.h"
 #include "rules/bushou_identity.h"
 #include "rules/bushou_intimacy.h"
 #include "rules/bushou_relations.h"
@@ -103,8 +104,7 @@ public:
         Announce(k);
         refresh_();
         if (dialog) {
-            const bool ok = Chousa() ? RunChousaDialog(*static_cast<CCmdForceChousaParam*>(candidate_))
-                                     : run.RunDialog(member_.dialogName, candidate_);
+            const bool ok = member_.runDialog(candidate_);
             f_.answer = ok ? 1 : 0;
             // As the dialog leaves it: the mode for the envoy chosen, and after OK his draw and
             // the road of the chosen pair, which the letter's days count.
@@ -395,6 +395,19 @@ bool Keen(const CBushou* o, int i) { return Appraisal(o, i) >= 3; }
 int Ability(const CBushou* o, int k) { return GetBushouEffectiveAbility(o, k, true); }
 
 }  // namespace
+
+bool RunOfficerActionChousaDialog(void* candidate) {
+    return RunChousaDialog(*static_cast<CCmdForceChousaParam*>(candidate));
+}
+bool RunOfficerActionTouyouDialog(void* candidate) {
+    return RunStratagemOfficerDialog(EStratagemDlgKind::kTouyou, *static_cast<CCmdForceOfficerParam*>(candidate));
+}
+bool RunOfficerActionSakutekiDialog(void* candidate) {
+    return RunStratagemOfficerDialog(EStratagemDlgKind::kSakuteki, *static_cast<CCmdForceOfficerParam*>(candidate));
+}
+bool RunOfficerActionRyuugenDialog(void* candidate) {
+    return RunStratagemOfficerDialog(EStratagemDlgKind::kRyuugen, *static_cast<CCmdForceOfficerParam*>(candidate));
+}
 
 bool CanExecuteOfficerAction(EOfficerAction action, int officerId, char* reason) {
     const SOfficerActionMember& member = GetOfficerActionMember(action);

@@ -24,14 +24,20 @@ struct SOfficerActionMember {
     int noCity;        // no city in reach, or no commanded city with a facility of kind 2; -1 none
     int noTarget;      // -1 none
     int noEnvoy;       // -1 none
-    const char* dialogName;
+    bool (*runDialog)(void* candidate);  // the command's dialog over its candidate; true for OK
 };
 
+// The four dialogs as the member table runs them.
+[[nodiscard]] bool RunOfficerActionChousaDialog(void* candidate);
+[[nodiscard]] bool RunOfficerActionTouyouDialog(void* candidate);
+[[nodiscard]] bool RunOfficerActionSakutekiDialog(void* candidate);
+[[nodiscard]] bool RunOfficerActionRyuugenDialog(void* candidate);
+
 inline constexpr std::array<SOfficerActionMember, 4> kOfficerActionMembers = {{
-    {184, 6, 20, 10782, 10797, -1, 10781, -1, "CCmdForceChousaDlgBase"},
-    {185, 7, 21, 10826, 10841, 10824, -1, 10825, "CCmdForceTouyouDlgBase"},
-    {186, 8, 22, 10888, 10903, 10885, 10886, 10887, "CCmdForceSakutekiDlgBase"},
-    {187, 9, 23, 10935, 10950, 10933, -1, 10934, "CCmdForceRyuugenDlgBase"},
+    {184, 6, 20, 10782, 10797, -1, 10781, -1, &RunOfficerActionChousaDialog},
+    {185, 7, 21, 10826, 10841, 10824, -1, 10825, &RunOfficerActionTouyouDialog},
+    {186, 8, 22, 10888, 10903, 10885, 10886, 10887, &RunOfficerActionSakutekiDialog},
+    {187, 9, 23, 10935, 10950, 10933, -1, 10934, &RunOfficerActionRyuugenDialog},
 }};
 
 [[nodiscard]] constexpr const SOfficerActionMember& GetOfficerActionMember(EOfficerAction action) {

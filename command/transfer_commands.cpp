@@ -6,6 +6,7 @@
 #include "app/call_log.h"
 #include "command/command_frame.h"
 #include "dialogs/idou_meirei_dlg.h"
+#include "dialogs/idou_teian_dlg.h"
 #include "command/personnel_scenes.h"
 #include "data/game.h"
 #include "events/story/event_runner.h"
@@ -408,7 +409,7 @@ bool CCmdIdouTeianParam::Run() {
     if (withDialog) run.HideLayers();
     if (mode == 1) ShowProposalToPlayer();
     if (fixedBushou == 0) step = cityCount == 1 ? 1 : 0;
-    const bool ok = withDialog && run.RunDialog("CCmdIdouTeianDlgBase", this);
+    const bool ok = withDialog && RunIdouTeianDialog(*this);
     bool accepted = true;
     if (mode == 0) accepted = ok && AskSuperior();
     else if (mode == 1) accepted = ShowDecision(ok);

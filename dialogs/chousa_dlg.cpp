@@ -396,13 +396,9 @@ bool CCmdForceChousaDlgBase::RunLoop() {
     const bool chooses = PlayerChooses() && candidate_->targetCityList.size() >= 2;
     if (chooses && !ChooseCity(true)) return false;
     if (!IsChousaDlgCity(candidate_->targetCityId)) return false;
-    CWindowLayerSet& layers = GetWindowLayers();
     endResult_ = -1;
     while (endResult_ < 0) {
-        layers.UpdateMouse();
-        const CCmnControl* captured = layers.activated;
-        const int decided = captured != nullptr ? captured->GetId() : -1;
-        BeginHintPass();
+        const int decided = BeginLoopPass();
         ShowAcceptHint();
         if (decided == kChousaDlgListButtonId) {
             ChooseEnvoy();

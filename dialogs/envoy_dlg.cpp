@@ -61,20 +61,23 @@ constexpr int kEnvoyDlgHakiSelectKind = 18;
 
 constexpr SEnvoyDlgTraits kEnvoyDlgAlliance{
     "CCmdDoumeiDlgBase", 32, 13, 530, 17, 3, 11099, 11102, 11103, {11104, 11105, 11106}, 11104, 52, 5000, 2000,
-    true, 137, 276, 532, 0, false, 1, 2, false, -1, 146, false, 975};
+    true, 137, 276, 532, 0, false, 1, 2, false, -1, 146, false, 975, -1, false};
 constexpr SEnvoyDlgTraits kEnvoyDlgGoodwill{
     "CCmdShinzenDlgBase", 30, 59, 400, 15, 2, 11022, 11025, 11025, {11026, 11027, 11028}, 11028, 51, 1000, 300,
-    false, 142, 151, 402, 1, false, 1, 1, false, -1, 146, false, 975};
+    false, 142, 151, 402, 1, false, 1, 1, false, -1, 146, false, 975, -1, false};
 constexpr SEnvoyDlgTraits kEnvoyDlgTruce{
     "CCmdTeisenDlgBase", 34, 61, 530, 21, 3, 11186, 11189, 11190, {11191, 11192, 11193}, 11191, 52, 3000, 1000,
-    true, 137, 276, 532, 2, true, 1, 2, false, -1, 146, false, 975};
+    true, 137, 276, 532, 2, true, 1, 2, false, -1, 146, false, 975, -1, false};
 constexpr SEnvoyDlgTraits kEnvoyDlgDemand{
     "CCmdYoukyuuDlgBase", 31, 60, 530, 16, 3, 11058, 11065, 11066, {11067, 11068, 11069}, 11067, 52, 3000, 1300,
-    true, 137, 276, 532, 4, false, 1, 2, false, -1, 146, true, 985};
+    true, 137, 276, 532, 4, false, 1, 2, false, -1, 146, true, 985, -1, false};
 constexpr int kEnvoyDlgDemandOfficerCaption = 11062;
 constexpr SEnvoyDlgTraits kEnvoyDlgRequest{
     "CCmdYouseiDlgBase", 33, 15, 530, 19, 4, 11148, 11152, 11153, {11154, 11155, 11156}, 11154, 52, 4000, 500,
-    true, 95, 276, 532, 3, false, 2, 3, true, 11149, 190, false, 975};
+    true, 95, 276, 532, 3, false, 2, 3, true, 11149, 190, false, 975, -1, false};
+constexpr SEnvoyDlgTraits kEnvoyDlgAdvice{
+    "CCmdKankokuDlgBase", 35, 16, 530, 22, 2, 11224, 11227, 11227, {11228, 11230, 11231}, 11228, 50, 5000, 2000,
+    false, 142, 151, 532, 1, false, 1, 1, false, -1, 146, false, 975, 11229, true};
 constexpr int kEnvoyDlgCityButtonId = 943;
 constexpr int kEnvoyDlgRequestCityKind = 20;
 
@@ -132,6 +135,7 @@ const SEnvoyDlgTraits& EnvoyDlgTraits(int letterKind) {
     if (letterKind == kEnvoyDlgTruce.letterKind) return kEnvoyDlgTruce;
     if (letterKind == kEnvoyDlgRequest.letterKind) return kEnvoyDlgRequest;
     if (letterKind == kEnvoyDlgDemand.letterKind) return kEnvoyDlgDemand;
+    if (letterKind == kEnvoyDlgAdvice.letterKind) return kEnvoyDlgAdvice;
     return kEnvoyDlgAlliance;
 }
 
@@ -153,6 +157,11 @@ int GetEnvoyMissionValue(int letterKind, int actorForce, int targetForce, int fa
     if (!IsEnvoyDlgForce(actorForce) || !IsEnvoyDlgForce(targetForce)) return 0;
     const int e = IsEnvoyDlgOfficer(envoy) ? envoy : kEnvoyDlgNoEnvoy;
     return static_cast<int>(ComputeGaikouTerms(nullptr, letterKind, actorForce, targetForce, favours, e, extra1, extra2));
+}
+
+int GetKankokuGradeText(int value) {
+    const int chance = GetEnvoyChance(value, kEnvoyDlgAdvice.valueCap);
+    return chance >= 100 ? 1772 : chance >= 90 ? 1773 : chance >= 70 ? 1774 : 1775;
 }
 
 int GetEnvoyMerit(int letterKind, int actorForce, int targetForce, int envoy) {
@@ -298,7 +307,13 @@ void CCmdEnvoyDlg::SetUpControls() {
         r.value.anchor = at.anchor;
         r.SetVisible(at.label >= 0);
     };
-    const SRowPlace* rows = traits.demand ? demandRows : traits.favours ? allianceRows : goodwillRows;
+    // The advice names the ruler, his allies, the merit and the soldiers that would stand by him.
+    const SRowPlace adviceRows[4] = {{{296, 20, 210, 20}, 981, 0}, {{526, 20, 110, 20}, 1766, 6},
+                                     {{656, 20, 130, 20}, 1419, 6}, {{296, 50, 210, 20}, 1767, 6}};
+    const SRowPlace* rows = traits.advice   ? adviceRows
+                            : traits.demand ? demandRows
+                            : traits.favours ? allianceRows
+                                             : goodwillRows;
     for (std::size_t i = 0; i < targetRows.size(); ++i) placeRow(targetRows[i], rows[i]);
     const SRowPlace favourPlaces[2] = {{{526, traits.favourY + 2, 90, 24}, 979, 6},
                                        {{636, traits.favourY + 2, 160, 24}, 980, 6}};
@@ -308,6 +323,8 @@ void CCmdEnvoyDlg::SetUpControls() {
     std::array<const char*, 5> captions{};
     if (traits.favours) {
         captions = {GetSystemText(537), GetSystemText(980), GetSystemText(1456), GetSystemText(501), GetSystemText(1455)};
+    } else if (traits.advice) {
+        captions = {GetSystemText(537), GetSystemText(1771), GetSystemText(501), GetSystemText(1455), ""};
     } else {
         captions = {GetSystemText(537), GetSystemText(501), GetSystemText(1455), "", ""};
     }
@@ -315,14 +332,15 @@ void CCmdEnvoyDlg::SetUpControls() {
     const SViewRect allianceEnvoy[5] = {
         {246, 280, 70, 20}, {444, 280, 140, 20}, {246, 310, 140, 20}, {396, 310, 110, 20}, {516, 310, 110, 20}};
     const SViewRect goodwillEnvoy[5] = {{246, 155, 70, 20}, {386, 155, 110, 20}, {506, 155, 110, 20}, {0, 0, 0, 0}, {0, 0, 0, 0}};
-    const SViewRect* envoyRects = traits.favours ? allianceEnvoy : goodwillEnvoy;
+    const SViewRect adviceEnvoy[5] = {{246, 155, 70, 20}, {444, 155, 180, 20}, {246, 185, 110, 20}, {366, 185, 110, 20}, {0, 0, 0, 0}};
+    const SViewRect* envoyRects = traits.advice ? adviceEnvoy : traits.favours ? allianceEnvoy : goodwillEnvoy;
     officerName.SetIdAndRect(-1, 156, traits.envoyY + 4, 80, 20);
     officerName.value.anchor = 1;
     for (std::size_t i = 0; i < previewRows.size(); ++i) {
         previewRows[i].SetIdAndRect(-1, envoyRects[i].x, envoyRects[i].y, envoyRects[i].width, envoyRects[i].height);
         previewRows[i].value.anchor = 6;
     }
-    const int skills = traits.favours ? 2 : 1;
+    const int skills = traits.favours || traits.advice ? 2 : 1;
     for (int i = 0; i < skills; ++i) {
         CCmnSkillMarkerString& m = skillMarkers[static_cast<std::size_t>(i)];
         m.SetRectAndLevel(318 + 58 * i, traits.envoyY + 2, 58, 24, 0);
@@ -422,7 +440,13 @@ void CCmdEnvoyDlg::UpdateControls() {
     }
     if (panels) {
         if (refresh_) refresh_();
-        SortDiplomacyEnvoys((*view_.envoyList));
+        if (advice_ != nullptr) {
+            // The adviser's forecast puts the envoys he expects to succeed first.
+            advice_->PredictEnvoys();
+            advice_->SortEnvoys();
+        } else {
+            SortDiplomacyEnvoys((*view_.envoyList));
+        }
         RenewListEntries(BuildEntries());
         officerList.SetVisible(listSet_);
         officerName.SetVisible(true);
@@ -447,6 +471,7 @@ int CCmdEnvoyDlg::NoEnvoyMessage() const {
 
 int CCmdEnvoyDlg::ChosenMessage() const {
     const int mode = *view_.mode;
+    if (mode == 0 && traits.chosenMode0 >= 0) return traits.chosenMode0;
     if (mode == 3) return traits.chosen[0];
     if (mode == 1 || mode == 4 || mode == 5) return traits.chosen[1];
     return traits.chosen[2];
@@ -514,6 +539,35 @@ void CCmdEnvoyDlg::ShowTargetPanel(bool show) {
                              {ruler != nullptr ? GetBushouColumnValue(127, ruler, nullptr, nullptr, -1) : ""});
         (void)FormatDataText(targetTexts_[3].data(), targetTexts_[3].size(), "%d",
                              {GetGaikouMerit(traits.letterKind, Value(-1, lead_->envoyId))});
+    } else if (traits.advice) {
+        cityButton.SetText(GetForceColumnValue(8, target, nullptr, -1));
+        const int own = ActorForce();
+        const CBushou* ruler = FindBushou(lead_->targetRulerId);
+        const unsigned toward = static_cast<unsigned>(lead_->targetForceId);
+        int allies = 0;
+        std::vector<CCity*> cities;
+        (void)ListForceCitiesById(lead_->targetForceId, &cities);
+        int soldiers = SumCityListTotalTroops(cities, true);
+        for (int f = 0; f < kEnvoyDlgForces; ++f) {
+            const CForce* other = FindForce(f);
+            if (other == nullptr || !IsEnvoyDlgOfficer(other->GetRulerId()) || other->GetDiploValue1(toward) == 0) continue;
+            ++allies;
+            // An ally of the target at peace with the acting force would stand by him.
+            if (f == own || f == lead_->targetForceId) continue;
+            const CForce* acting = IsEnvoyDlgForce(own) ? FindForce(own) : nullptr;
+            const unsigned towardOwn = static_cast<unsigned>(own);
+            if (acting == nullptr || (other->GetDiploValue1(towardOwn) == 0 && other->GetDiploValue2(towardOwn) == 0)) {
+                std::vector<CCity*> theirs;
+                (void)ListForceCitiesById(f, &theirs);
+                soldiers += SumCityListTotalTroops(theirs, true);
+            }
+        }
+        (void)FormatDataText(targetTexts_[0].data(), targetTexts_[0].size(), "%s",
+                             {ruler != nullptr ? GetBushouColumnValue(127, ruler, nullptr, nullptr, -1) : ""});
+        (void)FormatDataText(targetTexts_[1].data(), targetTexts_[1].size(), "%d", {allies});
+        (void)FormatDataText(targetTexts_[2].data(), targetTexts_[2].size(), "%d",
+                             {GetGaikouMerit(traits.letterKind, Value(-1, lead_->envoyId))});
+        (void)FormatDataText(targetTexts_[3].data(), targetTexts_[3].size(), "%d", {soldiers});
     } else {
         cityButton.SetText(GetForceColumnValue(8, target, nullptr, -1));
         const int own = ActorForce();
@@ -565,7 +619,7 @@ void CCmdEnvoyDlg::ShowEnvoyPanel(bool show, int officer) {
     officerName.SetVisible(show);
     const int rows = EnvoyRows();
     for (std::size_t i = 0; i < previewRows.size(); ++i) previewRows[i].SetVisible(show && static_cast<int>(i) < rows);
-    const int skills = traits.favours ? 2 : 1;
+    const int skills = traits.favours || traits.advice ? 2 : 1;
     for (int i = 0; i < 2; ++i) skillMarkers[static_cast<std::size_t>(i)].SetVisible(show && i < skills);
     shownEnvoy_ = officer;
     const int who = IsEnvoyDlgOfficer(officer) ? officer : lead_->envoyId;
@@ -575,7 +629,7 @@ void CCmdEnvoyDlg::ShowEnvoyPanel(bool show, int officer) {
         officerName.SetText("");
         for (int i = 0; i < skills; ++i) {
             CCmnSkillMarkerString& m = skillMarkers[static_cast<std::size_t>(i)];
-            m.SetText(GetGameText(kEnvoyDlgSkillNames[i]));
+            m.SetText(GetGameText(kEnvoyDlgSkillNames[traits.advice ? 1 - i : i]));
             m.level = 0;
             m.UpdateLevelColour();
         }
@@ -594,16 +648,23 @@ void CCmdEnvoyDlg::ShowEnvoyPanel(bool show, int officer) {
                                  {static_cast<int>(visits.size()), GetSystemText(536)});
             (void)FormatDataText(rowTexts_[3].data(), rowTexts_[3].size(), GetSystemText(974), {days});
             (void)FormatDataText(rowTexts_[4].data(), rowTexts_[4].size(), GetSystemText(974), {route});
+        } else if (traits.advice) {
+            // The grade of the chance: certain, 90 per cent and more, 70 and more, below.
+            (void)FormatDataText(rowTexts_[1].data(), rowTexts_[1].size(), "%s",
+                                 {GetSystemText(GetKankokuGradeText(Value(-1, who)))});
+            (void)FormatDataText(rowTexts_[2].data(), rowTexts_[2].size(), GetSystemText(974), {days});
+            (void)FormatDataText(rowTexts_[3].data(), rowTexts_[3].size(), GetSystemText(974), {route});
         } else {
             (void)FormatDataText(rowTexts_[1].data(), rowTexts_[1].size(), GetSystemText(974), {days});
             (void)FormatDataText(rowTexts_[2].data(), rowTexts_[2].size(), GetSystemText(974), {route});
         }
         for (int i = 0; i < skills; ++i) {
             CCmnSkillMarkerString& m = skillMarkers[static_cast<std::size_t>(i)];
-            if (GetBushouSkillValue(o, 6 + i, false) != 0) {
-                m.SetBushouSkill(o, 6 + i);
+            const int skill = traits.advice ? 7 - i : 6 + i;
+            if (GetBushouSkillValue(o, skill, false) != 0) {
+                m.SetBushouSkill(o, skill);
             } else {
-                m.SetText(GetGameText(kEnvoyDlgSkillNames[i]));
+                m.SetText(GetGameText(kEnvoyDlgSkillNames[skill - 6]));
                 m.level = 0;
                 m.UpdateLevelColour();
             }
@@ -732,6 +793,7 @@ void CCmdEnvoyDlg::ChooseTarget(int previousStep) {
             if (setTarget_) setTarget_(GetCityForceIdById(picked));
             days_cache_.clear();
             if (refresh_) refresh_();
+            OnTargetChosen();
         }
     }
     UpdateControls();
@@ -917,13 +979,9 @@ bool CCmdEnvoyDlg::RunLoop() {
         if (refresh_) refresh_();
         return false;
     }
-    CWindowLayerSet& layers = GetWindowLayers();
     endResult_ = -1;
     while (endResult_ < 0) {
-        layers.UpdateMouse();
-        const CCmnControl* captured = layers.activated;
-        const int decided = captured != nullptr ? captured->GetId() : -1;
-        BeginHintPass();
+        const int decided = BeginLoopPass();
         ShowAcceptHint();
         if (decided == kEnvoyDlgListButtonId) ChooseEnvoy();
         else if (decided == kEnvoyDlgOkId) endResult_ = 1;
@@ -1158,3 +1216,93 @@ bool RunShinzenDialog(CCmdShinzenParam& candidate) {
 
 void InstallEnvoyDialogDouble(EnvoyDialogDouble stand) { EnvoyDlgDouble() = std::move(stand); }
 EnvoyDialogDouble CurrentEnvoyDialogDouble() { return EnvoyDlgDouble(); }
+
+CCmdKankokuDlgBase::CCmdKankokuDlgBase() : CCmdEnvoyDlg(35) {}
+
+void CCmdKankokuDlgBase::SetCandidate(CCmdKankokuParam* candidate) {
+    advice_ = candidate;
+    Bind(candidate, candidate != nullptr ? &candidate->forceCityList : nullptr, &CCmdKankokuParam::Refresh,
+         &CCmdKankokuParam::EstimateDays);
+}
+
+int CCmdKankokuDlgBase::SuggestedEnvoy() const {
+    if (advice_ == nullptr) return -1;
+    const int advisor = advice_->advisorId;
+    const int player = GetPlayerBushouId();
+    const int likely = FindAdvisedEnvoy(advice_->likelyEnvoyList, advisor, player);
+    return likely >= 0 ? likely : FindAdvisedEnvoy(advice_->envoyList, advisor, player);
+}
+
+void CCmdKankokuDlgBase::OnTargetChosen() {
+    CCmdKankokuParam* c = advice_;
+    if (c == nullptr || !IsEnvoyDlgForce(c->targetForceId)) return;
+    c->PredictEnvoys();
+    const int advisor = c->advisorId;
+    if (!IsEnvoyDlgOfficer(advisor)) return;
+    adviserWords.Setup(-1, advisor, 2, 140, 414, 570, 100);
+    adviserWords.parent = this;
+    adviserWords.SetVisible(true);
+    const int suggested = SuggestedEnvoy();
+    const int superior = IsEnvoyDlgOfficer(c->superiorId) ? c->superiorId : -1;
+    const int own = IsEnvoyDlgOfficer(c->actorId) ? GetBushouForceIdById(static_cast<std::uint32_t>(c->actorId)) : -1;
+    int reason = 0;
+    (void)CanProposeKankoku(&reason, own, c->targetForceId, -1, true);
+    const bool bySuperior = advisor == c->superiorId;
+    int voice = 123;
+    int message = 11264;
+    int number = static_cast<int>(c->envoyList.size());
+    if (reason == 8 || reason == 1) {
+        voice = bySuperior ? 59 : 123;
+        message = reason == 8 ? (bySuperior ? 11259 : 11260) : (bySuperior ? 11261 : 11262);
+    } else if (!c->likelyEnvoyList.empty()) {
+        voice = 122;
+        message = 11258;
+        number = static_cast<int>(c->likelyEnvoyList.size());
+    }
+    // He speaks each time a force is chosen, unless he is the one who would go.
+    const int goer = IsEnvoyDlgOfficer(c->envoyId) ? c->envoyId : suggested;
+    if (goer != advisor) (void)PlayOfficerVoice(voice, advisor, superior, nullptr);
+    // His words are set once per force.
+    if (c->targetForceId == spokenForce_) return;
+    spokenForce_ = c->targetForceId;
+    CMessageManager& args = GetMessageManager();
+    args.ClearArgs();
+    const bool named = message == 11258 || message == 11264;
+    args.SetBushouArgs(advisor, superior, named ? suggested : c->targetRulerId, -1, -1);
+    if (named) {
+        args.SetForceArgs(c->targetForceId, -1);
+        args.SetNumberArgs(number, 0, 0, 0, 0);
+    }
+    adviserWords.SetText(GetMessage(static_cast<std::uint32_t>(message)));
+    RecordCall("CCmdKankokuDlgBase advice " + std::to_string(message));
+}
+
+void CCmdKankokuDlgBase::Update() {
+    CCmdEnvoyDlg::Update();
+    if (advice_ == nullptr || advice_->envoyId == drawnEnvoy_) return;
+    drawnEnvoy_ = advice_->envoyId;
+    if (IsEnvoyDlgOfficer(drawnEnvoy_)) advice_->SelectEnvoy(drawnEnvoy_);
+}
+
+void CCmdKankokuDlgBase::Draw() {
+    CCmdEnvoyDlg::Draw();
+    if (IsVisible() && adviserWords.IsVisible() && adviserWords.officerId >= 0) adviserWords.Draw();
+}
+
+const char* CCmdKankokuDlgBase::GetParamText(int column, const CBushou* officer, int* key) {
+    constexpr int kLikelyColumn = 155;
+    if (column != kLikelyColumn) return CCmdEnvoyDlg::GetParamText(column, officer, key);
+    if (officer == nullptr || advice_ == nullptr) return GetEmptyText();
+    bool likely = false;
+    for (const CBushou* o : advice_->likelyEnvoyList) likely = likely || o == officer;
+    if (key != nullptr) *key = likely ? 1 : 0;
+    if (!likely) return GetEmptyText();
+    (void)FormatDataText(likelyText_.data(), likelyText_.size(), "%s", {GetSystemText(996)});
+    return likelyText_.data();
+}
+
+bool RunKankokuDialog(CCmdKankokuParam& candidate) {
+    RecordCall("Dialog CCmdKankokuDlgBase");
+    if (EnvoyDlgDouble()) return EnvoyDlgDouble()("CCmdKankokuDlgBase", &candidate);
+    return RunCandidateDialog<CCmdKankokuDlgBase>(candidate);
+}

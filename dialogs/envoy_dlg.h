@@ -66,6 +66,8 @@ struct SEnvoyDlgTraits {
     int favourY;           // the favour section's top
     bool demand;           // the demand's target: a thing demanded of a force, chosen with it on the map
     int targetLabel;       // the first section's label
+    int chosenMode0;       // envoy chosen in mode 0 (-1: as the others)
+    bool advice;           // the surrender advice: its adviser, forecast, rows and grade
 };
 
 [[nodiscard]] const SEnvoyDlgTraits& EnvoyDlgTraits(int letterKind);
@@ -80,6 +82,9 @@ struct SEnvoyDlgTraits {
 // either force is missing. The request's extras are its attack and defence cities.
 [[nodiscard]] int GetEnvoyMissionValue(int letterKind, int actorForce, int targetForce, int favours, int envoy,
                                        int extra1 = -1, int extra2 = -1);
+// The system text of the surrender advice's grade of chance at the mission value: certain, 90 per
+// cent and more, 70 and more, below.
+[[nodiscard]] int GetKankokuGradeText(int value);
 // The merit of the kind for the envoy (-1 none) between the forces, no favours spent.
 [[nodiscard]] int GetEnvoyMerit(int letterKind, int actorForce, int targetForce, int envoy);
 
@@ -169,7 +174,11 @@ protected:
         view_ = SEnvoyDlgView::Of(*c, *cities);
         refresh_ = [c, refresh] { (c->*refresh)(); };
         days_ = [c, days](int officer) { return (c->*days)(officer); };
-        route_ = [c](int officer) { return c->GetEnvoyRouteLength(officer); };
+        if constexpr (requires { c->GetEnvoyRouteLength(0); }) {
+            route_ = [c](int officer) { return c->GetEnvoyRouteLength(officer); };
+        } else {
+            route_ = [c](int officer) { return c->RouteToTargetRuler(officer, false); };
+        }
         if constexpr (requires { c->ongiUsed; }) {
             favours_ = &c->ongiUsed;
             setTarget_ = [c](int force) { c->SetTargetForce(force); };
@@ -189,6 +198,10 @@ protected:
     // The request's city: its lists, the city itself and its choice.
     CCmdYouseiParam* request_ = nullptr;
     CCmdYoukyuuParam* demand_ = nullptr;
+    // The advice's own candidate (its forecast and its adviser).
+    CCmdKankokuParam* advice_ = nullptr;
+    // After a target force was taken from the map.
+    virtual void OnTargetChosen() {}
 
 private:
     [[nodiscard]] int ActorForce() const;
@@ -261,6 +274,36 @@ public:
     void SetCandidate(CCmdYoukyuuParam* candidate);
 };
 
+// The surrender advice's dialog over its candidate: the envoy dialogs' design with the adviser's
+// words on the chosen force (once per force; his voice each time it is chosen), the envoys he
+// expects to succeed first, the force's ruler, its allies and the merit, and the envoy's grade of
+// chance.
+class CCmdKankokuDlgBase : public CCmdEnvoyDlg {
+public:
+    CCmdKankokuDlgBase();
+    void SetCandidate(CCmdKankokuParam* candidate);
+    [[nodiscard]] const CCmdKankokuParam* Candidate() const { return advice_; }
+    // The envoy chosen takes his draw with him.
+    void Update() override;
+    void Draw() override;
+    // Column 155: flag 1 and text 996 for an envoy the adviser expects to succeed; the others as
+    // the envoy dialogs give them.
+    [[nodiscard]] const char* GetParamText(int column, const CBushou* officer, int* key) override;
+    // The envoy the adviser names: the player's officer when he is among those scanned, else the
+    // first, the adviser himself only when he is alone; the likely envoys first, then all.
+    [[nodiscard]] int SuggestedEnvoy() const;
+
+    CJogenString adviserWords;
+
+protected:
+    void OnTargetChosen() override;
+
+private:
+    int spokenForce_ = -1;  // the force of the adviser's last text
+    int drawnEnvoy_ = -1;   // the envoy whose draw the candidate holds
+    std::array<char, 16> likelyText_{};
+};
+
 // The demand's choice on the map: the gold, food and officer cities as the window's three modes,
 // the city preselected (-1 none); the city picked (-1 none) and the mode it was picked in. A test
 // may stand a double in its place (null puts the map's selection back).
@@ -311,6 +354,7 @@ private:
 [[nodiscard]] bool RunHakiDialog(CCmdHakiParam& candidate);
 [[nodiscard]] bool RunYouseiDialog(CCmdYouseiParam& candidate);
 [[nodiscard]] bool RunYoukyuuDialog(CCmdYoukyuuParam& candidate);
+[[nodiscard]] bool RunKankokuDialog(CCmdKankokuParam& candidate);
 using EnvoyDialogDouble = std::function<bool(std::string_view name, void* candidate)>;
 void InstallEnvoyDialogDouble(EnvoyDialogDouble stand);
 // The double standing in, null when none; the stratagem dialogs answer through it too.

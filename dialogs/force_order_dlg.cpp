@@ -171,6 +171,14 @@ void CCmdForceOrderDlg::BeginHintPass() {
     hint_ = -1;
 }
 
+int CCmdForceOrderDlg::BeginLoopPass() {
+    CWindowLayerSet& layers = GetWindowLayers();
+    layers.UpdateMouse();
+    const CCmnControl* captured = layers.activated;
+    BeginHintPass();
+    return captured != nullptr ? captured->GetId() : -1;
+}
+
 void CCmdForceOrderDlg::RaiseHint(int message) {
     if (message < 0) return;
     // Recorded when it is raised, not again while the pointer stays.

@@ -15,6 +15,7 @@
 #include "data/city.h"
 #include "dialogs/cmd_dlg_base.h"
 #include "dialogs/hscroll_list.h"
+#include "rules/record_ids.h"
 #include "screens/mapinfo/list_balloons.h"
 #include "ui/sprites/frame_painters.h"
 #include "ui/toolkit/bushou_buttons.h"
@@ -59,6 +60,22 @@ void InstallOrderCityChoiceDouble(OrderCityChoice stand);
 // The map's city selection itself, with no double: the candidates (with the caller value, -1
 // none), the city preselected (-1 none) and the selection kind; the city picked or -1.
 [[nodiscard]] int PickOrderCityOnMap(const std::vector<CCity*>& cities, int current, int selectKind, int value);
+
+// The envoy an adviser names from a list of officers: the player's officer as soon as he is met,
+// else the first, passing over the adviser himself unless he is alone; -1 for an empty list.
+template <class OfficerList>
+[[nodiscard]] int FindAdvisedEnvoy(const OfficerList& list, int advisor, int player) {
+    int found = -1;
+    const bool skipAdvisor = list.size() > 1;
+    for (const CBushou* o : list) {
+        if (o == nullptr) continue;
+        const int id = ReadBushouId(o->id);
+        if (id == player) return id;
+        if (skipAdvisor && id == advisor) continue;
+        if (found < 0) found = id;
+    }
+    return found;
+}
 
 // The figures a list column of the officer list window shows for one officer.
 struct SOrderColumnFigures {
@@ -115,6 +132,9 @@ protected:
     // The message as the dialog's caption (-1 the empty one), into the shared caption too.
     void ShowCaption(int message);
     void BeginHintPass();
+    // One pass of a dialog's modal loop begun: the mouse dispatched over the layers and the hint
+    // pass begun; the id of the control clicked in it, -1 none.
+    [[nodiscard]] int BeginLoopPass();
     void RaiseHint(int message);
     // The officer list window over the eligible officers, on the dialog's tab set (with the
     // default tabs after it) and the given row value; the officer chosen there is marked.

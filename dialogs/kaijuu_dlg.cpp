@@ -408,13 +408,9 @@ void CCmdKaijuuDlgBase::Close() {
 bool CCmdKaijuuDlgBase::RunLoop() {
     if (candidate_ == nullptr) return false;
     if (KaijuuDlgTown(candidate_->targetTownId) == nullptr) ChooseTown(candidate_->step);
-    CWindowLayerSet& layers = GetWindowLayers();
     endResult_ = -1;
     while (endResult_ < 0 && KaijuuDlgTown(candidate_->targetTownId) != nullptr) {
-        layers.UpdateMouse();
-        const CCmnControl* captured = layers.activated;
-        const int decided = captured != nullptr ? captured->GetId() : -1;
-        BeginHintPass();
+        const int decided = BeginLoopPass();
         ShowAcceptHint();
         if (decided == kKaijuuDlgListButtonId) ChooseEnvoy();
         else if (decided == kKaijuuDlgOkId && candidate_->step == 2) endResult_ = 1;

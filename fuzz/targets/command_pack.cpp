@@ -16,6 +16,7 @@
 #include "command/lesson_command.h"
 #include "data/game.h"
 #include "dialogs/idou_meirei_dlg.h"
+#include "dialogs/idou_teian_dlg.h"
 #include "dialogs/sortie_dlg.h"
 #include "dialogs/shiji_dlg.h"
 #include "events/story/event_manager.h"
@@ -61,6 +62,7 @@ void SetUp() {
     InstallEventResultDouble([](const std::string&) {});
     InstallBushouListDouble(&AnswerBushouListAsOpened);
     InstallIdouMeireiDialogDouble([](CCmdIdouMeireiParam&) { return false; });
+    InstallIdouTeianDialogDouble([](CCmdIdouTeianParam&) { return false; });
     InstallShutsujinDialogDouble([](CCmdShutsujinExec&) { return false; });
     InstallRengouConfirmDouble([](SRengouConfirmParam& param) { param.joined = 0; });
     InstallShijiDialogDouble([](SShijiRequest& request) {

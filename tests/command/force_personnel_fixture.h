@@ -13,6 +13,7 @@
 #include "rules/city_front.h"
 #include "rules/force_members.h"
 #include "rules/gundan_rules.h"
+#include "dialogs/envoy_dlg.h"
 #include "tests/rules/command_fixture.h"
 #include "ui/provisional_dialog_template.h"
 #include "ui/system/message_win.h"
@@ -30,8 +31,11 @@ protected:
         ResetEventRunner();
         StartMessageLog();
         SetProvisionalDialogScript([](std::string_view, void*) { return true; });
+        // The stratagem and envoy dialogs answer the same way.
+        InstallEnvoyDialogDouble([](std::string_view, void*) { return true; });
     }
     void TearDown() override {
+        InstallEnvoyDialogDouble(nullptr);
         ClearProvisionalDialogScript();
         StopMessageLog();
         ResetEventRunner();

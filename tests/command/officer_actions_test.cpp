@@ -132,7 +132,9 @@ TEST_F(OfficerActionTest, TheMemberTable) {
         EXPECT_EQ(mode, 1) << Name(action);
         const std::vector<std::string> said = Said(TakeCommandTrace());
         StopCommandTrace();
-        const std::string dialog = std::string("Dialog ") + m.dialogName;
+        const char* const names[4] = {"CCmdForceChousaDlgBase", "CCmdForceTouyouDlgBase", "CCmdForceSakutekiDlgBase",
+                                      "CCmdForceRyuugenDlgBase"};
+        const std::string dialog = std::string("Dialog ") + names[static_cast<int>(action)];
         const std::string announce = "Speaker 11 M" + std::to_string(m.announceBase + 1);
         const std::string approve = "Speaker 10 M" + std::to_string(m.applyBase + 4);
         EXPECT_EQ(said, (std::vector<std::string>{"Layers hidden", "Voice 120 11 10", announce, dialog,

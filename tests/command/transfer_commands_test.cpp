@@ -13,6 +13,7 @@
 #include "command/command_frame.h"
 #include "command/command_trace.h"
 #include "dialogs/idou_meirei_dlg.h"
+#include "dialogs/idou_teian_dlg.h"
 #include "events/story/event_runner.h"
 #include "rules/bushou_relations.h"
 #include "rules/gundan_rules.h"
@@ -250,6 +251,10 @@ namespace {
 
 class TransferProposalTest : public TransferOrderTest {
 protected:
+    void TearDown() override {
+        InstallIdouTeianDialogDouble(nullptr);
+        TransferOrderTest::TearDown();
+    }
     // By default Li, Chenliu's key retainer, proposes his own move to Xuchang, whose corps is his
     // own: Cao, its leader, decides.
     [[nodiscard]] CCmdIdouTeianExec Proposal(int officer = W::kLi, int city = W::kXuchang) {
@@ -290,7 +295,7 @@ TEST_F(TransferProposalTest, WhoMayPropose) {
 // The player's proposal decided by the computer superior Cao: Pi, his son, may come to Chenliu;
 // Li may not leave Chenliu, which has fewer officers than the corps' cities on average.
 TEST_F(TransferProposalTest, TheSuperiorAcceptsOrRefusesThePlayersProposal) {
-    SetProvisionalDialogScript([](std::string_view, void*) { return true; });
+    InstallIdouTeianDialogDouble([](CCmdIdouTeianParam&) { return true; });
     const struct {
         int officer, from, to;
         bool accepted;
@@ -338,7 +343,7 @@ TEST_F(TransferProposalTest, ThePlayerDecidesAsSuperiorOrTakesNoPart) {
         start.RestoreWithCorps();
         world.SetPlayer(c.player);
         const bool ok = c.ok;
-        SetProvisionalDialogScript([ok](std::string_view, void*) { return ok; });
+        InstallIdouTeianDialogDouble([ok](CCmdIdouTeianParam&) { return ok; });
         CCmdIdouTeianExec p = Proposal();
         ASSERT_EQ(p.mode, c.mode);
         EXPECT_EQ(p.fixedBushou, 1) << "a computer proposer's officer is fixed";

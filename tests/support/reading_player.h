@@ -11,6 +11,7 @@
 #include "dialogs/council_select_win.h"
 #include "dialogs/gundan_hensei_dlg.h"
 #include "dialogs/idou_meirei_dlg.h"
+#include "dialogs/idou_teian_dlg.h"
 #include "dialogs/envoy_dlg.h"
 #include "dialogs/kouseki_ranking_dlg.h"
 #include "dialogs/naisei_kekka_dlg.h"
@@ -30,6 +31,7 @@ struct ScopedReadingPlayer {
         savedList_ = GetBushouListDouble();
         InstallBushouListDouble(&AnswerBushouListAsOpened);
         InstallIdouMeireiDialogDouble([](CCmdIdouMeireiParam&) { return false; });
+        InstallIdouTeianDialogDouble([](CCmdIdouTeianParam&) { return false; });
         InstallGundanHenseiDialogDouble([](CCmdGundanHenseiParam&) { return false; });
         InstallEnvoyDialogDouble([](std::string_view, void*) { return false; });
         // He does not take part in sorties: an invitation or an order to march is declined.
@@ -48,6 +50,7 @@ struct ScopedReadingPlayer {
         InstallHyoujouMokuhyouShowDouble(nullptr);
         InstallBushouListDouble(savedList_);
         InstallIdouMeireiDialogDouble(nullptr);
+        InstallIdouTeianDialogDouble(nullptr);
         InstallGundanHenseiDialogDouble(nullptr);
         InstallEnvoyDialogDouble(nullptr);
         InstallShutsujinDialogDouble(nullptr);

@@ -18,8 +18,13 @@
 //          command as the diplomacy menu starts it: city is one of the target force's, officer
 //          the envoy the player picks, -1 the first card), reinforcement (the same, its city to
 //          attack or defend the first the map offers), demand (the same, in the map's first kind
-//          of demand), or breaking (an agreement with the force of
-//          the city picked on the map; officer is not used)
+//          of demand), advice (the same, urging the force of the city to surrender), or breaking (an
+//          agreement with the force of
+//          the city picked on the map; officer is not used), rumour, scouting or recruiting (the
+//          stratagem as its menu starts it: officer is the target the player picks, -1 the first
+//          card, the envoy the first card; city is not used), proposal (a transfer proposed to the
+//          actor's superior: the city the map offers first, the officer's card; city and officer
+//          are not used)
 // actor    the officer who gives or proposes the order; officer the worker or trainer (-1 none)
 // answers  the player's answers to the order's dialogs in the order they come: y walks the
 //          candidate's own choices and clicks OK, n right-clicks until the dialog has gone; a
@@ -50,8 +55,10 @@
 #include "command/development_commands.h"
 #include "command/envoy_commands.h"
 #include "command/hyourou_commands.h"
+#include "command/officer_actions.h"
 #include "command/saibunpai_command.h"
 #include "command/training_commands.h"
+#include "command/transfer_commands.h"
 #include "data/game.h"
 #include "data/save_slot.h"
 #include "data/save_stream.h"
@@ -62,6 +69,7 @@
 #include "lists/bushou_list.h"
 #include "rules/candidate_lists.h"
 #include "rules/game_start.h"
+#include "rules/transfer_rules.h"
 #include "text/message_manager.h"
 #include "text/text_tables.h"
 #include "tools/driver/order_dialog_player.h"
@@ -90,7 +98,7 @@ int Usage() {
     std::fprintf(stderr,
                  "usage: zorel_cmdtrace [--data <folder>] [--player <officer>] "
                  "commerce|farming|culture|support|training|sell|buy|redistribute|retainers|governor|viceroy|alliance|"
-                 "goodwill|truce|reinforcement|demand|breaking "
+                 "goodwill|truce|reinforcement|demand|advice|breaking|rumour|scouting|recruiting|proposal "
                  "<actor> <city> "
                  "<officer> "
                  "[answers of y and n]\n");
@@ -207,6 +215,38 @@ bool RunTraining(const Options& o, char* reason) {
     std::printf("involvement kind %d, amount %d\n", param.mode, param.amount);
     CCmdKunrenExec copy;
     copy.CopyFrom(param);
+    return copy.Run();
+}
+
+// A stratagem against an officer as its menu fills the candidate, copied and run.
+template <class Exec>
+bool RunStratagemOrder(const Options& o, char* reason, void (CCmdForceOfficerParam::*refresh)()) {
+    std::printf("available: %s\n", Exec::CanExecute(o.actor, reason) ? "yes" : "no");
+    CCmdForceOfficerParam param;
+    param.actorId = o.actor;
+    (param.*refresh)();
+    std::printf("mode %d, targets %zu, envoys %zu\n", param.mode, param.targetList.size(), param.envoyList.size());
+    Exec copy;
+    copy.CopyFrom(param);
+    return copy.Run();
+}
+
+// The transfer proposal as the personnel menu fills it: the actor's command cities, the first
+// preselected; copied, prepared and run.
+bool RunProposal(const Options& o, char* reason) {
+    std::printf("available: %s\n", CCmdIdouTeianExec::CanExecute(o.actor, reason) ? "yes" : "no");
+    CCmdIdouTeianParam param;
+    std::vector<CCity*> cities;
+    ListBushouCommandCities(cities, o.actor);
+    param.cityList.AssignFrom(cities);
+    param.targetCityId = cities.empty() || cities.front() == nullptr ? -1 : cities.front()->id;
+    param.actorId = o.actor;
+    param.Refresh();
+    CCmdIdouTeianExec copy;
+    copy.CopyFrom(param);
+    copy.Init();
+    std::printf("mode %d, cities %d, officers %zu, approver %d\n", copy.mode, copy.cityCount, copy.bushouList.size(),
+                copy.approverId);
     return copy.Run();
 }
 
@@ -367,8 +407,11 @@ int main(int argc, char** argv) {
     const bool viceroy = o.order == "viceroy";
     const bool envoy =
         o.order == "alliance" || o.order == "goodwill" || o.order == "truce" || o.order == "breaking" ||
-        o.order == "reinforcement" || o.order == "demand";
-    if (o.order != "training" && !trade && !retainers && !governor && !viceroy && !envoy && !FindOrder(o.order, &order))
+        o.order == "reinforcement" || o.order == "demand" || o.order == "advice";
+    const bool stratagem = o.order == "rumour" || o.order == "scouting" || o.order == "recruiting" ||
+                           o.order == "proposal";
+    if (o.order != "training" && !trade && !retainers && !governor && !viceroy && !envoy && !stratagem &&
+        !FindOrder(o.order, &order))
         return Usage();
 
     tools::ToolMemory memory;
@@ -422,7 +465,15 @@ int main(int argc, char** argv) {
                       : o.order == "breaking" ? RunBreaking(o, reason)
                       : o.order == "reinforcement" ? RunEnvoyOrder<CCmdYouseiExec>(o, reason)
                       : o.order == "demand" ? RunEnvoyOrder<CCmdYoukyuuExec>(o, reason)
+                      : o.order == "advice" ? RunEnvoyOrder<CCmdKankokuExec>(o, reason)
+                      : o.order == "proposal" ? RunProposal(o, reason)
                       : o.order == "redistribute" ? RunRedistributionOrder(o, reason)
+                      : o.order == "rumour"
+                          ? RunStratagemOrder<CCmdForceRyuugenExec>(o, reason, &CCmdForceOfficerParam::RefreshRyuugen)
+                      : o.order == "scouting"
+                          ? RunStratagemOrder<CCmdForceSakutekiExec>(o, reason, &CCmdForceOfficerParam::RefreshSakuteki)
+                      : o.order == "recruiting"
+                          ? RunStratagemOrder<CCmdForceTouyouExec>(o, reason, &CCmdForceOfficerParam::RefreshTouyou)
                                             : RunDevelopment(order, o, reason);
     if (reason[0] != '\0') std::printf("reason: %s\n", platform::Cp950ToUtf8(reason).c_str());
     std::printf("trace:\n");

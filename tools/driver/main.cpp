@@ -156,6 +156,7 @@
 #include "tools/driver/event_answers.h"
 #include "dialogs/house_gain_dlg.h"
 #include "dialogs/idou_meirei_dlg.h"
+#include "dialogs/idou_teian_dlg.h"
 #include "tools/driver/quest_play.h"
 #include "march/figures/gunzei_manager.h"
 #include "platform/backend.h"
@@ -1154,6 +1155,7 @@ int main(int argc, char** argv) {
     // Nor is the transfer order offered after his corps takes a city given: he leaves it on the
     // map (a scripted transfer plans its own moves).
     InstallIdouMeireiDialogDouble([](CCmdIdouMeireiParam&) { return false; });
+    InstallIdouTeianDialogDouble([](CCmdIdouTeianParam&) { return false; });
     // A facility the player may choose is left to the fixed choice, as a player who leaves it
     // (unless --house-at has him choose it in its dialog).
     if (g_options.houseAt < 0) InstallHouseGainDialogDouble([](SHouseGainChoice&) { return false; });

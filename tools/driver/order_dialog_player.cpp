@@ -19,10 +19,12 @@
 #include "dialogs/dev_order_dlg.h"
 #include "dialogs/envoy_dlg.h"
 #include "dialogs/hyourou_dlg.h"
+#include "dialogs/idou_teian_dlg.h"
 #include "dialogs/juushin_ninmei_dlg.h"
 #include "dialogs/kaijuu_dlg.h"
 #include "dialogs/kunren_dlg.h"
 #include "dialogs/saibunpai_dlg.h"
+#include "dialogs/stratagem_officer_dlg.h"
 #include "dialogs/taishu_ninmei_dlg.h"
 #include "dialogs/totoku_ninmei_dlg.h"
 #include "march/target_func.h"
@@ -146,6 +148,16 @@ void COrderDialogPlayer::Decide() {
     }
     if (auto* town = dynamic_cast<CCmdKaijuuDlgBase*>(g_CmdDlgTop); town != nullptr && town->Candidate() != nullptr) {
         DecideTown(*town);
+        return;
+    }
+    if (auto* proposal = dynamic_cast<CCmdIdouTeianDlgBase*>(g_CmdDlgTop);
+        proposal != nullptr && proposal->Candidate() != nullptr) {
+        DecideProposal(*proposal);
+        return;
+    }
+    if (auto* stratagem = dynamic_cast<CCmdForceStratagemDlg*>(g_CmdDlgTop);
+        stratagem != nullptr && stratagem->Candidate() != nullptr) {
+        DecideStratagem(*stratagem);
         return;
     }
     if (auto* dev = dynamic_cast<CCmdDevOrderDlg*>(g_CmdDlgTop); dev != nullptr && dev->Candidate() != nullptr) {
@@ -437,6 +449,65 @@ void COrderDialogPlayer::DecideChousa(CCmdForceChousaDlgBase& dialog) {
         ClickControl(OrderPlayerCard(dialog, preset_.officer));
     } else if (dialog.Step() == 2) {
         officer = c.envoyId;
+        city = c.targetCityId;
+        okClicked_ = true;
+        ++oks;
+        ClickControl(dialog.buttonSet.buttons[0]);
+    }
+}
+
+// The rumour, scouting and recruiting: the target's card (the wanted officer, else the first
+// that may be chosen), the first envoy's card, then OK; 'n' clicks the decline button. A dialog
+// with nobody to choose is declined.
+void COrderDialogPlayer::DecideStratagem(CCmdForceStratagemDlg& dialog) {
+    if (okClicked_) return;
+    const CCmdForceOfficerParam& c = *dialog.Candidate();
+    const auto decline = [this, &dialog] {
+        okClicked_ = true;
+        ClickControl(dialog.buttonSet.buttons[1]);
+    };
+    if (answer_ != 'y') {
+        decline();
+        return;
+    }
+    if (dialog.Step() == 0) {
+        for (const auto& card : dialog.targetList.buttons) {
+            if (!card.IsVisible() || card.entry.key < 0 || card.entry.enabled == 0) continue;
+            if (wantedOfficer >= 0 && card.entry.key != wantedOfficer) continue;
+            ClickControl(card);
+            return;
+        }
+        decline();
+    } else if (dialog.Step() == 1) {
+        for (const auto& card : dialog.officerList.buttons) {
+            if (!card.IsVisible() || card.entry.key < 0 || card.entry.enabled == 0) continue;
+            ClickControl(card);
+            return;
+        }
+        decline();
+    } else {
+        officer = c.envoyId;
+        target = c.targetBushouId;
+        okClicked_ = true;
+        ++oks;
+        ClickControl(dialog.buttonSet.buttons[0]);
+    }
+}
+
+// The transfer proposal: the wanted officer's card (else the first) until one is chosen, then
+// OK; 'n' clicks the decline button.
+void COrderDialogPlayer::DecideProposal(CCmdIdouTeianDlgBase& dialog) {
+    if (okClicked_) return;
+    const CCmdIdouTeianParam& c = *dialog.Candidate();
+    if (answer_ != 'y') {
+        okClicked_ = true;
+        ClickControl(dialog.buttonSet.buttons[1]);
+        return;
+    }
+    if (c.step == 1) {
+        ClickControl(OrderPlayerCard(dialog, preset_.officer >= 0 ? preset_.officer : wantedOfficer));
+    } else if (c.step == 2) {
+        officer = c.targetBushouId;
         city = c.targetCityId;
         okClicked_ = true;
         ++oks;

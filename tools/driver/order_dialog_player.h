@@ -1,8 +1,10 @@
 // A player at the force's order dialogs (commerce, farming, culture, popular support, training),
 // the provisions trade dialogs, the redistribution on the map, the key-retainer, governor and
 // viceroy appointments, the council's dialogs, the envoy dialogs (alliance, goodwill, truce: the
-// target's city on the map, the favours, the envoy's card) and the breaking of an agreement (its
-// city on the map),
+// target's city on the map, the favours, the envoy's card), the breaking of an agreement (its
+// city on the map) and the stratagems against an officer (rumour, scouting, recruiting: the
+// target's card, the first envoy's card), the transfer proposal (its city on the map, the
+// officer's card),
 // for the headless tools and tests: a frame of its own on top of the frame stack whose update,
 // once nothing animates, makes the player's next move through the headless input, as his hand
 // would. Each dialog that comes takes the next answer: 'y' walks the candidate's own choices (the
@@ -36,7 +38,7 @@ public:
     int steps = 0;
     int oks = 0;
     int favours = 0;
-    int target = -1;  // the envoy dialogs' target force
+    int target = -1;  // the envoy dialogs' target force; the stratagems' target officer
 
     // What the player picks in an envoy dialog (or the breaking's map) where its candidate holds
     // nothing: the city on the map (-1 the first offered), the envoy (-1 the first card) and the
@@ -55,6 +57,8 @@ private:
     void DecideEnvoy(class CCmdEnvoyDlg& dialog);
     void DecideTown(class CCmdKaijuuDlgBase& dialog);
     void DecideChousa(class CCmdForceChousaDlgBase& dialog);
+    void DecideStratagem(class CCmdForceStratagemDlg& dialog);
+    void DecideProposal(class CCmdIdouTeianDlgBase& dialog);
     void PickTown();
     void PickCity();
     void ShareOut(class CCmdSaibunpaiDlgBase& dialog);

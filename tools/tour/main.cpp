@@ -75,6 +75,7 @@
 #include "dialogs/item_kounyuu_dlg.h"
 #include "dialogs/naisei_kekka_dlg.h"
 #include "dialogs/saihensei_dlg.h"
+#include "dialogs/stratagem_officer_dlg.h"
 #include "lists/bushou_list.h"
 #include "lists/help_list.h"
 #include "march/figures/formation_figures.h"
@@ -152,6 +153,7 @@ constexpr int kTourForceCommandFirst = 178;
 constexpr int kTourForceCommandLast = 214;
 constexpr int kTourDomesticFamily = 168;
 constexpr int kTourAllianceEntry = 191;
+constexpr int kTourRumourEntry = 187;
 // The main bar's queued code that opens the government office.
 constexpr int kTourOfficeCode = 13;
 // The market letter the player's officer is handed for the work's picture, its goal, its days and
@@ -210,6 +212,7 @@ enum class Screen {
     CityPanel,
     MapAlliance,
     CouncilVote,
+    MapRumour,
     End
 };
 constexpr const char* kScreenNames[] = {"film",          "title",         "notice",        "start-menu",
@@ -217,7 +220,7 @@ constexpr const char* kScreenNames[] = {"film",          "title",         "notic
                                         "setup-options", "setup-confirmation", "map",        "map-city",      "map-balloon",   "map-armies",    "map-bar",       "map-office",    "map-work",      "map-shop",      "map-army-menu", "map-reorganise", "system-menu",
                                         "save-window",   "load-window",   "battle",        "map-order",
                                         "officer-list",  "help-list",     "work-result",   "city-panel",
-                                        "map-alliance",  "council-vote"};
+                                        "map-alliance",  "council-vote",  "map-rumour"};
 constexpr int kScreens = static_cast<int>(Screen::End);
 
 struct Tour {
@@ -358,6 +361,10 @@ bool ScreenUp(Screen screen) {
             const auto* dialog = dynamic_cast<const CHyoujouHyouketsuDlgBase*>(g_CmdDlgTop);
             return dialog != nullptr && dialog->IsVisible();
         }
+        case Screen::MapRumour: {
+            const auto* dialog = dynamic_cast<const CCmdForceRyuugenDlgBase*>(g_CmdDlgTop);
+            return dialog != nullptr && dialog->IsVisible();
+        }
         case Screen::End: return false;
     }
     return false;
@@ -445,7 +452,8 @@ void LeaveScreen(Screen screen) {
         case Screen::WorkResult: QueueBack(); break;   // read to its end, a right click closes it
         case Screen::CityPanel: break;                 // the panel stays; the diplomacy follows
         case Screen::MapAlliance: QueueBack(); break;  // back to the target's choice, where a second cancels
-        case Screen::CouncilVote: QueueBack(); break;  // a right click closes the view: the tour ends
+        case Screen::CouncilVote: QueueBack(); break;  // a right click closes the view: the rumour follows
+        case Screen::MapRumour: QueueBack(); break;    // a right click declines the rumour: the tour ends
         case Screen::Film:
         case Screen::End: break;
     }
@@ -613,6 +621,7 @@ void ProbeScreen(Screen screen, SPictureProbe& probe) {
         case Screen::MapShop:
         case Screen::MapOrder:
         case Screen::MapAlliance:
+        case Screen::MapRumour:
             // The caption bar over the dialog names the step: its text on the bar's face.
             if (const CFilterWinMgr* manager = GetFilterWinMgr()) {
                 const CCmnCaptionWin& bar = manager->captionBar;
@@ -904,9 +913,14 @@ void StepPlayer() {
         else if (run == EForceRun::kRan) (void)FailTour("the right clicks did not cancel the alliance");
     } else if (g_tour.at == Screen::CouncilVote && g_tour.allianceOpened && !g_tour.councilShown) {
         // The proposals of his force's council as its report shows them; once he has closed the
-        // view the tour ends.
+        // view he opens the rumour from the stratagem family of the office's menu, and once he has
+        // declined it the tour ends.
         g_tour.councilShown = true;
         RunTourCouncilView();
+        if (g_tour.at == Screen::MapRumour) {
+            (void)RunForceCommand(kTourRumourEntry);
+            if (g_tour.at == Screen::MapRumour) (void)FailTour("the rumour's dialog did not come");
+        }
         RequestQuit();
     } else if (g_tour.at == Screen::MapOffice && !ScreenUp(Screen::MapOffice) && !GetWindowLayers().IsAnyControlBusy() &&
                frames - g_tour.officeClickFrame > kSettleFrames) {

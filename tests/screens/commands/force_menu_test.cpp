@@ -25,6 +25,7 @@
 #include "dialogs/taishu_ninmei_dlg.h"
 #include "dialogs/totoku_ninmei_dlg.h"
 #include "dialogs/idou_meirei_dlg.h"
+#include "dialogs/idou_teian_dlg.h"
 #include "dialogs/juushin_ninmei_dlg.h"
 #include "dialogs/ninmu_kaijo_dlg.h"
 #include "screens/commands/command_state.h"
@@ -164,6 +165,11 @@ protected:
             if (inspect) inspect(&candidate);
             return false;
         });
+        InstallIdouTeianDialogDouble([this](CCmdIdouTeianParam& candidate) {
+            dialogs.emplace_back("CCmdIdouTeianDlgBase");
+            if (inspect) inspect(&candidate);
+            return false;
+        });
         InstallGundanShinsetsuDialogDouble([this](CCmdGundanShinsetsuParam& candidate) {
             dialogs.emplace_back("CCmdGundanShinsetsuDlgBase");
             if (inspect) inspect(&candidate);
@@ -205,6 +211,7 @@ protected:
         InstallJuushinNinmeiDialogDouble(nullptr);
         InstallGundanHenseiDialogDouble(nullptr);
         InstallIdouMeireiDialogDouble(nullptr);
+        InstallIdouTeianDialogDouble(nullptr);
         InstallGundanShinsetsuDialogDouble(nullptr);
         InstallTaishuNinmeiDialogDouble(nullptr);
         InstallTotokuNinmeiDialogDouble(nullptr);
