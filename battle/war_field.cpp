@@ -236,34 +236,8 @@ void CWarField::CloseBattleWindows() {
     jishouLogWin.Close();
     keyGuideWin.Close();
     bgFilter.Close();
-    if (unitCmdWin.IsOpen()) CloseUnitCmdWindow();
+    if (unitCmdWin.IsOpen()) CloseUnitCmdWindow(true, false);
 }
-
-void CWarField::CancelCommand(bool keepSelection) {
-    command = -1;
-    commandParam = -1;
-    cmdPending = 0;
-    markersCommand = 0;
-    EmptyList(cmdTargets);
-    if (keepSelection) return;
-    for (CWarUnit* unit : selection) {
-        if (unit == nullptr) break;
-        unit->selected = 0;
-    }
-    EmptyList(selection);
-}
-
-void CWarField::CloseUnitCmdWindow() {
-    for (CWarUnit* unit : selection) {
-        if (unit == nullptr) break;
-        unit->selected = 0;
-    }
-    EmptyList(selection);
-    unitCmdWin.Close();
-    cmdPending = 0;
-}
-
-void CWarField::Withdraw() { overFlag = 1; }
 
 void CWarField::UpdateDeploymentScreen() { RecordCall("CWarField::UpdateDeploymentScreen"); }
 void CWarField::EndDeployment() {
@@ -282,7 +256,6 @@ void CWarField::EndDeployment() {
     deployMessageShown = 1;
 }
 void CWarField::UpdateBattleMarkers() {}
-bool CWarField::GetCursorGroundPoint(float* /*out*/) const { return false; }
 
 bool CWarField::IsBattleInProgress() const {
     const std::uint8_t mode = GetGameData().state.sceneMode;

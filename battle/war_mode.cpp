@@ -142,8 +142,6 @@ void UpdateWarMode() {
     default:
         break;
     }
-    // The battle input control's step once per update while it is on its layer.
-    if (CWarOperate* input = GetWarOperate(); input != nullptr && input->onLayer) input->Step();
 }
 
 void StepWarMode(std::uint32_t elapsed) {

@@ -66,16 +66,6 @@ void CWarUnitTimers::Step(std::uint32_t frameElapsed) {
     for (std::int32_t& c : counters) c += static_cast<std::int32_t>(frameElapsed);
 }
 
-void CWarOperate::Step() {
-    CWarMode* mode = GetWarMode();
-    if (mode == nullptr) return;
-    if (mode->state == kWarStateRun) {
-        if (CWarField* root = GetWarField()) root->UpdateInput();
-    }
-    if (mode->state == kWarStateEnd) StartBattleResult(*mode);
-    if (mode->state == kWarStateWaitInput) mode->doneFlag = 1;
-}
-
 void CWarProjectileManager::OpenLineBatch(int /*quads*/, int /*lines*/) { batchOpen = 1; }
 void CWarProjectileManager::ReleaseLineBatch() { batchOpen = 0; }
 bool CWarProjectileManager::Register() {

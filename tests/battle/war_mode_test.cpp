@@ -8,9 +8,11 @@
 #include "app/game_heap.h"
 #include "battle/battle_random.h"
 #include "battle/war_mode.h"
+#include "battle/war_objects.h"
 #include "data/save_stream.h"
 #include "march/battle_record_fields.h"
 #include "ui/system/yes_no_box.h"
+#include "ui/toolkit/window_layers.h"
 #include "tests/battle/battle_stage_fixture.h"
 #include "tests/support/war_mode_heap.h"
 
@@ -77,6 +79,8 @@ protected:
     void Tick(int ticks = 1) {
         g_warTestTick = (g_warTestTick + ticks) % kWarClockTicks;
         SetWarClockTickForTest(g_warTestTick);
+        // The frame's mouse dispatch reaches the battle input control before the update.
+        if (CWarOperate* input = GetWarOperate(); input != nullptr && input->IsOnLayer()) GetWindowLayers().UpdateMouse();
         UpdateWarMode();
     }
 
@@ -108,7 +112,7 @@ TEST_F(WarModeTest, ADecidedBattlePassesTheEndSequenceAndTheWaitBeforeItCloses) 
     update();
     EXPECT_EQ(mode.state, kWarStateRun) << "and the second one the first step";
     EXPECT_TRUE(IsWarRunning());
-    if (CWarOperate* input = GetWarOperate()) input->onLayer = true;
+    if (CWarOperate* input = GetWarOperate()) input->AttachToLayer();
     battle_field::SetBattleBaseId(world_.Game().battle, kBase);
     battle_field::SetWinnerSide(world_.Game().battle, 0);
     for (int i = 0; i < 12 && mode.state != kWarStateClosed; ++i) update();
