@@ -61,14 +61,9 @@ bool CBattleUnitCmdWindow::OpenForUnit(const CWarUnit* unit) {
     return entryCount > 0;
 }
 
-void CBattleUnitCmdWindow::OpenForGroup() {
-    entryCount = 0;
+void CBattleUnitCmdWindow::OpenForGroup(const CWarUnit* first) {
+    (void)OpenForUnit(first);
     multiForm = 1;
-    chosenCommand = -1;
-    chosenParam = -1;
-    hoverValue = -1;
-    rect = {kCmdListLeft, kCmdListTop, kCmdListWidth, 0};
-    Open();
 }
 
 void CBattleUnitCmdWindow::CloseList() {

@@ -71,8 +71,8 @@ public:
     void Layout();
     // Filled for the unit and opened; false (and closed) when the unit has no command.
     bool OpenForUnit(const CWarUnit* unit);
-    // Opened in the form for several units.
-    void OpenForGroup();
+    // Opened in the form for several units (the commands of the first of them).
+    void OpenForGroup(const CWarUnit* first);
     void CloseList();
     // The per-frame step while open.
     void Step();

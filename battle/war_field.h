@@ -340,10 +340,14 @@ struct SWarGatePartFace {
 // The smallest order group 1-5 no counting unit of the player's side uses; 0 when all are used.
 [[nodiscard]] int FindFreeOrderGroup();
 
-// For tests: the screen point of a world point (false when it lies behind the camera); null puts
-// the camera view's projection back.
-using WarScreenProjection = bool (*)(const float world[3], float screen[2]);
-void SetWarScreenProjectionForTest(WarScreenProjection projection);
+// For tests: a camera looking straight down in place of the camera view: a world point to its
+// screen point (false when off the screen) and a screen point to the ground point under it. Null
+// puts the camera view back.
+struct SWarTestCamera {
+    bool (*project)(const float world[3], float screen[2]) = nullptr;
+    bool (*unproject)(int x, int y, float ground[4]) = nullptr;
+};
+void SetWarTestCamera(const SWarTestCamera* camera);
 
 // For tests: called with the number (1-27) of each step of the frame update as it runs it.
 using WarFieldStepHook = void (*)(int step);

@@ -186,7 +186,7 @@ void InputCommandList(CWarField& root) {
         if (n == 1) {
             (void)list.OpenForUnit(root.selection[0]);
         } else if (n > 1) {
-            list.OpenForGroup();
+            list.OpenForGroup(root.selection[0]);
         }
         root.PauseForCommand();
     } else {

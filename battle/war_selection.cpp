@@ -52,10 +52,10 @@ constexpr int kSelectionSpeedSlow = 91;
 constexpr int kSelectionSpeedFast = 93;
 constexpr int kSelectionSpeedPaused = 94;
 
-WarScreenProjection g_selectionProjection = nullptr;
+const SWarTestCamera* g_selectionCamera = nullptr;
 
 bool SelectionProject(const float world[3], float screen[2]) {
-    if (g_selectionProjection != nullptr) return g_selectionProjection(world, screen);
+    if (g_selectionCamera != nullptr) return g_selectionCamera->project(world, screen);
     const vhgl::S_VECTOR4 s = GetMainView().WorldToScreen(vhgl::S_VECTOR4{world[0], world[1], world[2], 1.0f});
     if (s.z < 0.0f || s.z > 1.0f) return false;
     screen[0] = s.x;
@@ -166,7 +166,7 @@ void SelectionDropLonelyGroups(CWarField& root) {
 
 }  // namespace
 
-void SetWarScreenProjectionForTest(WarScreenProjection projection) { g_selectionProjection = projection; }
+void SetWarTestCamera(const SWarTestCamera* camera) { g_selectionCamera = camera; }
 
 // ---------------------------------------------------------------------------------------------
 // Clicks
@@ -266,7 +266,7 @@ void CWarField::RefreshUnitCmdWindow() {
         (void)unitCmdWin.OpenForUnit(selection[0]);
     } else if (n > 1) {
         unitCmdWin.CloseList();
-        unitCmdWin.OpenForGroup();
+        unitCmdWin.OpenForGroup(selection[0]);
     }
 }
 
@@ -546,6 +546,25 @@ int CWarField::RenumberOrderGroup() {
 void CWarField::PickUnitUnderCursor(CWarUnit*& hit, CWarUnit*& nearest) {
     hit = nullptr;
     nearest = nullptr;
+    if (g_selectionCamera != nullptr) {
+        // Straight down, a unit's pick cylinder is its footprint circle.
+        float ground[4];
+        if (GetCursorGroundPoint(ground)) {
+            float best = kSelectionNearest;
+            for (CWarUnit* unit : units) {
+                if (unit == nullptr) break;
+                float p[3];
+                GetWarUnitRecordPosition(unit, p);
+                const float d = std::hypot(p[0] - ground[0], p[2] - ground[2]);
+                if (d <= unit->radius && (hit == nullptr || d < best)) {
+                    best = d;
+                    hit = unit;
+                }
+            }
+        }
+        nearest = hit;
+        return;
+    }
     vhgl::S_VECTOR4 origin{};
     vhgl::S_VECTOR4 direction{};
     GetPointerRay(origin, direction);
@@ -582,6 +601,12 @@ void CWarField::PickUnitUnderCursor(CWarUnit*& hit, CWarUnit*& nearest) {
 }
 
 bool CWarField::GetCursorGroundPoint(float out[4]) const {
+    if (g_selectionCamera != nullptr) {
+        int x = -1;
+        int y = -1;
+        GetMousePos(&x, &y);
+        return g_selectionCamera->unproject(x, y, out);
+    }
     vhgl::S_VECTOR4 point{};
     if (!PickTerrainPoint(&point, true)) return false;
     out[0] = point.x;
@@ -595,6 +620,8 @@ void CWarField::UpdateUnitPlateHover() {
     CWarUnit* hit = nullptr;
     CWarUnit* nearest = nullptr;
     PickUnitUnderCursor(hit, nearest);
+    // The unit under the cursor when the left button goes down is the clicked one.
+    if (hit != nullptr && IsMouseButtonPressed(kMouseLeft)) clickedUnit = hit;
     if (hit != nullptr) {
         plates.hoveredKind = 0;
         plates.hoveredIndex = static_cast<int>(hit - unitStore.data());
