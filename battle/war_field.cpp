@@ -262,6 +262,18 @@ bool CWarField::IsBattleInProgress() const {
     return windowsOpen != 0 || mode == 2;
 }
 
+void ResetWarFieldWindows(CWarField* root) {
+    if (root == nullptr) return;
+    root->jinBalloon.Close();
+    root->jinBalloon.Reset();
+    root->gateBalloon.Close();
+    root->gateBalloon.index = -1;
+    root->heikiBalloon.Close();
+    root->heikiBalloon.index = -1;
+    root->butaiBalloon.index = -1;
+    root->butaiBalloon.Close();
+}
+
 CWarUnit* GetHoveredWarUnit() {
     CWarField* root = GetWarField();
     if (root == nullptr) return nullptr;

@@ -337,6 +337,10 @@ struct SWarGatePartFace {
 // The part (0-3) whose face the ray meets nearest within 375 to either side of its point and from
 // its foot to 750 above it; -1 none.
 [[nodiscard]] int PickGatePartAlongRay(const float origin[3], const float direction[3], const std::array<SWarGatePartFace, 4>& parts);
+// The four information balloons close: the camp balloon with index -1 and its point (0, 0, 0, 1),
+// the gate and siege-weapon balloons with index -1, the unit balloon with index -1; nothing
+// without a root.
+void ResetWarFieldWindows(CWarField* root);
 // The smallest order group 1-5 no counting unit of the player's side uses; 0 when all are used.
 [[nodiscard]] int FindFreeOrderGroup();
 
