@@ -255,7 +255,6 @@ void CWarField::EndDeployment() {
     pauseByte = 0;
     deployMessageShown = 1;
 }
-void CWarField::UpdateBattleMarkers() {}
 
 bool CWarField::IsBattleInProgress() const {
     const std::uint8_t mode = GetGameData().state.sceneMode;

@@ -341,6 +341,9 @@ struct SWarGatePartFace {
 // the gate and siege-weapon balloons with index -1, the unit balloon with index -1; nothing
 // without a root.
 void ResetWarFieldWindows(CWarField* root);
+// The ground marker kind under a unit: hovered 14 (the player's side, controlled), 258 (his side,
+// not controlled) or 15 (the other side); otherwise 217, 257 or 218.
+[[nodiscard]] int WarGroundMarkerKind(const CWarUnit* unit, bool hovered);
 // The smallest order group 1-5 no counting unit of the player's side uses; 0 when all are used.
 [[nodiscard]] int FindFreeOrderGroup();
 

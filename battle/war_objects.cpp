@@ -139,8 +139,6 @@ void CWarCampFlags::Clear() { set = 0; }
 void CWarAdvice::Reset() { endFlags.fill(0); }
 void CWarAdvice::Step() { RecordCall("CWarAdvice::Step"); }
 
-void CWarEffectSlots::Step(std::uint32_t /*elapsed*/) { RecordCall("CWarEffectSlots::Step"); }
-void CWarEffectSlots::ReleaseAll() { kept = 0; }
 
 CWarFigureExpiry* GetWarFigureExpiry() { return g_figureExpiry; }
 CWarEffectChains* GetWarEffectChains() { return g_effectChains; }

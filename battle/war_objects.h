@@ -12,6 +12,7 @@
 #include <cstdint>
 
 #include "battle/ai/war_ai_objects.h"
+#include "battle/war_effect_slots.h"
 #include "ui/toolkit/view.h"
 
 class CWindowLayerSet;
@@ -225,12 +226,6 @@ public:
 };
 
 // The 128-slot register of kept visual effects; lives from a battle's start to its reset.
-class CWarEffectSlots {
-public:
-    void Step(std::uint32_t elapsed);
-    void ReleaseAll();
-    std::uint32_t kept = 0;
-};
 
 [[nodiscard]] CWarFigureExpiry* GetWarFigureExpiry();
 [[nodiscard]] CWarEffectChains* GetWarEffectChains();

@@ -12,6 +12,7 @@
 #include "battle/order_queue.h"
 #include "battle/tactic_fields.h"
 #include "battle/unit_commands.h"
+#include "battle/war_effect_slots.h"
 #include "battle/war_field.h"
 #include "battle/war_field_grid.h"
 #include "battle/war_mode.h"
@@ -365,7 +366,13 @@ int CWarField::BeginCommand(bool playSound, CWarUnit* unit) {
             if (kind == 1 || kind == 2) waypointMarker = 1;
         }
     }
-    if (unit != nullptr && command == kWarCommandTactics && SelectionTacticTargetKind(commandParam) == 3) aimMarker = 1;
+    CWarEffectSlots* slots = GetWarEffectSlots();
+    if (waypointMarker == 0 && slots != nullptr) slots->ReleaseLevelMarkers();
+    if (unit != nullptr && command == kWarCommandTactics && SelectionTacticTargetKind(commandParam) == 3) {
+        if (slots != nullptr) slots->ShowOverheadMarker(unit, vhgl::S_VECTOR4{std::sin(unit->facing), 0.0f, std::cos(unit->facing), 0.0f});
+        aimMarker = 1;
+    }
+    if (aimMarker == 0 && slots != nullptr) slots->HideOverheadMarker();
     return waypointMarker;
 }
 
@@ -376,6 +383,11 @@ void CWarField::CancelCommand(bool keepSelection) {
             if (unit == nullptr) break;
             unit->pendingPick = SWarPendingPick{};
         }
+    }
+    if (CWarEffectSlots* slots = GetWarEffectSlots()) {
+        slots->ReleaseLevelMarkers();
+        slots->HideTacticRange();
+        slots->ReleaseTargetMarkers();
     }
     previewTactic = -1;
     waypointMarker = 0;
