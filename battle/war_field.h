@@ -344,6 +344,11 @@ void ResetWarFieldWindows(CWarField* root);
 // The ground marker kind under a unit: hovered 14 (the player's side, controlled), 258 (his side,
 // not controlled) or 15 (the other side); otherwise 217, 257 or 218.
 [[nodiscard]] int WarGroundMarkerKind(const CWarUnit* unit, bool hovered);
+// The camera moves to battle unit index 0-19 (nothing for another), to the player's unit, or to
+// a point on the field.
+void FocusCameraOnWarUnit(int index);
+void FocusCameraOnPlayerUnit();
+void FocusCameraOnPoint(float x, float y, float z);
 // The smallest order group 1-5 no counting unit of the player's side uses; 0 when all are used.
 [[nodiscard]] int FindFreeOrderGroup();
 

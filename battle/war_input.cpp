@@ -47,6 +47,8 @@ constexpr int kInputHelpKind27 = 45;
 constexpr int kInputGoalSpiritLoss = 1500;
 constexpr int kInputGoalSound = 819;
 constexpr int kInputGoalRecord = 25;
+// The key that brings the camera to the player's unit while held (Z).
+constexpr int kInputFollowKey = 29;
 
 using InputSpirits = std::array<std::array<int, CBattleBase::kUnitSlots>, CBattleBase::kSides>;
 
@@ -261,6 +263,7 @@ void CWarField::UpdateInput() {
     InputBalloons(*this);
     InputCommandList(*this);
     InputSelectionRectangle(*this);
+    if (IsPadKeyDown(kInputFollowKey)) FocusCameraOnPlayerUnit();
 }
 
 void CWarField::UpdateDeploymentInput() {

@@ -28,6 +28,7 @@
 #include "march/battle_record_fields.h"
 #include "render/picking.h"
 #include "render/view.h"
+#include "render/view_module.h"
 #include "render/view_set.h"
 #include "rules/bushou_intimacy.h"
 #include "rules/player.h"
@@ -457,6 +458,26 @@ void CWarField::Withdraw() {
     }
     overFlag = 1;
     FadeOutScreenAndWait(kSelectionWithdrawFade);
+}
+
+// ---------------------------------------------------------------------------------------------
+// The camera
+
+void FocusCameraOnPoint(float x, float y, float z) {
+    if (CViewModuleBase* module = GetCurrentViewModule()) module->SetTarget(vhgl::S_VECTOR4{x, y, z, 1.0f});
+}
+
+void FocusCameraOnWarUnit(int index) {
+    const CWarUnit* unit = index >= 0 && index < kWarUnitCount ? FindWarUnitByIndex(index) : nullptr;
+    if (unit == nullptr || unit->record == nullptr) return;
+    float p[3];
+    GetWarUnitRecordPosition(unit, p);
+    FocusCameraOnPoint(p[0], p[1], p[2]);
+}
+
+void FocusCameraOnPlayerUnit() {
+    if (const CWarUnit* unit = FindPlayerWarUnit(); unit != nullptr && unit->record != nullptr)
+        FocusCameraOnWarUnit(battle_butai_field::GetIndex(*unit->record));
 }
 
 // ---------------------------------------------------------------------------------------------
