@@ -15,6 +15,7 @@
 #include "battle/unit_commands.h"
 #include "battle/ai/provisional_unit_steps.h"
 #include "battle/war_duels.h"
+#include "battle/war_field_grid.h"
 #include "battle/war_mode.h"
 #include "battle/war_objects.h"
 #include "battle/war_field.h"
