@@ -485,5 +485,23 @@ TEST_F(WarHandTest, AMoveThroughTheListGoesToTheCellAsTheComputersCallDoes) {
     EXPECT_EQ(RecordBytes(), clicked);
 }
 
+TEST_F(WarHandTest, TheHoveredPlateOpensItsOwnBalloon) {
+    // Kind 2 is a siege weapon's plate, 3 a gate part's.
+    const struct {
+        int kind;
+        const CWarIndexBalloon* open;
+    } cases[] = {{1, &root_->jinBalloon}, {2, &root_->heikiBalloon}, {3, &root_->gateBalloon}};
+    for (const auto& c : cases) {
+        ResetWarFieldWindows(root_);
+        root_->plates.hoveredKind = c.kind;
+        root_->plates.hoveredIndex = 1;
+        (void)RunPass({0, 0, 0});
+        for (const CWarIndexBalloon* b : {&root_->jinBalloon, &root_->heikiBalloon, &root_->gateBalloon}) {
+            EXPECT_EQ(b->IsOpen(), b == c.open) << "kind " << c.kind << ", " << b->Name();
+            EXPECT_EQ(b->index, b == c.open ? 1 : -1);
+        }
+    }
+}
+
 }  // namespace
 }  // namespace zorel::test
