@@ -78,6 +78,7 @@ public:
     // The world place of screen point n on the fixture's row of units.
     static float At(int n) { return static_cast<float>(200 + 100 * n) * kHandScale; }
     using BattleStageTest::PlaceCamp;
+    CBattleBase& TheBase() { return Base(); }
     CBattleButai& Record(int index) { return world_.Game().battleButais[static_cast<std::size_t>(index)]; }
     WarModeHeap heap_;
 };
@@ -501,6 +502,24 @@ TEST_F(WarHandTest, TheHoveredPlateOpensItsOwnBalloon) {
             EXPECT_EQ(b->index, b == c.open ? 1 : -1);
         }
     }
+}
+
+TEST_F(WarHandTest, AUnitOfSideOneAtTheGoalCostsSideZeroSpiritAndIsRewardedOnce) {
+    for (int n = 0; n < 3; ++n) {
+        battle_.Record(n).SubThirdCount(CBattleButai::kThirdCountMax);
+        battle_.Record(n).AddThirdCount(5000);
+    }
+    CBattleBase& base = battle_.TheBase();
+    const int enemy = battle_.Record(3).GetThirdCount();
+    for (const int expected : {3500, 2000}) {
+        root_->goalUnit = 3;
+        (void)RunPass({0, 0, 0});
+        EXPECT_EQ(root_->goalUnit, -1);
+        for (int n = 0; n < 3; ++n) EXPECT_EQ(battle_.Record(n).GetThirdCount(), expected) << n;
+        EXPECT_EQ(battle_base_field::GetBreakthrough(base), 1);
+        EXPECT_EQ(battle_base_field::GetMerit(base, 1, 0), 10) << "the breakthrough is paid once";
+    }
+    EXPECT_EQ(battle_.Record(3).GetThirdCount(), enemy) << "side 1 loses nothing";
 }
 
 }  // namespace
