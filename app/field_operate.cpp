@@ -612,7 +612,7 @@ bool CFieldOperate::StartWarMode(int stage, bool resumed) {
         warMode->resumeFlag = resumed ? 1 : 0;
         warMode->nextState = kWarStateStart;
     }
-    if (CWarOperate* input = GetWarOperate()) input->onLayer = true;
+    if (CWarOperate* input = GetWarOperate()) input->AttachToLayer();
     battleActive = true;
     return true;
 }
@@ -657,7 +657,7 @@ bool CFieldOperate::FinishWarMode() {
     battleActive = false;
     ClockPauseFlag = 0;
     (void)GetGunzeiManager().Update(0, &GetMainView());
-    if (CWarOperate* input = GetWarOperate()) input->onLayer = false;
+    if (CWarOperate* input = GetWarOperate()) input->DetachFromLayer();
     if (CWarMode* warMode = GetWarMode()) {
         warMode->nextState = kWarStateLeave;
         ResetWarMode();

@@ -5,7 +5,6 @@
 
 #include "battle/battle_camps.h"
 #include "battle/battle_records.h"
-#include "battle/provisional_war_field_windows.h"
 #include "battle/war_field.h"
 #include "battle/war_mode.h"
 #include "battle/war_unit.h"

@@ -237,34 +237,8 @@ void CWarField::CloseBattleWindows() {
     jishouLogWin.Close();
     keyGuideWin.Close();
     bgFilter.Close();
-    if (unitCmdWin.IsOpen()) CloseUnitCmdWindow();
+    if (unitCmdWin.IsOpen()) CloseUnitCmdWindow(true, false);
 }
-
-void CWarField::CancelCommand(bool keepSelection) {
-    command = -1;
-    commandParam = -1;
-    cmdPending = 0;
-    markersCommand = 0;
-    EmptyList(cmdTargets);
-    if (keepSelection) return;
-    for (CWarUnit* unit : selection) {
-        if (unit == nullptr) break;
-        unit->selected = 0;
-    }
-    EmptyList(selection);
-}
-
-void CWarField::CloseUnitCmdWindow() {
-    for (CWarUnit* unit : selection) {
-        if (unit == nullptr) break;
-        unit->selected = 0;
-    }
-    EmptyList(selection);
-    unitCmdWin.Close();
-    cmdPending = 0;
-}
-
-void CWarField::Withdraw() { overFlag = 1; }
 
 void CWarField::UpdateDeploymentScreen() { RecordCall("CWarField::UpdateDeploymentScreen"); }
 void CWarField::EndDeployment() {
@@ -282,12 +256,22 @@ void CWarField::EndDeployment() {
     pauseByte = 0;
     deployMessageShown = 1;
 }
-void CWarField::UpdateBattleMarkers() {}
-bool CWarField::GetCursorGroundPoint(float* /*out*/) const { return false; }
 
 bool CWarField::IsBattleInProgress() const {
     const std::uint8_t mode = GetGameData().state.sceneMode;
     return windowsOpen != 0 || mode == 2;
+}
+
+void ResetWarFieldWindows(CWarField* root) {
+    if (root == nullptr) return;
+    root->jinBalloon.Close();
+    root->jinBalloon.Reset();
+    root->gateBalloon.Close();
+    root->gateBalloon.index = -1;
+    root->heikiBalloon.Close();
+    root->heikiBalloon.index = -1;
+    root->butaiBalloon.index = -1;
+    root->butaiBalloon.Close();
 }
 
 CWarUnit* GetHoveredWarUnit() {

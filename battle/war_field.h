@@ -78,12 +78,60 @@ public:
     // The battle windows open and close together.
     void OpenBattleWindows();
     void CloseBattleWindows();
-    // The pending command is dropped; keepSelection keeps the selected units.
+    // ---- the player's hand: selection, the command window, picks (war_selection.cpp) ----
+    // The root's reaction to a released left button (true) and right button.
+    bool LeftClick();
+    int RightClick();
+    // The point lies over the header, the army information window, the player's unit window or,
+    // while no drag rectangle is drawn, the minimap.
+    [[nodiscard]] bool IsOverBattleWindow(int x, int y) const;
+    // The clicked or hovered unit joins the selection and the general order begins.
+    bool SelectForCommand();
+    // Selects the unit alone, or toggles it (add).
+    void SelectUnit(CWarUnit* unit, bool add);
+    bool ToggleHoveredUnit();
+    // The player's commandable units whose screen point lies in the rectangle (bounds included).
+    void CollectUnitsInRect(WarUnitList& list, int x, int y, int width, int height);
+    int BoxSelect(int x, int y, int width, int height);
+    // The order-group keys 1-5.
+    void SelectGroupKeys();
+    // The command's markers reset and its range shown (sound 0 with playSound).
+    int BeginCommand(bool playSound, CWarUnit* unit);
+    // The pending command is dropped; keepSelection keeps the selected units (and the clock held).
     void CancelCommand(bool keepSelection);
-    // The unit command window closes and the selection is emptied.
-    void CloseUnitCmdWindow();
+    // The battle clock is held while a command or the deployment is chosen.
+    void PauseForCommand();
+    // The unit command window closes; clearSelection empties the selection, playSound plays 2.
+    void CloseUnitCmdWindow(bool clearSelection = true, bool playSound = false);
     // The player's side withdraws from the battle.
     void Withdraw();
+    // The unit joins the selection (clear empties it first); its selected byte is set.
+    void AddToSelection(CWarUnit* unit, bool clear);
+    // Order groups 1-5, kept in the battle unit records.
+    void SelectOrderGroup(int group, bool keep);
+    bool CollectOrderGroup(int group, bool collect, bool keep);
+    int GetSelectionOrderGroup(bool& several, bool& mixed) const;
+    int RenumberOrderGroup();
+    // The deployment phase's picks.
+    void PickForDeployment(CWarUnit* unit, bool add);
+    void OnDeployLeftClick();
+    void OnDeployRightClick();
+    void FinishDeploymentPick();
+    void UpdateDeploymentInput();
+    // The pending command carried out at the pick under the cursor (war_orders.cpp).
+    void IssueCommand();
+    // Every stored waypoint ordered to every selected unit (command 1 for an attack or a build).
+    void IssueWaypoints();
+    // The selection's move to the remembered point.
+    void IssueMoveOrder();
+    void IssueToPlace(int kind, int value);
+    void FinishIssuedOrder();
+    // The standing gate part whose face the cursor ray meets first; false (part -1) for none.
+    bool PickGatePart(int& part) const;
+    // The command list of the selection: the window kept in step with the number selected.
+    void RefreshUnitCmdWindow();
+    // A chosen command that takes no target runs at once for every selected unit.
+    void RunUntargetedCommand(int kind);
     // The deployment phase's step of the battle screen.
     void UpdateDeploymentScreen();
     // The player confirmed the end of his deployment: the set-up window closes, the units standing
@@ -92,6 +140,11 @@ public:
     void UpdateBattleMarkers();
     // The ground point under the cursor; false when the cursor points at no ground.
     bool GetCursorGroundPoint(float out[4]) const;
+    // The unit whose pick cylinder the cursor ray meets first (hit), and that unit or else the
+    // unit nearest the ground point under the cursor within 1000 (nearest); null for none.
+    void PickUnitUnderCursor(CWarUnit*& hit, CWarUnit*& nearest);
+    // The unit plates' hover: the hit unit under the cursor becomes the hovered plate's unit.
+    void UpdateUnitPlateHover();
 
     // The layout set-up.
     void SetupStage(int stageIndex, bool resume);
@@ -133,7 +186,7 @@ public:
     CBattleUserButaiInfoWin userButaiInfoWin;
     CWarScreenWindow minimapWin{"CBattleMinimapWin"};
     CBattleNinmuInfoWin ninmuInfo;
-    CWarScreenWindow butaiSetWin{"CBattleButaiSetWin"};
+    CBattleButaiSetWin butaiSetWin;
     CWarScreenWindow jishouLogWin{"CBattleJishouLogWinBase"};
     CWarScreenWindow keyGuideWin{"CBattleKeyGuideWinBase"};
     CBattleCursorGuide cursorGuide;
@@ -237,6 +290,15 @@ public:
     // Set by the command review after arrivals; cleared by Prepare.
     std::uint8_t reviewFollowUp = 0;
     std::uint8_t showLayers = 0;
+    // The input step's tactic use and hovered tactic of the first selected unit (-1 none).
+    CWarUnit* tacticUnit = nullptr;
+    std::int32_t tacticToUse = -1;
+    CWarUnit* hoverTacticUnit = nullptr;
+    std::int32_t hoverTactic = -1;
+    // The defection command collects its candidates into cmdTargets.
+    std::uint8_t defectionMode = 0;
+    // The balloons close at the next input step.
+    std::uint8_t balloonRefresh = 0;
 
     // ---- what the strategy side reads and writes of the battle ----
     // Set while the system menu or the selection menu is open over the battle.
@@ -273,6 +335,40 @@ void BuildWarField(bool resume);
 void StepWarUnitsAi(std::uint32_t elapsed);
 // The hovered unit: the user-unit window's hovered entry, else a hovered unit plate's unit.
 [[nodiscard]] CWarUnit* GetHoveredWarUnit();
+// Of the acting units, the one with the lowest unit id speaks the order; null for none.
+[[nodiscard]] CWarUnit* PickVoicedUnit(const WarUnitList& acting);
+// A gate part as the cursor pick sees it: its front point, its facing (along x or z).
+struct SWarGatePartFace {
+    bool standing = false;
+    std::array<float, 3> position{};
+    std::array<float, 3> facing{};
+};
+// The part (0-3) whose face the ray meets nearest within 375 to either side of its point and from
+// its foot to 750 above it; -1 none.
+[[nodiscard]] int PickGatePartAlongRay(const float origin[3], const float direction[3], const std::array<SWarGatePartFace, 4>& parts);
+// The four information balloons close: the camp balloon with index -1 and its point (0, 0, 0, 1),
+// the gate and siege-weapon balloons with index -1, the unit balloon with index -1; nothing
+// without a root.
+void ResetWarFieldWindows(CWarField* root);
+// The ground marker kind under a unit: hovered 14 (the player's side, controlled), 258 (his side,
+// not controlled) or 15 (the other side); otherwise 217, 257 or 218.
+[[nodiscard]] int WarGroundMarkerKind(const CWarUnit* unit, bool hovered);
+// The camera moves to battle unit index 0-19 (nothing for another), to the player's unit, or to
+// a point on the field.
+void FocusCameraOnWarUnit(int index);
+void FocusCameraOnPlayerUnit();
+void FocusCameraOnPoint(float x, float y, float z);
+// The smallest order group 1-5 no counting unit of the player's side uses; 0 when all are used.
+[[nodiscard]] int FindFreeOrderGroup();
+
+// For tests: a camera looking straight down in place of the camera view: a world point to its
+// screen point (false when off the screen) and a screen point to the ground point under it. Null
+// puts the camera view back.
+struct SWarTestCamera {
+    bool (*project)(const float world[3], float screen[2]) = nullptr;
+    bool (*unproject)(int x, int y, float ground[4]) = nullptr;
+};
+void SetWarTestCamera(const SWarTestCamera* camera);
 
 // For tests: called with the number (1-27) of each step of the frame update as it runs it.
 using WarFieldStepHook = void (*)(int step);

@@ -1,12 +1,23 @@
-// The battle input step while the battle runs: a duel two units asked for is readied, fought
-// (shown or settled at once) and applied, its changes to the units' spirit shown on the field;
-// then the bonds the player's officer may have formed in the fight are tried.
+// The battle input step while the battle runs, in its order: a battle between allied sides ends,
+// reinforcements arrive, the deployment phase's own step, the first help pages, the units'
+// upkeep, a duel two units asked for (readied, shown or settled at once, applied, its changes to
+// the units' spirit shown), a unit of side 1 at the goal, the bonds formed in the fight, the
+// information balloons, the unit command list, and the box-selection rectangle.
 #include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 
+#include "battle/battle_camps.h"
+#include "battle/battle_end.h"
+#include "battle/battle_rewards.h"
+#include "battle/unit_commands.h"
+#include "battle/ai/provisional_unit_steps.h"
 #include "battle/war_duels.h"
+#include "battle/war_field_grid.h"
+#include "battle/war_mode.h"
+#include "battle/war_objects.h"
 #include "battle/war_field.h"
 #include "battle/war_unit.h"
 #include "data/battle.h"
@@ -15,7 +26,13 @@
 #include "data/butai.h"
 #include "data/game.h"
 #include "events/match/match_entry.h"
+#include "march/battle_mode_helpers.h"
 #include "march/battle_record_fields.h"
+#include "rules/achievement.h"
+#include "rules/butai_values.h"
+#include "sound/sound_entry.h"
+#include "ui/system/help_once.h"
+#include "ui/toolkit/input_state.h"
 #include "rules/kizuna_rules.h"
 #include "rules/player.h"
 #include "rules/record_ids.h"
@@ -26,6 +43,13 @@ constexpr int kInputBases = 500;
 constexpr int kInputOfficers = 1300;
 constexpr int kInputUnits = 1000;
 constexpr float kInputCameraW = 0.0078125f;
+constexpr int kInputHelpBattle = 50;
+constexpr int kInputHelpKind27 = 45;
+constexpr int kInputGoalSpiritLoss = 1500;
+constexpr int kInputGoalSound = 819;
+constexpr int kInputGoalRecord = 25;
+// The key that brings the camera to the player's unit while held (Z).
+constexpr int kInputFollowKey = 29;
 
 using InputSpirits = std::array<std::array<int, CBattleBase::kUnitSlots>, CBattleBase::kSides>;
 
@@ -92,9 +116,159 @@ void InputTryBonds(CWarField& root) {
     }
 }
 
+// The first help pages, once the battle clock is not held by the withdrawal question.
+void InputShowHelp(CWarField& root) {
+    if (root.helpPending == 0 || IsBattlePaused()) return;
+    root.helpShowing = 1;
+    ShowHelpOnce(kInputHelpBattle);
+    if (IsBattleStageKind27()) ShowHelpOnce(kInputHelpKind27);
+    root.helpShowing = 0;
+    root.helpPending = 0;
+}
+
+// A unit of side 1 reached the goal area: every unit of side 0 loses spirit, the unit's slot is
+// rewarded once, the open goal missions are achieved.
+void InputGoalReached(CWarField& root) {
+    const int goal = root.goalUnit;
+    if (goal < 0 || goal >= kWarUnitCount) return;
+    const int baseId = battle_field::GetBattleBaseId(GetGameData().battle);
+    if (baseId < 0 || baseId >= kInputBases) return;
+    CBattleBase& base = GetGameData().battleBases[static_cast<std::size_t>(baseId)];
+    for (CWarUnit* unit : root.units) {
+        if (unit == nullptr) break;
+        if (unit->side != 0 || unit->record == nullptr) continue;
+        DropWarUnitThirdCount(unit, kInputGoalSpiritLoss);
+        root.effectAnimeUi.ShowNumber(0, unit->record->id, -kInputGoalSpiritLoss);
+    }
+    CWarUnit* unit = FindWarUnitByIndex(goal);
+    const CButai* butai = unit != nullptr ? unit->GetButai() : nullptr;
+    if (butai != nullptr) {
+        for (unsigned n = 0; n < CBattleBase::kUnitSlots; ++n) {
+            if (base.GetSideButaiId(unit->side, n) != butai->id) continue;
+            RewardBattleBreakthrough(&base, unit->side, static_cast<int>(n));
+            base.tally[static_cast<std::size_t>(unit->side)][n].mark = 1;
+            battle_base_field::SetBreakthrough(base, 1);
+            break;
+        }
+        float p[3];
+        GetWarUnitRecordPosition(unit, p);
+        (void)PlaySe3D(kInputGoalSound, p[0], p[1], p[2]);
+        if (IsPlayerBushouInButai(butai)) (void)SetPlayRecordUnlock(kInputGoalRecord);
+    }
+    root.goalUnit = -1;
+}
+
+// The balloons close on request; the hovered camp, siege weapon or gate part opens its own.
+void InputBalloons(CWarField& root) {
+    if (root.balloonRefresh != 0) {
+        root.balloonRefresh = 0;
+        for (CWarIndexBalloon* b : {&root.jinBalloon, &root.heikiBalloon, &root.gateBalloon}) {
+            b->Close();
+            b->Reset();
+        }
+    }
+    if (IsBattlePaused()) return;
+    const int kind = root.plates.hoveredKind;
+    const int index = root.plates.hoveredIndex;
+    CWarIndexBalloon* balloon = kind == 1 ? &root.jinBalloon : kind == 2 ? &root.heikiBalloon : kind == 3 ? &root.gateBalloon : nullptr;
+    if (balloon == nullptr || (balloon->IsOpen() && balloon->index == index)) return;
+    balloon->index = index;
+    if (kind == 1) {
+        SWarVec4 at;
+        if (GetBattleCampPosition(index, &at)) balloon->point = {at.x, at.y, at.z, 1.0f};
+    }
+    balloon->Open();
+}
+
+// The unit command list while the player chooses a command for the selection.
+void InputCommandList(CWarField& root) {
+    if (root.cmdPending == 0) return;
+    const int n = CWarField::ListSize(root.selection);
+    CBattleUnitCmdWindow& list = root.unitCmdWin;
+    if (!list.IsOpen()) {
+        if (n == 1) {
+            (void)list.OpenForUnit(root.selection[0]);
+        } else if (n > 1) {
+            list.OpenForGroup(root.selection[0]);
+        }
+        root.PauseForCommand();
+    } else {
+        if ((n == 1 && list.multiForm != 0) || (n > 1 && list.multiForm == 0)) root.RefreshUnitCmdWindow();
+        list.Step();
+    }
+    if (!list.IsOpen()) return;
+    const int c = list.chosenCommand;
+    if (c < 0 || c >= kWarCommandCount) return;
+    root.command = c;
+    root.commandParam = list.chosenParam;
+    root.commandTarget = {-1, -1, -1};
+    list.CloseList();
+    root.cmdPending = 0;
+    (void)root.BeginCommand(false, root.selection[0]);
+    if (c == kWarCommandDefection) {
+        (void)CollectUnitsHoldingOurOfficers(root.selection[0], root.cmdTargets);
+        root.defectionMode = 1;
+    }
+    CWarOperate* input = GetWarOperate();
+    if (input != nullptr) input->DetachFromLayer();
+    if (GetWarCommandTargets()[static_cast<std::size_t>(c)].mask == 0) {
+        if (c == kWarCommandTactics) {
+            root.tacticUnit = root.selection[0];
+            root.tacticToUse = root.commandParam;
+        } else {
+            root.RunUntargetedCommand(c);
+        }
+    }
+    if (input != nullptr) input->AttachToLayer();
+}
+
+// The box-selection rectangle while Ctrl and the left button are held with no command pending.
+void InputSelectionRectangle(CWarField& root) {
+    const CMouseState* mouse = FindMouseState();
+    const bool dragging = mouse != nullptr && (mouse->held & kMouseLeft) != 0 && IsControlKeyDown() &&
+                          (root.command < 0 || root.command >= kWarCommandCount);
+    if (!dragging) {
+        root.rectLineWin.dragging = 0;
+        if (root.rectLineWin.IsOpen()) root.rectLineWin.Close();
+        return;
+    }
+    float px = 0.0f;
+    float py = 0.0f;
+    mouse->GetPressPos(kMouseLeft, &px, &py);
+    const int x0 = static_cast<int>(px);
+    const int y0 = static_cast<int>(py);
+    const int x1 = static_cast<int>(mouse->x);
+    const int y1 = static_cast<int>(mouse->y);
+    root.rectLineWin.dragging = 1;
+    root.rectLineWin.Show(std::min(x0, x1), std::min(y0, y1), std::abs(x1 - x0), std::abs(y1 - y0));
+}
+
 }  // namespace
 
 void CWarField::UpdateInput() {
+    const int baseId = battle_field::GetBattleBaseId(GetGameData().battle);
+    if (HasAlliedOpponents()) {
+        BreakOffBattle(true, baseId);
+        return;
+    }
+    (void)AdmitReinforcements();
+    if (deployPhase != 0) {
+        UpdateDeploymentInput();
+        return;
+    }
+    InputShowHelp(*this);
+    StepUnitUpkeep();
     InputRunDuel(*this);
+    InputGoalReached(*this);
     InputTryBonds(*this);
+    InputBalloons(*this);
+    InputCommandList(*this);
+    InputSelectionRectangle(*this);
+    if (IsPadKeyDown(kInputFollowKey)) FocusCameraOnPlayerUnit();
+}
+
+void CWarField::UpdateDeploymentInput() {
+    if (deployPhase == 0) return;
+    if (windowsOpen != 0) InputBalloons(*this);
+    if (butaiSetWin.endByte != 0) EndDeployment();
 }

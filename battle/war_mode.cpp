@@ -6,7 +6,7 @@
 
 #include "app/call_log.h"
 #include "app/game_heap.h"
-#include "battle/provisional_war_field_windows.h"
+#include "battle/war_field.h"
 #include "battle/provisional_unit_figure_models.h"
 #include "battle/provisional_unit_models.h"
 #include "battle/war_duels.h"
@@ -147,8 +147,6 @@ void UpdateWarMode() {
     default:
         break;
     }
-    // The battle input control's step once per update while it is on its layer.
-    if (CWarOperate* input = GetWarOperate(); input != nullptr && input->onLayer) input->Step();
 }
 
 void StepWarMode(std::uint32_t elapsed) {

@@ -38,6 +38,12 @@ public:
 
     // Ready for the first update: state -1, next state 0, latches clear, the clock's tick taken.
     bool Prepare();
+    // The mouse routing of the battle input control (war_operate.cpp): a button pressed in the
+    // client area is latched, its release handed to the battle root while the battle runs, and
+    // the order-group keys read.
+    void HandleMouse();
+    // The end input step: the result presentation starts.
+    void EndInput();
 
     // The result presentation of the battle end (its step number 4 means it is over).
     CBattleResult endSequence;

@@ -61,42 +61,11 @@ void CWarEffectChains::Advance(int /*chain*/, std::uint32_t /*elapsed*/) { Recor
 void CWarEffectChains::UpdateSounds(int /*chain*/) {}
 void CWarEffectChains::SetLevel(float /*volume*/) {}
 
-
-void CWarOperate::Step() {
-    CWarMode* mode = GetWarMode();
-    if (mode == nullptr) return;
-    // The missions settled and the advice presented once per step; a message shown inside them
-    // runs frames that find this step already running.
-    static int s_operateDepth = 0;
-    ++s_operateDepth;
-    if (s_operateDepth == 1) {
-        if (CWarMissionState* missions = GetWarMissionState()) {
-            missions->SettleSucceededMissions();
-            CWarMissionState::SettleFailedMissions();
-        }
-    }
-    if (mode->state == kWarStateRun) {
-        if (CWarField* root = GetWarField()) {
-            root->UpdateInput();
-            // The battle talk the set-up asked for.
-            if (s_operateDepth == 1) root->talk.Run();
-        }
-    }
-    if (mode->state == kWarStateEnd) StartBattleResult(*mode);
-    if (mode->state == kWarStateWaitInput) mode->doneFlag = 1;
-    if (s_operateDepth == 1) {
-        if (CWarAdvice* advice = GetWarAdvice()) advice->Step();
-    }
-    --s_operateDepth;
-}
-
 void CWarCampFlags::Setup() { set = 1; }
 void CWarCampFlags::Step() { RecordCall("CWarCampFlags::Step"); }
 void CWarCampFlags::Clear() { set = 0; }
 
 
-void CWarEffectSlots::Step(std::uint32_t /*elapsed*/) { RecordCall("CWarEffectSlots::Step"); }
-void CWarEffectSlots::ReleaseAll() { kept = 0; }
 
 CWarFigureExpiry* GetWarFigureExpiry() { return g_figureExpiry; }
 CWarEffectChains* GetWarEffectChains() { return g_effectChains; }

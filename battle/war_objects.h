@@ -18,6 +18,10 @@
 #include "battle/war_gates.h"
 #include "battle/war_heiki.h"
 #include "battle/war_projectiles.h"
+#include "battle/war_effect_slots.h"
+#include "ui/toolkit/view.h"
+
+class CWindowLayerSet;
 
 class CWarUnit;
 
@@ -81,12 +85,29 @@ public:
     std::int32_t lastElapsed = 0;
 };
 
-// The battle input control: on the frame's window layer while a battle is in battle mode; its
-// per-frame step starts the result presentation in the end state and acknowledges the wait.
-class CWarOperate {
+// The battle input control: one full-screen control on window layer 1 of the strategy frame,
+// on the layer from the start of battle mode until it has finished. The mouse dispatch runs its
+// input once a frame: the controller routes the mouse buttons, then the running battle takes its
+// input step, the end state starts the result presentation and the wait state is acknowledged.
+class CWarOperate : public CCmnControl {
 public:
-    void Step();
-    bool onLayer = false;
+    static constexpr int kLayer = 1;
+    CWarOperate();
+    // Off the layers it joined.
+    ~CWarOperate() override;
+    CWarOperate(const CWarOperate&) = delete;
+    CWarOperate& operator=(const CWarOperate&) = delete;
+
+    void Input() override;
+    // Appended to layer 1 of the current frame (the default frame's while none is current);
+    // nothing while it is on a layer already.
+    void AttachToLayer();
+    // Off the layer it joined (its hover, press and capture dropped).
+    void DetachFromLayer();
+    [[nodiscard]] bool IsOnLayer() const { return joined_ != nullptr; }
+
+private:
+    CWindowLayerSet* joined_ = nullptr;
 };
 
 // The battle display setting (the plate style carries over between battles).
@@ -161,12 +182,6 @@ public:
 };
 
 // The 128-slot register of kept visual effects; lives from a battle's start to its reset.
-class CWarEffectSlots {
-public:
-    void Step(std::uint32_t elapsed);
-    void ReleaseAll();
-    std::uint32_t kept = 0;
-};
 
 [[nodiscard]] CWarFigureExpiry* GetWarFigureExpiry();
 [[nodiscard]] CWarEffectChains* GetWarEffectChains();

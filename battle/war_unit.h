@@ -33,6 +33,14 @@ struct SWarContact {
     std::uint8_t used = 0;
 };
 
+// A unit's pending pick of the order handling: a kind byte, two values and an object.
+struct SWarPendingPick {
+    std::uint8_t kind = 0;
+    std::int32_t first = -1;
+    std::int32_t second = -1;
+    const void* object = nullptr;
+};
+
 // The plain fields of a battle unit, set back to these values together.
 struct SWarUnitState {
     static constexpr int kContacts = 10;
@@ -85,6 +93,8 @@ struct SWarUnitState {
     float pickHeight = 50.0f;
     std::uint8_t selected = 0;
     std::uint8_t inBox = 0;
+    std::uint8_t hovered = 0;
+    SWarPendingPick pendingPick;
     // The camp (0-7) or gate part (8-11) the unit heads for or holds; 255 none.
     std::uint8_t targetCamp = kNoCamp;
     std::uint8_t aiFlag = 0;

@@ -4,7 +4,7 @@
 
 #include "app/field_operate.h"
 #include "app/app_main.h"
-#include "battle/provisional_war_field_windows.h"
+#include "battle/war_field.h"
 #include "battle/war_mode.h"
 #include "ui/provisional_stills.h"
 #include "ui/system/fade_filter.h"

@@ -13,6 +13,8 @@ inline constexpr int kEffectKindCount = 423;
 // Flag bits of an effect kind.
 inline constexpr std::uint8_t kEffectKindNeedsMeshes = 1u << 0;
 inline constexpr std::uint8_t kEffectKindOneShot = 1u << 1;
+// Runs until its owner stops it (the battle keeps such effects).
+inline constexpr std::uint8_t kEffectKindContinuous = 1u << 2;
 inline constexpr std::uint8_t kEffectKindPreRoll = 1u << 3;
 inline constexpr std::uint8_t kEffectKindHighLayer = 1u << 4;
 inline constexpr std::uint16_t kEffectKindNoFile = 0xFFFF;

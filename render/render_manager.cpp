@@ -428,10 +428,6 @@ CEffectSlot* CRenderManager::PlayEffect(int kind, const vhgl::S_MATRIX& matrix, 
     return ownerHandle != nullptr ? slot : nullptr;
 }
 
-namespace {
-
-// The rotation towards a direction with world-axis scales applied to its columns; the identity,
-// unscaled, for a direction of no length.
 vhgl::S_MATRIX EffectPlacement(const vhgl::S_VECTOR4& position, const vhgl::S_VECTOR4& direction, float sx, float sy,
                                float sz) {
     vhgl::S_MATRIX m = vhgl::MatrixIdentity();
@@ -463,6 +459,8 @@ vhgl::S_MATRIX EffectPlacement(const vhgl::S_VECTOR4& position, const vhgl::S_VE
     m.m[3][3] = position.w;
     return m;
 }
+
+namespace {
 
 constexpr vhgl::S_VECTOR4 kEffectForward{0.0f, 0.0f, 1.0f, 0.0f};
 

@@ -134,6 +134,12 @@ private:
     void FreeAllSlots();
 };
 
+// An effect's matrix at the position, turned towards the direction with world-axis scales applied
+// to its columns (x and z columns by sx and sz, y by sy); the identity, unscaled, for a direction
+// of no length.
+[[nodiscard]] vhgl::S_MATRIX EffectPlacement(const vhgl::S_VECTOR4& position, const vhgl::S_VECTOR4& direction, float sx, float sy,
+                                             float sz);
+
 // The global manager: made from the game heap (null when it has no room; one at a time).
 CRenderManager* CreateRenderManager();
 [[nodiscard]] CRenderManager* GetRenderManager();

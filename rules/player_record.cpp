@@ -8,7 +8,7 @@
 #include "app/frame_services.h"
 #include "app/frame_stack.h"
 #include "battle/war_mode.h"
-#include "battle/provisional_war_field_windows.h"
+#include "battle/war_field.h"
 #include "data/game.h"
 #include "lists/bushou_list.h"
 #include "march/gunzei_func.h"

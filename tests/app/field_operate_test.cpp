@@ -340,7 +340,7 @@ TEST_F(StrategyLoopTest, TheEventBattleFlagStartsTheBattleWithoutAQuestion) {
     ASSERT_NE(GetWarMode(), nullptr);
     EXPECT_EQ(GetWarMode()->stageIndex, 12);
     ASSERT_NE(GetWarOperate(), nullptr);
-    EXPECT_TRUE(GetWarOperate()->onLayer);
+    EXPECT_TRUE(GetWarOperate()->IsOnLayer());
     EXPECT_FALSE(GetStrategyWinMgr().IsVisible()) << "the map screen is hidden during the battle";
 
     // The battle closes with the enemy's side beaten: it is resolved and the map comes back.

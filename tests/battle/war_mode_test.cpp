@@ -14,6 +14,7 @@
 #include "march/battle_record_fields.h"
 #include "ui/system/message_win.h"
 #include "ui/system/yes_no_box.h"
+#include "ui/toolkit/window_layers.h"
 #include "tests/battle/battle_stage_fixture.h"
 #include "tests/support/war_mode_heap.h"
 
@@ -80,6 +81,8 @@ protected:
     void Tick(int ticks = 1) {
         g_warTestTick = (g_warTestTick + ticks) % kWarClockTicks;
         SetWarClockTickForTest(g_warTestTick);
+        // The frame's mouse dispatch reaches the battle input control before the update.
+        if (CWarOperate* input = GetWarOperate(); input != nullptr && input->IsOnLayer()) GetWindowLayers().UpdateMouse();
         UpdateWarMode();
     }
 
@@ -111,7 +114,7 @@ TEST_F(WarModeTest, ADecidedBattlePassesTheEndSequenceAndTheWaitBeforeItCloses) 
     update();
     EXPECT_EQ(mode.state, kWarStateRun) << "and the second one the first step";
     EXPECT_TRUE(IsWarRunning());
-    if (CWarOperate* input = GetWarOperate()) input->onLayer = true;
+    if (CWarOperate* input = GetWarOperate()) input->AttachToLayer();
     battle_field::SetBattleBaseId(world_.Game().battle, kBase);
     battle_field::SetWinnerSide(world_.Game().battle, 0);
     for (int i = 0; i < 12 && mode.state != kWarStateClosed; ++i) update();
@@ -132,7 +135,7 @@ TEST_F(WarModeTest, ADecidedGuidedBattleEndsOnceItsVictoryAdviceWasShown) {
     world_.Game().state.scenarioNo = 51;
     StartBattle();
     CWarMode& mode = *GetWarMode();
-    if (CWarOperate* input = GetWarOperate()) input->onLayer = true;
+    if (CWarOperate* input = GetWarOperate()) input->AttachToLayer();
     battle_field::SetWinnerSide(world_.Game().battle, 0);
     for (int i = 0; i < 12 && mode.state == kWarStateRun; ++i) Tick();
     ASSERT_NE(GetWarAdvice(), nullptr);

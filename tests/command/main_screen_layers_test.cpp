@@ -50,11 +50,18 @@ TEST_F(MainScreenLayersTest, NestedHidesNeedAsManyShows) {
 TEST_F(MainScreenLayersTest, AHideDuringABattleHoldsItsInterfaceUntilTheShow) {
     CWarMode& battle = StartBattle();
     SetWarFieldPresent(true);
-    StartCallLog();
+    CWarField& root = *GetWarField();
+    root.jinBalloon.index = 2;
+    root.jinBalloon.Open();
+    root.butaiBalloon.index = 1;
+    root.butaiBalloon.Open();
     ShowMainScreenLayers(false, false);
     EXPECT_EQ(battle.holdCounter, 1);
     EXPECT_EQ(battle.holdFlag, 1);
-    EXPECT_EQ(TakeCallLog(), std::vector<std::string>{"ResetWarFieldWindows"});
+    EXPECT_FALSE(root.jinBalloon.IsOpen()) << "the battle's balloons close";
+    EXPECT_EQ(root.jinBalloon.index, -1);
+    EXPECT_FALSE(root.butaiBalloon.IsOpen());
+    EXPECT_EQ(root.butaiBalloon.index, -1);
 
     battle.holdCounter = 2;  // the battle screen's own hide on top
     ShowMainScreenLayers(true, false);

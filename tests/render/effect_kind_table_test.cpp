@@ -90,7 +90,8 @@ TEST(RenderManagerKindTable, TheDemoTableGivesItsKindsTheirFlags) {
     EXPECT_EQ(kinds[1].flags, kEffectKindOneShot);
     EXPECT_EQ(kinds[6].priority, -1);
     EXPECT_EQ(kinds[5].flags, kEffectKindNeedsMeshes | kEffectKindPreRoll);
-    EXPECT_EQ(kinds[16].flags, kEffectKindHighLayer);
+    EXPECT_EQ(kinds[16].flags, kEffectKindHighLayer | kEffectKindContinuous);
+    EXPECT_EQ(kinds[71].flags, kEffectKindContinuous) << "the battle keeps its selection ring";
     EXPECT_EQ(kinds[3].fileIndex, 3) << "a kind the source leaves out plays its own file";
     std::string bad;
     EXPECT_FALSE(databuild::ParseEffectKinds("423 0 0\n", &records, &bad)) << "no kind 423";

@@ -33,8 +33,15 @@
 #include "data/battle.h"
 #include "data/battle_base.h"
 #include "data/save_stream.h"
+#include "engine/system/math_types.h"
 #include "platform/file.h"
 #include "rules/bushou_getters.h"
+#include "platform/headless/input_feed.h"
+#include "platform/input.h"
+#include "platform/window.h"
+#include "render/view.h"
+#include "render/view_set.h"
+#include "ui/toolkit/input_state.h"
 #include "rules/player.h"
 #include "data/bushou.h"
 
@@ -44,6 +51,9 @@ constexpr int kBattleScriptPlayer = -2;
 // "companion": an officer of the player's force in his city, the first by id who is not the
 // player's and stands in no army.
 constexpr int kBattleScriptCompanion = -3;
+// The buttons the player's hand holds, and a key to let go at the next frame.
+int gHandButtons = 0;
+int gHandKeyDown = 0;
 // The planner's plan countdown as last seen: a refill means a planning cycle ran.
 int gPlannerLastPlanTimer = 0;
 constexpr int kBattleScriptReport = 600;
@@ -191,6 +201,70 @@ void PrintPlannerTrace() {
     }
 }
 
+// Where a battle unit stands on the screen, as the player sees it through the battle camera.
+bool HandUnitPoint(int unit, int* x, int* y) {
+    const CWarUnit* u = FindWarUnitByIndex(unit);
+    if (u == nullptr || u->record == nullptr) return false;
+    float p[3];
+    GetWarUnitRecordPosition(u, p);
+    const vhgl::S_VECTOR4 s = GetMainView().WorldToScreen(vhgl::S_VECTOR4{p[0], p[1], p[2], 1.0f});
+    *x = static_cast<int>(s.x);
+    *y = static_cast<int>(s.y);
+    return true;
+}
+
+void HandReport(const char* what) {
+    const CWarField* root = GetWarField();
+    if (root == nullptr) return;
+    std::string selected;
+    for (const CWarUnit* u : root->selection) {
+        if (u == nullptr) break;
+        selected += " " + std::to_string(static_cast<int>(u - root->unitStore.data()));
+    }
+    std::printf("battle frame %d: the player %s; selected%s, command %d%s\n", gBattleFrames, what,
+                selected.empty() ? " none" : selected.c_str(), root->command, root->unitCmdWin.IsOpen() ? ", the command list open" : "");
+}
+
+// The player's input of this frame goes to the headless back end, as his hand gives it.
+void FeedHandInput(const BattleScript& script) {
+    platform::Window* window = GetInputHostWindow();
+    if (gHandKeyDown != 0) {
+        platform::HeadlessInput::PushKey(static_cast<std::uint8_t>(gHandKeyDown), false);
+        gHandKeyDown = 0;
+    }
+    for (const BattleScriptInput& in : script.inputs) {
+        if (in.frame != gBattleFrames) continue;
+        if (in.key > 0) {
+            platform::HeadlessInput::PushKey(static_cast<std::uint8_t>(in.key), true);
+            gHandKeyDown = in.key;
+            std::printf("battle frame %d: the player presses key %d\n", gBattleFrames, in.key);
+            continue;
+        }
+        int x = in.x;
+        int y = in.y;
+        if (in.unit >= 0 && !HandUnitPoint(in.unit, &x, &y)) continue;
+        if (window != nullptr) {
+            if (!window->IsActive()) platform::WindowFeed::Activated(*window, true);
+            platform::WindowFeed::MouseMoved(*window, x, y);
+        }
+        for (int button = 0; button < 2; ++button) {
+            const bool down = (in.buttons & (1 << button)) != 0;
+            if (down != ((gHandButtons & (1 << button)) != 0)) platform::HeadlessInput::PushMouseButton(button, down);
+        }
+        gHandButtons = in.buttons;
+        std::printf("battle frame %d: the player's mouse at %d %d, buttons %d\n", gBattleFrames, x, y, in.buttons);
+    }
+}
+
+void ReportHandInput(const BattleScript& script) {
+    for (const BattleScriptInput& in : script.inputs) {
+        if (in.frame + 2 == gBattleFrames) {
+            HandReport(in.key > 0 ? "has pressed his key" : "has moved his hand");
+            return;
+        }
+    }
+}
+
 }  // namespace
 
 bool ReadBattleScript(const std::string& path, BattleScript* script, std::string* error) {
@@ -240,6 +314,24 @@ bool ReadBattleScript(const std::string& path, BattleScript* script, std::string
                 return false;
             }
             script->attacks.push_back(a);
+            continue;
+        }
+        if (verb == "mouse" || verb == "point" || verb == "key") {
+            BattleScriptInput in;
+            bool read = false;
+            if (verb == "mouse") {
+                read = static_cast<bool>(words >> in.frame >> in.x >> in.y >> in.buttons) && in.x >= 0 && in.y >= 0 && in.x < 8192 &&
+                       in.y < 8192;
+            } else if (verb == "point") {
+                read = static_cast<bool>(words >> in.frame >> in.unit >> in.buttons) && in.unit >= 0 && in.unit < kWarUnitCount;
+            } else {
+                read = static_cast<bool>(words >> in.frame >> in.key) && in.key > 0 && in.key < 256;
+            }
+            if (!read || in.frame < 1 || in.buttons < 0 || in.buttons > 3) {
+                *error = "bad line: " + line;
+                return false;
+            }
+            script->inputs.push_back(in);
             continue;
         }
         if (verb == "switch") {
@@ -328,6 +420,8 @@ BattleScriptStep StepBattleScript(const BattleScript& script) {
         ClockPauseFlag = 0;
         std::printf("battle frame %d: the player starts the battle clock\n", gBattleFrames);
     }
+    ReportHandInput(script);
+    FeedHandInput(script);
     gOrderStates.resize(script.orders.size(), 0);
     for (std::size_t n = 0; n < script.orders.size(); ++n) {
         const BattleScriptOrder& o = script.orders[n];

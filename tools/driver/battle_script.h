@@ -13,6 +13,11 @@
 // path; the run reports where the unit stops), "attack FRAME UNIT TARGET" (at that battle frame
 // battle unit UNIT is given the attack command on battle unit TARGET, as the planner gives it; the
 // run reports every unit beaten).
+// The player's own hand: "mouse FRAME X Y BUTTONS" (at that battle frame the mouse stands at
+// screen point (X, Y) with the buttons held: 0 none, 1 left, 2 right), "point FRAME UNIT BUTTONS"
+// (the same at the screen point where battle unit UNIT stands, as the player sees it) and "key
+// FRAME CODE" (the key of the keyboard's code set goes down at that frame and up at the next).
+// The run reports the selection and the pending command once each has been read (two frames on).
 // '#' starts a comment.
 #pragma once
 
@@ -34,10 +39,22 @@ struct BattleScriptAttack {
     int target = 0;
 };
 
+// The player's input at a battle frame: the mouse at a point (unit -1) or at a unit's screen point,
+// with buttons held; or a key (code above 0).
+struct BattleScriptInput {
+    int frame = 0;
+    int x = 0;
+    int y = 0;
+    int unit = -1;
+    int buttons = 0;
+    int key = 0;
+};
+
 struct BattleScript {
     std::vector<MarchLaunch> launches;
     std::vector<BattleScriptOrder> orders;
     std::vector<BattleScriptAttack> attacks;
+    std::vector<BattleScriptInput> inputs;
     // The battle frame at which the player ends his deployment (-1 never).
     int deployEndFrame = -1;
     // The battle frame at which the player starts the battle clock (-1 never).

@@ -1,0 +1,90 @@
+// The battle's register of the effects that outlive the call that starts them: effects that follow
+// a battle unit, the level markers of waypoints, target markers, the range circles and the unit
+// and overhead markers. The effects run in the render manager's slot rings; each kept effect has
+// a handle cell here that the manager's slot names as its owner, so a slot the manager has since
+// reused for another effect is recognised and never touched. Only kinds the render manager's kind
+// table marks continuous are kept; every other kind is played once and not recorded.
+//
+// One object per battle: the begin state makes it, the battle frame steps it, the reset frees
+// it. Main thread only.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+#include "engine/system/math_types.h"
+
+class CEffectSlot;
+class CWarUnit;
+
+// The render manager's kind table marks the kind continuous (false without a manager).
+[[nodiscard]] bool IsContinuousEffectKind(int kind);
+
+class CWarEffectSlots {
+public:
+    static constexpr int kUnitEffects = 128;
+    static constexpr int kLevelMarkers = 16;
+    static constexpr int kTargetMarkers = 40;
+
+    struct SUnitEffect {
+        CEffectSlot* handle = nullptr;
+        int kind = -1;
+        CWarUnit* unit = nullptr;
+        float height = 0.0f;
+        float scale = 1.0f;
+        int countdown = -1;
+    };
+    struct SLevelMarker {
+        CEffectSlot* handle = nullptr;
+        const void* owner = nullptr;
+        int key = -1;
+        std::uint8_t variant = 0;
+    };
+    struct SOwnedMarker {
+        CEffectSlot* handle = nullptr;
+        const void* owner = nullptr;
+    };
+
+    // Unit effects: a continuous kind is kept (with checkDuplicate, not twice for one unit and
+    // kind; lifetimeSeconds 0 never ends); any other kind plays once at the unit along its facing.
+    void StartUnitEffect(float height, int kind, CWarUnit* unit, float scale, bool checkDuplicate, float lifetimeSeconds = 0.0f);
+    void StopUnitEffect(int kind, const CWarUnit* unit, bool soft);
+    void StopUnitEffects(const CWarUnit* unit);
+    // The index of the unit's entry of the kind; -1 none.
+    [[nodiscard]] int FindUnitEffect(int kind, const CWarUnit* unit) const;
+
+    // Level marker key (clamped 0-5) of the owner: kind 75 + key in its set variant, else 16.
+    void ShowLevelMarker(const void* owner, int key, bool variant, const vhgl::S_VECTOR4& position);
+    void HideLevelMarker(const void* owner, int key);
+    void ReleaseLevelMarkers();
+    void ShowTargetMarker(const void* owner, const vhgl::S_VECTOR4& position);
+    void HideTargetMarker(const void* owner);
+    void ReleaseTargetMarkers();
+    // The range circles (kind 12, size / 1000 across): started once, then moved.
+    void ShowRangeCircle(const void* owner, const vhgl::S_VECTOR4& position, float size);
+    void HideRangeCircle();
+    void ShowInputRangeCircle(const void* owner, const vhgl::S_VECTOR4& position, float size);
+    void HideInputRangeCircle();
+    void HideTacticRange();
+    // The overhead marker (kind 84) over the unit along the direction.
+    void ShowOverheadMarker(CWarUnit* unit, const vhgl::S_VECTOR4& direction);
+    void HideOverheadMarker();
+
+    // Once per battle frame: kept unit effects count down, follow their units and end with them.
+    void Step(std::uint32_t elapsed);
+    // Every table released and emptied.
+    void Reset();
+    void ReleaseAll() { Reset(); }
+
+    std::array<SUnitEffect, kUnitEffects> unitEffects{};
+    std::array<SLevelMarker, kLevelMarkers> levelMarkers{};
+    std::array<SOwnedMarker, kTargetMarkers> targetMarkers{};
+    SOwnedMarker tacticRange;
+    SOwnedMarker rangeCircle;
+    SOwnedMarker inputRangeCircle;
+    SOwnedMarker overheadMarker;
+};
+
+// A kept effect's slot let go: soft fades it out, hard stops it; a slot that never got its effect
+// goes back to the free state at once. The handle is cleared; nothing for a null handle.
+void ReleaseEffectSlot(CEffectSlot*& handle, bool soft);

@@ -1,0 +1,122 @@
+// The battle's ground markers kept in step with the selection and the cursor once per battle
+// frame: the selection rings, the markers under every unit by side and by whether the player
+// controls it, the single hover marker while the markers are held back, and the effect of a
+// fallen camp.
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <initializer_list>
+
+#include "battle/battle_camps.h"
+#include "battle/war_effect_slots.h"
+#include "battle/war_field.h"
+#include "battle/war_objects.h"
+#include "battle/war_unit.h"
+#include "engine/system/math_types.h"
+#include "march/battle_mode_helpers.h"
+#include "render/render_manager.h"
+
+namespace {
+
+constexpr int kMarkerRing = 71;
+constexpr int kMarkerHoverOwn = 14;
+constexpr int kMarkerHoverEnemy = 15;
+constexpr int kMarkerHoverAllied = 258;
+constexpr int kMarkerOwn = 217;
+constexpr int kMarkerEnemy = 218;
+constexpr int kMarkerAllied = 257;
+constexpr int kMarkerCampFallen = 267;
+constexpr int kMarkerCampGone = 3;
+constexpr float kMarkerHeight = 30.0f;
+constexpr float kMarkerHoverScale = 1.25f;
+constexpr std::array<int, 6> kMarkerKinds{kMarkerHoverOwn, kMarkerHoverEnemy, kMarkerOwn, kMarkerEnemy, kMarkerAllied, kMarkerHoverAllied};
+
+float MarkerScale(const CWarUnit* unit) { return unit->radius / 450.0f * 1.35f; }
+
+void MarkerStop(CWarEffectSlots& slots, const CWarUnit* unit, std::initializer_list<int> kinds) {
+    for (const int k : kinds) slots.StopUnitEffect(k, unit, false);
+}
+
+void MarkerStopAll(CWarEffectSlots& slots, const CWarUnit* unit) {
+    for (const int k : kMarkerKinds) slots.StopUnitEffect(k, unit, false);
+}
+
+}  // namespace
+
+int WarGroundMarkerKind(const CWarUnit* unit, bool hovered) {
+    if (!IsPlayerSideUnit(unit)) return hovered ? kMarkerHoverEnemy : kMarkerEnemy;
+    if (IsPlayerControlledUnit(unit)) return hovered ? kMarkerHoverOwn : kMarkerOwn;
+    return hovered ? kMarkerHoverAllied : kMarkerAllied;
+}
+
+void CWarField::UpdateBattleMarkers() {
+    CWarEffectSlots* slots = GetWarEffectSlots();
+    if (slots == nullptr) return;
+    std::uint8_t& held = markerHold[0];
+    std::uint8_t& heldBefore = markerHold[1];
+    std::uint8_t& clearRequest = markerHold[2];
+    if (held != heldBefore || clearRequest != 0) {
+        clearRequest = 0;
+        for (CWarUnit* unit : units) {
+            if (unit == nullptr) break;
+            MarkerStopAll(*slots, unit);
+        }
+    }
+    CWarUnit* hovered = GetHoveredWarUnit();
+    for (CWarUnit* unit : units) {
+        if (unit == nullptr) break;
+        if (unit->selected == 0 || cutInShowing != 0) {
+            slots->StopUnitEffect(kMarkerRing, unit, false);
+        } else {
+            const float s = MarkerScale(unit) * (unit == hovered ? kMarkerHoverScale : 1.0f);
+            slots->StartUnitEffect(kMarkerHeight, kMarkerRing, unit, s, true);
+        }
+    }
+    if (held == 0) {
+        for (CWarUnit* unit : units) {
+            if (unit == nullptr) break;
+            if (unit->selected != 0) {
+                MarkerStopAll(*slots, unit);
+                continue;
+            }
+            const bool over = unit == hovered;
+            if (over) {
+                MarkerStop(*slots, unit, {kMarkerOwn, kMarkerEnemy, kMarkerAllied});
+            } else {
+                MarkerStop(*slots, unit, {kMarkerHoverOwn, kMarkerHoverEnemy, kMarkerHoverAllied});
+            }
+            slots->StartUnitEffect(kMarkerHeight, WarGroundMarkerKind(unit, over), unit, MarkerScale(unit) * (over ? kMarkerHoverScale : 1.0f),
+                                   true);
+        }
+    } else if (hovered == nullptr) {
+        if (markedUnit != nullptr) MarkerStop(*slots, markedUnit, {kMarkerHoverOwn, kMarkerHoverEnemy, kMarkerHoverAllied});
+        markedUnit = nullptr;
+    } else if (hovered != markedUnit) {
+        if (markedUnit != nullptr) MarkerStop(*slots, markedUnit, {kMarkerHoverOwn, kMarkerHoverEnemy, kMarkerHoverAllied});
+        const int kind = IsPlayerSideUnit(hovered) ? kMarkerHoverOwn : kMarkerHoverEnemy;
+        slots->StartUnitEffect(kMarkerHeight, kind, hovered, MarkerScale(hovered), false);
+        markedUnit = hovered;
+    }
+    heldBefore = held;
+    if (cutInShowing != 0) {
+        for (CWarUnit* unit : units) {
+            if (unit == nullptr) break;
+            MarkerStopAll(*slots, unit);
+        }
+        markedUnit = nullptr;
+        held = 1;
+        heldBefore = 1;
+    } else {
+        held = 0;
+    }
+    // A fallen camp shows its effect once.
+    for (int camp = 0; camp < kWarCamps; ++camp) {
+        std::uint8_t& shown = fallenCamps[static_cast<std::size_t>(camp)];
+        if (shown != 0 || GetCampState(camp) != kMarkerCampGone) continue;
+        float at[4] = {0.0f, 0.0f, 0.0f, 1.0f};
+        (void)GetCampPointPosition(at, camp, 0);
+        if (CRenderManager* manager = GetRenderManager())
+            (void)manager->PlayEffectAt(kMarkerCampFallen, {at[0], at[1], at[2], 1.0f}, {0.0f, 0.0f, 1.0f, 0.0f}, 1.0f, 1.0f, nullptr, 0);
+        shown = 1;
+    }
+}

@@ -1,0 +1,209 @@
+// The player's hand in his battle, on SDL's offscreen driver at 1280 x 720: the game of the
+// battle scene is played onto the field stage (the player's officer and an army of another force
+// meet on the road), the player ends his deployment and clicks his unit where it stands on the
+// screen after holding Z, which brings the camera to it. The unit is selected, the command list shows its commands (move and attack), and the
+// battle's effect slots keep the selection ring on it. (The frame round the unit is kept and its
+// changed pixels reported: at the start the unit stands inside its main camp's block.)
+//
+// The case runs the whole game once: a process of its own (as ctest runs it).
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "app/app_main.h"
+#include "battle/war_field.h"
+#include "battle/war_mode.h"
+#include "battle/war_objects.h"
+#include "battle/war_unit.h"
+#include "data/game.h"
+#include "engine/system/math_types.h"
+#include "render/view.h"
+#include "render/view_set.h"
+#include "tests/screens/gl/map_game_fixture.h"
+#include "tools/driver/march_script.h"
+#include "tools/tour/scripted_player.h"
+#include "tools/tour/window_probes.h"
+
+namespace zorel::test::battle_hand {
+namespace {
+
+constexpr int kBhFrameLimit = 20000;
+constexpr int kBhBattlePasses = 30;
+constexpr int kBhClickPasses = 60;
+constexpr int kBhSettleFrames = 20;
+constexpr int kBhWidth = 1280;
+constexpr int kBhHeight = 720;
+constexpr int kBhTroops = 3000;
+constexpr int kBhEnemyOfficer = 8;
+// The ring is looked for within this many pixels of the unit's screen point.
+constexpr int kBhRingReach = 40;
+
+enum class BhPhase { ToMap, Marching, InBattle, Clicked, Done };
+
+struct BhScene {
+    BhPhase phase = BhPhase::ToMap;
+    std::vector<MarchLaunch> launches;
+    int passes = 0;
+    int unitX = -1;
+    int unitY = -1;
+    bool selected = false;
+    bool ringKept = false;
+    std::vector<int> commands;
+    std::vector<std::uint32_t> before;
+    int changed = 0;
+    int looked = 0;
+    std::string picture;
+    std::string failure;
+};
+BhScene g_bh;
+
+// The colours round the point, one in four pixels of a square.
+std::vector<std::uint32_t> BhAround(const mapgl::MapFrame& frame, int x, int y) {
+    const zorel::probes::SPictureProbe probe = frame.Probe();
+    std::vector<std::uint32_t> out;
+    for (int dy = -kBhRingReach; dy <= kBhRingReach; dy += 2)
+        for (int dx = -kBhRingReach; dx <= kBhRingReach; dx += 2) {
+            const int px = std::clamp(x + dx, 0, static_cast<int>(frame.width) - 1);
+            const int py = std::clamp(y + dy, 0, static_cast<int>(frame.height) - 1);
+            out.push_back(probe.At(px, py) & 0xFFFFFFu);
+        }
+    return out;
+}
+
+int BhGap(std::uint32_t a, std::uint32_t b) {
+    int gap = 0;
+    for (int shift = 0; shift <= 16; shift += 8) {
+        const int d = static_cast<int>((a >> shift) & 0xFF) - static_cast<int>((b >> shift) & 0xFF);
+        gap = std::max(gap, d < 0 ? -d : d);
+    }
+    return gap;
+}
+
+void BhFail(const std::string& why) {
+    g_bh.failure = why;
+    g_bh.phase = BhPhase::Done;
+    RequestQuit();
+}
+
+bool BhPlanLaunches() {
+    const CGame& game = GetGameData();
+    const int hour = (game.state.hour + 1) % 24;
+    const int day = game.GetDayCount() + (hour == 0 ? 1 : 0);
+    g_bh.launches = BattleLaunchesOutOfPlayersCity(day, hour, kBhEnemyOfficer, kBhTroops);
+    return !g_bh.launches.empty();
+}
+
+// The player's unit's point on the screen and the picture round it, then his click there.
+bool BhClickTheUnit() {
+    const CWarUnit* unit = FindPlayerWarUnit();
+    if (unit == nullptr || unit->record == nullptr) return false;
+    float p[3];
+    GetWarUnitRecordPosition(unit, p);
+    const vhgl::S_VECTOR4 s = GetMainView().WorldToScreen(vhgl::S_VECTOR4{p[0], p[1], p[2], 1.0f});
+    g_bh.unitX = static_cast<int>(s.x);
+    g_bh.unitY = static_cast<int>(s.y);
+    if (g_bh.unitX < 0 || g_bh.unitY < 0 || g_bh.unitX >= kBhWidth || g_bh.unitY >= kBhHeight) return false;
+    if (!mapgl::ReadFrameAfter(kBhSettleFrames)) return false;
+    g_bh.before = BhAround(mapgl::ShownFrame(), g_bh.unitX, g_bh.unitY);
+    tour::GetScriptedPlayer().QueueClickAt(g_bh.unitX, g_bh.unitY, 0);
+    return true;
+}
+
+void BhLookAtTheRing() {
+    const CWarField* root = GetWarField();
+    g_bh.selected = root != nullptr && root->selection[0] == FindPlayerWarUnit();
+    if (const CWarEffectSlots* slots = GetWarEffectSlots()) g_bh.ringKept = slots->FindUnitEffect(71, FindPlayerWarUnit()) >= 0;
+    if (root != nullptr)
+        for (int n = 0; n < root->unitCmdWin.entryCount; ++n) g_bh.commands.push_back(root->unitCmdWin.kinds[static_cast<std::size_t>(n)]);
+    if (!mapgl::ReadFrameAfter(kBhSettleFrames)) return;
+    const mapgl::MapFrame& frame = mapgl::ShownFrame();
+    const std::vector<std::uint32_t> after = BhAround(frame, g_bh.unitX, g_bh.unitY);
+    g_bh.looked = static_cast<int>(after.size());
+    for (std::size_t i = 0; i < after.size() && i < g_bh.before.size(); ++i)
+        if (BhGap(after[i], g_bh.before[i]) > 24) ++g_bh.changed;
+    g_bh.picture = mapgl::KeepFrame(frame, "battle_hand_selected");
+}
+
+void BhAfterPass() {
+    const CWarMode* mode = GetWarMode();
+    switch (g_bh.phase) {
+    case BhPhase::ToMap:
+        if (!BhPlanLaunches()) return BhFail("the player's officer stands in no city with a neighbour");
+        g_bh.phase = BhPhase::Marching;
+        return;
+    case BhPhase::Marching:
+        if (mode != nullptr && mode->state == kWarStateRun) g_bh.phase = BhPhase::InBattle;
+        return;
+    case BhPhase::InBattle:
+        if (mode == nullptr || mode->state != kWarStateRun) return BhFail("the battle ended on its own");
+        if (g_bh.passes == 0) {
+            if (CWarField* root = GetWarField(); root != nullptr && root->deployPhase != 0) root->EndDeployment();
+            // The player holds Z: the camera comes to his unit.
+            tour::GetScriptedPlayer().QueueKey('z', false);
+        }
+        if (++g_bh.passes < kBhBattlePasses) return;
+        if (!BhClickTheUnit()) return BhFail("the player's unit stands nowhere on the screen");
+        g_bh.passes = 0;
+        g_bh.phase = BhPhase::Clicked;
+        return;
+    case BhPhase::Clicked:
+        if (!tour::GetScriptedPlayer().Idle()) return;
+        if (const CWarField* root = GetWarField(); (root == nullptr || root->selection[0] == nullptr) && ++g_bh.passes < kBhClickPasses)
+            return;
+        BhLookAtTheRing();
+        ResetBattleRecords(true);
+        g_bh.phase = BhPhase::Done;
+        RequestQuit();
+        return;
+    case BhPhase::Done:
+        return;
+    }
+}
+
+void BhOnHour(int hour) {
+    if (g_bh.phase == BhPhase::Marching) RunMarchScriptHour(g_bh.launches, static_cast<int>(GetGameData().GetDayCount()), hour);
+}
+
+void BhCheckFrameLimit() {
+    if (tour::GetScriptedPlayer().Frames() <= kBhFrameLimit || g_bh.phase == BhPhase::Done) return;
+    BhFail("the scene did not come to its end");
+}
+
+class BattleHandGlTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        g_bh = BhScene{};
+        mapgl::MapGameOptions options;
+        options.home = "battle_hand_home";
+        options.clockSpeed = 2;
+        options.afterPass = &BhAfterPass;
+        options.onHour = &BhOnHour;
+        options.everyFrame = &BhCheckFrameLimit;
+        options.desktopWidth = kBhWidth;
+        options.desktopHeight = kBhHeight;
+        ASSERT_TRUE(run_.Start(options));
+    }
+    void TearDown() override { run_.Stop(); }
+    mapgl::MapGameRun run_;
+};
+
+TEST_F(BattleHandGlTest, TheClickedUnitShowsItsRingAndItsCommands) {
+    mapgl::MapGameRun::Play();
+    ASSERT_NE(g_bh.phase, BhPhase::ToMap) << "the new game never reached the map";
+    ASSERT_TRUE(g_bh.failure.empty()) << g_bh.failure;
+    EXPECT_TRUE(g_bh.selected) << "the click at " << g_bh.unitX << ", " << g_bh.unitY << " selects the player's unit";
+    EXPECT_NE(std::find(g_bh.commands.begin(), g_bh.commands.end(), 7), g_bh.commands.end()) << "the command list offers the attack";
+    EXPECT_NE(std::find(g_bh.commands.begin(), g_bh.commands.end(), 2), g_bh.commands.end()) << "and the move";
+    EXPECT_TRUE(g_bh.ringKept) << "the selection ring is kept on the unit";
+    // At the start the unit stands inside its main camp, whose block hides the ground under it
+    // from the battle camera: the ring's pixels are only reported.
+    std::printf("pixels changed round the unit at %d, %d: %d of %d (%s)\n", g_bh.unitX, g_bh.unitY, g_bh.changed, g_bh.looked,
+                g_bh.picture.c_str());
+}
+
+}  // namespace
+}  // namespace zorel::test::battle_hand
