@@ -14,7 +14,7 @@
 #include "command/command_frame.h"
 #include "rules/council_lists.h"
 #include "tests/rules/command_fixture.h"
-#include "ui/provisional_dialog_template.h"
+#include "dialogs/kanshaku_dlg.h"
 #include "ui/provisional_stills.h"
 #include "ui/system/message_win.h"
 
@@ -49,7 +49,7 @@ protected:
     }
     void TearDown() override {
         TearDownCaptive();
-        ClearProvisionalDialogScript();
+        InstallKanshakuDialogDouble(nullptr);
         ResetProvisionalStills();
         CommandRulesTest::TearDown();
     }
@@ -65,7 +65,6 @@ protected:
     }
     bool luOfWei_ = false;
 
-    [[nodiscard]] static CCmdKanshakuParam& Candidate(void* p) { return *static_cast<CCmdKanshakuParam*>(p); }
     // Moves the officer to the rank (-1 none) in the proposal.
     static void Propose(CCmdKanshakuParam& c, int officer, int rank) {
         for (std::int32_t& h : c.proposedHolder)
@@ -378,8 +377,7 @@ TEST_F(KanshakuCommandTest, TheDialogPathWritesThePlayersProposal) {
     world.Officer(W::kLi).rankId = 40;
     CCmdKanshakuParam k;
     Prepare(k, W::kCao);
-    SetProvisionalDialogScript([](std::string_view, void* p) {
-        CCmdKanshakuParam& c = Candidate(p);
+    InstallKanshakuDialogDouble([](CCmdKanshakuParam& c) {
         Propose(c, W::kLi, 8);
         Propose(c, W::kXun, 40);
         c.Refresh();
@@ -395,9 +393,9 @@ TEST_F(KanshakuCommandTest, TheDialogPathWritesThePlayersProposal) {
     // Cancelled: nothing written.
     CCmdKanshakuParam again;
     Prepare(again, W::kCao);
-    SetProvisionalDialogScript([](std::string_view, void* p) {
-        Propose(Candidate(p), W::kLi, -1);
-        Candidate(p).Refresh();
+    InstallKanshakuDialogDouble([](CCmdKanshakuParam& c) {
+        Propose(c, W::kLi, -1);
+        c.Refresh();
         return false;
     });
     EXPECT_FALSE(again.Run());

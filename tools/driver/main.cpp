@@ -146,6 +146,10 @@
 #include "dialogs/naisei_kekka_dlg.h"
 #include "lists/bushou_list.h"
 #include "dialogs/shiji_dlg.h"
+#include "dialogs/kanshaku_dlg.h"
+#include "dialogs/meihin_bosshuu_dlg.h"
+#include "dialogs/meihin_juyo_dlg.h"
+#include "dialogs/shobatsu_dlg.h"
 #include "data/bushou.h"
 #include "data/edit_data.h"
 #include "data/game.h"
@@ -1180,6 +1184,11 @@ int main(int argc, char** argv) {
         request.kind = 0;
         return true;
     });
+    // The rank, treasure and punishment dialogs are left, as their back buttons would.
+    InstallKanshakuDialogDouble([](CCmdKanshakuParam&) { return false; });
+    InstallMeihinJuyoDialogDouble([](CCmdMeihinJuyoParam&) { return false; });
+    InstallMeihinBosshuuDialogDouble([](CCmdMeihinBosshuuParam&) { return false; });
+    InstallShobatsuDialogDouble([](CCmdShobatsuParam&) { return false; });
     if (!platform::StartUp()) {
         std::fprintf(stderr, "zorel_driver: the platform layer cannot start\n");
         return 1;
