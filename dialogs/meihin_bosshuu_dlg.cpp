@@ -212,13 +212,11 @@ bool CCmdMeihinBosshuuDlgBase::RunLoop() {
         const int decided = activated != nullptr ? activated->GetId() : -1;
         UpdateGuide();
         if (decided == kMeihinBosshuuOkId && param->itemChosen == 1) return true;
-        if (decided == kMeihinBosshuuBackId || cancelRequested != 0) {
+        // Every end but OK leaves no treasure chosen, also for the frames of the closing.
+        if (decided == kMeihinBosshuuBackId || cancelRequested != 0 || RunFrame() != 0) {
             cancelRequested = 0;
             param->targetItemId = -1;
-            return false;
-        }
-        if (RunFrame() != 0) {
-            param->targetItemId = -1;
+            if (chooserSet_) chooser.ClearSelection();
             return false;
         }
     }

@@ -81,7 +81,10 @@ public:
     void Setup(CCmnView* owner, int px, int py);
     void SetValues(int itemId, int officerId, bool holds5, bool holds4);
     void Draw() override;
-    [[nodiscard]] const char* Label(int n) const { return labels[static_cast<std::size_t>(n)].GetText(); }
+    [[nodiscard]] const char* Label(int n) const {
+        const char* text = labels[static_cast<std::size_t>(n)].GetText();
+        return text != nullptr ? text : "";
+    }
     [[nodiscard]] bool SkillShown() const { return skillShown_; }
     [[nodiscard]] const char* SkillMarker() const { return marker.GetText(); }
 
