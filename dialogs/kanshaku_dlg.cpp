@@ -58,6 +58,8 @@ constexpr int kKanshakuAskDiscard = 11443;
 constexpr int kKanshakuArrowUp = 702;
 constexpr int kKanshakuArrowDown = 703;
 constexpr int kKanshakuValueArrow = 704;
+// The arrows stand in one 20-pixel text row, whatever the size of their pictures.
+constexpr float kKanshakuArrowSize = 20.0f;
 
 // The columns of a line: rank score, loyalty and the four abilities, now and after.
 constexpr std::array<int, 6> kKanshakuValueColumns{146, 114, 30, 31, 32, 33};
@@ -204,14 +206,15 @@ void CKanshakuListLineString::Draw() {
     const SViewPoint at = GetAbsolutePosition(*this);
     if (g_RscStationTable != nullptr) {
         if (rankDirection != 0) {
-            SetPrimSprite(g_RscStationTable, &rankArrow, rankDirection > 0 ? kKanshakuArrowUp : kKanshakuArrowDown,
-                          {static_cast<float>(at.x + 180), static_cast<float>(at.y)});
+            SetPrimSpriteRect(g_RscStationTable, &rankArrow, rankDirection > 0 ? kKanshakuArrowUp : kKanshakuArrowDown,
+                              {static_cast<float>(at.x + 180), static_cast<float>(at.y)}, {kKanshakuArrowSize, kKanshakuArrowSize});
             QueueControlPrims(&rankArrow);
         }
         for (std::size_t i = 0; i < valueArrows.size(); ++i) {
             if (i == 1 && cells[7].IsVisible()) continue;
-            SetPrimSprite(g_RscStationTable, &valueArrows[i], kKanshakuValueArrow,
-                          {static_cast<float>(at.x + kKanshakuArrowX[i]), static_cast<float>(at.y)});
+            SetPrimSpriteRect(g_RscStationTable, &valueArrows[i], kKanshakuValueArrow,
+                              {static_cast<float>(at.x + kKanshakuArrowX[i]), static_cast<float>(at.y + 2)},
+                              {kKanshakuArrowSize - 4, kKanshakuArrowSize - 4});
             QueueControlPrims(&valueArrows[i]);
         }
     }

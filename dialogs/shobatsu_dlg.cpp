@@ -521,7 +521,8 @@ void CCmdShobatsuDlgBase::Draw() {
     constexpr std::array<std::array<int, 2>, 4> kArrows{{{356, 406}, {556, 406}, {356, 446}, {556, 446}}};
     for (std::size_t i = 0; i < arrows.size(); ++i) {
         if (arrowStates_[i] == 2) continue;
-        SetPrimSprite(g_RscStationTable, &arrows[i], arrowStates_[i] == 0 ? 702 : 703, {fx(kArrows[i][0]), fy(kArrows[i][1])});
+        SetPrimSpriteRect(g_RscStationTable, &arrows[i], arrowStates_[i] == 0 ? 702 : 703, {fx(kArrows[i][0]), fy(kArrows[i][1])},
+                          {20.0f, 20.0f});
         QueueControlPrims(&arrows[i]);
     }
 }
