@@ -1,8 +1,8 @@
 // A player at the force's order dialogs (commerce, farming, culture, popular support, training),
 // the provisions trade dialogs, the redistribution on the map, the key-retainer, governor and
-// viceroy appointments, the council's dialogs, the envoy dialogs (alliance, goodwill, truce: the
-// target's city on the map, the favours, the envoy's card) and the breaking of an agreement (its
-// city on the map),
+// viceroy appointments, the rank, treasure and punishment dialogs, the council's dialogs, the
+// envoy dialogs (alliance, goodwill, truce: the target's city on the map, the favours, the envoy's
+// card) and the breaking of an agreement (its city on the map),
 // for the headless tools and tests: a frame of its own on top of the frame stack whose update,
 // once nothing animates, makes the player's next move through the headless input, as his hand
 // would. Each dialog that comes takes the next answer: 'y' walks the candidate's own choices (the
@@ -52,6 +52,7 @@ private:
     void TakePreset();
     void Decide();
     bool DecideCouncil();
+    bool DecideReward();
     void DecideEnvoy(class CCmdEnvoyDlg& dialog);
     void DecideTown(class CCmdKaijuuDlgBase& dialog);
     void DecideChousa(class CCmdForceChousaDlgBase& dialog);
