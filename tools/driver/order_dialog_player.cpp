@@ -108,6 +108,16 @@ void COrderDialogPlayer::Update() {
 // none), the first card, and release or banish. 'n' right-clicks; a rank proposal changed is
 // left through its question.
 bool COrderDialogPlayer::DecideReward() {
+    const bool reward = dynamic_cast<CCmdKanshakuDlgBase*>(g_CmdDlgTop) != nullptr ||
+                        dynamic_cast<CCmdMeihinJuyoDlgBase*>(g_CmdDlgTop) != nullptr ||
+                        dynamic_cast<CCmdMeihinBosshuuDlgBase*>(g_CmdDlgTop) != nullptr ||
+                        dynamic_cast<CCmdShobatsuDlgBase*>(g_CmdDlgTop) != nullptr;
+    if (!reward) return false;
+    if (quitAfterMoves > 0 && rewardMoves_ >= quitAfterMoves) {
+        state = kFrameQuit;
+        return true;
+    }
+    ++rewardMoves_;
     const auto first = [](const auto& list) -> const CCmnControl& {
         return list.buttons[static_cast<std::size_t>(list.kFirstShown)];
     };

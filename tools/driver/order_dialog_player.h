@@ -37,6 +37,9 @@ public:
     int oks = 0;
     int favours = 0;
     int target = -1;  // the envoy dialogs' target force
+    // The frame ends (as the game's quit does) once the player has made this many moves in the
+    // reward dialogs; 0 never.
+    int quitAfterMoves = 0;
 
     // What the player picks in an envoy dialog (or the breaking's map) where its candidate holds
     // nothing: the city on the map (-1 the first offered), the envoy (-1 the first card) and the
@@ -77,6 +80,7 @@ private:
     bool okClicked_ = false;
     int triedKind_ = -1;  // the proposal kind chosen last, not chosen again after a refusal
     int slotsTried_ = 0;  // the key-retainer slots given a choice so far
+    int rewardMoves_ = 0;
     int lastSeen_ = -2;   // the last frame a dialog stood on top
     int frames_ = 0;
     int settled_ = 0;
