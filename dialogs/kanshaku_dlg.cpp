@@ -20,6 +20,7 @@
 #include "rules/council_lists.h"
 #include "rules/force_members.h"
 #include "rules/kanshaku_auto.h"
+#include "rules/player.h"
 #include "rules/record_ids.h"
 #include "sound/sound_entry.h"
 #include "text/columns/bushou_columns.h"
@@ -42,7 +43,6 @@ constexpr int kKanshakuAnchorHeight = 584;
 constexpr int kKanshakuGuide = 25;
 constexpr int kKanshakuOkKind = 15;
 constexpr int kKanshakuBackKind = 17;
-constexpr int kKanshakuMouseRight = 2;
 constexpr int kKanshakuGradeCap = 10;
 constexpr int kKanshakuOfficerTab = 45;
 constexpr float kKanshakuTextSize = 20.0f;
@@ -227,7 +227,7 @@ void CKanshakuListLineString::Draw() {
 
 CCmdKanshakuDlgBase::CCmdKanshakuDlgBase() {
     hideMainLayers = 1;
-    if (CFilterWinMgr* manager = GetFilterWinMgr()) manager->captionBar.captionImage = kKanshakuGuide;
+    SetPersonnelGuide(kKanshakuGuide);
 }
 
 CCmdKanshakuDlgBase::~CCmdKanshakuDlgBase() {
@@ -235,16 +235,9 @@ CCmdKanshakuDlgBase::~CCmdKanshakuDlgBase() {
 }
 
 void CCmdKanshakuDlgBase::Open() {
-    const SAnchor at = GetDialogAnchor(kKanshakuWidth, kKanshakuAnchorHeight);
-    SetIdAndRect(kKanshakuDlgId, SViewRect{at.x, at.y, kKanshakuWidth, kKanshakuHeight});
-    SetActive(true);
-    CCmdDlgBase::Open();
+    OpenPersonnelDialog(*this, kKanshakuDlgId, kKanshakuWidth, kKanshakuHeight, kKanshakuAnchorHeight);
     open_ = true;
     SetupControls();
-    if (CFilterWinMgr* manager = GetFilterWinMgr()) {
-        manager->systemButtons.ShowButtons(false);
-        manager->systemButtons.SetEnabled(true);
-    }
     RefreshView();
 }
 
@@ -297,11 +290,7 @@ void CCmdKanshakuDlgBase::SetupControls() {
     scrollBar.parent = this;
     scrollBar.AddToFrame();
 
-    buttonSet.Setup(kKanshakuButtonSetId, kKanshakuOkKind, kKanshakuBackKind, 333, 532);
-    buttonSet.parent = this;
-    buttonSet.layer = layer;
-    for (CDlgButton& b : buttonSet.buttons) b.layer = layer;
-    RegisterDialogButtons(buttonSet);
+    SetupPersonnelButtonSet(buttonSet, this, kKanshakuButtonSetId, kKanshakuOkKind, kKanshakuBackKind, 333, 532);
 }
 
 void CCmdKanshakuDlgBase::DetachControls() {
@@ -323,12 +312,14 @@ void CCmdKanshakuDlgBase::SetCaption() {
     SetPersonnelCaption(caption_);
 }
 
-bool CCmdKanshakuDlgBase::PromotionWouldMove() const {
-    if (param == nullptr) return false;
+bool CCmdKanshakuDlgBase::PromotionWouldMove() {
+    return param != nullptr && WalkPromotion(param->grantableRankList.ToVector(), false);
+}
+
+bool CCmdKanshakuDlgBase::WalkPromotion(const std::vector<CRank*>& ranks, bool place) {
     const std::vector<CBushou*> order = OrderKanshakuByProposal(*param, param->holderList.ToVector());
-    const std::vector<CRank*> ranks = param->grantableRankList.ToVector();
-    std::vector<int> holder(param->proposedHolder.begin(), param->proposedHolder.end());
     std::size_t start = 0;
+    bool moved = false;
     for (const CBushou* x : order) {
         const int v = param->proposedRank[KanshakuAt(x->id)];
         if (!IsKanshakuRank(v)) continue;
@@ -336,14 +327,21 @@ bool CCmdKanshakuDlgBase::PromotionWouldMove() const {
         for (std::size_t n = start; n < ranks.size(); ++n) {
             const int f = ranks[n]->id;
             if (f >= v) break;
-            if (holder[KanshakuAt(f)] < 0 && GetGameData().ranks[KanshakuAt(f)].rankKind == kind &&
-                KanshakuClassFits(x, KanshakuGrade(f)))
-                return true;
+            if (param->proposedHolder[KanshakuAt(f)] >= 0 || GetGameData().ranks[KanshakuAt(f)].rankKind != kind ||
+                !KanshakuClassFits(x, KanshakuGrade(f)))
+                continue;
+            if (!place) return true;
+            Place(x->id, f);
+            param->Refresh();
+            moved = true;
+            break;
         }
-        const auto at = std::find_if(ranks.begin(), ranks.end(), [v](const CRank* r) { return r->id == v; });
+        // The next officer never climbs above this one's rank.
+        const int now = param->proposedRank[KanshakuAt(x->id)];
+        const auto at = std::find_if(ranks.begin(), ranks.end(), [now](const CRank* r) { return r->id == now; });
         if (at != ranks.end()) start = static_cast<std::size_t>(at - ranks.begin());
     }
-    return false;
+    return moved;
 }
 
 void CCmdKanshakuDlgBase::RefreshView() {
@@ -449,28 +447,7 @@ void CCmdKanshakuDlgBase::EndCommand() {
 
 void CCmdKanshakuDlgBase::OnPromote() {
     if (param == nullptr || !AskWhenChanged(kKanshakuAskPromote)) return;
-    const std::vector<CBushou*> order = OrderKanshakuByProposal(*param, param->holderList.ToVector());
-    const std::vector<CRank*> ranks = RanksLessCaptives();
-    std::size_t start = 0;
-    for (const CBushou* x : order) {
-        const int v = param->proposedRank[KanshakuAt(x->id)];
-        if (!IsKanshakuRank(v)) continue;
-        const int kind = GetGameData().ranks[KanshakuAt(v)].rankKind;
-        for (std::size_t n = start; n < ranks.size(); ++n) {
-            const int f = ranks[n]->id;
-            if (f >= v) break;
-            if (param->proposedHolder[KanshakuAt(f)] < 0 && GetGameData().ranks[KanshakuAt(f)].rankKind == kind &&
-                KanshakuClassFits(x, KanshakuGrade(f))) {
-                Place(x->id, f);
-                param->Refresh();
-                break;
-            }
-        }
-        // The next officer never climbs above this one's rank.
-        const int now = param->proposedRank[KanshakuAt(x->id)];
-        const auto at = std::find_if(ranks.begin(), ranks.end(), [now](const CRank* r) { return r->id == now; });
-        if (at != ranks.end()) start = static_cast<std::size_t>(at - ranks.begin());
-    }
+    (void)WalkPromotion(RanksLessCaptives(), true);
     EndCommand();
 }
 
@@ -573,11 +550,7 @@ void CCmdKanshakuDlgBase::OnUndoAll() {
 }
 
 void CCmdKanshakuDlgBase::Input() {
-    const CMouseState* mouse = FindMouseState();
-    if (mouse != nullptr && mouse->IsClick(kKanshakuMouseRight)) {
-        PlaySystemSe2();
-        cancelRequested = 1;
-    }
+    if (TakePersonnelRightClick()) cancelRequested = 1;
 }
 
 void CCmdKanshakuDlgBase::Update() {

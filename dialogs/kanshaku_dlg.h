@@ -94,7 +94,7 @@ public:
     void OnUndoAll();
 
     // Whether promoting by merit would move anybody, without changing anything.
-    [[nodiscard]] bool PromotionWouldMove() const;
+    [[nodiscard]] bool PromotionWouldMove();
     [[nodiscard]] int Promotions() const { return promotions_; }
     [[nodiscard]] int Demotions() const { return demotions_; }
     [[nodiscard]] int CaptionMessage() const { return caption_; }
@@ -122,6 +122,10 @@ private:
     [[nodiscard]] std::vector<CRank*> RanksLessCaptives() const;
     void EndCommand();
     [[nodiscard]] bool AskWhenChanged(int message) const;
+    // Each holder in the proposal's order takes the first empty rank of his rank's kind above his
+    // own that his class fits, never above the rank of the holder before him. Placing moves them
+    // (true when anyone moved); otherwise true as soon as anyone would.
+    bool WalkPromotion(const std::vector<CRank*>& ranks, bool place);
 
     bool open_ = false;
     int caption_ = -1;

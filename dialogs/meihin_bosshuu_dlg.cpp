@@ -29,7 +29,6 @@ constexpr int kBosshuuGuide = 63;
 constexpr int kBosshuuListKind = 2;
 constexpr int kBosshuuOkKind = 15;
 constexpr int kBosshuuBackKind = 11;
-constexpr int kBosshuuMouseRight = 2;
 constexpr int kBosshuuCaptionNone = 11490;
 constexpr int kBosshuuCaptionChosen = 11491;
 constexpr int kBosshuuOkHint = 11488;
@@ -45,7 +44,7 @@ bool IsBosshuuItem(int id) { return id >= 0 && id < CItem::kCount; }
 
 CCmdMeihinBosshuuDlgBase::CCmdMeihinBosshuuDlgBase() {
     hideMainLayers = 1;
-    if (CFilterWinMgr* manager = GetFilterWinMgr()) manager->captionBar.captionImage = kBosshuuGuide;
+    SetPersonnelGuide(kBosshuuGuide);
 }
 
 CCmdMeihinBosshuuDlgBase::~CCmdMeihinBosshuuDlgBase() {
@@ -53,16 +52,9 @@ CCmdMeihinBosshuuDlgBase::~CCmdMeihinBosshuuDlgBase() {
 }
 
 void CCmdMeihinBosshuuDlgBase::Open() {
-    const SAnchor at = GetDialogAnchor(kBosshuuWidth, kBosshuuAnchorHeight);
-    SetIdAndRect(kMeihinBosshuuDlgId, SViewRect{at.x, at.y, kBosshuuWidth, kBosshuuHeight});
-    SetActive(true);
-    CCmdDlgBase::Open();
+    OpenPersonnelDialog(*this, kMeihinBosshuuDlgId, kBosshuuWidth, kBosshuuHeight, kBosshuuAnchorHeight);
     open_ = true;
     SetupControls();
-    if (CFilterWinMgr* manager = GetFilterWinMgr()) {
-        manager->systemButtons.ShowButtons(false);
-        manager->systemButtons.SetEnabled(true);
-    }
     RefreshView();
 }
 
@@ -94,11 +86,7 @@ void CCmdMeihinBosshuuDlgBase::SetupControls() {
     effect.parent = this;
     effect.SetItemList(shown);
 
-    buttonSet.Setup(kMeihinBosshuuButtonSetId, kBosshuuOkKind, kBosshuuBackKind, 289, 452);
-    buttonSet.parent = this;
-    buttonSet.layer = layer;
-    for (CDlgButton& b : buttonSet.buttons) b.layer = layer;
-    RegisterDialogButtons(buttonSet);
+    SetupPersonnelButtonSet(buttonSet, this, kMeihinBosshuuButtonSetId, kBosshuuOkKind, kBosshuuBackKind, 289, 452);
 }
 
 void CCmdMeihinBosshuuDlgBase::DetachControls() {
@@ -183,11 +171,7 @@ void CCmdMeihinBosshuuDlgBase::ChooseFromItemList() {
 }
 
 void CCmdMeihinBosshuuDlgBase::Input() {
-    const CMouseState* mouse = FindMouseState();
-    if (mouse != nullptr && mouse->IsClick(kBosshuuMouseRight)) {
-        PlaySystemSe2();
-        cancelRequested = 1;
-    }
+    if (TakePersonnelRightClick()) cancelRequested = 1;
 }
 
 void CCmdMeihinBosshuuDlgBase::Draw() {

@@ -42,7 +42,6 @@ constexpr int kJuyoGuide = 62;
 constexpr int kJuyoListKind = 2;
 constexpr int kJuyoOkKind = 15;
 constexpr int kJuyoBackKind = 17;
-constexpr int kJuyoMouseRight = 2;
 constexpr int kJuyoOfficerTab = 43;
 constexpr int kJuyoSkillCount = 30;
 constexpr int kJuyoSkillTop = 9;
@@ -86,6 +85,21 @@ void JuyoPlaceCaption(CKoumokuString& s, CCmnView* owner, int px, int py, int te
     s.SetText(GetSystemText(text));
 }
 
+// The 240 x 24 line at its place under the owner, with its effect caption.
+void JuyoPlaceEffectLine(CCmnControl& line, CKoumokuString& caption, CCmnView* owner, int px, int py) {
+    line.SetId(-1);
+    line.x = px;
+    line.y = py;
+    line.width = 240;
+    line.height = 24;
+    line.parent = owner;
+    caption.SetIdAndRect(-1, 0, 2, 40, 20);
+    caption.parent = &line;
+    caption.label.glyphSize = kJuyoTextSize;
+    caption.label.colourSlot = 13;
+    caption.SetText(GetSystemText(546));
+}
+
 }  // namespace
 
 void FormatMeihinSkill(const CItem* item, char* text, std::size_t size) {
@@ -99,17 +113,7 @@ void FormatMeihinSkill(const CItem* item, char* text, std::size_t size) {
 // The item lines
 
 void CItemInfoEffectSkillString::Setup(CCmnView* owner, int px, int py) {
-    SetId(-1);
-    x = px;
-    y = py;
-    width = 240;
-    height = 24;
-    parent = owner;
-    caption.SetIdAndRect(-1, 0, 2, 40, 20);
-    caption.parent = this;
-    caption.label.glyphSize = kJuyoTextSize;
-    caption.label.colourSlot = 13;
-    caption.SetText(GetSystemText(546));
+    JuyoPlaceEffectLine(*this, caption, owner, px, py);
     marker.SetIdAndRect(-1, 44, 0, 72, 24);
     marker.parent = this;
     JuyoPlaceText(text, this, 120, 2, 120, 9, 0);
@@ -125,17 +129,7 @@ void CItemInfoEffectSkillString::Draw() {
 }
 
 void CItemInfoEffectOnlyString::Setup(CCmnView* owner, int px, int py) {
-    SetId(-1);
-    x = px;
-    y = py;
-    width = 240;
-    height = 24;
-    parent = owner;
-    caption.SetIdAndRect(-1, 0, 2, 40, 20);
-    caption.parent = this;
-    caption.label.glyphSize = kJuyoTextSize;
-    caption.label.colourSlot = 13;
-    caption.SetText(GetSystemText(546));
+    JuyoPlaceEffectLine(*this, caption, owner, px, py);
     JuyoPlaceText(text, this, 40, 2, 200, 9, 0);
 }
 
@@ -325,16 +319,10 @@ void CItemJuyoEffectWin::Draw() {
 // ---------------------------------------------------------------------------------------------
 // The dialog
 
-void CListedJuyoButton::Draw() {
-    bushouId = entry.key;
-    itemEnabled = entry.enabled != 0;
-    column = 114;
-    CBushouParam1ParamButton::Draw();
-}
-
 CCmdMeihinJuyoDlgBase::CCmdMeihinJuyoDlgBase() {
     hideMainLayers = 1;
-    if (CFilterWinMgr* manager = GetFilterWinMgr()) manager->captionBar.captionImage = kJuyoGuide;
+    SetPersonnelGuide(kJuyoGuide);
+    for (CListedJuyoButton& b : recipients.buttons) b.column = 114;
 }
 
 CCmdMeihinJuyoDlgBase::~CCmdMeihinJuyoDlgBase() {
@@ -342,16 +330,9 @@ CCmdMeihinJuyoDlgBase::~CCmdMeihinJuyoDlgBase() {
 }
 
 void CCmdMeihinJuyoDlgBase::Open() {
-    const SAnchor at = GetDialogAnchor(kJuyoWidth, kJuyoAnchorHeight);
-    SetIdAndRect(kMeihinJuyoDlgId, SViewRect{at.x, at.y, kJuyoWidth, kJuyoHeight});
-    SetActive(true);
-    CCmdDlgBase::Open();
+    OpenPersonnelDialog(*this, kMeihinJuyoDlgId, kJuyoWidth, kJuyoHeight, kJuyoAnchorHeight);
     open_ = true;
     SetupControls();
-    if (CFilterWinMgr* manager = GetFilterWinMgr()) {
-        manager->systemButtons.ShowButtons(false);
-        manager->systemButtons.SetEnabled(true);
-    }
     RefreshView();
 }
 
@@ -395,11 +376,7 @@ void CCmdMeihinJuyoDlgBase::SetupControls() {
     if (param != nullptr && IsJuyoOfficer(param->targetBushouId)) recipients.SelectByKey(static_cast<BUSHOU_ID>(param->targetBushouId));
     if (param != nullptr && IsJuyoItem(param->targetItemId)) items.SelectByKey(static_cast<ITEM_ID>(param->targetItemId));
 
-    buttonSet.Setup(kMeihinJuyoButtonSetId, kJuyoOkKind, kJuyoBackKind, 289, 532);
-    buttonSet.parent = this;
-    buttonSet.layer = layer;
-    for (CDlgButton& b : buttonSet.buttons) b.layer = layer;
-    RegisterDialogButtons(buttonSet);
+    SetupPersonnelButtonSet(buttonSet, this, kMeihinJuyoButtonSetId, kJuyoOkKind, kJuyoBackKind, 289, 532);
 }
 
 void CCmdMeihinJuyoDlgBase::DetachControls() {
@@ -547,11 +524,7 @@ void CCmdMeihinJuyoDlgBase::ChooseFromItemList() {
 }
 
 void CCmdMeihinJuyoDlgBase::Input() {
-    const CMouseState* mouse = FindMouseState();
-    if (mouse != nullptr && mouse->IsClick(kJuyoMouseRight)) {
-        PlaySystemSe2();
-        cancelRequested = 1;
-    }
+    if (TakePersonnelRightClick()) cancelRequested = 1;
 }
 
 void CCmdMeihinJuyoDlgBase::Draw() {

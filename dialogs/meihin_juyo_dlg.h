@@ -12,6 +12,7 @@
 #include "command/meihin_commands.h"
 #include "dialogs/cmd_dlg_base.h"
 #include "dialogs/hscroll_list.h"
+#include "dialogs/personnel_dialog_support.h"
 #include "screens/mapinfo/list_balloons.h"
 #include "screens/plate_support.h"
 #include "ui/prims/prim.h"
@@ -100,15 +101,7 @@ private:
 };
 
 // A recipient's card: his loyalty under his figure.
-class CListedJuyoButton : public CBushouParam1ParamButton {
-public:
-    struct Entry {
-        std::int32_t key = -1;
-        std::uint8_t enabled = 1;
-    };
-    Entry entry;
-    void Draw() override;
-};
+using CListedJuyoButton = CListedBushouCard<CBushouParam1ParamButton>;
 using CMeihinJuyoRecipients = CHScrollList<CListedJuyoButton, CListBushouBalloon, BUSHOU_ID, CBushouParam1ListLayout, CHScrollBar>;
 
 class CCmdMeihinJuyoDlgBase : public CCmdDlgBase {

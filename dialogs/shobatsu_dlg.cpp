@@ -38,7 +38,6 @@ constexpr int kShobatsuHeight = 530;
 constexpr int kShobatsuAnchorHeight = 584;
 constexpr int kShobatsuGuide = 26;
 constexpr int kShobatsuListKind = 2;
-constexpr int kShobatsuMouseRight = 2;
 constexpr int kShobatsuNoChange = 648;
 constexpr int kShobatsuCaptiveLabel = 1809;
 constexpr int kShobatsuOwnLabel = 1130;
@@ -117,15 +116,9 @@ SShobatsuRelation GetShobatsuRelation(const CCmdShobatsuParam& candidate) {
     return out;
 }
 
-void CListedShobatsuButton::Draw() {
-    bushouId = entry.key;
-    itemEnabled = entry.enabled != 0;
-    CBushouParamParamButton::Draw();
-}
-
 CCmdShobatsuDlgBase::CCmdShobatsuDlgBase() {
     hideMainLayers = 1;
-    if (CFilterWinMgr* manager = GetFilterWinMgr()) manager->captionBar.captionImage = kShobatsuGuide;
+    SetPersonnelGuide(kShobatsuGuide);
 }
 
 CCmdShobatsuDlgBase::~CCmdShobatsuDlgBase() {
@@ -138,10 +131,7 @@ const char* CCmdShobatsuDlgBase::GetParamText(int, const CBushou*, int* key) {
 }
 
 void CCmdShobatsuDlgBase::Open() {
-    const SAnchor at = GetDialogAnchor(kShobatsuWidth, kShobatsuAnchorHeight);
-    SetIdAndRect(kShobatsuDlgId, SViewRect{at.x, at.y, kShobatsuWidth, kShobatsuHeight});
-    SetActive(true);
-    CCmdDlgBase::Open();
+    OpenPersonnelDialog(*this, kShobatsuDlgId, kShobatsuWidth, kShobatsuHeight, kShobatsuAnchorHeight);
     open_ = true;
     SetupControls();
     SetPersonnelCaption(-1);
@@ -491,11 +481,7 @@ void CCmdShobatsuDlgBase::ChooseFromList() {
 }
 
 void CCmdShobatsuDlgBase::Input() {
-    const CMouseState* mouse = FindMouseState();
-    if (mouse != nullptr && mouse->IsClick(kShobatsuMouseRight)) {
-        PlaySystemSe2();
-        cancelRequested = 1;
-    }
+    if (TakePersonnelRightClick()) cancelRequested = 1;
 }
 
 void CCmdShobatsuDlgBase::Draw() {

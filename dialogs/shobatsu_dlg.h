@@ -14,6 +14,7 @@
 #include "command/shobatsu_command.h"
 #include "dialogs/cmd_dlg_base.h"
 #include "dialogs/hscroll_list.h"
+#include "dialogs/personnel_dialog_support.h"
 #include "screens/mapinfo/list_balloons.h"
 #include "ui/prims/prim.h"
 #include "ui/prims/prim_stretch.h"
@@ -55,15 +56,7 @@ struct SShobatsuRelation {
 [[nodiscard]] SShobatsuRelation GetShobatsuRelation(const CCmdShobatsuParam& candidate);
 
 // A card of either group: two columns under his figure.
-class CListedShobatsuButton : public CBushouParamParamButton {
-public:
-    struct Entry {
-        std::int32_t key = -1;
-        std::uint8_t enabled = 1;
-    };
-    Entry entry;
-    void Draw() override;
-};
+using CListedShobatsuButton = CListedBushouCard<CBushouParamParamButton>;
 using CShobatsuList = CHScrollList<CListedShobatsuButton, CListBushouBalloon, BUSHOU_ID, CBushouListLayout, CHScrollBar>;
 
 class CCmdShobatsuDlgBase : public CCmdDlgBase {

@@ -35,7 +35,7 @@ public:
     }
     [[nodiscard]] bool Same() const {
         const auto& officers = GetGameData().bushous;
-        return std::memcmp(bytes_.data(), officers.data(), bytes_.size()) == 0;
+        return std::memcmp(bytes_.data(), static_cast<const void*>(officers.data()), bytes_.size()) == 0;
     }
 
 private:
