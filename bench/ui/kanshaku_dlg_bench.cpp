@@ -38,13 +38,7 @@ struct SKdbRun {
         (void)GetGameHeap().Init(region, kKdbHeap, true);
         bench::AttachPlaceholderTexts();
         world.BuildStandardScenario();
-        for (int i = 0; i < CRank::kCount; ++i) {
-            CRank& r = world.Game().ranks[static_cast<std::size_t>(i)];
-            r.id = static_cast<std::uint8_t>(i);
-            r.rankLevel2 = static_cast<std::uint8_t>(i < 80 ? 10 - i / 8 : 0);
-            r.rankKind = 0;
-            r.codeA = 0;
-        }
+        world.GradeRanksByEight();
         for (int id = kKdbFirstExtra; id < CBushou::kCount; ++id) {
             CBushou& o = world.AddServing(id, W::kWeiMain, W::kXuchang);
             o.merit = static_cast<std::uint16_t>((id * 37) % 21000);

@@ -32,14 +32,7 @@ protected:
         for (int id = 11428; id <= 11472; ++id) messages[static_cast<std::uint32_t>(id)] = "M" + std::to_string(id);
         LoadMessages(messages);
         world.AddReservedSpeakers();
-        // Grades 10 (ranks 0-7) down to 1 (72-79) and 0 (80, 81).
-        for (int i = 0; i < CRank::kCount; ++i) {
-            CRank& r = world.Game().ranks[static_cast<std::size_t>(i)];
-            r.id = static_cast<std::uint8_t>(i);
-            r.rankLevel2 = static_cast<std::uint8_t>(i < 80 ? 10 - i / 8 : 0);
-            r.rankKind = 0;
-            r.codeA = 0;
-        }
+        world.GradeRanksByEight();
         world.Officer(W::kCao).rankId = 0;
         for (int id = 0; id < CBushou::kCount; ++id)
             if (world.Officer(id).IsValid()) world.Officer(id).gauge = 80;

@@ -56,6 +56,25 @@ protected:
         item.holderPlace = static_cast<std::uint8_t>(force < 0 ? 255 : force);
         return item;
     }
+    // The candidates as the menu hands them to the drivers: the ruler Cao's, copied, Init.
+    static CCmdMeihinJuyoExec GrantMenu() {
+        CCmdMeihinJuyoParam a;
+        a.actorId = W::kCao;
+        a.Refresh();
+        CCmdMeihinJuyoExec c;
+        c.CopyFrom(a);
+        c.Init();
+        return c;
+    }
+    static CCmdMeihinBosshuuExec TakeMenu() {
+        CCmdMeihinBosshuuParam a;
+        a.actorId = W::kCao;
+        a.Refresh();
+        CCmdMeihinBosshuuExec c;
+        c.CopyFrom(a);
+        c.Init();
+        return c;
+    }
     static int Number(const char* text) { return text != nullptr && text[0] != '\0' ? std::stoi(text) : -999; }
     static int Column(int column, int officer) {
         int key = 0;
@@ -120,12 +139,7 @@ TEST_F(MeihinDlgTest, JuyoDlgEffectWindowHoldsItsValuesInTheirRanges) {
 TEST_F(MeihinDlgTest, JuyoDlgStepsFollowTheTwoChoices) {
     Item(0, 3, 10, -1, W::kWei);
     Item(1, 5, 20, -1, W::kWei);
-    CCmdMeihinJuyoParam a;
-    a.actorId = W::kCao;
-    a.Refresh();
-    CCmdMeihinJuyoExec c;
-    c.CopyFrom(a);
-    c.Init();
+    CCmdMeihinJuyoExec c = GrantMenu();
     ASSERT_EQ(c.mode, 0);
     ASSERT_EQ(c.itemList.size(), 2u);
     CCmnAnimeWindowWithFilter<CCmdMeihinJuyoDlgBase> dialog;
@@ -164,12 +178,7 @@ TEST_F(MeihinDlgTest, JuyoDlgStepsFollowTheTwoChoices) {
 // preview's.
 TEST_F(MeihinDlgTest, JuyoDlgGrantEqualsItsPreview) {
     Item(0, 3, 15, -1, W::kWei);
-    CCmdMeihinJuyoParam a;
-    a.actorId = W::kCao;
-    a.Refresh();
-    CCmdMeihinJuyoExec c;
-    c.CopyFrom(a);
-    c.Init();
+    CCmdMeihinJuyoExec c = GrantMenu();
     std::string shown;
     InstallMeihinJuyoDialogDouble([this, &shown](CCmdMeihinJuyoParam& p) {
         CCmnAnimeWindowWithFilter<CCmdMeihinJuyoDlgBase> probe;
@@ -205,12 +214,7 @@ TEST_F(MeihinDlgTest, BosshuuDlgListsTheTakeableTreasuresInOrder) {
     Item(3, 2, 50, W::kCaoRen, -1);
     Item(4, 4, 60, W::kCao, -1);     // the ruler's own are listed too
     Item(5, 1, 70, W::kLiu, -1);     // another force's
-    CCmdMeihinBosshuuParam a;
-    a.actorId = W::kCao;
-    a.Refresh();
-    CCmdMeihinBosshuuExec c;
-    c.CopyFrom(a);
-    c.Init();
+    CCmdMeihinBosshuuExec c = TakeMenu();
     std::vector<int> order;
     for (const CItem* i : c.itemList) order.push_back(i->id);
     EXPECT_EQ(order, (std::vector<int>{3, 1, 4, 0})) << "category first, the higher loyalty value first within it";
@@ -244,12 +248,7 @@ TEST_F(MeihinDlgTest, BosshuuDlgListsTheTakeableTreasuresInOrder) {
 TEST_F(MeihinDlgTest, BosshuuDlgBackClearsAndOkTakesAsPreviewed) {
     Item(0, 4, 12, W::kXun, -1);
     const auto run = [this](bool ok, int* previewed) {
-        CCmdMeihinBosshuuParam a;
-        a.actorId = W::kCao;
-        a.Refresh();
-        CCmdMeihinBosshuuExec c;
-        c.CopyFrom(a);
-        c.Init();
+        CCmdMeihinBosshuuExec c = TakeMenu();
         InstallMeihinBosshuuDialogDouble([this, ok, previewed](CCmdMeihinBosshuuParam& p) {
             CCmnAnimeWindowWithFilter<CCmdMeihinBosshuuDlgBase> probe;
             CCmdMeihinBosshuuParam copy;
