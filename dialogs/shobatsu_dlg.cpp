@@ -229,6 +229,10 @@ void CCmdShobatsuDlgBase::SetupControls() {
         actions.buttons[i].layer = layer;
     }
     actions.AddToFrame();
+    stepIndicator.x = 0;
+    stepIndicator.y = 0;
+    stepIndicator.requestedStep = 0;
+    AddChild(&stepIndicator, layer);
 }
 
 void CCmdShobatsuDlgBase::FillRows(int kind, bool selectable) {
@@ -276,6 +280,7 @@ void CCmdShobatsuDlgBase::DetachControls() {
     }
     listsSet_ = false;
     actions.RemoveFromFrame();
+    RemoveChild(&stepIndicator);
     groupSwitch.RemoveFromFrame();
     RemoveChild(&listButton);
 }
@@ -291,6 +296,7 @@ void CCmdShobatsuDlgBase::SetGuideText() {
     if (param == nullptr) return;
     caption_ = param->step >= 0 && param->step <= 2 ? kShobatsuGuides[static_cast<std::size_t>(param->step)] : -1;
     SetPersonnelCaption(caption_);
+    stepIndicator.requestedStep = param->step;
 }
 
 void CCmdShobatsuDlgBase::UpdateControls() {

@@ -15,6 +15,7 @@
 #include "dialogs/cmd_dlg_base.h"
 #include "dialogs/hscroll_list.h"
 #include "dialogs/personnel_dialog_support.h"
+#include "dialogs/step_allow.h"
 #include "screens/mapinfo/list_balloons.h"
 #include "ui/prims/prim.h"
 #include "ui/prims/prim_stretch.h"
@@ -107,6 +108,7 @@ public:
     CShobatsuList captives;
     CShobatsuList retainers;
     CCmnTripleButtonSet actions;
+    CCmnDlgStepAllow<SEIRYOKU_20_60_04_LAYER_ID, 28, 2> stepIndicator;
     std::array<CPrimSprt, 4> arrows{};
 
 private:

@@ -95,6 +95,7 @@ TEST_F(ShobatsuDlg, AGroupWithoutMembersIsNeverOffered) {
         EXPECT_EQ(candidate.listKind, c.listKind);
         EXPECT_FALSE(dialog.groupButtons[static_cast<std::size_t>(c.disabledMember)].IsEnabled());
         EXPECT_EQ(dialog.CaptionMessage(), 11508);
+        EXPECT_EQ(dialog.stepIndicator.requestedStep, 1);
         EXPECT_FALSE(dialog.actions.buttons[0].IsEnabled());
         dialog.DetachControls();
         dialog.Close();
