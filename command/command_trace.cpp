@@ -6,6 +6,7 @@
 
 #include "app/call_log.h"
 #include "data/game.h"
+#include "data/item.h"
 #include "text/message_manager.h"
 
 void StartCommandTrace() { StartTraceLog(); }
@@ -41,6 +42,7 @@ struct CRecordSnapshot::Records {
     std::array<CNinmujou, CNinmujou::kCount> ninmujous;
     std::array<CForce, CForce::kCount> forces;
     std::array<CGundan, CGundan::kCount> gundans;
+    std::array<CItem, CItem::kCount> items;
     CPlayer player;
     GameStateBlock state;
 };
@@ -55,6 +57,7 @@ void CRecordSnapshot::Take() {
     records_->ninmujous = game.ninmujous;
     records_->forces = game.forces;
     records_->gundans = game.gundans;
+    records_->items = game.items;
     records_->player = game.player;
     records_->state = game.state;
 }
@@ -126,6 +129,8 @@ void BushouDelta(std::vector<std::string>& out, int id, const CBushou& a, const 
     Compare(out, what, "presentCityId", a.presentCityId, b.presentCityId);
     Compare(out, what, "locationKind", a.locationKind, b.locationKind);
     Compare(out, what, "ninmujouId", a.ninmujouId, b.ninmujouId);
+    Compare(out, what, "rankId", a.rankId, b.rankId);
+    Compare(out, what, "loyalty", a.gauge, b.gauge);
     for (int n = 0; n < CBushou::kRelationCount; ++n) {
         const std::size_t i = static_cast<std::size_t>(n);
         const bool knewA = (a.acquaintance[i / 8] >> (i % 8) & 1) != 0;
@@ -161,6 +166,11 @@ std::vector<std::string> CRecordSnapshot::Delta() const {
         NinmujouDelta(out, static_cast<int>(i), records_->ninmujous[i], game.ninmujous[i]);
     for (std::size_t i = 0; i < game.gundans.size(); ++i)
         GundanDelta(out, static_cast<int>(i), records_->gundans[i], game.gundans[i]);
+    for (std::size_t i = 0; i < game.items.size(); ++i) {
+        const std::string what = "item " + std::to_string(i);
+        Compare(out, what, "ownerId", records_->items[i].ownerId, game.items[i].ownerId);
+        Compare(out, what, "holderPlace", records_->items[i].holderPlace, game.items[i].holderPlace);
+    }
     for (std::size_t i = 0; i < game.forces.size(); ++i)
         Compare(out, "force " + std::to_string(i), "corps", records_->forces[i].gundanList.Size(), game.forces[i].gundanList.Size());
     const CPlayer& p = records_->player;

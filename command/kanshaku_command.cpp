@@ -10,6 +10,7 @@
 #include "command/force_sort_context.h"
 #include "command/personnel_scenes.h"
 #include "data/game.h"
+#include "dialogs/kanshaku_dlg.h"
 #include "rules/bushou_getters.h"
 #include "rules/bushou_identity.h"
 #include "rules/bushou_relations.h"
@@ -175,7 +176,7 @@ bool CCmdKanshakuParam::Run() {
     CCommandRun run;
     if (runMode != 2) run.HideLayers();
     if (runMode == 0) {
-        if (!run.RunDialog("CCmdKanshakuDlgBase", this)) {
+        if (!RunKanshakuDialog(*this)) {
             run.Finish();
             return false;
         }

@@ -7,6 +7,8 @@
 #include "command/command_frame.h"
 #include "command/personnel_scenes.h"
 #include "data/game.h"
+#include "dialogs/meihin_bosshuu_dlg.h"
+#include "dialogs/meihin_juyo_dlg.h"
 #include "rules/bushou_getters.h"
 #include "rules/bushou_intimacy.h"
 #include "rules/bushou_relations.h"
@@ -200,7 +202,7 @@ bool CCmdMeihinBosshuuParam::Run() {
     CCommandRun run;
     if (mode == 0) {
         run.HideLayers();
-        if (!run.RunDialog("CCmdMeihinBosshuuDlgBase", this)) {
+        if (!RunMeihinBosshuuDialog(*this)) {
             run.Finish();
             return false;
         }
@@ -329,7 +331,7 @@ bool CCmdMeihinJuyoParam::Run() {
     CCommandRun run;
     if (mode == 0) {
         run.HideLayers();
-        if (!run.RunDialog("CCmdMeihinJuyoDlgBase", this)) {
+        if (!RunMeihinJuyoDialog(*this)) {
             run.Finish();
             return false;
         }

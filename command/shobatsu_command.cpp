@@ -6,6 +6,7 @@
 #include "command/command_frame.h"
 #include "command/personnel_scenes.h"
 #include "data/game.h"
+#include "dialogs/shobatsu_dlg.h"
 #include "rules/bonds.h"
 #include "rules/bushou_death.h"
 #include "rules/bushou_getters.h"
@@ -147,7 +148,7 @@ bool CCmdShobatsuParam::Run() {
     CCommandRun run;
     if (mode == 0) {
         run.HideLayers();
-        if (!run.RunDialog("CCmdShobatsuDlgBase", this)) {
+        if (!RunShobatsuDialog(*this)) {
             run.Finish();
             return false;
         }

@@ -9,7 +9,10 @@
 #include "text/big5_text.h"
 #include "text/message_manager.h"
 #include "text/text_tables.h"
+#include "sound/sound_entry.h"
+#include "ui/sprites/layout_anchors.h"
 #include "ui/system/filter_win_mgr.h"
+#include "ui/toolkit/input_state.h"
 
 namespace {
 
@@ -17,6 +20,7 @@ constexpr int kPersonnelCaptionButton = 2;
 constexpr int kPersonnelNameColumn = 5;
 constexpr int kPersonnelPostColumn = 112;
 constexpr float kPersonnelTextSize = 20.0f;
+constexpr int kPersonnelMouseRight = 2;
 
 }  // namespace
 
@@ -26,6 +30,36 @@ void SetPersonnelCaption(int messageId) {
         (void)CopyBig5Text(manager->caption, sizeof manager->caption, text != nullptr ? text : "", kFilterCaptionLength);
         manager->captionBar.SetCaption(manager->caption);
     }
+}
+
+void SetPersonnelGuide(int guideText) {
+    if (CFilterWinMgr* manager = GetFilterWinMgr()) manager->captionBar.captionImage = guideText;
+}
+
+void OpenPersonnelDialog(CCmdDlgBase& dialog, int id, int width, int height, int anchorHeight) {
+    const SAnchor at = GetDialogAnchor(width, anchorHeight);
+    dialog.SetIdAndRect(id, SViewRect{at.x, at.y, width, height});
+    dialog.SetActive(true);
+    dialog.CCmdDlgBase::Open();
+    if (CFilterWinMgr* manager = GetFilterWinMgr()) {
+        manager->systemButtons.ShowButtons(false);
+        manager->systemButtons.SetEnabled(true);
+    }
+}
+
+void SetupPersonnelButtonSet(CCmnButtonSet& set, CCmnView* owner, int baseId, int kindA, int kindB, int px, int py) {
+    set.Setup(baseId, kindA, kindB, px, py);
+    set.parent = owner;
+    set.layer = owner->layer;
+    for (CDlgButton& b : set.buttons) b.layer = owner->layer;
+    RegisterDialogButtons(set);
+}
+
+bool TakePersonnelRightClick() {
+    const CMouseState* mouse = FindMouseState();
+    if (mouse == nullptr || !mouse->IsClick(kPersonnelMouseRight)) return false;
+    PlaySystemSe2();
+    return true;
 }
 
 int FirstPickedCity(const std::vector<STargetRef>& picks) {

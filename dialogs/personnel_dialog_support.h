@@ -5,7 +5,9 @@
 #include <array>
 #include <vector>
 
+#include "dialogs/cmd_dlg_base.h"
 #include "march/target_ref.h"
+#include "ui/toolkit/button_sets.h"
 #include "ui/toolkit/text_label.h"
 
 // The message (none for -1) into the caption bar's text, cut on a whole character.
@@ -14,6 +16,35 @@ void SetPersonnelCaption(int messageId);
 [[nodiscard]] int FirstPickedCity(const std::vector<STargetRef>& picks);
 // The caption bar's third system button shown and enabled.
 void ShowCaptionThirdButton();
+
+// The dialog guide's text id on the filter's caption bar, as a personnel dialog's constructor
+// sets it.
+void SetPersonnelGuide(int guideText);
+// A personnel dialog opened: its id and size at the dialog anchor for the anchor height, active,
+// the base open; the caption bar's system buttons hidden and enabled.
+void OpenPersonnelDialog(CCmdDlgBase& dialog, int id, int width, int height, int anchorHeight);
+// The dialog's OK and back pair at its place on the dialog's layer, handed to the event layer.
+void SetupPersonnelButtonSet(CCmnButtonSet& set, CCmnView* owner, int baseId, int kindA, int kindB, int px, int py);
+// A right click in this pass (its sound played): the dialogs' cancel request.
+[[nodiscard]] bool TakePersonnelRightClick();
+
+// An officer's card of a scroll list: the entry the list copies in (the officer and whether he
+// may be chosen) drawn by the card.
+template <class Card>
+class CListedBushouCard : public Card {
+public:
+    struct Entry {
+        std::int32_t key = -1;  // the officer
+        std::uint8_t enabled = 1;
+    };
+    Entry entry;
+
+    void Draw() override {
+        this->bushouId = entry.key;
+        this->itemEnabled = entry.enabled != 0;
+        Card::Draw();
+    }
+};
 
 // A labelled row of an appointment dialog, in 20-point text: its place and label (a system text).
 struct SPersonnelRowPlace {

@@ -60,12 +60,6 @@ bool IsTaishuDlgCity(int id) { return id >= 0 && id < CCity::kCount; }
 
 }  // namespace
 
-void CListedTaishuButton::Draw() {
-    bushouId = entry.key;
-    itemEnabled = entry.enabled != 0;
-    CBushouJuushinButton::Draw();
-}
-
 CCmdTaishuNinmeiDlgBase::CCmdTaishuNinmeiDlgBase() {
     hideMainLayers = 1;
     if (CFilterWinMgr* manager = GetFilterWinMgr()) manager->captionBar.captionImage = kTaishuGuideText;

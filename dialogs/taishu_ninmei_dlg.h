@@ -31,16 +31,7 @@ inline constexpr int kTaishuNinmeiOkId = 840;
 inline constexpr int kTaishuNinmeiCancelId = 841;
 
 // One candidate's card in the strip: his loyalty under his figure.
-class CListedTaishuButton : public CBushouJuushinButton {
-public:
-    struct Entry {
-        std::int32_t key = -1;  // the officer
-        std::uint8_t enabled = 1;
-    };
-    Entry entry;
-
-    void Draw() override;
-};
+using CListedTaishuButton = CListedBushouCard<CBushouJuushinButton>;
 using CTaishuNinmeiStrip = CHScrollList<CListedTaishuButton, CListBushouBalloon, BUSHOU_ID, CBushouListLayout, CHScrollBar>;
 
 class CCmdTaishuNinmeiDlgBase : public CCmdDlgBase {

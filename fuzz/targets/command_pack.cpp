@@ -19,6 +19,10 @@
 #include "dialogs/idou_teian_dlg.h"
 #include "dialogs/sortie_dlg.h"
 #include "dialogs/shiji_dlg.h"
+#include "dialogs/kanshaku_dlg.h"
+#include "dialogs/meihin_bosshuu_dlg.h"
+#include "dialogs/meihin_juyo_dlg.h"
+#include "dialogs/shobatsu_dlg.h"
 #include "events/story/event_manager.h"
 #include "events/story/event_result.h"
 #include "fuzz/fuzz_target.h"
@@ -69,6 +73,10 @@ void SetUp() {
         request.kind = 0;
         return true;
     });
+    InstallKanshakuDialogDouble([](CCmdKanshakuParam&) { return false; });
+    InstallMeihinJuyoDialogDouble([](CCmdMeihinJuyoParam&) { return false; });
+    InstallMeihinBosshuuDialogDouble([](CCmdMeihinBosshuuParam&) { return false; });
+    InstallShobatsuDialogDouble([](CCmdShobatsuParam&) { return false; });
 }
 
 int Run(const std::uint8_t* data, std::size_t size) {

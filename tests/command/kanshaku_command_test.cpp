@@ -14,7 +14,7 @@
 #include "command/command_frame.h"
 #include "rules/council_lists.h"
 #include "tests/rules/command_fixture.h"
-#include "ui/provisional_dialog_template.h"
+#include "dialogs/kanshaku_dlg.h"
 #include "ui/provisional_stills.h"
 #include "ui/system/message_win.h"
 
@@ -32,14 +32,7 @@ protected:
         for (int id = 11428; id <= 11472; ++id) messages[static_cast<std::uint32_t>(id)] = "M" + std::to_string(id);
         LoadMessages(messages);
         world.AddReservedSpeakers();
-        // Grades 10 (ranks 0-7) down to 1 (72-79) and 0 (80, 81).
-        for (int i = 0; i < CRank::kCount; ++i) {
-            CRank& r = world.Game().ranks[static_cast<std::size_t>(i)];
-            r.id = static_cast<std::uint8_t>(i);
-            r.rankLevel2 = static_cast<std::uint8_t>(i < 80 ? 10 - i / 8 : 0);
-            r.rankKind = 0;
-            r.codeA = 0;
-        }
+        world.GradeRanksByEight();
         world.Officer(W::kCao).rankId = 0;
         for (int id = 0; id < CBushou::kCount; ++id)
             if (world.Officer(id).IsValid()) world.Officer(id).gauge = 80;
@@ -49,7 +42,7 @@ protected:
     }
     void TearDown() override {
         TearDownCaptive();
-        ClearProvisionalDialogScript();
+        InstallKanshakuDialogDouble(nullptr);
         ResetProvisionalStills();
         CommandRulesTest::TearDown();
     }
@@ -65,7 +58,6 @@ protected:
     }
     bool luOfWei_ = false;
 
-    [[nodiscard]] static CCmdKanshakuParam& Candidate(void* p) { return *static_cast<CCmdKanshakuParam*>(p); }
     // Moves the officer to the rank (-1 none) in the proposal.
     static void Propose(CCmdKanshakuParam& c, int officer, int rank) {
         for (std::int32_t& h : c.proposedHolder)
@@ -378,8 +370,7 @@ TEST_F(KanshakuCommandTest, TheDialogPathWritesThePlayersProposal) {
     world.Officer(W::kLi).rankId = 40;
     CCmdKanshakuParam k;
     Prepare(k, W::kCao);
-    SetProvisionalDialogScript([](std::string_view, void* p) {
-        CCmdKanshakuParam& c = Candidate(p);
+    InstallKanshakuDialogDouble([](CCmdKanshakuParam& c) {
         Propose(c, W::kLi, 8);
         Propose(c, W::kXun, 40);
         c.Refresh();
@@ -395,9 +386,9 @@ TEST_F(KanshakuCommandTest, TheDialogPathWritesThePlayersProposal) {
     // Cancelled: nothing written.
     CCmdKanshakuParam again;
     Prepare(again, W::kCao);
-    SetProvisionalDialogScript([](std::string_view, void* p) {
-        Propose(Candidate(p), W::kLi, -1);
-        Candidate(p).Refresh();
+    InstallKanshakuDialogDouble([](CCmdKanshakuParam& c) {
+        Propose(c, W::kLi, -1);
+        c.Refresh();
         return false;
     });
     EXPECT_FALSE(again.Run());

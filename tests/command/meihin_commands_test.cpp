@@ -13,7 +13,8 @@
 #include "command/command_frame.h"
 #include "rules/bushou_intimacy.h"
 #include "tests/rules/command_fixture.h"
-#include "ui/provisional_dialog_template.h"
+#include "dialogs/meihin_bosshuu_dlg.h"
+#include "dialogs/meihin_juyo_dlg.h"
 #include "ui/system/message_win.h"
 
 namespace zorel::test {
@@ -45,7 +46,8 @@ protected:
         (void)TakeMessageLog();
     }
     void TearDown() override {
-        ClearProvisionalDialogScript();
+        InstallMeihinBosshuuDialogDouble(nullptr);
+        InstallMeihinJuyoDialogDouble(nullptr);
         CommandRulesTest::TearDown();
     }
 
@@ -84,8 +86,8 @@ protected:
         CCmdMeihinBosshuuExec b;
         b.CopyFrom(a);
         b.Init();
-        SetProvisionalDialogScript([item, ok](std::string_view, void* p) {
-            static_cast<CCmdMeihinBosshuuParam*>(p)->targetItemId = ok ? item : -1;
+        InstallMeihinBosshuuDialogDouble([item, ok](CCmdMeihinBosshuuParam& p) {
+            p.targetItemId = ok ? item : -1;
             return ok;
         });
         return b.Run();
@@ -99,7 +101,7 @@ protected:
         CCmdMeihinJuyoExec b;
         b.CopyFrom(a);
         b.Init();
-        SetProvisionalDialogScript([ok](std::string_view, void*) { return ok; });
+        InstallMeihinJuyoDialogDouble([ok](CCmdMeihinJuyoParam&) { return ok; });
         return b.Run();
     }
 };

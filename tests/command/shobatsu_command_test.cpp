@@ -16,7 +16,7 @@
 #include "rules/gundan_rules.h"
 #include "rules/player.h"
 #include "tests/rules/command_fixture.h"
-#include "ui/provisional_dialog_template.h"
+#include "dialogs/shobatsu_dlg.h"
 #include "ui/system/message_win.h"
 
 namespace zorel::test {
@@ -47,7 +47,7 @@ protected:
     void TearDown() override {
         for (const int id : {static_cast<int>(W::kLu), static_cast<int>(kCaptive)})
             if (world.Officer(id).GetState() == 4) world.Officer(id).gundanId = 255;
-        ClearProvisionalDialogScript();
+        InstallShobatsuDialogDouble(nullptr);
         CommandRulesTest::TearDown();
     }
     // Lu, held in Xuchang, as a captive of Shu's main corps (until he is freed or the test ends).
@@ -72,8 +72,7 @@ protected:
         a.Refresh();
         CCmdShobatsuExec b;
         b.CopyFrom(a);
-        SetProvisionalDialogScript([this, chosen, decision, group](std::string_view, void* p) {
-            CCmdShobatsuParam& c = *static_cast<CCmdShobatsuParam*>(p);
+        InstallShobatsuDialogDouble([this, chosen, decision, group](CCmdShobatsuParam& c) {
             for (const int id : chosen) (void)c.chosenList.push_back(&world.Officer(id));
             c.punishKind = decision;
             c.listKind = group;

@@ -322,6 +322,16 @@ void TestWorld::SetIntimacyMark(int a, int b, int value) { Officer(a).SetIntimac
 
 void TestWorld::SetPlayer(int officerId) { game_.player.bushouId = Word(officerId); }
 
+void TestWorld::GradeRanksByEight() {
+    for (int i = 0; i < CRank::kCount; ++i) {
+        CRank& r = game_.ranks[static_cast<std::size_t>(i)];
+        r.id = static_cast<std::uint8_t>(i);
+        r.rankLevel2 = static_cast<std::uint8_t>(i < 80 ? 10 - i / 8 : 0);
+        r.rankKind = 0;
+        r.codeA = 0;
+    }
+}
+
 void TestWorld::SetPlayerPauseDay(int day) { SetPlayerNextMissionDay(day); }
 
 void TestWorld::SetSeatPauseDay(int seat, int day) { SetPlayerNextLetterDay(seat, day); }

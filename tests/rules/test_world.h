@@ -139,6 +139,9 @@ public:
                            int placeIndex = kNone, int stage = kNone);
 
     void SetPlayer(int officerId);
+    // The 82 court ranks graded by eights: grade 10 for ranks 0-7 down to 1 for 72-79, 0 for 80
+    // and 81; all of one kind and grantable.
+    void GradeRanksByEight();
     // A mission letter of the kind carried by the officers, the first of them its holder.
     CNinmujou& GiveLetter(int letterId, int kind, std::initializer_list<int> officers);
     // A scheduled action of the kind from the start day to the due day, its officers linked to it

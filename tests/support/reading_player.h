@@ -2,7 +2,8 @@
 // council's map and its objectives, takes an officer list as it opens and goes on, leaves the
 // transfer order offered after his corps takes a city (and any personnel dialog on the map),
 // declines an envoy's proposal put to him, declines to march in a sortie, declines a coalition's
-// invitation and studies the first ability in a lesson, as the headless driver's player does.
+// invitation, studies the first ability in a lesson and leaves the rank, treasure and
+// punishment dialogs, as the headless driver's player does.
 // Held by a fixture, it stands the doubles in for its lifetime.
 #pragma once
 
@@ -19,6 +20,10 @@
 #include "dialogs/sortie_dlg.h"
 #include "screens/mapinfo/rengou_confirm_dlg.h"
 #include "dialogs/shiji_dlg.h"
+#include "dialogs/kanshaku_dlg.h"
+#include "dialogs/meihin_bosshuu_dlg.h"
+#include "dialogs/meihin_juyo_dlg.h"
+#include "dialogs/shobatsu_dlg.h"
 
 namespace zorel::test {
 
@@ -42,6 +47,11 @@ struct ScopedReadingPlayer {
             request.kind = 0;
             return true;
         });
+        // Rank changes, treasures and punishments he leaves to the ruler's next day.
+        InstallKanshakuDialogDouble([](CCmdKanshakuParam&) { return false; });
+        InstallMeihinJuyoDialogDouble([](CCmdMeihinJuyoParam&) { return false; });
+        InstallMeihinBosshuuDialogDouble([](CCmdMeihinBosshuuParam&) { return false; });
+        InstallShobatsuDialogDouble([](CCmdShobatsuParam&) { return false; });
     }
     ~ScopedReadingPlayer() {
         InstallKousekiRankingDialogDouble(nullptr);
@@ -56,6 +66,10 @@ struct ScopedReadingPlayer {
         InstallShutsujinDialogDouble(nullptr);
         InstallRengouConfirmDouble(nullptr);
         InstallShijiDialogDouble(nullptr);
+        InstallKanshakuDialogDouble(nullptr);
+        InstallMeihinJuyoDialogDouble(nullptr);
+        InstallMeihinBosshuuDialogDouble(nullptr);
+        InstallShobatsuDialogDouble(nullptr);
     }
     ScopedReadingPlayer(const ScopedReadingPlayer&) = delete;
     ScopedReadingPlayer& operator=(const ScopedReadingPlayer&) = delete;

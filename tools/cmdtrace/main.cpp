@@ -14,7 +14,10 @@
 //          governor (a governor for the city picked on the map among the actor's corps' cities,
 //          the first card of the strip; officer is not used), viceroy (a new leader for the corps
 //          picked on the map through its seat, the first card of the strip; city and officer are
-//          not used), alliance, goodwill or truce (the envoy
+//          not used), ranks (promotion by merit, else the free ranks handed out), grant (the
+//          first recipient's card and the first treasure's), confiscate (the first treasure's
+//          card) or punish (the captives, else the own officers: the first card, released or
+//          banished; city and officer are not used by these four), alliance, goodwill or truce (the envoy
 //          command as the diplomacy menu starts it: city is one of the target force's, officer
 //          the envoy the player picks, -1 the first card), reinforcement (the same, its city to
 //          attack or defend the first the map offers), demand (the same, in the map's first kind
@@ -50,6 +53,9 @@
 #include "command/command_frame.h"
 #include "command/appointment_commands.h"
 #include "command/head_appointments.h"
+#include "command/kanshaku_command.h"
+#include "command/meihin_commands.h"
+#include "command/shobatsu_command.h"
 #include "command/command_trace.h"
 #include "command/agreement_break.h"
 #include "command/development_commands.h"
@@ -97,8 +103,9 @@ struct Options {
 int Usage() {
     std::fprintf(stderr,
                  "usage: zorel_cmdtrace [--data <folder>] [--player <officer>] "
-                 "commerce|farming|culture|support|training|sell|buy|redistribute|retainers|governor|viceroy|alliance|"
-                 "goodwill|truce|reinforcement|demand|advice|breaking|rumour|scouting|recruiting|proposal "
+                 "commerce|farming|culture|support|training|sell|buy|redistribute|retainers|governor|viceroy|ranks|grant|"
+                 "confiscate|punish|alliance|goodwill|truce|reinforcement|demand|advice|breaking|rumour|scouting|"
+                 "recruiting|proposal "
                  "<actor> <city> "
                  "<officer> "
                  "[answers of y and n]\n");
@@ -276,6 +283,20 @@ bool RunGovernor(const Options& o, char* reason) {
     return copy.Run();
 }
 
+// The reward family's orders as the menu fills their candidates, copied, Init and run.
+template <class Param>
+bool RunReward(const Options& o, char* reason, const char* what) {
+    std::printf("available: %s\n", Param::CanExecute(o.actor, reason) ? "yes" : "no");
+    Param param;
+    param.actorId = o.actor;
+    param.Refresh();
+    Param copy;
+    copy.CopyFrom(param);
+    if constexpr (requires { copy.Init(); }) copy.Init();
+    std::printf("%s: mode %d\n", what, copy.mode);
+    return copy.Run();
+}
+
 // The viceroy appointment as the personnel menu fills the candidate, copied and run.
 bool RunViceroy(const Options& o, char* reason) {
     std::printf("available: %s\n", CCmdTotokuNinmeiExec::CanExecute(o.actor, reason) ? "yes" : "no");
@@ -405,12 +426,13 @@ int main(int argc, char** argv) {
     const bool retainers = o.order == "retainers";
     const bool governor = o.order == "governor";
     const bool viceroy = o.order == "viceroy";
+    const bool reward = o.order == "ranks" || o.order == "grant" || o.order == "confiscate" || o.order == "punish";
     const bool envoy =
         o.order == "alliance" || o.order == "goodwill" || o.order == "truce" || o.order == "breaking" ||
         o.order == "reinforcement" || o.order == "demand" || o.order == "advice";
     const bool stratagem = o.order == "rumour" || o.order == "scouting" || o.order == "recruiting" ||
                            o.order == "proposal";
-    if (o.order != "training" && !trade && !retainers && !governor && !viceroy && !envoy && !stratagem &&
+    if (o.order != "training" && !trade && !retainers && !governor && !viceroy && !reward && !envoy && !stratagem &&
         !FindOrder(o.order, &order))
         return Usage();
 
@@ -456,6 +478,10 @@ int main(int argc, char** argv) {
     const bool done = retainers               ? RunRetainers(o, reason)
                       : governor              ? RunGovernor(o, reason)
                       : viceroy               ? RunViceroy(o, reason)
+                      : o.order == "ranks"    ? RunReward<CCmdKanshakuParam>(o, reason, "ranks")
+                      : o.order == "grant"    ? RunReward<CCmdMeihinJuyoParam>(o, reason, "grant")
+                      : o.order == "confiscate" ? RunReward<CCmdMeihinBosshuuParam>(o, reason, "confiscate")
+                      : o.order == "punish"   ? RunReward<CCmdShobatsuParam>(o, reason, "punish")
                       : o.order == "training" ? RunTraining(o, reason)
                       : o.order == "sell"   ? RunTradeOrder<CCmdHyourouBaikyakuExec>(o, true, reason)
                       : o.order == "buy"    ? RunTradeOrder<CCmdHyourouKounyuuExec>(o, false, reason)

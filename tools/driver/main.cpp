@@ -15,7 +15,7 @@
 //                [--complete-at K] [--home DIR] [--data DIR] [--edit-data FILE] [--check 0|1]
 //                [--profile 0|1] [--map-frames N] [--transfer-pick K] [--battle FILE]
 //                [--battle-save-at F] [--order K] [--house-at K] [--council K] [--planner-trace 0|1] [--envoys K]
-//                [--own-envoy 0|1] [--share K]
+//                [--own-envoy 0|1] [--share K] [--rewards K]
 //
 // --days      game days to run (default 60): the clock stops once hour 0 of day N has run
 // --speed     the clock speed (default 2, the top speed)
@@ -90,6 +90,10 @@
 // --share     on day K the player redistributes his cities' gold and food from the supplies menu,
 //             worked on the map through the headless input (pool everything, spread it over every
 //             city, decide); the driver prints how many cities changed
+// --rewards   on day K the player, a ruler, opens the rank dialog from the rewards menu and the
+//             game quits inside it once a proposal stands (the driver prints whether the records
+//             kept it), then hands out ranks in it and confirms, then grants the first treasure of
+//             his force's keeping to the first recipient, each worked through the headless input
 // --house-at  on day K the commerce of the player's city is raised to its next facility stage,
 //             so that the next month's end offers him a facility, and from then on a facility he
 //             may choose is chosen in the house-gain dialog, worked through the headless input (its
@@ -146,6 +150,10 @@
 #include "dialogs/naisei_kekka_dlg.h"
 #include "lists/bushou_list.h"
 #include "dialogs/shiji_dlg.h"
+#include "dialogs/kanshaku_dlg.h"
+#include "dialogs/meihin_bosshuu_dlg.h"
+#include "dialogs/meihin_juyo_dlg.h"
+#include "dialogs/shobatsu_dlg.h"
 #include "data/bushou.h"
 #include "data/edit_data.h"
 #include "data/game.h"
@@ -226,6 +234,7 @@ struct Options {
     int envoysAt = -1;
     int ownEnvoy = 0;
     int shareAt = -1;
+    int rewardsAt = -1;
     int houseAt = -1;
     int councilAt = -1;
     std::string march;
@@ -266,6 +275,9 @@ bool g_envoysDone = false;
 // The scripted redistribution of --share, due and run the same way.
 bool g_shareDue = false;
 bool g_shareDone = false;
+// The scripted rewards of --rewards.
+bool g_rewardsDue = false;
+bool g_rewardsDone = false;
 // The commerce of the player's city raised for --house-at.
 bool g_houseRaised = false;
 // Whether the main flow did everything it was asked to, and the round trip gave the same bytes.
@@ -311,7 +323,7 @@ int Usage() {
                  "                    [--edit-data FILE] [--check 0|1] [--profile 0|1] [--figures 0|1]\n"
                  "                    [--map-frames N] [--transfer-pick K] [--battle FILE]\n"
                  "                    [--battle-save-at F] [--order K] [--house-at K] [--council K] [--planner-trace 0|1]\n"
-                 "                    [--envoys K] [--own-envoy 0|1] [--share K]\n");
+                 "                    [--envoys K] [--own-envoy 0|1] [--share K] [--rewards K]\n");
     return 2;
 }
 
@@ -372,6 +384,8 @@ bool ParseOptions(int argc, char** argv, Options* options) {
             if (!ParseNumber(value, 0, 1, &options->ownEnvoy)) return false;
         } else if (std::strcmp(name, "--share") == 0) {
             if (!ParseNumber(value, 1, 65534, &options->shareAt)) return false;
+        } else if (std::strcmp(name, "--rewards") == 0) {
+            if (!ParseNumber(value, 1, 65534, &options->rewardsAt)) return false;
         } else if (std::strcmp(name, "--house-at") == 0) {
             if (!ParseNumber(value, 1, 65534, &options->houseAt)) return false;
         } else if (std::strcmp(name, "--council") == 0) {
@@ -891,6 +905,7 @@ void OnHour(int hour) {
     if (g_options.orderAt >= 0 && !g_orderDone && game.GetDayCount() >= g_options.orderAt) g_orderDue = true;
     if (g_options.envoysAt >= 0 && !g_envoysDone && game.GetDayCount() >= g_options.envoysAt) g_envoysDue = true;
     if (g_options.shareAt >= 0 && !g_shareDone && game.GetDayCount() >= g_options.shareAt) g_shareDue = true;
+    if (g_options.rewardsAt >= 0 && !g_rewardsDone && game.GetDayCount() >= g_options.rewardsAt) g_rewardsDue = true;
     if (g_options.houseAt >= 0 && !g_houseRaised && game.GetDayCount() >= g_options.houseAt) RaisePlayersCityCommerce();
     if (g_options.councilAt >= 0 && !g_councilDone && game.GetDayCount() >= g_options.councilAt) g_councilDue = true;
     if (g_councilDone && !g_councilMeetingDone) g_councilMeetingDue = true;
@@ -1000,6 +1015,13 @@ void RunDueShare() {
     std::printf("%s\n", report.c_str());
 }
 
+// The rewards of --rewards, between two passes of the strategy loop as the menu runs them.
+void RunDueRewards() {
+    g_rewardsDue = false;
+    g_rewardsDone = true;
+    for (const std::string& line : RunScriptedRewards()) std::printf("%s\n", line.c_str());
+}
+
 void AfterPass() {
     DrawMapScreenPass();
     if (g_phase == Phase::Playing && !g_options.battle.empty()) {
@@ -1026,6 +1048,7 @@ void AfterPass() {
     }
     if (g_phase == Phase::Playing && g_envoysDue) RunDueEnvoys();
     if (g_phase == Phase::Playing && g_shareDue) RunDueShare();
+    if (g_phase == Phase::Playing && g_rewardsDue) RunDueRewards();
     if (g_options.figures == 0) ArmyMarkersShown = 0;
     if (g_phase == Phase::Playing && g_saveOnTheWayDue) SaveOnTheWay();
     if (g_phase == Phase::Playing && g_completionDue) CompleteHeroGame();
@@ -1182,6 +1205,11 @@ int main(int argc, char** argv) {
         request.kind = 0;
         return true;
     });
+    // The rank, treasure and punishment dialogs are left, as their back buttons would.
+    InstallKanshakuDialogDouble([](CCmdKanshakuParam&) { return false; });
+    InstallMeihinJuyoDialogDouble([](CCmdMeihinJuyoParam&) { return false; });
+    InstallMeihinBosshuuDialogDouble([](CCmdMeihinBosshuuParam&) { return false; });
+    InstallShobatsuDialogDouble([](CCmdShobatsuParam&) { return false; });
     if (!platform::StartUp()) {
         std::fprintf(stderr, "zorel_driver: the platform layer cannot start\n");
         return 1;

@@ -26,6 +26,10 @@
 #include "dialogs/saibunpai_dlg.h"
 #include "dialogs/stratagem_officer_dlg.h"
 #include "dialogs/taishu_ninmei_dlg.h"
+#include "dialogs/kanshaku_dlg.h"
+#include "dialogs/meihin_bosshuu_dlg.h"
+#include "dialogs/meihin_juyo_dlg.h"
+#include "dialogs/shobatsu_dlg.h"
 #include "dialogs/totoku_ninmei_dlg.h"
 #include "march/target_func.h"
 #include "rules/force_members.h"
@@ -73,6 +77,10 @@ void COrderDialogPlayer::Update() {
     if (top == nullptr) top = dynamic_cast<const CCmdSaibunpaiDlgBase*>(g_CmdDlgTop);
     if (top == nullptr) top = dynamic_cast<const CCmdTaishuNinmeiDlgBase*>(g_CmdDlgTop);
     if (top == nullptr) top = dynamic_cast<const CCmdTotokuNinmeiDlgBase*>(g_CmdDlgTop);
+    if (top == nullptr) top = dynamic_cast<const CCmdKanshakuDlgBase*>(g_CmdDlgTop);
+    if (top == nullptr) top = dynamic_cast<const CCmdMeihinJuyoDlgBase*>(g_CmdDlgTop);
+    if (top == nullptr) top = dynamic_cast<const CCmdMeihinBosshuuDlgBase*>(g_CmdDlgTop);
+    if (top == nullptr) top = dynamic_cast<const CCmdShobatsuDlgBase*>(g_CmdDlgTop);
     if (top != nullptr) {
         if (top != answeredDialog_ || frames_ - lastSeen_ > 1) {
             answeredDialog_ = top;
@@ -94,6 +102,99 @@ void COrderDialogPlayer::Update() {
     if (settled_ < 2) return;
     settled_ = 0;
     Decide();
+}
+
+// The reward family: ranks promoted by merit (the free ranks handed out when nobody may rise),
+// then OK; the first recipient's card, the first treasure's card, OK; the first treasure's card
+// in the confiscation, OK; in the punishment the captives (the own officers when there are
+// none), the first card, and release or banish. 'n' right-clicks; a rank proposal changed is
+// left through its question.
+bool COrderDialogPlayer::DecideReward() {
+    const bool reward = dynamic_cast<CCmdKanshakuDlgBase*>(g_CmdDlgTop) != nullptr ||
+                        dynamic_cast<CCmdMeihinJuyoDlgBase*>(g_CmdDlgTop) != nullptr ||
+                        dynamic_cast<CCmdMeihinBosshuuDlgBase*>(g_CmdDlgTop) != nullptr ||
+                        dynamic_cast<CCmdShobatsuDlgBase*>(g_CmdDlgTop) != nullptr;
+    if (!reward) return false;
+    if (quitAfterMoves > 0 && rewardMoves_ >= quitAfterMoves) {
+        state = kFrameQuit;
+        return true;
+    }
+    ++rewardMoves_;
+    const auto first = [](const auto& list) -> const CCmnControl& {
+        return list.buttons[static_cast<std::size_t>(list.kFirstShown)];
+    };
+    if (auto* ranks = dynamic_cast<CCmdKanshakuDlgBase*>(g_CmdDlgTop); ranks != nullptr && ranks->Candidate() != nullptr) {
+        const CCmdKanshakuParam& c = *ranks->Candidate();
+        if (answer_ != 'y') {
+            RightClick();
+        } else if (c.changed == 0 && ranks->commands[0].IsEnabled()) {
+            ClickControl(ranks->commands[0]);
+        } else if (c.changed == 0 && ranks->commands[1].IsEnabled()) {
+            ClickControl(ranks->commands[1]);
+        } else if (c.changed == 1 && !okClicked_) {
+            okClicked_ = true;
+            steps = static_cast<int>(c.changedList.size());
+            ++oks;
+            ClickControl(ranks->buttonSet.buttons[0]);
+        } else if (c.changed == 0) {
+            RightClick();
+        }
+        return true;
+    }
+    if (auto* grant = dynamic_cast<CCmdMeihinJuyoDlgBase*>(g_CmdDlgTop); grant != nullptr && grant->Candidate() != nullptr) {
+        const CCmdMeihinJuyoParam& c = *grant->Candidate();
+        if (answer_ != 'y') {
+            RightClick();
+        } else if (c.step == 0 && !c.recipientList.empty()) {
+            ClickControl(first(grant->recipients));
+        } else if (c.step == 1 && !c.itemList.empty()) {
+            ClickControl(first(grant->items));
+        } else if (c.step == 2 && !okClicked_) {
+            okClicked_ = true;
+            officer = c.targetBushouId;
+            target = c.targetItemId;
+            ++oks;
+            ClickControl(grant->buttonSet.buttons[0]);
+        } else if (c.step != 2) {
+            RightClick();
+        }
+        return true;
+    }
+    if (auto* take = dynamic_cast<CCmdMeihinBosshuuDlgBase*>(g_CmdDlgTop); take != nullptr && take->Candidate() != nullptr) {
+        const CCmdMeihinBosshuuParam& c = *take->Candidate();
+        if (answer_ != 'y') {
+            RightClick();
+        } else if (c.itemChosen == 0 && !c.itemList.empty()) {
+            ClickControl(first(take->chooser));
+        } else if (c.itemChosen == 1 && !okClicked_) {
+            okClicked_ = true;
+            target = c.targetItemId;
+            ++oks;
+            ClickControl(take->buttonSet.buttons[0]);
+        } else if (c.itemChosen == 0) {
+            RightClick();
+        }
+        return true;
+    }
+    if (auto* punish = dynamic_cast<CCmdShobatsuDlgBase*>(g_CmdDlgTop); punish != nullptr && punish->Candidate() != nullptr) {
+        const CCmdShobatsuParam& c = *punish->Candidate();
+        if (answer_ != 'y') {
+            RightClick();
+        } else if (c.step == 0) {
+            ClickControl(punish->groupButtons[c.captiveList.empty() ? 1 : 0]);
+        } else if (c.step == 1 && (c.listKind == 0 || c.listKind == 1)) {
+            ClickControl(first(punish->GroupList(c.listKind)));
+        } else if (c.step == 2 && !okClicked_) {
+            okClicked_ = true;
+            officer = c.chosenList.empty() ? -1 : static_cast<int>(c.chosenList.front()->id);
+            ++oks;
+            ClickControl(punish->actions.buttons[1]);
+        } else if (c.step != 2) {
+            RightClick();
+        }
+        return true;
+    }
+    return false;
 }
 
 void COrderDialogPlayer::TakePreset() {
@@ -250,6 +351,7 @@ void COrderDialogPlayer::Decide() {
         }
         return;
     }
+    if (DecideReward()) return;
     // The viceroy: the corps' seat picked on the map, then the first card of the strip, then OK.
     if (auto* totoku = dynamic_cast<CCmdTotokuNinmeiDlgBase*>(g_CmdDlgTop);
         totoku != nullptr && totoku->Candidate() != nullptr) {

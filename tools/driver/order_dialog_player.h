@@ -1,10 +1,10 @@
 // A player at the force's order dialogs (commerce, farming, culture, popular support, training),
 // the provisions trade dialogs, the redistribution on the map, the key-retainer, governor and
-// viceroy appointments, the council's dialogs, the envoy dialogs (alliance, goodwill, truce: the
-// target's city on the map, the favours, the envoy's card), the breaking of an agreement (its
-// city on the map) and the stratagems against an officer (rumour, scouting, recruiting: the
-// target's card, the first envoy's card), the transfer proposal (its city on the map, the
-// officer's card),
+// viceroy appointments, the rank, treasure and punishment dialogs, the council's dialogs, the
+// envoy dialogs (alliance, goodwill, truce: the target's city on the map, the favours, the envoy's
+// card), the breaking of an agreement (its city on the map) and the stratagems against an officer
+// (rumour, scouting, recruiting: the target's card, the first envoy's card), the transfer
+// proposal (its city on the map, the officer's card),
 // for the headless tools and tests: a frame of its own on top of the frame stack whose update,
 // once nothing animates, makes the player's next move through the headless input, as his hand
 // would. Each dialog that comes takes the next answer: 'y' walks the candidate's own choices (the
@@ -39,6 +39,9 @@ public:
     int oks = 0;
     int favours = 0;
     int target = -1;  // the envoy dialogs' target force; the stratagems' target officer
+    // The frame ends (as the game's quit does) once the player has made this many moves in the
+    // reward dialogs; 0 never.
+    int quitAfterMoves = 0;
 
     // What the player picks in an envoy dialog (or the breaking's map) where its candidate holds
     // nothing: the city on the map (-1 the first offered), the envoy (-1 the first card) and the
@@ -54,6 +57,7 @@ private:
     void TakePreset();
     void Decide();
     bool DecideCouncil();
+    bool DecideReward();
     void DecideEnvoy(class CCmdEnvoyDlg& dialog);
     void DecideTown(class CCmdKaijuuDlgBase& dialog);
     void DecideChousa(class CCmdForceChousaDlgBase& dialog);
@@ -80,6 +84,7 @@ private:
     bool okClicked_ = false;
     int triedKind_ = -1;  // the proposal kind chosen last, not chosen again after a refusal
     int slotsTried_ = 0;  // the key-retainer slots given a choice so far
+    int rewardMoves_ = 0;
     int lastSeen_ = -2;   // the last frame a dialog stood on top
     int frames_ = 0;
     int settled_ = 0;

@@ -7,6 +7,9 @@
 #include "command/mission_talk.h"
 #include "command/seichou_commands.h"
 #include "data/bushou.h"
+#include "data/game.h"
+#include "dialogs/kanshaku_dlg.h"
+#include "dialogs/meihin_juyo_dlg.h"
 #include "data/ninmujou.h"
 #include "rules/player.h"
 #include "rules/record_ids.h"
@@ -30,6 +33,19 @@ constexpr int kOrderPickCouncilLetter = 40;
 SCouncilDialogChoices g_councilPlay;
 // The supplies menu's redistribution entry.
 constexpr int kOrderPickRedistribution = 214;
+// The rewards menu's ranks and treasure grant.
+constexpr int kOrderPickRanks = 208;
+constexpr int kOrderPickGrant = 209;
+
+// The ranks and loyalty of every officer.
+std::vector<int> OrderPickRanksAndLoyalty() {
+    std::vector<int> out;
+    for (const CBushou& o : GetGameData().bushous) {
+        out.push_back(o.rankId);
+        out.push_back(o.gauge);
+    }
+    return out;
+}
 
 }  // namespace
 
@@ -141,4 +157,51 @@ bool RunScriptedRedistribution(std::string* report) {
     else std::snprintf(line, sizeof line, "redistribution not decided (%s)", run == EForceRun::kRan ? "no change" : "cancelled");
     *report = line;
     return given;
+}
+
+std::vector<std::string> RunScriptedRewards() {
+    std::vector<std::string> lines;
+    char line[128];
+    InstallKanshakuDialogDouble(nullptr);
+    InstallMeihinJuyoDialogDouble(nullptr);
+    {
+        // The game quits while the proposal stands: the player's frame ends after his first move.
+        const std::vector<int> before = OrderPickRanksAndLoyalty();
+        COrderDialogPlayer player("y");
+        player.quitAfterMoves = 1;
+        if (PushFrame(&player) == 0) {
+            const EForceRun run = RunForceCommand(kOrderPickRanks);
+            PopFrame(&player);
+            std::snprintf(line, sizeof line, "rank dialog quit inside (%s): the records %s", run == EForceRun::kRan ? "ran" : "left",
+                          OrderPickRanksAndLoyalty() == before ? "as they were" : "changed");
+            lines.emplace_back(line);
+        }
+    }
+    {
+        COrderDialogPlayer player("y");
+        if (PushFrame(&player) == 0) {
+            const EForceRun run = RunForceCommand(kOrderPickRanks);
+            PopFrame(&player);
+            if (run == EForceRun::kRan && player.oks > 0)
+                std::snprintf(line, sizeof line, "ranks decided in the dialog: %d officers changed", player.steps);
+            else
+                std::snprintf(line, sizeof line, "ranks not decided (%s)", run == EForceRun::kRan ? "no change" : "cancelled");
+            lines.emplace_back(line);
+        }
+    }
+    {
+        COrderDialogPlayer player("y");
+        if (PushFrame(&player) == 0) {
+            const EForceRun run = RunForceCommand(kOrderPickGrant);
+            PopFrame(&player);
+            if (run == EForceRun::kRan && player.oks > 0)
+                std::snprintf(line, sizeof line, "treasure %d granted in the dialog to officer %d", player.target, player.officer);
+            else
+                std::snprintf(line, sizeof line, "no treasure granted (%s)", run == EForceRun::kRan ? "none chosen" : "cancelled");
+            lines.emplace_back(line);
+        }
+    }
+    InstallKanshakuDialogDouble([](CCmdKanshakuParam&) { return false; });
+    InstallMeihinJuyoDialogDouble([](CCmdMeihinJuyoParam&) { return false; });
+    return lines;
 }

@@ -63,6 +63,7 @@
 #include "battle/war_mode.h"
 #include "data/environment.h"
 #include "data/bushou.h"
+#include "data/force.h"
 #include "data/force_color.h"
 #include "data/bushou_behavior.h"
 #include "data/game.h"
@@ -73,6 +74,7 @@
 #include "dialogs/envoy_dlg.h"
 #include "dialogs/facility_work_dlg.h"
 #include "dialogs/item_kounyuu_dlg.h"
+#include "dialogs/kanshaku_dlg.h"
 #include "dialogs/naisei_kekka_dlg.h"
 #include "dialogs/saihensei_dlg.h"
 #include "dialogs/stratagem_officer_dlg.h"
@@ -213,6 +215,7 @@ enum class Screen {
     MapAlliance,
     CouncilVote,
     MapRumour,
+    RewardRanks,
     End
 };
 constexpr const char* kScreenNames[] = {"film",          "title",         "notice",        "start-menu",
@@ -220,7 +223,8 @@ constexpr const char* kScreenNames[] = {"film",          "title",         "notic
                                         "setup-options", "setup-confirmation", "map",        "map-city",      "map-balloon",   "map-armies",    "map-bar",       "map-office",    "map-work",      "map-shop",      "map-army-menu", "map-reorganise", "system-menu",
                                         "save-window",   "load-window",   "battle",        "map-order",
                                         "officer-list",  "help-list",     "work-result",   "city-panel",
-                                        "map-alliance",  "council-vote",  "map-rumour"};
+                                        "map-alliance",  "council-vote",  "map-rumour",
+                                        "reward-ranks"};
 constexpr int kScreens = static_cast<int>(Screen::End);
 
 struct Tour {
@@ -365,6 +369,11 @@ bool ScreenUp(Screen screen) {
             const auto* dialog = dynamic_cast<const CCmdForceRyuugenDlgBase*>(g_CmdDlgTop);
             return dialog != nullptr && dialog->IsVisible();
         }
+        case Screen::RewardRanks: {
+            const auto* dialog = dynamic_cast<const CCmdKanshakuDlgBase*>(g_CmdDlgTop);
+            return dialog != nullptr && dialog->IsVisible() && dialog->Candidate() != nullptr &&
+                   dialog->Candidate()->changed == 1;
+        }
         case Screen::End: return false;
     }
     return false;
@@ -453,7 +462,11 @@ void LeaveScreen(Screen screen) {
         case Screen::CityPanel: break;                 // the panel stays; the diplomacy follows
         case Screen::MapAlliance: QueueBack(); break;  // back to the target's choice, where a second cancels
         case Screen::CouncilVote: QueueBack(); break;  // a right click closes the view: the rumour follows
-        case Screen::MapRumour: QueueBack(); break;    // a right click declines the rumour: the tour ends
+        case Screen::MapRumour: QueueBack(); break;    // a right click declines the rumour: the ranks follow
+        case Screen::RewardRanks:                       // OK closes the dialog: the tour ends
+            if (const auto* dialog = dynamic_cast<const CCmdKanshakuDlgBase*>(g_CmdDlgTop))
+                QueueClick(dialog->buttonSet.buttons[0]);
+            break;
         case Screen::Film:
         case Screen::End: break;
     }
@@ -622,6 +635,7 @@ void ProbeScreen(Screen screen, SPictureProbe& probe) {
         case Screen::MapOrder:
         case Screen::MapAlliance:
         case Screen::MapRumour:
+        case Screen::RewardRanks:
             // The caption bar over the dialog names the step: its text on the bar's face.
             if (const CFilterWinMgr* manager = GetFilterWinMgr()) {
                 const CCmnCaptionWin& bar = manager->captionBar;
@@ -802,6 +816,36 @@ void RunTourCouncilView() {
     RunHyoujouHyouketsuDialog(view);
 }
 bool FailTour(const char* why);
+// The ruler of the player's force at his rank dialog with the promotions by merit proposed (the
+// free ranks handed out when nobody may rise); the proposal is not applied.
+void RunTourRanks() {
+    const CForce* force = FindForce(GetBushouForceIdById(static_cast<std::uint32_t>(GetPlayerBushouId())));
+    const int ruler = force != nullptr ? force->GetRulerId() : -1;
+    if (FindBushou(ruler) == nullptr) {
+        (void)FailTour("the player's force has no ruler for the ranks");
+        return;
+    }
+    CGame& game = GetGameData();
+    const std::uint16_t player = game.player.bushouId;
+    game.player.bushouId = static_cast<std::uint16_t>(ruler);
+    CCmdKanshakuParam a;
+    a.actorId = ruler;
+    a.Refresh();
+    CCmdKanshakuParam candidate;
+    candidate.CopyFrom(a);
+    candidate.Init();
+    InstallKanshakuDialogDouble(nullptr);
+    Player().QueueFrames(kSettleFrames);
+    Player().Queue([] {
+        auto* dialog = dynamic_cast<CCmdKanshakuDlgBase*>(g_CmdDlgTop);
+        if (dialog == nullptr) return false;
+        if (dialog->PromotionWouldMove()) dialog->OnPromote();
+        if (dialog->Promotions() == 0) dialog->OnAutoAssign();
+        return true;
+    });
+    (void)RunKanshakuDialog(candidate);
+    game.player.bushouId = player;
+}
 // A market work of the player's officer in his city falls due: its result dialog, run as
 // the due handler runs it (its record given back afterwards).
 void RunTourWorkResult() {
@@ -913,14 +957,15 @@ void StepPlayer() {
         else if (run == EForceRun::kRan) (void)FailTour("the right clicks did not cancel the alliance");
     } else if (g_tour.at == Screen::CouncilVote && g_tour.allianceOpened && !g_tour.councilShown) {
         // The proposals of his force's council as its report shows them; once he has closed the
-        // view he opens the rumour from the stratagem family of the office's menu, and once he has
-        // declined it the tour ends.
+        // view he opens the rumour from the stratagem family of the office's menu; once he has
+        // declined it his ruler hands out ranks, and once that dialog is closed the tour ends.
         g_tour.councilShown = true;
         RunTourCouncilView();
         if (g_tour.at == Screen::MapRumour) {
             (void)RunForceCommand(kTourRumourEntry);
             if (g_tour.at == Screen::MapRumour) (void)FailTour("the rumour's dialog did not come");
         }
+        if (g_tour.at == Screen::RewardRanks) RunTourRanks();
         RequestQuit();
     } else if (g_tour.at == Screen::MapOffice && !ScreenUp(Screen::MapOffice) && !GetWindowLayers().IsAnyControlBusy() &&
                frames - g_tour.officeClickFrame > kSettleFrames) {

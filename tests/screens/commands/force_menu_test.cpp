@@ -23,6 +23,10 @@
 #include "dialogs/gundan_hensei_dlg.h"
 #include "dialogs/gundan_shinsetsu_dlg.h"
 #include "dialogs/taishu_ninmei_dlg.h"
+#include "dialogs/kanshaku_dlg.h"
+#include "dialogs/meihin_bosshuu_dlg.h"
+#include "dialogs/meihin_juyo_dlg.h"
+#include "dialogs/shobatsu_dlg.h"
 #include "dialogs/totoku_ninmei_dlg.h"
 #include "dialogs/idou_meirei_dlg.h"
 #include "dialogs/idou_teian_dlg.h"
@@ -200,8 +204,32 @@ protected:
             if (inspect) inspect(&candidate);
             return false;
         });
+        InstallKanshakuDialogDouble([this](CCmdKanshakuParam& candidate) {
+            dialogs.emplace_back("CCmdKanshakuDlgBase");
+            if (inspect) inspect(&candidate);
+            return false;
+        });
+        InstallMeihinJuyoDialogDouble([this](CCmdMeihinJuyoParam& candidate) {
+            dialogs.emplace_back("CCmdMeihinJuyoDlgBase");
+            if (inspect) inspect(&candidate);
+            return false;
+        });
+        InstallMeihinBosshuuDialogDouble([this](CCmdMeihinBosshuuParam& candidate) {
+            dialogs.emplace_back("CCmdMeihinBosshuuDlgBase");
+            if (inspect) inspect(&candidate);
+            return false;
+        });
+        InstallShobatsuDialogDouble([this](CCmdShobatsuParam& candidate) {
+            dialogs.emplace_back("CCmdShobatsuDlgBase");
+            if (inspect) inspect(&candidate);
+            return false;
+        });
     }
     void TearDown() override {
+        InstallKanshakuDialogDouble(nullptr);
+        InstallMeihinJuyoDialogDouble(nullptr);
+        InstallMeihinBosshuuDialogDouble(nullptr);
+        InstallShobatsuDialogDouble(nullptr);
         InstallHyoujouOrderDialogDouble(nullptr);
         ClearProvisionalDialogScript();
         InstallDevelopmentDialogDouble(nullptr);
@@ -449,6 +477,7 @@ TEST_F(ForceMenuTest, AClickRunsTheEntryAndTellsTheMenuWhetherToGoOn) {
 TEST_F(ForceMenuTest, AnEntryThatRanEndsTheMenu) {
     world.SetPlayer(W::kCao);
     SetProvisionalDialogScript([](std::string_view, void*) { return true; });
+    InstallKanshakuDialogDouble([](CCmdKanshakuParam&) { return true; });
     InstallEnvoyDialogDouble([](std::string_view, void*) { return true; });
     InstallDevelopmentDialogDouble([](std::string_view, CCmdDevelopmentParam&) { return true; });
     InstallTrainingDialogDouble([](CCmdKunrenParam&) { return true; });

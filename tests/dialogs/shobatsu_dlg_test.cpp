@@ -1,0 +1,253 @@
+// The punishment dialog over the standard world: a group without members is never offered; one
+// captive chosen shuts out the captives of other forces; the fame previews move only for their
+// group and leave the actor's record as it was; a bonded captive's favours; switching groups
+// clears the marks; the execution through the dialog moves the treasures of the dead as the
+// computer's execution does.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "command/command_trace.h"
+#include "data/game.h"
+#include "dialogs/shobatsu_dlg.h"
+#include "rules/bushou_intimacy.h"
+#include "rules/gundan_rules.h"
+#include "tests/dialogs/force_dlg_fixture.h"
+#include "ui/system/message_win.h"
+#include "ui/toolkit/anime_window.h"
+
+namespace zorel::test {
+namespace {
+
+using W = World;
+
+class ShobatsuDlg : public ForceDlgRunTest {
+protected:
+    static constexpr int kPlain = 60;    // 60-62 serve Wei in Xuchang without a post
+    static constexpr int kCaptive = 63;  // 63-66 are held in Xuchang, of no force
+
+    ShobatsuDlg() : ForceDlgRunTest({{11500, 11517}}) {}
+
+    void SetUp() override {
+        ForceDlgRunTest::SetUp();
+        world.AddReservedSpeakers();
+        for (const int corps : {W::kWeiMain, W::kWeiEast}) (void)world.Force(W::kWei).gundanList.Add(corps);
+        (void)world.Force(W::kShu).gundanList.Add(W::kShuMain);
+        for (const int corps : {W::kWeiMain, W::kWeiEast, W::kShuMain}) RebuildGundanCityList(&world.Corps(corps));
+        for (int id = kPlain; id < kPlain + 3; ++id) (void)world.AddServing(id, W::kWeiMain, W::kXuchang);
+        for (int id = kCaptive; id < kCaptive + 4; ++id) (void)world.AddInState(id, 4, W::kXuchang);
+        world.Officer(W::kCao).repute[0] = 1000;
+        world.Officer(W::kLu).gundanId = W::kShuMain;  // Lu, held in Xuchang, is Shu's
+        world.SetPlayer(W::kCao);
+        InstallMessageWinDouble(&readsOn_);
+    }
+    void TearDown() override {
+        for (const int id : {static_cast<int>(W::kLu), static_cast<int>(kCaptive)})
+            if (world.Officer(id).GetState() == 4) world.Officer(id).gundanId = 255;
+        InstallShobatsuDialogDouble(nullptr);
+        InstallMessageWinDouble(nullptr);
+        ForceDlgRunTest::TearDown();
+    }
+
+    static CCmdShobatsuExec Menu() {
+        CCmdShobatsuParam a;
+        a.actorId = W::kCao;
+        a.Refresh();
+        CCmdShobatsuExec b;
+        b.CopyFrom(a);
+        return b;
+    }
+    static std::vector<int> Enabled(const CShobatsuList& list) {
+        std::vector<int> out;
+        for (const auto& e : list.entries)
+            if (e.enabled != 0) out.push_back(e.key);
+        return out;
+    }
+    // Picks the group as a click on its switch member would.
+    static void PickGroup(CCmdShobatsuDlgBase& d, int kind) {
+        d.groupSwitch.Select(&d.groupButtons[static_cast<std::size_t>(kind)]);
+        d.OnGroupChosen();
+    }
+
+    SMessageWinDouble readsOn_{};
+};
+
+TEST_F(ShobatsuDlg, AGroupWithoutMembersIsNeverOffered) {
+    const struct {
+        const char* what;
+        bool noCaptives;
+        int listKind;
+        int disabledMember;
+    } cases[] = {{"no captives", true, 1, 0}, {"no own officers", false, 0, 1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        CCmdShobatsuExec candidate = Menu();
+        if (c.noCaptives)
+            candidate.captiveList.clear();
+        else
+            candidate.retainerList.clear();
+        CCmnAnimeWindowWithFilter<CCmdShobatsuDlgBase> dialog;
+        dialog.SetCandidate(&candidate);
+        dialog.Open();
+        EXPECT_EQ(candidate.step, 1);
+        EXPECT_EQ(candidate.listKind, c.listKind);
+        EXPECT_FALSE(dialog.groupButtons[static_cast<std::size_t>(c.disabledMember)].IsEnabled());
+        EXPECT_EQ(dialog.CaptionMessage(), 11508);
+        EXPECT_EQ(dialog.stepIndicator.requestedStep, 1);
+        EXPECT_FALSE(dialog.actions.buttons[0].IsEnabled());
+        dialog.DetachControls();
+        dialog.Close();
+    }
+    // With both groups the dialog waits for the player's pick.
+    CCmdShobatsuExec both = Menu();
+    CCmnAnimeWindowWithFilter<CCmdShobatsuDlgBase> dialog;
+    dialog.SetCandidate(&both);
+    dialog.Open();
+    EXPECT_EQ(both.step, 0);
+    EXPECT_EQ(dialog.CaptionMessage(), 11507);
+    dialog.DetachControls();
+    dialog.Close();
+}
+
+// One captive of Shu chosen: only Shu's captives can join him, until he is unmarked. Switching to
+// the own officers clears the captives' marks.
+TEST_F(ShobatsuDlg, OneForcePerCaptiveSelectionAndSwitchingClearsTheMarks) {
+    CCmdShobatsuExec candidate = Menu();
+    CCmnAnimeWindowWithFilter<CCmdShobatsuDlgBase> dialog;
+    dialog.SetCandidate(&candidate);
+    dialog.Open();
+    PickGroup(dialog, 0);
+    ASSERT_EQ(candidate.listKind, 0);
+    EXPECT_EQ(Enabled(dialog.captives).size(), candidate.captiveList.size()) << "nobody chosen: every row";
+    dialog.captives.SelectByKey(static_cast<BUSHOU_ID>(W::kLu));
+    dialog.Update();
+    EXPECT_EQ(candidate.step, 2);
+    EXPECT_EQ(Enabled(dialog.captives), (std::vector<int>{W::kLu}));
+    EXPECT_EQ(dialog.CaptionMessage(), 11509);
+    EXPECT_TRUE(dialog.actions.buttons[0].IsEnabled());
+    dialog.captives.ClearSelection();
+    dialog.Update();
+    EXPECT_EQ(candidate.step, 1);
+    EXPECT_EQ(Enabled(dialog.captives).size(), candidate.captiveList.size());
+    dialog.captives.SelectByKey(static_cast<BUSHOU_ID>(kCaptive));
+    dialog.Update();
+    PickGroup(dialog, 1);
+    dialog.Update();
+    EXPECT_TRUE(dialog.captives.markedIndexes.empty());
+    EXPECT_TRUE(candidate.chosenList.empty());
+    EXPECT_EQ(candidate.step, 1);
+    dialog.DetachControls();
+    dialog.Close();
+}
+
+// Executing own officers lowers the fame, releasing captives raises it, and neither preview stays
+// in the actor's record.
+TEST_F(ShobatsuDlg, FamePreviewsMoveForTheirGroupAndAreRestored) {
+    RecalcBushouIntimacySums(&world.Officer(W::kCao));
+    const std::int16_t repute = world.Officer(W::kCao).repute[0];
+    const std::uint16_t fame = world.Officer(W::kCao).intimacyTotal;
+    const struct {
+        const char* what;
+        int group;
+        int officer;
+        int executeArrow, releaseArrow;
+    } cases[] = {{"own officer", 1, kPlain, 1, 2}, {"captive", 0, W::kLu, 2, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        CCmdShobatsuExec candidate = Menu();
+        CCmnAnimeWindowWithFilter<CCmdShobatsuDlgBase> dialog;
+        dialog.SetCandidate(&candidate);
+        dialog.Open();
+        PickGroup(dialog, c.group);
+        dialog.GroupList(c.group).SelectByKey(static_cast<BUSHOU_ID>(c.officer));
+        dialog.Update();
+        EXPECT_EQ(dialog.ArrowState(0), c.executeArrow);
+        EXPECT_EQ(dialog.ArrowState(1), c.releaseArrow);
+        EXPECT_EQ(world.Officer(W::kCao).repute[0], repute);
+        EXPECT_EQ(world.Officer(W::kCao).intimacyTotal, fame);
+        dialog.DetachControls();
+        dialog.Close();
+    }
+}
+
+// A captive bonded to his ruler: execution costs every favour, release adds one, at most 10.
+TEST_F(ShobatsuDlg, ABondedCaptivesFavours) {
+    world.SetSwornGroup(W::kLu, W::kPeachOath);
+    for (const auto& [stock, afterExecution, afterRelease] : {std::tuple{5, 0, 6}, std::tuple{10, 0, 10}}) {
+        SCOPED_TRACE(stock);
+        (void)world.Force(W::kWei).SetDiploValue3(W::kShu, stock);
+        CCmdShobatsuExec candidate = Menu();
+        (void)candidate.chosenList.push_back(&world.Officer(W::kLu));
+        const SShobatsuRelation relation = GetShobatsuRelation(candidate);
+        EXPECT_TRUE(relation.shown);
+        EXPECT_EQ(relation.force, W::kShu);
+        EXPECT_TRUE(relation.affected);
+        EXPECT_EQ(relation.FavourAfterExecution(), afterExecution);
+        EXPECT_EQ(relation.FavourAfterRelease(), afterRelease);
+    }
+    // Captives of two forces: no ruler to show.
+    CCmdShobatsuExec mixed = Menu();
+    (void)mixed.chosenList.push_back(&world.Officer(W::kLu));
+    (void)mixed.chosenList.push_back(&world.Officer(kCaptive));
+    EXPECT_FALSE(GetShobatsuRelation(mixed).shown);
+}
+
+// The execution of an own officer through the real dialog writes what the computer's execution of
+// him writes, his treasures reaching the force.
+TEST_F(ShobatsuDlg, TheExecutionThroughTheDialogEqualsTheComputersPath) {
+    for (const int id : {0, 1}) {
+        CItem& item = world.Game().items[static_cast<std::size_t>(id)];
+        item.id = static_cast<std::uint16_t>(id);
+        item.holdState = static_cast<std::uint8_t>(id == 0 ? 1 : 2);
+        item.ownerId = kPlain;
+        item.holderPlace = 255;
+    }
+    CRecordSnapshot start;
+    start.Take();
+    {
+        CCmdShobatsuParam a;
+        a.actorId = W::kCao;
+        (void)a.chosenList.push_back(&world.Officer(kPlain));
+        a.punishKind = 0;
+        a.listKind = 1;
+        a.Refresh();
+        a.mode = 2;
+        CCmdShobatsuExec b;
+        b.CopyFrom(a);
+        ASSERT_TRUE(b.Run());
+    }
+    const std::vector<std::string> computer = start.Delta();
+    const int computerItem = world.Game().items[0].holderPlace;
+    start.RestoreWithCorps();
+    world.Game().items[0].ownerId = kPlain;
+    world.Game().items[0].holderPlace = 255;
+
+    CCmdShobatsuExec probeCandidate = Menu();
+    CCmnAnimeWindowWithFilter<CCmdShobatsuDlgBase> probe;
+    probe.SetCandidate(&probeCandidate);
+    probe.Open();
+    const std::vector<PopupPass> execute = ClickOn(probe.actions.buttons[0]);
+    probe.DetachControls();
+    probe.Close();
+    InstallShobatsuDialogDouble([this, execute](CCmdShobatsuParam& c) {
+        return RunScripted<CCmdShobatsuDlgBase>(c, execute, [](CCmdShobatsuDlgBase& d) {
+            if (d.param->step == 0) {
+                PickGroup(d, 1);
+                d.retainers.SelectByKey(static_cast<BUSHOU_ID>(kPlain));
+            }
+        });
+    });
+    CCmdShobatsuExec run = Menu();
+    EXPECT_TRUE(run.Run());
+    EXPECT_EQ(run.punishKind, 0);
+    EXPECT_EQ(start.Delta(), computer);
+    EXPECT_EQ(world.Game().items[0].holderPlace, computerItem);
+    EXPECT_EQ(computerItem, W::kWei);
+    EXPECT_EQ(world.Game().items[1].holderPlace, 255) << "a treasure that never changes hands stays";
+    EXPECT_TRUE(WorldIsConsistent(world.Game()));
+}
+
+}  // namespace
+}  // namespace zorel::test
