@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "app/frame_services.h"
+#include "tests/support/list_player_hooks.h"
 #include "data/bushou.h"
 #include "lists/bushou_list.h"
 #include "tests/ui/bare_stations.h"
@@ -78,6 +79,9 @@ public:
         InstallBushouListDouble(nullptr);
         frame_services::FrameServices services = frame_services::GetFrameServices();
         if (services.handleOneWindowMessage == &OnFrame) return;
+        AddListPlayerFrameHook(&OnFrame);
+        if (armedOnce_ && IsListPlayerFrameHook(services.handleOneWindowMessage)) return;
+        armedOnce_ = true;
         saved_ = services.handleOneWindowMessage;
         services.handleOneWindowMessage = &OnFrame;
         frame_services::InstallFrameServices(services);
@@ -291,6 +295,7 @@ private:
     std::unique_ptr<ScopedBareStations> stations_;
     void (*saved_)() = nullptr;
     bool armed_ = false;
+    bool armedOnce_ = false;
     BushouListDouble savedDouble_ = nullptr;
 };
 

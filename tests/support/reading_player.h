@@ -1,5 +1,5 @@
 // The player of the long runs: he reads the quarter's merit ranking, a finished work's result, a
-// council's map and its objectives, takes an officer list as it opens and goes on, leaves the
+// council's map and its objectives, takes an officer list as it opens, leaves an item or title list as it opens and goes on, leaves the
 // transfer order offered after his corps takes a city (and any personnel dialog on the map),
 // declines an envoy's proposal put to him, declines to march in a sortie, declines a coalition's
 // invitation and studies the first ability in a lesson, as the headless driver's player does.
@@ -15,6 +15,8 @@
 #include "dialogs/kouseki_ranking_dlg.h"
 #include "dialogs/naisei_kekka_dlg.h"
 #include "lists/bushou_list.h"
+#include "lists/item_list.h"
+#include "lists/kingdom_list.h"
 #include "dialogs/sortie_dlg.h"
 #include "screens/mapinfo/rengou_confirm_dlg.h"
 #include "dialogs/shiji_dlg.h"
@@ -29,6 +31,10 @@ struct ScopedReadingPlayer {
         InstallHyoujouMokuhyouShowDouble([](const CouncilObjectiveView&) {});
         savedList_ = GetBushouListDouble();
         InstallBushouListDouble(&AnswerBushouListAsOpened);
+        savedItemList_ = GetItemListDouble();
+        InstallItemListDouble(&AnswerItemListAsOpened);
+        savedKingdomList_ = GetKingdomListDouble();
+        InstallKingdomListDouble(&AnswerKingdomListAsOpened);
         InstallIdouMeireiDialogDouble([](CCmdIdouMeireiParam&) { return false; });
         InstallGundanHenseiDialogDouble([](CCmdGundanHenseiParam&) { return false; });
         InstallEnvoyDialogDouble([](std::string_view, void*) { return false; });
@@ -47,6 +53,8 @@ struct ScopedReadingPlayer {
         InstallHyoujouSelectWindowDouble(nullptr);
         InstallHyoujouMokuhyouShowDouble(nullptr);
         InstallBushouListDouble(savedList_);
+        InstallItemListDouble(savedItemList_);
+        InstallKingdomListDouble(savedKingdomList_);
         InstallIdouMeireiDialogDouble(nullptr);
         InstallGundanHenseiDialogDouble(nullptr);
         InstallEnvoyDialogDouble(nullptr);
@@ -59,6 +67,8 @@ struct ScopedReadingPlayer {
 
 private:
     BushouListDouble savedList_ = nullptr;
+    ItemListDouble savedItemList_ = nullptr;
+    KingdomListDouble savedKingdomList_ = nullptr;
 };
 
 }  // namespace zorel::test

@@ -145,6 +145,8 @@
 #include "dialogs/sortie_dlg.h"
 #include "dialogs/naisei_kekka_dlg.h"
 #include "lists/bushou_list.h"
+#include "lists/item_list.h"
+#include "lists/kingdom_list.h"
 #include "dialogs/shiji_dlg.h"
 #include "data/bushou.h"
 #include "data/edit_data.h"
@@ -1169,6 +1171,8 @@ int main(int argc, char** argv) {
     PlayCouncilMeetingsThroughTheirDialogs();
     // An officer list is taken as it opens: its first row, or its ticks as they stand.
     InstallBushouListDouble(&AnswerBushouListAsOpened);
+    InstallItemListDouble(&AnswerItemListAsOpened);
+    InstallKingdomListDouble(&AnswerKingdomListAsOpened);
     // An envoy's proposal put to him, or a request that he go himself, is declined.
     InstallEnvoyDialogDouble([](std::string_view, void*) { return false; });
     // An invitation or an order to join a sortie is declined, as the dialog's cancel would.
