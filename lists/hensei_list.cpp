@@ -382,23 +382,7 @@ void CIchiranHenseiList::FillLines(int firstRow) {
 }
 
 void CIchiranHenseiList::SyncCheckedRows() {
-    for (CIchiranBushouListLine& line : lineObjects) {
-        CBushou* record = line.row.record;
-        if (record == nullptr || record->id >= CBushou::kCount) continue;
-        const std::uint8_t on = line.IsPressed() ? 1 : 0;
-        for (Row& row : rows) {
-            if (row.record != record) continue;
-            if (row.checked != on) {
-                row.checked = on;
-                if (on != 0) {
-                    checkedRecords.push_back(record);
-                } else {
-                    Forget(record);
-                }
-            }
-            break;
-        }
-    }
+    Base::SyncCheckedRows();
     OrderCheckedByPosition();
     LockIncompatibleRows();
     FillLines(topRow);

@@ -5,7 +5,7 @@
 // the strength estimate that never writes the unit table.
 #include <gtest/gtest.h>
 
-#include <cstring>
+#include <tuple>
 #include <memory>
 #include <vector>
 
@@ -17,6 +17,7 @@
 #include "tests/lists/list_fixture.h"
 #include "tests/rules/test_world.h"
 #include "text/columns/bushou_columns.h"
+#include "text/text_tables.h"
 
 namespace zorel::test {
 namespace {
@@ -219,7 +220,11 @@ TEST_F(HenseiListTest, TheStrengthEstimateLeavesTheUnitTableAsItWas) {
     EXPECT_LE(estimate, 200);
     const SButaiInfoPanelTexts texts = BuildButaiInfoPanelTexts(&unit);
     EXPECT_EQ(texts.values[4], std::to_string(estimate));
-    EXPECT_EQ(std::memcmp(before->data(), game.butais.data(), sizeof(CButai) * CButai::kCount), 0);
+    const auto fields = [](const CButai& u) {
+        return std::tie(u.id, u.gunzeiId, u.cityId, u.bushouId, u.counter, u.troops, u.wounded, u.thirdCount, u.heikaId,
+                        u.heikaId2);
+    };
+    for (std::size_t n = 0; n < CButai::kCount; ++n) EXPECT_TRUE(fields((*before)[n]) == fields(game.butais[n])) << n;
     // Without a leader nothing can be scored.
     unit.bushouId = {-1, 11, -1};
     EXPECT_EQ(EstimateHenseiStrength(&unit), -1);

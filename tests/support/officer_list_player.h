@@ -150,23 +150,13 @@ private:
         return state != nullptr && state->IsAnimationRunning();
     }
 
-    // The screen layers a list switches off before it appears (and on after it has gone) are
-    // still moving in this frame.
-    static bool LayersSwitching(const CWindowLayerSet& layers) {
-        for (const int layer : kIchiranScreenLayers) {
-            const int state = layers.LayerState(layer);
-            if (state == kLayerOnAnimated || state == kLayerOffAnimated) return true;
-        }
-        return false;
-    }
-
     // Each frame: the probe is on the current layers for as long as a list is up or the screen's
     // layers switch round it (so a harness that feeds its own script waits for the list), and a
     // list that has opened is answered.
     void Watch() {
         CWindowLayerSet& layers = GetWindowLayers();
         CIchiranBushouList* list = FindList();
-        const bool up = list != nullptr || LayersSwitching(layers);
+        const bool up = list != nullptr || ListLayersSwitching(layers);
         if (!up) {
             list_ = nullptr;
             if (probeLayers_ != nullptr) {
@@ -241,17 +231,6 @@ private:
         bool confirm = false;
     };
 
-    // A left click on the control, as the dispatch gives it: the press (a toggle flips), then the
-    // release over it.
-    static void ClickControl(CCmnControl& control) {
-        CWindowLayerSet& layers = GetWindowLayers();
-        const bool toggle = control.IsToggle();
-        if (!toggle) control.Press();
-        if (control.IsEnabled()) control.SetPressed(toggle ? !control.IsPressed() : true);
-        if (toggle) control.Press();
-        layers.PressControl(&control);
-        if (!control.IsLatched() && !toggle) control.SetPressed(false);
-    }
 
     void Step() {
         if (list_ == nullptr || steps_.empty() || FindList() != list_ || Animating(*list_)) return;
@@ -261,7 +240,7 @@ private:
             for (CIchiranBushouListLine& line : list.lineObjects) {
                 if (line.row.record != step.record || !line.IsVisible()) continue;
                 steps_.pop_front();
-                ClickControl(line);
+                ClickListPlayerControl(line);
                 return;
             }
             // Off the page: the list scrolls there first (once; a row that cannot be shown is
@@ -277,11 +256,11 @@ private:
         steps_.pop_front();
         CCmnControl& ok = list.okButtons.buttons[0];
         if (step.confirm && ok.IsEnabled()) {
-            ClickControl(ok);
+            ClickListPlayerControl(ok);
         } else if (list.okButtons.IsVisible()) {
-            ClickControl(list.okButtons.buttons[1]);
+            ClickListPlayerControl(list.okButtons.buttons[1]);
         } else {
-            ClickControl(list.closeButtons.buttons[1]);  // the choosing modes show only the close button
+            ClickListPlayerControl(list.closeButtons.buttons[1]);  // the choosing modes show only the close button
         }
     }
 

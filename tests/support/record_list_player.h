@@ -177,18 +177,11 @@ private:
         const CAnimeWindowState* state = list.GetAnimeState();
         return state != nullptr && state->IsAnimationRunning();
     }
-    static bool LayersSwitching(const CWindowLayerSet& layers) {
-        for (const int layer : kIchiranScreenLayers) {
-            const int state = layers.LayerState(layer);
-            if (state == kLayerOnAnimated || state == kLayerOffAnimated) return true;
-        }
-        return false;
-    }
 
     void Watch() {
         CWindowLayerSet& layers = GetWindowLayers();
         List* list = FindList();
-        if (list == nullptr && !LayersSwitching(layers)) {
+        if (list == nullptr && !ListLayersSwitching(layers)) {
             list_ = nullptr;
             if (probeLayers_ != nullptr) {
                 layers.RemoveView(&probe_);
@@ -259,15 +252,6 @@ private:
         bool confirm = false;
     };
 
-    static void ClickControl(CCmnControl& control) {
-        CWindowLayerSet& layers = GetWindowLayers();
-        const bool toggle = control.IsToggle();
-        if (!toggle) control.Press();
-        if (control.IsEnabled()) control.SetPressed(toggle ? !control.IsPressed() : true);
-        if (toggle) control.Press();
-        layers.PressControl(&control);
-        if (!control.IsLatched() && !toggle) control.SetPressed(false);
-    }
 
     void Step() {
         if (list_ == nullptr || steps_.empty() || FindList() != list_ || Animating(*list_)) return;
@@ -277,7 +261,7 @@ private:
             for (auto& line : list.lineObjects) {
                 if (line.row.record != step.record || !line.IsVisible()) continue;
                 steps_.pop_front();
-                ClickControl(line);
+                ClickListPlayerControl(line);
                 return;
             }
             if (scrolledTo_ == step.record) {
@@ -291,13 +275,13 @@ private:
         steps_.pop_front();
         CCmnControl& ok = list.okButtons.buttons[0];
         if (step.confirm && ok.IsEnabled()) {
-            ClickControl(ok);
+            ClickListPlayerControl(ok);
         } else if (list.okButtons.IsVisible()) {
-            ClickControl(list.okButtons.buttons[1]);
+            ClickListPlayerControl(list.okButtons.buttons[1]);
         } else if (list.closeButtons.buttons[1].IsVisible()) {
-            ClickControl(list.closeButtons.buttons[1]);
+            ClickListPlayerControl(list.closeButtons.buttons[1]);
         } else {
-            ClickControl(list.closeButtons.buttons[0]);
+            ClickListPlayerControl(list.closeButtons.buttons[0]);
         }
     }
 
