@@ -1,8 +1,9 @@
 // The player of the long runs: he reads the quarter's merit ranking, a finished work's result, a
-// council's map and its objectives, takes an officer list as it opens, leaves an item or title list as it opens and goes on, leaves the
-// transfer order offered after his corps takes a city (and any personnel dialog on the map),
-// declines an envoy's proposal put to him, declines to march in a sortie, declines a coalition's
-// invitation and studies the first ability in a lesson, as the headless driver's player does.
+// council's map and its objectives, takes an officer list as it opens, leaves an item or a title
+// list as it opened and goes on, leaves the transfer order offered after his corps takes a city
+// (and any personnel dialog on the map), declines an envoy's proposal put to him, declines to
+// march in a sortie, declines a coalition's invitation and studies the first ability in a lesson,
+// as the headless driver's player does.
 // Held by a fixture, it stands the doubles in for its lifetime.
 #pragma once
 

@@ -254,6 +254,17 @@ TEST_F(RulerRanksTest, WithNoTitleFreeTheForceKeepsItsOwn) {
     EXPECT_EQ(world.Force(kWu).titleCode, 40);
 }
 
+TEST_F(RulerRanksTest, ThePlayerWhoLeavesTheTitleListKeepsHisForcesTitle) {
+    world.SetPlayer(kSun);
+    world.Force(kWu).titleCode = 40;
+    Ruler(kSun, 1, 6000);
+    ScopedKingdomListPlayer player;
+    player.Choose({-1});
+    (void)Run();
+    ASSERT_EQ(player.runs.size(), 1u);
+    EXPECT_EQ(world.Force(kWu).titleCode, 40) << "no choice stores nothing";
+}
+
 TEST_F(RulerRanksTest, ThePlayersRulerChoosesHisTitleAndSeesHisScenes) {
     world.SetPlayer(kSun);
     Ruler(kSun, 1, 6000);
