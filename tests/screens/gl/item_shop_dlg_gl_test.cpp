@@ -128,31 +128,44 @@ void ShThen(void (*next)()) {
     });
 }
 
-// The dialog with its buttons below it, against its reference.
-void ShShoot(const std::string& name) {
+// A frame read back once it is shown: the area the reader names, against its reference; the
+// reader also fills in what the shot saw (false: nothing to read, the scene fails).
+void ShShootWith(const std::string& name, std::function<bool(const mapgl::MapFrame&, SViewRect*, ShShot*)> read) {
     tour::ScriptedPlayer& player = tour::GetScriptedPlayer();
     player.Queue([] {
         mapgl::AskForFrame();
         return true;
     });
-    player.Queue([name] {
+    player.Queue([name, read] {
         if (g_sh.done) return true;
         if (!mapgl::FrameRead() && ++g_sh.frames <= kShWaitFrames) return false;
         g_sh.frames = 0;
-        const CCmdItemKounyuuDlgBase* dialog = ShDialog();
-        if (dialog == nullptr) {
-            ShFail(name + ": no dialog open");
+        const mapgl::MapFrame& frame = mapgl::ShownFrame();
+        SViewRect area{};
+        ShShot shot{name, 0, -1, -1, "", ""};
+        if (!read(frame, &area, &shot)) {
+            ShFail(name + ": nothing to read");
             return true;
         }
-        const mapgl::MapFrame& frame = mapgl::ShownFrame();
-        const SViewRect r = dialog->GetAbsoluteRect();
-        const SViewRect area{r.x, r.y, r.width, std::min(r.height + 60, static_cast<int>(frame.height) - r.y)};
         const mapgl::ReferenceCheck check =
             mapgl::CheckAgainstReference(name, mapgl::GridOf(frame, area, kShGridColumns, kShGridRows), kShGridTolerance);
-        const int cards = static_cast<int>(std::count_if(dialog->cardItem.begin(), dialog->cardItem.end(), [](int i) { return i >= 0; }));
-        ShShot shot{name, cards, dialog->total, check.off, check.seen, ""};
+        shot.off = check.off;
+        shot.seen = check.seen;
         if (check.off != 0 || mapgl::WritingReferences()) shot.picture = mapgl::KeepFrame(frame, name);
         g_sh.shots.push_back(shot);
+        return true;
+    });
+}
+
+// The dialog with its buttons below it.
+void ShShoot(const std::string& name) {
+    ShShootWith(name, [](const mapgl::MapFrame& frame, SViewRect* area, ShShot* shot) {
+        const CCmdItemKounyuuDlgBase* dialog = ShDialog();
+        if (dialog == nullptr) return false;
+        const SViewRect r = dialog->GetAbsoluteRect();
+        *area = {r.x, r.y, r.width, std::min(r.height + 60, static_cast<int>(frame.height) - r.y)};
+        shot->cards = static_cast<int>(std::count_if(dialog->cardItem.begin(), dialog->cardItem.end(), [](int i) { return i >= 0; }));
+        shot->total = dialog->total;
         return true;
     });
 }
@@ -163,22 +176,11 @@ CIchiranItemList* ShItemList() {
     return nullptr;
 }
 
-// The list window, against its reference.
+// The list window with the pictures' room to its left, and what it shows.
 void ShShootList(const std::string& name) {
-    tour::ScriptedPlayer& player = tour::GetScriptedPlayer();
-    player.Queue([] {
-        mapgl::AskForFrame();
-        return true;
-    });
-    player.Queue([name] {
-        if (g_sh.done) return true;
-        if (!mapgl::FrameRead() && ++g_sh.frames <= kShWaitFrames) return false;
-        g_sh.frames = 0;
+    ShShootWith(name, [](const mapgl::MapFrame& frame, SViewRect* area, ShShot* shot) {
         CIchiranItemList* list = ShItemList();
-        if (list == nullptr) {
-            ShFail(name + ": no item list open");
-            return true;
-        }
+        if (list == nullptr) return false;
         ShList& seen = g_sh.list;
         seen.mode = list->mode;
         for (int i = 0; i < list->tab.GetTabCount(); ++i) seen.tabs.push_back(list->tab.tabIds[static_cast<std::size_t>(i)]);
@@ -188,19 +190,13 @@ void ShShootList(const std::string& name) {
         }
         seen.pictureItem = list->lineObjects[1].hoverItemId;
         seen.pictureShown = !list->lineObjects[1].hoverPicture.IsHidden();
-        const CCmdItemKounyuuDlgBase* dialog = ShDialog();
-        if (dialog != nullptr)
+        if (const CCmdItemKounyuuDlgBase* dialog = ShDialog())
             for (std::size_t c = 0; c < dialog->cards.size(); ++c)
                 if (dialog->cardItem[c] >= 0) seen.offered.push_back(dialog->offered[static_cast<std::size_t>(dialog->cardItem[c])]->id);
-        const mapgl::MapFrame& frame = mapgl::ShownFrame();
         const SViewRect r = list->GetAbsoluteRect();
-        const SViewRect area{std::max(0, r.x - 110), r.y, std::min(r.width + 110, static_cast<int>(frame.width)),
-                             std::min(r.height, static_cast<int>(frame.height) - r.y)};
-        const mapgl::ReferenceCheck check =
-            mapgl::CheckAgainstReference(name, mapgl::GridOf(frame, area, kShGridColumns, kShGridRows), kShGridTolerance);
-        ShShot shot{name, static_cast<int>(seen.rows.size()), -1, check.off, check.seen, ""};
-        if (check.off != 0 || mapgl::WritingReferences()) shot.picture = mapgl::KeepFrame(frame, name);
-        g_sh.shots.push_back(shot);
+        *area = {std::max(0, r.x - 110), r.y, std::min(r.width + 110, static_cast<int>(frame.width)),
+                 std::min(r.height, static_cast<int>(frame.height) - r.y)};
+        shot->cards = static_cast<int>(seen.rows.size());
         return true;
     });
 }
