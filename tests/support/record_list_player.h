@@ -5,7 +5,8 @@
 //
 // Scripted answers are row indexes in the order the list showed its rows when it opened. A list
 // in a choosing mode takes the next choice (-1 or a row past the end: the close button); once the
-// choices are used up it is closed without a choice. A list with ticks takes the next checklist
+// choices are used up it takes the kind's default (closed without a choice, or for the officer
+// list its first row). A list with ticks takes the next checklist
 // answer: the rows ticked at the close (a locked row's click does nothing), confirmed with OK, or
 // a cancel; once those are used up it is cancelled. A view-only list is closed. Every run
 // records what the list showed.
@@ -17,6 +18,7 @@
 #include <cstddef>
 #include <deque>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "app/frame_services.h"
@@ -44,6 +46,7 @@ struct RecordListRun {
     std::vector<int> locked;
     std::vector<int> tabs;    // the tab ids of the strip
     std::vector<int> columns; // the visible column ids
+    std::vector<std::string> cells;  // what the kind's hook notes of the first lines
 };
 
 // The kind's standing answer, taken off while a player lives.
@@ -58,6 +61,8 @@ struct RecordListDoubleHook<CIchiranItemList> {
         return saved;
     }
     static void Give(Saved saved) { InstallItemListDouble(saved); }
+    static constexpr int kDefaultChoice = -1;
+    static void Note(const CIchiranItemList& /*list*/, RecordListRun* /*run*/) {}
 };
 template <>
 struct RecordListDoubleHook<CIchiranKingdomList> {
@@ -68,12 +73,16 @@ struct RecordListDoubleHook<CIchiranKingdomList> {
         return saved;
     }
     static void Give(Saved saved) { InstallKingdomListDouble(saved); }
+    static constexpr int kDefaultChoice = -1;
+    static void Note(const CIchiranKingdomList& /*list*/, RecordListRun* /*run*/) {}
 };
 template <>
 struct RecordListDoubleHook<CIchiranJissekiList> {
     using Saved = int;
     static Saved Take() { return 0; }
     static void Give(Saved /*saved*/) {}
+    static constexpr int kDefaultChoice = -1;
+    static void Note(const CIchiranJissekiList& /*list*/, RecordListRun* /*run*/) {}
 };
 
 template <class List>
@@ -215,6 +224,7 @@ private:
         for (int i = 0; i < list.tab.GetTabCount(); ++i) run.tabs.push_back(list.tab.tabIds[static_cast<std::size_t>(i)]);
         for (const int column : list.visibleColumnIds)
             if (column >= 0) run.columns.push_back(column);
+        Hook::Note(list, &run);
         runs.push_back(run);
         const std::size_t count = list.rows.size();
         if (list.mode == kIchiranModeView) {
@@ -222,7 +232,7 @@ private:
             return;
         }
         if (list.mode == kIchiranModeSingle || list.mode == kIchiranModeSingleOk) {
-            int pick = -1;
+            int pick = Hook::kDefaultChoice;
             if (!choices_.empty()) {
                 pick = choices_.front();
                 choices_.pop_front();
