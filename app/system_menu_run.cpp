@@ -12,7 +12,7 @@
 #include "data/game.h"
 #include "data/save_slot.h"
 #include "lists/help_list.h"
-#include "lists/provisional_jisseki_list.h"
+#include "lists/jisseki_list.h"
 #include "march/figures/gunzei_manager.h"
 #include "rules/player.h"
 #include "screens/strategy_screen.h"
@@ -131,7 +131,7 @@ void CFieldOperate::RunSystemMenu() {
             (void)RunPlayConfigSettingDlg();
             break;
         case kMenuAchievements:
-            RunIchiranJissekiList();
+            RunJissekiList();
             break;
         case kMenuHelp:
             RunHelpList();

@@ -10,7 +10,7 @@
 #include "command/main_screen_layers.h"
 #include "data/bushou_behavior.h"
 #include "data/game.h"
-#include "lists/provisional_item_list.h"
+#include "lists/item_list.h"
 #include "rules/address_forms.h"
 #include "rules/bushou_leaving.h"
 #include "rules/bushou_values.h"
@@ -205,9 +205,9 @@ bool CCmdEnkaiExec::ChooseMeans() {
         item = -1;
         if (chosen == kMsgGiveUp) return false;
         if (chosen == kMsgPay) return true;
-        std::vector<int> ids;
-        for (const CItem* w : wineItems) ids.push_back(w->id);
-        const int served = RunItemListChoice(ids, host);
+        SItemListRequest request;
+        for (const CItem* w : wineItems) request.items.push_back(&GetGameData().items[w->id]);
+        const int served = RunItemListChoice(request);
         if (served >= 0) {
             item = served;
             return true;

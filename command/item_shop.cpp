@@ -12,7 +12,7 @@
 #include "data/game.h"
 #include "dialogs/item_kounyuu_dlg.h"
 #include "events/story/event_runner.h"
-#include "lists/provisional_item_list.h"
+#include "lists/item_list.h"
 #include "rules/bushou_getters.h"
 #include "rules/item.h"
 #include "rules/player.h"
@@ -98,13 +98,6 @@ bool CheckShop(char* reason, int lock, bool (*hasGoods)(), int emptyMessage) {
 void ListSellableItems(std::vector<CItem*>& list) {
     ListPlayerItems(list);
     std::erase_if(list, [](const CItem* item) { return GetItemPrice(*item) < 0; });
-}
-
-std::vector<int> IdsOf(const std::vector<CItem*>& items) {
-    std::vector<int> ids;
-    ids.reserve(items.size());
-    for (const CItem* item : items) ids.push_back(item->id);
-    return ids;
 }
 
 }  // namespace
@@ -233,15 +226,15 @@ bool CCmdItemBaikyakuExec::Run() {
     chosen.clear();
     bool sold = false;
     while (!owned.empty()) {
-        std::vector<int> picked;
-        if (!RunItemListMultiChoice(IdsOf(owned), &picked)) {
+        std::vector<CItem*> picked;
+        if (!RunItemList({.items = owned, .mode = kIchiranModeCheck, .ticked = chosen}, &picked) || picked.empty()) {
             cancelled = 1;
             break;
         }
         chosen.clear();
         int sum = 0;
         for (CItem* item : owned)
-            if (std::find(picked.begin(), picked.end(), item->id) != picked.end()) {
+            if (std::find(picked.begin(), picked.end(), item) != picked.end()) {
                 chosen.push_back(item);
                 sum += GetItemPrice(*item);
             }

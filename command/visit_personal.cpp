@@ -11,8 +11,8 @@
 #include "command/visit_actions.h"
 #include "data/game.h"
 #include "events/story/event_runner.h"
-#include "lists/provisional_item_list.h"
 #include "lists/bushou_list.h"
+#include "lists/item_list.h"
 #include "rules/achievement.h"
 #include "rules/address_forms.h"
 #include "rules/bonds.h"
@@ -148,7 +148,7 @@ bool HoumonGiftAction::Run(const SHoumonGiftArgs& args) {
 bool HoumonGiftAction::Evaluate() {
     gain = 0;
     liked = false;
-    if (giverIsPlayer) item = RunItemListChoice(GiftableItems(giver), receiver);
+    if (giverIsPlayer) item = RunItemListChoice({.items = GetItemRecords(GiftableItems(giver)), .tabs = 1, .contextOfficer = receiver});
     const CItem* record = FindItem(item);
     if (record == nullptr) {
         outcome = gift_outcome::kCancelled;

@@ -64,6 +64,7 @@ void CEntryBushou::Clear() {
     profileCodeH = 1;
     reputeCode.fill(255);
     compatibilityModelId = -1;
+    serial = 0;
 }
 
 bool CEntryBushou::Serialize(CArchive& archive) {

@@ -85,6 +85,9 @@ public:
     std::uint8_t profileCodeH = 1;
     std::array<std::uint8_t, 3> reputeCode{};
     std::int16_t compatibilityModelId = -1;
+    // The running number a record read from a file receives (below 1300), by which the lists tell
+    // apart records that have no officer id yet; not saved.
+    std::uint16_t serial = 0;
 };
 
 // Copies one registered officer into his officer record (whose id must be 700-849), his text

@@ -114,7 +114,7 @@ void CHenseiUnitPanel::Setup(CCmdHenseiDlgBase& dialog, int idBase, int panelInd
         area.width = area.height = kHenseiPanelFaceSize;
         dialog.AddChild(&area, dialog.layer);
     }
-    balloon.panel.record = &balloonRecord;
+    balloon.panel.unit = nullptr;
     balloon.SetVisible(false);
     dialog.AddChild(&balloon, kHenseiPanelBalloonLayer);
 }
@@ -223,12 +223,12 @@ void CHenseiUnitPanel::UpdateHover() {
     bool shown = false;
     for (std::size_t k = 0; k < faceAreas.size(); ++k) {
         if (layers.hovered != &faceAreas[k] || OfficerOf(static_cast<int>(k)) < 0) continue;
-        balloonRecord.bushouId = OfficerOf(static_cast<int>(k));
+        balloon.panel.unit = unit;
         balloon.x = faceAreas[k].x;
         balloon.y = index >= 2 ? faceAreas[k].y - 162 : faceAreas[k].y + faceAreas[k].height + 10;
         shown = true;
     }
-    if (!shown) balloonRecord.bushouId = -1;
+    if (!shown) balloon.panel.unit = nullptr;
     balloon.SetVisible(shown);
     for (std::size_t i = 0; i < buttons.size(); ++i)
         if (layers.hovered == &buttons[i] && reasons[i] != 0) ShowHenseiReason(reasons[i]);

@@ -72,7 +72,6 @@ public:
     CCmnMarkerString aptitude;
     std::array<CCmnControl, 3> faceAreas{};
     CCmdHenseiBalloon balloon;
-    SHenseiInfoRecord balloonRecord;
     std::array<CPrimSprt, 3> faces{};
     CButai* unit = nullptr;
     CCmdShutsujinParam* candidate = nullptr;

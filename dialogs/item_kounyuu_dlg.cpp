@@ -13,7 +13,7 @@
 #include "data/game.h"
 #include "data/item.h"
 #include "ui/toolkit/button_sets.h"
-#include "lists/provisional_item_list.h"
+#include "lists/item_list.h"
 #include "rules/item.h"
 #include "sound/sound_entry.h"
 #include "text/message_manager.h"
@@ -178,22 +178,22 @@ void CCmdItemKounyuuDlgBase::OnToggleItem() {
 }
 
 void CCmdItemKounyuuDlgBase::OpenItemList() {
-    std::vector<int> items;
-    std::vector<int> ticked;
-    std::vector<int> disabled;
+    // The list locks what the money left cannot pay for, again after every tick.
+    SItemListRequest request{.mode = kIchiranModeCheck, .tabs = 2, .allowEmptyChoice = true};
     for (std::size_t c = 0; c < cards.size(); ++c) {
         if (cardItem[c] < 0) continue;
-        const CItem& item = *offered[static_cast<std::size_t>(cardItem[c])];
-        items.push_back(item.id);
-        if (cards[c].IsMarked()) ticked.push_back(item.id);
-        else if (ItemShopPrice(item) > Money()) disabled.push_back(item.id);
+        CItem* item = offered[static_cast<std::size_t>(cardItem[c])];
+        request.items.push_back(item);
+        if (cards[c].IsMarked()) request.ticked.push_back(item);
     }
-    if (items.empty()) return;
-    RunItemTickList(items, &ticked, disabled);
+    if (request.items.empty()) return;
+    request.purchaseMoney = Money();
+    std::vector<CItem*> ticked;
+    (void)RunItemList(request, &ticked);
     for (std::size_t c = 0; c < cards.size(); ++c) {
         if (cardItem[c] < 0) continue;
-        const int id = offered[static_cast<std::size_t>(cardItem[c])]->id;
-        cards[c].SetMarked(std::find(ticked.begin(), ticked.end(), id) != ticked.end());
+        const CItem* item = offered[static_cast<std::size_t>(cardItem[c])];
+        cards[c].SetMarked(std::find(ticked.begin(), ticked.end(), item) != ticked.end());
     }
     RefreshTotal();
 }

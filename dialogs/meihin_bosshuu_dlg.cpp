@@ -9,7 +9,7 @@
 #include "data/item.h"
 #include "dialogs/candidate_dialog_run.h"
 #include "dialogs/personnel_dialog_support.h"
-#include "lists/provisional_item_list.h"
+#include "lists/item_list.h"
 #include "sound/sound_entry.h"
 #include "text/message_manager.h"
 #include "text/text_tables.h"
@@ -162,7 +162,7 @@ void CCmdMeihinBosshuuDlgBase::ChooseFromItemList() {
     if (manager != nullptr) manager->systemButtons.SetEnabled(false);
     std::vector<int> ids;
     for (const CItem* i : param->itemList) ids.push_back(i->id);
-    const int chosen = RunItemListChoice(ids, -1);
+    const int chosen = RunItemListChoice({.items = GetItemRecords(ids)});
     if (manager != nullptr) manager->systemButtons.SetEnabled(true);
     if (IsBosshuuItem(chosen) && chooserSet_) {
         param->targetItemId = chosen;

@@ -14,7 +14,7 @@
 #include "dialogs/candidate_dialog_run.h"
 #include "dialogs/personnel_dialog_support.h"
 #include "lists/bushou_list.h"
-#include "lists/provisional_item_list.h"
+#include "lists/item_list.h"
 #include "rules/bushou_skills.h"
 #include "rules/council_lists.h"
 #include "rules/record_ids.h"
@@ -518,7 +518,7 @@ void CCmdMeihinJuyoDlgBase::ChooseFromItemList() {
     if (manager != nullptr) manager->systemButtons.SetEnabled(false);
     std::vector<int> ids;
     for (const CItem* i : param->itemList) ids.push_back(i->id);
-    const int chosen = RunItemListChoice(ids, param->targetBushouId);
+    const int chosen = RunItemListChoice({.items = GetItemRecords(ids), .contextOfficer = param->targetBushouId});
     if (manager != nullptr) manager->systemButtons.SetEnabled(true);
     if (IsJuyoItem(chosen) && listsSet_) items.SelectByKey(static_cast<ITEM_ID>(chosen));
 }

@@ -116,6 +116,7 @@ public:
 template <class Traits, class Line = CIchiranRecordLine<Traits>>
 class CIchiranRecordList : public CIchiranList {
 public:
+    using ListTraits = Traits;
     using Record = typename Traits::Record;
     using Row = SIchiranRow<Record>;
 

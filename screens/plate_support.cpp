@@ -1,6 +1,8 @@
 // The home-city test, the evaluation records' defaults and the organisation balloon.
 #include "screens/plate_support.h"
 
+#include "data/bushou.h"
+#include "data/butai.h"
 #include "data/game.h"
 #include "ui/prims/draw_context.h"
 
@@ -40,10 +42,16 @@ CHeishaEvalArgs::CHeishaEvalArgs() {
     capped = true;
 }
 
-void CCmdHenseiBalloon::Draw() { DrawHenseiInfoPanel(panel); }
+void CCmdHenseiBalloon::Draw() {
+    const SViewPoint at = GetAbsolutePosition(*this);
+    panel.x = at.x;
+    panel.y = at.y;
+    panel.Draw();
+}
 
 void CCmdHenseiBalloon::DrawPass() {
-    const SHenseiInfoRecord* record = panel.record;
-    if (record == nullptr || record->bushouId < 0 || record->bushouId >= CBushou::kCount) return;
+    const CButai* unit = panel.unit;
+    const int leader = unit != nullptr ? unit->GetBushouId(0) : -1;
+    if (leader < 0 || leader >= CBushou::kCount) return;
     if (g_Prim2DContext != nullptr) g_Prim2DContext->FlushDrawList(kDrawKeyDefault, 0);
 }

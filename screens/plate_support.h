@@ -7,7 +7,7 @@
 #include <cstdint>
 
 #include "dialogs/hscroll_list.h"
-#include "lists/provisional_hensei_info_panel.h"
+#include "lists/hensei_list.h"
 #include "rules/naisei_gain.h"
 #include "ui/toolkit/item_cards.h"
 #include "ui/toolkit/scroll_bar.h"
@@ -68,13 +68,13 @@ public:
 using CItemSimpleList = CItemCardList<CItemSimpleListButton, CItemSimpleListLayout>;
 using CItemOwnerList = CItemCardList<CItemOwnerListButton, CItemOwnerListLayout>;
 
-// The officer balloon of the army organisation dialogs: its composition panel, drawn; in its
-// second pass, while the panel describes an officer, what is queued on the 2-D list so far (the
-// panel with it) is drawn at once, before what the frame queues later.
+// The officer balloon of the army organisation dialogs: the unit panel at the balloon's place,
+// drawn; in its second pass, while the panel shows a unit with a leader, what is queued on the
+// 2-D list so far (the panel with it) is drawn at once, before what the frame queues later.
 class CCmdHenseiBalloon : public CCmnControl {
 public:
     void Draw() override;
     void DrawPass() override;
 
-    SHenseiInfoPanel panel;
+    SButaiInfoPanel panel;
 };

@@ -10,7 +10,7 @@
 #include "data/game.h"
 #include "data/kao_set_change.h"
 #include "events/story/event_manager.h"
-#include "lists/provisional_kingdom_list.h"
+#include "lists/kingdom_list.h"
 #include "rules/bushou_getters.h"
 #include "rules/bushou_identity.h"
 #include "rules/bushou_intimacy.h"
@@ -259,7 +259,7 @@ void TakeStateTitle(CForce& f, const CBushou& r) {
         GetMessageManager().ClearArgs();
         win.ShowMessage(GetMessage(kMsgChooseTitle));
         win.CloseMessage(true);
-        chosen = RunKingdomListChoice(free);
+        chosen = RunKingdomList(free);
     } else if (std::find(free.begin(), free.end(), f.scenarioTitleCode) != free.end()) {
         chosen = f.scenarioTitleCode;
     } else if (!free.empty()) {

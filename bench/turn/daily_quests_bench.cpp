@@ -20,6 +20,8 @@
 #include "events/story/event_manager.h"
 #include "tools/driver/quest_play.h"
 #include "lists/bushou_list.h"
+#include "lists/item_list.h"
+#include "lists/kingdom_list.h"
 #include "rules/game_start.h"
 #include "rules/player.h"
 #include "rules/player_record.h"
@@ -84,6 +86,8 @@ void BM_YearOfDaysWithQuests(benchmark::State& state) {
     InstallCityTechDialogDouble([](CCityTechChoice&) { return false; });
     InstallHouseGainDialogDouble([](SHouseGainChoice&) { return false; });
     InstallBushouListDouble(&AnswerBushouListAsOpened);
+    InstallItemListDouble(&AnswerItemListAsOpened);
+    InstallKingdomListDouble(&AnswerKingdomListAsOpened);
     using Clock = std::chrono::steady_clock;
     std::vector<double> days;
     int offers = 0;
@@ -113,6 +117,8 @@ void BM_YearOfDaysWithQuests(benchmark::State& state) {
         offers = GetQuestPlayCounts().offers;
     }
     InstallBushouListDouble(nullptr);
+    InstallItemListDouble(nullptr);
+    InstallKingdomListDouble(nullptr);
     InstallHouseGainDialogDouble(nullptr);
     InstallCityTechDialogDouble(nullptr);
     InstallHelpOnceDouble(help);

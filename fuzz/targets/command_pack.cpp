@@ -28,6 +28,8 @@
 #include "fuzz/fuzz_target.h"
 #include "fuzz/support/fuzz_env.h"
 #include "lists/bushou_list.h"
+#include "lists/item_list.h"
+#include "lists/kingdom_list.h"
 #include "platform/headless/frame_clock.h"
 #include "screens/mapinfo/rengou_confirm_dlg.h"
 #include "ui/system/choice_box.h"
@@ -65,6 +67,8 @@ void SetUp() {
     InstallHelpOnceDouble([](int) {});
     InstallEventResultDouble([](const std::string&) {});
     InstallBushouListDouble(&AnswerBushouListAsOpened);
+    InstallItemListDouble(&AnswerItemListAsOpened);
+    InstallKingdomListDouble(&AnswerKingdomListAsOpened);
     InstallIdouMeireiDialogDouble([](CCmdIdouMeireiParam&) { return false; });
     InstallIdouTeianDialogDouble([](CCmdIdouTeianParam&) { return false; });
     InstallShutsujinDialogDouble([](CCmdShutsujinExec&) { return false; });

@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "data/bushou_behavior.h"
-#include "lists/provisional_item_list.h"
 #include "sound/jingle.h"
+#include "tests/support/record_list_player.h"
 #include "tests/command/message_log.h"
 #include "tests/rules/command_fixture.h"
 #include "turn/bushou_behavior.h"
@@ -62,7 +62,6 @@ protected:
         g_menus.clear();
         g_picks.clear();
         InstallMenuSelectDouble(&ScriptedMenu);
-        ScriptItemListChoices({});
         ResetProvisionalStills();
         GetJingleLog().clear();
         (void)TakeMessageLog();
@@ -70,7 +69,6 @@ protected:
     }
     void TearDown() override {
         InstallMenuSelectDouble(nullptr);
-        ScriptItemListChoices({});
         SetQuestionAnswers({});
         ResetProvisionalStills();
         for (CBushouBehavior& b : world.Game().bushouBehaviors)
@@ -141,7 +139,8 @@ TEST_F(EnkaiCommandTest, ClosingTheItemListBringsTheMenuBackAndServingRecordsThe
     (void)GiveWine(kWine, 10);
     SetMoney(0);
     g_picks = {0, 0};
-    ScriptItemListChoices({-1, 0});
+    zorel::test::ScopedItemListPlayer items;
+    items.Choose({-1, 0});
     ASSERT_TRUE(RunBanquet());
     EXPECT_EQ(g_menus.size(), 2u) << "the menu came back";
     const std::string shown = TakeShownMessages();

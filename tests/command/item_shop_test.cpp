@@ -15,8 +15,8 @@
 #include "command/command_frame.h"
 #include "screens/commands/player_dispatch.h"
 #include "dialogs/item_kounyuu_dlg.h"
-#include "lists/provisional_item_list.h"
 #include "rules/item.h"
+#include "tests/support/record_list_player.h"
 #include "tests/command/message_log.h"
 #include "tests/rules/command_fixture.h"
 #include "turn/item_stock.h"
@@ -56,6 +56,7 @@ struct SItemRow {
 
 class ItemShopTest : public CommandRulesTest {
 protected:
+    ScopedItemListPlayer itemList_;
     void SetUp() override {
         CommandRulesTest::SetUp();
         std::map<std::uint32_t, std::string> messages;
@@ -87,8 +88,8 @@ protected:
         YesNoAnswers().clear();
         InstallItemKounyuuDialogDouble(nullptr);
         ClearProvisionalDialogScript();
-        ScriptItemListMultiChoices({});
-        ItemListWindowRuns().clear();
+        itemList_.ChooseMany({});
+        itemList_.runs.clear();
         CommandRulesTest::TearDown();
     }
 
@@ -332,11 +333,11 @@ TEST_F(ItemShopTest, ASaleAsksAgainAfterNoAndEndsWhenTheListIsLeft) {
     AddItem({2, 2, 200, 10, false});
     AddItem({3, 3, 100, 10, false});
     for (int id = 1; id <= 3; ++id) Own(id, W::kZhang);
-    ScriptItemListMultiChoices({{0}, {0, 2}});
+    itemList_.ChooseMany({{0}, {0, 2}});
     YesNoAnswers() = {false, true};
     EXPECT_FALSE(RunPlayerCommand(249));
-    ASSERT_EQ(ItemListWindowRuns().size(), 2U) << "the list is shown again after no";
-    EXPECT_EQ(ItemListWindowRuns()[1].items, (std::vector<int>{1, 2, 3}));
+    ASSERT_EQ(itemList_.runs.size(), 2U) << "the list is shown again after no";
+    EXPECT_EQ(itemList_.runs[1].shown, (std::vector<int>{1, 2, 3}));
     const std::string shown = TakeShownMessages();
     EXPECT_NE(shown.find("Speaker 986 M12283"), std::string::npos) << shown;
     EXPECT_NE(shown.find("Speaker 986 M12285"), std::string::npos) << shown;
@@ -344,16 +345,17 @@ TEST_F(ItemShopTest, ASaleAsksAgainAfterNoAndEndsWhenTheListIsLeft) {
     EXPECT_EQ(Item(1).GetOwnerId(), kShopNone);
     EXPECT_EQ(Item(2).GetOwnerId(), W::kZhang);
     EXPECT_EQ(Item(3).GetOwnerId(), kShopNone);
-    EXPECT_EQ(TakeSoundLog(), (std::vector<std::string>{"Se 12"}));
+    // The list's clicks (two ticks, two OKs), then the sale.
+    EXPECT_EQ(TakeSoundLog(), (std::vector<std::string>{"Se 0", "Se 0", "Se 0", "Se 0", "Se 12"}));
     // Leaving the list sells nothing and asks nothing.
-    ItemListWindowRuns().clear();
-    ScriptItemListMultiChoices({{}});
+    itemList_.runs.clear();
+    itemList_.ChooseMany({{}});
     CCmdItemBaikyakuExec sale;
     sale.Reset();
     sale.BuildList();
     EXPECT_FALSE(sale.Run());
     EXPECT_EQ(sale.cancelled, 1);
-    EXPECT_EQ(ItemListWindowRuns().size(), 1U);
+    EXPECT_EQ(itemList_.runs.size(), 1U);
     EXPECT_EQ(Item(2).GetOwnerId(), W::kZhang);
     EXPECT_EQ(world.Game().player.money, 1400);
     EXPECT_EQ(TakeShownMessages().find("M12285"), std::string::npos);
@@ -363,7 +365,7 @@ TEST_F(ItemShopTest, TheSaleQuestionCountsTheItemsAndTheirPrices) {
     AddItem({1, 1, 300, 10, false});
     AddItem({2, 2, 200, 10, false});
     for (int id = 1; id <= 2; ++id) Own(id, W::kZhang);
-    ScriptItemListMultiChoices({{0, 1}});
+    itemList_.ChooseMany({{0, 1}});
     InstallYesNoBoxDouble([](const char* text) {
         TraceLine(text);
         return false;

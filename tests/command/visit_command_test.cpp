@@ -14,7 +14,7 @@
 #include "command/visit_actions.h"
 #include "command/visit_personal.h"
 #include "library/provisional_social_wnd.h"
-#include "lists/provisional_item_list.h"
+#include "tests/support/record_list_player.h"
 #include "tests/support/officer_list_player.h"
 #include "command/command_frame.h"
 #include "rules/bonds.h"
@@ -39,6 +39,7 @@ constexpr int kWine = 6;
 class VisitCommandTest : public CommandRulesTest {
 protected:
     ScopedOfficerListPlayer officerList_;
+    ScopedItemListPlayer itemList_;
     VisitClicks visitClicks;
     void SetUp() override {
         CommandRulesTest::SetUp();
@@ -65,7 +66,7 @@ protected:
         StopCallLog();
         ScriptSocialWndChoices({});
         visitClicks.Stop();
-        ScriptItemListChoices({});
+        itemList_.Choose({});
         officerList_.Choose({});
         SetPlayerVisitTargetId(-1);
         GetStrategyWinMgr().m_CmdValue = -1;
@@ -294,7 +295,7 @@ TEST_F(VisitCommandTest, LeavingAfterAGiftAsksNothing) {
     GiveItem(kItem, W::kCao, 3, 40);
     world.Officer(W::kXun).profileSwitch = {1, 0, 0};
     world.Officer(W::kXun).profileCodeH = 1;
-    ScriptItemListChoices({0});
+    itemList_.Choose({0});
     visitClicks.Start({houmon_button::kGift, houmon_button::kLeave});
     CCmdHoumonExec visit = AtTheDoor(W::kXun);
     visit.received = 1;
@@ -334,19 +335,19 @@ TEST_F(VisitCommandTest, TheGiftsOutcomesByRoomAgeAndLiking) {
     const int factor = GetRelationFactor(&xun, &world.Officer(W::kCao));
     world.SetIntimacyMark(W::kXun, W::kCao, factor);
     // At the relation factor: nothing to gain, declined, and asked again (nothing chosen then).
-    ScriptItemListChoices({0});
+    itemList_.Choose({0});
     HoumonGiftAction gift;
     EXPECT_FALSE(gift.Run({W::kCao, W::kXun, -1, 0}));
     EXPECT_EQ(Count(TakeShownMessages(), "Speaker 11 M12127"), 1);
     EXPECT_EQ(world.Game().items[kItem].GetOwnerId(), W::kCao);
     // Wine to an officer of 19: refused.
     xun.birthYear = static_cast<std::int16_t>(world.Game().GetYear() - 18);
-    ScriptItemListChoices({1});
+    itemList_.Choose({1});
     EXPECT_FALSE(gift.Run({W::kCao, W::kXun, -1, 0}));
     EXPECT_EQ(Count(TakeShownMessages(), "Speaker 11 M12126"), 1);
     // But liked, a gift at the factor is taken all the same.
     xun.profileSwitch = {0, 1, 0};
-    ScriptItemListChoices({0});
+    itemList_.Choose({0});
     EXPECT_TRUE(gift.Run({W::kCao, W::kXun, -1, 0}));
     EXPECT_EQ(gift.outcome, gift_outcome::kAccepted);
     EXPECT_EQ(gift.gain, 0);
@@ -361,7 +362,7 @@ TEST_F(VisitCommandTest, ARulersGiftRaisesHisOfficersGaugeByTheValueUpTo100) {
         xun.SetGauge(gauge);
         world.SetIntimacyMark(W::kXun, W::kCao, 0);
         GiveItem(kItem, W::kCao, 3, value);
-        ScriptItemListChoices({0});
+        itemList_.Choose({0});
         HoumonGiftAction gift;
         ASSERT_TRUE(gift.Run({W::kCao, W::kXun, -1, 0}));
         EXPECT_EQ(xun.GetGauge(), after) << gauge;
@@ -386,7 +387,7 @@ TEST_F(VisitCommandTest, ALikedGiftMayTurnAGrownBondIntoSwornBrotherhood) {
         game.player.kizunaWithPlayer[W::kGuan] = static_cast<std::uint8_t>(bonded ? kGrowingBond : 0xFF);
         world.SetBond(W::kGuan, 0, bonded ? W::kCao : -1, bonded ? kGrowingBond : 0xFF);
         GiveItem(kItem, W::kCao, 3, 0);
-        ScriptItemListChoices({0});
+        itemList_.Choose({0});
         SetQuestionAnswers({false});
         (void)TakeShownMessages();
         HoumonGiftAction gift;

@@ -14,10 +14,10 @@
 #include "screens/commands/player_dispatch.h"
 #include "command/visit_actions.h"
 #include "library/provisional_social_wnd.h"
-#include "lists/provisional_item_list.h"
 #include "march/army_launch.h"
 #include "march/gunzei_func.h"
 #include "march/target_func.h"
+#include "tests/support/record_list_player.h"
 #include "tests/command/visit_clicks.h"
 #include "tests/rules/command_fixture.h"
 #include "tests/screens/selection_frames.h"
@@ -83,7 +83,8 @@ TEST_F(VisitScriptTest, ThePlayerMovesVisitsGivesAGiftAndLeaves) {
     GunzeiEnterPlace(GetGunzeiFunc(static_cast<std::uint32_t>(journey)), GetPlaceFunc(W::kXuchang));
     ASSERT_EQ(world.Officer(W::kCao).GetPresentCityId(), W::kXuchang);
     ScriptSocialWndChoices({W::kXun});
-    ScriptItemListChoices({0});
+    ScopedItemListPlayer items;
+    items.Choose({0});
     visitClicks.Start({houmon_button::kGift, houmon_button::kLeave});
     ASSERT_FALSE(RunPlayerCommand(247));
 

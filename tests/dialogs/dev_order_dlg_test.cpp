@@ -283,7 +283,8 @@ TEST_F(DevelopmentDlg, TheOfficerListWindowMarksItsChoiceAndKeepsAMarkedOne) {
     // The list window asked the dialog for its columns.
     ASSERT_FALSE(officerList_.runs.empty());
     EXPECT_FALSE(officerList_.runs[0].cells.empty());
-    EXPECT_EQ(officerList_.runs[0].firstTab, 23);
+    ASSERT_FALSE(officerList_.runs[0].tabs.empty());
+    EXPECT_EQ(officerList_.runs[0].tabs[0], 23) << "the development orders' own tab first";
     // Choosing him again in the window leaves him chosen.
     officerList_.Choose({0});
     dialog.ChooseOfficerFromList();

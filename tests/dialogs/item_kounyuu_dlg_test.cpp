@@ -11,7 +11,7 @@
 #include "data/game.h"
 #include "data/item.h"
 #include "dialogs/item_kounyuu_dlg.h"
-#include "lists/provisional_item_list.h"
+#include "tests/support/record_list_player.h"
 #include "tests/dialogs/city_work_dlg_fixture.h"
 #include "ui/toolkit/anime_window.h"
 
@@ -27,11 +27,6 @@ struct SShopItem {
 
 class ItemKounyuuDlg : public CityWorkDlgRunTest {
 protected:
-    void TearDown() override {
-        ScriptItemTickLists({});
-        ItemTickListRuns().clear();
-        CityWorkDlgRunTest::TearDown();
-    }
     std::vector<CItem*> Offer(std::initializer_list<SShopItem> items) {
         std::vector<CItem*> offer;
         for (const SShopItem& s : items) {
@@ -166,13 +161,16 @@ TEST_F(ItemKounyuuDlg, TheItemListRebuildsTheMarksFromItsTicks) {
     dialog.cards[0].SetMarked(true);
     dialog.RefreshTotal();
     // The list closes with the second and third rows ticked (and the fourth, which it cannot tick).
-    ScriptItemTickLists({{1, 2, 3}});
+    ScopedItemListPlayer itemList;
+    itemList.ChooseMany({{1, 2, 3}});
     dialog.OpenItemList();
-    ASSERT_EQ(ItemTickListRuns().size(), 1u);
-    const SItemTickListRun& run = ItemTickListRuns().front();
-    EXPECT_EQ(run.items, (std::vector<int>{40, 41, 42, 43}));
+    ASSERT_EQ(itemList.runs.size(), 1u);
+    const RecordListRun& run = itemList.runs.front();
+    EXPECT_EQ(run.mode, kIchiranModeCheck);
+    EXPECT_EQ(run.tabs, (std::vector<int>{2}));
+    EXPECT_EQ(run.shown, (std::vector<int>{40, 41, 42, 43}));
     EXPECT_EQ(run.ticked, (std::vector<int>{40})) << "the list starts from the marks";
-    EXPECT_EQ(run.disabled, (std::vector<int>{43})) << "what the money cannot cover";
+    EXPECT_EQ(run.locked, (std::vector<int>{43})) << "what the money left cannot cover";
     EXPECT_EQ(Looks(dialog), "-MM-") << "the first no longer fits the 500 left";
     EXPECT_EQ(dialog.total, 500);
     EXPECT_STREQ(dialog.moneyLeft.value.text, "500");
@@ -186,7 +184,7 @@ TEST_F(ItemKounyuuDlg, TheItemListRebuildsTheMarksFromItsTicks) {
     CCmnAnimeWindowWithFilter<CCmdItemKounyuuDlgBase> empty;
     empty.Open();
     empty.OpenItemList();
-    EXPECT_EQ(ItemTickListRuns().size(), 2u);
+    EXPECT_EQ(itemList.runs.size(), 2u);
     EXPECT_TRUE(CardItems(empty).empty());
     empty.Close();
 }

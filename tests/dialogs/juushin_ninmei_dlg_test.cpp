@@ -86,7 +86,8 @@ protected:
             return -1;
         }
         // Each slot opens the list on its own tab set.
-        EXPECT_EQ(officerList_.runs.back().firstTab, 33 + slot);
+        const std::vector<int>& tabs = officerList_.runs.back().tabs;
+        EXPECT_TRUE(!tabs.empty() && tabs[0] == 33 + slot) << "slot " << slot << " opens on its own tab set";
         const std::vector<int>& rows = officerList_.runs.back().shown;
         for (std::size_t i = 0; i < rows.size(); ++i)
             if (rows[i] == officer) return static_cast<int>(i);

@@ -5,6 +5,7 @@
 #include <list>
 #include <map>
 
+#include "data/butai.h"
 #include "data/game.h"
 #include "rules/naisei_gain.h"
 #include "screens/plate_support.h"
@@ -96,8 +97,8 @@ TEST(MapPlatesItemList, AnItemKeepsItsPictureSlotWhileTheListScrolls) {
     }
 }
 
-// The organisation balloon draws its panel; its second pass draws what is queued at once only
-// while the panel describes an officer.
+// The organisation balloon's second pass draws what is queued at once only while its panel shows
+// a unit with a leader.
 TEST(MapPlatesHenseiBalloon, TheSecondPassFlushesOnlyForAnOfficer) {
     Prim2DContext context;
     Prim2DContext* const saved = g_Prim2DContext;
@@ -108,17 +109,16 @@ TEST(MapPlatesHenseiBalloon, TheSecondPassFlushesOnlyForAnOfficer) {
         int officer;
         bool flushed;
     } cases[] = {
-        {"no record", false, 0, false},
-        {"no officer", true, -1, false},
-        {"an id past the officers", true, 1300, false},
-        {"an officer", true, 5, true},
+        {"no unit", false, 0, false},
+        {"no leader", true, -1, false},
+        {"a leader past the officers", true, 1300, false},
+        {"a leader", true, 5, true},
     };
     for (const auto& c : cases) {
         CCmdHenseiBalloon balloon;
-        SHenseiInfoRecord record{c.officer};
-        if (c.withRecord) balloon.panel.record = &record;
-        balloon.Draw();
-        EXPECT_EQ(balloon.panel.draws, 1) << c.name;
+        CButai unit;
+        unit.bushouId = {static_cast<std::int16_t>(c.officer), -1, -1};
+        if (c.withRecord) balloon.panel.unit = &unit;
         CPrimBoxFill queued;
         context.QueuePrims(&queued, sizeof(queued), kDrawKeyDefault);
         context.ResetStatistics();

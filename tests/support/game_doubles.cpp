@@ -9,6 +9,8 @@
 
 #include "app/call_log.h"
 #include "lists/bushou_list.h"
+#include "lists/item_list.h"
+#include "lists/kingdom_list.h"
 #include "ui/system/help_once.h"
 #include "ui/system/message_win.h"
 #include "ui/system/yes_no_box.h"
@@ -46,6 +48,8 @@ const bool g_installed = [] {
     InstallYesNoBoxDouble(&YesNoBox);
     InstallHelpOnceDouble(&HelpOnce);
     InstallBushouListDouble(&AnswerBushouListAsOpened);
+    InstallItemListDouble(&AnswerItemListAsOpened);
+    InstallKingdomListDouble(&AnswerKingdomListAsOpened);
     return true;
 }();
 

@@ -1,9 +1,9 @@
 // The player of the long runs: he reads the quarter's merit ranking, a finished work's result, a
-// council's map and its objectives, takes an officer list as it opens and goes on, leaves the
-// transfer order offered after his corps takes a city (and any personnel dialog on the map),
-// declines an envoy's proposal put to him, declines to march in a sortie, declines a coalition's
-// invitation, studies the first ability in a lesson and leaves the rank, treasure and
-// punishment dialogs, as the headless driver's player does.
+// council's map and its objectives, takes an officer list as it opens, leaves an item or a title
+// list as it opened and goes on, leaves the transfer order offered after his corps takes a city
+// (and any personnel dialog on the map), declines an envoy's proposal put to him, declines to
+// march in a sortie, declines a coalition's invitation, studies the first ability in a lesson and
+// leaves the rank, treasure and punishment dialogs, as the headless driver's player does.
 // Held by a fixture, it stands the doubles in for its lifetime.
 #pragma once
 
@@ -17,6 +17,8 @@
 #include "dialogs/kouseki_ranking_dlg.h"
 #include "dialogs/naisei_kekka_dlg.h"
 #include "lists/bushou_list.h"
+#include "lists/item_list.h"
+#include "lists/kingdom_list.h"
 #include "dialogs/sortie_dlg.h"
 #include "screens/mapinfo/rengou_confirm_dlg.h"
 #include "dialogs/shiji_dlg.h"
@@ -35,6 +37,10 @@ struct ScopedReadingPlayer {
         InstallHyoujouMokuhyouShowDouble([](const CouncilObjectiveView&) {});
         savedList_ = GetBushouListDouble();
         InstallBushouListDouble(&AnswerBushouListAsOpened);
+        savedItemList_ = GetItemListDouble();
+        InstallItemListDouble(&AnswerItemListAsOpened);
+        savedKingdomList_ = GetKingdomListDouble();
+        InstallKingdomListDouble(&AnswerKingdomListAsOpened);
         InstallIdouMeireiDialogDouble([](CCmdIdouMeireiParam&) { return false; });
         InstallIdouTeianDialogDouble([](CCmdIdouTeianParam&) { return false; });
         InstallGundanHenseiDialogDouble([](CCmdGundanHenseiParam&) { return false; });
@@ -59,6 +65,8 @@ struct ScopedReadingPlayer {
         InstallHyoujouSelectWindowDouble(nullptr);
         InstallHyoujouMokuhyouShowDouble(nullptr);
         InstallBushouListDouble(savedList_);
+        InstallItemListDouble(savedItemList_);
+        InstallKingdomListDouble(savedKingdomList_);
         InstallIdouMeireiDialogDouble(nullptr);
         InstallIdouTeianDialogDouble(nullptr);
         InstallGundanHenseiDialogDouble(nullptr);
@@ -76,6 +84,8 @@ struct ScopedReadingPlayer {
 
 private:
     BushouListDouble savedList_ = nullptr;
+    ItemListDouble savedItemList_ = nullptr;
+    KingdomListDouble savedKingdomList_ = nullptr;
 };
 
 }  // namespace zorel::test

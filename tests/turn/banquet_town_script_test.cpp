@@ -15,8 +15,8 @@
 #include "screens/commands/player_dispatch.h"
 #include "data/bushou_behavior.h"
 #include "data/ninmujou.h"
+#include "tests/support/record_list_player.h"
 #include "tests/support/match_outcome.h"
-#include "lists/provisional_item_list.h"
 #include "tests/support/officer_list_player.h"
 #include "rules/town.h"
 #include "sound/jingle.h"
@@ -43,6 +43,7 @@ int ServeTheWine(int, const char* const*) { return 0; }
 class BanquetTownScriptTest : public CommandRulesTest {
 protected:
     ScopedOfficerListPlayer officerList_;
+    zorel::test::ScopedItemListPlayer itemList_;
     void SetUp() override {
         CommandRulesTest::SetUp();
         std::map<std::uint32_t, std::string> messages;
@@ -84,7 +85,7 @@ protected:
         world.Officer(W::kCao).missionValue.fill(-1);
 
         InstallMenuSelectDouble(&ServeTheWine);
-        ScriptItemListChoices({0});
+        itemList_.Choose({0});
         officerList_.Choose({0});  // Xun, the first of the adults
         SetQuestionAnswers({});
         savedLoopMode_ = StrategyLoopMode;
@@ -95,7 +96,7 @@ protected:
     }
     void TearDown() override {
         InstallMenuSelectDouble(nullptr);
-        ScriptItemListChoices({});
+        itemList_.Choose({});
         officerList_.Choose({});
         SetQuestionAnswers({});
         StrategyLoopMode = savedLoopMode_;

@@ -11,7 +11,7 @@
 
 #include "data/game.h"
 #include "events/story/event_manager.h"
-#include "lists/provisional_kingdom_list.h"
+#include "tests/support/record_list_player.h"
 #include "tests/rules/rules_message_fixture.h"
 #include "tests/turn/forces_world.h"
 #include "turn/history_figures.h"
@@ -23,6 +23,7 @@ namespace {
 using zorel::test::AddRuledForce;
 using zorel::test::HistoryText;
 using zorel::test::RulesMessageTest;
+using zorel::test::ScopedKingdomListPlayer;
 using zorel::test::World;
 
 constexpr int kNoRank = 255;
@@ -67,14 +68,12 @@ protected:
         Rank(1, 9, 5000);
         Rank(0, 10, 6000);
         ResetEventScenes();
-        ResetProvisionalKingdomList();
         ResetHistoryFigures();
         world.SetDay(400);
     }
     void TearDown() override {
         world.Game().state.sceneMode = 0;
         ResetEventScenes();
-        ResetProvisionalKingdomList();
         ResetHistoryFigures();
         RulesMessageTest::TearDown();
     }
@@ -255,13 +254,29 @@ TEST_F(RulerRanksTest, WithNoTitleFreeTheForceKeepsItsOwn) {
     EXPECT_EQ(world.Force(kWu).titleCode, 40);
 }
 
+TEST_F(RulerRanksTest, ThePlayerWhoLeavesTheTitleListKeepsHisForcesTitle) {
+    world.SetPlayer(kSun);
+    world.Force(kWu).titleCode = 40;
+    Ruler(kSun, 1, 6000);
+    ScopedKingdomListPlayer player;
+    player.Choose({-1});
+    (void)Run();
+    ASSERT_EQ(player.runs.size(), 1u);
+    EXPECT_EQ(world.Force(kWu).titleCode, 40) << "no choice stores nothing";
+}
+
 TEST_F(RulerRanksTest, ThePlayersRulerChoosesHisTitleAndSeesHisScenes) {
     world.SetPlayer(kSun);
     Ruler(kSun, 1, 6000);
-    ScriptKingdomListChoices({1});
-    EXPECT_EQ(Run(), (std::vector<std::string>{"Message m10389", "Close", "Message m10392", "Close"}));
-    ASSERT_EQ(KingdomListRuns().size(), 1u);
-    EXPECT_EQ(KingdomListRuns()[0].front(), 1) << "title 0 carried by every force";
+    {
+        ScopedKingdomListPlayer player;
+        player.Choose({1});
+        EXPECT_EQ(Run(), (std::vector<std::string>{"Message m10389", "Close", "Message m10392", "Close"}));
+        ASSERT_EQ(player.runs.size(), 1u);
+        EXPECT_EQ(player.runs[0].shown.front(), 1) << "title 0 carried by every force";
+        EXPECT_EQ(player.runs[0].mode, kIchiranModeSingle);
+        EXPECT_EQ(player.runs[0].columns, (std::vector<int>{1, 3}));
+    }
     EXPECT_EQ(world.Force(kWu).titleCode, 2);
     // Declined: the force keeps its title. A promotion below the top shows the player's scene.
     ResetEventScenes();

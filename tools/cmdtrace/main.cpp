@@ -73,6 +73,8 @@
 #include "platform/backend.h"
 #include "platform/codepage.h"
 #include "lists/bushou_list.h"
+#include "lists/item_list.h"
+#include "lists/kingdom_list.h"
 #include "rules/candidate_lists.h"
 #include "rules/game_start.h"
 #include "rules/transfer_rules.h"
@@ -449,6 +451,8 @@ int main(int argc, char** argv) {
     InstallHelpOnceDouble([](int topic) { RecordCall("ShowHelpOnce " + std::to_string(topic)); });
     // An officer list is taken as it opens.
     InstallBushouListDouble(&AnswerBushouListAsOpened);
+    InstallItemListDouble(&AnswerItemListAsOpened);
+    InstallKingdomListDouble(&AnswerKingdomListAsOpened);
     if (!InitDataArchive() || !LoadTextTables() || !LoadMessageSet() || !StartNewGame(0)) {
         std::fprintf(stderr, "zorel_cmdtrace: cannot start the demo scenario from %s\n", o.folder.c_str());
         return 1;

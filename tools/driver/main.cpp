@@ -149,6 +149,8 @@
 #include "dialogs/sortie_dlg.h"
 #include "dialogs/naisei_kekka_dlg.h"
 #include "lists/bushou_list.h"
+#include "lists/item_list.h"
+#include "lists/kingdom_list.h"
 #include "dialogs/shiji_dlg.h"
 #include "dialogs/kanshaku_dlg.h"
 #include "dialogs/meihin_bosshuu_dlg.h"
@@ -237,6 +239,9 @@ struct Options {
     int rewardsAt = -1;
     int houseAt = -1;
     int councilAt = -1;
+    // The row of the state-title list the player takes when his force is to bear a title (-1: he
+    // leaves the list without one).
+    int titleRow = -1;
     std::string march;
     // The answers to the story events' questions (tools/driver/event_answers.h).
     std::string answers;
@@ -323,8 +328,21 @@ int Usage() {
                  "                    [--edit-data FILE] [--check 0|1] [--profile 0|1] [--figures 0|1]\n"
                  "                    [--map-frames N] [--transfer-pick K] [--battle FILE]\n"
                  "                    [--battle-save-at F] [--order K] [--house-at K] [--council K] [--planner-trace 0|1]\n"
-                 "                    [--envoys K] [--own-envoy 0|1] [--share K] [--rewards K]\n");
+                 "                    [--envoys K] [--own-envoy 0|1] [--share K] [--rewards K] [--title ROW]\n");
     return 2;
+}
+
+// The title list as the player of --title answers it: the row of that index, counted.
+int g_titlesChosen = 0;
+int g_lastTitle = -1;
+int ChooseTitleRow(const std::vector<int>& titles) {
+    std::vector<int> rows;
+    for (const int title : titles)
+        if (title >= 0 && title <= 42) rows.push_back(title);
+    if (static_cast<std::size_t>(g_options.titleRow) >= rows.size()) return -1;
+    ++g_titlesChosen;
+    g_lastTitle = rows[static_cast<std::size_t>(g_options.titleRow)];
+    return g_lastTitle;
 }
 
 bool ParseNumber(const char* text, int low, int high, int* out) {
@@ -388,6 +406,8 @@ bool ParseOptions(int argc, char** argv, Options* options) {
             if (!ParseNumber(value, 1, 65534, &options->rewardsAt)) return false;
         } else if (std::strcmp(name, "--house-at") == 0) {
             if (!ParseNumber(value, 1, 65534, &options->houseAt)) return false;
+        } else if (std::strcmp(name, "--title") == 0) {
+            if (!ParseNumber(value, 0, 42, &options->titleRow)) return false;
         } else if (std::strcmp(name, "--council") == 0) {
             if (!ParseNumber(value, 1, 65534, &options->councilAt)) return false;
         } else if (std::strcmp(name, "--march") == 0) {
@@ -1086,6 +1106,7 @@ bool SaveReloaded() {
                 g_mostFormations, g_mostShown);
     if (g_options.mapFrames > 0) std::printf("map screen open and drawn for %d frames\n", g_mapFramesDrawn);
     if (g_options.councilAt >= 0) std::printf("%s\n", CouncilMeetingReport().c_str());
+    if (g_options.titleRow >= 0) std::printf("state titles chosen from the list: %d (last %d)\n", g_titlesChosen, g_lastTitle);
     PrintMeasures();
     return g_savedDigest == resaved;
 }
@@ -1194,6 +1215,8 @@ int main(int argc, char** argv) {
     PlayCouncilMeetingsThroughTheirDialogs();
     // An officer list is taken as it opens: its first row, or its ticks as they stand.
     InstallBushouListDouble(&AnswerBushouListAsOpened);
+    InstallItemListDouble(&AnswerItemListAsOpened);
+    InstallKingdomListDouble(g_options.titleRow >= 0 ? &ChooseTitleRow : &AnswerKingdomListAsOpened);
     // An envoy's proposal put to him, or a request that he go himself, is declined.
     InstallEnvoyDialogDouble([](std::string_view, void*) { return false; });
     // An invitation or an order to join a sortie is declined, as the dialog's cancel would.

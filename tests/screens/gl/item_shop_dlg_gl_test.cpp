@@ -3,7 +3,9 @@
 // officer stands in is stocked with the demo's everyday goods and he is given money; a click on
 // the bar's streets button opens the place menu, a click on its purchase entry brings the
 // merchant's greeting, and a click past it opens the dialog. The dialog is read back as it opens
-// and with its first card marked, each against its reference; a right click cancels it.
+// and with its first card marked, each against its reference; its list button opens the item list
+// (read back with the mouse on its second line, which asks for its item's picture) and its cancel closes
+// it; a right click cancels the dialog.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -16,6 +18,7 @@
 #include "data/game.h"
 #include "dialogs/cmd_dlg_base.h"
 #include "dialogs/item_kounyuu_dlg.h"
+#include "lists/item_list.h"
 #include "rules/player.h"
 #include "screens/commands/command_ids.h"
 #include "screens/commands/main_command_bar.h"
@@ -48,7 +51,20 @@ struct ShShot {
     std::string picture;
 };
 
+// What the item list showed when the dialog's list button opened it.
+struct ShList {
+    int mode = -1;
+    std::vector<int> tabs;
+    std::vector<int> rows;
+    std::vector<int> ticked;
+    std::vector<int> offered;  // the dialog's cards, in order
+    int pictureItem = -1;  // the item whose picture the hovered second line asks for
+    bool pictureShown = false;
+    bool closed = false;
+};
+
 struct ShScene {
+    ShList list;
     bool onMap = false;
     bool done = false;
     int frames = 0;
@@ -112,32 +128,119 @@ void ShThen(void (*next)()) {
     });
 }
 
-// The dialog with its buttons below it, against its reference.
-void ShShoot(const std::string& name) {
+// A frame read back once it is shown: the area the reader names, against its reference; the
+// reader also fills in what the shot saw (false: nothing to read, the scene fails).
+void ShShootWith(const std::string& name, std::function<bool(const mapgl::MapFrame&, SViewRect*, ShShot*)> read) {
     tour::ScriptedPlayer& player = tour::GetScriptedPlayer();
     player.Queue([] {
         mapgl::AskForFrame();
         return true;
     });
-    player.Queue([name] {
+    player.Queue([name, read] {
         if (g_sh.done) return true;
         if (!mapgl::FrameRead() && ++g_sh.frames <= kShWaitFrames) return false;
         g_sh.frames = 0;
-        const CCmdItemKounyuuDlgBase* dialog = ShDialog();
-        if (dialog == nullptr) {
-            ShFail(name + ": no dialog open");
+        const mapgl::MapFrame& frame = mapgl::ShownFrame();
+        SViewRect area{};
+        ShShot shot{name, 0, -1, -1, "", ""};
+        if (!read(frame, &area, &shot)) {
+            ShFail(name + ": nothing to read");
             return true;
         }
-        const mapgl::MapFrame& frame = mapgl::ShownFrame();
-        const SViewRect r = dialog->GetAbsoluteRect();
-        const SViewRect area{r.x, r.y, r.width, std::min(r.height + 60, static_cast<int>(frame.height) - r.y)};
         const mapgl::ReferenceCheck check =
             mapgl::CheckAgainstReference(name, mapgl::GridOf(frame, area, kShGridColumns, kShGridRows), kShGridTolerance);
-        const int cards = static_cast<int>(std::count_if(dialog->cardItem.begin(), dialog->cardItem.end(), [](int i) { return i >= 0; }));
-        ShShot shot{name, cards, dialog->total, check.off, check.seen, ""};
+        shot.off = check.off;
+        shot.seen = check.seen;
         if (check.off != 0 || mapgl::WritingReferences()) shot.picture = mapgl::KeepFrame(frame, name);
         g_sh.shots.push_back(shot);
         return true;
+    });
+}
+
+// The dialog with its buttons below it.
+void ShShoot(const std::string& name) {
+    ShShootWith(name, [](const mapgl::MapFrame& frame, SViewRect* area, ShShot* shot) {
+        const CCmdItemKounyuuDlgBase* dialog = ShDialog();
+        if (dialog == nullptr) return false;
+        const SViewRect r = dialog->GetAbsoluteRect();
+        *area = {r.x, r.y, r.width, std::min(r.height + 60, static_cast<int>(frame.height) - r.y)};
+        shot->cards = static_cast<int>(std::count_if(dialog->cardItem.begin(), dialog->cardItem.end(), [](int i) { return i >= 0; }));
+        shot->total = dialog->total;
+        return true;
+    });
+}
+
+CIchiranItemList* ShItemList() {
+    for (CCmnControl* control : GetWindowLayers().Layer(kIchiranWindowLayer))
+        if (auto* list = dynamic_cast<CIchiranItemList*>(control); list != nullptr) return list;
+    return nullptr;
+}
+
+// The list window with the pictures' room to its left, and what it shows.
+void ShShootList(const std::string& name) {
+    ShShootWith(name, [](const mapgl::MapFrame& frame, SViewRect* area, ShShot* shot) {
+        CIchiranItemList* list = ShItemList();
+        if (list == nullptr) return false;
+        ShList& seen = g_sh.list;
+        seen.mode = list->mode;
+        for (int i = 0; i < list->tab.GetTabCount(); ++i) seen.tabs.push_back(list->tab.tabIds[static_cast<std::size_t>(i)]);
+        for (const auto& row : list->rows) {
+            seen.rows.push_back(row.record->id);
+            if (row.checked != 0) seen.ticked.push_back(row.record->id);
+        }
+        seen.pictureItem = list->lineObjects[1].hoverItemId;
+        seen.pictureShown = !list->lineObjects[1].hoverPicture.IsHidden();
+        if (const CCmdItemKounyuuDlgBase* dialog = ShDialog())
+            for (std::size_t c = 0; c < dialog->cards.size(); ++c)
+                if (dialog->cardItem[c] >= 0) seen.offered.push_back(dialog->offered[static_cast<std::size_t>(dialog->cardItem[c])]->id);
+        const SViewRect r = list->GetAbsoluteRect();
+        *area = {std::max(0, r.x - 110), r.y, std::min(r.width + 110, static_cast<int>(frame.width)),
+                 std::min(r.height, static_cast<int>(frame.height) - r.y)};
+        shot->cards = static_cast<int>(seen.rows.size());
+        return true;
+    });
+}
+
+// The dialog's list button opens the item list over its offer (the marked card ticked); the
+// mouse rests on the second line, which asks for its item's picture; cancel closes it.
+void ShPhaseList() {
+    const CCmdItemKounyuuDlgBase* dialog = ShDialog();
+    if (dialog == nullptr || !dialog->listButton.IsVisible()) {
+        ShFail("the dialog offers no list button");
+        return;
+    }
+    tour::GetScriptedPlayer().QueueClick(dialog->listButton);
+    ShWaitFor([] { return ShItemList() != nullptr; }, "the item list");
+    ShThen([] {
+        const CIchiranItemList* list = ShItemList();
+        if (list == nullptr) {
+            ShFail("the item list closed by itself");
+            return;
+        }
+        const SViewRect line = list->lineObjects[1].GetAbsoluteRect();
+        tour::GetScriptedPlayer().QueueMove(line.x + line.width / 2, line.y + line.height / 2);
+        tour::GetScriptedPlayer().QueueFrames(kShSettleFrames);
+        ShShootList("item_list_shop");
+        ShThen([] {
+            const CIchiranItemList* open = ShItemList();
+            if (open == nullptr) {
+                ShFail("the item list closed before its cancel");
+                return;
+            }
+            tour::GetScriptedPlayer().QueueClick(open->okButtons.buttons[1]);
+            ShWaitFor([] { return ShItemList() == nullptr; }, "the item list to close");
+            ShThen([] {
+                g_sh.list.closed = true;
+                tour::GetScriptedPlayer().QueueClickAt(kShWidth / 2, 40, 1);
+                ShWaitFor([] { return g_CmdDlgTop == nullptr; }, "the shop dialog to close");
+                tour::GetScriptedPlayer().Queue([] {
+                    g_sh.closed = true;
+                    g_sh.done = true;
+                    RequestQuit();
+                    return true;
+                });
+            });
+        });
     });
 }
 
@@ -150,16 +253,7 @@ void ShPhaseMark() {
     tour::GetScriptedPlayer().QueueClick(dialog->cards[0]);
     ShWaitFor([] { return ShDialog() != nullptr && ShDialog()->cards[0].IsMarked(); }, "the first card's mark");
     ShShoot("item_shop_marked");
-    ShThen([] {
-        tour::GetScriptedPlayer().QueueClickAt(kShWidth / 2, 40, 1);
-        ShWaitFor([] { return g_CmdDlgTop == nullptr; }, "the shop dialog to close");
-        tour::GetScriptedPlayer().Queue([] {
-            g_sh.closed = true;
-            g_sh.done = true;
-            RequestQuit();
-            return true;
-        });
-    });
+    ShThen(&ShPhaseList);
 }
 
 void ShPhaseShop() {
@@ -206,6 +300,7 @@ class ItemShopDlgGlTest : public ::testing::Test {
 protected:
     void SetUp() override {
         g_sh = ShScene{};
+        savedItemList_ = GetItemListDouble();
         mapgl::MapGameOptions options;
         options.home = "item_shop_home";
         options.clockSpeed = 0;
@@ -215,8 +310,14 @@ protected:
         options.desktopHeight = kShHeight;
         started_ = run_.Start(options);
         ASSERT_TRUE(started_);
+        // The real item list runs, not the reading player's answer.
+        InstallItemListDouble(nullptr);
     }
-    void TearDown() override { run_.Stop(); }
+    void TearDown() override {
+        run_.Stop();
+        InstallItemListDouble(savedItemList_);
+    }
+    ItemListDouble savedItemList_ = nullptr;
     mapgl::MapGameRun run_;
     bool started_ = false;
 };
@@ -225,7 +326,7 @@ TEST_F(ItemShopDlgGlTest, TheShopOpenedFromTheStreetsMenuAndAMarkedCard) {
     mapgl::MapGameRun::Play();
     ASSERT_TRUE(g_sh.onMap) << "the new game never reached the map";
     ASSERT_TRUE(g_sh.failure.empty()) << g_sh.failure;
-    ASSERT_EQ(g_sh.shots.size(), 2u);
+    ASSERT_EQ(g_sh.shots.size(), 3u);
     EXPECT_EQ(g_sh.shots[0].cards, 2) << "both stocked goods are on offer";
     EXPECT_EQ(g_sh.shots[0].total, 0);
     EXPECT_GT(g_sh.shots[1].total, 0) << "the marked card counts";
@@ -233,6 +334,19 @@ TEST_F(ItemShopDlgGlTest, TheShopOpenedFromTheStreetsMenuAndAMarkedCard) {
         EXPECT_EQ(s.off, 0) << s.off << " cells of " << s.name << " off the reference in " << s.picture
                             << "; the grid seen:\n"
                             << s.seen;
+    // The list button's item list: the offer in the cards' order, the marked card ticked, one tab
+    // of the purchase columns, the hovered line asking for its item's picture.
+    const ShList& list = g_sh.list;
+    EXPECT_EQ(list.mode, kIchiranModeCheck);
+    EXPECT_EQ(list.tabs, (std::vector<int>{2}));
+    EXPECT_EQ(list.rows, list.offered);
+    ASSERT_FALSE(list.offered.empty());
+    EXPECT_EQ(list.ticked, (std::vector<int>{list.offered.front()}));
+    ASSERT_EQ(list.rows.size(), 2u);
+    EXPECT_EQ(list.pictureItem, list.rows[1]) << "the hovered line asks for its item's picture";
+    // The demo's items have no pictures yet: the pop-up stays hidden rather than show another's.
+    EXPECT_FALSE(list.pictureShown);
+    EXPECT_TRUE(list.closed);
     EXPECT_TRUE(g_sh.closed) << "the right click did not cancel the shop";
 }
 
