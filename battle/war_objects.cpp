@@ -44,13 +44,6 @@ void FreeWarObject(T*& slot) {
 
 }  // namespace
 
-void CWarFigureExpiry::Reset() {
-    figures.fill(-1);
-    ages.fill(0);
-}
-void CWarFigureExpiry::Step() { RecordCall("CWarFigureExpiry::Step"); }
-void CWarFigureExpiry::DestroyAll() { figures.fill(-1); }
-
 void CWarEffectChains::Reset(int chain, bool /*resume*/) {
     if (chain >= 0 && chain < kChains) active[static_cast<std::size_t>(chain)] = 0;
 }
@@ -141,10 +134,6 @@ void CWarGateManager::Damage(int part, int amount) {
 int CWarGateManager::GetDurability(int part) const {
     return part >= 0 && part < kParts ? durability[static_cast<std::size_t>(part)] : 0;
 }
-
-void CWarCampFlags::Setup() { set = 1; }
-void CWarCampFlags::Step() { RecordCall("CWarCampFlags::Step"); }
-void CWarCampFlags::Clear() { set = 0; }
 
 void CWarAdvice::Reset() { endFlags.fill(0); }
 void CWarAdvice::Step() { RecordCall("CWarAdvice::Step"); }

@@ -12,20 +12,10 @@
 #include <cstdint>
 
 #include "battle/ai/war_ai_objects.h"
+#include "battle/war_camp_flags.h"
+#include "battle/war_figure_expiry.h"
 
 class CWarUnit;
-
-// Unit figures waiting to expire: 400 figure indexes with their frame ages.
-class CWarFigureExpiry {
-public:
-    static constexpr int kEntries = 400;
-    void Reset();
-    void Step();
-    // Destroys every figure still held.
-    void DestroyAll();
-    std::array<std::int32_t, kEntries> figures{};
-    std::array<std::int32_t, kEntries> ages{};
-};
 
 // The 8 effect chains of 34 points.
 class CWarEffectChains {
@@ -184,15 +174,6 @@ public:
     std::array<std::array<std::int32_t, 4>, kParts> cells{};
     std::array<std::array<float, 4>, kParts> fronts{};
     std::array<std::array<float, 4>, kParts> normals{};
-};
-
-// The flag figures of up to 8 camps.
-class CWarCampFlags {
-public:
-    void Setup();
-    void Step();
-    void Clear();
-    std::uint8_t set = 0;
 };
 
 // The battle advice queue of the guided battles.

@@ -28,12 +28,10 @@ void PrepareUnitAi(CWarUnit* unit) {
     ++gUnitStepCalls.prepareAi;
     (void)AdvanceWaypoint(unit);
 }
-void PlayWarUnitCombatEffects(CWarUnit*) { ++gUnitStepCalls.combatEffects; }
 void ReportWarUnitEngagements(CWarUnit*) { ++gUnitStepCalls.reports; }
 
 void StepWarUnitWallRamp(CWarUnit*) { ++gUnitStepCalls.wallRamp; }
 void StepWarUnitSiegeWork(CWarUnit*) {}
-void UpdateWarUnitFigure(CWarUnit*) { ++gUnitStepCalls.figure; }
 
 bool IsInGoalArea(const CWarUnit* unit) {
     if (unit == nullptr || unit->record == nullptr) return false;

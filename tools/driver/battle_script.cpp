@@ -15,6 +15,7 @@
 #include "battle/ai/war_plan_order.h"
 #include "battle/ai/war_planner.h"
 #include "battle/order_queue.h"
+#include "battle/provisional_unit_models.h"
 #include "battle/unit_commands.h"
 #include "battle/war_field.h"
 #include "battle/war_field_grid.h"
@@ -86,6 +87,8 @@ void PrintBattleEnd(const char* why) {
                 battle_field::GetWinnerSide(battle), battle_field::GetEndKind(battle), battle_field::GetBattleTime(battle));
     std::printf("digest of the battle records: %016" PRIx64 "\n", DigestBattleRecords());
     std::printf("digest of the game at the battle's end: %016" PRIx64 "\n", DigestGame());
+    if (const CUnitModelManager* figures = GetUnitModelManager())
+        std::printf("figure table: %d figures at the peak of %d\n", figures->PeakFigureCount(), CUnitModelManager::kFigures);
 }
 
 // After a planning cycle: each side's two objectives, then each group with members: its members,
