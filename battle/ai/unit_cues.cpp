@@ -315,7 +315,7 @@ void CWarUnit::UpdateStateSounds(bool dust) {
             }
         }
     } else {
-        if (marchSoundHandle != 0 && --marchSoundFade <= 0) CuesStopLoop(marchSoundHandle, marchSoundId);
+        if (marchSoundId != -1 && --marchSoundFade <= 0) CuesStopLoop(marchSoundHandle, marchSoundId);
         if (ships) StartWarUnitEffect(me, kCuesWakeStill, 3.0f);
         for (const int e : {151, 152, 153, 154, kCuesDust}) StopWarUnitEffect(me, e);
     }

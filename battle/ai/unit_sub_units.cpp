@@ -232,7 +232,7 @@ void CWarUnit::StepSubUnits() {
         if (std::sqrt(dx * dx + dz * dz) >= kSubUnitsChargeReach) continue;
         SubUnitsSetMotion(s, 3);
         // Aside from the charge's line of march, to the side the sub-unit stands on.
-        const bool right = bs * dz - bc * dx >= 0.0f;
+        const bool right = bc * dx - bs * dz >= 0.0f;
         const float px = right ? bc : -bc;
         const float pz = right ? -bs : bs;
         s.head.x += kSubUnitsChargePush * px;

@@ -1,0 +1,145 @@
+// What the player sees and hears of a battle unit: one fighting sound for many sparks, the march
+// sound that outlasts a halt, the speech balloon's time and its whole characters, the balloon
+// kinds, the leader's marker, the projection and the sounds that ended.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "battle/ai/unit_ai.h"
+#include "battle/ai/unit_cues.h"
+#include "battle/order_queue.h"
+#include "battle/provisional_war_unit_effects.h"
+#include "render/view_set.h"
+#include "sound/sound_entry.h"
+#include "tests/battle/battle_stage_fixture.h"
+
+namespace zorel::test {
+namespace {
+
+class UnitCuesTest : public BattleStageTest {
+protected:
+    void SetUp() override {
+        BattleStageTest::SetUp();
+        ResetWarUnitEffects();
+        StartSoundLog();
+    }
+    void TearDown() override {
+        StopSoundLog();
+        ResetWarUnitEffects();
+        BattleStageTest::TearDown();
+    }
+    static int Count(const std::vector<std::string>& log, const std::string& prefix) {
+        return static_cast<int>(std::count_if(log.begin(), log.end(), [&prefix](const std::string& s) { return s.rfind(prefix, 0) == 0; }));
+    }
+    static void Order(CWarUnit& u, int kind) {
+        ClearWarUnitOrders(u.record);
+        PushOrder(u.record, kind);
+    }
+};
+
+TEST_F(UnitCuesTest, ThreeSparksMakeOneFightingSound) {
+    CWarUnit& striker = Join(0, W::kCao, 0, 1000.0f, 1000.0f);
+    CWarUnit& a = Join(1, W::kLiu, 1, 1500.0f, 1000.0f);
+    CWarUnit& b = Join(2, W::kLiu, 1, 1000.0f, 1500.0f);
+    CWarUnit& c = Join(3, W::kLiu, 1, 500.0f, 1000.0f);
+    striker.struckUnits = {&a, &b, &c, nullptr};
+    striker.strikeCuePending = 1;
+    Order(striker, kAiEngage);
+    (void)TakeSoundLog();
+    striker.PlayCombatCues();
+    const std::vector<std::string> log = TakeSoundLog();
+    EXPECT_EQ(Count(log, "Se3D 77"), 1) << "one looping fighting sound";
+    EXPECT_EQ(CountWarUnitEffectPlays(10) + CountWarUnitEffectPlays(124), 3) << "a spark at each struck unit";
+    EXPECT_EQ(striker.strikeCuePending, 0);
+}
+
+TEST_F(UnitCuesTest, TheMarchSoundEndsSixtyFramesAfterTheHalt) {
+    CWarUnit& u = Join(0, W::kCao, 0, 1000.0f, 1000.0f);
+    Order(u, kAiMove);
+    u.UpdateStateSounds(false);
+    EXPECT_EQ(u.marchSoundId, 784);
+    EXPECT_EQ(u.marchSoundFade, 60);
+    Order(u, kAiIdle);
+    for (int frame = 1; frame < 60; ++frame) u.UpdateStateSounds(false);
+    EXPECT_EQ(u.marchSoundId, 784) << "still heard on the 59th frame";
+    u.UpdateStateSounds(false);
+    EXPECT_EQ(u.marchSoundId, -1);
+    EXPECT_EQ(u.marchSoundHandle, 0u);
+}
+
+TEST_F(UnitCuesTest, ASpeechShowsByItsLengthAndASecondIsDroppedMeanwhile) {
+    CWarUnit& u = Join(0, W::kCao, 0, 1000.0f, 1000.0f);
+    const std::string thirty(30, 'a');
+    EXPECT_TRUE(u.SetSpeechText(thirty.c_str(), 1, 6));
+    EXPECT_EQ(u.speechDuration, 90);
+    EXPECT_EQ(u.speechKind, 1);
+    EXPECT_FALSE(u.SetSpeechText("b", 0, 0));
+    EXPECT_STREQ(u.speechText.data(), thirty.c_str());
+    u.speechShown = 90;
+    // A long text is cut before a double-byte character that would not fit whole.
+    std::string long_text(127, 'c');
+    long_text += "\xA4\x40\xA4\x40";
+    EXPECT_TRUE(u.SetSpeechText(long_text.c_str(), 0, 0));
+    EXPECT_EQ(std::strlen(u.speechText.data()), 127u);
+    EXPECT_EQ(u.speechDuration, GetSpeechDuration(127));
+}
+
+TEST_F(UnitCuesTest, TheBalloonKindOfABattleSpeech) {
+    const struct {
+        int message;
+        int kind;
+    } cases[] = {{12591, 1}, {12593, 1}, {12594, 0}, {12595, 1}, {12600, 0}, {12631, 2}, {12640, 2}, {12645, 0}, {12779, 1}};
+    for (const auto& c : cases) EXPECT_EQ(GetBattleSpeechKind(c.message - 12591), c.kind) << c.message;
+}
+
+TEST_F(UnitCuesTest, TheLeadersMarkerKind) {
+    CWarUnit& own = Join(0, W::kCao, 0, 1000.0f, 1000.0f);
+    // An ally of another force, not under the player's hand.
+    CWarUnit& friendUnit = Join(1, W::kLiu, 0, 2000.0f, 1000.0f);
+    CWarUnit& enemy = Join(2, W::kXun, 1, 9000.0f, 1000.0f);
+    EXPECT_EQ(GetLeaderMarkerKind(&own), 2) << "without the player's unit";
+    world_.SetPlayer(W::kCao);
+    EXPECT_EQ(GetLeaderMarkerKind(nullptr), 2);
+    EXPECT_EQ(GetLeaderMarkerKind(&enemy), 2);
+    EXPECT_EQ(GetLeaderMarkerKind(&own), 0) << "the player's officer leads it";
+    EXPECT_EQ(GetLeaderMarkerKind(&friendUnit), 1);
+    friendUnit.selected = 1;
+    EXPECT_EQ(GetLeaderMarkerKind(&friendUnit), 3);
+}
+
+TEST_F(UnitCuesTest, AUnitBehindTheCameraIsNotProjected) {
+    CWarUnit& u = Join(0, W::kCao, 0, 1000.0f, 1000.0f);
+    vhgl::S_MATRIX& m = GetMainView().viewProjection;
+    const vhgl::S_MATRIX kept = m;
+    m = vhgl::S_MATRIX{};
+    m.m[0][0] = m.m[1][1] = m.m[3][3] = 1.0f;
+    // Depth by z / 2000: the unit at z 1000 lies in front, at z 3000 beyond the far side.
+    m.m[2][2] = 1.0f / 2000.0f;
+    float out[2] = {9.0f, 9.0f};
+    EXPECT_TRUE(ProjectWarUnitToScreen(&u, out));
+    EXPECT_FLOAT_EQ(out[0], 1000.0f);
+    EXPECT_FLOAT_EQ(out[1], 200.0f) << "200 above the unit";
+    battle_butai_field::SetPosition(*u.record, 1000.0f, 0.0f, 3000.0f);
+    EXPECT_FALSE(ProjectWarUnitToScreen(&u, out));
+    EXPECT_EQ(out[0], 0.0f);
+    m = kept;
+}
+
+TEST_F(UnitCuesTest, ALoopingSoundThatEndedIsLetGoAndTheMarkKeepsTheCommandedPoint) {
+    CWarUnit& u = Join(0, W::kCao, 0, 1000.0f, 1000.0f);
+    u.combatSoundHandle = 12;
+    u.marchSoundHandle = 13;
+    u.UpdateLoopSounds(0.5f);
+    EXPECT_EQ(u.combatSoundHandle, 0u);
+    EXPECT_EQ(u.marchSoundHandle, 0u);
+    u.MarkCommandPosition();
+    EXPECT_EQ(u.markFlag, 1);
+    EXPECT_FLOAT_EQ(u.markPoint[0], 1000.0f);
+    EXPECT_FLOAT_EQ(u.markPoint[3], 1.0f);
+}
+
+}  // namespace
+}  // namespace zorel::test
