@@ -276,12 +276,14 @@ void RemoveLeftUnits() {
 }
 
 void StepUnitUpkeep(SWarUnitPasses& passes) {
-    if (passes.unitChange != 0) {
-        PassForEachUnit([](CWarUnit* unit) { RunOfficerEncounterTalks(unit); });
+    CWarField* root = GetWarField();
+    if (passes.unitChange != 0 || (root != nullptr && root->encounterTalksPending != 0)) {
+        PassForEachUnit([](CWarUnit* unit) { unit->CheckEncounterSpeech(); });
         passes.unitChange = 0;
+        if (root != nullptr) root->encounterTalksPending = 0;
     }
+    PassForEachUnit([](CWarUnit* unit) { unit->CheckFollowTarget(); });
     PassForEachUnit([](CWarUnit* unit) { StepWarUnitRampage(unit); });
-    const CWarField* root = GetWarField();
     const float level = root != nullptr ? root->volume : 1.0f;
     PassForEachUnit([level](CWarUnit* unit) { unit->UpdateLoopSounds(level); });
 }

@@ -329,6 +329,10 @@ public:
     void UpdateLoopSounds(float level);
     // The point the player commanded the unit to, for the screen.
     void MarkCommandPosition();
+    // The scripted encounters of officers who meet on the field, and the unit that follows an
+    // officer it met keeping its follow order in front.
+    void CheckEncounterSpeech();
+    void CheckFollowTarget();
 
     static constexpr int kSubUnits = 50;
     static constexpr int kExtraFigures = 4;

@@ -54,7 +54,6 @@ void StepWarUnitSkillEffects(CWarUnit*) { ++gUnitStepCalls.skills; }
 void StepWarUnitGroundEffects(CWarUnit*, unsigned) { ++gUnitStepCalls.ground; }
 void StepWarUnitRangedFire(CWarUnit*, int) {}
 void PrepareWarUnitRemoval(CWarUnit*) {}
-void RunOfficerEncounterTalks(CWarUnit*) { ++gUnitStepCalls.encounterTalks; }
 void StepWarUnitRampage(CWarUnit*) { ++gUnitStepCalls.rampage; }
 void LeaveWarUnitCamp(CWarUnit*) {}
 

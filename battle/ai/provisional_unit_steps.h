@@ -18,7 +18,6 @@ struct SUnitStepCalls {
     int skills = 0;
     int ground = 0;
     int removed = 0;
-    int encounterTalks = 0;
     int rampage = 0;
     int settles = 0;
 };
@@ -45,7 +44,6 @@ void StepWarUnitSkillEffects(CWarUnit* unit);
 void StepWarUnitGroundEffects(CWarUnit* unit, unsigned elapsed);
 void StepWarUnitRangedFire(CWarUnit* unit, int mode);
 void PrepareWarUnitRemoval(CWarUnit* unit);
-void RunOfficerEncounterTalks(CWarUnit* unit);
 void StepWarUnitRampage(CWarUnit* unit);
 void LeaveWarUnitCamp(CWarUnit* unit);
 // ---- the army-level planner ----

@@ -34,6 +34,7 @@
 #include "sound/sound_entry.h"
 #include "text/big5_text.h"
 #include "text/message_manager.h"
+#include "ui/system/message_win.h"
 
 namespace {
 
@@ -63,6 +64,18 @@ constexpr int kCuesSpeechFirst = 12591;
 constexpr int kCuesSpeechLast = 12779;
 constexpr std::size_t kCuesSpeechBytes = 128;
 constexpr float kCuesRaise = 200.0f;
+// The officers of the scripted encounter: the one who meets his rival, the rival, and the two who
+// may hold him back.
+constexpr int kCuesSeeker = 418;
+constexpr int kCuesRival = 635;
+constexpr int kCuesKeeperFirst = 610;
+constexpr int kCuesKeeperSecond = 94;
+constexpr int kCuesSeekMessage = 12852;
+constexpr int kCuesHeldMessage = 12853;
+constexpr int kCuesHeldAnswer = 12854;
+constexpr int kCuesBehaviourFollows = 3;
+constexpr float kCuesLossClassLow = 0.2f;
+constexpr float kCuesLossClassMid = 0.4f;
 
 int CuesIndex(const CWarUnit* unit) { return unit != nullptr && unit->record != nullptr ? battle_butai_field::GetIndex(*unit->record) : -1; }
 
@@ -126,6 +139,44 @@ void CuesStopLoop(std::uint32_t& handle, int& current) {
     if (handle != 0) (void)StopSe(handle, 0);
     handle = 0;
     current = -1;
+}
+
+// The unit of the table led by the officer on the side (-1 either side); null when none.
+CWarUnit* CuesUnitLedBy(int officer, int side) {
+    const WarUnitList* table = GetWarUnitTable();
+    if (table == nullptr || officer < 0) return nullptr;
+    for (CWarUnit* u : *table) {
+        if (u == nullptr) break;
+        if (u->record != nullptr && GetBattleButaiLeader(u->record) == officer && (side < 0 || u->side == side)) return u;
+    }
+    return nullptr;
+}
+
+bool CuesSideCarries(int side, int officer) {
+    const WarUnitList* table = GetWarUnitTable();
+    if (table == nullptr) return false;
+    for (const CWarUnit* u : *table) {
+        if (u == nullptr) break;
+        if (u->record == nullptr || u->side != side) continue;
+        for (unsigned n = 0; n < battle_butai_field::kOfficers; ++n)
+            if (u->record->GetBushouId(n) == officer) return true;
+    }
+    return false;
+}
+
+void CuesSay(int speaker, int message, int argA, int argB) {
+    CMessageManager& messages = GetMessageManager();
+    messages.ClearArgs();
+    messages.SetBushouArgs(argA, argB, -1, -1, -1);
+    const char* text = GetMessage(static_cast<std::uint32_t>(message));
+    GetMessageWin().ShowSpeakerMessage(speaker, text != nullptr ? text : "", 1, 0, 1);
+}
+
+// The slot of the first follow order (-1 none).
+int CuesFollowSlot(const CWarUnit& unit) {
+    for (int n = 0; n < kOrderQueueLength; ++n)
+        if (GetOrderKind(&unit, n) == kAiFollow) return n;
+    return -1;
 }
 
 void CuesEffect(int index, int kind, bool on, float scale) {
@@ -284,7 +335,59 @@ void CWarUnit::UpdateStatusEffects() {
         CuesEffect(me, kCuesMoving, IsUnderMovingTactic(this), 2.0f);
         CuesEffect(me, kCuesProvoked, HasProvokeStatus(this) || HasRoutStatus(this) || GetOrderKind(this, 0) == kAiFollow, 1.0f);
     }
+    if (wasStruck == 0) {
+        const float l = static_cast<float>(lossHistory[0]);
+        const float t = static_cast<float>(std::max(record->GetTroops(), 0));
+        const float share = l + t > 0.0f ? l / (l + t) : 1.0f;
+        battle_butai_field::SetLossClass(*record, share < kCuesLossClassLow ? 0 : share < kCuesLossClassMid ? 1 : 2);
+    }
     wasStruck = 0;
+}
+
+void CWarUnit::CheckEncounterSpeech() {
+    if (record == nullptr || (side != 0 && side != 1)) return;
+    if (battle_butai_field::GetEncounterMark(*record) != 0 || battle_butai_field::GetFollowFlag(*record) != 0) return;
+    if (GetBattleButaiLeader(record) != kCuesSeeker) return;
+    CWarUnit* rival = CuesUnitLedBy(kCuesRival, 1 - side);
+    if (rival == nullptr) return;
+    const bool first = CuesSideCarries(side, kCuesKeeperFirst);
+    if (first || CuesSideCarries(side, kCuesKeeperSecond)) {
+        CuesSay(first ? kCuesKeeperFirst : kCuesKeeperSecond, kCuesHeldMessage, kCuesSeeker, kCuesRival);
+        CuesSay(kCuesSeeker, kCuesHeldAnswer, kCuesSeeker, kCuesRival);
+        battle_butai_field::SetEncounterMark(*record, 1);
+    } else {
+        CuesSay(kCuesSeeker, kCuesSeekMessage, kCuesSeeker, kCuesRival);
+        battle_butai_field::SetBehaviourMark(*record, kCuesBehaviourFollows);
+        PushUnitOrder(this, kAiFollow, battle_butai_field::GetIndex(*rival->record), rival);
+        battle_butai_field::SetEncounterOfficer(*record, kCuesRival);
+        battle_butai_field::SetFollowFlag(*record, 1);
+    }
+    GetMessageWin().CloseMessage(true);
+}
+
+void CWarUnit::CheckFollowTarget() {
+    if (record == nullptr || battle_butai_field::GetFollowFlag(*record) == 0) return;
+    int slot = CuesFollowSlot(*this);
+    CWarUnit* followed = slot >= 0 ? FindWarUnitByIndex(GetOrderTargetIndex(this, slot)) : nullptr;
+    if (slot < 0) {
+        followed = CuesUnitLedBy(battle_butai_field::GetEncounterOfficer(*record), -1);
+        if (followed != nullptr) {
+            ClearWarUnitOrders(record);
+            PushUnitOrder(this, kAiFollow, battle_butai_field::GetIndex(*followed->record), followed);
+            battle_butai_field::SetBehaviourMark(*record, kCuesBehaviourFollows);
+            slot = CuesFollowSlot(*this);
+        }
+    }
+    if (followed == nullptr) {
+        battle_butai_field::SetFollowFlag(*record, 0);
+        battle_butai_field::SetEncounterOfficer(*record, -1);
+        return;
+    }
+    if (slot > 0 && !IsWarUnitWithoutTroops(followed) && followed->side == side) {
+        const int target = GetOrderTargetIndex(this, slot);
+        RemoveOrderAt(record, slot);
+        InsertUnitOrder(this, kAiFollow, target);
+    }
 }
 
 void CWarUnit::UpdateStateSounds(bool dust) {

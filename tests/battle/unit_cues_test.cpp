@@ -15,6 +15,7 @@
 #include "render/view_set.h"
 #include "sound/sound_entry.h"
 #include "tests/battle/battle_stage_fixture.h"
+#include "ui/system/message_win.h"
 
 namespace zorel::test {
 namespace {
@@ -139,6 +140,44 @@ TEST_F(UnitCuesTest, ALoopingSoundThatEndedIsLetGoAndTheMarkKeepsTheCommandedPoi
     EXPECT_EQ(u.markFlag, 1);
     EXPECT_FLOAT_EQ(u.markPoint[0], 1000.0f);
     EXPECT_FLOAT_EQ(u.markPoint[3], 1.0f);
+}
+
+TEST_F(UnitCuesTest, AnEncounterSendsTheSeekerAfterHisRivalUnlessAFriendHoldsHimBack) {
+    StartMessageLog();
+    CWarUnit& seeker = Join(0, 418, 0, 1000.0f, 1000.0f);
+    CWarUnit& rival = Join(1, 635, 1, 9000.0f, 1000.0f);
+    Order(seeker, kAiIdle);
+    seeker.CheckEncounterSpeech();
+    EXPECT_EQ(GetOrderKind(&seeker, 1), kAiFollow);
+    EXPECT_EQ(GetOrderTargetIndex(&seeker, 1), 1);
+    EXPECT_EQ(battle_butai_field::GetBehaviourMark(*seeker.record), 3);
+    EXPECT_EQ(battle_butai_field::GetEncounterOfficer(*seeker.record), 635);
+    // Once following, the encounter does not come again; the follow order stays at the front.
+    seeker.CheckEncounterSpeech();
+    EXPECT_EQ(GetOrderKind(&seeker, 2), 0);
+    ClearWarUnitOrders(seeker.record);
+    seeker.CheckFollowTarget();
+    EXPECT_EQ(GetOrderKind(&seeker, 0), kAiFollow) << "the follow order comes back after a reset";
+    // With the rival gone the follow ends.
+    rival.record->GetButai()->bushouId[0] = static_cast<std::int16_t>(W::kLiu);
+    ClearWarUnitOrders(seeker.record);
+    seeker.CheckFollowTarget();
+    EXPECT_EQ(battle_butai_field::GetFollowFlag(*seeker.record), 0);
+    EXPECT_EQ(battle_butai_field::GetEncounterOfficer(*seeker.record), -1);
+    std::vector<std::string> log = TakeMessageLog();
+    EXPECT_EQ(Count(log, "Speaker 418"), 1);
+    // A friend at his side holds him back: two lines, and no follow.
+    CWarUnit& held = Join(2, 418, 0, 1000.0f, 3000.0f);
+    (void)Join(3, 635, 1, 9000.0f, 3000.0f);
+    (void)Join(4, 610, 0, 1000.0f, 5000.0f);
+    held.CheckEncounterSpeech();
+    EXPECT_EQ(battle_butai_field::GetEncounterMark(*held.record), 1);
+    EXPECT_EQ(battle_butai_field::GetFollowFlag(*held.record), 0);
+    EXPECT_NE(GetOrderKind(&held, 1), kAiFollow);
+    log = TakeMessageLog();
+    EXPECT_EQ(Count(log, "Speaker 610"), 1);
+    EXPECT_EQ(Count(log, "Speaker 418"), 1);
+    StopMessageLog();
 }
 
 }  // namespace
