@@ -129,7 +129,10 @@ void ResetBattleFigureComponents(int figure) {
 }
 
 void ReleaseBattleFigure(int figure) {
-    if (CUnitModelManager* manager = GetUnitModelManager()) manager->DestroyFigure(figure);
+    CUnitModelManager* manager = GetUnitModelManager();
+    if (manager == nullptr) return;
+    if (!manager->deferredRelease) ResetBattleFigureComponents(figure);
+    manager->DestroyFigure(figure);
 }
 
 int GetBattleCameraDetailCondition() { return g_battleFigureDetailCondition; }

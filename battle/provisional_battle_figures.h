@@ -57,7 +57,8 @@ void RecolourBattleBanner(int figure, int officer);
 
 // The figure's components back to their start (its animation, status and action).
 void ResetBattleFigureComponents(int figure);
-// A figure released to the manager: marked while the manager defers deletion, freed otherwise.
+// A figure released to the manager: marked while the manager defers deletion, otherwise its
+// components reset and the figure freed.
 void ReleaseBattleFigure(int figure);
 
 // What the battle camera asks of the figures' detail: 1 leaves the switches as they are, 2 and 3

@@ -35,15 +35,7 @@ bool CampFlagsBaseSet() {
 }
 
 void CampFlagsRelease(std::int32_t& index) {
-    CUnitModelManager* manager = GetUnitModelManager();
-    if (index != -1 && manager != nullptr && manager->FindFigure(index) != nullptr) {
-        if (manager->deferredRelease) {
-            manager->DestroyFigure(index);
-        } else {
-            ResetBattleFigureComponents(index);
-            manager->FreeFigure(index);
-        }
-    }
+    if (index != -1) ReleaseBattleFigure(index);
     index = -1;
 }
 

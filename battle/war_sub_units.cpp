@@ -34,21 +34,6 @@ constexpr std::array<int, 4> kSubUnitCrewPoint{10, 12, 10, 20};
 
 bool SubUnitFigureIndexValid(int figure) { return figure >= 0 && figure < CUnitModelManager::kFigures; }
 
-float SubUnitWrap(float a) {
-    constexpr float pi = std::numbers::pi_v<float>;
-    while (a > pi) a -= 2.0f * pi;
-    while (a <= -pi) a += 2.0f * pi;
-    return a;
-}
-
-// The heading of a ground-plane vector: 0 faces +z, negative for negative x; 0 for a short one.
-float SubUnitHeadingOf(float x, float z) {
-    const float len = std::sqrt(x * x + z * z);
-    if (len < kSubUnitEpsilon) return 0.0f;
-    const float a = std::acos(std::fmax(-1.0f, std::fmin(1.0f, z / len)));
-    return x < 0.0f ? -a : a;
-}
-
 int SubUnitForce(const CWarUnit* owner) {
     if (owner == nullptr || owner->record == nullptr) return -1;
     const int leader = GetBattleButaiLeader(owner->record);
@@ -120,7 +105,7 @@ int SubUnitLayOut(SWarSubUnit& s, int troopKind, int soldiers, const vhgl::S_VEC
         }
         const float r = std::sqrt(x * x + z * z);
         s.slotRadius[i] = r;
-        s.slotAngle[i] = std::fabs(r) < kSubUnitEpsilon ? 0.0f : SubUnitHeadingOf(x, z);
+        s.slotAngle[i] = GetDirectionAngle(x, z);
     }
     return count;
 }
@@ -239,6 +224,13 @@ void SubUnitApplyDetail(SWarSubUnit& s, bool reduced) {
 
 }  // namespace
 
+float WrapSubUnitAngle(float a) {
+    constexpr float pi = std::numbers::pi_v<float>;
+    while (a > pi) a -= 2.0f * pi;
+    while (a <= -pi) a += 2.0f * pi;
+    return a;
+}
+
 void InitSubUnitFigure(SSubUnitFigure& f) { f = SSubUnitFigure{}; }
 
 void InitWarSubUnit(SWarSubUnit& s) {
@@ -339,7 +331,7 @@ void StepSubUnit(SWarSubUnit& s, const vhgl::S_VECTOR4& fallback, bool snap, boo
         if ((mode == 0 || mode == 4 || mode == 5) && !keepHeading) {
             const float dx = f.target.x - f.drawn.x;
             const float dz = f.target.z - f.drawn.z;
-            if (std::sqrt(dx * dx + dz * dz) >= kSubUnitEpsilon) f.targetHeading = SubUnitHeadingOf(dx, dz);
+            if (std::sqrt(dx * dx + dz * dz) >= kSubUnitEpsilon) f.targetHeading = GetDirectionAngle(dx, dz);
         } else {
             f.targetHeading = s.trailHeading[static_cast<std::size_t>(t)];
         }
@@ -376,8 +368,8 @@ void MoveSubUnitFigure(SSubUnitFigure& f, float speed, bool snap) {
             f.drawn = f.target;
             f.arrived = true;
         }
-        const float turn = SubUnitWrap(f.targetHeading - f.heading);
-        f.heading = std::fabs(turn) <= kSubUnitTurnStep ? f.targetHeading : SubUnitWrap(f.heading + (turn > 0.0f ? kSubUnitTurnStep : -kSubUnitTurnStep));
+        const float turn = WrapSubUnitAngle(f.targetHeading - f.heading);
+        f.heading = std::fabs(turn) <= kSubUnitTurnStep ? f.targetHeading : WrapSubUnitAngle(f.heading + (turn > 0.0f ? kSubUnitTurnStep : -kSubUnitTurnStep));
     }
     if (!IsFigurePositionValid(f.drawn, f.lastValid)) {
         f.drawn = f.lastValid;

@@ -80,6 +80,9 @@ struct SWarSubUnit {
     bool reduced = false;
 };
 
+// An angle wrapped into (-pi, pi].
+[[nodiscard]] float WrapSubUnitAngle(float a);
+
 // ---- set-up and release ----
 void InitWarSubUnit(SWarSubUnit& s);
 void InitSubUnitFigure(SSubUnitFigure& f);

@@ -281,17 +281,8 @@ void CWarUnit::ReleaseFigures() {
     for (SWarSubUnit& x : extraFigures) ReleaseSubUnit(x);
     subUnitCount = 0;
     liveSubUnitCount = 0;
-    if (figure >= 0) {
-        if (CUnitModelManager* manager = GetUnitModelManager()) {
-            if (manager->deferredRelease) {
-                manager->DestroyFigure(figure);
-            } else {
-                ResetBattleFigureComponents(figure);
-                manager->FreeFigure(figure);
-            }
-        }
-        figure = -1;
-    }
+    if (figure >= 0) ReleaseBattleFigure(figure);
+    figure = -1;
     for (std::uint32_t* h : {&lineSoundHandle, &combatSoundHandle, &spareSoundHandle, &marchSoundHandle}) {
         if (*h != 0) (void)StopSe(*h, 0);
         *h = 0;

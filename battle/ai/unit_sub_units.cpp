@@ -1,6 +1,7 @@
 // A battle unit's sub-units in formation: their number by the troops, their slots in rows behind
 // the front (the ships' own layouts on a battle of ships), the push of a charging enemy passing
 // through them, and the skirmish and jostle of the fighting figures (see war_unit.h).
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstddef>
@@ -12,6 +13,7 @@
 #include "battle/battle_records.h"
 #include "battle/provisional_tactic_motion.h"
 #include "battle/provisional_unit_models.h"
+#include "battle/war_field_grid.h"
 #include "battle/war_sub_units.h"
 #include "battle/war_unit.h"
 #include "data/battle_butai.h"
@@ -19,7 +21,6 @@
 
 namespace {
 
-constexpr float kSubUnitsEpsilon = 1.1920929e-05f;
 constexpr float kSubUnitsChargeReach = 300.0f;
 constexpr float kSubUnitsChargePush = 10.0f;
 constexpr float kSubUnitsHeightJump = 500.0f;
@@ -29,13 +30,6 @@ constexpr std::array<float, 4> kSubUnitsExtraAngles{1.5707964f, 0.2617994f, -0.2
 constexpr std::array<int, 20> kSubUnitsOrder3{12, 7, 11, 13, 16, 18, 0, 1, 2, 3, 4, 5, 6, 8, 9, 10, 14, 15, 17, 19};
 constexpr std::array<int, 15> kSubUnitsOrder4{7, 2, 6, 8, 11, 13, 0, 1, 3, 4, 5, 9, 10, 12, 14};
 constexpr std::array<int, 15> kSubUnitsOrder5{1, 4, 7, 10, 11, 13, 3, 5, 6, 8, 0, 2, 9, 12, 14};
-
-float SubUnitsWrap(float a) {
-    constexpr float pi = std::numbers::pi_v<float>;
-    while (a > pi) a -= 2.0f * pi;
-    while (a <= -pi) a += 2.0f * pi;
-    return a;
-}
 
 vhgl::S_VECTOR4 SubUnitsRecordPosition(const CWarUnit& unit) {
     float p[3];
@@ -63,6 +57,16 @@ int SubUnitsOrdered(const std::array<int, N>& table, int slot) {
     return slot >= 0 && slot < static_cast<int>(N) ? table[static_cast<std::size_t>(slot)] : slot;
 }
 
+// The highest and the lowest slot height of the build so far (the first slot sets both).
+void SubUnitsKeepHeight(CWarUnit& unit, int slot, float y) {
+    if (slot == 0) {
+        unit.groundHeight = y;
+        unit.groundHeight2 = y;
+    }
+    unit.groundHeight = std::fmax(unit.groundHeight, y);
+    unit.groundHeight2 = std::fmin(unit.groundHeight2, y);
+}
+
 }  // namespace
 
 int CWarUnit::GetFigureTroopKind() const {
@@ -86,12 +90,7 @@ int CWarUnit::CountFormationRows(int* cols, int* rows, bool countAll) const {
 
 void CWarUnit::SetSubUnitSlot(const vhgl::S_VECTOR4& offset, vhgl::S_VECTOR4* point, float* outHeading, bool ownHeading) const {
     const float len = std::sqrt(offset.x * offset.x + offset.z * offset.z);
-    float a = 0.0f;
-    if (std::fabs(len) >= kSubUnitsEpsilon) {
-        a = std::acos(std::fmax(-1.0f, std::fmin(1.0f, offset.z / len)));
-        if (offset.x < 0.0f) a = -a;
-    }
-    a += facing;
+    const float a = GetDirectionAngle(offset.x, offset.z) + facing;
     if (outHeading != nullptr) *outHeading = ownHeading ? a : facing;
     const vhgl::S_VECTOR4 at = SubUnitsRecordPosition(*this);
     const float x = at.x + len * std::sin(a);
@@ -165,12 +164,7 @@ void CWarUnit::BuildSubUnits(bool mode, const float position[3]) {
             remaining -= soldiers;
             vhgl::S_VECTOR4 at{};
             LayoutFormationRows(g, &at, nullptr, true);
-            if (g == 0) {
-                groundHeight = at.y;
-                groundHeight2 = at.y;
-            }
-            groundHeight = std::fmax(groundHeight, at.y);
-            groundHeight2 = std::fmin(groundHeight2, at.y);
+            SubUnitsKeepHeight(*this, g, at.y);
             SetUpSubUnit(s, k, soldiers, at, h, this, g == 0, g, mode, kSubUnitNoOfficer, false);
             if (!IsSubUnitLive(s)) --liveSubUnitCount;
         }
@@ -197,12 +191,7 @@ void CWarUnit::BuildSubUnitsStage27(bool mode, const float position[3]) {
         } else {
             LayoutFormationRows(i, &at, nullptr, true);
         }
-        if (i == 0) {
-            groundHeight = at.y;
-            groundHeight2 = at.y;
-        }
-        groundHeight = std::fmax(groundHeight, at.y);
-        groundHeight2 = std::fmin(groundHeight2, at.y);
+        SubUnitsKeepHeight(*this, i, at.y);
         SetUpSubUnitStage27(s, k, 1, at, h, this, i == 0, i, mode, i == 0 ? GetBattleButaiLeader(record) : kSubUnitNoOfficer, false);
         if (!IsSubUnitLive(s)) --liveSubUnitCount;
     }
@@ -273,7 +262,7 @@ void CWarUnit::StepSubUnits() {
     leaderFigure.unitHeading = facing;
     for (int e = 0; e < kExtraFigures; ++e) {
         SWarSubUnit& x = extraFigures[static_cast<std::size_t>(e)];
-        const float a = SubUnitsWrap(facing + kSubUnitsExtraAngles[static_cast<std::size_t>(e)]);
+        const float a = WrapSubUnitAngle(facing + kSubUnitsExtraAngles[static_cast<std::size_t>(e)]);
         float y = me.y;
         if (std::fabs(y - leaderY) > kSubUnitsHeightJump) y = leaderY;
         x.head = {me.x + kSubUnitsExtraReach * radius * std::sin(a), y, me.z + kSubUnitsExtraReach * radius * std::cos(a), 1.0f};
