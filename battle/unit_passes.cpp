@@ -199,6 +199,7 @@ void StepUnitLosses(SWarUnitPasses& passes, unsigned elapsed) {
         if (PassIsLiving(unit)) {
             unit->UpdateStatusEffects();
             unit->UpdateStateSounds(unit->inView != 0);
+            unit->StepSpeech(elapsed);
             if (watch && passes.goalUnit > 19 && unit->side == 1 && IsInGoalArea(unit))
                 passes.goalUnit = battle_butai_field::GetIndex(*unit->record);
             return;

@@ -183,6 +183,8 @@ int CWarField::Clear() {
     for (CWarUnit* unit : units) {
         if (unit == nullptr) break;
         ClearWarUnitPath(unit);
+        // The soldiers' figures leave the table with the battle.
+        unit->ReleaseFigures();
     }
     EmptyList(units);
     narration.Close();

@@ -320,6 +320,8 @@ public:
     void SayMessage(int messageId, int parameter);
     // False when the text was dropped.
     bool SetSpeechText(const char* text, int kind, int parameter);
+    // The balloon's time runs on by the frames; a text that has shown its time makes room.
+    void StepSpeech(unsigned elapsed);
     // The leader's marker on the unit's figure when its kind changed.
     void UpdateLeaderMarker();
     // After a change of allegiance: the figures take the colours of the leader's force.

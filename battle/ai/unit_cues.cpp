@@ -451,6 +451,12 @@ bool CWarUnit::SetSpeechText(const char* text, int kind, int parameter) {
     return true;
 }
 
+void CWarUnit::StepSpeech(unsigned elapsed) {
+    if (speechDuration <= 0) return;
+    speechShown = std::min(speechShown + static_cast<int>(elapsed), speechDuration);
+    speechSecond += static_cast<int>(elapsed);
+}
+
 void CWarUnit::UpdateLeaderMarker() {
     if (figure < 0) return;
     const int kind = GetLeaderMarkerKind(this);

@@ -79,7 +79,9 @@ TEST_F(UnitCuesTest, ASpeechShowsByItsLengthAndASecondIsDroppedMeanwhile) {
     EXPECT_EQ(u.speechKind, 1);
     EXPECT_FALSE(u.SetSpeechText("b", 0, 0));
     EXPECT_STREQ(u.speechText.data(), thirty.c_str());
-    u.speechShown = 90;
+    u.StepSpeech(89);
+    EXPECT_FALSE(u.SetSpeechText("b", 0, 0)) << "still showing in its 89th frame";
+    u.StepSpeech(1);
     // A long text is cut before a double-byte character that would not fit whole.
     std::string long_text(127, 'c');
     long_text += "\xA4\x40\xA4\x40";

@@ -20,6 +20,7 @@
 #include "battle/war_sub_units.h"
 #include "data/butai.h"
 #include "data/heika.h"
+#include "rules/bushou_getters.h"
 #include "tests/battle/war_grid_fixture.h"
 
 namespace zorel::test {
@@ -402,6 +403,31 @@ TEST_F(UnitSubUnitsTest, LossesFromTheFrontTakeTheFrontRowAndTheFormationClosesU
     EXPECT_EQ(u.figure, -1);
     GetWarFigureExpiry()->Reset();
     EXPECT_EQ(Figures(), 0);
+}
+
+TEST_F(UnitSubUnitsTest, TheBattlesResetTakesEverySoldiersFigureOffTheTable) {
+    Scale(2880);
+    (void)Spawn(0, 0, 3000);
+    (void)Spawn(1, 1, 3000, 30000.0f, 20000.0f, 1);
+    EXPECT_GT(Figures(), 0);
+    (void)GetWarField()->Clear();
+    EXPECT_EQ(Figures(), 0);
+}
+
+TEST_F(UnitSubUnitsTest, AChangeOfAllegianceRecoloursTheFigures) {
+    Scale(2880);
+    CWarUnit& u = Spawn(0, 0, 600);
+    const int before = GetBushouForceIdById(W::kCao);
+    const CUnitModelManager::SMapFigure* soldier = GetUnitModelManager()->FindFigure(u.subUnits[0].figures[0].mainFigure);
+    ASSERT_NE(soldier, nullptr);
+    EXPECT_EQ(soldier->force, before);
+    ButaiOf(0).bushouId[0] = static_cast<std::int16_t>(W::kLiu);
+    EXPECT_EQ(u.RefreshFigureColours(), 1);
+    const int after = GetBushouForceIdById(W::kLiu);
+    ASSERT_NE(after, before);
+    EXPECT_EQ(soldier->force, after);
+    EXPECT_EQ(GetUnitModelManager()->FindFigure(u.figure)->force, after) << "the unit's own figure";
+    EXPECT_EQ(GetUnitModelManager()->FindFigure(u.leaderFigure.figures[0].bannerFigure)->force, after) << "the leader's banner";
 }
 
 TEST_F(UnitSubUnitsTest, AFullFigureTableLeavesTheUnitWithoutFiguresAndTheBattleGoesOn) {
