@@ -403,8 +403,9 @@ void CWarUnit::UpdateStateSounds(bool dust) {
         } else {
             float p[3];
             GetWarUnitRecordPosition(this, p);
-            const int ground = GetGroundClassAt(p[0], p[2]);
-            sound = kCuesMarchPlain + (ground == 3 || ground == 4 ? 2 : 0) + (IsHeikaType1(GetFigureTroopKind()) ? 1 : 0);
+            const SWarCellXZ c = WorldToCell(p[0], p[2]);
+            const int cell = GetTerrainIdAtCell(c.x, c.z);
+            sound = kCuesMarchPlain + (cell == 3 || cell == 4 ? 2 : 0) + (IsHeikaType1(GetFigureTroopKind()) ? 1 : 0);
         }
         if (sound >= 0) CuesKeepLoop(*this, marchSoundHandle, marchSoundId, sound);
         marchSoundFade = kCuesMarchFade;

@@ -69,6 +69,11 @@ TEST_F(UnitCuesTest, TheMarchSoundEndsSixtyFramesAfterTheHalt) {
     u.UpdateStateSounds(false);
     EXPECT_EQ(u.marchSoundId, -1);
     EXPECT_EQ(u.marchSoundHandle, 0u);
+    // On hard ground (cells of kind 3 and 4) the march sounds another way.
+    Paint(4, 4, 3);
+    Order(u, kAiChase);
+    u.UpdateStateSounds(false);
+    EXPECT_EQ(u.marchSoundId, 786);
 }
 
 TEST_F(UnitCuesTest, ASpeechShowsByItsLengthAndASecondIsDroppedMeanwhile) {
