@@ -60,6 +60,9 @@ constexpr int kCuesRouting = 4;
 constexpr int kCuesEncircled = 129;
 constexpr int kCuesMoving = 59;
 constexpr int kCuesProvoked = 55;
+constexpr int kCuesStrengthened = 1;
+constexpr int kCuesRallySkill = 11;
+constexpr int kCuesRallyTroops = 3000;
 constexpr int kCuesSpeechFirst = 12591;
 constexpr int kCuesSpeechLast = 12779;
 constexpr std::size_t kCuesSpeechBytes = 128;
@@ -334,6 +337,8 @@ void CWarUnit::UpdateStatusEffects() {
         CuesEffect(me, kCuesEncircled, encircled != 0 && !routing, 1.0f);
         CuesEffect(me, kCuesMoving, IsUnderMovingTactic(this), 2.0f);
         CuesEffect(me, kCuesProvoked, HasProvokeStatus(this) || HasRoutStatus(this) || GetOrderKind(this, 0) == kAiFollow, 1.0f);
+        // A small unit under an officer of the rallying skill shows its strength.
+        CuesEffect(me, kCuesStrengthened, GetButaiSkillValue(GetButai(), kCuesRallySkill) > 0 && record->GetTroops() <= kCuesRallyTroops, 1.0f);
     }
     if (wasStruck == 0) {
         const float l = static_cast<float>(lossHistory[0]);

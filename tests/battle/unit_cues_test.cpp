@@ -57,6 +57,38 @@ TEST_F(UnitCuesTest, ThreeSparksMakeOneFightingSound) {
     EXPECT_EQ(striker.strikeCuePending, 0);
 }
 
+TEST_F(UnitCuesTest, TheStatusEffectsFollowTheUnitsState) {
+    CWarUnit& u = Join(0, W::kCao, 0, 1000.0f, 1000.0f, 3000);
+    u.subUnitCount = 1;
+    const int me = 0;
+    u.UpdateStatusEffects();
+    EXPECT_FALSE(IsWarUnitEffectShown(me, 4));
+    EXPECT_FALSE(IsWarUnitEffectShown(me, 1));
+    u.routTimer = 900;
+    u.encircled = 1;
+    (void)world_.Officer(W::kCao).AddSkillLevel(11, 1);
+    u.UpdateStatusEffects();
+    EXPECT_TRUE(IsWarUnitEffectShown(me, 4)) << "routing";
+    EXPECT_FALSE(IsWarUnitEffectShown(me, 129)) << "no encirclement aura while routing";
+    EXPECT_TRUE(IsWarUnitEffectShown(me, 1)) << "the rallying officer of a small unit";
+    u.routTimer = 0;
+    u.record->GetButai()->troops = 3001;
+    u.UpdateStatusEffects();
+    EXPECT_FALSE(IsWarUnitEffectShown(me, 4));
+    EXPECT_TRUE(IsWarUnitEffectShown(me, 129));
+    EXPECT_FALSE(IsWarUnitEffectShown(me, 1));
+    // Not struck this tick: the loss class of the newest loss against the troops.
+    u.lossHistory[0] = 500;
+    u.UpdateStatusEffects();
+    EXPECT_EQ(battle_butai_field::GetLossClass(*u.record), 0);
+    u.lossHistory[0] = 1500;
+    u.UpdateStatusEffects();
+    EXPECT_EQ(battle_butai_field::GetLossClass(*u.record), 1);
+    u.lossHistory[0] = 3000;
+    u.UpdateStatusEffects();
+    EXPECT_EQ(battle_butai_field::GetLossClass(*u.record), 2);
+}
+
 TEST_F(UnitCuesTest, TheMarchSoundEndsSixtyFramesAfterTheHalt) {
     CWarUnit& u = Join(0, W::kCao, 0, 1000.0f, 1000.0f);
     Order(u, kAiMove);
