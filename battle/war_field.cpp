@@ -307,6 +307,9 @@ void CreateWarField() {
 }
 
 void DestroyWarField() {
+    // The units' soldiers leave the figure table with them (a game loaded over a battle).
+    if (g_warField != nullptr)
+        for (CWarUnit& unit : g_warField->unitStore) unit.ReleaseFigures();
     if (g_warField != nullptr && g_testWarField && g_warField == &*g_testWarField) {
         g_testWarField.reset();
     } else {

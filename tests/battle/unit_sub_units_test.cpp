@@ -412,6 +412,11 @@ TEST_F(UnitSubUnitsTest, TheBattlesResetTakesEverySoldiersFigureOffTheTable) {
     EXPECT_GT(Figures(), 0);
     (void)GetWarField()->Clear();
     EXPECT_EQ(Figures(), 0);
+    // And a battle root let go while its units stand (a game loaded over the battle).
+    (void)Spawn(2, 0, 3000);
+    EXPECT_GT(Figures(), 0);
+    SetWarFieldPresent(true);
+    EXPECT_EQ(Figures(), 0);
 }
 
 TEST_F(UnitSubUnitsTest, AChangeOfAllegianceRecoloursTheFigures) {

@@ -88,7 +88,8 @@ void PrintBattleEnd(const char* why) {
     std::printf("digest of the battle records: %016" PRIx64 "\n", DigestBattleRecords());
     std::printf("digest of the game at the battle's end: %016" PRIx64 "\n", DigestGame());
     if (const CUnitModelManager* figures = GetUnitModelManager())
-        std::printf("figure table: %d figures at the peak of %d\n", figures->PeakFigureCount(), CUnitModelManager::kFigures);
+        std::printf("figure table: %d figures at the peak of %d, %d standing at the battle's end\n", figures->PeakFigureCount(),
+                    CUnitModelManager::kFigures, figures->FigureCount());
 }
 
 // After a planning cycle: each side's two objectives, then each group with members: its members,
