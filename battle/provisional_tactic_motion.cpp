@@ -1,5 +1,13 @@
 #include "battle/provisional_tactic_motion.h"
 
-bool IsUnderMovingTactic(const CWarUnit* /*unit*/) { return false; }
+namespace {
+
+const CWarUnit* g_tacticMotionUnit = nullptr;
+
+}  // namespace
+
+bool IsUnderMovingTactic(const CWarUnit* unit) { return unit != nullptr && unit == g_tacticMotionUnit; }
+
+void SetWarUnitUnderMovingTactic(const CWarUnit* unit) { g_tacticMotionUnit = unit; }
 
 float GetWarUnitForcedHeading(const CWarUnit* /*unit*/) { return kWarNoForcedHeading; }

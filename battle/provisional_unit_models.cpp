@@ -67,6 +67,7 @@ int CUnitModelManager::CreateFigure(const vhgl::S_VECTOR4& position, int force, 
         figure.force = force;
         figure.officer = officer;
         ++count_;
+        if (count_ > peak_) peak_ = count_;
         firstFree_ = i + 1;
         return i;
     }

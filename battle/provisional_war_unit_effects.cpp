@@ -10,6 +10,7 @@ namespace {
 constexpr int kUnitEffectUnits = 20;
 constexpr int kUnitEffectKinds = 256;
 std::array<std::bitset<kUnitEffectKinds>, kUnitEffectUnits> gUnitEffectsShown;
+std::array<int, kUnitEffectKinds> gUnitEffectPlays{};
 
 bool UnitEffectInRange(int unitIndex, int kind) {
     return unitIndex >= 0 && unitIndex < kUnitEffectUnits && kind >= 0 && kind < kUnitEffectKinds;
@@ -31,4 +32,13 @@ bool IsWarUnitEffectShown(int unitIndex, int kind) {
 
 void ResetWarUnitEffects() {
     for (auto& shown : gUnitEffectsShown) shown.reset();
+    gUnitEffectPlays.fill(0);
+}
+
+void PlayWarUnitEffectOnce(int unitIndex, int kind, float /*dx*/, float /*dz*/) {
+    if (UnitEffectInRange(unitIndex, kind)) ++gUnitEffectPlays[static_cast<std::size_t>(kind)];
+}
+
+int CountWarUnitEffectPlays(int kind) {
+    return kind >= 0 && kind < kUnitEffectKinds ? gUnitEffectPlays[static_cast<std::size_t>(kind)] : 0;
 }

@@ -8,5 +8,9 @@
 void StartWarUnitEffect(int unitIndex, int kind, float scale);
 void StopWarUnitEffect(int unitIndex, int kind);
 [[nodiscard]] bool IsWarUnitEffectShown(int unitIndex, int kind);
-// Every unit's effects gone (the battle's start).
+// Every unit's effects gone (the battle's start), and the count of passing effects with them.
 void ResetWarUnitEffects();
+// A passing effect of the kind (a spark, a hit) played at battle unit 0-19 toward the direction
+// (x, z): only counted until the effect slots land.
+void PlayWarUnitEffectOnce(int unitIndex, int kind, float dx, float dz);
+[[nodiscard]] int CountWarUnitEffectPlays(int kind);

@@ -14,6 +14,7 @@
 #include "battle/ai/provisional_unit_steps.h"
 #include "battle/battle_camps.h"
 #include "battle/battle_records.h"
+#include "battle/war_field.h"
 #include "battle/war_mode.h"
 #include "battle/war_unit.h"
 #include "data/battle.h"
@@ -147,7 +148,7 @@ void StepCombatCycle(SWarUnitPasses& passes, unsigned elapsed) {
         if (unit == player) playerInTable = true;
     });
     if (playerInTable && player->wasStruck != 0) player->ApplyTickLosses(even, !othersLiving);
-    PassForEachUnit([](CWarUnit* unit) { PlayWarUnitCombatEffects(unit); });
+    PassForEachUnit([](CWarUnit* unit) { unit->PlayCombatCues(); });
     PassForEachUnit([](CWarUnit* unit) { ReportWarUnitEngagements(unit); });
 }
 
@@ -180,8 +181,9 @@ void StepUnitMotion(unsigned elapsed) {
             u->UpdateCondition(elapsed);
             u->StepHeading(elapsed);
             StepWarUnitSiegeWork(u);
+            u->StepSubUnits();
         }
-        UpdateWarUnitFigure(u);
+        u->UpdateFigures(elapsed);
         ClearWarUnitContacts(u);
     });
 }
@@ -195,6 +197,9 @@ void StepUnitLosses(SWarUnitPasses& passes, unsigned elapsed) {
     PassForEachUnit([&](CWarUnit* unit) {
         unit->UpdateMoraleRecovery(elapsed);
         if (PassIsLiving(unit)) {
+            unit->UpdateStatusEffects();
+            unit->UpdateStateSounds(unit->inView != 0);
+            unit->StepSpeech(elapsed);
             if (watch && passes.goalUnit > 19 && unit->side == 1 && IsInGoalArea(unit))
                 passes.goalUnit = battle_butai_field::GetIndex(*unit->record);
             return;
@@ -272,9 +277,14 @@ void RemoveLeftUnits() {
 }
 
 void StepUnitUpkeep(SWarUnitPasses& passes) {
-    if (passes.unitChange != 0) {
-        PassForEachUnit([](CWarUnit* unit) { RunOfficerEncounterTalks(unit); });
+    CWarField* root = GetWarField();
+    if (passes.unitChange != 0 || (root != nullptr && root->encounterTalksPending != 0)) {
+        PassForEachUnit([](CWarUnit* unit) { unit->CheckEncounterSpeech(); });
         passes.unitChange = 0;
+        if (root != nullptr) root->encounterTalksPending = 0;
     }
+    PassForEachUnit([](CWarUnit* unit) { unit->CheckFollowTarget(); });
     PassForEachUnit([](CWarUnit* unit) { StepWarUnitRampage(unit); });
+    const float level = root != nullptr ? root->volume : 1.0f;
+    PassForEachUnit([level](CWarUnit* unit) { unit->UpdateLoopSounds(level); });
 }

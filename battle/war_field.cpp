@@ -184,6 +184,8 @@ int CWarField::Clear() {
     for (CWarUnit* unit : units) {
         if (unit == nullptr) break;
         ClearWarUnitPath(unit);
+        // The soldiers' figures leave the table with the battle.
+        unit->ReleaseFigures();
     }
     EmptyList(units);
     narration.Close();
@@ -290,6 +292,9 @@ void CreateWarField() {
 }
 
 void DestroyWarField() {
+    // The units' soldiers leave the figure table with them (a game loaded over a battle).
+    if (g_warField != nullptr)
+        for (CWarUnit& unit : g_warField->unitStore) unit.ReleaseFigures();
     if (g_warField != nullptr && g_testWarField && g_warField == &*g_testWarField) {
         g_testWarField.reset();
     } else {

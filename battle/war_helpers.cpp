@@ -7,7 +7,7 @@
 
 #include "battle/battle_camps.h"
 #include "battle/order_queue.h"
-#include "battle/provisional_war_sub_units.h"
+#include "battle/war_sub_units.h"
 #include "battle/tactic_fields.h"
 #include "battle/war_unit.h"
 #include "data/battle_butai.h"
@@ -140,11 +140,7 @@ float GetWarUnitReach(const CWarUnit* unit) {
 void SetWarUnitsVisible(SWarSubUnit& subUnit, int mode) {
     for (int i = 0; i < kWarSubUnitSlots; ++i) {
         SSubUnitFigure& slot = subUnit.figures[static_cast<std::size_t>(i)];
-        const bool shown = HelperSlotShown(subUnit, mode, i);
-        if (shown && !slot.visible) slot.drawn = slot.target;
-        slot.visible = shown;
-        SetUnitFigureVisible(slot.mainFigure, shown);
-        SetUnitFigureVisible(slot.secondFigure, shown);
+        SetSubUnitFigureVisible(slot, HelperSlotShown(subUnit, mode, i));
     }
 }
 

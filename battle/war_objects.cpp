@@ -44,13 +44,6 @@ void FreeWarObject(T*& slot) {
 
 }  // namespace
 
-void CWarFigureExpiry::Reset() {
-    figures.fill(-1);
-    ages.fill(0);
-}
-void CWarFigureExpiry::Step() { RecordCall("CWarFigureExpiry::Step"); }
-void CWarFigureExpiry::DestroyAll() { figures.fill(-1); }
-
 void CWarEffectChains::Reset(int chain, bool /*resume*/) {
     if (chain >= 0 && chain < kChains) active[static_cast<std::size_t>(chain)] = 0;
 }
@@ -60,10 +53,6 @@ void CWarEffectChains::Stop(int chain) {
 void CWarEffectChains::Advance(int /*chain*/, std::uint32_t /*elapsed*/) { RecordCall("CWarEffectChains::Advance"); }
 void CWarEffectChains::UpdateSounds(int /*chain*/) {}
 void CWarEffectChains::SetLevel(float /*volume*/) {}
-
-void CWarCampFlags::Setup() { set = 1; }
-void CWarCampFlags::Step() { RecordCall("CWarCampFlags::Step"); }
-void CWarCampFlags::Clear() { set = 0; }
 
 
 

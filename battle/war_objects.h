@@ -22,20 +22,10 @@
 #include "ui/toolkit/view.h"
 
 class CWindowLayerSet;
+#include "battle/war_camp_flags.h"
+#include "battle/war_figure_expiry.h"
 
 class CWarUnit;
-
-// Unit figures waiting to expire: 400 figure indexes with their frame ages.
-class CWarFigureExpiry {
-public:
-    static constexpr int kEntries = 400;
-    void Reset();
-    void Step();
-    // Destroys every figure still held.
-    void DestroyAll();
-    std::array<std::int32_t, kEntries> figures{};
-    std::array<std::int32_t, kEntries> ages{};
-};
 
 // The 8 effect chains of 34 points.
 class CWarEffectChains {
@@ -171,17 +161,6 @@ public:
 // A rolling weapon at weaponAt touches a unit of the radius at unitAt: closer in the ground plane
 // than radius + 300 and at most 2 height levels apart.
 [[nodiscard]] bool IsInRollingReach(float radius, const float unitAt[3], const float weaponAt[3]);
-
-// The flag figures of up to 8 camps.
-class CWarCampFlags {
-public:
-    void Setup();
-    void Step();
-    void Clear();
-    std::uint8_t set = 0;
-};
-
-// The 128-slot register of kept visual effects; lives from a battle's start to its reset.
 
 [[nodiscard]] CWarFigureExpiry* GetWarFigureExpiry();
 [[nodiscard]] CWarEffectChains* GetWarEffectChains();

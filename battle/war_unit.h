@@ -9,6 +9,7 @@
 
 #include "app/frustum_planes.h"
 #include "battle/ai/war_path_search.h"
+#include "battle/war_sub_units.h"
 
 class CBattleButai;
 class CButai;
@@ -192,6 +193,32 @@ struct SWarUnitState {
     int routTimer = 0;
     std::uint8_t routedOnce = 0;
     std::uint8_t defeated = 0;
+    // The soldiers on the field (battle/ai/unit_sub_units.cpp, unit_figures.cpp): the sub-units
+    // that hold figures, and the leader's marker kind shown on the unit's figure (-1 none yet).
+    int liveSubUnitCount = 0;
+    int markerKind = -1;
+    // The unit's looping sounds and the march sound's id and the frames it still plays after a
+    // halt (battle/ai/unit_cues.cpp); 0 and -1 none.
+    std::uint32_t lineSoundHandle = 0;
+    int lineSoundId = -1;
+    std::uint32_t combatSoundHandle = 0;
+    std::uint32_t spareSoundHandle = 0;
+    std::uint32_t marchSoundHandle = 0;
+    int marchSoundId = -1;
+    int marchSoundFade = 0;
+    // The speech balloon over the unit: its text (at most 128 bytes, cut on a whole character),
+    // the frames it has shown, how long it shows, its balloon kind, parameter and message.
+    std::array<char, 129> speechText{};
+    int speechShown = 0;
+    int speechSecond = 0;
+    int speechDuration = 0;
+    int speechKind = 0;
+    int speechParam = 0;
+    int speechMessage = -1;
+    // The point the player last commanded the unit to, and whether the screen is still to get it.
+    std::array<float, 4> markPoint{};
+    std::uint8_t markFlag = 0;
+    int volleyCounter = 0;
 };
 
 class CWarUnit : public SWarUnitState {
@@ -272,6 +299,67 @@ public:
     // The frame's combat flags, an encirclement and its morale loss, the morale drain of a battle
     // of ships, rest, the rout's end and the wounded healing in a main camp.
     void UpdateCondition(unsigned elapsed);
+
+    // ---- the soldiers (battle/ai/unit_sub_units.cpp) ----
+    // The sub-units in their formation slots, built when the unit first appears on the field.
+    void BuildSubUnits(bool mode, const float position[3]);
+    void BuildSubUnitsStage27(bool mode, const float position[3]);
+    // Every frame with steps: the charge push, the fighting motion and each sub-unit's slot.
+    void StepSubUnits();
+    // The formation grid for the live sub-units (all when countAll): the rows, or rows x cols
+    // when countAll.
+    int CountFormationRows(int* cols, int* rows, bool countAll) const;
+    void LayoutFormation(int slot, vhgl::S_VECTOR4* point, float* heading, int kind) const;
+    void LayoutFormationRows(int slot, vhgl::S_VECTOR4* point, float* heading, bool countAll) const;
+    void LayoutFormationShips(int slot, vhgl::S_VECTOR4* point, float* heading, int kind) const;
+    // A local offset turned with the unit into a world slot on the ground.
+    void SetSubUnitSlot(const vhgl::S_VECTOR4& offset, vhgl::S_VECTOR4* point, float* heading, bool ownHeading) const;
+    // The troop kind the figures show: the first kind byte (the third on a battle of ships).
+    [[nodiscard]] int GetFigureTroopKind() const;
+    // ---- the figures (battle/ai/unit_figures.cpp) ----
+    // Every frame: the figures stepped, the animation states chosen, lost soldiers' figures
+    // handed to the expiry.
+    void UpdateFigures(unsigned elapsedSteps);
+    [[nodiscard]] int GetFigureBudget() const;
+    [[nodiscard]] int GetFigureBudgetStage27() const;
+    int RemoveLostFigures();
+    int RemoveLostFiguresStage27();
+    [[nodiscard]] SWarSubUnit* PickSubUnitForLoss(int lossSide, int cols, int rows, int key);
+    // Every figure and looping sound of the unit let go.
+    void ReleaseFigures();
+    [[nodiscard]] int CountSubUnitFiguresOfUnit() const;
+    // ---- what the player sees and hears of the unit (battle/ai/unit_cues.cpp) ----
+    // After the tick's strikes: the sparks and the fighting sound, the damage number, the hit.
+    void PlayCombatCues();
+    // Every frame: the lasting effects of the unit's state and statuses.
+    void UpdateStatusEffects();
+    // Every frame: the march sound (and the dust or the wake) and the tactic status's sound.
+    void UpdateStateSounds(bool dust);
+    // A battle speech message over the unit, and the balloon's text (dropped while one shows).
+    void SayMessage(int messageId, int parameter);
+    // False when the text was dropped.
+    bool SetSpeechText(const char* text, int kind, int parameter);
+    // The balloon's time runs on by the frames; a text that has shown its time makes room.
+    void StepSpeech(unsigned elapsed);
+    // The leader's marker on the unit's figure when its kind changed.
+    void UpdateLeaderMarker();
+    // After a change of allegiance: the figures take the colours of the leader's force.
+    int RefreshFigureColours();
+    // Every frame with the battle's sound level: sounds that ended let go, the rest at the
+    // level by the unit's fade.
+    void UpdateLoopSounds(float level);
+    // The point the player commanded the unit to, for the screen.
+    void MarkCommandPosition();
+    // The scripted encounters of officers who meet on the field, and the unit that follows an
+    // officer it met keeping its follow order in front.
+    void CheckEncounterSpeech();
+    void CheckFollowTarget();
+
+    static constexpr int kSubUnits = 50;
+    static constexpr int kExtraFigures = 4;
+    std::array<SWarSubUnit, kSubUnits> subUnits{};
+    SWarSubUnit leaderFigure{};
+    std::array<SWarSubUnit, kExtraFigures> extraFigures{};
 
     // The cells the unit walks, the way points it passes first, the node it heads for and the
     // furthest node it sees in a straight line (both nodes of the path's cells, or null).

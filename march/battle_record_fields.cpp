@@ -461,6 +461,34 @@ void SetTargetUnit(CBattleButai& record, int index) { record.tailBytes[0] = Inde
 int GetTalkMark(const CBattleButai& record) { return record.tailBytes[1]; }
 void SetTalkMark(CBattleButai& record, int v) { record.tailBytes[1] = static_cast<std::uint8_t>(v); }
 
+// The soldiers' marks lie after the attachments and the plan order, at the end of the area bytes.
+namespace {
+constexpr std::size_t kFieldLossClassAt = 300;
+constexpr std::size_t kFieldBehaviourAt = 301;
+constexpr std::size_t kFieldEncounterOfficerAt = 302;  // two bytes, low first; officer + 1, 0 none
+constexpr std::size_t kFieldEncounterMarkAt = 304;
+constexpr std::size_t kFieldFollowFlagAt = 305;
+constexpr int kFieldOfficerIds = 1300;
+}  // namespace
+
+int GetLossClass(const CBattleButai& record) { return std::min<int>(record.areaBytes[kFieldLossClassAt], 2); }
+void SetLossClass(CBattleButai& record, int v) { record.areaBytes[kFieldLossClassAt] = static_cast<std::uint8_t>(std::clamp(v, 0, 2)); }
+int GetBehaviourMark(const CBattleButai& record) { return record.areaBytes[kFieldBehaviourAt]; }
+void SetBehaviourMark(CBattleButai& record, int v) { record.areaBytes[kFieldBehaviourAt] = static_cast<std::uint8_t>(v); }
+int GetEncounterOfficer(const CBattleButai& record) {
+    const int v = record.areaBytes[kFieldEncounterOfficerAt] | record.areaBytes[kFieldEncounterOfficerAt + 1] << 8;
+    return v >= 1 && v <= kFieldOfficerIds ? v - 1 : -1;
+}
+void SetEncounterOfficer(CBattleButai& record, int officer) {
+    const int v = officer >= 0 && officer < kFieldOfficerIds ? officer + 1 : 0;
+    record.areaBytes[kFieldEncounterOfficerAt] = static_cast<std::uint8_t>(v & 0xFF);
+    record.areaBytes[kFieldEncounterOfficerAt + 1] = static_cast<std::uint8_t>(v >> 8);
+}
+int GetEncounterMark(const CBattleButai& record) { return record.areaBytes[kFieldEncounterMarkAt]; }
+void SetEncounterMark(CBattleButai& record, int v) { record.areaBytes[kFieldEncounterMarkAt] = static_cast<std::uint8_t>(v); }
+int GetFollowFlag(const CBattleButai& record) { return record.areaBytes[kFieldFollowFlagAt]; }
+void SetFollowFlag(CBattleButai& record, int v) { record.areaBytes[kFieldFollowFlagAt] = static_cast<std::uint8_t>(v != 0 ? 1 : 0); }
+
 // The attachments follow the duel losses in the record's area bytes, five bytes each: the kind,
 // the count and the id (low byte first).
 namespace {

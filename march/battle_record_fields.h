@@ -296,6 +296,19 @@ void SetLaunchedWeapon(CBattleButai& record, int index);
 void SetTargetUnit(CBattleButai& record, int index);
 [[nodiscard]] int GetTalkMark(const CBattleButai& record);
 void SetTalkMark(CBattleButai& record, int v);
+// The soldiers' marks of the unit: the loss class of its last loss (0-2), its behaviour mark (1
+// broke, 3 follows an encounter officer), the officer it follows after a scripted encounter (-1
+// none), the encounter done, and the follow flag (its follow order kept over order resets).
+[[nodiscard]] int GetLossClass(const CBattleButai& record);
+void SetLossClass(CBattleButai& record, int v);
+[[nodiscard]] int GetBehaviourMark(const CBattleButai& record);
+void SetBehaviourMark(CBattleButai& record, int v);
+[[nodiscard]] int GetEncounterOfficer(const CBattleButai& record);
+void SetEncounterOfficer(CBattleButai& record, int officer);
+[[nodiscard]] int GetEncounterMark(const CBattleButai& record);
+void SetEncounterMark(CBattleButai& record, int v);
+[[nodiscard]] int GetFollowFlag(const CBattleButai& record);
+void SetFollowFlag(CBattleButai& record, int v);
 // Attachment n (0-9): its kind (0-6; another byte -1), count and id.
 inline constexpr unsigned kAttachments = 10;
 [[nodiscard]] int GetAttachmentKind(const CBattleButai& record, unsigned n);

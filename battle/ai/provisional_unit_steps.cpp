@@ -28,12 +28,10 @@ void PrepareUnitAi(CWarUnit* unit) {
     ++gUnitStepCalls.prepareAi;
     (void)AdvanceWaypoint(unit);
 }
-void PlayWarUnitCombatEffects(CWarUnit*) { ++gUnitStepCalls.combatEffects; }
 void ReportWarUnitEngagements(CWarUnit*) { ++gUnitStepCalls.reports; }
 
 void StepWarUnitWallRamp(CWarUnit*) { ++gUnitStepCalls.wallRamp; }
 void StepWarUnitSiegeWork(CWarUnit*) {}
-void UpdateWarUnitFigure(CWarUnit*) { ++gUnitStepCalls.figure; }
 
 bool IsInGoalArea(const CWarUnit* unit) {
     if (unit == nullptr || unit->record == nullptr) return false;
@@ -56,7 +54,6 @@ void StepWarUnitSkillEffects(CWarUnit*) { ++gUnitStepCalls.skills; }
 void StepWarUnitGroundEffects(CWarUnit*, unsigned) { ++gUnitStepCalls.ground; }
 void StepWarUnitRangedFire(CWarUnit*, int) {}
 void PrepareWarUnitRemoval(CWarUnit*) {}
-void RunOfficerEncounterTalks(CWarUnit*) { ++gUnitStepCalls.encounterTalks; }
 void StepWarUnitRampage(CWarUnit*) { ++gUnitStepCalls.rampage; }
 void LeaveWarUnitCamp(CWarUnit*) {}
 

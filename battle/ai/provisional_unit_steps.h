@@ -13,14 +13,11 @@ class CWarUnit;
 // The calls the steps took since the last reset, for tests and the driver.
 struct SUnitStepCalls {
     int prepareAi = 0;
-    int combatEffects = 0;
     int reports = 0;
     int wallRamp = 0;
-    int figure = 0;
     int skills = 0;
     int ground = 0;
     int removed = 0;
-    int encounterTalks = 0;
     int rampage = 0;
     int settles = 0;
 };
@@ -35,12 +32,10 @@ void ResetUnitStepCalls();
 // ---- the unit's computer side ----
 void PrepareUnitAi(CWarUnit* unit);
 // ---- combat ----
-void PlayWarUnitCombatEffects(CWarUnit* unit);
 void ReportWarUnitEngagements(CWarUnit* unit);
 // ---- motion ----
 void StepWarUnitWallRamp(CWarUnit* unit);
 void StepWarUnitSiegeWork(CWarUnit* unit);
-void UpdateWarUnitFigure(CWarUnit* unit);
 // ---- losses ----
 [[nodiscard]] bool IsInGoalArea(const CWarUnit* unit);
 void RemoveWarUnitFromField(CWarUnit* unit, bool counted);
@@ -49,7 +44,6 @@ void StepWarUnitSkillEffects(CWarUnit* unit);
 void StepWarUnitGroundEffects(CWarUnit* unit, unsigned elapsed);
 void StepWarUnitRangedFire(CWarUnit* unit, int mode);
 void PrepareWarUnitRemoval(CWarUnit* unit);
-void RunOfficerEncounterTalks(CWarUnit* unit);
 void StepWarUnitRampage(CWarUnit* unit);
 void LeaveWarUnitCamp(CWarUnit* unit);
 // ---- the army-level planner ----

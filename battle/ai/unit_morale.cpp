@@ -179,6 +179,7 @@ void CWarUnit::Defeat(bool cues) {
     (void)cues;
     battle_butai_field::SetFieldState(*record, kMoraleBeatenState);
     defeated = 1;
+    ReleaseFigures();
     const int leader = GetBattleButaiLeader(record);
     if (leader >= 0 && leader < kMoraleLeaderLimit) {
         CButai* killer = lastAttacker != nullptr ? lastAttacker->GetButai() : nullptr;

@@ -114,6 +114,9 @@ void ForgetWarUnitPaths() {
 void CWarUnit::Reset() {
     ClearWarUnitPath(this);
     static_cast<SWarUnitState&>(*this) = SWarUnitState{};
+    for (SWarSubUnit& s : subUnits) InitWarSubUnit(s);
+    InitWarSubUnit(leaderFigure);
+    for (SWarSubUnit& s : extraFigures) InitWarSubUnit(s);
 }
 
 bool CWarUnit::Setup(CBattleButai* battleRecord, int battleSide) {
@@ -129,6 +132,7 @@ bool CWarUnit::Setup(CBattleButai* battleRecord, int battleSide) {
 }
 
 void CWarUnit::Release() {
+    ReleaseFigures();
     ClearWarUnitContacts(this);
     ClearWarUnitPath(this);
     facing = 0.0f;

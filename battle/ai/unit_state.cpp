@@ -13,7 +13,6 @@
 #include "battle/battle_records.h"
 #include "battle/battle_setup.h"
 #include "battle/provisional_battle_camera.h"
-#include "battle/provisional_war_sub_units.h"
 #include "battle/war_field_grid.h"
 #include "battle/war_objects.h"
 #include "battle/war_unit.h"
@@ -103,7 +102,13 @@ bool CWarUnit::UpdateDetailAndSpawn() {
     groundHeight2 = ground;
     UpdateFormationKind();
     const CWarUnit* player = FindPlayerWarUnit();
-    BuildWarUnitSubUnits(this, player != nullptr && player->side == side, IsBattleStageKind27());
+    const bool playerSide = player != nullptr && player->side == side;
+    const float at[3] = {p[0], ground, p[2]};
+    if (IsBattleStageKind27()) {
+        BuildSubUnitsStage27(playerSide, at);
+    } else {
+        BuildSubUnits(playerSide, at);
+    }
     return true;
 }
 

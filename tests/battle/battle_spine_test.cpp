@@ -347,7 +347,6 @@ TEST_F(BattleSpineTest, AFrameWithoutElapsedTimeSkipsTheTimedSteps) {
     EXPECT_NE(GetWarUnitObject(1)->viewFade, 0.5f) << "the view test runs still";
     // The formation placement runs in every frame: it keeps where each unit began it.
     EXPECT_EQ(GetWarUnitObject(1)->previousPosition[0], 9000.0f);
-    EXPECT_EQ(calls.figure, 2);
     EXPECT_EQ(passes.combatCycles, 0);
     StepWarUnitsAi(33);
     EXPECT_EQ(GetUnitStepCalls().prepareAi, 2);

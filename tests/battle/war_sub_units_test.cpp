@@ -6,7 +6,7 @@
 #include <array>
 
 #include "battle/provisional_unit_models.h"
-#include "battle/provisional_war_sub_units.h"
+#include "battle/war_sub_units.h"
 #include "battle/war_helpers.h"
 
 namespace zorel::test {

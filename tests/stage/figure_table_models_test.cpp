@@ -64,7 +64,7 @@ TEST_F(FigureTableModelsTest, EveryModelOfTheDemoIsReadAndTheWalkersWalk) {
     ASSERT_TRUE(LoadUnitFigureModels());
     std::vector<int> loaded = LoadedUnitFigureModels();
     std::sort(loaded.begin(), loaded.end());
-    EXPECT_EQ(loaded, (std::vector<int>{38, 39, 40, 41, 53, 54, 63, 64, 65, 66}));
+    EXPECT_EQ(loaded, (std::vector<int>{38, 39, 40, 41, 53, 54, 63, 64, 65, 66, 166, 167}));
     for (int walker : {38, 39, 40, 41}) EXPECT_TRUE(UnitFigureModelWalks(walker)) << walker;
     for (int still : {53, 54, 63, 66}) EXPECT_FALSE(UnitFigureModelWalks(still)) << still;
     ReleaseUnitFigureModels();

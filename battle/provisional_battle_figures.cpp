@@ -1,0 +1,139 @@
+// Stand-in until the battle screen and its unit figures are built (see provisional_battle_figures.h).
+#include "battle/provisional_battle_figures.h"
+
+#include <cstdint>
+
+#include "battle/battle_records.h"
+#include "battle/provisional_unit_figures.h"
+#include "battle/provisional_unit_models.h"
+#include "rules/bushou_getters.h"
+
+namespace {
+
+int g_battleFigureDetailCondition = 0;
+// Officer ids stop below it.
+constexpr int kBattleFigureOfficers = 1300;
+
+CUnitModelManager::SMapFigure* BattleFigureAt(int figure) {
+    CUnitModelManager* manager = GetUnitModelManager();
+    return manager != nullptr ? manager->FindFigureForChange(figure) : nullptr;
+}
+
+int BattleFigureOfficerForce(int officer) {
+    return officer >= 0 && officer < kBattleFigureOfficers ? GetBushouForceIdById(static_cast<std::uint32_t>(officer)) : -1;
+}
+
+int MakeBattleFigure(const vhgl::S_VECTOR4& at, float heading, int kind, int model, int force, int officer) {
+    const int id = CreateMapFigure(at, force, heading, officer);
+    if (CUnitModelManager::SMapFigure* f = BattleFigureAt(id)) {
+        f->figureKind = kind;
+        f->model = model;
+    }
+    return id;
+}
+
+}  // namespace
+
+int GetTroopFigureModel(int troopKind) {
+    if (troopKind >= 22 && troopKind <= 25) return kFigureModelBoat + (troopKind - 22);
+    if (IsHeikaType1(troopKind)) return kFigureModelHorseSoldier;
+    return kFigureModelFootSoldier;
+}
+
+int CreateBattleSoldierFigure(const vhgl::S_VECTOR4& at, float heading, int model, int model2, int animSet, int force) {
+    const int id = MakeBattleFigure(at, heading, kFigureKindSoldier, model, force, -1);
+    if (CUnitModelManager::SMapFigure* f = BattleFigureAt(id)) {
+        f->model2 = model2;
+        f->animSet = animSet;
+    }
+    return id;
+}
+
+int CreateBattleOfficerFigure(const vhgl::S_VECTOR4& at, float heading, int officer) {
+    return MakeBattleFigure(at, heading, kFigureKindOfficer, kFigureModelOfficer, BattleFigureOfficerForce(officer), officer);
+}
+
+int CreateBattleMountFigure(const vhgl::S_VECTOR4& at, float heading) {
+    return MakeBattleFigure(at, heading, kFigureKindMount, kBattleFigureModelMount, -1, -1);
+}
+
+int CreateBattleBannerFigure(const vhgl::S_VECTOR4& at, float heading, int officer, int force) {
+    const int colours = officer >= 0 ? BattleFigureOfficerForce(officer) : force;
+    return MakeBattleFigure(at, heading, kBattleFigureKindBanner, kBattleFigureModelBanner, colours, officer);
+}
+
+int CreateBattleShipFigure(const vhgl::S_VECTOR4& at, float heading, int model, int force) {
+    return MakeBattleFigure(at, heading, kBattleFigureKindShip, model, force, -1);
+}
+
+int CreateBattleCrewFigure(int ship, int point, int model, int force) {
+    const CUnitModelManager::SMapFigure* s = BattleFigureAt(ship);
+    if (s == nullptr) return -1;
+    const vhgl::S_VECTOR4 at = s->position;
+    const float heading = s->heading;
+    const int id = MakeBattleFigure(at, heading, kBattleFigureKindCrew, model, force, -1);
+    if (CUnitModelManager::SMapFigure* f = BattleFigureAt(id)) {
+        f->ship = ship;
+        f->attachPoint = point;
+    }
+    return id;
+}
+
+int CreateBattleFlagFigure(const vhgl::S_VECTOR4& at, float facing, int side, int pose) {
+    const int id = MakeBattleFigure(at, facing, kFigureKindSoldier, side == 0 ? 166 : 167, -1, -1);
+    if (CUnitModelManager::SMapFigure* f = BattleFigureAt(id)) {
+        f->model2 = 38;
+        f->parameter = pose;
+        f->motion = 11 + pose;
+        f->variant = side;
+    }
+    return id;
+}
+
+void DetachBattleCrewFigure(int crew) {
+    if (CUnitModelManager::SMapFigure* f = BattleFigureAt(crew)) {
+        f->ship = -1;
+        f->attachPoint = -1;
+    }
+}
+
+void SetBattleFigureAnimState(int figure, int state) {
+    if (CUnitModelManager::SMapFigure* f = BattleFigureAt(figure)) f->animState = state;
+}
+
+void SetBattleFigureStatusFlags(int figure, int flags) {
+    if (CUnitModelManager::SMapFigure* f = BattleFigureAt(figure)) f->statusFlags = flags;
+}
+
+void SetBattleFigureReduced(int figure, bool reduced) {
+    if (CUnitModelManager::SMapFigure* f = BattleFigureAt(figure)) f->reduced = reduced;
+}
+
+void SetBattleFigureAction(int figure, int action) {
+    if (CUnitModelManager::SMapFigure* f = BattleFigureAt(figure)) f->action = action;
+}
+
+void RecolourBattleBanner(int figure, int officer) {
+    if (CUnitModelManager::SMapFigure* f = BattleFigureAt(figure)) {
+        f->officer = officer;
+        f->force = BattleFigureOfficerForce(officer);
+    }
+}
+
+void ResetBattleFigureComponents(int figure) {
+    if (CUnitModelManager::SMapFigure* f = BattleFigureAt(figure)) {
+        f->animState = 0;
+        f->statusFlags = 0;
+        f->action = 0;
+    }
+}
+
+void ReleaseBattleFigure(int figure) {
+    CUnitModelManager* manager = GetUnitModelManager();
+    if (manager == nullptr) return;
+    if (!manager->deferredRelease) ResetBattleFigureComponents(figure);
+    manager->DestroyFigure(figure);
+}
+
+int GetBattleCameraDetailCondition() { return g_battleFigureDetailCondition; }
+void SetBattleCameraDetailCondition(int condition) { g_battleFigureDetailCondition = condition; }

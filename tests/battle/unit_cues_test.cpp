@@ -1,0 +1,223 @@
+// What the player sees and hears of a battle unit: one fighting sound for many sparks, the march
+// sound that outlasts a halt, the speech balloon's time and its whole characters, the balloon
+// kinds, the leader's marker, the projection and the sounds that ended.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "battle/ai/unit_ai.h"
+#include "battle/ai/unit_cues.h"
+#include "battle/order_queue.h"
+#include "battle/provisional_war_unit_effects.h"
+#include "render/view_set.h"
+#include "sound/sound_entry.h"
+#include "tests/battle/battle_stage_fixture.h"
+#include "ui/system/message_win.h"
+
+namespace zorel::test {
+namespace {
+
+class UnitCuesTest : public BattleStageTest {
+protected:
+    void SetUp() override {
+        BattleStageTest::SetUp();
+        ResetWarUnitEffects();
+        StartSoundLog();
+    }
+    void TearDown() override {
+        StopSoundLog();
+        ResetWarUnitEffects();
+        BattleStageTest::TearDown();
+    }
+    static int Count(const std::vector<std::string>& log, const std::string& prefix) {
+        return static_cast<int>(std::count_if(log.begin(), log.end(), [&prefix](const std::string& s) { return s.rfind(prefix, 0) == 0; }));
+    }
+    static void Order(CWarUnit& u, int kind) {
+        ClearWarUnitOrders(u.record);
+        PushOrder(u.record, kind);
+    }
+};
+
+TEST_F(UnitCuesTest, ThreeSparksMakeOneFightingSound) {
+    CWarUnit& striker = Join(0, W::kCao, 0, 1000.0f, 1000.0f);
+    CWarUnit& a = Join(1, W::kLiu, 1, 1500.0f, 1000.0f);
+    CWarUnit& b = Join(2, W::kLiu, 1, 1000.0f, 1500.0f);
+    CWarUnit& c = Join(3, W::kLiu, 1, 500.0f, 1000.0f);
+    striker.struckUnits = {&a, &b, &c, nullptr};
+    striker.strikeCuePending = 1;
+    Order(striker, kAiEngage);
+    (void)TakeSoundLog();
+    striker.PlayCombatCues();
+    const std::vector<std::string> log = TakeSoundLog();
+    EXPECT_EQ(Count(log, "Se3D 77"), 1) << "one looping fighting sound";
+    EXPECT_EQ(CountWarUnitEffectPlays(10) + CountWarUnitEffectPlays(124), 3) << "a spark at each struck unit";
+    EXPECT_EQ(striker.strikeCuePending, 0);
+}
+
+TEST_F(UnitCuesTest, TheStatusEffectsFollowTheUnitsState) {
+    CWarUnit& u = Join(0, W::kCao, 0, 1000.0f, 1000.0f, 3000);
+    u.subUnitCount = 1;
+    const int me = 0;
+    u.UpdateStatusEffects();
+    EXPECT_FALSE(IsWarUnitEffectShown(me, 4));
+    EXPECT_FALSE(IsWarUnitEffectShown(me, 1));
+    u.routTimer = 900;
+    u.encircled = 1;
+    (void)world_.Officer(W::kCao).AddSkillLevel(11, 1);
+    u.UpdateStatusEffects();
+    EXPECT_TRUE(IsWarUnitEffectShown(me, 4)) << "routing";
+    EXPECT_FALSE(IsWarUnitEffectShown(me, 129)) << "no encirclement aura while routing";
+    EXPECT_TRUE(IsWarUnitEffectShown(me, 1)) << "the rallying officer of a small unit";
+    u.routTimer = 0;
+    u.record->GetButai()->troops = 3001;
+    u.UpdateStatusEffects();
+    EXPECT_FALSE(IsWarUnitEffectShown(me, 4));
+    EXPECT_TRUE(IsWarUnitEffectShown(me, 129));
+    EXPECT_FALSE(IsWarUnitEffectShown(me, 1));
+    // Not struck this tick: the loss class of the newest loss against the troops.
+    u.lossHistory[0] = 500;
+    u.UpdateStatusEffects();
+    EXPECT_EQ(battle_butai_field::GetLossClass(*u.record), 0);
+    u.lossHistory[0] = 1500;
+    u.UpdateStatusEffects();
+    EXPECT_EQ(battle_butai_field::GetLossClass(*u.record), 1);
+    u.lossHistory[0] = 3000;
+    u.UpdateStatusEffects();
+    EXPECT_EQ(battle_butai_field::GetLossClass(*u.record), 2);
+}
+
+TEST_F(UnitCuesTest, TheMarchSoundEndsSixtyFramesAfterTheHalt) {
+    CWarUnit& u = Join(0, W::kCao, 0, 1000.0f, 1000.0f);
+    Order(u, kAiMove);
+    u.UpdateStateSounds(false);
+    EXPECT_EQ(u.marchSoundId, 784);
+    EXPECT_EQ(u.marchSoundFade, 60);
+    Order(u, kAiIdle);
+    for (int frame = 1; frame < 60; ++frame) u.UpdateStateSounds(false);
+    EXPECT_EQ(u.marchSoundId, 784) << "still heard on the 59th frame";
+    u.UpdateStateSounds(false);
+    EXPECT_EQ(u.marchSoundId, -1);
+    EXPECT_EQ(u.marchSoundHandle, 0u);
+    // On hard ground (cells of kind 3 and 4) the march sounds another way.
+    Paint(4, 4, 3);
+    Order(u, kAiChase);
+    u.UpdateStateSounds(false);
+    EXPECT_EQ(u.marchSoundId, 786);
+}
+
+TEST_F(UnitCuesTest, ASpeechShowsByItsLengthAndASecondIsDroppedMeanwhile) {
+    CWarUnit& u = Join(0, W::kCao, 0, 1000.0f, 1000.0f);
+    const std::string thirty(30, 'a');
+    EXPECT_TRUE(u.SetSpeechText(thirty.c_str(), 1, 6));
+    EXPECT_EQ(u.speechDuration, 90);
+    EXPECT_EQ(u.speechKind, 1);
+    EXPECT_FALSE(u.SetSpeechText("b", 0, 0));
+    EXPECT_STREQ(u.speechText.data(), thirty.c_str());
+    u.StepSpeech(89);
+    EXPECT_FALSE(u.SetSpeechText("b", 0, 0)) << "still showing in its 89th frame";
+    u.StepSpeech(1);
+    // A long text is cut before a double-byte character that would not fit whole.
+    std::string long_text(127, 'c');
+    long_text += "\xA4\x40\xA4\x40";
+    EXPECT_TRUE(u.SetSpeechText(long_text.c_str(), 0, 0));
+    EXPECT_EQ(std::strlen(u.speechText.data()), 127u);
+    EXPECT_EQ(u.speechDuration, GetSpeechDuration(127));
+}
+
+TEST_F(UnitCuesTest, TheBalloonKindOfABattleSpeech) {
+    const struct {
+        int message;
+        int kind;
+    } cases[] = {{12591, 1}, {12593, 1}, {12594, 0}, {12595, 1}, {12600, 0}, {12631, 2}, {12640, 2}, {12645, 0}, {12779, 1}};
+    for (const auto& c : cases) EXPECT_EQ(GetBattleSpeechKind(c.message - 12591), c.kind) << c.message;
+}
+
+TEST_F(UnitCuesTest, TheLeadersMarkerKind) {
+    CWarUnit& own = Join(0, W::kCao, 0, 1000.0f, 1000.0f);
+    // An ally of another force, not under the player's hand.
+    CWarUnit& friendUnit = Join(1, W::kLiu, 0, 2000.0f, 1000.0f);
+    CWarUnit& enemy = Join(2, W::kXun, 1, 9000.0f, 1000.0f);
+    EXPECT_EQ(GetLeaderMarkerKind(&own), 2) << "without the player's unit";
+    world_.SetPlayer(W::kCao);
+    EXPECT_EQ(GetLeaderMarkerKind(nullptr), 2);
+    EXPECT_EQ(GetLeaderMarkerKind(&enemy), 2);
+    EXPECT_EQ(GetLeaderMarkerKind(&own), 0) << "the player's officer leads it";
+    EXPECT_EQ(GetLeaderMarkerKind(&friendUnit), 1);
+    friendUnit.selected = 1;
+    EXPECT_EQ(GetLeaderMarkerKind(&friendUnit), 3);
+}
+
+TEST_F(UnitCuesTest, AUnitBehindTheCameraIsNotProjected) {
+    CWarUnit& u = Join(0, W::kCao, 0, 1000.0f, 1000.0f);
+    vhgl::S_MATRIX& m = GetMainView().viewProjection;
+    const vhgl::S_MATRIX kept = m;
+    m = vhgl::S_MATRIX{};
+    m.m[0][0] = m.m[1][1] = m.m[3][3] = 1.0f;
+    // Depth by z / 2000: the unit at z 1000 lies in front, at z 3000 beyond the far side.
+    m.m[2][2] = 1.0f / 2000.0f;
+    float out[2] = {9.0f, 9.0f};
+    EXPECT_TRUE(ProjectWarUnitToScreen(&u, out));
+    EXPECT_FLOAT_EQ(out[0], 1000.0f);
+    EXPECT_FLOAT_EQ(out[1], 200.0f) << "200 above the unit";
+    battle_butai_field::SetPosition(*u.record, 1000.0f, 0.0f, 3000.0f);
+    EXPECT_FALSE(ProjectWarUnitToScreen(&u, out));
+    EXPECT_EQ(out[0], 0.0f);
+    m = kept;
+}
+
+TEST_F(UnitCuesTest, ALoopingSoundThatEndedIsLetGoAndTheMarkKeepsTheCommandedPoint) {
+    CWarUnit& u = Join(0, W::kCao, 0, 1000.0f, 1000.0f);
+    u.combatSoundHandle = 12;
+    u.marchSoundHandle = 13;
+    u.UpdateLoopSounds(0.5f);
+    EXPECT_EQ(u.combatSoundHandle, 0u);
+    EXPECT_EQ(u.marchSoundHandle, 0u);
+    u.MarkCommandPosition();
+    EXPECT_EQ(u.markFlag, 1);
+    EXPECT_FLOAT_EQ(u.markPoint[0], 1000.0f);
+    EXPECT_FLOAT_EQ(u.markPoint[3], 1.0f);
+}
+
+TEST_F(UnitCuesTest, AnEncounterSendsTheSeekerAfterHisRivalUnlessAFriendHoldsHimBack) {
+    StartMessageLog();
+    CWarUnit& seeker = Join(0, 418, 0, 1000.0f, 1000.0f);
+    CWarUnit& rival = Join(1, 635, 1, 9000.0f, 1000.0f);
+    Order(seeker, kAiIdle);
+    seeker.CheckEncounterSpeech();
+    EXPECT_EQ(GetOrderKind(&seeker, 1), kAiFollow);
+    EXPECT_EQ(GetOrderTargetIndex(&seeker, 1), 1);
+    EXPECT_EQ(battle_butai_field::GetBehaviourMark(*seeker.record), 3);
+    EXPECT_EQ(battle_butai_field::GetEncounterOfficer(*seeker.record), 635);
+    // Once following, the encounter does not come again; the follow order stays at the front.
+    seeker.CheckEncounterSpeech();
+    EXPECT_EQ(GetOrderKind(&seeker, 2), 0);
+    ClearWarUnitOrders(seeker.record);
+    seeker.CheckFollowTarget();
+    EXPECT_EQ(GetOrderKind(&seeker, 0), kAiFollow) << "the follow order comes back after a reset";
+    // With the rival gone the follow ends.
+    rival.record->GetButai()->bushouId[0] = static_cast<std::int16_t>(W::kLiu);
+    ClearWarUnitOrders(seeker.record);
+    seeker.CheckFollowTarget();
+    EXPECT_EQ(battle_butai_field::GetFollowFlag(*seeker.record), 0);
+    EXPECT_EQ(battle_butai_field::GetEncounterOfficer(*seeker.record), -1);
+    std::vector<std::string> log = TakeMessageLog();
+    EXPECT_EQ(Count(log, "Speaker 418"), 1);
+    // A friend at his side holds him back: two lines, and no follow.
+    CWarUnit& held = Join(2, 418, 0, 1000.0f, 3000.0f);
+    (void)Join(3, 635, 1, 9000.0f, 3000.0f);
+    (void)Join(4, 610, 0, 1000.0f, 5000.0f);
+    held.CheckEncounterSpeech();
+    EXPECT_EQ(battle_butai_field::GetEncounterMark(*held.record), 1);
+    EXPECT_EQ(battle_butai_field::GetFollowFlag(*held.record), 0);
+    EXPECT_NE(GetOrderKind(&held, 1), kAiFollow);
+    log = TakeMessageLog();
+    EXPECT_EQ(Count(log, "Speaker 610"), 1);
+    EXPECT_EQ(Count(log, "Speaker 418"), 1);
+    StopMessageLog();
+}
+
+}  // namespace
+}  // namespace zorel::test

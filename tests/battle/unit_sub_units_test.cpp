@@ -1,0 +1,455 @@
+// A battle unit's soldiers on the field: how many sub-units its troops give and where their
+// formation slots stand, the figures of a sub-unit with their jitter, their walk behind the
+// centre and their turn, the push of a charging enemy, the ships' layouts with their crews, the
+// figure budget and the losses that take figures away, and a full figure table.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstddef>
+#include <numbers>
+#include <set>
+#include <string>
+
+#include "battle/ai/unit_contacts.h"
+#include "battle/battle_random.h"
+#include "battle/provisional_battle_figures.h"
+#include "battle/provisional_tactic_motion.h"
+#include "battle/provisional_unit_models.h"
+#include "battle/war_field.h"
+#include "battle/war_objects.h"
+#include "battle/war_sub_units.h"
+#include "data/butai.h"
+#include "data/heika.h"
+#include "rules/bushou_getters.h"
+#include "tests/battle/war_grid_fixture.h"
+
+namespace zorel::test {
+namespace {
+
+class UnitSubUnitsTest : public WarGridTest {
+protected:
+    void SetUp() override {
+        WarGridTest::SetUp();
+        CreateUnitModelManager();
+        ASSERT_NE(GetUnitModelManager(), nullptr);
+        CGame& game = world_.Game();
+        const int classes[] = {0, 1, 2, 3};
+        for (int k = 0; k < 4; ++k) game.heikas[static_cast<std::size_t>(k)].attr[0] = static_cast<std::uint8_t>(classes[k]);
+        for (int k = 22; k <= 25; ++k) game.heikas[static_cast<std::size_t>(k)].attr[0] = 4;
+        GetBattleRandom().Seed(4242);
+    }
+    void TearDown() override {
+        SetWarUnitUnderMovingTactic(nullptr);
+        SetBattleCameraDetailCondition(0);
+        for (int i = 0; i < kWarUnitCount; ++i)
+            if (CWarUnit* u = GetWarUnitObject(i)) u->ReleaseFigures();
+        if (CWarFigureExpiry* expiry = GetWarFigureExpiry()) expiry->Reset();
+        DestroyUnitModelManager();
+        WarGridTest::TearDown();
+    }
+    static void Scale(int scale) { GetWarField()->strengthRef = scale; }
+    CButai& ButaiOf(int index) { return world_.Game().butais[static_cast<std::size_t>(100 + index)]; }
+    // A unit of the troop kind that takes the field (its sub-units built) at (x, z), facing +z.
+    CWarUnit& Spawn(int index, int kind, int troops, float x = 20000.0f, float z = 20000.0f, int side = 0) {
+        CWarUnit& u = Join(index, index == 0 ? W::kCao : W::kLiu, side, x, z, troops);
+        ButaiOf(index).heikaId = static_cast<std::uint8_t>(kind);
+        ButaiOf(index).kindId3 = static_cast<std::uint8_t>(kind);
+        u.facing = 0.0f;
+        u.UpdateFormationKind();
+        (void)u.UpdateDetailAndSpawn();
+        return u;
+    }
+    static int Figures() { return GetUnitModelManager()->FigureCount(); }
+};
+
+TEST_F(UnitSubUnitsTest, TheTroopsGiveTheirSubUnitsUpToTheKindsCap) {
+    struct Case {
+        const char* name;
+        int scale;
+        int kind;
+        int troops;
+        int subUnits;
+    };
+    const Case cases[] = {
+        {"30000 troops at 60 a sub-unit: the cap of 48, not 50", 2880, 0, 30000, 48},
+        {"a part sub-unit counts whole", 2880, 0, 610, 11},
+        {"kind 22: at most 20", 1200, 22, 30000, 20},
+        {"kinds 23-25: at most 15", 900, 23, 30000, 15},
+        {"a small battle: one troop a sub-unit, still at most 48", 60, 1, 500, 48},
+    };
+    int index = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Scale(c.scale);
+        CWarUnit& u = Spawn(index, c.kind, c.troops);
+        EXPECT_EQ(u.subUnitCount, c.subUnits);
+        EXPECT_EQ(u.liveSubUnitCount, c.subUnits);
+        u.ReleaseFigures();
+        u.subUnitCount = 0;
+        ++index;
+    }
+}
+
+TEST_F(UnitSubUnitsTest, TheFormationGridByTheLiveSubUnits) {
+    Scale(2880);
+    struct Case {
+        const char* name;
+        int kind;
+        int live;
+        int cols;
+        int rows;
+    };
+    const Case cases[] = {
+        {"7 ships", 22, 7, 4, 3},
+        {"7 of foot", 0, 7, 5, 3},
+        {"1 of foot: one row of two", 0, 1, 2, 1},
+        {"6 of foot: two rows of three", 0, 6, 3, 2},
+    };
+    CWarUnit& u = Spawn(0, 0, 1000);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ButaiOf(0).heikaId = static_cast<std::uint8_t>(c.kind);
+        u.liveSubUnitCount = c.live;
+        int cols = 0;
+        int rows = 0;
+        EXPECT_EQ(u.CountFormationRows(&cols, &rows, false), c.rows);
+        EXPECT_EQ(cols, c.cols);
+        EXPECT_EQ(rows, c.rows);
+    }
+    // With one live sub-unit it stands at column -1: one column spacing left of the centre.
+    ButaiOf(0).heikaId = 0;
+    u.liveSubUnitCount = 1;
+    vhgl::S_VECTOR4 p{};
+    float h = 1.0f;
+    u.LayoutFormation(0, &p, &h, 0);
+    EXPECT_FLOAT_EQ(p.x, 20000.0f - 120.0f);
+    EXPECT_FLOAT_EQ(p.z, 20000.0f);
+    EXPECT_FLOAT_EQ(h, 0.0f);
+}
+
+TEST_F(UnitSubUnitsTest, TheSpacingAndDepthByTroopKind) {
+    struct Case {
+        bool ships;
+        int kind;
+        float spacing;  // at scale 2
+        float depth;
+    };
+    const Case cases[] = {
+        {false, 0, 240.0f, 180.0f}, {false, 1, 240.0f, 180.0f}, {false, 22, 1000.0f, 750.0f}, {false, 24, 1240.0f, 930.0f},
+        {true, 1, 60.0f, 60.0f},    {true, 22, 250.0f, 250.0f}, {true, 25, 310.0f, 310.0f},   {true, 0, 60.0f, 60.0f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.kind) + (c.ships ? " on a battle of ships" : " on land"));
+        UseStage(c.ships ? BattleStages::kKind27 : BattleStages::kField);
+        EXPECT_FLOAT_EQ(GetSubUnitSpacing(c.kind, 2.0f), c.spacing);
+        EXPECT_FLOAT_EQ(GetSubUnitDepth(c.kind), c.depth);
+    }
+}
+
+TEST_F(UnitSubUnitsTest, TheSlotsJitterInSlotOrderAndTheOfficersStandOnTheirPlace) {
+    Scale(2880);
+    CWarUnit& u = Spawn(0, 0, 60);
+    u.ReleaseFigures();
+    GetBattleRandom().Seed(99);
+    CBattleRandom expected;
+    expected.Seed(99);
+    SWarSubUnit s;
+    SetUpSubUnit(s, 0, 60, {1000.0f, 0.0f, 1000.0f, 1.0f}, 0.0f, &u, true, 0, true, kSubUnitNoOfficer, false);
+    EXPECT_EQ(CountWarSubUnits(s), 6);
+    for (std::size_t t = 0; t < 6; ++t) {
+        SCOPED_TRACE(t);
+        const float x = static_cast<float>(expected.Below(100));
+        const float z = static_cast<float>(expected.Below(100) - 50);
+        EXPECT_EQ(s.jitter[t].x, x);
+        EXPECT_EQ(s.jitter[t].z, z);
+        EXPECT_GE(s.jitter[t].x, 0.0f);
+        EXPECT_LT(s.jitter[t].x, 100.0f);
+        EXPECT_GE(s.jitter[t].z, -50.0f);
+        EXPECT_LT(s.jitter[t].z, 50.0f);
+        // The rows of the foot: 0, -60 and -120 before the jitter, +30 and -30 across.
+        const float ox = s.slotRadius[t] * std::sin(s.slotAngle[t]);
+        const float oz = s.slotRadius[t] * std::cos(s.slotAngle[t]);
+        EXPECT_NEAR(ox - x, t < 3 ? 30.0f : -30.0f, 0.01f);
+        EXPECT_NEAR(oz - z, -60.0f * static_cast<float>(t % 3), 0.01f);
+    }
+    ReleaseSubUnit(s);
+    // The horse: slots 1 and 2 (and 4 and 5) share a row.
+    SetUpSubUnit(s, 1, 180, {1000.0f, 0.0f, 1000.0f, 1.0f}, 0.0f, &u, true, 0, true, kSubUnitNoOfficer, false);
+    for (std::size_t t = 0; t < 6; ++t) {
+        const float oz = s.slotRadius[t] * std::cos(s.slotAngle[t]) - s.jitter[t].z;
+        const float ox = s.slotRadius[t] * std::sin(s.slotAngle[t]) - s.jitter[t].x;
+        EXPECT_NEAR(oz, t == 0 || t == 3 ? 0.0f : -90.0f, 0.01f) << t;
+        EXPECT_NEAR(ox, t % 2 == 0 ? 30.0f : -30.0f, 0.01f) << t;
+    }
+    ReleaseSubUnit(s);
+    // The officer on his mount with his banner, and an extra figure with a plain banner: no
+    // jitter, on the place itself.
+    for (const bool extra : {false, true}) {
+        SCOPED_TRACE(extra ? "extra" : "officer");
+        SetUpSubUnit(s, 0, 1, {500.0f, 0.0f, 700.0f, 1.0f}, 0.0f, &u, false, 0, true, extra ? kSubUnitNoOfficer : W::kCao, extra);
+        EXPECT_EQ(CountWarSubUnits(s), 1);
+        EXPECT_EQ(s.jitter[0].x, 0.0f);
+        EXPECT_EQ(s.jitter[0].z, 0.0f);
+        EXPECT_FLOAT_EQ(s.figures[0].drawn.x, 500.0f);
+        EXPECT_FLOAT_EQ(s.figures[0].drawn.z, 700.0f);
+        EXPECT_NE(s.figures[0].bannerFigure, -1);
+        EXPECT_EQ(s.figures[0].secondFigure != -1, !extra) << "the officer rides";
+        const CUnitModelManager::SMapFigure* banner = GetUnitModelManager()->FindFigure(s.figures[0].bannerFigure);
+        ASSERT_NE(banner, nullptr);
+        EXPECT_FLOAT_EQ(banner->position.y, 60.0f);
+        ReleaseSubUnit(s);
+    }
+}
+
+TEST_F(UnitSubUnitsTest, TheFiguresFollowTheCentreAFrameASlotAndTurnAtMostFiveDegrees) {
+    Scale(2880);
+    CWarUnit& u = Spawn(0, 0, 60);
+    u.ReleaseFigures();
+    SWarSubUnit s;
+    SetUpSubUnit(s, 0, 60, {1000.0f, 0.0f, 1000.0f, 1.0f}, 0.0f, &u, true, 0, true, kSubUnitNoOfficer, false);
+    s.speed = 5.0f;
+    const vhgl::S_VECTOR4 fallback{1000.0f, 0.0f, 1000.0f, 1.0f};
+    // Without steps nothing moves and the trail stays.
+    s.head = {1000.0f, 0.0f, 2000.0f, 1.0f};
+    const vhgl::S_VECTOR4 before = s.figures[0].drawn;
+    StepSubUnit(s, fallback, false, false, 0);
+    EXPECT_EQ(s.trail[0].z, 1000.0f);
+    EXPECT_EQ(s.figures[0].drawn.z, before.z);
+    // The head walks 10 a frame; slot t follows where the head was t + 1 frames ago.
+    for (int frame = 1; frame <= 8; ++frame) {
+        s.head = {1000.0f, 0.0f, 1000.0f + 10.0f * static_cast<float>(frame), 1.0f};
+        StepSubUnit(s, fallback, false, false, 1);
+    }
+    for (int t = 0; t < 6; ++t) EXPECT_FLOAT_EQ(s.trail[static_cast<std::size_t>(t)].z, 1080.0f - 10.0f * static_cast<float>(t)) << t;
+    // A figure told to face the other way turns 5 degrees a frame, the shorter way.
+    SSubUnitFigure& f = s.figures[0];
+    f.heading = 0.0f;
+    f.targetHeading = 3.0f;
+    f.target = f.drawn;
+    f.target.x += 100.0f;
+    f.lastValid = f.drawn;
+    MoveSubUnitFigure(f, 1.0f, false);
+    EXPECT_NEAR(f.heading, 0.0872665f, 1e-6f);
+    f.heading = 3.1f;
+    f.targetHeading = -3.1f;
+    MoveSubUnitFigure(f, 1.0f, false);
+    EXPECT_NEAR(f.heading, -3.1f, 1e-5f) << "across pi within one step";
+    ReleaseSubUnit(s);
+}
+
+TEST_F(UnitSubUnitsTest, AChargeThroughTheFormationPushesTheSubUnitsAsideAndTheyReturn) {
+    Scale(2880);
+    CWarUnit& u = Spawn(0, 0, 600);
+    CWarUnit& b = Spawn(1, 0, 600, 20000.0f, 20300.0f, 1);
+    u.StepSubUnits();
+    const int g = 0;
+    const vhgl::S_VECTOR4 slot = u.subUnits[g].head;
+    // The charging enemy's centre sits 100 right of the sub-unit, marching along -z.
+    battle_butai_field::SetPosition(*b.record, slot.x - 100.0f, 0.0f, slot.z);
+    b.facing = std::numbers::pi_v<float>;
+    b.radius = 450.0f;
+    u.radius = 450.0f;
+    SetWarUnitUnderMovingTactic(&b);
+    BuildWarUnitContacts(&u);
+    ASSERT_NE(u.enemiesTouching[0], nullptr);
+    u.StepSubUnits();
+    EXPECT_EQ(u.subUnits[g].motionMode, 3);
+    const float dx = u.subUnits[g].head.x - slot.x;
+    const float dz = u.subUnits[g].head.z - slot.z;
+    EXPECT_NEAR(std::sqrt(dx * dx + dz * dz), 10.0f, 0.01f);
+    EXPECT_GT(dx, 0.0f) << "away from the charge's line";
+    // A sub-unit farther than 300 from it keeps its slot.
+    bool farKept = false;
+    for (int k = 0; k < u.subUnitCount; ++k) {
+        const float fx = u.subUnits[static_cast<std::size_t>(k)].head.x - (slot.x - 100.0f);
+        const float fz = u.subUnits[static_cast<std::size_t>(k)].head.z - slot.z;
+        if (std::sqrt(fx * fx + fz * fz) > 320.0f) farKept = farKept || u.subUnits[static_cast<std::size_t>(k)].motionMode == 0;
+    }
+    EXPECT_TRUE(farKept);
+    SetWarUnitUnderMovingTactic(nullptr);
+    u.StepSubUnits();
+    EXPECT_EQ(u.subUnits[g].motionMode, 0);
+    EXPECT_FLOAT_EQ(u.subUnits[g].head.x, slot.x);
+    ClearWarUnitContacts(&u);
+}
+
+TEST_F(UnitSubUnitsTest, ShipsStandInTheirLayoutsWithTheirCrews) {
+    UseStage(BattleStages::kKind27);
+    Scale(1500);
+    struct Case {
+        int kind;
+        int layout;
+        int crew;  // of the first ship (layout index 0)
+    };
+    const Case cases[] = {{22, 3, 6}, {23, 4, 12}, {24, 5, 14}, {25, 5, 52}};
+    int index = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.kind);
+        CWarUnit& u = Spawn(index++, c.kind, 5000);
+        EXPECT_EQ(u.formationKind, c.layout);
+        const int budget = c.kind == 22 ? 20 : 15;
+        EXPECT_EQ(u.subUnitCount, budget);
+        EXPECT_EQ(u.liveSubUnitCount, budget);
+        // The first sub-unit carries the leader on his mount; the others are ships with their crews.
+        EXPECT_NE(u.subUnits[0].figures[0].secondFigure, -1);
+        const SSubUnitFigure& ship = u.subUnits[10].figures[0];
+        int crew = 0;
+        for (const std::int32_t id : ship.crew) {
+            if (id == -1) continue;
+            ++crew;
+            const CUnitModelManager::SMapFigure* f = GetUnitModelManager()->FindFigure(id);
+            ASSERT_NE(f, nullptr);
+            EXPECT_EQ(f->ship, ship.mainFigure);
+        }
+        EXPECT_EQ(crew, c.crew);
+        EXPECT_EQ(CountWarSubUnits(u.subUnits[1]), 1) << "one ship a sub-unit";
+        // Slot 0's place by its layout's order table.
+        vhgl::S_VECTOR4 p{};
+        float h = 0.0f;
+        u.LayoutFormation(0, &p, &h, u.formationKind);
+        const float cs = GetSubUnitSpacing(c.kind, 1.0f);
+        const float rs = GetSubUnitDepth(c.kind);
+        float x = 0.0f;
+        float z = 0.0f;
+        if (c.layout == 3) {
+            x = cs * (12 % 5 - 2.2f) * 1.1f;
+            z = rs * (12 / 5 - 1.7f) * -1.5f;
+        } else if (c.layout == 4) {
+            x = cs * (7 % 5 - 2.3f) * 0.9f;
+            z = rs * (7 / 5 - 1.0f) * -1.5f;
+        } else {
+            x = c.kind == 24 ? GetSubUnitSpacing(24, 1.0f) * (1.4f - 1.5f) : cs * (1.8f - 2.1f);
+        }
+        EXPECT_NEAR(p.x, 20000.0f + x, 0.05f);
+        EXPECT_NEAR(p.z, 20000.0f + z, 0.05f);
+        // Kinds 24 and 25 sail the plain ship but in the slots 0, 10 and 11.
+        const CUnitModelManager::SMapFigure* later = GetUnitModelManager()->FindFigure(u.subUnits[1].figures[0].mainFigure);
+        ASSERT_NE(later, nullptr);
+        EXPECT_EQ(later->model, c.kind >= 24 ? 63 : 63 + (c.kind - 22));
+        u.ReleaseFigures();
+    }
+    EXPECT_EQ(Figures(), 0) << "every ship and crew freed";
+}
+
+TEST_F(UnitSubUnitsTest, TheFigureBudget) {
+    struct Case {
+        const char* name;
+        bool ships;
+        int scale;
+        int kind;
+        int troops;
+        int budget;
+    };
+    const Case cases[] = {
+        {"600 horse at 30 a sub-unit", false, 1440, 1, 600, 40},
+        {"600 foot at 30 a sub-unit", false, 1440, 0, 600, 120},
+        {"at most 3000", false, 100, 0, 30000, 3000},
+        {"ships of kind 22 from 5000 troops", true, 1000, 22, 9000, 20},
+        {"ships without troops", true, 1000, 22, 0, 6},
+        {"half the troops of kind 23", true, 1000, 23, 2500, 10},
+    };
+    CWarUnit& u = Join(0, W::kCao, 0, 1000.0f, 1000.0f, 100);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        UseStage(c.ships ? BattleStages::kKind27 : BattleStages::kField);
+        Scale(c.scale);
+        ButaiOf(0).heikaId = static_cast<std::uint8_t>(c.kind);
+        ButaiOf(0).kindId3 = static_cast<std::uint8_t>(c.kind);
+        ButaiOf(0).troops = static_cast<std::uint16_t>(c.troops);
+        EXPECT_EQ(u.GetFigureBudget(), c.budget);
+    }
+}
+
+TEST_F(UnitSubUnitsTest, LossesFromTheFrontTakeTheFrontRowAndTheFormationClosesUp) {
+    Scale(2880);
+    CWarUnit& u = Spawn(0, 0, 1200);
+    CWarUnit& enemy = Join(1, W::kLiu, 1, 20000.0f, 24000.0f, 1000);
+    ASSERT_EQ(u.subUnitCount, 20);
+    int cols = 0;
+    int rows = 0;
+    (void)u.CountFormationRows(&cols, &rows, false);
+    ASSERT_EQ(cols, 6);
+    std::set<const SWarSubUnit*> front;
+    for (int g = 0; g < u.subUnitCount; ++g)
+        if (u.subUnits[static_cast<std::size_t>(g)].layoutIndex < cols) front.insert(&u.subUnits[static_cast<std::size_t>(g)]);
+    const auto figuresOf = [&u](bool inFront, const std::set<const SWarSubUnit*>& set) {
+        int n = 0;
+        for (int g = 0; g < u.subUnitCount; ++g) {
+            const SWarSubUnit& s = u.subUnits[static_cast<std::size_t>(g)];
+            if ((set.count(&s) != 0) == inFront) n += CountWarSubUnits(s);
+        }
+        return n;
+    };
+    const int behind = figuresOf(false, front);
+    // The enemy straight ahead (+z) took 60 troops: 6 figures fewer, all from the front row.
+    u.attackers[0] = {&enemy, 60, 0};
+    ButaiOf(0).troops = 1140;
+    EXPECT_EQ(u.RemoveLostFigures(), u.GetFigureBudget());
+    EXPECT_EQ(figuresOf(false, front), behind);
+    EXPECT_EQ(figuresOf(true, front), 6 * 6 - 6);
+    EXPECT_EQ(GetWarFigureExpiry()->CountWaiting(), 6) << "the fallen die in the expiry";
+    // Heavy losses empty sub-units and narrow the grid: no slot of the front rows stays empty.
+    ButaiOf(0).troops = 400;
+    (void)u.RemoveLostFigures();
+    EXPECT_LT(u.liveSubUnitCount, 20);
+    std::set<int> held;
+    for (int g = 0; g < u.subUnitCount; ++g)
+        if (IsSubUnitLive(u.subUnits[static_cast<std::size_t>(g)])) held.insert(u.subUnits[static_cast<std::size_t>(g)].layoutIndex);
+    EXPECT_EQ(static_cast<int>(held.size()), u.liveSubUnitCount);
+    for (int s = 0; s < u.liveSubUnitCount; ++s) EXPECT_EQ(held.count(s), 1u) << "slot " << s;
+    // Released, the unit leaves no figure behind but the dying ones, and those go with the expiry.
+    u.ReleaseFigures();
+    EXPECT_EQ(u.subUnitCount, 0);
+    EXPECT_EQ(u.figure, -1);
+    GetWarFigureExpiry()->Reset();
+    EXPECT_EQ(Figures(), 0);
+}
+
+TEST_F(UnitSubUnitsTest, TheBattlesResetTakesEverySoldiersFigureOffTheTable) {
+    Scale(2880);
+    (void)Spawn(0, 0, 3000);
+    (void)Spawn(1, 1, 3000, 30000.0f, 20000.0f, 1);
+    EXPECT_GT(Figures(), 0);
+    (void)GetWarField()->Clear();
+    EXPECT_EQ(Figures(), 0);
+    // And a battle root let go while its units stand (a game loaded over the battle).
+    (void)Spawn(2, 0, 3000);
+    EXPECT_GT(Figures(), 0);
+    SetWarFieldPresent(true);
+    EXPECT_EQ(Figures(), 0);
+}
+
+TEST_F(UnitSubUnitsTest, AChangeOfAllegianceRecoloursTheFigures) {
+    Scale(2880);
+    CWarUnit& u = Spawn(0, 0, 600);
+    const int before = GetBushouForceIdById(W::kCao);
+    const CUnitModelManager::SMapFigure* soldier = GetUnitModelManager()->FindFigure(u.subUnits[0].figures[0].mainFigure);
+    ASSERT_NE(soldier, nullptr);
+    EXPECT_EQ(soldier->force, before);
+    ButaiOf(0).bushouId[0] = static_cast<std::int16_t>(W::kLiu);
+    EXPECT_EQ(u.RefreshFigureColours(), 1);
+    const int after = GetBushouForceIdById(W::kLiu);
+    ASSERT_NE(after, before);
+    EXPECT_EQ(soldier->force, after);
+    EXPECT_EQ(GetUnitModelManager()->FindFigure(u.figure)->force, after) << "the unit's own figure";
+    EXPECT_EQ(GetUnitModelManager()->FindFigure(u.leaderFigure.figures[0].bannerFigure)->force, after) << "the leader's banner";
+}
+
+TEST_F(UnitSubUnitsTest, AFullFigureTableLeavesTheUnitWithoutFiguresAndTheBattleGoesOn) {
+    Scale(2880);
+    CUnitModelManager& m = *GetUnitModelManager();
+    while (m.FindFreeSlot() >= 0) (void)m.CreateFigure({0.0f, 0.0f, 0.0f, 1.0f}, -1, 0.0f, -1);
+    CWarUnit& u = Spawn(0, 0, 1200);
+    EXPECT_EQ(u.subUnitCount, 20);
+    EXPECT_EQ(u.liveSubUnitCount, 0);
+    EXPECT_EQ(u.figure, -1);
+    ButaiOf(0).troops = 600;
+    u.StepSubUnits();
+    u.UpdateFigures(1);
+    EXPECT_EQ(u.CountSubUnitFiguresOfUnit(), 0);
+    u.ReleaseFigures();
+    EXPECT_EQ(m.FigureCount(), CUnitModelManager::kFigures) << "no figure of another freed";
+}
+
+}  // namespace
+}  // namespace zorel::test
