@@ -81,10 +81,11 @@ bool KinLoad(int a, int b, SKinPair& pair) {
     return true;
 }
 
+// The tests are plain field reads: they come before the in-use test, which looks up names.
 template <typename Test>
 bool KinAnyInUse(Test test) {
     for (CBushou& officer : GetGameData().bushous) {
-        if (KinInUse(&officer) && test(officer)) return true;
+        if (test(officer) && KinInUse(&officer)) return true;
     }
     return false;
 }
