@@ -43,29 +43,35 @@ std::array<bool, kEntryMenuCommandCount> EntryMenuButtonsEnabled(int slotsInUse,
     return {room, any, any, any, any && entryFiles < kEntryFileLimit, room && entryFiles > 0, room && exchangeFiles > 0};
 }
 
+void WriteEntryBushouDefaults(CEntryBushou& e) {
+    const std::int16_t head = e.familyHeadId;
+    e.Clear();
+    e.sex = 0;
+    e.faceId = CEntryBushou::kFallbackFaceId;
+    e.profileCodeB = 0;
+    e.birthplace = 0;
+    e.birthYear = kEntryNewBirthYear;
+    e.thirdYear = kEntryNewDeathYear;
+    e.ability.fill(kEntryNewAbility);
+    e.aptitude.fill(0);
+    e.tacticId = kEntryNewTactic;
+    e.skillLevel.fill(0);
+    e.skillId = 0;
+    e.juushinSkillId = 255;
+    e.profileCodeE = 0;
+    e.profileCodeF = 1;
+    e.profileSwitch.fill(0);
+    e.profileCodeG = 0;
+    e.profileCodeH = 0;
+    e.reputeCode.fill(0);
+    e.familyHeadId = head;
+}
+
 void ResetEntryBushou(int officerId) {
     CEntryBushou* e = GetEditData().GetEntryBushou(officerId);
     if (e == nullptr) return;
     e->id = static_cast<std::int16_t>(officerId);
-    e->Clear();
-    e->sex = 0;
-    e->faceId = CEntryBushou::kFallbackFaceId;
-    e->profileCodeB = 0;
-    e->birthplace = 0;
-    e->birthYear = kEntryNewBirthYear;
-    e->thirdYear = kEntryNewDeathYear;
-    e->ability.fill(kEntryNewAbility);
-    e->aptitude.fill(0);
-    e->tacticId = kEntryNewTactic;
-    e->skillLevel.fill(0);
-    e->skillId = 0;
-    e->juushinSkillId = 255;
-    e->profileCodeE = 0;
-    e->profileCodeF = 1;
-    e->profileSwitch.fill(0);
-    e->profileCodeG = 0;
-    e->profileCodeH = 0;
-    e->reputeCode.fill(0);
+    WriteEntryBushouDefaults(*e);
     e->familyHeadId = static_cast<std::int16_t>(officerId);
 
     CGame& game = GetGameData();

@@ -5,6 +5,8 @@
 #include <array>
 #include <vector>
 
+class CEntryBushou;
+
 inline constexpr int kEntryMenuCommandCount = 7;
 inline constexpr int kEntryFileLimit = 1000;
 
@@ -15,6 +17,10 @@ inline constexpr int kEntryFileLimit = 1000;
 // Whether each command is offered, in button order (2942-2948): new, edit, delete, bulk birth-year
 // change, export, import from files, import from exchange files.
 [[nodiscard]] std::array<bool, kEntryMenuCommandCount> EntryMenuButtonsEnabled(int slotsInUse, int entryFiles, int exchangeFiles);
+
+// The values of a new registered officer (face 1130, born 170, dies 229, abilities 50, tactic 6),
+// the names empty; the id and the family head stay.
+void WriteEntryBushouDefaults(CEntryBushou& entry);
 
 // Registered officer N (700-849) back to an empty slot keeping his id, and his game record back to
 // an unused officer's.
