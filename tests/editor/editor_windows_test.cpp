@@ -2,16 +2,20 @@
 // registered officers' menu and back, the menu's count and commands, and the end of the frame.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
+#include "app/game_heap.h"
 #include "data/edit_data.h"
 #include "data/entry_bushou.h"
 #include "editor/bushou_edit_win.h"
 #include "editor/edit_anime_win.h"
+#include "editor/edit_windows.h"
 #include "editor/entry_menu_win.h"
 #include "tests/rules/test_world.h"
 #include "tests/ui/popup_harness.h"
+#include "ui/system/filter_win_mgr.h"
 
 namespace zorel::test {
 namespace {
@@ -109,6 +113,34 @@ TEST_F(EditorWindowsTest, TheEndOfTheFrameClosesEveryWindow) {
     EXPECT_TRUE(LayersEmpty());
 }
 
+TEST_F(EditorWindowsTest, TheFilterIsShownOnceForTheWholeChain) {
+    void* region = std::aligned_alloc(4096, 8u << 20);
+    ASSERT_NE(region, nullptr);
+    ASSERT_TRUE(GetGameHeap().Init(region, 8u << 20));
+    ASSERT_TRUE(CreateFilterWinMgr());
+    CFilterWinMgr* manager = GetFilterWinMgr();
+    manager->OpenForFrame();
+    manager->SetVisible(false);
+    std::vector<bool> shown;
+    const auto note = [&] {
+        const bool on = manager->IsVisible();
+        if (shown.empty() || shown.back() != on) shown.push_back(on);
+    };
+    std::vector<PopupPass> script = Then(Then(ClickCommand(298), std::vector<PopupPass>(3, PopupPass{{5, 5, 0}})), RightClick());
+    script = Then(Then(script, std::vector<PopupPass>(3, PopupPass{{5, 5, 0}})), RightClick());
+    for (PopupPass& pass : script) pass.action = note;
+    note();
+    Script(script);
+    (void)RunBushouEdit();
+    note();
+    EXPECT_TRUE(ScriptDone());
+    EXPECT_EQ(shown, (std::vector<bool>{false, true, false})) << "shown by the top window's run, hidden when it ends";
+    manager->CloseForFrame();
+    ReleaseFilterWinMgr();
+    GetGameHeap().Detach();
+    std::free(region);
+}
+
 TEST_F(EditorWindowsTest, OpenAndWaitReturnsOnceTheOpenHasEnded) {
     CBushouEditAnimeWin<CRegistrationBushouEditMenuWin> menu;
     menu.OpenAndWait();
@@ -117,6 +149,25 @@ TEST_F(EditorWindowsTest, OpenAndWaitReturnsOnceTheOpenHasEnded) {
     menu.CloseAndWait();
     EXPECT_FALSE(menu.IsAnimationRunning());
     EXPECT_TRUE(LayersEmpty());
+}
+
+}  // namespace
+}  // namespace zorel::test
+
+namespace zorel::test {
+namespace {
+
+TEST(EditorWaitsTest, FourteenWindowsRunOverTheFilterAndSevenStepAside) {
+    int modal = 0;
+    int stepping = 0;
+    for (const SEditWindowHolder& row : kEditWindowHolders) {
+        modal += row.runsModal ? 1 : 0;
+        stepping += row.stepsAside ? 1 : 0;
+        EXPECT_EQ(row.runsModal, row.held == EEditWindowHeld::kStack) << row.window;
+        EXPECT_TRUE(!row.stepsAside || row.runsModal) << row.window << ": only a window run on a stack steps aside";
+    }
+    EXPECT_EQ(modal, 14);
+    EXPECT_EQ(stepping, 7);
 }
 
 }  // namespace
