@@ -118,6 +118,19 @@ bool KinSpouseIsChildOf(const SKinPair& p) {
     return false;
 }
 
+// The steps the spouse and the sworn checks share: C is the mother of A's father or a parent of
+// A's mother, A stands so to C's parents, or the two share a father or a mother.
+bool KinParentsCross(const SKinPair& p) {
+    const int aId = p.aId;
+    const int cId = p.cId;
+    if (p.f != nullptr && KinSame(p.f->motherId, cId)) return true;
+    if (p.m != nullptr && (KinSame(p.m->fatherId, cId) || KinSame(p.m->motherId, cId))) return true;
+    if (p.cf != nullptr && KinSame(p.cf->motherId, aId)) return true;
+    if (p.cm != nullptr && (KinSame(p.cm->fatherId, aId) || KinSame(p.cm->motherId, aId))) return true;
+    if (p.f != nullptr && p.cf != nullptr && KinGameId(*p.f) == KinGameId(*p.cf)) return true;
+    return p.m != nullptr && p.cm != nullptr && KinGameId(*p.m) == KinGameId(*p.cm);
+}
+
 bool KinSpanAge(int a, int b, int span) {
     const CEntryBushou* entry = KinEntry(a);
     const CBushou* c = KinGame(b);
@@ -287,12 +300,7 @@ bool CheckSpouseKinship(int a, int b) {
     if (p.m != nullptr && KinSame(p.m->familyHeadId, c.familyHeadId)) return false;
     if (KinSame(c.fatherId, aId) || KinSame(c.motherId, aId)) return false;
     if ((p.f != nullptr && KinGameId(*p.f) == cId) || (p.m != nullptr && KinGameId(*p.m) == cId)) return false;
-    if (p.f != nullptr && KinSame(p.f->motherId, cId)) return false;
-    if (p.m != nullptr && (KinSame(p.m->fatherId, cId) || KinSame(p.m->motherId, cId))) return false;
-    if (p.cf != nullptr && KinSame(p.cf->motherId, aId)) return false;
-    if (p.cm != nullptr && (KinSame(p.cm->fatherId, aId) || KinSame(p.cm->motherId, aId))) return false;
-    if (p.f != nullptr && p.cf != nullptr && KinGameId(*p.f) == KinGameId(*p.cf)) return false;
-    if (p.m != nullptr && p.cm != nullptr && KinGameId(*p.m) == KinGameId(*p.cm)) return false;
+    if (KinParentsCross(p)) return false;
     if (KinAnySibling(p, [&](const CBushou& s) {
             const int sId = KinGameId(s);
             return KinSame(s.fatherId, cId) || KinSame(s.motherId, cId) || (p.cf != nullptr && KinSame(c.fatherId, sId)) ||
@@ -333,12 +341,7 @@ bool CheckSwornKinship(int a, int b) {
         if (p.f != nullptr && p.m != nullptr && (KinHasSpouse(*p.f, cId) || KinHasSpouse(*p.m, cId))) return false;
         if (KinSame(p.sp->fatherId, cId) || KinSame(p.sp->motherId, cId)) return false;
     }
-    if (p.f != nullptr && KinSame(p.f->motherId, cId)) return false;
-    if (p.m != nullptr && (KinSame(p.m->fatherId, cId) || KinSame(p.m->motherId, cId))) return false;
-    if (p.cf != nullptr && KinSame(p.cf->motherId, aId)) return false;
-    if (p.cm != nullptr && (KinSame(p.cm->fatherId, aId) || KinSame(p.cm->motherId, aId))) return false;
-    if (p.f != nullptr && p.cf != nullptr && KinGameId(*p.f) == KinGameId(*p.cf)) return false;
-    if (p.m != nullptr && p.cm != nullptr && KinGameId(*p.m) == KinGameId(*p.cm)) return false;
+    if (KinParentsCross(p)) return false;
     if (p.sp != nullptr) {
         const int spId = KinGameId(*p.sp);
         if (p.cf != nullptr && KinSame(c.fatherId, spId)) return false;
