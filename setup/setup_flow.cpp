@@ -14,6 +14,7 @@
 #include "data/system_data.h"
 #include "text/text_getters.h"
 #include "data/save_slot.h"
+#include "editor/bushou_edit_win.h"
 #include "engine/device/texture_context.h"
 #include "setup/hero_chart_win.h"
 #include "setup/hero_story.h"
@@ -59,7 +60,7 @@ bool RunChoice(int choice) {
         case kStartChoiceHeroStory: return RunHeroStoryFromStartMenu();
         case kStartChoiceNewGame: return RunNewGameSetup();
         case kStartChoiceLoad: return LoadGameFlow();
-        case kStartChoiceEditor: (void)RunOfficerEditorFromStartMenu(); return false;
+        case kStartChoiceEditor: (void)RunBushouEdit(); return false;
         case kStartChoiceExtras: (void)RunExtrasMenu(); return false;
         case kStartChoiceOptions: return RunOptionMenu();
         default: return false;
@@ -108,8 +109,6 @@ bool RunHeroStoryFromStartMenu() {
     PlayTitleBgm();
     return false;
 }
-
-bool RunOfficerEditorFromStartMenu() { return false; }
 
 void CSetupFlow::Run() {
     if (RunFlowOverride(kFlowSetup, next_)) return;

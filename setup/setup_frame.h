@@ -55,9 +55,8 @@ void PlayTitleBgm();
 // The track of music slot n (a slot of -1, out of range or without a track gives track n).
 [[nodiscard]] int ChooseSlotTrack(int slot);
 
-// The routines of start-menu choices 0 and 3.
+// The routine of start-menu choice 0.
 [[nodiscard]] bool RunHeroStoryFromStartMenu();
-[[nodiscard]] bool RunOfficerEditorFromStartMenu();
 
 // The flow that follows the setup frame's end state (a loaded game pending or not).
 [[nodiscard]] int NextFlowOfSetupState(int frameState, bool loadPending);

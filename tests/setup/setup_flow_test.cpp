@@ -5,6 +5,7 @@
 #include "app/frame_stack.h"
 #include "app/game_steps.h"
 #include "data/game.h"
+#include "editor/bushou_edit_win.h"
 #include "setup/hero_story.h"
 #include "setup/setup_frame.h"
 #include "setup/setup_paint.h"
@@ -17,10 +18,18 @@ using zorel::test::PlayFixture;
 using zorel::test::ScriptStartMenu;
 using zorel::test::StartMenuChoices;
 
+int g_setupFlowEditorRuns = 0;
+
 class SetupFlowDemoTest : public PlayFixture {
 protected:
-    void SetUp() override { SetUpPlay(true); }
+    // The editor's own windows are tested by themselves; here it only has to be entered.
+    void SetUp() override {
+        SetUpPlay(true);
+        g_setupFlowEditorRuns = 0;
+        InstallBushouEditDouble([] { ++g_setupFlowEditorRuns; });
+    }
     void TearDown() override {
+        InstallBushouEditDouble(nullptr);
         TitlePending = false;
         GameDataDirty = false;
         PlayFixture::TearDown();
@@ -62,6 +71,7 @@ TEST_F(SetupFlowDemoTest, TheMenuComesBackAfterChoicesThatStartNothing) {
         EXPECT_EQ(flow.NextFlow(), c.next);
         EXPECT_TRUE(StartMenuChoices().empty());
     }
+    EXPECT_EQ(g_setupFlowEditorRuns, 1) << "the editor's choice enters the editor";
 }
 
 TEST_F(SetupFlowDemoTest, AHeroStoryScenarioStillSelectedOpensTheChartAtOnce) {

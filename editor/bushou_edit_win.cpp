@@ -1,0 +1,103 @@
+#include "editor/bushou_edit_win.h"
+
+#include <cstdint>
+
+#include "app/app_main.h"
+#include "app/frame_stack.h"
+#include "app/run_frame.h"
+#include "editor/edit_anime_win.h"
+#include "editor/entry_edit.h"
+#include "editor/entry_menu_win.h"
+#include "setup/setup_sprites.h"
+#include "text/text_tables.h"
+#include "ui/sprites/frame_painters.h"
+#include "ui/toolkit/icon_controls.h"
+#include "ui/toolkit/window_layers.h"
+
+namespace {
+
+constexpr int kEditTopHistoricalText = 1194;
+constexpr int kEditTopRegisteredText = 1195;
+
+BushouEditDouble g_bushouEditDouble = nullptr;
+
+}  // namespace
+
+void CBushouEditWin::Open() {
+    SetEditorGuide(kEditTopGuide);
+    SViewRect rect;
+    InitCenteredDialogRect(&rect);
+    SetIdAndRect(-1, rect);
+    SetActive(true);
+    CCmnWindow::Open();
+    back.Setup(kEditTopBackButton, kSetupBackKind, 438, 568, 1.0f);
+    back.SetPressSound(2);
+    AddChild(&back, kWindowLayerCount);
+    const int texts[2] = {kEditTopHistoricalText, kEditTopRegisteredText};
+    const int ys[2] = {195, 298};
+    for (int i = 0; i < 2; ++i) {
+        CSetupCmdButton& button = commands[i];
+        button.id = kEditTopHistoricalButton + i;
+        button.x = 326;
+        button.y = ys[i];
+        const char* text = GetSystemText(texts[i]);
+        button.SetLabel(text != nullptr ? text : "");
+        button.SetVisible(true);
+        button.SetEnabled(true);
+        AddChild(&button, kWindowLayerCount);
+    }
+    // The historical officers' faces come with their own screen; until then the choice is off.
+    commands[0].SetEnabled(false);
+}
+
+void CBushouEditWin::Close() {
+    CWindowLayerSet& layers = GetActiveFrame().layers;
+    for (CSetupCmdButton& button : commands) layers.RemoveView(&button);
+    layers.RemoveView(&back);
+    SetEditorGuide(-1);
+    CCmnWindow::Close();
+}
+
+void CBushouEditWin::Draw() {
+    if (!IsVisible()) return;
+    const SViewPoint at = GetAbsolutePosition(*this);
+    SetCommonWinBack(&plate, {static_cast<float>(at.x + 268), static_cast<float>(at.y + 120)}, {464.0f, 288.0f}, true);
+    QueueControlPrims(&plate.glass, sizeof(plate));
+}
+
+void CBushouEditWin::Input() { PressSetupBackWhenAsked(GetActiveFrame().layers, back); }
+
+bool CBushouEditWin::RunLoop() {
+    auto& self = static_cast<CBushouEditAnimeWin<CBushouEditWin>&>(*this);
+    for (;;) {
+        CWindowLayerSet& layers = GetActiveFrame().layers;
+        layers.UpdateMouse();
+        const int fired = layers.GetActivatedControlId();
+        if (fired == kEditTopBackButton) {
+            layers.ClearFocus();
+            return true;
+        }
+        if (fired == kEditTopRegisteredButton) {
+            layers.ClearFocus();
+            self.CloseAndWait();
+            (void)RunEntryBushouMenu();
+            self.OpenAndWait();
+        }
+        if (RunFrame() != 0) return true;
+    }
+}
+
+bool RunBushouEdit() {
+    if (g_bushouEditDouble != nullptr) {
+        g_bushouEditDouble();
+        return false;
+    }
+    ShowEditDataNoticeOnce();
+    CBushouEditAnimeWin<CBushouEditWin> top;
+    top.Open();
+    (void)top.RunModal();
+    top.Close();
+    return false;
+}
+
+void InstallBushouEditDouble(BushouEditDouble stand) { g_bushouEditDouble = stand; }
