@@ -1,0 +1,5 @@
+#include "library/provisional_library_screens.h"
+
+bool RunPlayRecords() { return true; }
+bool RunOfficerEncyclopaedia() { return true; }
+bool RunEventEncyclopaedia() { return true; }
