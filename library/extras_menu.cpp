@@ -5,6 +5,7 @@
 #include "app/frame_services.h"
 #include "app/run_frame.h"
 #include "app/screen_settings.h"
+#include "library/event_encyclopaedia.h"
 #include "library/film_gallery.h"
 #include "library/provisional_library_screens.h"
 #include "sound/sound_entry.h"

@@ -2,4 +2,3 @@
 
 bool RunPlayRecords() { return true; }
 bool RunOfficerEncyclopaedia() { return true; }
-bool RunEventEncyclopaedia() { return true; }
