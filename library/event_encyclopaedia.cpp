@@ -1,11 +1,9 @@
 #include "library/event_encyclopaedia.h"
 
-#include <cstdio>
 #include <cstring>
 
 #include "app/run_frame.h"
-#include "app/screen_settings.h"
-#include "library/extras_menu.h"
+#include "library/library_controls.h"
 #include "rules/achievement.h"
 #include "rules/bushou_getters.h"
 #include "rules/labels.h"
@@ -27,7 +25,6 @@ constexpr int kEventMeikanAnchorWidth = 1000;
 constexpr int kEventMeikanAnchorHeight = 542;
 constexpr int kEventMeikanFirstName = 19193;
 constexpr int kEventMeikanUnseenText = 1418;
-constexpr int kEventMeikanCounterText = 1440;
 constexpr int kEventMeikanCaptionText = 1795;
 constexpr int kEventMeikanFirstLineId = 39;
 constexpr int kEventMeikanBarId = 21;
@@ -131,13 +128,7 @@ void CEventMeikanListBase::Open() {
     bar.Setup(kEventMeikanBarId, this, 725, 45, 16, 284, 0, kEventMeikanLines, 0);
     bar.layer = layer;
     bar.AddToFrame();
-    const int y = GetDialogAnchor(938, 584).y + 540;
-    closeButton.Setup(kEventMeikanCloseId, 17, ExtrasCloseButtonX(GetScreenWidth()), y, 1.0f);
-    closeButton.SetPressSound(2);
-    closeButton.parent = nullptr;
-    closeButton.layer = layer;
-    GetWindowLayers().AddView(&closeButton);
-    closeButton.SetVisible(true);
+    PlaceLibraryCloseButton(&closeButton, kEventMeikanCloseId, layer);
     ShowMenuGuide(GetFilterWinMgr(), kEventMeikanGuide);
     hoveredEntry = -1;
     scrollPosition = 0;
@@ -203,17 +194,7 @@ void CEventMeikanListBase::Draw() {
         QueueControlPrims(&plate);
         for (CPrimStretch9& frame : frames) QueueControlPrims(&frame);
     }
-    counterLabel.SetText(GetSystemText(kEventMeikanCounterText));
-    counterLabel.glyphSize = 20.0f;
-    counterLabel.effectColourSlot = 18;
-    counterLabel.Draw(6, kDrawKeyDefault, o.x + 571, o.y + 15, 20, 20);
-    char counter[32];
-    (void)std::snprintf(counter, sizeof counter, "%d/%d", seenCount, listedCount);
-    counterValue.SetText(counter);
-    counterValue.glyphSize = 20.0f;
-    counterValue.effectColourSlot = 18;
-    counterValue.anchor = 8;
-    counterValue.Draw(7, kDrawKeyDefault, o.x + 711, o.y + 35, 20, 20);
+    DrawLibraryCounter(&counterLabel, &counterValue, seenCount, listedCount, o.x + 571, o.y + 15, o.x + 711, o.y + 35);
     caption.SetText(GetSystemText(kEventMeikanCaptionText));
     caption.glyphSize = 20.0f;
     caption.anchor = 4;
@@ -245,11 +226,9 @@ void CEventMeikanListBase::Draw() {
 }
 
 void CEventMeikanListBase::Input() {
-    const CMouseState* mouse = FindMouseState();
-    if ((mouse != nullptr && mouse->IsClick(kMouseRight)) || IsPadKeyPressed(kKeyUsageEscape)) {
-        PlaySystemSe2();
-        GetWindowLayers().activated = this;
-    }
+    if (!IsLibraryCancelPressed()) return;
+    PlaySystemSe2();
+    GetWindowLayers().activated = this;
 }
 
 bool CEventMeikanListBase::RunLoop() {

@@ -7,6 +7,7 @@
 #include "app/screen_settings.h"
 #include "library/event_encyclopaedia.h"
 #include "library/film_gallery.h"
+#include "library/library_controls.h"
 #include "library/provisional_library_screens.h"
 #include "sound/sound_entry.h"
 #include "text/text_tables.h"
@@ -22,7 +23,6 @@ namespace {
 
 constexpr int kCollectionAnchorWidth = 1000;
 constexpr int kCollectionAnchorHeight = 542;
-constexpr int kCollectionCloseKind = 17;
 constexpr int kCollectionDrawListRoom = 2047;
 // The labels of the four entries: the play records, the officer and the event encyclopaedias and
 // the film gallery.
@@ -53,13 +53,7 @@ void CCollectionWinBase::Open() {
         button.SetVisible(true);
         AddChild(&button, kWindowLayerCount);
     }
-    const int y = GetDialogAnchor(938, 584).y + 540;
-    closeButton.Setup(kCollectionCloseId, kCollectionCloseKind, ExtrasCloseButtonX(GetScreenWidth()), y, 1.0f);
-    closeButton.SetPressSound(2);
-    closeButton.parent = nullptr;
-    closeButton.layer = layer;
-    closeButton.SetVisible(true);
-    GetWindowLayers().AddView(&closeButton);
+    PlaceLibraryCloseButton(&closeButton, kCollectionCloseId, layer);
 }
 
 void CCollectionWinBase::Close() {
@@ -81,11 +75,9 @@ void CCollectionWinBase::Draw() {
 }
 
 void CCollectionWinBase::Input() {
-    const CMouseState* mouse = FindMouseState();
-    if ((mouse != nullptr && mouse->IsClick(kMouseRight)) || IsPadKeyPressed(kKeyUsageEscape)) {
-        PlaySystemSe2();
-        GetWindowLayers().activated = this;
-    }
+    if (!IsLibraryCancelPressed()) return;
+    PlaySystemSe2();
+    GetWindowLayers().activated = this;
 }
 
 bool CCollectionWinBase::RunLoop() {

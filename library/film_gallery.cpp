@@ -1,14 +1,12 @@
 #include "library/film_gallery.h"
 
 #include <cstddef>
-#include <cstdio>
 
 #include "app/film_playback.h"
 #include "app/run_frame.h"
-#include "app/screen_settings.h"
 #include "data/play_record.h"
 #include "data/system_data.h"
-#include "library/extras_menu.h"
+#include "library/library_controls.h"
 #include "rules/labels.h"
 #include "setup/setup_paint.h"
 #include "sound/sound_entry.h"
@@ -21,7 +19,6 @@
 #include "ui/system/fade_filter.h"
 #include "ui/system/filter_win_mgr.h"
 #include "ui/toolkit/icon_controls.h"
-#include "ui/toolkit/input_state.h"
 #include "ui/toolkit/window_layers.h"
 
 namespace {
@@ -29,7 +26,6 @@ namespace {
 constexpr int kFilmGalleryAnchorWidth = 1000;
 constexpr int kFilmGalleryAnchorHeight = 542;
 constexpr int kFilmGalleryNotSeenText = 1418;
-constexpr int kFilmGalleryCounterText = 1440;
 constexpr int kFilmGalleryDrawListRoom = 2047;
 constexpr int kFilmGalleryButtonWidth = 148;
 constexpr int kFilmGalleryButtonHeight = 134;
@@ -142,13 +138,7 @@ void CMovieAppreciationWinBase::Open() {
               1, static_cast<std::uint32_t>(firstShown));
     bar.layer = layer;
     bar.AddToFrame();
-    const int y = GetDialogAnchor(938, 584).y + 540;
-    closeButton.Setup(kFilmGalleryCloseId, 17, ExtrasCloseButtonX(GetScreenWidth()), y, 1.0f);
-    closeButton.SetPressSound(2);
-    closeButton.parent = nullptr;
-    closeButton.layer = layer;
-    GetWindowLayers().AddView(&closeButton);
-    closeButton.SetVisible(true);
+    PlaceLibraryCloseButton(&closeButton, kFilmGalleryCloseId, layer);
 }
 
 void CMovieAppreciationWinBase::Close() {
@@ -185,24 +175,11 @@ void CMovieAppreciationWinBase::Draw() {
         QueueControlPrims(&back);
         QueueControlPrims(&plate);
     }
-    counterLabel.SetText(GetSystemText(kFilmGalleryCounterText));
-    counterLabel.glyphSize = 20.0f;
-    counterLabel.effectColourSlot = 18;
-    counterLabel.Draw(6, kDrawKeyDefault, o.x + 753, o.y + 89, 20, 20);
-    char counter[32];
-    (void)std::snprintf(counter, sizeof counter, "%d/%d", seenCount, listedCount);
-    counterValue.SetText(counter);
-    counterValue.glyphSize = 20.0f;
-    counterValue.effectColourSlot = 18;
-    counterValue.anchor = 8;
-    counterValue.Draw(7, kDrawKeyDefault, o.x + 893, o.y + 109, 20, 20);
+    DrawLibraryCounter(&counterLabel, &counterValue, seenCount, listedCount, o.x + 753, o.y + 89, o.x + 893, o.y + 109);
 }
 
 void CMovieAppreciationWinBase::Input() {
-    const CMouseState* mouse = FindMouseState();
-    if ((mouse != nullptr && mouse->IsClick(kMouseRight)) || IsPadKeyPressed(kKeyUsageEscape)) {
-        GetWindowLayers().activated = this;
-    }
+    if (IsLibraryCancelPressed()) GetWindowLayers().activated = this;
 }
 
 void CMovieAppreciationWinBase::PlayFilm(int film) {
