@@ -19,7 +19,7 @@
 #include "setup/hero_chart_win.h"
 #include "setup/hero_story.h"
 #include "setup/option_menu.h"
-#include "library/provisional_extras_menu.h"
+#include "library/extras_menu.h"
 #include "setup/setup_frame.h"
 #include "setup/setup_paint.h"
 #include "setup/start_menu.h"
@@ -61,7 +61,7 @@ bool RunChoice(int choice) {
         case kStartChoiceNewGame: return RunNewGameSetup();
         case kStartChoiceLoad: return LoadGameFlow();
         case kStartChoiceEditor: (void)RunBushouEdit(); return false;
-        case kStartChoiceExtras: (void)RunExtrasMenu(); return false;
+        case kStartChoiceExtras: RunExtrasMenu(); return false;
         case kStartChoiceOptions: return RunOptionMenu();
         default: return false;
     }

@@ -44,6 +44,7 @@
 #include "render/view_set.h"
 #include "rules/game_start.h"
 #include "screens/strategy_screen.h"
+#include "library/extras_menu.h"
 #include "setup/hero_chart_win.h"
 #include "setup/hero_story.h"
 #include "setup/new_game_setup.h"
@@ -95,6 +96,8 @@ inline bool BackOutOfHeroChart() {
     SelectHeroScenario(-1);
     return false;
 }
+// The player leaves the extras as they open.
+inline void LeaveExtrasAtOnce() {}
 // The title is passed and the start menus give these choices; a new game is the plain one.
 inline void ScriptStartMenu(std::vector<int> choices) {
     StartMenuChoices() = std::move(choices);
@@ -102,6 +105,7 @@ inline void ScriptStartMenu(std::vector<int> choices) {
     SetNewGameSetupScript(&PlainSetupScript());
     SetScenarioSelectScript(&GetSetupScenario);
     SetHeroChartScript(&BackOutOfHeroChart);
+    SetExtrasMenuScript(&LeaveExtrasAtOnce);
 }
 
 // Every stand-in and loop global of play on the map back to its start.
@@ -122,6 +126,7 @@ inline void ResetPlayState() {
     SetStartMenuScript(nullptr);
     SetScenarioSelectScript(nullptr);
     SetHeroChartScript(nullptr);
+    SetExtrasMenuScript(nullptr);
     StartMenuChoices().clear();
     ResetFlowScript();
     SetStrategySetupStepHook(nullptr);

@@ -1,0 +1,41 @@
+#include "library/library_controls.h"
+
+#include <cstdio>
+
+#include "app/screen_settings.h"
+#include "library/extras_menu.h"
+#include "text/text_tables.h"
+#include "ui/prims/draw_context.h"
+#include "ui/sprites/layout_anchors.h"
+#include "ui/toolkit/input_state.h"
+#include "ui/toolkit/window_layers.h"
+
+void PlaceLibraryCloseButton(CImageButton* button, int id, int layer) {
+    const int y = GetDialogAnchor(938, 584).y + 540;
+    button->Setup(id, 17, ExtrasCloseButtonX(GetScreenWidth()), y, 1.0f);
+    button->SetPressSound(2);
+    button->parent = nullptr;
+    button->layer = layer;
+    GetWindowLayers().AddView(button);
+    button->SetVisible(true);
+}
+
+bool IsLibraryCancelPressed() {
+    const CMouseState* mouse = FindMouseState();
+    return (mouse != nullptr && mouse->IsClick(kMouseRight)) || IsPadKeyPressed(kKeyUsageEscape);
+}
+
+void DrawLibraryCounter(CTextLabel* label, CTextLabel* value, int seen, int listed, int labelX, int labelY, int valueX,
+                        int valueY) {
+    label->SetText(GetSystemText(1440));
+    label->glyphSize = 20.0f;
+    label->effectColourSlot = 18;
+    label->Draw(6, kDrawKeyDefault, labelX, labelY, 20, 20);
+    char counter[32];
+    (void)std::snprintf(counter, sizeof counter, "%d/%d", seen, listed);
+    value->SetText(counter);
+    value->glyphSize = 20.0f;
+    value->effectColourSlot = 18;
+    value->anchor = 8;
+    value->Draw(7, kDrawKeyDefault, valueX, valueY, 20, 20);
+}

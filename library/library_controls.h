@@ -1,0 +1,16 @@
+// What the extras' screens share: the close button centred under the dialog, the cancel of a right
+// click or Escape, and the counter plate's label and "seen/listed" value.
+#pragma once
+
+#include "ui/toolkit/buttons.h"
+#include "ui/toolkit/text_label.h"
+
+// The close button (image kind 17, press sound 2) at the centre of the screen width in effect,
+// 540 below the anchor of a 938 x 584 dialog, shown on the layer.
+void PlaceLibraryCloseButton(CImageButton* button, int id, int layer);
+// A right click or the Escape key pressed this frame.
+[[nodiscard]] bool IsLibraryCancelPressed();
+// The counter's label (system text 1440) at (labelX, labelY) and "seen/listed" right-aligned at
+// (valueX, valueY), each in a 20 x 20 box.
+void DrawLibraryCounter(CTextLabel* label, CTextLabel* value, int seen, int listed, int labelX, int labelY, int valueX,
+                        int valueY);

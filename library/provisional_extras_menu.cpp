@@ -1,3 +1,0 @@
-#include "library/provisional_extras_menu.h"
-
-bool RunExtrasMenu() { return false; }
