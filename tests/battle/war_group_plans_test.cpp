@@ -11,7 +11,7 @@
 #include <initializer_list>
 #include <string>
 
-#include "battle/ai/provisional_siege_group_steps.h"
+#include "battle/ai/war_siege_steps.h"
 #include "battle/ai/unit_ai.h"
 #include "battle/ai/war_ai_objects.h"
 #include "battle/ai/war_area_grid.h"
