@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "battle/ai/provisional_war_ai.h"
 #include "battle/ai/war_ai_objects.h"
 #include "battle/ai/war_area_grid.h"
 #include "battle/ai/war_group_plans.h"
@@ -183,6 +184,36 @@ bool SiegeApproachPoint(int weapon, SWarVec4* out) {
     const SWarCellXZ c = WorldToCell(p.x, p.z);
     *out = CellToWorldFlat(c.x + static_cast<int>(std::lround(std::sin(a))), c.z + static_cast<int>(std::lround(std::cos(a))));
     return true;
+}
+
+// Confirms the retained tasks from priority 5 down: after each priority, the confirmation stops
+// when more open tasks (those `counts` admits) want a member than `limit`.
+template <typename Counts>
+void SiegeConfirm(SSiegeTaskList& list, const std::array<int, kSiegeTaskCap>& holder, std::array<int, kSiegeMembers>& held, int limit,
+                  Counts counts) {
+    for (int p = 5; p >= 0; --p) {
+        int open = 0;
+        for (int t = 0; t < list.count; ++t) {
+            SSiegeTask& task = list.tasks[static_cast<std::size_t>(t)];
+            const int h = holder[static_cast<std::size_t>(t)];
+            if (h >= 0 && task.priority == p) {
+                task.taken = 1;
+                held[static_cast<std::size_t>(h)] = t;
+            }
+            if (h < 0 && task.priority >= p && counts(task.cls)) ++open;
+        }
+        if (open > limit) break;
+    }
+}
+
+// Member m takes task t, which its holder (returned, -1 none) loses.
+int SiegeTake(SSiegeTaskList& list, std::array<int, kSiegeTaskCap>& holder, std::array<int, kSiegeMembers>& held, int m, int t) {
+    const int previous = holder[static_cast<std::size_t>(t)];
+    if (previous >= 0) held[static_cast<std::size_t>(previous)] = -1;
+    holder[static_cast<std::size_t>(t)] = m;
+    held[static_cast<std::size_t>(m)] = t;
+    list.tasks[static_cast<std::size_t>(t)].taken = 1;
+    return previous;
 }
 
 // ---- hold-walls ----
@@ -499,19 +530,7 @@ void StepPlanHoldWalls(int side, int group) {
     }
     // Confirmed from the top priority down, while the free tasks that want a member do not
     // outnumber the members.
-    for (int p = 5; p >= 0; --p) {
-        int open = 0;
-        for (int t = 0; t < list.count; ++t) {
-            SSiegeTask& task = list.tasks[static_cast<std::size_t>(t)];
-            const int h = holder[static_cast<std::size_t>(t)];
-            if (h >= 0 && task.priority == p) {
-                task.taken = 1;
-                held[static_cast<std::size_t>(h)] = t;
-            }
-            if (h < 0 && task.priority >= p && task.cls != 1 && task.cls != 3 && task.cls != 5) ++open;
-        }
-        if (open > present) break;
-    }
+    SiegeConfirm(list, holder, held, present, [](int cls) { return cls != 1 && cls != 3 && cls != 5; });
     for (int t = 0; t < list.count; ++t) {
         const int h = holder[static_cast<std::size_t>(t)];
         if (h >= 0 && held[static_cast<std::size_t>(h)] != t) holder[static_cast<std::size_t>(t)] = -1;
@@ -538,12 +557,7 @@ void StepPlanHoldWalls(int side, int group) {
                 best = t;
             }
         }
-        if (best < 0) continue;
-        const int previous = holder[static_cast<std::size_t>(best)];
-        if (previous >= 0) held[static_cast<std::size_t>(previous)] = -1;
-        holder[static_cast<std::size_t>(best)] = m;
-        held[static_cast<std::size_t>(m)] = best;
-        list.tasks[static_cast<std::size_t>(best)].taken = 1;
+        if (best >= 0) (void)SiegeTake(list, holder, held, m, best);
     }
     // A full group gives up members where a zone has more than it needs and another lacks them.
     if (std::all_of(held.begin(), held.end(), [](int t) { return t >= 0; })) {
@@ -898,19 +912,7 @@ void StepPlanBreach(int side, int group) {
     }
     // Confirmed from the top priority down while the open tasks do not outnumber the members
     // that found nothing.
-    for (int p = 5; p >= 0; --p) {
-        int open = 0;
-        for (int t = 0; t < list.count; ++t) {
-            SSiegeTask& task = list.tasks[static_cast<std::size_t>(t)];
-            const int h = holder[static_cast<std::size_t>(t)];
-            if (h >= 0 && task.priority == p) {
-                task.taken = 1;
-                held[static_cast<std::size_t>(h)] = t;
-            }
-            if (h < 0 && task.priority >= p && (task.cls == 0 || task.cls == 2 || task.cls == 4)) ++open;
-        }
-        if (open > unmatched) break;
-    }
+    SiegeConfirm(list, holder, held, unmatched, [](int cls) { return cls == 0 || cls == 2 || cls == 4; });
     for (int m = 0; m < kSiegeMembers; ++m) {
         const int t = retained[static_cast<std::size_t>(m)];
         if (t >= 0 && held[static_cast<std::size_t>(m)] != t) {
@@ -949,16 +951,12 @@ void StepPlanBreach(int side, int group) {
             }
         }
         if (best < 0) continue;
-        const int previous = holder[static_cast<std::size_t>(best)];
+        const int previous = SiegeTake(list, holder, held, m, best);
         if (previous >= 0) {
-            held[static_cast<std::size_t>(previous)] = -1;
             retained[static_cast<std::size_t>(previous)] = -1;
         } else {
             --room[static_cast<std::size_t>(list.tasks[static_cast<std::size_t>(best)].group)];
         }
-        holder[static_cast<std::size_t>(best)] = m;
-        held[static_cast<std::size_t>(m)] = best;
-        list.tasks[static_cast<std::size_t>(best)].taken = 1;
     }
     for (int m = 0; m < kSiegeMembers; ++m) {
         CWarUnit* u = members[static_cast<std::size_t>(m)];

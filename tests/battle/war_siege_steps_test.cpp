@@ -11,11 +11,14 @@
 #include "battle/ai/war_area_grid.h"
 #include "battle/ai/war_plan_order.h"
 #include "battle/ai/war_siege_steps.h"
+#include "battle/battle_camps.h"
+#include "battle/battle_random.h"
 #include "battle/battle_records.h"
 #include "battle/war_field_grid.h"
 #include "battle/war_gates.h"
 #include "battle/war_objects.h"
 #include "data/battle.h"
+#include "data/butai.h"
 #include "data/game.h"
 #include "march/battle_record_fields.h"
 #include "tests/battle/siege_fixture.h"
@@ -61,6 +64,17 @@ protected:
         bf::SSavedPlanGroup g = bf::GetSavedPlanGroup(GetBattleRecord(), side, 0);
         g.stepCell = cell;
         bf::SetSavedPlanGroup(GetBattleRecord(), side, 0, g);
+    }
+    // Gate part 0 on the one cell, facing -z.
+    CWarGateManager& GatePart0(int cx, int cz) const {
+        CWarGateManager& gates = *GetWarGateManager();
+        SWarGatePart& part = gates.parts[0];
+        part.active = 1;
+        part.minX = part.maxX = cx;
+        part.minZ = part.maxZ = cz;
+        part.position = {CentreX(cx), 0.0f, CentreZ(cz), 1.0f};
+        part.facing = {0.0f, 0.0f, -1.0f, 0.0f};
+        return gates;
     }
     static SWarPlanOrder Order(int unit) { return GetWarPlanOrder(GetGameData().battleButais[static_cast<std::size_t>(unit)]); }
     // The defenders' ground: zone 0 with its wall area to the north, zone 1 to the south.
@@ -113,13 +127,7 @@ TEST_F(WarSiegeStepsTest, AnEnemyInsideAnOpenZoneIsAttackedBeforeTheWalls) {
 }
 
 TEST_F(WarSiegeStepsTest, AGatePartWornBelowHalfIsMannedAndOneAtHalfIsNot) {
-    CWarGateManager& gates = *GetWarGateManager();
-    SWarGatePart& part = gates.parts[0];
-    part.active = 1;
-    part.minX = part.maxX = 120;
-    part.minZ = part.maxZ = 125;
-    part.position = {CentreX(120), 0.0f, CentreZ(125), 1.0f};
-    part.facing = {0.0f, 0.0f, -1.0f, 0.0f};
+    CWarGateManager& gates = GatePart0(120, 125);
     ASSERT_EQ(gates.GetMaxDurability(0), 5000);
     struct Case {
         int durability;
@@ -176,6 +184,69 @@ TEST_F(WarSiegeStepsTest, ABreachMemberGoesForTheEnemyOfALinkedZoneOnlyOverAPlai
     StepPlanBreach(1, 0);
     EXPECT_EQ(Order(0).kind, ORDER_TAKE_CAMP);
     EXPECT_EQ(Order(0).camp, 0);
+}
+
+TEST_F(WarSiegeStepsTest, AMemberLeftOverGuardsTheMainCampWhenItsGateIsAt150OrLess) {
+    CWarGateManager& gates = GatePart0(120, 125);
+    HoldWallsField();
+    Unit(2, W::kXun, 0, CentreX(125), CentreZ(135));
+    Members(0, {0, 2});
+    PlaceCamp(0, CentreX(115), CentreZ(130));
+    SWarVec4 camp{};
+    ASSERT_TRUE(GetBattleCampPosition(0, &camp));
+    struct Case {
+        int durability;
+        bool guard;
+    };
+    // The first member takes the worn gate; the second guards the camp only at 150 or less.
+    for (const Case c : {Case{150, true}, Case{151, false}}) {
+        SetGateDurability(world_.Game(), gates, 0, c.durability);
+        StepPlanHoldWalls(0, 0);
+        EXPECT_EQ(Order(0).cell, WorldToCellIndex(CentreX(120), CentreZ(125))) << "durability " << c.durability;
+        EXPECT_EQ(Order(2).kind, c.guard ? ORDER_MOVE : ORDER_TAKE_CAMP) << "durability " << c.durability;
+        EXPECT_EQ(Order(2).cell, c.guard ? WorldToCellIndex(camp.x, camp.z) : 0) << "durability " << c.durability;
+    }
+}
+
+TEST_F(WarSiegeStepsTest, ASiegeTroopKeepsItsSiegeCellOrderWhileOthersAreRatedAfresh) {
+    // Gate part 0 stands in the target area 1; a gate-ram troop on a siege cell of that area
+    // keeps its order as it is.
+    Area(1, 1, 90, 100, 109, 119);
+    CWarGateManager& gates = GatePart0(100, 110);
+    SetGateDurability(world_.Game(), gates, 0, 3000);
+    Grid().areas[1].gatePart = 0;
+    CWarUnit& member = Unit(0, W::kLiu, 1, CentreX(95), CentreZ(105));
+    Members(1, {0});
+    SetStepCell(1, WorldToCellIndex(CentreX(100), CentreZ(112)));
+    const int ownCell = WorldToCellIndex(CentreX(95), CentreZ(110));
+    // A seed whose draws (the ring search round the gate, then the member's skip) keep the member.
+    std::uint32_t seed = 1;
+    for (CBattleRandom probe;; ++seed) {
+        probe.Seed(seed);
+        (void)probe.Below(360);
+        if (probe.Below(5) != 0) break;
+    }
+    struct Case {
+        int second;
+        bool kept;
+    };
+    for (const Case c : {Case{19, true}, Case{0, false}}) {
+        member.GetButai()->heikaId2 = static_cast<std::uint8_t>(c.second);
+        SWarPlanOrder o = Order(0);
+        o.kind = ORDER_SIEGE_CELL;
+        o.cell = ownCell;
+        o.resolved = 0;
+        SetWarPlanOrder(GetGameData().battleButais[0], o);
+        GetBattleRandom().Seed(seed);
+        StepPlanBreach(1, 0);
+        if (c.kept) {
+            EXPECT_EQ(Order(0).kind, ORDER_SIEGE_CELL);
+            EXPECT_EQ(Order(0).cell, ownCell);
+            EXPECT_EQ(Order(0).resolved, 0);
+        } else {
+            EXPECT_EQ(Order(0).kind, ORDER_TAKE_CAMP) << "no task fits troops of second kind " << c.second;
+        }
+    }
 }
 
 }  // namespace
