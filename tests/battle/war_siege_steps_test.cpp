@@ -12,6 +12,9 @@
 #include "battle/ai/war_plan_order.h"
 #include "battle/ai/war_siege_steps.h"
 #include "battle/battle_camps.h"
+#include "battle/provisional_unit_models.h"
+#include "battle/siege_queries.h"
+#include "battle/war_heiki.h"
 #include "battle/battle_random.h"
 #include "battle/battle_records.h"
 #include "battle/war_field_grid.h"
@@ -19,6 +22,7 @@
 #include "battle/war_objects.h"
 #include "data/battle.h"
 #include "data/butai.h"
+#include "data/heika.h"
 #include "data/game.h"
 #include "march/battle_record_fields.h"
 #include "tests/battle/siege_fixture.h"
@@ -247,6 +251,38 @@ TEST_F(WarSiegeStepsTest, ASiegeTroopKeepsItsSiegeCellOrderWhileOthersAreRatedAf
             EXPECT_EQ(Order(0).kind, ORDER_TAKE_CAMP) << "no task fits troops of second kind " << c.second;
         }
     }
+}
+
+TEST_F(WarSiegeStepsTest, ThreeWeaponTasksCanSendThreeDefendersAgainstOneThrowerInReachOfTheGate) {
+    CreateUnitModelManager();
+    CWarGateManager& gates = GatePart0(120, 125);
+    SetGateDurability(world_.Game(), gates, 0, 4000);
+    HoldWallsField();
+    LinkZones(1);
+    // The thrower stands in area 2, which borders the exposed zone 0 and covers gate part 0.
+    Area(2, 2, 130, 110, 139, 119);
+    Grid().areas[2].zoneFlags = 1u << 0;
+    Grid().areas[2].gatePart = 0;
+    GetGameData().heikas[21].attr[6] = 50;
+    Paint(135, 115, BattleTerrain::kOpen);
+    GetWarHeikiManager()->Reset();
+    ASSERT_TRUE(PlaceThrowerAt(CentreX(135), CentreZ(115), nullptr, 1, 0.0f));
+    const int thrower = 10;
+    ASSERT_EQ(GetSiegeWeaponTroopKind(thrower), 21);
+    Unit(2, W::kXun, 0, CentreX(125), CentreZ(135));
+    Unit(3, W::kXiahou, 0, CentreX(115), CentreZ(135));
+    Members(0, {0, 2, 3});
+    // Weapons are sought only while the second body has no objective of its own.
+    bf::SSideObjective objective = bf::GetSideObjective(GetBattleRecord(), 0);
+    objective.kindB = -1;
+    bf::SetSideObjective(GetBattleRecord(), 0, objective);
+    StepPlanHoldWalls(0, 0);
+    for (const int u : {0, 2, 3}) {
+        EXPECT_EQ(Order(u).kind, ORDER_TAKE_WEAPON) << "unit " << u;
+        EXPECT_EQ(Order(u).weapon, thrower) << "unit " << u;
+    }
+    GetWarHeikiManager()->Release();
+    DestroyUnitModelManager();
 }
 
 }  // namespace
