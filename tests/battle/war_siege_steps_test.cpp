@@ -285,5 +285,45 @@ TEST_F(WarSiegeStepsTest, ThreeWeaponTasksCanSendThreeDefendersAgainstOneThrower
     DestroyUnitModelManager();
 }
 
+TEST_F(WarSiegeStepsTest, WithoutTheFirstZoneBitTheTargetAreaTakesOneThrowerOnAFiringCell) {
+    CreateUnitModelManager();
+    // Target area 1 holds gate part 0; a defence weapon stands in the neighbour area 3.
+    Area(1, 1, 90, 100, 129, 129);
+    Area(3, 3, 90, 130, 129, 139);
+    Grid().areas[1].neighbours = 1u << 3;
+    Grid().areas[1].gatePart = 0;
+    CWarGateManager& gates = GatePart0(110, 115);
+    SetGateDurability(world_.Game(), gates, 0, 3000);
+    GetGameData().heikas[21].attr[6] = 50;
+    GetWarHeikiManager()->Reset();
+    battle_base_field::SetHeikiKind(Base(), 0, 10, 26);   // index 20: side 0, slot 10
+    ASSERT_TRUE(GetWarHeikiManager()->PlaceFixedWeapon(26, 20, 110, 135));
+    ASSERT_EQ(GetSiegeWeaponTroopKind(20), 26);
+    for (const int u : {0, 2}) {
+        CWarUnit& member = Unit(u, u == 0 ? W::kLiu : W::kGuan, 1, CentreX(100 + 10 * u), CentreZ(105));
+        member.GetButai()->heikaId2 = 21;
+    }
+    Members(1, {0, 2});
+    SetStepCell(1, WorldToCellIndex(CentreX(110), CentreZ(110)));
+    struct Case {
+        unsigned flags;
+        int onCells;
+    };
+    for (const Case c : {Case{0u, 1}, Case{1u, 2}}) {
+        Grid().areas[1].zoneFlags = static_cast<std::uint8_t>(c.flags);
+        for (const int u : {0, 2}) {
+            SWarPlanOrder o = Order(u);
+            o.kind = ORDER_NONE;
+            SetWarPlanOrder(GetGameData().battleButais[static_cast<std::size_t>(u)], o);
+        }
+        StepPlanBreach(1, 0);
+        int onCells = 0;
+        for (const int u : {0, 2}) onCells += Order(u).kind == ORDER_SIEGE_CELL ? 1 : 0;
+        EXPECT_EQ(onCells, c.onCells) << "zone flags " << c.flags;
+    }
+    GetWarHeikiManager()->Release();
+    DestroyUnitModelManager();
+}
+
 }  // namespace
 }  // namespace zorel::test
