@@ -216,6 +216,33 @@ int SiegeTake(SSiegeTaskList& list, std::array<int, kSiegeTaskCap>& holder, std:
     return previous;
 }
 
+// Each member without a task, in slot order, takes the task it rates highest (the earlier on
+// ties): a free task it `fits`, or one another member holds that it may share, among the tasks
+// `open` admits; a taken task leaves its holder without one. `took` (task, previous holder)
+// follows each take.
+template <typename Open, typename Fits, typename Rate, typename Took>
+void SiegeAssign(SSiegeTaskList& list, const std::array<CWarUnit*, kSiegeMembers>& members, std::array<int, kSiegeTaskCap>& holder,
+                 std::array<int, kSiegeMembers>& held, Open open, Fits fits, Rate rate, Took took) {
+    for (int m = 0; m < kSiegeMembers; ++m) {
+        CWarUnit* u = members[static_cast<std::size_t>(m)];
+        if (u == nullptr || held[static_cast<std::size_t>(m)] >= 0) continue;
+        int best = -1;
+        int bestScore = kSiegeRejected;
+        for (int t = 0; t < list.count; ++t) {
+            const SSiegeTask& task = list.tasks[static_cast<std::size_t>(t)];
+            const int h = holder[static_cast<std::size_t>(t)];
+            if (!open(task)) continue;
+            if (!(h < 0 ? fits(u, task) : h != m && SiegeMayShare(u, members[static_cast<std::size_t>(h)], task.cls))) continue;
+            const int score = rate(u, task);
+            if (score > bestScore) {
+                bestScore = score;
+                best = t;
+            }
+        }
+        if (best >= 0) took(best, SiegeTake(list, holder, held, m, best));
+    }
+}
+
 // ---- hold-walls ----
 enum WallTask : int {
     kWallArea = 1,
@@ -540,25 +567,15 @@ void StepPlanHoldWalls(int side, int group) {
         if (holder[static_cast<std::size_t>(t)] >= 0 && SiegeZoneIndex(task.zone)) ++zones.manned[static_cast<std::size_t>(task.zone)];
     }
     // The others take the best task for them.
-    for (int m = 0; m < kSiegeMembers; ++m) {
-        CWarUnit* u = members[static_cast<std::size_t>(m)];
-        if (u == nullptr || held[static_cast<std::size_t>(m)] >= 0) continue;
-        int best = -1;
-        int bestScore = kSiegeRejected;
-        for (int t = 0; t < list.count; ++t) {
-            const SSiegeTask& task = list.tasks[static_cast<std::size_t>(t)];
-            const int h = holder[static_cast<std::size_t>(t)];
-            const bool fits = h < 0 ? WallFitsClass(u, task.cls, side) : h != m && SiegeMayShare(u, members[static_cast<std::size_t>(h)], task.cls);
-            if (!fits) continue;
+    SiegeAssign(
+        list, members, holder, held, [](const SSiegeTask&) { return true; },
+        [side](const CWarUnit* u, const SSiegeTask& task) { return WallFitsClass(u, task.cls, side); },
+        [&zones](const CWarUnit* u, const SSiegeTask& task) {
             int score = (task.state == 2 ? 100000000 : 0) + task.priority * 100000 + 50000 - SiegeDistanceTo(u, task);
             if (SiegeZoneIndex(task.zone) && zones.manned[static_cast<std::size_t>(task.zone)] < zones.need[static_cast<std::size_t>(task.zone)]) score += 10000000;
-            if (score > bestScore) {
-                bestScore = score;
-                best = t;
-            }
-        }
-        if (best >= 0) (void)SiegeTake(list, holder, held, m, best);
-    }
+            return score;
+        },
+        [](int, int) {});
     // A full group gives up members where a zone has more than it needs and another lacks them.
     if (std::all_of(held.begin(), held.end(), [](int t) { return t >= 0; })) {
         zones.manned.fill(0);
@@ -933,31 +950,17 @@ void StepPlanBreach(int side, int group) {
     for (int t = 0; t < list.count; ++t) {
         if (holder[static_cast<std::size_t>(t)] >= 0) --room[static_cast<std::size_t>(list.tasks[static_cast<std::size_t>(t)].group)];
     }
-    for (int m = 0; m < kSiegeMembers; ++m) {
-        CWarUnit* u = members[static_cast<std::size_t>(m)];
-        if (u == nullptr || held[static_cast<std::size_t>(m)] >= 0) continue;
-        int best = -1;
-        int bestScore = kSiegeRejected;
-        for (int t = 0; t < list.count; ++t) {
-            const SSiegeTask& task = list.tasks[static_cast<std::size_t>(t)];
-            const int h = holder[static_cast<std::size_t>(t)];
-            if (room[static_cast<std::size_t>(task.group)] <= 0) continue;
-            const bool fits = h < 0 ? BreachFitsClass(b, u, task.cls) : h != m && SiegeMayShare(u, members[static_cast<std::size_t>(h)], task.cls);
-            if (!fits) continue;
-            const int score = task.priority * 100000 + 80000 - SiegeDistanceTo(u, task);
-            if (score > bestScore) {
-                bestScore = score;
-                best = t;
+    SiegeAssign(
+        list, members, holder, held, [&room](const SSiegeTask& task) { return room[static_cast<std::size_t>(task.group)] > 0; },
+        [&b](const CWarUnit* u, const SSiegeTask& task) { return BreachFitsClass(b, u, task.cls); },
+        [](const CWarUnit* u, const SSiegeTask& task) { return task.priority * 100000 + 80000 - SiegeDistanceTo(u, task); },
+        [&](int t, int previous) {
+            if (previous >= 0) {
+                retained[static_cast<std::size_t>(previous)] = -1;
+            } else {
+                --room[static_cast<std::size_t>(list.tasks[static_cast<std::size_t>(t)].group)];
             }
-        }
-        if (best < 0) continue;
-        const int previous = SiegeTake(list, holder, held, m, best);
-        if (previous >= 0) {
-            retained[static_cast<std::size_t>(previous)] = -1;
-        } else {
-            --room[static_cast<std::size_t>(list.tasks[static_cast<std::size_t>(best)].group)];
-        }
-    }
+        });
     for (int m = 0; m < kSiegeMembers; ++m) {
         CWarUnit* u = members[static_cast<std::size_t>(m)];
         const int t = held[static_cast<std::size_t>(m)];
