@@ -4,7 +4,7 @@
 #include <cstddef>
 
 #include "battle/ai/joint_formations.h"
-#include "battle/ai/provisional_siege_group_steps.h"
+#include "battle/ai/war_siege_steps.h"
 #include "battle/ai/provisional_war_ai.h"
 #include "battle/ai/unit_contacts.h"
 #include "battle/ai/war_ai_objects.h"

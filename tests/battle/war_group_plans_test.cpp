@@ -11,7 +11,7 @@
 #include <initializer_list>
 #include <string>
 
-#include "battle/ai/provisional_siege_group_steps.h"
+#include "battle/ai/war_siege_steps.h"
 #include "battle/ai/unit_ai.h"
 #include "battle/ai/war_ai_objects.h"
 #include "battle/ai/war_area_grid.h"
@@ -100,7 +100,7 @@ protected:
     int Cell(int cx, int cz) const { return WorldToCellIndex(CentreX(cx), CentreZ(cz)); }
 };
 
-TEST_F(WarGroupPlansTest, TheTablesHoldTheHandlersInTheirOrderAndTheSiegeStepsWait) {
+TEST_F(WarGroupPlansTest, TheTablesHoldTheHandlersInTheirOrder) {
     const std::array<WarGroupHandler, kWarGroupPlanKinds> starts = {
         StartPlanAdvanceOnCamp, StartPlanAdvanceOnCamp,  StartPlanDefendCamp,         StartPlanAttackUnit, StartPlanHoldPosition, StartPlanAdvanceToCell,
         StartPlanSupportUnit,   StartPlanHoldWalls,      StartPlanFollowGroupForward, StartPlanBreachArea, StartPlanIntercept,    StartPlanGuardMainCamp,
@@ -110,15 +110,6 @@ TEST_F(WarGroupPlansTest, TheTablesHoldTheHandlersInTheirOrderAndTheSiegeStepsWa
     };
     for (std::size_t k = 0; k < starts.size(); ++k) EXPECT_EQ(g_WarGroupStartHandlers[k], starts[k]) << "start slot " << k;
     for (std::size_t k = 0; k < steps.size(); ++k) EXPECT_EQ(g_WarGroupStepHandlers[k], steps[k]) << "step slot " << k;
-    // Holding the walls and the breach wait for the sieges: their steps end at once.
-    Build();
-    Join(0, W::kCao, 0, CentreX(100), CentreZ(100));
-    Group(0, 0, {0});
-    for (const int kind : {STEP_HOLD_WALLS, STEP_BREACH}) {
-        Step(0, 0, kind);
-        g_WarGroupStepHandlers[static_cast<std::size_t>(kind)](0, 0);
-        EXPECT_EQ(Saved(0, 0).stepKind, -1) << "step " << kind;
-    }
 }
 
 TEST_F(WarGroupPlansTest, EachPlanKindChoosesItsFirstStep) {
