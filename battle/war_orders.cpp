@@ -230,7 +230,10 @@ void CWarField::IssueCommand() {
         return;
     }
     // The tactics command is picked through its tactic's own target rules.
-    if (c == kWarCommandTactics) return;
+    if (c == kWarCommandTactics) {
+        (void)IssueTacticCommand();
+        return;
+    }
 
     // 2. A unit.
     if ((target.mask & kWarTargetUnit) != 0 && hovered != nullptr && first != nullptr) {
