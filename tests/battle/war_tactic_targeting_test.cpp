@@ -301,5 +301,39 @@ TEST_F(WarTacticTargetingTest, TheAimOfASelfTacticTurnsFromTheUserTowardTheCurso
     EXPECT_FALSE(root_->GetTacticAimAngle(angle, user_)) << "only for the tactic command";
 }
 
+TEST_F(WarTacticTargetingTest, TheInputStepHandsAChosenTacticToItsUseAndPreviewsTheHoveredEntry) {
+    const struct {
+        int kind;
+        bool pending;
+        int filter;
+        int gauge;
+    } cases[] = {{kTacticTargetSelf, false, 1, 70}, {kTacticTargetUnit, true, 2, 100}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.kind);
+        Points(100);
+        Shape(c.kind, 0, c.filter);
+        root_->CancelCommand(false);
+        root_->AddToSelection(user_, true);
+        root_->cmdPending = 1;
+        root_->UpdateInput();
+        ASSERT_TRUE(root_->unitCmdWin.IsOpen());
+        // The entry under the mouse: tactic 40 on the enemy, within reach.
+        root_->unitCmdWin.hoverValue = kUseTactic;
+        root_->UpdateInput();
+        EXPECT_EQ(Marked(), std::vector<const CWarUnit*>{c.kind == kTacticTargetSelf ? user_ : enemy_});
+        root_->unitCmdWin.Choose(kWarCommandTactics, kUseTactic);
+        root_->UpdateInput();
+        EXPECT_FALSE(root_->unitCmdWin.IsOpen());
+        EXPECT_EQ(root_->command == kWarCommandTactics, c.pending);
+        EXPECT_EQ(Gauge(), c.gauge);
+        EXPECT_EQ(root_->tacticToUse, -1) << "used once";
+    }
+    // The pending tactic is previewed under the cursor by the next steps.
+    slots_->ReleaseTargetMarkers();
+    Hover(enemy_);
+    root_->UpdateInput();
+    EXPECT_EQ(Marked(), std::vector<const CWarUnit*>{enemy_});
+}
+
 }  // namespace
 }  // namespace zorel::test
