@@ -351,6 +351,10 @@ void BuildWarField(bool resume);
 void StepWarUnitsAi(std::uint32_t elapsed);
 // The hovered unit: the user-unit window's hovered entry, else a hovered unit plate's unit.
 [[nodiscard]] CWarUnit* GetHoveredWarUnit();
+// An order's sound (0 accepted, 3 refused), kept quiet while the game quits.
+void PlayWarOrderSound(int id);
+// The control the mouse pressed lets go (an order was given from the pick).
+void ReleasePressedWarControl();
 // Of the acting units, the one with the lowest unit id speaks the order; null for none.
 [[nodiscard]] CWarUnit* PickVoicedUnit(const WarUnitList& acting);
 // A gate part as the cursor pick sees it: its front point, its facing (along x or z).

@@ -7,7 +7,6 @@
 #include <cstddef>
 #include <numbers>
 
-#include "app/app_main.h"
 #include "battle/battle_camps.h"
 #include "battle/ai/unit_paths.h"
 #include "battle/order_queue.h"
@@ -23,8 +22,6 @@
 #include "data/tactics.h"
 #include "engine/system/math_types.h"
 #include "march/battle_record_fields.h"
-#include "sound/sound_entry.h"
-#include "ui/toolkit/window_layers.h"
 
 namespace {
 
@@ -48,18 +45,6 @@ void TargetingMark(CWarEffectSlots& slots, const CWarUnit* unit) {
     float p[3];
     GetWarUnitRecordPosition(unit, p);
     slots.ShowTargetMarker(unit, vhgl::S_VECTOR4{p[0], p[1] + kTargetingMarkerHeight, p[2], 1.0f});
-}
-
-void TargetingSound(int id) {
-    if (!IsQuitRequested()) (void)PlaySe(id);
-}
-
-void TargetingReleasePressed() {
-    CWindowLayerSet& layers = GetWindowLayers();
-    if (layers.pressed != nullptr) {
-        layers.pressed->SetPressed(false);
-        layers.pressed = nullptr;
-    }
 }
 
 // The tactic's side rule: 1 the user's side, 2 the other side, anything else either.
@@ -266,8 +251,8 @@ bool CWarField::IssueTacticCommand() {
     CWarUnit* hovered = GetHoveredWarUnit();
     if (kind == kTacticTargetUnit && hovered != nullptr && hovered->record != nullptr &&
         TargetingSidePasses(GetTacticSideFilter(tactic), first, hovered) && (range <= 0.0f || GetWarUnitDistance(first, hovered) <= range)) {
-        TargetingReleasePressed();
-        TargetingSound(kTargetingAcceptSound);
+        ReleasePressedWarControl();
+        PlayWarOrderSound(kTargetingAcceptSound);
         const int index = TargetingIndex(hovered);
         (void)::UseTactic(first, tactic, index, 0.0f);
         WarUnitList acting{};
@@ -291,7 +276,7 @@ bool CWarField::IssueTacticCommand() {
     if (kind == kTacticTargetCamp) {
         if (onGround && FindCampAt(ground[0], ground[2], &camp) && camp >= 0 && camp < kBattleCamps &&
             GetCampState(camp) == first->side + 1) {
-            TargetingSound(kTargetingAcceptSound);
+            PlayWarOrderSound(kTargetingAcceptSound);
             (void)::UseTactic(first, tactic, camp, 0.0f);
             FinishIssuedOrder();
             return true;
@@ -309,12 +294,12 @@ bool CWarField::IssueTacticCommand() {
         }
         if (!refused && range > 0.0f) refused = GetGroundDistance(s[0], s[2], ground[0], ground[2]) > range;
         if (refused) {
-            TargetingSound(kTargetingRefuseSound);
+            PlayWarOrderSound(kTargetingRefuseSound);
             return false;
         }
         TargetingHidePreviews();
-        TargetingReleasePressed();
-        TargetingSound(kTargetingAcceptSound);
+        ReleasePressedWarControl();
+        PlayWarOrderSound(kTargetingAcceptSound);
         const int index = WorldToCellIndex(ground[0], ground[2]);
         WarUnitList ordered = selection;
         for (CWarUnit* unit : ordered) {
@@ -333,7 +318,7 @@ bool CWarField::IssueTacticCommand() {
     angle = std::fmod(angle, 2.0f * std::numbers::pi_v<float>);
     if (angle < 0.0f) angle += 2.0f * std::numbers::pi_v<float>;
     TargetingHidePreviews();
-    TargetingReleasePressed();
+    ReleasePressedWarControl();
     const int index = WorldToCellIndex(commandPoint[0], commandPoint[2]);
     WarUnitList ordered = selection;
     for (CWarUnit* unit : ordered) {
