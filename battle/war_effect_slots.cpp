@@ -4,6 +4,9 @@
 #include <cmath>
 #include <cstddef>
 
+#include "battle/battle_camps.h"
+#include "battle/tactic_fields.h"
+#include "battle/tactic_use.h"
 #include "battle/war_unit.h"
 #include "data/battle_butai.h"
 #include "march/battle_record_fields.h"
@@ -18,6 +21,8 @@ constexpr int kSlotsLevelPlainKind = 16;
 constexpr int kSlotsLevelKeys = 5;
 constexpr int kSlotsTargetKind = 29;
 constexpr int kSlotsCircleKind = 12;
+constexpr int kSlotsReachKind = 13;
+constexpr int kSlotsRangeMax = 50000;
 constexpr int kSlotsOverheadKind = 84;
 constexpr int kSlotsTargetLineKind = 266;
 constexpr int kSlotsHeadingKind = 1;
@@ -218,6 +223,18 @@ void CWarEffectSlots::ShowInputRangeCircle(const void* owner, const vhgl::S_VECT
     SlotsShowCircle(inputRangeCircle, owner, position, size);
 }
 void CWarEffectSlots::HideInputRangeCircle() { SlotsReleaseOwned(inputRangeCircle, false); }
+void CWarEffectSlots::ShowTacticRange(CWarUnit* unit, const vhgl::S_VECTOR4& position, int tactic) {
+    const CTactics* t = GetUsableTacticRecord(tactic);
+    if (t == nullptr || tacticRange.owner != nullptr) return;
+    if (IsBattleStageKind27() && tactic_field::GetFlag(*t, tactic_field::kStage27Flag)) return;
+    const int radius = tactic_field::GetWord(*t, tactic_field::kRadiusLow);
+    const int reach = tactic_field::GetWord(*t, tactic_field::kReachLow);
+    const int kind = reach != 0 ? kSlotsReachKind : kSlotsCircleKind;
+    const int size = std::min(reach != 0 ? reach : radius, kSlotsRangeMax);
+    if (size == 0) return;
+    tacticRange.owner = unit;
+    SlotsPlay(tacticRange.handle, kind, position, kSlotsForward, static_cast<float>(size) / 1000.0f, kSlotsCircleHeight);
+}
 void CWarEffectSlots::HideTacticRange() { SlotsReleaseOwned(tacticRange, false); }
 
 void CWarEffectSlots::ShowOverheadMarker(CWarUnit* unit, const vhgl::S_VECTOR4& direction) {

@@ -65,6 +65,10 @@ public:
     void HideRangeCircle();
     void ShowInputRangeCircle(const void* owner, const vhgl::S_VECTOR4& position, float size);
     void HideInputRangeCircle();
+    // The tactic's reach (kind 13, its reach) or else its area (kind 12, its radius) around the
+    // unit, size / 1000 across (size at most 50000); none for a tactic with neither, or one usable
+    // on a stage of kind 27 while the battle is on one. Started once; Step keeps it on the unit.
+    void ShowTacticRange(CWarUnit* unit, const vhgl::S_VECTOR4& position, int tactic);
     void HideTacticRange();
     // The overhead marker (kind 84) over the unit along the direction.
     void ShowOverheadMarker(CWarUnit* unit, const vhgl::S_VECTOR4& direction);

@@ -128,6 +128,22 @@ public:
     void FinishIssuedOrder();
     // The standing gate part whose face the cursor ray meets first; false (part -1) for none.
     bool PickGatePart(int& part) const;
+    // ---- the tactic command (war_tactic_targeting.cpp) ----
+    // The player chose the tactic from the unit's list: one without a target is used at once and
+    // ends the command; one with a target shows its range and waits for the pick.
+    void UseTactic(CWarUnit* unit, int tactic);
+    // The tactic's range marker around the unit (hidden for no tactic or no unit).
+    void ShowTacticRangeFor(int tactic, CWarUnit* unit);
+    // While the player hovers a tactic of the list: its range and the units it would reach.
+    void PreviewHoveredTactic(CWarUnit* unit, int tactic);
+    // While the pending tactic waits for its pick: the units it would hit at the cursor.
+    void PreviewPendingTactic();
+    // The pick for the pending tactic turned into its use; false when the pick was refused or
+    // fits none of the tactic's targets.
+    bool IssueTacticCommand();
+    // The aim of the tactic command from the unit toward the cursor (its facing when the cursor
+    // shows no ground); false unless the tactic command is pending and a unit is given.
+    bool GetTacticAimAngle(float& angle, const CWarUnit* unit);
     // The command list of the selection: the window kept in step with the number selected.
     void RefreshUnitCmdWindow();
     // A chosen command that takes no target runs at once for every selected unit.
@@ -335,6 +351,10 @@ void BuildWarField(bool resume);
 void StepWarUnitsAi(std::uint32_t elapsed);
 // The hovered unit: the user-unit window's hovered entry, else a hovered unit plate's unit.
 [[nodiscard]] CWarUnit* GetHoveredWarUnit();
+// An order's sound (0 accepted, 3 refused), kept quiet while the game quits.
+void PlayWarOrderSound(int id);
+// The control the mouse pressed lets go (an order was given from the pick).
+void ReleasePressedWarControl();
 // Of the acting units, the one with the lowest unit id speaks the order; null for none.
 [[nodiscard]] CWarUnit* PickVoicedUnit(const WarUnitList& acting);
 // A gate part as the cursor pick sees it: its front point, its facing (along x or z).

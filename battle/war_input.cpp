@@ -2,7 +2,8 @@
 // reinforcements arrive, the deployment phase's own step, the first help pages, the units'
 // upkeep, a duel two units asked for (readied, shown or settled at once, applied, its changes to
 // the units' spirit shown), a unit of side 1 at the goal, the bonds formed in the fight, the
-// information balloons, the unit command list, and the box-selection rectangle.
+// information balloons, the unit command list, the tactic command's use and previews, and the
+// box-selection rectangle.
 #include <algorithm>
 #include <array>
 #include <cstddef>
@@ -15,6 +16,7 @@
 #include "battle/unit_commands.h"
 #include "battle/ai/provisional_unit_steps.h"
 #include "battle/war_duels.h"
+#include "battle/war_effect_slots.h"
 #include "battle/war_field_grid.h"
 #include "battle/war_mode.h"
 #include "battle/war_objects.h"
@@ -50,6 +52,7 @@ constexpr int kInputGoalSound = 819;
 constexpr int kInputGoalRecord = 25;
 // The key that brings the camera to the player's unit while held (Z).
 constexpr int kInputFollowKey = 29;
+constexpr int kWarTacticIds = 300;
 
 using InputSpirits = std::array<std::array<int, CBattleBase::kUnitSlots>, CBattleBase::kSides>;
 
@@ -198,7 +201,11 @@ void InputCommandList(CWarField& root) {
     }
     if (!list.IsOpen()) return;
     const int c = list.chosenCommand;
-    if (c < 0 || c >= kWarCommandCount) return;
+    if (c < 0 || c >= kWarCommandCount) {
+        root.hoverTacticUnit = root.selection[0];
+        root.hoverTactic = list.hoverValue;
+        return;
+    }
     root.command = c;
     root.commandParam = list.chosenParam;
     root.commandTarget = {-1, -1, -1};
@@ -220,6 +227,24 @@ void InputCommandList(CWarField& root) {
         }
     }
     if (input != nullptr) input->AttachToLayer();
+}
+
+// The tactic chosen from the list is used (or waits for its pick), the pending tactic previewed
+// under the cursor, and the tactic entry under the mouse previewed.
+void InputTactics(CWarField& root, CWarUnit* hoverUnit, int hoverTactic) {
+    if (root.tacticUnit != nullptr || root.tacticToUse >= 0) {
+        CWarUnit* unit = root.tacticUnit;
+        const int tactic = root.tacticToUse;
+        root.tacticUnit = nullptr;
+        root.tacticToUse = -1;
+        root.UseTactic(unit, tactic);
+    }
+    if (root.commandParam >= 0 && root.commandParam < kWarTacticIds) {
+        root.PreviewPendingTactic();
+    } else if (CWarEffectSlots* slots = GetWarEffectSlots()) {
+        slots->HideRangeCircle();
+    }
+    if (hoverUnit != nullptr) root.PreviewHoveredTactic(hoverUnit, hoverTactic);
 }
 
 // The box-selection rectangle while Ctrl and the left button are held with no command pending.
@@ -263,6 +288,9 @@ void CWarField::UpdateInput() {
     InputTryBonds(*this);
     InputBalloons(*this);
     InputCommandList(*this);
+    InputTactics(*this, hoverTacticUnit, hoverTactic);
+    hoverTacticUnit = nullptr;
+    hoverTactic = -1;
     InputSelectionRectangle(*this);
     if (IsPadKeyDown(kInputFollowKey)) FocusCameraOnPlayerUnit();
 }

@@ -33,18 +33,6 @@ constexpr float kOrdersGateHalfWidth = 375.0f;
 constexpr float kOrdersGateHeight = 750.0f;
 constexpr float kOrdersGateFar = 1000000.0f;
 
-void OrdersSound(int id) {
-    if (!IsQuitRequested()) (void)PlaySe(id);
-}
-
-void OrdersReleasePressed() {
-    CWindowLayerSet& layers = GetWindowLayers();
-    if (layers.pressed != nullptr) {
-        layers.pressed->SetPressed(false);
-        layers.pressed = nullptr;
-    }
-}
-
 // The selected units that may take commands, in selection order.
 int OrdersActing(const CWarField& root, WarUnitList& acting) {
     CWarField::EmptyList(acting);
@@ -75,6 +63,18 @@ bool OrdersOpposed(const CWarUnit* a, const CWarUnit* b) {
 }
 
 }  // namespace
+
+void PlayWarOrderSound(int id) {
+    if (!IsQuitRequested()) (void)PlaySe(id);
+}
+
+void ReleasePressedWarControl() {
+    CWindowLayerSet& layers = GetWindowLayers();
+    if (layers.pressed != nullptr) {
+        layers.pressed->SetPressed(false);
+        layers.pressed = nullptr;
+    }
+}
 
 CWarUnit* PickVoicedUnit(const WarUnitList& acting) {
     CWarUnit* voiced = nullptr;
@@ -169,10 +169,10 @@ void CWarField::FinishIssuedOrder() {
 // The same sequence for a camp, gate part or siege-weapon target: orders reset, waypoints, then
 // each acting unit ordered; a unit that cannot take the order is stopped alone.
 void CWarField::IssueToPlace(int kind, int value) {
-    OrdersReleasePressed();
+    ReleasePressedWarControl();
     WarUnitList acting{};
     if (OrdersActing(*this, acting) == 0) return;
-    OrdersSound(kOrdersAcceptSound);
+    PlayWarOrderSound(kOrdersAcceptSound);
     OrdersReset(acting);
     IssueWaypoints();
     const CWarUnit* voiced = PickVoicedUnit(acting);
@@ -197,7 +197,7 @@ void CWarField::IssueMoveOrder() {
         acting[static_cast<std::size_t>(n++)] = unit;
     }
     if (n > 0) {
-        OrdersSound(kOrdersAcceptSound);
+        PlayWarOrderSound(kOrdersAcceptSound);
         OrdersReset(acting);
         IssueWaypoints();
         const int cell = WorldToCellIndex(commandPoint[0], commandPoint[2]);
@@ -225,12 +225,15 @@ void CWarField::IssueCommand() {
         if (!onGround || IsBlockedAt(ground[0], ground[2])) return;
         if (waypointCount < kOrdersWaypoints) {
             waypoints[static_cast<std::size_t>(waypointCount++)] = {ground[0], ground[1], ground[2], ground[3]};
-            OrdersSound(kOrdersAcceptSound);
+            PlayWarOrderSound(kOrdersAcceptSound);
         }
         return;
     }
     // The tactics command is picked through its tactic's own target rules.
-    if (c == kWarCommandTactics) return;
+    if (c == kWarCommandTactics) {
+        (void)IssueTacticCommand();
+        return;
+    }
 
     // 2. A unit.
     if ((target.mask & kWarTargetUnit) != 0 && hovered != nullptr && first != nullptr) {
@@ -243,8 +246,8 @@ void CWarField::IssueCommand() {
             passes = OrdersOpposed(first, hovered);
         }
         if (passes) {
-            OrdersReleasePressed();
-            OrdersSound(kOrdersAcceptSound);
+            ReleasePressedWarControl();
+            PlayWarOrderSound(kOrdersAcceptSound);
             WarUnitList acting{};
             (void)OrdersActing(*this, acting);
             OrdersReset(acting);
@@ -279,7 +282,7 @@ void CWarField::IssueCommand() {
     if ((target.mask & kWarTargetCell) != 0) {
         if (!onGround) return;
         if (IsBlockedAt(ground[0], ground[2])) {
-            OrdersSound(kOrdersRefuseSound);
+            PlayWarOrderSound(kOrdersRefuseSound);
             return;
         }
         commandPoint = {ground[0], ground[1], ground[2], ground[3]};

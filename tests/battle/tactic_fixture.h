@@ -34,9 +34,12 @@ class TacticFixture : public BattleStageTest {
 protected:
     void SetUp() override {
         BattleStageTest::SetUp();
-        region_ = std::aligned_alloc(4096, kUseHeap);
-        ASSERT_NE(region_, nullptr);
-        ASSERT_TRUE(GetGameHeap().Init(region_, kUseHeap));
+        // A test that laid a game heap of its own keeps it.
+        if (!GetGameHeap().HasRegion()) {
+            region_ = std::aligned_alloc(4096, kUseHeap);
+            ASSERT_NE(region_, nullptr);
+            ASSERT_TRUE(GetGameHeap().Init(region_, kUseHeap));
+        }
         // Every tactic has a name, so every record is in use.
         std::vector<std::string> texts(kTacticNames + CTactics::kCount);
         for (std::size_t n = 0; n < CTactics::kCount; ++n) texts[kTacticNames + n] = "T";
@@ -60,8 +63,11 @@ protected:
     }
     void TearDown() override {
         ReleaseTextTables();
-        GetGameHeap().Detach();
-        std::free(region_);
+        if (region_ != nullptr) {
+            GetGameHeap().Detach();
+            std::free(region_);
+            region_ = nullptr;
+        }
         BattleStageTest::TearDown();
     }
     CTactics& T(int id = kUseTactic) { return world_.Game().tactics[static_cast<std::size_t>(id)]; }

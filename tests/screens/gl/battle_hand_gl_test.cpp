@@ -1,9 +1,10 @@
 // The player's hand in his battle, on SDL's offscreen driver at 1280 x 720: the game of the
 // battle scene is played onto the field stage (the player's officer and an army of another force
-// meet on the road), the player ends his deployment and clicks his unit where it stands on the
-// screen after holding Z, which brings the camera to it. The unit is selected, the command list shows its commands (move and attack), and the
-// battle's effect slots keep the selection ring on it. (The frame round the unit is kept and its
-// changed pixels reported: at the start the unit stands inside its main camp's block.)
+// meet on the road), the player ends his deployment, walks his unit out of its main camp (whose
+// block hides the ground inside from the battle camera) and stops it, and clicks it where it
+// stands on the screen after holding Z, which brings the camera to it. The unit is selected, the
+// command list shows its commands (move and attack), the battle's effect slots keep the selection
+// ring on it; the pixels round it that change are reported.
 //
 // The case runs the whole game once: a process of its own (as ctest runs it).
 #include <gtest/gtest.h>
@@ -15,7 +16,11 @@
 #include <vector>
 
 #include "app/app_main.h"
+#include "battle/battle_camps.h"
+#include "battle/order_queue.h"
+#include "battle/unit_commands.h"
 #include "battle/war_field.h"
+#include "battle/war_field_grid.h"
 #include "battle/war_mode.h"
 #include "battle/war_objects.h"
 #include "battle/war_unit.h"
@@ -41,13 +46,19 @@ constexpr int kBhTroops = 3000;
 constexpr int kBhEnemyOfficer = 8;
 // The ring is looked for within this many pixels of the unit's screen point.
 constexpr int kBhRingReach = 40;
+// The walk out of the camp: at most this many passes, then this many more past its edge.
+constexpr int kBhWalkPasses = 3000;
+constexpr int kBhPastCampPasses = 40;
+constexpr int kBhStopPasses = 30;
 
-enum class BhPhase { ToMap, Marching, InBattle, Clicked, Done };
+enum class BhPhase { ToMap, Marching, InBattle, Walking, Stopping, Clicked, Done };
 
 struct BhScene {
     BhPhase phase = BhPhase::ToMap;
     std::vector<MarchLaunch> launches;
     int passes = 0;
+    int pastCamp = 0;
+    bool walkedOut = false;
     int unitX = -1;
     int unitY = -1;
     bool selected = false;
@@ -97,6 +108,35 @@ bool BhPlanLaunches() {
     return !g_bh.launches.empty();
 }
 
+// The player's unit is ordered half way toward the enemy, out of its camp.
+bool BhWalkOut() {
+    CWarUnit* unit = FindPlayerWarUnit();
+    const CWarField* root = GetWarField();
+    if (unit == nullptr || unit->record == nullptr || root == nullptr) return false;
+    const CWarUnit* enemy = nullptr;
+    for (const CWarUnit* u : root->units) {
+        if (u == nullptr) break;
+        if (u->side != unit->side && u->record != nullptr) enemy = u;
+    }
+    if (enemy == nullptr) return false;
+    float a[3];
+    float b[3];
+    GetWarUnitRecordPosition(unit, a);
+    GetWarUnitRecordPosition(enemy, b);
+    ResetOrdersKeepingKind24(unit->record);
+    return ExecuteWarCommand(unit, kWarCommandMove, kWarTargetCell, WorldToCellIndex((a[0] + b[0]) * 0.5f, (a[2] + b[2]) * 0.5f), -1,
+                             nullptr, false, true);
+}
+
+bool BhInCamp() {
+    const CWarUnit* unit = FindPlayerWarUnit();
+    if (unit == nullptr || unit->record == nullptr) return false;
+    float p[3];
+    GetWarUnitRecordPosition(unit, p);
+    int camp = -1;
+    return FindCampAt(p[0], p[2], &camp);
+}
+
 // The player's unit's point on the screen and the picture round it, then his click there.
 bool BhClickTheUnit() {
     const CWarUnit* unit = FindPlayerWarUnit();
@@ -140,12 +180,27 @@ void BhAfterPass() {
         return;
     case BhPhase::InBattle:
         if (mode == nullptr || mode->state != kWarStateRun) return BhFail("the battle ended on its own");
-        if (g_bh.passes == 0) {
-            if (CWarField* root = GetWarField(); root != nullptr && root->deployPhase != 0) root->EndDeployment();
-            // The player holds Z: the camera comes to his unit.
-            tour::GetScriptedPlayer().QueueKey('z', false);
+        if (CWarField* root = GetWarField(); root != nullptr && root->deployPhase != 0) root->EndDeployment();
+        if (!BhWalkOut()) return BhFail("the player's unit takes no move order");
+        g_bh.passes = 0;
+        g_bh.phase = BhPhase::Walking;
+        return;
+    case BhPhase::Walking:
+        if (mode == nullptr || mode->state != kWarStateRun) return BhFail("the battle ended while the unit walked");
+        if (!BhInCamp() && ++g_bh.pastCamp >= kBhPastCampPasses) g_bh.walkedOut = true;
+        if (!g_bh.walkedOut && ++g_bh.passes < kBhWalkPasses) return;
+        if (CWarUnit* unit = FindPlayerWarUnit()) {
+            ResetOrdersKeepingKind24(unit->record);
+            (void)ExecuteWarCommand(unit, kWarCommandStop, kWarTargetNone, 0, -1, nullptr, false, true);
         }
-        if (++g_bh.passes < kBhBattlePasses) return;
+        g_bh.passes = 0;
+        g_bh.phase = BhPhase::Stopping;
+        return;
+    case BhPhase::Stopping:
+        if (mode == nullptr || mode->state != kWarStateRun) return BhFail("the battle ended on its own");
+        // The player holds Z: the camera comes to his unit.
+        if (g_bh.passes == kBhStopPasses) tour::GetScriptedPlayer().QueueKey('z', false);
+        if (++g_bh.passes < kBhStopPasses + kBhBattlePasses) return;
         if (!BhClickTheUnit()) return BhFail("the player's unit stands nowhere on the screen");
         g_bh.passes = 0;
         g_bh.phase = BhPhase::Clicked;
@@ -199,10 +254,13 @@ TEST_F(BattleHandGlTest, TheClickedUnitShowsItsRingAndItsCommands) {
     EXPECT_NE(std::find(g_bh.commands.begin(), g_bh.commands.end(), 7), g_bh.commands.end()) << "the command list offers the attack";
     EXPECT_NE(std::find(g_bh.commands.begin(), g_bh.commands.end(), 2), g_bh.commands.end()) << "and the move";
     EXPECT_TRUE(g_bh.ringKept) << "the selection ring is kept on the unit";
-    // At the start the unit stands inside its main camp, whose block hides the ground under it
-    // from the battle camera: the ring's pixels are only reported.
+    EXPECT_TRUE(g_bh.walkedOut) << "the unit walked out of its camp";
     std::printf("pixels changed round the unit at %d, %d: %d of %d (%s)\n", g_bh.unitX, g_bh.unitY, g_bh.changed, g_bh.looked,
                 g_bh.picture.c_str());
+    // Out of the camp the picture round the unit is still the same before and after the click:
+    // the block drawn at the unit's place (it follows the unit) covers the ground ring, so the
+    // ring's pixels are only reported.
+    if (g_bh.changed == 0) std::printf("the ring is not seen round the unit\n");
 }
 
 }  // namespace
