@@ -7,6 +7,7 @@
 
 #include "data/game.h"
 #include "lists/heika_lists.h"
+#include "lists/info_bushou_list.h"
 #include "lists/master_lists.h"
 #include "lists/provisional_info_lists.h"
 #include "lists/rank_list.h"
@@ -310,7 +311,7 @@ void ShowBushouList(int entry) {
     (void)(entry == kOwnBushouEntry ? ListPlayerForceBushou(rows) : ListActiveBushou(rows));
     SortByPasses(rows, std::span(kBushouPasses),
                  [](int column, int ascending) { SetBushouSortState(column, ascending, -1); }, CompareBushouByColumn);
-    RunInfoListView(EInfoListView::Bushou, IdsOf(rows), kInfoListNone, kInfoListNone, kInfoListNone);
+    RunInfoIchiranBushouList(rows, SInfoBrowseArgs{});
 }
 
 void ShowGunzeiList(int entry) {

@@ -1,0 +1,426 @@
+#include "lists/info_bushou_list.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "data/bushou.h"
+#include "data/game.h"
+#include "data/item.h"
+#include "library/provisional_social_visibility.h"
+#include "lists/provisional_info_lists.h"
+#include "rules/bonds.h"
+#include "rules/list_sort.h"
+#include "rules/player.h"
+#include "rules/record_ids.h"
+#include "text/columns/bushou_columns.h"
+#include "text/columns/item_columns.h"
+#include "text/text_tables.h"
+#include "ui/system/filter_win_mgr.h"
+#include "ui/toolkit/window_layers.h"
+
+namespace {
+
+constexpr int kInfoBushouTabLabels[4] = {793, 805, 1012, 10};
+constexpr int kInfoBushouNameColumn = 5;
+constexpr int kInfoBushouKeyGuide = 71;
+constexpr int kInfoBushouPaneX[2] = {16, 88};
+constexpr int kInfoBushouPaneY = 544;
+constexpr int kInfoBushouPaneWidth = 68;
+constexpr int kInfoBushouPaneHeight = 28;
+constexpr int kInfoBushouCloseKind = 17;
+constexpr int kInfoBushouChainCloseKind = 22;
+constexpr int kInfoBushouLimit = 1300;
+
+bool InfoBushouValid(int id) { return id >= 0 && id < kInfoBushouLimit; }
+
+int InfoBushouGuide() {
+    const CFilterWinMgr* manager = GetFilterWinMgr();
+    return manager != nullptr ? manager->captionBar.captionImage : -1;
+}
+
+void InfoBushouSetGuide(int id) {
+    CFilterWinMgr* manager = GetFilterWinMgr();
+    if (manager != nullptr) manager->captionBar.captionImage = id;
+}
+
+void InfoBushouShowGuide(int id) { InfoBushouSetGuide(id >= 0 && id < kInfoListShownGuideLimit ? id : -1); }
+
+void InfoBushouClearCaption() {
+    if (CFilterWinMgr* manager = GetFilterWinMgr()) manager->caption[0] = '\0';
+}
+
+void InfoBushouRestoreScroll(CIchiranListBase& list, int position) {
+    if (position < 0) return;
+    list.scrollBar.SetRange(list.scrollBar.total, list.scrollBar.visibleCount, static_cast<std::uint32_t>(position));
+    list.topRow = static_cast<std::int32_t>(list.scrollBar.position);
+    list.FillLines(list.topRow);
+    list.RefreshLines();
+}
+
+// The plain officer list of a browse pass; true when the player picked an officer.
+bool InfoBushouPick(SInfoBrowsePass<CBushou>& pass, const SInfoBrowseArgs& args, bool related) {
+    CIchiranBushouList list;
+    list.topLevel = related ? false : args.topLevel;
+    list.ownsFilter = related ? false : args.ownsFilter;
+    list.sharesScreenState = true;
+    list.switchesLayers = !related && !pass.callerGaveFlag;
+    if (related || pass.callerGaveFlag) list.closeButtonKinds = {kInfoBushouCloseKind, kInfoBushouChainCloseKind};
+    list.Open();
+    InfoBushouShowGuide(kInfoBushouGuide);
+    InfoBushouClearCaption();
+    list.Setup(pass.working, kIchiranModeSingle, related ? -1 : args.firstTab, true, nullptr, -1);
+    if (pass.picked != nullptr) list.SelectBushou(pass.picked->id);
+    InfoBushouRestoreScroll(list, pass.scrollPosition);
+    list.chainFlag = pass.flag;
+    (void)list.RunModal(!related && args.ownsFilter, !related && !pass.callerGaveFlag);
+    list.Close();
+    CBushou* chosen = list.GetChosen();
+    if (chosen == nullptr || !InfoBushouValid(chosen->id)) return false;
+    pass.scrollPosition = static_cast<int>(list.scrollBar.position);
+    list.GetRowRecords(&pass.working);
+    pass.picked = chosen;
+    return true;
+}
+
+// The information list of a browse pass: the pane button that ended it, or none.
+int InfoBushouShow(SInfoBrowsePass<CBushou>& pass, const SInfoBrowseArgs& args, bool related) {
+    CInfoIchiranBushouList list;
+    list.topLevel = false;
+    list.ownsFilter = related ? false : args.ownsFilter;
+    list.chainFlag = pass.flag;
+    list.closeButtonKinds = {kInfoBushouCloseKind, kInfoBushouChainCloseKind};
+    list.switchesLayers = false;
+    list.inRelatedBrowse = related;
+    list.Open();
+    list.sharesScreenState = true;
+    InfoBushouShowGuide(kInfoBushouGuide);
+    InfoBushouClearCaption();
+    list.Setup(pass.working);
+    list.SetCheckedRows(std::vector<CBushou*>{pass.picked});
+    InfoBushouRestoreScroll(list, pass.scrollPosition);
+    list.returnPaneButton = true;
+    (void)list.RunModal(!related && args.ownsFilter, false);
+    list.Close();
+    pass.scrollPosition = static_cast<int>(list.scrollBar.position);
+    if (CBushou* shown = list.GetChosen()) pass.picked = shown;
+    list.GetRowRecords(&pass.working);
+    return list.paneButtonResult >= 0 && list.paneButtonResult < kInfoListNoButton ? list.paneButtonResult
+                                                                                   : kInfoListNoButton;
+}
+
+std::vector<int> InfoBushouIdsOf(const std::vector<CBushou*>& officers) {
+    std::vector<int> ids;
+    for (const CBushou* officer : officers)
+        if (officer != nullptr) ids.push_back(officer->id);
+    return ids;
+}
+
+// The item browse of button 84 from a browse: the officer's items, sorted by four passes.
+void InfoBushouSortedItems(int officerId, std::vector<CItem*>* items) {
+    CollectOwnedItems(officerId, items);
+    constexpr int kPasses[4][2] = {{0, 1}, {10, 0}, {9, 0}, {3, 1}};
+    SItemColumnState& state = GetItemColumnState();
+    for (const auto& pass : kPasses) {
+        state.sortColumn = pass[0];
+        state.sortAscending = pass[1];
+        SortRecordList(*items, CompareItemByColumn);
+    }
+}
+
+void InfoBushouRunItems(const std::vector<CItem*>& items) {
+    std::vector<int> ids;
+    for (const CItem* item : items) ids.push_back(item->id);
+    RunInfoListView(EInfoListView::Item, std::move(ids), kInfoListNone, kInfoListNone, kInfoListNone);
+}
+
+}  // namespace
+
+const char* GetBushouInfoTabLabel(int tab) {
+    static std::array<const char*, 4> labels{};
+    if (tab < 0 || tab > 3) return "";
+    const auto index = static_cast<std::size_t>(tab);
+    if (labels[index] == nullptr) labels[index] = GetSystemText(kInfoBushouTabLabels[index]);
+    return labels[index] != nullptr ? labels[index] : "";
+}
+
+CInfoIchiranBushouList::CInfoIchiranBushouList() { sortColumn = kBushouListNoSort; }
+
+bool CInfoIchiranBushouList::ShowsMissionPage() const {
+    return shownBushouId == GetPlayerBushouId() && g_PlayerSelectionOpen == 0;
+}
+
+void CInfoIchiranBushouList::FollowCheckedOfficer() {
+    const int id = GetCheckedBushouId();
+    if (id == shownBushouId) return;
+    shownBushouId = id;
+    RefreshDetailTabs();
+}
+
+void CInfoIchiranBushouList::Draw() {
+    CIchiranRecordList::Draw();
+    if (!IsVisible()) return;
+    // The shown officer follows the selection first, so that page 3 never shows for one who is
+    // not the player's own officer.
+    const bool onMissionPage = GetSelectedTabId() == kInfoBushouMissionPage;
+    if (!checkedRecords.empty() && GetCheckedBushouId() != shownBushouId) FollowCheckedOfficer();
+    if (onMissionPage && !ShowsMissionPage()) ShowPage(0);
+}
+
+void CInfoIchiranBushouList::Open() {
+    savedGuideTextId = InfoBushouGuide();
+    InfoBushouShowGuide(kInfoBushouGuide);
+    CIchiranRecordList::Open();
+    BuildBushouPlaceTables();
+}
+
+void CInfoIchiranBushouList::Close() {
+    if (useSelectGuide) InfoBushouSetGuide(-1);
+    CIchiranRecordList::Close();
+    InfoBushouShowGuide(savedGuideTextId);
+}
+
+void CInfoIchiranBushouList::Setup(const std::vector<CBushou*>& officers) {
+    if (useSelectGuide) InfoBushouShowGuide(kInfoBushouSelectGuide);
+    SetRows(officers);
+    SetMode(kIchiranModeMark);
+    keyGuide.SetText(GetMapScreenText(kInfoBushouKeyGuide));
+    SetLineWidth(kInfoBushouLineWidth);
+    RefreshDetailTabs();
+    for (CIchiranBushouListLine& line : lineObjects) line.cellTextFunction = &GetTopDlgParamText;
+    RefreshLines();
+}
+
+void CInfoIchiranBushouList::SetCheckedRows(const std::vector<CBushou*>& officers) {
+    const CBushou* first = nullptr;
+    for (Row& row : rows) {
+        if (std::find(officers.begin(), officers.end(), row.record) == officers.end()) continue;
+        row.checked = 1;
+        checkedRecords.push_back(row.record);
+        initialCheckedRecords.push_back(row.record);
+        if (first == nullptr && InfoBushouValid(row.record->id)) first = row.record;
+    }
+    if (first == nullptr) return;
+    ScrollToRecord(first);
+    FillLines(topRow);
+    RefreshLines();
+}
+
+void CInfoIchiranBushouList::RefreshDetailTabs() {
+    const int count = ShowsMissionPage() ? 4 : 3;
+    std::array<const char*, kIchiranTabCount> labels{};
+    tab.tabIds.fill(-1);
+    for (int i = 0; i < count; ++i) {
+        tab.tabIds[static_cast<std::size_t>(i)] = i;
+        labels[static_cast<std::size_t>(i)] = GetBushouInfoTabLabel(i);
+    }
+    tab.SetTabLabels(count, labels.data());
+    SelectDetailPage(0);
+}
+
+void CInfoIchiranBushouList::SelectDetailPage(int page) {
+    std::array<std::int32_t, kIchiranColumnCount> ids{};
+    ids.fill(-1);
+    const bool known = page >= 0 && page <= kInfoBushouMissionPage;
+    if (known) ids[0] = kInfoBushouNameColumn;
+    SetColumns(ids.data(), known ? 1 : 0);
+}
+
+void CInfoIchiranBushouList::ShowPage(int page) {
+    FollowCheckedOfficer();
+    for (int i = 0; i < tab.GetTabCount(); ++i) {
+        if (tab.tabIds[static_cast<std::size_t>(i)] != page) continue;
+        GetWindowLayers().ClearFocus();
+        tab.SelectTab(i);
+        return;
+    }
+}
+
+int CInfoIchiranBushouList::GetCheckedBushouId() const {
+    if (checkedRecords.empty() || checkedRecords.front() == nullptr) return -1;
+    const int id = checkedRecords.front()->id;
+    return InfoBushouValid(id) ? id : -1;
+}
+
+int CInfoIchiranBushouList::GetSelectedTabId() const {
+    const int index = tab.selectedIndex;
+    if (index < 0 || index >= tab.GetTabCount()) return -1;
+    return tab.tabIds[static_cast<std::size_t>(index)];
+}
+
+void CInfoIchiranBushouList::OnTabChanged() {
+    SelectDetailPage(GetSelectedTabId());
+    RefreshLines();
+}
+
+// One selected row: a click on another row moves the selection, a click on the selected row
+// keeps it.
+void CInfoIchiranBushouList::SyncCheckedRows() {
+    CBushou* selected = nullptr;
+    for (CIchiranBushouListLine& line : lineObjects) {
+        CBushou* record = line.row.record;
+        if (record == nullptr || !InfoBushouValid(record->id)) continue;
+        const std::uint8_t on = line.IsPressed() ? 1 : 0;
+        for (Row& row : rows) {
+            if (row.record != record) continue;
+            if (row.checked == on) break;
+            row.checked = 1;
+            if (on != 0) selected = record;
+            break;
+        }
+    }
+    if (selected != nullptr) {
+        for (Row& row : rows)
+            if (row.record != selected) row.checked = 0;
+        checkedRecords.assign(1, selected);
+    }
+    const bool onMissionPage = GetSelectedTabId() == kInfoBushouMissionPage;
+    FollowCheckedOfficer();
+    if (onMissionPage && !ShowsMissionPage()) {
+        GetWindowLayers().ClearFocus();
+        tab.SelectTab(0);
+    }
+    FillLines(topRow);
+    RefreshLines();
+}
+
+void CInfoIchiranBushouList::FillLines(int firstRow) {
+    CIchiranRecordList::FillLines(firstRow);
+    const int officer = GetCheckedBushouId();
+    std::vector<int> bonds;
+    if (!inRelatedBrowse && officer >= 0) CollectBondBushouIds(officer, &bonds);
+    paneButtons[0].SetEnabled(!bonds.empty());
+    // With no officer there is nobody whose items to show (owner -1 would match every item
+    // that has no owner).
+    std::vector<CItem*> items;
+    if (officer >= 0) CollectOwnedItems(officer, &items);
+    paneButtons[1].SetEnabled(!items.empty());
+}
+
+void CInfoIchiranBushouList::OnOpened() {
+    CWindowLayerSet& layers = GetWindowLayers();
+    for (std::size_t i = 0; i < paneButtons.size(); ++i) {
+        CStringButtonListSys& button = paneButtons[i];
+        button.SetText(GetSystemText(GetInfoBrowseKind(EInfoListKind::Bushou).paneButtonLabels[i]));
+        button.SetId(kInfoListFirstPaneButton + static_cast<int>(i));
+        button.x = kInfoBushouPaneX[i];
+        button.y = kInfoBushouPaneY;
+        button.width = kInfoBushouPaneWidth;
+        button.height = kInfoBushouPaneHeight;
+        button.SetClickHandler(this, &CInfoIchiranBushouList::OnPaneButtonClicked);
+        button.parent = this;
+        if (layer >= 0 && layer < kWindowLayerCount) button.layer = layer;
+        layers.AddView(&button);
+    }
+}
+
+void CInfoIchiranBushouList::OnClosing() {
+    for (CStringButtonListSys& button : paneButtons) {
+        GetWindowLayers().RemoveView(&button);
+        button.parent = nullptr;
+    }
+}
+
+int CInfoIchiranBushouList::DefaultDirection(int column) const { return GetBushouColumnDefaultSort(column); }
+
+void CInfoIchiranBushouList::SortRows() {
+    SetBushouSortState(sortColumn, sortAscending, -1);
+    SortRecordList(rows, [](const Row& a, const Row& b) { return CompareBushouByColumn(a.record, b.record); });
+}
+
+void CInfoIchiranBushouList::OnPaneButtonClicked() {
+    CWindowLayerSet& layers = GetWindowLayers();
+    const int clicked = layers.activated != nullptr ? layers.activated->GetId() : -1;
+    if (returnPaneButton) {
+        paneButtonResult = clicked;
+        return;
+    }
+    const int guide = InfoBushouGuide();
+    char caption[kFilterCaptionLength + 1] = {};
+    if (const CFilterWinMgr* manager = GetFilterWinMgr())
+        std::snprintf(caption, sizeof(caption), "%s", manager->caption);
+    SetVisible(false);
+    if (clicked == kInfoBushouBondButton) {
+        std::vector<int> ids;
+        CollectBondBushouIds(GetCheckedBushouId(), &ids);
+        RunRelatedBushouList(ids, chainFlag);
+    } else if (clicked == kInfoBushouItemsButton) {
+        std::vector<CItem*> items;
+        const int officer = GetCheckedBushouId();
+        if (officer >= 0) CollectOwnedItems(officer, &items);
+        InfoBushouRunItems(items);
+    }
+    SetVisible(true);
+    InfoBushouShowGuide(guide);
+    if (CFilterWinMgr* manager = GetFilterWinMgr()) std::snprintf(manager->caption, sizeof(manager->caption), "%s", caption);
+}
+
+void CollectBondBushouIds(int officerId, std::vector<int>* ids) {
+    ids->clear();
+    if (!InfoBushouValid(officerId)) return;
+    const CGame& game = GetGameData();
+    for (std::size_t n = 0; n < game.officerList.Size(); ++n) {
+        const int other = ReadBushouId(game.officerList.At(n));
+        if (other < 0 || other == officerId) continue;
+        if (GetBushouKizunaIdById(static_cast<std::uint32_t>(officerId), static_cast<std::uint32_t>(other)) == -1) continue;
+        const int state = game.bushous[static_cast<std::size_t>(other)].state;
+        if (state >= 2 && state <= 4) ids->push_back(other);
+    }
+}
+
+void CollectOwnedItems(int officerId, std::vector<CItem*>* items) {
+    items->clear();
+    if (!InfoBushouValid(officerId)) return;
+    CGame& game = GetGameData();
+    for (std::size_t n = 0; n < game.itemList.Size(); ++n) {
+        const int id = ReadRecordId(game.itemList.At(n), CItem::kCount);
+        if (id < 0) continue;
+        CItem* item = &game.items[static_cast<std::size_t>(id)];
+        if (item->GetOwnerId() == officerId) items->push_back(item);
+    }
+}
+
+void RunInfoIchiranBushouList(const std::vector<CBushou*>& officers, const SInfoBrowseArgs& args) {
+    if (InfoBrowseDouble answer = GetInfoBrowseDouble()) {
+        answer(SInfoBrowseRequest{EInfoListKind::Bushou, InfoBushouIdsOf(officers), args});
+        return;
+    }
+    SInfoBrowseSteps<CBushou> steps;
+    steps.pick = [](SInfoBrowsePass<CBushou>& pass, const SInfoBrowseArgs& a) { return InfoBushouPick(pass, a, false); };
+    steps.show = [](SInfoBrowsePass<CBushou>& pass, const SInfoBrowseArgs& a) { return InfoBushouShow(pass, a, false); };
+    steps.related = [](int button, CBushou* picked, std::uint8_t* flag) {
+        RunPaneButtonList(button, picked != nullptr ? picked->id : -1, flag);
+    };
+    RunInfoBrowse(GetInfoBrowseKind(EInfoListKind::Bushou), officers, args, steps);
+}
+
+void RunRelatedBushouList(const std::vector<int>& ids, std::uint8_t* chainFlag) {
+    std::vector<CBushou*> officers;
+    for (const int id : ids)
+        if (CBushou* officer = FindBushou(id)) officers.push_back(officer);
+    SInfoBrowseArgs args;
+    args.chainFlag = chainFlag;
+    args.ownsFilter = false;
+    if (InfoBrowseDouble answer = GetInfoBrowseDouble()) {
+        answer(SInfoBrowseRequest{EInfoListKind::Bushou, InfoBushouIdsOf(officers), args});
+        return;
+    }
+    SInfoBrowseSteps<CBushou> steps;
+    steps.pick = [](SInfoBrowsePass<CBushou>& pass, const SInfoBrowseArgs& a) { return InfoBushouPick(pass, a, true); };
+    steps.show = [](SInfoBrowsePass<CBushou>& pass, const SInfoBrowseArgs& a) { return InfoBushouShow(pass, a, true); };
+    steps.related = [](int button, CBushou* picked, std::uint8_t* flag) {
+        RunPaneButtonList(button, picked != nullptr ? picked->id : -1, flag);
+    };
+    RunInfoBrowse(GetRelatedBushouBrowseKind(), officers, args, steps);
+}
+
+void RunPaneButtonList(int button, int officerId, std::uint8_t* chainFlag) {
+    if (button == kInfoBushouBondButton) {
+        std::vector<int> ids;
+        CollectBondBushouIds(officerId, &ids);
+        RunRelatedBushouList(ids, chainFlag);
+    } else if (button == kInfoBushouItemsButton) {
+        std::vector<CItem*> items;
+        InfoBushouSortedItems(officerId, &items);
+        InfoBushouRunItems(items);
+    }
+}
