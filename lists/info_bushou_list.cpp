@@ -33,30 +33,6 @@ constexpr int kInfoBushouLimit = 1300;
 
 bool InfoBushouValid(int id) { return id >= 0 && id < kInfoBushouLimit; }
 
-int InfoBushouGuide() {
-    const CFilterWinMgr* manager = GetFilterWinMgr();
-    return manager != nullptr ? manager->captionBar.captionImage : -1;
-}
-
-void InfoBushouSetGuide(int id) {
-    CFilterWinMgr* manager = GetFilterWinMgr();
-    if (manager != nullptr) manager->captionBar.captionImage = id;
-}
-
-void InfoBushouShowGuide(int id) { InfoBushouSetGuide(id >= 0 && id < kInfoListShownGuideLimit ? id : -1); }
-
-void InfoBushouClearCaption() {
-    if (CFilterWinMgr* manager = GetFilterWinMgr()) manager->caption[0] = '\0';
-}
-
-void InfoBushouRestoreScroll(CIchiranListBase& list, int position) {
-    if (position < 0) return;
-    list.scrollBar.SetRange(list.scrollBar.total, list.scrollBar.visibleCount, static_cast<std::uint32_t>(position));
-    list.topRow = static_cast<std::int32_t>(list.scrollBar.position);
-    list.FillLines(list.topRow);
-    list.RefreshLines();
-}
-
 // The plain officer list of a browse pass; true when the player picked an officer.
 bool InfoBushouPick(SInfoBrowsePass<CBushou>& pass, const SInfoBrowseArgs& args, bool related) {
     CIchiranBushouList list;
@@ -66,11 +42,11 @@ bool InfoBushouPick(SInfoBrowsePass<CBushou>& pass, const SInfoBrowseArgs& args,
     list.switchesLayers = !related && !pass.callerGaveFlag;
     if (related || pass.callerGaveFlag) list.closeButtonKinds = {kInfoBushouCloseKind, kInfoBushouChainCloseKind};
     list.Open();
-    InfoBushouShowGuide(kInfoBushouGuide);
-    InfoBushouClearCaption();
+    ShowInfoListGuide(kInfoBushouGuide);
+    ClearInfoListCaption();
     list.Setup(pass.working, kIchiranModeSingle, related ? -1 : args.firstTab, true, nullptr, -1);
     if (pass.picked != nullptr) list.SelectBushou(pass.picked->id);
-    InfoBushouRestoreScroll(list, pass.scrollPosition);
+    RestoreInfoListScroll(list, pass.scrollPosition);
     list.chainFlag = pass.flag;
     (void)list.RunModal(!related && args.ownsFilter, !related && !pass.callerGaveFlag);
     list.Close();
@@ -93,11 +69,11 @@ int InfoBushouShow(SInfoBrowsePass<CBushou>& pass, const SInfoBrowseArgs& args, 
     list.inRelatedBrowse = related;
     list.Open();
     list.sharesScreenState = true;
-    InfoBushouShowGuide(kInfoBushouGuide);
-    InfoBushouClearCaption();
+    ShowInfoListGuide(kInfoBushouGuide);
+    ClearInfoListCaption();
     list.Setup(pass.working);
     list.SetCheckedRows(std::vector<CBushou*>{pass.picked});
-    InfoBushouRestoreScroll(list, pass.scrollPosition);
+    RestoreInfoListScroll(list, pass.scrollPosition);
     list.returnPaneButton = true;
     (void)list.RunModal(!related && args.ownsFilter, false);
     list.Close();
@@ -167,41 +143,23 @@ void CInfoIchiranBushouList::Draw() {
 }
 
 void CInfoIchiranBushouList::Open() {
-    savedGuideTextId = InfoBushouGuide();
-    InfoBushouShowGuide(kInfoBushouGuide);
-    CIchiranRecordList::Open();
+    CInfoIchiranRecordList::Open();
     BuildBushouPlaceTables();
 }
 
 void CInfoIchiranBushouList::Close() {
-    if (useSelectGuide) InfoBushouSetGuide(-1);
-    CIchiranRecordList::Close();
-    InfoBushouShowGuide(savedGuideTextId);
+    if (useSelectGuide) ShowInfoListGuide(-1);
+    CInfoIchiranRecordList::Close();
 }
 
 void CInfoIchiranBushouList::Setup(const std::vector<CBushou*>& officers) {
-    if (useSelectGuide) InfoBushouShowGuide(kInfoBushouSelectGuide);
+    if (useSelectGuide) ShowInfoListGuide(kInfoBushouSelectGuide);
     SetRows(officers);
     SetMode(kIchiranModeMark);
     keyGuide.SetText(GetMapScreenText(kInfoBushouKeyGuide));
     SetLineWidth(kInfoBushouLineWidth);
     RefreshDetailTabs();
     for (CIchiranBushouListLine& line : lineObjects) line.cellTextFunction = &GetTopDlgParamText;
-    RefreshLines();
-}
-
-void CInfoIchiranBushouList::SetCheckedRows(const std::vector<CBushou*>& officers) {
-    const CBushou* first = nullptr;
-    for (Row& row : rows) {
-        if (std::find(officers.begin(), officers.end(), row.record) == officers.end()) continue;
-        row.checked = 1;
-        checkedRecords.push_back(row.record);
-        initialCheckedRecords.push_back(row.record);
-        if (first == nullptr && InfoBushouValid(row.record->id)) first = row.record;
-    }
-    if (first == nullptr) return;
-    ScrollToRecord(first);
-    FillLines(topRow);
     RefreshLines();
 }
 
@@ -235,12 +193,6 @@ void CInfoIchiranBushouList::ShowPage(int page) {
     }
 }
 
-int CInfoIchiranBushouList::GetCheckedBushouId() const {
-    if (checkedRecords.empty() || checkedRecords.front() == nullptr) return -1;
-    const int id = checkedRecords.front()->id;
-    return InfoBushouValid(id) ? id : -1;
-}
-
 int CInfoIchiranBushouList::GetSelectedTabId() const {
     const int index = tab.selectedIndex;
     if (index < 0 || index >= tab.GetTabCount()) return -1;
@@ -252,27 +204,8 @@ void CInfoIchiranBushouList::OnTabChanged() {
     RefreshLines();
 }
 
-// One selected row: a click on another row moves the selection, a click on the selected row
-// keeps it.
 void CInfoIchiranBushouList::SyncCheckedRows() {
-    CBushou* selected = nullptr;
-    for (CIchiranBushouListLine& line : lineObjects) {
-        CBushou* record = line.row.record;
-        if (record == nullptr || !InfoBushouValid(record->id)) continue;
-        const std::uint8_t on = line.IsPressed() ? 1 : 0;
-        for (Row& row : rows) {
-            if (row.record != record) continue;
-            if (row.checked == on) break;
-            row.checked = 1;
-            if (on != 0) selected = record;
-            break;
-        }
-    }
-    if (selected != nullptr) {
-        for (Row& row : rows)
-            if (row.record != selected) row.checked = 0;
-        checkedRecords.assign(1, selected);
-    }
+    (void)SelectFromLines();
     const bool onMissionPage = GetSelectedTabId() == kInfoBushouMissionPage;
     FollowCheckedOfficer();
     if (onMissionPage && !ShowsMissionPage()) {
@@ -283,8 +216,13 @@ void CInfoIchiranBushouList::SyncCheckedRows() {
     RefreshLines();
 }
 
-void CInfoIchiranBushouList::FillLines(int firstRow) {
-    CIchiranRecordList::FillLines(firstRow);
+const SInfoBrowseKind& CInfoIchiranBushouList::Kind() const { return GetInfoBrowseKind(EInfoListKind::Bushou); }
+
+SViewRect CInfoIchiranBushouList::PaneButtonRect(int index) const {
+    return SViewRect{kInfoBushouPaneX[index == 0 ? 0 : 1], kInfoBushouPaneY, kInfoBushouPaneWidth, kInfoBushouPaneHeight};
+}
+
+void CInfoIchiranBushouList::UpdatePaneButtons() {
     const int officer = GetCheckedBushouId();
     std::vector<int> bonds;
     if (!inRelatedBrowse && officer >= 0) CollectBondBushouIds(officer, &bonds);
@@ -296,30 +234,6 @@ void CInfoIchiranBushouList::FillLines(int firstRow) {
     paneButtons[1].SetEnabled(!items.empty());
 }
 
-void CInfoIchiranBushouList::OnOpened() {
-    CWindowLayerSet& layers = GetWindowLayers();
-    for (std::size_t i = 0; i < paneButtons.size(); ++i) {
-        CStringButtonListSys& button = paneButtons[i];
-        button.SetText(GetSystemText(GetInfoBrowseKind(EInfoListKind::Bushou).paneButtonLabels[i]));
-        button.SetId(kInfoListFirstPaneButton + static_cast<int>(i));
-        button.x = kInfoBushouPaneX[i];
-        button.y = kInfoBushouPaneY;
-        button.width = kInfoBushouPaneWidth;
-        button.height = kInfoBushouPaneHeight;
-        button.SetClickHandler(this, &CInfoIchiranBushouList::OnPaneButtonClicked);
-        button.parent = this;
-        if (layer >= 0 && layer < kWindowLayerCount) button.layer = layer;
-        layers.AddView(&button);
-    }
-}
-
-void CInfoIchiranBushouList::OnClosing() {
-    for (CStringButtonListSys& button : paneButtons) {
-        GetWindowLayers().RemoveView(&button);
-        button.parent = nullptr;
-    }
-}
-
 int CInfoIchiranBushouList::DefaultDirection(int column) const { return GetBushouColumnDefaultSort(column); }
 
 void CInfoIchiranBushouList::SortRows() {
@@ -327,31 +241,18 @@ void CInfoIchiranBushouList::SortRows() {
     SortRecordList(rows, [](const Row& a, const Row& b) { return CompareBushouByColumn(a.record, b.record); });
 }
 
-void CInfoIchiranBushouList::OnPaneButtonClicked() {
-    CWindowLayerSet& layers = GetWindowLayers();
-    const int clicked = layers.activated != nullptr ? layers.activated->GetId() : -1;
-    if (returnPaneButton) {
-        paneButtonResult = clicked;
-        return;
-    }
-    const int guide = InfoBushouGuide();
-    char caption[kFilterCaptionLength + 1] = {};
-    if (const CFilterWinMgr* manager = GetFilterWinMgr())
-        std::snprintf(caption, sizeof(caption), "%s", manager->caption);
-    SetVisible(false);
-    if (clicked == kInfoBushouBondButton) {
+// The in-place lists keep the game's order (a browse sorts the items first).
+void CInfoIchiranBushouList::RunPaneButtonInPlace(int button) {
+    if (button == kInfoBushouBondButton) {
         std::vector<int> ids;
         CollectBondBushouIds(GetCheckedBushouId(), &ids);
         RunRelatedBushouList(ids, chainFlag);
-    } else if (clicked == kInfoBushouItemsButton) {
+    } else if (button == kInfoBushouItemsButton) {
         std::vector<CItem*> items;
         const int officer = GetCheckedBushouId();
         if (officer >= 0) CollectOwnedItems(officer, &items);
         InfoBushouRunItems(items);
     }
-    SetVisible(true);
-    InfoBushouShowGuide(guide);
-    if (CFilterWinMgr* manager = GetFilterWinMgr()) std::snprintf(manager->caption, sizeof(manager->caption), "%s", caption);
 }
 
 void CollectBondBushouIds(int officerId, std::vector<int>* ids) {

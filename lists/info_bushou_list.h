@@ -10,7 +10,7 @@
 
 #include "lists/bushou_list.h"
 #include "lists/info_list.h"
-#include "ui/toolkit/button_sets.h"
+#include "lists/info_record_list.h"
 
 class CBushou;
 class CItem;
@@ -25,42 +25,37 @@ inline constexpr int kInfoBushouMissionPage = 3;
 // The label of a detail page's tab: system texts 793, 805, 1012 and 10; empty for other ids.
 [[nodiscard]] const char* GetBushouInfoTabLabel(int tab);
 
-class CInfoIchiranBushouList : public CIchiranRecordList<SBushouListTraits, CIchiranBushouListLine> {
+class CInfoIchiranBushouList : public CInfoIchiranRecordList<SBushouListTraits, 2, CIchiranBushouListLine> {
 public:
     using CCmnWindow::Setup;
     CInfoIchiranBushouList();
+
+    [[nodiscard]] const SInfoBrowseKind& Kind() const override;
+    [[nodiscard]] SViewRect PaneButtonRect(int index) const override;
+    void UpdatePaneButtons() override;
+    void RunPaneButtonInPlace(int button) override;
 
     void Draw() override;
     void Open() override;
     void Close() override;
     void OnTabChanged() override;
     void SyncCheckedRows() override;
-    void FillLines(int firstRow) override;
-    void OnOpened() override;
-    void OnClosing() override;
     [[nodiscard]] int DefaultDirection(int column) const override;
     void SortRows() override;
 
     // Rows, the mode without clicks of its own, the line width and the detail tabs.
     void Setup(const std::vector<CBushou*>& officers);
-    // Every row whose officer is listed is checked (the first one is the shown officer).
-    void SetCheckedRows(const std::vector<CBushou*>& officers);
     // Three or four tabs for the shown officer, then page 0.
     void RefreshDetailTabs();
     void SelectDetailPage(int page);
     // Follows the checked officer, then selects the tab of the page.
     void ShowPage(int page);
-    [[nodiscard]] int GetCheckedBushouId() const;
+    [[nodiscard]] int GetCheckedBushouId() const { return GetCheckedId(); }
     [[nodiscard]] int GetSelectedTabId() const;
-    void OnPaneButtonClicked();
 
-    std::array<CStringButtonListSys, 2> paneButtons;
     std::int32_t shownBushouId = -1;
     bool inRelatedBrowse = false;
     bool useSelectGuide = false;
-    std::int32_t paneButtonResult = -1;
-    bool returnPaneButton = false;
-    std::int32_t savedGuideTextId = -1;
 
 private:
     // The player's own officer outside the player selection has the mission page.

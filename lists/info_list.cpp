@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "lists/info_record_list.h"
 #include "ui/system/filter_win_mgr.h"
 #include "ui/toolkit/window_layers.h"
 
@@ -76,3 +77,25 @@ SInfoBrowseScreen& GetInfoBrowseScreen() {
 void InstallInfoBrowseDouble(InfoBrowseDouble answer) { InfoBrowseAnswer() = answer; }
 InfoBrowseDouble GetInfoBrowseDouble() { return InfoBrowseAnswer(); }
 void AnswerInfoBrowseAsOpened(const SInfoBrowseRequest& /*request*/) {}
+
+int GetInfoListGuide() {
+    const CFilterWinMgr* manager = GetFilterWinMgr();
+    return manager != nullptr ? manager->captionBar.captionImage : -1;
+}
+
+void ShowInfoListGuide(int id) {
+    if (CFilterWinMgr* manager = GetFilterWinMgr())
+        manager->captionBar.captionImage = id >= 0 && id < kInfoListShownGuideLimit ? id : -1;
+}
+
+void ClearInfoListCaption() {
+    if (CFilterWinMgr* manager = GetFilterWinMgr()) manager->caption[0] = '\0';
+}
+
+void RestoreInfoListScroll(CIchiranListBase& list, int position) {
+    if (position < 0) return;
+    list.scrollBar.SetRange(list.scrollBar.total, list.scrollBar.visibleCount, static_cast<std::uint32_t>(position));
+    list.topRow = static_cast<std::int32_t>(list.scrollBar.position);
+    list.FillLines(list.topRow);
+    list.RefreshLines();
+}

@@ -1,0 +1,162 @@
+// The window part every information list shares over its plain kind's rows: the kind's guide
+// while it is open (the one it found put back at the close), one selected row that a click moves
+// but never clears, a selection given in any mode, the pane buttons 83 and on put on the list's
+// layer while it is open, and a pane button's click that either ends the run (inside a browse) or
+// runs the related browse with the list hidden.
+//
+// A kind derives with its traits and line class and supplies Kind() (its browse record), the
+// pane buttons' rectangles, which of them are on for the selected record (UpdatePaneButtons) and
+// the related browse of a button run in place (RunPaneButtonInPlace).
+#pragma once
+
+#include <algorithm>
+#include <array>
+#include <cstdio>
+#include <cstdint>
+#include <vector>
+
+#include "lists/info_list.h"
+#include "lists/record_list.h"
+#include "text/text_tables.h"
+#include "ui/system/filter_win_mgr.h"
+#include "ui/toolkit/button_sets.h"
+#include "ui/toolkit/window_layers.h"
+
+// The guide of the filter's caption: -1 when there is no filter; a shown id is below 139.
+[[nodiscard]] int GetInfoListGuide();
+void ShowInfoListGuide(int id);
+void ClearInfoListCaption();
+// Puts the scroll bar back at a position of an earlier pass (nothing when negative).
+void RestoreInfoListScroll(CIchiranListBase& list, int position);
+
+template <class Traits, int PaneButtons, class Line = CIchiranRecordLine<Traits>>
+class CInfoIchiranRecordList : public CIchiranRecordList<Traits, Line> {
+public:
+    using Base = CIchiranRecordList<Traits, Line>;
+    using Record = typename Traits::Record;
+    using Row = typename Base::Row;
+
+    [[nodiscard]] virtual const SInfoBrowseKind& Kind() const = 0;
+    [[nodiscard]] virtual SViewRect PaneButtonRect(int index) const = 0;
+    virtual void UpdatePaneButtons() {}
+    virtual void RunPaneButtonInPlace(int /*button*/) {}
+
+    void Open() override {
+        savedGuideTextId = GetInfoListGuide();
+        ShowInfoListGuide(Kind().guideTextId);
+        Base::Open();
+    }
+    void Close() override {
+        Base::Close();
+        ShowInfoListGuide(savedGuideTextId);
+    }
+
+    // Every row whose record is listed is checked, in any mode; the first valid one is scrolled to.
+    void SetCheckedRows(const std::vector<Record*>& records) {
+        const Record* first = nullptr;
+        for (Row& row : this->rows) {
+            if (std::find(records.begin(), records.end(), row.record) == records.end()) continue;
+            row.checked = 1;
+            this->checkedRecords.push_back(row.record);
+            this->initialCheckedRecords.push_back(row.record);
+            if (first == nullptr && ValidId(Traits::RecordId(row.record))) first = row.record;
+        }
+        if (first == nullptr) return;
+        this->ScrollToRecord(first);
+        this->FillLines(this->topRow);
+        this->RefreshLines();
+    }
+
+    // One selected row: a click on another row moves the selection, a click on the selected row
+    // keeps it.
+    void SyncCheckedRows() override {
+        SelectFromLines();
+        this->FillLines(this->topRow);
+        this->RefreshLines();
+    }
+
+    void FillLines(int firstRow) override {
+        Base::FillLines(firstRow);
+        UpdatePaneButtons();
+    }
+
+    void OnOpened() override {
+        CWindowLayerSet& layers = GetWindowLayers();
+        for (int i = 0; i < PaneButtons; ++i) {
+            CStringButtonListSys& button = paneButtons[static_cast<std::size_t>(i)];
+            button.SetText(GetSystemText(Kind().paneButtonLabels[static_cast<std::size_t>(i)]));
+            button.SetId(kInfoListFirstPaneButton + i);
+            const SViewRect rect = PaneButtonRect(i);
+            button.x = rect.x;
+            button.y = rect.y;
+            button.width = rect.width;
+            button.height = rect.height;
+            button.SetClickHandler(this, &CInfoIchiranRecordList::OnPaneButtonClicked);
+            button.parent = this;
+            if (this->layer >= 0 && this->layer < kWindowLayerCount) button.layer = this->layer;
+            layers.AddView(&button);
+        }
+    }
+    void OnClosing() override {
+        for (CStringButtonListSys& button : paneButtons) {
+            GetWindowLayers().RemoveView(&button);
+            button.parent = nullptr;
+        }
+    }
+
+    // The id of the selected record; -1 when none or out of the kind's range.
+    [[nodiscard]] int GetCheckedId() const {
+        if (this->checkedRecords.empty() || this->checkedRecords.front() == nullptr) return -1;
+        const int id = Traits::RecordId(this->checkedRecords.front());
+        return ValidId(id) ? id : -1;
+    }
+
+    void OnPaneButtonClicked() {
+        CWindowLayerSet& layers = GetWindowLayers();
+        const int clicked = layers.activated != nullptr ? layers.activated->GetId() : -1;
+        if (returnPaneButton) {
+            paneButtonResult = clicked;
+            return;
+        }
+        const int guide = GetInfoListGuide();
+        char caption[kFilterCaptionLength + 1] = {};
+        if (const CFilterWinMgr* manager = GetFilterWinMgr())
+            std::snprintf(caption, sizeof(caption), "%s", manager->caption);
+        this->SetVisible(false);
+        RunPaneButtonInPlace(clicked);
+        this->SetVisible(true);
+        ShowInfoListGuide(guide);
+        if (CFilterWinMgr* manager = GetFilterWinMgr())
+            std::snprintf(manager->caption, sizeof(manager->caption), "%s", caption);
+    }
+
+    std::array<CStringButtonListSys, PaneButtons> paneButtons;
+    std::int32_t paneButtonResult = -1;
+    bool returnPaneButton = false;
+    std::int32_t savedGuideTextId = -1;
+
+protected:
+    [[nodiscard]] static bool ValidId(int id) { return id >= 0 && id < Traits::kIdLimit; }
+    // The single selection over the lines; the new selection, or null when none was made.
+    Record* SelectFromLines() {
+        Record* selected = nullptr;
+        for (Line& line : this->lineObjects) {
+            Record* record = line.row.record;
+            if (record == nullptr || !ValidId(Traits::RecordId(record))) continue;
+            const std::uint8_t on = line.IsPressed() ? 1 : 0;
+            for (Row& row : this->rows) {
+                if (row.record != record) continue;
+                if (row.checked == on) break;
+                row.checked = 1;
+                if (on != 0) selected = record;
+                break;
+            }
+        }
+        if (selected != nullptr) {
+            for (Row& row : this->rows)
+                if (row.record != selected) row.checked = 0;
+            this->checkedRecords.assign(1, selected);
+        }
+        return selected;
+    }
+};
