@@ -8,6 +8,7 @@
 #include "data/game.h"
 #include "lists/heika_lists.h"
 #include "lists/info_bushou_list.h"
+#include "lists/info_gunzei_list.h"
 #include "lists/master_lists.h"
 #include "lists/provisional_info_lists.h"
 #include "lists/rank_list.h"
@@ -318,7 +319,7 @@ void ShowGunzeiList(int entry) {
     std::vector<CGunzei*> rows;
     (void)(entry == kOwnGunzeiEntry ? ListPlayerForceGunzei(rows) : ListActiveGunzei(rows));
     SortByPasses(rows, std::span(kGunzeiPasses), SetColumnState(GetGunzeiColumnState()), CompareGunzeiByColumn);
-    RunInfoListView(EInfoListView::Gunzei, IdsOf(rows), kInfoListNone, kInfoListNone, kInfoListNone);
+    RunInfoIchiranGunzeiList(rows, nullptr);
 }
 
 void ShowButaiList(int entry) {

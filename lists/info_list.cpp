@@ -16,7 +16,8 @@ constexpr std::array<SInfoBrowseKind, kInfoListKindCount> kInfoBrowseKinds = {{
     {EInfoListKind::City, 67, 66, 1, {783, -1, -1, -1}, true, true, true, true, false},
     {EInfoListKind::Force, 65, 40, 4, {515, 783, 1070, 914}, false, true, true, true, true},
     {EInfoListKind::Gundan, 66, 23, 3, {515, 783, 1070, -1}, false, true, true, true, true},
-    {EInfoListKind::Gunzei, 69, 31, 2, {567, 783, -1, -1}, true, true, true, true, false},
+    // The army browse switches no layers and keeps the caller's order.
+    {EInfoListKind::Gunzei, 69, 31, 2, {567, 783, -1, -1}, false, true, false, true, true},
     // The item browse is always opened from another window: it leaves the layers and the caption
     // as they are and hides its guide when it ends.
     {EInfoListKind::Item, 71, 29, 0, {-1, -1, -1, -1}, false, false, true, true, true},

@@ -96,7 +96,9 @@ void RunInfoBrowse(const SInfoBrowseKind& kind, const std::vector<Record*>& reco
     pass.callerGaveFlag = args.chainFlag != nullptr;
     pass.flag = args.chainFlag != nullptr ? args.chainFlag : &ownFlag;
     for (;;) {
+        const std::vector<Record*> before = kind.pickReorders ? std::vector<Record*>{} : pass.working;
         if (!steps.pick(pass, args)) break;
+        if (!kind.pickReorders) pass.working = before;
         if (*pass.flag == 0) break;
         while (*pass.flag != 0) {
             const int button = steps.show(pass, args);

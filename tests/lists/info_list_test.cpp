@@ -8,10 +8,13 @@
 #include <vector>
 
 #include "data/bushou.h"
+#include "data/butai.h"
 #include "data/game.h"
+#include "data/gunzei.h"
 #include "data/item.h"
 #include "library/provisional_social_visibility.h"
 #include "lists/info_bushou_list.h"
+#include "lists/info_gunzei_list.h"
 #include "lists/info_list.h"
 #include "tests/lists/list_fixture.h"
 #include "tests/rules/test_world.h"
@@ -39,7 +42,7 @@ TEST(InfoListPatternTest, EachKindCarriesItsOwnBrowseDifferences) {
         {EInfoListKind::City, 67, 66, 1, true, true, true, false},
         {EInfoListKind::Force, 65, 40, 4, false, true, true, true},
         {EInfoListKind::Gundan, 66, 23, 3, false, true, true, true},
-        {EInfoListKind::Gunzei, 69, 31, 2, true, true, true, false},
+        {EInfoListKind::Gunzei, 69, 31, 2, false, true, false, true},
         {EInfoListKind::Item, 71, 29, 0, false, false, true, true},
     };
     for (const Case& c : cases) {
@@ -164,7 +167,7 @@ protected:
 };
 
 TEST_F(InfoListPatternBrowseTest, CloseWalksBackUpKeepingEachLevelsSelectionAndTheChainCloseEndsThemAll) {
-    const SInfoBrowseKind& kind = GetInfoBrowseKind(EInfoListKind::Gunzei);
+    const SInfoBrowseKind& kind = GetInfoBrowseKind(EInfoListKind::Bushou);
     answers_ = {
         {2, 5},                  // pick army 2 at scroll 5
         {83, -1},                // its first pane button
@@ -208,6 +211,17 @@ TEST_F(InfoListPatternBrowseTest, CloseWalksBackUpKeepingEachLevelsSelectionAndT
     EXPECT_TRUE(answers_.empty());
     EXPECT_EQ(screen_.saved, 0);
     EXPECT_EQ(screen_.layersOff, 0);
+}
+
+TEST_F(InfoListPatternBrowseTest, TheArmyAndUnitBrowsesKeepTheCallersOrderWhateverThePlainListShowed) {
+    for (const EInfoListKind which : {EInfoListKind::Gunzei, EInfoListKind::Butai}) {
+        log_.clear();
+        const SInfoBrowseKind& kind = GetInfoBrowseKind(which);
+        answers_ = {{2, 0}, {kInfoListNoButton, -1}, {1, 0}, {72, -1}};
+        RunInfoBrowse(kind, Rows({0, 1, 2, 3}), SInfoBrowseArgs{}, Steps("list", kind), screen_);
+        ASSERT_GE(log_.size(), 4u);
+        EXPECT_EQ(log_[3], "list pick over 0123 at 2 scroll 0");
+    }
 }
 
 TEST_F(InfoListPatternBrowseTest, TheVariantsDecideLayersCaptionAndTheGuideAtTheEnd) {
@@ -433,6 +447,76 @@ TEST_F(InfoBushouListTest, ClosingPutsBackTheGuideItFound) {
     EXPECT_EQ(manager->captionBar.captionImage, kInfoBushouSelectGuide);
     list.Close();
     EXPECT_EQ(manager->captionBar.captionImage, -1);
+}
+
+// ---------------------------------------------------------------------------------------------
+// The army information list
+
+class InfoGunzeiListTest : public InfoBushouListTest {
+protected:
+    // Army 3 of units 5 (leader 10, deputy 11, a further officer 12) and 7 (leader 13); army 4
+    // without units.
+    void BuildArmies() {
+        CGame& game = world.Game();
+        for (const int id : {3, 4}) {
+            CGunzei& army = game.gunzeis[static_cast<std::size_t>(id)];
+            army.id = static_cast<std::uint16_t>(id);
+            army.butaiId.fill(0xFFFF);
+        }
+        game.gunzeis[3].butaiId[0] = 5;
+        game.gunzeis[3].butaiId[2] = 7;
+        for (const int id : {5, 7}) {
+            CButai& unit = game.butais[static_cast<std::size_t>(id)];
+            unit.id = static_cast<std::uint16_t>(id);
+            unit.bushouId.fill(-1);
+            unit.memberId.fill(-1);
+        }
+        game.butais[5].bushouId = {10, 11, -1};
+        game.butais[5].memberId[3] = 12;
+        game.butais[7].bushouId[0] = 13;
+    }
+    static std::vector<int> OfficerIds(const std::vector<CBushou*>& officers) {
+        std::vector<int> ids;
+        for (const CBushou* o : officers) ids.push_back(o->id);
+        return ids;
+    }
+};
+
+TEST_F(InfoGunzeiListTest, TheUnitsAndTheirOfficersComeInSlotOrder) {
+    BuildArmies();
+    std::vector<CButai*> units;
+    CollectGunzeiButai(3, &units);
+    ASSERT_EQ(units.size(), 2u);
+    EXPECT_EQ(units[0]->id, 5);
+    EXPECT_EQ(units[1]->id, 7);
+    std::vector<CBushou*> officers;
+    CollectGunzeiBushou(3, &officers);
+    EXPECT_EQ(OfficerIds(officers), (std::vector<int>{10, 11, 12, 13}));
+    for (const int army : {4, -1, 1000}) {
+        CollectGunzeiButai(army, &units);
+        EXPECT_TRUE(units.empty()) << army;
+        CollectGunzeiBushou(army, &officers);
+        EXPECT_TRUE(officers.empty()) << army;
+    }
+}
+
+TEST_F(InfoGunzeiListTest, ThePaneButtonsFollowTheSelectedArmysUnits) {
+    BuildArmies();
+    CGame& game = world.Game();
+    for (const int selected : {3, 4}) {
+        CInfoIchiranGunzeiList list;
+        list.Open();
+        EXPECT_EQ(GetFilterWinMgr()->captionBar.captionImage, 69);
+        list.Setup({&game.gunzeis[3], &game.gunzeis[4]});
+        list.SetCheckedRows({&game.gunzeis[static_cast<std::size_t>(selected)]});
+        EXPECT_EQ(list.GetCheckedGunzeiId(), selected);
+        EXPECT_EQ(list.paneButtons[0].IsEnabled(), selected == 3);
+        EXPECT_EQ(list.paneButtons[1].IsEnabled(), selected == 3);
+        EXPECT_EQ(list.visibleColumnIds[0], 3) << "the army name alone";
+        EXPECT_EQ(list.visibleColumnIds[1], -1);
+        EXPECT_EQ(list.tab.GetTabCount(), 1);
+        list.Close();
+    }
 }
 
 }  // namespace

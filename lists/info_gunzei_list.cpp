@@ -1,0 +1,192 @@
+#include "lists/info_gunzei_list.h"
+
+#include <array>
+
+#include "data/bushou.h"
+#include "data/butai.h"
+#include "data/game.h"
+#include "data/gunzei.h"
+#include "lists/info_bushou_list.h"
+#include "lists/provisional_info_lists.h"
+#include "rules/record_ids.h"
+
+namespace {
+
+constexpr int kInfoGunzeiNameColumn = 3;
+constexpr int kInfoGunzeiKeyGuide = 40;
+constexpr int kInfoGunzeiPaneX[2] = {16, 88};
+constexpr int kInfoGunzeiCloseKind = 17;
+constexpr int kInfoGunzeiChainCloseKind = 22;
+
+bool InfoGunzeiValid(const CGunzei* army) { return army != nullptr && army->id < CGunzei::kCount; }
+
+// The plain army list of a browse pass; true when the player picked an army.
+bool InfoGunzeiPick(SInfoBrowsePass<CGunzei>& pass) {
+    CIchiranGunzeiList list;
+    list.topLevel = false;
+    list.ownsFilter = false;
+    list.sharesScreenState = true;
+    list.switchesLayers = !pass.callerGaveFlag;
+    if (pass.callerGaveFlag) list.closeButtonKinds = {kInfoGunzeiCloseKind, kInfoGunzeiChainCloseKind};
+    list.Open();
+    ShowInfoListGuide(GetInfoBrowseKind(EInfoListKind::Gunzei).guideTextId);
+    ClearInfoListCaption();
+    list.SetRows(pass.working);
+    list.SetMode(kIchiranModeSingle);
+    list.SetTabs();
+    list.RefreshLines();
+    list.SelectGunzei(InfoGunzeiValid(pass.picked) ? pass.picked->id : -1);
+    RestoreInfoListScroll(list, pass.scrollPosition);
+    list.chainFlag = pass.flag;
+    (void)list.RunModal(false, !pass.callerGaveFlag);
+    list.Close();
+    CGunzei* chosen = list.GetChosen();
+    if (!InfoGunzeiValid(chosen)) return false;
+    pass.scrollPosition = static_cast<int>(list.scrollBar.position);
+    pass.picked = chosen;
+    return true;
+}
+
+int InfoGunzeiShow(SInfoBrowsePass<CGunzei>& pass) {
+    CInfoIchiranGunzeiList list;
+    list.topLevel = false;
+    list.ownsFilter = false;
+    list.closeButtonKinds = {kInfoGunzeiCloseKind, kInfoGunzeiChainCloseKind};
+    list.switchesLayers = false;
+    list.Open();
+    list.sharesScreenState = true;
+    ClearInfoListCaption();
+    list.Setup(pass.working);
+    list.SetCheckedRows(std::vector<CGunzei*>{pass.picked});
+    RestoreInfoListScroll(list, pass.scrollPosition);
+    list.chainFlag = pass.flag;
+    list.returnPaneButton = true;
+    (void)list.RunModal(false, false);
+    list.Close();
+    pass.scrollPosition = static_cast<int>(list.scrollBar.position);
+    list.GetRowRecords(&pass.working);
+    pass.picked = list.GetChosen();
+    return list.paneButtonResult >= 0 && list.paneButtonResult < kInfoListNoButton ? list.paneButtonResult
+                                                                                   : kInfoListNoButton;
+}
+
+void InfoGunzeiRunUnits(const std::vector<CButai*>& units) {
+    std::vector<int> ids;
+    for (const CButai* unit : units) ids.push_back(unit->id);
+    RunInfoListView(EInfoListView::Butai, std::move(ids), kInfoListNone, kInfoListNone, kInfoListNone);
+}
+
+void InfoGunzeiRunOfficers(int armyId, std::uint8_t* chainFlag) {
+    std::vector<CBushou*> officers;
+    CollectGunzeiBushou(armyId, &officers);
+    SInfoBrowseArgs args;
+    args.chainFlag = chainFlag;
+    args.ownsFilter = false;
+    RunInfoIchiranBushouList(officers, args);
+}
+
+}  // namespace
+
+const SInfoBrowseKind& CInfoIchiranGunzeiList::Kind() const { return GetInfoBrowseKind(EInfoListKind::Gunzei); }
+
+SViewRect CInfoIchiranGunzeiList::PaneButtonRect(int index) const {
+    return SViewRect{kInfoGunzeiPaneX[index == 0 ? 0 : 1], 544, 68, 28};
+}
+
+void CInfoIchiranGunzeiList::UpdatePaneButtons() {
+    const int army = GetCheckedGunzeiId();
+    if (army < 0) return;
+    std::vector<CButai*> units;
+    CollectGunzeiButai(army, &units);
+    paneButtons[0].SetEnabled(!units.empty());
+    std::vector<CBushou*> officers;
+    CollectGunzeiBushou(army, &officers);
+    paneButtons[1].SetEnabled(!officers.empty());
+}
+
+void CInfoIchiranGunzeiList::RunPaneButtonInPlace(int button) {
+    const int army = GetCheckedGunzeiId();
+    if (button == kInfoGunzeiUnitsButton) {
+        std::vector<CButai*> units;
+        CollectGunzeiButai(army, &units);
+        InfoGunzeiRunUnits(units);
+    } else if (button == kInfoGunzeiOfficersButton) {
+        InfoGunzeiRunOfficers(army, chainFlag);
+    }
+}
+
+void CInfoIchiranGunzeiList::OnTabChanged() {
+    ShowDefaultColumns();
+    RefreshLines();
+}
+
+void CInfoIchiranGunzeiList::Setup(const std::vector<CGunzei*>& armies) {
+    SetRows(armies);
+    SetMode(kIchiranModeMark);
+    keyGuide.SetText(GetMapScreenText(kInfoGunzeiKeyGuide));
+    SetLineWidth(kInfoGunzeiLineWidth);
+    ShowDefaultColumns();
+    RefreshLines();
+}
+
+// One tab of the army names.
+void CInfoIchiranGunzeiList::ShowDefaultColumns() {
+    const std::array<const char*, 1> labels{GetGunzeiTabLabel(0)};
+    tab.tabIds.fill(-1);
+    tab.tabIds[0] = 0;
+    tab.SetTabLabels(1, labels.data());
+    std::array<std::int32_t, kIchiranColumnCount> ids{};
+    ids.fill(-1);
+    ids[0] = kInfoGunzeiNameColumn;
+    SetColumns(ids.data(), 1);
+}
+
+void CollectGunzeiButai(int armyId, std::vector<CButai*>* units) {
+    units->clear();
+    CGunzei* army = FindGunzei(armyId);
+    if (army == nullptr) return;
+    for (const std::uint16_t id : army->butaiId)
+        if (CButai* unit = FindButai(id < CButai::kCount ? id : -1)) units->push_back(unit);
+}
+
+void CollectGunzeiBushou(int armyId, std::vector<CBushou*>* officers) {
+    officers->clear();
+    std::vector<CButai*> units;
+    CollectGunzeiButai(armyId, &units);
+    for (const CButai* unit : units) {
+        for (const std::int16_t id : unit->bushouId)
+            if (CBushou* officer = FindBushou(id)) officers->push_back(officer);
+        for (const std::int16_t id : unit->memberId)
+            if (CBushou* officer = FindBushou(id)) officers->push_back(officer);
+    }
+}
+
+void RunInfoIchiranGunzeiList(const std::vector<CGunzei*>& armies, std::uint8_t* chainFlag) {
+    SInfoBrowseArgs args;
+    args.chainFlag = chainFlag;
+    args.ownsFilter = false;
+    if (InfoBrowseDouble answer = GetInfoBrowseDouble()) {
+        std::vector<int> ids;
+        for (const CGunzei* army : armies)
+            if (army != nullptr) ids.push_back(army->id);
+        answer(SInfoBrowseRequest{EInfoListKind::Gunzei, std::move(ids), args});
+        return;
+    }
+    SInfoBrowseSteps<CGunzei> steps;
+    steps.pick = [](SInfoBrowsePass<CGunzei>& pass, const SInfoBrowseArgs&) { return InfoGunzeiPick(pass); };
+    steps.show = [](SInfoBrowsePass<CGunzei>& pass, const SInfoBrowseArgs&) { return InfoGunzeiShow(pass); };
+    steps.related = [](int button, CGunzei* picked, std::uint8_t* flag) {
+        RunGunzeiPaneButtonList(InfoGunzeiValid(picked) ? picked->id : -1, button, flag);
+    };
+    RunInfoBrowse(GetInfoBrowseKind(EInfoListKind::Gunzei), armies, args, steps);
+}
+
+void RunGunzeiPaneButtonList(int armyId, int button, std::uint8_t* chainFlag) {
+    if (button == kInfoGunzeiUnitsButton) {
+        std::vector<CButai*> units;
+        CollectGunzeiButai(armyId, &units);
+        InfoGunzeiRunUnits(units);
+    } else if (button == kInfoGunzeiOfficersButton) {
+        InfoGunzeiRunOfficers(armyId, chainFlag);
+    }
+}
