@@ -84,6 +84,21 @@ int InfoBushouShow(SInfoBrowsePass<CBushou>& pass, const SInfoBrowseArgs& args, 
                                                                                    : kInfoListNoButton;
 }
 
+// The two runs of an officer browse; a related browse's lists keep button 83 off.
+SInfoBrowseSteps<CBushou> InfoBushouSteps(bool related) {
+    SInfoBrowseSteps<CBushou> steps;
+    steps.pick = [related](SInfoBrowsePass<CBushou>& pass, const SInfoBrowseArgs& a) {
+        return InfoBushouPick(pass, a, related);
+    };
+    steps.show = [related](SInfoBrowsePass<CBushou>& pass, const SInfoBrowseArgs& a) {
+        return InfoBushouShow(pass, a, related);
+    };
+    steps.related = [](int button, CBushou* picked, std::uint8_t* flag) {
+        RunPaneButtonList(button, picked != nullptr ? picked->id : -1, flag);
+    };
+    return steps;
+}
+
 std::vector<int> InfoBushouIdsOf(const std::vector<CBushou*>& officers) {
     std::vector<int> ids;
     for (const CBushou* officer : officers)
@@ -285,13 +300,7 @@ void RunInfoIchiranBushouList(const std::vector<CBushou*>& officers, const SInfo
         answer(SInfoBrowseRequest{EInfoListKind::Bushou, InfoBushouIdsOf(officers), args});
         return;
     }
-    SInfoBrowseSteps<CBushou> steps;
-    steps.pick = [](SInfoBrowsePass<CBushou>& pass, const SInfoBrowseArgs& a) { return InfoBushouPick(pass, a, false); };
-    steps.show = [](SInfoBrowsePass<CBushou>& pass, const SInfoBrowseArgs& a) { return InfoBushouShow(pass, a, false); };
-    steps.related = [](int button, CBushou* picked, std::uint8_t* flag) {
-        RunPaneButtonList(button, picked != nullptr ? picked->id : -1, flag);
-    };
-    RunInfoBrowse(GetInfoBrowseKind(EInfoListKind::Bushou), officers, args, steps);
+    RunInfoBrowse(GetInfoBrowseKind(EInfoListKind::Bushou), officers, args, InfoBushouSteps(false));
 }
 
 void RunRelatedBushouList(const std::vector<int>& ids, std::uint8_t* chainFlag) {
@@ -305,13 +314,7 @@ void RunRelatedBushouList(const std::vector<int>& ids, std::uint8_t* chainFlag) 
         answer(SInfoBrowseRequest{EInfoListKind::Bushou, InfoBushouIdsOf(officers), args});
         return;
     }
-    SInfoBrowseSteps<CBushou> steps;
-    steps.pick = [](SInfoBrowsePass<CBushou>& pass, const SInfoBrowseArgs& a) { return InfoBushouPick(pass, a, true); };
-    steps.show = [](SInfoBrowsePass<CBushou>& pass, const SInfoBrowseArgs& a) { return InfoBushouShow(pass, a, true); };
-    steps.related = [](int button, CBushou* picked, std::uint8_t* flag) {
-        RunPaneButtonList(button, picked != nullptr ? picked->id : -1, flag);
-    };
-    RunInfoBrowse(GetRelatedBushouBrowseKind(), officers, args, steps);
+    RunInfoBrowse(GetRelatedBushouBrowseKind(), officers, args, InfoBushouSteps(true));
 }
 
 void RunPaneButtonList(int button, int officerId, std::uint8_t* chainFlag) {

@@ -105,14 +105,7 @@ void CInfoIchiranGunzeiList::UpdatePaneButtons() {
 }
 
 void CInfoIchiranGunzeiList::RunPaneButtonInPlace(int button) {
-    const int army = GetCheckedGunzeiId();
-    if (button == kInfoGunzeiUnitsButton) {
-        std::vector<CButai*> units;
-        CollectGunzeiButai(army, &units);
-        InfoGunzeiRunUnits(units);
-    } else if (button == kInfoGunzeiOfficersButton) {
-        InfoGunzeiRunOfficers(army, chainFlag);
-    }
+    RunGunzeiPaneButtonList(GetCheckedGunzeiId(), button, chainFlag);
 }
 
 void CInfoIchiranGunzeiList::OnTabChanged() {
