@@ -8,6 +8,7 @@
 #include "data/game.h"
 #include "lists/heika_lists.h"
 #include "lists/info_bushou_list.h"
+#include "lists/info_butai_list.h"
 #include "lists/info_gunzei_list.h"
 #include "lists/master_lists.h"
 #include "lists/provisional_info_lists.h"
@@ -326,7 +327,7 @@ void ShowButaiList(int entry) {
     std::vector<CButai*> rows;
     (void)(entry == kOwnButaiEntry ? ListPlayerForceButai(rows) : ListActiveButai(rows));
     SortByPasses(rows, std::span(kButaiPasses), SetColumnState(GetButaiColumnState()), CompareButaiByColumn);
-    RunInfoListView(EInfoListView::Butai, IdsOf(rows), kInfoListNone, kInfoListNone, kInfoListNone);
+    RunInfoIchiranButaiList(rows, nullptr);
 }
 
 void SortItemRows(std::vector<CItem*>& rows) {

@@ -7,7 +7,7 @@
 #include "data/game.h"
 #include "data/gunzei.h"
 #include "lists/info_bushou_list.h"
-#include "lists/provisional_info_lists.h"
+#include "lists/info_butai_list.h"
 #include "rules/record_ids.h"
 
 namespace {
@@ -47,34 +47,7 @@ bool InfoGunzeiPick(SInfoBrowsePass<CGunzei>& pass) {
     return true;
 }
 
-int InfoGunzeiShow(SInfoBrowsePass<CGunzei>& pass) {
-    CInfoIchiranGunzeiList list;
-    list.topLevel = false;
-    list.ownsFilter = false;
-    list.closeButtonKinds = {kInfoGunzeiCloseKind, kInfoGunzeiChainCloseKind};
-    list.switchesLayers = false;
-    list.Open();
-    list.sharesScreenState = true;
-    ClearInfoListCaption();
-    list.Setup(pass.working);
-    list.SetCheckedRows(std::vector<CGunzei*>{pass.picked});
-    RestoreInfoListScroll(list, pass.scrollPosition);
-    list.chainFlag = pass.flag;
-    list.returnPaneButton = true;
-    (void)list.RunModal(false, false);
-    list.Close();
-    pass.scrollPosition = static_cast<int>(list.scrollBar.position);
-    list.GetRowRecords(&pass.working);
-    pass.picked = list.GetChosen();
-    return list.paneButtonResult >= 0 && list.paneButtonResult < kInfoListNoButton ? list.paneButtonResult
-                                                                                   : kInfoListNoButton;
-}
 
-void InfoGunzeiRunUnits(const std::vector<CButai*>& units) {
-    std::vector<int> ids;
-    for (const CButai* unit : units) ids.push_back(unit->id);
-    RunInfoListView(EInfoListView::Butai, std::move(ids), kInfoListNone, kInfoListNone, kInfoListNone);
-}
 
 void InfoGunzeiRunOfficers(int armyId, std::uint8_t* chainFlag) {
     std::vector<CBushou*> officers;
@@ -146,11 +119,10 @@ void CollectGunzeiBushou(int armyId, std::vector<CBushou*>* officers) {
     officers->clear();
     std::vector<CButai*> units;
     CollectGunzeiButai(armyId, &units);
+    std::vector<CBushou*> ofUnit;
     for (const CButai* unit : units) {
-        for (const std::int16_t id : unit->bushouId)
-            if (CBushou* officer = FindBushou(id)) officers->push_back(officer);
-        for (const std::int16_t id : unit->memberId)
-            if (CBushou* officer = FindBushou(id)) officers->push_back(officer);
+        ListButaiBushou(unit->id, &ofUnit);
+        officers->insert(officers->end(), ofUnit.begin(), ofUnit.end());
     }
 }
 
@@ -167,7 +139,7 @@ void RunInfoIchiranGunzeiList(const std::vector<CGunzei*>& armies, std::uint8_t*
     }
     SInfoBrowseSteps<CGunzei> steps;
     steps.pick = [](SInfoBrowsePass<CGunzei>& pass, const SInfoBrowseArgs&) { return InfoGunzeiPick(pass); };
-    steps.show = [](SInfoBrowsePass<CGunzei>& pass, const SInfoBrowseArgs&) { return InfoGunzeiShow(pass); };
+    steps.show = [](SInfoBrowsePass<CGunzei>& pass, const SInfoBrowseArgs&) { return ShowInInfoList<CInfoIchiranGunzeiList>(pass); };
     steps.related = [](int button, CGunzei* picked, std::uint8_t* flag) {
         RunGunzeiPaneButtonList(InfoGunzeiValid(picked) ? picked->id : -1, button, flag);
     };
@@ -178,7 +150,7 @@ void RunGunzeiPaneButtonList(int armyId, int button, std::uint8_t* chainFlag) {
     if (button == kInfoGunzeiUnitsButton) {
         std::vector<CButai*> units;
         CollectGunzeiButai(armyId, &units);
-        InfoGunzeiRunUnits(units);
+        RunInfoIchiranButaiList(units, chainFlag);
     } else if (button == kInfoGunzeiOfficersButton) {
         InfoGunzeiRunOfficers(armyId, chainFlag);
     }

@@ -12,7 +12,7 @@ namespace {
 constexpr std::array<SInfoBrowseKind, kInfoListKindCount> kInfoBrowseKinds = {{
     {EInfoListKind::Bushou, 68, 189, 2, {880, 914, -1, -1}, true, true, true, true, false},
     // The unit browse keeps the caller's order whatever the player sorts.
-    {EInfoListKind::Butai, 70, 41, 1, {783, -1, -1, -1}, true, true, false, true, false},
+    {EInfoListKind::Butai, 70, 41, 1, {783, -1, -1, -1}, false, true, false, true, false},
     {EInfoListKind::City, 67, 66, 1, {783, -1, -1, -1}, true, true, true, true, false},
     {EInfoListKind::Force, 65, 40, 4, {515, 783, 1070, 914}, false, true, true, true, true},
     {EInfoListKind::Gundan, 66, 23, 3, {515, 783, 1070, -1}, false, true, true, true, true},

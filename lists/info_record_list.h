@@ -160,3 +160,32 @@ protected:
         return selected;
     }
 };
+
+// The Show step of a browse whose information list takes no part of the caller's own state: the
+// list built on the stack, not top level and not owning the filter, both close buttons, set up
+// over the working list with the picked record selected at the last scroll position, run until a
+// close or a pane button; the pass takes its scroll position, its rows and its selection. The
+// pane button that ended it, or kInfoListNoButton.
+template <class InfoList, class Record>
+int ShowInInfoList(SInfoBrowsePass<Record>& pass) {
+    InfoList list;
+    list.topLevel = false;
+    list.ownsFilter = false;
+    list.closeButtonKinds = {17, 22};
+    list.switchesLayers = false;
+    list.Open();
+    list.sharesScreenState = true;
+    ClearInfoListCaption();
+    list.Setup(pass.working);
+    list.SetCheckedRows(std::vector<Record*>{pass.picked});
+    RestoreInfoListScroll(list, pass.scrollPosition);
+    list.chainFlag = pass.flag;
+    list.returnPaneButton = true;
+    (void)list.RunModal(false, false);
+    list.Close();
+    pass.scrollPosition = static_cast<int>(list.scrollBar.position);
+    list.GetRowRecords(&pass.working);
+    pass.picked = list.GetChosen();
+    const int button = list.paneButtonResult;
+    return button >= 0 && button < kInfoListNoButton ? button : kInfoListNoButton;
+}

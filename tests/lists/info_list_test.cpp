@@ -14,6 +14,7 @@
 #include "data/item.h"
 #include "library/provisional_social_visibility.h"
 #include "lists/info_bushou_list.h"
+#include "lists/info_butai_list.h"
 #include "lists/info_gunzei_list.h"
 #include "lists/info_list.h"
 #include "tests/lists/list_fixture.h"
@@ -38,7 +39,7 @@ TEST(InfoListPatternTest, EachKindCarriesItsOwnBrowseDifferences) {
     };
     const Case cases[] = {
         {EInfoListKind::Bushou, 68, 189, 2, true, true, true, false},
-        {EInfoListKind::Butai, 70, 41, 1, true, true, false, false},
+        {EInfoListKind::Butai, 70, 41, 1, false, true, false, false},
         {EInfoListKind::City, 67, 66, 1, true, true, true, false},
         {EInfoListKind::Force, 65, 40, 4, false, true, true, true},
         {EInfoListKind::Gundan, 66, 23, 3, false, true, true, true},
@@ -515,6 +516,31 @@ TEST_F(InfoGunzeiListTest, ThePaneButtonsFollowTheSelectedArmysUnits) {
         EXPECT_EQ(list.visibleColumnIds[0], 3) << "the army name alone";
         EXPECT_EQ(list.visibleColumnIds[1], -1);
         EXPECT_EQ(list.tab.GetTabCount(), 1);
+        list.Close();
+    }
+}
+
+TEST_F(InfoGunzeiListTest, AUnitsOfficersAreItsLeaderDeputiesThenFurtherOfficers) {
+    BuildArmies();
+    CGame& game = world.Game();
+    game.butais[5].bushouId = {11, -1, 10};
+    game.butais[5].memberId[0] = 1300;  // not an officer
+    std::vector<CBushou*> officers;
+    ListButaiBushou(5, &officers);
+    EXPECT_EQ(OfficerIds(officers), (std::vector<int>{11, 10, 12}));
+    ListButaiBushou(1000, &officers);
+    EXPECT_TRUE(officers.empty());
+    // The unit list's officers button follows them; the list shows the unit name alone.
+    game.butais[7].bushouId[0] = -1;
+    for (const int unit : {5, 7}) {
+        CInfoIchiranButaiList list;
+        list.Open();
+        EXPECT_EQ(GetFilterWinMgr()->captionBar.captionImage, 70);
+        list.Setup({&game.butais[5], &game.butais[7]});
+        list.SetCheckedRows({&game.butais[static_cast<std::size_t>(unit)]});
+        EXPECT_EQ(list.paneButtons[0].IsEnabled(), unit == 5);
+        EXPECT_EQ(list.visibleColumnIds[0], 1);
+        EXPECT_EQ(list.visibleColumnIds[1], -1);
         list.Close();
     }
 }

@@ -1,0 +1,130 @@
+#include "lists/info_butai_list.h"
+
+#include <array>
+
+#include "data/bushou.h"
+#include "data/butai.h"
+#include "data/game.h"
+#include "lists/info_bushou_list.h"
+#include "rules/record_ids.h"
+
+namespace {
+
+constexpr int kInfoButaiNameColumn = 1;
+constexpr int kInfoButaiKeyGuide = 40;
+constexpr int kInfoButaiTabLabel = 793;
+
+bool InfoButaiValid(const CButai* unit) { return unit != nullptr && unit->id < CButai::kCount; }
+
+// The plain unit list of a browse pass; true when the player picked a unit.
+bool InfoButaiPick(SInfoBrowsePass<CButai>& pass) {
+    CIchiranButaiList list;
+    list.topLevel = false;
+    list.ownsFilter = false;
+    list.sharesScreenState = true;
+    list.switchesLayers = !pass.callerGaveFlag;
+    if (pass.callerGaveFlag) list.closeButtonKinds = {17, 22};
+    list.Open();
+    ShowInfoListGuide(GetInfoBrowseKind(EInfoListKind::Butai).guideTextId);
+    ClearInfoListCaption();
+    list.SetRows(pass.working);
+    list.SetMode(kIchiranModeSingle);
+    list.SetTabs(-1);
+    list.RefreshLines();
+    if (InfoButaiValid(pass.picked)) list.ScrollToRecord(pass.picked);
+    RestoreInfoListScroll(list, pass.scrollPosition);
+    list.chainFlag = pass.flag;
+    (void)list.RunModal(false, !pass.callerGaveFlag);
+    list.Close();
+    CButai* chosen = list.GetChosen();
+    if (!InfoButaiValid(chosen)) return false;
+    pass.scrollPosition = static_cast<int>(list.scrollBar.position);
+    pass.picked = chosen;
+    return true;
+}
+
+void InfoButaiRunOfficers(int unitId, std::uint8_t* chainFlag) {
+    std::vector<CBushou*> officers;
+    ListButaiBushou(unitId, &officers);
+    SInfoBrowseArgs args;
+    args.chainFlag = chainFlag;
+    args.ownsFilter = false;
+    RunInfoIchiranBushouList(officers, args);
+}
+
+}  // namespace
+
+const SInfoBrowseKind& CInfoIchiranButaiList::Kind() const { return GetInfoBrowseKind(EInfoListKind::Butai); }
+
+SViewRect CInfoIchiranButaiList::PaneButtonRect(int /*index*/) const { return SViewRect{16, 544, 68, 28}; }
+
+void CInfoIchiranButaiList::UpdatePaneButtons() {
+    const int unit = GetCheckedId();
+    if (unit < 0) return;
+    std::vector<CBushou*> officers;
+    ListButaiBushou(unit, &officers);
+    paneButtons[0].SetEnabled(!officers.empty());
+}
+
+void CInfoIchiranButaiList::RunPaneButtonInPlace(int button) {
+    if (button == kInfoButaiOfficersButton) InfoButaiRunOfficers(GetCheckedId(), chainFlag);
+}
+
+void CInfoIchiranButaiList::OnTabChanged() {
+    ShowDefaultColumns();
+    RefreshLines();
+}
+
+void CInfoIchiranButaiList::Setup(const std::vector<CButai*>& units) {
+    SetRows(units);
+    SetMode(kIchiranModeMark);
+    keyGuide.SetText(GetMapScreenText(kInfoButaiKeyGuide));
+    SetLineWidth(kInfoButaiLineWidth);
+    ShowDefaultColumns();
+    RefreshLines();
+}
+
+// One tab of the unit names.
+void CInfoIchiranButaiList::ShowDefaultColumns() {
+    static const char* label = GetSystemText(kInfoButaiTabLabel);
+    const std::array<const char*, 1> labels{label};
+    tab.tabIds.fill(-1);
+    tab.tabIds[0] = 0;
+    tab.SetTabLabels(1, labels.data());
+    std::array<std::int32_t, kIchiranColumnCount> ids{};
+    ids.fill(-1);
+    ids[0] = kInfoButaiNameColumn;
+    SetColumns(ids.data(), 1);
+}
+
+void ListButaiBushou(int unitId, std::vector<CBushou*>* officers) {
+    officers->clear();
+    const CButai* unit = FindButai(unitId);
+    if (unit == nullptr) return;
+    for (const std::int16_t id : unit->bushouId)
+        if (CBushou* officer = FindBushou(id)) officers->push_back(officer);
+    for (const std::int16_t id : unit->memberId)
+        if (CBushou* officer = FindBushou(id)) officers->push_back(officer);
+}
+
+void RunInfoIchiranButaiList(const std::vector<CButai*>& units, std::uint8_t* chainFlag) {
+    SInfoBrowseArgs args;
+    args.chainFlag = chainFlag;
+    args.ownsFilter = false;
+    if (InfoBrowseDouble answer = GetInfoBrowseDouble()) {
+        std::vector<int> ids;
+        for (const CButai* unit : units)
+            if (unit != nullptr) ids.push_back(unit->id);
+        answer(SInfoBrowseRequest{EInfoListKind::Butai, std::move(ids), args});
+        return;
+    }
+    SInfoBrowseSteps<CButai> steps;
+    steps.pick = [](SInfoBrowsePass<CButai>& pass, const SInfoBrowseArgs&) { return InfoButaiPick(pass); };
+    steps.show = [](SInfoBrowsePass<CButai>& pass, const SInfoBrowseArgs&) {
+        return ShowInInfoList<CInfoIchiranButaiList>(pass);
+    };
+    steps.related = [](int button, CButai* picked, std::uint8_t* flag) {
+        if (button == kInfoButaiOfficersButton) InfoButaiRunOfficers(InfoButaiValid(picked) ? picked->id : -1, flag);
+    };
+    RunInfoBrowse(GetInfoBrowseKind(EInfoListKind::Butai), units, args, steps);
+}
