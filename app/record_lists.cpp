@@ -9,6 +9,7 @@
 #include "lists/heika_lists.h"
 #include "lists/info_bushou_list.h"
 #include "lists/info_butai_list.h"
+#include "lists/info_item_list.h"
 #include "lists/info_gunzei_list.h"
 #include "lists/master_lists.h"
 #include "lists/provisional_info_lists.h"
@@ -338,7 +339,7 @@ void ShowItemList(int entry) {
     std::vector<CItem*> rows;
     (void)(entry == kOwnItemEntry ? ListPlayerForceItems(rows) : ListActiveItems(rows));
     SortItemRows(rows);
-    RunInfoListView(EInfoListView::Item, IdsOf(rows), kInfoListNone, kInfoListNone, kInfoListNone);
+    RunInfoIchiranItemList(rows, nullptr);
 }
 
 void ShowTroopKindList() { ShowHeikaList(ListTroopKinds, ETroopListKind::TroopTypes, kHeikaGuide); }

@@ -7,7 +7,7 @@
 #include "data/game.h"
 #include "data/item.h"
 #include "library/provisional_social_visibility.h"
-#include "lists/provisional_info_lists.h"
+#include "lists/info_item_list.h"
 #include "rules/bonds.h"
 #include "rules/list_sort.h"
 #include "rules/player.h"
@@ -116,12 +116,6 @@ void InfoBushouSortedItems(int officerId, std::vector<CItem*>* items) {
         state.sortAscending = pass[1];
         SortRecordList(*items, CompareItemByColumn);
     }
-}
-
-void InfoBushouRunItems(const std::vector<CItem*>& items) {
-    std::vector<int> ids;
-    for (const CItem* item : items) ids.push_back(item->id);
-    RunInfoListView(EInfoListView::Item, std::move(ids), kInfoListNone, kInfoListNone, kInfoListNone);
 }
 
 }  // namespace
@@ -266,7 +260,7 @@ void CInfoIchiranBushouList::RunPaneButtonInPlace(int button) {
         std::vector<CItem*> items;
         const int officer = GetCheckedBushouId();
         if (officer >= 0) CollectOwnedItems(officer, &items);
-        InfoBushouRunItems(items);
+        RunInfoIchiranItemList(items, chainFlag);
     }
 }
 
@@ -325,6 +319,6 @@ void RunPaneButtonList(int button, int officerId, std::uint8_t* chainFlag) {
     } else if (button == kInfoBushouItemsButton) {
         std::vector<CItem*> items;
         InfoBushouSortedItems(officerId, &items);
-        InfoBushouRunItems(items);
+        RunInfoIchiranItemList(items, chainFlag);
     }
 }

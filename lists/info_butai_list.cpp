@@ -1,7 +1,5 @@
 #include "lists/info_butai_list.h"
 
-#include <array>
-
 #include "data/bushou.h"
 #include "data/butai.h"
 #include "data/game.h"
@@ -12,7 +10,6 @@ namespace {
 
 constexpr int kInfoButaiNameColumn = 1;
 constexpr int kInfoButaiKeyGuide = 40;
-constexpr int kInfoButaiTabLabel = 793;
 
 bool InfoButaiValid(const CButai* unit) { return unit != nullptr && unit->id < CButai::kCount; }
 
@@ -76,26 +73,10 @@ void CInfoIchiranButaiList::OnTabChanged() {
 }
 
 void CInfoIchiranButaiList::Setup(const std::vector<CButai*>& units) {
-    SetRows(units);
-    SetMode(kIchiranModeMark);
-    keyGuide.SetText(GetMapScreenText(kInfoButaiKeyGuide));
-    SetLineWidth(kInfoButaiLineWidth);
-    ShowDefaultColumns();
-    RefreshLines();
+    SetupNameList(units, kInfoButaiKeyGuide, kInfoButaiLineWidth, kInfoButaiNameColumn);
 }
 
-// One tab of the unit names.
-void CInfoIchiranButaiList::ShowDefaultColumns() {
-    static const char* label = GetSystemText(kInfoButaiTabLabel);
-    const std::array<const char*, 1> labels{label};
-    tab.tabIds.fill(-1);
-    tab.tabIds[0] = 0;
-    tab.SetTabLabels(1, labels.data());
-    std::array<std::int32_t, kIchiranColumnCount> ids{};
-    ids.fill(-1);
-    ids[0] = kInfoButaiNameColumn;
-    SetColumns(ids.data(), 1);
-}
+void CInfoIchiranButaiList::ShowDefaultColumns() { ShowNameColumn(kInfoButaiNameColumn); }
 
 void ListButaiBushou(int unitId, std::vector<CBushou*>* officers) {
     officers->clear();

@@ -1,7 +1,5 @@
 #include "lists/info_gunzei_list.h"
 
-#include <array>
-
 #include "data/bushou.h"
 #include "data/butai.h"
 #include "data/game.h"
@@ -87,25 +85,10 @@ void CInfoIchiranGunzeiList::OnTabChanged() {
 }
 
 void CInfoIchiranGunzeiList::Setup(const std::vector<CGunzei*>& armies) {
-    SetRows(armies);
-    SetMode(kIchiranModeMark);
-    keyGuide.SetText(GetMapScreenText(kInfoGunzeiKeyGuide));
-    SetLineWidth(kInfoGunzeiLineWidth);
-    ShowDefaultColumns();
-    RefreshLines();
+    SetupNameList(armies, kInfoGunzeiKeyGuide, kInfoGunzeiLineWidth, kInfoGunzeiNameColumn);
 }
 
-// One tab of the army names.
-void CInfoIchiranGunzeiList::ShowDefaultColumns() {
-    const std::array<const char*, 1> labels{GetGunzeiTabLabel(0)};
-    tab.tabIds.fill(-1);
-    tab.tabIds[0] = 0;
-    tab.SetTabLabels(1, labels.data());
-    std::array<std::int32_t, kIchiranColumnCount> ids{};
-    ids.fill(-1);
-    ids[0] = kInfoGunzeiNameColumn;
-    SetColumns(ids.data(), 1);
-}
+void CInfoIchiranGunzeiList::ShowDefaultColumns() { ShowNameColumn(kInfoGunzeiNameColumn); }
 
 void CollectGunzeiButai(int armyId, std::vector<CButai*>* units) {
     units->clear();

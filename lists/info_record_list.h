@@ -130,6 +130,29 @@ public:
             std::snprintf(manager->caption, sizeof(manager->caption), "%s", caption);
     }
 
+    // The kinds with one column of names: the rows, the mode without clicks of its own, the key
+    // guide (a map-screen text, none when negative), the line width and the one tab of names.
+    void SetupNameList(const std::vector<Record*>& records, int keyGuideText, int lineWidth, int column) {
+        this->SetRows(records);
+        this->SetMode(kIchiranModeMark);
+        if (keyGuideText >= 0) this->keyGuide.SetText(GetMapScreenText(keyGuideText));
+        this->SetLineWidth(lineWidth);
+        ShowNameColumn(column);
+        this->RefreshLines();
+    }
+    // One tab (system text 793) and the one column.
+    void ShowNameColumn(int column) {
+        static const char* const label = GetSystemText(793);
+        const std::array<const char*, 1> labels{label};
+        this->tab.tabIds.fill(-1);
+        this->tab.tabIds[0] = 0;
+        this->tab.SetTabLabels(1, labels.data());
+        std::array<std::int32_t, kIchiranColumnCount> ids{};
+        ids.fill(-1);
+        ids[0] = column;
+        this->SetColumns(ids.data(), 1);
+    }
+
     std::array<CStringButtonListSys, PaneButtons> paneButtons;
     std::int32_t paneButtonResult = -1;
     bool returnPaneButton = false;

@@ -16,6 +16,7 @@
 #include "lists/info_bushou_list.h"
 #include "lists/info_butai_list.h"
 #include "lists/info_gunzei_list.h"
+#include "lists/info_item_list.h"
 #include "lists/info_list.h"
 #include "tests/lists/list_fixture.h"
 #include "tests/rules/test_world.h"
@@ -543,6 +544,54 @@ TEST_F(InfoGunzeiListTest, AUnitsOfficersAreItsLeaderDeputiesThenFurtherOfficers
         EXPECT_EQ(list.visibleColumnIds[1], -1);
         list.Close();
     }
+}
+
+// ---------------------------------------------------------------------------------------------
+// The item information list and the officer browse's items button
+
+std::vector<SInfoBrowseRequest>& InfoListTestBrowses() {
+    static std::vector<SInfoBrowseRequest> browses;
+    return browses;
+}
+
+void InfoListTestNote(const SInfoBrowseRequest& request) { InfoListTestBrowses().push_back(request); }
+
+TEST_F(InfoBushouListTest, TheItemsButtonOfABrowseOpensTheItemBrowseOverHisItemsOnly) {
+    CGame& game = world.Game();
+    game.items[7].ownerId = 11;
+    game.items[4].ownerId = 11;
+    game.items[6].ownerId = 12;
+    game.itemList.Clear();
+    for (const int id : {7, 6, 4, 0}) (void)game.itemList.Add(static_cast<std::uint16_t>(id));
+    InfoListTestBrowses().clear();
+    const InfoBrowseDouble saved = GetInfoBrowseDouble();
+    InstallInfoBrowseDouble(&InfoListTestNote);
+    std::uint8_t flag = 1;
+    RunPaneButtonList(kInfoBushouItemsButton, 11, &flag);
+    RunPaneButtonList(kInfoBushouItemsButton, -1, &flag);
+    InstallInfoBrowseDouble(saved);
+    ASSERT_EQ(InfoListTestBrowses().size(), 2u);
+    const SInfoBrowseRequest& items = InfoListTestBrowses()[0];
+    EXPECT_EQ(items.kind, EInfoListKind::Item);
+    std::vector<int> ids = items.rows;
+    std::sort(ids.begin(), ids.end());
+    EXPECT_EQ(ids, (std::vector<int>{4, 7}));
+    EXPECT_EQ(items.args.chainFlag, &flag);
+    EXPECT_TRUE(InfoListTestBrowses()[1].rows.empty()) << "nobody owns the items without an owner";
+}
+
+TEST_F(InfoBushouListTest, TheItemInformationListShowsTheItemNameAlone) {
+    CGame& game = world.Game();
+    CInfoIchiranItemList list;
+    list.Open();
+    EXPECT_EQ(GetFilterWinMgr()->captionBar.captionImage, 71);
+    list.Setup({&game.items[4], &game.items[7]});
+    list.SetCheckedRows({&game.items[7]});
+    EXPECT_EQ(list.GetCheckedId(), 7);
+    EXPECT_EQ(list.visibleColumnIds[0], 1);
+    EXPECT_EQ(list.visibleColumnIds[1], -1);
+    EXPECT_EQ(list.tab.GetTabCount(), 1);
+    list.Close();
 }
 
 }  // namespace
