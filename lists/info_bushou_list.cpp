@@ -99,13 +99,6 @@ SInfoBrowseSteps<CBushou> InfoBushouSteps(bool related) {
     return steps;
 }
 
-std::vector<int> InfoBushouIdsOf(const std::vector<CBushou*>& officers) {
-    std::vector<int> ids;
-    for (const CBushou* officer : officers)
-        if (officer != nullptr) ids.push_back(officer->id);
-    return ids;
-}
-
 // The item browse of button 84 from a browse: the officer's items, sorted by four passes.
 void InfoBushouSortedItems(int officerId, std::vector<CItem*>* items) {
     CollectOwnedItems(officerId, items);
@@ -228,7 +221,8 @@ void CInfoIchiranBushouList::SyncCheckedRows() {
 const SInfoBrowseKind& CInfoIchiranBushouList::Kind() const { return GetInfoBrowseKind(EInfoListKind::Bushou); }
 
 SViewRect CInfoIchiranBushouList::PaneButtonRect(int index) const {
-    return SViewRect{kInfoBushouPaneX[index == 0 ? 0 : 1], kInfoBushouPaneY, kInfoBushouPaneWidth, kInfoBushouPaneHeight};
+    const int x = kInfoBushouPaneX[index == 0 ? 0 : 1];
+    return SViewRect{x, kInfoBushouPaneY, kInfoBushouPaneWidth, kInfoBushouPaneHeight};
 }
 
 void CInfoIchiranBushouList::UpdatePaneButtons() {
@@ -271,7 +265,8 @@ void CollectBondBushouIds(int officerId, std::vector<int>* ids) {
     for (std::size_t n = 0; n < game.officerList.Size(); ++n) {
         const int other = ReadBushouId(game.officerList.At(n));
         if (other < 0 || other == officerId) continue;
-        if (GetBushouKizunaIdById(static_cast<std::uint32_t>(officerId), static_cast<std::uint32_t>(other)) == -1) continue;
+        const auto self = static_cast<std::uint32_t>(officerId);
+        if (GetBushouKizunaIdById(self, static_cast<std::uint32_t>(other)) == -1) continue;
         const int state = game.bushous[static_cast<std::size_t>(other)].state;
         if (state >= 2 && state <= 4) ids->push_back(other);
     }
@@ -290,10 +285,7 @@ void CollectOwnedItems(int officerId, std::vector<CItem*>* items) {
 }
 
 void RunInfoIchiranBushouList(const std::vector<CBushou*>& officers, const SInfoBrowseArgs& args) {
-    if (InfoBrowseDouble answer = GetInfoBrowseDouble()) {
-        answer(SInfoBrowseRequest{EInfoListKind::Bushou, InfoBushouIdsOf(officers), args});
-        return;
-    }
+    if (AnswerInfoBrowse(EInfoListKind::Bushou, officers, args)) return;
     RunInfoBrowse(GetInfoBrowseKind(EInfoListKind::Bushou), officers, args, InfoBushouSteps(false));
 }
 
@@ -304,10 +296,7 @@ void RunRelatedBushouList(const std::vector<int>& ids, std::uint8_t* chainFlag) 
     SInfoBrowseArgs args;
     args.chainFlag = chainFlag;
     args.ownsFilter = false;
-    if (InfoBrowseDouble answer = GetInfoBrowseDouble()) {
-        answer(SInfoBrowseRequest{EInfoListKind::Bushou, InfoBushouIdsOf(officers), args});
-        return;
-    }
+    if (AnswerInfoBrowse(EInfoListKind::Bushou, officers, args)) return;
     RunInfoBrowse(GetRelatedBushouBrowseKind(), officers, args, InfoBushouSteps(true));
 }
 

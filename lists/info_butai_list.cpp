@@ -15,29 +15,14 @@ bool InfoButaiValid(const CButai* unit) { return unit != nullptr && unit->id < C
 
 // The plain unit list of a browse pass; true when the player picked a unit.
 bool InfoButaiPick(SInfoBrowsePass<CButai>& pass) {
-    CIchiranButaiList list;
-    list.topLevel = false;
-    list.ownsFilter = false;
-    list.sharesScreenState = true;
-    list.switchesLayers = !pass.callerGaveFlag;
-    if (pass.callerGaveFlag) list.closeButtonKinds = {17, 22};
-    list.Open();
-    ShowInfoListGuide(GetInfoBrowseKind(EInfoListKind::Butai).guideTextId);
-    ClearInfoListCaption();
-    list.SetRows(pass.working);
-    list.SetMode(kIchiranModeSingle);
-    list.SetTabs(-1);
-    list.RefreshLines();
-    if (InfoButaiValid(pass.picked)) list.ScrollToRecord(pass.picked);
-    RestoreInfoListScroll(list, pass.scrollPosition);
-    list.chainFlag = pass.flag;
-    (void)list.RunModal(false, !pass.callerGaveFlag);
-    list.Close();
-    CButai* chosen = list.GetChosen();
-    if (!InfoButaiValid(chosen)) return false;
-    pass.scrollPosition = static_cast<int>(list.scrollBar.position);
-    pass.picked = chosen;
-    return true;
+    return PickInPlainList<CIchiranButaiList>(pass, GetInfoBrowseKind(EInfoListKind::Butai), !pass.callerGaveFlag,
+                                              [&pass](CIchiranButaiList& list) {
+                                                  list.SetRows(pass.working);
+                                                  list.SetMode(kIchiranModeSingle);
+                                                  list.SetTabs(-1);
+                                                  list.RefreshLines();
+                                                  if (InfoButaiValid(pass.picked)) list.ScrollToRecord(pass.picked);
+                                              });
 }
 
 void InfoButaiRunOfficers(int unitId, std::uint8_t* chainFlag) {
@@ -92,13 +77,7 @@ void RunInfoIchiranButaiList(const std::vector<CButai*>& units, std::uint8_t* ch
     SInfoBrowseArgs args;
     args.chainFlag = chainFlag;
     args.ownsFilter = false;
-    if (InfoBrowseDouble answer = GetInfoBrowseDouble()) {
-        std::vector<int> ids;
-        for (const CButai* unit : units)
-            if (unit != nullptr) ids.push_back(unit->id);
-        answer(SInfoBrowseRequest{EInfoListKind::Butai, std::move(ids), args});
-        return;
-    }
+    if (AnswerInfoBrowse(EInfoListKind::Butai, units, args)) return;
     SInfoBrowseSteps<CButai> steps;
     steps.pick = [](SInfoBrowsePass<CButai>& pass, const SInfoBrowseArgs&) { return InfoButaiPick(pass); };
     steps.show = [](SInfoBrowsePass<CButai>& pass, const SInfoBrowseArgs&) {

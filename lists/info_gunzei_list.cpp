@@ -13,39 +13,21 @@ namespace {
 constexpr int kInfoGunzeiNameColumn = 3;
 constexpr int kInfoGunzeiKeyGuide = 40;
 constexpr int kInfoGunzeiPaneX[2] = {16, 88};
-constexpr int kInfoGunzeiCloseKind = 17;
-constexpr int kInfoGunzeiChainCloseKind = 22;
 
 bool InfoGunzeiValid(const CGunzei* army) { return army != nullptr && army->id < CGunzei::kCount; }
 
 // The plain army list of a browse pass; true when the player picked an army.
 bool InfoGunzeiPick(SInfoBrowsePass<CGunzei>& pass) {
-    CIchiranGunzeiList list;
-    list.topLevel = false;
-    list.ownsFilter = false;
-    list.sharesScreenState = true;
-    list.switchesLayers = !pass.callerGaveFlag;
-    if (pass.callerGaveFlag) list.closeButtonKinds = {kInfoGunzeiCloseKind, kInfoGunzeiChainCloseKind};
-    list.Open();
-    ShowInfoListGuide(GetInfoBrowseKind(EInfoListKind::Gunzei).guideTextId);
-    ClearInfoListCaption();
-    list.SetRows(pass.working);
-    list.SetMode(kIchiranModeSingle);
-    list.SetTabs();
-    list.RefreshLines();
-    list.SelectGunzei(InfoGunzeiValid(pass.picked) ? pass.picked->id : -1);
-    RestoreInfoListScroll(list, pass.scrollPosition);
-    list.chainFlag = pass.flag;
-    (void)list.RunModal(false, !pass.callerGaveFlag);
-    list.Close();
-    CGunzei* chosen = list.GetChosen();
-    if (!InfoGunzeiValid(chosen)) return false;
-    pass.scrollPosition = static_cast<int>(list.scrollBar.position);
-    pass.picked = chosen;
-    return true;
+    const int picked = InfoGunzeiValid(pass.picked) ? pass.picked->id : -1;
+    return PickInPlainList<CIchiranGunzeiList>(pass, GetInfoBrowseKind(EInfoListKind::Gunzei), !pass.callerGaveFlag,
+                                               [&pass, picked](CIchiranGunzeiList& list) {
+                                                   list.SetRows(pass.working);
+                                                   list.SetMode(kIchiranModeSingle);
+                                                   list.SetTabs();
+                                                   list.RefreshLines();
+                                                   list.SelectGunzei(picked);
+                                               });
 }
-
-
 
 void InfoGunzeiRunOfficers(int armyId, std::uint8_t* chainFlag) {
     std::vector<CBushou*> officers;
@@ -113,16 +95,12 @@ void RunInfoIchiranGunzeiList(const std::vector<CGunzei*>& armies, std::uint8_t*
     SInfoBrowseArgs args;
     args.chainFlag = chainFlag;
     args.ownsFilter = false;
-    if (InfoBrowseDouble answer = GetInfoBrowseDouble()) {
-        std::vector<int> ids;
-        for (const CGunzei* army : armies)
-            if (army != nullptr) ids.push_back(army->id);
-        answer(SInfoBrowseRequest{EInfoListKind::Gunzei, std::move(ids), args});
-        return;
-    }
+    if (AnswerInfoBrowse(EInfoListKind::Gunzei, armies, args)) return;
     SInfoBrowseSteps<CGunzei> steps;
     steps.pick = [](SInfoBrowsePass<CGunzei>& pass, const SInfoBrowseArgs&) { return InfoGunzeiPick(pass); };
-    steps.show = [](SInfoBrowsePass<CGunzei>& pass, const SInfoBrowseArgs&) { return ShowInInfoList<CInfoIchiranGunzeiList>(pass); };
+    steps.show = [](SInfoBrowsePass<CGunzei>& pass, const SInfoBrowseArgs&) {
+        return ShowInInfoList<CInfoIchiranGunzeiList>(pass);
+    };
     steps.related = [](int button, CGunzei* picked, std::uint8_t* flag) {
         RunGunzeiPaneButtonList(InfoGunzeiValid(picked) ? picked->id : -1, button, flag);
     };

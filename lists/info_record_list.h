@@ -212,3 +212,46 @@ int ShowInInfoList(SInfoBrowsePass<Record>& pass) {
     const int button = list.paneButtonResult;
     return button >= 0 && button < kInfoListNoButton ? button : kInfoListNoButton;
 }
+
+// The Pick step over the kind's plain list: not top level and not owning the filter, both close
+// buttons inside a chain, the kind's guide; prepare gives it its rows, mode, tabs and the picked
+// record; the last pass's scroll position is put back. True when the player chose a record: the
+// pass then holds it, the plain list's order and its scroll position.
+template <class PlainList, class Record, class Prepare>
+bool PickInPlainList(SInfoBrowsePass<Record>& pass, const SInfoBrowseKind& kind, bool animate, Prepare prepare) {
+    using Traits = typename PlainList::ListTraits;
+    PlainList list;
+    list.topLevel = false;
+    list.ownsFilter = false;
+    list.sharesScreenState = true;
+    list.switchesLayers = !pass.callerGaveFlag;
+    if (pass.callerGaveFlag) list.closeButtonKinds = {17, 22};
+    list.Open();
+    ShowInfoListGuide(kind.guideTextId);
+    ClearInfoListCaption();
+    prepare(list);
+    RestoreInfoListScroll(list, pass.scrollPosition);
+    list.chainFlag = pass.flag;
+    (void)list.RunModal(false, animate);
+    list.Close();
+    Record* chosen = list.GetChosen();
+    if (chosen == nullptr) return false;
+    const int id = Traits::RecordId(chosen);
+    if (id < 0 || id >= Traits::kIdLimit) return false;
+    pass.scrollPosition = static_cast<int>(list.scrollBar.position);
+    list.GetRowRecords(&pass.working);
+    pass.picked = chosen;
+    return true;
+}
+
+// Hands the browse to the installed headless answer, when there is one (true: it was answered).
+template <class Record>
+bool AnswerInfoBrowse(EInfoListKind kind, const std::vector<Record*>& records, const SInfoBrowseArgs& args) {
+    const InfoBrowseDouble answer = GetInfoBrowseDouble();
+    if (answer == nullptr) return false;
+    SInfoBrowseRequest request{kind, {}, args};
+    for (const Record* record : records)
+        if (record != nullptr) request.rows.push_back(static_cast<int>(record->id));
+    answer(request);
+    return true;
+}
