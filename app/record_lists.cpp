@@ -7,6 +7,10 @@
 
 #include "data/game.h"
 #include "lists/heika_lists.h"
+#include "lists/info_bushou_list.h"
+#include "lists/info_butai_list.h"
+#include "lists/info_item_list.h"
+#include "lists/info_gunzei_list.h"
 #include "lists/master_lists.h"
 #include "lists/provisional_info_lists.h"
 #include "lists/rank_list.h"
@@ -310,21 +314,21 @@ void ShowBushouList(int entry) {
     (void)(entry == kOwnBushouEntry ? ListPlayerForceBushou(rows) : ListActiveBushou(rows));
     SortByPasses(rows, std::span(kBushouPasses),
                  [](int column, int ascending) { SetBushouSortState(column, ascending, -1); }, CompareBushouByColumn);
-    RunInfoListView(EInfoListView::Bushou, IdsOf(rows), kInfoListNone, kInfoListNone, kInfoListNone);
+    RunInfoIchiranBushouList(rows, SInfoBrowseArgs{});
 }
 
 void ShowGunzeiList(int entry) {
     std::vector<CGunzei*> rows;
     (void)(entry == kOwnGunzeiEntry ? ListPlayerForceGunzei(rows) : ListActiveGunzei(rows));
     SortByPasses(rows, std::span(kGunzeiPasses), SetColumnState(GetGunzeiColumnState()), CompareGunzeiByColumn);
-    RunInfoListView(EInfoListView::Gunzei, IdsOf(rows), kInfoListNone, kInfoListNone, kInfoListNone);
+    RunInfoIchiranGunzeiList(rows, nullptr);
 }
 
 void ShowButaiList(int entry) {
     std::vector<CButai*> rows;
     (void)(entry == kOwnButaiEntry ? ListPlayerForceButai(rows) : ListActiveButai(rows));
     SortByPasses(rows, std::span(kButaiPasses), SetColumnState(GetButaiColumnState()), CompareButaiByColumn);
-    RunInfoListView(EInfoListView::Butai, IdsOf(rows), kInfoListNone, kInfoListNone, kInfoListNone);
+    RunInfoIchiranButaiList(rows, nullptr);
 }
 
 void SortItemRows(std::vector<CItem*>& rows) {
@@ -335,7 +339,7 @@ void ShowItemList(int entry) {
     std::vector<CItem*> rows;
     (void)(entry == kOwnItemEntry ? ListPlayerForceItems(rows) : ListActiveItems(rows));
     SortItemRows(rows);
-    RunInfoListView(EInfoListView::Item, IdsOf(rows), kInfoListNone, kInfoListNone, kInfoListNone);
+    RunInfoIchiranItemList(rows, nullptr);
 }
 
 void ShowTroopKindList() { ShowHeikaList(ListTroopKinds, ETroopListKind::TroopTypes, kHeikaGuide); }

@@ -12,7 +12,7 @@ std::vector<SBushouInfoListRun>& BushouInfoListRuns() {
 
 void ResetBushouInfoListRuns() { BushouInfoListRuns().clear(); }
 
-void RunInfoIchiranBushouList(const std::vector<CBushou*>& list, int value, int, int, bool hideLayers, const char*,
+void RunBushouInfoListOfPlates(const std::vector<CBushou*>& list, int value, int, int, bool hideLayers, const char*,
                               int) {
     SBushouInfoListRun run;
     run.value = value;

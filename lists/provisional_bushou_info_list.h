@@ -14,7 +14,8 @@ struct SBushouInfoListRun {
     bool hideLayers = false;
 };
 
-void RunInfoIchiranBushouList(const std::vector<CBushou*>& list, int value, int second, int third, bool hideLayers,
+// (named apart from the officer information browse of lists/info_bushou_list.h)
+void RunBushouInfoListOfPlates(const std::vector<CBushou*>& list, int value, int second, int third, bool hideLayers,
                               const char* caption, int last);
 [[nodiscard]] std::vector<SBushouInfoListRun>& BushouInfoListRuns();
 // For tests: no run recorded.

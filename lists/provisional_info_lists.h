@@ -12,8 +12,6 @@ enum class EInfoListView {
     City,
     Bushou,
     Gunzei,
-    Butai,
-    Item,
     EventHistory,
 };
 

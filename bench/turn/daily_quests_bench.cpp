@@ -20,6 +20,7 @@
 #include "events/story/event_manager.h"
 #include "tools/driver/quest_play.h"
 #include "lists/bushou_list.h"
+#include "lists/info_list.h"
 #include "lists/item_list.h"
 #include "lists/kingdom_list.h"
 #include "rules/game_start.h"
@@ -87,6 +88,7 @@ void BM_YearOfDaysWithQuests(benchmark::State& state) {
     InstallHouseGainDialogDouble([](SHouseGainChoice&) { return false; });
     InstallBushouListDouble(&AnswerBushouListAsOpened);
     InstallItemListDouble(&AnswerItemListAsOpened);
+    InstallInfoBrowseDouble(&AnswerInfoBrowseAsOpened);
     InstallKingdomListDouble(&AnswerKingdomListAsOpened);
     using Clock = std::chrono::steady_clock;
     std::vector<double> days;
@@ -118,6 +120,7 @@ void BM_YearOfDaysWithQuests(benchmark::State& state) {
     }
     InstallBushouListDouble(nullptr);
     InstallItemListDouble(nullptr);
+    InstallInfoBrowseDouble(nullptr);
     InstallKingdomListDouble(nullptr);
     InstallHouseGainDialogDouble(nullptr);
     InstallCityTechDialogDouble(nullptr);

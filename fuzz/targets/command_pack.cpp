@@ -28,6 +28,7 @@
 #include "fuzz/fuzz_target.h"
 #include "fuzz/support/fuzz_env.h"
 #include "lists/bushou_list.h"
+#include "lists/info_list.h"
 #include "lists/item_list.h"
 #include "lists/kingdom_list.h"
 #include "platform/headless/frame_clock.h"
@@ -68,6 +69,7 @@ void SetUp() {
     InstallEventResultDouble([](const std::string&) {});
     InstallBushouListDouble(&AnswerBushouListAsOpened);
     InstallItemListDouble(&AnswerItemListAsOpened);
+    InstallInfoBrowseDouble(&AnswerInfoBrowseAsOpened);
     InstallKingdomListDouble(&AnswerKingdomListAsOpened);
     InstallIdouMeireiDialogDouble([](CCmdIdouMeireiParam&) { return false; });
     InstallIdouTeianDialogDouble([](CCmdIdouTeianParam&) { return false; });

@@ -277,7 +277,7 @@ void COnMapCityCommandWin::OnBushouList() {
     SortBushouListByColumn(list, kCityOfficerSortFirst, true);
     SortBushouListByColumn(list, kCityOfficerSortThen, true);
     SetVisible(false);
-    RunInfoIchiranBushouList(list, -1, 0, 0, true, nullptr, 1);
+    RunBushouInfoListOfPlates(list, -1, 0, 0, true, nullptr, 1);
     SetVisible(true);
 }
 

@@ -52,7 +52,7 @@ void RunPaneOfficerList(std::vector<CBushou*>& list, int captionKind, int messag
     if (list.empty()) return;
     SortPaneOfficerList(list);
     if (!withFilter) {
-        RunInfoIchiranBushouList(list, kPaneListValue, 0, 0, true, nullptr, 1);
+        RunBushouInfoListOfPlates(list, kPaneListValue, 0, 0, true, nullptr, 1);
         return;
     }
     CFilter filter;
@@ -62,7 +62,7 @@ void RunPaneOfficerList(std::vector<CBushou*>& list, int captionKind, int messag
         manager->systemButtons.ShowButtons(true);
         manager->captionBar.SetCaption(GetMessage(static_cast<std::uint32_t>(message)));
     }
-    RunInfoIchiranBushouList(list, kPaneListValue, 0, 0, false, nullptr, 1);
+    RunBushouInfoListOfPlates(list, kPaneListValue, 0, 0, false, nullptr, 1);
     filter.Hide();
 }
 

@@ -398,7 +398,7 @@ void CInfoBushouList::OnFaceButton() {
     if (officer == nullptr) return;
     PanelCloseInfoForList();
     const std::vector<CBushou*> list = {officer};
-    RunInfoIchiranBushouList(list, 0, 0, 0, true, nullptr, 1);
+    RunBushouInfoListOfPlates(list, 0, 0, 0, true, nullptr, 1);
     GetStrategyWinMgr().m_InfoPending = false;
 }
 
@@ -770,7 +770,7 @@ void CMainCityInfoWinBase::ShowBushouInfoList() {
     CollectPanelOfficers(GetCurrentCityRef().city, true, list);
     SortPanelOfficers(list, kPanelListSort, std::size(kPanelListSort));
     PanelCloseInfoForList();
-    RunInfoIchiranBushouList(list, 0, 0, 0, true, nullptr, 1);
+    RunBushouInfoListOfPlates(list, 0, 0, 0, true, nullptr, 1);
     GetStrategyWinMgr().m_InfoPending = false;
 }
 

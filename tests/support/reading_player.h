@@ -17,6 +17,7 @@
 #include "dialogs/kouseki_ranking_dlg.h"
 #include "dialogs/naisei_kekka_dlg.h"
 #include "lists/bushou_list.h"
+#include "lists/info_list.h"
 #include "lists/item_list.h"
 #include "lists/kingdom_list.h"
 #include "dialogs/sortie_dlg.h"
@@ -41,6 +42,8 @@ struct ScopedReadingPlayer {
         InstallItemListDouble(&AnswerItemListAsOpened);
         savedKingdomList_ = GetKingdomListDouble();
         InstallKingdomListDouble(&AnswerKingdomListAsOpened);
+        savedInfoBrowse_ = GetInfoBrowseDouble();
+        InstallInfoBrowseDouble(&AnswerInfoBrowseAsOpened);
         InstallIdouMeireiDialogDouble([](CCmdIdouMeireiParam&) { return false; });
         InstallIdouTeianDialogDouble([](CCmdIdouTeianParam&) { return false; });
         InstallGundanHenseiDialogDouble([](CCmdGundanHenseiParam&) { return false; });
@@ -67,6 +70,7 @@ struct ScopedReadingPlayer {
         InstallBushouListDouble(savedList_);
         InstallItemListDouble(savedItemList_);
         InstallKingdomListDouble(savedKingdomList_);
+        InstallInfoBrowseDouble(savedInfoBrowse_);
         InstallIdouMeireiDialogDouble(nullptr);
         InstallIdouTeianDialogDouble(nullptr);
         InstallGundanHenseiDialogDouble(nullptr);
@@ -86,6 +90,7 @@ private:
     BushouListDouble savedList_ = nullptr;
     ItemListDouble savedItemList_ = nullptr;
     KingdomListDouble savedKingdomList_ = nullptr;
+    InfoBrowseDouble savedInfoBrowse_ = nullptr;
 };
 
 }  // namespace zorel::test

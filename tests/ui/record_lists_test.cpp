@@ -15,6 +15,7 @@
 #include "battle/war_mode.h"
 #include "data/game.h"
 #include "lists/heika_lists.h"
+#include "lists/info_list.h"
 #include "lists/rank_list.h"
 #include "lists/master_lists.h"
 #include "lists/provisional_info_lists.h"
@@ -46,6 +47,14 @@ std::vector<int> Ids(const std::vector<T*>& rows) {
     return ids;
 }
 
+// The browses the openers started, as the headless answer saw them.
+std::vector<SInfoBrowseRequest>& Browses() {
+    static std::vector<SInfoBrowseRequest> browses;
+    return browses;
+}
+
+void NoteBrowse(const SInfoBrowseRequest& request) { Browses().push_back(request); }
+
 class RecordListsTest : public zorel::test::SettingsHarness {
 protected:
     void FillTexts(zorel::test::SettingsTexts& texts) override {
@@ -58,14 +67,19 @@ protected:
     void SetUp() override {
         SettingsHarness::SetUp();
         ResetProvisionalInfoLists();
+        Browses().clear();
+        savedBrowse_ = GetInfoBrowseDouble();
+        InstallInfoBrowseDouble(&NoteBrowse);
         ResetMapScreen();
         ResetGunzeiManager();
         ResetBattleResolutions();
     }
     void TearDown() override {
+        InstallInfoBrowseDouble(savedBrowse_);
         ResetProvisionalInfoLists();
         SettingsHarness::TearDown();
     }
+    InfoBrowseDouble savedBrowse_ = nullptr;
     // The standard world with ranks, items, armies, troop kinds, tactics and skills of its own.
     void BuildWorld() {
         world_.BuildStandardScenario();
@@ -227,13 +241,17 @@ TEST_F(RecordListsTest, TheOfficerListIsSortedByEachPassInTurn) {
     world_.SetPlayer(10);
     FillOfficerList();
     ShowBushouList(4);
-    ASSERT_EQ(InfoListRuns().size(), 1u);
-    EXPECT_EQ(InfoListRuns()[0].view, EInfoListView::Bushou);
-    EXPECT_EQ(InfoListRuns()[0].rows, (std::vector<int>{10, 12, 11, 14, 13, 15}));
+    ASSERT_EQ(Browses().size(), 1u);
+    EXPECT_EQ(Browses()[0].kind, EInfoListKind::Bushou);
+    EXPECT_EQ(Browses()[0].rows, (std::vector<int>{10, 12, 11, 14, 13, 15}));
+    // The menu's browse is not top level and brings no chain of its own.
+    EXPECT_FALSE(Browses()[0].args.topLevel);
+    EXPECT_EQ(Browses()[0].args.chainFlag, nullptr);
+    EXPECT_EQ(Browses()[0].args.firstTab, -1);
     // The own-force entry lists the player's force alone, in the same order.
     ShowBushouList(11);
-    ASSERT_EQ(InfoListRuns().size(), 2u);
-    EXPECT_EQ(InfoListRuns()[1].rows, (std::vector<int>{10, 12, 11}));
+    ASSERT_EQ(Browses().size(), 2u);
+    EXPECT_EQ(Browses()[1].rows, (std::vector<int>{10, 12, 11}));
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -280,10 +298,10 @@ TEST_F(RecordListsMenuTest, TheMenuComesBackAfterEachListAndPutsTheScreenBack) {
     EXPECT_EQ(Layers().DisableCounter(8), layer8);
     EXPECT_EQ(Layers().DisableCounter(13), layer13);
     EXPECT_EQ(ArmyMarkersShown, 1);
-    ASSERT_EQ(InfoListRuns().size(), 2u);
-    EXPECT_EQ(InfoListRuns()[0].view, EInfoListView::Bushou);
-    EXPECT_EQ(InfoListRuns()[1].view, EInfoListView::Bushou);
-    EXPECT_LT(InfoListRuns()[1].rows.size(), InfoListRuns()[0].rows.size());
+    ASSERT_EQ(Browses().size(), 2u);
+    EXPECT_EQ(Browses()[0].kind, EInfoListKind::Bushou);
+    EXPECT_EQ(Browses()[1].kind, EInfoListKind::Bushou);
+    EXPECT_LT(Browses()[1].rows.size(), Browses()[0].rows.size());
     EXPECT_TRUE(screen.sidePanelShown[0]);
     EXPECT_FALSE(screen.sidePanelShown[1]);
     EXPECT_EQ(manager->captionBar.captionImage, 30);

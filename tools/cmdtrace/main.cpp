@@ -73,6 +73,7 @@
 #include "platform/backend.h"
 #include "platform/codepage.h"
 #include "lists/bushou_list.h"
+#include "lists/info_list.h"
 #include "lists/item_list.h"
 #include "lists/kingdom_list.h"
 #include "rules/candidate_lists.h"
@@ -452,6 +453,7 @@ int main(int argc, char** argv) {
     // An officer list is taken as it opens.
     InstallBushouListDouble(&AnswerBushouListAsOpened);
     InstallItemListDouble(&AnswerItemListAsOpened);
+    InstallInfoBrowseDouble(&AnswerInfoBrowseAsOpened);
     InstallKingdomListDouble(&AnswerKingdomListAsOpened);
     if (!InitDataArchive() || !LoadTextTables() || !LoadMessageSet() || !StartNewGame(0)) {
         std::fprintf(stderr, "zorel_cmdtrace: cannot start the demo scenario from %s\n", o.folder.c_str());

@@ -149,6 +149,7 @@
 #include "dialogs/sortie_dlg.h"
 #include "dialogs/naisei_kekka_dlg.h"
 #include "lists/bushou_list.h"
+#include "lists/info_list.h"
 #include "lists/item_list.h"
 #include "lists/kingdom_list.h"
 #include "dialogs/shiji_dlg.h"
@@ -1216,6 +1217,7 @@ int main(int argc, char** argv) {
     // An officer list is taken as it opens: its first row, or its ticks as they stand.
     InstallBushouListDouble(&AnswerBushouListAsOpened);
     InstallItemListDouble(&AnswerItemListAsOpened);
+    InstallInfoBrowseDouble(&AnswerInfoBrowseAsOpened);
     InstallKingdomListDouble(g_options.titleRow >= 0 ? &ChooseTitleRow : &AnswerKingdomListAsOpened);
     // An envoy's proposal put to him, or a request that he go himself, is declined.
     InstallEnvoyDialogDouble([](std::string_view, void*) { return false; });
