@@ -15,7 +15,7 @@
 //                [--complete-at K] [--home DIR] [--data DIR] [--edit-data FILE] [--check 0|1]
 //                [--profile 0|1] [--map-frames N] [--transfer-pick K] [--battle FILE]
 //                [--battle-save-at F] [--order K] [--house-at K] [--council K] [--planner-trace 0|1] [--envoys K]
-//                [--own-envoy 0|1] [--share K] [--rewards K]
+//                [--own-envoy 0|1] [--share K] [--rewards K] [--sortie K]
 //
 // --days      game days to run (default 60): the clock stops once hour 0 of day N has run
 // --speed     the clock speed (default 2, the top speed)
@@ -90,6 +90,10 @@
 // --share     on day K the player redistributes his cities' gold and food from the supplies menu,
 //             worked on the map through the headless input (pool everything, spread it over every
 //             city, decide); the driver prints how many cities changed
+// --sortie    on day K the player sends a sortie of his own from the military menu, its dialog
+//             worked over the map through the headless input (the first target offered picked and
+//             confirmed, the armies composed by the auto plan, OK); the driver prints what marched.
+//             Every other sortie dialog (an invitation, an order to join) is declined as without it
 // --rewards   on day K the player, a ruler, opens the rank dialog from the rewards menu and the
 //             game quits inside it once a proposal stands (the driver prints whether the records
 //             kept it), then hands out ranks in it and confirms, then grants the first treasure of
@@ -238,6 +242,7 @@ struct Options {
     int ownEnvoy = 0;
     int shareAt = -1;
     int rewardsAt = -1;
+    int sortieAt = -1;
     int houseAt = -1;
     int councilAt = -1;
     // The row of the state-title list the player takes when his force is to bear a title (-1: he
@@ -281,6 +286,9 @@ bool g_envoysDone = false;
 // The scripted redistribution of --share, due and run the same way.
 bool g_shareDue = false;
 bool g_shareDone = false;
+// The scripted sortie of --sortie.
+bool g_sortieDue = false;
+bool g_sortieDone = false;
 // The scripted rewards of --rewards.
 bool g_rewardsDue = false;
 bool g_rewardsDone = false;
@@ -329,7 +337,8 @@ int Usage() {
                  "                    [--edit-data FILE] [--check 0|1] [--profile 0|1] [--figures 0|1]\n"
                  "                    [--map-frames N] [--transfer-pick K] [--battle FILE]\n"
                  "                    [--battle-save-at F] [--order K] [--house-at K] [--council K] [--planner-trace 0|1]\n"
-                 "                    [--envoys K] [--own-envoy 0|1] [--share K] [--rewards K] [--title ROW]\n");
+                 "                    [--envoys K] [--own-envoy 0|1] [--share K] [--rewards K] [--title ROW]\n"
+                 "                    [--sortie K]\n");
     return 2;
 }
 
@@ -403,6 +412,8 @@ bool ParseOptions(int argc, char** argv, Options* options) {
             if (!ParseNumber(value, 0, 1, &options->ownEnvoy)) return false;
         } else if (std::strcmp(name, "--share") == 0) {
             if (!ParseNumber(value, 1, 65534, &options->shareAt)) return false;
+        } else if (std::strcmp(name, "--sortie") == 0) {
+            if (!ParseNumber(value, 1, 65534, &options->sortieAt)) return false;
         } else if (std::strcmp(name, "--rewards") == 0) {
             if (!ParseNumber(value, 1, 65534, &options->rewardsAt)) return false;
         } else if (std::strcmp(name, "--house-at") == 0) {
@@ -926,6 +937,7 @@ void OnHour(int hour) {
     if (g_options.orderAt >= 0 && !g_orderDone && game.GetDayCount() >= g_options.orderAt) g_orderDue = true;
     if (g_options.envoysAt >= 0 && !g_envoysDone && game.GetDayCount() >= g_options.envoysAt) g_envoysDue = true;
     if (g_options.shareAt >= 0 && !g_shareDone && game.GetDayCount() >= g_options.shareAt) g_shareDue = true;
+    if (g_options.sortieAt >= 0 && !g_sortieDone && game.GetDayCount() >= g_options.sortieAt) g_sortieDue = true;
     if (g_options.rewardsAt >= 0 && !g_rewardsDone && game.GetDayCount() >= g_options.rewardsAt) g_rewardsDue = true;
     if (g_options.houseAt >= 0 && !g_houseRaised && game.GetDayCount() >= g_options.houseAt) RaisePlayersCityCommerce();
     if (g_options.councilAt >= 0 && !g_councilDone && game.GetDayCount() >= g_options.councilAt) g_councilDue = true;
@@ -1036,6 +1048,15 @@ void RunDueShare() {
     std::printf("%s\n", report.c_str());
 }
 
+// The sortie of --sortie, between two passes of the strategy loop as the military menu runs it.
+void RunDueSortie() {
+    g_sortieDue = false;
+    g_sortieDone = true;
+    std::string report;
+    (void)RunScriptedSortie(&report);
+    std::printf("%s\n", report.c_str());
+}
+
 // The rewards of --rewards, between two passes of the strategy loop as the menu runs them.
 void RunDueRewards() {
     g_rewardsDue = false;
@@ -1070,6 +1091,7 @@ void AfterPass() {
     if (g_phase == Phase::Playing && g_envoysDue) RunDueEnvoys();
     if (g_phase == Phase::Playing && g_shareDue) RunDueShare();
     if (g_phase == Phase::Playing && g_rewardsDue) RunDueRewards();
+    if (g_phase == Phase::Playing && g_sortieDue) RunDueSortie();
     if (g_options.figures == 0) ArmyMarkersShown = 0;
     if (g_phase == Phase::Playing && g_saveOnTheWayDue) SaveOnTheWay();
     if (g_phase == Phase::Playing && g_completionDue) CompleteHeroGame();

@@ -7,6 +7,7 @@
 
 #include "command/development_commands.h"
 #include "command/training_commands.h"
+#include "command/sortie_plan.h"
 #include "app/frame_stack.h"
 #include "command/council_meeting.h"
 #include "command/council_objective.h"
@@ -18,6 +19,7 @@
 #include "dialogs/council_vote_dlg.h"
 #include "dialogs/dev_order_dlg.h"
 #include "dialogs/envoy_dlg.h"
+#include "dialogs/hensei_dlg.h"
 #include "dialogs/hyourou_dlg.h"
 #include "dialogs/idou_teian_dlg.h"
 #include "dialogs/juushin_ninmei_dlg.h"
@@ -30,6 +32,7 @@
 #include "dialogs/meihin_bosshuu_dlg.h"
 #include "dialogs/meihin_juyo_dlg.h"
 #include "dialogs/shobatsu_dlg.h"
+#include "dialogs/sortie_dlg.h"
 #include "dialogs/totoku_ninmei_dlg.h"
 #include "march/target_func.h"
 #include "rules/force_members.h"
@@ -81,6 +84,9 @@ void COrderDialogPlayer::Update() {
     if (top == nullptr) top = dynamic_cast<const CCmdMeihinJuyoDlgBase*>(g_CmdDlgTop);
     if (top == nullptr) top = dynamic_cast<const CCmdMeihinBosshuuDlgBase*>(g_CmdDlgTop);
     if (top == nullptr) top = dynamic_cast<const CCmdShobatsuDlgBase*>(g_CmdDlgTop);
+    if (top == nullptr) top = dynamic_cast<const CCmdShutsujinDlgBase*>(g_CmdDlgTop);
+    // The composition opened from the sortie is part of the sortie's answer.
+    if (top == nullptr && dynamic_cast<const CCmdHenseiDlgBase*>(g_CmdDlgTop) != nullptr) top = GetOpenSortieDlg();
     if (top != nullptr) {
         if (top != answeredDialog_ || frames_ - lastSeen_ > 1) {
             answeredDialog_ = top;
@@ -89,6 +95,10 @@ void COrderDialogPlayer::Update() {
             TakePreset();
             okClicked_ = false;
             slotsTried_ = 0;
+            sortiePlanned_ = false;
+            sortieLeaving_ = false;
+            sortieComposed_ = false;
+            composeClicked_ = false;
         }
         lastSeen_ = frames_;
     }
@@ -226,6 +236,14 @@ void COrderDialogPlayer::TakePreset() {
 }
 
 void COrderDialogPlayer::Decide() {
+    if (auto* compose = dynamic_cast<CCmdHenseiDlgBase*>(g_CmdDlgTop); compose != nullptr && compose->Candidate() != nullptr) {
+        DecideComposition(*compose);
+        return;
+    }
+    if (auto* sortie = dynamic_cast<CCmdShutsujinDlgBase*>(g_CmdDlgTop); sortie != nullptr && sortie->Candidate() != nullptr) {
+        DecideSortie(*sortie);
+        return;
+    }
     if (auto* share = dynamic_cast<CCmdSaibunpaiDlgBase*>(g_CmdDlgTop); share != nullptr) {
         ShareOut(*share);
         return;
@@ -503,6 +521,70 @@ void COrderDialogPlayer::ShareOut(CCmdSaibunpaiDlgBase& dialog) {
     } else if (!okClicked_) {
         ClickControl(window->buttonSet.buttons[1]);
     }
+}
+
+// The sortie over the map: in the target step the first target offered is picked as a click on
+// the map would pick it, then confirmed; in the army step the auto plan composes the armies and
+// OK goes once every army can march. A plan that cannot go is left through the back button and
+// the target step's cancel; 'n' right-clicks.
+void COrderDialogPlayer::DecideSortie(CCmdShutsujinDlgBase& dialog) {
+    if (okClicked_ || !GetStrategyWinMgr().m_TargetPickActive) return;
+    if (answer_ != 'y') {
+        RightClick();
+        return;
+    }
+    const CCmdShutsujinExec& c = *dialog.Candidate();
+    if (dialog.Step() == 0) {
+        CCmnButtonSet& set = dialog.buttonSets[0];
+        if (sortieLeaving_ || GetSortieTargetList().empty()) {
+            ClickControl(set.buttons[1]);
+        } else if (c.target.IsNone()) {
+            GetStrategyWinMgr().AddClickedTarget(GetSortieTargetList().front());
+        } else if (set.buttons[0].IsEnabled()) {
+            ClickControl(set.buttons[0]);
+        }
+        return;
+    }
+    if (dialog.Step() != 1) {
+        RightClick();
+        return;
+    }
+    CCmnButtonSet& set = dialog.buttonSets[1];
+    const std::vector<STargetRef>& bases = GetSortieBaseCityList();
+    if (!sortiePlanned_ && dialog.outline.buttons[0].IsVisible() && dialog.outline.buttons[0].IsEnabled()) {
+        sortiePlanned_ = true;
+        ClickControl(dialog.outline.buttons[0]);
+    } else if (dialog.PlannedArmies() == 0 && !sortieComposed_ && !bases.empty()) {
+        // The auto plan found no army: the first base city is picked and composed by hand.
+        sortieComposed_ = true;
+        GetStrategyWinMgr().AddClickedTarget(bases.front());
+    } else if (set.buttons[0].IsEnabled() && dialog.PlannedArmies() > 0) {
+        okClicked_ = true;
+        armies = dialog.PlannedArmies();
+        target = c.target.Index();
+        ++oks;
+        ClickControl(set.buttons[0]);
+    } else {
+        sortieLeaving_ = true;
+        ClickControl(set.buttons[1]);
+    }
+}
+
+// The composition of a sortie's army: its auto composition, then OK once every army passes; the
+// back button when it cannot.
+void COrderDialogPlayer::DecideComposition(CCmdHenseiDlgBase& dialog) {
+    if (composeClicked_) {
+        ClickControl(dialog.okButton.IsEnabled() ? static_cast<const CCmnControl&>(dialog.okButton) : dialog.backButton);
+        composeClicked_ = false;
+        return;
+    }
+    CStringButton& compose = dialog.armyButtons[CCmdHenseiDlgBase::kAutoCompose];
+    if (compose.IsVisible() && compose.IsEnabled()) {
+        composeClicked_ = true;
+        ClickControl(compose);
+        return;
+    }
+    ClickControl(dialog.backButton);
 }
 
 // The order's city choice on the map: the city the candidate holds when it is offered, else the

@@ -39,6 +39,8 @@ public:
     int oks = 0;
     int favours = 0;
     int target = -1;  // the envoy dialogs' target force; the stratagems' target officer
+    // The sortie dialog: the armies planned when OK was clicked.
+    int armies = 0;
     // The frame ends (as the game's quit does) once the player has made this many moves in the
     // reward dialogs; 0 never.
     int quitAfterMoves = 0;
@@ -66,6 +68,8 @@ private:
     void PickTown();
     void PickCity();
     void ShareOut(class CCmdSaibunpaiDlgBase& dialog);
+    void DecideSortie(class CCmdShutsujinDlgBase& dialog);
+    void DecideComposition(class CCmdHenseiDlgBase& dialog);
     void Click(int x, int y);
     void ClickControl(const class CCmnControl& control);
     void RightClick();
@@ -85,6 +89,10 @@ private:
     int triedKind_ = -1;  // the proposal kind chosen last, not chosen again after a refusal
     int slotsTried_ = 0;  // the key-retainer slots given a choice so far
     int rewardMoves_ = 0;
+    bool sortiePlanned_ = false;  // the sortie's auto plan was asked for
+    bool sortieLeaving_ = false;  // the plan could not go: the player backs out of the dialog
+    bool sortieComposed_ = false;  // a base city was picked for the composition
+    bool composeClicked_ = false;  // the composition's auto composition was clicked
     int lastSeen_ = -2;   // the last frame a dialog stood on top
     int frames_ = 0;
     int settled_ = 0;

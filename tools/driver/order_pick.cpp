@@ -1,6 +1,8 @@
 #include "tools/driver/order_pick.h"
 
+#include <cstddef>
 #include <cstdio>
+#include <string>
 
 #include "app/frame_stack.h"
 #include "command/council_objective.h"
@@ -8,9 +10,12 @@
 #include "command/seichou_commands.h"
 #include "data/bushou.h"
 #include "data/game.h"
+#include "data/gunzei.h"
 #include "dialogs/kanshaku_dlg.h"
 #include "dialogs/meihin_juyo_dlg.h"
+#include "dialogs/sortie_dlg.h"
 #include "data/ninmujou.h"
+#include "rules/gunzei_rules.h"
 #include "rules/player.h"
 #include "rules/record_ids.h"
 #include "screens/commands/force_command_table.h"
@@ -36,6 +41,8 @@ constexpr int kOrderPickRedistribution = 214;
 // The rewards menu's ranks and treasure grant.
 constexpr int kOrderPickRanks = 208;
 constexpr int kOrderPickGrant = 209;
+// The military menu's sortie.
+constexpr int kOrderPickSortie = 181;
 
 // The ranks and loyalty of every officer.
 std::vector<int> OrderPickRanksAndLoyalty() {
@@ -45,6 +52,14 @@ std::vector<int> OrderPickRanksAndLoyalty() {
         out.push_back(o.gauge);
     }
     return out;
+}
+
+// The armies in use on the map.
+std::size_t CountOnMapArmies() {
+    std::size_t n = 0;
+    for (const CGunzei& army : GetGameData().gunzeis)
+        if (!IsGunzeiUnused(&army)) ++n;
+    return n;
 }
 
 }  // namespace
@@ -157,6 +172,35 @@ bool RunScriptedRedistribution(std::string* report) {
     else std::snprintf(line, sizeof line, "redistribution not decided (%s)", run == EForceRun::kRan ? "no change" : "cancelled");
     *report = line;
     return given;
+}
+
+bool RunScriptedSortie(std::string* report) {
+    char reason[64] = {};
+    if (!CanExecuteForceCommand(kOrderPickSortie, reason)) {
+        *report = std::string("no sortie sent (unavailable: ") + reason + ")";
+        return false;
+    }
+    InstallShutsujinDialogDouble(nullptr);
+    COrderDialogPlayer player("y");
+    EForceRun run = EForceRun::kCancelled;
+    std::size_t before = 0;
+    std::size_t after = 0;
+    if (PushFrame(&player) == 0) {
+        before = CountOnMapArmies();
+        run = RunForceCommand(kOrderPickSortie);
+        after = CountOnMapArmies();
+        PopFrame(&player);
+    }
+    InstallShutsujinDialogDouble([](CCmdShutsujinExec&) { return false; });
+    const bool sent = run == EForceRun::kRan && player.oks > 0 && after > before;
+    char line[128];
+    if (sent)
+        std::snprintf(line, sizeof line, "sortie sent from its dialog against place %d: armies planned %d, marched %zu",
+                      player.target, player.armies, after - before);
+    else
+        std::snprintf(line, sizeof line, "no sortie sent (%s)", run == EForceRun::kRan ? "no army marched" : player.oks > 0 ? "not applied" : "cancelled");
+    *report = line;
+    return sent;
 }
 
 std::vector<std::string> RunScriptedRewards() {

@@ -33,6 +33,10 @@ void PlayCouncilMeetingsThroughTheirDialogs();
 // The redistribution from the supplies menu, worked on the map as a player's hand would: every
 // city's gold and food pooled, spread over all of them, decided. False when it was not decided.
 bool RunScriptedRedistribution(std::string* report);
+// The player's own sortie from the military menu, its dialog worked over the map through the
+// headless input (the first target offered, the auto plan, OK; backed out when the plan cannot
+// go). False when no army was sent.
+bool RunScriptedSortie(std::string* report);
 // The reward family from the rewards menu, each dialog worked through the headless input: the
 // rank dialog first left as the game quits while a proposal stands (the records must keep no
 // trace of it), then the ranks handed out and confirmed; a treasure of the force's keeping granted

@@ -1,0 +1,277 @@
+// The sortie dialog as a player sees it, on SDL's offscreen driver at 1280 x 720: the tour's
+// scripted player starts a plain new game and on the map the player's officer calls a sortie of
+// his own from the military menu. The target step with its buttons and the outline panel is read
+// back against its reference; the first target offered is picked and confirmed; in the army step
+// the first base city picked opens the army composition dialog, read back too; its auto
+// composition and OK plan one army, and the army step with it is read back; the dialog's OK then
+// sends the army onto the map.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "app/app_main.h"
+#include "command/sortie_exec.h"
+#include "command/sortie_plan.h"
+#include "data/game.h"
+#include "data/gunzei.h"
+#include "dialogs/cmd_dlg_base.h"
+#include "dialogs/hensei_dlg.h"
+#include "dialogs/sortie_dlg.h"
+#include "rules/gunzei_rules.h"
+#include "screens/commands/force_command_table.h"
+#include "screens/strategy_screen.h"
+#include "tests/screens/gl/map_game_fixture.h"
+#include "tools/tour/scripted_player.h"
+
+namespace zorel::test::sortie_scene {
+namespace {
+
+constexpr int kSgFrameLimit = 20000;
+constexpr int kSgSettleFrames = 40;
+constexpr int kSgWaitFrames = 300;
+constexpr int kSgGridColumns = 40;
+constexpr int kSgGridRows = 24;
+constexpr int kSgGridTolerance = 8;
+constexpr int kSgWidth = 1280;
+constexpr int kSgHeight = 720;
+constexpr int kSgSortieCommand = 181;
+
+struct SgShot {
+    std::string name;
+    int step = -1;
+    int off = -1;
+    std::string seen;
+    std::string picture;
+};
+
+struct SgScene {
+    bool onMap = false;
+    bool done = false;
+    bool openAsked = false;
+    int frames = 0;
+    std::vector<SgShot> shots;
+    int plannedAtOk = 0;
+    bool applied = false;
+    int armiesBefore = 0;
+    int armiesAfter = 0;
+    std::string failure;
+};
+SgScene g_sg;
+
+int SgArmiesOnMap() {
+    int n = 0;
+    for (const CGunzei& army : GetGameData().gunzeis)
+        if (!IsGunzeiUnused(&army)) ++n;
+    return n;
+}
+
+void SgFail(const std::string& why) {
+    if (g_sg.failure.empty()) g_sg.failure = why;
+    g_sg.done = true;
+    RequestQuit();
+}
+
+void SgWaitFor(std::function<bool()> condition, const std::string& what) {
+    tour::ScriptedPlayer& player = tour::GetScriptedPlayer();
+    player.Queue([condition, what] {
+        if (g_sg.done) return true;
+        if (condition()) {
+            g_sg.frames = 0;
+            return true;
+        }
+        if (++g_sg.frames > kSgWaitFrames) {
+            g_sg.frames = 0;
+            SgFail("waited in vain for " + what);
+            return true;
+        }
+        return false;
+    });
+    player.QueueFrames(kSgSettleFrames);
+}
+
+CCmdShutsujinDlgBase* SgSortie() { return dynamic_cast<CCmdShutsujinDlgBase*>(g_CmdDlgTop); }
+CCmdHenseiDlgBase* SgComposition() { return dynamic_cast<CCmdHenseiDlgBase*>(g_CmdDlgTop); }
+
+// The sortie dialog on top in the step, its map selection waiting for a pick.
+bool SgInStep(int step) {
+    const CCmdShutsujinDlgBase* d = SgSortie();
+    return d != nullptr && d->Step() == step && GetStrategyWinMgr().m_TargetPickActive;
+}
+
+// The frame read over the area (the whole screen when the area is empty) against the reference.
+void SgShoot(const std::string& name, std::function<SViewRect()> area, std::function<int()> step) {
+    tour::ScriptedPlayer& player = tour::GetScriptedPlayer();
+    player.Queue([] {
+        mapgl::AskForFrame();
+        return true;
+    });
+    player.Queue([name, area, step] {
+        if (g_sg.done) return true;
+        if (!mapgl::FrameRead() && ++g_sg.frames <= kSgWaitFrames) return false;
+        g_sg.frames = 0;
+        const mapgl::MapFrame& frame = mapgl::ShownFrame();
+        SViewRect r = area();
+        if (r.width <= 0 || r.height <= 0)
+            r = SViewRect{0, 0, static_cast<int>(frame.width), static_cast<int>(frame.height)};
+        const mapgl::ReferenceCheck check =
+            mapgl::CheckAgainstReference(name, mapgl::GridOf(frame, r, kSgGridColumns, kSgGridRows), kSgGridTolerance);
+        SgShot shot{name, step(), check.off, check.seen, ""};
+        if (check.off != 0 || mapgl::WritingReferences()) shot.picture = mapgl::KeepFrame(frame, name);
+        g_sg.shots.push_back(shot);
+        return true;
+    });
+}
+
+void SgThen(void (*next)()) {
+    tour::GetScriptedPlayer().Queue([next] {
+        if (!g_sg.done) next();
+        return true;
+    });
+}
+
+void SgClick(const CCmnControl* control, const char* what) {
+    if (control == nullptr || !control->IsVisible() || !control->IsEnabled()) {
+        SgFail(std::string("no ") + what + " to click");
+        return;
+    }
+    const SViewRect r = control->GetAbsoluteRect();
+    tour::GetScriptedPlayer().QueueMove(r.x + r.width / 2, r.y + r.height / 2);
+    tour::GetScriptedPlayer().QueueFrames(2);
+    tour::GetScriptedPlayer().QueueClickAt(r.x + r.width / 2, r.y + r.height / 2, 0);
+}
+
+// A pick on the map, as a click on the target's plate or figure hands it to the selection.
+void SgPick(std::function<const std::vector<STargetRef>&()> list, const char* what) {
+    const std::string name = what;
+    tour::GetScriptedPlayer().Queue([list, name] {
+        if (g_sg.done) return true;
+        if (list().empty()) {
+            SgFail("no " + name + " offered");
+            return true;
+        }
+        GetStrategyWinMgr().AddClickedTarget(list().front());
+        return true;
+    });
+}
+
+SViewRect SgWholeScreen() { return SViewRect{0, 0, 0, 0}; }
+int SgSortieStep() { return SgSortie() != nullptr ? SgSortie()->Step() : -1; }
+
+void SgPhaseSend() {
+    const CCmdShutsujinDlgBase* d = SgSortie();
+    if (d == nullptr) return SgFail("the sortie dialog went away before its OK");
+    g_sg.plannedAtOk = d->PlannedArmies();
+    SgClick(&d->buttonSets[1].buttons[0], "sortie OK button");
+    SgWaitFor([] { return g_CmdDlgTop == nullptr; }, "the sortie dialog to close");
+}
+
+void SgPhaseComposition() {
+    SgShoot("sortie_composition",
+            [] { return SgComposition() != nullptr ? SgComposition()->GetAbsoluteRect() : SgWholeScreen(); },
+            [] { return SgComposition() != nullptr ? 1 : -1; });
+    SgThen([] {
+        CCmdHenseiDlgBase* d = SgComposition();
+        if (d == nullptr) return SgFail("no composition dialog");
+        SgClick(&d->armyButtons[CCmdHenseiDlgBase::kAutoCompose], "auto composition button");
+        SgWaitFor([] { return SgComposition() != nullptr && SgComposition()->okButton.IsEnabled(); },
+                  "the composition to pass");
+        SgThen([] {
+            SgClick(SgComposition() != nullptr ? &SgComposition()->okButton : nullptr, "composition OK button");
+            SgWaitFor([] { return SgInStep(1) && SgSortie()->PlannedArmies() > 0; }, "the army step with an army");
+            SgShoot("sortie_army_step", &SgWholeScreen, &SgSortieStep);
+            SgThen(&SgPhaseSend);
+        });
+    });
+}
+
+void SgPhaseTarget() {
+    SgWaitFor([] { return SgInStep(0); }, "the sortie's target step");
+    SgShoot("sortie_target_step", &SgWholeScreen, &SgSortieStep);
+    SgPick(&GetSortieTargetList, "sortie target");
+    SgWaitFor([] { return SgSortie() != nullptr && !SgSortie()->Candidate()->target.IsNone(); }, "the target taken");
+    SgThen([] {
+        const CCmdShutsujinDlgBase* d = SgSortie();
+        SgClick(d != nullptr ? &d->buttonSets[0].buttons[0] : nullptr, "target confirm button");
+        SgWaitFor([] { return SgInStep(1); }, "the army step");
+        SgPick(&GetSortieBaseCityList, "base city");
+        SgWaitFor([] { return SgComposition() != nullptr; }, "the composition dialog");
+        SgThen(&SgPhaseComposition);
+    });
+}
+
+// The sortie runs from the map's pass, as the military menu runs it; the decline the reading
+// player stands in the dialog's place is put aside for it.
+void SgOpenSortie() {
+    g_sg.openAsked = false;
+    g_sg.armiesBefore = SgArmiesOnMap();
+    InstallShutsujinDialogDouble(nullptr);
+    g_sg.applied = RunForceCommand(kSgSortieCommand) == EForceRun::kRan;
+    InstallShutsujinDialogDouble([](CCmdShutsujinExec&) { return false; });
+    g_sg.armiesAfter = SgArmiesOnMap();
+    if (g_sg.done) return;
+    g_sg.done = true;
+    RequestQuit();
+}
+
+void SgAfterPass() {
+    if (g_sg.done) return;
+    if (g_sg.openAsked) {
+        SgOpenSortie();
+        return;
+    }
+    if (g_sg.onMap) return;
+    g_sg.onMap = true;
+    tour::GetScriptedPlayer().QueueFrames(kSgSettleFrames);
+    tour::GetScriptedPlayer().Queue([] {
+        g_sg.openAsked = true;
+        return true;
+    });
+    SgThen(&SgPhaseTarget);
+}
+
+void SgCheckFrameLimit() {
+    if (tour::GetScriptedPlayer().Frames() <= kSgFrameLimit || g_sg.done) return;
+    SgFail("the scene did not come to its end");
+}
+
+class SortieDlgGlTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        g_sg = SgScene{};
+        mapgl::MapGameOptions options;
+        options.home = "sortie_dlg_home";
+        options.clockSpeed = 0;
+        options.afterPass = &SgAfterPass;
+        options.everyFrame = &SgCheckFrameLimit;
+        options.desktopWidth = kSgWidth;
+        options.desktopHeight = kSgHeight;
+        ASSERT_TRUE(run_.Start(options));
+    }
+    void TearDown() override { run_.Stop(); }
+    mapgl::MapGameRun run_;
+};
+
+TEST_F(SortieDlgGlTest, TheTargetStepTheCompositionAndTheArmyStepThenTheArmyMarches) {
+    mapgl::MapGameRun::Play();
+    ASSERT_TRUE(g_sg.onMap) << "the new game never reached the map";
+    ASSERT_TRUE(g_sg.failure.empty()) << g_sg.failure;
+    ASSERT_EQ(g_sg.shots.size(), 3u);
+    const int steps[] = {0, 1, 1};
+    for (std::size_t i = 0; i < g_sg.shots.size(); ++i) {
+        const SgShot& s = g_sg.shots[i];
+        EXPECT_EQ(s.step, steps[i]) << s.name;
+        EXPECT_EQ(s.off, 0) << s.off << " cells of " << s.name << " off the reference in " << s.picture
+                            << "; the grid seen:\n"
+                            << s.seen;
+    }
+    EXPECT_EQ(g_sg.plannedAtOk, 1);
+    EXPECT_TRUE(g_sg.applied) << "the sortie's OK was not applied";
+    EXPECT_EQ(g_sg.armiesAfter, g_sg.armiesBefore + 1);
+    EXPECT_EQ(GetOpenSortieDlg(), nullptr);
+}
+
+}  // namespace
+}  // namespace zorel::test::sortie_scene
