@@ -1,18 +1,21 @@
 // The picture caches: a draw of a picture not in its slot queues one load and fails, the worker
 // reads the item, the poll inflates and uploads it, and a later draw succeeds; one load at a
 // time; quit and cancellation drop a load; a face of the additional content comes from its loose
-// entry, else the pack; a damaged or oversized item is refused and the slot keeps its picture;
-// releasing a cache waits only for its own job; a face whose slot another caller keeps drawing
-// is given up.
+// entry, else the pack; a far face with an item of its own loads it; a damaged or oversized item
+// is refused and the slot keeps its picture; releasing a cache waits only for its own job; a face
+// whose slot another caller keeps drawing is given up.
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cstdint>
 #include <functional>
+#include <string>
 #include <utility>
 
 #include "app/game_heap.h"
 #include "tests/ui/picture_fixture.h"
 #include "tools/databuild/g1t_writer.h"
+#include "tools/databuild/picture_entries.h"
 #include "tools/databuild/zp_writer.h"
 #include "ui/pictures/picture_request.h"
 
@@ -174,6 +177,29 @@ TEST_F(PictureCache, AnAddedFaceComesFromItsLooseEntryElseThePackElseItemZero) {
     PollPortraitCache();
     EXPECT_EQ(PortraitSlotFace(16), -1) << "1301 has no loose entry and is beyond the pack: item 0";
     EXPECT_EQ(CountBackgroundJobs(), 0);
+}
+
+// A pack that pictures a few far faces of its own: those load their own item, the faces between
+// load the bytes of face 0.
+TEST_F(PictureCache, AFarFaceOfItsOwnLoadsItsItemAndTheFacesBetweenShareFaceZero) {
+    const std::string pack = databuild::PortraitPackWith(3, 2, {1130, 1180});
+    const auto word = [&pack](std::size_t at) {
+        std::uint32_t value = 0;
+        for (int i = 3; i >= 0; --i) value = value << 8 | static_cast<unsigned char>(pack[at + static_cast<std::size_t>(i)]);
+        return value;
+    };
+    const auto place = [&word](std::size_t item) { return std::pair{word(4 + 8 * item), word(8 + 8 * item)}; };
+    ASSERT_EQ(word(0), 1181u);
+    EXPECT_EQ(place(700), place(0));
+    EXPECT_EQ(place(1179), place(0));
+    EXPECT_NE(place(1130), place(0));
+    EXPECT_NE(place(1180), place(1130));
+    EXPECT_LE(place(1180).first + place(1180).second, pack.size());
+    OpenPortraits(2, {{9, pack}});
+    EXPECT_TRUE(LoadsSmallFace(1130, 14));
+    EXPECT_EQ(PortraitSlotFace(14), 1130);
+    EXPECT_TRUE(LoadsSmallFace(700, 15));
+    EXPECT_EQ(PortraitSlotFace(15), 700);
 }
 
 int g_otherCancelled = 0;

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "tools/databuild/archive_writer.h"
 #include "tools/databuild/block_encoder.h"
@@ -239,6 +241,39 @@ std::string PortraitPack(int group, int faces) {
     return PackImage(items);
 }
 
+std::string PortraitPackWith(int group, int faces, const std::vector<int>& extraFaces) {
+    int count = faces;
+    for (const int face : extraFaces) count = std::max(count, face + 1);
+    std::vector<std::string> items;
+    for (int face = 0; face < faces; ++face) items.push_back(Zp(PortraitG1t(group, face)));
+    std::vector<std::size_t> itemOf(static_cast<std::size_t>(count), 0);
+    for (int face = 0; face < faces; ++face) itemOf[static_cast<std::size_t>(face)] = static_cast<std::size_t>(face);
+    for (const int face : extraFaces) {
+        if (face < faces) continue;
+        itemOf[static_cast<std::size_t>(face)] = items.size();
+        items.push_back(Zp(PortraitG1t(group, face)));
+    }
+    // Faces without a picture of their own share the bytes of face 0, which the game shows for
+    // them anyway.
+    std::string out;
+    const auto le32 = [&out](std::uint32_t value) {
+        for (int shift = 0; shift < 32; shift += 8) out.push_back(static_cast<char>((value >> shift) & 0xFF));
+    };
+    le32(static_cast<std::uint32_t>(count));
+    std::vector<std::uint32_t> offsets;
+    std::uint32_t offset = 4 + 8 * static_cast<std::uint32_t>(count);
+    for (const std::string& item : items) {
+        offsets.push_back(offset);
+        offset += static_cast<std::uint32_t>(item.size());
+    }
+    for (const std::size_t item : itemOf) {
+        le32(offsets[item]);
+        le32(static_cast<std::uint32_t>(items[item].size()));
+    }
+    for (const std::string& item : items) out += item;
+    return out;
+}
+
 std::string SmallPortraitPack(int faces) {
     std::vector<G1tTexture> textures;
     for (int face = 0; face < faces; ++face) {
@@ -374,11 +409,20 @@ bool BuildPortraitsEntry(const std::string&, const std::vector<std::string>& arg
                          std::string* error) {
     int group = 0;
     int faces = 0;
-    if (args.size() != 2 || !PictureNumber(args[0], 0, 3, &group) || !PictureNumber(args[1], 1, 1300, &faces)) {
-        *error = "portraits <group 0-3> <faces>";
+    if (args.size() < 2 || !PictureNumber(args[0], 0, 3, &group) || !PictureNumber(args[1], 1, 1300, &faces)) {
+        *error = "portraits <group 0-3> <faces> [<face of its own 0-1299> ...]";
         return false;
     }
-    *bytes = PortraitPack(group, faces);
+    std::vector<int> extraFaces;
+    for (std::size_t i = 2; i < args.size(); ++i) {
+        int face = 0;
+        if (!PictureNumber(args[i], 0, 1299, &face)) {
+            *error = "portraits <group 0-3> <faces> [<face of its own 0-1299> ...]";
+            return false;
+        }
+        extraFaces.push_back(face);
+    }
+    *bytes = PortraitPackWith(group, faces, extraFaces);
     return true;
 }
 

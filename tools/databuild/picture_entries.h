@@ -24,6 +24,9 @@ struct PortraitGroupShape {
 [[nodiscard]] std::string PortraitG1t(int group, int face);
 // The pack of a group: items 0..faces-1, each the ".zp" image of the face's G1T.
 [[nodiscard]] std::string PortraitPack(int group, int faces);
+// The same with faces 0..faces-1 and each of extraFaces pictured, for face numbers up to the
+// largest listed; the faces between share the bytes of face 0.
+[[nodiscard]] std::string PortraitPackWith(int group, int faces, const std::vector<int>& extraFaces);
 // The small-portrait texture pack: one 128 x 128 texture per face 0..faces-1.
 [[nodiscard]] std::string SmallPortraitPack(int faces);
 // The face motion table of rows rows (1400 in the game): the defaults, with a pulse of its own
