@@ -120,10 +120,8 @@ void CCmdForceChousaDlgBase::Open() {
     if (candidate_ != nullptr && candidate_->envoyFixed != 0 && !candidate_->envoyList.empty() &&
         candidate_->envoyList.front() != nullptr)
         candidate_->envoyId = ReadBushouId(candidate_->envoyList.front()->id);
-    if (CFilterWinMgr* manager = GetFilterWinMgr()) {
-        manager->systemButtons.ShowButtons(candidate_ != nullptr && !IsCommandPlayer(candidate_->actorId));
-        manager->systemButtons.SetEnabled(true);
-    }
+    ShowSystemButtons(candidate_ != nullptr ? candidate_->actorId : -1, true,
+                      candidate_ != nullptr ? candidate_->targetCityId : -1);
     RefreshList();
     RefreshVisibility();
     RefreshInfo(-1);
@@ -136,7 +134,11 @@ CDevOrderOfficerList::EntryList CCmdForceChousaDlgBase::BuildEntries() const {
     for (const CBushou* o : candidate_->envoyList) {
         if (o == nullptr) continue;
         const int id = ReadBushouId(o->id);
-        if (IsChousaDlgOfficer(id)) entries.push_back({id, static_cast<std::uint8_t>(locked ? 0 : 1), 4, -1, Days(id)});
+        // An envoy expected to find out what he is sent for carries the mark.
+        bool likely = false;
+        for (const CBushou* l : candidate_->likelyEnvoyList) likely = likely || l == o;
+        if (IsChousaDlgOfficer(id))
+            entries.push_back({id, static_cast<std::uint8_t>(locked ? 0 : 1), 4, -1, Days(id), likely ? 1 : -1});
     }
     return entries;
 }

@@ -61,23 +61,23 @@ constexpr int kEnvoyDlgHakiSelectKind = 18;
 
 constexpr SEnvoyDlgTraits kEnvoyDlgAlliance{
     "CCmdDoumeiDlgBase", 32, 13, 530, 17, 3, 11099, 11102, 11103, {11104, 11105, 11106}, 11104, 52, 5000, 2000,
-    true, 137, 276, 532, 0, false, 1, 2, false, -1, 146, false, 975, -1, false};
+    true, 137, 276, 532, 0, false, 1, 2, false, -1, 146, false, 975, -1, false, false};
 constexpr SEnvoyDlgTraits kEnvoyDlgGoodwill{
     "CCmdShinzenDlgBase", 30, 59, 400, 15, 2, 11022, 11025, 11025, {11026, 11027, 11028}, 11028, 51, 1000, 300,
-    false, 142, 151, 402, 1, false, 1, 1, false, -1, 146, false, 975, -1, false};
+    false, 142, 151, 402, 1, false, 1, 1, false, -1, 146, false, 975, -1, false, true};
 constexpr SEnvoyDlgTraits kEnvoyDlgTruce{
     "CCmdTeisenDlgBase", 34, 61, 530, 21, 3, 11186, 11189, 11190, {11191, 11192, 11193}, 11191, 52, 3000, 1000,
-    true, 137, 276, 532, 2, true, 1, 2, false, -1, 146, false, 975, -1, false};
+    true, 137, 276, 532, 2, true, 1, 2, false, -1, 146, false, 975, -1, false, true};
 constexpr SEnvoyDlgTraits kEnvoyDlgDemand{
     "CCmdYoukyuuDlgBase", 31, 60, 530, 16, 3, 11058, 11065, 11066, {11067, 11068, 11069}, 11067, 52, 3000, 1300,
-    true, 137, 276, 532, 4, false, 1, 2, false, -1, 146, true, 985, -1, false};
+    true, 137, 276, 532, 4, false, 1, 2, false, -1, 146, true, 985, -1, false, true};
 constexpr int kEnvoyDlgDemandOfficerCaption = 11062;
 constexpr SEnvoyDlgTraits kEnvoyDlgRequest{
     "CCmdYouseiDlgBase", 33, 15, 530, 19, 4, 11148, 11152, 11153, {11154, 11155, 11156}, 11154, 52, 4000, 500,
-    true, 95, 276, 532, 3, false, 2, 3, true, 11149, 190, false, 975, -1, false};
+    true, 95, 276, 532, 3, false, 2, 3, true, 11149, 190, false, 975, -1, false, true};
 constexpr SEnvoyDlgTraits kEnvoyDlgAdvice{
     "CCmdKankokuDlgBase", 35, 16, 530, 22, 2, 11224, 11227, 11227, {11228, 11230, 11231}, 11228, 50, 5000, 2000,
-    false, 142, 151, 532, 1, false, 1, 1, false, -1, 146, false, 975, 11229, true};
+    false, 142, 151, 532, 1, false, 1, 1, false, -1, 146, false, 975, 11229, true, false};
 constexpr int kEnvoyDlgCityButtonId = 943;
 constexpr int kEnvoyDlgRequestCityKind = 20;
 
@@ -225,18 +225,23 @@ void CCmdEnvoyDlg::Open() {
     days_cache_.clear();
     SetUpControls();
     UpdateControls();
-    if (CFilterWinMgr* manager = GetFilterWinMgr()) {
-        manager->systemButtons.ShowButtons(false);
-        manager->systemButtons.SetEnabled(true);
-    }
+    const CBushou* ruler = lead_ != nullptr ? FindBushou(lead_->targetRulerId) : nullptr;
+    const int home = ruler != nullptr && ruler->cityId < CCity::kCount ? ruler->cityId : -1;
+    ShowSystemButtons(lead_ != nullptr ? lead_->actorId : -1, traits.systemCity, home);
+}
+
+int CCmdEnvoyDlg::EnvoyMark(int officer) const {
+    const CBushou* ruler = lead_ != nullptr ? FindBushou(lead_->targetRulerId) : nullptr;
+    return ruler != nullptr && officer >= 0 && ruler->GetLinkedBushouId(4) == officer ? 8 : -1;
 }
 
 CDevOrderOfficerList::EntryList CCmdEnvoyDlg::BuildEntries() const {
     CDevOrderOfficerList::EntryList entries;
     if (view_.step == nullptr || lead_ == nullptr) return entries;
     const bool locked = *view_.listsGiven != 0 || *view_.envoyFixed != 0;
-    const auto add = [&entries, locked](int id) {
-        if (IsEnvoyDlgOfficer(id)) entries.push_back({id, static_cast<std::uint8_t>(locked ? 0 : 1), 4, 6, 0});
+    const auto add = [this, &entries, locked](int id) {
+        if (IsEnvoyDlgOfficer(id))
+            entries.push_back({id, static_cast<std::uint8_t>(locked ? 0 : 1), 4, 6, 0, EnvoyMark(id)});
     };
     if (*view_.listsGiven != 0) {
         add(lead_->envoyId);
@@ -1223,6 +1228,14 @@ void CCmdKankokuDlgBase::SetCandidate(CCmdKankokuParam* candidate) {
     advice_ = candidate;
     Bind(candidate, candidate != nullptr ? &candidate->forceCityList : nullptr, &CCmdKankokuParam::Refresh,
          &CCmdKankokuParam::EstimateDays);
+}
+
+int CCmdKankokuDlgBase::EnvoyMark(int officer) const {
+    const int grudge = CCmdEnvoyDlg::EnvoyMark(officer);
+    if (grudge >= 0 || advice_ == nullptr) return grudge;
+    for (const CBushou* o : advice_->likelyEnvoyList)
+        if (o != nullptr && ReadBushouId(o->id) == officer) return 1;
+    return -1;
 }
 
 int CCmdKankokuDlgBase::SuggestedEnvoy() const {

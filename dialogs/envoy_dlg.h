@@ -68,6 +68,7 @@ struct SEnvoyDlgTraits {
     int targetLabel;       // the first section's label
     int chosenMode0;       // envoy chosen in mode 0 (-1: as the others)
     bool advice;           // the surrender advice: its adviser, forecast, rows and grade
+    bool systemCity;       // another officer's command shows the first system button too, on the target ruler's home
 };
 
 [[nodiscard]] const SEnvoyDlgTraits& EnvoyDlgTraits(int letterKind);
@@ -202,6 +203,8 @@ protected:
     CCmdKankokuParam* advice_ = nullptr;
     // After a target force was taken from the map.
     virtual void OnTargetChosen() {}
+    // The mark on an envoy's card: 8 for the officer the target's ruler holds a grudge against.
+    [[nodiscard]] virtual int EnvoyMark(int officer) const;
 
 private:
     [[nodiscard]] int ActorForce() const;
@@ -292,6 +295,7 @@ public:
     // The envoy the adviser names: the player's officer when he is among those scanned, else the
     // first, the adviser himself only when he is alone; the likely envoys first, then all.
     [[nodiscard]] int SuggestedEnvoy() const;
+    [[nodiscard]] int EnvoyMark(int officer) const override;
 
     CJogenString adviserWords;
 

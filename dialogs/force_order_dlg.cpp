@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "app/call_log.h"
+#include "command/command_frame.h"
 #include "ui/toolkit/button_sets.h"
 #include "lists/bushou_list.h"
 #include "rules/record_ids.h"
@@ -16,6 +17,7 @@
 #include "text/data_format.h"
 #include "text/message_manager.h"
 #include "ui/system/filter_win_mgr.h"
+#include "ui/toolkit/caption_bar.h"
 #include "ui/system/frame_hint.h"
 #include "sound/sound_entry.h"
 #include "ui/toolkit/icon_controls.h"
@@ -41,6 +43,7 @@ void CListedDevOrderButton::Draw() {
     columnKind = entry.style;
     skill = entry.skillKind;
     number = entry.cost;
+    mark = entry.mark;
     CBushouNaiseiButton::Draw();
 }
 
@@ -117,6 +120,24 @@ void CCmdForceOrderDlg::PlaceButtonSet(int setId, int okKind, int backKind, int 
     buttonSet.layer = layer;
     for (CDlgButton& b : buttonSet.buttons) b.layer = layer;
     RegisterDialogButtons(buttonSet);
+}
+
+void CCmdForceOrderDlg::ShowSystemButtons(int actorId, bool withCity, int city) {
+    CFilterWinMgr* manager = GetFilterWinMgr();
+    if (manager == nullptr) return;
+    CCmnSystemButtonSet& set = manager->systemButtons;
+    set.ShowButtons(false);
+    set.SetEnabled(true);
+    set.SetVisible(true);
+    if (!IsCommandPlayer(actorId)) {
+        if (withCity) {
+            set.remembered[0] = city;
+            set.buttons[0].SetVisible(true);
+        }
+        set.buttons[1].SetVisible(true);
+    }
+    set.buttons[2].SetVisible(true);
+    set.buttons[2].SetEnabled(true);
 }
 
 void CCmdForceOrderDlg::ShowGuide(int guideText) {

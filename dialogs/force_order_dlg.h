@@ -36,6 +36,7 @@ public:
         std::int32_t style = 4;
         std::int32_t skillKind = -1;
         std::int32_t cost = 0;
+        std::int32_t mark = -1;  // the mark on the card's corner, -1 none
     };
     Entry entry;
 
@@ -121,6 +122,10 @@ protected:
     void PlaceButtonSet(int setId, int okKind, int backKind, int px, int py);
     // The dimming filter's guide text, and its caption shown.
     void ShowGuide(int guideText);
+    // The dimming filter's three system buttons hidden and enabled; then, for an acting officer
+    // who is not the player's, the second shown, and with `withCity` the first as well, taking
+    // the city it brings the view to (-1 none); the third always shown.
+    void ShowSystemButtons(int actorId, bool withCity, int city);
     // A right click while the back button shows the kind asks the loop to go back.
     void RequestBackOnRightClick(int backKind);
     // The list, the OK and back pair, the city button and the officer-list button off the frame.

@@ -46,6 +46,9 @@ constexpr int kStratagemDlgKnownOfficers = 1000;
 constexpr int kStratagemDlgCities = 60;
 constexpr int kStratagemDlgLetters = 3160;
 constexpr int kStratagemDlgBusyMark = 9;
+constexpr int kStratagemDlgSoughtMark = 10;
+constexpr int kStratagemDlgRecruitLetter = 21;
+constexpr int kStratagemDlgScoutLetter = 22;
 constexpr int kStratagemDlgFreeState = 2;
 constexpr int kStratagemDlgLetterColumn = 151;
 constexpr int kStratagemDlgLikelyColumn = 155;
@@ -124,6 +127,18 @@ int StratagemDlgLetterForce(int letter) {
     return force < kStratagemDlgCities ? force : -1;
 }
 
+// Whether a letter of the force, of either kind, names the officer as its target.
+bool StratagemDlgForceLetterNames(int force, int kindA, int kindB, int officer) {
+    if (force < 0 || force >= kStratagemDlgCities) return false;
+    const auto& letters = GetGameData().ninmujous;
+    for (int l = 0; l < static_cast<int>(letters.size()) && l < kStratagemDlgLetters; ++l) {
+        const CNinmujou& n = letters[static_cast<std::size_t>(l)];
+        if ((n.letterKind != kindA && n.letterKind != kindB) || n.GetTargetWord(0) != officer) continue;
+        if (StratagemDlgLetterForce(l) == force) return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 const SStratagemDlgLook& GetStratagemDlgLook(EStratagemDlgKind kind) {
@@ -183,10 +198,9 @@ void CCmdForceStratagemDlg::Open() {
         if (listSet_ && IsStratagemDlgOfficer(candidate_->envoyId))
             officerList.SelectByKey(static_cast<BUSHOU_ID>(candidate_->envoyId));
     }
-    if (CFilterWinMgr* manager = GetFilterWinMgr()) {
-        manager->systemButtons.ShowButtons(candidate_ != nullptr && !IsCommandPlayer(candidate_->actorId));
-        manager->systemButtons.SetEnabled(true);
-    }
+    const CBushou* target = candidate_ != nullptr ? FindBushou(candidate_->targetBushouId) : nullptr;
+    ShowSystemButtons(candidate_ != nullptr ? candidate_->actorId : -1, true,
+                      target != nullptr && target->cityId < CCity::kCount ? target->cityId : -1);
     RefreshVisibility();
     RefreshInfo(-1, -1);
 }
@@ -194,13 +208,22 @@ void CCmdForceStratagemDlg::Open() {
 CStratagemTargetList::EntryList CCmdForceStratagemDlg::BuildTargetEntries() const {
     CStratagemTargetList::EntryList entries;
     if (candidate_ == nullptr) return entries;
+    const int superiorForce = candidate_->superiorId >= 0 && candidate_->superiorId < CBushou::kCount
+                                  ? GetBushouForceIdById(static_cast<std::uint32_t>(candidate_->superiorId))
+                                  : -1;
     for (const CBushou* o : candidate_->targetList) {
         if (o == nullptr) continue;
         const int id = ReadBushouId(o->id);
         if (!IsStratagemDlgOfficer(id)) continue;
         const bool busy = IsStratagemDlgBusy(*o);
         const bool choosable = candidate_->listsGiven == 0 && !busy;
-        entries.push_back({id, static_cast<std::uint8_t>(choosable ? 1 : 0), busy ? kStratagemDlgBusyMark : -1});
+        // The recruiter's cards also mark a target whom the superior's force already sends a
+        // recruiting or scouting letter after.
+        const bool sought = kind_ == EStratagemDlgKind::kTouyou && superiorForce >= 0 &&
+                            StratagemDlgForceLetterNames(superiorForce, kStratagemDlgRecruitLetter,
+                                                         kStratagemDlgScoutLetter, id);
+        entries.push_back({id, static_cast<std::uint8_t>(choosable ? 1 : 0),
+                           busy ? kStratagemDlgBusyMark : sought ? kStratagemDlgSoughtMark : -1});
     }
     return entries;
 }
@@ -212,9 +235,11 @@ CDevOrderOfficerList::EntryList CCmdForceStratagemDlg::BuildEnvoyEntries() const
     for (const CBushou* o : candidate_->envoyList) {
         if (o == nullptr) continue;
         const int id = ReadBushouId(o->id);
+        // The recruiter's cards mark the envoys expected to win the target over.
+        const bool likely = kind_ == EStratagemDlgKind::kTouyou && StratagemDlgListed(candidate_->likelyEnvoyList, id);
         if (IsStratagemDlgOfficer(id))
             entries.push_back({id, static_cast<std::uint8_t>(locked ? 0 : 1), 2, kStratagemDlgEnvoySkill,
-                               Days(candidate_->targetBushouId, id)});
+                               Days(candidate_->targetBushouId, id), likely ? 1 : -1});
     }
     return entries;
 }
@@ -533,14 +558,7 @@ void CCmdForceStratagemDlg::Draw() {
 
 bool CCmdForceStratagemDlg::NamedByForceLetter(int officer) const {
     const int force = GetBushouForceIdById(static_cast<std::uint32_t>(std::max(GetPlayerBushouId(), 0)));
-    if (force < 0 || force >= kStratagemDlgCities) return false;
-    const auto& letters = GetGameData().ninmujous;
-    for (int l = 0; l < static_cast<int>(letters.size()) && l < kStratagemDlgLetters; ++l) {
-        const CNinmujou& n = letters[static_cast<std::size_t>(l)];
-        if (n.letterKind != look_.letterKind || n.GetTargetWord(0) != officer) continue;
-        if (StratagemDlgLetterForce(l) == force) return true;
-    }
-    return false;
+    return StratagemDlgForceLetterNames(force, look_.letterKind, look_.letterKind, officer);
 }
 
 const char* CCmdForceStratagemDlg::GetParamText(int column, const CBushou* officer, int* key) {

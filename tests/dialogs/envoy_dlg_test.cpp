@@ -13,6 +13,8 @@
 #include "command/agreement_break.h"
 #include "command/envoy_commands.h"
 #include "dialogs/envoy_dlg.h"
+#include "ui/system/filter_win_mgr.h"
+#include "ui/toolkit/caption_bar.h"
 #include "rules/diplomacy_demands.h"
 #include "rules/record_ids.h"
 #include "rules/force_members.h"
@@ -270,6 +272,78 @@ TEST_F(DoumeiDlg, TheDaysColumnIsTheMissionsDays) {
     key = 7;
     EXPECT_STREQ(dialog.GetParamText(152, &world.Officer(W::kXun), &key), "");
     EXPECT_EQ(key, 7);
+}
+
+TEST_F(DoumeiDlg, TheEnvoyTheTargetsRulerHatesCarriesTheMarkOnHisCard) {
+    CCmdDoumeiExec exec = Alliance();
+    SetDiplomacyTarget(exec, W::kShu);
+    ASSERT_GE(exec.envoyList.size(), 2u);
+    const int hated = ReadBushouId(exec.envoyList.front()->id);
+    world.Officer(W::kLiu).linkedId4 = static_cast<std::int16_t>(hated);
+    exec.step = 3;
+    CCmdDoumeiDlgBase dialog;
+    dialog.SetCandidate(&exec);
+    dialog.Open();
+    ASSERT_EQ(dialog.officerList.entries.size(), exec.envoyList.size());
+    for (const auto& e : dialog.officerList.entries) EXPECT_EQ(e.mark, e.key == hated ? 8 : -1) << e.key;
+    dialog.DetachControls();
+    dialog.Close();
+}
+
+// The dimming filter's system buttons over an envoy dialog, for the player's own command and for
+// a proposal by another officer: the third always, the second for another officer, and the first
+// with the target ruler's home city only where the command names it.
+TEST_F(DoumeiDlg, TheSystemButtonsFollowWhoActsAndTheCommand) {
+    ASSERT_TRUE(CreateFilterWinMgr());
+    CCmnSystemButtonSet& set = GetFilterWinMgr()->systemButtons;
+    const auto shown = [&set] {
+        std::string s;
+        for (const CImageButton& b : set.buttons) s += b.IsVisible() ? '1' : '0';
+        return s;
+    };
+    struct Case {
+        int actor;
+        bool truce;
+        const char* buttons;
+        int city;
+    } cases[] = {{W::kCao, false, "001", -1}, {W::kXun, false, "011", -1}, {W::kCao, true, "001", -1},
+                 {W::kXun, true, "111", W::kXinye}};
+    // The player's own command, or another officer's proposal to him (with himself as envoy),
+    // both at the envoy step with Shu as the target.
+    const auto Propose = [](auto& exec, int actor) {
+        exec.actorId = actor;
+        exec.SetTargetForce(W::kShu);
+        if (actor != W::kCao) exec.envoyId = actor;
+        exec.Init();
+        exec.SetTargetForce(W::kShu);
+        exec.step = 3;
+    };
+    for (const Case& c : cases) {
+        set.ClearState();
+        for (CImageButton& b : set.buttons) b.SetEnabled(false);
+        world.Officer(W::kLiu).cityId = W::kXinye;
+        CCmdDoumeiExec alliance;
+        CCmdTeisenExec truce;
+        CCmdDoumeiDlgBase allianceDlg;
+        CCmdTeisenDlgBase truceDlg;
+        CCmdEnvoyDlg* dialog = nullptr;
+        if (c.truce) {
+            Propose(truce, c.actor);
+            truceDlg.SetCandidate(&truce);
+            dialog = &truceDlg;
+        } else {
+            Propose(alliance, c.actor);
+            allianceDlg.SetCandidate(&alliance);
+            dialog = &allianceDlg;
+        }
+        dialog->Open();
+        EXPECT_EQ(shown(), c.buttons) << c.actor << (c.truce ? " truce" : " alliance");
+        EXPECT_TRUE(set.buttons[2].IsEnabled());
+        EXPECT_EQ(set.remembered[0], c.city);
+        dialog->DetachControls();
+        dialog->Close();
+    }
+    ReleaseFilterWinMgr();
 }
 
 TEST_F(ShinzenDlg, GoodwillShowsTheEnvoysMeritAndItsOwnGuideAgainstTheHint) {

@@ -11,6 +11,7 @@
 
 #include "command/officer_actions.h"
 #include "dialogs/envoy_dlg.h"
+#include "data/game.h"
 #include "dialogs/stratagem_officer_dlg.h"
 #include "rules/bushou_skills.h"
 #include "rules/ninmujou_posts.h"
@@ -234,6 +235,42 @@ TEST_F(SakutekiDlg, TheDaysRowCountsTheRoadAndTheAcquaintance) {
 }
 
 // The draw of a pair holds for the 30 days of its period, and the forecast with it.
+// The recruiter's cards: a target whom Wei already sends a recruiting letter after carries mark
+// 10, an envoy in the forecast mark 1; rumour marks neither.
+TEST_F(TouyouDlg, TheCardsMarkTheSoughtTargetsAndTheLikelyEnvoys) {
+    for (const K kind : {K::kTouyou, K::kRyuugen}) {
+        CCmdForceOfficerParam c = Order(kind);
+        c.targetList.clear();
+        for (const int id : {W::kLiu, W::kGuan, W::kZhang}) c.targetList.push_back(&world.Officer(id));
+        ASSERT_GE(c.envoyList.size(), 2u);
+        c.targetBushouId = W::kLiu;
+        const int sought = W::kGuan;
+        CNinmujou& letter = GetGameData().ninmujous[0];  // a letter of Xuchang, a Wei city
+        letter.letterKind = 21;
+        letter.SetTargetWord(0, sought);
+        CCmdForceTouyouDlgBase recruit;
+        CCmdForceRyuugenDlgBase rumour;
+        CCmdForceStratagemDlg& d = kind == K::kTouyou ? static_cast<CCmdForceStratagemDlg&>(recruit) : rumour;
+        if (kind == K::kTouyou) recruit.SetCandidate(&c);
+        else rumour.SetCandidate(&c);
+        d.Open();
+        const bool marks = kind == K::kTouyou;
+        for (const auto& e : d.targetList.entries)
+            if (e.mark != 9) {
+                EXPECT_EQ(e.mark, marks && e.key == sought ? 10 : -1) << e.key;
+            }
+        // Opening runs the forecast for the chosen target again: the cards follow its list.
+        for (const auto& e : d.officerList.entries) {
+            bool listed = false;
+            for (const CBushou* l : c.likelyEnvoyList) listed = listed || ReadBushouId(l->id) == e.key;
+            EXPECT_EQ(e.mark, marks && listed ? 1 : -1) << e.key;
+        }
+        d.DetachControls();
+        d.Close();
+        letter.letterKind = 0xFF;
+    }
+}
+
 TEST_F(SakutekiDlg, TheForecastHoldsForThePeriodAndTheLikelyColumnFollowsIt) {
     CCmdForceOfficerParam c = Order(K::kSakuteki);
     ASSERT_FALSE(c.targetList.empty());
