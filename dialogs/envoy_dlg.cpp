@@ -241,7 +241,8 @@ CDevOrderOfficerList::EntryList CCmdEnvoyDlg::BuildEntries() const {
     const bool locked = *view_.listsGiven != 0 || *view_.envoyFixed != 0;
     const auto add = [this, &entries, locked](int id) {
         if (IsEnvoyDlgOfficer(id))
-            entries.push_back({id, static_cast<std::uint8_t>(locked ? 0 : 1), 4, 6, 0, EnvoyMark(id)});
+            entries.push_back({id, static_cast<std::uint8_t>(locked ? 0 : 1), 2, traits.advice ? 7 : 6, 0, EnvoyMark(id),
+                               CListedDevOrderButton::kStratagemCard});
     };
     if (*view_.listsGiven != 0) {
         add(lead_->envoyId);

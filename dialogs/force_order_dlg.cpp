@@ -47,6 +47,11 @@ void CListedDevOrderButton::Draw() {
     CBushouNaiseiButton::Draw();
 }
 
+void CListedDevOrderButton::DrawLines(const SCard& card) {
+    if (entry.look == kStratagemCard) StratagemLines(columnKind, skill, card);
+    else CBushouNaiseiButton::DrawLines(card);
+}
+
 std::vector<CCity*> SortOrderCities(const CRecordList<CCity, CCity::kCount>& list, int column) {
     std::vector<CCity*> cities;
     for (CCity* c : list)

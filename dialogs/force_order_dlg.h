@@ -27,9 +27,11 @@
 inline constexpr int kForceOrderDlgWidth = 850;
 inline constexpr int kForceOrderDlgHeight = 530;
 
-// One officer's card in an order dialog's list.
+// One officer's card in an order dialog's list: the domestic card (a column row, the skill
+// plate and the cost) or the stratagem card (his name, a column row and the skill plate).
 class CListedDevOrderButton : public CBushouNaiseiButton {
 public:
+    enum : std::uint8_t { kDomesticCard = 0, kStratagemCard = 1 };
     struct Entry {
         std::int32_t key = -1;  // the officer
         std::uint8_t enabled = 1;
@@ -37,10 +39,14 @@ public:
         std::int32_t skillKind = -1;
         std::int32_t cost = 0;
         std::int32_t mark = -1;  // the mark on the card's corner, -1 none
+        std::uint8_t look = kDomesticCard;
     };
     Entry entry;
 
     void Draw() override;
+
+protected:
+    void DrawLines(const SCard& card) override;
 };
 
 using CDevOrderOfficerList =

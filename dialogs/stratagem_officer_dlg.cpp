@@ -239,7 +239,9 @@ CDevOrderOfficerList::EntryList CCmdForceStratagemDlg::BuildEnvoyEntries() const
         const bool likely = kind_ == EStratagemDlgKind::kTouyou && StratagemDlgListed(candidate_->likelyEnvoyList, id);
         if (IsStratagemDlgOfficer(id))
             entries.push_back({id, static_cast<std::uint8_t>(locked ? 0 : 1), 2, kStratagemDlgEnvoySkill,
-                               Days(candidate_->targetBushouId, id), likely ? 1 : -1});
+                               Days(candidate_->targetBushouId, id), likely ? 1 : -1,
+                               kind_ == EStratagemDlgKind::kRyuugen ? CListedDevOrderButton::kStratagemCard
+                                                                    : CListedDevOrderButton::kDomesticCard});
     }
     return entries;
 }

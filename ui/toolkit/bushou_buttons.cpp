@@ -189,11 +189,13 @@ void CBushouNaiseiButton::DrawLines(const SCard& card) {
     Row(1, kLine2, GetSystemText(503), text, card);
 }
 
-void CBushouKeiryakuButton::DrawLines(const SCard& card) {
+void CBushouButtonBase::StratagemLines(int kind, int skillId, const SCard& card) {
     Name(card);
-    ColumnRow(0, kLine1, ColumnOfKind(columnKind), card);
-    SkillPlate(skill, 116.0f, kLine2, card);
+    ColumnRow(0, kLine1, ColumnOfKind(kind), card);
+    SkillPlate(skillId, 116.0f, kLine2, card);
 }
+
+void CBushouKeiryakuButton::DrawLines(const SCard& card) { StratagemLines(columnKind, skill, card); }
 
 void CBushouChousaButton::DrawLines(const SCard& card) {
     if (captions_[0] == nullptr) {

@@ -90,6 +90,8 @@ protected:
     void Centre(int line, float y, const char* text, int colour, const SCard& card);
     // The skill plate at (15, plateY) with its text at (44, textY).
     void SkillPlate(int skill, float plateY, float textY, const SCard& card);
+    // The stratagem card's lines: the name, the column row of the kind and the skill plate.
+    void StratagemLines(int columnKind, int skill, const SCard& card);
 };
 
 // Recruitment: a column row, then the skill plate of skill 8, the approach's refusal or whether
