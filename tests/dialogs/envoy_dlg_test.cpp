@@ -6,11 +6,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "app/call_log.h"
 #include "command/agreement_break.h"
+#include "command/command_trace.h"
 #include "command/envoy_commands.h"
 #include "dialogs/envoy_dlg.h"
 #include "ui/system/filter_win_mgr.h"
@@ -134,6 +137,48 @@ protected:
         });
     }
 
+    // The command from the menu run through its dialog by clicks, then a computer force's run of
+    // it with the envoy, favours and the rest the clicks chose: both write the same letter.
+    template <class Dialog, class Exec, class Param>
+    void ExpectTheComputersLetter(Exec exec, int probeStep, void (Param::*refresh)(),
+                                  const std::function<void(Exec& computer, const Exec& menu)>& prepare = nullptr) {
+        SCOPED_TRACE(EnvoyDlgTraits(Dialog().traits.letterKind).name);
+        const auto letters = [](const CRecordSnapshot& start) {
+            std::vector<std::string> out;
+            for (const std::string& line : start.Delta())
+                if (line.rfind("letter ", 0) == 0 || line.find("ninmujouId") != std::string::npos) out.push_back(line);
+            return out;
+        };
+        const SPoints at = Probe<Dialog>(exec, probeStep);
+        picks = {W::kXinye};
+        CRecordSnapshot start;
+        start.Take();
+        const std::vector<PopupPass> choose = at.favour1.empty() ? at.firstCard : Then(at.favour1, at.firstCard);
+        Script(Then(choose, Then(at.hoverOk, at.ok)));
+        ASSERT_TRUE(exec.Run());
+        EXPECT_EQ(exec.envoyId, at.firstCardKey);
+        const std::vector<std::string> menu = letters(start);
+        start.Restore();
+
+        world.SetPlayer(-1);
+        Exec computer;
+        computer.actorId = W::kCao;
+        computer.envoyId = exec.envoyId;
+        computer.targetForceId = W::kShu;
+        computer.targetRulerId = W::kLiu;
+        if constexpr (std::is_base_of_v<SFavourLead, Exec>) computer.ongiUsed = exec.ongiUsed;
+        if (prepare) prepare(computer, exec);
+        (computer.*refresh)();
+        computer.Init();
+        EXPECT_EQ(computer.computerActor, 1);
+        start.Take();
+        EXPECT_TRUE(computer.Run());
+        EXPECT_FALSE(menu.empty());
+        EXPECT_EQ(menu, letters(start));
+        start.Restore();
+        world.SetPlayer(W::kCao);
+    }
+
     static std::string Shown(const CKoumokuParamString& row) { return row.value.text != nullptr ? row.value.text : ""; }
 
     std::vector<int> picks, offered, currents, kinds, steps, styles;
@@ -165,6 +210,19 @@ TEST_F(DoumeiDlg, TheAllianceWalksFromTheMapThroughTheFavoursAndAnEnvoyToOk) {
               (std::vector<std::string>{"CCmdDoumeiDlgBase caption 11099", "CCmdDoumeiDlgBase caption 11102",
                                         "CCmdDoumeiDlgBase caption 11103", "CCmdDoumeiDlgBase caption 11106"}))
         << "owed favours are asked for until one is spent";
+}
+
+// The alliance, goodwill and truce from the menu through their real dialogs, walked by clicks (the
+// target on the map, a favour where the command takes them, the first envoy's card, OK), write the
+// very letters a computer force writes with the same choices (the demand's below).
+TEST_F(DoumeiDlg, TheMenuThroughTheDialogWritesTheLetterTheComputerWrites) {
+    world.SetFavourStock(W::kWei, W::kShu, 2);
+    ExpectTheComputersLetter<CCmdDoumeiDlgBase>(Alliance(), 2, &CCmdGaikouParam::RefreshDoumei);
+    ExpectTheComputersLetter<CCmdShinzenDlgBase>(Goodwill(W::kCao), 1, &CCmdShinzenParam::RefreshShinzen);
+    CCmdTeisenExec truce;
+    truce.actorId = W::kCao;
+    truce.Init();
+    ExpectTheComputersLetter<CCmdTeisenDlgBase>(truce, 2, &CCmdGaikouParam::RefreshTeisen);
 }
 
 TEST_F(DoumeiDlg, TheGuideAsksForFavoursWhileSomeAreOwedAndNoneSpent) {
@@ -636,6 +694,16 @@ TEST_F(YoukyuuDlg, TheMapOffersGoldFoodAndOfficersAndThePickNamesTheDemand) {
         EXPECT_EQ(exec.demandValue, c.value);
         EXPECT_EQ(listed, c.listed);
     }
+}
+
+TEST_F(YoukyuuDlg, TheMenuThroughTheDialogWritesTheLetterTheComputerWrites) {
+    demandPicks = {{W::kXinye, 0}};
+    ExpectTheComputersLetter<CCmdYoukyuuDlgBase>(Demand(), 2, &CCmdYoukyuuParam::Refresh,
+                                                 std::function<void(CCmdYoukyuuExec&, const CCmdYoukyuuExec&)>(
+                                                     [](CCmdYoukyuuExec& c, const CCmdYoukyuuExec& menu) {
+                                                         c.demandKind = menu.demandKind;
+                                                         c.demandValue = menu.demandValue;
+                                                     }));
 }
 
 TEST_F(YoukyuuDlg, TheValueReadsTheAmountInHundreds) {
