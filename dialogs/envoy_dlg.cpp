@@ -99,6 +99,12 @@ DemandedOfficerChoice& EnvoyDlgOfficerDouble() {
 constexpr int kEnvoyDlgDemandSelectKind = 16;
 
 bool IsEnvoyDlgOfficer(int id) { return id >= 0 && id < CBushou::kCount; }
+
+// The advice's ratio rows: the number, and past 10000 the number 10000 with the mark of more.
+void FormatAdviceRatio(std::array<char, 40>& out, int ratio) {
+    if (ratio <= 10000) (void)FormatDataText(out.data(), out.size(), "%d%s", {ratio, GetSystemText(956)});
+    else (void)FormatDataText(out.data(), out.size(), "%d%s%s", {10000, GetSystemText(956), GetSystemText(1776)});
+}
 bool IsEnvoyDlgForce(int id) { return id >= 0 && id < kEnvoyDlgForces; }
 
 // The OK and cancel image kinds by mode; -1 hides the button.
@@ -293,6 +299,7 @@ void CCmdEnvoyDlg::SetUpControls() {
         SViewRect rect;
         int label;
         int anchor;
+        int captionChars = 0;  // the caption's width in half characters; 0 the default
     };
     // The alliance's three target rows; goodwill puts the favour stock second.
     const SRowPlace allianceRows[4] = {{{296, 20, 120, 20}, 901, 6}, {{296, 50, 190, 20}, 981, 0},
@@ -311,16 +318,24 @@ void CCmdEnvoyDlg::SetUpControls() {
         r.value.colourSlot = kEnvoyDlgValueStyle;
         r.caption.glyphSize = r.value.glyphSize = kEnvoyDlgTextSize;
         r.value.anchor = at.anchor;
+        if (at.captionChars > 0) r.captionChars = at.captionChars;
         r.SetVisible(at.label >= 0);
     };
     // The advice names the ruler, his allies, the merit and the soldiers that would stand by him.
-    const SRowPlace adviceRows[4] = {{{296, 20, 210, 20}, 981, 0}, {{526, 20, 110, 20}, 1766, 6},
-                                     {{656, 20, 130, 20}, 1419, 6}, {{296, 50, 210, 20}, 1767, 6}};
+    const SRowPlace adviceRows[4] = {{{296, 20, 210, 20}, 981, 0, 10}, {{526, 20, 110, 20}, 1766, 6, 8},
+                                     {{656, 20, 130, 20}, 1419, 6, 8}, {{296, 50, 210, 20}, 1767, 6, 10}};
     const SRowPlace* rows = traits.advice   ? adviceRows
                             : traits.demand ? demandRows
                             : traits.favours ? allianceRows
                                              : goodwillRows;
-    for (std::size_t i = 0; i < targetRows.size(); ++i) placeRow(targetRows[i], rows[i]);
+    // The advice's second half: the soldiers' and the rulers' standing and who shelters the
+    // protected officer.
+    const SRowPlace adviceMoreRows[4] = {{{526, 50, 190, 20}, 1768, 6, 8}, {{296, 80, 210, 20}, 903, 6, 10},
+                                         {{526, 80, 190, 20}, 1769, 6, 8}, {{296, 110, 210, 20}, 1770, 0, 10}};
+    for (std::size_t i = 0; i < targetRows.size(); ++i) {
+        const SRowPlace none{{0, 0, 0, 0}, -1, 0, 0};
+        placeRow(targetRows[i], i < 4 ? rows[i] : traits.advice ? adviceMoreRows[i - 4] : none);
+    }
     const SRowPlace favourPlaces[2] = {{{526, traits.favourY + 2, 90, 24}, 979, 6},
                                        {{636, traits.favourY + 2, 160, 24}, 980, 6}};
     for (std::size_t i = 0; i < favourRows.size(); ++i) placeRow(favourRows[i], favourPlaces[i]);
@@ -516,7 +531,8 @@ void CCmdEnvoyDlg::ShowTargetPanel(bool show) {
         relationMarkers[i].SetVisible(shown);
     }
     const bool threeRows = traits.favours && !traits.demand;
-    for (std::size_t i = 0; i < targetRows.size(); ++i) targetRows[i].SetVisible(show && (threeRows ? i < 3 : true));
+    for (std::size_t i = 0; i < targetRows.size(); ++i)
+        targetRows[i].SetVisible(show && (threeRows ? i < 3 : i < 4 || traits.advice));
     cityButton.SetEnabled(*view_.forceCount > 1);
     const CForce* target = IsEnvoyDlgForce(lead_->targetForceId) ? FindForce(lead_->targetForceId) : nullptr;
     for (auto& t : targetTexts_) t[0] = '\0';
@@ -551,29 +567,24 @@ void CCmdEnvoyDlg::ShowTargetPanel(bool show) {
         const CBushou* ruler = FindBushou(lead_->targetRulerId);
         const unsigned toward = static_cast<unsigned>(lead_->targetForceId);
         int allies = 0;
-        std::vector<CCity*> cities;
-        (void)ListForceCitiesById(lead_->targetForceId, &cities);
-        int soldiers = SumCityListTotalTroops(cities, true);
         for (int f = 0; f < kEnvoyDlgForces; ++f) {
             const CForce* other = FindForce(f);
-            if (other == nullptr || !IsEnvoyDlgOfficer(other->GetRulerId()) || other->GetDiploValue1(toward) == 0) continue;
-            ++allies;
-            // An ally of the target at peace with the acting force would stand by him.
-            if (f == own || f == lead_->targetForceId) continue;
-            const CForce* acting = IsEnvoyDlgForce(own) ? FindForce(own) : nullptr;
-            const unsigned towardOwn = static_cast<unsigned>(own);
-            if (acting == nullptr || (other->GetDiploValue1(towardOwn) == 0 && other->GetDiploValue2(towardOwn) == 0)) {
-                std::vector<CCity*> theirs;
-                (void)ListForceCitiesById(f, &theirs);
-                soldiers += SumCityListTotalTroops(theirs, true);
-            }
+            if (other != nullptr && IsEnvoyDlgOfficer(other->GetRulerId()) && other->GetDiploValue1(toward) != 0) ++allies;
         }
+        const long long soldiers = GetHostileBlocTroops(own, lead_->targetForceId);
         (void)FormatDataText(targetTexts_[0].data(), targetTexts_[0].size(), "%s",
                              {ruler != nullptr ? GetBushouColumnValue(127, ruler, nullptr, nullptr, -1) : ""});
         (void)FormatDataText(targetTexts_[1].data(), targetTexts_[1].size(), "%d", {allies});
         (void)FormatDataText(targetTexts_[2].data(), targetTexts_[2].size(), "%d",
                              {GetGaikouMerit(traits.letterKind, Value(-1, lead_->envoyId))});
-        (void)FormatDataText(targetTexts_[3].data(), targetTexts_[3].size(), "%d", {soldiers});
+        (void)FormatDataText(targetTexts_[3].data(), targetTexts_[3].size(), "%d", {static_cast<int>(std::min<long long>(soldiers, 2147483647LL))});
+        FormatAdviceRatio(targetTexts_[4], GetBlocTroopRatio(own, lead_->targetForceId));
+        (void)FormatDataText(targetTexts_[5].data(), targetTexts_[5].size(), "%d",
+                             {ruler != nullptr ? static_cast<int>(ruler->intimacyTotal) : 0});
+        FormatAdviceRatio(targetTexts_[6], GetRulerInfluenceRatio(own, lead_->targetForceId));
+        const CForce* protector = FindForce(GetProtectorForceId());
+        (void)FormatDataText(targetTexts_[7].data(), targetTexts_[7].size(), "%s",
+                             {protector != nullptr ? GetForceColumnValue(8, protector, nullptr, -1) : GetSystemText(648)});
     } else {
         cityButton.SetText(GetForceColumnValue(8, target, nullptr, -1));
         const int own = ActorForce();

@@ -150,7 +150,7 @@ public:
     std::array<CKoumokuString, 3> labels{};  // target, favours, envoy
     std::array<CParamString, 2> relationValues{};
     std::array<CCmnMarkerString, 2> relationMarkers{};
-    std::array<CKoumokuParamString, 4> targetRows{};
+    std::array<CKoumokuParamString, 8> targetRows{};  // the last four the advice's alone
     std::array<CKoumokuParamString, 2> favourRows{};
     std::array<CCmnSkillMarkerString, 2> skillMarkers{};
     CStringButton targetCityButton;
@@ -235,7 +235,7 @@ private:
     int shownFavours_ = -2;
     int shownEnvoy_ = -2;
     std::unordered_map<int, int> days_cache_;
-    std::array<std::array<char, 40>, 4> targetTexts_{};
+    std::array<std::array<char, 40>, 8> targetTexts_{};
     std::array<std::array<char, 40>, 2> favourTexts_{};
     std::array<std::array<char, 16>, 2> relationTexts_{};
     std::array<std::array<char, 40>, 2> cityTexts_{};

@@ -327,9 +327,55 @@ unsigned ComputeKankokuTerms(int* reason, int a, int b, int envoy) {
     const long long achA = ra != nullptr ? ra->intimacyTotal : 0;
     const long long achB = rb != nullptr ? rb->intimacyTotal : 0;
     const long long q2 = std::min(2500LL, achA * 200 / std::max(achB, 1LL));
-    const CBushou* sovereign = FindBushou(GetGameData().state.specialOfficerId);
-    const long long bonus = sovereign != nullptr && GetCityForceIdById(sovereign->cityId) == a ? 1000 : 0;
+    const int protector = GetProtectorForceId();
+    const long long bonus = protector >= 0 && protector == a ? 1000 : 0;
     return static_cast<unsigned>(q1 + q2 + bonus);
+}
+
+int GetProtectorForceId() {
+    const CBushou* o = FindBushou(GetGameData().state.specialOfficerId);
+    return o != nullptr && o->cityId < CCity::kCount ? GetCityForceIdById(o->cityId) : -1;
+}
+
+namespace {
+
+long long DiplomacyCitiesTroops(int force) {
+    std::vector<CCity*> cities;
+    (void)ListForceCitiesById(force, &cities);
+    return SumCityListTotalTroops(cities, true);
+}
+
+int DiplomacyRatio(long long a, long long b) {
+    return b == 0 ? 30000 : static_cast<int>(std::clamp(100 * a / b, -30000LL, 30000LL));
+}
+
+}  // namespace
+
+long long GetHostileBlocTroops(int actor, int target) {
+    if (target < 0 || target >= CForce::kCount) return 0;
+    long long soldiers = DiplomacyCitiesTroops(target);
+    const CForce* acting = actor >= 0 && actor < CForce::kCount ? FindForce(actor) : nullptr;
+    for (const CForce& f : GetGameData().forces) {
+        if (f.id >= CForce::kCount || f.id == actor || f.id == target || !f.HasRuler()) continue;
+        if (f.GetDiploValue1(static_cast<unsigned>(target)) == 0) continue;
+        // An ally of the target at peace with the acting force would stand by him.
+        if (acting == nullptr || (f.GetDiploValue1(static_cast<unsigned>(actor)) == 0 &&
+                                  f.GetDiploValue2(static_cast<unsigned>(actor)) == 0))
+            soldiers += DiplomacyCitiesTroops(f.id);
+    }
+    return soldiers;
+}
+
+int GetBlocTroopRatio(int actor, int target) {
+    const long long own = actor >= 0 && actor < CForce::kCount ? DiplomacyCitiesTroops(actor) : 0;
+    return DiplomacyRatio(own, GetHostileBlocTroops(actor, target));
+}
+
+int GetRulerInfluenceRatio(int actor, int target) {
+    const CBushou* ra = actor >= 0 && actor < CForce::kCount ? Ruler(actor) : nullptr;
+    const CBushou* rb = target >= 0 && target < CForce::kCount ? Ruler(target) : nullptr;
+    if (ra == nullptr || rb == nullptr) return 0;
+    return DiplomacyRatio(ra->intimacyTotal, rb->intimacyTotal);
 }
 
 unsigned ComputeGaikouTerms(int* reason, int kind, int a, int b, int friendship, int envoy, int extra1,

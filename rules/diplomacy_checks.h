@@ -42,6 +42,17 @@ bool CanProposeYousei(int* reason, int forceA, int forceB, int envoy, int target
 // against force B; writes -1 as the reason.
 [[nodiscard]] int GetKankokuDebateChance(int* reason, int officerId, int forceB);
 
+// The force that holds the home city of the game's protected officer; -1 when there is none.
+[[nodiscard]] int GetProtectorForceId();
+// What the surrender advice weighs, as its dialog shows it: the soldiers of the target's cities
+// and of every ruled force allied with the target that has no agreement with the acting force;
+// 100 x the acting force's soldiers over those (30000 when there are none); 100 x the acting
+// ruler's influence over the target ruler's (30000 when the target ruler's is 0, 0 when either
+// force has no ruler).
+[[nodiscard]] long long GetHostileBlocTroops(int actorForce, int targetForce);
+[[nodiscard]] int GetBlocTroopRatio(int actorForce, int targetForce);
+[[nodiscard]] int GetRulerInfluenceRatio(int actorForce, int targetForce);
+
 // The length that one step of a nearness distance spans on the map, in map units. Our reading:
 // sixteen terrain cells, twice the reach within which an army counts as at a node, so that the
 // reinforcement lists' distance of 25 reaches a city's neighbours on the map and the next ring

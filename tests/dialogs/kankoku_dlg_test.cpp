@@ -4,11 +4,15 @@
 // ends the command.
 #include <gtest/gtest.h>
 
+#include <array>
+
 #include <string>
 #include <vector>
 
 #include "command/envoy_commands.h"
+#include "data/game.h"
 #include "dialogs/envoy_dlg.h"
+#include "text/columns/force_columns.h"
 #include "rules/record_ids.h"
 #include "tests/dialogs/force_dlg_fixture.h"
 
@@ -92,6 +96,55 @@ protected:
 
     std::vector<int> picks, kinds, currents;
 };
+
+// The advice's second half of the target rows: the soldiers' ratio, the target ruler's influence
+// and the rulers' ratio (past 10000 the number 10000 with the mark of more; nothing to divide by
+// reads as 30000, so it shows that way too), and the force that shelters the protected officer.
+TEST_F(KankokuDlg, TheTargetRowsWeighSoldiersInfluenceAndWhoHoldsTheProtectedOfficer) {
+    for (const int city : {W::kXuchang, W::kChenliu, W::kPuyang, W::kXinye, W::kLuoyang}) {
+        CCity& c = world.City(city);
+        c.heiJinkou = c.fushouhei = 0;
+    }
+    const std::string wei = GetForceColumnValue(8, &world.Force(W::kWei), nullptr, -1);
+    struct Case {
+        const char* name;
+        int weiSoldiers, shuSoldiers, caoInfluence, liuInfluence, protectedHome;
+        std::array<const char*, 4> rows;  // 1768, 903, 1769, 1770
+    } cases[] = {
+        {"a quarter of the soldiers, half again the influence, nobody protected", 5000, 20000, 300, 200, -1,
+         {"25g956", "200", "150g956", "g648"}},
+        {"nothing to divide by, the protected officer at home in Wei", 5000, 0, 300, 0, W::kXuchang,
+         {"10000g956g1776", "0", "10000g956g1776", nullptr}},
+        {"more than a hundredfold", 60000, 500, 40000, 300, W::kLuoyang,
+         {"10000g956g1776", "300", "10000g956g1776", "g648"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        world.City(W::kXuchang).heiJinkou = c.weiSoldiers;
+        world.City(W::kXinye).heiJinkou = c.shuSoldiers;
+        world.Officer(W::kCao).intimacyTotal = static_cast<std::uint16_t>(c.caoInfluence);
+        world.Officer(W::kLiu).intimacyTotal = static_cast<std::uint16_t>(c.liuInfluence);
+        world.Officer(W::kWander).cityId = static_cast<std::uint8_t>(c.protectedHome < 0 ? W::kLuoyang : c.protectedHome);
+        GetGameData().state.specialOfficerId = static_cast<std::uint16_t>(c.protectedHome < 0 ? 0xFFFF : W::kWander);
+        CCmdKankokuExec copy;
+        copy.CopyFrom(Advice());
+        copy.step = 1;
+        SetDiplomacyTarget(copy, W::kShu);
+        CCmdKankokuDlgBase d;
+        d.SetCandidate(&copy);
+        d.Open();
+        for (std::size_t i = 0; i < 4; ++i) {
+            const CKoumokuParamString& row = d.targetRows[4 + i];
+            EXPECT_TRUE(row.IsVisible()) << i;
+            EXPECT_EQ(std::string(row.value.text != nullptr ? row.value.text : ""),
+                      c.rows[i] != nullptr ? std::string(c.rows[i]) : wei)
+                << i;
+        }
+        d.DetachControls();
+        d.Close();
+    }
+    GetGameData().state.specialOfficerId = 0xFFFF;
+}
 
 TEST_F(KankokuDlg, TheForceOnTheMapThenAnEnvoysCardLeadToOkWithHisDraw) {
     CCmdKankokuExec exec = Advice();
