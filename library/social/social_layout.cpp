@@ -26,6 +26,11 @@ double SocialLayoutCos(double degrees) { return std::cos(degrees * std::numbers:
 
 int SocialLayoutLength(int x, int y) { return IntVectorLength(SIntVector{x, y}); }
 
+// The point at the distance and angle from (x, y): 0 degrees straight up (negative y).
+SIntVector SocialLayoutAround(int x, int y, int distance, double degrees) {
+    return {static_cast<int>(x + distance * SocialLayoutSin(degrees)), static_cast<int>(y - distance * SocialLayoutCos(degrees))};
+}
+
 struct SSocialLayoutRecord {
     std::int16_t officer = -1;
     int x = 0;
@@ -60,15 +65,12 @@ int GetSocialEdgeLength(int parent, int child, int level) {
     return static_cast<int>(static_cast<double>(v / 100) * scale);
 }
 
-void CSocialWnd::PlaceNode(CSocialButton* node, const SSocialSlot& rect, int level, int slotIndex) {
+void CSocialWnd::PlaceNode(CSocialButton* node, const SSocialSlot& rect, int level, int slotIndex, bool marks) {
     node->slot[static_cast<std::size_t>(slotIndex)] = rect;
     node->slotLevel[static_cast<std::size_t>(slotIndex)] = level;
     if (slotIndex == 0) {
-        node->x = rect.x;
-        node->y = rect.y;
-        node->width = rect.width;
-        node->height = rect.height;
-        RefreshTimerMarks(node);
+        node->SetRect(rect);
+        if (marks) RefreshTimerMarks(node);
     }
     node->flags &= ~(kSocNodeCustomAlpha | kSocNodeFading | kSocNodeOuterRing);
     node->SetVisible(true);
@@ -82,6 +84,16 @@ void CSocialWnd::LightRoot(CSocialButton* node) {
         node->flags &= ~kSocNodeHoverTarget;
         node->flags |= kSocNodeLit;
     }
+}
+
+CSocialButton* CSocialWnd::BeginRoot(int officerId) {
+    CSocialButton* node = &nodes[static_cast<std::size_t>(officerId)];
+    node->link = -1;
+    node->branch = -1;
+    node->root = officerId;
+    node->flags |= kSocNodePlaced;
+    LightRoot(node);
+    return node;
 }
 
 void CSocialWnd::MarkLineage(CSocialButton* node) {
@@ -125,13 +137,8 @@ void CSocialWnd::Layout(int slotIndex) {
 void CSocialWnd::LayoutCentreTree(int slotIndex) {
     const int r = state.centre;
     if (!SocialLayoutValid(r)) return;
-    CSocialButton* node = &nodes[static_cast<std::size_t>(r)];
+    CSocialButton* node = BeginRoot(r);
     const int s = GetSocialNodeSize(r);
-    node->link = -1;
-    node->branch = -1;
-    node->root = r;
-    node->flags |= kSocNodePlaced;
-    LightRoot(node);
     PlaceNode(node, SSocialSlot{-s / 2, -s / 2, s, s}, 0, slotIndex);
     LayoutTree(r, 0, 0, s, slotIndex);
 }
@@ -171,8 +178,9 @@ void CSocialWnd::LayoutTree(int root, int rx, int ry, int rsize, int slotIndex) 
                     const int u = i / 2;
                     a = (i % 2 != 0) ? f.angle + start - u * step : f.angle - start + u * step;
                 }
-                const int cx = static_cast<int>(f.x + distance * SocialLayoutSin(a));
-                const int cy = static_cast<int>(f.y - distance * SocialLayoutCos(a));
+                const SIntVector at = SocialLayoutAround(f.x, f.y, distance, a);
+                const int cx = at.x;
+                const int cy = at.z;
                 if ((node->flags & kSocNodeNewlyActionable) != 0) node->flags |= kSocNodeWasActionable;
                 else node->flags &= ~kSocNodeWasActionable;
                 node->flags |= kSocNodePlaced;
@@ -189,17 +197,13 @@ void CSocialWnd::LayoutTree(int root, int rx, int ry, int rsize, int slotIndex) 
     const double step = 360.0 / static_cast<double>(leaves.size());
     for (std::size_t k = 0; k < leaves.size(); ++k) {
         const int o = leaves[k];
-        CSocialButton* node = &nodes[static_cast<std::size_t>(o)];
-        node->link = -1;
-        node->branch = -1;
-        node->root = o;
-        node->flags |= kSocNodePlaced;
-        LightRoot(node);
+        CSocialButton* node = BeginRoot(o);
         const int size = GetSocialNodeSize(o);
         const int r = treeRadius + size / 2 + GetSocialEdgeLength(root, o, 0);
         const double a = static_cast<double>(k) * step;
-        const int cx = static_cast<int>(rx + r * SocialLayoutSin(a));
-        const int cy = static_cast<int>(ry - r * SocialLayoutCos(a));
+        const SIntVector at = SocialLayoutAround(rx, ry, r, a);
+        const int cx = at.x;
+        const int cy = at.z;
         PlaceNode(node, SSocialSlot{cx - size / 2, cy - size / 2, size, size}, 0, slotIndex);
     }
 }
@@ -239,12 +243,7 @@ void CSocialWnd::LayoutOtherRoots(int slotIndex) {
     const int centreForce = GetBushouForceId(&game.bushous[static_cast<std::size_t>(centre)]);
     for (std::size_t k = 0; k < otherRoots.size(); ++k) {
         const int r = otherRoots[k];
-        CSocialButton* node = &nodes[static_cast<std::size_t>(r)];
-        node->link = -1;
-        node->branch = -1;
-        node->root = r;
-        node->flags |= kSocNodePlaced;
-        LightRoot(node);
+        CSocialButton* node = BeginRoot(r);
         const CBushou& officer = game.bushous[static_cast<std::size_t>(r)];
         const int force = GetBushouForceId(&officer);
         const int closeness = GetBushouCloseness(r, centre);
@@ -258,8 +257,9 @@ void CSocialWnd::LayoutOtherRoots(int slotIndex) {
         }
         const int radius = 128 + (far ? g + 128 : 0) + widest + g + GetSocialEdgeLength(centre, r, 0);
         const double a = static_cast<double>(k) * step;
-        const int px = static_cast<int>(ring.x + radius * SocialLayoutSin(a));
-        const int py = static_cast<int>(ring.y - radius * SocialLayoutCos(a));
+        const SIntVector at = SocialLayoutAround(ring.x, ring.y, radius, a);
+        const int px = at.x;
+        const int py = at.z;
         const int size = GetSocialNodeSize(r);
         PlaceNode(node, SSocialSlot{px - node->width / 2, py - node->height / 2, size, size}, 0, slotIndex);
         graphRadius = std::max(graphRadius, SocialLayoutLength(px, py));
@@ -275,16 +275,11 @@ void CSocialWnd::LayoutLeftovers(int slotIndex) {
     const double step = 360.0 / static_cast<double>(leftovers.size());
     for (std::size_t k = 0; k < leftovers.size(); ++k) {
         const int l = leftovers[k];
-        CSocialButton* node = &nodes[static_cast<std::size_t>(l)];
-        node->link = -1;
-        node->branch = -1;
-        node->root = l;
-        node->flags &= ~kSocNodeHoverTarget;
-        node->flags |= kSocNodePlaced | kSocNodeLit;
-        if (hoverCooldown == 0 && hoveredNode != nullptr && hoveredNode->root == l) node->flags |= kSocNodeHoverTarget;
+        CSocialButton* node = BeginRoot(l);
         const double a = static_cast<double>(k) * step;
-        const int px = static_cast<int>(ring.x + radius * SocialLayoutSin(a));
-        const int py = static_cast<int>(ring.y - radius * SocialLayoutCos(a));
+        const SIntVector at = SocialLayoutAround(ring.x, ring.y, radius, a);
+        const int px = at.x;
+        const int py = at.z;
         const int size = GetSocialNodeSize(l);
         PlaceNode(node, SSocialSlot{px - node->width / 2, py - node->height / 2, size, size}, 0, slotIndex);
     }
@@ -295,18 +290,8 @@ void CSocialWnd::LayoutRings(int slotIndex) {
     const int centre = state.centre;
     if (!SocialLayoutValid(centre)) return;
     const auto put = [&](CSocialButton* node, const SSocialSlot& rect, int level) {
-        node->slot[static_cast<std::size_t>(slotIndex)] = rect;
-        node->slotLevel[static_cast<std::size_t>(slotIndex)] = level;
-        if (slotIndex == 0) {
-            node->x = rect.x;
-            node->y = rect.y;
-            node->width = rect.width;
-            node->height = rect.height;
-        }
-        node->flags &= ~(kSocNodeCustomAlpha | kSocNodeOuterRing);
         node->flags |= kSocNodePlaced;
-        node->SetVisible(true);
-        state.shown.push_back(node);
+        PlaceNode(node, rect, level, slotIndex, false);
     };
     CSocialButton* centreNode = &nodes[static_cast<std::size_t>(centre)];
     centreNode->link = -1;
@@ -324,8 +309,8 @@ void CSocialWnd::LayoutRings(int slotIndex) {
         int capacity = static_cast<int>(radius * 2.0 * std::numbers::pi / 128.0);
         int divisor = capacity;
         int k = 0;
-        for (std::size_t at = 0; at < list.size(); ++at) {
-            const int o = list[at];
+        for (std::size_t pos = 0; pos < list.size(); ++pos) {
+            const int o = list[pos];
             CSocialButton* node = &nodes[static_cast<std::size_t>(o)];
             if (hoverBranch >= 0 && hoveredNode != nullptr && hoveredNode->OfficerId() == o) {
                 node->flags |= kSocNodeLit | kSocNodeHoverTarget;
@@ -334,12 +319,13 @@ void CSocialWnd::LayoutRings(int slotIndex) {
                 node->flags |= kSocNodeLit;
             }
             if (k == 0) {
-                const int remaining = static_cast<int>(list.size() - at);
+                const int remaining = static_cast<int>(list.size() - pos);
                 divisor = remaining < capacity ? remaining : capacity;
             }
             const double a = k * 360.0 / divisor + 22.5;
-            const int cx = static_cast<int>(radius * SocialLayoutSin(a));
-            const int cy = static_cast<int>(-radius * SocialLayoutCos(a));
+            const SIntVector at = SocialLayoutAround(0, 0, radius, a);
+            const int cx = at.x;
+            const int cy = at.z;
             const int size = GetSocialNodeSize(o);
             node->link = centre;
             node->branch = centre;
@@ -409,13 +395,10 @@ void CSocialWnd::StepChangeAnimation() {
         for (CSocialButton& node : nodes) {
             if ((node.flags & kSocNodeWasActionable) != 0) {
                 node.flags |= kSocNodeNewlyActionable | kSocNodeCustomAlpha | kSocNodeFading;
-                node.x = node.y = node.width = node.height = 0;
+                node.SetRect(SSocialSlot{});
                 node.customAlpha = 255;
             } else if ((node.flags & kSocNodePlaced) != 0) {
-                node.x = node.slot[0].x;
-                node.y = node.slot[0].y;
-                node.width = node.slot[0].width;
-                node.height = node.slot[0].height;
+                node.SetRect(node.slot[0]);
                 node.customAlpha = 255;
                 node.flags &= ~(kSocNodeCustomAlpha | kSocNodeFading);
             }
@@ -427,10 +410,7 @@ void CSocialWnd::StepChangeAnimation() {
     if (t == kHalf) {
         for (CSocialButton& node : nodes) {
             if ((node.flags & kSocNodePlaced) == 0) continue;
-            node.x = node.slot[0].x;
-            node.y = node.slot[0].y;
-            node.width = node.slot[0].width;
-            node.height = node.slot[0].height;
+            node.SetRect(node.slot[0]);
             node.flags &= ~kSocNodeFading;
             node.flags |= kSocNodeCustomAlpha;
         }

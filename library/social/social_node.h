@@ -64,6 +64,13 @@ public:
     CSocialButton();
 
     [[nodiscard]] int OfficerId() const { return id - kSocialNodeIdBase; }
+    // The node's own rectangle.
+    void SetRect(const SSocialSlot& r) {
+        x = r.x;
+        y = r.y;
+        width = r.width;
+        height = r.height;
+    }
 
     // Id 1531 + index, sounds 3, 0 and 2, no link, branch or root, no flags, cleared slots.
     void InitNode(int index);

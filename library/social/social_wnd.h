@@ -135,8 +135,11 @@ private:
     void LayoutTree(int root, int rx, int ry, int rsize, int slotIndex);
     void LayoutOtherRoots(int slotIndex);
     void LayoutLeftovers(int slotIndex);
-    void PlaceNode(CSocialButton* node, const SSocialSlot& rect, int level, int slotIndex);
+    // The common placing step (marks refreshed in slot 0 unless told not to).
+    void PlaceNode(CSocialButton* node, const SSocialSlot& rect, int level, int slotIndex, bool marks = true);
     void LightRoot(CSocialButton* node);
+    // A node that roots its own ring place: no link or branch, placed, lit by the lit rule.
+    CSocialButton* BeginRoot(int officerId);
     [[nodiscard]] bool InPlaced(int id) const;
     void MarkPlaced(int id);
 
