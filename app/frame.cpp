@@ -1,6 +1,5 @@
 #include "app/frame.h"
 
-#include "library/provisional_one_narration_win.h"
 #include "ui/prims/draw_context.h"
 
 namespace {
@@ -29,13 +28,14 @@ CPlainFrame& GetDefaultFrame() {
 void CFrame::SecondUpdate() {
     if (drawn) {
         // A frame not drawn shows no hint, and its request goes all the same.
-        GetOneNarrationWin().Drop(*this);
+        narration.Drop();
         return;
     }
     UpdateLate();
     frame_services::RecordFrameCall("views late update");
     layers.DrawAllViews();
     // The hint asked for in this update shows for this frame only.
-    GetOneNarrationWin().Step(*this);
+    narration.Update();
+    narration.Draw();
     drawn = true;
 }

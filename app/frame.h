@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "app/frame_services.h"
+#include "library/narration_win.h"
 #include "ui/system/fade_filter.h"
 #include "ui/system/message_win.h"
 #include "ui/toolkit/window_layers.h"
@@ -71,11 +72,9 @@ public:
     // for the current pass.
     const char* keyGuide = nullptr;
     bool keyGuideSet = false;
-    // The one-line narration at the cursor: its text and the show request of this update (a
-    // caller that wants the line sets both in every update). The second update shows it for the
-    // frame and clears the request.
-    const char* narration = nullptr;
-    bool narrationRequested = false;
+    // The one-line narration at the cursor: a caller that wants the line asks for it in every
+    // update; the second update shows it for the frame and clears the request.
+    COneNarrationWin narration;
 };
 
 // A frame that draws only the 2-D list. The default frame is one: every operation that needs

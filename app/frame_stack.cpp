@@ -60,6 +60,7 @@ void EnterCurrentFrame() {
     frame->state = kFrameRunning;
     frame->layers.Init();
     frame->layers.AddView(&frame->fade);
+    frame->narration.Attach();
     Call(s.attachFrameWindows, *frame);
     frame->Enter();
     frame_services::RecordFrameCall("still backgrounds attach");

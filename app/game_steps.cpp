@@ -19,6 +19,7 @@
 #include "data/kao_set_change.h"
 #include "data/system_data.h"
 #include "events/story/event_manager.h"
+#include "library/social/social_wnd.h"
 #include "engine/device/graphics_device.h"
 #include "march/march_save.h"
 #include "render/display_list_mgr.h"
@@ -112,8 +113,6 @@ bool SetupNewGameStep() {
     JustLoadedFlag = 0;
     return true;
 }
-// Provisional: the relationship screen.
-bool InitSocialWnd() { return true; }
 // The render manager made and initialised; a nonzero Init stops start-up. A row that fails has
 // no release row run for it, so a failed Init gives back at once what it built. Its device
 // resources are made and freed under the graphics lock, taken before the device's own as every

@@ -20,7 +20,7 @@
 #include "battle/war_mode.h"
 #include "battle/war_reach.h"
 #include "data/game.h"
-#include "library/provisional_social_visibility.h"
+#include "library/social/social_wnd.h"
 #include "march/battle_record_fields.h"
 #include "render/view.h"
 #include "render/view_set.h"
@@ -471,7 +471,7 @@ void CWarField::ApplyPendingDamage() {
 }
 
 bool CWarField::UpdateBattleVolume() {
-    const bool down = IsBattlePaused() || headerWin.pauseByte != 0 || IsBattleOver() || IsSocialWndVisible();
+    const bool down = IsBattlePaused() || headerWin.pauseByte != 0 || IsBattleOver() || IsSocialWndShown();
     volume += down ? -kWarVolumeStep : kWarVolumeStep;
     volume = std::clamp(volume, 0.0f, 1.0f);
     for (CWarUnit* unit : units) {

@@ -13,7 +13,7 @@
 #include "battle/war_advice.h"
 #include "data/game.h"
 #include "data/story_fields.h"
-#include "library/provisional_social_visibility.h"
+#include "library/social/social_wnd.h"
 #include "march/battle_record_fields.h"
 #include "render/stage_render_set.h"
 #include "render/view_module.h"
@@ -154,7 +154,7 @@ void StepWarMode(std::uint32_t elapsed) {
     CWarField* root = GetWarField();
     if (mode == nullptr || root == nullptr) return;
     const CFilterWinMgr* filter = GetFilterWinMgr();
-    if (IsSocialWndVisible() || (filter != nullptr && filter->IsVisible())) {
+    if (IsSocialWndShown() || (filter != nullptr && filter->IsVisible())) {
         mode->leftLatch = 0;
         mode->rightLatch = 0;
         return;

@@ -23,6 +23,10 @@ public:
 
     // Puts officer n (at most 1299) into the third set.
     void MarkBushou(unsigned n);
+    // Officer n (at most 1299) in set 0-2; false for anything outside.
+    [[nodiscard]] bool HasBushou(int set, unsigned n) const;
+    // Puts officer n into set 0-2; anything outside is ignored.
+    void SetBushou(int set, unsigned n);
 
     std::uint8_t id = kNoId8;
     std::array<std::array<std::uint8_t, kSetBytes>, 3> bushouSet{};

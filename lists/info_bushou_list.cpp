@@ -6,7 +6,7 @@
 #include "data/bushou.h"
 #include "data/game.h"
 #include "data/item.h"
-#include "library/provisional_social_visibility.h"
+#include "library/social/social_wnd.h"
 #include "lists/info_item_list.h"
 #include "rules/bonds.h"
 #include "rules/list_sort.h"
@@ -124,7 +124,7 @@ const char* GetBushouInfoTabLabel(int tab) {
 CInfoIchiranBushouList::CInfoIchiranBushouList() { sortColumn = kBushouListNoSort; }
 
 bool CInfoIchiranBushouList::ShowsMissionPage() const {
-    return shownBushouId == GetPlayerBushouId() && g_PlayerSelectionOpen == 0;
+    return shownBushouId == GetPlayerBushouId() && SocialState().fromSetup == 0;
 }
 
 void CInfoIchiranBushouList::FollowCheckedOfficer() {

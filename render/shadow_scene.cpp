@@ -27,7 +27,7 @@
 #include "engine/system/matrix.h"
 #include "engine/system/system.h"
 #include "events/provisional_contests.h"
-#include "library/provisional_social_visibility.h"
+#include "library/social/social_wnd.h"
 #include "render/display_list_mgr.h"
 #include "render/provisional_display_lists.h"
 #include "render/provisional_scene_shader.h"
@@ -127,7 +127,7 @@ vhgl::S_MATRIX ShadowViewInverse(const vhgl::S_MATRIX& view) {
 bool ShadowQualityOff() { return GetScreenSettings().cgQuality >= 2; }
 
 // The relationship screen stands over the map: no shadows then.
-bool ShadowsSuppressed() { return IsSocialWndVisible(); }
+bool ShadowsSuppressed() { return IsSocialWndShown(); }
 
 CView& ShadowView(std::uint32_t view) { return GetViewSet().views[view < kShadowViews ? view : 0]; }
 

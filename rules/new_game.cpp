@@ -7,7 +7,7 @@
 #include "data/game.h"
 #include "data/play_record.h"
 #include "data/system_data.h"
-#include "library/provisional_social_reset.h"
+#include "library/social/social_wnd.h"
 #include "rules/bonds.h"
 #include "rules/bushou_getters.h"
 #include "rules/bushou_identity.h"
@@ -196,7 +196,7 @@ void SetUpPlayer(CGame& game, int playerId) {
     for (CItem& item : game.items)
         if (player != nullptr && item.GetOwnerId() == player->id) item.holdState = 1;
     RefreshItemStock();
-    ResetSocialWndToPlayer();
+    GetSocialWnd().ResetForNewGame();
     record.playerCodeA = player != nullptr && player->post == kPostOpening ? 1 : 0;
 }
 

@@ -250,8 +250,7 @@ void CHeaderInfoWinBase::Update() {
     }
     if (tip != nullptr) {
         CFrame& frame = GetActiveFrame();
-        frame.narration = tip;
-        frame.narrationRequested = true;
+        frame.narration.Ask(tip);
     }
     targetMerit = HeaderMeritOf(player);
     if (IsVisible()) shownMerit = std::min(shownMerit + kHeaderMeritStep, targetMerit);

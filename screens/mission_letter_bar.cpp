@@ -351,8 +351,7 @@ void CNinmujouWinBase::Update() {
     RefreshSlots();
     if (tooltipPending != 0) {
         CFrame& frame = GetActiveFrame();
-        frame.narration = tooltip.data();
-        frame.narrationRequested = true;
+        frame.narration.Ask(tooltip.data());
     }
 }
 

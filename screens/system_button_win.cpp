@@ -227,8 +227,7 @@ void CSystemButtonWinBase::Update() {
     if (id < kSystemButtonFirstId || id >= kSystemButtonFirstId + kSystemButtonCount) return;
     if (hovered != &Button(id)) return;
     CFrame* frame = GetCurrentFrame();
-    frame->narration = Tooltip(id);
-    frame->narrationRequested = true;
+    frame->narration.Ask(Tooltip(id));
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -5,7 +5,7 @@
 #include "app/run_frame.h"
 #include "data/bushou.h"
 #include "data/game.h"
-#include "library/provisional_social_visibility.h"
+#include "library/social/social_wnd.h"
 #include "lists/bushou_list.h"
 #include "rules/player_record.h"
 #include "setup/bigmap_city_sel_dlg.h"
@@ -102,7 +102,7 @@ void CPlayerSelDlg::OpenDialog() {
     layer = kPlayerSelLayer;
     SetIdAndRect(-1, rect);
     CCmnWindow::Open();
-    g_PlayerSelectionOpen = 1;
+    SocialState().fromSetup = 1;
     resultOfficer = -1;
 
     std::vector<CBushou*> featured;
@@ -151,13 +151,13 @@ void CPlayerSelDlg::CloseDialog() {
     layers.RemoveView(&minimap);
     layers.RemoveView(&titleWin);
     layers.RemoveView(&keyGuide);
-    g_PlayerSelectionOpen = 0;
+    SocialState().fromSetup = 0;
     CCmnWindow::Close();
     SetShownOfficer(-1);
 }
 
 void CPlayerSelDlg::Update() {
-    const bool open = IsSocialWndVisible();
+    const bool open = IsSocialWndShown();
     if (open == underSocialWnd) return;
     underSocialWnd = open;
     if (open) {

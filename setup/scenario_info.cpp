@@ -126,8 +126,7 @@ void CScenarioMinimapWin::Update() {
     const int city = CityAt(static_cast<int>(mouse->x), static_cast<int>(mouse->y));
     if (city < 0) return;
     CFrame& frame = GetActiveFrame();
-    frame.narration = GetCityName(city);
-    frame.narrationRequested = true;
+    frame.narration.Ask(GetCityName(city));
 }
 
 void CScenarioMinimapWin::Draw() {

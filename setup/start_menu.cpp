@@ -183,8 +183,7 @@ int CStartMenuBase::Run() {
         }
         const CStartMenuButton& load = buttons[kStartChoiceLoad];
         if (frame.layers.hovered == &load && !load.IsEnabled()) {
-            frame.narration = kNoSavedGame;
-            frame.narrationRequested = true;
+            frame.narration.Ask(kNoSavedGame);
         }
         // The pass's frame runs before the choice is acted on: a frame that ends the menu wins.
         if (RunFrame() != 0) {

@@ -7,7 +7,7 @@
 #include "app/screen_settings.h"
 #include "engine/device/graphics_device.h"
 #include "engine/scene/scene.h"
-#include "library/provisional_social_visibility.h"
+#include "library/social/social_wnd.h"
 #include "render/display_list_mgr.h"
 #include "render/provisional_display_lists.h"
 #include "render/provisional_scene_shader.h"
@@ -72,7 +72,7 @@ void CStage::CollectDrawObjects(const vhgl::CCamera& camera) {
 }
 
 void CStage::PrepareDraw() {
-    if (IsSocialWndVisible() || drawPrepared != 0 || IsBackgroundBusy()) return;
+    if (IsSocialWndShown() || drawPrepared != 0 || IsBackgroundBusy()) return;
     if (!IsBattleMap()) roadRender.Update();
     allocator.scratchB.Rewind();
     // The runs go to the buffer being written; without a write the frame keeps none.
@@ -103,7 +103,7 @@ void CStage::PrepareDraw() {
 }
 
 bool CStage::Draw() {
-    if (IsSocialWndVisible() || drawPrepared == 0 || IsBackgroundBusy()) return false;
+    if (IsSocialWndShown() || drawPrepared == 0 || IsBackgroundBusy()) return false;
     vhgl::CScene* scene = GetViewScene();
     vhgl::CDX9GraphicsDevice* device = vhgl::GetGraphicsDevice();
     if (scene == nullptr || device == nullptr) {
@@ -146,7 +146,7 @@ bool CStage::Draw() {
 }
 
 bool CStage::DrawMarkers() {
-    if (IsSocialWndVisible()) return false;
+    if (IsSocialWndShown()) return false;
     vhgl::CDX9GraphicsDevice* device = vhgl::GetGraphicsDevice();
     if (!BeginViewPass("markers", GetMainView(), nullptr, EPassTarget::Terrain)) return false;
     archMarker.Draw(device);

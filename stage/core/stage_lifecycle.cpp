@@ -11,7 +11,7 @@
 #include "data/environment.h"
 #include "data/game.h"
 #include "engine/system/matrix.h"
-#include "library/provisional_social_visibility.h"
+#include "library/social/social_wnd.h"
 #include "march/figures/gunzei_manager.h"
 #include "march/target_func.h"
 #include "render/display_list_mgr.h"
@@ -169,7 +169,7 @@ void CStage::Update() {
     // 1. A season request whose transition capture is done starts the worker.
     SignalBackgroundIfReady();
     // 2. While the relationship screen is open only the stage sound steps, and silent.
-    if (IsSocialWndVisible()) {
+    if (IsSocialWndShown()) {
         stageSound.SetActive(false);
         return;
     }

@@ -151,14 +151,14 @@ TEST_F(VisitWindowTest, TheHintReadsTheHoveredActionsReasonButNeverTheTurnsActio
     window.reasons[2].message = 12098;  // 292
     CWindowLayerSet& layers = GetWindowLayers();
     CFrame& frame = GetActiveFrame();
-    frame.narration = nullptr;
+    frame.narration.Clear();
     layers.hovered = window.Button(291);
     window.UpdateHoveredHint();
-    EXPECT_EQ(frame.narration, nullptr);
+    EXPECT_EQ(frame.narration.Text(), nullptr);
     layers.hovered = window.Button(292);
     window.UpdateHoveredHint();
-    ASSERT_NE(frame.narration, nullptr);
-    EXPECT_STREQ(frame.narration, "M12098");
+    ASSERT_NE(frame.narration.Text(), nullptr);
+    EXPECT_STREQ(frame.narration.Text(), "M12098");
     layers.hovered = nullptr;
     window.Close();
 }

@@ -11,7 +11,7 @@
 #include "app/frame_stack.h"
 #include "app/run_frame.h"
 #include "dialogs/cmd_dlg_base.h"
-#include "library/provisional_one_narration_win.h"
+#include "library/narration_win.h"
 #include "tests/support/officer_list_player.h"
 #include "tests/app/frame_test_support.h"
 #include "tests/rules/test_world.h"
@@ -49,18 +49,18 @@ protected:
 };
 
 TEST_F(DialogServicesTest, TheHintShowsOnlyInTheFrameThatAskedForIt) {
-    COneNarrationWin& hint = GetOneNarrationWin();
+    COneNarrationWin& hint = frame.narration;
     frame.hint = "over the OK button";
     (void)RunFrame();
-    EXPECT_TRUE(hint.shown);
+    EXPECT_TRUE(hint.IsVisible());
     EXPECT_STREQ(hint.line.GetText(), "over the OK button");
-    EXPECT_FALSE(frame.narrationRequested) << "the request is cleared with the frame";
+    EXPECT_FALSE(frame.narration.IsRequested()) << "the request is cleared with the frame";
     frame.hint = nullptr;
     (void)RunFrame();
-    EXPECT_FALSE(hint.shown) << "not asked again: gone";
+    EXPECT_FALSE(hint.IsVisible()) << "not asked again: gone";
     frame.hint = "";
     (void)RunFrame();
-    EXPECT_FALSE(hint.shown) << "an empty line asks for nothing";
+    EXPECT_FALSE(hint.IsVisible()) << "an empty line asks for nothing";
 }
 
 TEST_F(DialogServicesTest, RegisteredButtonSetsStandOnTheirLayerUntilUnregistered) {

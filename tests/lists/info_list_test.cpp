@@ -12,7 +12,7 @@
 #include "data/game.h"
 #include "data/gunzei.h"
 #include "data/item.h"
-#include "library/provisional_social_visibility.h"
+#include "library/social/social_wnd.h"
 #include "lists/info_bushou_list.h"
 #include "lists/info_butai_list.h"
 #include "lists/info_gunzei_list.h"
@@ -276,7 +276,7 @@ class InfoBushouListTest : public ListHarness {
 protected:
     void SetUp() override {
         ListHarness::SetUp();
-        g_PlayerSelectionOpen = 0;
+        SocialState().fromSetup = 0;
         for (std::size_t n = 0; n < CItem::kCount; ++n) world.Game().items[n].id = static_cast<std::uint16_t>(n);
         world.AddForce(0);
         world.AddCorps(0, 0);
@@ -287,7 +287,7 @@ protected:
         FillLists();
     }
     void TearDown() override {
-        g_PlayerSelectionOpen = 0;
+        SocialState().fromSetup = 0;
         ListHarness::TearDown();
     }
     void FillLists() {
@@ -329,7 +329,7 @@ TEST_F(InfoBushouListTest, OnlyThePlayersOwnOfficerOutsideThePlayerSelectionHasT
     const Case cases[] = {{10, false, 4}, {11, false, 3}, {10, true, 3}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.officer);
-        g_PlayerSelectionOpen = c.selectionOpen ? 1 : 0;
+        SocialState().fromSetup = c.selectionOpen ? 1 : 0;
         CInfoIchiranBushouList list;
         OpenOver(list, Officers({10, 11, 12}), c.officer);
         list.ShowPage(0);

@@ -18,7 +18,7 @@
 #include "engine/device/graphics_device.h"
 #include "engine/scene/scene.h"
 #include "events/provisional_contests.h"
-#include "library/provisional_social_visibility.h"
+#include "library/social/social_wnd.h"
 #include "platform/gfx/device.h"
 #include "platform/headless/gfx_headless.h"
 #include "render/display_list_mgr.h"
@@ -42,7 +42,7 @@ protected:
         ArchiveFixture::SetUp();
         if (HasFatalFailure()) return;
         ResetScreenSettings();
-        SetSocialWndVisible(false);
+        GetSocialWnd().SetVisible(false);
         g_DuelSceneActive = false;
         g_DebateSceneActive = false;
         ASSERT_TRUE(StartHeadlessDevice(&platformSystem_, &device_, 640, 480));
@@ -63,7 +63,7 @@ protected:
         GetViewSet().SetupViews();
         StopHeadlessDevice(&platformSystem_, &device_);
         ResetScreenSettings();
-        SetSocialWndVisible(false);
+        GetSocialWnd().SetVisible(false);
         ArchiveFixture::TearDown();
     }
 

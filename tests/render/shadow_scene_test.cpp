@@ -217,10 +217,10 @@ TEST_F(ShadowSceneTest, TheRelationshipScreenHoldsTheShadowMapsBack) {
     Lists().EndWrite();
     ASSERT_TRUE(Lists().BeginRead());
     ASSERT_TRUE(device_->BeginScene(0, 0, 1.0f, 0));
-    SetSocialWndVisible(true);
+    GetSocialWnd().SetVisible(true);
     EXPECT_FALSE(shadows.RenderShadowMaps(0));
     EXPECT_FALSE(AreShadowTargetsCleared()) << "nothing was drawn";
-    SetSocialWndVisible(false);
+    GetSocialWnd().SetVisible(false);
     EXPECT_TRUE(shadows.RenderShadowMaps(0));
     EXPECT_TRUE(AreShadowTargetsCleared());
     device_->EndScene();

@@ -162,15 +162,15 @@ TEST_F(CityMenuTest, AHoveredRefusedButtonShowsItsReasonAtThePointer) {
     menu.SetCity(World::kChenliu);
     menu.Open();
     CFrame& frame = GetActiveFrame();
-    frame.narrationRequested = false;
+    frame.narration.Clear();
     GetWindowLayers().hovered = &menu.Button(1);
     menu.Update();
-    EXPECT_TRUE(frame.narrationRequested);
-    EXPECT_STREQ(frame.narration, "here");
-    frame.narrationRequested = false;
+    EXPECT_TRUE(frame.narration.IsRequested());
+    EXPECT_STREQ(frame.narration.Text(), "here");
+    frame.narration.Clear();
     GetWindowLayers().hovered = &menu.Button(3);
     menu.Update();
-    EXPECT_FALSE(frame.narrationRequested) << "the city list has nothing to tell";
+    EXPECT_FALSE(frame.narration.IsRequested()) << "the city list has nothing to tell";
     GetWindowLayers().hovered = nullptr;
 }
 

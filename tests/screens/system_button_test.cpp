@@ -246,11 +246,10 @@ TEST_F(SystemButtonTest, AHoveredButtonPutsItsTooltipIntoTheNarrationLine) {
     const SViewRect r = Win().Button(269).GetAbsoluteRect();
     (void)RunPass({r.x + r.width / 2, r.y + r.height / 2, 0});
     CFrame* frame = GetCurrentFrame();
-    frame->narration = nullptr;
-    frame->narrationRequested = false;
+    frame->narration.Clear();
     Win().Update();
-    EXPECT_TRUE(frame->narrationRequested);
-    EXPECT_STREQ(frame->narration, GetSystemText(18));
+    EXPECT_TRUE(frame->narration.IsRequested());
+    EXPECT_STREQ(frame->narration.Text(), GetSystemText(18));
 }
 
 // Button 268 as the strategy loop wires it: the information menu over the map, closed again by a

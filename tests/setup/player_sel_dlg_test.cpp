@@ -7,7 +7,7 @@
 
 #include "data/bushou.h"
 #include "data/game.h"
-#include "library/provisional_social_visibility.h"
+#include "library/social/social_wnd.h"
 #include "setup/player_sel_dlg.h"
 #include "tests/setup/set_up_dialog_fixture.h"
 
@@ -41,10 +41,10 @@ protected:
         w.Officer(kRuler).intimacyTotal = 1;
         w.Officer(kFree).intimacyTotal = 50;
         for (int id : {kRuler, kFree, kRegistered}) PlayerCandidates.push_back(&w.Officer(id));
-        SetSocialWndVisible(false);
+        GetSocialWnd().SetVisible(false);
     }
     void TearDown() override {
-        SetSocialWndVisible(false);
+        GetSocialWnd().SetVisible(false);
         SetUpDialogTest::TearDown();
     }
 
@@ -74,13 +74,13 @@ TEST_F(PlayerSelDlgTest, OpeningShowsTheFirstFeaturedOfficerAndEnablesTheMainBut
         dialog.OpenDialog();
         EXPECT_EQ(dialog.shownOfficer, c.shown);
         EXPECT_EQ(World().Game().player.bushouId, c.shown < 0 ? kNoId16 : c.shown) << "the player follows the shown officer";
-        EXPECT_EQ(g_PlayerSelectionOpen, 1);
+        EXPECT_EQ(SocialState().fromSetup, 1);
         EXPECT_EQ(dialog.mainButtons[0].IsEnabled(), c.button0);
         EXPECT_EQ(dialog.mainButtons[2].IsEnabled(), c.button2);
         for (int i : {1, 3, 4, 5}) EXPECT_TRUE(dialog.mainButtons[i].IsEnabled()) << i;
         for (const CSetupCmdButton& post : dialog.postButtons) EXPECT_FALSE(post.visible);
         dialog.CloseDialog();
-        EXPECT_EQ(g_PlayerSelectionOpen, 0);
+        EXPECT_EQ(SocialState().fromSetup, 0);
         EXPECT_EQ(dialog.shownOfficer, -1);
         EXPECT_EQ(World().Game().player.bushouId, kNoId16);
     }
@@ -144,12 +144,12 @@ TEST_F(PlayerSelDlgTest, TheRelationshipScreenHidesTheDialogUntilItCloses) {
     bool guideUnder = true;
     bool visibleAfter = false;
     bool guideAfter = false;
-    std::vector<PopupPass> script = {{{5, 5, 0}, false, [] { SetSocialWndVisible(true); }},
+    std::vector<PopupPass> script = {{{5, 5, 0}, false, [] { GetSocialWnd().SetVisible(true); }},
                                      {{5, 5, 0}},
                                      {{5, 5, 0}, false, [&] {
                                           visibleUnder = dialog.IsVisible();
                                           guideUnder = dialog.keyGuide.visible != 0;
-                                          SetSocialWndVisible(false);
+                                          GetSocialWnd().SetVisible(false);
                                       }},
                                      {{5, 5, 0}},
                                      {{5, 5, 0}, false, [&] {

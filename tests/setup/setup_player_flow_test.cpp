@@ -20,7 +20,7 @@
 #include "app/screen_settings.h"
 #include "data/environment.h"
 #include "data/system_data.h"
-#include "library/provisional_one_narration_win.h"
+#include "library/narration_win.h"
 #include "platform/headless/input_feed.h"
 #include "platform/folders.h"
 #include "platform/input.h"
@@ -259,8 +259,8 @@ TEST_F(SetupFlowPlayerTest, AFirstStartWithoutASaveShowsTheNoticeOnceAndQuitsOnY
                 if (GetWindowLayers().hovered != load) return;
                 load->Draw();
                 // The frame that asked shows the hint at the cursor (and clears the request).
-                const COneNarrationWin& hint = GetOneNarrationWin();
-                narration = hint.shown && hint.line.GetText() != nullptr && std::strlen(hint.line.GetText()) > 0;
+                const COneNarrationWin& hint = GetActiveFrame().narration;
+                narration = hint.IsVisible() && hint.line.GetText() != nullptr && std::strlen(hint.line.GetText()) > 0;
                 loadAlpha = static_cast<int>(load->sprite.colour >> 24);
                 step = kQuitNo;
                 return;

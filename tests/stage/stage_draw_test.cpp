@@ -9,7 +9,7 @@
 #include "data/environment.h"
 #include "engine/device/graphics_device.h"
 #include "engine/shader/water_shader.h"
-#include "library/provisional_social_visibility.h"
+#include "library/social/social_wnd.h"
 #include "platform/headless/gfx_headless.h"
 #include "render/provisional_display_lists.h"
 #include "render/render_manager.h"
@@ -46,7 +46,7 @@ protected:
         stage().cameraCtrl.JumpToZoomLevel(1, vhgl::S_VECTOR4{180000.0f, 0.0f, 140000.0f, 1.0f});
     }
     void TearDown() override {
-        SetSocialWndVisible(false);
+        GetSocialWnd().SetVisible(false);
         GetEnvironment().Screen().cgQuality = quality_;
         CStage::ResetForTests();
         ResetPlayRender();
@@ -171,7 +171,7 @@ TEST_F(StageDrawTest, AFrameIsPreparedOnceDrawnOnceAndNotWhileTheRelationshipScr
     lists.EndRead();
     EXPECT_EQ(ScenePassLog(), (Passes{"reflection", "terrain", "object"}));
 
-    SetSocialWndVisible(true);
+    GetSocialWnd().SetVisible(true);
     stage().PrepareDraw();
     EXPECT_EQ(stage().drawPrepared, 0);
     stage().drawPrepared = 1;

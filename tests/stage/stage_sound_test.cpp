@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "app/data_archive.h"
-#include "library/provisional_social_visibility.h"
+#include "library/social/social_wnd.h"
 #include "render/view_set.h"
 #include "sound/game_sound.h"
 #include "sound/se_manager.h"
@@ -421,7 +421,7 @@ protected:
         stage().cameraCtrl.JumpToZoomLevel(1, vhgl::S_VECTOR4{180000.0f, 0.0f, 140000.0f, 1.0f});
     }
     void TearDown() override {
-        SetSocialWndVisible(false);
+        GetSocialWnd().SetVisible(false);
         CStage::ResetForTests();
         ResetPlayRender();
         StageFixture::TearDown();
@@ -461,7 +461,7 @@ TEST_F(StageSoundFrameTest, TheGroundReadsTheDemoRiversAndTheFrameSwitchesTheSou
         SCOPED_TRACE(c.name);
         stage().cityView.cityIndex = c.cityIndex;
         stage().cityView.suppressed = c.suppressed;
-        SetSocialWndVisible(c.social);
+        GetSocialWnd().SetVisible(c.social);
         stage().stageData.stageMode = c.battle ? kStageModeBattle : kStageModeLand;
         stage().Update();
         EXPECT_EQ(stage().stageSound.active, c.active);

@@ -261,20 +261,19 @@ TEST_F(TimeControlTest, TheHoveredButtonSetsTheGuideLine) {
                  {&control.button, 0, "s17"}};
     CFrame& frame = GetActiveFrame();
     for (const Case& c : cases) {
-        frame.narration = nullptr;
-        frame.narrationRequested = false;
+        frame.narration.Clear();
         control.button.stopped = static_cast<std::uint8_t>(c.stopped);
         StrategyLoopMode = kLoopPaused;  // keep the look
         Layers().hovered = c.hovered;
         control.Update();
-        ASSERT_NE(frame.narration, nullptr) << c.text;
-        EXPECT_STREQ(frame.narration, c.text);
-        EXPECT_TRUE(frame.narrationRequested);
+        ASSERT_NE(frame.narration.Text(), nullptr) << c.text;
+        EXPECT_STREQ(frame.narration.Text(), c.text);
+        EXPECT_TRUE(frame.narration.IsRequested());
     }
-    frame.narration = nullptr;
+    frame.narration.Clear();
     control.SetEnabled(false);
     control.Update();
-    EXPECT_EQ(frame.narration, nullptr) << "no guide while disabled";
+    EXPECT_EQ(frame.narration.Text(), nullptr) << "no guide while disabled";
     Layers().hovered = nullptr;
 }
 

@@ -5,7 +5,5 @@
 
 void SetFrameHintText(const char* text) {
     if (text == nullptr || text[0] == '\0') return;
-    CFrame& frame = GetActiveFrame();
-    frame.narration = text;
-    frame.narrationRequested = true;
+    GetActiveFrame().narration.Ask(text);
 }

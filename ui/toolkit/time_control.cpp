@@ -222,8 +222,7 @@ void CTimeControl::Update() {
         if (hovered == kTimeButtonId) text = button.stopped != 0 ? 32 : 17;
         if (text >= 0) {
             CFrame& frame = GetActiveFrame();
-            frame.narration = GetSystemText(text);
-            frame.narrationRequested = true;
+            frame.narration.Ask(GetSystemText(text));
         }
     }
     const GameStateBlock& clock = GetGameData().state;

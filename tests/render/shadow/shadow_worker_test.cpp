@@ -141,13 +141,13 @@ TEST_F(ShadowWorkerTest, NoWaitWithoutAJobThatWentOut) {
 TEST_F(ShadowWorkerTest, AJobNobodyGatheredDoesNotAnswerTheNextWait) {
     AddFigure(GetMainView().target, &models_[0]);
     vhgl::CUniformShadowMapChannel& channel = *Lists().shadowChannel;
-    SetSocialWndVisible(true);
+    GetSocialWnd().SetVisible(true);
     ASSERT_TRUE(Lists().BeginWrite());
     const std::uint32_t first = Lists().WriteBuffer();
     shadows_->PrepareView(0);
     shadows_->GatherCasters(0);
     Lists().EndWrite();
-    SetSocialWndVisible(false);
+    GetSocialWnd().SetVisible(false);
     for (;;) {
         ASSERT_TRUE(Lists().BeginRead());
         Lists().EndRead();
@@ -212,7 +212,7 @@ TEST_F(ShadowWorkerTest, TheFiguresThatCastAShadow) {
 
 TEST_F(ShadowWorkerTest, NothingIsGatheredWhileTheRelationshipScreenShows) {
     AddFigure(GetMainView().target, &models_[0]);
-    SetSocialWndVisible(true);
+    GetSocialWnd().SetVisible(true);
     ASSERT_TRUE(Lists().BeginWrite());
     const std::uint32_t w = Lists().WriteBuffer();
     Lists().shadowMappers[w]->drawMask = 0x5A5A;
@@ -221,7 +221,7 @@ TEST_F(ShadowWorkerTest, NothingIsGatheredWhileTheRelationshipScreenShows) {
     EXPECT_TRUE(Gathered().empty());
     EXPECT_EQ(Lists().shadowMappers[w]->drawMask, 0x5A5Au);
     Lists().EndWrite();
-    SetSocialWndVisible(false);
+    GetSocialWnd().SetVisible(false);
 }
 
 }  // namespace

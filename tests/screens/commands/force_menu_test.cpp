@@ -511,16 +511,16 @@ TEST_F(ForceMenuTest, AHoveredDisabledEntryShowsItsReason) {
     ASSERT_STRNE(menu.Reason(208), "");
     CWindowLayerSet& layers = GetWindowLayers();
     CFrame& frame = GetActiveFrame();
-    frame.narrationRequested = false;
+    frame.narration.Clear();
     layers.hovered = menu.Button(209);
     menu.ShowHoverText();
-    EXPECT_FALSE(frame.narrationRequested) << "an enabled entry has no reason";
+    EXPECT_FALSE(frame.narration.IsRequested()) << "an enabled entry has no reason";
     layers.hovered = ranks;
     menu.ShowHoverText();
-    EXPECT_TRUE(frame.narrationRequested);
-    EXPECT_STREQ(frame.narration, menu.Reason(208));
+    EXPECT_TRUE(frame.narration.IsRequested());
+    EXPECT_STREQ(frame.narration.Text(), menu.Reason(208));
     layers.hovered = nullptr;
-    frame.narrationRequested = false;
+    frame.narration.Clear();
     menu.RemoveButtons();
 }
 
@@ -539,10 +539,10 @@ TEST_F(ForceMenuLongReasonTest, ALongReasonIsCutOnACharacterBoundaryInTheHint) {
     CFrame& frame = GetActiveFrame();
     GetWindowLayers().hovered = menu.Button(208);
     menu.ShowHoverText();
-    ASSERT_TRUE(frame.narrationRequested);
-    EXPECT_EQ(std::string(frame.narration), std::string(62, 'a'));
+    ASSERT_TRUE(frame.narration.IsRequested());
+    EXPECT_EQ(std::string(frame.narration.Text()), std::string(62, 'a'));
     GetWindowLayers().hovered = nullptr;
-    frame.narrationRequested = false;
+    frame.narration.Clear();
     menu.RemoveButtons();
 }
 
@@ -612,13 +612,13 @@ TEST_F(ForceMenuTest, ALockedCityCommandIsDisabledWithItsReasonWhileHovered) {
     EXPECT_FALSE(ranks->IsEnabled());
     win.Open();
     CFrame& frame = GetActiveFrame();
-    frame.narrationRequested = false;
+    frame.narration.Clear();
     GetWindowLayers().hovered = ranks;
     win.Update();
-    EXPECT_TRUE(frame.narrationRequested);
-    EXPECT_STREQ(frame.narration, "locked by the story");
+    EXPECT_TRUE(frame.narration.IsRequested());
+    EXPECT_STREQ(frame.narration.Text(), "locked by the story");
     GetWindowLayers().hovered = nullptr;
-    frame.narrationRequested = false;
+    frame.narration.Clear();
     win.Term();
 }
 

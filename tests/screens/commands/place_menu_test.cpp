@@ -190,17 +190,16 @@ TEST_F(PlaceMenuTest, AHoveredEntryWithAReasonPutsItInTheHintLine) {
     other.id = 500;
     for (const Case& c : {Case{&office.entries[0], "not today"}, Case{&office.entries[1], nullptr},
                           Case{&other, nullptr}, Case{nullptr, nullptr}}) {
-        frame.narration = nullptr;
-        frame.narrationRequested = false;
+        frame.narration.Clear();
         Layers().hovered = c.hovered;
         office.ShowHoverText();
         if (c.hint == nullptr) {
-            EXPECT_EQ(frame.narration, nullptr);
-            EXPECT_FALSE(frame.narrationRequested);
+            EXPECT_EQ(frame.narration.Text(), nullptr);
+            EXPECT_FALSE(frame.narration.IsRequested());
         } else {
-            ASSERT_NE(frame.narration, nullptr);
-            EXPECT_STREQ(frame.narration, c.hint);
-            EXPECT_TRUE(frame.narrationRequested);
+            ASSERT_NE(frame.narration.Text(), nullptr);
+            EXPECT_STREQ(frame.narration.Text(), c.hint);
+            EXPECT_TRUE(frame.narration.IsRequested());
         }
     }
     Layers().hovered = nullptr;

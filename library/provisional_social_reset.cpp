@@ -1,8 +1,0 @@
-#include "library/provisional_social_reset.h"
-
-void ResetSocialWndToPlayer() { ++ResetSocialWndRuns(); }
-
-int& ResetSocialWndRuns() {
-    static int runs = 0;
-    return runs;
-}

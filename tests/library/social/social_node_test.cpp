@@ -1,0 +1,119 @@
+// The officer node: its paints refuse a set index out of range, its pulse runs once, small
+// nodes show no label, and the link line by bond and closeness.
+#include <gtest/gtest.h>
+
+#include "tests/library/social/social_fixture.h"
+
+namespace zorel::test {
+namespace {
+
+class SocialNodeTest : public SocialTestBase {
+protected:
+    void SetUp() override {
+        SocialTestBase::SetUp();
+        Free(700);
+        Free(701);
+        Node(701).link = 700;
+        Node(701).flags |= kSocNodeLit;
+    }
+};
+
+TEST_F(SocialNodeTest, NoNodeForAnIdOutOfRangeAndNoPaintForASetOutOfRange) {
+    EXPECT_EQ(wnd.GetNode(1300), nullptr);
+    EXPECT_EQ(wnd.GetNode(-1), nullptr);
+    EXPECT_EQ(wnd.GetNode(1299), &Node(1299));
+    EXPECT_FALSE(Node(701).DrawNode(1300));
+    EXPECT_FALSE(Node(701).DrawLinkLine(1300));
+    EXPECT_FALSE(Node(701).DrawNode(-1));
+    EXPECT_TRUE(Node(701).DrawNode(0));
+    EXPECT_TRUE(Node(701).DrawLinkLine(0));
+}
+
+TEST_F(SocialNodeTest, APulseRunsSixtySixFramesThenClearsItself) {
+    CSocialButton& n = Node(701);
+    n.flags |= kSocNodePulse;
+    n.pulseAge = 0;
+    for (int frame = 0; frame < 66; ++frame) n.Update();
+    EXPECT_NE(n.flags & kSocNodePulse, 0u);
+    EXPECT_EQ(n.pulseAge, 132);
+    n.Update();
+    EXPECT_EQ(n.flags & kSocNodePulse, 0u);
+    n.Update();
+    EXPECT_EQ(n.pulsePhase, 0) << "at rest";
+}
+
+TEST_F(SocialNodeTest, MarksCycleOnlyOverSetBitsAndStopDuringAPair) {
+    CSocialButton& n = Node(701);
+    n.Update();
+    EXPECT_EQ(n.markIndex, -1) << "no mark bits";
+    n.flags |= 0x4u;
+    for (int frame = 0; frame < 5; ++frame) n.Update();
+    EXPECT_EQ(n.markIndex, 2) << "a single mark stays";
+    n.flags |= 0x1u;
+    SocialState().markCycle = 0;
+    n.Update();
+    EXPECT_EQ(n.markIndex, 0) << "on to the next set bit, round the end";
+    SocialState().markCycle = 10;
+    n.Update();
+    EXPECT_EQ(n.markIndex, 0) << "only when the cycle is at 0";
+    SocialState().pairKind = 1;
+    n.Update();
+    EXPECT_EQ(n.markIndex, -1);
+}
+
+TEST_F(SocialNodeTest, ASmallNodeShowsNoLabel) {
+    SocialState().displaySwitch[1] = 1;
+    const struct {
+        int width;
+        bool small, label;
+    } cases[] = {{48, true, false}, {50, false, true}, {128, false, true}};
+    for (const auto& c : cases) {
+        CSocialButton& n = Node(701);
+        n.x = 0;
+        n.y = 0;
+        n.width = n.height = c.width;
+        ASSERT_TRUE(n.DrawNode(3));
+        EXPECT_EQ(n.plateLook.small, c.small) << c.width;
+        EXPECT_EQ(n.plateLook.labelShown, c.label) << c.width;
+    }
+    SocialState().displaySwitch[1] = 0;
+    ASSERT_TRUE(Node(701).DrawNode(3));
+    EXPECT_FALSE(Node(701).plateLook.labelShown) << "the switch off";
+}
+
+TEST_F(SocialNodeTest, TheLinkLineByBondAndCloseness) {
+    const struct {
+        bool bond;
+        int closeness;
+        bool drawn, cool;
+    } cases[] = {{false, 49, false, true}, {false, 50, true, true},  {false, 69, true, true},
+                 {false, 70, true, false}, {true, -80, true, true},  {true, 90, true, false}};
+    for (const auto& c : cases) {
+        world.SetBond(701, 0, c.bond ? 700 : -1, c.bond ? 7 : 255);
+        Close(701, 700, c.closeness);
+        const SSocialLinkLook look = GetSocialLinkLook(Node(701));
+        EXPECT_EQ(look.drawn, c.drawn) << "bond " << c.bond << " closeness " << c.closeness;
+        if (look.drawn) {
+            EXPECT_EQ(look.cool, c.cool) << "bond " << c.bond << " closeness " << c.closeness;
+        }
+    }
+    Node(701).flags |= kSocNodeLeafOnly;
+    EXPECT_FALSE(GetSocialLinkLook(Node(701)).drawn) << "no line for a leaf";
+}
+
+TEST_F(SocialNodeTest, TheHitTestIsTheProjectedCircle) {
+    wnd.SetVisible(true);
+    CSocialButton& n = Node(701);
+    n.SetVisible(true);
+    n.x = 100;
+    n.y = 100;
+    n.width = n.height = 40;
+    EXPECT_TRUE(n.HitTest(120, 120));
+    EXPECT_TRUE(n.HitTest(140, 120));
+    EXPECT_FALSE(n.HitTest(136, 136)) << "the square's corner lies outside the circle";
+    wnd.SetVisible(false);
+    EXPECT_FALSE(n.HitTest(120, 120)) << "hidden with the screen";
+}
+
+}  // namespace
+}  // namespace zorel::test
