@@ -90,6 +90,10 @@
 // --share     on day K the player redistributes his cities' gold and food from the supplies menu,
 //             worked on the map through the headless input (pool everything, spread it over every
 //             city, decide); the driver prints how many cities changed
+// --stratagems on day K the player orders an investigation and then a recruiting from the
+//             stratagem menu, each dialog worked through the headless input (the first envoy's
+//             card, or the first target's card and then the first envoy's, OK); the driver prints
+//             each letter written
 // --sortie    on day K the player sends a sortie of his own from the military menu, its dialog
 //             worked over the map through the headless input (the first target offered picked and
 //             confirmed, the armies composed by the auto plan, OK); the driver prints what marched.
@@ -243,6 +247,7 @@ struct Options {
     int shareAt = -1;
     int rewardsAt = -1;
     int sortieAt = -1;
+    int stratagemsAt = -1;
     int houseAt = -1;
     int councilAt = -1;
     // The row of the state-title list the player takes when his force is to bear a title (-1: he
@@ -283,6 +288,9 @@ bool g_councilMeetingDone = false;
 // The scripted alliance and truce of --envoys.
 bool g_envoysDue = false;
 bool g_envoysDone = false;
+// The scripted investigation and recruiting of --stratagems.
+bool g_stratagemsDue = false;
+bool g_stratagemsDone = false;
 // The scripted redistribution of --share, due and run the same way.
 bool g_shareDue = false;
 bool g_shareDone = false;
@@ -338,7 +346,7 @@ int Usage() {
                  "                    [--map-frames N] [--transfer-pick K] [--battle FILE]\n"
                  "                    [--battle-save-at F] [--order K] [--house-at K] [--council K] [--planner-trace 0|1]\n"
                  "                    [--envoys K] [--own-envoy 0|1] [--share K] [--rewards K] [--title ROW]\n"
-                 "                    [--sortie K]\n");
+                 "                    [--sortie K] [--stratagems K]\n");
     return 2;
 }
 
@@ -408,6 +416,8 @@ bool ParseOptions(int argc, char** argv, Options* options) {
             if (!ParseNumber(value, 1, 65534, &options->orderAt)) return false;
         } else if (std::strcmp(name, "--envoys") == 0) {
             if (!ParseNumber(value, 1, 65534, &options->envoysAt)) return false;
+        } else if (std::strcmp(name, "--stratagems") == 0) {
+            if (!ParseNumber(value, 1, 65534, &options->stratagemsAt)) return false;
         } else if (std::strcmp(name, "--own-envoy") == 0) {
             if (!ParseNumber(value, 0, 1, &options->ownEnvoy)) return false;
         } else if (std::strcmp(name, "--share") == 0) {
@@ -936,6 +946,8 @@ void OnHour(int hour) {
     if (g_options.transferPickAt >= 0 && !g_transferDone && game.GetDayCount() >= g_options.transferPickAt) g_transferDue = true;
     if (g_options.orderAt >= 0 && !g_orderDone && game.GetDayCount() >= g_options.orderAt) g_orderDue = true;
     if (g_options.envoysAt >= 0 && !g_envoysDone && game.GetDayCount() >= g_options.envoysAt) g_envoysDue = true;
+    if (g_options.stratagemsAt >= 0 && !g_stratagemsDone && game.GetDayCount() >= g_options.stratagemsAt)
+        g_stratagemsDue = true;
     if (g_options.shareAt >= 0 && !g_shareDone && game.GetDayCount() >= g_options.shareAt) g_shareDue = true;
     if (g_options.sortieAt >= 0 && !g_sortieDone && game.GetDayCount() >= g_options.sortieAt) g_sortieDue = true;
     if (g_options.rewardsAt >= 0 && !g_rewardsDone && game.GetDayCount() >= g_options.rewardsAt) g_rewardsDue = true;
@@ -1039,6 +1051,15 @@ void RunDueEnvoys() {
     InstallEnvoyDialogDouble([](std::string_view, void*) { return false; });
 }
 
+// The investigation and the recruiting of --stratagems, run the same way.
+void RunDueStratagems() {
+    g_stratagemsDue = false;
+    g_stratagemsDone = true;
+    InstallEnvoyDialogDouble(nullptr);
+    for (const std::string& line : RunScriptedStratagemCommands()) std::printf("%s\n", line.c_str());
+    InstallEnvoyDialogDouble([](std::string_view, void*) { return false; });
+}
+
 // The redistribution of --share, between two passes of the strategy loop as the menu runs it.
 void RunDueShare() {
     g_shareDue = false;
@@ -1089,6 +1110,7 @@ void AfterPass() {
         }
     }
     if (g_phase == Phase::Playing && g_envoysDue) RunDueEnvoys();
+    if (g_phase == Phase::Playing && g_stratagemsDue) RunDueStratagems();
     if (g_phase == Phase::Playing && g_shareDue) RunDueShare();
     if (g_phase == Phase::Playing && g_rewardsDue) RunDueRewards();
     if (g_phase == Phase::Playing && g_sortieDue) RunDueSortie();

@@ -43,6 +43,9 @@ constexpr int kOrderPickRanks = 208;
 constexpr int kOrderPickGrant = 209;
 // The military menu's sortie.
 constexpr int kOrderPickSortie = 181;
+// The stratagem menu's investigation and recruiting.
+constexpr int kOrderPickInvestigation = 184;
+constexpr int kOrderPickRecruiting = 185;
 
 // The ranks and loyalty of every officer.
 std::vector<int> OrderPickRanksAndLoyalty() {
@@ -161,6 +164,37 @@ std::vector<std::string> RunScriptedEnvoyCommands(bool himself) {
     }
     return lines;
 }
+std::vector<std::string> RunScriptedStratagemCommands() {
+    std::vector<std::string> lines;
+    const struct {
+        int entry;
+        const char* name;
+    } commands[] = {{kOrderPickInvestigation, "investigation"}, {kOrderPickRecruiting, "recruiting"}};
+    for (const auto& c : commands) {
+        char reason[64] = {};
+        if (!CanExecuteForceCommand(c.entry, reason)) {
+            lines.push_back(std::string(c.name) + " not ordered (unavailable: " + reason + ")");
+            continue;
+        }
+        COrderDialogPlayer player("y");
+        if (PushFrame(&player) != 0) break;
+        const EForceRun run = RunForceCommand(c.entry);
+        PopFrame(&player);
+        const CBushou* envoy = FindBushou(player.officer);
+        const int letter = envoy != nullptr ? envoy->ninmujouId : -1;
+        char line[160];
+        if (run == EForceRun::kRan && player.oks > 0) {
+            std::snprintf(line, sizeof line, "%s ordered in its dialog: target %d, city %d, envoy %d, letter %d", c.name,
+                          player.target, player.city, player.officer, letter);
+        } else {
+            std::snprintf(line, sizeof line, "%s not ordered (%s)", c.name,
+                          run == EForceRun::kRan ? "no dialog's OK" : "cancelled");
+        }
+        lines.emplace_back(line);
+    }
+    return lines;
+}
+
 bool RunScriptedRedistribution(std::string* report) {
     COrderDialogPlayer player("y");
     if (PushFrame(&player) != 0) return false;

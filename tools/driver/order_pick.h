@@ -30,6 +30,10 @@ void PlayCouncilMeetingsThroughTheirDialogs();
 // envoy other than himself, OK; with himself, his own card where it is offered). One line per
 // command: the letter written, or why none was; and a line for each he went on himself.
 [[nodiscard]] std::vector<std::string> RunScriptedEnvoyCommands(bool himself);
+// The stratagems the driver's player orders from the stratagem menu: an investigation, then a
+// recruiting, each dialog worked the same way (the first envoy's card, or the first target's card
+// and then the first envoy's, OK). One line per command: the letter written, or why none was.
+[[nodiscard]] std::vector<std::string> RunScriptedStratagemCommands();
 // The redistribution from the supplies menu, worked on the map as a player's hand would: every
 // city's gold and food pooled, spread over all of them, decided. False when it was not decided.
 bool RunScriptedRedistribution(std::string* report);
