@@ -123,6 +123,13 @@ public:
     void Clear();
     // Entries for the units whose struck countdown a resumed battle's records still hold.
     void RestoreFromRecords();
+    // Battle start: the battle base's rolling weapon b (0-24) placed by the siege-weapon manager
+    // and listed as in motion.
+    void PlaceRollingWeapon(int b);
+    // A tactic's rolling weapon: the caster's carried equipment takes a free siege slot of its
+    // side and rolls from before the caster at the target unit (0-19). False without the
+    // manager, a battle base, a caster's army or a free slot.
+    bool LaunchRollingWeapon(CWarUnit* caster, int target);
     void Step(std::uint32_t elapsed);
     // Each entry's sound kept at its unit (started again when it stopped).
     void UpdateSounds();
