@@ -20,6 +20,7 @@
 #include "sound/game_sound.h"
 #include "sound/se_manager.h"
 #include "sound/sound_entry.h"
+#include "stage/terrain/stage_desc.h"
 
 namespace {
 
@@ -574,8 +575,9 @@ void CWarEffectChains::ResetChain(int chain, bool restore) {
         return;
     }
     if (r.head == 0xFF) return;
-    const SWarCellXZ c = CellIndexToCell(r.word);
-    if (CellIndexOf(c.x, c.z) != static_cast<int>(r.word)) {
+    // A record read from a save names a cell of the stage, or it is dropped.
+    const CStageDesc& desc = GetStageDesc();
+    if (static_cast<std::uint64_t>(r.word) >= static_cast<std::uint64_t>(desc.cellsX) * desc.cellsZ) {
         ZoneFree(r);
         return;
     }

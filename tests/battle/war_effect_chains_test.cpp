@@ -250,6 +250,20 @@ TEST_F(WarEffectChainsTest, AResumedBattleBringsItsZonesBackFromTheRecord) {
     EXPECT_FALSE(chains_->IsActive(c)) << "a free record brings nothing back";
 }
 
+TEST_F(WarEffectChainsTest, ARestoredZoneWhoseOriginLiesOffTheStageIsDropped) {
+    const int c = Start();
+    chains_->ResetChain(c, false);
+    BattlePlanRecord& r = *GetWarZoneRecord(c);
+    r.head = 1;
+    r.word = static_cast<std::uint16_t>(200 * kCells + 10);
+    Desc().cellsZ = 128;
+    chains_->ResetChain(c, true);
+    Desc().cellsZ = kCells;
+    EXPECT_FALSE(chains_->IsActive(c));
+    EXPECT_EQ(r.head, 0xFF);
+    EXPECT_EQ(r.word, 0);
+}
+
 TEST_F(WarEffectChainsTest, AChainAfterAnInactiveOneStillFadesAgainstTheView) {
     const int a = Start();
     const int b = Start();
