@@ -12,6 +12,7 @@
 #include "app/shared_services.h"
 #include "battle/provisional_unit_figure_models.h"
 #include "battle/war_mode.h"
+#include "battle/war_objects.h"
 #include "data/game.h"
 #include "engine/device/graphics_device.h"
 #include "events/story/event_runner.h"
@@ -228,6 +229,8 @@ void CMainFrame::Draw() {
         CPostEffectManager* postEffects = GetPostEffectManager();
         if (postEffects != nullptr && postEffects->pfx.IsInitialised()) (void)postEffects->pfx.BeginScene();
         DrawStage();
+        // The arrows in the air of a running battle, in the scene before its fog.
+        if (CWarProjectileManager* projectiles = IsWarRunning() ? GetWarProjectileManager() : nullptr) projectiles->Draw();
         if (postEffects != nullptr) postEffects->DrawHeightFog();
         if (effects != nullptr) effects->DrawEffectLayers(kEffectLayersFirst, false);
         if (postEffects != nullptr) postEffects->ApplyPostEffects();

@@ -6,14 +6,20 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
+#include <vector>
 
 #include "battle/ai/provisional_unit_steps.h"
+#include "battle/ai/war_area_grid.h"
+#include "battle/ai/war_ai_objects.h"
 #include "battle/ai/war_planner.h"
 #include "battle/battle_camps.h"
 #include "battle/battle_layout_setup.h"
 #include "battle/battle_records.h"
 #include "battle/siege_queries.h"
 #include "battle/war_field_grid.h"
+#include "battle/war_gates.h"
+#include "battle/war_heiki.h"
 #include "battle/war_objects.h"
 #include "battle/war_unit.h"
 #include "data/battle.h"
@@ -27,6 +33,7 @@
 #include "march/battlefield.h"
 #include "march/gunzei_func.h"
 #include "rules/random.h"
+#include "stage/terrain/stage_desc.h"
 
 namespace {
 
@@ -117,6 +124,161 @@ void SetupMoveUnit(CWarUnit* unit, float x, float y, float z) {
     return std::max(0, static_cast<int>(static_cast<std::int16_t>(battle_base_field::GetStartDay(base))));
 }
 
+
+// The zone of a central cell (0-4), -1 without one.
+[[nodiscard]] int SetupCellZone(int cx, int cz) {
+    const CWarAreaGrid* grid = GetWarAreaGrid();
+    const int area = grid != nullptr ? grid->GetCellAreaAt(cx, cz) : -1;
+    return area >= 0 ? grid->GetAreaZone(area) : -1;
+}
+
+// The cell's zone is one in which the besieger's engines may stand.
+[[nodiscard]] bool SetupIsZone5Cell(int cx, int cz) {
+    const int zone = SetupCellZone(cx, cz);
+    return zone >= 0 && zone < 5 && battle_field::GetZoneKind(GetBattleRecord(), static_cast<unsigned>(zone)) == 5;
+}
+
+[[nodiscard]] bool SetupIsEngineGround(int cx, int cz) {
+    if (cx < 0 || cz < 0 || cx >= static_cast<int>(GetStageDesc().cellsX) || cz >= static_cast<int>(GetStageDesc().cellsZ)) return false;
+    const int terrain = GetTerrainIdAtCell(cx, cz);
+    return terrain == 0 || terrain == 3;
+}
+
+void SetupPlaceAtCell(CBattleBase& base, int e, int side, int slot, int cx, int cz, float facing) {
+    const SWarVec4 at = CellToWorld(cx, cz);
+    SetupPlaceWeapon(base, e, side, slot, 1, at.x, at.y, at.z, facing);
+}
+
+// A wall ramp of the besiegers on one of the manager's ramp cells of an open or engine zone.
+bool SetupPlaceWallRamp(CBattleBase& base, int e, int side, int slot) {
+    const CWarHeikiManager* weapons = GetWarHeikiManager();
+    if (weapons == nullptr) return false;
+    const SHeikiCell c = weapons->PickWallRampCell();
+    float facing = 0.0f;
+    if ((c.x == 0 && c.z == 0) || !weapons->IsWallRampCell(c.x, c.z, 1, &facing)) return false;
+    SetupPlaceAtCell(base, e, side, slot, c.x, c.z, facing);
+    return true;
+}
+
+// The part's position and direction; zero without a gate manager or for a part not active.
+void SetupGatePartVectors(int part, SWarVec4* position, SWarVec4* direction) {
+    *position = {};
+    *direction = {};
+    const CWarGateManager* gates = GetWarGateManager();
+    if (gates == nullptr || part < 0 || part >= CWarGateManager::kParts) return;
+    std::array<float, 4> p{};
+    std::array<float, 4> d{};
+    if (!gates->GetPartBounds(part, &p, &d)) return;
+    *position = {p[0], p[1], p[2], p[3]};
+    *direction = {d[0], d[1], d[2], d[3]};
+}
+
+// A gate ram on the cell of the weakest standing part (or a neighbour of it), facing away from
+// the part it borders.
+bool SetupPlaceRam(CBattleBase& base, int e, int side, int slot, std::array<bool, 4>& gateUsed) {
+    const CWarGateManager* gates = GetWarGateManager();
+    std::array<int, 4> durability{};
+    for (int part = 0; part < 4; ++part) durability[static_cast<std::size_t>(part)] = gates != nullptr ? gates->GetDurability(part) : 0;
+    const int part = ChooseRamGatePart(gateUsed, durability);
+    if (part < 0) return false;
+    gateUsed[static_cast<std::size_t>(part)] = true;
+    if (gates == nullptr || GetWarHeikiManager() == nullptr) return false;
+    SWarVec4 at;
+    SWarVec4 dir;
+    SetupGatePartVectors(part, &at, &dir);
+    const SWarCellXZ a = WorldToCell(at.x, at.z);
+    static constexpr std::array<std::array<int, 2>, 5> kTries{{{0, 0}, {1, 0}, {0, 1}, {-1, 0}, {0, -1}}};
+    for (const auto& t : kTries) {
+        const int cx = a.x + t[0];
+        const int cz = a.z + t[1];
+        if (SetupCellZone(cx, cz) != 0 && !SetupIsZone5Cell(cx, cz)) continue;
+        const SWarVec4 c = CellToWorld(cx, cz);
+        float facing = 0.0f;
+        if (!GetGateRamFacingAt(c.x, c.z, 1, &facing)) continue;
+        // The facing the part gives, turned round: the ram faces the part.
+        SetupPlaceAtCell(base, e, side, slot, cx, cz, facing);
+        return true;
+    }
+    return false;
+}
+
+// The cell is free for a besieger's engine: its ground, no weapon of the side near, an engine
+// zone, no weapon on it.
+[[nodiscard]] bool SetupIsEngineCell(int cx, int cz, int side) {
+    const CWarHeikiManager* weapons = GetWarHeikiManager();
+    if (!SetupIsEngineGround(cx, cz) || !SetupIsZone5Cell(cx, cz)) return false;
+    return weapons == nullptr || (!weapons->IsHeikiNear(cx, cz, side) && weapons->FindAtCell(cx, cz) < 0);
+}
+
+// A volley weapon or thrower a few cells before the weakest part; else near the weakest of the
+// defenders' fixed weapons.
+bool SetupPlaceBeforeGate(CBattleBase& base, int e, int side, int slot, std::array<bool, 4>& gateUsed, std::array<bool, 25>& anchorUsed,
+                          int rank) {
+    const CWarGateManager* gates = GetWarGateManager();
+    int part = -1;
+    int lowest = 5001;
+    for (int p = 0; p < 4; ++p) {
+        const int v = gates != nullptr ? gates->GetDurability(p) : 0;
+        if (gateUsed[static_cast<std::size_t>(p)] || v >= lowest) continue;
+        part = p;
+        lowest = v;
+    }
+    if (part < 0) return false;
+    SWarVec4 at;
+    SWarVec4 dir;
+    SetupGatePartVectors(part, &at, &dir);
+    const SWarCellXZ a = WorldToCell(at.x, at.z);
+    const int t = battle_field::GetBattleTime(GetBattleRecord());
+    std::vector<SWarCellXZ> found;
+    static constexpr std::array<std::array<int, 2>, 4> kSteps{{{5, 0}, {4, 1}, {3, 2}, {2, 3}}};
+    for (const auto& ki : kSteps) {
+        SWarCellXZ c;
+        if (std::fabs(dir.z) <= kSetupEps) c = {a.x + static_cast<int>(static_cast<float>(ki[0]) * dir.x), a.z + ki[1]};
+        else c = {a.x + ki[1], a.z + static_cast<int>(static_cast<float>(ki[0]) * dir.z)};
+        if (SetupIsEngineCell(c.x, c.z, side)) found.push_back(c);
+    }
+    if (!found.empty()) {
+        const SWarCellXZ c = found[static_cast<std::size_t>(SeededRandom(static_cast<int>(found.size()), 1, t, 13, a.x, a.z, part))];
+        SetupPlaceAtCell(base, e, side, slot, c.x, c.z, 0.0f);
+        gateUsed[static_cast<std::size_t>(part)] = true;
+        return true;
+    }
+    // The defenders' fixed weapons the manager holds.
+    const CWarHeikiManager* weapons = GetWarHeikiManager();
+    if (weapons == nullptr) return false;
+    int anchor = -1;
+    int anchorDurability = 0;
+    for (int w = 0; w < CWarHeikiManager::kEntries; ++w) {
+        const int kind = weapons->GetKind(w);
+        if (!weapons->IsInUse(w) || kind < kHeikiFixedThrower || kind > kHeikiFixedStriker || anchorUsed[static_cast<std::size_t>(w)]) continue;
+        const int v = weapons->GetDurability(w);
+        if (v >= heika_field::GetDurabilityBase(GetGameData().heikas[static_cast<std::size_t>(kind)])) continue;
+        if (anchor < 0 || v < anchorDurability) {
+            anchor = w;
+            anchorDurability = v;
+        }
+    }
+    if (anchor < 0) return false;
+    SWarVec4 b{};
+    (void)weapons->GetPosition(anchor, &b);
+    const SWarCellXZ bc = WorldToCell(b.x, b.z);
+    const CWarAreaGrid* grid = GetWarAreaGrid();
+    for (int dx = -5; dx <= 5; ++dx) {
+        for (int dz = -5; dz <= 5; ++dz) {
+            if (std::abs(dx) + std::abs(dz) > 5) continue;
+            const int cx = bc.x + dx;
+            const int cz = bc.z + dz;
+            if (grid != nullptr && grid->GetCellByte(cx, cz, 1) != 0) continue;
+            if (SetupIsEngineCell(cx, cz, side)) found.push_back({cx, cz});
+        }
+    }
+    if (found.empty()) return false;
+    const SWarCellXZ c = found[static_cast<std::size_t>(SeededRandom(static_cast<int>(found.size()), 1, t, 13, a.x, a.z, rank))];
+    SetupPlaceAtCell(base, e, side, slot, c.x, c.z, 0.0f);
+    anchorUsed[static_cast<std::size_t>(anchor)] = true;
+    return true;
+}
+
 }  // namespace
 
 int ChooseRamGatePart(const std::array<bool, 4>& used, const std::array<int, 4>& durability) {
@@ -174,8 +336,10 @@ void BuildWarField(const SWarStartState& start) {
     }
     std::array<bool, 4> gateUsed{};
     std::array<bool, 8> campUsed{};
+    std::array<bool, 25> anchorUsed{};
     const bool siege = SetupIsSiegeStage();
-    for (const SSetupRankPlace& place : ranking) {
+    for (int rank = 0; rank < static_cast<int>(ranking.size()); ++rank) {
+        const SSetupRankPlace& place = ranking[static_cast<std::size_t>(rank)];
         if (place.durability < 0) continue;
         int side = 0;
         int slot = 0;
@@ -183,30 +347,14 @@ void BuildWarField(const SWarStartState& start) {
         if (siege && place.side == 1) {
             switch (place.kind) {
             case kSetupKindWallRamp:
-                // The wall-ramp cells are the siege-weapon manager's; without it no cell passes.
-                SetupClearSlot(*base, side, slot);
+                if (!SetupPlaceWallRamp(*base, place.entry, side, slot)) SetupClearSlot(*base, side, slot);
                 break;
-            case kSetupKindRam: {
-                std::array<int, 4> durability{};
-                const CWarGateManager* gates = GetWarGateManager();
-                for (int part = 0; part < 4; ++part)
-                    durability[static_cast<std::size_t>(part)] = gates != nullptr ? gates->GetDurability(part) : 0;
-                const int part = ChooseRamGatePart(gateUsed, durability);
-                if (part < 0) {
-                    SetupClearSlot(*base, side, slot);
-                    break;
-                }
-                gateUsed[static_cast<std::size_t>(part)] = true;
-                SWarVec4 at;
-                // The gate manager gives the part's cells; without it no cell passes.
-                if (!HasGatePartPosition(part, &at)) SetupClearSlot(*base, side, slot);
+            case kSetupKindRam:
+                if (!SetupPlaceRam(*base, place.entry, side, slot, gateUsed)) SetupClearSlot(*base, side, slot);
                 break;
-            }
             case kSetupKindVolley:
             case kSetupKindThrower:
-                // No gate manager: no candidate cell, and the defenders' fixed weapons are the
-                // siege-weapon manager's.
-                SetupClearSlot(*base, side, slot);
+                if (!SetupPlaceBeforeGate(*base, place.entry, side, slot, gateUsed, anchorUsed, rank)) SetupClearSlot(*base, side, slot);
                 break;
             default:
                 break;
@@ -250,6 +398,40 @@ void SetUpPlannerOver(const std::array<std::array<CWarUnit*, kWarUnitCount>, 2>&
     SetUpWarPlanner(lists[0].data(), lists[1].data());
 }
 
+bool SetupDeployAtBreach(const std::array<std::array<CWarUnit*, kWarUnitCount>, 2>& present, const std::array<int, 2>& count) {
+    const CWarGateManager* gates = GetWarGateManager();
+    SWarVec4 camp;
+    if (gates == nullptr || !GetBattleCampPosition(GetSideMainCamp(1), &camp)) return false;
+    int nearest = -1;
+    float nearestDistance = 100000.0f;
+    SWarVec4 p;
+    SWarVec4 d;
+    for (int part = 0; part < CWarGateManager::kParts; ++part) {
+        if (gates->parts[static_cast<std::size_t>(part)].active == 0 ||
+            std::clamp(std::min(gates->GetDurability(part), gates->GetMaxDurability(part)), 0, 5000) > 0)
+            continue;
+        SWarVec4 at;
+        SWarVec4 dir;
+        SetupGatePartVectors(part, &at, &dir);
+        const float distance = std::hypot(at.x - camp.x, at.z - camp.z);
+        if (distance >= nearestDistance) continue;
+        nearest = part;
+        nearestDistance = distance;
+        p = at;
+        d = dir;
+    }
+    if (nearest < 0) return false;
+    for (std::size_t s = 0; s < 2; ++s) {
+        const float k = s == 0 ? -2000.0f : 1000.0f;
+        for (int n = 0; n < count[s]; ++n) {
+            CWarUnit* unit = present[s][static_cast<std::size_t>(n)];
+            SetupMoveUnit(unit, p.x + k * d.x, p.y + k * d.y, p.z + k * d.z);
+            SpreadUnit(unit);
+        }
+    }
+    return true;
+}
+
 }  // namespace
 
 void DeploySiegeStart(const SWarStartState& start) {
@@ -287,8 +469,9 @@ void DeploySiegeStart(const SWarStartState& start) {
             --count[pool];
         }
     }
-    // A breached gate of a siege: without a gate manager no part counts as broken, so the
-    // deployment is the planner's.
+    // A breached gate of a siege: the defenders stand behind the broken part nearest the
+    // besiegers' main camp and the besiegers before it.
+    if (SetupIsSiegeStage() && SetupDeployAtBreach(present, count)) return;
     SetUpPlannerOver(present, count);
     for (std::size_t s = 0; s < 2; ++s)
         for (int n = 0; n < count[s]; ++n) SettleWarUnit(present[s][static_cast<std::size_t>(n)]);

@@ -51,14 +51,8 @@ void ShowTacticMoralePlate(int /*unitIndex*/, int amount) {
     TacticShowState().lastMoralePlate = amount;
 }
 
-void StartTacticFireChain(float /*x*/, float /*z*/, int /*side*/, float strength) {
-    ++TacticShowState().fireChains;
-    TacticShowState().fireStrength = strength;
-}
-
 void StartStage27Fire(int /*userIndex*/, int targetIndex) {
     ++TacticShowState().stage27Fires;
     TacticShowState().stage27FireTarget = targetIndex;
 }
 
-bool IsSideFireBurning(int /*side*/) { return false; }

@@ -1,6 +1,6 @@
 // Stand-in until the battle screen's tactic cut-in and floating plates, the battle's one-shot
-// effects, its 3-D sounds and officer voices, and fire on the field are built.
-// What a tactic use shows and sets burning: until they land the least, each call recorded (the
+// effects, its 3-D sounds and officer voices and the fire attack on a river are built.
+// What a tactic use shows: until they land the least, each call recorded (the
 // counts and the last arguments) and nothing drawn, played or lit. Nothing here waits.
 #pragma once
 
@@ -21,8 +21,6 @@ struct SWarTacticShow {
     int lastTroopPlate = 0;
     int moralePlates = 0;
     int lastMoralePlate = 0;
-    int fireChains = 0;
-    float fireStrength = 0.0f;
     int stage27Fires = 0;
     int stage27FireTarget = -1;
 };
@@ -44,9 +42,5 @@ void PlayTacticSound(int sound, float x, float y, float z);
 void ShowTacticNamePlate(int unitIndex, int tactic);
 void ShowTacticTroopPlate(int unitIndex, int amount);
 void ShowTacticMoralePlate(int unitIndex, int amount);
-// A fire chain at the point for the side with the strength; the stage-27 fire attack of the user on
-// the target battle unit.
-void StartTacticFireChain(float x, float z, int side, float strength);
+// The stage-27 fire attack of the user on the target battle unit.
 void StartStage27Fire(int userIndex, int targetIndex);
-// A fire of the side burns on the field: never, until fire lands.
-[[nodiscard]] bool IsSideFireBurning(int side);

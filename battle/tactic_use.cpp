@@ -17,6 +17,7 @@
 #include "battle/tactic_bonds.h"
 #include "battle/tactic_fields.h"
 #include "battle/unit_strength.h"
+#include "battle/war_effect_chains.h"
 #include "battle/war_field.h"
 #include "battle/war_field_grid.h"
 #include "data/battle_base.h"
@@ -536,7 +537,7 @@ bool ExecuteTactic(CWarUnit* unit, int tactic, int allyIndex, int bonus, int tar
             StartStage27Fire(UseIndex(unit), target);
         } else {
             const SWarVec4 c = CellToWorld(cell.x, cell.z);
-            StartTacticFireChain(c.x, c.z, unit->side, GetTacticAssistFactor(tactic, 2, bonus) * UseFireStrengthFactor(unit) * 0.01f);
+            StartEffectChain(c.x, c.z, unit->side, GetTacticAssistFactor(tactic, 2, bonus) * UseFireStrengthFactor(unit) * 0.01f);
         }
     }
     return true;

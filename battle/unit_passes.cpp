@@ -16,6 +16,7 @@
 #include "battle/battle_records.h"
 #include "battle/war_field.h"
 #include "battle/war_mode.h"
+#include "battle/war_objects.h"
 #include "battle/war_unit.h"
 #include "data/battle.h"
 #include "data/battle_base.h"
@@ -110,6 +111,7 @@ void UpdateUnitRadii() {
 void StepWarUnitsAi(unsigned elapsed) {
     const bool timed = static_cast<float>(elapsed) >= 0.0000119f;
     const FrustumPlanes planes = ExtractFrustumPlanes(GetMainView().viewProjection);
+    if (CWarEffectChains* chains = GetWarEffectChains()) chains->FadeByView(planes);
     PassForEachUnit([timed, elapsed, &planes](CWarUnit* unit) {
         unit->UpdateViewFade(&planes);
         if (!timed || !PassIsLiving(unit)) return;

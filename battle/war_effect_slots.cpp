@@ -26,6 +26,7 @@ constexpr int kSlotsRangeMax = 50000;
 constexpr int kSlotsOverheadKind = 84;
 constexpr int kSlotsTargetLineKind = 266;
 constexpr int kSlotsHeadingKind = 1;
+constexpr int kSlotsPlacedWideKind = 135;
 constexpr float kSlotsLevelScale = 2.0f;
 constexpr float kSlotsTargetScale = 0.5f;
 constexpr float kSlotsCircleHeight = 0.5f;
@@ -297,7 +298,30 @@ void CWarEffectSlots::Step(std::uint32_t /*elapsed*/) {
         tacticRange.handle->SetPosition(SlotsUnitPosition(static_cast<const CWarUnit*>(tacticRange.owner), 0.0f));
 }
 
+int CWarEffectSlots::StartPlacedEffect(int kind, const vhgl::S_VECTOR4& position, const vhgl::S_VECTOR4& direction) {
+    const float horizontal = kind == kSlotsPlacedWideKind ? 0.19444445f : 0.25f;
+    const float vertical = kind == kSlotsPlacedWideKind ? 0.375f : 0.75f;
+    CRenderManager* manager = GetRenderManager();
+    if (!IsContinuousEffectKind(kind)) {
+        if (manager != nullptr) (void)manager->PlayEffectAt(kind, position, kSlotsForward, horizontal, vertical, nullptr, 0);
+        return -1;
+    }
+    for (std::size_t i = 0; i < placedEffects.size(); ++i) {
+        CEffectSlot*& handle = placedEffects[i];
+        if (handle != nullptr) continue;
+        handle = manager != nullptr ? manager->PlayEffectScaled(kind, position, direction, horizontal, vertical, horizontal, &handle, 0) : nullptr;
+        return handle != nullptr ? static_cast<int>(i) : -1;
+    }
+    return -1;
+}
+
+void CWarEffectSlots::StopPlacedEffect(int index) {
+    if (index < 0 || index >= kPlacedEffects) return;
+    ReleaseEffectSlot(placedEffects[static_cast<std::size_t>(index)], true);
+}
+
 void CWarEffectSlots::Reset() {
+    for (CEffectSlot*& handle : placedEffects) ReleaseEffectSlot(handle, false);
     for (SUnitEffect& e : unitEffects) {
         ReleaseEffectSlot(e.handle, false);
         e = SUnitEffect{};

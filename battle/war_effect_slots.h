@@ -25,6 +25,7 @@ public:
     static constexpr int kUnitEffects = 128;
     static constexpr int kLevelMarkers = 16;
     static constexpr int kTargetMarkers = 40;
+    static constexpr int kPlacedEffects = 128;
 
     struct SUnitEffect {
         CEffectSlot* handle = nullptr;
@@ -74,12 +75,21 @@ public:
     void ShowOverheadMarker(CWarUnit* unit, const vhgl::S_VECTOR4& direction);
     void HideOverheadMarker();
 
+    // Placed effects (a position given once, never moved): a continuous kind takes the first free
+    // entry and plays along the direction at 0.25 across and 0.75 high (kind 135: 0.19444445 and
+    // 0.375), giving the entry; any other kind plays once upright at the same scales, and a full
+    // table plays nothing: both give -1.
+    int StartPlacedEffect(int kind, const vhgl::S_VECTOR4& position, const vhgl::S_VECTOR4& direction);
+    // Entry 0-127 faded out and freed when it has finished; nothing for another index.
+    void StopPlacedEffect(int index);
+
     // Once per battle frame: kept unit effects count down, follow their units and end with them.
     void Step(std::uint32_t elapsed);
     // Every table released and emptied.
     void Reset();
     void ReleaseAll() { Reset(); }
 
+    std::array<CEffectSlot*, kPlacedEffects> placedEffects{};
     std::array<SUnitEffect, kUnitEffects> unitEffects{};
     std::array<SLevelMarker, kLevelMarkers> levelMarkers{};
     std::array<SOwnedMarker, kTargetMarkers> targetMarkers{};

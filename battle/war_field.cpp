@@ -116,7 +116,7 @@ bool CWarField::Prepare(bool resume) {
     // 7, 8. Figure expiry and effect chains.
     if (CWarFigureExpiry* expiry = GetWarFigureExpiry()) expiry->Reset();
     if (CWarEffectChains* chains = GetWarEffectChains()) {
-        for (int c = 0; c < CWarEffectChains::kChains; ++c) chains->Reset(c, resume);
+        for (int c = 0; c < CWarEffectChains::kChains; ++c) chains->ResetChain(c, resume);
     }
     // 9. The scene window.
     if (CBattleSceneWin* scene = CreateBattleSceneWin()) {
@@ -169,8 +169,7 @@ int CWarField::Clear() {
     }
     if (CWarEffectChains* chains = GetWarEffectChains()) {
         for (int c = 0; c < CWarEffectChains::kChains; ++c) {
-            chains->Stop(c);
-            chains->Reset(c, false);
+            chains->ClearChain(c);
         }
     }
     if (CWarFigureExpiry* expiry = GetWarFigureExpiry()) expiry->DestroyAll();

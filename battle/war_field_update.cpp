@@ -204,7 +204,7 @@ bool RunWarFieldUpdate(CWarField& root, std::uint32_t elapsed) {
     Step(9);
     if (CWarEffectChains* chains = GetWarEffectChains()) {
         for (int c = 0; c < CWarEffectChains::kChains; ++c) {
-            if (chains->active[static_cast<std::size_t>(c)] == 0) continue;
+            if (!chains->IsActive(c)) continue;
             chains->Advance(c, elapsed);
             chains->UpdateSounds(c);
         }
@@ -478,6 +478,6 @@ bool CWarField::UpdateBattleVolume() {
         if (unit == nullptr) break;
         SetWarUnitSoundLevel(unit, volume);
     }
-    if (CWarEffectChains* chains = GetWarEffectChains()) chains->SetLevel(volume);
+    if (CWarEffectChains* chains = GetWarEffectChains()) chains->UpdateSoundVolumes(volume);
     return true;
 }

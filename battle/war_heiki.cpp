@@ -8,6 +8,9 @@
 #include <cstddef>
 
 #include "battle/ai/provisional_war_ai.h"
+#include "battle/ai/war_ai_objects.h"
+#include "battle/ai/war_grid.h"
+#include "battle/ai/war_path_search.h"
 #include "battle/battle_camps.h"
 #include "battle/battle_records.h"
 #include "battle/provisional_unit_models.h"
@@ -209,6 +212,9 @@ void CWarHeikiManager::PlaceFromBattleBase() {
             case kHeikiGateRam: (void)PlaceGateRam(angle, c.x, c.z, nullptr, owner, index); break;
             case kHeikiVolley: (void)PlaceVolleyWeapon(angle, c.x, c.z, nullptr, owner, index); break;
             case kHeikiThrower: (void)PlaceThrower(angle, c.x, c.z, nullptr, owner, index); break;
+            case kHeikiRolling:
+                if (CWarStatusTimers* timers = GetWarStatusTimers()) timers->PlaceRollingWeapon(index);
+                break;
             case kHeikiFixedThrower:
             case kHeikiFixedCatapult:
             case kHeikiFixedStriker: (void)PlaceFixedWeapon(kind, index, c.x, c.z); break;
@@ -223,7 +229,10 @@ void CWarHeikiManager::Update(std::uint32_t elapsed) {
     for (int i = 0; i < kEntries; ++i) {
         SWarHeikiEntry& e = entries[static_cast<std::size_t>(i)];
         if (e.figure < 0) continue;
-        if (e.state == 2) continue;  // a rolling weapon is moved by the timed statuses
+        if (e.state == 2) {
+            (void)StepRolling(elapsed, i);
+            continue;
+        }
         SWarVec4 at{};
         if (!GetPosition(i, &at)) continue;
         const float angle = GetBattleRecord().GetHeikiAngle(static_cast<unsigned>(i));
@@ -347,6 +356,156 @@ bool CWarHeikiManager::PlaceFixedWeapon(int kind, int battleIndex, int cx, int c
     e.battleIndex = battleIndex;
     HeikiSetRow(battleIndex, at, facing, 0);
     return true;
+}
+
+// ---- the rolling weapon ----
+
+namespace {
+
+constexpr float kRollingAhead = 150.0f;
+constexpr float kRollingStartMargin = 500.0f;
+constexpr float kRollingStep = 10.0f;
+constexpr float kRollingSnapDegrees = 0.6f;
+constexpr float kRollingTurnDegrees = 0.5f;
+constexpr float kRollingRadians = 3.14159265f / 180.0f;
+
+// The main figure of a rolling weapon stands ahead of its position along the facing.
+void RollingPlaceFigure(const SWarHeikiEntry& e, const SWarVec4& at, float facing) {
+    CUnitModelManager* manager = GetUnitModelManager();
+    if (manager == nullptr || e.figure < 0) return;
+    const float x = at.x + std::sin(facing) * kRollingAhead;
+    const float z = at.z + std::cos(facing) * kRollingAhead;
+    manager->MoveFigure(e.figure, vhgl::S_VECTOR4{x, GetGroundHeight(x, z), z, 1.0f}, facing);
+}
+
+}  // namespace
+
+bool CWarHeikiManager::StartRolling(int battleIndex, const SWarVec4& start, float facing) {
+    if (!HeikiIndexOk(battleIndex) || entries[static_cast<std::size_t>(battleIndex)].figure >= 0 || !HeikiHasFreeFigure()) return false;
+    SWarHeikiEntry& e = entries[static_cast<std::size_t>(battleIndex)];
+    e = SWarHeikiEntry{};
+    const SWarVec4 at{start.x, GetGroundHeight(start.x, start.z), start.z, 1.0f};
+    e.figure = HeikiMakeFigure(at, kHeikiRolling, facing);
+    if (e.figure < 0) {
+        e = SWarHeikiEntry{};
+        return false;
+    }
+    e.battleIndex = battleIndex;
+    e.state = 2;
+    RollingPlaceFigure(e, at, facing);
+    return true;
+}
+
+bool CWarHeikiManager::AttachRollingWeapon(int battleIndex, const CWarUnit* caster, const CBattleButai* target) {
+    if (!HeikiIndexOk(battleIndex) || caster == nullptr || caster->record == nullptr || target == nullptr) return false;
+    const int t = battle_butai_field::GetIndex(*target);
+    const CWarUnit* targetUnit = t >= 0 && t < kWarUnitCount ? FindWarUnitByIndex(t) : nullptr;
+    if (targetUnit == nullptr || targetUnit->record == nullptr) return false;
+    float from[3];
+    float to[3];
+    GetWarUnitRecordPosition(caster, from);
+    GetWarUnitRecordPosition(targetUnit, to);
+    float dx = to[0] - from[0];
+    float dz = to[2] - from[2];
+    const float len = std::hypot(dx, dz);
+    if (len > kWarEpsilon) {
+        dx /= len;
+        dz /= len;
+    } else {
+        dx = 0.0f;
+        dz = 1.0f;
+    }
+    const float reach = caster->radius + kRollingStartMargin;
+    const SWarVec4 start{from[0] + dx * reach, 0.0f, from[2] + dz * reach, 1.0f};
+    const float facing = std::atan2(dx, dz);
+    if (!StartRolling(battleIndex, start, facing)) return false;
+    int side = 0;
+    if (IsPlayerSideUnit(caster)) {
+        const CWarUnit* player = FindPlayerWarUnit();
+        side = player != nullptr ? player->side : caster->side;
+    } else {
+        side = IsPlayerOnSide0() ? 1 : 0;
+    }
+    HeikiSetRow(battleIndex, {start.x, GetGroundHeight(start.x, start.z), start.z, 1.0f}, facing, side);
+    HeikiRow(battleIndex).target = static_cast<std::uint8_t>(t);
+    battle_butai_field::SetLaunchedWeapon(*caster->record, battleIndex);
+    return true;
+}
+
+bool CWarHeikiManager::PlaceRollingWeapon(int battleIndex) {
+    if (!HeikiIndexOk(battleIndex)) return false;
+    float p[4];
+    GetWarGroupPosition(static_cast<unsigned>(battleIndex), p);
+    return StartRolling(battleIndex, {p[0], p[1], p[2], 1.0f}, GetBattleRecord().GetHeikiAngle(static_cast<unsigned>(battleIndex)));
+}
+
+bool CWarHeikiManager::StepRolling(std::uint32_t elapsed, int entry) {
+    if (!IsInUse(entry) || elapsed == 0) return false;
+    BattleEntryRecord& row = HeikiRow(entry);
+    const int t = row.target;
+    if (t >= kWarUnitCount) return false;
+    const CWarUnit* target = FindWarUnitByIndex(t);
+    if (target == nullptr || target->record == nullptr) {
+        Destroy(entry);
+        return true;
+    }
+    SWarVec4 at{};
+    (void)GetPosition(entry, &at);
+    float facing = GetBattleRecord().GetHeikiAngle(static_cast<unsigned>(entry));
+    float to[3];
+    GetWarUnitRecordPosition(target, to);
+    CWarGrid* grid = GetWarGrid();
+    if (grid != nullptr) {
+        CWarPath path;
+        const SWarCellXZ own = WorldToCell(at.x, at.z);
+        if (grid->SearchPath(path, static_cast<std::int32_t>(at.x), static_cast<std::int32_t>(at.z), static_cast<std::int32_t>(to[0]),
+                             static_cast<std::int32_t>(to[2]), nullptr, war_search::kUnitPathGates, nullptr)) {
+            for (const SWarGridNode* n = path.cells.First(); n != nullptr && n != &path.cells.sentinel; n = n->next) {
+                if (n->cell == nullptr || (n->cell->cx == own.x && n->cell->cz == own.z)) continue;
+                const SWarVec4 centre = CellToWorldFlat(n->cell->cx, n->cell->cz);
+                const float dx = centre.x - at.x;
+                const float dz = centre.z - at.z;
+                const float len = std::hypot(dx, dz);
+                const float step = std::min(len, kRollingStep * static_cast<float>(elapsed));
+                if (len > kWarEpsilon) {
+                    at.x += dx / len * step;
+                    at.z += dz / len * step;
+                    // The facing turns towards the way it rolls, the shorter way round.
+                    const float want = std::atan2(dx, dz) / kRollingRadians;
+                    const float have = facing / kRollingRadians;
+                    float diff = std::fmod(want - have + 540.0f, 360.0f) - 180.0f;
+                    if (diff < -180.0f) diff += 360.0f;
+                    const auto e = static_cast<float>(elapsed);
+                    const float turned = std::fabs(diff) <= kRollingSnapDegrees * e ? want : have + (diff > 0.0f ? 1.0f : -1.0f) * kRollingTurnDegrees * e;
+                    facing = turned * kRollingRadians;
+                }
+                break;
+            }
+        }
+        path.ClearAll();
+    }
+    at.y = GetGroundHeight(at.x, at.z);
+    GetBattleRecord().SetHeikiPosition(static_cast<unsigned>(entry), at.x, at.y, at.z);
+    row.values[3] = std::bit_cast<std::int32_t>(facing);
+    RollingPlaceFigure(entries[static_cast<std::size_t>(entry)], at, facing);
+    CWarStatusTimers* timers = GetWarStatusTimers();
+    const float weaponAt[3] = {at.x, at.y, at.z};
+    for (int u = 0; u < kWarUnitCount; ++u) {
+        CWarUnit* unit = FindWarUnitByIndex(u);
+        if (unit == nullptr || unit->record == nullptr || IsWarUnitWithoutTroops(unit)) continue;
+        float p[3];
+        GetWarUnitRecordPosition(unit, p);
+        if (!IsInRollingReach(unit->radius, p, weaponAt)) continue;
+        if (timers != nullptr) timers->ApplyRollingHit(unit, entry, p, weaponAt);
+        for (int c = 0; c < kWarUnitCount; ++c) {
+            CWarUnit* caster = FindWarUnitByIndex(c);
+            if (caster != nullptr && caster->record != nullptr && battle_butai_field::GetLaunchedWeapon(*caster->record) == entry)
+                battle_butai_field::SetLaunchedWeapon(*caster->record, -1);
+        }
+        Destroy(entry);
+        return true;
+    }
+    return false;
 }
 
 // ---- damage ----

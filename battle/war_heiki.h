@@ -104,6 +104,18 @@ public:
     // Kinds 26-28 at battle start, facing away from the longest run of wall.
     bool PlaceFixedWeapon(int kind, int battleIndex, int cx, int cz);
 
+    // ---- the rolling weapon (kind 22) ----
+    // Launched by the caster at the target's unit: it starts ahead of the caster (its radius +
+    // 500 towards the target), rolling; the caster's record remembers it. False for a bad index,
+    // a taken entry, no figure slot, or a target that is not on the field.
+    bool AttachRollingWeapon(int battleIndex, const CWarUnit* caster, const CBattleButai* target);
+    // Battle start: one of the battle base's, from its placement row.
+    bool PlaceRollingWeapon(int battleIndex);
+    // Each frame: 10 a frame towards the next cell of the way to its target, turning half a
+    // degree a frame; at the first unit it touches the hit is applied and the weapon is gone
+    // (true), as it is when its target has left the field.
+    bool StepRolling(std::uint32_t elapsed, int entry);
+
     // ---- damage ----
     void Damage(int battleIndex, int amount);
     void Destroy(int battleIndex);
@@ -184,6 +196,7 @@ private:
     void FireVolley(int entry);
     bool RelaunchShot(int battleIndex);
     [[nodiscard]] int RangeOf(int entry, bool withFloor) const;
+    bool StartRolling(int battleIndex, const SWarVec4& start, float facing);
     bool PlaceBuilt(int kind, float angle, int cx, int cz, const CWarUnit* unit, int side, int battleIndex);
     bool CellOfEntry(int entry, int* cx, int* cz) const;
     [[nodiscard]] bool IsEntryOfKind(int entry, int kind) const;

@@ -4,7 +4,6 @@
 
 #include <cstddef>
 
-#include "app/call_log.h"
 #include "app/game_heap.h"
 #include "battle/war_field.h"
 #include "battle/war_mode.h"
@@ -44,15 +43,6 @@ void FreeWarObject(T*& slot) {
 
 }  // namespace
 
-void CWarEffectChains::Reset(int chain, bool /*resume*/) {
-    if (chain >= 0 && chain < kChains) active[static_cast<std::size_t>(chain)] = 0;
-}
-void CWarEffectChains::Stop(int chain) {
-    if (chain >= 0 && chain < kChains) active[static_cast<std::size_t>(chain)] = 0;
-}
-void CWarEffectChains::Advance(int /*chain*/, std::uint32_t /*elapsed*/) { RecordCall("CWarEffectChains::Advance"); }
-void CWarEffectChains::UpdateSounds(int /*chain*/) {}
-void CWarEffectChains::SetLevel(float /*volume*/) {}
 
 
 

@@ -15,6 +15,7 @@
 #include "battle/siege_queries.h"
 #include "battle/war_advice.h"
 #include "battle/war_block_areas.h"
+#include "battle/war_effect_chains.h"
 #include "battle/war_gates.h"
 #include "battle/war_heiki.h"
 #include "battle/war_projectiles.h"
@@ -26,18 +27,6 @@ class CWindowLayerSet;
 #include "battle/war_figure_expiry.h"
 
 class CWarUnit;
-
-// The 8 effect chains of 34 points.
-class CWarEffectChains {
-public:
-    static constexpr int kChains = 8;
-    void Reset(int chain, bool resume);
-    void Stop(int chain);
-    void Advance(int chain, std::uint32_t elapsed);
-    void UpdateSounds(int chain);
-    void SetLevel(float volume);
-    std::array<std::uint8_t, kChains> active{};
-};
 
 // The two unit speech triggers (war_speech_triggers.cpp): when a unit of the battle says a line
 // of its own. Trigger 0 fires for a fighting unit of the computer's side whose third count ran
@@ -134,6 +123,13 @@ public:
     void Clear();
     // Entries for the units whose struck countdown a resumed battle's records still hold.
     void RestoreFromRecords();
+    // Battle start: the battle base's rolling weapon b (0-24) placed by the siege-weapon manager
+    // and listed as in motion.
+    void PlaceRollingWeapon(int b);
+    // A tactic's rolling weapon: the caster's carried equipment takes a free siege slot of its
+    // side and rolls from before the caster at the target unit (0-19). False without the
+    // manager, a battle base, a caster's army or a free slot.
+    bool LaunchRollingWeapon(CWarUnit* caster, int target);
     void Step(std::uint32_t elapsed);
     // Each entry's sound kept at its unit (started again when it stopped).
     void UpdateSounds();

@@ -161,16 +161,22 @@ void CWarProjectileManager::OpenLineBatch(int points, int indices) {
 }
 
 void CWarProjectileManager::ReleaseLineBatch() {
+    line.ReleaseDeviceObjects();
     line.Clear();
     batchOpen = 0;
 }
 
 bool CWarProjectileManager::Register() {
     registered = 1;
+    // Without a graphics device the batch is built all the same and nothing draws it.
+    (void)line.CreateDeviceObjects();
     return true;
 }
 
-void CWarProjectileManager::Unregister() { registered = 0; }
+void CWarProjectileManager::Unregister() {
+    line.ReleaseDeviceObjects();
+    registered = 0;
+}
 
 bool CWarProjectileManager::Launch(const SProjectilePoint& start, const SProjectilePoint& end, float gravityFactor, bool longLinger,
                                    int kind, int siege, float startStep, float speedFactor) {

@@ -12,6 +12,12 @@
 #include <cstdint>
 #include <vector>
 
+namespace vhgl {
+class CDX9IndexStream;
+class CDX9VertexDeclaration;
+class CDX9VertexStream;
+}  // namespace vhgl
+
 struct SProjectilePoint {
     float x = 0.0f;
     float y = 0.0f;
@@ -77,6 +83,22 @@ public:
     void AddQuad(const Point& a, const Point& b, const Point& c, const Point& d);
     [[nodiscard]] int QuadCount() const { return static_cast<int>(points.size() / 4); }
 
+    // ---- on the graphics device (war_arrow_line.cpp) ----
+    // The declaration (position, normal, colour) and the buffers: a dynamic vertex buffer of
+    // the point capacity and a 16-bit index buffer of the index capacity. False without a device
+    // or when one cannot be made.
+    bool CreateDeviceObjects();
+    // The declaration, then the buffers, let go.
+    void ReleaseDeviceObjects();
+    // The frame's points into the vertex buffer, run by run, two triangles for each quad of a run
+    // of kind 1 into the index buffer; the counts written (capped at the capacities) kept and the
+    // queued counts back to 0.
+    void Fill();
+    // What Fill wrote, with the stage's line shader: culling off, alpha test "greater than 0",
+    // blended as the blend flags say, depth test and write on, an identity world. Nothing without
+    // buffers, the shader or anything written.
+    void Draw();
+
     std::vector<Point> points;
     std::vector<Run> runs;
     int pointCapacity = 0;
@@ -86,6 +108,11 @@ public:
     int queuedIndices = 0;
     std::uint8_t blend = 0;
     std::uint8_t alternateBlend = 0;
+    int writtenVertices = 0;
+    int writtenIndices = 0;
+    vhgl::CDX9VertexDeclaration* declaration = nullptr;
+    vhgl::CDX9VertexStream* vertexStream = nullptr;
+    vhgl::CDX9IndexStream* indexStream = nullptr;
 };
 
 class CWarProjectileManager {
@@ -113,6 +140,8 @@ public:
     void SetClocks(std::uint32_t ms);
     [[nodiscard]] int CountFlying() const;
     void BuildArrowTrails();
+    // Once a displayed frame: the arrows' batch filled and drawn in a pass of the stage's view.
+    void Draw();
 
     CArrowLine line;
     std::array<CBullet, kFlights> flights{};

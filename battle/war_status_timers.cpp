@@ -2,6 +2,7 @@
 // war_objects.h).
 #include <algorithm>
 #include <array>
+#include <array>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -10,14 +11,17 @@
 #include "battle/ai/provisional_war_ai.h"
 #include "battle/provisional_war_screen.h"
 #include "battle/provisional_war_unit_effects.h"
+#include "battle/battle_records.h"
 #include "battle/unit_strength.h"
 #include "battle/war_field.h"
 #include "battle/war_field_grid.h"
+#include "battle/war_heiki.h"
 #include "battle/war_mode.h"
 #include "battle/war_objects.h"
 #include "battle/war_reach.h"
 #include "battle/war_unit.h"
 #include "data/battle_butai.h"
+#include "data/game.h"
 #include "data/butai.h"
 #include "march/battle_record_fields.h"
 #include "sound/sound_entry.h"
@@ -42,6 +46,15 @@ constexpr float kStruckDegrees = 180.0f / 3.14159265f;
 using StruckEntry = CWarStatusTimers::Entry;
 
 [[nodiscard]] bool StruckIndex(int c) { return c >= 0 && c < kStruckUnits; }
+
+// The weapon joins the first free entry of the rolling list.
+void StruckListRolling(std::array<std::int32_t, CWarStatusTimers::kRolling>& rolling, int b) {
+    for (std::int32_t& r : rolling) {
+        if (r >= 0 && r < CWarStatusTimers::kRolling) continue;
+        r = b;
+        return;
+    }
+}
 
 // The battle unit of index c with troops; null without.
 [[nodiscard]] CWarUnit* StruckUnitOf(int c) {
@@ -100,6 +113,26 @@ void CWarStatusTimers::Reset() {
 }
 
 void CWarStatusTimers::Clear() { Reset(); }
+
+void CWarStatusTimers::PlaceRollingWeapon(int b) {
+    CWarHeikiManager* weapons = GetWarHeikiManager();
+    if (weapons == nullptr || !weapons->PlaceRollingWeapon(b) || b < 0 || b >= kRolling) return;
+    StruckListRolling(rolling, b);
+}
+
+bool CWarStatusTimers::LaunchRollingWeapon(CWarUnit* caster, int target) {
+    CWarHeikiManager* weapons = GetWarHeikiManager();
+    const int base = battle_field::GetBattleBaseId(GetBattleRecord());
+    if (weapons == nullptr || GetCurrentBattleBase() == nullptr || caster == nullptr || caster->record == nullptr) return false;
+    const int unitId = battle_butai_field::GetButaiId(*caster->record);
+    if (unitId < 0 || unitId >= 1000 || target < 0 || target >= kStruckUnits) return false;
+    const int b = PlaceBattleBaseHeiki(base, false, unitId, true);
+    if (b < 0 || b >= kRolling) return false;
+    const CGame& game = GetGameData();
+    if (!weapons->AttachRollingWeapon(b, caster, &game.battleButais[static_cast<std::size_t>(target)])) return false;
+    StruckListRolling(rolling, b);
+    return true;
+}
 
 bool IsInRollingReach(float radius, const float unitAt[3], const float weaponAt[3]) {
     const float d = std::hypot(unitAt[0] - weaponAt[0], unitAt[2] - weaponAt[2]);

@@ -21,6 +21,10 @@ inline constexpr int kWarGroupStepKinds = 9;
 void StepGroupPlans();
 // The current step is done, by its kind; by the group's role.
 [[nodiscard]] bool IsGroupStepDone(int side, int group);
+// The siege check of a move to a cell on a walled stage: the lead stands within 400 of its
+// order's cell and a fixed weapon of the defenders (kinds 26-28) reaches that cell (its troop
+// kind's range, at most 250, plus 10, times 100).
+[[nodiscard]] bool IsDefendersWeaponInRangeOfOrder(const CWarUnit* lead);
 [[nodiscard]] bool IsRoleStepDone(int side, int group);
 // Fire, fighting, a siege-weapon hit or fire ahead may rewrite the step and clear the members'
 // plan orders.

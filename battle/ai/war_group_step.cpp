@@ -18,9 +18,13 @@
 #include "battle/tactic_use.h"
 #include "battle/unit_strength.h"
 #include "battle/war_field_grid.h"
+#include "battle/war_heiki.h"
+#include "battle/war_objects.h"
 #include "battle/war_unit.h"
 #include "data/battle.h"
 #include "data/battle_butai.h"
+#include "data/game.h"
+#include "data/heika.h"
 #include "march/battle_record_fields.h"
 
 namespace bf = battle_field;
@@ -221,6 +225,26 @@ void WriteGroupMemberOrder(CWarUnit* unit, int kind, int target, int cell, int c
     SetWarPlanOrder(*unit->record, o);
 }
 
+bool IsDefendersWeaponInRangeOfOrder(const CWarUnit* lead) {
+    if (lead == nullptr || lead->record == nullptr) return false;
+    const CWarHeikiManager* heiki = GetWarHeikiManager();
+    if (heiki == nullptr) return false;
+    const SWarVec4 target = CellIndexToWorld(GetWarPlanOrder(*lead->record).cell);
+    float p[3];
+    GetWarUnitRecordPosition(lead, p);
+    if (GetGroundDistance(p[0], p[2], target.x, target.z) >= kGroupStepArrived) return false;
+    for (int w = 0; w < CWarHeikiManager::kEntries; ++w) {
+        SWarVec4 at{};
+        if (!heiki->IsInUse(w) || !IsSiegeWeaponOfSide(w, 0) || !heiki->GetPosition(w, &at)) continue;
+        const int kind = heiki->GetKind(w);
+        if (kind != kHeikiFixedThrower && kind != kHeikiFixedCatapult && kind != kHeikiFixedStriker) continue;
+        const CHeika& heika = GetGameData().heikas[static_cast<std::size_t>(kind)];
+        const auto reach = static_cast<float>((std::min(heika_field::GetRange(heika), 250) + 10) * 100);
+        if (GetGroundDistance(at.x, at.z, target.x, target.z) < reach) return true;
+    }
+    return false;
+}
+
 bool IsGroupStepDone(int side, int group) {
     const bf::SSavedPlanGroup g = GroupStepLoad(side, group);
     CWarUnit* lead = GroupStepUnit(g.units[0]) ? FindWarUnitByIndex(g.units[0]) : nullptr;
@@ -231,9 +255,8 @@ bool IsGroupStepDone(int side, int group) {
     case STEP_CHASE_UNIT:
         return FindPresentGroupMember(g.stepUnit) == nullptr;
     case STEP_MOVE_TO_CELL:
-        // The siege check of a walled stage waits for the siege-weapon manager: without weapons on
-        // the field it never ends the step.
-        return GroupStepPeriodOver(lead) || GroupStepAllArrived(g, lead);
+        if (GroupStepPeriodOver(lead) || GroupStepAllArrived(g, lead)) return true;
+        return side == 1 && IsPlannerStageWalled() && IsDefendersWeaponInRangeOfOrder(lead);
     case STEP_TAKE_CAMP:
         if (g.stepCamp >= 0 && g.stepCamp < kBattleCamps) return IsWarUnitInCampArea(lead, g.stepCamp);
         if (IsCampIndex8To11(g.stepCamp)) return IsWarUnitAtGatePart(lead, CampIndexToGatePart(g.stepCamp));

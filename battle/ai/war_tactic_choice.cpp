@@ -15,6 +15,7 @@
 #include "battle/battle_camps.h"
 #include "battle/battle_records.h"
 #include "battle/order_queue.h"
+#include "battle/war_effect_chains.h"
 #include "battle/provisional_group_hazards.h"
 #include "battle/provisional_tactic_show.h"
 #include "battle/tactic_fields.h"

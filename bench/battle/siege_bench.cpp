@@ -2,7 +2,7 @@
 // start's gate build, siege-weapon reset (a whole-grid scan) and blocked-area population on a
 // stage of ships with 32 areas; and the blocked-cell test on that stage. The counters
 // median_vs_frame and worst_vs_frame give the median and the worst CPU time of one call as a
-// ratio to the 1/30 s frame.
+// ratio to the 1/30 s frame. Also a battle frame of eight fire zones at their widest.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -134,8 +134,53 @@ void BM_SiegeIsCellBlockedWith32Areas(benchmark::State& state) {
     GetGameData().Clear();
 }
 
+// Eight fire zones burning at once, every point lit, on a field whose ground burns long: one
+// battle frame of their advance and sound upkeep (no render manager: the effects are not played).
+void BM_SiegeEightFireZonesAdvance(benchmark::State& state) {
+    zorel::test::WarModeHeap heap;
+    zorel::test::TestTerrain terrain(256, 256, 0, true);
+    CreateWarObjects();
+    CGame& game = GetGameData();
+    game.Clear();
+    for (std::uint8_t k = 0; k < CChikei::kCount; ++k) game.chikeis[k].id = k;
+    game.chikeis[1].terrainValue = {0, 0, 0, 0, 2};
+    for (std::uint32_t x = 0; x < 256; ++x)
+        for (std::uint32_t z = 0; z < 256; ++z) terrain.Cell(x, z).kind = 1;
+    CBattleStage& stage = game.battleStages[68];
+    stage.id = 68;
+    stage.stageByte[0] = 16;
+    stage.stageWord = {256, 256};
+    battle_field::SetBattleBaseId(game.battle, 0);
+    battle_field::SetStageId(game.battle, 68);
+    battle_field::SetWind(game.battle, 3, 3);
+    CWarEffectChains* chains = GetWarEffectChains();
+    for (int c = 0; c < CWarEffectChains::kChains; ++c) {
+        chains->ResetChain(c, false);
+        (void)chains->Start({8000.0f + 6000.0f * static_cast<float>(c), 0.0f, 30000.0f, 1.0f}, c % 2, 100.0f);
+        for (int f = 0; f < 130; ++f) chains->Advance(c, 10);
+    }
+    std::vector<double> calls;
+    calls.reserve(1 << 16);
+    for (auto _ : state) {
+        const double start = SiegeBenchCpu();
+        for (int c = 0; c < CWarEffectChains::kChains; ++c) {
+            chains->Advance(c, 1);
+            chains->UpdateSounds(c);
+        }
+        calls.push_back(SiegeBenchCpu() - start);
+    }
+    SiegeBenchCounters(state, calls);
+    int lit = 0;
+    for (int c = 0; c < CWarEffectChains::kChains; ++c)
+        for (int p = 0; p < effect_chain::kPoints; ++p) lit += chains->IsLit(c, p) ? 1 : 0;
+    state.counters["lit_points"] = lit;
+    DestroyWarObjects();
+    game.Clear();
+}
+
 BENCHMARK(BM_SiegeFlightsStepWith1024Arrows)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_SiegeBattleStartBuildResetPopulate)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_SiegeIsCellBlockedWith32Areas)->Unit(benchmark::kNanosecond);
+BENCHMARK(BM_SiegeEightFireZonesAdvance)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -9,6 +9,7 @@
 
 #include "battle/ai/war_ai_objects.h"
 #include "battle/ai/war_area_grid.h"
+#include "battle/ai/war_group_plans.h"
 #include "battle/ai/war_plan_order.h"
 #include "battle/ai/war_siege_steps.h"
 #include "battle/battle_camps.h"
@@ -320,6 +321,31 @@ TEST_F(WarSiegeStepsTest, WithoutTheFirstZoneBitTheTargetAreaTakesOneThrowerOnAF
         int onCells = 0;
         for (const int u : {0, 2}) onCells += Order(u).kind == ORDER_SIEGE_CELL ? 1 : 0;
         EXPECT_EQ(onCells, c.onCells) << "zone flags " << c.flags;
+    }
+    GetWarHeikiManager()->Release();
+    DestroyUnitModelManager();
+}
+
+TEST_F(WarSiegeStepsTest, AMoveToACellEndsNearItWhenADefendersFixedWeaponReachesThatCell) {
+    CreateUnitModelManager();
+    GetWarHeikiManager()->Reset();
+    battle_base_field::SetHeikiKind(Base(), 0, 10, 26);   // index 20: side 0, slot 10
+    ASSERT_TRUE(GetWarHeikiManager()->PlaceFixedWeapon(26, 20, 110, 135));
+    CWarUnit& lead = Unit(0, W::kLiu, 1, CentreX(110), CentreZ(110));
+    SWarPlanOrder o = Order(0);
+    o.cell = WorldToCellIndex(CentreX(110), CentreZ(110));
+    SetWarPlanOrder(GetGameData().battleButais[0], o);
+    // The weapon stands 25 cells (6250) from the order's cell.
+    struct Case {
+        int range;
+        float leadOff;
+        bool done;
+    };
+    for (const Case c : {Case{60, 0.0f, true}, Case{52, 0.0f, false}, Case{53, 0.0f, true}, Case{250, 399.0f, true},
+                         Case{250, 401.0f, false}, Case{0, 0.0f, false}}) {
+        GetGameData().heikas[26].attr[6] = static_cast<std::uint8_t>(c.range);
+        battle_butai_field::SetPosition(*lead.record, CentreX(110) + c.leadOff, 0.0f, CentreZ(110));
+        EXPECT_EQ(IsDefendersWeaponInRangeOfOrder(&lead), c.done) << "range " << c.range << ", lead " << c.leadOff << " off";
     }
     GetWarHeikiManager()->Release();
     DestroyUnitModelManager();

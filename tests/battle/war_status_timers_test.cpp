@@ -6,9 +6,14 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cmath>
 #include <string>
 
+#include "battle/battle_records.h"
+#include "battle/provisional_unit_models.h"
 #include "battle/provisional_war_unit_effects.h"
+#include "battle/war_field_grid.h"
+#include "battle/war_heiki.h"
 #include "battle/unit_strength.h"
 #include "data/bushou.h"
 #include "data/butai.h"
@@ -206,6 +211,68 @@ TEST_F(WarStatusTimersTest, ARollingWeaponReachesAUnitAndStrikesHarderFromBehind
         EXPECT_EQ(unit.record->GetThirdCount(), third - c.drop);
         EXPECT_EQ(timers_->rolling[0], -1) << "the weapon has stopped";
     }
+}
+
+// A rolling weapon launched at a unit 10000 to the south rolls 10 a frame over the open grid
+// and strikes it at its first contact; one whose target has left the field is gone at once.
+class RollingWeaponTest : public WarStatusTimersTest {
+protected:
+    void SetUp() override {
+        WarStatusTimersTest::SetUp();
+        CreateUnitModelManager();
+        Build();
+        weapons_ = GetWarHeikiManager();
+        ASSERT_NE(weapons_, nullptr);
+        weapons_->Reset();
+        target_ = &Unit(0, 10000.0f, 10000.0f);
+        caster_ = &Join(1, W::kLiu, 1, 10000.0f, 20000.0f, 5000);
+        caster_->radius = 400.0f;
+    }
+    void TearDown() override {
+        weapons_->Release();
+        DestroyUnitModelManager();
+        WarStatusTimersTest::TearDown();
+    }
+    [[nodiscard]] static float Facing(int b) { return GetBattleRecord().GetHeikiAngle(static_cast<unsigned>(b)); }
+
+    CWarHeikiManager* weapons_ = nullptr;
+    CWarUnit* target_ = nullptr;
+    CWarUnit* caster_ = nullptr;
+};
+
+TEST_F(RollingWeaponTest, ItStartsBeforeTheCasterAndStrikesTheTargetAtTheFirstContact) {
+    ASSERT_TRUE(weapons_->AttachRollingWeapon(10, caster_, target_->record));
+    EXPECT_EQ(sbf::GetLaunchedWeapon(*caster_->record), 10);
+    SWarVec4 at{};
+    ASSERT_TRUE(weapons_->GetPosition(10, &at));
+    EXPECT_NEAR(at.z, 20000.0f - 900.0f, 0.5f) << "the caster's radius + 500 ahead";
+    EXPECT_NEAR(Facing(10), 3.1415927f, 1e-4f);
+    EXPECT_FALSE(weapons_->StepRolling(0, 10)) << "no frame, no move";
+    int frames = 0;
+    while (frames < 2000 && !weapons_->StepRolling(1, 10)) ++frames;
+    // 8400 to roll before the weapon lies within the target's radius + 300.
+    EXPECT_NEAR(frames, 840, 5);
+    EXPECT_FALSE(weapons_->IsInUse(10));
+    EXPECT_EQ(sbf::GetLaunchedWeapon(*caster_->record), -1);
+    EXPECT_EQ(Countdown(*target_), 900) << "struck from the front";
+}
+
+TEST_F(RollingWeaponTest, AWeaponPlacedFacingAwayTurnsHalfADegreeAFrame) {
+    GetBattleRecord().SetHeikiPosition(10, 10000.0f, 0.0f, 19000.0f);
+    GetBattleRecord().entries[10].target = 0;
+    ASSERT_TRUE(weapons_->PlaceRollingWeapon(10));
+    (void)weapons_->StepRolling(1, 10);
+    EXPECT_NEAR(std::fabs(Facing(10)), 0.5f * 3.1415927f / 180.0f, 1e-4f);
+    (void)weapons_->StepRolling(2, 10);
+    EXPECT_NEAR(std::fabs(Facing(10)), 1.5f * 3.1415927f / 180.0f, 1e-4f);
+}
+
+TEST_F(RollingWeaponTest, ItIsGoneOnceItsTargetHasLeftTheField) {
+    ASSERT_TRUE(weapons_->AttachRollingWeapon(10, caster_, target_->record));
+    target_->record = nullptr;
+    EXPECT_TRUE(weapons_->StepRolling(1, 10));
+    EXPECT_FALSE(weapons_->IsInUse(10));
+    EXPECT_FALSE(weapons_->AttachRollingWeapon(10, caster_, nullptr));
 }
 
 }  // namespace
