@@ -136,12 +136,16 @@ void CInfoIchiranBushouList::FollowCheckedOfficer() {
 
 void CInfoIchiranBushouList::Draw() {
     CIchiranRecordList::Draw();
-    if (!IsVisible()) return;
+    if (!IsVisible()) {
+        pane.HideAll(skillMarkers);
+        return;
+    }
     // The shown officer follows the selection first, so that page 3 never shows for one who is
     // not the player's own officer.
     const bool onMissionPage = GetSelectedTabId() == kInfoBushouMissionPage;
     if (!checkedRecords.empty() && GetCheckedBushouId() != shownBushouId) FollowCheckedOfficer();
     if (onMissionPage && !ShowsMissionPage()) ShowPage(0);
+    pane.Paint(*this, checkedRecords.empty() ? nullptr : FindBushou(shownBushouId), GetSelectedTabId(), skillMarkers);
 }
 
 void CInfoIchiranBushouList::Open() {
@@ -287,6 +291,22 @@ void CollectOwnedItems(int officerId, std::vector<CItem*>* items) {
 void RunInfoIchiranBushouList(const std::vector<CBushou*>& officers, const SInfoBrowseArgs& args) {
     if (AnswerInfoBrowse(EInfoListKind::Bushou, officers, args)) return;
     RunInfoBrowse(GetInfoBrowseKind(EInfoListKind::Bushou), officers, args, InfoBushouSteps(false));
+}
+
+void RunInfoIchiranBushouView(const std::vector<CBushou*>& officers, const std::vector<CBushou*>& checked, int page,
+                              bool selectGuide) {
+    SInfoBrowseArgs args;
+    args.firstTab = page;
+    args.topLevel = true;
+    if (AnswerInfoBrowse(EInfoListKind::Bushou, officers, args, true)) return;
+    CInfoIchiranBushouList list;
+    list.useSelectGuide = selectGuide;
+    list.Open();
+    list.Setup(officers);
+    list.SetCheckedRows(checked);
+    list.ShowPage(page);
+    (void)list.RunModal(true, true);
+    list.Close();
 }
 
 void RunRelatedBushouList(const std::vector<int>& ids, std::uint8_t* chainFlag) {

@@ -61,6 +61,15 @@ void CInfoIchiranGunzeiList::RunPaneButtonInPlace(int button) {
     RunGunzeiPaneButtonList(GetCheckedGunzeiId(), button, chainFlag);
 }
 
+void CInfoIchiranGunzeiList::Draw() {
+    CInfoIchiranRecordList::Draw();
+    if (!IsVisible() || checkedRecords.empty()) {
+        pane.HideAll();
+        return;
+    }
+    pane.Paint(*this, checkedRecords.front());
+}
+
 void CInfoIchiranGunzeiList::OnTabChanged() {
     ShowDefaultColumns();
     RefreshLines();
@@ -105,6 +114,21 @@ void RunInfoIchiranGunzeiList(const std::vector<CGunzei*>& armies, std::uint8_t*
         RunGunzeiPaneButtonList(InfoGunzeiValid(picked) ? picked->id : -1, button, flag);
     };
     RunInfoBrowse(GetInfoBrowseKind(EInfoListKind::Gunzei), armies, args, steps);
+}
+
+void RunInfoIchiranGunzeiView(int armyId) {
+    CGunzei* army = FindGunzei(armyId);
+    if (army == nullptr) return;
+    const std::vector<CGunzei*> rows{army};
+    SInfoBrowseArgs args;
+    args.topLevel = true;
+    if (AnswerInfoBrowse(EInfoListKind::Gunzei, rows, args, true)) return;
+    CInfoIchiranGunzeiList list;
+    list.Open();
+    list.Setup(rows);
+    list.SetCheckedRows(rows);
+    (void)list.RunModal(true, true);
+    list.Close();
 }
 
 void RunGunzeiPaneButtonList(int armyId, int button, std::uint8_t* chainFlag) {

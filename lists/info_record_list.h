@@ -246,10 +246,11 @@ bool PickInPlainList(SInfoBrowsePass<Record>& pass, const SInfoBrowseKind& kind,
 
 // Hands the browse to the installed headless answer, when there is one (true: it was answered).
 template <class Record>
-bool AnswerInfoBrowse(EInfoListKind kind, const std::vector<Record*>& records, const SInfoBrowseArgs& args) {
+bool AnswerInfoBrowse(EInfoListKind kind, const std::vector<Record*>& records, const SInfoBrowseArgs& args,
+                      bool direct = false) {
     const InfoBrowseDouble answer = GetInfoBrowseDouble();
     if (answer == nullptr) return false;
-    SInfoBrowseRequest request{kind, {}, args};
+    SInfoBrowseRequest request{kind, {}, args, direct};
     for (const Record* record : records)
         if (record != nullptr) request.rows.push_back(static_cast<int>(record->id));
     answer(request);

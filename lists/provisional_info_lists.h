@@ -10,8 +10,6 @@ enum class EInfoListView {
     Force,
     Gundan,
     City,
-    Bushou,
-    Gunzei,
     EventHistory,
 };
 

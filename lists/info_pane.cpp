@@ -1,0 +1,63 @@
+#include "lists/info_pane.h"
+
+#include <algorithm>
+
+#include "data/bushou.h"
+#include "data/force.h"
+#include "rules/record_ids.h"
+#include "text/data_format.h"
+#include "text/text_getters.h"
+#include "text/text_tables.h"
+#include "text/big5_text.h"
+#include "ui/prims/draw_context.h"
+
+bool InfoPaneQueueRoom() { return g_Prim2DContext == nullptr || g_Prim2DContext->RangeCount() < kInfoPaneDrawListLimit; }
+
+void PlaceInfoPaneView(CCmnView& view, CCmnView& list, const SViewRect& rect) {
+    view.parent = &list;
+    if (list.layer >= 0 && list.layer < kWindowLayerCount) view.layer = list.layer;
+    view.x = rect.x;
+    view.y = rect.y;
+    view.width = rect.width;
+    view.height = rect.height;
+    view.SetVisible(true);
+}
+
+SPrimPoint InfoPanePoint(const CCmnView& list, int x, int y) {
+    const SViewPoint at = GetAbsolutePosition(list);
+    return {static_cast<float>(at.x + x), static_cast<float>(at.y + y)};
+}
+
+void SetInfoPaneLabel(CTextLabel& label, int style, int anchor) {
+    label.glyphSize = 20.0f;
+    label.colourSlot = style;
+    label.anchor = anchor;
+}
+
+void CutInfoFlagLabel(char (&out)[4], const char* name) { (void)CopyBig5Text(out, sizeof out, name, 2); }
+
+void GetInfoForceFlagLabel(char (&out)[4], int forceId) {
+    out[0] = '\0';
+    const CForce* force = FindForce(forceId);
+    if (force == nullptr) return;
+    if (force->titleCode <= 42) {
+        CutInfoFlagLabel(out, GetGameText(6406 + force->titleCode));
+        return;
+    }
+    const int ruler = ReadBushouId(force->rulerId);
+    if (ruler < 0) return;
+    char name[64] = {};
+    (void)FormatDataText(name, sizeof name, "%s%s", {GetBushouFamilyName(ruler), GetBushouGivenName(ruler)});
+    CutInfoFlagLabel(out, name);
+}
+
+bool IsInfoConditionWeak(const CBushou* officer) {
+    return officer != nullptr && (officer->condition == 1 || officer->condition == 2);
+}
+
+int GetInfoShownAbility(const CBushou* officer, int n) {
+    if (officer == nullptr || n < 0 || n > 3) return 1;
+    int value = std::clamp(static_cast<int>(officer->ability[static_cast<std::size_t>(n)]), 1, 100);
+    if (IsInfoConditionWeak(officer)) value /= 2;
+    return std::max(value, 1);
+}
