@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "lists/info_item_pane.h"
 #include "lists/info_record_list.h"
 #include "lists/item_list.h"
 
@@ -20,9 +21,13 @@ public:
     [[nodiscard]] const SInfoBrowseKind& Kind() const override;
     [[nodiscard]] SViewRect PaneButtonRect(int index) const override;
     void OnTabChanged() override;
+    // The list, then the selected item's pane.
+    void Draw() override;
 
     // Rows, the mode without clicks of its own, the line width and the one tab of item names.
     void Setup(const std::vector<CItem*>& items);
+
+    SInfoItemPane pane;
 };
 
 // The item browse over the caller's items (null: the browse's own chain).

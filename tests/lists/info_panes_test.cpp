@@ -12,11 +12,13 @@
 #include "data/butai.h"
 #include "data/game.h"
 #include "data/gunzei.h"
+#include "data/item.h"
 #include "data/ninmujou.h"
 #include "data/player.h"
 #include "lists/info_bushou_pane.h"
 #include "lists/info_butai_pane.h"
 #include "lists/info_gunzei_pane.h"
+#include "lists/info_item_pane.h"
 #include "lists/info_pane.h"
 #include "text/text_getters.h"
 #include "text/text_tables.h"
@@ -307,6 +309,41 @@ TEST_F(GunzeiPaneTest, TheOrderMarkerShowsForAnArmyThePlayerDoesNotCommand) {
         pane.Paint(list, &army);
         EXPECT_EQ(pane.shownOrderMarker, c.marker) << c.leader;
         EXPECT_EQ(pane.orderMarker.visible != 0, c.marker);
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// The item pane
+
+using InfoItemPaneTest = InfoPaneTest;
+
+TEST_F(InfoItemPaneTest, TheItemsOwnForceByteWinsAndFromSixtyOnTheOwnersForceIsFlagged) {
+    world.AddForce(1);
+    world.AddCorps(1, 1);
+    world.AddCity(1, 1);
+    (void)world.AddServing(20, 1, 1);
+    CItem& item = world.Game().items[7];
+    item.id = 7;
+    struct Case {
+        int forceByte;
+        int owner;
+        int force;
+    };
+    const Case cases[] = {{0, 20, 0}, {60, 20, 1}, {255, 20, 1}, {255, 0xFFFF, -1}, {1, 0xFFFF, 1}};
+    for (const Case& c : cases) {
+        item.holderPlace = static_cast<std::uint8_t>(c.forceByte);
+        item.ownerId = static_cast<std::uint16_t>(c.owner);
+        EXPECT_EQ(GetInfoItemForce(&item), c.force) << c.forceByte << " " << c.owner;
+        SInfoItemPane pane;
+        pane.Paint(list, &item);
+        EXPECT_EQ(pane.shownForce, c.force);
+    }
+    // The skill's marker only for a skill below 30.
+    for (const int skill : {3, 30}) {
+        item.skillId = static_cast<std::uint8_t>(skill);
+        SInfoItemPane pane;
+        pane.Paint(list, &item);
+        EXPECT_EQ(pane.skillMarker.visible != 0, skill < 30) << skill;
     }
 }
 
