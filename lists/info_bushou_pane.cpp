@@ -280,36 +280,16 @@ const char* SInfoBushouPane::Keep(std::string text) {
 }
 
 CCmnString* SInfoBushouPane::Label(CCmnView& list, const SViewRect& rect, const char* text, int style, int anchor) {
-    CCmnString* s = labels.Next();
-    if (s == nullptr) return nullptr;
-    PlaceInfoPaneView(*s, list, rect);
-    SetInfoPaneLabel(s->label, style, anchor);
-    s->label.lineSpacing = 0.0f;
-    s->label.wrap = 0;
-    s->SetText(text != nullptr ? text : "");
-    return s;
+    return SetUpInfoPaneLabel(labels.Next(), list, rect, text, style, anchor);
 }
 
 CKoumokuParamString* SInfoBushouPane::Row(CCmnView& list, const SViewRect& rect, int labelWidth, const char* caption,
                                           const char* value, int anchor, int valueStyle) {
-    CKoumokuParamString* row = rows.Next();
-    if (row == nullptr) return nullptr;
-    PlaceInfoPaneView(*row, list, rect);
-    row->captionChars = labelWidth;
-    SetInfoPaneLabel(row->caption, kInfoPaneHeadingStyle, 0);
-    SetInfoPaneLabel(row->value, valueStyle, anchor);
-    row->SetItemTexts(caption != nullptr ? caption : "", value != nullptr ? value : "");
-    return row;
+    return SetUpInfoPaneRow(rows.Next(), list, rect, labelWidth, caption, value, anchor, valueStyle);
 }
 
 CCmnMarkerString* SInfoBushouPane::Marker(CCmnView& list, const SViewRect& rect, const char* text, int plate) {
-    CCmnMarkerString* m = markers.Next();
-    if (m == nullptr) return nullptr;
-    PlaceInfoPaneView(*m, list, rect);
-    m->marker = plate;
-    SetInfoPaneLabel(m->value, plate == 6 ? 12 : kInfoPaneValueStyle, 0);
-    m->SetText(text != nullptr ? text : "");
-    return m;
+    return SetUpInfoPaneMarker(markers.Next(), list, rect, text, plate);
 }
 
 void SInfoBushouPane::Frames(CCmnView& list, std::initializer_list<SViewRect> rects) {
@@ -384,9 +364,7 @@ void SInfoBushouPane::PaintCommon(CCmnView& list, const CBushou* o) {
     }
     // 6. The labels.
     const auto value = [o](int column) { return BushouPaneValue(column, o); };
-    const auto draw = [](CCmnControl* v) {
-        if (v != nullptr) v->Draw();
-    };
+    const auto draw = &DrawInfoPaneControl;
     draw(Label(list, {164, 63, 80, 20}, value(5), 9));
     draw(Label(list, {254, 63, 40, 20}, value(7), 9));
     draw(Label(list, {304, 63, 220, 20}, value(161), 9));
@@ -429,9 +407,7 @@ void SInfoBushouPane::PaintCommon(CCmnView& list, const CBushou* o) {
 void SInfoBushouPane::PaintAbilities(CCmnView& list, const CBushou* o,
                                      std::array<CCmnSkillMarkerString, 20>& skillMarkers) {
     const auto value = [o](int column) { return BushouPaneValue(column, o); };
-    const auto draw = [](CCmnControl* v) {
-        if (v != nullptr) v->Draw();
-    };
+    const auto draw = &DrawInfoPaneControl;
     Frames(list, {kBushouPaneNameFrame, kBushouPanePageFrame, kBushouPaneLowFrame, {359, 428, 563, 4}});
     const int tactic = o->auxId >= 0 && o->auxId < kBushouPaneTacticLimit ? o->auxId : -1;
     if (CCmnString* text = Label(list, {383, 465, 500, 20}, nullptr, 9)) {
@@ -479,9 +455,7 @@ void SInfoBushouPane::PaintAbilities(CCmnView& list, const CBushou* o,
 
 void SInfoBushouPane::PaintFamily(CCmnView& list, const CBushou* o) {
     const auto value = [o](int column) { return BushouPaneValue(column, o); };
-    const auto draw = [](CCmnControl* v) {
-        if (v != nullptr) v->Draw();
-    };
+    const auto draw = &DrawInfoPaneControl;
     Frames(list, {kBushouPaneNameFrame, kBushouPanePageFrame, kBushouPaneLowFrame});
     const std::string bond = value(84);
     const std::string none = GetSystemText(kBushouPaneNoBond);
@@ -575,9 +549,7 @@ void SInfoBushouPane::PaintBiography(CCmnView& list, const CBushou* o) {
 void SInfoBushouPane::PaintMission(CCmnView& list, const CBushou* o) {
     missionRows = SInfoMissionRows{};
     if (o->id != GetPlayerBushouId()) return;
-    const auto draw = [](CCmnControl* v) {
-        if (v != nullptr) v->Draw();
-    };
+    const auto draw = &DrawInfoPaneControl;
     if (!NoStationTable()) {
         SetPrimSprite(g_RscStationTable, &missionSprite, kBushouPaneMissionSprite, InfoPanePoint(list, 363, 207));
         if (InfoPaneQueueRoom()) QueueControlPrims(&missionSprite);

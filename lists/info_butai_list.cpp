@@ -52,15 +52,6 @@ void CInfoIchiranButaiList::RunPaneButtonInPlace(int button) {
     if (button == kInfoButaiOfficersButton) InfoButaiRunOfficers(GetCheckedId(), chainFlag);
 }
 
-void CInfoIchiranButaiList::Draw() {
-    CInfoIchiranRecordList::Draw();
-    if (!IsVisible() || checkedRecords.empty()) {
-        pane.HideAll();
-        return;
-    }
-    pane.Paint(*this, checkedRecords.front());
-}
-
 void CInfoIchiranButaiList::OnTabChanged() {
     ShowDefaultColumns();
     RefreshLines();

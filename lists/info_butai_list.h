@@ -25,8 +25,8 @@ public:
     void UpdatePaneButtons() override;
     void RunPaneButtonInPlace(int button) override;
     void OnTabChanged() override;
-    // The list, then the selected unit's pane.
-    void Draw() override;
+    void HidePane() override { pane.HideAll(); }
+    void PaintPane(CButai* record) override { pane.Paint(*this, record); }
 
     // Rows, the mode without clicks of its own, the line width and the one tab of unit names.
     void Setup(const std::vector<CButai*>& units);

@@ -115,13 +115,8 @@ void SInfoButaiPane::Paint(CCmnView& list, const CButai* unit) {
     if (InfoPaneQueueRoom()) QueueControlPrims(&prims);
     // 8. The labels.
     const auto label = [this, &list](const SViewRect& rect, const char* text, int style) {
-        CCmnString* s = labels.Next();
-        if (s == nullptr) return s;
-        PlaceInfoPaneView(*s, list, rect);
-        SetInfoPaneLabel(s->label, style, 0);
-        s->label.wrap = 0;
-        s->SetText(text != nullptr ? text : "");
-        s->Draw();
+        CCmnString* s = SetUpInfoPaneLabel(labels.Next(), list, rect, text, style, 0);
+        DrawInfoPaneControl(s);
         return s;
     };
     const auto value = [unit](int column) { return ButaiPaneValue(column, unit); };
@@ -146,20 +141,13 @@ void SInfoButaiPane::Paint(CCmnView& list, const CButai* unit) {
     label({393, 282, 40, 20}, GetButaiColumnHeader(23), 13);
     // The description is shown whole, by reference.
     description = slots[0] != nullptr ? GetTacticsDescription(slots[0]->id) : "";
-    if (CCmnString* s = label({378, 338, 500, 20}, nullptr, 9)) {
+    if (CCmnString* s = SetUpInfoPaneLabel(labels.Next(), list, {378, 338, 500, 20}, nullptr, 9, 0)) {
         s->label.text = description.c_str();
         s->Draw();
     }
     // 9. The rows.
     const auto row = [this, &list](const SViewRect& rect, const char* caption, const char* text, int anchor) {
-        CKoumokuParamString* r = rows.Next();
-        if (r == nullptr) return;
-        PlaceInfoPaneView(*r, list, rect);
-        r->captionChars = 4;
-        SetInfoPaneLabel(r->caption, kInfoPaneHeadingStyle, 0);
-        SetInfoPaneLabel(r->value, kInfoPaneValueStyle, anchor);
-        r->SetItemTexts(caption != nullptr ? caption : "", text != nullptr ? text : "");
-        r->Draw();
+        DrawInfoPaneControl(SetUpInfoPaneRow(rows.Next(), list, rect, 4, caption, text, anchor, kInfoPaneValueStyle));
     };
     struct SColumnRow {
         SViewRect rect;
@@ -183,12 +171,8 @@ void SInfoButaiPane::Paint(CCmnView& list, const CButai* unit) {
         (void)FormatDataText(rating, sizeof rating, "%d", {std::clamp(static_cast<int>(t->tacticCost), 0, 200) / 10});
         row(kTacticRows[n], GetSystemText(1506), rating, 7);
         // 10. The tactic's name.
-        CCmnMarkerString& m = tacticNames[n];
-        PlaceInfoPaneView(m, list, {358, kTacticNameY[n], 110, 24});
-        m.marker = 1;
-        SetInfoPaneLabel(m.value, kInfoPaneValueStyle, 0);
-        m.SetText(t->id < 300 ? GetTacticsName(t->id) : "");
-        m.Draw();
+        DrawInfoPaneControl(SetUpInfoPaneMarker(&tacticNames[n], list, {358, kTacticNameY[n], 110, 24},
+                                                t->id < 300 ? GetTacticsName(t->id) : "", 1));
     }
     // 11. The skill marks.
     for (std::size_t n = 0; n < skillMarks.size(); ++n) {

@@ -61,15 +61,6 @@ void CInfoIchiranGunzeiList::RunPaneButtonInPlace(int button) {
     RunGunzeiPaneButtonList(GetCheckedGunzeiId(), button, chainFlag);
 }
 
-void CInfoIchiranGunzeiList::Draw() {
-    CInfoIchiranRecordList::Draw();
-    if (!IsVisible() || checkedRecords.empty()) {
-        pane.HideAll();
-        return;
-    }
-    pane.Paint(*this, checkedRecords.front());
-}
-
 void CInfoIchiranGunzeiList::OnTabChanged() {
     ShowDefaultColumns();
     RefreshLines();

@@ -27,8 +27,8 @@ public:
     void UpdatePaneButtons() override;
     void RunPaneButtonInPlace(int button) override;
     void OnTabChanged() override;
-    // The list, then the selected army's pane.
-    void Draw() override;
+    void HidePane() override { pane.HideAll(); }
+    void PaintPane(CGunzei* record) override { pane.Paint(*this, record); }
 
     // Rows, the mode without clicks of its own, the line width and the one tab of army names.
     void Setup(const std::vector<CGunzei*>& armies);

@@ -90,22 +90,10 @@ void SInfoGunzeiPane::Paint(CCmnView& list, const CGunzei* army) {
     HideAll();
     if (army == nullptr || army->id >= CGunzei::kCount) return;
     const auto label = [this, &list](const SViewRect& rect, const char* text, int style, int anchor) {
-        CCmnString* s = labels.Next();
-        if (s == nullptr) return;
-        PlaceInfoPaneView(*s, list, rect);
-        SetInfoPaneLabel(s->label, style, anchor);
-        s->SetText(text != nullptr ? text : "");
-        s->Draw();
+        DrawInfoPaneControl(SetUpInfoPaneLabel(labels.Next(), list, rect, text, style, anchor));
     };
     const auto row = [this, &list](const SViewRect& rect, const char* caption, const char* text, int cells, int anchor) {
-        CKoumokuParamString* r = rows.Next();
-        if (r == nullptr) return;
-        PlaceInfoPaneView(*r, list, rect);
-        r->captionChars = cells;
-        SetInfoPaneLabel(r->caption, kInfoPaneHeadingStyle, 0);
-        SetInfoPaneLabel(r->value, kInfoPaneValueStyle, anchor);
-        r->SetItemTexts(caption != nullptr ? caption : "", text != nullptr ? text : "");
-        r->Draw();
+        DrawInfoPaneControl(SetUpInfoPaneRow(rows.Next(), list, rect, cells, caption, text, anchor, kInfoPaneValueStyle));
     };
     const auto value = [army](int column) {
         int key = 0;
@@ -155,11 +143,7 @@ void SInfoGunzeiPane::Paint(CCmnView& list, const CGunzei* army) {
     // The rules' player-side answer: true when the army takes the player's orders.
     shownOrderMarker = !IsGunzeiPlayerControlled(army->id, false, false);
     if (shownOrderMarker) {
-        PlaceInfoPaneView(orderMarker, list, {404, 61, 108, 24});
-        orderMarker.marker = 0;
-        SetInfoPaneLabel(orderMarker.value, kInfoPaneValueStyle, 0);
-        orderMarker.SetText(GetSystemText(1161));
-        orderMarker.Draw();
+        DrawInfoPaneControl(SetUpInfoPaneMarker(&orderMarker, list, {404, 61, 108, 24}, GetSystemText(1161), 0));
     }
     // The page. 1: the commanders, closed up.
     shownCommanders = GetGunzeiPaneCommanders(army);

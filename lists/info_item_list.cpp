@@ -26,15 +26,6 @@ const SInfoBrowseKind& CInfoIchiranItemList::Kind() const { return GetInfoBrowse
 
 SViewRect CInfoIchiranItemList::PaneButtonRect(int /*index*/) const { return SViewRect{}; }
 
-void CInfoIchiranItemList::Draw() {
-    CInfoIchiranRecordList::Draw();
-    if (!IsVisible() || checkedRecords.empty()) {
-        pane.HideAll();
-        return;
-    }
-    pane.Paint(*this, checkedRecords.front());
-}
-
 void CInfoIchiranItemList::OnTabChanged() {
     ShowNameColumn(kInfoItemNameColumn);
     RefreshLines();

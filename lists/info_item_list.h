@@ -21,8 +21,8 @@ public:
     [[nodiscard]] const SInfoBrowseKind& Kind() const override;
     [[nodiscard]] SViewRect PaneButtonRect(int index) const override;
     void OnTabChanged() override;
-    // The list, then the selected item's pane.
-    void Draw() override;
+    void HidePane() override { pane.HideAll(); }
+    void PaintPane(CItem* record) override { pane.Paint(*this, record); }
 
     // Rows, the mode without clicks of its own, the line width and the one tab of item names.
     void Setup(const std::vector<CItem*>& items);

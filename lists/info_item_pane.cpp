@@ -82,18 +82,9 @@ void SInfoItemPane::Paint(CCmnView& list, const CItem* item) {
         return GetItemColumnValue(column, item, &key);
     };
     const auto label = [this, &list](const SViewRect& rect, const char* text, int style, int anchor) {
-        CCmnString* s = labels.Next();
-        if (s == nullptr) return s;
-        PlaceInfoPaneView(*s, list, rect);
-        SetInfoPaneLabel(s->label, style, anchor);
-        s->label.wrap = 0;
-        s->label.lineSpacing = 0.0f;
-        s->SetText(text != nullptr ? text : "");
-        return s;
+        return SetUpInfoPaneLabel(labels.Next(), list, rect, text, style, anchor);
     };
-    const auto draw = [](CCmnControl* c) {
-        if (c != nullptr) c->Draw();
-    };
+    const auto draw = &DrawInfoPaneControl;
     draw(label({180, 63, 120, 20}, value(1), 9, 1));
     draw(label({310, 63, 120, 20}, value(2), 9, 1));
     draw(label({450, 63, 80, 20}, GetItemColumnHeader(15), 13, 1));
@@ -118,22 +109,11 @@ void SInfoItemPane::Paint(CCmnView& list, const CItem* item) {
     };
     constexpr SItemRow kRows[4] = {
         {{444, 110, 90, 20}, 3, 1}, {{444, 136, 150, 20}, 7, 1}, {{444, 214, 100, 20}, 9, 7}, {{444, 240, 100, 20}, 10, 7}};
-    for (const SItemRow& r : kRows) {
-        CKoumokuParamString* row = rows.Next();
-        if (row == nullptr) break;
-        PlaceInfoPaneView(*row, list, r.rect);
-        row->captionChars = 4;
-        SetInfoPaneLabel(row->caption, kInfoPaneHeadingStyle, 0);
-        SetInfoPaneLabel(row->value, kInfoPaneValueStyle, r.anchor);
-        row->SetItemTexts(GetItemColumnHeader(r.column), value(r.column));
-        row->Draw();
-    }
+    for (const SItemRow& r : kRows)
+        draw(SetUpInfoPaneRow(rows.Next(), list, r.rect, 4, GetItemColumnHeader(r.column), value(r.column), r.anchor,
+                              kInfoPaneValueStyle));
     // 9. The skill's marker.
     if (item->skillId < 30) {
-        PlaceInfoPaneView(skillMarker, list, {494, 160, 100, 24});
-        skillMarker.marker = 1;
-        SetInfoPaneLabel(skillMarker.value, kInfoPaneValueStyle, 0);
-        skillMarker.SetText(value(8));
-        skillMarker.Draw();
+        draw(SetUpInfoPaneMarker(&skillMarker, list, {494, 160, 100, 24}, value(8), 1));
     }
 }

@@ -34,6 +34,42 @@ void SetInfoPaneLabel(CTextLabel& label, int style, int anchor) {
     label.anchor = anchor;
 }
 
+CCmnString* SetUpInfoPaneLabel(CCmnString* label, CCmnView& list, const SViewRect& rect, const char* text, int style,
+                               int anchor) {
+    if (label == nullptr) return nullptr;
+    PlaceInfoPaneView(*label, list, rect);
+    SetInfoPaneLabel(label->label, style, anchor);
+    label->label.lineSpacing = 0.0f;
+    label->label.wrap = 0;
+    label->SetText(text != nullptr ? text : "");
+    return label;
+}
+
+CKoumokuParamString* SetUpInfoPaneRow(CKoumokuParamString* row, CCmnView& list, const SViewRect& rect, int cells,
+                                      const char* caption, const char* value, int anchor, int valueStyle) {
+    if (row == nullptr) return nullptr;
+    PlaceInfoPaneView(*row, list, rect);
+    row->captionChars = cells;
+    SetInfoPaneLabel(row->caption, kInfoPaneHeadingStyle, 0);
+    SetInfoPaneLabel(row->value, valueStyle, anchor);
+    row->SetItemTexts(caption != nullptr ? caption : "", value != nullptr ? value : "");
+    return row;
+}
+
+CCmnMarkerString* SetUpInfoPaneMarker(CCmnMarkerString* marker, CCmnView& list, const SViewRect& rect, const char* text,
+                                      int plate) {
+    if (marker == nullptr) return nullptr;
+    PlaceInfoPaneView(*marker, list, rect);
+    marker->marker = plate;
+    SetInfoPaneLabel(marker->value, plate == 6 ? 12 : kInfoPaneValueStyle, 0);
+    marker->SetText(text != nullptr ? text : "");
+    return marker;
+}
+
+void DrawInfoPaneControl(CCmnControl* control) {
+    if (control != nullptr) control->Draw();
+}
+
 void CutInfoFlagLabel(char (&out)[4], const char* name) { (void)CopyBig5Text(out, sizeof out, name, 2); }
 
 void GetInfoForceFlagLabel(char (&out)[4], int forceId) {

@@ -9,6 +9,7 @@
 #include <cstdint>
 
 #include "ui/prims/prim.h"
+#include "ui/toolkit/marker_strings.h"
 #include "ui/toolkit/text_label.h"
 #include "ui/toolkit/view.h"
 
@@ -27,6 +28,18 @@ void PlaceInfoPaneView(CCmnView& view, CCmnView& list, const SViewRect& rect);
 [[nodiscard]] SPrimPoint InfoPanePoint(const CCmnView& list, int x, int y);
 // A label at size 20 with the style and anchor.
 void SetInfoPaneLabel(CTextLabel& label, int style, int anchor);
+// The pane's string controls given their place, styles and own copies of their texts (a null
+// text as empty); each passes a null control through, and none of them draws.
+CCmnString* SetUpInfoPaneLabel(CCmnString* label, CCmnView& list, const SViewRect& rect, const char* text, int style,
+                               int anchor);
+CKoumokuParamString* SetUpInfoPaneRow(CKoumokuParamString* row, CCmnView& list, const SViewRect& rect, int cells,
+                                      const char* caption, const char* value, int anchor, int valueStyle);
+// A marker on plate colour n (text style 12 on plate 6, else 9).
+CCmnMarkerString* SetUpInfoPaneMarker(CCmnMarkerString* marker, CCmnView& list, const SViewRect& rect, const char* text,
+                                      int plate);
+// Draws the control when there is one.
+void DrawInfoPaneControl(CCmnControl* control);
+
 // The first character of a name (one Big5 character, or one byte) for a flag.
 void CutInfoFlagLabel(char (&out)[4], const char* name);
 

@@ -80,6 +80,19 @@ public:
         UpdatePaneButtons();
     }
 
+    // The list, then the pane of the selected record, painted anew every frame (hidden while the
+    // list is, and without a selection).
+    void Draw() override {
+        Base::Draw();
+        if (!this->IsVisible() || this->checkedRecords.empty()) {
+            HidePane();
+            return;
+        }
+        PaintPane(this->checkedRecords.front());
+    }
+    virtual void HidePane() {}
+    virtual void PaintPane(Record* /*record*/) {}
+
     void OnOpened() override {
         CWindowLayerSet& layers = GetWindowLayers();
         for (int i = 0; i < PaneButtons; ++i) {
