@@ -8,6 +8,7 @@
 #include "data/game.h"
 #include "lists/heika_lists.h"
 #include "lists/info_bushou_list.h"
+#include "lists/info_city_list.h"
 #include "lists/info_butai_list.h"
 #include "lists/info_item_list.h"
 #include "lists/info_gunzei_list.h"
@@ -306,7 +307,7 @@ void ShowCityList(int entry) {
     std::vector<CCity*> rows;
     (void)(entry == kOwnCityEntry ? ListPlayerForceCities(rows) : ListCities(rows));
     SortByPasses(rows, std::span(kCityPasses), SetColumnState(GetCityColumnState()), CompareCityByColumn);
-    RunInfoListView(EInfoListView::City, IdsOf(rows), kInfoListNone, kInfoListNone, kInfoListNone);
+    RunInfoIchiranCityList(rows, nullptr);
 }
 
 void ShowBushouList(int entry) {

@@ -9,7 +9,6 @@
 enum class EInfoListView {
     Force,
     Gundan,
-    City,
     EventHistory,
 };
 

@@ -1,0 +1,93 @@
+// The city information list: the officers its button opens, its four page tabs with the one column
+// of names, and its direct view over one city on a page.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "data/bushou.h"
+#include "data/city.h"
+#include "data/game.h"
+#include "lists/info_city_list.h"
+#include "lists/info_list.h"
+#include "tests/lists/list_fixture.h"
+#include "tests/rules/test_world.h"
+
+namespace zorel::test {
+namespace {
+
+std::vector<SInfoBrowseRequest> g_InfoCityRequests;
+void InfoCityNote(const SInfoBrowseRequest& request) { g_InfoCityRequests.push_back(request); }
+
+class InfoCityListTest : public ListHarness {
+protected:
+    void SetUp() override {
+        ListHarness::SetUp();
+        world.AddForce(0);
+        world.AddCorps(0, 0);
+        world.AddCity(0, 0);
+        world.AddCity(1, 0);
+        for (const int id : {10, 11, 12, 13, 14, 15}) (void)world.AddServing(id, 0, 0);
+        world.MakeRuler(0, 10);
+        world.SetPlayer(10);
+        CGame& game = world.Game();
+        game.officerList.Clear();
+        for (const int id : {15, 14, 13, 12, 11, 10}) (void)game.officerList.Add(static_cast<std::uint16_t>(id));
+    }
+    static std::vector<int> Ids(const std::vector<CBushou*>& officers) {
+        std::vector<int> ids;
+        for (const CBushou* o : officers) ids.push_back(o->id);
+        return ids;
+    }
+    TestWorld world;
+};
+
+TEST_F(InfoCityListTest, TheCitysOfficersAreThoseInStatesTwoThreeFourAndSix) {
+    const int states[] = {2, 3, 4, 6, 5, 1};  // officers 10-15
+    for (int n = 0; n < 6; ++n) world.Officer(10 + n).state = static_cast<std::uint8_t>(states[n]);
+    std::vector<CBushou*> officers;
+    CollectCityBushou(0, &officers);
+    EXPECT_EQ(Ids(officers), (std::vector<int>{13, 12, 11, 10})) << "in the game's officer order";
+    for (const int city : {1, -1, 60}) {
+        CollectCityBushou(city, &officers);
+        EXPECT_TRUE(officers.empty()) << city;
+    }
+}
+
+TEST_F(InfoCityListTest, FourTabsShowOnePageEachOverTheOneColumnOfNames) {
+    CGame& game = world.Game();
+    for (const int city : {0, 1}) {
+        CInfoIchiranCityList list;
+        list.Open();
+        list.Setup({&game.cities[0], &game.cities[1]});
+        list.SetCheckedRows({&game.cities[static_cast<std::size_t>(city)]});
+        EXPECT_EQ(list.GetCheckedCityId(), city);
+        EXPECT_EQ(list.paneButtons[0].IsEnabled(), city == 0) << "only a city with officers";
+        EXPECT_EQ(list.tab.GetTabCount(), 4);
+        EXPECT_EQ(list.GetSelectedTabId(), 0);
+        list.SelectTabById(kInfoCityTechnologyPage);
+        EXPECT_EQ(list.GetSelectedTabId(), 1);
+        EXPECT_EQ(list.shownTabId, 1);
+        EXPECT_EQ(list.visibleColumnIds[0], 1);
+        EXPECT_EQ(list.visibleColumnIds[1], -1);
+        list.SelectTabById(7);
+        EXPECT_EQ(list.GetSelectedTabId(), 1) << "no tab holds page 7";
+        list.Close();
+    }
+}
+
+TEST_F(InfoCityListTest, TheDirectViewShowsTheOneCityOnItsPage) {
+    const InfoBrowseDouble saved = GetInfoBrowseDouble();
+    InstallInfoBrowseDouble(&InfoCityNote);
+    g_InfoCityRequests.clear();
+    RunInfoIchiranCityView(1, kInfoCityTechnologyPage, nullptr);
+    RunInfoIchiranCityView(60, 0, nullptr);
+    InstallInfoBrowseDouble(saved);
+    ASSERT_EQ(g_InfoCityRequests.size(), 1u) << "nothing for a city outside 0-59";
+    EXPECT_EQ(g_InfoCityRequests[0].kind, EInfoListKind::City);
+    EXPECT_TRUE(g_InfoCityRequests[0].direct);
+    EXPECT_EQ(g_InfoCityRequests[0].rows, (std::vector<int>{1}));
+    EXPECT_EQ(g_InfoCityRequests[0].args.firstTab, 1);
+}
+
+}  // namespace
+}  // namespace zorel::test
