@@ -9,6 +9,7 @@
 #include "lists/heika_lists.h"
 #include "lists/info_bushou_list.h"
 #include "lists/info_city_list.h"
+#include "lists/info_force_list.h"
 #include "lists/info_butai_list.h"
 #include "lists/info_item_list.h"
 #include "lists/info_gunzei_list.h"
@@ -285,7 +286,7 @@ void ShowForceList() {
     (void)ListExistingForces(rows);
     SortByPasses(rows, std::span(kForcePasses), [](int column, int ascending) { SetForceSortState(column, ascending, -1); },
                  CompareForceByColumn);
-    RunInfoListView(EInfoListView::Force, IdsOf(rows), kInfoListNone, kInfoListNone, kInfoListNone);
+    RunInfoIchiranForceList(rows);
 }
 
 void ShowRankList(int entry) {

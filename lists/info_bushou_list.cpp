@@ -99,18 +99,6 @@ SInfoBrowseSteps<CBushou> InfoBushouSteps(bool related) {
     return steps;
 }
 
-// The item browse of button 84 from a browse: the officer's items, sorted by four passes.
-void InfoBushouSortedItems(int officerId, std::vector<CItem*>* items) {
-    CollectOwnedItems(officerId, items);
-    constexpr int kPasses[4][2] = {{0, 1}, {10, 0}, {9, 0}, {3, 1}};
-    SItemColumnState& state = GetItemColumnState();
-    for (const auto& pass : kPasses) {
-        state.sortColumn = pass[0];
-        state.sortAscending = pass[1];
-        SortRecordList(*items, CompareItemByColumn);
-    }
-}
-
 }  // namespace
 
 const char* GetBushouInfoTabLabel(int tab) {
@@ -327,7 +315,8 @@ void RunPaneButtonList(int button, int officerId, std::uint8_t* chainFlag) {
         RunRelatedBushouList(ids, chainFlag);
     } else if (button == kInfoBushouItemsButton) {
         std::vector<CItem*> items;
-        InfoBushouSortedItems(officerId, &items);
+        CollectOwnedItems(officerId, &items);
+        SortInfoItemBrowseRows(&items);
         RunInfoIchiranItemList(items, chainFlag);
     }
 }

@@ -30,5 +30,8 @@ public:
     SInfoItemPane pane;
 };
 
+// The order a browse's items take when a pane button opens them: by column 3, then 9 and 10
+// descending, then 0 (four stable passes).
+void SortInfoItemBrowseRows(std::vector<CItem*>* items);
 // The item browse over the caller's items (null: the browse's own chain).
 void RunInfoIchiranItemList(const std::vector<CItem*>& items, std::uint8_t* chainFlag);
