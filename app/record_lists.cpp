@@ -10,6 +10,7 @@
 #include "lists/info_bushou_list.h"
 #include "lists/info_city_list.h"
 #include "lists/info_force_list.h"
+#include "lists/info_gundan_list.h"
 #include "lists/info_butai_list.h"
 #include "lists/info_item_list.h"
 #include "lists/info_gunzei_list.h"
@@ -93,14 +94,6 @@ void SortByPasses(std::vector<T*>& rows, std::span<const SSortPass> passes, SetS
         setState(pass.column, pass.ascending ? 1 : 0);
         SortRecordList(rows, less);
     }
-}
-
-template <class T>
-std::vector<int> IdsOf(const std::vector<T*>& rows) {
-    std::vector<int> ids;
-    ids.reserve(rows.size());
-    for (const T* row : rows) ids.push_back(static_cast<int>(row->id));
-    return ids;
 }
 
 template <class State>
@@ -301,7 +294,7 @@ void ShowGundanList(int entry) {
     std::vector<CGundan*> rows;
     (void)(entry == kOwnGundanEntry ? ListPlayerForceGundan(rows) : ListExistingGundan(rows));
     SortByPasses(rows, std::span(kGundanPasses), SetColumnState(GetGundanColumnState()), CompareGundanByColumn);
-    RunInfoListView(EInfoListView::Gundan, IdsOf(rows), kInfoListNone, kInfoListNone, kInfoListNone);
+    RunInfoIchiranGundanList(rows);
 }
 
 void ShowCityList(int entry) {

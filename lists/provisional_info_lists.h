@@ -8,7 +8,6 @@
 
 enum class EInfoListView {
     Force,
-    Gundan,
     EventHistory,
 };
 
