@@ -39,35 +39,15 @@ bool InfoForceMapAllowed() {
 
 // The plain force list of a browse pass (or the map's choice); true when the player picked one.
 bool InfoForcePick(SInfoBrowsePass<CForce>& pass, bool* mapFirst) {
-    CIchiranForceList list;
-    list.topLevel = false;
-    list.ownsFilter = false;
-    list.sharesScreenState = true;
-    list.switchesLayers = true;
-    list.mapPickEnabled = InfoForceMapAllowed();
-    list.Open();
-    ShowInfoListGuide(GetInfoBrowseKind(EInfoListKind::Force).guideTextId);
-    ClearInfoListCaption();
-    list.SetRows(pass.working);
-    list.SetMode(kIchiranModeSingle);
-    list.SetTabs();
-    for (CIchiranForceListLine& line : list.lineObjects) line.columnContext = -1;
-    list.RefreshLines();
-    if (InfoForceValid(pass.picked)) list.ScrollToRecord(pass.picked);
-    RestoreInfoListScroll(list, pass.scrollPosition);
-    list.chainFlag = pass.flag;
-    list.keyGuideShown = true;
-    list.mapFirst = *mapFirst;
-    (void)list.Run(false, true);
-    *mapFirst = list.mapFirst;
-    const bool onMap = list.endNow;
-    list.Close();
-    CForce* chosen = list.GetChosen();
-    if (!InfoForceValid(chosen)) return false;
-    pass.scrollPosition = onMap ? -1 : static_cast<int>(list.scrollBar.position);
-    list.GetRowRecords(&pass.working);
-    pass.picked = chosen;
-    return true;
+    return PickOnMapOrInPlainList<CIchiranForceList>(pass, GetInfoBrowseKind(EInfoListKind::Force), InfoForceMapAllowed(),
+                                                     mapFirst, [&pass](CIchiranForceList& list) {
+                                                         list.SetRows(pass.working);
+                                                         list.SetMode(kIchiranModeSingle);
+                                                         list.SetTabs();
+                                                         for (CIchiranForceListLine& line : list.lineObjects)
+                                                             line.columnContext = -1;
+                                                         list.RefreshLines();
+                                                     });
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "lists/force_list.h"
+#include "lists/info_force_pane.h"
 #include "lists/info_record_list.h"
 
 class CBushou;
@@ -31,11 +32,16 @@ public:
     void UpdatePaneButtons() override;
     void RunPaneButtonInPlace(int button) override;
     void OnTabChanged() override;
+    void HidePane() override { pane.HideAll(); }
+    // The statistics with the one tab (id 0) selected.
+    void PaintPane(CForce* record) override { pane.Paint(*this, record, tab.selectedIndex == 0 ? 0 : -1); }
 
     // Rows, the marking mode, the key guide, the line width and the one tab of force names.
     void Setup(const std::vector<CForce*>& forces);
     void ShowDefaultColumns();
     [[nodiscard]] int GetCheckedForceId() const { return GetCheckedId(); }
+
+    SInfoForcePane pane;
 };
 
 // The records of a force (0-59; none for another id), each in the order of its source: the cities

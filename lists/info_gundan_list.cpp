@@ -25,34 +25,14 @@ bool InfoGundanIs(int stored, int corpsId) { return stored < 120 && stored == co
 
 // The plain corps list of a browse pass (or the map's choice); true when the player picked one.
 bool InfoGundanPick(SInfoBrowsePass<CGundan>& pass, bool* mapFirst) {
-    CIchiranGundanList list;
-    list.topLevel = false;
-    list.ownsFilter = false;
-    list.sharesScreenState = true;
-    list.switchesLayers = true;
-    list.mapPickEnabled = g_StrategyScreen == nullptr || g_StrategyScreen->m_ScreenMode != kInfoGundanNoMapScreenMode;
-    list.Open();
-    ShowInfoListGuide(GetInfoBrowseKind(EInfoListKind::Gundan).guideTextId);
-    ClearInfoListCaption();
-    list.SetRows(pass.working);
-    list.SetMode(kIchiranModeSingle);
-    list.SetTabs();
-    list.RefreshLines();
-    if (InfoGundanValid(pass.picked)) list.ScrollToRecord(pass.picked);
-    RestoreInfoListScroll(list, pass.scrollPosition);
-    list.chainFlag = pass.flag;
-    list.keyGuideShown = true;
-    list.mapFirst = *mapFirst;
-    (void)list.Run(false, true);
-    *mapFirst = list.mapFirst;
-    const bool onMap = list.endNow;
-    list.Close();
-    CGundan* chosen = list.GetChosen();
-    if (!InfoGundanValid(chosen)) return false;
-    pass.scrollPosition = onMap ? -1 : static_cast<int>(list.scrollBar.position);
-    list.GetRowRecords(&pass.working);
-    pass.picked = chosen;
-    return true;
+    const bool mapAllowed = g_StrategyScreen == nullptr || g_StrategyScreen->m_ScreenMode != kInfoGundanNoMapScreenMode;
+    return PickOnMapOrInPlainList<CIchiranGundanList>(pass, GetInfoBrowseKind(EInfoListKind::Gundan), mapAllowed, mapFirst,
+                                                      [&pass](CIchiranGundanList& list) {
+                                                          list.SetRows(pass.working);
+                                                          list.SetMode(kIchiranModeSingle);
+                                                          list.SetTabs();
+                                                          list.RefreshLines();
+                                                      });
 }
 
 }  // namespace

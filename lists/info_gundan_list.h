@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "lists/gundan_list.h"
+#include "lists/info_gundan_pane.h"
 #include "lists/info_record_list.h"
 
 class CBushou;
@@ -29,11 +30,16 @@ public:
     void UpdatePaneButtons() override;
     void RunPaneButtonInPlace(int button) override;
     void OnTabChanged() override;
+    void HidePane() override { pane.HideAll(); }
+    // The statistics with the one tab (id 0) selected.
+    void PaintPane(CGundan* record) override { pane.Paint(*this, record, tab.selectedIndex == 0 ? 0 : -1); }
 
     // Rows, the marking mode, the key guide, the line width and the one tab of corps names.
     void Setup(const std::vector<CGundan*>& corps);
     void ShowDefaultColumns();
     [[nodiscard]] int GetCheckedGundanId() const { return GetCheckedId(); }
+
+    SInfoGundanPane pane;
 };
 
 // The records of a corps (0-119; none for another id), in the order of their sources: its cities,

@@ -3,6 +3,11 @@
 #include <algorithm>
 
 #include "data/bushou.h"
+#include "data/bushou_kao.h"
+#include "text/columns/bushou_columns.h"
+#include "ui/pictures/portrait_cache.h"
+#include "ui/sprites/frame_painters.h"
+#include "ui/sprites/painter_common.h"
 #include "data/force.h"
 #include "rules/record_ids.h"
 #include "text/data_format.h"
@@ -68,6 +73,45 @@ CCmnMarkerString* SetUpInfoPaneMarker(CCmnMarkerString* marker, CCmnView& list, 
 
 void DrawInfoPaneControl(CCmnControl* control) {
     if (control != nullptr) control->Draw();
+}
+
+void PaintInfoLeaderFace(CCmnView& list, int officerId, int x, CPrimStretch9* plate, CPrimSprt* face) {
+    constexpr int kLeaderFaceLimit = 1400;
+    constexpr int kLeaderFaceSlot = 8;
+    bool ready = false;
+    if (const CBushou* leader = FindBushou(officerId)) {
+        const int id = GetBushouKaoId(leader, 1);
+        if (id >= 0 && id < kLeaderFaceLimit) {
+            const SPrimPoint at = InfoPanePoint(list, x, 106);
+            const SPrimPoint size{186.0f, 90.0f};
+            ready = DrawBushouFaceMedium(face, id, &at, &size, kLeaderFaceSlot);
+        }
+    }
+    if (!ready) HidePrims(face);
+    SetPlateSprite(plate, InfoPanePoint(list, x - 4, 102), {194.0f, 98.0f});
+}
+
+void PaintInfoRetainerFaces(CCmnView& list, const std::array<int, 3>& retainers, CPrimStretch9* plates,
+                            CPrimSprt* faces) {
+    for (std::size_t n = 0; n < 3; ++n) {
+        const int x = kInfoRetainerX[n];
+        if (const CBushou* retainer = FindBushou(retainers[n])) {
+            if (!DrawBushouFace(&faces[n], GetBushouKaoId(retainer, 1), InfoPanePoint(list, x + 28, 119), {40.0f, 40.0f}))
+                HidePrims(&faces[n]);
+        }
+        SetPlateSprite(&plates[n], InfoPanePoint(list, x, 94), {96.0f, 114.0f});
+    }
+}
+
+void PaintInfoRetainerMarks(CCmnView& list, const std::array<int, 3>& retainers,
+                            std::array<CCmnMarkerString, 3>& marks) {
+    for (std::size_t n = 0; n < 3; ++n) {
+        const CBushou* retainer = FindBushou(retainers[n]);
+        if (retainer == nullptr || retainer->juushinSkillId >= 20) continue;
+        int key = 0;
+        DrawInfoPaneControl(SetUpInfoPaneMarker(&marks[n], list, {kInfoRetainerX[n] + 3, 183, 90, 24},
+                                                GetBushouColumnValue(64, retainer, &key, nullptr, -1), 1));
+    }
 }
 
 void CutInfoFlagLabel(char (&out)[4], const char* name) { (void)CopyBig5Text(out, sizeof out, name, 2); }

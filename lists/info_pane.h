@@ -9,6 +9,7 @@
 #include <cstdint>
 
 #include "ui/prims/prim.h"
+#include "ui/prims/prim_stretch.h"
 #include "ui/toolkit/marker_strings.h"
 #include "ui/toolkit/text_label.h"
 #include "ui/toolkit/view.h"
@@ -39,6 +40,18 @@ CCmnMarkerString* SetUpInfoPaneMarker(CCmnMarkerString* marker, CCmnView& list, 
                                       int plate);
 // Draws the control when there is one.
 void DrawInfoPaneControl(CCmnControl* control);
+
+// The face of a force's ruler or a corps' leader (an officer id, others none) at (x, 106), 186 x
+// 90 through face cache slot 8, hidden while it loads; its plate at (x - 4, 102) in any case.
+void PaintInfoLeaderFace(CCmnView& list, int officerId, int x, CPrimStretch9* plate, CPrimSprt* face);
+// The three key retainers of a force or corps pane (officer ids, others none): each slot's plate
+// at x 586, 696 and 806, the face of a slot that holds an officer, and the mark of his
+// key-retainer skill when he has one (below 20).
+void PaintInfoRetainerFaces(CCmnView& list, const std::array<int, 3>& retainers, CPrimStretch9* plates,
+                            CPrimSprt* faces);
+void PaintInfoRetainerMarks(CCmnView& list, const std::array<int, 3>& retainers,
+                            std::array<CCmnMarkerString, 3>& marks);
+inline constexpr std::array<int, 3> kInfoRetainerX{586, 696, 806};
 
 // The first character of a name (one Big5 character, or one byte) for a flag.
 void CutInfoFlagLabel(char (&out)[4], const char* name);

@@ -6,11 +6,16 @@
 
 #include "data/bushou.h"
 #include "data/city.h"
+#include "data/force.h"
+#include "data/gundan.h"
 #include "data/game.h"
 #include "data/gunzei.h"
 #include "data/item.h"
 #include "lists/info_force_list.h"
+#include "lists/info_force_pane.h"
+#include "ui/toolkit/window.h"
 #include "lists/info_item_list.h"
+#include "text/columns/force_columns.h"
 #include "tests/lists/list_fixture.h"
 #include "tests/rules/test_world.h"
 
@@ -108,6 +113,40 @@ TEST_F(InfoForceListTest, ThePaneButtonsFollowTheCollectors) {
         EXPECT_EQ(list.visibleColumnIds[0], 8) << "the force's name alone";
         EXPECT_EQ(list.visibleColumnIds[1], -1);
         list.Close();
+    }
+}
+
+using ForcePaneTest = InfoForceListTest;
+
+TEST_F(ForcePaneTest, CorpsCountRetainerMarksAndTheForceMark) {
+    CGame& game = world.Game();
+    world.AddCorps(2, 0);
+    game.gundans[2].leaderId = 11;
+    game.gundans[0].leaderId = 10;
+    game.gundans[1].leaderId = 20;
+    CForce& force = game.forces[0];
+    force.juushinId = {11, 0xFFFF, 0xFFFF};
+    world.Officer(11).juushinSkillId = 2;
+    CCmnWindow list;
+    list.SetVisible(true);
+    SInfoForcePane pane;
+    pane.Paint(list, &force, 0);
+    EXPECT_EQ(CountInfoForceGundan(0), 2);
+    EXPECT_EQ(pane.shownCorps, 2);
+    EXPECT_EQ(pane.rows.used, 8u + 20u);
+    EXPECT_TRUE(pane.retainerMarks[0].visible != 0);
+    EXPECT_FALSE(pane.retainerMarks[1].visible != 0) << "a vacant slot has no mark";
+    EXPECT_EQ(CountInfoForceGundan(60), 0);
+    // The force mark shows for the force in whose city the game's marked officer has his home.
+    game.state.specialOfficerId = 10;
+    for (const int id : {0, 1}) {
+        CForce& shown = game.forces[static_cast<std::size_t>(id)];
+        int key = 0;
+        (void)GetForceColumnValue(36, &shown, &key, -1);
+        ASSERT_EQ(key != 0, id == 0) << "officer 10's home is force 0's city";
+        pane.Paint(list, &shown, -1);
+        EXPECT_EQ(pane.forceMark.visible != 0, id == 0) << id;
+        EXPECT_EQ(pane.rows.used, 8u) << "no statistics off page 0";
     }
 }
 

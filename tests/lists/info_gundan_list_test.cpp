@@ -10,6 +10,8 @@
 #include "data/gundan.h"
 #include "data/gunzei.h"
 #include "lists/info_gundan_list.h"
+#include "lists/info_gundan_pane.h"
+#include "ui/toolkit/window.h"
 #include "tests/lists/list_fixture.h"
 #include "tests/rules/test_world.h"
 
@@ -75,6 +77,37 @@ TEST_F(InfoGundanListTest, TheCollectorsKeepTheirSourcesOrderAndOnlyArmiesInUse)
         EXPECT_EQ(list.paneButtons[2].IsEnabled(), corps == 0);
         EXPECT_EQ(list.visibleColumnIds[0], 7) << "the corps' name alone";
         list.Close();
+    }
+}
+
+using GundanPaneTest = InfoGundanListTest;
+
+TEST_F(GundanPaneTest, ARulerLedCorpsShowsNoRetainersButKeepsTheirSkillMarks) {
+    CGame& game = world.Game();
+    (void)world.AddServing(13, 0, 0);
+    CGundan& corps = game.gundans[0];
+    corps.juushinId = {11, 13, 0xFFFF};
+    world.Officer(11).juushinSkillId = 4;
+    world.Officer(13).juushinSkillId = 20;  // no key-retainer skill
+    CCmnWindow list;
+    list.SetVisible(true);
+    struct Case {
+        int leaderPost;
+        bool rulerLed;
+    };
+    const Case cases[] = {{0, true}, {3, false}};
+    for (const Case& c : cases) {
+        corps.leaderId = 10;
+        world.Officer(10).post = static_cast<std::uint8_t>(c.leaderPost);
+        EXPECT_EQ(IsGundanRulerLed(&corps), c.rulerLed);
+        SInfoGundanPane pane;
+        pane.Paint(list, &corps, 0);
+        for (const bool plate : pane.shownRetainerPlates) EXPECT_EQ(plate, !c.rulerLed) << c.leaderPost;
+        EXPECT_EQ(pane.labels.used, c.rulerLed ? 2u : 8u) << "the name line, and the retainers' labels";
+        EXPECT_EQ(pane.rows.used, 4u + 11u);
+        EXPECT_TRUE(pane.retainerMarks[0].visible != 0);
+        EXPECT_FALSE(pane.retainerMarks[1].visible != 0);
+        EXPECT_FALSE(pane.retainerMarks[2].visible != 0);
     }
 }
 
