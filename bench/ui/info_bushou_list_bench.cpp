@@ -1,7 +1,8 @@
 // The officer information list's line fill over 1300 officers, which looks for the selected
 // officer's bonds among all of them (the pane's bond button) on every scroll, sort or click:
 // one fill, reported as a share of the 33 ms frame. And one frame of the officer pane (its common
-// part and each of its four pages), with the draw-list entries the frame queued.
+// part and each of its four pages) and of the force pane with its statistics (its scan of the 120
+// corps), with the draw-list entries a frame queued.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -10,9 +11,12 @@
 #include <vector>
 
 #include "data/bushou.h"
+#include "data/force.h"
+#include "data/gundan.h"
 #include "data/game.h"
 #include "lists/info_bushou_list.h"
 #include "lists/info_bushou_pane.h"
+#include "lists/info_force_pane.h"
 #include "ui/prims/draw_context.h"
 #include "ui/toolkit/window.h"
 
@@ -94,5 +98,46 @@ void BM_InfoBushouPaneFrame(benchmark::State& state) {
     g_Prim2DContext = previous;
 }
 BENCHMARK(BM_InfoBushouPaneFrame)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_InfoForcePaneFrame(benchmark::State& state) {
+    CGame& game = GetGameData();
+    for (int id = 0; id < 120; ++id) {
+        CGundan& corps = game.gundans[static_cast<std::size_t>(id)];
+        corps.id = static_cast<std::uint8_t>(id);
+        corps.forceId = static_cast<std::uint8_t>(id % 3);
+        corps.leaderId = static_cast<std::uint16_t>(id);
+    }
+    CForce& force = game.forces[0];
+    force.id = 0;
+    force.rulerId = 0;
+    force.juushinId = {1, 2, 3};
+    CCmnWindow list;
+    list.SetVisible(true);
+    SInfoForcePane pane;
+    Prim2DContext context;
+    Prim2DContext* previous = g_Prim2DContext;
+    g_Prim2DContext = &context;
+    std::vector<double> micros;
+    int entries = 0;
+    for (auto _ : state) {
+        micros.clear();
+        for (int n = 0; n < kIblFills; ++n) {
+            context.EmptyDrawList();
+            const auto start = std::chrono::steady_clock::now();
+            pane.Paint(list, &force, 0);
+            micros.push_back(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count());
+            entries = std::max(entries, context.RangeCount());
+        }
+        benchmark::DoNotOptimize(pane.shownCorps);
+    }
+    std::sort(micros.begin(), micros.end());
+    state.counters["median_of_frame"] = micros[micros.size() / 2] / kIblFrameMicros;
+    state.counters["worst_of_frame"] = micros.back() / kIblFrameMicros;
+    state.counters["draw_entries"] = entries;
+    state.counters["corps"] = pane.shownCorps;
+    context.EmptyDrawList();
+    g_Prim2DContext = previous;
+}
+BENCHMARK(BM_InfoForcePaneFrame)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace
