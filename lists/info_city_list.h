@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "lists/city_list.h"
+#include "lists/info_city_pane.h"
 #include "lists/info_record_list.h"
 
 class CBushou;
@@ -30,6 +31,8 @@ public:
     void UpdatePaneButtons() override;
     void RunPaneButtonInPlace(int button) override;
     void OnTabChanged() override;
+    void HidePane() override { pane.HideAll(); }
+    void PaintPane(CCity* record) override { pane.Paint(*this, record, GetSelectedTabId()); }
 
     // Rows, the marking mode, the key guide, the line width, the four tabs on the first page and
     // the dialog's cell text.
@@ -44,6 +47,7 @@ public:
     [[nodiscard]] int GetCheckedCityId() const { return GetCheckedId(); }
 
     std::int32_t shownTabId = 0;
+    SInfoCityPane pane;
 };
 
 // The officers of the city in states 2, 3, 4 and 6, in the game's officer order; none for a city

@@ -8,6 +8,8 @@
 #include "data/city.h"
 #include "data/game.h"
 #include "lists/info_city_list.h"
+#include "lists/info_city_pane.h"
+#include "ui/toolkit/window.h"
 #include "lists/info_list.h"
 #include "tests/lists/list_fixture.h"
 #include "tests/rules/test_world.h"
@@ -87,6 +89,52 @@ TEST_F(InfoCityListTest, TheDirectViewShowsTheOneCityOnItsPage) {
     EXPECT_TRUE(g_InfoCityRequests[0].direct);
     EXPECT_EQ(g_InfoCityRequests[0].rows, (std::vector<int>{1}));
     EXPECT_EQ(g_InfoCityRequests[0].args.firstTab, 1);
+}
+
+TEST(CityPaneTest, AGaugesShareIsHeldWithinZeroAndOne) {
+    struct Case {
+        int value;
+        int ceiling;
+        float share;
+    };
+    // A zero ceiling and a value above the ceiling no longer leave the fill of the last city.
+    const Case cases[] = {{500, 1000, 0.5f}, {0, 1000, 0.0f}, {1500, 1000, 1.0f}, {700, 0, 0.0f}, {-5, 100, 0.0f}};
+    for (const Case& c : cases) EXPECT_FLOAT_EQ(GetInfoBarFraction(c.value, c.ceiling), c.share) << c.value << "/" << c.ceiling;
+}
+
+using CityPaneListTest = InfoCityListTest;
+
+TEST_F(CityPaneListTest, TheValuesPageAndAGovernorWhoRules) {
+    CGame& game = world.Game();
+    CCity& city = game.cities[0];
+    city.hanei = 2;
+    city.shougyou = 3000;
+    city.minshin = 1200;  // above the ceiling of 1000
+    city.yariJukuren = 1500;
+    EXPECT_EQ(GetInfoCityLevelCeiling(&city), 4000);
+    city.hanei = 9;
+    EXPECT_EQ(GetInfoCityLevelCeiling(&city), 1000) << "an unknown level counts as level 0";
+    city.juushinId = {11, -1, -1};
+    world.Officer(11).juushinSkillId = 3;
+    CCmnWindow list;
+    list.SetVisible(true);
+    std::vector<std::size_t> labels;
+    for (const int post : {0, 7}) {
+        city.taishuId = 10;
+        world.Officer(10).post = static_cast<std::uint8_t>(post);
+        EXPECT_EQ(IsInfoCityGovernorLeader(&city), post == 0);
+        SInfoCityPane pane;
+        pane.Paint(list, &city, 0);
+        labels.push_back(pane.labels.used);
+        EXPECT_TRUE(pane.retainerMarks[0].visible != 0) << "the retainers' marks stay";
+        EXPECT_FLOAT_EQ(pane.firstFills[0], 1.0f) << "public support above its ceiling fills the gauge";
+        EXPECT_FLOAT_EQ(pane.firstFills[5], 0.5f);
+    }
+    ASSERT_EQ(labels.size(), 2u);
+    EXPECT_EQ(labels[1] - labels[0], 6u) << "no retainers' headings and names under a ruler";
+    SInfoCityPane other;
+    other.Paint(list, &city, 2);
+    EXPECT_EQ(other.rows.used, 9u) << "the head alone off the values page";
 }
 
 }  // namespace
