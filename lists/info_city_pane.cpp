@@ -5,6 +5,8 @@
 
 #include "data/bushou.h"
 #include "data/city.h"
+#include "data/city_tech.h"
+#include "data/game.h"
 #include "data/city_taikyuu.h"
 #include "data/force.h"
 #include "rules/city_front.h"
@@ -12,6 +14,7 @@
 #include "rules/record_ids.h"
 #include "text/columns/city_columns.h"
 #include "text/data_format.h"
+#include "text/text_getters.h"
 #include "text/text_tables.h"
 #include "ui/sprites/frame_painters.h"
 #include "ui/sprites/painter_common.h"
@@ -24,6 +27,7 @@ namespace {
 constexpr int kCityPaneGaugeId = 893;
 constexpr int kCityPanePlayerMarkSprite = 461;
 constexpr int kCityPaneDurabilityMax = 5000;
+constexpr int kCityPaneTechRowY[3] = {247, 339, 429};
 
 const char* CityPaneValue(int column, const CCity* city, int* key = nullptr) {
     int own = 0;
@@ -49,6 +53,21 @@ int GetInfoCityDurability(const CCity* city) {
     return std::clamp(GetCityMinTaikyuu(city), 0, kCityPaneDurabilityMax);
 }
 
+int GetInfoCityTechIcon(int kind, bool done) {
+    int icon = 2035;
+    switch (kind) {
+        case 1: case 7: icon = 2037; break;
+        case 8: icon = 2039; break;
+        case 2: case 12: case 13: icon = 2041; break;
+        case 9: case 19: icon = 2043; break;
+        case 14: icon = 2045; break;
+        case 18: case 24: case 25: case 26: case 28: icon = 2047; break;
+        case 27: icon = 2049; break;
+        default: break;
+    }
+    return done ? icon + 1 : icon;
+}
+
 bool IsInfoCityGovernorLeader(const CCity* city) {
     const CBushou* governor = city != nullptr ? FindBushou(city->taishuId) : nullptr;
     return governor != nullptr && (governor->GetPost() == 0 || governor->GetPost() == 4);
@@ -64,6 +83,10 @@ void SInfoCityPane::HideAll() {
     for (CCmnMarkerString& m : headMarks) m.SetVisible(false);
     for (CCmnMarkerString& m : retainerMarks) m.SetVisible(false);
     for (CCmnBarWin& b : bars) b.SetVisible(false);
+    HidePrims(&tech.separator);
+    for (CPrimStretch9& p : tech.plates) HidePrims(&p);
+    for (CPrimSprt& i : tech.icons) HidePrims(&i);
+    shownTechIcons.fill(-1);
     firstFills = {};
     secondFills = {};
     shownDurability = 0;
@@ -131,6 +154,7 @@ void SInfoCityPane::Paint(CCmnView& list, const CCity* city, int page) {
         {{464, 115, 90, 20}, 44, 4, 7},  {{464, 141, 90, 20}, 46, 4, 7},  {{464, 167, 90, 20}, 45, 4, 7},
     };
     for (const SCityRow& r : kHeadRows) row(r.rect, r.cells, r.column, CityPaneValue(r.column, city), r.anchor);
+    if (page == 1) PaintTechnologies(list, city);
     if (page != 0) return;
     // The values page. 1: the values against their ceilings.
     const int ceiling = GetInfoCityLevelCeiling(city);
@@ -233,4 +257,41 @@ void SInfoCityPane::Paint(CCmnView& list, const CCity* city, int page) {
     // 7. The soldiers.
     label({761, 223, 120, 20}, GetCityColumnHeader(22), 1, 13);
     label({841, 223, 70, 20}, CityPaneValue(22, city), 7, 9);
+}
+
+void SInfoCityPane::PaintTechnologies(CCmnView& list, const CCity* city) {
+    // 1, 2. The separator, the title's plate and the cells' plates, each plate queued on its own.
+    SetPanelFrame(&tech.separator, InfoPanePoint(list, 96, 87), 826.0f);
+    SetPlateSprite(&tech.plates[0], InfoPanePoint(list, 96, 215), {824.0f, 28.0f});
+    const auto cell = [](int i) { return SViewPoint{96 + 208 * (i % 4), kCityPaneTechRowY[i / 4]}; };
+    for (int i = 0; i < 12; ++i) {
+        const SViewPoint at = cell(i);
+        SetPlateSprite(&tech.plates[static_cast<std::size_t>(i) + 1], InfoPanePoint(list, at.x, at.y), {200.0f, 84.0f});
+    }
+    if (InfoPaneQueueRoom())
+        for (CPrimStretch9& plate : tech.plates) QueueControlPrims(&plate);
+    // 3. The icons, the next sprite for a technology done.
+    const CGame& game = GetGameData();
+    for (int i = 0; i < 12; ++i) {
+        const auto slot = static_cast<unsigned>(i);
+        const int id = city->GetTechId(slot);
+        if (id < 0 || id >= CCityTech::kCount || NoStationTable()) continue;
+        const int kind = game.cityTechs[static_cast<std::size_t>(id)].effectKind;
+        const int icon = GetInfoCityTechIcon(kind <= 49 ? kind : 0, city->GetTechDone(slot) != 0);
+        const SViewPoint at = cell(i);
+        SetPrimSprite(g_RscStationTable, &tech.icons[slot], icon, InfoPanePoint(list, at.x + 74, at.y + 4));
+        shownTechIcons[slot] = icon;
+    }
+    // 4. Then everything as one range: each plate is queued twice this frame.
+    if (InfoPaneQueueRoom()) QueueControlPrims(&tech);
+    // 5. The title and the names, dimmed until done.
+    DrawInfoPaneControl(SetUpInfoPaneLabel(labels.Next(), list, {468, 219, 80, 20}, GetSystemText(1121), 13, 4));
+    for (int i = 0; i < 12; ++i) {
+        const auto slot = static_cast<unsigned>(i);
+        const int id = city->GetTechId(slot);
+        const bool done = id >= 0 && city->GetTechDone(slot) != 0;
+        const SViewPoint at = cell(i);
+        DrawInfoPaneControl(SetUpInfoPaneLabel(labels.Next(), list, {at.x + 20, at.y + 60, 160, 20},
+                                               id >= 0 ? GetCityTechName(id) : "", done ? 13 : 12, 4));
+    }
 }

@@ -102,6 +102,19 @@ TEST(CityPaneTest, AGaugesShareIsHeldWithinZeroAndOne) {
     for (const Case& c : cases) EXPECT_FLOAT_EQ(GetInfoBarFraction(c.value, c.ceiling), c.share) << c.value << "/" << c.ceiling;
 }
 
+TEST(CityPagesTest, ATechnologyDoneShowsTheIconAfterItsOwn) {
+    struct Case {
+        int kind;
+        int icon;
+    };
+    const Case cases[] = {{1, 2037}, {7, 2037}, {8, 2039}, {13, 2041}, {19, 2043}, {14, 2045}, {26, 2047}, {27, 2049},
+                          {0, 2035}, {49, 2035}};
+    for (const Case& c : cases) {
+        EXPECT_EQ(GetInfoCityTechIcon(c.kind, false), c.icon) << c.kind;
+        EXPECT_EQ(GetInfoCityTechIcon(c.kind, true), c.icon + 1) << c.kind;
+    }
+}
+
 using CityPaneListTest = InfoCityListTest;
 
 TEST_F(CityPaneListTest, TheValuesPageAndAGovernorWhoRules) {
@@ -135,6 +148,18 @@ TEST_F(CityPaneListTest, TheValuesPageAndAGovernorWhoRules) {
     SInfoCityPane other;
     other.Paint(list, &city, 2);
     EXPECT_EQ(other.rows.used, 9u) << "the head alone off the values page";
+    // The technology page: a title and twelve names, dimmed until a technology is done.
+    city.techId.fill(0xFF);
+    city.techId[0] = 5;
+    city.techDone[0] = 1;
+    city.techId[1] = 6;
+    city.techDone[1] = 0;
+    const std::size_t head = other.labels.used;
+    other.Paint(list, &city, 1);
+    ASSERT_EQ(other.labels.used, head + 13u);
+    EXPECT_EQ(other.labels.items[head + 1].label.colourSlot, 13) << "done";
+    EXPECT_EQ(other.labels.items[head + 2].label.colourSlot, 12) << "not done";
+    EXPECT_EQ(other.labels.items[head + 3].label.colourSlot, 12) << "an empty slot";
 }
 
 }  // namespace
