@@ -1,8 +1,8 @@
 // The officer information list's line fill over 1300 officers, which looks for the selected
 // officer's bonds among all of them (the pane's bond button) on every scroll, sort or click:
 // one fill, reported as a share of the 33 ms frame. And one frame of the officer pane (its common
-// part and each of its four pages) and of the force pane with its statistics (its scan of the 120
-// corps), with the draw-list entries a frame queued.
+// part and each of its four pages), of the force pane with its statistics (its scan of the 120
+// corps) and of the city pane's values page, with the draw-list entries a frame queued.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -11,11 +11,13 @@
 #include <vector>
 
 #include "data/bushou.h"
+#include "data/city.h"
 #include "data/force.h"
 #include "data/gundan.h"
 #include "data/game.h"
 #include "lists/info_bushou_list.h"
 #include "lists/info_bushou_pane.h"
+#include "lists/info_city_pane.h"
 #include "lists/info_force_pane.h"
 #include "ui/prims/draw_context.h"
 #include "ui/toolkit/window.h"
@@ -139,5 +141,45 @@ void BM_InfoForcePaneFrame(benchmark::State& state) {
     g_Prim2DContext = previous;
 }
 BENCHMARK(BM_InfoForcePaneFrame)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+}  // namespace
+
+namespace {
+
+void BM_InfoCityValuesFrame(benchmark::State& state) {
+    CGame& game = GetGameData();
+    CCity& city = game.cities[0];
+    city.id = 0;
+    city.hanei = 2;
+    city.shougyou = 2500;
+    city.nougyou = 1800;
+    city.minshin = 700;
+    CCmnWindow list;
+    list.SetVisible(true);
+    SInfoCityPane pane;
+    Prim2DContext context;
+    Prim2DContext* previous = g_Prim2DContext;
+    g_Prim2DContext = &context;
+    std::vector<double> micros;
+    int entries = 0;
+    for (auto _ : state) {
+        micros.clear();
+        for (int n = 0; n < kIblFills; ++n) {
+            context.EmptyDrawList();
+            const auto start = std::chrono::steady_clock::now();
+            pane.Paint(list, &city, 0);
+            micros.push_back(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count());
+            entries = std::max(entries, context.RangeCount());
+        }
+        benchmark::DoNotOptimize(pane.shownDurability);
+    }
+    std::sort(micros.begin(), micros.end());
+    state.counters["median_of_frame"] = micros[micros.size() / 2] / kIblFrameMicros;
+    state.counters["worst_of_frame"] = micros.back() / kIblFrameMicros;
+    state.counters["draw_entries"] = entries;
+    context.EmptyDrawList();
+    g_Prim2DContext = previous;
+}
+BENCHMARK(BM_InfoCityValuesFrame)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace
