@@ -60,6 +60,33 @@ void BM_InfoBushouFillLines(benchmark::State& state) {
 }
 BENCHMARK(BM_InfoBushouFillLines)->Unit(benchmark::kMillisecond)->Iterations(3);
 
+// Frames of a pane's paint on a draw list of its own: the median and worst as shares of the 33 ms
+// frame, and the most draw-list entries a frame queued.
+template <class Paint>
+void TimeInfoPaneFrames(benchmark::State& state, Paint paint) {
+    Prim2DContext context;
+    Prim2DContext* previous = g_Prim2DContext;
+    g_Prim2DContext = &context;
+    std::vector<double> micros;
+    int entries = 0;
+    for (auto _ : state) {
+        micros.clear();
+        for (int n = 0; n < kIblFills; ++n) {
+            context.EmptyDrawList();
+            const auto start = std::chrono::steady_clock::now();
+            paint(n);
+            micros.push_back(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count());
+            entries = std::max(entries, context.RangeCount());
+        }
+    }
+    std::sort(micros.begin(), micros.end());
+    state.counters["median_of_frame"] = micros[micros.size() / 2] / kIblFrameMicros;
+    state.counters["worst_of_frame"] = micros.back() / kIblFrameMicros;
+    state.counters["draw_entries"] = entries;
+    context.EmptyDrawList();
+    g_Prim2DContext = previous;
+}
+
 void BM_InfoBushouPaneFrame(benchmark::State& state) {
     CGame& game = GetGameData();
     game.officerList.Clear();
@@ -76,28 +103,7 @@ void BM_InfoBushouPaneFrame(benchmark::State& state) {
     list.SetVisible(true);
     SInfoBushouPane pane;
     std::array<CCmnSkillMarkerString, 20> skills;
-    Prim2DContext context;
-    Prim2DContext* previous = g_Prim2DContext;
-    g_Prim2DContext = &context;
-    std::vector<double> micros;
-    int entries = 0;
-    for (auto _ : state) {
-        micros.clear();
-        for (int n = 0; n < kIblFills; ++n) {
-            context.EmptyDrawList();
-            const auto start = std::chrono::steady_clock::now();
-            pane.Paint(list, &game.bushous[5], n % 4, skills);
-            micros.push_back(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count());
-            entries = std::max(entries, context.RangeCount());
-        }
-        benchmark::DoNotOptimize(pane.rows.used);
-    }
-    std::sort(micros.begin(), micros.end());
-    state.counters["median_of_frame"] = micros[micros.size() / 2] / kIblFrameMicros;
-    state.counters["worst_of_frame"] = micros.back() / kIblFrameMicros;
-    state.counters["draw_entries"] = entries;
-    context.EmptyDrawList();
-    g_Prim2DContext = previous;
+    TimeInfoPaneFrames(state, [&](int n) { pane.Paint(list, &game.bushous[5], n % 4, skills); });
 }
 BENCHMARK(BM_InfoBushouPaneFrame)->Unit(benchmark::kMillisecond)->Iterations(3);
 
@@ -116,35 +122,10 @@ void BM_InfoForcePaneFrame(benchmark::State& state) {
     CCmnWindow list;
     list.SetVisible(true);
     SInfoForcePane pane;
-    Prim2DContext context;
-    Prim2DContext* previous = g_Prim2DContext;
-    g_Prim2DContext = &context;
-    std::vector<double> micros;
-    int entries = 0;
-    for (auto _ : state) {
-        micros.clear();
-        for (int n = 0; n < kIblFills; ++n) {
-            context.EmptyDrawList();
-            const auto start = std::chrono::steady_clock::now();
-            pane.Paint(list, &force, 0);
-            micros.push_back(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count());
-            entries = std::max(entries, context.RangeCount());
-        }
-        benchmark::DoNotOptimize(pane.shownCorps);
-    }
-    std::sort(micros.begin(), micros.end());
-    state.counters["median_of_frame"] = micros[micros.size() / 2] / kIblFrameMicros;
-    state.counters["worst_of_frame"] = micros.back() / kIblFrameMicros;
-    state.counters["draw_entries"] = entries;
+    TimeInfoPaneFrames(state, [&](int) { pane.Paint(list, &force, 0); });
     state.counters["corps"] = pane.shownCorps;
-    context.EmptyDrawList();
-    g_Prim2DContext = previous;
 }
 BENCHMARK(BM_InfoForcePaneFrame)->Unit(benchmark::kMillisecond)->Iterations(3);
-
-}  // namespace
-
-namespace {
 
 void BM_InfoCityValuesFrame(benchmark::State& state) {
     CGame& game = GetGameData();
@@ -157,28 +138,7 @@ void BM_InfoCityValuesFrame(benchmark::State& state) {
     CCmnWindow list;
     list.SetVisible(true);
     SInfoCityPane pane;
-    Prim2DContext context;
-    Prim2DContext* previous = g_Prim2DContext;
-    g_Prim2DContext = &context;
-    std::vector<double> micros;
-    int entries = 0;
-    for (auto _ : state) {
-        micros.clear();
-        for (int n = 0; n < kIblFills; ++n) {
-            context.EmptyDrawList();
-            const auto start = std::chrono::steady_clock::now();
-            pane.Paint(list, &city, 0);
-            micros.push_back(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count());
-            entries = std::max(entries, context.RangeCount());
-        }
-        benchmark::DoNotOptimize(pane.shownDurability);
-    }
-    std::sort(micros.begin(), micros.end());
-    state.counters["median_of_frame"] = micros[micros.size() / 2] / kIblFrameMicros;
-    state.counters["worst_of_frame"] = micros.back() / kIblFrameMicros;
-    state.counters["draw_entries"] = entries;
-    context.EmptyDrawList();
-    g_Prim2DContext = previous;
+    TimeInfoPaneFrames(state, [&](int) { pane.Paint(list, &city, 0); });
 }
 BENCHMARK(BM_InfoCityValuesFrame)->Unit(benchmark::kMillisecond)->Iterations(3);
 
