@@ -8,6 +8,9 @@
 #include "data/game.h"
 #include "lists/heika_lists.h"
 #include "lists/info_bushou_list.h"
+#include "lists/info_city_list.h"
+#include "lists/info_force_list.h"
+#include "lists/info_gundan_list.h"
 #include "lists/info_butai_list.h"
 #include "lists/info_item_list.h"
 #include "lists/info_gunzei_list.h"
@@ -91,14 +94,6 @@ void SortByPasses(std::vector<T*>& rows, std::span<const SSortPass> passes, SetS
         setState(pass.column, pass.ascending ? 1 : 0);
         SortRecordList(rows, less);
     }
-}
-
-template <class T>
-std::vector<int> IdsOf(const std::vector<T*>& rows) {
-    std::vector<int> ids;
-    ids.reserve(rows.size());
-    for (const T* row : rows) ids.push_back(static_cast<int>(row->id));
-    return ids;
 }
 
 template <class State>
@@ -284,7 +279,7 @@ void ShowForceList() {
     (void)ListExistingForces(rows);
     SortByPasses(rows, std::span(kForcePasses), [](int column, int ascending) { SetForceSortState(column, ascending, -1); },
                  CompareForceByColumn);
-    RunInfoListView(EInfoListView::Force, IdsOf(rows), kInfoListNone, kInfoListNone, kInfoListNone);
+    RunInfoIchiranForceList(rows);
 }
 
 void ShowRankList(int entry) {
@@ -299,14 +294,14 @@ void ShowGundanList(int entry) {
     std::vector<CGundan*> rows;
     (void)(entry == kOwnGundanEntry ? ListPlayerForceGundan(rows) : ListExistingGundan(rows));
     SortByPasses(rows, std::span(kGundanPasses), SetColumnState(GetGundanColumnState()), CompareGundanByColumn);
-    RunInfoListView(EInfoListView::Gundan, IdsOf(rows), kInfoListNone, kInfoListNone, kInfoListNone);
+    RunInfoIchiranGundanList(rows);
 }
 
 void ShowCityList(int entry) {
     std::vector<CCity*> rows;
     (void)(entry == kOwnCityEntry ? ListPlayerForceCities(rows) : ListCities(rows));
     SortByPasses(rows, std::span(kCityPasses), SetColumnState(GetCityColumnState()), CompareCityByColumn);
-    RunInfoListView(EInfoListView::City, IdsOf(rows), kInfoListNone, kInfoListNone, kInfoListNone);
+    RunInfoIchiranCityList(rows, nullptr);
 }
 
 void ShowBushouList(int entry) {

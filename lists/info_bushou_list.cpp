@@ -99,18 +99,6 @@ SInfoBrowseSteps<CBushou> InfoBushouSteps(bool related) {
     return steps;
 }
 
-// The item browse of button 84 from a browse: the officer's items, sorted by four passes.
-void InfoBushouSortedItems(int officerId, std::vector<CItem*>* items) {
-    CollectOwnedItems(officerId, items);
-    constexpr int kPasses[4][2] = {{0, 1}, {10, 0}, {9, 0}, {3, 1}};
-    SItemColumnState& state = GetItemColumnState();
-    for (const auto& pass : kPasses) {
-        state.sortColumn = pass[0];
-        state.sortAscending = pass[1];
-        SortRecordList(*items, CompareItemByColumn);
-    }
-}
-
 }  // namespace
 
 const char* GetBushouInfoTabLabel(int tab) {
@@ -136,12 +124,16 @@ void CInfoIchiranBushouList::FollowCheckedOfficer() {
 
 void CInfoIchiranBushouList::Draw() {
     CIchiranRecordList::Draw();
-    if (!IsVisible()) return;
+    if (!IsVisible()) {
+        pane.HideAll(skillMarkers);
+        return;
+    }
     // The shown officer follows the selection first, so that page 3 never shows for one who is
     // not the player's own officer.
     const bool onMissionPage = GetSelectedTabId() == kInfoBushouMissionPage;
     if (!checkedRecords.empty() && GetCheckedBushouId() != shownBushouId) FollowCheckedOfficer();
     if (onMissionPage && !ShowsMissionPage()) ShowPage(0);
+    pane.Paint(*this, checkedRecords.empty() ? nullptr : FindBushou(shownBushouId), GetSelectedTabId(), skillMarkers);
 }
 
 void CInfoIchiranBushouList::Open() {
@@ -289,6 +281,22 @@ void RunInfoIchiranBushouList(const std::vector<CBushou*>& officers, const SInfo
     RunInfoBrowse(GetInfoBrowseKind(EInfoListKind::Bushou), officers, args, InfoBushouSteps(false));
 }
 
+void RunInfoIchiranBushouView(const std::vector<CBushou*>& officers, const std::vector<CBushou*>& checked, int page,
+                              bool selectGuide) {
+    SInfoBrowseArgs args;
+    args.firstTab = page;
+    args.topLevel = true;
+    if (AnswerInfoBrowse(EInfoListKind::Bushou, officers, args, true)) return;
+    CInfoIchiranBushouList list;
+    list.useSelectGuide = selectGuide;
+    list.Open();
+    list.Setup(officers);
+    list.SetCheckedRows(checked);
+    list.ShowPage(page);
+    (void)list.RunModal(true, true);
+    list.Close();
+}
+
 void RunRelatedBushouList(const std::vector<int>& ids, std::uint8_t* chainFlag) {
     std::vector<CBushou*> officers;
     for (const int id : ids)
@@ -307,7 +315,8 @@ void RunPaneButtonList(int button, int officerId, std::uint8_t* chainFlag) {
         RunRelatedBushouList(ids, chainFlag);
     } else if (button == kInfoBushouItemsButton) {
         std::vector<CItem*> items;
-        InfoBushouSortedItems(officerId, &items);
+        CollectOwnedItems(officerId, &items);
+        SortInfoItemBrowseRows(&items);
         RunInfoIchiranItemList(items, chainFlag);
     }
 }

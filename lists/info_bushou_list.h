@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "lists/bushou_list.h"
+#include "lists/info_bushou_pane.h"
 #include "lists/info_list.h"
 #include "lists/info_record_list.h"
 
@@ -55,6 +56,7 @@ public:
 
     std::int32_t shownBushouId = -1;
     bool inRelatedBrowse = false;
+    SInfoBushouPane pane;
     bool useSelectGuide = false;
 
 private:
@@ -70,6 +72,10 @@ void CollectOwnedItems(int officerId, std::vector<CItem*>* items);
 
 // The officer browse over the caller's officers.
 void RunInfoIchiranBushouList(const std::vector<CBushou*>& officers, const SInfoBrowseArgs& args);
+// The information list alone over the officers, those checked selected, on a detail page; the
+// select guide shown while it is open when asked.
+void RunInfoIchiranBushouView(const std::vector<CBushou*>& officers, const std::vector<CBushou*>& checked, int page,
+                              bool selectGuide);
 // The browse over related officers (never top level, its pane button 83 off).
 void RunRelatedBushouList(const std::vector<int>& ids, std::uint8_t* chainFlag);
 // The browse of a pane button that ended a Show: 83 the bonded officers, 84 his items.

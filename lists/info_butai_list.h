@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "lists/butai_list.h"
+#include "lists/info_butai_pane.h"
 #include "lists/info_record_list.h"
 
 class CBushou;
@@ -24,10 +25,14 @@ public:
     void UpdatePaneButtons() override;
     void RunPaneButtonInPlace(int button) override;
     void OnTabChanged() override;
+    void HidePane() override { pane.HideAll(); }
+    void PaintPane(CButai* record) override { pane.Paint(*this, record); }
 
     // Rows, the mode without clicks of its own, the line width and the one tab of unit names.
     void Setup(const std::vector<CButai*>& units);
     void ShowDefaultColumns();
+
+    SInfoButaiPane pane;
 };
 
 // The unit's leader, deputies and further officers in slot order; none for an id outside 0-999.

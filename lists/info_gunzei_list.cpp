@@ -107,6 +107,21 @@ void RunInfoIchiranGunzeiList(const std::vector<CGunzei*>& armies, std::uint8_t*
     RunInfoBrowse(GetInfoBrowseKind(EInfoListKind::Gunzei), armies, args, steps);
 }
 
+void RunInfoIchiranGunzeiView(int armyId) {
+    CGunzei* army = FindGunzei(armyId);
+    if (army == nullptr) return;
+    const std::vector<CGunzei*> rows{army};
+    SInfoBrowseArgs args;
+    args.topLevel = true;
+    if (AnswerInfoBrowse(EInfoListKind::Gunzei, rows, args, true)) return;
+    CInfoIchiranGunzeiList list;
+    list.Open();
+    list.Setup(rows);
+    list.SetCheckedRows(rows);
+    (void)list.RunModal(true, true);
+    list.Close();
+}
+
 void RunGunzeiPaneButtonList(int armyId, int button, std::uint8_t* chainFlag) {
     if (button == kInfoGunzeiUnitsButton) {
         std::vector<CButai*> units;

@@ -1,6 +1,8 @@
 #include "lists/info_item_list.h"
 
 #include "data/item.h"
+#include "rules/list_sort.h"
+#include "text/columns/item_columns.h"
 
 namespace {
 
@@ -33,6 +35,16 @@ void CInfoIchiranItemList::OnTabChanged() {
 
 void CInfoIchiranItemList::Setup(const std::vector<CItem*>& items) {
     SetupNameList(items, -1, kInfoItemLineWidth, kInfoItemNameColumn);
+}
+
+void SortInfoItemBrowseRows(std::vector<CItem*>* items) {
+    constexpr int kPasses[4][2] = {{0, 1}, {10, 0}, {9, 0}, {3, 1}};
+    SItemColumnState& state = GetItemColumnState();
+    for (const auto& pass : kPasses) {
+        state.sortColumn = pass[0];
+        state.sortAscending = pass[1];
+        SortRecordList(*items, CompareItemByColumn);
+    }
 }
 
 void RunInfoIchiranItemList(const std::vector<CItem*>& items, std::uint8_t* chainFlag) {

@@ -121,6 +121,7 @@ struct SInfoBrowseRequest {
     EInfoListKind kind = EInfoListKind::Bushou;
     std::vector<int> rows;  // the record ids in the browse's order
     SInfoBrowseArgs args;
+    bool direct = false;  // the information list alone, opened on one record (no plain list)
 };
 using InfoBrowseDouble = void (*)(const SInfoBrowseRequest& request);
 void InstallInfoBrowseDouble(InfoBrowseDouble answer);

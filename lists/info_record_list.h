@@ -80,6 +80,19 @@ public:
         UpdatePaneButtons();
     }
 
+    // The list, then the pane of the selected record, painted anew every frame (hidden while the
+    // list is, and without a selection).
+    void Draw() override {
+        Base::Draw();
+        if (!this->IsVisible() || this->checkedRecords.empty()) {
+            HidePane();
+            return;
+        }
+        PaintPane(this->checkedRecords.front());
+    }
+    virtual void HidePane() {}
+    virtual void PaintPane(Record* /*record*/) {}
+
     void OnOpened() override {
         CWindowLayerSet& layers = GetWindowLayers();
         for (int i = 0; i < PaneButtons; ++i) {
@@ -244,12 +257,48 @@ bool PickInPlainList(SInfoBrowsePass<Record>& pass, const SInfoBrowseKind& kind,
     return true;
 }
 
+// The Pick step of the browses whose plain list offers the map first (forces, corps): the list not
+// top level, sharing the screen's state, its map choice allowed or not and the browse's map byte
+// kept from pass to pass; prepare gives it its rows, mode and tabs. A choice on the map ends the
+// list at once (no scroll position kept). True when the player picked a record.
+template <class PlainList, class Record, class Prepare>
+bool PickOnMapOrInPlainList(SInfoBrowsePass<Record>& pass, const SInfoBrowseKind& kind, bool mapAllowed, bool* mapFirst,
+                            Prepare prepare) {
+    using Traits = typename PlainList::ListTraits;
+    PlainList list;
+    list.topLevel = false;
+    list.ownsFilter = false;
+    list.sharesScreenState = true;
+    list.switchesLayers = true;
+    list.mapPickEnabled = mapAllowed;
+    list.Open();
+    ShowInfoListGuide(kind.guideTextId);
+    ClearInfoListCaption();
+    prepare(list);
+    if (pass.picked != nullptr && Traits::RecordId(pass.picked) >= 0) list.ScrollToRecord(pass.picked);
+    RestoreInfoListScroll(list, pass.scrollPosition);
+    list.chainFlag = pass.flag;
+    list.keyGuideShown = true;
+    list.mapFirst = *mapFirst;
+    (void)list.Run(false, true);
+    *mapFirst = list.mapFirst;
+    const bool onMap = list.endNow;
+    list.Close();
+    Record* chosen = list.GetChosen();
+    if (chosen == nullptr || Traits::RecordId(chosen) < 0) return false;
+    pass.scrollPosition = onMap ? -1 : static_cast<int>(list.scrollBar.position);
+    list.GetRowRecords(&pass.working);
+    pass.picked = chosen;
+    return true;
+}
+
 // Hands the browse to the installed headless answer, when there is one (true: it was answered).
 template <class Record>
-bool AnswerInfoBrowse(EInfoListKind kind, const std::vector<Record*>& records, const SInfoBrowseArgs& args) {
+bool AnswerInfoBrowse(EInfoListKind kind, const std::vector<Record*>& records, const SInfoBrowseArgs& args,
+                      bool direct = false) {
     const InfoBrowseDouble answer = GetInfoBrowseDouble();
     if (answer == nullptr) return false;
-    SInfoBrowseRequest request{kind, {}, args};
+    SInfoBrowseRequest request{kind, {}, args, direct};
     for (const Record* record : records)
         if (record != nullptr) request.rows.push_back(static_cast<int>(record->id));
     answer(request);

@@ -8,10 +8,6 @@
 
 enum class EInfoListView {
     Force,
-    Gundan,
-    City,
-    Bushou,
-    Gunzei,
     EventHistory,
 };
 

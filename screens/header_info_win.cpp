@@ -13,13 +13,14 @@
 #include "data/ninmujou.h"
 #include "data/player.h"
 #include "dialogs/council_names.h"
-#include "lists/provisional_info_lists.h"
+#include "lists/info_bushou_list.h"
 #include "rules/bushou_getters.h"
 #include "rules/bushou_identity.h"
 #include "rules/council_policy.h"
 #include "rules/force_names.h"
 #include "rules/player.h"
 #include "rules/player_record.h"
+#include "rules/record_ids.h"
 #include "screens/clock_codes.h"
 #include "screens/mission_detail_win.h"
 #include "screens/quest_confirm_win.h"
@@ -75,7 +76,6 @@ constexpr int kHeaderRankHiddenRuler = 0;
 constexpr int kHeaderRankHiddenPost = 14;
 constexpr int kHeaderRankClasses = 9;
 constexpr int kHeaderObjectiveTypes = 5;
-constexpr int kHeaderListGuideText = 89;
 // The tooltips of the first two buttons.
 constexpr int kHeaderInfoTip = 28;
 constexpr int kHeaderFollowTip = 20;
@@ -326,8 +326,9 @@ void CHeaderInfoWinBase::OnBushouInfo() {
     CStrategyWinMgr& screen = GetStrategyWinMgr();
     screen.ClosePopupAndInfo();
     // The officer information list of the player's officer alone, his row ticked, on its first
-    // detail page, with its guide text.
-    RunInfoListView(EInfoListView::Bushou, {GetPlayerBushouId()}, kInfoListNone, 0, kHeaderListGuideText);
+    // detail page, with its select guide.
+    const std::vector<CBushou*> own{FindBushou(GetPlayerBushouId())};
+    RunInfoIchiranBushouView(own, own, 0, true);
     screen.m_InfoPending = false;
 }
 

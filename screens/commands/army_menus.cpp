@@ -9,7 +9,7 @@
 #include "data/game.h"
 #include "data/gunzei.h"
 #include "dialogs/saihensei_dlg.h"
-#include "lists/provisional_info_lists.h"
+#include "lists/info_gunzei_list.h"
 #include "lists/provisional_kind_lists.h"
 #include "march/gunzei_func.h"
 #include "march/road_graph.h"
@@ -249,7 +249,7 @@ void COnMapGunzeiCommandWin::RunRetreat() {
 
 void COnMapGunzeiCommandWin::ShowInfo() {
     if (record.armyId < 0 || record.armyId >= 1000) return;
-    RunInfoListView(EInfoListView::Gunzei, {record.armyId}, kInfoListNone, kInfoListNone, kInfoListNone);
+    RunInfoIchiranGunzeiView(record.armyId);
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -10,7 +10,7 @@
 #include "data/city.h"
 #include "data/game.h"
 #include "lists/provisional_bushou_info_list.h"
-#include "lists/provisional_info_lists.h"
+#include "lists/info_city_list.h"
 #include "rules/bushou_getters.h"
 #include "rules/bushou_identity.h"
 #include "rules/bushou_lookups.h"
@@ -265,9 +265,7 @@ void COnMapCityCommandWin::OnSortie() {
 
 void COnMapCityCommandWin::OnCityList() {
     SetVisible(false);
-    std::vector<int> rows;
-    if (ref.city != nullptr) rows.push_back(ref.cityId);
-    RunInfoListView(EInfoListView::City, rows, kInfoListNone, kInfoListNone, kInfoListNone);
+    if (ref.city != nullptr) RunInfoIchiranCityView(ref.cityId, 0, nullptr);
     SetVisible(true);
 }
 

@@ -15,7 +15,7 @@
 #include "data/gunzei.h"
 #include "library/provisional_social_wnd.h"
 #include "lists/provisional_bushou_info_list.h"
-#include "lists/provisional_info_lists.h"
+#include "lists/info_city_list.h"
 #include "march/gunzei_func.h"
 #include "march/road_graph.h"
 #include "march/target_func.h"
@@ -761,7 +761,7 @@ void CMainCityInfoWinBase::OnCityListButton() { ShowCityInfoList(); }
 void CMainCityInfoWinBase::ShowCityInfoList() {
     if (focusRef.cityId < 0) return;
     PanelCloseInfoForList();
-    RunInfoListView(EInfoListView::City, {focusRef.cityId}, 1, kInfoListNone, kInfoListNone);
+    RunInfoIchiranCityView(focusRef.cityId, 0, nullptr);
     GetStrategyWinMgr().m_InfoPending = false;
 }
 

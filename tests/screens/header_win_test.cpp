@@ -9,7 +9,7 @@
 
 #include "app/field_operate.h"
 #include "data/ninmujou.h"
-#include "lists/provisional_info_lists.h"
+#include "lists/info_list.h"
 #include "screens/strategy_screen.h"
 #include "tests/app/frame_test_support.h"
 #include "tests/rules/test_world.h"
@@ -237,23 +237,28 @@ TEST_F(HeaderWinTest, TheHeaderOpensItsButtonsAndClockOnItsLayerAndClosesThemAga
     Header().Open();
 }
 
+std::vector<SInfoBrowseRequest> g_HeaderInfoRequests;
+void HeaderNoteInfoRequest(const SInfoBrowseRequest& request) { g_HeaderInfoRequests.push_back(request); }
+
 TEST_F(HeaderWinTest, TheOfficerButtonListsThePlayersOfficerAlone) {
-    ResetProvisionalInfoLists();
+    const InfoBrowseDouble saved = GetInfoBrowseDouble();
+    InstallInfoBrowseDouble(&HeaderNoteInfoRequest);
+    g_HeaderInfoRequests.clear();
     Header().OnBushouInfo();
-    EXPECT_TRUE(InfoListRuns().empty()) << "nothing without a player's officer";
+    EXPECT_TRUE(g_HeaderInfoRequests.empty()) << "nothing without a player's officer";
     world.SetPlayer(W::kXun);
     GetStrategyWinMgr().m_InfoPending = true;
     Header().OnBushouInfo();
-    ASSERT_EQ(InfoListRuns().size(), 1u);
-    const SInfoListRun& run = InfoListRuns().front();
-    EXPECT_EQ(run.view, EInfoListView::Bushou);
+    InstallInfoBrowseDouble(saved);
+    ASSERT_EQ(g_HeaderInfoRequests.size(), 1u);
+    const SInfoBrowseRequest& run = g_HeaderInfoRequests.front();
+    EXPECT_EQ(run.kind, EInfoListKind::Bushou);
+    EXPECT_TRUE(run.direct) << "the information list alone, with no plain list before it";
     EXPECT_EQ(run.rows, (std::vector<int>{W::kXun}));
-    EXPECT_EQ(run.tab, 0) << "on its first detail page";
-    EXPECT_EQ(run.guide, 89);
+    EXPECT_EQ(run.args.firstTab, 0) << "on its first detail page";
     EXPECT_FALSE(GetStrategyWinMgr().m_InfoPending);
     Header().OnFollowPlayer();
     EXPECT_EQ(GetGameData().player.cameraFollow, 1);
-    ResetProvisionalInfoLists();
 }
 
 // The strategy loop listens on the header's clock: a speed button sets the game's clock speed, and

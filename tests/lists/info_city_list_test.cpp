@@ -1,0 +1,166 @@
+// The city information list: the officers its button opens, its four page tabs with the one column
+// of names, and its direct view over one city on a page.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "data/bushou.h"
+#include "data/city.h"
+#include "data/game.h"
+#include "lists/info_city_list.h"
+#include "lists/info_city_pane.h"
+#include "ui/toolkit/window.h"
+#include "lists/info_list.h"
+#include "tests/lists/list_fixture.h"
+#include "tests/rules/test_world.h"
+
+namespace zorel::test {
+namespace {
+
+std::vector<SInfoBrowseRequest> g_InfoCityRequests;
+void InfoCityNote(const SInfoBrowseRequest& request) { g_InfoCityRequests.push_back(request); }
+
+class InfoCityListTest : public ListHarness {
+protected:
+    void SetUp() override {
+        ListHarness::SetUp();
+        world.AddForce(0);
+        world.AddCorps(0, 0);
+        world.AddCity(0, 0);
+        world.AddCity(1, 0);
+        for (const int id : {10, 11, 12, 13, 14, 15}) (void)world.AddServing(id, 0, 0);
+        world.MakeRuler(0, 10);
+        world.SetPlayer(10);
+        CGame& game = world.Game();
+        game.officerList.Clear();
+        for (const int id : {15, 14, 13, 12, 11, 10}) (void)game.officerList.Add(static_cast<std::uint16_t>(id));
+    }
+    static std::vector<int> Ids(const std::vector<CBushou*>& officers) {
+        std::vector<int> ids;
+        for (const CBushou* o : officers) ids.push_back(o->id);
+        return ids;
+    }
+    TestWorld world;
+};
+
+TEST_F(InfoCityListTest, TheCitysOfficersAreThoseInStatesTwoThreeFourAndSix) {
+    const int states[] = {2, 3, 4, 6, 5, 1};  // officers 10-15
+    for (int n = 0; n < 6; ++n) world.Officer(10 + n).state = static_cast<std::uint8_t>(states[n]);
+    std::vector<CBushou*> officers;
+    CollectCityBushou(0, &officers);
+    EXPECT_EQ(Ids(officers), (std::vector<int>{13, 12, 11, 10})) << "in the game's officer order";
+    for (const int city : {1, -1, 60}) {
+        CollectCityBushou(city, &officers);
+        EXPECT_TRUE(officers.empty()) << city;
+    }
+}
+
+TEST_F(InfoCityListTest, FourTabsShowOnePageEachOverTheOneColumnOfNames) {
+    CGame& game = world.Game();
+    for (const int city : {0, 1}) {
+        CInfoIchiranCityList list;
+        list.Open();
+        list.Setup({&game.cities[0], &game.cities[1]});
+        list.SetCheckedRows({&game.cities[static_cast<std::size_t>(city)]});
+        EXPECT_EQ(list.GetCheckedCityId(), city);
+        EXPECT_EQ(list.paneButtons[0].IsEnabled(), city == 0) << "only a city with officers";
+        EXPECT_EQ(list.tab.GetTabCount(), 4);
+        EXPECT_EQ(list.GetSelectedTabId(), 0);
+        list.SelectTabById(kInfoCityTechnologyPage);
+        EXPECT_EQ(list.GetSelectedTabId(), 1);
+        EXPECT_EQ(list.shownTabId, 1);
+        EXPECT_EQ(list.visibleColumnIds[0], 1);
+        EXPECT_EQ(list.visibleColumnIds[1], -1);
+        list.SelectTabById(7);
+        EXPECT_EQ(list.GetSelectedTabId(), 1) << "no tab holds page 7";
+        list.Close();
+    }
+}
+
+TEST_F(InfoCityListTest, TheDirectViewShowsTheOneCityOnItsPage) {
+    const InfoBrowseDouble saved = GetInfoBrowseDouble();
+    InstallInfoBrowseDouble(&InfoCityNote);
+    g_InfoCityRequests.clear();
+    RunInfoIchiranCityView(1, kInfoCityTechnologyPage, nullptr);
+    RunInfoIchiranCityView(60, 0, nullptr);
+    InstallInfoBrowseDouble(saved);
+    ASSERT_EQ(g_InfoCityRequests.size(), 1u) << "nothing for a city outside 0-59";
+    EXPECT_EQ(g_InfoCityRequests[0].kind, EInfoListKind::City);
+    EXPECT_TRUE(g_InfoCityRequests[0].direct);
+    EXPECT_EQ(g_InfoCityRequests[0].rows, (std::vector<int>{1}));
+    EXPECT_EQ(g_InfoCityRequests[0].args.firstTab, 1);
+}
+
+TEST(CityPaneTest, AGaugesShareIsHeldWithinZeroAndOne) {
+    struct Case {
+        int value;
+        int ceiling;
+        float share;
+    };
+    // A zero ceiling and a value above the ceiling no longer leave the fill of the last city.
+    const Case cases[] = {{500, 1000, 0.5f}, {0, 1000, 0.0f}, {1500, 1000, 1.0f}, {700, 0, 0.0f}, {-5, 100, 0.0f}};
+    for (const Case& c : cases) EXPECT_FLOAT_EQ(GetInfoBarFraction(c.value, c.ceiling), c.share) << c.value << "/" << c.ceiling;
+}
+
+TEST(CityPagesTest, ATechnologyDoneShowsTheIconAfterItsOwn) {
+    struct Case {
+        int kind;
+        int icon;
+    };
+    const Case cases[] = {{1, 2037}, {7, 2037}, {8, 2039}, {13, 2041}, {19, 2043}, {14, 2045}, {26, 2047}, {27, 2049},
+                          {0, 2035}, {49, 2035}};
+    for (const Case& c : cases) {
+        EXPECT_EQ(GetInfoCityTechIcon(c.kind, false), c.icon) << c.kind;
+        EXPECT_EQ(GetInfoCityTechIcon(c.kind, true), c.icon + 1) << c.kind;
+    }
+}
+
+using CityPaneListTest = InfoCityListTest;
+
+TEST_F(CityPaneListTest, TheValuesPageAndAGovernorWhoRules) {
+    CGame& game = world.Game();
+    CCity& city = game.cities[0];
+    city.hanei = 2;
+    city.shougyou = 3000;
+    city.minshin = 1200;  // above the ceiling of 1000
+    city.yariJukuren = 1500;
+    EXPECT_EQ(GetInfoCityLevelCeiling(&city), 4000);
+    city.hanei = 9;
+    EXPECT_EQ(GetInfoCityLevelCeiling(&city), 1000) << "an unknown level counts as level 0";
+    city.juushinId = {11, -1, -1};
+    world.Officer(11).juushinSkillId = 3;
+    CCmnWindow list;
+    list.SetVisible(true);
+    std::vector<std::size_t> labels;
+    for (const int post : {0, 7}) {
+        city.taishuId = 10;
+        world.Officer(10).post = static_cast<std::uint8_t>(post);
+        EXPECT_EQ(IsInfoCityGovernorLeader(&city), post == 0);
+        SInfoCityPane pane;
+        pane.Paint(list, &city, 0);
+        labels.push_back(pane.labels.used);
+        EXPECT_TRUE(pane.retainerMarks[0].visible != 0) << "the retainers' marks stay";
+        EXPECT_FLOAT_EQ(pane.firstFills[0], 1.0f) << "public support above its ceiling fills the gauge";
+        EXPECT_FLOAT_EQ(pane.firstFills[5], 0.5f);
+    }
+    ASSERT_EQ(labels.size(), 2u);
+    EXPECT_EQ(labels[1] - labels[0], 6u) << "no retainers' headings and names under a ruler";
+    SInfoCityPane other;
+    other.Paint(list, &city, 2);
+    EXPECT_EQ(other.rows.used, 9u) << "the head alone off the values page";
+    // The technology page: a title and twelve names, dimmed until a technology is done.
+    city.techId.fill(0xFF);
+    city.techId[0] = 5;
+    city.techDone[0] = 1;
+    city.techId[1] = 6;
+    city.techDone[1] = 0;
+    const std::size_t head = other.labels.used;
+    other.Paint(list, &city, 1);
+    ASSERT_EQ(other.labels.used, head + 13u);
+    EXPECT_EQ(other.labels.items[head + 1].label.colourSlot, 13) << "done";
+    EXPECT_EQ(other.labels.items[head + 2].label.colourSlot, 12) << "not done";
+    EXPECT_EQ(other.labels.items[head + 3].label.colourSlot, 12) << "an empty slot";
+}
+
+}  // namespace
+}  // namespace zorel::test

@@ -1,0 +1,154 @@
+// The force information list: its four collectors (cities, officers, armies in use and items in
+// play of the force's corps), its pane buttons following them, and the items button's order.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "data/bushou.h"
+#include "data/city.h"
+#include "data/force.h"
+#include "data/gundan.h"
+#include "data/game.h"
+#include "data/gunzei.h"
+#include "data/item.h"
+#include "lists/info_force_list.h"
+#include "lists/info_force_pane.h"
+#include "ui/toolkit/window.h"
+#include "lists/info_item_list.h"
+#include "text/columns/force_columns.h"
+#include "tests/lists/list_fixture.h"
+#include "tests/rules/test_world.h"
+
+namespace zorel::test {
+namespace {
+
+class InfoForceListTest : public ListHarness {
+protected:
+    void SetUp() override {
+        ListHarness::SetUp();
+        for (const int force : {0, 1}) {
+            world.AddForce(force);
+            world.AddCorps(force, force);
+            world.AddCity(force, force);
+        }
+        for (const int id : {10, 11}) (void)world.AddServing(id, 0, 0);
+        (void)world.AddServing(20, 1, 1);
+        world.MakeRuler(0, 10);
+        world.MakeRuler(1, 20);
+        CGame& game = world.Game();
+        game.officerList.Clear();
+        for (const int id : {11, 10, 20}) (void)game.officerList.Add(static_cast<std::uint16_t>(id));
+        game.cityList.Clear();
+        for (const int id : {1, 0}) (void)game.cityList.Add(static_cast<std::uint16_t>(id));
+        game.itemList.Clear();
+        for (std::size_t n = 0; n < 6; ++n) {
+            CItem& item = game.items[n];
+            item.id = static_cast<std::uint16_t>(n);
+            item.holdState = 1;
+            item.holderPlace = 0xFF;
+            item.ownerId = 0xFFFF;
+            (void)game.itemList.Add(static_cast<std::uint16_t>(n));
+        }
+    }
+    TestWorld world;
+};
+
+template <class T>
+std::vector<int> InfoForceIds(const std::vector<T*>& records) {
+    std::vector<int> ids;
+    for (const T* r : records) ids.push_back(static_cast<int>(r->id));
+    return ids;
+}
+
+TEST_F(InfoForceListTest, TheCollectorsTakeTheRecordsOfTheForcesCorpsInTheirSourcesOrder) {
+    CGame& game = world.Game();
+    // Items: 0 owned by an officer of force 0, 1 its own, 2 owned there but hidden, 3 of force 1,
+    // 4 owned by force 1's officer, 5 nobody's.
+    game.items[0].ownerId = 11;
+    game.items[1].holderPlace = 0;
+    game.items[2].ownerId = 10;
+    game.items[2].holdState = 0;
+    game.items[3].holderPlace = 1;
+    game.items[4].ownerId = 20;
+    (void)world.AddArmy(7, 11);
+    (void)world.AddArmy(8, 20);
+    game.gunzeis[8].leaderId = 10;
+    game.gunzeis[8].stateCode = 3;  // not in use
+    std::vector<CCity*> cities;
+    CollectForceCities(0, &cities);
+    EXPECT_EQ(InfoForceIds(cities), (std::vector<int>{0}));
+    std::vector<CBushou*> officers;
+    CollectForceBushou(0, &officers);
+    EXPECT_EQ(InfoForceIds(officers), (std::vector<int>{11, 10}));
+    std::vector<CGunzei*> armies;
+    CollectForceGunzei(0, &armies);
+    EXPECT_EQ(InfoForceIds(armies), (std::vector<int>{7}));
+    std::vector<CItem*> items;
+    CollectForceItems(0, &items);
+    EXPECT_EQ(InfoForceIds(items), (std::vector<int>{0, 1}));
+    CollectForceItems(1, &items);
+    EXPECT_EQ(InfoForceIds(items), (std::vector<int>{3, 4}));
+    for (const int force : {-1, 60, 5}) {
+        CollectForceBushou(force, &officers);
+        EXPECT_TRUE(officers.empty()) << force;
+        CollectForceItems(force, &items);
+        EXPECT_TRUE(items.empty()) << force;
+    }
+}
+
+TEST_F(InfoForceListTest, ThePaneButtonsFollowTheCollectors) {
+    CGame& game = world.Game();
+    game.items[1].holderPlace = 0;
+    (void)world.AddArmy(7, 11);
+    for (const int force : {0, 1}) {
+        CInfoIchiranForceList list;
+        list.Open();
+        list.Setup({&game.forces[0], &game.forces[1]});
+        list.SetCheckedRows({&game.forces[static_cast<std::size_t>(force)]});
+        EXPECT_EQ(list.GetCheckedForceId(), force);
+        EXPECT_TRUE(list.paneButtons[0].IsEnabled());
+        EXPECT_TRUE(list.paneButtons[1].IsEnabled());
+        EXPECT_EQ(list.paneButtons[2].IsEnabled(), force == 0) << "force 1 has no army";
+        EXPECT_EQ(list.paneButtons[3].IsEnabled(), force == 0) << "force 1 has no item";
+        EXPECT_EQ(list.visibleColumnIds[0], 8) << "the force's name alone";
+        EXPECT_EQ(list.visibleColumnIds[1], -1);
+        list.Close();
+    }
+}
+
+using ForcePaneTest = InfoForceListTest;
+
+TEST_F(ForcePaneTest, CorpsCountRetainerMarksAndTheForceMark) {
+    CGame& game = world.Game();
+    world.AddCorps(2, 0);
+    game.gundans[2].leaderId = 11;
+    game.gundans[0].leaderId = 10;
+    game.gundans[1].leaderId = 20;
+    CForce& force = game.forces[0];
+    force.juushinId = {11, 0xFFFF, 0xFFFF};
+    world.Officer(11).juushinSkillId = 2;
+    CCmnWindow list;
+    list.SetVisible(true);
+    SInfoForcePane pane;
+    pane.Paint(list, &force, 0);
+    EXPECT_EQ(CountInfoForceGundan(0), 2);
+    EXPECT_EQ(pane.shownCorps, 2);
+    EXPECT_EQ(pane.rows.used, 8u + 20u);
+    EXPECT_TRUE(pane.retainerMarks[0].visible != 0);
+    EXPECT_FALSE(pane.retainerMarks[1].visible != 0) << "a vacant slot has no mark";
+    EXPECT_EQ(CountInfoForceGundan(60), 0);
+    // The force mark shows for the force in whose city the game's marked officer has his home.
+    game.state.specialOfficerId = 10;
+    for (const int id : {0, 1}) {
+        CForce& shown = game.forces[static_cast<std::size_t>(id)];
+        int key = 0;
+        (void)GetForceColumnValue(36, &shown, &key, -1);
+        ASSERT_EQ(key != 0, id == 0) << "officer 10's home is force 0's city";
+        pane.Paint(list, &shown, -1);
+        EXPECT_EQ(pane.forceMark.visible != 0, id == 0) << id;
+        EXPECT_EQ(pane.rows.used, 8u) << "no statistics off page 0";
+    }
+}
+
+}  // namespace
+}  // namespace zorel::test
