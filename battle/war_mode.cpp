@@ -6,6 +6,7 @@
 
 #include "app/call_log.h"
 #include "app/game_heap.h"
+#include "battle/figures/figure_system.h"
 #include "battle/war_field.h"
 #include "battle/provisional_unit_figure_models.h"
 #include "battle/provisional_unit_models.h"
@@ -332,11 +333,15 @@ bool CreateUnitModelSystem() {
     CreateUnitModelManager();
     // The army figures' models, once; an archive without them leaves the figures undrawn.
     if (!IsUnitModelSystemCreated()) (void)LoadUnitFigureModels();
+    // The figure table and the common figures; a game heap or archive without them leaves the
+    // figures they would make undrawn.
+    (void)CreateFigureSystem();
     g_unitModels = true;
     return true;
 }
 
 void DestroyUnitModelSystem() {
+    DestroyFigureSystem();
     ReleaseUnitFigureModels();
     DestroyUnitModelManager();
     g_unitModels = false;
@@ -349,6 +354,7 @@ void UpdateUnitModels() {
 
 void ResetWarModeState() {
     DestroyWarMode();
+    DestroyFigureSystem();
     ReleaseUnitFigureModels();
     DestroyUnitModelManager();
     g_unitModels = false;

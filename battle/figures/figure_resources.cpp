@@ -1,5 +1,6 @@
 #include "battle/figures/figure_resources.h"
 
+#include <algorithm>
 #include <memory>
 
 #include "app/archive_pack.h"
@@ -79,6 +80,16 @@ vhgl::CDX9TexContext* FigureResourceLoadTextureEntry(int entry) {
     return texture;
 }
 
+// Item i of a pack of ".zp" images, inflated: a game-heap block the caller frees, or null.
+void* FigureResourceLoadItem(CArchivePack& pack, std::uint32_t i, std::uint32_t* size) {
+    void* packed = pack.IsIndexOnly() ? pack.LoadItem(i, nullptr) : nullptr;
+    const void* image = packed != nullptr ? packed : pack.GetItem(i);
+    if (image == nullptr) return nullptr;
+    void* inflated = DecompressZpImageNew(image, pack.GetItemSize(i), size);
+    GameHeapFree(packed);
+    return inflated;
+}
+
 }  // namespace
 
 int FigureTextureSlot(int id) {
@@ -152,19 +163,15 @@ bool CFigureResourceSet::LoadCommonTextures(vhgl::CDX9GraphicsDevice* device) {
         PutTexture(n, texture);
     }
     // The variant packs: the horse's into 86-93, the officers' and soldiers' appended from 94.
-    int slot = kFigureHorseVariantSlot;
-    for (int p = 0; p <= kFigureOfficerVariantPacks; ++p) {
-        const int entry = p == 0 ? kFigureHorseVariantPack : kFigureOfficerVariantFirstPack + p - 1;
-        const int end = p == 0 ? kFigureOfficerVariantSlot : kFigureOfficerVariantEnd;
-        if (p == 1) slot = kFigureOfficerVariantSlot;
+    CArchivePack horses;
+    if (!horses.OpenIndex(kFigureHorseVariantPack)) return false;
+    (void)ReadVariantPack(horses, kFigureHorseVariantSlot, kFigureOfficerVariantSlot);
+    int slot = kFigureOfficerVariantSlot;
+    for (int p = 0; p < kFigureOfficerVariantPacks; ++p) {
         CArchivePack pack;
-        if (!pack.OpenIndex(entry)) return false;
-        for (std::uint32_t i = 0; i < pack.GetCount() && slot < end; ++i, ++slot) {
-            void* item = pack.LoadItem(i, nullptr);
-            vhgl::CDX9TexContext* texture = item != nullptr ? LoadTextureFromMemory(item, pack.GetItemSize(i), true) : nullptr;
-            GameHeapFree(item);
-            if (texture != nullptr) PutTexture(slot, texture);
-        }
+        if (!pack.OpenIndex(kFigureOfficerVariantFirstPack + p)) return false;
+        (void)ReadVariantPack(pack, slot, kFigureOfficerVariantEnd);
+        slot = static_cast<int>(std::min<std::uint64_t>(kFigureOfficerVariantEnd, static_cast<std::uint64_t>(slot) + pack.GetCount()));
     }
     BuildCommonComposites(device);
     return true;
@@ -173,17 +180,43 @@ bool CFigureResourceSet::LoadCommonTextures(vhgl::CDX9GraphicsDevice* device) {
 bool CFigureResourceSet::LoadCommonMotions() {
     CArchivePack pack;
     if (!pack.OpenIndex(kFigureMotionPack)) return false;
+    (void)ReadMotionPack(pack);
+    return true;
+}
+
+int CFigureResourceSet::ReadVariantPack(CArchivePack& pack, int first, int end) {
+    int filled = 0;
+    for (std::uint32_t i = 0; i < pack.GetCount() && first + static_cast<int>(i) < end; ++i) {
+        const int slot = first + static_cast<int>(i);
+        if (slot < 0 || slot >= kFigureTextureSlotCount) break;
+        std::uint32_t size = 0;
+        void* image = FigureResourceLoadItem(pack, i, &size);
+        if (image == nullptr) continue;
+        vhgl::CDX9TexContext* texture = LoadTextureFromMemory(image, size, true);
+        GameHeapFree(image);
+        if (texture == nullptr) continue;
+        PutTexture(slot, texture);
+        ++filled;
+    }
+    return filled;
+}
+
+int CFigureResourceSet::ReadMotionPack(CArchivePack& pack) {
+    int filled = 0;
     for (std::uint32_t i = 0; i < pack.GetCount() && i < static_cast<std::uint32_t>(kFigureCommonMotions); ++i) {
-        void* item = pack.LoadItem(i, nullptr);
-        if (item == nullptr) continue;
+        std::uint32_t size = 0;
+        void* image = FigureResourceLoadItem(pack, i, &size);
+        if (image == nullptr) continue;
         vhgl::CByteArrayInputStream stream;
         vhgl::CMotionData2* motion = nullptr;
-        if (stream.Open(item, 0, pack.GetItemSize(i))) motion = vhgl::ReadMotionData2(&stream, &motionHeap_);
+        if (stream.Open(image, 0, size)) motion = vhgl::ReadMotionData2(&stream, motionHeap_.HasHeap() ? &motionHeap_ : nullptr);
         stream.Reset();
-        GameHeapFree(item);
-        if (motion != nullptr) PutMotion(static_cast<int>(i), motion);
+        GameHeapFree(image);
+        if (motion == nullptr) continue;
+        PutMotion(static_cast<int>(i), motion);
+        ++filled;
     }
-    return true;
+    return filled;
 }
 
 bool CFigureResourceSet::LoadCommonFigures(vhgl::CDX9GraphicsDevice* device) {

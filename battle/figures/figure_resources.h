@@ -19,6 +19,8 @@ class CMotionData2;
 class CScene;
 }  // namespace vhgl
 
+class CArchivePack;
+
 inline constexpr int kFigureModelSlotCount = 392;
 inline constexpr int kFigureTextureSlotCount = 592;
 inline constexpr int kFigureMotionSlotCount = 345;
@@ -61,6 +63,11 @@ public:
     [[nodiscard]] bool LoadCommonFigures(vhgl::CDX9GraphicsDevice* device);
     // Every loaded model bound to the scene's shaders; true when all are.
     [[nodiscard]] bool BindAllModels(vhgl::CScene* scene);
+    // The items of an opened pack (".zp" images) into the texture slots from `first` up to `end`,
+    // or into the motion slots 0-154; an item that cannot be read leaves its slot empty. The slots
+    // filled.
+    int ReadVariantPack(CArchivePack& pack, int first, int end);
+    int ReadMotionPack(CArchivePack& pack);
     // Every model, texture and motion dropped.
     void ReleaseFigureResources();
 

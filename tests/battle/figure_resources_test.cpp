@@ -6,10 +6,14 @@
 #include <vector>
 
 #include "battle/figures/figure_resources.h"
+#include "battle/figures/figure_system.h"
 #include "battle/figures/flag_textures.h"
 #include "data/force.h"
+#include "engine/device/texture_context.h"
 #include "data/force_color.h"
 #include "tests/battle/figure_fixture.h"
+#include "tests/support/demo_archive.h"
+#include "tests/support/headless_device.h"
 #include "tools/databuild/archive_writer.h"
 #include "tools/databuild/g1m_writer.h"
 
@@ -175,6 +179,55 @@ TEST_F(FlagTexturesTest, AForceAbove59PaintsWhiteAndEverythingIsPaintedAgainAfte
     flags().RestoreFlagKeys();
     EXPECT_EQ(flags().Tables().small[0], 2);
     EXPECT_FALSE(flags().SmallFlagPainted(0));
+}
+
+}  // namespace
+}  // namespace zorel::test
+
+namespace zorel::test {
+namespace {
+
+// The demo's common figures through the set-up's own loading, on a headless device.
+class FigureResourcesDemoTest : public ArchiveFixture {
+protected:
+    void SetUp() override {
+        heapRegionSize_ = 96u << 20;
+        lazyHeap_ = true;
+        ArchiveFixture::SetUp();
+        std::string error;
+        ASSERT_TRUE(CopyDemoArchive(ArchiveFolder(), &error)) << error;
+        ASSERT_TRUE(InitDataArchive());
+        ASSERT_TRUE(StartHeadlessDevice(&platformSystem_, &device_));
+    }
+    void TearDown() override {
+        DestroyFigureSystem();
+        StopHeadlessDevice(&platformSystem_, &device_);
+        platform::gfx::headless::ResetConfig();
+        ArchiveFixture::TearDown();
+    }
+    platform::gfx::System* platformSystem_ = nullptr;
+    vhgl::CDX9GraphicsDevice* device_ = nullptr;
+};
+
+TEST_F(FigureResourcesDemoTest, TheDemosCommonFiguresLoadThroughTheSetUp) {
+    ASSERT_TRUE(CreateFigureSystem());
+    EXPECT_TRUE(AreCommonFiguresLoaded());
+    const CFigureResourceSet* set = GetFigureResourceSet();
+    for (int n = 0; n < 278; ++n) EXPECT_NE(set->GetModel(n), nullptr) << "model " << n;
+    for (int s = 0; s < 174; ++s) EXPECT_NE(set->GetTextureSlot(s), nullptr) << "texture " << s;
+    for (int id : {86, 93, 94, 150, 170, 173}) EXPECT_NE(set->GetTexture(id), nullptr) << "variant " << id;
+    for (int n = 0; n < kFigureCommonMotions; ++n) EXPECT_NE(set->GetMotion(n), nullptr) << "motion " << n;
+    EXPECT_EQ(set->GetMotion(kFigureCommonMotions), nullptr);
+    // A composite shows the variant over its base's other contexts.
+    const vhgl::CDX9TexContext* composite = set->GetTexture(100);
+    ASSERT_NE(composite, nullptr);
+    EXPECT_EQ(composite->GetEntry(0), set->GetTextureSlot(100)->GetEntry(0));
+    ASSERT_NE(figures::GetUnitModelManager(), nullptr);
+    EXPECT_TRUE(figures::GetUnitModelManager()->HasPool());
+    ASSERT_NE(GetFlagTextureManager(), nullptr);
+    EXPECT_EQ(GetFlagTextureManager()->LargeFlagCapacity(), kLargeFlagSlots);
+    DestroyFigureSystem();
+    EXPECT_EQ(GetFigureResourceSet(), nullptr);
 }
 
 }  // namespace
