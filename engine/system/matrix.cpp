@@ -384,8 +384,9 @@ S_QUATERNION QuaternionFromMatrix(const S_MATRIX& matrix) {
 }
 
 S_MATRIX& RotateMatrixZ(S_MATRIX& out, const S_MATRIX& m, float angle) {
-    const float c = std::cos(angle);
-    const float s = std::sin(angle);
+    float s = 0.0f;
+    float c = 1.0f;
+    SinCos(angle, &s, &c);
     for (int r = 0; r < 4; ++r) {
         const float a = m.m[r][0];
         const float b = m.m[r][1];
