@@ -95,15 +95,23 @@ int CUnitMdActionBase::OfficerMotionIndex(int kind) const {
     return kFigureActionOfficerBases[static_cast<std::size_t>(row)][static_cast<std::size_t>(group)] + add;
 }
 
-void CUnitMdActionBase::SwitchMotionFrom(float startTime) {
-    if (motionIndex < 0 || motionIndex >= kFigureMotionSlots) return;
+vhgl::CMotionData2* CUnitMdActionBase::IndexedMotion() const {
+    if (motionIndex < 0 || motionIndex >= kFigureMotionSlots) return nullptr;
     const CFigureResourceSet* set = GetFigureResourceSet();
-    vhgl::CMotionData2* slot = set != nullptr ? set->GetMotion(motionIndex) : nullptr;
+    return set != nullptr ? set->GetMotion(motionIndex) : nullptr;
+}
+
+bool CUnitMdActionBase::TakeEnded() {
+    if ((flags & kFigureActionEnded) == 0) return false;
+    time = 0.0f;
+    flags = static_cast<std::uint16_t>(flags & ~kFigureActionEnded);
+    return true;
+}
+
+void CUnitMdActionBase::SwitchMotionFrom(float startTime) {
+    vhgl::CMotionData2* slot = IndexedMotion();
     if (slot == nullptr) return;
-    if ((flags & kFigureActionEnded) != 0) {
-        time = 0.0f;
-        flags = static_cast<std::uint16_t>(flags & ~kFigureActionEnded);
-    }
+    (void)TakeEnded();
     if (slot == motion) return;
     float start = startTime;
     if (start < 0.0f) {
@@ -172,17 +180,11 @@ int CUnitMdHeikiAction::ChooseMotion(int kind) const {
 }
 
 void CUnitMdHeikiAction::SwitchMotion() {
-    if (motionIndex < 0 || motionIndex >= kFigureMotionSlots) return;
-    const CFigureResourceSet* set = GetFigureResourceSet();
-    vhgl::CMotionData2* slot = set != nullptr ? set->GetMotion(motionIndex) : nullptr;
+    vhgl::CMotionData2* slot = IndexedMotion();
     if (slot == nullptr) return;
-    if ((flags & kFigureActionEnded) != 0) {
-        time = 0.0f;
-        flags = static_cast<std::uint16_t>(flags & ~kFigureActionEnded);
-        if (slot == motion) {
-            SetActionKind(0);
-            return;
-        }
+    if (TakeEnded() && slot == motion) {
+        SetActionKind(0);
+        return;
     }
     if (slot == motion) return;
     time = 0.0f;

@@ -69,6 +69,10 @@ protected:
     // The shared switch with the start time for a new motion (-1: the figure's own offset).
     void SwitchMotionFrom(float startTime);
     [[nodiscard]] int TroopType() const;
+    // The resource set's motion of the motion index, null for none.
+    [[nodiscard]] vhgl::CMotionData2* IndexedMotion() const;
+    // Clears the ended bit (the time back to 0); whether it was set.
+    bool TakeEnded();
 };
 
 class CUnitMdAction : public CUnitMdActionBase {

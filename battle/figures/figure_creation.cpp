@@ -13,7 +13,6 @@ namespace figures {
 
 namespace {
 
-constexpr int kFigureWeaponNone = 14;
 constexpr int kFigureWeaponSpear = 11;
 constexpr int kFigureWeaponBow = 13;
 constexpr int kFigureModelInfantry = 38;
@@ -55,6 +54,16 @@ CUnitDataBase* FigureAt(int slot) {
 
 void FigureSetAction(CUnitDataBase* figure, int action) {
     if (figure != nullptr) figure->GetActionComponent()->SetActionKind(action);
+}
+
+// A flag of its kind and model (the parameter class is the kind), waving.
+CUnitDataBase* FigureCreateFlag(int kind, int model, int slot, const vhgl::S_VECTOR4& position, float heading) {
+    SUnitFigureDesc desc = FigureDescAt(kind, slot, position, heading);
+    desc.modelId = desc.textureId = model;
+    desc.paramIndex = kind;
+    CUnitDataBase* figure = FigureCreate(desc);
+    FigureSetAction(figure, 4);
+    return figure;
 }
 
 // The troop kind of a map unit: its first troop kind byte; -1 above unit 999.
@@ -146,21 +155,11 @@ CUnitDataBase* CreateOneOnOneFigure(int slot, int model, int texture, const vhgl
 }
 
 CUnitDataBase* CreateLargeFlagFigure(int slot, const vhgl::S_VECTOR4& position, float heading) {
-    SUnitFigureDesc desc = FigureDescAt(7, slot, position, heading);
-    desc.modelId = desc.textureId = kFigureModelLargeFlag;
-    desc.paramIndex = 7;
-    CUnitDataBase* figure = FigureCreate(desc);
-    FigureSetAction(figure, 4);
-    return figure;
+    return FigureCreateFlag(7, kFigureModelLargeFlag, slot, position, heading);
 }
 
 CUnitDataBase* CreateSmallFlagFigure(int slot, const vhgl::S_VECTOR4& position, float heading) {
-    SUnitFigureDesc desc = FigureDescAt(8, slot, position, heading);
-    desc.modelId = desc.textureId = kFigureModelSmallFlag;
-    desc.paramIndex = 8;
-    CUnitDataBase* figure = FigureCreate(desc);
-    FigureSetAction(figure, 4);
-    return figure;
+    return FigureCreateFlag(8, kFigureModelSmallFlag, slot, position, heading);
 }
 
 CUnitDataBase* CreateKomaFigure(int slot, const vhgl::S_VECTOR4& position, float heading) {
