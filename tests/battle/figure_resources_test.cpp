@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "battle/figures/figure_resources.h"
+#include "app/application_services.h"
 #include "battle/figures/figure_system.h"
 #include "battle/figures/flag_textures.h"
 #include "data/force.h"
@@ -228,6 +229,21 @@ TEST_F(FigureResourcesDemoTest, TheDemosCommonFiguresLoadThroughTheSetUp) {
     EXPECT_EQ(GetFlagTextureManager()->LargeFlagCapacity(), kLargeFlagSlots);
     DestroyFigureSystem();
     EXPECT_EQ(GetFigureResourceSet(), nullptr);
+}
+
+}  // namespace
+}  // namespace zorel::test
+
+namespace zorel::test {
+namespace {
+
+TEST_F(FlagTexturesTest, ADeviceResetPaintsEveryFlagAgain) {
+    ASSERT_EQ(flags().AcquireSmallFlag(2), 0);
+    Painter painter;
+    ASSERT_EQ(flags().RenderFlagTextures(painter), 1);
+    application_services::GetApplicationServices().unitModelDeviceReset();
+    EXPECT_FALSE(flags().SmallFlagPainted(0));
+    EXPECT_EQ(flags().RenderFlagTextures(painter), 1);
 }
 
 }  // namespace
