@@ -14,6 +14,7 @@
 #include "engine/scene/motion_data.h"
 #include "engine/scene/scene.h"
 #include "platform/sync.h"
+#include "render/provisional_display_lists.h"
 #include "stage/core/stage_position.h"
 
 namespace {
@@ -317,6 +318,175 @@ void CFigureResourceSet::BuildCommonComposites(vhgl::CDX9GraphicsDevice* device)
         }
     }
 }
+
+namespace {
+
+// The one-on-one packs: models, textures and motions of the duels and debates.
+constexpr int kFigureDuelCharaModels = 848;
+constexpr int kFigureDuelCharaTextures = 849;
+constexpr int kFigureDuelAnimalModel = 850;
+constexpr int kFigureDuelAnimalTextures = 851;
+constexpr int kFigureDuelWeaponModels = 852;
+constexpr int kFigureDuelWeaponTextures = 853;
+constexpr int kFigureDuelHorseMotions = 860;
+constexpr int kFigureBrazierModel = 875;
+constexpr int kFigureBrazierTexture = 876;
+constexpr int kFigureCandleModel = 877;
+constexpr int kFigureCandleTexture = 878;
+
+// A motion pack and the slots it fills.
+struct SFigureMotionPackSlots {
+    int entry, first, last;
+};
+
+// The duel motion pack of a participant's motion set and column (entry 0: none).
+SFigureMotionPackSlots FigureDuelMotionPack(const SOneOnOneParticipant& p) {
+    switch (p.motionSet) {
+        case 0:
+            if (p.column == 0) return {854, 160, 176};
+            if (p.column == 1) return {855, 211, 227};
+            break;
+        case 1:
+            if (p.column == 0) return {856, 177, 193};
+            if (p.column == 1 || p.column == 2) return {857, 228, 245};
+            break;
+        case 2:
+            if (p.column == 0) return {858, 194, 210};
+            if (p.column == 1) return {859, 246, 262};
+            break;
+        default: break;
+    }
+    return {0, 0, -1};
+}
+
+SFigureMotionPackSlots FigureDebateMotionPack(const SOneOnOneParticipant& p) {
+    switch (p.motionSet) {
+        case 0: return {861, 263, 284};
+        case 1: return {862, 285, 306};
+        case 2: return p.column == 1 ? SFigureMotionPackSlots{864, 329, 344} : SFigureMotionPackSlots{863, 307, 328};
+        default: return {0, 0, -1};
+    }
+}
+
+bool FigureResourceWanted(const std::vector<int>& wanted, int slot) {
+    return std::find(wanted.begin(), wanted.end(), slot) != wanted.end();
+}
+
+}  // namespace
+
+bool CFigureResourceSet::LoadModelPack(vhgl::CDX9GraphicsDevice* device, int entry, int first, int last,
+                                       const std::vector<int>& wanted) {
+    CArchivePack pack;
+    if (!pack.OpenIndex(entry)) return false;
+    for (int slot = first; slot <= last; ++slot) {
+        if (!FigureResourceWanted(wanted, slot) || GetModel(slot) != nullptr) continue;
+        std::uint32_t size = 0;
+        void* image = FigureResourceLoadItem(pack, static_cast<std::uint32_t>(slot - first), &size);
+        if (image == nullptr) continue;
+        vhgl::CModelData* model = FigureResourceReadModel(image, size, device, modelHeap_.HasHeap() ? &modelHeap_ : nullptr);
+        GameHeapFree(image);
+        if (model != nullptr) PutModel(slot, model);
+    }
+    return true;
+}
+
+bool CFigureResourceSet::LoadTexturePack(int entry, int first, int last, const std::vector<int>& wanted) {
+    CArchivePack pack;
+    if (!pack.OpenIndex(entry)) return false;
+    for (int slot = first; slot <= last; ++slot) {
+        if (!FigureResourceWanted(wanted, slot) || GetTextureSlot(slot) != nullptr) continue;
+        std::uint32_t size = 0;
+        void* image = FigureResourceLoadItem(pack, static_cast<std::uint32_t>(slot - first), &size);
+        if (image == nullptr) continue;
+        vhgl::CDX9TexContext* texture = LoadTextureFromMemory(image, size, true);
+        GameHeapFree(image);
+        if (texture != nullptr) PutTexture(slot, texture);
+    }
+    return true;
+}
+
+bool CFigureResourceSet::LoadMotionPack(int entry, int first, int last) {
+    CArchivePack pack;
+    if (!pack.OpenIndex(entry)) return false;
+    for (std::uint32_t i = 0; i < pack.GetCount() && first + static_cast<int>(i) <= last; ++i) {
+        std::uint32_t size = 0;
+        void* image = FigureResourceLoadItem(pack, i, &size);
+        if (image == nullptr) continue;
+        vhgl::CByteArrayInputStream stream;
+        vhgl::CMotionData2* motion = nullptr;
+        if (stream.Open(image, 0, size)) motion = vhgl::ReadMotionData2(&stream, motionHeap_.HasHeap() ? &motionHeap_ : nullptr);
+        stream.Reset();
+        GameHeapFree(image);
+        if (motion != nullptr) PutMotion(first + static_cast<int>(i), motion);
+    }
+    return true;
+}
+
+bool CFigureResourceSet::LoadParticipantMotions(const std::vector<SOneOnOneParticipant>& participants, bool debate) {
+    bool all = true;
+    for (const SOneOnOneParticipant& p : participants) {
+        const SFigureMotionPackSlots pack = debate ? FigureDebateMotionPack(p) : FigureDuelMotionPack(p);
+        if (pack.entry != 0 && !LoadMotionPack(pack.entry, pack.first, pack.last)) all = false;
+    }
+    return all;
+}
+
+bool CFigureResourceSet::LoadDuelFigures(vhgl::CDX9GraphicsDevice* device, const std::vector<int>& models,
+                                         const std::vector<int>& textures,
+                                         const std::vector<SOneOnOneParticipant>& participants) {
+    bool all = LoadModelPack(device, kFigureDuelCharaModels, 278, 377, models);
+    all = LoadModelPack(device, kFigureDuelAnimalModel, 378, 378, models) && all;
+    all = LoadModelPack(device, kFigureDuelWeaponModels, 379, 389, models) && all;
+    all = LoadTexturePack(kFigureDuelCharaTextures, 366, 437, textures) && all;
+    all = LoadTexturePack(kFigureDuelAnimalTextures, 438, 446, textures) && all;
+    all = LoadTexturePack(kFigureDuelWeaponTextures, 447, 457, textures) && all;
+    for (int k = 0; k < 8; ++k) BuildComposite(device, 460 + k, 439 + k, 438);
+    for (int k = 0; k < 34; ++k) BuildComposite(device, 468 + k, 404 + k, 387 + k / 2);
+    all = LoadMotionPack(kFigureDuelHorseMotions, 155, 159) && all;
+    return LoadParticipantMotions(participants, false) && all;
+}
+
+bool CFigureResourceSet::LoadDebateFigures(vhgl::CDX9GraphicsDevice* device, int debateType, const std::vector<int>& models,
+                                           const std::vector<int>& textures,
+                                           const std::vector<SOneOnOneParticipant>& participants) {
+    bool all = LoadModelPack(device, kFigureDuelCharaModels, 278, 377, models);
+    all = LoadModelPack(device, kFigureDuelAnimalModel, 378, 378, models) && all;
+    all = LoadModelPack(device, kFigureDuelWeaponModels, 379, 389, models) && all;
+    const bool brazier = debateType == 3;
+    const int propSlot = brazier ? 390 : 391;
+    if (GetModel(propSlot) == nullptr) {
+        vhgl::CModelData* prop = FigureResourceLoadModelEntry(brazier ? kFigureBrazierModel : kFigureCandleModel, device,
+                                                              modelHeap_.HasHeap() ? &modelHeap_ : nullptr);
+        if (prop == nullptr) all = false;
+        PutModel(propSlot, prop);
+    }
+    const int propTexture = brazier ? 458 : 459;
+    if (GetTextureSlot(propTexture) == nullptr) {
+        vhgl::CDX9TexContext* texture = FigureResourceLoadTextureEntry(brazier ? kFigureBrazierTexture : kFigureCandleTexture);
+        if (texture == nullptr) all = false;
+        PutTexture(propTexture, texture);
+    }
+    all = LoadTexturePack(kFigureDuelCharaTextures, 366, 437, textures) && all;
+    all = LoadTexturePack(kFigureDuelAnimalTextures, 438, 446, textures) && all;
+    all = LoadTexturePack(kFigureDuelWeaponTextures, 447, 457, textures) && all;
+    for (int k = 0; k < 34; ++k) BuildComposite(device, 468 + k, 404 + k, 387 + k / 2);
+    all = LoadParticipantMotions(participants, true) && all;
+    if (vhgl::CScene* scene = GetViewScene(); scene != nullptr) all = BindAllModels(scene) && all;
+    return all;
+}
+
+void CFigureResourceSet::ReleaseSlots(int firstModel, int lastModel, int firstTexture, int lastTexture, int firstMotion,
+                                      int lastMotion) {
+    for (int n = firstMotion; n <= lastMotion; ++n) PutMotion(n, nullptr);
+    // The composites 460-501 point into the scene's textures: they go first.
+    for (int s = 501; s >= 460; --s) PutTexture(s, nullptr);
+    for (int s = lastTexture; s >= firstTexture; --s) PutTexture(s, nullptr);
+    for (int n = firstModel; n <= lastModel; ++n) PutModel(n, nullptr);
+}
+
+void CFigureResourceSet::ReleaseDuelFigures() { ReleaseSlots(278, 389, 366, 457, 155, 262); }
+
+void CFigureResourceSet::ReleaseDebateFigures() { ReleaseSlots(278, 391, 366, 459, 263, 344); }
 
 CFigureResourceSet* GetFigureResourceSet() { return g_figureResourceSet.get(); }
 

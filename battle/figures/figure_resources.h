@@ -37,6 +37,12 @@ inline constexpr int kFigureOfficerVariantPacks = 20;
 inline constexpr int kFigureMotionPack = 233;         // motions 0-154
 inline constexpr int kFigureCommonMotions = 155;
 
+// A participant of a duel or a debate: his motion set (0-2) and column.
+struct SOneOnOneParticipant {
+    int motionSet = 0;
+    int column = 0;
+};
+
 // The texture slot of a figure's texture id (the variants resolve to their composites); -1 for
 // an id outside the slots.
 [[nodiscard]] int FigureTextureSlot(int textureId);
@@ -68,6 +74,19 @@ public:
     // filled.
     int ReadVariantPack(CArchivePack& pack, int first, int end);
     int ReadMotionPack(CArchivePack& pack);
+    // A duel's figures: the models and textures of the scene's lists from the duel packs (with
+    // the animal's and the characters' composites), the horse motions and each participant's duel
+    // motions. False when a pack cannot be opened (what could be read stays).
+    [[nodiscard]] bool LoadDuelFigures(vhgl::CDX9GraphicsDevice* device, const std::vector<int>& models,
+                                       const std::vector<int>& textures, const std::vector<SOneOnOneParticipant>& participants);
+    // A debate's figures: the same model and texture packs, the prop of the debate type (3: the
+    // brazier, otherwise the candlestick) and each participant's gestures.
+    [[nodiscard]] bool LoadDebateFigures(vhgl::CDX9GraphicsDevice* device, int debateType, const std::vector<int>& models,
+                                         const std::vector<int>& textures,
+                                         const std::vector<SOneOnOneParticipant>& participants);
+    // The scene's own slots let go; the common ones stay.
+    void ReleaseDuelFigures();
+    void ReleaseDebateFigures();
     // Every model, texture and motion dropped.
     void ReleaseFigureResources();
 
@@ -90,6 +109,11 @@ public:
     [[nodiscard]] vhgl::IMemoryAllocator* MotionHeap() { return &motionHeap_; }
 
 private:
+    bool LoadModelPack(vhgl::CDX9GraphicsDevice* device, int entry, int first, int last, const std::vector<int>& wanted);
+    bool LoadTexturePack(int entry, int first, int last, const std::vector<int>& wanted);
+    bool LoadMotionPack(int entry, int first, int last);
+    bool LoadParticipantMotions(const std::vector<SOneOnOneParticipant>& participants, bool debate);
+    void ReleaseSlots(int firstModel, int lastModel, int firstTexture, int lastTexture, int firstMotion, int lastMotion);
     void BuildComposite(vhgl::CDX9GraphicsDevice* device, int slot, int variant, int base);
     void BuildCavalryComposite(vhgl::CDX9GraphicsDevice* device, int slot, int k);
 

@@ -17,6 +17,7 @@
 #include "tests/support/headless_device.h"
 #include "tools/databuild/archive_writer.h"
 #include "tools/databuild/g1m_writer.h"
+#include "tools/databuild/stage_models.h"
 
 namespace zorel::test {
 namespace {
@@ -244,6 +245,58 @@ TEST_F(FlagTexturesTest, ADeviceResetPaintsEveryFlagAgain) {
     application_services::GetApplicationServices().unitModelDeviceReset();
     EXPECT_FALSE(flags().SmallFlagPainted(0));
     EXPECT_EQ(flags().RenderFlagTextures(painter), 1);
+}
+
+}  // namespace
+}  // namespace zorel::test
+
+namespace zorel::test {
+namespace {
+
+TEST_F(FigureResourcesTest, ADuelLoadsItsParticipantsMotionsAndItsReleaseKeepsTheCommonSlots) {
+    databuild::G1mSkeleton skeleton;
+    skeleton.idMap = {0};
+    skeleton.bones.resize(1);
+    databuild::G1mFile file;
+    file.chunks = {databuild::SkeletonChunk(skeleton)};
+    const std::string model = databuild::WriteG1m(file);
+    databuild::G2aMotion motion;
+    motion.frameCount = 10;
+    const std::string motionBytes = databuild::WriteG2a(motion);
+    std::string models;
+    std::string duelMotions;
+    std::string horseMotions;
+    ASSERT_TRUE(databuild::ZpItemPack({model, model}, &models));
+    ASSERT_TRUE(databuild::ZpItemPack(std::vector<std::string>(20, motionBytes), &duelMotions));
+    ASSERT_TRUE(databuild::ZpItemPack(std::vector<std::string>(5, motionBytes), &horseMotions));
+    databuild::ArchiveWriter writer;
+    ASSERT_TRUE(writer.AddStored(848, models));
+    ASSERT_TRUE(writer.AddStored(857, duelMotions));
+    ASSERT_TRUE(writer.AddStored(860, horseMotions));
+    ASSERT_TRUE(writer.Write(ArchiveFolder()));
+    ASSERT_TRUE(InitDataArchive());
+    CFigureResourceSet* set = GetFigureResourceSet();
+    ASSERT_TRUE(set->CreateFigureHeaps());
+    PutMotion(0, 30);
+    PutMotion(154, 30);
+    // Two participants of motion set 1 in column 2: pack 857 fills 228-245 and stops there.
+    EXPECT_FALSE(set->LoadDuelFigures(nullptr, {278, 279, 300}, {}, {{1, 2}, {1, 2}})) << "the other packs are missing";
+    EXPECT_NE(set->GetModel(278), nullptr);
+    EXPECT_NE(set->GetModel(279), nullptr);
+    EXPECT_EQ(set->GetModel(300), nullptr) << "an item the pack lacks leaves its slot empty";
+    for (int n = 155; n <= 159; ++n) EXPECT_NE(set->GetMotion(n), nullptr) << n;
+    for (int n = 228; n <= 245; ++n) EXPECT_NE(set->GetMotion(n), nullptr) << n;
+    EXPECT_EQ(set->GetMotion(227), nullptr);
+    EXPECT_EQ(set->GetMotion(246), nullptr) << "the pack's items past its last slot are left";
+    EXPECT_EQ(set->GetMotion(160), nullptr);
+    set->ReleaseDuelFigures();
+    EXPECT_EQ(set->GetModel(278), nullptr);
+    EXPECT_EQ(set->GetMotion(228), nullptr);
+    EXPECT_EQ(set->GetMotion(155), nullptr);
+    EXPECT_NE(set->GetMotion(0), nullptr) << "the common slots stay";
+    EXPECT_NE(set->GetMotion(154), nullptr);
+    set->ReleaseFigureResources();
+    set->DestroyFigureHeaps();
 }
 
 }  // namespace
