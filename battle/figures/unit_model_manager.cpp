@@ -14,10 +14,30 @@ CWorkArena* g_unitModelManagerArena = nullptr;
 
 constexpr int kFigureLastKind = 13;
 constexpr std::size_t kFigurePoolSlack = 32;
+constexpr std::array<float, kFigureParamClasses> kFigureParamValues = {0.5f,   1.0f,  0.6f,  100.0f, 0.0025f, 245.0f, 245.0f,
+                                                                      1.75f,  0.525f, 1.75f, 0.5f,   0.25f,   1.0f,   1.0f,
+                                                                      50.0f, 35.0f, 0.03125f, 0.09375f, 5.0f, 1.0f};
+constexpr int kFigureParamHalfDepthRow = 6;
 
 }  // namespace
 
-CUnitModelManager::CUnitModelManager() { active_.Clear(); }
+float GetUnitModelParam(int paramIndex) {
+    return paramIndex >= 0 && paramIndex < kFigureParamClasses ? kFigureParamValues[static_cast<std::size_t>(paramIndex)] : 0.0f;
+}
+
+CUnitModelManager::CUnitModelManager() {
+    active_.Clear();
+    for (int r = 0; r < kFigureParamClasses; ++r) {
+        const float v = kFigureParamValues[static_cast<std::size_t>(r)];
+        const float z = r == kFigureParamHalfDepthRow ? v / 2.0f : v;
+        params_[static_cast<std::size_t>(r)].fill({v, v, z, 1.0f});
+    }
+}
+
+const SFigureNodeParams& CUnitModelManager::GetNodeParams(int paramIndex) const {
+    const bool known = paramIndex >= 0 && paramIndex < kFigureParamClasses;
+    return params_[known ? static_cast<std::size_t>(paramIndex) : 0u];
+}
 
 CUnitModelManager::~CUnitModelManager() { ReleaseFigurePool(); }
 

@@ -28,6 +28,14 @@ inline constexpr int kFigureOfficerLimit = 1300;
 
 using CFigureList = SFigurePointerList<CUnitDataBase, kFigureSlots>;
 
+// The figure parameter classes (status `paramIndex` 0-19): each row scales the nodes of a
+// figure's hierarchy, 80 entries of (v, v, v, 1); row 6 halves its z.
+inline constexpr int kFigureParamClasses = 20;
+inline constexpr int kFigureParamNodes = 80;
+using SFigureNodeParams = std::array<std::array<float, 4>, kFigureParamNodes>;
+// The value of a class; 0 outside 0-19.
+[[nodiscard]] float GetUnitModelParam(int paramIndex);
+
 class CUnitModelManager {
 public:
     CUnitModelManager();
@@ -78,6 +86,8 @@ public:
     [[nodiscard]] bool IsOneOnOne() const { return oneOnOne_ != 0; }
     void SetOneOnOne(bool on) { oneOnOne_ = on ? 1 : 0; }
     [[nodiscard]] std::size_t SlotSize() const { return slotSize_; }
+    // The node scale record of a class (row 0 for a class outside 0-19).
+    [[nodiscard]] const SFigureNodeParams& GetNodeParams(int paramIndex) const;
 
 private:
     void* block_ = nullptr;
@@ -86,6 +96,7 @@ private:
     void* freeHead_ = nullptr;
     std::size_t slotSize_ = 0;
     std::array<CUnitDataBase*, kFigureSlots> table_{};
+    std::array<SFigureNodeParams, kFigureParamClasses> params_{};
     CFigureList active_;
     int budget_ = kFigureModelBudget;
     std::uint8_t defer_ = 0;

@@ -224,3 +224,24 @@ TEST_F(FigureKindsTest, OnlyTheDuelKindKeepsADuelColumn) {
 
 }  // namespace
 }  // namespace zorel::test
+
+namespace zorel::test {
+namespace {
+
+TEST_F(FigureTableTest, ParameterClassesScaleEveryNodeOfTheirRow) {
+    const float want[figures::kFigureParamClasses] = {0.5f, 1.0f, 0.6f, 100.0f, 0.0025f, 245.0f, 245.0f, 1.75f, 0.525f, 1.75f,
+                                                      0.5f, 0.25f, 1.0f, 1.0f, 50.0f, 35.0f, 0.03125f, 0.09375f, 5.0f, 1.0f};
+    for (int r = 0; r < figures::kFigureParamClasses; ++r) {
+        EXPECT_FLOAT_EQ(figures::GetUnitModelParam(r), want[r]) << r;
+        const figures::SFigureNodeParams& row = manager_->GetNodeParams(r);
+        for (int n : {0, 79}) {
+            EXPECT_FLOAT_EQ(row[static_cast<std::size_t>(n)][0], want[r]) << r;
+            EXPECT_FLOAT_EQ(row[static_cast<std::size_t>(n)][2], r == 6 ? want[r] / 2.0f : want[r]) << r;
+            EXPECT_FLOAT_EQ(row[static_cast<std::size_t>(n)][3], 1.0f) << r;
+        }
+    }
+    EXPECT_FLOAT_EQ(figures::GetUnitModelParam(20), 0.0f);
+}
+
+}  // namespace
+}  // namespace zorel::test
