@@ -330,7 +330,7 @@ void ResetBattleAdvice() {
 bool HasBattleAdvice() { return GetWarAdvice() != nullptr; }
 
 bool CreateUnitModelSystem() {
-    CreateUnitModelManager();
+    CreateMapFigureTable();
     // The army figures' models, once; an archive without them leaves the figures undrawn.
     if (!IsUnitModelSystemCreated()) (void)LoadUnitFigureModels();
     // The figure table and the common figures; a game heap or archive without them leaves the
@@ -343,7 +343,7 @@ bool CreateUnitModelSystem() {
 void DestroyUnitModelSystem() {
     DestroyFigureSystem();
     ReleaseUnitFigureModels();
-    DestroyUnitModelManager();
+    DestroyMapFigureTable();
     g_unitModels = false;
 }
 bool IsUnitModelSystemCreated() { return g_unitModels; }
@@ -356,7 +356,7 @@ void ResetWarModeState() {
     DestroyWarMode();
     DestroyFigureSystem();
     ReleaseUnitFigureModels();
-    DestroyUnitModelManager();
+    DestroyMapFigureTable();
     g_unitModels = false;
     g_battlePaused = false;
     g_tickForTest = -1;
