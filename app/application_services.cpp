@@ -8,6 +8,7 @@
 #include "app/frame_stack.h"
 #include "app/graphics_system.h"
 #include "app/shared_services.h"
+#include "battle/figures/flag_textures.h"
 #include "engine/device/graphics_device.h"
 #include "render/post_effect_manager.h"
 #include "render/view_set.h"
@@ -80,6 +81,11 @@ ApplicationServices DefaultApplicationServices() {
     };
     s.postEffectDeviceReset = [] {
         if (CPostEffectManager* manager = GetPostEffectManager()) (void)manager->pfx.Init();
+    };
+    // The flags' and pieces' render textures lost what was painted into them: all are painted
+    // again.
+    s.unitModelDeviceReset = [] {
+        if (CFlagTextureManager* flags = GetFlagTextureManager()) flags->MarkFlagsDirty();
     };
     return s;
 }

@@ -14,8 +14,8 @@ int g_battleFigureDetailCondition = 0;
 // Officer ids stop below it.
 constexpr int kBattleFigureOfficers = 1300;
 
-CUnitModelManager::SMapFigure* BattleFigureAt(int figure) {
-    CUnitModelManager* manager = GetUnitModelManager();
+CMapFigureTable::SMapFigure* BattleFigureAt(int figure) {
+    CMapFigureTable* manager = GetMapFigureTable();
     return manager != nullptr ? manager->FindFigureForChange(figure) : nullptr;
 }
 
@@ -25,7 +25,7 @@ int BattleFigureOfficerForce(int officer) {
 
 int MakeBattleFigure(const vhgl::S_VECTOR4& at, float heading, int kind, int model, int force, int officer) {
     const int id = CreateMapFigure(at, force, heading, officer);
-    if (CUnitModelManager::SMapFigure* f = BattleFigureAt(id)) {
+    if (CMapFigureTable::SMapFigure* f = BattleFigureAt(id)) {
         f->figureKind = kind;
         f->model = model;
     }
@@ -34,7 +34,7 @@ int MakeBattleFigure(const vhgl::S_VECTOR4& at, float heading, int kind, int mod
 
 }  // namespace
 
-int GetTroopFigureModel(int troopKind) {
+int GetBattleTroopFigureModel(int troopKind) {
     if (troopKind >= 22 && troopKind <= 25) return kFigureModelBoat + (troopKind - 22);
     if (IsHeikaType1(troopKind)) return kFigureModelHorseSoldier;
     return kFigureModelFootSoldier;
@@ -42,7 +42,7 @@ int GetTroopFigureModel(int troopKind) {
 
 int CreateBattleSoldierFigure(const vhgl::S_VECTOR4& at, float heading, int model, int model2, int animSet, int force) {
     const int id = MakeBattleFigure(at, heading, kFigureKindSoldier, model, force, -1);
-    if (CUnitModelManager::SMapFigure* f = BattleFigureAt(id)) {
+    if (CMapFigureTable::SMapFigure* f = BattleFigureAt(id)) {
         f->model2 = model2;
         f->animSet = animSet;
     }
@@ -67,12 +67,12 @@ int CreateBattleShipFigure(const vhgl::S_VECTOR4& at, float heading, int model, 
 }
 
 int CreateBattleCrewFigure(int ship, int point, int model, int force) {
-    const CUnitModelManager::SMapFigure* s = BattleFigureAt(ship);
+    const CMapFigureTable::SMapFigure* s = BattleFigureAt(ship);
     if (s == nullptr) return -1;
     const vhgl::S_VECTOR4 at = s->position;
     const float heading = s->heading;
     const int id = MakeBattleFigure(at, heading, kBattleFigureKindCrew, model, force, -1);
-    if (CUnitModelManager::SMapFigure* f = BattleFigureAt(id)) {
+    if (CMapFigureTable::SMapFigure* f = BattleFigureAt(id)) {
         f->ship = ship;
         f->attachPoint = point;
     }
@@ -81,7 +81,7 @@ int CreateBattleCrewFigure(int ship, int point, int model, int force) {
 
 int CreateBattleFlagFigure(const vhgl::S_VECTOR4& at, float facing, int side, int pose) {
     const int id = MakeBattleFigure(at, facing, kFigureKindSoldier, side == 0 ? 166 : 167, -1, -1);
-    if (CUnitModelManager::SMapFigure* f = BattleFigureAt(id)) {
+    if (CMapFigureTable::SMapFigure* f = BattleFigureAt(id)) {
         f->model2 = 38;
         f->parameter = pose;
         f->motion = 11 + pose;
@@ -91,37 +91,37 @@ int CreateBattleFlagFigure(const vhgl::S_VECTOR4& at, float facing, int side, in
 }
 
 void DetachBattleCrewFigure(int crew) {
-    if (CUnitModelManager::SMapFigure* f = BattleFigureAt(crew)) {
+    if (CMapFigureTable::SMapFigure* f = BattleFigureAt(crew)) {
         f->ship = -1;
         f->attachPoint = -1;
     }
 }
 
 void SetBattleFigureAnimState(int figure, int state) {
-    if (CUnitModelManager::SMapFigure* f = BattleFigureAt(figure)) f->animState = state;
+    if (CMapFigureTable::SMapFigure* f = BattleFigureAt(figure)) f->animState = state;
 }
 
 void SetBattleFigureStatusFlags(int figure, int flags) {
-    if (CUnitModelManager::SMapFigure* f = BattleFigureAt(figure)) f->statusFlags = flags;
+    if (CMapFigureTable::SMapFigure* f = BattleFigureAt(figure)) f->statusFlags = flags;
 }
 
 void SetBattleFigureReduced(int figure, bool reduced) {
-    if (CUnitModelManager::SMapFigure* f = BattleFigureAt(figure)) f->reduced = reduced;
+    if (CMapFigureTable::SMapFigure* f = BattleFigureAt(figure)) f->reduced = reduced;
 }
 
 void SetBattleFigureAction(int figure, int action) {
-    if (CUnitModelManager::SMapFigure* f = BattleFigureAt(figure)) f->action = action;
+    if (CMapFigureTable::SMapFigure* f = BattleFigureAt(figure)) f->action = action;
 }
 
 void RecolourBattleBanner(int figure, int officer) {
-    if (CUnitModelManager::SMapFigure* f = BattleFigureAt(figure)) {
+    if (CMapFigureTable::SMapFigure* f = BattleFigureAt(figure)) {
         f->officer = officer;
         f->force = BattleFigureOfficerForce(officer);
     }
 }
 
 void ResetBattleFigureComponents(int figure) {
-    if (CUnitModelManager::SMapFigure* f = BattleFigureAt(figure)) {
+    if (CMapFigureTable::SMapFigure* f = BattleFigureAt(figure)) {
         f->animState = 0;
         f->statusFlags = 0;
         f->action = 0;
@@ -129,7 +129,7 @@ void ResetBattleFigureComponents(int figure) {
 }
 
 void ReleaseBattleFigure(int figure) {
-    CUnitModelManager* manager = GetUnitModelManager();
+    CMapFigureTable* manager = GetMapFigureTable();
     if (manager == nullptr) return;
     if (!manager->deferredRelease) ResetBattleFigureComponents(figure);
     manager->DestroyFigure(figure);

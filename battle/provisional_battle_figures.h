@@ -27,7 +27,7 @@ inline constexpr int kBattleFigureOwnSide = 8;
 
 // The figure model of a troop kind: 38 for types 0 and 2, 39 for type 1, 63-66 for the ship
 // kinds 22-25, 38 otherwise.
-[[nodiscard]] int GetTroopFigureModel(int troopKind);
+[[nodiscard]] int GetBattleTroopFigureModel(int troopKind);
 
 // A soldier of the model (and its second model value) in the animation set, coloured with the
 // force (-1 none).

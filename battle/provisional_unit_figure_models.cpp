@@ -410,16 +410,16 @@ void SubmitUnitFigures() {
 
     CUnitFigureCoordinator& coordinator = models->coordinator;
     coordinator.BeginFrame();
-    const CUnitModelManager* table = GetUnitModelManager();
-    for (int id = 0; table != nullptr && id < CUnitModelManager::kFigures; ++id) {
-        const CUnitModelManager::SMapFigure* figure = table->FindFigure(id);
+    const CMapFigureTable* table = GetMapFigureTable();
+    for (int id = 0; table != nullptr && id < CMapFigureTable::kFigures; ++id) {
+        const CMapFigureTable::SMapFigure* figure = table->FindFigure(id);
         if (figure == nullptr || figure->releaseMarked || figure->model < 0 || !(figure->scale > 0.0f)) continue;
         SUnitFigureModel* model = FindUnitFigureModel(figure->model);
         if (model == nullptr) continue;
         vhgl::S_VECTOR4 at = figure->position;
         float yaw = figure->heading;
         // A rider sits on its mount's back.
-        if (const CUnitModelManager::SMapFigure* mount = table->FindFigure(figure->mount); mount != nullptr) {
+        if (const CMapFigureTable::SMapFigure* mount = table->FindFigure(figure->mount); mount != nullptr) {
             at = mount->position;
             at.y += kUnitFigureSeatHeight;
             yaw = mount->heading;

@@ -15,15 +15,15 @@ namespace {
 // The troop kind whose soldiers ride.
 constexpr int kUnitFigureHorseKind = 1;
 
-CUnitModelManager::SMapFigure* UnitFigureAt(int figureId) {
-    CUnitModelManager* manager = GetUnitModelManager();
+CMapFigureTable::SMapFigure* UnitFigureAt(int figureId) {
+    CMapFigureTable* manager = GetMapFigureTable();
     return manager != nullptr ? manager->FindFigureForChange(figureId) : nullptr;
 }
 
 // A figure of the kind and model in the first free slot; its id or -1.
 int MakeUnitFigure(const vhgl::S_VECTOR4& point, float yaw, int kind, int model, int force) {
     const int id = CreateMapFigure(point, force, yaw, -1);
-    if (CUnitModelManager::SMapFigure* figure = UnitFigureAt(id)) {
+    if (CMapFigureTable::SMapFigure* figure = UnitFigureAt(id)) {
         figure->figureKind = kind;
         figure->model = model;
     }
@@ -47,33 +47,33 @@ int UnitFigureSoldierModel(const CButai* unit) {
 
 void DestroyFigureIfAny(int figureId) {
     if (figureId == -1) return;
-    if (CUnitModelManager* manager = GetUnitModelManager()) manager->DestroyFigure(figureId);
+    if (CMapFigureTable* manager = GetMapFigureTable()) manager->DestroyFigure(figureId);
 }
 
 int CreateSoldierFigure(const vhgl::S_VECTOR4& point, int unitId, float yaw) {
     const CButai* unit = FindButai(unitId);
     const int id = MakeUnitFigure(point, yaw, kFigureKindSoldier, UnitFigureSoldierModel(unit), UnitFigureForce(unit));
-    if (CUnitModelManager::SMapFigure* figure = UnitFigureAt(id)) figure->unit = unitId;
+    if (CMapFigureTable::SMapFigure* figure = UnitFigureAt(id)) figure->unit = unitId;
     return id;
 }
 
-int CreateOfficerFigure(const vhgl::S_VECTOR4& point, int officerId, float yaw) {
+int CreateArmyOfficerFigure(const vhgl::S_VECTOR4& point, int officerId, float yaw) {
     const CForce* force = FindBushouForce(FindBushou(officerId));
     const int id = MakeUnitFigure(point, yaw, kFigureKindOfficer, kFigureModelOfficer,
                                   force != nullptr && force->IsValid() ? static_cast<int>(force->id) : -1);
-    if (CUnitModelManager::SMapFigure* figure = UnitFigureAt(id)) figure->officer = officerId;
+    if (CMapFigureTable::SMapFigure* figure = UnitFigureAt(id)) figure->officer = officerId;
     return id;
 }
 
 int CreateMountFigure(const vhgl::S_VECTOR4& point, int parameter, float yaw) {
     const int id = MakeUnitFigure(point, yaw, kFigureKindMount, kFigureModelMount, -1);
-    if (CUnitModelManager::SMapFigure* figure = UnitFigureAt(id)) figure->parameter = parameter;
+    if (CMapFigureTable::SMapFigure* figure = UnitFigureAt(id)) figure->parameter = parameter;
     return id;
 }
 
 int CreateBoatFigure(const vhgl::S_VECTOR4& point, int type, float yaw) {
     const int id = MakeUnitFigure(point, yaw, kFigureKindMount, kFigureModelBoat, -1);
-    if (CUnitModelManager::SMapFigure* figure = UnitFigureAt(id)) figure->parameter = type;
+    if (CMapFigureTable::SMapFigure* figure = UnitFigureAt(id)) figure->parameter = type;
     return id;
 }
 
@@ -85,7 +85,7 @@ int CreateUnitBoatFigure(const vhgl::S_VECTOR4& point, int unitId, float yaw) {
     if (type == 24) model = kFigureModelBoat24;
     if (type == 25) model = kFigureModelBoat25;
     const int id = MakeUnitFigure(point, yaw, kFigureKindMount, model, -1);
-    if (CUnitModelManager::SMapFigure* figure = UnitFigureAt(id)) {
+    if (CMapFigureTable::SMapFigure* figure = UnitFigureAt(id)) {
         figure->parameter = type;
         figure->unit = unitId;
     }
@@ -100,8 +100,8 @@ int CreateForceFlagFigure(const vhgl::S_VECTOR4& point, float yaw) {
     return MakeUnitFigure(point, yaw, kFigureKindForceFlag, kFigureModelForceFlag, -1);
 }
 
-void SetFigurePose(int figureId, const vhgl::S_VECTOR4& point, float yaw) {
-    CUnitModelManager::SMapFigure* figure = UnitFigureAt(figureId);
+void SetArmyFigurePose(int figureId, const vhgl::S_VECTOR4& point, float yaw) {
+    CMapFigureTable::SMapFigure* figure = UnitFigureAt(figureId);
     if (figure == nullptr) return;
     figure->position = point;
     figure->heading = yaw;
@@ -109,11 +109,11 @@ void SetFigurePose(int figureId, const vhgl::S_VECTOR4& point, float yaw) {
 
 void SetFigureMotion(int figureId, int motion) {
     if (motion < 0 || motion > kFigureMotionLast) return;
-    if (CUnitModelManager::SMapFigure* figure = UnitFigureAt(figureId)) figure->motion = motion;
+    if (CMapFigureTable::SMapFigure* figure = UnitFigureAt(figureId)) figure->motion = motion;
 }
 
 void SetFigureForce(int figureId, int forceId, float yaw, int variant) {
-    CUnitModelManager::SMapFigure* figure = UnitFigureAt(figureId);
+    CMapFigureTable::SMapFigure* figure = UnitFigureAt(figureId);
     if (figure == nullptr) return;
     figure->force = forceId;
     figure->heading = yaw;
@@ -122,26 +122,26 @@ void SetFigureForce(int figureId, int forceId, float yaw, int variant) {
 
 void MountFigure(int mountId, int riderId, int seat) {
     if (mountId == riderId) return;
-    CUnitModelManager::SMapFigure* mount = UnitFigureAt(mountId);
-    CUnitModelManager::SMapFigure* rider = UnitFigureAt(riderId);
+    CMapFigureTable::SMapFigure* mount = UnitFigureAt(mountId);
+    CMapFigureTable::SMapFigure* rider = UnitFigureAt(riderId);
     if (mount == nullptr || rider == nullptr) return;
     // A rider moving to another mount leaves the old one, and a mount takes one rider.
-    if (CUnitModelManager::SMapFigure* old = UnitFigureAt(rider->mount)) old->rider = -1;
-    if (CUnitModelManager::SMapFigure* old = UnitFigureAt(mount->rider)) old->mount = -1;
+    if (CMapFigureTable::SMapFigure* old = UnitFigureAt(rider->mount)) old->rider = -1;
+    if (CMapFigureTable::SMapFigure* old = UnitFigureAt(mount->rider)) old->mount = -1;
     mount->rider = riderId;
     rider->mount = mountId;
     rider->seat = seat;
 }
 
 void SetFigureScale(int figureId, float scale) {
-    CUnitModelManager::SMapFigure* figure = UnitFigureAt(figureId);
+    CMapFigureTable::SMapFigure* figure = UnitFigureAt(figureId);
     if (figure == nullptr) return;
     figure->scale = std::isnan(scale) ? 0.0f : std::clamp(scale, 0.0f, 1.0f);
 }
 
-bool HitTestFigure(int figureId, const SScreenPoint& /*point*/, const SFigurePickRay& ray) {
-    CUnitModelManager* manager = GetUnitModelManager();
-    const CUnitModelManager::SMapFigure* figure = manager != nullptr ? manager->FindFigure(figureId) : nullptr;
+bool HitTestArmyFigure(int figureId, const SScreenPoint& /*point*/, const SFigurePickRay& ray) {
+    CMapFigureTable* manager = GetMapFigureTable();
+    const CMapFigureTable::SMapFigure* figure = manager != nullptr ? manager->FindFigure(figureId) : nullptr;
     if (figure == nullptr || figure->releaseMarked || figure->scale <= 0.0f) return false;
     // The ray against the box standing on the figure's point, slab by slab.
     const float half = kFigurePickWidth * 0.5f * figure->scale;

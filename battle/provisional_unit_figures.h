@@ -54,7 +54,7 @@ struct SFigurePickRay {
     vhgl::S_VECTOR4 direction{0.0f, 0.0f, 1.0f, 0.0f};
 };
 
-// Destroys the figure unless the id is -1 (see CUnitModelManager::DestroyFigure).
+// Destroys the figure unless the id is -1 (see CMapFigureTable::DestroyFigure).
 void DestroyFigureIfAny(int figureId);
 
 // A soldier of the unit's troop kind at the point, turned to the yaw (radians): model 39 for a
@@ -62,7 +62,7 @@ void DestroyFigureIfAny(int figureId);
 // full or there is no manager.
 [[nodiscard]] int CreateSoldierFigure(const vhgl::S_VECTOR4& point, int unitId, float yaw);
 // The officer's own figure.
-[[nodiscard]] int CreateOfficerFigure(const vhgl::S_VECTOR4& point, int officerId, float yaw);
+[[nodiscard]] int CreateArmyOfficerFigure(const vhgl::S_VECTOR4& point, int officerId, float yaw);
 // A mount (kind 10, model 40) with its parameter (10 a travelling party, 11 in a squad).
 [[nodiscard]] int CreateMountFigure(const vhgl::S_VECTOR4& point, int parameter, float yaw);
 // A boat of the type (kind 10): model 63 for type 22 and for any other type.
@@ -75,7 +75,7 @@ void DestroyFigureIfAny(int figureId);
 [[nodiscard]] int CreateForceFlagFigure(const vhgl::S_VECTOR4& point, float yaw);
 
 // Moves and turns a figure; nothing for an id that holds no figure.
-void SetFigurePose(int figureId, const vhgl::S_VECTOR4& point, float yaw);
+void SetArmyFigurePose(int figureId, const vhgl::S_VECTOR4& point, float yaw);
 // The figure's motion (0 stand, 1 walk, 2 battle stance, up to 49); nothing for an id that holds
 // no figure or a motion outside 0-49.
 void SetFigureMotion(int figureId, int motion);
@@ -90,4 +90,4 @@ void SetFigureScale(int figureId, float scale);
 // Whether the figure lies under the screen point: the pick ray meets the figure's box (450
 // across and 720 high at scale 1, standing on the figure's point). False for an id that holds
 // no figure or a figure of scale 0.
-[[nodiscard]] bool HitTestFigure(int figureId, const SScreenPoint& point, const SFigurePickRay& ray);
+[[nodiscard]] bool HitTestArmyFigure(int figureId, const SScreenPoint& point, const SFigurePickRay& ray);

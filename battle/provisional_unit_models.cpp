@@ -6,31 +6,31 @@
 
 namespace {
 
-std::unique_ptr<CUnitModelManager> g_unitModelManager;
+std::unique_ptr<CMapFigureTable> g_unitModelManager;
 
 }  // namespace
 
-CUnitModelManager::CUnitModelManager() : figures_(static_cast<std::size_t>(kFigures)) { shaderSlots.fill(kNoShader); }
+CMapFigureTable::CMapFigureTable() : figures_(static_cast<std::size_t>(kFigures)) { shaderSlots.fill(kNoShader); }
 
-const CUnitModelManager::SMapFigure* CUnitModelManager::FindFigure(int index) const {
+const CMapFigureTable::SMapFigure* CMapFigureTable::FindFigure(int index) const {
     if (index < 0 || index >= kFigures) return nullptr;
     const SMapFigure& figure = figures_[static_cast<std::size_t>(index)];
     return figure.used ? &figure : nullptr;
 }
 
-CUnitModelManager::SMapFigure* CUnitModelManager::FindFigureForChange(int index) {
+CMapFigureTable::SMapFigure* CMapFigureTable::FindFigureForChange(int index) {
     if (index < 0 || index >= kFigures) return nullptr;
     SMapFigure& figure = figures_[static_cast<std::size_t>(index)];
     return figure.used ? &figure : nullptr;
 }
 
-int CUnitModelManager::FindFreeSlot() const {
+int CMapFigureTable::FindFreeSlot() const {
     for (int i = firstFree_; i < kFigures; ++i)
         if (!figures_[static_cast<std::size_t>(i)].used) return i;
     return -1;
 }
 
-void CUnitModelManager::DestroyFigure(int index) {
+void CMapFigureTable::DestroyFigure(int index) {
     SMapFigure* figure = FindFigureForChange(index);
     if (figure == nullptr) return;
     if (deferredRelease) {
@@ -40,7 +40,7 @@ void CUnitModelManager::DestroyFigure(int index) {
     FreeFigure(index);
 }
 
-void CUnitModelManager::FreeFigure(int index) {
+void CMapFigureTable::FreeFigure(int index) {
     SMapFigure* figure = FindFigureForChange(index);
     if (figure == nullptr) return;
     // The mount link goes with either end.
@@ -51,12 +51,12 @@ void CUnitModelManager::FreeFigure(int index) {
     if (index < firstFree_) firstFree_ = index;
 }
 
-void CUnitModelManager::FreeMarkedFigures() {
+void CMapFigureTable::FreeMarkedFigures() {
     for (int i = 0; i < kFigures; ++i)
         if (figures_[static_cast<std::size_t>(i)].used && figures_[static_cast<std::size_t>(i)].releaseMarked) FreeFigure(i);
 }
 
-int CUnitModelManager::CreateFigure(const vhgl::S_VECTOR4& position, int force, float heading, int officer) {
+int CMapFigureTable::CreateFigure(const vhgl::S_VECTOR4& position, int force, float heading, int officer) {
     for (int i = firstFree_; i < kFigures; ++i) {
         SMapFigure& figure = figures_[static_cast<std::size_t>(i)];
         if (figure.used) continue;
@@ -75,43 +75,43 @@ int CUnitModelManager::CreateFigure(const vhgl::S_VECTOR4& position, int force, 
     return -1;
 }
 
-int CUnitModelManager::CreateWalkerFigure(const vhgl::S_VECTOR4& position, int kind, float yaw) {
+int CMapFigureTable::CreateWalkerFigure(const vhgl::S_VECTOR4& position, int kind, float yaw) {
     const int index = CreateFigure(position, -1, yaw, -1);
     if (index >= 0) figures_[static_cast<std::size_t>(index)].kind = kind;
     return index;
 }
 
-void CUnitModelManager::MoveFigure(int index, const vhgl::S_VECTOR4& position, float yaw) {
+void CMapFigureTable::MoveFigure(int index, const vhgl::S_VECTOR4& position, float yaw) {
     if (FindFigure(index) == nullptr) return;
     SMapFigure& figure = figures_[static_cast<std::size_t>(index)];
     figure.position = position;
     figure.heading = yaw;
 }
 
-void CUnitModelManager::ReleaseFigure(int index) { DestroyFigure(index); }
+void CMapFigureTable::ReleaseFigure(int index) { DestroyFigure(index); }
 
-CUnitModelManager* GetUnitModelManager() { return g_unitModelManager.get(); }
+CMapFigureTable* GetMapFigureTable() { return g_unitModelManager.get(); }
 
-void CreateUnitModelManager() {
-    if (!g_unitModelManager) g_unitModelManager = std::make_unique<CUnitModelManager>();
+void CreateMapFigureTable() {
+    if (!g_unitModelManager) g_unitModelManager = std::make_unique<CMapFigureTable>();
 }
 
-void DestroyUnitModelManager() { g_unitModelManager.reset(); }
+void DestroyMapFigureTable() { g_unitModelManager.reset(); }
 
 int CreateMapFigure(const vhgl::S_VECTOR4& position, int force, float heading, int officer) {
-    CUnitModelManager* manager = GetUnitModelManager();
+    CMapFigureTable* manager = GetMapFigureTable();
     return manager != nullptr ? manager->CreateFigure(position, force, heading, officer) : -1;
 }
 
 int CreateWalkerFigure(const vhgl::S_VECTOR4& position, int kind, float yaw) {
-    CUnitModelManager* manager = GetUnitModelManager();
+    CMapFigureTable* manager = GetMapFigureTable();
     return manager != nullptr ? manager->CreateWalkerFigure(position, kind, yaw) : -1;
 }
 
 void MoveWalkerFigure(int index, const vhgl::S_VECTOR4& position, float yaw) {
-    if (CUnitModelManager* manager = GetUnitModelManager()) manager->MoveFigure(index, position, yaw);
+    if (CMapFigureTable* manager = GetMapFigureTable()) manager->MoveFigure(index, position, yaw);
 }
 
 void ReleaseWalkerFigure(int index) {
-    if (CUnitModelManager* manager = GetUnitModelManager()) manager->ReleaseFigure(index);
+    if (CMapFigureTable* manager = GetMapFigureTable()) manager->ReleaseFigure(index);
 }

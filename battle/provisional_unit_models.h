@@ -40,7 +40,7 @@ struct SUnitFigureShadow {
     }
 };
 
-class CUnitModelManager {
+class CMapFigureTable {
 public:
     static constexpr int kFigures = 15660;
     static constexpr int kShaderSlots = 18;
@@ -91,7 +91,7 @@ public:
         int attachPoint = -1;
     };
 
-    CUnitModelManager();
+    CMapFigureTable();
 
     // The figure in slot `index`, null for a free slot or an index outside the table.
     [[nodiscard]] const SMapFigure* FindFigure(int index) const;
@@ -136,10 +136,10 @@ private:
 };
 
 // The manager while the unit figures are set up; null otherwise.
-[[nodiscard]] CUnitModelManager* GetUnitModelManager();
+[[nodiscard]] CMapFigureTable* GetMapFigureTable();
 // Made and dropped with the unit-figure system (a second creation keeps the one there is).
-void CreateUnitModelManager();
-void DestroyUnitModelManager();
+void CreateMapFigureTable();
+void DestroyMapFigureTable();
 
 // A guard figure of the map at the position for the force, turned to the heading (radians), for
 // the officer (-1 none): its index 0-15659, or -1 when there is no manager or no free slot.

@@ -81,7 +81,7 @@ void CWarCampFlags::PlantFlags(int camp) {
             std::int32_t& index = flags[static_cast<std::size_t>(camp)][static_cast<std::size_t>(p)][static_cast<std::size_t>(f)];
             if (index != -1) continue;
             const std::array<float, 4> at = FlagPosition(camp, p, f);
-            const CUnitModelManager* manager = GetUnitModelManager();
+            const CMapFigureTable* manager = GetMapFigureTable();
             int id = -1;
             if (manager != nullptr && manager->FindFreeSlot() >= 0)
                 id = CreateBattleFlagFigure({at[0], at[1], at[2], at[3]}, kCampFlagsFacing[static_cast<std::size_t>(p)],

@@ -11,7 +11,7 @@
 namespace {
 
 void ExpiryDestroy(int figure) {
-    if (CUnitModelManager* manager = GetUnitModelManager()) manager->DestroyFigure(figure);
+    if (CMapFigureTable* manager = GetMapFigureTable()) manager->DestroyFigure(figure);
 }
 
 }  // namespace
@@ -37,7 +37,7 @@ void CWarFigureExpiry::Add(int figure) {
 
 void CWarFigureExpiry::Step() {
     const int limit = IsBattleStageKind27() ? kAgeShips : kAge;
-    const CUnitModelManager* manager = GetUnitModelManager();
+    const CMapFigureTable* manager = GetMapFigureTable();
     for (std::size_t i = 0; i < figures.size(); ++i) {
         if (figures[i] == -1) continue;
         // A figure that went with its table is only forgotten.

@@ -80,11 +80,11 @@ SWarVec4 HeikiGroundAt(int cx, int cz) {
 
 // A weapon's figure of the kind's model in the first free slot; -1 when none is free.
 int HeikiMakeFigure(const SWarVec4& at, int kind, float angle) {
-    CUnitModelManager* manager = GetUnitModelManager();
+    CMapFigureTable* manager = GetMapFigureTable();
     const SHeikiKindFacts* facts = FindHeikiKindFacts(kind);
     if (manager == nullptr || facts == nullptr) return -1;
     const int id = manager->CreateFigure(vhgl::S_VECTOR4{at.x, at.y, at.z, 1.0f}, -1, angle, -1);
-    if (CUnitModelManager::SMapFigure* figure = manager->FindFigureForChange(id)) {
+    if (CMapFigureTable::SMapFigure* figure = manager->FindFigureForChange(id)) {
         figure->figureKind = kHeikiFigureClass;
         figure->model = facts->model;
         figure->unit = kind;
@@ -93,13 +93,13 @@ int HeikiMakeFigure(const SWarVec4& at, int kind, float angle) {
 }
 
 bool HeikiHasFreeFigure() {
-    const CUnitModelManager* manager = GetUnitModelManager();
+    const CMapFigureTable* manager = GetMapFigureTable();
     return manager != nullptr && manager->FindFreeSlot() >= 0;
 }
 
 void HeikiDropFigure(std::int32_t& figure) {
     if (figure < 0) return;
-    if (CUnitModelManager* manager = GetUnitModelManager()) manager->DestroyFigure(figure);
+    if (CMapFigureTable* manager = GetMapFigureTable()) manager->DestroyFigure(figure);
     figure = -1;
 }
 
@@ -225,7 +225,7 @@ void CWarHeikiManager::PlaceFromBattleBase() {
 }
 
 void CWarHeikiManager::Update(std::uint32_t elapsed) {
-    CUnitModelManager* manager = GetUnitModelManager();
+    CMapFigureTable* manager = GetMapFigureTable();
     for (int i = 0; i < kEntries; ++i) {
         SWarHeikiEntry& e = entries[static_cast<std::size_t>(i)];
         if (e.figure < 0) continue;

@@ -6,6 +6,7 @@
 
 #include "app/call_log.h"
 #include "app/game_heap.h"
+#include "battle/figures/figure_system.h"
 #include "battle/war_field.h"
 #include "battle/provisional_unit_figure_models.h"
 #include "battle/provisional_unit_models.h"
@@ -329,16 +330,20 @@ void ResetBattleAdvice() {
 bool HasBattleAdvice() { return GetWarAdvice() != nullptr; }
 
 bool CreateUnitModelSystem() {
-    CreateUnitModelManager();
+    CreateMapFigureTable();
     // The army figures' models, once; an archive without them leaves the figures undrawn.
     if (!IsUnitModelSystemCreated()) (void)LoadUnitFigureModels();
+    // The figure table and the common figures; a game heap or archive without them leaves the
+    // figures they would make undrawn.
+    (void)CreateFigureSystem();
     g_unitModels = true;
     return true;
 }
 
 void DestroyUnitModelSystem() {
+    DestroyFigureSystem();
     ReleaseUnitFigureModels();
-    DestroyUnitModelManager();
+    DestroyMapFigureTable();
     g_unitModels = false;
 }
 bool IsUnitModelSystemCreated() { return g_unitModels; }
@@ -349,8 +354,9 @@ void UpdateUnitModels() {
 
 void ResetWarModeState() {
     DestroyWarMode();
+    DestroyFigureSystem();
     ReleaseUnitFigureModels();
-    DestroyUnitModelManager();
+    DestroyMapFigureTable();
     g_unitModels = false;
     g_battlePaused = false;
     g_tickForTest = -1;

@@ -32,7 +32,7 @@ constexpr float kSubUnitLeastSlowSpeed = 0.2f;
 constexpr std::array<int, 4> kSubUnitCrewCount{6, 12, 14, 52};
 constexpr std::array<int, 4> kSubUnitCrewPoint{10, 12, 10, 20};
 
-bool SubUnitFigureIndexValid(int figure) { return figure >= 0 && figure < CUnitModelManager::kFigures; }
+bool SubUnitFigureIndexValid(int figure) { return figure >= 0 && figure < CMapFigureTable::kFigures; }
 
 int SubUnitForce(const CWarUnit* owner) {
     if (owner == nullptr || owner->record == nullptr) return -1;
@@ -112,10 +112,10 @@ int SubUnitLayOut(SWarSubUnit& s, int troopKind, int soldiers, const vhgl::S_VEC
 
 // A ship of the kind with its crew.
 int SubUnitCreateShip(SSubUnitFigure& f, int shipKind, float heading, int force) {
-    f.mainFigure = CreateBattleShipFigure(f.drawn, heading, GetTroopFigureModel(shipKind), force);
+    f.mainFigure = CreateBattleShipFigure(f.drawn, heading, GetBattleTroopFigureModel(shipKind), force);
     if (f.mainFigure < 0 || shipKind < 22 || shipKind > 25) return f.mainFigure;
     const auto k = static_cast<std::size_t>(shipKind - 22);
-    const int crewModel = GetTroopFigureModel(0);
+    const int crewModel = GetBattleTroopFigureModel(0);
     for (int c = 0; c < kSubUnitCrewCount[k]; ++c)
         f.crew[static_cast<std::size_t>(c)] = CreateBattleCrewFigure(f.mainFigure, kSubUnitCrewPoint[k] + c, crewModel, force);
     return f.mainFigure;
@@ -145,7 +145,7 @@ void SubUnitCreateSlot(SWarSubUnit& s, int t, bool modelVariant) {
         (void)SubUnitCreateShip(f, (kind == 24 || kind == 25) && !own ? 22 : kind, h, force);
         return;
     }
-    const int m = GetTroopFigureModel(kind);
+    const int m = GetBattleTroopFigureModel(kind);
     int m2 = m;
     if (m >= 20 && m <= 39) m2 = 4 * m + 14 + (modelVariant ? 0 : 1);
     f.mainFigure = CreateBattleSoldierFigure(f.drawn, h, m, m2, IsHeikaType2(kind) ? 13 : 11, force);
@@ -211,7 +211,7 @@ float SubUnitDistance(const vhgl::S_VECTOR4& a, const vhgl::S_VECTOR4& b) {
 }
 
 void SubUnitPose(int figure, const vhgl::S_VECTOR4& at, float heading) {
-    if (SubUnitFigureIndexValid(figure)) SetFigurePose(figure, at, heading);
+    if (SubUnitFigureIndexValid(figure)) SetArmyFigurePose(figure, at, heading);
 }
 
 void SubUnitApplyDetail(SWarSubUnit& s, bool reduced) {
@@ -469,13 +469,13 @@ int GetTroopsPerSubUnit(int troopKind) {
 }
 
 void SetUnitFigureVisible(int figureId, bool visible) {
-    CUnitModelManager* manager = GetUnitModelManager();
-    if (CUnitModelManager::SMapFigure* figure = manager != nullptr ? manager->FindFigureForChange(figureId) : nullptr)
+    CMapFigureTable* manager = GetMapFigureTable();
+    if (CMapFigureTable::SMapFigure* figure = manager != nullptr ? manager->FindFigureForChange(figureId) : nullptr)
         figure->visible = visible;
 }
 
 bool IsUnitFigureVisible(int figureId) {
-    const CUnitModelManager* manager = GetUnitModelManager();
-    const CUnitModelManager::SMapFigure* figure = manager != nullptr ? manager->FindFigure(figureId) : nullptr;
+    const CMapFigureTable* manager = GetMapFigureTable();
+    const CMapFigureTable::SMapFigure* figure = manager != nullptr ? manager->FindFigure(figureId) : nullptr;
     return figure != nullptr && figure->visible;
 }

@@ -474,7 +474,7 @@ void ShadowScene::SetUpShadowJob(std::uint32_t view, vhgl::CCamera& camera) {
     // The unit figures' casters, then, unless the figures hold the scene alone, the stage's (the
     // worker keeps no caster of id 0).
     std::uint32_t id = 1;
-    CUnitModelManager* figures = GetUnitModelManager();
+    CMapFigureTable* figures = GetMapFigureTable();
     if (figures != nullptr) {
         for (const SUnitFigureShadow& figure : figures->shadowFigures) {
             if (!figure.visible || figure.model == nullptr || !figure.PassesViewTest(a)) continue;
@@ -516,7 +516,7 @@ void ShadowScene::GatherCasters(std::uint32_t view) {
     vhgl::CShadowMapper* mapper = parts.mapper;
     if (!parts.channel->ApplyShadowMapResult(*mapper, *parts.result)) return;
 
-    CUnitModelManager* figures = GetUnitModelManager();
+    CMapFigureTable* figures = GetMapFigureTable();
     const bool exclusive = figures != nullptr && figures->exclusiveMode;
     const vhgl::S_VECTOR4 eye = ShadowView(a).eye;
     const float reach = ShadowCasterDistance();

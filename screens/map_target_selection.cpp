@@ -126,17 +126,17 @@ void CollectPlateButtons(COnMapCityInfoWinBase& plate, int mode, std::vector<CCm
 
 // A marker figure playing the motion at the position; its slot, or -1 without a free one.
 [[nodiscard]] int CreatePickMarker(const std::array<float, 3>& position, int motion) {
-    CUnitModelManager* figures = GetUnitModelManager();
+    CMapFigureTable* figures = GetMapFigureTable();
     if (figures == nullptr) return -1;
     const int slot = figures->CreateFigure(vhgl::S_VECTOR4{position[0], position[1], position[2], 1.0f}, -1,
                                            kPickMarkerHeading, -1);
-    if (CUnitModelManager::SMapFigure* figure = figures->FindFigureForChange(slot); figure != nullptr) figure->motion = motion;
+    if (CMapFigureTable::SMapFigure* figure = figures->FindFigureForChange(slot); figure != nullptr) figure->motion = motion;
     return slot;
 }
 
 void DestroyPickMarker(std::int32_t& slot) {
     if (slot < 0 || slot >= kMapFigureSlots) return;
-    if (CUnitModelManager* figures = GetUnitModelManager(); figures != nullptr) figures->DestroyFigure(slot);
+    if (CMapFigureTable* figures = GetMapFigureTable(); figures != nullptr) figures->DestroyFigure(slot);
     slot = -1;
 }
 

@@ -239,12 +239,12 @@ int GetLeaderMarkerKind(const CWarUnit* unit) {
 
 void CreateUnitFigureIfNone(CWarUnit* unit, const vhgl::S_VECTOR4& at) {
     if (unit == nullptr || unit->figure != -1) return;
-    const CUnitModelManager* manager = GetUnitModelManager();
+    const CMapFigureTable* manager = GetMapFigureTable();
     if (manager == nullptr || manager->FindFreeSlot() < 0) return;
     const int leader = GetBattleButaiLeader(unit->record);
     unit->figure = CreateBattleOfficerFigure(at, unit->facing, leader);
     unit->markerKind = GetLeaderMarkerKind(unit);
-    if (CUnitModelManager::SMapFigure* f = GetUnitModelManager()->FindFigureForChange(unit->figure)) f->parameter = unit->markerKind;
+    if (CMapFigureTable::SMapFigure* f = GetMapFigureTable()->FindFigureForChange(unit->figure)) f->parameter = unit->markerKind;
 }
 
 void SnapSubUnitsToUnit(CWarUnit* unit) {
@@ -259,13 +259,13 @@ void SnapSubUnitsToUnit(CWarUnit* unit) {
             f.drawn = at;
             f.target = at;
             f.lastValid = at;
-            if (f.mainFigure >= 0) SetFigurePose(f.mainFigure, at, f.heading);
-            if (f.secondFigure >= 0) SetFigurePose(f.secondFigure, at, f.heading);
+            if (f.mainFigure >= 0) SetArmyFigurePose(f.mainFigure, at, f.heading);
+            if (f.secondFigure >= 0) SetArmyFigurePose(f.secondFigure, at, f.heading);
         }
     };
     for (int g = 0; g < unit->subUnitCount; ++g) snap(unit->subUnits[static_cast<std::size_t>(g)]);
     for (SWarSubUnit& x : unit->extraFigures) snap(x);
-    if (unit->figure >= 0) SetFigurePose(unit->figure, at, unit->facing);
+    if (unit->figure >= 0) SetArmyFigurePose(unit->figure, at, unit->facing);
 }
 
 void CWarUnit::PlayCombatCues() {
@@ -475,8 +475,8 @@ void CWarUnit::UpdateLeaderMarker() {
     if (figure < 0) return;
     const int kind = GetLeaderMarkerKind(this);
     if (kind == markerKind) return;
-    if (CUnitModelManager* manager = GetUnitModelManager())
-        if (CUnitModelManager::SMapFigure* f = manager->FindFigureForChange(figure)) f->parameter = kind;
+    if (CMapFigureTable* manager = GetMapFigureTable())
+        if (CMapFigureTable::SMapFigure* f = manager->FindFigureForChange(figure)) f->parameter = kind;
     markerKind = kind;
 }
 
@@ -485,10 +485,10 @@ int CWarUnit::RefreshFigureColours() {
     const int leader = GetBattleButaiLeader(record);
     const int force = leader >= 0 && leader < kSubUnitNoOfficer ? GetBushouForceIdById(static_cast<std::uint32_t>(leader)) : -1;
     const int corpsForce = GetWarUnitCorpsForce(this);
-    CUnitModelManager* manager = GetUnitModelManager();
+    CMapFigureTable* manager = GetMapFigureTable();
     if (manager == nullptr) return 0;
     const auto colour = [manager](int id, int f) {
-        if (CUnitModelManager::SMapFigure* x = manager->FindFigureForChange(id)) x->force = f;
+        if (CMapFigureTable::SMapFigure* x = manager->FindFigureForChange(id)) x->force = f;
     };
     colour(figure, force);
     for (int g = 0; g < subUnitCount; ++g)

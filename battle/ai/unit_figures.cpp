@@ -251,7 +251,7 @@ void CWarUnit::UpdateFigures(unsigned elapsedSteps) {
     if (figure >= 0) {
         UpdateLeaderMarker();
         SetUnitFigureVisible(figure, visible);
-        SetFigurePose(figure, {p[0], p[1], p[2], 1.0f}, facing);
+        SetArmyFigurePose(figure, {p[0], p[1], p[2], 1.0f}, facing);
     }
     const int m = FiguresMotionClass(GetOrderKind(this, 0));
     int cols = 1;

@@ -78,7 +78,7 @@ void SetUpSubUnitsBattle() {
 void BM_SubUnitsTwentyUnitsWalking(benchmark::State& state) {
     zorel::test::WarModeHeap heap;
     zorel::test::TestTerrain terrain(256, 256, 0, true);
-    CreateUnitModelManager();
+    CreateMapFigureTable();
     CreateWarObjects();
     SetUpSubUnitsBattle();
     std::vector<double> frames;
@@ -108,11 +108,11 @@ void BM_SubUnitsTwentyUnitsWalking(benchmark::State& state) {
         state.counters["median_vs_frame"] = sorted[sorted.size() / 2] / kSubUnitsBenchFrame;
         state.counters["worst_vs_frame"] = sorted.back() / kSubUnitsBenchFrame;
     }
-    state.counters["figures"] = GetUnitModelManager()->FigureCount();
+    state.counters["figures"] = GetMapFigureTable()->FigureCount();
     for (int i = 0; i < kWarUnitCount; ++i) GetWarUnitObject(i)->ReleaseFigures();
     SetWarFieldPresent(false);
     DestroyWarObjects();
-    DestroyUnitModelManager();
+    DestroyMapFigureTable();
     GetGameData().Clear();
 }
 

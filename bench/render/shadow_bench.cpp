@@ -66,7 +66,7 @@ void BM_ShadowWait(benchmark::State& state) {
     GetMainView().UpdateMatrices();
     stage.CollectDrawObjects(GetMainView());
 
-    CreateUnitModelManager();
+    CreateMapFigureTable();
     std::vector<vhgl::CClothModelObject> models(kShadowBenchFigures);
     const vhgl::S_VECTOR4 target = GetMainView().target;
     for (int i = 0; i < kShadowBenchFigures; ++i) {
@@ -75,7 +75,7 @@ void BM_ShadowWait(benchmark::State& state) {
         figure.world.m[3][0] = target.x + static_cast<float>(i % 16 - 8) * 150.0f;
         figure.world.m[3][1] = target.y;
         figure.world.m[3][2] = target.z + static_cast<float>(i / 16 - 4) * 150.0f;
-        GetUnitModelManager()->shadowFigures.push_back(figure);
+        GetMapFigureTable()->shadowFigures.push_back(figure);
     }
 
     CDisplayListMgr& lists = *GetDisplayListMgr();
@@ -104,7 +104,7 @@ void BM_ShadowWait(benchmark::State& state) {
     state.counters["casters"] = casters;
 
     DestroyShadowScene();
-    DestroyUnitModelManager();
+    DestroyMapFigureTable();
     DestroyStageRenderSet();
     ReleaseDisplayListMgr();
     ReleaseTechniqueShaders();

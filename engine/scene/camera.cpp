@@ -26,20 +26,6 @@ S_MATRIX CameraToWorld(const S_CAMERA& c) {
 
 }  // namespace
 
-void RotateColumnsZ(S_MATRIX& out, const S_MATRIX& in, float angle) {
-    float s = 0.0f;
-    float c = 1.0f;
-    SinCos(angle, &s, &c);
-    for (int i = 0; i < 4; ++i) {
-        const float c0 = in.m[i][0];
-        const float c1 = in.m[i][1];
-        out.m[i][0] = c0 * c - c1 * s;
-        out.m[i][1] = c0 * s + c1 * c;
-        out.m[i][2] = in.m[i][2];
-        out.m[i][3] = in.m[i][3];
-    }
-}
-
 S_MATRIX& BuildOrthoProjection(S_MATRIX& out, float width, float height, float n, float f, std::uint32_t convention,
                                float zoom) {
     out = S_MATRIX{};
@@ -106,7 +92,7 @@ void CCamera::RebuildView() {
     view = MatrixLookAtRH(Xyz(eye), Xyz(target), Xyz(up));
     // A roll of +0 or -0 copies the view bit for bit; anything else, NaN included, rotates.
     if (roll != 0.0f || std::isnan(roll)) {
-        RotateColumnsZ(rolledView, view, -roll);
+        RotateMatrixZ(rolledView, view, -roll);
     } else {
         rolledView = view;
     }

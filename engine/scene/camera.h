@@ -35,9 +35,6 @@ static_assert(sizeof(S_CAMERA) == 48 + 4 * 64 + 32);
 // The projection convention word: bit 1 set, clip depth from 0 at the near plane to 1 at the far.
 [[nodiscard]] constexpr std::uint32_t GetProjectionConvention() { return 2; }
 
-// out = in x Rz(angle): columns 0 and 1 become c0 cos - c1 sin and c0 sin + c1 cos; columns 2 and
-// 3 are copied. out may be in.
-void RotateColumnsZ(S_MATRIX& out, const S_MATRIX& in, float angle);
 // Right-handed orthographic projection: m00 = 2 / width, m11 = 2 / height; with convention bit 1
 // m22 = 1 / (n - f) and m32 = n / (n - f); m33 = 1 / zoom (exactly 1 for a zoom of 1); every
 // other element 0.

@@ -383,4 +383,19 @@ S_QUATERNION QuaternionFromMatrix(const S_MATRIX& matrix) {
     return {(m[0][2] + m[2][0]) / s, (m[1][2] + m[2][1]) / s, 0.25f * s, (m[0][1] - m[1][0]) / s};
 }
 
+S_MATRIX& RotateMatrixZ(S_MATRIX& out, const S_MATRIX& m, float angle) {
+    float s = 0.0f;
+    float c = 1.0f;
+    SinCos(angle, &s, &c);
+    for (int r = 0; r < 4; ++r) {
+        const float a = m.m[r][0];
+        const float b = m.m[r][1];
+        out.m[r][0] = a * c - b * s;
+        out.m[r][1] = a * s + b * c;
+        out.m[r][2] = m.m[r][2];
+        out.m[r][3] = m.m[r][3];
+    }
+    return out;
+}
+
 }  // namespace vhgl

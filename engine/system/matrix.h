@@ -88,4 +88,9 @@ S_MATRIX& InvertBasis(S_MATRIX& out, const float* basisRows);
 // positive, otherwise from the largest diagonal element. Not normalised.
 [[nodiscard]] S_QUATERNION QuaternionFromMatrix(const S_MATRIX& m);
 
+// m with the first two columns of every row turned by the angle (radians) about z:
+// out[r][0] = m[r][0] cos a - m[r][1] sin a, out[r][1] = m[r][0] sin a + m[r][1] cos a; the other
+// columns copied. out may be m.
+S_MATRIX& RotateMatrixZ(S_MATRIX& out, const S_MATRIX& m, float angle);
+
 }  // namespace vhgl

@@ -80,6 +80,10 @@ void RotationRowsFromQuaternion(S_ROTATION_ROWS& rows, const S_QUATERNION& q) {
     rows.row[2] = {2.0f * x * z + 2.0f * w * y, 2.0f * y * z - 2.0f * w * x, 1.0f - 2.0f * x * x - 2.0f * y * y, 0.0f};
 }
 
+S_MATRIX& QuaternionToMatrix(S_MATRIX& out, const S_QUATERNION& q) {
+    return MatrixFromQuaternionTranslation(out, q, S_VECTOR3{0.0f, 0.0f, 0.0f});
+}
+
 S_MATRIX& MatrixFromQuaternionTranslation(S_MATRIX& out, const S_QUATERNION& q, const S_VECTOR3& translation) {
     S_ROTATION_ROWS rows;
     RotationRowsFromQuaternion(rows, q);

@@ -30,6 +30,8 @@ void QuaternionFromRotationRows(S_QUATERNION& out, const S_ROTATION_ROWS& rows);
 void RotationRowsFromQuaternion(S_ROTATION_ROWS& rows, const S_QUATERNION& q);
 // The rotation rows of q, with `translation` (and 1) in the fourth row.
 S_MATRIX& MatrixFromQuaternionTranslation(S_MATRIX& out, const S_QUATERNION& q, const S_VECTOR3& translation);
+// The rotation matrix of a unit quaternion: no translation, fourth column (0, 0, 0, 1).
+S_MATRIX& QuaternionToMatrix(S_MATRIX& out, const S_QUATERNION& q);
 // As above with row r of the rotation scaled by the scale's component r.
 S_MATRIX& MatrixFromScaleRotationTranslation(S_MATRIX& out, const S_VECTOR3& scale, const S_QUATERNION& q,
                                              const S_VECTOR3& translation);

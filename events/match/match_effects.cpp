@@ -14,8 +14,8 @@ namespace {
 vhgl::S_MATRIX MatchEffectBoneMatrix(int figure, int bone) {
     vhgl::S_MATRIX m{{{1, 0, 0, 0}, {0, 1, 0, 0}, {0, 0, 1, 0}, {0, 0, 0, 1}}};
     if (bone < 0) return m;
-    const CUnitModelManager* manager = GetUnitModelManager();
-    const CUnitModelManager::SMapFigure* f = manager != nullptr ? manager->FindFigure(figure) : nullptr;
+    const CMapFigureTable* manager = GetMapFigureTable();
+    const CMapFigureTable::SMapFigure* f = manager != nullptr ? manager->FindFigure(figure) : nullptr;
     if (f == nullptr) return m;
     const float c = std::cos(f->heading);
     const float s = std::sin(f->heading);

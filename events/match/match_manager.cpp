@@ -69,8 +69,8 @@ void CUnit::StopFigureEffects() {
 }
 
 void CUnit::SetFigureVisible(bool visible) {
-    CUnitModelManager* manager = GetUnitModelManager();
-    CUnitModelManager::SMapFigure* f = manager != nullptr && figure >= 0 ? manager->FindFigureForChange(figure) : nullptr;
+    CMapFigureTable* manager = GetMapFigureTable();
+    CMapFigureTable::SMapFigure* f = manager != nullptr && figure >= 0 ? manager->FindFigureForChange(figure) : nullptr;
     if (f != nullptr) f->visible = visible;
 }
 

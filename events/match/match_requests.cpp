@@ -37,8 +37,8 @@ int MatchRequestFigure(const timing_data::SRequestContext& c, int choice) {
 }
 
 void MatchRequestSound3D(int se, int figure) {
-    const CUnitModelManager* manager = GetUnitModelManager();
-    const CUnitModelManager::SMapFigure* f = manager != nullptr ? manager->FindFigure(figure) : nullptr;
+    const CMapFigureTable* manager = GetMapFigureTable();
+    const CMapFigureTable::SMapFigure* f = manager != nullptr ? manager->FindFigure(figure) : nullptr;
     if (f != nullptr) (void)PlaySe3D(se, f->position.x, f->position.y, f->position.z);
 }
 

@@ -53,7 +53,7 @@ int FigForceOf(const CGunzeiFunc& army) {
 // A force flag at the point, facing the yaw, in the army's colours; or the one there moved.
 void FigPlaceForceFlag(std::int32_t& figure, const vhgl::S_VECTOR4& point, float yaw, int force) {
     if (figure != -1) {
-        SetFigurePose(figure, point, yaw);
+        SetArmyFigurePose(figure, point, yaw);
         return;
     }
     figure = CreateForceFlagFigure(point, yaw);
@@ -110,8 +110,8 @@ bool IsBoatSoldier(int squadNumber, int soldierNumber) {
 }
 
 bool IsBoatFigure(int figureId) {
-    const CUnitModelManager* figures = GetUnitModelManager();
-    const CUnitModelManager::SMapFigure* figure = figures != nullptr ? figures->FindFigure(figureId) : nullptr;
+    const CMapFigureTable* figures = GetMapFigureTable();
+    const CMapFigureTable::SMapFigure* figure = figures != nullptr ? figures->FindFigure(figureId) : nullptr;
     return figure != nullptr && figure->figureKind == kFigureKindMount && figure->model >= kFigureModelBoat &&
            figure->model <= kFigureModelBoat25;
 }
@@ -200,17 +200,17 @@ void CGunzeiFormation::DrawTravellerFigure(float yaw, const CGunzei* record, con
         if (mount == -1) {
             mount = CreateBoatFigure(point, kFigureBoatType, yaw);
         } else {
-            SetFigurePose(mount, point, yaw);
+            SetArmyFigurePose(mount, point, yaw);
         }
     } else {
         if (IsBoatFigure(mount)) FigDestroy(mount);
         if (mount == -1 || rider == -1) {
             if (mount == -1) mount = CreateMountFigure(point, kFigPartyMountParameter, yaw);
-            if (rider == -1) rider = CreateOfficerFigure(point, record->leaderId, yaw);
+            if (rider == -1) rider = CreateArmyOfficerFigure(point, record->leaderId, yaw);
             if (mount != -1 && rider != -1) MountFigure(mount, rider, kFigureSeatMount);
         } else {
-            SetFigurePose(mount, point, yaw);
-            SetFigurePose(rider, point, yaw);
+            SetArmyFigurePose(mount, point, yaw);
+            SetArmyFigurePose(rider, point, yaw);
         }
         point.y += kPartyFlagRaise;
     }
@@ -271,7 +271,7 @@ void CGunzeiFormation::DrawSquadFigures(float yaw, const CGunzei* record) {
                     if (paired) FigDestroy(pairedFigure);
                 }
                 if (figure != -1) {
-                    SetFigurePose(figure, w, figureYaw);
+                    SetArmyFigurePose(figure, w, figureYaw);
                 } else if (squadNumber == 0 && soldierNumber == 7) {
                     figure = CreateUnitBoatFigure(w, unit, figureYaw);
                 } else if (IsBoatSoldier(squadNumber, soldierNumber)) {
@@ -286,16 +286,16 @@ void CGunzeiFormation::DrawSquadFigures(float yaw, const CGunzei* record) {
                 if (paired) {
                     if (figure == -1 || pairedFigure == -1) {
                         if (figure == -1) figure = CreateMountFigure(w, kFigSquadMountParameter, figureYaw);
-                        if (pairedFigure == -1) pairedFigure = CreateOfficerFigure(w, record->leaderId, figureYaw);
+                        if (pairedFigure == -1) pairedFigure = CreateArmyOfficerFigure(w, record->leaderId, figureYaw);
                         if (figure != -1 && pairedFigure != -1) MountFigure(figure, pairedFigure, kFigureSeatMount);
                     } else {
-                        SetFigurePose(figure, w, figureYaw);
-                        SetFigurePose(pairedFigure, w, figureYaw);
+                        SetArmyFigurePose(figure, w, figureYaw);
+                        SetArmyFigurePose(pairedFigure, w, figureYaw);
                     }
                 } else if (figure == -1) {
                     figure = CreateSoldierFigure(w, unit, figureYaw);
                 } else {
-                    SetFigurePose(figure, w, figureYaw);
+                    SetArmyFigurePose(figure, w, figureYaw);
                 }
             }
             const int motion = (soldier->flags & soldier_flag::kMoving) != 0 ? kFigureMotionWalk
@@ -338,7 +338,7 @@ void CGunzeiFormation::UpdateSpecialFigure(float yaw, float /*scale*/, bool /*le
         return;
     }
     if (figure != -1) {
-        SetFigurePose(figure, point, yaw);
+        SetArmyFigurePose(figure, point, yaw);
         return;
     }
     figure = commander ? CreateCommanderFlagFigure(point, yaw) : CreateForceFlagFigure(point, yaw);

@@ -454,7 +454,7 @@ bool CGunzeiFormation::HitTest(vhgl::CCamera& camera, const SScreenPoint& point)
         // The party's officer rides the mount (or sits in the boat) of its first figure.
         SFigurePickRay ray;
         ScreenToWorldRay(&ray.origin, &ray.direction, camera, point);
-        return HitTestFigure(soldierFigures[0], point, ray);
+        return HitTestArmyFigure(soldierFigures[0], point, ray);
     }
     const SFormationSlot* slot = FormationSlotOf(this);
     if (slot == nullptr) return false;

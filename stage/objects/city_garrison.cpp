@@ -101,7 +101,7 @@ void CCityObject::UpdateGarrison(int cityId, int prosperity) {
             case 2:
                 if (!IsFigureIndex(guardFigures[0])) fillGuards(15);
                 if (IsFigureIndex(guardFigures[15])) {
-                    CUnitModelManager* manager = GetUnitModelManager();
+                    CMapFigureTable* manager = GetMapFigureTable();
                     for (std::size_t i = 15; i < kGuards; ++i) {
                         if (!IsFigureIndex(guardFigures[i])) continue;
                         if (manager != nullptr && manager->FindFigure(guardFigures[i]) != nullptr) manager->DestroyFigure(guardFigures[i]);
@@ -135,7 +135,7 @@ void CCityObject::UpdateGarrison(int cityId, int prosperity) {
 }
 
 void CCityObject::StopEffects() {
-    CUnitModelManager* manager = GetUnitModelManager();
+    CMapFigureTable* manager = GetMapFigureTable();
     for (std::int32_t& figure : guardFigures) {
         if (!IsFigureIndex(figure)) continue;
         if (manager != nullptr && manager->FindFigure(figure) != nullptr) manager->DestroyFigure(figure);

@@ -106,7 +106,7 @@ void CPatternMap::ApplyAt(float cameraDistance) {
         }
     }
     // Without the unit figures only the stage's shaders receive the pattern.
-    if (const CUnitModelManager* figures = GetUnitModelManager()) {
+    if (const CMapFigureTable* figures = GetMapFigureTable()) {
         for (std::int32_t slot : figures->shaderSlots) {
             if (vhgl::CShader* shader = StageShaderOf(slot)) Give(*shader);
         }

@@ -38,7 +38,7 @@ class SiegeTest : public WarGridTest {
 protected:
     void SetUp() override {
         WarGridTest::SetUp();
-        CreateUnitModelManager();
+        CreateMapFigureTable();
         UseStage(BattleStages::kCity);
         Base().placeId = kSiegeCity;
         UseGateCity(world_.Game(), *GetWarGateManager(), kSiegeCity, BattleStages::kCity);
@@ -47,7 +47,7 @@ protected:
     }
     void TearDown() override {
         if (CWarHeikiManager* weapons = GetWarHeikiManager()) weapons->Release();
-        DestroyUnitModelManager();
+        DestroyMapFigureTable();
         WarGridTest::TearDown();
     }
     void PaintCastle() {

@@ -30,8 +30,8 @@ class UnitSubUnitsTest : public WarGridTest {
 protected:
     void SetUp() override {
         WarGridTest::SetUp();
-        CreateUnitModelManager();
-        ASSERT_NE(GetUnitModelManager(), nullptr);
+        CreateMapFigureTable();
+        ASSERT_NE(GetMapFigureTable(), nullptr);
         CGame& game = world_.Game();
         const int classes[] = {0, 1, 2, 3};
         for (int k = 0; k < 4; ++k) game.heikas[static_cast<std::size_t>(k)].attr[0] = static_cast<std::uint8_t>(classes[k]);
@@ -44,7 +44,7 @@ protected:
         for (int i = 0; i < kWarUnitCount; ++i)
             if (CWarUnit* u = GetWarUnitObject(i)) u->ReleaseFigures();
         if (CWarFigureExpiry* expiry = GetWarFigureExpiry()) expiry->Reset();
-        DestroyUnitModelManager();
+        DestroyMapFigureTable();
         WarGridTest::TearDown();
     }
     static void Scale(int scale) { GetWarField()->strengthRef = scale; }
@@ -59,7 +59,7 @@ protected:
         (void)u.UpdateDetailAndSpawn();
         return u;
     }
-    static int Figures() { return GetUnitModelManager()->FigureCount(); }
+    static int Figures() { return GetMapFigureTable()->FigureCount(); }
 };
 
 TEST_F(UnitSubUnitsTest, TheTroopsGiveTheirSubUnitsUpToTheKindsCap) {
@@ -194,7 +194,7 @@ TEST_F(UnitSubUnitsTest, TheSlotsJitterInSlotOrderAndTheOfficersStandOnTheirPlac
         EXPECT_FLOAT_EQ(s.figures[0].drawn.z, 700.0f);
         EXPECT_NE(s.figures[0].bannerFigure, -1);
         EXPECT_EQ(s.figures[0].secondFigure != -1, !extra) << "the officer rides";
-        const CUnitModelManager::SMapFigure* banner = GetUnitModelManager()->FindFigure(s.figures[0].bannerFigure);
+        const CMapFigureTable::SMapFigure* banner = GetMapFigureTable()->FindFigure(s.figures[0].bannerFigure);
         ASSERT_NE(banner, nullptr);
         EXPECT_FLOAT_EQ(banner->position.y, 60.0f);
         ReleaseSubUnit(s);
@@ -297,7 +297,7 @@ TEST_F(UnitSubUnitsTest, ShipsStandInTheirLayoutsWithTheirCrews) {
         for (const std::int32_t id : ship.crew) {
             if (id == -1) continue;
             ++crew;
-            const CUnitModelManager::SMapFigure* f = GetUnitModelManager()->FindFigure(id);
+            const CMapFigureTable::SMapFigure* f = GetMapFigureTable()->FindFigure(id);
             ASSERT_NE(f, nullptr);
             EXPECT_EQ(f->ship, ship.mainFigure);
         }
@@ -323,7 +323,7 @@ TEST_F(UnitSubUnitsTest, ShipsStandInTheirLayoutsWithTheirCrews) {
         EXPECT_NEAR(p.x, 20000.0f + x, 0.05f);
         EXPECT_NEAR(p.z, 20000.0f + z, 0.05f);
         // Kinds 24 and 25 sail the plain ship but in the slots 0, 10 and 11.
-        const CUnitModelManager::SMapFigure* later = GetUnitModelManager()->FindFigure(u.subUnits[1].figures[0].mainFigure);
+        const CMapFigureTable::SMapFigure* later = GetMapFigureTable()->FindFigure(u.subUnits[1].figures[0].mainFigure);
         ASSERT_NE(later, nullptr);
         EXPECT_EQ(later->model, c.kind >= 24 ? 63 : 63 + (c.kind - 22));
         u.ReleaseFigures();
@@ -423,7 +423,7 @@ TEST_F(UnitSubUnitsTest, AChangeOfAllegianceRecoloursTheFigures) {
     Scale(2880);
     CWarUnit& u = Spawn(0, 0, 600);
     const int before = GetBushouForceIdById(W::kCao);
-    const CUnitModelManager::SMapFigure* soldier = GetUnitModelManager()->FindFigure(u.subUnits[0].figures[0].mainFigure);
+    const CMapFigureTable::SMapFigure* soldier = GetMapFigureTable()->FindFigure(u.subUnits[0].figures[0].mainFigure);
     ASSERT_NE(soldier, nullptr);
     EXPECT_EQ(soldier->force, before);
     ButaiOf(0).bushouId[0] = static_cast<std::int16_t>(W::kLiu);
@@ -431,13 +431,13 @@ TEST_F(UnitSubUnitsTest, AChangeOfAllegianceRecoloursTheFigures) {
     const int after = GetBushouForceIdById(W::kLiu);
     ASSERT_NE(after, before);
     EXPECT_EQ(soldier->force, after);
-    EXPECT_EQ(GetUnitModelManager()->FindFigure(u.figure)->force, after) << "the unit's own figure";
-    EXPECT_EQ(GetUnitModelManager()->FindFigure(u.leaderFigure.figures[0].bannerFigure)->force, after) << "the leader's banner";
+    EXPECT_EQ(GetMapFigureTable()->FindFigure(u.figure)->force, after) << "the unit's own figure";
+    EXPECT_EQ(GetMapFigureTable()->FindFigure(u.leaderFigure.figures[0].bannerFigure)->force, after) << "the leader's banner";
 }
 
 TEST_F(UnitSubUnitsTest, AFullFigureTableLeavesTheUnitWithoutFiguresAndTheBattleGoesOn) {
     Scale(2880);
-    CUnitModelManager& m = *GetUnitModelManager();
+    CMapFigureTable& m = *GetMapFigureTable();
     while (m.FindFreeSlot() >= 0) (void)m.CreateFigure({0.0f, 0.0f, 0.0f, 1.0f}, -1, 0.0f, -1);
     CWarUnit& u = Spawn(0, 0, 1200);
     EXPECT_EQ(u.subUnitCount, 20);
@@ -448,7 +448,7 @@ TEST_F(UnitSubUnitsTest, AFullFigureTableLeavesTheUnitWithoutFiguresAndTheBattle
     u.UpdateFigures(1);
     EXPECT_EQ(u.CountSubUnitFiguresOfUnit(), 0);
     u.ReleaseFigures();
-    EXPECT_EQ(m.FigureCount(), CUnitModelManager::kFigures) << "no figure of another freed";
+    EXPECT_EQ(m.FigureCount(), CMapFigureTable::kFigures) << "no figure of another freed";
 }
 
 }  // namespace

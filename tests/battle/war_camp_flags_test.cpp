@@ -17,14 +17,14 @@ class WarCampFlagsTest : public BattleStageTest {
 protected:
     void SetUp() override {
         BattleStageTest::SetUp();
-        CreateUnitModelManager();
+        CreateMapFigureTable();
     }
     void TearDown() override {
-        DestroyUnitModelManager();
+        DestroyMapFigureTable();
         BattleStageTest::TearDown();
     }
-    static int NewFigure() { return GetUnitModelManager()->CreateFigure({0.0f, 0.0f, 0.0f, 1.0f}, -1, 0.0f, -1); }
-    static bool Exists(int figure) { return GetUnitModelManager()->FindFigure(figure) != nullptr; }
+    static int NewFigure() { return GetMapFigureTable()->CreateFigure({0.0f, 0.0f, 0.0f, 1.0f}, -1, 0.0f, -1); }
+    static bool Exists(int figure) { return GetMapFigureTable()->FindFigure(figure) != nullptr; }
 };
 
 TEST_F(WarCampFlagsTest, ADyingFigureIsDeletedAfterItsAge) {
@@ -34,7 +34,7 @@ TEST_F(WarCampFlagsTest, ADyingFigureIsDeletedAfterItsAge) {
         CWarFigureExpiry expiry;
         const int f = NewFigure();
         expiry.Add(f);
-        EXPECT_EQ(GetUnitModelManager()->FindFigure(f)->action, kBattleFigureActionDying);
+        EXPECT_EQ(GetMapFigureTable()->FindFigure(f)->action, kBattleFigureActionDying);
         const int age = ships ? 481 : 121;
         for (int step = 1; step < age; ++step) expiry.Step();
         EXPECT_TRUE(Exists(f)) << "still dying at age " << age - 1;
@@ -55,11 +55,11 @@ TEST_F(WarCampFlagsTest, TheFourHundredAndFirstDiesAtOnceAndNoneChangesNothing) 
     EXPECT_FALSE(Exists(last));
     EXPECT_EQ(expiry.figures, before);
     // A figure that went with its table is only forgotten; the reset deletes the rest.
-    GetUnitModelManager()->FreeFigure(before[3]);
+    GetMapFigureTable()->FreeFigure(before[3]);
     expiry.Step();
     EXPECT_EQ(expiry.figures[3], -1);
     expiry.Reset();
-    EXPECT_EQ(GetUnitModelManager()->FigureCount(), 0);
+    EXPECT_EQ(GetMapFigureTable()->FigureCount(), 0);
 }
 
 TEST_F(WarCampFlagsTest, FlagsStandWhileAUnitTakesTheCampAndAFallenCampKeepsThem) {
@@ -77,8 +77,8 @@ TEST_F(WarCampFlagsTest, FlagsStandWhileAUnitTakesTheCampAndAFallenCampKeepsThem
     battle_butai_field::SetFieldState(*taker.record, kGarrisonedState);
     flags.Step();
     EXPECT_EQ(flags.CountFlags(2), 15);
-    EXPECT_EQ(GetUnitModelManager()->FigureCount(), 15);
-    const CUnitModelManager::SMapFigure* f = GetUnitModelManager()->FindFigure(flags.flags[2][4][1]);
+    EXPECT_EQ(GetMapFigureTable()->FigureCount(), 15);
+    const CMapFigureTable::SMapFigure* f = GetMapFigureTable()->FindFigure(flags.flags[2][4][1]);
     ASSERT_NE(f, nullptr);
     EXPECT_EQ(f->model, 167);
     EXPECT_EQ(f->motion, 13) << "point 4 stands in pose 2";
@@ -92,7 +92,7 @@ TEST_F(WarCampFlagsTest, FlagsStandWhileAUnitTakesTheCampAndAFallenCampKeepsThem
     battle_butai_field::SetFieldState(*taker.record, 0);
     flags.Step();
     EXPECT_EQ(flags.CountFlags(2), 0);
-    EXPECT_EQ(GetUnitModelManager()->FigureCount(), 0);
+    EXPECT_EQ(GetMapFigureTable()->FigureCount(), 0);
     // Planted again, then the camp falls: the flags stand until the reset.
     battle_butai_field::SetFieldState(*taker.record, kGarrisonedState);
     flags.Step();
@@ -102,7 +102,7 @@ TEST_F(WarCampFlagsTest, FlagsStandWhileAUnitTakesTheCampAndAFallenCampKeepsThem
     EXPECT_EQ(flags.states[2], CWarCampFlags::kNone);
     EXPECT_EQ(flags.CountFlags(2), 15);
     flags.Clear();
-    EXPECT_EQ(GetUnitModelManager()->FigureCount(), 0);
+    EXPECT_EQ(GetMapFigureTable()->FigureCount(), 0);
 }
 
 }  // namespace

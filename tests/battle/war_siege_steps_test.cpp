@@ -255,7 +255,7 @@ TEST_F(WarSiegeStepsTest, ASiegeTroopKeepsItsSiegeCellOrderWhileOthersAreRatedAf
 }
 
 TEST_F(WarSiegeStepsTest, ThreeWeaponTasksCanSendThreeDefendersAgainstOneThrowerInReachOfTheGate) {
-    CreateUnitModelManager();
+    CreateMapFigureTable();
     CWarGateManager& gates = GatePart0(120, 125);
     SetGateDurability(world_.Game(), gates, 0, 4000);
     HoldWallsField();
@@ -283,11 +283,11 @@ TEST_F(WarSiegeStepsTest, ThreeWeaponTasksCanSendThreeDefendersAgainstOneThrower
         EXPECT_EQ(Order(u).weapon, thrower) << "unit " << u;
     }
     GetWarHeikiManager()->Release();
-    DestroyUnitModelManager();
+    DestroyMapFigureTable();
 }
 
 TEST_F(WarSiegeStepsTest, WithoutTheFirstZoneBitTheTargetAreaTakesOneThrowerOnAFiringCell) {
-    CreateUnitModelManager();
+    CreateMapFigureTable();
     // Target area 1 holds gate part 0; a defence weapon stands in the neighbour area 3.
     Area(1, 1, 90, 100, 129, 129);
     Area(3, 3, 90, 130, 129, 139);
@@ -323,7 +323,7 @@ TEST_F(WarSiegeStepsTest, WithoutTheFirstZoneBitTheTargetAreaTakesOneThrowerOnAF
         EXPECT_EQ(onCells, c.onCells) << "zone flags " << c.flags;
     }
     GetWarHeikiManager()->Release();
-    DestroyUnitModelManager();
+    DestroyMapFigureTable();
 }
 
 TEST_F(WarSiegeStepsTest, AMoveToACellEndsNearItWhenADefendersFixedWeaponReachesThatCell) {

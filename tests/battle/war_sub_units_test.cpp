@@ -15,10 +15,10 @@ namespace {
 class WarSubUnitsTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        CreateUnitModelManager();
-        ASSERT_NE(GetUnitModelManager(), nullptr);
+        CreateMapFigureTable();
+        ASSERT_NE(GetMapFigureTable(), nullptr);
     }
-    void TearDown() override { DestroyUnitModelManager(); }
+    void TearDown() override { DestroyMapFigureTable(); }
 
     // A sub-unit whose six slots each hold a soldier and a second figure, all hidden, each headed
     // for x = 100 + slot.
@@ -26,8 +26,8 @@ protected:
         SWarSubUnit s;
         for (int i = 0; i < kWarSubUnitSlots; ++i) {
             SSubUnitFigure& slot = s.figures[static_cast<std::size_t>(i)];
-            slot.mainFigure = GetUnitModelManager()->CreateFigure({0.0f, 0.0f, 0.0f, 1.0f}, -1, 0.0f, -1);
-            slot.secondFigure = GetUnitModelManager()->CreateFigure({0.0f, 0.0f, 0.0f, 1.0f}, -1, 0.0f, -1);
+            slot.mainFigure = GetMapFigureTable()->CreateFigure({0.0f, 0.0f, 0.0f, 1.0f}, -1, 0.0f, -1);
+            slot.secondFigure = GetMapFigureTable()->CreateFigure({0.0f, 0.0f, 0.0f, 1.0f}, -1, 0.0f, -1);
             slot.target = {100.0f + static_cast<float>(i), 0.0f, 5.0f, 1.0f};
             slot.drawn = {-1.0f, 0.0f, -1.0f, 1.0f};
             slot.visible = false;

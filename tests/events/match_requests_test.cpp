@@ -27,15 +27,15 @@ protected:
         g_MatchFrameRate = 1.0f;
         GetMatchCrossFade() = SMatchCrossFade{};
         GetMatchCamera().Release();
-        CreateUnitModelManager();
-        rider = GetUnitModelManager()->CreateFigure(vhgl::S_VECTOR4{100.0f, 0.0f, 200.0f, 1.0f}, -1, 0.0f, -1);
-        mount = GetUnitModelManager()->CreateFigure(vhgl::S_VECTOR4{300.0f, 0.0f, 400.0f, 1.0f}, -1, 0.0f, -1);
+        CreateMapFigureTable();
+        rider = GetMapFigureTable()->CreateFigure(vhgl::S_VECTOR4{100.0f, 0.0f, 200.0f, 1.0f}, -1, 0.0f, -1);
+        mount = GetMapFigureTable()->CreateFigure(vhgl::S_VECTOR4{300.0f, 0.0f, 400.0f, 1.0f}, -1, 0.0f, -1);
         StartSoundLog();
     }
     void TearDown() override {
         StopSoundLog();
         ReleaseAttachments(attachments.data(), attachments.size());
-        DestroyUnitModelManager();
+        DestroyMapFigureTable();
         GetMatchCamera().Release();
         g_MatchFrameRate = 1.0f;
     }
@@ -124,8 +124,8 @@ TEST_F(MatchRequestsTest, SoundsAndMotionsGoToTheParticipantsFigures) {
     STimelinePlayer p = Player(requests, 0);
     p.Step();
     EXPECT_EQ(TakeSoundLog(), (std::vector<std::string>{"Se 391", "Se3D 1043 300 400", "Se3D 1050 100 200"}));
-    EXPECT_EQ(GetUnitModelManager()->FindFigure(rider)->motion, 21);
-    EXPECT_EQ(GetUnitModelManager()->FindFigure(mount)->motion, 10);
+    EXPECT_EQ(GetMapFigureTable()->FindFigure(rider)->motion, 21);
+    EXPECT_EQ(GetMapFigureTable()->FindFigure(mount)->motion, 10);
     // The repeating sound of side 1, every 48 units from its start.
     STimelinePlayer second = Player(requests, 1);
     int fired = 0;

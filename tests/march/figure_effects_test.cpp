@@ -38,8 +38,8 @@ protected:
         ASSERT_TRUE(figureHeap_.InitHeap(figureBlock_.data(), figureBlock_.size(), 4, 4, 16));
         ASSERT_TRUE(CreateSoldierPool(&figureHeap_));
         ASSERT_TRUE(CreateSquadPool(&figureHeap_));
-        CreateUnitModelManager();
-        ASSERT_NE(GetUnitModelManager(), nullptr);
+        CreateMapFigureTable();
+        ASSERT_NE(GetMapFigureTable(), nullptr);
         PutMapCameraAtZoomLevel(0);
         StrategyLoopMode = kLoopRun;
         rings_.emplace();
@@ -54,7 +54,7 @@ protected:
         }
         formations_.clear();
         rings_.reset();
-        DestroyUnitModelManager();
+        DestroyMapFigureTable();
         ReleaseSquadPool();
         ReleaseSoldierPool();
         figureHeap_.DetachHeap();
@@ -104,7 +104,7 @@ protected:
             }
         }
     }
-    static const CUnitModelManager::SMapFigure* Figure(int id) { return GetUnitModelManager()->FindFigure(id); }
+    static const CMapFigureTable::SMapFigure* Figure(int id) { return GetMapFigureTable()->FindFigure(id); }
     static int Live(const std::int32_t* ids, int count) {
         return static_cast<int>(std::count_if(ids, ids + count, [](std::int32_t id) { return Figure(id) != nullptr; }));
     }
@@ -135,14 +135,14 @@ TEST_F(FigureEffectsTest, APartyNearACityShrinksAndBecomesItsFlagThere) {
         SCOPED_TRACE(c.name);
         CGunzeiFormation& f = ArmyFormation(c.away, true, ++id);
         f.DrawFigures();
-        const CUnitModelManager::SMapFigure* flag = Figure(f.specialFigures[0]);
+        const CMapFigureTable::SMapFigure* flag = Figure(f.specialFigures[0]);
         ASSERT_NE(flag, nullptr) << "the party's flag stands in every case";
         EXPECT_EQ(flag->figureKind, kFigureKindForceFlag);
         EXPECT_EQ(flag->force, 0);
         EXPECT_FLOAT_EQ(flag->heading, GetSeasonalHeading()) << "it faces the season's wind";
         EXPECT_EQ((f.flags & formation_flag::kNearCity) != 0, c.away < 2048);
-        const CUnitModelManager::SMapFigure* mount = Figure(f.soldierFigures[0]);
-        const CUnitModelManager::SMapFigure* rider = Figure(f.pairedFigure);
+        const CMapFigureTable::SMapFigure* mount = Figure(f.soldierFigures[0]);
+        const CMapFigureTable::SMapFigure* rider = Figure(f.pairedFigure);
         if (!c.rider) {
             EXPECT_EQ(mount, nullptr);
             EXPECT_EQ(rider, nullptr);
@@ -185,7 +185,7 @@ TEST_F(FigureEffectsTest, APartyInBattleBobsForwardAlongItsHeading) {
         f.bob.value = c.value;
         f.displayHeading = {kDirectionLength, 0};
         f.DrawFigures();
-        const CUnitModelManager::SMapFigure* mount = Figure(f.soldierFigures[0]);
+        const CMapFigureTable::SMapFigure* mount = Figure(f.soldierFigures[0]);
         ASSERT_NE(mount, nullptr);
         EXPECT_NEAR(mount->position.x, f.worldPosition.x + c.forward, 1e-3f);
         EXPECT_FLOAT_EQ(mount->position.z, f.worldPosition.z);
@@ -204,7 +204,7 @@ TEST_F(FigureEffectsTest, APartyOnWaterTakesABoatAndOnLandItsMountAgain) {
     ASSERT_TRUE(IsBoatFigure(boat));
     EXPECT_EQ(Figure(boat)->model, kFigureModelBoat);
     EXPECT_EQ(Figure(f.pairedFigure), nullptr) << "no rider in the boat";
-    const CUnitModelManager::SMapFigure* flag = Figure(f.specialFigures[0]);
+    const CMapFigureTable::SMapFigure* flag = Figure(f.specialFigures[0]);
     ASSERT_NE(flag, nullptr);
     EXPECT_FLOAT_EQ(flag->position.y, Figure(boat)->position.y) << "the flag stands in the boat";
     f.DrawFigures();
@@ -214,7 +214,7 @@ TEST_F(FigureEffectsTest, APartyOnWaterTakesABoatAndOnLandItsMountAgain) {
         for (std::uint32_t qz = 0; qz < 2; ++qz) terrain.Coarse(qx, qz) = 0;
     }
     f.DrawFigures();
-    const CUnitModelManager::SMapFigure* mount = Figure(f.soldierFigures[0]);
+    const CMapFigureTable::SMapFigure* mount = Figure(f.soldierFigures[0]);
     ASSERT_NE(mount, nullptr);
     EXPECT_EQ(mount->model, kFigureModelMount);
     EXPECT_EQ(mount->rider, f.pairedFigure);
@@ -242,14 +242,14 @@ TEST_F(FigureEffectsTest, AnArmyNearACityLosesItsFiguresUnlessThePlayerIsInItThe
         f.DrawFigures();
         int shown = 0;
         for (const std::int32_t id : f.soldierFigures) {
-            const CUnitModelManager::SMapFigure* figure = Figure(id);
+            const CMapFigureTable::SMapFigure* figure = Figure(id);
             if (figure == nullptr) continue;
             ++shown;
             EXPECT_FLOAT_EQ(figure->scale, c.scale);
         }
         EXPECT_EQ(shown, c.scale > 0.0f ? 60 : 0) << "four squads of fifteen";
         if (c.scale > 0.0f) {
-            const CUnitModelManager::SMapFigure* mount = Figure(f.soldierFigures[14]);
+            const CMapFigureTable::SMapFigure* mount = Figure(f.soldierFigures[14]);
             ASSERT_NE(mount, nullptr) << "squad 0's last soldier carries the leader";
             EXPECT_EQ(mount->model, kFigureModelMount);
             EXPECT_EQ(mount->parameter, 11);
@@ -274,7 +274,7 @@ TEST_F(FigureEffectsTest, OnWaterOnlyElevenSoldiersShowABoatAndBackOnLandTheyAre
     f.DrawFigures();
     std::vector<int> boats;
     for (int i = 0; i < 120; ++i) {
-        const CUnitModelManager::SMapFigure* figure = Figure(f.soldierFigures[i]);
+        const CMapFigureTable::SMapFigure* figure = Figure(f.soldierFigures[i]);
         if (figure == nullptr) continue;
         EXPECT_TRUE(IsBoatFigure(f.soldierFigures[i])) << "soldier " << i;
         boats.push_back(i);
@@ -302,19 +302,19 @@ TEST_F(FigureEffectsTest, AFullFigureTableShowsNothingAndTheFiguresComeOnALaterF
          id = CreateMapFigure({0.0f, 0.0f, 0.0f, 1.0f}, 0, 0.0f, -1)) {
         taken.push_back(id);
     }
-    ASSERT_EQ(taken.size(), static_cast<std::size_t>(CUnitModelManager::kFigures));
+    ASSERT_EQ(taken.size(), static_cast<std::size_t>(CMapFigureTable::kFigures));
     f.DrawFigures();
     EXPECT_EQ(Live(f.soldierFigures, 120), 0);
     EXPECT_EQ(f.pairedFigure, -1);
     EXPECT_EQ(f.specialFigures[0], -1);
 
     // One free slot gives one figure; the others come once there is room.
-    GetUnitModelManager()->DestroyFigure(taken.back());
+    GetMapFigureTable()->DestroyFigure(taken.back());
     taken.pop_back();
     f.DrawFigures();
     EXPECT_EQ(Live(f.soldierFigures, 120), 1);
     EXPECT_EQ(f.pairedFigure, -1);
-    for (const int id : taken) GetUnitModelManager()->DestroyFigure(id);
+    for (const int id : taken) GetMapFigureTable()->DestroyFigure(id);
     f.DrawFigures();
     EXPECT_EQ(Live(f.soldierFigures, 120), 60);
     ASSERT_NE(Figure(f.pairedFigure), nullptr);
@@ -334,8 +334,8 @@ TEST_F(FigureEffectsTest, FlagsStandOnlyAtTheNearZoomLevels) {
         SCOPED_TRACE(c.zoom);
         PutMapCameraAtZoomLevel(c.zoom);
         f.DrawFigures();
-        const CUnitModelManager::SMapFigure* commander = Figure(f.specialFigures[0]);
-        const CUnitModelManager::SMapFigure* force = Figure(f.specialFigures[1]);
+        const CMapFigureTable::SMapFigure* commander = Figure(f.specialFigures[0]);
+        const CMapFigureTable::SMapFigure* force = Figure(f.specialFigures[1]);
         EXPECT_EQ(commander != nullptr, c.commander);
         EXPECT_EQ(force != nullptr, c.force);
         if (commander != nullptr) {
@@ -390,9 +390,9 @@ TEST_F(FigureEffectsTest, StopAllDestroysEveryFigureAndLetsItsEffectsGo) {
     for (int i = 0; i < 5; ++i) f.UpdateGroundEffect(false);
     ASSERT_NE(f.groundEffect, nullptr);
     CEffectSlot* dust = f.groundEffect;
-    ASSERT_GT(GetUnitModelManager()->FigureCount(), 0);
+    ASSERT_GT(GetMapFigureTable()->FigureCount(), 0);
     f.StopAll();
-    EXPECT_EQ(GetUnitModelManager()->FigureCount(), 0);
+    EXPECT_EQ(GetMapFigureTable()->FigureCount(), 0);
     EXPECT_EQ(Live(f.soldierFigures, 120), 0);
     EXPECT_EQ(f.pairedFigure, -1);
     for (const std::int32_t id : f.specialFigures) EXPECT_EQ(id, -1);

@@ -27,12 +27,12 @@ constexpr int kTableUnit = 9;
 constexpr std::uint8_t kTableFootKind = 2;
 constexpr std::uint8_t kTableHorseKind = 6;
 
-using Figure = CUnitModelManager::SMapFigure;
+using Figure = CMapFigureTable::SMapFigure;
 
 class FigureTableTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        CreateUnitModelManager();
+        CreateMapFigureTable();
         CGame& game = GetGameData();
         game.forces[kTableForce].id = kTableForce;
         game.gundans[kTableCorps].id = kTableCorps;
@@ -45,11 +45,11 @@ protected:
         game.heikas[kTableHorseKind].attr[0] = 1;
     }
     void TearDown() override {
-        DestroyUnitModelManager();
+        DestroyMapFigureTable();
         ResetGameData();
     }
 
-    static CUnitModelManager& Table() { return *GetUnitModelManager(); }
+    static CMapFigureTable& Table() { return *GetMapFigureTable(); }
     static const Figure* At(int id) { return Table().FindFigure(id); }
     static CButai& Unit() { return GetGameData().butais[kTableUnit]; }
     static vhgl::S_VECTOR4 Point(float x = 0.0f, float z = 0.0f) { return {x, 0.0f, z, 1.0f}; }
@@ -70,7 +70,7 @@ TEST_F(FigureTableTest, EachCreationMakesItsKindOfFigure) {
     const Case cases[] = {
         {"a foot soldier", troops(kTableFootKind), [&] { return CreateSoldierFigure(p, kTableUnit, 0.5f); }, kFigureKindSoldier, 38, 0},
         {"a horse soldier", troops(kTableHorseKind), [&] { return CreateSoldierFigure(p, kTableUnit, 0.5f); }, kFigureKindSoldier, 39, 0},
-        {"an officer", [] {}, [&] { return CreateOfficerFigure(p, 12, 0.5f); }, kFigureKindOfficer, kFigureModelOfficer, 0},
+        {"an officer", [] {}, [&] { return CreateArmyOfficerFigure(p, 12, 0.5f); }, kFigureKindOfficer, kFigureModelOfficer, 0},
         {"a party's mount", [] {}, [&] { return CreateMountFigure(p, 10, 0.5f); }, kFigureKindMount, 40, 10},
         {"a squad's mount", [] {}, [&] { return CreateMountFigure(p, 11, 0.5f); }, kFigureKindMount, 40, 11},
         {"a boat of type 22", [] {}, [&] { return CreateBoatFigure(p, 22, 0.5f); }, kFigureKindMount, 63, 22},
@@ -120,17 +120,17 @@ TEST_F(FigureTableTest, ASoldierTakesItsUnitsForceAndAFlagTheForceItIsGiven) {
 }
 
 TEST_F(FigureTableTest, AFullTableGivesMinusOneToEveryCreation) {
-    for (int i = 0; i < CUnitModelManager::kFigures; ++i) ASSERT_EQ(CreateForceFlagFigure(Point(), 0.0f), i);
+    for (int i = 0; i < CMapFigureTable::kFigures; ++i) ASSERT_EQ(CreateForceFlagFigure(Point(), 0.0f), i);
     EXPECT_EQ(Table().FindFreeSlot(), -1);
     const vhgl::S_VECTOR4 p = Point();
     const std::function<int()> creations[] = {
-        [&] { return CreateSoldierFigure(p, kTableUnit, 0.0f); }, [&] { return CreateOfficerFigure(p, 1, 0.0f); },
+        [&] { return CreateSoldierFigure(p, kTableUnit, 0.0f); }, [&] { return CreateArmyOfficerFigure(p, 1, 0.0f); },
         [&] { return CreateMountFigure(p, 10, 0.0f); },          [&] { return CreateBoatFigure(p, 22, 0.0f); },
         [&] { return CreateUnitBoatFigure(p, kTableUnit, 0.0f); }, [&] { return CreateCommanderFlagFigure(p, 0.0f); },
         [&] { return CreateForceFlagFigure(p, 0.0f); },
     };
     for (const auto& create : creations) EXPECT_EQ(create(), -1);
-    EXPECT_EQ(Table().FigureCount(), CUnitModelManager::kFigures);
+    EXPECT_EQ(Table().FigureCount(), CMapFigureTable::kFigures);
 
     // A slot given back is the next one taken.
     Table().DestroyFigure(777);
@@ -139,14 +139,14 @@ TEST_F(FigureTableTest, AFullTableGivesMinusOneToEveryCreation) {
 }
 
 TEST_F(FigureTableTest, WithoutATableNothingIsMadeOrChanged) {
-    DestroyUnitModelManager();
+    DestroyMapFigureTable();
     EXPECT_EQ(CreateSoldierFigure(Point(), kTableUnit, 0.0f), -1);
     EXPECT_EQ(CreateForceFlagFigure(Point(), 0.0f), -1);
-    SetFigurePose(0, Point(), 0.0f);
+    SetArmyFigurePose(0, Point(), 0.0f);
     SetFigureMotion(0, 1);
     DestroyFigureIfAny(0);
-    EXPECT_FALSE(HitTestFigure(0, SScreenPoint{}, SFigurePickRay{}));
-    CreateUnitModelManager();
+    EXPECT_FALSE(HitTestArmyFigure(0, SScreenPoint{}, SFigurePickRay{}));
+    CreateMapFigureTable();
 }
 
 TEST_F(FigureTableTest, DeletionFreesTheSlotOrWhileDeferredOnlyMarksIt) {
@@ -186,7 +186,7 @@ TEST_F(FigureTableTest, DeletionFreesTheSlotOrWhileDeferredOnlyMarksIt) {
 
 TEST_F(FigureTableTest, DeletionOfNoFigureDoesNothing) {
     const int id = CreateForceFlagFigure(Point(), 0.0f);
-    for (int bad : {-1, -2, CUnitModelManager::kFigures, CUnitModelManager::kFigures + 1, id + 1}) {
+    for (int bad : {-1, -2, CMapFigureTable::kFigures, CMapFigureTable::kFigures + 1, id + 1}) {
         SCOPED_TRACE(bad);
         DestroyFigureIfAny(bad);
         Table().DestroyFigure(bad);
@@ -207,9 +207,9 @@ TEST_F(FigureTableTest, MotionsOutsideZeroToFortyNineAndBadIdsChangeNothing) {
         SetFigureMotion(id, c.motion);
         EXPECT_EQ(At(id)->motion, c.after);
     }
-    for (int bad : {-1, id + 1, CUnitModelManager::kFigures}) {
+    for (int bad : {-1, id + 1, CMapFigureTable::kFigures}) {
         SetFigureMotion(bad, kFigureMotionWalk);
-        SetFigurePose(bad, Point(5.0f, 5.0f), 1.0f);
+        SetArmyFigurePose(bad, Point(5.0f, 5.0f), 1.0f);
         SetFigureScale(bad, 0.5f);
         SetFigureForce(bad, 1, 0.0f, 0);
     }
@@ -231,7 +231,7 @@ TEST_F(FigureTableTest, TheScaleStaysWithinZeroAndOne) {
 
 TEST_F(FigureTableTest, ARiderSitsOnOneMountUntilEitherGoes) {
     const int mount = CreateMountFigure(Point(), 10, 0.0f);
-    const int rider = CreateOfficerFigure(Point(), 3, 0.0f);
+    const int rider = CreateArmyOfficerFigure(Point(), 3, 0.0f);
     const int other = CreateMountFigure(Point(), 10, 0.0f);
     MountFigure(mount, rider, kFigureSeatMount);
     EXPECT_EQ(At(mount)->rider, rider);
@@ -283,9 +283,9 @@ TEST_F(FigureTableTest, APickRayHitsTheFigureWithinItsBox) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         SetFigureScale(id, c.scale);
-        EXPECT_EQ(HitTestFigure(id, SScreenPoint{}, c.ray), c.hit);
+        EXPECT_EQ(HitTestArmyFigure(id, SScreenPoint{}, c.ray), c.hit);
     }
-    EXPECT_FALSE(HitTestFigure(id + 1, SScreenPoint{}, down(1000.0f, 2000.0f)));
+    EXPECT_FALSE(HitTestArmyFigure(id + 1, SScreenPoint{}, down(1000.0f, 2000.0f)));
 }
 
 // ---------------------------------------------------------------------------------------------

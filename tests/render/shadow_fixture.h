@@ -56,7 +56,7 @@ protected:
 
     void TearDown() override {
         DestroyShadowScene();
-        DestroyUnitModelManager();
+        DestroyMapFigureTable();
         ReleaseDisplayListMgr();
         ReleaseTechniqueShaders();
         GetViewSet().Release();

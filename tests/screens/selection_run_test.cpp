@@ -312,18 +312,18 @@ TEST_F(SelectionRunTest, NestedMapSelectionsSaveAndRestoreTheCameraOnce) {
 }
 
 TEST_F(SelectionRunTest, AMusterMarkerNeedsARoadNodeBelow2500) {
-    const bool ownManager = GetUnitModelManager() == nullptr;
-    if (ownManager) CreateUnitModelManager();
+    const bool ownManager = GetMapFigureTable() == nullptr;
+    if (ownManager) CreateMapFigureTable();
     CStrategyWinMgr& s = Screen();
     ShowMusterTarget(s, 0, 7);
     ASSERT_GE(s.m_MusterFigure, 0);
     const int slot = s.m_MusterFigure;
-    EXPECT_EQ(GetUnitModelManager()->FindFigure(slot)->motion, 7);
+    EXPECT_EQ(GetMapFigureTable()->FindFigure(slot)->motion, 7);
     EXPECT_TRUE(s.m_MusterTargetWin.IsVisible());
 
     ShowMusterTarget(s, 2500, 7);
     EXPECT_EQ(s.m_MusterFigure, -1) << "the node of 2500 only hid the old marker";
-    EXPECT_EQ(GetUnitModelManager()->FindFigure(slot), nullptr);
+    EXPECT_EQ(GetMapFigureTable()->FindFigure(slot), nullptr);
     EXPECT_FALSE(s.m_MusterTargetWin.IsVisible());
 
     ShowSortieTarget(s, STargetRef::Force(0), 3);
@@ -332,14 +332,14 @@ TEST_F(SelectionRunTest, AMusterMarkerNeedsARoadNodeBelow2500) {
     EXPECT_GE(s.m_SortieFigure, 0);
     HideSortieTarget(s);
     EXPECT_EQ(s.m_SortieFigure, -1);
-    if (ownManager) DestroyUnitModelManager();
+    if (ownManager) DestroyMapFigureTable();
 }
 
 // A marker's window stands over its figure from the show on, with no pick running; the screen's
 // update in the pick mode keeps it there.
 TEST_F(SelectionRunTest, AMarkerWindowIsPlacedOverItsFigureWhenShown) {
-    const bool ownManager = GetUnitModelManager() == nullptr;
-    if (ownManager) CreateUnitModelManager();
+    const bool ownManager = GetMapFigureTable() == nullptr;
+    if (ownManager) CreateMapFigureTable();
     CStrategyWinMgr& s = Screen();
     s.SetVisible(true);
     (void)GetStage().cameraCtrl.Update(GetMainView());
@@ -376,7 +376,7 @@ TEST_F(SelectionRunTest, AMarkerWindowIsPlacedOverItsFigureWhenShown) {
     s.m_ClickMode = 0;
     HideMusterTarget(s);
     HideSortieTarget(s);
-    if (ownManager) DestroyUnitModelManager();
+    if (ownManager) DestroyMapFigureTable();
 }
 
 TEST_F(SelectionRunTest, TheMovePickIsAnsweredByClicksOnTheMap) {

@@ -56,7 +56,7 @@ protected:
         StageFixture::SetUp();
         ResetGameData();
         ResetPlayRender();
-        CreateUnitModelManager();
+        CreateMapFigureTable();
         CGame& game = GetGameData();
         CCity& c = game.cities[kCity];
         c.gundanId = kCityCorps;
@@ -78,14 +78,14 @@ protected:
     }
     void TearDown() override {
         city().StopEffects();
-        DestroyUnitModelManager();
+        DestroyMapFigureTable();
         ResetPlayRender();
         ResetGameData();
         StageFixture::TearDown();
     }
     static CCityObject& city() { return GetStage().cityObjects.pool[kCity]; }
     static CCity& record() { return GetGameData().cities[kCity]; }
-    static int Figures() { return GetUnitModelManager()->FigureCount(); }
+    static int Figures() { return GetMapFigureTable()->FigureCount(); }
     // How many of the slots [first, last) hold a figure, and how many a torch.
     static int GuardsIn(int first, int last) {
         int n = 0;
@@ -261,7 +261,7 @@ TEST_F(CityObjectTest, ACityFromProsperityThreeToTwoLosesItsUpperGuardsAndTorche
     ASSERT_EQ(GuardsIn(0, 30), 30);
     ASSERT_EQ(TorchesIn(0, 14), 14);
     EXPECT_EQ(Figures(), 30);
-    const CUnitModelManager::SMapFigure* first = GetUnitModelManager()->FindFigure(city().guardFigures[0]);
+    const CMapFigureTable::SMapFigure* first = GetMapFigureTable()->FindFigure(city().guardFigures[0]);
     ASSERT_NE(first, nullptr);
     EXPECT_EQ(first->position.x, kStandX);
     EXPECT_EQ(first->position.y, 50.0f);
@@ -349,20 +349,20 @@ TEST_F(CityObjectTest, AFigureIndexIsValidBelow15660AndAFailedFigureIsTriedAgain
     record().hanei = 2;
     city().guardFigures[0] = 15660;
     city().UpdateEffects();
-    EXPECT_NE(GetUnitModelManager()->FindFigure(city().guardFigures[0]), nullptr);
+    EXPECT_NE(GetMapFigureTable()->FindFigure(city().guardFigures[0]), nullptr);
     city().StopEffects();
 
     // Without a manager, or with every slot of it taken, the slots stay empty until there is room.
-    DestroyUnitModelManager();
+    DestroyMapFigureTable();
     city().UpdateEffects();
     EXPECT_EQ(GuardsIn(0, 30), 0);
-    CreateUnitModelManager();
+    CreateMapFigureTable();
     const vhgl::S_VECTOR4 origin{0.0f, 0.0f, 0.0f, 1.0f};
-    for (int i = 0; i < CUnitModelManager::kFigures; ++i) ASSERT_EQ(CreateMapFigure(origin, 0, 0.0f, -1), i);
+    for (int i = 0; i < CMapFigureTable::kFigures; ++i) ASSERT_EQ(CreateMapFigure(origin, 0, 0.0f, -1), i);
     EXPECT_EQ(CreateMapFigure(origin, 0, 0.0f, -1), -1);
     city().UpdateEffects();
     EXPECT_EQ(city().guardFigures[0], -1);
-    GetUnitModelManager()->DestroyFigure(15659);
+    GetMapFigureTable()->DestroyFigure(15659);
     city().UpdateEffects();
     EXPECT_EQ(city().guardFigures[0], 15659) << "tried again with the freed slot";
     EXPECT_EQ(GuardsIn(1, 30), 0);

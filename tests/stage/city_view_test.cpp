@@ -47,7 +47,7 @@ protected:
     void SetUp() override {
         StageFixture::SetUp();
         ResetGameData();
-        CreateUnitModelManager();
+        CreateMapFigureTable();
         record().hanei = 3;
         record().region = 0;
         GetPlaceFunc(kCityViewCity)->mapObjectIndex = kCityViewCity;
@@ -59,14 +59,14 @@ protected:
     void TearDown() override {
         GetPlaceFunc(kCityViewCity)->mapObjectIndex = -1;
         StageAmbientSeHandle() = 0;
-        DestroyUnitModelManager();
+        DestroyMapFigureTable();
         ResetGameData();
         StageFixture::TearDown();
     }
     static CCityView& view() { return GetStage().cityView; }
     static CCityObject& city() { return GetStage().cityObjects.pool[kCityViewCity]; }
     static CCity& record() { return GetGameData().cities[kCityViewCity]; }
-    static CUnitModelManager& figures() { return *GetUnitModelManager(); }
+    static CMapFigureTable& figures() { return *GetMapFigureTable(); }
 
     // Lane j from the city's place along x by `length` (negative: towards -x), a row apart.
     static void SetLane(int j, float length) {
@@ -178,7 +178,7 @@ TEST_F(CityViewTest, WalkersTakeTheirRegionsKindsAndPaceAndOneSeedGivesTheSameWa
                 for (const CCityView::SWalker& w : view().walkers[static_cast<std::size_t>(j)]) {
                     if (w.figure < 0) continue;
                     seen.push_back(w);
-                    const CUnitModelManager::SMapFigure* figure = figures().FindFigure(w.figure);
+                    const CMapFigureTable::SMapFigure* figure = figures().FindFigure(w.figure);
                     ASSERT_NE(figure, nullptr);
                     EXPECT_NE(std::find(c.kinds.begin(), c.kinds.end(), figure->kind), c.kinds.end()) << figure->kind;
                     EXPECT_FLOAT_EQ(w.step, paceOf(figure->kind)) << "kind " << figure->kind;
@@ -260,7 +260,7 @@ TEST_F(CityViewTest, AWalkerReachingItsTargetIsReleasedInTheSameFrame) {
             EXPECT_FLOAT_EQ(slot.step, 0.1f);
             EXPECT_EQ(view().laneCounts[3], 0);
         } else {
-            const CUnitModelManager::SMapFigure* figure = figures().FindFigure(id);
+            const CMapFigureTable::SMapFigure* figure = figures().FindFigure(id);
             ASSERT_NE(figure, nullptr);
             EXPECT_NEAR(slot.x, tx - 0.05f, 1e-3f);
             EXPECT_FLOAT_EQ(slot.z, tz);
@@ -307,7 +307,7 @@ TEST_F(CityViewTest, LeavingTheCityReleasesEveryWalkerTwoFramesLater) {
             for (const CCityView::SWalker& w : lane) EXPECT_EQ(w.figure, -1);
         }
         for (int id : ids) {
-            const CUnitModelManager::SMapFigure* figure = figures().FindFigure(id);
+            const CMapFigureTable::SMapFigure* figure = figures().FindFigure(id);
             if (deferred) {
                 ASSERT_NE(figure, nullptr);
                 EXPECT_TRUE(figure->releaseMarked);

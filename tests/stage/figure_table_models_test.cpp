@@ -21,7 +21,7 @@ class FigureTableModelsTest : public StageFixture {
 protected:
     void TearDown() override {
         ReleaseUnitFigureModels();
-        DestroyUnitModelManager();
+        DestroyMapFigureTable();
         StageFixture::TearDown();
     }
 
@@ -92,8 +92,8 @@ TEST_F(FigureTableModelsTest, OnlyLiveFiguresOfReadModelsGoIntoTheUnitList) {
     ASSERT_FALSE(HasFatalFailure());
     MakeDevice();
     ASSERT_TRUE(LoadUnitFigureModels());
-    CreateUnitModelManager();
-    CUnitModelManager& table = *GetUnitModelManager();
+    CreateMapFigureTable();
+    CMapFigureTable& table = *GetMapFigureTable();
     const vhgl::S_VECTOR4 p{1000.0f, 0.0f, 1000.0f, 1.0f};
     EXPECT_EQ(Submit(), 0u) << "an empty table";
 
@@ -130,7 +130,7 @@ TEST_F(FigureTableModelsTest, EverySoldierOfTheArmyPoolIsDrawnAndNoMore) {
     ASSERT_FALSE(HasFatalFailure());
     MakeDevice();
     ASSERT_TRUE(LoadUnitFigureModels());
-    CreateUnitModelManager();
+    CreateMapFigureTable();
     // The figure pool holds 3840 soldiers; two more of the same model find no room in its parts.
     constexpr std::uint32_t kPool = 3840;
     LookDownOn(1920.0f, 6000.0f);
@@ -148,7 +148,7 @@ TEST_F(FigureTableModelsTest, FiguresWhollyOutOfTheViewAreLeftOut) {
     ASSERT_FALSE(HasFatalFailure());
     MakeDevice();
     ASSERT_TRUE(LoadUnitFigureModels());
-    CreateUnitModelManager();
+    CreateMapFigureTable();
     // From 3000 above the middle the ground is seen to about 946 north and south and 1682 east and
     // west of it.
     LookDownOn(0.0f, 3000.0f);
@@ -171,7 +171,7 @@ TEST_F(FigureTableModelsTest, FiguresWhollyOutOfTheViewAreLeftOut) {
         ASSERT_GE(soldier, 0);
         EXPECT_EQ(Submit(), c.copies);
         EXPECT_EQ(DroppedUnitFigureCopies(), 0u) << "a figure left out is not dropped";
-        GetUnitModelManager()->DestroyFigure(soldier);
+        GetMapFigureTable()->DestroyFigure(soldier);
     }
 }
 

@@ -428,7 +428,7 @@ protected:
         vhgl::RegisterLibraryShaderAccessories();
     }
     void TearDown() override {
-        DestroyUnitModelManager();
+        DestroyMapFigureTable();
         GetStage().resources.shaderSlots.fill(kNoStageShader);
         ReleaseTechniqueShaders();
         for (vhgl::CShader* shader : made_) (void)shader->Release();
@@ -515,8 +515,8 @@ TEST_F(PatternReceiversTest, TheStageKindsThenTheFiguresSlotsEachGetTextureProje
     vhgl::S_DX9_GD_TEX_CTX* first = pattern.Pack()->GetEntry(0);
     ASSERT_NE(first, nullptr);
     stage.resources.shaderSlots[0] = kindZero;
-    CreateUnitModelManager();
-    CUnitModelManager& figures = *GetUnitModelManager();
+    CreateMapFigureTable();
+    CMapFigureTable& figures = *GetMapFigureTable();
     for (int slot : {0, 5, 17}) {
         receivers.emplace_back(100 + slot);
         figures.shaderSlots[static_cast<std::size_t>(slot)] =

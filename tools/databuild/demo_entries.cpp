@@ -18,6 +18,7 @@
 #include "tools/databuild/environment_writer.h"
 #include "tools/databuild/figure_source.h"
 #include "tools/databuild/unit_figure_models.h"
+#include "tools/databuild/figure_set.h"
 #include "tools/databuild/font_entries.h"
 #include "tools/databuild/help_pictures.h"
 #include "tools/databuild/hero_chart_entries.h"
@@ -232,6 +233,7 @@ const std::vector<DemoEntryKind>& DemoEntryKinds() {
         {"war_map", BuildWarMapEntry},
         {"war_areas", BuildWarAreasEntry},
         {"camera_motions", BuildCameraMotionsEntry},
+        {"figure_set", BuildFigureSetEntry},
     };
     return kinds;
 }

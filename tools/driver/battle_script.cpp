@@ -170,9 +170,9 @@ void PrintBattleEnd(const char* why) {
     std::printf("digest of the game at the battle's end: %016" PRIx64 "\n", DigestGame());
     std::printf("battle pass cpu of the 1/30 s frame: every pass %s; passes with a combat tick %s\n", BattleCpuFigures(gFrameCpu).c_str(),
                 BattleCpuFigures(gTickCpu).c_str());
-    if (const CUnitModelManager* figures = GetUnitModelManager())
+    if (const CMapFigureTable* figures = GetMapFigureTable())
         std::printf("figure table: %d figures at the peak of %d, %d standing at the battle's end\n", figures->PeakFigureCount(),
-                    CUnitModelManager::kFigures, figures->FigureCount());
+                    CMapFigureTable::kFigures, figures->FigureCount());
 }
 
 // After a planning cycle: each side's two objectives, then each group with members: its members,

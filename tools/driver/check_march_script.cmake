@@ -44,3 +44,8 @@ endif()
 if(NOT figures_on_digest STREQUAL figures_off_digest)
   message(FATAL_ERROR "the figures change the game: ${figures_on_digest} with them, ${figures_off_digest} without")
 endif()
+# And once more: the same ten days with the figures on give the same game again.
+run_march(figures_again --days 10 --figures 1)
+if(NOT figures_again_digest STREQUAL figures_on_digest)
+  message(FATAL_ERROR "ten days with the figures give another game the second time: ${figures_again_digest}, not ${figures_on_digest}")
+endif()

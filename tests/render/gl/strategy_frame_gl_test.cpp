@@ -127,7 +127,7 @@ protected:
     }
 
     void TearDown() override {
-        if (CUnitModelManager* units = GetUnitModelManager()) units->shadowFigures.clear();
+        if (CMapFigureTable* units = GetMapFigureTable()) units->shadowFigures.clear();
         if (entered_) frame_.Leave();
         figure_.ReleaseResources();
         if (figureData_ != nullptr) (void)figureData_->Release();
@@ -306,7 +306,7 @@ protected:
         figure_.Attach(figureData_, nullptr, nullptr, nullptr);
         nodes_.assign(figureData_->skeletonSets[0].nodeCount + 1, vhgl::MatrixIdentity());
         figure_.attach.first.nodeMatrices = nodes_.data() + 1;
-        CUnitModelManager* units = GetUnitModelManager();
+        CMapFigureTable* units = GetMapFigureTable();
         ASSERT_NE(units, nullptr);
         SUnitFigureShadow caster;
         caster.model = &figure_;
@@ -479,7 +479,7 @@ TEST_F(StrategyFrameGlTest, TheFiguresShadowFallsOnTheGroundOnlyAtQualityZero) {
         }
         if (HasFailure()) KeepPicture("strategy_frame_shadow_q" + std::to_string(c.quality));
         // The next quality starts from a frame left and a figure taken away.
-        GetUnitModelManager()->shadowFigures.clear();
+        GetMapFigureTable()->shadowFigures.clear();
         frame_.Leave();
         entered_ = false;
         figure_.ReleaseResources();

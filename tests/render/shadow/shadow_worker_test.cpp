@@ -27,7 +27,7 @@ protected:
         if (HasFatalFailure()) return;
         OpenShadowArchive();
         shadows_ = &BuildScene();
-        CreateUnitModelManager();
+        CreateMapFigureTable();
         ASSERT_TRUE(CreateStageRenderSet());
         // The sun of view 0's pass 2, from above and aside.
         SPassLight& sun = GetStageRenderSet()->passLights.lights[0][2];
@@ -49,8 +49,8 @@ protected:
         figure.world.m[3][0] = at.x;
         figure.world.m[3][1] = at.y;
         figure.world.m[3][2] = at.z;
-        GetUnitModelManager()->shadowFigures.push_back(figure);
-        return GetUnitModelManager()->shadowFigures.back();
+        GetMapFigureTable()->shadowFigures.push_back(figure);
+        return GetMapFigureTable()->shadowFigures.back();
     }
 
     // The models of the unit coordinator's solid run, after a gather.
@@ -201,7 +201,7 @@ TEST_F(ShadowWorkerTest, TheFiguresThatCastAShadow) {
     }
     for (const bool exclusive : {false, true}) {
         SCOPED_TRACE(exclusive ? "exclusive mode" : "ordinary mode");
-        GetUnitModelManager()->exclusiveMode = exclusive;
+        GetMapFigureTable()->exclusiveMode = exclusive;
         ASSERT_TRUE(Lists().BeginWrite());
         shadows_->PrepareView(0);
         shadows_->GatherCasters(0);

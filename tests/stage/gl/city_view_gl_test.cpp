@@ -71,7 +71,7 @@ protected:
     [[nodiscard]] const char* Folder() const override { return "city_view_gl"; }
 
     void TearDown() override {
-        DestroyUnitModelManager();
+        DestroyMapFigureTable();
         StageGlTest::TearDown();
     }
 
@@ -130,7 +130,7 @@ TEST_F(CityViewGlTest, ACityCloseUpWithItsWalkersShowsItsWalls) {
     ASSERT_FALSE(HasFatalFailure());
     CStage& stage = GetStage();
     ASSERT_TRUE(stage.LoadObjects());
-    CreateUnitModelManager();
+    CreateMapFigureTable();
     CCityObject& city = stage.cityObjects.pool[kCityViewGlCity];
     ASSERT_NE(city.flags & CArtificialObject::kInUse, 0u);
     LayLanes(city);
@@ -146,7 +146,7 @@ TEST_F(CityViewGlTest, ACityCloseUpWithItsWalkersShowsItsWalls) {
     int walkers = 0;
     for (int count : stage.cityView.laneCounts) walkers += count;
     EXPECT_EQ(walkers, CCityView::kLanes);
-    EXPECT_EQ(GetUnitModelManager()->FigureCount(), walkers);
+    EXPECT_EQ(GetMapFigureTable()->FigureCount(), walkers);
 
     // The wall run that faces the camera best, probed on its outer face half way up, clear of
     // the corner towers.
@@ -194,7 +194,7 @@ TEST_F(CityViewGlTest, ACityCloseUpWithItsWalkersShowsItsWalls) {
     // Leaving the city: two frames later the walkers are gone.
     stage.cityView.SetCity(CCityView::kNoCity);
     DrawCloseUp(city, 2);
-    EXPECT_EQ(GetUnitModelManager()->FigureCount(), 0);
+    EXPECT_EQ(GetMapFigureTable()->FigureCount(), 0);
     stage.Release();
 }
 

@@ -278,14 +278,14 @@ TEST_F(MarchingFiguresGlTest, NearTheSoldiersShowTheirForceColourWhereTheArmySta
 
     // Each soldier of the army's force in the figure table: the middle of its tabard's front
     // (demo/models/unit_figures.txt: 110-190 high, its face at z 17), posed as the figure stands.
-    const CUnitModelManager* table = GetUnitModelManager();
+    const CMapFigureTable* table = GetMapFigureTable();
     ASSERT_NE(table, nullptr);
     int probed = 0;
     int hits = 0;
     int bareHits = 0;
     const std::string picture = "marching_figures_zoom0";
-    for (int id = 0; id < CUnitModelManager::kFigures; ++id) {
-        const CUnitModelManager::SMapFigure* figure = table->FindFigure(id);
+    for (int id = 0; id < CMapFigureTable::kFigures; ++id) {
+        const CMapFigureTable::SMapFigure* figure = table->FindFigure(id);
         if (figure == nullptr || figure->releaseMarked || figure->figureKind != kFigureKindSoldier ||
             figure->model != kFigureModelFootSoldier || figure->force != force_ || !(figure->scale > 0.0f))
             continue;

@@ -1,0 +1,135 @@
+// The fixed lists of the unit figures: pointer lists of a fixed size whose used entries stay at
+// the front (the figure lists of 15660 entries, the draw lists of 8000 and 256), with a cursor
+// that lets a frame's insertions resume where the last one went; and the segmented record
+// buffer of the billboard batches.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+template <typename T, int N>
+struct SFigurePointerList {
+    static constexpr int kCapacity = N;
+    // One more entry than the list holds: it always stays empty and ends the list.
+    std::array<T*, N + 1> entries{};
+    int cursor = 0;
+    bool useCursor = false;
+
+    void Clear() {
+        entries.fill(nullptr);
+        cursor = 0;
+        useCursor = false;
+    }
+    // Empties the list and makes later additions resume at the cursor.
+    void StartAppending() {
+        Clear();
+        useCursor = true;
+    }
+    // With the cursor, into the entry at the cursor when it is free (the cursor moves on),
+    // otherwise (and without the cursor) into the first free entry, where the cursor then stands.
+    // A full list drops the item: false.
+    bool Add(T* item) {
+        if (useCursor && cursor >= 0 && cursor < N && entries[static_cast<std::size_t>(cursor)] == nullptr) {
+            entries[static_cast<std::size_t>(cursor)] = item;
+            ++cursor;
+            return true;
+        }
+        for (int i = 0; i < N; ++i) {
+            if (entries[static_cast<std::size_t>(i)] == nullptr) {
+                entries[static_cast<std::size_t>(i)] = item;
+                if (useCursor) cursor = i + 1;
+                return true;
+            }
+        }
+        return false;
+    }
+    // Takes the item out, moving the later entries one place forward.
+    bool Remove(const T* item) {
+        for (int i = 0; i < N; ++i) {
+            T* e = entries[static_cast<std::size_t>(i)];
+            if (e == nullptr) return false;
+            if (e != item) continue;
+            int j = i;
+            while (j < N && entries[static_cast<std::size_t>(j)] != nullptr) {
+                entries[static_cast<std::size_t>(j)] = entries[static_cast<std::size_t>(j + 1)];
+                ++j;
+            }
+            if (useCursor && cursor > i) --cursor;
+            return true;
+        }
+        return false;
+    }
+    // The entries before the first empty one.
+    [[nodiscard]] int CountLeading() const {
+        int n = 0;
+        while (n < N && entries[static_cast<std::size_t>(n)] != nullptr) ++n;
+        return n;
+    }
+    [[nodiscard]] T* At(int i) const { return i >= 0 && i < N ? entries[static_cast<std::size_t>(i)] : nullptr; }
+};
+
+// A record buffer cut into segments laid out one after another; every index is clamped to its
+// array.
+template <typename R>
+struct SFigureSegmentBuffer {
+    std::vector<R> records;
+    std::vector<int> fill;
+    std::vector<int> starts;
+    std::vector<int> sizes;
+    int capacity = 0;
+    int offset = 0;
+
+    void Reset(int capacityInRecords, int segments) {
+        capacity = capacityInRecords > 0 ? capacityInRecords : 0;
+        records.assign(static_cast<std::size_t>(capacity), R{});
+        const std::size_t n = segments > 0 ? static_cast<std::size_t>(segments) : 0u;
+        fill.assign(n, 0);
+        starts.assign(n, 0);
+        sizes.assign(n, 0);
+        offset = 0;
+    }
+    void Release() {
+        records.clear();
+        fill.clear();
+        starts.clear();
+        sizes.clear();
+        capacity = 0;
+        offset = 0;
+    }
+    // Each segment in order starts at the running offset, which grows by its size; the first that
+    // would reach past the capacity is cut to what is left and every later one gets nothing. False
+    // when a segment is left with size 0.
+    [[nodiscard]] bool LayoutSegments() {
+        offset = 0;
+        bool cut = false;
+        for (std::size_t i = 0; i < sizes.size(); ++i) {
+            if (cut) {
+                sizes[i] = 0;
+            } else if (offset + sizes[i] >= capacity) {
+                sizes[i] = capacity - offset;
+                cut = true;
+            }
+            starts[i] = offset;
+            fill[i] = offset;
+            offset += sizes[i];
+            if (sizes[i] <= 0) return false;
+        }
+        return true;
+    }
+    // The record at the segment's fill position while the segment has room.
+    bool AppendRecord(int segment, const R& record) {
+        if (sizes.empty() || records.empty()) return false;
+        const std::size_t s = ClampIndex(segment, sizes.size());
+        if (fill[s] >= starts[s] + sizes[s]) return false;
+        records[ClampIndex(fill[s], records.size())] = record;
+        ++fill[s];
+        return true;
+    }
+
+private:
+    static std::size_t ClampIndex(int i, std::size_t n) {
+        if (i < 0) return 0;
+        return static_cast<std::size_t>(i) < n ? static_cast<std::size_t>(i) : n - 1;
+    }
+};

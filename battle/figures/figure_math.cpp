@@ -1,0 +1,66 @@
+#include "battle/figures/figure_math.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+#include "engine/system/rotation.h"
+
+namespace {
+
+constexpr float kFigureMathNearZero = 0.0000119f;
+constexpr float kFigureMathHalfPi = std::numbers::pi_v<float> / 2.0f;
+
+bool FigureMathIsNearZero(float v) { return v >= -kFigureMathNearZero && v <= kFigureMathNearZero; }
+
+// Plus or minus pi/2 by the sign of the value.
+float FigureMathQuarterTurn(float v) { return v >= 0.0f ? kFigureMathHalfPi : -kFigureMathHalfPi; }
+
+vhgl::S_QUATERNION FigureMathAxisTurn(int axis, float angle) {
+    const float s = std::sin(angle * 0.5f);
+    const float c = std::cos(angle * 0.5f);
+    vhgl::S_QUATERNION q{0.0f, 0.0f, 0.0f, c};
+    if (axis == 0) q.x = s;
+    if (axis == 1) q.y = s;
+    if (axis == 2) q.z = s;
+    return q;
+}
+
+}  // namespace
+
+vhgl::S_MATRIX AnglesToMatrix(const vhgl::S_VECTOR4& angles, const vhgl::S_VECTOR4& position) {
+    const vhgl::S_QUATERNION qx = FigureMathAxisTurn(0, angles.x);
+    const vhgl::S_QUATERNION qy = FigureMathAxisTurn(1, angles.y);
+    const vhgl::S_QUATERNION qz = FigureMathAxisTurn(2, angles.z);
+    vhgl::S_QUATERNION zy{};
+    vhgl::QuaternionMultiply(zy, qz, qy);
+    vhgl::S_QUATERNION q{};
+    vhgl::QuaternionMultiply(q, zy, qx);
+    vhgl::S_MATRIX m{};
+    vhgl::MatrixFromQuaternionTranslation(m, q, vhgl::S_VECTOR3{position.x, position.y, position.z});
+    return m;
+}
+
+vhgl::S_VECTOR4 MatrixToAngles(const vhgl::S_MATRIX& m) {
+    const float s = std::clamp(-m.m[0][2], -1.0f, 1.0f);
+    vhgl::S_VECTOR4 out{0.0f, 0.0f, 0.0f, 0.0f};
+    const float as = std::fabs(s);
+    if (as >= 0.9999881f && as <= 1.0000119f) {
+        out.y = FigureMathQuarterTurn(s);
+        out.z = 0.0f;
+        out.x = FigureMathIsNearZero(m.m[1][1]) ? FigureMathQuarterTurn(-m.m[2][1]) : std::atan2(-m.m[2][1], m.m[1][1]);
+        return out;
+    }
+    out.y = std::asin(s);
+    out.z = FigureMathIsNearZero(m.m[0][0]) ? FigureMathQuarterTurn(m.m[0][1]) : std::atan2(m.m[0][1], m.m[0][0]);
+    if (FigureMathIsNearZero(m.m[2][2])) {
+        out.x = FigureMathQuarterTurn(m.m[1][2]);
+    } else if (m.m[1][2] * m.m[1][2] + m.m[2][2] * m.m[2][2] > 0.0011920929f) {
+        out.x = std::atan2(m.m[1][2], m.m[2][2]);
+    } else {
+        const float c = std::cos(out.z);
+        const float n = std::sin(out.z);
+        out.x = std::atan2(m.m[1][0] * c * s + m.m[2][0] * n, m.m[2][0] * c * s - m.m[1][0] * n);
+    }
+    return out;
+}

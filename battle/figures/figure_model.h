@@ -1,0 +1,147 @@
+// The model and billboard components of a unit figure as far as the figure table uses them:
+// the wiring to the other components, the parent a figure is attached to (a model and one of its
+// nodes), the texture refresh that a new flag key asks for, the distance byte that the far
+// decision reads, and the billboard's clock and pose. The figure drawing (body objects, node
+// matrices, the draw lists) fills them in.
+#pragma once
+
+#include <cstdint>
+
+#include "battle/figures/figure_components.h"
+#include "engine/system/math_types.h"
+
+namespace vhgl {
+class CClothModelObject;
+}
+
+class CUnitMdActionBase;
+
+class CUnitMdModelBase {
+public:
+    static constexpr EFigureComponentClass kClass = EFigureComponentClass::None;
+    virtual ~CUnitMdModelBase() = default;
+    // The figure ends: no parent, no node, no texture refresh pending.
+    virtual void Reset();
+    virtual void RequestTextureRefresh() { textureRefresh = true; }
+    // Whether the figure's body follows its parent's node each frame (the ship crew).
+    [[nodiscard]] virtual bool FollowsParentNode() const { return false; }
+    // Whether the figure has a body (its model object was made).
+    [[nodiscard]] bool HasBodyObject() const { return hasBody; }
+    [[nodiscard]] bool NodesReady() const { return nodesReady; }
+    // The node's world matrix; false while the nodes are not ready or the node is unknown.
+    [[nodiscard]] bool GetNodeMatrix(int node, vhgl::S_MATRIX* out) const;
+    [[nodiscard]] int GetDistanceByte() const { return distanceByte; }
+    // The figure is attached to the parent's node (-1: none).
+    void SetParent(CUnitMdModelBase* parentModel, int node) {
+        parent = parentModel;
+        parentNode = node;
+    }
+    [[nodiscard]] bool IsInScene() const { return inScene != 0; }
+    void SetInScene(bool in) { inScene = in ? 1 : 0; }
+    // Turns off a horse or duel figure's link to the figure it follows.
+    virtual void SetLink(int /*figure*/) {}
+    [[nodiscard]] virtual int GetLink() const { return -1; }
+
+    CUnitMdActionBase* action = nullptr;
+    CUnitMdMotionBase* motion = nullptr;
+    CUnitMdStatusBase* status = nullptr;
+    vhgl::CClothModelObject* bodyObject = nullptr;
+    bool hasBody = false;
+    // The node matrices of the frame, once the body's nodes are computed.
+    const vhgl::S_MATRIX* nodeMatrices = nullptr;
+    int nodeCount = 0;
+    CUnitMdModelBase* parent = nullptr;
+    int parentNode = -1;
+    std::uint8_t inScene = 0;
+    std::uint8_t distanceByte = 0;
+    bool nodesReady = false;
+    bool textureRefresh = false;
+};
+
+class CUnitMdModelCommon : public CUnitMdModelBase {};
+
+class CUnitMdModel : public CUnitMdModelCommon {
+public:
+    static constexpr EFigureComponentClass kClass = EFigureComponentClass::Model;
+};
+
+// The horse and the duel figure follow another figure through a link.
+template <EFigureComponentClass C, typename Base>
+class CUnitMdModelLinked final : public Base {
+public:
+    static constexpr EFigureComponentClass kClass = C;
+    void Reset() override {
+        Base::Reset();
+        linkFlag = 0;
+        linkFigure = -1;
+    }
+    void SetLink(int figure) override {
+        linkFigure = figure;
+        linkFlag = figure >= 0 ? 1 : 0;
+    }
+    [[nodiscard]] int GetLink() const override { return linkFigure; }
+    std::uint8_t linkFlag = 0;
+    int linkFigure = -1;
+};
+
+template <EFigureComponentClass C>
+class CUnitMdModelOf final : public CUnitMdModel {
+public:
+    static constexpr EFigureComponentClass kClass = C;
+};
+
+class CUnitMdModelShipCrew final : public CUnitMdModel {
+public:
+    static constexpr EFigureComponentClass kClass = EFigureComponentClass::ModelShipCrew;
+    [[nodiscard]] bool FollowsParentNode() const override { return true; }
+};
+
+class CUnitMdModelInstance final : public CUnitMdModel {
+public:
+    static constexpr EFigureComponentClass kClass = EFigureComponentClass::ModelInstance;
+    void Reset() override {
+        CUnitMdModel::Reset();
+        crowdA = 0;
+        crowdB = 0;
+    }
+    int crowdA = 0;
+    int crowdB = 0;
+};
+
+class CUnitMdModelFixedChannel : public CUnitMdModel {};
+
+using CUnitMdModelHorse = CUnitMdModelLinked<EFigureComponentClass::ModelHorse, CUnitMdModel>;
+using CUnitMdModelIkkiuchiFixedChannel =
+    CUnitMdModelLinked<EFigureComponentClass::ModelIkkiuchiFixedChannel, CUnitMdModelFixedChannel>;
+using CUnitMdHeikiModel = CUnitMdModelOf<EFigureComponentClass::HeikiModel>;
+using CUnitMdModelLargeFlagTex = CUnitMdModelOf<EFigureComponentClass::ModelLargeFlagTex>;
+using CUnitMdModelSmallFlagTex = CUnitMdModelOf<EFigureComponentClass::ModelSmallFlagTex>;
+using CUnitMdModelKomaTex = CUnitMdModelOf<EFigureComponentClass::ModelKomaTex>;
+
+class CUnitMdBillboardBase {
+public:
+    static constexpr EFigureComponentClass kClass = EFigureComponentClass::None;
+    virtual ~CUnitMdBillboardBase() = default;
+    // The billboard's clock moves on by the step.
+    void AdvanceTime(float step) { billboardClock += step; }
+    [[nodiscard]] float GetTime() const { return billboardClock; }
+    void SetTime(float t) { billboardClock = t; }
+    // The billboard stands where the figure's position component says.
+    void TakePoseFrom(const CUnitMdPositionBase& from) {
+        pose = from.position;
+        heading = from.angles.y;
+    }
+
+    CUnitMdActionBase* action = nullptr;
+    CUnitMdPositionBase* position = nullptr;
+    CUnitMdMotionBase* motion = nullptr;
+    CUnitMdStatusBase* status = nullptr;
+    float billboardClock = 0.0f;
+    vhgl::S_VECTOR4 pose{0.0f, 0.0f, 0.0f, 1.0f};
+    float heading = 0.0f;
+};
+
+class CUnitMdBillboard final : public CUnitMdBillboardBase {
+public:
+    static constexpr EFigureComponentClass kClass = EFigureComponentClass::Billboard;
+};

@@ -1,0 +1,303 @@
+// The figure resource set's texture lookup and common loading; the flag and piece texture
+// manager's slots, colours and repainting.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "battle/figures/figure_resources.h"
+#include "app/application_services.h"
+#include "battle/figures/figure_system.h"
+#include "battle/figures/flag_textures.h"
+#include "data/force.h"
+#include "engine/device/texture_context.h"
+#include "data/force_color.h"
+#include "tests/battle/figure_fixture.h"
+#include "tests/support/demo_archive.h"
+#include "tests/support/headless_device.h"
+#include "tools/databuild/archive_writer.h"
+#include "tools/databuild/g1m_writer.h"
+#include "tools/databuild/stage_models.h"
+
+namespace zorel::test {
+namespace {
+
+class FigureResourcesTest : public FigureFixture {};
+
+TEST_F(FigureResourcesTest, TextureIdsResolveToTheirSlotsAndComposites) {
+    const int cases[][2] = {{0, 0},     {85, 85},   {86, 502},  {93, 509},  {94, 511},  {173, 590}, {174, 174},
+                            {403, 403}, {404, 468}, {437, 501}, {438, 438}, {439, 460}, {446, 467}, {447, 447},
+                            {591, 591}, {592, -1},  {-1, -1}};
+    for (const auto& c : cases) EXPECT_EQ(FigureTextureSlot(c[0]), c[1]) << c[0];
+}
+
+TEST_F(FigureResourcesTest, TheFirstMissingCommonEntryFailsTheLoadAndLetsGoOfWhatItTook) {
+    databuild::G1mSkeleton skeleton;
+    skeleton.idMap = {0};
+    skeleton.bones.resize(1);
+    databuild::G1mFile file;
+    file.chunks = {databuild::SkeletonChunk(skeleton)};
+    const std::string model = databuild::WriteG1m(file);
+    databuild::ArchiveWriter writer;
+    ASSERT_TRUE(writer.AddStored(kFigureModelFirstEntry, model));
+    ASSERT_TRUE(writer.AddStored(kFigureModelFirstEntry + 1, model));
+    ASSERT_TRUE(writer.Write(ArchiveFolder()));
+    ASSERT_TRUE(InitDataArchive());
+    CFigureResourceSet* set = GetFigureResourceSet();
+    ASSERT_TRUE(set->CreateFigureHeaps());
+    EXPECT_TRUE(set->LoadCommonModels(nullptr) == false);
+    EXPECT_NE(set->GetModel(0), nullptr) << "a model read stays until the release";
+    EXPECT_NE(set->GetModel(1), nullptr);
+    EXPECT_EQ(set->GetModel(2), nullptr);
+    EXPECT_FALSE(set->LoadCommonFigures(nullptr));
+    EXPECT_EQ(set->GetModel(0), nullptr);
+    EXPECT_EQ(set->GetModel(1), nullptr);
+    EXPECT_EQ(set->ModelHeap()->GetUsedSize(), 0) << "the model heap holds nothing after the failed load";
+    set->DestroyFigureHeaps();
+}
+
+TEST_F(FigureResourcesTest, TheHeapsComeFromTheGameHeapAndGoBack) {
+    CFigureResourceSet* set = GetFigureResourceSet();
+    const std::size_t before = GetGameHeap().FreeBytes();
+    ASSERT_TRUE(set->CreateFigureHeaps());
+    EXPECT_LT(GetGameHeap().FreeBytes(), before - (10u << 20));
+    set->DestroyFigureHeaps();
+    EXPECT_EQ(GetGameHeap().FreeBytes(), before);
+}
+
+class FlagTexturesTest : public FigureFixture {
+protected:
+    // Paints into nothing; counts what it was asked, and refuses while a target is down.
+    struct Painter : CFlagTextureManager::IPainter {
+        bool PaintLargeFlag(int slot, int texture, std::uint32_t colour) override {
+            large.push_back({slot, texture, colour});
+            return targetUp;
+        }
+        bool PaintSmallFlag(int slot, std::uint32_t colour) override {
+            small.push_back({slot, 0, colour});
+            return targetUp;
+        }
+        bool PaintPiece(int slot, int texture, int style) override {
+            pieces.push_back({slot, texture, static_cast<std::uint32_t>(style)});
+            return targetUp;
+        }
+        struct Call {
+            int slot, texture;
+            std::uint32_t colour;
+        };
+        std::vector<Call> large, small, pieces;
+        bool targetUp = true;
+    };
+    CFlagTextureManager& flags() { return *GetFlagTextureManager(); }
+};
+
+TEST_F(FlagTexturesTest, AForceAndCommanderShareOneSlotWithTheNameShown) {
+    const int a = flags().AcquireLargeFlag(3, 10, true);
+    const int b = flags().AcquireLargeFlag(3, 10, true);
+    const int c = flags().AcquireLargeFlag(3, 11, true);
+    EXPECT_EQ(a, 0);
+    EXPECT_EQ(b, a);
+    EXPECT_EQ(c, 1) << "another commander of the force with his name shown";
+    EXPECT_EQ(flags().AcquireLargeFlag(3, 12, false), 0) << "without the name any flag of the force serves";
+    EXPECT_EQ(flags().LargeFlagUsers(0), 3);
+    EXPECT_EQ(flags().AcquireSmallFlag(3), 0);
+    EXPECT_EQ(flags().AcquireSmallFlag(3), 0);
+    EXPECT_EQ(flags().AcquireSmallFlag(4), 1);
+    flags().ReleaseSmallFlag(0);
+    EXPECT_EQ(flags().Tables().small[0], 3) << "one user left";
+    flags().ReleaseSmallFlag(0);
+    EXPECT_EQ(flags().Tables().small[0], -1);
+    EXPECT_EQ(flags().AcquirePiece(200, 1, 0, 1), 0);
+    EXPECT_EQ(flags().AcquirePiece(200, 2, 0, 1), 0);
+    EXPECT_EQ(flags().Tables().pieces[0].style, 2);
+}
+
+TEST_F(FlagTexturesTest, AnExtendedSlotStaysWhileAnotherFlagStillShowsIt) {
+    for (int force = 0; force < kLargeFlagBaseSlots; ++force) ASSERT_EQ(flags().AcquireLargeFlag(force, -1, false), force);
+    const int slot = flags().AcquireLargeFlag(40, -1, false);
+    ASSERT_EQ(slot, kLargeFlagBaseSlots);
+    ASSERT_EQ(flags().AcquireLargeFlag(40, -1, false), slot);
+    flags().ReleaseLargeFlag(slot);
+    EXPECT_EQ(flags().Tables().large[static_cast<std::size_t>(slot)].key, 40) << "the second flag still shows it";
+    flags().ReleaseLargeFlag(slot);
+    EXPECT_EQ(flags().Tables().large[static_cast<std::size_t>(slot)].key, -1);
+    for (int force = 100; force < 100 + kLargeFlagSlots - kLargeFlagBaseSlots; ++force)
+        ASSERT_GE(flags().AcquireLargeFlag(force, -1, false), 0);
+    EXPECT_EQ(flags().AcquireLargeFlag(999, -1, false), -1) << "all 62 taken";
+}
+
+TEST_F(FlagTexturesTest, FlagFiguresTakeAndGiveBackTheirSlots) {
+    ASSERT_NE(figures::CreateLargeFlagFigure(0, {0, 0, 0, 1}, 0.0f), nullptr);
+    ASSERT_NE(figures::CreateLargeFlagFigure(1, {0, 0, 0, 1}, 0.0f), nullptr);
+    figures::SetFlagFigureDesign(0, 5, 20, 1);
+    figures::SetFlagFigureDesign(1, 5, 20, 1);
+    EXPECT_EQ(Status(0)->GetTextureSlot(), Status(1)->GetTextureSlot());
+    EXPECT_TRUE(manager_->GetFigure(0)->GetModelComponent()->textureRefresh);
+    const int slot = Status(0)->GetTextureSlot();
+    // A new design gives the old slot back, so a flag holds one slot at a time.
+    figures::SetFlagFigureDesign(1, 5, 20, 1);
+    EXPECT_EQ(flags().LargeFlagUsers(slot), 2);
+    manager_->DestroyFigureAt(0);
+    EXPECT_EQ(flags().Tables().large[static_cast<std::size_t>(slot)].key, 5);
+    manager_->DestroyFigureAt(1);
+    EXPECT_EQ(flags().Tables().large[static_cast<std::size_t>(slot)].key, -1);
+    const int city = figures::CreateCityFlagFigure({0, 0, 0, 1}, 7, 0.0f, 30);
+    EXPECT_EQ(flags().Tables().large[static_cast<std::size_t>(Status(city)->GetTextureSlot())].key, 7);
+    ASSERT_NE(figures::CreateSmallFlagFigure(5, {0, 0, 0, 1}, 0.0f), nullptr);
+    figures::SetFlagFigureDesign(5, 9, 0, 0);
+    EXPECT_EQ(flags().Tables().small[static_cast<std::size_t>(Status(5)->GetTextureSlot())], 9);
+}
+
+TEST_F(FlagTexturesTest, AForceAbove59PaintsWhiteAndEverythingIsPaintedAgainAfterAReset) {
+    world_.AddForce(2).colorId = 4;
+    world_.Game().forceColors[4].baseColor = {10, 200, 30};
+    world_.AddForce(3).colorId = 5;
+    world_.Game().forceColors[5].baseColor = {200, 10, 30};
+    EXPECT_EQ(FlagPaintColour(60), 0xFFFFFFFFu);
+    EXPECT_EQ(FlagNameColourSlot(60), 42);
+    EXPECT_EQ(FlagNameColourSlot(2), 43) << "a dark force colour";
+    EXPECT_EQ(FlagNameColourSlot(3), 42);
+    EXPECT_EQ(FlagPaintColour(2) >> 24, 248u);
+    ASSERT_EQ(flags().AcquireLargeFlag(60, -1, false), 0);
+    ASSERT_EQ(flags().AcquireSmallFlag(2), 0);
+    ASSERT_EQ(flags().AcquirePiece(100, 3, 0, 0), 0);
+    Painter painter;
+    painter.targetUp = false;
+    EXPECT_EQ(flags().RenderFlagTextures(painter), 0);
+    EXPECT_FALSE(flags().LargeFlagPainted(0, 0)) << "tried again on the next pass";
+    painter = Painter{};
+    EXPECT_EQ(flags().RenderFlagTextures(painter), 5);
+    ASSERT_EQ(painter.large.size(), 2u);
+    EXPECT_EQ(painter.large[0].colour, 0xFFFFFFFFu);
+    EXPECT_EQ(painter.small[0].colour, FlagPaintColour(2));
+    EXPECT_EQ(painter.pieces[1].colour, 3u);
+    EXPECT_EQ(flags().RenderFlagTextures(painter), 0) << "painted once";
+    flags().MarkFlagsDirty();
+    EXPECT_EQ(flags().RenderFlagTextures(painter), 5);
+    // A battle keeps the map's flags aside and gives them back, painted again.
+    flags().SaveFlagKeys();
+    flags().ResetFlagKeys();
+    EXPECT_EQ(flags().Tables().small[0], -1);
+    flags().RestoreFlagKeys();
+    EXPECT_EQ(flags().Tables().small[0], 2);
+    EXPECT_FALSE(flags().SmallFlagPainted(0));
+}
+
+}  // namespace
+}  // namespace zorel::test
+
+namespace zorel::test {
+namespace {
+
+// The demo's common figures through the set-up's own loading, on a headless device.
+class FigureResourcesDemoTest : public ArchiveFixture {
+protected:
+    void SetUp() override {
+        heapRegionSize_ = 96u << 20;
+        lazyHeap_ = true;
+        ArchiveFixture::SetUp();
+        std::string error;
+        ASSERT_TRUE(CopyDemoArchive(ArchiveFolder(), &error)) << error;
+        ASSERT_TRUE(InitDataArchive());
+        ASSERT_TRUE(StartHeadlessDevice(&platformSystem_, &device_));
+    }
+    void TearDown() override {
+        DestroyFigureSystem();
+        StopHeadlessDevice(&platformSystem_, &device_);
+        platform::gfx::headless::ResetConfig();
+        ArchiveFixture::TearDown();
+    }
+    platform::gfx::System* platformSystem_ = nullptr;
+    vhgl::CDX9GraphicsDevice* device_ = nullptr;
+};
+
+TEST_F(FigureResourcesDemoTest, TheDemosCommonFiguresLoadThroughTheSetUp) {
+    ASSERT_TRUE(CreateFigureSystem());
+    EXPECT_TRUE(AreCommonFiguresLoaded());
+    const CFigureResourceSet* set = GetFigureResourceSet();
+    for (int n = 0; n < 278; ++n) EXPECT_NE(set->GetModel(n), nullptr) << "model " << n;
+    for (int s = 0; s < 174; ++s) EXPECT_NE(set->GetTextureSlot(s), nullptr) << "texture " << s;
+    for (int id : {86, 93, 94, 150, 170, 173}) EXPECT_NE(set->GetTexture(id), nullptr) << "variant " << id;
+    for (int n = 0; n < kFigureCommonMotions; ++n) EXPECT_NE(set->GetMotion(n), nullptr) << "motion " << n;
+    EXPECT_EQ(set->GetMotion(kFigureCommonMotions), nullptr);
+    // A composite shows the variant over its base's other contexts.
+    const vhgl::CDX9TexContext* composite = set->GetTexture(100);
+    ASSERT_NE(composite, nullptr);
+    EXPECT_EQ(composite->GetEntry(0), set->GetTextureSlot(100)->GetEntry(0));
+    ASSERT_NE(figures::GetUnitModelManager(), nullptr);
+    EXPECT_TRUE(figures::GetUnitModelManager()->HasPool());
+    ASSERT_NE(GetFlagTextureManager(), nullptr);
+    EXPECT_EQ(GetFlagTextureManager()->LargeFlagCapacity(), kLargeFlagSlots);
+    DestroyFigureSystem();
+    EXPECT_EQ(GetFigureResourceSet(), nullptr);
+}
+
+}  // namespace
+}  // namespace zorel::test
+
+namespace zorel::test {
+namespace {
+
+TEST_F(FlagTexturesTest, ADeviceResetPaintsEveryFlagAgain) {
+    ASSERT_EQ(flags().AcquireSmallFlag(2), 0);
+    Painter painter;
+    ASSERT_EQ(flags().RenderFlagTextures(painter), 1);
+    application_services::GetApplicationServices().unitModelDeviceReset();
+    EXPECT_FALSE(flags().SmallFlagPainted(0));
+    EXPECT_EQ(flags().RenderFlagTextures(painter), 1);
+}
+
+}  // namespace
+}  // namespace zorel::test
+
+namespace zorel::test {
+namespace {
+
+TEST_F(FigureResourcesTest, ADuelLoadsItsParticipantsMotionsAndItsReleaseKeepsTheCommonSlots) {
+    databuild::G1mSkeleton skeleton;
+    skeleton.idMap = {0};
+    skeleton.bones.resize(1);
+    databuild::G1mFile file;
+    file.chunks = {databuild::SkeletonChunk(skeleton)};
+    const std::string model = databuild::WriteG1m(file);
+    databuild::G2aMotion motion;
+    motion.frameCount = 10;
+    const std::string motionBytes = databuild::WriteG2a(motion);
+    std::string models;
+    std::string duelMotions;
+    std::string horseMotions;
+    ASSERT_TRUE(databuild::ZpItemPack({model, model}, &models));
+    ASSERT_TRUE(databuild::ZpItemPack(std::vector<std::string>(20, motionBytes), &duelMotions));
+    ASSERT_TRUE(databuild::ZpItemPack(std::vector<std::string>(5, motionBytes), &horseMotions));
+    databuild::ArchiveWriter writer;
+    ASSERT_TRUE(writer.AddStored(848, models));
+    ASSERT_TRUE(writer.AddStored(857, duelMotions));
+    ASSERT_TRUE(writer.AddStored(860, horseMotions));
+    ASSERT_TRUE(writer.Write(ArchiveFolder()));
+    ASSERT_TRUE(InitDataArchive());
+    CFigureResourceSet* set = GetFigureResourceSet();
+    ASSERT_TRUE(set->CreateFigureHeaps());
+    PutMotion(0, 30);
+    PutMotion(154, 30);
+    // Two participants of motion set 1 in column 2: pack 857 fills 228-245 and stops there.
+    EXPECT_FALSE(set->LoadDuelFigures(nullptr, {278, 279, 300}, {}, {{1, 2}, {1, 2}})) << "the other packs are missing";
+    EXPECT_NE(set->GetModel(278), nullptr);
+    EXPECT_NE(set->GetModel(279), nullptr);
+    EXPECT_EQ(set->GetModel(300), nullptr) << "an item the pack lacks leaves its slot empty";
+    for (int n = 155; n <= 159; ++n) EXPECT_NE(set->GetMotion(n), nullptr) << n;
+    for (int n = 228; n <= 245; ++n) EXPECT_NE(set->GetMotion(n), nullptr) << n;
+    EXPECT_EQ(set->GetMotion(227), nullptr);
+    EXPECT_EQ(set->GetMotion(246), nullptr) << "the pack's items past its last slot are left";
+    EXPECT_EQ(set->GetMotion(160), nullptr);
+    set->ReleaseDuelFigures();
+    EXPECT_EQ(set->GetModel(278), nullptr);
+    EXPECT_EQ(set->GetMotion(228), nullptr);
+    EXPECT_EQ(set->GetMotion(155), nullptr);
+    EXPECT_NE(set->GetMotion(0), nullptr) << "the common slots stay";
+    EXPECT_NE(set->GetMotion(154), nullptr);
+    set->ReleaseFigureResources();
+    set->DestroyFigureHeaps();
+}
+
+}  // namespace
+}  // namespace zorel::test

@@ -1,0 +1,335 @@
+#include "tools/databuild/figure_set.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+
+#include "tools/databuild/g1t_writer.h"
+#include "tools/databuild/g2a_writer.h"
+#include "tools/databuild/stage_models.h"
+#include "tools/databuild/unit_figure_models.h"
+
+namespace databuild {
+
+namespace {
+
+constexpr std::uint8_t kFigureSetFormat = 1;  // A8R8G8B8
+constexpr std::uint8_t kFigureSetTextureLog2 = 4;
+constexpr std::size_t kFigureSetRoomFactor = 4;
+
+std::string FigureSetHex(std::uint32_t colour) {
+    char text[8];
+    std::snprintf(text, sizeof text, "%06x", colour & 0xFFFFFFu);
+    return text;
+}
+
+std::uint32_t FigureSetShade(std::uint32_t colour, float factor) {
+    std::uint32_t out = 0;
+    for (int shift : {0, 8, 16}) {
+        const float c = static_cast<float>((colour >> shift) & 0xFFu) * factor;
+        out |= static_cast<std::uint32_t>(std::clamp(c, 0.0f, 255.0f)) << shift;
+    }
+    return out;
+}
+
+std::uint32_t FigureSetColour(const FigureSetModel& m, std::size_t i, std::uint32_t fallback) {
+    return i < m.colours.size() ? m.colours[i] : fallback;
+}
+
+// The bone lines of the unit figures' source: name, parent, translation, box, colour; every length
+// scaled by the size.
+struct FigureSetBones {
+    float size = 1.0f;
+    std::ostringstream text;
+    void Bone(const char* name, const char* parent, float tx, float ty, float tz, float bx, float by, float bz,
+              std::uint32_t colour) {
+        const float s = size;
+        text << "bone " << name << ' ' << parent << ' ' << tx * s << ' ' << ty * s << ' ' << tz * s << ' ' << bx * s << ' '
+             << by * s << ' ' << bz * s << ' ' << FigureSetHex(colour) << '\n';
+    }
+};
+
+void FigureSetHumanoid(FigureSetBones& b, std::uint32_t body, std::uint32_t skin, std::uint32_t accent) {
+    const std::uint32_t legs = FigureSetShade(body, 0.6f);
+    b.Bone("hips", "-", 0, 130, 0, 44, 22, 26, legs);
+    b.Bone("spine", "hips", 0, 60, 0, 40, 60, 24, body);
+    b.Bone("head", "spine", 0, 32, 0, 26, 30, 26, skin);
+    b.Bone("hat", "head", 0, 10, 0, 32, 12, 32, accent);
+    b.Bone("thigh_l", "hips", 13, 0, 0, 16, 62, 16, legs);
+    b.Bone("shin_l", "thigh_l", 0, -62, 0, 14, 62, 14, legs);
+    b.Bone("thigh_r", "hips", -13, 0, 0, 16, 62, 16, legs);
+    b.Bone("shin_r", "thigh_r", 0, -62, 0, 14, 62, 14, legs);
+    b.Bone("arm_l", "spine", 28, 0, 0, 11, 44, 11, body);
+    b.Bone("arm_r", "spine", -28, 0, 0, 11, 44, 11, body);
+}
+
+void FigureSetHorse(FigureSetBones& b, std::uint32_t coat) {
+    const std::uint32_t dark = FigureSetShade(coat, 0.7f);
+    b.Bone("body", "-", 0, 150, 0, 44, 44, 130, coat);
+    b.Bone("neck", "body", 0, 40, 60, 22, 60, 26, coat);
+    b.Bone("muzzle", "neck", 0, 10, 22, 20, 24, 44, dark);
+    b.Bone("leg_fl", "body", 14, -44, 52, 12, 106, 12, dark);
+    b.Bone("leg_fr", "body", -14, -44, 52, 12, 106, 12, dark);
+    b.Bone("leg_bl", "body", 14, -44, -52, 12, 106, 12, dark);
+    b.Bone("leg_br", "body", -14, -44, -52, 12, 106, 12, dark);
+}
+
+bool FigureSetShapeBones(const FigureSetModel& m, FigureSetBones& b) {
+    const std::uint32_t c0 = FigureSetColour(m, 0, 0x808080);
+    const std::uint32_t c1 = FigureSetColour(m, 1, 0xe0b890);
+    const std::uint32_t c2 = FigureSetColour(m, 2, 0x404040);
+    b.size = m.size;
+    if (m.shape == "officer" || m.shape == "folk") {
+        FigureSetHumanoid(b, c0, c1, c2);
+    } else if (m.shape == "soldier") {
+        FigureSetHumanoid(b, c0, c1, c2);
+        b.Bone("spear", "arm_r", 0, 90, 10, 5, 200, 5, 0xb8a070);
+    } else if (m.shape == "rider") {
+        FigureSetHorse(b, c2);
+        b.Bone("rider", "body", 0, 66, 0, 34, 66, 22, c0);
+        b.Bone("rider_head", "rider", 0, 30, 0, 24, 28, 24, c1);
+    } else if (m.shape == "horse") {
+        FigureSetHorse(b, c0);
+    } else if (m.shape == "weapon") {
+        b.Bone("grip", "-", 0, 120, 0, 6, 120, 6, c1);
+        b.Bone("blade", "grip", 0, 40, 0, 14, 40, 3, c0);
+    } else if (m.shape == "flag") {
+        b.Bone("pole", "-", 0, 300, 0, 6, 300, 6, c1);
+        b.Bone("cloth", "pole", 44, 0, 0, 80, 60, 3, c0);
+    } else if (m.shape == "piece") {
+        b.Bone("disc", "-", 0, 30, 0, 120, 30, 60, c0);
+        b.Bone("disc_across", "disc", 0, 0, 0, 60, 30, 120, c0);
+        b.Bone("crown", "disc", 0, 12, 0, 50, 12, 50, c1);
+    } else if (m.shape == "siege") {
+        b.Bone("base", "-", 0, 60, 0, 120, 30, 180, c0);
+        b.Bone("wheel_l", "base", 64, -20, 0, 10, 40, 40, c2);
+        b.Bone("wheel_r", "base", -64, -20, 0, 10, 40, 40, c2);
+        b.Bone("arm", "base", 0, 160, 0, 16, 160, 16, c1);
+    } else if (m.shape == "boat") {
+        b.Bone("hull", "-", 0, 40, 0, 160, 40, 420, c0);
+        b.Bone("deck", "hull", 0, 20, 0, 140, 20, 360, c1);
+        b.Bone("mast", "hull", 0, 300, 0, 10, 280, 10, c2);
+        b.Bone("sail", "mast", 0, -20, 8, 150, 160, 4, 0xe8e0c8);
+    } else if (m.shape == "plane") {
+        b.Bone("plane", "-", 0, 100, 0, 100, 100, 1, 0xffffff);
+    } else {
+        return false;
+    }
+    return true;
+}
+
+// Where the G1MF block keeps the room the reader makes for the model's records (in 64-byte units).
+constexpr std::size_t kFigureSetRecordRoomAt = 52;
+
+std::string FigureSetBuild(const std::string& bones) {
+    std::vector<UnitFigureModel> figures;
+    std::string error;
+    if (!ParseUnitFigures("figure 0 f\n" + bones, &figures, &error) || figures.empty()) return {};
+    std::string model = figures.front().plain;
+    // The figures share one small model heap: each asks for the room its own records take.
+    if (model.size() >= kFigureSetRecordRoomAt + 4) {
+        const auto units = static_cast<std::uint32_t>((model.size() / kFigureSetRoomFactor + 1024) / 64 + 1);
+        for (int i = 0; i < 4; ++i) model[kFigureSetRecordRoomAt + static_cast<std::size_t>(i)] = static_cast<char>(units >> (8 * i));
+    }
+    return model;
+}
+
+G1tTexture FigureSetTextureOf(std::uint32_t colour, std::uint32_t emblem) {
+    G1tTexture t;
+    t.format = kFigureSetFormat;
+    t.log2Width = kFigureSetTextureLog2;
+    t.log2Height = kFigureSetTextureLog2;
+    t.mipFilter = 0;
+    constexpr int n = 1 << kFigureSetTextureLog2;
+    t.image.resize(static_cast<std::size_t>(n) * n * 4);
+    for (int y = 0; y < n; ++y) {
+        for (int x = 0; x < n; ++x) {
+            const bool mark = x >= 5 && x < 11 && y >= 5 && y < 11;
+            const std::uint32_t p = 0xFF000000u | (mark ? emblem : colour);
+            char* at = &t.image[(static_cast<std::size_t>(y) * n + static_cast<std::size_t>(x)) * 4];
+            at[0] = static_cast<char>(p & 0xFF);
+            at[1] = static_cast<char>((p >> 8) & 0xFF);
+            at[2] = static_cast<char>((p >> 16) & 0xFF);
+            at[3] = static_cast<char>(p >> 24);
+        }
+    }
+    return t;
+}
+
+// The six source motions on the figures' skeleton (bone numbers of the humanoid).
+std::string FigureSetMotion(int kind) {
+    G2aMotion motion;
+    motion.framesPerSecond = 30.0f;
+    const auto swing = [&](std::uint16_t node, std::uint16_t frames, float a) {
+        G2aChannel c;
+        c.node = node;
+        const auto half = static_cast<std::uint16_t>(frames / 2);
+        c.curves = {LinearG2aCurve(0, {0, half, frames}, {{a, 0, 0}, {-a, 0, 0}, {a, 0, 0}})};
+        motion.channels.push_back(c);
+    };
+    switch (kind) {
+        case 0:
+            motion.frameCount = 60;
+            swing(8, 60, 0.1f);
+            break;
+        case 1:
+            motion.frameCount = 30;
+            swing(4, 30, 0.45f);
+            swing(6, 30, -0.45f);
+            break;
+        case 2:
+            motion.frameCount = 20;
+            swing(4, 20, 0.8f);
+            swing(6, 20, -0.8f);
+            break;
+        case 3:
+            motion.frameCount = 30;
+            swing(9, 30, -1.2f);
+            break;
+        case 4:
+            motion.frameCount = 20;
+            swing(1, 20, -0.3f);
+            break;
+        default: {
+            motion.frameCount = 30;
+            G2aChannel c;
+            c.node = 0;
+            c.curves = {LinearG2aCurve(0, {0, 30}, {{0, 0, 0}, {1.5f, 0, 0}})};
+            motion.channels.push_back(c);
+            break;
+        }
+    }
+    return WriteG2a(motion);
+}
+
+bool FigureSetFail(std::string* error, int line, const std::string& what) {
+    if (error != nullptr) *error = "figure set line " + std::to_string(line) + ": " + what;
+    return false;
+}
+
+bool FigureSetReadSource(const std::string& demoFolder, const std::string& file, std::vector<FigureSetModel>* models,
+                         std::string* error) {
+    std::ifstream in(demoFolder + "/" + file, std::ios::binary);
+    if (!in) {
+        *error = "cannot read " + demoFolder + "/" + file;
+        return false;
+    }
+    std::ostringstream text;
+    text << in.rdbuf();
+    return ParseFigureSet(text.str(), models, error);
+}
+
+}  // namespace
+
+bool ParseFigureSet(const std::string& text, std::vector<FigureSetModel>* out, std::string* error) {
+    out->clear();
+    std::vector<bool> seen(kFigureSetModels, false);
+    std::istringstream lines(text);
+    std::string line;
+    int number = 0;
+    while (std::getline(lines, line)) {
+        ++number;
+        if (const std::size_t hash = line.find('#'); hash != std::string::npos) line.resize(hash);
+        std::istringstream words(line);
+        std::vector<std::string> w;
+        for (std::string word; words >> word;) w.push_back(word);
+        if (w.empty()) continue;
+        if (w[0] != "model" || w.size() < 3) return FigureSetFail(error, number, "expected: model SLOT SHAPE COLOUR...");
+        FigureSetModel m;
+        m.slot = std::atoi(w[1].c_str());
+        if (m.slot < 0 || m.slot >= kFigureSetModels || seen[static_cast<std::size_t>(m.slot)])
+            return FigureSetFail(error, number, "a slot 0-85 named once");
+        m.shape = w[2];
+        for (std::size_t i = 3; i < w.size(); ++i) {
+            if (w[i] == "size" && i + 1 < w.size()) {
+                m.size = std::strtof(w[++i].c_str(), nullptr);
+                continue;
+            }
+            if (w[i].size() != 6 || w[i].find_first_not_of("0123456789abcdefABCDEF") != std::string::npos)
+                return FigureSetFail(error, number, "a colour is rrggbb");
+            m.colours.push_back(static_cast<std::uint32_t>(std::stoul(w[i], nullptr, 16)));
+        }
+        if (FigureSetModelG1m(m).empty()) return FigureSetFail(error, number, "unknown shape " + m.shape);
+        seen[static_cast<std::size_t>(m.slot)] = true;
+        out->push_back(m);
+    }
+    for (int s = 0; s < kFigureSetModels; ++s)
+        if (!seen[static_cast<std::size_t>(s)]) return FigureSetFail(error, number, "slot " + std::to_string(s) + " is missing");
+    std::sort(out->begin(), out->end(), [](const FigureSetModel& a, const FigureSetModel& b) { return a.slot < b.slot; });
+    return true;
+}
+
+std::string FigureSetModelG1m(const FigureSetModel& model) {
+    FigureSetBones bones;
+    if (!FigureSetShapeBones(model, bones)) return {};
+    return FigureSetBuild(bones.text.str());
+}
+
+std::string FigureSetPlaneG1m() {
+    FigureSetModel plane;
+    plane.shape = "plane";
+    return FigureSetModelG1m(plane);
+}
+
+std::string FigureSetTexture(std::uint32_t colour, std::uint32_t emblem) {
+    G1tPack pack;
+    pack.textures.push_back(FigureSetTextureOf(colour, emblem));
+    std::string bytes;
+    return WriteG1t(pack, &bytes) ? bytes : std::string{};
+}
+
+std::string FigureSetVariantPack(const FigureSetModel& model, int count) {
+    std::vector<std::string> items;
+    const std::uint32_t base = FigureSetColour(model, 0, 0x808080);
+    for (int k = 0; k < count; ++k)
+        items.push_back(FigureSetTexture(FigureSetShade(base, 0.55f + 0.3f * static_cast<float>(k)), FigureSetColour(model, 2, 0x404040)));
+    std::string pack;
+    return ZpItemPack(items, &pack) ? pack : std::string{};
+}
+
+int FigureSetMotionOfSlot(int slot) { return slot % 6; }
+
+std::string FigureSetMotionPack() {
+    std::vector<std::string> sources;
+    for (int k = 0; k < 6; ++k) sources.push_back(FigureSetMotion(k));
+    std::vector<std::string> items;
+    for (int s = 0; s < kFigureSetMotionSlots; ++s) items.push_back(sources[static_cast<std::size_t>(FigureSetMotionOfSlot(s))]);
+    std::string pack;
+    return ZpItemPack(items, &pack) ? pack : std::string{};
+}
+
+bool BuildFigureSetEntry(const std::string& demoFolder, const std::vector<std::string>& args, std::string* bytes,
+                         std::string* error) {
+    const auto usage = [error]() {
+        *error = "figure_set model|texture SLOT | variants MODEL | plane | horse_variants | motions <source>";
+        return false;
+    };
+    if (args.empty()) return usage();
+    std::vector<FigureSetModel> models;
+    if (!FigureSetReadSource(demoFolder, args.back(), &models, error)) return false;
+    const std::string& kind = args[0];
+    const int n = args.size() == 3 ? std::atoi(args[1].c_str()) : -1;
+    if ((kind == "model" || kind == "texture") && args.size() == 3 && n >= 0 && n < kFigureSetModels) {
+        const FigureSetModel& m = models[static_cast<std::size_t>(n)];
+        *bytes = kind == "model" ? FigureSetModelG1m(m)
+                                 : FigureSetTexture(FigureSetColour(m, 0, 0x808080), FigureSetColour(m, 2, 0x404040));
+    } else if (kind == "variants" && args.size() == 3 && n >= 20 && n <= 39) {
+        *bytes = FigureSetVariantPack(models[static_cast<std::size_t>(n)], 4);
+    } else if (kind == "horse_variants" && args.size() == 2) {
+        *bytes = FigureSetVariantPack(models[40], 8);
+    } else if (kind == "plane" && args.size() == 2) {
+        *bytes = FigureSetPlaneG1m();
+    } else if (kind == "motions" && args.size() == 2) {
+        *bytes = FigureSetMotionPack();
+    } else {
+        return usage();
+    }
+    if (bytes->empty()) {
+        *error = "the figure set's " + kind + " cannot be written";
+        return false;
+    }
+    return true;
+}
+
+}  // namespace databuild

@@ -1,0 +1,56 @@
+// The unit figures' common set of the demo (demo/models/figure_set.txt): every model slot 0-85 as
+// a small figure of flat-coloured boxes of one shape and its colours, the billboard plane, a
+// texture of each model (its colour with a plain emblem), the colour variants of the horse and of
+// the officer and soldier models 20-39, and the motion pack (idle, walk, run, attack, hit and
+// fall, shared by the 155 field motion slots).
+//   figure_set model <slot> <source>    one model slot's G1M
+//   figure_set plane <source>           the billboard plane's G1M
+//   figure_set texture <slot> <source>  one model slot's G1T pack
+//   figure_set horse_variants <source>  a pack of the horse's eight variants
+//   figure_set variants <model> <source>  a pack of the model's four variants (models 20-39)
+//   figure_set motions <source>         the motion pack
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace databuild {
+
+inline constexpr int kFigureSetModelEntry = 37;
+inline constexpr int kFigureSetPlaneEntry = 124;
+inline constexpr int kFigureSetTextureEntry = 125;
+inline constexpr int kFigureSetHorseVariantEntry = 212;
+inline constexpr int kFigureSetVariantEntry = 213;
+inline constexpr int kFigureSetMotionPackEntry = 233;
+inline constexpr int kFigureSetModels = 86;
+inline constexpr int kFigureSetMotionSlots = 155;
+
+// One model slot: a shape (officer, soldier, rider, horse, weapon, flag, piece, siege, boat,
+// folk) and its colours (body, skin or second, accent).
+struct FigureSetModel {
+    int slot = 0;
+    std::string shape;
+    std::vector<std::uint32_t> colours;
+    float size = 1.0f;
+};
+
+// Reads the source ("model <slot> <shape> <colour>... [size <factor>]"); false with the line on a
+// fault, or when a slot 0-85 is missing.
+[[nodiscard]] bool ParseFigureSet(const std::string& text, std::vector<FigureSetModel>* out, std::string* error);
+// The model's G1M; empty for an unknown shape.
+[[nodiscard]] std::string FigureSetModelG1m(const FigureSetModel& model);
+[[nodiscard]] std::string FigureSetPlaneG1m();
+// A G1T pack of one 16 x 16 texture of the colour with an emblem square of the second.
+[[nodiscard]] std::string FigureSetTexture(std::uint32_t colour, std::uint32_t emblem);
+// An index pack of ".zp" images of G1T packs: the model's colours in `count` tints.
+[[nodiscard]] std::string FigureSetVariantPack(const FigureSetModel& model, int count);
+// An index pack of ".zp" images of the 155 field motions, six source motions shared among them.
+[[nodiscard]] std::string FigureSetMotionPack();
+// The source motion of a field motion slot: 0 idle, 1 walk, 2 run, 3 attack, 4 hit, 5 fall.
+[[nodiscard]] int FigureSetMotionOfSlot(int slot);
+
+[[nodiscard]] bool BuildFigureSetEntry(const std::string& demoFolder, const std::vector<std::string>& args,
+                                       std::string* bytes, std::string* error);
+
+}  // namespace databuild
