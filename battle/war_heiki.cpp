@@ -371,7 +371,7 @@ constexpr float kRollingRadians = 3.14159265f / 180.0f;
 
 // The main figure of a rolling weapon stands ahead of its position along the facing.
 void RollingPlaceFigure(const SWarHeikiEntry& e, const SWarVec4& at, float facing) {
-    CUnitModelManager* manager = GetUnitModelManager();
+    CMapFigureTable* manager = GetMapFigureTable();
     if (manager == nullptr || e.figure < 0) return;
     const float x = at.x + std::sin(facing) * kRollingAhead;
     const float z = at.z + std::cos(facing) * kRollingAhead;

@@ -327,7 +327,7 @@ TEST_F(WarSiegeStepsTest, WithoutTheFirstZoneBitTheTargetAreaTakesOneThrowerOnAF
 }
 
 TEST_F(WarSiegeStepsTest, AMoveToACellEndsNearItWhenADefendersFixedWeaponReachesThatCell) {
-    CreateUnitModelManager();
+    CreateMapFigureTable();
     GetWarHeikiManager()->Reset();
     battle_base_field::SetHeikiKind(Base(), 0, 10, 26);   // index 20: side 0, slot 10
     ASSERT_TRUE(GetWarHeikiManager()->PlaceFixedWeapon(26, 20, 110, 135));
@@ -348,7 +348,7 @@ TEST_F(WarSiegeStepsTest, AMoveToACellEndsNearItWhenADefendersFixedWeaponReaches
         EXPECT_EQ(IsDefendersWeaponInRangeOfOrder(&lead), c.done) << "range " << c.range << ", lead " << c.leadOff << " off";
     }
     GetWarHeikiManager()->Release();
-    DestroyUnitModelManager();
+    DestroyMapFigureTable();
 }
 
 }  // namespace

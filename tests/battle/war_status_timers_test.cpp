@@ -219,7 +219,7 @@ class RollingWeaponTest : public WarStatusTimersTest {
 protected:
     void SetUp() override {
         WarStatusTimersTest::SetUp();
-        CreateUnitModelManager();
+        CreateMapFigureTable();
         Build();
         weapons_ = GetWarHeikiManager();
         ASSERT_NE(weapons_, nullptr);
@@ -230,7 +230,7 @@ protected:
     }
     void TearDown() override {
         weapons_->Release();
-        DestroyUnitModelManager();
+        DestroyMapFigureTable();
         WarStatusTimersTest::TearDown();
     }
     [[nodiscard]] static float Facing(int b) { return GetBattleRecord().GetHeikiAngle(static_cast<unsigned>(b)); }
