@@ -1,0 +1,314 @@
+// The registered officer's main window and its pages: the name line, the base-data, kin and
+// biography values, the tab strip, and the whole road from the menu through the name page to a
+// registered officer written to the edit data.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "app/game_heap.h"
+#include "data/edit_data.h"
+#include "data/entry_bushou.h"
+#include "data/game.h"
+#include "editor/bushou_edit_win.h"
+#include "editor/edit_anime_win.h"
+#include "editor/entry_edit.h"
+#include "editor/entry_main_win.h"
+#include "editor/entry_menu.h"
+#include "editor/entry_pages.h"
+#include "editor/entry_slot.h"
+#include "editor/name_page.h"
+#include "platform/file.h"
+#include "platform/folders.h"
+#include "platform/headless/text_input_feed.h"
+#include "platform/input.h"
+#include "tests/rules/test_world.h"
+#include "tests/ui/popup_harness.h"
+#include "text/message_manager.h"
+#include "text/text_tables.h"
+
+namespace zorel::test {
+namespace {
+
+using platform::HeadlessTextInput;
+
+std::string EntryMainText(const char* text) { return text != nullptr ? text : ""; }
+std::string EntryMainSystem(int n) { return EntryMainText(GetSystemText(n)); }
+
+class EntryMainTest : public ::testing::Test {
+protected:
+    static CEntryBushou& Entry(int id) { return *GetEditData().GetEntryBushou(id); }
+    CEntryBushou& Fresh(int id) {
+        CEntryBushou& e = Entry(id);
+        e.id = static_cast<std::int16_t>(id);
+        WriteEntryBushouDefaults(e);
+        return e;
+    }
+    TestWorld world;
+};
+
+TEST_F(EntryMainTest, TheNameLineShowsTheStyleNameOnlyWhenThereIsOne) {
+    CEntryBushou& e = Fresh(700);
+    e.SetFamilyName("\xA4\xA4\xA4\xE5");
+    e.SetGivenName("\xA6\x4E\xA6\x4E");
+    char line[128];
+    FormatEntryNameLine(e, "%s(%s)", line, sizeof line);
+    EXPECT_STREQ(line, "\xA4\xA4\xA4\xE5\xA6\x4E\xA6\x4E") << "eight bytes, no style";
+    e.SetSecondName("\xA4\x6C");
+    FormatEntryNameLine(e, "%s(%s)", line, sizeof line);
+    EXPECT_STREQ(line, "\xA4\xA4\xA4\xE5\xA6\x4E\xA6\x4E(\xA4\x6C)");
+    FormatEntryNameLine(e, "%d%n%s%%%s%s", line, sizeof line);
+    EXPECT_STREQ(line, "%d%n\xA4\xA4\xA4\xE5\xA6\x4E\xA6\x4E%%\xA4\x6C%s") << "the table's format takes two names only";
+    char small[6];
+    FormatEntryNameLine(e, "%s(%s)", small, sizeof small);
+    EXPECT_STREQ(small, "\xA4\xA4\xA4\xE5(") << "cut on a whole character";
+}
+
+TEST_F(EntryMainTest, BaseRowsShowTheRecordWithTheTextsForNone) {
+    CEntryBushou& e = Fresh(700);
+    e.reputeCode = {2, 255, 4};
+    e.profileCodeF = 255;
+    e.profileSwitch = {0, 1, 7};
+    e.ability = {0, 100, 130, 42};
+    e.birthplace = 48;
+    e.profileCodeB = 11;
+    e.aptitude = {4, 0, 3};
+    struct Case {
+        int row;
+        std::string shown;
+    };
+    const Case cases[] = {
+        {0, EntryMainSystem(1513)},
+        {1, ""},
+        {2, ""},
+        {4, EntryMainSystem(1713)},
+        {5, EntryMainSystem(1710)},
+        {6, EntryMainSystem(1715)},
+        {7, EntryMainSystem(1292)},
+        {8, EntryMainSystem(1234)},
+        {9, EntryMainSystem(1235)},
+        {10, EntryMainSystem(1235)},
+        {13, "1"},
+        {14, "100"},
+        {15, "100"},
+        {16, "42"},
+        {17, ""},
+        {18, EntryMainText(GetGameText(17349))},
+        {19, EntryMainText(GetGameText(17352))},
+    };
+    char text[65];
+    for (const Case& c : cases) {
+        FormatEntryBaseRow(e, c.row, text, sizeof text);
+        EXPECT_EQ(text, c.shown) << "row " << c.row;
+    }
+    e.sex = 1;
+    FormatEntryBaseRow(e, 0, text, sizeof text);
+    EXPECT_EQ(text, EntryMainSystem(1514));
+}
+
+TEST_F(EntryMainTest, SkillLevelsAboveNineShowNineAndOutOfRangeNamesAreEmpty) {
+    CEntryBushou& e = Fresh(700);
+    e.skillLevel[3] = 12;
+    e.skillLevel[4] = 5;
+    char text[65];
+    FormatEntrySkillItem(e, 3, text, sizeof text);
+    EXPECT_EQ(text, EntryMainText(GetGameText(15660)) + "9");
+    FormatEntrySkillItem(e, 0, text, sizeof text);
+    EXPECT_EQ(text, EntryMainText(GetGameText(15657)) + "0");
+    const std::vector<int> markers = {EntrySkillMarker(0), EntrySkillMarker(1), EntrySkillMarker(4), EntrySkillMarker(5),
+                                      EntrySkillMarker(8), EntrySkillMarker(9)};
+    EXPECT_EQ(markers, (std::vector<int>{6, 7, 7, 8, 8, 9}));
+    e.skillId = 30;
+    e.tacticId = 300;
+    e.juushinSkillId = 20;
+    EXPECT_STREQ(EntrySpecialSkillName(e), "");
+    EXPECT_STREQ(EntryTacticName(e), "");
+    EXPECT_STREQ(EntryJuushinSkillName(e), "");
+}
+
+TEST_F(EntryMainTest, KinRowsShowYearsSpanAndTheEditDataNames) {
+    CEntryBushou& e = Fresh(700);
+    e.SetFamilyName("\xA4\xA4");
+    e.SetGivenName("\xA4\xE5");
+    CEntryBushou& father = Fresh(701);
+    father.SetFamilyName("\xA4\xA4");
+    father.SetGivenName("\xA6\x4E");
+    e.fatherId = 701;
+    // The game copy of 701 carries another name: the page shows the edit data's.
+    (void)ApplyEntryBushouToGame();
+    father.SetGivenName("\xA4\x6C");
+    char text[32];
+    FormatEntryKinRow(e, 0, text, sizeof text);
+    EXPECT_EQ(text, "170" + EntryMainSystem(936) + "229");
+    FormatEntryKinRow(e, 1, text, sizeof text);
+    EXPECT_STREQ(text, "60");
+    FormatEntryKinRow(e, 2, text, sizeof text);
+    EXPECT_STREQ(text, "\xA4\xA4\xA4\x6C");
+    FormatEntryKinRow(e, 3, text, sizeof text);
+    EXPECT_STREQ(text, "") << "no mother";
+    e.swornGroupId = 700;
+    (void)ApplyEntryBushouToGame();
+    FormatEntryKinRow(e, 5, text, sizeof text);
+    EXPECT_STREQ(text, "\xA4\xA4\xA4\xE5") << "a head without members shows himself";
+    father.swornGroupId = 700;
+    (void)ApplyEntryBushouToGame();
+    FormatEntryKinRow(e, 5, text, sizeof text);
+    EXPECT_STREQ(text, "\xA4\xA4\xA4\x6C") << "a head shows his first member";
+}
+
+TEST_F(EntryMainTest, TheBiographyIsCutAt511BytesOnAWholeCharacter) {
+    char out[kEntryLivesBytes];
+    const std::string whole(600, 'a');
+    CutEntryBiography(whole.c_str(), out);
+    EXPECT_EQ(std::string(out).size(), 511u);
+    std::string doubled;
+    for (int i = 0; i < 300; ++i) doubled += "\xA4\xA4";
+    CutEntryBiography(doubled.c_str(), out);
+    EXPECT_EQ(std::string(out).size(), 510u) << "the character across byte 511 is left out";
+}
+
+TEST(NamePageTest, NamesAreTestedBeforeTheyAreStored) {
+    struct Case {
+        ENamePageField field;
+        const char* typed;
+        bool stored;
+    };
+    const Case cases[] = {
+        {ENamePageField::kFamily, "\xA4\xA4\xA4\xE5", true},
+        {ENamePageField::kFamily, "Li", false},
+        {ENamePageField::kGiven, "\xA4\xA4" "a", false},
+        {ENamePageField::kGiven, "\xA4", false},
+        {ENamePageField::kStyle, "", true},
+        {ENamePageField::kStyle, "\xA4\x6C", true},
+    };
+    for (const Case& c : cases) {
+        CEntryBushou e;
+        e.SetFamilyName("\xA6\x4E");
+        e.SetGivenName("\xA6\x4E");
+        e.SetSecondName("\xA6\x4E");
+        EXPECT_EQ(StoreNamePageText(e, c.field, c.typed), c.stored) << c.typed;
+        const char* field = c.field == ENamePageField::kFamily ? e.familyName
+                            : c.field == ENamePageField::kGiven ? e.givenName
+                                                                : e.secondName;
+        EXPECT_STREQ(field, c.stored ? c.typed : "\xA6\x4E");
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Through the windows
+
+std::vector<std::string> g_entryMainTold;
+void NoteEntryMainTell(const char* text) { g_entryMainTold.emplace_back(text != nullptr ? text : ""); }
+bool EntryMainYes(const char*) { return true; }
+
+class EntryMainFlowTest : public PopupHarness {
+protected:
+    static constexpr std::size_t kEntryMainHeap = 8u << 20;
+    void SetUp() override {
+        PopupHarness::SetUp();
+        ASSERT_TRUE(platform::CreateUserFolders());
+        region_ = std::aligned_alloc(4096, kEntryMainHeap);
+        ASSERT_NE(region_, nullptr);
+        ASSERT_TRUE(GetGameHeap().Init(region_, kEntryMainHeap));
+        g_entryMainTold.clear();
+        InstallEntryEditTellDouble(&NoteEntryMainTell);
+        HeadlessTextInput::Reset();
+    }
+    void TearDown() override {
+        HeadlessTextInput::Reset();
+        InstallEntryEditTellDouble(nullptr);
+        GetGameHeap().Detach();
+        std::free(region_);
+        PopupHarness::TearDown();
+    }
+    static int OriginX() { return (GetScreenWidth() - 1000) / 2; }
+    static int OriginY() { return (GetScreenHeight() - 542) / 2 - 11; }
+    // A click 10 pixels into a control at (x, y) of the centred dialog.
+    static std::vector<PopupPass> At(int x, int y) { return LeftClick(OriginX() + x + 10, OriginY() + y + 10); }
+    static std::vector<PopupPass> Command(int y) { return LeftClick(OriginX() + 326 + 174, OriginY() + y + 24); }
+    static std::vector<PopupPass> Type(const std::string& utf8) {
+        std::vector<PopupPass> typed = {{{5, 5, 0}, false, [utf8] { HeadlessTextInput::Commit(utf8); }}};
+        // The dialog's shade fades out over its own frames after Enter.
+        return Then(Then(typed, Keys({platform::kKeyEnter})), std::vector<PopupPass>(16, PopupPass{{5, 5, 0}}));
+    }
+    static std::vector<PopupPass> Idle() { return std::vector<PopupPass>(3, PopupPass{{5, 5, 0}}); }
+    static CEntryBushou& Entry(int id) { return *GetEditData().GetEntryBushou(id); }
+
+    TestWorld world;
+    void* region_ = nullptr;
+};
+
+TEST_F(EntryMainFlowTest, ANewOfficerIsNamedOnTheNamePageAndRegistered) {
+    std::vector<PopupPass> script = Then(Command(298), Idle());          // top: registered officers
+    script = Then(Then(script, Command(31)), Idle());                      // menu: new
+    script = Then(Then(script, At(23, 191)), Idle());                      // base page: name
+    script = Then(Then(script, At(412, 139)), Idle());                     // family name
+    script = Then(Then(script, Type("中")), Idle());
+    script = Then(Then(script, At(412, 197)), Idle());                     // given name
+    script = Then(Then(script, Type("文")), Idle());
+    script = Then(Then(script, At(372, 568)), Idle());                     // name page OK
+    script = Then(Then(script, At(372, 568)), Idle());                     // register
+    script = Then(Then(script, RightClick()), Idle());                     // menu back
+    script = Then(script, RightClick());                                   // top back
+    Script(script);
+    (void)RunBushouEdit();
+    EXPECT_TRUE(ScriptDone());
+    EXPECT_TRUE(g_entryMainTold.empty()) << (g_entryMainTold.empty() ? "" : g_entryMainTold.front());
+    EXPECT_TRUE(IsEntryBushouSlotNamed(700));
+    EXPECT_STREQ(Entry(700).familyName, "\xA4\xA4");
+    EXPECT_STREQ(Entry(700).givenName, "\xA4\xE5");
+    ResetEditData();
+    ASSERT_TRUE(LoadEditData());
+    EXPECT_STREQ(Entry(700).givenName, "\xA4\xE5") << "the edit data was written";
+    EXPECT_TRUE(GetGameData().bushous[700].IsValid());
+}
+
+TEST_F(EntryMainFlowTest, CancelOnTheNamePageAndDiscardLeaveTheSlotEmpty) {
+    InstallYesNoBoxDouble(&EntryMainYes);
+    std::vector<PopupPass> script = Then(Command(298), Idle());
+    script = Then(Then(script, Command(31)), Idle());
+    script = Then(Then(script, At(23, 191)), Idle());
+    script = Then(Then(script, At(412, 139)), Idle());
+    script = Then(Then(script, Type("中")), Idle());
+    script = Then(Then(script, RightClick()), Idle());                     // a right click: cancel the page
+    script = Then(Then(script, At(372, 568)), Idle());                     // register: refused
+    script = Then(Then(script, RightClick()), Idle());                     // discard, yes
+    script = Then(Then(script, RightClick()), Idle());
+    script = Then(script, RightClick());
+    Script(script);
+    (void)RunBushouEdit();
+    EXPECT_TRUE(ScriptDone());
+    EXPECT_EQ(g_entryMainTold, (std::vector<std::string>{EntryMainText(GetMessage(10067))}));
+    EXPECT_STREQ(Entry(700).familyName, "") << "Cancel put back the empty name";
+    EXPECT_FALSE(IsEntryBushouSlotNamed(700));
+}
+
+TEST_F(EntryMainFlowTest, TheTabsShowOnePageAtATime) {
+    CEntryBushou& e = Entry(700);
+    e.id = 700;
+    WriteEntryBushouDefaults(e);
+    e.SetFamilyName("\xA4\xA4");
+    e.SetGivenName("\xA4\xE5");
+    CBushouEditAnimeWin<CRegistrationBushouEditMainWin> main;
+    ASSERT_TRUE(main.BeginEdit(700, kEntryEditExisting));
+    main.Open();
+    EXPECT_EQ(main.face, 1130);
+    EXPECT_STREQ(main.nameText, "\xA4\xA4\xA4\xE5");
+    for (int tab : {1, 2, 0}) {
+        main.tabStrip.SelectTab(tab);
+        EXPECT_EQ(main.currentTab, tab);
+        EXPECT_EQ(main.basePage.IsVisible(), tab == 0);
+        EXPECT_EQ(main.kinPage.IsVisible(), tab == 1);
+        EXPECT_EQ(main.livesPage.IsVisible(), tab == 2);
+    }
+    main.tabStrip.SelectTab(3);
+    EXPECT_EQ(main.currentTab, 0) << "no tab 3";
+    EXPECT_EQ(main.kinPage.rows[1].value.text, std::string("60"));
+    EXPECT_TRUE(main.basePage.buttons[1].IsEnabled()) << "the name page";
+    EXPECT_FALSE(main.basePage.buttons[2].IsEnabled()) << "the personal page is not built";
+    main.Close();
+}
+
+}  // namespace
+}  // namespace zorel::test
