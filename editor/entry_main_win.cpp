@@ -366,23 +366,32 @@ void RunEntryBushouNew(int officerId) {
     main.Close();
 }
 
+namespace {
+
+// The registered officers in use shown in the list (a single choice or ticks); the ids chosen,
+// none when the list is left.
+std::vector<int> RunEntryBushouListOnce(int mode) {
+    std::vector<int> ids;
+    CIchiranEntryBushouList list;
+    list.Open();
+    list.Setup(EntryMainSlotsInUse(), mode, true);
+    list.RefreshLines();
+    const bool confirmed = list.RunModal(true, true);
+    list.Close();
+    if (confirmed)
+        for (const CEntryBushou* entry : list.checkedRecords) ids.push_back(entry->id);
+    return ids;
+}
+
+}  // namespace
+
 void RunEntryBushouEdit() {
     for (;;) {
         SetEditorGuide(kEntryMainEditGuide);
-        int chosenId = -1;
-        {
-            CIchiranEntryBushouList list;
-            list.Open();
-            list.Setup(EntryMainSlotsInUse(), kIchiranModeSingle, true);
-            list.RefreshLines();
-            const bool chosen = list.RunModal(true, true);
-            list.Close();
-            const CEntryBushou* entry = list.GetChosen();
-            if (chosen && entry != nullptr) chosenId = entry->id;
-        }
-        if (chosenId < 0) return;
+        const std::vector<int> chosen = RunEntryBushouListOnce(kIchiranModeSingle);
+        if (chosen.empty()) return;
         CBushouEditAnimeWin<CRegistrationBushouEditMainWin> main;
-        if (!main.BeginEdit(chosenId, kEntryEditExisting)) return;
+        if (!main.BeginEdit(chosen.front(), kEntryEditExisting)) return;
         main.Open();
         (void)main.RunModal();
         main.Close();
@@ -392,16 +401,6 @@ void RunEntryBushouEdit() {
 
 void RunEntryBushouDelete() {
     SetEditorGuide(kEntryMainDeleteGuide);
-    std::vector<int> ids;
-    {
-        CIchiranEntryBushouList list;
-        list.Open();
-        list.Setup(EntryMainSlotsInUse(), kIchiranModeCheck, true);
-        list.RefreshLines();
-        const bool confirmed = list.RunModal(true, true);
-        list.Close();
-        if (confirmed)
-            for (const CEntryBushou* entry : list.checkedRecords) ids.push_back(entry->id);
-    }
+    const std::vector<int> ids = RunEntryBushouListOnce(kIchiranModeCheck);
     if (!ids.empty()) (void)DeleteEntryBushous(ids);
 }
