@@ -14,6 +14,10 @@
 #include "editor/name_page.h"
 #include "editor/name_text.h"
 #include "lists/entry_list.h"
+#include "lists/master_lists.h"
+#include "data/game.h"
+#include "data/skill.h"
+#include "data/tactics.h"
 #include "text/big5_text.h"
 #include "text/message_manager.h"
 #include "text/text_tables.h"
@@ -62,7 +66,63 @@ std::vector<CEntryBushou*> EntryMainSlotsInUse() {
     return rows;
 }
 
+// A reference list run over the rows for one choice: the chosen record's id, -1 when none.
+template <class List, class Record>
+int RunEntryMasterChoice(const std::vector<Record*>& rows) {
+    List list;
+    list.Open();
+    list.SetRows(rows);
+    list.SetMode(kIchiranModeSingle);
+    list.SetTabs();
+    list.RefreshLines();
+    const bool chosen = list.RunModal(true, true);
+    list.Close();
+    const Record* record = list.GetChosen();
+    return chosen && record != nullptr ? static_cast<int>(record->id) : -1;
+}
+
+// Sorted as the list kind sorts its column 0.
+template <class Record>
+void SortEntryMasterRows(std::vector<Record*>& rows) {
+    TMasterListTraits<Record>::SetSortState(0, 1, -1);
+    std::stable_sort(rows.begin(), rows.end(), &TMasterListTraits<Record>::ComesBefore);
+}
+
 }  // namespace
+
+std::vector<CSkill*> EntrySpecialSkillCandidates() {
+    std::vector<CSkill*> rows;
+    for (CSkill& skill : GetGameData().skills) {
+        const char* name = skill.id < CSkill::kCount ? GetGameText(15657 + skill.id) : nullptr;
+        if (name != nullptr && name[0] != '\0') rows.push_back(&skill);
+    }
+    SortEntryMasterRows(rows);
+    return rows;
+}
+
+std::vector<CTactics*> EntryTacticCandidates() {
+    std::vector<CTactics*> rows;
+    CGame& game = GetGameData();
+    for (const std::uint16_t id : game.tacticsList) {
+        if (id >= CTactics::kCount || (id >= kTacticsListedLimit && id < 300)) continue;
+        rows.push_back(&game.tactics[id]);
+    }
+    SortEntryMasterRows(rows);
+    return rows;
+}
+
+int StoreEntryChoice(int buttonId, int chosenId, CEntryBushou& entry) {
+    if (chosenId < 0) return 0;
+    switch (buttonId) {
+        case kEntryBaseFirstButton + 7: entry.skillId = static_cast<std::uint8_t>(chosenId < 30 ? chosenId : 255); break;
+        case kEntryBaseFirstButton + 8: entry.tacticId = static_cast<std::int16_t>(chosenId < 300 ? chosenId : -1); break;
+        case kEntryBaseFirstButton + 9:
+            entry.juushinSkillId = static_cast<std::uint8_t>(chosenId < kJuushinSkillNoneRecord ? chosenId : 255);
+            break;
+        default: return 0;
+    }
+    return 1;
+}
 
 void FormatEntryNameLine(const CEntryBushou& entry, const char* format, char* out, std::size_t size) {
     if (size == 0) return;
@@ -90,6 +150,9 @@ void FormatEntryNameLine(const CEntryBushou& entry, const char* format, char* ou
 bool IsEntryPageBuilt(int buttonId) {
     switch (buttonId) {
         case kEntryBaseFirstButton + 1:  // the name page
+        case kEntryBaseFirstButton + 7:  // the special skill's, tactic's and key-retainer skill's lists
+        case kEntryBaseFirstButton + 8:
+        case kEntryBaseFirstButton + 9:
         case kEntryLivesButton: return true;
         default: return false;
     }
@@ -296,6 +359,27 @@ void CRegistrationBushouEditMainWin::RunSubPage() {
     self.OpenAndWait();
 }
 
+void CRegistrationBushouEditMainWin::RunChooser(int buttonId) {
+    if (session.record == nullptr) return;
+    auto& self = static_cast<CBushouEditAnimeWin<CRegistrationBushouEditMainWin>&>(*this);
+    const int guide = EntryMainGuide();
+    GetActiveFrame().layers.ClearFocus();
+    self.CloseAndWait();
+    int chosen = -1;
+    if (buttonId == kEntryBaseFirstButton + 7) {
+        chosen = RunEntryMasterChoice<CIchiranSkillList>(EntrySpecialSkillCandidates());
+    } else if (buttonId == kEntryBaseFirstButton + 8) {
+        chosen = RunEntryMasterChoice<CIchiranTacticsList>(EntryTacticCandidates());
+    } else {
+        chosen = RunEntryMasterChoice<CIchiranJuushinSkillList>(ListJuushinSkillChoices());
+    }
+    (void)StoreEntryChoice(buttonId, chosen, *session.record);
+    RefreshHeader();
+    basePage.RefreshValues();
+    EntryMainRestoreGuide(guide);
+    self.OpenAndWait();
+}
+
 void CRegistrationBushouEditMainWin::RunBiographyInput() {
     if (session.record == nullptr) return;
     auto& self = static_cast<CBushouEditAnimeWin<CRegistrationBushouEditMainWin>&>(*this);
@@ -341,6 +425,9 @@ bool CRegistrationBushouEditMainWin::RunLoop() {
             case kEntryLivesButton:
                 if (IsEntryPageBuilt(fired)) RunBiographyInput();
                 break;
+            case kEntryBaseFirstButton + 7:
+            case kEntryBaseFirstButton + 8:
+            case kEntryBaseFirstButton + 9: RunChooser(fired); break;
             default: break;
         }
         if (!going) break;

@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstddef>
+#include <vector>
 
 #include "editor/edit_anime_win.h"
 #include "editor/entry_edit.h"
@@ -33,6 +34,18 @@ inline constexpr int kEntryNewGuide = 115;
 // The name line: family and given name, or with a style name the format (system text 1657) with
 // both: its first two "%s" take them, any other "%" is shown as it stands.
 void FormatEntryNameLine(const CEntryBushou& entry, const char* format, char* out, std::size_t size);
+
+class CSkill;
+class CTactics;
+
+// The special-skill list's rows: the skills with a name; the tactic list's: the game's tactics
+// outside 250-299; both sorted as their lists sort column 0.
+[[nodiscard]] std::vector<CSkill*> EntrySpecialSkillCandidates();
+[[nodiscard]] std::vector<CTactics*> EntryTacticCandidates();
+// A chooser's choice (a record id, -1 for none chosen) into the record: the special skill below
+// 30, the tactic below 300, the key-retainer skill below 19 (the empty record 19 and above store
+// none). 0 when nothing was stored.
+int StoreEntryChoice(int buttonId, int chosenId, CEntryBushou& entry);
 
 // The buttons of the base and kin pages whose pages are built; the others stay off.
 [[nodiscard]] bool IsEntryPageBuilt(int buttonId);
@@ -96,6 +109,8 @@ private:
     template <class Page>
     void RunSubPage();
     void RunBiographyInput();
+    // The special-skill, tactic or key-retainer-skill list, stepping aside for it.
+    void RunChooser(int buttonId);
     void EnablePageButtons();
 };
 

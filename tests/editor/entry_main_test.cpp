@@ -3,6 +3,7 @@
 // registered officer written to the edit data.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -11,6 +12,7 @@
 #include "data/edit_data.h"
 #include "data/entry_bushou.h"
 #include "data/game.h"
+#include "data/tactics.h"
 #include "editor/bushou_edit_win.h"
 #include "editor/edit_anime_win.h"
 #include "editor/entry_edit.h"
@@ -26,6 +28,7 @@
 #include "tests/rules/test_world.h"
 #include "tests/ui/popup_harness.h"
 #include "text/message_manager.h"
+#include "ui/system/text_input_dlg.h"
 #include "text/text_tables.h"
 
 namespace zorel::test {
@@ -284,6 +287,48 @@ TEST_F(EntryMainFlowTest, CancelOnTheNamePageAndDiscardLeaveTheSlotEmpty) {
     EXPECT_FALSE(IsEntryBushouSlotNamed(700));
 }
 
+TEST_F(EntryMainFlowTest, TheBiographyIsTypedOnItsTabAndKeptOnRegister) {
+    CEntryBushou& e = Entry(701);
+    e.id = 701;
+    WriteEntryBushouDefaults(e);
+    e.SetFamilyName("\xA4\xA4");
+    e.SetGivenName("\xA4\xE5");
+    e.SetProfileText("old");
+    // Where the biography's input puts its OK.
+    SViewRect ok{};
+    {
+        CInputStringDlg& dialog = GetInputStringDlg();
+        dialog.Setup("", 500, 2, "");
+        dialog.Open();
+        CWindowLayerSet& layers = GetWindowLayers();
+        for (int layer = 0; layer < kWindowLayerCount; ++layer)
+            for (CCmnControl* control : layers.Layer(layer))
+                if (control->GetId() == kTextDialogOkId) ok = control->GetAbsoluteRect();
+        dialog.Close();
+    }
+    ASSERT_GT(ok.width, 0);
+    std::vector<PopupPass> script = Then(At(172, 26), Idle());             // the biography's tab
+    script = Then(Then(script, At(23, 153)), Idle());                      // its input
+    script.push_back({{5, 5, 0}, false, [] { HeadlessTextInput::Commit("中"); }});
+    script = Then(script, Idle());
+    // Return breaks the line in a biography: its OK decides.
+    script = Then(script, LeftClick(ok.x + ok.width / 2, ok.y + ok.height / 2));
+    script = Then(Then(script, std::vector<PopupPass>(16, PopupPass{{5, 5, 0}})), Idle());
+    script = Then(script, At(372, 568));                                   // register
+    Script(script);
+    CBushouEditAnimeWin<CRegistrationBushouEditMainWin> main;
+    ASSERT_TRUE(main.BeginEdit(701, kEntryEditExisting));
+    main.Open();
+    (void)main.RunModal();
+    main.Close();
+    EXPECT_TRUE(ScriptDone());
+    EXPECT_STREQ(Entry(701).profileText, "\xA4\xA4") << "the old text starts selected: the typed one takes its place";
+    EXPECT_EQ(main.currentTab, 0) << "the run leaves the first tab current";
+    ResetEditData();
+    ASSERT_TRUE(LoadEditData());
+    EXPECT_STREQ(Entry(701).profileText, "\xA4\xA4");
+}
+
 TEST_F(EntryMainFlowTest, TheTabsShowOnePageAtATime) {
     CEntryBushou& e = Entry(700);
     e.id = 700;
@@ -308,6 +353,46 @@ TEST_F(EntryMainFlowTest, TheTabsShowOnePageAtATime) {
     EXPECT_TRUE(main.basePage.buttons[1].IsEnabled()) << "the name page";
     EXPECT_FALSE(main.basePage.buttons[2].IsEnabled()) << "the personal page is not built";
     main.Close();
+}
+
+}  // namespace
+}  // namespace zorel::test
+
+namespace zorel::test {
+namespace {
+
+TEST_F(EntryMainTest, AChoiceIsStoredWithinItsRangeAndNoChoiceChangesNothing) {
+    struct Case {
+        int button;
+        int chosen;
+        int skill;
+        int tactic;
+        int juushin;
+    };
+    const Case cases[] = {
+        {2970, 5, 5, 6, 255},  {2970, 30, 255, 6, 255}, {2971, 299, 0, 299, 255}, {2971, 300, 0, -1, 255},
+        {2972, 3, 0, 6, 3},    {2972, 19, 0, 6, 255},   {2971, -1, 0, 6, 255},    {2964, 4, 0, 6, 255},
+    };
+    for (const Case& c : cases) {
+        CEntryBushou& e = Fresh(700);
+        (void)StoreEntryChoice(c.button, c.chosen, e);
+        EXPECT_EQ(e.skillId, c.skill) << c.button << " " << c.chosen;
+        EXPECT_EQ(e.tacticId, c.tactic) << c.button << " " << c.chosen;
+        EXPECT_EQ(e.juushinSkillId, c.juushin) << c.button << " " << c.chosen;
+    }
+}
+
+TEST_F(EntryMainTest, TheTacticListNeverOffersTactics250To299) {
+    CGame& game = GetGameData();
+    game.tacticsList.Clear();
+    for (const std::uint16_t id : {std::uint16_t{10}, std::uint16_t{249}, std::uint16_t{250}, std::uint16_t{299}}) {
+        game.tactics[id].id = id;
+        (void)game.tacticsList.Add(id);
+    }
+    std::vector<int> offered;
+    for (const CTactics* tactic : EntryTacticCandidates()) offered.push_back(tactic->id);
+    std::sort(offered.begin(), offered.end());
+    EXPECT_EQ(offered, (std::vector<int>{10, 249}));
 }
 
 }  // namespace
