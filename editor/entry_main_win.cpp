@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <type_traits>
 #include <vector>
 
 #include "app/frame_stack.h"
@@ -13,6 +14,7 @@
 #include "editor/entry_slot.h"
 #include "editor/name_page.h"
 #include "editor/name_text.h"
+#include "editor/param_page.h"
 #include "lists/entry_list.h"
 #include "lists/master_lists.h"
 #include "data/game.h"
@@ -150,6 +152,7 @@ void FormatEntryNameLine(const CEntryBushou& entry, const char* format, char* ou
 bool IsEntryPageBuilt(int buttonId) {
     switch (buttonId) {
         case kEntryBaseFirstButton + 1:  // the name page
+        case kEntryBaseFirstButton + 4:  // the ability page
         case kEntryBaseFirstButton + 7:  // the special skill's, tactic's and key-retainer skill's lists
         case kEntryBaseFirstButton + 8:
         case kEntryBaseFirstButton + 9:
@@ -355,6 +358,8 @@ void CRegistrationBushouEditMainWin::RunSubPage() {
         page.Close();
     }
     RefreshHeader();
+    // The pages of the base data's values: its rows show them anew.
+    if constexpr (!std::is_same_v<Page, CBushouNameEditWin>) basePage.RefreshValues();
     EntryMainRestoreGuide(guide);
     self.OpenAndWait();
 }
@@ -421,6 +426,9 @@ bool CRegistrationBushouEditMainWin::RunLoop() {
                 break;
             case kEntryBaseFirstButton + 1:
                 if (IsEntryPageBuilt(fired)) RunSubPage<CBushouNameEditWin>();
+                break;
+            case kEntryBaseFirstButton + 4:
+                if (IsEntryPageBuilt(fired)) RunSubPage<CBushouParamEditWin>();
                 break;
             case kEntryLivesButton:
                 if (IsEntryPageBuilt(fired)) RunBiographyInput();

@@ -21,6 +21,7 @@
 #include "editor/entry_pages.h"
 #include "editor/entry_slot.h"
 #include "editor/name_page.h"
+#include "editor/param_page.h"
 #include "platform/file.h"
 #include "platform/folders.h"
 #include "platform/headless/text_input_feed.h"
@@ -393,6 +394,57 @@ TEST_F(EntryMainTest, TheTacticListNeverOffersTactics250To299) {
     for (const CTactics* tactic : EntryTacticCandidates()) offered.push_back(tactic->id);
     std::sort(offered.begin(), offered.end());
     EXPECT_EQ(offered, (std::vector<int>{10, 249}));
+}
+
+}  // namespace
+}  // namespace zorel::test
+
+namespace zorel::test {
+namespace {
+
+class ParamPageTest : public EntryMainFlowTest {
+protected:
+    // The arrow of row n, left or right, held for the passes given (a plain click: 1).
+    static std::vector<PopupPass> Arrow(int row, bool right, int held) {
+        const int x = OriginX() + (right ? 615 : 489) + 5;
+        const int y = OriginY() + 161 + 62 * row + 5;
+        std::vector<PopupPass> passes(static_cast<std::size_t>(held), PopupPass{{x, y, kMouseLeft}});
+        passes.push_back({{x, y, 0}});
+        passes.push_back({{x, y, 0}});
+        return passes;
+    }
+    void Run(const std::vector<PopupPass>& script) {
+        Script(script);
+        CBushouEditAnimeWin<CBushouParamEditWin> page;
+        page.record = &Entry(700);
+        page.Open();
+        (void)page.RunModal();
+        page.Close();
+        EXPECT_TRUE(ScriptDone());
+    }
+    void SetUp() override {
+        EntryMainFlowTest::SetUp();
+        Entry(700).id = 700;
+        WriteEntryBushouDefaults(Entry(700));
+        Entry(700).ability = {0, 50, 100, 95};
+    }
+};
+
+TEST_F(ParamPageTest, AClickWrapsAtTheEndsAndAHeldArrowStopsThere) {
+    std::vector<PopupPass> script = Then(Arrow(0, false, 1), Arrow(2, true, 1));
+    script = Then(script, Arrow(3, true, 90));
+    script = Then(script, At(372, 568));  // OK
+    Run(script);
+    EXPECT_EQ(Entry(700).GetAbility(0), 100) << "an ability of 0 reads 1; a click below 1 gives 100";
+    EXPECT_EQ(Entry(700).GetAbility(2), 1);
+    EXPECT_EQ(Entry(700).GetAbility(3), 100) << "held, it runs to 100 and stays";
+    EXPECT_EQ(Entry(700).GetAbility(1), 50);
+}
+
+TEST_F(ParamPageTest, CancelPutsBackTheAbilitiesThePageOpenedWith) {
+    Run(Then(Then(Arrow(1, true, 1), Arrow(1, true, 1)), RightClick()));
+    EXPECT_EQ(Entry(700).GetAbility(1), 50);
+    EXPECT_EQ(Entry(700).GetAbility(0), 1) << "the clamped value it showed";
 }
 
 }  // namespace
