@@ -15,6 +15,7 @@
 #include "editor/name_page.h"
 #include "editor/name_text.h"
 #include "editor/param_page.h"
+#include "editor/shukou_page.h"
 #include "lists/entry_list.h"
 #include "lists/master_lists.h"
 #include "data/game.h"
@@ -152,6 +153,7 @@ void FormatEntryNameLine(const CEntryBushou& entry, const char* format, char* ou
 bool IsEntryPageBuilt(int buttonId) {
     switch (buttonId) {
         case kEntryBaseFirstButton + 1:  // the name page
+        case kEntryBaseFirstButton + 3:  // the preference page
         case kEntryBaseFirstButton + 4:  // the ability page
         case kEntryBaseFirstButton + 7:  // the special skill's, tactic's and key-retainer skill's lists
         case kEntryBaseFirstButton + 8:
@@ -426,6 +428,9 @@ bool CRegistrationBushouEditMainWin::RunLoop() {
                 break;
             case kEntryBaseFirstButton + 1:
                 if (IsEntryPageBuilt(fired)) RunSubPage<CBushouNameEditWin>();
+                break;
+            case kEntryBaseFirstButton + 3:
+                if (IsEntryPageBuilt(fired)) RunSubPage<CBushouShukouEditWin>();
                 break;
             case kEntryBaseFirstButton + 4:
                 if (IsEntryPageBuilt(fired)) RunSubPage<CBushouParamEditWin>();

@@ -22,6 +22,7 @@
 #include "editor/entry_slot.h"
 #include "editor/name_page.h"
 #include "editor/param_page.h"
+#include "editor/shukou_page.h"
 #include "platform/file.h"
 #include "platform/folders.h"
 #include "platform/headless/text_input_feed.h"
@@ -445,6 +446,74 @@ TEST_F(ParamPageTest, CancelPutsBackTheAbilitiesThePageOpenedWith) {
     Run(Then(Then(Arrow(1, true, 1), Arrow(1, true, 1)), RightClick()));
     EXPECT_EQ(Entry(700).GetAbility(1), 50);
     EXPECT_EQ(Entry(700).GetAbility(0), 1) << "the clamped value it showed";
+}
+
+}  // namespace
+}  // namespace zorel::test
+
+namespace zorel::test {
+namespace {
+
+TEST(ShukouPageTest, ChoicesWrapOnAClickAndStopAtTheEndsWhenHeld) {
+    struct Case {
+        int stored;
+        int hovered;
+        int result;
+    };
+    const Case steps[] = {{0, 3022, 2}, {1, 3022, 0}, {255, 3022, 2}, {2, 3023, 0}, {255, 3023, 0}, {1, 3023, 2}, {1, 7, 1}};
+    for (const Case& c : steps) EXPECT_EQ(StepShukouChoice(c.stored, c.hovered), c.result) << c.stored << " " << c.hovered;
+    CEntryBushou e;
+    e.profileCodeG = 0;
+    e.profileCodeH = 255;
+    EXPECT_TRUE(IsShukouRepeatStopped(e, 1, true, false)) << "a switch changes on a fresh press only";
+    EXPECT_TRUE(IsShukouRepeatStopped(e, 3, true, false));
+    EXPECT_FALSE(IsShukouRepeatStopped(e, 3, false, true));
+    EXPECT_FALSE(IsShukouRepeatStopped(e, 4, true, false)) << "a stored none does not stop";
+    EXPECT_FALSE(IsShukouRepeatStopped(e, 0, false, false));
+}
+
+class ShukouPageFlowTest : public EntryMainFlowTest {
+protected:
+    static std::vector<PopupPass> Arrow(int row, bool right) {
+        return LeftClick(OriginX() + (right ? 592 : 478) + 5, OriginY() + 145 + 56 * row + 5);
+    }
+    void Run(const std::vector<PopupPass>& script) {
+        Script(script);
+        CBushouEditAnimeWin<CBushouShukouEditWin> page;
+        page.record = &Entry(700);
+        page.Open();
+        (void)page.RunModal();
+        page.Close();
+        EXPECT_TRUE(ScriptDone());
+    }
+    void SetUp() override {
+        EntryMainFlowTest::SetUp();
+        CEntryBushou& e = Entry(700);
+        e.id = 700;
+        WriteEntryBushouDefaults(e);
+        e.profileSwitch = {0, 2, 0};
+        e.profileCodeG = 255;
+        e.profileCodeH = 1;
+    }
+};
+
+TEST_F(ShukouPageFlowTest, TheArrowsFlipTheSwitchesAndStepTheChoices) {
+    std::vector<PopupPass> script = Then(Arrow(1, true), Arrow(3, false));
+    script = Then(Then(script, Arrow(4, true)), Arrow(4, true));
+    script = Then(script, At(372, 568));  // OK
+    Run(script);
+    const CEntryBushou& e = Entry(700);
+    EXPECT_EQ(e.profileSwitch[1], 0) << "a switch of 2 is on and flips off";
+    EXPECT_EQ(e.profileCodeG, 2) << "none, left: 2";
+    EXPECT_EQ(e.profileCodeH, 0) << "1, right twice: 2, then round to 0";
+}
+
+TEST_F(ShukouPageFlowTest, CancelPutsBackWhatThePageOpenedWith) {
+    Run(Then(Then(Then(Arrow(0, false), Arrow(3, true)), Arrow(4, false)), RightClick()));
+    const CEntryBushou& e = Entry(700);
+    EXPECT_EQ(e.profileSwitch, (std::array<std::uint8_t, 3>{0, 2, 0}));
+    EXPECT_EQ(e.profileCodeG, 255);
+    EXPECT_EQ(e.profileCodeH, 1);
 }
 
 }  // namespace

@@ -1,0 +1,157 @@
+#include "editor/shukou_page.h"
+
+#include <cstdint>
+
+#include "app/frame_stack.h"
+#include "app/run_frame.h"
+#include "data/entry_bushou.h"
+#include "sound/sound_entry.h"
+#include "text/text_tables.h"
+#include "ui/sprites/frame_painters.h"
+#include "ui/toolkit/icon_controls.h"
+#include "ui/toolkit/input_state.h"
+#include "ui/toolkit/window_layers.h"
+
+namespace {
+
+constexpr int kShukouPageOkKind = 15;
+constexpr int kShukouPageCancelKind = 17;
+constexpr int kShukouPageTitles[kShukouPageRows] = {888, 889, 890, 891, 892};
+constexpr int kShukouPageChoiceTexts[2] = {19127, 19130};
+
+std::uint8_t& ShukouChoiceField(CEntryBushou& e, int row) { return row == 3 ? e.profileCodeG : e.profileCodeH; }
+int ShukouChoice(std::uint8_t stored) { return stored <= 2 ? stored : -1; }
+
+}  // namespace
+
+int StepShukouChoice(int stored, int hoveredId) {
+    const int v = stored >= 0 && stored <= 2 ? stored : -1;
+    if (hoveredId == kValueRowLeftArrowId) return v > 0 ? v - 1 : 2;
+    if (hoveredId == kValueRowRightArrowId) return v < 2 ? v + 1 : 0;
+    return stored;
+}
+
+bool IsShukouRepeatStopped(const CEntryBushou& e, int row, bool leftArrow, bool rightArrow) {
+    if (leftArrow == rightArrow) return false;
+    if (row < 3) return true;
+    const std::uint8_t stored = row == 3 ? e.profileCodeG : e.profileCodeH;
+    return leftArrow ? stored == 0 : stored == 2;
+}
+
+void CBushouShukouEditWin::Open() {
+    SetEditorGuide(kShukouPageGuide);
+    SViewRect rect;
+    InitCenteredDialogRect(&rect);
+    SetIdAndRect(-1, rect);
+    CCmnWindow::Open();
+    cancel.Setup(kShukouPageCancel, kShukouPageCancelKind, 504, 568, 1.0f);
+    cancel.SetPressSound(2);
+    AddChild(&cancel, kWindowLayerCount);
+    ok.Setup(kShukouPageOk, kShukouPageOkKind, 372, 568, 1.0f);
+    AddChild(&ok, kWindowLayerCount);
+    if (record != nullptr) {
+        for (std::size_t i = 0; i < 3; ++i) backup[i] = record->profileSwitch[i];
+        backup[3] = ShukouChoice(record->profileCodeG);
+        backup[4] = ShukouChoice(record->profileCodeH);
+    }
+    using Handler = void (CBushouShukouEditWin::*)();
+    constexpr Handler handlers[kShukouPageRows] = {&CBushouShukouEditWin::OnRow0Changed, &CBushouShukouEditWin::OnRow1Changed,
+                                                   &CBushouShukouEditWin::OnRow2Changed, &CBushouShukouEditWin::OnRow3Changed,
+                                                   &CBushouShukouEditWin::OnRow4Changed};
+    for (int n = 0; n < kShukouPageRows; ++n) {
+        auto& row = rows[static_cast<std::size_t>(n)];
+        row.SetIdAndRect(-1, {375, 143 + 56 * n, 250, 28});
+        AddChild(&row, kWindowLayerCount);
+        row.SetupArrows();
+        row.SetTitle(GetSystemText(kShukouPageTitles[n]));
+        row.SetChangeHandler(this, handlers[n]);
+        RefreshRow(n);
+        row.SetVisible(true);
+        row.SetEnabled(true);
+    }
+}
+
+void CBushouShukouEditWin::Close() {
+    for (auto& row : rows) {
+        row.Close();
+        RemoveChild(&row);
+    }
+    CCmnWindow::Close();
+    CWindowLayerSet& layers = GetActiveFrame().layers;
+    layers.RemoveView(&ok);
+    layers.RemoveView(&cancel);
+}
+
+void CBushouShukouEditWin::Draw() {
+    if (!IsVisible()) return;
+    const SPrimPoint at = ControlOrigin(*this);
+    SetCommonWinBack(&plate, {at.x + 328.0f, at.y + 107.0f}, {344.0f, 324.0f}, true);
+    QueueControlPrims(&plate.glass, sizeof(plate));
+}
+
+void CBushouShukouEditWin::RefreshRow(int row) {
+    if (record == nullptr) return;
+    auto& r = rows[static_cast<std::size_t>(row)];
+    if (row < 3) {
+        r.SetValue(GetSystemText(record->profileSwitch[static_cast<std::size_t>(row)] != 0 ? 1235 : 1234));
+        return;
+    }
+    const int v = ShukouChoice(ShukouChoiceField(*record, row));
+    r.SetValue(v >= 0 ? GetGameText(kShukouPageChoiceTexts[row - 3] + v) : "");
+}
+
+void CBushouShukouEditWin::ChangeRow(int row) {
+    if (record == nullptr) return;
+    const CCmnControl* hovered = GetActiveFrame().layers.hovered;
+    const int id = hovered != nullptr ? hovered->GetId() : -1;
+    if (id == kValueRowLeftArrowId || id == kValueRowRightArrowId) {
+        if (row < 3) {
+            std::uint8_t& on = record->profileSwitch[static_cast<std::size_t>(row)];
+            on = on != 0 ? 0 : 1;
+        } else {
+            std::uint8_t& field = ShukouChoiceField(*record, row);
+            field = static_cast<std::uint8_t>(StepShukouChoice(field, id));
+        }
+    }
+    RefreshRow(row);
+}
+
+void CBushouShukouEditWin::Input() {
+    CWindowLayerSet& layers = GetActiveFrame().layers;
+    const CMouseState* mouse = GetMouseState();
+    const bool fresh = mouse != nullptr && (mouse->pressed & kMouseLeft) != 0;
+    const bool repeat = mouse != nullptr && (mouse->repeat & kMouseLeft) != 0;
+    if ((fresh || repeat) && IsMouseInClient() && record != nullptr && layers.hovered != nullptr) {
+        for (int n = 0; n < kShukouPageRows; ++n) {
+            const auto& row = rows[static_cast<std::size_t>(n)];
+            if (!row.OwnsArrow(layers.hovered)) continue;
+            if (!fresh) {
+                if (IsShukouRepeatStopped(*record, n, layers.hovered == &row.left, layers.hovered == &row.right)) break;
+                (void)PlaySe(kValueRowRepeatSound);
+            }
+            InvokeRowChangeHandler(row);
+            break;
+        }
+    }
+    PressSetupBackWhenAsked(layers, cancel);
+}
+
+bool CBushouShukouEditWin::RunLoop() {
+    for (;;) {
+        CWindowLayerSet& layers = GetActiveFrame().layers;
+        layers.UpdateMouse();
+        const int fired = layers.GetActivatedControlId();
+        if (fired == kShukouPageOk) break;
+        if (fired == kShukouPageCancel) {
+            if (record != nullptr) {
+                for (std::size_t i = 0; i < 3; ++i) record->profileSwitch[i] = static_cast<std::uint8_t>(backup[i]);
+                record->profileCodeG = static_cast<std::uint8_t>(backup[3] >= 0 ? backup[3] : 255);
+                record->profileCodeH = static_cast<std::uint8_t>(backup[4] >= 0 ? backup[4] : 255);
+            }
+            break;
+        }
+        if (RunFrame() != 0) break;
+    }
+    GetActiveFrame().layers.ClearFocus();
+    return true;
+}
