@@ -14,6 +14,7 @@
 #include "editor/entry_slot.h"
 #include "editor/name_page.h"
 #include "editor/name_text.h"
+#include "editor/heika_page.h"
 #include "editor/param_page.h"
 #include "editor/shukou_page.h"
 #include "lists/entry_list.h"
@@ -155,6 +156,7 @@ bool IsEntryPageBuilt(int buttonId) {
         case kEntryBaseFirstButton + 1:  // the name page
         case kEntryBaseFirstButton + 3:  // the preference page
         case kEntryBaseFirstButton + 4:  // the ability page
+        case kEntryBaseFirstButton + 5:  // the troop-aptitude page
         case kEntryBaseFirstButton + 7:  // the special skill's, tactic's and key-retainer skill's lists
         case kEntryBaseFirstButton + 8:
         case kEntryBaseFirstButton + 9:
@@ -434,6 +436,9 @@ bool CRegistrationBushouEditMainWin::RunLoop() {
                 break;
             case kEntryBaseFirstButton + 4:
                 if (IsEntryPageBuilt(fired)) RunSubPage<CBushouParamEditWin>();
+                break;
+            case kEntryBaseFirstButton + 5:
+                if (IsEntryPageBuilt(fired)) RunSubPage<CBushouHeikaEditWin>();
                 break;
             case kEntryLivesButton:
                 if (IsEntryPageBuilt(fired)) RunBiographyInput();

@@ -5,11 +5,9 @@
 #include "app/frame_stack.h"
 #include "app/run_frame.h"
 #include "data/entry_bushou.h"
-#include "sound/sound_entry.h"
 #include "text/text_tables.h"
 #include "ui/sprites/frame_painters.h"
 #include "ui/toolkit/icon_controls.h"
-#include "ui/toolkit/input_state.h"
 #include "ui/toolkit/window_layers.h"
 
 namespace {
@@ -117,23 +115,11 @@ void CBushouShukouEditWin::ChangeRow(int row) {
 }
 
 void CBushouShukouEditWin::Input() {
-    CWindowLayerSet& layers = GetActiveFrame().layers;
-    const CMouseState* mouse = GetMouseState();
-    const bool fresh = mouse != nullptr && (mouse->pressed & kMouseLeft) != 0;
-    const bool repeat = mouse != nullptr && (mouse->repeat & kMouseLeft) != 0;
-    if ((fresh || repeat) && IsMouseInClient() && record != nullptr && layers.hovered != nullptr) {
-        for (int n = 0; n < kShukouPageRows; ++n) {
-            const auto& row = rows[static_cast<std::size_t>(n)];
-            if (!row.OwnsArrow(layers.hovered)) continue;
-            if (!fresh) {
-                if (IsShukouRepeatStopped(*record, n, layers.hovered == &row.left, layers.hovered == &row.right)) break;
-                (void)PlaySe(kValueRowRepeatSound);
-            }
-            InvokeRowChangeHandler(row);
-            break;
-        }
-    }
-    PressSetupBackWhenAsked(layers, cancel);
+    if (record != nullptr)
+        StepValueRowsInput(rows, [this](int row, bool leftArrow, bool rightArrow) {
+            return IsShukouRepeatStopped(*record, row, leftArrow, rightArrow);
+        });
+    PressSetupBackWhenAsked(GetActiveFrame().layers, cancel);
 }
 
 bool CBushouShukouEditWin::RunLoop() {

@@ -5,6 +5,9 @@
 #include "ui/sprites/provisional_row_bar.h"
 #include "ui/toolkit/icon_controls.h"
 #include "ui/toolkit/view.h"
+#include "sound/sound_entry.h"
+#include "ui/toolkit/input_state.h"
+#include "ui/toolkit/window_layers.h"
 
 SValueRowStep StepValueRow(int value, int lowest, int highest, int hoveredId, bool freshClick) {
     SValueRowStep step;
@@ -73,3 +76,15 @@ void CBushouEditChangeWin::Close() {
 void InvokeRowChangeHandler(const CBushouEditChangeWin& row) {
     if (row.change.IsSet()) row.change();
 }
+
+SValueRowsPress ReadValueRowsPress() {
+    SValueRowsPress press;
+    const CMouseState* mouse = GetMouseState();
+    if (mouse == nullptr || !IsMouseInClient()) return press;
+    press.fresh = (mouse->pressed & kMouseLeft) != 0;
+    press.repeat = (mouse->repeat & kMouseLeft) != 0;
+    press.hovered = GetWindowLayers().hovered;
+    return press;
+}
+
+void PlayValueRowRepeat() { (void)PlaySe(kValueRowRepeatSound); }

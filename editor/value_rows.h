@@ -77,3 +77,30 @@ public:
 
 // The row's change handler when one is set.
 void InvokeRowChangeHandler(const CBushouEditChangeWin& row);
+
+// A page's arrow input over its rows: under a left press or its auto-repeat inside the client
+// area, the row whose arrow is hovered runs its handler; an auto-repeat step does so with sound 4
+// unless stopped(row, left arrow, right arrow) says the value stands at that end.
+struct SValueRowsPress {
+    bool fresh = false;
+    bool repeat = false;
+    const CCmnControl* hovered = nullptr;
+};
+[[nodiscard]] SValueRowsPress ReadValueRowsPress();
+void PlayValueRowRepeat();
+
+template <class Rows, class Stopped>
+void StepValueRowsInput(const Rows& rows, Stopped stopped) {
+    const SValueRowsPress press = ReadValueRowsPress();
+    if (!(press.fresh || press.repeat) || press.hovered == nullptr) return;
+    for (std::size_t n = 0; n < rows.size(); ++n) {
+        const auto& row = rows[n];
+        if (!row.OwnsArrow(press.hovered)) continue;
+        if (!press.fresh) {
+            if (stopped(static_cast<int>(n), press.hovered == &row.left, press.hovered == &row.right)) return;
+            PlayValueRowRepeat();
+        }
+        InvokeRowChangeHandler(row);
+        return;
+    }
+}

@@ -12,6 +12,7 @@
 #include "data/edit_data.h"
 #include "data/entry_bushou.h"
 #include "data/game.h"
+#include "data/heika.h"
 #include "data/tactics.h"
 #include "editor/bushou_edit_win.h"
 #include "editor/edit_anime_win.h"
@@ -21,6 +22,7 @@
 #include "editor/entry_pages.h"
 #include "editor/entry_slot.h"
 #include "editor/name_page.h"
+#include "editor/heika_page.h"
 #include "editor/param_page.h"
 #include "editor/shukou_page.h"
 #include "platform/file.h"
@@ -514,6 +516,61 @@ TEST_F(ShukouPageFlowTest, CancelPutsBackWhatThePageOpenedWith) {
     EXPECT_EQ(e.profileSwitch, (std::array<std::uint8_t, 3>{0, 2, 0}));
     EXPECT_EQ(e.profileCodeG, 255);
     EXPECT_EQ(e.profileCodeH, 1);
+}
+
+}  // namespace
+}  // namespace zorel::test
+
+namespace zorel::test {
+namespace {
+
+class HeikaPageTest : public EntryMainFlowTest {
+protected:
+    static std::vector<PopupPass> Arrow(int row, bool right) {
+        return LeftClick(OriginX() + 375 + (right ? 217 : 83) + 5, OriginY() + 192 + 64 * row + 2 + 5);
+    }
+    void Run(const std::vector<PopupPass>& script) {
+        Script(script);
+        CBushouEditAnimeWin<CBushouHeikaEditWin> page;
+        page.record = &Entry(700);
+        page.Open();
+        (void)page.RunModal();
+        page.Close();
+        EXPECT_TRUE(ScriptDone());
+    }
+    void SetUp() override {
+        EntryMainFlowTest::SetUp();
+        Entry(700).id = 700;
+        WriteEntryBushouDefaults(Entry(700));
+        Entry(700).aptitude = {255, 0, 3};
+    }
+};
+
+TEST_F(HeikaPageTest, ArrowsWrapRoundFourAptitudesAndNoneStartsAtAnEnd) {
+    Run(Then(Then(Then(Arrow(0, false), Arrow(1, false)), Arrow(2, true)), At(372, 568)));
+    EXPECT_EQ(Entry(700).aptitude, (std::array<std::uint8_t, 3>{3, 3, 0}));
+    EXPECT_EQ(StepHeikaAptitude(255, 3023), 0);
+    EXPECT_EQ(StepHeikaAptitude(2, 3023), 3);
+    EXPECT_EQ(StepHeikaAptitude(2, 5), 2);
+}
+
+TEST_F(HeikaPageTest, CancelPutsBackNoneAsNone) {
+    Run(Then(Then(Arrow(0, true), Arrow(2, false)), RightClick()));
+    EXPECT_EQ(Entry(700).aptitude, (std::array<std::uint8_t, 3>{255, 0, 3}));
+}
+
+TEST_F(HeikaPageTest, TheTroopListLeavesOutThePlaceholderAndHighClasses) {
+    CGame& game = GetGameData();
+    game.heikaList.Clear();
+    for (const std::uint16_t id : {std::uint16_t{2}, std::uint16_t{5}, std::uint16_t{39}, std::uint16_t{7}}) {
+        game.heikas[id].id = static_cast<std::uint8_t>(id);
+        game.heikas[id].attr[5] = id == 5 ? 3 : 1;
+        (void)game.heikaList.Add(id);
+    }
+    std::vector<int> shown;
+    for (const CHeika* heika : EntryTroopTypeRows()) shown.push_back(heika->id);
+    std::sort(shown.begin(), shown.end());
+    EXPECT_EQ(shown, (std::vector<int>{2, 7}));
 }
 
 }  // namespace
