@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "app/frame_stack.h"
-#include "app/run_frame.h"
 #include "data/entry_bushou.h"
 #include "data/game.h"
 #include "data/heika.h"
@@ -18,8 +16,6 @@
 
 namespace {
 
-constexpr int kHeikaPageOkKind = 15;
-constexpr int kHeikaPageCancelKind = 17;
 constexpr int kHeikaPageTitles[kHeikaPageRows] = {714, 715, 716};
 constexpr int kHeikaPageListGuide = 91;
 constexpr int kHeikaPagePlaceholder = 39;
@@ -70,54 +66,30 @@ std::vector<CHeika*> EntryTroopTypeRows() {
     return rows;
 }
 
+CBushouHeikaEditWin::CBushouHeikaEditWin()
+    : CBushouEditPage({kHeikaPageGuide, kHeikaPageOk, kHeikaPageCancel, {328, 156, 344, 228}}) {}
+
 void CBushouHeikaEditWin::Open() {
-    SetEditorGuide(kHeikaPageGuide);
-    SViewRect rect;
-    InitCenteredDialogRect(&rect);
-    SetIdAndRect(-1, rect);
-    CCmnWindow::Open();
-    cancel.Setup(kHeikaPageCancel, kHeikaPageCancelKind, 504, 568, 1.0f);
-    cancel.SetPressSound(2);
-    AddChild(&cancel, kWindowLayerCount);
-    ok.Setup(kHeikaPageOk, kHeikaPageOkKind, 372, 568, 1.0f);
-    AddChild(&ok, kWindowLayerCount);
+    OpenFrame();
     if (record != nullptr)
         for (std::size_t i = 0; i < backup.size(); ++i) backup[i] = HeikaAptitude(record->aptitude[i]);
     using Handler = void (CBushouHeikaEditWin::*)();
     constexpr Handler handlers[kHeikaPageRows] = {&CBushouHeikaEditWin::OnRow0Changed, &CBushouHeikaEditWin::OnRow1Changed,
                                                   &CBushouHeikaEditWin::OnRow2Changed};
-    for (int n = 0; n < kHeikaPageRows; ++n) {
-        auto& row = rows[static_cast<std::size_t>(n)];
-        row.SetIdAndRect(-1, {375, 192 + 64 * n, 250, 28});
-        AddChild(&row, kWindowLayerCount);
-        row.SetupArrows();
-        row.SetTitle(GetSystemText(kHeikaPageTitles[n]));
-        row.SetChangeHandler(this, handlers[n]);
-        RefreshRow(n);
-        row.SetVisible(true);
-        row.SetEnabled(true);
-    }
+    SetupEditPageRows(*this, rows, 192, 64, kHeikaPageTitles, handlers);
+    for (int n = 0; n < kHeikaPageRows; ++n) RefreshRow(n);
     information.layer = layer;
     information.Open();
 }
 
 void CBushouHeikaEditWin::Close() {
     information.Close();
-    for (auto& row : rows) {
-        row.Close();
-        RemoveChild(&row);
-    }
-    CCmnWindow::Close();
-    CWindowLayerSet& layers = GetActiveFrame().layers;
-    layers.RemoveView(&ok);
-    layers.RemoveView(&cancel);
+    CloseEditPageRows(*this, rows);
+    CloseFrame();
 }
 
 void CBushouHeikaEditWin::Draw() {
-    if (!IsVisible()) return;
-    const SPrimPoint at = ControlOrigin(*this);
-    SetCommonWinBack(&plate, {at.x + 328.0f, at.y + 156.0f}, {344.0f, 228.0f}, true);
-    QueueControlPrims(&plate.glass, sizeof(plate));
+    if (IsVisible()) DrawPanel();
 }
 
 void CBushouHeikaEditWin::RefreshRow(int row) {
@@ -140,7 +112,7 @@ void CBushouHeikaEditWin::Input() {
             const std::uint8_t stored = record->aptitude[static_cast<std::size_t>(row)];
             return leftArrow != rightArrow && (leftArrow ? stored == 0 : stored == 3);
         });
-    PressSetupBackWhenAsked(GetActiveFrame().layers, cancel);
+    PressCancelWhenAsked();
 }
 
 void CBushouHeikaEditWin::ShowTroopTypes() {
@@ -156,20 +128,12 @@ void CBushouHeikaEditWin::ShowTroopTypes() {
 }
 
 bool CBushouHeikaEditWin::RunLoop() {
-    for (;;) {
-        CWindowLayerSet& layers = GetActiveFrame().layers;
-        layers.UpdateMouse();
-        const int fired = layers.GetActivatedControlId();
-        if (fired == kHeikaPageOk) break;
-        if (fired == kHeikaPageCancel) {
-            if (record != nullptr)
-                for (std::size_t i = 0; i < backup.size(); ++i)
-                    record->aptitude[i] = static_cast<std::uint8_t>(backup[i] >= 0 ? backup[i] : 255);
-            break;
-        }
-        if (fired == kEditInformationButton) ShowTroopTypes();
-        if (RunFrame() != 0) break;
-    }
-    GetActiveFrame().layers.ClearFocus();
-    return true;
+    return RunPage(
+        [this](int fired) {
+            if (fired == kEditInformationButton) ShowTroopTypes();
+        },
+        [this] {
+            for (std::size_t i = 0; i < backup.size(); ++i)
+                record->aptitude[i] = static_cast<std::uint8_t>(backup[i] >= 0 ? backup[i] : 255);
+        });
 }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "editor/edit_anime_win.h"
+#include "editor/edit_page.h"
 #include "editor/value_rows.h"
 #include "setup/setup_paint.h"
 #include "ui/sprites/painter_common.h"
@@ -38,8 +39,9 @@ public:
 // class above 2, ordered by column 6 with ties in column-0 order.
 [[nodiscard]] std::vector<CHeika*> EntryTroopTypeRows();
 
-class CBushouHeikaEditWin : public CCmnWindow {
+class CBushouHeikaEditWin : public CBushouEditPage {
 public:
+    CBushouHeikaEditWin();
     void Open() override;
     void Close() override;
     void Draw() override;
@@ -53,10 +55,6 @@ public:
 
     std::array<CBushouEditAnimeWin<CBushouEditChangeWin1>, kHeikaPageRows> rows;
     CBushouEditAnimeWin<CEditInformationWin> information;
-    CImageButton ok;
-    CImageButton cancel;
-    SWinBack9 plate;
-    CEntryBushou* record = nullptr;
     std::array<int, kHeikaPageRows> backup{};
 
 private:

@@ -21,8 +21,6 @@
 
 namespace {
 
-constexpr int kNamePageOkKind = 15;
-constexpr int kNamePageCancelKind = 17;
 constexpr int kNamePagePromptTail = 1437;
 constexpr int kNamePageByteLimit = 4;
 
@@ -70,17 +68,11 @@ bool StoreNamePageText(CEntryBushou& entry, ENamePageField field, const char* ty
     return true;
 }
 
+CBushouNameEditWin::CBushouNameEditWin()
+    : CBushouEditPage({kNamePageGuide, kNamePageOk, kNamePageCancel, {272, 103, 456, 332}}) {}
+
 void CBushouNameEditWin::Open() {
-    SetEditorGuide(kNamePageGuide);
-    SViewRect rect;
-    InitCenteredDialogRect(&rect);
-    SetIdAndRect(-1, rect);
-    CCmnWindow::Open();
-    cancel.Setup(kNamePageCancel, kNamePageCancelKind, 504, 568, 1.0f);
-    cancel.SetPressSound(2);
-    AddChild(&cancel, kWindowLayerCount);
-    ok.Setup(kNamePageOk, kNamePageOkKind, 372, 568, 1.0f);
-    AddChild(&ok, kWindowLayerCount);
+    OpenFrame();
     for (std::size_t i = 0; i < nameButtons.size(); ++i) {
         CStringButton& button = nameButtons[i];
         button.SetId(kNamePageFamilyButton + static_cast<int>(i));
@@ -110,16 +102,13 @@ void CBushouNameEditWin::Close() {
         layers.RemoveView(&button);
         button.parent = nullptr;
     }
-    CCmnWindow::Close();
-    layers.RemoveView(&ok);
-    layers.RemoveView(&cancel);
+    CloseFrame();
 }
 
 void CBushouNameEditWin::Draw() {
     if (!IsVisible()) return;
+    DrawPanel();
     const SPrimPoint at = ControlOrigin(*this);
-    SetCommonWinBack(&plate, {at.x + 272.0f, at.y + 103.0f}, {456.0f, 332.0f}, true);
-    QueueControlPrims(&plate.glass, sizeof(plate));
     for (std::size_t i = 0; i < labels.size(); ++i) {
         CTextLabel& label = labels[i];
         label.glyphSize = 20.0f;
@@ -129,7 +118,7 @@ void CBushouNameEditWin::Draw() {
     }
 }
 
-void CBushouNameEditWin::Input() { PressSetupBackWhenAsked(GetActiveFrame().layers, cancel); }
+void CBushouNameEditWin::Input() { PressCancelWhenAsked(); }
 
 void CBushouNameEditWin::RefreshNames() {
     for (std::size_t i = 0; i < nameButtons.size(); ++i)
@@ -152,23 +141,13 @@ void CBushouNameEditWin::AskName(ENamePageField field) {
 }
 
 bool CBushouNameEditWin::RunLoop() {
-    for (;;) {
-        CWindowLayerSet& layers = GetActiveFrame().layers;
-        layers.UpdateMouse();
-        const int fired = layers.GetActivatedControlId();
-        if (fired == kNamePageOk) break;
-        if (fired == kNamePageCancel) {
-            if (record != nullptr)
-                for (std::size_t i = 0; i < backup.size(); ++i)
-                    NamePageSet(*record, static_cast<ENamePageField>(i), backup[i].data());
-            break;
-        }
-        if (fired >= kNamePageFamilyButton && fired < kNamePageFamilyButton + 3) {
-            layers.ClearFocus();
+    return RunPage(
+        [this](int fired) {
+            if (fired < kNamePageFamilyButton || fired >= kNamePageFamilyButton + 3) return;
+            GetActiveFrame().layers.ClearFocus();
             AskName(static_cast<ENamePageField>(fired - kNamePageFamilyButton));
-        }
-        if (RunFrame() != 0) break;
-    }
-    GetActiveFrame().layers.ClearFocus();
-    return true;
+        },
+        [this] {
+            for (std::size_t i = 0; i < backup.size(); ++i) NamePageSet(*record, static_cast<ENamePageField>(i), backup[i].data());
+        });
 }

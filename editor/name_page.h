@@ -5,6 +5,7 @@
 
 #include <array>
 
+#include "editor/edit_page.h"
 #include "setup/setup_paint.h"
 #include "ui/sprites/painter_common.h"
 #include "ui/toolkit/buttons.h"
@@ -24,8 +25,9 @@ enum class ENamePageField { kFamily, kGiven, kStyle };
 // record unchanged, when refused.
 [[nodiscard]] bool StoreNamePageText(CEntryBushou& entry, ENamePageField field, const char* typed);
 
-class CBushouNameEditWin : public CCmnWindow {
+class CBushouNameEditWin : public CBushouEditPage {
 public:
+    CBushouNameEditWin();
     void Open() override;
     void Close() override;
     void Draw() override;
@@ -37,11 +39,7 @@ public:
     bool RunLoop();
 
     std::array<CStringButton, 3> nameButtons;
-    CImageButton cancel;
-    CImageButton ok;
-    SWinBack9 plate;
     std::array<CTextLabel, 3> labels;
-    CEntryBushou* record = nullptr;
     std::array<std::array<char, 16>, 3> backup{};
 
 private:

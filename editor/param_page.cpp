@@ -5,7 +5,6 @@
 #include <cstdio>
 
 #include "app/frame_stack.h"
-#include "app/run_frame.h"
 #include "data/entry_bushou.h"
 #include "editor/edit_anime_win.h"
 #include "editor/value_rows.h"
@@ -20,8 +19,6 @@
 
 namespace {
 
-constexpr int kParamPageOkKind = 15;
-constexpr int kParamPageCancelKind = 17;
 constexpr int kParamPageLeftKind = 118;
 constexpr int kParamPageRightKind = 119;
 constexpr int kParamPageLabels[kParamPageRows] = {551, 552, 537, 553};
@@ -31,17 +28,11 @@ int ParamPageAbility(const CEntryBushou* e, int n) { return e != nullptr ? std::
 
 }  // namespace
 
+CBushouParamEditWin::CBushouParamEditWin()
+    : CBushouEditPage({kParamPageGuide, kParamPageOk, kParamPageCancel, {332, 117, 336, 294}}) {}
+
 void CBushouParamEditWin::Open() {
-    SetEditorGuide(kParamPageGuide);
-    SViewRect rect;
-    InitCenteredDialogRect(&rect);
-    SetIdAndRect(-1, rect);
-    CCmnWindow::Open();
-    cancel.Setup(kParamPageCancel, kParamPageCancelKind, 504, 568, 1.0f);
-    cancel.SetPressSound(2);
-    AddChild(&cancel, kWindowLayerCount);
-    ok.Setup(kParamPageOk, kParamPageOkKind, 372, 568, 1.0f);
-    AddChild(&ok, kWindowLayerCount);
+    OpenFrame();
     for (int n = 0; n < kParamPageRows; ++n) {
         const auto i = static_cast<std::size_t>(n);
         CStringButton& value = values[i];
@@ -74,9 +65,7 @@ void CBushouParamEditWin::Close() {
         layers.RemoveView(&lefts[i]);
         layers.RemoveView(&rights[i]);
     }
-    CCmnWindow::Close();
-    layers.RemoveView(&ok);
-    layers.RemoveView(&cancel);
+    CloseFrame();
 }
 
 void CBushouParamEditWin::RefreshValues() {
@@ -89,9 +78,8 @@ void CBushouParamEditWin::RefreshValues() {
 
 void CBushouParamEditWin::Draw() {
     if (!IsVisible()) return;
+    DrawPanel();
     const SPrimPoint at = ControlOrigin(*this);
-    SetCommonWinBack(&plate, {at.x + 332.0f, at.y + 117.0f}, {336.0f, 294.0f}, true);
-    QueueControlPrims(&plate.glass, sizeof(plate));
     for (int n = 0; n < kParamPageRows; ++n) {
         CTextLabel& label = labels[static_cast<std::size_t>(n)];
         label.glyphSize = 20.0f;
@@ -118,23 +106,15 @@ void CBushouParamEditWin::Input() {
             break;
         }
     }
-    PressSetupBackWhenAsked(layers, cancel);
+    PressCancelWhenAsked();
 }
 
 bool CBushouParamEditWin::RunLoop() {
-    for (;;) {
-        CWindowLayerSet& layers = GetActiveFrame().layers;
-        layers.UpdateMouse();
-        const int fired = layers.GetActivatedControlId();
-        if (fired == kParamPageOk) break;
-        if (fired == kParamPageCancel) {
-            if (record != nullptr)
-                for (int n = 0; n < kParamPageRows; ++n) record->SetAbility(n, backup[static_cast<std::size_t>(n)]);
-            break;
-        }
-        const int row = fired - kParamPageFirstValue;
-        if (row >= 0 && row < kParamPageRows && record != nullptr) {
-            layers.ClearFocus();
+    return RunPage(
+        [this](int fired) {
+            const int row = fired - kParamPageFirstValue;
+            if (row < 0 || row >= kParamPageRows || record == nullptr) return;
+            GetActiveFrame().layers.ClearFocus();
             const SViewPoint at = GetAbsolutePosition(*this);
             const std::int32_t position[2] = {at.x + 468, at.y + 185 + kParamPageRowStep * row};
             const auto current = static_cast<std::uint32_t>(ParamPageAbility(record, row));
@@ -142,9 +122,8 @@ bool CBushouParamEditWin::RunLoop() {
             const std::uint32_t typed = RunNumberInput(1, 100, current, position, &cancelled);
             if (!cancelled && typed >= 1 && typed <= 100) record->SetAbility(row, static_cast<int>(typed));
             RefreshValues();
-        }
-        if (RunFrame() != 0) break;
-    }
-    GetActiveFrame().layers.ClearFocus();
-    return true;
+        },
+        [this] {
+            for (int n = 0; n < kParamPageRows; ++n) record->SetAbility(n, backup[static_cast<std::size_t>(n)]);
+        });
 }

@@ -5,6 +5,7 @@
 
 #include <array>
 
+#include "editor/edit_page.h"
 #include "setup/setup_paint.h"
 #include "ui/sprites/painter_common.h"
 #include "ui/toolkit/buttons.h"
@@ -19,8 +20,9 @@ inline constexpr int kParamPageCancel = 2991;
 inline constexpr int kParamPageGuide = 120;
 inline constexpr int kParamPageRows = 4;
 
-class CBushouParamEditWin : public CCmnWindow {
+class CBushouParamEditWin : public CBushouEditPage {
 public:
+    CBushouParamEditWin();
     void Open() override;
     void Close() override;
     void Draw() override;
@@ -35,9 +37,5 @@ public:
     std::array<CImageButton, kParamPageRows> lefts;
     std::array<CImageButton, kParamPageRows> rights;
     std::array<CTextLabel, kParamPageRows> labels;
-    CImageButton ok;
-    CImageButton cancel;
-    SWinBack9 plate;
-    CEntryBushou* record = nullptr;
     std::array<int, kParamPageRows> backup{};
 };

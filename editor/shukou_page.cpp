@@ -2,8 +2,6 @@
 
 #include <cstdint>
 
-#include "app/frame_stack.h"
-#include "app/run_frame.h"
 #include "data/entry_bushou.h"
 #include "text/text_tables.h"
 #include "ui/sprites/frame_painters.h"
@@ -12,8 +10,6 @@
 
 namespace {
 
-constexpr int kShukouPageOkKind = 15;
-constexpr int kShukouPageCancelKind = 17;
 constexpr int kShukouPageTitles[kShukouPageRows] = {888, 889, 890, 891, 892};
 constexpr int kShukouPageChoiceTexts[2] = {19127, 19130};
 
@@ -36,17 +32,11 @@ bool IsShukouRepeatStopped(const CEntryBushou& e, int row, bool leftArrow, bool 
     return leftArrow ? stored == 0 : stored == 2;
 }
 
+CBushouShukouEditWin::CBushouShukouEditWin()
+    : CBushouEditPage({kShukouPageGuide, kShukouPageOk, kShukouPageCancel, {328, 107, 344, 324}}) {}
+
 void CBushouShukouEditWin::Open() {
-    SetEditorGuide(kShukouPageGuide);
-    SViewRect rect;
-    InitCenteredDialogRect(&rect);
-    SetIdAndRect(-1, rect);
-    CCmnWindow::Open();
-    cancel.Setup(kShukouPageCancel, kShukouPageCancelKind, 504, 568, 1.0f);
-    cancel.SetPressSound(2);
-    AddChild(&cancel, kWindowLayerCount);
-    ok.Setup(kShukouPageOk, kShukouPageOkKind, 372, 568, 1.0f);
-    AddChild(&ok, kWindowLayerCount);
+    OpenFrame();
     if (record != nullptr) {
         for (std::size_t i = 0; i < 3; ++i) backup[i] = record->profileSwitch[i];
         backup[3] = ShukouChoice(record->profileCodeG);
@@ -56,35 +46,17 @@ void CBushouShukouEditWin::Open() {
     constexpr Handler handlers[kShukouPageRows] = {&CBushouShukouEditWin::OnRow0Changed, &CBushouShukouEditWin::OnRow1Changed,
                                                    &CBushouShukouEditWin::OnRow2Changed, &CBushouShukouEditWin::OnRow3Changed,
                                                    &CBushouShukouEditWin::OnRow4Changed};
-    for (int n = 0; n < kShukouPageRows; ++n) {
-        auto& row = rows[static_cast<std::size_t>(n)];
-        row.SetIdAndRect(-1, {375, 143 + 56 * n, 250, 28});
-        AddChild(&row, kWindowLayerCount);
-        row.SetupArrows();
-        row.SetTitle(GetSystemText(kShukouPageTitles[n]));
-        row.SetChangeHandler(this, handlers[n]);
-        RefreshRow(n);
-        row.SetVisible(true);
-        row.SetEnabled(true);
-    }
+    SetupEditPageRows(*this, rows, 143, 56, kShukouPageTitles, handlers);
+    for (int n = 0; n < kShukouPageRows; ++n) RefreshRow(n);
 }
 
 void CBushouShukouEditWin::Close() {
-    for (auto& row : rows) {
-        row.Close();
-        RemoveChild(&row);
-    }
-    CCmnWindow::Close();
-    CWindowLayerSet& layers = GetActiveFrame().layers;
-    layers.RemoveView(&ok);
-    layers.RemoveView(&cancel);
+    CloseEditPageRows(*this, rows);
+    CloseFrame();
 }
 
 void CBushouShukouEditWin::Draw() {
-    if (!IsVisible()) return;
-    const SPrimPoint at = ControlOrigin(*this);
-    SetCommonWinBack(&plate, {at.x + 328.0f, at.y + 107.0f}, {344.0f, 324.0f}, true);
-    QueueControlPrims(&plate.glass, sizeof(plate));
+    if (IsVisible()) DrawPanel();
 }
 
 void CBushouShukouEditWin::RefreshRow(int row) {
@@ -119,25 +91,14 @@ void CBushouShukouEditWin::Input() {
         StepValueRowsInput(rows, [this](int row, bool leftArrow, bool rightArrow) {
             return IsShukouRepeatStopped(*record, row, leftArrow, rightArrow);
         });
-    PressSetupBackWhenAsked(GetActiveFrame().layers, cancel);
+    PressCancelWhenAsked();
 }
 
 bool CBushouShukouEditWin::RunLoop() {
-    for (;;) {
-        CWindowLayerSet& layers = GetActiveFrame().layers;
-        layers.UpdateMouse();
-        const int fired = layers.GetActivatedControlId();
-        if (fired == kShukouPageOk) break;
-        if (fired == kShukouPageCancel) {
-            if (record != nullptr) {
-                for (std::size_t i = 0; i < 3; ++i) record->profileSwitch[i] = static_cast<std::uint8_t>(backup[i]);
-                record->profileCodeG = static_cast<std::uint8_t>(backup[3] >= 0 ? backup[3] : 255);
-                record->profileCodeH = static_cast<std::uint8_t>(backup[4] >= 0 ? backup[4] : 255);
-            }
-            break;
-        }
-        if (RunFrame() != 0) break;
-    }
-    GetActiveFrame().layers.ClearFocus();
-    return true;
+    return RunPage([](int) {},
+                   [this] {
+                       for (std::size_t i = 0; i < 3; ++i) record->profileSwitch[i] = static_cast<std::uint8_t>(backup[i]);
+                       record->profileCodeG = static_cast<std::uint8_t>(backup[3] >= 0 ? backup[3] : 255);
+                       record->profileCodeH = static_cast<std::uint8_t>(backup[4] >= 0 ? backup[4] : 255);
+                   });
 }

@@ -6,6 +6,7 @@
 #include <array>
 
 #include "editor/edit_anime_win.h"
+#include "editor/edit_page.h"
 #include "editor/value_rows.h"
 #include "setup/setup_paint.h"
 #include "ui/sprites/painter_common.h"
@@ -26,8 +27,9 @@ inline constexpr int kShukouPageRows = 5;
 // left arrow and at 2 for the right (a stored none does not stop).
 [[nodiscard]] bool IsShukouRepeatStopped(const CEntryBushou& entry, int row, bool leftArrow, bool rightArrow);
 
-class CBushouShukouEditWin : public CCmnWindow {
+class CBushouShukouEditWin : public CBushouEditPage {
 public:
+    CBushouShukouEditWin();
     void Open() override;
     void Close() override;
     void Draw() override;
@@ -42,10 +44,6 @@ public:
     void OnRow4Changed() { ChangeRow(4); }
 
     std::array<CBushouEditAnimeWin<CBushouEditChangeWin2>, kShukouPageRows> rows;
-    CImageButton ok;
-    CImageButton cancel;
-    SWinBack9 plate;
-    CEntryBushou* record = nullptr;
     std::array<int, kShukouPageRows> backup{};
 
 private:

@@ -878,7 +878,15 @@ void RunTourEditor() {
         QueueClick(menu->commands[0]);
         return true;
     });
+    // On a frame of its own, as over the start menu: the map's windows neither cover nor block it.
+    static CPlainFrame editorFrame;
+    if (PushFrame(&editorFrame) != 0) {
+        (void)FailTour("no frame for the officer editor");
+        return;
+    }
     (void)RunBushouEdit();
+    editorFrame.layers.Clear();
+    PopFrame(&editorFrame);
     if (g_tour.at == Screen::EditorMain) (void)FailTour("the officer editor's main window did not come");
 }
 
