@@ -32,6 +32,7 @@
 #include "tests/ui/gl/presented_frame.h"
 #include "ui/system/text_input_dlg.h"
 #include "ui/system/yes_no_box.h"
+#include "ui/toolkit/input_state.h"
 #include "ui/toolkit/window_layers.h"
 
 namespace {
