@@ -251,6 +251,8 @@ bool IsBackgroundJobRunning() { return Table().running.load(); }
 bool IsBackgroundJobCancelled() { return Table().cancel.load(); }
 bool IsCurrentBackgroundJobCancelled() { return t_insideJob && Table().cancel.load(); }
 bool IsBackgroundJobHeld() { return Table().hold.load(); }
+bool IsBackgroundReaderStarted() { return Table().worker.HasThread(); }
+
 bool IsBackgroundReaderIdle() { return IsWorkerDone(Table().worker); }
 
 void WaitForBackgroundJob(BackgroundJob job) {

@@ -83,6 +83,8 @@ void PollBackgroundJobs();
 [[nodiscard]] bool IsCurrentBackgroundJobCancelled();
 // No new job starts until the next registration.
 [[nodiscard]] bool IsBackgroundJobHeld();
+// The "BackRead" worker's thread runs (StartBackgroundReader and no stop since). Main thread.
+[[nodiscard]] bool IsBackgroundReaderStarted();
 // The "BackRead" worker has no job in hand (true when it is not started).
 [[nodiscard]] bool IsBackgroundReaderIdle();
 

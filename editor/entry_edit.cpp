@@ -28,14 +28,6 @@ constexpr int kEntryEditFaceLimit = 1400;
 
 EntryEditTellDouble g_entryEditTell = nullptr;
 
-void EditTell(const char* text) {
-    if (g_entryEditTell != nullptr) {
-        g_entryEditTell(text);
-        return;
-    }
-    (void)RunConfirmBox(text);
-}
-
 std::uint8_t EditBelow(std::uint8_t value, int limit) { return value < limit ? value : 255; }
 std::int16_t EditOfficer(std::int16_t id) { return static_cast<std::uint16_t>(id) < 1300 ? id : static_cast<std::int16_t>(-1); }
 std::uint16_t EditYear(std::uint16_t year) { return std::min<std::uint16_t>(year, CEntryBushou::kYearLimit); }
@@ -97,7 +89,7 @@ bool BeginEntryEdit(SEntryEditSession& session, int officerId, int mode) {
 
 EEntryRegister RegisterEntryEdit(SEntryEditSession& session) {
     if (session.record == nullptr || !IsEntryBushouSlotNamed(session.record->id)) {
-        EditTell(GetMessage(kEntryEditUnnamedMessage));
+        TellEntryEdit(GetMessage(kEntryEditUnnamedMessage));
         return EEntryRegister::kUnnamed;
     }
     // The officer's affinity value comes over from his affinity officer as the copy is made.
@@ -105,7 +97,7 @@ EEntryRegister RegisterEntryEdit(SEntryEditSession& session) {
     const bool editWritten = SaveEditData();
     const bool systemWritten = SaveSystemData(false);
     if (!editWritten || !systemWritten) {
-        EditTell(GetMessage(kEntryEditNotWrittenMessage));
+        TellEntryEdit(GetMessage(kEntryEditNotWrittenMessage));
         return EEntryRegister::kNotWritten;
     }
     return EEntryRegister::kRegistered;
@@ -133,12 +125,20 @@ bool DiscardEntryEdit(SEntryEditSession& session) {
 
 void InstallEntryEditTellDouble(EntryEditTellDouble stand) { g_entryEditTell = stand; }
 
+void TellEntryEdit(const char* text) {
+    if (g_entryEditTell != nullptr) {
+        g_entryEditTell(text);
+        return;
+    }
+    (void)RunConfirmBox(text != nullptr ? text : "");
+}
+
 void ShowEditDataNoticeOnce() {
     std::string path;
     if (!EditDataPath(path)) return;
     for (const UserFileNotice& notice : TakeUserFileNotices()) {
         if (notice.path == path) {
-            EditTell(UserFileNoticeText(notice).c_str());
+            TellEntryEdit(UserFileNoticeText(notice).c_str());
         } else {
             ReportUserFileReset(notice);
         }

@@ -41,6 +41,8 @@ enum class EEntryRegister {
 // box (null: the box).
 using EntryEditTellDouble = void (*)(const char* text);
 void InstallEntryEditTellDouble(EntryEditTellDouble stand);
+// A confirmation box with the text (or the stand-in above).
+void TellEntryEdit(const char* text);
 
 // Start-up's notice about the edit data file (kept aside as damaged, or held as unreadable),
 // shown once in a confirmation box the first time the editor is entered; the other notices stay

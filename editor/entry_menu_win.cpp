@@ -8,6 +8,7 @@
 #include "data/entry_bushou.h"
 #include "editor/edit_anime_win.h"
 #include "editor/editor_random.h"
+#include "editor/entry_main_win.h"
 #include "setup/setup_sprites.h"
 #include "text/text_tables.h"
 #include "ui/prims/draw_context.h"
@@ -24,9 +25,8 @@ constexpr int kEntryMenuPlateGlyph = 20;
 }  // namespace
 
 std::array<bool, kEntryMenuCommandCount> EntryMenuCommandsBuilt() {
-    // New, edit and delete wait for the officer's main window and the registered officers' list;
-    // the birth-year change, the files and the exchange import for their own windows.
-    return {false, false, false, false, false, false, false};
+    // The birth-year change, the files and the exchange import wait for their own windows.
+    return {true, true, true, false, false, false, false};
 }
 
 void CRegistrationBushouNumWindow::Draw() {
@@ -104,12 +104,26 @@ void CRegistrationBushouEditMenuWin::Draw() {
 void CRegistrationBushouEditMenuWin::Input() { PressSetupBackWhenAsked(GetActiveFrame().layers, back); }
 
 bool CRegistrationBushouEditMenuWin::RunLoop() {
+    auto& self = static_cast<CBushouEditAnimeWin<CRegistrationBushouEditMenuWin>&>(*this);
     for (;;) {
         CWindowLayerSet& layers = GetActiveFrame().layers;
         layers.UpdateMouse();
-        if (layers.GetActivatedControlId() == kEntryMenuBackButton) {
+        const int fired = layers.GetActivatedControlId();
+        if (fired == kEntryMenuBackButton) {
             layers.ClearFocus();
             return true;
+        }
+        const int command = fired - kEntryMenuFirstButton;
+        if (command >= 0 && command < 3 && commands[static_cast<std::size_t>(command)].IsEnabled()) {
+            layers.ClearFocus();
+            (void)ApplyEntryBushouToGame();
+            self.CloseAndWait();
+            switch (command) {
+                case 0: RunEntryBushouNew(firstFree); break;
+                case 1: RunEntryBushouEdit(); break;
+                default: RunEntryBushouDelete(); break;
+            }
+            self.OpenAndWait();
         }
         if (RunFrame() != 0) return true;
     }

@@ -78,6 +78,11 @@ void LoadChronologyScenarios() {
 
 void CRegistrationBushouNenpyou::Open() {
     CCmnWindow::Open();
+    // Without the reader (the headless tools) nothing would ever take the job: read here.
+    if (!IsBackgroundReaderStarted()) {
+        LoadChronologyScenarios();
+        return;
+    }
     if (!RegisterBackgroundJob(&LoadChronologyScenarios, nullptr)) return;
     for (;;) {
         const int state = GetBackgroundJobState(&LoadChronologyScenarios);

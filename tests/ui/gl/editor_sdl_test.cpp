@@ -1,0 +1,322 @@
+// The officer editor reached as a player reaches it, on the sdl back end under SDL's offscreen
+// video driver: past the title and the first start's notice, the start menu's editor choice
+// opens the editor's top window; its registered-officer command the menu with its "%d/150"
+// plate; "new" the registered officer's main window with its portrait and name line; the name
+// page's buttons open the text input, where a family name and a given name are typed; OK and
+// register give the menu back counting one officer, whose edit data a restart reads back.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <unistd.h>
+
+#include "app/app_main.h"
+#include "app/data_archive.h"
+#include "app/frame_services.h"
+#include "app/game_heap.h"
+#include "app/game_steps.h"
+#include "app/static_init.h"
+#include "data/edit_data.h"
+#include "data/entry_bushou.h"
+#include "editor/bushou_edit_win.h"
+#include "editor/entry_main_win.h"
+#include "editor/entry_menu_win.h"
+#include "editor/name_page.h"
+#include "platform/backend.h"
+#include "platform/process.h"
+#include "platform/sdl/test_events.h"
+#include "platform/text_input.h"
+#include "platform/window.h"
+#include "setup/start_menu.h"
+#include "tests/ui/gl/presented_frame.h"
+#include "ui/system/text_input_dlg.h"
+#include "ui/system/yes_no_box.h"
+#include "ui/toolkit/input_state.h"
+#include "ui/toolkit/window_layers.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int kEditorSceneFrameLimit = 20000;
+constexpr int kEditorSceneSettle = 30;
+
+struct SEditorSceneSeen {
+    int frames = 0;
+    int pass = -1;
+    int button = 0;
+    int x = 0;
+    int y = 0;
+    const CCmnControl* target = nullptr;
+    bool noticeAnswered = false;
+    bool editorChosen = false;
+    bool topLeft = false;
+    int menuVisits = 0;    // the menu's openings acted in
+    int namesTyped = 0;    // 0 none, 1 the family name, 2 both
+    int typing = 0;        // frames into the typing of the current name, 0 none
+    bool nameOk = false;
+    bool registered = false;
+    bool menuCountedOne = false;
+    bool startMenuAgain = false;
+    int stillFrames = 0;
+    const CCmnControl* still = nullptr;
+    void (*handleMessage)() = nullptr;
+};
+SEditorSceneSeen g_editorScene;
+
+struct SEditorSceneCheck {
+    bool probed = false;
+    std::string misses;
+    std::string picture;
+};
+SEditorSceneCheck g_editorMenuCheck;
+SEditorSceneCheck g_editorMainCheck;
+
+template <class T>
+T* FindEditorShown() {
+    const CWindowLayerSet& layers = GetWindowLayers();
+    for (int layer = 0; layer < kWindowLayerCount; ++layer)
+        for (CCmnControl* control : layers.Layer(layer))
+            if (auto* found = dynamic_cast<T*>(control); found != nullptr && found->IsVisible()) return found;
+    return nullptr;
+}
+
+void ExpectEditorElement(SEditorSceneCheck& check, const char* name, const SViewRect& r, std::uint32_t backdrop, int least) {
+    const int unlike = zorel::test::UnlikeClear({r.x, r.y, r.width, r.height}, backdrop, 7, 24);
+    if (unlike < least) check.misses += std::string(name) + " (" + std::to_string(unlike) + " of 49 unlike); ";
+}
+
+void FinishEditorCheck(SEditorSceneCheck& check, const char* screen) {
+    check.probed = true;
+    if (check.misses.empty()) return;
+    check.picture =
+        (fs::temp_directory_path() / ("zorel_" + std::string(screen) + "_" + std::to_string(::getpid()) + ".png")).string();
+    if (!zorel::test::WritePresentedFrame(check.picture)) check.picture = "(not written)";
+}
+
+// The window stood still for the settle count of presents.
+bool EditorStandsStill(const CCmnControl& win) {
+    if (win.IsBusy() || GetWindowLayers().IsAnyControlBusy()) {
+        g_editorScene.stillFrames = 0;
+        return false;
+    }
+    if (g_editorScene.still != &win) {
+        g_editorScene.still = &win;
+        g_editorScene.stillFrames = 0;
+    }
+    return ++g_editorScene.stillFrames >= kEditorSceneSettle;
+}
+
+void ProbeEditorMenu(const CRegistrationBushouEditMenuWin& menu) {
+    const SViewRect r = menu.numPlate.GetAbsoluteRect();
+    ExpectEditorElement(g_editorMenuCheck, "the %d/150 plate", r, zorel::test::PresentedPixel(r.x - 40, r.y + r.height / 2), 15);
+    const SViewRect n{r.x + 110, r.y + 4, 68, 20};
+    ExpectEditorElement(g_editorMenuCheck, "the count", n, zorel::test::PresentedPixel(r.x + 100, r.y + 2), 4);
+    FinishEditorCheck(g_editorMenuCheck, "editor_menu");
+}
+
+void ProbeEditorMain(const CRegistrationBushouEditMainWin& main) {
+    const SViewRect w = main.GetAbsoluteRect();
+    const SViewRect portrait{w.x + 155, w.y + 72, 211, 299};
+    ExpectEditorElement(g_editorMainCheck, "the portrait", portrait, zorel::test::PresentedPixel(w.x + 147, w.y + 200), 20);
+    const SViewRect label = main.nameLabel.GetAbsoluteRect();
+    ExpectEditorElement(g_editorMainCheck, "the name label", label, zorel::test::PresentedPixel(label.x - 6, label.y - 6), 10);
+    for (const CListTabButton& tab : main.tabStrip.tabs) {
+        const SViewRect t = tab.GetAbsoluteRect();
+        ExpectEditorElement(g_editorMainCheck, "a tab", t, zorel::test::PresentedPixel(t.x + 30, t.y - 12), 10);
+    }
+    const SViewRect button = main.basePage.buttons[1].GetAbsoluteRect();
+    ExpectEditorElement(g_editorMainCheck, "the name button", button, zorel::test::PresentedPixel(button.x + 60, button.y - 5), 10);
+    FinishEditorCheck(g_editorMainCheck, "editor_main");
+}
+
+// Just before a present: a window that has stood still is probed once, before the player goes on.
+void WatchEditor() {
+    const bool still = g_editorScene.stillFrames >= kEditorSceneSettle - 1 && !GetWindowLayers().IsAnyControlBusy();
+    if (!still || g_editorScene.pass >= 0) return;
+    if (FindEditorShown<CBushouNameEditWin>() != nullptr || FindEditorShown<CInputStringDlg>() != nullptr) return;
+    if (const CRegistrationBushouEditMainWin* main = FindEditorShown<CRegistrationBushouEditMainWin>(); main != nullptr) {
+        if (!g_editorMainCheck.probed && g_editorScene.still == main) ProbeEditorMain(*main);
+    } else if (const CRegistrationBushouEditMenuWin* menu = FindEditorShown<CRegistrationBushouEditMenuWin>(); menu != nullptr) {
+        if (!g_editorMenuCheck.probed && g_editorScene.still == menu) ProbeEditorMenu(*menu);
+    }
+}
+
+void StartEditorClick(int button, int x, int y, const CCmnControl* target) {
+    g_editorScene.button = button;
+    g_editorScene.x = x;
+    g_editorScene.y = y;
+    g_editorScene.target = target;
+    g_editorScene.pass = 0;
+    g_editorScene.still = nullptr;
+}
+void StartEditorClickOn(const CCmnControl& control) {
+    const SViewRect r = control.GetAbsoluteRect();
+    StartEditorClick(0, r.x + r.width / 2, r.y + r.height / 2, &control);
+}
+
+void StepEditorClick() {
+    SEditorSceneSeen& s = g_editorScene;
+    const int p = s.pass;
+    if (p == 0) (void)platform::sdl::PushMouseMotion(s.x, s.y);
+    if (p == 2 && s.target != nullptr && GetWindowLayers().hovered != s.target) return;
+    if (p == 2) (void)platform::sdl::PushMouseButton(s.button, true, s.x, s.y);
+    if (p == 4) (void)platform::sdl::PushMouseButton(s.button, false, s.x, s.y);
+    s.pass = p >= 6 ? -1 : p + 1;
+}
+
+// One character typed and Return, a step a frame once the dialog's shade has faded in.
+void StepEditorTyping(const char* utf8) {
+    SEditorSceneSeen& s = g_editorScene;
+    ++s.typing;
+    if (s.typing == 20) (void)platform::sdl::PushTextEvent(utf8);
+    if (s.typing == 24) (void)platform::sdl::PushKeyEvent('\r', true);
+    if (s.typing == 26) (void)platform::sdl::PushKeyEvent('\r', false);
+    if (s.typing == 26) {
+        s.typing = 0;
+        ++s.namesTyped;
+    }
+}
+
+void StepEditorUser() {
+    SEditorSceneSeen& s = g_editorScene;
+    if (++s.frames > kEditorSceneFrameLimit) {
+        RequestQuit();
+    } else if (s.pass >= 0) {
+        StepEditorClick();
+    } else if (const CTitleControl* title = FindEditorShown<CTitleControl>(); title != nullptr) {
+        if (title->titleState == 4 && s.frames % 120 == 0) StartEditorClick(0, 640, 360, nullptr);
+    } else if (CCmnConfirmWinBase* notice = FindEditorShown<CCmnConfirmWinBase>(); notice != nullptr) {
+        if (!s.noticeAnswered && notice->IsActive()) {
+            StartEditorClickOn(notice->okButton);
+            s.noticeAnswered = true;
+        }
+    } else if (FindEditorShown<CInputStringDlg>() != nullptr && platform::sdl::IsSystemTextInputActive()) {
+        if (s.namesTyped < 2) StepEditorTyping(s.namesTyped == 0 ? "\xE4\xB8\xAD" : "\xE6\x96\x87");
+    } else if (CBushouNameEditWin* page = FindEditorShown<CBushouNameEditWin>(); page != nullptr) {
+        if (!EditorStandsStill(*page)) return;
+        if (s.namesTyped < 2) {
+            StartEditorClickOn(page->nameButtons[static_cast<std::size_t>(s.namesTyped)]);
+        } else if (!s.nameOk) {
+            StartEditorClickOn(page->ok);
+            s.nameOk = true;
+        }
+    } else if (CRegistrationBushouEditMainWin* main = FindEditorShown<CRegistrationBushouEditMainWin>(); main != nullptr) {
+        if (!EditorStandsStill(*main) || !g_editorMainCheck.probed) return;
+        if (!s.nameOk) {
+            StartEditorClickOn(main->basePage.buttons[1]);
+        } else if (!s.registered) {
+            StartEditorClickOn(main->registerButton);
+            s.registered = true;
+        }
+    } else if (CRegistrationBushouEditMenuWin* menu = FindEditorShown<CRegistrationBushouEditMenuWin>(); menu != nullptr) {
+        if (!EditorStandsStill(*menu) || !g_editorMenuCheck.probed) return;
+        if (s.menuVisits == 0) {
+            StartEditorClickOn(menu->commands[0]);
+            s.menuVisits = 1;
+        } else if (s.menuVisits == 1 && s.registered) {
+            s.menuCountedOne = menu->numPlate.count == 1;
+            StartEditorClickOn(menu->back);
+            s.menuVisits = 2;
+        }
+    } else if (CBushouEditWin* top = FindEditorShown<CBushouEditWin>(); top != nullptr) {
+        if (!EditorStandsStill(*top)) return;
+        if (s.menuVisits == 0) {
+            StartEditorClickOn(top->commands[1]);
+        } else if (s.menuVisits == 2 && !s.topLeft) {
+            StartEditorClickOn(top->back);
+            s.topLeft = true;
+        }
+    } else if (CStartMenuBase* startMenu = FindEditorShown<CStartMenuBase>(); startMenu != nullptr) {
+        const CStartMenuButton& last = startMenu->buttons[kStartMenuButtons - 1];
+        if (last.alpha != 255 || last.x != 128) return;
+        if (!s.editorChosen && s.noticeAnswered) {
+            StartEditorClickOn(startMenu->buttons[kStartChoiceEditor]);
+            s.editorChosen = true;
+        } else if (s.topLeft) {
+            s.startMenuAgain = true;
+            RequestQuit();
+        }
+    }
+    if (s.handleMessage != nullptr) s.handleMessage();
+}
+
+int ObserveEditorFlows(int flowIndex, int next) {
+    if (flowIndex == kFlowOpening) {
+        frame_services::FrameServices services = frame_services::GetFrameServices();
+        g_editorScene.handleMessage = services.handleOneWindowMessage;
+        services.handleOneWindowMessage = &StepEditorUser;
+        frame_services::InstallFrameServices(services);
+        if (platform::Window* window = GetInputHostWindow(); window != nullptr && !window->IsActive()) {
+            platform::WindowFeed::Activated(*window, true);
+        }
+        return next;
+    }
+    return kFlowQuit;
+}
+
+class EditorSdlTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ::setenv("SDL_VIDEODRIVER", "offscreen", 0);
+        ::setenv("SDL_AUDIODRIVER", "dummy", 0);
+        home_ = fs::temp_directory_path() / ("zorel_editor_sdl_" + std::to_string(::getpid()));
+        fs::create_directories(home_);
+        ::setenv("XDG_CONFIG_HOME", home_.c_str(), 1);
+        const std::string folder = platform::ExecutableFolder();
+        SetDataArchiveFolder(folder.empty() ? std::string(".") : folder);
+        g_editorScene = SEditorSceneSeen{};
+        g_editorMenuCheck = g_editorMainCheck = SEditorSceneCheck{};
+        SetFlowObserver(&ObserveEditorFlows);
+        ASSERT_TRUE(platform::StartUp());
+        ASSERT_STREQ(platform::BackendName(), "sdl");
+    }
+    void TearDown() override {
+        SetFlowObserver(nullptr);
+        platform::ShutDown();
+        SetDataArchiveFolder(".");
+        std::error_code ignored;
+        fs::remove_all(home_, ignored);
+        ::unsetenv("XDG_CONFIG_HOME");
+    }
+    fs::path home_;
+};
+
+TEST_F(EditorSdlTest, TheStartMenusEditorMakesANewOfficerNamedThroughTheTextInput) {
+    int result = -1;
+    {
+        CStaticObjectsScope staticObjects;
+        zorel::test::PresentWatch watch(&WatchEditor);
+        result = AppMain();
+    }
+    if (g_editorScene.frames == 0) GTEST_SKIP() << "the video driver gives no window here";
+    EXPECT_EQ(result, 0);
+    EXPECT_TRUE(g_editorScene.editorChosen) << "the start menu never stood open";
+    EXPECT_TRUE(g_editorMenuCheck.probed) << "the registered officers' menu never stood settled";
+    EXPECT_EQ(g_editorMenuCheck.misses, "") << "the menu in " << g_editorMenuCheck.picture;
+    EXPECT_TRUE(g_editorMainCheck.probed) << "the main window never stood settled";
+    EXPECT_EQ(g_editorMainCheck.misses, "") << "the main window in " << g_editorMainCheck.picture;
+    EXPECT_EQ(g_editorScene.namesTyped, 2);
+    EXPECT_TRUE(g_editorScene.registered);
+    EXPECT_TRUE(g_editorScene.menuCountedOne) << "the menu counts the new officer";
+    EXPECT_TRUE(g_editorScene.startMenuAgain);
+    // A restart reads the officer back from the edit data.
+    constexpr std::size_t kHeap = 8u << 20;
+    void* region = std::aligned_alloc(4096, kHeap);
+    ASSERT_NE(region, nullptr);
+    ASSERT_TRUE(GetGameHeap().Init(region, kHeap));
+    ResetEditData();
+    const bool loaded = LoadEditData();
+    const CEntryBushou* entry = GetEditData().GetEntryBushou(700);
+    const std::string family = entry != nullptr ? entry->familyName : "";
+    const std::string given = entry != nullptr ? entry->givenName : "";
+    ResetEditData();
+    GetGameHeap().Detach();
+    std::free(region);
+    ASSERT_TRUE(loaded);
+    EXPECT_EQ(family, "\xA4\xA4");
+    EXPECT_EQ(given, "\xA4\xE5");
+}
+
+}  // namespace
