@@ -10,7 +10,7 @@
 #include "data/city.h"
 #include "data/game.h"
 #include "data/gunzei.h"
-#include "lists/provisional_kind_lists.h"
+#include "lists/army_choice_lists.h"
 #include "rules/butai_values.h"
 #include "rules/city_troop_types.h"
 #include "rules/gunzei_orders.h"
@@ -409,7 +409,7 @@ void CCmdSaihenseiDlgBase::RunKindChoice(int copyIndex, int kind) {
     if (!all && copyIndex >= unitCount) return;
     const std::size_t copy = all ? 0 : static_cast<std::size_t>(copyIndex);
     const EHeikaListKind listKind = kind == 0 ? EHeikaListKind::kMain : kind == 1 ? EHeikaListKind::kSecond : EHeikaListKind::kThird;
-    const int answer = RunHeikaChoiceList(listKind, ListKinds(copy, kind));
+    const int answer = RunHeikaChoiceList(listKind, ListKinds(copy, kind), &copies[copy]);
     if (answer == kHeikaListNoneMarked) {
         if (all && kind == 1) ChooseKindForAll(kind, kSaihenseiStoredNone);
         return;

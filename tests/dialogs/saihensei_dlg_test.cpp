@@ -9,7 +9,7 @@
 
 #include "data/game.h"
 #include "dialogs/saihensei_dlg.h"
-#include "lists/provisional_kind_lists.h"
+#include "tests/support/army_choice_script.h"
 #include "rules/gunzei_orders.h"
 #include "tests/rules/rules_message_fixture.h"
 #include "text/text_tables.h"
@@ -33,7 +33,6 @@ protected:
         CCity& city = world.City(W::kPuyang);
         city.kin = 100000;
         city.hyourou = 100000;
-        ResetProvisionalKindLists();
     }
 
     CGunzei& Army(int id) { return world.Game().gunzeis[static_cast<std::size_t>(id)]; }
@@ -223,6 +222,7 @@ TEST_F(ReorganisationTest, ClearedCopiesShowBlankRowsAndARowIsFoundFromItsIds) {
 }
 
 TEST_F(ReorganisationTest, TheListsWriteTheCopiesOnly) {
+    ScopedArmyChoiceScript script;
     MakeArmy(30, true);
     CCmdSaihenseiDlgBase dlg;
     dlg.Init(kArmy, W::kPuyang);
@@ -230,11 +230,11 @@ TEST_F(ReorganisationTest, TheListsWriteTheCopiesOnly) {
     EXPECT_EQ(dlg.Copy(0).heikaId2, 2);
     EXPECT_EQ(dlg.Copy(1).heikaId2, 2);
     EXPECT_EQ(Unit(kArmy).heikaId2, 0xFF) << "the game's unit is untouched";
-    ScriptHeikaChoice(39);
+    ScopedArmyChoiceScript::Heika(39);
     dlg.RunKindChoice(1, 1);
     EXPECT_EQ(dlg.Copy(1).heikaId2, 0xFF) << "the none record stores none";
     EXPECT_EQ(dlg.Copy(0).heikaId2, 2);
-    ScriptHeikaChoice(kHeikaListNoneMarked);
+    ScopedArmyChoiceScript::Heika(kHeikaListNoneMarked);
     dlg.RunKindChoice(-1, 1);
     EXPECT_EQ(dlg.Copy(0).heikaId2, 0xFF) << "confirmed with no row marked: none for all";
     dlg.RunKindChoice(0, 0);  // closed without a choice

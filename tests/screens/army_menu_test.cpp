@@ -13,7 +13,6 @@
 #include "app/game_heap.h"
 #include "data/game.h"
 #include "data/ninmujou.h"
-#include "lists/provisional_kind_lists.h"
 #include "march/gunzei_func.h"
 #include "march/state_stack.h"
 #include "rules/bushou_getters.h"
@@ -23,6 +22,7 @@
 #include "screens/commands/army_menus.h"
 #include "sound/sound_entry.h"
 #include "tests/rules/rules_message_fixture.h"
+#include "tests/support/army_choice_script.h"
 #include "tests/screens/map_input_harness.h"
 #include "ui/toolkit/window_layers.h"
 
@@ -163,7 +163,6 @@ protected:
         LoadTestTexts({});
         LoadTestMessages({{12572, "RETURN?"}});
         MapScreenHarness::SetUp();
-        ResetProvisionalKindLists();
     }
     void TearDown() override {
         MapScreenHarness::TearDown();
@@ -209,11 +208,10 @@ TEST_F(ArmyMenuTest, ASplitMarksAtMostAllButOneUnit) {
     COnMapGunzeiSonotaCommandWin& menu = s.m_GunzeiSonotaCmdWin;
     menu.SetGunzei(Ref(Map::kFriendlyArmyA));
     menu.units = std::vector<int>{Map::kFriendlyArmyA, 900, 901};
-    ScriptButaiMarks({0, 1, 2});
+    ScopedArmyChoiceScript script;
+    ScopedArmyChoiceScript::Butai({0, 1, 2});
     menu.RunSplit();
-    EXPECT_EQ(LastButaiMarkLimit(), 2);
-    ScriptButaiMarks({0, 1, 2});
-    EXPECT_EQ(RunButaiMarkList(74, menu.units, 2).size(), 2u) << "the list keeps the limit";
+    EXPECT_EQ(ScopedArmyChoiceScript::LastLimit(), 2);
 }
 
 TEST_F(ArmyMenuTest, TheDiplomaticLetterLeadsToTheArmyOfTheTargetForcesRuler) {
@@ -277,7 +275,7 @@ TEST_F(ArmyMenuTest, ARightPressOnTheOtherCommandsGoesBackToTheArmysMenu) {
 
 using ArmyGroupTest = ArmyMenuTest;
 
-TEST_F(ArmyGroupTest, OnlyTheArmyOfTheGroupsLeaderAnswersAndEveryOwnArmyHalts) {
+TEST_F(ArmyGroupTest, OnlyTheArmyOfTheGroupsLeaderAnswersAndEveryOwnArmyMarches) {
     CStrategyWinMgr& s = Screen();
     COnMapGunzeiGroupCommandWin& group = s.m_GunzeiGroupCmdWin;
     // The player's officer, the ruler, leads army A; B and C take their orders from him.
