@@ -278,17 +278,7 @@ int CSaihenseiButaiPanel::OfficerOf(int k) const {
 }
 
 void CSaihenseiButaiPanel::PlaceBalloon() {
-    const CWindowLayerSet& layers = GetWindowLayers();
-    bool shown = false;
-    for (std::size_t k = 0; k < faceAreas.size(); ++k) {
-        if (layers.hovered != &faceAreas[k] || OfficerOf(static_cast<int>(k)) < 0) continue;
-        balloon.panel.unit = copy;
-        balloon.x = faceAreas[k].x;
-        balloon.y = row >= 2 ? faceAreas[k].y - 162 : faceAreas[k].y + faceAreas[k].height + 10;
-        shown = true;
-    }
-    if (!shown) balloon.panel.unit = nullptr;
-    balloon.SetVisible(shown);
+    balloon.PlaceOverFace(copy, faceAreas, {OfficerOf(0), OfficerOf(1), OfficerOf(2)}, row);
     frameCounter += 2;
 }
 
