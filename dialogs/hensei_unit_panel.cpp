@@ -220,16 +220,7 @@ void CHenseiUnitPanel::SetUnit(CButai* shown, bool editable, bool leaderCommands
 
 void CHenseiUnitPanel::UpdateHover() {
     const CWindowLayerSet& layers = GetWindowLayers();
-    bool shown = false;
-    for (std::size_t k = 0; k < faceAreas.size(); ++k) {
-        if (layers.hovered != &faceAreas[k] || OfficerOf(static_cast<int>(k)) < 0) continue;
-        balloon.panel.unit = unit;
-        balloon.x = faceAreas[k].x;
-        balloon.y = index >= 2 ? faceAreas[k].y - 162 : faceAreas[k].y + faceAreas[k].height + 10;
-        shown = true;
-    }
-    if (!shown) balloon.panel.unit = nullptr;
-    balloon.SetVisible(shown);
+    balloon.PlaceOverFace(unit, faceAreas, {OfficerOf(0), OfficerOf(1), OfficerOf(2)}, index);
     for (std::size_t i = 0; i < buttons.size(); ++i)
         if (layers.hovered == &buttons[i] && reasons[i] != 0) ShowHenseiReason(reasons[i]);
     counter += 2;

@@ -10,19 +10,27 @@
 #include "data/city.h"
 #include "data/game.h"
 #include "data/gunzei.h"
-#include "lists/provisional_kind_lists.h"
+#include "lists/army_choice_lists.h"
+#include "rules/bonds.h"
+#include "rules/bushou_getters.h"
 #include "rules/butai_values.h"
 #include "rules/city_troop_types.h"
 #include "rules/gunzei_orders.h"
 #include "rules/gunzei_rules.h"
+#include "rules/player.h"
 #include "rules/record_ids.h"
 #include "sound/sound_entry.h"
 #include "text/big5_text.h"
+#include "text/columns/bushou_columns.h"
 #include "text/data_format.h"
 #include "text/message_manager.h"
 #include "text/text_getters.h"
 #include "text/text_tables.h"
+#include "ui/pictures/portrait_cache.h"
 #include "ui/sprites/frame_painters.h"
+#include "ui/sprites/icon_painters.h"
+#include "ui/sprites/rsc_station.h"
+#include "ui/sprites/sprite_setters.h"
 #include "ui/sprites/layout_anchors.h"
 #include "ui/system/filter_win_mgr.h"
 #include "ui/system/frame_hint.h"
@@ -67,6 +75,30 @@ constexpr int kSaihenseiNegativeSlot = 2;
 constexpr int kSaihenseiValueSlot = 7;
 constexpr int kSaihenseiTextAnchor = 4;
 constexpr float kSaihenseiGlyph = 20.0f;
+constexpr int kSaihenseiRowPlateSprite = 684;
+constexpr int kSaihenseiKindIconKind = 171;
+// The kind icon is as large as its sprite (393) is in the game's art, the city arrows as their
+// boxes.
+constexpr int kSaihenseiKindIconSize = 28;
+constexpr int kSaihenseiCityArrowSize = 20;
+constexpr int kSaihenseiPrevCityKind = 118;
+constexpr int kSaihenseiNextCityKind = 119;
+constexpr int kSaihenseiBalloonLayer = 16;
+constexpr int kSaihenseiLeaderColumn = 41;
+constexpr int kSaihenseiAptitudeColumn = 38;
+constexpr int kSaihenseiClassNames = 17343;
+constexpr std::size_t kSaihenseiMarkerChars = 39;
+// The faces: the leader's medium portrait and the two deputies' small ones, each sliding in from
+// 50 units to the right over the counter values from its start to 16.
+constexpr std::array<SViewRect, 3> kSaihenseiFaceRects{{{126, 4, 124, 60}, {250, 4, 60, 60}, {310, 4, 60, 60}}};
+constexpr std::array<int, 3> kSaihenseiFaceStart{2, 4, 6};
+constexpr int kSaihenseiSlideEnd = 16;
+constexpr float kSaihenseiSlide = 50.0f;
+constexpr int kSaihenseiFaceSlotBase = 8;
+// The bond marks between the leader and deputy 1 and 2, from counter 4 and 6.
+constexpr std::array<SViewPoint, 2> kSaihenseiBondAt{{{284, 36}, {344, 36}}};
+constexpr std::array<int, 2> kSaihenseiBondStart{4, 6};
+constexpr int kSaihenseiBondGrown = 14;
 
 constexpr std::array<int, 7> kSaihenseiHeaderX{0, 398, 450, 502, 594, 656, 708};
 constexpr std::array<int, 7> kSaihenseiHeaderW{394, 48, 48, 88, 58, 48, 48};
@@ -118,6 +150,13 @@ void SaihenseiStyle(CTextLabel& label) {
     label.anchor = kSaihenseiTextAnchor;
 }
 
+// An image button drawn into a square box of its own rather than at its face's size.
+void SaihenseiFitButton(CImageButton& button, int side) {
+    if (button.width > 0) button.scale = static_cast<float>(side) / static_cast<float>(button.width);
+    button.width = side;
+    button.height = side;
+}
+
 std::vector<int> SaihenseiTypeIds(const std::vector<const CHeika*>& list) {
     std::vector<int> ids;
     const CGame& game = GetGameData();
@@ -151,12 +190,27 @@ void CSaihenseiButaiPanel::Setup(CCmdSaihenseiDlgBase* dialog, int rowIndex, int
     SaihenseiPlace(markers[0], base + 21, SViewRect{24 + 516, rowY + 36, 108, 24}, dialog);
     SaihenseiPlace(markers[1], base + 22, SViewRect{24 + 624, rowY + 36, 88, 24}, dialog);
     for (CCmnString& m : markers) m.label.glyphSize = kSaihenseiGlyph;
+    for (std::size_t k = 0; k < faceAreas.size(); ++k) {
+        const SViewRect r = kSaihenseiFaceRects[k];
+        SaihenseiPlace(faceAreas[k], base + 3 + 2 * static_cast<int>(k), SViewRect{24 + r.x, rowY + r.y, r.width, r.height},
+                       dialog);
+    }
+    kindIcon.Setup(base + 12, kSaihenseiKindIconKind, 24 + 378, rowY + 6, 1.0f);
+    SaihenseiFitButton(kindIcon, kSaihenseiKindIconSize);
+    kindIcon.parent = dialog;
+    kindIcon.SetEnabled(false);
+    kindIcon.SetVisible(false);
+    balloon.panel.unit = nullptr;
+    balloon.SetVisible(false);
 }
 
 void CSaihenseiButaiPanel::AttachControls(CCmdSaihenseiDlgBase* dialog) {
     for (CStringButton& b : values) dialog->AddChild(&b, kWindowLayerCount);
     for (CParamString& n : numbers) dialog->AddChild(&n, kWindowLayerCount);
     for (CCmnString& m : markers) dialog->AddChild(&m, kWindowLayerCount);
+    for (CCmnControl& area : faceAreas) dialog->AddChild(&area, kWindowLayerCount);
+    dialog->AddChild(&kindIcon, kWindowLayerCount);
+    dialog->AddChild(&balloon, kSaihenseiBalloonLayer);
 }
 
 void CSaihenseiButaiPanel::Close() {
@@ -164,6 +218,9 @@ void CSaihenseiButaiPanel::Close() {
     for (CStringButton& b : values) layers.RemoveView(&b);
     for (CParamString& n : numbers) layers.RemoveView(&n);
     for (CCmnString& m : markers) layers.RemoveView(&m);
+    for (CCmnControl& area : faceAreas) layers.RemoveView(&area);
+    layers.RemoveView(&kindIcon);
+    layers.RemoveView(&balloon);
 }
 
 void CSaihenseiButaiPanel::SetButai(const CButai* unit) {
@@ -177,6 +234,7 @@ void CSaihenseiButaiPanel::SetButai(const CButai* unit) {
         n.SetText(GetSystemText(kSaihenseiTextBlank));
     }
     for (CCmnString& m : markers) m.SetText("");
+    kindIcon.SetVisible(unit != nullptr);
     const bool led = unit != nullptr && SaihenseiHasLeader(*unit);
     values[0].SetText(led ? unit->GetName() : GetSystemText(kSaihenseiTextNoLeader));
     if (!led) return;
@@ -197,13 +255,65 @@ void CSaihenseiButaiPanel::SetButai(const CButai* unit) {
     std::snprintf(text, sizeof text, "%d", GetButaiHeikaValue(unit, 0));
     numbers[1].SetText(text);
     for (CParamString& n : numbers) n.SetEnabled(true);
+    // The leader's column 41, and his aptitude for the troop type's class.
+    const CBushou* leader = FindBushou(unit->GetBushouId(0));
+    int key = 0;
+    const char* column = GetBushouColumnValue(kSaihenseiLeaderColumn, leader, &key, nullptr, GetPlayerBushouId());
+    (void)CopyBig5Text(markerTexts[0].data(), markerTexts[0].size(), column != nullptr ? column : "", kSaihenseiMarkerChars);
+    markers[0].SetText(markerTexts[0].data());
+    const int troopClass = type >= 0 ? GetHeikaClass(type) : -1;
+    if (troopClass >= 0 && troopClass <= 2) {
+        const char* name = GetGameText(kSaihenseiClassNames + troopClass);
+        const char* value = GetBushouColumnValue(kSaihenseiAptitudeColumn + troopClass, leader, &key, nullptr, GetPlayerBushouId());
+        std::string joined = std::string(name != nullptr ? name : "") + (value != nullptr ? value : "");
+        (void)CopyBig5Text(markerTexts[1].data(), markerTexts[1].size(), joined.c_str(), kSaihenseiMarkerChars);
+        markers[1].SetText(markerTexts[1].data());
+    }
+}
+
+int CSaihenseiButaiPanel::OfficerOf(int k) const {
+    if (copy == nullptr || k < 0 || k > 2 || !SaihenseiHasLeader(*copy)) return -1;
+    const int officer = copy->GetBushouId(static_cast<unsigned>(k));
+    return officer >= 0 && officer < kSaihenseiLeaderLimit && FindBushou(officer) != nullptr ? officer : -1;
+}
+
+void CSaihenseiButaiPanel::PlaceBalloon() {
+    balloon.PlaceOverFace(copy, faceAreas, {OfficerOf(0), OfficerOf(1), OfficerOf(2)}, row);
+    frameCounter += 2;
 }
 
 void CSaihenseiButaiPanel::Draw(int dialogX, int dialogY) {
-    SetPanelFrame(&plate, {static_cast<float>(dialogX + 24 + 122), static_cast<float>(dialogY + 124 + 70 * row + 66)},
-                  252.0f);
+    const float rowX = static_cast<float>(dialogX + 24);
+    const float rowY = static_cast<float>(dialogY + 124 + 70 * row);
+    SetPrimSpriteRect(g_RscStationTable, &plate, kSaihenseiRowPlateSprite, {rowX + 122.0f, rowY}, {252.0f, 68.0f});
     QueueControlPrims(&plate);
-    frameCounter += 2;
+    if (OfficerOf(0) < 0) return;
+    for (std::size_t k = 0; k < faces.size(); ++k) {
+        const int officer = OfficerOf(static_cast<int>(k));
+        const int face = officer >= 0 ? GetBushouKaoIdById(static_cast<std::uint32_t>(officer), 0) : -1;
+        if (face < 0 || frameCounter < kSaihenseiFaceStart[k]) continue;
+        const int run = std::min(frameCounter, kSaihenseiSlideEnd) - kSaihenseiFaceStart[k];
+        const int span = kSaihenseiSlideEnd - kSaihenseiFaceStart[k];
+        const float share = span > 0 ? static_cast<float>(run) / static_cast<float>(span) : 1.0f;
+        const SViewRect r = kSaihenseiFaceRects[k];
+        const SPrimPoint at{rowX + static_cast<float>(r.x) + kSaihenseiSlide * (1.0f - share), rowY + static_cast<float>(r.y)};
+        const SPrimPoint size{static_cast<float>(r.width), static_cast<float>(r.height)};
+        const bool drawn = k == 0 ? DrawBushouFaceMedium(&faces[k], face, &at, &size, kSaihenseiFaceSlotBase + row)
+                                  : DrawBushouFace(&faces[k], face, at, size);
+        if (!drawn) continue;
+        faces[k].colour = WithAlpha(faces[k].colour, static_cast<std::uint32_t>(255.0f * share));
+        QueueControlPrims(&faces[k]);
+    }
+    for (std::size_t b = 0; b < bonds.size(); ++b) {
+        const int deputy = OfficerOf(static_cast<int>(b) + 1);
+        if (deputy < 0 || frameCounter <= kSaihenseiBondStart[b] - 1) continue;
+        if (GetBushouKizunaIdById(static_cast<std::uint32_t>(OfficerOf(0)), static_cast<std::uint32_t>(deputy)) >= 100) continue;
+        const float grown = std::min(1.0f, static_cast<float>(frameCounter - kSaihenseiBondStart[b] + 2) /
+                                               static_cast<float>(kSaihenseiBondGrown - kSaihenseiBondStart[b] + 2));
+        const SViewPoint p = kSaihenseiBondAt[b];
+        SetSelectRingSprite(&bonds[b], {rowX + static_cast<float>(p.x), rowY + static_cast<float>(p.y)}, grown, grown);
+        QueueControlPrims(&bonds[b]);
+    }
 }
 
 int CSaihenseiButaiPanel::GetGuideMessage(int hoveredId) const {
@@ -409,7 +519,7 @@ void CCmdSaihenseiDlgBase::RunKindChoice(int copyIndex, int kind) {
     if (!all && copyIndex >= unitCount) return;
     const std::size_t copy = all ? 0 : static_cast<std::size_t>(copyIndex);
     const EHeikaListKind listKind = kind == 0 ? EHeikaListKind::kMain : kind == 1 ? EHeikaListKind::kSecond : EHeikaListKind::kThird;
-    const int answer = RunHeikaChoiceList(listKind, ListKinds(copy, kind));
+    const int answer = RunHeikaChoiceList(listKind, ListKinds(copy, kind), &copies[copy]);
     if (answer == kHeikaListNoneMarked) {
         if (all && kind == 1) ChooseKindForAll(kind, kSaihenseiStoredNone);
         return;
@@ -434,6 +544,14 @@ void CCmdSaihenseiDlgBase::Open() {
     SaihenseiPlace(bars[1], 512, SViewRect{16, 479, 906, 4}, this);
     title.SetIdAndRect(505, 24, 16, 112, 28);
     title.SetText(GetSystemText(kSaihenseiTextTitle));
+    for (std::size_t k = 0; k < cityArrows.size(); ++k) {
+        CImageButton& arrow = cityArrows[k];
+        arrow.Setup(k == 0 ? 506 : 508, k == 0 ? kSaihenseiPrevCityKind : kSaihenseiNextCityKind, k == 0 ? 146 : 226, 20, 1.0f);
+        arrow.parent = this;
+        SaihenseiFitButton(arrow, kSaihenseiCityArrowSize);
+        arrow.SetEnabled(false);
+        AddChild(&arrow, kWindowLayerCount);
+    }
     cityName.SetIdAndRect(507, 176, 20, 40, 20);
     cityName.SetText(cityId >= 0 ? GetCityName(cityId) : "");
     cityName.value.glyphSize = kSaihenseiGlyph;
@@ -505,6 +623,7 @@ void CCmdSaihenseiDlgBase::Close() {
     scrollBar.RemoveFromFrame();
     CWindowLayerSet& layers = GetWindowLayers();
     for (CSaihenseiButaiPanel& row : rows) row.Close();
+    for (CImageButton& arrow : cityArrows) layers.RemoveView(&arrow);
     for (CStringButton& b : commands) layers.RemoveView(&b);
     for (CKoumokuString& h : header) layers.RemoveView(&h);
     for (CCmnControl* c : std::initializer_list<CCmnControl*>{&title, &cityName, &soldiersField, &goldField,
@@ -524,6 +643,7 @@ void CCmdSaihenseiDlgBase::Update() {
         scrollPos = static_cast<int>(scrollBar.position);
         Recalc(kRows);
     }
+    for (CSaihenseiButaiPanel& row : rows) row.PlaceBalloon();
     const int hovered = GetWindowLayers().GetHoveredControlId();
     int message = -1;
     if (okReason[0] != '\0' && hovered == kSaihenseiOkId) {

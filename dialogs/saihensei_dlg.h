@@ -16,6 +16,8 @@
 
 #include "data/butai.h"
 #include "dialogs/cmd_dlg_base.h"
+#include "screens/plate_support.h"
+#include "ui/prims/prim.h"
 #include "ui/prims/prim_stretch.h"
 #include "ui/sprites/painter_common.h"
 #include "ui/toolkit/bar_controls.h"
@@ -61,7 +63,13 @@ public:
     void Close();
     // Fills the row for the working copy (null for none), as a cleared copy shows it.
     void SetButai(const CButai* copy);
+    // The officer balloon over a hovered face (above the lower rows, below the upper two), the
+    // faces' frame counter.
+    void PlaceBalloon();
+    // The plate, the faces sliding in one after the other, the bond marks.
     void Draw(int dialogX, int dialogY);
+    // Officer slot k (0 leader, 1 and 2 deputies) of the copy shown; -1 none.
+    [[nodiscard]] int OfficerOf(int k) const;
     // The guide message of a hovered control of the row, -1 none.
     [[nodiscard]] int GetGuideMessage(int hoveredId) const;
 
@@ -72,7 +80,14 @@ public:
     std::array<CStringButton, kValueButtons> values{};
     std::array<CParamString, 2> numbers{};
     std::array<CCmnString, 2> markers{};
-    CPrimStretch3 plate;
+    CImageButton kindIcon;
+    // The hot spots of the leader's and the deputies' faces.
+    std::array<CCmnControl, 3> faceAreas{};
+    CCmdHenseiBalloon balloon;
+    CPrimSprt plate;
+    std::array<CPrimSprt, 3> faces{};
+    std::array<CPrimSprt, 2> bonds{};
+    std::array<std::array<char, 48>, 2> markerTexts{};
     const CButai* copy = nullptr;
     CCmdSaihenseiDlgBase* owner = nullptr;
     int row = 0;
@@ -157,6 +172,7 @@ public:
     SWinBack9 back;
     std::array<CPrtLineWWin, 2> bars{};
     CKoumokuString title;
+    std::array<CImageButton, 2> cityArrows;
     CParamString cityName;
     CKoumokuParamString soldiersField;
     CKoumokuParamString goldField;

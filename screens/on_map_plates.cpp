@@ -4,16 +4,24 @@
 #include <cstring>
 
 #include "data/game.h"
+#include "march/gunzei_func.h"
 #include "rules/city_values.h"
 #include "rules/gunzei_rules.h"
 #include "rules/record_ids.h"
 #include "rules/town.h"
+#include "stage/overlay/balloon_manager.h"
 #include "text/big5_text.h"
+#include "ui/sprites/map_info_painters.h"
+#include "ui/toolkit/icon_controls.h"
 
 namespace {
 
 // The size of the plain plates.
 constexpr SViewSize kPlateOtherSize{96, 24};
+constexpr int kPlateBlinkPeriod = 60;
+// The journey's highlight reaches from 8 left of the plate to its right end (16 past the name).
+constexpr int kJourneyHighlightLeft = 8;
+constexpr int kJourneyHighlightRise = 2;
 
 const char* PlateRecordName(const char* name) { return name != nullptr && name[0] != '\0' ? name : nullptr; }
 
@@ -103,6 +111,29 @@ void COnMapBushouInfoWinBase::SetZoomLevel(int level) {
     const int kept = width;
     CStrategyInfoWindow::SetZoomLevel(level);
     width = kept;
+}
+
+void COnMapBushouInfoWinBase::Update() {
+    if (selectionLock != 0) SetVisible(false);
+    blinkCounter = (blinkCounter + 2) % kPlateBlinkPeriod;
+}
+
+bool COnMapBushouInfoWinBase::IsLit() const {
+    const STargetRef& selected = GetBalloonManager().selected;
+    const CGunzeiFunc* army = selected.Kind() == TargetKind::Army ? selected.GetArmy() : nullptr;
+    return army != nullptr && static_cast<int>(army->GetIndex()) == armyId_;
+}
+
+void COnMapBushouInfoWinBase::Draw() {
+    if (!IsVisible()) return;
+    if (IsLit()) {
+        const SViewPoint at = GetAbsolutePosition(*this);
+        SetOnMapInfoPlate(&highlight,
+                          {static_cast<float>(at.x - kJourneyHighlightLeft), static_cast<float>(at.y - kJourneyHighlightRise)},
+                          static_cast<float>(width + kJourneyHighlightLeft), blinkCounter);
+        QueueControlPrims(&highlight);
+    }
+    CStrategyInfoWindow::Draw();
 }
 
 int COnMapBushouInfoWinBase::PlateColour() const { return GetGunzeiForceColor(static_cast<const CGunzei*>(GetRecord())); }

@@ -13,6 +13,7 @@
 
 #include "march/target_ref.h"
 #include "ui/sprites/on_map_plate_painters.h"
+#include "ui/prims/prim_stretch.h"
 #include "ui/toolkit/buttons.h"
 #include "ui/toolkit/window.h"
 
@@ -78,9 +79,18 @@ public:
     [[nodiscard]] const void* GetRecord() const override;
     [[nodiscard]] STargetRef GetMapTarget() const override;
     [[nodiscard]] int ArmyId() const { return armyId_; }
+    // Hidden while a selection locks it; the blink counter advances.
+    void Update() override;
+    // The pulsing highlight under the plate while it is lit, then the plate.
+    void Draw() override;
+    // Its journey is the army selected on the map.
+    [[nodiscard]] bool IsLit() const;
 
     // While set, the placement leaves the plate shown or hidden as it is.
     std::uint8_t visibilityHold = 0;
+    // 0-58, advancing by 2 each frame.
+    std::int32_t blinkCounter = 0;
+    CPrimStretch3 highlight;
 
 protected:
     [[nodiscard]] const char* PlateName() const override;

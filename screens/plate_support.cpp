@@ -5,6 +5,7 @@
 #include "data/butai.h"
 #include "data/game.h"
 #include "ui/prims/draw_context.h"
+#include "ui/toolkit/window_layers.h"
 
 bool HaveNonzeroHomeCities(int officerA, int officerB) {
     const CGame& game = GetGameData();
@@ -47,6 +48,21 @@ void CCmdHenseiBalloon::Draw() {
     panel.x = at.x;
     panel.y = at.y;
     panel.Draw();
+}
+
+void CCmdHenseiBalloon::PlaceOverFace(const CButai* unit, const std::array<CCmnControl, 3>& faces,
+                                      const std::array<int, 3>& officers, int row) {
+    const CWindowLayerSet& layers = GetWindowLayers();
+    bool shown = false;
+    for (std::size_t k = 0; k < faces.size(); ++k) {
+        if (layers.hovered != &faces[k] || officers[k] < 0) continue;
+        panel.unit = unit;
+        x = faces[k].x;
+        y = row >= 2 ? faces[k].y - 162 : faces[k].y + faces[k].height + 10;
+        shown = true;
+    }
+    if (!shown) panel.unit = nullptr;
+    SetVisible(shown);
 }
 
 void CCmdHenseiBalloon::DrawPass() {

@@ -4,6 +4,7 @@
 // their picture-cache slots, and the officer balloon of the army organisation dialogs.
 #pragma once
 
+#include <array>
 #include <cstdint>
 
 #include "dialogs/hscroll_list.h"
@@ -75,6 +76,11 @@ class CCmdHenseiBalloon : public CCmnControl {
 public:
     void Draw() override;
     void DrawPass() override;
+    // Over the hovered one of a unit row's three faces whose officer (officers[k]) is valid: the
+    // unit's panel at the face's x, 162 above it from row 2 on, 10 below it for rows 0 and 1;
+    // hidden when no such face is hovered.
+    void PlaceOverFace(const CButai* unit, const std::array<CCmnControl, 3>& faces, const std::array<int, 3>& officers,
+                       int row);
 
     SButaiInfoPanel panel;
 };

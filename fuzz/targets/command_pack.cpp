@@ -29,6 +29,7 @@
 #include "fuzz/support/fuzz_env.h"
 #include "lists/bushou_list.h"
 #include "lists/info_list.h"
+#include "lists/army_choice_lists.h"
 #include "lists/item_list.h"
 #include "lists/kingdom_list.h"
 #include "platform/headless/frame_clock.h"
@@ -69,6 +70,7 @@ void SetUp() {
     InstallEventResultDouble([](const std::string&) {});
     InstallBushouListDouble(&AnswerBushouListAsOpened);
     InstallItemListDouble(&AnswerItemListAsOpened);
+    InstallArmyChoiceListDouble(ArmyChoiceListsClosed());
     InstallInfoBrowseDouble(&AnswerInfoBrowseAsOpened);
     InstallKingdomListDouble(&AnswerKingdomListAsOpened);
     InstallIdouMeireiDialogDouble([](CCmdIdouMeireiParam&) { return false; });

@@ -9,21 +9,28 @@
 #include "data/game.h"
 #include "data/gunzei.h"
 #include "dialogs/saihensei_dlg.h"
+#include "data/ninmujou.h"
+#include "lists/army_choice_lists.h"
 #include "lists/info_gunzei_list.h"
-#include "lists/provisional_kind_lists.h"
 #include "march/gunzei_func.h"
 #include "march/road_graph.h"
 #include "march/state_stack.h"
 #include "rules/army_battle.h"
 #include "rules/army_command.h"
 #include "rules/army_split.h"
+#include "rules/bushou_getters.h"
+#include "rules/command_state.h"
+#include "rules/daily_processing.h"
 #include "rules/city_values.h"
 #include "rules/gunzei_orders.h"
 #include "rules/gunzei_rules.h"
+#include "rules/player.h"
 #include "rules/record_ids.h"
 #include "screens/commands/select_gunzei_idou_win.h"
 #include "screens/strategy_screen.h"
 #include "sound/sound_entry.h"
+#include "stage/core/stage.h"
+#include "stage/overlay/stage_arrows.h"
 #include "text/message_manager.h"
 #include "ui/system/filter_win_mgr.h"
 #include "ui/system/yes_no_box.h"
@@ -37,6 +44,11 @@ constexpr int kArmySplitCaption = 74;
 constexpr int kArmySendCaption = 76;
 constexpr int kArmyMenuCityCount = 60;
 constexpr int kArmyMenuLeaderLimit = 1300;
+// The other-commands and group menus stand above the map's plates and menus.
+constexpr int kArmySiblingMenuLayer = 9;
+// The diplomatic letters whose envoy goes to the target force's ruler.
+constexpr int kArmyMissionFirstKind = 31;
+constexpr int kArmyMissionLastKind = 35;
 // The information button stands apart from the commands above it.
 constexpr unsigned kArmyMenuGaps = 1u << 7;
 
@@ -115,7 +127,28 @@ bool IsGroupArmyOrderable(int armyId) {
     return armyId >= 0 && armyId < 1000 && IsGunzeiPlayerControlled(armyId, false, false) && !IsArmyInBattle(armyId);
 }
 
+// The player's officer's letter when it is one of the diplomatic kinds of the mission moves.
+const CNinmujou* ArmyMenuPlayerMissionLetter() {
+    const CBushou* player = GetPlayerBushou();
+    const int letter = player != nullptr ? player->ninmujouId : -1;
+    if (letter < 0 || letter >= CNinmujou::kCount) return nullptr;
+    const CNinmujou& record = GetGameData().ninmujous[static_cast<std::size_t>(letter)];
+    const int kind = record.letterKind;
+    return kind >= kArmyMissionFirstKind && kind <= kArmyMissionLastKind ? &record : nullptr;
+}
+
 }  // namespace
+
+int GetArmyMissionMove(int armyId) {
+    const CNinmujou* letter = ArmyMenuPlayerMissionLetter();
+    const int force = ArmyMenuForce(armyId);
+    if (letter == nullptr || force < 0 || letter->targetWord[0] != force) return 0;
+    const CForce* target = FindForce(force);
+    const int ruler = target != nullptr ? target->GetRulerId() : -1;
+    if (FindBushou(ruler) != nullptr && GetBushouGunzeiIdById(static_cast<std::uint32_t>(ruler)) != armyId) return 0;
+    const int stage = GetBushouMissionStage(*GetPlayerBushou());
+    return stage < 0 ? 1 : stage == 0 ? 2 : 0;
+}
 
 SArmyMenuTerms ReadArmyMenuTerms(int armyId) {
     const CStrategyWinMgr& s = GetStrategyWinMgr();
@@ -128,6 +161,9 @@ SArmyMenuTerms ReadArmyMenuTerms(int armyId) {
     const CGunzeiFunc* func = ArmyMenuFunc(armyId);
     t.battleOffered = IsPlayerInGunzeiById(armyId) && func != nullptr && func->IsPlayerUnitInBattlefield();
     (void)ArmyMenuReorganiseCity(armyId, &t.reorganiseHidden);
+    const int mission = GetArmyMissionMove(armyId);
+    t.missionFirst = mission == 1;
+    t.missionSecond = mission == 2;
     t.units = static_cast<int>(ListArmyUnits(armyId).size());
     for (int n = 0; n < 7; ++n)
         if (IsCommandLockSet(kArmyLockFirst + n)) t.locks = static_cast<std::uint8_t>(t.locks | (1u << n));
@@ -192,6 +228,13 @@ void COnMapGunzeiCommandWin::Refresh() {
     LayOut(kArmyMenuGaps);
 }
 
+void COnMapGunzeiCommandWin::Update() {
+    COnMapMenuWin::Update();
+    if (!IsVisible()) return;
+    CGunzeiFunc* func = ArmyMenuFunc(record.armyId);
+    if (func != nullptr && func->IsActive()) GetStage().arrows.AddShownArmy(func);
+}
+
 void COnMapGunzeiCommandWin::Input() {
     if (!IsVisible()) return;
     if (RightPressed()) GetStrategyWinMgr().m_SubWinOpen = false;
@@ -221,6 +264,8 @@ void COnMapGunzeiCommandWin::OnCommand() {
     case kArmyMenuReturnId: RunReturnToCity(); break;
     case kArmyMenuRetreatId: RunRetreat(); break;
     case kArmyMenuBattleId: AskJoinBattle(record.armyId); break;
+    case kArmyMenuMissionFirstId:
+    case kArmyMenuMissionSecondId: RunMissionMove(); break;
     case kArmyMenuInfoId: ShowInfo(); break;
     default: break;
     }
@@ -247,6 +292,14 @@ void COnMapGunzeiCommandWin::RunRetreat() {
     if (!marked.empty()) WithdrawButaiFromBattle(ArmyMenuUnitRecords(marked), record.armyId, false);
 }
 
+void COnMapGunzeiCommandWin::RunMissionMove() {
+    const CBushou* player = GetPlayerBushou();
+    const CNinmujou* letter = ArmyMenuPlayerMissionLetter();
+    if (player == nullptr || letter == nullptr) return;
+    const int destination = std::max<int>(letter->targetWord[0], -1);
+    ConfirmAndMoveBushou(destination, GetPlayerBushouId());
+}
+
 void COnMapGunzeiCommandWin::ShowInfo() {
     if (record.armyId < 0 || record.armyId >= 1000) return;
     RunInfoIchiranGunzeiView(record.armyId);
@@ -256,6 +309,7 @@ void COnMapGunzeiCommandWin::ShowInfo() {
 // The other commands
 
 COnMapGunzeiSonotaCommandWin::COnMapGunzeiSonotaCommandWin() {
+    menuLayer = kArmySiblingMenuLayer;
     SetupMenu(kArmyMenuWindowId, kArmyOtherHaltId, kArmyOtherCaptions.data(), kButtons);
 }
 
@@ -324,6 +378,7 @@ void COnMapGunzeiSonotaCommandWin::RunSendToCity() {
 // The group's menu
 
 COnMapGunzeiGroupCommandWin::COnMapGunzeiGroupCommandWin() {
+    menuLayer = kArmySiblingMenuLayer;
     SetupMenu(kArmyMenuWindowId, kArmyGroupMoveId, kArmyGroupCaptions.data(), kButtons);
 }
 

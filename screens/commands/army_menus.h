@@ -21,6 +21,8 @@ inline constexpr int kArmyMenuReorganiseId = 1516;
 inline constexpr int kArmyMenuReturnId = 1517;
 inline constexpr int kArmyMenuRetreatId = 1518;
 inline constexpr int kArmyMenuBattleId = 1519;
+inline constexpr int kArmyMenuMissionFirstId = 1520;
+inline constexpr int kArmyMenuMissionSecondId = 1521;
 inline constexpr int kArmyMenuInfoId = 1522;
 inline constexpr int kArmyOtherHaltId = 1524;
 inline constexpr int kArmyOtherSplitId = 1525;
@@ -43,6 +45,10 @@ struct SArmyMenuTerms {
     bool battleOffered = false;
     // The re-organisation has no city to pay for it.
     bool reorganiseHidden = false;
+    // The player's officer may go to the army on his diplomatic letter: before his first visit
+    // (the first move) or after it (the second).
+    bool missionFirst = false;
+    bool missionSecond = false;
     int units = 0;
     // Bit n for the command lock 80 + n.
     std::uint8_t locks = 0;
@@ -56,7 +62,7 @@ struct SMenuButtonState {
     constexpr bool operator==(const SMenuButtonState&) const = default;
 };
 
-// Buttons 0-8 of the army's menu (1515-1523). The mission moves (1520, 1521) are left hidden here.
+// Buttons 0-8 of the army's menu (1515-1523).
 [[nodiscard]] constexpr SMenuButtonState ArmyMenuButtonState(const SArmyMenuTerms& t, int index) {
     const int id = kArmyMenuMoveId + index;
     if (t.oneOnOne) return id == kArmyMenuInfoId ? SMenuButtonState{true, true} : SMenuButtonState{};
@@ -68,6 +74,8 @@ struct SMenuButtonState {
     case 1517: s.shown = open; s.enabled = s.shown && !t.Lock(84) && !t.inBattle; break;
     case 1518: s.shown = open && t.inBattle; s.enabled = s.shown && !t.Lock(85); break;
     case 1519: s.shown = !t.council && t.battleOffered; s.enabled = s.shown && !t.Lock(86); break;
+    case 1520: s = {t.missionFirst, t.missionFirst}; break;
+    case 1521: s = {t.missionSecond, t.missionSecond}; break;
     case 1522: s = {true, true}; break;
     case 1523: s.shown = open; s.enabled = s.shown && !t.inBattle; break;
     default: break;
@@ -107,6 +115,8 @@ public:
     void Term() override;
     void Refresh() override;
     void Input() override;
+    // The hint line, and the map shows the army's march route while the menu is up.
+    void Update() override;
     // The army of the menu: its reference refreshed, its units listed, the buttons decided and
     // laid out; an id of 1000 or more leaves the menu as it was.
     void SetGunzei(const GunzeiInfoRef& value);
@@ -119,6 +129,9 @@ public:
     void RunReorganise();
     void RunReturnToCity();
     void RunRetreat();
+    // The player's officer sets off toward the army's force's ruler on his diplomatic letter,
+    // asked first.
+    void RunMissionMove();
     void ShowInfo();
 
     GunzeiInfoRef record;
@@ -170,5 +183,9 @@ public:
 
 // The city of the road node the army stands on when it is a city of the army's own force; -1.
 [[nodiscard]] int FindArmyOwnCityHere(int armyId);
+// The diplomatic letter (kinds 31-35) of the player's officer that takes him to this army: 1
+// before his first visit (mission stage below 0), 2 after it (stage 0), 0 for none. The army must
+// be of the letter's target force and carry its ruler, unless that force has no ruler.
+[[nodiscard]] int GetArmyMissionMove(int armyId);
 // The army's valid units, in slot order.
 [[nodiscard]] std::vector<int> ListArmyUnits(int armyId);

@@ -28,7 +28,7 @@ bool IsMenuOnLayer(const CCmnControl& control) {
 }  // namespace
 
 bool COnMapMenuWin::Init() {
-    layer = kOnMapMenuLayer;
+    layer = menuLayer;
     if (!IsMenuOnLayer(*this)) CCmnWindow::Open();
     SetActive(false);
     for (int i = 0; i < kMaxButtons; ++i) {
@@ -110,7 +110,7 @@ void COnMapMenuWin::SetupMenu(int windowId, int firstId, const int* captions, in
     menuButtons = std::clamp(count, 0, static_cast<int>(kMaxButtons));
     buttonCount = menuButtons;
     SetId(windowId);
-    layer = kOnMapMenuLayer;
+    layer = menuLayer;
     width = kMenuWidth;
     for (int i = 0; i < kMaxButtons; ++i) {
         COnMapCommandButton& button = Button(i);

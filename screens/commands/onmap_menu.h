@@ -26,7 +26,7 @@ public:
     static constexpr float kMenuTextSize = 20.0f;
     static constexpr std::size_t kReasonBytes = 128;
 
-    // The screen's set-up: the window id, layer 2, joined once, its buttons on its layer and
+    // The screen's set-up: the window id, its layer (2 unless the menu names another), joined once, its buttons on its layer and
     // hidden; the window hidden.
     bool Init() override;
     // The screen's tear-down: the buttons and the window off their layer.
@@ -69,6 +69,8 @@ protected:
     [[nodiscard]] static bool RightPressed();
 
     int menuButtons = 0;
+    // The layer the menu and its buttons stand on.
+    int menuLayer = kOnMapMenuLayer;
     std::array<std::array<char, kReasonBytes>, kMaxButtons> reasons{};
 };
 

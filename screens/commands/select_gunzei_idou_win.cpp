@@ -20,6 +20,7 @@
 #include "sound/sound_entry.h"
 #include "stage/core/stage.h"
 #include "stage/overlay/balloon_manager.h"
+#include "stage/overlay/stage_arrows.h"
 #include "ui/toolkit/input_state.h"
 #include "ui/toolkit/window_layers.h"
 
@@ -40,6 +41,15 @@ void ApplyIdouCursor(int kind) {
     layers.defaultCursorKind = kind;
     if (layers.hovered == nullptr) layers.cursorKind = kind;
     if (CApplication* application = GetApplication(); application != nullptr) application->UpdateCursor();
+}
+
+// The preview let go; the routes other windows stored stay.
+void ResetIdouRoutePreview(CStageArrows& arrows) {
+    arrows.previewSource = nullptr;
+    arrows.previewArmy = nullptr;
+    arrows.previewTarget.Clear();
+    arrows.requestedState = CStageArrows::kIdle;
+    arrows.state = CStageArrows::kIdle;
 }
 
 }  // namespace
@@ -99,6 +109,13 @@ bool CCmnSelectGunzeiIdouWinBase::RunSelection() {
     CStrategyWinMgr& screen = GetStrategyWinMgr();
     CBalloonManager& balloons = GetBalloonManager();
     balloons.enabled = 1;
+    // The map shows the route the army would march to the pointed target.
+    CStageArrows& arrows = GetStage().arrows;
+    CGunzeiFunc* mover = GetGunzeiFunc(static_cast<std::uint32_t>(army));
+    arrows.previewSource = mover;
+    arrows.previewArmy = mover;
+    arrows.previewTarget.Clear();
+    arrows.requestedState = CStageArrows::kPreviewRequested;
     screen.m_TargetPickActive = true;
     CWindowLayerSet& layers = GetWindowLayers();
     running = 1;
@@ -111,6 +128,7 @@ bool CCmnSelectGunzeiIdouWinBase::RunSelection() {
         if (RunFrame() != 0) break;
     }
     screen.m_TargetPickActive = false;
+    ResetIdouRoutePreview(arrows);
     balloons.ResetSelection(false);
     return chosen.Kind() != TargetKind::None;
 }
@@ -126,6 +144,7 @@ void CCmnSelectGunzeiIdouWinBase::HandlePointer() {
     lastX = mx;
     lastY = my;
     screen.m_MapPointerRect = GetStage().cameraCtrl.lastPickRect;
+    GetStage().arrows.previewTarget = balloons.current;
     if (mouse == nullptr) return;
     if (mouse->IsClick(kMouseLeft)) OnLeftClick();
     else if (mouse->IsClick(kMouseRight)) OnRightClick();

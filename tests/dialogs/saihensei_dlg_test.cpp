@@ -9,7 +9,8 @@
 
 #include "data/game.h"
 #include "dialogs/saihensei_dlg.h"
-#include "lists/provisional_kind_lists.h"
+#include "tests/support/army_choice_script.h"
+#include "ui/toolkit/window_layers.h"
 #include "rules/gunzei_orders.h"
 #include "tests/rules/rules_message_fixture.h"
 #include "text/text_tables.h"
@@ -33,7 +34,6 @@ protected:
         CCity& city = world.City(W::kPuyang);
         city.kin = 100000;
         city.hyourou = 100000;
-        ResetProvisionalKindLists();
     }
 
     CGunzei& Army(int id) { return world.Game().gunzeis[static_cast<std::size_t>(id)]; }
@@ -214,15 +214,43 @@ TEST_F(ReorganisationTest, ClearedCopiesShowBlankRowsAndARowIsFoundFromItsIds) {
             }
         }
         for (const CParamString& n : row.numbers) EXPECT_STREQ(n.value.text, GetSystemText(1734));
+        for (const CCmnString& m : row.markers) EXPECT_STREQ(m.label.text, "");
+        EXPECT_EQ(row.OfficerOf(0), -1) << "no faces";
     }
     EXPECT_TRUE(dlg.rows[0].values[1].IsEnabled());
+    EXPECT_EQ(dlg.rows[0].OfficerOf(0), W::kXiahou);
+    EXPECT_EQ(std::string(dlg.rows[0].markers[1].label.text).rfind(GetGameText(17343), 0), 0u)
+        << "the troop class's name before the leader's aptitude";
     EXPECT_EQ(dlg.scrollRange, 1);
     EXPECT_EQ(dlg.scrollPos, 0);
     for (const auto& [id, row] : std::vector<std::pair<int, int>>{{556, 0}, {578, 0}, {579, 1}, {648 + 22, 4}, {671, -1}, {555, -1}})
         EXPECT_EQ(SaihenseiRowOfId(id), row) << id;
 }
 
+TEST_F(ReorganisationTest, AHoveredFaceShowsItsBalloonBelowTheUpperRowsAndAboveTheLower) {
+    MakeArmy(30, false);
+    for (unsigned slot = 1; slot < 3; ++slot) AddUnit(slot, 60 + static_cast<int>(slot), W::kDian, 500);
+    CCmdSaihenseiDlgBase dlg;
+    dlg.Init(kArmy, W::kPuyang);
+    for (int r = 0; r < 5; ++r) dlg.rows[static_cast<std::size_t>(r)].Setup(&dlg, r, 556 + 23 * r);
+    dlg.Recalc(5);
+    for (const int r : {0, 2}) {
+        SCOPED_TRACE(r);
+        CSaihenseiButaiPanel& row = dlg.rows[static_cast<std::size_t>(r)];
+        GetWindowLayers().hovered = &row.faceAreas[0];
+        row.PlaceBalloon();
+        EXPECT_TRUE(row.balloon.IsVisible());
+        EXPECT_EQ(row.balloon.x, row.faceAreas[0].x);
+        EXPECT_EQ(row.balloon.y, r == 0 ? row.faceAreas[0].y + 60 + 10 : row.faceAreas[0].y - 162);
+        GetWindowLayers().hovered = &row.faceAreas[1];
+        row.PlaceBalloon();
+        EXPECT_FALSE(row.balloon.IsVisible()) << "no deputy in the unit";
+    }
+    GetWindowLayers().hovered = nullptr;
+}
+
 TEST_F(ReorganisationTest, TheListsWriteTheCopiesOnly) {
+    ScopedArmyChoiceScript script;
     MakeArmy(30, true);
     CCmdSaihenseiDlgBase dlg;
     dlg.Init(kArmy, W::kPuyang);
@@ -230,11 +258,11 @@ TEST_F(ReorganisationTest, TheListsWriteTheCopiesOnly) {
     EXPECT_EQ(dlg.Copy(0).heikaId2, 2);
     EXPECT_EQ(dlg.Copy(1).heikaId2, 2);
     EXPECT_EQ(Unit(kArmy).heikaId2, 0xFF) << "the game's unit is untouched";
-    ScriptHeikaChoice(39);
+    ScopedArmyChoiceScript::Heika(39);
     dlg.RunKindChoice(1, 1);
     EXPECT_EQ(dlg.Copy(1).heikaId2, 0xFF) << "the none record stores none";
     EXPECT_EQ(dlg.Copy(0).heikaId2, 2);
-    ScriptHeikaChoice(kHeikaListNoneMarked);
+    ScopedArmyChoiceScript::Heika(kHeikaListNoneMarked);
     dlg.RunKindChoice(-1, 1);
     EXPECT_EQ(dlg.Copy(0).heikaId2, 0xFF) << "confirmed with no row marked: none for all";
     dlg.RunKindChoice(0, 0);  // closed without a choice

@@ -12,13 +12,17 @@
 #include "app/call_log.h"
 #include "app/game_heap.h"
 #include "data/game.h"
-#include "lists/provisional_kind_lists.h"
+#include "data/ninmujou.h"
 #include "march/gunzei_func.h"
 #include "march/state_stack.h"
+#include "rules/bushou_getters.h"
+#include "rules/command_state.h"
 #include "rules/player.h"
 #include "screens/army_list_win.h"
 #include "screens/commands/army_menus.h"
+#include "sound/sound_entry.h"
 #include "tests/rules/rules_message_fixture.h"
+#include "tests/support/army_choice_script.h"
 #include "tests/screens/map_input_harness.h"
 #include "ui/toolkit/window_layers.h"
 
@@ -68,6 +72,12 @@ TEST(ArmyMenuTable, TheArmysTermsDecideEachButton) {
     council.council = true;
     SArmyMenuTerms selecting = Own();
     selecting.selecting = true;
+    SArmyMenuTerms firstVisit = foreign;
+    firstVisit.missionFirst = true;
+    SArmyMenuTerms secondVisit = foreign;
+    secondVisit.missionSecond = true;
+    SArmyMenuTerms missionDuel = secondVisit;
+    missionDuel.oneOnOne = true;
     const Case cases[] = {
         {"another force's army", foreign, {1522}, {1522}},
         {"an own army", Own(), {1515, 1516, 1517, 1522, 1523}, {1515, 1516, 1517, 1522, 1523}},
@@ -77,6 +87,9 @@ TEST(ArmyMenuTable, TheArmysTermsDecideEachButton) {
         {"the player's battle", offered, {1515, 1516, 1517, 1519, 1522, 1523}, {1515, 1516, 1517, 1519, 1522, 1523}},
         {"a council runs", council, {1522}, {1522}},
         {"a selection runs", selecting, {1516, 1517, 1522, 1523}, {1516, 1517, 1522, 1523}},
+        {"the letter before the first visit", firstVisit, {1520, 1522}, {1520, 1522}},
+        {"the letter after the first visit", secondVisit, {1521, 1522}, {1521, 1522}},
+        {"the letter while a one-on-one runs", missionDuel, {1522}, {1522}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -150,7 +163,6 @@ protected:
         LoadTestTexts({});
         LoadTestMessages({{12572, "RETURN?"}});
         MapScreenHarness::SetUp();
-        ResetProvisionalKindLists();
     }
     void TearDown() override {
         MapScreenHarness::TearDown();
@@ -196,14 +208,94 @@ TEST_F(ArmyMenuTest, ASplitMarksAtMostAllButOneUnit) {
     COnMapGunzeiSonotaCommandWin& menu = s.m_GunzeiSonotaCmdWin;
     menu.SetGunzei(Ref(Map::kFriendlyArmyA));
     menu.units = std::vector<int>{Map::kFriendlyArmyA, 900, 901};
-    ScriptButaiMarks({0, 1, 2});
+    ScopedArmyChoiceScript script;
+    ScopedArmyChoiceScript::Butai({0, 1, 2});
     menu.RunSplit();
-    EXPECT_EQ(LastButaiMarkLimit(), 2);
-    ScriptButaiMarks({0, 1, 2});
-    EXPECT_EQ(RunButaiMarkList(74, menu.units, 2).size(), 2u) << "the list keeps the limit";
+    EXPECT_EQ(ScopedArmyChoiceScript::LastLimit(), 2);
+}
+
+TEST_F(ArmyMenuTest, TheDiplomaticLetterLeadsToTheArmyOfTheTargetForcesRuler) {
+    CGame& game = GetGameData();
+    constexpr int kLetter = 600;
+    CNinmujou& letter = game.ninmujous[kLetter];
+    letter.targetWord[0] = static_cast<std::int16_t>(Map::kHostileForce);
+    CBushou& player = *GetPlayerBushou();
+    player.ninmujouId = kLetter;
+    // The target force's ruler rides in its army C.
+    ASSERT_EQ(game.forces[Map::kHostileForce].GetRulerId(), World::kLiu);
+    ASSERT_EQ(GetBushouGunzeiIdById(World::kLiu), Map::kHostileArmyC);
+    struct Case {
+        const char* name;
+        int kind;
+        int stage;
+        int army;
+        bool rulerless;
+        int expected;  // 0 none, 1 the first move, 2 the second
+    };
+    const Case cases[] = {
+        {"an alliance letter before the visit, the ruler's army", 32, -1, Map::kHostileArmyC, false, 1},
+        {"a truce letter after the visit, the ruler's army", 34, 0, Map::kHostileArmyC, false, 2},
+        {"the visit under way", 33, 1, Map::kHostileArmyC, false, 0},
+        {"another army of the force", 33, 0, Map::kHostileArmyA, false, 0},
+        {"any army of a force without a ruler", 33, 0, Map::kHostileArmyA, true, 2},
+        {"a letter of another kind", 30, 0, Map::kHostileArmyC, false, 0},
+        {"the player's own force", 33, 0, Map::kFriendlyArmyA, false, 0},
+    };
+    const std::uint16_t ruler = game.forces[Map::kHostileForce].rulerId;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        letter.letterKind = static_cast<std::uint8_t>(c.kind);
+        SetBushouMissionStage(player, c.stage);
+        game.forces[Map::kHostileForce].rulerId = c.rulerless ? 0xFFFF : ruler;
+        EXPECT_EQ(GetArmyMissionMove(c.army), c.expected);
+        COnMapGunzeiCommandWin& menu = Screen().m_GunzeiCmdWin;
+        menu.SetGunzei(Ref(c.army));
+        EXPECT_EQ(menu.Button(5).visible != 0, c.expected == 1);
+        EXPECT_EQ(menu.Button(6).visible != 0, c.expected == 2);
+    }
+    game.forces[Map::kHostileForce].rulerId = ruler;
+}
+
+TEST_F(ArmyMenuTest, ARightPressOnTheOtherCommandsGoesBackToTheArmysMenu) {
+    CStrategyWinMgr& s = Screen();
+    Command(Map::kFriendlyArmyA);
+    COnMapGunzeiSonotaCommandWin& menu = s.m_GunzeiSonotaCmdWin;
+    menu.SetGunzei(Ref(Map::kFriendlyArmyA));
+    s.m_GunzeiCmdWin.SetGunzei(Ref(Map::kFriendlyArmyA));
+    menu.SetHandler(&s, &CStrategyWinMgr::OnArmyOtherCommandDone);
+    menu.Open();
+    s.m_SubWinOpen = true;
+    (void)TakeSoundLog();
+    UpdateInput({5, 5, 2});
+    menu.Input();
+    EXPECT_FALSE(menu.IsVisible());
+    EXPECT_TRUE(s.m_GunzeiCmdWin.IsVisible()) << "back to the army's menu";
+    EXPECT_EQ(TakeSoundLog(), std::vector<std::string>{"Se 2"});
 }
 
 using ArmyGroupTest = ArmyMenuTest;
+
+TEST_F(ArmyGroupTest, OnlyTheArmyOfTheGroupsLeaderAnswersAndEveryOwnArmyMarches) {
+    CStrategyWinMgr& s = Screen();
+    COnMapGunzeiGroupCommandWin& group = s.m_GunzeiGroupCmdWin;
+    // The player's officer, the ruler, leads army A; B and C take their orders from him.
+    Command(Map::kFriendlyArmyA);
+    for (const int army : {Map::kFriendlyArmyB, Map::kFriendlyArmyC}) MapFixture::ArmyRecord(army).orderPost = 0;
+    group.SetGunzeiList({Map::kFriendlyArmyA, Map::kFriendlyArmyB, Map::kFriendlyArmyC});
+    EXPECT_EQ(group.GetGroupLeader(), GetPlayerBushouId());
+    SetOfficerVoiceCue(812);
+    (void)TakeSoundLog();
+    group.OrderGroupMove(STargetRef::Place(GetPlaceFunc(static_cast<std::uint32_t>(World::kChenliu))));
+    std::vector<std::string> voices;
+    for (const std::string& line : TakeSoundLog())
+        if (line.rfind("VoiceCue", 0) == 0) voices.push_back(line);
+    ASSERT_EQ(voices.size(), 1u) << "one voice for the group";
+    EXPECT_NE(voices[0].find(" " + std::to_string(GetPlayerBushouId())), std::string::npos) << voices[0];
+    for (const int army : {Map::kFriendlyArmyA, Map::kFriendlyArmyB, Map::kFriendlyArmyC})
+        EXPECT_EQ(MapFixture::ArmyRecord(army).placeWordB, 0xFFFF) << "army " << army << " marches";
+    SetOfficerVoiceCue(-1);
+}
+
 
 TEST_F(ArmyGroupTest, AGroupOrderReachesOnlyTheGroupsOwnArmies) {
     CStrategyWinMgr& s = Screen();

@@ -15,6 +15,7 @@
 #include "screens/strategy_screen.h"
 #include "stage/core/stage.h"
 #include "stage/core/stage_position.h"
+#include "stage/overlay/balloon_manager.h"
 #include "tests/screens/map_fixture.h"
 #include "ui/sprites/layout_anchors.h"
 #include "ui/toolkit/text_label.h"
@@ -305,6 +306,30 @@ TEST_F(MapPlatesPlacementTest, TwoJourneysOnTheScreenShowTwoJourneyPlates) {
     std::sort(armies.begin(), armies.end());
     EXPECT_EQ(armies, (std::vector<int>{Map::kHostileArmyA, Map::kTravellingParty}));
     EXPECT_FALSE(Screen().m_BushouInfoWins[2].IsVisible());
+}
+
+TEST_F(MapPlatesPlacementTest, AJourneyPlateBlinksLightsUpWhenSelectedAndHidesUnderASelection) {
+    MoveOthersAway({Map::kTravellingParty});
+    SetZoom(3);
+    Screen().UpdateOnMapInfoWins();
+    ASSERT_EQ(Screen().m_ShownBushouCount, 1);
+    COnMapBushouInfoWinBase& plate = Screen().m_BushouInfoWins[0];
+    ASSERT_TRUE(plate.IsVisible());
+    EXPECT_EQ(plate.blinkCounter, 2) << "the placement's update";
+    for (int i = 0; i < 29; ++i) plate.Update();
+    EXPECT_EQ(plate.blinkCounter, 0) << "60 counts round";
+
+    EXPECT_FALSE(plate.IsLit());
+    GetBalloonManager().selected = STargetRef::Army(Army(Map::kTravellingParty));
+    EXPECT_TRUE(plate.IsLit()) << "the journey selected on the map";
+    GetBalloonManager().selected = STargetRef::Army(Army(Map::kHostileArmyA));
+    EXPECT_FALSE(plate.IsLit());
+    GetBalloonManager().selected = STargetRef{};
+
+    plate.selectionLock = 1;
+    plate.Update();
+    EXPECT_FALSE(plate.IsVisible()) << "a selection hides the journey";
+    plate.selectionLock = 0;
 }
 
 // An army whose figure leaves the screen loses its plate; at zoom level 3 the shown list holds

@@ -10,6 +10,7 @@
 #include "app/call_log.h"
 #include "lists/bushou_list.h"
 #include "lists/info_list.h"
+#include "lists/army_choice_lists.h"
 #include "lists/item_list.h"
 #include "lists/kingdom_list.h"
 #include "ui/system/help_once.h"
@@ -50,6 +51,7 @@ const bool g_installed = [] {
     InstallHelpOnceDouble(&HelpOnce);
     InstallBushouListDouble(&AnswerBushouListAsOpened);
     InstallItemListDouble(&AnswerItemListAsOpened);
+    InstallArmyChoiceListDouble(ArmyChoiceListsClosed());
     InstallKingdomListDouble(&AnswerKingdomListAsOpened);
     InstallInfoBrowseDouble(&AnswerInfoBrowseAsOpened);
     return true;

@@ -18,6 +18,7 @@
 #include "dialogs/naisei_kekka_dlg.h"
 #include "lists/bushou_list.h"
 #include "lists/info_list.h"
+#include "lists/army_choice_lists.h"
 #include "lists/item_list.h"
 #include "lists/kingdom_list.h"
 #include "dialogs/sortie_dlg.h"
@@ -40,6 +41,8 @@ struct ScopedReadingPlayer {
         InstallBushouListDouble(&AnswerBushouListAsOpened);
         savedItemList_ = GetItemListDouble();
         InstallItemListDouble(&AnswerItemListAsOpened);
+        savedArmyChoice_ = GetArmyChoiceListDouble();
+        InstallArmyChoiceListDouble(ArmyChoiceListsClosed());
         savedKingdomList_ = GetKingdomListDouble();
         InstallKingdomListDouble(&AnswerKingdomListAsOpened);
         savedInfoBrowse_ = GetInfoBrowseDouble();
@@ -69,6 +72,7 @@ struct ScopedReadingPlayer {
         InstallHyoujouMokuhyouShowDouble(nullptr);
         InstallBushouListDouble(savedList_);
         InstallItemListDouble(savedItemList_);
+        InstallArmyChoiceListDouble(savedArmyChoice_);
         InstallKingdomListDouble(savedKingdomList_);
         InstallInfoBrowseDouble(savedInfoBrowse_);
         InstallIdouMeireiDialogDouble(nullptr);
@@ -89,6 +93,7 @@ struct ScopedReadingPlayer {
 private:
     BushouListDouble savedList_ = nullptr;
     ItemListDouble savedItemList_ = nullptr;
+    SArmyChoiceListDouble savedArmyChoice_;
     KingdomListDouble savedKingdomList_ = nullptr;
     InfoBrowseDouble savedInfoBrowse_ = nullptr;
 };

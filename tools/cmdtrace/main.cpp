@@ -74,6 +74,7 @@
 #include "platform/codepage.h"
 #include "lists/bushou_list.h"
 #include "lists/info_list.h"
+#include "lists/army_choice_lists.h"
 #include "lists/item_list.h"
 #include "lists/kingdom_list.h"
 #include "rules/candidate_lists.h"
@@ -453,6 +454,7 @@ int main(int argc, char** argv) {
     // An officer list is taken as it opens.
     InstallBushouListDouble(&AnswerBushouListAsOpened);
     InstallItemListDouble(&AnswerItemListAsOpened);
+    InstallArmyChoiceListDouble(ArmyChoiceListsClosed());
     InstallInfoBrowseDouble(&AnswerInfoBrowseAsOpened);
     InstallKingdomListDouble(&AnswerKingdomListAsOpened);
     if (!InitDataArchive() || !LoadTextTables() || !LoadMessageSet() || !StartNewGame(0)) {

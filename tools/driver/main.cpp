@@ -158,6 +158,7 @@
 #include "dialogs/naisei_kekka_dlg.h"
 #include "lists/bushou_list.h"
 #include "lists/info_list.h"
+#include "lists/army_choice_lists.h"
 #include "lists/item_list.h"
 #include "lists/kingdom_list.h"
 #include "dialogs/shiji_dlg.h"
@@ -1261,6 +1262,7 @@ int main(int argc, char** argv) {
     // An officer list is taken as it opens: its first row, or its ticks as they stand.
     InstallBushouListDouble(&AnswerBushouListAsOpened);
     InstallItemListDouble(&AnswerItemListAsOpened);
+    InstallArmyChoiceListDouble(ArmyChoiceListsClosed());
     InstallInfoBrowseDouble(&AnswerInfoBrowseAsOpened);
     InstallKingdomListDouble(g_options.titleRow >= 0 ? &ChooseTitleRow : &AnswerKingdomListAsOpened);
     // An envoy's proposal put to him, or a request that he go himself, is declined.
