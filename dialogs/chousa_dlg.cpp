@@ -148,6 +148,7 @@ void CCmdForceChousaDlgBase::SetUpControls() {
     chooseButton.SetClickHandler(this, &CCmdForceChousaDlgBase::ChooseEnvoy);
     AddChild(&chooseButton, layer);
     PlaceCityButton(kChousaDlgCityButtonId, &CCmdForceChousaDlgBase::OnCityButton);
+    AddChild(&steps, layer);
 
     const int labelTexts[2] = {540, 510};
     const int labelY[2] = {16, 151};
@@ -239,6 +240,7 @@ void CCmdForceChousaDlgBase::SetCaption() {
     if (step == 1) message = kChousaDlgNoEnvoyCaption;
     else if (step == 2) message = ChousaDlgModeLook(candidate_->mode).caption;
     ShowCaption(message);
+    steps.requestedStep = step;
 }
 
 void CCmdForceChousaDlgBase::RefreshAdvice() {
@@ -383,7 +385,10 @@ void CCmdForceChousaDlgBase::ChooseEnvoy() {
     ChooseFromOfficerList(candidate_->envoyList, kChousaListTab);
 }
 
-void CCmdForceChousaDlgBase::DetachControls() { DetachOrderControls(); }
+void CCmdForceChousaDlgBase::DetachControls() {
+    RemoveChild(&steps);
+    DetachOrderControls();
+}
 
 void CCmdForceChousaDlgBase::Close() {
     if (!open_) return;

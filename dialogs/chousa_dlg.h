@@ -12,6 +12,7 @@
 
 #include "command/stratagem_candidates.h"
 #include "dialogs/force_order_dlg.h"
+#include "dialogs/step_allow.h"
 #include "ui/toolkit/marker_strings.h"
 #include "ui/toolkit/text_label.h"
 
@@ -43,6 +44,9 @@ public:
 
     bool RunLoop();
     void DetachControls();
+
+    // Choose the city, choose the envoy, confirm.
+    CCmnDlgStepAllow<SEIRYOKU_20_30_01_03_LAYER_ID, 16, 2> steps;
     // The city on the map; true when one was chosen. Cancelling the first choice leaves none.
     bool ChooseCity(bool firstTime);
     void OnCityButton();

@@ -142,6 +142,7 @@ void CCmdKaijuuDlgBase::SetUpControls() {
     chooseButton.SetClickHandler(this, &CCmdKaijuuDlgBase::ChooseEnvoy);
     AddChild(&chooseButton, layer);
     PlaceCityButton(kKaijuuDlgTownButtonId, &CCmdKaijuuDlgBase::OnTownButton);
+    AddChild(&steps, layer);
     cityButton.width = 130;
 
     const int labelTexts[2] = {645, 510};
@@ -216,6 +217,7 @@ void CCmdKaijuuDlgBase::SetCaption() {
                                                           : kKaijuuDlgOrderCaption;
     }
     ShowCaption(message);
+    steps.requestedStep = candidate_->step;
 }
 
 void CCmdKaijuuDlgBase::RefreshTown() {
@@ -395,7 +397,10 @@ void CCmdKaijuuDlgBase::ChooseEnvoy() {
     ChooseFromOfficerList(eligible, kKaijuuListTab);
 }
 
-void CCmdKaijuuDlgBase::DetachControls() { DetachOrderControls(); }
+void CCmdKaijuuDlgBase::DetachControls() {
+    RemoveChild(&steps);
+    DetachOrderControls();
+}
 
 void CCmdKaijuuDlgBase::Close() {
     if (!open_) return;

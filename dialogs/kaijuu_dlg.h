@@ -15,6 +15,7 @@
 #include "command/kaijuu_command.h"
 #include "dialogs/force_info_panels.h"
 #include "dialogs/force_order_dlg.h"
+#include "dialogs/step_allow.h"
 #include "ui/toolkit/marker_strings.h"
 #include "ui/toolkit/text_label.h"
 
@@ -43,6 +44,9 @@ public:
     // The modal body: true for OK; the candidate is refreshed on leaving.
     bool RunLoop();
     void DetachControls();
+
+    // Choose the town, choose the envoy, confirm.
+    CCmnDlgStepAllow<SEIRYOKU_20_10_01_04_LAYER_ID, 26, 2> steps;
     // The town on the map, from the step the dialog stood at.
     void ChooseTown(int previousStep);
     void OnTownButton();

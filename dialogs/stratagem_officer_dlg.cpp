@@ -250,6 +250,7 @@ void CCmdForceStratagemDlg::SetUpControls() {
     targetButton.Setup(look_.targetButtonId, kStratagemDlgListKind, 760, 18, 1.0f);
     targetButton.SetClickHandler(this, &CCmdForceStratagemDlg::ChooseTarget);
     AddChild(&targetButton, layer);
+    AddChild(&StepStrip(), layer);
     chooseButton.Setup(look_.envoyButtonId, kStratagemDlgListKind, 760, 193, 1.0f);
     chooseButton.SetClickHandler(this, &CCmdForceStratagemDlg::ChooseEnvoy);
     AddChild(&chooseButton, layer);
@@ -397,6 +398,13 @@ void CCmdForceStratagemDlg::SetCaption() {
         message = m >= 0 && m < 9 ? look_.modeCaption[static_cast<std::size_t>(m)] : -1;
     }
     ShowCaption(message);
+    rumourSteps.requestedStep = scoutSteps.requestedStep = recruitSteps.requestedStep = step;
+}
+
+CCmnControl& CCmdForceStratagemDlg::StepStrip() {
+    if (kind_ == EStratagemDlgKind::kSakuteki) return scoutSteps;
+    if (kind_ == EStratagemDlgKind::kTouyou) return recruitSteps;
+    return rumourSteps;
 }
 
 int CCmdForceStratagemDlg::RecommendedEnvoy() const {
@@ -616,6 +624,7 @@ void CCmdForceStratagemDlg::DetachControls() {
     if (targetListSet_) targetList.RemoveFromFrame();
     targetListSet_ = false;
     RemoveChild(&targetButton);
+    RemoveChild(&StepStrip());
     DetachOrderControls();
 }
 

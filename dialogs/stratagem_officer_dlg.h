@@ -17,6 +17,7 @@
 #include "command/stratagem_candidates.h"
 #include "dialogs/force_order_dlg.h"
 #include "ui/sprites/flag_painters.h"
+#include "dialogs/step_allow.h"
 #include "ui/toolkit/marker_strings.h"
 #include "ui/toolkit/text_label.h"
 
@@ -102,6 +103,10 @@ public:
     [[nodiscard]] int Days(int target, int envoy) const;
 
     CImageButton targetButton;
+    // The step indicator of each command: choose the target, choose the envoy, confirm.
+    CCmnDlgStepAllow<SEIRYOKU_20_30_04_LAYER_ID, 22, 2> rumourSteps;
+    CCmnDlgStepAllow<SEIRYOKU_20_30_03_LAYER_ID, 22, 2> scoutSteps;
+    CCmnDlgStepAllow<SEIRYOKU_20_30_02_03_LAYER_ID, 22, 2> recruitSteps;
     CStratagemTargetList targetList;
     std::array<CKoumokuString, 2> labels{};  // targets, envoys
     CImageListParamString targetName;
@@ -121,6 +126,7 @@ private:
     void RefreshAdvice(int shownTarget, int shownEnvoy);
     void RefreshMode();
     void SetCaption();
+    [[nodiscard]] CCmnControl& StepStrip();
     void ShowAcceptHint();
     [[nodiscard]] int RecommendedEnvoy() const;
     [[nodiscard]] bool Knows(int target, int envoy) const;
