@@ -20,6 +20,7 @@ namespace {
 constexpr int kResultCloseKind = 22;
 constexpr int kResultFrameHeight = 374;
 constexpr int kResultBodyTop = 68;
+constexpr int kResultBodyBottom = 368;
 constexpr int kResultScrollStep = 30;
 constexpr float kResultBodyGlyph = 18.0f;
 constexpr float kResultCaptionGlyph = 18.0f;
@@ -121,7 +122,15 @@ void CEventResultBase::Draw() {
     bodyLabel.anchor = 0;
     bodyLabel.text = body;
     const int top = at.y + kResultBodyTop - static_cast<int>(appliedPosition) * kResultScrollStep;
+    bodyClip.enabled = 1;
+    bodyClip.x = std::max(0, at.x);
+    bodyClip.y = std::max(0, at.y + kResultBodyTop);
+    bodyClip.width = kEventResultWidth;
+    bodyClip.height = kResultBodyBottom - kResultBodyTop;
+    bodyClipEnd.enabled = 0;
+    QueueControlPrims(&bodyClip);
     bodyLabel.Draw(13, kDrawKeyDefault, at.x + 16, top, static_cast<int>(kEventResultBodyWidth), 290);
+    QueueControlPrims(&bodyClipEnd);
 }
 
 void CEventResultBase::Input() {

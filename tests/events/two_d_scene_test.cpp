@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,9 @@
 #include "data/game.h"
 #include "events/story/event_manager.h"
 #include "events/story/two_d_scene.h"
+#include "render/effect_slot.h"
+#include "sound/sound_entry.h"
+#include "tests/support/effect_rings.h"
 #include "tests/ui/toolkit_harness.h"
 #include "tools/databuild/xls_writer.h"
 #include "ui/system/message_win.h"
@@ -123,6 +127,74 @@ TEST_F(TwoDSceneTest, ATableOfMoreThan256RowsStaysUnloaded) {
     EXPECT_TRUE(Load2DScenePages(TwoDTable(rows)).empty());
     rows.resize(256);
     EXPECT_EQ(Load2DScenePages(TwoDTable(rows)).size(), 256u);
+}
+
+// Commands 16-18 show a picture part of the message window for an id in its range and fade it out
+// for any other.
+TEST_F(TwoDSceneTest, PageCommandsShowAndHideTheMessageWindowsPictures) {
+    C2DCommandData scene;
+    CMessageWin& win = GetMessageWin();
+    struct Case {
+        int code;
+        int shown;
+        int hidden;
+        CCmnTransparency* group;
+    };
+    for (const Case c : {Case{16, 150, 151, &win.stillFade}, Case{17, 255, 256, &win.itemFade},
+                         Case{18, 10, 11, &win.smallStillFade}}) {
+        c.group->prim.speed = 0.1f;
+        scene.RunCommand(c.code, c.shown);
+        EXPECT_EQ(c.group->prim.state, CPrimTransparencyAnime::kFadingIn) << c.code;
+        scene.RunCommand(c.code, c.hidden);
+        EXPECT_EQ(c.group->prim.state, CPrimTransparencyAnime::kFadingOut) << c.code;
+        scene.RunCommand(c.code, -1);
+        EXPECT_EQ(c.group->prim.state, CPrimTransparencyAnime::kFadingOut) << c.code;
+    }
+    EXPECT_EQ(win.still.stillId, 150);
+    EXPECT_EQ(win.item.itemId, 255);
+    EXPECT_EQ(win.smallStill.stillId, 10);
+    win.still.SetStill(-1);
+    win.smallStill.SetStill(-1);
+}
+
+// Commands 27-29 start effect 320 + operand in slots 0-2, each in place of what its slot ran;
+// 30-32 stop a slot; the scene's end stops all three.
+TEST_F(TwoDSceneTest, PageEffectsKeepOneEffectASlot) {
+    std::optional<zorel::test::EffectRings> rings;
+    rings.emplace();
+    ASSERT_TRUE(rings->Ready());
+    C2DCommandData scene;
+    scene.RunCommand(27, 2);
+    ASSERT_NE(scene.effects[0], nullptr);
+    EXPECT_EQ(scene.effects[0]->kind, k2DSceneEffectBase + 2);
+    CEffectSlot* first = scene.effects[0];
+    scene.RunCommand(27, 3);
+    ASSERT_NE(scene.effects[0], nullptr);
+    EXPECT_EQ(scene.effects[0]->kind, k2DSceneEffectBase + 3);
+    EXPECT_TRUE(first->IsFree() || first->IsReleaseRequested());
+    scene.RunCommand(29, 0);
+    ASSERT_NE(scene.effects[2], nullptr);
+    scene.RunCommand(31, 0);
+    EXPECT_NE(scene.effects[0], nullptr) << "slot 1 held nothing";
+    scene.RunCommand(30, 0);
+    EXPECT_EQ(scene.effects[0], nullptr);
+    scene.StopEffects();
+    EXPECT_EQ(scene.effects[2], nullptr);
+}
+
+// While the rest of a scene is skipped (its skip bit set) the skipping handler still stops the
+// music and the sounds.
+TEST_F(TwoDSceneTest, SkippingStillStopsTheMusic) {
+    C2DCommandData scene;
+    SetEventSkipBit(true);
+    ASSERT_TRUE(IsEventSkipBitSet());
+    StartSoundLog();
+    scene.RunSkippingCommand(3, 0);
+    scene.RunCommand(3, 0);
+    const std::vector<std::string> log = TakeSoundLog();
+    StopSoundLog();
+    SetEventSkipBit(false);
+    EXPECT_EQ(log, (std::vector<std::string>{"StopBgm 1000"})) << "the normal handler does nothing while skipping";
 }
 
 }  // namespace
