@@ -114,7 +114,8 @@ void CEventResultBase::Draw() {
     captionLabel.glyphSize = kResultCaptionGlyph;
     captionLabel.anchor = 4;
     captionLabel.text = caption;
-    captionLabel.Draw(13, kDrawKeyDefault, at.x + 218 - 14, at.y + 16 - 14, 28, 28);
+    // Centred on (x + 218, y + 16), as wide as the window: the caption is never squeezed.
+    captionLabel.Draw(13, kDrawKeyDefault, at.x + 218 - kEventResultWidth / 2, at.y + 16 - 14, kEventResultWidth, 28);
     bodyLabel.glyphSize = kResultBodyGlyph;
     bodyLabel.lineSpacing = kResultLineSpacing;
     bodyLabel.wrap = 1;

@@ -17,7 +17,9 @@
 #include "sound/sound_entry.h"
 #include "tests/support/effect_rings.h"
 #include "tests/ui/toolkit_harness.h"
-#include "tools/databuild/xls_writer.h"
+#include "tests/support/demo_folder.h"
+#include "tools/databuild/demo_entries.h"
+#include "tools/databuild/scene_table_writer.h"
 #include "ui/system/message_win.h"
 
 namespace {
@@ -26,35 +28,17 @@ namespace {
 using TwoDRow = std::map<int, int>;
 
 std::vector<std::uint8_t> TwoDTable(const std::vector<TwoDRow>& rows) {
-    databuild::XlsWriter writer(std::vector<std::uint8_t>(k2DSceneColumns, databuild::kXlsColumnValue16));
-    for (const TwoDRow& row : rows) {
-        const std::size_t r = writer.AddRow();
-        for (int c = 0; c < k2DSceneColumns; ++c) {
-            const bool none = c == 0 || c == 1 || c == 3 || c == 5 || c == 8 || (c >= 9 && c <= 13);
-            const auto it = row.find(c);
-            EXPECT_TRUE(writer.SetInt(r, static_cast<std::size_t>(c), it != row.end() ? it->second : (none ? -1 : 0)));
-        }
-    }
-    std::string image;
-    EXPECT_TRUE(writer.Build(&image));
-    return {image.begin(), image.end()};
+    std::vector<databuild::ScenePageSource> pages(rows.size());
+    for (std::size_t r = 0; r < rows.size(); ++r)
+        for (const auto& [column, value] : rows[r]) pages[r].cols[static_cast<std::size_t>(column)] = static_cast<std::int16_t>(value);
+    std::vector<std::uint8_t> image;
+    EXPECT_TRUE(databuild::WriteSceneTable(pages, &image));
+    return image;
 }
 
 // A scene pack of the tables, as entry 888 holds it.
 std::vector<std::uint8_t> TwoDPack(const std::vector<std::vector<std::uint8_t>>& tables) {
-    std::vector<std::uint8_t> pack;
-    auto word = [&pack](std::uint32_t v) {
-        for (int b = 0; b < 4; ++b) pack.push_back(static_cast<std::uint8_t>(v >> (8 * b)));
-    };
-    word(static_cast<std::uint32_t>(tables.size()));
-    std::uint32_t offset = 4 + 8 * static_cast<std::uint32_t>(tables.size());
-    for (const auto& t : tables) {
-        word(offset);
-        word(static_cast<std::uint32_t>(t.size()));
-        offset += static_cast<std::uint32_t>(t.size());
-    }
-    for (const auto& t : tables) pack.insert(pack.end(), t.begin(), t.end());
-    return pack;
+    return databuild::WriteScenePack(tables);
 }
 
 class TwoDSceneTest : public zorel::test::ToolkitHarness {
@@ -195,6 +179,27 @@ TEST_F(TwoDSceneTest, SkippingStillStopsTheMusic) {
     StopSoundLog();
     SetEventSkipBit(false);
     EXPECT_EQ(log, (std::vector<std::string>{"StopBgm 1000"})) << "the normal handler does nothing while skipping";
+}
+
+// The demo's common scene 0, built from its source and loaded as the game loads entry 888: three
+// narrated pages over the message window's two stills, which are put away on the last page.
+TEST_F(TwoDSceneTest, TheDemosCommonSceneNarratesOverItsStills) {
+    std::string bytes;
+    std::string error;
+    ASSERT_TRUE(databuild::BuildDemoEntry("scene_tables", zorel::test::DemoFolder(), {"events/common_scenes.txt"}, &bytes,
+                                          &error))
+        << error;
+    ASSERT_TRUE(AdoptCommandPack(EventManager::kCommonScenes, std::vector<std::uint8_t>(bytes.begin(), bytes.end())));
+    ASSERT_EQ(CountCommonScenes(), 1);
+    GetGameData().state.scenarioNo = 0;
+    CMessageWin& win = GetMessageWin();
+    win.stillFade.prim.speed = 0.1f;
+    Start2DSceneLog();
+    EXPECT_TRUE(Run2DCommandScene(0));
+    EXPECT_EQ(Take2DSceneLog(), (std::vector<std::string>{"Page 0 30001", "Page 1 30002", "Page 2 30003"}));
+    EXPECT_EQ(win.still.stillId, 1) << "the second still was the last one shown";
+    EXPECT_EQ(win.stillFade.prim.state, CPrimTransparencyAnime::kFadingOut) << "the last page puts the stills away";
+    win.still.SetStill(-1);
 }
 
 }  // namespace

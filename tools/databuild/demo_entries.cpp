@@ -34,6 +34,7 @@
 #include "tools/databuild/post_effect_textures.h"
 #include "tools/databuild/scenario_source.h"
 #include "tools/databuild/scene_looks.h"
+#include "tools/databuild/scene_table_writer.h"
 #include "tools/databuild/shader_link_writer.h"
 #include "tools/databuild/shader_pack_writer.h"
 #include "tools/databuild/sound_list_writer.h"
@@ -232,6 +233,7 @@ const std::vector<DemoEntryKind>& DemoEntryKinds() {
         {"war_map", BuildWarMapEntry},
         {"war_areas", BuildWarAreasEntry},
         {"camera_motions", BuildCameraMotionsEntry},
+        {"scene_tables", BuildSceneTablesEntry},
     };
     return kinds;
 }
