@@ -131,11 +131,15 @@ unsigned GetTickMilliseconds() {
     return static_cast<unsigned>(vhgl::GetSystemTicks() * 1000 / frequency);
 }
 
+void MarkMovieSeen(int film) {
+    if (film >= 0 && film <= kLastFilm) GetPlayRecord().recordBytesE[static_cast<std::size_t>(film)] = 1;
+}
+
 bool PlayMovie(int film, bool subtitles, bool fade) {
     char name[kFilmNameSize];
     if (!BuildMovieFileName(film, name) || !CanOpenForReading(name)) return false;
-    // Seen even when films are off: the film gallery offers it from now on.
-    GetPlayRecord().recordBytesE[static_cast<std::size_t>(film)] = 1;
+    // Seen even when films are off.
+    MarkMovieSeen(film);
     if (FilmMode() >= kFilmModeOff) return false;
     SetCloseAllowed(false);
     SilenceForFilm(fade);

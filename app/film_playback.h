@@ -17,6 +17,8 @@ inline constexpr std::size_t kFilmNameSize = 1024;
 // off or when the film ran to its end; true when it was skipped, its set-up failed or the
 // program is quitting.
 bool PlayMovie(int film, bool subtitles, bool fade);
+// Film 0-34 counts as seen: the film gallery offers it from now on.
+void MarkMovieSeen(int film);
 
 // The picture and voice file names of a film (buffers of kFilmNameSize characters). The voice
 // name is true only when the film has a voice track and its file can be read.

@@ -391,3 +391,4 @@ void EndBattleLayerHide(bool skipShow) {
 void SetBattleLayerHideDepth(int depth) { g_duelLayerHideDepth = depth; }
 int GetBattleLayerHideDepth() { return g_duelLayerHideDepth; }
 bool AreBattleLayersHidden() { return g_duelLayersHidden; }
+void SetBattleLayersHidden(bool hidden) { g_duelLayersHidden = hidden; }

@@ -73,3 +73,5 @@ void EndBattleLayerHide(bool skipShow);
 void SetBattleLayerHideDepth(int depth);
 [[nodiscard]] int GetBattleLayerHideDepth();
 [[nodiscard]] bool AreBattleLayersHidden();
+// The flag alone, as a story event that hides the main layers itself sets and clears it.
+void SetBattleLayersHidden(bool hidden);

@@ -4,10 +4,14 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <vector>
 
 #include "app/field_operate.h"
+#include "app/film_playback.h"
 #include "app/frame_services.h"
 #include "app/run_frame.h"
+#include "battle/war_duels.h"
+#include "battle/war_field.h"
 #include "data/bushou.h"
 #include "events/commands/cmd_common.h"
 #include "events/commands/command_families.h"
@@ -44,7 +48,15 @@ void ScrWait(const EventCommand& r, EventCommandScope&) {
         if (RunFrame() != 0) return;
 }
 
+// The main layers hidden by an event count as one more level of the hiding a battle does, while
+// the map camera rests.
 void ScrLayers(const EventCommand& r, EventCommandScope&) {
+    const bool resting = !GetMapFocus().waiting;
+    if (resting && Int(r, 0) == 1) {
+        SetBattleLayerHideDepth(GetBattleLayerHideDepth() + 1);
+        SetBattleLayersHidden(true);
+        ResetWarFieldWindows(GetWarField());
+    }
     std::array<SLayerSwitch, 5> pairs{};
     int count = 0;
     auto add = [&pairs, &count](int operand, int layer) {
@@ -56,6 +68,10 @@ void ScrLayers(const EventCommand& r, EventCommandScope&) {
     add(Int(r, 2), 2);
     add(Int(r, 3), 1);
     if (count > 0) GetWindowLayers().SetLayersActive(pairs.data(), count, true, false);
+    if (resting && Int(r, 0) == 0) {
+        SetBattleLayersHidden(false);
+        if (GetBattleLayerHideDepth() > 0) SetBattleLayerHideDepth(GetBattleLayerHideDepth() - 1);
+    }
 }
 
 void ScrHelp(const EventCommand& r, EventCommandScope&) {
@@ -79,6 +95,31 @@ void ScrStillPop(const EventCommand&, EventCommandScope&) {
 void ScrStillClear(const EventCommand&, EventCommandScope&) {
     if (CStillBgWinMgr* m = GetStillBgWinMgr()) m->ClearBackgrounds();
 }
+void ScrStillFront(const EventCommand& r, EventCommandScope&) {
+    if (CStillBgWinMgr* m = GetStillBgWinMgr()) m->SetFrontShown(Int(r, 0) != 0);
+}
+
+// --- films ---
+
+// A skipped event only marks the film seen; otherwise it plays with the still backgrounds put
+// away, and they come back as they were.
+void ScrFilm(const EventCommand& r, EventCommandScope& s) {
+    const int film = Int(r, 0);
+    if (film < 0 || film > kLastFilm) return;
+    if ((s.context.flags2 & EventContext::kSkipBit) != 0) {
+        MarkMovieSeen(film);
+        return;
+    }
+    CStillBgWinMgr* m = GetStillBgWinMgr();
+    std::vector<SStillBgEntry> kept;
+    if (m != nullptr) {
+        kept = m->stack;
+        m->SetVisible(false);
+    }
+    (void)PlayMovie(film, true, true);
+    if (m != nullptr) m->SetBackgroundList(kept);
+}
+void ScrFilmSeen(const EventCommand& r, EventCommandScope&) { MarkMovieSeen(Int(r, 0)); }
 
 // --- the event scene ---
 
@@ -143,12 +184,13 @@ void ScrCameraBack(const EventCommand&, EventCommandScope& s) {
 
 constexpr EventCommandHandlerEntry kScreenHandlers[] = {
     {190, ScrFadeIn},        {200, ScrFadeOut},       {210, ScrWait},          {220, ScrLayers},
-    {230, ScrStill},         {240, ScrStillPop},      {1070, ScrCameraHome},   {1080, ScrCameraPresent},
+    {230, ScrStill},         {240, ScrStillPop},      {710, ScrFilm},          {1070, ScrCameraHome},
+    {1080, ScrCameraPresent},
     {1090, ScrCameraPlace},  {1200, ScrSceneOpen},    {1210, ScrSceneClose},   {1220, ScrFaceSet},
     {1230, ScrFaceOut},      {1240, ScrFaceMove},     {1250, ScrFacesWait},    {1260, ScrFaceResize},
     {1270, ScrFaceFlash},    {1350, ScrStillIn},      {1360, ScrStillOut},     {1420, ScrCameraBack},
     {1430, ScrStillReplace}, {1440, ScrStillClear},   {1450, ScrMarkIn},       {1460, ScrMarkOut},
-    {1950, ScrHelp},         {2420, ScrStillPlain},
+    {1790, ScrStillFront},   {1950, ScrHelp},         {2020, ScrFilmSeen},     {2420, ScrStillPlain},
 };
 
 }  // namespace

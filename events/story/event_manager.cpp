@@ -19,6 +19,7 @@
 #include "stage/core/stage.h"
 #include "text/message_manager.h"
 #include "text/text_tables.h"
+#include "ui/system/message_win.h"
 
 namespace {
 
@@ -238,7 +239,15 @@ bool StartCommandScript(int n, std::uint64_t stepLimit) {
     m->runner = CommandRunner{};
     m->runner.script = &c.running;
     m->runner.blockCount = c.running.blockCount;
+    // For the scene's length the message window starts empty and its speakers slide in and draw
+    // as they are; afterwards it is emptied again.
+    CMessageWin& win = GetMessageWin();
+    win.ClearAll();
+    win.faces.plain = true;
     const bool done = RunEventCommands(m->runner, c, stepLimit);
+    win.ClearSpeakerSlot(2);
+    win.faces.plain = false;
+    win.ClearAll();
     EvClearRunning(*m);
     return done;
 }

@@ -20,6 +20,7 @@ namespace {
 constexpr int kResultCloseKind = 22;
 constexpr int kResultFrameHeight = 374;
 constexpr int kResultBodyTop = 68;
+constexpr int kResultBodyBottom = 368;
 constexpr int kResultScrollStep = 30;
 constexpr float kResultBodyGlyph = 18.0f;
 constexpr float kResultCaptionGlyph = 18.0f;
@@ -113,7 +114,8 @@ void CEventResultBase::Draw() {
     captionLabel.glyphSize = kResultCaptionGlyph;
     captionLabel.anchor = 4;
     captionLabel.text = caption;
-    captionLabel.Draw(13, kDrawKeyDefault, at.x + 218 - 14, at.y + 16 - 14, 28, 28);
+    // Centred on (x + 218, y + 16), as wide as the window: the caption is never squeezed.
+    captionLabel.Draw(13, kDrawKeyDefault, at.x + 218 - kEventResultWidth / 2, at.y + 16 - 14, kEventResultWidth, 28);
     bodyLabel.glyphSize = kResultBodyGlyph;
     bodyLabel.lineSpacing = kResultLineSpacing;
     bodyLabel.wrap = 1;
@@ -121,7 +123,15 @@ void CEventResultBase::Draw() {
     bodyLabel.anchor = 0;
     bodyLabel.text = body;
     const int top = at.y + kResultBodyTop - static_cast<int>(appliedPosition) * kResultScrollStep;
+    bodyClip.enabled = 1;
+    bodyClip.x = std::max(0, at.x);
+    bodyClip.y = std::max(0, at.y + kResultBodyTop);
+    bodyClip.width = kEventResultWidth;
+    bodyClip.height = kResultBodyBottom - kResultBodyTop;
+    bodyClipEnd.enabled = 0;
+    QueueControlPrims(&bodyClip);
     bodyLabel.Draw(13, kDrawKeyDefault, at.x + 16, top, static_cast<int>(kEventResultBodyWidth), 290);
+    QueueControlPrims(&bodyClipEnd);
 }
 
 void CEventResultBase::Input() {

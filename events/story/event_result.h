@@ -9,6 +9,7 @@
 #include <string>
 
 #include "dialogs/cmd_dlg_base.h"
+#include "ui/prims/prim_modifiers.h"
 #include "ui/prims/prim_stretch.h"
 #include "ui/sprites/frame_painters.h"
 #include "ui/toolkit/button_sets.h"
@@ -59,6 +60,9 @@ public:
     CPrimStretch3 separator;
     CTextLabel captionLabel;
     CTextLabel bodyLabel;
+    // The body shows only in its band, y + 68 to y + 368: clipped there, then no more.
+    CPrimScissor bodyClip;
+    CPrimScissor bodyClipEnd;
 };
 
 // Opens the dialog with the caption and the body over the dimming filter, runs it until the

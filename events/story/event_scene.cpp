@@ -8,6 +8,8 @@
 #include "app/frame_services.h"
 #include "app/run_frame.h"
 #include "engine/device/texture_context.h"
+#include "render/effect_slot.h"
+#include "render/render_manager.h"
 #include "rules/bushou_getters.h"
 #include "sound/sound_entry.h"
 #include "stage/core/play_services.h"
@@ -31,6 +33,13 @@ constexpr float kSceneAtlasHeight = 1024.0f;
 constexpr int kSceneMarkColumns = 10;
 
 vhgl::CDX9TexContext* g_scenePack = nullptr;
+
+// Starts an effect in the handle, stopping what it held first.
+void SceneStartEffect(CEffectSlot*& handle, int kind, float px, float py) {
+    ReleaseEffectSlot(handle);
+    if (CRenderManager* effects = GetRenderManager())
+        handle = effects->PlayEffectAtPosition(kind, {px, py, 0.0f, 1.0f}, &handle, kEventEffectLayer);
+}
 
 bool SceneLeaving() { return frame_services::IsQuitRequested() || StrategyLoopMode >= kLoopLeave; }
 
@@ -107,6 +116,7 @@ void COpEventFace::Update() {
                 state = kHidden;
                 face = -1;
                 flashing = false;
+                ReleaseEffectSlot(flashEffect);
             } else {
                 alpha = 255;
                 if (state != kMoving && state != kResizing) state = kShown;
@@ -154,6 +164,8 @@ void COpEventFace::ResizeTo(int w, int h, int frames) {
 void COpEventFace::Flash() {
     if (state == kHidden) return;
     flashing = true;
+    const std::array<float, 2> at = EventFlashPoint(x + width / 2, y + height / 2);
+    SceneStartEffect(flashEffect, kEventFlashEffect, at[0], at[1]);
     if (!frame_services::IsQuitRequested()) (void)PlaySe(kSceneFlashSe, 1.0f);
 }
 
@@ -247,12 +259,20 @@ void CloseEventScene() {
     SEventScene& scene = GetEventScene();
     if (!scene.open) return;
     CWindowLayerSet& layers = GetWindowLayers();
-    for (COpEventFace& face : scene.faces) layers.RemoveView(&face);
+    for (COpEventFace& face : scene.faces) {
+        layers.RemoveView(&face);
+        ReleaseEffectSlot(face.flashEffect);
+    }
+    ReleaseEffectSlot(scene.mapEffect);
     for (COpEventMapMask& mark : scene.marks) layers.RemoveView(&mark);
     layers.RemoveView(&scene.still);
     if (g_scenePack != nullptr) g_scenePack->Release();
     g_scenePack = nullptr;
     scene.open = false;
+}
+
+std::array<float, 2> EventFlashPoint(int px, int py) {
+    return {static_cast<float>(px - 640) * 23.425f / 640.0f, -static_cast<float>(py - 360) * 13.19f / 360.0f};
 }
 
 COpEventFace* GetEventFace(int slot) {
@@ -291,11 +311,14 @@ void WaitEventFaces() {
 
 void FadeInMapStill(int frames) {
     StopStageAmbientSe();
-    GetEventScene().still.fade.Start(1, frames);
+    SEventScene& scene = GetEventScene();
+    scene.still.fade.Start(1, frames);
     SceneRunUntil([] { return GetEventScene().still.fade.state != 1; });
+    if (scene.open) SceneStartEffect(scene.mapEffect, kEventMapEffect, 0.0f, 0.0f);
 }
 
 void FadeOutMapStill(int frames) {
+    ReleaseEffectSlot(GetEventScene().mapEffect);
     GetEventScene().still.fade.Start(3, frames);
     SceneRunUntil([] { return GetEventScene().still.fade.state != 3; });
 }

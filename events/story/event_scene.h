@@ -21,6 +21,13 @@ inline constexpr int kEventFaceNoOfficer = 1300;
 inline constexpr int kEventScenePack = 945;
 // Over the still backgrounds (added after them), under the message window's faces.
 inline constexpr int kEventSceneLayer = 4;
+// The render effects the scene starts: the map still's and a face's flash, on the effect layer
+// the still backgrounds keep for events.
+inline constexpr int kEventMapEffect = 312;
+inline constexpr int kEventFlashEffect = 356;
+inline constexpr int kEventEffectLayer = 13;
+
+class CEffectSlot;
 
 class COpEventFace : public CCmnControl {
 public:
@@ -54,6 +61,7 @@ public:
     std::int32_t fade = -1;
     std::uint8_t alpha = 0;
     bool flashing = false;
+    CEffectSlot* flashEffect = nullptr;
     // Frames drawn with the face shown, for tests.
     std::uint32_t drawn = 0;
     CPrimFrame<CPrimSprt> sprite;
@@ -94,6 +102,8 @@ struct SEventScene {
     COpEventMapStill still;
     std::array<COpEventMapMask, kEventMarks> marks;
     std::array<COpEventFace, kEventFaces> faces;
+    // The map effect started after the still's fade-in, ended before its fade-out.
+    CEffectSlot* mapEffect = nullptr;
     bool open = false;
 };
 
@@ -103,13 +113,16 @@ void CloseEventScene();
 [[nodiscard]] bool IsEventSceneOpen();
 // Face slot 0-4, else null.
 [[nodiscard]] COpEventFace* GetEventFace(int slot);
+// Where a face's flash goes: a point of the 1280 x 720 frame in the effect space.
+[[nodiscard]] std::array<float, 2> EventFlashPoint(int x, int y);
 // Slot above 4 ignored. A different officer starts the 30-frame fade (an officer of 1300 or more
 // fades the face out); the position only with x and y both 0 or more, the size only with w and h
 // both above 0.
 void SetEventFace(int slot, int officer, int x, int y, int w, int h);
 // Runs frames until every face rests, or the game quits or leaves the strategy loop.
 void WaitEventFaces();
-// The still fades in or out over n frames while frames run; the same ends.
+// The still fades in or out over n frames while frames run; the same ends. The fade-in then starts
+// the map effect (in place of a running one); the fade-out ends it first.
 void FadeInMapStill(int frames);
 void FadeOutMapStill(int frames);
 // A city's mark takes the colour and fades in; or fades out.

@@ -14,6 +14,7 @@
 #include "events/story/event_manager.h"
 #include "events/story/event_operands.h"
 #include "events/story/event_sound.h"
+#include "render/render_manager.h"
 #include "rules/player.h"
 #include "rules/record_ids.h"
 #include "sound/sound_entry.h"
@@ -41,6 +42,8 @@ constexpr int k2DSoundLimit = 1280;
 constexpr int k2DTrackLimit = 200;
 constexpr int k2DAutoPicture = 170;
 constexpr int k2DSkipPicture = 169;
+constexpr int k2DItemPictures = 256;
+constexpr int k2DEffectLayer = 13;
 
 bool g_2dLogging = false;
 std::vector<std::string> g_2dLog;
@@ -128,8 +131,27 @@ std::vector<std::string> Take2DSceneLog() {
     return std::exchange(g_2dLog, {});
 }
 
+namespace {
+
+// One of the message window's picture parts shown (the id in range) or faded out.
+template <class Picture>
+void TwoDShowPicture(CCmnTransparency& group, Picture& picture, int id, bool inRange) {
+    FadeMessageGroup(group, inRange);
+    if (inRange) picture.SetStill(id);
+}
+
+}  // namespace
+
+void C2DCommandData::StopEffects() {
+    for (CEffectSlot*& slot : effects) ReleaseEffectSlot(slot);
+}
+
 void C2DCommandData::RunCommand(int code, int operand) {
     if (IsEventSkipBitSet()) return;
+    ApplyCommand(code, operand);
+}
+
+void C2DCommandData::ApplyCommand(int code, int operand) {
     const int frames = operand < 0 ? k2DDefaultFrames : operand;
     switch (code) {
         case 1:
@@ -157,6 +179,23 @@ void C2DCommandData::RunCommand(int code, int operand) {
             }
             break;
         case 15: StopVoice(3u, k2DVoiceFadeMs); break;
+        case 16: {
+            CMessageWin& win = GetMessageWin();
+            TwoDShowPicture(win.stillFade, win.still, operand, operand >= 0 && operand <= kLastStillId);
+            break;
+        }
+        case 17: {
+            CMessageWin& win = GetMessageWin();
+            const bool shown = operand >= 0 && operand < k2DItemPictures;
+            FadeMessageGroup(win.itemFade, shown);
+            if (shown) win.item.SetItem(operand);
+            break;
+        }
+        case 18: {
+            CMessageWin& win = GetMessageWin();
+            TwoDShowPicture(win.smallStillFade, win.smallStill, operand, operand >= 0 && operand <= kLastSmallStillId);
+            break;
+        }
         case 19: nextOverride = operand; break;
         case 20:
         case 21:
@@ -180,6 +219,18 @@ void C2DCommandData::RunCommand(int code, int operand) {
             break;
         }
         case 25: choiceMode = true; break;
+        case 27:
+        case 28:
+        case 29: {
+            CEffectSlot*& slot = effects[static_cast<std::size_t>(code - 27)];
+            ReleaseEffectSlot(slot);
+            if (CRenderManager* manager = GetRenderManager())
+                slot = manager->PlayEffectAtOrigin(k2DSceneEffectBase + operand, &slot, k2DEffectLayer);
+            break;
+        }
+        case 30:
+        case 31:
+        case 32: ReleaseEffectSlot(effects[static_cast<std::size_t>(code - 30)]); break;
         default: break;
     }
 }
@@ -189,7 +240,7 @@ void C2DCommandData::RunSkippingCommand(int code, int operand) {
         case 3:
         case 4:
         case 12:
-        case 15: RunCommand(code, operand); break;
+        case 15: ApplyCommand(code, operand); break;
         case 6:
             done = true;
             keepMessage = operand == 0;
@@ -329,6 +380,7 @@ bool Run2DCommandScene(int n) {
         if (RunFrame() != 0) break;
     }
     StopVoice(3u, k2DVoiceFadeMs);
+    scene.StopEffects();
     layers.RemoveView(&scene.autoButton);
     layers.RemoveView(&scene.skipButton);
     if (scene.keepMessage) {

@@ -1,7 +1,7 @@
 // The two-dimensional command scenes: numbered rows of the event manager's scene tables, each a
 // sequence of pages shown over the still backgrounds. A page may change the background, set up to
 // three speakers, show a message or ask a two-way choice, and run five page commands (music,
-// sounds, voices, waits, fades, jumps). The player lets pages advance by themselves with the auto
+// sounds, voices, waits, fades, the message window's pictures, render effects, jumps). The player lets pages advance by themselves with the auto
 // button or skips the rest with the skip button; a skip carries over to the following scenes of
 // the same event through the event context's skip bit. Main thread only.
 #pragma once
@@ -21,6 +21,10 @@ inline constexpr int k2DSceneAutoButton = 140;
 inline constexpr int k2DSceneSkipButton = 141;
 inline constexpr int k2DSceneSkipQuestion = 21038;
 inline constexpr int k2DSceneLayer = 16;
+// Page commands 27-29 start render effect 320 + operand in effect slot 0-2.
+inline constexpr int k2DSceneEffectBase = 320;
+
+class CEffectSlot;
 
 struct S2DScenePage {
     std::array<std::int16_t, k2DSceneColumns> cols{};
@@ -42,8 +46,12 @@ public:
     // The page commands of the page, normal or skipping.
     void RunCommand(int code, int operand);
     void RunSkippingCommand(int code, int operand);
+    // A command's effect, whatever the skip bit says.
+    void ApplyCommand(int code, int operand);
     // The auto and skip buttons as the player presses them.
     void PressButton(int id);
+    // The three effect slots stopped, as the scene's end does.
+    void StopEffects();
 
     std::vector<S2DScenePage> pages;
     int current = 0;
@@ -64,6 +72,7 @@ public:
     bool firstPage = true;
     bool textShown = false;
     int lastVoice = -1;
+    std::array<CEffectSlot*, 3> effects{};
     CImageButton autoButton;
     CImageButton skipButton;
 };

@@ -4,13 +4,20 @@
 
 #include <cstdint>
 #include <initializer_list>
+#include <optional>
 
 #include "events/commands/event_command.h"
 #include "events/story/event_manager.h"
 #include "events/story/event_result.h"
 #include "events/story/event_scene.h"
 #include "app/frame_services.h"
+#include "app/film_playback.h"
+#include "battle/war_duels.h"
+#include "data/play_record.h"
+#include "data/system_data.h"
+#include "render/effect_slot.h"
 #include "tests/events/command_desk.h"
+#include "tests/support/effect_rings.h"
 #include "tests/ui/toolkit_harness.h"
 #include "ui/toolkit/window_layers.h"
 
@@ -154,6 +161,107 @@ TEST_F(EventSceneTest, TheResultDialogEndsAtOnceOnAQuit) {
     frame_services::ClearQuitRequest();
     // One frame each for the open, the loop and the close: none waits on.
     EXPECT_LE(counter_.frames - before, 3) << "no wait for the open animation or the player";
+}
+
+// The map still's effect follows the still: started once it is in, replaced when it comes in
+// again, gone before it fades out. A face's flash starts its effect at the face's centre in effect
+// space; asked with any other switch than 1 it plays nothing. Closing the scene lets both go.
+TEST_F(EventSceneTest, TheStillAndTheFlashesStartTheirEffectsAndTheSceneLetsThemGo) {
+    std::optional<zorel::test::EffectRings> rings;
+    rings.emplace();
+    ASSERT_TRUE(rings->Ready());
+    SEventScene& scene = GetEventScene();
+    Run({1350, 4});
+    ASSERT_NE(scene.mapEffect, nullptr);
+    EXPECT_EQ(scene.mapEffect->kind, kEventMapEffect);
+    CEffectSlot* first = scene.mapEffect;
+    Run({1350, 4});
+    EXPECT_TRUE(first->IsFree() || first->IsReleaseRequested()) << "the running effect gives way";
+    ASSERT_NE(scene.mapEffect, nullptr);
+    CEffectSlot* second = scene.mapEffect;
+    Run({1360, 4});
+    EXPECT_EQ(scene.mapEffect, nullptr);
+    EXPECT_TRUE(second->IsFree() || second->IsReleaseRequested());
+
+    COpEventFace& f = Face(2);
+    Run({1270, 2, 1});
+    EXPECT_EQ(f.flashEffect, nullptr) << "a hidden face does not flash";
+    Run({1220, 2, 10, 540, 260, 200, 200});
+    Step(f, kEventFadeFrames);
+    Run({1270, 2, 2});
+    EXPECT_EQ(f.flashEffect, nullptr) << "only 1 flashes";
+    EXPECT_FALSE(f.flashing);
+    Run({1270, 2, 1});
+    ASSERT_NE(f.flashEffect, nullptr);
+    EXPECT_EQ(f.flashEffect->kind, kEventFlashEffect);
+    EXPECT_TRUE(f.flashing);
+    const std::array<float, 2> centre = EventFlashPoint(640, 360);
+    EXPECT_FLOAT_EQ(centre[0], 0.0f);
+    EXPECT_FLOAT_EQ(centre[1], 0.0f);
+    const std::array<float, 2> corner = EventFlashPoint(1280, 0);
+    EXPECT_FLOAT_EQ(corner[0], 23.425f);
+    EXPECT_FLOAT_EQ(corner[1], 13.19f);
+
+    Run({1350, 2});
+    CEffectSlot* flash = f.flashEffect;
+    CEffectSlot* map = scene.mapEffect;
+    CloseEventScene();
+    EXPECT_EQ(f.flashEffect, nullptr);
+    EXPECT_EQ(scene.mapEffect, nullptr);
+    EXPECT_TRUE(flash->IsFree() || flash->IsReleaseRequested());
+    EXPECT_TRUE(map->IsFree() || map->IsReleaseRequested());
+    OpenEventScene();
+}
+
+// A face that fades out to nobody ends its flash with it.
+TEST_F(EventSceneTest, AFaceFadingToNobodyEndsItsFlash) {
+    std::optional<zorel::test::EffectRings> rings;
+    rings.emplace();
+    ASSERT_TRUE(rings->Ready());
+    COpEventFace& f = Face(0);
+    Run({1220, 0, 10, 0, 0, 100, 100});
+    Step(f, kEventFadeFrames);
+    Run({1270, 0, 1});
+    ASSERT_NE(f.flashEffect, nullptr);
+    Run({1230, 0});
+    Step(f, kEventFadeFrames);
+    EXPECT_EQ(f.state, COpEventFace::kHidden);
+    EXPECT_EQ(f.flashEffect, nullptr);
+    EXPECT_FALSE(f.flashing);
+}
+
+// Films: a skipped event marks the film seen without playing it; 2020 marks it seen; films past
+// 34 do nothing.
+TEST_F(EventSceneTest, FilmCommandsMarkFilmsSeen) {
+    CPlayRecord& record = GetPlayRecord();
+    const auto seen = [&record](int film) { return record.recordBytesE[static_cast<std::size_t>(film)] != 0; };
+    record.recordBytesE[4] = record.recordBytesE[5] = 0;
+    desk_.context.flags2 |= EventContext::kSkipBit;
+    Run({710, 4});
+    desk_.context.flags2 &= ~EventContext::kSkipBit;
+    EXPECT_TRUE(seen(4));
+    Run({2020, 5});
+    EXPECT_TRUE(seen(5));
+    Run({2020, 35});
+    Run({710, -1});
+    record.recordBytesE[4] = record.recordBytesE[5] = 0;
+}
+
+// Hiding layer 7 while the map camera rests counts as one more level of the main layers' hiding,
+// and showing it again gives the level back; other operands leave the count alone.
+TEST_F(EventSceneTest, HidingLayerSevenCountsInTheMainLayersHiding) {
+    SetBattleLayerHideDepth(0);
+    SetBattleLayersHidden(false);
+    Run({220, 5, 1, 5, 5});
+    EXPECT_EQ(GetBattleLayerHideDepth(), 0);
+    Run({220, 1, 5, 5, 5});
+    EXPECT_EQ(GetBattleLayerHideDepth(), 1);
+    EXPECT_TRUE(AreBattleLayersHidden());
+    Run({220, 0, 5, 5, 5});
+    EXPECT_EQ(GetBattleLayerHideDepth(), 0);
+    EXPECT_FALSE(AreBattleLayersHidden());
+    Run({220, 0, 5, 5, 5});
+    EXPECT_EQ(GetBattleLayerHideDepth(), 0) << "never below 0";
 }
 
 }  // namespace

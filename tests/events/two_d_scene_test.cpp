@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -12,8 +13,13 @@
 #include "data/game.h"
 #include "events/story/event_manager.h"
 #include "events/story/two_d_scene.h"
+#include "render/effect_slot.h"
+#include "sound/sound_entry.h"
+#include "tests/support/effect_rings.h"
 #include "tests/ui/toolkit_harness.h"
-#include "tools/databuild/xls_writer.h"
+#include "tests/support/demo_folder.h"
+#include "tools/databuild/demo_entries.h"
+#include "tools/databuild/scene_table_writer.h"
 #include "ui/system/message_win.h"
 
 namespace {
@@ -22,35 +28,17 @@ namespace {
 using TwoDRow = std::map<int, int>;
 
 std::vector<std::uint8_t> TwoDTable(const std::vector<TwoDRow>& rows) {
-    databuild::XlsWriter writer(std::vector<std::uint8_t>(k2DSceneColumns, databuild::kXlsColumnValue16));
-    for (const TwoDRow& row : rows) {
-        const std::size_t r = writer.AddRow();
-        for (int c = 0; c < k2DSceneColumns; ++c) {
-            const bool none = c == 0 || c == 1 || c == 3 || c == 5 || c == 8 || (c >= 9 && c <= 13);
-            const auto it = row.find(c);
-            EXPECT_TRUE(writer.SetInt(r, static_cast<std::size_t>(c), it != row.end() ? it->second : (none ? -1 : 0)));
-        }
-    }
-    std::string image;
-    EXPECT_TRUE(writer.Build(&image));
-    return {image.begin(), image.end()};
+    std::vector<databuild::ScenePageSource> pages(rows.size());
+    for (std::size_t r = 0; r < rows.size(); ++r)
+        for (const auto& [column, value] : rows[r]) pages[r].cols[static_cast<std::size_t>(column)] = static_cast<std::int16_t>(value);
+    std::vector<std::uint8_t> image;
+    EXPECT_TRUE(databuild::WriteSceneTable(pages, &image));
+    return image;
 }
 
 // A scene pack of the tables, as entry 888 holds it.
 std::vector<std::uint8_t> TwoDPack(const std::vector<std::vector<std::uint8_t>>& tables) {
-    std::vector<std::uint8_t> pack;
-    auto word = [&pack](std::uint32_t v) {
-        for (int b = 0; b < 4; ++b) pack.push_back(static_cast<std::uint8_t>(v >> (8 * b)));
-    };
-    word(static_cast<std::uint32_t>(tables.size()));
-    std::uint32_t offset = 4 + 8 * static_cast<std::uint32_t>(tables.size());
-    for (const auto& t : tables) {
-        word(offset);
-        word(static_cast<std::uint32_t>(t.size()));
-        offset += static_cast<std::uint32_t>(t.size());
-    }
-    for (const auto& t : tables) pack.insert(pack.end(), t.begin(), t.end());
-    return pack;
+    return databuild::WriteScenePack(tables);
 }
 
 class TwoDSceneTest : public zorel::test::ToolkitHarness {
@@ -123,6 +111,95 @@ TEST_F(TwoDSceneTest, ATableOfMoreThan256RowsStaysUnloaded) {
     EXPECT_TRUE(Load2DScenePages(TwoDTable(rows)).empty());
     rows.resize(256);
     EXPECT_EQ(Load2DScenePages(TwoDTable(rows)).size(), 256u);
+}
+
+// Commands 16-18 show a picture part of the message window for an id in its range and fade it out
+// for any other.
+TEST_F(TwoDSceneTest, PageCommandsShowAndHideTheMessageWindowsPictures) {
+    C2DCommandData scene;
+    CMessageWin& win = GetMessageWin();
+    struct Case {
+        int code;
+        int shown;
+        int hidden;
+        CCmnTransparency* group;
+    };
+    for (const Case c : {Case{16, 150, 151, &win.stillFade}, Case{17, 255, 256, &win.itemFade},
+                         Case{18, 10, 11, &win.smallStillFade}}) {
+        c.group->prim.speed = 0.1f;
+        scene.RunCommand(c.code, c.shown);
+        EXPECT_EQ(c.group->prim.state, CPrimTransparencyAnime::kFadingIn) << c.code;
+        scene.RunCommand(c.code, c.hidden);
+        EXPECT_EQ(c.group->prim.state, CPrimTransparencyAnime::kFadingOut) << c.code;
+        scene.RunCommand(c.code, -1);
+        EXPECT_EQ(c.group->prim.state, CPrimTransparencyAnime::kFadingOut) << c.code;
+    }
+    EXPECT_EQ(win.still.stillId, 150);
+    EXPECT_EQ(win.item.itemId, 255);
+    EXPECT_EQ(win.smallStill.stillId, 10);
+    win.still.SetStill(-1);
+    win.smallStill.SetStill(-1);
+}
+
+// Commands 27-29 start effect 320 + operand in slots 0-2, each in place of what its slot ran;
+// 30-32 stop a slot; the scene's end stops all three.
+TEST_F(TwoDSceneTest, PageEffectsKeepOneEffectASlot) {
+    std::optional<zorel::test::EffectRings> rings;
+    rings.emplace();
+    ASSERT_TRUE(rings->Ready());
+    C2DCommandData scene;
+    scene.RunCommand(27, 2);
+    ASSERT_NE(scene.effects[0], nullptr);
+    EXPECT_EQ(scene.effects[0]->kind, k2DSceneEffectBase + 2);
+    CEffectSlot* first = scene.effects[0];
+    scene.RunCommand(27, 3);
+    ASSERT_NE(scene.effects[0], nullptr);
+    EXPECT_EQ(scene.effects[0]->kind, k2DSceneEffectBase + 3);
+    EXPECT_TRUE(first->IsFree() || first->IsReleaseRequested());
+    scene.RunCommand(29, 0);
+    ASSERT_NE(scene.effects[2], nullptr);
+    scene.RunCommand(31, 0);
+    EXPECT_NE(scene.effects[0], nullptr) << "slot 1 held nothing";
+    scene.RunCommand(30, 0);
+    EXPECT_EQ(scene.effects[0], nullptr);
+    scene.StopEffects();
+    EXPECT_EQ(scene.effects[2], nullptr);
+}
+
+// While the rest of a scene is skipped (its skip bit set) the skipping handler still stops the
+// music and the sounds.
+TEST_F(TwoDSceneTest, SkippingStillStopsTheMusic) {
+    C2DCommandData scene;
+    SetEventSkipBit(true);
+    ASSERT_TRUE(IsEventSkipBitSet());
+    StartSoundLog();
+    scene.RunSkippingCommand(3, 0);
+    scene.RunCommand(3, 0);
+    const std::vector<std::string> log = TakeSoundLog();
+    StopSoundLog();
+    SetEventSkipBit(false);
+    EXPECT_EQ(log, (std::vector<std::string>{"StopBgm 1000"})) << "the normal handler does nothing while skipping";
+}
+
+// The demo's common scene 0, built from its source and loaded as the game loads entry 888: three
+// narrated pages over the message window's two stills, which are put away on the last page.
+TEST_F(TwoDSceneTest, TheDemosCommonSceneNarratesOverItsStills) {
+    std::string bytes;
+    std::string error;
+    ASSERT_TRUE(databuild::BuildDemoEntry("scene_tables", zorel::test::DemoFolder(), {"events/common_scenes.txt"}, &bytes,
+                                          &error))
+        << error;
+    ASSERT_TRUE(AdoptCommandPack(EventManager::kCommonScenes, std::vector<std::uint8_t>(bytes.begin(), bytes.end())));
+    ASSERT_EQ(CountCommonScenes(), 1);
+    GetGameData().state.scenarioNo = 0;
+    CMessageWin& win = GetMessageWin();
+    win.stillFade.prim.speed = 0.1f;
+    Start2DSceneLog();
+    EXPECT_TRUE(Run2DCommandScene(0));
+    EXPECT_EQ(Take2DSceneLog(), (std::vector<std::string>{"Page 0 30001", "Page 1 30002", "Page 2 30003"}));
+    EXPECT_EQ(win.still.stillId, 1) << "the second still was the last one shown";
+    EXPECT_EQ(win.stillFade.prim.state, CPrimTransparencyAnime::kFadingOut) << "the last page puts the stills away";
+    win.still.SetStill(-1);
 }
 
 }  // namespace

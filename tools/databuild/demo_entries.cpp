@@ -35,6 +35,7 @@
 #include "tools/databuild/post_effect_textures.h"
 #include "tools/databuild/scenario_source.h"
 #include "tools/databuild/scene_looks.h"
+#include "tools/databuild/scene_table_writer.h"
 #include "tools/databuild/shader_link_writer.h"
 #include "tools/databuild/shader_pack_writer.h"
 #include "tools/databuild/sound_list_writer.h"
@@ -234,6 +235,7 @@ const std::vector<DemoEntryKind>& DemoEntryKinds() {
         {"war_areas", BuildWarAreasEntry},
         {"camera_motions", BuildCameraMotionsEntry},
         {"figure_set", BuildFigureSetEntry},
+        {"scene_tables", BuildSceneTablesEntry},
     };
     return kinds;
 }

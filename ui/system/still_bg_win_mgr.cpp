@@ -243,6 +243,13 @@ int CStillBgWinMgr::Show(int id, bool crossFade) {
     return WaitFade();
 }
 
+void CStillBgWinMgr::SetFrontShown(bool on) {
+    frontWindow.SetVisible(on);
+    if (on) return;
+    for (int frames = 0; frames < kStillBgWaitFrames && frontWindow.IsAnimationRunning(); ++frames)
+        if (RunFrame() != 0) return;
+}
+
 int CStillBgWinMgr::PushBackground(int id, int value) {
     if (stack.empty()) StopCityViewSound();
     hiding = false;

@@ -165,6 +165,9 @@ public:
     // Visible and the current slot holds background 0-3 or 28-30.
     [[nodiscard]] bool IsBackground0To3Or28To30() const;
     void SetEventFrameShown(bool on) { eventFrame.SetShown(on); }
+    // The front window shown or hidden with its transition; hiding runs frames until it ends (at
+    // most kStillBgWaitFrames, or until RunFrame gives nonzero).
+    void SetFrontShown(bool on);
 
     // The manager on its window layer: the transform-set control placed, the manager's own open,
     // the transform-reset control after it (the open's result); and off it again in the mirror
