@@ -12,6 +12,7 @@
 #include "data/game.h"
 #include "data/ninmujou.h"
 #include "library/social/social_camera.h"
+#include "library/social/social_minimap.h"
 #include "library/social/social_node.h"
 #include "library/social/social_prims.h"
 #include "library/social/social_state.h"
@@ -63,7 +64,7 @@ bool SocialOpenBrowsing(const SocialScreenState& s) { return s.listMode == 0 && 
 // The first two steps of every opening: the window opened and reset, the map camera kept.
 void SocialOpenBegin(CSocialWnd& wnd) {
     wnd.layer = kSocialWndLayer;
-    wnd.SetVisible(true);
+    wnd.CCmnWindow::Open();
     wnd.ResetState();
     GetStage().cameraCtrl.GetState(g_socialOpenSavedCamera);
 }
@@ -249,6 +250,7 @@ void CSocialWnd::OpenOnPair(int first, int second) {
 
 void CSocialWnd::SetupOnOpen(int centre, bool own) {
     SocialScreenState& s = state;
+    GetSocialMiniMap().Open();
     if (SocialOpenBrowsing(s)) {
         s.ringMode = 0;
         SocialOpenReadDisplay(s);
@@ -294,6 +296,7 @@ void CSocialWnd::SetupOnOpen(int centre, bool own) {
 
 void CSocialWnd::CloseScreen() {
     SocialScreenState& s = state;
+    GetSocialMiniMap().Close();
     for (CSocialButton& node : nodes) node.StopBondEffect();
     if (SocialOpenBrowsing(s)) {
         auto& marks = GetGameData().state.relationMark;
@@ -305,7 +308,7 @@ void CSocialWnd::CloseScreen() {
     leftovers.clear();
     for (auto& ring : rings) ring.clear();
     officerSet.clear();
-    SetVisible(false);
+    CCmnWindow::Close();
     if (SocialOpenBrowsing(s)) SocialOpenWriteDisplay(s);
     GetStage().cameraCtrl.SetState(g_socialOpenSavedCamera, true);
     s.searchForces.clear();

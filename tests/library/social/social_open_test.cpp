@@ -8,6 +8,7 @@
 #include "data/environment.h"
 #include "data/game.h"
 #include "library/social/social_camera.h"
+#include "library/social/social_minimap.h"
 #include "library/social/social_wnd.h"
 #include "stage/core/stage.h"
 #include "tests/library/social/social_fixture.h"
@@ -33,6 +34,8 @@ protected:
     }
     void TearDown() override {
         GetSocCameraCtrl().CancelMove();
+        GetSocialMiniMap().Close();
+        wnd.CCmnWindow::Close();
         ResetSocialWndForTest();
         OfficerLifeTest::TearDown();
     }
@@ -89,6 +92,7 @@ TEST_F(SocialOpenTest, ABrowserOpeningReadsAndTheCloseWritesBackTheDisplayAndSho
     wnd.OpenOn(-1);
     const SocialScreenState& s = wnd.state;
     EXPECT_TRUE(wnd.IsVisible());
+    EXPECT_TRUE(GetSocialMiniMap().IsVisible());
     EXPECT_EQ(s.centre, W::kLiu);
     EXPECT_EQ(wnd.openedOnOwn, 1);
     EXPECT_EQ(s.displayKind1, 10);
@@ -105,6 +109,7 @@ TEST_F(SocialOpenTest, ABrowserOpeningReadsAndTheCloseWritesBackTheDisplayAndSho
     map.SetState(moved, true);
     wnd.CloseScreen();
     EXPECT_FALSE(wnd.IsVisible());
+    EXPECT_FALSE(GetSocialMiniMap().IsVisible());
     EXPECT_EQ(config[25], 1) << "switch 1 goes back to byte 25";
     EXPECT_EQ(config[20], 10);
     EXPECT_EQ(marks[1], W::kCao);
