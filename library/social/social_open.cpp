@@ -14,6 +14,7 @@
 #include "library/social/social_camera.h"
 #include "library/social/social_minimap.h"
 #include "library/social/social_node.h"
+#include "library/social/social_panels.h"
 #include "library/social/social_prims.h"
 #include "library/social/social_state.h"
 #include "library/social/social_wnd.h"
@@ -106,8 +107,7 @@ void SocialOpenShow(int messageId) {
 
 void SocialOpenShowSkill(int messageId, int officer, int skill, int second, int secondSkill) {
     CMessageWin& win = GetMessageWin();
-    (void)secondSkill;
-    win.ShowSkillMessage(officer, skill, GetMessage(static_cast<std::uint32_t>(messageId)), 0, second);
+    win.ShowSkillMessage(officer, skill, GetMessage(static_cast<std::uint32_t>(messageId)), second, secondSkill);
     win.CloseMessage(true);
     GetMessageManager().ClearArgs();
 }
@@ -274,6 +274,12 @@ void CSocialWnd::SetupOnOpen(int centre, bool own) {
     } else if (s.fromSetup == 0 && s.markType < 0 && s.pairKind < 0) {
         for (CSocialButton& node : nodes) node.MarkIfNewlyActionable();
     }
+    CSocialHeaderBase& header = GetSocialHeader();
+    header.Open();
+    header.officer = SocialOpenValid(centre) ? &GetGameData().bushous[static_cast<std::size_t>(centre)] : nullptr;
+    CSocialHanreiBase& legend = GetSocialLegend();
+    legend.Open();
+    legend.SetVisible(false);
     const int letterOwner = GetPlayerBushouId();
     if (SocialOpenValid(letterOwner)) {
         const CBushou& player = GetGameData().bushous[static_cast<std::size_t>(letterOwner)];
@@ -296,6 +302,8 @@ void CSocialWnd::SetupOnOpen(int centre, bool own) {
 
 void CSocialWnd::CloseScreen() {
     SocialScreenState& s = state;
+    GetSocialLegend().Close();
+    GetSocialHeader().Close();
     GetSocialMiniMap().Close();
     for (CSocialButton& node : nodes) node.StopBondEffect();
     if (SocialOpenBrowsing(s)) {

@@ -9,6 +9,7 @@
 #include "data/game.h"
 #include "library/social/social_camera.h"
 #include "library/social/social_minimap.h"
+#include "library/social/social_panels.h"
 #include "library/social/social_wnd.h"
 #include "stage/core/stage.h"
 #include "tests/library/social/social_fixture.h"
@@ -35,6 +36,8 @@ protected:
     void TearDown() override {
         GetSocCameraCtrl().CancelMove();
         GetSocialMiniMap().Close();
+        GetSocialHeader().Close();
+        GetSocialLegend().Close();
         wnd.CCmnWindow::Close();
         ResetSocialWndForTest();
         OfficerLifeTest::TearDown();
@@ -93,6 +96,8 @@ TEST_F(SocialOpenTest, ABrowserOpeningReadsAndTheCloseWritesBackTheDisplayAndSho
     const SocialScreenState& s = wnd.state;
     EXPECT_TRUE(wnd.IsVisible());
     EXPECT_TRUE(GetSocialMiniMap().IsVisible());
+    EXPECT_EQ(GetSocialHeader().officer, &world.Officer(W::kLiu)) << "the header shows the centre";
+    EXPECT_FALSE(GetSocialLegend().IsVisible()) << "the legend opens hidden";
     EXPECT_EQ(s.centre, W::kLiu);
     EXPECT_EQ(wnd.openedOnOwn, 1);
     EXPECT_EQ(s.displayKind1, 10);
@@ -110,6 +115,7 @@ TEST_F(SocialOpenTest, ABrowserOpeningReadsAndTheCloseWritesBackTheDisplayAndSho
     wnd.CloseScreen();
     EXPECT_FALSE(wnd.IsVisible());
     EXPECT_FALSE(GetSocialMiniMap().IsVisible());
+    EXPECT_FALSE(GetSocialHeader().IsVisible());
     EXPECT_EQ(config[25], 1) << "switch 1 goes back to byte 25";
     EXPECT_EQ(config[20], 10);
     EXPECT_EQ(marks[1], W::kCao);
@@ -173,8 +179,9 @@ TEST_F(SocialOpenTest, TheOfficerAnnouncementMarksCentresAndSaysItsLineByMarkTyp
 }
 
 TEST_F(SocialOpenTest, AnInvalidAnnouncedOfficerLeavesTheCameraAtTheOrigin) {
-    world.SetPlayer(W::kLiu);
+    world.SetPlayer(1300);
     wnd.OpenOnBushou(1300, 0);
+    EXPECT_EQ(GetSocialHeader().officer, nullptr) << "no centre, no plate";
     EXPECT_DOUBLE_EQ(GetSocCameraCtrl().targetX, 0.0);
     EXPECT_DOUBLE_EQ(GetSocCameraCtrl().targetY, 0.0);
 }
