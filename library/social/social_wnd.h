@@ -74,6 +74,20 @@ public:
     // The four player-timer marks of the node's officer.
     void RefreshTimerMarks(CSocialButton* node);
 
+    // The openings: as a browser on the officer (1300 or more: the default centre), on one
+    // officer's announcement (mark type 0-3), and on the announcement of a pair's bond.
+    void OpenOn(int officerId);
+    void OpenOnBushou(int officerId, int markType);
+    void OpenOnPair(int first, int second);
+    // What every opening sets up around the centre; own: opened on the player's own officer.
+    void SetupOnOpen(int centre, bool own);
+    // Closes the screen and hands back what it borrowed (camera, shortcuts, display values).
+    void CloseScreen();
+    // The two announcements' per-frame steps, and a click that hurries one on.
+    void StepBushouAnnouncement();
+    void StepPairAnnouncement();
+    void SkipAnnouncementStep(bool leftReleased);
+
     SSocialGlide glide;
     // State fields.
     std::int32_t transitionStep = 0;
@@ -106,6 +120,7 @@ public:
     std::uint8_t panKey = 0;
     std::int32_t panHold = 0;
     std::uint8_t refocus = 0;
+    std::uint8_t announcementByte = 0;
 
     CPrimUtil clearPrim;
     CPrimSocial2D graphPrim1;
@@ -156,6 +171,10 @@ bool InitSocialWnd();
 void RefreshSocialRecord();
 // The snapshot of the three tests into the social record: bits are only ever set.
 void UpdateSocialRecord();
+
+// The default centre: the player's officer when valid, else the best of the officers in
+// states 2-4 by officer list column 108, else officer 333.
+[[nodiscard]] int GetSocialDefaultCentre();
 
 // Node size by the officer's standing; edge length by the child's closeness toward the parent.
 [[nodiscard]] int GetSocialNodeSize(int officerId);
