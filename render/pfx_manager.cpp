@@ -58,6 +58,25 @@ const vhgl::S_DX9_GD_TEX_CTX* PfxPackTexture(vhgl::CDX9TexContext* pack, std::ui
     return pack != nullptr ? pack->GetEntry(index) : nullptr;
 }
 
+// The glow's light shafts are left out while their power is nothing, yet the software rasterizer
+// still reads their taps for every pixel (it runs a part its pixels leave out and throws the
+// result away). Meanwhile the light scene and the noise are the depth image, read texel for
+// texel: one plain read a tap in place of the float scene's four filtered ones. What the glow
+// writes is the same either way. With power (or a power that is not a number) they are the
+// scene and the noise picture again.
+void PfxBindShaftSources(vhgl::CPostEffectParamContainer* c, vhgl::CDX9Texture* scene, vhgl::CDX9Texture* depth,
+                         vhgl::CDX9TexContext* noise) {
+    if (c == nullptr || scene == nullptr || depth == nullptr || noise == nullptr) return;
+    std::uint32_t bytes = 0;
+    const void* value = c->GetValueByName("vLightShaftPower", &bytes, nullptr, nullptr);
+    float power[3] = {};
+    if (value == nullptr || bytes < sizeof power) return;
+    std::memcpy(power, value, sizeof power);
+    const bool on = power[0] != 0.0f || power[1] != 0.0f || power[2] != 0.0f;
+    PfxSetTexture(c, "texLightScene", on ? &scene->entry : &depth->entry);
+    PfxSetTexture(c, "texShaftNoise", on ? PfxPackTexture(noise, 0) : &depth->entry);
+}
+
 // The row vector (x, y, z, 1) times the matrix.
 void PfxTransform(const vhgl::S_MATRIX& m, const float in[3], float out[4]) {
     for (int c = 0; c < 4; ++c) {
@@ -254,6 +273,7 @@ bool CVHGLPfxManager::Render() {
                 t = t + n / 2 < n ? t + n / 2 : 0;
                 request = 2;
             }
+            PfxBindShaftSources(params[0], sceneTexture, depthTexture, noiseTextures);
             const bool ok = effects[0]->Render(sceneTexture, t, params[0]);
             if (vhgl::CDX9Texture* copy = RenderTextureOfSetTexture(kPfxFrameCopyRenderTexture)) {
                 if (vhgl::CDX9Surface* dest = copy->GetSurface(0)) device->StretchRect(0, nullptr, dest, nullptr);

@@ -471,5 +471,32 @@ TEST_F(PostEffectPfxArchiveTest, InitReadsTheFileAndBindsThePacks) {
     }
 }
 
+// The glow leaves its light shafts out while their power is nothing, but a software rasterizer
+// still reads their taps: they read the depth image then, and the scene and the noise picture
+// again as soon as any colour of the power (or one that is not a number) is on.
+TEST_F(PostEffectPfxArchiveTest, TheShaftsReadTheSceneAndTheNoiseOnlyWhileTheyHavePower) {
+    GetRenderTargetSet()->entries[kPfxDepthRenderTexture].textures[0] =
+        device_->CreateTextureWithSurfaces(320, 180, 1, vhgl::kFormatCodeR32F, 0, 0);
+    ASSERT_TRUE(pfx_.Init());
+    ASSERT_NE(pfx_.depthTexture, nullptr);
+    ASSERT_NE(pfx_.noiseTextures, nullptr);
+    pfx_.techniqueSelector = 0xE4;
+    struct Case {
+        float power[4];
+        bool reads;
+    };
+    const float nan = std::nanf("");
+    for (const Case& k : {Case{{0.0f, 0.0f, 0.0f, 1.0f}, false}, Case{{0.0f, 0.0f, 0.25f, 0.0f}, true},
+                          Case{{-0.0f, 0.0f, 0.0f, 0.0f}, false}, Case{{0.0f, nan, 0.0f, 0.0f}, true}}) {
+        ASSERT_TRUE(pfx_.params[0]->SetValueByName("vLightShaftPower", k.power, sizeof k.power));
+        (void)pfx_.Render();
+        const void* scene = &pfx_.sceneTexture->entry;
+        const void* depth = &pfx_.depthTexture->entry;
+        EXPECT_EQ(TextureValue(0, "texLightScene"), k.reads ? scene : depth) << k.power[0] << k.power[1] << k.power[2];
+        EXPECT_EQ(TextureValue(0, "texShaftNoise"), k.reads ? pfx_.noiseTextures->GetEntry(0) : depth)
+            << k.power[0] << k.power[1] << k.power[2];
+    }
+}
+
 }  // namespace
 }  // namespace zorel::test
