@@ -21,7 +21,6 @@
 #include "text/big5_text.h"
 #include "text/message_manager.h"
 #include "ui/system/message_win.h"
-#include "ui/provisional_dialog_template.h"
 
 namespace {
 
@@ -100,10 +99,6 @@ void CCommandRun::HideLayers() {
     ShowMainScreenLayers(false, false);
     ++g_layerCounts.hides;
     TraceLine("Layers hidden");
-}
-
-bool CCommandRun::RunDialog(const char* dialogName, void* candidate) {
-    return ProvisionalRunCommandDialog(dialogName, candidate);
 }
 
 void CCommandRun::Finish(bool refreshMap) {

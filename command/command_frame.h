@@ -102,8 +102,6 @@ public:
 
     void HideLayers();
     [[nodiscard]] bool HidLayers() const { return hid_; }
-    // Runs the command's dialog on the candidate; true for OK.
-    [[nodiscard]] bool RunDialog(const char* dialogName, void* candidate);
     // The common last steps: the layers shown again when this Run hid them, then the main command
     // bar shown again when the map screen may show the result (refreshMap).
     void Finish(bool refreshMap = true);

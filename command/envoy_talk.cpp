@@ -160,7 +160,7 @@ bool CEnvoyTalk::Run() {
     }
     if (advice && refreshBeforeDialog) refreshBeforeDialog();
     if (dialog) {
-        answer = runDialog ? runDialog() : run.RunDialog(member_.dialogName, candidate_);
+        answer = runDialog && runDialog();
         result_ = answer ? 1 : 0;
     }
     Apply();

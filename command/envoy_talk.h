@@ -90,11 +90,10 @@ struct SEnvoyLetter {
 
 class CEnvoyTalk {
 public:
-    // Over the driver's candidate, which the dialog gets as it is.
+    // Over the driver's candidate, which the member's dialog works on.
     template <class Candidate>
     CEnvoyTalk(const SEnvoyMember& member, Candidate& candidate)
         : member_(member),
-          candidate_(&candidate),
           lead_(candidate),
           superior_(candidate.superiorId),
           mode_(candidate.mode),
@@ -108,7 +107,7 @@ public:
     std::function<SEnvoyLetter()> letter;
     // The advice refreshes its candidate once its dialog is built, before the kind decides.
     std::function<void()> refreshBeforeDialog;
-    // The member's own dialog over the candidate; without one the dialog is run by its name.
+    // The member's own dialog over the candidate; without one the talk goes on as cancelled.
     std::function<bool()> runDialog;
 
     // The run of the involvement-kind form: the talk before the dialog, the dialog when the
@@ -129,7 +128,6 @@ private:
     void ApplyConsulted();
 
     const SEnvoyMember& member_;
-    void* candidate_;
     SDiplomacyLead& lead_;
     const std::int32_t& superior_;
     const std::int32_t& mode_;  // read as the dialog leaves it

@@ -16,7 +16,6 @@
 #include "events/story/event_runner.h"
 #include "tests/rules/command_fixture.h"
 #include "ui/system/message_win.h"
-#include "ui/provisional_dialog_template.h"
 #include "ui/provisional_stills.h"
 
 namespace zorel::test {
@@ -40,7 +39,6 @@ protected:
     }
     void TearDown() override {
         StopMessageLog();
-        ClearProvisionalDialogScript();
         InstallJuushinNinmeiDialogDouble(nullptr);
         ResetProvisionalStills();
         ResetEventRunner();

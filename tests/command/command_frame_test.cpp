@@ -12,7 +12,6 @@
 #include "screens/strategy_screen.h"
 #include "sound/sound_entry.h"
 #include "tests/rules/rules_message_fixture.h"
-#include "ui/provisional_dialog_template.h"
 #include "events/story/event_runner.h"
 
 namespace zorel::test {
@@ -55,7 +54,6 @@ protected:
     }
     void TearDown() override {
         StopCallLog();
-        ClearProvisionalDialogScript();
         SetOfficerVoiceCue(-1);
         RulesMessageTest::TearDown();
     }
@@ -99,35 +97,21 @@ TEST_F(CommandFrameTest, AReasonIsCutAtACharacterBoundary) {
 }
 
 TEST_F(CommandFrameTest, TheLayersAreHiddenOnceAndShownOnce) {
-    std::vector<std::string> dialogs;
-    int edited = 0;
-    SetProvisionalDialogScript([&](std::string_view name, void* candidate) {
-        dialogs.emplace_back(name);
-        *static_cast<int*>(candidate) = 7;
-        return dialogs.size() > 1;
-    });
     {
         CCommandRun run;
         run.HideLayers();
-        EXPECT_FALSE(run.RunDialog("First", &edited));
         run.HideLayers();
-        EXPECT_TRUE(run.RunDialog("Second", &edited));
         run.Finish();
         run.Finish();
     }
-    EXPECT_EQ(edited, 7);
     EXPECT_EQ(GetCommandLayerCounts().hides, 1);
     EXPECT_EQ(GetCommandLayerCounts().shows, 1);
-    EXPECT_EQ(TakeCallLog(), (std::vector<std::string>{"Dialog First", "Dialog Second"}));
 
     // A way out that forgets Finish still shows them again; a Run that never hid shows nothing.
     { CCommandRun run; run.HideLayers(); }
     { CCommandRun run; run.Finish(); }
     EXPECT_EQ(GetCommandLayerCounts().hides, 2);
     EXPECT_EQ(GetCommandLayerCounts().shows, 2);
-    ClearProvisionalDialogScript();
-    CCommandRun run;
-    EXPECT_FALSE(run.RunDialog("Plain", &edited)) << "without a script every dialog is cancelled";
 }
 
 TEST_F(CommandFrameTest, TheCommandBarIsShownOnlyWhenTheMapMayShowTheResult) {

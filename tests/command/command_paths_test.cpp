@@ -23,7 +23,6 @@
 #include "tests/dialogs/force_dlg_fixture.h"
 #include "tools/driver/order_dialog_player.h"
 #include "ui/computer_control.h"
-#include "ui/provisional_dialog_template.h"
 
 namespace zorel::test {
 namespace {
@@ -45,12 +44,10 @@ protected:
         // Cao Ren, Chenliu's governor, orders Li; they know each other already, so that meeting
         // in person adds nothing to what the order itself writes.
         MarkBushouPairAcquainted(W::kCaoRen, W::kLi);
-        SetProvisionalDialogScript([](std::string_view, void*) { return true; });
         StartCommandTrace();
     }
     void TearDown() override {
         StopCommandTrace();
-        ClearProvisionalDialogScript();
         SetComputerControlOn(false);
         ForceDlgRunTest::TearDown();
     }

@@ -19,7 +19,6 @@
 #include "rules/record_ids.h"
 #include "tests/rules/command_fixture.h"
 #include "ui/system/message_win.h"
-#include "ui/provisional_dialog_template.h"
 #include "ui/provisional_stills.h"
 
 namespace zorel::test {
@@ -42,7 +41,6 @@ protected:
         world.SetPlayer(W::kCao);
         // Of rank to lead a corps (class 1 or above).
         for (const int id : {W::kCaoRen, W::kXun}) world.Officer(id).merit = 20000;
-        SetProvisionalDialogScript([](std::string_view, void*) { return true; });
         // The player's founding dialog is confirmed as the candidate was filled.
         InstallGundanShinsetsuDialogDouble([](CCmdGundanShinsetsuParam&) { return true; });
         ResetProvisionalStills();
@@ -50,7 +48,6 @@ protected:
     }
     void TearDown() override {
         StopMessageLog();
-        ClearProvisionalDialogScript();
         InstallGundanHenseiDialogDouble(nullptr);
         InstallGundanShinsetsuDialogDouble(nullptr);
         ResetProvisionalStills();

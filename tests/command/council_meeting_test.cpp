@@ -20,7 +20,6 @@
 #include "sound/sound_entry.h"
 #include "tests/data/save_test_world.h"
 #include "tests/rules/rules_message_fixture.h"
-#include "ui/provisional_dialog_template.h"
 
 namespace zorel::test {
 namespace {

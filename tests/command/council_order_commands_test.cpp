@@ -15,7 +15,6 @@
 #include "sound/sound_entry.h"
 #include "tests/rules/rules_message_fixture.h"
 #include "dialogs/council_order_dlg.h"
-#include "ui/provisional_dialog_template.h"
 #include "tests/support/map_screen_reset.h"
 
 namespace zorel::test {
@@ -44,7 +43,6 @@ protected:
         GetStrategyWinMgr().m_CityInfoWin.SetVisible(false);
     }
     void TearDown() override {
-        ClearProvisionalDialogScript();
         InstallHyoujouOrderDialogDouble(nullptr);
         RulesMessageTest::TearDown();
     }

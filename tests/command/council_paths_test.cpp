@@ -25,7 +25,6 @@
 #include "screens/commands/gov_office_win.h"
 #include "tests/dialogs/force_dlg_fixture.h"
 #include "tools/driver/order_dialog_player.h"
-#include "ui/provisional_dialog_template.h"
 #include "ui/system/yes_no_box.h"
 
 namespace zorel::test {
@@ -42,7 +41,6 @@ protected:
         world.AddReservedSpeakers();
         RebuildForceGundanList(&world.Force(W::kWei));
         world.SetPlayer(W::kCao);
-        SetProvisionalDialogScript([](std::string_view, void*) { return true; });
         InstallYesNoBoxDouble([](const char*) { return true; });
         InstallHyoujouMokuhyouShowDouble([](const CouncilObjectiveView&) {});
     }
@@ -51,7 +49,6 @@ protected:
         InstallHyoujouMokuhyouShowDouble(nullptr);
         InstallHyoujouSelectWindowDouble(nullptr);
         InstallYesNoBoxDouble(nullptr);
-        ClearProvisionalDialogScript();
         ForceDlgRunTest::TearDown();
     }
 

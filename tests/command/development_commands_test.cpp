@@ -12,7 +12,6 @@
 #include "rules/command_state.h"
 #include "rules/ninmujou_posts.h"
 #include "tests/rules/command_fixture.h"
-#include "ui/provisional_dialog_template.h"
 
 namespace zorel::test {
 namespace {
@@ -38,7 +37,6 @@ protected:
     }
     void TearDown() override {
         StopCallLog();
-        ClearProvisionalDialogScript();
         InstallDevelopmentDialogDouble(nullptr);
         CommandRulesTest::TearDown();
     }

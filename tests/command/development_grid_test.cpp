@@ -14,7 +14,6 @@
 #include "rules/command_state.h"
 #include "rules/ninmujou_posts.h"
 #include "tests/rules/command_fixture.h"
-#include "ui/provisional_dialog_template.h"
 
 namespace zorel::test {
 namespace {
@@ -65,7 +64,6 @@ protected:
     }
     void TearDown() override {
         StopCommandTrace();
-        ClearProvisionalDialogScript();
         InstallDevelopmentDialogDouble(nullptr);
         SetPlayerProposalApprovalOn(false);
         CommandRulesTest::TearDown();

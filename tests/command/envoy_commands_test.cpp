@@ -20,7 +20,6 @@
 #include "rules/ninmujou_posts.h"
 #include "tests/command/envoy_fixture.h"
 #include "tests/rules/city_links.h"
-#include "ui/provisional_dialog_template.h"
 
 namespace zorel::test {
 namespace {

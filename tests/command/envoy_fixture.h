@@ -17,14 +17,12 @@
 #include "dialogs/envoy_dlg.h"
 #include "tests/rules/command_fixture.h"
 #include "ui/system/message_win.h"
-#include "ui/provisional_dialog_template.h"
 #include "rules/command_state.h"
 
 namespace zorel::test {
 
-// The script answers every command dialog: those still run by name and the envoy dialogs alike.
-inline void ScriptDialogs(const ProvisionalDialogScript& script) {
-    SetProvisionalDialogScript(script);
+// The script answers the envoy dialogs.
+inline void ScriptDialogs(const EnvoyDialogDouble& script) {
     InstallEnvoyDialogDouble(script);
 }
 
@@ -48,7 +46,6 @@ protected:
     void TearDown() override {
         StopCallLog();
         StopCommandTrace();
-        ClearProvisionalDialogScript();
         InstallEnvoyDialogDouble(nullptr);
         SetQuestionAnswers({});
         SetPlayerPrivilege(0);

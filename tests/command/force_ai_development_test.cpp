@@ -22,7 +22,6 @@
 #include "rules/ninmujou_posts.h"
 #include "rules/random.h"
 #include "tests/rules/command_fixture.h"
-#include "ui/provisional_dialog_template.h"
 
 namespace zorel::test {
 namespace {

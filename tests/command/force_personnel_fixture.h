@@ -15,7 +15,6 @@
 #include "rules/gundan_rules.h"
 #include "dialogs/envoy_dlg.h"
 #include "tests/rules/command_fixture.h"
-#include "ui/provisional_dialog_template.h"
 #include "ui/system/message_win.h"
 
 namespace zorel::test {
@@ -30,13 +29,11 @@ protected:
         for (const int corps : {World::kWeiMain, World::kWeiEast, World::kShuMain}) RebuildGundanCityList(&world.Corps(corps));
         ResetEventRunner();
         StartMessageLog();
-        SetProvisionalDialogScript([](std::string_view, void*) { return true; });
         // The stratagem and envoy dialogs answer the same way.
         InstallEnvoyDialogDouble([](std::string_view, void*) { return true; });
     }
     void TearDown() override {
         InstallEnvoyDialogDouble(nullptr);
-        ClearProvisionalDialogScript();
         StopMessageLog();
         ResetEventRunner();
         CommandRulesTest::TearDown();

@@ -18,7 +18,6 @@
 #include "ui/system/message_win.h"
 #include "dialogs/taishu_ninmei_dlg.h"
 #include "dialogs/totoku_ninmei_dlg.h"
-#include "ui/provisional_dialog_template.h"
 #include "ui/provisional_stills.h"
 
 namespace zorel::test {
@@ -47,7 +46,6 @@ protected:
     }
     void TearDown() override {
         StopMessageLog();
-        ClearProvisionalDialogScript();
         InstallTaishuNinmeiDialogDouble(nullptr);
         InstallTotokuNinmeiDialogDouble(nullptr);
         ResetProvisionalStills();
@@ -67,7 +65,6 @@ protected:
         CCmdTaishuNinmeiExec b;
         b.CopyFrom(a);
         b.Init();
-        SetProvisionalDialogScript([](std::string_view, void*) { return true; });
         InstallTaishuNinmeiDialogDouble([](CCmdTaishuNinmeiParam&) { return true; });
         const bool ran = b.Run();
         EXPECT_TRUE(WorldIsConsistent(world.Game()));

@@ -13,7 +13,6 @@
 
 #include "command/command_frame.h"
 #include "tests/rules/command_fixture.h"
-#include "ui/provisional_dialog_template.h"
 #include "ui/system/message_win.h"
 
 namespace zorel::test {

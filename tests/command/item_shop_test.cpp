@@ -20,7 +20,6 @@
 #include "tests/command/message_log.h"
 #include "tests/rules/command_fixture.h"
 #include "turn/item_stock.h"
-#include "ui/provisional_dialog_template.h"
 #include "ui/system/yes_no_box.h"
 
 namespace zorel::test {
@@ -87,7 +86,6 @@ protected:
         InstallYesNoBoxDouble(savedYesNo_);
         YesNoAnswers().clear();
         InstallItemKounyuuDialogDouble(nullptr);
-        ClearProvisionalDialogScript();
         itemList_.ChooseMany({});
         itemList_.runs.clear();
         CommandRulesTest::TearDown();

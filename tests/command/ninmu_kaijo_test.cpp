@@ -12,7 +12,6 @@
 #include "rules/command_state.h"
 #include "tests/command/message_log.h"
 #include "tests/rules/command_fixture.h"
-#include "ui/provisional_dialog_template.h"
 
 namespace zorel::test {
 namespace {

@@ -16,14 +16,12 @@
 #include "rules/ninmujou_posts.h"
 #include "tests/command/stratagem_fixture.h"
 #include "dialogs/envoy_dlg.h"
-#include "ui/provisional_dialog_template.h"
 
 namespace zorel::test {
 namespace {
 
-// The investigation's dialog answers through the envoy dialogs' double, the others by name.
-void ScriptOfficerDialogs(const ProvisionalDialogScript& script) {
-    SetProvisionalDialogScript(script);
+// The stratagem dialogs answer through the envoy dialogs' double.
+void ScriptOfficerDialogs(const EnvoyDialogDouble& script) {
     InstallEnvoyDialogDouble(script);
 }
 

@@ -17,7 +17,6 @@
 #include "screens/strategy_screen.h"
 #include "tests/rules/command_fixture.h"
 #include "ui/system/message_win.h"
-#include "ui/provisional_dialog_template.h"
 
 namespace zorel::test {
 namespace {
@@ -34,12 +33,10 @@ protected:
         world.AddReservedSpeakers();
         for (const int corps : {W::kWeiMain, W::kWeiEast}) (void)world.Force(W::kWei).gundanList.Add(corps);
         (void)world.Force(W::kShu).gundanList.Add(W::kShuMain);
-        SetProvisionalDialogScript([](std::string_view, void*) { return true; });
         StartMessageLog();
     }
     void TearDown() override {
         StopMessageLog();
-        ClearProvisionalDialogScript();
         InstallJuushinNinmeiDialogDouble(nullptr);
         CommandRulesTest::TearDown();
     }

@@ -20,7 +20,6 @@
 #include "tests/command/message_log.h"
 #include "tests/data/save_test_world.h"
 #include "tests/rules/command_fixture.h"
-#include "ui/provisional_dialog_template.h"
 
 namespace zorel::test {
 namespace {

@@ -18,7 +18,6 @@
 #include "tests/rules/city_links.h"
 #include "tests/rules/command_fixture.h"
 #include "tests/support/road_graph_fixture.h"
-#include "ui/provisional_dialog_template.h"
 
 namespace zorel::test {
 
@@ -49,7 +48,6 @@ protected:
     void TearDown() override {
         ClearRoadGraph();
         StopCommandTrace();
-        ClearProvisionalDialogScript();
         SetPlayerProposalApprovalOn(false);
         SetPlayerConsultationWaitDay(0);
         CommandRulesTest::TearDown();

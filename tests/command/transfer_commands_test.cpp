@@ -22,7 +22,6 @@
 #include "sound/sound_entry.h"
 #include "tests/rules/command_fixture.h"
 #include "ui/system/message_win.h"
-#include "ui/provisional_dialog_template.h"
 
 namespace zorel::test {
 namespace {
@@ -47,7 +46,6 @@ protected:
     void TearDown() override {
         StopCommandTrace();
         StopMessageLog();
-        ClearProvisionalDialogScript();
         InstallIdouMeireiDialogDouble(nullptr);
         ResetEventRunner();
         CommandRulesTest::TearDown();

@@ -12,7 +12,6 @@
 #include "screens/mission_letter_bar.h"
 #include "tests/screens/mission_fixture.h"
 #include "tests/ui/settings_harness.h"
-#include "ui/provisional_dialog_template.h"
 
 namespace zorel::test {
 namespace {

@@ -89,7 +89,6 @@
 #include "ui/system/help_once.h"
 #include "ui/system/message_win.h"
 #include "ui/system/yes_no_box.h"
-#include "ui/provisional_dialog_template.h"
 #include "ui/sprites/rsc_station.h"
 
 namespace {
@@ -463,7 +462,6 @@ int main(int argc, char** argv) {
     }
     GetGameData().player.bushouId = o.player < 0 ? kNoId16 : static_cast<std::uint16_t>(o.player);
     // Any dialog still run through the dialog template is answered yes.
-    SetProvisionalDialogScript([](std::string_view, void*) { return true; });
     DialogWindow window;
     if (!platform::StartUp() || !window.Open()) {
         std::fprintf(stderr, "zorel_cmdtrace: the headless game window cannot be opened\n");
@@ -519,7 +517,6 @@ int main(int argc, char** argv) {
     PopFrame(&player);
     window.Close();
     platform::ShutDown();
-    ClearProvisionalDialogScript();
 
     const bool same = SaveReloadSave();
     ReleaseMessageSet();

@@ -18,7 +18,6 @@
 #include "tests/rules/test_world.h"
 #include "tests/support/map_screen_reset.h"
 #include "tests/ui/popup_harness.h"
-#include "ui/provisional_dialog_template.h"
 #include "ui/toolkit/buttons.h"
 #include "ui/toolkit/window_layers.h"
 
@@ -54,10 +53,6 @@ protected:
         ResetMapScreen();
         ResetCommandLayerCounts();
         g_CommandExecuted = 0;
-        SetProvisionalDialogScript([this](std::string_view name, void*) {
-            dialogs.emplace_back(name);
-            return answer;
-        });
         InstallDevelopmentDialogDouble([this](std::string_view name, CCmdDevelopmentParam&) {
             dialogs.emplace_back(name);
             return answer;
@@ -68,7 +63,6 @@ protected:
         });
     }
     void TearDown() override {
-        ClearProvisionalDialogScript();
         InstallDevelopmentDialogDouble(nullptr);
         InstallTrainingDialogDouble(nullptr);
         g_CommandExecuted = 0;

@@ -40,7 +40,6 @@
 #include "screens/strategy_screen.h"
 #include "tests/rules/command_fixture.h"
 #include "dialogs/envoy_dlg.h"
-#include "ui/provisional_dialog_template.h"
 #include "ui/toolkit/window_layers.h"
 
 namespace zorel::test {
@@ -124,11 +123,6 @@ protected:
         g_CommandExecuted = 0;
         StartCallLog();
         LoadMessages({{12528, LockedText()}});
-        SetProvisionalDialogScript([this](std::string_view name, void* candidate) {
-            dialogs.emplace_back(name);
-            if (inspect) inspect(candidate);
-            return false;
-        });
         InstallHyoujouOrderDialogDouble([this](std::string_view name, CCmdHyoujouParamBase& candidate) {
             dialogs.emplace_back(name);
             if (inspect) inspect(&candidate);
@@ -231,7 +225,6 @@ protected:
         InstallMeihinBosshuuDialogDouble(nullptr);
         InstallShobatsuDialogDouble(nullptr);
         InstallHyoujouOrderDialogDouble(nullptr);
-        ClearProvisionalDialogScript();
         InstallDevelopmentDialogDouble(nullptr);
         InstallTrainingDialogDouble(nullptr);
         InstallHyourouDialogDouble(nullptr);
@@ -476,7 +469,6 @@ TEST_F(ForceMenuTest, AClickRunsTheEntryAndTellsTheMenuWhetherToGoOn) {
 
 TEST_F(ForceMenuTest, AnEntryThatRanEndsTheMenu) {
     world.SetPlayer(W::kCao);
-    SetProvisionalDialogScript([](std::string_view, void*) { return true; });
     InstallKanshakuDialogDouble([](CCmdKanshakuParam&) { return true; });
     InstallEnvoyDialogDouble([](std::string_view, void*) { return true; });
     InstallDevelopmentDialogDouble([](std::string_view, CCmdDevelopmentParam&) { return true; });

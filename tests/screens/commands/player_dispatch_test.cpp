@@ -18,7 +18,6 @@
 #include "tests/screens/map_input_harness.h"
 #include "dialogs/facility_work_dlg.h"
 #include "dialogs/item_kounyuu_dlg.h"
-#include "ui/provisional_dialog_template.h"
 #include "ui/sprites/layout_anchors.h"
 #include "ui/toolkit/window_layers.h"
 
@@ -283,10 +282,6 @@ TEST_F(PlayerDispatchTest, EachIdBuildsItsCommandBetweenTheLayersAndGivesItsResu
     Focus(W::kXuchang);
     const std::array<int, 2> before = Counters();
     std::vector<std::array<int, 2>> seen;
-    SetProvisionalDialogScript([&seen](std::string_view, void*) {
-        seen.push_back(Counters());
-        return false;
-    });
     InstallCityWorkDialogDouble([&seen](ECityWork, SCityWorkParams&) {
         seen.push_back(Counters());
         return false;
@@ -324,7 +319,6 @@ TEST_F(PlayerDispatchTest, EachIdBuildsItsCommandBetweenTheLayersAndGivesItsResu
         }
         EXPECT_EQ(Counters(), before) << "the layers are back after " << c.id;
     }
-    ClearProvisionalDialogScript();
     InstallCityWorkDialogDouble(nullptr);
     InstallItemKounyuuDialogDouble(nullptr);
 }
