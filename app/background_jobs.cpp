@@ -261,10 +261,13 @@ void WaitForBackgroundJob(BackgroundJob job) {
     for (;;) {
         {
             platform::CriticalSectionGuard guard(table.claimLock);
-            if (table.handed != job && table.onThread != job) return;
+            if (table.handed != job && table.onThread != job) break;
         }
         platform::YieldThread();
     }
+    // The worker marks itself done only after the job has returned: wait for that too, so that
+    // the next poll sees the job ended and runs its completion, as the caller expects.
+    if (table.running.load() && table.worker.HasThread()) WaitForWorker(table.worker);
 }
 
 void RunBackgroundJob() {
