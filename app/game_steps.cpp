@@ -59,6 +59,8 @@ bool CreateInputStates() {
 // see them).
 bool CreatePrim2DContextStep() { return CreatePrim2DContext(); }
 bool CreateRscStationsStep() { return CreateRscStations(); }
+// The relationship screen, through a function of this file as well.
+bool InitSocialWndStep() { return InitSocialWnd(); }
 // The sound side's steps, through functions of this file so the tables stay checkable when built.
 bool InitSoundManagersStep() { return InitSoundManagers(); }
 bool LoadSoundDataStep() { return LoadSoundData(); }
@@ -261,7 +263,7 @@ constexpr std::array<GameStep, kGameStepCount> kGameSteps = {{
     {"SetupNewGame", &SetupNewGameStep, false},
     {"CreateEventManager", &CreateEventManagerStep, false},
     {"InitHeroStoryProgress", &InitHeroStoryProgressStep, true},
-    {"InitSocialWnd", &InitSocialWnd, true},
+    {"InitSocialWnd", &InitSocialWndStep, true},
     {"InitRenderManager", &InitRenderManager, true},
     {"CreateViewSet", &CreateViewSetStep, false},
     {"CreateDisplayListMgr", &CreateDisplayListMgrStep, false},
