@@ -119,6 +119,9 @@ bool CStage::Setup() {
 void CStage::Release() {
     GetGunzeiManager().Release();
     StopWorker(backgroundWorker);
+    // The road worker takes and gives back game-heap memory while it builds: it finishes before
+    // anything else here gives memory back to the heap (the heap is the main thread's).
+    roadRender.WaitForBuild();
     figures.Release();
     nodeMarker.Release();
     archMarker.Release();
