@@ -9,7 +9,7 @@
 #include "battle/war_field.h"
 #include "battle/war_mode.h"
 #include "engine/scene/motion_data.h"
-#include "render/provisional_piece_view.h"
+#include "render/provisional_token_view.h"
 
 namespace {
 

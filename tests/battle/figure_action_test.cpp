@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "battle/figures/figure_action.h"
-#include "render/provisional_piece_view.h"
+#include "render/provisional_token_view.h"
 #include "tests/battle/figure_fixture.h"
 
 namespace zorel::test {

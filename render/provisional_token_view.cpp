@@ -1,5 +1,5 @@
-// Stand-in until the camera modules tell their piece view (see provisional_piece_view.h).
-#include "render/provisional_piece_view.h"
+// Stand-in until the camera modules tell their piece view (see provisional_token_view.h).
+#include "render/provisional_token_view.h"
 
 namespace {
 
