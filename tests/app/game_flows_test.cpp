@@ -2,13 +2,13 @@
 // choice of what follows play, and the setup flow's stand-in.
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
 
 #include "app/app_main.h"
+#include "app/background_jobs.h"
 #include "app/main_frame.h"
 #include "app/run_frame.h"
 #include "data/environment.h"
@@ -187,8 +187,12 @@ TEST_F(DemoFlowTest, ASavedGameResumesIntoTheMainFlow) {
 // Enters play and runs frames until its set-up is done and one more frame has run.
 bool EnterPlayAndSetUp(CMainFrame& frame) {
     if (PushFrame(&frame) != kFrameRunning) return false;
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (!IsStrategyFrameReady() && std::chrono::steady_clock::now() < deadline) (void)RunFrame();
+    // The set-up runs on the loader: each frame hands it on and the wait lets the loader finish
+    // it, so the frames it takes do not depend on how busy the machine is.
+    for (int frames = 0; frames < 1000 && !IsStrategyFrameReady(); ++frames) {
+        (void)RunFrame();
+        WaitForBackgroundJob(&CMainFrame::BackgroundSetup);
+    }
     return IsStrategyFrameReady() && StrategySetupDone == 1 && RunFrame() == kFrameRunning;
 }
 
