@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstddef>
 #include <numbers>
 #include <vector>
 
@@ -19,6 +20,7 @@
 #include "rules/ninmujou_targets.h"
 #include "rules/player.h"
 #include "rules/provisional_social_reach.h"
+#include "ui/prims/draw_context.h"
 #include "ui/sprites/social_painters.h"
 
 namespace {
@@ -28,18 +30,28 @@ constexpr std::uint32_t kSocialNodeGrey = 0xFF7F7F7Fu;
 constexpr int kSocialNodePulseEnd = 132;
 constexpr int kSocialNodeBlinkPeriod = 44;
 
-struct SSocialLinkSet {
-    CPrimQuad quads[5];
-    CPrimSprt sprites[5];
-};
 
 std::array<SSocialNodePrims, kSocialOfficerCount>& SocialNodePrimSets() {
     static std::array<SSocialNodePrims, kSocialOfficerCount> sets;
     return sets;
 }
 
-std::array<SSocialLinkSet, kSocialOfficerCount>& SocialLinkSets() {
-    static std::array<SSocialLinkSet, kSocialOfficerCount> sets;
+struct SSocialLinkQuads {
+    CPrimQuad quads[5];
+};
+
+struct SSocialLinkBonds {
+    CPrimSprt sprites[5];
+};
+
+// The link lines and their bond icons are kept apart, so that each family is one run of prims.
+std::array<SSocialLinkQuads, kSocialOfficerCount>& SocialLinkQuadSets() {
+    static std::array<SSocialLinkQuads, kSocialOfficerCount> sets;
+    return sets;
+}
+
+std::array<SSocialLinkBonds, kSocialOfficerCount>& SocialLinkBondSets() {
+    static std::array<SSocialLinkBonds, kSocialOfficerCount> sets;
     return sets;
 }
 
@@ -260,11 +272,12 @@ SSocialLinkLook GetSocialLinkLook(const CSocialButton& node) {
 
 bool CSocialButton::DrawLinkLine(int set) {
     if (set < 0 || set >= kSocialOfficerCount) return false;
-    SSocialLinkSet& prims = SocialLinkSets()[static_cast<std::size_t>(set)];
+    SSocialLinkQuads& lines = SocialLinkQuadSets()[static_cast<std::size_t>(set)];
+    SSocialLinkBonds& bonds = SocialLinkBondSets()[static_cast<std::size_t>(set)];
     linkLook = GetSocialLinkLook(*this);
     if (!linkLook.drawn) {
-        for (auto& q : prims.quads) q.SetHidden(true);
-        for (auto& sp : prims.sprites) sp.SetHidden(true);
+        for (auto& q : lines.quads) q.SetHidden(true);
+        for (auto& sp : bonds.sprites) sp.SetHidden(true);
         return true;
     }
     CSocialButton* other = GetSocialWnd().GetNode(link);
@@ -279,10 +292,10 @@ bool CSocialButton::DrawLinkLine(int set) {
     args.a = {static_cast<float>(x + width / 2), static_cast<float>(y + height / 2)};
     args.b = {static_cast<float>(other->x + other->width / 2), static_cast<float>(other->y + other->height / 2)};
     args.pulseCounter = SocialState().phase60A;
-    for (auto& q : prims.quads) q.SetHidden(false);
-    DrawSocialLink(prims.quads, args);
+    for (auto& q : lines.quads) q.SetHidden(false);
+    DrawSocialLink(lines.quads, args);
     const float half = static_cast<float>(width) / 2.0f * 1.125f;
-    DrawSocialLinkBond(prims.sprites, args.colour, half, linkLook.kind, args.a, args.b,
+    DrawSocialLinkBond(bonds.sprites, args.colour, half, linkLook.kind, args.a, args.b,
                        SocialState().displaySwitch[2] != 0);
     return true;
 }
@@ -321,3 +334,19 @@ void CSocialButton::MarkIfNewlyActionable() {
     }
     pulseAge = 0;
 }
+
+namespace {
+
+template <class Set>
+void SocialNodeQueueSets(std::array<Set, kSocialOfficerCount>& sets, int count) {
+    if (count <= 0 || g_Prim2DContext == nullptr) return;
+    const int n = std::min(count, kSocialOfficerCount);
+    g_Prim2DContext->QueuePrims(reinterpret_cast<CPrim*>(sets.data()), static_cast<std::size_t>(n) * sizeof(Set),
+                                kDrawKeyDefault);
+}
+
+}  // namespace
+
+void QueueSocialNodeSets(int count) { SocialNodeQueueSets(SocialNodePrimSets(), count); }
+void QueueSocialLinkLines(int count) { SocialNodeQueueSets(SocialLinkQuadSets(), count); }
+void QueueSocialLinkBonds(int count) { SocialNodeQueueSets(SocialLinkBondSets(), count); }

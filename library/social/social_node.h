@@ -114,6 +114,12 @@ public:
     SSocialLinkLook linkLook;
 };
 
+// The first `count` primitive sets of the nodes, of the link lines and of the links' bond icons,
+// each family queued as one batch of the 2-D draw list.
+void QueueSocialNodeSets(int count);
+void QueueSocialLinkLines(int count);
+void QueueSocialLinkBonds(int count);
+
 // The line a node would draw to its link officer: its kind, cool and close flags, or none.
 [[nodiscard]] SSocialLinkLook GetSocialLinkLook(const CSocialButton& node);
 // The plate's hover scale for the hover state and step.

@@ -14,10 +14,19 @@
 #include "library/social/social_node.h"
 #include "library/social/social_prims.h"
 #include "library/social/social_state.h"
+#include "ui/prims/prim_modifiers.h"
+#include "ui/sprites/social_panel_painters.h"
 #include "ui/toolkit/window.h"
 
 inline constexpr int kSocialWndId = 2855;
 inline constexpr int kSocialWndLayer = 10;
+// The backdrop's place on the graph plane, and its depth.
+inline constexpr float kSocialBackdropX = -14222.22f;
+inline constexpr float kSocialBackdropY = -8000.0f;
+inline constexpr float kSocialBackdropWidth = 28444.44f;
+inline constexpr float kSocialBackdropHeight = 16000.0f;
+inline constexpr float kSocialBackdropDepth = 10000.0f;
+inline constexpr std::uint32_t kSocialEffectLayerSet = 16;
 
 // Screen modes.
 enum SocialMode : int {
@@ -88,6 +97,19 @@ public:
     void StepPairAnnouncement();
     void SkipAnnouncementStep(bool leftReleased);
 
+    // The frame: the update (nothing while hidden), the mode chosen in it taken before the draw,
+    // and the draw that queues the graph on the 2-D list.
+    void Update() override;
+    void CommitMode();
+    void Draw() override;
+    // The branches beside the hovered node's under its tree root.
+    void UpdateHoverBranch(CSocialButton* hovered);
+    // The speech balloon's chatter in the tree and ring views.
+    void UpdateChatter();
+    void RestartChatter();
+    // Whom a speaker talks to when he is the centre himself.
+    [[nodiscard]] int PickChatterPartner(int speaker);
+
     SSocialGlide glide;
     // State fields.
     std::int32_t transitionStep = 0;
@@ -125,6 +147,10 @@ public:
     CPrimUtil clearPrim;
     CPrimSocial2D graphPrim1;
     CPrimSocial2D graphPrim2;
+    // The backdrop picture under the graph, the screen effects' layer and the screen's bands.
+    CPrimSprt backdrop;
+    CPrimEffect effectLayer;
+    SSocialScreenBarPrims bands;
     std::array<CSocialButton, kSocialOfficerCount> nodes;
 
     std::int32_t chatterState = 1;
