@@ -23,6 +23,7 @@
 #include "data/game.h"
 #include "data/game_clock.h"
 #include "events/story/event_runner.h"
+#include "library/social/social_run.h"
 #include "march/battle_record_fields.h"
 #include "march/battle_resolve.h"
 #include "march/battlefield.h"
@@ -53,6 +54,7 @@
 #include "stage/overlay/balloon_manager.h"
 #include "stage/scenery/city_view.h"
 #include "text/message_manager.h"
+#include "ui/system/message_win.h"
 #include "ui/system/one_report_win.h"
 #include "ui/system/yes_no_box.h"
 #include "ui/toolkit/window_layers.h"
@@ -336,8 +338,15 @@ void CFieldOperate::OnScenarioTasks() {
 }
 
 void CFieldOperate::OnRelationshipScreen() {
+    // A page of the message window steps aside while the screen is up.
+    CMessageWin& message = GetMessageWin();
+    const bool page = message.IsActive();
+    if (page) message.SetActive(false);
+    OpenSocialWnd(-1);
     CStrategyWinMgr& screen = GetStrategyWinMgr();
-    if (screen.m_InfoPending) screen.CloseInfoWindows();
+    screen.ClosePopupAndInfo();
+    RunSocialWnd();
+    if (page) message.SetActive(true);
     screen.m_InfoPending = false;
 }
 

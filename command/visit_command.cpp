@@ -13,7 +13,8 @@
 #include "command/visit_actions.h"
 #include "data/game.h"
 #include "events/story/event_runner.h"
-#include "library/provisional_social_wnd.h"
+#include "library/social/social_run.h"
+#include "library/social/social_state.h"
 #include "rules/address_forms.h"
 #include "rules/bushou_getters.h"
 #include "rules/bushou_lookups.h"
@@ -213,9 +214,9 @@ bool CCmdHoumonExec::ChooseTarget() {
         record.preset = 0;
     }
     while (!Leaving()) {
-        OpenSocialWndCandidates(ListTargets(record.visitor));
+        OpenSocialWndListMode(ListTargets(record.visitor));
         RunSocialWnd();
-        const int chosen = GetSocialWndChosenBushou();
+        const int chosen = SocialState().pickedBushou;
         if (!IsOfficer(chosen)) return false;
         record.target = chosen;
         RefreshHoumonTarget(&record);

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "data/game.h"
-#include "library/provisional_social_wnd.h"
+#include "library/social/social_run.h"
 #include "rules/address_forms.h"
 #include "rules/bushou_identity.h"
 #include "rules/bushou_intimacy.h"

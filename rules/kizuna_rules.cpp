@@ -7,7 +7,7 @@
 
 #include "data/game.h"
 #include "events/provisional_cut_ins.h"
-#include "library/provisional_social_wnd.h"
+#include "library/social/social_run.h"
 #include "rules/address_forms.h"
 #include "rules/bonds.h"
 #include "rules/bushou_getters.h"
@@ -159,11 +159,15 @@ void AddBondHistory(int messageId, const CBushou* first, const CBushou* second, 
     (void)AddForceJishouEntry(Today(), GetPlayerForceId(), GetMessage(static_cast<std::uint32_t>(messageId)), x, z);
 }
 
-// Shows the relationship screen on the bond, the player's officer first when he is one of them.
-void ShowOnSocialWnd(const CBushou* a, const CBushou* b, int index) {
+// Shows the relationship screen on the bond, the player's officer first when he is one of them:
+// a new bond (kind 0) with its index, or a deepened one (kind 1 below bond 100) with the bond it
+// grew from.
+void ShowOnSocialWnd(const CBushou* a, const CBushou* b, int index, int previous) {
     const CBushou* first = IsPlayer(b) ? b : a;
     const CBushou* second = first == a ? b : a;
-    OpenSocialWndOnKizuna(ReadOwnBushouId(first), ReadOwnBushouId(second), index);
+    const bool isNew = !IsBond(previous);
+    const int kind = isNew || index >= 100 ? 0 : 1;
+    OpenSocialWndOnPair(ReadOwnBushouId(first), ReadOwnBushouId(second), kind, 0, 0, isNew ? -1 : previous, index);
     RunSocialWnd();
 }
 
@@ -401,7 +405,7 @@ void FormBushouKizuna(CBushou* a, CBushou* b, int index, bool cutIn, bool screen
             RiseForLevel(a, b, index);
         }
         if (cutIn) CKizunaCutIn(idB, idA, index).Run();
-        if (screen) ShowOnSocialWnd(a, b, index);
+        if (screen) ShowOnSocialWnd(a, b, index, -1);
         if (transition) RestoreStillTransition();
         if (IsPlayer(a) || IsPlayer(b) || InPlayerForce(a) || InPlayerForce(b))
             AddBondHistory(kMsgNewBond, b, a, index, b);
@@ -438,7 +442,7 @@ void AnnounceKizuna(const CBushou* a, const CBushou* b, int index, bool cutIn, b
                 CKizunaKyoukaCutIn(idB, index).Run();
             }
         }
-        if (screen) ShowOnSocialWnd(a, b, index);
+        if (screen) ShowOnSocialWnd(a, b, index, previous);
     }
     if (history) AddBondHistory(isNew ? kMsgNewBond : index == kMarriage ? kMsgMarried : kMsgRaisedBond, a, b, index, a);
 }

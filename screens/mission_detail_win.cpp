@@ -11,7 +11,7 @@
 #include "command/ninmu_kaijo.h"
 #include "command/provisional_houmon_from_map.h"
 #include "data/game.h"
-#include "library/provisional_social_wnd.h"
+#include "library/social/social_run.h"
 #include "rules/bushou_getters.h"
 #include "rules/bushou_values.h"
 #include "rules/command_state.h"
@@ -821,7 +821,7 @@ void CDetailNinmujouInfoWinBase::OnRelations() {
     bool filter = false;
     HideForAction(&filter);
     const int before = GetMapSelectedBushou();
-    OpenSocialWndOnBushou(n->GetTargetWord(0), 0);
+    OpenSocialWnd(n->GetTargetWord(0));
     RunSocialWnd();
     const int after = GetMapSelectedBushou();
     if (after != before && FindBushou(after) != nullptr) {

@@ -7,7 +7,7 @@
 #include "command/move_command.h"
 #include "command/provisional_houmon_from_map.h"
 #include "data/game.h"
-#include "library/provisional_social_wnd.h"
+#include "library/social/social_run.h"
 #include "rules/bushou_getters.h"
 #include "rules/player.h"
 #include "rules/player_record.h"
@@ -300,7 +300,7 @@ void CIraiKakuninWinBase::OnMove() {
 void CIraiKakuninWinBase::OnRelations() {
     bool filter = false;
     HideForAction(&filter);
-    OpenSocialWndOnBushou(ReadQuest().officer, 0);
+    OpenSocialWnd(ReadQuest().officer);
     RunSocialWnd();
     ShowAfterAction(filter);
 }

@@ -14,7 +14,7 @@
 #include "data/story_fields.h"
 #include "events/commands/cmd_common.h"
 #include "events/commands/command_families.h"
-#include "library/provisional_social_wnd.h"
+#include "library/social/social_run.h"
 #include "rules/bonds.h"
 #include "rules/bushou_death.h"
 #include "rules/bushou_getters.h"

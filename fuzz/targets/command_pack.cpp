@@ -27,6 +27,7 @@
 #include "events/story/event_result.h"
 #include "fuzz/fuzz_target.h"
 #include "fuzz/support/fuzz_env.h"
+#include "library/social/social_run.h"
 #include "lists/bushou_list.h"
 #include "lists/info_list.h"
 #include "lists/army_choice_lists.h"
@@ -85,6 +86,7 @@ void SetUp() {
     InstallMeihinJuyoDialogDouble([](CCmdMeihinJuyoParam&) { return false; });
     InstallMeihinBosshuuDialogDouble([](CCmdMeihinBosshuuParam&) { return false; });
     InstallShobatsuDialogDouble([](CCmdShobatsuParam&) { return false; });
+    InstallSocialWndDouble(&LeaveSocialWndAtOnce);
 }
 
 int Run(const std::uint8_t* data, std::size_t size) {

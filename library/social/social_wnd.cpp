@@ -69,6 +69,10 @@ void CSocialWnd::ResetState() {
     announcementTarget = -1;
     pairFirst = -1;
     pairSecond = -1;
+    // The state bytes start clear at every opening: an announcement's lock on hover, zoom and
+    // panning ends with the screen it was shown on.
+    announcementByte = 0;
+    menuAction = 0;
     ResetSocialScreenState();
     if (IsStageAmbientSePlaying()) StopStageAmbientSe();
 }

@@ -110,6 +110,14 @@ public:
     // Whom a speaker talks to when he is the centre himself.
     [[nodiscard]] int PickChatterPartner(int speaker);
 
+    // The input of a frame: the pointer, the camera's step and Escape.
+    void Input() override;
+    void HandlePointer(int px, int py);
+    void UpdateHover(int px, int py);
+    void OnWheel(int wheel);
+    void OnRightClick();
+    void PanByKeys();
+
     SSocialGlide glide;
     // State fields.
     std::int32_t transitionStep = 0;
@@ -158,6 +166,8 @@ public:
     std::int32_t chatterWait = 150;
     std::int32_t chatterShow = 180;
     std::int32_t lastSpeaker = -1;
+    std::int32_t chatterX = -1;
+    std::int32_t chatterY = -1;
     std::int32_t bushouAnnouncementState = -1;
     std::int32_t pairAnnouncementState = -1;
     std::int32_t announcementTarget = -1;

@@ -13,7 +13,7 @@
 #include "data/city_tech.h"
 #include "data/game.h"
 #include "data/gunzei.h"
-#include "library/provisional_social_wnd.h"
+#include "library/social/social_run.h"
 #include "lists/provisional_bushou_info_list.h"
 #include "lists/info_city_list.h"
 #include "march/gunzei_func.h"
@@ -363,9 +363,8 @@ void CInfoBushouList::OnButton() {
     CStrategyWinMgr& screen = GetStrategyWinMgr();
     const CCmnControl* pressed = GetWindowLayers().activated;
     if (pressed == &relationButton) {
-        OpenSocialWndOnBushou(officerId, 0);
+        OpenSocialWnd(officerId);
         screen.ClosePopupAndInfo();
-        OpenSocialWndFocused(this, nullptr);
         RunSocialWnd();
         OnSocialWndClosed();
         screen.m_InfoPending = false;

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "data/bushou.h"
-#include "library/provisional_social_wnd.h"
+#include "library/social/social_run.h"
 #include "lists/bushou_list.h"
 #include "rules/bushou_intimacy.h"
 #include "rules/bushou_renown.h"
@@ -99,8 +99,7 @@ void CHoumonBushouInfoWin::OpenRelationScreen() {
     const bool wasActive = message.IsActive();
     if (wasActive) message.SetActive(false);
     SetVisible(false);
-    OpenSocialWndOnBushou(officer.id, 0);
-    OpenSocialWndFocused(this, nullptr);
+    OpenSocialWnd(officer.id);
     RunSocialWnd();
     SetVisible(true);
     if (wasActive) message.SetActive(true);

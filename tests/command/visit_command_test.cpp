@@ -13,7 +13,7 @@
 #include "screens/commands/player_dispatch.h"
 #include "command/visit_actions.h"
 #include "command/visit_personal.h"
-#include "library/provisional_social_wnd.h"
+#include "tests/support/social_wnd_script.h"
 #include "tests/support/record_list_player.h"
 #include "tests/support/officer_list_player.h"
 #include "command/command_frame.h"
@@ -38,6 +38,7 @@ constexpr int kWine = 6;
 
 class VisitCommandTest : public CommandRulesTest {
 protected:
+    ScopedSocialWndScript socialScript_;
     ScopedOfficerListPlayer officerList_;
     ScopedItemListPlayer itemList_;
     VisitClicks visitClicks;
@@ -121,7 +122,7 @@ TEST_F(VisitCommandTest, ReasonsZeroToTwoReturnToTheChoiceTheOthersGoToTheDoor) 
     CCmdHoumonExec linked = AtTheDoor(-1);
     EXPECT_FALSE(linked.Run());
     EXPECT_EQ(Count(TakeShownMessages(), "Speaker 10 M11923"), 1);
-    EXPECT_EQ(Count(Calls(), "SocialWndCandidates"), 2);
+    EXPECT_EQ(Count(Calls(), "PickBushouOnSocialWnd"), 2);
     world.Officer(W::kXun).linkedId4 = -1;
 
     // A stranger of another force turns him away at the door (reason 4), with a day lost.
@@ -171,7 +172,7 @@ TEST_F(VisitCommandTest, TheRefusalsByReasonAtTheChoiceAndAtTheDoor) {
         EXPECT_FALSE(visit.Run());
         const std::string said = TakeShownMessages();
         EXPECT_EQ(Count(said, row.said), 1) << said;
-        EXPECT_EQ(Count(Calls(), "SocialWndCandidates"), row.choiceAgain ? 2 : 1);
+        EXPECT_EQ(Count(Calls(), "PickBushouOnSocialWnd"), row.choiceAgain ? 2 : 1);
         EXPECT_EQ(ActionKind(W::kCao), row.choiceAgain ? -1 : 29) << "only the door costs a day";
         EXPECT_FALSE(Visiting(W::kCao));
         row.set(false);

@@ -13,10 +13,10 @@
 #include "command/move_command.h"
 #include "screens/commands/player_dispatch.h"
 #include "command/visit_actions.h"
-#include "library/provisional_social_wnd.h"
 #include "march/army_launch.h"
 #include "march/gunzei_func.h"
 #include "march/target_func.h"
+#include "tests/support/social_wnd_script.h"
 #include "tests/support/record_list_player.h"
 #include "tests/command/visit_clicks.h"
 #include "tests/rules/command_fixture.h"
@@ -33,6 +33,7 @@ constexpr int kScriptItem = 5;
 
 class VisitScriptTest : public CommandRulesTest {
 protected:
+    ScopedSocialWndScript socialScript_;
     VisitClicks visitClicks;
     void SetUp() override {
         CommandRulesTest::SetUp();

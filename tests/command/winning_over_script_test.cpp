@@ -16,9 +16,9 @@
 #include "command/visit_actions.h"
 #include "data/bushou_behavior.h"
 #include "data/ninmujou.h"
+#include "tests/support/social_wnd_script.h"
 #include "tests/support/shiji_answers.h"
 #include "tests/support/match_outcome.h"
-#include "library/provisional_social_wnd.h"
 #include "rules/officer_meetings.h"
 #include "tests/command/visit_clicks.h"
 #include "tests/rules/command_fixture.h"
@@ -37,6 +37,7 @@ constexpr int kFree = 255;
 
 class WinningOverScriptTest : public CommandRulesTest {
 protected:
+    ScopedSocialWndScript socialScript_;
     VisitClicks visitClicks;
     void SetUp() override {
         CommandRulesTest::SetUp();

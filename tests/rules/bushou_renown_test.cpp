@@ -77,7 +77,7 @@ TEST_F(RenownTest, TimersCAndD) {
     // Guan and Zhang alike but for their ids: the lower id speaks.
     EXPECT_EQ(TakeMessageLog(), (Log{"Speaker 21 13232 21 -1 30 -1", "Close", "Speaker 21 13234 21 -1 30 -1", "Close"}));
     EXPECT_EQ(History(), (Log{"13233 21 30 -1 2", "13235 21 30 -1 2"}));
-    EXPECT_EQ(GetProvisionalSocialWndLog(), (std::vector<std::pair<int, int>>{{W::kGuan, 2}}));
+    EXPECT_EQ(GetSocialWndScript().announcements, (std::vector<std::pair<int, int>>{{W::kGuan, 2}}));
     EXPECT_EQ(GetPlayRecord().GetUnlocked(33), 1);
 }
 
@@ -108,7 +108,7 @@ TEST_F(RenownTest, NoticeDSpeakerAndTexts) {
     ShowNoticeD(group, 2, true);
     EXPECT_EQ(TakeMessageLog(), (Log{"Speaker 22 13231 22 -1 30 -1", "Close"}));
     EXPECT_EQ(History(), (Log{"13228 22 30 -1 2"}));
-    EXPECT_EQ(GetProvisionalSocialWndLog(), (std::vector<std::pair<int, int>>{{W::kZhang, 1}}));
+    EXPECT_EQ(GetSocialWndScript().announcements, (std::vector<std::pair<int, int>>{{W::kZhang, 1}}));
     // Nobody qualifies: the reference speaks.
     ShowNoticeD(Group({W::kGuan, W::kZhang}), 0, false);
     EXPECT_EQ(History().back(), "13228 10 30 -1 2");

@@ -149,7 +149,7 @@ TEST_F(KizunaTest, ANewBondWithThePlayersOfficer) {
     FormBushouKizuna(Rec(W::kXun), Rec(W::kDian), kBond, true, true);
     EXPECT_EQ(world.Game().player.GetKizunaWithPlayer(W::kDian), kBond);
     EXPECT_EQ(GetBushouKizunaId(Rec(W::kDian), Rec(W::kXun)), kBond);
-    EXPECT_EQ(TakeCallLog(), (Log{"KizunaCutIn 13 11 30", "SocialWndKizuna 11 13 30", "RunSocialWnd"}));
+    EXPECT_EQ(TakeCallLog(), (Log{"KizunaCutIn 13 11 30", "OpenSocialWndOnPair 11 13 0 -1 30", "RunSocialWnd"}));
     EXPECT_EQ(GetProvisionalStillLog(), (Log{"Still 4", "StillTransition 50", "StillTransitionRestore"}));
     EXPECT_EQ(History(), (Log{"13108 13 11"}));
     EXPECT_TRUE(world.Officer(W::kDian).KnowsBushou(W::kXun));

@@ -9,10 +9,10 @@
 #include <vector>
 
 #include "data/game.h"
-#include "library/provisional_social_wnd.h"
 #include "rules/history.h"
 #include "sound/jingle.h"
 #include "tests/rules/rules_message_fixture.h"
+#include "tests/support/social_wnd_script.h"
 #include "ui/provisional_stills.h"
 
 namespace zorel::test {
@@ -40,7 +40,6 @@ protected:
         RulesMessageTest::SetUp();
         GetJingleLog().clear();
         GetProvisionalStillLog().clear();
-        GetProvisionalSocialWndLog().clear();
     }
 
     // True when some officer's word to the player (his day stamp D) has been stamped: the officers
@@ -67,6 +66,9 @@ protected:
         }
         return texts;
     }
+
+    // The relationship screen's runs answered at once, its announcements noted.
+    ScopedSocialWndScript socialScript;
 };
 
 }  // namespace zorel::test

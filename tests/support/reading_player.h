@@ -16,6 +16,7 @@
 #include "dialogs/envoy_dlg.h"
 #include "dialogs/kouseki_ranking_dlg.h"
 #include "dialogs/naisei_kekka_dlg.h"
+#include "library/social/social_run.h"
 #include "lists/bushou_list.h"
 #include "lists/info_list.h"
 #include "lists/army_choice_lists.h"
@@ -64,6 +65,9 @@ struct ScopedReadingPlayer {
         InstallMeihinJuyoDialogDouble([](CCmdMeihinJuyoParam&) { return false; });
         InstallMeihinBosshuuDialogDouble([](CCmdMeihinBosshuuParam&) { return false; });
         InstallShobatsuDialogDouble([](CCmdShobatsuParam&) { return false; });
+        // The relationship screen he leaves as it opens.
+        savedSocial_ = GetSocialWndDouble();
+        InstallSocialWndDouble(&LeaveSocialWndAtOnce);
     }
     ~ScopedReadingPlayer() {
         InstallKousekiRankingDialogDouble(nullptr);
@@ -86,6 +90,7 @@ struct ScopedReadingPlayer {
         InstallMeihinJuyoDialogDouble(nullptr);
         InstallMeihinBosshuuDialogDouble(nullptr);
         InstallShobatsuDialogDouble(nullptr);
+        InstallSocialWndDouble(savedSocial_);
     }
     ScopedReadingPlayer(const ScopedReadingPlayer&) = delete;
     ScopedReadingPlayer& operator=(const ScopedReadingPlayer&) = delete;
@@ -96,6 +101,7 @@ private:
     SArmyChoiceListDouble savedArmyChoice_;
     KingdomListDouble savedKingdomList_ = nullptr;
     InfoBrowseDouble savedInfoBrowse_ = nullptr;
+    SocialWndDouble savedSocial_ = nullptr;
 };
 
 }  // namespace zorel::test

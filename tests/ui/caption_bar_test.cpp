@@ -11,7 +11,8 @@
 #include "app/frame.h"
 #include "app/frame_stack.h"
 #include "app/screen_settings.h"
-#include "library/provisional_social_wnd.h"
+#include "library/social/social_wnd.h"
+#include "tests/support/social_wnd_script.h"
 #include "tests/ui/bare_stations.h"
 #include "tests/ui/toolkit_harness.h"
 #include "text/text_tables.h"
@@ -106,6 +107,7 @@ TEST_F(SystemButtonsTest, SetsUpAtTheAnchorAndGuidesTheHoveredButton) {
 }
 
 TEST_F(SystemButtonsTest, RelationshipsRunWithTheLayersOffAndRestoreTheCaption) {
+    zorel::test::ScopedSocialWndScript screen;
     CFilterWinMgr* manager = GetFilterWinMgr();
     manager->captionBar.captionImage = 12;
     manager->shown = true;
@@ -129,15 +131,15 @@ TEST_F(SystemButtonsTest, RelationshipsRunWithTheLayersOffAndRestoreTheCaption) 
     EXPECT_EQ(Layers().LayerState(1), kLayerOnAnimated);
 
     const std::vector<std::string> calls = TakeCallLog();
-    const std::vector<std::string> wanted = {"OpenSocialWnd -1", "OpenSocialWndFocused",
-                                             "RunSocialWnd over a dialog"};
+    const std::vector<std::string> wanted = {"OpenSocialWnd -1", "RunSocialWnd"};
     std::vector<std::string> seen;
     for (const std::string& c : calls) {
         if (std::find(wanted.begin(), wanted.end(), c) != wanted.end()) seen.push_back(c);
     }
     EXPECT_EQ(seen, wanted);
-    EXPECT_FALSE(g_SocialWndOverDialog);
-    EXPECT_EQ(GetSocialWndCloseHandler(), &CloseSocialWnd);
+    EXPECT_EQ(zorel::test::GetSocialWndScript().fromDialog, std::vector<int>{1}) << "run over a dialog";
+    EXPECT_EQ(SocialState().fromDialog, 0);
+    EXPECT_FALSE(IsSocialWndShown()) << "the decision's handler closed the screen";
     EXPECT_FALSE(set.buttons[2].IsHovered());
 
     EXPECT_EQ(manager->captionBar.captionImage, 12);

@@ -70,6 +70,7 @@
 #include "data/save_stream.h"
 #include "dialogs/dev_order_dlg.h"
 #include "dialogs/kunren_dlg.h"
+#include "library/social/social_run.h"
 #include "platform/backend.h"
 #include "platform/codepage.h"
 #include "lists/bushou_list.h"
@@ -456,6 +457,8 @@ int main(int argc, char** argv) {
     InstallArmyChoiceListDouble(ArmyChoiceListsClosed());
     InstallInfoBrowseDouble(&AnswerInfoBrowseAsOpened);
     InstallKingdomListDouble(&AnswerKingdomListAsOpened);
+    // The relationship screen is left as it opens.
+    InstallSocialWndDouble(&LeaveSocialWndAtOnce);
     if (!InitDataArchive() || !LoadTextTables() || !LoadMessageSet() || !StartNewGame(0)) {
         std::fprintf(stderr, "zorel_cmdtrace: cannot start the demo scenario from %s\n", o.folder.c_str());
         return 1;

@@ -156,6 +156,7 @@
 #include "dialogs/kouseki_ranking_dlg.h"
 #include "dialogs/sortie_dlg.h"
 #include "dialogs/naisei_kekka_dlg.h"
+#include "library/social/social_run.h"
 #include "lists/bushou_list.h"
 #include "lists/info_list.h"
 #include "lists/army_choice_lists.h"
@@ -1281,6 +1282,8 @@ int main(int argc, char** argv) {
     InstallMeihinJuyoDialogDouble([](CCmdMeihinJuyoParam&) { return false; });
     InstallMeihinBosshuuDialogDouble([](CCmdMeihinBosshuuParam&) { return false; });
     InstallShobatsuDialogDouble([](CCmdShobatsuParam&) { return false; });
+    // The relationship screen is left as it opens.
+    InstallSocialWndDouble(&LeaveSocialWndAtOnce);
     if (!platform::StartUp()) {
         std::fprintf(stderr, "zorel_driver: the platform layer cannot start\n");
         return 1;

@@ -6,7 +6,8 @@
 #include "app/frame_stack.h"
 #include "app/screen_settings.h"
 #include "data/game.h"
-#include "library/provisional_social_wnd.h"
+#include "library/social/social_run.h"
+#include "library/social/social_state.h"
 #include "screens/commands/select_info_win.h"
 #include "screens/provisional_system_windows.h"
 #include "screens/strategy_screen.h"
@@ -184,13 +185,15 @@ void CCmnSystemButtonSet::OnRelationships() {
     buttons[2].SetPressed(false);
     buttons[2].SetHovered(false);
 
-    g_SocialWndOverDialog = true;
+    SocialState().fromDialog = 1;
     OpenSocialWnd(-1);
-    OpenSocialWndFocused(this, &CloseSocialWnd);
+    SetSocialWndHandler(this, &CCmnSystemButtonSet::OnRelationshipsDecided);
     RunSocialWnd();
-    g_SocialWndOverDialog = false;
+    SocialState().fromDialog = 0;
 
     RestoreCaptionManagerState(manager, saved);
     manager->StartPanelsShow();
     SwitchCoveredLayers(true);
 }
+
+void CCmnSystemButtonSet::OnRelationshipsDecided() { CloseSocialWndFaded(); }

@@ -59,6 +59,8 @@ public:
     void OnInformation();
     void OnLists();
     void OnRelationships();
+    // The relationship screen's decision: it closes the screen.
+    void OnRelationshipsDecided();
 
     CImageButton buttons[3];
     std::int32_t remembered[kRememberedCount] = {-1, -1, -1, -1};

@@ -15,6 +15,7 @@
 #include "screens/commands/command_ids.h"
 #include "screens/commands/gov_office_win.h"
 #include "screens/commands/player_dispatch.h"
+#include "tests/support/social_wnd_script.h"
 #include "tests/screens/map_input_harness.h"
 #include "dialogs/facility_work_dlg.h"
 #include "dialogs/item_kounyuu_dlg.h"
@@ -29,6 +30,7 @@ using Result = EPlayerDispatchResult;
 
 class PlayerDispatchTest : public MapScreenHarness {
 protected:
+    ScopedSocialWndScript socialScript_;
     void SetUp() override {
         MapScreenHarness::SetUp();
         sorties.clear();
@@ -300,7 +302,7 @@ TEST_F(PlayerDispatchTest, EachIdBuildsItsCommandBetweenTheLayersAndGivesItsResu
              Case{230, "Dialog CCmdGakushaDlgBase", true}, Case{231, "Dialog CCmdHeishaDlgBase", true},
              Case{246, "Dialog CCmdJunsatsuDlgBase", true}, Case{248, "Dialog CCmdItemKounyuuDlgBase", true},
              Case{226, "SelectIdou open", true}, Case{242, "SelectIdou open", true},
-             Case{235, "SeichouWindow 10 0 1", false}, Case{247, "SocialWndCandidates 0", true},
+             Case{235, "SeichouWindow 10 0 1", false}, Case{247, "PickBushouOnSocialWnd 0", true},
          }) {
         seen.clear();
         StartCallLog();
