@@ -133,6 +133,45 @@ void CDX9GraphicsDevice::End2D() {
     SetDevicePixelShader(nullptr);
 }
 
+void CDX9GraphicsDevice::Begin3DPrimitives(const S_MATRIX& view, const S_MATRIX& projection) {
+    if (platformDevice_ == nullptr) return;
+    FlushIfLocked();
+    const auto toPlatform = [](const S_MATRIX& in) {
+        gfx::Matrix4 out;
+        for (int r = 0; r < 4; ++r)
+            for (int c = 0; c < 4; ++c) out.m[r][c] = in.m[r][c];
+        return out;
+    };
+    // The 2-D vertex shader places pixels: the fixed transform places the scene instead.
+    SetDeviceVertexShader(nullptr);
+    (void)platformDevice_->SetVertexDeclaration(decl2DUntransformed_);
+    (void)platformDevice_->SetTransform(gfx::TransformKind::View, toPlatform(view));
+    (void)platformDevice_->SetTransform(gfx::TransformKind::Projection, toPlatform(projection));
+    (void)platformDevice_->SetTransform(gfx::TransformKind::World, gfx::IdentityMatrix());
+    SetRS(RenderState::VertexBlend, 0);
+    SetRS(RenderState::Lighting, 0);
+    SetRS(RenderState::ColorVertex, 1);
+    bindingOwner_ = kBindings2D;
+    batch_.transform2D = 0;
+    batch_.rebind = 1;
+    batch_.mode2D = 0;
+}
+
+void CDX9GraphicsDevice::End3DPrimitives() {
+    if (platformDevice_ == nullptr) return;
+    FlushIfLocked();
+    batch_.mode2D = 1;
+    batch_.rebind = 1;
+    if (vertexShader2D_ != nullptr) {
+        SetDeviceVertexShader(vertexShader2D_);
+        (void)platformDevice_->SetVertexDeclaration(decl2DUntransformed_);
+        bindingOwner_ = kBindings2D;
+        batch_.transform2D = 0;
+    } else {
+        batch_.transform2D = 1;
+    }
+}
+
 // ---------------------------------------------------------------------------------------------
 // The batch
 

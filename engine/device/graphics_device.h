@@ -639,6 +639,11 @@ public:
 
     [[nodiscard]] bool Begin2D();
     void End2D();
+    // Inside 2-D mode: what the batch draws next is placed by the view and projection (positions
+    // are points of a 3-D scene, drawn with the fixed transform), until End3DPrimitives puts the
+    // batch back in screen pixels. Each flushes what is pending first.
+    void Begin3DPrimitives(const S_MATRIX& view, const S_MATRIX& projection);
+    void End3DPrimitives();
     void DrawLine2D(float startX, float startY, float endX, float endY, std::uint32_t color, float z);
     void DrawRect2D(const S_DX9_RECT2D& rect, const S_DX9_RECT2D& texture, std::uint32_t color, float z);
     void DrawRect2DInt(const S_DX9_RECT2D_INT& rect, const S_DX9_RECT2D& texture, std::uint32_t color, float z);

@@ -159,6 +159,8 @@ void CSocialWnd::Draw() {
     const std::vector<CSocialButton*>& shown = state.shown;
 
     queue(&graphPrim1, sizeof(graphPrim1));
+    // The graph is depth-tested against a cleared depth buffer, over its own backdrop.
+    queue(&clearPrim, sizeof(clearPrim));
     SetCutInScreenBack(&backdrop, kSocialBackdropDepth);
     backdrop.SetBox({kSocialBackdropX, kSocialBackdropY}, {kSocialBackdropWidth, kSocialBackdropHeight});
     queue(&backdrop, sizeof(backdrop));

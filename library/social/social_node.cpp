@@ -9,9 +9,13 @@
 
 #include "data/bushou.h"
 #include "data/game.h"
+#include "data/kizuna.h"
 #include "data/ninmujou.h"
+#include "engine/system/matrix.h"
 #include "library/social/social_camera.h"
 #include "library/social/social_wnd.h"
+#include "render/effect_slot.h"
+#include "render/render_manager.h"
 #include "rules/bonds.h"
 #include "rules/bushou_getters.h"
 #include "rules/bushou_intimacy.h"
@@ -103,7 +107,10 @@ void CSocialButton::RetireNode() {
     StopBondEffect();
 }
 
-void CSocialButton::StopBondEffect() { bondEffect = nullptr; }
+void CSocialButton::StopBondEffect() {
+    StopEffectSlot(bondEffect, false, true);
+    bondEffect = nullptr;
+}
 
 void CSocialButton::Update() {
     const int target = (flags & kSocNodeHoverTarget) != 0 ? 1 : 0;
@@ -297,7 +304,49 @@ bool CSocialButton::DrawLinkLine(int set) {
     const float half = static_cast<float>(width) / 2.0f * 1.125f;
     DrawSocialLinkBond(bonds.sprites, args.colour, half, linkLook.kind, args.a, args.b,
                        SocialState().displaySwitch[2] != 0);
+    UpdateBondEffect(args.a, args.b);
     return true;
+}
+
+int GetSocialBondEffectKind(int bondId) {
+    if (bondId < 0 || bondId >= CKizuna::kCount) return -1;
+    switch (GetGameData().kizunas[static_cast<std::size_t>(bondId)].bondState) {
+        case 1: return bondId <= 2 ? 260 : -1;
+        case 2: return bondId <= 2 ? 261 : -1;
+        case 3: return 262;
+        case 4: return 263;
+        default: return -1;
+    }
+}
+
+void CSocialButton::UpdateBondEffect(const SPrimPoint& from, const SPrimPoint& to) {
+    const int effect = OfficerId() == SocialState().centre || (flags & kSocNodeOuterRing) != 0
+                           ? -1
+                           : GetSocialBondEffectKind(linkLook.kind);
+    const float dx = to.x - from.x;
+    const float dy = to.y - from.y;
+    const float length = std::sqrt(dx * dx + dy * dy);
+    // Along the link: stretched to its length, stood up off the plane and turned towards the link
+    // node, at the node's centre just above the plane.
+    vhgl::S_MATRIX m = vhgl::MatrixIdentity();
+    m.m[0][0] = 5.0f;
+    m.m[1][1] = 5.0f;
+    m.m[2][2] = length / 10.0f;
+    m = vhgl::MatrixMultiply(m, vhgl::MatrixRotationAxis({1.0f, 0.0f, 0.0f}, std::numbers::pi_v<float> / 2.0f));
+    m = vhgl::MatrixMultiply(
+        m, vhgl::MatrixRotationAxis({0.0f, 0.0f, 1.0f}, std::atan2(dy, dx) + std::numbers::pi_v<float> / 2.0f));
+    m.m[3][0] = from.x;
+    m.m[3][1] = from.y;
+    m.m[3][2] = -5.0f;
+    if (effect < 0 || vhgl::MatrixDeterminant(m) == 0.0f) {
+        if (bondEffect != nullptr) StopBondEffect();
+        return;
+    }
+    if (bondEffect == nullptr) {
+        if (CRenderManager* manager = GetRenderManager()) (void)manager->PlayEffect(effect, m, &bondEffect, 4);
+    } else if (bondEffect->IsOwnedBy(&bondEffect)) {
+        bondEffect->SetMatrix(m);
+    }
 }
 
 void CSocialButton::MarkIfNewlyActionable() {

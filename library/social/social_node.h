@@ -11,6 +11,8 @@
 
 #include "ui/toolkit/buttons.h"
 
+class CEffectSlot;
+
 inline constexpr int kSocialNodeIdBase = 1531;
 
 // Node flags.
@@ -87,6 +89,9 @@ public:
     // nothing) for an index above 1299.
     bool DrawNode(int set);
     bool DrawLinkLine(int set);
+    // The bond effect along the drawn link: started, moved or stopped as the link and its bond
+    // kind ask.
+    void UpdateBondEffect(const SPrimPoint& from, const SPrimPoint& to);
     // Raises (or clears) the newly-actionable and pulse bits by the three tests against the
     // social record's snapshot.
     void MarkIfNewlyActionable();
@@ -108,7 +113,7 @@ public:
     std::int32_t branch = -1;
     std::int32_t root = -1;
     std::int32_t markIndex = -1;
-    void* bondEffect = nullptr;
+    CEffectSlot* bondEffect = nullptr;
 
     SSocialPlateLook plateLook;
     SSocialLinkLook linkLook;
@@ -119,6 +124,9 @@ public:
 void QueueSocialNodeSets(int count);
 void QueueSocialLinkLines(int count);
 void QueueSocialLinkBonds(int count);
+
+// The bond effect a link of the bond kind shows (260-263), or -1 for none.
+[[nodiscard]] int GetSocialBondEffectKind(int bondId);
 
 // The line a node would draw to its link officer: its kind, cool and close flags, or none.
 [[nodiscard]] SSocialLinkLook GetSocialLinkLook(const CSocialButton& node);

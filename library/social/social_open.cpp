@@ -11,6 +11,7 @@
 #include "data/environment.h"
 #include "data/game.h"
 #include "data/ninmujou.h"
+#include "library/social/social_balloons.h"
 #include "library/social/social_camera.h"
 #include "library/social/social_minimap.h"
 #include "library/social/social_node.h"
@@ -26,6 +27,7 @@
 #include "text/columns/bushou_columns.h"
 #include "text/message_manager.h"
 #include "text/text_getters.h"
+#include "ui/sprites/layout_anchors.h"
 #include "ui/system/game_end_confirm.h"
 #include "ui/system/message_win.h"
 
@@ -251,6 +253,8 @@ void CSocialWnd::OpenOnPair(int first, int second) {
 void CSocialWnd::SetupOnOpen(int centre, bool own) {
     SocialScreenState& s = state;
     GetSocialMiniMap().Open();
+    // The panels over the graph only show: the screen reads the pointer over them itself.
+    GetSocialMiniMap().SetIgnoresMouse(true);
     if (SocialOpenBrowsing(s)) {
         s.ringMode = 0;
         SocialOpenReadDisplay(s);
@@ -280,6 +284,8 @@ void CSocialWnd::SetupOnOpen(int centre, bool own) {
     CSocialHanreiBase& legend = GetSocialLegend();
     legend.Open();
     legend.SetVisible(false);
+    header.SetIgnoresMouse(true);
+    legend.SetIgnoresMouse(true);
     const int letterOwner = GetPlayerBushouId();
     if (SocialOpenValid(letterOwner)) {
         const CBushou& player = GetGameData().bushous[static_cast<std::size_t>(letterOwner)];
@@ -293,6 +299,16 @@ void CSocialWnd::SetupOnOpen(int centre, bool own) {
     chatterShow = 0;
     chatterState = 1;
     lastSpeaker = -1;
+    GetSocialSpeechBalloon().Open();
+    GetSocialSpeechBalloon().SetVisible(false);
+    CSocialBalloon& balloon = GetSocialInfoBalloon();
+    const SAnchor balloonAt = GetSocialBalloonAnchor();
+    balloon.x = balloonAt.x;
+    balloon.y = balloonAt.y;
+    balloon.Open();
+    balloon.SetVisible(false);
+    balloon.SetIgnoresMouse(true);
+    GetSocialSpeechBalloon().SetIgnoresMouse(true);
     if (s.debateMode != 0 && officerSet.size() >= 2)
         if (CSocialButton* node = GetNode(officerSet[1])) {
             node->flags |= kSocNodePulse;
@@ -304,6 +320,8 @@ void CSocialWnd::CloseScreen() {
     SocialScreenState& s = state;
     GetSocialLegend().Close();
     GetSocialHeader().Close();
+    GetSocialInfoBalloon().Close();
+    GetSocialSpeechBalloon().Close();
     GetSocialMiniMap().Close();
     for (CSocialButton& node : nodes) node.StopBondEffect();
     if (SocialOpenBrowsing(s)) {

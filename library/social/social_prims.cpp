@@ -2,7 +2,6 @@
 
 #include <cmath>
 
-#include "app/provisional_begin_3d_primitives.h"
 #include "app/screen_settings.h"
 #include "engine/device/graphics_device.h"
 #include "render/render_manager.h"
@@ -34,9 +33,9 @@ CPrim* CPrimSocial2D::Draw(vhgl::CDX9GraphicsDevice* device, Prim2DContext* /*co
     if (IsHidden() || device == nullptr) return Next();
     if (mode == 1) {
         camera.UpdateMatrices(true, true);
-        Begin3DPrimitives(device, camera.rolledView, camera.projection);
+        device->Begin3DPrimitives(camera.rolledView, camera.projection);
     } else {
-        End3DPrimitives(device);
+        device->End3DPrimitives();
     }
     return Next();
 }

@@ -48,6 +48,7 @@ SAnchor GetSocialGuideWinAnchor() { return {(W() - 140) / 2, H() - 68}; }
 SAnchor GetSocialHeaderAnchor() { return {16, 0}; }
 SAnchor GetSocialLegendAnchor() { return {16, GetSocialHeaderAnchor().y + 78}; }
 SAnchor GetSocialMinimapAnchor() { return {W() - 212, H() - 148}; }
+SAnchor GetSocialBalloonAnchor() { return {W() - 212, 74}; }
 SAnchor GetMatchPlayerButtonAnchor() { return {0, 153}; }
 SAnchor GetMatchEnemyButtonAnchor() { return {W() - 167, 153}; }
 SAnchor GetMatchPlayerInfoAnchor() { return {SideMargin(W()), TopMargin(H()) + 24}; }

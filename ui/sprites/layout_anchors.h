@@ -55,6 +55,8 @@ struct SAnchorRect {
 [[nodiscard]] SAnchor GetSocialHeaderAnchor();
 [[nodiscard]] SAnchor GetSocialLegendAnchor();
 [[nodiscard]] SAnchor GetSocialMinimapAnchor();
+// Where the relationship screen's information balloon opens.
+[[nodiscard]] SAnchor GetSocialBalloonAnchor();
 [[nodiscard]] SAnchor GetMatchPlayerButtonAnchor();
 [[nodiscard]] SAnchor GetMatchEnemyButtonAnchor();
 [[nodiscard]] SAnchor GetMatchPlayerInfoAnchor();

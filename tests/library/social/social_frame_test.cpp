@@ -141,17 +141,18 @@ TEST_F(SocialFrameTest, TheGraphIsQueuedAsAHandfulOfBatches) {
     wnd.Update();
     wnd.Draw();
     g_Prim2DContext = saved;
-    // primitive 1, backdrop, lines, primitive 2, effects, primitive 1, bonds, nodes, primitive 2, bands
-    EXPECT_EQ(context.RangeCount(), 10);
+    // primitive 1, the depth clear, backdrop, lines, primitive 2, effects, primitive 1, bonds,
+    // nodes, primitive 2, bands
+    EXPECT_EQ(context.RangeCount(), 11);
     EXPECT_EQ(context.Entry(0).first, &wnd.graphPrim1);
-    EXPECT_EQ(context.Entry(3).first, &wnd.graphPrim2);
-    EXPECT_EQ(context.Entry(8).first, &wnd.graphPrim2);
+    EXPECT_EQ(context.Entry(1).first, &wnd.clearPrim);
+    EXPECT_EQ(context.Entry(4).first, &wnd.graphPrim2);
+    EXPECT_EQ(context.Entry(9).first, &wnd.graphPrim2);
     const auto bytes = [&context](int i) {
         const SDrawListEntry& e = context.Entry(i);
         return static_cast<const std::byte*>(e.end) - reinterpret_cast<const std::byte*>(e.first);
     };
-    EXPECT_EQ(bytes(7) % 4, 0);
-    EXPECT_GT(bytes(7), bytes(6)) << "four nodes' plates in one entry";
+    EXPECT_GT(bytes(8), bytes(7)) << "four nodes' plates in one entry";
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // nodes show no label, and the link line by bond and closeness.
 #include <gtest/gtest.h>
 
+#include "data/kizuna.h"
 #include "tests/library/social/social_fixture.h"
 
 namespace zorel::test {
@@ -99,6 +100,21 @@ TEST_F(SocialNodeTest, TheLinkLineByBondAndCloseness) {
     }
     Node(701).flags |= kSocNodeLeafOnly;
     EXPECT_FALSE(GetSocialLinkLook(Node(701)).drawn) << "no line for a leaf";
+}
+
+TEST_F(SocialNodeTest, TheBondEffectFollowsTheBondKindAndOnlyTheFirstThreeBondsShowKindsOneAndTwo) {
+    auto& bonds = GetGameData().kizunas;
+    const auto saved = bonds;
+    const struct {
+        int bond, kind, effect;
+    } cases[] = {{0, 1, 260}, {2, 2, 261}, {3, 1, -1}, {3, 2, -1}, {7, 3, 262},
+                 {9, 4, 263}, {4, 0, -1},  {5, 5, -1}, {100, 3, -1}, {-1, 3, -1}};
+    for (const auto& c : cases) {
+        if (c.bond >= 0 && c.bond < CKizuna::kCount)
+            bonds[static_cast<std::size_t>(c.bond)].bondState = static_cast<std::uint8_t>(c.kind);
+        EXPECT_EQ(GetSocialBondEffectKind(c.bond), c.effect) << "bond " << c.bond << " kind " << c.kind;
+    }
+    bonds = saved;
 }
 
 TEST_F(SocialNodeTest, TheHitTestIsTheProjectedCircle) {

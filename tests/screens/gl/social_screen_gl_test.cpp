@@ -1,0 +1,188 @@
+// The relationship screen as a player reaches it, on SDL's offscreen driver: a plain new game on
+// the map, the system buttons' relationship button clicked, the screen up with the graph around
+// the player's officer, whose node stands in the middle of the screen (ZOREL_WRITE_GOLDEN=1 keeps
+// the presented frame beside the test's output). The pointer rests on the centre's node and the
+// information balloon shows him; a right click leaves the screen and the map comes back with its
+// camera.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+#include "app/app_main.h"
+#include "app/field_operate.h"
+#include "app/screen_settings.h"
+#include "library/social/social_balloons.h"
+#include "library/social/social_run.h"
+#include "library/social/social_wnd.h"
+#include "rules/player.h"
+#include "screens/strategy_screen.h"
+#include "stage/camera/camera_ctrl.h"
+#include "stage/core/stage.h"
+#include "tests/screens/gl/map_game_fixture.h"
+#include "tools/tour/scripted_player.h"
+
+namespace zorel::test::social_screen {
+namespace {
+
+constexpr int kSsFrameLimit = 20000;
+constexpr int kSsRelationshipButton = 270;
+// Frames the screen is given to fade in and settle, and to answer the hover and the leave.
+constexpr int kSsSettleFrames = 40;
+constexpr int kSsWaitFrames = 600;
+
+struct SsScene {
+    bool onMap = false;
+    bool opened = false;
+    bool balloonShown = false;
+    int balloonOfficer = -1;
+    bool closed = false;
+    bool cameraBack = false;
+    bool done = false;
+    int frames = 0;
+    int centre = -1;
+    int centreX = 0;
+    int centreY = 0;
+    int nodeRadius = 0;
+    std::string picture;
+    std::string failure;
+    SCameraState mapCamera;
+};
+SsScene g_ss;
+
+void SsFail(const std::string& why) {
+    if (g_ss.failure.empty()) g_ss.failure = why;
+    g_ss.done = true;
+    RequestQuit();
+}
+
+// The centre's node on the screen, through the screen's own matrix.
+bool SsFindCentre() {
+    CSocialWnd& wnd = GetSocialWnd();
+    const CSocialButton* node = wnd.GetNode(wnd.state.centre);
+    if (node == nullptr) return false;
+    float cx = 0.0f;
+    float cy = 0.0f;
+    float rx = 0.0f;
+    float ry = 0.0f;
+    node->ProjectCircle(&cx, &cy, &rx, &ry);
+    g_ss.centre = wnd.state.centre;
+    g_ss.centreX = static_cast<int>(cx);
+    g_ss.centreY = static_cast<int>(cy);
+    g_ss.nodeRadius = static_cast<int>(std::fabs(rx));
+    return true;
+}
+
+// The right click leaves; the map's camera is handed back.
+void SsQueueTheLeave() {
+    tour::ScriptedPlayer& player = tour::GetScriptedPlayer();
+    player.QueueClickAt(g_ss.centreX, g_ss.centreY, 1);
+    player.Queue([] {
+        if (IsSocialWndShown()) {
+            if (++g_ss.frames > kSsWaitFrames) SsFail("the right click did not leave the screen");
+            return false;
+        }
+        g_ss.closed = true;
+        SCameraState now;
+        GetStage().cameraCtrl.GetState(now);
+        g_ss.cameraBack = std::fabs(now.distance - g_ss.mapCamera.distance) < 1.0;
+        g_ss.done = true;
+        RequestQuit();
+        return true;
+    });
+}
+
+// The pointer rests on the centre's node: the information balloon describes him.
+void SsQueueTheHover() {
+    tour::ScriptedPlayer& player = tour::GetScriptedPlayer();
+    player.QueueMove(g_ss.centreX, g_ss.centreY);
+    player.Queue([] {
+        const CSocialBalloon& balloon = GetSocialInfoBalloon();
+        if (!balloon.IsVisible() || balloon.shown == nullptr) {
+            if (++g_ss.frames > kSsWaitFrames) SsFail("no balloon over the hovered node");
+            return false;
+        }
+        g_ss.frames = 0;
+        g_ss.balloonShown = true;
+        g_ss.balloonOfficer = balloon.shown->GetId();
+        SsQueueTheLeave();
+        return true;
+    });
+}
+
+void SsQueueTheScreen() {
+    tour::ScriptedPlayer& player = tour::GetScriptedPlayer();
+    player.QueueClick(GetStrategyWinMgr().m_SystemButtonWin.Button(kSsRelationshipButton));
+    // The screen up and settled: its frame read.
+    player.Queue([] {
+        const CSocialWnd& wnd = GetSocialWnd();
+        if (!IsSocialWndShown() || wnd.mode != kSocModeTree) {
+            if (++g_ss.frames > kSsWaitFrames) SsFail("the relationship button opened no screen");
+            return false;
+        }
+        if (++g_ss.frames < kSsSettleFrames) return false;
+        g_ss.frames = 0;
+        g_ss.opened = true;
+        mapgl::AskForFrame();
+        return true;
+    });
+    player.Queue([] {
+        if (!mapgl::FrameRead()) return false;
+        // The picture is kept to be looked at: the graph is not yet alone on the screen (the map's
+        // interface still draws over it), so no reference pins it.
+        if (mapgl::WritingReferences()) g_ss.picture = mapgl::KeepFrame(mapgl::ShownFrame(), "social_screen");
+        if (!SsFindCentre()) {
+            SsFail("the screen has no centre");
+            return true;
+        }
+        SsQueueTheHover();
+        return true;
+    });
+}
+
+void SsAfterPass() {
+    if (g_ss.onMap) return;
+    g_ss.onMap = true;
+    // The player looks at the screen himself: it runs its frames.
+    InstallSocialWndDouble(nullptr);
+    GetStage().cameraCtrl.GetState(g_ss.mapCamera);
+    SsQueueTheScreen();
+}
+
+void SsCheckFrameLimit() {
+    if (tour::GetScriptedPlayer().Frames() <= kSsFrameLimit || g_ss.done) return;
+    SsFail("the scene did not come to its end");
+}
+
+class SocialScreenGlTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        g_ss = SsScene{};
+        mapgl::MapGameOptions options;
+        options.home = "social_screen_home";
+        options.clockSpeed = 0;
+        options.afterPass = &SsAfterPass;
+        options.everyFrame = &SsCheckFrameLimit;
+        ASSERT_TRUE(run_.Start(options));
+    }
+    void TearDown() override { run_.Stop(); }
+    mapgl::MapGameRun run_;
+};
+
+TEST_F(SocialScreenGlTest, TheRelationshipButtonOpensTheGraphAHoverShowsTheBalloonAndARightClickLeaves) {
+    mapgl::MapGameRun::Play();
+    ASSERT_TRUE(g_ss.onMap) << "the new game never reached the map";
+    ASSERT_TRUE(g_ss.opened) << g_ss.failure;
+    EXPECT_EQ(g_ss.centre, GetPlayerBushouId()) << "the screen centres on the player's officer";
+    EXPECT_GT(g_ss.nodeRadius, 10) << "the centre's node is drawn large enough to point at";
+    EXPECT_NEAR(g_ss.centreX, GetScreenWidth() / 2, 2) << "the centre's node stands in the middle";
+    EXPECT_NEAR(g_ss.centreY, GetScreenHeight() / 2, 2);
+    EXPECT_TRUE(g_ss.balloonShown) << g_ss.failure;
+    EXPECT_EQ(g_ss.balloonOfficer, g_ss.centre) << "the balloon describes the hovered officer";
+    EXPECT_TRUE(g_ss.closed) << g_ss.failure;
+    EXPECT_TRUE(g_ss.cameraBack) << "the map's camera was not handed back";
+    EXPECT_TRUE(g_ss.failure.empty()) << g_ss.failure;
+}
+
+}  // namespace
+}  // namespace zorel::test::social_screen
