@@ -229,16 +229,11 @@ void CSocialWnd::UpdateChatter() {
     SocialScreenState& s = state;
     if (s.listMode != 0 || s.debateMode != 0) return;
     CSocialFukidashi& speech = GetSocialSpeechBalloon();
-    const auto restartIdle = [this] {
-        chatterWait = kSocFrameChatterWait;
-        chatterShow = kSocFrameChatterShow;
-        chatterState = kSocFrameChatterWaiting;
-    };
     // Without the balloon switch nothing starts by chance; the balloon itself stays hidden.
-    if (s.displaySwitch[0] == 0) restartIdle();
+    if (s.displaySwitch[0] == 0) RestartChatter();
     if (menuAction != 0) {
         SocFrameHideSpeech(false);
-        restartIdle();
+        RestartChatter();
     }
     const auto partnerOf = [this, &s](int speaker) {
         return speaker == s.centre ? PickChatterPartner(speaker) : s.centre;
