@@ -2,16 +2,24 @@
 // pan, the click that hurries an announcement on, and the right click or Escape that leaves.
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 
+#include "app/screen_settings.h"
 #include "library/social/social_camera.h"
 #include "library/social/social_minimap.h"
 #include "library/social/social_wnd.h"
+#include "rules/player.h"
 #include "sound/sound_entry.h"
 #include "ui/toolkit/input_state.h"
+#include "ui/toolkit/window_layers.h"
 
 namespace {
 
 constexpr int kSocInputHoverCooldown = 15;
+constexpr int kSocInputDragStart = 10;
+constexpr int kSocInputGlideSteps = 30;
+constexpr double kSocInputFarthest = 7000.0;
+constexpr double kSocInputGlideLimit = 2300.0;
 constexpr int kSocInputChatterShowing = 2;
 
 // Key usages of the panning keys.
@@ -36,6 +44,7 @@ void CSocialWnd::Input() {
         GetMousePos(&px, &py);
         HandlePointer(px, py);
         (void)GetSocCameraCtrl().Update();
+        StepGlide();
         glide.lastX = px;
         glide.lastY = py;
         if ((px != chatterX || py != chatterY) && chatterState == kSocInputChatterShowing) RestartChatter();
@@ -65,7 +74,9 @@ void CSocialWnd::HandlePointer(int px, int py) {
         UpdateHover(px, py);
     }
     if (mouse != nullptr) OnWheel(mouse->wheel);
+    OnButtons(px, py);
     OnRightClick();
+    OnDrag(px, py);
     if (!SocInputAnnouncing(*this)) PanByKeys();
 }
 
@@ -129,8 +140,104 @@ void CSocialWnd::PanByKeys() {
     if (panHold <= 249) speed *= 0.5;
     else if (panHold > 3000) speed *= 2.0;
     else if (panHold > 1500) speed *= 1.5;
-    if (left) camera.Pan(-speed, 0.0);
-    if (right) camera.Pan(speed, 0.0);
-    if (up) camera.Pan(0.0, speed);
-    if (downKey) camera.Pan(0.0, -speed);
+    // The camera takes the vertical offset first and the horizontal one second.
+    if (left) camera.Pan(0.0, -speed);
+    if (right) camera.Pan(0.0, speed);
+    if (up) camera.Pan(speed, 0.0);
+    if (downKey) camera.Pan(-speed, 0.0);
+}
+
+void CSocialWnd::OnButtons(int px, int py) {
+    const CMouseState* mouse = FindMouseState();
+    if (mouse == nullptr) return;
+    SocialScreenState& s = state;
+    if ((mouse->pressed & kMouseLeft) != 0) {
+        if (GetSocCameraCtrl().firstUpdate != 0) return;
+        s.dragPressX = px;
+        s.dragPressY = py;
+        s.dragPressControl = GetWindowLayers().hovered;
+        glide.speedX = 0.0;
+        glide.speedY = 0.0;
+        glide.step = kSocInputGlideSteps;
+        if (hoveredNode != nullptr) s.dragBushou = hoveredNode->OfficerId();
+        return;
+    }
+    const bool released = (mouse->released & kMouseLeft) != 0;
+    const bool draggedOff = s.dragActive != 0 && (mouse->held & kMouseLeft) == 0;
+    if (!released && !draggedOff) return;
+    if (s.dragActive != 0) {
+        // A pan glides on after the button lets go.
+        if (s.dragBushou < 0 && s.dragShortcut == 0) StartGlide(px - glide.lastX, py - glide.lastY);
+    } else if ((mode == kSocModeTree || mode == kSocModeRings) && hoveredNode != nullptr && hoveredNode->IsEnabled() &&
+               hoveredNode->HitTest(px, py)) {
+        OnNodeClick(hoveredNode);
+    }
+    s.dragActive = 0;
+    s.dragShortcut = 0;
+    s.dragPressX = -1;
+    s.dragPressY = -1;
+    s.dragBushou = -1;
+}
+
+void CSocialWnd::OnDrag(int px, int py) {
+    const CMouseState* mouse = FindMouseState();
+    SocialScreenState& s = state;
+    if (mouse == nullptr || (mouse->held & kMouseLeft) == 0 || s.dragShortcut != 0 || s.dragBushou >= 0) return;
+    const CSocialMiniMapBase& minimap = GetSocialMiniMap();
+    CSocCameraCtrl& camera = GetSocCameraCtrl();
+    if (minimap.IsVisible() && minimap.HitTest(px, py) && minimap.HitTest(s.dragPressX, s.dragPressY)) {
+        int wx = 0;
+        int wy = 0;
+        if (minimap.MiniMapToWorld(px, py, &wx, &wy)) camera.SetTargetXYZ(wx, wy, camera.targetZ);
+    } else if (s.dragActive != 0 && s.dragPressControl == this && glide.step >= kSocInputGlideSteps &&
+               camera.camera != nullptr) {
+        // The pointer's move as a move on the plane at the camera's distance, so that the graph
+        // follows the pointer.
+        const int w = std::max(GetScreenWidth(), 1);
+        const int h = std::max(GetScreenHeight(), 1);
+        const auto nx = [w](int x) { return static_cast<double>(x - w / 2) / w * 2.0; };
+        const auto ny = [h](int y) { return static_cast<double>(h - h / 2 - y) / h * 2.0; };
+        const double height = 2.0 * camera.distance * std::tan(camera.camera->fieldOfView / 2.0);
+        const double width = height * camera.camera->aspect;
+        const double dx = (nx(px) - nx(glide.lastX)) * width / 2.0;
+        const double dy = (ny(py) - ny(glide.lastY)) * height / 2.0;
+        camera.Pan(dy, -dx);
+        glide.dragX = dx;
+        glide.dragY = dy;
+    }
+    if (s.dragPressX >= 0 && std::abs(px - s.dragPressX) + std::abs(py - s.dragPressY) > kSocInputDragStart)
+        s.dragActive = 1;
+}
+
+void CSocialWnd::StartGlide(int dx, int dy) {
+    if (dx == 0 && dy == 0) return;
+    const double limit = GetSocCameraCtrl().distance / kSocInputFarthest * kSocInputGlideLimit;
+    const double l = std::min(std::hypot(glide.dragX, glide.dragY), limit);
+    const double t = 0.9 * std::min(l, std::hypot(static_cast<double>(dx), static_cast<double>(dy)));
+    const double a = std::atan2(static_cast<double>(dy), static_cast<double>(dx));
+    glide.speedX = std::cos(a) * t;
+    glide.speedY = std::sin(a) * t;
+    glide.step = 0;
+}
+
+void CSocialWnd::StepGlide() {
+    if (glide.step >= kSocInputGlideSteps) return;
+    glide.step += 2;
+    const double f = 1.0 - static_cast<double>(glide.step) / kSocInputGlideSteps;
+    // The pointer's way in pixels, y downwards: the graph goes on after it.
+    GetSocCameraCtrl().Pan(glide.speedY * f, -glide.speedX * f);
+}
+
+void CSocialWnd::OnNodeClick(CSocialButton* node) {
+    if (node == nullptr) return;
+    GetWindowLayers().ClearFocus();
+    const int officer = node->OfficerId();
+    menuBushou = officer;
+    SocialScreenState& s = state;
+    if (s.listMode != 0) {
+        if (officer == GetPlayerBushouId()) return;
+        s.pickedBushou = officer;
+        if (s.hasHandler != 0) ThirdAction();
+        else s.running = 0;
+    }
 }

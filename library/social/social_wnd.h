@@ -117,6 +117,13 @@ public:
     void OnWheel(int wheel);
     void OnRightClick();
     void PanByKeys();
+    // The left button: a press, a click on a node, a drag that pans and its glide.
+    void OnButtons(int px, int py);
+    void OnDrag(int px, int py);
+    void StartGlide(int dx, int dy);
+    void StepGlide();
+    // A node clicked: in list mode the officer is picked.
+    void OnNodeClick(CSocialButton* node);
 
     SSocialGlide glide;
     // State fields.
