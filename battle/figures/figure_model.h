@@ -12,7 +12,8 @@
 
 namespace vhgl {
 class CClothModelObject;
-}
+struct S_FRUSTUM;
+}  // namespace vhgl
 
 class CUnitMdActionBase;
 
@@ -31,6 +32,14 @@ public:
     // The node's world matrix; false while the nodes are not ready or the node is unknown.
     [[nodiscard]] bool GetNodeMatrix(int node, vhgl::S_MATRIX* out) const;
     [[nodiscard]] int GetDistanceByte() const { return distanceByte; }
+    // The distance from the camera to the figure and its class: 127 at 10000 or more, 0 at 0 or
+    // less, else the whole part of d / 10000 x 127. An attached figure keeps its own.
+    void UpdateDistance(const vhgl::S_VECTOR4& figure, const vhgl::S_VECTOR4& camera);
+    // Siege weapons are always in view.
+    [[nodiscard]] virtual bool SkipsViewTest() const { return false; }
+    // The status's cull flags: outside when the figure lies beyond any of the view's planes by
+    // more than its cull radius; hidden by its hidden byte.
+    void TestView(const vhgl::S_FRUSTUM& frustum, CUnitMdStatusBase& status, const vhgl::S_VECTOR4& figure) const;
     // The figure is attached to the parent's node (-1: none).
     void SetParent(CUnitMdModelBase* parentModel, int node) {
         parent = parentModel;
@@ -54,6 +63,7 @@ public:
     int parentNode = -1;
     std::uint8_t inScene = 0;
     std::uint8_t distanceByte = 0;
+    float cameraDistance = 15000.0f;
     bool nodesReady = false;
     bool textureRefresh = false;
 };
@@ -113,7 +123,11 @@ class CUnitMdModelFixedChannel : public CUnitMdModel {};
 using CUnitMdModelHorse = CUnitMdModelLinked<EFigureComponentClass::ModelHorse, CUnitMdModel>;
 using CUnitMdModelIkkiuchiFixedChannel =
     CUnitMdModelLinked<EFigureComponentClass::ModelIkkiuchiFixedChannel, CUnitMdModelFixedChannel>;
-using CUnitMdHeikiModel = CUnitMdModelOf<EFigureComponentClass::HeikiModel>;
+class CUnitMdHeikiModel final : public CUnitMdModel {
+public:
+    static constexpr EFigureComponentClass kClass = EFigureComponentClass::HeikiModel;
+    [[nodiscard]] bool SkipsViewTest() const override { return true; }
+};
 using CUnitMdModelLargeFlagTex = CUnitMdModelOf<EFigureComponentClass::ModelLargeFlagTex>;
 using CUnitMdModelSmallFlagTex = CUnitMdModelOf<EFigureComponentClass::ModelSmallFlagTex>;
 using CUnitMdModelKomaTex = CUnitMdModelOf<EFigureComponentClass::ModelKomaTex>;

@@ -7,7 +7,7 @@
 
 #include "battle/figures/figure_resources.h"
 #include "app/application_services.h"
-#include "battle/figures/figure_system.h"
+#include "battle/figures/unit_model_system.h"
 #include "battle/figures/flag_textures.h"
 #include "data/force.h"
 #include "engine/device/texture_context.h"
@@ -202,7 +202,7 @@ protected:
         ASSERT_TRUE(StartHeadlessDevice(&platformSystem_, &device_));
     }
     void TearDown() override {
-        DestroyFigureSystem();
+        TearDownUnitModelSystem();
         StopHeadlessDevice(&platformSystem_, &device_);
         platform::gfx::headless::ResetConfig();
         ArchiveFixture::TearDown();
@@ -212,8 +212,7 @@ protected:
 };
 
 TEST_F(FigureResourcesDemoTest, TheDemosCommonFiguresLoadThroughTheSetUp) {
-    ASSERT_TRUE(CreateFigureSystem());
-    EXPECT_TRUE(AreCommonFiguresLoaded());
+    ASSERT_TRUE(SetUpUnitModelSystem());
     const CFigureResourceSet* set = GetFigureResourceSet();
     for (int n = 0; n < 278; ++n) EXPECT_NE(set->GetModel(n), nullptr) << "model " << n;
     for (int s = 0; s < 174; ++s) EXPECT_NE(set->GetTextureSlot(s), nullptr) << "texture " << s;
@@ -228,7 +227,7 @@ TEST_F(FigureResourcesDemoTest, TheDemosCommonFiguresLoadThroughTheSetUp) {
     EXPECT_TRUE(figures::GetUnitModelManager()->HasPool());
     ASSERT_NE(GetFlagTextureManager(), nullptr);
     EXPECT_EQ(GetFlagTextureManager()->LargeFlagCapacity(), kLargeFlagSlots);
-    DestroyFigureSystem();
+    TearDownUnitModelSystem();
     EXPECT_EQ(GetFigureResourceSet(), nullptr);
 }
 
