@@ -160,6 +160,11 @@ int BillboardStartRow(int row) {
     return kStarts[static_cast<std::size_t>(row / 12)];
 }
 
+SBillboardExtents BillboardSpriteExtents(int row, float scale) {
+    const float doubled = BillboardSpriteRow(row).troopClass == 1 ? 2.0f : 1.0f;
+    return {2.0f * 0.9f * scale * doubled, 2.0f * scale * doubled};
+}
+
 int BillboardBatchSegments(int troopClass) { return troopClass == 1 ? 144 : 96; }
 
 void CUnitBillboard::Release() {
@@ -240,12 +245,12 @@ bool CBillboardSpriteSet::BuildBillboardSpriteSet(float scale) {
                 continue;
             }
             const SBillboardSpriteRow sprite = BillboardSpriteRow(row);
-            const float doubled = sprite.troopClass == 1 ? 2.0f : 1.0f;
+            const SBillboardExtents extents = BillboardSpriteExtents(row, scale);
             b.modelId = model;
             b.textureId = texture;
             b.capacity = kBillboardInstanceCapacity;
-            b.extentX = 2.0f * 0.9f * scale * doubled;
-            b.extentY = 2.0f * scale * doubled;
+            b.extentX = extents.x;
+            b.extentY = extents.y;
             b.initialFrame = initial[static_cast<std::size_t>(row)];
             b.batch = side * kBillboardClasses + sprite.troopClass;
             b.entry = static_cast<std::uint32_t>(sprite.index);

@@ -106,6 +106,13 @@ struct SBillboardSpriteRow {
 [[nodiscard]] SBillboardSpriteRow BillboardSpriteRow(int row);
 // The animation row a sprite row starts on.
 [[nodiscard]] int BillboardStartRow(int row);
+// The sprite quad's width and height at the scale: 2 x 0.9 x scale by 2 x scale, twice that for
+// the cavalry rows.
+struct SBillboardExtents {
+    float x = 0.0f;
+    float y = 0.0f;
+};
+[[nodiscard]] SBillboardExtents BillboardSpriteExtents(int row, float scale);
 // A batch's record capacity and segment count by troop class.
 [[nodiscard]] int BillboardBatchSegments(int troopClass);
 

@@ -7,6 +7,7 @@
 
 #include "battle/figures/figure_resources.h"
 #include "app/application_services.h"
+#include "battle/figures/billboard_sprites.h"
 #include "battle/figures/unit_model_system.h"
 #include "battle/figures/flag_textures.h"
 #include "data/force.h"
@@ -213,6 +214,11 @@ protected:
 
 TEST_F(FigureResourcesDemoTest, TheDemosCommonFiguresLoadThroughTheSetUp) {
     ASSERT_TRUE(SetUpUnitModelSystem());
+    // The billboard animations read with the resources, and the sprite set's batches built.
+    ASSERT_NE(GetBillboardAnimationManager(), nullptr);
+    EXPECT_TRUE(GetBillboardAnimationManager()->IsLoaded());
+    ASSERT_NE(GetBillboardSpriteSet(), nullptr);
+    EXPECT_EQ(GetBillboardSpriteSet()->BuiltBatches(), 6);
     const CFigureResourceSet* set = GetFigureResourceSet();
     for (int n = 0; n < 278; ++n) EXPECT_NE(set->GetModel(n), nullptr) << "model " << n;
     for (int s = 0; s < 174; ++s) EXPECT_NE(set->GetTextureSlot(s), nullptr) << "texture " << s;
