@@ -1,5 +1,6 @@
 #include "battle/figures/billboard_sprites.h"
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 
@@ -207,6 +208,63 @@ SFigureSegmentBuffer<SBillboardRecord>& CBillboardSpriteSet::Batch(int side, int
     return batches_[static_cast<std::size_t>(s * kBillboardClasses + c)];
 }
 
+void CBillboardSpriteSet::ClearSpriteBatches() {
+    for (auto& batch : batches_) {
+        std::fill(batch.sizes.begin(), batch.sizes.end(), 0);
+        std::fill(batch.starts.begin(), batch.starts.end(), 0);
+        std::fill(batch.fill.begin(), batch.fill.end(), 0);
+        batch.offset = 0;
+    }
+}
+
+bool CBillboardSpriteSet::ReserveInstance(int side, int image) {
+    if (side < 0 || side >= kBillboardSides || image < 0 || image >= kBillboardSpriteRows) return false;
+    const CUnitBillboard& b = billboards_[static_cast<std::size_t>(side)][static_cast<std::size_t>(image)];
+    if (b.batch < 0) return false;
+    SFigureSegmentBuffer<SBillboardRecord>& batch = batches_[static_cast<std::size_t>(b.batch)];
+    if (batch.sizes.empty()) return false;
+    const std::size_t last = batch.sizes.size() - 1;
+    const std::size_t segment = b.entry < last ? b.entry : last;
+    if (batch.sizes[segment] >= b.capacity) return false;
+    ++batch.sizes[segment];
+    return true;
+}
+
+void CBillboardSpriteSet::LayoutBatches() {
+    for (auto& batch : batches_) {
+        if (!batch.sizes.empty()) (void)batch.LayoutSegments();
+    }
+}
+
+bool CBillboardSpriteSet::AppendRecord(int side, int image, const SBillboardRecord& record) {
+    if (side < 0 || side >= kBillboardSides || image < 0 || image >= kBillboardSpriteRows) return false;
+    const CUnitBillboard& b = billboards_[static_cast<std::size_t>(side)][static_cast<std::size_t>(image)];
+    if (b.batch < 0) return false;
+    return batches_[static_cast<std::size_t>(b.batch)].AppendRecord(static_cast<int>(b.entry), record);
+}
+
+void CBillboardSpriteSet::UpdateSpriteCounts() {
+    for (int side = 0; side < kBillboardSides; ++side) {
+        for (int image = 0; image < kBillboardSpriteRows; ++image) {
+            CUnitBillboard& b = billboards_[static_cast<std::size_t>(side)][static_cast<std::size_t>(image)];
+            const auto records = static_cast<int>(SegmentRecords(side, image).size());
+            b.drawn = records < b.capacity ? records : b.capacity;
+        }
+    }
+}
+
+std::span<const SBillboardRecord> CBillboardSpriteSet::SegmentRecords(int side, int image) {
+    if (side < 0 || side >= kBillboardSides || image < 0 || image >= kBillboardSpriteRows) return {};
+    const CUnitBillboard& b = billboards_[static_cast<std::size_t>(side)][static_cast<std::size_t>(image)];
+    if (b.batch < 0) return {};
+    const SFigureSegmentBuffer<SBillboardRecord>& batch = batches_[static_cast<std::size_t>(b.batch)];
+    if (batch.sizes.empty() || b.entry >= batch.sizes.size()) return {};
+    const int start = batch.starts[b.entry];
+    const int end = batch.fill[b.entry];
+    if (start < 0 || end <= start || end > static_cast<int>(batch.records.size())) return {};
+    return {batch.records.data() + start, static_cast<std::size_t>(end - start)};
+}
+
 const CUnitBillboard& CBillboardSpriteSet::Billboard(int side, int row) const {
     const int s = side == 1 ? 1 : 0;
     const int r = row < 0 ? 0 : (row >= kBillboardSpriteRows ? kBillboardSpriteRows - 1 : row);
@@ -238,16 +296,15 @@ bool CBillboardSpriteSet::BuildBillboardSpriteSet(float scale) {
             b.Release();
             const int model = kBillboardFirstModel + row;
             const int texture = kBillboardFirstTexture + row;
+            // A row without its picture still takes its segment: its figures' records are kept,
+            // and it draws nothing.
             const bool ready = resources != nullptr && resources->GetModel(model) != nullptr &&
                                resources->GetTexture(texture) != nullptr && hasFrame[static_cast<std::size_t>(row)];
-            if (!ready) {
-                all = false;
-                continue;
-            }
+            if (!ready) all = false;
             const SBillboardSpriteRow sprite = BillboardSpriteRow(row);
             const SBillboardExtents extents = BillboardSpriteExtents(row, scale);
-            b.modelId = model;
-            b.textureId = texture;
+            b.modelId = ready ? model : -1;
+            b.textureId = ready ? texture : -1;
             b.capacity = kBillboardInstanceCapacity;
             b.extentX = extents.x;
             b.extentY = extents.y;

@@ -119,7 +119,8 @@ struct SBillboardExtents {
 // One instance record of a far figure: where it stands and which frame it shows.
 struct SBillboardRecord {
     std::array<float, 4> position{};
-    std::array<float, 6> frame{};
+    std::array<float, 4> colour{};
+    std::array<float, 2> frame{};
 };
 static_assert(sizeof(SBillboardRecord) == 40);
 
@@ -149,13 +150,25 @@ public:
     void ClearBillboardSpriteSet();
     // The six batches laid out, then every billboard of both sides set up from its sprite row:
     // the initial frame of its animation, its model and texture, the quad's extents (2 x 0.9 x
-    // scale wide and 2 x scale high, twice that for the cavalry). True when all 384 are set up (a
-    // row without its model, texture or animation stays empty).
+    // scale wide and 2 x scale high, twice that for the cavalry) and its segment. True when all
+    // 384 have their model, texture and animation (a row without them keeps no picture).
     bool BuildBillboardSpriteSet(float scale);
     [[nodiscard]] const CUnitBillboard& Billboard(int side, int row) const;
     [[nodiscard]] int BuiltBatches() const { return builtBatches_; }
     [[nodiscard]] bool IsLoaded() const { return loaded_; }
     [[nodiscard]] SFigureSegmentBuffer<SBillboardRecord>& Batch(int side, int troopClass);
+    // The frame's records: every segment emptied before the figures reserve room.
+    void ClearSpriteBatches();
+    // One more record for the image's segment; false for an image not set up or a full segment.
+    bool ReserveInstance(int side, int image);
+    // Each batch's segments laid out from what was reserved.
+    void LayoutBatches();
+    // The record into the image's segment; false without a batch or with the segment full.
+    bool AppendRecord(int side, int image, const SBillboardRecord& record);
+    // Each billboard's drawn count: its segment's records, at most its capacity.
+    void UpdateSpriteCounts();
+    // The records of the image's segment this frame.
+    [[nodiscard]] std::span<const SBillboardRecord> SegmentRecords(int side, int image);
 
 private:
     std::array<std::array<CUnitBillboard, kBillboardSpriteRows>, kBillboardSides> billboards_{};

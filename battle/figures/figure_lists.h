@@ -99,10 +99,12 @@ struct SFigureSegmentBuffer {
     }
     // Each segment in order starts at the running offset, which grows by its size; the first that
     // would reach past the capacity is cut to what is left and every later one gets nothing. False
-    // when a segment is left with size 0.
+    // when a segment is left with size 0; every segment is laid out all the same, so that one
+    // without records does not leave the later ones where the last frame put them.
     [[nodiscard]] bool LayoutSegments() {
         offset = 0;
         bool cut = false;
+        bool whole = true;
         for (std::size_t i = 0; i < sizes.size(); ++i) {
             if (cut) {
                 sizes[i] = 0;
@@ -113,9 +115,9 @@ struct SFigureSegmentBuffer {
             starts[i] = offset;
             fill[i] = offset;
             offset += sizes[i];
-            if (sizes[i] <= 0) return false;
+            if (sizes[i] <= 0) whole = false;
         }
-        return true;
+        return whole;
     }
     // The record at the segment's fill position while the segment has room.
     bool AppendRecord(int segment, const R& record) {

@@ -5,9 +5,11 @@
 // matrices, the draw lists) fills them in.
 #pragma once
 
+#include <array>
 #include <cstdint>
 
 #include "battle/figures/figure_components.h"
+#include "battle/figures/figure_lists.h"
 #include "engine/system/math_types.h"
 
 namespace vhgl {
@@ -132,10 +134,25 @@ using CUnitMdModelLargeFlagTex = CUnitMdModelOf<EFigureComponentClass::ModelLarg
 using CUnitMdModelSmallFlagTex = CUnitMdModelOf<EFigureComponentClass::ModelSmallFlagTex>;
 using CUnitMdModelKomaTex = CUnitMdModelOf<EFigureComponentClass::ModelKomaTex>;
 
+class CBillboardSpriteSet;
+class CBillboardAnimationManager;
+struct SBillboardRecord;
+class CUnitMdBillboardBase;
+using CBillboardDrawList = SFigurePointerList<CUnitMdBillboardBase, 8000>;
+
 class CUnitMdBillboardBase {
 public:
     static constexpr EFigureComponentClass kClass = EFigureComponentClass::None;
     virtual ~CUnitMdBillboardBase() = default;
+    // A far figure in view and not hidden joins the frame's billboard list.
+    virtual void RegisterBillboard(CBillboardDrawList& /*list*/) {}
+    // Room for the figure's record in its sprite image's segment, seen from the camera's sector.
+    virtual bool ReserveRecord(int /*sector*/, CBillboardSpriteSet& /*sprites*/) { return false; }
+    // The figure's record written into that segment; false when it has none or the segment is full.
+    virtual bool WriteRecord(int /*sector*/, CBillboardSpriteSet& /*sprites*/, const CBillboardAnimationManager* /*animations*/) {
+        return false;
+    }
+    [[nodiscard]] virtual bool IsBillboardDrawable() const { return false; }
     // The billboard's clock moves on by the step.
     void AdvanceTime(float step) { billboardClock += step; }
     [[nodiscard]] float GetTime() const { return billboardClock; }
@@ -158,4 +175,22 @@ public:
 class CUnitMdBillboard final : public CUnitMdBillboardBase {
 public:
     static constexpr EFigureComponentClass kClass = EFigureComponentClass::Billboard;
+    void RegisterBillboard(CBillboardDrawList& list) override;
+    bool ReserveRecord(int sector, CBillboardSpriteSet& sprites) override;
+    bool WriteRecord(int sector, CBillboardSpriteSet& sprites, const CBillboardAnimationManager* animations) override;
+    [[nodiscard]] bool IsBillboardDrawable() const override { return true; }
+    // The record as WriteRecord makes it (false for a side without sprites).
+    bool MakeRecord(int sector, const CBillboardAnimationManager* animations, SBillboardRecord* record, int* image) const;
 };
+
+// The troop type a far figure's sprites are drawn for: 1 cavalry, 2 bow, 0 the rest.
+[[nodiscard]] int BillboardTroopType(int troopKind);
+// The first sprite image of the row for the troop type and action kind. Bow troops doing
+// anything but actions 0-3 show the cavalry's waiting row, 60.
+[[nodiscard]] int BillboardRowBase(int troopType, int actionKind);
+// The row of the image's animation for the action kind.
+[[nodiscard]] int BillboardAnimationRow(int troopType, int actionKind);
+// The image's direction (0-11) for a figure turned by yaw and a camera in the sector.
+[[nodiscard]] int BillboardDirection(int cameraSector, float yaw);
+// The billboard's colour by the first highlight set (white for none).
+[[nodiscard]] std::array<float, 4> BillboardHighlightColour(const std::array<std::uint8_t, 6>& highlight);

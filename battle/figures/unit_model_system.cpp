@@ -10,6 +10,7 @@
 #include "battle/figures/billboard_sprites.h"
 #include "battle/figures/figure_components.h"
 #include "battle/figures/figure_kinds.h"
+#include "battle/figures/figure_math.h"
 #include "battle/figures/figure_model.h"
 #include "battle/figures/figure_resources.h"
 #include "battle/figures/flag_textures.h"
@@ -33,6 +34,7 @@ using CFigureCullList = figures::CFigureList;
 struct SUnitModelSystemState {
     CUnitModelOpQueue opQueue;
     std::array<CFigureCullList, 3> cull{};
+    CBillboardDrawList billboards;
     bool created = false;
     bool sectionsLoaded = false;
     bool clothBuffers = false;
@@ -215,8 +217,13 @@ void UpdateUnitModels() {
     figures::CUnitModelManager* manager = figures::GetUnitModelManager();
     if (manager == nullptr || !manager->HasPool()) return;
     manager->BeginFigureFrame();
+    if (g_unitModelSystem) g_unitModelSystem->billboards.StartAppending();
     const CView& view = GetMainView();
     CullUnitModels(view.viewProjection, view.eye);
+    if (g_unitModelSystem) {
+        for (int i = 0; CUnitDataBase* figure = manager->ActiveList().At(i); ++i)
+            figure->GetBillboardComponent()->RegisterBillboard(g_unitModelSystem->billboards);
+    }
     // The model work of the frame goes to the worker channels.
     if (g_unitModelSystem && g_unitModelSystem->opQueue.HasChannels() && g_unitModelSystem->opQueue.QueuedCount() > 0) {
         g_unitModelSystem->opQueue.Flush();
@@ -227,32 +234,36 @@ void UpdateUnitModels() {
 }
 
 int ComputeViewSector(const vhgl::S_VECTOR4& eye, const vhgl::S_VECTOR4& target) {
-    double dx = (static_cast<double>(target.x) - eye.x) * 32768.0;
-    double dz = (static_cast<double>(target.z) - eye.z) * 32768.0;
-    if (dx == 0.0 && dz == 0.0) dx = 32768.0;
-    const double length = std::sqrt(dx * dx + dz * dz);
-    const auto ix = static_cast<std::int64_t>(dx / length * 32768.0);
-    const auto iz = static_cast<std::int64_t>(dz / length * 32768.0);
-    std::int64_t t = 0;
-    if (ix == 0) {
-        t = iz > 0 ? std::numeric_limits<std::int32_t>::max() : std::numeric_limits<std::int32_t>::min();
-    } else {
-        t = iz * 1000 / ix;
-    }
-    constexpr std::array<std::int64_t, 7> kThresholds = {-3732, -1000, -268, 268, 1000, 3732,
-                                                        std::numeric_limits<std::int32_t>::max()};
-    int i = 0;
-    while (i < 7 && kThresholds[static_cast<std::size_t>(i)] < t) ++i;
-    if (i == 7) i = 0;
-    return ix >= 0 ? i : (i + 6) % 12;
+    return DirectionSector((static_cast<double>(target.x) - eye.x) * 32768.0, (static_cast<double>(target.z) - eye.z) * 32768.0);
 }
 
 int GetUnitModelViewSector() { return g_unitModelSystem ? g_unitModelSystem->viewSector : 0; }
 
 void BuildUnitModelDrawLists(const CView& view) {
     if (!g_unitModelSystem) return;
-    g_unitModelSystem->viewSector = ComputeViewSector(view.eye, view.target);
+    const int sector = ComputeViewSector(view.eye, view.target);
+    g_unitModelSystem->viewSector = sector;
+    CBillboardSpriteSet* sprites = GetBillboardSpriteSet();
+    if (sprites == nullptr || IsUnitModelOneOnOneMode()) return;
+    // The far figures' records: each reserves room in its image's segment, the segments are laid
+    // out, then each writes its record there.
+    sprites->ClearSpriteBatches();
+    const CBillboardDrawList& list = g_unitModelSystem->billboards;
+    const auto drawn = [](const CUnitMdBillboardBase* b) {
+        return b->status != nullptr && b->status->IsVisible() && b->IsBillboardDrawable();
+    };
+    for (int i = 0; CUnitMdBillboardBase* b = list.At(i); ++i) {
+        if (drawn(b)) (void)b->ReserveRecord(sector, *sprites);
+    }
+    sprites->LayoutBatches();
+    const CBillboardAnimationManager* animations = GetBillboardAnimationManager();
+    for (int i = 0; CUnitMdBillboardBase* b = list.At(i); ++i) {
+        if (drawn(b)) (void)b->WriteRecord(sector, *sprites, animations);
+    }
+    sprites->UpdateSpriteCounts();
 }
+
+int CountFrameBillboards() { return g_unitModelSystem ? g_unitModelSystem->billboards.CountLeading() : 0; }
 
 void SetUnitModelOneOnOneMode(bool on) {
     if (figures::CUnitModelManager* manager = figures::GetUnitModelManager()) manager->SetOneOnOne(on);

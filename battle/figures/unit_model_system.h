@@ -46,8 +46,11 @@ void TearDownUnitModelSystem();
 // figures destroyed last frame, every figure's motion choice, the cull with the budget of full
 // models, the model work, the attached figures and the animation step at the clock's speed.
 void UpdateUnitModels();
-// The late update: the crowds' unused groups released and the view sector of the view's camera.
+// The late update: the view sector of the view's camera, and (but in the one-on-one scenes) the
+// far figures' billboard records written into the sprite set's batches.
 void BuildUnitModelDrawLists(const CView& view);
+// The far figures that joined this frame's billboard list.
+[[nodiscard]] int CountFrameBillboards();
 
 // The one-on-one scenes' flag: only their figures draw, and everything animates at speed 1.
 // Without a manager the setter does nothing and the query answers false.
