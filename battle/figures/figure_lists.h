@@ -15,11 +15,14 @@ struct SFigurePointerList {
     std::array<T*, N + 1> entries{};
     int cursor = 0;
     bool useCursor = false;
+    // The entries in use: a full list refuses at once instead of looking for room.
+    int used = 0;
 
     void Clear() {
         entries.fill(nullptr);
         cursor = 0;
         useCursor = false;
+        used = 0;
     }
     // Empties the list and makes later additions resume at the cursor.
     void StartAppending() {
@@ -30,15 +33,18 @@ struct SFigurePointerList {
     // otherwise (and without the cursor) into the first free entry, where the cursor then stands.
     // A full list drops the item: false.
     bool Add(T* item) {
+        if (used >= N) return false;
         if (useCursor && cursor >= 0 && cursor < N && entries[static_cast<std::size_t>(cursor)] == nullptr) {
             entries[static_cast<std::size_t>(cursor)] = item;
             ++cursor;
+            ++used;
             return true;
         }
         for (int i = 0; i < N; ++i) {
             if (entries[static_cast<std::size_t>(i)] == nullptr) {
                 entries[static_cast<std::size_t>(i)] = item;
                 if (useCursor) cursor = i + 1;
+                ++used;
                 return true;
             }
         }
@@ -56,6 +62,7 @@ struct SFigurePointerList {
                 ++j;
             }
             if (useCursor && cursor > i) --cursor;
+            --used;
             return true;
         }
         return false;

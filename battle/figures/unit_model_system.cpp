@@ -166,7 +166,7 @@ float UnitModelSpeedFactor(int clockSpeed, bool oneOnOne) {
 void SortFiguresForCull(const vhgl::S_FRUSTUM& frustum, const vhgl::S_VECTOR4& camera) {
     figures::CUnitModelManager* manager = figures::GetUnitModelManager();
     if (manager == nullptr || !g_unitModelSystem) return;
-    for (CFigureCullList& list : g_unitModelSystem->cull) list.Clear();
+    for (CFigureCullList& list : g_unitModelSystem->cull) list.StartAppending();
     for (int i = 0; CUnitDataBase* figure = manager->ActiveList().At(i); ++i) {
         CUnitMdModelBase* model = figure->GetModelComponent();
         CUnitMdStatusBase* status = figure->GetStatusComponent();
