@@ -14,6 +14,7 @@
 #include "battle/figures/figure_model.h"
 #include "battle/figures/figure_resources.h"
 #include "battle/figures/flag_textures.h"
+#include "battle/figures/instanced_crowds.h"
 #include "battle/figures/model_ops.h"
 #include "battle/figures/unit_model_manager.h"
 #include "battle/battle_records.h"
@@ -35,6 +36,7 @@ struct SUnitModelSystemState {
     CUnitModelOpQueue opQueue;
     std::array<CFigureCullList, 3> cull{};
     CBillboardDrawList billboards;
+    CInstancedSection crowds;
     bool created = false;
     bool sectionsLoaded = false;
     bool clothBuffers = false;
@@ -46,15 +48,13 @@ std::unique_ptr<SUnitModelSystemState> g_unitModelSystem;
 // The crowds' models whose instance resources are made with the device resources.
 constexpr std::array<int, 3> kUnitModelCrowdModels = {42, 50, 46};
 
-bool UnitModelCrowdResourceReady(int model) {
-    const CFigureResourceSet* set = GetFigureResourceSet();
-    return set != nullptr && set->GetModel(model) != nullptr;
-}
-
 }  // namespace
 
 void CreateUnitModelSystem() {
-    if (!g_unitModelSystem) g_unitModelSystem = std::make_unique<SUnitModelSystemState>();
+    if (!g_unitModelSystem) {
+        g_unitModelSystem = std::make_unique<SUnitModelSystemState>();
+        g_unitModelSystem->crowds.InitInstancedSection();
+    }
     g_unitModelSystem->created = true;
     (void)figures::CreateUnitModelManager(GetGameHeap());
     CreateFigureResourceSet();
@@ -70,6 +70,7 @@ bool LoadUnitModelResources() {
     if (manager == nullptr || !g_unitModelSystem) return false;
     if (!manager->HasPool() && !manager->InitFigurePool(GetGameHeap())) return false;
     g_unitModelSystem->sectionsLoaded = true;
+    g_unitModelSystem->crowds.LoadInstancedSection();
     // Loading the cloth draw section leaves the one-on-one scenes' flag clear.
     manager->SetOneOnOne(false);
     if (CFigureResourceSet* set = GetFigureResourceSet(); set != nullptr && !set->HasHeaps()) (void)set->CreateFigureHeaps();
@@ -95,7 +96,7 @@ bool CreateUnitModelDeviceResources() {
     vhgl::CDX9GraphicsDevice* device = vhgl::GetGraphicsDevice();
     if (!set->LoadCommonModels(device) || !set->LoadCommonTextures(device) || !set->LoadCommonMotions()) return false;
     for (int model : kUnitModelCrowdModels) {
-        if (!UnitModelCrowdResourceReady(model)) return false;
+        if (!g_unitModelSystem || !g_unitModelSystem->crowds.LoadInstanceResource(model)) return false;
     }
     CFlagTextureManager* flags = GetFlagTextureManager();
     if (flags == nullptr) return false;
@@ -114,10 +115,14 @@ void ReleaseUnitModelOpQueue() {
 }
 
 void ReleaseUnitModelResources() {
+    if (g_unitModelSystem) g_unitModelSystem->crowds.ReleaseAllGroups();
     if (CBillboardAnimationManager* animations = GetBillboardAnimationManager()) animations->ReleaseBillboardAnimations();
     if (CBillboardSpriteSet* sprites = GetBillboardSpriteSet()) sprites->ReleaseBillboardSpriteSet();
     if (CFigureResourceSet* set = GetFigureResourceSet()) set->DestroyFigureHeaps();
-    if (g_unitModelSystem) g_unitModelSystem->sectionsLoaded = false;
+    if (g_unitModelSystem) {
+        g_unitModelSystem->crowds.ReleaseInstancedSection();
+        g_unitModelSystem->sectionsLoaded = false;
+    }
     if (figures::CUnitModelManager* manager = figures::GetUnitModelManager()) manager->ReleaseFigurePool();
 }
 
@@ -241,6 +246,7 @@ int GetUnitModelViewSector() { return g_unitModelSystem ? g_unitModelSystem->vie
 
 void BuildUnitModelDrawLists(const CView& view) {
     if (!g_unitModelSystem) return;
+    g_unitModelSystem->crowds.ReleaseUnusedGroups();
     const int sector = ComputeViewSector(view.eye, view.target);
     g_unitModelSystem->viewSector = sector;
     CBillboardSpriteSet* sprites = GetBillboardSpriteSet();
@@ -262,6 +268,8 @@ void BuildUnitModelDrawLists(const CView& view) {
     }
     sprites->UpdateSpriteCounts();
 }
+
+CInstancedSection* GetInstancedSection() { return g_unitModelSystem ? &g_unitModelSystem->crowds : nullptr; }
 
 int CountFrameBillboards() { return g_unitModelSystem ? g_unitModelSystem->billboards.CountLeading() : 0; }
 

@@ -12,6 +12,7 @@
 
 class CView;
 class CUnitDataBase;
+class CInstancedSection;
 
 // Makes the five objects in order: the manager (in a block of the game heap; none when it has no
 // room), the resource set, the sprite set, the animations and the flag textures.
@@ -46,9 +47,11 @@ void TearDownUnitModelSystem();
 // figures destroyed last frame, every figure's motion choice, the cull with the budget of full
 // models, the model work, the attached figures and the animation step at the clock's speed.
 void UpdateUnitModels();
-// The late update: the view sector of the view's camera, and (but in the one-on-one scenes) the
+// The late update: the crowds' groups no figure uses given back, the view sector of the view's camera, and (but in the one-on-one scenes) the
 // far figures' billboard records written into the sprite set's batches.
 void BuildUnitModelDrawLists(const CView& view);
+// The crowds' section while the system exists; null otherwise.
+[[nodiscard]] CInstancedSection* GetInstancedSection();
 // The far figures that joined this frame's billboard list.
 [[nodiscard]] int CountFrameBillboards();
 
