@@ -55,3 +55,35 @@ void CUnitMdModelBase::TestView(const vhgl::S_FRUSTUM& frustum, CUnitMdStatusBas
         status.cullFlags = static_cast<std::uint8_t>(status.cullFlags & ~kFigureCullHidden);
     }
 }
+
+const float* CUnitMdModelKomaTex::PieceNodeParams(int buffer, float scale) {
+    const int b = buffer < 0 || buffer >= kFigureDisplayBuffers ? 0 : buffer;
+    std::array<float, 4 * kPieceParamNodes>& record = pieceParams[static_cast<std::size_t>(b)];
+    for (int n = 0; n < kPieceParamNodes; ++n) {
+        const std::size_t at = static_cast<std::size_t>(4 * n);
+        record[at] = scale;
+        record[at + 1] = scale;
+        record[at + 2] = scale;
+        record[at + 3] = 1.0f;
+    }
+    return record.data();
+}
+
+int FigureWeaponModel(int weaponId) {
+    if (weaponId >= 0 && weaponId <= 10) return 41 + weaponId;
+    switch (weaponId) {
+        case 11: return 45;
+        case 12: return 41;
+        case 13: return 50;
+        default: return -1;
+    }
+}
+
+int FigureWeaponNode(int modelId, int weaponId) {
+    if (modelId == 39) return 67;
+    return weaponId == 9 || weaponId == 13 ? 21 : 22;
+}
+
+bool IsFigureTintDrawn(const vhgl::S_VECTOR4& tint) { return tint.w > 0.01f; }
+
+bool FigureTintNeedsColour(const vhgl::S_VECTOR4& tint) { return std::fabs(tint.w - 1.0f) > 0.0000119f; }

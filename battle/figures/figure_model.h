@@ -132,7 +132,18 @@ public:
 };
 using CUnitMdModelLargeFlagTex = CUnitMdModelOf<EFigureComponentClass::ModelLargeFlagTex>;
 using CUnitMdModelSmallFlagTex = CUnitMdModelOf<EFigureComponentClass::ModelSmallFlagTex>;
-using CUnitMdModelKomaTex = CUnitMdModelOf<EFigureComponentClass::ModelKomaTex>;
+// A map piece scales its two nodes by its own size. Each display buffer has its own record,
+// written on the main thread before the buffer's work goes to the workers, so a record they may
+// still read is never rewritten while they do.
+inline constexpr int kFigureDisplayBuffers = 3;
+inline constexpr int kPieceParamNodes = 2;
+class CUnitMdModelKomaTex final : public CUnitMdModel {
+public:
+    static constexpr EFigureComponentClass kClass = EFigureComponentClass::ModelKomaTex;
+    // The buffer's record filled with (scale, scale, scale, 1) for both nodes.
+    [[nodiscard]] const float* PieceNodeParams(int buffer, float scale);
+    std::array<std::array<float, 4 * kPieceParamNodes>, kFigureDisplayBuffers> pieceParams{};
+};
 
 class CBillboardSpriteSet;
 class CBillboardAnimationManager;
@@ -192,5 +203,14 @@ public:
 [[nodiscard]] int BillboardAnimationRow(int troopType, int actionKind);
 // The image's direction (0-11) for a figure turned by yaw and a camera in the sector.
 [[nodiscard]] int BillboardDirection(int cameraSector, float yaw);
+// The weapon model of a weapon code: 41 + code for 0-10, 45 for 11 (the same as 4), 41 for 12,
+// 50 for 13; -1 (no weapon) for any other.
+[[nodiscard]] int FigureWeaponModel(int weaponId);
+// The body node a weapon hangs on: 67 on model 39, 21 for weapons 9 and 13, else 22.
+[[nodiscard]] int FigureWeaponNode(int modelId, int weaponId);
+// A figure whose tint alpha is 0.01 or less is not drawn.
+[[nodiscard]] bool IsFigureTintDrawn(const vhgl::S_VECTOR4& tint);
+// The tint is handed to the draw only when its alpha is not 1 (within 0.0000119).
+[[nodiscard]] bool FigureTintNeedsColour(const vhgl::S_VECTOR4& tint);
 // The billboard's colour by the first highlight set (white for none).
 [[nodiscard]] std::array<float, 4> BillboardHighlightColour(const std::array<std::uint8_t, 6>& highlight);
