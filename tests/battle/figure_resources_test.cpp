@@ -13,6 +13,7 @@
 #include "data/force.h"
 #include "engine/device/texture_context.h"
 #include "data/force_color.h"
+#include "tests/battle/figure_demo_fixture.h"
 #include "tests/battle/figure_fixture.h"
 #include "tests/support/demo_archive.h"
 #include "tests/support/headless_device.h"
@@ -191,25 +192,12 @@ namespace zorel::test {
 namespace {
 
 // The demo's common figures through the set-up's own loading, on a headless device.
-class FigureResourcesDemoTest : public ArchiveFixture {
+class FigureResourcesDemoTest : public FigureDemoFixture {
 protected:
-    void SetUp() override {
-        heapRegionSize_ = 96u << 20;
-        lazyHeap_ = true;
-        ArchiveFixture::SetUp();
-        std::string error;
-        ASSERT_TRUE(CopyDemoArchive(ArchiveFolder(), &error)) << error;
-        ASSERT_TRUE(InitDataArchive());
-        ASSERT_TRUE(StartHeadlessDevice(&platformSystem_, &device_));
-    }
     void TearDown() override {
         TearDownUnitModelSystem();
-        StopHeadlessDevice(&platformSystem_, &device_);
-        platform::gfx::headless::ResetConfig();
-        ArchiveFixture::TearDown();
+        FigureDemoFixture::TearDown();
     }
-    platform::gfx::System* platformSystem_ = nullptr;
-    vhgl::CDX9GraphicsDevice* device_ = nullptr;
 };
 
 TEST_F(FigureResourcesDemoTest, TheDemosCommonFiguresLoadThroughTheSetUp) {

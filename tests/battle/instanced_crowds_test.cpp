@@ -3,14 +3,12 @@
 // back in the late update once nobody uses them.
 #include <gtest/gtest.h>
 
-#include <string>
+#include <iterator>
 
 #include "battle/figures/instanced_crowds.h"
 #include "battle/figures/unit_model_system.h"
 #include "render/view_set.h"
-#include "tests/support/archive_fixture.h"
-#include "tests/support/demo_archive.h"
-#include "tests/support/headless_device.h"
+#include "tests/battle/figure_demo_fixture.h"
 
 namespace zorel::test {
 namespace {
@@ -50,28 +48,18 @@ TEST(CrowdsTest, ResourcesAndBatchesRunOut) {
 }
 
 // The demo's crowd models and textures through the set-up, on a headless device.
-class CrowdsDemoTest : public ArchiveFixture {
+class CrowdsDemoTest : public FigureDemoFixture {
 protected:
     void SetUp() override {
-        heapRegionSize_ = 96u << 20;
-        lazyHeap_ = true;
-        ArchiveFixture::SetUp();
-        std::string error;
-        ASSERT_TRUE(CopyDemoArchive(ArchiveFolder(), &error)) << error;
-        ASSERT_TRUE(InitDataArchive());
-        ASSERT_TRUE(StartHeadlessDevice(&platformSystem_, &device_));
+        FigureDemoFixture::SetUp();
         ASSERT_TRUE(SetUpUnitModelSystem());
         crowds_ = GetInstancedSection();
         ASSERT_NE(crowds_, nullptr);
     }
     void TearDown() override {
         TearDownUnitModelSystem();
-        StopHeadlessDevice(&platformSystem_, &device_);
-        platform::gfx::headless::ResetConfig();
-        ArchiveFixture::TearDown();
+        FigureDemoFixture::TearDown();
     }
-    platform::gfx::System* platformSystem_ = nullptr;
-    vhgl::CDX9GraphicsDevice* device_ = nullptr;
     CInstancedSection* crowds_ = nullptr;
 };
 
