@@ -142,7 +142,10 @@ bool IsUnitModelSystemCreated() { return g_unitModelSystem && g_unitModelSystem-
 bool SetUpUnitModelSystem() {
     CreateUnitModelSystem();
     if (!LoadUnitModelResources()) return false;
-    if (!SetupUnitModelOpQueue() || !SetupClothDrawBuffers()) return false;
+    // Without worker channels (a run without the engine's workers) the figures' model work is
+    // only not handed on; the set-up goes on.
+    (void)SetupUnitModelOpQueue();
+    (void)SetupClothDrawBuffers();
     if (!CreateUnitModelDeviceResources()) return false;
     if (CFigureResourceSet* set = GetFigureResourceSet()) (void)set->BindAllModels(GetViewSet().scene);
     if (CBillboardSpriteSet* sprites = GetBillboardSpriteSet()) {

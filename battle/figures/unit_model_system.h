@@ -36,8 +36,8 @@ void DestroyUnitModelSystem();
 [[nodiscard]] bool IsUnitModelSystemCreated();
 
 // The strategy frame's part of its set-up: create, load, the op queue, the cloth buffers, the
-// device resources, the models bound to the scene and the billboards built at 0.35; false at
-// the first of these that fails (the frame's set-up then ends).
+// device resources, the models bound to the scene and the billboards built at 0.35; false when
+// the load or the device resources fail (the frame's set-up then ends).
 [[nodiscard]] bool SetUpUnitModelSystem();
 // The strategy frame's leave: the billboards cleared, every figure released, the flag textures
 // and resources let go, the buffers and queue released, then the resources and the system.
