@@ -10,6 +10,7 @@
 #include "app/game_heap.h"
 #include "app/run_frame.h"
 #include "app/shared_services.h"
+#include "battle/figures/unit_model_system.h"
 #include "battle/provisional_unit_figure_models.h"
 #include "battle/war_mode.h"
 #include "battle/war_objects.h"
@@ -110,7 +111,9 @@ void CMainFrame::BackgroundSetup() {
     UnlockGraphicsSystem();
     if (!postEffectsReady) return;
     if (!SetupStep(3)) return;
-    if (!CreateUnitModelSystem()) return;
+    // The unit figures: made, loaded, their device resources, models bound and billboards built;
+    // the set-up ends at the first step that fails.
+    if (!SetUpUnitModelSystem()) return;
     RequestViewModule(kViewModuleMap, true);
     if (!SetupStep(4)) return;
     CreateWarMode();
@@ -200,6 +203,7 @@ void CMainFrame::UpdateLate() {
     UpdateStageLate();
     DrawMarchFigures();
     SubmitUnitFigures();
+    BuildUnitModelDrawLists(GetMainView());
     lists->StoreViewState(lists->writeIndex);
     if (shadows != nullptr) {
         shadows->GatherCasters(0);
@@ -265,7 +269,7 @@ void CMainFrame::Leave() {
         if (ShouldResetWarMode(*warMode) || IsQuitRequested()) ResetWarMode();
         DestroyWarMode();
     }
-    DestroyUnitModelSystem();
+    TearDownUnitModelSystem();
     ReleasePostEffectManager();
     DestroyShadowScene();
     if (CRenderManager* effects = GetRenderManager()) effects->StopAllEffects();

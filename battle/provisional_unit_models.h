@@ -3,7 +3,7 @@
 // what each map figure was created with (its place, heading, force and officer, and for the army
 // figures of battle/provisional_unit_figures.h its kind, model, motion, scale and mount link), so
 // that the callers can see what they asked for. The manager exists from
-// CreateUnitModelSystem to DestroyUnitModelSystem (battle/war_mode.h); without it no figure is
+// CreateUnitModelSystem to DestroyUnitModelSystem (battle/figures/unit_model_system.h); without it no figure is
 // made. Main thread only.
 //
 // The city view's walkers are figures of this table too: created at a point with a kind and a

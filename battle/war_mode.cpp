@@ -6,10 +6,8 @@
 
 #include "app/call_log.h"
 #include "app/game_heap.h"
-#include "battle/figures/figure_system.h"
+#include "battle/figures/unit_model_system.h"
 #include "battle/war_field.h"
-#include "battle/provisional_unit_figure_models.h"
-#include "battle/provisional_unit_models.h"
 #include "battle/war_duels.h"
 #include "battle/war_advice.h"
 #include "data/game.h"
@@ -41,7 +39,6 @@ constexpr float kBillboardScale = 1.0f;
 constexpr std::uint8_t kSceneModeWar = 2;
 
 CWarMode* g_warMode = nullptr;
-bool g_unitModels = false;
 bool g_battlePaused = false;
 int g_tickForTest = -1;
 
@@ -329,35 +326,9 @@ void ResetBattleAdvice() {
 }
 bool HasBattleAdvice() { return GetWarAdvice() != nullptr; }
 
-bool CreateUnitModelSystem() {
-    CreateMapFigureTable();
-    // The army figures' models, once; an archive without them leaves the figures undrawn.
-    if (!IsUnitModelSystemCreated()) (void)LoadUnitFigureModels();
-    // The figure table and the common figures; a game heap or archive without them leaves the
-    // figures they would make undrawn.
-    (void)CreateFigureSystem();
-    g_unitModels = true;
-    return true;
-}
-
-void DestroyUnitModelSystem() {
-    DestroyFigureSystem();
-    ReleaseUnitFigureModels();
-    DestroyMapFigureTable();
-    g_unitModels = false;
-}
-bool IsUnitModelSystemCreated() { return g_unitModels; }
-// The stage render set's lights and fog are refreshed first, for the figures and everything after.
-void UpdateUnitModels() {
-    if (StageRenderSet* renderSet = GetStageRenderSet(); renderSet != nullptr) renderSet->Update();
-}
-
 void ResetWarModeState() {
     DestroyWarMode();
-    DestroyFigureSystem();
-    ReleaseUnitFigureModels();
-    DestroyMapFigureTable();
-    g_unitModels = false;
+    TearDownUnitModelSystem();
     g_battlePaused = false;
     g_tickForTest = -1;
     SetWarFieldPresent(false);

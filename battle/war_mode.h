@@ -118,14 +118,5 @@ void ResetBattleRecords(bool ask);
 // Set only while the withdrawal question is shown.
 [[nodiscard]] bool IsBattlePaused();
 
-// ---------------------------------------------------------------------------------------------
-// The unit figures
-
-// The figure managers; false when their resources cannot be made.
-[[nodiscard]] bool CreateUnitModelSystem();
-void DestroyUnitModelSystem();
-[[nodiscard]] bool IsUnitModelSystemCreated();
-void UpdateUnitModels();
-
 // For tests: no controller, no battle objects, no figures.
 void ResetWarModeState();

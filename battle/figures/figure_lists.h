@@ -15,11 +15,14 @@ struct SFigurePointerList {
     std::array<T*, N + 1> entries{};
     int cursor = 0;
     bool useCursor = false;
+    // The entries in use: a full list refuses at once instead of looking for room.
+    int used = 0;
 
     void Clear() {
         entries.fill(nullptr);
         cursor = 0;
         useCursor = false;
+        used = 0;
     }
     // Empties the list and makes later additions resume at the cursor.
     void StartAppending() {
@@ -30,15 +33,18 @@ struct SFigurePointerList {
     // otherwise (and without the cursor) into the first free entry, where the cursor then stands.
     // A full list drops the item: false.
     bool Add(T* item) {
+        if (used >= N) return false;
         if (useCursor && cursor >= 0 && cursor < N && entries[static_cast<std::size_t>(cursor)] == nullptr) {
             entries[static_cast<std::size_t>(cursor)] = item;
             ++cursor;
+            ++used;
             return true;
         }
         for (int i = 0; i < N; ++i) {
             if (entries[static_cast<std::size_t>(i)] == nullptr) {
                 entries[static_cast<std::size_t>(i)] = item;
                 if (useCursor) cursor = i + 1;
+                ++used;
                 return true;
             }
         }
@@ -56,6 +62,7 @@ struct SFigurePointerList {
                 ++j;
             }
             if (useCursor && cursor > i) --cursor;
+            --used;
             return true;
         }
         return false;
@@ -99,10 +106,12 @@ struct SFigureSegmentBuffer {
     }
     // Each segment in order starts at the running offset, which grows by its size; the first that
     // would reach past the capacity is cut to what is left and every later one gets nothing. False
-    // when a segment is left with size 0.
+    // when a segment is left with size 0; every segment is laid out all the same, so that one
+    // without records does not leave the later ones where the last frame put them.
     [[nodiscard]] bool LayoutSegments() {
         offset = 0;
         bool cut = false;
+        bool whole = true;
         for (std::size_t i = 0; i < sizes.size(); ++i) {
             if (cut) {
                 sizes[i] = 0;
@@ -113,9 +122,9 @@ struct SFigureSegmentBuffer {
             starts[i] = offset;
             fill[i] = offset;
             offset += sizes[i];
-            if (sizes[i] <= 0) return false;
+            if (sizes[i] <= 0) whole = false;
         }
-        return true;
+        return whole;
     }
     // The record at the segment's fill position while the segment has room.
     bool AppendRecord(int segment, const R& record) {

@@ -1,7 +1,10 @@
 #include "battle/figures/figure_math.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstdint>
+#include <limits>
 #include <numbers>
 
 #include "engine/system/rotation.h"
@@ -63,4 +66,23 @@ vhgl::S_VECTOR4 MatrixToAngles(const vhgl::S_MATRIX& m) {
         out.x = std::atan2(m.m[1][0] * c * s + m.m[2][0] * n, m.m[2][0] * c * s - m.m[1][0] * n);
     }
     return out;
+}
+
+int DirectionSector(double dx, double dz) {
+    if (dx == 0.0 && dz == 0.0) dx = 1.0;
+    const double length = std::sqrt(dx * dx + dz * dz);
+    const auto ix = static_cast<std::int64_t>(dx / length * 32768.0);
+    const auto iz = static_cast<std::int64_t>(dz / length * 32768.0);
+    constexpr std::int64_t kWidest = std::numeric_limits<std::int32_t>::max();
+    std::int64_t t = 0;
+    if (ix == 0) {
+        t = iz > 0 ? kWidest : std::numeric_limits<std::int32_t>::min();
+    } else {
+        t = iz * 1000 / ix;
+    }
+    constexpr std::array<std::int64_t, 7> kBounds = {-3732, -1000, -268, 268, 1000, 3732, kWidest};
+    int i = 0;
+    while (i < 7 && kBounds[static_cast<std::size_t>(i)] < t) ++i;
+    if (i == 7) i = 0;
+    return ix >= 0 ? i : (i + 6) % 12;
 }

@@ -5,14 +5,17 @@
 // matrices, the draw lists) fills them in.
 #pragma once
 
+#include <array>
 #include <cstdint>
 
 #include "battle/figures/figure_components.h"
+#include "battle/figures/figure_lists.h"
 #include "engine/system/math_types.h"
 
 namespace vhgl {
 class CClothModelObject;
-}
+struct S_FRUSTUM;
+}  // namespace vhgl
 
 class CUnitMdActionBase;
 
@@ -31,6 +34,14 @@ public:
     // The node's world matrix; false while the nodes are not ready or the node is unknown.
     [[nodiscard]] bool GetNodeMatrix(int node, vhgl::S_MATRIX* out) const;
     [[nodiscard]] int GetDistanceByte() const { return distanceByte; }
+    // The distance from the camera to the figure and its class: 127 at 10000 or more, 0 at 0 or
+    // less, else the whole part of d / 10000 x 127. An attached figure keeps its own.
+    void UpdateDistance(const vhgl::S_VECTOR4& figure, const vhgl::S_VECTOR4& camera);
+    // Siege weapons are always in view.
+    [[nodiscard]] virtual bool SkipsViewTest() const { return false; }
+    // The status's cull flags: outside when the figure lies beyond any of the view's planes by
+    // more than its cull radius; hidden by its hidden byte.
+    void TestView(const vhgl::S_FRUSTUM& frustum, CUnitMdStatusBase& status, const vhgl::S_VECTOR4& figure) const;
     // The figure is attached to the parent's node (-1: none).
     void SetParent(CUnitMdModelBase* parentModel, int node) {
         parent = parentModel;
@@ -54,6 +65,7 @@ public:
     int parentNode = -1;
     std::uint8_t inScene = 0;
     std::uint8_t distanceByte = 0;
+    float cameraDistance = 15000.0f;
     bool nodesReady = false;
     bool textureRefresh = false;
 };
@@ -113,15 +125,45 @@ class CUnitMdModelFixedChannel : public CUnitMdModel {};
 using CUnitMdModelHorse = CUnitMdModelLinked<EFigureComponentClass::ModelHorse, CUnitMdModel>;
 using CUnitMdModelIkkiuchiFixedChannel =
     CUnitMdModelLinked<EFigureComponentClass::ModelIkkiuchiFixedChannel, CUnitMdModelFixedChannel>;
-using CUnitMdHeikiModel = CUnitMdModelOf<EFigureComponentClass::HeikiModel>;
+class CUnitMdHeikiModel final : public CUnitMdModel {
+public:
+    static constexpr EFigureComponentClass kClass = EFigureComponentClass::HeikiModel;
+    [[nodiscard]] bool SkipsViewTest() const override { return true; }
+};
 using CUnitMdModelLargeFlagTex = CUnitMdModelOf<EFigureComponentClass::ModelLargeFlagTex>;
 using CUnitMdModelSmallFlagTex = CUnitMdModelOf<EFigureComponentClass::ModelSmallFlagTex>;
-using CUnitMdModelKomaTex = CUnitMdModelOf<EFigureComponentClass::ModelKomaTex>;
+// A map piece scales its two nodes by its own size. Each display buffer has its own record,
+// written on the main thread before the buffer's work goes to the workers, so a record they may
+// still read is never rewritten while they do.
+inline constexpr int kFigureDisplayBuffers = 3;
+inline constexpr int kPieceParamNodes = 2;
+class CUnitMdModelKomaTex final : public CUnitMdModel {
+public:
+    static constexpr EFigureComponentClass kClass = EFigureComponentClass::ModelKomaTex;
+    // The buffer's record filled with (scale, scale, scale, 1) for both nodes.
+    [[nodiscard]] const float* PieceNodeParams(int buffer, float scale);
+    std::array<std::array<float, 4 * kPieceParamNodes>, kFigureDisplayBuffers> pieceParams{};
+};
+
+class CBillboardSpriteSet;
+class CBillboardAnimationManager;
+struct SBillboardRecord;
+class CUnitMdBillboardBase;
+using CBillboardDrawList = SFigurePointerList<CUnitMdBillboardBase, 8000>;
 
 class CUnitMdBillboardBase {
 public:
     static constexpr EFigureComponentClass kClass = EFigureComponentClass::None;
     virtual ~CUnitMdBillboardBase() = default;
+    // A far figure in view and not hidden joins the frame's billboard list.
+    virtual void RegisterBillboard(CBillboardDrawList& /*list*/) {}
+    // Room for the figure's record in its sprite image's segment, seen from the camera's sector.
+    virtual bool ReserveRecord(int /*sector*/, CBillboardSpriteSet& /*sprites*/) { return false; }
+    // The figure's record written into that segment; false when it has none or the segment is full.
+    virtual bool WriteRecord(int /*sector*/, CBillboardSpriteSet& /*sprites*/, const CBillboardAnimationManager* /*animations*/) {
+        return false;
+    }
+    [[nodiscard]] virtual bool IsBillboardDrawable() const { return false; }
     // The billboard's clock moves on by the step.
     void AdvanceTime(float step) { billboardClock += step; }
     [[nodiscard]] float GetTime() const { return billboardClock; }
@@ -144,4 +186,31 @@ public:
 class CUnitMdBillboard final : public CUnitMdBillboardBase {
 public:
     static constexpr EFigureComponentClass kClass = EFigureComponentClass::Billboard;
+    void RegisterBillboard(CBillboardDrawList& list) override;
+    bool ReserveRecord(int sector, CBillboardSpriteSet& sprites) override;
+    bool WriteRecord(int sector, CBillboardSpriteSet& sprites, const CBillboardAnimationManager* animations) override;
+    [[nodiscard]] bool IsBillboardDrawable() const override { return true; }
+    // The record as WriteRecord makes it (false for a side without sprites).
+    bool MakeRecord(int sector, const CBillboardAnimationManager* animations, SBillboardRecord* record, int* image) const;
 };
+
+// The troop type a far figure's sprites are drawn for: 1 cavalry, 2 bow, 0 the rest.
+[[nodiscard]] int BillboardTroopType(int troopKind);
+// The first sprite image of the row for the troop type and action kind. Bow troops doing
+// anything but actions 0-3 show the cavalry's waiting row, 60.
+[[nodiscard]] int BillboardRowBase(int troopType, int actionKind);
+// The row of the image's animation for the action kind.
+[[nodiscard]] int BillboardAnimationRow(int troopType, int actionKind);
+// The image's direction (0-11) for a figure turned by yaw and a camera in the sector.
+[[nodiscard]] int BillboardDirection(int cameraSector, float yaw);
+// The weapon model of a weapon code: 41 + code for 0-10, 45 for 11 (the same as 4), 41 for 12,
+// 50 for 13; -1 (no weapon) for any other.
+[[nodiscard]] int FigureWeaponModel(int weaponId);
+// The body node a weapon hangs on: 67 on model 39, 21 for weapons 9 and 13, else 22.
+[[nodiscard]] int FigureWeaponNode(int modelId, int weaponId);
+// A figure whose tint alpha is 0.01 or less is not drawn.
+[[nodiscard]] bool IsFigureTintDrawn(const vhgl::S_VECTOR4& tint);
+// The tint is handed to the draw only when its alpha is not 1 (within 0.0000119).
+[[nodiscard]] bool FigureTintNeedsColour(const vhgl::S_VECTOR4& tint);
+// The billboard's colour by the first highlight set (white for none).
+[[nodiscard]] std::array<float, 4> BillboardHighlightColour(const std::array<std::uint8_t, 6>& highlight);

@@ -4,6 +4,7 @@
 
 #include "app/work_arena.h"
 #include "battle/figures/figure_math.h"
+#include "battle/figures/figure_model.h"
 
 namespace figures {
 
@@ -37,6 +38,12 @@ CUnitModelManager::CUnitModelManager() {
 const SFigureNodeParams& CUnitModelManager::GetNodeParams(int paramIndex) const {
     const bool known = paramIndex >= 0 && paramIndex < kFigureParamClasses;
     return params_[known ? static_cast<std::size_t>(paramIndex) : 0u];
+}
+
+const SFigureNodeParams& CUnitModelManager::LargeFlagNodeParams(int buffer, float zoom) {
+    const std::size_t b = buffer < 0 || buffer >= static_cast<int>(largeFlagParams_.size()) ? 0u : static_cast<std::size_t>(buffer);
+    largeFlagParams_[b].fill({zoom, zoom, zoom, 1.0f});
+    return largeFlagParams_[b];
 }
 
 CUnitModelManager::~CUnitModelManager() { ReleaseFigurePool(); }
@@ -217,6 +224,21 @@ bool CreateUnitModelManager(CWorkArena& arena) {
     g_unitModelManager = ::new (block) CUnitModelManager();
     g_unitModelManagerArena = &arena;
     return true;
+}
+
+const float* FigureNodeParams(CUnitDataBase& figure, int buffer, float zoom) {
+    CUnitModelManager* manager = GetUnitModelManager();
+    if (manager == nullptr) return nullptr;
+    CUnitMdStatusBase* status = figure.GetStatusComponent();
+    if (status->figureKind == 9) {
+        auto* piece = static_cast<CUnitMdModelKomaTex*>(figure.GetModelComponent());
+        return piece->PieceNodeParams(buffer, status->GetPieceScale());
+    }
+    constexpr int kLargeFlagKind = 7;
+    constexpr int kZoomedClass = 7;
+    if (status->figureKind == kLargeFlagKind && status->paramIndex == kZoomedClass)
+        return manager->LargeFlagNodeParams(buffer, zoom)[0].data();
+    return manager->GetNodeParams(status->paramIndex)[0].data();
 }
 
 void DestroyUnitModelManager() {

@@ -88,6 +88,10 @@ public:
     [[nodiscard]] std::size_t SlotSize() const { return slotSize_; }
     // The node scale record of a class (row 0 for a class outside 0-19).
     [[nodiscard]] const SFigureNodeParams& GetNodeParams(int paramIndex) const;
+    // The large flags' class-7 record for a display buffer, filled with the camera's zoom: each
+    // buffer has its own, so the workers still reading an earlier buffer's keep theirs and the
+    // shared row stays as it is.
+    [[nodiscard]] const SFigureNodeParams& LargeFlagNodeParams(int buffer, float zoom);
 
 private:
     void* block_ = nullptr;
@@ -97,11 +101,17 @@ private:
     std::size_t slotSize_ = 0;
     std::array<CUnitDataBase*, kFigureSlots> table_{};
     std::array<SFigureNodeParams, kFigureParamClasses> params_{};
+    std::array<SFigureNodeParams, 3> largeFlagParams_{};
     CFigureList active_;
     int budget_ = kFigureModelBudget;
     std::uint8_t defer_ = 0;
     std::uint8_t oneOnOne_ = 0;
 };
+
+// The node scale record the figure's hierarchy is computed with for the display buffer: a map
+// piece's own (by its size), a large flag of class 7 the buffer's zoom record, any other its
+// class's row. Null for a figure without a manager.
+[[nodiscard]] const float* FigureNodeParams(CUnitDataBase& figure, int buffer, float zoom);
 
 // The manager while the unit figures exist; null otherwise.
 [[nodiscard]] CUnitModelManager* GetUnitModelManager();

@@ -11,6 +11,8 @@
 #include "app/app_main.h"
 #include "app/frame_services.h"
 #include "app/run_frame.h"
+#include "battle/figures/figure_resources.h"
+#include "battle/figures/unit_model_system.h"
 #include "render/display_list_mgr.h"
 #include "render/post_effect_manager.h"
 #include "render/view_module.h"
@@ -171,6 +173,7 @@ TEST_F(MainFrameTest, AFailingSetUpStepEndsTheFrameWithStateTwo) {
         {"the ground", none, kStageGroundEntry},
         {"the objects", none, kStageObjectEntry},
         {"the rivers", none, kStageRiverEntry},
+        {"the unit figures' common models", none, kFigureModelFirstEntry},
     };
     // What the heap holds besides the set-up (the device's render-texture set).
     const std::size_t free = GetGameHeap().FreeBytes();
@@ -185,6 +188,9 @@ TEST_F(MainFrameTest, AFailingSetUpStepEndsTheFrameWithStateTwo) {
         EXPECT_EQ(RunUntilReady(), kFrameLeavePlay);
         EXPECT_EQ(StrategySetupDone, 0);
         EXPECT_EQ(frame.state, kFrameLeavePlay);
+        if (c.missingEntry == kFigureModelFirstEntry) {
+            EXPECT_EQ(GetWarMode(), nullptr) << "no battle objects after it";
+        }
         PopFrame(&frame);
         ExpectTornDown();
         // The view set the stage's drawing made stays until shut-down: not the set-up's.

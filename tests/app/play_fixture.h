@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <string>
 #include <utility>
@@ -230,6 +231,7 @@ protected:
         const std::map<int, std::string> stage = StageDataEntries();
         for (const auto& [entry, bytes] : demo) {
             if (stage.count(entry) != 0) continue;
+            if (std::find(leftOut.begin(), leftOut.end(), entry) != leftOut.end()) continue;
             // Entries past the packed ones are the loose files.
             ASSERT_TRUE(entry < kFirstLooseEntry ? writer.AddStored(entry, bytes) : writer.AddLoose(entry, bytes)) << entry;
         }

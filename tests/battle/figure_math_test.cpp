@@ -103,6 +103,7 @@ TEST(FigureMathTest, SegmentLayoutsCutAtTheCapacity) {
         {"fits", {3, 4, 2}, true, {0, 3, 7}, {3, 4, 2}},
         {"the second is cut", {6, 6, 2}, false, {0, 6, 10}, {6, 4, 0}},
         {"the first exceeds it", {12, 3}, false, {0, 10}, {10, 0}},
+        {"an empty segment before others", {3, 0, 2, 4}, false, {0, 3, 3, 5}, {3, 0, 2, 4}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

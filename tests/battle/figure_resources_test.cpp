@@ -7,11 +7,13 @@
 
 #include "battle/figures/figure_resources.h"
 #include "app/application_services.h"
-#include "battle/figures/figure_system.h"
+#include "battle/figures/billboard_sprites.h"
+#include "battle/figures/unit_model_system.h"
 #include "battle/figures/flag_textures.h"
 #include "data/force.h"
 #include "engine/device/texture_context.h"
 #include "data/force_color.h"
+#include "tests/battle/figure_demo_fixture.h"
 #include "tests/battle/figure_fixture.h"
 #include "tests/support/demo_archive.h"
 #include "tests/support/headless_device.h"
@@ -190,30 +192,21 @@ namespace zorel::test {
 namespace {
 
 // The demo's common figures through the set-up's own loading, on a headless device.
-class FigureResourcesDemoTest : public ArchiveFixture {
+class FigureResourcesDemoTest : public FigureDemoFixture {
 protected:
-    void SetUp() override {
-        heapRegionSize_ = 96u << 20;
-        lazyHeap_ = true;
-        ArchiveFixture::SetUp();
-        std::string error;
-        ASSERT_TRUE(CopyDemoArchive(ArchiveFolder(), &error)) << error;
-        ASSERT_TRUE(InitDataArchive());
-        ASSERT_TRUE(StartHeadlessDevice(&platformSystem_, &device_));
-    }
     void TearDown() override {
-        DestroyFigureSystem();
-        StopHeadlessDevice(&platformSystem_, &device_);
-        platform::gfx::headless::ResetConfig();
-        ArchiveFixture::TearDown();
+        TearDownUnitModelSystem();
+        FigureDemoFixture::TearDown();
     }
-    platform::gfx::System* platformSystem_ = nullptr;
-    vhgl::CDX9GraphicsDevice* device_ = nullptr;
 };
 
 TEST_F(FigureResourcesDemoTest, TheDemosCommonFiguresLoadThroughTheSetUp) {
-    ASSERT_TRUE(CreateFigureSystem());
-    EXPECT_TRUE(AreCommonFiguresLoaded());
+    ASSERT_TRUE(SetUpUnitModelSystem());
+    // The billboard animations read with the resources, and the sprite set's batches built.
+    ASSERT_NE(GetBillboardAnimationManager(), nullptr);
+    EXPECT_TRUE(GetBillboardAnimationManager()->IsLoaded());
+    ASSERT_NE(GetBillboardSpriteSet(), nullptr);
+    EXPECT_EQ(GetBillboardSpriteSet()->BuiltBatches(), 6);
     const CFigureResourceSet* set = GetFigureResourceSet();
     for (int n = 0; n < 278; ++n) EXPECT_NE(set->GetModel(n), nullptr) << "model " << n;
     for (int s = 0; s < 174; ++s) EXPECT_NE(set->GetTextureSlot(s), nullptr) << "texture " << s;
@@ -228,7 +221,7 @@ TEST_F(FigureResourcesDemoTest, TheDemosCommonFiguresLoadThroughTheSetUp) {
     EXPECT_TRUE(figures::GetUnitModelManager()->HasPool());
     ASSERT_NE(GetFlagTextureManager(), nullptr);
     EXPECT_EQ(GetFlagTextureManager()->LargeFlagCapacity(), kLargeFlagSlots);
-    DestroyFigureSystem();
+    TearDownUnitModelSystem();
     EXPECT_EQ(GetFigureResourceSet(), nullptr);
 }
 

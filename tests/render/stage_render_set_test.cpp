@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "app/game_heap.h"
+#include "battle/figures/unit_model_system.h"
 #include "battle/war_mode.h"
 #include "engine/shader/shader_state_manager.h"
 #include "render/provisional_display_lists.h"

@@ -19,6 +19,7 @@
 #include "tools/databuild/figure_source.h"
 #include "tools/databuild/unit_figure_models.h"
 #include "tools/databuild/figure_set.h"
+#include "tools/databuild/billboard_animation_writer.h"
 #include "tools/databuild/font_entries.h"
 #include "tools/databuild/help_pictures.h"
 #include "tools/databuild/hero_chart_entries.h"
@@ -236,6 +237,7 @@ const std::vector<DemoEntryKind>& DemoEntryKinds() {
         {"camera_motions", BuildCameraMotionsEntry},
         {"figure_set", BuildFigureSetEntry},
         {"scene_tables", BuildSceneTablesEntry},
+        {"billboard_animations", BuildBillboardAnimationsEntry},
     };
     return kinds;
 }

@@ -14,6 +14,7 @@
 
 #include "battle/provisional_unit_figure_models.h"
 #include "battle/provisional_unit_figures.h"
+#include "battle/figures/unit_model_system.h"
 #include "battle/war_mode.h"
 #include "data/force_color.h"
 #include "platform/headless/gfx_headless.h"
@@ -78,7 +79,7 @@ protected:
 TEST_F(FigureTableGlTest, ASoldierAndAForceFlagShowTheirForceColourWhereTheyStand) {
     StartScenario(0);
     ASSERT_FALSE(HasFatalFailure());
-    ASSERT_TRUE(CreateUnitModelSystem());
+    ASSERT_TRUE(SetUpUnitModelSystem());
     const std::vector<int> loaded = LoadedUnitFigureModels();
     for (int model : {kFigureModelFootSoldier, kFigureModelForceFlag}) {
         EXPECT_NE(std::find(loaded.begin(), loaded.end(), model), loaded.end()) << "model " << model << " was not read";

@@ -23,6 +23,7 @@
 #include "battle/provisional_unit_figure_models.h"
 #include "battle/provisional_unit_figures.h"
 #include "battle/provisional_unit_models.h"
+#include "battle/figures/unit_model_system.h"
 #include "battle/war_mode.h"
 #include "data/butai.h"
 #include "data/force_color.h"
@@ -114,7 +115,7 @@ protected:
         StartScenario(0);
         ASSERT_FALSE(HasFatalFailure());
         ASSERT_TRUE(GetStage().LoadObjects());
-        ASSERT_TRUE(CreateUnitModelSystem());
+        ASSERT_TRUE(SetUpUnitModelSystem());
         ASSERT_TRUE(CreatePrim2DContext());
         ASSERT_TRUE(CreateRscStations());
         BuildUiColorTable();

@@ -1,0 +1,148 @@
+#include "battle/figures/instanced_crowds.h"
+
+#include <algorithm>
+#include <cstdint>
+
+#include "battle/figures/figure_resources.h"
+#include "engine/scene/model_data.h"
+
+void CInstancedSection::InitInstancedSection() {
+    resources_.fill(SCrowdResource{});
+    resourceCount_ = 0;
+    batches_.fill(SCrowdBatch{});
+    batchCount_ = 0;
+    groups_.fill(SCrowdGroup{});
+    inUse_.Clear();
+    free_.Clear();
+}
+
+void CInstancedSection::LoadInstancedSection() {
+    inUse_.Clear();
+    free_.Clear();
+    for (SCrowdGroup& g : groups_) (void)free_.Add(&g);
+}
+
+void CInstancedSection::ReleaseInstancedSection() {
+    inUse_.Clear();
+    free_.Clear();
+}
+
+int CInstancedSection::ResourceOf(int modelId) const {
+    for (int i = 0; i < resourceCount_; ++i) {
+        if (resources_[static_cast<std::size_t>(i)].modelId == modelId) return i;
+    }
+    return -1;
+}
+
+bool CInstancedSection::LoadInstanceResource(int modelId) {
+    if (ResourceOf(modelId) >= 0) return true;
+    const CFigureResourceSet* set = GetFigureResourceSet();
+    const vhgl::CModelData* model = set != nullptr ? set->GetModel(modelId) : nullptr;
+    if (model == nullptr) return false;
+    const std::uint32_t limit = std::min<std::uint32_t>(vhgl::GetMaxInstanceCount(model), kCrowdInstances);
+    return AddInstanceResource(modelId, static_cast<int>(limit));
+}
+
+bool CInstancedSection::AddInstanceResource(int modelId, int instanceLimit) {
+    if (ResourceOf(modelId) >= 0) return true;
+    if (modelId < 0 || resourceCount_ >= kCrowdResources || batchCount_ >= kCrowdBatches || instanceLimit <= 0) return false;
+    const int resource = resourceCount_++;
+    const int capacity = std::min(instanceLimit, kCrowdInstances);
+    resources_[static_cast<std::size_t>(resource)] = {modelId, capacity};
+    const int wanted = (kCrowdInstances + capacity - 1) / capacity;
+    for (int n = 0; n < wanted && batchCount_ < kCrowdBatches; ++n)
+        batches_[static_cast<std::size_t>(batchCount_++)] = {resource, nullptr, 0, capacity};
+    return true;
+}
+
+void CInstancedSection::ReleaseInstanceResource(int modelId) {
+    const int resource = ResourceOf(modelId);
+    if (resource < 0) return;
+    for (int i = 0; i < batchCount_; ++i) {
+        SCrowdBatch& b = batches_[static_cast<std::size_t>(i)];
+        if (b.resource != resource) continue;
+        b.placed = 0;
+        b.capacity = 0;
+        b.key = nullptr;
+    }
+    resources_[static_cast<std::size_t>(resource)].modelId = -1;
+}
+
+int CInstancedSection::BatchesOf(int modelId) const {
+    const int resource = ResourceOf(modelId);
+    if (resource < 0) return 0;
+    int n = 0;
+    for (int i = 0; i < batchCount_; ++i) n += batches_[static_cast<std::size_t>(i)].resource == resource ? 1 : 0;
+    return n;
+}
+
+const SCrowdBatch& CInstancedSection::Batch(int i) const {
+    return batches_[static_cast<std::size_t>(std::clamp(i, 0, kCrowdBatches - 1))];
+}
+
+bool CInstancedSection::BatchServes(const SCrowdBatch& batch, int resource, const void* key) const {
+    return batch.resource == resource && batch.placed < batch.capacity && (batch.key == nullptr || batch.key == key);
+}
+
+SCrowdGroup* CInstancedSection::AcquireInstanceGroup(int modelId, int textureId, const void* key) {
+    const int resource = ResourceOf(modelId);
+    if (resource < 0) return nullptr;
+    for (int i = 0; SCrowdGroup* g = inUse_.At(i); ++i) {
+        if (g->textureId != textureId || g->value != -1 || g->state != 0 || g->batch < 0) continue;
+        SCrowdBatch& batch = batches_[static_cast<std::size_t>(g->batch)];
+        if (!BatchServes(batch, resource, key)) continue;
+        ++g->inUse;
+        ++batch.placed;
+        return g;
+    }
+    if (blockNewGroups_) return nullptr;
+    const CFigureResourceSet* set = GetFigureResourceSet();
+    if (set == nullptr || set->GetTexture(textureId) == nullptr) return nullptr;
+    for (int b = 0; b < batchCount_; ++b) {
+        SCrowdBatch& batch = batches_[static_cast<std::size_t>(b)];
+        if (!BatchServes(batch, resource, key)) continue;
+        SCrowdGroup* g = free_.At(0);
+        if (g == nullptr) return nullptr;
+        (void)free_.Remove(g);
+        *g = SCrowdGroup{};
+        g->batch = b;
+        g->textureId = textureId;
+        g->state = 0;
+        g->value = -1;
+        if (batch.placed == 0) batch.key = key;
+        ++g->inUse;
+        ++batch.placed;
+        (void)inUse_.Add(g);
+        return g;
+    }
+    return nullptr;
+}
+
+void CInstancedSection::DropInstanceGroup(SCrowdGroup* group) {
+    if (group == nullptr) return;
+    if (group->inUse > 0) --group->inUse;
+    if (group->batch >= 0) {
+        SCrowdBatch& batch = batches_[static_cast<std::size_t>(group->batch)];
+        if (batch.placed > 0) --batch.placed;
+    }
+}
+
+void CInstancedSection::FreeGroup(SCrowdGroup* group) {
+    (void)inUse_.Remove(group);
+    (void)free_.Add(group);
+}
+
+void CInstancedSection::ReleaseUnusedGroups() {
+    for (int i = 0; SCrowdGroup* g = inUse_.At(i);) {
+        if (g->inUse == 0) {
+            FreeGroup(g);
+        } else {
+            ++i;
+        }
+    }
+}
+
+void CInstancedSection::ReleaseAllGroups() {
+    while (SCrowdGroup* g = inUse_.At(0)) FreeGroup(g);
+    inUse_.Clear();
+}

@@ -1,0 +1,286 @@
+#include "battle/figures/unit_model_system.h"
+
+#include <array>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <memory>
+
+#include "app/game_heap.h"
+#include "battle/figures/billboard_sprites.h"
+#include "battle/figures/figure_components.h"
+#include "battle/figures/figure_kinds.h"
+#include "battle/figures/figure_math.h"
+#include "battle/figures/figure_model.h"
+#include "battle/figures/figure_resources.h"
+#include "battle/figures/flag_textures.h"
+#include "battle/figures/instanced_crowds.h"
+#include "battle/figures/model_ops.h"
+#include "battle/figures/unit_model_manager.h"
+#include "battle/battle_records.h"
+#include "battle/provisional_unit_figure_models.h"
+#include "battle/provisional_unit_models.h"
+#include "data/game.h"
+#include "engine/device/graphics_device.h"
+#include "render/stage_render_set.h"
+#include "render/view.h"
+#include "render/view_set.h"
+
+namespace {
+
+using CFigureCullList = figures::CFigureList;
+
+// What the system keeps beside its five objects: the model section's queue, the frame's three
+// cull lists and the state of the sections made at the load.
+struct SUnitModelSystemState {
+    CUnitModelOpQueue opQueue;
+    std::array<CFigureCullList, 3> cull{};
+    CBillboardDrawList billboards;
+    CInstancedSection crowds;
+    bool created = false;
+    bool sectionsLoaded = false;
+    bool clothBuffers = false;
+    int viewSector = 0;
+};
+
+std::unique_ptr<SUnitModelSystemState> g_unitModelSystem;
+
+// The crowds' models whose instance resources are made with the device resources.
+constexpr std::array<int, 3> kUnitModelCrowdModels = {42, 50, 46};
+
+}  // namespace
+
+void CreateUnitModelSystem() {
+    if (!g_unitModelSystem) {
+        g_unitModelSystem = std::make_unique<SUnitModelSystemState>();
+        g_unitModelSystem->crowds.InitInstancedSection();
+    }
+    g_unitModelSystem->created = true;
+    (void)figures::CreateUnitModelManager(GetGameHeap());
+    CreateFigureResourceSet();
+    CreateBillboardSpriteSet();
+    CreateBillboardAnimationManager();
+    CreateFlagTextureManager();
+    // The map's own figure table still serves the callers that have not moved to the manager.
+    CreateMapFigureTable();
+}
+
+bool LoadUnitModelResources() {
+    figures::CUnitModelManager* manager = figures::GetUnitModelManager();
+    if (manager == nullptr || !g_unitModelSystem) return false;
+    if (!manager->HasPool() && !manager->InitFigurePool(GetGameHeap())) return false;
+    g_unitModelSystem->sectionsLoaded = true;
+    g_unitModelSystem->crowds.LoadInstancedSection();
+    // Loading the cloth draw section leaves the one-on-one scenes' flag clear.
+    manager->SetOneOnOne(false);
+    if (CFigureResourceSet* set = GetFigureResourceSet(); set != nullptr && !set->HasHeaps()) (void)set->CreateFigureHeaps();
+    if (CBillboardSpriteSet* sprites = GetBillboardSpriteSet()) (void)sprites->LoadBillboardSpriteSet();
+    if (CBillboardAnimationManager* animations = GetBillboardAnimationManager()) (void)animations->LoadBillboardAnimations();
+    return true;
+}
+
+bool SetupUnitModelOpQueue() {
+    if (!g_unitModelSystem) return false;
+    return g_unitModelSystem->opQueue.HasChannels() || g_unitModelSystem->opQueue.CreateChannels();
+}
+
+bool SetupClothDrawBuffers() {
+    if (!g_unitModelSystem) return false;
+    g_unitModelSystem->clothBuffers = true;
+    return true;
+}
+
+bool CreateUnitModelDeviceResources() {
+    CFigureResourceSet* set = GetFigureResourceSet();
+    if (set == nullptr) return false;
+    vhgl::CDX9GraphicsDevice* device = vhgl::GetGraphicsDevice();
+    if (!set->LoadCommonModels(device) || !set->LoadCommonTextures(device) || !set->LoadCommonMotions()) return false;
+    for (int model : kUnitModelCrowdModels) {
+        if (!g_unitModelSystem || !g_unitModelSystem->crowds.LoadInstanceResource(model)) return false;
+    }
+    CFlagTextureManager* flags = GetFlagTextureManager();
+    if (flags == nullptr) return false;
+    flags->InitSlots();
+    // The map's own figure table draws the army figures from its own models meanwhile.
+    (void)LoadUnitFigureModels();
+    return true;
+}
+
+void ReleaseClothDrawBuffers() {
+    if (g_unitModelSystem) g_unitModelSystem->clothBuffers = false;
+}
+
+void ReleaseUnitModelOpQueue() {
+    if (g_unitModelSystem) g_unitModelSystem->opQueue.ReleaseChannels();
+}
+
+void ReleaseUnitModelResources() {
+    if (g_unitModelSystem) g_unitModelSystem->crowds.ReleaseAllGroups();
+    if (CBillboardAnimationManager* animations = GetBillboardAnimationManager()) animations->ReleaseBillboardAnimations();
+    if (CBillboardSpriteSet* sprites = GetBillboardSpriteSet()) sprites->ReleaseBillboardSpriteSet();
+    if (CFigureResourceSet* set = GetFigureResourceSet()) set->DestroyFigureHeaps();
+    if (g_unitModelSystem) {
+        g_unitModelSystem->crowds.ReleaseInstancedSection();
+        g_unitModelSystem->sectionsLoaded = false;
+    }
+    if (figures::CUnitModelManager* manager = figures::GetUnitModelManager()) manager->ReleaseFigurePool();
+}
+
+void DestroyUnitModelSystem() {
+    ReleaseUnitFigureModels();
+    DestroyMapFigureTable();
+    DestroyFlagTextureManager();
+    DestroyBillboardAnimationManager();
+    DestroyBillboardSpriteSet();
+    DestroyFigureResourceSet();
+    figures::DestroyUnitModelManager();
+    g_unitModelSystem.reset();
+}
+
+bool IsUnitModelSystemCreated() { return g_unitModelSystem && g_unitModelSystem->created; }
+
+bool SetUpUnitModelSystem() {
+    CreateUnitModelSystem();
+    if (!LoadUnitModelResources()) return false;
+    // Without worker channels (a run without the engine's workers) the figures' model work is
+    // only not handed on; the set-up goes on.
+    (void)SetupUnitModelOpQueue();
+    (void)SetupClothDrawBuffers();
+    if (!CreateUnitModelDeviceResources()) return false;
+    if (CFigureResourceSet* set = GetFigureResourceSet()) (void)set->BindAllModels(GetViewSet().scene);
+    if (CBillboardSpriteSet* sprites = GetBillboardSpriteSet()) {
+        sprites->ClearBillboardSpriteSet();
+        (void)sprites->BuildBillboardSpriteSet(kBillboardSetUpScale);
+    }
+    return true;
+}
+
+void TearDownUnitModelSystem() {
+    if (CBillboardSpriteSet* sprites = GetBillboardSpriteSet()) sprites->ClearBillboardSpriteSet();
+    if (figures::CUnitModelManager* manager = figures::GetUnitModelManager()) manager->ReleaseAllFigures();
+    if (CFigureResourceSet* set = GetFigureResourceSet()) set->ReleaseFigureResources();
+    ReleaseClothDrawBuffers();
+    ReleaseUnitModelOpQueue();
+    ReleaseUnitModelResources();
+    DestroyUnitModelSystem();
+}
+
+// ---- the frame ----
+float UnitModelSpeedFactor(int clockSpeed, bool oneOnOne) {
+    if (oneOnOne || clockSpeed <= 0) return 1.0f;
+    return clockSpeed == 1 ? 2.0f : 4.0f;
+}
+
+void SortFiguresForCull(const vhgl::S_FRUSTUM& frustum, const vhgl::S_VECTOR4& camera) {
+    figures::CUnitModelManager* manager = figures::GetUnitModelManager();
+    if (manager == nullptr || !g_unitModelSystem) return;
+    for (CFigureCullList& list : g_unitModelSystem->cull) list.StartAppending();
+    for (int i = 0; CUnitDataBase* figure = manager->ActiveList().At(i); ++i) {
+        CUnitMdModelBase* model = figure->GetModelComponent();
+        CUnitMdStatusBase* status = figure->GetStatusComponent();
+        const vhgl::S_VECTOR4& at = figure->GetPositionComponent()->position;
+        model->UpdateDistance(at, camera);
+        model->TestView(frustum, *status, at);
+        if (status->figureIndex < 0) continue;
+        if (status->troopKind >= 0 && status->troopKind < 40 && IsHeikaType1(status->troopKind)) {
+            (void)g_unitModelSystem->cull[0].Add(figure);
+        } else if ((status->cullFlags & kFigureCullHidden) == 0) {
+            (void)g_unitModelSystem->cull[model->GetDistanceByte() < 15 ? 1 : 2].Add(figure);
+        }
+    }
+}
+
+void DecideFiguresNearOrFar(const vhgl::S_VECTOR4& camera) {
+    figures::CUnitModelManager* manager = figures::GetUnitModelManager();
+    if (manager == nullptr || !g_unitModelSystem) return;
+    for (const CFigureCullList& list : g_unitModelSystem->cull) {
+        for (int i = 0; CUnitDataBase* figure = list.At(i); ++i) {
+            const vhgl::S_VECTOR4& at = figure->GetPositionComponent()->position;
+            const float dx = at.x - camera.x;
+            const float dy = at.y - camera.y;
+            const float dz = at.z - camera.z;
+            figure->GetStatusComponent()->DecideFar(std::sqrt(dx * dx + dy * dy + dz * dz),
+                                                    figure->GetModelComponent()->GetDistanceByte(), manager->Budget());
+        }
+    }
+}
+
+void CullUnitModels(const vhgl::S_MATRIX& viewProjection, const vhgl::S_VECTOR4& camera) {
+    figures::CUnitModelManager* manager = figures::GetUnitModelManager();
+    if (manager == nullptr) return;
+    manager->Budget() = kFigureModelBudget;
+    vhgl::S_FRUSTUM frustum{};
+    vhgl::BuildFrustum(frustum, viewProjection, false, vhgl::kFrustumDepthZeroToOne);
+    SortFiguresForCull(frustum, camera);
+    DecideFiguresNearOrFar(camera);
+}
+
+CUnitDataBase* GetCullListFigure(int list, int n) {
+    if (!g_unitModelSystem || list < 0 || list > 2) return nullptr;
+    return g_unitModelSystem->cull[static_cast<std::size_t>(list)].At(n);
+}
+
+void UpdateUnitModels() {
+    if (StageRenderSet* renderSet = GetStageRenderSet(); renderSet != nullptr) renderSet->Update();
+    figures::CUnitModelManager* manager = figures::GetUnitModelManager();
+    if (manager == nullptr || !manager->HasPool()) return;
+    manager->BeginFigureFrame();
+    if (g_unitModelSystem) g_unitModelSystem->billboards.StartAppending();
+    const CView& view = GetMainView();
+    CullUnitModels(view.viewProjection, view.eye);
+    if (g_unitModelSystem) {
+        for (int i = 0; CUnitDataBase* figure = manager->ActiveList().At(i); ++i)
+            figure->GetBillboardComponent()->RegisterBillboard(g_unitModelSystem->billboards);
+    }
+    // The model work of the frame goes to the worker channels.
+    if (g_unitModelSystem && g_unitModelSystem->opQueue.HasChannels() && g_unitModelSystem->opQueue.QueuedCount() > 0) {
+        g_unitModelSystem->opQueue.Flush();
+        g_unitModelSystem->opQueue.SubmitAll();
+    }
+    manager->AdvanceFigures(UnitModelSpeedFactor(GetGameData().state.speed, manager->IsOneOnOne()));
+    manager->EndFigureFrame();
+}
+
+int ComputeViewSector(const vhgl::S_VECTOR4& eye, const vhgl::S_VECTOR4& target) {
+    return DirectionSector((static_cast<double>(target.x) - eye.x) * 32768.0, (static_cast<double>(target.z) - eye.z) * 32768.0);
+}
+
+int GetUnitModelViewSector() { return g_unitModelSystem ? g_unitModelSystem->viewSector : 0; }
+
+void BuildUnitModelDrawLists(const CView& view) {
+    if (!g_unitModelSystem) return;
+    g_unitModelSystem->crowds.ReleaseUnusedGroups();
+    const int sector = ComputeViewSector(view.eye, view.target);
+    g_unitModelSystem->viewSector = sector;
+    CBillboardSpriteSet* sprites = GetBillboardSpriteSet();
+    if (sprites == nullptr || IsUnitModelOneOnOneMode()) return;
+    // The far figures' records: each reserves room in its image's segment, the segments are laid
+    // out, then each writes its record there.
+    sprites->ClearSpriteBatches();
+    const CBillboardDrawList& list = g_unitModelSystem->billboards;
+    const auto drawn = [](const CUnitMdBillboardBase* b) {
+        return b->status != nullptr && b->status->IsVisible() && b->IsBillboardDrawable();
+    };
+    for (int i = 0; CUnitMdBillboardBase* b = list.At(i); ++i) {
+        if (drawn(b)) (void)b->ReserveRecord(sector, *sprites);
+    }
+    sprites->LayoutBatches();
+    const CBillboardAnimationManager* animations = GetBillboardAnimationManager();
+    for (int i = 0; CUnitMdBillboardBase* b = list.At(i); ++i) {
+        if (drawn(b)) (void)b->WriteRecord(sector, *sprites, animations);
+    }
+    sprites->UpdateSpriteCounts();
+}
+
+CInstancedSection* GetInstancedSection() { return g_unitModelSystem ? &g_unitModelSystem->crowds : nullptr; }
+
+int CountFrameBillboards() { return g_unitModelSystem ? g_unitModelSystem->billboards.CountLeading() : 0; }
+
+void SetUnitModelOneOnOneMode(bool on) {
+    if (figures::CUnitModelManager* manager = figures::GetUnitModelManager()) manager->SetOneOnOne(on);
+}
+
+bool IsUnitModelOneOnOneMode() {
+    const figures::CUnitModelManager* manager = figures::GetUnitModelManager();
+    return manager != nullptr && manager->IsOneOnOne();
+}

@@ -1,0 +1,88 @@
+// The model component's rules: weapons and the nodes they hang on, which tints draw and which
+// are handed on, and the node scale records a figure's hierarchy is computed with, each display
+// buffer's own.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "battle/figures/figure_model.h"
+#include "tests/battle/figure_fixture.h"
+
+namespace zorel::test {
+namespace {
+
+class FigureModelTest : public FigureFixture {};
+
+TEST_F(FigureModelTest, WeaponCodesChooseTheirModelAndNode) {
+    struct Case {
+        int weapon;
+        int model;
+    };
+    const Case cases[] = {{0, 41}, {4, 45}, {10, 51}, {11, 45}, {12, 41}, {13, 50}, {14, -1}, {-1, -1}};
+    for (const Case& c : cases) EXPECT_EQ(FigureWeaponModel(c.weapon), c.model) << c.weapon;
+    EXPECT_EQ(FigureWeaponModel(11), FigureWeaponModel(4)) << "spear and cavalry troops carry weapon 4's model";
+    EXPECT_EQ(FigureWeaponNode(39, 3), 67);
+    EXPECT_EQ(FigureWeaponNode(38, 9), 21);
+    EXPECT_EQ(FigureWeaponNode(38, 13), 21);
+    EXPECT_EQ(FigureWeaponNode(38, 4), 22);
+}
+
+TEST_F(FigureModelTest, AlmostInvisibleTintsAreNotDrawnAndAnOpaqueOneIsNotHandedOn) {
+    struct Case {
+        float alpha;
+        bool drawn;
+        bool colour;
+    };
+    const Case cases[] = {{0.0f, false, true},   {0.01f, false, true}, {0.02f, true, true},
+                          {0.5f, true, true},    {1.0f, true, false},  {1.00001f, true, false},
+                          {0.99997f, true, true}};
+    for (const Case& c : cases) {
+        const vhgl::S_VECTOR4 tint{1.0f, 1.0f, 1.0f, c.alpha};
+        EXPECT_EQ(IsFigureTintDrawn(tint), c.drawn) << c.alpha;
+        EXPECT_EQ(FigureTintNeedsColour(tint), c.colour) << c.alpha;
+    }
+}
+
+TEST_F(FigureModelTest, EveryMapPieceKeepsItsOwnScaleRecordInEachBuffer) {
+    // More pieces than a shared ring of 24 records could keep apart.
+    constexpr int kPieces = 30;
+    std::vector<const float*> records;
+    for (int i = 0; i < kPieces; ++i) {
+        CUnitDataBase* piece = Make(9, i);
+        ASSERT_NE(piece, nullptr);
+        piece->GetStatusComponent()->SetPieceScale(1.0f + 0.1f * static_cast<float>(i));
+        records.push_back(figures::FigureNodeParams(*piece, 0, 1.0f));
+    }
+    // The next buffer's records are written while the workers still read buffer 0's.
+    for (int i = 0; i < kPieces; ++i) {
+        manager_->GetFigure(i)->GetStatusComponent()->SetPieceScale(9.0f);
+        const float* next = figures::FigureNodeParams(*manager_->GetFigure(i), 1, 1.0f);
+        EXPECT_FLOAT_EQ(next[0], 9.0f);
+    }
+    for (int i = 0; i < kPieces; ++i) {
+        const float scale = 1.0f + 0.1f * static_cast<float>(i);
+        EXPECT_FLOAT_EQ(records[static_cast<std::size_t>(i)][0], scale) << "piece " << i;
+        EXPECT_FLOAT_EQ(records[static_cast<std::size_t>(i)][6], scale) << "piece " << i << ", second node";
+        EXPECT_FLOAT_EQ(records[static_cast<std::size_t>(i)][7], 1.0f);
+    }
+}
+
+TEST_F(FigureModelTest, ALargeFlagsZoomRecordLeavesTheSharedRowAndOtherBuffersAlone) {
+    CUnitDataBase* flag = Make(7, 0);
+    ASSERT_NE(flag, nullptr);
+    flag->GetStatusComponent()->paramIndex = 7;
+    const float row7 = manager_->GetNodeParams(7)[5][0];
+    const float* first = figures::FigureNodeParams(*flag, 0, 2.0f);
+    const float* second = figures::FigureNodeParams(*flag, 1, 3.0f);
+    EXPECT_NE(first, second);
+    EXPECT_FLOAT_EQ(first[4 * 5], 2.0f);
+    EXPECT_FLOAT_EQ(second[4 * 5], 3.0f);
+    EXPECT_FLOAT_EQ(manager_->GetNodeParams(7)[5][0], row7) << "the class's row is not rewritten";
+    // Another class reads its row as it stands.
+    CUnitDataBase* soldier = Make(0, 1);
+    soldier->GetStatusComponent()->paramIndex = 3;
+    EXPECT_EQ(figures::FigureNodeParams(*soldier, 2, 5.0f), manager_->GetNodeParams(3)[0].data());
+}
+
+}  // namespace
+}  // namespace zorel::test
