@@ -12,6 +12,7 @@
 #include "battle/ai/war_missions.h"
 #include "battle/battle_camps.h"
 #include "battle/battle_end_calls.h"
+#include "battle/screen/battle_scene_win.h"
 #include "battle/battle_layout_setup.h"
 #include "battle/battle_records.h"
 #include "battle/battle_setup.h"
@@ -160,6 +161,10 @@ void AnnounceBattleEnd(SWarEndState& end) {
         gEndCalls.resultCutInKind = player != nullptr && player->side == winner ? 1 : 2;
         gEndCalls.resultCutInOfficer = GetBattleSideCommander(winner);
         ++gEndCalls.resultCutIns;
+        // The victory or defeat plays in the next frame, with the battle's result code.
+        if (CBattleSceneWin* scene = GetBattleSceneWin())
+            (void)scene->RequestPresentation({gEndCalls.resultCutInOfficer, gEndCalls.resultCutInKind, 1,
+                                              battle_field::GetEndKind(GetBattleRecord())});
         ++gEndCalls.musicHolds;
         end.resultAnnounced = 1;
         return;
