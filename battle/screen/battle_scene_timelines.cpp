@@ -337,19 +337,17 @@ void CBattleSceneWin::PlayReinforcementPresentation(int side) {
 // Victory and defeat (kinds 1 and 2)
 
 void CBattleSceneWin::StartResultMusic() {
+    // Without a music manager the call plays nothing.
     musicStarted = 1;
-    if (GetActiveBgmManager() == nullptr) return;
     PlayBgm(kTimelineResultMusic, 0.5f);
 }
 
 void CBattleSceneWin::PlayVictoryPresentation() {
     BeginRun(0, true);
     PlayResultTitle();
-    if (skip != 0) {
-        StartResultMusic();
-    } else {
-        PlayVictoryScene();
-    }
+    // A quit ends the whole presentation; a skip leaves only the music.
+    if (quitSeen == 0 && skip != 0) StartResultMusic();
+    if (quitSeen == 0 && skip == 0) PlayVictoryScene();
     phase = -1;
     EndRun();
 }
@@ -357,7 +355,7 @@ void CBattleSceneWin::PlayVictoryPresentation() {
 void CBattleSceneWin::PlayDefeatPresentation() {
     BeginRun(0, true);
     PlayResultTitle();
-    if (skip == 0) PlayDefeatScene();
+    if (skip == 0 && quitSeen == 0) PlayDefeatScene();
     phase = -1;
     EndRun();
 }

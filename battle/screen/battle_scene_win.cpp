@@ -219,6 +219,7 @@ void CBattleSceneWin::PlayPending() {
         header->otherButtonsEnabled = 0;
     }
     skip = 0;
+    quitSeen = 0;
     waitForVoice = 0;
     voiceHandle = -1;
     switch (kind) {
@@ -279,7 +280,10 @@ void CBattleSceneWin::RunLoop(int end, void (*beforeFrame)(CBattleSceneWin&)) {
         if (beforeFrame != nullptr) beforeFrame(*this);
         layers.UpdateMouse();
         const int read = clock;
-        if (RunBattleSceneFrame() != 0) break;
+        if (RunBattleSceneFrame() != 0) {
+            quitSeen = 1;
+            break;
+        }
         const bool folding = transform.kind != CCmnSetVSTrans2D::kNone && transform.counter < transform.duration;
         if (read >= end) break;
         if (skip != 0 && !folding) break;

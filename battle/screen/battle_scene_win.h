@@ -223,6 +223,8 @@ public:
     std::uint8_t commanderUnit = 0;
     std::int32_t phase = -1;
     std::uint8_t skip = 0;
+    // A frame of the run returned nonzero (quit).
+    std::uint8_t quitSeen = 0;
     std::int32_t voiceHandle = -1;
     std::uint8_t waitForVoice = 0;
     // The victory scene's fanfare, music and effects.
