@@ -2,6 +2,7 @@
 // Times are presentation-clock values (2 a frame).
 #include <algorithm>
 #include <cstddef>
+#include <utility>
 
 #include "app/frame_services.h"
 #include "app/screen_settings.h"
@@ -135,6 +136,39 @@ void BeforeDefeatFrame(CBattleSceneWin& w) {
 
 }  // namespace
 
+// The plate and both texts: shown at alpha 0, fading in at `in` over `inFor` and out at `out`
+// over `outFor`, each with its own two items.
+void CBattleSceneWin::SetNameParts(CPrimStretch3& plate, CPrimFont& name, CPrimFont& line, float plateWidth, int in,
+                                   int inFor, int out, int outFor) {
+    TimelinePlate(plate, (TimelineW() - 940.0f) / 2.0f, TimelineH() - 171.0f, plateWidth);
+    s9.Begin(&plate);
+    s9.Alpha(in, inFor, 0.0f, 1.0f);
+    s9.Alpha(out, outFor, 1.0f, 0.0f);
+    s9.Play();
+    for (auto [font, track] : {std::pair{&name, &s10}, std::pair{&line, &s11}}) {
+        TimelineFont(*font);
+        track->Begin(font);
+        track->Alpha(in, inFor, 0.0f, 1.0f);
+        track->Alpha(out, outFor, 1.0f, 0.0f);
+        track->Play();
+    }
+}
+
+// The portrait disc growing from nothing and its brighter copy swelling away.
+void CBattleSceneWin::SetDiscParts(CPrimSprt& disc, CPrimSprt& flash, int out) {
+    TimelineFace(disc, 299.0f, 19.0f, 683.0f, 683.0f, false);
+    s1.Begin(&disc);
+    s1.Alpha(10, 8, 0.0f, 1.0f);
+    s1.Alpha(out, 8, 1.0f, 0.0f);
+    s1.Scale(10, 8, 0.0f, 1.0f, 683.0f, 683.0f);
+    s1.Play();
+    TimelineFace(flash, 299.0f, 19.0f, 683.0f, 683.0f, true);
+    s2.Begin(&flash);
+    s2.Alpha(18, 20, 1.0f, 0.0f);
+    s2.Scale(18, 20, 1.0f, 1.5f, 683.0f, 683.0f);
+    s2.Play();
+}
+
 // ---------------------------------------------------------------------------------------------
 // The battle start (kinds 0 and 7) and the plain banner (kind 6)
 
@@ -152,15 +186,7 @@ void CBattleSceneWin::PlayBattleStartPresentation() {
     s0.Begin(&p.dimmer);
     s0.Alpha(0, 8, 0.0f, 0.5f);
     s0.Alpha(112, 8, 0.5f, 0.0f);
-    TimelineFace(p.disc, 299.0f, 19.0f, 683.0f, 683.0f, false);
-    s1.Begin(&p.disc);
-    s1.Alpha(10, 8, 0.0f, 1.0f);
-    s1.Alpha(112, 8, 1.0f, 0.0f);
-    s1.Scale(10, 8, 0.0f, 1.0f, 683.0f, 683.0f);
-    TimelineFace(p.flash, 299.0f, 19.0f, 683.0f, 683.0f, true);
-    s2.Begin(&p.flash);
-    s2.Alpha(18, 20, 1.0f, 0.0f);
-    s2.Scale(18, 20, 1.0f, 1.5f, 683.0f, 683.0f);
+    SetDiscParts(p.disc, p.flash, 112);
     const float bx = (W - 400.0f) / 2.0f;
     const float by = H - 289.0f;
     TimelineSprite(p.bannerA, spriteA, bx, by, 400.0f, 128.0f, false);
@@ -184,21 +210,8 @@ void CBattleSceneWin::PlayBattleStartPresentation() {
     s8.Begin(&p.emblemBurst);
     s8.Alpha(102, 18, 1.0f, 0.0f);
     s8.Scale(102, 18, 0.0f, 5.0f, 256.0f, 256.0f);
-    TimelinePlate(p.plate, (W - 940.0f) / 2.0f, H - 171.0f, 940.0f);
-    s9.Begin(&p.plate);
-    s9.Alpha(70, 6, 0.0f, 1.0f);
-    s9.Alpha(102, 18, 1.0f, 0.0f);
-    TimelineFont(p.name);
-    s10.Begin(&p.name);
-    s10.Alpha(70, 6, 0.0f, 1.0f);
-    s10.Alpha(102, 18, 1.0f, 0.0f);
-    TimelineFont(p.line);
-    s11.Begin(&p.line);
-    s11.Alpha(70, 6, 0.0f, 1.0f);
-    s11.Alpha(102, 18, 1.0f, 0.0f);
-    for (SSpriteTrack* t : {&s0, &s1, &s2, &s4, &s5, &s6, &s7, &s8, &s9}) t->Play();
-    s10.Play();
-    s11.Play();
+    SetNameParts(p.plate, p.name, p.line, 940.0f, 70, 6, 102, 18);
+    for (SSpriteTrack* t : {&s0, &s4, &s5, &s6, &s7, &s8}) t->Play();
     RunLoop(120);
     EndRun();
 }
@@ -275,21 +288,8 @@ void CBattleSceneWin::PlayOfficerBanner(int bannerSprite) {
         s3[i].Alpha(172, 8, 1.0f, 0.0f);
         s3[i].Play();
     }
-    TimelinePlate(p.plate, (W - 940.0f) / 2.0f, H - 171.0f, 940.0f);
-    s9.Begin(&p.plate);
-    s9.Alpha(50, 6, 0.0f, 1.0f);
-    s9.Alpha(162, 18, 1.0f, 0.0f);
-    TimelineFont(p.name);
-    s10.Begin(&p.name);
-    s10.Alpha(50, 6, 0.0f, 1.0f);
-    s10.Alpha(162, 18, 1.0f, 0.0f);
-    TimelineFont(p.line);
-    s11.Begin(&p.line);
-    s11.Alpha(50, 6, 0.0f, 1.0f);
-    s11.Alpha(162, 18, 1.0f, 0.0f);
-    for (SSpriteTrack* t : {&s0, &s4, &s5, &s6, &s9}) t->Play();
-    s10.Play();
-    s11.Play();
+    SetNameParts(p.plate, p.name, p.line, 940.0f, 50, 6, 162, 18);
+    for (SSpriteTrack* t : {&s0, &s4, &s5, &s6}) t->Play();
     RunLoop(180);
     EndRun();
 }
@@ -411,15 +411,7 @@ void CBattleSceneWin::PlayVictoryScene() {
     s0.Begin(&p.dimmer);
     s0.Alpha(0, 1, 0.5f, 0.5f);
     s0.Alpha(268, 8, 0.5f, 0.0f);
-    TimelineFace(p.disc, 299.0f, 19.0f, 683.0f, 683.0f, false);
-    s1.Begin(&p.disc);
-    s1.Alpha(10, 8, 0.0f, 1.0f);
-    s1.Alpha(268, 8, 1.0f, 0.0f);
-    s1.Scale(10, 8, 0.0f, 1.0f, 683.0f, 683.0f);
-    TimelineFace(p.flash, 299.0f, 19.0f, 683.0f, 683.0f, true);
-    s2.Begin(&p.flash);
-    s2.Alpha(18, 20, 1.0f, 0.0f);
-    s2.Scale(18, 20, 1.0f, 1.5f, 683.0f, 683.0f);
+    SetDiscParts(p.disc, p.flash, 268);
     const float bx = (W - 400.0f) / 2.0f;
     const float by = H - 289.0f;
     TimelineSprite(p.banner, 737, bx, by, 400.0f, 128.0f, false);
@@ -439,22 +431,9 @@ void CBattleSceneWin::PlayVictoryScene() {
     s7.Alpha(90, 28, 1.0f, 0.0f);
     s7.Scale(90, 28, 1.0f, 2.0f, 400.0f, 128.0f);
     // The plate is 900 wide where a 940 plate would stand.
-    TimelinePlate(p.plate, (W - 940.0f) / 2.0f, H - 171.0f, 900.0f);
-    s9.Begin(&p.plate);
-    s9.Alpha(90, 6, 0.0f, 1.0f);
-    s9.Alpha(268, 8, 1.0f, 0.0f);
-    TimelineFont(p.name);
-    s10.Begin(&p.name);
-    s10.Alpha(90, 6, 0.0f, 1.0f);
-    s10.Alpha(268, 8, 1.0f, 0.0f);
-    TimelineFont(p.line);
-    s11.Begin(&p.line);
-    s11.Alpha(90, 6, 0.0f, 1.0f);
-    s11.Alpha(268, 8, 1.0f, 0.0f);
-    for (SSpriteTrack* t : {&s0, &s1, &s2, &s4, &s5, &s6, &s9}) t->Play();
+    SetNameParts(p.plate, p.name, p.line, 900.0f, 90, 6, 268, 8);
+    for (SSpriteTrack* t : {&s0, &s4, &s5, &s6}) t->Play();
     s7.Play(118);
-    s10.Play();
-    s11.Play();
     RunLoop(276, &BeforeVictoryFrame);
     if (effectsStarted != 0 && effectsStopped == 0) {
         TimelineFadeEffect(effects[0]);
@@ -491,21 +470,8 @@ void CBattleSceneWin::PlayDefeatScene() {
     s4.Begin(&p.banner);
     s4.Alpha(10, 58, 0.0f, 1.0f);
     s4.Alpha(268, 8, 1.0f, 0.0f);
-    TimelinePlate(p.plate, (W - 940.0f) / 2.0f, H - 171.0f, 900.0f);
-    s9.Begin(&p.plate);
-    s9.Alpha(90, 6, 0.0f, 1.0f);
-    s9.Alpha(268, 8, 1.0f, 0.0f);
-    TimelineFont(p.name);
-    s10.Begin(&p.name);
-    s10.Alpha(90, 6, 0.0f, 1.0f);
-    s10.Alpha(268, 8, 1.0f, 0.0f);
-    TimelineFont(p.line);
-    s11.Begin(&p.line);
-    s11.Alpha(90, 6, 0.0f, 1.0f);
-    s11.Alpha(268, 8, 1.0f, 0.0f);
-    for (SSpriteTrack* t : {&s0, &s4, &s9}) t->Play();
-    s10.Play();
-    s11.Play();
+    SetNameParts(p.plate, p.name, p.line, 900.0f, 90, 6, 268, 8);
+    for (SSpriteTrack* t : {&s0, &s4}) t->Play();
     RunLoop(276, &BeforeDefeatFrame);
     if (effectsStarted != 0 && effectsStopped == 0) TimelineFadeEffect(effects[0]);
 }

@@ -7,6 +7,7 @@
 #include "app/frame_services.h"
 #include "app/run_frame.h"
 #include "app/screen_settings.h"
+#include "battle/battle_records.h"
 #include "battle/provisional_war_screen.h"
 #include "battle/war_duels.h"
 #include "battle/war_field.h"

@@ -196,6 +196,9 @@ public:
     void EndRun();
     // The portrait rectangle of the officer banners in 1280 x 720 units, on the screen.
     [[nodiscard]] static SSceneRect MapPortraitRect(float x, float y, float w, float h, int screenW, int screenH);
+    void SetNameParts(CPrimStretch3& plate, CPrimFont& name, CPrimFont& line, float plateWidth, int in, int inFor,
+                      int out, int outFor);
+    void SetDiscParts(CPrimSprt& disc, CPrimSprt& flash, int out);
     // The name and line texts into the fonts at the plate anchor.
     void DrawTexts(CPrimFont* name, CPrimFont* line, float anchorX, float anchorY);
 

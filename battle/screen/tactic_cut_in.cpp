@@ -18,6 +18,7 @@
 #include "render/render_manager.h"
 #include "render/view_module.h"
 #include "render/view_set.h"
+#include "ui/toolkit/input_state.h"
 #include "rules/bushou_getters.h"
 #include "sound/sound_entry.h"
 #include "text/big5_text.h"
@@ -288,7 +289,7 @@ CBattleTacticsCutIn::~CBattleTacticsCutIn() {
         layers.RemoveView(c);
 }
 
-void CBattleTacticsCutIn::Click() {
+void CBattleTacticsCutIn::TakeClick() {
     if (skipAllowed == 0) return;
     skipRequested = 1;
     if (clock != 0) clock = kCutInEnd;
@@ -296,7 +297,7 @@ void CBattleTacticsCutIn::Click() {
 
 void CBattleTacticsCutIn::Input() {
     const CMouseState* mouse = FindMouseState();
-    if (mouse != nullptr && (mouse->IsClick(1) || mouse->IsClick(2))) Click();
+    if (mouse != nullptr && (mouse->IsClick(1) || mouse->IsClick(2))) TakeClick();
 }
 
 void CBattleTacticsCutIn::Update() {

@@ -89,7 +89,7 @@ public:
     // the assisting unit's leader (-1 none).
     void Run(int unitIndex, int officer, int tactic, int assistOfficer);
     // A left or right click.
-    void Click();
+    void TakeClick();
 
     std::int32_t clock = 0;
     std::int32_t tactic = -1;

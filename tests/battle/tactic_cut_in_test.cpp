@@ -23,7 +23,7 @@ CBattleTacticsCutIn* g_cutIn = nullptr;
 
 int CutInTestFrame() {
     ++g_cutInFrames;
-    if (g_cutInClickAt == g_cutInFrames) g_cutIn->Click();
+    if (g_cutInClickAt == g_cutInFrames) g_cutIn->TakeClick();
     GetWindowLayers().UpdateViews();
     return g_cutInQuitAt == g_cutInFrames ? 4 : 0;
 }
