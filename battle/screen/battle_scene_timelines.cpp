@@ -40,6 +40,7 @@ void TimelineSe(int number, std::uint32_t* handle = nullptr) {
 // A banner sprite: the atlas sprite at the rectangle, alpha 0, shown; the filter nibble set and,
 // for a glow copy, blend 1.
 void TimelineSprite(CPrimSprt& prim, int sprite, float x, float y, float w, float h, bool glow) {
+    prim.SetBox({x, y}, {w, h});
     SetPrimSpriteRect(g_RscStationTable, &prim, static_cast<RSC_SPRITE_ID>(sprite), {x, y}, {w, h});
     prim.SetScaleMode(2);
     prim.SetBlendIndex(glow ? 1 : 0);
@@ -64,6 +65,7 @@ void TimelineDimmer(CPrimSprt& prim) {
 }
 
 void TimelinePlate(CPrimStretch3& prim, float x, float y, float w) {
+    prim.SetBox({x, y}, {w, 128.0f});
     SetBattleSerifuPlate(&prim, {x, y}, w, 0);
     prim.colour = WithAlpha(prim.colour, 0);
     prim.SetHidden(false);

@@ -7,8 +7,10 @@
 #include <cstddef>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "app/screen_settings.h"
 #include "battle/screen/battle_scene_win.h"
 #include "data/bushou.h"
 #include "data/game.h"
@@ -291,6 +293,30 @@ TEST_F(BattleSceneTest, OfficerBannerASkippedRoutBannerStillLeavesItsEffects) {
         EXPECT_EQ(w.routedEffects, (std::vector<int>{7, c.second}));
         EXPECT_EQ(w.worldPosition[0], 0.0f) << "the position is cleared";
     }
+}
+
+TEST_F(BattleSceneTest, OfficerBannerAndDefeatStandOnTheScreenInEffect) {
+    // The settings ask for 1920 x 1200, the screen fell back to 1280 x 720.
+    ScreenSettings& screen = GetScreenSettings();
+    screen.configuredWidth = 1920;
+    screen.configuredHeight = 1200;
+    screen.width = 1280;
+    screen.height = 720;
+    const auto at = [](CPrim& prim) {
+        float x = 0.0f;
+        float y = 0.0f;
+        prim.GetPosition(&x, &y);
+        return std::pair{x, y};
+    };
+    g_sceneScript.quitAt = 1;
+    (void)Play(4);
+    EXPECT_EQ(at(Win().banner.plate), (std::pair{170.0f, 549.0f}));
+    EXPECT_EQ(at(Win().banner.banner), (std::pair{354.0f, 431.0f}));
+    g_sceneScript.quitAt = 56;  // the first frame of the defeat scene
+    (void)Play(2);
+    EXPECT_EQ(at(Win().defeat.banner), (std::pair{440.0f, 431.0f}));
+    EXPECT_EQ(at(Win().defeat.plate), (std::pair{170.0f, 549.0f}));
+    ResetScreenSettings();
 }
 
 // ---------------------------------------------------------------------------------------------
