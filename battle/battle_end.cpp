@@ -12,6 +12,7 @@
 #include "battle/ai/war_missions.h"
 #include "battle/battle_camps.h"
 #include "battle/battle_end_calls.h"
+#include "battle/screen/battle_scene_win.h"
 #include "battle/battle_layout_setup.h"
 #include "battle/battle_records.h"
 #include "battle/battle_setup.h"
@@ -96,6 +97,11 @@ void EndStopUnit(CWarUnit* unit) {
     return unit != nullptr && unit->record != nullptr ? GetBattleButaiLeader(unit->record) : -1;
 }
 
+// A fallen camp's or a broken gate's banner, played in the next frame.
+void EndRequestBanner(int kind, int officer) {
+    if (CBattleSceneWin* scene = GetBattleSceneWin()) (void)scene->RequestPresentation({officer, kind, 1, -1});
+}
+
 }  // namespace
 
 SWarEndCalls& GetWarEndCalls() { return gEndCalls; }
@@ -160,6 +166,10 @@ void AnnounceBattleEnd(SWarEndState& end) {
         gEndCalls.resultCutInKind = player != nullptr && player->side == winner ? 1 : 2;
         gEndCalls.resultCutInOfficer = GetBattleSideCommander(winner);
         ++gEndCalls.resultCutIns;
+        // The victory or defeat plays in the next frame, with the battle's result code.
+        if (CBattleSceneWin* scene = GetBattleSceneWin())
+            (void)scene->RequestPresentation({gEndCalls.resultCutInOfficer, gEndCalls.resultCutInKind, 1,
+                                              battle_field::GetEndKind(GetBattleRecord())});
         ++gEndCalls.musicHolds;
         end.resultAnnounced = 1;
         return;
@@ -205,7 +215,10 @@ void StepCamps(SWarEndState& end, unsigned elapsed) {
         SWarVec4 at;
         const bool known = GetBattleCampPosition(c, &at);
         const CWarUnit* taker = FindNearestWarUnitOfSide(capturing, at.x, at.z);
-        if (EndLeaderOf(taker) >= 0) ++gEndCalls.captureCutIns;
+        if (EndLeaderOf(taker) >= 0) {
+            ++gEndCalls.captureCutIns;
+            EndRequestBanner(kSceneCampBanner, EndLeaderOf(taker));
+        }
         if (known && (at.x != 0.0f || at.y != 0.0f || at.z != 0.0f)) AddWarMinimapMarker(at.x, at.y, at.z);
         SetCampObjectState(c, 2);
         SetCampState(c, 3);
@@ -225,7 +238,10 @@ void StepCamps(SWarEndState& end, unsigned elapsed) {
         if (gain > 0) RaiseCampDurability(c, gain);
     }
     if (end.pendingCaptureUnit >= 0) {
-        if (EndLeaderOf(FindWarUnitByIndex(end.pendingCaptureUnit)) >= 0) ++gEndCalls.captureCutIns;
+        if (const int leader = EndLeaderOf(FindWarUnitByIndex(end.pendingCaptureUnit)); leader >= 0) {
+            ++gEndCalls.captureCutIns;
+            EndRequestBanner(kSceneGateBanner, leader);
+        }
         end.pendingCaptureUnit = -1;
     }
 }
@@ -254,8 +270,12 @@ bool AdmitReinforcements() {
             PlaceUnitAtCamp(created);
             arrivals[static_cast<std::size_t>(side)].push_back(slot);
             ++gEndCalls.arrivals;
+            // The arrivals of the player's side stand on the left of the banner.
+            if (CBattleSceneWin* scene = GetBattleSceneWin()) scene->AddArrivedUnit(created, IsPlayerOnSide(side) ? 1 : 0);
         }
     }
+    if (CBattleSceneWin* scene = GetBattleSceneWin(); scene != nullptr && (!arrivals[0].empty() || !arrivals[1].empty()))
+        (void)scene->RequestPresentation({-1, kSceneReinforcements, 1, -1});
     ++gEndCalls.arrivalSounds;
     field->flags &= ~kEndNewMembersBit;
     for (int side = 0; side < 2; ++side) {

@@ -5,6 +5,8 @@
 
 #include "battle/battle_layout_setup.h"
 #include "battle/battle_records.h"
+#include "battle/screen/result_message_win.h"
+#include "battle/screen/result_ranking_win.h"
 #include "battle/war_mode.h"
 #include "battle/war_unit.h"
 #include "data/battle_base.h"
@@ -14,17 +16,22 @@
 #include "data/game.h"
 #include "data/kizuna.h"
 #include "march/battle_record_fields.h"
+#include "march/battlefield.h"
+#include "march/target_func.h"
 #include "rules/army_command.h"
 #include "rules/bushou_getters.h"
 #include "rules/player.h"
 #include "rules/player_record.h"
+#include "sound/sound_entry.h"
+#include "ui/toolkit/input_state.h"
 
 namespace {
 
 constexpr int kResultFade = 60;
 constexpr int kResultPauseEnd = 180;
 constexpr int kResultPauseClick = 30;
-constexpr int kResultAddressGold = 300;
+constexpr int kNoResultPlace = 2500;
+constexpr int kResultJingle = 148;
 constexpr int kResultCaptionFrames = 20;
 
 [[nodiscard]] bool ResultIsOfficer(int id) { return id >= 0 && id < CBushou::kCount; }
@@ -49,6 +56,8 @@ constexpr int kResultCaptionFrames = 20;
 }
 
 bool gResultInProgress = false;
+// A result message is being read: the frames it runs find the sequence busy.
+bool gResultMessageRunning = false;
 
 }  // namespace
 
@@ -59,7 +68,19 @@ void ArmBattleResult(CWarMode& mode) {
     gResultInProgress = true;
 }
 void StartBattleResult(CWarMode& mode) { mode.endSequence.Start(); }
-void StepBattleResult(CWarMode& mode) { mode.endSequence.Step(); }
+void StepBattleResult(CWarMode& mode) {
+    // What the player did in the ranking window this frame.
+    SResultInput input;
+    const CBattleResultSenkouRankingWin& ranking = GetBattleResultRankingWin();
+    input.button = ranking.closeRequested != 0 ? kResultCloseButton : (ranking.listRequested != 0 ? kResultListButton : 0);
+    if (const CMouseState* mouse = FindMouseState()) {
+        input.click = mouse->IsClick(1);
+        input.rightClick = mouse->IsClick(2);
+    }
+    input.confirm = IsPadKeyPressed(44);
+    input.cancel = IsPadKeyPressed(kKeyUsageEscape);
+    mode.endSequence.Step(input);
+}
 void CloseBattleResult(CWarMode& mode) {
     mode.endSequence.Close();
     gResultInProgress = false;
@@ -117,6 +138,7 @@ void CBattleResult::StopJingle() {
 }
 
 void CBattleResult::Step(const SResultInput& input) {
+    if (gResultMessageRunning) return;
     if (endState != endNextState) endState = endNextState;
     if (jinglePlaying && jingleHandle == 0) StopJingle();
     switch (endState) {
@@ -126,6 +148,14 @@ void CBattleResult::Step(const SResultInput& input) {
             FindLeadingOfficer();
             rankingOpen = true;
             rankingButtonsEnabled = false;
+            {
+                CBattleResultSenkouRankingWin& window = GetBattleResultRankingWin();
+                const CBattlefield* field = GetBattlefieldManager().GetWarBattlefield();
+                const CPlaceFunc* place = field != nullptr ? field->GetPlace() : nullptr;
+                window.Fill(rankingList, place != nullptr ? place->GetIndex() : kNoResultPlace, playerOfficer);
+                window.Open();
+                (void)PlaySe(kResultJingle, 1.0f);
+            }
             endNextState = kResultMessages;
             resultStep = 0;
             waitCounter = 0;
@@ -159,6 +189,7 @@ void CBattleResult::Close(int maxFrames) {
         }
         captionFramesLeft[0] = captionFramesLeft[1] = 0;
     }
+    if (rankingOpen) GetBattleResultRankingWin().Close();
     rankingOpen = false;
     messageOpen = false;
     inProgress = false;
@@ -322,10 +353,20 @@ void CBattleResult::ShowMessage(int kind, int a, int b, int value) {
     messageOfficerB = b;
     messageValue = value;
     shownKinds.push_back(kind);
-    if (kind == 0) ChangePlayerKin(kResultAddressGold, false);
+    // The officers speak in the frame's message window; the mode's steps wait for the player.
+    CBattleResultMessageWin& window = GetBattleResultMessageWin();
+    gResultMessageRunning = true;
+    window.OpenMode(kind, a, b, value);
+    window.ShowMessage();
+    window.Close();
+    gResultMessageRunning = false;
+    messageDone = true;
 }
 
-void CBattleResult::EnableRankingButtons() { rankingButtonsEnabled = true; }
+void CBattleResult::EnableRankingButtons() {
+    rankingButtonsEnabled = true;
+    if (rankingOpen) GetBattleResultRankingWin().ShowButtons();
+}
 
 bool CBattleResult::StepResultMessages(const SResultInput& input) {
     const int p = playerOfficer;

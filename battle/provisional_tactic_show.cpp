@@ -13,14 +13,6 @@ const SWarTacticShow& GetWarTacticShow() { return TacticShowState(); }
 void ResetWarTacticShow() { TacticShowState() = SWarTacticShow{}; }
 bool AreTacticCutInsOff() { return false; }
 
-void RunTacticCutIn(int userIndex, int /*leader*/, int tactic, int allyLeader) {
-    SWarTacticShow& s = TacticShowState();
-    ++s.cutIns;
-    s.cutInUser = userIndex;
-    s.cutInTactic = tactic;
-    s.cutInAllyLeader = allyLeader;
-}
-
 void PlayTacticEffect(int effect, float /*x*/, float /*y*/, float /*z*/) {
     ++TacticShowState().effects;
     TacticShowState().lastEffect = effect;

@@ -1,14 +1,10 @@
-// Stand-in until the battle screen's tactic cut-in and floating plates, the battle's one-shot
+// Stand-in until the battle screen's floating plates, the battle's one-shot
 // effects, its 3-D sounds and officer voices and the fire attack on a river are built.
 // What a tactic use shows: until they land the least, each call recorded (the
 // counts and the last arguments) and nothing drawn, played or lit. Nothing here waits.
 #pragma once
 
 struct SWarTacticShow {
-    int cutIns = 0;
-    int cutInUser = -1;
-    int cutInTactic = -1;
-    int cutInAllyLeader = -1;
     int effects = 0;
     int lastEffect = -1;
     int voices = 0;
@@ -29,9 +25,6 @@ void ResetWarTacticShow();
 
 // The play option that turns tactic cut-ins off: never set yet.
 [[nodiscard]] bool AreTacticCutInsOff();
-// The cut-in of the user's (battle unit index) tactic, its leader and the assisting ally's leader
-// (-1 none); a cut-in runs to its end inside the call.
-void RunTacticCutIn(int userIndex, int leader, int tactic, int allyLeader);
 // A one-shot effect at a point (its direction the user's heading where it has one).
 void PlayTacticEffect(int effect, float x, float y, float z);
 // The officer's voice of kind 0-5, beside the voices already playing.

@@ -10,7 +10,6 @@
 
 namespace {
 
-CBattleSceneWin* g_sceneWin = nullptr;
 bool g_figureBattleDrawing = false;
 
 }  // namespace
@@ -135,22 +134,6 @@ void SWarInfoPlates::DropHovered() {
     hoveredKind = -1;
     hoveredIndex = -1;
     hoveredUnit = nullptr;
-}
-
-void CBattleSceneWin::RequestCutIn(int officer, int kind, int /*flag*/, int /*extra*/) {
-    requestedOfficer = officer;
-    requestedKind = kind;
-    RecordCall("CBattleSceneWin::RequestCutIn " + std::to_string(officer) + " " + std::to_string(kind));
-}
-
-CBattleSceneWin* GetBattleSceneWin() { return g_sceneWin; }
-CBattleSceneWin* CreateBattleSceneWin() {
-    if (g_sceneWin == nullptr) g_sceneWin = new CBattleSceneWin();
-    return g_sceneWin;
-}
-void DestroyBattleSceneWin() {
-    delete g_sceneWin;
-    g_sceneWin = nullptr;
 }
 
 void ClearUnitBillboards() {}

@@ -2,11 +2,12 @@
 // The battle screen's windows, balloons, plates and markers as the battle root holds them. Until
 // the battle screen lands each keeps the state the battle root sets and reads (open or not, the
 // index it shows) and records its calls in the call log ("Class::Operation"), nothing is drawn.
-// The battle scene window, which plays the cut-ins, is the one window created per battle.
 #pragma once
 
 #include <array>
 #include <cstdint>
+
+#include "battle/screen/battle_scene_win.h"
 
 class CWarUnit;
 
@@ -176,23 +177,6 @@ struct SWarInfoPlates {
     void DropHovered();
 };
 
-// The battle scene window: the cut-ins of the battle. One per battle, created by the root's
-// preparation and destroyed by its clearing.
-class CBattleSceneWin {
-public:
-    void RequestCutIn(int officer, int kind, int flag, int extra);
-    // The cut-in shown; -1 none.
-    std::int32_t cutIn = -1;
-    std::array<std::int32_t, 2> request{-1, -1};
-    std::uint8_t idle = 1;
-    std::int32_t last = -1;
-    // The last request (officer, kind).
-    std::int32_t requestedOfficer = -1;
-    std::int32_t requestedKind = -1;
-};
-[[nodiscard]] CBattleSceneWin* GetBattleSceneWin();
-CBattleSceneWin* CreateBattleSceneWin();
-void DestroyBattleSceneWin();
 
 // The one-line narration.
 class CBattleOneNarration : public CWarScreenWindow {

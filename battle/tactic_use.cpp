@@ -14,6 +14,7 @@
 #include "battle/battle_records.h"
 #include "battle/order_queue.h"
 #include "battle/provisional_tactic_show.h"
+#include "battle/screen/tactic_cut_in.h"
 #include "battle/tactic_bonds.h"
 #include "battle/tactic_fields.h"
 #include "battle/unit_strength.h"

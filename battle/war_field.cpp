@@ -119,11 +119,7 @@ bool CWarField::Prepare(bool resume) {
         for (int c = 0; c < CWarEffectChains::kChains; ++c) chains->ResetChain(c, resume);
     }
     // 9. The scene window.
-    if (CBattleSceneWin* scene = CreateBattleSceneWin()) {
-        scene->request = {-1, -1};
-        scene->idle = 1;
-        scene->last = -1;
-    }
+    if (CBattleSceneWin* scene = CreateBattleSceneWin()) scene->ClearRequest();
     // 10. Missions.
     if (CWarMissionState* missions = GetWarMissionState()) (void)missions->Reset();
     // 11. Sound, the start bytes, the command targets, the game end.
@@ -161,12 +157,7 @@ bool CWarField::Prepare(bool resume) {
 
 int CWarField::Clear() {
     freeCameraEffect = 0;
-    if (CBattleSceneWin* scene = GetBattleSceneWin()) {
-        scene->request = {-1, -1};
-        scene->idle = 1;
-        scene->last = -1;
-        DestroyBattleSceneWin();
-    }
+    DestroyBattleSceneWin();
     if (CWarEffectChains* chains = GetWarEffectChains()) {
         for (int c = 0; c < CWarEffectChains::kChains; ++c) {
             chains->ClearChain(c);

@@ -83,13 +83,13 @@ void RequestStartCutIn(CWarField& root) {
     if (root.startJoinedAnnouncement != 0) {
         battle_field::SetFlags(battle, battle_field::GetFlags(battle) & ~1);
         kind = 7;
-        if (scene != nullptr) scene->RequestCutIn(officer, kind, 1, -1);
+        if (scene != nullptr) (void)scene->RequestPresentation({officer, kind, 1, -1});
         root.ReviewCommand(side, collected);
     } else {
         kind = marked ? 6 : 0;
         if (!marked) battle_field::SetFlags(battle, battle_field::GetFlags(battle) & ~1);
         root.talk.pending = 1;
-        if (scene != nullptr) scene->RequestCutIn(officer, kind, 1, -1);
+        if (scene != nullptr) (void)scene->RequestPresentation({officer, kind, 1, -1});
     }
     root.startCutInRequested = 1;
 }
@@ -167,9 +167,11 @@ bool RunWarFieldUpdate(CWarField& root, std::uint32_t elapsed) {
     GetMainView().UpdateMatrices();
     // 3. A held frame.
     Step(3);
-    const CBattleSceneWin* scene = GetBattleSceneWin();
+    // A pending presentation plays here, in its own frames.
+    CBattleSceneWin* scene = GetBattleSceneWin();
     const CFrame* frame = GetCurrentFrame();
-    if ((scene != nullptr && scene->cutIn != -1) || (frame != nullptr && frame->message.IsVisible())) {
+    if (scene != nullptr && scene->IsPending()) scene->PlayPending();
+    if (IsBattlePresentationActive() || (frame != nullptr && frame->message.IsVisible())) {
         (void)root.UpdateBattleVolume();
         return false;
     }

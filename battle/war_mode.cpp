@@ -7,6 +7,7 @@
 #include "app/call_log.h"
 #include "app/game_heap.h"
 #include "battle/figures/unit_model_system.h"
+#include "battle/screen/battle_scene_win.h"
 #include "battle/war_field.h"
 #include "battle/war_duels.h"
 #include "battle/war_advice.h"
@@ -129,7 +130,8 @@ void UpdateWarMode() {
         FadeInScreenAndWait(kWarFadeUnits);
         break;
     case kWarStateRun:
-        StepWarMode(elapsed);
+        // While a presentation plays the battle stands: its frames bring no ticks.
+        StepWarMode(IsBattlePresentationActive() ? 0u : elapsed);
         break;
     case kWarStateEnd:
         StepBattleResult(*mode);

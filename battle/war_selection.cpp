@@ -13,6 +13,7 @@
 #include "battle/tactic_fields.h"
 #include "battle/unit_commands.h"
 #include "battle/war_effect_slots.h"
+#include "battle/screen/battle_scene_win.h"
 #include "battle/war_field.h"
 #include "battle/war_field_grid.h"
 #include "battle/war_mode.h"
@@ -357,7 +358,7 @@ int CWarField::BeginCommand(bool playSound, CWarUnit* unit) {
     if (playSound) SelectionSound(kSelectionSound);
     waypointMarker = 0;
     const CBattleSceneWin* scene = GetBattleSceneWin();
-    const bool cutIn = scene != nullptr && scene->cutIn != -1;
+    const bool cutIn = IsBattlePresentationActive() || (scene != nullptr && scene->IsPending());
     if (!cutIn && unit != nullptr) {
         if (command >= 0 && command < kWarCommandCount &&
             (GetWarCommandTargets()[static_cast<std::size_t>(command)].mask & kWarTargetCell) != 0)

@@ -224,7 +224,7 @@ TEST_F(WarModeTest, TheFrameUpdateRunsItsStepsInOrder) {
     const Case cases[] = {
         {"a running frame", [](CWarField&, CBattle&) {}, all},
         {"suspended", [](CWarField& r, CBattle&) { r.suspended = 1; }, {1}},
-        {"a cut-in shows", [](CWarField&, CBattle&) { GetBattleSceneWin()->cutIn = 3; }, {1, 2, 3}},
+        {"a presentation shows", [](CWarField&, CBattle&) { SetBattlePresentationActive(true); }, {1, 2, 3}},
         {"the deployment", [](CWarField& r, CBattle&) { r.deployPhase = 1; }, {1, 2, 3, 4}},
         {"the battle is over", [](CWarField& r, CBattle&) { r.overFlag = 1; }, over},
         {"the battle base vanished", [](CWarField&, CBattle& b) { battle_field::SetBattleBaseId(b, -1); }, vanished},
@@ -238,13 +238,14 @@ TEST_F(WarModeTest, TheFrameUpdateRunsItsStepsInOrder) {
         root.deployPhase = 0;
         root.overFlag = 0;
         ASSERT_NE(GetBattleSceneWin(), nullptr);
-        GetBattleSceneWin()->cutIn = -1;
+        SetBattlePresentationActive(false);
         c.arrange(root, battle);
         std::vector<int> steps;
         g_steps = &steps;
         SetWarFieldStepHook(&NoteStep);
         (void)UpdateWarField(1);
         SetWarFieldStepHook(nullptr);
+        SetBattlePresentationActive(false);
         EXPECT_EQ(steps, c.steps);
     }
 }

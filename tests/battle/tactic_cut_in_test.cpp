@@ -1,0 +1,185 @@
+// The tactic cut-in: its sounds and effects with and without an assisting officer, the click that
+// ends it, a quit, the name plate's ramps, the portraits' timelines and the name's cut.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "battle/screen/tactic_cut_in.h"
+#include "data/game.h"
+#include "sound/sound_entry.h"
+#include "ui/toolkit/window_layers.h"
+
+namespace {
+
+int g_cutInFrames = 0;
+int g_cutInClickAt = 0;
+int g_cutInQuitAt = 0;
+CBattleTacticsCutIn* g_cutIn = nullptr;
+
+int CutInTestFrame() {
+    ++g_cutInFrames;
+    if (g_cutInClickAt == g_cutInFrames) g_cutIn->TakeClick();
+    GetWindowLayers().UpdateViews();
+    return g_cutInQuitAt == g_cutInFrames ? 4 : 0;
+}
+
+class TacticCutInTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        g_cutInFrames = 0;
+        g_cutInClickAt = 0;
+        g_cutInQuitAt = 0;
+        InstallBattleSceneHooks({&CutInTestFrame, nullptr});
+        StartSoundLog();
+    }
+    void TearDown() override {
+        StopSoundLog();
+        InstallBattleSceneHooks({});
+        g_cutIn = nullptr;
+    }
+    static std::vector<std::string> Sounds(const std::vector<std::string>& log) {
+        std::vector<std::string> se;
+        for (const std::string& line : log)
+            if (line.rfind("Se ", 0) == 0) se.push_back(line);
+        return se;
+    }
+};
+
+TEST_F(TacticCutInTest, WithoutAnAssistOnlyTheTwoScreenEffectsAndFourSounds) {
+    CBattleTacticsCutIn cutIn;
+    g_cutIn = &cutIn;
+    cutIn.Run(-1, 3, 5, -1);
+    EXPECT_EQ(cutIn.startedEffects, (std::array<int, 4>{99, 100, -1, -1}));
+    EXPECT_EQ(Sounds(TakeSoundLog()), (std::vector<std::string>{"Se 257", "Se 268", "Se 269", "Se 270"}));
+    EXPECT_EQ(cutIn.playFrames, 91) << "reads 0 to 180";
+    EXPECT_FALSE(IsBattlePresentationActive());
+    EXPECT_FALSE(IsTacticCutInActive());
+}
+
+TEST_F(TacticCutInTest, AnAssistAddsItsEffectsByTheTacticsClassAndItsSounds) {
+    struct Case {
+        int effectClass;
+        int third;
+    };
+    for (const Case c : {Case{1, 118}, Case{3, 120}, Case{0, -1}}) {
+        SCOPED_TRACE(c.effectClass);
+        GetGameData().tactics[5].param[23] = static_cast<std::uint8_t>(c.effectClass);
+        CBattleTacticsCutIn cutIn;
+        g_cutIn = &cutIn;
+        cutIn.Run(-1, 3, 5, 4);
+        EXPECT_EQ(cutIn.startedEffects, (std::array<int, 4>{99, 100, 117, c.third}));
+        EXPECT_EQ(Sounds(TakeSoundLog()), (std::vector<std::string>{"Se 258", "Se 268", "Se 271", "Se 272", "Se 269",
+                                                                     "Se 273", "Se 270"}));
+    }
+    GetGameData().tactics[5].param[23] = 0;
+    EXPECT_EQ(GetTacticCutInEffect(0, 300), -1) << "no effects for a tactic above 299";
+}
+
+TEST_F(TacticCutInTest, AClickJumpsToTheEndAndAQuitEndsAtOnce) {
+    {
+        CBattleTacticsCutIn cutIn;
+        g_cutIn = &cutIn;
+        g_cutInClickAt = 20;
+        cutIn.Run(-1, 3, 5, -1);
+        EXPECT_EQ(cutIn.playFrames, 21) << "the frame after the click reads 180";
+    }
+    {
+        CBattleTacticsCutIn cutIn;
+        g_cutIn = &cutIn;
+        g_cutInFrames = 0;
+        g_cutInClickAt = 0;
+        g_cutInQuitAt = 7;
+        cutIn.Run(-1, 3, 5, -1);
+        EXPECT_EQ(g_cutInFrames, 7);
+        EXPECT_FALSE(IsBattlePresentationActive());
+    }
+}
+
+TEST_F(TacticCutInTest, TheNamePlateFadesInFromTenAndIsGoneBySeventy) {
+    CBattleTacticsName name;
+    const int in[][2] = {{0, 0}, {2, 16}, {16, 128}, {30, 240}, {32, 255}, {100, 255}};
+    for (const auto& c : in) {
+        name.clock = c[0];
+        EXPECT_EQ(name.Alpha(), c[1]) << c[0];
+    }
+    name.fading = 1;
+    const int out[][2] = {{0, 255}, {10, 175}, {28, 31}, {30, 0}};
+    for (const auto& c : out) {
+        name.clock = c[0];
+        EXPECT_EQ(name.Alpha(), c[1]) << c[0];
+    }
+}
+
+TEST_F(TacticCutInTest, ALongNameIsCutOnAWholeCharacter) {
+    std::string longName;
+    for (int i = 0; i < 20; ++i) longName += "\xA4\x40";  // 40 bytes of two-byte characters
+    CBattleTacticsName name;
+    name.SetName(longName.c_str());
+    EXPECT_EQ(std::strlen(name.name), 30u) << "31 bytes would split a character";
+}
+
+TEST_F(TacticCutInTest, TheActingPortraitGrowsShakesAndSwells) {
+    CBattleTacticsBushouStill still;
+    still.Setup(3, {302.0f, 44.0f});
+    const auto size = [&still]() {
+        float w = 0.0f;
+        float h = 0.0f;
+        still.portrait.GetSize(&w, &h);
+        return w;
+    };
+    const auto centreX = [&still]() {
+        float x = 0.0f;
+        float y = 0.0f;
+        float w = 0.0f;
+        float h = 0.0f;
+        still.portrait.GetPosition(&x, &y);
+        still.portrait.GetSize(&w, &h);
+        return x + w / 2.0f;
+    };
+    const float centre = 302.0f + 338.0f;
+    still.Update();
+    EXPECT_NEAR(size(), 676.0f * 0.6f, 0.5f) << "from half size";
+    for (int i = 0; i < 4; ++i) still.Update();
+    EXPECT_NEAR(size(), 676.0f, 0.5f);
+    float flashW = 0.0f;
+    float flashH = 0.0f;
+    float most = 0.0f;
+    for (int t = 10; t < 170; t += 2) {
+        still.Update();
+        most = std::max(most, std::fabs(centreX() - centre));
+        if (t == 28) still.flash.GetSize(&flashW, &flashH);
+    }
+    EXPECT_GT(most, 0.5f) << "it shakes";
+    EXPECT_LE(most, 5.0f);
+    EXPECT_NEAR(flashW, 676.0f * 3.0f, 1.0f) << "the flash triples by 30";
+    for (int t = 170; t < 180; t += 2) still.Update();
+    EXPECT_NEAR(size(), 676.0f * 1.5f, 0.5f);
+    still.Close();
+}
+
+TEST_F(TacticCutInTest, TheAssistPortraitSlidesAcrossAndFades) {
+    CBattleTacticsBushouAssistStill assist;
+    assist.Setup(4);
+    const auto centreX = [&assist]() {
+        float x = 0.0f;
+        float y = 0.0f;
+        assist.portrait.GetPosition(&x, &y);
+        return x + 215.0f;
+    };
+    assist.Update();
+    EXPECT_NEAR(centreX(), 210.0f, 0.01f);
+    for (int t = 2; t < 18; t += 2) assist.Update();
+    EXPECT_NEAR(centreX(), 210.0f + 775.0f * 16.0f / 18.0f, 0.1f);
+    for (int t = 18; t < 136; t += 2) assist.Update();
+    EXPECT_NEAR(centreX(), 1017.0f, 1.0f);
+    for (int t = 136; t < 180; t += 2) assist.Update();
+    EXPECT_EQ(assist.portrait.colour >> 24, 0u) << "faded out by 180";
+    GetWindowLayers().RemoveView(&assist);
+}
+
+}  // namespace
