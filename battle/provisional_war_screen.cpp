@@ -27,8 +27,6 @@ void CWarScreenWindow::Close() {
     Record("Close");
 }
 
-void CBattleNinmuInfoWin::Refresh() { Record("Refresh"); }
-
 void CBattleUnitCmdWindow::Layout() {}
 
 namespace {

@@ -56,12 +56,6 @@ public:
     std::int32_t hoveredUnit = -1;
 };
 
-class CBattleNinmuInfoWin : public CWarScreenWindow {
-public:
-    CBattleNinmuInfoWin() : CWarScreenWindow("CBattlePutSimplifiedNinmuInfoManager") {}
-    void Refresh();
-};
-
 // The unit command list: the commands of one unit (its shown entries, each enabled or not) or
 // the form for several units, the command and parameter the player chose (-1 until a choice),
 // and the tactic entry under the mouse (-1 none).

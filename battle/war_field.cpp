@@ -224,6 +224,7 @@ void CWarField::OpenBattleWindows() {
     userButaiInfoWin.Open();
     minimapWin.Open();
     ninmuInfo.Open();
+    ninmuInfo.Rebuild();
     jishouLogWin.Open();
     keyGuideWin.Open();
     bgFilter.Open();

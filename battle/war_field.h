@@ -9,6 +9,7 @@
 #include <cstdint>
 
 #include "battle/provisional_war_screen.h"
+#include "battle/screen/mission_info.h"
 #include "battle/war_helpers.h"
 #include "battle/war_unit.h"
 
@@ -201,7 +202,7 @@ public:
     CBattleGunzeiInfoWin gunzeiInfoWin;
     CBattleUserButaiInfoWin userButaiInfoWin;
     CWarScreenWindow minimapWin{"CBattleMinimapWin"};
-    CBattleNinmuInfoWin ninmuInfo;
+    CBattlePutSimplifiedNinmuInfoManager ninmuInfo;
     CBattleButaiSetWin butaiSetWin;
     CWarScreenWindow jishouLogWin{"CBattleJishouLogWinBase"};
     CWarScreenWindow keyGuideWin{"CBattleKeyGuideWinBase"};

@@ -15,7 +15,7 @@
 #include "battle/ai/unit_paths.h"
 #include "battle/ai/war_ai_objects.h"
 #include "battle/ai/war_missions.h"
-#include "battle/provisional_mission_plates.h"
+#include "battle/screen/mission_info.h"
 #include "battle/war_advice.h"
 #include "battle/ai/war_plan_order.h"
 #include "battle/ai/war_planner.h"
@@ -141,20 +141,16 @@ void ReportBeatenUnits() {
     }
 }
 
-// The missions the battle's plates were told of since the last frame: each started one with its
-// record, each ended one.
-void ReportMissionPlates() {
-    static SWarMissionPlateLog seen;
-    const SWarMissionPlateLog& now = GetMissionPlateLog();
-    if (now.added < seen.added || now.succeeded < seen.succeeded || now.failed < seen.failed) seen = SWarMissionPlateLog{};
-    if (now.added > seen.added) {
-        const SWarMission m = GetWarMission(now.lastSlot);
+// Each mission the battle's mission window is told of, as it is told: a started one with its
+// record, an ended one with its result.
+void PrintMissionEvent(int slot, int result) {
+    if (result < 0) {
+        const SWarMission m = GetWarMission(slot);
         std::printf("battle frame %d: mission in slot %d, kind %d from officer %d, target unit %d camp %d, day %d, reward %d\n",
-                    gBattleFrames, now.lastSlot, m.kind, m.giver, m.targetUnit, m.camp, m.deadlineDay, m.reward);
+                    gBattleFrames, slot, m.kind, m.giver, m.targetUnit, m.camp, m.deadlineDay, m.reward);
+        return;
     }
-    if (now.succeeded > seen.succeeded) std::printf("battle frame %d: mission in slot %d won\n", gBattleFrames, now.lastSlot);
-    if (now.failed > seen.failed) std::printf("battle frame %d: mission in slot %d failed\n", gBattleFrames, now.lastSlot);
-    seen = now;
+    std::printf("battle frame %d: mission in slot %d %s\n", gBattleFrames, slot, result == 1 ? "won" : "failed");
 }
 
 // Each advice line of a guided battle as it is shown.
@@ -453,7 +449,7 @@ BattleScriptStep StepBattleScript(const BattleScript& script) {
         std::printf("battle frame %d: unit %d sent to attack unit %d%s\n", gBattleFrames, a.unit, a.target, given ? "" : ", refused");
     }
     ReportBeatenUnits();
-    ReportMissionPlates();
+    CBattlePutSimplifiedNinmuInfoManager::SetWatcher(&PrintMissionEvent);
     if (script.plannerTrace) PrintPlannerTrace();
     if (gBattleFrames % kBattleScriptReport == 0) {
         const WarUnitList* table = GetWarUnitTable();
