@@ -95,6 +95,12 @@ void CBattlePutSimplifiedNinmuInfoManager::Open() {
     height = kMissionInfoHeight;
     CCmnWindow::Open();
     SetActive(false);
+    ResetLines();
+    for (CBattlePutSimplifiedNinmuInfo& line : lines_) AddChild(&line, layer);
+    AddChild(&speech_, layer);
+}
+
+void CBattlePutSimplifiedNinmuInfoManager::ResetLines() {
     for (CBattlePutSimplifiedNinmuInfo& line : lines_) {
         FreeLine(line);
         line.x = kMissionLineLeft;
@@ -102,14 +108,12 @@ void CBattlePutSimplifiedNinmuInfoManager::Open() {
         line.width = kMissionLineWidth;
         line.height = kMissionLineHeight;
         line.SetVisible(false);
-        AddChild(&line, layer);
     }
     speech_.x = 15;
     speech_.y = 0;
     speech_.width = 286;
     speech_.height = 52;
     speech_.Clear();
-    AddChild(&speech_, layer);
 }
 
 void CBattlePutSimplifiedNinmuInfoManager::Close() {

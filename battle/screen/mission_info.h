@@ -23,6 +23,8 @@ public:
     void Open() override;
     void Close() override;
     void Update() override;
+    // Every line free at the bottom of the stack and the speech plate cleared (the open's lay-out).
+    void ResetLines();
 
     // At battle begin: the open missions shown in place, the newest key on top, with no speech,
     // sound or voice.
