@@ -56,37 +56,6 @@ public:
     std::int32_t hoveredUnit = -1;
 };
 
-// The unit command list: the commands of one unit (its shown entries, each enabled or not) or
-// the form for several units, the command and parameter the player chose (-1 until a choice),
-// and the tactic entry under the mouse (-1 none).
-class CBattleUnitCmdWindow : public CWarScreenWindow {
-public:
-    CBattleUnitCmdWindow() : CWarScreenWindow("CBattleUnitCmdWindow") {}
-    void Layout();
-    // Filled for the unit and opened; false (and closed) when the unit has no command.
-    bool OpenForUnit(const CWarUnit* unit);
-    // Opened in the form for several units (the commands of the first of them).
-    void OpenForGroup(const CWarUnit* first);
-    void CloseList();
-    // The per-frame step while open.
-    void Step();
-    // The player chose command kind (and parameter, a tactic id for the tactics command).
-    void Choose(int kind, int param = -1);
-    // The point lies on the list (the list takes such clicks itself).
-    [[nodiscard]] bool ContainsPoint(int x, int y) const;
-    // The form used for several units.
-    std::uint8_t multiForm = 0;
-    std::array<std::int32_t, 2> counters{};
-    std::int32_t value = 0;
-    // The shown commands: kind and enabled flag, at most 25.
-    std::array<std::int32_t, 25> kinds{};
-    std::array<std::uint8_t, 25> enabled{};
-    std::int32_t entryCount = 0;
-    std::int32_t chosenCommand = -1;
-    std::int32_t chosenParam = -1;
-    std::int32_t hoverValue = -1;
-};
-
 // A balloon that shows one index (a unit, a camp, a gate part or a siege weapon); -1 none.
 class CWarIndexBalloon : public CWarScreenWindow {
 public:

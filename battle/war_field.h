@@ -9,7 +9,9 @@
 #include <cstdint>
 
 #include "battle/provisional_war_screen.h"
+#include "battle/screen/command_balloons.h"
 #include "battle/screen/mission_info.h"
+#include "battle/screen/unit_cmd_menu.h"
 #include "battle/war_helpers.h"
 #include "battle/war_unit.h"
 
@@ -213,8 +215,8 @@ public:
     CWarIndexBalloon jinBalloon{"CBattleJinBalloonInfoWin"};
     CWarIndexBalloon gateBalloon{"CBattleGateBalloonInfoWin"};
     CWarIndexBalloon heikiBalloon{"CBattleHeikiBalloonInfoWin"};
-    CWarScreenWindow tacticsBalloon{"CBattleTacticsBalloonInfo"};
-    CWarScreenWindow commandBalloon{"CBattleCommandBalloonInfo"};
+    CBattleTacticsBalloonInfo tacticsBalloon;
+    CBattleCommandBalloonInfo commandBalloon;
     CBattleRectLineWin rectLineWin;
     CBattleOneNarration narration;
     CBattleEffectAnimeUIManager effectAnimeUi;

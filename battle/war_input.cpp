@@ -192,24 +192,24 @@ void InputCommandList(CWarField& root) {
         if (n == 1) {
             (void)list.OpenForUnit(root.selection[0]);
         } else if (n > 1) {
-            list.OpenForGroup(root.selection[0]);
+            list.Open();
         }
         root.PauseForCommand();
     } else {
-        if ((n == 1 && list.multiForm != 0) || (n > 1 && list.multiForm == 0)) root.RefreshUnitCmdWindow();
+        if ((n == 1 && list.groupMenu != 0) || (n > 1 && list.groupMenu == 0)) root.RefreshUnitCmdWindow();
         list.Step();
     }
     if (!list.IsOpen()) return;
-    const int c = list.chosenCommand;
+    const int c = list.ChosenKind();
     if (c < 0 || c >= kWarCommandCount) {
         root.hoverTacticUnit = root.selection[0];
-        root.hoverTactic = list.hoverValue;
+        root.hoverTactic = list.HoveredTactic();
         return;
     }
     root.command = c;
-    root.commandParam = list.chosenParam;
+    root.commandParam = list.ChosenTactic();
     root.commandTarget = {-1, -1, -1};
-    list.CloseList();
+    list.Close();
     root.cmdPending = 0;
     (void)root.BeginCommand(false, root.selection[0]);
     if (c == kWarCommandDefection) {

@@ -264,11 +264,11 @@ void CWarField::SelectUnit(CWarUnit* unit, bool add) {
 void CWarField::RefreshUnitCmdWindow() {
     const int n = ListSize(selection);
     if (n == 1) {
-        unitCmdWin.CloseList();
+        unitCmdWin.Close();
         (void)unitCmdWin.OpenForUnit(selection[0]);
     } else if (n > 1) {
-        unitCmdWin.CloseList();
-        unitCmdWin.OpenForGroup(selection[0]);
+        unitCmdWin.Close();
+        unitCmdWin.Open();
     }
 }
 
@@ -290,12 +290,12 @@ bool CWarField::ToggleHoveredUnit() {
         return true;
     }
     if (n == 0) {
-        if (unitCmdWin.IsOpen()) unitCmdWin.CloseList();
+        if (unitCmdWin.IsOpen()) unitCmdWin.Close();
         cmdPending = 0;
         CancelCommand(false);
         return true;
     }
-    if ((n == 1 && unitCmdWin.multiForm != 0) || (n > 1 && unitCmdWin.multiForm == 0)) RefreshUnitCmdWindow();
+    if ((n == 1 && unitCmdWin.groupMenu != 0) || (n > 1 && unitCmdWin.groupMenu == 0)) RefreshUnitCmdWindow();
     SelectionSound(kSelectionSound);
     return true;
 }
@@ -327,7 +327,7 @@ int CWarField::BoxSelect(int x, int y, int width, int height) {
     const int n = ListSize(selection);
     if (n > 0 && k == 0) {
         SelectionBeginOrder(*this, true);
-    } else if (k != 0 && ((n == 1 && unitCmdWin.multiForm != 0) || (n > 1 && unitCmdWin.multiForm == 0))) {
+    } else if (k != 0 && ((n == 1 && unitCmdWin.groupMenu != 0) || (n > 1 && unitCmdWin.groupMenu == 0))) {
         RefreshUnitCmdWindow();
     }
     return n;
@@ -425,7 +425,7 @@ void CWarField::PauseForCommand() {
 void CWarField::CloseUnitCmdWindow(bool clearSelection, bool playSound) {
     if (!unitCmdWin.IsOpen()) return;
     if (clearSelection) SelectionClear(selection);
-    unitCmdWin.CloseList();
+    unitCmdWin.Close();
     cmdPending = 0;
     if (playSound) SelectionSound(kCloseSound);
 }
@@ -444,7 +444,7 @@ void CWarField::Withdraw() {
     CancelCommand(false);
     if (unitCmdWin.IsOpen()) {
         SelectionClear(selection);
-        unitCmdWin.CloseList();
+        unitCmdWin.Close();
         cmdPending = 0;
     }
     if (CBushou* player = FindBushou(GetPlayerBushouId())) {

@@ -16,6 +16,7 @@
 #include "battle/ai/war_ai_objects.h"
 #include "battle/ai/war_missions.h"
 #include "battle/screen/mission_info.h"
+#include "battle/screen/unit_cmd_menu.h"
 #include "battle/war_advice.h"
 #include "battle/ai/war_plan_order.h"
 #include "battle/ai/war_planner.h"
@@ -225,6 +226,22 @@ void HandReport(const char* what) {
                 selected.empty() ? " none" : selected.c_str(), root->command, root->unitCmdWin.IsOpen() ? ", the command list open" : "");
 }
 
+// The middle of the open command menu's row of the command kind; false when it shows none.
+bool HandRowPoint(int kind, int* x, int* y) {
+    const CWarField* root = GetWarField();
+    if (root == nullptr || !root->unitCmdWin.IsOpen()) return false;
+    const CBattleUnitCmdListWindow& list = root->unitCmdWin.list;
+    for (int n = 0; n < list.rowCount; ++n) {
+        const CBattleCommandButton& row = list.rows[static_cast<std::size_t>(n)];
+        if (row.GetId() != kUnitCmdRowIdFirst + kind) continue;
+        const SViewPoint at = GetAbsolutePosition(row);
+        *x = at.x + row.width / 2;
+        *y = at.y + row.height / 2;
+        return true;
+    }
+    return false;
+}
+
 // The player's input of this frame goes to the headless back end, as his hand gives it.
 void FeedHandInput(const BattleScript& script) {
     platform::Window* window = GetInputHostWindow();
@@ -243,6 +260,7 @@ void FeedHandInput(const BattleScript& script) {
         int x = in.x;
         int y = in.y;
         if (in.unit >= 0 && !HandUnitPoint(in.unit, &x, &y)) continue;
+        if (in.rowKind >= 0 && !HandRowPoint(in.rowKind, &x, &y)) continue;
         if (window != nullptr) {
             if (!window->IsActive()) platform::WindowFeed::Activated(*window, true);
             platform::WindowFeed::MouseMoved(*window, x, y);
@@ -316,12 +334,14 @@ bool ReadBattleScript(const std::string& path, BattleScript* script, std::string
             script->attacks.push_back(a);
             continue;
         }
-        if (verb == "mouse" || verb == "point" || verb == "key") {
+        if (verb == "mouse" || verb == "point" || verb == "row" || verb == "key") {
             BattleScriptInput in;
             bool read = false;
             if (verb == "mouse") {
                 read = static_cast<bool>(words >> in.frame >> in.x >> in.y >> in.buttons) && in.x >= 0 && in.y >= 0 && in.x < 8192 &&
                        in.y < 8192;
+            } else if (verb == "row") {
+                read = static_cast<bool>(words >> in.frame >> in.rowKind >> in.buttons) && in.rowKind >= 0 && in.rowKind < kWarCommandCount;
             } else if (verb == "point") {
                 read = static_cast<bool>(words >> in.frame >> in.unit >> in.buttons) && in.unit >= 0 && in.unit < kWarUnitCount;
             } else {
