@@ -27,11 +27,6 @@ void CWarScreenWindow::Close() {
     Record("Close");
 }
 
-void CBattleRectLineWin::Show(int left, int top, int width, int height) {
-    rect = {left, top, width, height};
-    if (!IsOpen()) Open();
-}
-
 void CBattleHeaderInfoWin::SetSpeedMode(int code) {
     speedCode = code;
     Record(("SetSpeedMode " + std::to_string(code)).c_str());

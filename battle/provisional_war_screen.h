@@ -65,24 +65,6 @@ public:
     std::array<float, 4> point{0.0f, 0.0f, 0.0f, 1.0f};
 };
 
-// The box-selection rectangle (left, top, width, height on the screen).
-class CBattleRectLineWin : public CWarScreenWindow {
-public:
-    CBattleRectLineWin() : CWarScreenWindow("CBattleRectLineWin") {}
-    void Show(int left, int top, int width, int height);
-    std::uint8_t dragging = 0;
-};
-
-// The unit set-up window of the deployment phase: its end byte (the player confirmed the end),
-// its nothing-picked byte and whether its two buttons take clicks.
-class CBattleButaiSetWin : public CWarScreenWindow {
-public:
-    CBattleButaiSetWin() : CWarScreenWindow("CBattleButaiSetWin") {}
-    std::uint8_t endByte = 0;
-    std::uint8_t nothingPicked = 1;
-    std::uint8_t buttonsEnabled = 1;
-};
-
 // The 2-D effect animations: damage numbers over units, camps, gate parts and siege weapons.
 class CBattleEffectAnimeUIManager : public CWarScreenWindow {
 public:
@@ -156,13 +138,6 @@ public:
 [[nodiscard]] CBattleSceneWin* GetBattleSceneWin();
 CBattleSceneWin* CreateBattleSceneWin();
 void DestroyBattleSceneWin();
-
-// The one-line narration.
-class CBattleOneNarration : public CWarScreenWindow {
-public:
-    CBattleOneNarration() : CWarScreenWindow("CBattleOneNarration") {}
-};
-
 
 // The unit billboard set: cleared, and rebuilt with a scale.
 void ClearUnitBillboards();

@@ -10,7 +10,10 @@
 
 #include "battle/provisional_war_screen.h"
 #include "battle/screen/command_balloons.h"
+#include "battle/screen/deployment_win.h"
 #include "battle/screen/mission_info.h"
+#include "battle/screen/narration_win.h"
+#include "battle/screen/rect_line_win.h"
 #include "battle/screen/unit_cmd_menu.h"
 #include "battle/war_helpers.h"
 #include "battle/war_unit.h"

@@ -177,7 +177,7 @@ bool CWarField::IsOverBattleWindow(int x, int y) const {
     if (SelectionInWindow(headerWin, headerWin.rect, x, y) || SelectionInWindow(gunzeiInfoWin, gunzeiInfoWin.rect, x, y) ||
         SelectionInWindow(userButaiInfoWin, userButaiInfoWin.rect, x, y))
         return true;
-    return rectLineWin.dragging == 0 && SelectionInWindow(minimapWin, minimapWin.rect, x, y);
+    return !rectLineWin.IsOpen() && SelectionInWindow(minimapWin, minimapWin.rect, x, y);
 }
 
 bool CWarField::LeftClick() {
@@ -199,7 +199,7 @@ bool CWarField::LeftClick() {
             (void)SelectForCommand();
         }
     } else if (rectLineWin.IsOpen()) {
-        (void)BoxSelect(rectLineWin.rect[0], rectLineWin.rect[1], rectLineWin.rect[2], rectLineWin.rect[3]);
+        (void)BoxSelect(rectLineWin.line.x, rectLineWin.line.y, rectLineWin.line.width, rectLineWin.line.height);
     }
     clickedUnit = nullptr;
     return true;
@@ -687,8 +687,7 @@ void CWarField::FinishDeploymentPick() {
         if (unit == nullptr) break;
         unit->selected = 1;
     }
-    butaiSetWin.nothingPicked = boxList[0] == nullptr ? 1 : 0;
-    butaiSetWin.buttonsEnabled = boxList[0] == nullptr ? 1 : 0;
+    butaiSetWin.enabled = boxList[0] == nullptr ? 1 : 0;
 }
 
 void CWarField::OnDeployLeftClick() {
@@ -732,6 +731,5 @@ void CWarField::OnDeployRightClick() {
         if (unit == nullptr) break;
         unit->selected = 0;
     }
-    butaiSetWin.nothingPicked = 1;
-    butaiSetWin.buttonsEnabled = 1;
+    butaiSetWin.enabled = 1;
 }

@@ -235,7 +235,9 @@ TEST_F(WarHandTest, ACtrlDragDrawsTheRectangleAndItsReleaseAddsTheUnitsInIt) {
     (void)RunPass({X(1) - 20, Y(1) - 20, kMouseLeft});
     (void)RunPass({X(2) + 20, Y(2) + 20, kMouseLeft});
     EXPECT_TRUE(root_->rectLineWin.IsOpen());
-    EXPECT_EQ(root_->rectLineWin.rect, (std::array<std::int32_t, 4>{X(1) - 20, Y(1) - 20, X(2) - X(1) + 40, 40}));
+    const CBattleRectLine& line = root_->rectLineWin.line;
+    EXPECT_EQ((std::array<std::int32_t, 4>{line.x, line.y, line.width, line.height}),
+              (std::array<std::int32_t, 4>{X(1) - 20, Y(1) - 20, X(2) - X(1) + 40, 40}));
     (void)RunPass({X(2) + 20, Y(2) + 20, 0});
     EXPECT_EQ(Selected(), (std::vector<int>{0, 1, 2})) << "the box adds to the selection";
     (void)RunPass({X(2) + 20, Y(2) + 20, 0, {{platform::kKeyLeftControl, false}}});
@@ -342,7 +344,7 @@ TEST_F(WarHandTest, TheDeploymentPhasePicksUnitsAndMovesThemIntoAHeldCamp) {
     Click(1, {platform::kKeyLeftShift});
     EXPECT_EQ(root_->boxList[1], Unit(1));
     EXPECT_EQ(Unit(1)->selected, 1);
-    EXPECT_EQ(root_->butaiSetWin.nothingPicked, 0);
+    EXPECT_EQ(root_->butaiSetWin.enabled, 0);
     Click(3);
     EXPECT_EQ(root_->boxList[1], Unit(1)) << "an enemy click changes nothing";
     EXPECT_EQ(root_->clickedUnit, nullptr);
@@ -358,7 +360,7 @@ TEST_F(WarHandTest, TheDeploymentPhasePicksUnitsAndMovesThemIntoAHeldCamp) {
     GetWarUnitRecordPosition(Unit(1), p);
     EXPECT_FLOAT_EQ(p[0], 30000.0f);
     EXPECT_FLOAT_EQ(p[2], 20000.0f);
-    EXPECT_EQ(root_->butaiSetWin.buttonsEnabled, 1);
+    EXPECT_EQ(root_->butaiSetWin.enabled, 1);
     // A right click empties the pick.
     root_->plates.DropHovered();
     Click(2);
@@ -366,7 +368,7 @@ TEST_F(WarHandTest, TheDeploymentPhasePicksUnitsAndMovesThemIntoAHeldCamp) {
     EXPECT_EQ(root_->boxList[0], nullptr);
     EXPECT_EQ(Unit(2)->selected, 0);
     // The set-up window's end ends the phase.
-    root_->butaiSetWin.endByte = 1;
+    root_->butaiSetWin.answer = 1;
     (void)RunPass({0, 0, 0});
     EXPECT_EQ(root_->deployPhase, 0);
 }
