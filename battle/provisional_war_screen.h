@@ -57,43 +57,6 @@ public:
     std::int32_t hoveredUnit = -1;
 };
 
-class CBattleNinmuInfoWin : public CWarScreenWindow {
-public:
-    CBattleNinmuInfoWin() : CWarScreenWindow("CBattlePutSimplifiedNinmuInfoManager") {}
-    void Refresh();
-};
-
-// The unit command list: the commands of one unit (its shown entries, each enabled or not) or
-// the form for several units, the command and parameter the player chose (-1 until a choice),
-// and the tactic entry under the mouse (-1 none).
-class CBattleUnitCmdWindow : public CWarScreenWindow {
-public:
-    CBattleUnitCmdWindow() : CWarScreenWindow("CBattleUnitCmdWindow") {}
-    void Layout();
-    // Filled for the unit and opened; false (and closed) when the unit has no command.
-    bool OpenForUnit(const CWarUnit* unit);
-    // Opened in the form for several units (the commands of the first of them).
-    void OpenForGroup(const CWarUnit* first);
-    void CloseList();
-    // The per-frame step while open.
-    void Step();
-    // The player chose command kind (and parameter, a tactic id for the tactics command).
-    void Choose(int kind, int param = -1);
-    // The point lies on the list (the list takes such clicks itself).
-    [[nodiscard]] bool ContainsPoint(int x, int y) const;
-    // The form used for several units.
-    std::uint8_t multiForm = 0;
-    std::array<std::int32_t, 2> counters{};
-    std::int32_t value = 0;
-    // The shown commands: kind and enabled flag, at most 25.
-    std::array<std::int32_t, 25> kinds{};
-    std::array<std::uint8_t, 25> enabled{};
-    std::int32_t entryCount = 0;
-    std::int32_t chosenCommand = -1;
-    std::int32_t chosenParam = -1;
-    std::int32_t hoverValue = -1;
-};
-
 // A balloon that shows one index (a unit, a camp, a gate part or a siege weapon); -1 none.
 class CWarIndexBalloon : public CWarScreenWindow {
 public:
@@ -101,24 +64,6 @@ public:
     void Reset();
     std::int32_t index = -1;
     std::array<float, 4> point{0.0f, 0.0f, 0.0f, 1.0f};
-};
-
-// The box-selection rectangle (left, top, width, height on the screen).
-class CBattleRectLineWin : public CWarScreenWindow {
-public:
-    CBattleRectLineWin() : CWarScreenWindow("CBattleRectLineWin") {}
-    void Show(int left, int top, int width, int height);
-    std::uint8_t dragging = 0;
-};
-
-// The unit set-up window of the deployment phase: its end byte (the player confirmed the end),
-// its nothing-picked byte and whether its two buttons take clicks.
-class CBattleButaiSetWin : public CWarScreenWindow {
-public:
-    CBattleButaiSetWin() : CWarScreenWindow("CBattleButaiSetWin") {}
-    std::uint8_t endByte = 0;
-    std::uint8_t nothingPicked = 1;
-    std::uint8_t buttonsEnabled = 1;
 };
 
 // The 2-D effect animations: damage numbers over units, camps, gate parts and siege weapons.
@@ -175,13 +120,6 @@ struct SWarInfoPlates {
     std::int32_t frameCounter = 0;
     // The hovered unit plate's entry is dropped.
     void DropHovered();
-};
-
-
-// The one-line narration.
-class CBattleOneNarration : public CWarScreenWindow {
-public:
-    CBattleOneNarration() : CWarScreenWindow("CBattleOneNarration") {}
 };
 
 

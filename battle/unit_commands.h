@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "battle/war_command_entry.h"
 #include "battle/war_field.h"
 
 class CWarUnit;
@@ -66,11 +67,6 @@ struct SWarCommandRow {
 // The gate, then on a battle of ships no command while the unit's formation counts run, then the
 // row's test.
 [[nodiscard]] bool IsWarCommandEnabled(const CWarUnit* unit, int kind);
-// An entry of a unit's command list.
-struct SWarCommandEntry {
-    int kind = 0;
-    bool enabled = false;
-};
 // Every shown command but 1 in order, with its enabled flag; false when none (or no unit).
 bool BuildWarCommandList(std::vector<SWarCommandEntry>& list, const CWarUnit* unit);
 // The unit and its record exist, and on a battle of ships its formation counts are run out.

@@ -45,7 +45,7 @@ void SWarDuelRequest::Reset() {
 
 CWarField::CWarField() {
     // The members' own initialisers give the rest: lists empty, ids -1, volume 1, flags clear.
-    unitCmdWin.Layout();
+    unitCmdWin.Reset();
     talk.Reset();
     duelResult.Reset();
 }
@@ -215,6 +215,7 @@ void CWarField::OpenBattleWindows() {
     userButaiInfoWin.Open();
     minimapWin.Open();
     ninmuInfo.Open();
+    ninmuInfo.Rebuild();
     jishouLogWin.Open();
     keyGuideWin.Open();
     bgFilter.Open();

@@ -9,6 +9,12 @@
 #include <cstdint>
 
 #include "battle/provisional_war_screen.h"
+#include "battle/screen/command_balloons.h"
+#include "battle/screen/deployment_win.h"
+#include "battle/screen/mission_info.h"
+#include "battle/screen/narration_win.h"
+#include "battle/screen/rect_line_win.h"
+#include "battle/screen/unit_cmd_menu.h"
 #include "battle/war_helpers.h"
 #include "battle/war_unit.h"
 
@@ -201,7 +207,7 @@ public:
     CBattleGunzeiInfoWin gunzeiInfoWin;
     CBattleUserButaiInfoWin userButaiInfoWin;
     CWarScreenWindow minimapWin{"CBattleMinimapWin"};
-    CBattleNinmuInfoWin ninmuInfo;
+    CBattlePutSimplifiedNinmuInfoManager ninmuInfo;
     CBattleButaiSetWin butaiSetWin;
     CWarScreenWindow jishouLogWin{"CBattleJishouLogWinBase"};
     CWarScreenWindow keyGuideWin{"CBattleKeyGuideWinBase"};
@@ -212,8 +218,8 @@ public:
     CWarIndexBalloon jinBalloon{"CBattleJinBalloonInfoWin"};
     CWarIndexBalloon gateBalloon{"CBattleGateBalloonInfoWin"};
     CWarIndexBalloon heikiBalloon{"CBattleHeikiBalloonInfoWin"};
-    CWarScreenWindow tacticsBalloon{"CBattleTacticsBalloonInfo"};
-    CWarScreenWindow commandBalloon{"CBattleCommandBalloonInfo"};
+    CBattleTacticsBalloonInfo tacticsBalloon;
+    CBattleCommandBalloonInfo commandBalloon;
     CBattleRectLineWin rectLineWin;
     CBattleOneNarration narration;
     CBattleEffectAnimeUIManager effectAnimeUi;

@@ -223,7 +223,6 @@ bool RunWarFieldUpdate(CWarField& root, std::uint32_t elapsed) {
     CheckMissionFailures();
     if (CWarMissionState* missions = GetWarMissionState(); missions != nullptr && missions->ShouldOfferMission(static_cast<int>(elapsed))) {
         OfferWarMission();
-        root.ninmuInfo.Refresh();
     }
     // 12. Speech triggers.
     Step(12);

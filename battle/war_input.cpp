@@ -192,24 +192,24 @@ void InputCommandList(CWarField& root) {
         if (n == 1) {
             (void)list.OpenForUnit(root.selection[0]);
         } else if (n > 1) {
-            list.OpenForGroup(root.selection[0]);
+            list.Open();
         }
         root.PauseForCommand();
     } else {
-        if ((n == 1 && list.multiForm != 0) || (n > 1 && list.multiForm == 0)) root.RefreshUnitCmdWindow();
+        if ((n == 1 && list.groupMenu != 0) || (n > 1 && list.groupMenu == 0)) root.RefreshUnitCmdWindow();
         list.Step();
     }
     if (!list.IsOpen()) return;
-    const int c = list.chosenCommand;
+    const int c = list.ChosenKind();
     if (c < 0 || c >= kWarCommandCount) {
         root.hoverTacticUnit = root.selection[0];
-        root.hoverTactic = list.hoverValue;
+        root.hoverTactic = list.HoveredTactic();
         return;
     }
     root.command = c;
-    root.commandParam = list.chosenParam;
+    root.commandParam = list.ChosenTactic();
     root.commandTarget = {-1, -1, -1};
-    list.CloseList();
+    list.Close();
     root.cmdPending = 0;
     (void)root.BeginCommand(false, root.selection[0]);
     if (c == kWarCommandDefection) {
@@ -253,7 +253,6 @@ void InputSelectionRectangle(CWarField& root) {
     const bool dragging = mouse != nullptr && (mouse->held & kMouseLeft) != 0 && IsControlKeyDown() &&
                           (root.command < 0 || root.command >= kWarCommandCount);
     if (!dragging) {
-        root.rectLineWin.dragging = 0;
         if (root.rectLineWin.IsOpen()) root.rectLineWin.Close();
         return;
     }
@@ -264,8 +263,8 @@ void InputSelectionRectangle(CWarField& root) {
     const int y0 = static_cast<int>(py);
     const int x1 = static_cast<int>(mouse->x);
     const int y1 = static_cast<int>(mouse->y);
-    root.rectLineWin.dragging = 1;
-    root.rectLineWin.Show(std::min(x0, x1), std::min(y0, y1), std::abs(x1 - x0), std::abs(y1 - y0));
+    if (!root.rectLineWin.IsOpen()) root.rectLineWin.OpenRect(std::min(x0, x1), std::min(y0, y1), std::abs(x1 - x0), std::abs(y1 - y0));
+    root.rectLineWin.line.SetCorners(x0, y0, x1, y1);
 }
 
 }  // namespace
@@ -298,5 +297,5 @@ void CWarField::UpdateInput() {
 void CWarField::UpdateDeploymentInput() {
     if (deployPhase == 0) return;
     if (windowsOpen != 0) InputBalloons(*this);
-    if (butaiSetWin.endByte != 0) EndDeployment();
+    if (butaiSetWin.answer != 0) EndDeployment();
 }

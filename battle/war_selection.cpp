@@ -178,7 +178,7 @@ bool CWarField::IsOverBattleWindow(int x, int y) const {
     if (SelectionInWindow(headerWin, headerWin.rect, x, y) || SelectionInWindow(gunzeiInfoWin, gunzeiInfoWin.rect, x, y) ||
         SelectionInWindow(userButaiInfoWin, userButaiInfoWin.rect, x, y))
         return true;
-    return rectLineWin.dragging == 0 && SelectionInWindow(minimapWin, minimapWin.rect, x, y);
+    return !rectLineWin.IsOpen() && SelectionInWindow(minimapWin, minimapWin.rect, x, y);
 }
 
 bool CWarField::LeftClick() {
@@ -200,7 +200,7 @@ bool CWarField::LeftClick() {
             (void)SelectForCommand();
         }
     } else if (rectLineWin.IsOpen()) {
-        (void)BoxSelect(rectLineWin.rect[0], rectLineWin.rect[1], rectLineWin.rect[2], rectLineWin.rect[3]);
+        (void)BoxSelect(rectLineWin.line.x, rectLineWin.line.y, rectLineWin.line.width, rectLineWin.line.height);
     }
     clickedUnit = nullptr;
     return true;
@@ -265,11 +265,11 @@ void CWarField::SelectUnit(CWarUnit* unit, bool add) {
 void CWarField::RefreshUnitCmdWindow() {
     const int n = ListSize(selection);
     if (n == 1) {
-        unitCmdWin.CloseList();
+        unitCmdWin.Close();
         (void)unitCmdWin.OpenForUnit(selection[0]);
     } else if (n > 1) {
-        unitCmdWin.CloseList();
-        unitCmdWin.OpenForGroup(selection[0]);
+        unitCmdWin.Close();
+        unitCmdWin.Open();
     }
 }
 
@@ -291,12 +291,12 @@ bool CWarField::ToggleHoveredUnit() {
         return true;
     }
     if (n == 0) {
-        if (unitCmdWin.IsOpen()) unitCmdWin.CloseList();
+        if (unitCmdWin.IsOpen()) unitCmdWin.Close();
         cmdPending = 0;
         CancelCommand(false);
         return true;
     }
-    if ((n == 1 && unitCmdWin.multiForm != 0) || (n > 1 && unitCmdWin.multiForm == 0)) RefreshUnitCmdWindow();
+    if ((n == 1 && unitCmdWin.groupMenu != 0) || (n > 1 && unitCmdWin.groupMenu == 0)) RefreshUnitCmdWindow();
     SelectionSound(kSelectionSound);
     return true;
 }
@@ -328,7 +328,7 @@ int CWarField::BoxSelect(int x, int y, int width, int height) {
     const int n = ListSize(selection);
     if (n > 0 && k == 0) {
         SelectionBeginOrder(*this, true);
-    } else if (k != 0 && ((n == 1 && unitCmdWin.multiForm != 0) || (n > 1 && unitCmdWin.multiForm == 0))) {
+    } else if (k != 0 && ((n == 1 && unitCmdWin.groupMenu != 0) || (n > 1 && unitCmdWin.groupMenu == 0))) {
         RefreshUnitCmdWindow();
     }
     return n;
@@ -426,7 +426,7 @@ void CWarField::PauseForCommand() {
 void CWarField::CloseUnitCmdWindow(bool clearSelection, bool playSound) {
     if (!unitCmdWin.IsOpen()) return;
     if (clearSelection) SelectionClear(selection);
-    unitCmdWin.CloseList();
+    unitCmdWin.Close();
     cmdPending = 0;
     if (playSound) SelectionSound(kCloseSound);
 }
@@ -445,7 +445,7 @@ void CWarField::Withdraw() {
     CancelCommand(false);
     if (unitCmdWin.IsOpen()) {
         SelectionClear(selection);
-        unitCmdWin.CloseList();
+        unitCmdWin.Close();
         cmdPending = 0;
     }
     if (CBushou* player = FindBushou(GetPlayerBushouId())) {
@@ -688,8 +688,7 @@ void CWarField::FinishDeploymentPick() {
         if (unit == nullptr) break;
         unit->selected = 1;
     }
-    butaiSetWin.nothingPicked = boxList[0] == nullptr ? 1 : 0;
-    butaiSetWin.buttonsEnabled = boxList[0] == nullptr ? 1 : 0;
+    butaiSetWin.enabled = boxList[0] == nullptr ? 1 : 0;
 }
 
 void CWarField::OnDeployLeftClick() {
@@ -733,6 +732,5 @@ void CWarField::OnDeployRightClick() {
         if (unit == nullptr) break;
         unit->selected = 0;
     }
-    butaiSetWin.nothingPicked = 1;
-    butaiSetWin.buttonsEnabled = 1;
+    butaiSetWin.enabled = 1;
 }

@@ -14,7 +14,7 @@
 #include "battle/battle_random.h"
 #include "battle/battle_records.h"
 #include "battle/battle_rewards.h"
-#include "battle/provisional_mission_plates.h"
+#include "battle/screen/mission_info.h"
 #include "battle/siege_queries.h"
 #include "battle/war_field.h"
 #include "battle/war_field_grid.h"
@@ -181,7 +181,7 @@ void CWarMissionState::SettleSucceededMissions() {
             const int butaiId = player != nullptr && player->record != nullptr ? player->record->butaiId : -1;
             if (base >= 0 && base < kMissionBaseLimit && butaiId >= 0 && butaiId < kMissionButaiLimit)
                 RewardBattleMission(&GetGameData().battleBases[static_cast<std::size_t>(base)], butaiId, GetMissionMeritGrade(m.kind));
-            EndMissionPlate(slot, true);
+            if (CBattlePutSimplifiedNinmuInfoManager* win = GetMissionInfoWindow()) win->ShowMissionResult(slot, true);
             ClearWarMission(slot);
         }
         flag = 0;
@@ -191,7 +191,7 @@ void CWarMissionState::SettleSucceededMissions() {
 void CWarMissionState::SettleFailedMissions() {
     for (int slot = 0; slot < kWarMissionSlots; ++slot) {
         if (GetWarMission(slot).state != MISSION_FAILED) continue;
-        EndMissionPlate(slot, false);
+        if (CBattlePutSimplifiedNinmuInfoManager* win = GetMissionInfoWindow()) win->ShowMissionResult(slot, false);
         ClearWarMission(slot);
     }
 }
@@ -271,7 +271,7 @@ void OfferWarMission() {
         SWarMission m = GetWarMission(slot);
         m.state = MISSION_ACTIVE;
         SetWarMission(slot, m);
-        AddMissionPlate(slot);
+        if (CBattlePutSimplifiedNinmuInfoManager* win = GetMissionInfoWindow()) (void)win->AddMission(slot);
         return;
     }
 }
@@ -295,7 +295,7 @@ bool OfferWarMissionForced(int offer, int candidate) {
         SWarMission m = GetWarMission(slot);
         m.state = MISSION_ACTIVE;
         SetWarMission(slot, m);
-        AddMissionPlate(slot);
+        if (CBattlePutSimplifiedNinmuInfoManager* win = GetMissionInfoWindow()) (void)win->AddMission(slot);
         started = true;
     }
     g_missionForcedCandidate = -1;

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "app/field_operate.h"
-#include "battle/provisional_arrow_marker_buffer.h"
+#include "battle/screen/arrow_marker_buffer.h"
 #include "data/game.h"
 #include "march/gunzei_func.h"
 #include "march/road_graph.h"

@@ -7,7 +7,7 @@
 #include <limits>
 
 #include "app/shared_services.h"
-#include "battle/provisional_arrow_marker_buffer.h"
+#include "battle/screen/arrow_marker_buffer.h"
 #include "data/environment.h"
 #include "data/game.h"
 #include "engine/system/matrix.h"

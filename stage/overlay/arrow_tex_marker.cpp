@@ -6,7 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "battle/provisional_arrow_marker_buffer.h"
+#include "battle/screen/arrow_marker_buffer.h"
 #include "engine/device/graphics_device.h"
 #include "engine/shader/shader.h"
 #include "engine/shader/shader_state_manager.h"

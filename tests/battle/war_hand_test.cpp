@@ -62,7 +62,7 @@ public:
         Join(0, W::kCao, 0, At(0), At(0));
         Join(1, W::kXiahou, 0, At(1), At(0));
         Join(2, W::kDian, 0, At(2), At(0));
-        Join(3, W::kLiu, 1, At(1), At(3));
+        Join(3, W::kLiu, 1, At(1), 500.0f * kHandScale);
         CWarMode& mode = *GetWarMode();
         mode.stageIndex = BattleStages::kField;
         mode.resumeFlag = 1;
@@ -76,7 +76,7 @@ public:
         BattleStageTest::TearDown();
     }
     // The world place of screen point n on the fixture's row of units.
-    static float At(int n) { return static_cast<float>(200 + 100 * n) * kHandScale; }
+    static float At(int n) { return static_cast<float>(200 + 250 * n) * kHandScale; }
     using BattleStageTest::PlaceCamp;
     CBattleBase& TheBase() { return Base(); }
     CBattleButai& Record(int index) { return world_.Game().battleButais[static_cast<std::size_t>(index)]; }
@@ -102,7 +102,8 @@ protected:
     }
 
     // The screen point of unit n.
-    static int X(int n) { return 200 + 100 * (n == 3 ? 1 : n); }
+    // Far enough apart that the command menu opened beside one unit covers no other.
+    static int X(int n) { return 200 + 250 * (n == 3 ? 1 : n); }
     static int Y(int n) { return n == 3 ? 500 : 200; }
     CWarUnit* Unit(int n) { return GetWarUnitObject(n); }
     void Group(int n, int group) { battle_butai_field::SetOrderGroup(battle_.Record(n), group); }
@@ -139,12 +140,14 @@ protected:
     }
     // A click on the command list's row of the command kind; false when the list does not show it.
     bool ChooseInList(int kind) {
-        const CBattleUnitCmdWindow& list = root_->unitCmdWin;
-        for (int row = 0; row < list.entryCount; ++row) {
-            if (list.kinds[static_cast<std::size_t>(row)] != kind) continue;
-            const int x = list.rect[0] + 10;
-            const int y = list.rect[1] + 24 * row + 12;
-            Drag(x, y, x, y);
+        const CBattleUnitCmdListWindow& list = root_->unitCmdWin.list;
+        for (int row = 0; row < list.rowCount; ++row) {
+            const CBattleCommandButton& button = list.rows[static_cast<std::size_t>(row)];
+            if (button.GetId() != kUnitCmdRowIdFirst + kind) continue;
+            const SViewPoint at = GetAbsolutePosition(button);
+            Drag(at.x + button.width / 2, at.y + button.height / 2, at.x + button.width / 2, at.y + button.height / 2);
+            // The pass after a click dispatches nothing; the battle input reads the choice in the next.
+            (void)RunPass({at.x + button.width / 2, at.y + button.height / 2, 0});
             return true;
         }
         return false;
@@ -232,7 +235,9 @@ TEST_F(WarHandTest, ACtrlDragDrawsTheRectangleAndItsReleaseAddsTheUnitsInIt) {
     (void)RunPass({X(1) - 20, Y(1) - 20, kMouseLeft});
     (void)RunPass({X(2) + 20, Y(2) + 20, kMouseLeft});
     EXPECT_TRUE(root_->rectLineWin.IsOpen());
-    EXPECT_EQ(root_->rectLineWin.rect, (std::array<std::int32_t, 4>{X(1) - 20, Y(1) - 20, 140, 40}));
+    const CBattleRectLine& line = root_->rectLineWin.line;
+    EXPECT_EQ((std::array<std::int32_t, 4>{line.x, line.y, line.width, line.height}),
+              (std::array<std::int32_t, 4>{X(1) - 20, Y(1) - 20, X(2) - X(1) + 40, 40}));
     (void)RunPass({X(2) + 20, Y(2) + 20, 0});
     EXPECT_EQ(Selected(), (std::vector<int>{0, 1, 2})) << "the box adds to the selection";
     (void)RunPass({X(2) + 20, Y(2) + 20, 0, {{platform::kKeyLeftControl, false}}});
@@ -339,7 +344,7 @@ TEST_F(WarHandTest, TheDeploymentPhasePicksUnitsAndMovesThemIntoAHeldCamp) {
     Click(1, {platform::kKeyLeftShift});
     EXPECT_EQ(root_->boxList[1], Unit(1));
     EXPECT_EQ(Unit(1)->selected, 1);
-    EXPECT_EQ(root_->butaiSetWin.nothingPicked, 0);
+    EXPECT_EQ(root_->butaiSetWin.enabled, 0);
     Click(3);
     EXPECT_EQ(root_->boxList[1], Unit(1)) << "an enemy click changes nothing";
     EXPECT_EQ(root_->clickedUnit, nullptr);
@@ -355,7 +360,7 @@ TEST_F(WarHandTest, TheDeploymentPhasePicksUnitsAndMovesThemIntoAHeldCamp) {
     GetWarUnitRecordPosition(Unit(1), p);
     EXPECT_FLOAT_EQ(p[0], 30000.0f);
     EXPECT_FLOAT_EQ(p[2], 20000.0f);
-    EXPECT_EQ(root_->butaiSetWin.buttonsEnabled, 1);
+    EXPECT_EQ(root_->butaiSetWin.enabled, 1);
     // A right click empties the pick.
     root_->plates.DropHovered();
     Click(2);
@@ -363,7 +368,7 @@ TEST_F(WarHandTest, TheDeploymentPhasePicksUnitsAndMovesThemIntoAHeldCamp) {
     EXPECT_EQ(root_->boxList[0], nullptr);
     EXPECT_EQ(Unit(2)->selected, 0);
     // The set-up window's end ends the phase.
-    root_->butaiSetWin.endByte = 1;
+    root_->butaiSetWin.answer = 1;
     (void)RunPass({0, 0, 0});
     EXPECT_EQ(root_->deployPhase, 0);
 }
@@ -411,7 +416,7 @@ TEST_F(WarHandTest, AnAttackThroughTheListOrdersEverySelectedUnitAsTheComputersC
     BoxAll();
     ASSERT_EQ(Selected(), (std::vector<int>{0, 1, 2}));
     ASSERT_TRUE(root_->unitCmdWin.IsOpen());
-    EXPECT_EQ(root_->unitCmdWin.multiForm, 1);
+    EXPECT_EQ(root_->unitCmdWin.groupMenu, 1);
     ASSERT_TRUE(ChooseInList(kWarCommandAttack));
     EXPECT_EQ(root_->command, kWarCommandAttack);
     EXPECT_FALSE(root_->unitCmdWin.IsOpen());
@@ -457,7 +462,7 @@ TEST_F(WarHandTest, CommandsWithoutATargetRunAtOnceForTheSelectionAsTheComputers
         SCOPED_TRACE(kind);
         BoxAll();
         ASSERT_TRUE(root_->unitCmdWin.IsOpen());
-        root_->unitCmdWin.Choose(kind);
+        root_->unitCmdWin.list.Choose(kind, -1);
         (void)RunPass({0, 0, 0});
         EXPECT_EQ(root_->command, -1) << "run at once";
         EXPECT_TRUE(Selected().empty());

@@ -11,7 +11,7 @@
 #include "battle/battle_camps.h"
 #include "battle/battle_random.h"
 #include "battle/battle_records.h"
-#include "battle/provisional_mission_plates.h"
+#include "battle/screen/mission_info.h"
 #include "battle/war_field.h"
 #include "battle/war_objects.h"
 #include "battle/war_unit.h"
@@ -30,6 +30,13 @@
 
 namespace zorel::test {
 namespace {
+
+// The mission window's results: achieved ones counted.
+int g_missionsAchieved = 0;
+void CountMissionResult(int mission, int result) {
+    (void)mission;
+    g_missionsAchieved += result == 1 ? 1 : 0;
+}
 
 // Xun (the player's officer) and his ruler Cao on side 0, Liu, Guan and Zhang of the other force
 // on side 1; the battle root has started the battle.
@@ -54,9 +61,11 @@ protected:
         ASSERT_NE(GetWarMissionState(), nullptr);
         ASSERT_TRUE(State().Reset());
         GetWarField()->startCutInRequested = 1;
-        ResetMissionPlateLog();
+        g_missionsAchieved = 0;
+        CBattlePutSimplifiedNinmuInfoManager::SetWatcher(&CountMissionResult);
     }
     void TearDown() override {
+        CBattlePutSimplifiedNinmuInfoManager::SetWatcher(nullptr);
         StopMessageLog();
         WarGridTest::TearDown();
     }
@@ -207,7 +216,7 @@ TEST_F(WarMissionTest, ASuccessPaysMoraleIntimacyAndMeritThenFreesTheSlot) {
     }
     EXPECT_GT(cao.intimacy[W::kXun], intimacyBefore);
     EXPECT_EQ(xun.merit, meritBefore + 10) << "grade 2 of a hold-camp mission";
-    EXPECT_EQ(GetMissionPlateLog().succeeded, 1);
+    EXPECT_EQ(g_missionsAchieved, 1);
 }
 
 TEST_F(WarMissionTest, EachKindFailsByItsOwnTest) {

@@ -4,6 +4,8 @@
 // 1000 from the enemy (side 1) and 1000 from an ally.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -23,6 +25,7 @@
 #include "render/render_manager.h"
 #include "tests/battle/tactic_fixture.h"
 #include "tests/support/effect_rings.h"
+#include "ui/toolkit/window_layers.h"
 
 namespace zorel::test {
 namespace {
@@ -318,10 +321,15 @@ TEST_F(WarTacticTargetingTest, TheInputStepHandsAChosenTacticToItsUseAndPreviews
         root_->UpdateInput();
         ASSERT_TRUE(root_->unitCmdWin.IsOpen());
         // The entry under the mouse: tactic 40 on the enemy, within reach.
-        root_->unitCmdWin.hoverValue = kUseTactic;
+        CBattleUnitCmdListWindow& list = root_->unitCmdWin.list;
+        const auto shown = list.rows.begin() + list.rowCount;
+        const auto row = std::find_if(list.rows.begin(), shown,
+                                      [](const CBattleCommandButton& b) { return b.GetId() == kUnitCmdTacticIdFirst + kUseTactic; });
+        ASSERT_NE(row, shown) << "the list shows the tactic";
+        GetWindowLayers().hovered = &*row;
         root_->UpdateInput();
         EXPECT_EQ(Marked(), std::vector<const CWarUnit*>{c.kind == kTacticTargetSelf ? user_ : enemy_});
-        root_->unitCmdWin.Choose(kWarCommandTactics, kUseTactic);
+        root_->unitCmdWin.list.Choose(kWarCommandTactics, kUseTactic);
         root_->UpdateInput();
         EXPECT_FALSE(root_->unitCmdWin.IsOpen());
         EXPECT_EQ(root_->command == kWarCommandTactics, c.pending);

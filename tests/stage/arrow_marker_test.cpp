@@ -13,7 +13,7 @@
 #include <utility>
 #include <vector>
 
-#include "battle/provisional_arrow_marker_buffer.h"
+#include "battle/screen/arrow_marker_buffer.h"
 #include "engine/device/stream.h"
 #include "march/road_graph.h"
 #include "render/view_set.h"

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "app/field_operate.h"
-#include "battle/provisional_arrow_marker_buffer.h"
+#include "battle/screen/arrow_marker_buffer.h"
 #include "data/game.h"
 #include "march/gunzei_func.h"
 #include "march/node_path.h"

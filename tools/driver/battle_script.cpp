@@ -15,7 +15,8 @@
 #include "battle/ai/unit_paths.h"
 #include "battle/ai/war_ai_objects.h"
 #include "battle/ai/war_missions.h"
-#include "battle/provisional_mission_plates.h"
+#include "battle/screen/mission_info.h"
+#include "battle/screen/unit_cmd_menu.h"
 #include "battle/war_advice.h"
 #include "battle/ai/war_plan_order.h"
 #include "battle/ai/war_planner.h"
@@ -141,20 +142,16 @@ void ReportBeatenUnits() {
     }
 }
 
-// The missions the battle's plates were told of since the last frame: each started one with its
-// record, each ended one.
-void ReportMissionPlates() {
-    static SWarMissionPlateLog seen;
-    const SWarMissionPlateLog& now = GetMissionPlateLog();
-    if (now.added < seen.added || now.succeeded < seen.succeeded || now.failed < seen.failed) seen = SWarMissionPlateLog{};
-    if (now.added > seen.added) {
-        const SWarMission m = GetWarMission(now.lastSlot);
+// Each mission the battle's mission window is told of, as it is told: a started one with its
+// record, an ended one with its result.
+void PrintMissionEvent(int slot, int result) {
+    if (result < 0) {
+        const SWarMission m = GetWarMission(slot);
         std::printf("battle frame %d: mission in slot %d, kind %d from officer %d, target unit %d camp %d, day %d, reward %d\n",
-                    gBattleFrames, now.lastSlot, m.kind, m.giver, m.targetUnit, m.camp, m.deadlineDay, m.reward);
+                    gBattleFrames, slot, m.kind, m.giver, m.targetUnit, m.camp, m.deadlineDay, m.reward);
+        return;
     }
-    if (now.succeeded > seen.succeeded) std::printf("battle frame %d: mission in slot %d won\n", gBattleFrames, now.lastSlot);
-    if (now.failed > seen.failed) std::printf("battle frame %d: mission in slot %d failed\n", gBattleFrames, now.lastSlot);
-    seen = now;
+    std::printf("battle frame %d: mission in slot %d %s\n", gBattleFrames, slot, result == 1 ? "won" : "failed");
 }
 
 // Each advice line of a guided battle as it is shown.
@@ -229,6 +226,22 @@ void HandReport(const char* what) {
                 selected.empty() ? " none" : selected.c_str(), root->command, root->unitCmdWin.IsOpen() ? ", the command list open" : "");
 }
 
+// The middle of the open command menu's row of the command kind; false when it shows none.
+bool HandRowPoint(int kind, int* x, int* y) {
+    const CWarField* root = GetWarField();
+    if (root == nullptr || !root->unitCmdWin.IsOpen()) return false;
+    const CBattleUnitCmdListWindow& list = root->unitCmdWin.list;
+    for (int n = 0; n < list.rowCount; ++n) {
+        const CBattleCommandButton& row = list.rows[static_cast<std::size_t>(n)];
+        if (row.GetId() != kUnitCmdRowIdFirst + kind) continue;
+        const SViewPoint at = GetAbsolutePosition(row);
+        *x = at.x + row.width / 2;
+        *y = at.y + row.height / 2;
+        return true;
+    }
+    return false;
+}
+
 // The player's input of this frame goes to the headless back end, as his hand gives it.
 void FeedHandInput(const BattleScript& script) {
     platform::Window* window = GetInputHostWindow();
@@ -247,6 +260,7 @@ void FeedHandInput(const BattleScript& script) {
         int x = in.x;
         int y = in.y;
         if (in.unit >= 0 && !HandUnitPoint(in.unit, &x, &y)) continue;
+        if (in.rowKind >= 0 && !HandRowPoint(in.rowKind, &x, &y)) continue;
         if (window != nullptr) {
             if (!window->IsActive()) platform::WindowFeed::Activated(*window, true);
             platform::WindowFeed::MouseMoved(*window, x, y);
@@ -320,12 +334,14 @@ bool ReadBattleScript(const std::string& path, BattleScript* script, std::string
             script->attacks.push_back(a);
             continue;
         }
-        if (verb == "mouse" || verb == "point" || verb == "key") {
+        if (verb == "mouse" || verb == "point" || verb == "row" || verb == "key") {
             BattleScriptInput in;
             bool read = false;
             if (verb == "mouse") {
                 read = static_cast<bool>(words >> in.frame >> in.x >> in.y >> in.buttons) && in.x >= 0 && in.y >= 0 && in.x < 8192 &&
                        in.y < 8192;
+            } else if (verb == "row") {
+                read = static_cast<bool>(words >> in.frame >> in.rowKind >> in.buttons) && in.rowKind >= 0 && in.rowKind < kWarCommandCount;
             } else if (verb == "point") {
                 read = static_cast<bool>(words >> in.frame >> in.unit >> in.buttons) && in.unit >= 0 && in.unit < kWarUnitCount;
             } else {
@@ -453,7 +469,7 @@ BattleScriptStep StepBattleScript(const BattleScript& script) {
         std::printf("battle frame %d: unit %d sent to attack unit %d%s\n", gBattleFrames, a.unit, a.target, given ? "" : ", refused");
     }
     ReportBeatenUnits();
-    ReportMissionPlates();
+    CBattlePutSimplifiedNinmuInfoManager::SetWatcher(&PrintMissionEvent);
     if (script.plannerTrace) PrintPlannerTrace();
     if (gBattleFrames % kBattleScriptReport == 0) {
         const WarUnitList* table = GetWarUnitTable();

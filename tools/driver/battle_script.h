@@ -15,7 +15,8 @@
 // run reports every unit beaten).
 // The player's own hand: "mouse FRAME X Y BUTTONS" (at that battle frame the mouse stands at
 // screen point (X, Y) with the buttons held: 0 none, 1 left, 2 right), "point FRAME UNIT BUTTONS"
-// (the same at the screen point where battle unit UNIT stands, as the player sees it) and "key
+// (the same at the screen point where battle unit UNIT stands, as the player sees it), "row FRAME
+// KIND BUTTONS" (the same at the middle of the open command menu's row of command KIND) and "key
 // FRAME CODE" (the key of the keyboard's code set goes down at that frame and up at the next).
 // The run reports the selection and the pending command once each has been read (two frames on).
 // '#' starts a comment.
@@ -46,6 +47,8 @@ struct BattleScriptInput {
     int x = 0;
     int y = 0;
     int unit = -1;
+    // The command menu's row of this command kind (-1 none).
+    int rowKind = -1;
     int buttons = 0;
     int key = 0;
 };

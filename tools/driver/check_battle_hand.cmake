@@ -19,7 +19,7 @@ run_hand(hand_again)
 run_hand(saved --battle-save-at 45)
 run_hand(saved_again --battle-save-at 45)
 foreach(step "battle frame 14: the player has moved his hand; selected 0, command 1, the command list open"
-             "battle frame 24: the player has moved his hand; selected 0, command 7\n"
+             "battle frame 26: the player has moved his hand; selected 0, command 7\n"
              "battle frame 34: the player has moved his hand; selected none, command -1\n"
              "battle frame 42: the player has pressed his key")
   if(NOT hand_out MATCHES "${step}")

@@ -158,7 +158,7 @@ void BhLookAtTheRing() {
     g_bh.selected = root != nullptr && root->selection[0] == FindPlayerWarUnit();
     if (const CWarEffectSlots* slots = GetWarEffectSlots()) g_bh.ringKept = slots->FindUnitEffect(71, FindPlayerWarUnit()) >= 0;
     if (root != nullptr)
-        for (int n = 0; n < root->unitCmdWin.entryCount; ++n) g_bh.commands.push_back(root->unitCmdWin.kinds[static_cast<std::size_t>(n)]);
+        for (const SWarCommandEntry& e : root->unitCmdWin.list.commands) g_bh.commands.push_back(e.kind);
     if (!mapgl::ReadFrameAfter(kBhSettleFrames)) return;
     const mapgl::MapFrame& frame = mapgl::ShownFrame();
     const std::vector<std::uint32_t> after = BhAround(frame, g_bh.unitX, g_bh.unitY);

@@ -12,7 +12,7 @@
 #include <cstdint>
 #include <string>
 
-#include "battle/provisional_arrow_marker_buffer.h"
+#include "battle/screen/arrow_marker_buffer.h"
 #include "march/road_graph.h"
 #include "stage/core/stage.h"
 #include "stage/overlay/arrow_tex_marker.h"

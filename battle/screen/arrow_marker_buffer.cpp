@@ -1,5 +1,4 @@
-// Stand-in for the battle screen's marker buffer until the battle screen's order arrows are built.
-#include "battle/provisional_arrow_marker_buffer.h"
+#include "battle/screen/arrow_marker_buffer.h"
 
 #include <cstddef>
 #include <iterator>

@@ -1,4 +1,3 @@
-// Stand-in for the battle screen's marker buffer until the battle screen's order arrows are built.
 // The shared geometry of the map's route lines and the battle's order arrows: for two sets (A and
 // B) a dynamic vertex stream of each primitive kind (discs, quads, triangles), one index stream a
 // kind holding its fixed pattern, and one vertex declaration (a position of three floats and a
@@ -77,8 +76,9 @@ public:
     [[nodiscard]] static std::uint32_t VerticesPer(EMarkerPrimitive kind);
     [[nodiscard]] static std::uint32_t IndicesPer(EMarkerPrimitive kind);
     [[nodiscard]] static std::uint32_t Capacity(EMarkerPrimitive kind);
-    // A kind's index pattern: quads (4q, 4q+1, 4q+2), (4q+2, 4q+1, 4q+3); triangles 3t, 3t+1,
-    // 3t+2; discs 16 fan triangles (centre, k, k+1) closing on the first ring vertex.
+    // A kind's index pattern: quads (4q, 4q+1, 4q+2), (4q+2, 4q+1, 4q+3), both triangles wound
+    // alike; triangles 3t, 3t+1, 3t+2; discs 16 fan triangles (centre, k, k+1) closing on the first
+    // ring vertex.
     [[nodiscard]] static std::vector<std::uint16_t> IndexPattern(EMarkerPrimitive kind);
 
 private:
