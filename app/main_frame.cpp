@@ -11,6 +11,7 @@
 #include "app/run_frame.h"
 #include "app/shared_services.h"
 #include "battle/provisional_unit_figure_models.h"
+#include "battle/screen/war_view_settings.h"
 #include "battle/war_mode.h"
 #include "battle/war_objects.h"
 #include "data/game.h"
@@ -200,6 +201,8 @@ void CMainFrame::UpdateLate() {
     UpdateStageLate();
     DrawMarchFigures();
     SubmitUnitFigures();
+    // The unit plates follow the figures once the frame's camera is known.
+    if (CWarViewSettings* plateSettings = GetWarViewSettings()) plateSettings->LayoutUnitPlates();
     lists->StoreViewState(lists->writeIndex);
     if (shadows != nullptr) {
         shadows->GatherCasters(0);
