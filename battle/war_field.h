@@ -73,6 +73,10 @@ public:
     // the bonds formed in the fight.
     void UpdateInput();
 
+    // The information panels of the frame: the unit panel by the pointed or the one selected
+    // unit, and the camp, gate or siege-weapon panel of the hover target.
+    void UpdateUnitPanel();
+    void UpdateObjectPanels();
     // The frame update's own steps.
     void UpdateCursorGuide();
     void ApplyPendingDamage();

@@ -96,7 +96,10 @@ void RequestStartCutIn(CWarField& root) {
 
 // The unit panel: the pointed unit, else the one selected unit while no camp, siege weapon or gate
 // part is hovered; closed while the battle windows are hidden.
-void StepUnitBalloon(CWarField& root) {
+}  // namespace
+
+void CWarField::UpdateUnitPanel() {
+    CWarField& root = *this;
     CBattleButaiBalloonInfoWin& panel = root.butaiBalloon;
     if (root.hideBattleWindows) {
         panel.Reset();
@@ -112,6 +115,8 @@ void StepUnitBalloon(CWarField& root) {
         panel.Reset();
     }
 }
+
+namespace {
 
 void DropLeftFromSelection(CWarField& root) {
     WarUnitList left{};
@@ -227,7 +232,7 @@ bool RunWarFieldUpdate(CWarField& root, std::uint32_t elapsed) {
     if (CWarUnitTimers* timers = GetWarUnitTimers()) timers->Step(frameElapsed);
     // 13. The unit balloon.
     Step(13);
-    StepUnitBalloon(root);
+    root.UpdateUnitPanel();
     // 14. The army window follows the command window.
     Step(14);
     root.gunzeiInfoWin.value = root.unitCmdWin.value;

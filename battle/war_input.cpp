@@ -162,7 +162,10 @@ void InputGoalReached(CWarField& root) {
 }
 
 // The camp, gate and siege-weapon panels: all closed, then the hovered one opened for its target.
-void InputBalloons(CWarField& root) {
+}  // namespace
+
+void CWarField::UpdateObjectPanels() {
+    CWarField& root = *this;
     root.balloonRefresh = 0;
     root.jinBalloon.Reset();
     root.heikiBalloon.Reset();
@@ -181,6 +184,8 @@ void InputBalloons(CWarField& root) {
         root.heikiBalloon.Open();
     }
 }
+
+namespace {
 
 // The unit command list while the player chooses a command for the selection.
 void InputCommandList(CWarField& root) {
@@ -285,7 +290,7 @@ void CWarField::UpdateInput() {
     InputRunDuel(*this);
     InputGoalReached(*this);
     InputTryBonds(*this);
-    InputBalloons(*this);
+    UpdateObjectPanels();
     InputCommandList(*this);
     InputTactics(*this, hoverTacticUnit, hoverTactic);
     hoverTacticUnit = nullptr;
@@ -296,6 +301,6 @@ void CWarField::UpdateInput() {
 
 void CWarField::UpdateDeploymentInput() {
     if (deployPhase == 0) return;
-    if (windowsOpen != 0) InputBalloons(*this);
+    if (windowsOpen != 0) UpdateObjectPanels();
     if (butaiSetWin.endByte != 0) EndDeployment();
 }

@@ -144,6 +144,17 @@ void CWarViewSettings::Destroy() {
 
 CWarViewSettings* GetWarViewSettings() { return g_viewSettings; }
 
+void CWarViewSettings::EndFinishedSpeech(const std::array<CWarUnit*, 21>& units) {
+    for (CWarUnit* unit : units) {
+        if (unit == nullptr) break;
+        if (unit->speechDuration > 0 && unit->speechShown >= unit->speechDuration) {
+            unit->speechText.fill('\0');
+            unit->speechShown = 0;
+            unit->speechDuration = 0;
+        }
+    }
+}
+
 void CWarViewSettings::TogglePlates() {
     plateStyle = plateStyle != 0 ? 0 : 1;
     if (CBattleFieldPlateManager* manager = GetFieldPlateManager())
@@ -238,15 +249,7 @@ void CWarViewSettings::LayoutUnitPlates() {
         LayoutCloseAll();
         return;
     }
-    // A speech that has shown its time makes room.
-    for (CWarUnit* unit : root->units) {
-        if (unit == nullptr) break;
-        if (unit->speechDuration > 0 && unit->speechShown >= unit->speechDuration) {
-            unit->speechText.fill('\0');
-            unit->speechShown = 0;
-            unit->speechDuration = 0;
-        }
-    }
+    EndFinishedSpeech(root->units);
     std::array<SPlateCandidate, kPlateCandidates> candidates{};
     const int found = CollectPlateCandidates(candidates);
     std::array<SPlacedPlate, kPlateCandidates> placed{};

@@ -60,6 +60,8 @@ public:
     static void Destroy();
 
     void TogglePlates();
+    // A speech line that has shown its time is emptied (text, timer and duration).
+    static void EndFinishedSpeech(const std::array<CWarUnit*, 21>& units);
     void LayoutUnitPlates();
     // The layout's steps.
     int CollectPlateCandidates(std::array<SPlateCandidate, kPlateCandidates>& out);
