@@ -338,7 +338,7 @@ void CBattleJinInfoPlateWin::Draw() {
     if (!IsVisible()) return;
     const SPrimPoint at = ControlOrigin(*this);
     SetBattleJinPlate(&plate_, {at.x + 4.0f, at.y + 4.0f}, 108.0f, sideFlag != 0);
-    SetBattleJinIcon(&icon_, {at.x + 11.0f, at.y + 12.0f}, 0, mainCamp != 0);
+    if (!PaintSprite(&icon_, mainCamp != 0 ? 1732 : 1731, {at.x + 11.0f, at.y + 12.0f})) icon_.SetHidden(true);
     PlatesPaintBar(&bar_, {at.x + 83.0f, at.y + 6.0f}, static_cast<float>(capturePercent) * 0.01f * 1.02f);
     if (PaintSprite(&level_, 1683 + std::clamp(captureLevel, 0, 3), {at.x + 92.0f, at.y + 12.0f}))
         level_.colour = PlatesColour(50, 0, 0, 255);
