@@ -101,6 +101,14 @@ void PanelsNumber(SPanelText& text, const char* format, int value, int style) {
     text.Set(line, style);
 }
 
+void PanelsPlaceBar(CCmnWindow& window, CCmnBarWin& bar) {
+    bar.x = 54;
+    bar.y = 39;
+    bar.width = 80;
+    bar.height = 12;
+    window.AddChild(&bar, window.layer);
+}
+
 void PanelsAddTexts(CCmnWindow& window, SPanelText* texts, std::size_t count) {
     for (std::size_t i = 0; i < count; ++i) window.AddChild(&texts[i].control, window.layer);
 }
@@ -284,11 +292,7 @@ void CBattleJinBalloonInfoWin::Attach() {
     PlaceText(texts[2], -1, {138, 32, 40, 20}, true);
     PlaceText(texts[3], -1, {8, 56, 80, 20}, false);
     PlaceText(texts[4], -1, {90, 56, 88, 20}, true);
-    bar.x = 54;
-    bar.y = 39;
-    bar.width = 80;
-    bar.height = 12;
-    AddChild(&bar, layer);
+    PanelsPlaceBar(*this, bar);
     PanelsAddTexts(*this, texts.data(), texts.size());
     target = -1;
     SetVisible(false);
@@ -340,28 +344,24 @@ void CBattleJinBalloonInfoWin::Update() {
 // ---------------------------------------------------------------------------------------------
 // The gate and siege-weapon panels
 
-void CBattleGateBalloonInfoWin::Attach() {
+void CBattleObjectPanelWin::AttachObject(int titleWidth) {
     AttachAs(kPanelsObjectLayer, 60);
-    PlaceText(texts[0], -1, {32, 8, 40, 20}, false);
+    PlaceText(texts[0], -1, {32, 8, titleWidth, 20}, false);
     PlaceText(texts[1], -1, {8, 32, 40, 20}, false);
     PlaceText(texts[2], -1, {138, 32, 40, 20}, true);
-    bar.x = 54;
-    bar.y = 39;
-    bar.width = 80;
-    bar.height = 12;
-    AddChild(&bar, layer);
+    PanelsPlaceBar(*this, bar);
     PanelsAddTexts(*this, texts.data(), texts.size());
     target = -1;
     SetVisible(false);
 }
 
-void CBattleGateBalloonInfoWin::Detach() {
+void CBattleObjectPanelWin::Detach() {
     PanelsRemoveTexts(*this, texts.data(), texts.size());
     RemoveChild(&bar);
     CCmnWindow::Close();
 }
 
-void CBattleGateBalloonInfoWin::Close() { SetVisible(false); }
+void CBattleObjectPanelWin::Close() { SetVisible(false); }
 
 void CBattleGateBalloonInfoWin::Update() {
     if (target < 0 || target > 3) return;
@@ -372,29 +372,6 @@ void CBattleGateBalloonInfoWin::Update() {
     const int full = GetGatePartMaxDurability(target);
     SetThreeTierBar(full > 0 ? static_cast<float>(durability) / static_cast<float>(full) : 0.0f, bar.fractions);
 }
-
-void CBattleHeikiBalloonInfoWin::Attach() {
-    AttachAs(kPanelsObjectLayer, 60);
-    PlaceText(texts[0], -1, {32, 8, 80, 20}, false);
-    PlaceText(texts[1], -1, {8, 32, 40, 20}, false);
-    PlaceText(texts[2], -1, {138, 32, 40, 20}, true);
-    bar.x = 54;
-    bar.y = 39;
-    bar.width = 80;
-    bar.height = 12;
-    AddChild(&bar, layer);
-    PanelsAddTexts(*this, texts.data(), texts.size());
-    target = -1;
-    SetVisible(false);
-}
-
-void CBattleHeikiBalloonInfoWin::Detach() {
-    PanelsRemoveTexts(*this, texts.data(), texts.size());
-    RemoveChild(&bar);
-    CCmnWindow::Close();
-}
-
-void CBattleHeikiBalloonInfoWin::Close() { SetVisible(false); }
 
 void CBattleHeikiBalloonInfoWin::Update() {
     if (target < 0 || target >= 25) return;

@@ -99,23 +99,26 @@ public:
     std::array<float, 4> position{};
 };
 
-// The gate panel and the siege-weapon panel.
-class CBattleGateBalloonInfoWin : public CBattlePanelWin {
+// The gate panel and the siege-weapon panel: title, label and durability over the bar.
+class CBattleObjectPanelWin : public CBattlePanelWin {
 public:
-    void Attach();
     void Detach();
     void Close() override;
-    void Update() override;
     std::array<SPanelText, 3> texts{};
     CCmnBarWin bar;
+
+protected:
+    void AttachObject(int titleWidth);
 };
 
-class CBattleHeikiBalloonInfoWin : public CBattlePanelWin {
+class CBattleGateBalloonInfoWin : public CBattleObjectPanelWin {
 public:
-    void Attach();
-    void Detach();
-    void Close() override;
+    void Attach() { AttachObject(40); }
     void Update() override;
-    std::array<SPanelText, 3> texts{};
-    CCmnBarWin bar;
+};
+
+class CBattleHeikiBalloonInfoWin : public CBattleObjectPanelWin {
+public:
+    void Attach() { AttachObject(80); }
+    void Update() override;
 };

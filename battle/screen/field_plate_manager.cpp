@@ -38,6 +38,21 @@ bool ManagerProject(const std::array<float, 4>& world, std::array<float, 3>& out
            s.y <= static_cast<float>(GetScreenHeight()) && s.z >= 0.0f && s.z <= 1.0f;
 }
 
+// The plate centred on the projected point s, for the index; false (hidden) off the screen.
+bool ManagerPlaceAt(CBattleObjectPlateWin& plate, bool shown, const std::array<float, 4>& world, int index) {
+    std::array<float, 3> s{};
+    if (!shown || !ManagerProject(world, s)) {
+        plate.SetVisible(false);
+        return false;
+    }
+    plate.SetVisible(true);
+    plate.x = static_cast<int>(s[0]) - plate.width / 2;
+    plate.y = static_cast<int>(s[1]) - plate.height / 2;
+    plate.point = {s[0], s[1], s[2], 1.0f};
+    plate.index = index;
+    return true;
+}
+
 float ManagerFraction(int value, int full) {
     if (full <= 0) return 0.0f;
     return std::clamp(static_cast<float>(value) / static_cast<float>(full), 0.0f, 1.0f);
@@ -265,32 +280,23 @@ bool CBattleFieldPlateManager::FindPlateAt(int mx, int my) {
             return true;
         }
     }
-    if (filterFlags[kFilterOwnHeiki] != 0 || filterFlags[kFilterOtherHeiki] != 0) {
-        for (int i = kFieldHeikiPlates - 1; i >= 0; --i) {
-            const CBattleHeikiInfoPlateWin& plate = heikiPlates[static_cast<std::size_t>(i)];
-            if (plate.index < 0 || !HeikiPasses(plate.index) || !plate.IsHit(mx, my)) continue;
-            Hover(kHoverHeiki, i, nullptr);
+    // The object plates, each group from its last plate, when one of its two filters is on.
+    const auto search = [this, mx, my](const auto& group, int kind, FieldFilterFlag own, FieldFilterFlag other, auto passes) {
+        if (filterFlags[own] == 0 && filterFlags[other] == 0) return false;
+        for (int i = static_cast<int>(group.size()) - 1; i >= 0; --i) {
+            const CBattleObjectPlateWin& plate = group[static_cast<std::size_t>(i)];
+            if (plate.index < 0 || !passes(plate.index) || !plate.IsHit(mx, my)) continue;
+            Hover(kind, i, nullptr);
             return true;
         }
+        return false;
+    };
+    if (search(heikiPlates, kHoverHeiki, kFilterOwnHeiki, kFilterOtherHeiki, [this](int k) { return HeikiPasses(k); })) return true;
+    if (search(campPlates, kHoverCamp, kFilterOwnCamps, kFilterOtherCamps, [this](int c) { return CampPasses(c); })) {
+        MarkCamp(hoveredIndex);
+        return true;
     }
-    if (filterFlags[kFilterOwnCamps] != 0 || filterFlags[kFilterOtherCamps] != 0) {
-        for (int i = kFieldCampPlates - 1; i >= 0; --i) {
-            const CBattleJinInfoPlateWin& plate = campPlates[static_cast<std::size_t>(i)];
-            if (plate.index < 0 || !CampPasses(plate.index) || !plate.IsHit(mx, my)) continue;
-            Hover(kHoverCamp, i, nullptr);
-            MarkCamp(i);
-            return true;
-        }
-    }
-    if (filterFlags[kFilterOwnGates] != 0 || filterFlags[kFilterOtherGates] != 0) {
-        for (int i = kFieldGatePlates - 1; i >= 0; --i) {
-            const CBattleGateInfoPlateWin& plate = gatePlates[static_cast<std::size_t>(i)];
-            if (plate.index < 0 || !GatePasses() || !plate.IsHit(mx, my)) continue;
-            Hover(kHoverGate, i, nullptr);
-            return true;
-        }
-    }
-    return false;
+    return search(gatePlates, kHoverGate, kFilterOwnGates, kFilterOtherGates, [this](int) { return GatePasses(); });
 }
 
 void CBattleFieldPlateManager::MarkCamp(int camp) {
@@ -371,20 +377,8 @@ void CBattleFieldPlateManager::PlaceHeikiPlates() {
         CBattleHeikiInfoPlateWin& plate = heikiPlates[static_cast<std::size_t>(k)];
         const int kind = weapons != nullptr && weapons->IsInUse(k) ? weapons->GetKind(k) : -1;
         SWarVec4 at{};
-        if (kind < 0 || kind >= 40 || !weapons->GetPosition(k, &at)) {
-            plate.SetVisible(false);
-            continue;
-        }
-        std::array<float, 3> s{};
-        if (!ManagerProject({at.x, at.y + GetHeikiAnchorHeight(kind), at.z, 1.0f}, s)) {
-            plate.SetVisible(false);
-            continue;
-        }
-        plate.SetVisible(true);
-        plate.x = static_cast<int>(s[0] - 46.0f);
-        plate.y = static_cast<int>(s[1] - 12.0f);
-        plate.point = {s[0], s[1], s[2], 1.0f};
-        plate.index = k;
+        const bool placed = kind >= 0 && kind < 40 && weapons->GetPosition(k, &at);
+        if (!ManagerPlaceAt(plate, placed, {at.x, at.y + GetHeikiAnchorHeight(kind), at.z, 1.0f}, k)) continue;
         plate.troopKind = kind;
         const int level = weapons->GetGrade(k);
         plate.level = level == 0 ? 0 : std::min(level, 3) - 1;
@@ -398,17 +392,8 @@ void CBattleFieldPlateManager::PlaceCampPlates() {
         CBattleJinInfoPlateWin& plate = campPlates[static_cast<std::size_t>(c)];
         const int state = GetCampState(c);
         SWarVec4 at{};
-        std::array<float, 3> s{};
-        if ((state != 1 && state != 2) || !GetBattleCampPosition(c, &at) ||
-            !ManagerProject({at.x, at.y + kManagerCampLift, at.z, 1.0f}, s)) {
-            plate.SetVisible(false);
-            continue;
-        }
-        plate.SetVisible(true);
-        plate.x = static_cast<int>(s[0] - 58.0f);
-        plate.y = static_cast<int>(s[1] - 20.0f);
-        plate.point = {s[0], s[1], s[2], 1.0f};
-        plate.index = c;
+        const bool held = (state == 1 || state == 2) && GetBattleCampPosition(c, &at);
+        if (!ManagerPlaceAt(plate, held, {at.x, at.y + kManagerCampLift, at.z, 1.0f}, c)) continue;
         const int capture = GetCampGarrisonStrength(c);
         plate.captureLevel = capture / 100;
         plate.capturePercent = capture % 100;
@@ -423,17 +408,8 @@ void CBattleFieldPlateManager::PlaceGatePlates() {
     for (int j = 0; j < kFieldGatePlates; ++j) {
         CBattleGateInfoPlateWin& plate = gatePlates[static_cast<std::size_t>(j)];
         SWarVec4 at{};
-        std::array<float, 3> s{};
-        if (IsGatePartDown(j) || !HasGatePartPosition(j, &at) || GetGatePartDurability(j) < 1 ||
-            !ManagerProject({at.x, at.y + kManagerGateLift, at.z, 1.0f}, s)) {
-            plate.SetVisible(false);
-            continue;
-        }
-        plate.SetVisible(true);
-        plate.x = static_cast<int>(s[0] - 46.0f);
-        plate.y = static_cast<int>(s[1] - 12.0f);
-        plate.point = {s[0], s[1], s[2], 1.0f};
-        plate.index = j;
+        const bool standing = !IsGatePartDown(j) && HasGatePartPosition(j, &at) && GetGatePartDurability(j) >= 1;
+        if (!ManagerPlaceAt(plate, standing, {at.x, at.y + kManagerGateLift, at.z, 1.0f}, j)) continue;
         plate.sideFlag = player == nullptr || player->side == 1 ? 0 : 1;
         plate.durability = ManagerFraction(GetGatePartDurability(j), GetGatePartMaxDurability(j));
     }

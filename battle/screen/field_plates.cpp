@@ -311,28 +311,14 @@ void CBattleObjectPlateWin::DrawGaugeAndNumbers(const SPrimPoint& at) {
 }
 
 void CBattleJinInfoPlateWin::Attach() {
-    AttachAs(116, 40, 1468);
+    AttachNumbered(116, 40, 1468);
     hoverArea.SetClickHandler(this, &CBattleJinInfoPlateWin::OnClick);
-    for (CBattleJinDamage& n : numbers) {
-        n.parent = this;
-        n.x = 58;
-        n.y = 0;
-        n.width = 116;
-        n.height = 40;
-        n.value = 0;
-        n.counter = 0;
-    }
 }
 
 void CBattleJinInfoPlateWin::OnClick() {
     if (IsVisible())
         if (CWarField* root = GetWarField()) root->clickedCamp = index;
 }
-
-void CBattleJinInfoPlateWin::StepNumbers() {
-    for (CBattleJinDamage& n : numbers) n.Update();
-}
-void CBattleJinInfoPlateWin::DrawNumbers() { DrawRisingNumbers(numbers); }
 
 void CBattleJinInfoPlateWin::Draw() {
     if (!IsVisible()) return;
@@ -354,18 +340,19 @@ void CBattleJinInfoPlateWin::Draw() {
     DrawGaugeAndNumbers({at.x + 28.0f, at.y + 18.0f});
 }
 
+void CBattleSmallPlateWin::DrawSmallPlate(const SPrimPoint& at, int iconSprite) {
+    (void)PaintStretch3(&plate_, GetObjectPlateSprite(sideFlag), {at.x + 4.0f, at.y + 4.0f}, {84.0f, 16.0f}, 8.0f, 4.0f, 8.0f,
+                        true);
+    if (iconSprite < 0 || !PaintSprite(&icon_, iconSprite, {at.x + 11.0f, at.y + 4.0f})) icon_.SetHidden(true);
+    PlatesPaintGlow(&glow_, 1726, highlight != 0, at);
+    QueueControlPrims(&plate_);
+    QueueControlPrims(&icon_);
+    QueueControlPrims(&glow_);
+}
+
 void CBattleGateInfoPlateWin::Attach() {
-    AttachAs(92, 24, 1469);
+    AttachNumbered(92, 24, 1469);
     hoverArea.SetClickHandler(this, &CBattleGateInfoPlateWin::OnClick);
-    for (CBattleDamage& n : numbers) {
-        n.parent = this;
-        n.x = 46;
-        n.y = 0;
-        n.width = 92;
-        n.height = 24;
-        n.value = 0;
-        n.counter = 0;
-    }
 }
 
 void CBattleGateInfoPlateWin::OnClick() {
@@ -373,41 +360,21 @@ void CBattleGateInfoPlateWin::OnClick() {
         if (CWarField* root = GetWarField()) root->clickedGate = index;
 }
 
-void CBattleGateInfoPlateWin::StepNumbers() {
-    for (CBattleDamage& n : numbers) n.Update();
-}
-void CBattleGateInfoPlateWin::DrawNumbers() { DrawRisingNumbers(numbers); }
-
 void CBattleGateInfoPlateWin::Draw() {
     if (!IsVisible()) return;
     const SPrimPoint at = ControlOrigin(*this);
-    (void)PaintStretch3(&plate_, GetObjectPlateSprite(sideFlag), {at.x + 4.0f, at.y + 4.0f}, {84.0f, 16.0f}, 8.0f, 4.0f, 8.0f,
-                        true);
-    if (!PaintSprite(&icon_, 1733, {at.x + 11.0f, at.y + 4.0f})) icon_.SetHidden(true);
-    PlatesPaintGlow(&glow_, 1726, highlight != 0, at);
+    DrawSmallPlate(at, 1733);
     mark_.SetHidden(true);
     if (IsMissionTargetPlace(index + 8)) SetBattlePlateMarker(&mark_, {at.x + 4.0f, at.y + 4.0f}, 84.0f, 0);
-    QueueControlPrims(&plate_);
-    QueueControlPrims(&icon_);
-    QueueControlPrims(&glow_);
     QueueControlPrims(&mark_);
     DrawGaugeAndNumbers({at.x + 28.0f, at.y + 10.0f});
 }
 
 void CBattleHeikiInfoPlateWin::Attach() {
-    AttachAs(92, 24, 1470);
+    AttachNumbered(92, 24, 1470);
     troopKind = -1;
     level = 0;
     hoverArea.SetClickHandler(this, &CBattleHeikiInfoPlateWin::OnClick);
-    for (CBattleDamage& n : numbers) {
-        n.parent = this;
-        n.x = 46;
-        n.y = 0;
-        n.width = 92;
-        n.height = 24;
-        n.value = 0;
-        n.counter = 0;
-    }
 }
 
 void CBattleHeikiInfoPlateWin::OnClick() {
@@ -415,21 +382,9 @@ void CBattleHeikiInfoPlateWin::OnClick() {
         if (CWarField* root = GetWarField()) root->clickedWeapon = index;
 }
 
-void CBattleHeikiInfoPlateWin::StepNumbers() {
-    for (CBattleDamage& n : numbers) n.Update();
-}
-void CBattleHeikiInfoPlateWin::DrawNumbers() { DrawRisingNumbers(numbers); }
-
 void CBattleHeikiInfoPlateWin::Draw() {
     if (!IsVisible()) return;
     const SPrimPoint at = ControlOrigin(*this);
-    (void)PaintStretch3(&plate_, GetObjectPlateSprite(sideFlag), {at.x + 4.0f, at.y + 4.0f}, {84.0f, 16.0f}, 8.0f, 4.0f, 8.0f,
-                        true);
-    const int sprite = GetBattleHeikiIconSprite(troopKind, level);
-    if (sprite < 0 || !PaintSprite(&icon_, sprite, {at.x + 11.0f, at.y + 4.0f})) icon_.SetHidden(true);
-    PlatesPaintGlow(&glow_, 1726, highlight != 0, at);
-    QueueControlPrims(&plate_);
-    QueueControlPrims(&icon_);
-    QueueControlPrims(&glow_);
+    DrawSmallPlate(at, GetBattleHeikiIconSprite(troopKind, level));
     DrawGaugeAndNumbers({at.x + 28.0f, at.y + 10.0f});
 }

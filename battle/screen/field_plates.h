@@ -139,6 +139,10 @@ class CBattleObjectPlateWin : public CCmnWindow {
 public:
     void Update() override;
     void DrawPass() override {}
+    void Relayout() override {
+        x = 0;
+        y = 0;
+    }
     // Hides the plate.
     void Close() override;
     // Takes the hover area off its layer and closes the window.
@@ -161,20 +165,41 @@ protected:
     SShikiGaugePrims gaugePrims_;
 };
 
-class CBattleJinInfoPlateWin : public CBattleObjectPlateWin {
+// An object plate with its 40 number controls of one kind, each centred on the plate.
+template <class Number>
+class TNumberPlateWin : public CBattleObjectPlateWin {
+public:
+    std::array<Number, kFieldPlateNumbers> numbers{};
+
+protected:
+    void AttachNumbered(int w, int h, int hoverId) {
+        AttachAs(w, h, hoverId);
+        for (Number& n : numbers) {
+            n.parent = this;
+            n.x = w / 2;
+            n.y = 0;
+            n.width = w;
+            n.height = h;
+            n.value = 0;
+            n.counter = 0;
+        }
+    }
+    void StepNumbers() override {
+        for (Number& n : numbers) n.Update();
+    }
+    void DrawNumbers() override { DrawRisingNumbers(numbers); }
+};
+
+class CBattleJinInfoPlateWin : public TNumberPlateWin<CBattleJinDamage> {
 public:
     void Attach();
     void Draw() override;
-    void Relayout() override { x = 0; y = 0; }
     void OnClick();
     std::uint8_t mainCamp = 0;
     std::int32_t captureLevel = 0;
     std::int32_t capturePercent = 0;
-    std::array<CBattleJinDamage, kFieldPlateNumbers> numbers{};
 
 private:
-    void StepNumbers() override;
-    void DrawNumbers() override;
     SBattleJinPlatePrims plate_;
     CPrimSprt icon_;
     CPrimSprt bar_;
@@ -183,39 +208,33 @@ private:
     CPrimSprt mark_;
 };
 
-class CBattleGateInfoPlateWin : public CBattleObjectPlateWin {
-public:
-    void Attach();
-    void Draw() override;
-    void Relayout() override { x = 0; y = 0; }
-    void OnClick();
-    std::array<CBattleDamage, kFieldPlateNumbers> numbers{};
-
-private:
-    void StepNumbers() override;
-    void DrawNumbers() override;
+// The gate and siege-weapon plates: the side's plate sprite, an icon and the highlight.
+class CBattleSmallPlateWin : public TNumberPlateWin<CBattleDamage> {
+protected:
+    // The plate, the icon (none for a negative sprite) and the highlight, queued.
+    void DrawSmallPlate(const SPrimPoint& at, int iconSprite);
     CPrimStretch3 plate_;
     CPrimSprt icon_;
     CPrimSprt glow_;
+};
+
+class CBattleGateInfoPlateWin : public CBattleSmallPlateWin {
+public:
+    void Attach();
+    void Draw() override;
+    void OnClick();
+
+private:
     CPrimSprt mark_;
 };
 
-class CBattleHeikiInfoPlateWin : public CBattleObjectPlateWin {
+class CBattleHeikiInfoPlateWin : public CBattleSmallPlateWin {
 public:
     void Attach();
     void Draw() override;
-    void Relayout() override { x = 0; y = 0; }
     void OnClick();
     std::int32_t troopKind = -1;
     std::int32_t level = 0;
-    std::array<CBattleDamage, kFieldPlateNumbers> numbers{};
-
-private:
-    void StepNumbers() override;
-    void DrawNumbers() override;
-    CPrimStretch3 plate_;
-    CPrimSprt icon_;
-    CPrimSprt glow_;
 };
 
 // The plate sprite of a gate or siege-weapon plate: 1735 for side flag 0, 1734 otherwise.
