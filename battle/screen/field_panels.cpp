@@ -75,19 +75,6 @@ int PanelsHouseFull(int camp) {
     return std::min(static_cast<int>(kind.value), kPanelsHouseCap);
 }
 
-// The first "%s" of the text replaced by the value (the value after the text when it has none).
-void PanelsInsert(char* out, std::size_t size, const char* text, const char* value) {
-    const char* at = std::strstr(text, "%s");
-    char joined[2 * kPanelTextBytes + 16];
-    if (at == nullptr) {
-        (void)std::snprintf(joined, sizeof(joined), "%.31s%s", text, value);
-    } else {
-        const int head = static_cast<int>(at - text);
-        (void)std::snprintf(joined, sizeof(joined), "%.*s%s%.31s", head < kPanelTextBytes ? head : kPanelTextBytes - 1, text, value, at + 2);
-    }
-    (void)CopyBig5Text(out, size, joined, size - 1);
-}
-
 // The text cut on a whole character to fit the bytes.
 std::array<char, kPanelTextBytes> PanelsCut(const char* text, std::size_t bytes) {
     std::array<char, kPanelTextBytes> out{};
@@ -135,6 +122,18 @@ void SetThreeTierBar(float fraction, float values[3]) {
     }
     for (int i = 0; i < 3; ++i)
         if (v[i] >= 0.0f && v[i] <= 1.0f) values[i] = v[i];
+}
+
+void InsertPanelValue(char* out, std::size_t size, const char* text, const char* value) {
+    const char* at = std::strstr(text, "%s");
+    char joined[2 * kPanelTextBytes + 16];
+    if (at == nullptr) {
+        (void)std::snprintf(joined, sizeof(joined), "%.31s%s", text, value);
+    } else {
+        const int head = static_cast<int>(at - text);
+        (void)std::snprintf(joined, sizeof(joined), "%.*s%s%.31s", head < kPanelTextBytes ? head : kPanelTextBytes - 1, text, value, at + 2);
+    }
+    (void)CopyBig5Text(out, size, joined, size - 1);
 }
 
 SViewPoint GetFieldPanelAnchor() { return {GetScreenWidth() - 202, 72}; }
@@ -325,7 +324,7 @@ void CBattleJinBalloonInfoWin::Update() {
     char bonus[16];
     (void)std::snprintf(bonus, sizeof(bonus), "%.02f", static_cast<double>(GetCampGarrisonBonus(target)) * 0.01);
     char line[kPanelTextBytes];
-    PanelsInsert(line, sizeof(line), PanelsText(724), bonus);
+    InsertPanelValue(line, sizeof(line), PanelsText(724), bonus);
     texts[4].Set(line, kPanelStyleValue);
     // The icon by who holds the camp.
     const CWarUnit* player = FindPlayerWarUnit();

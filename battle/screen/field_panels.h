@@ -33,6 +33,11 @@ void SetThreeTierBar(float fraction, float values[3]);
 // The level a siege-weapon panel names: 1 for level 0, else at most 3.
 [[nodiscard]] constexpr int GetHeikiPanelLevel(int level) { return level == 0 ? 1 : level > 3 ? 3 : level; }
 
+// The text with its first "%s" replaced by the value (the value after it when it has none), cut
+// to the buffer on a whole character. The text is never read as a format: whatever else it holds
+// is copied as it stands.
+void InsertPanelValue(char* out, std::size_t size, const char* text, const char* value);
+
 // The anchor of the panels: (screen width - 202, 72).
 [[nodiscard]] SViewPoint GetFieldPanelAnchor();
 

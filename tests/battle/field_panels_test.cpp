@@ -51,6 +51,18 @@ TEST(FieldPanels, ALongTextIsCutToItsBufferOnAWholeCharacter) {
     EXPECT_EQ(text.control.label.colourSlot, kPanelStyleValue);
 }
 
+TEST(FieldPanels, TheCaptureBonusGoesIntoItsTextWithoutReadingItAsAFormat) {
+    const struct {
+        const char* text;
+        const char* shown;
+    } cases[] = {{"x%s", "x1.15"}, {"%d%s%n", "%d1.15%n"}, {"bonus ", "bonus 1.15"}, {"", "1.15"}};
+    for (const auto& c : cases) {
+        char out[32];
+        InsertPanelValue(out, sizeof(out), c.text, "1.15");
+        EXPECT_STREQ(out, c.shown) << c.text;
+    }
+}
+
 class FieldPanelsOnField : public PlateFieldTest {
 protected:
     void SetUp() override {
