@@ -12,6 +12,7 @@
 #include "app/shared_services.h"
 #include "battle/figures/unit_model_system.h"
 #include "battle/provisional_unit_figure_models.h"
+#include "battle/screen/war_view_settings.h"
 #include "battle/war_mode.h"
 #include "battle/war_objects.h"
 #include "data/game.h"
@@ -204,6 +205,8 @@ void CMainFrame::UpdateLate() {
     DrawMarchFigures();
     SubmitUnitFigures();
     BuildUnitModelDrawLists(GetMainView());
+    // The unit plates follow the figures once the frame's camera is known.
+    if (CWarViewSettings* plateSettings = GetWarViewSettings()) plateSettings->LayoutUnitPlates();
     lists->StoreViewState(lists->writeIndex);
     if (shadows != nullptr) {
         shadows->GatherCasters(0);

@@ -31,17 +31,6 @@ void CBattleHeaderInfoWin::SetSpeedMode(int code) {
     Record(("SetSpeedMode " + std::to_string(code)).c_str());
 }
 
-void CWarIndexBalloon::Reset() {
-    index = -1;
-    point = {0.0f, 0.0f, 0.0f, 1.0f};
-}
-
-void CBattleEffectAnimeUIManager::ShowNumber(int plate, int index, int value) {
-    ++shown;
-    RecordCall("CBattleEffectAnimeUIManager::ShowNumber " + std::to_string(plate) + " " + std::to_string(index) + " " +
-               std::to_string(value));
-}
-
 void CBattleCursorGuide::Refresh() { Record("Refresh"); }
 
 void CBattleArrowMarker::Bind(int stage) { stageIndex = stage; }
@@ -53,10 +42,6 @@ void CBattleAreaLineManager::Init(int /*quads*/, int /*lines*/) { open = 1; }
 bool CBattleAreaLineManager::Register() { return true; }
 void CBattleAreaLineManager::Draw() { RecordCall("CBattleAreaLineManager::Draw"); }
 
-void SWarInfoPlates::DropHovered() {
-    hoveredKind = -1;
-    hoveredIndex = -1;
-    hoveredUnit = nullptr;
 }
 
 void ClearUnitBillboards() {}

@@ -1,5 +1,5 @@
 // Stand-in until the battle screen is built.
-// The battle screen's windows, balloons, plates and markers as the battle root holds them. Until
+// The battle screen's windows, balloons and markers as the battle root holds them. Until
 // the battle screen lands each keeps the state the battle root sets and reads (open or not, the
 // index it shows) and records its calls in the call log ("Class::Operation"), nothing is drawn.
 #pragma once
@@ -57,22 +57,6 @@ public:
     std::int32_t hoveredUnit = -1;
 };
 
-// A balloon that shows one index (a unit, a camp, a gate part or a siege weapon); -1 none.
-class CWarIndexBalloon : public CWarScreenWindow {
-public:
-    explicit CWarIndexBalloon(const char* name) : CWarScreenWindow(name) {}
-    void Reset();
-    std::int32_t index = -1;
-    std::array<float, 4> point{0.0f, 0.0f, 0.0f, 1.0f};
-};
-
-// The 2-D effect animations: damage numbers over units, camps, gate parts and siege weapons.
-class CBattleEffectAnimeUIManager : public CWarScreenWindow {
-public:
-    CBattleEffectAnimeUIManager() : CWarScreenWindow("CBattleEffectAnimeUIManager") {}
-    // plate: 0 a unit (by its battle unit index), 1 camp, 2 siege weapon, 3 gate part.
-    void ShowNumber(int plate, int index, int value);
-    int shown = 0;
 };
 
 class CBattleCursorGuide : public CWarScreenWindow {
@@ -103,23 +87,6 @@ public:
     std::uint8_t open = 0;
 };
 
-// The info plates of units, siege weapons, camps and gate parts, and the hover.
-struct SWarInfoPlates {
-    static constexpr int kUnitPlates = 48;
-    static constexpr int kHeikiPlates = 25;
-    static constexpr int kCampPlates = 8;
-    static constexpr int kGatePlates = 4;
-    std::array<std::int32_t, kCampPlates> campShown{};
-    std::int32_t guideKind = 0;
-    std::array<std::uint8_t, 8> guideBytes{1, 1, 1, 1, 1, 1, 1, 1};
-    std::uint8_t flag = 0;
-    // -1 none, 0 a unit plate, 1 a camp plate, 2 a siege-weapon plate, 3 a gate-part plate.
-    std::int32_t hoveredKind = -1;
-    std::int32_t hoveredIndex = -1;
-    CWarUnit* hoveredUnit = nullptr;
-    std::int32_t frameCounter = 0;
-    // The hovered unit plate's entry is dropped.
-    void DropHovered();
 };
 
 

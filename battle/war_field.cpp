@@ -11,6 +11,7 @@
 #include "battle/battle_setup.h"
 #include "battle/war_field_grid.h"
 #include "battle/ai/unit_paths.h"
+#include "battle/screen/war_view_settings.h"
 #include "battle/war_mode.h"
 #include "data/game.h"
 #include "march/battle_record_fields.h"
@@ -210,6 +211,13 @@ void CWarField::Draw() {
 }
 
 void CWarField::OpenBattleWindows() {
+    const CWarViewSettings* settings = GetWarViewSettings();
+    plates.SetUp(settings == nullptr || settings->plateStyle != 0);
+    effectAnimeUi.Open();
+    butaiBalloon.Attach();
+    jinBalloon.Attach();
+    gateBalloon.Attach();
+    heikiBalloon.Attach();
     headerWin.Open();
     gunzeiInfoWin.Open();
     userButaiInfoWin.Open();
@@ -222,6 +230,12 @@ void CWarField::OpenBattleWindows() {
 }
 
 void CWarField::CloseBattleWindows() {
+    plates.TearDown();
+    effectAnimeUi.Close();
+    butaiBalloon.Detach();
+    jinBalloon.Detach();
+    gateBalloon.Detach();
+    heikiBalloon.Detach();
     headerWin.Close();
     gunzeiInfoWin.Close();
     userButaiInfoWin.Close();
@@ -257,14 +271,11 @@ bool CWarField::IsBattleInProgress() const {
 
 void ResetWarFieldWindows(CWarField* root) {
     if (root == nullptr) return;
-    root->jinBalloon.Close();
     root->jinBalloon.Reset();
-    root->gateBalloon.Close();
-    root->gateBalloon.index = -1;
-    root->heikiBalloon.Close();
-    root->heikiBalloon.index = -1;
-    root->butaiBalloon.index = -1;
-    root->butaiBalloon.Close();
+    root->jinBalloon.position = {0.0f, 0.0f, 0.0f, 1.0f};
+    root->gateBalloon.Reset();
+    root->heikiBalloon.Reset();
+    root->butaiBalloon.Reset();
 }
 
 CWarUnit* GetHoveredWarUnit() {

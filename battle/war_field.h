@@ -15,6 +15,9 @@
 #include "battle/screen/narration_win.h"
 #include "battle/screen/rect_line_win.h"
 #include "battle/screen/unit_cmd_menu.h"
+#include "battle/screen/damage_numbers.h"
+#include "battle/screen/field_panels.h"
+#include "battle/screen/field_plate_manager.h"
 #include "battle/war_helpers.h"
 #include "battle/war_unit.h"
 
@@ -76,6 +79,10 @@ public:
     // the bonds formed in the fight.
     void UpdateInput();
 
+    // The information panels of the frame: the unit panel by the pointed or the one selected
+    // unit, and the camp, gate or siege-weapon panel of the hover target.
+    void UpdateUnitPanel();
+    void UpdateObjectPanels();
     // The frame update's own steps.
     void UpdateCursorGuide();
     void ApplyPendingDamage();
@@ -165,7 +172,8 @@ public:
     // The unit whose pick cylinder the cursor ray meets first (hit), and that unit or else the
     // unit nearest the ground point under the cursor within 1000 (nearest); null for none.
     void PickUnitUnderCursor(CWarUnit*& hit, CWarUnit*& nearest);
-    // The unit plates' hover: the hit unit under the cursor becomes the hovered plate's unit.
+    // The unit under the cursor when the left button goes down is the clicked one; the plate
+    // manager then places its plates and finds the hover target.
     void UpdateUnitPlateHover();
 
     // The layout set-up.
@@ -214,16 +222,16 @@ public:
     CBattleCursorGuide cursorGuide;
     CWarScreenWindow bgFilter{"CBattleUiBgFirter"};
     CBattleUnitCmdWindow unitCmdWin;
-    CWarIndexBalloon butaiBalloon{"CBattleButaiBalloonInfoWin"};
-    CWarIndexBalloon jinBalloon{"CBattleJinBalloonInfoWin"};
-    CWarIndexBalloon gateBalloon{"CBattleGateBalloonInfoWin"};
-    CWarIndexBalloon heikiBalloon{"CBattleHeikiBalloonInfoWin"};
+    CBattleButaiBalloonInfoWin butaiBalloon;
+    CBattleJinBalloonInfoWin jinBalloon;
+    CBattleGateBalloonInfoWin gateBalloon;
+    CBattleHeikiBalloonInfoWin heikiBalloon;
     CBattleTacticsBalloonInfo tacticsBalloon;
     CBattleCommandBalloonInfo commandBalloon;
     CBattleRectLineWin rectLineWin;
     CBattleOneNarration narration;
     CBattleEffectAnimeUIManager effectAnimeUi;
-    SWarInfoPlates plates;
+    CBattleFieldPlateManager plates;
     CWarTalk talk;
     // The battle units by value (the object of index i belongs to battle unit record i).
     std::array<CWarUnit, kWarUnitCount> unitStore{};
@@ -231,6 +239,10 @@ public:
     WarUnitList units{};
     // Named by a click on its plate, taken by the next left click.
     CWarUnit* clickedUnit = nullptr;
+    // Named by a click on a camp, gate-part or siege-weapon plate; -1 none.
+    std::int32_t clickedCamp = -1;
+    std::int32_t clickedGate = -1;
+    std::int32_t clickedWeapon = -1;
     // Carries the single hover marker while the markers are held back.
     CWarUnit* markedUnit = nullptr;
     WarUnitList selection{};

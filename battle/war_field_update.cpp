@@ -58,7 +58,7 @@ bool HasLeftField(const CWarUnit* unit) { return unit != nullptr && unit->record
 // The hovered unit and the clicked unit are dropped once they have left the field.
 void DropLeftPointers(CWarField& root) {
     if (HasLeftField(GetHoveredWarUnit())) {
-        root.plates.DropHovered();
+        root.plates.ClearHover();
         root.userButaiInfoWin.hoveredUnit = -1;
     }
     if (HasLeftField(root.clickedUnit)) root.clickedUnit = nullptr;
@@ -94,25 +94,29 @@ void RequestStartCutIn(CWarField& root) {
     root.startCutInRequested = 1;
 }
 
-void StepUnitBalloon(CWarField& root) {
-    const CWarUnit* unit = nullptr;
-    if (!IsBattlePaused()) {
-        if (const CWarUnit* hovered = GetHoveredWarUnit(); hovered != nullptr && hovered->GetButai() != nullptr) {
-            unit = hovered;
-        } else if (CWarField::ListSize(root.selection) == 1) {
-            const int kind = root.plates.hoveredKind;
-            const CWarUnit* only = root.selection[0];
-            if (kind != 1 && kind != 2 && kind != 3 && only->GetButai() != nullptr) unit = only;
-        }
+// The unit panel: the pointed unit, else the one selected unit while no camp, siege weapon or gate
+// part is hovered; closed while the battle windows are hidden.
+}  // namespace
+
+void CWarField::UpdateUnitPanel() {
+    CWarField& root = *this;
+    CBattleButaiBalloonInfoWin& panel = root.butaiBalloon;
+    if (root.hideBattleWindows) {
+        panel.Reset();
+        return;
     }
-    if (unit != nullptr) {
-        root.butaiBalloon.index = static_cast<int>(unit - root.unitStore.data());
-        root.butaiBalloon.Open();
+    const CWarUnit* unit = GetHoveredWarUnit();
+    const int kind = root.plates.hoveredKind;
+    if (unit == nullptr && CWarField::ListSize(root.selection) == 1 && kind != 1 && kind != 2 && kind != 3) unit = root.selection[0];
+    if (unit != nullptr && unit->record != nullptr && unit->GetButai() != nullptr) {
+        panel.SetTarget(unit->record);
+        panel.Open();
     } else {
-        root.butaiBalloon.index = -1;
-        root.butaiBalloon.Close();
+        panel.Reset();
     }
 }
+
+namespace {
 
 void DropLeftFromSelection(CWarField& root) {
     WarUnitList left{};
@@ -229,7 +233,7 @@ bool RunWarFieldUpdate(CWarField& root, std::uint32_t elapsed) {
     if (CWarUnitTimers* timers = GetWarUnitTimers()) timers->Step(frameElapsed);
     // 13. The unit balloon.
     Step(13);
-    StepUnitBalloon(root);
+    root.UpdateUnitPanel();
     // 14. The army window follows the command window.
     Step(14);
     root.gunzeiInfoWin.value = root.unitCmdWin.value;
@@ -348,34 +352,19 @@ bool UpdateWarField(std::uint32_t elapsed) {
 }
 
 void CWarField::UpdateCursorGuide() {
-    plates.guideBytes.fill(0);
     const bool ctrl = IsControlKeyDown();
     const bool shift = IsShiftKeyDown();
     int kind = 0;
-    auto set = [this](std::initializer_list<int> bytes) {
-        for (const int b : bytes) plates.guideBytes[static_cast<std::size_t>(b)] = 1;
-    };
     if (cmdPending != 0) {
-        if (ctrl) {
-            kind = 5;
-            set({0});
-        } else if (shift) {
-            kind = 4;
-        } else {
-            kind = 1;
-            set({1, 4, 5, 6, 7});
-        }
+        kind = ctrl ? 5 : shift ? 4 : 1;
     } else if (command == kWarCommandMove) {
         kind = shift ? 4 : 2;
-        if (!shift) set({1});
     } else if (command == kWarCommandAttack) {
         kind = shift ? 4 : 3;
-        if (!shift) set({4, 5, 6, 7});
     } else if (command == kWarCommandConstruct) {
         kind = 6;
     } else if (command == kWarCommandJoinGroup) {
         kind = 7;
-        set({0});
     } else if (command == kWarCommandTactics) {
         const CGame& game = GetGameData();
         const CTactics* tactic = commandParam >= 0 && commandParam < CTactics::kCount
@@ -384,29 +373,18 @@ void CWarField::UpdateCursorGuide() {
         kind = 12;
         if (tactic != nullptr && StageKind() == kWarStagePass && tactic_field::GetByte(*tactic, tactic_field::kOwnAreaFlag) != 0) {
             kind = 9;
-            set({4});
         } else if (tactic != nullptr && commandParam < kWarTacticLimit) {
             const int target = tactic_field::GetByte(*tactic, tactic_field::kTargetKind);
             const int sub = tactic_field::GetByte(*tactic, tactic_field::kTargetSecond);
-            if (target == 1 && sub == 1) {
-                kind = 8;
-                set({0});
-            } else if (target == 1 && sub == 2) {
-                kind = 9;
-                set({4});
-            } else if (target == 1 && sub == 3) {
-                kind = 10;
-                set({0, 4});
-            } else if (target == 4) {
-                kind = 11;
-            }
+            if (target == 1) kind = sub == 1 ? 8 : sub == 2 ? 9 : sub == 3 ? 10 : 12;
+            if (target == 4) kind = 11;
         }
     } else if (command == kWarCommandDefection) {
         kind = 13;
     } else {
         kind = ctrl ? 5 : 0;
     }
-    plates.guideKind = kind;
+    plates.SetFilterMode(kind);
     cursorGuide.Refresh();
 }
 
@@ -417,8 +395,7 @@ void CWarField::ApplyPendingDamage() {
         if (d <= 0) continue;
         (void)LowerCampDurability(c, d);
         SWarVec4 at{};
-        if (GetBattleCampPosition(c, &at)) effectAnimeUi.ShowNumber(1, c, -d);
-        plates.campShown[static_cast<std::size_t>(c)] = 0;
+        if (GetBattleCampPosition(c, &at)) (void)effectAnimeUi.StartOnCamp(-d, c);
     }
     // 2. Gate parts.
     CWarGateManager* gates = GetWarGateManager();
@@ -433,7 +410,7 @@ void CWarField::ApplyPendingDamage() {
         }
         SWarVec4 at{};
         if (HasGatePartPosition(j, &at)) {
-            effectAnimeUi.ShowNumber(3, j, -d);
+            (void)effectAnimeUi.StartOnGate(-d, j);
             if (broken) RecordCall("PlaySe3D 783");
         }
         if (!broken || GetBattleSceneWin() == nullptr) continue;
@@ -464,7 +441,7 @@ void CWarField::ApplyPendingDamage() {
             const int d = pendingDamage.weapons[static_cast<std::size_t>(k)];
             if (d <= 0) continue;
             weapons->Damage(k, d);
-            if (weapons->IsPlaced(k)) effectAnimeUi.ShowNumber(2, k, -d);
+            if (weapons->IsPlaced(k)) (void)effectAnimeUi.StartOnHeiki(-d, k);
         }
     }
     // 5.

@@ -98,7 +98,7 @@ void InputRunDuel(CWarField& root) {
                 if (unit == nullptr) continue;
                 const int change = InputSpirit(unit) - before[static_cast<std::size_t>(side)][n];
                 const CWarUnit* shown = change != 0 ? FindWarUnitByButaiId(unit->id) : nullptr;
-                if (shown != nullptr && shown->record != nullptr) root.effectAnimeUi.ShowNumber(0, shown->record->id, change);
+                if (shown != nullptr && shown->record != nullptr) root.effectAnimeUi.StartNumber(change, shown);
             }
     }
     request.flags[kWarDuelPending] = 0;
@@ -141,7 +141,7 @@ void InputGoalReached(CWarField& root) {
         if (unit == nullptr) break;
         if (unit->side != 0 || unit->record == nullptr) continue;
         DropWarUnitThirdCount(unit, kInputGoalSpiritLoss);
-        root.effectAnimeUi.ShowNumber(0, unit->record->id, -kInputGoalSpiritLoss);
+        root.effectAnimeUi.StartNumber(-kInputGoalSpiritLoss, unit);
     }
     CWarUnit* unit = FindWarUnitByIndex(goal);
     const CButai* butai = unit != nullptr ? unit->GetButai() : nullptr;
@@ -161,27 +161,31 @@ void InputGoalReached(CWarField& root) {
     root.goalUnit = -1;
 }
 
-// The balloons close on request; the hovered camp, siege weapon or gate part opens its own.
-void InputBalloons(CWarField& root) {
-    if (root.balloonRefresh != 0) {
-        root.balloonRefresh = 0;
-        for (CWarIndexBalloon* b : {&root.jinBalloon, &root.heikiBalloon, &root.gateBalloon}) {
-            b->Close();
-            b->Reset();
-        }
-    }
-    if (IsBattlePaused()) return;
+// The camp, gate and siege-weapon panels: all closed, then the hovered one opened for its target.
+}  // namespace
+
+void CWarField::UpdateObjectPanels() {
+    CWarField& root = *this;
+    root.balloonRefresh = 0;
+    root.jinBalloon.Reset();
+    root.heikiBalloon.Reset();
+    root.gateBalloon.Reset();
+    if (root.hideBattleWindows) return;
     const int kind = root.plates.hoveredKind;
     const int index = root.plates.hoveredIndex;
-    CWarIndexBalloon* balloon = kind == 1 ? &root.jinBalloon : kind == 2 ? &root.heikiBalloon : kind == 3 ? &root.gateBalloon : nullptr;
-    if (balloon == nullptr || (balloon->IsOpen() && balloon->index == index)) return;
-    balloon->index = index;
     if (kind == 1) {
-        SWarVec4 at;
-        if (GetBattleCampPosition(index, &at)) balloon->point = {at.x, at.y, at.z, 1.0f};
+        root.jinBalloon.SetTarget(index, root.plates.GetHoveredCampPosition());
+        root.jinBalloon.Open();
+    } else if (kind == 3) {
+        root.gateBalloon.target = index;
+        root.gateBalloon.Open();
+    } else if (kind == 2) {
+        root.heikiBalloon.target = index;
+        root.heikiBalloon.Open();
     }
-    balloon->Open();
 }
+
+namespace {
 
 // The unit command list while the player chooses a command for the selection.
 void InputCommandList(CWarField& root) {
@@ -285,7 +289,7 @@ void CWarField::UpdateInput() {
     InputRunDuel(*this);
     InputGoalReached(*this);
     InputTryBonds(*this);
-    InputBalloons(*this);
+    UpdateObjectPanels();
     InputCommandList(*this);
     InputTactics(*this, hoverTacticUnit, hoverTactic);
     hoverTacticUnit = nullptr;
@@ -296,6 +300,6 @@ void CWarField::UpdateInput() {
 
 void CWarField::UpdateDeploymentInput() {
     if (deployPhase == 0) return;
-    if (windowsOpen != 0) InputBalloons(*this);
+    if (windowsOpen != 0) UpdateObjectPanels();
     if (butaiSetWin.answer != 0) EndDeployment();
 }

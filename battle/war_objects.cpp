@@ -5,6 +5,7 @@
 #include <cstddef>
 
 #include "app/game_heap.h"
+#include "battle/screen/war_view_settings.h"
 #include "battle/war_field.h"
 #include "battle/war_mode.h"
 
@@ -15,7 +16,6 @@ CWarEffectChains* g_effectChains = nullptr;
 CWarMissionState* g_missionState = nullptr;
 CWarUnitTimers* g_unitTimers = nullptr;
 CWarOperate* g_warOperate = nullptr;
-CWarViewSettings* g_viewSettings = nullptr;
 CWarGrid* g_warGrid = nullptr;
 CWarPlanner* g_planner = nullptr;
 CWarAreaGrid* g_areaGrid = nullptr;
@@ -51,7 +51,6 @@ CWarEffectChains* GetWarEffectChains() { return g_effectChains; }
 CWarMissionState* GetWarMissionState() { return g_missionState; }
 CWarUnitTimers* GetWarUnitTimers() { return g_unitTimers; }
 CWarOperate* GetWarOperate() { return g_warOperate; }
-CWarViewSettings* GetWarViewSettings() { return g_viewSettings; }
 CWarGrid* GetWarGrid() { return g_warGrid; }
 CWarPlanner* GetWarPlanner() { return g_planner; }
 CWarAreaGrid* GetWarAreaGrid() { return g_areaGrid; }
@@ -72,7 +71,7 @@ void CreateWarObjects() {
     CreateWarObject(g_unitTimers);
     if (g_unitTimers != nullptr) g_unitTimers->Clear();
     CreateWarObject(g_warOperate);
-    CreateWarObject(g_viewSettings);
+    (void)CWarViewSettings::Create();
     CreateWarObject(g_warGrid);
     CreateWarObject(g_planner);
     CreateWarObject(g_areaGrid);
@@ -99,7 +98,7 @@ void DestroyWarObjects() {
     FreeWarObject(g_areaGrid);
     FreeWarObject(g_planner);
     FreeWarObject(g_warGrid);
-    FreeWarObject(g_viewSettings);
+    CWarViewSettings::Destroy();
     FreeWarObject(g_warOperate);
     FreeWarObject(g_unitTimers);
     FreeWarObject(g_missionState);

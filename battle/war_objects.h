@@ -89,12 +89,6 @@ private:
     CWindowLayerSet* joined_ = nullptr;
 };
 
-// The battle display setting (the plate style carries over between battles).
-class CWarViewSettings {
-public:
-    std::uint8_t displayFlag = 0;
-};
-
 // The struck status that a rolling siege weapon leaves on the units it hits (war_status_timers.cpp):
 // a struck unit loses troops and third count at a fixed rhythm while the struck countdown of its
 // record runs, shows a lasting effect and plays a looping sound. The status spreads to the
@@ -162,7 +156,6 @@ public:
 [[nodiscard]] CWarEffectChains* GetWarEffectChains();
 [[nodiscard]] CWarUnitTimers* GetWarUnitTimers();
 [[nodiscard]] CWarOperate* GetWarOperate();
-[[nodiscard]] CWarViewSettings* GetWarViewSettings();
 [[nodiscard]] CWarProjectileManager* GetWarProjectileManager();
 [[nodiscard]] CWarHeikiManager* GetWarHeikiManager();
 [[nodiscard]] CWarStatusTimers* GetWarStatusTimers();

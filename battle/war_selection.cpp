@@ -656,13 +656,8 @@ void CWarField::UpdateUnitPlateHover() {
     PickUnitUnderCursor(hit, nearest);
     // The unit under the cursor when the left button goes down is the clicked one.
     if (hit != nullptr && IsMouseButtonPressed(kMouseLeft)) clickedUnit = hit;
-    if (hit != nullptr) {
-        plates.hoveredKind = 0;
-        plates.hoveredIndex = static_cast<int>(hit - unitStore.data());
-        plates.hoveredUnit = hit;
-    } else if (plates.hoveredKind == 0) {
-        plates.DropHovered();
-    }
+    // The plates are placed and the thing under the mouse found through them or in the field.
+    plates.Update();
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -92,7 +92,7 @@ void HideStruckEffect(int c) {
 }
 
 void StruckShowLoss(int c, int amount) {
-    if (CWarField* root = GetWarField()) root->effectAnimeUi.ShowNumber(0, c, -amount);
+    if (CWarField* root = GetWarField()) root->effectAnimeUi.StartNumber(-amount, FindWarUnitByIndex(c));
 }
 
 template <typename F>

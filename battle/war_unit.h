@@ -219,6 +219,13 @@ struct SWarUnitState {
     std::array<float, 4> markPoint{};
     std::uint8_t markFlag = 0;
     int volleyCounter = 0;
+    // The unit's plate on the screen (battle/screen/war_view_settings.h): where it stood last
+    // frame, the world-to-pixel matrix of that frame, whether those are kept, and the blink
+    // counter.
+    std::array<float, 4> platePosition{};
+    std::array<float, 16> plateMatrix{};
+    std::uint8_t plateHasPrevious = 0;
+    int plateBlink = 0;
 };
 
 class CWarUnit : public SWarUnitState {

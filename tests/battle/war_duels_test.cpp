@@ -258,7 +258,7 @@ TEST_F(WarDuelMeetingTest, TheBattleInputAsksAboutADuelOfOthersAndSettlesItWhenD
     root.duelRequest.flags[kWarDuelPending] = 1;
     root.duelRequest.officers = {W::kCao, W::kGuan};
     root.duelRequest.units = {0, 1};
-    const int shownBefore = root.effectAnimeUi.shown;
+    const int shownBefore = root.effectAnimeUi.CountInUse();
     const int spiritA = a_->record->GetThirdCount();
     const int spiritB = b_->record->GetThirdCount();
     root.UpdateInput();
@@ -270,7 +270,7 @@ TEST_F(WarDuelMeetingTest, TheBattleInputAsksAboutADuelOfOthersAndSettlesItWhenD
     EXPECT_TRUE(battle_base_field::IsDuelHeld(TheBase()));
     const bool changed = a_->record->GetThirdCount() != spiritA || b_->record->GetThirdCount() != spiritB;
     EXPECT_TRUE(changed) << "the duel had a winner";
-    EXPECT_GT(root.effectAnimeUi.shown, shownBefore) << "the change is shown on the unit";
+    EXPECT_GT(root.effectAnimeUi.CountInUse(), shownBefore) << "the change is shown on the unit";
     // A second pass has nothing pending and asks nothing; a bond candidate is tried once.
     a_->bondCandidate = W::kGuan;
     root.UpdateInput();

@@ -174,7 +174,7 @@ TEST_F(WarEffectSlotsTest, TheMarkerUnderEachUnitFollowsSideControlHoverAndSelec
         EXPECT_EQ(Kept(b_), c.b);
         EXPECT_EQ(Kept(e_), c.e);
     }
-    root.plates.DropHovered();
+    root.plates.ClearHover();
     root.AddToSelection(a_, true);
     root.UpdateBattleMarkers();
     EXPECT_EQ(Kept(a_), std::vector<int>{71}) << "a selected unit shows its ring alone";

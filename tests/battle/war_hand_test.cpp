@@ -348,7 +348,9 @@ TEST_F(WarHandTest, TheDeploymentPhasePicksUnitsAndMovesThemIntoAHeldCamp) {
     Click(3);
     EXPECT_EQ(root_->boxList[1], Unit(1)) << "an enemy click changes nothing";
     EXPECT_EQ(root_->clickedUnit, nullptr);
-    // The camp of the other side keeps the pick; the own side's camp takes the units.
+    // The camp of the other side keeps the pick; the own side's camp takes the units (the hover
+    // held while the manager is busy).
+    root_->plates.busy = 1;
     root_->plates.hoveredKind = 1;
     root_->plates.hoveredIndex = 3;
     Drag(600, 600, 600, 600);
@@ -362,7 +364,8 @@ TEST_F(WarHandTest, TheDeploymentPhasePicksUnitsAndMovesThemIntoAHeldCamp) {
     EXPECT_FLOAT_EQ(p[2], 20000.0f);
     EXPECT_EQ(root_->butaiSetWin.enabled, 1);
     // A right click empties the pick.
-    root_->plates.DropHovered();
+    root_->plates.ClearHover();
+    root_->plates.busy = 0;
     Click(2);
     Drag(X(2), Y(2), X(2), Y(2), kMouseRight);
     EXPECT_EQ(root_->boxList[0], nullptr);
@@ -495,16 +498,20 @@ TEST_F(WarHandTest, TheHoveredPlateOpensItsOwnBalloon) {
     // Kind 2 is a siege weapon's plate, 3 a gate part's.
     const struct {
         int kind;
-        const CWarIndexBalloon* open;
+        const CBattlePanelWin* open;
     } cases[] = {{1, &root_->jinBalloon}, {2, &root_->heikiBalloon}, {3, &root_->gateBalloon}};
     for (const auto& c : cases) {
         ResetWarFieldWindows(root_);
+        // The hover target held as it is (the manager resolves none while busy).
+        root_->plates.busy = 1;
         root_->plates.hoveredKind = c.kind;
         root_->plates.hoveredIndex = 1;
         (void)RunPass({0, 0, 0});
-        for (const CWarIndexBalloon* b : {&root_->jinBalloon, &root_->heikiBalloon, &root_->gateBalloon}) {
-            EXPECT_EQ(b->IsOpen(), b == c.open) << "kind " << c.kind << ", " << b->Name();
-            EXPECT_EQ(b->index, b == c.open ? 1 : -1);
+        root_->plates.busy = 0;
+        const std::array<const CBattlePanelWin*, 3> panels = {&root_->jinBalloon, &root_->heikiBalloon, &root_->gateBalloon};
+        for (const CBattlePanelWin* b : panels) {
+            EXPECT_EQ(b->IsOpen(), b == c.open) << "kind " << c.kind;
+            EXPECT_EQ(b->target, b == c.open ? 1 : -1);
         }
     }
 }

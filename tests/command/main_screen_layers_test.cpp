@@ -51,17 +51,17 @@ TEST_F(MainScreenLayersTest, AHideDuringABattleHoldsItsInterfaceUntilTheShow) {
     CWarMode& battle = StartBattle();
     SetWarFieldPresent(true);
     CWarField& root = *GetWarField();
-    root.jinBalloon.index = 2;
+    root.jinBalloon.target = 2;
     root.jinBalloon.Open();
-    root.butaiBalloon.index = 1;
+    root.butaiBalloon.target = 1;
     root.butaiBalloon.Open();
     ShowMainScreenLayers(false, false);
     EXPECT_EQ(battle.holdCounter, 1);
     EXPECT_EQ(battle.holdFlag, 1);
     EXPECT_FALSE(root.jinBalloon.IsOpen()) << "the battle's balloons close";
-    EXPECT_EQ(root.jinBalloon.index, -1);
+    EXPECT_EQ(root.jinBalloon.target, -1);
     EXPECT_FALSE(root.butaiBalloon.IsOpen());
-    EXPECT_EQ(root.butaiBalloon.index, -1);
+    EXPECT_EQ(root.butaiBalloon.target, -1);
 
     battle.holdCounter = 2;  // the battle screen's own hide on top
     ShowMainScreenLayers(true, false);

@@ -164,13 +164,13 @@ TEST_F(PlayerRecordTest, DuringABattleTheHeirsJourneyPartyShowsAgain) {
     officerList_.Choose({static_cast<int>(son - candidates.begin())});
     StartCallLog();
 
-    GetWarField()->heikiBalloon.index = 4;
+    GetWarField()->heikiBalloon.target = 4;
     GetWarField()->heikiBalloon.Open();
     SucceedPlayerBushou(false);
 
     StopCallLog();
     EXPECT_FALSE(GetWarField()->heikiBalloon.IsOpen()) << "the battle's balloons close";
-    EXPECT_EQ(GetWarField()->heikiBalloon.index, -1);
+    EXPECT_EQ(GetWarField()->heikiBalloon.target, -1);
     EXPECT_EQ(figure.flags, formation_flag::kVisible) << "only the hidden bit goes";
     EXPECT_EQ(GetWarMode()->holdCounter, 0) << "raised and lowered again";
     EXPECT_EQ(GetWarMode()->holdFlag, 0);

@@ -1,0 +1,110 @@
+// The battle's 2-D feedback over the field: the pool of 64 popups that the battle core starts over
+// a unit, a camp, a gate part or a siege weapon (each follows its unit while that still has
+// soldiers), and the small rising numbers that the camp, gate and siege-weapon plates hold. Time
+// counts frames of 1/60 s. Main thread only.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+#include "battle/screen/effect_popups.h"
+#include "ui/prims/prim.h"
+#include "ui/toolkit/window.h"
+
+class CWarUnit;
+
+// A rising number of a gate or siege-weapon plate: three digits and the prefix. Values of 1000 or
+// more show 999, which is all the prims can hold.
+class CBattleDamage : public CCmnControl {
+public:
+    static constexpr int kMaxShown = 999;
+    // The number starts (0 leaves it idle).
+    void Start(int shown);
+    void Update() override;
+    void Draw() override;
+    // The top edge and the right end of the number at the origin (x, y) of this moment.
+    [[nodiscard]] float TopAt(float originY) const { return originY - static_cast<float>(counter + 28); }
+    [[nodiscard]] virtual float RightAt(float originX) const;
+    [[nodiscard]] int DigitCount() const;
+
+    std::array<CPrimSprt, 4> prims{};
+    std::int32_t counter = 0;
+    std::int32_t value = 0;
+
+protected:
+    void PaintDigits(float right, float top);
+};
+
+// The camp plate's number: the same with the camp icon before it.
+class CBattleJinDamage : public CBattleDamage {
+public:
+    void Draw() override;
+    [[nodiscard]] float RightAt(float originX) const override;
+    CPrimSprt campIcon;
+};
+
+// The number controls of a plate are drawn oldest first (the highest counter first).
+template <class T, std::size_t N>
+void DrawRisingNumbers(std::array<T, N>& numbers) {
+    std::array<T*, N> order{};
+    std::size_t n = 0;
+    for (T& number : numbers)
+        if (number.value != 0) order[n++] = &number;
+    for (std::size_t i = 1; i < n; ++i)
+        for (std::size_t j = i; j > 0 && order[j - 1]->counter < order[j]->counter; --j) std::swap(order[j - 1], order[j]);
+    for (std::size_t i = 0; i < n; ++i) order[i]->Draw();
+}
+
+// The height a siege weapon's popup or plate stands above it, by its troop kind.
+[[nodiscard]] constexpr float GetHeikiAnchorHeight(int troopKind) {
+    switch (troopKind) {
+        case 18: return 1200.0f;
+        case 19:
+        case 27:
+        case 28: return 400.0f;
+        case 20: return 1250.0f;
+        case 21: return 610.0f;
+        case 22: return 270.0f;
+        default: return 330.0f;
+    }
+}
+
+class CBattleEffectAnimeUIManager : public CCmnWindow {
+public:
+    static constexpr int kPool = 64;
+
+    CBattleEffectAnimeUIManager();
+    void Open() override;
+    void Close() override;
+    void Update() override;
+    void Draw() override;
+
+    // Each start takes the first free entry; with all 64 in use nothing starts. The unit starts
+    // need a unit and (where a value is named) a nonzero value.
+    bool StartOnUnit(int value, const CWarUnit* unit);
+    bool StartOnUnit2(int value, const CWarUnit* unit);
+    // The signed change applied to the unit; shown as value / 100 with the sign icon.
+    bool StartNumber(int value, const CWarUnit* unit);
+    bool StartMark(const CWarUnit* unit);
+    bool StartTacticName(int tactic, const CWarUnit* unit);
+    bool StartOnCamp(int value, int camp);
+    bool StartOnGate(int value, int part);
+    bool StartOnHeiki(int value, int weapon);
+    [[nodiscard]] int CountInUse() const;
+
+    struct SEntry {
+        std::uint8_t inUse = 0;
+        std::array<float, 4> anchor{0.0f, 0.0f, 0.0f, 1.0f};
+        const CWarUnit* unit = nullptr;
+        std::int32_t camp = -1;
+        std::int32_t gate = -1;
+        std::int32_t weapon = -1;
+    };
+    std::array<C2DEffectAnimeUI, kPool> popups{};
+    std::array<SEntry, kPool> entries{};
+
+private:
+    // The first free entry, reset; -1 when all are in use.
+    int TakeFree();
+    void Release(int i);
+};

@@ -1,0 +1,26 @@
+// Stand-in until the battle's mission information and the computer side's unit timers are built.
+// What the field plates read of them: whether a unit, camp or place is the target of a shown
+// mission (none is, until the mission lines are drawn), the three action timers and the waiting
+// and special flags of a unit (all clear until the unit AI keeps them), and the unit's morale with
+// its timed bonuses (the record's morale until the statuses add to it). Main thread only.
+#pragma once
+
+#include <array>
+
+class CWarUnit;
+
+[[nodiscard]] bool IsMissionTargetUnit(const CWarUnit* unit);
+[[nodiscard]] bool IsMissionTargetCamp(int camp);
+[[nodiscard]] bool IsMissionTargetPlace(int place);
+[[nodiscard]] std::array<int, 3> GetWarUnitActionTimers(const CWarUnit* unit);
+[[nodiscard]] bool IsWarUnitWaiting(const CWarUnit* unit);
+[[nodiscard]] bool IsWarUnitSpecial(const CWarUnit* unit);
+// 0 without a record.
+[[nodiscard]] int GetWarUnitEffectiveMorale(const CWarUnit* unit);
+
+// The camp marker over a hovered camp (effect 127 own side, 128 other side) at the point, kept in
+// the battle's marker slots; nothing is shown until the marker slots are built. Stopping takes the
+// two markers off the camp.
+void ShowCampMarker(int effect, int camp, const std::array<float, 4>& at);
+void StopCampMarkers(int camp);
+[[nodiscard]] int GetShownCampMarker(int camp);

@@ -1,0 +1,124 @@
+// The battle field's plates in one frame, without a graphics device: the unit-plate layout of
+// twenty units standing on one screen point (every candidate a plate, the pushes at their limit),
+// the plate manager's placement and hover over its 85 plates, 64 popups and the 1480 number
+// controls of the camp, gate and siege-weapon plates all showing, stepped and drawn. The counters
+// median_vs_2ms and worst_vs_2ms give the median and the worst CPU time of one frame as a ratio to
+// 2 ms; pushes the separation's pushes of a frame.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cstddef>
+#include <ctime>
+#include <vector>
+
+#include "battle/screen/war_view_settings.h"
+#include "battle/war_field.h"
+#include "battle/war_unit.h"
+#include "data/battle_butai.h"
+#include "data/game.h"
+#include "march/battle_record_fields.h"
+#include "render/view.h"
+#include "render/view_set.h"
+#include "tests/support/war_mode_heap.h"
+
+namespace {
+
+constexpr double kPlatesBenchBudget = 0.002;
+
+double PlatesBenchCpu() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
+void PlatesBenchField() {
+    CGame& game = GetGameData();
+    game.Clear();
+    SetWarFieldPresent(true);
+    for (int i = 0; i < kWarUnitCount; ++i) {
+        CBattleButai& record = game.battleButais[static_cast<std::size_t>(i)];
+        record.Clear();
+        record.id = static_cast<std::uint16_t>(i);
+        record.butaiId = static_cast<std::uint16_t>(i);
+        game.butais[static_cast<std::size_t>(i)].troops = 3000;
+        battle_butai_field::SetPosition(record, 30000.0f + static_cast<float>(i), 0.0f, 30000.0f);
+        CWarUnit* unit = GetWarUnitObject(i);
+        unit->record = &record;
+        unit->side = i % 2;
+        (void)AddWarUnitToTable(unit);
+    }
+    CView& view = GetMainView();
+    view.worldToPixel = vhgl::S_MATRIX{};
+    view.worldToPixel.m[0][0] = 0.01f;
+    view.worldToPixel.m[2][1] = 0.01f;
+    view.worldToPixel.m[3][2] = 0.5f;
+    view.worldToPixel.m[3][3] = 1.0f;
+    view.eye = vhgl::S_VECTOR4{30000.0f, 20000.0f, 30000.0f, 1.0f};
+    view.target = vhgl::S_VECTOR4{30000.0f, 0.0f, 30000.0f, 1.0f};
+}
+
+void BM_FieldPlatesFrame(benchmark::State& state) {
+    zorel::test::WarModeHeap heap;
+    PlatesBenchField();
+    CWarField& root = *GetWarField();
+    root.windowsOpen = 1;
+    root.plates.SetUp(true);
+    root.effectAnimeUi.Open();
+    CWarViewSettings settings;
+    std::vector<double> frames;
+    int pushes = 0;
+    for (auto _ : state) {
+        const double start = PlatesBenchCpu();
+        std::array<SPlateCandidate, kPlateCandidates> candidates{};
+        const int found = settings.CollectPlateCandidates(candidates);
+        std::array<SPlacedPlate, kPlateCandidates> placed{};
+        const int count = settings.ProjectPlateCandidates(candidates, found, placed);
+        pushes = SeparateOverlappingPlates(placed.data(), count);
+        settings.SmoothPlatePositions(placed, count);
+        root.plates.Update();
+        for (CBattleJinInfoPlateWin& p : root.plates.campPlates)
+            for (CBattleJinDamage& n : p.numbers)
+                if (n.value == 0) n.Start(123);
+        for (CBattleGateInfoPlateWin& p : root.plates.gatePlates)
+            for (CBattleDamage& n : p.numbers)
+                if (n.value == 0) n.Start(45);
+        for (CBattleHeikiInfoPlateWin& p : root.plates.heikiPlates)
+            for (CBattleDamage& n : p.numbers)
+                if (n.value == 0) n.Start(6);
+        while (root.effectAnimeUi.StartOnUnit(-250, GetWarUnitObject(root.effectAnimeUi.CountInUse() % kWarUnitCount))) {
+        }
+        for (CBattleButaiInfoPlateWin& p : root.plates.unitPlates) {
+            p.Update();
+            p.Draw();
+        }
+        for (CBattleJinInfoPlateWin& p : root.plates.campPlates) {
+            p.SetVisible(true);
+            p.Update();
+            p.Draw();
+        }
+        for (CBattleGateInfoPlateWin& p : root.plates.gatePlates) {
+            p.SetVisible(true);
+            p.Update();
+            p.Draw();
+        }
+        for (CBattleHeikiInfoPlateWin& p : root.plates.heikiPlates) {
+            p.SetVisible(true);
+            p.Update();
+            p.Draw();
+        }
+        root.effectAnimeUi.Update();
+        root.effectAnimeUi.Draw();
+        frames.push_back(PlatesBenchCpu() - start);
+    }
+    root.effectAnimeUi.Close();
+    root.plates.TearDown();
+    SetWarFieldPresent(false);
+    std::sort(frames.begin(), frames.end());
+    if (frames.empty()) return;
+    state.counters["median_vs_2ms"] = frames[frames.size() / 2] / kPlatesBenchBudget;
+    state.counters["worst_vs_2ms"] = frames.back() / kPlatesBenchBudget;
+    state.counters["pushes"] = pushes;
+}
+BENCHMARK(BM_FieldPlatesFrame)->Iterations(300);
+
+}  // namespace

@@ -1,0 +1,177 @@
+// The floating popups over the battle field and the plates' rising numbers: what each show paints,
+// the fixed popup's stay, the pool of 64, the starts' requirements, a number over a unit that has
+// lost its soldiers, and the number controls' rise and their three digits.
+#include "battle/screen/damage_numbers.h"
+
+#include <gtest/gtest.h>
+
+#include "battle/screen/effect_popups.h"
+#include "data/battle_butai.h"
+#include "tests/battle/plate_fixture.h"
+#include "tests/ui/bare_stations.h"
+
+namespace zorel::test {
+namespace {
+
+constexpr std::array<float, 4> kPopupsAt = {20000.0f, 0.0f, 30000.0f, 1.0f};
+
+// The sprites the popup's visible digit prims show, in order.
+::testing::AssertionResult ShowsDigits(const C2DEffectAnimeUI& popup, std::initializer_list<int> sprites) {
+    std::size_t i = 0;
+    for (const int id : sprites) {
+        if (i >= popup.digits.size()) return ::testing::AssertionFailure() << "more sprites than prims";
+        ::testing::AssertionResult r = ShowsSprite(popup.digits[i++], id);
+        if (!r) return r;
+    }
+    for (; i < popup.digits.size(); ++i)
+        if (!popup.digits[i].IsHidden()) return ::testing::AssertionFailure() << "digit prim " << i << " shown";
+    return ::testing::AssertionSuccess();
+}
+
+class Popups : public PlateFieldTest {
+protected:
+    ScopedBareStations stations_;
+};
+
+TEST_F(Popups, ZeroPaintsNoDigitsButTheIconForms) {
+    C2DEffectAnimeUI p;
+    p.ShowNumberB(0, kPopupsAt);
+    EXPECT_TRUE(ShowsDigits(p, {}));
+    p.ShowNumberC(0, kPopupsAt);
+    EXPECT_TRUE(ShowsDigits(p, {}));
+    p.ShowIconNumber(0, kPopupsAt);
+    EXPECT_TRUE(ShowsDigits(p, {}));
+    EXPECT_TRUE(ShowsSprite(p.icon, 964));
+    p.ShowFixedIconNumber(0, kPopupsAt);
+    EXPECT_TRUE(ShowsDigits(p, {}));
+    EXPECT_TRUE(ShowsSprite(p.icon, 965));
+}
+
+TEST_F(Popups, LargeValuesShow9999AndNegativesTheirSign) {
+    C2DEffectAnimeUI p;
+    p.ShowNumberA(10000, kPopupsAt);
+    EXPECT_TRUE(ShowsDigits(p, {987, 987, 987, 987}));
+    p.ShowNumberA(-25, kPopupsAt);
+    EXPECT_TRUE(ShowsDigits(p, {989, 980, 983}));
+    p.ShowNumberC(-5, kPopupsAt);
+    EXPECT_TRUE(ShowsDigits(p, {977, 971}));
+    p.ShowNumberB(12, kPopupsAt);
+    EXPECT_TRUE(ShowsDigits(p, {967, 968})) << "no sign asked";
+}
+
+TEST_F(Popups, AFixedPopupStaysTenBelowItsPointFor120Units) {
+    C2DEffectAnimeUI p;
+    p.ShowFixedIconNumber(5, kPopupsAt);
+    EXPECT_FLOAT_EQ(p.ScreenPosition()[1], 300.0f + 10.0f);
+    for (int frame = 0; frame < 60; ++frame) {
+        p.Update();
+        EXPECT_FLOAT_EQ(p.Rise(), 0.0f);
+    }
+    EXPECT_TRUE(p.IsLive()) << "120 units are not yet past";
+    p.Update();
+    EXPECT_FALSE(p.IsLive());
+    C2DEffectAnimeUI rising;
+    rising.ShowNumberA(5, kPopupsAt);
+    for (int frame = 0; frame < 15; ++frame) rising.Update();
+    EXPECT_FLOAT_EQ(rising.Rise(), -30.0f) << "half way up after 30 units";
+    EXPECT_FLOAT_EQ(rising.ScreenPosition()[1], 300.0f - 50.0f);
+}
+
+TEST_F(Popups, TheSixtyFifthAnimationIsDropped) {
+    CWarUnit& a = Unit(0, W::kCao, 0, 10000.0f, 10000.0f);
+    CBattleEffectAnimeUIManager m;
+    for (int i = 0; i < CBattleEffectAnimeUIManager::kPool; ++i) EXPECT_TRUE(m.StartMark(&a));
+    EXPECT_FALSE(m.StartMark(&a));
+    EXPECT_EQ(m.CountInUse(), 64);
+}
+
+TEST_F(Popups, StartNumberShowsTheHundredsWithTheSignIcon) {
+    CWarUnit& a = Unit(0, W::kCao, 0, 10000.0f, 10000.0f);
+    CBattleEffectAnimeUIManager m;
+    ASSERT_TRUE(m.StartNumber(-1250, &a));
+    const C2DEffectAnimeUI& loss = m.popups[0];
+    EXPECT_EQ(loss.mode, C2DEffectAnimeUI::kIconDigits);
+    EXPECT_TRUE(ShowsSprite(loss.icon, 965));
+    EXPECT_NE(loss.icon.colour, 0xFFFFFFFFu) << "tinted";
+    EXPECT_TRUE(ShowsDigits(loss, {977, 967, 968}));
+    ASSERT_TRUE(m.StartNumber(99, &a));
+    EXPECT_TRUE(ShowsDigits(m.popups[1], {})) << "99 / 100 is 0";
+    EXPECT_NE(m.popups[1].icon.colour, loss.icon.colour) << "light blue, not red";
+    EXPECT_FALSE(m.StartNumber(0, &a));
+    EXPECT_FALSE(m.StartNumber(500, nullptr));
+    EXPECT_EQ(m.CountInUse(), 2);
+}
+
+TEST_F(Popups, ACampStartNeedsACampOfTheBase) {
+    PlaceCamp(2, 20000.0f, 20000.0f, 1);
+    CBattleEffectAnimeUIManager m;
+    EXPECT_FALSE(m.StartOnCamp(-300, 8));
+    EXPECT_FALSE(m.StartOnCamp(-300, -1));
+    EXPECT_EQ(m.CountInUse(), 0) << "the free entry stays free";
+    ASSERT_TRUE(m.StartOnCamp(-300, 2));
+    EXPECT_FLOAT_EQ(m.entries[0].anchor[1], 1000.0f) << "raised by 1000";
+}
+
+TEST_F(Popups, ANumberOverAUnitWithoutSoldiersStaysWhereTheUnitWas) {
+    CWarUnit& a = Unit(0, W::kCao, 0, 10000.0f, 10000.0f);
+    CBattleEffectAnimeUIManager m;
+    ASSERT_TRUE(m.StartOnUnit(-40, &a));
+    battle_butai_field::SetPosition(*a.record, 12000.0f, 0.0f, 10000.0f);
+    m.Update();
+    EXPECT_FLOAT_EQ(m.entries[0].anchor[0], 12000.0f) << "it follows a unit with soldiers";
+    a.record->SubTroops(a.record->GetTroops());
+    battle_butai_field::SetPosition(*a.record, 15000.0f, 0.0f, 10000.0f);
+    m.Update();
+    EXPECT_FLOAT_EQ(m.entries[0].anchor[0], 12000.0f);
+    for (int frame = 0; frame < 31; ++frame) m.Update();
+    EXPECT_EQ(m.CountInUse(), 0) << "the finished popup frees its entry";
+}
+
+// ---------------------------------------------------------------------------------------------
+
+class DamageNumbers : public ::testing::Test {
+protected:
+    ScopedBareStations stations_;
+};
+
+TEST_F(DamageNumbers, AValueRisesForThirtyOneFramesCentredOnItsOrigin) {
+    CBattleJinDamage n;
+    n.x = 58;
+    n.y = 40;
+    n.Start(5);
+    EXPECT_FLOAT_EQ(n.RightAt(58.0f), 58.0f + (2.0f * 20.0f + 44.0f) * 0.5f);
+    n.Draw();
+    EXPECT_TRUE(ShowsSprite(n.prims[2], 971));
+    EXPECT_TRUE(ShowsSprite(n.prims[3], 977)) << "the prefix";
+    EXPECT_TRUE(ShowsSprite(n.campIcon, 964));
+    EXPECT_TRUE(n.prims[0].IsHidden() && n.prims[1].IsHidden());
+    EXPECT_FLOAT_EQ(n.prims[2].top, 40.0f - 28.0f);
+    for (int frame = 1; frame <= 30; ++frame) {
+        n.Update();
+        EXPECT_EQ(n.value, 5) << "frame " << frame;
+    }
+    EXPECT_FLOAT_EQ(n.TopAt(40.0f), 40.0f - 88.0f);
+    n.Update();
+    EXPECT_EQ(n.value, 0) << "gone after 31 frames";
+    EXPECT_EQ(n.counter, 0);
+    CBattleDamage plain;
+    plain.Start(5);
+    EXPECT_FLOAT_EQ(plain.RightAt(46.0f), 46.0f + 20.0f);
+}
+
+TEST_F(DamageNumbers, AThousandOrMoreShows999) {
+    for (const int v : {1000, 45000, -1200}) {
+        CBattleDamage n;
+        n.Start(v);
+        n.Draw();
+        EXPECT_EQ(n.DigitCount(), 3) << v;
+        for (int i = 0; i < 3; ++i) EXPECT_TRUE(ShowsSprite(n.prims[static_cast<std::size_t>(i)], 975)) << v;
+    }
+    CBattleDamage set;
+    set.value = 123456;
+    set.Draw();
+    EXPECT_EQ(set.DigitCount(), 3) << "a value set directly is held to the three digits too";
+}
+
+}  // namespace
+}  // namespace zorel::test

@@ -1,0 +1,103 @@
+// The information panels of the battle screen: which panel the hover target and the selection
+// open, the durability bar's three tiers, the style of a fighting value against its base, the
+// siege weapon's level in its title and the cut of long texts.
+#include "battle/screen/field_panels.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+#include "battle/war_field.h"
+#include "tests/battle/plate_fixture.h"
+
+namespace zorel::test {
+namespace {
+
+TEST(FieldPanels, TheDurabilityBarFillsInThreeTiers) {
+    const struct {
+        float fraction;
+        std::array<float, 3> bar;
+    } cases[] = {{0.4f, {0.0f, 0.2f, 1.0f}}, {0.9f, {0.7f, 1.0f, 1.0f}}, {0.2f, {0.0f, 0.0f, 0.6f}}, {1.0f, {1.0f, 1.0f, 1.0f}}};
+    for (const auto& c : cases) {
+        float values[3] = {0.5f, 0.5f, 0.5f};
+        SetThreeTierBar(c.fraction, values);
+        for (int i = 0; i < 3; ++i) EXPECT_NEAR(values[i], c.bar[static_cast<std::size_t>(i)], 1e-5f) << c.fraction << " #" << i;
+    }
+    float kept[3] = {0.5f, 0.5f, 0.5f};
+    SetThreeTierBar(1.5f, kept);
+    EXPECT_FLOAT_EQ(kept[0], 0.5f) << "a value outside 0-1 is left as it was";
+    EXPECT_FLOAT_EQ(kept[1], 1.0f);
+}
+
+TEST(FieldPanels, FightingValuesTakeTheirStyleFromTheBaseValue) {
+    EXPECT_EQ(GetPanelValueStyle(120, 100), kPanelStyleAbove);
+    EXPECT_EQ(GetPanelValueStyle(80, 100), kPanelStyleBelow);
+    EXPECT_EQ(GetPanelValueStyle(100, 100), kPanelStyleValue);
+}
+
+TEST(FieldPanels, ALevelZeroWeaponIsTitledLevelOne) {
+    const int levels[][2] = {{0, 1}, {1, 1}, {2, 2}, {3, 3}, {7, 3}};
+    for (const auto& l : levels) EXPECT_EQ(GetHeikiPanelLevel(l[0]), l[1]);
+}
+
+TEST(FieldPanels, ALongTextIsCutToItsBufferOnAWholeCharacter) {
+    SPanelText text;
+    std::string name = "A";
+    for (int i = 0; i < 20; ++i) name += "\xA4\x40";
+    text.Set(name.c_str(), kPanelStyleValue);
+    const std::size_t n = std::strlen(text.buffer.data());
+    EXPECT_EQ(n, 31u) << "the leading byte and 15 whole characters";
+    EXPECT_EQ(text.control.label.colourSlot, kPanelStyleValue);
+}
+
+TEST(FieldPanels, TheCaptureBonusGoesIntoItsTextWithoutReadingItAsAFormat) {
+    const struct {
+        const char* text;
+        const char* shown;
+    } cases[] = {{"x%s", "x1.15"}, {"%d%s%n", "%d1.15%n"}, {"bonus ", "bonus 1.15"}, {"", "1.15"}};
+    for (const auto& c : cases) {
+        char out[32];
+        InsertPanelValue(out, sizeof(out), c.text, "1.15");
+        EXPECT_STREQ(out, c.shown) << c.text;
+    }
+}
+
+class FieldPanelsOnField : public PlateFieldTest {
+protected:
+    void SetUp() override {
+        PlateFieldTest::SetUp();
+        Root().OpenBattleWindows();
+    }
+    void TearDown() override {
+        Root().CloseBattleWindows();
+        PlateFieldTest::TearDown();
+    }
+};
+
+TEST_F(FieldPanelsOnField, ACampPointedAtWithOneUnitSelectedShowsTheCampPanel) {
+    PlaceCamp(2, 20000.0f, 20000.0f, 1);
+    CWarUnit& a = Unit(0, W::kCao, 0, 10000.0f, 10000.0f);
+    CWarField& root = Root();
+    root.AddToSelection(&a, true);
+    root.UpdateUnitPanel();
+    root.UpdateObjectPanels();
+    EXPECT_TRUE(root.butaiBalloon.IsOpen()) << "the one selected unit";
+    EXPECT_EQ(root.butaiBalloon.target, 0);
+    root.plates.hoveredKind = kHoverCamp;
+    root.plates.hoveredIndex = 2;
+    root.UpdateUnitPanel();
+    root.UpdateObjectPanels();
+    EXPECT_FALSE(root.butaiBalloon.IsOpen());
+    EXPECT_TRUE(root.jinBalloon.IsOpen());
+    EXPECT_EQ(root.jinBalloon.target, 2);
+    EXPECT_FLOAT_EQ(root.jinBalloon.position[0], 20000.0f);
+    root.plates.ClearHover();
+    root.hideBattleWindows = true;
+    root.UpdateUnitPanel();
+    EXPECT_FALSE(root.butaiBalloon.IsOpen()) << "hidden with the battle windows";
+    root.hideBattleWindows = false;
+}
+
+}  // namespace
+}  // namespace zorel::test

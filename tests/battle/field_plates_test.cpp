@@ -1,0 +1,213 @@
+// The plates over the battle field and their manager: the unit plate's style by zoom, its gauge,
+// speech width, progress and marks, the object plates' sprites, the hover filter table, which
+// plate wins under the mouse, the nearest thing in the field and the leader's face tint.
+#include "battle/screen/field_plate_manager.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+#include "battle/screen/field_plates.h"
+#include "battle/war_field.h"
+#include "render/view_module_battle.h"
+#include "tests/battle/plate_fixture.h"
+
+namespace zorel::test {
+namespace {
+
+TEST(FieldPlates, ZoomingOutTurnsFullPlatesMediumThenCompactUnlessHovered) {
+    CViewModuleBattle camera;
+    const struct {
+        int state;
+        FieldPlateStyle unhovered;
+    } steps[] = {{kBattleLevel0, kPlateFull},   {kBattleLevel0To1, kPlateMedium}, {kBattleLevel1, kPlateFull},
+                 {kBattleLevel2, kPlateMedium}, {kBattleLevel3, kPlateCompact},   {kBattleLevel4, kPlateCompact}};
+    for (const auto& s : steps) {
+        camera.state = s.state;
+        const bool far = camera.IsHighView();
+        const bool middle = camera.IsMiddleView();
+        const bool close = camera.IsLowView() || camera.IsClosestView();
+        EXPECT_EQ(SelectFieldPlateStyle(false, far, middle, close), s.unhovered) << "state " << s.state;
+        EXPECT_EQ(SelectFieldPlateStyle(true, far, middle, close), kPlateFull) << "hovered, selected or the setting";
+    }
+}
+
+TEST(FieldPlates, MoraleAboveTenThousandSetsTheOverMarkAndFillsAsTenThousand) {
+    const SFieldPlateGauge over = MakeFieldPlateGauge(15000, 12000, 8000);
+    EXPECT_EQ(over.over, 1);
+    EXPECT_FLOAT_EQ(over.base, 1.0f) << "10000 against a full scale of 8000, capped";
+    EXPECT_FLOAT_EQ(over.effective, 1.0f);
+    EXPECT_FLOAT_EQ(over.full, 0.8f);
+    const SFieldPlateGauge plain = MakeFieldPlateGauge(4000, 5000, 8000);
+    EXPECT_EQ(plain.over, 0);
+    EXPECT_FLOAT_EQ(plain.base, 0.5f);
+    EXPECT_FLOAT_EQ(plain.effective, 0.5f);
+}
+
+TEST(FieldPlates, SpeechWidthFollowsTheCharactersAndLongTextsAreCutWhole) {
+    SBattleSerifuPlate speech;
+    speech.SetText("\xA4\x40\xA4\x41\xA4\x42\xA4\x43\xA4\x44\xA4\x45\xA4\x46\xA4\x47\xA4\x48\xA4\x49", 7, 1);
+    EXPECT_FLOAT_EQ(speech.Width(), 220.0f) << "10 double-byte characters";
+    // 64 characters and one more byte: the cut falls on a whole character.
+    std::string longText;
+    for (int i = 0; i < 64; ++i) longText += "\xA4\x40";
+    longText = "A" + longText;
+    speech.SetText(longText.c_str(), 7, 1);
+    const std::size_t n = std::strlen(speech.text.data());
+    EXPECT_LE(n, 127u);
+    EXPECT_EQ(n % 2, 1u) << "the leading byte and whole characters only";
+}
+
+TEST(FieldPlates, ProgressAndMarkFollowTheAiState) {
+    const std::array<int, 3> timers = {240, 120, 480};
+    const struct {
+        int state;
+        int second;
+        float progress;
+    } progress[] = {{28, 0, 0.5f}, {29, 0, 0.25f}, {15, 0, 0.5f}, {15, 19, 1.0f}, {15, 18, 0.5f}, {3, 0, 0.0f}};
+    for (const auto& c : progress) EXPECT_FLOAT_EQ(GetFieldPlateProgress(c.state, timers, c.second), c.progress) << c.state;
+    EXPECT_EQ(GetFieldPlateMark(true, true, 0, 28, true), 0);
+    EXPECT_EQ(GetFieldPlateMark(false, true, 0, 28, false), 2);
+    EXPECT_EQ(GetFieldPlateMark(false, true, 5, 28, false), 3);
+    EXPECT_EQ(GetFieldPlateMark(false, false, 0, 15, false), 1);
+    EXPECT_EQ(GetFieldPlateMark(false, false, 0, 3, true), 4);
+    EXPECT_EQ(GetFieldPlateMark(false, false, 0, 3, false), -1);
+}
+
+TEST(FieldPlates, GateAndSiegePlatesTakeTheirSpriteFromTheSideFlag) {
+    EXPECT_EQ(GetObjectPlateSprite(0), 1735) << "a weapon of the other side, or the player's own gates";
+    EXPECT_EQ(GetObjectPlateSprite(1), 1734);
+}
+
+class FieldPlatesOnField : public PlateFieldTest {};
+
+TEST_F(FieldPlatesOnField, NoPlateOpensWhileATacticTargetIsChosen) {
+    CBattleButaiInfoPlateWin& plate = Root().plates.unitPlates[0];
+    plate.Attach(true);
+    Root().command = kWarCommandTactics;
+    Root().commandParam = 5;
+    plate.Open();
+    EXPECT_EQ(plate.isOpen, 0);
+    Root().commandParam = 300;
+    plate.Open();
+    EXPECT_EQ(plate.isOpen, 1);
+    plate.Detach();
+    Root().command = -1;
+}
+
+TEST_F(FieldPlatesOnField, TheFullStyleSettingForcesFullPlates) {
+    CBattleButaiInfoPlateWin& plate = Root().plates.unitPlates[0];
+    plate.Attach(false);
+    plate.fullStyle = 1;
+    EXPECT_EQ(plate.CurrentStyle(), kPlateFull);
+    plate.Detach();
+}
+
+// ---------------------------------------------------------------------------------------------
+
+TEST(PlateManager, TheFilterModesSetTheirFlags) {
+    CBattleFieldPlateManager m;
+    const struct {
+        int mode;
+        FieldFilterFlags flags;
+    } cases[] = {{0, {1, 1, 1, 1, 1, 1, 1, 1}}, {2, {0, 1, 0, 0, 0, 0, 0, 0}}, {3, {0, 0, 0, 0, 1, 1, 1, 1}},
+                 {4, {0, 0, 0, 0, 0, 0, 0, 0}}, {10, {1, 0, 0, 0, 1, 0, 0, 0}}, {13, {0, 0, 0, 0, 1, 0, 0, 0}},
+                 {14, {0, 0, 0, 0, 0, 0, 0, 0}}};
+    for (const auto& c : cases) {
+        m.SetFilterMode(c.mode);
+        EXPECT_EQ(m.filterMode, c.mode);
+        EXPECT_EQ(m.filterFlags, c.flags) << "mode " << c.mode;
+    }
+}
+
+TEST(PlateManager, TheNearest3DCandidateWinsAndATieKeepsTheFirst) {
+    const SFieldHoverCandidate found[] = {
+        {kHoverUnit, -1, nullptr, 5000.0f}, {kHoverCamp, 2, nullptr, 4000.0f}, {kHoverGate, 1, nullptr, 4000.0f}};
+    const SFieldHoverCandidate best = ChooseNearestCandidate(found, 3);
+    EXPECT_EQ(best.kind, kHoverCamp);
+    EXPECT_EQ(best.index, 2);
+    EXPECT_EQ(ChooseNearestCandidate(found, 0).kind, kHoverNone);
+}
+
+TEST(PlateManager, FaceTintsPulseByMoraleAndTacticReadiness) {
+    using Rgba = std::array<std::uint8_t, 4>;
+    for (const int c : {0, 7, 15, 44}) EXPECT_EQ(ComputeFaceTint(0, c, false, false, false).rgba, (Rgba{255, 64, 64, 255})) << "steady red";
+    EXPECT_EQ(ComputeFaceTint(1499, 0, false, false, false).rgba, (Rgba{255, 64, 64, 255}));
+    EXPECT_EQ(ComputeFaceTint(1499, 15, false, false, false).rgba, (Rgba{255, 255, 255, 255})) << "pulsing red";
+    EXPECT_EQ(ComputeFaceTint(2000, 30, false, false, false).rgba, (Rgba{254, 254, 254, 255}));
+    const SFaceTint gold = ComputeFaceTint(3000, 15, false, false, true);
+    EXPECT_TRUE(gold.tacticReady);
+    EXPECT_EQ(gold.rgba, (Rgba{127, 94, 0, 255}));
+    EXPECT_EQ(ComputeFaceTint(3000, 0, false, false, true).rgba, (Rgba{0, 0, 0, 255})) << "the gold pulse's dark end";
+    EXPECT_EQ(ComputeFaceTint(3000, 15, false, false, false).rgba, (Rgba{255, 255, 255, 255}));
+    EXPECT_EQ(ComputeFaceTint(0, 0, true, false, false).rgba, (Rgba{100, 100, 100, 255})) << "outside a shown list";
+    EXPECT_EQ(ComputeFaceTint(0, 0, true, true, false).rgba, (Rgba{255, 255, 255, 255}));
+}
+
+class PlateManagerOnField : public PlateFieldTest {
+protected:
+    void SetUp() override {
+        PlateFieldTest::SetUp();
+        Root().plates.SetUp(true);
+    }
+    void TearDown() override {
+        Root().plates.TearDown();
+        PlateFieldTest::TearDown();
+    }
+    // The unit plate shows the unit at (px, py), its hover area 48 x 48 from x + 5.
+    void Show(int plate, CWarUnit* unit, int px, int py) {
+        CBattleButaiInfoPlateWin& p = Root().plates.unitPlates[static_cast<std::size_t>(plate)];
+        p.SetVisible(true);
+        p.SetPoint({static_cast<float>(px), static_cast<float>(py), 0.5f, 1.0f});
+        p.unit = unit;
+    }
+};
+
+TEST_F(PlateManagerOnField, OfTwoPlatesUnderTheMouseTheLaterWinsAndUnitsComeFirst) {
+    CWarUnit& a = Unit(0, W::kCao, 0, 10000.0f, 10000.0f);
+    CWarUnit& b = Unit(1, W::kLiu, 1, 10500.0f, 10000.0f);
+    CBattleFieldPlateManager& m = Root().plates;
+    CBattleJinInfoPlateWin& camp = m.campPlates[2];
+    camp.SetVisible(true);
+    camp.index = 2;
+    camp.x = 90;
+    camp.y = 90;
+    Show(46, &a, 100, 100);
+    Show(47, &b, 110, 100);
+    m.SetFilterMode(0);
+    ASSERT_TRUE(m.FindPlateAt(130, 120));
+    EXPECT_EQ(m.hoveredKind, kHoverUnit);
+    EXPECT_EQ(m.hoveredIndex, 47);
+    EXPECT_EQ(m.hoveredUnit, &b);
+    EXPECT_EQ(b.hovered, 1) << "the hovered unit is marked";
+    m.ClearHover();
+    EXPECT_EQ(b.hovered, 0);
+    m.unitPlates[46].unit = nullptr;
+    m.unitPlates[47].unit = nullptr;
+    ASSERT_TRUE(m.FindPlateAt(130, 120));
+    EXPECT_EQ(m.hoveredKind, kHoverCamp) << "the camp plate once no unit plate is there";
+    EXPECT_EQ(m.campPlates[2].highlight, 1);
+}
+
+TEST_F(PlateManagerOnField, InModeFourNothingIsHoveredAndModeThreeTakesTheOtherSideOnly) {
+    world_.SetPlayer(W::kCao);
+    CWarUnit& own = Unit(0, W::kCao, 0, 10000.0f, 10000.0f);
+    CWarUnit& other = Unit(1, W::kLiu, 1, 10500.0f, 10000.0f);
+    CBattleFieldPlateManager& m = Root().plates;
+    Show(1, &own, 100, 100);
+    Show(0, &other, 100, 100);
+    m.SetFilterMode(4);
+    EXPECT_FALSE(m.FindPlateAt(120, 120));
+    EXPECT_EQ(m.hoveredKind, kHoverNone);
+    EXPECT_EQ(own.hovered + other.hovered, 0) << "no mark";
+    m.SetFilterMode(3);
+    ASSERT_TRUE(m.FindPlateAt(120, 120));
+    EXPECT_EQ(m.hoveredUnit, &other) << "plate 1 holds an own unit, passed over";
+    m.SetFilterMode(5);
+    ASSERT_TRUE(m.FindPlateAt(120, 120));
+    EXPECT_EQ(m.hoveredUnit, &own);
+}
+
+}  // namespace
+}  // namespace zorel::test
