@@ -42,7 +42,6 @@ void CBattleAreaLineManager::Init(int /*quads*/, int /*lines*/) { open = 1; }
 bool CBattleAreaLineManager::Register() { return true; }
 void CBattleAreaLineManager::Draw() { RecordCall("CBattleAreaLineManager::Draw"); }
 
-}
 
 void ClearUnitBillboards() {}
 void RebuildUnitBillboards(float /*scale*/) {}

@@ -57,7 +57,6 @@ public:
     std::int32_t hoveredUnit = -1;
 };
 
-};
 
 class CBattleCursorGuide : public CWarScreenWindow {
 public:
@@ -87,7 +86,6 @@ public:
     std::uint8_t open = 0;
 };
 
-};
 
 
 // The unit billboard set: cleared, and rebuilt with a scale.

@@ -1,6 +1,6 @@
 #include "battle/screen/deployment_win.h"
 
-#include "battle/screen/provisional_plate_style.h"
+#include "battle/screen/war_view_settings.h"
 #include "text/message_manager.h"
 #include "ui/sprites/layout_anchors.h"
 #include "ui/system/yes_no_box.h"
@@ -38,8 +38,10 @@ void CBattleButaiSetWin::Open() {
     buttons.buttons[0].SetVisible(true);
     answer = 0;
     // Full plates while the player places his units.
-    savedSetting = static_cast<std::uint8_t>(GetUnitPlateStyleSetting());
-    SetUnitPlateStyleSetting(1);
+    if (CWarViewSettings* settings = GetWarViewSettings()) {
+        savedSetting = settings->plateStyle;
+        settings->plateStyle = 1;
+    }
 }
 
 void CBattleButaiSetWin::Close() {
@@ -48,7 +50,8 @@ void CBattleButaiSetWin::Close() {
     answer = 0;
     UnregisterDialogButtons(buttons);
     CCmnWindow::Close();
-    if (wasOpen) SetUnitPlateStyleSetting(savedSetting);
+    if (CWarViewSettings* settings = GetWarViewSettings(); wasOpen && settings != nullptr)
+        settings->plateStyle = savedSetting;
 }
 
 void CBattleButaiSetWin::Update() {

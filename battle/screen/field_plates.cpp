@@ -5,6 +5,7 @@
 
 #include "app/ui_colors.h"
 #include "battle/screen/field_plate_manager.h"
+#include "battle/screen/mission_info.h"
 #include "battle/screen/provisional_plate_readings.h"
 #include "battle/side_score.h"
 #include "battle/war_field.h"

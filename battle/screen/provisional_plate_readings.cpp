@@ -3,9 +3,6 @@
 #include "battle/war_unit.h"
 #include "data/battle_butai.h"
 
-bool IsMissionTargetUnit(const CWarUnit* /*unit*/) { return false; }
-bool IsMissionTargetCamp(int /*camp*/) { return false; }
-bool IsMissionTargetPlace(int /*place*/) { return false; }
 std::array<int, 3> GetWarUnitActionTimers(const CWarUnit* /*unit*/) { return {0, 0, 0}; }
 bool IsWarUnitWaiting(const CWarUnit* /*unit*/) { return false; }
 bool IsWarUnitSpecial(const CWarUnit* /*unit*/) { return false; }

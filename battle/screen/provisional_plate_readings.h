@@ -1,6 +1,5 @@
-// Stand-in until the battle's mission information and the computer side's unit timers are built.
-// What the field plates read of them: whether a unit, camp or place is the target of a shown
-// mission (none is, until the mission lines are drawn), the three action timers and the waiting
+// Stand-in until the computer side's unit timers are built.
+// What the field plates read of them: the three action timers and the waiting
 // and special flags of a unit (all clear until the unit AI keeps them), and the unit's morale with
 // its timed bonuses (the record's morale until the statuses add to it). Main thread only.
 #pragma once
@@ -9,9 +8,6 @@
 
 class CWarUnit;
 
-[[nodiscard]] bool IsMissionTargetUnit(const CWarUnit* unit);
-[[nodiscard]] bool IsMissionTargetCamp(int camp);
-[[nodiscard]] bool IsMissionTargetPlace(int place);
 [[nodiscard]] std::array<int, 3> GetWarUnitActionTimers(const CWarUnit* unit);
 [[nodiscard]] bool IsWarUnitWaiting(const CWarUnit* unit);
 [[nodiscard]] bool IsWarUnitSpecial(const CWarUnit* unit);

@@ -6,6 +6,7 @@
 #include "battle/screen/deployment_win.h"
 #include "battle/screen/narration_win.h"
 #include "battle/screen/rect_line_win.h"
+#include "battle/screen/war_view_settings.h"
 #include "battle/war_objects.h"
 #include "tests/support/war_mode_heap.h"
 #include "tests/ui/toolkit_harness.h"
@@ -54,10 +55,10 @@ TEST_F(FieldHintWindowsTest, RectLineMovesItsLineInsideTheWindowItOpenedWith) {
 
 TEST_F(FieldHintWindowsTest, DeploymentAsksBeforeItEndsAndShowsFullPlatesMeanwhile) {
     CWarViewSettings& settings = *GetWarViewSettings();
-    settings.displayFlag = 0;
+    settings.plateStyle = 0;
     CBattleButaiSetWin win;
     win.Open();
-    EXPECT_EQ(settings.displayFlag, 1) << "full plates during the deployment";
+    EXPECT_EQ(settings.plateStyle, 1) << "full plates during the deployment";
     // Without the sprite table the button takes no size from its picture.
     win.buttons.buttons[0].width = 124;
     win.buttons.buttons[0].height = 36;
@@ -86,13 +87,13 @@ TEST_F(FieldHintWindowsTest, DeploymentAsksBeforeItEndsAndShowsFullPlatesMeanwhi
     ClickAt(bx, by);
     EXPECT_EQ(win.answer, 1);
     win.Close();
-    EXPECT_EQ(settings.displayFlag, 0) << "the player's setting returns";
+    EXPECT_EQ(settings.plateStyle, 0) << "the player's setting returns";
 
     // A window closed without being opened leaves the setting alone.
-    settings.displayFlag = 2;
+    settings.plateStyle = 2;
     CBattleButaiSetWin unopened;
     unopened.Close();
-    EXPECT_EQ(settings.displayFlag, 2);
+    EXPECT_EQ(settings.plateStyle, 2);
 }
 
 TEST_F(FieldHintWindowsTest, NarrationHidesUnderTheMouseButNeverWithAnEmptyPlate) {
