@@ -12,6 +12,7 @@
 
 #include "app/app_main.h"
 #include "app/application.h"
+#include "app/call_log.h"
 #include "app/finale.h"
 #include "app/frame_stack.h"
 #include "app/hour_handlers.h"
@@ -19,6 +20,8 @@
 #include "app/screen_settings.h"
 #include "app/step_profile.h"
 #include "battle/war_mode.h"
+#include "battle/war_objects.h"
+#include "library/provisional_social_wnd.h"
 #include "command/main_screen_layers.h"
 #include "data/game.h"
 #include "data/game_clock.h"
@@ -311,7 +314,15 @@ void CFieldOperate::RegisterMapScreenHandlers() {
     }
 }
 
-void CFieldOperate::RegisterBattleHandlers() { rightWindowOpen = true; }
+void CFieldOperate::RegisterBattleHandlers() {
+    rightWindowOpen = true;
+    auto& h = battleButtons.handlers;
+    h[0].Set(this, &CFieldOperate::RunSystemMenu);
+    h[1].Set(this, &CFieldOperate::RunSelectionMenu);
+    h[2].Set(this, &CFieldOperate::OnBattleEndQuestion);
+    h[3].Set(this, &CFieldOperate::OnBattleRelationshipScreen);
+    h[4].Set(this, &CFieldOperate::OnBattleDisplayToggle);
+}
 
 void CFieldOperate::OnClockSpeedChanged() {
     CStrategyWinMgr& screen = GetStrategyWinMgr();
@@ -343,7 +354,17 @@ void CFieldOperate::OnRelationshipScreen() {
 
 void CFieldOperate::OnBattleEndQuestion() { ResetBattleRecords(true); }
 
-void CFieldOperate::OnBattleDisplayToggle() {}
+// The unit plates' style switch of the battle display setting.
+void CFieldOperate::OnBattleDisplayToggle() {
+    RecordCall("CWarViewSettings::TogglePlates");
+    if (CWarViewSettings* settings = GetWarViewSettings()) settings->displayFlag = settings->displayFlag != 0 ? 0 : 1;
+}
+
+void CFieldOperate::OnBattleRelationshipScreen() {
+    OpenSocialWnd(0);
+    RunSocialWnd();
+    CloseSocialWnd();
+}
 
 // ---------------------------------------------------------------------------------------------
 // The loop
@@ -361,6 +382,7 @@ void CFieldOperate::Run() {
     OneReportWindow().Open();
     GetWindowLayers().AddView(this);
     onLayer = true;
+    battleButtons.Open();
     ResetWindowLayers();
     RegisterMapScreenHandlers();
     StrategyLoopMode = kLoopPaused;
@@ -443,6 +465,7 @@ void CFieldOperate::Run() {
     screen.Close();
     screen.SetMapHudShown(false);
     rightWindowOpen = false;
+    battleButtons.Close();
     GetWindowLayers().RemoveView(this);
     onLayer = false;
     OneReportWindow().Close();

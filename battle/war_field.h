@@ -9,8 +9,10 @@
 #include <cstdint>
 
 #include "battle/provisional_war_screen.h"
+#include "battle/screen/battle_minimap.h"
 #include "battle/war_helpers.h"
 #include "battle/war_unit.h"
+#include "ui/toolkit/anime_window.h"
 
 inline constexpr int kWarCamps = 8;
 inline constexpr int kWarGateParts = 4;
@@ -200,7 +202,7 @@ public:
     CBattleHeaderInfoWin headerWin;
     CBattleGunzeiInfoWin gunzeiInfoWin;
     CBattleUserButaiInfoWin userButaiInfoWin;
-    CWarScreenWindow minimapWin{"CBattleMinimapWin"};
+    CCmnAnimeWindowRight<CBattleMinimapWin> minimapWin;
     CBattleNinmuInfoWin ninmuInfo;
     CBattleButaiSetWin butaiSetWin;
     CWarScreenWindow jishouLogWin{"CBattleJishouLogWinBase"};

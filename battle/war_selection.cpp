@@ -177,7 +177,7 @@ bool CWarField::IsOverBattleWindow(int x, int y) const {
     if (SelectionInWindow(headerWin, headerWin.rect, x, y) || SelectionInWindow(gunzeiInfoWin, gunzeiInfoWin.rect, x, y) ||
         SelectionInWindow(userButaiInfoWin, userButaiInfoWin.rect, x, y))
         return true;
-    return rectLineWin.dragging == 0 && SelectionInWindow(minimapWin, minimapWin.rect, x, y);
+    return rectLineWin.dragging == 0 && minimapWin.HitTest(x, y);
 }
 
 bool CWarField::LeftClick() {

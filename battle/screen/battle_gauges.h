@@ -11,6 +11,7 @@
 #include "ui/prims/prim.h"
 #include "ui/prims/prim_stretch.h"
 #include "ui/sprites/battle_painters.h"
+#include "ui/sprites/map_info_painters.h"
 #include "ui/toolkit/view.h"
 
 // Ten segments of ten points; the first segments a tactic's cost would spend blink while the
@@ -117,7 +118,8 @@ public:
     std::uint8_t tintOverlay = 0;
     std::uint8_t blink = 0;
     std::int32_t phase = -1;
-    SBattleDouinFacePrims prims;
+    SFacePlatePrims plainPrims;     // style 0
+    SBattleDouinFacePrims prims;    // style 1
 };
 
 // The unit command menu's back (sprite 329 over the rectangle).
