@@ -267,8 +267,10 @@ void ResetWarFieldWindows(CWarField* root) {
 CWarUnit* GetHoveredWarUnit() {
     CWarField* root = GetWarField();
     if (root == nullptr) return nullptr;
-    const int hovered = root->userButaiInfoWin.hoveredUnit;
-    if (hovered >= 0 && hovered < kWarUnitCount) return &root->unitStore[static_cast<std::size_t>(hovered)];
+    if (const CBattleButai* face = root->userButaiInfoWin.GetHoveredUnit()) {
+        const int hovered = battle_butai_field::GetIndex(*face);
+        if (hovered >= 0 && hovered < kWarUnitCount) return &root->unitStore[static_cast<std::size_t>(hovered)];
+    }
     if (root->plates.hoveredKind == 0) return root->plates.hoveredUnit;
     return nullptr;
 }

@@ -10,6 +10,7 @@
 
 #include "battle/provisional_war_screen.h"
 #include "battle/screen/battle_minimap.h"
+#include "battle/screen/user_unit_win.h"
 #include "battle/war_helpers.h"
 #include "battle/war_unit.h"
 #include "ui/toolkit/anime_window.h"
@@ -201,7 +202,7 @@ public:
     CBattleAreaLineManager areaLines;
     CBattleHeaderInfoWin headerWin;
     CBattleGunzeiInfoWin gunzeiInfoWin;
-    CBattleUserButaiInfoWin userButaiInfoWin;
+    CCmnAnimeWindowLeft<CBattleUserButaiInfoWin> userButaiInfoWin;
     CCmnAnimeWindowRight<CBattleMinimapWin> minimapWin;
     CBattleNinmuInfoWin ninmuInfo;
     CBattleButaiSetWin butaiSetWin;

@@ -175,7 +175,7 @@ void SetWarTestCamera(const SWarTestCamera* camera) { g_selectionCamera = camera
 
 bool CWarField::IsOverBattleWindow(int x, int y) const {
     if (SelectionInWindow(headerWin, headerWin.rect, x, y) || SelectionInWindow(gunzeiInfoWin, gunzeiInfoWin.rect, x, y) ||
-        SelectionInWindow(userButaiInfoWin, userButaiInfoWin.rect, x, y))
+        userButaiInfoWin.HitTest(x, y))
         return true;
     return rectLineWin.dragging == 0 && minimapWin.HitTest(x, y);
 }
