@@ -282,6 +282,8 @@ CFieldOperate::CFieldOperate() {
 }
 
 CFieldOperate::~CFieldOperate() {
+    // A loop left early (a load, a quit) still takes its battle buttons off the layers.
+    battleButtons.Close();
     GetWindowLayers().RemoveView(this);
     GetStrategyWinMgr().m_HeaderWin.timeControl.SetNotifyHandler<CFieldOperate>(nullptr, nullptr);
     GetStrategyWinMgr().Clear();

@@ -82,10 +82,10 @@ void CBattleSystemButtonWin::Close() {
 
 void CBattleSystemButtonWin::OnButtonClick() {
     const CCmnControl* clicked = GetWindowLayers().activated;
-    if (clicked != nullptr) Click(clicked->GetId());
+    if (clicked != nullptr) ClickButton(clicked->GetId());
 }
 
-void CBattleSystemButtonWin::Click(int controlId) {
+void CBattleSystemButtonWin::ClickButton(int controlId) {
     if (controlId < kFirstId || controlId >= kFirstId + kButtons) return;
     CWarField* root = GetWarField();
     const CControlHandler& handler = handlers[static_cast<std::size_t>(controlId - kFirstId)];

@@ -29,7 +29,7 @@ public:
     void Close() override;
     void OnButtonClick();
     // The click of the button with the id (what OnButtonClick does for the captured control).
-    void Click(int controlId);
+    void ClickButton(int controlId);
     // Button 1080 + n.
     [[nodiscard]] CImageButton& Button(int controlId) { return buttons[static_cast<std::size_t>(controlId - kFirstId)]; }
 

@@ -59,20 +59,20 @@ TEST_F(BattleSysButtonsTest, AClickHoldsTheBattleWhileItsHandlerRuns) {
     SeenInHandler seen;
     seen.win = &win_;
     for (auto& h : win_.handlers) h.Set(&seen, &SeenInHandler::Run);
-    win_.Click(1080);
+    win_.ClickButton(1080);
     EXPECT_TRUE(seen.menuOpen);
     EXPECT_TRUE(seen.paused);
     EXPECT_EQ(seen.busy, 1);
     EXPECT_FALSE(GetWarField()->menuOpen);
     EXPECT_FALSE(IsBattlePaused());
     EXPECT_EQ(win_.busy, 0);
-    win_.Click(1082);
+    win_.ClickButton(1082);
     EXPECT_FALSE(seen.menuOpen) << "the end request leaves the menu flag alone";
     EXPECT_TRUE(seen.paused);
-    win_.Click(1084);
+    win_.ClickButton(1084);
     EXPECT_FALSE(seen.paused) << "the plate switch holds nothing";
-    win_.Click(1079);
-    win_.Click(1085);
+    win_.ClickButton(1079);
+    win_.ClickButton(1085);
     EXPECT_EQ(seen.calls, 3);
 }
 
