@@ -12,13 +12,16 @@
 
 #include "app/app_main.h"
 #include "app/application.h"
+#include "app/call_log.h"
 #include "app/finale.h"
 #include "app/frame_stack.h"
 #include "app/hour_handlers.h"
 #include "app/run_frame.h"
 #include "app/screen_settings.h"
 #include "app/step_profile.h"
+#include "battle/screen/war_view_settings.h"
 #include "battle/war_mode.h"
+#include "battle/war_objects.h"
 #include "command/main_screen_layers.h"
 #include "data/game.h"
 #include "data/game_clock.h"
@@ -281,6 +284,8 @@ CFieldOperate::CFieldOperate() {
 }
 
 CFieldOperate::~CFieldOperate() {
+    // A loop left early (a load, a quit) still takes its battle buttons off the layers.
+    battleButtons.Close();
     GetWindowLayers().RemoveView(this);
     GetStrategyWinMgr().m_HeaderWin.timeControl.SetNotifyHandler<CFieldOperate>(nullptr, nullptr);
     GetStrategyWinMgr().Clear();
@@ -313,7 +318,15 @@ void CFieldOperate::RegisterMapScreenHandlers() {
     }
 }
 
-void CFieldOperate::RegisterBattleHandlers() { rightWindowOpen = true; }
+void CFieldOperate::RegisterBattleHandlers() {
+    rightWindowOpen = true;
+    auto& h = battleButtons.handlers;
+    h[0].Set(this, &CFieldOperate::RunSystemMenu);
+    h[1].Set(this, &CFieldOperate::RunSelectionMenu);
+    h[2].Set(this, &CFieldOperate::OnBattleEndQuestion);
+    h[3].Set(this, &CFieldOperate::OnBattleRelationshipScreen);
+    h[4].Set(this, &CFieldOperate::OnBattleDisplayToggle);
+}
 
 void CFieldOperate::OnClockSpeedChanged() {
     CStrategyWinMgr& screen = GetStrategyWinMgr();
@@ -352,7 +365,15 @@ void CFieldOperate::OnRelationshipScreen() {
 
 void CFieldOperate::OnBattleEndQuestion() { ResetBattleRecords(true); }
 
-void CFieldOperate::OnBattleDisplayToggle() {}
+// The unit plates' style switch of the battle display setting.
+void CFieldOperate::OnBattleDisplayToggle() {
+    if (CWarViewSettings* settings = GetWarViewSettings()) settings->TogglePlates();
+}
+
+void CFieldOperate::OnBattleRelationshipScreen() {
+    OpenSocialWnd(-1);
+    RunSocialWnd();
+}
 
 // ---------------------------------------------------------------------------------------------
 // The loop
@@ -370,6 +391,7 @@ void CFieldOperate::Run() {
     OneReportWindow().Open();
     GetWindowLayers().AddView(this);
     onLayer = true;
+    battleButtons.Open();
     ResetWindowLayers();
     RegisterMapScreenHandlers();
     StrategyLoopMode = kLoopPaused;
@@ -452,6 +474,7 @@ void CFieldOperate::Run() {
     screen.Close();
     screen.SetMapHudShown(false);
     rightWindowOpen = false;
+    battleButtons.Close();
     GetWindowLayers().RemoveView(this);
     onLayer = false;
     OneReportWindow().Close();

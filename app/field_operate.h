@@ -8,6 +8,8 @@
 
 #include <cstdint>
 
+#include "battle/screen/battle_sys_buttons.h"
+#include "ui/toolkit/anime_window.h"
 #include "ui/toolkit/view.h"
 
 class CBattlefield;
@@ -87,6 +89,11 @@ public:
     void OnRelationshipScreen();
     void OnBattleEndQuestion();
     void OnBattleDisplayToggle();
+    // The relationship screen from the battle's system buttons.
+    void OnBattleRelationshipScreen();
+
+    // The battle's system buttons: opened with the loop and shown only while a battle runs.
+    CCmnAnimeWindowRight<CBattleSystemButtonWin> battleButtons;
 
     // 1 from a successful StartWarMode until FinishWarMode.
     bool battleActive = false;

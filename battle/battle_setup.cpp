@@ -75,9 +75,9 @@ void SetupClearSlot(CBattleBase& base, int side, int slot) {
 
 void SetupPlaceWeapon(CBattleBase& base, int e, int side, int slot, int owner, float x, float y, float z, float facing) {
     CBattle& battle = GetBattleRecord();
-    battle.SetHeikiPosition(static_cast<unsigned>(e), x, y, z);
+    battle.SetWarGroupPosition(static_cast<unsigned>(e), x, y, z);
     battle.entries[static_cast<std::size_t>(e)].values[3] = std::bit_cast<std::int32_t>(facing);
-    battle.SetHeikiSide(static_cast<unsigned>(e), owner);
+    battle.SetWarGroupSide(static_cast<unsigned>(e), owner);
     const auto n = static_cast<unsigned>(slot);
     const int kind = battle_base_field::GetHeikiKind(base, side, n);
     int durability = 0;

@@ -50,13 +50,6 @@ public:
     std::int32_t value = 0;
 };
 
-class CBattleUserButaiInfoWin : public CWarScreenWindow {
-public:
-    CBattleUserButaiInfoWin() : CWarScreenWindow("CBattleUserButaiInfoWin") {}
-    // The unit index of the hovered entry; -1 none.
-    std::int32_t hoveredUnit = -1;
-};
-
 
 class CBattleCursorGuide : public CWarScreenWindow {
 public:

@@ -275,8 +275,8 @@ void ApplyWarDuelResult() {
     if (won.side < 0 || lost.side < 0) return;
     const int player = GetPlayerBushouId();
     if (player >= 0 && player < kDuelOfficers) {
-        if (r.winner == player) GetBattleRecord().AddDuelTally(r.winnerTally);
-        if (r.loser == player) GetBattleRecord().AddDuelTally(r.loserTally);
+        if (r.winner == player) GetBattleRecord().AddWarPlayerPoints(r.winnerTally);
+        if (r.loser == player) GetBattleRecord().AddWarPlayerPoints(r.loserTally);
     }
     if (r.margin == 0) return;
     CMessageManager& messages = GetMessageManager();

@@ -9,6 +9,7 @@
 #include "app/game_heap.h"
 #include "battle/battle_camps.h"
 #include "battle/battle_setup.h"
+#include "battle/battle_tables.h"
 #include "battle/war_field_grid.h"
 #include "battle/ai/unit_paths.h"
 #include "battle/screen/war_view_settings.h"
@@ -53,21 +54,9 @@ CWarField::CWarField() {
 
 CWarField::~CWarField() = default;
 
-int CWarField::ListSize(const WarUnitList& list) {
-    int n = 0;
-    while (n < kWarUnitCount && list[static_cast<std::size_t>(n)] != nullptr) ++n;
-    return n;
-}
+int CWarField::ListSize(const WarUnitList& list) { return CountLeadingEntries20(list.data()); }
 
-bool CWarField::RemoveFromList(WarUnitList& list, const CWarUnit* unit) {
-    for (std::size_t i = 0; i < kWarUnitCount && list[i] != nullptr; ++i) {
-        if (list[i] != unit) continue;
-        for (std::size_t j = i; j < kWarUnitCount; ++j) list[j] = list[j + 1];
-        list[kWarUnitCount] = nullptr;
-        return true;
-    }
-    return false;
-}
+bool CWarField::RemoveFromList(WarUnitList& list, const CWarUnit* unit) { return RemoveFromTable20(list.data(), unit); }
 
 bool CWarField::Prepare(bool resume) {
     // 1. Lists, pointers and the per-battle bytes.
@@ -281,8 +270,10 @@ void ResetWarFieldWindows(CWarField* root) {
 CWarUnit* GetHoveredWarUnit() {
     CWarField* root = GetWarField();
     if (root == nullptr) return nullptr;
-    const int hovered = root->userButaiInfoWin.hoveredUnit;
-    if (hovered >= 0 && hovered < kWarUnitCount) return &root->unitStore[static_cast<std::size_t>(hovered)];
+    if (const CBattleButai* face = root->userButaiInfoWin.GetHoveredUnit()) {
+        const int hovered = battle_butai_field::GetIndex(*face);
+        if (hovered >= 0 && hovered < kWarUnitCount) return &root->unitStore[static_cast<std::size_t>(hovered)];
+    }
     if (root->plates.hoveredKind == 0) return root->plates.hoveredUnit;
     return nullptr;
 }

@@ -18,8 +18,11 @@
 #include "battle/screen/damage_numbers.h"
 #include "battle/screen/field_panels.h"
 #include "battle/screen/field_plate_manager.h"
+#include "battle/screen/battle_minimap.h"
+#include "battle/screen/user_unit_win.h"
 #include "battle/war_helpers.h"
 #include "battle/war_unit.h"
+#include "ui/toolkit/anime_window.h"
 
 inline constexpr int kWarCamps = 8;
 inline constexpr int kWarGateParts = 4;
@@ -213,8 +216,8 @@ public:
     CBattleAreaLineManager areaLines;
     CBattleHeaderInfoWin headerWin;
     CBattleGunzeiInfoWin gunzeiInfoWin;
-    CBattleUserButaiInfoWin userButaiInfoWin;
-    CWarScreenWindow minimapWin{"CBattleMinimapWin"};
+    CCmnAnimeWindowLeft<CBattleUserButaiInfoWin> userButaiInfoWin;
+    CCmnAnimeWindowRight<CBattleMinimapWin> minimapWin;
     CBattlePutSimplifiedNinmuInfoManager ninmuInfo;
     CBattleButaiSetWin butaiSetWin;
     CWarScreenWindow jishouLogWin{"CBattleJishouLogWinBase"};

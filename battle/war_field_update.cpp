@@ -59,7 +59,6 @@ bool HasLeftField(const CWarUnit* unit) { return unit != nullptr && unit->record
 void DropLeftPointers(CWarField& root) {
     if (HasLeftField(GetHoveredWarUnit())) {
         root.plates.ClearHover();
-        root.userButaiInfoWin.hoveredUnit = -1;
     }
     if (HasLeftField(root.clickedUnit)) root.clickedUnit = nullptr;
 }

@@ -195,8 +195,8 @@ void CWarHeikiManager::PlaceFromBattleBase() {
                 float p[4];
                 GetWarGroupPosition(static_cast<unsigned>(index), p);
                 at = {p[0], p[1], p[2], 1.0f};
-                angle = battle.GetHeikiAngle(static_cast<unsigned>(index));
-                battle.SetHeikiSide(static_cast<unsigned>(index), side);
+                angle = battle.GetWarGroupDirection(static_cast<unsigned>(index));
+                battle.SetWarGroupSide(static_cast<unsigned>(index), side);
             } else {
                 if (!siegeStage || stageId < 0 || stageId >= kHeikiStageCount) continue;
                 const CBattleStage& stage = GetGameData().battleStages[static_cast<std::size_t>(stageId)];
@@ -235,7 +235,7 @@ void CWarHeikiManager::Update(std::uint32_t elapsed) {
         }
         SWarVec4 at{};
         if (!GetPosition(i, &at)) continue;
-        const float angle = GetBattleRecord().GetHeikiAngle(static_cast<unsigned>(i));
+        const float angle = GetBattleRecord().GetWarGroupDirection(static_cast<unsigned>(i));
         const float ground = GetGroundHeight(at.x, at.z);
         SWarVec4 pose = at;
         if (GetKind(i) == kHeikiWallRamp) {
@@ -243,7 +243,7 @@ void CWarHeikiManager::Update(std::uint32_t elapsed) {
             pose.y = ground;
         } else {
             pose.y = ground;
-            GetBattleRecord().SetHeikiPosition(static_cast<unsigned>(i), at.x, ground, at.z);
+            GetBattleRecord().SetWarGroupPosition(static_cast<unsigned>(i), at.x, ground, at.z);
         }
         if (manager != nullptr) manager->MoveFigure(e.figure, vhgl::S_VECTOR4{pose.x, pose.y, pose.z, 1.0f}, angle);
         StepHeikiFigureMotion(i, elapsed);
@@ -436,7 +436,7 @@ bool CWarHeikiManager::PlaceRollingWeapon(int battleIndex) {
     if (!HeikiIndexOk(battleIndex)) return false;
     float p[4];
     GetWarGroupPosition(static_cast<unsigned>(battleIndex), p);
-    return StartRolling(battleIndex, {p[0], p[1], p[2], 1.0f}, GetBattleRecord().GetHeikiAngle(static_cast<unsigned>(battleIndex)));
+    return StartRolling(battleIndex, {p[0], p[1], p[2], 1.0f}, GetBattleRecord().GetWarGroupDirection(static_cast<unsigned>(battleIndex)));
 }
 
 bool CWarHeikiManager::StepRolling(std::uint32_t elapsed, int entry) {
@@ -451,7 +451,7 @@ bool CWarHeikiManager::StepRolling(std::uint32_t elapsed, int entry) {
     }
     SWarVec4 at{};
     (void)GetPosition(entry, &at);
-    float facing = GetBattleRecord().GetHeikiAngle(static_cast<unsigned>(entry));
+    float facing = GetBattleRecord().GetWarGroupDirection(static_cast<unsigned>(entry));
     float to[3];
     GetWarUnitRecordPosition(target, to);
     CWarGrid* grid = GetWarGrid();
@@ -485,7 +485,7 @@ bool CWarHeikiManager::StepRolling(std::uint32_t elapsed, int entry) {
         path.ClearAll();
     }
     at.y = GetGroundHeight(at.x, at.z);
-    GetBattleRecord().SetHeikiPosition(static_cast<unsigned>(entry), at.x, at.y, at.z);
+    GetBattleRecord().SetWarGroupPosition(static_cast<unsigned>(entry), at.x, at.y, at.z);
     row.values[3] = std::bit_cast<std::int32_t>(facing);
     RollingPlaceFigure(entries[static_cast<std::size_t>(entry)], at, facing);
     CWarStatusTimers* timers = GetWarStatusTimers();

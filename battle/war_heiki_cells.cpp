@@ -64,7 +64,7 @@ int HeikiRampAxis(float a) {
     return ((quarter % 4) + 4) % 4;
 }
 
-float HeikiRowAngle(int i) { return GetBattleRecord().GetHeikiAngle(static_cast<unsigned>(i)); }
+float HeikiRowAngle(int i) { return GetBattleRecord().GetWarGroupDirection(static_cast<unsigned>(i)); }
 
 int HeikiRowSide(int i) { return GetBattleRecord().entries[static_cast<std::size_t>(i)].owner; }
 

@@ -421,8 +421,8 @@ bool CWarHeikiManager::RelaunchShot(int battleIndex) {
     }
     float from[4];
     float to[4];
-    battle.GetShotOrigin(static_cast<unsigned>(battleIndex), from);
-    battle.GetShotTarget(static_cast<unsigned>(battleIndex), to);
+    battle.GetWarGroupPointA(static_cast<unsigned>(battleIndex), from);
+    battle.GetWarGroupPointB(static_cast<unsigned>(battleIndex), to);
     const auto launched = static_cast<float>(CombatShotRow(battleIndex).values[kCombatShotLaunchTime]);
     if (!projectiles->Launch({from[0], from[1], from[2]}, {to[0], to[1], to[2]}, 1.0f, true, shot, battleIndex, launched, 1.0f)) {
         battle.ClearTask(static_cast<unsigned>(battleIndex));

@@ -268,6 +268,7 @@ bool IsWarModeClosed() {
 }
 
 bool IsBattlePaused() { return g_battlePaused; }
+void SetBattleScreenBusy(bool on) { g_battlePaused = on; }
 
 void ResetBattleRecords(bool ask) {
     CGame& game = GetGameData();

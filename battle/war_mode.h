@@ -115,8 +115,10 @@ void SetBattleAdvicePresent(bool present);
 // system menu) the player is asked (message 12860) while the battle holds, and on yes the
 // player's side withdraws.
 void ResetBattleRecords(bool ask);
-// Set only while the withdrawal question is shown.
+// Set while the withdrawal question is shown, and while a system button's screen runs over the
+// battle.
 [[nodiscard]] bool IsBattlePaused();
+void SetBattleScreenBusy(bool on);
 
 // For tests: no controller, no battle objects, no figures.
 void ResetWarModeState();

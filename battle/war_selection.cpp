@@ -176,9 +176,9 @@ void SetWarTestCamera(const SWarTestCamera* camera) { g_selectionCamera = camera
 
 bool CWarField::IsOverBattleWindow(int x, int y) const {
     if (SelectionInWindow(headerWin, headerWin.rect, x, y) || SelectionInWindow(gunzeiInfoWin, gunzeiInfoWin.rect, x, y) ||
-        SelectionInWindow(userButaiInfoWin, userButaiInfoWin.rect, x, y))
+        userButaiInfoWin.HitTest(x, y))
         return true;
-    return !rectLineWin.IsOpen() && SelectionInWindow(minimapWin, minimapWin.rect, x, y);
+    return !rectLineWin.IsOpen() && minimapWin.HitTest(x, y);
 }
 
 bool CWarField::LeftClick() {

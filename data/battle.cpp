@@ -196,32 +196,69 @@ void ReadPoint(const std::int32_t* values, float out[4]) {
 }
 }  // namespace
 
-void CBattle::SetHeikiPosition(unsigned row, float x, float y, float z) {
+void CBattle::SetWarGroupPosition(unsigned row, float x, float y, float z) {
     if (row >= kEntryCount) return;
     entries[row].values[0] = BattleBits(x);
     entries[row].values[1] = BattleBits(y);
     entries[row].values[2] = BattleBits(z);
 }
 
-void CBattle::SetHeikiSide(unsigned row, int side) {
+void CBattle::SetWarGroupSide(unsigned row, int side) {
     if (row < kEntryCount) entries[row].owner = static_cast<std::uint8_t>(side);
 }
 
-float CBattle::GetHeikiAngle(unsigned row) const { return row < kEntryCount ? BattleFloat(entries[row].values[3]) : 0.0f; }
+float CBattle::GetWarGroupDirection(unsigned row) const { return row < kEntryCount ? BattleFloat(entries[row].values[3]) : 0.0f; }
 
-void CBattle::GetShotOrigin(unsigned row, float out[4]) const {
-    out[0] = out[1] = out[2] = 0.0f;
-    out[3] = 1.0f;
+void CBattle::GetWarGroupPointA(unsigned row, float out[4]) const {
+    out[0] = out[1] = out[2] = out[3] = 0.0f;
     if (row < kTaskCount) ReadPoint(&tasks[row].values[0], out);
 }
 
-void CBattle::GetShotTarget(unsigned row, float out[4]) const {
-    out[0] = out[1] = out[2] = 0.0f;
-    out[3] = 1.0f;
+void CBattle::GetWarGroupPointB(unsigned row, float out[4]) const {
+    out[0] = out[1] = out[2] = out[3] = 0.0f;
     if (row < kTaskCount) ReadPoint(&tasks[row].values[3], out);
 }
 
-void CBattle::AddDuelTally(int amount) {
+namespace {
+// A mission's bytes by their meaning; null for a bad mission index.
+const BattleTimerRecord* BattleMission(const CBattle& battle, int mission) {
+    return static_cast<unsigned>(mission) < CBattle::kTimerCount ? &battle.timers[static_cast<unsigned>(mission)] : nullptr;
+}
+int BattleSignedByte(std::uint8_t b) { return static_cast<std::int8_t>(b); }
+}  // namespace
+
+int CBattle::GetWarMissionState(int mission) const {
+    const BattleTimerRecord* m = BattleMission(*this, mission);
+    return m != nullptr ? BattleSignedByte(m->state) : 4;
+}
+int CBattle::GetWarMissionKind(int mission) const {
+    const BattleTimerRecord* m = BattleMission(*this, mission);
+    return m != nullptr ? BattleSignedByte(m->next) : 11;
+}
+int CBattle::GetWarMissionArg1(int mission) const {
+    const BattleTimerRecord* m = BattleMission(*this, mission);
+    return m != nullptr ? BattleSignedByte(m->markA) : -1;
+}
+int CBattle::GetWarMissionTarget(int mission) const {
+    const BattleTimerRecord* m = BattleMission(*this, mission);
+    return m != nullptr ? BattleSignedByte(m->markB) : -1;
+}
+int CBattle::GetWarMissionTimeLimit(int mission) const {
+    const BattleTimerRecord* m = BattleMission(*this, mission);
+    return m != nullptr ? m->values[1] : 0;
+}
+
+int CBattle::GetWarSlotByte(int slot) const {
+    return static_cast<unsigned>(slot) < kWarSlotBytes ? BattleSignedByte(headerBytes2[static_cast<unsigned>(slot)]) : -1;
+}
+
+int CBattle::TestWarEntryBit(int set, int bit) const {
+    if (static_cast<unsigned>(set) >= kWarBitSets || static_cast<unsigned>(bit) >= static_cast<unsigned>(kWarBitsPerSet)) return 0;
+    const auto n = static_cast<unsigned>(bit);
+    return plans[static_cast<unsigned>(set)].bytes[n / 8] & (1u << (n % 8));
+}
+
+void CBattle::AddWarPlayerPoints(int amount) {
     if (amount < 0) return;
     headerWords[0] = static_cast<std::uint16_t>(std::min<long long>(static_cast<long long>(headerWords[0]) + amount, 65535));
 }

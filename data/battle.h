@@ -105,16 +105,35 @@ public:
     // Task n (0-24) back to its number and empty values; its third and fourth bytes stay.
     void ClearTask(unsigned n);
 
-    // The battle's siege tables as the battle screen reads them: placement row n (0-24, the
-    // 20-byte records) holds a weapon's position, facing and side, shot row n (the 32-byte
-    // records) a shot's origin and target; nothing (or zero, w 1) for a row above 24. The duel
-    // tally (the first header word) grows by a non-negative amount up to 65535.
-    void SetHeikiPosition(unsigned row, float x, float y, float z);
-    void SetHeikiSide(unsigned row, int side);
-    [[nodiscard]] float GetHeikiAngle(unsigned row) const;
-    void GetShotOrigin(unsigned row, float out[4]) const;
-    void GetShotTarget(unsigned row, float out[4]) const;
-    void AddDuelTally(int amount);
+    // The small tables of the battle that its core, computer side and screen read each frame.
+    // Each accessor checks its index (negative counts as beyond the table) and answers a fixed
+    // value for a bad one; a setter with a bad index does nothing.
+    // Mission n (0-2): state (4 for a bad n), kind (11), argument and target (-1), each its byte
+    // sign-extended, and the day its time is up (0).
+    static constexpr std::size_t kWarBitSets = 8;
+    static constexpr int kWarBitsPerSet = 288;
+    static constexpr std::size_t kWarSlotBytes = 5;
+    [[nodiscard]] int GetWarMissionState(int mission) const;
+    [[nodiscard]] int GetWarMissionKind(int mission) const;
+    [[nodiscard]] int GetWarMissionArg1(int mission) const;
+    [[nodiscard]] int GetWarMissionTarget(int mission) const;
+    [[nodiscard]] int GetWarMissionTimeLimit(int mission) const;
+    // Placement entry n (0-24): a siege weapon's position, facing and side. The point pair n
+    // holds a shot's origin (A) and target (B): (x, y, z, 1), or (0, 0, 0, 0) for a bad n.
+    void SetWarGroupPosition(unsigned row, float x, float y, float z);
+    void SetWarGroupSide(unsigned row, int side);
+    [[nodiscard]] float GetWarGroupDirection(unsigned row) const;
+    void GetWarGroupPointA(unsigned row, float out[4]) const;
+    void GetWarGroupPointB(unsigned row, float out[4]) const;
+    // Slot byte n (0-4), sign-extended; -1 for a bad n.
+    [[nodiscard]] int GetWarSlotByte(int slot) const;
+    // Bit n of set s (0-7, 0-287): nonzero when set; 0 for a set or a bit outside, which reads
+    // nothing.
+    [[nodiscard]] int TestWarEntryBit(int set, int bit) const;
+    // The player's point total grows by a non-negative amount up to 65535; a negative one is
+    // dropped.
+    void AddWarPlayerPoints(int amount);
+    [[nodiscard]] int GetWarPlayerPoints() const { return headerWords[0]; }
 
     std::uint16_t id = kNoId16;
     std::int16_t headerValue1 = -1;
@@ -140,6 +159,6 @@ private:
     void SetDefaults();
 };
 
-// The position of siege placement row 0-24 of the battle record (x, y, z, 1); (0, 0, 0, 1) for
-// another row.
+// The position of placement entry 0-24 of the game's battle record (x, y, z, 1); (0, 0, 0, 1)
+// for another entry.
 void GetWarGroupPosition(unsigned row, float out[4]);

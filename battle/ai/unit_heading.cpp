@@ -59,7 +59,7 @@ SWarGridNode* HeadingNodeOfOwnCell(const CWarUnit& unit) {
 
 float HeadingOfWeapon(int weapon) {
     if (weapon < 0 || weapon >= kHeadingWeapons) return 0.0f;
-    return GetBattleRecord().GetHeikiAngle(static_cast<unsigned>(weapon));
+    return GetBattleRecord().GetWarGroupDirection(static_cast<unsigned>(weapon));
 }
 
 void HeadingTurn(CWarUnit& unit, unsigned elapsed, bool kind27) {

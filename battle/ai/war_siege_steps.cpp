@@ -180,7 +180,7 @@ bool SiegeApproachPoint(int weapon, SWarVec4* out) {
     const CWarHeikiManager* heiki = GetWarHeikiManager();
     SWarVec4 p{};
     if (heiki == nullptr || GetSiegeWeaponTroopKind(weapon) != 18 || !heiki->GetPosition(weapon, &p)) return false;
-    const float a = GetBattleRecord().GetHeikiAngle(static_cast<unsigned>(weapon));
+    const float a = GetBattleRecord().GetWarGroupDirection(static_cast<unsigned>(weapon));
     const SWarCellXZ c = WorldToCell(p.x, p.z);
     *out = CellToWorldFlat(c.x + static_cast<int>(std::lround(std::sin(a))), c.z + static_cast<int>(std::lround(std::cos(a))));
     return true;

@@ -125,7 +125,7 @@ bool COnMapGunzeiInfoWinBase::Setup() {
     facePlate.faceId = -1;
     UiColor white;
     MakeLinearColor(white, 255, 255, 255, 255);
-    facePlate.colour = PrimColourOf(white);
+    facePlate.tint = PrimColourOf(white);
     PlacePart(flagIcon, *this, kArmyPlateFlag);
     flagIcon.colourId = -1;
     PlacePart(troopNumber, *this, kArmyPlateNumber);
@@ -171,7 +171,7 @@ void COnMapGunzeiInfoWinBase::Refresh() {
                               : nullptr;
     flagIcon.colourId = force != nullptr && force->colorId < CForceColor::kCount ? force->colorId : kArmyPlateNoColour;
     troopNumber.SetNumber(std::min(ref.troops, kArmyPlateMaxTroops));
-    troopNumber.style = selectionLock != 0 ? 3 : 0;
+    troopNumber.colour = selectionLock != 0 ? CGunzeiHeiryokuNumWin::kGrey : 0;
 }
 
 void COnMapGunzeiInfoWinBase::Open() {

@@ -7,7 +7,7 @@
 
 #include <cstdint>
 
-#include "battle/provisional_army_plate_parts.h"
+#include "battle/screen/battle_gauges.h"
 #include "screens/mapinfo/city_ref.h"
 #include "screens/on_map_plates.h"
 #include "ui/prims/prim.h"

@@ -94,7 +94,7 @@ TEST_F(SiegeSetupTest, RamsTakeTheWeakestStandingPartsInTurnAndAThirdFindsNone) 
         EXPECT_EQ(CellOf(c.entry).z, 120) << "entry " << c.entry;
         EXPECT_EQ(world_.Game().battle.entries[c.entry].owner, 1);
     }
-    EXPECT_NEAR(world_.Game().battle.GetHeikiAngle(10), 4.712389f, 1e-4f) << "on the part's +x side, facing it";
+    EXPECT_NEAR(world_.Game().battle.GetWarGroupDirection(10), 4.712389f, 1e-4f) << "on the part's +x side, facing it";
     EXPECT_EQ(KindOf(1, 2), 39) << "no part left: the slot is cleared";
 }
 

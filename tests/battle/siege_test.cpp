@@ -302,14 +302,14 @@ TEST_F(SiegeRampTest, AWeaponSlotKeepsItsSideAndItsIndexIsFreedWhenItFalls) {
     // Slot 0 of side 1 (battle index 10) is worn out: no weapon, but the row keeps side 1.
     GiveSlot(1, 0, kHeikiThrower, 0);
     Paint(60, 60, BattleTerrain::kOpen);
-    GetBattleRecord().SetHeikiPosition(10, CentreX(60), 0.0f, CentreZ(60));
+    GetBattleRecord().SetWarGroupPosition(10, CentreX(60), 0.0f, CentreZ(60));
     Weapons().PlaceFromBattleBase();
     EXPECT_FALSE(Weapons().IsInUse(10));
     EXPECT_EQ(GetBattleRecord().entries[10].owner, 1);
     // A unit of side 1 builds: it takes index 11; a ramp takes the ground before the wall.
     EXPECT_TRUE(PlaceThrowerAt(CentreX(70), CentreZ(60), nullptr, 1, 0.5f));
     EXPECT_TRUE(Weapons().IsInUse(11));
-    EXPECT_FLOAT_EQ(GetBattleRecord().GetHeikiAngle(11), 0.5f) << "a thrower keeps the angle";
+    EXPECT_FLOAT_EQ(GetBattleRecord().GetWarGroupDirection(11), 0.5f) << "a thrower keeps the angle";
     EXPECT_FALSE(PlaceThrowerAt(CentreX(72), CentreZ(60), nullptr, 1, 0.0f)) << "within three cells of its own";
     EXPECT_TRUE(PlaceThrowerAt(CentreX(72), CentreZ(60), nullptr, 0, 0.0f)) << "the other side may";
     EXPECT_TRUE(PlaceWallRampAt(CentreX(105), CentreZ(127), nullptr, 1, 0.0f));
@@ -331,7 +331,7 @@ TEST_F(SiegeRampTest, ARamFacesTheGateAndASideWithTenWeaponsBuildsNoMore) {
     Weapons().Reset();
     EXPECT_GT(Weapons().gateSideCount, 0);
     ASSERT_TRUE(PlaceGateRamAt(CentreX(120), CentreZ(99), nullptr, 1, 1.0f));
-    EXPECT_NEAR(std::fmod(GetBattleRecord().GetHeikiAngle(10), 2.0f * kPi), 0.0f, 1e-5f)
+    EXPECT_NEAR(std::fmod(GetBattleRecord().GetWarGroupDirection(10), 2.0f * kPi), 0.0f, 1e-5f)
         << "the part's outward facing (pi) plus pi, not the given angle";
     EXPECT_EQ(Weapons().GetGateRamPart(10), 0);
     EXPECT_TRUE(IsGatePartRammed(0));
@@ -438,9 +438,9 @@ TEST_F(SiegeCombatTest, AWeaponTurnsHalfADegreeAFrameAndFiresOnceAligned) {
     ASSERT_TRUE(PlaceThrowerAt(CentreX(60), CentreZ(60), nullptr, 1, 0.0f));
     const SWarVec4 east{CentreX(70), 0.0f, CentreZ(60), 1.0f};
     EXPECT_FALSE(Weapons().TurnTowards(10, east, 0));
-    EXPECT_FLOAT_EQ(GetBattleRecord().GetHeikiAngle(10), 0.0f) << "no frame, no turn";
+    EXPECT_FLOAT_EQ(GetBattleRecord().GetWarGroupDirection(10), 0.0f) << "no frame, no turn";
     EXPECT_FALSE(Weapons().TurnTowards(10, east, 2));
-    EXPECT_NEAR(GetBattleRecord().GetHeikiAngle(10), 2.0f * 0.008726646f, 1e-6f);
+    EXPECT_NEAR(GetBattleRecord().GetWarGroupDirection(10), 2.0f * 0.008726646f, 1e-6f);
     int frames = 1;
     while (!Weapons().TurnTowards(10, east, 1) && frames < 400) ++frames;
     EXPECT_EQ(frames, 177) << "within a degree of pi / 2";

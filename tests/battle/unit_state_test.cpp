@@ -84,7 +84,7 @@ TEST_F(UnitStateTest, TheStartPlaceIsTheFirstRuleOfThePlanOrderThatApplies) {
     SWarVec4 camp3;
     ASSERT_TRUE(GetBattleCampPosition(3, &camp3));
     float weapon7[4];
-    world_.Game().battle.SetHeikiPosition(7, 12000.0f, 0.0f, 14000.0f);
+    world_.Game().battle.SetWarGroupPosition(7, 12000.0f, 0.0f, 14000.0f);
     GetWarGroupPosition(7, weapon7);
     ASSERT_EQ(weapon7[0], 12000.0f);
     const SWarVec4 cell = CellIndexToWorld(CellIndexOf(40, 50));

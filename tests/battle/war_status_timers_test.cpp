@@ -233,7 +233,7 @@ protected:
         DestroyMapFigureTable();
         WarStatusTimersTest::TearDown();
     }
-    [[nodiscard]] static float Facing(int b) { return GetBattleRecord().GetHeikiAngle(static_cast<unsigned>(b)); }
+    [[nodiscard]] static float Facing(int b) { return GetBattleRecord().GetWarGroupDirection(static_cast<unsigned>(b)); }
 
     CWarHeikiManager* weapons_ = nullptr;
     CWarUnit* target_ = nullptr;
@@ -258,7 +258,7 @@ TEST_F(RollingWeaponTest, ItStartsBeforeTheCasterAndStrikesTheTargetAtTheFirstCo
 }
 
 TEST_F(RollingWeaponTest, AWeaponPlacedFacingAwayTurnsHalfADegreeAFrame) {
-    GetBattleRecord().SetHeikiPosition(10, 10000.0f, 0.0f, 19000.0f);
+    GetBattleRecord().SetWarGroupPosition(10, 10000.0f, 0.0f, 19000.0f);
     GetBattleRecord().entries[10].target = 0;
     ASSERT_TRUE(weapons_->PlaceRollingWeapon(10));
     (void)weapons_->StepRolling(1, 10);

@@ -80,7 +80,10 @@ protected:
         targetingGround[2] = z;
         targetingHasGround = true;
     }
-    void Hover(const CWarUnit* unit) { root_->userButaiInfoWin.hoveredUnit = unit != nullptr ? Index(unit) : -1; }
+    void Hover(const CWarUnit* unit) {
+        root_->plates.hoveredKind = unit != nullptr ? 0 : -1;
+        root_->plates.hoveredUnit = const_cast<CWarUnit*>(unit);
+    }
     // The units carrying a target marker, in marker order.
     std::vector<const CWarUnit*> Marked() const {
         std::vector<const CWarUnit*> out;

@@ -111,11 +111,10 @@ TEST_F(ArmyPlateTest, RefreshSetsFaceFlagAndTroopsCappedAndGreyedWhileLocked) {
         plate.Refresh();
         EXPECT_EQ(plate.troopNumber.number, c.second) << c.first;
     }
-    EXPECT_STREQ(plate.troopNumber.GetDigits(), "4321");
-    EXPECT_EQ(plate.troopNumber.style, 0);
+    EXPECT_EQ(plate.troopNumber.colour, 0);
     plate.selectionLock = 1;
     plate.Refresh();
-    EXPECT_EQ(plate.troopNumber.style, 3);
+    EXPECT_EQ(plate.troopNumber.colour, 3);
     plate.Update();
     EXPECT_FALSE(plate.IsVisible()) << "a locked plate hides itself";
 }
@@ -160,7 +159,7 @@ TEST_F(ArmyPlateTest, ARecoveringArmyShowsTheRouteToItsTargetArmyKeptForTheHour)
         ASSERT_TRUE(record.states.Push(kStateRecoverOfficers, nullptr, &near, static_cast<std::uint16_t>(c.param)));
         ++GetGameData().state.hour;
         Show(army);
-        EXPECT_NEAR(plate.facePlate.ratio, c.ratio, 1e-6f) << c.param;
+        EXPECT_NEAR(plate.facePlate.progress, c.ratio, 1e-6f) << c.param;
         EXPECT_NE(std::string(plate.statusText.GetText()).find(std::to_string(nearDays)), std::string::npos)
             << plate.statusText.GetText();
         record.states.Pop();
@@ -186,11 +185,11 @@ TEST_F(ArmyPlateTest, TheFacePlateWarnsWhileTheFirstUnitHasNoProvisions) {
     first.counter = 0;
     Show(army);
     EXPECT_TRUE(plate.facePlate.IsWarning());
-    EXPECT_GE(plate.facePlate.warningValue, 0);
+    EXPECT_GE(plate.facePlate.phase, 0);
     first.counter = 30;
     plate.Update();
     EXPECT_FALSE(plate.facePlate.IsWarning()) << "topped up";
-    EXPECT_EQ(plate.facePlate.warningValue, -1);
+    EXPECT_EQ(plate.facePlate.phase, -1);
     // An army without units warns too.
     const auto units = record.butaiId;
     record.butaiId.fill(0xFFFF);
