@@ -10,7 +10,7 @@
 #include "data/force.h"
 #include "data/game.h"
 #include "data/ninmujou.h"
-#include "events/debate/provisional_debate_manager.h"
+#include "events/debate/debate_manager.h"
 #include "rules/bushou_actions.h"
 #include "rules/bushou_getters.h"
 #include "rules/bushou_intimacy.h"
