@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <span>
 
+#include "app/frame_services.h"
 #include "data/bushou.h"
 #include "data/play_record.h"
 #include "data/system_data.h"
@@ -19,12 +20,18 @@
 #include "rules/player_record.h"
 #include "rules/random.h"
 #include "rules/record_ids.h"
+#include "text/big5_text.h"
+#include "text/message_manager.h"
+#include "ui/system/choice_box.h"
+#include "ui/system/message_win.h"
 
 namespace zessen {
 
 namespace {
 
 constexpr int kDebateMetLimit = 1000;
+constexpr std::size_t kDebateOptionBytes = 64;
+constexpr int kDebatePasses = 200000;
 constexpr int kDebateOfficerLimit = 1300;
 constexpr int kDebateLead = 79;
 constexpr int kDebateAbilityLead = 19;
@@ -88,10 +95,37 @@ void CManager::Say(int message, int speaker, int situation) {
     const SDebateSpeech speech{message, speaker, situation};
     said.push_back(speech);
     if (speechHook != nullptr) speechHook(speech);
+    if (!present || message <= 0 || left) return;
+    CMessageManager& m = GetMessageManager();
+    m.ClearArgs();
+    m.SetBushouArgs(speaker < kDebateOfficerLimit ? speaker : -1, -1, -1, -1, -1);
+    CMessageWin& win = GetMessageWin();
+    win.ShowSpeakerMessage(speaker, GetMessage(static_cast<std::uint32_t>(message)));
+    win.CloseMessage(true);
+    if (frame_services::IsQuitRequested()) left = true;
 }
 
 int CManager::Choose(const SMissionChoice& choice) {
-    return choiceHook != nullptr ? std::clamp(choiceHook(choice), 0, choice.count - 1) : 0;
+    const int count = std::clamp(choice.count, 2, 3);
+    if (choiceHook != nullptr) return std::clamp(choiceHook(choice), 0, count - 1);
+    if (!present) return 0;
+    // Each option cut to 64 bytes on a whole character; the texts are copied, never formats.
+    std::array<std::array<char, kDebateOptionBytes + 1>, 3> texts{};
+    std::array<const char*, 3> answers{};
+    for (std::size_t i = 0; i < static_cast<std::size_t>(count); ++i) {
+        (void)CopyBig5Text(texts[i].data(), texts[i].size(), GetMessage(static_cast<std::uint32_t>(choice.options[i])),
+                           kDebateOptionBytes);
+        answers[i] = texts[i].data();
+    }
+    std::array<char, 256> question{};
+    (void)CopyBig5Text(question.data(), question.size(), GetMessage(static_cast<std::uint32_t>(choice.prompt)),
+                       question.size() - 1);
+    const int answer = RunChoiceBox(question.data(), count, answers.data());
+    if (answer < 0 || answer >= count) {
+        left = true;
+        return 0;
+    }
+    return answer;
 }
 
 int CManager::IdleAction() const { return g_CurrentDebateRequest.flagB != 0 ? kActionIdleB : kActionIdleA; }
@@ -107,6 +141,7 @@ void CManager::Begin() {
     twoViews = false;
     said.clear();
     phases.clear();
+    left = false;
     mission = SMissionNegotiation{};
     usedSupporters.fill(-1);
     bondKind = {};
@@ -189,6 +224,7 @@ void CManager::SetupDebaters() {
 }
 
 void CManager::Step() {
+    if (left) return;
     if (phase >= DP_MISSION_OPENING && phase <= DP_MISSION_CONCLUSION) StepMissionPhase();
     else StepDebatePhase();
     fadeIn = false;
@@ -370,7 +406,7 @@ void CManager::ChooseAndResolve() {
         c.stance = ownStance;
         return commandHook != nullptr ? commandHook(c) : ChooseMatchCommand(c);
     };
-    if (r.automatic != 0) (void)SetExchangeValue(0, choiceFor(0, -1, -1));
+    if (r.automatic != 0 || noButtons) (void)SetExchangeValue(0, choiceFor(0, -1, -1));
     const int first = CommandAt(a, round);
     if (first < 0) return;
     const int second = choiceFor(1, first, stance);
@@ -601,17 +637,33 @@ void CManager::WriteResult() {
     if (record.recordWordB != 0) (void)SetPlayRecordUnlock(kDebateFirstWinUnlock);
 }
 
+const MatchResult* RunMissionDebate() {
+    CManager& m = GetDebateManager();
+    m.present = true;
+    m.noButtons = true;
+    m.Begin();
+    for (int n = 0; n < kDebatePasses && m.phase != DP_DONE && !m.left && !frame_services::IsQuitRequested(); ++n) {
+        m.Step();
+        m.Update();
+    }
+    // A debate left before its end settles nothing.
+    if (m.phase != DP_DONE) DebateMatchResult() = MatchResult{2, 0};
+    m.present = false;
+    m.noButtons = false;
+    m.left = false;
+    m.End();
+    return &DebateMatchResult();
+}
+
 void RunDebateWithoutScreen(int passes) {
     CManager& m = GetDebateManager();
-    DebateRequest& r = g_CurrentDebateRequest;
-    const std::uint8_t automatic = r.automatic;
-    r.automatic = 1;
+    m.noButtons = true;
     m.Begin();
     for (int n = 0; n < passes && m.phase != DP_DONE; ++n) {
         m.Step();
         m.Update();
     }
-    r.automatic = automatic;
+    m.noButtons = false;
     m.End();
 }
 

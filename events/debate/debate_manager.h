@@ -13,6 +13,8 @@
 #include "events/debate/debate_hall.h"
 #include "events/match/match_rules.h"
 
+struct MatchResult;
+
 namespace zessen {
 
 enum DEBATE_PHASE : int {
@@ -151,6 +153,12 @@ public:
     DebateSpeechHook speechHook = nullptr;
     DebateChoiceHook choiceHook = nullptr;
     DebateCommandHook commandHook = nullptr;
+    // What is said goes to the message window and the player's choices to the choice box.
+    bool present = false;
+    // A choice or a speech was left (the frame loop ended the wait): the debate stops as it is.
+    bool left = false;
+    // No command buttons are shown: side A's commands are chosen for it.
+    bool noButtons = false;
 
     // Helpers of the phases.
     void SetPhase(int next);
@@ -196,6 +204,9 @@ private:
 // and update until the debate is done (at most `passes` passes); the player's side chooses as
 // the automatic-commands flag does; the result goes to the debate's record.
 void RunDebateWithoutScreen(int passes);
+// The mission debate of g_CurrentDebateRequest, its speeches shown and its choices put to the
+// player; the result record (2, not valid, when it was left).
+[[nodiscard]] const MatchResult* RunMissionDebate();
 
 // The advantage a mission debate gives, with the value copy: Q = (copy - T) x 10 / (A - T); the
 // advantage is |Q - 10|, the host advantaged when Q is 11 or more. Letters outside 30-35 give

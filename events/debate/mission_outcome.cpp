@@ -156,9 +156,15 @@ int DecideMissionAnswer(int envoy, int companion, int addressed, int host, const
     return amount > 0 && GetMissionNegotiationValue() >= amount ? kMissionAgreed : kMissionOpen;
 }
 
+std::vector<SMissionSettlement>& GetMissionSettlements() {
+    static std::vector<SMissionSettlement> settled;
+    return settled;
+}
+
 void ApplyMissionOutcome(const std::vector<int>& officers, int outcome, int baseTerms, int finalValue, int worthTotal,
                          int host, int envoy, int companion, const CNinmujou* letter) {
-    static_cast<void>(companion);
+    GetMissionSettlements().push_back(SMissionSettlement{officers, outcome, baseTerms, finalValue, worthTotal, host, envoy,
+                                                         companion, letter != nullptr ? static_cast<int>(letter->id) : -1});
     MissionNoteMet(officers);
     CBushou* h = FindBushou(host);
     if (h == nullptr) return;

@@ -11,6 +11,7 @@
 #include "app/run_frame.h"
 #include "engine/system/math_types.h"
 #include "platform/clock.h"
+#include "events/debate/debate_manager.h"
 #include "events/match/match_effects.h"
 #include "render/view_module.h"
 #include "render/view_set.h"
@@ -230,7 +231,9 @@ const MatchResult* DebateRequest::StartDebate() const {
         WaitForMatchFace(first, 0);
         WaitForMatchFace(second, 1);
     }
-    const MatchResult* result = RunAutomaticDebate();
+    // The negotiation over the letter runs around its debate; other debates are fought out on
+    // the same request until their scene is shown.
+    const MatchResult* result = mission ? zessen::RunMissionDebate() : RunAutomaticDebate();
     RestoreAfterMatch(backgrounds);
     if (mission) GiveMapBackAfterMissionDebate(map);
     FadeInScreenAndWait(kMatchEntryFade);
