@@ -36,12 +36,20 @@ constexpr std::array<float, kSeatCount> kHallSeatAngles{0.0f,           0.0f,   
                                                          -kHallPi / 2,   kHallPi / 2,    -kHallPi / 2,
                                                          kHallPi / 2,    -kHallPi / 2,   kHallPi / 2};
 
+bool g_hallFiguresShown = false;
+
+CMapFigureTable* HallFigureTable() { return g_hallFiguresShown ? GetMapFigureTable() : nullptr; }
+
 std::size_t HallColumn(int kind) {
     if (kind == 0) return 0;
     return kind == 2 ? 2 : 1;
 }
 
 }  // namespace
+
+void SetDebateFiguresShown(bool shown) { g_hallFiguresShown = shown; }
+
+bool AreDebateFiguresShown() { return g_hallFiguresShown; }
 
 SHallPoint GetSeatPoint(int seat, int kind) {
     if (seat < 0 || seat >= kSeatCount) return {};
@@ -141,7 +149,7 @@ void CUnit::PlaceAtSeat(int seatIndex, int hallKind, int partyOfficer, bool host
     variant = seatIndex == kSeatHost ? !hostIsPlayer : hostIsPlayer;
     MakeFigure();
     if (officer == kHallSpecialOfficer && !(seatIndex == kSeatEnvoy && hallKind == 0)) {
-        if (CMapFigureTable* table = GetMapFigureTable(); table != nullptr) {
+        if (CMapFigureTable* table = HallFigureTable(); table != nullptr) {
             const vhgl::S_VECTOR4 at{position[0], position[1], position[2], 1.0f};
             extraFigure = table->CreateFigure(at, -1, angle, -1);
         }
@@ -163,7 +171,7 @@ void CUnit::SetupScene() {
     PlaceAsDebater(g_CurrentDebateRequest.kind, g_CurrentDebateRequest.flagB != 0);
     MakeFigure();
     if (officer == kHallSpecialOfficer) {
-        if (CMapFigureTable* table = GetMapFigureTable(); table != nullptr) {
+        if (CMapFigureTable* table = HallFigureTable(); table != nullptr) {
             const vhgl::S_VECTOR4 at{position[0], position[1], position[2], 1.0f};
             extraFigure = table->CreateFigure(at, -1, angle, -1);
         }
@@ -171,7 +179,7 @@ void CUnit::SetupScene() {
 }
 
 void CUnit::MakeFigure() {
-    CMapFigureTable* table = GetMapFigureTable();
+    CMapFigureTable* table = HallFigureTable();
     if (table == nullptr || figure >= 0) return;
     const vhgl::S_VECTOR4 at{position[0], position[1], position[2], 1.0f};
     figure = table->CreateFigure(at, -1, angle, officer);
@@ -179,7 +187,7 @@ void CUnit::MakeFigure() {
 
 void CUnit::ReleaseScene() {
     timeline = STimelinePlayer{};
-    if (CMapFigureTable* table = GetMapFigureTable(); table != nullptr) {
+    if (CMapFigureTable* table = HallFigureTable(); table != nullptr) {
         if (figure >= 0) table->DestroyFigure(figure);
         if (extraFigure >= 0) table->DestroyFigure(extraFigure);
     }
@@ -189,7 +197,7 @@ void CUnit::ReleaseScene() {
 }
 
 void CUnit::MoveFigures() {
-    CMapFigureTable* table = GetMapFigureTable();
+    CMapFigureTable* table = HallFigureTable();
     if (table == nullptr) return;
     const vhgl::S_VECTOR4 at{position[0], position[1], position[2], 1.0f};
     if (figure >= 0) table->MoveFigure(figure, at, angle);

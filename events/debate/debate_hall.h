@@ -58,6 +58,11 @@ struct SDebateAction {
 inline constexpr std::array<int, 4> kWalkInStepTimes{25, 70, 108, 127};
 [[nodiscard]] int GetFootstepSound(int step, int kind);
 
+// Whether the participants make figures in the figure table: only while the hall is drawn (a
+// debate settled without a screen leaves the map's figure table alone).
+void SetDebateFiguresShown(bool shown);
+[[nodiscard]] bool AreDebateFiguresShown();
+
 class CUnit : public event_match::CUnit {
 public:
     // Selects the first entry of the motion list with the action's motion code, restarts the

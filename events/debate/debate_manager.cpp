@@ -173,6 +173,8 @@ void CManager::End() {
     debaters = {};
     lampStates.fill(-1);
     music = -1;
+    // No value stands between negotiations.
+    mission = SMissionNegotiation{};
     phase = -1;
 }
 

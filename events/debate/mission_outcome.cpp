@@ -27,6 +27,8 @@
 
 namespace {
 
+constexpr std::size_t kMissionSettlementsKept = 256;
+
 constexpr int kMissionFirstKind = 30;
 constexpr int kMissionGoodwillKind = 30;
 constexpr int kMissionSurrenderKind = 35;
@@ -163,7 +165,10 @@ std::vector<SMissionSettlement>& GetMissionSettlements() {
 
 void ApplyMissionOutcome(const std::vector<int>& officers, int outcome, int baseTerms, int finalValue, int worthTotal,
                          int host, int envoy, int companion, const CNinmujou* letter) {
-    GetMissionSettlements().push_back(SMissionSettlement{officers, outcome, baseTerms, finalValue, worthTotal, host, envoy,
+    // Nobody but a tally reads the record: it keeps the latest only.
+    std::vector<SMissionSettlement>& settled = GetMissionSettlements();
+    if (settled.size() >= kMissionSettlementsKept) settled.erase(settled.begin());
+    settled.push_back(SMissionSettlement{officers, outcome, baseTerms, finalValue, worthTotal, host, envoy,
                                                          companion, letter != nullptr ? static_cast<int>(letter->id) : -1});
     MissionNoteMet(officers);
     CBushou* h = FindBushou(host);

@@ -36,8 +36,8 @@ inline constexpr int kMissionOpen = 2;
 void ApplyMissionOutcome(const std::vector<int>& officers, int outcome, int baseTerms, int finalValue, int worthTotal,
                          int host, int envoy, int companion, const CNinmujou* letter);
 
-// Every outcome applied, in order, with what it was applied with (the letter's id, -1 none): the
-// driver's tally drains it. Main thread only.
+// The latest outcomes applied (up to 256), in order, with what each was applied with (the
+// letter's id, -1 none): the driver's tally drains it. Main thread only.
 struct SMissionSettlement {
     std::vector<int> officers;
     int outcome = -1;

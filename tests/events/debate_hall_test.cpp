@@ -112,6 +112,7 @@ TEST_F(DebateHallTest, DebatersStandByKindAndFlagB) {
 
 TEST_F(DebateHallTest, OfficerTwoEightyThreeGetsAFigureThatFollows) {
     CreateMapFigureTable();
+    zessen::SetDebateFiguresShown(true);
     {
         CUnit seated;
         seated.PlaceAtSeat(3, 1, 283, false);
@@ -133,6 +134,7 @@ TEST_F(DebateHallTest, OfficerTwoEightyThreeGetsAFigureThatFollows) {
         EXPECT_EQ(envoy.extraFigure, -1);
         envoy.Release();
     }
+    zessen::SetDebateFiguresShown(false);
     DestroyMapFigureTable();
 }
 
