@@ -159,6 +159,9 @@ public:
     bool left = false;
     // No command buttons are shown: side A's commands are chosen for it.
     bool noButtons = false;
+    // The player's officer decides in a negotiation as a computer officer would (the headless
+    // runs that play without a person).
+    bool computerChoices = false;
 
     // Helpers of the phases.
     void SetPhase(int next);
@@ -194,6 +197,8 @@ private:
     void MissionAfterDebate();
     void MissionConclusion();
     [[nodiscard]] int MissionNext(int value) const;
+    // The officer is the player's and the player makes his choices himself.
+    [[nodiscard]] bool ChoosesHimself(int officer) const;
     [[nodiscard]] static int DebateAbilityOf(int officer);
 };
 

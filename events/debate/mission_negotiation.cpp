@@ -91,6 +91,11 @@ void CManager::MoveNegotiationGauge() {
     else if (mission.shown > mission.value) mission.shown = std::max(mission.value, mission.shown - step);
 }
 
+bool CManager::ChoosesHimself(int officer) const {
+    const int player = g_CurrentDebateRequest.missionValues[0];
+    return !computerChoices && player >= 0 && officer == player;
+}
+
 int CManager::MissionNext(int value) const {
     return IsMissionValueNearAmount(value, g_CurrentDebateRequest.letter) ? DP_MISSION_HOST_CHOICE : DP_MISSION_CONCLUSION;
 }
@@ -183,15 +188,13 @@ void CManager::MissionOpening() {
     Say(12386, envoy, 97);
     (void)hostSeat.SetAction(8);
     Say(NegotiationPick({12387, 12389, 12388, 12390, 12394, 12391, 12392, 12393, 12395}), host, 120);
-    const int player = r.missionValues[0];
-    SetPhase(player >= 0 && r.parties[kSeatCompanion] == player ? DP_MISSION_COMPANION_INTRO : DP_MISSION_ENVOY_CHOICE);
+    SetPhase(ChoosesHimself(r.parties[kSeatCompanion]) ? DP_MISSION_COMPANION_INTRO : DP_MISSION_ENVOY_CHOICE);
 }
 
 void CManager::MissionChoice(bool companion) {
     const DebateRequest& r = g_CurrentDebateRequest;
-    const int player = r.missionValues[0];
     const int envoy = r.parties[kSeatEnvoy];
-    if (!companion && !(player >= 0 && envoy == player)) {
+    if (!companion && !ChoosesHimself(envoy)) {
         mission.opening = DecideMissionAnswer(envoy, r.parties[kSeatCompanion], r.missionValues[1], r.parties[kSeatHost], r.letter);
         SetPhase(DP_MISSION_ANSWER);
         return;
@@ -296,8 +299,7 @@ void CManager::MissionOfficers() {
 
 void CManager::MissionHostChoice() {
     const DebateRequest& r = g_CurrentDebateRequest;
-    const int player = r.missionValues[0];
-    if (!(player >= 0 && r.parties[kSeatHost] == player)) {
+    if (!ChoosesHimself(r.parties[kSeatHost])) {
         SetPhase(DP_MISSION_TO_DEBATE);
         return;
     }
@@ -319,7 +321,7 @@ void CManager::MissionToDebate() {
     Say(12476, host, 90);
     int debater = envoy;
     if (NegotiationOfficer(companion)) {
-        if (player >= 0 && envoy == player) {
+        if (ChoosesHimself(envoy)) {
             Say(12477, companion, 120);
             SMissionChoice choice;
             choice.prompt = 12473;
