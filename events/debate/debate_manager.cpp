@@ -355,6 +355,27 @@ void CManager::FirstRound() {
     SetPhase(DP_DECLARATION);
 }
 
+MatchChoice CManager::SideChoice(std::size_t self, int known, int ownStance, bool selfBlocked, bool otherBlocked) const {
+    const CUnit& me = debaters[self];
+    const CUnit& other = debaters[1 - self];
+    MatchChoice c;
+    c.round = round + 1;
+    c.own = me.officer;
+    c.opponent = other.officer;
+    c.ownSupport = bondKind[self];
+    c.opponentSupport = bondKind[1 - self];
+    c.ownPoints = me.points;
+    c.opponentPoints = other.points;
+    c.ownSpirit = me.spiritTarget;
+    c.opponentSpirit = other.spiritTarget;
+    c.opponentCommand = known;
+    c.duel = false;
+    c.blocked = selfBlocked;
+    c.opponentBlocked = otherBlocked;
+    c.stance = ownStance;
+    return c;
+}
+
 void CManager::Declare() {
     stance = -1;
     const int player = GetPlayerBushouId();
@@ -362,19 +383,7 @@ void CManager::Declare() {
     const CUnit& b = debaters[1];
     if (a.officer == player && player >= 0 && !blocked[0] &&
         SeededRandom(100, 1, b.points, b.spiritTarget, round, b.officer, 0) <= kDebateDeclareBar) {
-        MatchChoice c;
-        c.round = round + 1;
-        c.own = b.officer;
-        c.opponent = a.officer;
-        c.ownSupport = bondKind[1];
-        c.opponentSupport = bondKind[0];
-        c.ownPoints = b.points;
-        c.opponentPoints = a.points;
-        c.ownSpirit = b.spiritTarget;
-        c.opponentSpirit = a.spiritTarget;
-        c.duel = false;
-        c.blocked = blocked[1];
-        const int pre = ChooseMatchCommand(c);
+        const int pre = ChooseMatchCommand(SideChoice(1, -1, -1, blocked[1], false));
         stance = pre <= MATCH_GUARD ? 1 : 0;
         Say(stance == 1 ? 13429 : 13427, b.officer, stance == 1 ? 90 : 91);
     }
@@ -389,23 +398,8 @@ void CManager::ChooseAndResolve() {
     if (blocked[0] || a.spiritTarget < g_MatchCommandCost[1]) blockedSide = 0;
     else if (blocked[1] || b.spiritTarget < g_MatchCommandCost[1] || stance == 0) blockedSide = 1;
     const auto choiceFor = [&](std::size_t self, int known, int ownStance) {
-        const CUnit& me = debaters[self];
-        const CUnit& other = debaters[1 - self];
-        MatchChoice c;
-        c.round = round + 1;
-        c.own = me.officer;
-        c.opponent = other.officer;
-        c.ownSupport = bondKind[self];
-        c.opponentSupport = bondKind[1 - self];
-        c.ownPoints = me.points;
-        c.opponentPoints = other.points;
-        c.ownSpirit = me.spiritTarget;
-        c.opponentSpirit = other.spiritTarget;
-        c.opponentCommand = known;
-        c.duel = false;
-        c.blocked = blockedSide == static_cast<int>(self);
-        c.opponentBlocked = blockedSide == static_cast<int>(1 - self);
-        c.stance = ownStance;
+        const MatchChoice c = SideChoice(self, known, ownStance, blockedSide == static_cast<int>(self),
+                                         blockedSide == static_cast<int>(1 - self));
         return commandHook != nullptr ? commandHook(c) : ChooseMatchCommand(c);
     };
     if (r.automatic != 0 || noButtons) (void)SetExchangeValue(0, choiceFor(0, -1, -1));

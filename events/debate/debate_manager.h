@@ -7,6 +7,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -197,6 +198,9 @@ private:
     void MissionAfterDebate();
     void MissionConclusion();
     [[nodiscard]] int MissionNext(int value) const;
+    // The computer's view of the round for the side: the other's command when known, the stance.
+    [[nodiscard]] MatchChoice SideChoice(std::size_t self, int known, int ownStance, bool selfBlocked,
+                                         bool otherBlocked) const;
     // The officer is the player's and the player makes his choices himself.
     [[nodiscard]] bool ChoosesHimself(int officer) const;
     [[nodiscard]] static int DebateAbilityOf(int officer);

@@ -17,15 +17,15 @@
 
 namespace {
 
-constexpr int kEnvoy = 10;
-constexpr int kHost = 20;
+constexpr int kWindowsEnvoy = 10;
+constexpr int kWindowsHost = 20;
 
 class DebateWindowsTest : public ::testing::Test {
 protected:
     void SetUp() override {
         letter.letterKind = 32;
         DebateRequest r;
-        r.parties = {kEnvoy, -1, kHost, -1, -1, -1, -1, -1, -1};
+        r.parties = {kWindowsEnvoy, -1, kWindowsHost, -1, -1, -1, -1, -1, -1};
         r.letter = &letter;
         r.missionDebate = 1;
         g_CurrentDebateRequest = r;
@@ -54,11 +54,11 @@ TEST_F(DebateWindowsTest, SharesAreClampedAndMirroredWhenTheHostIsNotThePlayer) 
         bool slotsLeft;
     };
     const Case cases[] = {
-        {"host is the player, 40 %", kHost, 2000, kHost, kEnvoy, 40, 40, 70, true},
-        {"host is the player, beyond the amount", kHost, 9000, kHost, kEnvoy, 100, 100, 70, true},
-        {"host is the player, below 0", kHost, -50, kHost, kEnvoy, 0, 0, 70, true},
-        {"envoy is the player: mirrored", kEnvoy, 2000, kEnvoy, kHost, 60, 60, 30, false},
-        {"nobody: the host on the right", -1, 5000, kEnvoy, kHost, 0, 0, 30, false},
+        {"host is the player, 40 %", kWindowsHost, 2000, kWindowsHost, kWindowsEnvoy, 40, 40, 70, true},
+        {"host is the player, beyond the amount", kWindowsHost, 9000, kWindowsHost, kWindowsEnvoy, 100, 100, 70, true},
+        {"host is the player, below 0", kWindowsHost, -50, kWindowsHost, kWindowsEnvoy, 0, 0, 70, true},
+        {"envoy is the player: mirrored", kWindowsEnvoy, 2000, kWindowsEnvoy, kWindowsHost, 60, 60, 30, false},
+        {"nobody: the host on the right", -1, 5000, kWindowsEnvoy, kWindowsHost, 0, 0, 30, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -123,16 +123,16 @@ TEST_F(DebateWindowsTest, TheSeatLookupFallsBackToDebaterA) {
     m.debaters[0].position = {1.0f, 2.0f, 3.0f, 1.0f};
     m.debaters[0].angle = 0.5f;
     m.seats[4].seat = 4;
-    m.seats[4].officer = kHost;
+    m.seats[4].officer = kWindowsHost;
     m.seats[4].position = {9.0f, 0.0f, 9.0f, 1.0f};
     m.seats[4].angle = 1.5f;
-    Player(kHost);
+    Player(kWindowsHost);
     EXPECT_FLOAT_EQ(m.GetPlayerSeatPosition()[0], 9.0f);
     EXPECT_FLOAT_EQ(m.GetPlayerSeatAngle(), 1.5f);
     // No seat of the player, the lookup switched off, or no mission: debater A.
-    Player(kEnvoy);
+    Player(kWindowsEnvoy);
     EXPECT_FLOAT_EQ(m.GetPlayerSeatPosition()[0], 1.0f);
-    Player(kHost);
+    Player(kWindowsHost);
     m.seatLookupOff = true;
     EXPECT_FLOAT_EQ(m.GetPlayerSeatAngle(), 0.5f);
     m.seatLookupOff = false;
