@@ -99,8 +99,11 @@ void CManager::Say(int message, int speaker, int situation) {
     CMessageManager& m = GetMessageManager();
     m.ClearArgs();
     m.SetBushouArgs(speaker < kDebateOfficerLimit ? speaker : -1, -1, -1, -1, -1);
+    const char* text = GetMessage(static_cast<std::uint32_t>(message));
+    // A message the tables do not hold shows nothing.
+    if (text == nullptr || *text == '\0') return;
     CMessageWin& win = GetMessageWin();
-    win.ShowSpeakerMessage(speaker, GetMessage(static_cast<std::uint32_t>(message)));
+    win.ShowSpeakerMessage(speaker, text);
     win.CloseMessage(true);
     if (frame_services::IsQuitRequested()) left = true;
 }
