@@ -15,7 +15,6 @@
 #include "data/ninmujou.h"
 #include "events/debate/mission_outcome.h"
 #include "events/match/match_entry.h"
-#include "events/provisional_koushou.h"
 #include "march/battlefield.h"
 #include "rules/bushou_action_steps.h"
 #include "rules/bushou_getters.h"
@@ -282,7 +281,9 @@ void HoldNegotiationEvent(const STable& t) {
                         static_cast<int>(count), player, own != nullptr ? own->GetRulerId() : -1, t.letterId,
                         t.proposal.data(), t.ruler->GetLocationKind() == kWithArmy ? 2 : 0, Ids(t.contacts),
                         Ids(t.companions));
-    (void)StartDebate(request);
+    DebateRequest debate;
+    debate.InitMission(request);
+    (void)debate.StartDebate();
 }
 
 void SettleByScore(const STable& t) {
@@ -323,14 +324,18 @@ void SettleByScore(const STable& t) {
             score = score > cut ? score - cut : 0;
         }
     }
-    int outcome = kKoushouRefused;
+    int outcome = kMissionRefused;
     if (score >= goal) {
-        outcome = kKoushouAgreed;
+        outcome = kMissionAgreed;
     } else if (kind != 30 && kind != 35) {
-        outcome = score > goal * Settings().partialRate / 100 ? kKoushouPartly : kKoushouRefused;
+        outcome = score > goal * Settings().partialRate / 100 ? kMissionOpen : kMissionRefused;
     }
-    SettleKoushou(SKoushouResultCall{Ids(t.participants), outcome, base, score, worth, Id(*t.envoy), Id(*t.ruler),
-                                     t.representative != nullptr ? Id(*t.representative) : -1, t.letterId});
+    const CNinmujou* letter = t.letterId >= 0 && t.letterId < CNinmujou::kCount
+                                  ? &GetGameData().ninmujous[static_cast<std::size_t>(t.letterId)]
+                                  : nullptr;
+    ApplyMissionOutcome(Ids(t.participants), outcome, base, score, worth, Id(*t.envoy), Id(*t.ruler),
+                        t.representative != nullptr ? Id(*t.representative) : -1,
+                        letter != nullptr && letter->IsValid() ? letter : nullptr);
 }
 
 // The player's army and the army of the envoy's meeting place fight in one battlefield.

@@ -10,7 +10,7 @@
 #include "data/force.h"
 #include "data/game.h"
 #include "data/ninmujou.h"
-#include "events/debate/provisional_debate_manager.h"
+#include "events/debate/debate_manager.h"
 #include "rules/bushou_actions.h"
 #include "rules/bushou_getters.h"
 #include "rules/bushou_intimacy.h"
@@ -26,6 +26,8 @@
 #include "turn/history_figures.h"
 
 namespace {
+
+constexpr std::size_t kMissionSettlementsKept = 256;
 
 constexpr int kMissionFirstKind = 30;
 constexpr int kMissionGoodwillKind = 30;
@@ -156,9 +158,18 @@ int DecideMissionAnswer(int envoy, int companion, int addressed, int host, const
     return amount > 0 && GetMissionNegotiationValue() >= amount ? kMissionAgreed : kMissionOpen;
 }
 
+std::vector<SMissionSettlement>& GetMissionSettlements() {
+    static std::vector<SMissionSettlement> settled;
+    return settled;
+}
+
 void ApplyMissionOutcome(const std::vector<int>& officers, int outcome, int baseTerms, int finalValue, int worthTotal,
                          int host, int envoy, int companion, const CNinmujou* letter) {
-    static_cast<void>(companion);
+    // Nobody but a tally reads the record: it keeps the latest only.
+    std::vector<SMissionSettlement>& settled = GetMissionSettlements();
+    if (settled.size() >= kMissionSettlementsKept) settled.erase(settled.begin());
+    settled.push_back(SMissionSettlement{officers, outcome, baseTerms, finalValue, worthTotal, host, envoy,
+                                                         companion, letter != nullptr ? static_cast<int>(letter->id) : -1});
     MissionNoteMet(officers);
     CBushou* h = FindBushou(host);
     if (h == nullptr) return;

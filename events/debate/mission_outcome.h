@@ -35,3 +35,18 @@ inline constexpr int kMissionOpen = 2;
 // and the open end.
 void ApplyMissionOutcome(const std::vector<int>& officers, int outcome, int baseTerms, int finalValue, int worthTotal,
                          int host, int envoy, int companion, const CNinmujou* letter);
+
+// The latest outcomes applied (up to 256), in order, with what each was applied with (the
+// letter's id, -1 none): the driver's tally drains it. Main thread only.
+struct SMissionSettlement {
+    std::vector<int> officers;
+    int outcome = -1;
+    int baseTerms = 0;
+    int finalValue = 0;
+    int worthTotal = 0;
+    int host = -1;
+    int envoy = -1;
+    int companion = -1;
+    int letter = -1;
+};
+[[nodiscard]] std::vector<SMissionSettlement>& GetMissionSettlements();

@@ -11,6 +11,7 @@
 #include "app/run_frame.h"
 #include "engine/system/math_types.h"
 #include "platform/clock.h"
+#include "events/debate/debate_manager.h"
 #include "events/match/match_effects.h"
 #include "render/view_module.h"
 #include "render/view_set.h"
@@ -43,6 +44,9 @@ constexpr int kMatchEntryIntroSe = 391;
 constexpr int kMatchEntryIntroFrames = 60;
 constexpr std::uint32_t kMatchEntryFade = 30;
 constexpr int kMatchEntryCityCount = 60;
+constexpr int kMatchEntryOfficerCount = 1300;
+constexpr int kMatchEntryBannerSlot = 3;
+constexpr int kMatchEntryBannerVariant = 2;
 
 // No match is held once quitting was asked or the strategy loop leaves play.
 bool MatchRefused() { return frame_services::IsQuitRequested() || StrategyLoopMode >= kMatchEntryLeavingMode; }
@@ -69,8 +73,9 @@ void PlayMatchIntro(int effect) {
 // id outside the portraits, no portrait cache) is not waited for. The screen is black meanwhile,
 // and the wait takes no frames: each attempt waits for the load in hand and takes in what it
 // brought, so that a match lasts as many frames whatever the cache held before.
-void WaitForMatchFace(int officer, int slot) {
-    const int face = officer >= 0 ? GetBushouKaoIdById(static_cast<std::uint32_t>(officer), g_MatchFaceVariant) : -1;
+void WaitForMatchFace(int officer, int slot, int variant = -1) {
+    const int face =
+        officer >= 0 ? GetBushouKaoIdById(static_cast<std::uint32_t>(officer), variant >= 0 ? variant : g_MatchFaceVariant) : -1;
     if (face < 0 || face >= kPortraitCount || !IsPortraitCacheCreated()) return;
     for (int n = 0; n < kPortraitGiveUpFrames && !frame_services::IsQuitRequested(); ++n) {
         RequestPortrait(face, slot);
@@ -225,12 +230,21 @@ const MatchResult* DebateRequest::StartDebate() const {
     }
     FadeOutScreenAndWait(kMatchEntryFade);
     if (mission) {
-        PrepareCutInBanner(GetPlayerBushouId());
+        // The banner's portrait is there before the banner waits for it frame by frame, so that
+        // the negotiation takes as many frames however fast the portrait loads.
+        const int player = GetPlayerBushouId();
+        WaitForMatchFace(player >= 0 && player < kMatchEntryOfficerCount ? player : kBannerFallbackOfficer,
+                         kMatchEntryBannerSlot, kMatchEntryBannerVariant);
+        PrepareCutInBanner(player);
     } else {
         WaitForMatchFace(first, 0);
         WaitForMatchFace(second, 1);
     }
-    const MatchResult* result = RunAutomaticDebate();
+    // The negotiation over the letter runs around its debate; other debates are fought out on
+    // the same request until their scene is shown.
+    const MatchResult* result = mission ? zessen::RunMissionDebate() : RunAutomaticDebate();
+    // The banner stood for the scene's loading.
+    if (mission) GetBushouCutInBanner().Reset();
     RestoreAfterMatch(backgrounds);
     if (mission) GiveMapBackAfterMissionDebate(map);
     FadeInScreenAndWait(kMatchEntryFade);

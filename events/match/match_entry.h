@@ -10,6 +10,7 @@
 
 class CBushou;
 class CNinmujou;
+struct SKoushouRequest;
 
 // Result 0 the first officer won, 1 the second, 2 even; valid is 0 when the match was not held or
 // was left (result 2). One record for duels and one for debates: a kept pointer sees the next
@@ -66,6 +67,12 @@ struct DebateRequest {
     // Every field to the defaults above but the two officers, the automatic flag, the kind and
     // flag B.
     void Init(int a, int b, int autoCommands, int debateKind, int flag2);
+    // A mission debate over the map screen's negotiation request: the target's ruler at the near
+    // end with his representative beside him, the letter's holder as the host, the attendants,
+    // the player's officer and the ruler of the holder's force as the officer addressed; the
+    // letter, its caption and the contacts who join. The lists and the caption are kept until
+    // the next mission debate.
+    void InitMission(const SKoushouRequest& request);
     // As DuelRequest::StartDuel, into the debate's record.
     [[nodiscard]] const MatchResult* StartDebate() const;
     [[nodiscard]] const MatchResult* RunAutomaticDebate() const;

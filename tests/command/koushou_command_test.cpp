@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <string>
 #include <vector>
@@ -13,7 +14,9 @@
 #include "screens/commands/player_dispatch.h"
 #include "data/bushou_behavior.h"
 #include "data/ninmujou.h"
-#include "events/provisional_koushou.h"
+#include "events/debate/mission_outcome.h"
+#include "events/match/match_entry.h"
+#include "ui/system/choice_box.h"
 #include "tests/support/match_outcome.h"
 #include "rules/bushou_actions.h"
 #include "rules/bushou_values.h"
@@ -54,15 +57,15 @@ protected:
         for (const CBushou& o : game.bushous)
             if (o.IsValid() && o.GetState() >= 1 && o.GetState() <= 4) (void)game.officerList.Add(o.id);
         SetKoushouSettings({});
-        ResetProvisionalKoushou();
-        SetContestResults({});
+        GetMissionSettlements().clear();
+        InstallChoiceBoxDouble(nullptr);
         zorel::test::ClearMatchRequests();
         StartCallLog();
     }
     void TearDown() override {
         StopCallLog();
-        SetContestResults({});
-        ResetProvisionalKoushou();
+        InstallChoiceBoxDouble(nullptr);
+        GetMissionSettlements().clear();
         SetKoushouSettings({});
         CommandRulesTest::TearDown();
     }
@@ -79,9 +82,9 @@ protected:
         SetBushouMissionGathered(envoy, storedScore);
         return l;
     }
-    [[nodiscard]] static SKoushouResultCall LastResult() {
-        EXPECT_FALSE(GetProvisionalKoushouResults().empty());
-        return GetProvisionalKoushouResults().empty() ? SKoushouResultCall{} : GetProvisionalKoushouResults().back();
+    [[nodiscard]] static SMissionSettlement LastResult() {
+        EXPECT_FALSE(GetMissionSettlements().empty());
+        return GetMissionSettlements().empty() ? SMissionSettlement{} : GetMissionSettlements().back();
     }
     void Negotiate(int envoy = kEnvoy) {
         CCmdKoushouExec k;
@@ -124,18 +127,18 @@ TEST_F(KoushouTest, AScoreNearTheGoalIsDebatedUnseen) {
         int score;
         int outcome;
     } cases[] = {
-        {"at 70 %, debate won", 32, threshold, 0, true, 5000, kKoushouAgreed},
-        {"at 70 %, debate lost", 32, threshold, 1, true, threshold - 1500, kKoushouPartly},
-        {"at 70 %, debate even", 32, threshold, 2, true, threshold, kKoushouPartly},
-        {"one point below", 32, threshold - 1, 0, false, threshold - 1, kKoushouPartly},
-        {"at the goal", 32, 5000, 0, false, 5000, kKoushouAgreed},
-        {"nothing gathered", 32, 0, 0, false, 0, kKoushouRefused},
-        {"goodwill short of its goal", 30, 999, 0, false, 999, kKoushouRefused},
-        {"truce short, below the band", 34, 2000, 0, false, 2000, kKoushouPartly},
+        {"at 70 %, debate won", 32, threshold, 0, true, 5000, kMissionAgreed},
+        {"at 70 %, debate lost", 32, threshold, 1, true, threshold - 1500, kMissionOpen},
+        {"at 70 %, debate even", 32, threshold, 2, true, threshold, kMissionOpen},
+        {"one point below", 32, threshold - 1, 0, false, threshold - 1, kMissionOpen},
+        {"at the goal", 32, 5000, 0, false, 5000, kMissionAgreed},
+        {"nothing gathered", 32, 0, 0, false, 0, kMissionRefused},
+        {"goodwill short of its goal", 30, 999, 0, false, 999, kMissionRefused},
+        {"truce short, below the band", 34, 2000, 0, false, 2000, kMissionOpen},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        ResetProvisionalKoushou();
+        GetMissionSettlements().clear();
         zorel::test::ClearMatchRequests();
         // Every officer of the host's side, who may speak for it, and the envoy; two weak sides
         // land no blow that counts and end even.
@@ -148,14 +151,14 @@ TEST_F(KoushouTest, AScoreNearTheGoalIsDebatedUnseen) {
         Negotiate();
         const bool debated = g_CurrentDebateRequest.first >= 0;
         EXPECT_EQ(debated, c.debated);
-        const SKoushouResultCall r = LastResult();
-        EXPECT_EQ(r.score, c.score);
+        const SMissionSettlement r = LastResult();
+        EXPECT_EQ(r.finalValue, c.score);
         EXPECT_EQ(r.outcome, c.outcome);
-        EXPECT_EQ(r.base, c.stored);
-        EXPECT_EQ(r.envoy, kEnvoy);
-        EXPECT_EQ(r.ruler, W::kCao);
+        EXPECT_EQ(r.baseTerms, c.stored);
+        EXPECT_EQ(r.host, kEnvoy);
+        EXPECT_EQ(r.envoy, W::kCao);
         EXPECT_EQ(r.letter, kLetter);
-        EXPECT_TRUE(GetProvisionalKoushouScenes().empty());
+        EXPECT_EQ(g_CurrentDebateRequest.missionDebate, 0) << "no negotiation scene";
     }
 }
 
@@ -203,14 +206,14 @@ TEST_F(KoushouTest, TheRepresentativeByRetainerAbilityAndRankClass) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        ResetProvisionalKoushou();
+        GetMissionSettlements().clear();
         SetKoushouSettings({c.limit, 0});
         (void)Letter(32, 0);  // refused, the letter ends each time
         CBushou& xun = world.Officer(W::kXun);
         xun.presentCityId = c.firstRetainer ? W::kXuchang : W::kChenliu;
         SetAbilities(W::kXun, 50, 50, 10, 50);
         Negotiate();
-        EXPECT_EQ(LastResult().representative, c.representative);
+        EXPECT_EQ(LastResult().companion, c.representative);
         xun.presentCityId = static_cast<std::uint8_t>(xun.cityId);
     }
 }
@@ -223,25 +226,25 @@ TEST_F(KoushouTest, ContactsAtTheRulersSideAreTheParticipants) {
     world.Officer(kFirstHost + 7).presentCityId = W::kChenliu;
     for (int s = 0; s < kSupporterSlots; ++s) world.Officer(kFirstHost + 2 + s).merit = static_cast<std::uint16_t>(100 * s);
     Negotiate();
-    const SKoushouResultCall r = LastResult();
+    const SMissionSettlement r = LastResult();
     int worth = 0;
     for (int s = 0; s < kSupporterSlots; ++s) worth += GetBushouWorthScore(kFirstHost + 2 + s);
-    EXPECT_EQ(r.worth, worth) << "every contact serving the target counts";
-    EXPECT_EQ(r.score, worth);
+    EXPECT_EQ(r.worthTotal, worth) << "every contact serving the target counts";
+    EXPECT_EQ(r.finalValue, worth);
     // Five contacts at the ruler's side and one of the others fill the six seats, by worth.
-    ASSERT_EQ(r.participants.size(), 6u);
-    for (std::size_t i = 1; i < r.participants.size(); ++i)
-        EXPECT_GE(GetBushouWorthScore(r.participants[i - 1]), GetBushouWorthScore(r.participants[i]));
+    ASSERT_EQ(r.officers.size(), 6u);
+    for (std::size_t i = 1; i < r.officers.size(); ++i)
+        EXPECT_GE(GetBushouWorthScore(r.officers[i - 1]), GetBushouWorthScore(r.officers[i]));
     for (int s = 0; s < 5; ++s)
-        EXPECT_NE(std::find(r.participants.begin(), r.participants.end(), kFirstHost + 2 + s), r.participants.end());
+        EXPECT_NE(std::find(r.officers.begin(), r.officers.end(), kFirstHost + 2 + s), r.officers.end());
 
     // Six contacts at the ruler's side take every seat: nobody else is added.
-    ResetProvisionalKoushou();
+    GetMissionSettlements().clear();
     world.Officer(kFirstHost + 7).presentCityId = W::kXuchang;
     Negotiate();
     std::vector<int> contacts;
     for (int s = 0; s < kSupporterSlots; ++s) contacts.push_back(kFirstHost + 2 + s);
-    std::vector<int> seated = LastResult().participants;
+    std::vector<int> seated = LastResult().officers;
     std::sort(seated.begin(), seated.end());
     EXPECT_EQ(seated, contacts);
 }
@@ -250,22 +253,26 @@ TEST_F(KoushouTest, WithThePlayerAtTheTableTheNegotiationIsAScene) {
     world.SetPlayer(W::kCao);
     // The alliance's proposal text is longer than the request holds (see SetUp).
     (void)Letter(32, 0);
-    SetContestResults({kKoushouAgreed});
+    // The player, at the near end of the table, agrees at once.
+    InstallChoiceBoxDouble([](const char*, int, const char* const*) { return 0; });
     Negotiate();
-    ASSERT_EQ(GetProvisionalKoushouScenes().size(), 1u);
-    const SKoushouRequest& q = GetProvisionalKoushouScenes().front();
-    EXPECT_EQ(q.ruler, W::kCao);
-    EXPECT_EQ(q.envoy, kEnvoy);
-    EXPECT_EQ(q.player, W::kCao);
-    EXPECT_EQ(q.envoyRuler, W::kLiu);
-    EXPECT_EQ(q.letter, kLetter);
-    EXPECT_EQ(q.mode, 0);
-    EXPECT_LE(q.proposal.size(), 63u);
-    EXPECT_EQ(q.proposal.size() % 2, 1u) << "cut after a whole character: " << q.proposal.size();
-    EXPECT_EQ(q.proposal.substr(0, 1), "X");
-    EXPECT_EQ(g_CurrentDebateRequest.first, -1) << "no unseen debate";
-    ASSERT_EQ(GetProvisionalKoushouResults().size(), 1u);
-    EXPECT_EQ(GetProvisionalKoushouResults().front().outcome, kKoushouAgreed);
+    const DebateRequest& q = g_CurrentDebateRequest;
+    EXPECT_EQ(q.missionDebate, 1);
+    EXPECT_EQ(q.parties[0], W::kCao);
+    EXPECT_EQ(q.parties[2], kEnvoy);
+    EXPECT_EQ(q.missionValues[0], W::kCao);
+    EXPECT_EQ(q.missionValues[1], W::kLiu);
+    ASSERT_NE(q.letter, nullptr);
+    EXPECT_EQ(q.letter->id, kLetter);
+    EXPECT_EQ(q.kind, 0);
+    ASSERT_NE(q.missionText, nullptr);
+    const std::string proposal = q.missionText;
+    EXPECT_LE(proposal.size(), 63u);
+    EXPECT_EQ(proposal.size() % 2, 1u) << "cut after a whole character: " << proposal.size();
+    EXPECT_EQ(proposal.substr(0, 1), "X");
+    EXPECT_EQ(q.first, -1) << "no debate held";
+    ASSERT_EQ(GetMissionSettlements().size(), 1u);
+    EXPECT_EQ(GetMissionSettlements().front().outcome, kMissionAgreed);
     EXPECT_GT(world.Force(W::kShu).GetDiploValue1(W::kWei), 0) << "the alliance is made";
 }
 
@@ -285,20 +292,24 @@ TEST_F(KoushouTest, WhoSpeaksBeforeTheSceneFollowsThePlayersSeat) {
         SCOPED_TRACE(c.what);
         world.SetPlayer(c.player);
         (void)Letter(32, 0);
-        ResetProvisionalKoushou();
-        // The scene is left unfinished: nobody hears of an outcome after it.
-        SetContestResults({-1});
+        GetMissionSettlements().clear();
+        // The scene is left unfinished at the player's first choice: nobody hears of an outcome
+        // after it.
+        InstallChoiceBoxDouble([](const char*, int, const char* const*) { return kChoiceNoAnswer; });
         (void)TakeMessageLog();
         (void)TakeSoundLog();
         Negotiate();
         std::vector<std::string> speakers;
         for (const std::string& line : TakeMessageLog())
             if (line.rfind("Speaker ", 0) == 0) speakers.push_back(line);
+        // Those before the negotiation's own speeches.
+        speakers.resize(std::min(speakers.size(), c.speakers.size()));
         EXPECT_EQ(speakers, c.speakers);
         const std::vector<std::string> sounds = TakeSoundLog();
         EXPECT_EQ(std::find(sounds.begin(), sounds.end(), "Se 6") != sounds.end(), c.visitorSound);
-        ASSERT_EQ(GetProvisionalKoushouScenes().size(), 1u);
-        EXPECT_EQ(GetProvisionalKoushouScenes().front().representative, W::kXun);
+        EXPECT_EQ(g_CurrentDebateRequest.missionDebate, 1);
+        EXPECT_EQ(g_CurrentDebateRequest.parties[1], W::kXun);
+        EXPECT_TRUE(GetMissionSettlements().empty());
     }
 }
 
@@ -306,7 +317,7 @@ TEST_F(KoushouTest, AnAgreementIsCarriedOutAndEndsTheMission) {
     // An alliance agreed at the goal: the two forces are allied and the envoy's letter is done.
     (void)Letter(32, 5000);
     Negotiate();
-    EXPECT_EQ(LastResult().outcome, kKoushouAgreed);
+    EXPECT_EQ(LastResult().outcome, kMissionAgreed);
     EXPECT_GT(world.Force(W::kShu).GetDiploValue1(W::kWei), 0);
     EXPECT_GT(world.Force(W::kWei).GetDiploValue1(W::kShu), 0);
     EXPECT_EQ(world.Officer(kEnvoy).ninmujouId, -1);
@@ -318,7 +329,7 @@ TEST_F(KoushouTest, AnAgreementIsCarriedOutAndEndsTheMission) {
         world.SetDay(200);
         (void)Letter(30, 1000);
         Negotiate();
-        EXPECT_EQ(LastResult().outcome, kKoushouAgreed);
+        EXPECT_EQ(LastResult().outcome, kMissionAgreed);
         const CBushou& envoy = world.Officer(kEnvoy);
         ASSERT_GE(envoy.behaviorId, 0);
         const CBushouBehavior& wait = world.Game().bushouBehaviors[static_cast<std::size_t>(envoy.behaviorId)];
@@ -335,7 +346,7 @@ TEST_F(KoushouTest, APartlyAgreedMissionGoesOnWithItsScore) {
     // envoy keeps his letter and his score, and the mission is not done.
     (void)Letter(32, 960);
     Negotiate();
-    EXPECT_EQ(LastResult().outcome, kKoushouPartly);
+    EXPECT_EQ(LastResult().outcome, kMissionOpen);
     CBushou& envoy = world.Officer(kEnvoy);
     EXPECT_EQ(GetBushouMissionStage(envoy), 0);
     EXPECT_EQ(GetBushouMissionGathered(envoy), 960);

@@ -10,7 +10,7 @@
 #include "data/force.h"
 #include "data/ninmujou.h"
 #include "events/debate/mission_outcome.h"
-#include "events/debate/provisional_debate_manager.h"
+#include "events/debate/debate_manager.h"
 #include "rules/bushou_work.h"
 #include "rules/command_state.h"
 #include "tests/rules/command_fixture.h"

@@ -15,7 +15,7 @@
 #include "data/force.h"
 #include "data/game.h"
 #include "data/ninmujou.h"
-#include "events/provisional_koushou.h"
+#include "events/debate/mission_outcome.h"
 
 namespace {
 
@@ -81,8 +81,8 @@ void TallyDiplomacyHour(int hour, const LetterKinds& kinds) {
         }
     }
     // The outcomes applied since the last hour, taken out so that the record stays short.
-    std::vector<SKoushouResultCall>& settled = GetProvisionalKoushouResults();
-    for (const SKoushouResultCall& r : settled)
+    std::vector<SMissionSettlement>& settled = GetMissionSettlements();
+    for (const SMissionSettlement& r : settled)
         if (r.outcome >= 0 && r.outcome < static_cast<int>(t.negotiations.size()))
             ++t.negotiations[static_cast<std::size_t>(r.outcome)];
     settled.clear();
@@ -101,8 +101,8 @@ void PrintDiplomacyTally() {
     for (int k = 0; k < kEnvoyKinds; ++k) std::printf(" %d:%d", kFirstEnvoyKind + k, t.ended[static_cast<std::size_t>(k)]);
     std::printf("\n");
     std::printf("envoy days on the road: %d\n", t.daysAway);
-    std::printf("negotiations settled: agreed %d, refused %d, partly agreed %d\n", t.negotiations[kKoushouAgreed],
-                t.negotiations[kKoushouRefused], t.negotiations[kKoushouPartly]);
+    std::printf("negotiations settled: agreed %d, refused %d, partly agreed %d\n", t.negotiations[kMissionAgreed],
+                t.negotiations[kMissionRefused], t.negotiations[kMissionOpen]);
     std::printf("agreements made: alliances %d, truces %d; favour raised %d times\n", t.alliances, t.truces,
                 t.favourRises);
 }

@@ -175,6 +175,7 @@
 #include "events/match/match_entry.h"
 #include "events/story/event_runner.h"
 #include "tools/driver/event_answers.h"
+#include "events/debate/debate_manager.h"
 #include "dialogs/house_gain_dlg.h"
 #include "dialogs/idou_meirei_dlg.h"
 #include "dialogs/idou_teian_dlg.h"
@@ -1237,6 +1238,8 @@ int main(int argc, char** argv) {
         return 1;
     }
     InstallEventAnswers();
+    // The player's officer negotiates over a mission letter as the computer would.
+    zessen::GetDebateManager().computerChoices = true;
     SetEventQuestPlay(g_options.quests != 0);
     // Nor does the one-time help stop it: the call is noted and the topic closed at once.
     InstallHelpOnceDouble([](int topic) { RecordCall("ShowHelpOnce " + std::to_string(topic)); });

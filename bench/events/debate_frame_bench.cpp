@@ -1,0 +1,59 @@
+// One frame of a mission debate against the 33 ms frame: the nine seated parties and the two
+// debaters step their actions and the four lamps are restated, as the debate's update does each
+// frame while the exchange runs. The time of one frame is reported in microseconds and as a share
+// of the frame.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstddef>
+
+#include "data/bushou.h"
+#include "data/game.h"
+#include "events/debate/debate_manager.h"
+#include "events/match/match_entry.h"
+
+namespace {
+
+constexpr double kDfFrameMs = 33.0;
+constexpr int kDfParties = 9;
+
+void BM_DebateFrame(benchmark::State& state) {
+    ResetGameData();
+    CGame& game = GetGameData();
+    for (int id = 0; id < kDfParties; ++id) {
+        CBushou& b = game.bushous[static_cast<std::size_t>(id)];
+        b.ClearWithId(id);
+        b.state = 3;
+    }
+    DebateRequest r;
+    r.Init(0, 2, 1, 1, 0);
+    g_CurrentDebateRequest = r;
+    zessen::CManager& m = zessen::GetDebateManager();
+    m.Begin();
+    for (std::size_t i = 0; i < m.seats.size(); ++i) {
+        m.seats[i].PlaceAtSeat(static_cast<int>(i), 1, static_cast<int>(i), false);
+        m.seats[i].motions = {11, 12, 13, 15, 17};
+        (void)m.seats[i].SetAction(i % 2 == 0 ? zessen::kActionWalkIn : 6);
+    }
+    m.SetupDebaters();
+    m.phase = zessen::DP_EXCHANGE;
+    using Clock = std::chrono::steady_clock;
+    double total = 0;
+    std::int64_t frames = 0;
+    for (auto _ : state) {
+        const auto start = Clock::now();
+        m.Update();
+        m.UpdateLamps();
+        benchmark::DoNotOptimize(m.lampStates);
+        total += std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+        ++frames;
+    }
+    const double ms = frames > 0 ? total / static_cast<double>(frames) : 0;
+    state.counters["frame_us"] = ms * 1000.0;
+    state.counters["frame_share"] = ms / kDfFrameMs;
+    m.End();
+    ResetGameData();
+}
+BENCHMARK(BM_DebateFrame)->Iterations(20000);
+
+}  // namespace

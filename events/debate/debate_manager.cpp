@@ -1,0 +1,669 @@
+// The debate manager: its life cycle, the seat look-up and the rounds of a debate.
+#include "events/debate/debate_manager.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <span>
+
+#include "app/frame_services.h"
+#include "data/bushou.h"
+#include "data/play_record.h"
+#include "data/system_data.h"
+#include "events/match/match_entry.h"
+#include "rules/achievement.h"
+#include "rules/bonds.h"
+#include "rules/bushou_skills.h"
+#include "rules/bushou_values.h"
+#include "rules/player.h"
+#include "rules/player_record.h"
+#include "rules/random.h"
+#include "rules/record_ids.h"
+#include "text/big5_text.h"
+#include "text/message_manager.h"
+#include "ui/system/choice_box.h"
+#include "ui/system/message_win.h"
+
+namespace zessen {
+
+namespace {
+
+constexpr int kDebateMetLimit = 1000;
+constexpr std::size_t kDebateOptionBytes = 64;
+constexpr int kDebatePasses = 200000;
+constexpr int kDebateOfficerLimit = 1300;
+constexpr int kDebateLead = 79;
+constexpr int kDebateAbilityLead = 19;
+constexpr int kDebateSupportPoints = 20;
+constexpr int kDebateWinsUnlock = 10;
+constexpr int kDebateFirstWinUnlock = 19;
+constexpr int kDebateWinsForUnlock = 99;
+constexpr int kDebateDeclareBar = 74;
+constexpr int kDebateMusic = 32;
+constexpr int kDebateWonA = 64;
+constexpr int kDebateWonB = 65;
+constexpr float kDebateOpeningEnd = 260.0f;
+
+// The actions of the winner and of a reacting side by (own command, other's command).
+constexpr std::array<std::array<int, kMatchCommandCount>, kMatchCommandCount> kDebateWinnerActions{{
+    {20, 20, 21, 22, 22},
+    {23, 23, 24, 24, 24},
+    {29, 29, 29, 29, 30},
+    {26, 26, 26, 26, 27},
+    {32, 32, 32, 32, 32},
+}};
+constexpr std::array<std::array<int, kMatchCommandCount>, kMatchCommandCount> kDebateReactionActions{{
+    {20, 20, 22, 22, 22},
+    {23, 23, 23, 25, 23},
+    {29, 29, 30, 30, 31},
+    {26, 26, 27, 27, 28},
+    {32, 32, 32, 32, 33},
+}};
+
+void DebateLearn(int a, int b) {
+    CBushou* x = FindBushou(a);
+    CBushou* y = FindBushou(b);
+    if (x == nullptr || y == nullptr) return;
+    if (b < kDebateMetLimit) x->SetKnowsBushou(b, true);
+    if (a < kDebateMetLimit) y->SetKnowsBushou(a, true);
+}
+
+int CommandAt(const CUnit& unit, int round) {
+    return round >= 0 && round < kMatchRounds ? unit.roundValues[static_cast<std::size_t>(round)] : -1;
+}
+
+}  // namespace
+
+CManager& GetDebateManager() {
+    static CManager manager;
+    return manager;
+}
+
+int CManager::SetExchangeValue(int side, int value) {
+    if (side < 0 || side > 1 || round < 0 || round >= kMatchRounds) return value;
+    debaters[static_cast<std::size_t>(side)].roundValues[static_cast<std::size_t>(round)] = value;
+    return value;
+}
+
+void CManager::SetPhase(int next) {
+    phase = next;
+    phases.push_back(next);
+}
+
+void CManager::Say(int message, int speaker, int situation) {
+    const SDebateSpeech speech{message, speaker, situation};
+    said.push_back(speech);
+    if (speechHook != nullptr) speechHook(speech);
+    if (!present || message <= 0 || left) return;
+    CMessageManager& m = GetMessageManager();
+    m.ClearArgs();
+    m.SetBushouArgs(speaker < kDebateOfficerLimit ? speaker : -1, -1, -1, -1, -1);
+    const char* text = GetMessage(static_cast<std::uint32_t>(message));
+    // A message the tables do not hold shows nothing.
+    if (text == nullptr || *text == '\0') return;
+    CMessageWin& win = GetMessageWin();
+    win.ShowSpeakerMessage(speaker, text);
+    win.CloseMessage(true);
+    if (frame_services::IsQuitRequested()) left = true;
+}
+
+int CManager::Choose(const SMissionChoice& choice) {
+    const int count = std::clamp(choice.count, 2, 3);
+    if (choiceHook != nullptr) return std::clamp(choiceHook(choice), 0, count - 1);
+    if (!present) return 0;
+    // Each option cut to 64 bytes on a whole character; the texts are copied, never formats.
+    std::array<std::array<char, kDebateOptionBytes + 1>, 3> texts{};
+    std::array<const char*, 3> answers{};
+    for (std::size_t i = 0; i < static_cast<std::size_t>(count); ++i) {
+        (void)CopyBig5Text(texts[i].data(), texts[i].size(), GetMessage(static_cast<std::uint32_t>(choice.options[i])),
+                           kDebateOptionBytes);
+        answers[i] = texts[i].data();
+    }
+    std::array<char, 256> question{};
+    (void)CopyBig5Text(question.data(), question.size(), GetMessage(static_cast<std::uint32_t>(choice.prompt)),
+                       question.size() - 1);
+    const int answer = RunChoiceBox(question.data(), count, answers.data());
+    if (answer < 0 || answer >= count) {
+        left = true;
+        return 0;
+    }
+    return answer;
+}
+
+int CManager::IdleAction() const { return g_CurrentDebateRequest.flagB != 0 ? kActionIdleB : kActionIdleA; }
+
+bool CManager::DebatersIdle() const {
+    return std::all_of(debaters.begin(), debaters.end(), [](const CUnit& u) { return u.action == kActionIdleA || u.action == kActionIdleB; });
+}
+
+void CManager::Begin() {
+    const DebateRequest& r = g_CurrentDebateRequest;
+    round = 0;
+    outcome = ExchangeOutcome{};
+    twoViews = false;
+    said.clear();
+    phases.clear();
+    left = false;
+    mission = SMissionNegotiation{};
+    usedSupporters.fill(-1);
+    bondKind = {};
+    bondPartner = {-1, -1};
+    blocked = {};
+    experience = {};
+    commands = {-1, -1};
+    lampStates.fill(-1);
+    stance = -1;
+    sceneReady = false;
+    debateInMission = false;
+    opening = false;
+    fadeIn = false;
+    fadeOut = false;
+    linePending = false;
+    cutIn = -1;
+    cutInVariant = -1;
+    music = -1;
+    damageMark = windowMark = endMark = -1.0f;
+    DebateMatchResult() = MatchResult{2, 0};
+    if (FindBushou(r.first) != nullptr && FindBushou(r.second) != nullptr) DebateLearn(r.first, r.second);
+    SetPhase(r.missionDebate != 0 ? DP_MISSION_SETUP : DP_DEBATE_START);
+}
+
+void CManager::End() {
+    for (CUnit& seat : seats) seat.Release();
+    for (CUnit& debater : debaters) debater.Release();
+    seats = {};
+    debaters = {};
+    lampStates.fill(-1);
+    music = -1;
+    // No value stands between negotiations.
+    mission = SMissionNegotiation{};
+    phase = -1;
+}
+
+bool CManager::CanUseCommand(int side, int command) const {
+    if (side < 0 || side > 1 || command < 0 || command >= kMatchCommandCount) return false;
+    const CUnit& u = debaters[static_cast<std::size_t>(side)];
+    if (command == MATCH_CHARGE && u.spiritTarget >= u.spiritMaximum) return false;
+    if ((command == MATCH_GUARD || command == MATCH_SPECIAL) && blocked[static_cast<std::size_t>(side)]) return false;
+    if (u.spiritTarget < g_MatchCommandCost[static_cast<std::size_t>(command)]) return false;
+    if (side == 1 && stance == 0 && command <= MATCH_GUARD) return false;
+    if (side == 1 && stance == 1 && command >= MATCH_QUICK) return false;
+    return true;
+}
+
+std::array<float, 4> CManager::GetPlayerSeatPosition() const {
+    if (g_CurrentDebateRequest.missionDebate != 0 && !seatLookupOff) {
+        const int player = g_CurrentDebateRequest.missionValues[0];
+        for (const CUnit& seat : seats)
+            if (seat.seat >= 0 && seat.officer == player && player >= 0) return seat.position;
+    }
+    return debaters[0].position;
+}
+
+float CManager::GetPlayerSeatAngle() const {
+    if (g_CurrentDebateRequest.missionDebate != 0 && !seatLookupOff) {
+        const int player = g_CurrentDebateRequest.missionValues[0];
+        for (const CUnit& seat : seats)
+            if (seat.seat >= 0 && seat.officer == player && player >= 0) return seat.angle;
+    }
+    return debaters[0].angle;
+}
+
+void CManager::UpdateLamps() {
+    SLampInput in;
+    in.pointsA = debaters[0].points;
+    in.pointsB = debaters[1].points;
+    in.round = round;
+    in.negotiation = g_CurrentDebateRequest.missionDebate != 0 && !debateInMission;
+    in.flagB = g_CurrentDebateRequest.flagB != 0;
+    lampStates = ComputeLampStates(in);
+}
+
+void CManager::SetupDebaters() {
+    const DebateRequest& r = g_CurrentDebateRequest;
+    sceneReady = true;
+    debaters[0].Setup(0, kMatchPoints, 0, r.first, true);
+    debaters[1].Setup(0, kMatchPoints, 1, r.second, false);
+    for (CUnit& d : debaters) (void)d.SetAction(kActionDebaterEnters);
+}
+
+void CManager::Step() {
+    if (left) return;
+    if (phase >= DP_MISSION_OPENING && phase <= DP_MISSION_CONCLUSION) StepMissionPhase();
+    else StepDebatePhase();
+    fadeIn = false;
+    fadeOut = false;
+}
+
+void CManager::Update() {
+    if (phase < 0 || phase == DP_MAP_VIEW) return;
+    if (!sceneReady) {
+        if (phase == DP_MISSION_SETUP) SetupMissionScene();
+        return;
+    }
+    if (phase == DP_DEBATE_START) return;
+    UpdateDebatePhase();
+    for (CUnit& seat : seats)
+        if (seat.seat >= 0) seat.Update();
+    for (CUnit& debater : debaters)
+        if (debater.officer >= 0) debater.Update();
+    MoveNegotiationGauge();
+}
+
+void CManager::StepDebatePhase() {
+    const DebateRequest& r = g_CurrentDebateRequest;
+    switch (phase) {
+        case DP_DEBATE_START:
+            SetupDebaters();
+            fadeIn = true;
+            SetPhase(DP_DEBATE_MUSIC);
+            UpdateLamps();
+            break;
+        case DP_ADVANTAGE: {
+            if (debaters[0].action != kActionIdleA && debaters[0].action != kActionIdleB) break;
+            const std::size_t other = debaters[0].officer == r.advantaged ? 1 : 0;
+            CUnit& u = debaters[other];
+            u.points = std::max(kDebateSupportPoints, u.points - 5 * r.advantage);
+            u.pointsMaximum = std::max(u.pointsMaximum, u.points);
+            Say(debaters[0].officer == r.advantaged ? 13455 : 13456, debaters[0].officer);
+            endMark = kDebateOpeningEnd;
+            SetPhase(DP_EXCHANGE);
+            break;
+        }
+        case DP_BOND_CUTIN_A: BondCutIn(0); break;
+        case DP_BOND_CUTIN_B: BondCutIn(1); break;
+        case DP_EX_CUTIN:
+            Say(-1, debaters[static_cast<std::size_t>(outcome.winner)].officer, 96);
+            StartExchange();
+            break;
+        case DP_SPECIAL_A:
+        case DP_SPECIAL_B: {
+            const std::size_t s = phase == DP_SPECIAL_A ? 0 : 1;
+            CUnit& u = debaters[s];
+            const int mine = commands[s];
+            const int theirs = commands[1 - s];
+            if (mine == MATCH_CHARGE) {
+                const int gain = s == 0 ? outcome.firstGain : outcome.secondGain;
+                u.spiritTarget = std::min(u.spiritMaximum, u.spiritTarget + gain);
+            }
+            Say(mine == MATCH_CHARGE ? 13459 : 13460, u.officer);
+            const int otherSide = static_cast<int>(1 - s);
+            if (s == 0 && theirs <= MATCH_GUARD) {
+                (void)debaters[1].SetAction(17);
+                SetPhase(DP_SPECIAL_B);
+            } else if (s == 1 && outcome.winner < 0) {
+                NextRound();
+                for (CUnit& d : debaters) (void)d.SetAction(IdleAction());
+            } else if (outcome.winner == otherSide && theirs == MATCH_SPECIAL && mine != MATCH_GUARD) {
+                (void)debaters[1 - s].SetAction(17);
+                SetPhase(DP_EX_CUTIN);
+            } else {
+                StartExchange();
+            }
+            break;
+        }
+        case DP_DECLARATION: Declare(); break;
+        case DP_FIRST_ROUND: FirstRound(); break;
+        case DP_GUARD_GAIN: {
+            const std::size_t s = commands[0] == MATCH_GUARD && outcome.firstGain > 0 ? 0 : 1;
+            const int gain = s == 0 ? outcome.firstGain : outcome.secondGain;
+            debaters[s].spiritTarget = std::min(debaters[s].spiritMaximum, debaters[s].spiritTarget + gain);
+            SetPhase(DP_BOND_A);
+            break;
+        }
+        case DP_BLOCK_NOTICE:
+            Say(13439, -1);
+            SetPhase(DP_BOND_A);
+            break;
+        case DP_RESULT_CUTIN: ResultCutIn(); break;
+        default: break;
+    }
+}
+
+void CManager::UpdateDebatePhase() {
+    const DebateRequest& r = g_CurrentDebateRequest;
+    switch (phase) {
+        case DP_DEBATE_MUSIC:
+            music = kDebateMusic;
+            SetPhase(DP_ADVANTAGE_CHECK);
+            break;
+        case DP_ADVANTAGE_CHECK:
+            opening = true;
+            if (r.advantage > 0) {
+                SetPhase(DP_ADVANTAGE);
+            } else {
+                endMark = kDebateOpeningEnd;
+                SetPhase(DP_EXCHANGE);
+            }
+            break;
+        case DP_BOND_A: CheckBond(0); break;
+        case DP_BOND_B: CheckBond(1); break;
+        case DP_CHOOSE: ChooseAndResolve(); break;
+        case DP_DECLARATION: declarationTimer += 2; break;
+        case DP_EXCHANGE: UpdateExchange(); break;
+        case DP_FINISH: Finish(); break;
+        case DP_RESULT: WriteResult(); break;
+        default: break;
+    }
+}
+
+void CManager::FirstRound() {
+    for (std::size_t s = 0; s < 2; ++s) {
+        CUnit& u = debaters[s];
+        const int spirit = GetStartingSpirit(u.officer, false);
+        u.spiritTarget = spirit;
+        u.spiritMaximum = std::max(u.spiritMaximum, spirit);
+    }
+    SetPhase(DP_DECLARATION);
+}
+
+MatchChoice CManager::SideChoice(std::size_t self, int known, int ownStance, bool selfBlocked, bool otherBlocked) const {
+    const CUnit& me = debaters[self];
+    const CUnit& other = debaters[1 - self];
+    MatchChoice c;
+    c.round = round + 1;
+    c.own = me.officer;
+    c.opponent = other.officer;
+    c.ownSupport = bondKind[self];
+    c.opponentSupport = bondKind[1 - self];
+    c.ownPoints = me.points;
+    c.opponentPoints = other.points;
+    c.ownSpirit = me.spiritTarget;
+    c.opponentSpirit = other.spiritTarget;
+    c.opponentCommand = known;
+    c.duel = false;
+    c.blocked = selfBlocked;
+    c.opponentBlocked = otherBlocked;
+    c.stance = ownStance;
+    return c;
+}
+
+void CManager::Declare() {
+    stance = -1;
+    const int player = GetPlayerBushouId();
+    const CUnit& a = debaters[0];
+    const CUnit& b = debaters[1];
+    if (a.officer == player && player >= 0 && !blocked[0] &&
+        SeededRandom(100, 1, b.points, b.spiritTarget, round, b.officer, 0) <= kDebateDeclareBar) {
+        const int pre = ChooseMatchCommand(SideChoice(1, -1, -1, blocked[1], false));
+        stance = pre <= MATCH_GUARD ? 1 : 0;
+        Say(stance == 1 ? 13429 : 13427, b.officer, stance == 1 ? 90 : 91);
+    }
+    SetPhase(DP_CHOOSE);
+}
+
+void CManager::ChooseAndResolve() {
+    const DebateRequest& r = g_CurrentDebateRequest;
+    CUnit& a = debaters[0];
+    CUnit& b = debaters[1];
+    int blockedSide = -1;
+    if (blocked[0] || a.spiritTarget < g_MatchCommandCost[1]) blockedSide = 0;
+    else if (blocked[1] || b.spiritTarget < g_MatchCommandCost[1] || stance == 0) blockedSide = 1;
+    const auto choiceFor = [&](std::size_t self, int known, int ownStance) {
+        const MatchChoice c = SideChoice(self, known, ownStance, blockedSide == static_cast<int>(self),
+                                         blockedSide == static_cast<int>(1 - self));
+        return commandHook != nullptr ? commandHook(c) : ChooseMatchCommand(c);
+    };
+    if (r.automatic != 0 || noButtons) (void)SetExchangeValue(0, choiceFor(0, -1, -1));
+    const int first = CommandAt(a, round);
+    if (first < 0) return;
+    const int second = choiceFor(1, first, stance);
+    (void)SetExchangeValue(1, second);
+    stance = -1;
+    commands = {first, second};
+    SExchangeInput in;
+    in.round = round + 1;
+    in.first = a.officer;
+    in.second = b.officer;
+    in.firstCommand = first;
+    in.secondCommand = second;
+    in.firstSupport = bondKind[0];
+    in.secondSupport = bondKind[1];
+    in.firstPoints = a.points;
+    in.secondPoints = b.points;
+    in.firstSpirit = a.spiritTarget;
+    in.secondSpirit = b.spiritTarget;
+    in.duel = false;
+    ResolveMatchExchange(in, &outcome);
+    if (first <= MATCH_GUARD) {
+        (void)a.SetAction(17);
+        SetPhase(DP_SPECIAL_A);
+    } else if (second <= MATCH_GUARD) {
+        (void)b.SetAction(17);
+        SetPhase(DP_SPECIAL_B);
+    } else if (outcome.winner >= 0 && commands[static_cast<std::size_t>(outcome.winner)] == MATCH_SPECIAL) {
+        (void)debaters[static_cast<std::size_t>(outcome.winner)].SetAction(17);
+        SetPhase(DP_EX_CUTIN);
+    } else {
+        StartExchange();
+    }
+}
+
+void CManager::StartExchange() {
+    if (outcome.winner >= 0) {
+        const std::size_t w = static_cast<std::size_t>(outcome.winner);
+        const int own = commands[w];
+        const int other = commands[1 - w];
+        const int situation = own == MATCH_HEAVY ? 91 : (own == MATCH_SPECIAL ? 28 : 27);
+        Say(-1, debaters[w].officer, situation);
+        (void)debaters[w].SetAction(kDebateWinnerActions[static_cast<std::size_t>(own)][static_cast<std::size_t>(other)]);
+    }
+    // No voice line is played here: the line counts as ended.
+    linePending = false;
+    exchangeTimer = 0.0f;
+    damageMark = windowMark = -1.0f;
+    endMark = -1.0f;
+    SetPhase(DP_EXCHANGE);
+}
+
+void CManager::UpdateExchange() {
+    if (!opening && round < kMatchRounds) {
+        twoViews = true;
+        const float step = GetMatchStep();
+        exchangeTimer += step;
+        if (endMark < 0.0f && !linePending) {
+            for (std::size_t s = 0; s < 2; ++s) {
+                const bool lost = outcome.winner >= 0 && static_cast<std::size_t>(outcome.winner) != s;
+                const int own = commands[s];
+                const int other = commands[1 - s];
+                if (own < 0 || (!lost && own != MATCH_GUARD)) continue;
+                (void)debaters[s].SetAction(kDebateReactionActions[static_cast<std::size_t>(own)][static_cast<std::size_t>(other)]);
+            }
+            damageMark = exchangeTimer + 30.0f;
+            windowMark = damageMark + 30.0f;
+            endMark = exchangeTimer + 140.0f;
+        }
+        const auto fires = [&](float mark) { return mark >= 0.0f && mark <= exchangeTimer && exchangeTimer < mark + step; };
+        if (fires(damageMark)) {
+            damageMark = -1.0f;
+            if (outcome.winner >= 0) debaters[static_cast<std::size_t>(1 - outcome.winner)].LowerPoints(outcome.damage);
+            for (std::size_t s = 0; s < 2; ++s) {
+                const int c = commands[s];
+                if (c >= 0) debaters[s].spiritTarget = std::max(0, debaters[s].spiritTarget - g_MatchCommandCost[static_cast<std::size_t>(c)]);
+            }
+        }
+        if (fires(windowMark)) windowMark = -1.0f;
+        if (fires(endMark) || (endMark >= 0.0f && exchangeTimer >= endMark + step)) {
+            for (CUnit& d : debaters) (void)d.SetAction(IdleAction());
+            endMark = -1.0f;
+        }
+        if (endMark >= 0.0f || damageMark >= 0.0f) return;
+    }
+    if (!DebatersIdle() || linePending) return;
+    if (debaters[0].points == 0 || debaters[1].points == 0) {
+        UpdateLamps();
+        SetPhase(DP_FINISH);
+    } else if (opening) {
+        UpdateLamps();
+        opening = false;
+        SetPhase(DP_FIRST_ROUND);
+    } else {
+        UpdateLamps();
+        NextRound();
+    }
+}
+
+void CManager::NextRound() {
+    ++round;
+    blocked = {};
+    if (round >= kMatchRounds) {
+        round = kMatchRounds;
+        UpdateLamps();
+        SetPhase(DP_FINISH);
+        return;
+    }
+    const int a = commands[0];
+    const int b = commands[1];
+    if ((a == MATCH_GUARD && outcome.firstGain > 0) || (b == MATCH_GUARD && outcome.secondGain > 0)) {
+        SetPhase(DP_GUARD_GAIN);
+    } else if (outcome.winner == 0 && a == MATCH_HEAVY) {
+        blocked[1] = true;
+        SetPhase(DP_BLOCK_NOTICE);
+    } else if (outcome.winner == 1 && b == MATCH_HEAVY) {
+        blocked[0] = true;
+        SetPhase(DP_BLOCK_NOTICE);
+    } else {
+        SetPhase(DP_BOND_A);
+    }
+}
+
+void CManager::CheckBond(int side) {
+    const DebateRequest& r = g_CurrentDebateRequest;
+    const std::size_t s = static_cast<std::size_t>(side);
+    const CUnit& me = debaters[s];
+    std::vector<CBushou*> candidates;
+    if (r.missionDebate != 0) {
+        if (r.supporters != nullptr) candidates = *r.supporters;
+        int companion = r.parties[1];
+        if (companion == debaters[0].officer || companion == debaters[1].officer) companion = r.parties[0];
+        if (companion >= 0 && companion < kDebateOfficerLimit) candidates.push_back(FindBushou(companion));
+        std::erase_if(candidates, [&me](const CBushou* c) { return c == nullptr || !HasBushouKizuna(c, FindBushou(me.officer)); });
+    }
+    int supporter = -1;
+    const int kind = CheckBondSupport(me.officer, debaters[1 - s].officer, round + 1, me.points, me.spiritTarget,
+                                      r.missionDebate != 0, candidates, usedSupporters, &supporter);
+    bondKind[s] = kind;
+    bondPartner[s] = supporter;
+    if (kind != 0) {
+        const auto free = std::find(usedSupporters.begin(), usedSupporters.end(), -1);
+        if (free != usedSupporters.end()) *free = supporter;
+        SetPhase(side == 0 ? DP_BOND_CUTIN_A : DP_BOND_CUTIN_B);
+    } else if (side == 0) {
+        SetPhase(DP_BOND_B);
+    } else {
+        SetPhase(round == kMatchRounds - 1 ? DP_CHOOSE : DP_DECLARATION);
+    }
+}
+
+void CManager::BondCutIn(int side) {
+    const std::size_t s = static_cast<std::size_t>(side);
+    CUnit& u = debaters[s];
+    if (bondKind[s] == 1) u.points = std::min(u.pointsMaximum, u.points + kDebateSupportPoints);
+    if (bondKind[s] == 2) u.spiritTarget = std::min(u.spiritMaximum, u.spiritTarget + 1);
+    Say(bondKind[s] == 1 ? 13453 : 13452, u.officer, 38);
+    if (side == 0) SetPhase(DP_BOND_B);
+    else SetPhase(round == kMatchRounds - 1 ? DP_CHOOSE : DP_DECLARATION);
+}
+
+void CManager::Finish() {
+    twoViews = false;
+    music = -1;
+    for (std::size_t s = 0; s < 2; ++s) {
+        SExperienceInput in;
+        in.own = debaters[s].officer;
+        in.opponent = debaters[1 - s].officer;
+        in.ownPoints = debaters[s].points;
+        in.opponentPoints = debaters[1 - s].points;
+        in.duel = false;
+        experience[s] = ComputeMatchExperience(in);
+    }
+    const int a = debaters[0].points;
+    const int b = debaters[1].points;
+    if (a == b) {
+        for (CUnit& d : debaters) (void)d.SetAction(36);
+    } else {
+        const std::size_t w = a > b ? 0 : 1;
+        (void)debaters[w].SetAction(34);
+        (void)debaters[1 - w].SetAction(35);
+        music = w == 0 ? kDebateWonA : kDebateWonB;
+    }
+    exchangeTimer = 0.0f;
+    SetPhase(DP_RESULT_CUTIN);
+}
+
+void CManager::ResultCutIn() {
+    const int a = debaters[0].points;
+    const int b = debaters[1].points;
+    cutIn = a > b ? 0 : (a < b ? 1 : 2);
+    const std::size_t w = a >= b ? 0 : 1;
+    const bool early = round < 3;
+    const bool crushing = std::abs(a - b) > kDebateLead &&
+                          DebateAbilityOf(debaters[w].officer) - DebateAbilityOf(debaters[1 - w].officer) > kDebateAbilityLead;
+    cutInVariant = early || crushing ? 32 : 33;
+    SetPhase(DP_RESULT_SHOWN);
+    const int player = GetPlayerBushouId();
+    for (std::size_t s = 0; s < 2; ++s)
+        if (debaters[s].officer >= 0)
+            ApplyAbilityExperienceById(2, static_cast<std::uint32_t>(debaters[s].officer), experience[s], debaters[s].officer == player);
+    if (a != b) {
+        const std::size_t winner = a > b ? 0 : 1;
+        ApplyMatchRenown(debaters[winner].officer, debaters[1 - winner].officer, 2, false);
+    }
+    SetPhase(DP_RESULT);
+}
+
+void CManager::WriteResult() {
+    const DebateRequest& r = g_CurrentDebateRequest;
+    const int a = debaters[0].points;
+    const int b = debaters[1].points;
+    DebateMatchResult() = MatchResult{b < a ? 0 : (a < b ? 1 : 2), 1};
+    if (r.missionDebate != 0) {
+        debateInMission = false;
+        for (CUnit& d : debaters) d.SetFigureVisible(false);
+        SetPhase(DP_MISSION_AFTER_DEBATE);
+        return;
+    }
+    lampStates.fill(-1);
+    SetPhase(DP_DONE);
+    const int player = GetPlayerBushouId();
+    if (player < 0 || debaters[0].officer != player) return;
+    const bool won = b < a;
+    RecordPlayerDebate(won);
+    CPlayRecord& record = GetPlayRecord();
+    if (won && record.recordWordB < 0xFFFF) ++record.recordWordB;
+    if (record.recordWordB > kDebateWinsForUnlock) (void)SetPlayRecordUnlock(kDebateWinsUnlock);
+    if (record.recordWordB != 0) (void)SetPlayRecordUnlock(kDebateFirstWinUnlock);
+}
+
+const MatchResult* RunMissionDebate() {
+    CManager& m = GetDebateManager();
+    m.present = true;
+    m.noButtons = true;
+    m.Begin();
+    for (int n = 0; n < kDebatePasses && m.phase != DP_DONE && !m.left && !frame_services::IsQuitRequested(); ++n) {
+        m.Step();
+        m.Update();
+    }
+    // A debate left before its end settles nothing.
+    if (m.phase != DP_DONE) DebateMatchResult() = MatchResult{2, 0};
+    m.present = false;
+    m.noButtons = false;
+    m.left = false;
+    m.End();
+    return &DebateMatchResult();
+}
+
+void RunDebateWithoutScreen(int passes) {
+    CManager& m = GetDebateManager();
+    m.noButtons = true;
+    m.Begin();
+    for (int n = 0; n < passes && m.phase != DP_DONE; ++n) {
+        m.Step();
+        m.Update();
+    }
+    m.noButtons = false;
+    m.End();
+}
+
+}  // namespace zessen

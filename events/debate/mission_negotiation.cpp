@@ -1,0 +1,427 @@
+// The negotiation over a mission letter around the debate: the seats, the speeches and the
+// player's choices, the negotiation value, the hand-over into the debate and back, and the
+// conclusion whose outcome goes to the mission's result.
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+
+#include "data/bushou.h"
+#include "data/force.h"
+#include "data/ninmujou.h"
+#include "events/debate/debate_manager.h"
+#include "events/debate/mission_outcome.h"
+#include "events/match/match_entry.h"
+#include "rules/bushou_getters.h"
+#include "rules/bushou_values.h"
+#include "rules/command_state.h"
+#include "rules/diplomacy_checks.h"
+#include "rules/record_ids.h"
+
+namespace {
+
+constexpr int kNegotiationOfficerLimit = 1300;
+constexpr int kNegotiationCountWorth = 1500;
+constexpr int kNegotiationCountMax = 10;
+constexpr int kNegotiationMusic = 33;
+constexpr int kNegotiationGoodwill = 30;
+constexpr int kNegotiationSurrender = 35;
+constexpr int kNegotiationLetterKinds = 60;
+
+bool NegotiationOfficer(int id) { return id >= 0 && id < kNegotiationOfficerLimit && FindBushou(id) != nullptr; }
+
+int NegotiationForceOf(int officer) {
+    const CBushou* b = FindBushou(officer);
+    return b != nullptr ? GetBushouForceId(b) : -1;
+}
+
+int NegotiationKind() {
+    const DebateRequest& r = g_CurrentDebateRequest;
+    return r.letter != nullptr ? r.letter->letterKind : -1;
+}
+
+int NegotiationWord(int i) {
+    const DebateRequest& r = g_CurrentDebateRequest;
+    return r.letter != nullptr ? r.letter->GetTargetWord(i) : -1;
+}
+
+// The message of a speech by the letter's kind (and, for kind 31, its sub-kind W3): one id per
+// kind 30..35 and for kind 31 one per sub-kind; 0 for other kinds (the voice's own text).
+struct SNegotiationByKind {
+    int k30, k31a, k31b, k31c, k32, k33, k33b, k34, k35;
+};
+
+int NegotiationPick(const SNegotiationByKind& t) {
+    switch (NegotiationKind()) {
+        case 30: return t.k30;
+        case 31: {
+            const int w3 = NegotiationWord(2);
+            if (w3 == 0) return t.k31a;
+            return w3 == 1 ? t.k31b : t.k31c;
+        }
+        case 32: return t.k32;
+        case 33: return NegotiationWord(2) >= 0 && NegotiationWord(2) < 60 ? t.k33 : t.k33b;
+        case 34: return t.k34;
+        case 35: return t.k35;
+        default: return 0;
+    }
+}
+
+}  // namespace
+
+int GetMissionNegotiationValue() { return zessen::GetDebateManager().mission.value; }
+
+void SetMissionNegotiationValue(int value) { zessen::GetDebateManager().mission.value = value; }
+
+namespace zessen {
+
+SMissionAdvantage ComputeMissionAdvantage(int copy, int kind) {
+    const int amount = GetMissionAmount(kind);
+    const int threshold = GetMissionThreshold(kind);
+    if (amount - threshold <= 0) return SMissionAdvantage{};
+    const int q = (copy - threshold) * 10 / (amount - threshold);
+    return SMissionAdvantage{std::abs(q - 10), q >= 11};
+}
+
+void CManager::MoveNegotiationGauge() {
+    const int kind = NegotiationKind();
+    if (g_CurrentDebateRequest.letter == nullptr || kind >= kNegotiationLetterKinds) return;
+    const int step = GetMissionAmount(kind) / 100 * 2;
+    if (mission.shown < mission.value) mission.shown = std::min(mission.value, mission.shown + step);
+    else if (mission.shown > mission.value) mission.shown = std::max(mission.value, mission.shown - step);
+}
+
+bool CManager::ChoosesHimself(int officer) const {
+    const int player = g_CurrentDebateRequest.missionValues[0];
+    return !computerChoices && player >= 0 && officer == player;
+}
+
+int CManager::MissionNext(int value) const {
+    return IsMissionValueNearAmount(value, g_CurrentDebateRequest.letter) ? DP_MISSION_HOST_CHOICE : DP_MISSION_CONCLUSION;
+}
+
+void CManager::SetupMissionScene() {
+    const DebateRequest& r = g_CurrentDebateRequest;
+    const int kind = NegotiationKind();
+    const int amount = GetMissionAmount(kind);
+    const int player = r.missionValues[0];
+    const int envoy = r.parties[kSeatEnvoy];
+    const int host = r.parties[kSeatHost];
+    const bool hostIsPlayer = host == player && player >= 0;
+    mission.officers.clear();
+    for (std::size_t i = 0; i < seats.size(); ++i) {
+        const int officer = r.parties[i];
+        if (!NegotiationOfficer(officer)) continue;
+        mission.officers.push_back(officer);
+        CUnit& seat = seats[i];
+        seat.PlaceAtSeat(static_cast<int>(i), r.kind, officer, hostIsPlayer);
+        int action = kActionSeated;
+        if (i == kSeatHost) action = kActionWalkIn;
+        else if (i == kSeatEnvoy && r.kind == 0) action = kActionStand;
+        (void)seat.SetAction(action);
+    }
+    const int addressedForce = NegotiationForceOf(r.missionValues[1]);
+    const int envoyForce = NegotiationForceOf(envoy);
+    int count = 0;
+    if (const CForce* f = FindForce(addressedForce); f != nullptr && envoyForce >= 0) {
+        const int limit = r.letter != nullptr ? r.letter->GetTargetWord(1) : 0;
+        count = std::max(0, std::min({f->GetDiploValue3(static_cast<unsigned>(envoyForce)), kNegotiationCountMax, limit}));
+    }
+    mission.count = count;
+    mission.countCopy = count;
+    const CBushou* h = FindBushou(host);
+    const int stored = h != nullptr ? GetBushouMissionGathered(*h) : -1;
+    if (stored < 0) {
+        mission.formula = true;
+        int reason = 0;
+        const int friendship = FindForce(addressedForce) != nullptr && envoyForce >= 0
+                                   ? FindForce(addressedForce)->GetDiploValue3(static_cast<unsigned>(envoyForce))
+                                   : 0;
+        mission.baseTerms = static_cast<int>(ComputeGaikouTerms(&reason, kind, addressedForce, envoyForce, friendship, host,
+                                                                NegotiationWord(2), NegotiationWord(3)));
+    } else {
+        mission.baseTerms = stored;
+    }
+    if (player >= 0 && (player == envoy || player == r.parties[kSeatCompanion]) && amount > 0)
+        mission.baseTerms = std::min(mission.baseTerms, amount - 1);
+    mission.value = mission.shown = mission.copy = mission.finalValue = mission.baseTerms;
+    mission.joiners = r.joining != nullptr ? static_cast<int>(r.joining->size()) : 0;
+    UpdateLamps();
+    music = kNegotiationMusic;
+    sceneReady = true;
+    SetPhase(DP_MISSION_OPENING);
+}
+
+void CManager::StepMissionPhase() {
+    switch (phase) {
+        case DP_MISSION_OPENING: MissionOpening(); break;
+        case DP_MISSION_COMPANION_INTRO:
+            Say(12396, g_CurrentDebateRequest.parties[kSeatEnvoy], 49);
+            SetPhase(DP_MISSION_COMPANION_CHOICE);
+            break;
+        case DP_MISSION_COMPANION_CHOICE: MissionChoice(true); break;
+        case DP_MISSION_COMPANION_REPORT:
+            Say(12431, g_CurrentDebateRequest.parties[kSeatEnvoy], 97);
+            SetPhase(DP_MISSION_ANSWER);
+            break;
+        case DP_MISSION_ENVOY_CHOICE: MissionChoice(false); break;
+        case DP_MISSION_ANSWER: MissionAnswer(); break;
+        case DP_MISSION_COUNT: MissionCount(); break;
+        case DP_MISSION_OFFICERS: MissionOfficers(); break;
+        case DP_MISSION_HOST_CHOICE: MissionHostChoice(); break;
+        case DP_MISSION_TO_DEBATE: MissionToDebate(); break;
+        case DP_MISSION_AFTER_DEBATE: MissionAfterDebate(); break;
+        case DP_MISSION_CONCLUSION: MissionConclusion(); break;
+        default: break;
+    }
+}
+
+void CManager::MissionOpening() {
+    const DebateRequest& r = g_CurrentDebateRequest;
+    CUnit& hostSeat = seats[kSeatHost];
+    if (hostSeat.seat >= 0 && hostSeat.action != kActionSeated) return;
+    const int envoy = r.parties[kSeatEnvoy];
+    const int host = r.parties[kSeatHost];
+    const CBushou* h = FindBushou(host);
+    Say(-1, host, h != nullptr && envoy >= 0 && h->KnowsBushou(envoy) ? 125 : 126);
+    Say(12385, host);
+    Say(12386, envoy, 97);
+    (void)hostSeat.SetAction(8);
+    Say(NegotiationPick({12387, 12389, 12388, 12390, 12394, 12391, 12392, 12393, 12395}), host, 120);
+    SetPhase(ChoosesHimself(r.parties[kSeatCompanion]) ? DP_MISSION_COMPANION_INTRO : DP_MISSION_ENVOY_CHOICE);
+}
+
+void CManager::MissionChoice(bool companion) {
+    const DebateRequest& r = g_CurrentDebateRequest;
+    const int envoy = r.parties[kSeatEnvoy];
+    if (!companion && !ChoosesHimself(envoy)) {
+        mission.opening = DecideMissionAnswer(envoy, r.parties[kSeatCompanion], r.missionValues[1], r.parties[kSeatHost], r.letter);
+        SetPhase(DP_MISSION_ANSWER);
+        return;
+    }
+    const bool officerLetter = NegotiationKind() == 31 && NegotiationWord(2) == 2;
+    SMissionChoice choice;
+    choice.prompt = companion ? NegotiationPick({12397, 12399, 12398, 12400, 12404, 12401, 12402, 12403, 12405})
+                              : NegotiationPick({12432, 12434, 12433, 12435, 12439, 12436, 12437, 12438, 12440});
+    choice.options = companion ? std::array<int, 3>{12406, 12407, officerLetter ? 12409 : 12408}
+                               : std::array<int, 3>{12441, 12442, officerLetter ? 12409 : 12408};
+    choice.count = 3;
+    const int option = Choose(choice);
+    if (option == 2) {
+        // The letter's officer or the map is looked at; the same choice is asked again.
+        phases.push_back(officerLetter ? phase : DP_MAP_VIEW);
+        phases.push_back(phase);
+        return;
+    }
+    if (companion) {
+        const int speaker = r.parties[kSeatCompanion];
+        (void)seats[kSeatCompanion].SetAction(option == 0 ? 7 : 6);
+        Say(option == 0 ? NegotiationPick({12410, 12412, 12411, 12413, 12418, 12414, 12415, 12416, 12417})
+                        : NegotiationPick({12419, 12421, 12423, 12425, 12429, 12426, 12427, 12428, 12430}),
+            speaker, option == 0 ? 121 : 123);
+        mission.opening = option;
+        SetPhase(DP_MISSION_COMPANION_REPORT);
+    } else {
+        mission.opening = option;
+        SetPhase(DP_MISSION_ANSWER);
+    }
+}
+
+void CManager::MissionAnswer() {
+    const DebateRequest& r = g_CurrentDebateRequest;
+    const int kind = NegotiationKind();
+    const int envoy = r.parties[kSeatEnvoy];
+    CUnit& envoySeat = seats[kSeatEnvoy];
+    if (mission.opening == 1) {
+        (void)envoySeat.SetAction(r.kind == 0 ? 13 : 6);
+        const int situation = kind == 34 ? 91 : (kind == 35 ? 95 : 129);
+        Say(NegotiationPick({12452, 12456, 12454, 12458, 12462, 12459, 12460, 12461, 12463}), envoy, situation);
+    } else if (mission.opening == 2) {
+        (void)envoySeat.SetAction(r.kind == 0 ? 13 : 6);
+        Say(12464, envoy, 30);
+    } else {
+        mission.value = mission.copy = mission.finalValue = GetMissionAmount(kind);
+    }
+    const bool answered = mission.opening == 1 || mission.opening == 2;
+    if (mission.formula && answered && mission.count > 0) SetPhase(DP_MISSION_COUNT);
+    else if (!mission.formula && answered && r.joining != nullptr && !r.joining->empty()) SetPhase(DP_MISSION_OFFICERS);
+    else SetPhase(MissionNext(mission.copy));
+}
+
+void CManager::MissionCount() {
+    const DebateRequest& r = g_CurrentDebateRequest;
+    (void)seats[kSeatHost].SetAction(9);
+    Say(12465, r.parties[kSeatEnvoy], 28);
+    mission.countCopy = 0;
+    mission.value = mission.count * kNegotiationCountWorth + mission.baseTerms;
+    Say(12466, r.parties[kSeatHost], 31);
+    mission.copy = mission.value;
+    mission.finalValue = mission.value;
+    SetPhase(MissionNext(mission.copy));
+}
+
+void CManager::MissionOfficers() {
+    const DebateRequest& r = g_CurrentDebateRequest;
+    if (r.joining != nullptr && r.supporters != nullptr) {
+        const std::vector<CBushou*>& first = *r.joining;
+        const std::vector<CBushou*>& second = *r.supporters;
+        for (const CBushou* b : second) {
+            if (b == nullptr) continue;
+            const int worth = GetBushouWorthScore(b->id);
+            mission.value += worth;
+            mission.worthTotal += worth;
+            mission.joiners = std::max(0, mission.joiners - 1);
+            for (CUnit& seat : seats)
+                if (seat.seat >= 3 && seat.officer == b->id) (void)seat.SetAction(8);
+            Say(12467, b->id, 120);
+        }
+        if (second.size() > 2 && second.front() != nullptr) Say(12468, second.front()->id, 121);
+        if (!second.empty() && second.front() != nullptr) Say(12469, r.parties[kSeatEnvoy], 92);
+        int firstOther = -1;
+        for (const CBushou* b : first) {
+            if (b == nullptr || std::find(second.begin(), second.end(), b) != second.end()) continue;
+            const int worth = GetBushouWorthScore(b->id);
+            mission.value += worth;
+            mission.worthTotal += worth;
+            mission.joiners = std::max(0, mission.joiners - 1);
+            if (firstOther < 0) firstOther = b->id;
+        }
+        if (second.size() < first.size()) {
+            (void)seats[kSeatHost].SetAction(7);
+            Say(12470, r.parties[kSeatHost], 121);
+            Say(12471, r.parties[kSeatEnvoy], 30);
+        }
+    }
+    mission.copy = mission.value;
+    mission.finalValue = mission.value;
+    SetPhase(MissionNext(mission.copy));
+}
+
+void CManager::MissionHostChoice() {
+    const DebateRequest& r = g_CurrentDebateRequest;
+    if (!ChoosesHimself(r.parties[kSeatHost])) {
+        SetPhase(DP_MISSION_TO_DEBATE);
+        return;
+    }
+    Say(12472, r.parties[kSeatHost]);
+    SMissionChoice choice;
+    choice.prompt = 12473;
+    choice.options = {12474, 12475, 0};
+    choice.count = 2;
+    SetPhase(Choose(choice) == 0 ? DP_MISSION_TO_DEBATE : DP_MISSION_CONCLUSION);
+}
+
+void CManager::MissionToDebate() {
+    DebateRequest& r = g_CurrentDebateRequest;
+    const int player = r.missionValues[0];
+    const int envoy = r.parties[kSeatEnvoy];
+    const int companion = r.parties[kSeatCompanion];
+    const int host = r.parties[kSeatHost];
+    const bool hostIsPlayer = player >= 0 && host == player;
+    Say(12476, host, 90);
+    int debater = envoy;
+    if (NegotiationOfficer(companion)) {
+        if (ChoosesHimself(envoy)) {
+            Say(12477, companion, 120);
+            SMissionChoice choice;
+            choice.prompt = 12473;
+            choice.options = {12479, 12480, 0};
+            choice.count = 2;
+            if (Choose(choice) == 0) {
+                debater = companion;
+            } else {
+                Say(12481, envoy, 38);
+            }
+        } else if (DebateAbilityOf(companion) >= DebateAbilityOf(envoy)) {
+            debater = companion;
+        }
+    }
+    if (debater == envoy) {
+        Say(12484, envoy, 96);
+    } else {
+        Say(12482, envoy, 97);
+        Say(-1, companion, 117);
+        Say(12483, companion, 96);
+    }
+    mission.debater = debater;
+    for (CUnit& seat : seats) seat.SetFigureVisible(false);
+    debateInMission = true;
+    r.first = hostIsPlayer ? host : debater;
+    r.second = hostIsPlayer ? debater : host;
+    r.automatic = static_cast<std::uint8_t>(!(player >= 0 && r.first == player));
+    r.flagB = static_cast<std::uint8_t>(hostIsPlayer);
+    const SMissionAdvantage adv = ComputeMissionAdvantage(mission.copy, NegotiationKind());
+    r.advantage = adv.advantage;
+    r.advantaged = adv.host ? host : debater;
+    SetPhase(DP_DEBATE_START);
+}
+
+int CManager::DebateAbilityOf(int officer) {
+    return officer >= 0 ? GetBushouEffectiveAbilityById(static_cast<std::uint32_t>(officer), 2) : 0;
+}
+
+void CManager::MissionAfterDebate() {
+    const DebateRequest& r = g_CurrentDebateRequest;
+    const int player = r.missionValues[0];
+    const int host = r.parties[kSeatHost];
+    const bool hostIsPlayer = player >= 0 && host == player;
+    const int kind = NegotiationKind();
+    const int amount = GetMissionAmount(kind);
+    const int h = DebateMatchResult().result;
+    for (CUnit& seat : seats) seat.SetFigureVisible(true);
+    UpdateLamps();
+    const bool hostWon = hostIsPlayer ? h == 0 : h == 1;
+    if (hostWon) {
+        Say(12485, -1);
+        (void)seats[kSeatHost].SetAction(7);
+        Say(12486, host, 90);
+        mission.value = amount;
+    } else if (hostIsPlayer && h == 2) {
+        Say(12488, r.parties[kSeatEnvoy], 30);
+    } else {
+        Say(12487, mission.debater, 91);
+        const int lowered = mission.copy - amount * 30 / 100;
+        mission.value = std::max(0, lowered);
+    }
+    mission.finalValue = mission.value;
+    SetPhase(DP_MISSION_CONCLUSION);
+}
+
+void CManager::MissionConclusion() {
+    const DebateRequest& r = g_CurrentDebateRequest;
+    const int player = r.missionValues[0];
+    const int envoy = r.parties[kSeatEnvoy];
+    const int companion = r.parties[kSeatCompanion];
+    const int host = r.parties[kSeatHost];
+    const int kind = NegotiationKind();
+    const int amount = GetMissionAmount(kind);
+    const CBushou* e = FindBushou(envoy);
+    const int linked = e != nullptr ? e->GetLinkedBushouId(4) : -1;
+    const bool playerSide = player >= 0 && (player == envoy || player == companion);
+    int result = 0;
+    if (linked >= 0 && (linked == r.missionValues[1] || linked == host)) result = 1;
+    else if (kind == kNegotiationSurrender && !playerSide && player != host) result = 1;
+    else if (!playerSide) result = mission.finalValue >= amount && amount > 0 ? 0 : (kind == kNegotiationGoodwill || kind == kNegotiationSurrender ? 1 : 2);
+    else if (kind == kNegotiationGoodwill) result = mission.opening;
+    else result = mission.finalValue < amount ? 1 : 0;
+    mission.outcome = result;
+    if (result == 0) {
+        Say(NegotiationPick({12443, 12445, 12444, 12446, 12450, 12447, 12448, 12449, 12451}), envoy, kind == 35 ? -1 : 128);
+    } else if (result == 1) {
+        Say(mission.opening == 2 ? 12491 : 12489, envoy, mission.opening == 2 ? 129 : -1);
+        Say(mission.opening == 2 ? 12492 : 12490, host);
+    } else {
+        Say(12493, envoy);
+        (void)seats[kSeatHost].SetAction(7);
+        Say(12495, host);
+        Say(12497, host);
+    }
+    ApplyMissionOutcome(mission.officers, result, mission.baseTerms, mission.finalValue, mission.worthTotal, host, envoy,
+                        companion, r.letter != nullptr && r.letter->IsValid() ? r.letter : nullptr);
+    fadeOut = true;
+    // No debate was held: the result is even and valid.
+    if (std::find(phases.begin(), phases.end(), DP_DEBATE_START) == phases.end()) DebateMatchResult() = MatchResult{2, 1};
+    SetPhase(DP_DONE);
+}
+
+}  // namespace zessen

@@ -1,0 +1,167 @@
+// The debate hall: a host's walk-in, the debaters' places by kind and flag B, the extra figure of
+// officer 283, and the lamps' states and sound.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstddef>
+#include <vector>
+
+#include "battle/provisional_unit_models.h"
+#include "events/debate/debate_hall.h"
+#include "events/match/match_camera.h"
+#include "events/match/match_entry.h"
+#include "events/match/match_manager.h"
+
+namespace {
+
+using zessen::CUnit;
+
+class DebateHallTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        g_CurrentDebateRequest = DebateRequest{};
+        g_MatchTimeScale = 1.0f;
+        g_MatchFrameRate = 1.0f;
+    }
+};
+
+TEST_F(DebateHallTest, TheHostWalksInForOneFortyEightThenArrivesForOneTwentyAndSits) {
+    CUnit host;
+    host.motions = {11, 12, 13};
+    host.PlaceAtSeat(zessen::kSeatHost, 1, -1, false);
+    EXPECT_EQ(host.SetAction(zessen::kActionWalkIn), 1);
+    const float startZ = host.position[2];
+    std::vector<int> steps;
+    int frames = 0;
+    while (host.action == zessen::kActionWalkIn && frames < 1000) {
+        host.Update();
+        steps.insert(steps.end(), host.sounds.begin(), host.sounds.end());
+        ++frames;
+    }
+    // 148 units at 2 a frame.
+    EXPECT_EQ(frames, 74);
+    EXPECT_EQ(steps, (std::vector<int>{1152, 1153, 1152, 1153}));
+    // The host faces the near end: he walks towards smaller z.
+    EXPECT_LT(host.position[2], startZ);
+    EXPECT_EQ(host.action, zessen::kActionArrive);
+    EXPECT_EQ(host.motionEntry, 2);
+    frames = 0;
+    while (host.action == zessen::kActionArrive && frames < 1000) {
+        host.Update();
+        ++frames;
+    }
+    EXPECT_EQ(frames, 60);
+    EXPECT_EQ(host.action, zessen::kActionSeated);
+    EXPECT_EQ(host.motionEntry, 0);
+    // Seated stays seated; a missing motion leaves no entry.
+    for (int n = 0; n < 200; ++n) host.Update();
+    EXPECT_EQ(host.action, zessen::kActionSeated);
+    EXPECT_EQ(host.SetAction(9), -1);
+}
+
+TEST_F(DebateHallTest, TheActionTable) {
+    const struct {
+        int action;
+        int motion;
+        int length;
+        int next;
+    } rows[] = {{2, 11, 0, -1},  {3, 12, 148, 4}, {4, 13, 120, 2}, {5, 14, 130, 2}, {8, 17, 100, 2},
+                {10, 19, -1, -1}, {13, 22, 120, 12}, {16, 25, 90, 12}, {17, 26, 0, -1}, {18, 27, 120, 0},
+                {19, 28, 0, -1}, {36, 45, 0, -1}};
+    for (const auto& r : rows) {
+        const zessen::SDebateAction a = zessen::GetDebateAction(r.action);
+        EXPECT_EQ(a.motion, r.motion) << r.action;
+        EXPECT_EQ(a.length, r.length) << r.action;
+        EXPECT_EQ(a.next, r.next) << r.action;
+    }
+    // The idle motions by side, class and kind.
+    EXPECT_EQ(zessen::GetIdleMotion(0, 1, 0, 0), 10);
+    EXPECT_EQ(zessen::GetIdleMotion(0, 0, 6, 0), 8);
+    EXPECT_EQ(zessen::GetIdleMotion(0, 0, 6, 1), 9);
+    EXPECT_EQ(zessen::GetIdleMotion(1, 0, 6, 2), 6);
+    EXPECT_EQ(zessen::GetIdleMotion(0, 0, 0, 1), 4);
+    EXPECT_EQ(zessen::GetIdleMotion(1, 0, 0, 2), 1);
+    EXPECT_EQ(zessen::GetIdleMotion(1, 0, 0, 3), 2);
+}
+
+TEST_F(DebateHallTest, DebatersStandByKindAndFlagB) {
+    CUnit a;
+    a.side = 0;
+    a.PlaceAsDebater(0, false);
+    EXPECT_FLOAT_EQ(a.position[1], 10.0f);
+    EXPECT_FLOAT_EQ(a.position[2] - kMatchSceneOrigin[2], -630.0f);
+    EXPECT_FLOAT_EQ(a.angle, 0.0f);
+    a.PlaceAsDebater(2, false);
+    EXPECT_FLOAT_EQ(a.position[1], 0.0f);
+    EXPECT_FLOAT_EQ(a.position[2] - kMatchSceneOrigin[2], -380.0f);
+    // Flag B swaps the places: side A stands far, facing the near side.
+    a.PlaceAsDebater(1, true);
+    EXPECT_FLOAT_EQ(a.position[2] - kMatchSceneOrigin[2], 340.0f);
+    EXPECT_NEAR(a.angle, 3.14159f, 1e-4f);
+    CUnit b;
+    b.side = 1;
+    b.PlaceAsDebater(1, true);
+    EXPECT_FLOAT_EQ(b.position[2] - kMatchSceneOrigin[2], -340.0f);
+    // Seats by kind.
+    EXPECT_FLOAT_EQ(zessen::GetSeatPoint(0, 0).z, -700.0f);
+    EXPECT_FLOAT_EQ(zessen::GetSeatPoint(3, 2).z, -100.0f);
+    EXPECT_FLOAT_EQ(zessen::GetSeatPoint(8, 3).x, -250.0f);
+    EXPECT_FLOAT_EQ(zessen::GetLampPoint(0, 0).y, 11.0f);
+    EXPECT_FLOAT_EQ(zessen::GetLampPoint(3, 2).z, 470.0f);
+}
+
+TEST_F(DebateHallTest, OfficerTwoEightyThreeGetsAFigureThatFollows) {
+    CreateMapFigureTable();
+    zessen::SetDebateFiguresShown(true);
+    {
+        CUnit seated;
+        seated.PlaceAtSeat(3, 1, 283, false);
+        ASSERT_GE(seated.figure, 0);
+        ASSERT_GE(seated.extraFigure, 0);
+        seated.position[0] += 50.0f;
+        seated.Update();
+        const CMapFigureTable::SMapFigure* main = GetMapFigureTable()->FindFigure(seated.figure);
+        const CMapFigureTable::SMapFigure* extra = GetMapFigureTable()->FindFigure(seated.extraFigure);
+        ASSERT_NE(main, nullptr);
+        ASSERT_NE(extra, nullptr);
+        EXPECT_FLOAT_EQ(extra->position.x, main->position.x);
+        seated.Release();
+        EXPECT_EQ(seated.figure, -1);
+        EXPECT_EQ(seated.extraFigure, -1);
+        // The envoy's seat in a hall of kind 0 has none.
+        CUnit envoy;
+        envoy.PlaceAtSeat(0, 0, 283, false);
+        EXPECT_EQ(envoy.extraFigure, -1);
+        envoy.Release();
+    }
+    zessen::SetDebateFiguresShown(false);
+    DestroyMapFigureTable();
+}
+
+TEST_F(DebateHallTest, LampStates) {
+    struct Case {
+        const char* name;
+        zessen::SLampInput in;
+        std::array<int, 4> states;
+    };
+    const Case cases[] = {
+        {"even", {100, 100, 1, false, false}, {1, 1, 1, 1}},
+        {"a lead of 19 while running", {100, 81, 1, false, false}, {1, 1, 1, 1}},
+        {"a lead of 20", {100, 80, 1, false, false}, {2, 2, 0, 0}},
+        {"flag B gives side A the far lamps", {100, 80, 1, false, true}, {0, 0, 2, 2}},
+        {"after the end any lead, no effect for the loser", {50, 49, 5, false, false}, {2, 2, -1, -1}},
+        {"a side at 0 ends the debate", {0, 30, 2, false, false}, {-1, -1, 2, 2}},
+        {"the negotiation", {100, 0, 0, true, false}, {1, 1, 1, 1}},
+    };
+    for (const Case& c : cases) EXPECT_EQ(zessen::ComputeLampStates(c.in), c.states) << c.name;
+    EXPECT_EQ(zessen::GetLampEffect(0, 0), 206);
+    EXPECT_EQ(zessen::GetLampEffect(2, 3), 205);
+    EXPECT_EQ(zessen::GetLampEffect(-1, 3), -1);
+    EXPECT_TRUE(zessen::LampKeepsSound(1, 3, false));
+    EXPECT_FALSE(zessen::LampKeepsSound(1, 3, true));
+    EXPECT_TRUE(zessen::LampKeepsSound(2, 3, true));
+    EXPECT_FALSE(zessen::LampKeepsSound(2, 1, false));
+    EXPECT_EQ(zessen::kLampLoopSound, 1166);
+}
+
+}  // namespace

@@ -1,0 +1,220 @@
+// The negotiation over a mission letter: Cao of Wei is the envoy with Xun beside him, Zhang of
+// Shu the host and the officer addressed. Each letter kind is negotiated with the player in each
+// role; the phases passed, the choices, the way into a debate and back, the value and the
+// outcome that reaches the records.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "data/bushou.h"
+#include "data/force.h"
+#include "data/ninmujou.h"
+#include "events/debate/debate_manager.h"
+#include "events/debate/mission_outcome.h"
+#include "events/match/match_entry.h"
+#include "rules/command_state.h"
+#include "tests/rules/command_fixture.h"
+
+namespace {
+
+using W = zorel::test::World;
+using zessen::CManager;
+using zessen::GetDebateManager;
+
+std::vector<int> g_negotiationAnswers;
+std::size_t g_negotiationNext = 0;
+int g_negotiationHostCommand = 2;
+
+int NegotiationAnswer(const zessen::SMissionChoice& /*choice*/) {
+    return g_negotiationNext < g_negotiationAnswers.size() ? g_negotiationAnswers[g_negotiationNext++] : 0;
+}
+
+// The host's side plays its command, the envoy's side charges: quick beats charge.
+int NegotiationCommand(const MatchChoice& c) {
+    return c.own == W::kZhang ? g_negotiationHostCommand : (g_negotiationHostCommand == 2 ? 0 : 2);
+}
+
+class MissionNegotiationTest : public zorel::test::CommandRulesTest {
+protected:
+    static constexpr int kLetter = 40;
+
+    void SetUp() override {
+        CommandRulesTest::SetUp();
+        g_negotiationAnswers.clear();
+        g_negotiationNext = 0;
+        g_negotiationHostCommand = 2;
+        CManager& m = GetDebateManager();
+        m.choiceHook = &NegotiationAnswer;
+        m.commandHook = &NegotiationCommand;
+    }
+    void TearDown() override {
+        CManager& m = GetDebateManager();
+        m.End();
+        m.choiceHook = nullptr;
+        m.commandHook = nullptr;
+        SetMissionNegotiationValue(0);
+        CommandRulesTest::TearDown();
+    }
+    // A letter of the kind held by the host, with his stored terms.
+    CNinmujou& Letter(int kind, int terms) {
+        CNinmujou& l = world.GiveLetter(kLetter, kind, {W::kZhang});
+        l.SetTargetWord(0, W::kWei);
+        l.SetTargetWord(1, 0);
+        l.SetTargetWord(2, 0);
+        l.SetTargetWord(3, 1);
+        CBushou& host = world.Officer(W::kZhang);
+        SetBushouMissionStage(host, 0);
+        SetBushouMissionGathered(host, terms);
+        return l;
+    }
+    // Negotiates the letter with the player's officer (-1 none) to its end.
+    void Negotiate(const CNinmujou& letter, int player) {
+        if (player >= 0) world.SetPlayer(player);
+        DebateRequest r;
+        r.Init(-1, -1, 0, 1, 0);
+        r.parties = {W::kCao, W::kXun, W::kZhang, -1, -1, -1, -1, -1, -1};
+        r.missionValues = {player, W::kZhang};
+        r.letter = &letter;
+        r.missionKind = letter.letterKind;
+        r.missionDebate = 1;
+        g_CurrentDebateRequest = r;
+        CManager& m = GetDebateManager();
+        m.Begin();
+        for (int n = 0; n < 40000 && m.phase != zessen::DP_DONE; ++n) {
+            // The player's buttons.
+            if (m.phase == zessen::DP_CHOOSE && m.debaters[0].roundValues[static_cast<std::size_t>(m.round)] < 0) {
+                MatchChoice c;
+                c.own = m.debaters[0].officer;
+                (void)m.SetExchangeValue(0, NegotiationCommand(c));
+            }
+            m.Step();
+            m.Update();
+        }
+        ASSERT_EQ(m.phase, zessen::DP_DONE);
+    }
+    // The negotiation's phases, the debate's left out.
+    static std::vector<int> Trace() {
+        std::vector<int> t;
+        for (const int p : GetDebateManager().phases)
+            if (p <= zessen::DP_MAP_VIEW || p == zessen::DP_DEBATE_START || p == zessen::DP_DONE)
+                if (t.empty() || t.back() != p || p == zessen::DP_MISSION_COMPANION_CHOICE) t.push_back(p);
+        return t;
+    }
+};
+
+TEST_F(MissionNegotiationTest, ThePhasesByLetterKindAndThePlayersRole) {
+    struct Case {
+        const char* name;
+        int kind;
+        int player;
+        int terms;
+        std::vector<int> answers;
+        std::vector<int> trace;
+        int outcome;
+    };
+    const std::vector<Case> cases = {
+        {"envoy agrees at once", 32, W::kCao, 0, {0}, {0, 1, 5, 6, 12, 36}, kMissionAgreed},
+        {"companion agrees", 31, W::kXun, 0, {0}, {0, 1, 2, 3, 4, 6, 12, 36}, kMissionAgreed},
+        {"companion looks at the map first", 34, W::kXun, 0, {2, 0}, {0, 1, 2, 3, 13, 3, 4, 6, 12, 36}, kMissionAgreed},
+        {"envoy refuses far from the amount", 33, W::kCao, 0, {1}, {0, 1, 5, 6, 12, 36}, kMissionRefused},
+        {"goodwill never goes to a debate", 30, W::kCao, 900, {1}, {0, 1, 5, 6, 12, 36}, kMissionRefused},
+        {"envoy near the amount debates", 35, W::kCao, 3500, {1}, {0, 1, 5, 6, 9, 10, 15, 11, 12, 36}, kMissionAgreed},
+        {"host offered a debate declines", 32, W::kZhang, 3500, {1}, {0, 1, 5, 6, 9, 12, 36}, kMissionOpen},
+        {"no player: a computer envoy near the amount", 31, -1, 2500, {}, {0, 1, 5, 6, 9, 10, 15, 11, 12, 36}, kMissionAgreed},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        g_negotiationAnswers = c.answers;
+        g_negotiationNext = 0;
+        const CNinmujou& l = Letter(c.kind, c.terms);
+        Negotiate(l, c.player);
+        EXPECT_EQ(Trace(), c.trace);
+        EXPECT_EQ(GetDebateManager().mission.outcome, c.outcome);
+        GetDebateManager().End();
+    }
+}
+
+TEST_F(MissionNegotiationTest, TheDebateDecidesTheValue) {
+    // The host (a computer) wins: the value reaches the amount.
+    const CNinmujou& l = Letter(32, 3500);
+    // Cao holds back, then debates himself.
+    g_negotiationAnswers = {1, 1};
+    g_negotiationHostCommand = 2;
+    Negotiate(l, W::kCao);
+    CManager& m = GetDebateManager();
+    EXPECT_EQ(DebateMatchResult().result, 1);
+    EXPECT_EQ(m.mission.finalValue, 5000);
+    // The envoy's side debated with Q = 0: an advantage of 10 for it.
+    EXPECT_EQ(g_CurrentDebateRequest.advantage, 10);
+    EXPECT_EQ(g_CurrentDebateRequest.advantaged, m.mission.debater);
+    EXPECT_EQ(g_CurrentDebateRequest.automatic, 0);
+    m.End();
+    // The envoy's side wins: 30 % of the amount off the value.
+    const CNinmujou& l2 = Letter(32, 4000);
+    g_negotiationAnswers = {1, 1};
+    g_negotiationNext = 0;
+    g_negotiationHostCommand = 0;
+    Negotiate(l2, W::kCao);
+    EXPECT_EQ(DebateMatchResult().result, 0);
+    EXPECT_EQ(m.mission.finalValue, 4000 - 1500);
+    EXPECT_EQ(m.mission.outcome, kMissionRefused);
+}
+
+TEST_F(MissionNegotiationTest, TheAdvantageOfTheValueCopy) {
+    struct Case {
+        int copy;
+        int kind;
+        int advantage;
+        bool host;
+    };
+    const Case cases[] = {{3500, 32, 10, false}, {4999, 32, 1, false}, {5000, 32, 0, false}, {6500, 32, 10, true},
+                          {2100, 31, 10, false}, {100, 29, 0, false},  {100, 36, 0, false}};
+    for (const Case& c : cases) {
+        const zessen::SMissionAdvantage a = zessen::ComputeMissionAdvantage(c.copy, c.kind);
+        EXPECT_EQ(a.advantage, c.advantage) << c.copy << " " << c.kind;
+        EXPECT_EQ(a.host, c.host) << c.copy << " " << c.kind;
+    }
+}
+
+TEST_F(MissionNegotiationTest, AKindTwentyNineLetterGoesStraightToTheConclusion) {
+    const CNinmujou& l = Letter(29, 100);
+    g_negotiationAnswers = {1};
+    Negotiate(l, W::kCao);
+    EXPECT_EQ(Trace(), (std::vector<int>{0, 1, 5, 6, 12, 36}));
+    EXPECT_EQ(DebateMatchResult().result, 2);
+    EXPECT_EQ(DebateMatchResult().valid, 1);
+}
+
+TEST_F(MissionNegotiationTest, TheGaugeCoversTheWholeAmountInFiftyUpdates) {
+    const CNinmujou& l = Letter(33, 0);
+    DebateRequest r;
+    r.letter = &l;
+    g_CurrentDebateRequest = r;
+    CManager& m = GetDebateManager();
+    m.mission.value = 4000;
+    m.mission.shown = 0;
+    int updates = 0;
+    while (m.mission.shown != m.mission.value && updates < 1000) {
+        m.MoveNegotiationGauge();
+        ++updates;
+    }
+    EXPECT_EQ(updates, 50);
+    m.mission.value = -10;
+    for (int n = 0; n < 60; ++n) m.MoveNegotiationGauge();
+    EXPECT_EQ(m.mission.shown, -10);
+}
+
+TEST_F(MissionNegotiationTest, AnAgreementReachesTheRecords) {
+    const CNinmujou& l = Letter(32, 0);
+    g_negotiationAnswers = {0};
+    Negotiate(l, W::kCao);
+    const CBushou& host = world.Officer(W::kZhang);
+    EXPECT_GT(world.Force(W::kShu).GetDiploValue1(W::kWei), 0) << "the alliance is made";
+    EXPECT_TRUE(host.KnowsBushou(W::kXun));
+    EXPECT_TRUE(world.Officer(W::kCao).KnowsBushou(W::kZhang));
+}
+
+}  // namespace
