@@ -13,6 +13,8 @@
 #include <vector>
 
 #include "app/call_log.h"
+#include "app/frame_services.h"
+#include "events/duel/duel_frame.h"
 #include "data/play_record.h"
 #include "data/system_data.h"
 #include "events/match/match_entry.h"
@@ -294,6 +296,36 @@ TEST_F(DuelUnitTest, CirclingKeepsItsRadiusAndTheFallenLoserHasNoHorse) {
     units[1].SetMotion(ikkiuchi::DUEL_MOTION_LOSE);
     EXPECT_EQ(units[1].horseFigure, -1);
     EXPECT_FLOAT_EQ(units[1].Radius(), 0.0f);
+}
+
+}  // namespace
+
+namespace {
+
+class DuelFrameTest : public DuelSceneTest {
+protected:
+    void TearDown() override {
+        frame_services::ClearQuitRequest();
+        DuelSceneTest::TearDown();
+    }
+};
+
+TEST_F(DuelFrameTest, TheFramePlaysTheDuelToItsRecordAndPutsTheClockBack) {
+    SetWar(70, 55);
+    g_CurrentDuelRequest = Request(0, 1);
+    ikkiuchi::RunDuelScene();
+    EXPECT_EQ(DuelMatchResult().valid, 1);
+    EXPECT_FLOAT_EQ(g_MatchFrameRate, 1.0f);
+    EXPECT_EQ(ikkiuchi::GetDuelManager().phase, ikkiuchi::DUEL_NONE);
+}
+
+TEST_F(DuelFrameTest, AQuitLeavesTheDuelUndecided) {
+    g_CurrentDuelRequest = Request(0, 1);
+    frame_services::RequestQuit();
+    ikkiuchi::RunDuelScene();
+    EXPECT_EQ(DuelMatchResult().valid, 0);
+    EXPECT_EQ(DuelMatchResult().result, 2);
+    EXPECT_EQ(ikkiuchi::GetDuelManager().phase, ikkiuchi::DUEL_NONE);
 }
 
 }  // namespace
