@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "app/shared_services.h"
+#include "events/duel/duel_timelines.h"
 #include "events/match/match_timeline.h"
 
 namespace ikkiuchi {
@@ -77,6 +78,7 @@ void CUnit::SetupScene() {
     position = side == 0 ? std::array<float, 4>{-kDuelCircleRadius, 0.0f, 0.0f, 1.0f}
                          : std::array<float, 4>{kDuelCircleRadius, 0.0f, 0.0f, 1.0f};
     angle = side == 0 ? 0.0f : kDuelUnitPi;
+    timeline.table = DuelTimelines();
     timeline.time = 0.0f;
     timeline.current = nullptr;
     timeline.context.side = side;

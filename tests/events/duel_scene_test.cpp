@@ -9,12 +9,14 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <span>
 #include <string>
 #include <vector>
 
 #include "app/call_log.h"
 #include "app/frame_services.h"
 #include "events/duel/duel_frame.h"
+#include "events/duel/duel_timelines.h"
 #include "data/play_record.h"
 #include "data/system_data.h"
 #include "events/match/match_entry.h"
@@ -251,12 +253,35 @@ TEST_F(DuelSceneTest, EqualCommandsGiveTheLoserTheVariantMotion) {
     EXPECT_EQ(ikkiuchi::DuelExchangeMotion(MATCH_HEAVY, MATCH_CHARGE, true), 12);
 }
 
+TEST_F(DuelSceneTest, TheTimelinesStandInIdOrderAndTheOpeningFollowsItsSchedule) {
+    const std::span<const STimeline> table = ikkiuchi::DuelTimelines();
+    ASSERT_EQ(table.size(), 34u);
+    for (std::size_t n = 0; n < table.size(); ++n) {
+        EXPECT_EQ(table[n].id, static_cast<int>(n));
+        EXPECT_FALSE(table[n].requests.empty()) << n;
+        for (const timing_data::CRequestObject* r : table[n].requests) EXPECT_NE(r, nullptr) << n;
+    }
+    std::vector<int> kinds;
+    std::vector<int> starts;
+    for (const timing_data::CRequestObject* r : table[0].requests) {
+        kinds.push_back(r->kind);
+        starts.push_back(r->start);
+    }
+    EXPECT_EQ(kinds, (std::vector<int>{24, 35, 32, 8, 11, 20, 18, 4, 4, 4, 4, 4}));
+    EXPECT_EQ(starts, (std::vector<int>{0, 0, 1, 1, 1, 0, 0, 1, 7, 26, 33, 1}));
+    EXPECT_EQ(table[0].requests[7]->period, 48);
+}
+
 // The riders' kinematics at full speed.
 class DuelUnitTest : public DuelSceneTest {
 protected:
     void SetUp() override {
         DuelSceneTest::SetUp();
-        for (int s = 0; s < 2; ++s) units[s].Setup(0, 100, s, s == 0 ? W::kCao : W::kXun, s == 0);
+        // The riders' own movement, without the timelines' changes of the match clock.
+        for (int s = 0; s < 2; ++s) {
+            units[s].Setup(0, 100, s, s == 0 ? W::kCao : W::kXun, s == 0);
+            units[s].timeline.table = {};
+        }
     }
     void Frame() {
         for (CUnit& u : units) u.Update();
