@@ -88,6 +88,35 @@ void BondCutInFadeEffects(std::array<CEffectSlot*, 2>& slots) {
     }
 }
 
+// What a cut-in does at its ticks: at 40 its two effects (layers 8 and 10) and its sound, at 60
+// the band shows and opens over 20 ticks, then it closes, and the effects fade.
+struct SBondCutInSchedule {
+    int firstEffect;
+    int secondEffect;
+    float effectScale;
+    int se;
+    int closeTick;
+    int closeTicks;
+    int fadeTick;
+};
+constexpr SBondCutInSchedule kBondCutInSchedule{96, 97, 1.0f, kBondCutInSe, kBondCutInCloseTick, 120, kBondCutInFadeTick};
+constexpr SBondCutInSchedule kBondDeepenedSchedule{93, 94, 200.0f, kBondDeepenedSe, kBondDeepenedCloseTick, 20, kBondDeepenedFadeTick};
+
+void BondCutInScheduleStep(const SBondCutInSchedule& schedule, int tick, std::array<CEffectSlot*, 2>& effects, CFilter& filter,
+                           CCmnSetVSTrans2D& open) {
+    if (tick == kBondCutInEffectsTick) {
+        BondCutInStartEffects(effects, schedule.firstEffect, schedule.secondEffect, schedule.effectScale);
+        if (!frame_services::IsQuitRequested()) (void)PlaySe(schedule.se);
+    } else if (tick == kBondCutInOpenTick) {
+        filter.SetVisible(true);
+        open.Start(CCmnSetVSTrans2D::kOpen, 20, 1.0f, 0.0f, {0.0f, 0.0f}, 0);
+    } else if (tick == schedule.closeTick) {
+        open.Start(CCmnSetVSTrans2D::kClose, schedule.closeTicks, 1.0f, 0.0f, {0.0f, 0.0f}, 0);
+    } else if (tick == schedule.fadeTick) {
+        BondCutInFadeEffects(effects);
+    }
+}
+
 // The dimming band between its transform markers; shown later by the schedule.
 void BondCutInPlaceBand(CCmnControl& self, CFilter& filter, CCmnSetVSTrans2D& open, CCmnResetVSTrans2D& reset) {
     CWindowLayerSet& layers = GetWindowLayers();
@@ -258,17 +287,7 @@ void CKizunaCutIn::Run(int officerA, int officerB, int bondKind) {
 
 void CKizunaCutIn::Update() {
     tick += 2;
-    if (tick == kBondCutInEffectsTick) {
-        BondCutInStartEffects(effects, 96, 97, 1.0f);
-        if (!frame_services::IsQuitRequested()) (void)PlaySe(kBondCutInSe);
-    } else if (tick == kBondCutInOpenTick) {
-        filter.SetVisible(true);
-        open.Start(CCmnSetVSTrans2D::kOpen, 20, 1.0f, 0.0f, {0.0f, 0.0f}, 0);
-    } else if (tick == kBondCutInCloseTick) {
-        open.Start(CCmnSetVSTrans2D::kClose, 120, 1.0f, 0.0f, {0.0f, 0.0f}, 0);
-    } else if (tick == kBondCutInFadeTick) {
-        BondCutInFadeEffects(effects);
-    }
+    BondCutInScheduleStep(kBondCutInSchedule, tick, effects, filter, open);
 }
 
 // --- the deepened bond ---
@@ -328,15 +347,5 @@ void CKizunaKyoukaCutIn::Run(int officer, int bondKind) {
 
 void CKizunaKyoukaCutIn::Update() {
     tick += 2;
-    if (tick == kBondCutInEffectsTick) {
-        BondCutInStartEffects(effects, 93, 94, 200.0f);
-        if (!frame_services::IsQuitRequested()) (void)PlaySe(kBondDeepenedSe);
-    } else if (tick == kBondCutInOpenTick) {
-        filter.SetVisible(true);
-        open.Start(CCmnSetVSTrans2D::kOpen, 20, 1.0f, 0.0f, {0.0f, 0.0f}, 0);
-    } else if (tick == kBondDeepenedCloseTick) {
-        open.Start(CCmnSetVSTrans2D::kClose, 20, 1.0f, 0.0f, {0.0f, 0.0f}, 0);
-    } else if (tick == kBondDeepenedFadeTick) {
-        BondCutInFadeEffects(effects);
-    }
+    BondCutInScheduleStep(kBondDeepenedSchedule, tick, effects, filter, open);
 }
