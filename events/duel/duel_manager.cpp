@@ -12,6 +12,7 @@
 #include "data/bushou.h"
 #include "data/play_record.h"
 #include "data/system_data.h"
+#include "events/match/match_cut_ins.h"
 #include "events/match/match_entry.h"
 #include "rules/achievement.h"
 #include "rules/bushou_identity.h"
@@ -268,7 +269,7 @@ void CManager::RoundOpening() {
 void CManager::SupportCutIn(int s) {
     CUnit& unit = Side(s);
     const std::size_t n = static_cast<std::size_t>(s);
-    RecordCall("DuelBondCutIn " + std::to_string(supporter[n]));
+    event_match::CKizunaCutIn().Run(supporter[n]);
     if (supportKind[n] == 1) unit.points = std::min(unit.points + 20, unit.pointsMaximum);
     if (supportKind[n] == 2) unit.SetSpiritTarget(std::min(unit.spiritTarget + 1, unit.spiritMaximum));
     DuelSpeak(supportKind[n] == 1 ? 13433 : 13432, unit.officer, -1, supporter[n], 38);
@@ -463,7 +464,7 @@ void CManager::ExCutIn() {
     const int w = outcome.winner;
     if (w == 1) resultState = std::max(resultState, 1);
     DuelSpeak(-1, Side(w).officer, Side(1 - w).officer, -1, 2);
-    RecordCall("DuelExCutIn " + std::to_string(DuelArg(Side(w).officer)));
+    event_match::CExCutIn().Run(Side(w).officer, true);
     PlayExchangeMotions();
 }
 

@@ -1,6 +1,7 @@
 // The bond cut-ins: how long each plays, its schedule of effects, sound and band, the captions'
 // fades, the ids that show nothing, and that a run cannot be cut short by clicks.
 #include "events/match/bond_cut_ins.h"
+#include "events/match/match_cut_ins.h"
 
 #include <gtest/gtest.h>
 
@@ -130,6 +131,26 @@ TEST_F(BondCutInTest, TheCaptionsFadeInHoldAndFadeOut) {
     // The deepened bond's: 1695 - 12 t and 12 t - 1440 cross at 130.
     EXPECT_EQ(BondCaptionAlpha(130, 40, 120), 135);
     EXPECT_EQ(BondCaptionAlpha(130, 120, 220), 120);
+}
+
+}  // namespace
+
+namespace {
+
+// The one-on-one scenes' own cut-ins: the big attack and the supporter's both end after the frame
+// in which their counter reached 180 (91 frames) when nobody clicks, each with its sound once.
+TEST_F(BondCutInTest, TheMatchCutInsEndAfterTheirTimeWithTheirSound) {
+    event_match::CExCutIn attack;
+    attack.Run(W::kCao, true);
+    EXPECT_EQ(attack.tick, 182);
+    EXPECT_EQ(Sounds("Se 388"), 1);
+    EXPECT_FALSE(OnLayer(&attack));
+    EXPECT_FALSE(OnLayer(&attack.still));
+    event_match::CKizunaCutIn support;
+    support.Run(W::kXun);
+    EXPECT_EQ(support.tick, 182);
+    EXPECT_EQ(Sounds("Se 387"), 1);
+    EXPECT_FALSE(OnLayer(&support));
 }
 
 }  // namespace
