@@ -131,6 +131,7 @@ int CManager::Winner() const {
 }
 
 void CManager::Begin() {
+    event_match::SetCurrentMatchManager(this);
     phase = DUEL_INTRO;
     round = 0;
     introPending = true;
@@ -170,6 +171,7 @@ void CManager::Begin() {
 }
 
 void CManager::End() {
+    if (event_match::GetCurrentMatchManager() == this) event_match::SetCurrentMatchManager(nullptr);
     ReleaseAttachments(effects.data(), effects.size());
     for (CUnit& unit : units) unit.Release();
     phase = DUEL_NONE;
