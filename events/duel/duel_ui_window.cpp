@@ -48,11 +48,14 @@ void CUIWindow::Open() {
     header.Open();
     player.SetupButtons(ui::kDuelPlayerButtons);
     player.Open();
+    enemy.SetupButtons(ui::kDuelEnemyButtons);
+    enemy.Open();
 }
 
 void CUIWindow::Close() {
     header.Close();
     player.Close();
+    enemy.Close();
     CCmnWindow::Close();
 }
 

@@ -33,18 +33,28 @@ inline constexpr std::array<event_match::ui::SPlayerButtonSetup, event_match::ui
     {1484, 2, 193, 0, 0, 49},
 }};
 
+// The opponent's records (control id, row, image, kept value, label).
+inline constexpr std::array<event_match::ui::SEnemyButtonSetup, event_match::ui::kMatchCommands> kDuelEnemyButtons{{
+    {1485, 5, 194, 0, 37},
+    {1486, 4, 195, 0, 38},
+    {1487, 1, 196, 0, 39},
+    {1488, 3, 197, 0, 40},
+    {1489, 2, 198, 0, 49},
+}};
+
 }  // namespace ikkiuchi::ui
 
 namespace ikkiuchi {
 
 class CUIWindow : public CCmnWindow {
 public:
-    // The header and the player's column, set up and opened.
+    // The header and both command columns, set up and opened.
     void Open() override;
     void Close() override;
 
     CCmnAnimeWindowUpper<ui::CHeaderBase> header;
     event_match::ui::CPlayerButtonWinGroup player;
+    event_match::ui::CEnemyButtonWinGroup enemy;
 };
 
 }  // namespace ikkiuchi

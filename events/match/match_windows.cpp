@@ -333,3 +333,248 @@ void CPlayerButtonWinGroup::OnCommandClicked() {
 }
 
 }  // namespace event_match::ui
+
+namespace event_match::ui {
+
+namespace {
+
+constexpr int kEnemyMarkEffect = 316;
+constexpr int kEnemyHintEffect = 280;
+constexpr int kResultFlashEffect = 281;
+constexpr float kEnemyEffectX = 20.5f;
+
+// The x of an effect anchored to the right edge of this screen.
+float EnemyEffectX() { return kEnemyEffectX + static_cast<float>(GetScreenWidth() - 1280) * kMatchEffectUnit * 0.5f; }
+
+void MatchWindowLabel(CPrimFont& prim, int textId, const SViewPoint& at, int colour, std::uint8_t alpha) {
+    CTextLayout* layout = GetTextLayout();
+    if (textId < 0 || layout == nullptr) return prim.SetHidden(true);
+    layout->Init(static_cast<float>(at.x + 74), static_cast<float>(at.y + 6), 20.0f, 20.0f, colour, 18);
+    layout->anchor = kAnchorTopCentre;
+    prim.SetHidden(false);
+    (void)layout->Draw(&prim, GetSystemText(textId), 0.0f);
+    prim.alpha = alpha;
+}
+
+}  // namespace
+
+float CEnemyButton::EffectY() const {
+    switch (id) {
+    case 1485: return 0.4f;
+    case 1486: return 1.8f;
+    case 1487: return 7.0f;
+    case 1488: return 3.7f;
+    case 1489: return 5.6f;
+    default: return 0.0f;
+    }
+}
+
+void CEnemyButton::StopMark() {
+    StopMatchUiEffect(mark);
+    markRunning = false;
+}
+
+void CEnemyButton::Update() {
+    const int visual = GetVisualState();
+    const bool enabled = visual != kButtonDisabled && visual != kButtonDisabledHovered;
+    if (compare == -1) {
+        StopMark();
+    } else if (markRunning && (!enabled || compare != 2)) {
+        StopMark();
+    }
+    if (!markRunning && effectsAllowed && enabled && compare == 2) {
+        StartMatchUiEffect(mark, kEnemyMarkEffect, EnemyEffectX(), HeaderEffectY(EffectY()));
+        markRunning = true;
+    }
+}
+
+void CEnemyButton::Draw() {
+    if (!IsVisible()) return;
+    CImageButton::Draw();
+    const SViewPoint at = GetAbsolutePosition(*this);
+    const int visual = GetVisualState();
+    const bool enabled = visual != kButtonDisabled && visual != kButtonDisabledHovered;
+    if (compare < 0 || !enabled) {
+        extra.icon.SetHidden(true);
+    } else {
+        SetMatchEnemyButton(&extra.icon, {static_cast<float>(at.x - 30), static_cast<float>(at.y + 2)}, compare);
+    }
+    MatchWindowLabel(extra.label, labelText, at, 7, enabled ? 255 : 128);
+    QueueControlPrims(&extra);
+}
+
+void CEnemyButtonWinBase::Open() {
+    width = button.width;
+    height = button.height;
+    CCmnWindow::Open();
+    SetActive(false);
+    button.SetIgnoresMouse(true);
+    AddChild(&button, kWindowLayerCount);
+    opened = true;
+}
+
+void CEnemyButtonWinBase::Close() {
+    opened = false;
+    button.StopMark();
+    StopMatchUiEffect(button.hint);
+    button.compare = -1;
+    RemoveChild(&button);
+    CCmnWindow::Close();
+}
+
+void CEnemyButtonWinGroup::SetupButtons(const std::array<SEnemyButtonSetup, kMatchCommands>& setup) {
+    for (std::size_t i = 0; i < setup.size(); ++i) {
+        const SEnemyButtonSetup& s = setup[i];
+        CEnemyButton& b = buttons[i].button;
+        const int row = s.row >= 1 && s.row <= 5 ? s.row : 1;
+        b.Setup(s.id, s.imageKind, 0, 0, 1.0f);
+        buttons[i].x = 30;
+        buttons[i].y = kPlayerButtonRowY[static_cast<std::size_t>(row)];
+        b.kept = s.kept;
+        b.labelText = s.labelText;
+    }
+}
+
+void CEnemyButtonWinGroup::Open() {
+    SetIdAndRect(id, SViewRect{GetScreenWidth() - 167, kHeaderHeight, 167, 212});
+    CCmnWindow::Open();
+    SetActive(false);
+    for (auto& w : buttons) {
+        w.parent = this;
+        w.Open();
+        w.button.effectsAllowed = true;
+        if (w.IsVisible()) w.StartAnimation(CCmnSetVSTrans2D::kOpen, w.openDuration);
+    }
+    static constexpr std::array<int, 2> kLineY{79, 131};
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        lines[i].SetIdAndRect(-1, SViewRect{36, kLineY[i], 100, 4});
+        lines[i].parent = this;
+        lines[i].Open();
+        lines[i].StartAnimation(CCmnSetVSTrans2D::kOpen, lines[i].openDuration);
+    }
+}
+
+void CEnemyButtonWinGroup::Close() {
+    for (auto& w : buttons) {
+        w.button.effectsAllowed = false;
+        w.Close();
+    }
+    for (auto& l : lines) l.Close();
+    CCmnWindow::Close();
+}
+
+void CEnemyButtonWinGroup::EnableCommands() {
+    for (auto& w : buttons) {
+        w.button.effectsAllowed = true;
+        w.OwnOpen(w);
+    }
+    for (auto& l : lines) l.OwnOpen(l);
+}
+
+void CEnemyButtonWinGroup::DisableCommands() {
+    for (auto& w : buttons) {
+        w.button.effectsAllowed = false;
+        w.button.StopMark();
+        w.OwnClose(w);
+    }
+    for (auto& l : lines) l.OwnClose(l);
+}
+
+void CEnemyButtonWinGroup::ShowHint(int mode) {
+    if (mode != 0 && mode != 1) return;
+    const std::size_t from = mode == 0 ? 2 : 0;
+    const std::size_t to = mode == 0 ? 5 : 2;
+    for (std::size_t i = from; i < to; ++i) {
+        CEnemyButton& b = buttons[i].button;
+        StartMatchUiEffect(b.hint, kEnemyHintEffect, EnemyEffectX(), HeaderEffectY(b.EffectY()));
+    }
+}
+
+void CResultButton::Draw() {
+    if (!IsVisible()) return;
+    CImageButton::Draw();
+    if (imageKind == CCommandResultWindow::kPlaceholderKind) return;
+    MatchWindowLabel(label, labelText, GetAbsolutePosition(*this), 7, 255);
+    QueueControlPrims(&label);
+}
+
+void CResultButton::PlayResultFlash(bool show) {
+    if (side == -1 || !show) return;
+    StartMatchUiEffect(flash, kResultFlashEffect, side == 0 ? -3.5f : 3.5f, HeaderEffectY(9.1f));
+}
+
+void CCommandResultWindow::Open() {
+    CCmnWindow::Open();
+    SetActive(false);
+    const int onto = layer > 18 ? 18 : layer;
+    for (std::size_t i = 0; i < buttons.size(); ++i) {
+        AddChild(&sets[i], onto);
+        AddChild(&buttons[i], onto);
+        AddChild(&resets[i], onto);
+        buttons[i].SetIgnoresMouse(true);
+        buttons[i].SetVisible(false);
+    }
+    state = kHidden;
+}
+
+void CCommandResultWindow::Close() {
+    CCmnWindow::Close();
+    for (std::size_t i = 0; i < buttons.size(); ++i) {
+        RemoveChild(&sets[i]);
+        RemoveChild(&buttons[i]);
+        RemoveChild(&resets[i]);
+    }
+    state = kHidden;
+}
+
+void CCommandResultWindow::SetResults(int kindA, int labelA, int kindB, int labelB, bool aWins) {
+    const int x0 = (GetScreenWidth() - 740) / 2;
+    buttons[0].side = 0;
+    buttons[0].Setup(-1, kindA, x0 + 220, 97, 1.0f);
+    buttons[0].labelText = labelA;
+    buttons[1].side = 1;
+    buttons[1].Setup(-1, kindB, x0 + 408, 97, 1.0f);
+    buttons[1].labelText = labelB;
+    buttons[2].side = -1;
+    buttons[2].Setup(-1, kPlaceholderKind, x0 + 408, 97, 1.0f);
+    buttons[2].labelText = -1;
+    leftWins = aWins;
+}
+
+void CCommandResultWindow::ShowFirst() {
+    state = kFirstShown;
+    buttons[0].SetVisible(true);
+    sets[0].Start(CCmnSetVSTrans2D::kOpen, 20, 0.0f, 1.0f, SPrimPoint{-100.0f, 0.0f}, 0);
+    buttons[2].SetVisible(true);
+    sets[2].Start(CCmnSetVSTrans2D::kOpen, 20, 0.0f, 1.0f, SPrimPoint{100.0f, 0.0f}, 0);
+    tick = 0;
+}
+
+void CCommandResultWindow::Reveal() {
+    if (state != kFirstShown) return;
+    const int passed = tick;
+    tick = 0;
+    buttons[1].SetVisible(true);
+    if (passed < 20) {
+        buttons[2].SetVisible(false);
+        sets[1].Start(CCmnSetVSTrans2D::kOpen, 20, 0.0f, 1.0f, SPrimPoint{100.0f, 0.0f}, 0);
+    } else {
+        sets[2].Start(CCmnSetVSTrans2D::kClose, 10, 0.0f, 1.0f, SPrimPoint{0.0f, 0.0f}, 0);
+        sets[1].Start(CCmnSetVSTrans2D::kOpen, 16, 0.0f, 1.0f, SPrimPoint{0.0f, 0.0f}, 0);
+    }
+    state = kRevealed;
+}
+
+void CCommandResultWindow::ShowWinner() {
+    tick = 0;
+    sets[leftWins ? 1 : 0].Start(CCmnSetVSTrans2D::kClose, 10, 0.0f, 1.0f, SPrimPoint{0.0f, 0.0f}, 0);
+    state = kWinnerShown;
+}
+
+void CCommandResultWindow::HideResults() {
+    buttons[0].SetVisible(false);
+    buttons[1].SetVisible(false);
+    state = kHidden;
+}
+
+}  // namespace event_match::ui

@@ -176,4 +176,102 @@ public:
     std::array<CCmnAnimeWindow<CCommandLineBase>, 2> lines;
 };
 
+// An opponent command: its image, the comparison icon and mark against the hovered player
+// command, and the hint of the opponent's restriction. The player cannot press it.
+class CEnemyButton : public CImageButton {
+public:
+    // The comparison mark follows the state: shown while favourable and enabled.
+    void Update() override;
+    void Draw() override;
+    // The effect-unit height of the button's row by its control id (0 for another id).
+    [[nodiscard]] float EffectY() const;
+    void StopMark();
+
+    struct SPrims {
+        CPrimSprt icon;
+        CPrimFont label;
+    };
+    SPrims extra;
+    int kept = 0;
+    int labelText = -1;
+    int compare = -1;  // -1 none, 0 even, 1 unfavourable, 2 favourable for the player
+    SEffectAttachment mark;
+    SEffectAttachment hint;
+    bool markRunning = false;
+    bool effectsAllowed = true;
+};
+
+class CEnemyButtonWinBase : public CCmnWindow {
+public:
+    CEnemyButtonWinBase() { layer = 15; }
+    void Open() override;
+    // The mark stopped at once and the hint stopped, then closed.
+    void Close() override;
+    void SetEnabled(bool on) override { button.SetEnabled(on); }
+
+    CEnemyButton button;
+    bool opened = false;
+};
+
+struct SEnemyButtonSetup {
+    int id = -1;
+    int row = 0;
+    int imageKind = -1;
+    int kept = 0;
+    int labelText = -1;
+};
+
+class CEnemyButtonWinGroup : public CCmnWindow {
+public:
+    CEnemyButtonWinGroup() { layer = 15; }
+    void SetupButtons(const std::array<SEnemyButtonSetup, kMatchCommands>& setup);
+    void Open() override;
+    void Close() override;
+    void EnableCommands();
+    void DisableCommands();
+    // Mode 0 hints the attack commands (2-4), mode 1 the defensive ones (0-1); others nothing.
+    void ShowHint(int mode);
+
+    std::array<CCmnAnimeWindowRight<CEnemyButtonWinBase>, kMatchCommands> buttons;
+    std::array<CCmnAnimeWindow<CCommandLineBase>, 2> lines;
+};
+
+// The three buttons that show the commands of an exchange: side A's, side B's and the
+// placeholder standing where B's is until it is revealed.
+class CResultButton : public CImageButton {
+public:
+    void Draw() override;
+    // The flash over the side's button.
+    void PlayResultFlash(bool show);
+
+    CPrimFont label;
+    SEffectAttachment flash;
+    int side = -1;
+    int labelText = -1;
+};
+
+class CCommandResultWindow : public CCmnWindow {
+public:
+    static constexpr int kPlaceholderKind = 199;
+    enum : int { kHidden = -1, kFirstShown = 0, kRevealed = 1, kWinnerShown = 2 };
+
+    void Open() override;
+    void Close() override;
+    void Update() override { tick += 2; }
+    void SetResults(int kindA, int labelA, int kindB, int labelB, bool leftWins);
+    void ShowFirst();
+    // Only once after ShowFirst: within 20 ticks the placeholder goes at once, else it closes.
+    void Reveal();
+    void ShowWinner();
+    void HideResults();
+
+    std::array<CResultButton, 3> buttons;
+    std::array<CCmnSetVSTrans2D, 3> sets;
+    std::array<CCmnResetVSTrans2D, 3> resets{CCmnResetVSTrans2D{&sets[0]}, CCmnResetVSTrans2D{&sets[1]},
+                                             CCmnResetVSTrans2D{&sets[2]}};
+    int tick = 0;
+    int state = kHidden;
+    bool leftWins = false;
+};
+
 }  // namespace event_match::ui

@@ -199,3 +199,87 @@ TEST_F(MatchInstancesTest, TheHeaderDropsFromAboveAndTheCommandLineOpensInPlace)
 }
 
 }  // namespace
+
+namespace {
+
+using event_match::ui::CCommandResultWindow;
+using event_match::ui::CEnemyButton;
+
+TEST_F(MatchWindowsTest, TheOpponentsMarkFollowsTheHoverAndTheButtonsState) {
+    CEnemyButton b;
+    b.SetId(1487);
+    b.SetEnabled(true);
+    b.compare = 2;
+    b.Update();
+    EXPECT_TRUE(b.markRunning);
+    EXPECT_EQ(b.mark.kind, 316);
+    EXPECT_FLOAT_EQ(b.mark.offset.y, 7.0f);
+    // Disabled it loses the mark at once and regains it when enabled again.
+    b.SetEnabled(false);
+    b.Update();
+    EXPECT_FALSE(b.markRunning);
+    EXPECT_EQ(b.mark.kind, -1);
+    b.SetEnabled(true);
+    b.Update();
+    EXPECT_TRUE(b.markRunning);
+    // Another comparison, or none, takes it away.
+    for (int compare : {1, -1}) {
+        b.compare = compare;
+        b.Update();
+        EXPECT_FALSE(b.markRunning) << compare;
+    }
+}
+
+TEST_F(MatchWindowsTest, TheHintMarksTheOpponentsRestrictedCommands) {
+    event_match::ui::CEnemyButtonWinGroup group;
+    group.SetupButtons(ikkiuchi::ui::kDuelEnemyButtons);
+    struct Case {
+        int mode;
+        std::array<bool, 5> hinted;
+    };
+    for (const Case c : {Case{0, {false, false, true, true, true}}, Case{1, {true, true, false, false, false}},
+                         Case{2, {false, false, false, false, false}}}) {
+        for (auto& w : group.buttons) StopMatchUiEffect(w.button.hint);
+        group.ShowHint(c.mode);
+        for (std::size_t i = 0; i < 5; ++i) EXPECT_EQ(group.buttons[i].button.hint.kind == 280, c.hinted[i]) << c.mode << " " << i;
+    }
+    for (auto& w : group.buttons) StopMatchUiEffect(w.button.hint);
+}
+
+TEST_F(MatchWindowsTest, TheRevealHidesOrClosesThePlaceholderByTheTimePassed) {
+    struct Case {
+        int updates;  // 2 ticks each
+        bool placeholderShown;
+        int openDuration;
+    };
+    for (const Case c : {Case{9, false, 20}, Case{10, true, 16}}) {
+        SCOPED_TRACE(c.updates);
+        CCommandResultWindow w;
+        for (auto& b : w.buttons) b.SetVisible(false);  // as the window opens
+        w.SetResults(194, 37, 197, 40, false);
+        w.ShowFirst();
+        EXPECT_TRUE(w.buttons[0].IsVisible());
+        EXPECT_TRUE(w.buttons[2].IsVisible());
+        EXPECT_FALSE(w.buttons[1].IsVisible());
+        for (int i = 0; i < c.updates; ++i) w.Update();
+        w.Reveal();
+        EXPECT_EQ(w.state, CCommandResultWindow::kRevealed);
+        EXPECT_TRUE(w.buttons[1].IsVisible());
+        EXPECT_EQ(w.buttons[2].IsVisible(), c.placeholderShown);
+        EXPECT_EQ(w.sets[1].duration, c.openDuration);
+        EXPECT_EQ(w.sets[2].kind, c.placeholderShown ? CCmnSetVSTrans2D::kClose : CCmnSetVSTrans2D::kOpen);
+        // A second reveal before the next showing does nothing.
+        w.sets[1].duration = 0;
+        w.Reveal();
+        EXPECT_EQ(w.sets[1].duration, 0);
+        // Side B won (no left win): side A's button closes.
+        w.ShowWinner();
+        EXPECT_EQ(w.sets[0].kind, CCmnSetVSTrans2D::kClose);
+        EXPECT_EQ(w.state, CCommandResultWindow::kWinnerShown);
+        w.HideResults();
+        EXPECT_FALSE(w.buttons[0].IsVisible());
+        EXPECT_EQ(w.state, CCommandResultWindow::kHidden);
+    }
+}
+
+}  // namespace
