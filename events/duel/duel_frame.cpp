@@ -15,9 +15,12 @@ void CFrame::Enter() {
     savedMusic = IsBgmPlaying() ? GetCurrentBgm() : -1;
     GetDuelManager().Begin();
     g_MatchFrameRate = frameUpdateRate;
+    ui.Open();
+    hoveredCommand = -1;
 }
 
 void CFrame::Leave() {
+    ui.Close();
     g_MatchFrameRate = 1.0f;
     GetDuelManager().End();
     if (savedMusic >= 0) {
@@ -35,6 +38,25 @@ void CFrame::Update() {
     }
     AdvanceMatchTimeScaleRamp();
     manager.Update();
+    FollowWindows();
+}
+
+void CFrame::FollowWindows() {
+    CManager& manager = GetDuelManager();
+    const int id = layers.GetHoveredControlId();
+    const int hovered = id >= event_match::ui::kFirstPlayerCommandId &&
+                                id < event_match::ui::kFirstPlayerCommandId + event_match::ui::kMatchCommands
+                            ? id - event_match::ui::kFirstPlayerCommandId
+                            : -1;
+    if (hovered != hoveredCommand) {
+        hoveredCommand = hovered;
+        manager.SetHoveredCommand(hovered);
+    }
+    for (std::size_t c = 0; c < static_cast<std::size_t>(event_match::ui::kMatchCommands); ++c) {
+        ui.player.buttons[c].SetEnabled(manager.enabled[0][c]);
+        ui.enemy.buttons[c].SetEnabled(manager.enabled[1][c]);
+        ui.enemy.buttons[c].button.compare = manager.compareMarks[c];
+    }
 }
 
 void CFrame::StepMatch() {

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "app/frame.h"
+#include "events/duel/duel_ui_window.h"
 
 namespace ikkiuchi {
 
@@ -22,8 +23,14 @@ public:
     void Enter() override;
     void Leave() override;
 
+    // The duel's windows follow the manager: the enabled commands, and the opponent's marks
+    // against the player's hovered command.
+    void FollowWindows();
+
     float frameUpdateRate = kFrameUpdateRate;
     int savedMusic = -1;
+    CUIWindow ui;
+    int hoveredCommand = -1;
 };
 
 // The duel of g_CurrentDuelRequest in its frame, pushed, stepped once per pass until a frame

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "events/duel/duel_frame.h"
 #include "events/duel/duel_manager.h"
 #include "events/match/match_entry.h"
 #include "sound/sound_entry.h"
@@ -280,6 +281,29 @@ TEST_F(MatchWindowsTest, TheRevealHidesOrClosesThePlaceholderByTheTimePassed) {
         EXPECT_FALSE(w.buttons[0].IsVisible());
         EXPECT_EQ(w.state, CCommandResultWindow::kHidden);
     }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(MatchWindowsTest, TheDuelsWindowsFollowItsEnabledCommandsAndTheHover) {
+    ikkiuchi::CFrame frame;
+    frame.ui.player.SetupButtons(ikkiuchi::ui::kDuelPlayerButtons);
+    ikkiuchi::CManager& m = ikkiuchi::GetDuelManager();
+    m.enabled[0] = {true, false, true, false, true};
+    m.enabled[1] = {false, true, true, true, true};
+    frame.layers.hovered = &frame.ui.player.buttons[4].button;
+    frame.FollowWindows();
+    for (std::size_t c = 0; c < 5; ++c) {
+        EXPECT_EQ(frame.ui.player.buttons[c].button.IsEnabled(), m.enabled[0][c]) << c;
+        EXPECT_EQ(frame.ui.enemy.buttons[c].button.IsEnabled(), m.enabled[1][c]) << c;
+        EXPECT_EQ(frame.ui.enemy.buttons[c].button.compare, m.compareMarks[c]) << c;
+        EXPECT_NE(frame.ui.enemy.buttons[c].button.compare, -1) << c;
+    }
+    frame.layers.hovered = nullptr;
+    frame.FollowWindows();
+    for (std::size_t c = 0; c < 5; ++c) EXPECT_EQ(frame.ui.enemy.buttons[c].button.compare, -1) << c;
 }
 
 }  // namespace
