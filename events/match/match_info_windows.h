@@ -101,6 +101,7 @@ public:
     CInfoWindow(const CInfoWindow&) = delete;
     CInfoWindow& operator=(const CInfoWindow&) = delete;
 
+    using CCmnWindow::Setup;
     void Setup(int a, int b, bool duel, bool showForce);
     void Open() override;
     // The parameter windows grow in from tick 60.

@@ -95,16 +95,6 @@ void ResultStart(ResultSeq& sequence, CPrim* prim, std::initializer_list<CAnimat
     sequence.loopLength = loop;
 }
 
-template <std::size_t N>
-void ResultStepAll(std::array<ResultSeq, N>& sequences) {
-    for (ResultSeq& s : sequences) s.Step();
-}
-
-template <std::size_t N>
-void ResultClearAll(std::array<ResultSeq, N>& sequences) {
-    for (ResultSeq& s : sequences) s.Clear();
-}
-
 int ResultFaceOf(int officer) {
     return officer >= 0 && officer < kResultOfficerLimit
                ? GetBushouKaoIdById(static_cast<std::uint32_t>(officer), g_MatchFaceVariant)
@@ -118,6 +108,17 @@ SPrimPoint ResultBannerAt() {
 }  // namespace
 
 void InstallResultCutInClickDouble(ResultCutInClickDouble answer) { g_resultClickDouble = answer; }
+
+// --- the stills ---
+
+void CResultStill::Finish() {
+    for (ResultSeq& sequence : Sequences()) sequence.Clear();
+    GetWindowLayers().RemoveView(this);
+}
+
+void CResultStill::Update() {
+    for (ResultSeq& sequence : Sequences()) sequence.Step();
+}
 
 // --- the even still ---
 
@@ -148,13 +149,6 @@ void CResultEvenStill::Setup() {
     ResultPlace(*this);
 }
 
-void CResultEvenStill::Finish() {
-    ResultClearAll(sequences);
-    GetWindowLayers().RemoveView(this);
-}
-
-void CResultEvenStill::Update() { ResultStepAll(sequences); }
-
 void CResultEvenStill::Draw() { QueueControlPrims(&prims); }
 
 // --- the lose still ---
@@ -178,13 +172,6 @@ void CResultLoseStill::Setup(int officer) {
     ResultStart(sequences[4], &prims.banner, {&bannerIn});
     ResultPlace(*this);
 }
-
-void CResultLoseStill::Finish() {
-    ResultClearAll(sequences);
-    GetWindowLayers().RemoveView(this);
-}
-
-void CResultLoseStill::Update() { ResultStepAll(sequences); }
 
 void CResultLoseStill::Draw() {
     const float w = ResultScreenW();
@@ -252,13 +239,6 @@ void CResultWinStill::Setup(int officer) {
     ResultStart(sequences[6], &prims.glows[2], {&glowOut[2], &glowGrow[1]}, 120);
     ResultPlace(*this);
 }
-
-void CResultWinStill::Finish() {
-    ResultClearAll(sequences);
-    GetWindowLayers().RemoveView(this);
-}
-
-void CResultWinStill::Update() { ResultStepAll(sequences); }
 
 void CResultWinStill::Draw() {
     bool ready = face >= 0;

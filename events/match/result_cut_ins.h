@@ -7,6 +7,7 @@
 #pragma once
 
 #include <array>
+#include <span>
 
 #include "events/match/match_effects.h"
 #include "ui/instances/anim_sequence.h"
@@ -32,7 +33,16 @@ using ResultFade = CAnimatorAlpha<CPrimSprt>;
 using ResultGrow = CAnimatorScale<CPrimSprt>;
 using ResultGrowWH = CAnimatorScaleWH<CPrimSprt>;
 
-class CResultEvenStill : public CCmnControl {
+// What the three stills share: their sequences stepped each update, cleared at the finish.
+class CResultStill : public CCmnControl {
+public:
+    // The sequences cleared and the still off its layer.
+    void Finish();
+    void Update() override;
+    [[nodiscard]] virtual std::span<ResultSeq> Sequences() = 0;
+};
+
+class CResultEvenStill : public CResultStill {
 public:
     struct SPrims {
         CPrimSprt sheet;
@@ -42,12 +52,11 @@ public:
         CPrimEffectCutInAfterUI after;
     };
     void Setup();
-    void Finish();
-    void Update() override;
     void Draw() override;
 
     SPrims prims;
     std::array<ResultSeq, 4> sequences;
+    [[nodiscard]] std::span<ResultSeq> Sequences() override { return sequences; }
     ResultFade sheetIn;
     ResultFade bannerIn;
     ResultGrowWH bannerGrow;
@@ -57,7 +66,7 @@ public:
     ResultGrow flashGrow;
 };
 
-class CResultLoseStill : public CCmnControl {
+class CResultLoseStill : public CResultStill {
 public:
     struct SPrims {
         CPrimSprt sheet;
@@ -66,19 +75,18 @@ public:
         CPrimEffectCutInAfterUI after;
     };
     void Setup(int officer);
-    void Finish();
-    void Update() override;
     void Draw() override;
 
     SPrims prims;
     int face = -1;
     std::array<ResultSeq, 5> sequences;
+    [[nodiscard]] std::span<ResultSeq> Sequences() override { return sequences; }
     ResultFade sheetIn;
     std::array<ResultFade, 3> portraitIn;
     ResultFade bannerIn;
 };
 
-class CResultWinStill : public CCmnControl {
+class CResultWinStill : public CResultStill {
 public:
     using Portrait = CPrimFrame<CPrimSprt>;
     struct SPrims {
@@ -91,13 +99,12 @@ public:
         CPrimEffectCutInAfterUI after;
     };
     void Setup(int officer);
-    void Finish();
-    void Update() override;
     void Draw() override;
 
     SPrims prims;
     int face = -1;
     std::array<ResultSeq, 7> sequences;
+    [[nodiscard]] std::span<ResultSeq> Sequences() override { return sequences; }
     ResultFade sheetIn;
     CAnimatorAlpha<Portrait> portraitIn;
     CAnimatorScale<Portrait> portraitGrow;
