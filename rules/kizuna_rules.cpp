@@ -6,7 +6,7 @@
 #include <utility>
 
 #include "data/game.h"
-#include "events/provisional_cut_ins.h"
+#include "events/match/bond_cut_ins.h"
 #include "library/social/social_run.h"
 #include "rules/address_forms.h"
 #include "rules/bonds.h"
@@ -404,7 +404,7 @@ void FormBushouKizuna(CBushou* a, CBushou* b, int index, bool cutIn, bool screen
             (void)AddBushouKizunaSlot(b, a, index);
             RiseForLevel(a, b, index);
         }
-        if (cutIn) CKizunaCutIn(idB, idA, index).Run();
+        if (cutIn) CKizunaCutIn().Run(idB, idA, index);
         if (screen) ShowOnSocialWnd(a, b, index, -1);
         if (transition) RestoreStillTransition();
         if (IsPlayer(a) || IsPlayer(b) || InPlayerForce(a) || InPlayerForce(b))
@@ -437,9 +437,9 @@ void AnnounceKizuna(const CBushou* a, const CBushou* b, int index, bool cutIn, b
     if (IsPlayer(a)) {
         if (cutIn) {
             if (isNew) {
-                CKizunaCutIn(idA, idB, index).Run();
+                CKizunaCutIn().Run(idA, idB, index);
             } else {
-                CKizunaKyoukaCutIn(idB, index).Run();
+                CKizunaKyoukaCutIn().Run(idB, index);
             }
         }
         if (screen) ShowOnSocialWnd(a, b, index, previous);

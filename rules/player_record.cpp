@@ -143,19 +143,6 @@ bool BattleRuns() {
     return war != nullptr && war->state == kWarStateRun;
 }
 
-void HoldBattle(bool hold) {
-    if (!BattleRuns()) return;
-    CWarMode* war = GetWarMode();
-    if (hold) {
-        ++war->holdCounter;
-        war->holdFlag = 1;
-        ResetWarFieldWindows(GetWarField());
-    } else {
-        war->holdFlag = 0;
-        --war->holdCounter;
-    }
-}
-
 // The letters that end with the succession: the heir's own (but an army's order) and every
 // following letter aimed at him, its carriers in order (the dead officer first).
 void EndHeirLetters(CBushou* heir, CBushou* dead) {
@@ -252,6 +239,19 @@ void Inherit(CBushou* heir, CBushou* dead, bool battle) {
 }
 
 }  // namespace
+
+void HoldBattle(bool hold) {
+    if (!BattleRuns()) return;
+    CWarMode* war = GetWarMode();
+    if (hold) {
+        ++war->holdCounter;
+        war->holdFlag = 1;
+        ResetWarFieldWindows(GetWarField());
+    } else {
+        war->holdFlag = 0;
+        --war->holdCounter;
+    }
+}
 
 void ChangePlayerKin(int amount, bool showMessage) {
     CPlayer& p = Player();

@@ -11,6 +11,10 @@ class CBushou;
 // the player hears and reads of it.
 void ChangePlayerKin(int amount, bool showMessage);
 
+// A running field battle held (its command windows closed) by a screen of the strategy side, or
+// let go again; nothing while no battle runs.
+void HoldBattle(bool hold);
+
 // Makes the officer the player's officer and starts his record afresh; nothing for null.
 void SetPlayerBushou(CBushou* officer);
 

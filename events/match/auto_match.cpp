@@ -6,24 +6,17 @@
 #include <cstdint>
 #include <vector>
 
-#include "battle/war_duels.h"
-#include "battle/war_mode.h"
 #include "data/bushou.h"
-#include "data/butai.h"
-#include "data/game.h"
+#include "events/match/duel_settle.h"
 #include "events/match/match_entry.h"
 #include "events/match/match_rules.h"
 #include "rules/bonds.h"
-#include "rules/bushou_capture.h"
 #include "rules/bushou_skills.h"
 #include "rules/record_ids.h"
 
 namespace {
 
 constexpr int kAutoMatchMetLimit = 1000;
-constexpr int kAutoMatchInUnit = 4;
-constexpr int kAutoMatchDeadState = 5;
-constexpr std::size_t kAutoMatchNoDeathOption = 2;
 
 struct SAutoMatchSide {
     int points = kMatchPoints;
@@ -137,66 +130,27 @@ int FightOut(AutoMatchSides& s, bool duel, Support support) {
     return s[0].points > s[1].points ? 0 : s[0].points < s[1].points ? 1 : 2;
 }
 
-// What a duel inside a field battle did to the loser.
-struct SAutoMatchFate {
-    bool killed = false;
-    bool captured = false;
-};
-
-// The unit the officer stands in, null when none.
-CButai* AutoMatchUnitOf(const CBushou* officer) {
-    return officer != nullptr && officer->GetLocationKind() == kAutoMatchInUnit ? FindButai(ReadGunzeiId(officer->gunzeiOrButaiId)) : nullptr;
-}
-
-// Another officer of the loser's unit stands by him through a bond.
-bool AutoMatchUnitHoldsBond(const CButai* unit, int loser) {
-    if (unit == nullptr) return false;
-    for (unsigned n = 0; n < 3; ++n) {
-        const int other = unit->GetBushouId(n);
-        if (other >= 0 && other != loser && GetBushouKizunaIdById(static_cast<std::uint32_t>(other), static_cast<std::uint32_t>(loser)) >= 0)
-            return true;
-    }
-    return false;
-}
-
-// The beaten officer of a field battle's duel may die, unless the game forbids deaths in battle,
-// and else be taken by the winner's unit.
-SAutoMatchFate DecideDefeatedFate(int winner, int loser) {
-    SAutoMatchFate fate;
-    if (GetGameData().state.option[kAutoMatchNoDeathOption] == 0) fate.killed = TryKillDefeatedOfficer(winner, loser, true);
-    if (fate.killed) return fate;
-    CButai* unit = AutoMatchUnitOf(FindBushou(winner));
-    if (unit != nullptr && !AutoMatchUnitHoldsBond(AutoMatchUnitOf(FindBushou(loser)), loser))
-        fate.captured = TryCaptureBushou(unit, loser, false, 0);
-    return fate;
-}
-
-// Each side's experience; the winner's first bonus when he took the loser, his second when the
-// loser lies dead.
-void ComputeSidesExperience(AutoMatchSides& s, int result, bool duel, const SAutoMatchFate& fate) {
+// Each side's experience after a debate.
+void ComputeDebateExperience(AutoMatchSides& s) {
     for (std::size_t n = 0; n < 2; ++n) {
         s[n].experience = 0;
         if (FindBushou(s[n].own) == nullptr) continue;
-        const bool winner = static_cast<int>(n) == result;
-        const CBushou* opponent = FindBushou(s[n].opponent);
         SExperienceInput in;
         in.own = s[n].own;
         in.opponent = s[n].opponent;
         in.ownPoints = s[n].points;
         in.opponentPoints = s[1 - n].points;
-        in.bonusA = duel && winner && fate.captured;
-        in.bonusB = duel && winner && opponent != nullptr && opponent->state == kAutoMatchDeadState;
-        in.duel = duel;
+        in.duel = false;
         s[n].experience = ComputeMatchExperience(in);
     }
 }
 
 // The experience goes to the match's ability, the renown to a winner; the result is recorded.
-const MatchResult* FinishMatch(const AutoMatchSides& s, int result, bool duel, MatchResult& record) {
-    const int ability = MatchAbility(duel);
+const MatchResult* FinishDebate(const AutoMatchSides& s, int result, MatchResult& record) {
+    const int ability = MatchAbility(false);
     for (const SAutoMatchSide& side : s)
         if (CBushou* officer = FindBushou(side.own); officer != nullptr) ApplyAbilityExperience(officer, ability, side.experience, false);
-    if (result != 2) ApplyMatchRenown(s[static_cast<std::size_t>(result)].own, s[static_cast<std::size_t>(1 - result)].own, duel ? 1 : 2, duel);
+    if (result != 2) ApplyMatchRenown(s[static_cast<std::size_t>(result)].own, s[static_cast<std::size_t>(1 - result)].own, 2, false);
     record = MatchResult{result, 1};
     return &record;
 }
@@ -214,20 +168,13 @@ const MatchResult* DuelRequest::RunAutomaticDuel() const {
     const int result = FightOut(s, true, [field](const SAutoMatchSide& side, int round, const AutoMatchUsed& used, int* out) {
         return CheckDuelBondSupport(side.own, side.opponent, round, side.points, side.spirit, field, used, out);
     });
-    SAutoMatchFate fate;
-    const bool decided = result != 2;
-    const std::size_t w = decided ? static_cast<std::size_t>(result) : 0;
-    const SAutoMatchSide& winner = s[w];
-    const SAutoMatchSide& loser = s[1 - w];
-    if (field && decided && loser.points == 0) fate = DecideDefeatedFate(winner.own, loser.own);
-    ComputeSidesExperience(s, result, true, fate);
-    // A duel inside a running battle leaves its outcome for the battle to apply.
-    if (field && IsWarRunning()) {
-        SetWarDuelResult(battleRecord, winner.own, loser.own, decided ? winner.points - loser.points : 0,
-                         decided && loser.points == 0, fate.killed, fate.captured, winner.experience,
-                         loser.experience);
-    }
-    return FinishMatch(s, result, true, DuelMatchResult());
+    // The same settlement as a watched duel's.
+    const SDuelSettlement settlement = SettleDuel(*this, s[0].points, s[1].points);
+    ReportDuelSettlement(*this, settlement);
+    ApplyDuelSettlement(*this, settlement, false);
+    MatchResult& record = DuelMatchResult();
+    record = MatchResult{result, 1};
+    return &record;
 }
 
 const MatchResult* DebateRequest::RunAutomaticDebate() const {
@@ -251,6 +198,6 @@ const MatchResult* DebateRequest::RunAutomaticDebate() const {
         });
         return CheckBondSupport(side.own, side.opponent, round, side.points, side.spirit, mission && pool != nullptr, candidates, used, out);
     });
-    ComputeSidesExperience(s, result, false, SAutoMatchFate{});
-    return FinishMatch(s, result, false, DebateMatchResult());
+    ComputeDebateExperience(s);
+    return FinishDebate(s, result, DebateMatchResult());
 }

@@ -92,7 +92,13 @@ void CUnit::Update() {
     }
 }
 
-CManager* GetCurrentMatchManager() { return nullptr; }
+namespace {
+CManager* g_matchManagerCurrent = nullptr;
+}  // namespace
+
+CManager* GetCurrentMatchManager() { return g_matchManagerCurrent; }
+
+void SetCurrentMatchManager(CManager* manager) { g_matchManagerCurrent = manager; }
 
 std::array<float, 4> GetParticipantPosition(int /*side*/) { return {0.0f, 0.0f, 0.0f, 1.0f}; }
 

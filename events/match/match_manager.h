@@ -82,6 +82,8 @@ protected:
 
 // The manager of the match whose frame is current, null between matches (no scene is shown yet).
 [[nodiscard]] CManager* GetCurrentMatchManager();
+// Set by a match as it begins, cleared (null) as it ends.
+void SetCurrentMatchManager(CManager* manager);
 // The running match's participant of the side: its place, (0, 0, 0, 1) without a match, and its
 // facing, 0 without one.
 [[nodiscard]] std::array<float, 4> GetParticipantPosition(int side);

@@ -142,7 +142,7 @@ TEST_F(DebateWindowsTest, TheSeatLookupFallsBackToDebaterA) {
     m.debaters[0] = zessen::CUnit{};
 }
 
-class MatchInstancesTest : public zorel::test::ToolkitHarness {
+class DebateMatchInstancesTest : public zorel::test::ToolkitHarness {
 protected:
     // The offsets of the window's transform, one per step, until the open ends.
     template <class Window>
@@ -165,7 +165,7 @@ protected:
     }
 };
 
-TEST_F(MatchInstancesTest, TheBackButtonRisesFromBelowAndTheNegotiationHeaderDropsFromAbove) {
+TEST_F(DebateMatchInstancesTest, TheBackButtonRisesFromBelowAndTheNegotiationHeaderDropsFromAbove) {
     zessen::CBackButtonWin back;
     CCmnAnimeWindowUpper<koushou::ui::CHeaderBase> header;
     EXPECT_FLOAT_EQ(back.startOffsetY, 50.0f);
@@ -189,7 +189,7 @@ TEST_F(MatchInstancesTest, TheBackButtonRisesFromBelowAndTheNegotiationHeaderDro
     EXPECT_EQ(header.setTransform.counter, 15);
 }
 
-TEST_F(MatchInstancesTest, TheBackButtonIsControlFiveOhTwoAndLeavesTheInputListsOnClose) {
+TEST_F(DebateMatchInstancesTest, TheBackButtonIsControlFiveOhTwoAndLeavesTheInputListsOnClose) {
     zessen::CBackButtonWin back;
     back.Open();
     EXPECT_TRUE(back.shown);
@@ -200,7 +200,7 @@ TEST_F(MatchInstancesTest, TheBackButtonIsControlFiveOhTwoAndLeavesTheInputLists
     EXPECT_FALSE(back.buttons.IsVisible());
 }
 
-TEST_F(MatchInstancesTest, TheNegotiationHeaderOpensCentredAndCutsNames) {
+TEST_F(DebateMatchInstancesTest, TheNegotiationHeaderOpensCentredAndCutsNames) {
     koushou::ui::CHeaderBase header;
     header.Open();
     EXPECT_EQ(header.width, 740);

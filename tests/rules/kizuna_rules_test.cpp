@@ -5,11 +5,17 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
 #include "app/call_log.h"
 #include "rules/bonds.h"
 #include "rules/bushou_relations.h"
 #include "rules/random.h"
+#include "sound/sound_entry.h"
 #include "tests/rules/officer_life_fixture.h"
+#include "tests/support/manual_clock.h"
 
 namespace zorel::test {
 namespace {
@@ -24,6 +30,8 @@ constexpr int kB = 50;
 
 class KizunaTest : public OfficerLifeTest {
 protected:
+    // The cut-ins' frames pace themselves on this clock, without waiting.
+    ScopedManualClock clock_;
     void SetUp() override {
         OfficerLifeTest::SetUp();
         ResetProvisionalStills();
@@ -146,10 +154,15 @@ TEST_F(KizunaTest, TwoGroupsOfThreeAreRefused) {
 TEST_F(KizunaTest, ANewBondWithThePlayersOfficer) {
     world.SetPlayer(W::kXun);
     PushStillBackground(4);
+    StartSoundLog();
     FormBushouKizuna(Rec(W::kXun), Rec(W::kDian), kBond, true, true);
     EXPECT_EQ(world.Game().player.GetKizunaWithPlayer(W::kDian), kBond);
     EXPECT_EQ(GetBushouKizunaId(Rec(W::kDian), Rec(W::kXun)), kBond);
-    EXPECT_EQ(TakeCallLog(), (Log{"KizunaCutIn 13 11 30", "OpenSocialWndOnPair 11 13 0 -1 30", "RunSocialWnd"}));
+    // The new bond's cut-in played (its sound), then the relationship screen.
+    const std::vector<std::string> sounds = TakeSoundLog();
+    StopSoundLog();
+    EXPECT_EQ(std::count(sounds.begin(), sounds.end(), std::string("Se 138")), 1);
+    EXPECT_EQ(TakeCallLog(), (Log{"OpenSocialWndOnPair 11 13 0 -1 30", "RunSocialWnd"}));
     EXPECT_EQ(GetProvisionalStillLog(), (Log{"Still 4", "StillTransition 50", "StillTransitionRestore"}));
     EXPECT_EQ(History(), (Log{"13108 13 11"}));
     EXPECT_TRUE(world.Officer(W::kDian).KnowsBushou(W::kXun));

@@ -1,0 +1,40 @@
+// The duel's own screen frame: entered, it starts the duel of the current request at the match's
+// frame rate of 0.7; each pass of the duel's loop steps the phase machine once and each frame
+// updates it; once the duel is done the frame ends, and leaving it tears the duel down, puts the
+// match's frame rate back and restarts the music that played before. Main thread only.
+#pragma once
+
+#include "app/frame.h"
+#include "events/duel/duel_ui_window.h"
+
+namespace ikkiuchi {
+
+class CFrame : public ::CFrame {
+public:
+    static constexpr float kFrameUpdateRate = 0.7f;
+
+    void Update() override;
+    void UpdateLate() override {}
+    void Draw() override {}
+    // One pass of the duel's phase machine.
+    void Step() override { StepMatch(); }
+    void StepMatch();
+    [[nodiscard]] bool HasEnded() const override { return state != kFrameRunning; }
+    void Enter() override;
+    void Leave() override;
+
+    // The duel's windows follow the manager: the enabled commands, and the opponent's marks
+    // against the player's hovered command.
+    void FollowWindows();
+
+    float frameUpdateRate = kFrameUpdateRate;
+    int savedMusic = -1;
+    CUIWindow ui;
+    int hoveredCommand = -1;
+};
+
+// The duel of g_CurrentDuelRequest in its frame, pushed, stepped once per pass until a frame
+// reports its end, and popped.
+void RunDuelScene();
+
+}  // namespace ikkiuchi

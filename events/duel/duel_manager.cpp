@@ -1,0 +1,766 @@
+// The duel's phase machine and rounds (see duel_manager.h).
+#include "events/duel/duel_manager.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdlib>
+#include <string>
+
+#include "app/call_log.h"
+#include "app/frame_services.h"
+#include "app/shared_services.h"
+#include "data/bushou.h"
+#include "data/play_record.h"
+#include "data/system_data.h"
+#include "events/match/match_cut_ins.h"
+#include "events/match/match_entry.h"
+#include "rules/achievement.h"
+#include "rules/bushou_identity.h"
+#include "rules/bushou_values.h"
+#include "rules/player_record.h"
+#include "rules/random.h"
+#include "rules/record_ids.h"
+#include "sound/officer_voice.h"
+#include "sound/sound_entry.h"
+#include "text/big5_text.h"
+#include "text/message_manager.h"
+#include "text/text_tables.h"
+
+namespace ikkiuchi {
+
+namespace {
+
+constexpr int kDuelOfficerLimit = 1300;
+constexpr int kDuelMetLimit = 1000;
+constexpr int kDuelLastRound = 4;
+constexpr int kDuelWinCounterCap = 65535;
+constexpr int kDuelUnlockFirstWin = 18;
+constexpr int kDuelUnlockHundredWins = 9;
+
+// Sounds of the rounds.
+constexpr int kDuelSeRound = 394;
+constexpr int kDuelSeLastRound = 395;
+constexpr int kDuelSeHint = 396;
+constexpr int kDuelSeGain = 7;
+constexpr int kDuelSeGuard = 389;
+constexpr int kDuelSeSkipHeavy = 1028;
+constexpr int kDuelSeSkipGuard = 1036;
+constexpr int kDuelSeSkip = 1027;
+
+void DuelSe(int id) {
+    if (!frame_services::IsQuitRequested()) (void)PlaySe(id);
+}
+
+int DuelAbility(int officer) {
+    return officer >= 0 && officer < kDuelOfficerLimit ? GetBushouEffectiveAbilityById(static_cast<std::uint32_t>(officer), 1) : 0;
+}
+
+int DuelArg(int officer) { return officer >= 0 && officer < kDuelOfficerLimit ? officer : -1; }
+
+// A line of the duel: the voice when it has one, the text as the speaker's speech.
+void DuelSpeak(int message, int speaker, int other, int helper, int voiceKind) {
+    if (voiceKind >= 0) {
+        const int channel = PlayOfficerVoiceOver(voiceKind, DuelArg(speaker), DuelArg(other), nullptr);
+        if (channel == 0 || channel == 1) StopVoice(1u << static_cast<unsigned>(channel), 100);
+    }
+    RecordCall("DuelSpeech " + std::to_string(message) + " " + std::to_string(DuelArg(speaker)) + " " +
+               std::to_string(DuelArg(other)) + " " + std::to_string(DuelArg(helper)));
+}
+
+bool DuelNamesInLink(int a, int b) {
+    const CBushou* officer = FindBushou(a);
+    if (officer == nullptr) return false;
+    const int linked = officer->linkedId4;
+    return linked >= 0 && linked < kDuelOfficerLimit && linked == b;
+}
+
+}  // namespace
+
+int DuelExchangeMotion(int own, int other, bool lost) {
+    int m = DUEL_EXCHANGE_MOTION[static_cast<std::size_t>(own)][static_cast<std::size_t>(other)];
+    if (own == other && lost && (m == 12 || m == 15 || m == 18)) ++m;
+    return m;
+}
+
+int DuelCompareMark(int hovered, int opponent, int abilityA, int abilityB) {
+    const int x = abilityA == abilityB ? 0 : abilityB > abilityA ? 1 : 2;
+    static constexpr std::array<std::array<int, kMatchCommandCount>, kMatchCommandCount> kMarks{{
+        {0, 2, 1, 1, 1},
+        {1, 0, 2, 1, 2},
+        {2, 1, -1, 2, 1},
+        {2, 2, 1, -1, 1},
+        {2, 1, 2, 2, -1},
+    }};
+    const int m = kMarks[static_cast<std::size_t>(hovered)][static_cast<std::size_t>(opponent)];
+    return m < 0 ? x : m;
+}
+
+SDuelHelp DuelCommandHelp(int command, int spirit, int spiritMaximum, bool blocked) {
+    static constexpr std::array<SDuelHelp, kMatchCommandCount> kOwn{{
+        {13418, {1408, -1}},
+        {13419, {38, 1408}},
+        {13420, {40, -1}},
+        {13421, {38, 49}},
+        {13422, {39, 40}},
+    }};
+    if (spirit < g_MatchCommandCost[static_cast<std::size_t>(command)]) return {13423, {1408, -1}};
+    if (command == MATCH_CHARGE && spirit >= spiritMaximum) return {13462, {1408, -1}};
+    if (command == MATCH_GUARD && blocked) return {13424, {-1, -1}};
+    return kOwn[static_cast<std::size_t>(command)];
+}
+
+CManager& GetDuelManager() {
+    static CManager manager;
+    return manager;
+}
+
+int CManager::SetExchangeValue(int side, int value) {
+    if (side < 0 || side > 1 || round < 0 || round >= kMatchRounds) return value;
+    Side(side).roundValues[static_cast<std::size_t>(round)] = value;
+    return value;
+}
+
+int CManager::Command(int s) const {
+    return round >= 0 && round < kMatchRounds ? Side(s).roundValues[static_cast<std::size_t>(round)] : -1;
+}
+
+int CManager::Winner() const {
+    const int a = Side(0).points;
+    const int b = Side(1).points;
+    return a > b ? 0 : a < b ? 1 : -1;
+}
+
+void CManager::Begin() {
+    event_match::SetCurrentMatchManager(this);
+    phase = DUEL_INTRO;
+    round = 0;
+    introPending = true;
+    opening = true;
+    sceneReady = false;
+    killed = false;
+    captured = false;
+    help[0] = '\0';
+    DuelMatchResult() = MatchResult{2, 0};
+    effects.fill(SEffectAttachment{});
+    used.fill(-1);
+    supportKind = {0, 0};
+    supporter = {-1, -1};
+    outcome = ExchangeOutcome{};
+    talkDone = false;
+    linkedPair = false;
+    enemyStance = -1;
+    enabled = {};
+    compareMarks.fill(-1);
+    resultState = -1;
+    marks = {};
+    settlement = SDuelSettlement{};
+    introVoice = {-1, -1};
+    battleCry = -1;
+    fadeIn = false;
+    fadeOut = false;
+    timer = 0.0f;
+    g_DuelIdleCoin = -1;
+    const int a = g_CurrentDuelRequest.first;
+    const int b = g_CurrentDuelRequest.second;
+    if (a >= 0 && a < kDuelOfficerLimit && b >= 0 && b < kDuelOfficerLimit) {
+        CBushou* x = FindBushou(a);
+        CBushou* y = FindBushou(b);
+        if (x != nullptr && b < kDuelMetLimit) x->SetKnowsBushou(b, true);
+        if (y != nullptr && a < kDuelMetLimit) y->SetKnowsBushou(a, true);
+    }
+}
+
+void CManager::End() {
+    if (event_match::GetCurrentMatchManager() == this) event_match::SetCurrentMatchManager(nullptr);
+    ReleaseAttachments(effects.data(), effects.size());
+    for (CUnit& unit : units) unit.Release();
+    phase = DUEL_NONE;
+    round = 0;
+    sceneReady = false;
+}
+
+// --- the introduction and the opening strike ---
+
+void CManager::RunIntroduction() {
+    const int a = g_CurrentDuelRequest.first;
+    const int b = g_CurrentDuelRequest.second;
+    const int abilityA = DuelAbility(a);
+    const int abilityB = DuelAbility(b);
+    // Side B speaks first: kind 23 when he is 20 or more abler, else 24; then side A.
+    introVoice[1] = abilityB - abilityA >= 20 ? 23 : 24;
+    introVoice[0] = abilityA - abilityB >= 20 ? 23 : 24;
+    DuelSpeak(-1, b, a, -1, introVoice[1]);
+    DuelSpeak(-1, a, b, -1, introVoice[0]);
+    if (abilityA != abilityB) DuelSe(392);
+    DuelSe(393);
+    fadeIn = true;
+    if (abilityA != abilityB) {
+        battleCry = abilityA > abilityB ? 0 : 1;
+        DuelSpeak(-1, battleCry == 0 ? a : b, battleCry == 0 ? b : a, -1, 2);
+    }
+    sceneReady = true;
+    for (int s = 0; s < 2; ++s) {
+        CUnit& unit = Side(s);
+        unit.Setup(0, kMatchPoints, s, s == 0 ? a : b, s == 0);
+        unit.SetMotion(DUEL_MOTION_SETUP);
+    }
+    Side(0).SetMotion(DUEL_MOTION_ENTER_A);
+    Side(1).SetMotion(DUEL_MOTION_ENTER_B);
+    UpdateCommandEnables();
+    timer = 0.0f;
+    phase = DUEL_OPEN_SCREEN;
+}
+
+void CManager::OpeningStrike() {
+    timer += GetMatchStep();
+    if (timer < static_cast<float>(kOpeningWait)) return;
+    int struck = 0;
+    const int damage = GetOpeningStrike(g_CurrentDuelRequest.first, g_CurrentDuelRequest.second, &struck, g_CurrentDuelRequest.oneBlow != 0);
+    if (damage > 0) Side(struck).LowerPoints(damage);
+    opening = true;
+    timer = 0.0f;
+    phase = DUEL_EXCHANGE;
+}
+
+// --- the rounds ---
+
+void CManager::FirstRound() {
+    for (CUnit& unit : units) {
+        const int spirit = GetStartingSpirit(unit.officer, true);
+        unit.SetSpiritTarget(spirit);
+        unit.spiritMaximum = std::max(unit.spiritMaximum, spirit);
+    }
+    UpdateCommandEnables();
+    DisableEnemyCommands();
+    (void)StartAttachedEffect(effects.data(), effects.size(), 273, -1, -1, {0.0f, 0.0f, 0.0f, 1.0f}, {0.0f, 0.0f, 1.0f, 1.0f}, true);
+    DuelSe(kDuelSeRound);
+    phase = DUEL_HINT;
+}
+
+void CManager::CheckSupport(int s) {
+    const CUnit& unit = Side(s);
+    int helper = -1;
+    supportKind[static_cast<std::size_t>(s)] =
+        CheckDuelBondSupport(unit.officer, Side(1 - s).officer, round + 1, unit.points, unit.spiritTarget,
+                             g_CurrentDuelRequest.fieldBattle != 0, used, &helper);
+    supporter[static_cast<std::size_t>(s)] = helper;
+    if (supportKind[static_cast<std::size_t>(s)] != 0) {
+        const auto free = std::find(used.begin(), used.end(), -1);
+        if (free != used.end()) *free = helper;
+        phase = s == 0 ? DUEL_BOND_CUTIN_A : DUEL_BOND_CUTIN_B;
+        return;
+    }
+    if (s == 0) {
+        phase = DUEL_BOND_B;
+        return;
+    }
+    RoundOpening();
+}
+
+void CManager::RoundOpening() {
+    UpdateCommandEnables();
+    if (round == kDuelLastRound) {
+        phase = DUEL_CHOOSE;
+    } else {
+        DisableEnemyCommands();
+        phase = DUEL_HINT;
+    }
+    resultState = -1;
+}
+
+void CManager::SupportCutIn(int s) {
+    CUnit& unit = Side(s);
+    const std::size_t n = static_cast<std::size_t>(s);
+    event_match::CKizunaCutIn().Run(supporter[n]);
+    if (supportKind[n] == 1) unit.points = std::min(unit.points + 20, unit.pointsMaximum);
+    if (supportKind[n] == 2) unit.SetSpiritTarget(std::min(unit.spiritTarget + 1, unit.spiritMaximum));
+    DuelSpeak(supportKind[n] == 1 ? 13433 : 13432, unit.officer, -1, supporter[n], 38);
+    DuelSe(kDuelSeGain);
+    DuelSpeak(supportKind[n] == 1 ? 13436 : 13435, unit.officer, -1, supporter[n], -1);
+    UpdateCommandEnables();
+    if (s == 0) {
+        phase = DUEL_BOND_B;
+    } else {
+        RoundOpening();
+    }
+}
+
+int CManager::BlockedSide(bool stanceBlocks) const {
+    if (Side(0).flag) return 0;
+    if (Side(1).flag || (stanceBlocks && enemyStance == 0)) return 1;
+    return -1;
+}
+
+MatchChoice CManager::ChoiceFor(int s, int known, int blocked, int stance) const {
+    const CUnit& own = Side(s);
+    const CUnit& other = Side(1 - s);
+    MatchChoice c;
+    c.round = round + 1;
+    c.own = own.officer;
+    c.opponent = other.officer;
+    c.ownSupport = supportKind[static_cast<std::size_t>(s)];
+    c.opponentSupport = supportKind[static_cast<std::size_t>(1 - s)];
+    c.ownPoints = own.points;
+    c.opponentPoints = other.points;
+    c.ownSpirit = own.spiritTarget;
+    c.opponentSpirit = other.spiritTarget;
+    c.opponentCommand = known;
+    c.duel = true;
+    c.blocked = blocked == s;
+    c.opponentBlocked = blocked == 1 - s;
+    c.stance = stance;
+    return c;
+}
+
+void CManager::Hint() {
+    const int blocked = BlockedSide(true);
+    enemyStance = -1;
+    const CUnit& b = Side(1);
+    if (IsPlayerBushou(static_cast<std::uint32_t>(Side(0).officer)) && blocked != 0 &&
+        SeededRandom(100, 1, b.points, b.spiritTarget, round, b.officer, 0) < 75) {
+        MatchChoice c = ChoiceFor(1, -1, blocked, -1);
+        c.opponentBlocked = false;
+        const int command = ChooseMatchCommand(c);
+        const bool holds = command == MATCH_CHARGE || command == MATCH_GUARD;
+        enemyStance = holds ? 1 : 0;
+        DuelSe(kDuelSeHint);
+        UpdateCommandEnables();
+        DuelSpeak(holds ? 13428 : 13426, b.officer, Side(0).officer, -1, holds ? 90 : 91);
+    } else {
+        UpdateCommandEnables();
+    }
+    phase = DUEL_CHOOSE;
+}
+
+void CManager::ChooseAndResolve() {
+    const int blocked = BlockedSide(true);
+    if (g_CurrentDuelRequest.automatic != 0 && Command(0) < 0)
+        (void)SetExchangeValue(0, ChooseMatchCommand(ChoiceFor(0, -1, blocked, -1)));
+    const int a = Command(0);
+    if (a < 0) return;
+    const int b = SetExchangeValue(1, ChooseMatchCommand(ChoiceFor(1, a, blocked, enemyStance)));
+    enemyStance = -1;
+    SExchangeInput in;
+    in.round = round + 1;
+    in.first = Side(0).officer;
+    in.second = Side(1).officer;
+    in.firstCommand = a;
+    in.secondCommand = b;
+    in.firstSupport = supportKind[0];
+    in.secondSupport = supportKind[1];
+    in.firstPoints = Side(0).points;
+    in.secondPoints = Side(1).points;
+    in.firstSpirit = Side(0).spiritTarget;
+    in.secondSpirit = Side(1).spiritTarget;
+    in.duel = true;
+    ResolveMatchExchange(in, &outcome);
+    enabled = {};
+    resultState = 0;
+    const bool holdA = a == MATCH_CHARGE || a == MATCH_GUARD;
+    const bool holdB = b == MATCH_CHARGE || b == MATCH_GUARD;
+    const CBushou* officerA = FindBushou(Side(0).officer);
+    const CBushou* officerB = FindBushou(Side(1).officer);
+    const bool kinds = officerA != nullptr && officerB != nullptr && officerA->kind <= 4 && officerB->kind <= 4;
+    if (!talkDone && round != 0 && kinds && g_MatchCommandCost[static_cast<std::size_t>(a)] > 0 &&
+        g_MatchCommandCost[static_cast<std::size_t>(b)] > 0 && ShouldStartTalk()) {
+        talkDone = true;
+        phase = DUEL_TALK_A;
+        Side(0).SetMotion(DUEL_MOTION_TALK_A);
+        Side(1).SetMotion(DUEL_MOTION_READY);
+        return;
+    }
+    if (holdA) {
+        Side(0).SetMotion(DUEL_MOTION_STEP_A);
+        Side(1).SetMotion(DUEL_MOTION_READY);
+        phase = DUEL_STATEMENT_A;
+    } else if (holdB) {
+        Side(0).SetMotion(DUEL_MOTION_READY);
+        Side(1).SetMotion(DUEL_MOTION_STEP_B);
+        phase = DUEL_STATEMENT_B;
+    } else if (outcome.winner == 0 && a == MATCH_SPECIAL) {
+        Side(0).SetMotion(DUEL_MOTION_STEP_A);
+        Side(1).SetMotion(DUEL_MOTION_READY);
+        phase = DUEL_EX_CUTIN;
+    } else if (outcome.winner == 1 && b == MATCH_SPECIAL) {
+        Side(0).SetMotion(DUEL_MOTION_READY);
+        Side(1).SetMotion(DUEL_MOTION_STEP_B);
+        phase = DUEL_EX_CUTIN;
+    } else {
+        PlayExchangeMotions();
+    }
+}
+
+bool CManager::ShouldStartTalk() {
+    const int a = Side(0).officer;
+    const int b = Side(1).officer;
+    if (Command(0) == MATCH_SPECIAL || Command(1) == MATCH_SPECIAL) return false;
+    linkedPair = DuelNamesInLink(a, b) || DuelNamesInLink(b, a);
+    if (SeededRandom(100, 1, a, b, round + 1, 1, 0) < 30) return true;
+    const int abilityA = DuelAbility(a);
+    const int abilityB = DuelAbility(b);
+    if (!linkedPair && abilityA >= 80 && abilityB >= 80 && std::abs(abilityA - abilityB) <= 10)
+        return SeededRandom(100, 1, a, b, round + 1, 2, 0) < 30;
+    return false;
+}
+
+void CManager::StatementA() {
+    CUnit& unit = Side(0);
+    const int a = Command(0);
+    const int b = Command(1);
+    if (a == MATCH_CHARGE) {
+        unit.SetSpiritTarget(std::min(unit.spiritTarget + outcome.firstGain, unit.spiritMaximum));
+        DuelSe(kDuelSeGain);
+    } else {
+        DuelSe(kDuelSeGuard);
+    }
+    DuelSpeak(a == MATCH_CHARGE ? 13440 : 13441, unit.officer, Side(1).officer, -1, -1);
+    if (b == MATCH_CHARGE || b == MATCH_GUARD) {
+        Side(0).SetMotion(DUEL_MOTION_READY);
+        Side(1).SetMotion(DUEL_MOTION_STEP_B);
+        phase = DUEL_STATEMENT_B;
+    } else if (b == MATCH_SPECIAL && a != MATCH_GUARD) {
+        Side(0).SetMotion(DUEL_MOTION_READY);
+        Side(1).SetMotion(DUEL_MOTION_STEP_B);
+        phase = DUEL_EX_CUTIN;
+    } else {
+        PlayExchangeMotions();
+    }
+}
+
+void CManager::StatementB() {
+    CUnit& unit = Side(1);
+    const int a = Command(0);
+    const int b = Command(1);
+    resultState = std::max(resultState, 1);
+    if (b == MATCH_GUARD) {
+        DuelSe(kDuelSeGuard);
+    } else {
+        DuelSe(kDuelSeGain);
+        unit.SetSpiritTarget(std::min(unit.spiritTarget + outcome.secondGain, unit.spiritMaximum));
+    }
+    DuelSpeak(b == MATCH_CHARGE ? 13440 : 13441, unit.officer, Side(0).officer, -1, -1);
+    if (outcome.winner < 0) {
+        NextRound();
+        if ((NextRandom(2) & 1) != 0) {
+            Side(0).SetMotion(DUEL_MOTION_FACE_OFF);
+            Side(1).SetMotion(DUEL_MOTION_FACE_OFF);
+        } else {
+            Side(0).SetMotion(DUEL_MOTION_IDLE_A);
+            Side(1).SetMotion(DUEL_MOTION_IDLE_B);
+        }
+        UpdateCommandEnables();
+    } else if (outcome.winner == 0 && a == MATCH_SPECIAL && b != MATCH_GUARD) {
+        Side(0).SetMotion(DUEL_MOTION_STEP_A);
+        Side(1).SetMotion(DUEL_MOTION_READY);
+        phase = DUEL_EX_CUTIN;
+    } else if (outcome.winner == 1 && b == MATCH_SPECIAL && a != MATCH_GUARD) {
+        Side(0).SetMotion(DUEL_MOTION_READY);
+        Side(1).SetMotion(DUEL_MOTION_STEP_B);
+        phase = DUEL_EX_CUTIN;
+    } else {
+        PlayExchangeMotions();
+    }
+}
+
+void CManager::ExCutIn() {
+    const int w = outcome.winner;
+    if (w == 1) resultState = std::max(resultState, 1);
+    DuelSpeak(-1, Side(w).officer, Side(1 - w).officer, -1, 2);
+    event_match::CExCutIn().Run(Side(w).officer, true);
+    PlayExchangeMotions();
+}
+
+void CManager::PlayExchangeMotions() {
+    const int a = Command(0);
+    const int b = Command(1);
+    if (a >= 0 && b >= 0) {
+        Side(0).SetMotion(DuelExchangeMotion(a, b, outcome.winner == 1));
+        Side(1).SetMotion(DuelExchangeMotion(b, a, outcome.winner == 0));
+    }
+    timer = 0.0f;
+    marks = {};
+    phase = DUEL_EXCHANGE;
+}
+
+// The loser of the exchange loses its damage; each side pays its command.
+void DuelSettleExchange(CManager& m) {
+    if (m.outcome.winner >= 0) m.Side(1 - m.outcome.winner).LowerPoints(m.outcome.damage);
+    for (int s = 0; s < 2; ++s) {
+        CUnit& unit = m.Side(s);
+        const int command = m.Command(s);
+        if (command >= 0) unit.SetSpiritTarget(std::max(0, unit.spiritTarget - g_MatchCommandCost[static_cast<std::size_t>(command)]));
+    }
+    m.UpdateCommandEnables();
+}
+
+void CManager::PlayExchange(bool skipped) {
+    if (skipped) {
+        timer += 2.0f;
+        if (!marks[0] && timer >= 30.0f) {
+            marks[0] = true;
+            const int w = outcome.winner;
+            const bool heavy = w >= 0 && Command(w) == MATCH_HEAVY;
+            DuelSe(heavy ? kDuelSeSkipHeavy : (Command(0) == MATCH_GUARD || Command(1) == MATCH_GUARD) ? kDuelSeSkipGuard : kDuelSeSkip);
+            DuelSettleExchange(*this);
+        }
+        if (!marks[1] && timer >= 60.0f) {
+            marks[1] = true;
+            resultState = 2;
+        }
+        if (!marks[2] && timer >= 90.0f) {
+            marks[2] = true;
+            resultState = -1;
+        }
+    } else if (!opening) {
+        timer += GetMatchStep();
+        if (!marks[0] && timer >= kRevealMark) {
+            marks[0] = true;
+            resultState = std::max(resultState, 1);
+        }
+        if (!marks[1] && timer >= kHitMark) {
+            marks[1] = true;
+            DuelSettleExchange(*this);
+        }
+        if (!marks[2] && timer >= kWinnerMark) {
+            marks[2] = true;
+            resultState = 2;
+        }
+    }
+    if (!Side(0).IsIdle() || !Side(1).IsIdle()) return;
+    if (Side(0).points == 0 || Side(1).points == 0) {
+        resultState = -1;
+        phase = DUEL_FINISH;
+        return;
+    }
+    if (opening) {
+        opening = false;
+        phase = DUEL_FIRST_ROUND;
+        return;
+    }
+    NextRound();
+}
+
+void CManager::CheckSkip() {
+    if (!click_ || opening) return;
+    const bool talk = phase == DUEL_TALK_WAIT;
+    if (!talk && !(phase == DUEL_EXCHANGE && timer > 2.0f && timer < 120.0f)) return;
+    if (talk) PlayExchangeMotions();
+    phase = DUEL_EXCHANGE_SKIPPED;
+    for (CUnit& unit : units) unit.SkipMotionToImpact();
+    resultState = std::max(resultState, 1);
+    timer = 0.0f;
+    marks = {};
+}
+
+void CManager::NextRound() {
+    ++round;
+    if (round < kMatchRounds) {
+        (void)StartAttachedEffect(effects.data(), effects.size(), 273 + round, -1, -1, {0.0f, 0.0f, 0.0f, 1.0f}, {0.0f, 0.0f, 1.0f, 1.0f}, true);
+        if (round == kDuelLastRound)
+            (void)StartAttachedEffect(effects.data(), effects.size(), 278, -1, -1, {0.0f, 0.0f, 0.0f, 1.0f}, {0.0f, 0.0f, 1.0f, 1.0f}, true);
+        DuelSe(round == kDuelLastRound ? kDuelSeLastRound : kDuelSeRound);
+    }
+    Side(0).flag = false;
+    Side(1).flag = false;
+    if (round >= kMatchRounds) {
+        resultState = -1;
+        phase = DUEL_FINISH;
+        return;
+    }
+    resultState = -1;
+    const std::size_t last = static_cast<std::size_t>(round - 1);
+    const int a = Side(0).roundValues[last];
+    const int b = Side(1).roundValues[last];
+    if ((a == MATCH_GUARD && outcome.firstGain > 0) || (b == MATCH_GUARD && outcome.secondGain > 0)) {
+        phase = DUEL_GUARD_GAIN;
+    } else if (outcome.winner == 0 && a == MATCH_HEAVY) {
+        Side(1).flag = true;
+        phase = DUEL_BLOCK_NOTICE;
+    } else if (outcome.winner == 1 && b == MATCH_HEAVY) {
+        Side(0).flag = true;
+        phase = DUEL_BLOCK_NOTICE;
+    } else {
+        phase = DUEL_BOND_A;
+    }
+}
+
+void CManager::GuardGain() {
+    const std::size_t last = static_cast<std::size_t>(round - 1);
+    CUnit& a = Side(0);
+    CUnit& b = Side(1);
+    if (a.roundValues[last] == MATCH_GUARD && outcome.firstGain >= 1) {
+        a.SetSpiritTarget(std::min(a.spiritTarget + outcome.firstGain, a.spiritMaximum));
+    } else if (b.roundValues[last] == MATCH_GUARD && outcome.secondGain >= 1) {
+        b.SetSpiritTarget(std::min(b.spiritTarget + outcome.secondGain, b.spiritMaximum));
+    }
+    DuelSe(kDuelSeGain);
+    phase = DUEL_BOND_A;
+}
+
+void CManager::BlockNotice() {
+    const int hit = outcome.winner == 0 ? 1 : 0;
+    DuelSpeak(13438, Side(hit).officer, -1, -1, -1);
+    phase = DUEL_BOND_A;
+}
+
+bool CManager::CanUseCommand(int side, int command) const {
+    const CUnit& unit = Side(side);
+    if (command == MATCH_CHARGE && unit.spiritTarget >= unit.spiritMaximum) return false;
+    if ((command == MATCH_GUARD || command == MATCH_SPECIAL) && unit.flag) return false;
+    if (unit.spiritTarget < g_MatchCommandCost[static_cast<std::size_t>(command)]) return false;
+    if (side == 1 && enemyStance == 1 && command >= MATCH_QUICK) return false;
+    if (side == 1 && enemyStance == 0 && command <= MATCH_GUARD) return false;
+    return true;
+}
+
+void CManager::UpdateCommandEnables() {
+    for (int s = 0; s < 2; ++s)
+        for (int c = 0; c < kMatchCommandCount; ++c)
+            enabled[static_cast<std::size_t>(s)][static_cast<std::size_t>(c)] = CanUseCommand(s, c);
+}
+
+void CManager::DisableEnemyCommands() { enabled[1] = {}; }
+
+void CManager::SetHoveredCommand(int command) {
+    if (command < 0 || command >= kMatchCommandCount) {
+        compareMarks.fill(-1);
+        return;
+    }
+    const CUnit& a = Side(0);
+    const SDuelHelp h = DuelCommandHelp(command, a.spiritTarget, a.spiritMaximum, a.flag);
+    CMessageManager& messages = GetMessageManager();
+    messages.ClearArgs();
+    for (int n = 0; n < 2; ++n) {
+        const int text = h.arguments[static_cast<std::size_t>(n)];
+        if (text >= 0) messages.SetStringArg(GetSystemText(text), n);
+    }
+    // The help is cut to its buffer on a whole character.
+    (void)CopyBig5Text(help, sizeof(help), GetMessage(static_cast<std::uint32_t>(h.message)), sizeof(help) - 1);
+    const int abilityA = DuelAbility(a.officer);
+    const int abilityB = DuelAbility(Side(1).officer);
+    for (int c = 0; c < kMatchCommandCount; ++c)
+        compareMarks[static_cast<std::size_t>(c)] = DuelCompareMark(command, c, abilityA, abilityB);
+}
+
+// --- the end ---
+
+void CManager::Finish() {
+    settlement = SettleDuel(g_CurrentDuelRequest, Side(0).points, Side(1).points);
+    killed = settlement.killed;
+    captured = settlement.captured;
+    const int w = Winner();
+    if (w < 0) {
+        Side(0).SetMotion(DUEL_MOTION_EVEN);
+        Side(1).SetMotion(DUEL_MOTION_EVEN);
+    } else {
+        Side(w).SetMotion(killed ? DUEL_MOTION_WIN_KILLED : DUEL_MOTION_WIN);
+        Side(1 - w).SetMotion(killed ? DUEL_MOTION_LOSE_KILLED : DUEL_MOTION_LOSE);
+    }
+    timer = 0.0f;
+    phase = DUEL_RESULT_CUTIN;
+}
+
+void CManager::ResultCutIn() {
+    const int w = Winner();
+    if (w >= 0) {
+        const CUnit& winner = Side(w);
+        const CUnit& loser = Side(1 - w);
+        int kind = 22;
+        if (killed) {
+            kind = 25;
+        } else if (captured) {
+            kind = 26;
+        } else if (round < 3 || (winner.points - loser.points >= 80 && DuelAbility(winner.officer) - DuelAbility(loser.officer) >= 20)) {
+            kind = 21;
+        }
+        RecordCall((w == 0 ? "DuelWinCutIn " : "DuelLoseCutIn ") + std::to_string(DuelArg(Side(w == 0 ? 0 : 1).officer)) + " " +
+                   std::to_string(kind));
+        if (killed) Side(w).SetMotion(DUEL_MOTION_FINISHING_BLOW);
+    } else {
+        RecordCall("DuelEvenCutIn");
+    }
+    phase = DUEL_RESULT_SHOWN;
+    fadeOut = true;
+    ReportDuelSettlement(g_CurrentDuelRequest, settlement);
+    ApplyDuelSettlement(g_CurrentDuelRequest, settlement, true);
+    phase = DUEL_RESULT;
+}
+
+void CManager::Result() {
+    if (fadeOut) return;
+    phase = DUEL_DONE;
+    const int a = Side(0).points;
+    const int b = Side(1).points;
+    DuelMatchResult() = MatchResult{a > b ? 0 : a < b ? 1 : 2, 1};
+    if (IsPlayerBushou(static_cast<std::uint32_t>(Side(0).officer))) {
+        RecordPlayerDuel(a > b);
+        CPlayRecord& record = GetPlayRecord();
+        if (a > b && record.recordWordA < kDuelWinCounterCap) ++record.recordWordA;
+        if (record.recordWordA >= 100) (void)SetPlayRecordUnlock(kDuelUnlockHundredWins);
+        if (record.recordWordA >= 1) (void)SetPlayRecordUnlock(kDuelUnlockFirstWin);
+    }
+}
+
+// --- the machine ---
+
+void CManager::Step() {
+    if (introPending) {
+        introPending = false;
+        RunIntroduction();
+    }
+    fadeIn = false;
+    fadeOut = false;
+    switch (phase) {
+    case DUEL_BOND_CUTIN_A: SupportCutIn(0); break;
+    case DUEL_BOND_CUTIN_B: SupportCutIn(1); break;
+    case DUEL_EX_CUTIN: ExCutIn(); break;
+    case DUEL_TALK_A:
+        DuelSpeak(linkedPair ? 13448 : 13450, Side(0).officer, Side(1).officer, -1, -1);
+        Side(0).SetMotion(DUEL_MOTION_READY);
+        Side(1).SetMotion(DUEL_MOTION_TALK_B);
+        phase = DUEL_TALK_B;
+        break;
+    case DUEL_TALK_B:
+        DuelSpeak(linkedPair ? 13449 : 13451, Side(1).officer, Side(0).officer, -1, -1);
+        timer = 0.0f;
+        Side(0).SetMotion(DUEL_MOTION_FACE_OFF_A);
+        Side(1).SetMotion(DUEL_MOTION_FACE_OFF_B);
+        phase = DUEL_TALK_WAIT;
+        break;
+    case DUEL_STATEMENT_A: StatementA(); break;
+    case DUEL_STATEMENT_B: StatementB(); break;
+    case DUEL_HINT: Hint(); break;
+    case DUEL_FIRST_ROUND: FirstRound(); break;
+    case DUEL_GUARD_GAIN: GuardGain(); break;
+    case DUEL_BLOCK_NOTICE: BlockNotice(); break;
+    default: CheckSkip(); break;
+    }
+    if (phase == DUEL_RESULT_CUTIN) ResultCutIn();
+    click_ = false;
+}
+
+void CManager::Update() {
+    if (!sceneReady) return;
+    switch (phase) {
+    case DUEL_OPEN_SCREEN:
+        timer += GetMatchStep();
+        phase = DUEL_OPENING_WAIT;
+        break;
+    case DUEL_OPENING_WAIT: OpeningStrike(); break;
+    case DUEL_BOND_A: CheckSupport(0); break;
+    case DUEL_BOND_B: CheckSupport(1); break;
+    case DUEL_CHOOSE: ChooseAndResolve(); break;
+    case DUEL_TALK_WAIT:
+        timer += GetMatchStep();
+        if (timer >= static_cast<float>(kTalkWait)) PlayExchangeMotions();
+        break;
+    case DUEL_EXCHANGE: PlayExchange(false); break;
+    case DUEL_EXCHANGE_SKIPPED: PlayExchange(true); break;
+    case DUEL_FINISH: Finish(); break;
+    case DUEL_RESULT: Result(); break;
+    default: break;
+    }
+    for (CUnit& unit : units) unit.Update();
+}
+
+}  // namespace ikkiuchi

@@ -1,0 +1,218 @@
+// The duel participants' motions and movements (see duel_unit.h).
+#include "events/duel/duel_unit.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "app/shared_services.h"
+#include "events/duel/duel_timelines.h"
+#include "events/match/match_timeline.h"
+
+namespace ikkiuchi {
+
+int g_DuelIdleCoin = -1;
+
+namespace {
+
+constexpr float kDuelUnitTurnToFacing = 2.443461f;  // 140 degrees past the position
+constexpr float kDuelUnitFaceOffA = -0.34906584f;
+constexpr float kDuelUnitFaceOffB = 2.7925267f;
+constexpr float kDuelUnitWinAngle = -2.8797932f;
+constexpr float kDuelUnitPi = 3.14159265f;
+
+struct SDuelPath {
+    float start;
+    float offset;
+    int duration;
+};
+constexpr SDuelPath kDuelUnitEntrance{2650.0f, 110.0f, 196};
+constexpr SDuelPath kDuelUnitExchange{3175.0f, 100.0f, 210};
+constexpr SDuelPath kDuelUnitFaceOff{134.0f, 120.0f, 0};
+constexpr SDuelPath kDuelUnitSkipped{715.0f, 100.0f, 88};
+
+bool DuelUnitRides(int motion) { return motion >= DUEL_MOTION_ENTER_A && motion <= DUEL_MOTION_EXCHANGE_LAST; }
+
+// The angle of a direction in the ground plane: arccos of its z, negated when x is below 0.
+float DuelUnitAngleOf(float x, float z) {
+    const float length = std::sqrt(x * x + z * z);
+    if (length <= 0.0f) return 0.0f;
+    const float a = std::acos(std::clamp(z / length, -1.0f, 1.0f));
+    return x < 0.0f ? -a : a;
+}
+
+void DuelUnitTurn(float& x, float& z, float radians) {
+    const float c = std::cos(radians);
+    const float s = std::sin(radians);
+    const float nx = x * c + z * s;
+    const float nz = -x * s + z * c;
+    x = nx;
+    z = nz;
+}
+
+}  // namespace
+
+float CUnit::Radius() const { return std::sqrt(position[0] * position[0] + position[2] * position[2]); }
+
+void CUnit::FaceTowards(float x, float z) { angle = DuelUnitAngleOf(x, z); }
+
+void CUnit::MoveTowardsTarget(float distance) {
+    const float dx = sceneValues[0] - position[0];
+    const float dz = sceneValues[2] - position[2];
+    const float length = std::sqrt(dx * dx + dz * dz);
+    if (length <= distance || length <= 0.0f) return;
+    position[0] += dx / length * distance;
+    position[2] += dz / length * distance;
+}
+
+void CUnit::SetPath(float start, float offset, int duration) {
+    const float across = side == 0 ? -offset / 2.0f : offset / 2.0f;
+    const float along = side == 0 ? start : -start;
+    position = {across, 0.0f, along, 1.0f};
+    sceneValues = {across, 0.0f, -10.0f * along, 1.0f};
+    sceneWords[0] = duration;
+}
+
+void CUnit::SetupScene() {
+    motion = -1;
+    horseAction = true;
+    position = side == 0 ? std::array<float, 4>{-kDuelCircleRadius, 0.0f, 0.0f, 1.0f}
+                         : std::array<float, 4>{kDuelCircleRadius, 0.0f, 0.0f, 1.0f};
+    angle = side == 0 ? 0.0f : kDuelUnitPi;
+    timeline.table = DuelTimelines();
+    timeline.time = 0.0f;
+    timeline.current = nullptr;
+    timeline.context.side = side;
+    timeline.context.officer = officer;
+    timeline.context.riderFigure = figure;
+    timeline.context.mountFigure = horseFigure;
+    timeline.context.attachments = effects.data();
+    timeline.context.attachmentCount = effects.size();
+}
+
+void CUnit::ReleaseScene() {
+    timeline.context = timing_data::SRequestContext{};
+    timeline.time = 0.0f;
+    timeline.current = nullptr;
+    figure = -1;
+    horseFigure = -1;
+    weaponFigure = -1;
+    motion = -1;
+}
+
+void CUnit::SetMotion(int next) {
+    motion = next;
+    if (next >= 0 && next < kDuelMotionCount) timeline.Choose(next);
+    switch (next) {
+    case DUEL_MOTION_IDLE_A:
+        position = {-kDuelCircleRadius, 0.0f, 0.0f, 1.0f};
+        break;
+    case DUEL_MOTION_IDLE_B:
+        position = {kDuelCircleRadius, 0.0f, 0.0f, 1.0f};
+        break;
+    case DUEL_MOTION_FACE_OFF:
+        position = side == 0 ? std::array<float, 4>{0.0f, 0.0f, 0.0f, 1.0f} : std::array<float, 4>{0.0f, 0.0f, 1400.0f, 1.0f};
+        angle = side == 0 ? kDuelUnitFaceOffA : kDuelUnitFaceOffB;
+        break;
+    case DUEL_MOTION_WIN:
+    case 20:
+        position = {120.0f, 0.0f, 420.0f, 1.0f};
+        angle = kDuelUnitWinAngle;
+        break;
+    case DUEL_MOTION_WIN_KILLED:
+        position = {300.0f, 0.0f, 0.0f, 1.0f};
+        angle = 0.0f;
+        sceneValues = {300.0f, 0.0f, 30000.0f, 1.0f};
+        break;
+    case DUEL_MOTION_LOSE:
+    case DUEL_MOTION_LOSE_KILLED:
+        position = {0.0f, 0.0f, 0.0f, 1.0f};
+        angle = 0.0f;
+        // Knocked from his horse for the rest of the duel.
+        horseFigure = -1;
+        timeline.context.mountFigure = -1;
+        break;
+    case DUEL_MOTION_EVEN:
+        position = side == 0 ? std::array<float, 4>{0.0f, 0.0f, 400.0f, 1.0f} : std::array<float, 4>{0.0f, 0.0f, -400.0f, 1.0f};
+        break;
+    default:
+        break;
+    }
+    if (next == DUEL_MOTION_IDLE_A || next == DUEL_MOTION_IDLE_B || next == DUEL_MOTION_SETUP) {
+        const float r = Radius();
+        if (r > 0.0f) {
+            position[0] *= kDuelCircleRadius / r;
+            position[2] *= kDuelCircleRadius / r;
+        }
+    }
+    if ((next >= 0 && next <= DUEL_MOTION_SETUP) || next == 20 || next == DUEL_MOTION_WIN ||
+        (next >= DUEL_MOTION_LOSE && next <= DUEL_MOTION_EVEN))
+        sceneWords[0] = 0;
+    if (next == DUEL_MOTION_ENTER_A || next == DUEL_MOTION_ENTER_B) SetPath(kDuelUnitEntrance.start, kDuelUnitEntrance.offset, kDuelUnitEntrance.duration);
+    if (next >= DUEL_MOTION_EXCHANGE_FIRST && next <= DUEL_MOTION_EXCHANGE_LAST)
+        SetPath(kDuelUnitExchange.start, kDuelUnitExchange.offset, kDuelUnitExchange.duration);
+    if (next == DUEL_MOTION_FACE_OFF_A || next == DUEL_MOTION_FACE_OFF_B)
+        SetPath(kDuelUnitFaceOff.start, kDuelUnitFaceOff.offset, kDuelUnitFaceOff.duration);
+    clock = 0.0f;
+}
+
+void CUnit::SkipMotionToImpact() {
+    if (motion < DUEL_MOTION_EXCHANGE_FIRST || motion > DUEL_MOTION_EXCHANGE_LAST) return;
+    timeline.time = kDuelImpactTime;
+    SetPath(kDuelUnitSkipped.start, kDuelUnitSkipped.offset, kDuelUnitSkipped.duration);
+    clock = 0.0f;
+}
+
+void CUnit::UpdateScene() { timeline.Step(); }
+
+void CUnit::UpdateAfterEffects() {
+    const float s = GetMatchStep();
+    switch (motion) {
+    case DUEL_MOTION_IDLE_A:
+    case DUEL_MOTION_IDLE_B: {
+        DuelUnitTurn(position[0], position[2], s / kDuelCircleRadius);
+        float fx = position[0];
+        float fz = position[2];
+        DuelUnitTurn(fx, fz, kDuelUnitTurnToFacing);
+        FaceTowards(fx, fz);
+        const float r = Radius();
+        if (r > 0.0f) {
+            position[0] *= kDuelCircleRadius / r;
+            position[2] *= kDuelCircleRadius / r;
+        }
+        horseAction = true;
+        break;
+    }
+    case DUEL_MOTION_FACE_OFF:
+    case 20:
+    case DUEL_MOTION_WIN:
+        horseAction = true;
+        break;
+    case DUEL_MOTION_WIN_KILLED:
+        horseAction = true;
+        MoveTowardsTarget(kDuelRideSpeed * s);
+        break;
+    case DUEL_MOTION_EVEN:
+        horseAction = true;
+        FaceTowards(-position[0], -position[2]);
+        break;
+    case DUEL_MOTION_FACE_OFF_A:
+    case DUEL_MOTION_FACE_OFF_B:
+        horseAction = false;
+        FaceTowards(sceneValues[0], sceneValues[2]);
+        break;
+    default:
+        if (DuelUnitRides(motion)) {
+            horseAction = false;
+            MoveTowardsTarget(kDuelRideSpeed * s);
+            FaceTowards(sceneValues[0], sceneValues[2]);
+            if (clock + s >= static_cast<float>(sceneWords[0])) {
+                if (g_DuelIdleCoin < 0) g_DuelIdleCoin = NextRandom(2);
+                SetMotion(g_DuelIdleCoin == 1 ? DUEL_MOTION_FACE_OFF : side == 0 ? DUEL_MOTION_IDLE_A : DUEL_MOTION_IDLE_B);
+            }
+        }
+        break;
+    }
+    if (motion != DUEL_MOTION_IDLE_A && motion != DUEL_MOTION_IDLE_B && motion != DUEL_MOTION_FACE_OFF) g_DuelIdleCoin = -1;
+}
+
+}  // namespace ikkiuchi

@@ -1,0 +1,356 @@
+// The duel's phase machine, rounds and riders, driven pass by pass as the duel's loop drives
+// them: the introduction's lines, the opening strike, the round flow with its branches, the
+// player's skip, the result record and the play record's counters; and the riders' paths,
+// circling and fall.
+#include "events/duel/duel_manager.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "app/call_log.h"
+#include "app/frame_services.h"
+#include "events/duel/duel_frame.h"
+#include "events/duel/duel_timelines.h"
+#include "data/play_record.h"
+#include "data/system_data.h"
+#include "events/match/match_entry.h"
+#include "rules/player_record.h"
+#include "sound/sound_entry.h"
+#include "tests/events/match_world.h"
+#include "tests/support/manual_clock.h"
+
+namespace {
+
+using W = zorel::test::World;
+using DuelManager = ikkiuchi::CManager;
+using DuelRider = ikkiuchi::CUnit;
+
+class DuelSceneTest : public zorel::test::MatchWorldTest {
+protected:
+    void SetUp() override {
+        MatchWorldTest::SetUp();
+        g_MatchTimeScale = 1.0f;
+        g_MatchFrameRate = 1.0f;
+        StartCallLog();
+        StartSoundLog();
+    }
+    void TearDown() override {
+        StopSoundLog();
+        StopCallLog();
+        ikkiuchi::GetDuelManager().End();
+    }
+    void SetWar(int cao, int xun) {
+        world.Officer(W::kCao).ability[1] = static_cast<std::uint8_t>(cao);
+        world.Officer(W::kXun).ability[1] = static_cast<std::uint8_t>(xun);
+    }
+    // Plays the duel of the request to its end, side A's commands chosen by the computer, and
+    // gives the phases in the order they were entered.
+    static std::vector<int> Play(const DuelRequest& request) {
+        g_CurrentDuelRequest = request;
+        DuelManager& m = ikkiuchi::GetDuelManager();
+        m.Begin();
+        std::vector<int> phases{m.phase};
+        const auto note = [&phases, &m] {
+            if (phases.back() != m.phase) phases.push_back(m.phase);
+        };
+        for (int pass = 0; pass < 20000 && m.phase != ikkiuchi::DUEL_DONE; ++pass) {
+            m.Step();
+            note();
+            m.Update();
+            note();
+        }
+        return phases;
+    }
+    static DuelRequest Request(int blow, int automatic) {
+        DuelRequest r;
+        r.Init(W::kCao, W::kXun, 0, blow, 0, automatic, -1, nullptr);
+        return r;
+    }
+    static int Count(const std::vector<std::string>& log, const std::string& line) {
+        return static_cast<int>(std::count(log.begin(), log.end(), line));
+    }
+    zorel::test::ScopedManualClock clock_;
+};
+
+TEST_F(DuelSceneTest, EqualAbilitiesGiveNoStrikeNoMarkAndTheModestLine) {
+    SetWar(60, 60);
+    const std::vector<int> phases = Play(Request(1, 1));
+    const DuelManager& m = ikkiuchi::GetDuelManager();
+    EXPECT_EQ(m.introVoice[0], 24);
+    EXPECT_EQ(m.introVoice[1], 24);
+    EXPECT_EQ(m.battleCry, -1);
+    // The opening's exchange leads to the first round with both sides whole.
+    const auto first = std::find(phases.begin(), phases.end(), ikkiuchi::DUEL_FIRST_ROUND);
+    ASSERT_NE(first, phases.end());
+    EXPECT_EQ(std::vector<int>(phases.begin(), first),
+              (std::vector<int>{ikkiuchi::DUEL_INTRO, ikkiuchi::DUEL_OPEN_SCREEN, ikkiuchi::DUEL_OPENING_WAIT, ikkiuchi::DUEL_EXCHANGE}));
+    EXPECT_EQ(Count(TakeSoundLog(), "Se 392"), 0);
+    // Its end: the finish, the cut-in, the result, done; the record valid.
+    ASSERT_GE(phases.size(), 4u);
+    EXPECT_EQ(std::vector<int>(phases.end() - 4, phases.end()),
+              (std::vector<int>{ikkiuchi::DUEL_FINISH, ikkiuchi::DUEL_RESULT_CUTIN, ikkiuchi::DUEL_RESULT, ikkiuchi::DUEL_DONE}));
+    EXPECT_EQ(DuelMatchResult().valid, 1);
+    const int a = m.Side(0).points;
+    const int b = m.Side(1).points;
+    EXPECT_EQ(DuelMatchResult().result, a > b ? 0 : a < b ? 1 : 2);
+}
+
+TEST_F(DuelSceneTest, AOneBlowOpeningEndsTheDuelBeforeAnyRound) {
+    SetWar(100, 30);
+    const std::vector<int> phases = Play(Request(1, 1));
+    const DuelManager& m = ikkiuchi::GetDuelManager();
+    EXPECT_EQ(m.introVoice[1], 24);
+    EXPECT_EQ(m.introVoice[0], 23);
+    EXPECT_EQ(m.battleCry, 0);
+    EXPECT_EQ(phases, (std::vector<int>{ikkiuchi::DUEL_INTRO, ikkiuchi::DUEL_OPEN_SCREEN, ikkiuchi::DUEL_OPENING_WAIT,
+                                        ikkiuchi::DUEL_EXCHANGE, ikkiuchi::DUEL_FINISH, ikkiuchi::DUEL_RESULT_CUTIN,
+                                        ikkiuchi::DUEL_RESULT, ikkiuchi::DUEL_DONE}));
+    EXPECT_EQ(m.Side(1).points, 0);
+    EXPECT_EQ(DuelMatchResult().result, 0);
+    EXPECT_EQ(DuelMatchResult().valid, 1);
+    // Ended before the fourth round: result kind 21; the loser is off his horse.
+    const std::vector<std::string> log = TakeCallLog();
+    EXPECT_EQ(Count(log, "DuelWinCutIn " + std::to_string(W::kCao) + " 21"), 1);
+    EXPECT_EQ(m.Side(1).motion, ikkiuchi::DUEL_MOTION_LOSE);
+    EXPECT_EQ(m.Side(1).horseFigure, -1);
+}
+
+TEST_F(DuelSceneTest, NoSupporterIsSoughtBeforeTheSecondRound) {
+    SetWar(60, 55);
+    const std::vector<int> phases = Play(Request(0, 1));
+    const auto first = std::find(phases.begin(), phases.end(), ikkiuchi::DUEL_FIRST_ROUND);
+    const auto choose = std::find(first, phases.end(), ikkiuchi::DUEL_CHOOSE);
+    ASSERT_NE(choose, phases.end());
+    EXPECT_EQ(std::find(phases.begin(), choose, ikkiuchi::DUEL_BOND_A), choose);
+    EXPECT_EQ(*(first + 1), ikkiuchi::DUEL_HINT);
+    EXPECT_EQ(DuelMatchResult().valid, 1);
+}
+
+// What follows a round, by its commands and its winner.
+TEST_F(DuelSceneTest, TheNextRoundFollowsFromTheRoundJustPlayed) {
+    struct Case {
+        int a;
+        int b;
+        int winner;
+        int firstGain;
+        int round;
+        int phase;
+        bool aBlocked;
+        bool bBlocked;
+    };
+    using P = ikkiuchi::DUEL_PHASE;
+    for (const Case c : {Case{MATCH_HEAVY, MATCH_CHARGE, 0, 0, 0, P::DUEL_BLOCK_NOTICE, false, true},
+                         Case{MATCH_CHARGE, MATCH_HEAVY, 1, 0, 0, P::DUEL_BLOCK_NOTICE, true, false},
+                         Case{MATCH_GUARD, MATCH_QUICK, 1, 1, 1, P::DUEL_GUARD_GAIN, false, false},
+                         Case{MATCH_QUICK, MATCH_CHARGE, 0, 0, 2, P::DUEL_BOND_A, false, false},
+                         Case{MATCH_QUICK, MATCH_CHARGE, 0, 0, 4, P::DUEL_FINISH, false, false}}) {
+        SCOPED_TRACE(testing::Message() << c.a << " " << c.b << " round " << c.round);
+        g_CurrentDuelRequest = Request(0, 1);
+        DuelManager& m = ikkiuchi::GetDuelManager();
+        m.Begin();
+        m.introPending = false;
+        m.round = c.round;
+        (void)m.SetExchangeValue(0, c.a);
+        (void)m.SetExchangeValue(1, c.b);
+        m.outcome.winner = c.winner;
+        m.outcome.firstGain = c.firstGain;
+        m.NextRound();
+        EXPECT_EQ(m.phase, c.phase);
+        EXPECT_EQ(m.Side(0).flag, c.aBlocked);
+        EXPECT_EQ(m.Side(1).flag, c.bBlocked);
+        if (c.phase == P::DUEL_BLOCK_NOTICE) {
+            // The blocked side can neither guard nor strike its best blow; the notice, then the
+            // supporters.
+            const int blocked = c.aBlocked ? 0 : 1;
+            EXPECT_FALSE(m.CanUseCommand(blocked, MATCH_GUARD));
+            EXPECT_FALSE(m.CanUseCommand(blocked, MATCH_SPECIAL));
+            (void)TakeCallLog();
+            m.Step();
+            EXPECT_EQ(m.phase, P::DUEL_BOND_A);
+            const std::vector<std::string> log = TakeCallLog();
+            ASSERT_EQ(log.size(), 1u);
+            EXPECT_EQ(log[0].rfind("DuelSpeech 13438 ", 0), 0u);
+        }
+    }
+}
+
+TEST_F(DuelSceneTest, AClickSkipsTheExchangeOnlyWithinItsWindow) {
+    struct Case {
+        float timer;
+        bool skips;
+    };
+    for (const Case c : {Case{2.0f, false}, Case{4.0f, true}, Case{118.0f, true}, Case{120.0f, false}}) {
+        SCOPED_TRACE(c.timer);
+        g_CurrentDuelRequest = Request(0, 1);
+        DuelManager& m = ikkiuchi::GetDuelManager();
+        m.Begin();
+        m.introPending = false;
+        m.opening = false;
+        for (int s = 0; s < 2; ++s) m.Side(s).Setup(3, 100, s, s == 0 ? W::kCao : W::kXun, s == 0);
+        (void)m.SetExchangeValue(0, MATCH_QUICK);
+        (void)m.SetExchangeValue(1, MATCH_HEAVY);
+        m.PlayExchangeMotions();
+        m.timer = c.timer;
+        m.SetClick(true);
+        m.Step();
+        EXPECT_EQ(m.phase, c.skips ? ikkiuchi::DUEL_EXCHANGE_SKIPPED : ikkiuchi::DUEL_EXCHANGE);
+        if (c.skips) {
+            // Both riders restart 715 from the centre.
+            EXPECT_FLOAT_EQ(m.Side(0).position[2], 715.0f);
+            EXPECT_FLOAT_EQ(m.Side(1).position[2], -715.0f);
+            EXPECT_FLOAT_EQ(m.Side(0).timeline.time, ikkiuchi::kDuelImpactTime);
+        }
+    }
+}
+
+TEST_F(DuelSceneTest, AWinOfThePlayersOfficerCountsAndUnlocks) {
+    world.SetPlayer(W::kCao);
+    SetWar(100, 30);
+    CPlayRecord& record = GetPlayRecord();
+    record.recordWordA = 0;
+    record.unlocked[18] = 0;
+    record.unlocked[9] = 0;
+    (void)Play(Request(1, 1));
+    EXPECT_EQ(record.recordWordA, 1);
+    EXPECT_EQ(record.GetUnlocked(18), 1);
+    EXPECT_EQ(record.GetUnlocked(9), 0);
+    EXPECT_EQ(GetPlayerDuelRecord().won, 1);
+    record.recordWordA = 99;
+    (void)Play(Request(1, 1));
+    EXPECT_EQ(record.recordWordA, 100);
+    EXPECT_EQ(record.GetUnlocked(9), 1);
+}
+
+TEST_F(DuelSceneTest, TheHelpIsCutOnAWholeCharacterAndTheMarksFollowTheHover) {
+    g_CurrentDuelRequest = Request(0, 1);
+    DuelManager& m = ikkiuchi::GetDuelManager();
+    m.Begin();
+    for (int s = 0; s < 2; ++s) m.Side(s).Setup(0, 100, s, s == 0 ? W::kCao : W::kXun, s == 0);
+    m.SetHoveredCommand(MATCH_HEAVY);
+    EXPECT_LT(std::strlen(m.help), sizeof(m.help));
+    EXPECT_EQ(m.compareMarks, (std::array<int, 5>{2, 2, 1, 0, 1}));
+    m.SetHoveredCommand(-1);
+    EXPECT_EQ(m.compareMarks, (std::array<int, 5>{-1, -1, -1, -1, -1}));
+    // Help by spirit and block: too little spirit, the spirit full, a blocked guard.
+    EXPECT_EQ(ikkiuchi::DuelCommandHelp(MATCH_SPECIAL, 1, 10, false).message, 13423);
+    EXPECT_EQ(ikkiuchi::DuelCommandHelp(MATCH_CHARGE, 10, 10, false).message, 13462);
+    EXPECT_EQ(ikkiuchi::DuelCommandHelp(MATCH_GUARD, 0, 10, true).message, 13424);
+    EXPECT_EQ(ikkiuchi::DuelCommandHelp(MATCH_QUICK, 0, 10, false).message, 13420);
+}
+
+TEST_F(DuelSceneTest, EqualCommandsGiveTheLoserTheVariantMotion) {
+    EXPECT_EQ(ikkiuchi::DuelExchangeMotion(MATCH_HEAVY, MATCH_HEAVY, true), 13);
+    EXPECT_EQ(ikkiuchi::DuelExchangeMotion(MATCH_HEAVY, MATCH_HEAVY, false), 12);
+    EXPECT_EQ(ikkiuchi::DuelExchangeMotion(MATCH_QUICK, MATCH_QUICK, true), 16);
+    EXPECT_EQ(ikkiuchi::DuelExchangeMotion(MATCH_SPECIAL, MATCH_SPECIAL, true), 19);
+    EXPECT_EQ(ikkiuchi::DuelExchangeMotion(MATCH_GUARD, MATCH_GUARD, true), 9);
+    EXPECT_EQ(ikkiuchi::DuelExchangeMotion(MATCH_HEAVY, MATCH_CHARGE, true), 12);
+}
+
+TEST_F(DuelSceneTest, TheTimelinesStandInIdOrderAndTheOpeningFollowsItsSchedule) {
+    const std::span<const STimeline> table = ikkiuchi::DuelTimelines();
+    ASSERT_EQ(table.size(), 34u);
+    for (std::size_t n = 0; n < table.size(); ++n) {
+        EXPECT_EQ(table[n].id, static_cast<int>(n));
+        EXPECT_FALSE(table[n].requests.empty()) << n;
+        for (const timing_data::CRequestObject* r : table[n].requests) EXPECT_NE(r, nullptr) << n;
+    }
+    std::vector<int> kinds;
+    std::vector<int> starts;
+    for (const timing_data::CRequestObject* r : table[0].requests) {
+        kinds.push_back(r->kind);
+        starts.push_back(r->start);
+    }
+    EXPECT_EQ(kinds, (std::vector<int>{24, 35, 32, 8, 11, 20, 18, 4, 4, 4, 4, 4}));
+    EXPECT_EQ(starts, (std::vector<int>{0, 0, 1, 1, 1, 0, 0, 1, 7, 26, 33, 1}));
+    EXPECT_EQ(table[0].requests[7]->period, 48);
+}
+
+// The riders' kinematics at full speed.
+class DuelUnitTest : public DuelSceneTest {
+protected:
+    void SetUp() override {
+        DuelSceneTest::SetUp();
+        // The riders' own movement, without the timelines' changes of the match clock.
+        for (int s = 0; s < 2; ++s) {
+            units[s].Setup(0, 100, s, s == 0 ? W::kCao : W::kXun, s == 0);
+            units[s].timeline.table = {};
+        }
+    }
+    void Frame() {
+        for (DuelRider& u : units) u.Update();
+    }
+    std::array<DuelRider, 2> units;
+};
+
+TEST_F(DuelUnitTest, ExchangeRidersMeetNearTheMiddleAndEndTogether) {
+    ASSERT_FLOAT_EQ(GetMatchStep(), 2.0f);
+    units[0].SetMotion(12);
+    units[1].SetMotion(13);
+    EXPECT_FLOAT_EQ(units[0].position[2], 3175.0f);
+    EXPECT_FLOAT_EQ(units[1].position[2], -3175.0f);
+    Frame();
+    EXPECT_FLOAT_EQ(units[0].position[2], 3135.0f);
+    float met = -1.0f;
+    float time = 2.0f;
+    while (!units[0].IsIdle() && time < 400.0f) {
+        Frame();
+        time += 2.0f;
+        if (met < 0.0f && units[0].position[2] <= units[1].position[2]) met = time;
+    }
+    EXPECT_NEAR(met, 159.0f, 1.0f);
+    EXPECT_FLOAT_EQ(time, 210.0f);
+    // The same kind of idle for both.
+    EXPECT_TRUE(units[1].IsIdle());
+    EXPECT_EQ(units[0].motion == ikkiuchi::DUEL_MOTION_FACE_OFF, units[1].motion == ikkiuchi::DUEL_MOTION_FACE_OFF);
+}
+
+TEST_F(DuelUnitTest, CirclingKeepsItsRadiusAndTheFallenLoserHasNoHorse) {
+    units[0].SetMotion(ikkiuchi::DUEL_MOTION_IDLE_A);
+    for (int n = 0; n < 500; ++n) {
+        Frame();
+        ASSERT_NEAR(units[0].Radius(), 700.0f, 0.01f);
+    }
+    units[1].horseFigure = 7;
+    units[1].SetMotion(ikkiuchi::DUEL_MOTION_LOSE);
+    EXPECT_EQ(units[1].horseFigure, -1);
+    EXPECT_FLOAT_EQ(units[1].Radius(), 0.0f);
+}
+
+}  // namespace
+
+namespace {
+
+class DuelFrameTest : public DuelSceneTest {
+protected:
+    void TearDown() override {
+        frame_services::ClearQuitRequest();
+        DuelSceneTest::TearDown();
+    }
+};
+
+TEST_F(DuelFrameTest, TheFramePlaysTheDuelToItsRecordAndPutsTheClockBack) {
+    SetWar(70, 55);
+    g_CurrentDuelRequest = Request(0, 1);
+    ikkiuchi::RunDuelScene();
+    EXPECT_EQ(DuelMatchResult().valid, 1);
+    EXPECT_FLOAT_EQ(g_MatchFrameRate, 1.0f);
+    EXPECT_EQ(ikkiuchi::GetDuelManager().phase, ikkiuchi::DUEL_NONE);
+}
+
+TEST_F(DuelFrameTest, AQuitLeavesTheDuelUndecided) {
+    g_CurrentDuelRequest = Request(0, 1);
+    frame_services::RequestQuit();
+    ikkiuchi::RunDuelScene();
+    EXPECT_EQ(DuelMatchResult().valid, 0);
+    EXPECT_EQ(DuelMatchResult().result, 2);
+    EXPECT_EQ(ikkiuchi::GetDuelManager().phase, ikkiuchi::DUEL_NONE);
+}
+
+}  // namespace
