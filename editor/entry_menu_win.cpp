@@ -1,5 +1,6 @@
 #include "editor/entry_menu_win.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "app/app_main.h"
@@ -8,6 +9,7 @@
 #include "data/entry_bushou.h"
 #include "editor/edit_anime_win.h"
 #include "editor/editor_random.h"
+#include "editor/entry_file.h"
 #include "editor/entry_main_win.h"
 #include "setup/setup_sprites.h"
 #include "text/text_tables.h"
@@ -25,8 +27,8 @@ constexpr int kEntryMenuPlateGlyph = 20;
 }  // namespace
 
 std::array<bool, kEntryMenuCommandCount> EntryMenuCommandsBuilt() {
-    // The birth-year change, the files and the exchange import wait for their own windows.
-    return {true, true, true, false, false, false, false};
+    // The birth-year change and the exchange import wait for their own windows.
+    return {true, true, true, false, true, true, false};
 }
 
 void CRegistrationBushouNumWindow::Draw() {
@@ -88,8 +90,8 @@ void CRegistrationBushouEditMenuWin::Refresh() {
 }
 
 void CRegistrationBushouEditMenuWin::UpdateButtons() {
-    // The file counts come with the registered-officer files and the exchange import.
-    const std::array<bool, kEntryMenuCommandCount> enabled = EntryMenuButtonsEnabled(slotsInUse, 0, 0);
+    const std::array<bool, kEntryMenuCommandCount> enabled =
+        EntryMenuButtonsEnabled(slotsInUse, CountEntryBushouFiles(), 0);
     const std::array<bool, kEntryMenuCommandCount> built = EntryMenuCommandsBuilt();
     for (std::size_t i = 0; i < commands.size(); ++i) commands[i].SetEnabled(enabled[i] && built[i]);
 }
@@ -125,8 +127,27 @@ bool CRegistrationBushouEditMenuWin::RunLoop() {
             }
             self.OpenAndWait();
         }
+        if (command >= 4 && command < kEntryMenuCommandCount) {
+            UpdateButtons();
+            if (commands[static_cast<std::size_t>(command)].IsEnabled()) RunFileCommand(command);
+        }
         if (RunFrame() != 0) return true;
     }
+}
+
+void CRegistrationBushouEditMenuWin::RunFileCommand(int command) {
+    auto& self = static_cast<CBushouEditAnimeWin<CRegistrationBushouEditMenuWin>&>(*this);
+    CWindowLayerSet& layers = GetActiveFrame().layers;
+    const int files = CountEntryBushouFiles();
+    const int room = CEntryBushou::kRegisteredCount - slotsInUse;
+    layers.ClearFocus();
+    self.CloseAndWait();
+    switch (command) {
+        case 4: RunEntryBushouExport(kEntryFileLimit - files); break;
+        case 5: ImportEntryBushouFiles(files, std::min(files, room)); break;
+        default: break;
+    }
+    self.OpenAndWait();
 }
 
 bool RunEntryBushouMenu() {

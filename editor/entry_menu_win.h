@@ -39,6 +39,9 @@ public:
     // The count, the first free slot and the buttons afresh.
     void Refresh();
     void UpdateButtons();
+    // The export, the two imports and the birth-year change (command 3-6), the menu stepping
+    // aside while they run.
+    void RunFileCommand(int command);
 
     SWinBack9 plate;
     std::array<CSetupCmdButton, kEntryMenuCommandCount> commands;
