@@ -100,14 +100,12 @@ std::uint8_t EntryFileByteIn(int value, int last) { return value >= 0 && value <
 
 int EntryFileClamp(int value, int low, int high) { return std::min(high, std::max(low, value)); }
 
-bool HasEntryFileExtension(const std::string& name) {
-    const std::size_t ext = std::strlen(kEntryFileExtension);
-    return name.size() > ext && name.compare(name.size() - ext, ext, kEntryFileExtension) == 0;
-}
+}  // namespace
 
-// The folder's regular files in name order, so that a scan reads them the same way each time.
-std::vector<std::string> EntryFileNames(const std::string& folder) {
+// Name order, so that a scan reads the files the same way each time.
+std::vector<std::string> ListEditorFiles(const std::string& folder, const char* extension) {
     std::vector<std::string> names;
+    const std::size_t ext = std::strlen(extension);
     std::error_code error;
     std::filesystem::directory_iterator it(folder, error);
     if (error) return names;
@@ -116,22 +114,19 @@ std::vector<std::string> EntryFileNames(const std::string& folder) {
         std::error_code kind;
         if (!it->is_regular_file(kind)) continue;
         const std::string name = it->path().filename().string();
-        if (HasEntryFileExtension(name)) names.push_back(name);
+        if (name.size() > ext && name.compare(name.size() - ext, ext, extension) == 0) names.push_back(name);
     }
     std::sort(names.begin(), names.end());
     return names;
 }
 
-// Reads at most one file's worth; the size read, -1 when it cannot be opened.
-long ReadEntryFileBytes(const std::string& path, std::uint8_t* bytes, std::size_t size) {
+long ReadEditorFileBytes(const std::string& path, std::uint8_t* bytes, std::size_t size) {
     std::FILE* file = std::fopen(path.c_str(), "rb");
     if (file == nullptr) return -1;
     const std::size_t got = std::fread(bytes, 1, size, file);
     std::fclose(file);
     return static_cast<long>(got);
 }
-
-}  // namespace
 
 bool IsEntryBushouMagic(const std::uint8_t* header, std::size_t size) {
     return header != nullptr && size >= kEntryFileMagicSize && std::memcmp(header, kEntryFileMagic, kEntryFileMagicSize) == 0;
@@ -258,10 +253,10 @@ void ReadEntryBushouRecord(CEntryBushou& t, const std::uint8_t* r, int id) {
 
 int CountEntryBushouFilesIn(const std::string& folder) {
     int count = 0;
-    for (const std::string& name : EntryFileNames(folder)) {
+    for (const std::string& name : ListEditorFiles(folder, kEntryFileExtension)) {
         if (count >= kEntryFileScanLimit) break;
         std::array<std::uint8_t, kEntryFileHeaderSize> header{};
-        const long got = ReadEntryFileBytes(folder + "/" + name, header.data(), header.size());
+        const long got = ReadEditorFileBytes(folder + "/" + name, header.data(), header.size());
         if (got >= 0 && IsEntryBushouMagic(header.data(), static_cast<std::size_t>(got))) ++count;
     }
     return count;
@@ -351,14 +346,14 @@ void ScanEntryBushouFolder(const std::string& folder, int capacity, SEntryFileSc
     const int room = std::min(capacity, kEntryFileScanLimit);
     scan.records.reserve(static_cast<std::size_t>(std::max(0, room)));
     std::array<std::uint8_t, kEntryFileSize> bytes{};
-    for (const std::string& name : EntryFileNames(folder)) {
+    for (const std::string& name : ListEditorFiles(folder, kEntryFileExtension)) {
         const int read = static_cast<int>(scan.records.size());
         if (read >= kEntryFileScanLimit) {
             scan.tooMany = true;
             break;
         }
         if (read >= room) break;
-        const long got = ReadEntryFileBytes(folder + "/" + name, bytes.data(), bytes.size());
+        const long got = ReadEditorFileBytes(folder + "/" + name, bytes.data(), bytes.size());
         if (got < 0) continue;
         // A short file would be read from whatever the buffer held before: refused by name.
         if (!IsEntryBushouMagic(bytes.data(), static_cast<std::size_t>(got)) || static_cast<std::size_t>(got) < kEntryFileSize) {
@@ -413,10 +408,6 @@ void ShowFileMessage(std::uint32_t messageId, const std::string& utf8Name) {
     GetMessageWin().CloseMessage(true);
 }
 
-namespace {
-
-// The registered-officer list in check mode over the rows, at most `limit` ticks, the locked rows
-// shown but never ticked; the ticked records, none when the list is left.
 std::vector<const CEntryBushou*> RunEntryFileCheckList(const std::vector<CEntryBushou*>& rows,
                                                        const std::vector<CEntryBushou*>& locked, int limit, bool allTabs) {
     std::vector<const CEntryBushou*> checked;
@@ -432,8 +423,6 @@ std::vector<const CEntryBushou*> RunEntryFileCheckList(const std::vector<CEntryB
         for (const CEntryBushou* entry : list.checkedRecords) checked.push_back(entry);
     return checked;
 }
-
-}  // namespace
 
 void RunEntryBushouExport(int limit) {
     std::vector<CEntryBushou*> rows;
@@ -454,14 +443,10 @@ void RunEntryBushouExport(int limit) {
     }
 }
 
-void ImportEntryBushouFiles(int count, int limit) {
-    std::string folder;
-    if (!GetRegisteredOfficerFolder(folder)) return;
-    SEntryFileScan scan;
-    ScanEntryBushouFolder(folder, std::min(count, kEntryFileScanLimit), scan);
-    for (const std::string& name : scan.refused) ShowFileMessage(kEntryFileRefusedMessage, name);
+void OfferEntryFileCandidates(SEntryFileScan& scan, const SEntryFileMessages& messageIds, int limit, bool allTabs) {
+    for (const std::string& name : scan.refused) ShowFileMessage(messageIds.refused, name);
     if (scan.tooMany) {
-        TellEntryEdit(GetMessage(kEntryFileTooManyMessage));
+        TellEntryEdit(GetMessage(messageIds.tooMany));
         GetMessageWin().CloseMessage(true);
     }
     std::vector<CEntryBushou*> rows;
@@ -471,14 +456,22 @@ void ImportEntryBushouFiles(int count, int limit) {
         if (scan.files[n].locked) locked.push_back(&scan.records[n]);
     }
     if (rows.empty()) return;
-    const std::vector<const CEntryBushou*> checked = RunEntryFileCheckList(rows, locked, limit, true);
+    const std::vector<const CEntryBushou*> checked = RunEntryFileCheckList(rows, locked, limit, allTabs);
     if (checked.empty()) return;
     const int stored = StoreEntryBushouRecords(checked);
     CMessageManager& messages = GetMessageManager();
     messages.ClearArgs();
     messages.SetNumberArg(stored, 0);
-    TellEntryEdit(GetMessage(kEntryImportDoneMessage));
+    TellEntryEdit(GetMessage(messageIds.done));
     GetMessageWin().CloseMessage(true);
     (void)ApplyEntryBushouToGame();
     if (!SaveEditData()) TellEntryEdit(GetMessage(kEntryFileNotSavedMessage));
+}
+
+void ImportEntryBushouFiles(int count, int limit) {
+    std::string folder;
+    if (!GetRegisteredOfficerFolder(folder)) return;
+    SEntryFileScan scan;
+    ScanEntryBushouFolder(folder, std::min(count, kEntryFileScanLimit), scan);
+    OfferEntryFileCandidates(scan, {kEntryFileRefusedMessage, kEntryFileTooManyMessage, kEntryImportDoneMessage}, limit, true);
 }

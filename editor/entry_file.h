@@ -110,6 +110,30 @@ void ScanEntryBushouFolder(const std::string& folder, int capacity, SEntryFileSc
 // message in a confirmation box and closes the message window.
 void ShowFileMessage(std::uint32_t messageId, const std::string& utf8Name);
 
+// The folder's regular files whose names end exactly (byte for byte) in the extension, in name
+// order; none when the folder is missing.
+[[nodiscard]] std::vector<std::string> ListEditorFiles(const std::string& folder, const char* extension);
+// Reads at most `size` bytes of the file's start; the bytes read, -1 when it cannot be opened.
+[[nodiscard]] long ReadEditorFileBytes(const std::string& path, std::uint8_t* bytes, std::size_t size);
+
+// The registered-officer list in check mode over the rows (all eight tab pages, or the first
+// only), at most `limit` ticks, the locked rows shown but never ticked; the ticked records in
+// list order, none when the player leaves the list.
+[[nodiscard]] std::vector<const CEntryBushou*> RunEntryFileCheckList(const std::vector<CEntryBushou*>& rows,
+                                                                     const std::vector<CEntryBushou*>& locked, int limit,
+                                                                     bool allTabs);
+
+// The messages of one kind of import: a refused file, more than 1000 files, the number stored.
+struct SEntryFileMessages {
+    std::uint32_t refused;
+    std::uint32_t tooMany;
+    std::uint32_t done;
+};
+// The refused files named, the 1000-file notice, the candidates offered in the list (the locked
+// ones never ticked); the ticked ones stored, the number stored told, the game copies and the
+// edit data written.
+void OfferEntryFileCandidates(SEntryFileScan& scan, const SEntryFileMessages& messageIds, int limit, bool allTabs);
+
 // Menu command 2946: the officers in use ticked in the list (at most `limit`), asked with 10057,
 // written.
 void RunEntryBushouExport(int limit);

@@ -10,6 +10,7 @@
 #include "editor/edit_anime_win.h"
 #include "editor/editor_random.h"
 #include "editor/entry_file.h"
+#include "editor/exchange_import.h"
 #include "editor/entry_main_win.h"
 #include "setup/setup_sprites.h"
 #include "text/text_tables.h"
@@ -27,8 +28,8 @@ constexpr int kEntryMenuPlateGlyph = 20;
 }  // namespace
 
 std::array<bool, kEntryMenuCommandCount> EntryMenuCommandsBuilt() {
-    // The birth-year change and the exchange import wait for their own windows.
-    return {true, true, true, false, true, true, false};
+    // The birth-year change waits for its own window.
+    return {true, true, true, false, true, true, true};
 }
 
 void CRegistrationBushouNumWindow::Draw() {
@@ -91,7 +92,7 @@ void CRegistrationBushouEditMenuWin::Refresh() {
 
 void CRegistrationBushouEditMenuWin::UpdateButtons() {
     const std::array<bool, kEntryMenuCommandCount> enabled =
-        EntryMenuButtonsEnabled(slotsInUse, CountEntryBushouFiles(), 0);
+        EntryMenuButtonsEnabled(slotsInUse, CountEntryBushouFiles(), CountExchangeFiles());
     const std::array<bool, kEntryMenuCommandCount> built = EntryMenuCommandsBuilt();
     for (std::size_t i = 0; i < commands.size(); ++i) commands[i].SetEnabled(enabled[i] && built[i]);
 }
@@ -145,6 +146,11 @@ void CRegistrationBushouEditMenuWin::RunFileCommand(int command) {
     switch (command) {
         case 4: RunEntryBushouExport(kEntryFileLimit - files); break;
         case 5: ImportEntryBushouFiles(files, std::min(files, room)); break;
+        case 6: {
+            const int exchange = CountExchangeFiles();
+            ImportExchangeBushou(exchange, std::min(exchange, room));
+            break;
+        }
         default: break;
     }
     self.OpenAndWait();
