@@ -7,6 +7,7 @@
 #include "app/frame_stack.h"
 #include "app/run_frame.h"
 #include "data/entry_bushou.h"
+#include "editor/bundle_birth.h"
 #include "editor/edit_anime_win.h"
 #include "editor/editor_random.h"
 #include "editor/entry_file.h"
@@ -26,11 +27,6 @@ constexpr int kEntryMenuPlateText = 1266;
 constexpr int kEntryMenuPlateGlyph = 20;
 
 }  // namespace
-
-std::array<bool, kEntryMenuCommandCount> EntryMenuCommandsBuilt() {
-    // The birth-year change waits for its own window.
-    return {true, true, true, false, true, true, true};
-}
 
 void CRegistrationBushouNumWindow::Draw() {
     if (!IsVisible()) return;
@@ -93,8 +89,7 @@ void CRegistrationBushouEditMenuWin::Refresh() {
 void CRegistrationBushouEditMenuWin::UpdateButtons() {
     const std::array<bool, kEntryMenuCommandCount> enabled =
         EntryMenuButtonsEnabled(slotsInUse, CountEntryBushouFiles(), CountExchangeFiles());
-    const std::array<bool, kEntryMenuCommandCount> built = EntryMenuCommandsBuilt();
-    for (std::size_t i = 0; i < commands.size(); ++i) commands[i].SetEnabled(enabled[i] && built[i]);
+    for (std::size_t i = 0; i < commands.size(); ++i) commands[i].SetEnabled(enabled[i]);
 }
 
 void CRegistrationBushouEditMenuWin::Draw() {
@@ -128,7 +123,7 @@ bool CRegistrationBushouEditMenuWin::RunLoop() {
             }
             self.OpenAndWait();
         }
-        if (command >= 4 && command < kEntryMenuCommandCount) {
+        if (command >= 3 && command < kEntryMenuCommandCount) {
             UpdateButtons();
             if (commands[static_cast<std::size_t>(command)].IsEnabled()) RunFileCommand(command);
         }
@@ -144,6 +139,7 @@ void CRegistrationBushouEditMenuWin::RunFileCommand(int command) {
     layers.ClearFocus();
     self.CloseAndWait();
     switch (command) {
+        case 3: RunBundleChangeBirth(); break;
         case 4: RunEntryBushouExport(kEntryFileLimit - files); break;
         case 5: ImportEntryBushouFiles(files, std::min(files, room)); break;
         case 6: {

@@ -53,6 +53,3 @@ public:
 
 // Builds, opens, runs and closes the menu; the editor's random numbers are seeded first.
 bool RunEntryBushouMenu();
-
-// The commands whose flows are built; the others stay off whatever the counts say.
-[[nodiscard]] std::array<bool, kEntryMenuCommandCount> EntryMenuCommandsBuilt();
