@@ -10,7 +10,9 @@
 #include "app/run_frame.h"
 #include "data/edit_data.h"
 #include "data/entry_bushou.h"
+#include "editor/editor_random.h"
 #include "editor/entry_menu.h"
+#include "editor/entry_random.h"
 #include "editor/entry_slot.h"
 #include "editor/name_page.h"
 #include "editor/name_text.h"
@@ -225,6 +227,7 @@ void CRegistrationBushouWindowTab::OnSwitch() {
 
 bool CRegistrationBushouEditMainWin::BeginEdit(int officerId, int mode) {
     if (!BeginEntryEdit(session, officerId, mode)) return false;
+    ClearRandomNameTable();
     basePage.record = session.record;
     kinPage.record = session.record;
     livesPage.record = session.record;
@@ -232,6 +235,8 @@ bool CRegistrationBushouEditMainWin::BeginEdit(int officerId, int mode) {
 }
 
 void CRegistrationBushouEditMainWin::Open() {
+    // Once an edit: the first opening reads the random names, the returns from the pages keep them.
+    if (!IsRandomNameTableReady()) PrepareRandomNameTable();
     SViewRect rect;
     InitCenteredDialogRect(&rect);
     SetIdAndRect(-1, rect);
@@ -252,8 +257,7 @@ void CRegistrationBushouEditMainWin::Open() {
         button.height = 28;
         button.SetText(EntryMainSystem(randomTexts[i]));
         button.SetVisible(true);
-        // The random officer comes with its own tables; until then both stay off.
-        button.SetEnabled(false);
+        button.SetEnabled(true);
         AddChild(&button, kWindowLayerCount);
     }
     static const char* tabTexts[kEntryMainTabCount] = {};
@@ -446,6 +450,16 @@ bool CRegistrationBushouEditMainWin::RunLoop() {
             case kEntryBaseFirstButton + 7:
             case kEntryBaseFirstButton + 8:
             case kEntryBaseFirstButton + 9: RunChooser(fired); break;
+            case kEntryMainRandomMan:
+            case kEntryMainRandomWoman:
+                layers.ClearFocus();
+                if (session.record != nullptr &&
+                    RandomizeEntryBushou(*session.record, fired - kEntryMainRandomMan, GetEditorRandom())) {
+                    RefreshHeader();
+                    basePage.RefreshValues();
+                    kinPage.RefreshValues();
+                }
+                break;
             default: break;
         }
         if (!going) break;

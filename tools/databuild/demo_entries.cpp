@@ -1,4 +1,5 @@
 #include "tools/databuild/demo_entries.h"
+#include "tools/databuild/name_table_writer.h"
 #include "tools/databuild/command_pack_writer.h"
 #include "tools/databuild/camera_motion_writer.h"
 #include "tools/databuild/event_pack_writer.h"
@@ -236,6 +237,7 @@ const std::vector<DemoEntryKind>& DemoEntryKinds() {
         {"camera_motions", BuildCameraMotionsEntry},
         {"figure_set", BuildFigureSetEntry},
         {"scene_tables", BuildSceneTablesEntry},
+        {"name_table", BuildRandomNameTableEntry},
     };
     return kinds;
 }
