@@ -8,6 +8,7 @@
 #include "editor/edit_anime_win.h"
 #include "editor/entry_edit.h"
 #include "editor/entry_menu_win.h"
+#include "editor/sizitu_edit_win.h"
 #include "setup/setup_sprites.h"
 #include "text/text_tables.h"
 #include "ui/sprites/frame_painters.h"
@@ -46,8 +47,6 @@ void CBushouEditWin::Open() {
         button.SetEnabled(true);
         AddChild(&button, kWindowLayerCount);
     }
-    // The historical officers' faces come with their own screen; until then the choice is off.
-    commands[0].SetEnabled(false);
 }
 
 void CBushouEditWin::Close() {
@@ -77,10 +76,14 @@ bool CBushouEditWin::RunLoop() {
             layers.ClearFocus();
             return true;
         }
-        if (fired == kEditTopRegisteredButton) {
+        if (fired == kEditTopRegisteredButton || fired == kEditTopHistoricalButton) {
             layers.ClearFocus();
             self.CloseAndWait();
-            (void)RunEntryBushouMenu();
+            if (fired == kEditTopHistoricalButton) {
+                RunSizituBushouMenu();
+            } else {
+                (void)RunEntryBushouMenu();
+            }
             self.OpenAndWait();
         }
         if (RunFrame() != 0) return true;

@@ -12,6 +12,7 @@
 #include "data/entry_bushou.h"
 #include "editor/editor_random.h"
 #include "editor/entry_menu.h"
+#include "editor/face_list_win.h"
 #include "editor/entry_random.h"
 #include "editor/entry_slot.h"
 #include "editor/name_page.h"
@@ -155,6 +156,7 @@ void FormatEntryNameLine(const CEntryBushou& entry, const char* format, char* ou
 
 bool IsEntryPageBuilt(int buttonId) {
     switch (buttonId) {
+        case kEntryBaseFirstButton:      // the face choice
         case kEntryBaseFirstButton + 1:  // the name page
         case kEntryBaseFirstButton + 3:  // the preference page
         case kEntryBaseFirstButton + 4:  // the ability page
@@ -372,6 +374,19 @@ void CRegistrationBushouEditMainWin::RunSubPage() {
     self.OpenAndWait();
 }
 
+void CRegistrationBushouEditMainWin::RunFaceChoice() {
+    if (session.record == nullptr) return;
+    auto& self = static_cast<CBushouEditAnimeWin<CRegistrationBushouEditMainWin>&>(*this);
+    const int guide = EntryMainGuide();
+    GetActiveFrame().layers.ClearFocus();
+    self.CloseAndWait();
+    (void)RunBushouFaceList(session.record->id);
+    RefreshHeader();
+    basePage.RefreshValues();
+    EntryMainRestoreGuide(guide);
+    self.OpenAndWait();
+}
+
 void CRegistrationBushouEditMainWin::RunChooser(int buttonId) {
     if (session.record == nullptr) return;
     auto& self = static_cast<CBushouEditAnimeWin<CRegistrationBushouEditMainWin>&>(*this);
@@ -432,6 +447,7 @@ bool CRegistrationBushouEditMainWin::RunLoop() {
             case kEntryMainDiscard:
                 if (DiscardEntryEdit(session)) going = false;
                 break;
+            case kEntryBaseFirstButton: RunFaceChoice(); break;
             case kEntryBaseFirstButton + 1:
                 if (IsEntryPageBuilt(fired)) RunSubPage<CBushouNameEditWin>();
                 break;
