@@ -238,6 +238,7 @@ const std::vector<DemoEntryKind>& DemoEntryKinds() {
         {"figure_set", BuildFigureSetEntry},
         {"scene_tables", BuildSceneTablesEntry},
         {"name_table", BuildRandomNameTableEntry},
+        {"face_owners", BuildFaceOwnerTableEntry},
     };
     return kinds;
 }

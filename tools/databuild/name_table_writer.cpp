@@ -1,6 +1,7 @@
 #include "tools/databuild/name_table_writer.h"
 
 #include <sstream>
+#include <utility>
 
 #include "platform/codepage.h"
 #include "platform/file.h"
@@ -47,6 +48,42 @@ bool RandomNameTableImage(const std::string& source, std::string* image, std::st
     }
     if (!table.Build(image)) return NameTableFail(error, number, "the table cannot be built");
     return true;
+}
+
+bool FaceOwnerTableImage(const std::string& source, std::string* image, std::string* error) {
+    constexpr int kFaces = 1400;
+    std::string out(2 * kFaces, '\xFF');
+    std::istringstream in(source);
+    std::string line;
+    int number = 0;
+    while (std::getline(in, line)) {
+        ++number;
+        const std::size_t hash = line.find('#');
+        if (hash != std::string::npos) line.resize(hash);
+        std::istringstream words(line);
+        int face = 0;
+        int officer = 0;
+        if (!(words >> face)) continue;
+        if (!(words >> officer) || face < 1 || face > kFaces || officer < 0 || officer > 1299) {
+            *error = "face owners:" + std::to_string(number) + ": <face 1-1400> <officer 0-1299>";
+            return false;
+        }
+        const auto at = static_cast<std::size_t>(face - 1) * 2;
+        out[at] = static_cast<char>(officer & 0xFF);
+        out[at + 1] = static_cast<char>(officer >> 8);
+    }
+    *image = std::move(out);
+    return true;
+}
+
+bool BuildFaceOwnerTableEntry(const std::string& demoFolder, const std::vector<std::string>& args, std::string* bytes,
+                              std::string* error) {
+    std::string source;
+    if (args.size() != 1 || !platform::ReadWholeFile(platform::JoinPath(demoFolder, args[0]), source)) {
+        *error = "face_owners <source>";
+        return false;
+    }
+    return FaceOwnerTableImage(source, bytes, error);
 }
 
 bool BuildRandomNameTableEntry(const std::string& demoFolder, const std::vector<std::string>& args, std::string* bytes,
