@@ -19,6 +19,7 @@
 #include "editor/name_text.h"
 #include "editor/heika_page.h"
 #include "editor/param_page.h"
+#include "editor/seibotsu_page.h"
 #include "editor/shukou_page.h"
 #include "lists/entry_list.h"
 #include "lists/master_lists.h"
@@ -164,6 +165,7 @@ bool IsEntryPageBuilt(int buttonId) {
         case kEntryBaseFirstButton + 7:  // the special skill's, tactic's and key-retainer skill's lists
         case kEntryBaseFirstButton + 8:
         case kEntryBaseFirstButton + 9:
+        case kEntryKinYearsButton:
         case kEntryLivesButton: return true;
         default: return false;
     }
@@ -370,6 +372,7 @@ void CRegistrationBushouEditMainWin::RunSubPage() {
     RefreshHeader();
     // The pages of the base data's values: its rows show them anew.
     if constexpr (!std::is_same_v<Page, CBushouNameEditWin>) basePage.RefreshValues();
+    kinPage.RefreshValues();
     EntryMainRestoreGuide(guide);
     self.OpenAndWait();
 }
@@ -463,6 +466,7 @@ bool CRegistrationBushouEditMainWin::RunLoop() {
             case kEntryLivesButton:
                 if (IsEntryPageBuilt(fired)) RunBiographyInput();
                 break;
+            case kEntryKinYearsButton: RunSubPage<CBushouSeibotsuEditWin>(); break;
             case kEntryBaseFirstButton + 7:
             case kEntryBaseFirstButton + 8:
             case kEntryBaseFirstButton + 9: RunChooser(fired); break;
