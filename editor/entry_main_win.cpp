@@ -21,6 +21,7 @@
 #include "editor/param_page.h"
 #include "editor/seibotsu_page.h"
 #include "editor/shukou_page.h"
+#include "editor/tokugi_page.h"
 #include "lists/entry_list.h"
 #include "lists/master_lists.h"
 #include "data/game.h"
@@ -162,6 +163,7 @@ bool IsEntryPageBuilt(int buttonId) {
         case kEntryBaseFirstButton + 3:  // the preference page
         case kEntryBaseFirstButton + 4:  // the ability page
         case kEntryBaseFirstButton + 5:  // the troop-aptitude page
+        case kEntryBaseFirstButton + 6:  // the skill page
         case kEntryBaseFirstButton + 7:  // the special skill's, tactic's and key-retainer skill's lists
         case kEntryBaseFirstButton + 8:
         case kEntryBaseFirstButton + 9:
@@ -463,6 +465,7 @@ bool CRegistrationBushouEditMainWin::RunLoop() {
             case kEntryBaseFirstButton + 5:
                 if (IsEntryPageBuilt(fired)) RunSubPage<CBushouHeikaEditWin>();
                 break;
+            case kEntryBaseFirstButton + 6: RunSubPage<CBushouTokugiEditWin>(); break;
             case kEntryLivesButton:
                 if (IsEntryPageBuilt(fired)) RunBiographyInput();
                 break;
