@@ -19,6 +19,7 @@
 #include "editor/name_text.h"
 #include "editor/heika_page.h"
 #include "editor/param_page.h"
+#include "editor/person_page.h"
 #include "editor/seibotsu_page.h"
 #include "editor/shukou_page.h"
 #include "editor/tokugi_page.h"
@@ -160,6 +161,7 @@ bool IsEntryPageBuilt(int buttonId) {
     switch (buttonId) {
         case kEntryBaseFirstButton:      // the face choice
         case kEntryBaseFirstButton + 1:  // the name page
+        case kEntryBaseFirstButton + 2:  // the personal page
         case kEntryBaseFirstButton + 3:  // the preference page
         case kEntryBaseFirstButton + 4:  // the ability page
         case kEntryBaseFirstButton + 5:  // the troop-aptitude page
@@ -456,6 +458,7 @@ bool CRegistrationBushouEditMainWin::RunLoop() {
             case kEntryBaseFirstButton + 1:
                 if (IsEntryPageBuilt(fired)) RunSubPage<CBushouNameEditWin>();
                 break;
+            case kEntryBaseFirstButton + 2: RunSubPage<CBushouPersonEditWin>(); break;
             case kEntryBaseFirstButton + 3:
                 if (IsEntryPageBuilt(fired)) RunSubPage<CBushouShukouEditWin>();
                 break;
