@@ -18,6 +18,7 @@
 #include "editor/name_page.h"
 #include "editor/name_text.h"
 #include "editor/heika_page.h"
+#include "editor/ketsuen_page.h"
 #include "editor/param_page.h"
 #include "editor/person_page.h"
 #include "editor/seibotsu_page.h"
@@ -170,6 +171,7 @@ bool IsEntryPageBuilt(int buttonId) {
         case kEntryBaseFirstButton + 8:
         case kEntryBaseFirstButton + 9:
         case kEntryKinYearsButton:
+        case kEntryKinBloodButton:
         case kEntryLivesButton: return true;
         default: return false;
     }
@@ -473,6 +475,7 @@ bool CRegistrationBushouEditMainWin::RunLoop() {
                 if (IsEntryPageBuilt(fired)) RunBiographyInput();
                 break;
             case kEntryKinYearsButton: RunSubPage<CBushouSeibotsuEditWin>(); break;
+            case kEntryKinBloodButton: RunSubPage<CBushouKetsuenEditWin>(); break;
             case kEntryBaseFirstButton + 7:
             case kEntryBaseFirstButton + 8:
             case kEntryBaseFirstButton + 9: RunChooser(fired); break;

@@ -356,7 +356,7 @@ TEST_F(EntryMainFlowTest, TheTabsShowOnePageAtATime) {
     EXPECT_EQ(main.kinPage.rows[1].value.text, std::string("60"));
     EXPECT_TRUE(main.basePage.buttons[1].IsEnabled()) << "the name page";
     EXPECT_TRUE(main.basePage.buttons[2].IsEnabled()) << "the personal page";
-    EXPECT_FALSE(main.kinPage.buttons[1].IsEnabled()) << "the blood-relation page is not built";
+    EXPECT_TRUE(main.kinPage.buttons[1].IsEnabled()) << "the blood-relation page";
     main.Close();
 }
 
