@@ -182,7 +182,7 @@ void CBushouFaceFrame::Draw() {
 // ---------------------------------------------------------------------------------------------
 // The category switch
 
-void CFaceSwitchButton::Setup(CBushouFaceListWindow* window) {
+void CFaceSwitchButton::SetupButtons(CBushouFaceListWindow* window) {
     owner = window;
     group.members.clear();
     group.selected = nullptr;
@@ -262,7 +262,7 @@ void CBushouFaceListWindow::Open() {
     categorySwitch.Open();
     categorySwitch.SetActive(false);
     categorySwitch.SetVisible(true);
-    categorySwitch.Setup(this);
+    categorySwitch.SetupButtons(this);
     categorySwitch.SetLabels();
     categorySwitch.Select(categoryIndex <= 3 ? categoryIndex : kFaceListNoCategory);
     for (int k = 0; k < kFaceListButtonCount; ++k) {

@@ -78,7 +78,7 @@ class CBushouFaceListWindow;
 // The category switch: four buttons in one group; the owner hears of the chosen index.
 class CFaceSwitchButton : public CCmnWindow {
 public:
-    void Setup(CBushouFaceListWindow* window);
+    void SetupButtons(CBushouFaceListWindow* window);
     void SetLabels();
     void Select(int n);
     void OnSwitch();

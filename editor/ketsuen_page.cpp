@@ -16,6 +16,7 @@
 #include "ui/prims/draw_context.h"
 #include "ui/system/message_win.h"
 #include "ui/system/yes_no_box.h"
+#include "ui/toolkit/icon_controls.h"
 #include "ui/toolkit/window_layers.h"
 
 namespace {
