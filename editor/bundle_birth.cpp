@@ -120,14 +120,9 @@ void CBundleChangeBirthWindow::Open() {
         arrow->SetEnabled(true);
         AddChild(arrow, kWindowLayerCount);
     }
-    nenpyou.SetIdAndRect(-1, {361, 218, 278, 198});
-    nenpyou.parent = this;
-    nenpyou.layer = layer;
     nenpyou.birthYear = birthYear;
     nenpyou.deathYear = deathYear;
-    nenpyou.Open();
-    nenpyou.SetActive(false);
-    nenpyou.SetVisible(true);
+    nenpyou.PlaceOn(*this, {361, 218, 278, 198});
     RefreshYears();
 }
 

@@ -24,21 +24,20 @@ BushouEditDouble g_bushouEditDouble = nullptr;
 
 }  // namespace
 
-void CBushouEditWin::Open() {
-    SetEditorGuide(kEditTopGuide);
+void CEditorCommandWin::OpenCommands(int guide, int windowId, int backId, int firstId, const int (&texts)[2]) {
+    SetEditorGuide(guide);
     SViewRect rect;
     InitCenteredDialogRect(&rect);
-    SetIdAndRect(-1, rect);
+    SetIdAndRect(windowId, rect);
     SetActive(true);
     CCmnWindow::Open();
-    back.Setup(kEditTopBackButton, kSetupBackKind, 438, 568, 1.0f);
+    back.Setup(backId, kSetupBackKind, 438, 568, 1.0f);
     back.SetPressSound(2);
     AddChild(&back, kWindowLayerCount);
-    const int texts[2] = {kEditTopHistoricalText, kEditTopRegisteredText};
     const int ys[2] = {195, 298};
     for (int i = 0; i < 2; ++i) {
         CSetupCmdButton& button = commands[i];
-        button.id = kEditTopHistoricalButton + i;
+        button.id = firstId + i;
         button.x = 326;
         button.y = ys[i];
         const char* text = GetSystemText(texts[i]);
@@ -49,22 +48,30 @@ void CBushouEditWin::Open() {
     }
 }
 
-void CBushouEditWin::Close() {
+void CEditorCommandWin::CloseCommands() {
     CWindowLayerSet& layers = GetActiveFrame().layers;
     for (CSetupCmdButton& button : commands) layers.RemoveView(&button);
     layers.RemoveView(&back);
-    SetEditorGuide(-1);
-    CCmnWindow::Close();
 }
 
-void CBushouEditWin::Draw() {
+void CEditorCommandWin::Draw() {
     if (!IsVisible()) return;
     const SViewPoint at = GetAbsolutePosition(*this);
     SetCommonWinBack(&plate, {static_cast<float>(at.x + 268), static_cast<float>(at.y + 120)}, {464.0f, 288.0f}, true);
     QueueControlPrims(&plate.glass, sizeof(plate));
 }
 
-void CBushouEditWin::Input() { PressSetupBackWhenAsked(GetActiveFrame().layers, back); }
+void CEditorCommandWin::Input() { PressSetupBackWhenAsked(GetActiveFrame().layers, back); }
+
+void CBushouEditWin::Open() {
+    OpenCommands(kEditTopGuide, -1, kEditTopBackButton, kEditTopHistoricalButton, {kEditTopHistoricalText, kEditTopRegisteredText});
+}
+
+void CBushouEditWin::Close() {
+    CloseCommands();
+    SetEditorGuide(-1);
+    CCmnWindow::Close();
+}
 
 bool CBushouEditWin::RunLoop() {
     auto& self = static_cast<CBushouEditAnimeWin<CBushouEditWin>&>(*this);

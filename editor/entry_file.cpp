@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <system_error>
 
 #include "app/application.h"
@@ -342,28 +343,27 @@ SEntryExportResult WriteEntryBushouFiles(const std::vector<const CEntryBushou*>&
     return result;
 }
 
-void ScanEntryBushouFolder(const std::string& folder, int capacity, SEntryFileScan& scan) {
-    const int room = std::min(capacity, kEntryFileScanLimit);
-    scan.records.reserve(static_cast<std::size_t>(std::max(0, room)));
-    std::array<std::uint8_t, kEntryFileSize> bytes{};
-    for (const std::string& name : ListEditorFiles(folder, kEntryFileExtension)) {
+bool ScanEditorFolder(const std::string& folder, const SEditorFileKind& kind, int room, SEntryFileScan& scan,
+                      const std::function<void(CEntryBushou&, const std::uint8_t*)>& convert) {
+    std::vector<std::uint8_t> bytes(kind.wholeSize);
+    for (const std::string& name : ListEditorFiles(folder, kind.extension)) {
         const int read = static_cast<int>(scan.records.size());
         if (read >= kEntryFileScanLimit) {
             scan.tooMany = true;
-            break;
+            return false;
         }
-        if (read >= room) break;
+        if (read >= room) return false;
         const long got = ReadEditorFileBytes(folder + "/" + name, bytes.data(), bytes.size());
         if (got < 0) continue;
         // A short file would be read from whatever the buffer held before: refused by name.
-        if (!IsEntryBushouMagic(bytes.data(), static_cast<std::size_t>(got)) || static_cast<std::size_t>(got) < kEntryFileSize) {
+        if (!kind.magic(bytes.data(), static_cast<std::size_t>(got)) || static_cast<std::size_t>(got) < kind.wholeSize) {
             scan.refused.push_back(name);
             continue;
         }
         CEntryBushou record;
         WriteEntryBushouDefaults(record);
         record.id = 0;
-        ReadEntryBushouRecord(record, bytes.data() + kEntryFileHeaderSize, 0);
+        convert(record, bytes.data());
         record.familyHeadId = static_cast<std::int16_t>(read);
         record.serial = static_cast<std::uint16_t>(read);
         SEntryFileCandidate candidate;
@@ -372,6 +372,16 @@ void ScanEntryBushouFolder(const std::string& folder, int capacity, SEntryFileSc
         scan.records.push_back(record);
         scan.files.push_back(candidate);
     }
+    return true;
+}
+
+void ScanEntryBushouFolder(const std::string& folder, int capacity, SEntryFileScan& scan) {
+    const int room = std::min(capacity, kEntryFileScanLimit);
+    scan.records.reserve(static_cast<std::size_t>(std::max(0, room)));
+    (void)ScanEditorFolder(folder, {kEntryFileExtension, kEntryFileSize, &IsEntryBushouMagic}, room, scan,
+                           [](CEntryBushou& record, const std::uint8_t* bytes) {
+                               ReadEntryBushouRecord(record, bytes + kEntryFileHeaderSize, 0);
+                           });
 }
 
 bool IsEntryCandidateAcceptable(const CEntryBushou& r) {

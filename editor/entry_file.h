@@ -13,6 +13,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -94,6 +95,20 @@ struct SEntryFileScan {
     std::vector<std::string> refused;
     bool tooMany = false;  // a further file followed the 1000th record
 };
+// A kind of officer file a scan reads: its extension (compared byte for byte), its whole size
+// and its magic test.
+struct SEditorFileKind {
+    const char* extension;
+    std::size_t wholeSize;
+    bool (*magic)(const std::uint8_t* header, std::size_t size);
+};
+// Reads the folder's files of the kind into working records (an empty slot each, then
+// `convert` with the file's bytes; officer id 0, serial and family head their index): a file
+// without the magic or shorter than the whole size refused by name, an unreadable one passed
+// over. False when the scan stopped at 1000 records (tooMany set) or at `room`.
+bool ScanEditorFolder(const std::string& folder, const SEditorFileKind& kind, int room, SEntryFileScan& scan,
+                      const std::function<void(CEntryBushou&, const std::uint8_t*)>& convert);
+
 // Reads the folder's ".zrl" files into at most `capacity` (and 1000) working records.
 void ScanEntryBushouFolder(const std::string& folder, int capacity, SEntryFileScan& scan);
 

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <vector>
 
 #include "data/entry_bushou.h"
 #include "editor/editor_random.h"
@@ -162,37 +161,15 @@ int CountExchangeFiles() {
 void ScanExchangeFolders(const std::string& documents, int capacity, SEntryFileScan& scan, CEditorRandom& random) {
     const int room = std::min(capacity, kEntryFileScanLimit);
     scan.records.reserve(static_cast<std::size_t>(std::max(0, room)));
-    std::vector<std::uint8_t> bytes(ExchangeFileSize(kExchangeDxRecordSize));
     for (const SExchangeFolder& folder : kExchangeFolders) {
-        const std::string path = documents + folder.subpath;
-        const std::size_t whole = ExchangeFileSize(folder.recordSize);
-        for (const std::string& name : ListEditorFiles(path, folder.extension)) {
-            const int read = static_cast<int>(scan.records.size());
-            if (read >= kEntryFileScanLimit) {
-                scan.tooMany = true;
-                return;
-            }
-            if (read >= room) return;
-            const long got = ReadEditorFileBytes(path + name, bytes.data(), whole);
-            if (got < 0) continue;
-            // A short file would be read from the bytes of the one before: refused by name.
-            if (!IsExchangeMagic(bytes.data(), static_cast<std::size_t>(got)) || static_cast<std::size_t>(got) < whole) {
-                scan.refused.push_back(name);
-                continue;
-            }
-            CEntryBushou record;
-            WriteEntryBushouDefaults(record);
-            const std::size_t textAt = kExchangeHeaderSize + folder.recordSize + 4 + 4;
-            ConvertExchangeRecord(record, bytes.data() + kExchangeHeaderSize, reinterpret_cast<const char*>(bytes.data() + textAt),
-                                  kExchangeTextBlockSize - 4, random);
-            record.familyHeadId = static_cast<std::int16_t>(read);
-            record.serial = static_cast<std::uint16_t>(read);
-            SEntryFileCandidate candidate;
-            candidate.fileName = name;
-            candidate.locked = !IsEntryCandidateAcceptable(record);
-            scan.records.push_back(record);
-            scan.files.push_back(candidate);
-        }
+        const std::size_t textAt = kExchangeHeaderSize + folder.recordSize + 4 + 4;
+        const bool more = ScanEditorFolder(documents + folder.subpath, {folder.extension, ExchangeFileSize(folder.recordSize), &IsExchangeMagic},
+                                           room, scan, [&random, textAt](CEntryBushou& record, const std::uint8_t* bytes) {
+                                               ConvertExchangeRecord(record, bytes + kExchangeHeaderSize,
+                                                                     reinterpret_cast<const char*>(bytes + textAt),
+                                                                     kExchangeTextBlockSize - 4, random);
+                                           });
+        if (!more) return;
     }
 }
 

@@ -76,12 +76,7 @@ void CBushouSeibotsuEditWin::Open() {
         arrows[n].SetEnabled(true);
         AddChild(&arrows[n], kWindowLayerCount);
     }
-    nenpyou.SetIdAndRect(-1, {361, 262, 278, 198});
-    nenpyou.parent = this;
-    nenpyou.layer = layer;
-    nenpyou.Open();
-    nenpyou.SetActive(false);
-    nenpyou.SetVisible(true);
+    nenpyou.PlaceOn(*this, {361, 262, 278, 198});
     RefreshValues();
 }
 

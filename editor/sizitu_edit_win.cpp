@@ -12,14 +12,10 @@
 #include "editor/face_list_win.h"
 #include "lists/bushou_list.h"
 #include "lists/list_window.h"
-#include "setup/setup_sprites.h"
 #include "text/message_manager.h"
 #include "text/text_tables.h"
-#include "ui/prims/draw_context.h"
-#include "ui/sprites/frame_painters.h"
 #include "ui/system/message_win.h"
 #include "ui/system/yes_no_box.h"
-#include "ui/toolkit/icon_controls.h"
 #include "ui/toolkit/window_layers.h"
 
 namespace {
@@ -62,28 +58,7 @@ void ClearSizituFaces(const std::vector<int>& officers) {
 }
 
 void CSizituBushouEditWin::Open() {
-    SetEditorGuide(kSizituGuide);
-    SViewRect rect;
-    InitCenteredDialogRect(&rect);
-    SetIdAndRect(kSizituWindowId, rect);
-    SetActive(true);
-    CCmnWindow::Open();
-    back.Setup(kSizituBackButton, kSetupBackKind, 438, 568, 1.0f);
-    back.SetPressSound(2);
-    AddChild(&back, kWindowLayerCount);
-    const int texts[2] = {kSizituChangeText, kSizituRestoreText};
-    const int ys[2] = {195, 298};
-    for (int i = 0; i < 2; ++i) {
-        CSetupCmdButton& button = commands[static_cast<std::size_t>(i)];
-        button.id = kSizituChangeButton + i;
-        button.x = 326;
-        button.y = ys[i];
-        const char* text = GetSystemText(texts[i]);
-        button.SetLabel(text != nullptr ? text : "");
-        button.SetVisible(true);
-        button.SetEnabled(true);
-        AddChild(&button, kWindowLayerCount);
-    }
+    OpenCommands(kSizituGuide, kSizituWindowId, kSizituBackButton, kSizituChangeButton, {kSizituChangeText, kSizituRestoreText});
     (void)ApplyEntryBushouToGame();
     UpdateRestoreButton();
 }
@@ -91,20 +66,9 @@ void CSizituBushouEditWin::Open() {
 void CSizituBushouEditWin::UpdateRestoreButton() { commands[1].SetEnabled(!SizituOfficersWithOwnFace().empty()); }
 
 void CSizituBushouEditWin::Close() {
-    CWindowLayerSet& layers = GetActiveFrame().layers;
-    for (CSetupCmdButton& button : commands) layers.RemoveView(&button);
-    layers.RemoveView(&back);
+    CloseCommands();
     CCmnWindow::Close();
 }
-
-void CSizituBushouEditWin::Draw() {
-    if (!IsVisible()) return;
-    const SViewPoint at = GetAbsolutePosition(*this);
-    SetCommonWinBack(&plate, {static_cast<float>(at.x + 268), static_cast<float>(at.y + 120)}, {464.0f, 288.0f}, true);
-    QueueControlPrims(&plate.glass, sizeof(plate));
-}
-
-void CSizituBushouEditWin::Input() { PressSetupBackWhenAsked(GetActiveFrame().layers, back); }
 
 bool CSizituBushouEditWin::RunLoop() {
     auto& self = static_cast<CBushouEditAnimeWin<CSizituBushouEditWin>&>(*this);

@@ -3,13 +3,9 @@
 // faces back. A changed face lives in the officer's custom record of the edit data.
 #pragma once
 
-#include <array>
 #include <vector>
 
-#include "setup/setup_paint.h"
-#include "ui/sprites/painter_common.h"
-#include "ui/toolkit/buttons.h"
-#include "ui/toolkit/window.h"
+#include "editor/bushou_edit_win.h"
 
 inline constexpr int kSizituWindowId = 2915;
 inline constexpr int kSizituChangeButton = 2916;
@@ -24,21 +20,14 @@ inline constexpr int kSizituOfficerCount = 700;
 // the id the officer's, the face none.
 void ClearSizituFaces(const std::vector<int>& officers);
 
-class CSizituBushouEditWin : public CCmnWindow {
+class CSizituBushouEditWin : public CEditorCommandWin {
 public:
     void Open() override;
     void Close() override;
-    void Draw() override;
-    // A right click or Escape presses back.
-    void Input() override;
     // Until back (or the end of the frame).
     bool RunLoop();
     // Restore is offered only while some officer 0-699 has a face of his own that may be shown.
     void UpdateRestoreButton();
-
-    SWinBack9 plate;
-    std::array<CSetupCmdButton, 2> commands;
-    CImageButton back;
 };
 
 // The officer list and the face window, again and again on the officer last edited, until the
