@@ -4,6 +4,7 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -19,6 +20,8 @@ namespace {
 
 constexpr double kEntryFilesBenchBudget = 0.2;
 constexpr int kEntryFilesBenchCount = 1000;
+// The folder's name for the removal at exit, which runs after the strings are gone.
+char g_entryFilesBenchRoot[64] = {};
 
 // A folder of 1000 officer files (and the four empty exchange folders below it), made once.
 const std::string& EntryFilesBenchFolder() {
@@ -27,6 +30,7 @@ const std::string& EntryFilesBenchFolder() {
         const char* made = ::mkdtemp(pattern);
         if (made == nullptr) return std::string();
         const std::string root(made);
+        (void)std::snprintf(g_entryFilesBenchRoot, sizeof g_entryFilesBenchRoot, "%s", made);
         CEntryBushou e;
         e.id = 700;
         e.SetFamilyName("\xB1\x69");
@@ -40,7 +44,7 @@ const std::string& EntryFilesBenchFolder() {
         for (const SExchangeFolder& exchange : kExchangeFolders) (void)platform::CreateFolders(root + exchange.subpath);
         std::atexit([] {
             std::error_code error;
-            std::filesystem::remove_all(EntryFilesBenchFolder(), error);
+            std::filesystem::remove_all(g_entryFilesBenchRoot, error);
         });
         return root;
     }();
