@@ -207,9 +207,11 @@ namespace {
 
 // The reference officer among the ticked ones; null when the list is left.
 CEntryBushou* ChooseBundleBirthReference(const std::vector<CEntryBushou*>& rows) {
+    std::vector<CEntryBushou*> sorted = rows;
+    SortEntryBushouRowsForList(sorted);
     CIchiranEntryBushouList list;
     list.Open();
-    list.Setup(rows, kIchiranModeSingle, true);
+    list.Setup(sorted, kIchiranModeSingle, true);
     list.RefreshLines();
     const bool confirmed = list.RunModal(true, true);
     list.Close();

@@ -418,12 +418,20 @@ void ShowFileMessage(std::uint32_t messageId, const std::string& utf8Name) {
     GetMessageWin().CloseMessage(true);
 }
 
+void SortEntryBushouRowsForList(std::vector<CEntryBushou*>& rows) {
+    constexpr int kEntryFileSortColumn = 6;
+    SEntryListTraits::SetSortState(kEntryFileSortColumn, 1, -1);
+    std::stable_sort(rows.begin(), rows.end(), &SEntryListTraits::ComesBefore);
+}
+
 std::vector<const CEntryBushou*> RunEntryFileCheckList(const std::vector<CEntryBushou*>& rows,
                                                        const std::vector<CEntryBushou*>& locked, int limit, bool allTabs) {
     std::vector<const CEntryBushou*> checked;
+    std::vector<CEntryBushou*> sorted = rows;
+    SortEntryBushouRowsForList(sorted);
     CIchiranEntryBushouList list;
     list.Open();
-    list.Setup(rows, kIchiranModeCheck, allTabs);
+    list.Setup(sorted, kIchiranModeCheck, allTabs);
     list.maxChecked = static_cast<std::uint32_t>(std::max(0, limit));
     list.LockRows(locked);
     list.RefreshLines();

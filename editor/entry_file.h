@@ -131,7 +131,11 @@ void ShowFileMessage(std::uint32_t messageId, const std::string& utf8Name);
 // Reads at most `size` bytes of the file's start; the bytes read, -1 when it cannot be opened.
 [[nodiscard]] long ReadEditorFileBytes(const std::string& path, std::uint8_t* bytes, std::size_t size);
 
-// The registered-officer list in check mode over the rows (all eight tab pages, or the first
+// The rows in the registered-officer list's column 6 order (its default direction, no context
+// officer), the order every list of registered officers starts in.
+void SortEntryBushouRowsForList(std::vector<CEntryBushou*>& rows);
+
+// The registered-officer list in check mode over the rows, sorted as above (all eight tab pages, or the first
 // only), at most `limit` ticks, the locked rows shown but never ticked; the ticked records in
 // list order, none when the player leaves the list.
 [[nodiscard]] std::vector<const CEntryBushou*> RunEntryFileCheckList(const std::vector<CEntryBushou*>& rows,

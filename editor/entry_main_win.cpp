@@ -11,6 +11,7 @@
 #include "data/edit_data.h"
 #include "data/entry_bushou.h"
 #include "editor/editor_random.h"
+#include "editor/entry_file.h"
 #include "editor/entry_menu.h"
 #include "editor/face_list_win.h"
 #include "editor/entry_random.h"
@@ -53,7 +54,6 @@ constexpr int kEntryMainGuideLimit = 139;
 constexpr std::uint32_t kEntryMainBiographyRefused = 10073;
 constexpr std::size_t kEntryMainBiographyBytes = 1001;
 constexpr int kEntryMainBiographyLimit = 500;
-constexpr int kEntryMainSortColumn = 6;
 
 const char* EntryMainSystem(int n) {
     const char* text = GetSystemText(n);
@@ -72,8 +72,7 @@ std::vector<CEntryBushou*> EntryMainSlotsInUse() {
     std::vector<CEntryBushou*> rows;
     for (int id = CEntryBushou::kFirstRegisteredId; id < CEntryBushou::kFirstRegisteredId + CEntryBushou::kRegisteredCount; ++id)
         if (IsEntryBushouSlotNamed(id)) rows.push_back(GetEditData().GetEntryBushou(id));
-    SEntryListTraits::SetSortState(kEntryMainSortColumn, 1, -1);
-    std::stable_sort(rows.begin(), rows.end(), &SEntryListTraits::ComesBefore);
+    SortEntryBushouRowsForList(rows);
     return rows;
 }
 

@@ -282,5 +282,21 @@ TEST_F(EntryFileTest, CountingAndReadingStopAtAThousandFiles) {
     EXPECT_FALSE(some.tooMany);
 }
 
+// The lists of the export, the import and the bulk change start in reading order; officers with
+// one reading (imported ones have none) keep the order they came in.
+TEST_F(EntryFileTest, TheListsStartInReadingOrderAndKeepTiesInPlace) {
+    std::vector<CEntryBushou*> rows;
+    const std::array<const char*, 4> readings = {"c", "a", "", "a"};
+    for (std::size_t n = 0; n < readings.size(); ++n) {
+        CEntryBushou& e = Named(700 + static_cast<int>(n));
+        e.SetNameReading(readings[n]);
+        rows.push_back(&e);
+    }
+    SortEntryBushouRowsForList(rows);
+    std::vector<int> ids;
+    for (const CEntryBushou* e : rows) ids.push_back(e->id);
+    EXPECT_EQ(ids, (std::vector<int>{702, 701, 703, 700}));
+}
+
 }  // namespace
 }  // namespace zorel::test
