@@ -189,7 +189,8 @@ void StepEditorTyping(const char* utf8) {
     }
 }
 
-void StepEditorUser() {
+// The frame count, a click under way and the title's click; true when one of them took the frame.
+bool StepEditorOpening() {
     SEditorSceneSeen& s = g_editorScene;
     if (++s.frames > kEditorSceneFrameLimit) {
         RequestQuit();
@@ -197,6 +198,41 @@ void StepEditorUser() {
         StepEditorClick();
     } else if (const CTitleControl* title = FindEditorShown<CTitleControl>(); title != nullptr) {
         if (title->titleState == 4 && s.frames % 120 == 0) StartEditorClick(0, 640, 360, nullptr);
+    } else {
+        return false;
+    }
+    return true;
+}
+
+// The editor's top window (its registered-officer command, back once the menu has been left
+// at `menuLeft`) and the start menu (the editor's choice, the quit when it comes back).
+void StepEditorTopOrStartMenu(int menuLeft) {
+    SEditorSceneSeen& s = g_editorScene;
+    if (CBushouEditWin* top = FindEditorShown<CBushouEditWin>(); top != nullptr) {
+        if (!EditorStandsStill(*top)) return;
+        if (s.menuVisits == 0) {
+            StartEditorClickOn(top->commands[1]);
+        } else if (s.menuVisits == menuLeft && !s.topLeft) {
+            StartEditorClickOn(top->back);
+            s.topLeft = true;
+        }
+    } else if (CStartMenuBase* startMenu = FindEditorShown<CStartMenuBase>(); startMenu != nullptr) {
+        const CStartMenuButton& last = startMenu->buttons[kStartMenuButtons - 1];
+        if (last.alpha != 255 || last.x != 128) return;
+        if (!s.editorChosen && s.noticeAnswered) {
+            StartEditorClickOn(startMenu->buttons[kStartChoiceEditor]);
+            s.editorChosen = true;
+        } else if (s.topLeft) {
+            s.startMenuAgain = true;
+            RequestQuit();
+        }
+    }
+}
+
+void StepEditorUser() {
+    SEditorSceneSeen& s = g_editorScene;
+    if (StepEditorOpening()) {
+        // the frame is taken
     } else if (CCmnConfirmWinBase* notice = FindEditorShown<CCmnConfirmWinBase>(); notice != nullptr) {
         if (!s.noticeAnswered && notice->IsActive()) {
             StartEditorClickOn(notice->okButton);
@@ -230,24 +266,8 @@ void StepEditorUser() {
             StartEditorClickOn(menu->back);
             s.menuVisits = 2;
         }
-    } else if (CBushouEditWin* top = FindEditorShown<CBushouEditWin>(); top != nullptr) {
-        if (!EditorStandsStill(*top)) return;
-        if (s.menuVisits == 0) {
-            StartEditorClickOn(top->commands[1]);
-        } else if (s.menuVisits == 2 && !s.topLeft) {
-            StartEditorClickOn(top->back);
-            s.topLeft = true;
-        }
-    } else if (CStartMenuBase* startMenu = FindEditorShown<CStartMenuBase>(); startMenu != nullptr) {
-        const CStartMenuButton& last = startMenu->buttons[kStartMenuButtons - 1];
-        if (last.alpha != 255 || last.x != 128) return;
-        if (!s.editorChosen && s.noticeAnswered) {
-            StartEditorClickOn(startMenu->buttons[kStartChoiceEditor]);
-            s.editorChosen = true;
-        } else if (s.topLeft) {
-            s.startMenuAgain = true;
-            RequestQuit();
-        }
+    } else {
+        StepEditorTopOrStartMenu(2);
     }
     if (s.handleMessage != nullptr) s.handleMessage();
 }
@@ -338,12 +358,8 @@ void StepEditorFilesList(CIchiranEntryBushouList& list) {
 void StepEditorFilesUser() {
     SEditorSceneSeen& s = g_editorScene;
     SEditorFilesSeen& f = g_editorFiles;
-    if (++s.frames > kEditorSceneFrameLimit) {
-        RequestQuit();
-    } else if (s.pass >= 0) {
-        StepEditorClick();
-    } else if (const CTitleControl* title = FindEditorShown<CTitleControl>(); title != nullptr) {
-        if (title->titleState == 4 && s.frames % 120 == 0) StartEditorClick(0, 640, 360, nullptr);
+    if (StepEditorOpening()) {
+        // the frame is taken
     } else if (CCmnYesNoWinBase* box = FindEditorShown<CCmnYesNoWinBase>(); box != nullptr) {
         if (box->IsActive() && EditorStandsStill(*box)) {
             StartEditorClickOn(box->yesButton);
@@ -386,24 +402,8 @@ void StepEditorFilesUser() {
             StartEditorClickOn(menu->back);
             s.menuVisits = 4;
         }
-    } else if (CBushouEditWin* top = FindEditorShown<CBushouEditWin>(); top != nullptr) {
-        if (!EditorStandsStill(*top)) return;
-        if (s.menuVisits == 0) {
-            StartEditorClickOn(top->commands[1]);
-        } else if (s.menuVisits == 4 && !s.topLeft) {
-            StartEditorClickOn(top->back);
-            s.topLeft = true;
-        }
-    } else if (CStartMenuBase* startMenu = FindEditorShown<CStartMenuBase>(); startMenu != nullptr) {
-        const CStartMenuButton& last = startMenu->buttons[kStartMenuButtons - 1];
-        if (last.alpha != 255 || last.x != 128) return;
-        if (!s.editorChosen && s.noticeAnswered) {
-            StartEditorClickOn(startMenu->buttons[kStartChoiceEditor]);
-            s.editorChosen = true;
-        } else if (s.topLeft) {
-            s.startMenuAgain = true;
-            RequestQuit();
-        }
+    } else {
+        StepEditorTopOrStartMenu(4);
     }
     if (s.handleMessage != nullptr) s.handleMessage();
 }
