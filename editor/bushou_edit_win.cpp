@@ -8,6 +8,7 @@
 #include "editor/edit_anime_win.h"
 #include "editor/entry_edit.h"
 #include "editor/entry_menu_win.h"
+#include "editor/sizitu_edit_win.h"
 #include "setup/setup_sprites.h"
 #include "text/text_tables.h"
 #include "ui/sprites/frame_painters.h"
@@ -23,21 +24,20 @@ BushouEditDouble g_bushouEditDouble = nullptr;
 
 }  // namespace
 
-void CBushouEditWin::Open() {
-    SetEditorGuide(kEditTopGuide);
+void CEditorCommandWin::OpenCommands(int guide, int windowId, int backId, int firstId, const int (&texts)[2]) {
+    SetEditorGuide(guide);
     SViewRect rect;
     InitCenteredDialogRect(&rect);
-    SetIdAndRect(-1, rect);
+    SetIdAndRect(windowId, rect);
     SetActive(true);
     CCmnWindow::Open();
-    back.Setup(kEditTopBackButton, kSetupBackKind, 438, 568, 1.0f);
+    back.Setup(backId, kSetupBackKind, 438, 568, 1.0f);
     back.SetPressSound(2);
     AddChild(&back, kWindowLayerCount);
-    const int texts[2] = {kEditTopHistoricalText, kEditTopRegisteredText};
     const int ys[2] = {195, 298};
     for (int i = 0; i < 2; ++i) {
         CSetupCmdButton& button = commands[i];
-        button.id = kEditTopHistoricalButton + i;
+        button.id = firstId + i;
         button.x = 326;
         button.y = ys[i];
         const char* text = GetSystemText(texts[i]);
@@ -46,26 +46,32 @@ void CBushouEditWin::Open() {
         button.SetEnabled(true);
         AddChild(&button, kWindowLayerCount);
     }
-    // The historical officers' faces come with their own screen; until then the choice is off.
-    commands[0].SetEnabled(false);
 }
 
-void CBushouEditWin::Close() {
+void CEditorCommandWin::CloseCommands() {
     CWindowLayerSet& layers = GetActiveFrame().layers;
     for (CSetupCmdButton& button : commands) layers.RemoveView(&button);
     layers.RemoveView(&back);
-    SetEditorGuide(-1);
-    CCmnWindow::Close();
 }
 
-void CBushouEditWin::Draw() {
+void CEditorCommandWin::Draw() {
     if (!IsVisible()) return;
     const SViewPoint at = GetAbsolutePosition(*this);
     SetCommonWinBack(&plate, {static_cast<float>(at.x + 268), static_cast<float>(at.y + 120)}, {464.0f, 288.0f}, true);
     QueueControlPrims(&plate.glass, sizeof(plate));
 }
 
-void CBushouEditWin::Input() { PressSetupBackWhenAsked(GetActiveFrame().layers, back); }
+void CEditorCommandWin::Input() { PressSetupBackWhenAsked(GetActiveFrame().layers, back); }
+
+void CBushouEditWin::Open() {
+    OpenCommands(kEditTopGuide, -1, kEditTopBackButton, kEditTopHistoricalButton, {kEditTopHistoricalText, kEditTopRegisteredText});
+}
+
+void CBushouEditWin::Close() {
+    CloseCommands();
+    SetEditorGuide(-1);
+    CCmnWindow::Close();
+}
 
 bool CBushouEditWin::RunLoop() {
     auto& self = static_cast<CBushouEditAnimeWin<CBushouEditWin>&>(*this);
@@ -77,10 +83,14 @@ bool CBushouEditWin::RunLoop() {
             layers.ClearFocus();
             return true;
         }
-        if (fired == kEditTopRegisteredButton) {
+        if (fired == kEditTopRegisteredButton || fired == kEditTopHistoricalButton) {
             layers.ClearFocus();
             self.CloseAndWait();
-            (void)RunEntryBushouMenu();
+            if (fired == kEditTopHistoricalButton) {
+                RunSizituBushouMenu();
+            } else {
+                (void)RunEntryBushouMenu();
+            }
             self.OpenAndWait();
         }
         if (RunFrame() != 0) return true;

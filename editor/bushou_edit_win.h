@@ -12,19 +12,32 @@ inline constexpr int kEditTopRegisteredButton = 2913;
 inline constexpr int kEditTopBackButton = 2914;
 inline constexpr int kEditTopGuide = 111;
 
-class CBushouEditWin : public CCmnWindow {
+// What the top window and the historical officers' menu share: two command buttons at (326, 195)
+// and (326, 298) over the window back at (268, 120) 464 x 288, and back at (438, 568).
+class CEditorCommandWin : public CCmnWindow {
 public:
-    void Open() override;
-    void Close() override;
     void Draw() override;
     // A right click or Escape presses the back button.
     void Input() override;
-    // Until back (or the end of the frame); each menu runs while this window steps aside.
-    bool RunLoop();
 
     SWinBack9 plate;
     CSetupCmdButton commands[2];
     CImageButton back;
+
+protected:
+    // The guide shown, the centred window opened with its id, back and the two commands (their
+    // ids from firstId, their labels system texts) on the layer, enabled.
+    void OpenCommands(int guide, int windowId, int backId, int firstId, const int (&texts)[2]);
+    // The commands and back taken off the layers.
+    void CloseCommands();
+};
+
+class CBushouEditWin : public CEditorCommandWin {
+public:
+    void Open() override;
+    void Close() override;
+    // Until back (or the end of the frame); each menu runs while this window steps aside.
+    bool RunLoop();
 };
 
 // The editor from the start menu's choice: the top window built, opened, run and closed. False

@@ -10,13 +10,21 @@
 #include "app/run_frame.h"
 #include "data/edit_data.h"
 #include "data/entry_bushou.h"
+#include "editor/editor_random.h"
+#include "editor/entry_file.h"
 #include "editor/entry_menu.h"
+#include "editor/face_list_win.h"
+#include "editor/entry_random.h"
 #include "editor/entry_slot.h"
 #include "editor/name_page.h"
 #include "editor/name_text.h"
 #include "editor/heika_page.h"
+#include "editor/ketsuen_page.h"
 #include "editor/param_page.h"
+#include "editor/person_page.h"
+#include "editor/seibotsu_page.h"
 #include "editor/shukou_page.h"
+#include "editor/tokugi_page.h"
 #include "lists/entry_list.h"
 #include "lists/master_lists.h"
 #include "data/game.h"
@@ -46,7 +54,6 @@ constexpr int kEntryMainGuideLimit = 139;
 constexpr std::uint32_t kEntryMainBiographyRefused = 10073;
 constexpr std::size_t kEntryMainBiographyBytes = 1001;
 constexpr int kEntryMainBiographyLimit = 500;
-constexpr int kEntryMainSortColumn = 6;
 
 const char* EntryMainSystem(int n) {
     const char* text = GetSystemText(n);
@@ -65,8 +72,7 @@ std::vector<CEntryBushou*> EntryMainSlotsInUse() {
     std::vector<CEntryBushou*> rows;
     for (int id = CEntryBushou::kFirstRegisteredId; id < CEntryBushou::kFirstRegisteredId + CEntryBushou::kRegisteredCount; ++id)
         if (IsEntryBushouSlotNamed(id)) rows.push_back(GetEditData().GetEntryBushou(id));
-    SEntryListTraits::SetSortState(kEntryMainSortColumn, 1, -1);
-    std::stable_sort(rows.begin(), rows.end(), &SEntryListTraits::ComesBefore);
+    SortEntryBushouRowsForList(rows);
     return rows;
 }
 
@@ -153,13 +159,18 @@ void FormatEntryNameLine(const CEntryBushou& entry, const char* format, char* ou
 
 bool IsEntryPageBuilt(int buttonId) {
     switch (buttonId) {
+        case kEntryBaseFirstButton:      // the face choice
         case kEntryBaseFirstButton + 1:  // the name page
+        case kEntryBaseFirstButton + 2:  // the personal page
         case kEntryBaseFirstButton + 3:  // the preference page
         case kEntryBaseFirstButton + 4:  // the ability page
         case kEntryBaseFirstButton + 5:  // the troop-aptitude page
+        case kEntryBaseFirstButton + 6:  // the skill page
         case kEntryBaseFirstButton + 7:  // the special skill's, tactic's and key-retainer skill's lists
         case kEntryBaseFirstButton + 8:
         case kEntryBaseFirstButton + 9:
+        case kEntryKinYearsButton:
+        case kEntryKinBloodButton:
         case kEntryLivesButton: return true;
         default: return false;
     }
@@ -225,6 +236,7 @@ void CRegistrationBushouWindowTab::OnSwitch() {
 
 bool CRegistrationBushouEditMainWin::BeginEdit(int officerId, int mode) {
     if (!BeginEntryEdit(session, officerId, mode)) return false;
+    ClearRandomNameTable();
     basePage.record = session.record;
     kinPage.record = session.record;
     livesPage.record = session.record;
@@ -232,6 +244,8 @@ bool CRegistrationBushouEditMainWin::BeginEdit(int officerId, int mode) {
 }
 
 void CRegistrationBushouEditMainWin::Open() {
+    // Once an edit: the first opening reads the random names, the returns from the pages keep them.
+    if (!IsRandomNameTableReady()) PrepareRandomNameTable();
     SViewRect rect;
     InitCenteredDialogRect(&rect);
     SetIdAndRect(-1, rect);
@@ -252,8 +266,7 @@ void CRegistrationBushouEditMainWin::Open() {
         button.height = 28;
         button.SetText(EntryMainSystem(randomTexts[i]));
         button.SetVisible(true);
-        // The random officer comes with its own tables; until then both stay off.
-        button.SetEnabled(false);
+        button.SetEnabled(true);
         AddChild(&button, kWindowLayerCount);
     }
     static const char* tabTexts[kEntryMainTabCount] = {};
@@ -364,6 +377,20 @@ void CRegistrationBushouEditMainWin::RunSubPage() {
     RefreshHeader();
     // The pages of the base data's values: its rows show them anew.
     if constexpr (!std::is_same_v<Page, CBushouNameEditWin>) basePage.RefreshValues();
+    kinPage.RefreshValues();
+    EntryMainRestoreGuide(guide);
+    self.OpenAndWait();
+}
+
+void CRegistrationBushouEditMainWin::RunFaceChoice() {
+    if (session.record == nullptr) return;
+    auto& self = static_cast<CBushouEditAnimeWin<CRegistrationBushouEditMainWin>&>(*this);
+    const int guide = EntryMainGuide();
+    GetActiveFrame().layers.ClearFocus();
+    self.CloseAndWait();
+    (void)RunBushouFaceList(session.record->id);
+    RefreshHeader();
+    basePage.RefreshValues();
     EntryMainRestoreGuide(guide);
     self.OpenAndWait();
 }
@@ -428,9 +455,11 @@ bool CRegistrationBushouEditMainWin::RunLoop() {
             case kEntryMainDiscard:
                 if (DiscardEntryEdit(session)) going = false;
                 break;
+            case kEntryBaseFirstButton: RunFaceChoice(); break;
             case kEntryBaseFirstButton + 1:
                 if (IsEntryPageBuilt(fired)) RunSubPage<CBushouNameEditWin>();
                 break;
+            case kEntryBaseFirstButton + 2: RunSubPage<CBushouPersonEditWin>(); break;
             case kEntryBaseFirstButton + 3:
                 if (IsEntryPageBuilt(fired)) RunSubPage<CBushouShukouEditWin>();
                 break;
@@ -440,12 +469,25 @@ bool CRegistrationBushouEditMainWin::RunLoop() {
             case kEntryBaseFirstButton + 5:
                 if (IsEntryPageBuilt(fired)) RunSubPage<CBushouHeikaEditWin>();
                 break;
+            case kEntryBaseFirstButton + 6: RunSubPage<CBushouTokugiEditWin>(); break;
             case kEntryLivesButton:
                 if (IsEntryPageBuilt(fired)) RunBiographyInput();
                 break;
+            case kEntryKinYearsButton: RunSubPage<CBushouSeibotsuEditWin>(); break;
+            case kEntryKinBloodButton: RunSubPage<CBushouKetsuenEditWin>(); break;
             case kEntryBaseFirstButton + 7:
             case kEntryBaseFirstButton + 8:
             case kEntryBaseFirstButton + 9: RunChooser(fired); break;
+            case kEntryMainRandomMan:
+            case kEntryMainRandomWoman:
+                layers.ClearFocus();
+                if (session.record != nullptr &&
+                    RandomizeEntryBushou(*session.record, fired - kEntryMainRandomMan, GetEditorRandom())) {
+                    RefreshHeader();
+                    basePage.RefreshValues();
+                    kinPage.RefreshValues();
+                }
+                break;
             default: break;
         }
         if (!going) break;

@@ -109,6 +109,8 @@ private:
     template <class Page>
     void RunSubPage();
     void RunBiographyInput();
+    // The face choice window for the officer, stepping aside for it.
+    void RunFaceChoice();
     // The special-skill, tactic or key-retainer-skill list, stepping aside for it.
     void RunChooser(int buttonId);
     void EnablePageButtons();

@@ -1,13 +1,17 @@
 #include "editor/entry_menu_win.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "app/app_main.h"
 #include "app/frame_stack.h"
 #include "app/run_frame.h"
 #include "data/entry_bushou.h"
+#include "editor/bundle_birth.h"
 #include "editor/edit_anime_win.h"
 #include "editor/editor_random.h"
+#include "editor/entry_file.h"
+#include "editor/exchange_import.h"
 #include "editor/entry_main_win.h"
 #include "setup/setup_sprites.h"
 #include "text/text_tables.h"
@@ -23,11 +27,6 @@ constexpr int kEntryMenuPlateText = 1266;
 constexpr int kEntryMenuPlateGlyph = 20;
 
 }  // namespace
-
-std::array<bool, kEntryMenuCommandCount> EntryMenuCommandsBuilt() {
-    // The birth-year change, the files and the exchange import wait for their own windows.
-    return {true, true, true, false, false, false, false};
-}
 
 void CRegistrationBushouNumWindow::Draw() {
     if (!IsVisible()) return;
@@ -88,10 +87,9 @@ void CRegistrationBushouEditMenuWin::Refresh() {
 }
 
 void CRegistrationBushouEditMenuWin::UpdateButtons() {
-    // The file counts come with the registered-officer files and the exchange import.
-    const std::array<bool, kEntryMenuCommandCount> enabled = EntryMenuButtonsEnabled(slotsInUse, 0, 0);
-    const std::array<bool, kEntryMenuCommandCount> built = EntryMenuCommandsBuilt();
-    for (std::size_t i = 0; i < commands.size(); ++i) commands[i].SetEnabled(enabled[i] && built[i]);
+    const std::array<bool, kEntryMenuCommandCount> enabled =
+        EntryMenuButtonsEnabled(slotsInUse, CountEntryBushouFiles(), CountExchangeFiles());
+    for (std::size_t i = 0; i < commands.size(); ++i) commands[i].SetEnabled(enabled[i]);
 }
 
 void CRegistrationBushouEditMenuWin::Draw() {
@@ -125,8 +123,33 @@ bool CRegistrationBushouEditMenuWin::RunLoop() {
             }
             self.OpenAndWait();
         }
+        if (command >= 3 && command < kEntryMenuCommandCount) {
+            UpdateButtons();
+            if (commands[static_cast<std::size_t>(command)].IsEnabled()) RunFileCommand(command);
+        }
         if (RunFrame() != 0) return true;
     }
+}
+
+void CRegistrationBushouEditMenuWin::RunFileCommand(int command) {
+    auto& self = static_cast<CBushouEditAnimeWin<CRegistrationBushouEditMenuWin>&>(*this);
+    CWindowLayerSet& layers = GetActiveFrame().layers;
+    const int files = CountEntryBushouFiles();
+    const int room = CEntryBushou::kRegisteredCount - slotsInUse;
+    layers.ClearFocus();
+    self.CloseAndWait();
+    switch (command) {
+        case 3: RunBundleChangeBirth(); break;
+        case 4: RunEntryBushouExport(kEntryFileLimit - files); break;
+        case 5: ImportEntryBushouFiles(files, std::min(files, room)); break;
+        case 6: {
+            const int exchange = CountExchangeFiles();
+            ImportExchangeBushou(exchange, std::min(exchange, room));
+            break;
+        }
+        default: break;
+    }
+    self.OpenAndWait();
 }
 
 bool RunEntryBushouMenu() {

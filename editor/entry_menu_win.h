@@ -39,6 +39,9 @@ public:
     // The count, the first free slot and the buttons afresh.
     void Refresh();
     void UpdateButtons();
+    // The export, the two imports and the birth-year change (command 3-6), the menu stepping
+    // aside while they run.
+    void RunFileCommand(int command);
 
     SWinBack9 plate;
     std::array<CSetupCmdButton, kEntryMenuCommandCount> commands;
@@ -50,6 +53,3 @@ public:
 
 // Builds, opens, runs and closes the menu; the editor's random numbers are seeded first.
 bool RunEntryBushouMenu();
-
-// The commands whose flows are built; the others stay off whatever the counts say.
-[[nodiscard]] std::array<bool, kEntryMenuCommandCount> EntryMenuCommandsBuilt();

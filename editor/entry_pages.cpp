@@ -305,12 +305,7 @@ void CRegistrationBushouKinWindow::Open() {
         row.SetVisible(true);
         AddChild(&row, kWindowLayerCount);
     }
-    nenpyou.SetIdAndRect(-1, {638, 118, 278, 198});
-    nenpyou.parent = this;
-    nenpyou.layer = layer;
-    nenpyou.Open();
-    nenpyou.SetActive(false);
-    nenpyou.SetVisible(true);
+    nenpyou.PlaceOn(*this, {638, 118, 278, 198});
     RefreshValues();
 }
 

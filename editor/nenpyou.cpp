@@ -99,6 +99,15 @@ void CRegistrationBushouNenpyou::Open() {
     }
 }
 
+void CRegistrationBushouNenpyou::PlaceOn(CCmnWindow& host, const SViewRect& rect) {
+    SetIdAndRect(-1, rect);
+    parent = &host;
+    layer = host.layer;
+    Open();
+    SetActive(false);
+    SetVisible(true);
+}
+
 void CRegistrationBushouNenpyou::Draw() {
     if (!IsVisible()) return;
     const SPrimPoint at = ControlOrigin(*this);

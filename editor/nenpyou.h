@@ -33,6 +33,8 @@ public:
     // that ends first cancels it.
     void Open() override;
     void Draw() override;
+    // Placed at the rectangle of the host, on its layer, opened, shown and not blocking it.
+    void PlaceOn(CCmnWindow& host, const SViewRect& rect);
 
     CPrimStretch9 frame;
     std::array<CTextLabel, kNenpyouRows> years;

@@ -14,6 +14,7 @@
 #include "data/entry_bushou.h"
 #include "data/game.h"
 #include "editor/entry_kinship.h"
+#include "editor/ketsuen_page.h"
 #include "text/text_tables.h"
 #include "tools/databuild/text_writer.h"
 
@@ -90,5 +91,31 @@ void BM_EntryFatherCandidates(benchmark::State& state) {
     state.counters["list_per_frame"] = spentSum / static_cast<double>(state.iterations()) / kKinBenchFrameSeconds;
 }
 BENCHMARK(BM_EntryFatherCandidates)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+namespace {
+
+// The blood-relation page's five candidate lists for one registered officer, as its choose
+// buttons build them, as a ratio to the frame.
+void BM_KetsuenCandidateLists(benchmark::State& state) {
+    if (!BuildKinBenchWorld()) {
+        state.SkipWithError("the world could not be built");
+        return;
+    }
+    double spentSum = 0.0;
+    std::size_t listed = 0;
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        listed = 0;
+        for (int row = 0; row < kKetsuenRows; ++row) listed += KetsuenCandidates(row, kKinBenchOfficer).size();
+        const std::chrono::duration<double> spent = std::chrono::steady_clock::now() - start;
+        spentSum += spent.count();
+        benchmark::DoNotOptimize(listed);
+    }
+    state.counters["listed"] = static_cast<double>(listed);
+    state.counters["lists_per_frame"] = spentSum / static_cast<double>(state.iterations()) / kKinBenchFrameSeconds;
+}
+BENCHMARK(BM_KetsuenCandidateLists)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -355,7 +355,8 @@ TEST_F(EntryMainFlowTest, TheTabsShowOnePageAtATime) {
     EXPECT_EQ(main.currentTab, 0) << "no tab 3";
     EXPECT_EQ(main.kinPage.rows[1].value.text, std::string("60"));
     EXPECT_TRUE(main.basePage.buttons[1].IsEnabled()) << "the name page";
-    EXPECT_FALSE(main.basePage.buttons[2].IsEnabled()) << "the personal page is not built";
+    EXPECT_TRUE(main.basePage.buttons[2].IsEnabled()) << "the personal page";
+    EXPECT_TRUE(main.kinPage.buttons[1].IsEnabled()) << "the blood-relation page";
     main.Close();
 }
 

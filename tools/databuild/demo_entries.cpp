@@ -1,4 +1,5 @@
 #include "tools/databuild/demo_entries.h"
+#include "tools/databuild/name_table_writer.h"
 #include "tools/databuild/command_pack_writer.h"
 #include "tools/databuild/camera_motion_writer.h"
 #include "tools/databuild/event_pack_writer.h"
@@ -238,6 +239,8 @@ const std::vector<DemoEntryKind>& DemoEntryKinds() {
         {"figure_set", BuildFigureSetEntry},
         {"scene_tables", BuildSceneTablesEntry},
         {"billboard_animations", BuildBillboardAnimationsEntry},
+        {"name_table", BuildRandomNameTableEntry},
+        {"face_owners", BuildFaceOwnerTableEntry},
     };
     return kinds;
 }

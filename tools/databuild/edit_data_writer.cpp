@@ -143,11 +143,12 @@ bool Fail(std::string* error, const std::string& sourceName, int line, const std
 
 }  // namespace
 
-bool EditDataImage(const std::string& source, const std::string& sourceName, std::string* image, std::string* error) {
-    std::vector<std::string> entries(kRegisteredCount, EntryBytes(EntryRow{}));
+bool ParseRegisteredOfficers(const std::string& source, const std::string& sourceName,
+                             std::vector<RegisteredOfficerBytes>* out, std::string* error) {
     std::vector<bool> given(kRegisteredCount, false);
     int number = 0;
     std::size_t at = 0;
+    out->clear();
     while (at <= source.size()) {
         const std::size_t end = std::min(source.find('\n', at), source.size());
         std::string_view line = std::string_view(source).substr(at, end - at);
@@ -169,8 +170,17 @@ bool EditDataImage(const std::string& source, const std::string& sourceName, std
         if (!fields::ApplyWords(EntryFields(), words, &row, &why)) return Fail(error, sourceName, number, why);
         // The editor counts a slot in use by its family name.
         if (row.family.bytes[0] == '\0') return Fail(error, sourceName, number, "a registered officer needs a family name");
-        entries[slot] = EntryBytes(row);
+        out->push_back({static_cast<int>(id), EntryBytes(row)});
     }
+    return true;
+}
+
+bool EditDataImage(const std::string& source, const std::string& sourceName, std::string* image, std::string* error) {
+    std::vector<std::string> entries(kRegisteredCount, EntryBytes(EntryRow{}));
+    std::vector<RegisteredOfficerBytes> officers;
+    if (!ParseRegisteredOfficers(source, sourceName, &officers, error)) return false;
+    for (const RegisteredOfficerBytes& officer : officers)
+        entries[static_cast<std::size_t>(officer.id - kFirstRegistered)] = officer.bytes;
 
     std::string out;
     PutTag(out, "BushouCustom");

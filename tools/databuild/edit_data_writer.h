@@ -15,6 +15,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace databuild {
 
@@ -24,6 +25,17 @@ inline constexpr const char* kDemoEditDataSource = "editor/registered.txt";
 // user's save folder for the demo's registered officers.
 inline constexpr const char* kDemoEditDataFolder = "demo_save";
 inline constexpr const char* kEditDataFile = "editdata.zrl";
+
+// One registered officer of a source: his id and the 1118 bytes of his record as the editor's
+// data file holds it (the six texts at their widths, then the profile).
+struct RegisteredOfficerBytes {
+    int id = 0;
+    std::string bytes;
+};
+// The source's officers in line order. False (with the file, line and reason in *error) for a
+// line that does not parse.
+[[nodiscard]] bool ParseRegisteredOfficers(const std::string& source, const std::string& sourceName,
+                                           std::vector<RegisteredOfficerBytes>* out, std::string* error);
 
 // The image of the source's registered officers. False (with the file, line and reason in
 // *error) for a line that does not parse.

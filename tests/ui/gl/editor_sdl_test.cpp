@@ -6,12 +6,17 @@
 // register give the menu back counting one officer, whose edit data a restart reads back.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <unistd.h>
+#include <vector>
 
 #include "app/app_main.h"
+#include "app/application.h"
 #include "app/data_archive.h"
 #include "app/frame_services.h"
 #include "app/game_heap.h"
@@ -21,14 +26,19 @@
 #include "data/entry_bushou.h"
 #include "editor/bushou_edit_win.h"
 #include "editor/entry_main_win.h"
+#include "editor/face_list_win.h"
 #include "editor/entry_menu_win.h"
 #include "editor/name_page.h"
+#include "lists/entry_list.h"
 #include "platform/backend.h"
+#include "platform/codepage.h"
+#include "platform/folders.h"
 #include "platform/process.h"
 #include "platform/sdl/test_events.h"
 #include "platform/text_input.h"
 #include "platform/window.h"
 #include "setup/start_menu.h"
+#include "tests/support/golden_file.h"
 #include "tests/ui/gl/presented_frame.h"
 #include "ui/system/text_input_dlg.h"
 #include "ui/system/yes_no_box.h"
@@ -179,7 +189,8 @@ void StepEditorTyping(const char* utf8) {
     }
 }
 
-void StepEditorUser() {
+// The frame count, a click under way and the title's click; true when one of them took the frame.
+bool StepEditorOpening() {
     SEditorSceneSeen& s = g_editorScene;
     if (++s.frames > kEditorSceneFrameLimit) {
         RequestQuit();
@@ -187,6 +198,41 @@ void StepEditorUser() {
         StepEditorClick();
     } else if (const CTitleControl* title = FindEditorShown<CTitleControl>(); title != nullptr) {
         if (title->titleState == 4 && s.frames % 120 == 0) StartEditorClick(0, 640, 360, nullptr);
+    } else {
+        return false;
+    }
+    return true;
+}
+
+// The editor's top window (its registered-officer command, back once the menu has been left
+// at `menuLeft`) and the start menu (the editor's choice, the quit when it comes back).
+void StepEditorTopOrStartMenu(int menuLeft) {
+    SEditorSceneSeen& s = g_editorScene;
+    if (CBushouEditWin* top = FindEditorShown<CBushouEditWin>(); top != nullptr) {
+        if (!EditorStandsStill(*top)) return;
+        if (s.menuVisits == 0) {
+            StartEditorClickOn(top->commands[1]);
+        } else if (s.menuVisits == menuLeft && !s.topLeft) {
+            StartEditorClickOn(top->back);
+            s.topLeft = true;
+        }
+    } else if (CStartMenuBase* startMenu = FindEditorShown<CStartMenuBase>(); startMenu != nullptr) {
+        const CStartMenuButton& last = startMenu->buttons[kStartMenuButtons - 1];
+        if (last.alpha != 255 || last.x != 128) return;
+        if (!s.editorChosen && s.noticeAnswered) {
+            StartEditorClickOn(startMenu->buttons[kStartChoiceEditor]);
+            s.editorChosen = true;
+        } else if (s.topLeft) {
+            s.startMenuAgain = true;
+            RequestQuit();
+        }
+    }
+}
+
+void StepEditorUser() {
+    SEditorSceneSeen& s = g_editorScene;
+    if (StepEditorOpening()) {
+        // the frame is taken
     } else if (CCmnConfirmWinBase* notice = FindEditorShown<CCmnConfirmWinBase>(); notice != nullptr) {
         if (!s.noticeAnswered && notice->IsActive()) {
             StartEditorClickOn(notice->okButton);
@@ -220,24 +266,144 @@ void StepEditorUser() {
             StartEditorClickOn(menu->back);
             s.menuVisits = 2;
         }
-    } else if (CBushouEditWin* top = FindEditorShown<CBushouEditWin>(); top != nullptr) {
-        if (!EditorStandsStill(*top)) return;
+    } else {
+        StepEditorTopOrStartMenu(2);
+    }
+    if (s.handleMessage != nullptr) s.handleMessage();
+}
+
+// The second scene: the demo's registered officers, in the save folder, exported from the menu
+// (the first three ticked, yes to the question, the count told) and imported again (the list of
+// the files read, left with cancel), then one of them edited: the face command opens the face
+// choice window, whose grid is probed and held against a reference, and back and discard end it.
+struct SEditorFilesSeen {
+    bool on = false;
+    int phase = 0;         // 0 export, 1 import, 2 edit, 3 done
+    int ticks = 0;         // export rows ticked
+    bool exportOk = false;
+    bool asked = false;    // the export's question answered
+    int told = 0;          // confirm boxes answered after the first start's notice
+    std::vector<std::string> imported;  // the import list's names, in its order
+    std::vector<std::string> readings;  // the export list's readings, in its order
+    bool importLeft = false;
+    bool edited = false;   // the edit list's choice made
+    bool faceOpened = false;
+    bool faceLeft = false;
+    bool discarded = false;
+    bool editListLeft = false;
+};
+SEditorFilesSeen g_editorFiles;
+SEditorSceneCheck g_editorFaceCheck;
+std::string g_editorFaceGrid;
+
+void ProbeEditorFaceGrid(const CBushouFaceListWindow& win) {
+    const SViewRect w = win.GetAbsoluteRect();
+    const std::uint32_t backdrop = zorel::test::PresentedPixel(w.x + 4, w.y + w.height / 2);
+    std::ostringstream grid;
+    for (std::size_t n = 0; n < win.faceButtons.size(); ++n) {
+        const CBushouFaceCGButton& button = win.faceButtons[n];
+        const SViewRect r = button.GetAbsoluteRect();
+        const int unlike = zorel::test::UnlikeClear({r.x + 4, r.y + 4, r.width - 8, r.height - 8}, backdrop, 7, 24);
+        const bool drawn = button.IsVisible() && unlike >= 10;
+        grid << "button " << n << " face " << button.face << (drawn ? " drawn" : " blank") << "\n";
+        if (button.face >= 0 && !drawn)
+            g_editorFaceCheck.misses += "face " + std::to_string(button.face) + " (" + std::to_string(unlike) + " of 49 unlike); ";
+    }
+    g_editorFaceGrid = grid.str();
+    if (const char* write = std::getenv("ZOREL_WRITE_GOLDEN"); write != nullptr && std::string(write) == "1")
+        (void)zorel::test::WritePresentedFrame((fs::temp_directory_path() / "zorel_editor_face_grid.png").string());
+    FinishEditorCheck(g_editorFaceCheck, "editor_face_grid");
+}
+
+void WatchEditorFiles() {
+    const bool still = g_editorScene.stillFrames >= kEditorSceneSettle - 1 && !GetWindowLayers().IsAnyControlBusy();
+    if (!still || g_editorScene.pass >= 0 || g_editorFaceCheck.probed) return;
+    if (const CBushouFaceListWindow* win = FindEditorShown<CBushouFaceListWindow>(); win != nullptr && g_editorScene.still == win)
+        ProbeEditorFaceGrid(*win);
+}
+
+void StepEditorFilesList(CIchiranEntryBushouList& list) {
+    SEditorFilesSeen& f = g_editorFiles;
+    if (!EditorStandsStill(list)) return;
+    if (f.phase == 0 && list.mode == kIchiranModeCheck) {
+        if (f.readings.empty())
+            for (const auto& row : list.rows) f.readings.emplace_back(row.record->nameReading);
+        if (f.ticks < 3 && f.ticks < static_cast<int>(list.rows.size())) {
+            StartEditorClickOn(list.lineObjects[static_cast<std::size_t>(f.ticks)]);
+            ++f.ticks;
+        } else if (!f.exportOk) {
+            StartEditorClickOn(list.okButtons.buttons[0]);
+            f.exportOk = true;
+        }
+    } else if (f.phase == 1 && list.mode == kIchiranModeCheck) {
+        if (!f.importLeft) {
+            for (const auto& row : list.rows) f.imported.emplace_back(std::string(row.record->familyName) + row.record->givenName);
+            StartEditorClickOn(list.okButtons.buttons[1]);
+            f.importLeft = true;
+            f.phase = 2;
+        }
+    } else if (f.phase == 2 && list.mode == kIchiranModeSingle) {
+        if (!f.edited) {
+            StartEditorClickOn(list.lineObjects[0]);
+            f.edited = true;
+        } else if (f.discarded && !f.editListLeft) {
+            const SViewRect r = list.GetAbsoluteRect();
+            StartEditorClick(1, r.x + r.width / 2, r.y + r.height / 2, nullptr);
+            f.editListLeft = true;
+            f.phase = 3;
+        }
+    }
+}
+
+void StepEditorFilesUser() {
+    SEditorSceneSeen& s = g_editorScene;
+    SEditorFilesSeen& f = g_editorFiles;
+    if (StepEditorOpening()) {
+        // the frame is taken
+    } else if (CCmnYesNoWinBase* box = FindEditorShown<CCmnYesNoWinBase>(); box != nullptr) {
+        if (box->IsActive() && EditorStandsStill(*box)) {
+            StartEditorClickOn(box->yesButton);
+            if (f.phase == 0) f.asked = true;
+            if (f.faceLeft) f.discarded = true;
+        }
+    } else if (CCmnConfirmWinBase* notice = FindEditorShown<CCmnConfirmWinBase>(); notice != nullptr) {
+        if (notice->IsActive() && EditorStandsStill(*notice)) {
+            StartEditorClickOn(notice->okButton);
+            if (s.noticeAnswered) ++f.told;
+            s.noticeAnswered = true;
+            if (f.phase == 0 && f.asked) f.phase = 1;
+        }
+    } else if (CBushouFaceListWindow* faces = FindEditorShown<CBushouFaceListWindow>(); faces != nullptr) {
+        if (!EditorStandsStill(*faces) || !g_editorFaceCheck.probed || f.faceLeft) return;
+        StartEditorClickOn(faces->backButton);
+        f.faceLeft = true;
+    } else if (CIchiranEntryBushouList* list = FindEditorShown<CIchiranEntryBushouList>(); list != nullptr) {
+        StepEditorFilesList(*list);
+    } else if (CRegistrationBushouEditMainWin* main = FindEditorShown<CRegistrationBushouEditMainWin>(); main != nullptr) {
+        if (!EditorStandsStill(*main)) return;
+        if (!f.faceOpened) {
+            StartEditorClickOn(main->basePage.buttons[0]);
+            f.faceOpened = true;
+        } else if (f.faceLeft && !f.discarded) {
+            StartEditorClickOn(main->discard);
+        }
+    } else if (CRegistrationBushouEditMenuWin* menu = FindEditorShown<CRegistrationBushouEditMenuWin>(); menu != nullptr) {
+        if (!EditorStandsStill(*menu)) return;
         if (s.menuVisits == 0) {
-            StartEditorClickOn(top->commands[1]);
-        } else if (s.menuVisits == 2 && !s.topLeft) {
-            StartEditorClickOn(top->back);
-            s.topLeft = true;
+            StartEditorClickOn(menu->commands[4]);
+            s.menuVisits = 1;
+        } else if (s.menuVisits == 1 && f.phase == 1) {
+            StartEditorClickOn(menu->commands[5]);
+            s.menuVisits = 2;
+        } else if (s.menuVisits == 2 && f.phase == 2) {
+            StartEditorClickOn(menu->commands[1]);
+            s.menuVisits = 3;
+        } else if (s.menuVisits == 3 && f.phase == 3) {
+            StartEditorClickOn(menu->back);
+            s.menuVisits = 4;
         }
-    } else if (CStartMenuBase* startMenu = FindEditorShown<CStartMenuBase>(); startMenu != nullptr) {
-        const CStartMenuButton& last = startMenu->buttons[kStartMenuButtons - 1];
-        if (last.alpha != 255 || last.x != 128) return;
-        if (!s.editorChosen && s.noticeAnswered) {
-            StartEditorClickOn(startMenu->buttons[kStartChoiceEditor]);
-            s.editorChosen = true;
-        } else if (s.topLeft) {
-            s.startMenuAgain = true;
-            RequestQuit();
-        }
+    } else {
+        StepEditorTopOrStartMenu(4);
     }
     if (s.handleMessage != nullptr) s.handleMessage();
 }
@@ -246,7 +412,7 @@ int ObserveEditorFlows(int flowIndex, int next) {
     if (flowIndex == kFlowOpening) {
         frame_services::FrameServices services = frame_services::GetFrameServices();
         g_editorScene.handleMessage = services.handleOneWindowMessage;
-        services.handleOneWindowMessage = &StepEditorUser;
+        services.handleOneWindowMessage = g_editorFiles.on ? &StepEditorFilesUser : &StepEditorUser;
         frame_services::InstallFrameServices(services);
         if (platform::Window* window = GetInputHostWindow(); window != nullptr && !window->IsActive()) {
             platform::WindowFeed::Activated(*window, true);
@@ -267,7 +433,9 @@ protected:
         const std::string folder = platform::ExecutableFolder();
         SetDataArchiveFolder(folder.empty() ? std::string(".") : folder);
         g_editorScene = SEditorSceneSeen{};
-        g_editorMenuCheck = g_editorMainCheck = SEditorSceneCheck{};
+        g_editorMenuCheck = g_editorMainCheck = g_editorFaceCheck = SEditorSceneCheck{};
+        g_editorFiles = SEditorFilesSeen{};
+        g_editorFaceGrid.clear();
         SetFlowObserver(&ObserveEditorFlows);
         ASSERT_TRUE(platform::StartUp());
         ASSERT_STREQ(platform::BackendName(), "sdl");
@@ -318,5 +486,56 @@ TEST_F(EditorSdlTest, TheStartMenusEditorMakesANewOfficerNamedThroughTheTextInpu
     EXPECT_EQ(family, "\xA4\xA4");
     EXPECT_EQ(given, "\xA4\xE5");
 }
+
+// The file names of a folder, sorted.
+std::vector<std::string> EditorFolderFiles(const std::string& folder) {
+    std::vector<std::string> names;
+    std::error_code ignored;
+    for (const fs::directory_entry& entry : fs::directory_iterator(folder, ignored)) names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+TEST_F(EditorSdlTest, TheDemoOfficersGoOutToFilesComeBackInTheImportListAndShowTheirFaces) {
+    const std::string folder = platform::ExecutableFolder();
+    ASSERT_TRUE(CreateUserDataSubfolder(platform::kSaveDataFolderName));
+    std::string editData;
+    ASSERT_TRUE(EditDataPath(editData));
+    std::error_code copied;
+    fs::copy_file(fs::path(folder) / "demo_save" / "editdata.zrl", editData, fs::copy_options::overwrite_existing, copied);
+    ASSERT_FALSE(copied) << copied.message();
+    std::string officers;
+    ASSERT_TRUE(GetRegisteredOfficerFolder(officers));
+    g_editorFiles.on = true;
+    int result = -1;
+    {
+        CStaticObjectsScope staticObjects;
+        zorel::test::PresentWatch watch(&WatchEditorFiles);
+        result = AppMain();
+    }
+    if (g_editorScene.frames == 0) GTEST_SKIP() << "the video driver gives no window here";
+    const SEditorFilesSeen& f = g_editorFiles;
+    EXPECT_EQ(result, 0);
+    EXPECT_TRUE(f.asked) << "the export's question never came";
+    EXPECT_GE(f.told, 1) << "the export never told its count";
+    ASSERT_GE(f.readings.size(), 3u);
+    EXPECT_TRUE(std::is_sorted(f.readings.begin(), f.readings.end())) << "the export list opens in reading order";
+    // The three ticked officers went out as three files, and the import lists those three.
+    const std::vector<std::string> written = EditorFolderFiles(officers);
+    EXPECT_EQ(written.size(), 3u);
+    EXPECT_EQ(f.imported.size(), 3u);
+    for (const std::string& name : f.imported) {
+        const std::string file = platform::Cp950ToUtf8(name);
+        const bool listed = std::any_of(written.begin(), written.end(), [&file](const std::string& w) { return w.rfind(file, 0) == 0; });
+        EXPECT_TRUE(listed) << file << " was imported but not written";
+    }
+    EXPECT_TRUE(f.faceOpened);
+    EXPECT_TRUE(g_editorFaceCheck.probed) << "the face choice window never stood settled";
+    EXPECT_EQ(g_editorFaceCheck.misses, "") << "the face grid in " << g_editorFaceCheck.picture;
+    zorel::test::ExpectMatchesGolden(g_editorFaceGrid, "tests/ui/gl/golden/editor_face_grid.txt");
+    EXPECT_TRUE(f.discarded);
+    EXPECT_TRUE(g_editorScene.startMenuAgain);
+}
+
 
 }  // namespace
