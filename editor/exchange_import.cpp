@@ -89,6 +89,9 @@ std::string ConvertExchangeText(const char* text, std::size_t size) {
             out += static_cast<char>(trail);
         } else if (IsBig5LeadByte(c)) {
             if (n + 1 >= size || text[n + 1] == '\0' || out.size() + 2 > kExchangeTextLimit) break;
+            // A lead byte without a trail byte of its own is no character: the text is damaged.
+            const auto trail = static_cast<unsigned char>(text[n + 1]);
+            if (!((trail >= 0x40 && trail <= 0x7E) || (trail >= 0xA1 && trail <= 0xFE))) return {};
             out += text[n];
             out += text[n + 1];
             ++n;

@@ -26,7 +26,9 @@ bool CBillboardAnimation::Read(std::span<const std::uint8_t> record) {
     if (record.size() < kBillboardRecordHead) return false;
     const std::int32_t rows = BillboardWordAt(record, 8);
     const std::int32_t columns = BillboardWordAt(record, 12);
-    if (rows < 0 || columns < 0) return false;
+    // Rows without a column hold no cell: a record that claims them is damaged (and its row
+    // count alone would size the row table).
+    if (rows < 0 || columns < 0 || (columns == 0 && rows != 0)) return false;
     const std::size_t cellCount = static_cast<std::size_t>(rows) * static_cast<std::size_t>(columns);
     const std::size_t cellBytes = cellCount * kBillboardCellBytes;
     if (cellBytes > record.size() - kBillboardRecordHead) return false;

@@ -60,7 +60,10 @@ TEST(BillboardsTest, BrokenPacksAndRecordsAreRefused) {
     databuild::SetPackWord(farCell, 16, static_cast<std::uint32_t>(record.size()));  // cell 0's frames past the end
     std::vector<std::uint8_t> manyCells = record;
     databuild::SetPackWord(manyCells, 8, 4000);
-    const std::vector<std::uint8_t> cases[] = {{1, 2, 3}, farCell, manyCells,
+    std::vector<std::uint8_t> rowsWithoutColumns = record;
+    databuild::SetPackWord(rowsWithoutColumns, 8, 0x7FFFFFFF);
+    databuild::SetPackWord(rowsWithoutColumns, 12, 0);
+    const std::vector<std::uint8_t> cases[] = {{1, 2, 3}, farCell, manyCells, rowsWithoutColumns,
                                                std::vector<std::uint8_t>(record.begin(), record.end() - 28)};
     for (const std::vector<std::uint8_t>& bad : cases) {
         CBillboardAnimation animation;

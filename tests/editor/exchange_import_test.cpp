@@ -119,6 +119,8 @@ TEST_F(ExchangeImportTest, TheTextTakesFullWidthFormsAndAControlByteEmptiesIt) {
         {"ab\ncd", ""},
         {"\x80", ""},
         {"\xFB\x40", ""},
+        {"\xA4\x0A", ""},  // a lead byte whose trail is a control byte
+        {"\xA4\x80" "ab", ""},
     };
     for (const auto& c : cases) EXPECT_EQ(ConvertExchangeText(c.in.data(), c.in.size()), c.out) << c.in;
     // Never more than 1000 bytes, and never half a character.
