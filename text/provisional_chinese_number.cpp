@@ -39,8 +39,9 @@ void FormatChineseNumber(char* out, std::size_t size, long long value) {
     if (out == nullptr || size == 0) return;
     std::string s;
     if (value < 0) {
-        s = "-";
-        value = -value;
+        s.push_back('-');
+        // Clamped before the sign goes, so that the most negative value cannot overflow.
+        value = value < -99999999 ? 99999999 : -value;
     }
     if (value > 99999999) value = 99999999;
     const int high = static_cast<int>(value / 10000);
