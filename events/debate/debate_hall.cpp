@@ -126,13 +126,13 @@ int GetFootstepSound(int step, int kind) {
 }
 
 int CUnit::SetAction(int newAction) {
-    const SDebateAction spec = GetDebateAction(newAction);
+    const SDebateAction entry = GetDebateAction(newAction);
     const int motion = newAction == kActionIdleA || newAction == kActionIdleB
                            ? GetIdleMotion(newAction, side, figureClass, kind)
-                           : spec.motion;
+                           : entry.motion;
     action = newAction;
     clock = 0.0f;
-    if (spec.length >= 0) actionLength = spec.length;
+    if (entry.length >= 0) actionLength = entry.length;
     const auto it = std::find(motions.begin(), motions.end(), motion);
     motionEntry = it == motions.end() ? -1 : static_cast<int>(it - motions.begin());
     return motionEntry;
@@ -210,7 +210,7 @@ void CUnit::UpdateScene() { MoveFigures(); }
 void CUnit::UpdateAfterEffects() {
     sounds.clear();
     const float s = GetMatchStep();
-    const SDebateAction spec = GetDebateAction(action);
+    const SDebateAction entry = GetDebateAction(action);
     if (action == kActionWalkIn) {
         position[0] += std::sin(angle) * s * kHallWalkSpeed;
         position[2] += std::cos(angle) * s * kHallWalkSpeed;
@@ -219,9 +219,9 @@ void CUnit::UpdateAfterEffects() {
             if (clock <= t && t < clock + s) sounds.push_back(GetFootstepSound(static_cast<int>(i), kind));
         }
         if (clock + s >= static_cast<float>(actionLength)) (void)SetAction(kActionArrive);
-    } else if (spec.next >= 0 && actionLength > 0 && clock >= static_cast<float>(actionLength)) {
+    } else if (entry.next >= 0 && actionLength > 0 && clock >= static_cast<float>(actionLength)) {
         const int idle = g_CurrentDebateRequest.flagB != 0 ? kActionIdleB : kActionIdleA;
-        (void)SetAction(spec.next == kActionIdleA ? idle : spec.next);
+        (void)SetAction(entry.next == kActionIdleA ? idle : entry.next);
     }
     MoveFigures();
 }
