@@ -22,6 +22,7 @@
 #include "rules/record_ids.h"
 #include "text/big5_text.h"
 #include "text/message_manager.h"
+#include "ui/system/fade_filter.h"
 #include "ui/system/choice_box.h"
 #include "ui/system/message_win.h"
 
@@ -232,6 +233,8 @@ void CManager::Step() {
     if (left) return;
     if (phase >= DP_MISSION_OPENING && phase <= DP_MISSION_CONCLUSION) StepMissionPhase();
     else StepDebatePhase();
+    if (sceneFades && fadeIn) FadeInScreenAndWait(kDebateSceneFadeIn);
+    if (sceneFades && fadeOut) FadeOutScreenAndWait(kDebateSceneFadeOut);
     fadeIn = false;
     fadeOut = false;
 }

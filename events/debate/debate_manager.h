@@ -18,6 +18,9 @@ struct MatchResult;
 
 namespace zessen {
 
+inline constexpr unsigned kDebateSceneFadeIn = 120;
+inline constexpr unsigned kDebateSceneFadeOut = 30;
+
 enum DEBATE_PHASE : int {
     DP_MISSION_SETUP = 0,
     DP_MISSION_OPENING = 1,
@@ -163,6 +166,8 @@ public:
     // The player's officer decides in a negotiation as a computer officer would (the headless
     // runs that play without a person).
     bool computerChoices = false;
+    // The scene's own frame runs the fades the phases ask for (120 in, 30 out) after each step.
+    bool sceneFades = false;
 
     // Helpers of the phases.
     void SetPhase(int next);

@@ -11,6 +11,7 @@
 #include "app/run_frame.h"
 #include "engine/system/math_types.h"
 #include "platform/clock.h"
+#include "events/debate/debate_frame.h"
 #include "events/debate/debate_manager.h"
 #include "events/match/match_effects.h"
 #include "render/view_module.h"
@@ -240,9 +241,11 @@ const MatchResult* DebateRequest::StartDebate() const {
         WaitForMatchFace(first, 0);
         WaitForMatchFace(second, 1);
     }
-    // The negotiation over the letter runs around its debate; other debates are fought out on
-    // the same request until their scene is shown.
-    const MatchResult* result = mission ? zessen::RunMissionDebate() : RunAutomaticDebate();
+    // The negotiation over the letter runs around its debate; other debates are held in the
+    // hall.
+    const MatchResult* result = &DebateMatchResult();
+    if (mission) result = zessen::RunMissionDebate();
+    else zessen::RunDebateScene();
     // The banner stood for the scene's loading.
     if (mission) GetBushouCutInBanner().Reset();
     RestoreAfterMatch(backgrounds);

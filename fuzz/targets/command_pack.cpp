@@ -39,6 +39,7 @@
 #include "ui/system/help_once.h"
 #include "ui/system/message_win.h"
 #include "ui/system/yes_no_box.h"
+#include "events/debate/debate_frame.h"
 
 namespace {
 
@@ -87,6 +88,7 @@ void SetUp() {
     InstallMeihinBosshuuDialogDouble([](CCmdMeihinBosshuuParam&) { return false; });
     InstallShobatsuDialogDouble([](CCmdShobatsuParam&) { return false; });
     InstallSocialWndDouble(&LeaveSocialWndAtOnce);
+    zessen::InstallDebateSceneRunner(&zessen::FightDebateOutWithoutScene);
 }
 
 int Run(const std::uint8_t* data, std::size_t size) {

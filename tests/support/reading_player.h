@@ -29,6 +29,7 @@
 #include "dialogs/meihin_bosshuu_dlg.h"
 #include "dialogs/meihin_juyo_dlg.h"
 #include "dialogs/shobatsu_dlg.h"
+#include "events/debate/debate_frame.h"
 
 namespace zorel::test {
 
@@ -68,6 +69,9 @@ struct ScopedReadingPlayer {
         // The relationship screen he leaves as it opens.
         savedSocial_ = GetSocialWndDouble();
         InstallSocialWndDouble(&LeaveSocialWndAtOnce);
+        // Debates he leaves to the computer's choices.
+        savedDebate_ = zessen::GetDebateSceneRunner();
+        zessen::InstallDebateSceneRunner(&zessen::FightDebateOutWithoutScene);
     }
     ~ScopedReadingPlayer() {
         InstallKousekiRankingDialogDouble(nullptr);
@@ -91,12 +95,14 @@ struct ScopedReadingPlayer {
         InstallMeihinBosshuuDialogDouble(nullptr);
         InstallShobatsuDialogDouble(nullptr);
         InstallSocialWndDouble(savedSocial_);
+        zessen::InstallDebateSceneRunner(savedDebate_);
     }
     ScopedReadingPlayer(const ScopedReadingPlayer&) = delete;
     ScopedReadingPlayer& operator=(const ScopedReadingPlayer&) = delete;
 
 private:
     BushouListDouble savedList_ = nullptr;
+    zessen::DebateSceneRunner savedDebate_ = nullptr;
     ItemListDouble savedItemList_ = nullptr;
     SArmyChoiceListDouble savedArmyChoice_;
     KingdomListDouble savedKingdomList_ = nullptr;

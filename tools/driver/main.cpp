@@ -217,6 +217,7 @@
 #include "turn/quest_fields.h"
 #include "ui/system/message_win.h"
 #include "ui/system/yes_no_box.h"
+#include "events/debate/debate_frame.h"
 
 namespace {
 
@@ -1287,6 +1288,8 @@ int main(int argc, char** argv) {
     InstallShobatsuDialogDouble([](CCmdShobatsuParam&) { return false; });
     // The relationship screen is left as it opens.
     InstallSocialWndDouble(&LeaveSocialWndAtOnce);
+    // Debates are fought out as the computer would: nobody presses the hall's buttons.
+    zessen::InstallDebateSceneRunner(&zessen::FightDebateOutWithoutScene);
     if (!platform::StartUp()) {
         std::fprintf(stderr, "zorel_driver: the platform layer cannot start\n");
         return 1;

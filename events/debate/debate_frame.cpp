@@ -1,0 +1,232 @@
+// The debate's frame (see debate_frame.h).
+#include "events/debate/debate_frame.h"
+
+#include <vector>
+
+#include "app/background_jobs.h"
+#include "app/data_archive.h"
+#include "app/frame_services.h"
+#include "app/frame_stack.h"
+#include "app/run_frame.h"
+#include "app/screen_settings.h"
+#include "battle/figures/unit_model_system.h"
+#include "events/debate/debate_manager.h"
+#include "events/duel/duel_manager.h"
+#include "events/match/match_entry.h"
+#include "events/match/match_manager.h"
+#include "events/provisional_contests.h"
+#include "render/render_manager.h"
+#include "sound/sound_entry.h"
+#include "stage/scenery/stage_environment.h"
+#include "ui/system/cut_in_banner.h"
+#include "ui/system/fade_filter.h"
+#include "ui/toolkit/input_state.h"
+
+namespace zessen {
+
+namespace {
+
+constexpr int kDebateSplitMaskEntry = 874;
+constexpr int kDebateDefaultSet = 33;
+constexpr float kDebateFieldOfView = 0.6109f;
+constexpr float kDebateNear = 100.0f;
+constexpr float kDebateFar = 10000000.0f;
+constexpr float kDebateCameraScale = 0.475f;
+// Layers 1, 5 and 8-10 of the hall; the map view adds layer 2.
+constexpr std::uint32_t kDebateEffectLayers = 0x722;
+constexpr std::uint32_t kDebateMapViewLayers = 0x4;
+constexpr std::uint32_t kDebateLoadingLayers = 0x700;
+constexpr float kDebateEffectStep = 0.032f;
+constexpr float kDebateMusicVolume = 0.5f;
+
+DebateSceneRunner g_debateSceneRunner = nullptr;
+// Written by the loading job, read on the main thread once the job is done.
+std::vector<std::uint8_t> g_debateSplitMask;
+
+void OnDebateSceneJob(int jobState, int /*frames*/) {
+    if (jobState == kJobWaiting || jobState == kJobRunning) return;
+    if (jobState == kJobDone) {
+        (void)GetActiveFrame().fade.Start(CFade::kFadeIn, 0);
+        RemoveBackgroundJob(&LoadDebateScene);
+        GetBushouCutInBanner().Reset();
+        return;
+    }
+    GetActiveFrame().state = 2;
+    if (jobState != kJobCancelled) {
+        RemoveBackgroundJob(&LoadDebateScene);
+        GetBushouCutInBanner().Reset();
+    }
+}
+
+}  // namespace
+
+int DebateLightingSet(int kind) { return kind >= 0 && kind <= 3 ? kDebateDefaultSet + kind : -1; }
+
+SDebateEffectPair DebateEffectPair(int kind) {
+    switch (kind) {
+        case 0: return {868, 880};
+        case 1: return {872, 882};
+        case 3: return {866, 883};
+        default: return {870, 881};
+    }
+}
+
+void LoadDebateScene() {
+    g_debateSplitMask.clear();
+    const std::uint32_t size = ArchiveEntryExists(kDebateSplitMaskEntry) ? GetArchiveEntrySize(kDebateSplitMaskEntry) : 0;
+    if (size == 0 || IsCurrentBackgroundJobCancelled()) return;
+    g_debateSplitMask.resize(size);
+    if (ReadArchiveEntry(kDebateSplitMaskEntry, g_debateSplitMask.data(), 0, size) == nullptr) g_debateSplitMask.clear();
+}
+
+std::uint32_t GetDebateSplitMaskSize() { return static_cast<std::uint32_t>(g_debateSplitMask.size()); }
+
+void FightDebateOutWithoutScene() { (void)g_CurrentDebateRequest.RunAutomaticDebate(); }
+
+void InstallDebateSceneRunner(DebateSceneRunner runner) { g_debateSceneRunner = runner; }
+
+DebateSceneRunner GetDebateSceneRunner() { return g_debateSceneRunner; }
+
+void CFrame::Enter() {
+    const float aspect = static_cast<float>(GetScreenWidth()) / static_cast<float>(GetScreenHeight() > 0 ? GetScreenHeight() : 1);
+    view.SetLookAt({0.0f, 0.0f, 0.0f, 1.0f}, {0.0f, 0.0f, 2000.0f, 1.0f}, *vhgl::GetUpVector(), 0.0f,
+                   kDebateFieldOfView, kDebateNear, kDebateFar, aspect, kDebateCameraScale);
+    view.UpdateMatrices();
+    const int set = DebateLightingSet(g_CurrentDebateRequest.kind);
+    GetStageEnvironment().SelectSet(set >= 0 ? set : kDebateDefaultSet, 0.0f);
+    lit = true;
+    g_DebateSceneActive = true;
+    savedMusic = IsBgmPlaying() ? GetCurrentBgm() : -1;
+    CManager& manager = GetDebateManager();
+    manager.present = true;
+    manager.sceneFades = true;
+    manager.Begin();
+    event_match::SetCurrentMatchManager(&manager);
+    // Without a mission the hall is dark until its introduction fades it in.
+    if (g_CurrentDebateRequest.missionDebate == 0) FadeOutScreenAndWait(0);
+    g_MatchFrameRate = frameUpdateRate;
+    hoveredCommand = -1;
+    (void)RegisterBackgroundJob(&LoadDebateScene, &OnDebateSceneJob);
+}
+
+void CFrame::Leave() {
+    if (IsBackgroundJobRegistered(&LoadDebateScene)) {
+        CancelBackgroundJobs();
+        WaitForBackgroundJob(&LoadDebateScene);
+        RemoveBackgroundJob(&LoadDebateScene);
+        GetBushouCutInBanner().Reset();
+    }
+    g_MatchFrameRate = 1.0f;
+    if (uiOpen) ui.Close();
+    uiOpen = false;
+    buttonsShown = false;
+    CManager& manager = GetDebateManager();
+    // A debate left before its end settles nothing.
+    if (manager.phase != DP_DONE) DebateMatchResult() = MatchResult{2, 0};
+    if (event_match::GetCurrentMatchManager() == &manager) event_match::SetCurrentMatchManager(nullptr);
+    manager.present = false;
+    manager.sceneFades = false;
+    manager.left = false;
+    manager.End();
+    if (lit) GetStageEnvironment().RestorePreviousSet(0.0f);
+    lit = false;
+    g_DebateSceneActive = false;
+    g_debateSplitMask.clear();
+    if (savedMusic >= 0) {
+        PlayBgm(savedMusic, kDebateMusicVolume);
+        savedMusic = -1;
+    }
+}
+
+void CFrame::Update() {
+    if (frame_services::IsQuitRequested()) return;
+    CRenderManager* effects = GetRenderManager();
+    if (IsBackgroundJobRegistered(&LoadDebateScene)) {
+        CBushouCutInBanner& banner = GetBushouCutInBanner();
+        if (g_CurrentDebateRequest.missionDebate != 0) {
+            if (banner.active != 0) banner.counter += 2;
+        } else if (effects != nullptr) {
+            effects->UpdateEffectLayers(&view, kDebateLoadingLayers, kDebateEffectStep);
+        }
+        return;
+    }
+    CManager& manager = GetDebateManager();
+    if (manager.phase == DP_DONE) {
+        state = 1;
+        return;
+    }
+    // The screen window comes with the debaters and goes when the exchanges are over.
+    if (manager.sceneReady && manager.phase >= DP_DEBATE_MUSIC && manager.phase < DP_FINISH && !uiOpen) {
+        ui.Open();
+        uiOpen = true;
+        buttonsShown = true;
+    }
+    if (uiOpen && buttonsShown && manager.phase >= DP_FINISH) {
+        ui.HideButtonGroups();
+        buttonsShown = false;
+    }
+    manager.Update();
+    if (effects != nullptr) {
+        const std::uint32_t layers = kDebateEffectLayers | (manager.phase == DP_MAP_VIEW ? kDebateMapViewLayers : 0U);
+        effects->UpdateEffectLayers(&view, layers, kDebateEffectStep);
+    }
+    UpdateUnitModels();
+    FollowWindows();
+}
+
+void CFrame::UpdateLate() {
+    CRenderManager* effects = GetRenderManager();
+    if (effects == nullptr) return;
+    effects->BuildEffectLayers(&view, IsBackgroundJobRegistered(&LoadDebateScene) ? kDebateLoadingLayers : kDebateEffectLayers);
+}
+
+void CFrame::Draw() {
+    CRenderManager* effects = GetRenderManager();
+    if (effects != nullptr) {
+        view.ApplyViewport();
+        effects->DrawEffectLayers(IsBackgroundJobRegistered(&LoadDebateScene) ? kDebateLoadingLayers : kDebateEffectLayers, false);
+    }
+    FlushFrameDrawList();
+}
+
+void CFrame::FollowWindows() {
+    CManager& manager = GetDebateManager();
+    const int id = layers.GetHoveredControlId();
+    const int hovered = id >= event_match::ui::kFirstPlayerCommandId &&
+                                id < event_match::ui::kFirstPlayerCommandId + event_match::ui::kMatchCommands
+                            ? id - event_match::ui::kFirstPlayerCommandId
+                            : -1;
+    hoveredCommand = hovered;
+    if (!uiOpen) return;
+    const int abilityA = ui.header.GetAbility(0);
+    const int abilityB = ui.header.GetAbility(1);
+    const bool choosing = manager.phase == DP_CHOOSE && g_CurrentDebateRequest.automatic == 0;
+    for (std::size_t c = 0; c < static_cast<std::size_t>(event_match::ui::kMatchCommands); ++c) {
+        const int command = static_cast<int>(c);
+        ui.player.buttons[c].SetEnabled(choosing && manager.CanUseCommand(0, command));
+        ui.enemy.buttons[c].SetEnabled(manager.CanUseCommand(1, command));
+        ui.enemy.buttons[c].button.compare =
+            hovered < 0 ? -1 : ikkiuchi::DuelCompareMark(hovered, command, abilityA, abilityB);
+    }
+}
+
+void CFrame::StepMatch() {
+    GetDebateManager().Step();
+}
+
+void RunDebateScene() {
+    if (g_debateSceneRunner != nullptr) {
+        g_debateSceneRunner();
+        return;
+    }
+    CFrame frame;
+    if (PushFrame(&frame) != kFrameRunning) return;
+    for (;;) {
+        frame.StepMatch();
+        frame.layers.UpdateMouse();
+        if (RunFrame() != 0) break;
+    }
+    PopFrame(&frame);
+}
+
+}  // namespace zessen

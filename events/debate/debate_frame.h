@@ -1,0 +1,74 @@
+// The debate's own screen frame. Entered, it looks into the hall (35-degree view from the origin
+// towards +z), lights the hall by the debate's kind, remembers the music, starts the debate of the
+// current request at the match's frame rate of 0.9 and loads the debaters' figures and the split
+// mask on the background reader; each pass of the debate's loop steps the phase machine once and
+// each frame updates it; once the debate is done the frame ends. Leaving it tears the debate down,
+// puts back the lighting, the match's frame rate and the music that played before. Main thread
+// only, but for the loading job.
+#pragma once
+
+#include <cstdint>
+
+#include "app/frame.h"
+#include "events/debate/debate_ui_window.h"
+#include "render/view.h"
+
+namespace zessen {
+
+class CFrame : public ::CFrame {
+public:
+    static constexpr float kFrameUpdateRate = 0.9f;
+
+    void Update() override;
+    void UpdateLate() override;
+    void Draw() override;
+    // One pass of the debate's phase machine.
+    void Step() override { StepMatch(); }
+    void StepMatch();
+    [[nodiscard]] bool HasEnded() const override { return state != kFrameRunning; }
+    void Enter() override;
+    void Leave() override;
+
+    // The command buttons follow the manager: the enabled commands, and the opponent's marks
+    // against the player's hovered command.
+    void FollowWindows();
+
+    float frameUpdateRate = kFrameUpdateRate;
+    int savedMusic = -1;
+    CView view;
+    CUIWindow ui;
+    int hoveredCommand = -1;
+    bool lit = false;
+    bool uiOpen = false;
+    bool buttonsShown = false;
+};
+
+// The lighting set of a debate kind: 33-36 for kinds 0-3, else -1 (the stage's default set).
+[[nodiscard]] int DebateLightingSet(int kind);
+// The effect pair a debate kind loads: kind 0 868/880, 1 872/882, 3 866/883, others 870/881.
+struct SDebateEffectPair {
+    int coordinator = 0;
+    int effects = 0;
+};
+[[nodiscard]] SDebateEffectPair DebateEffectPair(int kind);
+
+// The job on the background reader: the split mask of entry 874 for the current debate.
+void LoadDebateScene();
+// The split mask's bytes the last load read (empty when the entry is missing).
+[[nodiscard]] std::uint32_t GetDebateSplitMaskSize();
+
+// How a debate the player's officer takes part in is shown. The default pushes the frame; the
+// headless players (which have nobody to press the command buttons) install a runner that fights
+// the debate out without a scene; null puts the frame back.
+using DebateSceneRunner = void (*)();
+void InstallDebateSceneRunner(DebateSceneRunner runner);
+// The runner of the headless players: the debate fought out on the current request as the
+// computer would, into the debate's result record.
+void FightDebateOutWithoutScene();
+[[nodiscard]] DebateSceneRunner GetDebateSceneRunner();
+
+// The debate of g_CurrentDebateRequest in its frame, pushed, stepped once per pass until a frame
+// reports its end, and popped; through the installed runner when one is.
+void RunDebateScene();
+
+}  // namespace zessen
