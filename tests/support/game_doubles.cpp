@@ -2,7 +2,8 @@
 // box go to a log that a test may start, and their questions are answered from a script (yes once
 // it is used up), so that no test meets a box waiting for the player; the one-time help only notes
 // "ShowHelpOnce <topic>" in the call log; an officer list takes its first row or its starting
-// ticks at once; a debate is fought out without its hall (tests/support/officer_list_player.h answers the real list by clicks). Window tests take a double off to drive the real window.
+// ticks at once (tests/support/officer_list_player.h answers the real list by clicks); a debate is
+// fought out without its hall. Window tests take a double off to drive the real window.
 #include <deque>
 #include <string>
 #include <vector>

@@ -1,0 +1,109 @@
+// The debate in its hall's frame: the kind's lighting and effect sets, an automatic debate held to
+// its record with the clock, the lighting and the current match put back, the player's command
+// buttons that wait for him, and a quit that leaves the debate undecided.
+#include <gtest/gtest.h>
+
+#include <cstddef>
+
+#include "app/frame_services.h"
+#include "app/frame_stack.h"
+#include "app/run_frame.h"
+#include "events/debate/debate_frame.h"
+#include "events/debate/debate_manager.h"
+#include "events/match/match_entry.h"
+#include "events/match/match_manager.h"
+#include "stage/scenery/stage_environment.h"
+#include "tests/events/match_world.h"
+
+namespace {
+
+using W = zorel::test::World;
+
+TEST(DebateKindTest, EachKindHasItsLightingAndEffects) {
+    struct Case {
+        int kind;
+        int set;
+        int coordinator;
+        int effects;
+    };
+    constexpr Case kCases[] = {{0, 33, 868, 880}, {1, 34, 872, 882}, {2, 35, 870, 881},
+                               {3, 36, 866, 883}, {4, -1, 870, 881}, {-1, -1, 870, 881}};
+    for (const Case& c : kCases) {
+        EXPECT_EQ(zessen::DebateLightingSet(c.kind), c.set) << "kind " << c.kind;
+        EXPECT_EQ(zessen::DebateEffectPair(c.kind).coordinator, c.coordinator) << "kind " << c.kind;
+        EXPECT_EQ(zessen::DebateEffectPair(c.kind).effects, c.effects) << "kind " << c.kind;
+    }
+}
+
+class DebateFrameTest : public zorel::test::MatchWorldTest {
+protected:
+    void SetUp() override {
+        MatchWorldTest::SetUp();
+        world.SetPlayer(W::kCao);
+        saved_ = zessen::GetDebateSceneRunner();
+        zessen::InstallDebateSceneRunner(nullptr);
+        ResetStageEnvironment();
+    }
+    void TearDown() override {
+        frame_services::ClearQuitRequest();
+        zessen::InstallDebateSceneRunner(saved_);
+        ResetStageEnvironment();
+    }
+    static DebateRequest Request(int kind, int automatic) {
+        DebateRequest r;
+        r.Init(W::kCao, W::kXun, automatic, kind, 0);
+        return r;
+    }
+    zessen::DebateSceneRunner saved_ = nullptr;
+};
+
+TEST_F(DebateFrameTest, AnAutomaticDebateIsHeldToItsRecordAndTheHallIsPutAway) {
+    g_CurrentDebateRequest = Request(2, 1);
+    zessen::RunDebateScene();
+    EXPECT_EQ(DebateMatchResult().valid, 1);
+    EXPECT_EQ(zessen::GetDebateManager().phase, -1);
+    EXPECT_FLOAT_EQ(g_MatchFrameRate, 1.0f);
+    EXPECT_EQ(event_match::GetCurrentMatchManager(), nullptr);
+    EXPECT_EQ(GetStageEnvironment().currentSet, 0) << "the map's set is back";
+}
+
+TEST_F(DebateFrameTest, TheHallWaitsForThePlayersCommandAndTakesItFromHisButtons) {
+    g_CurrentDebateRequest = Request(3, 0);
+    zessen::CFrame frame;
+    ASSERT_EQ(PushFrame(&frame), kFrameRunning);
+    EXPECT_EQ(GetStageEnvironment().currentSet, 36);
+    EXPECT_FLOAT_EQ(g_MatchFrameRate, 0.9f);
+    zessen::CManager& m = zessen::GetDebateManager();
+    const auto step = [&frame] {
+        frame.StepMatch();
+        return RunFrame() == 0;
+    };
+    int passes = 0;
+    while (m.phase != zessen::DP_CHOOSE && passes < 5000 && step()) ++passes;
+    ASSERT_EQ(m.phase, zessen::DP_CHOOSE);
+    // He is asked: the usable commands are his to press, and nothing moves without him.
+    for (int n = 0; n < 100; ++n) ASSERT_TRUE(step());
+    EXPECT_EQ(m.phase, zessen::DP_CHOOSE);
+    ASSERT_TRUE(frame.uiOpen);
+    for (std::size_t c = 0; c < 5; ++c)
+        EXPECT_EQ(frame.ui.player.buttons[c].button.IsEnabled(), m.CanUseCommand(0, static_cast<int>(c))) << c;
+    ASSERT_EQ(event_match::GetCurrentMatchManager(), &m) << "his buttons send to the debate";
+    const int round = m.round;
+    (void)event_match::GetCurrentMatchManager()->SetExchangeValue(0, 2);
+    while (m.round == round && m.phase != zessen::DP_DONE && passes < 20000 && step()) ++passes;
+    EXPECT_NE(m.round, round) << "the round was played with his command";
+    PopFrame(&frame);
+    EXPECT_EQ(DebateMatchResult().valid, 0) << "left before its end it settles nothing";
+    EXPECT_EQ(GetStageEnvironment().currentSet, 0);
+}
+
+TEST_F(DebateFrameTest, AQuitLeavesTheDebateUndecided) {
+    g_CurrentDebateRequest = Request(0, 1);
+    frame_services::RequestQuit();
+    zessen::RunDebateScene();
+    EXPECT_EQ(DebateMatchResult().result, 2);
+    EXPECT_EQ(DebateMatchResult().valid, 0);
+    EXPECT_EQ(zessen::GetDebateManager().phase, -1);
+}
+
+}  // namespace
