@@ -14,6 +14,7 @@
 #include "events/match/match_manager.h"
 #include "stage/scenery/stage_environment.h"
 #include "tests/events/match_world.h"
+#include "tests/support/manual_clock.h"
 
 namespace {
 
@@ -55,6 +56,7 @@ protected:
         return r;
     }
     zessen::DebateSceneRunner saved_ = nullptr;
+    zorel::test::ScopedManualClock clock_;
 };
 
 TEST_F(DebateFrameTest, AnAutomaticDebateIsHeldToItsRecordAndTheHallIsPutAway) {
