@@ -106,7 +106,8 @@ void CFrame::Enter() {
     if (g_CurrentDebateRequest.missionDebate == 0) FadeOutScreenAndWait(0);
     g_MatchFrameRate = frameUpdateRate;
     hoveredCommand = -1;
-    (void)RegisterBackgroundJob(&LoadDebateScene, &OnDebateSceneJob);
+    // Without the reader (a run with no worker) the hall is loaded at once.
+    if (!IsBackgroundReaderStarted() || !RegisterBackgroundJob(&LoadDebateScene, &OnDebateSceneJob)) LoadDebateScene();
 }
 
 void CFrame::Leave() {
