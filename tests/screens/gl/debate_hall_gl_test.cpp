@@ -1,0 +1,197 @@
+// A debate as the player holds it, on SDL's offscreen driver: a plain new game on the map, a
+// debate of the player's officer against another officer started as a command starts one, the
+// hall's frame up with the header across the top and both command columns; once the debate waits
+// for his command the presented frame shows the header and every usable button of his column
+// (ZOREL_WRITE_GOLDEN=1 keeps the frame beside the test's output), his click on one of them plays
+// the round, and the map comes back when the game is left.
+#include <gtest/gtest.h>
+
+#include <cstddef>
+#include <string>
+
+#include "app/frame_services.h"
+#include "app/frame_stack.h"
+#include "data/bushou.h"
+#include "events/debate/debate_frame.h"
+#include "events/debate/debate_manager.h"
+#include "events/match/match_entry.h"
+#include "rules/player.h"
+#include "rules/record_ids.h"
+#include "tests/screens/gl/map_game_fixture.h"
+#include "tools/tour/scripted_player.h"
+
+namespace zorel::test::debate_hall {
+namespace {
+
+constexpr int kDhFrameLimit = 30000;
+constexpr int kDhWaitFrames = 3000;
+constexpr int kDhSettleFrames = 40;
+
+struct DhScene {
+    bool onMap = false;
+    bool started = false;
+    bool waited = false;
+    bool headerShown = false;
+    int buttonsShown = 0;
+    int buttonsUsable = 0;
+    bool clicked = false;
+    int roundBefore = -1;
+    int roundAfter = -1;
+    int sentCommand = -1;
+    int chosenCommand = -1;
+    bool back = false;
+    bool done = false;
+    int frames = 0;
+    int opponent = -1;
+    std::string picture;
+    std::string failure;
+};
+DhScene g_dh;
+
+void DhFail(const std::string& why) {
+    if (g_dh.failure.empty()) g_dh.failure = why;
+    g_dh.done = true;
+    RequestQuit();
+}
+
+zessen::CFrame* DhHall() { return dynamic_cast<zessen::CFrame*>(GetCurrentFrame()); }
+
+void DhQueueTheClick() {
+    tour::ScriptedPlayer& player = tour::GetScriptedPlayer();
+    zessen::CFrame* hall = DhHall();
+    const zessen::CManager& m = zessen::GetDebateManager();
+    g_dh.roundBefore = m.round;
+    for (int c = 4; c >= 0; --c)
+        if (m.CanUseCommand(0, c)) g_dh.chosenCommand = c;
+    if (g_dh.chosenCommand < 0) {
+        DhFail("no command to click");
+        return;
+    }
+    player.QueueClick(hall->ui.player.buttons[static_cast<std::size_t>(g_dh.chosenCommand)]);
+    player.Queue([] {
+        const zessen::CManager& m = zessen::GetDebateManager();
+        const int sent = m.debaters[0].roundValues[static_cast<std::size_t>(g_dh.roundBefore)];
+        if (sent < 0 && m.round == g_dh.roundBefore) {
+            if (++g_dh.frames > kDhWaitFrames) DhFail("the click on the command sent nothing");
+            return false;
+        }
+        g_dh.clicked = true;
+        g_dh.sentCommand = sent;
+        g_dh.frames = 0;
+        return true;
+    });
+    player.Queue([] {
+        const zessen::CManager& m = zessen::GetDebateManager();
+        if (m.round == g_dh.roundBefore && m.phase != zessen::DP_DONE) {
+            if (++g_dh.frames > kDhWaitFrames) DhFail("the round was never played");
+            return false;
+        }
+        g_dh.roundAfter = m.round;
+        g_dh.done = true;
+        RequestQuit();
+        return true;
+    });
+}
+
+// The hall waits for his command: its frame read.
+void DhQueueTheWait() {
+    tour::ScriptedPlayer& player = tour::GetScriptedPlayer();
+    player.Queue([] {
+        const zessen::CManager& m = zessen::GetDebateManager();
+        zessen::CFrame* hall = DhHall();
+        if (hall == nullptr || m.phase != zessen::DP_CHOOSE || !hall->uiOpen) {
+            if (++g_dh.frames > kDhWaitFrames) DhFail("the debate never asked for the player's command");
+            return false;
+        }
+        if (++g_dh.frames < kDhSettleFrames) return false;
+        g_dh.frames = 0;
+        g_dh.waited = true;
+        mapgl::AskForFrame();
+        return true;
+    });
+    player.Queue([] {
+        if (!mapgl::FrameRead()) return false;
+        const mapgl::MapFrame& shown = mapgl::ShownFrame();
+        if (mapgl::WritingReferences()) g_dh.picture = mapgl::KeepFrame(shown, "debate_hall");
+        zessen::CFrame* hall = DhHall();
+        const zessen::CManager& m = zessen::GetDebateManager();
+        zorel::probes::SPictureProbe probe = shown.Probe();
+        probe.ExpectAgainst("header", hall->ui.header.GetAbsoluteRect(), 0xFF000000u);
+        g_dh.headerShown = probe.misses.empty();
+        for (std::size_t c = 0; c < 5; ++c) {
+            const auto& button = hall->ui.player.buttons[c];
+            const bool usable = m.CanUseCommand(0, static_cast<int>(c));
+            if (usable) ++g_dh.buttonsUsable;
+            if (usable && !button.button.IsEnabled()) DhFail("a usable command is not offered");
+            std::string before = probe.misses;
+            probe.ExpectAgainst("command " + std::to_string(c), button.GetAbsoluteRect(), 0xFF000000u, 10);
+            if (probe.misses == before) ++g_dh.buttonsShown;
+        }
+        if (!probe.misses.empty()) g_dh.failure = "not drawn: " + probe.misses;
+        DhQueueTheClick();
+        return true;
+    });
+}
+
+void DhAfterPass() {
+    if (g_dh.onMap) return;
+    g_dh.onMap = true;
+    // The player holds his debates himself: the hall runs its frames.
+    zessen::InstallDebateSceneRunner(nullptr);
+    const int self = GetPlayerBushouId();
+    for (int id = 0; id < 1300 && g_dh.opponent < 0; ++id)
+        if (const CBushou* o = FindBushou(id); id != self && o != nullptr && o->IsServing()) g_dh.opponent = id;
+    if (g_dh.opponent < 0) {
+        DhFail("no officer to debate with");
+        return;
+    }
+    tour::ScriptedPlayer& player = tour::GetScriptedPlayer();
+    player.Queue([] {
+        // Inner passes of the debate's own frames find this pass done.
+        if (g_dh.started) return true;
+        g_dh.started = true;
+        DhQueueTheWait();
+        DebateRequest request;
+        request.Init(GetPlayerBushouId(), g_dh.opponent, 0, 0, 0);
+        (void)request.StartDebate();
+        g_dh.back = DhHall() == nullptr;
+        return false;
+    });
+}
+
+void DhCheckFrameLimit() {
+    if (tour::GetScriptedPlayer().Frames() <= kDhFrameLimit || g_dh.done) return;
+    DhFail("the scene did not come to its end");
+}
+
+class DebateHallGlTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        g_dh = DhScene{};
+        mapgl::MapGameOptions options;
+        options.home = "debate_hall_home";
+        options.clockSpeed = 0;
+        options.afterPass = &DhAfterPass;
+        options.everyFrame = &DhCheckFrameLimit;
+        ASSERT_TRUE(run_.Start(options));
+    }
+    void TearDown() override { run_.Stop(); }
+    mapgl::MapGameRun run_;
+};
+
+TEST_F(DebateHallGlTest, TheHallShowsTheHeaderAndHisCommandsAndHisClickPlaysTheRound) {
+    mapgl::MapGameRun::Play();
+    ASSERT_TRUE(g_dh.onMap) << "the new game never reached the map";
+    ASSERT_TRUE(g_dh.started) << g_dh.failure;
+    ASSERT_TRUE(g_dh.waited) << g_dh.failure;
+    EXPECT_TRUE(g_dh.headerShown) << g_dh.failure;
+    EXPECT_EQ(g_dh.buttonsShown, 5) << g_dh.failure;
+    EXPECT_GT(g_dh.buttonsUsable, 0) << "some command is usable in the first round";
+    EXPECT_TRUE(g_dh.clicked) << g_dh.failure;
+    EXPECT_EQ(g_dh.sentCommand, g_dh.chosenCommand) << "the clicked button's command is the one sent";
+    EXPECT_NE(g_dh.roundAfter, g_dh.roundBefore) << g_dh.failure;
+    EXPECT_TRUE(g_dh.failure.empty()) << g_dh.failure;
+}
+
+}  // namespace
+}  // namespace zorel::test::debate_hall
