@@ -67,7 +67,22 @@ void DhQueueTheClick() {
         DhFail("no command to click");
         return;
     }
-    player.QueueClick(hall->ui.player.buttons[static_cast<std::size_t>(g_dh.chosenCommand)]);
+    // The column's pictures overlap: the click goes where no other button lies.
+    const SViewRect r = hall->ui.player.buttons[static_cast<std::size_t>(g_dh.chosenCommand)].GetAbsoluteRect();
+    int y = -1;
+    for (int at = r.y + 2; at < r.y + r.height - 2 && y < 0; ++at) {
+        bool alone = true;
+        for (std::size_t c = 0; c < 5; ++c) {
+            const SViewRect o = hall->ui.player.buttons[c].GetAbsoluteRect();
+            if (static_cast<int>(c) != g_dh.chosenCommand && at >= o.y && at < o.y + o.height) alone = false;
+        }
+        if (alone) y = at;
+    }
+    if (y < 0) {
+        DhFail("the command's button lies under the others");
+        return;
+    }
+    player.QueueClickAt(r.x + r.width / 2, y, 0);
     player.Queue([] {
         const zessen::CManager& m = zessen::GetDebateManager();
         const int sent = m.debaters[0].roundValues[static_cast<std::size_t>(g_dh.roundBefore)];
