@@ -1,6 +1,8 @@
 // The debate's frame (see debate_frame.h).
 #include "events/debate/debate_frame.h"
 
+#include <array>
+#include <cstddef>
 #include <vector>
 
 #include "app/background_jobs.h"
@@ -14,10 +16,14 @@
 #include "events/duel/duel_manager.h"
 #include "events/match/match_entry.h"
 #include "events/match/match_manager.h"
+#include "events/match/match_rules.h"
 #include "events/provisional_contests.h"
 #include "render/render_manager.h"
 #include "sound/sound_entry.h"
 #include "stage/scenery/stage_environment.h"
+#include "text/big5_text.h"
+#include "text/message_manager.h"
+#include "text/text_tables.h"
 #include "ui/system/cut_in_banner.h"
 #include "ui/system/fade_filter.h"
 #include "ui/toolkit/input_state.h"
@@ -59,6 +65,21 @@ void OnDebateSceneJob(int jobState, int /*frames*/) {
 }
 
 }  // namespace
+
+SDebateHelp DebateCommandHelp(int command, int spirit, int spiritMaximum, bool blocked) {
+    static constexpr std::array<SDebateHelp, kMatchCommandCount> kOwn{{
+        {13418, {1409, -1}},
+        {13419, {42, 1409}},
+        {13420, {44, -1}},
+        {13421, {42, 50}},
+        {13422, {43, 44}},
+    }};
+    if (command < 0 || command >= kMatchCommandCount) return {};
+    if (spirit < g_MatchCommandCost[static_cast<std::size_t>(command)]) return {13423, {1409, -1}};
+    if (command == MATCH_CHARGE && spirit >= spiritMaximum) return {13462, {1409, -1}};
+    if (command == MATCH_GUARD && blocked) return {13425, {-1, -1}};
+    return kOwn[static_cast<std::size_t>(command)];
+}
 
 int DebateLightingSet(int kind) { return kind >= 0 && kind <= 3 ? kDebateDefaultSet + kind : -1; }
 
@@ -199,6 +220,17 @@ void CFrame::FollowWindows() {
                             : -1;
     hoveredCommand = hovered;
     if (!uiOpen) return;
+    if (hovered >= 0) {
+        const CUnit& a = manager.debaters[0];
+        const SDebateHelp h = DebateCommandHelp(hovered, a.spiritTarget, a.spiritMaximum, manager.blocked[0]);
+        CMessageManager& messages = GetMessageManager();
+        messages.ClearArgs();
+        for (std::size_t n = 0; n < h.arguments.size(); ++n)
+            if (h.arguments[n] >= 0) messages.SetStringArg(GetSystemText(h.arguments[n]), static_cast<int>(n));
+        // Cut to its line on a whole character; the message is text, never a format.
+        (void)CopyBig5Text(help.data(), help.size(), GetMessage(static_cast<std::uint32_t>(h.message)), help.size() - 1);
+        narration.Ask(help.data());
+    }
     const int abilityA = ui.header.GetAbility(0);
     const int abilityB = ui.header.GetAbility(1);
     const bool choosing = manager.phase == DP_CHOOSE && g_CurrentDebateRequest.automatic == 0;

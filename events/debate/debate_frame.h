@@ -7,6 +7,7 @@
 // only, but for the loading job.
 #pragma once
 
+#include <array>
 #include <cstdint>
 
 #include "app/frame.h"
@@ -33,6 +34,8 @@ public:
     // against the player's hovered command.
     void FollowWindows();
 
+    // The help line of the hovered command, shown at the pointer while it is hovered.
+    std::array<char, 128> help{};
     float frameUpdateRate = kFrameUpdateRate;
     int savedMusic = -1;
     CView view;
@@ -42,6 +45,15 @@ public:
     bool uiOpen = false;
     bool buttonsShown = false;
 };
+
+// The help of a player's command: the message and its system-text arguments (-1 none). Below the
+// command's cost 13423; command 0 at full spirit 13462; command 1 while blocked 13425; else
+// 13418 + the command with its own texts.
+struct SDebateHelp {
+    int message = -1;
+    std::array<int, 2> arguments{-1, -1};
+};
+[[nodiscard]] SDebateHelp DebateCommandHelp(int command, int spirit, int spiritMaximum, bool blocked);
 
 // The lighting set of a debate kind: 33-36 for kinds 0-3, else -1 (the stage's default set).
 [[nodiscard]] int DebateLightingSet(int kind);

@@ -1,4 +1,4 @@
-// The debate in its hall's frame: the kind's lighting and effect sets, an automatic debate held to
+// The debate in its hall's frame: the kind's lighting and effect sets, the command help, an automatic debate held to
 // its record with the clock, the lighting and the current match put back, the player's command
 // buttons that wait for him, and a quit that leaves the debate undecided.
 #include <gtest/gtest.h>
@@ -33,6 +33,30 @@ TEST(DebateKindTest, EachKindHasItsLightingAndEffects) {
         EXPECT_EQ(zessen::DebateLightingSet(c.kind), c.set) << "kind " << c.kind;
         EXPECT_EQ(zessen::DebateEffectPair(c.kind).coordinator, c.coordinator) << "kind " << c.kind;
         EXPECT_EQ(zessen::DebateEffectPair(c.kind).effects, c.effects) << "kind " << c.kind;
+    }
+}
+
+TEST(DebateKindTest, TheCommandHelpFollowsSpiritAndBlock) {
+    struct Case {
+        int command;
+        int spirit;
+        bool blocked;
+        int message;
+        int first;
+        int second;
+    };
+    // Spirit maximum 10; command 3 costs 1, command 4 costs 2.
+    constexpr Case kCases[] = {
+        {0, 5, false, 13418, 1409, -1}, {0, 10, false, 13462, 1409, -1}, {1, 5, false, 13419, 42, 1409},
+        {1, 5, true, 13425, -1, -1},    {2, 0, false, 13420, 44, -1},    {3, 5, false, 13421, 42, 50},
+        {3, 0, false, 13423, 1409, -1}, {4, 1, false, 13423, 1409, -1},  {4, 2, false, 13422, 43, 44},
+        {5, 5, false, -1, -1, -1},
+    };
+    for (const Case& c : kCases) {
+        const zessen::SDebateHelp h = zessen::DebateCommandHelp(c.command, c.spirit, 10, c.blocked);
+        EXPECT_EQ(h.message, c.message) << "command " << c.command << " spirit " << c.spirit;
+        EXPECT_EQ(h.arguments[0], c.first) << "command " << c.command;
+        EXPECT_EQ(h.arguments[1], c.second) << "command " << c.command;
     }
 }
 
