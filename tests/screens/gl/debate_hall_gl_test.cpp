@@ -51,7 +51,7 @@ DhScene g_dh;
 void DhFail(const std::string& why) {
     if (g_dh.failure.empty()) g_dh.failure = why;
     g_dh.done = true;
-    RequestQuit();
+    frame_services::RequestQuit();
 }
 
 zessen::CFrame* DhHall() { return dynamic_cast<zessen::CFrame*>(GetCurrentFrame()); }
@@ -103,7 +103,7 @@ void DhQueueTheClick() {
         }
         g_dh.roundAfter = m.round;
         g_dh.done = true;
-        RequestQuit();
+        frame_services::RequestQuit();
         return true;
     });
 }
