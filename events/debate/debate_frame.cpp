@@ -102,7 +102,10 @@ void LoadDebateScene() {
 
 std::uint32_t GetDebateSplitMaskSize() { return static_cast<std::uint32_t>(g_debateSplitMask.size()); }
 
-void FightDebateOutWithoutScene() { (void)g_CurrentDebateRequest.RunAutomaticDebate(); }
+void FightDebateOutWithoutScene() {
+    if (g_CurrentDebateRequest.missionDebate != 0) (void)RunMissionDebate();
+    else (void)g_CurrentDebateRequest.RunAutomaticDebate();
+}
 
 void InstallDebateSceneRunner(DebateSceneRunner runner) { g_debateSceneRunner = runner; }
 
@@ -121,6 +124,8 @@ void CFrame::Enter() {
     CManager& manager = GetDebateManager();
     manager.present = true;
     manager.sceneFades = true;
+    // In a mission debate the envoy's side argues as the negotiation has it, without buttons.
+    manager.noButtons = g_CurrentDebateRequest.missionDebate != 0;
     manager.Begin();
     event_match::SetCurrentMatchManager(&manager);
     // Without a mission the hall is dark until its introduction fades it in.
@@ -148,6 +153,7 @@ void CFrame::Leave() {
     if (event_match::GetCurrentMatchManager() == &manager) event_match::SetCurrentMatchManager(nullptr);
     manager.present = false;
     manager.sceneFades = false;
+    manager.noButtons = false;
     manager.left = false;
     manager.End();
     if (lit) GetStageEnvironment().RestorePreviousSet(0.0f);
@@ -173,12 +179,20 @@ void CFrame::Update() {
         return;
     }
     CManager& manager = GetDebateManager();
-    if (manager.phase == DP_DONE) {
+    // Done, or a wait of the debate was left: the frame ends.
+    if (manager.phase == DP_DONE || manager.left) {
         state = 1;
         return;
     }
+    // Back in the negotiation after a mission's debate: the screen window goes.
+    if (uiOpen && manager.phase <= DP_MISSION_CONCLUSION) {
+        ui.Close();
+        uiOpen = false;
+        buttonsShown = false;
+    }
     // The screen window comes with the debaters and goes when the exchanges are over.
-    if (manager.sceneReady && manager.phase >= DP_DEBATE_MUSIC && manager.phase < DP_FINISH && !uiOpen) {
+    if (manager.sceneReady && manager.phase >= DP_DEBATE_MUSIC && manager.phase < DP_FINISH && !uiOpen &&
+        manager.phase != DP_MAP_VIEW) {
         ui.Open();
         uiOpen = true;
         buttonsShown = true;

@@ -241,11 +241,9 @@ const MatchResult* DebateRequest::StartDebate() const {
         WaitForMatchFace(first, 0);
         WaitForMatchFace(second, 1);
     }
-    // The negotiation over the letter runs around its debate; other debates are held in the
-    // hall.
+    // The debate is held in the hall; a mission's negotiation runs around it there.
+    zessen::RunDebateScene();
     const MatchResult* result = &DebateMatchResult();
-    if (mission) result = zessen::RunMissionDebate();
-    else zessen::RunDebateScene();
     // The banner stood for the scene's loading.
     if (mission) GetBushouCutInBanner().Reset();
     RestoreAfterMatch(backgrounds);

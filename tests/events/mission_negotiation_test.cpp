@@ -12,11 +12,13 @@
 #include "data/bushou.h"
 #include "data/force.h"
 #include "data/ninmujou.h"
+#include "events/debate/debate_frame.h"
 #include "events/debate/debate_manager.h"
 #include "events/debate/mission_outcome.h"
 #include "events/match/match_entry.h"
 #include "rules/command_state.h"
 #include "tests/rules/command_fixture.h"
+#include "tests/support/manual_clock.h"
 
 namespace {
 
@@ -215,6 +217,29 @@ TEST_F(MissionNegotiationTest, AnAgreementReachesTheRecords) {
     EXPECT_GT(world.Force(W::kShu).GetDiploValue1(W::kWei), 0) << "the alliance is made";
     EXPECT_TRUE(host.KnowsBushou(W::kXun));
     EXPECT_TRUE(world.Officer(W::kCao).KnowsBushou(W::kZhang));
+}
+
+// The same negotiation held in the hall's own frame: its debate is argued there between the
+// negotiation's phases, and the frame ends with the negotiation.
+TEST_F(MissionNegotiationTest, TheNegotiationAndItsDebateRunInTheHallsFrame) {
+    zorel::test::ScopedManualClock clock;
+    const zessen::DebateSceneRunner saved = zessen::GetDebateSceneRunner();
+    zessen::InstallDebateSceneRunner(nullptr);
+    g_negotiationAnswers = {1};
+    const CNinmujou& l = Letter(35, 3500);
+    world.SetPlayer(W::kCao);
+    DebateRequest r;
+    r.Init(-1, -1, 0, 1, 0);
+    r.parties = {W::kCao, W::kXun, W::kZhang, -1, -1, -1, -1, -1, -1};
+    r.missionValues = {W::kCao, W::kZhang};
+    r.letter = &l;
+    r.missionKind = l.letterKind;
+    r.missionDebate = 1;
+    g_CurrentDebateRequest = r;
+    zessen::RunDebateScene();
+    zessen::InstallDebateSceneRunner(saved);
+    EXPECT_EQ(Trace(), (std::vector<int>{0, 1, 5, 6, 9, 10, 15, 11, 12, 36}));
+    EXPECT_EQ(GetDebateManager().phase, -1) << "the hall was put away";
 }
 
 }  // namespace
