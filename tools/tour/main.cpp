@@ -78,6 +78,9 @@
 #include "dialogs/naisei_kekka_dlg.h"
 #include "dialogs/saihensei_dlg.h"
 #include "dialogs/stratagem_officer_dlg.h"
+#include "events/debate/debate_frame.h"
+#include "events/debate/debate_manager.h"
+#include "events/match/match_entry.h"
 #include "lists/bushou_list.h"
 #include "lists/help_list.h"
 #include "march/figures/formation_figures.h"
@@ -216,6 +219,7 @@ enum class Screen {
     CouncilVote,
     MapRumour,
     RewardRanks,
+    DebateHall,
     End
 };
 constexpr const char* kScreenNames[] = {"film",          "title",         "notice",        "start-menu",
@@ -224,7 +228,7 @@ constexpr const char* kScreenNames[] = {"film",          "title",         "notic
                                         "save-window",   "load-window",   "battle",        "map-order",
                                         "officer-list",  "help-list",     "work-result",   "city-panel",
                                         "map-alliance",  "council-vote",  "map-rumour",
-                                        "reward-ranks"};
+                                        "reward-ranks",  "debate-hall"};
 constexpr int kScreens = static_cast<int>(Screen::End);
 
 struct Tour {
@@ -374,6 +378,10 @@ bool ScreenUp(Screen screen) {
             return dialog != nullptr && dialog->IsVisible() && dialog->Candidate() != nullptr &&
                    dialog->Candidate()->changed == 1;
         }
+        case Screen::DebateHall: {
+            const auto* hall = dynamic_cast<const zessen::CFrame*>(GetCurrentFrame());
+            return hall != nullptr && hall->uiOpen && zessen::GetDebateManager().phase == zessen::DP_CHOOSE;
+        }
         case Screen::End: return false;
     }
     return false;
@@ -463,10 +471,11 @@ void LeaveScreen(Screen screen) {
         case Screen::MapAlliance: QueueBack(); break;  // back to the target's choice, where a second cancels
         case Screen::CouncilVote: QueueBack(); break;  // a right click closes the view: the rumour follows
         case Screen::MapRumour: QueueBack(); break;    // a right click declines the rumour: the ranks follow
-        case Screen::RewardRanks:                       // OK closes the dialog: the tour ends
+        case Screen::RewardRanks:                       // OK closes the dialog: the debate follows
             if (const auto* dialog = dynamic_cast<const CCmdKanshakuDlgBase*>(g_CmdDlgTop))
                 QueueClick(dialog->buttonSet.buttons[0]);
             break;
+        case Screen::DebateHall: RequestQuit(); break;  // the debate waits for his command: the tour ends
         case Screen::Film:
         case Screen::End: break;
     }
@@ -662,6 +671,17 @@ void ProbeScreen(Screen screen, SPictureProbe& probe) {
         case Screen::HelpList:
             if (const CHelpIchiranList* list = FindShown<CHelpIchiranList>()) zorel::probes::ProbeHelpList(*list, probe);
             break;
+        case Screen::DebateHall:
+            // The header and his five commands over the hall.
+            if (const auto* hall = dynamic_cast<const zessen::CFrame*>(GetCurrentFrame())) {
+                probe.ExpectAgainst("header", hall->ui.header.GetAbsoluteRect(), 0xFF000000u);
+                for (std::size_t c = 0; c < hall->ui.player.buttons.size(); ++c)
+                    probe.ExpectAgainst("command " + std::to_string(c), hall->ui.player.buttons[c].GetAbsoluteRect(),
+                                        0xFF000000u, 10);
+            } else {
+                probe.misses += "hall ";
+            }
+            break;
         case Screen::CityPanel: {
             // The officer page: its first row's name and figures marked on the panel.
             const CMainCityInfoWinBase& panel = GetStrategyWinMgr().m_CityInfoWin;
@@ -846,6 +866,21 @@ void RunTourRanks() {
     (void)RunKanshakuDialog(candidate);
     game.player.bushouId = player;
 }
+// The player's officer debates another officer of the land, as a command would start it; the
+// hall is pictured while it waits for his command.
+void RunTourDebate() {
+    const int self = GetPlayerBushouId();
+    int other = -1;
+    for (int id = 0; id < CBushou::kCount && other < 0; ++id)
+        if (const CBushou* o = FindBushou(id); id != self && o != nullptr && o->IsServing()) other = id;
+    if (other < 0) {
+        (void)FailTour("no officer for the player to debate");
+        return;
+    }
+    DebateRequest request;
+    request.Init(self, other, 0, 0, 0);
+    (void)request.StartDebate();
+}
 // A market work of the player's officer in his city falls due: its result dialog, run as
 // the due handler runs it (its record given back afterwards).
 void RunTourWorkResult() {
@@ -966,6 +1001,7 @@ void StepPlayer() {
             if (g_tour.at == Screen::MapRumour) (void)FailTour("the rumour's dialog did not come");
         }
         if (g_tour.at == Screen::RewardRanks) RunTourRanks();
+        if (g_tour.at == Screen::DebateHall) RunTourDebate();
         RequestQuit();
     } else if (g_tour.at == Screen::MapOffice && !ScreenUp(Screen::MapOffice) && !GetWindowLayers().IsAnyControlBusy() &&
                frames - g_tour.officeClickFrame > kSettleFrames) {
