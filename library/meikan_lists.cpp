@@ -177,8 +177,8 @@ void CBMIchiranList::Draw() {
 }
 
 void CBMIchiranList::Input() {
-    if (!IsActive() && !IsVisible()) return;
-    if (!IsLibraryCancelPressed()) return;
+    // Not while the window animates.
+    if (IsBusy() || !IsLibraryCancelPressed()) return;
     PlaySystemSe2();
     GetWindowLayers().activated = this;
 }

@@ -18,7 +18,8 @@ void CPlayRecordList::Open() {
 }
 
 void CPlayRecordList::Input() {
-    if (!IsLibraryCancelPressed()) return;
+    // Not while the window animates.
+    if (IsBusy() || !IsLibraryCancelPressed()) return;
     PlaySystemSe2();
     GetWindowLayers().activated = this;
 }

@@ -5,6 +5,7 @@
 
 #include <atomic>
 #include <cstdlib>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -314,14 +315,17 @@ TEST_F(OfficerMeikanTest, NothingReadsTheRecordsWhileTheScenarioLoads) {
                           }});
     }
     script.push_back({{5, 5, 0}, false, [] { g_meikanGate.Set(); }});
-    for (int i = 0; i < 40; ++i) {
-        script.push_back({{5, 5, 0}, false, [&] {
-                              if (listTotal >= 0 || g_meikanLoaded.load() == 0) return;
-                              // The list is up once the job is done: read its counter off the host's counts.
-                              if (IsBackgroundJobRegistered(&LoadEncyclopaediaScenarioJob)) return;
-                              listTotal = CountMeikanBushou().listed;
-                          }});
-    }
+    // Passes wait for the job's end (each one puts itself back until then), then the list is up
+    // and a right click leaves it.
+    std::function<void()> waitForList;
+    waitForList = [&] {
+        if (g_meikanLoaded.load() == 0 || IsBackgroundJobRegistered(&LoadEncyclopaediaScenarioJob)) {
+            Script(Then({{{5, 5, 0}, false, waitForList}}, RightClick()));
+            return;
+        }
+        listTotal = CountMeikanBushou().listed;
+    };
+    script.push_back({{5, 5, 0}, false, waitForList});
     script = Then(script, RightClick());
     Script(script);
     EXPECT_TRUE(RunOfficerEncyclopaedia());
