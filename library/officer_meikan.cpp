@@ -1,6 +1,5 @@
 #include "library/officer_meikan.h"
 
-#include <cstring>
 
 #include "app/background_jobs.h"
 #include "app/run_frame.h"
@@ -33,10 +32,7 @@ MeikanScenarioLoader g_meikanLoader = nullptr;
 int MeikanTableValue(int table, long index) {
     std::uint32_t size = 0;
     const void* data = GetKakoKaoTable(table, &size);
-    if (data == nullptr || index < 0 || static_cast<unsigned long>(index + 1) * 2 > size) return -1;
-    std::int16_t value = 0;
-    std::memcpy(&value, static_cast<const std::uint8_t*>(data) + index * 2, sizeof value);
-    return value;
+    return ReadMeikanTableValue(data, size, index);
 }
 
 bool MeikanRecordUnlocked(const CBushou* officer) {
@@ -44,6 +40,12 @@ bool MeikanRecordUnlocked(const CBushou* officer) {
 }
 
 }  // namespace
+
+int ReadMeikanTableValue(const void* data, std::uint32_t size, long index) {
+    if (data == nullptr || index < 0 || static_cast<unsigned long>(index) >= size / 2) return -1;
+    const auto* bytes = static_cast<const std::uint8_t*>(data) + static_cast<std::size_t>(index) * 2;
+    return static_cast<std::int16_t>(static_cast<std::uint16_t>(bytes[0] | bytes[1] << 8));
+}
 
 bool IsMeikanBushouUnlocked(int n) {
     return n >= 0 && n < kMeikanOfficers && GetPlayRecord().GetBushouFlag(static_cast<unsigned>(n)) != 0;

@@ -49,6 +49,8 @@ void SortMeikanRows(std::vector<CBushou*>& rows, int column, int direction);
 
 // The gallery tables, each a run of 16-bit signed values (-1 none); a table too short for a row
 // reads as none.
+// Value index of a table image of size bytes: -1 past its end or for a negative index.
+[[nodiscard]] int ReadMeikanTableValue(const void* data, std::uint32_t size, long index);
 // Officer id's portrait on page (0-11), -1 for none.
 [[nodiscard]] int GetMeikanPortrait(int id, int page);
 // The number of leading portraits of the officer (at most 12).

@@ -21,6 +21,7 @@
 #include "platform/kernel.h"
 #include "tests/ui/settings_harness.h"
 #include "text/columns/bushou_columns.h"
+#include "tools/databuild/name_table_writer.h"
 #include "ui/system/filter_win_mgr.h"
 #include "ui/toolkit/window_layers.h"
 
@@ -224,6 +225,27 @@ TEST_F(OfficerMeikanTest, WithoutTheGalleryTablesAnOfficerHasOnePageAndNoPortrai
     EXPECT_EQ(GetMeikanEventPicture(3, 0), -1);
     EXPECT_EQ(GetMeikanPortrait(1300, 0), -1);
     EXPECT_EQ(GetMeikanPictureBase(4), 1404);
+}
+
+TEST_F(OfficerMeikanTest, AGalleryTableReadsAsTheBuilderWroteItAndNothingPastItsEnd) {
+    std::string image;
+    std::string error;
+    ASSERT_TRUE(databuild::GalleryTableImage("0 1 2\n1 3 4 5\n3 -1 7\n", 12, 1300, 0, &image, &error)) << error;
+    ASSERT_EQ(image.size(), 1300u * 12 * 2);
+    struct Case {
+        long index;
+        int value;
+    };
+    for (const Case& c : {Case{0, 1}, Case{1, 2}, Case{2, -1}, Case{12, 3}, Case{14, 5}, Case{36, -1}, Case{37, 7},
+                          Case{1300L * 12, -1}, Case{-1, -1}}) {
+        EXPECT_EQ(ReadMeikanTableValue(image.data(), static_cast<std::uint32_t>(image.size()), c.index), c.value)
+            << c.index;
+    }
+    // A table cut inside officer 1's row: his third value and all after it read as none.
+    EXPECT_EQ(ReadMeikanTableValue(image.data(), 12 * 2 + 5, 13), 4);
+    EXPECT_EQ(ReadMeikanTableValue(image.data(), 12 * 2 + 5, 14), -1);
+    EXPECT_FALSE(databuild::GalleryTableImage("0 1 2 3\n", 3, 10, 1, &image, &error)) << "more values than the row";
+    EXPECT_FALSE(databuild::GalleryTableImage("10 1\n", 3, 10, 0, &image, &error)) << "a row past the table";
 }
 
 // The host through its screens, as the player goes: a line, the page, the picture button, back
