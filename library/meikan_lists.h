@@ -105,6 +105,7 @@ public:
 
 class CBushouMeikanList : public CBMIchiranList {
 public:
+    using CCmnWindow::Setup;
     // Rows in the given order, choosing mode, the list's columns, every line's context none.
     void Setup(const std::vector<CBushou*>& records);
     void OnCancel() override;
@@ -118,6 +119,7 @@ public:
 // skills, the pictures and the biography, and the officer's voice a second after he is chosen.
 class CBushouMeikanDetail : public CBMIchiranList {
 public:
+    using CCmnWindow::Setup;
     CBushouMeikanDetail();
     void Open() override;
     void Close() override;

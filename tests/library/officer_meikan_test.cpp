@@ -22,6 +22,7 @@
 #include "tests/ui/settings_harness.h"
 #include "text/columns/bushou_columns.h"
 #include "tools/databuild/name_table_writer.h"
+#include "ui/sprites/layout_anchors.h"
 #include "ui/system/filter_win_mgr.h"
 #include "ui/toolkit/window_layers.h"
 
@@ -285,6 +286,14 @@ TEST_F(OfficerMeikanTest, TheHostComesBackToTheSameListAndPage) {
     EXPECT_TRUE(RunOfficerEncyclopaedia());
     EXPECT_TRUE(ScriptDone());
     EXPECT_EQ(seen, (std::vector<int>{1, 2, 1, 0}));
+    // Nothing of the screens is left on the layers, and nothing there is busy.
+    for (int layer = 0; layer < kWindowLayerCount; ++layer) {
+        for (const CCmnControl* control : GetWindowLayers().Layer(layer)) {
+            EXPECT_FALSE(control->IsBusy()) << "on layer " << layer;
+            EXPECT_EQ(dynamic_cast<const CBMIchiranList*>(control), nullptr) << "on layer " << layer;
+            EXPECT_EQ(dynamic_cast<const CBushouMeikanStillBase*>(control), nullptr) << "on layer " << layer;
+        }
+    }
 }
 
 // The load's job writes the records on the worker while frames run: none of those frames reads a
