@@ -212,19 +212,8 @@ int CBMIchiranList::RunLoop() {
 }
 
 int CBMIchiranList::RunModal() {
-    CFilterWinMgr* manager = GetFilterWinMgr();
-    if (manager != nullptr && !manager->IsVisible()) {
-        manager->SetVisible(true);
-        manager->filterWindow.OwnOpen(manager->filterWindow);
-        manager->captionWindow.OwnOpen(manager->captionWindow);
-    }
-    OwnOpen(*this);
-    WaitAnimeWindows(this, false);
-    const int result = RunLoop();
-    OwnClose(*this);
-    WaitAnimeWindows(this, false);
-    if (pictureRequest != 0 && manager != nullptr) manager->SetVisible(false);
-    return result;
+    // The filter stays up for the picture view and the way back.
+    return RunLibraryListModal(*this, *this, [this] { return RunLoop(); });
 }
 
 int CBMIchiranList::TopOfficer() const {

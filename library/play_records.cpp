@@ -47,17 +47,10 @@ void CPlayRecordList::WaitLeave() {
 }
 
 void CPlayRecordList::Run() {
-    CFilterWinMgr* manager = GetFilterWinMgr();
-    if (manager != nullptr && !manager->IsVisible()) {
-        manager->SetVisible(true);
-        manager->filterWindow.OwnOpen(manager->filterWindow);
-        manager->captionWindow.OwnOpen(manager->captionWindow);
-    }
-    OwnOpen(*this);
-    WaitAnimeWindows(this, false);
-    WaitLeave();
-    OwnClose(*this);
-    WaitAnimeWindows(this, false);
+    (void)RunLibraryListModal(*this, *this, [this] {
+        WaitLeave();
+        return 0;
+    });
 }
 
 bool RunPlayRecords() {
