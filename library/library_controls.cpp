@@ -7,6 +7,7 @@
 #include "text/text_tables.h"
 #include "ui/prims/draw_context.h"
 #include "ui/sprites/layout_anchors.h"
+#include "ui/system/filter_win_mgr.h"
 #include "ui/toolkit/input_state.h"
 #include "ui/toolkit/window_layers.h"
 
@@ -38,4 +39,12 @@ void DrawLibraryCounter(CTextLabel* label, CTextLabel* value, int seen, int list
     value->effectColourSlot = 18;
     value->anchor = 8;
     value->Draw(7, kDrawKeyDefault, valueX, valueY, 20, 20);
+}
+
+void ShowLibraryFilter() {
+    CFilterWinMgr* manager = GetFilterWinMgr();
+    if (manager == nullptr || manager->IsVisible()) return;
+    manager->SetVisible(true);
+    manager->filterWindow.OwnOpen(manager->filterWindow);
+    manager->captionWindow.OwnOpen(manager->captionWindow);
 }

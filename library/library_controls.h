@@ -2,6 +2,7 @@
 // click or Escape, and the counter plate's label and "seen/listed" value.
 #pragma once
 
+#include "ui/toolkit/anime_window.h"
 #include "ui/toolkit/buttons.h"
 #include "ui/toolkit/text_label.h"
 
@@ -14,3 +15,17 @@ void PlaceLibraryCloseButton(CImageButton* button, int id, int layer);
 // (valueX, valueY), each in a 20 x 20 box.
 void DrawLibraryCounter(CTextLabel* label, CTextLabel* value, int seen, int listed, int labelX, int labelY, int valueX,
                         int valueY);
+// Brings the dimming filter and its caption in when they are not up.
+void ShowLibraryFilter();
+// The modal run of an extras list: the filter brought in, the window's own open and its wait, the
+// loop, the window's own close and its wait; the loop's result.
+template <class Loop>
+auto RunLibraryListModal(CAnimeWindowState& state, const CCmnView& window, Loop loop) {
+    ShowLibraryFilter();
+    state.OwnOpen(window);
+    WaitAnimeWindows(&state, false);
+    const auto result = loop();
+    state.OwnClose(window);
+    WaitAnimeWindows(&state, false);
+    return result;
+}

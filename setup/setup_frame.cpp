@@ -8,6 +8,7 @@
 #include "setup/hero_story.h"
 #include "sound/bgm_manager.h"
 #include "sound/situation_music.h"
+#include "ui/pictures/picture_caches.h"
 #include "ui/system/fade_filter.h"
 
 bool TitlePending = false;
@@ -28,8 +29,10 @@ constexpr float kSetupEffectStep = 0.032f;
 }  // namespace
 
 void PrepareSetupImagesJob() {
-    // The setup screen keeps no pictures of its own beyond the atlas and the film: the job only
-    // holds the frame until the background work queued before it has run.
+    // Beyond the atlas and the film the setup screen keeps the past portraits of the extras'
+    // gallery (with the tables of the encyclopaedia and the editor); the job also holds the frame
+    // until the background work queued before it has run.
+    (void)CreateKakoKaoStillCache();
 }
 
 void OnSetupImagesJobState(int state, int /*frameCount*/) {
@@ -51,10 +54,15 @@ void CSetupFrame::Enter() {
     film.Start();
 }
 
-void CSetupFrame::Leave() { film.Stop(); }
+void CSetupFrame::Leave() {
+    film.Stop();
+    WaitForBackgroundJob(&PrepareSetupImagesJob);
+    ReleaseKakoKaoStillCache();
+}
 
 void CSetupFrame::Update() {
     if (IsSetupFrameWaiting(*this)) return;
+    PollKakoKaoStillCache();
     film.Step();
     if (CRenderManager* effects = GetRenderManager()) effects->UpdateEffectLayers(nullptr, kSetupEffectLayers, kSetupEffectStep);
 }

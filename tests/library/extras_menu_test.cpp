@@ -95,12 +95,12 @@ TEST_F(ExtrasMenuTest, TheCloseButtonIsCentredOnTheScreenWidthInEffect) {
 }
 
 TEST_F(ExtrasMenuTest, EveryScreenComesBackToTheCollectionUntilThePlayerLeaves) {
-    // Records, officers, events (left by a right click), the films (left by a right click), then
-    // the close button: the collection opens five times and the extras end.
+    // Each screen left by a right click, then the close button: the collection opens five times
+    // and the extras end.
     std::vector<PopupPass> script;
     for (int i = 0; i < kCollectionEntries; ++i) {
         script = Then(script, ClickEntry(i));
-        if (i >= 2) script = Then(script, RightClick());
+        script = Then(script, RightClick());
     }
     script = Then(script, ClickClose());
     Script(script);
@@ -108,7 +108,7 @@ TEST_F(ExtrasMenuTest, EveryScreenComesBackToTheCollectionUntilThePlayerLeaves) 
     RunExtrasMenu();
     EXPECT_TRUE(ScriptDone());
     // Each entry's own press sound, each screen's right click and the close button.
-    EXPECT_EQ(Sounds(), (Strings{"Se 0", "Se 0", "Se 0", "Se 2", "Se 0", "Se 2", "Se 2"}));
+    EXPECT_EQ(Sounds(), (Strings{"Se 0", "Se 2", "Se 0", "Se 2", "Se 0", "Se 2", "Se 0", "Se 2", "Se 2"}));
     EXPECT_FALSE(GetFilterWinMgr()->IsVisible());
 }
 

@@ -241,6 +241,7 @@ const std::vector<DemoEntryKind>& DemoEntryKinds() {
         {"billboard_animations", BuildBillboardAnimationsEntry},
         {"name_table", BuildRandomNameTableEntry},
         {"face_owners", BuildFaceOwnerTableEntry},
+        {"gallery_table", BuildGalleryTableEntry},
     };
     return kinds;
 }

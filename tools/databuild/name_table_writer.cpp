@@ -1,5 +1,6 @@
 #include "tools/databuild/name_table_writer.h"
 
+#include <cstdlib>
 #include <functional>
 #include <sstream>
 #include <utility>
@@ -103,6 +104,49 @@ bool BuildRandomNameTableEntry(const std::string& demoFolder, const std::vector<
         return false;
     }
     return RandomNameTableImage(source, bytes, error);
+}
+
+bool GalleryTableImage(const std::string& source, int width, int rows, int first, std::string* image,
+                       std::string* error) {
+    if (width < 1 || rows < 1 || first < 0 || first >= width) {
+        *error = "gallery table: a width of 1 or more, rows, and a first column inside the width";
+        return false;
+    }
+    std::string out(static_cast<std::size_t>(width) * static_cast<std::size_t>(rows) * 2, '\xFF');
+    const bool read = EachSourceLine(source, [&](std::istringstream& words, int number) {
+        int row = 0;
+        if (!(words >> row)) return true;
+        if (row < 0 || row >= rows) {
+            *error = "gallery table:" + std::to_string(number) + ": a row below " + std::to_string(rows);
+            return false;
+        }
+        int column = first;
+        for (int value = 0; words >> value; ++column) {
+            if (column >= width || value < -1 || value > 32767) {
+                *error = "gallery table:" + std::to_string(number) + ": values -1..32767 within the row";
+                return false;
+            }
+            const auto at = (static_cast<std::size_t>(row) * static_cast<std::size_t>(width) +
+                             static_cast<std::size_t>(column)) * 2;
+            out[at] = static_cast<char>(value & 0xFF);
+            out[at + 1] = static_cast<char>((value >> 8) & 0xFF);
+        }
+        return true;
+    });
+    if (!read) return false;
+    *image = std::move(out);
+    return true;
+}
+
+bool BuildGalleryTableEntry(const std::string& demoFolder, const std::vector<std::string>& args, std::string* bytes,
+                            std::string* error) {
+    std::string source;
+    if (args.size() != 4 || !platform::ReadWholeFile(platform::JoinPath(demoFolder, args[0]), source)) {
+        *error = "gallery_table <source> <width> <rows> <first column>";
+        return false;
+    }
+    return GalleryTableImage(source, std::atoi(args[1].c_str()), std::atoi(args[2].c_str()), std::atoi(args[3].c_str()),
+                             bytes, error);
 }
 
 }  // namespace databuild

@@ -28,4 +28,15 @@ namespace databuild {
 [[nodiscard]] bool BuildFaceOwnerTableEntry(const std::string& demoFolder, const std::vector<std::string>& args,
                                             std::string* bytes, std::string* error);
 
+// A table of the encyclopaedia's gallery (archive entries 985, 1042 and 1044): rows x width
+// signed 16-bit values, -1 where the source gives none. Each source line fills one row from a
+// column on:
+//   <row> <value> [<value> ...]
+// values -1..32767, at most width - first of them.
+[[nodiscard]] bool GalleryTableImage(const std::string& source, int width, int rows, int first, std::string* image,
+                                     std::string* error);
+// Archive kind "gallery_table <source> <width> <rows> <first column>".
+[[nodiscard]] bool BuildGalleryTableEntry(const std::string& demoFolder, const std::vector<std::string>& args,
+                                          std::string* bytes, std::string* error);
+
 }  // namespace databuild

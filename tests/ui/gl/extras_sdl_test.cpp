@@ -1,8 +1,11 @@
 // The extras reached as a player reaches them, on the sdl back end under SDL's offscreen video
 // driver: past the title and the first start's notice, the start menu's extras choice opens the
-// collection window; its film entry opens the film gallery with the demo's two films; a right
-// click leaves the gallery for the collection again, whose close button gives the start menu
-// back. Each screen is probed in a presented frame once it stands settled.
+// collection window; its officer entry opens the officer encyclopaedia over the demo scenario,
+// whose first line gives a demo officer's page and its picture button the large picture view;
+// right clicks go back to the page, the list and the collection, whose film entry opens the film
+// gallery with the demo's two films; a right click leaves the gallery for the collection again,
+// whose close button gives the start menu back. Each screen is probed in a presented frame once it
+// stands settled.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -16,13 +19,18 @@
 #include "app/game_steps.h"
 #include "app/static_init.h"
 #include "library/extras_menu.h"
+#include "data/bushou.h"
+#include "data/play_record.h"
+#include "data/system_data.h"
 #include "library/film_gallery.h"
+#include "library/meikan_lists.h"
 #include "platform/backend.h"
 #include "platform/process.h"
 #include "platform/sdl/test_events.h"
 #include "platform/window.h"
 #include "setup/start_menu.h"
 #include "tests/ui/gl/presented_frame.h"
+#include "ui/sprites/layout_anchors.h"
 #include "ui/system/yes_no_box.h"
 #include "ui/toolkit/input_state.h"
 #include "ui/toolkit/window_layers.h"
@@ -44,6 +52,7 @@ struct SExtrasSeen {
     bool extrasChosen = false;
     int collectionsSeen = 0;  // the collection's openings the player acted in
     bool galleryLeft = false;
+    int officerSteps = 0;  // 1 a line chosen, 2 the picture view asked, 3 it left, 4 the page left, 5 the list left
     bool menuAgain = false;
     void (*handleMessage)() = nullptr;
 };
@@ -57,6 +66,11 @@ struct SExtrasCheck {
 };
 SExtrasCheck g_extrasCollection;
 SExtrasCheck g_extrasGallery;
+SExtrasCheck g_extrasMeikanList;
+SExtrasCheck g_extrasMeikanPage;
+SExtrasCheck g_extrasMeikanStill;
+// The demo officers the player has met: 0 (two portraits), 1 (three), 2 and 4.
+constexpr int kExtrasMetOfficers[] = {0, 1, 2, 4};
 
 template <class T>
 T* FindExtrasShown() {
@@ -115,9 +129,73 @@ void ProbeGallery(const CMovieAppreciationWinBase& win) {
     FinishExtrasCheck(g_extrasGallery, "film_gallery");
 }
 
+// The encyclopaedia's list: its first lines hold the met officers first, with their names.
+void ProbeMeikanList(const CBushouMeikanList& list) {
+    for (int i = 0; i < 4; ++i) {
+        const CBushouMeikanListLine& line = list.lineObjects[static_cast<std::size_t>(i)];
+        const SViewRect r = line.GetAbsoluteRect();
+        const std::string name = "line " + std::to_string(i);
+        if (line.row.record == nullptr || line.row.record->id != kExtrasMetOfficers[i]) {
+            g_extrasMeikanList.misses += name + " holds another officer; ";
+            continue;
+        }
+        // The name's glyphs are thin: a close grid over the name cell against the line's empty end.
+        const int unlike = zorel::test::UnlikeClear({r.x + 4, r.y + 4, 64, r.height - 8},
+                                                    zorel::test::PresentedPixel(r.x + 860, r.y + 16), 20, 24);
+        if (unlike < 20) g_extrasMeikanList.misses += name + " (" + std::to_string(unlike) + " of 400 unlike); ";
+    }
+    FinishExtrasCheck(g_extrasMeikanList, "meikan_list");
+}
+
+// The page: the officer's portrait (not the plain plate) and the picture button.
+void ProbeMeikanPage(const CBushouMeikanDetail& page) {
+    const SViewPoint at = GetAbsolutePosition(page);
+    const SViewRect portrait{at.x + 150, at.y + 110, 190, 260};
+    ExpectExtrasElement(g_extrasMeikanPage, "portrait", portrait, zorel::test::PresentedPixel(at.x + 138, at.y + 92), 20);
+    const SViewRect b = page.pictureButton.GetAbsoluteRect();
+    ExpectExtrasElement(g_extrasMeikanPage, "picture button", b, zorel::test::PresentedPixel(b.x - 6, b.y - 6), 8);
+    FinishExtrasCheck(g_extrasMeikanPage, "meikan_page");
+}
+
+// The picture view: the portrait at full size on its plate.
+void ProbeMeikanStill(const CBushouMeikanStillBase& /*still*/) {
+    const SAnchor o = GetDialogAnchor(1000, 542);
+    const SViewRect picture{o.x + 300, o.y - 90, 400, 570};
+    ExpectExtrasElement(g_extrasMeikanStill, "large portrait", picture, zorel::test::PresentedPixel(o.x + 250, o.y), 20);
+    FinishExtrasCheck(g_extrasMeikanStill, "meikan_still");
+}
+
 bool ExtrasStandsStill(const CCmnControl& win) { return !win.IsBusy() && !GetWindowLayers().IsAnyControlBusy(); }
 
+template <class T>
+bool WatchExtrasScreen(SExtrasCheck& check, bool (*ready)(const T&), void (*probe)(const T&)) {
+    const T* win = FindExtrasShown<T>();
+    if (win == nullptr) return false;
+    if (!ExtrasStandsStill(*win) || (ready != nullptr && !ready(*win))) return true;
+    if (++check.presents == kExtrasSettlePresents && !check.probed) probe(*win);
+    return true;
+}
+
+// A window the player acts in has stood still for some frames: a window opened in this frame
+// starts its open animation only at its first update.
+bool ExtrasSettledFor(const CCmnControl& win) {
+    static const CCmnControl* last = nullptr;
+    static int frames = 0;
+    if (&win != last || !ExtrasStandsStill(win)) {
+        last = &win;
+        frames = 0;
+        return false;
+    }
+    return ++frames >= 10;
+}
+
+bool MeikanPortraitShown(const CBushouMeikanDetail& page) { return !page.portrait.IsHidden(); }
+bool MeikanStillShown(const CBushouMeikanStillBase& still) { return still.pictureDrawn; }
+
 void WatchExtras() {
+    if (WatchExtrasScreen<CBushouMeikanStillBase>(g_extrasMeikanStill, &MeikanStillShown, &ProbeMeikanStill)) return;
+    if (WatchExtrasScreen<CBushouMeikanDetail>(g_extrasMeikanPage, &MeikanPortraitShown, &ProbeMeikanPage)) return;
+    if (WatchExtrasScreen<CBushouMeikanList>(g_extrasMeikanList, nullptr, &ProbeMeikanList)) return;
     if (const CMovieAppreciationWinBase* gallery = FindExtrasShown<CMovieAppreciationWinBase>(); gallery != nullptr) {
         if (!ExtrasStandsStill(*gallery)) return;
         if (++g_extrasGallery.presents == kExtrasSettlePresents && !g_extrasGallery.probed) ProbeGallery(*gallery);
@@ -163,6 +241,29 @@ void StepExtrasUser() {
             StartExtrasClickOn(notice->okButton);
             s.noticeAnswered = true;
         }
+    } else if (CBushouMeikanStillBase* still = FindExtrasShown<CBushouMeikanStillBase>(); still != nullptr) {
+        if (g_extrasMeikanStill.probed && s.officerSteps == 2 && ExtrasSettledFor(*still)) {
+            StartExtrasClick(1, 40, 40, nullptr);
+            s.officerSteps = 3;
+        }
+    } else if (CBushouMeikanDetail* page = FindExtrasShown<CBushouMeikanDetail>(); page != nullptr) {
+        if (!ExtrasSettledFor(*page) || !g_extrasMeikanPage.probed) return;
+        if (s.officerSteps == 1) {
+            StartExtrasClickOn(page->pictureButton);
+            s.officerSteps = 2;
+        } else if (s.officerSteps == 3) {
+            StartExtrasClick(1, 40, 40, nullptr);
+            s.officerSteps = 4;
+        }
+    } else if (CBushouMeikanList* list = FindExtrasShown<CBushouMeikanList>(); list != nullptr) {
+        if (!ExtrasSettledFor(*list) || !g_extrasMeikanList.probed) return;
+        if (s.officerSteps == 0) {
+            StartExtrasClickOn(list->lineObjects[0]);
+            s.officerSteps = 1;
+        } else if (s.officerSteps == 4) {
+            StartExtrasClick(1, 40, 40, nullptr);
+            s.officerSteps = 5;
+        }
     } else if (CMovieAppreciationWinBase* gallery = FindExtrasShown<CMovieAppreciationWinBase>(); gallery != nullptr) {
         if (g_extrasGallery.probed && !s.galleryLeft && ExtrasStandsStill(*gallery)) {
             StartExtrasClick(1, 40, 40, nullptr);
@@ -171,18 +272,22 @@ void StepExtrasUser() {
     } else if (CCollectionWinBase* collection = FindExtrasShown<CCollectionWinBase>(); collection != nullptr) {
         if (!g_extrasCollection.probed || !ExtrasStandsStill(*collection)) return;
         if (s.collectionsSeen == 0) {
-            StartExtrasClickOn(collection->entries[kExtrasFilms - 1]);
+            StartExtrasClickOn(collection->entries[kExtrasOfficers - 1]);
             s.collectionsSeen = 1;
-        } else if (s.collectionsSeen == 1 && s.galleryLeft) {
-            StartExtrasClickOn(collection->closeButton);
+        } else if (s.collectionsSeen == 1 && s.officerSteps == 5) {
+            StartExtrasClickOn(collection->entries[kExtrasFilms - 1]);
             s.collectionsSeen = 2;
+        } else if (s.collectionsSeen == 2 && s.galleryLeft) {
+            StartExtrasClickOn(collection->closeButton);
+            s.collectionsSeen = 3;
         }
     } else if (ExtrasMenuStandsOpen()) {
         // The first start's notice comes over the menu: it is answered first.
         if (!s.extrasChosen && s.noticeAnswered) {
+            for (int id : kExtrasMetOfficers) GetPlayRecord().bushouFlag[static_cast<std::size_t>(id)] = 1;
             StartExtrasClickOn(FindExtrasShown<CStartMenuBase>()->buttons[kStartChoiceExtras]);
             s.extrasChosen = true;
-        } else if (s.collectionsSeen == 2) {
+        } else if (s.collectionsSeen == 3) {
             s.menuAgain = true;
             RequestQuit();
         }
@@ -213,6 +318,7 @@ protected:
         SetDataArchiveFolder(folder.empty() ? std::string(".") : folder);
         g_extrasSeen = SExtrasSeen{};
         g_extrasCollection = g_extrasGallery = SExtrasCheck{};
+        g_extrasMeikanList = g_extrasMeikanPage = g_extrasMeikanStill = SExtrasCheck{};
         SetFlowObserver(&ObserveExtrasFlows);
         ASSERT_TRUE(platform::StartUp());
         ASSERT_STREQ(platform::BackendName(), "sdl");
@@ -224,7 +330,7 @@ protected:
     }
 };
 
-TEST_F(ExtrasSdlTest, TheStartMenusExtrasShowTheCollectionAndTheFilmGallery) {
+TEST_F(ExtrasSdlTest, TheStartMenusExtrasShowTheCollectionTheOfficerEncyclopaediaAndTheFilmGallery) {
     int result = -1;
     {
         CStaticObjectsScope staticObjects;
@@ -236,10 +342,17 @@ TEST_F(ExtrasSdlTest, TheStartMenusExtrasShowTheCollectionAndTheFilmGallery) {
     EXPECT_TRUE(g_extrasSeen.extrasChosen) << "the start menu never stood open";
     EXPECT_TRUE(g_extrasCollection.probed) << "the collection window never stood settled";
     EXPECT_EQ(g_extrasCollection.misses, "") << "the collection in " << g_extrasCollection.picture;
+    EXPECT_TRUE(g_extrasMeikanList.probed) << "the officer list never stood settled";
+    EXPECT_EQ(g_extrasMeikanList.misses, "") << "the officer list in " << g_extrasMeikanList.picture;
+    EXPECT_TRUE(g_extrasMeikanPage.probed) << "the officer page never showed its portrait";
+    EXPECT_EQ(g_extrasMeikanPage.misses, "") << "the officer page in " << g_extrasMeikanPage.picture;
+    EXPECT_TRUE(g_extrasMeikanStill.probed) << "the picture view never showed its portrait";
+    EXPECT_EQ(g_extrasMeikanStill.misses, "") << "the picture view in " << g_extrasMeikanStill.picture;
+    EXPECT_EQ(g_extrasSeen.officerSteps, 5) << "back from the view, the page and the list";
     EXPECT_TRUE(g_extrasGallery.probed) << "the film gallery never stood settled";
     EXPECT_EQ(g_extrasGallery.misses, "") << "the gallery in " << g_extrasGallery.picture;
     EXPECT_TRUE(g_extrasSeen.galleryLeft);
-    EXPECT_EQ(g_extrasSeen.collectionsSeen, 2) << "the collection came back after the gallery";
+    EXPECT_EQ(g_extrasSeen.collectionsSeen, 3) << "the collection came back after the encyclopaedia and the gallery";
     EXPECT_TRUE(g_extrasSeen.menuAgain) << "the start menu came back after the collection closed";
 }
 
