@@ -9,6 +9,8 @@
 #include <cstdint>
 
 #include "battle/provisional_war_screen.h"
+#include "battle/screen/battle_area_lines.h"
+#include "battle/screen/order_arrows.h"
 #include "battle/screen/command_balloons.h"
 #include "battle/screen/deployment_win.h"
 #include "battle/screen/mission_info.h"
@@ -366,6 +368,8 @@ void SetWarFieldPresent(bool present);
 // The battle root's per-frame step while a battle runs; true when the frame was skipped or the
 // battle waits for the strategy loop.
 bool UpdateWarField(std::uint32_t elapsed);
+// The late part of the frame: the order arrows and the area lines built for the frame's draw.
+void UpdateWarFieldLate();
 // The battle is built from the game data (the battle set-up) and its two follow-up steps.
 void BuildWarField(bool resume);
 // Every unit in play takes its AI step.
