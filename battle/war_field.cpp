@@ -252,7 +252,10 @@ void CWarField::CloseBattleWindows() {
     if (unitCmdWin.IsOpen()) CloseUnitCmdWindow(true, false);
 }
 
-void CWarField::UpdateDeploymentScreen() { RecordCall("CWarField::UpdateDeploymentScreen"); }
+void CWarField::UpdateDeploymentScreen() {
+    RecordCall("CWarField::UpdateDeploymentScreen");
+    ShowCommandGuide();
+}
 void CWarField::EndDeployment() {
     butaiSetWin.Close();
     deployPhase = 0;

@@ -172,6 +172,11 @@ public:
     // in a camp step to a free place near where they stand, and the battle clock runs again.
     void EndDeployment();
     void UpdateBattleMarkers();
+    // The guide line of the pending command (war_command_guide.cpp): the narration opened with the
+    // hint the command or the deployment waits for, closed when it changes or there is none, and
+    // hidden while a cut-in, a presentation, the talk or the message window covers the battle.
+    void ShowCommandGuide();
+    [[nodiscard]] int ChooseCommandGuideMessage() const;
     // The ground point under the cursor; false when the cursor points at no ground.
     bool GetCursorGroundPoint(float out[4]) const;
     // The unit whose pick cylinder the cursor ray meets first (hit), and that unit or else the
