@@ -17,12 +17,9 @@
 #include "battle/war_unit.h"
 #include "data/battle_butai.h"
 #include "engine/device/graphics_device.h"
-#include "engine/shader/shader.h"
-#include "engine/shader/shader_state_manager.h"
 #include "engine/system/matrix.h"
 #include "march/battle_record_fields.h"
 #include "march/ground_height.h"
-#include "render/provisional_scene_shader.h"
 #include "render/view_module.h"
 #include "stage/core/stage.h"
 #include "stage/overlay/arrow_tex_marker.h"
@@ -50,8 +47,6 @@ constexpr float kArrowEdgeRaise = 0.8f;
 constexpr float kArrowKindShift = 0.3f;
 constexpr std::uint32_t kArrowBlendWord = 0x554400;
 constexpr std::uint32_t kArrowAlphaGreater = 4;
-constexpr std::uint32_t kArrowMaterialFlags = 34;
-constexpr std::uint32_t kArrowTriangleList = 3;
 // The states the unit's AI goes through its queued orders in.
 constexpr int kArrowRouteStateA = 2;
 constexpr int kArrowRouteStateB = 5;
@@ -627,38 +622,10 @@ void CBattleArrowMarker::Draw(vhgl::CDX9GraphicsDevice* device) {
 
 void CBattleArrowMarker::DrawRange(vhgl::CDX9GraphicsDevice* device, std::uint32_t set, bool heads, std::uint32_t first,
                                    std::uint32_t end) const {
-    const EMarkerPrimitive kind = heads ? EMarkerPrimitive::Triangles : EMarkerPrimitive::Quads;
-    end = std::min(end, CArrowMarkerBuffer::Capacity(kind));
-    if (end <= first || settings_ == nullptr || settings_->shader < 0) return;
+    if (settings_ == nullptr || settings_->shader < 0) return;
     const CArrowMarkerBuffer* buffer = GetArrowMarkerBuffer();
-    if (buffer == nullptr || buffer->Declaration() == nullptr) return;
-    vhgl::CDX9VertexStream* vertices = buffer->VertexStream(set, kind);
-    vhgl::CDX9IndexStream* indices = buffer->IndexStream(kind);
     const auto& slots = GetStage().resources.shaderSlots;
-    if (static_cast<std::size_t>(settings_->shader) >= slots.size()) return;
-    vhgl::CShader* shader = StageShaderOf(slots[static_cast<std::size_t>(settings_->shader)]);
-    if (vertices == nullptr || indices == nullptr || shader == nullptr) return;
-    SelectShader(shader);
-    (void)shader->SelectVariant(0);
-    (void)shader->SelectSubVariant(1);
-    const float zeros[4][4] = {};
-    (void)shader->SetMaterialFlags(kArrowMaterialFlags, zeros);
-    (void)shader->SetSkinning(0, 0, 0, 0);
-    if (shader->stateManager != nullptr) shader->stateManager->SetShaderMatrixParameter(0, vhgl::MatrixIdentity());
-    device->SetVertexDeclaration(buffer->Declaration());
-    device->SetVertexStream(0, vertices, sizeof(SMarkerVertex), 0);
-    device->SetIndexStream(indices);
-    const std::uint32_t perVertices = CArrowMarkerBuffer::VerticesPer(kind);
-    const std::uint32_t perIndices = CArrowMarkerBuffer::IndicesPer(kind);
-    const std::uint32_t passes = shader->GetPassCount();
-    for (std::uint32_t pass = 0; pass < passes; ++pass) {
-        if (!shader->BeginPass(pass)) continue;
-        (void)shader->Commit();
-        device->DrawIndexed(kArrowTriangleList, first * perVertices, (end - first) * perVertices, first * perIndices,
-                            (end - first) * perIndices);
-        shader->EndPass();
-    }
-    shader->EndPasses();
-    device->SetVertexStream(0, nullptr, 0, 0);
-    device->SetIndexStream(nullptr);
+    if (buffer == nullptr || static_cast<std::size_t>(settings_->shader) >= slots.size()) return;
+    buffer->DrawRange(device, StageShaderOf(slots[static_cast<std::size_t>(settings_->shader)]), set,
+                      heads ? EMarkerPrimitive::Triangles : EMarkerPrimitive::Quads, first, end, vhgl::MatrixIdentity());
 }
