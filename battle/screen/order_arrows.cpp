@@ -46,7 +46,7 @@ constexpr float kArrowMitreLimit = 80.0f * kArrowPi / 180.0f;
 constexpr float kArrowEdgeRaise = 0.8f;
 constexpr float kArrowKindShift = 0.3f;
 constexpr std::uint32_t kArrowBlendWord = 0x554400;
-constexpr std::uint32_t kArrowAlphaGreater = 4;
+constexpr std::uint32_t kOrderArrowAlphaGreater = 4;
 // The states the unit's AI goes through its queued orders in.
 constexpr int kArrowRouteStateA = 2;
 constexpr int kArrowRouteStateB = 5;
@@ -598,7 +598,7 @@ void CBattleArrowMarker::Draw(vhgl::CDX9GraphicsDevice* device) {
     const int groups = std::min(groupCount_, kGroups);
     device->SetDefaultRenderStates();
     device->SetAlphaTestEnable(1);
-    device->SetAlphaTest(kArrowAlphaGreater, 0);
+    device->SetAlphaTest(kOrderArrowAlphaGreater, 0);
     device->SetAlphaBlendEnable(0, 1);
     device->SetBlendMode(kArrowBlendWord);
     device->SetDepthWrite(0);

@@ -20,6 +20,7 @@
 #include "app/app_main.h"
 #include "battle/battle_camps.h"
 #include "battle/order_queue.h"
+#include "battle/screen/unit_cmd_menu.h"
 #include "battle/unit_commands.h"
 #include "battle/war_field.h"
 #include "battle/war_field_grid.h"
@@ -56,7 +57,7 @@ constexpr int kBhStopPasses = 30;
 // The order across the screen after the click goes this far from the unit.
 constexpr float kBhArrowReach = 3000.0f;
 
-enum class BhPhase { ToMap, Marching, InBattle, Walking, Stopping, Clicked, Done };
+enum class BhPhase { ToMap, Marching, InBattle, Walking, Stopping, Clicked, Hovering, Done };
 
 struct BhScene {
     BhPhase phase = BhPhase::ToMap;
@@ -75,6 +76,11 @@ struct BhScene {
     std::string picture;
     // The order arrow: the groups the marker built, the path cells looked at and those that show
     // the arrow's orange where the frame before the order did not.
+    // The command list's rows and, with the mouse on the first, its balloon, as the frame shows them.
+    int menuRows = 0;
+    std::string menuMisses;
+    bool balloonShown = false;
+    std::string balloonMisses;
     int arrowGroups = 0;
     int arrowLooked = 0;
     int arrowSeen = 0;
@@ -177,6 +183,34 @@ void BhLookAtTheRing() {
     for (std::size_t i = 0; i < after.size() && i < g_bh.before.size(); ++i)
         if (BhGap(after[i], g_bh.before[i]) > 24) ++g_bh.changed;
     g_bh.picture = mapgl::KeepFrame(frame, "battle_hand_selected");
+    if (root == nullptr) return;
+    zorel::probes::SPictureProbe probe = frame.Probe();
+    const CBattleUnitCmdListWindow& list = root->unitCmdWin.list;
+    g_bh.menuRows = list.rowCount;
+    for (int k = 0; k < list.rowCount && k < static_cast<int>(list.rows.size()); ++k)
+        probe.Expect("command row " + std::to_string(k), list.rows[static_cast<std::size_t>(k)], 6);
+    g_bh.menuMisses = probe.misses;
+}
+
+// The mouse rests on the first row of the command list.
+bool BhHoverTheFirstRow() {
+    const CWarField* root = GetWarField();
+    if (root == nullptr || root->unitCmdWin.list.rowCount == 0) return false;
+    const SViewRect r = root->unitCmdWin.list.rows[0].GetAbsoluteRect();
+    tour::GetScriptedPlayer().QueueMove(r.x + r.width / 2, r.y + r.height / 2);
+    tour::GetScriptedPlayer().QueueFrames(kBhSettleFrames);
+    return true;
+}
+
+void BhLookAtTheBalloon() {
+    const CWarField* root = GetWarField();
+    if (root == nullptr || !mapgl::ReadFrameAfter(2)) return;
+    g_bh.balloonShown = root->commandBalloon.IsVisible();
+    if (!g_bh.balloonShown) return;
+    zorel::probes::SPictureProbe probe = mapgl::ShownFrame().Probe();
+    probe.Expect("command balloon", root->commandBalloon.background, 10);
+    g_bh.balloonMisses = probe.misses;
+    if (!probe.misses.empty()) (void)mapgl::KeepFrame(mapgl::ShownFrame(), "battle_hand_balloon");
 }
 
 // The arrow's orange (A8R8G8B8): a strong red well above the blue.
@@ -288,6 +322,12 @@ void BhAfterPass() {
         if (const CWarField* root = GetWarField(); (root == nullptr || root->selection[0] == nullptr) && ++g_bh.passes < kBhClickPasses)
             return;
         BhLookAtTheRing();
+        if (!BhHoverTheFirstRow()) return BhFail("the command list has no rows");
+        g_bh.phase = BhPhase::Hovering;
+        return;
+    case BhPhase::Hovering:
+        if (!tour::GetScriptedPlayer().Idle()) return;
+        BhLookAtTheBalloon();
         if (std::vector<std::uint32_t> before; BhOrderOn(before)) BhLookAtTheArrow(before);
         ResetBattleRecords(true);
         g_bh.phase = BhPhase::Done;
@@ -340,6 +380,10 @@ TEST_F(BattleHandGlTest, TheClickedUnitShowsItsRingAndItsCommands) {
     // the block drawn at the unit's place (it follows the unit) covers the ground ring, so the
     // ring's pixels are only reported.
     if (g_bh.changed == 0) std::printf("the ring is not seen round the unit\n");
+    EXPECT_GT(g_bh.menuRows, 0);
+    EXPECT_TRUE(g_bh.menuMisses.empty()) << "the command rows are drawn: " << g_bh.menuMisses;
+    EXPECT_TRUE(g_bh.balloonShown) << "the mouse on a command row shows its balloon";
+    EXPECT_TRUE(g_bh.balloonMisses.empty()) << g_bh.balloonMisses;
     EXPECT_GT(g_bh.arrowGroups, 0) << "the ordered unit has its arrow";
     EXPECT_GT(g_bh.arrowSeen, 0) << "the arrow shows along the unit's path (" << g_bh.arrowLooked << " cells looked at, "
                                  << g_bh.arrowPicture << ")";
