@@ -13,6 +13,7 @@
 #include "battle/figures/unit_model_system.h"
 #include "battle/provisional_unit_figure_models.h"
 #include "battle/screen/war_view_settings.h"
+#include "battle/war_field.h"
 #include "battle/war_mode.h"
 #include "battle/war_objects.h"
 #include "data/game.h"
@@ -193,6 +194,8 @@ void CMainFrame::UpdateLate() {
     // The banner only lays out its prims for the frame's draw.
     if (!AreFramesUnseen()) DrawCutInBanner();
     if (StrategySetupDone == 0 || !IsStrategyFrameReady()) return;
+    // The running battle's order arrows and area lines for the frame's draw.
+    if (IsWarRunning()) UpdateWarFieldLate();
     if (CRenderManager* effects = GetRenderManager()) effects->BuildEffectLayers(&GetMainView(), kEffectLayersUpdated);
     // Without a buffer to write (the next one is still held) nothing is submitted this frame: the
     // buffer being read stays as it is.
@@ -238,6 +241,8 @@ void CMainFrame::Draw() {
         DrawStage();
         // The arrows in the air of a running battle, in the scene before its fog.
         if (CWarProjectileManager* projectiles = IsWarRunning() ? GetWarProjectileManager() : nullptr) projectiles->Draw();
+        // Its order arrows and the lines round its area.
+        if (CWarField* root = IsWarRunning() ? GetWarField() : nullptr) root->Draw();
         if (postEffects != nullptr) postEffects->DrawHeightFog();
         if (effects != nullptr) effects->DrawEffectLayers(kEffectLayersFirst, false);
         if (postEffects != nullptr) postEffects->ApplyPostEffects();

@@ -33,14 +33,7 @@ void CBattleHeaderInfoWin::SetSpeedMode(int code) {
 
 void CBattleCursorGuide::Refresh() { Record("Refresh"); }
 
-void CBattleArrowMarker::Bind(int stage) { stageIndex = stage; }
-void CBattleArrowMarker::ResetData() {}
-void CBattleArrowMarker::Draw() { RecordCall("CBattleArrowMarker::Draw"); }
 
-CBattleAreaLineManager::CBattleAreaLineManager() { lineBuffer.fill(0); }
-void CBattleAreaLineManager::Init(int /*quads*/, int /*lines*/) { open = 1; }
-bool CBattleAreaLineManager::Register() { return true; }
-void CBattleAreaLineManager::Draw() { RecordCall("CBattleAreaLineManager::Draw"); }
 
 
 void ClearUnitBillboards() {}

@@ -57,30 +57,6 @@ public:
     void Refresh();
 };
 
-// The order arrows on the field.
-class CBattleArrowMarker {
-public:
-    void Bind(int stageIndex);
-    void ResetData();
-    void Draw();
-    int stageIndex = -1;
-};
-
-// The area lines: a quad batch and its line buffer.
-class CBattleAreaLineManager {
-public:
-    CBattleAreaLineManager();
-    void Init(int quads, int lines);
-    // Registration with the effect context; false when it failed.
-    bool Register();
-    void Draw();
-    std::array<std::uint8_t, 65536> lineBuffer;
-    std::uint8_t registered = 0;
-    std::uint8_t open = 0;
-};
-
-
-
 // The unit billboard set: cleared, and rebuilt with a scale.
 void ClearUnitBillboards();
 void RebuildUnitBillboards(float scale);

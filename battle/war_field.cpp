@@ -14,6 +14,9 @@
 #include "battle/ai/unit_paths.h"
 #include "battle/screen/war_view_settings.h"
 #include "battle/war_mode.h"
+#include "engine/device/graphics_device.h"
+#include "render/provisional_display_lists.h"
+#include "render/view_set.h"
 #include "data/game.h"
 #include "march/battle_record_fields.h"
 #include "sound/library/se_player.h"
@@ -24,6 +27,8 @@ constexpr int kWaterTerrainId = 7;
 constexpr int kCentralFirst = 96;
 constexpr int kCentralEnd = 176;
 constexpr std::uint32_t kSideSlots = 10;
+// The order arrows are drawn with the stage's shader of lines and markers.
+constexpr SArrowRenderSettings kWarArrowSettings{12};
 
 CWarField* g_warField = nullptr;
 // The root a test asked for, outside the game heap.
@@ -93,10 +98,10 @@ bool CWarField::Prepare(bool resume) {
     guideLineMessage = 0;
     breachUnit = nullptr;
     // 4, 5. The arrows and the area lines.
-    arrowMarker.Bind(GetWarMode() != nullptr ? GetWarMode()->stageIndex : -1);
-    arrowMarker.ResetData();
-    areaLines.Init(10240, 20480);
-    areaLines.registered = areaLines.Register() ? 1 : 0;
+    arrowMarker.SetRenderSettings(&kWarArrowSettings);
+    arrowMarker.legs.Reset();
+    areaLines.Release();
+    areaLines.Open();
     // 6. The windows.
     OpenBattleWindows();
     windowsOpen = 1;
@@ -155,6 +160,8 @@ int CWarField::Clear() {
     }
     if (CWarFigureExpiry* expiry = GetWarFigureExpiry()) expiry->DestroyAll();
     CloseBattleWindows();
+    arrowMarker.legs.Reset();
+    areaLines.Release();
     frameElapsed = 0;
     frameCount = 0;
     clickedUnit = nullptr;
@@ -195,8 +202,17 @@ void CWarField::CloseBattle() {
 
 void CWarField::Draw() {
     if (windowsOpen == 0) return;
-    if (deployPhase == 0) arrowMarker.Draw();
+    if (!BeginViewPass("order arrows", GetMainView(), nullptr, EPassTarget::Terrain)) return;
+    if (deployPhase == 0) arrowMarker.Draw(vhgl::GetGraphicsDevice());
     areaLines.Draw();
+    EndViewPass();
+}
+
+void UpdateWarFieldLate() {
+    CWarField* root = GetWarField();
+    if (root == nullptr || root->windowsOpen == 0) return;
+    root->arrowMarker.BuildArrows();
+    root->areaLines.Update();
 }
 
 void CWarField::OpenBattleWindows() {
@@ -236,7 +252,10 @@ void CWarField::CloseBattleWindows() {
     if (unitCmdWin.IsOpen()) CloseUnitCmdWindow(true, false);
 }
 
-void CWarField::UpdateDeploymentScreen() { RecordCall("CWarField::UpdateDeploymentScreen"); }
+void CWarField::UpdateDeploymentScreen() {
+    RecordCall("CWarField::UpdateDeploymentScreen");
+    ShowCommandGuide();
+}
 void CWarField::EndDeployment() {
     butaiSetWin.Close();
     deployPhase = 0;

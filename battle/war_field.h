@@ -9,6 +9,8 @@
 #include <cstdint>
 
 #include "battle/provisional_war_screen.h"
+#include "battle/screen/battle_area_lines.h"
+#include "battle/screen/order_arrows.h"
 #include "battle/screen/command_balloons.h"
 #include "battle/screen/deployment_win.h"
 #include "battle/screen/mission_info.h"
@@ -170,6 +172,11 @@ public:
     // in a camp step to a free place near where they stand, and the battle clock runs again.
     void EndDeployment();
     void UpdateBattleMarkers();
+    // The guide line of the pending command (war_command_guide.cpp): the narration opened with the
+    // hint the command or the deployment waits for, closed when it changes or there is none, and
+    // hidden while a cut-in, a presentation, the talk or the message window covers the battle.
+    void ShowCommandGuide();
+    [[nodiscard]] int ChooseCommandGuideMessage() const;
     // The ground point under the cursor; false when the cursor points at no ground.
     bool GetCursorGroundPoint(float out[4]) const;
     // The unit whose pick cylinder the cursor ray meets first (hit), and that unit or else the
@@ -366,6 +373,8 @@ void SetWarFieldPresent(bool present);
 // The battle root's per-frame step while a battle runs; true when the frame was skipped or the
 // battle waits for the strategy loop.
 bool UpdateWarField(std::uint32_t elapsed);
+// The late part of the frame: the order arrows and the area lines built for the frame's draw.
+void UpdateWarFieldLate();
 // The battle is built from the game data (the battle set-up) and its two follow-up steps.
 void BuildWarField(bool resume);
 // Every unit in play takes its AI step.

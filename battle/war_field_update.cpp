@@ -176,6 +176,8 @@ bool RunWarFieldUpdate(CWarField& root, std::uint32_t elapsed) {
     if (scene != nullptr && scene->IsPending()) scene->PlayPending();
     if (IsBattlePresentationActive() || (frame != nullptr && frame->message.IsVisible())) {
         (void)root.UpdateBattleVolume();
+        // The guide line keeps out of the presentation's or the message's way.
+        root.ShowCommandGuide();
         return false;
     }
     // 4. Deployment.
@@ -333,6 +335,7 @@ bool RunWarFieldUpdate(CWarField& root, std::uint32_t elapsed) {
     // 27. Structure damage, the command guide, the advice.
     Step(27);
     root.ApplyPendingDamage();
+    root.ShowCommandGuide();
     if (CWarAdvice* advice = GetWarAdvice()) advice->OnFrame();
     return false;
 }

@@ -1,5 +1,6 @@
 #include "battle/screen/arrow_marker_buffer.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <iterator>
 #include <memory>
@@ -7,6 +8,10 @@
 #include "engine/device/graphics_device.h"
 #include "engine/device/stream.h"
 #include "engine/device/vertex_decl.h"
+#include "engine/shader/shader.h"
+#include "engine/shader/shader_state_manager.h"
+#include "engine/system/matrix.h"
+#include "render/provisional_scene_shader.h"
 #include "platform/gfx/types.h"
 
 namespace {
@@ -22,6 +27,9 @@ std::unique_ptr<CArrowMarkerBuffer>& MarkerBufferInstance() {
 }
 
 std::size_t MarkerKindIndex(EMarkerPrimitive kind) { return static_cast<std::size_t>(kind); }
+
+constexpr std::uint32_t kMarkerBufferMaterialFlags = 34;
+constexpr std::uint32_t kMarkerBufferTriangleList = 3;
 
 }  // namespace
 
@@ -205,4 +213,37 @@ void DeleteArrowMarkerBuffer() {
     std::unique_ptr<CArrowMarkerBuffer>& instance = MarkerBufferInstance();
     if (instance != nullptr) instance->ReleaseStreams();
     instance.reset();
+}
+
+void CArrowMarkerBuffer::DrawRange(vhgl::CDX9GraphicsDevice* device, vhgl::CShader* shader, std::uint32_t set,
+                                   EMarkerPrimitive kind, std::uint32_t first, std::uint32_t end,
+                                   const vhgl::S_MATRIX& world) const {
+    end = std::min(end, Capacity(kind));
+    if (device == nullptr || shader == nullptr || end <= first || declaration_ == nullptr) return;
+    vhgl::CDX9VertexStream* vertices = VertexStream(set, kind);
+    vhgl::CDX9IndexStream* indices = IndexStream(kind);
+    if (vertices == nullptr || indices == nullptr) return;
+    SelectShader(shader);
+    (void)shader->SelectVariant(0);
+    (void)shader->SelectSubVariant(1);
+    const float zeros[4][4] = {};
+    (void)shader->SetMaterialFlags(kMarkerBufferMaterialFlags, zeros);
+    (void)shader->SetSkinning(0, 0, 0, 0);
+    if (shader->stateManager != nullptr) shader->stateManager->SetShaderMatrixParameter(0, world);
+    device->SetVertexDeclaration(declaration_);
+    device->SetVertexStream(0, vertices, sizeof(SMarkerVertex), 0);
+    device->SetIndexStream(indices);
+    const std::uint32_t perVertices = VerticesPer(kind);
+    const std::uint32_t perIndices = IndicesPer(kind);
+    const std::uint32_t passes = shader->GetPassCount();
+    for (std::uint32_t pass = 0; pass < passes; ++pass) {
+        if (!shader->BeginPass(pass)) continue;
+        (void)shader->Commit();
+        device->DrawIndexed(kMarkerBufferTriangleList, first * perVertices, (end - first) * perVertices,
+                            first * perIndices, (end - first) * perIndices);
+        shader->EndPass();
+    }
+    shader->EndPasses();
+    device->SetVertexStream(0, nullptr, 0, 0);
+    device->SetIndexStream(nullptr);
 }

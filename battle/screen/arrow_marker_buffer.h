@@ -13,7 +13,10 @@
 #include <vector>
 
 namespace vhgl {
+class CDX9GraphicsDevice;
 class CDX9IndexStream;
+class CShader;
+struct S_MATRIX;
 class CDX9VertexDeclaration;
 class CDX9VertexStream;
 }  // namespace vhgl
@@ -80,6 +83,12 @@ public:
     // alike; triangles 3t, 3t+1, 3t+2; discs 16 fan triangles (centre, k, k+1) closing on the first
     // ring vertex.
     [[nodiscard]] static std::vector<std::uint16_t> IndexPattern(EMarkerPrimitive kind);
+
+    // The primitives first..end (cut at the kind's capacity) of a set's stream of a kind, drawn as
+    // triangles with the shader (its plain vertex-coloured variant, material constants cleared)
+    // and the world matrix; nothing without the streams, the shader or primitives.
+    void DrawRange(vhgl::CDX9GraphicsDevice* device, vhgl::CShader* shader, std::uint32_t set, EMarkerPrimitive kind,
+                   std::uint32_t first, std::uint32_t end, const vhgl::S_MATRIX& world) const;
 
 private:
     std::array<std::array<vhgl::CDX9VertexStream*, kKinds>, kSets> streams_{};

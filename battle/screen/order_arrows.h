@@ -1,7 +1,12 @@
-// The pieces of the battle's order arrows that stand on their own: the arrow kinds and their
-// colours, the straightening of a route's points before its band is built (staircase runs become
-// one straight stretch, the point after a turn is pulled into the corner), the cache of route legs
-// that spares a path search each frame, and the battle area's size in cells.
+// The battle's order arrows: every unit's planned movement as a translucent band along its path
+// and its queued orders, ending in a triangular head (blue for the player's side, red for the
+// other, orange while selected, faint unless hovered or selected). Rebuilt each frame into the
+// shared marker streams (arrow_marker_buffer.h) and drawn by the battle root's draw step.
+//
+// The pieces: the arrow kinds and their colours, the straightening of a route's points before its
+// band is built (staircase runs become one straight stretch, the point after a turn is pulled into
+// the corner), the cache of route legs that spares a path search each frame, the battle area's size
+// in cells, and the marker that builds and draws the arrows. Main thread only.
 #pragma once
 
 #include <array>
@@ -10,6 +15,9 @@
 #include <vector>
 
 class CWarUnit;
+namespace vhgl {
+class CDX9GraphicsDevice;
+}
 
 struct SArrowPoint {
     std::int32_t x = 0;
@@ -86,4 +94,94 @@ public:
 
 private:
     std::array<SEntry, kEntries> entries_;
+};
+
+// What the arrows are drawn with: an index into the stage's shader table (-1 none).
+struct SArrowRenderSettings {
+    std::int32_t shader = -1;
+};
+
+// Headings of the arrow geometry: atan2(dx, dz) wrapped into [-pi, pi); a direction shorter than
+// 0.0000119 on both axes heads 0.
+[[nodiscard]] float ArrowHeading(float dx, float dz);
+[[nodiscard]] float WrapArrowAngle(float a);
+
+class CBattleArrowMarker {
+public:
+    static constexpr int kGroups = 300;
+    static constexpr std::uint32_t kBatchQuads = 1024;
+    static constexpr std::uint32_t kHeads = 256;
+    static constexpr std::size_t kPoints = 1016;
+    static constexpr int kListUnits = 20;
+    static constexpr int kLegs = 5;
+    // The counters: band quads, heads and a third counter of batch 1, then of batch 2.
+    enum ECounter : std::size_t { kQuads1 = 0, kHeads1, kThird1, kQuads2, kHeads2, kThird2, kCounters };
+    using SCounters = std::array<std::uint32_t, kCounters>;
+    struct SGroup {
+        SCounters start{};
+        SCounters end{};
+    };
+    // The arrow stands this far over the ground, the band edges a little more.
+    static constexpr float kLift = 100.0f;
+
+    CBattleArrowMarker();
+
+    // Without render settings nothing is built or drawn.
+    void SetRenderSettings(const SArrowRenderSettings* settings) { settings_ = settings; }
+    [[nodiscard]] const SArrowRenderSettings* RenderSettings() const { return settings_; }
+
+    // Once a frame: every unit's arrow into the streams (nothing without render settings, without
+    // a battle root or while a tactic cut-in plays).
+    void BuildArrows();
+    // The frame's groups (an open build is closed first): nothing without render settings, while
+    // a cut-in plays or with no groups.
+    void Draw(vhgl::CDX9GraphicsDevice* device);
+
+    // Nested: the first level zeroes the counters and groups and locks the streams; the last End
+    // unlocks them.
+    void BeginBuild();
+    void EndBuild();
+    // The unit's path arrow, and its arrow along its path and queued orders.
+    void AddPathArrow(const CWarUnit* unit);
+    void AddRouteArrow(const CWarUnit* unit);
+    // One group: the points straightened, a band segment between each two and a head at the last
+    // (only when every segment fitted); false when a segment or the head did not fit.
+    bool EmitArrowGroup(const std::vector<SArrowPoint>& points, int kind, bool faint);
+    bool AddArrowSegment(SArrowPoint p0, SArrowPoint p1, const SArrowPoint* previous, const SArrowPoint* next, int kind,
+                         bool faint);
+    bool AddArrowHead(SArrowPoint tip, SArrowPoint from, int kind, bool faint);
+
+    [[nodiscard]] const SCounters& Counters() const { return counters_; }
+    [[nodiscard]] int GroupCount() const { return groupCount_; }
+    [[nodiscard]] const SGroup& Group(int g) const { return groups_[static_cast<std::size_t>(g)]; }
+    // The units each of the three lists took this frame (tests).
+    [[nodiscard]] const std::array<const CWarUnit*, kListUnits + 1>& List(int n) const {
+        return lists_[static_cast<std::size_t>(n)];
+    }
+    // Path searches run by route legs the cache did not hold, since the last BeginBuild at level 0.
+    [[nodiscard]] int SearchesThisBuild() const { return searches_; }
+
+    CBattleArrowDataBuf legs;
+
+private:
+    // The points of the unit's path from the node nearest its position on, every node but the
+    // last.
+    void CollectPathPoints(const CWarUnit* unit);
+    void AppendRouteLeg(const CWarUnit* unit, SArrowPoint start, SArrowPoint end, int leg);
+    void AppendPoint(SArrowPoint p);
+    void DrawRange(vhgl::CDX9GraphicsDevice* device, std::uint32_t set, bool heads, std::uint32_t first,
+                   std::uint32_t end) const;
+
+    const SArrowRenderSettings* settings_ = nullptr;
+    // Seven lists, emptied by every build; the first three hold the units of this frame.
+    std::array<std::array<const CWarUnit*, kListUnits + 1>, 7> lists_{};
+    float lastEdgeHeight_ = 0.0f;
+    SCounters counters_{};
+    std::array<SGroup, kGroups> groups_{};
+    int groupCount_ = 0;
+    std::array<float, 3> groupStartValues_{};
+    int nesting_ = 0;
+    int searches_ = 0;
+    // The arrow being gathered (at most kPoints), kept between frames.
+    std::vector<SArrowPoint> points_;
 };

@@ -39,9 +39,7 @@ constexpr int kArrowMarkerDiscSteps = 16;
 // The draw: alpha passing above 0, the marker shader's material word, the lift of the lines from
 // zoom level 3 out, and the device's triangle list.
 constexpr std::uint32_t kArrowMarkerAlphaGreater = 4;
-constexpr std::uint32_t kArrowMarkerMaterialFlags = 34;
 constexpr float kArrowMarkerLift = 10.0f;
-constexpr std::uint32_t kArrowMarkerTriangleList = 3;
 
 struct SArrowMarkerRgb {
     std::uint32_t c1;
@@ -384,42 +382,12 @@ void CArrowTexMarker::DrawRange(vhgl::CDX9GraphicsDevice* device, int set, int p
     if (device == nullptr || resources == nullptr || !ArrowMarkerSetValid(set) || primitive < 0 || primitive > 2) {
         return;
     }
-    const auto kind = static_cast<EMarkerPrimitive>(primitive);
-    end = std::min(end, CArrowMarkerBuffer::Capacity(kind));
-    if (end <= first) return;
     const CArrowMarkerBuffer* buffer = GetArrowMarkerBuffer();
-    if (buffer == nullptr || buffer->Declaration() == nullptr) return;
-    vhgl::CDX9VertexStream* vertices = buffer->VertexStream(static_cast<std::uint32_t>(set), kind);
-    vhgl::CDX9IndexStream* indices = buffer->IndexStream(kind);
-    vhgl::CShader* shader = StageShaderOf(resources->shaderSlots[static_cast<std::size_t>(kShaderKind)]);
-    if (vertices == nullptr || indices == nullptr || shader == nullptr) return;
-    SelectShader(shader);
-    (void)shader->SelectVariant(0);
-    (void)shader->SelectSubVariant(1);
-    const float zeros[4][4] = {};
-    (void)shader->SetMaterialFlags(kArrowMarkerMaterialFlags, zeros);
-    (void)shader->SetSkinning(0, 0, 0, 0);
-    if (shader->stateManager != nullptr) {
-        vhgl::S_MATRIX world = vhgl::MatrixIdentity();
-        if (GetStage().cameraCtrl.ZoomLevel() >= 3) world.m[3][1] = kArrowMarkerLift;
-        shader->stateManager->SetShaderMatrixParameter(0, world);
-    }
-    device->SetVertexDeclaration(buffer->Declaration());
-    device->SetVertexStream(0, vertices, sizeof(SMarkerVertex), 0);
-    device->SetIndexStream(indices);
-    const std::uint32_t perVertices = CArrowMarkerBuffer::VerticesPer(kind);
-    const std::uint32_t perIndices = CArrowMarkerBuffer::IndicesPer(kind);
-    const std::uint32_t passes = shader->GetPassCount();
-    for (std::uint32_t pass = 0; pass < passes; ++pass) {
-        if (!shader->BeginPass(pass)) continue;
-        (void)shader->Commit();
-        device->DrawIndexed(kArrowMarkerTriangleList, first * perVertices, (end - first) * perVertices,
-                            first * perIndices, (end - first) * perIndices);
-        shader->EndPass();
-    }
-    shader->EndPasses();
-    device->SetVertexStream(0, nullptr, 0, 0);
-    device->SetIndexStream(nullptr);
+    if (buffer == nullptr) return;
+    vhgl::S_MATRIX world = vhgl::MatrixIdentity();
+    if (GetStage().cameraCtrl.ZoomLevel() >= 3) world.m[3][1] = kArrowMarkerLift;
+    buffer->DrawRange(device, StageShaderOf(resources->shaderSlots[static_cast<std::size_t>(kShaderKind)]),
+                      static_cast<std::uint32_t>(set), static_cast<EMarkerPrimitive>(primitive), first, end, world);
 }
 
 // ---------------------------------------------------------------------------------------------

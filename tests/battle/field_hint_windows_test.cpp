@@ -7,7 +7,13 @@
 #include "battle/screen/narration_win.h"
 #include "battle/screen/rect_line_win.h"
 #include "battle/screen/war_view_settings.h"
+#include "battle/tactic_fields.h"
+#include "battle/war_field.h"
 #include "battle/war_objects.h"
+#include "app/frame.h"
+#include "app/frame_stack.h"
+#include "data/game.h"
+#include "data/tactics.h"
 #include "tests/support/war_mode_heap.h"
 #include "tests/ui/toolkit_harness.h"
 #include "ui/system/yes_no_box.h"
@@ -116,6 +122,71 @@ TEST_F(FieldHintWindowsTest, NarrationHidesUnderTheMouseButNeverWithAnEmptyPlate
     EXPECT_EQ(win.hiddenByMouse, 1) << "the plate's last pixel";
     win.Close();
     EXPECT_EQ(win.plate.width, 0);
+}
+
+TEST_F(FieldHintWindowsTest, TheGuideLineNamesWhatThePendingCommandWaitsFor) {
+    SetWarFieldPresent(true);
+    CWarField& root = *GetWarField();
+    if (CFrame* frame = GetCurrentFrame()) frame->message.SetVisible(false);
+    CTactics& tactic = GetGameData().tactics[5];
+    tactic.param[tactic_field::kTargetKind] = 3;
+    const auto settle = [&root] {
+        root.ShowCommandGuide();
+        root.ShowCommandGuide();
+    };
+    struct Case {
+        int command;
+        int param;
+        int message;
+    };
+    for (const Case c : {Case{2, -1, 12928}, Case{7, -1, 12929}, Case{18, -1, 12935}, Case{19, -1, 12940},
+                         Case{21, 5, 12938}, Case{21, -1, 0}, Case{-1, -1, 0}, Case{10, -1, 0}}) {
+        root.command = c.command;
+        root.commandParam = c.param;
+        settle();
+        EXPECT_EQ(root.narration.IsOpen(), c.message != 0) << c.command;
+        if (c.message != 0) {
+            EXPECT_EQ(root.narration.message, c.message) << c.command;
+        }
+        EXPECT_EQ(root.guideLineMessage, c.message) << c.command;
+    }
+    // A changed hint closes the old one first.
+    root.command = 2;
+    settle();
+    root.command = 7;
+    root.ShowCommandGuide();
+    EXPECT_FALSE(root.narration.IsOpen());
+    root.ShowCommandGuide();
+    EXPECT_EQ(root.narration.message, 12929);
+    // A cut-in hides it without closing it.
+    root.cutInShowing = 1;
+    root.ShowCommandGuide();
+    EXPECT_TRUE(root.narration.IsOpen());
+    EXPECT_FALSE(root.narration.IsVisible());
+    root.cutInShowing = 0;
+    root.ShowCommandGuide();
+    EXPECT_TRUE(root.narration.IsVisible());
+    // So does the message window.
+    if (CFrame* frame = GetCurrentFrame()) {
+        frame->message.SetVisible(true);
+        root.ShowCommandGuide();
+        EXPECT_FALSE(root.narration.IsVisible());
+        frame->message.SetVisible(false);
+        root.ShowCommandGuide();
+        EXPECT_TRUE(root.narration.IsVisible());
+    }
+    // The deployment's hint, by whether units are picked.
+    root.command = -1;
+    root.deployPhase = 1;
+    root.deployMessageShown = 1;
+    settle();
+    EXPECT_EQ(root.narration.message, 12926);
+    root.boxList[0] = &root.unitStore[0];
+    settle();
+    EXPECT_EQ(root.narration.message, 12927);
+    root.narration.Close();
+    tactic.param[tactic_field::kTargetKind] = 0;
+    SetWarFieldPresent(false);
 }
 
 }  // namespace

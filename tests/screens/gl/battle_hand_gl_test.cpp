@@ -4,7 +4,9 @@
 // block hides the ground inside from the battle camera) and stops it, and clicks it where it
 // stands on the screen after holding Z, which brings the camera to it. The unit is selected, the
 // command list shows its commands (move and attack), the battle's effect slots keep the selection
-// ring on it; the pixels round it that change are reported.
+// ring on it; the pixels round it that change are reported. Then the selected unit is ordered on
+// toward the enemy: its order arrow, orange while the unit is selected, is looked for along the
+// cells of its path in the presented frame (the picture is kept when it is not seen).
 //
 // The case runs the whole game once: a process of its own (as ctest runs it).
 #include <gtest/gtest.h>
@@ -18,6 +20,7 @@
 #include "app/app_main.h"
 #include "battle/battle_camps.h"
 #include "battle/order_queue.h"
+#include "battle/screen/unit_cmd_menu.h"
 #include "battle/unit_commands.h"
 #include "battle/war_field.h"
 #include "battle/war_field_grid.h"
@@ -25,6 +28,7 @@
 #include "battle/war_objects.h"
 #include "battle/war_unit.h"
 #include "data/game.h"
+#include "march/ground_height.h"
 #include "engine/system/math_types.h"
 #include "render/view.h"
 #include "render/view_set.h"
@@ -50,8 +54,10 @@ constexpr int kBhRingReach = 40;
 constexpr int kBhWalkPasses = 3000;
 constexpr int kBhPastCampPasses = 40;
 constexpr int kBhStopPasses = 30;
+// The order across the screen after the click goes this far from the unit.
+constexpr float kBhArrowReach = 3000.0f;
 
-enum class BhPhase { ToMap, Marching, InBattle, Walking, Stopping, Clicked, Done };
+enum class BhPhase { ToMap, Marching, InBattle, Walking, Stopping, Clicked, Hovering, Done };
 
 struct BhScene {
     BhPhase phase = BhPhase::ToMap;
@@ -68,6 +74,17 @@ struct BhScene {
     int changed = 0;
     int looked = 0;
     std::string picture;
+    // The order arrow: the groups the marker built, the path cells looked at and those that show
+    // the arrow's orange where the frame before the order did not.
+    // The command list's rows and, with the mouse on the first, its balloon, as the frame shows them.
+    int menuRows = 0;
+    std::string menuMisses;
+    bool balloonShown = false;
+    std::string balloonMisses;
+    int arrowGroups = 0;
+    int arrowLooked = 0;
+    int arrowSeen = 0;
+    std::string arrowPicture;
     std::string failure;
 };
 BhScene g_bh;
@@ -166,6 +183,101 @@ void BhLookAtTheRing() {
     for (std::size_t i = 0; i < after.size() && i < g_bh.before.size(); ++i)
         if (BhGap(after[i], g_bh.before[i]) > 24) ++g_bh.changed;
     g_bh.picture = mapgl::KeepFrame(frame, "battle_hand_selected");
+    if (root == nullptr) return;
+    zorel::probes::SPictureProbe probe = frame.Probe();
+    const CBattleUnitCmdListWindow& list = root->unitCmdWin.list;
+    g_bh.menuRows = list.rowCount;
+    for (int k = 0; k < list.rowCount && k < static_cast<int>(list.rows.size()); ++k)
+        probe.Expect("command row " + std::to_string(k), list.rows[static_cast<std::size_t>(k)], 6);
+    g_bh.menuMisses = probe.misses;
+}
+
+// The mouse rests on the first row of the command list.
+bool BhHoverTheFirstRow() {
+    const CWarField* root = GetWarField();
+    if (root == nullptr || root->unitCmdWin.list.rowCount == 0) return false;
+    const SViewRect r = root->unitCmdWin.list.rows[0].GetAbsoluteRect();
+    tour::GetScriptedPlayer().QueueMove(r.x + r.width / 2, r.y + r.height / 2);
+    tour::GetScriptedPlayer().QueueFrames(kBhSettleFrames);
+    return true;
+}
+
+void BhLookAtTheBalloon() {
+    const CWarField* root = GetWarField();
+    if (root == nullptr || !mapgl::ReadFrameAfter(2)) return;
+    g_bh.balloonShown = root->commandBalloon.IsVisible();
+    if (!g_bh.balloonShown) return;
+    zorel::probes::SPictureProbe probe = mapgl::ShownFrame().Probe();
+    probe.Expect("command balloon", root->commandBalloon.background, 10);
+    g_bh.balloonMisses = probe.misses;
+    if (!probe.misses.empty()) (void)mapgl::KeepFrame(mapgl::ShownFrame(), "battle_hand_balloon");
+}
+
+// The arrow's orange (A8R8G8B8): a strong red well above the blue.
+bool BhIsArrowOrange(std::uint32_t c) {
+    const int r = static_cast<int>((c >> 16) & 0xFF);
+    const int g = static_cast<int>((c >> 8) & 0xFF);
+    const int b = static_cast<int>(c & 0xFF);
+    return r >= 140 && r - b >= 90 && g < r;
+}
+
+// The selected unit goes on toward the enemy; the frame before the order is kept.
+bool BhOrderOn(std::vector<std::uint32_t>& before) {
+    CWarUnit* unit = FindPlayerWarUnit();
+    if (unit == nullptr || unit->record == nullptr || unit->selected == 0) return false;
+    if (!mapgl::ReadFrameAfter(kBhSettleFrames)) return false;
+    before = mapgl::ShownFrame().pixels;
+    // Across the screen, so that the arrow reaches out beside the block that stands for the unit.
+    float p[3];
+    GetWarUnitRecordPosition(unit, p);
+    const vhgl::S_VECTOR4 at = GetMainView().WorldToScreen(vhgl::S_VECTOR4{p[0], p[1], p[2], 1.0f});
+    float best = -1.0f;
+    int cell = -1;
+    for (const float dx : {-kBhArrowReach, kBhArrowReach}) {
+        for (const float dz : {-kBhArrowReach, 0.0f, kBhArrowReach}) {
+            const vhgl::S_VECTOR4 s = GetMainView().WorldToScreen(vhgl::S_VECTOR4{p[0] + dx, p[1], p[2] + dz, 1.0f});
+            if (s.x < 0.0f || s.y < 0.0f || s.x >= static_cast<float>(kBhWidth) || s.y >= static_cast<float>(kBhHeight)) continue;
+            const float side = s.x > at.x ? s.x - at.x : at.x - s.x;
+            if (side > best) {
+                best = side;
+                cell = WorldToCellIndex(p[0] + dx, p[2] + dz);
+            }
+        }
+    }
+    if (cell < 0) return false;
+    ResetOrdersKeepingKind24(unit->record);
+    return ExecuteWarCommand(unit, kWarCommandMove, kWarTargetCell, cell, -1, nullptr, false, true);
+}
+
+void BhLookAtTheArrow(const std::vector<std::uint32_t>& before) {
+    if (!mapgl::ReadFrameAfter(kBhSettleFrames)) return;
+    const CWarField* root = GetWarField();
+    const CWarUnit* unit = FindPlayerWarUnit();
+    if (root == nullptr || unit == nullptr) return;
+    g_bh.arrowGroups = root->arrowMarker.GroupCount();
+    const mapgl::MapFrame& frame = mapgl::ShownFrame();
+    const zorel::probes::SPictureProbe probe = frame.Probe();
+    const auto w = static_cast<int>(frame.width);
+    const auto h = static_cast<int>(frame.height);
+    for (const SWarGridNode* node = unit->path.cells.First(); node != nullptr; node = node->next) {
+        if (node->cell == nullptr) continue;
+        const SWarVec4 c = CellToWorldFlat(node->cell->cx, node->cell->cz);
+        const float y = GetGroundHeight(c.x, c.z) + 101.8f;
+        const vhgl::S_VECTOR4 s = GetMainView().WorldToScreen(vhgl::S_VECTOR4{c.x, y, c.z, 1.0f});
+        const int sx = static_cast<int>(s.x);
+        const int sy = static_cast<int>(s.y);
+        if (sx < 3 || sy < 3 || sx >= w - 3 || sy >= h - 3) continue;
+        ++g_bh.arrowLooked;
+        bool seen = false;
+        for (int dy = -3; dy <= 3 && !seen; ++dy)
+            for (int dx = -3; dx <= 3 && !seen; ++dx) {
+                const std::uint32_t now = probe.At(sx + dx, sy + dy);
+                const std::size_t at = static_cast<std::size_t>(sy + dy) * frame.width + static_cast<std::size_t>(sx + dx);
+                seen = BhIsArrowOrange(now) && at < before.size() && !BhIsArrowOrange(before[at]);
+            }
+        if (seen) ++g_bh.arrowSeen;
+    }
+    if (g_bh.arrowSeen == 0) g_bh.arrowPicture = mapgl::KeepFrame(frame, "battle_hand_arrow");
 }
 
 void BhAfterPass() {
@@ -210,6 +322,13 @@ void BhAfterPass() {
         if (const CWarField* root = GetWarField(); (root == nullptr || root->selection[0] == nullptr) && ++g_bh.passes < kBhClickPasses)
             return;
         BhLookAtTheRing();
+        if (!BhHoverTheFirstRow()) return BhFail("the command list has no rows");
+        g_bh.phase = BhPhase::Hovering;
+        return;
+    case BhPhase::Hovering:
+        if (!tour::GetScriptedPlayer().Idle()) return;
+        BhLookAtTheBalloon();
+        if (std::vector<std::uint32_t> before; BhOrderOn(before)) BhLookAtTheArrow(before);
         ResetBattleRecords(true);
         g_bh.phase = BhPhase::Done;
         RequestQuit();
@@ -261,6 +380,15 @@ TEST_F(BattleHandGlTest, TheClickedUnitShowsItsRingAndItsCommands) {
     // the block drawn at the unit's place (it follows the unit) covers the ground ring, so the
     // ring's pixels are only reported.
     if (g_bh.changed == 0) std::printf("the ring is not seen round the unit\n");
+    EXPECT_GT(g_bh.menuRows, 0);
+    EXPECT_TRUE(g_bh.menuMisses.empty()) << "the command rows are drawn: " << g_bh.menuMisses;
+    EXPECT_TRUE(g_bh.balloonShown) << "the mouse on a command row shows its balloon";
+    EXPECT_TRUE(g_bh.balloonMisses.empty()) << g_bh.balloonMisses;
+    EXPECT_GT(g_bh.arrowGroups, 0) << "the ordered unit has its arrow";
+    EXPECT_GT(g_bh.arrowSeen, 0) << "the arrow shows along the unit's path (" << g_bh.arrowLooked << " cells looked at, "
+                                 << g_bh.arrowPicture << ")";
+    std::printf("the order arrow: %d groups, seen at %d of %d path cells\n", g_bh.arrowGroups, g_bh.arrowSeen,
+                g_bh.arrowLooked);
 }
 
 }  // namespace
