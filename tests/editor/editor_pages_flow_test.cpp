@@ -1,0 +1,112 @@
+// The editing pages of a registered officer without a window: the demo's edit data in the save
+// folder, the editor run from its top window, and the script the scene on a real window plays
+// (tests/editor/editor_pages_script.h) clicked through the headless input, a click each time the
+// windows stand still. It must leave the edit data that scene leaves, byte for byte.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <deque>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <system_error>
+
+#include "app/application.h"
+#include "app/game_heap.h"
+#include "data/edit_data.h"
+#include "data/entry_bushou.h"
+#include "editor/bushou_edit_win.h"
+#include "platform/folders.h"
+#include "platform/process.h"
+#include "tests/editor/editor_pages_script.h"
+#include "tests/rules/test_world.h"
+#include "tests/support/golden_file.h"
+#include "tests/ui/popup_harness.h"
+
+namespace zorel::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+class EditorPagesFlowTest : public PopupHarness {
+protected:
+    static constexpr std::size_t kEditorPagesHeap = 8u << 20;
+    static constexpr int kEditorPagesFrameLimit = 6000;
+    static constexpr int kEditorPagesStill = 12;
+    void SetUp() override {
+        PopupHarness::SetUp();
+        ASSERT_TRUE(platform::CreateUserFolders());
+        region_ = std::aligned_alloc(4096, kEditorPagesHeap);
+        ASSERT_NE(region_, nullptr);
+        ASSERT_TRUE(GetGameHeap().Init(region_, kEditorPagesHeap));
+        popup_.onUpdate = [this] { Step(); };
+    }
+    void TearDown() override {
+        ResetEditData();
+        GetGameHeap().Detach();
+        std::free(region_);
+        PopupHarness::TearDown();
+    }
+
+    // A click fed pass by pass; otherwise, once the windows have stood still for a while, the
+    // script's next click.
+    void Step() {
+        if (++frames_ > kEditorPagesFrameLimit) popup_.state = kFrameQuit;
+        if (!pending_.empty()) {
+            Feed(pending_.front().input);
+            pending_.pop_front();
+            return;
+        }
+        settledPasses_ = Settled() ? settledPasses_ + 1 : 0;
+        if (settledPasses_ < kEditorPagesStill) return;
+        const SEditorPagesClick click = script_.Next();
+        if (!click.Ready()) return;
+        if (click.right) {
+            const std::vector<PopupPass> passes = RightClick();
+            pending_.assign(passes.begin(), passes.end());
+        } else {
+            const SViewRect r = click.control->GetAbsoluteRect();
+            // The cursor comes over the control a pass before the press, as a hand moves it.
+            const int x = r.x + r.width / 2;
+            const int y = r.y + r.height / 2;
+            pending_.assign(1, PopupPass{{x, y, 0}});
+            for (const PopupPass& pass : LeftClick(x, y)) pending_.push_back(pass);
+        }
+        script_.Taken(click);
+        settledPasses_ = 0;
+    }
+
+    TestWorld world;
+    void* region_ = nullptr;
+    SEditorPagesScript script_;
+    std::deque<PopupPass> pending_;
+    int frames_ = 0;
+    int settledPasses_ = 0;
+};
+
+TEST_F(EditorPagesFlowTest, TheScenesScriptLeavesTheSameEditData) {
+    std::string path;
+    ASSERT_TRUE(CreateUserDataSubfolder(platform::kSaveDataFolderName));
+    ASSERT_TRUE(EditDataPath(path));
+    std::error_code copied;
+    fs::copy_file(fs::path(platform::ExecutableFolder()) / "demo_save" / "editdata.zrl", path,
+                  fs::copy_options::overwrite_existing, copied);
+    ASSERT_FALSE(copied) << copied.message();
+    ASSERT_TRUE(LoadEditData());
+    (void)RunBushouEdit();
+    EXPECT_TRUE(script_.Finished()) << "the script stopped at step " << static_cast<int>(script_.step);
+    ASSERT_GE(script_.officer, CEntryBushou::kFirstRegisteredId);
+    ASSERT_GE(script_.spouse, CEntryBushou::kFirstRegisteredId);
+    ResetEditData();
+    ASSERT_TRUE(LoadEditData());
+    std::ifstream file(path, std::ios::binary);
+    std::ostringstream bytes;
+    bytes << file.rdbuf();
+    const std::string result = DescribeEditorPagesResult(*GetEditData().GetEntryBushou(script_.officer),
+                                                         *GetEditData().GetEntryBushou(script_.spouse), bytes.str());
+    ExpectMatchesGolden(result, "tests/ui/gl/golden/editor_pages_editdata.txt");
+}
+
+}  // namespace
+}  // namespace zorel::test
