@@ -41,6 +41,7 @@
 #include "platform/text_input.h"
 #include "platform/window.h"
 #include "setup/start_menu.h"
+#include "tests/editor/editor_files_script.h"
 #include "tests/editor/editor_pages_script.h"
 #include "tests/support/golden_file.h"
 #include "tests/ui/gl/presented_frame.h"
@@ -609,6 +610,8 @@ TEST_F(EditorSdlTest, TheDemoOfficersGoOutToFilesComeBackInTheImportListAndShowT
     // The three ticked officers went out as three files, and the import lists those three.
     const std::vector<std::string> written = EditorFolderFiles(officers);
     EXPECT_EQ(written.size(), 3u);
+    // The same files as the headless twin writes (tests/editor/editor_flow_test.cpp).
+    zorel::test::ExpectMatchesGolden(zorel::test::DescribeEditorFolderFiles(officers), "tests/ui/gl/golden/editor_files_written.txt");
     EXPECT_EQ(f.imported.size(), 3u);
     for (const std::string& name : f.imported) {
         const std::string file = platform::Cp950ToUtf8(name);

@@ -1,9 +1,11 @@
-// The editing pages of a registered officer without a window: the demo's edit data in the save
-// folder, the editor run from its top window, and the script the scene on a real window plays
-// (tests/editor/editor_pages_script.h) clicked through the headless input, a click each time the
-// windows stand still. It must leave the edit data that scene leaves, byte for byte.
+// The officer editor without a window, as its scenes on a real window play it: the demo's edit
+// data in the save folder, the editor run from its top window, and a scene's script clicked
+// through the headless input, a click each time the windows stand still. The editing pages
+// (tests/editor/editor_pages_script.h) must leave the edit data their scene leaves, byte for
+// byte; the export and import (tests/editor/editor_files_script.h) the files their scene writes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <deque>
 #include <filesystem>
@@ -17,8 +19,10 @@
 #include "data/edit_data.h"
 #include "data/entry_bushou.h"
 #include "editor/bushou_edit_win.h"
+#include "platform/codepage.h"
 #include "platform/folders.h"
 #include "platform/process.h"
+#include "tests/editor/editor_files_script.h"
 #include "tests/editor/editor_pages_script.h"
 #include "tests/rules/test_world.h"
 #include "tests/support/golden_file.h"
@@ -29,7 +33,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class EditorPagesFlowTest : public PopupHarness {
+template <class Play>
+class EditorScriptFlow : public PopupHarness {
 protected:
     static constexpr std::size_t kEditorPagesHeap = 8u << 20;
     static constexpr int kEditorPagesFrameLimit = 6000;
@@ -60,7 +65,7 @@ protected:
         }
         settledPasses_ = Settled() ? settledPasses_ + 1 : 0;
         if (settledPasses_ < kEditorPagesStill) return;
-        const SEditorPagesClick click = script_.Next();
+        const SEditorPagesClick click = play_.Next();
         if (!click.Ready()) return;
         if (click.right) {
             const std::vector<PopupPass> passes = RightClick();
@@ -73,39 +78,63 @@ protected:
             pending_.assign(1, PopupPass{{x, y, 0}});
             for (const PopupPass& pass : LeftClick(x, y)) pending_.push_back(pass);
         }
-        script_.Taken(click);
+        play_.Taken(click);
         settledPasses_ = 0;
+    }
+
+    // The demo's edit data copied into the save folder and read; its path.
+    std::string StartFromDemoEditData() {
+        std::string path;
+        EXPECT_TRUE(CreateUserDataSubfolder(platform::kSaveDataFolderName));
+        EXPECT_TRUE(EditDataPath(path));
+        std::error_code copied;
+        fs::copy_file(fs::path(platform::ExecutableFolder()) / "demo_save" / "editdata.zrl", path,
+                      fs::copy_options::overwrite_existing, copied);
+        EXPECT_FALSE(copied) << copied.message();
+        EXPECT_TRUE(LoadEditData());
+        return path;
     }
 
     TestWorld world;
     void* region_ = nullptr;
-    SEditorPagesScript script_;
+    Play play_;
     std::deque<PopupPass> pending_;
     int frames_ = 0;
     int settledPasses_ = 0;
 };
 
+class EditorPagesFlowTest : public EditorScriptFlow<SEditorPagesScript> {};
+
 TEST_F(EditorPagesFlowTest, TheScenesScriptLeavesTheSameEditData) {
-    std::string path;
-    ASSERT_TRUE(CreateUserDataSubfolder(platform::kSaveDataFolderName));
-    ASSERT_TRUE(EditDataPath(path));
-    std::error_code copied;
-    fs::copy_file(fs::path(platform::ExecutableFolder()) / "demo_save" / "editdata.zrl", path,
-                  fs::copy_options::overwrite_existing, copied);
-    ASSERT_FALSE(copied) << copied.message();
-    ASSERT_TRUE(LoadEditData());
+    const std::string path = StartFromDemoEditData();
     (void)RunBushouEdit();
-    EXPECT_TRUE(script_.Finished()) << "the script stopped at step " << static_cast<int>(script_.step);
-    ASSERT_GE(script_.officer, CEntryBushou::kFirstRegisteredId);
-    ASSERT_GE(script_.spouse, CEntryBushou::kFirstRegisteredId);
+    EXPECT_TRUE(play_.Finished()) << "the script stopped at step " << static_cast<int>(play_.step);
+    ASSERT_GE(play_.officer, CEntryBushou::kFirstRegisteredId);
+    ASSERT_GE(play_.spouse, CEntryBushou::kFirstRegisteredId);
     ResetEditData();
     ASSERT_TRUE(LoadEditData());
     std::ifstream file(path, std::ios::binary);
     std::ostringstream bytes;
     bytes << file.rdbuf();
-    const std::string result = DescribeEditorPagesResult(*GetEditData().GetEntryBushou(script_.officer),
-                                                         *GetEditData().GetEntryBushou(script_.spouse), bytes.str());
+    const std::string result = DescribeEditorPagesResult(*GetEditData().GetEntryBushou(play_.officer),
+                                                         *GetEditData().GetEntryBushou(play_.spouse), bytes.str());
     ExpectMatchesGolden(result, "tests/ui/gl/golden/editor_pages_editdata.txt");
+}
+
+class EditorFilesFlowTest : public EditorScriptFlow<SEditorFilesScript> {};
+
+TEST_F(EditorFilesFlowTest, TheScenesExportWritesTheSameFilesAndTheImportListsThem) {
+    (void)StartFromDemoEditData();
+    std::string officers;
+    ASSERT_TRUE(GetRegisteredOfficerFolder(officers));
+    (void)RunBushouEdit();
+    EXPECT_TRUE(play_.Finished()) << "the script stopped at step " << static_cast<int>(play_.step);
+    const std::string written = DescribeEditorFolderFiles(officers);
+    EXPECT_EQ(std::count(written.begin(), written.end(), '\n'), 3) << written;
+    ASSERT_EQ(play_.imported.size(), 3u);
+    for (const std::string& name : play_.imported)
+        EXPECT_NE(written.find(platform::Cp950ToUtf8(name)), std::string::npos) << name << " was imported but not written";
+    ExpectMatchesGolden(written, "tests/ui/gl/golden/editor_files_written.txt");
 }
 
 }  // namespace
