@@ -14,8 +14,6 @@
 #include <system_error>
 #include <vector>
 
-#include "editor/bushou_edit_win.h"
-#include "editor/entry_menu_win.h"
 #include "lists/entry_list.h"
 #include "tests/editor/editor_pages_script.h"
 #include "ui/system/yes_no_box.h"
@@ -48,26 +46,16 @@ struct SEditorFilesScript {
         using S = EditorFilesStep;
         switch (step) {
             case S::TopOfficers:
-            case S::TopBack:
-                if (const CBushouEditWin* top = FindEditorPagesShown<CBushouEditWin>(); top != nullptr)
-                    return {top, step == S::TopBack ? static_cast<const CCmnControl*>(&top->back) : &top->commands[1]};
-                return {};
-            case S::MenuExport:
-            case S::MenuImport:
-            case S::MenuBack:
-                if (const auto* menu = FindEditorPagesShown<CRegistrationBushouEditMenuWin>(); menu != nullptr) {
-                    const CCmnControl* control = step == S::MenuBack     ? static_cast<const CCmnControl*>(&menu->back)
-                                                 : step == S::MenuExport ? &menu->commands[4]
-                                                                         : &menu->commands[5];
-                    return {menu, control};
-                }
-                return {};
+            case S::TopBack: return EditorTopClick(step == S::TopBack);
+            case S::MenuExport: return EditorMenuClick(4);
+            case S::MenuImport: return EditorMenuClick(5);
+            case S::MenuBack: return EditorMenuClick(-1);
             case S::TickFirst:
             case S::TickSecond:
             case S::TickThird:
             case S::ExportOk:
             case S::ImportLeave: {
-                const auto* list = FindEditorPagesShown<CIchiranEntryBushouList>();
+                const auto* list = FindEditorShown<CIchiranEntryBushouList>();
                 if (list == nullptr || list->mode != kIchiranModeCheck) return {};
                 if (step == S::ExportOk) return {list, &list->okButtons.buttons[0]};
                 if (step == S::ImportLeave) return {list, &list->okButtons.buttons[1]};
@@ -75,11 +63,11 @@ struct SEditorFilesScript {
                 return {list, &list->lineObjects[n]};
             }
             case S::ExportYes:
-                if (const auto* box = FindEditorPagesShown<CCmnYesNoWinBase>(); box != nullptr && box->IsActive())
+                if (const auto* box = FindEditorShown<CCmnYesNoWinBase>(); box != nullptr && box->IsActive())
                     return {box, &box->yesButton};
                 return {};
             case S::ExportTold:
-                if (const auto* box = FindEditorPagesShown<CCmnConfirmWinBase>(); box != nullptr && box->IsActive())
+                if (const auto* box = FindEditorShown<CCmnConfirmWinBase>(); box != nullptr && box->IsActive())
                     return {box, &box->okButton};
                 return {};
             case S::Done: return {};
@@ -89,7 +77,7 @@ struct SEditorFilesScript {
 
     void Taken(const SEditorPagesClick& /*click*/) {
         if (step == EditorFilesStep::ImportLeave)
-            if (const auto* list = FindEditorPagesShown<CIchiranEntryBushouList>(); list != nullptr)
+            if (const auto* list = FindEditorShown<CIchiranEntryBushouList>(); list != nullptr)
                 for (const auto& row : list->rows) imported.emplace_back(std::string(row.record->familyName) + row.record->givenName);
         step = static_cast<EditorFilesStep>(static_cast<int>(step) + 1);
     }

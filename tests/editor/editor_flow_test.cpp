@@ -8,20 +8,15 @@
 #include <algorithm>
 #include <cstdlib>
 #include <deque>
-#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
-#include <system_error>
 
-#include "app/application.h"
 #include "app/game_heap.h"
 #include "data/edit_data.h"
 #include "data/entry_bushou.h"
 #include "editor/bushou_edit_win.h"
 #include "platform/codepage.h"
-#include "platform/folders.h"
-#include "platform/process.h"
 #include "tests/editor/editor_files_script.h"
 #include "tests/editor/editor_pages_script.h"
 #include "tests/rules/test_world.h"
@@ -30,8 +25,6 @@
 
 namespace zorel::test {
 namespace {
-
-namespace fs = std::filesystem;
 
 template <class Play>
 class EditorScriptFlow : public PopupHarness {
@@ -83,14 +76,9 @@ protected:
     }
 
     // The demo's edit data copied into the save folder and read; its path.
-    std::string StartFromDemoEditData() {
-        std::string path;
-        EXPECT_TRUE(CreateUserDataSubfolder(platform::kSaveDataFolderName));
-        EXPECT_TRUE(EditDataPath(path));
-        std::error_code copied;
-        fs::copy_file(fs::path(platform::ExecutableFolder()) / "demo_save" / "editdata.zrl", path,
-                      fs::copy_options::overwrite_existing, copied);
-        EXPECT_FALSE(copied) << copied.message();
+    static std::string StartFromDemoEditData() {
+        const std::string path = CopyDemoEditDataToSaveFolder();
+        EXPECT_FALSE(path.empty()) << "the demo's edit data could not be copied";
         EXPECT_TRUE(LoadEditData());
         return path;
     }

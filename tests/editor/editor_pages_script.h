@@ -7,9 +7,14 @@
 // edit data.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <filesystem>
 #include <string>
+#include <system_error>
 
+#include "app/application.h"
+#include "data/edit_data.h"
 #include "data/entry_bushou.h"
 #include "editor/bushou_edit_win.h"
 #include "editor/entry_main_win.h"
@@ -18,12 +23,14 @@
 #include "editor/param_page.h"
 #include "editor/person_page.h"
 #include "lists/entry_list.h"
+#include "platform/folders.h"
+#include "platform/process.h"
 #include "ui/toolkit/window_layers.h"
 
 namespace zorel::test {
 
 template <class T>
-T* FindEditorPagesShown() {
+T* FindEditorShown() {
     const CWindowLayerSet& layers = GetWindowLayers();
     for (int layer = 0; layer < kWindowLayerCount; ++layer)
         for (CCmnControl* control : layers.Layer(layer))
@@ -62,6 +69,31 @@ struct SEditorPagesClick {
     [[nodiscard]] bool Ready() const { return window != nullptr && (right || control != nullptr); }
 };
 
+// The demo's edit data (demo_save/editdata.zrl beside the programs) copied into the save folder,
+// as both scenes start; its path there, empty when it could not be copied.
+inline std::string CopyDemoEditDataToSaveFolder() {
+    std::string path;
+    if (!CreateUserDataSubfolder(platform::kSaveDataFolderName) || !EditDataPath(path)) return {};
+    std::error_code copied;
+    std::filesystem::copy_file(std::filesystem::path(platform::ExecutableFolder()) / "demo_save" / "editdata.zrl", path,
+                               std::filesystem::copy_options::overwrite_existing, copied);
+    return copied ? std::string() : path;
+}
+
+// The top window's registered-officer command, or its back; the menu's command n, or its back
+// (n < 0). Not ready while the window is not shown.
+inline SEditorPagesClick EditorTopClick(bool back) {
+    if (const CBushouEditWin* top = FindEditorShown<CBushouEditWin>(); top != nullptr)
+        return {top, back ? static_cast<const CCmnControl*>(&top->back) : &top->commands[1]};
+    return {};
+}
+inline SEditorPagesClick EditorMenuClick(int command) {
+    if (const auto* menu = FindEditorShown<CRegistrationBushouEditMenuWin>(); menu != nullptr)
+        return {menu, command < 0 ? static_cast<const CCmnControl*>(&menu->back)
+                                  : &menu->commands[static_cast<std::size_t>(command)]};
+    return {};
+}
+
 struct SEditorPagesScript {
     EditorPagesStep step = EditorPagesStep::TopOfficers;
     int officer = -1;  // the officer chosen in the edit list
@@ -74,15 +106,9 @@ struct SEditorPagesScript {
         using S = EditorPagesStep;
         switch (step) {
             case S::TopOfficers:
-            case S::TopBack:
-                if (const CBushouEditWin* top = FindEditorPagesShown<CBushouEditWin>(); top != nullptr)
-                    return {top, step == S::TopBack ? static_cast<const CCmnControl*>(&top->back) : &top->commands[1]};
-                return {};
-            case S::MenuEdit:
-            case S::MenuBack:
-                if (const auto* menu = FindEditorPagesShown<CRegistrationBushouEditMenuWin>(); menu != nullptr)
-                    return {menu, step == S::MenuBack ? static_cast<const CCmnControl*>(&menu->back) : &menu->commands[1]};
-                return {};
+            case S::TopBack: return EditorTopClick(step == S::TopBack);
+            case S::MenuEdit: return EditorMenuClick(1);
+            case S::MenuBack: return EditorMenuClick(-1);
             case S::ListOfficer:
             case S::ListLeave: return ListClick();
             case S::MainPersonal:
@@ -92,17 +118,17 @@ struct SEditorPagesScript {
             case S::MainRegister: return MainClick();
             case S::PersonStep:
             case S::PersonOk:
-                if (const auto* page = FindEditorPagesShown<CBushouPersonEditWin>(); page != nullptr)
+                if (const auto* page = FindEditorShown<CBushouPersonEditWin>(); page != nullptr)
                     return {page, step == S::PersonOk ? static_cast<const CCmnControl*>(&page->ok) : &page->rows[1].right};
                 return {};
             case S::AbilityStep:
             case S::AbilityOk:
-                if (const auto* page = FindEditorPagesShown<CBushouParamEditWin>(); page != nullptr)
+                if (const auto* page = FindEditorShown<CBushouParamEditWin>(); page != nullptr)
                     return {page, step == S::AbilityOk ? static_cast<const CCmnControl*>(&page->ok) : &page->rights[0]};
                 return {};
             case S::BloodClear:
             case S::BloodOk:
-                if (const auto* page = FindEditorPagesShown<CBushouKetsuenEditWin>(); page != nullptr)
+                if (const auto* page = FindEditorShown<CBushouKetsuenEditWin>(); page != nullptr)
                     return {page, step == S::BloodOk ? static_cast<const CCmnControl*>(&page->ok) : &page->clears[2]};
                 return {};
             case S::Done: return {};
@@ -113,7 +139,7 @@ struct SEditorPagesScript {
     // The click was made: on to the next step (the officer noted from the list).
     void Taken(const SEditorPagesClick& click) {
         if (step == EditorPagesStep::ListOfficer)
-            if (const auto* list = FindEditorPagesShown<CIchiranEntryBushouList>(); list != nullptr)
+            if (const auto* list = FindEditorShown<CIchiranEntryBushouList>(); list != nullptr)
                 for (std::size_t n = 0; n < list->lineObjects.size(); ++n)
                     if (&list->lineObjects[n] == click.control) {
                         officer = list->lineObjects[n].row.record->id;
@@ -127,17 +153,17 @@ struct SEditorPagesScript {
     [[nodiscard]] static const CCmnControl* ProbedRow(EditorPagesStep at) {
         using S = EditorPagesStep;
         if (at == S::PersonStep || at == S::PersonOk)
-            if (const auto* page = FindEditorPagesShown<CBushouPersonEditWin>(); page != nullptr) return &page->rows[1];
+            if (const auto* page = FindEditorShown<CBushouPersonEditWin>(); page != nullptr) return &page->rows[1];
         if (at == S::AbilityStep || at == S::AbilityOk)
-            if (const auto* page = FindEditorPagesShown<CBushouParamEditWin>(); page != nullptr) return &page->values[0];
+            if (const auto* page = FindEditorShown<CBushouParamEditWin>(); page != nullptr) return &page->values[0];
         if (at == S::BloodClear || at == S::BloodOk)
-            if (const auto* page = FindEditorPagesShown<CBushouKetsuenEditWin>(); page != nullptr) return &page->names[2];
+            if (const auto* page = FindEditorShown<CBushouKetsuenEditWin>(); page != nullptr) return &page->names[2];
         return nullptr;
     }
 
 private:
     [[nodiscard]] SEditorPagesClick ListClick() const {
-        const auto* list = FindEditorPagesShown<CIchiranEntryBushouList>();
+        const auto* list = FindEditorShown<CIchiranEntryBushouList>();
         if (list == nullptr || list->mode != kIchiranModeSingle) return {};
         if (step == EditorPagesStep::ListLeave) return {list, nullptr, true};
         for (const auto& line : list->lineObjects)
@@ -145,7 +171,7 @@ private:
         return {};
     }
     [[nodiscard]] SEditorPagesClick MainClick() const {
-        const auto* main = FindEditorPagesShown<CRegistrationBushouEditMainWin>();
+        const auto* main = FindEditorShown<CRegistrationBushouEditMainWin>();
         if (main == nullptr) return {};
         const CCmnControl* control = nullptr;
         switch (step) {

@@ -88,14 +88,7 @@ struct SEditorSceneCheck {
 SEditorSceneCheck g_editorMenuCheck;
 SEditorSceneCheck g_editorMainCheck;
 
-template <class T>
-T* FindEditorShown() {
-    const CWindowLayerSet& layers = GetWindowLayers();
-    for (int layer = 0; layer < kWindowLayerCount; ++layer)
-        for (CCmnControl* control : layers.Layer(layer))
-            if (auto* found = dynamic_cast<T*>(control); found != nullptr && found->IsVisible()) return found;
-    return nullptr;
-}
+using zorel::test::FindEditorShown;
 
 void ExpectEditorElement(SEditorSceneCheck& check, const char* name, const SViewRect& r, std::uint32_t backdrop, int least) {
     const int unlike = zorel::test::UnlikeClear({r.x, r.y, r.width, r.height}, backdrop, 7, 24);
@@ -535,16 +528,17 @@ protected:
         fs::remove_all(home_, ignored);
         ::unsetenv("XDG_CONFIG_HOME");
     }
+    // The game from its start to its end, the watch looking at each present; its exit code.
+    static int PlayEditorScene(void (*watch)()) {
+        CStaticObjectsScope staticObjects;
+        zorel::test::PresentWatch presents(watch);
+        return AppMain();
+    }
     fs::path home_;
 };
 
 TEST_F(EditorSdlTest, TheStartMenusEditorMakesANewOfficerNamedThroughTheTextInput) {
-    int result = -1;
-    {
-        CStaticObjectsScope staticObjects;
-        zorel::test::PresentWatch watch(&WatchEditor);
-        result = AppMain();
-    }
+    const int result = PlayEditorScene(&WatchEditor);
     if (g_editorScene.frames == 0) GTEST_SKIP() << "the video driver gives no window here";
     EXPECT_EQ(result, 0);
     EXPECT_TRUE(g_editorScene.editorChosen) << "the start menu never stood open";
@@ -584,22 +578,12 @@ std::vector<std::string> EditorFolderFiles(const std::string& folder) {
 }
 
 TEST_F(EditorSdlTest, TheDemoOfficersGoOutToFilesComeBackInTheImportListAndShowTheirFaces) {
-    const std::string folder = platform::ExecutableFolder();
-    ASSERT_TRUE(CreateUserDataSubfolder(platform::kSaveDataFolderName));
-    std::string editData;
-    ASSERT_TRUE(EditDataPath(editData));
-    std::error_code copied;
-    fs::copy_file(fs::path(folder) / "demo_save" / "editdata.zrl", editData, fs::copy_options::overwrite_existing, copied);
-    ASSERT_FALSE(copied) << copied.message();
+    const std::string editData = zorel::test::CopyDemoEditDataToSaveFolder();
+    ASSERT_FALSE(editData.empty()) << "the demo's edit data could not be copied";
     std::string officers;
     ASSERT_TRUE(GetRegisteredOfficerFolder(officers));
     g_editorFiles.on = true;
-    int result = -1;
-    {
-        CStaticObjectsScope staticObjects;
-        zorel::test::PresentWatch watch(&WatchEditorFiles);
-        result = AppMain();
-    }
+    const int result = PlayEditorScene(&WatchEditorFiles);
     if (g_editorScene.frames == 0) GTEST_SKIP() << "the video driver gives no window here";
     const SEditorFilesSeen& f = g_editorFiles;
     EXPECT_EQ(result, 0);
@@ -627,20 +611,10 @@ TEST_F(EditorSdlTest, TheDemoOfficersGoOutToFilesComeBackInTheImportListAndShowT
 }
 
 TEST_F(EditorSdlTest, AnOfficersPersonalAbilityAndBloodPagesChangeARowEachAndRegister) {
-    const std::string folder = platform::ExecutableFolder();
-    ASSERT_TRUE(CreateUserDataSubfolder(platform::kSaveDataFolderName));
-    std::string editData;
-    ASSERT_TRUE(EditDataPath(editData));
-    std::error_code copied;
-    fs::copy_file(fs::path(folder) / "demo_save" / "editdata.zrl", editData, fs::copy_options::overwrite_existing, copied);
-    ASSERT_FALSE(copied) << copied.message();
+    const std::string editData = zorel::test::CopyDemoEditDataToSaveFolder();
+    ASSERT_FALSE(editData.empty()) << "the demo's edit data could not be copied";
     g_editorPages.on = true;
-    int result = -1;
-    {
-        CStaticObjectsScope staticObjects;
-        zorel::test::PresentWatch watch(&WatchEditorPages);
-        result = AppMain();
-    }
+    const int result = PlayEditorScene(&WatchEditorPages);
     if (g_editorScene.frames == 0) GTEST_SKIP() << "the video driver gives no window here";
     const SEditorPagesSeen& p = g_editorPages;
     EXPECT_EQ(result, 0);
