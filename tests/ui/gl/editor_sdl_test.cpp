@@ -202,6 +202,35 @@ bool StepEditorOpening() {
     return true;
 }
 
+// The first start's notice, answered once; true while a notice is up.
+bool StepEditorNotice() {
+    CCmnConfirmWinBase* notice = FindEditorShown<CCmnConfirmWinBase>();
+    if (notice == nullptr) return false;
+    if (!g_editorScene.noticeAnswered && notice->IsActive()) {
+        StartEditorClickOn(notice->okButton);
+        g_editorScene.noticeAnswered = true;
+    }
+    return true;
+}
+bool StepEditorOpeningOrNotice() { return StepEditorOpening() || StepEditorNotice(); }
+
+// The start menu: the editor's choice once the notice is answered, the quit when it comes back
+// with the scene's work `done`.
+void StepEditorStartMenu(bool done) {
+    SEditorSceneSeen& s = g_editorScene;
+    CStartMenuBase* startMenu = FindEditorShown<CStartMenuBase>();
+    if (startMenu == nullptr) return;
+    const CStartMenuButton& last = startMenu->buttons[kStartMenuButtons - 1];
+    if (last.alpha != 255 || last.x != 128) return;
+    if (!s.editorChosen && s.noticeAnswered) {
+        StartEditorClickOn(startMenu->buttons[kStartChoiceEditor]);
+        s.editorChosen = true;
+    } else if (done) {
+        s.startMenuAgain = true;
+        RequestQuit();
+    }
+}
+
 // The editor's top window (its registered-officer command, back once the menu has been left
 // at `menuLeft`) and the start menu (the editor's choice, the quit when it comes back).
 void StepEditorTopOrStartMenu(int menuLeft) {
@@ -214,28 +243,15 @@ void StepEditorTopOrStartMenu(int menuLeft) {
             StartEditorClickOn(top->back);
             s.topLeft = true;
         }
-    } else if (CStartMenuBase* startMenu = FindEditorShown<CStartMenuBase>(); startMenu != nullptr) {
-        const CStartMenuButton& last = startMenu->buttons[kStartMenuButtons - 1];
-        if (last.alpha != 255 || last.x != 128) return;
-        if (!s.editorChosen && s.noticeAnswered) {
-            StartEditorClickOn(startMenu->buttons[kStartChoiceEditor]);
-            s.editorChosen = true;
-        } else if (s.topLeft) {
-            s.startMenuAgain = true;
-            RequestQuit();
-        }
+    } else {
+        StepEditorStartMenu(s.topLeft);
     }
 }
 
 void StepEditorUser() {
     SEditorSceneSeen& s = g_editorScene;
-    if (StepEditorOpening()) {
+    if (StepEditorOpeningOrNotice()) {
         // the frame is taken
-    } else if (CCmnConfirmWinBase* notice = FindEditorShown<CCmnConfirmWinBase>(); notice != nullptr) {
-        if (!s.noticeAnswered && notice->IsActive()) {
-            StartEditorClickOn(notice->okButton);
-            s.noticeAnswered = true;
-        }
     } else if (FindEditorShown<CInputStringDlg>() != nullptr && platform::sdl::IsSystemTextInputActive()) {
         if (s.namesTyped < 2) StepEditorTyping(s.namesTyped == 0 ? "\xE4\xB8\xAD" : "\xE6\x96\x87");
     } else if (CBushouNameEditWin* page = FindEditorShown<CBushouNameEditWin>(); page != nullptr) {
@@ -456,13 +472,8 @@ void WatchEditorPages() {
 void StepEditorPagesUser() {
     SEditorSceneSeen& s = g_editorScene;
     SEditorPagesSeen& p = g_editorPages;
-    if (StepEditorOpening()) {
+    if (StepEditorOpeningOrNotice()) {
         // the frame is taken
-    } else if (CCmnConfirmWinBase* notice = FindEditorShown<CCmnConfirmWinBase>(); notice != nullptr) {
-        if (!s.noticeAnswered && notice->IsActive()) {
-            StartEditorClickOn(notice->okButton);
-            s.noticeAnswered = true;
-        }
     } else if (const zorel::test::SEditorPagesClick click = p.script.Next(); click.Ready()) {
         if (!EditorStandsStill(*click.window)) return;
         if (IsEditorPagesProbedStep(p.script.step) && !p.rows[static_cast<std::size_t>(p.script.step)].probed) return;
@@ -473,16 +484,8 @@ void StepEditorPagesUser() {
             StartEditorClickOn(*click.control);
         }
         p.script.Taken(click);
-    } else if (CStartMenuBase* startMenu = FindEditorShown<CStartMenuBase>(); startMenu != nullptr) {
-        const CStartMenuButton& last = startMenu->buttons[kStartMenuButtons - 1];
-        if (last.alpha != 255 || last.x != 128) return;
-        if (!s.editorChosen && s.noticeAnswered) {
-            StartEditorClickOn(startMenu->buttons[kStartChoiceEditor]);
-            s.editorChosen = true;
-        } else if (p.script.Finished()) {
-            s.startMenuAgain = true;
-            RequestQuit();
-        }
+    } else {
+        StepEditorStartMenu(p.script.Finished());
     }
     if (s.handleMessage != nullptr) s.handleMessage();
 }
