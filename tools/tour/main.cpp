@@ -130,9 +130,6 @@
 #include "ui/system/yes_no_box.h"
 #include "ui/toolkit/anime_window.h"
 #include "ui/toolkit/input_state.h"
-#include "editor/bushou_edit_win.h"
-#include "editor/entry_main_win.h"
-#include "editor/entry_menu_win.h"
 #include "ui/toolkit/window_layers.h"
 
 namespace {
@@ -219,7 +216,6 @@ enum class Screen {
     CouncilVote,
     MapRumour,
     RewardRanks,
-    EditorMain,
     End
 };
 constexpr const char* kScreenNames[] = {"film",          "title",         "notice",        "start-menu",
@@ -228,8 +224,7 @@ constexpr const char* kScreenNames[] = {"film",          "title",         "notic
                                         "save-window",   "load-window",   "battle",        "map-order",
                                         "officer-list",  "help-list",     "work-result",   "city-panel",
                                         "map-alliance",  "council-vote",  "map-rumour",
-                                        "reward-ranks",
-                                        "editor-main"};
+                                        "reward-ranks"};
 constexpr int kScreens = static_cast<int>(Screen::End);
 
 struct Tour {
@@ -379,10 +374,6 @@ bool ScreenUp(Screen screen) {
             return dialog != nullptr && dialog->IsVisible() && dialog->Candidate() != nullptr &&
                    dialog->Candidate()->changed == 1;
         }
-        case Screen::EditorMain: {
-            const CRegistrationBushouEditMainWin* main = FindShown<CRegistrationBushouEditMainWin>();
-            return main != nullptr && !main->IsBusy() && FindShown<CCmnYesNoWinBase>() == nullptr;
-        }
         case Screen::End: return false;
     }
     return false;
@@ -475,29 +466,6 @@ void LeaveScreen(Screen screen) {
         case Screen::RewardRanks:                       // OK closes the dialog: the tour ends
             if (const auto* dialog = dynamic_cast<const CCmdKanshakuDlgBase*>(g_CmdDlgTop))
                 QueueClick(dialog->buttonSet.buttons[0]);
-            break;
-        case Screen::EditorMain:
-            // A right click asks whether to drop the new officer: yes; then back from the menu and
-            // from the editor's top window.
-            QueueBack();
-            Player().Queue([] {
-                const CCmnYesNoWinBase* box = FindShown<CCmnYesNoWinBase>();
-                if (box == nullptr || GetWindowLayers().IsAnyControlBusy()) return false;
-                QueueClick(box->yesButton);
-                return true;
-            });
-            Player().Queue([] {
-                const CRegistrationBushouEditMenuWin* menu = FindShown<CRegistrationBushouEditMenuWin>();
-                if (menu == nullptr || menu->IsBusy() || GetWindowLayers().IsAnyControlBusy()) return false;
-                QueueClick(menu->back);
-                return true;
-            });
-            Player().Queue([] {
-                const CBushouEditWin* top = FindShown<CBushouEditWin>();
-                if (top == nullptr || top->IsBusy() || GetWindowLayers().IsAnyControlBusy()) return false;
-                QueueClick(top->back);
-                return true;
-            });
             break;
         case Screen::Film:
         case Screen::End: break;
@@ -678,18 +646,6 @@ void ProbeScreen(Screen screen, SPictureProbe& probe) {
                 probe.misses += "caption ";
             }
             break;
-        case Screen::EditorMain:
-            // The portrait, the name's label, the three tabs and the page's buttons.
-            if (const CRegistrationBushouEditMainWin* main = FindShown<CRegistrationBushouEditMainWin>()) {
-                const SViewRect at = main->GetAbsoluteRect();
-                probe.Expect("portrait", SViewRect{at.x + 155, at.y + 72, 211, 299});
-                probe.Expect("name label", main->nameLabel);
-                for (const CListTabButton& tab : main->tabStrip.tabs) probe.Expect("tab", tab);
-                probe.Expect("name button", main->basePage.buttons[1]);
-            } else {
-                probe.misses += "main window ";
-            }
-            break;
         case Screen::SystemMenu:
             if (const CSystemMenuWinBase* menu = FindShown<CSystemMenuWinBase>()) zorel::probes::ProbeSystemMenu(*menu, probe);
             break;
@@ -862,26 +818,6 @@ void RunTourCouncilView() {
 bool FailTour(const char* why);
 // The ruler of the player's force at his rank dialog with the promotions by merit proposed (the
 // free ranks handed out when nobody may rise); the proposal is not applied.
-// Last, the officer editor as the start menu runs it: its registered-officer command, the menu's
-// "new", and the new officer's main window pictured; dropped again on the way out.
-void RunTourEditor() {
-    Player().QueueFrames(kSettleFrames);
-    Player().Queue([] {
-        const CBushouEditWin* top = FindShown<CBushouEditWin>();
-        if (top == nullptr || top->IsBusy() || GetWindowLayers().IsAnyControlBusy()) return false;
-        QueueClick(top->commands[1]);
-        return true;
-    });
-    Player().Queue([] {
-        const CRegistrationBushouEditMenuWin* menu = FindShown<CRegistrationBushouEditMenuWin>();
-        if (menu == nullptr || menu->IsBusy() || GetWindowLayers().IsAnyControlBusy()) return false;
-        QueueClick(menu->commands[0]);
-        return true;
-    });
-    (void)RunBushouEdit();
-    if (g_tour.at == Screen::EditorMain) (void)FailTour("the officer editor's main window did not come");
-}
-
 void RunTourRanks() {
     const CForce* force = FindForce(GetBushouForceIdById(static_cast<std::uint32_t>(GetPlayerBushouId())));
     const int ruler = force != nullptr ? force->GetRulerId() : -1;
@@ -1030,7 +966,6 @@ void StepPlayer() {
             if (g_tour.at == Screen::MapRumour) (void)FailTour("the rumour's dialog did not come");
         }
         if (g_tour.at == Screen::RewardRanks) RunTourRanks();
-        if (g_tour.at == Screen::EditorMain) RunTourEditor();
         RequestQuit();
     } else if (g_tour.at == Screen::MapOffice && !ScreenUp(Screen::MapOffice) && !GetWindowLayers().IsAnyControlBusy() &&
                frames - g_tour.officeClickFrame > kSettleFrames) {
