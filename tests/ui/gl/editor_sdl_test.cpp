@@ -537,6 +537,24 @@ protected:
         zorel::test::PresentWatch presents(watch);
         return AppMain();
     }
+    // The edit data read again as a restart reads it, on a game heap of its own, and `read` run
+    // over it; false when it could not be read.
+    template <class Read>
+    static bool ReadEditDataAfterScene(Read read) {
+        constexpr std::size_t kHeap = 8u << 20;
+        void* region = std::aligned_alloc(4096, kHeap);
+        if (region == nullptr || !GetGameHeap().Init(region, kHeap)) {
+            std::free(region);
+            return false;
+        }
+        ResetEditData();
+        const bool loaded = LoadEditData();
+        if (loaded) read();
+        ResetEditData();
+        GetGameHeap().Detach();
+        std::free(region);
+        return loaded;
+    }
     fs::path home_;
 };
 
@@ -554,19 +572,13 @@ TEST_F(EditorSdlTest, TheStartMenusEditorMakesANewOfficerNamedThroughTheTextInpu
     EXPECT_TRUE(g_editorScene.menuCountedOne) << "the menu counts the new officer";
     EXPECT_TRUE(g_editorScene.startMenuAgain);
     // A restart reads the officer back from the edit data.
-    constexpr std::size_t kHeap = 8u << 20;
-    void* region = std::aligned_alloc(4096, kHeap);
-    ASSERT_NE(region, nullptr);
-    ASSERT_TRUE(GetGameHeap().Init(region, kHeap));
-    ResetEditData();
-    const bool loaded = LoadEditData();
-    const CEntryBushou* entry = GetEditData().GetEntryBushou(700);
-    const std::string family = entry != nullptr ? entry->familyName : "";
-    const std::string given = entry != nullptr ? entry->givenName : "";
-    ResetEditData();
-    GetGameHeap().Detach();
-    std::free(region);
-    ASSERT_TRUE(loaded);
+    std::string family;
+    std::string given;
+    ASSERT_TRUE(ReadEditDataAfterScene([&family, &given] {
+        const CEntryBushou* entry = GetEditData().GetEntryBushou(700);
+        family = entry != nullptr ? entry->familyName : "";
+        given = entry != nullptr ? entry->givenName : "";
+    }));
     EXPECT_EQ(family, "\xA4\xA4");
     EXPECT_EQ(given, "\xA4\xE5");
 }
@@ -643,24 +655,15 @@ TEST_F(EditorSdlTest, AnOfficersPersonalAbilityAndBloodPagesChangeARowEachAndReg
     ASSERT_GE(p.script.officer, 0);
     ASSERT_GE(p.script.spouse, 0);
     // The edit data the headless twin leaves too.
-    constexpr std::size_t kHeap = 8u << 20;
-    void* region = std::aligned_alloc(4096, kHeap);
-    ASSERT_NE(region, nullptr);
-    ASSERT_TRUE(GetGameHeap().Init(region, kHeap));
-    ResetEditData();
-    const bool loaded = LoadEditData();
     std::string described;
-    if (loaded) {
+    ASSERT_TRUE(ReadEditDataAfterScene([&described, &editData] {
         std::ifstream file(editData, std::ios::binary);
         std::ostringstream bytes;
         bytes << file.rdbuf();
-        described = zorel::test::DescribeEditorPagesResult(*GetEditData().GetEntryBushou(p.script.officer),
-                                                           *GetEditData().GetEntryBushou(p.script.spouse), bytes.str());
-    }
-    ResetEditData();
-    GetGameHeap().Detach();
-    std::free(region);
-    ASSERT_TRUE(loaded);
+        const zorel::test::SEditorPagesScript& script = g_editorPages.script;
+        described = zorel::test::DescribeEditorPagesResult(*GetEditData().GetEntryBushou(script.officer),
+                                                           *GetEditData().GetEntryBushou(script.spouse), bytes.str());
+    }));
     zorel::test::ExpectMatchesGolden(described, "tests/ui/gl/golden/editor_pages_editdata.txt");
 }
 
