@@ -19,6 +19,7 @@
 #include "lists/list_window.h"
 #include "platform/codepage.h"
 #include "text/big5_text.h"
+#include "text/columns/bushou_columns.h"
 #include "text/message_manager.h"
 #include "ui/system/message_win.h"
 #include "ui/system/yes_no_box.h"
@@ -422,6 +423,12 @@ void SortEntryBushouRowsForList(std::vector<CEntryBushou*>& rows) {
     constexpr int kEntryFileSortColumn = 6;
     SEntryListTraits::SetSortState(kEntryFileSortColumn, 1, -1);
     std::stable_sort(rows.begin(), rows.end(), &SEntryListTraits::ComesBefore);
+}
+
+void SortBushouRowsForEditorList(std::vector<CBushou*>& rows) {
+    constexpr int kEditorOfficerSortColumn = 6;
+    SetBushouSortState(kEditorOfficerSortColumn, 1, -1);
+    std::stable_sort(rows.begin(), rows.end(), &CompareBushouByColumn);
 }
 
 std::vector<const CEntryBushou*> RunEntryFileCheckList(const std::vector<CEntryBushou*>& rows,

@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+class CBushou;
 class CEntryBushou;
 
 inline constexpr std::size_t kEntryFileSize = 1144;
@@ -134,6 +135,9 @@ void ShowFileMessage(std::uint32_t messageId, const std::string& utf8Name);
 // The rows in the registered-officer list's column 6 order (its default direction, no context
 // officer), the order every list of registered officers starts in.
 void SortEntryBushouRowsForList(std::vector<CEntryBushou*>& rows);
+// The game's officers in the officer list's column 6 order, ascending, no context officer: the
+// order of the editor's lists of historical officers and of relation candidates.
+void SortBushouRowsForEditorList(std::vector<CBushou*>& rows);
 
 // The registered-officer list in check mode over the rows, sorted as above (all eight tab pages, or the first
 // only), at most `limit` ticks, the locked rows shown but never ticked; the ticked records in

@@ -8,6 +8,7 @@
 #include "data/entry_bushou.h"
 #include "data/game.h"
 #include "editor/entry_edit.h"
+#include "editor/entry_file.h"
 #include "lists/bushou_list.h"
 #include "lists/list_window.h"
 #include "text/message_manager.h"
@@ -236,6 +237,7 @@ void CBushouKetsuenEditWin::ChooseRow(int row) {
         CGame& game = GetGameData();
         std::vector<CBushou*> rows;
         for (const int id : candidates) rows.push_back(&game.bushous[static_cast<std::size_t>(id)]);
+        SortBushouRowsForEditorList(rows);
         for (;;) {
             SBushouListRequest request;
             request.officers = rows;

@@ -9,6 +9,7 @@
 #include "data/game.h"
 #include "data/system_data.h"
 #include "editor/edit_anime_win.h"
+#include "editor/entry_file.h"
 #include "editor/face_list_win.h"
 #include "lists/bushou_list.h"
 #include "lists/list_window.h"
@@ -30,6 +31,7 @@ std::vector<CBushou*> SizituRows(const std::vector<int>& ids) {
     std::vector<CBushou*> rows;
     CGame& game = GetGameData();
     for (const int id : ids) rows.push_back(&game.bushous[static_cast<std::size_t>(id)]);
+    SortBushouRowsForEditorList(rows);
     return rows;
 }
 
@@ -107,7 +109,7 @@ bool RunSizituFaceChange() {
         request.mode = kIchiranModeSingle;
         request.firstTab = kSizituListTab;
         request.withDefaults = false;
-        if (preselect >= 0) request.ticked = {rows[static_cast<std::size_t>(preselect)]};
+        if (preselect >= 0) request.ticked = {&GetGameData().bushous[static_cast<std::size_t>(preselect)]};
         const int chosen = RunBushouListChoice(request);
         if (chosen < 0 || chosen >= kSizituOfficerCount) break;
         SetEditorGuide(kSizituFaceGuide);

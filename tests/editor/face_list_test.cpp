@@ -2,12 +2,15 @@
 // chosen or not, the restore command's state and what is written.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "app/game_heap.h"
+#include "data/bushou.h"
 #include "data/bushou_custom.h"
+#include "data/game.h"
 #include "data/edit_data.h"
 #include "data/entry_bushou.h"
 #include "data/user_data_file.h"
@@ -17,6 +20,9 @@
 #include "platform/file.h"
 #include "platform/folders.h"
 #include "rules/labels.h"
+#include "text/columns/bushou_columns.h"
+#include "text/text_tables.h"
+#include "tools/databuild/text_writer.h"
 #include "tests/rules/test_world.h"
 #include "tests/ui/popup_harness.h"
 
@@ -170,6 +176,59 @@ TEST_F(SizituFaceTest, LeavingTheFaceWindowWritesNothing) {
     InstallBushouListDouble(nullptr);
     EXPECT_EQ(GetEditData().GetBushouCustom(0)->faceId, -1);
     EXPECT_FALSE(EditDataWritten());
+}
+
+constexpr int kSizituNameReadings = 10435;
+
+// The historical officers come in the officer list's column 6 order, and the list opens again
+// on the officer just chosen, wherever his row is.
+std::vector<int> g_sizituListed;
+int g_sizituChosen = -1;
+int g_sizituTicked = -1;
+int g_sizituRuns = 0;
+bool AnswerSizituList(const SBushouListRequest& request, std::vector<CBushou*>* chosen) {
+    if (g_sizituRuns++ > 0) {
+        g_sizituTicked = request.ticked.empty() ? -1 : request.ticked.front()->id;
+        return false;
+    }
+    for (const CBushou* officer : request.officers) g_sizituListed.push_back(officer->id);
+    CBushou* pick = request.officers[request.officers.size() / 2];
+    g_sizituChosen = pick->id;
+    chosen->assign(1, pick);
+    return true;
+}
+
+TEST_F(SizituFaceTest, TheListComesInReadingOrderAndOpensAgainOnTheChosenOfficer) {
+    // Readings for two officers, in the order opposite to their ids.
+    std::vector<std::string> readings(kGameTextCount);
+    readings[kSizituNameReadings + 350] = "b";
+    readings[kSizituNameReadings + 351] = "a";
+    std::string texts;
+    ASSERT_TRUE(databuild::TextContainerImage(readings, std::vector<std::string>(kSystemTextCount),
+                                              std::vector<std::string>(kMapScreenTextCount), &texts));
+    ASSERT_TRUE(AttachTextTables(texts.data(), texts.size()));
+    g_sizituListed.clear();
+    g_sizituChosen = g_sizituTicked = -1;
+    g_sizituRuns = 0;
+    InstallBushouListDouble(&AnswerSizituList);
+    Script(Then(RightClick(), std::vector<PopupPass>(3, PopupPass{{5, 5, 0}})));
+    EXPECT_FALSE(RunSizituFaceChange());
+    InstallBushouListDouble(nullptr);
+    ASSERT_EQ(g_sizituListed.size(), 700u);
+    std::vector<int> ids = g_sizituListed;
+    std::sort(ids.begin(), ids.end());
+    for (int id = 0; id < 700; ++id) ASSERT_EQ(ids[static_cast<std::size_t>(id)], id) << "every historical officer once";
+    SetBushouSortState(6, 1, -1);
+    CGame& game = GetGameData();
+    for (std::size_t n = 1; n < g_sizituListed.size(); ++n) {
+        const CBushou* before = &game.bushous[static_cast<std::size_t>(g_sizituListed[n - 1])];
+        const CBushou* after = &game.bushous[static_cast<std::size_t>(g_sizituListed[n])];
+        ASSERT_FALSE(CompareBushouByColumn(after, before)) << "rows " << n - 1 << " and " << n;
+    }
+    const auto at = [](int id) { return std::find(g_sizituListed.begin(), g_sizituListed.end(), id) - g_sizituListed.begin(); };
+    EXPECT_LT(at(351), at(350)) << "officer 351 reads before 350";
+    EXPECT_EQ(g_sizituTicked, g_sizituChosen);
+    ReleaseTextTables();
 }
 
 }  // namespace

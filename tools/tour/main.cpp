@@ -17,8 +17,9 @@
 // withdrawn from the battle and back on the land map, the commerce order of the government office's
 // domestic menu at its work-target step (its city picked on the map first; two right clicks cancel
 // it); then the officer list over the first officers of the land, closed with a right click, and the
-// help topic list with the first topic read, closed the same way. Each
-// screen is pictured once it stands settled, as DIR/NN-name.png,
+// help topic list with the first topic read, closed the same way; after the diplomacy, the council
+// and the ranks, last, the officer editor as the start menu opens it, with a new officer's main
+// window (dropped again). Each screen is pictured once it stands settled, as DIR/NN-name.png,
 // and a line names it:
 //
 //   zorel_tour --out DIR [--home DIR]     (SDL_VIDEODRIVER=offscreen runs it without a display)
@@ -36,7 +37,8 @@
 // the battle without the field's grass under the battle camera, of the commerce order without its
 // caption, of the officer list without its plate, a tab, its header, a column's label, a line's
 // text or its scroll bar, or of the help list without its plate, a tab, the first line's title or an
-// unread line's marker.
+// unread line's marker, or of the editor's main window without its portrait, name label, tabs or
+// name button.
 // Exit code 0 when every screen was pictured whole, 1 otherwise.
 #include <algorithm>
 #include <cmath>
@@ -133,6 +135,9 @@
 #include "ui/system/yes_no_box.h"
 #include "ui/toolkit/anime_window.h"
 #include "ui/toolkit/input_state.h"
+#include "editor/bushou_edit_win.h"
+#include "editor/entry_main_win.h"
+#include "editor/entry_menu_win.h"
 #include "ui/toolkit/window_layers.h"
 
 namespace {
@@ -219,6 +224,7 @@ enum class Screen {
     CouncilVote,
     MapRumour,
     RewardRanks,
+    EditorMain,
     DebateHall,
     End
 };
@@ -228,7 +234,7 @@ constexpr const char* kScreenNames[] = {"film",          "title",         "notic
                                         "save-window",   "load-window",   "battle",        "map-order",
                                         "officer-list",  "help-list",     "work-result",   "city-panel",
                                         "map-alliance",  "council-vote",  "map-rumour",
-                                        "reward-ranks",  "debate-hall"};
+                                        "reward-ranks",  "editor-main",   "debate-hall"};
 constexpr int kScreens = static_cast<int>(Screen::End);
 
 struct Tour {
@@ -378,6 +384,10 @@ bool ScreenUp(Screen screen) {
             return dialog != nullptr && dialog->IsVisible() && dialog->Candidate() != nullptr &&
                    dialog->Candidate()->changed == 1;
         }
+        case Screen::EditorMain: {
+            const CRegistrationBushouEditMainWin* main = FindShown<CRegistrationBushouEditMainWin>();
+            return main != nullptr && !main->IsBusy() && FindShown<CCmnYesNoWinBase>() == nullptr;
+        }
         case Screen::DebateHall: {
             const auto* hall = dynamic_cast<const zessen::CFrame*>(GetCurrentFrame());
             return hall != nullptr && hall->uiOpen && zessen::GetDebateManager().phase == zessen::DP_CHOOSE;
@@ -471,9 +481,36 @@ void LeaveScreen(Screen screen) {
         case Screen::MapAlliance: QueueBack(); break;  // back to the target's choice, where a second cancels
         case Screen::CouncilVote: QueueBack(); break;  // a right click closes the view: the rumour follows
         case Screen::MapRumour: QueueBack(); break;    // a right click declines the rumour: the ranks follow
-        case Screen::RewardRanks:                       // OK closes the dialog: the debate follows
+        case Screen::RewardRanks:                       // OK closes the dialog: the editor follows
             if (const auto* dialog = dynamic_cast<const CCmdKanshakuDlgBase*>(g_CmdDlgTop))
                 QueueClick(dialog->buttonSet.buttons[0]);
+            break;
+        case Screen::EditorMain:
+            // A right click asks whether to drop the new officer: yes; then back from the menu and
+            // from the editor's top window. A pass's click comes after the passes already queued,
+            // so each pass queues the next behind its own click, and each window is given the
+            // frames its commands take to slide in before it is clicked.
+            QueueBack();
+            Player().Queue([] {
+                const CCmnYesNoWinBase* box = FindShown<CCmnYesNoWinBase>();
+                if (box == nullptr || GetWindowLayers().IsAnyControlBusy()) return false;
+                QueueClick(box->yesButton);
+                Player().QueueFrames(kSettleFrames);
+                Player().Queue([] {
+                    const CRegistrationBushouEditMenuWin* menu = FindShown<CRegistrationBushouEditMenuWin>();
+                    if (menu == nullptr || menu->IsBusy() || GetWindowLayers().IsAnyControlBusy()) return false;
+                    QueueClick(menu->back);
+                    Player().QueueFrames(kSettleFrames);
+                    Player().Queue([] {
+                        const CBushouEditWin* top = FindShown<CBushouEditWin>();
+                        if (top == nullptr || top->IsBusy() || GetWindowLayers().IsAnyControlBusy()) return false;
+                        QueueClick(top->back);
+                        return true;
+                    });
+                    return true;
+                });
+                return true;
+            });
             break;
         case Screen::DebateHall: RequestQuit(); break;  // the debate waits for his command: the tour ends
         case Screen::Film:
@@ -653,6 +690,22 @@ void ProbeScreen(Screen screen, SPictureProbe& probe) {
                 probe.ExpectMarks("caption", SViewRect{x, at.y + 40, 160, 22}, x - 6, 4);
             } else {
                 probe.misses += "caption ";
+            }
+            break;
+        case Screen::EditorMain:
+            // The portrait, the name's label, the three tabs and the page's buttons.
+            if (const CRegistrationBushouEditMainWin* main = FindShown<CRegistrationBushouEditMainWin>()) {
+                const SViewRect at = main->GetAbsoluteRect();
+                probe.Expect("portrait", SViewRect{at.x + 155, at.y + 72, 211, 299});
+                probe.Expect("name label", main->nameLabel);
+                // The tabs touch one another: each is read against the window's back above it.
+                for (const CListTabButton& tab : main->tabStrip.tabs) {
+                    const SViewRect t = tab.GetAbsoluteRect();
+                    probe.ExpectAgainst("tab", t, probe.At(t.x + 30, t.y - 12), 10);
+                }
+                probe.Expect("name button", main->basePage.buttons[1]);
+            } else {
+                probe.misses += "main window ";
             }
             break;
         case Screen::SystemMenu:
@@ -836,6 +889,36 @@ void RunTourCouncilView() {
     RunHyoujouHyouketsuDialog(view);
 }
 bool FailTour(const char* why);
+// Last, the officer editor as the start menu runs it: its registered-officer command, the menu's
+// "new", and the new officer's main window pictured; dropped again on the way out.
+void RunTourEditor() {
+    Player().QueueFrames(kSettleFrames);
+    // Each pass queues the next behind its own click (see the main window's leaving).
+    Player().Queue([] {
+        const CBushouEditWin* top = FindShown<CBushouEditWin>();
+        if (top == nullptr || top->IsBusy() || GetWindowLayers().IsAnyControlBusy()) return false;
+        QueueClick(top->commands[1]);
+        Player().QueueFrames(kSettleFrames);
+        Player().Queue([] {
+            const CRegistrationBushouEditMenuWin* menu = FindShown<CRegistrationBushouEditMenuWin>();
+            if (menu == nullptr || menu->IsBusy() || GetWindowLayers().IsAnyControlBusy()) return false;
+            QueueClick(menu->commands[0]);
+            return true;
+        });
+        return true;
+    });
+    // On a frame of its own, as over the start menu: the map's windows neither cover nor block it.
+    static CPlainFrame editorFrame;
+    if (PushFrame(&editorFrame) != 0) {
+        (void)FailTour("no frame for the officer editor");
+        return;
+    }
+    (void)RunBushouEdit();
+    editorFrame.layers.Clear();
+    PopFrame(&editorFrame);
+    if (g_tour.at == Screen::EditorMain) (void)FailTour("the officer editor's main window did not come");
+}
+
 // The ruler of the player's force at his rank dialog with the promotions by merit proposed (the
 // free ranks handed out when nobody may rise); the proposal is not applied.
 void RunTourRanks() {
@@ -1001,6 +1084,7 @@ void StepPlayer() {
             if (g_tour.at == Screen::MapRumour) (void)FailTour("the rumour's dialog did not come");
         }
         if (g_tour.at == Screen::RewardRanks) RunTourRanks();
+        if (g_tour.at == Screen::EditorMain) RunTourEditor();
         if (g_tour.at == Screen::DebateHall) RunTourDebate();
         RequestQuit();
     } else if (g_tour.at == Screen::MapOffice && !ScreenUp(Screen::MapOffice) && !GetWindowLayers().IsAnyControlBusy() &&

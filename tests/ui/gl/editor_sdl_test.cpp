@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -27,6 +29,7 @@
 #include "editor/bushou_edit_win.h"
 #include "editor/entry_main_win.h"
 #include "editor/face_list_win.h"
+#include "editor/value_rows.h"
 #include "editor/entry_menu_win.h"
 #include "editor/name_page.h"
 #include "lists/entry_list.h"
@@ -38,6 +41,8 @@
 #include "platform/text_input.h"
 #include "platform/window.h"
 #include "setup/start_menu.h"
+#include "tests/editor/editor_files_script.h"
+#include "tests/editor/editor_pages_script.h"
 #include "tests/support/golden_file.h"
 #include "tests/ui/gl/presented_frame.h"
 #include "ui/system/text_input_dlg.h"
@@ -83,14 +88,7 @@ struct SEditorSceneCheck {
 SEditorSceneCheck g_editorMenuCheck;
 SEditorSceneCheck g_editorMainCheck;
 
-template <class T>
-T* FindEditorShown() {
-    const CWindowLayerSet& layers = GetWindowLayers();
-    for (int layer = 0; layer < kWindowLayerCount; ++layer)
-        for (CCmnControl* control : layers.Layer(layer))
-            if (auto* found = dynamic_cast<T*>(control); found != nullptr && found->IsVisible()) return found;
-    return nullptr;
-}
+using zorel::test::FindEditorShown;
 
 void ExpectEditorElement(SEditorSceneCheck& check, const char* name, const SViewRect& r, std::uint32_t backdrop, int least) {
     const int unlike = zorel::test::UnlikeClear({r.x, r.y, r.width, r.height}, backdrop, 7, 24);
@@ -204,6 +202,35 @@ bool StepEditorOpening() {
     return true;
 }
 
+// The first start's notice, answered once; true while a notice is up.
+bool StepEditorNotice() {
+    CCmnConfirmWinBase* notice = FindEditorShown<CCmnConfirmWinBase>();
+    if (notice == nullptr) return false;
+    if (!g_editorScene.noticeAnswered && notice->IsActive()) {
+        StartEditorClickOn(notice->okButton);
+        g_editorScene.noticeAnswered = true;
+    }
+    return true;
+}
+bool StepEditorOpeningOrNotice() { return StepEditorOpening() || StepEditorNotice(); }
+
+// The start menu: the editor's choice once the notice is answered, the quit when it comes back
+// with the scene's work `done`.
+void StepEditorStartMenu(bool done) {
+    SEditorSceneSeen& s = g_editorScene;
+    CStartMenuBase* startMenu = FindEditorShown<CStartMenuBase>();
+    if (startMenu == nullptr) return;
+    const CStartMenuButton& last = startMenu->buttons[kStartMenuButtons - 1];
+    if (last.alpha != 255 || last.x != 128) return;
+    if (!s.editorChosen && s.noticeAnswered) {
+        StartEditorClickOn(startMenu->buttons[kStartChoiceEditor]);
+        s.editorChosen = true;
+    } else if (done) {
+        s.startMenuAgain = true;
+        RequestQuit();
+    }
+}
+
 // The editor's top window (its registered-officer command, back once the menu has been left
 // at `menuLeft`) and the start menu (the editor's choice, the quit when it comes back).
 void StepEditorTopOrStartMenu(int menuLeft) {
@@ -216,28 +243,15 @@ void StepEditorTopOrStartMenu(int menuLeft) {
             StartEditorClickOn(top->back);
             s.topLeft = true;
         }
-    } else if (CStartMenuBase* startMenu = FindEditorShown<CStartMenuBase>(); startMenu != nullptr) {
-        const CStartMenuButton& last = startMenu->buttons[kStartMenuButtons - 1];
-        if (last.alpha != 255 || last.x != 128) return;
-        if (!s.editorChosen && s.noticeAnswered) {
-            StartEditorClickOn(startMenu->buttons[kStartChoiceEditor]);
-            s.editorChosen = true;
-        } else if (s.topLeft) {
-            s.startMenuAgain = true;
-            RequestQuit();
-        }
+    } else {
+        StepEditorStartMenu(s.topLeft);
     }
 }
 
 void StepEditorUser() {
     SEditorSceneSeen& s = g_editorScene;
-    if (StepEditorOpening()) {
+    if (StepEditorOpeningOrNotice()) {
         // the frame is taken
-    } else if (CCmnConfirmWinBase* notice = FindEditorShown<CCmnConfirmWinBase>(); notice != nullptr) {
-        if (!s.noticeAnswered && notice->IsActive()) {
-            StartEditorClickOn(notice->okButton);
-            s.noticeAnswered = true;
-        }
     } else if (FindEditorShown<CInputStringDlg>() != nullptr && platform::sdl::IsSystemTextInputActive()) {
         if (s.namesTyped < 2) StepEditorTyping(s.namesTyped == 0 ? "\xE4\xB8\xAD" : "\xE6\x96\x87");
     } else if (CBushouNameEditWin* page = FindEditorShown<CBushouNameEditWin>(); page != nullptr) {
@@ -408,11 +422,79 @@ void StepEditorFilesUser() {
     if (s.handleMessage != nullptr) s.handleMessage();
 }
 
+// The third scene: the editing pages of one of the demo's registered officers, by the script its
+// headless twin plays too (tests/editor/editor_pages_script.h). On each page the changed row is
+// read from the presented frame before the change and after it: drawn both times, and not the
+// same picture.
+struct SEditorPagesSeen {
+    bool on = false;
+    zorel::test::SEditorPagesScript script;
+    struct SRowPicture {
+        bool probed = false;
+        std::uint64_t signature = 0;
+        int unlike = 0;
+    };
+    std::array<SRowPicture, static_cast<std::size_t>(zorel::test::EditorPagesStep::Done)> rows{};
+};
+SEditorPagesSeen g_editorPages;
+SEditorSceneCheck g_editorPagesCheck;
+
+bool IsEditorPagesProbedStep(zorel::test::EditorPagesStep step) {
+    return zorel::test::SEditorPagesScript::ProbedRow(step) != nullptr;
+}
+
+void ProbeEditorPagesRow(zorel::test::EditorPagesStep step, const CCmnControl& row) {
+    const SViewRect r = row.GetAbsoluteRect();
+    // A value row's value sits on its bar between the arrows; a button's text fills the button.
+    const bool valueRow = dynamic_cast<const CBushouEditChangeWin*>(&row) != nullptr;
+    const SViewRect box = valueRow ? SViewRect{r.x + 110, r.y + 4, 110, 20} : SViewRect{r.x + 4, r.y + 3, r.width - 8, r.height - 6};
+    const std::uint32_t backdrop = zorel::test::PresentedPixel(box.x + 1, box.y + 1);
+    std::uint64_t signature = 1469598103934665603ull;
+    for (int y = box.y; y < box.y + box.height; y += 2)
+        for (int x = box.x; x < box.x + box.width; x += 2)
+            signature = (signature ^ zorel::test::PresentedPixel(x, y)) * 1099511628211ull;
+    auto& seen = g_editorPages.rows[static_cast<std::size_t>(step)];
+    seen.probed = true;
+    seen.signature = signature;
+    seen.unlike = zorel::test::UnlikeClear({box.x, box.y, box.width, box.height}, backdrop, 7, 24);
+}
+
+void WatchEditorPages() {
+    const bool still = g_editorScene.stillFrames >= kEditorSceneSettle - 1 && !GetWindowLayers().IsAnyControlBusy();
+    if (!still || g_editorScene.pass >= 0) return;
+    const zorel::test::EditorPagesStep step = g_editorPages.script.step;
+    if (!IsEditorPagesProbedStep(step) || g_editorPages.rows[static_cast<std::size_t>(step)].probed) return;
+    const zorel::test::SEditorPagesClick click = g_editorPages.script.Next();
+    if (!click.Ready() || g_editorScene.still != click.window) return;
+    ProbeEditorPagesRow(step, *zorel::test::SEditorPagesScript::ProbedRow(step));
+}
+
+void StepEditorPagesUser() {
+    SEditorSceneSeen& s = g_editorScene;
+    SEditorPagesSeen& p = g_editorPages;
+    if (StepEditorOpeningOrNotice()) {
+        // the frame is taken
+    } else if (const zorel::test::SEditorPagesClick click = p.script.Next(); click.Ready()) {
+        if (!EditorStandsStill(*click.window)) return;
+        if (IsEditorPagesProbedStep(p.script.step) && !p.rows[static_cast<std::size_t>(p.script.step)].probed) return;
+        if (click.right) {
+            const SViewRect r = click.window->GetAbsoluteRect();
+            StartEditorClick(1, r.x + r.width / 2, r.y + r.height / 2, nullptr);
+        } else {
+            StartEditorClickOn(*click.control);
+        }
+        p.script.Taken(click);
+    } else {
+        StepEditorStartMenu(p.script.Finished());
+    }
+    if (s.handleMessage != nullptr) s.handleMessage();
+}
+
 int ObserveEditorFlows(int flowIndex, int next) {
     if (flowIndex == kFlowOpening) {
         frame_services::FrameServices services = frame_services::GetFrameServices();
         g_editorScene.handleMessage = services.handleOneWindowMessage;
-        services.handleOneWindowMessage = g_editorFiles.on ? &StepEditorFilesUser : &StepEditorUser;
+        services.handleOneWindowMessage = g_editorPages.on ? &StepEditorPagesUser : g_editorFiles.on ? &StepEditorFilesUser : &StepEditorUser;
         frame_services::InstallFrameServices(services);
         if (platform::Window* window = GetInputHostWindow(); window != nullptr && !window->IsActive()) {
             platform::WindowFeed::Activated(*window, true);
@@ -435,6 +517,7 @@ protected:
         g_editorScene = SEditorSceneSeen{};
         g_editorMenuCheck = g_editorMainCheck = g_editorFaceCheck = SEditorSceneCheck{};
         g_editorFiles = SEditorFilesSeen{};
+        g_editorPages = SEditorPagesSeen{};
         g_editorFaceGrid.clear();
         SetFlowObserver(&ObserveEditorFlows);
         ASSERT_TRUE(platform::StartUp());
@@ -448,16 +531,35 @@ protected:
         fs::remove_all(home_, ignored);
         ::unsetenv("XDG_CONFIG_HOME");
     }
+    // The game from its start to its end, the watch looking at each present; its exit code.
+    static int PlayEditorScene(void (*watch)()) {
+        CStaticObjectsScope staticObjects;
+        zorel::test::PresentWatch presents(watch);
+        return AppMain();
+    }
+    // The edit data read again as a restart reads it, on a game heap of its own, and `read` run
+    // over it; false when it could not be read.
+    template <class Read>
+    static bool ReadEditDataAfterScene(Read read) {
+        constexpr std::size_t kHeap = 8u << 20;
+        void* region = std::aligned_alloc(4096, kHeap);
+        if (region == nullptr || !GetGameHeap().Init(region, kHeap)) {
+            std::free(region);
+            return false;
+        }
+        ResetEditData();
+        const bool loaded = LoadEditData();
+        if (loaded) read();
+        ResetEditData();
+        GetGameHeap().Detach();
+        std::free(region);
+        return loaded;
+    }
     fs::path home_;
 };
 
 TEST_F(EditorSdlTest, TheStartMenusEditorMakesANewOfficerNamedThroughTheTextInput) {
-    int result = -1;
-    {
-        CStaticObjectsScope staticObjects;
-        zorel::test::PresentWatch watch(&WatchEditor);
-        result = AppMain();
-    }
+    const int result = PlayEditorScene(&WatchEditor);
     if (g_editorScene.frames == 0) GTEST_SKIP() << "the video driver gives no window here";
     EXPECT_EQ(result, 0);
     EXPECT_TRUE(g_editorScene.editorChosen) << "the start menu never stood open";
@@ -470,19 +572,13 @@ TEST_F(EditorSdlTest, TheStartMenusEditorMakesANewOfficerNamedThroughTheTextInpu
     EXPECT_TRUE(g_editorScene.menuCountedOne) << "the menu counts the new officer";
     EXPECT_TRUE(g_editorScene.startMenuAgain);
     // A restart reads the officer back from the edit data.
-    constexpr std::size_t kHeap = 8u << 20;
-    void* region = std::aligned_alloc(4096, kHeap);
-    ASSERT_NE(region, nullptr);
-    ASSERT_TRUE(GetGameHeap().Init(region, kHeap));
-    ResetEditData();
-    const bool loaded = LoadEditData();
-    const CEntryBushou* entry = GetEditData().GetEntryBushou(700);
-    const std::string family = entry != nullptr ? entry->familyName : "";
-    const std::string given = entry != nullptr ? entry->givenName : "";
-    ResetEditData();
-    GetGameHeap().Detach();
-    std::free(region);
-    ASSERT_TRUE(loaded);
+    std::string family;
+    std::string given;
+    ASSERT_TRUE(ReadEditDataAfterScene([&family, &given] {
+        const CEntryBushou* entry = GetEditData().GetEntryBushou(700);
+        family = entry != nullptr ? entry->familyName : "";
+        given = entry != nullptr ? entry->givenName : "";
+    }));
     EXPECT_EQ(family, "\xA4\xA4");
     EXPECT_EQ(given, "\xA4\xE5");
 }
@@ -497,22 +593,12 @@ std::vector<std::string> EditorFolderFiles(const std::string& folder) {
 }
 
 TEST_F(EditorSdlTest, TheDemoOfficersGoOutToFilesComeBackInTheImportListAndShowTheirFaces) {
-    const std::string folder = platform::ExecutableFolder();
-    ASSERT_TRUE(CreateUserDataSubfolder(platform::kSaveDataFolderName));
-    std::string editData;
-    ASSERT_TRUE(EditDataPath(editData));
-    std::error_code copied;
-    fs::copy_file(fs::path(folder) / "demo_save" / "editdata.zrl", editData, fs::copy_options::overwrite_existing, copied);
-    ASSERT_FALSE(copied) << copied.message();
+    const std::string editData = zorel::test::CopyDemoEditDataToSaveFolder();
+    ASSERT_FALSE(editData.empty()) << "the demo's edit data could not be copied";
     std::string officers;
     ASSERT_TRUE(GetRegisteredOfficerFolder(officers));
     g_editorFiles.on = true;
-    int result = -1;
-    {
-        CStaticObjectsScope staticObjects;
-        zorel::test::PresentWatch watch(&WatchEditorFiles);
-        result = AppMain();
-    }
+    const int result = PlayEditorScene(&WatchEditorFiles);
     if (g_editorScene.frames == 0) GTEST_SKIP() << "the video driver gives no window here";
     const SEditorFilesSeen& f = g_editorFiles;
     EXPECT_EQ(result, 0);
@@ -523,6 +609,8 @@ TEST_F(EditorSdlTest, TheDemoOfficersGoOutToFilesComeBackInTheImportListAndShowT
     // The three ticked officers went out as three files, and the import lists those three.
     const std::vector<std::string> written = EditorFolderFiles(officers);
     EXPECT_EQ(written.size(), 3u);
+    // The same files as the headless twin writes (tests/editor/editor_flow_test.cpp).
+    zorel::test::ExpectMatchesGolden(zorel::test::DescribeEditorFolderFiles(officers), "tests/ui/gl/golden/editor_files_written.txt");
     EXPECT_EQ(f.imported.size(), 3u);
     for (const std::string& name : f.imported) {
         const std::string file = platform::Cp950ToUtf8(name);
@@ -537,5 +625,46 @@ TEST_F(EditorSdlTest, TheDemoOfficersGoOutToFilesComeBackInTheImportListAndShowT
     EXPECT_TRUE(g_editorScene.startMenuAgain);
 }
 
+TEST_F(EditorSdlTest, AnOfficersPersonalAbilityAndBloodPagesChangeARowEachAndRegister) {
+    const std::string editData = zorel::test::CopyDemoEditDataToSaveFolder();
+    ASSERT_FALSE(editData.empty()) << "the demo's edit data could not be copied";
+    g_editorPages.on = true;
+    const int result = PlayEditorScene(&WatchEditorPages);
+    if (g_editorScene.frames == 0) GTEST_SKIP() << "the video driver gives no window here";
+    const SEditorPagesSeen& p = g_editorPages;
+    EXPECT_EQ(result, 0);
+    EXPECT_TRUE(p.script.Finished()) << "the script stopped at step " << static_cast<int>(p.script.step);
+    using S = zorel::test::EditorPagesStep;
+    struct {
+        S before;
+        S after;
+        const char* row;
+    } const pages[] = {{S::PersonStep, S::PersonOk, "the voice type"},
+                       {S::AbilityStep, S::AbilityOk, "the first ability"},
+                       {S::BloodClear, S::BloodOk, "the spouse"}};
+    for (const auto& page : pages) {
+        const auto& before = p.rows[static_cast<std::size_t>(page.before)];
+        const auto& after = p.rows[static_cast<std::size_t>(page.after)];
+        EXPECT_TRUE(before.probed && after.probed) << page.row << " never stood settled";
+        EXPECT_GE(before.unlike, 4) << page.row << " drawn before the change";
+        EXPECT_NE(before.signature, after.signature) << page.row << " shows the change";
+    }
+    EXPECT_GE(p.rows[static_cast<std::size_t>(S::PersonOk)].unlike, 4) << "the stepped voice type drawn";
+    EXPECT_GE(p.rows[static_cast<std::size_t>(S::AbilityOk)].unlike, 4) << "the stepped ability drawn";
+    EXPECT_TRUE(g_editorScene.startMenuAgain);
+    ASSERT_GE(p.script.officer, 0);
+    ASSERT_GE(p.script.spouse, 0);
+    // The edit data the headless twin leaves too.
+    std::string described;
+    ASSERT_TRUE(ReadEditDataAfterScene([&described, &editData] {
+        std::ifstream file(editData, std::ios::binary);
+        std::ostringstream bytes;
+        bytes << file.rdbuf();
+        const zorel::test::SEditorPagesScript& script = g_editorPages.script;
+        described = zorel::test::DescribeEditorPagesResult(*GetEditData().GetEntryBushou(script.officer),
+                                                           *GetEditData().GetEntryBushou(script.spouse), bytes.str());
+    }));
+    zorel::test::ExpectMatchesGolden(described, "tests/ui/gl/golden/editor_pages_editdata.txt");
+}
 
 }  // namespace
