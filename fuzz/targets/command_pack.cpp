@@ -29,6 +29,7 @@
 #include "fuzz/support/fuzz_env.h"
 #include "library/social/social_run.h"
 #include "lists/bushou_list.h"
+#include "lists/info_horyo_list.h"
 #include "lists/info_list.h"
 #include "lists/army_choice_lists.h"
 #include "lists/item_list.h"
@@ -73,6 +74,7 @@ void SetUp() {
     InstallItemListDouble(&AnswerItemListAsOpened);
     InstallArmyChoiceListDouble(ArmyChoiceListsClosed());
     InstallInfoBrowseDouble(&AnswerInfoBrowseAsOpened);
+    InstallCaptiveTreatmentDouble(&AnswerCaptiveWithRelease);
     InstallKingdomListDouble(&AnswerKingdomListAsOpened);
     InstallIdouMeireiDialogDouble([](CCmdIdouMeireiParam&) { return false; });
     InstallIdouTeianDialogDouble([](CCmdIdouTeianParam&) { return false; });

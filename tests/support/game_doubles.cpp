@@ -9,6 +9,7 @@
 
 #include "app/call_log.h"
 #include "lists/bushou_list.h"
+#include "lists/info_horyo_list.h"
 #include "lists/info_list.h"
 #include "lists/army_choice_lists.h"
 #include "lists/item_list.h"
@@ -54,6 +55,7 @@ const bool g_installed = [] {
     InstallArmyChoiceListDouble(ArmyChoiceListsClosed());
     InstallKingdomListDouble(&AnswerKingdomListAsOpened);
     InstallInfoBrowseDouble(&AnswerInfoBrowseAsOpened);
+    InstallCaptiveTreatmentDouble(&AnswerCaptiveWithRelease);
     return true;
 }();
 

@@ -74,6 +74,7 @@
 #include "platform/backend.h"
 #include "platform/codepage.h"
 #include "lists/bushou_list.h"
+#include "lists/info_horyo_list.h"
 #include "lists/info_list.h"
 #include "lists/army_choice_lists.h"
 #include "lists/item_list.h"
@@ -456,6 +457,7 @@ int main(int argc, char** argv) {
     InstallItemListDouble(&AnswerItemListAsOpened);
     InstallArmyChoiceListDouble(ArmyChoiceListsClosed());
     InstallInfoBrowseDouble(&AnswerInfoBrowseAsOpened);
+    InstallCaptiveTreatmentDouble(&AnswerCaptiveWithRelease);
     InstallKingdomListDouble(&AnswerKingdomListAsOpened);
     // The relationship screen is left as it opens.
     InstallSocialWndDouble(&LeaveSocialWndAtOnce);

@@ -158,6 +158,7 @@
 #include "dialogs/naisei_kekka_dlg.h"
 #include "library/social/social_run.h"
 #include "lists/bushou_list.h"
+#include "lists/info_horyo_list.h"
 #include "lists/info_list.h"
 #include "lists/army_choice_lists.h"
 #include "lists/item_list.h"
@@ -1268,6 +1269,7 @@ int main(int argc, char** argv) {
     InstallItemListDouble(&AnswerItemListAsOpened);
     InstallArmyChoiceListDouble(ArmyChoiceListsClosed());
     InstallInfoBrowseDouble(&AnswerInfoBrowseAsOpened);
+    InstallCaptiveTreatmentDouble(&AnswerCaptiveWithRelease);
     InstallKingdomListDouble(g_options.titleRow >= 0 ? &ChooseTitleRow : &AnswerKingdomListAsOpened);
     // An envoy's proposal put to him, or a request that he go himself, is declined.
     InstallEnvoyDialogDouble([](std::string_view, void*) { return false; });
