@@ -21,6 +21,7 @@
 #include "tools/driver/quest_play.h"
 #include "lists/bushou_list.h"
 #include "lists/info_horyo_list.h"
+#include "screens/mapinfo/jishou_log.h"
 #include "lists/info_list.h"
 #include "lists/item_list.h"
 #include "lists/kingdom_list.h"
@@ -91,6 +92,7 @@ void BM_YearOfDaysWithQuests(benchmark::State& state) {
     InstallItemListDouble(&AnswerItemListAsOpened);
     InstallInfoBrowseDouble(&AnswerInfoBrowseAsOpened);
     InstallCaptiveTreatmentDouble(&AnswerCaptiveWithRelease);
+    InstallJishouHistoryDouble(&CloseJishouHistoryAtOnce);
     InstallKingdomListDouble(&AnswerKingdomListAsOpened);
     using Clock = std::chrono::steady_clock;
     std::vector<double> days;
@@ -124,6 +126,7 @@ void BM_YearOfDaysWithQuests(benchmark::State& state) {
     InstallItemListDouble(nullptr);
     InstallInfoBrowseDouble(nullptr);
     InstallCaptiveTreatmentDouble(nullptr);
+    InstallJishouHistoryDouble(nullptr);
     InstallKingdomListDouble(nullptr);
     InstallHouseGainDialogDouble(nullptr);
     InstallCityTechDialogDouble(nullptr);

@@ -30,6 +30,7 @@
 #include "library/social/social_run.h"
 #include "lists/bushou_list.h"
 #include "lists/info_horyo_list.h"
+#include "screens/mapinfo/jishou_log.h"
 #include "lists/info_list.h"
 #include "lists/army_choice_lists.h"
 #include "lists/item_list.h"
@@ -75,6 +76,7 @@ void SetUp() {
     InstallArmyChoiceListDouble(ArmyChoiceListsClosed());
     InstallInfoBrowseDouble(&AnswerInfoBrowseAsOpened);
     InstallCaptiveTreatmentDouble(&AnswerCaptiveWithRelease);
+    InstallJishouHistoryDouble(&CloseJishouHistoryAtOnce);
     InstallKingdomListDouble(&AnswerKingdomListAsOpened);
     InstallIdouMeireiDialogDouble([](CCmdIdouMeireiParam&) { return false; });
     InstallIdouTeianDialogDouble([](CCmdIdouTeianParam&) { return false; });

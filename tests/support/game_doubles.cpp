@@ -10,6 +10,7 @@
 #include "app/call_log.h"
 #include "lists/bushou_list.h"
 #include "lists/info_horyo_list.h"
+#include "screens/mapinfo/jishou_log.h"
 #include "lists/info_list.h"
 #include "lists/army_choice_lists.h"
 #include "lists/item_list.h"
@@ -56,6 +57,7 @@ const bool g_installed = [] {
     InstallKingdomListDouble(&AnswerKingdomListAsOpened);
     InstallInfoBrowseDouble(&AnswerInfoBrowseAsOpened);
     InstallCaptiveTreatmentDouble(&AnswerCaptiveWithRelease);
+    InstallJishouHistoryDouble(&CloseJishouHistoryAtOnce);
     return true;
 }();
 

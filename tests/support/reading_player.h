@@ -20,6 +20,7 @@
 #include "library/social/social_run.h"
 #include "lists/bushou_list.h"
 #include "lists/info_horyo_list.h"
+#include "screens/mapinfo/jishou_log.h"
 #include "lists/info_list.h"
 #include "lists/army_choice_lists.h"
 #include "lists/item_list.h"
@@ -53,6 +54,9 @@ struct ScopedReadingPlayer {
         // A ruler his officer takes he sets free.
         savedCaptive_ = GetCaptiveTreatmentDouble();
         InstallCaptiveTreatmentDouble(&AnswerCaptiveWithRelease);
+        // The event history he does not read.
+        savedHistory_ = GetJishouHistoryDouble();
+        InstallJishouHistoryDouble(&CloseJishouHistoryAtOnce);
         InstallIdouMeireiDialogDouble([](CCmdIdouMeireiParam&) { return false; });
         InstallIdouTeianDialogDouble([](CCmdIdouTeianParam&) { return false; });
         InstallGundanHenseiDialogDouble([](CCmdGundanHenseiParam&) { return false; });
@@ -85,6 +89,7 @@ struct ScopedReadingPlayer {
         InstallKingdomListDouble(savedKingdomList_);
         InstallInfoBrowseDouble(savedInfoBrowse_);
         InstallCaptiveTreatmentDouble(savedCaptive_);
+        InstallJishouHistoryDouble(savedHistory_);
         InstallIdouMeireiDialogDouble(nullptr);
         InstallIdouTeianDialogDouble(nullptr);
         InstallGundanHenseiDialogDouble(nullptr);
@@ -104,6 +109,7 @@ struct ScopedReadingPlayer {
 private:
     BushouListDouble savedList_ = nullptr;
     CaptiveTreatmentDouble savedCaptive_ = nullptr;
+    JishouHistoryDouble savedHistory_ = nullptr;
     ItemListDouble savedItemList_ = nullptr;
     SArmyChoiceListDouble savedArmyChoice_;
     KingdomListDouble savedKingdomList_ = nullptr;

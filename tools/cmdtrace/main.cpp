@@ -75,6 +75,7 @@
 #include "platform/codepage.h"
 #include "lists/bushou_list.h"
 #include "lists/info_horyo_list.h"
+#include "screens/mapinfo/jishou_log.h"
 #include "lists/info_list.h"
 #include "lists/army_choice_lists.h"
 #include "lists/item_list.h"
@@ -458,6 +459,7 @@ int main(int argc, char** argv) {
     InstallArmyChoiceListDouble(ArmyChoiceListsClosed());
     InstallInfoBrowseDouble(&AnswerInfoBrowseAsOpened);
     InstallCaptiveTreatmentDouble(&AnswerCaptiveWithRelease);
+    InstallJishouHistoryDouble(&CloseJishouHistoryAtOnce);
     InstallKingdomListDouble(&AnswerKingdomListAsOpened);
     // The relationship screen is left as it opens.
     InstallSocialWndDouble(&LeaveSocialWndAtOnce);

@@ -159,6 +159,7 @@
 #include "library/social/social_run.h"
 #include "lists/bushou_list.h"
 #include "lists/info_horyo_list.h"
+#include "screens/mapinfo/jishou_log.h"
 #include "lists/info_list.h"
 #include "lists/army_choice_lists.h"
 #include "lists/item_list.h"
@@ -1270,6 +1271,7 @@ int main(int argc, char** argv) {
     InstallArmyChoiceListDouble(ArmyChoiceListsClosed());
     InstallInfoBrowseDouble(&AnswerInfoBrowseAsOpened);
     InstallCaptiveTreatmentDouble(&AnswerCaptiveWithRelease);
+    InstallJishouHistoryDouble(&CloseJishouHistoryAtOnce);
     InstallKingdomListDouble(g_options.titleRow >= 0 ? &ChooseTitleRow : &AnswerKingdomListAsOpened);
     // An envoy's proposal put to him, or a request that he go himself, is declined.
     InstallEnvoyDialogDouble([](std::string_view, void*) { return false; });
