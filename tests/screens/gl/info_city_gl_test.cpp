@@ -3,9 +3,9 @@
 // city entry starts the city browse. The map choice is answered with its button back to the list
 // (the map's own pick is the map-target selection's, not this list's), a click on the first line
 // of the plain city list opens the information list of that city, and its four pages are walked
-// by their tabs. Each page's pane is read back from the presented frame against its reference
-// (ZOREL_WRITE_GOLDEN=1 writes them anew); right clicks then leave the list, the plain list and
-// the menu.
+// by their tabs; then, from the menu's force entry, the first force's information list. Each pane is
+// read back from the presented frame against its reference (ZOREL_WRITE_GOLDEN=1 writes them
+// anew); right clicks leave the lists and the menu.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -16,7 +16,9 @@
 
 #include "app/app_main.h"
 #include "lists/city_list.h"
+#include "lists/force_list.h"
 #include "lists/info_city_list.h"
+#include "lists/info_force_list.h"
 #include "lists/info_list.h"
 #include "lists/map_city_choice.h"
 #include "screens/strategy_screen.h"
@@ -36,6 +38,7 @@ constexpr int kIcGridRows = 18;
 constexpr int kIcGridTolerance = 8;
 constexpr int kIcInfoMenuButton = 268;
 constexpr int kIcCityEntry = 3;
+constexpr int kIcForceEntry = 0;
 
 struct IcShot {
     std::string name;
@@ -57,6 +60,11 @@ struct IcScene {
     int mapChoices = 0;
     std::vector<IcShot> shots;
     bool menuClosed = false;
+    // The force information list's pane as the frame showed it.
+    int forceId = -1;
+    int forceOff = -1;
+    std::string forceSeen;
+    std::string forcePicture;
     std::string failure;
 };
 IcScene g_ic;
@@ -142,12 +150,10 @@ void IcShoot(const std::string& name) {
     });
 }
 
-void IcLeave() {
+void IcCloseMenu() {
     tour::ScriptedPlayer& player = tour::GetScriptedPlayer();
     player.QueueClickAt(640, 40, 1);
-    IcWaitFor([] { return IcFind<CInfoIchiranCityList>() == nullptr; }, "the information list to close");
-    player.QueueClickAt(640, 40, 1);
-    IcWaitFor([] { return IcFind<CIchiranCityList>() == nullptr; }, "the plain city list to close");
+    IcWaitFor([] { return IcFind<CIchiranForceList>() == nullptr; }, "the plain force list to close");
     player.QueueClickAt(640, 40, 1);
     IcWaitFor([] { return IcFind<CInfoMenuSelectWinBase>() == nullptr; }, "the menu to close");
     player.Queue([] {
@@ -155,6 +161,72 @@ void IcLeave() {
         g_ic.done = true;
         RequestQuit();
         return true;
+    });
+}
+
+void IcShootForce() {
+    tour::ScriptedPlayer& player = tour::GetScriptedPlayer();
+    player.Queue([] {
+        mapgl::AskForFrame();
+        return true;
+    });
+    player.Queue([] {
+        if (g_ic.done) return true;
+        if (!mapgl::FrameRead() && ++g_ic.frames <= kIcWaitFrames) return false;
+        g_ic.frames = 0;
+        const CInfoIchiranForceList* list = IcFind<CInfoIchiranForceList>();
+        if (list == nullptr) {
+            IcFail("the force information list is gone");
+            return true;
+        }
+        const mapgl::MapFrame& frame = mapgl::ShownFrame();
+        g_ic.forceId = list->GetCheckedForceId();
+        const SViewRect r = list->GetAbsoluteRect();
+        const SViewRect area{r.x, r.y, r.width, std::min(r.height, static_cast<int>(frame.height) - r.y)};
+        const mapgl::ReferenceCheck check = mapgl::CheckAgainstReference(
+            "info_force_pane", mapgl::GridOf(frame, area, kIcGridColumns, kIcGridRows), kIcGridTolerance);
+        g_ic.forceOff = check.off;
+        g_ic.forceSeen = check.seen;
+        if (check.off != 0 || mapgl::WritingReferences()) g_ic.forcePicture = mapgl::KeepFrame(frame, "info_force_pane");
+        return true;
+    });
+}
+
+void IcPickFirstForce() {
+    CIchiranForceList* plain = IcFind<CIchiranForceList>();
+    if (plain == nullptr) {
+        IcFail("no plain force list");
+        return;
+    }
+    tour::GetScriptedPlayer().QueueClick(plain->lineObjects[0]);
+    IcWaitFor([] { return IcFind<CInfoIchiranForceList>() != nullptr; }, "the force information list");
+    IcShootForce();
+    tour::GetScriptedPlayer().QueueClickAt(640, 40, 1);
+    IcWaitFor([] { return IcFind<CInfoIchiranForceList>() == nullptr; }, "the force information list to close");
+    IcThen(&IcCloseMenu);
+}
+
+// The city lists left, the menu's force entry: the plain force list, then the first force's pane.
+void IcLeave() {
+    tour::ScriptedPlayer& player = tour::GetScriptedPlayer();
+    player.QueueClickAt(640, 40, 1);
+    IcWaitFor([] { return IcFind<CInfoIchiranCityList>() == nullptr; }, "the information list to close");
+    player.QueueClickAt(640, 40, 1);
+    IcWaitFor([] { return IcFind<CIchiranCityList>() == nullptr; }, "the plain city list to close");
+    IcThen([] {
+        CInfoMenuSelectWinBase* menu = IcFind<CInfoMenuSelectWinBase>();
+        if (menu == nullptr) {
+            IcFail("the menu did not come back");
+            return;
+        }
+        tour::GetScriptedPlayer().QueueClick(menu->entries[kIcForceEntry]);
+        IcWaitFor(
+            [] {
+                const CIchiranForceList* plain = IcFind<CIchiranForceList>();
+                return plain != nullptr && plain->IsVisible() && IcFind<CInfoIchiranForceList>() == nullptr;
+            },
+            "the plain force list");
+        IcThen(&IcPickFirstForce);
     });
 }
 
@@ -243,11 +315,11 @@ protected:
     mapgl::MapGameRun run_;
 };
 
-TEST_F(InfoCityGlTest, TheMenusCityEntryShowsTheFourPagesOfTheChosenCity) {
+TEST_F(InfoCityGlTest, TheMenuShowsTheFourPagesOfACityThenTheFirstForcesPane) {
     mapgl::MapGameRun::Play();
     ASSERT_TRUE(g_ic.onMap) << "the new game never reached the map";
     ASSERT_TRUE(g_ic.failure.empty()) << g_ic.failure;
-    EXPECT_EQ(g_ic.mapChoices, 1) << "the map is offered once, then the list is kept";
+    EXPECT_EQ(g_ic.mapChoices, 2) << "each browse offers the map once, then keeps the list";
     ASSERT_EQ(g_ic.shots.size(), 4u);
     for (int page = 0; page < 4; ++page) {
         const IcShot& s = g_ic.shots[static_cast<std::size_t>(page)];
@@ -261,6 +333,11 @@ TEST_F(InfoCityGlTest, TheMenusCityEntryShowsTheFourPagesOfTheChosenCity) {
     EXPECT_TRUE(std::any_of(values.fills.begin(), values.fills.end(), [](float f) { return f > 0.0f; }));
     const IcShot& techs = g_ic.shots[1];
     EXPECT_TRUE(std::any_of(techs.techIcons.begin(), techs.techIcons.end(), [](int icon) { return icon >= 2035; }));
+    // The force information list of the first force.
+    EXPECT_GE(g_ic.forceId, 0);
+    EXPECT_EQ(g_ic.forceOff, 0) << g_ic.forceOff << " cells off the reference in " << g_ic.forcePicture
+                                << "; the grid seen:\n"
+                                << g_ic.forceSeen;
     EXPECT_TRUE(g_ic.menuClosed) << "the right clicks did not leave the lists and the menu";
 }
 
