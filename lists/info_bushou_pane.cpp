@@ -562,8 +562,9 @@ void SInfoBushouPane::PaintMission(CCmnView& list, const CBushou* o) {
     if (o->id != GetPlayerBushouId()) return;
     const auto draw = &DrawInfoPaneControl;
     if (!NoStationTable()) {
-        SetPrimSprite(g_RscStationTable, &missionSprite, kBushouPaneMissionSprite, InfoPanePoint(list, 363, 207));
-        if (InfoPaneQueueRoom()) QueueControlPrims(&missionSprite);
+        if (ShowInfoPaneSprite(&missionSprite, kBushouPaneMissionSprite, InfoPanePoint(list, 363, 207)) &&
+            InfoPaneQueueRoom())
+            QueueControlPrims(&missionSprite);
     }
     Frames(list, {kBushouPaneNameFrame, kBushouPanePageFrame, kBushouPaneLowFrame});
     const CPlayer& p = GetGameData().player;

@@ -138,7 +138,7 @@ void SInfoCityPane::Paint(CCmnView& list, const CCity* city, int page, std::arra
     int playerKey = 0;
     const char* playerName = CityPaneValue(58, city, &playerKey);
     if (playerKey != -1 && !NoStationTable())
-        SetPrimSprite(g_RscStationTable, &head.playerMark, kCityPanePlayerMarkSprite, InfoPanePoint(list, 694, 61));
+        (void)ShowInfoPaneSprite(&head.playerMark, kCityPanePlayerMarkSprite, InfoPanePoint(list, 694, 61));
     // 7. The head's prims.
     if (InfoPaneQueueRoom()) QueueControlPrims(&head);
     // 8. The head's marks.
@@ -299,8 +299,8 @@ void SInfoCityPane::PaintTechnologies(CCmnView& list, const CCity* city) {
         const int kind = game.cityTechs[static_cast<std::size_t>(id)].effectKind;
         const int icon = GetInfoCityTechIcon(kind <= 49 ? kind : 0, city->GetTechDone(slot) != 0);
         const SViewPoint at = cell(i);
-        SetPrimSprite(g_RscStationTable, &tech.icons[slot], icon, InfoPanePoint(list, at.x + 74, at.y + 4));
-        shownTechIcons[slot] = icon;
+        if (ShowInfoPaneSprite(&tech.icons[slot], icon, InfoPanePoint(list, at.x + 74, at.y + 4)))
+            shownTechIcons[slot] = icon;
     }
     // 4. Then everything as one range: each plate is queued twice this frame.
     if (InfoPaneQueueRoom()) QueueControlPrims(&tech);
