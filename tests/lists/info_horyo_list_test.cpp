@@ -88,26 +88,30 @@ TEST_F(HoryoTest, OnlyTheTwoAnswersEndTheWindow) {
     struct Case {
         const char* name;
         bool rightClickFirst;
-        int button;  // 0 release, 1 execution
+        int button;  // 0 release, 1 execution, -1 none: the frame loop quits
         bool release;
     };
     const Case cases[] = {
         {"release", false, 0, true},
         {"execution", false, 1, false},
         {"a right click does nothing", true, 1, false},
+        {"quitting ends it as no release", false, -1, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+        popup_.state = kFrameRunning;
         const bool release = Run(20, [&c](CInfoHoryoShoguList& w) {
             EXPECT_EQ(w.okButtons.buttons[0].GetId(), kIchiranOkId);
             EXPECT_EQ(w.okButtons.buttons[1].GetId(), kIchiranCancelId);
             EXPECT_FALSE(w.closeButtons.IsVisible());
+            if (c.button < 0) return std::vector<PopupPass>{PopupPass{{5, 5, 0}, true}};
             std::vector<PopupPass> script = ClickControl(w.okButtons.buttons[c.button]);
             return c.rightClickFirst ? Then(RightClick(), script) : script;
         });
         EXPECT_TRUE(ScriptDone());
         EXPECT_EQ(release, c.release);
     }
+    popup_.state = kFrameRunning;
     for (int layer = 0; layer < kWindowLayerCount; ++layer) EXPECT_EQ(Layers().DisableCounter(layer), 0) << layer;
 }
 
