@@ -80,6 +80,7 @@
 #include "dialogs/stratagem_officer_dlg.h"
 #include "lists/bushou_list.h"
 #include "lists/help_list.h"
+#include "lists/info_city_list.h"
 #include "march/figures/formation_figures.h"
 #include "march/figures/gunzei_formation.h"
 #include "march/gunzei_func.h"
@@ -216,6 +217,7 @@ enum class Screen {
     CouncilVote,
     MapRumour,
     RewardRanks,
+    InfoCity,
     End
 };
 constexpr const char* kScreenNames[] = {"film",          "title",         "notice",        "start-menu",
@@ -224,7 +226,7 @@ constexpr const char* kScreenNames[] = {"film",          "title",         "notic
                                         "save-window",   "load-window",   "battle",        "map-order",
                                         "officer-list",  "help-list",     "work-result",   "city-panel",
                                         "map-alliance",  "council-vote",  "map-rumour",
-                                        "reward-ranks"};
+                                        "reward-ranks",  "info-city"};
 constexpr int kScreens = static_cast<int>(Screen::End);
 
 struct Tour {
@@ -374,6 +376,11 @@ bool ScreenUp(Screen screen) {
             return dialog != nullptr && dialog->IsVisible() && dialog->Candidate() != nullptr &&
                    dialog->Candidate()->changed == 1;
         }
+        case Screen::InfoCity: {
+            // Pictured once it has opened, not while it fades in.
+            const CInfoIchiranCityList* list = FindShown<CInfoIchiranCityList>();
+            return list != nullptr && list->GetCheckedCityId() >= 0 && !list->IsAnimationRunning();
+        }
         case Screen::End: return false;
     }
     return false;
@@ -463,10 +470,11 @@ void LeaveScreen(Screen screen) {
         case Screen::MapAlliance: QueueBack(); break;  // back to the target's choice, where a second cancels
         case Screen::CouncilVote: QueueBack(); break;  // a right click closes the view: the rumour follows
         case Screen::MapRumour: QueueBack(); break;    // a right click declines the rumour: the ranks follow
-        case Screen::RewardRanks:                       // OK closes the dialog: the tour ends
+        case Screen::RewardRanks:                       // OK closes the dialog: the city's list follows
             if (const auto* dialog = dynamic_cast<const CCmdKanshakuDlgBase*>(g_CmdDlgTop))
                 QueueClick(dialog->buttonSet.buttons[0]);
             break;
+        case Screen::InfoCity: QueueBack(); break;      // a right click closes the list: the tour ends
         case Screen::Film:
         case Screen::End: break;
     }
@@ -659,6 +667,9 @@ void ProbeScreen(Screen screen, SPictureProbe& probe) {
         case Screen::OfficerList:
             if (const CIchiranBushouList* list = FindShown<CIchiranBushouList>()) zorel::probes::ProbeIchiranList(*list, probe);
             break;
+        case Screen::InfoCity:
+            if (const CInfoIchiranCityList* list = FindShown<CInfoIchiranCityList>()) probe.Expect("city pane", *list);
+            break;
         case Screen::HelpList:
             if (const CHelpIchiranList* list = FindShown<CHelpIchiranList>()) zorel::probes::ProbeHelpList(*list, probe);
             break;
@@ -846,6 +857,16 @@ void RunTourRanks() {
     (void)RunKanshakuDialog(candidate);
     game.player.bushouId = player;
 }
+// The city information list of the player's officer's city, as the map's city windows open it.
+void RunTourInfoCity() {
+    const CBushou* officer = FindBushou(GetPlayerBushouId());
+    const int city = officer != nullptr ? officer->GetCityId() : -1;
+    if (FindCity(city) == nullptr) {
+        (void)FailTour("the player's officer has no city for its information list");
+        return;
+    }
+    RunInfoIchiranCityView(city, 0, nullptr);
+}
 // A market work of the player's officer in his city falls due: its result dialog, run as
 // the due handler runs it (its record given back afterwards).
 void RunTourWorkResult() {
@@ -966,6 +987,8 @@ void StepPlayer() {
             if (g_tour.at == Screen::MapRumour) (void)FailTour("the rumour's dialog did not come");
         }
         if (g_tour.at == Screen::RewardRanks) RunTourRanks();
+        // Last, the information list of the player's city on its values page.
+        if (g_tour.at == Screen::InfoCity) RunTourInfoCity();
         RequestQuit();
     } else if (g_tour.at == Screen::MapOffice && !ScreenUp(Screen::MapOffice) && !GetWindowLayers().IsAnyControlBusy() &&
                frames - g_tour.officeClickFrame > kSettleFrames) {
