@@ -15,7 +15,6 @@
 #include "lists/info_item_list.h"
 #include "lists/info_gunzei_list.h"
 #include "lists/master_lists.h"
-#include "lists/provisional_info_lists.h"
 #include "lists/rank_list.h"
 #include "rules/bushou_getters.h"
 #include "rules/city_troop_types.h"
@@ -25,6 +24,7 @@
 #include "rules/list_sort.h"
 #include "rules/player.h"
 #include "rules/record_ids.h"
+#include "screens/mapinfo/jishou_log.h"
 #include "text/columns/bushou_columns.h"
 #include "text/columns/butai_columns.h"
 #include "text/columns/city_columns.h"
@@ -37,6 +37,8 @@
 
 namespace {
 
+// No tab or guide of a list's own.
+constexpr int kRecordListNoTab = -1;
 constexpr int kOfficerCount = 1300;
 constexpr int kRankCount = 82;
 constexpr int kNamedSkills = 15;
@@ -287,7 +289,7 @@ void ShowRankList(int entry) {
     const bool own = entry == kOwnRankEntry;
     (void)(own ? ListPlayerForceRanks(rows) : ListActiveRanks(rows));
     SortByPasses(rows, std::span(kRankPasses), SmallState(SmallListKind::Rank), CompareRankByColumn);
-    RunRankListView(rows, own ? kRankOwnTab : kInfoListNone);
+    RunRankListView(rows, own ? kRankOwnTab : kRecordListNoTab);
 }
 
 void ShowGundanList(int entry) {
@@ -338,8 +340,8 @@ void ShowItemList(int entry) {
 }
 
 void ShowTroopKindList() { ShowHeikaList(ListTroopKinds, ETroopListKind::TroopTypes, kHeikaGuide); }
-void ShowSiegeKindList() { ShowHeikaList(ListSiegeKinds, ETroopListKind::SiegeWeapons, kInfoListNone); }
-void ShowShipKindList() { ShowHeikaList(ListShipKinds, ETroopListKind::Ships, kInfoListNone); }
+void ShowSiegeKindList() { ShowHeikaList(ListSiegeKinds, ETroopListKind::SiegeWeapons, kRecordListNoTab); }
+void ShowShipKindList() { ShowHeikaList(ListShipKinds, ETroopListKind::Ships, kRecordListNoTab); }
 
 void ShowTacticsList() {
     std::vector<CTactics*> rows;
@@ -376,4 +378,4 @@ void RunMasterListMenu() {
     }
 }
 
-void ShowEventHistory() { RunInfoListView(EInfoListView::EventHistory, {}, kInfoListNone, kInfoListNone, kInfoListNone); }
+void ShowEventHistory() { OpenJishouRirekiFromMap(); }

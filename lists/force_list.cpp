@@ -3,6 +3,7 @@
 #include "data/city.h"
 #include "data/force.h"
 #include "lists/map_city_choice.h"
+#include "rules/record_ids.h"
 #include "rules/city_values.h"
 #include "text/text_tables.h"
 
@@ -73,3 +74,21 @@ void CIchiranForceList::CheckRowOfCity(int cityId) {
 }
 
 bool CIchiranForceList::Run(bool ownsFilterArg, bool animate) { return RunListWithMapFirst(*this, ownsFilterArg, animate); }
+
+void RunForceListView(const std::vector<int>& forceIds) {
+    std::vector<CForce*> forces;
+    for (const int id : forceIds)
+        if (CForce* force = FindForce(id)) forces.push_back(force);
+    CIchiranForceList list;
+    list.mapPickEnabled = false;
+    list.Open();
+    list.SetRows(forces);
+    list.SetMode(kIchiranModeView);
+    list.SetTabs();
+    list.columnContext = -1;
+    for (CIchiranForceListLine& line : list.lineObjects) line.columnContext = -1;
+    list.RefreshLines();
+    list.RefreshLines();
+    (void)list.Run(true, true);
+    list.Close();
+}

@@ -73,3 +73,7 @@ public:
     bool mapFirst = true;
     bool mapPickEnabled = true;
 };
+
+// The forces shown and nothing chosen (mode 4, no map choice), run until the player closes the
+// list: the coalition's members, say. Ids outside 0-59 are left out.
+void RunForceListView(const std::vector<int>& forceIds);

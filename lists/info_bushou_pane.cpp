@@ -45,6 +45,8 @@ constexpr SViewRect kBushouPaneFlag{140, 61, 20, 24};
 constexpr SViewRect kBushouPaneNameFrame{136, 87, 787, 4};
 constexpr SViewRect kBushouPanePlate{136, 90, 219, 412};
 constexpr SViewRect kBushouPanePortrait{140, 94, 211, 299};
+constexpr SViewRect kBushouProfilePlate{40, 90, 299, 422};
+constexpr SViewRect kBushouProfilePortrait{44, 94, 291, 414};
 constexpr SViewRect kBushouPanePageFrame{359, 198, 563, 4};
 constexpr SViewRect kBushouPaneLowFrame{359, 313, 563, 4};
 
@@ -326,29 +328,36 @@ void SInfoBushouPane::Paint(CCmnView& list, const CBushou* officer, int page,
         case 0: PaintAbilities(list, officer, skillMarkers); break;
         case 1: PaintFamily(list, officer); break;
         case 2: PaintBiography(list, officer); break;
-        case 3: PaintMission(list, officer); break;
+        case 3:
+            if (layout == EInfoBushouPaneLayout::List) PaintMission(list, officer);
+            break;
         default: break;
     }
 }
 
 void SInfoBushouPane::PaintCommon(CCmnView& list, const CBushou* o) {
+    // The captive's window has no list on its left: the head row starts 120 further left.
+    const bool profile = layout == EInfoBushouPaneLayout::Profile;
+    const int dx = profile ? -120 : 0;
+    const SViewRect portraitRect = profile ? kBushouProfilePortrait : kBushouPanePortrait;
+    const SViewRect plateRect = profile ? kBushouProfilePlate : kBushouPanePlate;
     // 1-4. The portrait, its plate and the force flag, queued as one range.
     const int face = GetBushouKaoId(o, 1);
     bool portrait = false;
     if (face >= 0 && face < kBushouPaneFaceLimit && list.IsVisible()) {
-        const SPrimPoint at = InfoPanePoint(list, kBushouPanePortrait.x, kBushouPanePortrait.y);
-        const SPrimPoint size{static_cast<float>(kBushouPanePortrait.width), static_cast<float>(kBushouPanePortrait.height)};
+        const SPrimPoint at = InfoPanePoint(list, portraitRect.x, portraitRect.y);
+        const SPrimPoint size{static_cast<float>(portraitRect.width), static_cast<float>(portraitRect.height)};
         portrait = DrawBushouFaceLarge(&head.portrait, face, &at, &size);
     }
     if (!portrait) HidePrims(&head.portrait);
-    SetPlateSprite(&head.plate, InfoPanePoint(list, kBushouPanePlate.x, kBushouPanePlate.y),
-                   {static_cast<float>(kBushouPanePlate.width), static_cast<float>(kBushouPanePlate.height)});
+    SetPlateSprite(&head.plate, InfoPanePoint(list, plateRect.x, plateRect.y),
+                   {static_cast<float>(plateRect.width), static_cast<float>(plateRect.height)});
     const int force = GetBushouForceId(o);
     if (const CForce* f = FindForce(force)) {
         char name[4] = {};
         GetForceNameById(name, sizeof name, force);
         const int colour = f->colorId < 70 ? f->colorId : -1;
-        DrawForceFlag(&head.flag, InfoPanePoint(list, kBushouPaneFlag.x, kBushouPaneFlag.y), colour, name, 255);
+        DrawForceFlag(&head.flag, InfoPanePoint(list, kBushouPaneFlag.x + dx, kBushouPaneFlag.y), colour, name, 255);
     }
     if (InfoPaneQueueRoom()) QueueControlPrims(&head);
     // 5. The ability gauges.
@@ -365,15 +374,17 @@ void SInfoBushouPane::PaintCommon(CCmnView& list, const CBushou* o) {
     // 6. The labels.
     const auto value = [o](int column) { return BushouPaneValue(column, o); };
     const auto draw = &DrawInfoPaneControl;
-    draw(Label(list, {164, 63, 80, 20}, value(5), 9));
-    draw(Label(list, {254, 63, 40, 20}, value(7), 9));
-    draw(Label(list, {304, 63, 220, 20}, value(161), 9));
-    draw(Label(list, {165, 411, 80, 20}, BushouPaneHeader(116), 13));
-    draw(Label(list, {275, 411, 50, 20}, value(116), 9));
-    draw(Label(list, {165, 437, 80, 20}, GetSystemText(1728), 13));
-    draw(Label(list, {275, 437, 50, 20}, value(118), 9));
-    draw(Label(list, {165, 463, 80, 20}, GetSystemText(1729), 13));
-    draw(Label(list, {275, 463, 50, 20}, value(117), 9));
+    draw(Label(list, {164 + dx, 63, 80, 20}, value(5), 9));
+    draw(Label(list, {254 + dx, 63, 40, 20}, value(7), 9));
+    draw(Label(list, {304 + dx, 63, 220, 20}, value(161), 9));
+    if (!profile) {
+        draw(Label(list, {165, 411, 80, 20}, BushouPaneHeader(116), 13));
+        draw(Label(list, {275, 411, 50, 20}, value(116), 9));
+        draw(Label(list, {165, 437, 80, 20}, GetSystemText(1728), 13));
+        draw(Label(list, {275, 437, 50, 20}, value(118), 9));
+        draw(Label(list, {165, 463, 80, 20}, GetSystemText(1729), 13));
+        draw(Label(list, {275, 463, 50, 20}, value(117), 9));
+    }
     for (int n = 0; n < 4; ++n) {
         const int y = 93 + 26 * n;
         char bonus[16] = {};
@@ -383,9 +394,9 @@ void SInfoBushouPane::PaintCommon(CCmnView& list, const CBushou* o) {
         draw(Label(list, {883, y, 30, 20}, value(34 + n), 9));
     }
     // 7. The rows.
-    draw(Row(list, {534, 63, 80, 20}, 4, BushouPaneHeader(114), value(114), 7));
-    draw(Row(list, {634, 63, 80, 20}, 4, BushouPaneHeader(144), value(144), 7));
-    draw(Row(list, {734, 63, 80, 20}, 4, BushouPaneHeader(122), value(122), 7));
+    draw(Row(list, {534 + dx, 63, 80, 20}, 4, BushouPaneHeader(114), value(114), 7));
+    draw(Row(list, {634 + dx, 63, 80, 20}, 4, BushouPaneHeader(144), value(144), 7));
+    draw(Row(list, {734 + dx, 63, 80, 20}, 4, BushouPaneHeader(122), value(122), 7));
     draw(Row(list, {363, 93, 130, 20}, 4, BushouPaneHeader(140), value(140), 1));
     draw(Row(list, {363, 119, 130, 20}, 4, BushouPaneHeader(123), value(123), 1));
     draw(Row(list, {363, 145, 90, 20}, 4, BushouPaneHeader(124), value(124), 1));
@@ -399,9 +410,9 @@ void SInfoBushouPane::PaintCommon(CCmnView& list, const CBushou* o) {
                  7, abilityStyles[at]));
     }
     // 8. The markers: the post always, the condition for an officer in one who is still about.
-    draw(Marker(list, {824, 61, 48, 24}, value(11), 0));
+    draw(Marker(list, {824 + dx, 61, 48, 24}, value(11), profile ? 6 : 0));
     const bool about = o->state <= 4 || (o->state == 5 && o->GetPost() != 17);
-    if (weak && about) draw(Marker(list, {874, 61, 48, 24}, value(133), 5));
+    if (weak && about) draw(Marker(list, {874 + dx, 61, 48, 24}, value(133), 5));
 }
 
 void SInfoBushouPane::PaintAbilities(CCmnView& list, const CBushou* o,
@@ -551,8 +562,9 @@ void SInfoBushouPane::PaintMission(CCmnView& list, const CBushou* o) {
     if (o->id != GetPlayerBushouId()) return;
     const auto draw = &DrawInfoPaneControl;
     if (!NoStationTable()) {
-        SetPrimSprite(g_RscStationTable, &missionSprite, kBushouPaneMissionSprite, InfoPanePoint(list, 363, 207));
-        if (InfoPaneQueueRoom()) QueueControlPrims(&missionSprite);
+        if (ShowInfoPaneSprite(&missionSprite, kBushouPaneMissionSprite, InfoPanePoint(list, 363, 207)) &&
+            InfoPaneQueueRoom())
+            QueueControlPrims(&missionSprite);
     }
     Frames(list, {kBushouPaneNameFrame, kBushouPanePageFrame, kBushouPaneLowFrame});
     const CPlayer& p = GetGameData().player;

@@ -41,6 +41,10 @@ struct SInfoMissionRows {
 // The bonus of ability n: the officer's best item for it plus his rank's, within 0-20.
 [[nodiscard]] int GetInfoAbilityBonus(const CBushou* officer, int n);
 
+// Where the pane stands: beside the officer list (the list's names on the left), or alone in the
+// captive's window, with a larger portrait, the head row further left and pages 0-2 only.
+enum class EInfoBushouPaneLayout { List, Profile };
+
 struct SInfoBushouPane {
     // Hides every control of the pane (the list's skill markers too).
     void HideAll(std::array<CCmnSkillMarkerString, 20>& skillMarkers);
@@ -69,6 +73,7 @@ struct SInfoBushouPane {
     std::array<int, 4> shownAbilities{};
     std::array<int, 4> abilityStyles{};
     SInfoMissionRows missionRows;
+    EInfoBushouPaneLayout layout = EInfoBushouPaneLayout::List;
 
 private:
     const char* Keep(std::string text);

@@ -205,3 +205,15 @@ void RunInfoIchiranCityView(int cityId, int page, const char* keyGuide) {
     (void)list.RunModal(true, true);
     list.Close();
 }
+
+void CInfoIchiranCityList::OnOpened() {
+    CInfoIchiranRecordList::OnOpened();
+    buildingBalloon.Setup();
+    buildingBalloon.parent = this;
+}
+
+void CInfoIchiranCityList::OnClosing() {
+    GetWindowLayers().RemoveView(&buildingBalloon);
+    buildingBalloon.parent = nullptr;
+    CInfoIchiranRecordList::OnClosing();
+}

@@ -11,6 +11,7 @@
 #include "lists/city_list.h"
 #include "lists/info_city_pane.h"
 #include "lists/info_record_list.h"
+#include "screens/mapinfo/house_balloon.h"
 
 class CBushou;
 class CCity;
@@ -32,7 +33,10 @@ public:
     void RunPaneButtonInPlace(int button) override;
     void OnTabChanged() override;
     void HidePane() override { pane.HideAll(); }
-    void PaintPane(CCity* record) override { pane.Paint(*this, record, GetSelectedTabId()); }
+    void PaintPane(CCity* record) override { pane.Paint(*this, record, GetSelectedTabId(), &markers, &buildingBalloon); }
+    // The pane button, then the building balloon on its layer; and off again.
+    void OnOpened() override;
+    void OnClosing() override;
 
     // Rows, the marking mode, the key guide, the line width, the four tabs on the first page and
     // the dialog's cell text.
@@ -48,6 +52,7 @@ public:
 
     std::int32_t shownTabId = 0;
     SInfoCityPane pane;
+    CListHouseBalloon buildingBalloon;
 };
 
 // The officers of the city in states 2, 3, 4 and 6, in the game's officer order; none for a city

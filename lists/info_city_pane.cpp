@@ -9,9 +9,15 @@
 #include "data/game.h"
 #include "data/city_taikyuu.h"
 #include "data/force.h"
+#include "data/gundan.h"
+#include "data/town.h"
 #include "rules/city_front.h"
 #include "rules/city_values.h"
+#include "rules/city_lists.h"
+#include "rules/force_names.h"
 #include "rules/record_ids.h"
+#include "rules/town.h"
+#include "screens/mapinfo/house_balloon.h"
 #include "text/columns/city_columns.h"
 #include "text/data_format.h"
 #include "text/text_getters.h"
@@ -90,10 +96,22 @@ void SInfoCityPane::HideAll() {
     firstFills = {};
     secondFills = {};
     shownDurability = 0;
+    for (CPrimStretch9& p : towns.plates) HidePrims(&p);
+    for (SForceFlagPrims& f : towns.flags) HidePrims(&f.flag, &f.label);
+    for (CCmnMarkerString& m : townMarks) m.SetVisible(false);
+    for (CPrimStretch9& p : buildingPlates) HidePrims(&p);
+    shownTownCount = 0;
+    shownTownIds.fill(-1);
+    shownTownMarks.fill(-1);
+    shownTownFlags.fill(false);
 }
 
-void SInfoCityPane::Paint(CCmnView& list, const CCity* city, int page) {
+void SInfoCityPane::Paint(CCmnView& list, const CCity* city, int page, std::array<CCmnMarkerString, 16>* buildingNames,
+                          CListHouseBalloon* balloon) {
     HideAll();
+    if (buildingNames != nullptr)
+        for (CCmnMarkerString& m : *buildingNames) m.SetVisible(false);
+    if (balloon != nullptr) balloon->SetVisible(false);
     if (city == nullptr || city->id >= CCity::kCount) return;
     const auto label = [this, &list](const SViewRect& rect, const char* text, int anchor, int style) {
         DrawInfoPaneControl(SetUpInfoPaneLabel(labels.Next(), list, rect, text, style, anchor));
@@ -120,7 +138,7 @@ void SInfoCityPane::Paint(CCmnView& list, const CCity* city, int page) {
     int playerKey = 0;
     const char* playerName = CityPaneValue(58, city, &playerKey);
     if (playerKey != -1 && !NoStationTable())
-        SetPrimSprite(g_RscStationTable, &head.playerMark, kCityPanePlayerMarkSprite, InfoPanePoint(list, 694, 61));
+        (void)ShowInfoPaneSprite(&head.playerMark, kCityPanePlayerMarkSprite, InfoPanePoint(list, 694, 61));
     // 7. The head's prims.
     if (InfoPaneQueueRoom()) QueueControlPrims(&head);
     // 8. The head's marks.
@@ -155,6 +173,8 @@ void SInfoCityPane::Paint(CCmnView& list, const CCity* city, int page) {
     };
     for (const SCityRow& r : kHeadRows) row(r.rect, r.cells, r.column, CityPaneValue(r.column, city), r.anchor);
     if (page == 1) PaintTechnologies(list, city);
+    if (page == 2) PaintTowns(list, city);
+    if (page == 3) PaintBuildings(list, city, buildingNames, balloon);
     if (page != 0) return;
     // The values page. 1: the values against their ceilings.
     const int ceiling = GetInfoCityLevelCeiling(city);
@@ -279,8 +299,8 @@ void SInfoCityPane::PaintTechnologies(CCmnView& list, const CCity* city) {
         const int kind = game.cityTechs[static_cast<std::size_t>(id)].effectKind;
         const int icon = GetInfoCityTechIcon(kind <= 49 ? kind : 0, city->GetTechDone(slot) != 0);
         const SViewPoint at = cell(i);
-        SetPrimSprite(g_RscStationTable, &tech.icons[slot], icon, InfoPanePoint(list, at.x + 74, at.y + 4));
-        shownTechIcons[slot] = icon;
+        if (ShowInfoPaneSprite(&tech.icons[slot], icon, InfoPanePoint(list, at.x + 74, at.y + 4)))
+            shownTechIcons[slot] = icon;
     }
     // 4. Then everything as one range: each plate is queued twice this frame.
     if (InfoPaneQueueRoom()) QueueControlPrims(&tech);
@@ -294,4 +314,99 @@ void SInfoCityPane::PaintTechnologies(CCmnView& list, const CCity* city) {
         DrawInfoPaneControl(SetUpInfoPaneLabel(labels.Next(), list, {at.x + 20, at.y + 60, 160, 20},
                                                id >= 0 ? GetCityTechName(id) : "", done ? 13 : 12, 4));
     }
+}
+
+void SInfoCityPane::PaintTowns(CCmnView& list, const CCity* city) {
+    // The city's towns in their list's order; the first twelve only.
+    std::array<const CTown*, kInfoCityTownCells> shown{};
+    const CGame& game = GetGameData();
+    for (const std::uint16_t townId : city->officerLists[kCityHomeTownList]) {
+        if (shownTownCount >= kInfoCityTownCells) break;
+        if (townId >= CTown::kCount) continue;
+        shown[static_cast<std::size_t>(shownTownCount++)] = &game.towns[townId];
+    }
+    const auto cell = [](int k) { return SViewPoint{96 + 208 * (k % 4), 222 + 92 * (k / 4)}; };
+    // 1. The plates, each queued on its own.
+    for (int k = 0; k < shownTownCount; ++k) {
+        const SViewPoint at = cell(k);
+        CPrimStretch9& plate = towns.plates[static_cast<std::size_t>(k)];
+        SetPlateSprite(&plate, InfoPanePoint(list, at.x, at.y), {200.0f, 84.0f});
+        if (InfoPaneQueueRoom()) QueueControlPrims(&plate);
+    }
+    // 2. The flag of the force whose corps holds the town's city.
+    for (int k = 0; k < shownTownCount; ++k) {
+        const auto at = static_cast<std::size_t>(k);
+        const CTown& town = *shown[at];
+        const CCity* holder = FindCity(ReadCityId(town.cityId));
+        const CGundan* corps = holder != nullptr ? FindGundan(ReadGundanId(holder->gundanId)) : nullptr;
+        const int force = corps != nullptr ? ReadForceId(corps->forceId) : -1;
+        if (FindForce(force) == nullptr) continue;
+        char name[4] = {};
+        GetForceNameById(name, sizeof name, force);
+        const CForce* holderForce = FindForce(GetCityForceId(holder));
+        const int colour = holderForce != nullptr && holderForce->colorId < 70 ? holderForce->colorId : -1;
+        const SViewPoint p = cell(k);
+        DrawForceFlag(&towns.flags[at], InfoPanePoint(list, p.x + 20, p.y + 4), colour, name, 255);
+        shownTownFlags[at] = true;
+    }
+    if (InfoPaneQueueRoom()) QueueControlPrims(&towns.flags);
+    // 3-5. The name and kind, then the share and the holding mark of a town in use.
+    for (int k = 0; k < shownTownCount; ++k) {
+        const auto at = static_cast<std::size_t>(k);
+        const CTown& town = *shown[at];
+        const SViewPoint p = cell(k);
+        const bool unknown = town.townCode == 0;
+        shownTownIds[at] = town.id;
+        const char* name = unknown ? GetSystemText(1418) : (town.id < CTown::kCount ? GetTownName(town.id) : "");
+        const char* kind = unknown || town.scenarioCode >= 30 ? "" : GetTownKindName(town.scenarioCode);
+        DrawInfoPaneControl(SetUpInfoPaneLabel(labels.Next(), list, {p.x + 44, p.y + 6, 60, 20}, name, 7, 0));
+        DrawInfoPaneControl(SetUpInfoPaneLabel(labels.Next(), list, {p.x + 20, p.y + 60, 160, 20}, kind, 7, 0));
+        if (unknown) continue;
+        char share[32] = {};
+        (void)FormatDataText(share, sizeof share, "%d%s",
+                             {GetTownCityForceShare(&town, city->id), GetSystemText(649)});
+        DrawInfoPaneControl(SetUpInfoPaneRow(rows.Next(), list, {p.x + 20, p.y + 33, 110, 20}, 6, GetSystemText(747),
+                                             share, 1, kInfoPaneValueStyle));
+        const int plate = ReadCityId(town.cityId) == city->id ? 1 : 6;
+        shownTownMarks[at] = plate;
+        DrawInfoPaneControl(
+            SetUpInfoPaneMarker(&townMarks[at], list, {p.x + 132, p.y + 31, 48, 24}, GetSystemText(1122), plate));
+    }
+}
+
+void SInfoCityPane::PaintBuildings(CCmnView& list, const CCity* city, std::array<CCmnMarkerString, 16>* names,
+                                   CListHouseBalloon* balloon) {
+    constexpr int kGroupColumns[4] = {31, 33, 35, 39};
+    // 1. The group plates as one range.
+    for (std::size_t g = 0; g < buildingPlates.size(); ++g)
+        SetPlateSprite(&buildingPlates[g], InfoPanePoint(list, 96, 222 + 70 * static_cast<int>(g)), {540.0f, 62.0f});
+    if (InfoPaneQueueRoom()) QueueControlPrims(&buildingPlates);
+    // 2, 3. The names, dimmed until built; the balloon over the hovered one.
+    for (unsigned g = 0; g < 4 && names != nullptr; ++g) {
+        for (unsigned j = 0; j < 4; ++j) {
+            int kind = -1;
+            int level = 0;
+            switch (g) {
+                case 0: kind = city->GetShougyouHouseId(j); level = city->GetShougyouHouseLevel(j); break;
+                case 1: kind = city->GetNougyouHouseId(j); level = city->GetNougyouHouseLevel(j); break;
+                case 2: kind = city->GetBunkaHouseId(j); level = city->GetBunkaHouseLevel(j); break;
+                default: kind = city->GetExtraHouseId(j); level = city->GetExtraHouseLevel(j); break;
+            }
+            if (kind >= 40) kind = -1;
+            CCmnMarkerString& m = (*names)[4 * g + j];
+            const SViewRect rect{106 + 130 * static_cast<int>(j), 250 + 70 * static_cast<int>(g), 130, 24};
+            (void)SetUpInfoPaneMarker(&m, list, rect, kind >= 0 ? GetHouseName(kind) : "", level != 0 ? 1 : 6);
+            if (balloon != nullptr && m.IsHovered()) {
+                balloon->SetVisible(true);
+                balloon->parent = &list;
+                balloon->cityId = city->id < CCity::kCount ? city->id : -1;
+                balloon->SetTarget(kind, rect.x, rect.y - CListHouseBalloon::kHeight);
+            }
+            m.SetVisible(true);
+        }
+    }
+    // 4. The headings.
+    for (std::size_t g = 0; g < 4; ++g)
+        DrawInfoPaneControl(SetUpInfoPaneLabel(labels.Next(), list, {326, 226 + 70 * static_cast<int>(g), 80, 20},
+                                               GetCityColumnHeader(kGroupColumns[g]), 13, 0));
 }

@@ -3,7 +3,9 @@
 // its officer counts and marks) and the page of the selected tab; the values page (commerce,
 // agriculture, culture, public support, durability and training against their ceilings, with
 // gauges, and the city's stores and troops) and the technology page (twelve slots with their icons
-// and names) are built, the town and building pages not yet. Painted from the records every frame.
+// and names), the town page (up to twelve towns with their holders' flags, the city's force's
+// share and the holding mark) and the building page (four groups of four buildings, a balloon
+// over the hovered one). Painted from the records every frame.
 #pragma once
 
 #include <array>
@@ -18,6 +20,9 @@
 
 class CCity;
 class CCmnView;
+class CListHouseBalloon;
+
+inline constexpr int kInfoCityTownCells = 12;
 
 // A gauge's share: value / ceiling within 0..1, 0 for a ceiling of 0 or less.
 [[nodiscard]] float GetInfoBarFraction(int value, int ceiling);
@@ -34,9 +39,11 @@ class CCmnView;
 
 struct SInfoCityPane {
     void HideAll();
-    // The city's head and the page (0 the values, 1 the technologies; the others paint nothing
-    // yet).
-    void Paint(CCmnView& list, const CCity* city, int page);
+    // The city's head and the page (0 the values, 1 the technologies, 2 the towns, 3 the
+    // buildings). The building names are the list's sixteen markers and the balloon the list's;
+    // without them page 3 paints its plates and headings only.
+    void Paint(CCmnView& list, const CCity* city, int page, std::array<CCmnMarkerString, 16>* buildingNames = nullptr,
+               CListHouseBalloon* balloon = nullptr);
 
     struct SHeadPrims {
         std::array<CPrimStretch9, 4> plates;  // the governor's, then the three retainers'
@@ -55,12 +62,25 @@ struct SInfoCityPane {
         std::array<CPrimStretch9, 13> plates;  // the title's, then the twelve cells'
         std::array<CPrimSprt, 12> icons;
     } tech;
+    struct STownPrims {
+        std::array<CPrimStretch9, kInfoCityTownCells> plates;
+        std::array<SForceFlagPrims, kInfoCityTownCells> flags;
+    } towns;
+    std::array<CCmnMarkerString, kInfoCityTownCells> townMarks;
+    std::array<CPrimStretch9, 4> buildingPlates;
     // What the last paint showed, for the tests.
     std::array<float, 8> firstFills{};
     std::array<float, 8> secondFills{};
     int shownDurability = 0;
     std::array<int, 12> shownTechIcons{};  // -1 for a slot without an icon
+    int shownTownCount = 0;
+    std::array<int, kInfoCityTownCells> shownTownIds{};    // -1 for no cell
+    std::array<int, kInfoCityTownCells> shownTownMarks{};  // the mark's plate, -1 without a mark
+    std::array<bool, kInfoCityTownCells> shownTownFlags{};
 
 private:
     void PaintTechnologies(CCmnView& list, const CCity* city);
+    void PaintTowns(CCmnView& list, const CCity* city);
+    void PaintBuildings(CCmnView& list, const CCity* city, std::array<CCmnMarkerString, 16>* names,
+                        CListHouseBalloon* balloon);
 };

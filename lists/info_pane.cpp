@@ -15,6 +15,8 @@
 #include "text/text_tables.h"
 #include "text/big5_text.h"
 #include "ui/prims/draw_context.h"
+#include "ui/sprites/rsc_station.h"
+#include "ui/sprites/sprite_setters.h"
 
 bool InfoPaneQueueRoom() { return g_Prim2DContext == nullptr || g_Prim2DContext->RangeCount() < kInfoPaneDrawListLimit; }
 
@@ -73,6 +75,17 @@ CCmnMarkerString* SetUpInfoPaneMarker(CCmnMarkerString* marker, CCmnView& list, 
 
 void DrawInfoPaneControl(CCmnControl* control) {
     if (control != nullptr) control->Draw();
+}
+
+bool ShowInfoPaneSprite(CPrimSprt* prim, int spriteId, const SPrimPoint& at) {
+    RSC_SPRITE_ID local = spriteId;
+    if (NoStationTable() || FindRscStation(g_RscStationTable, local) == nullptr) {
+        prim->SetHidden(true);
+        return false;
+    }
+    SetPrimSprite(g_RscStationTable, prim, spriteId, at);
+    prim->SetHidden(false);
+    return true;
 }
 
 void PaintInfoLeaderFace(CCmnView& list, int officerId, int x, CPrimStretch9* plate, CPrimSprt* face) {

@@ -40,6 +40,9 @@ CCmnMarkerString* SetUpInfoPaneMarker(CCmnMarkerString* marker, CCmnView& list, 
                                       int plate);
 // Draws the control when there is one.
 void DrawInfoPaneControl(CCmnControl* control);
+// The station sprite on the prim at the point, shown (the pane hides its prims every frame); hidden
+// when there is no station for it. True when shown.
+bool ShowInfoPaneSprite(CPrimSprt* prim, int spriteId, const SPrimPoint& at);
 
 // The face of a force's ruler or a corps' leader (an officer id, others none) at (x, 106), 186 x
 // 90 through face cache slot 8, hidden while it loads; its plate at (x - 4, 102) in any case.

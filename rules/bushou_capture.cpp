@@ -9,7 +9,7 @@
 #include "battle/battle_records.h"
 #include "battle/war_mode.h"
 #include "data/game.h"
-#include "lists/provisional_captive_window.h"
+#include "lists/info_horyo_list.h"
 #include "march/battlefield.h"
 #include "march/gunzei_func.h"
 #include "rules/address_forms.h"

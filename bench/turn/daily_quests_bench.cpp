@@ -20,6 +20,8 @@
 #include "events/story/event_manager.h"
 #include "tools/driver/quest_play.h"
 #include "lists/bushou_list.h"
+#include "lists/info_horyo_list.h"
+#include "screens/mapinfo/jishou_log.h"
 #include "lists/info_list.h"
 #include "lists/item_list.h"
 #include "lists/kingdom_list.h"
@@ -89,6 +91,8 @@ void BM_YearOfDaysWithQuests(benchmark::State& state) {
     InstallBushouListDouble(&AnswerBushouListAsOpened);
     InstallItemListDouble(&AnswerItemListAsOpened);
     InstallInfoBrowseDouble(&AnswerInfoBrowseAsOpened);
+    InstallCaptiveTreatmentDouble(&AnswerCaptiveWithRelease);
+    InstallJishouHistoryDouble(&CloseJishouHistoryAtOnce);
     InstallKingdomListDouble(&AnswerKingdomListAsOpened);
     using Clock = std::chrono::steady_clock;
     std::vector<double> days;
@@ -121,6 +125,8 @@ void BM_YearOfDaysWithQuests(benchmark::State& state) {
     InstallBushouListDouble(nullptr);
     InstallItemListDouble(nullptr);
     InstallInfoBrowseDouble(nullptr);
+    InstallCaptiveTreatmentDouble(nullptr);
+    InstallJishouHistoryDouble(nullptr);
     InstallKingdomListDouble(nullptr);
     InstallHouseGainDialogDouble(nullptr);
     InstallCityTechDialogDouble(nullptr);

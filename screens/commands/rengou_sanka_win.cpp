@@ -9,7 +9,7 @@
 #include "data/force.h"
 #include "data/force_color.h"
 #include "data/game.h"
-#include "lists/provisional_info_lists.h"
+#include "lists/force_list.h"
 #include "march/target_func.h"
 #include "rules/record_ids.h"
 #include "screens/mapinfo/info_text.h"
@@ -39,7 +39,6 @@ constexpr int kRengouSankaPaneRise = 130;
 constexpr int kRengouSankaJoinQuestion = 13275;
 constexpr int kRengouSankaDeclineQuestion = 13276;
 constexpr int kRengouSankaListFilterLayer = 12;
-constexpr int kRengouSankaViewOnly = 4;
 constexpr int kRengouSankaMembersCaption = 91;
 
 bool RengouSankaIsForce(int id) { return id >= 0 && id < kRengouSankaForces; }
@@ -230,7 +229,7 @@ bool CCmnSelectStageRengouSankaWinBase::OnControlClick(int controlId) {
         CFilter filter;
         const bool dim = GetStrategyWinMgr().m_InSelection;
         if (dim) filter.Show(1, kRengouSankaListFilterLayer);
-        RunInfoListView(EInfoListView::Force, members, kRengouSankaViewOnly, kInfoListNone, kInfoListNone);
+        RunForceListView(members);
         if (dim) filter.Hide();
         return false;
     }

@@ -140,7 +140,24 @@ void CJishouRirekiWinBase::Draw() {
     }
 }
 
+namespace {
+JishouHistoryDouble& JishouHistoryAnswer() {
+    static JishouHistoryDouble answer = nullptr;
+    return answer;
+}
+}  // namespace
+
+void InstallJishouHistoryDouble(JishouHistoryDouble answer) { JishouHistoryAnswer() = answer; }
+
+JishouHistoryDouble GetJishouHistoryDouble() { return JishouHistoryAnswer(); }
+
+void CloseJishouHistoryAtOnce() {}
+
 void OpenJishouRirekiFromMap() {
+    if (const JishouHistoryDouble answer = JishouHistoryAnswer()) {
+        answer();
+        return;
+    }
     SwitchHistoryMapLayers(false);
     CStrategyWinMgr* screen = g_StrategyScreen;
     if (screen != nullptr && screen->m_InfoPending) screen->CloseInfoWindows();

@@ -61,3 +61,10 @@ private:
 
 // The whole history over the map: the screen's layers off while it runs, back on after.
 void OpenJishouRirekiFromMap();
+// Where nobody sits at the screen, an installed answer stands in for the player: the history is
+// not opened and the answer is called instead. Null (the default) opens the real dialog.
+using JishouHistoryDouble = void (*)();
+void InstallJishouHistoryDouble(JishouHistoryDouble answer);
+[[nodiscard]] JishouHistoryDouble GetJishouHistoryDouble();
+// The answer of a player who closes the history as it opens.
+void CloseJishouHistoryAtOnce();

@@ -1,5 +1,5 @@
 // The city information list: the officers its button opens, its four page tabs with the one column
-// of names, and its direct view over one city on a page.
+// of names, its direct view over one city on a page, and the pages of its pane.
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -7,6 +7,8 @@
 #include "data/bushou.h"
 #include "data/city.h"
 #include "data/game.h"
+#include "data/town.h"
+#include "rules/city_lists.h"
 #include "lists/info_city_list.h"
 #include "lists/info_city_pane.h"
 #include "ui/toolkit/window.h"
@@ -147,7 +149,8 @@ TEST_F(CityPaneListTest, TheValuesPageAndAGovernorWhoRules) {
     EXPECT_EQ(labels[1] - labels[0], 6u) << "no retainers' headings and names under a ruler";
     SInfoCityPane other;
     other.Paint(list, &city, 2);
-    EXPECT_EQ(other.rows.used, 9u) << "the head alone off the values page";
+    EXPECT_EQ(other.rows.used, 9u) << "the head alone off the values page (a city without towns)";
+    EXPECT_EQ(other.shownTownCount, 0);
     // The technology page: a title and twelve names, dimmed until a technology is done.
     city.techId.fill(0xFF);
     city.techId[0] = 5;
@@ -160,6 +163,66 @@ TEST_F(CityPaneListTest, TheValuesPageAndAGovernorWhoRules) {
     EXPECT_EQ(other.labels.items[head + 1].label.colourSlot, 13) << "done";
     EXPECT_EQ(other.labels.items[head + 2].label.colourSlot, 12) << "not done";
     EXPECT_EQ(other.labels.items[head + 3].label.colourSlot, 12) << "an empty slot";
+}
+
+TEST_F(CityPaneListTest, TheTownPageShowsTheFirstTwelveTownsAndAnUnknownTownBare) {
+    CGame& game = world.Game();
+    CCity& city = game.cities[0];
+    // Fourteen towns, listed in the order 20, 21, ... 33: 20 not yet known (state 0), 21 held by
+    // the other city, the rest by this one.
+    city.officerLists[kCityHomeTownList].Clear();
+    for (int n = 0; n < 14; ++n) {
+        CTown& town = game.towns[static_cast<std::size_t>(20 + n)];
+        town.id = static_cast<std::uint16_t>(20 + n);
+        town.townCode = n == 0 ? 0 : 1;
+        town.cityId = n == 1 ? 1 : 0;
+        town.scenarioCode = 3;
+        (void)city.officerLists[kCityHomeTownList].Add(town.id);
+    }
+    CCmnWindow list;
+    list.SetVisible(true);
+    SInfoCityPane pane;
+    pane.Paint(list, &city, 2);
+    ASSERT_EQ(pane.shownTownCount, 12);
+    for (int k = 0; k < 12; ++k) EXPECT_EQ(pane.shownTownIds[static_cast<std::size_t>(k)], 20 + k);
+    EXPECT_EQ(pane.shownTownMarks[0], -1) << "no mark for a town not yet known";
+    EXPECT_TRUE(pane.shownTownFlags[0]) << "its holder's flag shows all the same";
+    EXPECT_EQ(pane.shownTownMarks[1], 6) << "held by another city: dimmed";
+    EXPECT_EQ(pane.shownTownMarks[2], 1);
+    EXPECT_EQ(pane.rows.used, 9u + 11u) << "a share row for each known town";
+    // A town whose holder has no corps shows no flag.
+    city.gundanId = 0xFF;
+    game.cities[1].gundanId = 0xFF;
+    pane.Paint(list, &city, 2);
+    EXPECT_FALSE(pane.shownTownFlags[2]);
+}
+
+TEST_F(CityPaneListTest, TheBuildingPageDimsWhatIsNotBuiltAndShowsTheBalloonOfTheHoveredOne) {
+    CGame& game = world.Game();
+    CCity& city = game.cities[0];
+    city.shougyouHouseId = {4, 5, 0xFF, 0xFF};
+    city.shougyouHouseLevel = {1, 0, 0, 0};
+    CInfoIchiranCityList list;
+    list.Open();
+    list.SetVisible(true);
+    list.Setup({&city});
+    list.SetCheckedRows({&city});
+    list.SelectTabById(3);
+    ASSERT_EQ(list.GetSelectedTabId(), 3);
+    list.Draw();
+    EXPECT_TRUE(list.markers[0].IsVisible());
+    EXPECT_EQ(list.markers[0].marker, 1) << "built";
+    EXPECT_EQ(list.markers[1].marker, 6) << "not built";
+    EXPECT_FALSE(list.buildingBalloon.IsVisible());
+    list.markers[1].SetHovered(true);
+    list.Draw();
+    EXPECT_TRUE(list.buildingBalloon.IsVisible()) << "an unbuilt building has its balloon too";
+    EXPECT_EQ(list.buildingBalloon.houseKind, 5);
+    EXPECT_EQ(list.buildingBalloon.cityId, 0);
+    list.markers[1].SetHovered(false);
+    list.Draw();
+    EXPECT_FALSE(list.buildingBalloon.IsVisible()) << "hidden again once nothing is hovered";
+    list.Close();
 }
 
 }  // namespace

@@ -1,7 +1,9 @@
 // The force information list: its four collectors (cities, officers, armies in use and items in
-// play of the force's corps), its pane buttons following them, and the items button's order.
+// play of the force's corps), its pane buttons following them, the items button's order, and a
+// browse clicked through all four pane buttons and back.
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "data/bushou.h"
@@ -11,7 +13,15 @@
 #include "data/game.h"
 #include "data/gunzei.h"
 #include "data/item.h"
+#include "lists/bushou_list.h"
+#include "lists/city_list.h"
+#include "lists/force_list.h"
+#include "lists/gunzei_list.h"
+#include "lists/info_city_list.h"
 #include "lists/info_force_list.h"
+#include "lists/info_list.h"
+#include "lists/item_list.h"
+#include "lists/map_city_choice.h"
 #include "lists/info_force_pane.h"
 #include "ui/toolkit/window.h"
 #include "lists/info_item_list.h"
@@ -114,6 +124,64 @@ TEST_F(InfoForceListTest, ThePaneButtonsFollowTheCollectors) {
         EXPECT_EQ(list.visibleColumnIds[1], -1);
         list.Close();
     }
+}
+
+// The player asks for the list wherever the map is offered first.
+SMapCityPick InfoForceBackToTheList(const std::vector<CCity*>& /*candidates*/, int /*selectionKind*/) {
+    return SMapCityPick{EMapCityChoice::BackToList, -1};
+}
+
+// The list window shown on the list layer, by its kind.
+std::string InfoForceShownList() {
+    for (CCmnControl* control : GetWindowLayers().Layer(kIchiranWindowLayer)) {
+        if (!control->IsVisible()) continue;
+        if (dynamic_cast<const CInfoIchiranForceList*>(control) != nullptr) return "force information";
+        if (dynamic_cast<const CIchiranForceList*>(control) != nullptr) return "forces";
+        if (dynamic_cast<const CIchiranCityList*>(control) != nullptr) return "cities";
+        if (dynamic_cast<const CIchiranBushouList*>(control) != nullptr) return "officers";
+        if (dynamic_cast<const CIchiranGunzeiList*>(control) != nullptr) return "armies";
+        if (dynamic_cast<const CIchiranItemList*>(control) != nullptr) return "items";
+    }
+    return "none";
+}
+
+TEST_F(InfoForceListTest, ABrowseThroughTheFourPaneButtonsComesBackToTheForceEachTime) {
+    CGame& game = world.Game();
+    game.items[1].holderPlace = 0;
+    (void)world.AddArmy(7, 11);
+    const InfoBrowseDouble savedBrowse = GetInfoBrowseDouble();
+    const MapCitySelectionRunner savedMap = GetMapCitySelectionRunner();
+    InstallInfoBrowseDouble(nullptr);
+    InstallMapCitySelectionRunner(&InfoForceBackToTheList);
+    std::vector<std::string> log;
+    PopupPass look{{5, 5, 0}};
+    look.action = [&log] { log.push_back(InfoForceShownList()); };
+    const SViewPoint o = Origin();
+    const auto paneButton = [o](int i) { return ClickAt(o.x + 16 + 72 * i + 34, o.y + 544 + 14); };
+    std::vector<PopupPass> script{look};
+    script = Then(script, ClickLine(0));
+    script.push_back(look);
+    for (int i = 0; i < 4; ++i) {
+        // The button's browse opens its plain list; leaving it comes back to the force.
+        script = Then(script, paneButton(i));
+        script.push_back(look);
+        script = Then(script, RightClick());
+        script.push_back(look);
+    }
+    script = Then(script, RightClick());
+    script.push_back(look);
+    script = Then(script, RightClick());
+    Script(script);
+    RunInfoIchiranForceList({&game.forces[0], &game.forces[1]});
+    InstallMapCitySelectionRunner(savedMap);
+    InstallInfoBrowseDouble(savedBrowse);
+    EXPECT_TRUE(ScriptDone());
+    const std::vector<std::string> expected{
+        "forces",    "force information", "cities", "force information", "officers", "force information",
+        "armies",    "force information", "items",  "force information", "forces",
+    };
+    EXPECT_EQ(log, expected);
+    for (int layer = 0; layer < kWindowLayerCount; ++layer) EXPECT_EQ(Layers().DisableCounter(layer), 0) << layer;
 }
 
 using ForcePaneTest = InfoForceListTest;

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "battle/war_mode.h"
-#include "lists/provisional_captive_window.h"
+#include "lists/info_horyo_list.h"
 #include "rules/address_forms.h"
 #include "rules/bushou_capture.h"
 #include "rules/bushou_identity.h"
@@ -22,20 +22,37 @@ namespace {
 
 using W = World;
 
+// The player's answers in the captive's window, and the captives it was shown for.
+struct SDefeatCaptiveAnswers {
+    bool release = true;
+    std::vector<int> runs;
+};
+SDefeatCaptiveAnswers& DefeatCaptiveAnswers() {
+    static SDefeatCaptiveAnswers answers;
+    return answers;
+}
+bool DefeatAnswerCaptive(int captiveId) {
+    DefeatCaptiveAnswers().runs.push_back(captiveId);
+    return DefeatCaptiveAnswers().release;
+}
+
 class ButaiDefeatTest : public RulesWorldTest {
 protected:
     void SetUp() override {
         RulesWorldTest::SetUp();
         ResetWarModeState();
-        CaptiveTreatmentWindowRuns().clear();
-        ScriptCaptiveTreatmentChoice(true);
+        DefeatCaptiveAnswers() = SDefeatCaptiveAnswers{};
+        savedCaptiveAnswer_ = GetCaptiveTreatmentDouble();
+        InstallCaptiveTreatmentDouble(&DefeatAnswerCaptive);
         StartMessageLog();
     }
     void TearDown() override {
         StopMessageLog();
+        InstallCaptiveTreatmentDouble(savedCaptiveAnswer_);
         ResetWarModeState();
         RulesWorldTest::TearDown();
     }
+    CaptiveTreatmentDouble savedCaptiveAnswer_ = nullptr;
     CButai& Unit(int id) { return world.Game().butais[static_cast<std::size_t>(id)]; }
     CButai& Form(int id, int leader, int troops = 1000) {
         static_cast<void>(world.AddArmy(id, leader, troops));
@@ -141,12 +158,12 @@ TEST_F(ButaiDefeatTest, AKillWithoutAKillerOrASlotIsNoFall) {
 TEST_F(ButaiDefeatTest, TheFateOfACapturedRuler) {
     // The player's officer is the captor's ruler: the treatment window decides.
     world.SetPlayer(W::kCao);
-    ScriptCaptiveTreatmentChoice(true);
+    DefeatCaptiveAnswers().release = true;
     DecideCaptiveFate(&world.Officer(W::kLiu), &world.Officer(W::kCao), nullptr, 0);
-    EXPECT_EQ(CaptiveTreatmentWindowRuns(), std::vector<int>{W::kLiu});
+    EXPECT_EQ(DefeatCaptiveAnswers().runs, std::vector<int>{W::kLiu});
     EXPECT_EQ(Count(TakeMessageLog(), "Message"), 1) << "message 12586";
     EXPECT_NE(ReadBushouState(&world.Officer(W::kLiu)), kBushouDead);
-    ScriptCaptiveTreatmentChoice(false);
+    DefeatCaptiveAnswers().release = false;
     DecideCaptiveFate(&world.Officer(W::kLiu), &world.Officer(W::kCao), nullptr, 0);
     EXPECT_EQ(ReadBushouState(&world.Officer(W::kLiu)), kBushouDead);
 }
@@ -155,7 +172,7 @@ TEST_F(ButaiDefeatTest, AComputerRulerOfThePlayersForceReleasesAndTheCapturedPla
     world.SetPlayer(W::kXun);
     DecideCaptiveFate(&world.Officer(W::kLiu), &world.Officer(W::kCao), nullptr, 0);
     EXPECT_NE(ReadBushouState(&world.Officer(W::kLiu)), kBushouDead) << "always released";
-    EXPECT_TRUE(CaptiveTreatmentWindowRuns().empty());
+    EXPECT_TRUE(DefeatCaptiveAnswers().runs.empty());
     DecideCaptiveFate(&world.Officer(W::kGuan), &world.Officer(W::kCao), nullptr, 0);
     EXPECT_NE(ReadBushouState(&world.Officer(W::kGuan)), kBushouDead) << "neither ruler nor player: nothing";
     // The player's officer: level 4 and option 0 at 0 release him; a grudge (level 0) executes.

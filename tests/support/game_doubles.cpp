@@ -11,6 +11,8 @@
 #include "app/call_log.h"
 #include "events/debate/debate_frame.h"
 #include "lists/bushou_list.h"
+#include "lists/info_horyo_list.h"
+#include "screens/mapinfo/jishou_log.h"
 #include "lists/info_list.h"
 #include "lists/army_choice_lists.h"
 #include "lists/item_list.h"
@@ -58,6 +60,8 @@ const bool g_installed = [] {
     InstallInfoBrowseDouble(&AnswerInfoBrowseAsOpened);
     // A debate is fought out on its request: nobody presses the hall's buttons.
     zessen::InstallDebateSceneRunner(&zessen::FightDebateOutWithoutScene);
+    InstallCaptiveTreatmentDouble(&AnswerCaptiveWithRelease);
+    InstallJishouHistoryDouble(&CloseJishouHistoryAtOnce);
     return true;
 }();
 

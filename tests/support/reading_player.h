@@ -2,8 +2,9 @@
 // council's map and its objectives, takes an officer list as it opens, leaves an item or a title
 // list as it opened and goes on, leaves the transfer order offered after his corps takes a city
 // (and any personnel dialog on the map), declines an envoy's proposal put to him, declines to
-// march in a sortie, declines a coalition's invitation, studies the first ability in a lesson and
-// leaves the rank, treasure and punishment dialogs, as the headless driver's player does.
+// march in a sortie, declines a coalition's invitation, sets a captured ruler free, studies the
+// first ability in a lesson and leaves the rank, treasure and punishment dialogs, as the headless
+// driver's player does.
 // Held by a fixture, it stands the doubles in for its lifetime.
 #pragma once
 
@@ -18,6 +19,8 @@
 #include "dialogs/naisei_kekka_dlg.h"
 #include "library/social/social_run.h"
 #include "lists/bushou_list.h"
+#include "lists/info_horyo_list.h"
+#include "screens/mapinfo/jishou_log.h"
 #include "lists/info_list.h"
 #include "lists/army_choice_lists.h"
 #include "lists/item_list.h"
@@ -49,6 +52,12 @@ struct ScopedReadingPlayer {
         InstallKingdomListDouble(&AnswerKingdomListAsOpened);
         savedInfoBrowse_ = GetInfoBrowseDouble();
         InstallInfoBrowseDouble(&AnswerInfoBrowseAsOpened);
+        // A ruler his officer takes he sets free.
+        savedCaptive_ = GetCaptiveTreatmentDouble();
+        InstallCaptiveTreatmentDouble(&AnswerCaptiveWithRelease);
+        // The event history he does not read.
+        savedHistory_ = GetJishouHistoryDouble();
+        InstallJishouHistoryDouble(&CloseJishouHistoryAtOnce);
         InstallIdouMeireiDialogDouble([](CCmdIdouMeireiParam&) { return false; });
         InstallIdouTeianDialogDouble([](CCmdIdouTeianParam&) { return false; });
         InstallGundanHenseiDialogDouble([](CCmdGundanHenseiParam&) { return false; });
@@ -83,6 +92,8 @@ struct ScopedReadingPlayer {
         InstallArmyChoiceListDouble(savedArmyChoice_);
         InstallKingdomListDouble(savedKingdomList_);
         InstallInfoBrowseDouble(savedInfoBrowse_);
+        InstallCaptiveTreatmentDouble(savedCaptive_);
+        InstallJishouHistoryDouble(savedHistory_);
         InstallIdouMeireiDialogDouble(nullptr);
         InstallIdouTeianDialogDouble(nullptr);
         InstallGundanHenseiDialogDouble(nullptr);
@@ -103,6 +114,8 @@ struct ScopedReadingPlayer {
 private:
     BushouListDouble savedList_ = nullptr;
     zessen::DebateSceneRunner savedDebate_ = nullptr;
+    CaptiveTreatmentDouble savedCaptive_ = nullptr;
+    JishouHistoryDouble savedHistory_ = nullptr;
     ItemListDouble savedItemList_ = nullptr;
     SArmyChoiceListDouble savedArmyChoice_;
     KingdomListDouble savedKingdomList_ = nullptr;

@@ -18,7 +18,8 @@
 #include "lists/info_list.h"
 #include "lists/rank_list.h"
 #include "lists/master_lists.h"
-#include "lists/provisional_info_lists.h"
+#include "screens/mapinfo/jishou_history.h"
+#include "screens/mapinfo/jishou_log.h"
 #include "march/battle_resolve.h"
 #include "march/figures/gunzei_manager.h"
 #include "screens/strategy_screen.h"
@@ -66,20 +67,23 @@ protected:
     }
     void SetUp() override {
         SettingsHarness::SetUp();
-        ResetProvisionalInfoLists();
         Browses().clear();
         savedBrowse_ = GetInfoBrowseDouble();
         InstallInfoBrowseDouble(&NoteBrowse);
+        // The real event history opens.
+        savedHistory_ = GetJishouHistoryDouble();
+        InstallJishouHistoryDouble(nullptr);
         ResetMapScreen();
         ResetGunzeiManager();
         ResetBattleResolutions();
     }
     void TearDown() override {
         InstallInfoBrowseDouble(savedBrowse_);
-        ResetProvisionalInfoLists();
+        InstallJishouHistoryDouble(savedHistory_);
         SettingsHarness::TearDown();
     }
     InfoBrowseDouble savedBrowse_ = nullptr;
+    JishouHistoryDouble savedHistory_ = nullptr;
     // The standard world with ranks, items, armies, troop kinds, tactics and skills of its own.
     void BuildWorld() {
         world_.BuildStandardScenario();
@@ -360,14 +364,22 @@ TEST_F(RecordListsMenuTest, TheMasterListMenuOpensEachMasterList) {
         script = Then(script, RightClick());
     }
     script = Then(script, RightClick());
+    // The last entry opens the event history, which a right click closes.
+    bool historyShown = false;
+    const auto lookForHistory = [&] {
+        for (int layer = 0; layer < kWindowLayerCount; ++layer)
+            for (CCmnControl* control : Layers().Layer(layer))
+                if (dynamic_cast<const CJishouRirekiWinBase*>(control) != nullptr) historyShown = true;
+    };
     script = Then(script, ClickEntry(16));
+    script.push_back({{5, 5, 0}, false, lookForHistory});
+    script = Then(script, RightClick());
     script = Then(script, RightClick());
     Script(script);
     CFieldOperate control;
     control.RunSelectionMenu();
     EXPECT_TRUE(ScriptDone());
-    ASSERT_EQ(InfoListRuns().size(), 1u);
-    EXPECT_EQ(InfoListRuns()[0].view, EInfoListView::EventHistory);
+    EXPECT_TRUE(historyShown);
     ASSERT_EQ(shown.size(), 6u);
     const std::vector<std::vector<int>> rows = {{0, 4}, {2}, {3}, {3, 8}, {2, 14}, {0, 4}};
     for (std::size_t i = 0; i < shown.size(); ++i) {
@@ -412,7 +424,6 @@ TEST_F(RecordListsMenuTest, TheRankEntriesOpenTheRankListViewOnlyWithItsGuideAnd
     CFieldOperate control;
     control.RunSelectionMenu();
     EXPECT_TRUE(ScriptDone());
-    EXPECT_TRUE(InfoListRuns().empty());
     ASSERT_EQ(shown.size(), 2u);
     EXPECT_EQ(shown[0].mode, kIchiranModeView);
     EXPECT_EQ(shown[0].rows, (std::vector<int>{1, 3, 5}));

@@ -15,7 +15,7 @@
 //                [--complete-at K] [--home DIR] [--data DIR] [--edit-data FILE] [--check 0|1]
 //                [--profile 0|1] [--map-frames N] [--transfer-pick K] [--battle FILE]
 //                [--battle-save-at F] [--order K] [--house-at K] [--council K] [--planner-trace 0|1] [--envoys K]
-//                [--own-envoy 0|1] [--share K] [--rewards K] [--sortie K]
+//                [--own-envoy 0|1] [--share K] [--rewards K] [--sortie K] [--captives 0|1]
 //
 // --days      game days to run (default 60): the clock stops once hour 0 of day N has run
 // --speed     the clock speed (default 2, the top speed)
@@ -98,6 +98,8 @@
 //             worked over the map through the headless input (the first target offered picked and
 //             confirmed, the armies composed by the auto plan, OK); the driver prints what marched.
 //             Every other sortie dialog (an invitation, an order to join) is declined as without it
+// --captives  how the player treats a ruler his officer captures: 0 sets him free (as without
+//             it), 1 executes him; the driver prints how many it decided
 // --rewards   on day K the player, a ruler, opens the rank dialog from the rewards menu and the
 //             game quits inside it once a proposal stands (the driver prints whether the records
 //             kept it), then hands out ranks in it and confirms, then grants the first treasure of
@@ -158,6 +160,8 @@
 #include "dialogs/naisei_kekka_dlg.h"
 #include "library/social/social_run.h"
 #include "lists/bushou_list.h"
+#include "lists/info_horyo_list.h"
+#include "screens/mapinfo/jishou_log.h"
 #include "lists/info_list.h"
 #include "lists/army_choice_lists.h"
 #include "lists/item_list.h"
@@ -257,6 +261,8 @@ struct Options {
     // The row of the state-title list the player takes when his force is to bear a title (-1: he
     // leaves the list without one).
     int titleRow = -1;
+    // The player's answer in the captive's window: 0 release, 1 execution (-1: release, not counted).
+    int captives = -1;
     std::string march;
     // The answers to the story events' questions (tools/driver/event_answers.h).
     std::string answers;
@@ -350,8 +356,15 @@ int Usage() {
                  "                    [--map-frames N] [--transfer-pick K] [--battle FILE]\n"
                  "                    [--battle-save-at F] [--order K] [--house-at K] [--council K] [--planner-trace 0|1]\n"
                  "                    [--envoys K] [--own-envoy 0|1] [--share K] [--rewards K] [--title ROW]\n"
-                 "                    [--sortie K] [--stratagems K]\n");
+                 "                    [--sortie K] [--stratagems K] [--captives 0|1]\n");
     return 2;
+}
+
+// The captive's window as the player of --captives answers it, counted.
+int g_captivesDecided = 0;
+bool AnswerCaptiveAsScripted(int /*captiveId*/) {
+    ++g_captivesDecided;
+    return g_options.captives != 1;
 }
 
 // The title list as the player of --title answers it: the row of that index, counted.
@@ -432,6 +445,8 @@ bool ParseOptions(int argc, char** argv, Options* options) {
             if (!ParseNumber(value, 1, 65534, &options->rewardsAt)) return false;
         } else if (std::strcmp(name, "--house-at") == 0) {
             if (!ParseNumber(value, 1, 65534, &options->houseAt)) return false;
+        } else if (std::strcmp(name, "--captives") == 0) {
+            if (!ParseNumber(value, 0, 1, &options->captives)) return false;
         } else if (std::strcmp(name, "--title") == 0) {
             if (!ParseNumber(value, 0, 42, &options->titleRow)) return false;
         } else if (std::strcmp(name, "--council") == 0) {
@@ -1155,6 +1170,8 @@ bool SaveReloaded() {
                 g_mostFormations, g_mostShown);
     if (g_options.mapFrames > 0) std::printf("map screen open and drawn for %d frames\n", g_mapFramesDrawn);
     if (g_options.councilAt >= 0) std::printf("%s\n", CouncilMeetingReport().c_str());
+    if (g_options.captives >= 0)
+        std::printf("captured rulers %s: %d\n", g_options.captives == 1 ? "executed" : "released", g_captivesDecided);
     if (g_options.titleRow >= 0) std::printf("state titles chosen from the list: %d (last %d)\n", g_titlesChosen, g_lastTitle);
     PrintMeasures();
     return g_savedDigest == resaved;
@@ -1269,6 +1286,8 @@ int main(int argc, char** argv) {
     InstallItemListDouble(&AnswerItemListAsOpened);
     InstallArmyChoiceListDouble(ArmyChoiceListsClosed());
     InstallInfoBrowseDouble(&AnswerInfoBrowseAsOpened);
+    InstallCaptiveTreatmentDouble(g_options.captives >= 0 ? &AnswerCaptiveAsScripted : &AnswerCaptiveWithRelease);
+    InstallJishouHistoryDouble(&CloseJishouHistoryAtOnce);
     InstallKingdomListDouble(g_options.titleRow >= 0 ? &ChooseTitleRow : &AnswerKingdomListAsOpened);
     // An envoy's proposal put to him, or a request that he go himself, is declined.
     InstallEnvoyDialogDouble([](std::string_view, void*) { return false; });

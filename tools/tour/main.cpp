@@ -85,6 +85,7 @@
 #include "events/match/match_entry.h"
 #include "lists/bushou_list.h"
 #include "lists/help_list.h"
+#include "lists/info_city_list.h"
 #include "march/figures/formation_figures.h"
 #include "march/figures/gunzei_formation.h"
 #include "march/gunzei_func.h"
@@ -224,6 +225,7 @@ enum class Screen {
     CouncilVote,
     MapRumour,
     RewardRanks,
+    InfoCity,
     EditorMain,
     DebateHall,
     End
@@ -234,7 +236,7 @@ constexpr const char* kScreenNames[] = {"film",          "title",         "notic
                                         "save-window",   "load-window",   "battle",        "map-order",
                                         "officer-list",  "help-list",     "work-result",   "city-panel",
                                         "map-alliance",  "council-vote",  "map-rumour",
-                                        "reward-ranks",  "editor-main",   "debate-hall"};
+                                        "reward-ranks",  "info-city",     "editor-main",   "debate-hall"};
 constexpr int kScreens = static_cast<int>(Screen::End);
 
 struct Tour {
@@ -384,6 +386,11 @@ bool ScreenUp(Screen screen) {
             return dialog != nullptr && dialog->IsVisible() && dialog->Candidate() != nullptr &&
                    dialog->Candidate()->changed == 1;
         }
+        case Screen::InfoCity: {
+            // Pictured once it has opened, not while it fades in.
+            const CInfoIchiranCityList* list = FindShown<CInfoIchiranCityList>();
+            return list != nullptr && list->GetCheckedCityId() >= 0 && !list->IsAnimationRunning();
+        }
         case Screen::EditorMain: {
             const CRegistrationBushouEditMainWin* main = FindShown<CRegistrationBushouEditMainWin>();
             return main != nullptr && !main->IsBusy() && FindShown<CCmnYesNoWinBase>() == nullptr;
@@ -481,10 +488,11 @@ void LeaveScreen(Screen screen) {
         case Screen::MapAlliance: QueueBack(); break;  // back to the target's choice, where a second cancels
         case Screen::CouncilVote: QueueBack(); break;  // a right click closes the view: the rumour follows
         case Screen::MapRumour: QueueBack(); break;    // a right click declines the rumour: the ranks follow
-        case Screen::RewardRanks:                       // OK closes the dialog: the editor follows
+        case Screen::RewardRanks:                       // OK closes the dialog: the city's list follows
             if (const auto* dialog = dynamic_cast<const CCmdKanshakuDlgBase*>(g_CmdDlgTop))
                 QueueClick(dialog->buttonSet.buttons[0]);
             break;
+        case Screen::InfoCity: QueueBack(); break;      // a right click closes the list: the editor follows
         case Screen::EditorMain:
             // A right click asks whether to drop the new officer: yes; then back from the menu and
             // from the editor's top window. A pass's click comes after the passes already queued,
@@ -720,6 +728,9 @@ void ProbeScreen(Screen screen, SPictureProbe& probe) {
         case Screen::Battle: ProbeBattleField(probe); break;
         case Screen::OfficerList:
             if (const CIchiranBushouList* list = FindShown<CIchiranBushouList>()) zorel::probes::ProbeIchiranList(*list, probe);
+            break;
+        case Screen::InfoCity:
+            if (const CInfoIchiranCityList* list = FindShown<CInfoIchiranCityList>()) probe.Expect("city pane", *list);
             break;
         case Screen::HelpList:
             if (const CHelpIchiranList* list = FindShown<CHelpIchiranList>()) zorel::probes::ProbeHelpList(*list, probe);
@@ -964,6 +975,16 @@ void RunTourDebate() {
     request.Init(self, other, 0, 0, 0);
     (void)request.StartDebate();
 }
+// The city information list of the player's officer's city, as the map's city windows open it.
+void RunTourInfoCity() {
+    const CBushou* officer = FindBushou(GetPlayerBushouId());
+    const int city = officer != nullptr ? officer->GetCityId() : -1;
+    if (FindCity(city) == nullptr) {
+        (void)FailTour("the player's officer has no city for its information list");
+        return;
+    }
+    RunInfoIchiranCityView(city, 0, nullptr);
+}
 // A market work of the player's officer in his city falls due: its result dialog, run as
 // the due handler runs it (its record given back afterwards).
 void RunTourWorkResult() {
@@ -1084,6 +1105,8 @@ void StepPlayer() {
             if (g_tour.at == Screen::MapRumour) (void)FailTour("the rumour's dialog did not come");
         }
         if (g_tour.at == Screen::RewardRanks) RunTourRanks();
+        // Then the information list of the player's city on its values page.
+        if (g_tour.at == Screen::InfoCity) RunTourInfoCity();
         if (g_tour.at == Screen::EditorMain) RunTourEditor();
         if (g_tour.at == Screen::DebateHall) RunTourDebate();
         RequestQuit();

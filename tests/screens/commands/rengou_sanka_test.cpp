@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -13,7 +14,8 @@
 #include "data/force.h"
 #include "data/force_color.h"
 #include "data/game.h"
-#include "lists/provisional_info_lists.h"
+#include "lists/force_list.h"
+#include "lists/list_window.h"
 #include "screens/mapinfo/rengou_confirm_dlg.h"
 #include "stage/overlay/provisional_selection_display.h"
 #include "text/message_manager.h"
@@ -43,11 +45,9 @@ protected:
         RengouQuestions().clear();
         RengouAnswer() = true;
         InstallYesNoBoxDouble(&RengouYesNo);
-        ResetProvisionalInfoLists();
     }
     void TearDown() override {
         InstallYesNoBoxDouble(nullptr);
-        ResetProvisionalInfoLists();
         SelectionHarness::TearDown();
     }
     static std::vector<PopupPass> ClickOnControl(const CCmnControl& control) {
@@ -117,11 +117,29 @@ TEST_F(RengouSankaTest, TheMemberButtonListsTheMembersAndTheRunGoesOn) {
     window.SetCoalition(members, World::kWei, false);
     window.Open();
     EXPECT_EQ(window.pane.memberButton.GetId(), kRengouSankaMembersId);
+    // The force list shows the members, only to be read, until a right click closes it.
+    std::vector<int> shown;
+    int mode = -1;
+    PopupPass look{{5, 5, 0}};
+    look.action = [&] {
+        for (CCmnControl* control : GetWindowLayers().Layer(kIchiranWindowLayer)) {
+            const auto* list = dynamic_cast<const CIchiranForceList*>(control);
+            if (list == nullptr) continue;
+            mode = list->mode;
+            for (const auto& row : list->rows) shown.push_back(row.record->id);
+        }
+    };
+    std::vector<PopupPass> script{look};
+    const std::vector<PopupPass> close = RightClick();
+    script.insert(script.end(), close.begin(), close.end());
+    Script(script);
     EXPECT_FALSE(window.OnControlClick(kRengouSankaMembersId));
-    ASSERT_EQ(InfoListRuns().size(), 1u);
-    EXPECT_EQ(InfoListRuns()[0].view, EInfoListView::Force);
-    EXPECT_EQ(InfoListRuns()[0].rows, members);
-    EXPECT_EQ(InfoListRuns()[0].mode, 4) << "view only";
+    EXPECT_TRUE(ScriptDone());
+    std::vector<int> expected = members;
+    std::sort(shown.begin(), shown.end());
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(shown, expected);
+    EXPECT_EQ(mode, kIchiranModeView);
     window.Close();
 }
 
