@@ -134,7 +134,7 @@ TEST_F(FlagTexturesTest, FlagFiguresTakeAndGiveBackTheirSlots) {
     figures::SetFlagFigureDesign(0, 5, 20, 1);
     figures::SetFlagFigureDesign(1, 5, 20, 1);
     EXPECT_EQ(Status(0)->GetTextureSlot(), Status(1)->GetTextureSlot());
-    EXPECT_TRUE(manager_->GetFigure(0)->GetModelComponent()->textureRefresh);
+    EXPECT_TRUE((manager_->GetFigure(0)->GetModelComponent()->modelFlags & kModelTextureRefresh) != 0);
     const int slot = Status(0)->GetTextureSlot();
     // A new design gives the old slot back, so a flag holds one slot at a time.
     figures::SetFlagFigureDesign(1, 5, 20, 1);
