@@ -250,7 +250,8 @@ void CUnitMdModelInstance::AcquireBody() {
     if (status == nullptr) return;
     CInstancedSection* crowds = GetInstancedSection();
     if (!SharesGroup() && crowds != nullptr) {
-        instanceGroup = crowds->AcquireInstanceGroup(status->modelId, status->textureId, motion);
+        instanceGroup = crowds->AcquireInstanceGroup(status->modelId, status->textureId,
+                                                     motion != nullptr ? motion->GetHandle() : nullptr);
         if (instanceGroup != nullptr) modelFlags |= kModelSharesInstance;
     }
     if (instanceGroup == nullptr) {
