@@ -4,6 +4,7 @@
 
 #include "battle/figures/figure_action.h"
 #include "battle/figures/figure_draw.h"
+#include "battle/figures/figure_math.h"
 #include "battle/figures/figure_resources.h"
 #include "battle/figures/instanced_crowds.h"
 #include "battle/figures/unit_main_model.h"
@@ -231,6 +232,23 @@ void CUnitMdModelBase::Draw(CClothDrawSection& section, CSceneCoordinatorCloth& 
     if (status == nullptr || status->weaponObject == nullptr || (modelFlags & kModelSharesInstance) != 0) return;
     auto* weapon = static_cast<CUnitMainModelObject*>(status->weaponObject);
     if (weapon->attach.first.modelData != nullptr) (void)coordinator.AddRecord(weapon, distanceByte, translucent, colour);
+}
+
+void CUnitMdModelBase::ComputeHierarchyNow(const CUnitMdPositionBase& position) {
+    modelFlags &= ~kModelNodesValid;
+    if (bodyObject == nullptr || (modelFlags & kModelSharesInstance) != 0) return;
+    worldMatrix = AnglesToMatrix(position.angles, position.position);
+    const vhgl::S_MATRIX* root = &worldMatrix;
+    if (parent != nullptr && parent->bodyObject != nullptr) {
+        if (const vhgl::S_MATRIX* node = parent->bodyObject->PosedNode(parentNode)) root = node;
+    }
+    if (!bodyObject->PoseAtRest(*root)) return;
+    nodeMatrices = bodyObject->attach.first.nodeMatrices;
+    nodeCount = bodyObject->PosedNodeCount();
+    modelFlags |= kModelNodesValid;
+    if (status == nullptr || status->weaponObject == nullptr) return;
+    const vhgl::S_MATRIX* hand = bodyObject->PosedNode(status->weaponNode);
+    (void)static_cast<CUnitMainModelObject*>(status->weaponObject)->PoseAtRest(hand != nullptr ? *hand : *root);
 }
 
 bool FigureDrawsInOneOnOne(const CUnitMdModelBase& model) {

@@ -99,6 +99,9 @@ public:
     void UpdateHighlight(CClothDrawSection& section, int buffer);
     // The figure's records into the coordinator (nothing for a tint alpha of 0.01 or less).
     void Draw(CClothDrawSection& section, CSceneCoordinatorCloth& coordinator, int buffer);
+    // The body's nodes computed at once under the figure's pose (or its parent's node when it is
+    // attached), the weapon's under its node of the body; bit 0 set when they are.
+    void ComputeHierarchyNow(const CUnitMdPositionBase& position);
     [[nodiscard]] CUnitMainModelObject* GetBodyObject() const { return bodyObject; }
     [[nodiscard]] const vhgl::CModelData* GetBodyResource() const { return bodyResource; }
 
@@ -111,6 +114,7 @@ public:
     CUnitModelObjectPool* objectPool = nullptr;
     vhgl::CModelData* bodyResource = nullptr;
     vhgl::S_VECTOR4 modelTint{1.0f, 1.0f, 1.0f, 1.0f};
+    vhgl::S_MATRIX worldMatrix{{{1, 0, 0, 0}, {0, 1, 0, 0}, {0, 0, 1, 0}, {0, 0, 0, 1}}};
     // The node matrices of the frame, once the body's nodes are computed.
     const vhgl::S_MATRIX* nodeMatrices = nullptr;
     int nodeCount = 0;

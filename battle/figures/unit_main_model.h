@@ -19,7 +19,16 @@ class CUnitMainModelObject final : public CStageModelObject {
 public:
     // The rim colour entries of every buffer back to none.
     void ClearRimSlots() { rimSlots.fill(kNoRimSlot); }
+    // The model's node matrices at rest under the root (its own store, one slot before the nodes
+    // for the nodes its map lacks); false without a model or a skeleton.
+    bool PoseAtRest(const vhgl::S_MATRIX& root);
+    // The node matrix of a posed node; null before the pose or past the nodes.
+    [[nodiscard]] const vhgl::S_MATRIX* PosedNode(int node) const;
+    [[nodiscard]] int PosedNodeCount() const { return nodes.empty() ? 0 : static_cast<int>(nodes.size()) - 1; }
+    void ReleaseResources() override;
+
     std::array<std::uint16_t, 3> rimSlots{kNoRimSlot, kNoRimSlot, kNoRimSlot};
+    std::vector<vhgl::S_MATRIX> nodes;
 };
 
 class CUnitModelObjectPool {

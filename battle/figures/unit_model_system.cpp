@@ -24,6 +24,7 @@
 #include "data/game.h"
 #include "engine/device/graphics_device.h"
 #include "render/display_list_mgr.h"
+#include "render/provisional_display_lists.h"
 #include "render/stage_render_set.h"
 #include "render/view.h"
 #include "render/view_set.h"
@@ -252,6 +253,12 @@ void UpdateUnitModels() {
         g_unitModelSystem->opQueue.SubmitAll();
     }
     manager->AdvanceFigures(UnitModelSpeedFactor(GetGameData().state.speed, manager->IsOneOnOne()));
+    // The bodies' nodes under the figures' new poses, parents before the figures that hang on
+    // them (they were made first).
+    for (int i = 0; CUnitDataBase* figure = manager->ActiveList().At(i); ++i) {
+        CUnitMdModelBase* model = figure->GetModelComponent();
+        if (model->HasBodyObject()) model->ComputeHierarchyNow(*figure->GetPositionComponent());
+    }
     manager->EndFigureFrame();
 }
 
@@ -306,6 +313,28 @@ void BuildFrameBillboards(int sector) {
         if (drawn(b)) (void)b->WriteRecord(sector, *sprites, animations);
     }
     sprites->UpdateSpriteCounts();
+}
+
+void DrawUnitModelPasses() {
+    if (!g_unitModelSystem || !g_unitModelSystem->cloth.HasDrawBuffers()) return;
+    const CDisplayListMgr* lists = ReadingDisplayListMgr();
+    vhgl::CScene* scene = GetViewScene();
+    if (lists == nullptr || scene == nullptr) return;
+    const std::uint32_t b = lists->ReadBuffer();
+    bool any = false;
+    for (std::uint32_t index : {kUnitSolidList, kUnitFadingList}) {
+        if (const CDisplayListMgr::SDisplayListBase* list = lists->List(0, index)) any = any || list->HasEntries(b);
+    }
+    // A frame without figures opens no pass.
+    if (!any) return;
+    CClothDrawSection& cloth = g_unitModelSystem->cloth;
+    if (BeginViewPass("units", GetMainView(), nullptr, EPassTarget::Figure)) {
+        cloth.DrawUnitModelsOpaque(*scene, false);
+        cloth.DrawUnitModelsBlended(*scene, false);
+        cloth.DrawUnitModelsFading(*scene, false);
+        EndViewPass();
+    }
+    cloth.MarkUnitModelPassEnd();
 }
 
 CInstancedSection* GetInstancedSection() { return g_unitModelSystem ? &g_unitModelSystem->crowds : nullptr; }

@@ -57,6 +57,9 @@ void BuildUnitModelDrawLists(const CView& view);
 // The far figures' billboard records of the frame seen from the sector (none in the one-on-one
 // scenes).
 void BuildFrameBillboards(int sector);
+// The figures' passes after the stage, from the buffer being read: the solid models, their
+// blended parts and the fading models in the figures' scene pass (none without figures).
+void DrawUnitModelPasses();
 // The display buffer the frame's lists are built into: the one being written, else 0.
 [[nodiscard]] int UnitModelDisplayBuffer();
 // The figures' draw section while the system exists; null otherwise.
