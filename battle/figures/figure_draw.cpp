@@ -4,15 +4,16 @@
 #include <cmath>
 #include <utility>
 
+#include "app/game_heap.h"
 #include "battle/figures/figure_model.h"
 #include "engine/device/graphics_device.h"
 #include "engine/scene/scene.h"
-#include "engine/system/system.h"
 #include "render/display_list_mgr.h"
 
 namespace {
 
 constexpr std::uint32_t kClothAlphaGreater = 4;
+constexpr std::size_t kClothHeapBytes = 2u << 20;
 constexpr std::uint32_t kClothCullNone = static_cast<std::uint32_t>(platform::gfx::CullMode::None);
 constexpr std::uint32_t kClothCullClockwise = static_cast<std::uint32_t>(platform::gfx::CullMode::Clockwise);
 
@@ -30,9 +31,10 @@ const CDisplayListMgr::SDisplayListBase* ClothReadList(std::uint32_t index, std:
 
 // ---- the coordinator ----
 
-bool CSceneCoordinatorCloth::SetupDrawBuffer(std::uint32_t entries, std::uint32_t records) {
+bool CSceneCoordinatorCloth::SetupDrawBuffer(vhgl::IMemoryAllocator* allocator, std::uint32_t entries,
+                                             std::uint32_t records) {
     ReleaseDrawBuffer();
-    if (!Setup(vhgl::GetDefaultAllocator(), kClothCoordinatorBuckets, entries, records)) return false;
+    if (allocator == nullptr || !Setup(allocator, kClothCoordinatorBuckets, entries, records)) return false;
     // A node and its pad for every record.
     words_.assign(std::size_t{records} * (vhgl::kDrawNodeWords + 1), 0);
     area_ = {words_.data(), words_.data(), 0, static_cast<std::uint32_t>(words_.size())};
@@ -95,16 +97,29 @@ void CClothDrawSection::InitClothDrawSection() {
 
 bool CClothDrawSection::LoadClothDrawSection() {
     for (int b = 0; b < kClothDisplayBuffers; ++b) BeginBuffer(b);
+    if (heapBlock_ != nullptr) return true;
+    heapBlock_ = GameHeapAlloc(16, kClothHeapBytes + 32);
+    if (heapBlock_ == nullptr) return false;
+    if (!heap_.InitHeap(heapBlock_, kClothHeapBytes, 4, 4, 16)) {
+        GameHeapFree(heapBlock_);
+        heapBlock_ = nullptr;
+        return false;
+    }
     return true;
 }
 
 void CClothDrawSection::ReleaseClothDrawSection() {
+    ReleaseClothDrawBuffers();
     for (int b = 0; b < kClothDisplayBuffers; ++b) BeginBuffer(b);
+    heap_.DetachHeap();
+    GameHeapFree(heapBlock_);
+    heapBlock_ = nullptr;
 }
 
 bool CClothDrawSection::SetupClothDrawBuffers() {
-    buffersReady_ = solid_.SetupDrawBuffer(32000, 8000) && fading_.SetupDrawBuffer(1600, 400) &&
-                    spritesA_.SetupDrawBuffer(960, 960) && spritesB_.SetupDrawBuffer(960, 960);
+    vhgl::IMemoryAllocator* heap = heapBlock_ != nullptr ? &heap_ : nullptr;
+    buffersReady_ = solid_.SetupDrawBuffer(heap, 32000, 8000) && fading_.SetupDrawBuffer(heap, 1600, 400) &&
+                    spritesA_.SetupDrawBuffer(heap, 960, 960) && spritesB_.SetupDrawBuffer(heap, 960, 960);
     fading_.alphaReference = false;
     spritesA_.alphaReference = false;
     spritesB_.alphaReference = false;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "battle/figures/unit_main_model.h"
+#include "engine/system/allocator.h"
 #include "engine/system/math_types.h"
 #include "render/provisional_scene_coordinator.h"
 
@@ -45,7 +46,7 @@ public:
     CSceneCoordinatorCloth& operator=(const CSceneCoordinatorCloth&) = delete;
 
     // Room for `entries` sorted entries and `records` draw records; false without it.
-    bool SetupDrawBuffer(std::uint32_t entries, std::uint32_t records);
+    bool SetupDrawBuffer(vhgl::IMemoryAllocator* allocator, std::uint32_t entries, std::uint32_t records);
     void ReleaseDrawBuffer();
     // A new frame's list; its end sorts what was added into the two ranges.
     void BeginList();
@@ -70,8 +71,8 @@ class CClothDrawSection {
 public:
     // The coordinators, no pass, no colours, the one-on-one flag clear.
     void InitClothDrawSection();
-    // The per-buffer tables cleared; the one-on-one flag clear. The shader pack is the render
-    // side's: without one the replace colour is not set.
+    // The per-buffer tables cleared and the section's 2 MiB heap from the game heap (false
+    // without room).
     [[nodiscard]] bool LoadClothDrawSection();
     void ReleaseClothDrawSection();
     // The coordinators' buffers: solid 32000/8000, fading 1600/400, sprites 960/960 each; the
@@ -122,6 +123,8 @@ private:
     std::array<int, kClothDisplayBuffers> rimCount_{};
     std::array<int, kClothDisplayBuffers> colourCount_{};
     bool buffersReady_ = false;
+    void* heapBlock_ = nullptr;
+    vhgl::CMemoryAllocator heap_;
 };
 
 // out is m with the first two columns of every row turned by the angle about z; the other
