@@ -7,6 +7,10 @@
 #include "battle/figures/figure_model.h"
 #include "battle/figures/instanced_crowds.h"
 #include "battle/figures/unit_model_system.h"
+#include "battle/provisional_battle_figures.h"
+#include "battle/provisional_unit_figure_models.h"
+#include "battle/provisional_unit_figures.h"
+#include "battle/provisional_unit_models.h"
 #include "render/view.h"
 #include "render/view_set.h"
 #include "tests/battle/figure_fixture.h"
@@ -180,6 +184,44 @@ TEST_F(FigureDrawTest, CoordinatorsKeepTheirFlagsAndTheTurnAboutZMovesTheFirstTw
         EXPECT_FLOAT_EQ(out.m[r][2], m.m[r][2]);
         EXPECT_FLOAT_EQ(out.m[r][3], m.m[r][3]);
     }
+}
+
+TEST_F(FigureDrawTest, TheBattlesFiguresStandInTheManagersSameSlotsAndGoWithTheirRecords) {
+    ASSERT_NE(GetMapFigureTable(), nullptr);
+    const vhgl::S_VECTOR4 at{0.0f, 0.0f, -500.0f, 1.0f};
+    const int soldier = CreateBattleSoldierFigure(at, 0.5f, 38, 166, 11, 0);
+    const int mount = CreateBattleMountFigure({60.0f, 0.0f, -500.0f, 1.0f}, 0.0f);
+    const int officer = CreateBattleOfficerFigure({60.0f, 0.0f, -500.0f, 1.0f}, 0.0f, 0);
+    const int banner = CreateBattleBannerFigure({-60.0f, 60.0f, -500.0f, 1.0f}, 0.0f, -1, 0);
+    for (int id : {soldier, mount, officer, banner}) {
+        ASSERT_GE(id, 0);
+        EXPECT_NE(manager_->GetFigure(id), nullptr) << "slot " << id;
+    }
+    EXPECT_EQ(manager_->GetFigure(soldier)->GetStatusComponent()->modelId, 38);
+    EXPECT_EQ(manager_->GetFigure(mount)->GetStatusComponent()->figureKind, 3) << "the horse";
+    EXPECT_FLOAT_EQ(manager_->GetFigure(officer)->GetPositionComponent()->position.y, kUnitFigureSeatHeight) << "on his mount";
+    Frame();
+    EXPECT_TRUE(manager_->GetFigure(soldier)->GetModelComponent()->HasBodyObject());
+
+    // The battle moves its records; the manager's figures follow.
+    SetArmyFigurePose(soldier, {30.0f, 0.0f, -600.0f, 1.0f}, 1.0f);
+    SetArmyFigurePose(officer, {90.0f, 0.0f, -600.0f, 1.0f}, 1.0f);
+    EXPECT_FLOAT_EQ(manager_->GetFigure(soldier)->GetPositionComponent()->position.z, -600.0f);
+    EXPECT_FLOAT_EQ(manager_->GetFigure(soldier)->GetPositionComponent()->angles.y, 1.0f);
+    EXPECT_FLOAT_EQ(manager_->GetFigure(officer)->GetPositionComponent()->position.y, kUnitFigureSeatHeight);
+
+    // A release while the table defers only marks; the manager's figure goes when the record is
+    // freed, and its body goes back to the pool.
+    GetMapFigureTable()->deferredRelease = true;
+    ReleaseBattleFigure(soldier);
+    EXPECT_NE(manager_->GetFigure(soldier), nullptr);
+    GetMapFigureTable()->deferredRelease = false;
+    GetMapFigureTable()->FreeMarkedFigures();
+    EXPECT_EQ(manager_->GetFigure(soldier), nullptr);
+    EXPECT_EQ(manager_->ModelDrawList().CountLeading(), 3);
+    for (int id : {mount, officer, banner}) ReleaseBattleFigure(id);
+    EXPECT_EQ(manager_->FigureCount(), 0);
+    EXPECT_EQ(manager_->ObjectPool().InUse(), 0);
 }
 
 }  // namespace
