@@ -210,6 +210,11 @@ TEST_F(FigureResourcesDemoTest, TheDemosCommonFiguresLoadThroughTheSetUp) {
     const CFigureResourceSet* set = GetFigureResourceSet();
     for (int n = 0; n < 278; ++n) EXPECT_NE(set->GetModel(n), nullptr) << "model " << n;
     for (int s = 0; s < 174; ++s) EXPECT_NE(set->GetTextureSlot(s), nullptr) << "texture " << s;
+    // The far figures' sprites, twelve a pack, and with them every sprite row has its picture.
+    for (int s = kFigureSpriteFirstSlot; s < kFigureSpriteFirstSlot + kFigureSpritePacks * kFigureSpritesPerPack; ++s)
+        EXPECT_NE(set->GetTextureSlot(s), nullptr) << "sprite " << s;
+    EXPECT_EQ(set->GetTextureSlot(kFigureSpriteFirstSlot + kFigureSpritePacks * kFigureSpritesPerPack), nullptr);
+    EXPECT_TRUE(GetBillboardSpriteSet()->BuildBillboardSpriteSet(kBillboardSetUpScale));
     for (int id : {86, 93, 94, 150, 170, 173}) EXPECT_NE(set->GetTexture(id), nullptr) << "variant " << id;
     for (int n = 0; n < kFigureCommonMotions; ++n) EXPECT_NE(set->GetMotion(n), nullptr) << "motion " << n;
     EXPECT_EQ(set->GetMotion(kFigureCommonMotions), nullptr);

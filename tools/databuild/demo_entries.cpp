@@ -21,6 +21,7 @@
 #include "tools/databuild/unit_figure_models.h"
 #include "tools/databuild/figure_set.h"
 #include "tools/databuild/billboard_animation_writer.h"
+#include "tools/databuild/billboard_sprite_writer.h"
 #include "tools/databuild/font_entries.h"
 #include "tools/databuild/help_pictures.h"
 #include "tools/databuild/hero_chart_entries.h"
@@ -241,6 +242,7 @@ const std::vector<DemoEntryKind>& DemoEntryKinds() {
         {"billboard_animations", BuildBillboardAnimationsEntry},
         {"name_table", BuildRandomNameTableEntry},
         {"face_owners", BuildFaceOwnerTableEntry},
+        {"billboard_sprites", BuildBillboardSpritesEntry},
     };
     return kinds;
 }
