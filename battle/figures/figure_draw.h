@@ -69,6 +69,11 @@ private:
 
 class CClothDrawSection {
 public:
+    CClothDrawSection() = default;
+    // The coordinators' buffers go back to the section's heap while it is still there.
+    ~CClothDrawSection() { ReleaseClothDrawBuffers(); }
+    CClothDrawSection(const CClothDrawSection&) = delete;
+    CClothDrawSection& operator=(const CClothDrawSection&) = delete;
     // The coordinators, no pass, no colours, the one-on-one flag clear.
     void InitClothDrawSection();
     // The per-buffer tables cleared and the section's 2 MiB heap from the game heap (false

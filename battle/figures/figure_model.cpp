@@ -225,6 +225,9 @@ void CUnitMdModelBase::UpdateHighlight(CClothDrawSection& section, int buffer) {
 
 void CUnitMdModelBase::Draw(CClothDrawSection& section, CSceneCoordinatorCloth& coordinator, int buffer) {
     if (!IsFigureTintDrawn(modelTint) || bodyObject == nullptr) return;
+    // A crowd's shared object is drawn once for all its figures from the group's instance
+    // buffers, which the crowds' section does not make yet: a sharer queues nothing.
+    if ((modelFlags & kModelSharesInstance) != 0) return;
     EnsureTextures();
     const bool translucent = IsTranslucent();
     const float* colour = FigureTintNeedsColour(modelTint) ? section.KeepColour(buffer, modelTint) : nullptr;
