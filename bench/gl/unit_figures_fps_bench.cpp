@@ -54,14 +54,7 @@ struct GlStrategyFrameWithFigures : GlStrategyFrame {
         const float t = static_cast<float>(i) / static_cast<float>(pan_zoom::kFrames - 1);
         const vhgl::S_VECTOR4 at{middle.x + (t - 0.5f) * 6000.0f, 0.0f, middle.z, 1.0f};
         GetStage().cameraCtrl.MoveToNow(at, GetZoomLevelDistance(0), 0.0);
-        frame.Update();
-        frame.UpdateLate();
-        if (device->BeginScene(platform::gfx::kClearTarget * 8 + vhgl::kClearDepth, 0xFF000000u, 1.0f, 0)) {
-            frame.Draw();
-            device->FlushPrimitiveBatch();
-            device->EndScene();
-        }
-        PresentAndWait();
+        DrawFrame();
         if (figures::CUnitModelManager* manager = figures::GetUnitModelManager())
             g_unitFiguresBenchPeakModels = std::max(g_unitFiguresBenchPeakModels, manager->ModelDrawList().CountLeading());
     }
