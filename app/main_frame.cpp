@@ -239,6 +239,7 @@ void CMainFrame::Draw() {
         CPostEffectManager* postEffects = GetPostEffectManager();
         if (postEffects != nullptr && postEffects->pfx.IsInitialised()) (void)postEffects->pfx.BeginScene();
         DrawStage();
+        DrawUnitModelPasses();
         // The arrows in the air of a running battle, in the scene before its fog.
         if (CWarProjectileManager* projectiles = IsWarRunning() ? GetWarProjectileManager() : nullptr) projectiles->Draw();
         // Its order arrows and the lines round its area.

@@ -4,6 +4,9 @@
 #include <cstdint>
 
 #include "battle/battle_records.h"
+#include "battle/figures/figure_kinds.h"
+#include "battle/figures/unit_model_manager.h"
+#include "battle/provisional_unit_figure_models.h"
 #include "battle/provisional_unit_figures.h"
 #include "battle/provisional_unit_models.h"
 #include "rules/bushou_getters.h"
@@ -21,6 +24,22 @@ CMapFigureTable::SMapFigure* BattleFigureAt(int figure) {
 
 int BattleFigureOfficerForce(int officer) {
     return officer >= 0 && officer < kBattleFigureOfficers ? GetBushouForceIdById(static_cast<std::uint32_t>(officer)) : -1;
+}
+
+// The figure the unit-figure manager draws for a battle figure of the table: in the same slot, a
+// plain figure of the model (its texture the model's own) that becomes a billboard when far.
+void MirrorBattleFigure(int id, const vhgl::S_VECTOR4& at, float heading, int model, int force) {
+    figures::CUnitModelManager* manager = figures::GetUnitModelManager();
+    if (manager == nullptr || id < 0 || !manager->HasPool()) return;
+    SUnitFigureDesc desc;
+    desc.kind = 0;
+    desc.slot = id;
+    desc.modelId = model;
+    desc.textureId = model;
+    desc.position = at;
+    desc.angles = {0.0f, heading, 0.0f, 0.0f};
+    desc.side = force;
+    (void)manager->CreateFigure(desc);
 }
 
 int MakeBattleFigure(const vhgl::S_VECTOR4& at, float heading, int kind, int model, int force, int officer) {
@@ -42,6 +61,7 @@ int GetBattleTroopFigureModel(int troopKind) {
 
 int CreateBattleSoldierFigure(const vhgl::S_VECTOR4& at, float heading, int model, int model2, int animSet, int force) {
     const int id = MakeBattleFigure(at, heading, kFigureKindSoldier, model, force, -1);
+    MirrorBattleFigure(id, at, heading, model, force);
     if (CMapFigureTable::SMapFigure* f = BattleFigureAt(id)) {
         f->model2 = model2;
         f->animSet = animSet;
@@ -50,16 +70,29 @@ int CreateBattleSoldierFigure(const vhgl::S_VECTOR4& at, float heading, int mode
 }
 
 int CreateBattleOfficerFigure(const vhgl::S_VECTOR4& at, float heading, int officer) {
-    return MakeBattleFigure(at, heading, kFigureKindOfficer, kFigureModelOfficer, BattleFigureOfficerForce(officer), officer);
+    const int id = MakeBattleFigure(at, heading, kFigureKindOfficer, kFigureModelOfficer, BattleFigureOfficerForce(officer), officer);
+    if (id >= 0 && figures::GetUnitModelManager() != nullptr && figures::GetUnitModelManager()->HasPool()) {
+        // The officer in his own model, seated on the mount he rides.
+        vhgl::S_VECTOR4 seat = at;
+        seat.y += kUnitFigureSeatHeight;
+        if (figures::CreateOfficerFigure(id, officer, figures::GetOfficerMotionSet(officer), seat, heading) == nullptr)
+            MirrorBattleFigure(id, seat, heading, kFigureModelOfficer, BattleFigureOfficerForce(officer));
+    }
+    return id;
 }
 
 int CreateBattleMountFigure(const vhgl::S_VECTOR4& at, float heading) {
-    return MakeBattleFigure(at, heading, kFigureKindMount, kBattleFigureModelMount, -1, -1);
+    const int id = MakeBattleFigure(at, heading, kFigureKindMount, kBattleFigureModelMount, -1, -1);
+    if (id >= 0 && figures::GetUnitModelManager() != nullptr && figures::GetUnitModelManager()->HasPool())
+        (void)figures::CreateHorseFigure(id, -1, at, heading);
+    return id;
 }
 
 int CreateBattleBannerFigure(const vhgl::S_VECTOR4& at, float heading, int officer, int force) {
     const int colours = officer >= 0 ? BattleFigureOfficerForce(officer) : force;
-    return MakeBattleFigure(at, heading, kBattleFigureKindBanner, kBattleFigureModelBanner, colours, officer);
+    const int id = MakeBattleFigure(at, heading, kBattleFigureKindBanner, kBattleFigureModelBanner, colours, officer);
+    MirrorBattleFigure(id, at, heading, kBattleFigureModelBanner, colours);
+    return id;
 }
 
 int CreateBattleShipFigure(const vhgl::S_VECTOR4& at, float heading, int model, int force) {

@@ -3,7 +3,9 @@
 // officers on their mounts, banners, ships and their crews, each recorded with what it was made
 // with, and the calls the soldiers of a battle unit make on them (pose, animation state, status
 // flags, the reduced-detail switch, the banner's colour, the action component, the crew's
-// attachment). Nothing is drawn: the records are what the battle screen will read. Without a
+// attachment). The soldiers, the officers, their mounts and the banners are also made in the same
+// slots of the unit-figure manager (battle/figures/), which draws them; the records are what the
+// rest of the battle reads. Without a
 // manager nothing is made (the creations give -1) and nothing changes; an index that holds no
 // figure changes nothing. Main thread only.
 #pragma once

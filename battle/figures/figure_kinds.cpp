@@ -45,8 +45,9 @@ void CUnitDataBase::Start() {
 void CUnitDataBase::ResetComponents() {
     GetMotionComponent()->Reset();
     GetPositionComponent()->Reset();
-    GetStatusComponent()->Clear();
+    // The model gives its objects back while the status still names the weapon's.
     GetModelComponent()->Reset();
+    GetStatusComponent()->Clear();
     deletionMark = 0;
 }
 

@@ -2,18 +2,28 @@
 
 #include <cmath>
 
+#include "battle/figures/figure_action.h"
+#include "battle/figures/figure_draw.h"
+#include "battle/figures/figure_math.h"
+#include "battle/figures/figure_resources.h"
+#include "battle/figures/instanced_crowds.h"
+#include "battle/figures/unit_main_model.h"
+#include "battle/figures/unit_model_manager.h"
+#include "battle/figures/unit_model_system.h"
+#include "engine/scene/model_data.h"
 #include "engine/system/frustum.h"
 
 void CUnitMdModelBase::Reset() {
+    ReleaseObjects();
     parent = nullptr;
     parentNode = -1;
     inScene = 0;
-    nodesReady = false;
-    textureRefresh = false;
+    modelFlags = 0;
+    modelTint = {1.0f, 1.0f, 1.0f, 1.0f};
 }
 
 bool CUnitMdModelBase::GetNodeMatrix(int node, vhgl::S_MATRIX* out) const {
-    if (!nodesReady || nodeMatrices == nullptr || node < 0 || node >= nodeCount || out == nullptr) return false;
+    if (!NodesReady() || nodeMatrices == nullptr || node < 0 || node >= nodeCount || out == nullptr) return false;
     *out = nodeMatrices[node];
     return true;
 }
@@ -87,3 +97,215 @@ int FigureWeaponNode(int modelId, int weaponId) {
 bool IsFigureTintDrawn(const vhgl::S_VECTOR4& tint) { return tint.w > 0.01f; }
 
 bool FigureTintNeedsColour(const vhgl::S_VECTOR4& tint) { return std::fabs(tint.w - 1.0f) > 0.0000119f; }
+
+// ---- the body objects ----
+
+namespace {
+
+// The rim colours of the four highlights.
+constexpr std::array<std::array<float, 4>, 4> kFigureRimColours = {{
+    {0.2f, 0.4f, 0.2f, 1.0f},
+    {0.2f, 0.2f, 0.4f, 1.0f},
+    {1.0f, 0.0f, 0.0f, 1.0f},
+    {-0.5f, -0.5f, -0.5f, 1.0f},
+}};
+
+constexpr int kDuelFigureKind = 12;
+
+}  // namespace
+
+CUnitMainModelObject* CUnitMdModelBase::TakeObject(vhgl::CModelData* model, int textureId) {
+    figures::CUnitModelManager* manager = figures::GetUnitModelManager();
+    if (manager == nullptr) return nullptr;
+    CUnitMainModelObject* object = manager->ObjectPool().Take();
+    if (object == nullptr) return nullptr;
+    objectPool = &manager->ObjectPool();
+    const CFigureResourceSet* set = GetFigureResourceSet();
+    object->Attach(model, set != nullptr && textureId >= 0 ? set->GetTexture(textureId) : nullptr);
+    object->ClearRimSlots();
+    return object;
+}
+
+void CUnitMdModelBase::GiveObject(CUnitMainModelObject*& object) {
+    if (object == nullptr) return;
+    if (objectPool != nullptr) objectPool->Give(object);
+    object = nullptr;
+}
+
+void CUnitMdModelBase::RegisterForDraw(CModelDrawList& list) {
+    if (status == nullptr) return;
+    if (status->DrawsAsModel()) {
+        if (!HasBodyObject()) AcquireBody();
+        if (HasBodyObject() && status->modelId >= 0 && status->modelId <= kLastFigureModel) (void)list.Add(this);
+    } else if (HasBodyObject()) {
+        ReleaseObjects();
+    }
+    PrepareResources();
+}
+
+void CUnitMdModelBase::PrepareResources() {
+    if (HasBodyObject() || status == nullptr) return;
+    const CFigureResourceSet* set = GetFigureResourceSet();
+    bodyResource = set != nullptr ? set->GetModel(status->modelId) : nullptr;
+    // Only a figure drawn as a model takes its weapon's object: the far figures would otherwise
+    // hold one each and spend the pool the near figures' bodies come from.
+    const int weaponModel = FigureWeaponModel(status->weaponId);
+    if (weaponModel < 0 || status->weaponObject != nullptr || !status->DrawsAsModel()) return;
+    CUnitMainModelObject* weapon = TakeObject(set != nullptr ? set->GetModel(weaponModel) : nullptr, -1);
+    if (weapon == nullptr) return;
+    status->weaponObject = weapon;
+    status->weaponNode = FigureWeaponNode(status->modelId, status->weaponId);
+}
+
+void CUnitMdModelBase::AcquireBody() {
+    PrepareResources();
+    if (status == nullptr) return;
+    bodyObject = TakeObject(bodyResource, status->textureId);
+    if (bodyObject == nullptr) return;
+    modelFlags |= kModelHasBody | kModelTexturesBound;
+}
+
+void CUnitMdModelBase::ReleaseObjects() {
+    if (status != nullptr && status->weaponObject != nullptr) {
+        auto* weapon = static_cast<CUnitMainModelObject*>(status->weaponObject);
+        GiveObject(weapon);
+        status->weaponObject = nullptr;
+        status->weaponNode = -1;
+    }
+    GiveObject(bodyObject);
+    bodyResource = nullptr;
+    modelFlags &= ~(kModelHasBody | kModelTexturesBound);
+}
+
+void CUnitMdModelBase::BindTextures() {
+    if (bodyObject == nullptr || status == nullptr) return;
+    const CFigureResourceSet* set = GetFigureResourceSet();
+    if (set == nullptr) return;
+    bodyObject->Attach(bodyResource, set->GetTexture(status->textureId));
+}
+
+void CUnitMdModelBase::EnsureTextures() {
+    if ((modelFlags & kModelTexturesBound) == 0) {
+        BindTextures();
+        modelFlags |= kModelTexturesBound;
+    }
+    if ((modelFlags & kModelTextureRefresh) != 0) {
+        BindTextures();
+        modelFlags &= ~kModelTextureRefresh;
+    }
+}
+
+void CUnitMdModelBase::ApplyGlow() {
+    const bool glowing = status != nullptr && status->glow != 0;
+    modelTint = glowing ? vhgl::S_VECTOR4{100.0f, 100.0f, 100.0f, 2.0f} : vhgl::S_VECTOR4{1.0f, 1.0f, 1.0f, 1.0f};
+}
+
+void CUnitMdModelBase::TakeTint() {
+    if (action != nullptr) modelTint = *action->GetTint();
+}
+
+void CUnitMdModelBase::UpdateHighlight(CClothDrawSection& section, int buffer) {
+    const std::size_t b = static_cast<std::size_t>(buffer < 0 ? 0 : buffer % kClothDisplayBuffers);
+    int lit = -1;
+    for (int i = 0; status != nullptr && i < 4; ++i) {
+        if (status->highlight[static_cast<std::size_t>(i)] != 0) {
+            lit = i;
+            break;
+        }
+    }
+    int entry = -1;
+    if (lit >= 0) entry = section.AddRimColour(buffer, kFigureRimColours[static_cast<std::size_t>(lit)]);
+    if (bodyObject != nullptr) bodyObject->rimSlots[b] = entry >= 0 ? static_cast<std::uint16_t>(entry) : kNoRimSlot;
+    if (entry >= 0) {
+        modelFlags |= kModelRimHighlight;
+    } else if (lit < 0) {
+        modelFlags &= ~kModelRimHighlight;
+    }
+}
+
+void CUnitMdModelBase::Draw(CClothDrawSection& section, CSceneCoordinatorCloth& coordinator, int buffer) {
+    if (!IsFigureTintDrawn(modelTint) || bodyObject == nullptr) return;
+    // A crowd's shared object is drawn once for all its figures from the group's instance
+    // buffers, which the crowds' section does not make yet: a sharer queues nothing.
+    if ((modelFlags & kModelSharesInstance) != 0) return;
+    EnsureTextures();
+    const bool translucent = IsTranslucent();
+    const float* colour = FigureTintNeedsColour(modelTint) ? section.KeepColour(buffer, modelTint) : nullptr;
+    (void)coordinator.AddRecord(bodyObject, distanceByte, translucent, colour);
+    if (status == nullptr || status->weaponObject == nullptr || (modelFlags & kModelSharesInstance) != 0) return;
+    auto* weapon = static_cast<CUnitMainModelObject*>(status->weaponObject);
+    if (weapon->attach.first.modelData != nullptr) (void)coordinator.AddRecord(weapon, distanceByte, translucent, colour);
+}
+
+void CUnitMdModelBase::ComputeHierarchyNow(const CUnitMdPositionBase& position) {
+    modelFlags &= ~kModelNodesValid;
+    if (bodyObject == nullptr || (modelFlags & kModelSharesInstance) != 0) return;
+    worldMatrix = AnglesToMatrix(position.angles, position.position);
+    const vhgl::S_MATRIX* root = &worldMatrix;
+    if (parent != nullptr && parent->bodyObject != nullptr) {
+        if (const vhgl::S_MATRIX* node = parent->bodyObject->PosedNode(parentNode)) root = node;
+    }
+    if (!bodyObject->PoseAtRest(*root)) return;
+    nodeMatrices = bodyObject->attach.first.nodeMatrices;
+    nodeCount = bodyObject->PosedNodeCount();
+    modelFlags |= kModelNodesValid;
+    if (status == nullptr || status->weaponObject == nullptr) return;
+    const vhgl::S_MATRIX* hand = bodyObject->PosedNode(status->weaponNode);
+    (void)static_cast<CUnitMainModelObject*>(status->weaponObject)->PoseAtRest(hand != nullptr ? *hand : *root);
+}
+
+bool FigureDrawsInOneOnOne(const CUnitMdModelBase& model) {
+    return model.status != nullptr && model.status->figureKind == kDuelFigureKind;
+}
+
+// ---- crowds ----
+
+void CUnitMdModelInstance::RegisterForDraw(CModelDrawList& list) {
+    CUnitMdModel::RegisterForDraw(list);
+    // A sharing figure takes the group's object of the new buffer.
+    if (SharesGroup()) AcquireBody();
+}
+
+void CUnitMdModelInstance::AcquireBody() {
+    PrepareResources();
+    if (status == nullptr) return;
+    CInstancedSection* crowds = GetInstancedSection();
+    if (!SharesGroup() && crowds != nullptr) {
+        instanceGroup = crowds->AcquireInstanceGroup(status->modelId, status->textureId,
+                                                     motion != nullptr ? motion->GetHandle() : nullptr);
+        if (instanceGroup != nullptr) modelFlags |= kModelSharesInstance;
+    }
+    if (instanceGroup == nullptr) {
+        modelFlags &= ~kModelSharesInstance;
+        CUnitMdModel::AcquireBody();
+        return;
+    }
+    bodyObject = crowds != nullptr ? crowds->GroupObject(*instanceGroup, UnitModelDisplayBuffer(), bodyResource) : nullptr;
+    if (bodyObject == nullptr) {
+        // The group has no object for this buffer: the figure leaves it and takes its own.
+        crowds->DropInstanceGroup(instanceGroup);
+        instanceGroup = nullptr;
+        modelFlags &= ~kModelSharesInstance;
+        CUnitMdModel::AcquireBody();
+        return;
+    }
+    modelFlags |= kModelHasBody | kModelTexturesBound | kModelSharesInstance;
+}
+
+void CUnitMdModelInstance::ReleaseObjects() {
+    if (!SharesGroup()) {
+        CUnitMdModel::ReleaseObjects();
+        return;
+    }
+    bodyObject = nullptr;
+    if (CInstancedSection* crowds = GetInstancedSection(); crowds != nullptr) crowds->DropInstanceGroup(instanceGroup);
+    instanceGroup = nullptr;
+    if (status != nullptr && status->weaponObject != nullptr) {
+        auto* weapon = static_cast<CUnitMainModelObject*>(status->weaponObject);
+        GiveObject(weapon);
+        status->weaponObject = nullptr;
+        status->weaponNode = -1;
+    }
+    bodyResource = nullptr;
+    modelFlags &= ~(kModelHasBody | kModelTexturesBound | kModelSharesInstance);
+}

@@ -13,24 +13,44 @@
 #include "engine/system/math_types.h"
 
 namespace vhgl {
-class CClothModelObject;
+class CModelData;
 struct S_FRUSTUM;
 }  // namespace vhgl
 
 class CUnitMdActionBase;
+class CUnitMainModelObject;
+class CUnitModelObjectPool;
+class CClothDrawSection;
+class CSceneCoordinatorCloth;
+struct SCrowdGroup;
+class CUnitMdModelBase;
+// The frame's figures drawn as models.
+inline constexpr int kModelDrawListSize = 8000;
+using CModelDrawList = SFigurePointerList<CUnitMdModelBase, kModelDrawListSize>;
+
+// The model flags.
+inline constexpr std::uint32_t kModelNodesValid = 1u << 0;
+inline constexpr std::uint32_t kModelHasBody = 1u << 1;
+inline constexpr std::uint32_t kModelTexturesBound = 1u << 3;
+inline constexpr std::uint32_t kModelHierarchyPending = 1u << 4;
+inline constexpr std::uint32_t kModelSharesInstance = 1u << 5;
+inline constexpr std::uint32_t kModelTextureRefresh = 1u << 6;
+inline constexpr std::uint32_t kModelRimHighlight = 1u << 7;
+// The models a figure's draw record may name (the billboard planes and the scenes' own beyond).
+inline constexpr int kLastFigureModel = 391;
 
 class CUnitMdModelBase {
 public:
     static constexpr EFigureComponentClass kClass = EFigureComponentClass::None;
     virtual ~CUnitMdModelBase() = default;
-    // The figure ends: no parent, no node, no texture refresh pending.
+    // The figure ends: its objects given back, no parent, no node, no flags.
     virtual void Reset();
-    virtual void RequestTextureRefresh() { textureRefresh = true; }
+    virtual void RequestTextureRefresh() { modelFlags |= kModelTextureRefresh; }
     // Whether the figure's body follows its parent's node each frame (the ship crew).
     [[nodiscard]] virtual bool FollowsParentNode() const { return false; }
-    // Whether the figure has a body (its model object was made).
-    [[nodiscard]] bool HasBodyObject() const { return hasBody; }
-    [[nodiscard]] bool NodesReady() const { return nodesReady; }
+    // Whether the figure has a body (its model object was taken).
+    [[nodiscard]] bool HasBodyObject() const { return (modelFlags & kModelHasBody) != 0; }
+    [[nodiscard]] bool NodesReady() const { return HasBodyObject() && (modelFlags & kModelNodesValid) != 0; }
     // The node's world matrix; false while the nodes are not ready or the node is unknown.
     [[nodiscard]] bool GetNodeMatrix(int node, vhgl::S_MATRIX* out) const;
     [[nodiscard]] int GetDistanceByte() const { return distanceByte; }
@@ -53,11 +73,48 @@ public:
     virtual void SetLink(int /*figure*/) {}
     [[nodiscard]] virtual int GetLink() const { return -1; }
 
+    // ---- the body objects
+    // The frame's decision: a figure drawn as a model takes its body (when the pool has one) and
+    // joins the draw list while its model is one of the figures'; any other gives its objects
+    // back. Its resources follow either way.
+    virtual void RegisterForDraw(CModelDrawList& list);
+    // While the figure has no body: its model resource and, when it carries a weapon and is
+    // drawn as a model, the weapon's object from the pool.
+    virtual void PrepareResources();
+    // The body object from the pool with the model and the figure's texture, the weapon on its
+    // node; nothing when the pool is spent.
+    virtual void AcquireBody();
+    // The weapon's and the body's objects back to the pool.
+    virtual void ReleaseObjects();
+    // The textures bound once, and again after a refresh request.
+    void EnsureTextures();
+    virtual void BindTextures();
+    // The colour the figure is drawn with: white, or the glow's (100, 100, 100, 2).
+    void ApplyGlow();
+    // The action component's tint.
+    void TakeTint();
+    [[nodiscard]] virtual bool IsTranslucent() const { return modelTint.w < 1.0f; }
+    // The first highlight set gets an entry of the buffer's rim colours (none when the table
+    // is full or no highlight is set).
+    void UpdateHighlight(CClothDrawSection& section, int buffer);
+    // The figure's records into the coordinator (nothing for a tint alpha of 0.01 or less).
+    void Draw(CClothDrawSection& section, CSceneCoordinatorCloth& coordinator, int buffer);
+    // The body's nodes computed at once under the figure's pose (or its parent's node when it is
+    // attached), the weapon's under its node of the body; bit 0 set when they are.
+    void ComputeHierarchyNow(const CUnitMdPositionBase& position);
+    [[nodiscard]] CUnitMainModelObject* GetBodyObject() const { return bodyObject; }
+    [[nodiscard]] const vhgl::CModelData* GetBodyResource() const { return bodyResource; }
+
     CUnitMdActionBase* action = nullptr;
     CUnitMdMotionBase* motion = nullptr;
     CUnitMdStatusBase* status = nullptr;
-    vhgl::CClothModelObject* bodyObject = nullptr;
-    bool hasBody = false;
+    std::uint32_t modelFlags = 0;
+    CUnitMainModelObject* bodyObject = nullptr;
+    // The pool the body came from (it takes the objects back).
+    CUnitModelObjectPool* objectPool = nullptr;
+    vhgl::CModelData* bodyResource = nullptr;
+    vhgl::S_VECTOR4 modelTint{1.0f, 1.0f, 1.0f, 1.0f};
+    vhgl::S_MATRIX worldMatrix{{{1, 0, 0, 0}, {0, 1, 0, 0}, {0, 0, 1, 0}, {0, 0, 0, 1}}};
     // The node matrices of the frame, once the body's nodes are computed.
     const vhgl::S_MATRIX* nodeMatrices = nullptr;
     int nodeCount = 0;
@@ -66,8 +123,11 @@ public:
     std::uint8_t inScene = 0;
     std::uint8_t distanceByte = 0;
     float cameraDistance = 15000.0f;
-    bool nodesReady = false;
-    bool textureRefresh = false;
+
+protected:
+    // A body object of the pool holding the model and texture; null when the pool is spent.
+    CUnitMainModelObject* TakeObject(vhgl::CModelData* model, int textureId);
+    void GiveObject(CUnitMainModelObject*& object);
 };
 
 class CUnitMdModelCommon : public CUnitMdModelBase {};
@@ -108,16 +168,20 @@ public:
     [[nodiscard]] bool FollowsParentNode() const override { return true; }
 };
 
+// A crowd figure shares the body object of an instance group with the figures of its model,
+// texture and motion; without a group it takes an own body.
 class CUnitMdModelInstance final : public CUnitMdModel {
 public:
     static constexpr EFigureComponentClass kClass = EFigureComponentClass::ModelInstance;
     void Reset() override {
         CUnitMdModel::Reset();
-        crowdA = 0;
-        crowdB = 0;
+        instanceGroup = nullptr;
     }
-    int crowdA = 0;
-    int crowdB = 0;
+    void RegisterForDraw(CModelDrawList& list) override;
+    void AcquireBody() override;
+    void ReleaseObjects() override;
+    [[nodiscard]] bool SharesGroup() const { return (modelFlags & kModelSharesInstance) != 0; }
+    SCrowdGroup* instanceGroup = nullptr;
 };
 
 class CUnitMdModelFixedChannel : public CUnitMdModel {};
@@ -140,6 +204,7 @@ inline constexpr int kPieceParamNodes = 2;
 class CUnitMdModelKomaTex final : public CUnitMdModel {
 public:
     static constexpr EFigureComponentClass kClass = EFigureComponentClass::ModelKomaTex;
+    [[nodiscard]] bool IsTranslucent() const override { return true; }
     // The buffer's record filled with (scale, scale, scale, 1) for both nodes.
     [[nodiscard]] const float* PieceNodeParams(int buffer, float scale);
     std::array<std::array<float, 4 * kPieceParamNodes>, kFigureDisplayBuffers> pieceParams{};
@@ -208,6 +273,8 @@ public:
 [[nodiscard]] int FigureWeaponModel(int weaponId);
 // The body node a weapon hangs on: 67 on model 39, 21 for weapons 9 and 13, else 22.
 [[nodiscard]] int FigureWeaponNode(int modelId, int weaponId);
+// Only the duel figures are drawn in the one-on-one scenes.
+[[nodiscard]] bool FigureDrawsInOneOnOne(const CUnitMdModelBase& model);
 // A figure whose tint alpha is 0.01 or less is not drawn.
 [[nodiscard]] bool IsFigureTintDrawn(const vhgl::S_VECTOR4& tint);
 // The tint is handed to the draw only when its alpha is not 1 (within 0.0000119).

@@ -174,6 +174,13 @@ bool CFigureResourceSet::LoadCommonTextures(vhgl::CDX9GraphicsDevice* device) {
         (void)ReadVariantPack(pack, slot, kFigureOfficerVariantEnd);
         slot = static_cast<int>(std::min<std::uint64_t>(kFigureOfficerVariantEnd, static_cast<std::uint64_t>(slot) + pack.GetCount()));
     }
+    // The far figures' sprites: twelve images a pack into 174-365, in the sprite rows' order.
+    for (int p = 0; p < kFigureSpritePacks; ++p) {
+        CArchivePack pack;
+        if (!pack.OpenIndex(kFigureSpriteFirstPack + p)) return false;
+        const int first = kFigureSpriteFirstSlot + p * kFigureSpritesPerPack;
+        (void)ReadVariantPack(pack, first, first + kFigureSpritesPerPack);
+    }
     BuildCommonComposites(device);
     return true;
 }

@@ -34,6 +34,10 @@ inline constexpr int kFigureTextureFirstEntry = 125;  // textures 0-85
 inline constexpr int kFigureHorseVariantPack = 212;   // textures 86-93
 inline constexpr int kFigureOfficerVariantFirstPack = 213;  // 213-232: textures 94-173
 inline constexpr int kFigureOfficerVariantPacks = 20;
+inline constexpr int kFigureSpriteFirstPack = 235;    // 235-250: the billboard sprites 174-365
+inline constexpr int kFigureSpritePacks = 16;
+inline constexpr int kFigureSpritesPerPack = 12;
+inline constexpr int kFigureSpriteFirstSlot = 174;
 inline constexpr int kFigureMotionPack = 233;         // motions 0-154
 inline constexpr int kFigureCommonMotions = 155;
 

@@ -4,6 +4,8 @@
 #include <cstdint>
 
 #include "battle/figures/figure_resources.h"
+#include "battle/figures/unit_main_model.h"
+#include "battle/figures/unit_model_manager.h"
 #include "engine/scene/model_data.h"
 
 void CInstancedSection::InitInstancedSection() {
@@ -127,7 +129,25 @@ void CInstancedSection::DropInstanceGroup(SCrowdGroup* group) {
     }
 }
 
+CUnitMainModelObject* CInstancedSection::GroupObject(SCrowdGroup& group, int buffer, vhgl::CModelData* model) {
+    const std::size_t b = static_cast<std::size_t>(std::clamp(buffer, 0, 2));
+    if (group.objects[b] != nullptr) return group.objects[b];
+    figures::CUnitModelManager* manager = figures::GetUnitModelManager();
+    if (manager == nullptr) return nullptr;
+    CUnitMainModelObject* object = manager->ObjectPool().Take();
+    if (object == nullptr) return nullptr;
+    const CFigureResourceSet* set = GetFigureResourceSet();
+    object->Attach(model, set != nullptr ? set->GetTexture(group.textureId) : nullptr);
+    group.pool = &manager->ObjectPool();
+    group.objects[b] = object;
+    return object;
+}
+
 void CInstancedSection::FreeGroup(SCrowdGroup* group) {
+    for (CUnitMainModelObject*& object : group->objects) {
+        if (object != nullptr && group->pool != nullptr) group->pool->Give(object);
+        object = nullptr;
+    }
     (void)inUse_.Remove(group);
     (void)free_.Add(group);
 }

@@ -28,6 +28,12 @@ struct SCrowdBatch {
     int capacity = 0;
 };
 
+class CUnitMainModelObject;
+class CUnitModelObjectPool;
+namespace vhgl {
+class CModelData;
+}  // namespace vhgl
+
 struct SCrowdGroup {
     int batch = -1;
     SCrowdGroup* parent = nullptr;
@@ -36,6 +42,10 @@ struct SCrowdGroup {
     int channel = 0;
     int inUse = 0;
     int state = -1;
+    // The object the group's figures draw through, one per display buffer, and the pool they
+    // go back to when the group is freed.
+    std::array<CUnitMainModelObject*, 3> objects{};
+    CUnitModelObjectPool* pool = nullptr;
 };
 
 class CInstancedSection {
@@ -65,6 +75,10 @@ public:
     // The groups in use that no figure uses go back to the free list.
     void ReleaseUnusedGroups();
     void ReleaseAllGroups();
+
+    // The group's object of the display buffer, taken from the figure manager's pool with the
+    // model and the group's texture the first time; null when the pool is spent.
+    [[nodiscard]] CUnitMainModelObject* GroupObject(SCrowdGroup& group, int buffer, vhgl::CModelData* model);
 
     void BlockNewGroups(bool block) { blockNewGroups_ = block; }
 

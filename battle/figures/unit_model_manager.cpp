@@ -122,6 +122,8 @@ void CUnitModelManager::DestroyFigure(CUnitDataBase* figure) {
     CUnitMdStatusBase* status = figure->GetStatusComponent();
     const int kind = status->figureKind;
     const int slot = status->figureIndex;
+    // The frame's draw list forgets it (the late update may still walk the list).
+    (void)modelDraws_.Remove(figure->GetModelComponent());
     figure->ResetComponents();
     FreeFigure(kind, slot, figure);
 }
@@ -154,6 +156,8 @@ int CUnitModelManager::FindFreeSlot() const {
 }
 
 void CUnitModelManager::SweepMarkedFigures() {
+    // The sweep runs before the frame's draw list is rebuilt.
+    modelDraws_.Clear();
     for (int i = 0; i < kFigureSlots; ++i) {
         CUnitDataBase* figure = table_[static_cast<std::size_t>(i)];
         if (figure == nullptr || figure->deletionMark == 0) continue;
@@ -164,6 +168,7 @@ void CUnitModelManager::SweepMarkedFigures() {
 }
 
 void CUnitModelManager::ReleaseAllFigures() {
+    modelDraws_.Clear();
     while (CUnitDataBase* figure = active_.At(0)) {
         CUnitMdStatusBase* status = figure->GetStatusComponent();
         const int kind = status->figureKind;

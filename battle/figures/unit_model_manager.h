@@ -16,6 +16,8 @@
 
 #include "battle/figures/figure_kinds.h"
 #include "battle/figures/figure_lists.h"
+#include "battle/figures/figure_model.h"
+#include "battle/figures/unit_main_model.h"
 #include "engine/system/math_types.h"
 
 class CWorkArena;
@@ -86,6 +88,10 @@ public:
     [[nodiscard]] bool IsOneOnOne() const { return oneOnOne_ != 0; }
     void SetOneOnOne(bool on) { oneOnOne_ = on ? 1 : 0; }
     [[nodiscard]] std::size_t SlotSize() const { return slotSize_; }
+    // The body and weapon objects of the figures drawn as models (8000).
+    [[nodiscard]] CUnitModelObjectPool& ObjectPool() { return objectPool_; }
+    // The frame's figures drawn as models, in the order they registered.
+    [[nodiscard]] CModelDrawList& ModelDrawList() { return modelDraws_; }
     // The node scale record of a class (row 0 for a class outside 0-19).
     [[nodiscard]] const SFigureNodeParams& GetNodeParams(int paramIndex) const;
     // The large flags' class-7 record for a display buffer, filled with the camera's zoom: each
@@ -103,6 +109,8 @@ private:
     std::array<SFigureNodeParams, kFigureParamClasses> params_{};
     std::array<SFigureNodeParams, 3> largeFlagParams_{};
     CFigureList active_;
+    CUnitModelObjectPool objectPool_;
+    CModelDrawList modelDraws_;
     int budget_ = kFigureModelBudget;
     std::uint8_t defer_ = 0;
     std::uint8_t oneOnOne_ = 0;

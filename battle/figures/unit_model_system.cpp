@@ -9,6 +9,7 @@
 #include "app/game_heap.h"
 #include "battle/figures/billboard_sprites.h"
 #include "battle/figures/figure_components.h"
+#include "battle/figures/figure_draw.h"
 #include "battle/figures/figure_kinds.h"
 #include "battle/figures/figure_math.h"
 #include "battle/figures/figure_model.h"
@@ -22,6 +23,8 @@
 #include "battle/provisional_unit_models.h"
 #include "data/game.h"
 #include "engine/device/graphics_device.h"
+#include "render/display_list_mgr.h"
+#include "render/provisional_display_lists.h"
 #include "render/stage_render_set.h"
 #include "render/view.h"
 #include "render/view_set.h"
@@ -37,6 +40,7 @@ struct SUnitModelSystemState {
     std::array<CFigureCullList, 3> cull{};
     CBillboardDrawList billboards;
     CInstancedSection crowds;
+    CClothDrawSection cloth;
     bool created = false;
     bool sectionsLoaded = false;
     bool clothBuffers = false;
@@ -54,6 +58,7 @@ void CreateUnitModelSystem() {
     if (!g_unitModelSystem) {
         g_unitModelSystem = std::make_unique<SUnitModelSystemState>();
         g_unitModelSystem->crowds.InitInstancedSection();
+        g_unitModelSystem->cloth.InitClothDrawSection();
     }
     g_unitModelSystem->created = true;
     (void)figures::CreateUnitModelManager(GetGameHeap());
@@ -71,6 +76,7 @@ bool LoadUnitModelResources() {
     if (!manager->HasPool() && !manager->InitFigurePool(GetGameHeap())) return false;
     g_unitModelSystem->sectionsLoaded = true;
     g_unitModelSystem->crowds.LoadInstancedSection();
+    if (!g_unitModelSystem->cloth.LoadClothDrawSection()) return false;
     // Loading the cloth draw section leaves the one-on-one scenes' flag clear.
     manager->SetOneOnOne(false);
     if (CFigureResourceSet* set = GetFigureResourceSet(); set != nullptr && !set->HasHeaps()) (void)set->CreateFigureHeaps();
@@ -86,8 +92,8 @@ bool SetupUnitModelOpQueue() {
 
 bool SetupClothDrawBuffers() {
     if (!g_unitModelSystem) return false;
-    g_unitModelSystem->clothBuffers = true;
-    return true;
+    g_unitModelSystem->clothBuffers = g_unitModelSystem->cloth.SetupClothDrawBuffers();
+    return g_unitModelSystem->clothBuffers;
 }
 
 bool CreateUnitModelDeviceResources() {
@@ -107,7 +113,9 @@ bool CreateUnitModelDeviceResources() {
 }
 
 void ReleaseClothDrawBuffers() {
-    if (g_unitModelSystem) g_unitModelSystem->clothBuffers = false;
+    if (!g_unitModelSystem) return;
+    g_unitModelSystem->cloth.ReleaseClothDrawBuffers();
+    g_unitModelSystem->clothBuffers = false;
 }
 
 void ReleaseUnitModelOpQueue() {
@@ -115,7 +123,10 @@ void ReleaseUnitModelOpQueue() {
 }
 
 void ReleaseUnitModelResources() {
-    if (g_unitModelSystem) g_unitModelSystem->crowds.ReleaseAllGroups();
+    if (g_unitModelSystem) {
+        g_unitModelSystem->crowds.ReleaseAllGroups();
+        g_unitModelSystem->cloth.ReleaseClothDrawSection();
+    }
     if (CBillboardAnimationManager* animations = GetBillboardAnimationManager()) animations->ReleaseBillboardAnimations();
     if (CBillboardSpriteSet* sprites = GetBillboardSpriteSet()) sprites->ReleaseBillboardSpriteSet();
     if (CFigureResourceSet* set = GetFigureResourceSet()) set->DestroyFigureHeaps();
@@ -228,9 +239,13 @@ void UpdateUnitModels() {
     if (g_unitModelSystem) g_unitModelSystem->billboards.StartAppending();
     const CView& view = GetMainView();
     CullUnitModels(view.viewProjection, view.eye);
-    if (g_unitModelSystem) {
-        for (int i = 0; CUnitDataBase* figure = manager->ActiveList().At(i); ++i)
-            figure->GetBillboardComponent()->RegisterBillboard(g_unitModelSystem->billboards);
+    // Each figure takes or gives back its body for the frame: the near ones join the model draw
+    // list, the far ones the billboard list.
+    CModelDrawList& models = manager->ModelDrawList();
+    models.StartAppending();
+    for (int i = 0; CUnitDataBase* figure = manager->ActiveList().At(i); ++i) {
+        figure->GetModelComponent()->RegisterForDraw(models);
+        if (g_unitModelSystem) figure->GetBillboardComponent()->RegisterBillboard(g_unitModelSystem->billboards);
     }
     // The model work of the frame goes to the worker channels.
     if (g_unitModelSystem && g_unitModelSystem->opQueue.HasChannels() && g_unitModelSystem->opQueue.QueuedCount() > 0) {
@@ -238,6 +253,12 @@ void UpdateUnitModels() {
         g_unitModelSystem->opQueue.SubmitAll();
     }
     manager->AdvanceFigures(UnitModelSpeedFactor(GetGameData().state.speed, manager->IsOneOnOne()));
+    // The bodies' nodes under the figures' new poses, parents before the figures that hang on
+    // them (they were made first).
+    for (int i = 0; CUnitDataBase* figure = manager->ActiveList().At(i); ++i) {
+        CUnitMdModelBase* model = figure->GetModelComponent();
+        if (model->HasBodyObject()) model->ComputeHierarchyNow(*figure->GetPositionComponent());
+    }
     manager->EndFigureFrame();
 }
 
@@ -247,11 +268,33 @@ int ComputeViewSector(const vhgl::S_VECTOR4& eye, const vhgl::S_VECTOR4& target)
 
 int GetUnitModelViewSector() { return g_unitModelSystem ? g_unitModelSystem->viewSector : 0; }
 
+int UnitModelDisplayBuffer() {
+    const CDisplayListMgr* lists = WritingDisplayListMgr();
+    return lists != nullptr ? static_cast<int>(lists->WriteBuffer()) : 0;
+}
+
+CClothDrawSection* GetClothDrawSection() { return g_unitModelSystem ? &g_unitModelSystem->cloth : nullptr; }
+
 void BuildUnitModelDrawLists(const CView& view) {
     if (!g_unitModelSystem) return;
     g_unitModelSystem->crowds.ReleaseUnusedGroups();
     const int sector = ComputeViewSector(view.eye, view.target);
     g_unitModelSystem->viewSector = sector;
+    // The figures drawn as models go to the solid and the fading coordinators of the buffer
+    // being written; the frame's sprites follow; the coordinators then go to its display lists.
+    CClothDrawSection& cloth = g_unitModelSystem->cloth;
+    const int buffer = UnitModelDisplayBuffer();
+    cloth.BeginBuffer(buffer);
+    cloth.BeginLists();
+    if (figures::CUnitModelManager* manager = figures::GetUnitModelManager(); manager != nullptr)
+        cloth.AddFigureModels(manager->ModelDrawList(), buffer, IsUnitModelOneOnOneMode());
+    BuildFrameBillboards(sector);
+    cloth.EndLists();
+    cloth.SubmitCoordinators();
+}
+
+void BuildFrameBillboards(int sector) {
+    if (!g_unitModelSystem) return;
     CBillboardSpriteSet* sprites = GetBillboardSpriteSet();
     if (sprites == nullptr || IsUnitModelOneOnOneMode()) return;
     // The far figures' records: each reserves room in its image's segment, the segments are laid
@@ -270,6 +313,28 @@ void BuildUnitModelDrawLists(const CView& view) {
         if (drawn(b)) (void)b->WriteRecord(sector, *sprites, animations);
     }
     sprites->UpdateSpriteCounts();
+}
+
+void DrawUnitModelPasses() {
+    if (!g_unitModelSystem || !g_unitModelSystem->cloth.HasDrawBuffers()) return;
+    const CDisplayListMgr* lists = ReadingDisplayListMgr();
+    vhgl::CScene* scene = GetViewScene();
+    if (lists == nullptr || scene == nullptr) return;
+    const std::uint32_t b = lists->ReadBuffer();
+    bool any = false;
+    for (std::uint32_t index : {kUnitSolidList, kUnitFadingList}) {
+        if (const CDisplayListMgr::SDisplayListBase* list = lists->List(0, index)) any = any || list->HasEntries(b);
+    }
+    // A frame without figures opens no pass.
+    if (!any) return;
+    CClothDrawSection& cloth = g_unitModelSystem->cloth;
+    if (BeginViewPass("units", GetMainView(), nullptr, EPassTarget::Figure)) {
+        cloth.DrawUnitModelsOpaque(*scene, false);
+        cloth.DrawUnitModelsBlended(*scene, false);
+        cloth.DrawUnitModelsFading(*scene, false);
+        EndViewPass();
+    }
+    cloth.MarkUnitModelPassEnd();
 }
 
 CInstancedSection* GetInstancedSection() { return g_unitModelSystem ? &g_unitModelSystem->crowds : nullptr; }

@@ -13,6 +13,7 @@
 class CView;
 class CUnitDataBase;
 class CInstancedSection;
+class CClothDrawSection;
 
 // Makes the five objects in order: the manager (in a block of the game heap; none when it has no
 // room), the resource set, the sprite set, the animations and the flag textures.
@@ -47,9 +48,22 @@ void TearDownUnitModelSystem();
 // figures destroyed last frame, every figure's motion choice, the cull with the budget of full
 // models, the model work, the attached figures and the animation step at the clock's speed.
 void UpdateUnitModels();
-// The late update: the crowds' groups no figure uses given back, the view sector of the view's camera, and (but in the one-on-one scenes) the
-// far figures' billboard records written into the sprite set's batches.
+// The late update: the crowds' groups no figure uses given back, the view sector of the view's
+// camera, the figures drawn as models into the solid and fading coordinators (only the duel
+// figures in the one-on-one scenes), the far figures' billboard records written into the sprite
+// set's batches (but in the one-on-one scenes), and the coordinators into the display lists of
+// the buffer being written.
 void BuildUnitModelDrawLists(const CView& view);
+// The far figures' billboard records of the frame seen from the sector (none in the one-on-one
+// scenes).
+void BuildFrameBillboards(int sector);
+// The figures' passes after the stage, from the buffer being read: the solid models, their
+// blended parts and the fading models in the figures' scene pass (none without figures).
+void DrawUnitModelPasses();
+// The display buffer the frame's lists are built into: the one being written, else 0.
+[[nodiscard]] int UnitModelDisplayBuffer();
+// The figures' draw section while the system exists; null otherwise.
+[[nodiscard]] CClothDrawSection* GetClothDrawSection();
 // The crowds' section while the system exists; null otherwise.
 [[nodiscard]] CInstancedSection* GetInstancedSection();
 // The far figures that joined this frame's billboard list.

@@ -15,6 +15,7 @@
 
 #include "app/game_heap.h"
 #include "battle/figures/billboard_sprites.h"
+#include "battle/figures/figure_draw.h"
 #include "battle/figures/figure_model.h"
 #include "battle/figures/unit_model_manager.h"
 #include "battle/figures/unit_model_system.h"
@@ -49,13 +50,13 @@ struct SFigureSystemBenchRun {
         GetGameData().heikas[1].attr[0] = 1;
         GetGameData().heikas[2].attr[0] = 2;
         CreateUnitModelSystem();
-        if (!LoadUnitModelResources()) return;
+        if (!LoadUnitModelResources() || !SetupClothDrawBuffers()) return;
         databuild::BillboardAnimationSource source;
         source.actions = {{2, 30}, {4, 8}, {4, 10}, {2, 12}, {4, 10}, {4, 10}};
         (void)GetBillboardAnimationManager()->ReadPack(databuild::WriteBillboardAnimationPack(source));
         (void)GetBillboardSpriteSet()->BuildBillboardSpriteSet(kBillboardSetUpScale);
         ResetMainView();
-        GetMainView().SetLookAt({0.0f, 3000.0f, 0.0f, 1.0f}, {0.0f, 0.0f, -8000.0f, 1.0f}, {0.0f, 1.0f, 0.0f, 0.0f}, 0.0f,
+        GetMainView().SetLookAt({0.0f, 1500.0f, 0.0f, 1.0f}, {0.0f, 0.0f, -8000.0f, 1.0f}, {0.0f, 1.0f, 0.0f, 0.0f}, 0.0f,
                                 0.7f, 10.0f, 80000.0f, 1280.0f / 720.0f, 1.0f);
         figures::CUnitModelManager* manager = figures::GetUnitModelManager();
         for (int i = 0; i < kFigureSystemBenchNear + kFigureSystemBenchFar; ++i) {
@@ -63,10 +64,13 @@ struct SFigureSystemBenchRun {
             desc.kind = 0;
             desc.slot = i;
             desc.troopKind = i % 3 == 0 ? 0 : (i % 3 == 1 ? 2 : 3);
+            desc.modelId = 38;
+            desc.textureId = 38;
             const bool near = i < kFigureSystemBenchNear;
             const float row = static_cast<float>(i / 100);
             const float column = static_cast<float>(i % 100) - 50.0f;
-            desc.position = near ? vhgl::S_VECTOR4{column * 20.0f, 0.0f, -400.0f - row * 20.0f, 1.0f}
+            // The near figures stand in the band the camera sees close enough for full models.
+            desc.position = near ? vhgl::S_VECTOR4{column * 20.0f, 0.0f, -2600.0f - row * 20.0f, 1.0f}
                                  : vhgl::S_VECTOR4{column * 60.0f, 0.0f, -6000.0f - row * 40.0f, 1.0f};
             CUnitDataBase* figure = manager->CreateFigure(desc);
             if (figure == nullptr) return;
@@ -104,6 +108,9 @@ void BM_UnitModelFrame(benchmark::State& state) {
     state.counters["late_median_vs_frame"] = FigureSystemBenchMedian(late) / kFigureSystemBenchFrame;
     state.counters["late_worst_vs_frame"] = FigureSystemBenchWorst(late) / kFigureSystemBenchFrame;
     state.counters["billboards"] = CountFrameBillboards();
+    // The near figures with a body, and the records of the solid coordinator.
+    state.counters["models"] = figures::GetUnitModelManager()->ModelDrawList().CountLeading();
+    state.counters["solid_records"] = GetClothDrawSection()->Solid().OpaqueCount();
 }
 BENCHMARK(BM_UnitModelFrame)->Unit(benchmark::kMillisecond)->Iterations(120);
 

@@ -80,6 +80,10 @@ struct GlStrategyFrame : GlWindowRig {
     // picture finished (a pixel read back).
     void Frame(int i) {
         (void)PlaceScriptCamera(i);
+        DrawFrame();
+    }
+    // The frame's Update, UpdateLate and Draw where the camera stands, shown and finished.
+    void DrawFrame() {
         frame.Update();
         frame.UpdateLate();
         if (device->BeginScene(platform::gfx::kClearTarget * 8 + vhgl::kClearDepth, 0xFF000000u, 1.0f, 0)) {

@@ -3,7 +3,9 @@
 // write in a frame.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
+#include <iterator>
 #include <cstdint>
 #include <numbers>
 #include <span>
@@ -16,6 +18,7 @@
 #include "render/view_set.h"
 #include "tests/battle/figure_fixture.h"
 #include "tools/databuild/billboard_animation_writer.h"
+#include "tools/databuild/billboard_sprite_writer.h"
 #include "tools/databuild/command_pack_writer.h"
 
 namespace zorel::test {
@@ -115,6 +118,64 @@ TEST(BillboardsTest, ACellWhoseLastFrameEndsAtZeroAlwaysShowsItsFirst) {
     const SBillboardFrame* frame = FindBillboardFrame(&animation, 2, 0, 123.0f, false);
     ASSERT_NE(frame, nullptr);
     EXPECT_EQ(frame->endTime, 0);
+}
+
+// The box of a frame's drawn pixels: its width and height (0 for an empty frame) and whether it
+// shows the white coat.
+struct SSpriteFrameBox {
+    int width = 0;
+    int height = 0;
+    bool coat = false;
+};
+SSpriteFrameBox SpriteFrameBox(const std::vector<std::uint32_t>& pixels, int frame) {
+    int x0 = 1000, x1 = -1, y0 = 1000, y1 = -1;
+    bool coat = false;
+    for (int y = 0; y < databuild::kBillboardSpriteFrameHeight; ++y) {
+        for (int x = 0; x < databuild::kBillboardSpriteFrameWidth; ++x) {
+            const std::uint32_t p = pixels[static_cast<std::size_t>(y) * databuild::kBillboardSpriteImageWidth +
+                                           static_cast<std::size_t>(frame * databuild::kBillboardSpriteFrameWidth + x)];
+            if ((p >> 24) == 0) continue;
+            x0 = std::min(x0, x);
+            x1 = std::max(x1, x);
+            y0 = std::min(y0, y);
+            y1 = std::max(y1, y);
+            coat = coat || (p & 0xFFFFFF) == 0xF4F4F4;
+        }
+    }
+    return x1 < 0 ? SSpriteFrameBox{} : SSpriteFrameBox{x1 - x0 + 1, y1 - y0 + 1, coat};
+}
+
+TEST(BillboardsTest, TheSpritePacksDrawAStandingFigureInEveryFrameThatTheFallLaysDown) {
+    // Packs by class and action, then each pack's twelve images.
+    const int expected[][2] = {{0, 0}, {0, 4}, {1, 0}, {1, 5}, {2, 0}, {2, 4}};
+    const int packs[] = {0, 4, 5, 10, 11, 15};
+    for (std::size_t i = 0; i < std::size(packs); ++i) {
+        const databuild::BillboardSpritePackKind kind = databuild::BillboardSpritePackOf(packs[i]);
+        EXPECT_EQ(kind.troopClass, expected[i][0]) << packs[i];
+        EXPECT_EQ(kind.action, expected[i][1]) << packs[i];
+    }
+    for (int troopClass = 0; troopClass < 3; ++troopClass) {
+        for (int direction = 0; direction < 12; direction += 3) {
+            SCOPED_TRACE(troopClass * 100 + direction);
+            const std::vector<std::uint32_t> wait = databuild::DrawBillboardSprite(troopClass, 0, direction);
+            for (int f = 0; f < databuild::BillboardSpriteFrames(0); ++f) {
+                const SSpriteFrameBox box = SpriteFrameBox(wait, f);
+                EXPECT_TRUE(box.coat);
+                EXPECT_GT(box.height, box.width / 2) << "standing";
+                EXPECT_GT(box.height, 40);
+            }
+            EXPECT_EQ(SpriteFrameBox(wait, 2).width, 0) << "a two-frame action leaves the rest clear";
+            const std::vector<std::uint32_t> fall = databuild::DrawBillboardSprite(troopClass, 4, direction);
+            const SSpriteFrameBox first = SpriteFrameBox(fall, 0);
+            const SSpriteFrameBox last = SpriteFrameBox(fall, 3);
+            EXPECT_LT(last.height, first.height) << "the fall ends lower than it starts";
+        }
+    }
+    // A rider stands taller than a spearman.
+    EXPECT_GT(SpriteFrameBox(databuild::DrawBillboardSprite(1, 0, 3), 0).height,
+              SpriteFrameBox(databuild::DrawBillboardSprite(0, 0, 3), 0).height);
+    EXPECT_FALSE(databuild::WriteBillboardSpritePack(0).empty());
+    EXPECT_TRUE(databuild::WriteBillboardSpritePack(16).empty());
 }
 
 TEST(BillboardsTest, SpriteRowsByClassStartRowsAndARidersDoubleExtents) {

@@ -134,7 +134,7 @@ TEST_F(FlagTexturesTest, FlagFiguresTakeAndGiveBackTheirSlots) {
     figures::SetFlagFigureDesign(0, 5, 20, 1);
     figures::SetFlagFigureDesign(1, 5, 20, 1);
     EXPECT_EQ(Status(0)->GetTextureSlot(), Status(1)->GetTextureSlot());
-    EXPECT_TRUE(manager_->GetFigure(0)->GetModelComponent()->textureRefresh);
+    EXPECT_TRUE((manager_->GetFigure(0)->GetModelComponent()->modelFlags & kModelTextureRefresh) != 0);
     const int slot = Status(0)->GetTextureSlot();
     // A new design gives the old slot back, so a flag holds one slot at a time.
     figures::SetFlagFigureDesign(1, 5, 20, 1);
@@ -210,6 +210,11 @@ TEST_F(FigureResourcesDemoTest, TheDemosCommonFiguresLoadThroughTheSetUp) {
     const CFigureResourceSet* set = GetFigureResourceSet();
     for (int n = 0; n < 278; ++n) EXPECT_NE(set->GetModel(n), nullptr) << "model " << n;
     for (int s = 0; s < 174; ++s) EXPECT_NE(set->GetTextureSlot(s), nullptr) << "texture " << s;
+    // The far figures' sprites, twelve a pack, and with them every sprite row has its picture.
+    for (int s = kFigureSpriteFirstSlot; s < kFigureSpriteFirstSlot + kFigureSpritePacks * kFigureSpritesPerPack; ++s)
+        EXPECT_NE(set->GetTextureSlot(s), nullptr) << "sprite " << s;
+    EXPECT_EQ(set->GetTextureSlot(kFigureSpriteFirstSlot + kFigureSpritePacks * kFigureSpritesPerPack), nullptr);
+    EXPECT_TRUE(GetBillboardSpriteSet()->BuildBillboardSpriteSet(kBillboardSetUpScale));
     for (int id : {86, 93, 94, 150, 170, 173}) EXPECT_NE(set->GetTexture(id), nullptr) << "variant " << id;
     for (int n = 0; n < kFigureCommonMotions; ++n) EXPECT_NE(set->GetMotion(n), nullptr) << "motion " << n;
     EXPECT_EQ(set->GetMotion(kFigureCommonMotions), nullptr);

@@ -145,12 +145,12 @@ TEST_F(FigureTableTest, AShipCrewFollowsItsShipsNodeFacingBack) {
     EXPECT_EQ(Status(1)->hidden, 1);
     std::vector<vhgl::S_MATRIX> nodes(3);
     nodes[2] = AnglesToMatrix({0.0f, 0.5f, 0.0f, 0.0f}, {300.0f, 40.0f, -70.0f, 1.0f});
-    ship->hasBody = true;
+    ship->modelFlags |= kModelHasBody;
     ship->nodeMatrices = nodes.data();
     ship->nodeCount = 3;
     manager_->FollowAttachedNodes();
     EXPECT_EQ(Status(1)->hidden, 1);
-    ship->nodesReady = true;
+    ship->modelFlags |= kModelNodesValid;
     manager_->FollowAttachedNodes();
     EXPECT_EQ(Status(1)->hidden, 0);
     const CUnitMdPositionBase* crew = manager_->GetFigure(1)->GetPositionComponent();

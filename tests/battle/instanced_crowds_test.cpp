@@ -5,8 +5,11 @@
 
 #include <iterator>
 
+#include "battle/figures/figure_kinds.h"
 #include "battle/figures/instanced_crowds.h"
+#include "battle/figures/unit_model_manager.h"
 #include "battle/figures/unit_model_system.h"
+#include "render/view.h"
 #include "render/view_set.h"
 #include "tests/battle/figure_demo_fixture.h"
 
@@ -88,6 +91,53 @@ TEST_F(CrowdsDemoTest, FiguresOfOneModelTextureAndMotionShareAGroupUntilBothLetI
     BuildUnitModelDrawLists(GetMainView());
     EXPECT_EQ(crowds_->GroupsInUse(), 0);
     EXPECT_EQ(crowds_->Batch(first->batch).placed, 0);
+}
+
+TEST_F(CrowdsDemoTest, CrowdFiguresShareTheirGroupsBodyAndOneWithoutAGroupTakesItsOwn) {
+    ResetMainView();
+    GetMainView().SetLookAt({0.0f, 0.0f, 0.0f, 1.0f}, {0.0f, 0.0f, -1.0f, 1.0f}, {0.0f, 1.0f, 0.0f, 0.0f}, 0.0f, 0.7f,
+                            10.0f, 80000.0f, 1.5f, 1.0f);
+    figures::CUnitModelManager* manager = figures::GetUnitModelManager();
+    const auto crowd = [manager](int slot, float x) {
+        SUnitFigureDesc desc;
+        desc.kind = 5;
+        desc.slot = slot;
+        desc.modelId = 42;
+        desc.textureId = 42;
+        desc.position = {x, 0.0f, -500.0f, 1.0f};
+        return manager->CreateFigure(desc);
+    };
+    CUnitDataBase* a = crowd(0, 0.0f);
+    CUnitDataBase* b = crowd(1, 40.0f);
+    ASSERT_NE(a, nullptr);
+    ASSERT_NE(b, nullptr);
+    UpdateUnitModels();
+    auto* ma = static_cast<CUnitMdModelInstance*>(a->GetModelComponent());
+    auto* mb = static_cast<CUnitMdModelInstance*>(b->GetModelComponent());
+    ASSERT_TRUE(ma->SharesGroup());
+    EXPECT_EQ(ma->instanceGroup, mb->instanceGroup);
+    EXPECT_EQ(ma->GetBodyObject(), mb->GetBodyObject());
+    EXPECT_EQ(ma->instanceGroup->inUse, 2);
+    EXPECT_EQ(manager->ObjectPool().InUse(), 1) << "one object for the buffer";
+
+    // Without a group the figure draws with a body of its own.
+    crowds_->BlockNewGroups(true);
+    CUnitDataBase* alone = crowd(2, 80.0f);
+    auto* texture43 = static_cast<CUnitMdModelInstance*>(alone->GetModelComponent());
+    alone->GetStatusComponent()->textureId = 43;
+    UpdateUnitModels();
+    EXPECT_FALSE(texture43->SharesGroup());
+    EXPECT_TRUE(texture43->HasBodyObject());
+    EXPECT_NE(texture43->GetBodyObject(), ma->GetBodyObject());
+    EXPECT_EQ(manager->ModelDrawList().CountLeading(), 3);
+
+    // Both sharers gone, the group and its object go back at the late update.
+    manager->DestroyFigure(a);
+    manager->DestroyFigure(b);
+    EXPECT_EQ(crowds_->GroupsInUse(), 1);
+    BuildUnitModelDrawLists(GetMainView());
+    EXPECT_EQ(crowds_->GroupsInUse(), 0);
+    EXPECT_EQ(manager->ObjectPool().InUse(), 1) << "only the lone figure's body";
 }
 
 }  // namespace

@@ -21,6 +21,7 @@
 #include "tools/databuild/unit_figure_models.h"
 #include "tools/databuild/figure_set.h"
 #include "tools/databuild/billboard_animation_writer.h"
+#include "tools/databuild/billboard_sprite_writer.h"
 #include "tools/databuild/font_entries.h"
 #include "tools/databuild/help_pictures.h"
 #include "tools/databuild/hero_chart_entries.h"
@@ -242,6 +243,7 @@ const std::vector<DemoEntryKind>& DemoEntryKinds() {
         {"name_table", BuildRandomNameTableEntry},
         {"face_owners", BuildFaceOwnerTableEntry},
         {"gallery_table", BuildGalleryTableEntry},
+        {"billboard_sprites", BuildBillboardSpritesEntry},
     };
     return kinds;
 }

@@ -1,0 +1,50 @@
+// The body objects of the unit figures: a figure drawn as a model takes a model object from the
+// figure manager's pool of 8000 for as long as it is drawn so, and a figure carrying a weapon
+// takes a second one for the weapon. An object keeps, per display buffer, the entry of the rim
+// colour it is drawn with. The pool makes its objects on first use and keeps them for reuse.
+// Main thread only.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "stage/objects/stage_model_object.h"
+
+inline constexpr int kUnitModelObjectPoolSize = 8000;
+inline constexpr std::uint16_t kNoRimSlot = 0xFFFF;
+
+class CUnitMainModelObject final : public CStageModelObject {
+public:
+    // The rim colour entries of every buffer back to none.
+    void ClearRimSlots() { rimSlots.fill(kNoRimSlot); }
+    // The model's node matrices at rest under the root (its own store, one slot before the nodes
+    // for the nodes its map lacks); false without a model or a skeleton.
+    bool PoseAtRest(const vhgl::S_MATRIX& root);
+    // The node matrix of a posed node; null before the pose or past the nodes.
+    [[nodiscard]] const vhgl::S_MATRIX* PosedNode(int node) const;
+    [[nodiscard]] int PosedNodeCount() const { return nodes.empty() ? 0 : static_cast<int>(nodes.size()) - 1; }
+    void ReleaseResources() override;
+
+    std::array<std::uint16_t, 3> rimSlots{kNoRimSlot, kNoRimSlot, kNoRimSlot};
+    std::vector<vhgl::S_MATRIX> nodes;
+};
+
+class CUnitModelObjectPool {
+public:
+    explicit CUnitModelObjectPool(int capacity = kUnitModelObjectPoolSize) : capacity_(capacity) {}
+    // A free object (its resources let go); null when all are taken.
+    [[nodiscard]] CUnitMainModelObject* Take();
+    // The object's resources let go and the object free again; nothing for null.
+    void Give(CUnitMainModelObject* object);
+    [[nodiscard]] int Capacity() const { return capacity_; }
+    [[nodiscard]] int InUse() const { return static_cast<int>(made_.size() - free_.size()); }
+    // Fewer objects from now on (for tests of a spent pool); objects in use stay theirs.
+    void SetCapacity(int capacity) { capacity_ = capacity; }
+
+private:
+    int capacity_;
+    std::vector<std::unique_ptr<CUnitMainModelObject>> made_;
+    std::vector<CUnitMainModelObject*> free_;
+};

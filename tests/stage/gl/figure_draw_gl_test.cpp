@@ -1,0 +1,131 @@
+// The unit figures drawn by their own system as a player sees them at the nearest zoom: the real
+// stage on the OpenGL device with the demo archive and the unit-figure system set up, a row of
+// foot soldiers of the figure manager standing on the map before the camera. Each frame runs the
+// figures' update and late update and draws their passes after the stage. Probes at the soldiers'
+// chests show their coat where the bare map showed something else; sent far away the same
+// soldiers leave the model passes (they are far figures then) and the map shows again. On a
+// mismatch the picture is written next to the test's output and named.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "battle/figures/figure_draw.h"
+#include "battle/figures/figure_kinds.h"
+#include "battle/figures/unit_model_manager.h"
+#include "battle/figures/unit_model_system.h"
+#include "battle/war_mode.h"
+#include "render/view.h"
+#include "render/view_set.h"
+#include "stage/core/stage.h"
+#include "tests/stage/gl/stage_gl_fixture.h"
+
+namespace zorel::test {
+namespace {
+
+using namespace stagegl;
+
+constexpr float kFigureDrawLookX = 80000.0f * kNodeUnit;
+constexpr float kFigureDrawLookZ = 75000.0f * kNodeUnit;
+constexpr int kFigureDrawSoldiers = 5;
+constexpr float kFigureDrawSpacing = 120.0f;
+// The demo's foot soldier (demo/models/figure_set.txt: model 38).
+constexpr int kFigureDrawModel = 38;
+// Two pixels this far apart in a channel count as changed.
+constexpr int kFigureDrawGap = 24;
+
+class FigureDrawGlTest : public StageGlTest {
+protected:
+    [[nodiscard]] const char* Folder() const override { return "figure_draw_gl"; }
+    void TearDown() override {
+        ResetWarModeState();
+        StageGlTest::TearDown();
+    }
+    void AfterUpdate() override { UpdateUnitModels(); }
+    void BeforeDraw() override { BuildUnitModelDrawLists(GetMainView()); }
+    void AfterDraw() override { DrawUnitModelPasses(); }
+
+    [[nodiscard]] vhgl::S_VECTOR4 Ground(float dx) const {
+        const float x = kFigureDrawLookX + dx;
+        return {x, GetStage().desc.GetTerrainHeightAt(x, kFigureDrawLookZ), kFigureDrawLookZ, 1.0f};
+    }
+    [[nodiscard]] bool ScreenOfWorld(const vhgl::S_VECTOR4& point, int* px, int* py) const {
+        const vhgl::S_VECTOR4 s = GetMainView().WorldToScreen(point);
+        *px = static_cast<int>(std::lround(s.x));
+        *py = static_cast<int>(std::lround(s.y));
+        return s.w != 0.0f && *px >= 0 && *py >= 0 && *px < kWidth && *py < kHeight;
+    }
+    static int Gap(Rgb a, Rgb b) {
+        const int dr = a.r > b.r ? a.r - b.r : b.r - a.r;
+        const int dg = a.g > b.g ? a.g - b.g : b.g - a.g;
+        const int db = a.b > b.b ? a.b - b.b : b.b - a.b;
+        return std::max(dr, std::max(dg, db));
+    }
+};
+
+TEST_F(FigureDrawGlTest, SoldiersOfTheFigureSystemShowWhileNearAndLeaveTheModelPassWhenFar) {
+    StartScenario(0);
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_TRUE(SetUpUnitModelSystem());
+    DrawFrameAt(0, kFigureDrawLookX, kFigureDrawLookZ);
+    ASSERT_FALSE(HasFatalFailure());
+    const vhgl::S_VECTOR4 eye = GetMainView().eye;
+
+    // The chests of the soldiers, on the bare map first.
+    std::vector<vhgl::S_VECTOR4> feet;
+    std::vector<std::pair<int, int>> chests;
+    std::vector<Rgb> bare;
+    for (int i = 0; i < kFigureDrawSoldiers; ++i) {
+        const vhgl::S_VECTOR4 at = Ground((static_cast<float>(i) - 2.0f) * kFigureDrawSpacing);
+        feet.push_back(at);
+        int px = 0;
+        int py = 0;
+        ASSERT_TRUE(ScreenOfWorld({at.x, at.y + 120.0f, at.z, 1.0f}, &px, &py)) << "soldier " << i << " is off the screen";
+        chests.emplace_back(px, py);
+        bare.push_back(Pixel(px, py));
+    }
+    figures::CUnitModelManager* manager = figures::GetUnitModelManager();
+    ASSERT_NE(manager, nullptr);
+    for (int i = 0; i < kFigureDrawSoldiers; ++i) {
+        SUnitFigureDesc desc;
+        desc.kind = 0;
+        desc.slot = i;
+        desc.modelId = kFigureDrawModel;
+        desc.textureId = kFigureDrawModel;
+        desc.position = feet[static_cast<std::size_t>(i)];
+        desc.angles = {0.0f, std::atan2(eye.x - feet[static_cast<std::size_t>(i)].x, eye.z - feet[static_cast<std::size_t>(i)].z), 0.0f, 0.0f};
+        ASSERT_NE(manager->CreateFigure(desc), nullptr);
+    }
+    DrawFrameAt(0, kFigureDrawLookX, kFigureDrawLookZ);
+    ASSERT_FALSE(HasFatalFailure());
+    EXPECT_EQ(manager->ModelDrawList().CountLeading(), kFigureDrawSoldiers) << "every soldier is near and in view";
+    EXPECT_EQ(GetClothDrawSection()->Solid().OpaqueCount(), static_cast<std::uint32_t>(kFigureDrawSoldiers));
+    const std::string picture = "figure_system_soldiers";
+    int shown = 0;
+    for (int i = 0; i < kFigureDrawSoldiers; ++i) {
+        const Rgb seen = Pixel(chests[static_cast<std::size_t>(i)].first, chests[static_cast<std::size_t>(i)].second);
+        if (Gap(seen, bare[static_cast<std::size_t>(i)]) >= kFigureDrawGap) ++shown;
+    }
+    if (shown != kFigureDrawSoldiers) {
+        ADD_FAILURE() << shown << " of " << kFigureDrawSoldiers << " soldiers show on the map";
+        KeepPicture(picture);
+    }
+
+    // Far away they are billboards: the model passes draw nothing and the map shows again.
+    for (int i = 0; i < kFigureDrawSoldiers; ++i) {
+        vhgl::S_VECTOR4& at = manager->GetFigure(i)->GetPositionComponent()->position;
+        at.z += 60000.0f;
+    }
+    DrawFrameAt(0, kFigureDrawLookX, kFigureDrawLookZ);
+    ASSERT_FALSE(HasFatalFailure());
+    EXPECT_EQ(manager->ModelDrawList().CountLeading(), 0);
+    for (int i = 0; i < kFigureDrawSoldiers; ++i) {
+        const Rgb seen = Pixel(chests[static_cast<std::size_t>(i)].first, chests[static_cast<std::size_t>(i)].second);
+        EXPECT_LT(Gap(seen, bare[static_cast<std::size_t>(i)]), kFigureDrawGap) << "soldier " << i;
+    }
+}
+
+}  // namespace
+}  // namespace zorel::test
