@@ -223,7 +223,7 @@ public:
     CCmnAnimeWindowUpper<CBattleGunzeiInfoWin> gunzeiInfoWin;
     CCmnAnimeWindowLeft<CBattleUserButaiInfoWin> userButaiInfoWin;
     CCmnAnimeWindowRight<CBattleMinimapWin> minimapWin;
-    CBattlePutSimplifiedNinmuInfoManager ninmuInfo;
+    CCmnAnimeWindowLeft<CBattlePutSimplifiedNinmuInfoManager> ninmuInfo;
     CBattleButaiSetWin butaiSetWin;
     CWarScreenWindow jishouLogWin{"CBattleJishouLogWinBase"};
     CCmnAnimeWindowRight<CBattleKeyGuideWinBase> keyGuideWin;
