@@ -4,6 +4,11 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <type_traits>
+
+#include "engine/system/allocator.h"
 
 namespace battle_table_detail {
 template <std::size_t N, class T>
@@ -55,3 +60,54 @@ template <class T>
 [[nodiscard]] int CountLeadingEntries300(T* const* table) {
     return battle_table_detail::CountLeading<300>(table);
 }
+
+// The array of a battle pool: count + 1 elements from an allocator, filled from the front. A new
+// set-up frees the array held before; a full array drops what is appended.
+template <class T>
+class CBattlePoolArray {
+    static_assert(std::is_trivially_copyable_v<T>);
+
+public:
+    static constexpr std::uint32_t kCategory = 44;
+    CBattlePoolArray() = default;
+    CBattlePoolArray(const CBattlePoolArray&) = delete;
+    CBattlePoolArray& operator=(const CBattlePoolArray&) = delete;
+    ~CBattlePoolArray() { Release(); }
+
+    // False (and nothing held) without an allocator, for a negative count or when the
+    // allocation fails.
+    bool Setup(vhgl::IMemoryAllocator* from, int count) {
+        Release();
+        if (from == nullptr || count < 0) return false;
+        const auto bytes = static_cast<std::int64_t>(sizeof(T)) * (static_cast<std::int64_t>(count) + 1);
+        if (bytes > INT32_MAX) return false;
+        void* block = from->AllocZero(static_cast<std::int32_t>(bytes), vhgl::S_ALLOC_TAG{kCategory, 0});
+        if (block == nullptr) return false;
+        items_ = static_cast<T*>(block);
+        allocator_ = from;
+        capacity_ = count;
+        size_ = 0;
+        return true;
+    }
+    void Append(const T& item) {
+        if (items_ == nullptr || size_ >= capacity_) return;
+        std::memcpy(static_cast<void*>(&items_[size_]), &item, sizeof(T));
+        ++size_;
+    }
+    void Release() {
+        if (allocator_ != nullptr && items_ != nullptr) allocator_->Free(items_);
+        items_ = nullptr;
+        allocator_ = nullptr;
+        capacity_ = 0;
+        size_ = 0;
+    }
+    [[nodiscard]] int Size() const { return size_; }
+    [[nodiscard]] int Capacity() const { return capacity_; }
+    [[nodiscard]] const T* Data() const { return items_; }
+
+private:
+    T* items_ = nullptr;
+    vhgl::IMemoryAllocator* allocator_ = nullptr;
+    int capacity_ = 0;
+    int size_ = 0;
+};

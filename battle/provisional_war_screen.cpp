@@ -26,11 +26,6 @@ void CWarScreenWindow::Close() {
     Record("Close");
 }
 
-void CBattleHeaderInfoWin::SetSpeedMode(int code) {
-    speedCode = code;
-    Record(("SetSpeedMode " + std::to_string(code)).c_str());
-}
-
 void CBattleCursorGuide::Refresh() { Record("Refresh"); }
 
 

@@ -30,27 +30,6 @@ private:
     std::uint8_t open_ = 0;
 };
 
-class CBattleHeaderInfoWin : public CWarScreenWindow {
-public:
-    CBattleHeaderInfoWin() : CWarScreenWindow("CBattleHeaderInfoWin") {}
-    // The battle's time control is paused.
-    std::uint8_t pauseByte = 0;
-    // The time control's speed (91 slow, 92 normal, 93 fast), whether its two speed buttons and
-    // its two further buttons take clicks, and its pause counter.
-    std::int32_t speedCode = 92;
-    std::uint8_t speedButtonsEnabled = 1;
-    std::uint8_t otherButtonsEnabled = 1;
-    std::int32_t pauseCounter = 0;
-    void SetSpeedMode(int code);
-};
-
-class CBattleGunzeiInfoWin : public CWarScreenWindow {
-public:
-    CBattleGunzeiInfoWin() : CWarScreenWindow("CBattleGunzeiInfoWin") {}
-    std::int32_t value = 0;
-};
-
-
 class CBattleCursorGuide : public CWarScreenWindow {
 public:
     CBattleCursorGuide() : CWarScreenWindow("CBattleCursorGuide") {}

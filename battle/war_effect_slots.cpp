@@ -250,6 +250,22 @@ void CWarEffectSlots::ShowOverheadMarker(CWarUnit* unit, const vhgl::S_VECTOR4& 
 }
 void CWarEffectSlots::HideOverheadMarker() { SlotsReleaseOwned(overheadMarker, false); }
 
+void CWarEffectSlots::ShowCursorEffect(const vhgl::S_VECTOR4& point, const vhgl::S_VECTOR4& direction, int variant) {
+    if (cursorEffect.owner != nullptr) return;
+    cursorEffect.owner = this;
+    cursorPoint = point;
+    constexpr float kScale = 0.06f;
+    constexpr int kEffectLayer = 6;
+    CRenderManager* manager = GetRenderManager();
+    cursorEffect.handle = manager != nullptr ? manager->PlayEffectScaled(variant == 1 ? 142 : 143, {0.0f, 0.0f, 0.0f, 1.0f}, direction,
+                                                                         kScale, kScale, kScale, &cursorEffect.handle, kEffectLayer)
+                                             : nullptr;
+}
+void CWarEffectSlots::HideCursorEffect(bool soft) {
+    SlotsReleaseOwned(cursorEffect, soft);
+    cursorPoint = {0.0f, 0.0f, 0.0f, 1.0f};
+}
+
 // ---------------------------------------------------------------------------------------------
 // The frame
 
@@ -332,4 +348,5 @@ void CWarEffectSlots::Reset() {
     HideInputRangeCircle();
     ReleaseTargetMarkers();
     HideOverheadMarker();
+    HideCursorEffect(false);
 }

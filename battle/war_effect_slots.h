@@ -74,6 +74,11 @@ public:
     // The overhead marker (kind 84) over the unit along the direction.
     void ShowOverheadMarker(CWarUnit* unit, const vhgl::S_VECTOR4& direction);
     void HideOverheadMarker();
+    // The wind over the army window (kind 142 for variant 1, else 143) along the direction; the
+    // point is kept. Nothing while one runs; Hide lets it fade (soft) or stops it.
+    void ShowCursorEffect(const vhgl::S_VECTOR4& point, const vhgl::S_VECTOR4& direction, int variant);
+    void HideCursorEffect(bool soft);
+    [[nodiscard]] bool IsCursorEffectRunning() const { return cursorEffect.owner != nullptr; }
 
     // Placed effects (a position given once, never moved): a continuous kind takes the first free
     // entry and plays along the direction at 0.25 across and 0.75 high (kind 135: 0.19444445 and
@@ -97,6 +102,8 @@ public:
     SOwnedMarker rangeCircle;
     SOwnedMarker inputRangeCircle;
     SOwnedMarker overheadMarker;
+    SOwnedMarker cursorEffect;
+    vhgl::S_VECTOR4 cursorPoint{0.0f, 0.0f, 0.0f, 1.0f};
 };
 
 // A kept effect's slot let go: soft fades it out, hard stops it; a slot that never got its effect

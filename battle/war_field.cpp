@@ -1,12 +1,15 @@
 // The battle root: construction, the per-battle preparation and clearing, the close and the draw.
 #include "battle/war_field.h"
 
+#include <algorithm>
 #include <memory>
 #include <optional>
 
 #include "app/application.h"
 #include "app/call_log.h"
+#include "app/field_operate.h"
 #include "app/game_heap.h"
+#include "app/screen_settings.h"
 #include "battle/battle_camps.h"
 #include "battle/battle_setup.h"
 #include "battle/battle_tables.h"
@@ -29,6 +32,11 @@ constexpr int kCentralEnd = 176;
 constexpr std::uint32_t kSideSlots = 10;
 // The order arrows are drawn with the stage's shader of lines and markers.
 constexpr SArrowRenderSettings kWarArrowSettings{12};
+constexpr int kWarKeyGuideLeft = 440;
+constexpr int kWarKeyGuideRight = 170;
+constexpr int kWarKeyGuideBottom = 44;
+constexpr int kWarKeyGuideHeight = 32;
+constexpr int kWarKeyGuideFirstPage = 6;
 
 CWarField* g_warField = nullptr;
 // The root a test asked for, outside the game heap.
@@ -224,14 +232,31 @@ void CWarField::OpenBattleWindows() {
     gateBalloon.Attach();
     heikiBalloon.Attach();
     headerWin.Open();
+    headerWin.speedChanged.Set(this, &CWarField::OnSpeedChanged);
     gunzeiInfoWin.Open();
     userButaiInfoWin.Open();
     minimapWin.Open();
     ninmuInfo.Open();
     ninmuInfo.Rebuild();
     jishouLogWin.Open();
+    // The key guide's line runs along the bottom between the unit faces and the minimap.
+    keyGuideWin.SetIdAndRect(-1, SViewRect{kWarKeyGuideLeft, GetScreenHeight() - kWarKeyGuideBottom,
+                                           std::max(GetScreenWidth() - kWarKeyGuideLeft - kWarKeyGuideRight, 0), kWarKeyGuideHeight});
     keyGuideWin.Open();
+    keyGuideWin.SetGuideText(kWarKeyGuideFirstPage);
     bgFilter.Open();
+}
+
+void CWarField::OnSpeedChanged() {
+    const int code = headerWin.timeControl.speedCode;
+    if (code >= kTimeSpeedIdFirst && code < kTimeSpeedIdFirst + 3) GetGameData().state.speed = static_cast<std::uint8_t>(code - kTimeSpeedIdFirst);
+    const std::uint8_t hold = headerWin.pauseByte;
+    pauseByte = hold;
+    if (hold != 0) {
+        if (StrategyLoopMode == kLoopRun) StrategyLoopMode = kLoopPaused;
+    } else {
+        StrategyLoopMode = kLoopRun;
+    }
 }
 
 void CWarField::CloseBattleWindows() {

@@ -20,7 +20,9 @@
 #include "battle/screen/damage_numbers.h"
 #include "battle/screen/field_panels.h"
 #include "battle/screen/field_plate_manager.h"
+#include "battle/screen/battle_header_win.h"
 #include "battle/screen/battle_minimap.h"
+#include "battle/screen/battle_sys_buttons.h"
 #include "battle/screen/user_unit_win.h"
 #include "battle/war_helpers.h"
 #include "battle/war_unit.h"
@@ -95,6 +97,9 @@ public:
 
     // The battle windows open and close together.
     void OpenBattleWindows();
+    // The header's time control changed: its speed becomes the battle speed, its hold the
+    // battle's and the game clock's.
+    void OnSpeedChanged();
     void CloseBattleWindows();
     // ---- the player's hand: selection, the command window, picks (war_selection.cpp) ----
     // The root's reaction to a released left button (true) and right button.
@@ -221,14 +226,14 @@ public:
     // ---- members, in their order ----
     CBattleArrowMarker arrowMarker;
     CBattleAreaLineManager areaLines;
-    CBattleHeaderInfoWin headerWin;
-    CBattleGunzeiInfoWin gunzeiInfoWin;
+    CCmnAnimeWindowLeft<CBattleHeaderInfoWin> headerWin;
+    CCmnAnimeWindowUpper<CBattleGunzeiInfoWin> gunzeiInfoWin;
     CCmnAnimeWindowLeft<CBattleUserButaiInfoWin> userButaiInfoWin;
     CCmnAnimeWindowRight<CBattleMinimapWin> minimapWin;
-    CBattlePutSimplifiedNinmuInfoManager ninmuInfo;
+    CCmnAnimeWindowLeft<CBattlePutSimplifiedNinmuInfoManager> ninmuInfo;
     CBattleButaiSetWin butaiSetWin;
     CWarScreenWindow jishouLogWin{"CBattleJishouLogWinBase"};
-    CWarScreenWindow keyGuideWin{"CBattleKeyGuideWinBase"};
+    CCmnAnimeWindowRight<CBattleKeyGuideWinBase> keyGuideWin;
     CBattleCursorGuide cursorGuide;
     CWarScreenWindow bgFilter{"CBattleUiBgFirter"};
     CBattleUnitCmdWindow unitCmdWin;
@@ -343,6 +348,11 @@ public:
     std::uint8_t defectionMode = 0;
     // The balloons close at the next input step.
     std::uint8_t balloonRefresh = 0;
+    // A full-screen overlay covers the battle (written by the army window each frame).
+    std::uint8_t covered = 0;
+    // The field cursor: while its mode is 1 or its override is set, a hovered face marks its unit.
+    std::int32_t cursorMode = 1;
+    std::uint8_t cursorOverride = 0;
 
     // ---- what the strategy side reads and writes of the battle ----
     // Set while the system menu or the selection menu is open over the battle.

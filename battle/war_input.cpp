@@ -189,9 +189,11 @@ namespace {
 
 // The unit command list while the player chooses a command for the selection.
 void InputCommandList(CWarField& root) {
+    CBattleUnitCmdWindow& list = root.unitCmdWin;
+    // The tactic under the mouse, which the army window marks on the player's gauge.
+    list.value = -1;
     if (root.cmdPending == 0) return;
     const int n = CWarField::ListSize(root.selection);
-    CBattleUnitCmdWindow& list = root.unitCmdWin;
     if (!list.IsOpen()) {
         if (n == 1) {
             (void)list.OpenForUnit(root.selection[0]);
@@ -208,6 +210,7 @@ void InputCommandList(CWarField& root) {
     if (c < 0 || c >= kWarCommandCount) {
         root.hoverTacticUnit = root.selection[0];
         root.hoverTactic = list.HoveredTactic();
+        list.value = root.hoverTactic;
         return;
     }
     root.command = c;

@@ -136,10 +136,6 @@ void SelectionReleasePos(int mask, int& x, int& y) {
     y = static_cast<int>(fy);
 }
 
-bool SelectionInWindow(const CWarScreenWindow& window, const std::array<std::int32_t, 4>& rect, int x, int y) {
-    return window.IsOpen() && x >= rect[0] && x < rect[0] + rect[2] && y >= rect[1] && y < rect[1] + rect[3];
-}
-
 // A unit counts for order groups: on the player's side, a record of a unit, troops left.
 bool SelectionCountsForGroups(const CWarUnit* unit) {
     const CWarUnit* player = FindPlayerWarUnit();
@@ -175,8 +171,7 @@ void SetWarTestCamera(const SWarTestCamera* camera) { g_selectionCamera = camera
 // Clicks
 
 bool CWarField::IsOverBattleWindow(int x, int y) const {
-    if (SelectionInWindow(headerWin, headerWin.rect, x, y) || SelectionInWindow(gunzeiInfoWin, gunzeiInfoWin.rect, x, y) ||
-        userButaiInfoWin.HitTest(x, y))
+    if (headerWin.HitTest(x, y) || gunzeiInfoWin.HitTest(x, y) || userButaiInfoWin.HitTest(x, y))
         return true;
     return !rectLineWin.IsOpen() && minimapWin.HitTest(x, y);
 }

@@ -31,6 +31,7 @@ constexpr RSC_SPRITE_ID kMinimapBaseSprite = 992;
 constexpr RSC_SPRITE_ID kMinimapPingSprite = 756;
 constexpr float kMinimapCellUnits = 250.0f;
 constexpr float kMinimapCells = 128.0f;
+constexpr float kMinimapOutlineNear = 20.0f;
 constexpr float kMinimapOutlineFar = 16000.0f;
 constexpr float kMinimapLevelRay = 0.0000119f;
 constexpr int kMinimapAnchorRight = 39;
@@ -162,20 +163,22 @@ void CBattleMinimapCtrl::UpdateViewOutline(const SPrimPoint& /*at*/) {
     for (auto& end : outlineEnds) end = {};
     for (CPrimLine& line : prims.outline) line.SetHidden(true);
     if (IsBattleCameraCloseUp() || GetWarField() == nullptr) return;
-    const CView& view = GetMainView();
+    // A copy of the camera view that reaches only as far as the battle area.
+    CView view = GetMainView();
+    view.nearClip = kMinimapOutlineNear;
+    view.farClip = kMinimapOutlineFar;
+    view.UpdateMatrices();
     vhgl::S_MATRIX inverse{};
     if (!vhgl::MatrixInverse(inverse, view.viewProjection)) return;
-    // The far plane of the view with its own clip distances moved to those of the outline.
-    const float farScale = view.farClip > 0.0f ? kMinimapOutlineFar / view.farClip : 1.0f;
     static constexpr float kCorners[4][2] = {{-1.0f, -1.0f}, {1.0f, -1.0f}, {1.0f, 1.0f}, {-1.0f, 1.0f}};
     std::array<SPrimPoint, 4> points{};
     for (int i = 0; i < 4; ++i) {
         vhgl::S_VECTOR4 c = vhgl::Vec4Transform({kCorners[i][0], kCorners[i][1], 1.0f, 1.0f}, inverse);
         if (c.w != 0.0f) c = {c.x / c.w, c.y / c.w, c.z / c.w, 1.0f};
-        const float dx = (c.x - view.eye.x) * farScale;
-        const float dy = (c.y - view.eye.y) * farScale;
-        const float dz = (c.z - view.eye.z) * farScale;
-        float world[4] = {view.eye.x + dx, view.eye.y + dy, view.eye.z + dz, 1.0f};
+        const float dx = c.x - view.eye.x;
+        const float dy = c.y - view.eye.y;
+        const float dz = c.z - view.eye.z;
+        float world[4] = {c.x, c.y, c.z, 1.0f};
         if (std::fabs(dy) > kMinimapLevelRay) {
             const float t = -view.eye.y / dy;
             if (t >= 0.0f && t <= 1.0f) {

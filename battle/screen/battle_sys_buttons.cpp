@@ -9,10 +9,16 @@
 #include "battle/war_mode.h"
 #include "battle/war_objects.h"
 #include "text/text_tables.h"
+#include "ui/prims/draw_context.h"
+#include "ui/toolkit/icon_controls.h"
 #include "ui/instances/battle_bar_rule.h"
 #include "ui/toolkit/window_layers.h"
 
 namespace {
+
+constexpr std::uint32_t kKeyGuideBackColour = 0xA0100C08u;
+constexpr int kKeyGuideTextInset = 12;
+constexpr int kKeyGuideGlyph = 20;
 
 struct SysButtonRow {
     int id;
@@ -109,7 +115,21 @@ void CBattleSystemButtonWin::ClickButton(int controlId) {
 void CBattleKeyGuideWinBase::Open() {
     CCmnWindow::Open();
     SetActive(false);
+    guide.x = 0;
+    guide.y = 0;
+    guide.width = width;
+    guide.height = height;
     AddChild(&guide, kWindowLayerCount);
+}
+
+void CBattleKeyGuideWinBase::Draw() {
+    if (!IsVisible() || guide.GetText()[0] == '\0') return;
+    const SViewPoint at = GetAbsolutePosition(*this);
+    back.SetBox({static_cast<float>(at.x), static_cast<float>(at.y)}, {static_cast<float>(width), static_cast<float>(height)});
+    back.colour = kKeyGuideBackColour;
+    QueueControlPrims(&back);
+    guide.label.Draw(0, kDrawKeyDefault, at.x + kKeyGuideTextInset, at.y + (height - kKeyGuideGlyph) / 2, width - 2 * kKeyGuideTextInset,
+                     kKeyGuideGlyph);
 }
 
 void CBattleKeyGuideWinBase::Close() {

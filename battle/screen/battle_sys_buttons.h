@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdint>
 
+#include "ui/prims/prim.h"
 #include "ui/toolkit/buttons.h"
 #include "ui/toolkit/marker_strings.h"
 #include "ui/toolkit/view.h"
@@ -45,8 +46,11 @@ public:
     CBattleKeyGuideWinBase() { layer = kLayer; }
     void Open() override;
     void Close() override;
+    // The line's dark back and its text over the window's box.
+    void Draw() override;
     // The guide text of the id (below 500; a larger id leaves the text as it is).
     void SetGuideText(int id);
 
     CKeyGuideString guide;
+    CPrimBoxFill back;
 };

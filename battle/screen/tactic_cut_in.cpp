@@ -95,28 +95,6 @@ int GetTacticCutInEffect(int n, int tactic) {
 }
 
 // ---------------------------------------------------------------------------------------------
-// The shake
-
-void CAnimatorWiggle::Apply(CPrimSprt* target) {
-    if (Idle(target)) return;
-    SPrimPoint at;
-    target->GetPosition(&at.x, &at.y);
-    if (based == 0) {
-        base = at;
-        based = 1;
-    } else {
-        // Another item may have moved the prim meanwhile: its place without the last shake.
-        base = {at.x - offset.x, at.y - offset.y};
-    }
-    SPrimPoint size;
-    target->GetSize(&size.x, &size.y);
-    const float t = static_cast<float>(elapsed) * periodFactor;
-    offset = {amplitude * std::sin(t * 1.7f), amplitude * std::cos(t * 2.3f)};
-    if (elapsed + 2 >= duration) offset = {};
-    target->SetBox({base.x + offset.x, base.y + offset.y}, size);
-}
-
-// ---------------------------------------------------------------------------------------------
 // The name plate
 
 CBattleTacticsName::CBattleTacticsName() {
@@ -179,10 +157,10 @@ void CBattleTacticsBushouStill::Setup(int officer, const SPrimPoint& position) {
     portraitTrack.Begin(&portrait);
     portraitTrack.Alpha(0, 10, 0.0f, 1.0f);
     portraitTrack.Scale(0, 10, 0.5f, 1.0f, 676.0f, 676.0f);
-    wiggle = CAnimatorWiggle{};
+    wiggle = CAnimatorWiggle<CPrimFrame<CPrimSprt>>{};
     wiggle.startTime = 10;
     wiggle.duration = 160;
-    wiggle.periodFactor = 1.0f;
+    wiggle.factor = 1.0f;
     wiggle.amplitude = 5.0f;
     portraitTrack.sequence.Append(&wiggle);
     portraitTrack.Alpha(170, 10, 1.0f, 0.0f);

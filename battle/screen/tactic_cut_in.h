@@ -12,19 +12,6 @@
 
 class CEffectSlot;
 
-// A shake about the prim's place: from its start for its duration the prim stands off its first
-// position by up to the amplitude.
-class CAnimatorWiggle : public CAnimatorBase<CPrimSprt> {
-public:
-    void Apply(CPrimSprt* target) override;
-
-    float periodFactor = 1.0f;
-    float amplitude = 5.0f;
-    std::uint8_t based = 0;
-    SPrimPoint base{};
-    SPrimPoint offset{};
-};
-
 class CBattleTacticsName : public CCmnControl {
 public:
     CBattleTacticsName();
@@ -57,7 +44,7 @@ public:
     CPrimEffectCutInMiddleUI middle;
     std::int32_t face = -1;
     SSpriteTrack portraitTrack;
-    CAnimatorWiggle wiggle;
+    CAnimatorWiggle<CPrimFrame<CPrimSprt>> wiggle;
     SSpriteTrack flashTrack;
 };
 

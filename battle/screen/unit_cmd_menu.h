@@ -128,6 +128,6 @@ public:
     std::uint8_t groupMenu = 0;
     std::int32_t anchorX = 0;
     std::int32_t anchorY = 0;
-    // What the army window mirrors each frame.
-    std::int32_t value = 0;
+    // What the army window mirrors each frame: the tactic under the mouse, -1 none.
+    std::int32_t value = -1;
 };

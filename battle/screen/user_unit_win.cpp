@@ -4,7 +4,6 @@
 #include "battle/battle_camps.h"
 #include "battle/battle_tables.h"
 #include "battle/screen/field_plate_manager.h"
-#include "battle/screen/provisional_field_cursor.h"
 #include "battle/war_field.h"
 #include "battle/war_unit.h"
 #include "data/battle_butai.h"
@@ -55,8 +54,8 @@ void CBattleUserButaiFaceLeaderButton::Update() {
     SetEnabled(record != nullptr);
     CWarUnit* unit = GetFaceButtonUnit(*this);
     if (unit == nullptr) return;
-    const SFieldCursorState& cursor = GetFieldCursorState();
-    const bool pointing = cursor.mode == 1 || cursor.overrideByte != 0 || GetWarField() == nullptr;
+    const CWarField* root = GetWarField();
+    const bool pointing = root == nullptr || root->cursorMode == 1 || root->cursorOverride != 0;
     if (pointing && GetWindowLayers().hovered == this) {
         unit->hovered = 1;
         hover = 1;
@@ -94,7 +93,6 @@ void CBattleUserButaiFaceButaiButton::Draw() { DrawFace(true); }
 // ---- the window ----
 
 void CBattleUserButaiInfoWin::Update() {
-    BeginFieldHoverFrame();
     const CWarUnit* player = FindPlayerWarUnit();
     playerUnit = player != nullptr ? player->record : nullptr;
     leader.record = playerUnit;
@@ -165,8 +163,8 @@ void CBattleUserButaiInfoWin::OnFaceClick() {
 }
 
 void CBattleUserButaiInfoWin::ClickFace(int controlId, bool ctrlDown) {
-    const SFieldPlateFilter& filter = GetFieldPlateFilter();
-    if (filter.ownUnits == 0 && filter.mode != 1) return;
+    const CBattleFieldPlateManager* plates = GetFieldPlateManager();
+    if (plates != nullptr && plates->filterFlags[kFilterOwnUnits] == 0 && plates->filterMode != 1) return;
     const CBattleButai* record = nullptr;
     if (controlId == kLeaderId) {
         record = playerUnit;

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "battle/screen/provisional_field_cursor.h"
+#include "battle/screen/field_plate_manager.h"
 #include "battle/war_field.h"
 #include "battle/war_unit.h"
 #include "data/battle_butai.h"
@@ -32,8 +32,9 @@ protected:
         Join(2, W::kDian, 0, 1000.0f, 1000.0f);
         Join(3, W::kLiu, 1, 1000.0f, 1000.0f);
         Join(4, W::kXun, 0, 1000.0f, 1000.0f);
-        GetFieldCursorState() = SFieldCursorState{};
-        GetFieldPlateFilter() = SFieldPlateFilter{};
+        Root().cursorMode = 1;
+        Root().cursorOverride = 0;
+        Root().plates.SetFilterMode(0);
         Win().Open();
     }
     void TearDown() override {
@@ -75,11 +76,11 @@ TEST_F(UserUnitWinTest, AFaceIsHoveredOnlyWhileTheCursorPointsAndTheSelectedFram
     Frame();
     CBattleUserButaiFaceButaiButton& face = Win().faces[0];
     GetWindowLayers().hovered = &face;
-    GetFieldCursorState().mode = 2;
+    Root().cursorMode = 2;
     Frame();
     EXPECT_EQ(face.hover, 0) << "another cursor mode";
     EXPECT_EQ(Unit(1).hovered, 0);
-    GetFieldCursorState().overrideByte = 1;
+    Root().cursorOverride = 1;
     Frame();
     EXPECT_EQ(face.hover, 1) << "the override";
     EXPECT_EQ(Unit(1).hovered, 1);
@@ -93,6 +94,14 @@ TEST_F(UserUnitWinTest, AFaceIsHoveredOnlyWhileTheCursorPointsAndTheSelectedFram
     face.noHover = 1;
     Frame();
     EXPECT_EQ(face.hover, 0) << "a face that takes no hover";
+
+    // A unit the field points at (the plate manager marks it) lights its face; the window's own
+    // frame must not wipe the mark.
+    GetWindowLayers().hovered = nullptr;
+    Unit(2).hovered = 1;
+    Frame();
+    EXPECT_EQ(Win().faces[1].hover, 1);
+    EXPECT_EQ(Unit(2).hovered, 1);
 }
 
 TEST_F(UserUnitWinTest, ClicksSelectMoveTheCameraOrToggle) {
@@ -119,10 +128,12 @@ TEST_F(UserUnitWinTest, ClicksSelectMoveTheCameraOrToggle) {
     EXPECT_EQ(Unit(1).selected, 1) << "Ctrl in the deployment is a plain click: the camera only";
     Root().deployPhase = 0;
 
-    GetFieldPlateFilter().ownUnits = 0;
-    GetFieldPlateFilter().mode = 0;
+    Root().plates.SetFilterMode(3);
     Win().ClickFace(face + 2, false);
     EXPECT_NE(Root().clickedUnit, &Unit(4)) << "own units may not be pointed at";
+    Root().plates.SetFilterMode(1);
+    Win().ClickFace(face + 2, false);
+    EXPECT_EQ(Root().clickedUnit, &Unit(4)) << "mode 1 lets own units be clicked on their faces";
 }
 
 TEST_F(UserUnitWinTest, NumberMarksShowOnlyForGroupsOneToFive) {

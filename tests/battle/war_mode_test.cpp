@@ -330,7 +330,8 @@ TEST_F(WarModeTest, APreparedRootAnnouncesEveryBattlesResultAndFindsItsWater) {
     ASSERT_TRUE(root.Prepare(false));
     EXPECT_FLOAT_EQ(root.waterLevel, 0.0f);
     EXPECT_TRUE(root.windowsOpen);
-    EXPECT_TRUE(root.headerWin.IsOpen());
+    EXPECT_TRUE(root.headerWin.IsVisible());
+    EXPECT_EQ(root.headerWin.timeControl.parent, &root.headerWin) << "the clock stands in the header";
     EXPECT_EQ(root.Clear(), 0);
     EXPECT_EQ(GetBattleSceneWin(), nullptr);
     EXPECT_EQ(root.Clear(), 0) << "a second clear finds nothing left";

@@ -16,6 +16,7 @@
 #include "battle/ai/war_ai_objects.h"
 #include "battle/ai/war_missions.h"
 #include "battle/screen/mission_info.h"
+#include "battle/screen/war_view_settings.h"
 #include "battle/screen/unit_cmd_menu.h"
 #include "battle/war_advice.h"
 #include "battle/ai/war_plan_order.h"
@@ -30,6 +31,8 @@
 #include "data/battle_butai.h"
 #include "data/game.h"
 #include "march/battle_record_fields.h"
+#include "render/view.h"
+#include "render/view_set.h"
 #include "app/archive.h"
 #include "app/field_operate.h"
 #include "data/battle.h"
@@ -224,6 +227,12 @@ void HandReport(const char* what) {
     }
     std::printf("battle frame %d: the player %s; selected%s, command %d%s\n", gBattleFrames, what,
                 selected.empty() ? " none" : selected.c_str(), root->command, root->unitCmdWin.IsOpen() ? ", the command list open" : "");
+    // What the fixed windows' clicks change: the plates' style and where the camera looks.
+    const CWarViewSettings* settings = GetWarViewSettings();
+    const CView& view = GetMainView();
+    std::printf("battle frame %d: the plates in style %d, the camera at %d %d\n", gBattleFrames,
+                settings != nullptr ? static_cast<int>(settings->plateStyle) : -1, static_cast<int>(view.target.x),
+                static_cast<int>(view.target.z));
 }
 
 // The middle of the open command menu's row of the command kind; false when it shows none.

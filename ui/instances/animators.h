@@ -9,8 +9,10 @@
 // of 0 or less, or a null prim, changes nothing.
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 
+#include "rules/random.h"
 #include "ui/prims/prim.h"
 #include "ui/prims/prim_modifiers.h"
 #include "ui/prims/prim_stretch.h"
@@ -62,6 +64,16 @@ protected:
 template <class T>
 class CAnimatorAlpha : public CAnimatorBase<T> {
 public:
+    // From the start alpha at the start frame to the end alpha over the duration; the prim is
+    // left alone until the first application, but the last value already reads the start.
+    void Setup(float startAlpha, std::int32_t startFrame, std::int32_t length, float endAlpha) {
+        from = startAlpha;
+        to = endAlpha;
+        this->startTime = startFrame;
+        this->duration = length;
+        this->elapsed = 0;
+        lastValue = static_cast<std::uint8_t>(startAlpha * 255.0f);
+    }
     void Apply(T* target) override {
         if (this->Idle(target)) return;
         float v = this->Lerp(from, to, this->elapsed + 2);
@@ -145,4 +157,35 @@ public:
     std::uint32_t switches = 0;
     float from = 0.0f;
     float to = 0.0f;
+};
+
+// Shakes the prim about where it stood at its first application: every 60 / factor ticks (whole
+// ticks) a new direction is drawn, and the distance swings with sin(elapsed x 0.0523599 / factor)
+// times the amplitude. A factor of 0 or less, a duration below 1 or no prim changes nothing.
+template <class T>
+class CAnimatorWiggle : public CAnimatorBase<T> {
+public:
+    void Apply(T* target) override {
+        if (target == nullptr || this->duration < 1 || !(factor > 0.0f)) return;
+        const std::int32_t period = static_cast<std::int32_t>(60.0f / factor);
+        const std::int32_t count = this->elapsed;
+        if (count == 0) target->GetPosition(&startX, &startY);
+        if (period > 0 && count % period == 0) {
+            const int r = SeededRandom(360, 1, count / period, count, 0, 0, 0);
+            angle = 6.2831855f / static_cast<float>(r + 1);
+            turns += 1;
+        }
+        const float length = amplitude * std::sin(static_cast<float>(count) * 0.0523599f / factor);
+        SPrimPoint size;
+        target->GetSize(&size.x, &size.y);
+        target->SetBox({startX + length * std::cos(angle), startY + length * std::sin(angle)}, size);
+    }
+
+    float amplitude = 0.0f;
+    float factor = 0.0f;
+    float startX = 0.0f;
+    float startY = 0.0f;
+    float angle = 0.0f;
+    // Directions drawn so far.
+    std::int32_t turns = 0;
 };
