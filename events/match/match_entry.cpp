@@ -12,6 +12,7 @@
 #include "engine/system/math_types.h"
 #include "platform/clock.h"
 #include "events/debate/debate_manager.h"
+#include "events/duel/duel_frame.h"
 #include "events/match/match_effects.h"
 #include "render/view_module.h"
 #include "render/view_set.h"
@@ -197,8 +198,8 @@ const MatchResult* DuelRequest::StartDuel() const {
     WaitForMatchFace(first, 0);
     WaitForMatchFace(second, 1);
     const std::vector<SStillBgEntry> backgrounds = CopyStillBackgrounds();
-    // Until the duel is shown it is fought out on the same request.
-    const MatchResult* result = RunAutomaticDuel();
+    ikkiuchi::RunDuelScene();
+    const MatchResult* result = &DuelMatchResult();
     RestoreAfterMatch(backgrounds);
     if (fieldBattle != 0) RestoreMatchCamera(camera);
     FadeInScreenAndWait(kMatchEntryFade);
