@@ -63,7 +63,7 @@ std::vector<int> MatchNewsWitnesses(int winner, int loser, int battleRecord) {
         }
     } else if (w != nullptr && w->locationKind <= kMatchNewsLocationLastPlace && w->presentCityId < kMatchNewsCityLimit) {
         for (const CBushou& o : GetGameData().bushous)
-            if (o.IsValid() && o.presentCityId == w->presentCityId) out.push_back(o.id);
+            if (o.id < kMatchNewsOfficerLimit && o.presentCityId == w->presentCityId) out.push_back(o.id);
     }
     std::sort(out.begin(), out.end());
     out.erase(std::unique(out.begin(), out.end()), out.end());
