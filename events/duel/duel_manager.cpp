@@ -27,6 +27,7 @@
 #include "text/big5_text.h"
 #include "text/message_manager.h"
 #include "text/text_tables.h"
+#include "ui/system/fade_filter.h"
 
 namespace ikkiuchi {
 
@@ -38,6 +39,8 @@ constexpr int kDuelLastRound = 4;
 constexpr int kDuelWinCounterCap = 65535;
 constexpr int kDuelUnlockFirstWin = 18;
 constexpr int kDuelUnlockHundredWins = 9;
+constexpr std::uint32_t kDuelFadeIn = 120;
+constexpr std::uint32_t kDuelFadeOut = 30;
 
 // Sounds of the rounds.
 constexpr int kDuelSeRound = 394;
@@ -719,8 +722,16 @@ void CManager::Step() {
         introPending = false;
         RunIntroduction();
     }
-    fadeIn = false;
-    fadeOut = false;
+    // The screen comes up once the introduction has set the arena, and goes down after the
+    // result's cut-in.
+    if (fadeIn) {
+        FadeInScreenAndWait(kDuelFadeIn);
+        fadeIn = false;
+    }
+    if (fadeOut) {
+        FadeOutScreenAndWait(kDuelFadeOut);
+        fadeOut = false;
+    }
     switch (phase) {
     case DUEL_BOND_CUTIN_A: SupportCutIn(0); break;
     case DUEL_BOND_CUTIN_B: SupportCutIn(1); break;
