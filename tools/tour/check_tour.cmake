@@ -8,7 +8,7 @@
 # the officer list its tabs, header, lines and bar, the help list its tabs, a title and the unread
 # markers, a finished market work's result dialog, the city panel its officer page, the alliance's
 # dialog its caption, the council's vote in its view, the rumour's dialog its caption, and last the
-# rank dialog with promotions proposed.
+# rank dialog with promotions proposed, then the duel at its first round's choice.
 file(REMOVE_RECURSE ${WORK_DIR})
 execute_process(
   COMMAND ${CMAKE_COMMAND} -E env --unset=XDG_DOCUMENTS_DIR --unset=DISPLAY
@@ -21,7 +21,7 @@ set(index 0)
 foreach(screen film title notice start-menu hero-chart setup-scenario setup-entries setup-officer setup-options
         setup-confirmation map map-city map-balloon map-armies map-bar map-office map-work map-shop
         map-army-menu map-reorganise system-menu save-window load-window battle map-order officer-list
-        help-list work-result city-panel map-alliance council-vote map-rumour reward-ranks)
+        help-list work-result city-panel map-alliance council-vote map-rumour reward-ranks duel)
   math(EXPR index "${index} + 1")
   if(index LESS 10)
     set(index "0${index}")

@@ -119,11 +119,16 @@
 #include "stage/core/stage_position.h"
 #include "stage/overlay/balloon_manager.h"
 #include "tools/databuild/png_file.h"
+#include "events/duel/duel_frame.h"
+#include "events/duel/duel_manager.h"
+#include "events/match/match_entry.h"
+#include "events/match/result_cut_ins.h"
 #include "tools/driver/march_script.h"
 #include "tools/tour/scripted_player.h"
 #include "tools/tour/window_probes.h"
 #include "tools/windowed_tool.h"
 #include "ui/system/config_dlg.h"
+#include "ui/system/fade_filter.h"
 #include "ui/system/filter_win_mgr.h"
 #include "ui/system/save_load_win.h"
 #include "ui/system/system_menu.h"
@@ -216,6 +221,7 @@ enum class Screen {
     CouncilVote,
     MapRumour,
     RewardRanks,
+    Duel,
     End
 };
 constexpr const char* kScreenNames[] = {"film",          "title",         "notice",        "start-menu",
@@ -224,7 +230,7 @@ constexpr const char* kScreenNames[] = {"film",          "title",         "notic
                                         "save-window",   "load-window",   "battle",        "map-order",
                                         "officer-list",  "help-list",     "work-result",   "city-panel",
                                         "map-alliance",  "council-vote",  "map-rumour",
-                                        "reward-ranks"};
+                                        "reward-ranks",  "duel"};
 constexpr int kScreens = static_cast<int>(Screen::End);
 
 struct Tour {
@@ -237,6 +243,8 @@ struct Tour {
     bool failed = false;
     bool onMap = false;
     bool closeOverCity = false;
+    bool duelRunning = false;
+    int duelReadFrame = -1000;
     bool armiesInView = false;
     bool barInView = false;
     // The armies launched on the map, and the screen point and force colour of the one looked at.
@@ -374,6 +382,12 @@ bool ScreenUp(Screen screen) {
             return dialog != nullptr && dialog->IsVisible() && dialog->Candidate() != nullptr &&
                    dialog->Candidate()->changed == 1;
         }
+        case Screen::Duel: {
+            // The first round's choice, the screen come up and the buttons in place.
+            const ikkiuchi::CManager& duel = ikkiuchi::GetDuelManager();
+            return dynamic_cast<const ikkiuchi::CFrame*>(GetCurrentFrame()) != nullptr && duel.phase == ikkiuchi::DUEL_CHOOSE &&
+                   duel.round == 0 && duel.Command(0) < 0 && GetCurrentFade().Alpha() == 0;
+        }
         case Screen::End: return false;
     }
     return false;
@@ -466,6 +480,9 @@ void LeaveScreen(Screen screen) {
         case Screen::RewardRanks:                       // OK closes the dialog: the tour ends
             if (const auto* dialog = dynamic_cast<const CCmdKanshakuDlgBase*>(g_CmdDlgTop))
                 QueueClick(dialog->buttonSet.buttons[0]);
+            break;
+        case Screen::Duel:  // the computer chooses his commands from here: the duel ends, and the tour
+            ikkiuchi::GetDuelManager().computerChoices = true;
             break;
         case Screen::Film:
         case Screen::End: break;
@@ -846,6 +863,28 @@ void RunTourRanks() {
     (void)RunKanshakuDialog(candidate);
     game.player.bushouId = player;
 }
+// His officer meets another in a duel: pictured at the first round's choice; then the computer
+// chooses for him and the result's cut-in is clicked away.
+void RunTourDuel() {
+    const int player = GetPlayerBushouId();
+    int other = -1;
+    for (const CBushou& o : GetGameData().bushous)
+        if (o.id != player && o.IsValid() && o.state <= 4) {
+            other = o.id;
+            break;
+        }
+    if (player < 0 || other < 0) {
+        (void)FailTour("no officer for the player's duel");
+        return;
+    }
+    ikkiuchi::GetDuelManager().computerChoices = false;
+    event_match::InstallResultCutInClickDouble([](int) { return true; });
+    DuelRequest request;
+    request.Init(player, other, 0, 0, 0, 0, -1, nullptr);
+    g_tour.duelRunning = true;
+    (void)request.StartDuel();
+    g_tour.duelRunning = false;
+}
 // A market work of the player's officer in his city falls due: its result dialog, run as
 // the due handler runs it (its record given back afterwards).
 void RunTourWorkResult() {
@@ -882,6 +921,14 @@ void RunTourWorkResult() {
 void StepPlayer() {
     const int frames = Player().Frames();
     if (g_tour.failed) return;
+    if (g_tour.duelRunning && g_tour.at == Screen::End && MessageWindowShown()) {
+        // What the duel's end tells him (his ability risen) is read on.
+        if (frames - g_tour.duelReadFrame > kSettleFrames) {
+            QueueKey('\r', false);
+            g_tour.duelReadFrame = frames;
+        }
+        return;
+    }
     if (g_tour.at == Screen::ScenarioList && MenuStandsOpen()) {
         // Back in the start menu from the chart: a new game.
         if (!GetWindowLayers().IsAnyControlBusy() && frames - g_tour.newGameClickFrame > kSettleFrames * 2) {
@@ -966,6 +1013,7 @@ void StepPlayer() {
             if (g_tour.at == Screen::MapRumour) (void)FailTour("the rumour's dialog did not come");
         }
         if (g_tour.at == Screen::RewardRanks) RunTourRanks();
+        if (g_tour.at == Screen::Duel) RunTourDuel();
         RequestQuit();
     } else if (g_tour.at == Screen::MapOffice && !ScreenUp(Screen::MapOffice) && !GetWindowLayers().IsAnyControlBusy() &&
                frames - g_tour.officeClickFrame > kSettleFrames) {
