@@ -14,6 +14,8 @@
 #include "data/system_data.h"
 #include "events/match/match_cut_ins.h"
 #include "events/match/match_entry.h"
+#include "events/match/match_news.h"
+#include "events/match/result_cut_ins.h"
 #include "rules/achievement.h"
 #include "rules/bushou_identity.h"
 #include "rules/bushou_values.h"
@@ -25,6 +27,7 @@
 #include "text/big5_text.h"
 #include "text/message_manager.h"
 #include "text/text_tables.h"
+#include "ui/system/fade_filter.h"
 
 namespace ikkiuchi {
 
@@ -36,6 +39,8 @@ constexpr int kDuelLastRound = 4;
 constexpr int kDuelWinCounterCap = 65535;
 constexpr int kDuelUnlockFirstWin = 18;
 constexpr int kDuelUnlockHundredWins = 9;
+constexpr std::uint32_t kDuelFadeIn = 120;
+constexpr std::uint32_t kDuelFadeOut = 30;
 
 // Sounds of the rounds.
 constexpr int kDuelSeRound = 394;
@@ -334,7 +339,7 @@ void CManager::Hint() {
 
 void CManager::ChooseAndResolve() {
     const int blocked = BlockedSide(true);
-    if (g_CurrentDuelRequest.automatic != 0 && Command(0) < 0)
+    if ((g_CurrentDuelRequest.automatic != 0 || computerChoices) && Command(0) < 0)
         (void)SetExchangeValue(0, ChooseMatchCommand(ChoiceFor(0, -1, blocked, -1)));
     const int a = Command(0);
     if (a < 0) return;
@@ -673,16 +678,25 @@ void CManager::ResultCutIn() {
         } else if (round < 3 || (winner.points - loser.points >= 80 && DuelAbility(winner.officer) - DuelAbility(loser.officer) >= 20)) {
             kind = 21;
         }
-        RecordCall((w == 0 ? "DuelWinCutIn " : "DuelLoseCutIn ") + std::to_string(DuelArg(Side(w == 0 ? 0 : 1).officer)) + " " +
-                   std::to_string(kind));
+        const int shown = Side(w == 0 ? 0 : 1).officer;
+        RecordCall((w == 0 ? "DuelWinCutIn " : "DuelLoseCutIn ") + std::to_string(DuelArg(shown)) + " " + std::to_string(kind));
+        // Side A's win is his own cut-in; side B's is told by side B's lose cut-in.
+        if (w == 0) {
+            event_match::CResultWinCutIn().Run(shown, kind);
+        } else {
+            event_match::CResultLoseCutIn().Run(shown, kind);
+        }
         if (killed) Side(w).SetMotion(DUEL_MOTION_FINISHING_BLOW);
     } else {
         RecordCall("DuelEvenCutIn");
+        event_match::CResultEvenCutIn().Run();
     }
     phase = DUEL_RESULT_SHOWN;
     fadeOut = true;
     ReportDuelSettlement(g_CurrentDuelRequest, settlement);
     ApplyDuelSettlement(g_CurrentDuelRequest, settlement, true);
+    if (w >= 0 && g_CurrentDuelRequest.quiet == 0)
+        SpreadMatchNews(Side(w).officer, Side(1 - w).officer, true, 1, g_CurrentDuelRequest.battleRecord);
     phase = DUEL_RESULT;
 }
 
@@ -708,8 +722,16 @@ void CManager::Step() {
         introPending = false;
         RunIntroduction();
     }
-    fadeIn = false;
-    fadeOut = false;
+    // The screen comes up once the introduction has set the arena, and goes down after the
+    // result's cut-in.
+    if (fadeIn) {
+        FadeInScreenAndWait(kDuelFadeIn);
+        fadeIn = false;
+    }
+    if (fadeOut) {
+        FadeOutScreenAndWait(kDuelFadeOut);
+        fadeOut = false;
+    }
     switch (phase) {
     case DUEL_BOND_CUTIN_A: SupportCutIn(0); break;
     case DUEL_BOND_CUTIN_B: SupportCutIn(1); break;

@@ -6,6 +6,7 @@
 
 #include "app/shared_services.h"
 #include "events/duel/duel_timelines.h"
+#include "events/match/match_figures.h"
 #include "events/match/match_timeline.h"
 
 namespace ikkiuchi {
@@ -212,6 +213,8 @@ void CUnit::UpdateAfterEffects() {
         }
         break;
     }
+    // The fallen rider stands alone; otherwise the horse carries the rider.
+    PlaceMatchFigure(motion == DUEL_MOTION_LOSE || motion == DUEL_MOTION_LOSE_KILLED ? figure : horseFigure, position, angle);
     if (motion != DUEL_MOTION_IDLE_A && motion != DUEL_MOTION_IDLE_B && motion != DUEL_MOTION_FACE_OFF) g_DuelIdleCoin = -1;
 }
 

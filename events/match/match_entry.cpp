@@ -13,6 +13,7 @@
 #include "platform/clock.h"
 #include "events/debate/debate_frame.h"
 #include "events/debate/debate_manager.h"
+#include "events/duel/duel_frame.h"
 #include "events/match/match_effects.h"
 #include "render/view_module.h"
 #include "render/view_set.h"
@@ -198,8 +199,8 @@ const MatchResult* DuelRequest::StartDuel() const {
     WaitForMatchFace(first, 0);
     WaitForMatchFace(second, 1);
     const std::vector<SStillBgEntry> backgrounds = CopyStillBackgrounds();
-    // Until the duel is shown it is fought out on the same request.
-    const MatchResult* result = RunAutomaticDuel();
+    ikkiuchi::RunDuelScene();
+    const MatchResult* result = &DuelMatchResult();
     RestoreAfterMatch(backgrounds);
     if (fieldBattle != 0) RestoreMatchCamera(camera);
     FadeInScreenAndWait(kMatchEntryFade);

@@ -1,7 +1,7 @@
 // The duel and the debate as their callers ask for them: a request filled on the caller's stack,
-// the entry that plays the match, and the result record the caller applies. Until the scenes are
-// shown the entries settle the match as the matches without a scene do, on the same request and
-// into the same record.
+// the entry that plays the match, and the result record the caller applies. A duel is watched in
+// its scene; until the debate's scene is shown a debate is settled as the matches without a scene
+// are, on the same request and into the same record.
 #pragma once
 
 #include <array>

@@ -109,6 +109,8 @@ SPrimPoint ResultBannerAt() {
 
 void InstallResultCutInClickDouble(ResultCutInClickDouble answer) { g_resultClickDouble = answer; }
 
+ResultCutInClickDouble GetResultCutInClickDouble() { return g_resultClickDouble; }
+
 // --- the stills ---
 
 void CResultStill::Finish() {

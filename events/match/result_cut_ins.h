@@ -27,6 +27,7 @@ inline constexpr int kResultCloseTick = 120;
 // tick (null: the mouse's left click; the even cut-in also takes the right button).
 using ResultCutInClickDouble = bool (*)(int tick);
 void InstallResultCutInClickDouble(ResultCutInClickDouble answer);
+[[nodiscard]] ResultCutInClickDouble GetResultCutInClickDouble();
 
 using ResultSeq = AnimSequence;
 using ResultFade = CAnimatorAlpha<CPrimSprt>;

@@ -23,6 +23,8 @@
 #include "dialogs/meihin_bosshuu_dlg.h"
 #include "dialogs/meihin_juyo_dlg.h"
 #include "dialogs/shobatsu_dlg.h"
+#include "events/duel/duel_manager.h"
+#include "events/match/result_cut_ins.h"
 #include "events/story/event_manager.h"
 #include "events/story/event_result.h"
 #include "fuzz/fuzz_target.h"
@@ -93,6 +95,10 @@ void SetUp() {
     InstallShobatsuDialogDouble([](CCmdShobatsuParam&) { return false; });
     InstallSocialWndDouble(&LeaveSocialWndAtOnce);
     zessen::InstallDebateSceneRunner(&zessen::FightDebateOutWithoutScene);
+    // A duel the commands start is watched, the player's side chosen as the computer would.
+    ikkiuchi::GetDuelManager().computerChoices = true;
+    // Its result's cut-in is clicked away as soon as it takes a click.
+    event_match::InstallResultCutInClickDouble([](int) { return true; });
 }
 
 int Run(const std::uint8_t* data, std::size_t size) {

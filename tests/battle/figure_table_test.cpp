@@ -8,6 +8,7 @@
 
 #include "battle/figures/figure_math.h"
 #include "data/butai.h"
+#include "events/match/match_figures.h"
 #include "tests/battle/figure_fixture.h"
 
 namespace zorel::test {
@@ -241,6 +242,27 @@ TEST_F(FigureTableTest, ParameterClassesScaleEveryNodeOfTheirRow) {
         }
     }
     EXPECT_FLOAT_EQ(figures::GetUnitModelParam(20), 0.0f);
+}
+
+}  // namespace
+}  // namespace zorel::test
+
+namespace zorel::test {
+namespace {
+
+// A match's figure stands at its local place about the arena's origin, turned by its angle; no
+// figure, nothing.
+TEST_F(FigureTableTest, AMatchFigureStandsAboutTheArenasOrigin) {
+    ASSERT_NE(figures::CreateHorseFigure(200, 7, vhgl::S_VECTOR4{0.0f, 0.0f, 0.0f, 1.0f}, 0.0f), nullptr);
+    PlaceMatchFigure(200, {120.0f, 5.0f, -420.0f, 1.0f}, 1.5f);
+    CUnitDataBase* figure = manager_->GetFigure(200);
+    ASSERT_NE(figure, nullptr);
+    const vhgl::S_VECTOR4& at = figure->GetPositionComponent()->position;
+    EXPECT_FLOAT_EQ(at.x, 275120.0f);
+    EXPECT_FLOAT_EQ(at.y, 5.0f);
+    EXPECT_FLOAT_EQ(at.z, 274580.0f);
+    EXPECT_FLOAT_EQ(figure->GetPositionComponent()->angles.y, 1.5f);
+    PlaceMatchFigure(-1, {0.0f, 0.0f, 0.0f, 1.0f}, 0.0f);
 }
 
 }  // namespace

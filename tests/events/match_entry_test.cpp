@@ -1,5 +1,5 @@
-// The entries of the duel and the debate as their callers see them until the scenes are shown:
-// the introduction's sound, a field battle's camera given back exactly, a story duel leaving the
+// The entries of the duel and the debate as their callers see them: the duel watched in its
+// scene, the introduction's sound, a field battle's camera given back exactly, a story duel leaving the
 // camera alone, faces that can never show not waited for, and a mission debate that plays no
 // introduction and gives the map back.
 #include "events/match/match_entry.h"
@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "app/call_log.h"
+#include "events/duel/duel_manager.h"
 #include "render/view_set.h"
 #include "screens/strategy_screen.h"
 #include "sound/sound_entry.h"
@@ -97,6 +99,29 @@ TEST_F(MatchEntryTest, AMissionDebatePlaysNoIntroductionAndGivesTheMapBack) {
     d.missionDebate = 0;
     EXPECT_EQ(d.StartDebate()->valid, 1);
     EXPECT_EQ(IntroSounds(), 1);
+}
+
+}  // namespace
+
+namespace {
+
+// The duel is watched in its scene: its phases run (the introduction's lines, a result cut-in)
+// and the record is written once it has ended, the player's side chosen as the computer would.
+TEST_F(MatchEntryTest, TheDuelIsWatchedToItsResultCutIn) {
+    world.Game().player.bushouId = W::kCao;
+    world.Officer(W::kCao).ability[1] = 90;
+    world.Officer(W::kXun).ability[1] = 40;
+    StartCallLog();
+    DuelRequest r;
+    r.Init(W::kCao, W::kXun, 0, 0, 0, 0, -1, nullptr);
+    const MatchResult& result = *r.StartDuel();
+    const std::vector<std::string> log = TakeCallLog();
+    StopCallLog();
+    EXPECT_EQ(result.valid, 1);
+    EXPECT_EQ(result.result, 0);
+    EXPECT_TRUE(std::any_of(log.begin(), log.end(), [](const std::string& l) { return l.rfind("DuelSpeech", 0) == 0; }));
+    EXPECT_TRUE(std::any_of(log.begin(), log.end(), [](const std::string& l) { return l.rfind("DuelWinCutIn 10 ", 0) == 0; }));
+    EXPECT_EQ(ikkiuchi::GetDuelManager().phase, ikkiuchi::DUEL_NONE);
 }
 
 }  // namespace

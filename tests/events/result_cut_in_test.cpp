@@ -31,10 +31,11 @@ protected:
     void SetUp() override {
         MatchWorldTest::SetUp();
         StartSoundLog();
+        saved_ = event_match::GetResultCutInClickDouble();
         event_match::InstallResultCutInClickDouble(&ResultTestClick);
     }
     void TearDown() override {
-        event_match::InstallResultCutInClickDouble(nullptr);
+        event_match::InstallResultCutInClickDouble(saved_);
         frame_services::ClearQuitRequest();
         StopSoundLog();
     }
@@ -43,6 +44,7 @@ protected:
         return std::find(list.begin(), list.end(), control) != list.end();
     }
     zorel::test::ScopedManualClock clock_;
+    event_match::ResultCutInClickDouble saved_ = nullptr;
 };
 
 // A click before tick 30 waits for it (the run ends after the frame of the first click it takes); one after the line has opened at 90 (and before the window

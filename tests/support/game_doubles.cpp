@@ -3,13 +3,16 @@
 // it is used up), so that no test meets a box waiting for the player; the one-time help only notes
 // "ShowHelpOnce <topic>" in the call log; an officer list takes its first row or its starting
 // ticks at once (tests/support/officer_list_player.h answers the real list by clicks); a debate is
-// fought out without its hall. Window tests take a double off to drive the real window.
+// fought out without its hall; a duel is watched with side A chosen as the computer would and its
+// result's cut-in clicked away. Window tests take a double off to drive the real window.
 #include <deque>
 #include <string>
 #include <vector>
 
 #include "app/call_log.h"
 #include "events/debate/debate_frame.h"
+#include "events/duel/duel_manager.h"
+#include "events/match/result_cut_ins.h"
 #include "lists/bushou_list.h"
 #include "lists/info_horyo_list.h"
 #include "screens/mapinfo/jishou_log.h"
@@ -62,6 +65,10 @@ const bool g_installed = [] {
     zessen::InstallDebateSceneRunner(&zessen::FightDebateOutWithoutScene);
     InstallCaptiveTreatmentDouble(&AnswerCaptiveWithRelease);
     InstallJishouHistoryDouble(&CloseJishouHistoryAtOnce);
+    // A duel's side A is chosen as the computer chooses it, and its result's cut-in is clicked
+    // away as soon as it takes a click.
+    ikkiuchi::GetDuelManager().computerChoices = true;
+    event_match::InstallResultCutInClickDouble([](int) { return true; });
     return true;
 }();
 

@@ -3,13 +3,15 @@
 // list as it opened and goes on, leaves the transfer order offered after his corps takes a city
 // (and any personnel dialog on the map), declines an envoy's proposal put to him, declines to
 // march in a sortie, declines a coalition's invitation, sets a captured ruler free, studies the
-// first ability in a lesson and leaves the rank, treasure and punishment dialogs, as the headless
-// driver's player does.
+// first ability in a lesson and leaves the rank, treasure and punishment dialogs, and gives the
+// commands of a duel he watches as the computer would, as the headless driver's player does.
 // Held by a fixture, it stands the doubles in for its lifetime.
 #pragma once
 
 #include "command/lesson_command.h"
 #include "dialogs/council_objective_show.h"
+#include "events/duel/duel_manager.h"
+#include "events/match/result_cut_ins.h"
 #include "dialogs/council_select_win.h"
 #include "dialogs/gundan_hensei_dlg.h"
 #include "dialogs/idou_meirei_dlg.h"
@@ -81,6 +83,12 @@ struct ScopedReadingPlayer {
         // Debates he leaves to the computer's choices.
         savedDebate_ = zessen::GetDebateSceneRunner();
         zessen::InstallDebateSceneRunner(&zessen::FightDebateOutWithoutScene);
+        // In a duel he watches, his officer's commands are those the computer would give.
+        savedDuelChoices_ = ikkiuchi::GetDuelManager().computerChoices;
+        ikkiuchi::GetDuelManager().computerChoices = true;
+        // The result's cut-in he clicks away as soon as it takes a click.
+        savedResultClick_ = event_match::GetResultCutInClickDouble();
+        event_match::InstallResultCutInClickDouble([](int) { return true; });
     }
     ~ScopedReadingPlayer() {
         InstallKousekiRankingDialogDouble(nullptr);
@@ -107,6 +115,8 @@ struct ScopedReadingPlayer {
         InstallShobatsuDialogDouble(nullptr);
         InstallSocialWndDouble(savedSocial_);
         zessen::InstallDebateSceneRunner(savedDebate_);
+        ikkiuchi::GetDuelManager().computerChoices = savedDuelChoices_;
+        event_match::InstallResultCutInClickDouble(savedResultClick_);
     }
     ScopedReadingPlayer(const ScopedReadingPlayer&) = delete;
     ScopedReadingPlayer& operator=(const ScopedReadingPlayer&) = delete;
@@ -121,6 +131,8 @@ private:
     KingdomListDouble savedKingdomList_ = nullptr;
     InfoBrowseDouble savedInfoBrowse_ = nullptr;
     SocialWndDouble savedSocial_ = nullptr;
+    bool savedDuelChoices_ = false;
+    event_match::ResultCutInClickDouble savedResultClick_ = nullptr;
 };
 
 }  // namespace zorel::test

@@ -68,6 +68,8 @@
 #include "data/game.h"
 #include "data/save_slot.h"
 #include "data/save_stream.h"
+#include "events/duel/duel_manager.h"
+#include "events/match/result_cut_ins.h"
 #include "dialogs/dev_order_dlg.h"
 #include "dialogs/kunren_dlg.h"
 #include "library/social/social_run.h"
@@ -465,6 +467,10 @@ int main(int argc, char** argv) {
     // The relationship screen is left as it opens.
     InstallSocialWndDouble(&LeaveSocialWndAtOnce);
     zessen::InstallDebateSceneRunner(&zessen::FightDebateOutWithoutScene);
+    // A duel is watched, the player's side choosing as the computer would.
+    ikkiuchi::GetDuelManager().computerChoices = true;
+    // Its result's cut-in is clicked away as soon as it takes a click.
+    event_match::InstallResultCutInClickDouble([](int) { return true; });
     if (!InitDataArchive() || !LoadTextTables() || !LoadMessageSet() || !StartNewGame(0)) {
         std::fprintf(stderr, "zorel_cmdtrace: cannot start the demo scenario from %s\n", o.folder.c_str());
         return 1;

@@ -180,6 +180,8 @@
 #include "events/story/event_runner.h"
 #include "tools/driver/event_answers.h"
 #include "events/debate/debate_manager.h"
+#include "events/duel/duel_manager.h"
+#include "events/match/result_cut_ins.h"
 #include "dialogs/house_gain_dlg.h"
 #include "dialogs/idou_meirei_dlg.h"
 #include "dialogs/idou_teian_dlg.h"
@@ -1258,6 +1260,10 @@ int main(int argc, char** argv) {
     InstallEventAnswers();
     // The player's officer negotiates over a mission letter as the computer would.
     zessen::GetDebateManager().computerChoices = true;
+    // He watches his duels, his officer's commands chosen as the computer would.
+    ikkiuchi::GetDuelManager().computerChoices = true;
+    // Its result's cut-in is clicked away as soon as it takes a click.
+    event_match::InstallResultCutInClickDouble([](int) { return true; });
     SetEventQuestPlay(g_options.quests != 0);
     // Nor does the one-time help stop it: the call is noted and the topic closed at once.
     InstallHelpOnceDouble([](int topic) { RecordCall("ShowHelpOnce " + std::to_string(topic)); });

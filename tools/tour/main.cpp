@@ -125,11 +125,16 @@
 #include "stage/core/stage_position.h"
 #include "stage/overlay/balloon_manager.h"
 #include "tools/databuild/png_file.h"
+#include "events/duel/duel_frame.h"
+#include "events/duel/duel_manager.h"
+#include "events/match/match_entry.h"
+#include "events/match/result_cut_ins.h"
 #include "tools/driver/march_script.h"
 #include "tools/tour/scripted_player.h"
 #include "tools/tour/window_probes.h"
 #include "tools/windowed_tool.h"
 #include "ui/system/config_dlg.h"
+#include "ui/system/fade_filter.h"
 #include "ui/system/filter_win_mgr.h"
 #include "ui/system/save_load_win.h"
 #include "ui/system/system_menu.h"
@@ -226,6 +231,7 @@ enum class Screen {
     MapRumour,
     RewardRanks,
     InfoCity,
+    Duel,
     EditorMain,
     DebateHall,
     End
@@ -236,7 +242,8 @@ constexpr const char* kScreenNames[] = {"film",          "title",         "notic
                                         "save-window",   "load-window",   "battle",        "map-order",
                                         "officer-list",  "help-list",     "work-result",   "city-panel",
                                         "map-alliance",  "council-vote",  "map-rumour",
-                                        "reward-ranks",  "info-city",     "editor-main",   "debate-hall"};
+                                        "reward-ranks",  "info-city",     "duel",          "editor-main",
+                                        "debate-hall"};
 constexpr int kScreens = static_cast<int>(Screen::End);
 
 struct Tour {
@@ -249,6 +256,8 @@ struct Tour {
     bool failed = false;
     bool onMap = false;
     bool closeOverCity = false;
+    bool duelRunning = false;
+    int duelReadFrame = -1000;
     bool armiesInView = false;
     bool barInView = false;
     // The armies launched on the map, and the screen point and force colour of the one looked at.
@@ -399,6 +408,12 @@ bool ScreenUp(Screen screen) {
             const auto* hall = dynamic_cast<const zessen::CFrame*>(GetCurrentFrame());
             return hall != nullptr && hall->uiOpen && zessen::GetDebateManager().phase == zessen::DP_CHOOSE;
         }
+        case Screen::Duel: {
+            // The first round's choice, the screen come up and the buttons in place.
+            const ikkiuchi::CManager& duel = ikkiuchi::GetDuelManager();
+            return dynamic_cast<const ikkiuchi::CFrame*>(GetCurrentFrame()) != nullptr && duel.phase == ikkiuchi::DUEL_CHOOSE &&
+                   duel.round == 0 && duel.Command(0) < 0 && GetCurrentFade().Alpha() == 0;
+        }
         case Screen::End: return false;
     }
     return false;
@@ -492,7 +507,7 @@ void LeaveScreen(Screen screen) {
             if (const auto* dialog = dynamic_cast<const CCmdKanshakuDlgBase*>(g_CmdDlgTop))
                 QueueClick(dialog->buttonSet.buttons[0]);
             break;
-        case Screen::InfoCity: QueueBack(); break;      // a right click closes the list: the editor follows
+        case Screen::InfoCity: QueueBack(); break;      // a right click closes the list: the duel follows
         case Screen::EditorMain:
             // A right click asks whether to drop the new officer: yes; then back from the menu and
             // from the editor's top window. A pass's click comes after the passes already queued,
@@ -521,6 +536,9 @@ void LeaveScreen(Screen screen) {
             });
             break;
         case Screen::DebateHall: RequestQuit(); break;  // the debate waits for his command: the tour ends
+        case Screen::Duel:  // the computer chooses his commands from here: the duel ends, the editor follows
+            ikkiuchi::GetDuelManager().computerChoices = true;
+            break;
         case Screen::Film:
         case Screen::End: break;
     }
@@ -985,6 +1003,28 @@ void RunTourInfoCity() {
     }
     RunInfoIchiranCityView(city, 0, nullptr);
 }
+// His officer meets another in a duel: pictured at the first round's choice; then the computer
+// chooses for him and the result's cut-in is clicked away.
+void RunTourDuel() {
+    const int player = GetPlayerBushouId();
+    int other = -1;
+    for (const CBushou& o : GetGameData().bushous)
+        if (o.id != player && o.IsValid() && o.state <= 4) {
+            other = o.id;
+            break;
+        }
+    if (player < 0 || other < 0) {
+        (void)FailTour("no officer for the player's duel");
+        return;
+    }
+    ikkiuchi::GetDuelManager().computerChoices = false;
+    event_match::InstallResultCutInClickDouble([](int) { return true; });
+    DuelRequest request;
+    request.Init(player, other, 0, 0, 0, 0, -1, nullptr);
+    g_tour.duelRunning = true;
+    (void)request.StartDuel();
+    g_tour.duelRunning = false;
+}
 // A market work of the player's officer in his city falls due: its result dialog, run as
 // the due handler runs it (its record given back afterwards).
 void RunTourWorkResult() {
@@ -1021,6 +1061,14 @@ void RunTourWorkResult() {
 void StepPlayer() {
     const int frames = Player().Frames();
     if (g_tour.failed) return;
+    if (g_tour.duelRunning && g_tour.at == Screen::End && MessageWindowShown()) {
+        // What the duel's end tells him (his ability risen) is read on.
+        if (frames - g_tour.duelReadFrame > kSettleFrames) {
+            QueueKey('\r', false);
+            g_tour.duelReadFrame = frames;
+        }
+        return;
+    }
     if (g_tour.at == Screen::ScenarioList && MenuStandsOpen()) {
         // Back in the start menu from the chart: a new game.
         if (!GetWindowLayers().IsAnyControlBusy() && frames - g_tour.newGameClickFrame > kSettleFrames * 2) {
@@ -1107,6 +1155,7 @@ void StepPlayer() {
         if (g_tour.at == Screen::RewardRanks) RunTourRanks();
         // Then the information list of the player's city on its values page.
         if (g_tour.at == Screen::InfoCity) RunTourInfoCity();
+        if (g_tour.at == Screen::Duel) RunTourDuel();
         if (g_tour.at == Screen::EditorMain) RunTourEditor();
         if (g_tour.at == Screen::DebateHall) RunTourDebate();
         RequestQuit();

@@ -1,0 +1,11 @@
+// The placing of a match's figures (see match_figures.h).
+#include "events/match/match_figures.h"
+
+#include "battle/figures/unit_model_manager.h"
+#include "engine/system/math_types.h"
+#include "events/match/match_camera.h"
+
+void PlaceMatchFigure(int slot, const std::array<float, 4>& local, float angle) {
+    if (slot < 0) return;
+    figures::SetFigurePose(slot, vhgl::S_VECTOR4{kMatchSceneOrigin[0] + local[0], local[1], kMatchSceneOrigin[2] + local[2], 1.0f}, angle);
+}

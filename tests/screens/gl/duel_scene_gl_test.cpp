@@ -1,0 +1,214 @@
+// The duel as a player watches it, on SDL's offscreen driver at 1280 x 720: the tour's scripted
+// player starts a plain new game and, on the map, his officer meets another in a duel. Once the
+// screen has come up for the first round the presented frame is read: the header with the names
+// and gauges across the top and the player's command buttons at the left are drawn. Then the
+// player clicks an enabled command in every round and clicks the result's cut-in away; the duel's
+// record is written and the game goes on.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <functional>
+#include <set>
+#include <string>
+
+#include "app/app_main.h"
+#include "app/frame_stack.h"
+#include "data/bushou.h"
+#include "data/game.h"
+#include "events/duel/duel_frame.h"
+#include "events/duel/duel_manager.h"
+#include "events/match/match_entry.h"
+#include "events/match/match_windows.h"
+#include "events/match/result_cut_ins.h"
+#include "rules/player.h"
+#include "rules/record_ids.h"
+#include "tests/screens/gl/map_game_fixture.h"
+#include "tools/tour/scripted_player.h"
+
+namespace zorel::test::duel_scene {
+namespace {
+
+constexpr int kDsFrameLimit = 20000;
+constexpr int kDsWaitFrames = 1500;
+constexpr int kDsMostClicks = 12;
+constexpr int kDsCutInFrames = 40;
+constexpr int kDsWidth = 1280;
+constexpr int kDsHeight = 720;
+
+struct DsScene {
+    bool onMap = false;
+    bool done = false;
+    int frames = 0;
+    int opponent = -1;
+    int rounds = 0;
+    int headerColours = 0;
+    int buttonColours = 0;
+    bool shot = false;
+    bool sceneSeen = false;
+    MatchResult result;
+    std::string picture;
+    std::string failure;
+};
+DsScene g_ds;
+
+void DsFail(const std::string& why) {
+    if (g_ds.failure.empty()) g_ds.failure = why;
+    g_ds.done = true;
+    RequestQuit();
+}
+
+ikkiuchi::CFrame* DsFrame() { return dynamic_cast<ikkiuchi::CFrame*>(GetCurrentFrame()); }
+
+// The colours of the rectangle's pixels, on a grid of every fourth pixel.
+int DsColours(const mapgl::MapFrame& frame, int x0, int y0, int w, int h) {
+    std::set<std::uint32_t> seen;
+    for (int y = y0; y < y0 + h && y < static_cast<int>(frame.height); y += 4)
+        for (int x = x0; x < x0 + w && x < static_cast<int>(frame.width); x += 4)
+            seen.insert(frame.pixels[static_cast<std::size_t>(y) * frame.width + static_cast<std::size_t>(x)] & 0xFFFFFFu);
+    return static_cast<int>(seen.size());
+}
+
+void DsNext();
+
+// The frame of the first round's choice is read: the header and the player's buttons.
+void DsShoot() {
+    tour::ScriptedPlayer& player = tour::GetScriptedPlayer();
+    player.Queue([] {
+        mapgl::AskForFrame();
+        return true;
+    });
+    player.Queue([] {
+        if (!mapgl::FrameRead() && ++g_ds.frames <= kDsWaitFrames) return false;
+        g_ds.frames = 0;
+        const mapgl::MapFrame& frame = mapgl::ShownFrame();
+        g_ds.headerColours = DsColours(frame, (static_cast<int>(frame.width) - event_match::ui::kHeaderWidth) / 2, 0,
+                                       event_match::ui::kHeaderWidth, event_match::ui::kHeaderHeight);
+        g_ds.buttonColours = DsColours(frame, 0, event_match::ui::kHeaderHeight, 245, 216);
+        g_ds.picture = mapgl::KeepFrame(frame, "duel_scene_choice");
+        g_ds.shot = true;
+        DsNext();
+        return true;
+    });
+}
+
+// Waits for the duel's next want of the player: a command to choose, or the result's cut-in.
+void DsNext() {
+    tour::GetScriptedPlayer().Queue([] {
+        if (g_ds.done) return true;
+        const ikkiuchi::CManager& m = ikkiuchi::GetDuelManager();
+        ikkiuchi::CFrame* frame = DsFrame();
+        // Before the scene the entry plays its introduction on the map; once the scene has
+        // ended there is nothing more to answer.
+        if (frame == nullptr || m.phase == ikkiuchi::DUEL_NONE) {
+            if (g_ds.sceneSeen) return true;
+        } else {
+            g_ds.sceneSeen = true;
+        }
+        if (m.phase == ikkiuchi::DUEL_CHOOSE && m.Command(0) < 0) {
+            if (!g_ds.shot) {
+                DsShoot();
+                return true;
+            }
+            for (std::size_t c = 0; c < m.enabled[0].size(); ++c) {
+                if (!m.enabled[0][c]) continue;
+                if (++g_ds.rounds > kDsMostClicks) {
+                    const SViewRect r = frame->ui.player.buttons[c].button.GetAbsoluteRect();
+                    DsFail("the command buttons take no click (round " + std::to_string(m.round) + ", button at " +
+                           std::to_string(r.x) + "," + std::to_string(r.y) + " " + std::to_string(r.width) + "x" +
+                           std::to_string(r.height) + ")");
+                    return true;
+                }
+                g_ds.frames = 0;
+                // The buttons slide in before they take a click.
+                tour::GetScriptedPlayer().QueueFrames(20);
+                tour::GetScriptedPlayer().QueueClick(frame->ui.player.buttons[c].button);
+                tour::GetScriptedPlayer().QueueFrames(4);
+                DsNext();
+                return true;
+            }
+        }
+        if (m.phase == ikkiuchi::DUEL_RESULT_CUTIN) {
+            tour::GetScriptedPlayer().QueueFrames(kDsCutInFrames);
+            tour::GetScriptedPlayer().QueueClickAt(kDsWidth / 2, kDsHeight / 2, 0);
+            DsNext();
+            return true;
+        }
+        if (++g_ds.frames > kDsWaitFrames) {
+            DsFail("the duel waited in vain in phase " + std::to_string(m.phase));
+            return true;
+        }
+        return false;
+    });
+}
+
+int DsOpponent(int player) {
+    for (const CBushou& o : GetGameData().bushous)
+        if (o.id != player && o.IsValid() && o.state <= 4) return o.id;
+    return -1;
+}
+
+void DsAfterPass() {
+    if (g_ds.done || g_ds.onMap) return;
+    g_ds.onMap = true;
+    const int player = GetPlayerBushouId();
+    g_ds.opponent = DsOpponent(player);
+    if (player < 0 || g_ds.opponent < 0) {
+        DsFail("no player officer or no one to meet him");
+        return;
+    }
+    // The player chooses his commands himself and clicks the result away.
+    ikkiuchi::GetDuelManager().computerChoices = false;
+    event_match::InstallResultCutInClickDouble(nullptr);
+    DsNext();
+    DuelRequest request;
+    request.Init(player, g_ds.opponent, 0, 0, 0, 0, -1, nullptr);
+    g_ds.result = *request.StartDuel();
+    g_ds.done = true;
+    RequestQuit();
+}
+
+void DsCheckFrameLimit() {
+    if (tour::GetScriptedPlayer().Frames() <= kDsFrameLimit || g_ds.done) return;
+    DsFail("the duel did not come to its end");
+}
+
+class DuelSceneGlTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        g_ds = DsScene{};
+        saved_ = event_match::GetResultCutInClickDouble();
+        mapgl::MapGameOptions options;
+        options.home = "duel_scene_home";
+        options.clockSpeed = 0;
+        options.afterPass = &DsAfterPass;
+        options.everyFrame = &DsCheckFrameLimit;
+        options.desktopWidth = kDsWidth;
+        options.desktopHeight = kDsHeight;
+        started_ = run_.Start(options);
+        ASSERT_TRUE(started_);
+    }
+    void TearDown() override {
+        run_.Stop();
+        ikkiuchi::GetDuelManager().computerChoices = true;
+        event_match::InstallResultCutInClickDouble(saved_);
+    }
+    mapgl::MapGameRun run_;
+    bool started_ = false;
+    event_match::ResultCutInClickDouble saved_ = nullptr;
+};
+
+TEST_F(DuelSceneGlTest, ThePlayerChoosesEveryRoundToTheResult) {
+    mapgl::MapGameRun::Play();
+    ASSERT_TRUE(g_ds.onMap) << "the new game never reached the map";
+    ASSERT_TRUE(g_ds.failure.empty()) << g_ds.failure;
+    EXPECT_TRUE(g_ds.shot) << "no frame of the first round's choice";
+    EXPECT_GT(g_ds.headerColours, 2) << "the header is not drawn: " << g_ds.picture;
+    EXPECT_GT(g_ds.buttonColours, 2) << "the command buttons are not drawn: " << g_ds.picture;
+    EXPECT_GE(g_ds.rounds, 1);
+    std::printf("duel scene: %d clicks, result %d, header %d colours, buttons %d colours\n", g_ds.rounds, g_ds.result.result,
+                g_ds.headerColours, g_ds.buttonColours);
+    EXPECT_EQ(g_ds.result.valid, 1);
+}
+
+}  // namespace
+}  // namespace zorel::test::duel_scene
