@@ -122,8 +122,24 @@ public:
     void OnDrag(int px, int py);
     void StartGlide(int dx, int dy);
     void StepGlide();
-    // A node clicked: in list mode the officer is picked.
+    // A node clicked: in list mode the officer is picked, else the context menu opens on him.
     void OnNodeClick(CSocialButton* node);
+
+    // The view, back and shortcut buttons: opened with the screen, shown or hidden together.
+    void OpenControls();
+    void CloseControls();
+    void ShowControls(bool on);
+    // The pointer is over one of the screen's view or back buttons or its context menu.
+    [[nodiscard]] bool HitControls(int px, int py) const;
+    void OnViewButton();
+    void OnBackButton();
+    void OnShortcutButton();
+    void ClosePanels();
+    // The context menu's entries, and the actions on the menu officer.
+    void OnMenuCommand();
+    void GoToBushou();
+    void RecruitBushou();
+    void ShowBushouInfo();
 
     SSocialGlide glide;
     // State fields.

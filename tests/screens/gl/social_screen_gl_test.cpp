@@ -18,7 +18,9 @@
 #include "app/app_main.h"
 #include "app/field_operate.h"
 #include "app/screen_settings.h"
+#include "data/bushou.h"
 #include "library/social/social_balloons.h"
+#include "library/social/social_menu.h"
 #include "library/social/social_run.h"
 #include "library/social/social_wnd.h"
 #include "rules/player.h"
@@ -47,6 +49,9 @@ struct SsScene {
     bool opened = false;
     bool balloonShown = false;
     int balloonOfficer = -1;
+    bool menuShown = false;
+    int menuOfficer = -1;
+    bool menuClosedOnScreen = false;
     bool closed = false;
     bool cameraBack = false;
     bool done = false;
@@ -145,6 +150,34 @@ void SsQueueTheLeave() {
     });
 }
 
+// A click on the centre's node opens the context menu on him; a right click only closes it.
+void SsQueueTheMenu() {
+    tour::ScriptedPlayer& player = tour::GetScriptedPlayer();
+    player.QueueClickAt(g_ss.centreX, g_ss.centreY, 0);
+    player.Queue([] {
+        const CSocialContextMenu& menu = GetSocialContextMenu();
+        if (!menu.IsVisible()) {
+            if (++g_ss.frames > kSsWaitFrames) SsFail("a click on the node opened no menu");
+            return false;
+        }
+        g_ss.frames = 0;
+        g_ss.menuShown = true;
+        g_ss.menuOfficer = menu.target != nullptr ? menu.target->GetId() : -1;
+        tour::GetScriptedPlayer().QueueClickAt(g_ss.centreX, g_ss.centreY, 1);
+        tour::GetScriptedPlayer().Queue([] {
+            if (GetSocialContextMenu().IsVisible()) {
+                if (++g_ss.frames > kSsWaitFrames) SsFail("the right click did not close the menu");
+                return false;
+            }
+            g_ss.frames = 0;
+            g_ss.menuClosedOnScreen = IsSocialWndShown();
+            SsQueueTheLeave();
+            return true;
+        });
+        return true;
+    });
+}
+
 // The pointer rests on the centre's node: the information balloon describes him.
 void SsQueueTheHover() {
     tour::ScriptedPlayer& player = tour::GetScriptedPlayer();
@@ -158,7 +191,7 @@ void SsQueueTheHover() {
         g_ss.frames = 0;
         g_ss.balloonShown = true;
         g_ss.balloonOfficer = balloon.shown->GetId();
-        SsQueueTheLeave();
+        SsQueueTheMenu();
         return true;
     });
 }
@@ -241,6 +274,9 @@ TEST_F(SocialScreenGlTest, TheRelationshipButtonOpensTheGraphAHoverShowsTheBallo
     EXPECT_TRUE(g_ss.mapButtonsCovered) << "the map's interface shows through the screen";
     EXPECT_TRUE(g_ss.balloonShown) << g_ss.failure;
     EXPECT_EQ(g_ss.balloonOfficer, g_ss.centre) << "the balloon describes the hovered officer";
+    EXPECT_TRUE(g_ss.menuShown) << g_ss.failure;
+    EXPECT_EQ(g_ss.menuOfficer, g_ss.centre) << "the menu acts on the clicked officer";
+    EXPECT_TRUE(g_ss.menuClosedOnScreen) << "the right click over the menu closed the screen as well";
     EXPECT_TRUE(g_ss.closed) << g_ss.failure;
     EXPECT_TRUE(g_ss.cameraBack) << "the map's camera was not handed back";
     EXPECT_TRUE(g_ss.failure.empty()) << g_ss.failure;
