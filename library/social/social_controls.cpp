@@ -9,6 +9,7 @@
 #include "app/screen_settings.h"
 #include "data/bushou.h"
 #include "data/game.h"
+#include "engine/system/rotation.h"
 #include "library/social/social_balloons.h"
 #include "library/social/social_camera.h"
 #include "library/social/social_menu.h"
@@ -18,6 +19,8 @@
 #include "library/social/social_state.h"
 #include "library/social/social_wnd.h"
 #include "lists/bushou_list.h"
+#include "render/effect_slot.h"
+#include "render/render_manager.h"
 #include "rules/list_sort.h"
 #include "rules/player.h"
 #include "text/columns/bushou_columns.h"
@@ -48,6 +51,11 @@ constexpr std::array<int, 10> kSocialControlsListKeys{6, 141, 106, 104, 88, 89, 
 constexpr int kSocialControlsListTab = 18;
 constexpr int kSocialControlsSetupListTab = 19;
 constexpr double kSocialControlsMiddleZoom = 2500.0;
+constexpr int kSocialControlsBackEffect = 245;
+constexpr int kSocialControlsCentreEffect = 246;
+constexpr int kSocialControlsBackEffectLayer = 8;
+constexpr int kSocialControlsCentreEffectLayer = 4;
+constexpr float kSocialControlsMarkerScale = 0.06f;
 
 bool SocialControlsValid(int id) { return id >= 0 && id < kSocialOfficerCount; }
 
@@ -272,4 +280,37 @@ void CSocialWnd::OnShortcutButton() {
 // to close beyond the pressed states of their buttons.
 void CSocialWnd::ClosePanels() {
     for (CSocialViewButtonWin& win : GetSocialControls().view) win.control.SetPressed(false);
+}
+
+void CSocialWnd::StepScreenEffects() {
+    CRenderManager* manager = GetRenderManager();
+    if (manager == nullptr) return;
+    // Both face the camera, which looks at the plane from its negative side.
+    const vhgl::S_VECTOR4 normal{0.0f, 0.0f, -1.0f, 0.0f};
+    if (backEffect == nullptr)
+        (void)manager->PlayEffectAt(kSocialControlsBackEffect, vhgl::S_VECTOR4{0.0f, 0.0f, 0.0f, 1.0f}, normal, 1.0f, 1.0f,
+                                    &backEffect, kSocialControlsBackEffectLayer);
+    const CSocialButton* centre = GetNode(state.centre);
+    if (centre == nullptr) {
+        if (centreEffect != nullptr) StopEffectSlot(centreEffect, false, true);
+        centreEffect = nullptr;
+        return;
+    }
+    vhgl::S_MATRIX m{};
+    (void)vhgl::MatrixFromDirection(m, normal, vhgl::S_VECTOR4{0.0f, -1.0f, 0.0f, 0.0f});
+    const float scale = static_cast<float>(centre->width) * kSocialControlsMarkerScale;
+    for (int row = 0; row < 3; ++row)
+        for (int column = 0; column < 3; ++column) m.m[row][column] *= scale;
+    m.m[3][0] = static_cast<float>(centre->x) + static_cast<float>(centre->width) / 2.0f;
+    m.m[3][1] = static_cast<float>(centre->y) + static_cast<float>(centre->height) / 2.0f;
+    m.m[3][2] = 0.0f;
+    if (centreEffect != nullptr && centreEffect->IsOwnedBy(&centreEffect)) centreEffect->SetMatrix(m);
+    else (void)manager->PlayEffect(kSocialControlsCentreEffect, m, &centreEffect, kSocialControlsCentreEffectLayer);
+}
+
+void CSocialWnd::ReleaseScreenEffects() {
+    for (CEffectSlot** slot : {&backEffect, &centreEffect}) {
+        if (*slot != nullptr) StopEffectSlot(*slot, false, true);
+        *slot = nullptr;
+    }
 }

@@ -38,19 +38,11 @@ constexpr int kSocInputKeyRight = 79;
 
 bool SocInputAnnouncing(const CSocialWnd& wnd) { return wnd.announcementByte != 0; }
 
-// A point of the graph plane in screen pixels through the screen's matrix.
-void SocInputProject(const SocialScreenState& s, float x, float y, float* sx, float* sy) {
-    const auto& m = s.graphToScreen;
-    float w = x * m[3] + y * m[7] + m[15];
-    if (w == 0.0f) w = 1.0f;
-    *sx = (x * m[0] + y * m[4] + m[12]) / w;
-    *sy = (x * m[1] + y * m[5] + m[13]) / w;
-}
-
 }  // namespace
 
 void CSocialWnd::Input() {
     if (!IsVisible()) return;
+    StepScreenEffects();
     if (mode == kSocModeTree || mode >= kSocModeRings) {
         int px = -1;
         int py = -1;
@@ -300,7 +292,7 @@ void CSocialWnd::OnNodeClick(CSocialButton* node) {
     // Beside the node's top-right corner, kept inside the screen with a margin of 5 %.
     float sx = 0.0f;
     float sy = 0.0f;
-    SocInputProject(s, static_cast<float>(node->x + node->width), static_cast<float>(node->y), &sx, &sy);
+    ProjectSocialPoint(static_cast<float>(node->x + node->width), static_cast<float>(node->y), &sx, &sy);
     const int w = GetScreenWidth();
     const int h = GetScreenHeight();
     menu.x = std::clamp(static_cast<int>(sx), w * 5 / 100, std::max(w * 5 / 100, w - menu.width - w * 5 / 100));

@@ -337,6 +337,7 @@ void CSocialWnd::CloseScreen() {
     GetSocialContextMenu().Close();
     CloseControls();
     for (CSocialButton& node : nodes) node.StopBondEffect();
+    ReleaseScreenEffects();
     if (SocialOpenBrowsing(s)) {
         auto& marks = GetGameData().state.relationMark;
         for (std::size_t i = 0; i < s.shortcuts.size(); ++i)

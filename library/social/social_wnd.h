@@ -18,6 +18,8 @@
 #include "ui/sprites/social_panel_painters.h"
 #include "ui/toolkit/window.h"
 
+class CEffectSlot;
+
 inline constexpr int kSocialWndId = 2855;
 inline constexpr int kSocialWndLayer = 10;
 // The backdrop's place on the graph plane, and its depth.
@@ -198,6 +200,11 @@ public:
     std::int32_t pairSecond = -1;
 
     SocialScreenState state;
+    // The screen's two effects: the background behind the graph and the centre's marker.
+    CEffectSlot* backEffect = nullptr;
+    CEffectSlot* centreEffect = nullptr;
+    void StepScreenEffects();
+    void ReleaseScreenEffects();
 
 private:
     void ClassifyBushou(int centre, std::vector<std::int16_t>& rulers, std::vector<std::int16_t>& waiting);
