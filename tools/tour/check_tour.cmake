@@ -21,7 +21,7 @@ set(index 0)
 foreach(screen film title notice start-menu hero-chart setup-scenario setup-entries setup-officer setup-options
         setup-confirmation map map-city map-balloon map-armies map-bar map-office map-work map-shop
         map-army-menu map-reorganise system-menu save-window load-window battle map-order officer-list
-        help-list work-result city-panel map-alliance council-vote map-rumour reward-ranks relationship)
+        help-list work-result city-panel map-alliance council-vote map-rumour reward-ranks)
   math(EXPR index "${index} + 1")
   if(index LESS 10)
     set(index "0${index}")

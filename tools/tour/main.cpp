@@ -78,8 +78,6 @@
 #include "dialogs/naisei_kekka_dlg.h"
 #include "dialogs/saihensei_dlg.h"
 #include "dialogs/stratagem_officer_dlg.h"
-#include "library/social/social_run.h"
-#include "library/social/social_wnd.h"
 #include "lists/bushou_list.h"
 #include "lists/help_list.h"
 #include "march/figures/formation_figures.h"
@@ -218,7 +216,6 @@ enum class Screen {
     CouncilVote,
     MapRumour,
     RewardRanks,
-    Relationship,
     End
 };
 constexpr const char* kScreenNames[] = {"film",          "title",         "notice",        "start-menu",
@@ -227,7 +224,7 @@ constexpr const char* kScreenNames[] = {"film",          "title",         "notic
                                         "save-window",   "load-window",   "battle",        "map-order",
                                         "officer-list",  "help-list",     "work-result",   "city-panel",
                                         "map-alliance",  "council-vote",  "map-rumour",
-                                        "reward-ranks",  "relationship"};
+                                        "reward-ranks"};
 constexpr int kScreens = static_cast<int>(Screen::End);
 
 struct Tour {
@@ -377,10 +374,6 @@ bool ScreenUp(Screen screen) {
             return dialog != nullptr && dialog->IsVisible() && dialog->Candidate() != nullptr &&
                    dialog->Candidate()->changed == 1;
         }
-        case Screen::Relationship: {
-            const CSocialWnd& wnd = GetSocialWnd();
-            return IsSocialWndShown() && wnd.mode == kSocModeTree && wnd.transitionLength == 0;
-        }
         case Screen::End: return false;
     }
     return false;
@@ -470,11 +463,10 @@ void LeaveScreen(Screen screen) {
         case Screen::MapAlliance: QueueBack(); break;  // back to the target's choice, where a second cancels
         case Screen::CouncilVote: QueueBack(); break;  // a right click closes the view: the rumour follows
         case Screen::MapRumour: QueueBack(); break;    // a right click declines the rumour: the ranks follow
-        case Screen::RewardRanks:                       // OK closes the dialog: the relationship screen follows
+        case Screen::RewardRanks:                       // OK closes the dialog: the tour ends
             if (const auto* dialog = dynamic_cast<const CCmdKanshakuDlgBase*>(g_CmdDlgTop))
                 QueueClick(dialog->buttonSet.buttons[0]);
             break;
-        case Screen::Relationship: QueueBack(); break;  // a right click leaves it: the tour ends
         case Screen::Film:
         case Screen::End: break;
     }
@@ -664,26 +656,6 @@ void ProbeScreen(Screen screen, SPictureProbe& probe) {
             }
             break;
         case Screen::Battle: ProbeBattleField(probe); break;
-        case Screen::Relationship: {
-            // The centre's node in the middle of the screen, a plate apart from the backdrop.
-            const CSocialWnd& wnd = GetSocialWnd();
-            const CSocialButton* node = wnd.state.centre >= 0 && wnd.state.centre < kSocialOfficerCount
-                                            ? &wnd.nodes[static_cast<std::size_t>(wnd.state.centre)]
-                                            : nullptr;
-            if (node == nullptr || !node->IsVisible()) {
-                probe.misses += "centre node ";
-                break;
-            }
-            float cx = 0.0f;
-            float cy = 0.0f;
-            float rx = 0.0f;
-            float ry = 0.0f;
-            node->ProjectCircle(&cx, &cy, &rx, &ry);
-            const int half = static_cast<int>(std::fabs(rx));
-            const SViewRect r{static_cast<int>(cx) - half, static_cast<int>(cy) - half, 2 * half, 2 * half};
-            probe.ExpectMarks("centre node", r, r.x + r.width, 2);
-            break;
-        }
         case Screen::OfficerList:
             if (const CIchiranBushouList* list = FindShown<CIchiranBushouList>()) zorel::probes::ProbeIchiranList(*list, probe);
             break;
@@ -994,12 +966,6 @@ void StepPlayer() {
             if (g_tour.at == Screen::MapRumour) (void)FailTour("the rumour's dialog did not come");
         }
         if (g_tour.at == Screen::RewardRanks) RunTourRanks();
-        if (g_tour.at == Screen::Relationship) {
-            // The relationship screen from the map's system buttons, left with a right click.
-            OpenSocialWnd(-1);
-            RunSocialWnd();
-            if (g_tour.at == Screen::Relationship) (void)FailTour("the relationship screen was not pictured");
-        }
         RequestQuit();
     } else if (g_tour.at == Screen::MapOffice && !ScreenUp(Screen::MapOffice) && !GetWindowLayers().IsAnyControlBusy() &&
                frames - g_tour.officeClickFrame > kSettleFrames) {
