@@ -113,6 +113,15 @@ bool SpeechMayVisit(int p, int a) {
     return CanVisitBushou(&code, p, a) && IsBushouMarkedByPlayer(a);
 }
 
+// What an officer the player may visit offers: a skill he could teach, else (the centre only)
+// his tactic when it differs from the player's, else a plain welcome. All are forced.
+SSocialSpeechLine SpeechVisitOffer(int a, int p, bool tactic) {
+    if (const CSkill* skill = SpeechTeachable(a, p)) return {13542, true, p, GetSkillName(static_cast<int>(skill->id))};
+    const CBushou& A = SpeechOfficer(a);
+    if (tactic && A.auxId != SpeechOfficer(p).auxId) return {13543, true, p, GetTacticsName(A.auxId)};
+    return {13544, true, p, ""};
+}
+
 }  // namespace
 
 SSocialSpeechLine ChooseSocialSpeechLine(int a, int b) {
@@ -133,12 +142,7 @@ SSocialSpeechLine ChooseSocialSpeechLine(int a, int b) {
         if (playerValid) {
             const int offer = SpeechOfferLine(a, p, 13540, 13541);
             if (offer >= 0) return {offer, true, -1, ""};
-            if (SpeechMayVisit(p, a)) {
-                if (const CSkill* skill = SpeechTeachable(a, p))
-                    return {13542, true, p, GetSkillName(static_cast<int>(skill->id))};
-                if (A.auxId != SpeechOfficer(p).auxId) return {13543, true, p, GetTacticsName(A.auxId)};
-                return {13544, true, p, ""};
-            }
+            if (SpeechMayVisit(p, a)) return SpeechVisitOffer(a, p, true);
         }
         static constexpr std::array<int, 4> kCentreTimers{13536, 13539, 13538, 13537};
         const int kind = SpeechTimerKind(a, b);
@@ -147,11 +151,7 @@ SSocialSpeechLine ChooseSocialSpeechLine(int a, int b) {
     if (playerValid) {
         const int offer = SpeechOfferLine(a, p, 13567, 13568);
         if (offer >= 0) return {offer, true, -1, ""};
-        if (SpeechMayVisit(p, a)) {
-            if (const CSkill* skill = SpeechTeachable(a, p))
-                return {13542, true, p, GetSkillName(static_cast<int>(skill->id))};
-            return {13544, true, p, ""};
-        }
+        if (SpeechMayVisit(p, a)) return SpeechVisitOffer(a, p, false);
     }
     const int bond = SpeechBondLine(a, b, 13560);
     if (bond >= 0) return {bond, false, -1, ""};
