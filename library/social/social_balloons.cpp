@@ -80,11 +80,9 @@ void CSocialFukidashi::SetSpeechPair(int a, int b) {
 void CSocialFukidashi::Draw() {
     if (!IsVisible() || speaker < 0 || listener < 0) return;
     if (rebuild != 0) {
-        // The line is chosen once per pair; until the officers' remarks are written the
-        // balloon has nothing to say.
+        // The line is chosen once per pair.
         rebuild = 0;
-        forced = 0;
-        line.clear();
+        ChooseLine();
     }
     if (line.empty()) return;
     if (SocialState().displaySwitch[0] == 0 && forced == 0) return;

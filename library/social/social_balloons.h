@@ -32,6 +32,17 @@ public:
     SSocialBalloonPrims prims;
 };
 
+// A speaker's line: its message (-1 none), whether it shows with the balloon switch off, the
+// officer it mentions (-1 none) and the name it mentions.
+struct SSocialSpeechLine {
+    int message = -1;
+    bool forced = false;
+    int mentioned = -1;
+    std::string name;
+};
+// The line a says to b (ids of 1300 or more: none).
+[[nodiscard]] SSocialSpeechLine ChooseSocialSpeechLine(int a, int b);
+
 class CSocialFukidashi : public CCmnWindow {
 public:
     // Layer 11, opened at 208 x 52 with no pair.
@@ -41,6 +52,8 @@ public:
     void SetSpeechPair(int a, int b);
     // Nothing while hidden, without a pair or with an empty line.
     void Draw() override;
+    // The line of the pair, built with its arguments.
+    void ChooseLine();
 
     int speaker = -1;
     int listener = -1;

@@ -5,7 +5,11 @@
 #include <cstdlib>
 
 #include "app/screen_settings.h"
+#include "data/bushou.h"
+#include "data/game.h"
 #include "library/social/social_camera.h"
+#include "library/social/social_controls.h"
+#include "library/social/social_menu.h"
 #include "library/social/social_minimap.h"
 #include "library/social/social_wnd.h"
 #include "rules/player.h"
@@ -38,6 +42,7 @@ bool SocInputAnnouncing(const CSocialWnd& wnd) { return wnd.announcementByte != 
 
 void CSocialWnd::Input() {
     if (!IsVisible()) return;
+    StepScreenEffects();
     if (mode == kSocModeTree || mode >= kSocModeRings) {
         int px = -1;
         int py = -1;
@@ -60,7 +65,7 @@ void CSocialWnd::Input() {
 
 void CSocialWnd::HandlePointer(int px, int py) {
     if (!IsMouseInClient()) return;
-    if (GetSocialMiniMap().IsVisible() && GetSocialMiniMap().HitTest(px, py)) {
+    if ((GetSocialMiniMap().IsVisible() && GetSocialMiniMap().HitTest(px, py)) || HitControls(px, py)) {
         if (hoveredNode != nullptr) hoveredNode->SetHovered(false);
         hoveredNode = nullptr;
         hoverBranch = -1;
@@ -81,6 +86,7 @@ void CSocialWnd::HandlePointer(int px, int py) {
 }
 
 void CSocialWnd::UpdateHover(int px, int py) {
+    if (FindSocialShortcutAt(px, py) != nullptr) return;
     CSocialButton* hit = nullptr;
     for (CSocialButton* node : state.shown) {
         if (!node->IsVisible()) continue;
@@ -107,11 +113,25 @@ void CSocialWnd::OnWheel(int wheel) {
 void CSocialWnd::OnRightClick() {
     const CMouseState* mouse = FindMouseState();
     if (mouse == nullptr || !mouse->IsClick(kMouseRight) || SocInputAnnouncing(*this)) return;
-    PlaySystemSe2();
     if (mode == kSocModeChange) {
+        PlaySystemSe2();
         transitionStep = transitionLength;
         return;
     }
+    if (GetSocialContextMenu().IsVisible()) {
+        PlaySystemSe2();
+        HideSocialMenu();
+        return;
+    }
+    int px = -1;
+    int py = -1;
+    GetMousePos(&px, &py);
+    // A right click on a shortcut empties it and stays on the screen.
+    if (CShortcutButton* button = FindSocialShortcutAt(px, py)) {
+        button->ClearShortcut();
+        return;
+    }
+    PlaySystemSe2();
     state.running = 0;
     state.decided = 1;
 }
@@ -159,21 +179,39 @@ void CSocialWnd::OnButtons(int px, int py) {
         glide.speedX = 0.0;
         glide.speedY = 0.0;
         glide.step = kSocInputGlideSteps;
-        if (hoveredNode != nullptr) s.dragBushou = hoveredNode->OfficerId();
+        if (hoveredNode != nullptr) {
+            s.dragBushou = hoveredNode->OfficerId();
+            return;
+        }
+        if (GetSocialContextMenu().IsVisible()) HideSocialMenu();
+        if (CShortcutButton* button = FindSocialShortcutAt(px, py)) button->BeginShortcutDrag();
         return;
     }
     const bool released = (mouse->released & kMouseLeft) != 0;
     const bool draggedOff = s.dragActive != 0 && (mouse->held & kMouseLeft) == 0;
     if (!released && !draggedOff) return;
-    if (s.dragActive != 0) {
+    ClosePanels();
+    CShortcutButton* dropOn = FindSocialShortcutAt(px, py);
+    if (s.dragActive != 0 && s.dragShortcut != 0) {
+        // A shortcut officer dropped on a button moves there; dropped elsewhere he leaves the bar.
+        if (dropOn != nullptr) {
+            dropOn->RegisterShortcut(s.dragBushou);
+        } else {
+            for (CSocialShortcutWin& win : GetSocialControls().shortcuts)
+                if (win.control.SlotIndex() == s.dragShortcutSlot) win.control.ClearShortcut();
+        }
+    } else if (s.dragActive != 0 && s.dragBushou < 0) {
         // A pan glides on after the button lets go.
-        if (s.dragBushou < 0 && s.dragShortcut == 0) StartGlide(px - glide.lastX, py - glide.lastY);
+        StartGlide(px - glide.lastX, py - glide.lastY);
+    } else if (s.dragActive != 0) {
+        if (dropOn != nullptr) dropOn->RegisterShortcut(s.dragBushou);
     } else if ((mode == kSocModeTree || mode == kSocModeRings) && hoveredNode != nullptr && hoveredNode->IsEnabled() &&
                hoveredNode->HitTest(px, py)) {
         OnNodeClick(hoveredNode);
     }
     s.dragActive = 0;
     s.dragShortcut = 0;
+    s.dragShortcutSlot = -1;
     s.dragPressX = -1;
     s.dragPressY = -1;
     s.dragBushou = -1;
@@ -239,5 +277,25 @@ void CSocialWnd::OnNodeClick(CSocialButton* node) {
         s.pickedBushou = officer;
         if (s.hasHandler != 0) ThirdAction();
         else s.running = 0;
+        return;
     }
+    CSocialContextMenu& menu = GetSocialContextMenu();
+    menu.target = &GetGameData().bushous[static_cast<std::size_t>(officer)];
+    menu.onShortcut = false;
+    if (s.debateMode == 0)
+        for (const CSocialShortcutWin& win : GetSocialControls().shortcuts)
+            if (win.control.GetShortcutOfficerId() == officer) menu.onShortcut = true;
+    if (!menu.IsVisible()) {
+        menu.Close();
+        menu.Open();
+    }
+    // Beside the node's top-right corner, kept inside the screen with a margin of 5 %.
+    float sx = 0.0f;
+    float sy = 0.0f;
+    ProjectSocialPoint(static_cast<float>(node->x + node->width), static_cast<float>(node->y), &sx, &sy);
+    const int w = GetScreenWidth();
+    const int h = GetScreenHeight();
+    menu.x = std::clamp(static_cast<int>(sx), w * 5 / 100, std::max(w * 5 / 100, w - menu.width - w * 5 / 100));
+    menu.y = std::clamp(static_cast<int>(sy), h * 5 / 100, std::max(h * 5 / 100, h - menu.height - h * 5 / 100));
+    menu.SetVisible(true);
 }

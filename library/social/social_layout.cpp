@@ -423,6 +423,7 @@ void CSocialWnd::StepChangeAnimation() {
     }
     transitionStep = std::min(t + 2, kLength);
     if (transitionStep >= kLength) {
+        ShowControls(true);
         transitionLength = 0;
         const int before = previousMode;
         previousMode = kSocModeChange;

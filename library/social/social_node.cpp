@@ -59,15 +59,6 @@ std::array<SSocialLinkBonds, kSocialOfficerCount>& SocialLinkBondSets() {
     return sets;
 }
 
-// A point of the graph plane in screen pixels through the screen's matrix.
-void SocialNodeProject(float x, float y, float* sx, float* sy) {
-    const auto& m = SocialState().graphToScreen;
-    float w = x * m[3] + y * m[7] + m[15];
-    if (w == 0.0f) w = 1.0f;
-    *sx = (x * m[0] + y * m[4] + m[12]) / w;
-    *sy = (x * m[1] + y * m[5] + m[13]) / w;
-}
-
 bool SocialNodeIsGrey(const CSocialButton& node) {
     if ((node.flags & kSocNodeLit) == 0) return true;
     const CSocialWnd& wnd = GetSocialWnd();
@@ -83,6 +74,15 @@ bool SocialNodeIsBondPartner(const CBushou& officer, int other) {
 }
 
 }  // namespace
+
+// A point of the graph plane in screen pixels through the screen's matrix.
+void ProjectSocialPoint(float x, float y, float* sx, float* sy) {
+    const auto& m = SocialState().graphToScreen;
+    float w = x * m[3] + y * m[7] + m[15];
+    if (w == 0.0f) w = 1.0f;
+    *sx = (x * m[0] + y * m[4] + m[12]) / w;
+    *sy = (x * m[1] + y * m[5] + m[13]) / w;
+}
 
 CSocialButton::CSocialButton() { RetireNode(); }
 
@@ -164,8 +164,8 @@ void CSocialButton::Update() {
 void CSocialButton::ProjectCircle(float* cx, float* cy, float* rx, float* ry) const {
     float kx = 0.0f;
     float ky = 0.0f;
-    SocialNodeProject(static_cast<float>(x + width / 2), static_cast<float>(y + height / 2), cx, cy);
-    SocialNodeProject(static_cast<float>(x + width), static_cast<float>(y + height), &kx, &ky);
+    ProjectSocialPoint(static_cast<float>(x + width / 2), static_cast<float>(y + height / 2), cx, cy);
+    ProjectSocialPoint(static_cast<float>(x + width), static_cast<float>(y + height), &kx, &ky);
     *rx = kx - *cx;
     *ry = ky - *cy;
 }

@@ -132,3 +132,6 @@ void QueueSocialLinkBonds(int count);
 [[nodiscard]] SSocialLinkLook GetSocialLinkLook(const CSocialButton& node);
 // The plate's hover scale for the hover state and step.
 [[nodiscard]] float GetSocialHoverScale(bool hovered, int step);
+
+// A point of the graph plane in screen pixels through the screen's matrix of this frame.
+void ProjectSocialPoint(float x, float y, float* sx, float* sy);

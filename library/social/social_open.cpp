@@ -13,6 +13,8 @@
 #include "data/ninmujou.h"
 #include "library/social/social_balloons.h"
 #include "library/social/social_camera.h"
+#include "library/social/social_controls.h"
+#include "library/social/social_menu.h"
 #include "library/social/social_minimap.h"
 #include "library/social/social_node.h"
 #include "library/social/social_panels.h"
@@ -183,6 +185,7 @@ void CSocialWnd::OpenOn(int officerId) {
     const int centre = SocialOpenValid(officerId) ? officerId : GetSocialDefaultCentre();
     const bool own = SocialOpenBrowsing(state) && centre == GetPlayerBushouId();
     SetupOnOpen(centre, own);
+    ShowControls(true);
     if (own && state.newlyActionable != 0) {
         state.newlyActionable = 0;
         RefreshSocialRecord();
@@ -190,6 +193,7 @@ void CSocialWnd::OpenOn(int officerId) {
         mode = pendingMode = kSocModeChange;
         transitionStep = 0;
         transitionLength = 100;
+        ShowControls(false);
     }
 }
 
@@ -200,6 +204,7 @@ void CSocialWnd::OpenOnBushou(int officerId, int markType) {
     state.announcedBushou = officerId;
     SocialOpenCentreCamera(*this);
     SetupOnOpen(GetPlayerBushouId(), false);
+    ShowControls(false);
     if (CSocialButton* node = GetNode(officerId)) {
         if (markType >= 0 && markType < 4) node->flags |= 1u << markType;
         node->flags |= kSocNodeAnnounced;
@@ -226,6 +231,7 @@ void CSocialWnd::OpenOnPair(int first, int second) {
     state.announcedBushou = -1;
     SocialOpenCentreCamera(*this);
     SetupOnOpen(SocialOpenValid(first) ? first : GetPlayerBushouId(), false);
+    ShowControls(false);
     if (CSocialButton* a = GetNode(first)) a->flags |= kSocNodePair;
     if (CSocialButton* b = GetNode(second)) {
         b->flags |= kSocNodePair | kSocNodePulse;
@@ -267,6 +273,7 @@ void CSocialWnd::SetupOnOpen(int centre, bool own) {
         s.displayKind2 = 0;
         s.displaySwitch = {};
     }
+    OpenControls();
     for (int i = 0; i < kSocialOfficerCount; ++i) nodes[static_cast<std::size_t>(i)].InitNode(i);
     s.shown.clear();
     openedOnOwn = own ? 1 : 0;
@@ -309,6 +316,10 @@ void CSocialWnd::SetupOnOpen(int centre, bool own) {
     balloon.SetVisible(false);
     balloon.SetIgnoresMouse(true);
     GetSocialSpeechBalloon().SetIgnoresMouse(true);
+    CSocialContextMenu& menu = GetSocialContextMenu();
+    menu.Open();
+    for (CSocialMenuButton& entry : menu.entries) entry.SetClickHandler(this, &CSocialWnd::OnMenuCommand);
+    menu.SetVisible(false);
     if (s.debateMode != 0 && officerSet.size() >= 2)
         if (CSocialButton* node = GetNode(officerSet[1])) {
             node->flags |= kSocNodePulse;
@@ -323,7 +334,10 @@ void CSocialWnd::CloseScreen() {
     GetSocialInfoBalloon().Close();
     GetSocialSpeechBalloon().Close();
     GetSocialMiniMap().Close();
+    GetSocialContextMenu().Close();
+    CloseControls();
     for (CSocialButton& node : nodes) node.StopBondEffect();
+    ReleaseScreenEffects();
     if (SocialOpenBrowsing(s)) {
         auto& marks = GetGameData().state.relationMark;
         for (std::size_t i = 0; i < s.shortcuts.size(); ++i)

@@ -23,7 +23,8 @@ CPrim* CPrimUtil::Draw(vhgl::CDX9GraphicsDevice* device, Prim2DContext* /*contex
     device->FlushPrimitiveBatch();
     const std::uint32_t colour = static_cast<std::uint32_t>(alpha) << 24 | static_cast<std::uint32_t>(red) << 16 |
                                  static_cast<std::uint32_t>(green) << 8 | blue;
-    device->Clear(clearMask >> 3, colour, depth, stencil);
+    // The device takes the mask as it stands and turns it into its own clear flags.
+    device->Clear(clearMask, colour, depth, stencil);
     return Next();
 }
 

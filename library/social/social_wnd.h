@@ -18,6 +18,8 @@
 #include "ui/sprites/social_panel_painters.h"
 #include "ui/toolkit/window.h"
 
+class CEffectSlot;
+
 inline constexpr int kSocialWndId = 2855;
 inline constexpr int kSocialWndLayer = 10;
 // The backdrop's place on the graph plane, and its depth.
@@ -122,8 +124,24 @@ public:
     void OnDrag(int px, int py);
     void StartGlide(int dx, int dy);
     void StepGlide();
-    // A node clicked: in list mode the officer is picked.
+    // A node clicked: in list mode the officer is picked, else the context menu opens on him.
     void OnNodeClick(CSocialButton* node);
+
+    // The view, back and shortcut buttons: opened with the screen, shown or hidden together.
+    void OpenControls();
+    void CloseControls();
+    void ShowControls(bool on);
+    // The pointer is over one of the screen's view or back buttons or its context menu.
+    [[nodiscard]] bool HitControls(int px, int py) const;
+    void OnViewButton();
+    void OnBackButton();
+    void OnShortcutButton();
+    void ClosePanels();
+    // The context menu's entries, and the actions on the menu officer.
+    void OnMenuCommand();
+    void GoToBushou();
+    void RecruitBushou();
+    void ShowBushouInfo();
 
     SSocialGlide glide;
     // State fields.
@@ -182,6 +200,11 @@ public:
     std::int32_t pairSecond = -1;
 
     SocialScreenState state;
+    // The screen's two effects: the background behind the graph and the centre's marker.
+    CEffectSlot* backEffect = nullptr;
+    CEffectSlot* centreEffect = nullptr;
+    void StepScreenEffects();
+    void ReleaseScreenEffects();
 
 private:
     void ClassifyBushou(int centre, std::vector<std::int16_t>& rulers, std::vector<std::int16_t>& waiting);

@@ -95,7 +95,8 @@ TEST_F(SocialOpenTest, ABrowserOpeningReadsAndTheCloseWritesBackTheDisplayAndSho
     wnd.OpenOn(-1);
     const SocialScreenState& s = wnd.state;
     EXPECT_TRUE(wnd.IsVisible());
-    EXPECT_TRUE(GetSocialMiniMap().IsVisible());
+    // The controls (the minimap among them) stay hidden while the change animation runs.
+    EXPECT_EQ(GetSocialMiniMap().IsVisible(), wnd.mode != kSocModeChange);
     EXPECT_EQ(GetSocialHeader().officer, &world.Officer(W::kLiu)) << "the header shows the centre";
     EXPECT_FALSE(GetSocialLegend().IsVisible()) << "the legend opens hidden";
     EXPECT_EQ(s.centre, W::kLiu);

@@ -1,18 +1,26 @@
 // The relationship screen as a player reaches it, on SDL's offscreen driver: a plain new game on
 // the map, the system buttons' relationship button clicked, the screen up with the graph around
 // the player's officer, whose node stands in the middle of the screen (ZOREL_WRITE_GOLDEN=1 keeps
-// the presented frame beside the test's output). The pointer rests on the centre's node and the
+// the presented frame beside the test's output). The picture is the screen's alone: its backdrop
+// covers the map's interface, and the frame is pinned against a reference; probes find the
+// nodes and the link lines from the centre. The pointer rests on the centre's node and the
 // information balloon shows him; a right click leaves the screen and the map comes back with its
 // camera.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
 #include <string>
 
 #include "app/app_main.h"
 #include "app/field_operate.h"
 #include "app/screen_settings.h"
+#include "data/bushou.h"
 #include "library/social/social_balloons.h"
+#include "library/social/social_menu.h"
 #include "library/social/social_run.h"
 #include "library/social/social_wnd.h"
 #include "rules/player.h"
@@ -30,12 +38,20 @@ constexpr int kSsRelationshipButton = 270;
 // Frames the screen is given to fade in and settle, and to answer the hover and the leave.
 constexpr int kSsSettleFrames = 40;
 constexpr int kSsWaitFrames = 600;
+constexpr int kSsColumns = 16;
+constexpr int kSsRows = 12;
+constexpr int kSsTolerance = 8;
+// How far a node's or a line's colour must lie from the backdrop's.
+constexpr int kSsApart = 24;
 
 struct SsScene {
     bool onMap = false;
     bool opened = false;
     bool balloonShown = false;
     int balloonOfficer = -1;
+    bool menuShown = false;
+    int menuOfficer = -1;
+    bool menuClosedOnScreen = false;
     bool closed = false;
     bool cameraBack = false;
     bool done = false;
@@ -45,6 +61,12 @@ struct SsScene {
     int centreY = 0;
     int nodeRadius = 0;
     std::string picture;
+    mapgl::ReferenceCheck check;
+    bool nodeSeen = false;
+    int links = 0;
+    int linksSeen = 0;
+    // Where the map's system buttons stand, seen as the backdrop.
+    bool mapButtonsCovered = false;
     std::string failure;
     SCameraState mapCamera;
 };
@@ -73,6 +95,42 @@ bool SsFindCentre() {
     return true;
 }
 
+std::uint32_t SsPixel(const mapgl::MapFrame& frame, int x, int y) {
+    if (x < 0 || y < 0 || x >= static_cast<int>(frame.width) || y >= static_cast<int>(frame.height)) return 0;
+    return frame.pixels[static_cast<std::size_t>(y) * frame.width + static_cast<std::size_t>(x)];
+}
+
+int SsDistance(std::uint32_t a, std::uint32_t b) {
+    int d = 0;
+    for (int shift = 0; shift < 24; shift += 8)
+        d = std::max(d, std::abs(static_cast<int>((a >> shift) & 0xffu) - static_cast<int>((b >> shift) & 0xffu)));
+    return d;
+}
+
+// The centre's node and the lines to his tree children stand out of the backdrop; the map's
+// system buttons (top right) are covered by it.
+void SsProbe(const mapgl::MapFrame& frame) {
+    CSocialWnd& wnd = GetSocialWnd();
+    // The backdrop: a point of the plane far from every node, beside the centre's node.
+    const std::uint32_t back = SsPixel(frame, g_ss.centreX + g_ss.nodeRadius * 3, g_ss.centreY + g_ss.nodeRadius * 3);
+    g_ss.nodeSeen = SsDistance(SsPixel(frame, g_ss.centreX, g_ss.centreY - g_ss.nodeRadius + 4), back) > kSsApart;
+    for (const std::int16_t child : wnd.children[static_cast<std::size_t>(g_ss.centre)]) {
+        const CSocialButton* node = wnd.GetNode(child);
+        if (node == nullptr || !node->IsVisible() || !node->linkLook.drawn) continue;
+        float cx = 0.0f;
+        float cy = 0.0f;
+        float rx = 0.0f;
+        float ry = 0.0f;
+        node->ProjectCircle(&cx, &cy, &rx, &ry);
+        ++g_ss.links;
+        // Halfway between the rims of the two nodes lies the line between them.
+        const int mx = (g_ss.centreX + static_cast<int>(cx)) / 2;
+        const int my = (g_ss.centreY + static_cast<int>(cy)) / 2;
+        if (SsDistance(SsPixel(frame, mx, my), back) > kSsApart) ++g_ss.linksSeen;
+    }
+    g_ss.mapButtonsCovered = SsDistance(SsPixel(frame, GetScreenWidth() - 120, 30), back) <= kSsApart;
+}
+
 // The right click leaves; the map's camera is handed back.
 void SsQueueTheLeave() {
     tour::ScriptedPlayer& player = tour::GetScriptedPlayer();
@@ -92,6 +150,34 @@ void SsQueueTheLeave() {
     });
 }
 
+// A click on the centre's node opens the context menu on him; a right click only closes it.
+void SsQueueTheMenu() {
+    tour::ScriptedPlayer& player = tour::GetScriptedPlayer();
+    player.QueueClickAt(g_ss.centreX, g_ss.centreY, 0);
+    player.Queue([] {
+        const CSocialContextMenu& menu = GetSocialContextMenu();
+        if (!menu.IsVisible()) {
+            if (++g_ss.frames > kSsWaitFrames) SsFail("a click on the node opened no menu");
+            return false;
+        }
+        g_ss.frames = 0;
+        g_ss.menuShown = true;
+        g_ss.menuOfficer = menu.target != nullptr ? menu.target->GetId() : -1;
+        tour::GetScriptedPlayer().QueueClickAt(g_ss.centreX, g_ss.centreY, 1);
+        tour::GetScriptedPlayer().Queue([] {
+            if (GetSocialContextMenu().IsVisible()) {
+                if (++g_ss.frames > kSsWaitFrames) SsFail("the right click did not close the menu");
+                return false;
+            }
+            g_ss.frames = 0;
+            g_ss.menuClosedOnScreen = IsSocialWndShown();
+            SsQueueTheLeave();
+            return true;
+        });
+        return true;
+    });
+}
+
 // The pointer rests on the centre's node: the information balloon describes him.
 void SsQueueTheHover() {
     tour::ScriptedPlayer& player = tour::GetScriptedPlayer();
@@ -105,7 +191,7 @@ void SsQueueTheHover() {
         g_ss.frames = 0;
         g_ss.balloonShown = true;
         g_ss.balloonOfficer = balloon.shown->GetId();
-        SsQueueTheLeave();
+        SsQueueTheMenu();
         return true;
     });
 }
@@ -128,13 +214,16 @@ void SsQueueTheScreen() {
     });
     player.Queue([] {
         if (!mapgl::FrameRead()) return false;
-        // The picture is kept to be looked at: the graph is not yet alone on the screen (the map's
-        // interface still draws over it), so no reference pins it.
-        if (mapgl::WritingReferences()) g_ss.picture = mapgl::KeepFrame(mapgl::ShownFrame(), "social_screen");
+        const mapgl::MapFrame& frame = mapgl::ShownFrame();
+        const SViewRect whole{0, 0, static_cast<int>(frame.width), static_cast<int>(frame.height)};
+        g_ss.check = mapgl::CheckAgainstReference("social_screen", mapgl::GridOf(frame, whole, kSsColumns, kSsRows),
+                                                  kSsTolerance);
+        if (g_ss.check.off != 0 || mapgl::WritingReferences()) g_ss.picture = mapgl::KeepFrame(frame, "social_screen");
         if (!SsFindCentre()) {
             SsFail("the screen has no centre");
             return true;
         }
+        SsProbe(frame);
         SsQueueTheHover();
         return true;
     });
@@ -177,8 +266,17 @@ TEST_F(SocialScreenGlTest, TheRelationshipButtonOpensTheGraphAHoverShowsTheBallo
     EXPECT_GT(g_ss.nodeRadius, 10) << "the centre's node is drawn large enough to point at";
     EXPECT_NEAR(g_ss.centreX, GetScreenWidth() / 2, 2) << "the centre's node stands in the middle";
     EXPECT_NEAR(g_ss.centreY, GetScreenHeight() / 2, 2);
+    EXPECT_EQ(g_ss.check.off, 0) << "the screen's picture differs from the reference (" << g_ss.picture << ")\nseen:\n"
+                                 << g_ss.check.seen;
+    EXPECT_TRUE(g_ss.nodeSeen) << "the centre's node does not stand out of the backdrop";
+    EXPECT_GT(g_ss.links, 0) << "the centre has no tree children";
+    EXPECT_EQ(g_ss.linksSeen, g_ss.links) << "a link line from the centre is not drawn";
+    EXPECT_TRUE(g_ss.mapButtonsCovered) << "the map's interface shows through the screen";
     EXPECT_TRUE(g_ss.balloonShown) << g_ss.failure;
     EXPECT_EQ(g_ss.balloonOfficer, g_ss.centre) << "the balloon describes the hovered officer";
+    EXPECT_TRUE(g_ss.menuShown) << g_ss.failure;
+    EXPECT_EQ(g_ss.menuOfficer, g_ss.centre) << "the menu acts on the clicked officer";
+    EXPECT_TRUE(g_ss.menuClosedOnScreen) << "the right click over the menu closed the screen as well";
     EXPECT_TRUE(g_ss.closed) << g_ss.failure;
     EXPECT_TRUE(g_ss.cameraBack) << "the map's camera was not handed back";
     EXPECT_TRUE(g_ss.failure.empty()) << g_ss.failure;
