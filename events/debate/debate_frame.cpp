@@ -9,7 +9,6 @@
 #include "app/data_archive.h"
 #include "app/frame_services.h"
 #include "app/frame_stack.h"
-#include "app/run_frame.h"
 #include "app/screen_settings.h"
 #include "battle/figures/unit_model_system.h"
 #include "events/debate/debate_manager.h"
@@ -267,13 +266,7 @@ void RunDebateScene() {
         return;
     }
     CFrame frame;
-    if (PushFrame(&frame) != kFrameRunning) return;
-    for (;;) {
-        frame.StepMatch();
-        frame.layers.UpdateMouse();
-        if (RunFrame() != 0) break;
-    }
-    PopFrame(&frame);
+    RunMatchSceneFrame(frame);
 }
 
 }  // namespace zessen

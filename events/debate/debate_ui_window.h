@@ -5,11 +5,12 @@
 
 #include <array>
 
+#include "events/match/match_scene_window.h"
 #include "events/match/match_windows.h"
 
 namespace zessen::ui {
 
-class CHeaderBase : public event_match::ui::CHeaderBase {
+class CHeaderBase : public event_match::ui::CSidesHeaderBase {
 public:
     [[nodiscard]] int GetLabelTextId() const override { return 537; }
     [[nodiscard]] bool IsRoundHidden() const override;
@@ -17,11 +18,8 @@ public:
     [[nodiscard]] int GetSkillColumn() const override { return 50; }
     [[nodiscard]] int GetSkillNo() const override { return 7; }
     [[nodiscard]] int GetOfficer(int side) const override;
-    [[nodiscard]] int GetAbility(int side) const override;
-    [[nodiscard]] float GetPointsRatio(int side) const override;
-    [[nodiscard]] float GetShownPointsRatio(int side) const override;
-    [[nodiscard]] int GetSpirit(int side) const override;
-    [[nodiscard]] int GetShownSpirit(int side) const override;
+    [[nodiscard]] int GetAbility(int side) const override { return AbilityOf(GetOfficer(side), 2); }
+    [[nodiscard]] const event_match::CUnit& Participant(int side) const override;
 };
 
 // The player's five command records (control id, row, image, filled pips, pip slots, label).
@@ -46,19 +44,11 @@ inline constexpr std::array<event_match::ui::SEnemyButtonSetup, event_match::ui:
 
 namespace zessen {
 
-class CUIWindow : public CCmnWindow {
+class CUIWindow : public event_match::CSceneUIWindow<ui::CHeaderBase> {
 public:
-    // Shown, its header opened, both command columns set up from the debate's records and
-    // opened.
-    void Open() override;
-    // The header and both columns closed.
-    void Close() override;
+    CUIWindow() : CSceneUIWindow(ui::kDebatePlayerButtons, ui::kDebateEnemyButtons) {}
     // At the end of the exchanges: the header's advantage mark hidden and both columns closed.
     void HideButtonGroups();
-
-    CCmnAnimeWindowUpper<ui::CHeaderBase> header;
-    event_match::ui::CPlayerButtonWinGroup player;
-    event_match::ui::CEnemyButtonWinGroup enemy;
 };
 
 }  // namespace zessen

@@ -2,9 +2,8 @@
 #include "events/duel/duel_frame.h"
 
 #include "app/frame_services.h"
-#include "app/frame_stack.h"
-#include "app/run_frame.h"
 #include "events/duel/duel_manager.h"
+#include "events/match/match_entry.h"
 #include "events/match/match_manager.h"
 #include "sound/sound_entry.h"
 #include "ui/toolkit/input_state.h"
@@ -68,13 +67,7 @@ void CFrame::StepMatch() {
 
 void RunDuelScene() {
     CFrame frame;
-    if (PushFrame(&frame) != kFrameRunning) return;
-    for (;;) {
-        frame.StepMatch();
-        frame.layers.UpdateMouse();
-        if (RunFrame() != 0) break;
-    }
-    PopFrame(&frame);
+    RunMatchSceneFrame(frame);
 }
 
 }  // namespace ikkiuchi

@@ -5,11 +5,12 @@
 
 #include <array>
 
+#include "events/match/match_scene_window.h"
 #include "events/match/match_windows.h"
 
 namespace ikkiuchi::ui {
 
-class CHeaderBase : public event_match::ui::CHeaderBase {
+class CHeaderBase : public event_match::ui::CSidesHeaderBase {
 public:
     [[nodiscard]] int GetLabelTextId() const override { return 552; }
     [[nodiscard]] bool IsRoundHidden() const override;
@@ -17,11 +18,8 @@ public:
     [[nodiscard]] int GetSkillColumn() const override { return 60; }
     [[nodiscard]] int GetSkillNo() const override { return 17; }
     [[nodiscard]] int GetOfficer(int side) const override;
-    [[nodiscard]] int GetAbility(int side) const override;
-    [[nodiscard]] float GetPointsRatio(int side) const override;
-    [[nodiscard]] float GetShownPointsRatio(int side) const override;
-    [[nodiscard]] int GetSpirit(int side) const override;
-    [[nodiscard]] int GetShownSpirit(int side) const override;
+    [[nodiscard]] int GetAbility(int side) const override { return AbilityOf(GetOfficer(side), 1); }
+    [[nodiscard]] const event_match::CUnit& Participant(int side) const override;
 };
 
 // The player's five command records (control id, row, image, filled pips, pip slots, label).
@@ -46,15 +44,9 @@ inline constexpr std::array<event_match::ui::SEnemyButtonSetup, event_match::ui:
 
 namespace ikkiuchi {
 
-class CUIWindow : public CCmnWindow {
+class CUIWindow : public event_match::CSceneUIWindow<ui::CHeaderBase> {
 public:
-    // The header and both command columns, set up and opened.
-    void Open() override;
-    void Close() override;
-
-    CCmnAnimeWindowUpper<ui::CHeaderBase> header;
-    event_match::ui::CPlayerButtonWinGroup player;
-    event_match::ui::CEnemyButtonWinGroup enemy;
+    CUIWindow() : CSceneUIWindow(ui::kDuelPlayerButtons, ui::kDuelEnemyButtons) {}
 };
 
 }  // namespace ikkiuchi

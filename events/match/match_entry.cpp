@@ -6,7 +6,9 @@
 #include <vector>
 
 #include "app/field_operate.h"
+#include "app/frame.h"
 #include "app/frame_services.h"
+#include "app/frame_stack.h"
 #include "app/background_jobs.h"
 #include "app/run_frame.h"
 #include "engine/system/math_types.h"
@@ -174,6 +176,16 @@ MatchResult& DuelMatchResult() {
 MatchResult& DebateMatchResult() {
     static MatchResult record;
     return record;
+}
+
+void RunMatchSceneFrame(CFrame& frame) {
+    if (PushFrame(&frame) != kFrameRunning) return;
+    for (;;) {
+        frame.Step();
+        frame.layers.UpdateMouse();
+        if (RunFrame() != 0) break;
+    }
+    PopFrame(&frame);
 }
 
 void DuelRequest::Init(int a, int b, int field, int blow, int /*unused*/, int autoCommands, int battle, const float* at) {

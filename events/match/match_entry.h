@@ -9,6 +9,7 @@
 #include <vector>
 
 class CBushou;
+class CFrame;
 class CNinmujou;
 struct SKoushouRequest;
 
@@ -90,3 +91,6 @@ extern int g_MatchFaceVariant;
 // The two result records.
 [[nodiscard]] MatchResult& DuelMatchResult();
 [[nodiscard]] MatchResult& DebateMatchResult();
+// A scene's own frame pushed, stepped once per pass (its phase machine) until a frame reports
+// its end, and popped.
+void RunMatchSceneFrame(CFrame& frame);

@@ -9,6 +9,7 @@
 #include "events/match/match_rules.h"
 #include "rules/bushou_getters.h"
 #include "rules/bushou_skills.h"
+#include "rules/bushou_values.h"
 #include "events/match/match_entry.h"
 #include "sound/sound_entry.h"
 #include "text/big5_text.h"
@@ -50,6 +51,22 @@ float HeaderEffectY(float y) {
 }
 
 }  // namespace
+
+float CSidesHeaderBase::GetPointsRatio(int side) const {
+    const CUnit& u = Participant(side);
+    return u.pointsMaximum == 0 ? 0.0f : static_cast<float>(u.points) / static_cast<float>(u.pointsMaximum);
+}
+
+float CSidesHeaderBase::GetShownPointsRatio(int side) const { return Participant(side).pointsGauge; }
+
+int CSidesHeaderBase::GetSpirit(int side) const { return Participant(side).spiritTarget; }
+
+int CSidesHeaderBase::GetShownSpirit(int side) const { return Participant(side).spiritShown; }
+
+int CSidesHeaderBase::AbilityOf(int officer, int kind) {
+    if (officer < 0 || officer >= kMatchOfficerLimit) return 0;
+    return GetBushouEffectiveAbilityById(static_cast<std::uint32_t>(officer), kind);
+}
 
 SPipPreview HoveredCommandPreview() {
     const CCmnControl* hovered = GetWindowLayers().hovered;

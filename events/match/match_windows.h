@@ -19,6 +19,10 @@
 #include "ui/toolkit/marker_strings.h"
 #include "ui/toolkit/window.h"
 
+namespace event_match {
+class CUnit;
+}  // namespace event_match
+
 // Effect units on the screen: 0.0365 a design pixel, origin at the centre, y upwards.
 inline constexpr float kMatchEffectUnit = 0.0365f;
 inline constexpr int kMatchUiEffectLayer = 9;
@@ -110,6 +114,20 @@ public:
 private:
     void DrawSide(int side);
     void Text(int n, const char* text, float lx, float ly, int anchor, int colour);
+};
+
+// A header whose two sides are the scene's participants: its gauges and pips read their points,
+// trailing ratio and spirit.
+class CSidesHeaderBase : public CHeaderBase {
+public:
+    [[nodiscard]] float GetPointsRatio(int side) const override;
+    [[nodiscard]] float GetShownPointsRatio(int side) const override;
+    [[nodiscard]] int GetSpirit(int side) const override;
+    [[nodiscard]] int GetShownSpirit(int side) const override;
+    // The scene's participant of side 0 or 1.
+    [[nodiscard]] virtual const CUnit& Participant(int side) const = 0;
+    // The officer's effective ability of the kind, 0 for an id of 1300 or more.
+    [[nodiscard]] static int AbilityOf(int officer, int kind);
 };
 
 // A thin line in a command column, painted in place at its absolute position.
