@@ -210,16 +210,20 @@ void ErRunStarted(EventRunner& r) {
     SetRunningEventSlot(&slot.view);
     if (EventContext* context = GetEventContext()) PrepareEventContext(*context);
     while (run.actionIndex < run.actionCount) {
-        if (run.nextAction >= 0) {
-            bool handled = false;
-            const std::int64_t next = StepEventEntryAction(run.entry->set, run.nextAction, &handled);
-            // A record that no kind has ends the list: offering it again would change nothing.
-            if (!handled) {
-                run.actionIndex = run.actionCount;
-                break;
-            }
-            run.nextAction = next;
+        // Without a next action the rest of the count has nothing to run: a damaged count of
+        // millions is not stepped through one by one.
+        if (run.nextAction < 0) {
+            run.actionIndex = run.actionCount;
+            break;
         }
+        bool handled = false;
+        const std::int64_t next = StepEventEntryAction(run.entry->set, run.nextAction, &handled);
+        // A record that no kind has ends the list: offering it again would change nothing.
+        if (!handled) {
+            run.actionIndex = run.actionCount;
+            break;
+        }
+        run.nextAction = next;
         ++run.actionIndex;
     }
     if (run.restoreBackground != 0 && stills != nullptr) {

@@ -169,6 +169,22 @@ TEST_F(EventCheckTest, AnUnknownActionEndsItsListAndTheEventStillFinishes) {
     EXPECT_FALSE(CheckEvents(0, false)) << "finished and gone";
 }
 
+TEST_F(EventCheckTest, ADamagedActionCountEndsWithItsLastAction) {
+    std::vector<databuild::EventSetSource> sets;
+    std::string error;
+    ASSERT_TRUE(databuild::CompileEventPackSource("set 1\nentry a\nif 1 1457 0 0\ndo 20 0 1\n", &sets, &error));
+    DestroyEventRunner();
+    ASSERT_TRUE(CreateEventRunner());
+    ASSERT_TRUE(AdoptEventPack(true, databuild::WriteEventScriptPack(sets)));
+    IndexEventScripts();
+    // The count says billions; the list itself ends after its one action.
+    for (auto& table : GetEventRunner()->tables)
+        for (EventScriptEntry& e : table) e.actionCounts = {0xFFFFFFFFu, 0xFFFFFFFFu};
+    EXPECT_TRUE(CheckEvents(0, false));
+    EXPECT_EQ(GetEventMark(0), 1);
+    EXPECT_FALSE(IsStoryEventRunning());
+}
+
 TEST_F(EventCheckTest, AfterALoadOccurredEventsStayAwayAndReArmedOnesComeBack) {
     const std::string pack = "set 1\n" + AlwaysEntry("once", 1) + AlwaysEntry("again", 1, 0, "do 30 @again\n");
     Load(pack);
