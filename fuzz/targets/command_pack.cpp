@@ -39,6 +39,7 @@
 #include "ui/system/help_once.h"
 #include "ui/system/message_win.h"
 #include "ui/system/yes_no_box.h"
+#include "battle/screen/result_ranking_win.h"
 
 namespace {
 
@@ -87,6 +88,8 @@ void SetUp() {
     InstallMeihinBosshuuDialogDouble([](CCmdMeihinBosshuuParam&) { return false; });
     InstallShobatsuDialogDouble([](CCmdShobatsuParam&) { return false; });
     InstallSocialWndDouble(&LeaveSocialWndAtOnce);
+    // A field battle's merit ranking is closed once its buttons show.
+    SetBattleRankingClosedAtOnce(true);
 }
 
 int Run(const std::uint8_t* data, std::size_t size) {

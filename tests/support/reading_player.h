@@ -29,6 +29,7 @@
 #include "dialogs/meihin_bosshuu_dlg.h"
 #include "dialogs/meihin_juyo_dlg.h"
 #include "dialogs/shobatsu_dlg.h"
+#include "battle/screen/result_ranking_win.h"
 
 namespace zorel::test {
 
@@ -68,6 +69,9 @@ struct ScopedReadingPlayer {
         // The relationship screen he leaves as it opens.
         savedSocial_ = GetSocialWndDouble();
         InstallSocialWndDouble(&LeaveSocialWndAtOnce);
+        // A field battle's merit ranking he closes once its buttons show.
+        savedRanking_ = IsBattleRankingClosedAtOnce();
+        SetBattleRankingClosedAtOnce(true);
     }
     ~ScopedReadingPlayer() {
         InstallKousekiRankingDialogDouble(nullptr);
@@ -91,11 +95,13 @@ struct ScopedReadingPlayer {
         InstallMeihinBosshuuDialogDouble(nullptr);
         InstallShobatsuDialogDouble(nullptr);
         InstallSocialWndDouble(savedSocial_);
+        SetBattleRankingClosedAtOnce(savedRanking_);
     }
     ScopedReadingPlayer(const ScopedReadingPlayer&) = delete;
     ScopedReadingPlayer& operator=(const ScopedReadingPlayer&) = delete;
 
 private:
+    bool savedRanking_ = false;
     BushouListDouble savedList_ = nullptr;
     ItemListDouble savedItemList_ = nullptr;
     SArmyChoiceListDouble savedArmyChoice_;

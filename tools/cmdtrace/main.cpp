@@ -91,6 +91,7 @@
 #include "ui/system/message_win.h"
 #include "ui/system/yes_no_box.h"
 #include "ui/sprites/rsc_station.h"
+#include "battle/screen/result_ranking_win.h"
 
 namespace {
 
@@ -459,6 +460,8 @@ int main(int argc, char** argv) {
     InstallKingdomListDouble(&AnswerKingdomListAsOpened);
     // The relationship screen is left as it opens.
     InstallSocialWndDouble(&LeaveSocialWndAtOnce);
+    // A field battle's merit ranking is closed once its buttons show.
+    SetBattleRankingClosedAtOnce(true);
     if (!InitDataArchive() || !LoadTextTables() || !LoadMessageSet() || !StartNewGame(0)) {
         std::fprintf(stderr, "zorel_cmdtrace: cannot start the demo scenario from %s\n", o.folder.c_str());
         return 1;

@@ -217,6 +217,7 @@
 #include "turn/quest_fields.h"
 #include "ui/system/message_win.h"
 #include "ui/system/yes_no_box.h"
+#include "battle/screen/result_ranking_win.h"
 
 namespace {
 
@@ -1287,6 +1288,8 @@ int main(int argc, char** argv) {
     InstallShobatsuDialogDouble([](CCmdShobatsuParam&) { return false; });
     // The relationship screen is left as it opens.
     InstallSocialWndDouble(&LeaveSocialWndAtOnce);
+    // A field battle's merit ranking is closed once its buttons show.
+    SetBattleRankingClosedAtOnce(true);
     if (!platform::StartUp()) {
         std::fprintf(stderr, "zorel_driver: the platform layer cannot start\n");
         return 1;
