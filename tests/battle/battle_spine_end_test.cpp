@@ -309,6 +309,18 @@ protected:
         Base().butaiId[0][n] = static_cast<std::int16_t>(unitId);
         battle_base_field::SetMerit(Base(), 0, n, merit);
     }
+    // The player's officer leads the unit of side 0's slot 0 on the field.
+    void PlaceThePlayersUnit() {
+        world_.SetPlayer(W::kCao);
+        Base().SetTaikyuu(0, 100);
+        Slot(0, 200, W::kCao, W::kXun, 900);
+        CWarUnit& unit = *GetWarUnitObject(0);
+        CBattleButai& r = world_.Game().battleButais[0];
+        r.butaiId = 200;
+        unit.record = &r;
+        unit.side = 0;
+        ASSERT_TRUE(AddWarUnitToTable(&unit));
+    }
 };
 
 TEST_F(BattleResultTest, MeritRankingAndRewards) {
@@ -373,15 +385,8 @@ TEST_F(BattleResultTest, WithoutThePlayersUnitTheResultGoesStraightToDone) {
 }
 
 TEST_F(BattleResultTest, TheSequenceShowsItsMessagesAndClosesBounded) {
-    world_.SetPlayer(W::kCao);
-    Base().SetTaikyuu(0, 100);
-    Slot(0, 200, W::kCao, W::kXun, 900);
-    CWarUnit& unit = *GetWarUnitObject(0);
-    CBattleButai& r = world_.Game().battleButais[0];
-    r.butaiId = 200;
-    unit.record = &r;
-    unit.side = 0;
-    ASSERT_TRUE(AddWarUnitToTable(&unit));
+    PlaceThePlayersUnit();
+    ASSERT_FALSE(HasFatalFailure());
     CBattleResult result;
     result.Init();
     result.Arm();
@@ -417,15 +422,8 @@ TEST_F(BattleResultTest, TheSequenceShowsItsMessagesAndClosesBounded) {
 
 // The players without a person close the ranking once its buttons show; a person's window waits.
 TEST_F(BattleResultTest, AHeadlessPlayerClosesTheRankingOnceItsButtonsShow) {
-    world_.SetPlayer(W::kCao);
-    Base().SetTaikyuu(0, 100);
-    Slot(0, 200, W::kCao, W::kXun, 900);
-    CWarUnit& unit = *GetWarUnitObject(0);
-    CBattleButai& r = world_.Game().battleButais[0];
-    r.butaiId = 200;
-    unit.record = &r;
-    unit.side = 0;
-    ASSERT_TRUE(AddWarUnitToTable(&unit));
+    PlaceThePlayersUnit();
+    ASSERT_FALSE(HasFatalFailure());
     CWarMode mode;
     CBattleResult& result = mode.endSequence;
     result.Init();
