@@ -73,6 +73,8 @@ void StepBattleResult(CWarMode& mode) {
     SResultInput input;
     const CBattleResultSenkouRankingWin& ranking = GetBattleResultRankingWin();
     input.button = ranking.closeRequested != 0 ? kResultCloseButton : (ranking.listRequested != 0 ? kResultListButton : 0);
+    // A headless player closes the ranking once its buttons show (only then is a button read).
+    if (input.button == 0 && IsBattleRankingClosedAtOnce()) input.button = kResultCloseButton;
     if (const CMouseState* mouse = FindMouseState()) {
         input.click = mouse->IsClick(1);
         input.rightClick = mouse->IsClick(2);

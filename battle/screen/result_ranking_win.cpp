@@ -218,6 +218,13 @@ void CBattleResultSenkouRankingWin::Close() {
 
 void CBattleResultSenkouRankingWin::ShowButtons() { buttons.SetVisible(true); }
 
+namespace {
+bool gRankingClosedAtOnce = false;
+}  // namespace
+
+void SetBattleRankingClosedAtOnce(bool on) { gRankingClosedAtOnce = on; }
+bool IsBattleRankingClosedAtOnce() { return gRankingClosedAtOnce; }
+
 CBattleResultSenkouRankingWin& GetBattleResultRankingWin() {
     static CBattleResultSenkouRankingWin window;
     return window;

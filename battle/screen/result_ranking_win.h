@@ -83,6 +83,11 @@ public:
 class CBattleResultMessageWin;
 [[nodiscard]] CBattleResultMessageWin& GetBattleResultMessageWin();
 
+// The players that drive the game without a person close the ranking as soon as its buttons
+// show, so that a battle's end never waits on it; off by default (the window waits for a click).
+void SetBattleRankingClosedAtOnce(bool on);
+[[nodiscard]] bool IsBattleRankingClosedAtOnce();
+
 // The full name of an officer (family name and given name joined) cut on a whole character to
 // fit a 32-byte buffer.
 void JoinRankingName(char (&out)[32], const char* family, const char* given);

@@ -44,6 +44,7 @@
 #include "ui/system/message_win.h"
 #include "ui/system/yes_no_box.h"
 #include "events/debate/debate_frame.h"
+#include "battle/screen/result_ranking_win.h"
 
 namespace {
 
@@ -99,6 +100,8 @@ void SetUp() {
     ikkiuchi::GetDuelManager().computerChoices = true;
     // Its result's cut-in is clicked away as soon as it takes a click.
     event_match::InstallResultCutInClickDouble([](int) { return true; });
+    // A field battle's merit ranking is closed once its buttons show.
+    SetBattleRankingClosedAtOnce(true);
 }
 
 int Run(const std::uint8_t* data, std::size_t size) {

@@ -11,6 +11,8 @@
 #include "battle/battle_end_calls.h"
 #include "battle/battle_layout_setup.h"
 #include "battle/battle_result.h"
+#include "battle/screen/result_ranking_win.h"
+#include "battle/war_mode.h"
 #include "battle/unit_passes.h"
 #include "data/game.h"
 #include "march/battlefield.h"
@@ -307,6 +309,18 @@ protected:
         Base().butaiId[0][n] = static_cast<std::int16_t>(unitId);
         battle_base_field::SetMerit(Base(), 0, n, merit);
     }
+    // The player's officer leads the unit of side 0's slot 0 on the field.
+    void PlaceThePlayersUnit() {
+        world_.SetPlayer(W::kCao);
+        Base().SetTaikyuu(0, 100);
+        Slot(0, 200, W::kCao, W::kXun, 900);
+        CWarUnit& unit = *GetWarUnitObject(0);
+        CBattleButai& r = world_.Game().battleButais[0];
+        r.butaiId = 200;
+        unit.record = &r;
+        unit.side = 0;
+        ASSERT_TRUE(AddWarUnitToTable(&unit));
+    }
 };
 
 TEST_F(BattleResultTest, MeritRankingAndRewards) {
@@ -371,15 +385,8 @@ TEST_F(BattleResultTest, WithoutThePlayersUnitTheResultGoesStraightToDone) {
 }
 
 TEST_F(BattleResultTest, TheSequenceShowsItsMessagesAndClosesBounded) {
-    world_.SetPlayer(W::kCao);
-    Base().SetTaikyuu(0, 100);
-    Slot(0, 200, W::kCao, W::kXun, 900);
-    CWarUnit& unit = *GetWarUnitObject(0);
-    CBattleButai& r = world_.Game().battleButais[0];
-    r.butaiId = 200;
-    unit.record = &r;
-    unit.side = 0;
-    ASSERT_TRUE(AddWarUnitToTable(&unit));
+    PlaceThePlayersUnit();
+    ASSERT_FALSE(HasFatalFailure());
     CBattleResult result;
     result.Init();
     result.Arm();
@@ -411,6 +418,32 @@ TEST_F(BattleResultTest, TheSequenceShowsItsMessagesAndClosesBounded) {
     result.captionAnimates[1] = true;
     result.Close();
     EXPECT_EQ(result.closeFrames, 20);
+}
+
+// The players without a person close the ranking once its buttons show; a person's window waits.
+TEST_F(BattleResultTest, AHeadlessPlayerClosesTheRankingOnceItsButtonsShow) {
+    PlaceThePlayersUnit();
+    ASSERT_FALSE(HasFatalFailure());
+    CWarMode mode;
+    CBattleResult& result = mode.endSequence;
+    result.Init();
+    result.Arm();
+    result.Step();
+    result.Start();
+    for (int frame = 0; frame < 200 && result.resultStep != 9; ++frame) {
+        result.messageDone = true;
+        StepBattleResult(mode);
+    }
+    ASSERT_EQ(result.resultStep, 9);
+    for (int frame = 0; frame < 30; ++frame) StepBattleResult(mode);
+    EXPECT_EQ(result.resultStep, 9) << "without a headless player the ranking waits for its close";
+    EXPECT_NE(result.GetEndState(), kResultDone);
+    SetBattleRankingClosedAtOnce(true);
+    StepBattleResult(mode);
+    StepBattleResult(mode);
+    SetBattleRankingClosedAtOnce(false);
+    EXPECT_EQ(result.GetEndState(), kResultDone);
+    result.Close();
 }
 
 }  // namespace

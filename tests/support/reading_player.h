@@ -35,6 +35,7 @@
 #include "dialogs/meihin_juyo_dlg.h"
 #include "dialogs/shobatsu_dlg.h"
 #include "events/debate/debate_frame.h"
+#include "battle/screen/result_ranking_win.h"
 
 namespace zorel::test {
 
@@ -89,6 +90,9 @@ struct ScopedReadingPlayer {
         // The result's cut-in he clicks away as soon as it takes a click.
         savedResultClick_ = event_match::GetResultCutInClickDouble();
         event_match::InstallResultCutInClickDouble([](int) { return true; });
+        // A field battle's merit ranking he closes once its buttons show.
+        savedRanking_ = IsBattleRankingClosedAtOnce();
+        SetBattleRankingClosedAtOnce(true);
     }
     ~ScopedReadingPlayer() {
         InstallKousekiRankingDialogDouble(nullptr);
@@ -117,11 +121,13 @@ struct ScopedReadingPlayer {
         zessen::InstallDebateSceneRunner(savedDebate_);
         ikkiuchi::GetDuelManager().computerChoices = savedDuelChoices_;
         event_match::InstallResultCutInClickDouble(savedResultClick_);
+        SetBattleRankingClosedAtOnce(savedRanking_);
     }
     ScopedReadingPlayer(const ScopedReadingPlayer&) = delete;
     ScopedReadingPlayer& operator=(const ScopedReadingPlayer&) = delete;
 
 private:
+    bool savedRanking_ = false;
     BushouListDouble savedList_ = nullptr;
     zessen::DebateSceneRunner savedDebate_ = nullptr;
     CaptiveTreatmentDouble savedCaptive_ = nullptr;

@@ -96,6 +96,7 @@
 #include "ui/system/yes_no_box.h"
 #include "ui/sprites/rsc_station.h"
 #include "events/debate/debate_frame.h"
+#include "battle/screen/result_ranking_win.h"
 
 namespace {
 
@@ -471,6 +472,8 @@ int main(int argc, char** argv) {
     ikkiuchi::GetDuelManager().computerChoices = true;
     // Its result's cut-in is clicked away as soon as it takes a click.
     event_match::InstallResultCutInClickDouble([](int) { return true; });
+    // A field battle's merit ranking is closed once its buttons show.
+    SetBattleRankingClosedAtOnce(true);
     if (!InitDataArchive() || !LoadTextTables() || !LoadMessageSet() || !StartNewGame(0)) {
         std::fprintf(stderr, "zorel_cmdtrace: cannot start the demo scenario from %s\n", o.folder.c_str());
         return 1;

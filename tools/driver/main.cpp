@@ -224,6 +224,7 @@
 #include "ui/system/message_win.h"
 #include "ui/system/yes_no_box.h"
 #include "events/debate/debate_frame.h"
+#include "battle/screen/result_ranking_win.h"
 
 namespace {
 
@@ -1315,6 +1316,8 @@ int main(int argc, char** argv) {
     InstallSocialWndDouble(&LeaveSocialWndAtOnce);
     // Debates are fought out as the computer would: nobody presses the hall's buttons.
     zessen::InstallDebateSceneRunner(&zessen::FightDebateOutWithoutScene);
+    // A field battle's merit ranking is closed once its buttons show.
+    SetBattleRankingClosedAtOnce(true);
     if (!platform::StartUp()) {
         std::fprintf(stderr, "zorel_driver: the platform layer cannot start\n");
         return 1;

@@ -8,7 +8,12 @@
 // The player then withdraws from the battle's system menu; once the battle mode has finished, the
 // land map is shown again (a quarter of the grid's colours changed at least).
 //
-// The case runs the whole game once: a process of its own (as ctest runs it).
+// The second case plays the same road to the battle's other end: the battle opens with its start
+// banner, whose picture is read while it stands; then the player's side is given the field, the
+// victory plays and the merit ranking opens, its first row read while the window waits; the
+// headless player closes the ranking once its buttons show and the land map comes back.
+//
+// Each case runs the whole game once: a process of its own (as ctest runs it).
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -17,13 +22,21 @@
 #include <vector>
 
 #include "app/app_main.h"
+#include "battle/battle_records.h"
+#include "battle/battle_result.h"
+#include "battle/screen/battle_scene_win.h"
+#include "battle/war_unit.h"
+#include "battle/war_field.h"
 #include "battle/war_mode.h"
+#include "data/battle_base.h"
 #include "data/game.h"
+#include "march/battle_record_fields.h"
 #include "stage/core/stage.h"
 #include "tests/screens/gl/map_game_fixture.h"
 #include "tools/driver/march_script.h"
 #include "tools/tour/scripted_player.h"
 #include "tools/tour/window_probes.h"
+#include "ui/sprites/layout_anchors.h"
 
 namespace zorel::test::battle_scene {
 namespace {
@@ -60,6 +73,17 @@ struct BtsScene {
     std::string battlePicture;
     std::string landPicture;
     std::string failure;
+    // The second case: the battle is won.
+    bool victory = false;
+    int startKind = -1;
+    bool bannerAsked = false;
+    bool bannerRead = false;
+    mapgl::MapFrame bannerFrame;
+    bool victoryPlayed = false;
+    bool rankingAsked = false;
+    bool rankingRead = false;
+    mapgl::MapFrame rankingFrame;
+    int rankingRows = 0;
 };
 BtsScene g_bts;
 
@@ -138,11 +162,24 @@ void BtsAfterPass() {
         return;
     case BtsPhase::InBattle:
         if (mode == nullptr || mode->state != kWarStateRun) return BtsFail("the battle ended on its own");
+        // The victory's battle is fought: the player leaves the deployment at once and the start
+        // banner plays.
+        if (CWarField* root = GetWarField(); g_bts.victory && root != nullptr && root->deployPhase != 0) root->EndDeployment();
         if (++g_bts.battlePasses < kBtsBattlePasses) return;
         BtsLookAtTheBattle();
         if (!g_bts.battleFrame) return BtsFail("the battle's frame was not read");
-        // The withdrawal entry of the battle's system menu; the player answers its question yes.
-        ResetBattleRecords(true);
+        if (g_bts.victory) {
+            // The enemy's main camp is taken: the player's side wins the battle.
+            const CWarUnit* player = FindPlayerWarUnit();
+            CBattleBase* base = GetCurrentBattleBase();
+            if (player == nullptr || base == nullptr || (player->side != 0 && player->side != 1))
+                return BtsFail("the player has no unit on the field");
+            base->SetTaikyuu(static_cast<unsigned>(1 - player->side), 0);
+            battle_field::SetWinnerSide(GetBattleRecord(), player->side);
+        } else {
+            // The withdrawal entry of the battle's system menu; the player answers its question yes.
+            ResetBattleRecords(true);
+        }
         g_bts.phase = BtsPhase::Leaving;
         return;
     case BtsPhase::Leaving:
@@ -166,16 +203,68 @@ void BtsCheckFrameLimit() {
     BtsFail("the scene did not come to its end");
 }
 
+// Every frame of the second case, the presentations' own loops included: the start banner's
+// picture once it stands whole (clock 80 of its 120), the ranking's once its window has slid in
+// and waits (60 of the 180 before the remarks).
+void BtsWatchThePresentations() {
+    BtsCheckFrameLimit();
+    if (!g_bts.victory) return;
+    const CBattleSceneWin* scene = GetBattleSceneWin();
+    const CWarMode* mode = GetWarMode();
+    if (g_bts.bannerAsked && !g_bts.bannerRead && mapgl::FrameRead()) {
+        g_bts.bannerFrame = mapgl::ShownFrame();
+        g_bts.bannerRead = true;
+    }
+    if (g_bts.rankingAsked && !g_bts.rankingRead && mapgl::FrameRead()) {
+        g_bts.rankingFrame = mapgl::ShownFrame();
+        g_bts.rankingRead = true;
+    }
+    if (scene != nullptr && IsBattlePresentationActive()) {
+        const int kind = scene->request.kind;
+        if (g_bts.startKind == -1 && (kind == kSceneBattleStart || kind == kSceneChosenStart || kind == kScenePlainBanner))
+            g_bts.startKind = kind;
+        if (!g_bts.bannerAsked && kind == g_bts.startKind && scene->clock >= 80) {
+            g_bts.bannerAsked = true;
+            mapgl::AskForFrame();
+        }
+        if (kind == kSceneVictory) g_bts.victoryPlayed = true;
+    }
+    if (mode != nullptr && mode->state == kWarStateEnd && !g_bts.rankingAsked) {
+        const CBattleResult& result = mode->endSequence;
+        if (result.rankingOpen && result.resultStep == 0 && result.waitCounter >= 60) {
+            g_bts.rankingRows = static_cast<int>(result.rankingList.size());
+            g_bts.rankingAsked = true;
+            mapgl::AskForFrame();
+        }
+    }
+}
+
+// The cells of a columns x rows grid over the rectangle that differ by more than 24 in a channel
+// from the cells of the same grid moved by (dx, dy).
+int BtsCellsApart(const mapgl::MapFrame& frame, int x, int y, int w, int h, int dx, int dy, int columns, int rows) {
+    const zorel::probes::SPictureProbe probe = frame.Probe();
+    int apart = 0;
+    for (int row = 0; row < rows; ++row) {
+        for (int column = 0; column < columns; ++column) {
+            const int px = x + (2 * column + 1) * w / (2 * columns);
+            const int py = y + (2 * row + 1) * h / (2 * rows);
+            if (BtsChannelGap(probe.At(px, py) & 0xFFFFFFu, probe.At(px + dx, py + dy) & 0xFFFFFFu) > 24) ++apart;
+        }
+    }
+    return apart;
+}
+
 class BattleSceneGlTest : public ::testing::Test {
 protected:
     void SetUp() override {
         g_bts = BtsScene{};
+        g_bts.victory = std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()).find("Victory") != std::string::npos;
         mapgl::MapGameOptions options;
         options.home = "battle_scene_home";
         options.clockSpeed = 2;
         options.afterPass = &BtsAfterPass;
         options.onHour = &BtsOnHour;
-        options.everyFrame = &BtsCheckFrameLimit;
+        options.everyFrame = &BtsWatchThePresentations;
         options.desktopWidth = kBtsWidth;
         options.desktopHeight = kBtsHeight;
         ASSERT_TRUE(run_.Start(options));
@@ -195,6 +284,29 @@ TEST_F(BattleSceneGlTest, ThePlayersBattleShowsTheFieldAndTheLandMapAfterIt) {
     EXPECT_TRUE(g_bts.landMap) << "the land map is back after the battle";
     ASSERT_TRUE(g_bts.landFrame);
     EXPECT_GE(g_bts.cellsChanged, g_bts.cells / 4) << "the land map in " << g_bts.landPicture << " after " << g_bts.battlePicture;
+}
+
+TEST_F(BattleSceneGlTest, ThePlayersVictoryShowsTheStartBannerAndTheRankingAndTheLandMapAfterIt) {
+    mapgl::MapGameRun::Play();
+    ASSERT_NE(g_bts.phase, BtsPhase::ToMap) << "the new game never reached the map";
+    ASSERT_TRUE(g_bts.failure.empty()) << g_bts.failure;
+    ASSERT_TRUE(g_bts.bannerRead) << "no start banner was seen (kind " << g_bts.startKind << ")";
+    ASSERT_TRUE(g_bts.startKind == kSceneBattleStart || g_bts.startKind == kSceneChosenStart);
+    // The banner (400 x 128, centred, 289 above the bottom) against the dimmed field below it.
+    const int bx = (kBtsWidth - 400) / 2;
+    const int by = kBtsHeight - 289;
+    const std::string banner = mapgl::KeepFrame(g_bts.bannerFrame, "battle_scene_start_banner");
+    EXPECT_GE(2 * BtsCellsApart(g_bts.bannerFrame, bx + 20, by + 8, 360, 112, 0, 150, 8, 3), 8 * 3)
+        << "the start banner stands out from the field in " << banner;
+    EXPECT_TRUE(g_bts.victoryPlayed) << "the victory played";
+    ASSERT_TRUE(g_bts.rankingRead) << "the ranking window was not seen";
+    EXPECT_GE(g_bts.rankingRows, 1);
+    // The first row (680 x 124 at 70 in the centred window) against the field left of the window.
+    const SAnchor at = GetDialogAnchor(680, 568);
+    const std::string ranking = mapgl::KeepFrame(g_bts.rankingFrame, "battle_scene_ranking");
+    EXPECT_GE(2 * BtsCellsApart(g_bts.rankingFrame, at.x + 190, at.y + 70 + 14, 96, 96, -(at.x + 190) + 40, 0, 4, 4), 4 * 4)
+        << "the first row's portrait in " << ranking;
+    EXPECT_TRUE(g_bts.landMap) << "the land map is back after the ranking closed";
 }
 
 }  // namespace
