@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <vector>
 
 #include "dialogs/cmd_dlg_base.h"
@@ -28,20 +29,22 @@ void SetupPersonnelButtonSet(CCmnButtonSet& set, CCmnView* owner, int baseId, in
 // A right click in this pass (its sound played): the dialogs' cancel request.
 [[nodiscard]] bool TakePersonnelRightClick();
 
-// An officer's card of a scroll list: the entry the list copies in (the officer and whether he
-// may be chosen) drawn by the card.
+// An officer's card of a scroll list: the entry the list copies in (the officer, whether he
+// may be chosen and the badge on the card's corner) drawn by the card.
 template <class Card>
 class CListedBushouCard : public Card {
 public:
     struct Entry {
         std::int32_t key = -1;  // the officer
         std::uint8_t enabled = 1;
+        std::int32_t mark = -1;  // the card's badge, -1 none
     };
     Entry entry;
 
     void Draw() override {
         this->bushouId = entry.key;
         this->itemEnabled = entry.enabled != 0;
+        this->mark = entry.mark;
         Card::Draw();
     }
 };
