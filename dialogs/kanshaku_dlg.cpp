@@ -251,6 +251,7 @@ void CCmdKanshakuDlgBase::Open() {
     OpenPersonnelDialog(*this, kKanshakuDlgId, kKanshakuWidth, kKanshakuHeight, kKanshakuAnchorHeight);
     open_ = true;
     SetupControls();
+    SetupPersonnelKeyGuide(keyGuide, this, 31);
     RefreshView();
 }
 

@@ -18,6 +18,7 @@
 #include "ui/prims/prim_stretch.h"
 #include "ui/sprites/frame_painters.h"
 #include "ui/toolkit/button_sets.h"
+#include "ui/toolkit/marker_strings.h"
 #include "ui/toolkit/buttons.h"
 #include "ui/toolkit/scroll_bar.h"
 #include "ui/toolkit/text_label.h"
@@ -118,6 +119,7 @@ public:
     std::array<CKanshakuListLineString, kKanshakuLines> lines{};
     CVScrollBar scrollBar;
     CCmnButtonSet buttonSet;
+    CKeyGuideString keyGuide;
 
 private:
     void SetupControls();

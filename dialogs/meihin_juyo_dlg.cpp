@@ -334,6 +334,7 @@ void CCmdMeihinJuyoDlgBase::Open() {
     OpenPersonnelDialog(*this, kMeihinJuyoDlgId, kJuyoWidth, kJuyoHeight, kJuyoAnchorHeight);
     open_ = true;
     SetupControls();
+    SetupPersonnelKeyGuide(keyGuide, this, 32);
     RefreshView();
 }
 

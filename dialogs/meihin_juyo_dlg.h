@@ -145,6 +145,7 @@ public:
     CMeihinJuyoRecipients recipients;
     CItemSimpleList items;
     CCmnButtonSet buttonSet;
+    CKeyGuideString keyGuide;
 
 private:
     void SetupControls();

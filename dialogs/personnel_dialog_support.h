@@ -9,6 +9,7 @@
 #include "dialogs/cmd_dlg_base.h"
 #include "march/target_ref.h"
 #include "ui/toolkit/button_sets.h"
+#include "ui/toolkit/marker_strings.h"
 #include "ui/toolkit/text_label.h"
 
 // The message (none for -1) into the caption bar's text, cut on a whole character.
@@ -26,6 +27,9 @@ void SetPersonnelGuide(int guideText);
 void OpenPersonnelDialog(CCmdDlgBase& dialog, int id, int width, int height, int anchorHeight);
 // The dialog's OK and back pair at its place on the dialog's layer, handed to the event layer.
 void SetupPersonnelButtonSet(CCmnButtonSet& set, CCmnView* owner, int baseId, int kindA, int kindB, int px, int py);
+// A dialog's key guide: the key-guide text (-1 none), a child of the dialog, hidden, since the
+// game never leaves mouse input for the pad's.
+void SetupPersonnelKeyGuide(CKeyGuideString& guide, CCmnView* owner, int keyGuideText);
 // A right click in this pass (its sound played): the dialogs' cancel request.
 [[nodiscard]] bool TakePersonnelRightClick();
 

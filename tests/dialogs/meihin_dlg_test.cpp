@@ -198,6 +198,8 @@ TEST_F(MeihinDlgTest, JuyoDlgRecipientCardsCarryTheirPostBadges) {
         for (const Case& k : cases) listed += k.officer == e.key && k.badge >= 0 ? 1 : 0;
     }
     EXPECT_EQ(listed, 6) << "every post holder of the force is offered with his badge";
+    EXPECT_FALSE(dialog.keyGuide.IsVisible()) << "the key guide waits for the pad";
+    EXPECT_STREQ(dialog.keyGuide.GetText(), "g32");
     dialog.DetachControls();
     dialog.Close();
 }
