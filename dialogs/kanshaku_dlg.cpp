@@ -59,14 +59,7 @@ constexpr int kKanshakuAskDiscard = 11443;
 // The layers the rank-by-rank lists hold off, in the order they go off; they come on in reverse.
 constexpr std::array<int, 8> kKanshakuByRankLayers = {1, 2, 3, 8, 7, 9, 13, 14};
 
-void SwitchKanshakuByRankLayers(bool on) {
-    std::array<SLayerSwitch, kKanshakuByRankLayers.size()> entries{};
-    for (std::size_t i = 0; i < entries.size(); ++i) {
-        const int layer = on ? kKanshakuByRankLayers[entries.size() - 1 - i] : kKanshakuByRankLayers[i];
-        entries[i] = SLayerSwitch{layer, on, false};
-    }
-    GetWindowLayers().SetLayersActive(entries.data(), static_cast<int>(entries.size()), true, false);
-}
+void SwitchKanshakuByRankLayers(bool on) { SwitchDlgLayers(kKanshakuByRankLayers, on); }
 
 constexpr int kKanshakuArrowUp = 702;
 constexpr int kKanshakuArrowDown = 703;
