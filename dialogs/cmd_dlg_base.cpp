@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdio>
+#include <vector>
 
 #include "screens/commands/command_state.h"
 #include "text/text_tables.h"
@@ -15,14 +16,7 @@ namespace {
 // The main-screen layers a dialog holds off, in the order they go off; they come on in reverse.
 constexpr std::array<int, 6> kDlgMainLayers = {9, 7, 8, 3, 2, 1};
 
-void SwitchDlgMainLayers(bool on) {
-    std::array<SLayerSwitch, kDlgMainLayers.size()> entries{};
-    for (std::size_t i = 0; i < entries.size(); ++i) {
-        const int layer = on ? kDlgMainLayers[entries.size() - 1 - i] : kDlgMainLayers[i];
-        entries[i] = SLayerSwitch{layer, on, false};
-    }
-    GetWindowLayers().SetLayersActive(entries.data(), static_cast<int>(entries.size()), true, false);
-}
+void SwitchDlgMainLayers(bool on) { SwitchDlgLayers(kDlgMainLayers, on); }
 
 }  // namespace
 
@@ -115,6 +109,15 @@ const char* GetTopDlgEntryParamText(int column, const CEntryBushou* entry, int* 
     return g_CmdDlgTop != nullptr ? g_CmdDlgTop->GetEntryParamText(column, entry, key) : EmptyText();
 }
 const char* GetNoParamText() { return EmptyText(); }
+
+void SwitchDlgLayers(std::span<const int> offOrder, bool on) {
+    std::vector<SLayerSwitch> entries(offOrder.size());
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        const int layer = on ? offOrder[entries.size() - 1 - i] : offOrder[i];
+        entries[i] = SLayerSwitch{layer, on, false};
+    }
+    GetWindowLayers().SetLayersActive(entries.data(), static_cast<int>(entries.size()), true, false);
+}
 
 void ShowSeichouWinLayers(bool on) {
     const std::array<SLayerSwitch, 2> entries = {{{7, on, false}, {8, on, false}}};

@@ -11,6 +11,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <span>
 
 #include "dialogs/top_dlg_text.h"
 #include "ui/toolkit/window.h"
@@ -75,6 +76,8 @@ extern CCmdDlgBase* g_CmdDlgTop;
 // The office's two layers (7 and 8) off or on, waiting; on also tells the office to rebuild its
 // panel, because a command ran.
 void ShowSeichouWinLayers(bool on);
+// Switches the layers off in the order given, or on in the reverse order, waiting for them.
+void SwitchDlgLayers(std::span<const int> offOrder, bool on);
 
 // The signed number of the city-work displays: system text 954 and the digits for a positive
 // value (or zero with signForZero), 955 and the magnitude for a negative one, "0" otherwise; with

@@ -1,6 +1,7 @@
 #include "dialogs/kanshaku_dlg.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <string>
 #include <utility>
@@ -54,6 +55,11 @@ constexpr int kKanshakuAskAuto = 11435;
 constexpr int kKanshakuAskVacate = 11440;
 constexpr int kKanshakuAskUndo = 11441;
 constexpr int kKanshakuAskDiscard = 11443;
+
+// The layers the rank-by-rank lists hold off, in the order they go off; they come on in reverse.
+constexpr std::array<int, 8> kKanshakuByRankLayers = {1, 2, 3, 8, 7, 9, 13, 14};
+
+void SwitchKanshakuByRankLayers(bool on) { SwitchDlgLayers(kKanshakuByRankLayers, on); }
 
 constexpr int kKanshakuArrowUp = 702;
 constexpr int kKanshakuArrowDown = 703;
@@ -238,6 +244,7 @@ void CCmdKanshakuDlgBase::Open() {
     OpenPersonnelDialog(*this, kKanshakuDlgId, kKanshakuWidth, kKanshakuHeight, kKanshakuAnchorHeight);
     open_ = true;
     SetupControls();
+    SetupPersonnelKeyGuide(keyGuide, this, 31);
     RefreshView();
 }
 
@@ -466,6 +473,7 @@ void CCmdKanshakuDlgBase::OnAutoAssign() {
 void CCmdKanshakuDlgBase::OnAssignByRank() {
     if (param == nullptr) return;
     const std::array<std::int32_t, CCmdKanshakuParam::kRanks> kept = param->proposedHolder;
+    SwitchKanshakuByRankLayers(false);
     CFilterWinMgr* manager = GetFilterWinMgr();
     if (manager != nullptr) manager->systemButtons.SetEnabled(false);
     const std::vector<int> captives = KanshakuCaptiveRanks(param->actorId);
@@ -508,6 +516,7 @@ void CCmdKanshakuDlgBase::OnAssignByRank() {
         param->proposedHolder = kept;
         param->Refresh();
     }
+    SwitchKanshakuByRankLayers(true);
     if (manager != nullptr) {
         manager->systemButtons.SetEnabled(true);
         manager->captionBar.captionImage = kKanshakuGuide;
@@ -605,15 +614,10 @@ bool CCmdKanshakuDlgBase::RunLoop() {
 // ---------------------------------------------------------------------------------------------
 // Runs
 
-int RunKanshakuRankChoice(const SKanshakuRankChoice& request) {
-    if (KanshakuRankDouble()) return KanshakuRankDouble()(request);
-    CIchiranRankList list;
-    list.topLevel = false;
-    list.ownsFilter = false;
-    list.Open();
+void SetupKanshakuRankList(CIchiranRankList& list, const SKanshakuRankChoice& request) {
     list.SetRows(request.ranks);
     list.SetMode(kIchiranModeSingleOk);
-    list.SetTabs(3, true);
+    list.SetTabs(kKanshakuRankTabs, true);
     for (auto& row : list.rows)
         if (std::find(request.locked.begin(), request.locked.end(), row.record) != request.locked.end()) {
             row.locked = 1;
@@ -621,8 +625,18 @@ int RunKanshakuRankChoice(const SKanshakuRankChoice& request) {
         }
     if (IsKanshakuRank(request.shown)) list.ScrollToRecord(&GetGameData().ranks[KanshakuAt(request.shown)]);
     list.okButtons.buttons[0].SetEnabled(request.confirmOpen);
+    list.keyGuide.SetText(GetMapScreenText(request.confirmOpen ? kKanshakuRankGuideChanged : kKanshakuRankGuideSame));
     list.FillLines(list.topRow);
     list.RefreshLines();
+}
+
+int RunKanshakuRankChoice(const SKanshakuRankChoice& request) {
+    if (KanshakuRankDouble()) return KanshakuRankDouble()(request);
+    CIchiranRankList list;
+    list.topLevel = false;
+    list.ownsFilter = false;
+    list.Open();
+    SetupKanshakuRankList(list, request);
     const bool confirmed = list.RunModal(true, true);
     list.Close();
     if (!confirmed) return -2;

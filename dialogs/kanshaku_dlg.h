@@ -18,9 +18,12 @@
 #include "ui/prims/prim_stretch.h"
 #include "ui/sprites/frame_painters.h"
 #include "ui/toolkit/button_sets.h"
+#include "ui/toolkit/marker_strings.h"
 #include "ui/toolkit/buttons.h"
 #include "ui/toolkit/scroll_bar.h"
 #include "ui/toolkit/text_label.h"
+
+class CIchiranRankList;
 
 inline constexpr int kKanshakuDlgId = 956;
 inline constexpr int kKanshakuPromoteId = 957;
@@ -34,6 +37,11 @@ inline constexpr int kKanshakuOkId = 964;
 inline constexpr int kKanshakuBackId = 965;
 inline constexpr int kKanshakuScrollId = 966;
 inline constexpr int kKanshakuLines = 8;
+// The rank-by-rank list: its first tab and its key guide, 72 once the proposal has changed in
+// this run, else 12.
+inline constexpr int kKanshakuRankTabs = 2;
+inline constexpr int kKanshakuRankGuideChanged = 72;
+inline constexpr int kKanshakuRankGuideSame = 12;
 
 // The officer's record as the proposal would leave it, on a copy: the proposed rank (none when he
 // has none) and his loyalty moved by the change, held to 0-255.
@@ -111,6 +119,7 @@ public:
     std::array<CKanshakuListLineString, kKanshakuLines> lines{};
     CVScrollBar scrollBar;
     CCmnButtonSet buttonSet;
+    CKeyGuideString keyGuide;
 
 private:
     void SetupControls();
@@ -144,6 +153,9 @@ struct SKanshakuRankChoice {
     bool confirmOpen = false;
 };
 [[nodiscard]] int RunKanshakuRankChoice(const SKanshakuRankChoice& request);
+// The opened list made ready for the request: rows, mode, tabs, locks, the rank scrolled to,
+// the confirm control and the key guide.
+void SetupKanshakuRankList(CIchiranRankList& list, const SKanshakuRankChoice& request);
 using KanshakuRankChoiceDouble = std::function<int(const SKanshakuRankChoice& request)>;
 void InstallKanshakuRankChoiceDouble(KanshakuRankChoiceDouble stand);
 

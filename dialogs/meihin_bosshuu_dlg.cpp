@@ -55,6 +55,7 @@ void CCmdMeihinBosshuuDlgBase::Open() {
     OpenPersonnelDialog(*this, kMeihinBosshuuDlgId, kBosshuuWidth, kBosshuuHeight, kBosshuuAnchorHeight);
     open_ = true;
     SetupControls();
+    SetupPersonnelKeyGuide(keyGuide, this, 32);
     RefreshView();
 }
 

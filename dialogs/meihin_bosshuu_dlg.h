@@ -16,6 +16,7 @@
 #include "ui/prims/prim_stretch.h"
 #include "ui/sprites/frame_painters.h"
 #include "ui/toolkit/button_sets.h"
+#include "ui/toolkit/marker_strings.h"
 #include "ui/toolkit/buttons.h"
 #include "ui/toolkit/text_label.h"
 
@@ -60,6 +61,7 @@ public:
     CItemOwnerList chooser;
     CCmdBosshuuKouka effect;
     CCmnButtonSet buttonSet;
+    CKeyGuideString keyGuide;
 
 private:
     void SetupControls();

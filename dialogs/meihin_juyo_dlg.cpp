@@ -15,6 +15,7 @@
 #include "dialogs/personnel_dialog_support.h"
 #include "lists/bushou_list.h"
 #include "lists/item_list.h"
+#include "rules/bushou_identity.h"
 #include "rules/bushou_skills.h"
 #include "rules/council_lists.h"
 #include "rules/record_ids.h"
@@ -333,6 +334,7 @@ void CCmdMeihinJuyoDlgBase::Open() {
     OpenPersonnelDialog(*this, kMeihinJuyoDlgId, kJuyoWidth, kJuyoHeight, kJuyoAnchorHeight);
     open_ = true;
     SetupControls();
+    SetupPersonnelKeyGuide(keyGuide, this, 32);
     RefreshView();
 }
 
@@ -360,7 +362,7 @@ void CCmdMeihinJuyoDlgBase::SetupControls() {
 
     CMeihinJuyoRecipients::EntryList people;
     if (param != nullptr)
-        for (const CBushou* o : param->recipientList) people.push_back({static_cast<std::int32_t>(o->id), 1});
+        for (const CBushou* o : param->recipientList) people.push_back({static_cast<std::int32_t>(o->id), 1, GetJuyoRecipientBadge(o)});
     recipients.layer = layer;
     recipients.Setup(kMeihinJuyoRecipientsId, this, people, 1, 126, 48, 648, 140);
     recipients.parent = this;
@@ -567,6 +569,15 @@ bool CCmdMeihinJuyoDlgBase::RunLoop() {
     }
     param->Refresh();
     return result;
+}
+
+int GetJuyoRecipientBadge(const CBushou* officer) {
+    if (officer == nullptr) return -1;
+    if (IsBushouRuler(officer)) return 4;
+    if (IsBushouGundanLeader(officer)) return 5;
+    if (IsBushouTaishu(officer)) return 6;
+    if (IsBushouForceJuushin(officer) || IsBushouGundanJuushin(officer) || IsBushouCityJuushin(officer)) return 7;
+    return -1;
 }
 
 bool RunMeihinJuyoDialog(CCmdMeihinJuyoParam& candidate) {

@@ -102,6 +102,9 @@ private:
 
 // A recipient's card: his loyalty under his figure.
 using CListedJuyoButton = CListedBushouCard<CBushouParam1ParamButton>;
+// The post badge on a recipient's card: 4 a ruler, 5 a corps leader, 6 a governor, 7 a key
+// retainer of his force, corps or city, -1 none.
+[[nodiscard]] int GetJuyoRecipientBadge(const CBushou* officer);
 using CMeihinJuyoRecipients = CHScrollList<CListedJuyoButton, CListBushouBalloon, BUSHOU_ID, CBushouParam1ListLayout, CHScrollBar>;
 
 class CCmdMeihinJuyoDlgBase : public CCmdDlgBase {
@@ -142,6 +145,7 @@ public:
     CMeihinJuyoRecipients recipients;
     CItemSimpleList items;
     CCmnButtonSet buttonSet;
+    CKeyGuideString keyGuide;
 
 private:
     void SetupControls();

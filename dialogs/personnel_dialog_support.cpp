@@ -32,6 +32,12 @@ void SetPersonnelCaption(int messageId) {
     }
 }
 
+void SetupPersonnelKeyGuide(CKeyGuideString& guide, CCmnView* owner, int keyGuideText) {
+    guide.parent = owner;
+    guide.SetText(keyGuideText >= 0 ? GetMapScreenText(keyGuideText) : "");
+    guide.SetVisible(false);
+}
+
 void SetPersonnelGuide(int guideText) {
     if (CFilterWinMgr* manager = GetFilterWinMgr()) manager->captionBar.captionImage = guideText;
 }

@@ -3,11 +3,13 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <vector>
 
 #include "dialogs/cmd_dlg_base.h"
 #include "march/target_ref.h"
 #include "ui/toolkit/button_sets.h"
+#include "ui/toolkit/marker_strings.h"
 #include "ui/toolkit/text_label.h"
 
 // The message (none for -1) into the caption bar's text, cut on a whole character.
@@ -25,23 +27,28 @@ void SetPersonnelGuide(int guideText);
 void OpenPersonnelDialog(CCmdDlgBase& dialog, int id, int width, int height, int anchorHeight);
 // The dialog's OK and back pair at its place on the dialog's layer, handed to the event layer.
 void SetupPersonnelButtonSet(CCmnButtonSet& set, CCmnView* owner, int baseId, int kindA, int kindB, int px, int py);
+// A dialog's key guide: the key-guide text (-1 none), a child of the dialog, hidden, since the
+// game never leaves mouse input for the pad's.
+void SetupPersonnelKeyGuide(CKeyGuideString& guide, CCmnView* owner, int keyGuideText);
 // A right click in this pass (its sound played): the dialogs' cancel request.
 [[nodiscard]] bool TakePersonnelRightClick();
 
-// An officer's card of a scroll list: the entry the list copies in (the officer and whether he
-// may be chosen) drawn by the card.
+// An officer's card of a scroll list: the entry the list copies in (the officer, whether he
+// may be chosen and the badge on the card's corner) drawn by the card.
 template <class Card>
 class CListedBushouCard : public Card {
 public:
     struct Entry {
         std::int32_t key = -1;  // the officer
         std::uint8_t enabled = 1;
+        std::int32_t mark = -1;  // the card's badge, -1 none
     };
     Entry entry;
 
     void Draw() override {
         this->bushouId = entry.key;
         this->itemEnabled = entry.enabled != 0;
+        this->mark = entry.mark;
         Card::Draw();
     }
 };

@@ -1,6 +1,7 @@
 #include "dialogs/shobatsu_dlg.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <utility>
 #include <vector>
@@ -21,6 +22,7 @@
 #include "sound/sound_entry.h"
 #include "text/columns/bushou_columns.h"
 #include "text/columns/force_columns.h"
+#include "text/big5_text.h"
 #include "text/data_format.h"
 #include "text/message_manager.h"
 #include "text/text_tables.h"
@@ -47,6 +49,8 @@ constexpr int kShobatsuCaptiveTab = 48;
 constexpr int kShobatsuOwnTab = 47;
 constexpr float kShobatsuTextSize = 20.0f;
 constexpr std::array<int, 3> kShobatsuGuides{11507, 11508, 11509};
+// The step message as the key guide holds it: its first 43 bytes, on a whole character.
+constexpr std::size_t kShobatsuKeyGuideBytes = 43;
 
 ShobatsuDialogDouble& ShobatsuDouble() {
     static ShobatsuDialogDouble stand;
@@ -134,6 +138,7 @@ void CCmdShobatsuDlgBase::Open() {
     OpenPersonnelDialog(*this, kShobatsuDlgId, kShobatsuWidth, kShobatsuHeight, kShobatsuAnchorHeight);
     open_ = true;
     SetupControls();
+    SetupPersonnelKeyGuide(keyGuide, this, -1);
     SetPersonnelCaption(-1);
     ShowCaptionThirdButton();
     UpdateControls();
@@ -296,6 +301,10 @@ void CCmdShobatsuDlgBase::SetGuideText() {
     if (param == nullptr) return;
     caption_ = param->step >= 0 && param->step <= 2 ? kShobatsuGuides[static_cast<std::size_t>(param->step)] : -1;
     SetPersonnelCaption(caption_);
+    std::array<char, kShobatsuKeyGuideBytes + 1> guide{};
+    const char* text = caption_ >= 0 ? GetMessage(static_cast<std::uint32_t>(caption_)) : "";
+    (void)CopyBig5Text(guide.data(), guide.size(), text != nullptr ? text : "", kShobatsuKeyGuideBytes);
+    keyGuide.SetText(guide.data());
     stepIndicator.requestedStep = param->step;
 }
 

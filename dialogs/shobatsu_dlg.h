@@ -109,6 +109,7 @@ public:
     CShobatsuList retainers;
     CCmnTripleButtonSet actions;
     CCmnDlgStepAllow<SEIRYOKU_20_60_04_LAYER_ID, 28, 2> stepIndicator;
+    CKeyGuideString keyGuide;
     std::array<CPrimSprt, 4> arrows{};
 
 private:

@@ -76,6 +76,7 @@ void CCmdTaishuNinmeiDlgBase::Open() {
     CCmdDlgBase::Open();
     open_ = true;
     SetupControls();
+    SetupPersonnelKeyGuide(keyGuide, this, -1);
     const int actor = candidate_ != nullptr ? candidate_->actorId : -1;
     if (const CBushou* o = FindBushou(actor); o != nullptr) {
         forcePanel.SetForce(GetBushouForceIdById(static_cast<std::uint32_t>(actor)));

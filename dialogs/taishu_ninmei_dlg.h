@@ -76,6 +76,7 @@ public:
     std::array<CKoumokuParamString, 2> cityRows{};  // present governor, soldiers
     SPersonnelOfficerInfo officerInfo;
     CCmnButtonSet buttonSet;
+    CKeyGuideString keyGuide;
     CTaishuNinmeiStrip strip;
     CCmdForceInfoGunJuushin forcePanel;
     CCmdForceInfoGundanJuushin corpsPanel;

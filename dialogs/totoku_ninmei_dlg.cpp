@@ -85,6 +85,7 @@ void CCmdTotokuNinmeiDlgBase::Open() {
     CCmdDlgBase::Open();
     open_ = true;
     SetupControls();
+    SetupPersonnelKeyGuide(keyGuide, this, -1);
     if (candidate_ != nullptr && FindBushou(candidate_->actorId) != nullptr)
         forcePanel.SetForce(GetBushouForceIdById(static_cast<std::uint32_t>(candidate_->actorId)));
     if (CFilterWinMgr* manager = GetFilterWinMgr()) {

@@ -69,6 +69,7 @@ public:
     std::array<CKoumokuParamString, 2> corpsRows{};  // seat city, serving officers
     SPersonnelOfficerInfo officerInfo;
     CCmnButtonSet buttonSet;
+    CKeyGuideString keyGuide;
     CTaishuNinmeiStrip strip;
     CCmdForceInfoGunJuushin forcePanel;
 

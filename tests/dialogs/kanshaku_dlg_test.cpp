@@ -13,11 +13,13 @@
 #include "data/game.h"
 #include "dialogs/kanshaku_dlg.h"
 #include "lists/bushou_list.h"
+#include "lists/rank_list.h"
 #include "rules/council_lists.h"
 #include "tests/dialogs/force_dlg_fixture.h"
 #include "ui/system/message_win.h"
 #include "ui/system/yes_no_box.h"
 #include "ui/toolkit/anime_window.h"
+#include "ui/toolkit/window_layers.h"
 
 namespace zorel::test {
 namespace {
@@ -184,6 +186,69 @@ TEST_F(KanshakuDlg, TheOfficerListShowsTheProposedRanks) {
     EXPECT_EQ(world.Officer(W::kXun).rankId, 40) << "his own record keeps his rank";
     dialog.DetachControls();
     dialog.Close();
+}
+
+// The rank-by-rank lists run with the map's layers and the dialog's own held off, and give them
+// back when they end, cancelled or not.
+TEST_F(KanshakuDlg, TheRankByRankListsHoldTheLayersOffWhileTheyRun) {
+    struct Case {
+        const char* what;
+        int firstAnswer;
+    };
+    const Case cases[] = {{"cancelled", -2}, {"left after a rank", 40}};
+    constexpr int kLayers[] = {1, 2, 3, 7, 8, 9, 13, 14};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CCmdKanshakuParam candidate = Menu();
+        CCmnAnimeWindowWithFilter<CCmdKanshakuDlgBase> dialog;
+        dialog.SetCandidate(&candidate);
+        dialog.Open();
+        std::vector<int> before;
+        for (const int layer : kLayers) before.push_back(GetWindowLayers().DisableCounter(layer));
+        int runs = 0;
+        std::vector<int> during;
+        InstallKanshakuRankChoiceDouble([&](const SKanshakuRankChoice&) {
+            if (during.empty())
+                for (const int layer : kLayers) during.push_back(GetWindowLayers().DisableCounter(layer));
+            return runs++ == 0 ? c.firstAnswer : -1;
+        });
+        dialog.OnAssignByRank();
+        ASSERT_EQ(during.size(), before.size());
+        for (std::size_t i = 0; i < before.size(); ++i) {
+            EXPECT_EQ(during[i], before[i] + 1) << "layer " << kLayers[i] << " while the list runs";
+            EXPECT_EQ(GetWindowLayers().DisableCounter(kLayers[i]), before[i]) << "layer " << kLayers[i] << " after";
+        }
+        dialog.DetachControls();
+        dialog.Close();
+    }
+}
+
+// The rank list opens on its second tab set with the default tabs behind it; its confirm control
+// and key guide say whether the proposal changed in this run.
+TEST_F(KanshakuDlg, TheRankListShowsItsTabsAndItsGuide) {
+    CCmdKanshakuParam candidate = Menu();
+    for (const bool changed : {false, true}) {
+        SCOPED_TRACE(changed ? "changed" : "unchanged");
+        CIchiranRankList list;
+        list.topLevel = false;
+        list.ownsFilter = false;
+        list.Open();
+        SKanshakuRankChoice request;
+        request.ranks = candidate.grantableRankList.ToVector();
+        ASSERT_GE(request.ranks.size(), 2u);
+        request.locked.push_back(request.ranks[1]);
+        request.confirmOpen = changed;
+        SetupKanshakuRankList(list, request);
+        EXPECT_EQ(list.tab.tabIds[0], kKanshakuRankTabs);
+        EXPECT_EQ(list.tab.tabIds[1], 0);
+        EXPECT_EQ(list.tab.tabIds[2], 1);
+        EXPECT_STREQ(list.keyGuide.GetText(), changed ? "g72" : "g12");
+        EXPECT_EQ(list.okButtons.buttons[0].IsEnabled(), changed);
+        ASSERT_GE(list.rows.size(), 2u);
+        EXPECT_EQ(list.rows[0].locked, 0);
+        EXPECT_EQ(list.rows[1].locked, 1);
+        list.Close();
+    }
 }
 
 // The lines show the change and nothing of it reaches the records, however many frames run, also

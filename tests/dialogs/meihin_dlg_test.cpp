@@ -174,6 +174,36 @@ TEST_F(MeihinDlgTest, JuyoDlgStepsFollowTheTwoChoices) {
     dialog.Close();
 }
 
+// Each recipient's card carries his highest post's badge: the ruler over the corps leader he
+// also is, a corps leader over the governor he also is, every kind of key retainer alike.
+TEST_F(MeihinDlgTest, JuyoDlgRecipientCardsCarryTheirPostBadges) {
+    Item(0, 3, 10, -1, W::kWei);
+    CCmdMeihinJuyoExec c = GrantMenu();
+    CCmnAnimeWindowWithFilter<CCmdMeihinJuyoDlgBase> dialog;
+    dialog.SetCandidate(&c);
+    dialog.Open();
+    struct Case {
+        int officer;
+        int badge;
+    };
+    const Case cases[] = {{W::kCao, 4},  {W::kXiahou, 5}, {W::kCaoRen, 6}, {W::kXun, 7},
+                          {W::kDian, 7}, {W::kLi, 7},     {W::kLu, -1}};
+    for (const Case& k : cases) {
+        EXPECT_EQ(GetJuyoRecipientBadge(&world.Officer(k.officer)), k.badge) << k.officer;
+    }
+    int listed = 0;
+    for (int i = 0; i < dialog.recipients.EntryCount(); ++i) {
+        const auto e = dialog.recipients.GetEntry(i);
+        EXPECT_EQ(e.mark, GetJuyoRecipientBadge(&world.Officer(e.key))) << e.key;
+        for (const Case& k : cases) listed += k.officer == e.key && k.badge >= 0 ? 1 : 0;
+    }
+    EXPECT_EQ(listed, 6) << "every post holder of the force is offered with his badge";
+    EXPECT_FALSE(dialog.keyGuide.IsVisible()) << "the key guide waits for the pad";
+    EXPECT_STREQ(dialog.keyGuide.GetText(), "g32");
+    dialog.DetachControls();
+    dialog.Close();
+}
+
 // The menu's grant through the real dialog: the recipient's loyalty after the grant is the
 // preview's.
 TEST_F(MeihinDlgTest, JuyoDlgGrantEqualsItsPreview) {

@@ -111,6 +111,29 @@ TEST_F(ShobatsuDlg, AGroupWithoutMembersIsNeverOffered) {
     dialog.Close();
 }
 
+// The key guide, hidden while the mouse drives, holds the step's message cut to 43 bytes on a
+// whole character.
+TEST_F(ShobatsuDlg, TheKeyGuideHoldsTheStepMessageOnWholeCharacters) {
+    std::string source;
+    std::string long5;  // the same forty characters as the game holds them
+    for (int i = 0; i < 40; ++i) {
+        source += "一";
+        long5 += "\xA4\x40";
+    }
+    ReleaseMessageSet();
+    LoadTestMessages({{11507, "M11507"}, {11508, source}, {11509, "M11509"}});
+    CCmdShobatsuExec candidate = Menu();
+    candidate.captiveList.clear();
+    CCmnAnimeWindowWithFilter<CCmdShobatsuDlgBase> dialog;
+    dialog.SetCandidate(&candidate);
+    dialog.Open();
+    ASSERT_EQ(dialog.CaptionMessage(), 11508);
+    EXPECT_FALSE(dialog.keyGuide.IsVisible());
+    EXPECT_EQ(std::string(dialog.keyGuide.GetText()), long5.substr(0, 42));
+    dialog.DetachControls();
+    dialog.Close();
+}
+
 // One captive of Shu chosen: only Shu's captives can join him, until he is unmarked. Switching to
 // the own officers clears the captives' marks.
 TEST_F(ShobatsuDlg, OneForcePerCaptiveSelectionAndSwitchingClearsTheMarks) {

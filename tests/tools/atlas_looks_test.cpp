@@ -203,6 +203,7 @@ TEST_F(DemoAtlases, SpritesTheScreensDrawShowWhatTheyStandFor) {
         {1613, Role::Gauge, "the information bar"},
         {468, Role::Plate, "a caption title's plate"},
         {605, Role::Plate, "the hero story's caption title"},
+        {493, Role::Plate, "the rank dialog's caption title"},
         {274, Role::Plate, "the officer button's frame"},
     };
     for (const RoleCase& c : cases) {
