@@ -23,6 +23,7 @@
 #include "screens/commands/army_menus.h"
 #include "screens/strategy_screen.h"
 #include "tests/screens/gl/map_game_fixture.h"
+#include "tests/support/info_browse_log.h"
 #include "tools/tour/scripted_player.h"
 #include "ui/toolkit/window_layers.h"
 
@@ -60,6 +61,7 @@ struct IlScene {
     bool army = false;  // the army's browse in place of the officer's
     int armyId = -1;
     int pickedRows = 0;  // the rows of the army's units list
+    std::vector<std::string> browse;  // the lists on top, from the army's on
     int backClicks = 0;
     bool onMap = false;
     bool done = false;
@@ -290,6 +292,7 @@ void IlAfterPass() {
 }
 
 void IlCheckFrameLimit() {
+    if (g_il.army && (!g_il.browse.empty() || InfoBrowseTopList() == "army info")) NoteInfoBrowseTop(&g_il.browse);
     if (tour::GetScriptedPlayer().Frames() <= kIlFrameLimit || g_il.done) return;
     IlFail("the scene did not come to its end");
 }
@@ -353,6 +356,8 @@ TEST_F(InfoListsGlTest, TheArmyMenusInformationButtonShowsTheArmyAndItsUnitsPane
                             << s.seen;
     }
     EXPECT_TRUE(g_il.closed) << "the right clicks did not close both lists";
+    // The same walk headless (the lists' own tests click through it) sees the same lists.
+    EXPECT_EQ(g_il.browse, ArmyUnitsBrowseLog());
 }
 
 }  // namespace
