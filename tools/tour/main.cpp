@@ -81,6 +81,7 @@
 #include "lists/bushou_list.h"
 #include "lists/help_list.h"
 #include "lists/info_city_list.h"
+#include "lists/info_gunzei_list.h"
 #include "march/figures/formation_figures.h"
 #include "march/figures/gunzei_formation.h"
 #include "march/gunzei_func.h"
@@ -218,6 +219,7 @@ enum class Screen {
     MapRumour,
     RewardRanks,
     InfoCity,
+    InfoArmy,
     End
 };
 constexpr const char* kScreenNames[] = {"film",          "title",         "notice",        "start-menu",
@@ -226,7 +228,7 @@ constexpr const char* kScreenNames[] = {"film",          "title",         "notic
                                         "save-window",   "load-window",   "battle",        "map-order",
                                         "officer-list",  "help-list",     "work-result",   "city-panel",
                                         "map-alliance",  "council-vote",  "map-rumour",
-                                        "reward-ranks",  "info-city"};
+                                        "reward-ranks",  "info-city",     "info-army"};
 constexpr int kScreens = static_cast<int>(Screen::End);
 
 struct Tour {
@@ -381,6 +383,10 @@ bool ScreenUp(Screen screen) {
             const CInfoIchiranCityList* list = FindShown<CInfoIchiranCityList>();
             return list != nullptr && list->GetCheckedCityId() >= 0 && !list->IsAnimationRunning();
         }
+        case Screen::InfoArmy: {
+            const CInfoIchiranGunzeiList* list = FindShown<CInfoIchiranGunzeiList>();
+            return list != nullptr && list->GetCheckedGunzeiId() >= 0 && !list->IsAnimationRunning();
+        }
         case Screen::End: return false;
     }
     return false;
@@ -474,7 +480,8 @@ void LeaveScreen(Screen screen) {
             if (const auto* dialog = dynamic_cast<const CCmdKanshakuDlgBase*>(g_CmdDlgTop))
                 QueueClick(dialog->buttonSet.buttons[0]);
             break;
-        case Screen::InfoCity: QueueBack(); break;      // a right click closes the list: the tour ends
+        case Screen::InfoCity: QueueBack(); break;      // a right click closes the list: the army's follows
+        case Screen::InfoArmy: QueueBack(); break;      // a right click closes the list: the tour ends
         case Screen::Film:
         case Screen::End: break;
     }
@@ -669,6 +676,9 @@ void ProbeScreen(Screen screen, SPictureProbe& probe) {
             break;
         case Screen::InfoCity:
             if (const CInfoIchiranCityList* list = FindShown<CInfoIchiranCityList>()) probe.Expect("city pane", *list);
+            break;
+        case Screen::InfoArmy:
+            if (const CInfoIchiranGunzeiList* list = FindShown<CInfoIchiranGunzeiList>()) probe.Expect("army pane", *list);
             break;
         case Screen::HelpList:
             if (const CHelpIchiranList* list = FindShown<CHelpIchiranList>()) zorel::probes::ProbeHelpList(*list, probe);
@@ -867,6 +877,17 @@ void RunTourInfoCity() {
     }
     RunInfoIchiranCityView(city, 0, nullptr);
 }
+// The army information list of the first army on the map, as its command menu's information
+// button opens it.
+void RunTourInfoArmy() {
+    for (std::uint32_t army = 0; army < CGunzei::kCount; ++army) {
+        const CGunzeiFunc* func = GetGunzeiFunc(army);
+        if (func == nullptr || !func->IsActive() || FindGunzei(static_cast<int>(army)) == nullptr) continue;
+        RunInfoIchiranGunzeiView(static_cast<int>(army));
+        return;
+    }
+    (void)FailTour("no army stands on the map for its information list");
+}
 // A market work of the player's officer in his city falls due: its result dialog, run as
 // the due handler runs it (its record given back afterwards).
 void RunTourWorkResult() {
@@ -989,6 +1010,8 @@ void StepPlayer() {
         if (g_tour.at == Screen::RewardRanks) RunTourRanks();
         // Last, the information list of the player's city on its values page.
         if (g_tour.at == Screen::InfoCity) RunTourInfoCity();
+        // Then the army information list of an army on the map.
+        if (g_tour.at == Screen::InfoArmy) RunTourInfoArmy();
         RequestQuit();
     } else if (g_tour.at == Screen::MapOffice && !ScreenUp(Screen::MapOffice) && !GetWindowLayers().IsAnyControlBusy() &&
                frames - g_tour.officeClickFrame > kSettleFrames) {
