@@ -96,6 +96,11 @@ void CIchiranJissekiListLine::Update() {
     }
 }
 
+void CIchiranJissekiList::SetViewMode() {
+    SetMode(kIchiranModeView);
+    for (CIchiranJissekiListLine& line : lineObjects) line.SetIgnoresMouse(false);
+}
+
 void CIchiranJissekiList::Open() {
     tabStrip = &tab;
     for (std::size_t i = 0; i < kIchiranLineCount; ++i) lines[i] = &lineObjects[i];
@@ -116,7 +121,7 @@ void RunJissekiList() {
     list.closeButtonKinds = {17, -1};
     list.Open();
     list.SetRowIds(ids);
-    list.SetMode(kIchiranModeView);
+    list.SetViewMode();
     list.SetTabs();
     list.RefreshLines();
     list.SelectFirst();

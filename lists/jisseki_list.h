@@ -72,6 +72,9 @@ public:
     void Open() override;
     // The rows of the ids 0-42 in the caller's order.
     void SetRowIds(const std::vector<int>& ids) { SetRows(GetIchiranIdRecords(ids)); }
+    // View only, yet the lines still follow the mouse, so that the hovered one shows its plain
+    // condition; a click on a line does nothing.
+    void SetViewMode();
     // Tabs 0 and 1, the columns of tab 0.
     void SetTabs() { SetTabList({0, 1}); }
     // The row of achievement 0 on top (nothing when no row holds it).

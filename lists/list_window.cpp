@@ -514,6 +514,8 @@ void CIchiranListBase::SetMode(int newMode) {
 }
 
 void CIchiranListBase::OnLineClicked() {
+    // A view-only list's lines (those that still take the hover) choose and tick nothing.
+    if (mode == kIchiranModeView) return;
     if (mode == kIchiranModeSingle || mode == kIchiranModeSingleOk) {
         GetWindowLayers().activated = this;
         chosen = true;

@@ -20,6 +20,7 @@
 #include "lists/info_list.h"
 #include "tests/lists/list_fixture.h"
 #include "tests/rules/test_world.h"
+#include "tests/support/info_browse_log.h"
 
 namespace zorel::test {
 namespace {
@@ -519,6 +520,29 @@ TEST_F(InfoGunzeiListTest, ThePaneButtonsFollowTheSelectedArmysUnits) {
         EXPECT_EQ(list.tab.GetTabCount(), 1);
         list.Close();
     }
+}
+
+// The army menu's information list walked by clicks, as the map scene walks it on screen: the
+// units button, the first unit, then right clicks back up and out, each list seen in turn.
+TEST_F(InfoGunzeiListTest, ClicksThroughTheArmysUnitsShowTheListsTheSceneSees) {
+    BuildArmies();
+    std::vector<std::string> log;
+    const auto noted = [&log](std::vector<PopupPass> passes) {
+        for (PopupPass& pass : passes) pass.action = [&log] { NoteInfoBrowseTop(&log); };
+        return passes;
+    };
+    CInfoIchiranGunzeiList shape;
+    const SViewRect units = shape.PaneButtonRect(0);
+    const SViewPoint at{Origin().x + units.x + units.width / 2, Origin().y + units.y + units.height / 2};
+    Script(noted(Then(Then(Then(Idle(2), ClickAt(at.x, at.y)), Then(Idle(2), ListHarness::ClickLine(0))),
+                      Then(Then(Idle(2), RightClick()), Then(Then(Idle(2), RightClick()), Then(Idle(2), RightClick()))))));
+    const InfoBrowseDouble saved = GetInfoBrowseDouble();
+    InstallInfoBrowseDouble(nullptr);  // the real lists, not a standing answer
+    RunInfoIchiranGunzeiView(3);
+    InstallInfoBrowseDouble(saved);
+    NoteInfoBrowseTop(&log);
+    EXPECT_TRUE(ScriptDone());
+    EXPECT_EQ(log, ArmyUnitsBrowseLog());
 }
 
 TEST_F(InfoGunzeiListTest, AUnitsOfficersAreItsLeaderDeputiesThenFurtherOfficers) {

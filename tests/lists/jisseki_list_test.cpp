@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "app/game_heap.h"
+#include "app/run_frame.h"
 #include "data/game.h"
 #include "data/play_record.h"
 #include "data/system_data.h"
@@ -171,11 +172,13 @@ TEST_F(JissekiListTest, TheHoveredConditionDropsItsMarkupWithinTheText) {
     }
 }
 
+// The view-only list as the system menu runs it: the mouse reaches its lines through the window
+// layers (clicks on them tick nothing), and the hovered line shows the plain condition.
 TEST_F(JissekiListTest, AHoveredLineShowsThePlainConditionAndTheMarkedOneAfter) {
     CIchiranJissekiList list;
     list.Open();
     list.SetRowIds({17});
-    list.SetMode(kIchiranModeView);
+    list.SetViewMode();
     list.SetTabs();
     list.RefreshLines();
     CIchiranJissekiListLine& line = list.lineObjects[0];
@@ -184,11 +187,24 @@ TEST_F(JissekiListTest, AHoveredLineShowsThePlainConditionAndTheMarkedOneAfter) 
     ASSERT_EQ(marked.substr(0, 3), "\033CL");
     line.Update();
     EXPECT_EQ(std::string(line.cells[4].GetText()), marked);
-    line.SetHovered(true);
-    line.Update();
+    const auto play = [this, &line] {
+        for (int pass = 0; pass < 40 && !ScriptDone(); ++pass) {
+            (void)RunFrame();
+            Layers().UpdateMouse();
+            line.Update();
+        }
+    };
+    const SViewRect r = line.GetAbsoluteRect();
+    Script(std::vector<PopupPass>(3, PopupPass{{r.x + r.width / 2, r.y + r.height / 2, 0}}));
+    play();
+    EXPECT_TRUE(line.IsHovered()) << "a view-only line still takes the hover";
     EXPECT_EQ(std::string(line.cells[4].GetText()), "won");
-    line.SetHovered(false);
-    line.Update();
+    Script(ClickControl(line));
+    play();
+    EXPECT_TRUE(list.checkedRecords.empty()) << "a click on a view-only line ticks nothing";
+    Script(Idle(3));
+    play();
+    EXPECT_FALSE(line.IsHovered());
     EXPECT_EQ(std::string(line.cells[4].GetText()), marked);
     list.Close();
 }

@@ -86,6 +86,7 @@
 #include "lists/bushou_list.h"
 #include "lists/help_list.h"
 #include "lists/info_city_list.h"
+#include "lists/info_gunzei_list.h"
 #include "march/figures/formation_figures.h"
 #include "march/figures/gunzei_formation.h"
 #include "march/gunzei_func.h"
@@ -231,6 +232,7 @@ enum class Screen {
     MapRumour,
     RewardRanks,
     InfoCity,
+    InfoArmy,
     Duel,
     EditorMain,
     DebateHall,
@@ -242,8 +244,8 @@ constexpr const char* kScreenNames[] = {"film",          "title",         "notic
                                         "save-window",   "load-window",   "battle",        "map-order",
                                         "officer-list",  "help-list",     "work-result",   "city-panel",
                                         "map-alliance",  "council-vote",  "map-rumour",
-                                        "reward-ranks",  "info-city",     "duel",          "editor-main",
-                                        "debate-hall"};
+                                        "reward-ranks",  "info-city",     "info-army",     "duel",
+                                        "editor-main",   "debate-hall"};
 constexpr int kScreens = static_cast<int>(Screen::End);
 
 struct Tour {
@@ -414,6 +416,10 @@ bool ScreenUp(Screen screen) {
             return dynamic_cast<const ikkiuchi::CFrame*>(GetCurrentFrame()) != nullptr && duel.phase == ikkiuchi::DUEL_CHOOSE &&
                    duel.round == 0 && duel.Command(0) < 0 && GetCurrentFade().Alpha() == 0;
         }
+        case Screen::InfoArmy: {
+            const CInfoIchiranGunzeiList* list = FindShown<CInfoIchiranGunzeiList>();
+            return list != nullptr && list->GetCheckedGunzeiId() >= 0 && !list->IsAnimationRunning();
+        }
         case Screen::End: return false;
     }
     return false;
@@ -507,7 +513,8 @@ void LeaveScreen(Screen screen) {
             if (const auto* dialog = dynamic_cast<const CCmdKanshakuDlgBase*>(g_CmdDlgTop))
                 QueueClick(dialog->buttonSet.buttons[0]);
             break;
-        case Screen::InfoCity: QueueBack(); break;      // a right click closes the list: the duel follows
+        case Screen::InfoCity: QueueBack(); break;      // a right click closes the list: the army's follows
+        case Screen::InfoArmy: QueueBack(); break;      // a right click closes the list: the duel follows
         case Screen::EditorMain:
             // A right click asks whether to drop the new officer: yes; then back from the menu and
             // from the editor's top window. A pass's click comes after the passes already queued,
@@ -749,6 +756,9 @@ void ProbeScreen(Screen screen, SPictureProbe& probe) {
             break;
         case Screen::InfoCity:
             if (const CInfoIchiranCityList* list = FindShown<CInfoIchiranCityList>()) probe.Expect("city pane", *list);
+            break;
+        case Screen::InfoArmy:
+            if (const CInfoIchiranGunzeiList* list = FindShown<CInfoIchiranGunzeiList>()) probe.Expect("army pane", *list);
             break;
         case Screen::HelpList:
             if (const CHelpIchiranList* list = FindShown<CHelpIchiranList>()) zorel::probes::ProbeHelpList(*list, probe);
@@ -1025,6 +1035,17 @@ void RunTourDuel() {
     (void)request.StartDuel();
     g_tour.duelRunning = false;
 }
+// The army information list of the first army on the map, as its command menu's information
+// button opens it.
+void RunTourInfoArmy() {
+    for (std::uint32_t army = 0; army < CGunzei::kCount; ++army) {
+        const CGunzeiFunc* func = GetGunzeiFunc(army);
+        if (func == nullptr || !func->IsActive() || FindGunzei(static_cast<int>(army)) == nullptr) continue;
+        RunInfoIchiranGunzeiView(static_cast<int>(army));
+        return;
+    }
+    (void)FailTour("no army stands on the map for its information list");
+}
 // A market work of the player's officer in his city falls due: its result dialog, run as
 // the due handler runs it (its record given back afterwards).
 void RunTourWorkResult() {
@@ -1155,6 +1176,8 @@ void StepPlayer() {
         if (g_tour.at == Screen::RewardRanks) RunTourRanks();
         // Then the information list of the player's city on its values page.
         if (g_tour.at == Screen::InfoCity) RunTourInfoCity();
+        // Then the army information list of an army on the map.
+        if (g_tour.at == Screen::InfoArmy) RunTourInfoArmy();
         if (g_tour.at == Screen::Duel) RunTourDuel();
         if (g_tour.at == Screen::EditorMain) RunTourEditor();
         if (g_tour.at == Screen::DebateHall) RunTourDebate();

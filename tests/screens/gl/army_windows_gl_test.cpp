@@ -65,41 +65,6 @@ struct AwScene {
 };
 AwScene g_aw;
 
-// An army of two units led by the player's officer, standing at his city.
-int AwFormPlayersArmy() {
-    const int player = GetPlayerBushouId();
-    const CBushou* officer = FindBushou(player);
-    const int army = FindFreeGunzei();
-    const int first = FindFreeButai();
-    if (first < 0) return -1;
-    // The first unit taken, so that the next free one is another.
-    GetGameData().butais[static_cast<std::size_t>(first)].gunzeiId = static_cast<std::int16_t>(army);
-    const int second = FindFreeButai();
-    if (officer == nullptr || army < 0 || second < 0 || second == first) {
-        g_aw.failure = "no officer, army or units to form an army of";
-        return -1;
-    }
-    const int city = officer->GetPresentCityId();
-    const int gundan = officer->gundanId;
-    CGunzei& record = test::FormMarchArmy(static_cast<std::uint16_t>(army), static_cast<std::uint16_t>(player),
-                                          static_cast<std::uint16_t>(first), static_cast<std::uint8_t>(gundan), 4200);
-    CButai& lead = GetGameData().butais[static_cast<std::size_t>(first)];
-    lead.cityId = static_cast<std::uint8_t>(city);
-    lead.counter = 20;
-    CButai& other = GetGameData().butais[static_cast<std::size_t>(second)];
-    other = lead;
-    other.id = static_cast<std::uint16_t>(second);
-    other.troops = 2500;
-    other.bushouId = {-1, -1, -1};
-    record.butaiId[1] = static_cast<std::uint16_t>(second);
-    int x = 0;
-    int z = 0;
-    GetCityPositionById(city, &x, &z);
-    if (LaunchGunzei(&record, x, z) != nullptr) return army;
-    g_aw.failure = "the army did not go onto the map";
-    return -1;
-}
-
 bool AwSettle() {
     for (int i = 0; i < kAwSettleFrames; ++i)
         if (RunFrame() != 0) return false;
@@ -123,7 +88,7 @@ bool AwRead(const SViewRect& inner, const char* screenName, const char* innerNam
 }
 
 void AwShowWindow() {
-    g_aw.army = AwFormPlayersArmy();
+    g_aw.army = mapgl::FormPlayersArmy(&g_aw.failure);
     const CGunzeiFunc* func = g_aw.army >= 0 ? GetGunzeiFunc(static_cast<std::uint32_t>(g_aw.army)) : nullptr;
     if (func == nullptr) {
         if (g_aw.failure.empty()) g_aw.failure = "no army on the map";

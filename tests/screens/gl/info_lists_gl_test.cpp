@@ -2,18 +2,28 @@
 // player starts a plain new game; on the map a click on the header's officer button opens the
 // information list of the player's own officer. Its detail pane is read back on page 0 and, after
 // a click on the second tab, on page 1, each against its reference (ZOREL_WRITE_GOLDEN=1 writes
-// them anew); a right click closes the list.
+// them anew); a right click closes the list. A second run forms an army of two units round the
+// player's officer, opens its command menu on the map and the army information list from the
+// menu's information button; the army's pane is read back, then the pane's units button runs the
+// army's units list inside it, whose first line opens the unit information list, whose pane is
+// read too; right clicks walk back up to the army list and close it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "app/app_main.h"
+#include "lists/butai_list.h"
 #include "lists/info_bushou_list.h"
+#include "lists/info_butai_list.h"
+#include "lists/info_gunzei_list.h"
 #include "lists/info_list.h"
+#include "screens/commands/army_menus.h"
 #include "screens/strategy_screen.h"
 #include "tests/screens/gl/map_game_fixture.h"
+#include "tests/support/info_browse_log.h"
 #include "tools/tour/scripted_player.h"
 #include "ui/toolkit/window_layers.h"
 
@@ -38,7 +48,21 @@ struct IlShot {
     std::string picture;
 };
 
+// What a shot reads of the list on top: its window, the page shown and the pane's rows.
+struct IlView {
+    bool found = false;
+    SViewRect rect{};
+    int page = -1;
+    int rows = 0;
+    bool portrait = false;
+};
+
 struct IlScene {
+    bool army = false;  // the army's browse in place of the officer's
+    int armyId = -1;
+    int pickedRows = 0;  // the rows of the army's units list
+    std::vector<std::string> browse;  // the lists on top, from the army's on
+    int backClicks = 0;
     bool onMap = false;
     bool done = false;
     int frames = 0;
@@ -54,10 +78,38 @@ void IlFail(const std::string& why) {
     RequestQuit();
 }
 
-CInfoIchiranBushouList* IlList() {
+template <class List>
+List* IlFind() {
     for (CCmnControl* control : GetWindowLayers().Layer(kIchiranWindowLayer))
-        if (auto* list = dynamic_cast<CInfoIchiranBushouList*>(control); list != nullptr) return list;
+        if (auto* list = dynamic_cast<List*>(control); list != nullptr) return list;
     return nullptr;
+}
+CInfoIchiranBushouList* IlList() { return IlFind<CInfoIchiranBushouList>(); }
+CInfoIchiranGunzeiList* IlArmyList() { return IlFind<CInfoIchiranGunzeiList>(); }
+CInfoIchiranButaiList* IlUnitList() { return IlFind<CInfoIchiranButaiList>(); }
+CIchiranButaiList* IlUnitPick() { return IlFind<CIchiranButaiList>(); }
+
+IlView IlOfficerView() {
+    IlView v;
+    const CInfoIchiranBushouList* list = IlList();
+    if (list == nullptr) return v;
+    v = IlView{true, list->GetAbsoluteRect(), list->GetSelectedTabId(), static_cast<int>(list->pane.rows.used),
+               !list->pane.head.portrait.IsHidden()};
+    return v;
+}
+IlView IlArmyView() {
+    IlView v;
+    const CInfoIchiranGunzeiList* list = IlArmyList();
+    if (list == nullptr) return v;
+    v = IlView{true, list->GetAbsoluteRect(), 0, static_cast<int>(list->pane.rows.used), false};
+    return v;
+}
+IlView IlUnitView() {
+    IlView v;
+    const CInfoIchiranButaiList* list = IlUnitList();
+    if (list == nullptr) return v;
+    v = IlView{true, list->GetAbsoluteRect(), 0, static_cast<int>(list->pane.rows.used), false};
+    return v;
 }
 
 void IlWaitFor(std::function<bool()> condition, const std::string& what) {
@@ -86,28 +138,28 @@ void IlThen(void (*next)()) {
 }
 
 // The list window read back once shown, with what its pane painted.
-void IlShoot(const std::string& name) {
+void IlShoot(const std::string& name, IlView (*view)()) {
     tour::ScriptedPlayer& player = tour::GetScriptedPlayer();
     player.Queue([] {
         mapgl::AskForFrame();
         return true;
     });
-    player.Queue([name] {
+    player.Queue([name, view] {
         if (g_il.done) return true;
         if (!mapgl::FrameRead() && ++g_il.frames <= kIlWaitFrames) return false;
         g_il.frames = 0;
-        const CInfoIchiranBushouList* list = IlList();
-        if (list == nullptr) {
+        const IlView v = view();
+        if (!v.found) {
             IlFail(name + ": the list is gone");
             return true;
         }
         const mapgl::MapFrame& frame = mapgl::ShownFrame();
         IlShot shot;
         shot.name = name;
-        shot.page = list->GetSelectedTabId();
-        shot.rows = static_cast<int>(list->pane.rows.used);
-        shot.portrait = !list->pane.head.portrait.IsHidden();
-        const SViewRect r = list->GetAbsoluteRect();
+        shot.page = v.page;
+        shot.rows = v.rows;
+        shot.portrait = v.portrait;
+        const SViewRect r = v.rect;
         const SViewRect area{r.x, r.y, r.width, std::min(r.height, static_cast<int>(frame.height) - r.y)};
         const mapgl::ReferenceCheck check =
             mapgl::CheckAgainstReference(name, mapgl::GridOf(frame, area, kIlGridColumns, kIlGridRows), kIlGridTolerance);
@@ -138,13 +190,95 @@ void IlPhaseFamily() {
     }
     tour::GetScriptedPlayer().QueueClick(list->tab.tabButtons[1]);
     IlWaitFor([] { return IlList() != nullptr && IlList()->GetSelectedTabId() == 1; }, "the family page");
-    IlShoot("info_bushou_page1");
+    IlShoot("info_bushou_page1", &IlOfficerView);
     IlThen(&IlPhaseClose);
+}
+
+void IlArmyPhaseClose() {
+    tour::GetScriptedPlayer().QueueClickAt(640, 40, 1);
+    IlWaitFor([] { return IlArmyList() == nullptr; }, "the army list to close");
+    tour::GetScriptedPlayer().Queue([] {
+        g_il.closed = true;
+        g_il.done = true;
+        RequestQuit();
+        return true;
+    });
+}
+
+// Right clicks walk back up from the unit list to the army list; each at most a few times.
+void IlArmyPhaseBack() {
+    if (IlUnitList() == nullptr && IlUnitPick() == nullptr) {
+        if (IlArmyList() == nullptr) {
+            IlFail("the army list closed with the unit lists");
+            return;
+        }
+        IlArmyPhaseClose();
+        return;
+    }
+    if (++g_il.backClicks > 4) {
+        IlFail("right clicks do not walk back to the army list");
+        return;
+    }
+    tour::GetScriptedPlayer().QueueClickAt(640, 40, 1);
+    tour::GetScriptedPlayer().QueueFrames(kIlSettleFrames);
+    IlThen(&IlArmyPhaseBack);
+}
+
+void IlArmyPhasePick() {
+    CIchiranButaiList* pick = IlUnitPick();
+    if (pick == nullptr) {
+        IlFail("the units list closed by itself");
+        return;
+    }
+    std::vector<CButai*> rows;
+    pick->GetRowRecords(&rows);
+    g_il.pickedRows = static_cast<int>(rows.size());
+    tour::GetScriptedPlayer().QueueClick(pick->lineObjects[0]);
+    IlWaitFor([] { return IlUnitList() != nullptr && !IlUnitList()->IsAnimationRunning(); },
+              "the unit information list");
+    IlShoot("info_butai_pane", &IlUnitView);
+    IlThen(&IlArmyPhaseBack);
+}
+
+void IlArmyPhaseUnits() {
+    CInfoIchiranGunzeiList* list = IlArmyList();
+    if (list == nullptr) {
+        IlFail("the army list closed by itself");
+        return;
+    }
+    tour::GetScriptedPlayer().QueueClick(list->paneButtons[0]);
+    IlWaitFor([] { return IlUnitPick() != nullptr && !IlUnitPick()->IsAnimationRunning(); }, "the army's units");
+    IlThen(&IlArmyPhasePick);
+}
+
+void IlArmyPhaseMenu() {
+    g_il.armyId = mapgl::FormPlayersArmy(&g_il.failure);
+    if (g_il.armyId < 0) {
+        IlFail(g_il.failure);
+        return;
+    }
+    CStrategyWinMgr& s = GetStrategyWinMgr();
+    COnMapGunzeiCommandWin& menu = s.m_GunzeiCmdWin;
+    GunzeiInfoRef ref;
+    ref.armyId = g_il.armyId;
+    menu.SetGunzei(ref);
+    menu.Open();
+    menu.SetPosition(560, 260);
+    tour::GetScriptedPlayer().QueueFrames(kIlSettleFrames);
+    tour::GetScriptedPlayer().QueueClick(menu.Button(kArmyMenuInfoId - kArmyMenuMoveId));
+    IlWaitFor([] { return IlArmyList() != nullptr && !IlArmyList()->IsAnimationRunning(); },
+              "the army information list");
+    IlShoot("info_gunzei_pane", &IlArmyView);
+    IlThen(&IlArmyPhaseUnits);
 }
 
 void IlAfterPass() {
     if (g_il.done || g_il.onMap) return;
     g_il.onMap = true;
+    if (g_il.army) {
+        IlArmyPhaseMenu();
+        return;
+    }
     CImageButton* button = GetStrategyWinMgr().m_HeaderWin.Button(kIlOfficerButton);
     if (button == nullptr) {
         IlFail("the header has no officer button");
@@ -153,11 +287,12 @@ void IlAfterPass() {
     tour::GetScriptedPlayer().QueueFrames(kIlSettleFrames);
     tour::GetScriptedPlayer().QueueClick(*button);
     IlWaitFor([] { return IlList() != nullptr; }, "the officer information list");
-    IlShoot("info_bushou_page0");
+    IlShoot("info_bushou_page0", &IlOfficerView);
     IlThen(&IlPhaseFamily);
 }
 
 void IlCheckFrameLimit() {
+    if (g_il.army && (!g_il.browse.empty() || InfoBrowseTopList() == "army info")) NoteInfoBrowseTop(&g_il.browse);
     if (tour::GetScriptedPlayer().Frames() <= kIlFrameLimit || g_il.done) return;
     IlFail("the scene did not come to its end");
 }
@@ -166,6 +301,8 @@ class InfoListsGlTest : public ::testing::Test {
 protected:
     void SetUp() override {
         g_il = IlScene{};
+        g_il.army = std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()).find("Army") !=
+                    std::string::npos;
         saved_ = GetInfoBrowseDouble();
         mapgl::MapGameOptions options;
         options.home = "info_lists_home";
@@ -202,6 +339,25 @@ TEST_F(InfoListsGlTest, TheHeadersOfficerButtonShowsHisPaneOnItsFirstTwoPages) {
                             << s.seen;
     }
     EXPECT_TRUE(g_il.closed) << "the right click did not close the list";
+}
+
+TEST_F(InfoListsGlTest, TheArmyMenusInformationButtonShowsTheArmyAndItsUnitsPanes) {
+    mapgl::MapGameRun::Play();
+    ASSERT_TRUE(g_il.onMap) << "the new game never reached the map";
+    ASSERT_TRUE(g_il.failure.empty()) << g_il.failure;
+    ASSERT_EQ(g_il.shots.size(), 2u);
+    EXPECT_EQ(g_il.shots[0].name, "info_gunzei_pane");
+    EXPECT_EQ(g_il.shots[1].name, "info_butai_pane");
+    EXPECT_EQ(g_il.pickedRows, 2) << "the units button lists the army's two units";
+    for (const IlShot& s : g_il.shots) {
+        EXPECT_GT(s.rows, 0) << s.name << " painted no rows";
+        EXPECT_EQ(s.off, 0) << s.off << " cells of " << s.name << " off the reference in " << s.picture
+                            << "; the grid seen:\n"
+                            << s.seen;
+    }
+    EXPECT_TRUE(g_il.closed) << "the right clicks did not close both lists";
+    // The same walk headless (the lists' own tests click through it) sees the same lists.
+    EXPECT_EQ(g_il.browse, ArmyUnitsBrowseLog());
 }
 
 }  // namespace

@@ -12,7 +12,10 @@
 #include "app/game_steps.h"
 #include "app/run_frame.h"
 #include "app/static_init.h"
+#include "data/bushou.h"
+#include "data/butai.h"
 #include "data/game.h"
+#include "data/gunzei.h"
 #include "data/environment.h"
 #include "platform/backend.h"
 #include "platform/process.h"
@@ -23,9 +26,15 @@
 #include "stage/camera/camera_ctrl.h"
 #include "stage/camera/map_focus.h"
 #include "stage/core/stage.h"
+#include "march/army_launch.h"
 #include "march/target_func.h"
+#include "rules/butai_values.h"
+#include "rules/city_economy.h"
+#include "rules/gunzei_rules.h"
 #include "rules/player.h"
+#include "rules/record_ids.h"
 #include "tests/support/demo_folder.h"
+#include "tests/support/march_armies.h"
 #include "tools/databuild/png_file.h"
 #include "tools/tour/scripted_player.h"
 #include "ui/system/help_once.h"
@@ -207,6 +216,43 @@ bool FocusPlayersCity() {
     if (const CPlaceFunc* place = GetPlaceFunc(static_cast<std::uint32_t>(city))) place->GetWorldPosition(&cx, &cy, &cz);
     GetStage().cameraCtrl.MoveToNow(vhgl::S_VECTOR4{cx, 0.0f, cz, 1.0f}, GetZoomLevelDistance(2), 0.0);
     return true;
+}
+
+int FormPlayersArmy(std::string* failure) {
+    const int player = GetPlayerBushouId();
+    const CBushou* officer = FindBushou(player);
+    const int army = FindFreeGunzei();
+    const int first = FindFreeButai();
+    if (first < 0) {
+        *failure = "no free unit to form an army of";
+        return -1;
+    }
+    // The first unit taken, so that the next free one is another.
+    GetGameData().butais[static_cast<std::size_t>(first)].gunzeiId = static_cast<std::int16_t>(army);
+    const int second = FindFreeButai();
+    if (officer == nullptr || army < 0 || second < 0 || second == first) {
+        *failure = "no officer, army or units to form an army of";
+        return -1;
+    }
+    const int city = officer->GetPresentCityId();
+    const int gundan = officer->gundanId;
+    CGunzei& record = test::FormMarchArmy(static_cast<std::uint16_t>(army), static_cast<std::uint16_t>(player),
+                                          static_cast<std::uint16_t>(first), static_cast<std::uint8_t>(gundan), 4200);
+    CButai& lead = GetGameData().butais[static_cast<std::size_t>(first)];
+    lead.cityId = static_cast<std::uint8_t>(city);
+    lead.counter = 20;
+    CButai& other = GetGameData().butais[static_cast<std::size_t>(second)];
+    other = lead;
+    other.id = static_cast<std::uint16_t>(second);
+    other.troops = 2500;
+    other.bushouId = {-1, -1, -1};
+    record.butaiId[1] = static_cast<std::uint16_t>(second);
+    int x = 0;
+    int z = 0;
+    GetCityPositionById(city, &x, &z);
+    if (LaunchGunzei(&record, x, z) != nullptr) return army;
+    *failure = "the army did not go onto the map";
+    return -1;
 }
 
 }  // namespace zorel::test::mapgl

@@ -42,6 +42,10 @@ std::string KeepFrame(const MapFrame& frame, const std::string& name);
 // near enough for its buildings, far enough for the land around. False without such a city.
 bool FocusPlayersCity();
 
+// An army of two units led by the player's officer, put onto the map at his present city: its id,
+// or -1 with the reason in `failure`.
+int FormPlayersArmy(std::string* failure);
+
 // The colours at the centres of columns x rows cells over the rectangle, a line a row.
 [[nodiscard]] std::string GridOf(const MapFrame& frame, const SViewRect& r, int columns, int rows);
 // The cells of two grids further apart than the tolerance (every cell when their sizes differ).
