@@ -7,8 +7,8 @@
 # player's battle the field's grass under the battle camera, the commerce order after it its caption,
 # the officer list its tabs, header, lines and bar, the help list its tabs, a title and the unread
 # markers, a finished market work's result dialog, the city panel its officer page, the alliance's
-# dialog its caption, the council's vote in its view, the rumour's dialog its caption, and last the
-# rank dialog with promotions proposed.
+# dialog its caption, the council's vote in its view, the rumour's dialog its caption, the rank dialog
+# with promotions proposed, and last the new corps' dialog with its caption.
 file(REMOVE_RECURSE ${WORK_DIR})
 execute_process(
   COMMAND ${CMAKE_COMMAND} -E env --unset=XDG_DOCUMENTS_DIR --unset=DISPLAY
@@ -21,7 +21,8 @@ set(index 0)
 foreach(screen film title notice start-menu hero-chart setup-scenario setup-entries setup-officer setup-options
         setup-confirmation map map-city map-balloon map-armies map-bar map-office map-work map-shop
         map-army-menu map-reorganise system-menu save-window load-window battle map-order officer-list
-        help-list work-result city-panel map-alliance council-vote map-rumour reward-ranks)
+        help-list work-result city-panel map-alliance council-vote map-rumour reward-ranks
+        map-corps)
   math(EXPR index "${index} + 1")
   if(index LESS 10)
     set(index "0${index}")

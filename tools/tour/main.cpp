@@ -61,6 +61,7 @@
 #include "app/static_init.h"
 #include "app/ui_colors.h"
 #include "battle/war_mode.h"
+#include "command/corps_commands.h"
 #include "data/environment.h"
 #include "data/bushou.h"
 #include "data/force.h"
@@ -74,6 +75,7 @@
 #include "dialogs/envoy_dlg.h"
 #include "dialogs/facility_work_dlg.h"
 #include "dialogs/item_kounyuu_dlg.h"
+#include "dialogs/gundan_shinsetsu_dlg.h"
 #include "dialogs/kanshaku_dlg.h"
 #include "dialogs/naisei_kekka_dlg.h"
 #include "dialogs/saihensei_dlg.h"
@@ -85,6 +87,7 @@
 #include "march/gunzei_func.h"
 #include "march/target_func.h"
 #include "rules/bushou_getters.h"
+#include "rules/bushou_identity.h"
 #include "rules/city_lists.h"
 #include "rules/player.h"
 #include "rules/record_ids.h"
@@ -141,6 +144,8 @@ using namespace tour;
 constexpr int kFrameLimit = 30000;
 // Frames a screen stands without a busy control before it is pictured (its fades are over).
 constexpr int kSettleFrames = 40;
+// The merit that lifts an officer to a rank that may lead a corps.
+constexpr std::uint16_t kTourLeaderMerit = 20000;
 constexpr int kSystemMenuSlot = 2;
 constexpr std::size_t kColourCount = 32;
 constexpr int kSaveSlot = 2;  // "slot 3" to the player
@@ -216,6 +221,7 @@ enum class Screen {
     CouncilVote,
     MapRumour,
     RewardRanks,
+    MapCorps,
     End
 };
 constexpr const char* kScreenNames[] = {"film",          "title",         "notice",        "start-menu",
@@ -224,7 +230,7 @@ constexpr const char* kScreenNames[] = {"film",          "title",         "notic
                                         "save-window",   "load-window",   "battle",        "map-order",
                                         "officer-list",  "help-list",     "work-result",   "city-panel",
                                         "map-alliance",  "council-vote",  "map-rumour",
-                                        "reward-ranks"};
+                                        "reward-ranks", "map-corps"};
 constexpr int kScreens = static_cast<int>(Screen::End);
 
 struct Tour {
@@ -374,6 +380,10 @@ bool ScreenUp(Screen screen) {
             return dialog != nullptr && dialog->IsVisible() && dialog->Candidate() != nullptr &&
                    dialog->Candidate()->changed == 1;
         }
+        case Screen::MapCorps: {
+            const auto* dialog = dynamic_cast<const CCmdGundanShinsetsuDlgBase*>(g_CmdDlgTop);
+            return dialog != nullptr && dialog->IsVisible();
+        }
         case Screen::End: return false;
     }
     return false;
@@ -463,10 +473,11 @@ void LeaveScreen(Screen screen) {
         case Screen::MapAlliance: QueueBack(); break;  // back to the target's choice, where a second cancels
         case Screen::CouncilVote: QueueBack(); break;  // a right click closes the view: the rumour follows
         case Screen::MapRumour: QueueBack(); break;    // a right click declines the rumour: the ranks follow
-        case Screen::RewardRanks:                       // OK closes the dialog: the tour ends
+        case Screen::RewardRanks:                       // OK closes the dialog: the new corps follows
             if (const auto* dialog = dynamic_cast<const CCmdKanshakuDlgBase*>(g_CmdDlgTop))
                 QueueClick(dialog->buttonSet.buttons[0]);
             break;
+        case Screen::MapCorps: QueueBack(); break;      // a right click founds nothing: the tour ends
         case Screen::Film:
         case Screen::End: break;
     }
@@ -636,6 +647,7 @@ void ProbeScreen(Screen screen, SPictureProbe& probe) {
         case Screen::MapAlliance:
         case Screen::MapRumour:
         case Screen::RewardRanks:
+        case Screen::MapCorps:
             // The caption bar over the dialog names the step: its text on the bar's face.
             if (const CFilterWinMgr* manager = GetFilterWinMgr()) {
                 const CCmnCaptionWin& bar = manager->captionBar;
@@ -846,6 +858,40 @@ void RunTourRanks() {
     (void)RunKanshakuDialog(candidate);
     game.player.bushouId = player;
 }
+// His ruler opens the new corps' dialog from the personnel family, one officer of the force
+// raised to a rank that may lead a corps (the new game's officers are all of too low a rank).
+void RunTourFounding() {
+    const CForce* force = FindForce(GetBushouForceIdById(static_cast<std::uint32_t>(GetPlayerBushouId())));
+    const int ruler = force != nullptr ? force->GetRulerId() : -1;
+    if (FindBushou(ruler) == nullptr) {
+        (void)FailTour("the player's force has no ruler for the new corps");
+        return;
+    }
+    CGame& game = GetGameData();
+    for (CBushou& b : game.bushous) {
+        if (!b.IsValid() || b.id == ruler || GetBushouForceId(&b) != force->id || IsBushouRuler(&b) || IsBushouGundanLeader(&b))
+            continue;
+        if (b.merit < kTourLeaderMerit) b.merit = kTourLeaderMerit;
+        break;
+    }
+    const std::uint16_t player = game.player.bushouId;
+    game.player.bushouId = static_cast<std::uint16_t>(ruler);
+    char reason[256] = {};
+    if (!CCmdGundanShinsetsuParam::CanExecute(ruler, reason)) {
+        game.player.bushouId = player;
+        (void)FailTour((std::string("the ruler may not found a corps: ") + reason).c_str());
+        return;
+    }
+    CCmdGundanShinsetsuParam candidate;
+    candidate.actorId = ruler;
+    candidate.Refresh();
+    candidate.Init();
+    InstallGundanShinsetsuDialogDouble(nullptr);
+    // As the personnel menu runs it: the main screen's layers hidden while the dialog is up.
+    if (candidate.Run()) (void)FailTour("the right click founded a corps");
+    game.player.bushouId = player;
+}
+
 // A market work of the player's officer in his city falls due: its result dialog, run as
 // the due handler runs it (its record given back afterwards).
 void RunTourWorkResult() {
@@ -966,6 +1012,7 @@ void StepPlayer() {
             if (g_tour.at == Screen::MapRumour) (void)FailTour("the rumour's dialog did not come");
         }
         if (g_tour.at == Screen::RewardRanks) RunTourRanks();
+        if (g_tour.at == Screen::MapCorps) RunTourFounding();
         RequestQuit();
     } else if (g_tour.at == Screen::MapOffice && !ScreenUp(Screen::MapOffice) && !GetWindowLayers().IsAnyControlBusy() &&
                frames - g_tour.officeClickFrame > kSettleFrames) {
