@@ -9,8 +9,9 @@
 # markers, a finished market work's result dialog, the city panel its officer page, the alliance's
 # dialog its caption, the council's vote in its view, the rumour's dialog its caption, the rank
 # dialog with promotions proposed, the information lists of the player's city and of an army on the
-# map, the duel at its first round's choice, after the game the officer editor's main window, and
-# last the debate hall with its header and the player's commands.
+# map, the new corps' dialog with its caption, the duel at its first round's choice, after the game
+# the officer editor's main window, and last the debate hall with its header and the player's
+# commands.
 file(REMOVE_RECURSE ${WORK_DIR})
 execute_process(
   COMMAND ${CMAKE_COMMAND} -E env --unset=XDG_DOCUMENTS_DIR --unset=DISPLAY
@@ -24,7 +25,7 @@ foreach(screen film title notice start-menu hero-chart setup-scenario setup-entr
         setup-confirmation map map-city map-balloon map-armies map-bar map-office map-work map-shop
         map-army-menu map-reorganise system-menu save-window load-window battle map-order officer-list
         help-list work-result city-panel map-alliance council-vote map-rumour reward-ranks info-city
-        info-army duel editor-main debate-hall)
+        info-army map-corps duel editor-main debate-hall)
   math(EXPR index "${index} + 1")
   if(index LESS 10)
     set(index "0${index}")

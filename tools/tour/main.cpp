@@ -63,6 +63,7 @@
 #include "app/static_init.h"
 #include "app/ui_colors.h"
 #include "battle/war_mode.h"
+#include "command/corps_commands.h"
 #include "data/environment.h"
 #include "data/bushou.h"
 #include "data/force.h"
@@ -76,6 +77,7 @@
 #include "dialogs/envoy_dlg.h"
 #include "dialogs/facility_work_dlg.h"
 #include "dialogs/item_kounyuu_dlg.h"
+#include "dialogs/gundan_shinsetsu_dlg.h"
 #include "dialogs/kanshaku_dlg.h"
 #include "dialogs/naisei_kekka_dlg.h"
 #include "dialogs/saihensei_dlg.h"
@@ -92,6 +94,7 @@
 #include "march/gunzei_func.h"
 #include "march/target_func.h"
 #include "rules/bushou_getters.h"
+#include "rules/bushou_identity.h"
 #include "rules/city_lists.h"
 #include "rules/player.h"
 #include "rules/record_ids.h"
@@ -156,6 +159,8 @@ using namespace tour;
 constexpr int kFrameLimit = 30000;
 // Frames a screen stands without a busy control before it is pictured (its fades are over).
 constexpr int kSettleFrames = 40;
+// The merit that lifts an officer to a rank that may lead a corps.
+constexpr std::uint16_t kTourLeaderMerit = 20000;
 constexpr int kSystemMenuSlot = 2;
 constexpr std::size_t kColourCount = 32;
 constexpr int kSaveSlot = 2;  // "slot 3" to the player
@@ -233,6 +238,7 @@ enum class Screen {
     RewardRanks,
     InfoCity,
     InfoArmy,
+    MapCorps,
     Duel,
     EditorMain,
     DebateHall,
@@ -244,8 +250,8 @@ constexpr const char* kScreenNames[] = {"film",          "title",         "notic
                                         "save-window",   "load-window",   "battle",        "map-order",
                                         "officer-list",  "help-list",     "work-result",   "city-panel",
                                         "map-alliance",  "council-vote",  "map-rumour",
-                                        "reward-ranks",  "info-city",     "info-army",     "duel",
-                                        "editor-main",   "debate-hall"};
+                                        "reward-ranks",  "info-city",     "info-army",     "map-corps",
+                                        "duel",          "editor-main",   "debate-hall"};
 constexpr int kScreens = static_cast<int>(Screen::End);
 
 struct Tour {
@@ -420,6 +426,10 @@ bool ScreenUp(Screen screen) {
             const CInfoIchiranGunzeiList* list = FindShown<CInfoIchiranGunzeiList>();
             return list != nullptr && list->GetCheckedGunzeiId() >= 0 && !list->IsAnimationRunning();
         }
+        case Screen::MapCorps: {
+            const auto* dialog = dynamic_cast<const CCmdGundanShinsetsuDlgBase*>(g_CmdDlgTop);
+            return dialog != nullptr && dialog->IsVisible();
+        }
         case Screen::End: return false;
     }
     return false;
@@ -514,7 +524,8 @@ void LeaveScreen(Screen screen) {
                 QueueClick(dialog->buttonSet.buttons[0]);
             break;
         case Screen::InfoCity: QueueBack(); break;      // a right click closes the list: the army's follows
-        case Screen::InfoArmy: QueueBack(); break;      // a right click closes the list: the duel follows
+        case Screen::InfoArmy: QueueBack(); break;      // a right click closes the list: the new corps follows
+        case Screen::MapCorps: QueueBack(); break;      // a right click founds nothing: the duel follows
         case Screen::EditorMain:
             // A right click asks whether to drop the new officer: yes; then back from the menu and
             // from the editor's top window. A pass's click comes after the passes already queued,
@@ -715,6 +726,7 @@ void ProbeScreen(Screen screen, SPictureProbe& probe) {
         case Screen::MapAlliance:
         case Screen::MapRumour:
         case Screen::RewardRanks:
+        case Screen::MapCorps:
             // The caption bar over the dialog names the step: its text on the bar's face.
             if (const CFilterWinMgr* manager = GetFilterWinMgr()) {
                 const CCmnCaptionWin& bar = manager->captionBar;
@@ -1046,6 +1058,40 @@ void RunTourInfoArmy() {
     }
     (void)FailTour("no army stands on the map for its information list");
 }
+// His ruler opens the new corps' dialog from the personnel family, one officer of the force
+// raised to a rank that may lead a corps (the new game's officers are all of too low a rank).
+void RunTourFounding() {
+    const CForce* force = FindForce(GetBushouForceIdById(static_cast<std::uint32_t>(GetPlayerBushouId())));
+    const int ruler = force != nullptr ? force->GetRulerId() : -1;
+    if (FindBushou(ruler) == nullptr) {
+        (void)FailTour("the player's force has no ruler for the new corps");
+        return;
+    }
+    CGame& game = GetGameData();
+    for (CBushou& b : game.bushous) {
+        if (!b.IsValid() || b.id == ruler || GetBushouForceId(&b) != force->id || IsBushouRuler(&b) || IsBushouGundanLeader(&b))
+            continue;
+        if (b.merit < kTourLeaderMerit) b.merit = kTourLeaderMerit;
+        break;
+    }
+    const std::uint16_t player = game.player.bushouId;
+    game.player.bushouId = static_cast<std::uint16_t>(ruler);
+    char reason[256] = {};
+    if (!CCmdGundanShinsetsuParam::CanExecute(ruler, reason)) {
+        game.player.bushouId = player;
+        (void)FailTour((std::string("the ruler may not found a corps: ") + reason).c_str());
+        return;
+    }
+    CCmdGundanShinsetsuParam candidate;
+    candidate.actorId = ruler;
+    candidate.Refresh();
+    candidate.Init();
+    InstallGundanShinsetsuDialogDouble(nullptr);
+    // As the personnel menu runs it: the main screen's layers hidden while the dialog is up.
+    if (candidate.Run()) (void)FailTour("the right click founded a corps");
+    game.player.bushouId = player;
+}
+
 // A market work of the player's officer in his city falls due: its result dialog, run as
 // the due handler runs it (its record given back afterwards).
 void RunTourWorkResult() {
@@ -1178,6 +1224,7 @@ void StepPlayer() {
         if (g_tour.at == Screen::InfoCity) RunTourInfoCity();
         // Then the army information list of an army on the map.
         if (g_tour.at == Screen::InfoArmy) RunTourInfoArmy();
+        if (g_tour.at == Screen::MapCorps) RunTourFounding();
         if (g_tour.at == Screen::Duel) RunTourDuel();
         if (g_tour.at == Screen::EditorMain) RunTourEditor();
         if (g_tour.at == Screen::DebateHall) RunTourDebate();

@@ -1,0 +1,354 @@
+// The corps dialogs as a player sees them, on SDL's offscreen driver at 1280 x 720: the tour's
+// scripted player starts a plain new game; on the map the player's ruler opens the new corps'
+// dialog, read back at its leader step against its reference and closed by a right click. Then
+// the corps re-organisation runs on the map: the second corps' switch button is clicked and the
+// first corps' second city handed over to it, so that its plate shows the other corps' badge;
+// the map is read back against its reference, and a right click (the discard question answered
+// yes) puts the city back into its own corps.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "app/app_main.h"
+#include "command/corps_commands.h"
+#include "data/game.h"
+#include "dialogs/cmd_dlg_base.h"
+#include "dialogs/gundan_hensei_dlg.h"
+#include "dialogs/gundan_shinsetsu_dlg.h"
+#include "march/target_func.h"
+#include "march/target_ref.h"
+#include "rules/bushou_getters.h"
+#include "rules/bushou_identity.h"
+#include "rules/player.h"
+#include "rules/record_ids.h"
+#include "screens/command_plans.h"
+#include "screens/mapinfo/city_plate.h"
+#include "screens/strategy_screen.h"
+#include "stage/camera/camera_ctrl.h"
+#include "stage/camera/map_focus.h"
+#include "stage/core/stage.h"
+#include "tests/screens/gl/map_game_fixture.h"
+#include "tools/tour/scripted_player.h"
+
+namespace zorel::test::gundan_scene {
+namespace {
+
+constexpr int kGdFrameLimit = 20000;
+constexpr int kGdSettleFrames = 40;
+constexpr int kGdWaitFrames = 300;
+constexpr int kGdGridColumns = 34;
+constexpr int kGdGridRows = 22;
+constexpr int kGdGridTolerance = 8;
+constexpr int kGdWidth = 1280;
+constexpr int kGdHeight = 720;
+constexpr std::uint16_t kGdLeaderMerit = 20000;
+
+enum class EGdOpen { kNone, kFounding, kReorganisation };
+
+struct GdShot {
+    std::string name;
+    int off = -1;
+    std::string seen;
+    std::string picture;
+};
+
+struct GdScene {
+    bool onMap = false;
+    bool done = false;
+    int frames = 0;
+    EGdOpen open = EGdOpen::kNone;
+    std::vector<GdShot> shots;
+    bool foundingClosed = false;
+    bool foundingApplied = true;
+    int handedCity = -1;
+    int handedToLeader = -1;
+    int plannedLeaderSeen = -1;
+    int captionSeen = -1;
+    bool handedPlateShown = false;
+    bool reorganisationClosed = false;
+    bool reorganisationMoved = true;
+    int corpsAfter = -1;
+    int corpsBefore = -1;
+    std::string failure;
+};
+GdScene g_gd;
+
+void GdFail(const std::string& why) {
+    if (g_gd.failure.empty()) g_gd.failure = why;
+    g_gd.done = true;
+    RequestQuit();
+}
+
+void GdWaitFor(std::function<bool()> condition, const std::string& what) {
+    tour::ScriptedPlayer& player = tour::GetScriptedPlayer();
+    player.Queue([condition, what] {
+        if (g_gd.done) return true;
+        if (condition()) {
+            g_gd.frames = 0;
+            return true;
+        }
+        if (++g_gd.frames > kGdWaitFrames) {
+            g_gd.frames = 0;
+            GdFail("waited in vain for " + what);
+            return true;
+        }
+        return false;
+    });
+    player.QueueFrames(kGdSettleFrames);
+}
+
+// The frame read back over the rectangle (null: the whole screen) against the reference.
+void GdShoot(const std::string& name, std::function<const CCmdDlgBase*()> window) {
+    tour::ScriptedPlayer& player = tour::GetScriptedPlayer();
+    player.Queue([] {
+        mapgl::AskForFrame();
+        return true;
+    });
+    player.Queue([name, window] {
+        if (g_gd.done) return true;
+        if (!mapgl::FrameRead() && ++g_gd.frames <= kGdWaitFrames) return false;
+        g_gd.frames = 0;
+        const mapgl::MapFrame& frame = mapgl::ShownFrame();
+        SViewRect area{0, 0, static_cast<int>(frame.width), static_cast<int>(frame.height)};
+        if (window) {
+            const CCmdDlgBase* shown = window();
+            if (shown == nullptr) {
+                GdFail(name + ": no dialog open");
+                return true;
+            }
+            const SViewRect r = shown->GetAbsoluteRect();
+            area = SViewRect{r.x, r.y, r.width, std::min(r.height + 60, static_cast<int>(frame.height) - r.y)};
+        }
+        const mapgl::ReferenceCheck check =
+            mapgl::CheckAgainstReference(name, mapgl::GridOf(frame, area, kGdGridColumns, kGdGridRows), kGdGridTolerance);
+        GdShot shot{name, check.off, check.seen, ""};
+        if (check.off != 0 || mapgl::WritingReferences()) shot.picture = mapgl::KeepFrame(frame, name);
+        g_gd.shots.push_back(shot);
+        return true;
+    });
+}
+
+void GdThen(void (*next)()) {
+    tour::GetScriptedPlayer().Queue([next] {
+        if (!g_gd.done) next();
+        return true;
+    });
+}
+
+void GdClick(const CCmnControl* control, const char* what) {
+    if (control == nullptr || !control->IsVisible()) {
+        GdFail(std::string("no ") + what + " to click");
+        return;
+    }
+    const SViewRect r = control->GetAbsoluteRect();
+    tour::GetScriptedPlayer().QueueMove(r.x + r.width / 2, r.y + r.height / 2);
+    tour::GetScriptedPlayer().QueueFrames(2);
+    tour::GetScriptedPlayer().QueueClickAt(r.x + r.width / 2, r.y + r.height / 2, 0);
+}
+
+void GdRightClick() { tour::GetScriptedPlayer().QueueClickAt(kGdWidth / 2, 40, 1); }
+
+void GdAsk(EGdOpen what) {
+    tour::GetScriptedPlayer().Queue([what] {
+        g_gd.open = what;
+        return true;
+    });
+}
+
+int GdCorpsOfCity(int cityId) {
+    const CCity* city = FindCity(cityId);
+    return city != nullptr ? city->gundanId : -1;
+}
+
+// The re-organisation left: the city back in its own corps.
+void GdPhaseReorganisationClose() {
+    GdRightClick();
+    GdWaitFor([] { return GetOpenGundanHenseiDlg() == nullptr; }, "the re-organisation to end");
+    tour::GetScriptedPlayer().Queue([] {
+        g_gd.reorganisationClosed = true;
+        g_gd.corpsAfter = GdCorpsOfCity(g_gd.handedCity);
+        g_gd.done = true;
+        RequestQuit();
+        return true;
+    });
+}
+
+// The camera over the handed city and the ruler's seat, far enough for both plates.
+void GdLookAtTheCities() {
+    const CBushou* ruler = GetPlayerBushou();
+    float x[2] = {};
+    float z[2] = {};
+    const int places[2] = {g_gd.handedCity, ruler != nullptr ? ruler->cityId : g_gd.handedCity};
+    for (int i = 0; i < 2; ++i) {
+        const CPlaceFunc* place = GetPlaceFunc(static_cast<std::uint32_t>(places[i]));
+        if (place == nullptr) return GdFail("a city without its place on the map");
+        float y = 0.0f;
+        place->GetWorldPosition(&x[i], &y, &z[i]);
+    }
+    CStrategyWinMgr& screen = GetStrategyWinMgr();
+    screen.SetFocusCity(-1);
+    (void)GetMapFocus().FocusPlace(nullptr, 0);
+    GetStage().cameraCtrl.MoveToNow(vhgl::S_VECTOR4{(x[0] + x[1]) / 2.0f, 0.0f, (z[0] + z[1]) / 2.0f, 1.0f},
+                                    GetZoomLevelDistance(3), 0.0);
+}
+
+// The second corps picked by its switch button, then the city handed over to it as a click on
+// its place on the map hands it.
+void GdPhaseReorganisation() {
+    GdWaitFor([] { return GetOpenGundanHenseiStage() != nullptr; }, "the re-organisation's stage");
+    GdThen([] {
+        const CCmnSelectStageGundanHenseiWinBase* stage = GetOpenGundanHenseiStage();
+        if (stage == nullptr || stage->switches.count < 2) return GdFail("fewer than two corps to switch between");
+        GdLookAtTheCities();
+        GdClick(&stage->switches.buttons[1], "second corps' switch button");
+        GdWaitFor([] {
+            const CCmnSelectStageGundanHenseiWinBase* s = GetOpenGundanHenseiStage();
+            return s != nullptr && s->switches.GetSelectedIndex() == 1;
+        }, "the second corps picked");
+        GdThen([] {
+            const CGundanHenseiPlan& plan = GetStrategyWinMgr().m_HenseiPlan;
+            g_gd.handedToLeader = plan.GetLeaderId(1);
+            (void)HenseiStageOnPick({STargetRef::Place(GetPlaceFunc(static_cast<std::uint32_t>(g_gd.handedCity)))});
+            GundanCityEntry entry;
+            if (plan.FindCity(&entry, g_gd.handedCity)) g_gd.plannedLeaderSeen = plan.GetLeaderId(entry.plannedSlot);
+            if (const CCmdGundanHenseiDlgBase* d = GetOpenGundanHenseiDlg()) g_gd.captionSeen = d->CaptionMessage();
+            tour::GetScriptedPlayer().QueueFrames(kGdSettleFrames);
+            GdShoot("gundan_hensei_handed", nullptr);
+            GdThen([] {
+                const CStrategyWinMgr& screen = GetStrategyWinMgr();
+                for (int i = 0; i < screen.m_ShownCityCount; ++i) {
+                    const COnMapCityInfoWinBase* plate = screen.m_ShownCityWins[static_cast<std::size_t>(i)];
+                    if (plate != nullptr && plate->IsVisible() && plate->CityId() == g_gd.handedCity)
+                        g_gd.handedPlateShown = true;
+                }
+                GdPhaseReorganisationClose();
+            });
+        });
+    });
+}
+
+void GdPhaseFounding() {
+    GdWaitFor([] { return dynamic_cast<CCmdGundanShinsetsuDlgBase*>(g_CmdDlgTop) != nullptr; }, "the new corps' dialog");
+    GdShoot("gundan_shinsetsu_leader", []() -> const CCmdDlgBase* { return g_CmdDlgTop; });
+    GdThen([] {
+        GdRightClick();
+        GdWaitFor([] { return g_CmdDlgTop == nullptr; }, "the new corps' dialog to close");
+        tour::GetScriptedPlayer().Queue([] {
+            g_gd.foundingClosed = true;
+            return true;
+        });
+        GdAsk(EGdOpen::kReorganisation);
+        GdPhaseReorganisation();
+    });
+}
+
+// The dialogs run from the map's pass, as the personnel menu runs them.
+void GdOpenAsked() {
+    const EGdOpen what = g_gd.open;
+    g_gd.open = EGdOpen::kNone;
+    const int actor = GetPlayerBushouId();
+    char reason[256] = {};
+    if (what == EGdOpen::kFounding) {
+        // One officer of the force raised to a rank that may lead a corps (the new game's
+        // officers are all of too low a rank).
+        const CBushou* ruler = GetPlayerBushou();
+        for (CBushou& b : GetGameData().bushous) {
+            if (ruler == nullptr || &b == ruler || !b.IsValid() || GetBushouForceId(&b) != GetBushouForceId(ruler) ||
+                IsBushouRuler(&b) || IsBushouGundanLeader(&b))
+                continue;
+            if (b.merit < kGdLeaderMerit) b.merit = kGdLeaderMerit;
+            break;
+        }
+        if (!CCmdGundanShinsetsuParam::CanExecute(actor, reason))
+            return GdFail(std::string("the ruler may not found a corps: ") + reason);
+        CCmdGundanShinsetsuParam founding;
+        founding.actorId = actor;
+        founding.Refresh();
+        founding.Init();
+        g_gd.foundingApplied = RunGundanShinsetsuDialog(founding);
+        return;
+    }
+    if (!CCmdGundanHenseiParam::CanExecute(actor, reason))
+        return GdFail(std::string("the ruler may not re-organise his corps: ") + reason);
+    CCmdGundanHenseiParam reorganisation;
+    reorganisation.actorId = actor;
+    reorganisation.Refresh();
+    reorganisation.Init();
+    // The first corps' city other than its seat goes over.
+    const CBushou* ruler = GetPlayerBushou();
+    for (const CCity* c : reorganisation.cityList) {
+        if (c->gundanId == GdCorpsOfCity(ruler != nullptr ? ruler->cityId : -1) && c->GetId() != ruler->cityId) {
+            g_gd.handedCity = c->GetId();
+            break;
+        }
+    }
+    if (g_gd.handedCity < 0) return GdFail("the ruler's corps holds no second city");
+    g_gd.corpsBefore = GdCorpsOfCity(g_gd.handedCity);
+    // The reading player leaves an offered re-organisation at once; this one runs on the map.
+    InstallGundanHenseiDialogDouble(nullptr);
+    g_gd.reorganisationMoved = RunGundanHenseiDialog(reorganisation);
+    InstallGundanHenseiDialogDouble([](CCmdGundanHenseiParam&) { return false; });
+}
+
+void GdAfterPass() {
+    if (g_gd.done) return;
+    if (g_gd.open != EGdOpen::kNone) {
+        GdOpenAsked();
+        return;
+    }
+    if (g_gd.onMap) return;
+    g_gd.onMap = true;
+    tour::GetScriptedPlayer().QueueFrames(kGdSettleFrames);
+    GdAsk(EGdOpen::kFounding);
+    GdThen(&GdPhaseFounding);
+}
+
+void GdCheckFrameLimit() {
+    if (tour::GetScriptedPlayer().Frames() <= kGdFrameLimit || g_gd.done) return;
+    GdFail("the scene did not come to its end");
+}
+
+class GundanDlgGlTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        g_gd = GdScene{};
+        mapgl::MapGameOptions options;
+        options.home = "gundan_dlg_home";
+        options.clockSpeed = 0;
+        options.afterPass = &GdAfterPass;
+        options.everyFrame = &GdCheckFrameLimit;
+        options.desktopWidth = kGdWidth;
+        options.desktopHeight = kGdHeight;
+        ASSERT_TRUE(run_.Start(options));
+    }
+    void TearDown() override { run_.Stop(); }
+    mapgl::MapGameRun run_;
+};
+
+TEST_F(GundanDlgGlTest, TheNewCorpsDialogAndACityHandedOverOnTheMap) {
+    mapgl::MapGameRun::Play();
+    ASSERT_TRUE(g_gd.onMap) << "the new game never reached the map";
+    ASSERT_TRUE(g_gd.failure.empty()) << g_gd.failure;
+    ASSERT_EQ(g_gd.shots.size(), 2u);
+    for (const GdShot& s : g_gd.shots) {
+        EXPECT_EQ(s.off, 0) << s.off << " cells of " << s.name << " off the reference in " << s.picture
+                            << "; the grid seen:\n"
+                            << s.seen;
+    }
+    EXPECT_TRUE(g_gd.foundingClosed) << "the right click did not close the new corps' dialog";
+    EXPECT_FALSE(g_gd.foundingApplied) << "a closed founding founds nothing";
+    EXPECT_GE(g_gd.handedToLeader, 0);
+    EXPECT_EQ(g_gd.plannedLeaderSeen, g_gd.handedToLeader) << "the city is not planned into the second corps";
+    EXPECT_TRUE(g_gd.handedPlateShown) << "the handed city's plate is not in the picture";
+    EXPECT_EQ(g_gd.captionSeen, 11285) << "the caption does not tell of the change";
+    EXPECT_TRUE(g_gd.reorganisationClosed);
+    EXPECT_FALSE(g_gd.reorganisationMoved) << "a discarded plan leaves moves";
+    EXPECT_EQ(g_gd.corpsAfter, g_gd.corpsBefore) << "the city did not stay in its own corps";
+}
+
+}  // namespace
+}  // namespace zorel::test::gundan_scene
