@@ -1,7 +1,9 @@
 // The rank list and the troop-type list as a player reaches them, on SDL's offscreen driver: the
 // tour's scripted player starts a plain new game; on the map the system button opens the
 // information menu, whose rank entry shows the land's ranks; a right click closes the list, the
-// menu comes back, and its master-list entry leads through the second menu to the troop types.
+// menu comes back, and its master-list entry leads through the second menu to the troop types;
+// the city entry offers the map's choice first, whose button goes to the city list, whose
+// switch button goes back to the map, where a right click leaves.
 // Each list is read back from the presented frame against its reference (ZOREL_WRITE_GOLDEN=1
 // writes them anew), and its rows are those the same openers give without a window.
 #include <gtest/gtest.h>
@@ -14,9 +16,12 @@
 
 #include "app/app_main.h"
 #include "app/record_lists.h"
+#include "lists/city_list.h"
 #include "lists/heika_lists.h"
+#include "lists/info_list.h"
 #include "lists/list_window.h"
 #include "lists/rank_list.h"
+#include "screens/commands/select_city_win.h"
 #include "screens/strategy_screen.h"
 #include "tests/screens/gl/map_game_fixture.h"
 #include "tools/tour/scripted_player.h"
@@ -36,6 +41,7 @@ constexpr int kRhInfoMenuButton = 268;
 constexpr int kRhRankEntry = 1;
 constexpr int kRhMasterEntry = 15;
 constexpr int kRhTroopTypeEntry = 0;
+constexpr int kRhCityEntry = 3;
 
 struct RhShot {
     std::string name;
@@ -50,6 +56,7 @@ struct RhScene {
     bool onMap = false;
     bool done = false;
     bool backOnMap = false;
+    int mapChoices = 0;  // the times the map's city choice stood open with its button to the list
     int frames = 0;
     std::vector<RhShot> shots;
     std::string failure;
@@ -82,6 +89,9 @@ void RhWaitFor(std::function<bool()> condition, const std::string& what) {
             std::string layer;
             for (CCmnControl* control : GetWindowLayers().Layer(kIchiranWindowLayer))
                 layer += std::string(" ") + typeid(*control).name() + (control->IsVisible() ? "+" : "-");
+            if (g_SelectCityWin != nullptr)
+                layer += std::string("; a city choice with its list button ") +
+                         (g_SelectCityWin->listButtons.buttons[0].IsVisible() ? "shown" : "hidden");
             RhFail("waited in vain for " + what + "; the list layer holds" + layer);
             return true;
         }
@@ -125,6 +135,7 @@ std::vector<int> RhSorted(std::vector<int> ids) {
     return ids;
 }
 
+std::vector<int> RhCityIds() { return RhSorted(RhIds<CCity, SCityListTraits>(ListCities)); }
 std::vector<int> RhRankIds() { return RhSorted(RhIds<CRank, SRankListTraits>(ListActiveRanks)); }
 std::vector<int> RhKindIds() {
     return RhSorted(RhIds<CHeika, THeikaListTraits<ETroopListKind::TroopTypes>>(ListTroopKinds));
@@ -166,10 +177,28 @@ void RhShoot(const std::string& name, std::vector<int> (*expected)()) {
 
 void RhRightClick() { tour::GetScriptedPlayer().QueueClickAt(640, 40, 1); }
 
+// The city selection window on the map, its button back to the list shown.
+const CImageButton* RhMapChoiceListButton() {
+    if (g_SelectCityWin == nullptr) return nullptr;
+    const CImageButton& button = g_SelectCityWin->listButtons.buttons[0];
+    return button.IsVisible() && button.IsEnabled() ? &button : nullptr;
+}
+
+void RhClickMapChoiceListButton() {
+    const CImageButton* button = RhMapChoiceListButton();
+    if (button == nullptr) {
+        RhFail("the map's city choice has no button back to the list");
+        return;
+    }
+    ++g_rh.mapChoices;
+    tour::GetScriptedPlayer().QueueClick(*button);
+}
+
 void RhPhaseLeave() {
-    // The master-list menu, then the information menu, each closed by a right click.
+    // The map's choice left by a right click ends the city browse; the information menu comes
+    // back and is closed.
     RhRightClick();
-    RhWaitFor([] { return !RhShown(kInfoOtherMenuFirstId) && RhShown(kInfoMenuFirstId); }, "the information menu again");
+    RhWaitFor([] { return g_SelectCityWin == nullptr && RhShown(kInfoMenuFirstId); }, "the information menu after the cities");
     RhRightClick();
     RhWaitFor([] { return !RhShown(kInfoMenuFirstId); }, "the menu to close");
     tour::GetScriptedPlayer().Queue([] {
@@ -180,13 +209,47 @@ void RhPhaseLeave() {
     });
 }
 
+void RhCityListToMap() {
+    CIchiranCityList* list = RhFind<CIchiranCityList>();
+    if (list == nullptr) {
+        RhFail("the city list closed by itself");
+        return;
+    }
+    tour::GetScriptedPlayer().QueueClick(list->switchButtons.buttons[1]);
+    RhWaitFor([] { return RhFind<CIchiranCityList>() == nullptr && RhMapChoiceListButton() != nullptr; },
+              "the map's city choice from the list");
+    RhThen([] {
+        ++g_rh.mapChoices;
+        RhPhaseLeave();
+    });
+}
+
+void RhMapToCityList() {
+    RhClickMapChoiceListButton();
+    RhWaitFor([] { return RhFind<CIchiranCityList>() != nullptr; }, "the city list");
+    RhShoot<CIchiranCityList>("city_list_choice", &RhCityIds);
+    RhThen(&RhCityListToMap);
+}
+
+void RhOpenCities() {
+    // The other menu closed, then the information menu's city entry: its browse offers the map first.
+    RhRightClick();
+    RhWaitFor([] { return !RhShown(kInfoOtherMenuFirstId) && RhShown(kInfoMenuFirstId + kRhCityEntry); },
+              "the information menu again");
+    RhThen([] {
+        RhClickControl(kInfoMenuFirstId + kRhCityEntry);
+        RhWaitFor([] { return RhMapChoiceListButton() != nullptr; }, "the map's city choice");
+        RhThen(&RhMapToCityList);
+    });
+}
+
 // Each step queues its clicks and waits, then the next step: a control is looked up only once
 // the step before has brought it up.
 void RhCloseKinds() {
     RhRightClick();
     RhWaitFor([] { return RhFind<CIchiranHeikaList>() == nullptr && RhShown(kInfoOtherMenuFirstId); },
               "the master-list menu after the troop types");
-    RhThen(&RhPhaseLeave);
+    RhThen(&RhOpenCities);
 }
 
 void RhOpenKinds() {
@@ -235,23 +298,32 @@ class RankHeikaListsGlTest : public ::testing::Test {
 protected:
     void SetUp() override {
         g_rh = RhScene{};
+        saved_ = GetInfoBrowseDouble();
         mapgl::MapGameOptions options;
         options.home = "rank_heika_lists_home";
         options.clockSpeed = 0;
         options.afterPass = &RhAfterPass;
         options.everyFrame = &RhCheckFrameLimit;
         ASSERT_TRUE(run_.Start(options));
+        // The city browse runs for real, not a standing answer.
+        InstallInfoBrowseDouble(nullptr);
     }
-    void TearDown() override { run_.Stop(); }
+    void TearDown() override {
+        run_.Stop();
+        InstallInfoBrowseDouble(saved_);
+    }
+    InfoBrowseDouble saved_ = nullptr;
     mapgl::MapGameRun run_;
 };
 
-TEST_F(RankHeikaListsGlTest, TheInformationMenuShowsTheRanksAndTheTroopTypesOfTheDemoGame) {
+TEST_F(RankHeikaListsGlTest, TheInformationMenuShowsRanksTroopTypesAndCitiesWhoseListGoesToTheMapAndBack) {
     mapgl::MapGameRun::Play();
     ASSERT_TRUE(g_rh.onMap) << "the new game never reached the map";
     ASSERT_TRUE(g_rh.failure.empty()) << g_rh.failure;
     EXPECT_TRUE(g_rh.backOnMap);
-    ASSERT_EQ(g_rh.shots.size(), 2u);
+    ASSERT_EQ(g_rh.shots.size(), 3u);
+    // The map first, back to the list, and the list's switch to the map again.
+    EXPECT_EQ(g_rh.mapChoices, 2);
     for (const RhShot& s : g_rh.shots) {
         // The rows shown are the records the opener lists over the same game, without a window.
         EXPECT_FALSE(s.expected.empty()) << s.name;
