@@ -210,9 +210,9 @@ void ErRunStarted(EventRunner& r) {
     SetRunningEventSlot(&slot.view);
     if (EventContext* context = GetEventContext()) PrepareEventContext(*context);
     while (run.actionIndex < run.actionCount) {
-        // Without a next action the rest of the count has nothing to run: a damaged count of
-        // millions is not stepped through one by one.
-        if (run.nextAction < 0) {
+        // Without a next action, or with one past the end of its set, the rest of the count has
+        // nothing to run: a damaged count of millions is not stepped through one by one.
+        if (run.nextAction < 0 || static_cast<std::uint64_t>(run.nextAction) >= run.entry->set.size()) {
             run.actionIndex = run.actionCount;
             break;
         }

@@ -172,7 +172,7 @@ TEST_F(EventCheckTest, AnUnknownActionEndsItsListAndTheEventStillFinishes) {
 TEST_F(EventCheckTest, ADamagedActionCountEndsWithItsLastAction) {
     std::vector<databuild::EventSetSource> sets;
     std::string error;
-    ASSERT_TRUE(databuild::CompileEventPackSource("set 1\nentry a\nif 1 1457 0 0\ndo 20 0 1\n", &sets, &error));
+    ASSERT_TRUE(databuild::CompileEventPackSource("set 1\nentry a\nif 1 1457 0 0\nif 2 679 1 0 0 0\ndo 20 0 1\n", &sets, &error));
     DestroyEventRunner();
     ASSERT_TRUE(CreateEventRunner());
     ASSERT_TRUE(AdoptEventPack(true, databuild::WriteEventScriptPack(sets)));
