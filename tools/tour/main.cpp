@@ -1128,8 +1128,8 @@ void RunTourWorkResult() {
 void StepPlayer() {
     const int frames = Player().Frames();
     if (g_tour.failed) return;
-    if (g_tour.duelRunning && g_tour.at == Screen::End && MessageWindowShown()) {
-        // What the duel's end tells him (his ability risen) is read on.
+    if (g_tour.duelRunning && g_tour.at != Screen::Duel && MessageWindowShown()) {
+        // Once the duel is pictured, what its end tells him (his ability risen) is read on.
         if (frames - g_tour.duelReadFrame > kSettleFrames) {
             QueueKey('\r', false);
             g_tour.duelReadFrame = frames;
