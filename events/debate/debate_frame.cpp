@@ -236,12 +236,16 @@ void CFrame::FollowWindows() {
     if (hovered >= 0) {
         const CUnit& a = manager.debaters[0];
         const SDebateHelp h = DebateCommandHelp(hovered, a.spiritTarget, a.spiritMaximum, manager.blocked[0]);
-        CMessageManager& messages = GetMessageManager();
-        messages.ClearArgs();
-        for (std::size_t n = 0; n < h.arguments.size(); ++n)
-            if (h.arguments[n] >= 0) messages.SetStringArg(GetSystemText(h.arguments[n]), static_cast<int>(n));
-        // Cut to its line on a whole character; the message is text, never a format.
-        (void)CopyBig5Text(help.data(), help.size(), GetMessage(static_cast<std::uint32_t>(h.message)), help.size() - 1);
+        // Each message has its own arguments: the line is built again only when the message changes.
+        if (h.message != helpMessage) {
+            CMessageManager& messages = GetMessageManager();
+            messages.ClearArgs();
+            for (std::size_t n = 0; n < h.arguments.size(); ++n)
+                if (h.arguments[n] >= 0) messages.SetStringArg(GetSystemText(h.arguments[n]), static_cast<int>(n));
+            // Cut to its line on a whole character; the message is text, never a format.
+            (void)CopyBig5Text(help.data(), help.size(), GetMessage(static_cast<std::uint32_t>(h.message)), help.size() - 1);
+            helpMessage = h.message;
+        }
         narration.Ask(help.data());
     }
     const int abilityA = ui.header.GetAbility(0);

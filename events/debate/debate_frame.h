@@ -36,6 +36,7 @@ public:
 
     // The help line of the hovered command, shown at the pointer while it is hovered.
     std::array<char, 128> help{};
+    int helpMessage = -1;  // the message the help line holds
     float frameUpdateRate = kFrameUpdateRate;
     int savedMusic = -1;
     CView view;
