@@ -118,6 +118,7 @@
 #include "setup/hero_chart_win.h"
 #include "setup/new_game_setup.h"
 #include "setup/player_sel_dlg.h"
+#include "tools/tour/crash_report.h"
 #include "tools/tour/force_council_view.h"
 #include "tools/tour/list_probes.h"
 #include "setup/scenario_select.h"
@@ -1744,6 +1745,7 @@ int main(int argc, char** argv) {
     UseHomeFolders(home);
     ::setenv("SDL_AUDIODRIVER", "dummy", 0);
     platform::InstallEndSignalHandlers();
+    tour::InstallCrashReport([] { return g_tour.at < Screen::End ? kScreenNames[static_cast<int>(g_tour.at)] : "(the end)"; });
     const std::string folder = platform::ExecutableFolder();
     SetDataArchiveFolder(folder.empty() ? std::string(".") : folder);
     if (!platform::StartUp()) {
