@@ -274,29 +274,6 @@ bool RunProposal(const Options& o, char* reason) {
     return copy.Run();
 }
 
-// The officer the transfer order's list ticks (-1 the first it offers).
-int g_transferTick = -1;
-
-// The transfer order's officer list: the ticks as they stand and the wanted officer, or the first
-// the list offers who is neither ticked nor held in the city.
-bool TickTransferOfficer(const SBushouListRequest& request, std::vector<CBushou*>* chosen) {
-    chosen->assign(request.ticked.begin(), request.ticked.end());
-    const auto listed = [](const std::vector<CBushou*>& list, const CBushou* o) {
-        return std::find(list.begin(), list.end(), o) != list.end();
-    };
-    CBushou* tick = nullptr;
-    for (CBushou* o : request.officers) {
-        if (listed(request.ticked, o) || listed(request.locked, o)) continue;
-        if (static_cast<int>(o->id) == g_transferTick) {
-            tick = o;
-            break;
-        }
-        if (tick == nullptr) tick = o;
-    }
-    if (tick != nullptr) chosen->push_back(tick);
-    return true;
-}
-
 // The personnel family's questions are answered yes and noted in the trace.
 void AnswerQuestionsYes() {
     InstallYesNoBoxDouble([](const char* text) {
@@ -354,8 +331,8 @@ bool RunTransferOrder(const Options& o, char* reason) {
     CCmdIdouMeireiExec copy;
     copy.CopyFrom(param);
     std::printf("mode %d, cities %zu, officers %zu\n", copy.mode, copy.cityList.size(), copy.bushouList.size());
-    g_transferTick = o.officer;
-    InstallBushouListDouble(&TickTransferOfficer);
+    SetOfficerToTick(o.officer);
+    InstallBushouListDouble(&AnswerBushouListTickingOneMore);
     AnswerQuestionsYes();
     const bool done = copy.Run();
     InstallYesNoBoxDouble(nullptr);

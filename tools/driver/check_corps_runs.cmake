@@ -4,21 +4,13 @@
 # The records agree with each other every day after; sixty days twice give one digest, a save on
 # day 20 loaded and played on to day 60 gives the same digest again, and the run without them
 # ends elsewhere.
-function(run_driver name)
-  file(REMOVE_RECURSE ${HOME_DIR}/${name})
-  execute_process(COMMAND ${DRIVER} --days 60 --check 1 --home ${HOME_DIR}/${name} ${ARGN}
-    RESULT_VARIABLE result OUTPUT_VARIABLE out ERROR_VARIABLE err)
-  if(NOT result EQUAL 0 OR NOT out MATCHES "digest of the final game state: ([0-9a-f]+)\n")
-    message(FATAL_ERROR "the ${name} run ended with ${result} and no final digest:\n${out}${err}")
-  endif()
-  set(${name}_digest ${CMAKE_MATCH_1} PARENT_SCOPE)
-  set(${name}_out "${out}" PARENT_SCOPE)
-endfunction()
+include(${CMAKE_CURRENT_LIST_DIR}/scripted_runs.cmake)
+set(DRIVER_ARGS --days 60 --check 1)
 
-run_driver(first --slot 42 --corps 5)
-run_driver(again --slot 42 --corps 5)
-run_driver(reloaded --slot 43 --corps 5 --save-at 20)
-run_driver(plain --slot 44)
+run_scripted(first --slot 42 --corps 5)
+run_scripted(again --slot 42 --corps 5)
+run_scripted(reloaded --slot 43 --corps 5 --save-at 20)
+run_scripted(plain --slot 44)
 
 foreach(name first again reloaded)
   foreach(expected

@@ -11,6 +11,7 @@
 #include "app/frame_stack.h"
 #include "command/council_meeting.h"
 #include "command/council_objective.h"
+#include "data/bushou.h"
 #include "dialogs/chousa_dlg.h"
 #include "dialogs/cmd_dlg_base.h"
 #include "dialogs/council_objective_dlg.h"
@@ -37,6 +38,7 @@
 #include "dialogs/shobatsu_dlg.h"
 #include "dialogs/sortie_dlg.h"
 #include "dialogs/totoku_ninmei_dlg.h"
+#include "lists/bushou_list.h"
 #include "march/target_func.h"
 #include "rules/force_members.h"
 #include "rules/player.h"
@@ -55,6 +57,7 @@ namespace {
 
 constexpr int kOrderPlayerFrameLimit = 5000;
 constexpr int kOrderPlayerRest = 5;  // where the pointer rests between clicks
+int g_OrderPlayerTick = -1;          // the officer the ticking list answer wants
 
 // The shown list card of the officer (the first card when he is not shown).
 const CCmnControl& OrderPlayerCard(const CCmdForceOrderDlg& dialog, int officer) {
@@ -946,4 +949,24 @@ void StopPlayingCouncilDialogs() {
     g_councilRecord = nullptr;
     InstallHyoujouTeianDialogDouble(nullptr);
     InstallHyoujouHyouketsuDialogDouble(nullptr);
+}
+
+void SetOfficerToTick(int officer) { g_OrderPlayerTick = officer; }
+
+bool AnswerBushouListTickingOneMore(const SBushouListRequest& request, std::vector<CBushou*>* chosen) {
+    chosen->assign(request.ticked.begin(), request.ticked.end());
+    const auto listed = [](const std::vector<CBushou*>& list, const CBushou* o) {
+        return std::find(list.begin(), list.end(), o) != list.end();
+    };
+    CBushou* tick = nullptr;
+    for (CBushou* o : request.officers) {
+        if (listed(request.ticked, o) || listed(request.locked, o)) continue;
+        if (static_cast<int>(o->id) == g_OrderPlayerTick) {
+            tick = o;
+            break;
+        }
+        if (tick == nullptr) tick = o;
+    }
+    if (tick != nullptr) chosen->push_back(tick);
+    return true;
 }

@@ -115,4 +115,10 @@ struct SCouncilDialogChoices {
     std::vector<int> votes;                              // the chosen proposal's index, -1 none
 };
 void PlayCouncilDialogs(SCouncilDialogChoices* record);
+
+// The player at an officer list that ticks, as the transfer order's city opens it: the ticks as
+// they stand and one officer more, the wanted one when the list offers him untouched (see
+// SetOfficerToTick; -1 none), else the first it offers who is neither ticked nor held in place.
+bool AnswerBushouListTickingOneMore(const struct SBushouListRequest& request, std::vector<class CBushou*>* chosen);
+void SetOfficerToTick(int officer);
 void StopPlayingCouncilDialogs();

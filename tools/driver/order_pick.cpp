@@ -1,6 +1,5 @@
 #include "tools/driver/order_pick.h"
 
-#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -83,21 +82,6 @@ int OrderPickFutureLeader(int rulerId) {
             best = static_cast<int>(o.id);
     }
     return best;
-}
-
-// The player at the transfer order's officer list: the ticks as they stand and the first officer
-// the list offers who is neither ticked nor held in the city.
-bool OrderPickTickOneMore(const SBushouListRequest& request, std::vector<CBushou*>* chosen) {
-    chosen->assign(request.ticked.begin(), request.ticked.end());
-    const auto listed = [](const std::vector<CBushou*>& list, const CBushou* o) {
-        return std::find(list.begin(), list.end(), o) != list.end();
-    };
-    for (CBushou* o : request.officers)
-        if (!listed(request.ticked, o) && !listed(request.locked, o)) {
-            chosen->push_back(o);
-            break;
-        }
-    return true;
 }
 
 // The ranks and loyalty of every officer.
@@ -370,7 +354,8 @@ std::vector<std::string> RunScriptedCorpsAndTransfer() {
     }
     InstallIdouMeireiDialogDouble(nullptr);
     const BushouListDouble lists = GetBushouListDouble();
-    InstallBushouListDouble(&OrderPickTickOneMore);
+    SetOfficerToTick(-1);
+    InstallBushouListDouble(&AnswerBushouListTickingOneMore);
     reason[0] = '\0';
     if (!CanExecuteForceCommand(kOrderPickTransferOrder, reason)) {
         lines.push_back(std::string("no transfer ordered (unavailable: ") + reason + ")");
