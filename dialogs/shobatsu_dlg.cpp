@@ -26,6 +26,8 @@
 #include "text/data_format.h"
 #include "text/message_manager.h"
 #include "text/text_tables.h"
+#include "ui/prims/draw_context.h"
+#include "ui/sprites/frame_painters.h"
 #include "ui/sprites/layout_anchors.h"
 #include "ui/sprites/sprite_setters.h"
 #include "ui/system/filter_win_mgr.h"
@@ -51,6 +53,8 @@ constexpr float kShobatsuTextSize = 20.0f;
 constexpr std::array<int, 3> kShobatsuGuides{11507, 11508, 11509};
 // The step message as the key guide holds it: its first 43 bytes, on a whole character.
 constexpr std::size_t kShobatsuKeyGuideBytes = 43;
+constexpr int kShobatsuKeyGuideHeight = 28;
+constexpr int kShobatsuKeyGuideInset = 4;
 
 ShobatsuDialogDouble& ShobatsuDouble() {
     static ShobatsuDialogDouble stand;
@@ -238,6 +242,13 @@ void CCmdShobatsuDlgBase::SetupControls() {
     stepIndicator.y = 0;
     stepIndicator.requestedStep = 0;
     AddChild(&stepIndicator, layer);
+    // The key guide, under the action buttons, joins the dialog's own layer (it shows only while
+    // a pad drives the dialog).
+    keyGuide.x = 0;
+    keyGuide.y = kShobatsuAnchorHeight;
+    keyGuide.width = kShobatsuWidth;
+    keyGuide.height = kShobatsuKeyGuideHeight;
+    AddChild(&keyGuide, kWindowLayerCount);
 }
 
 void CCmdShobatsuDlgBase::FillRows(int kind, bool selectable) {
@@ -285,6 +296,7 @@ void CCmdShobatsuDlgBase::DetachControls() {
     }
     listsSet_ = false;
     actions.RemoveFromFrame();
+    RemoveChild(&keyGuide);
     RemoveChild(&stepIndicator);
     groupSwitch.RemoveFromFrame();
     RemoveChild(&listButton);
@@ -518,6 +530,14 @@ void CCmdShobatsuDlgBase::Draw() {
         if (closenessRow[i].IsVisible()) closenessRow[i].Draw();
     }
     for (CKoumokuParamString& f : favourAfter) f.Draw();
+    if (keyGuide.IsVisible()) {
+        const SViewPoint g = GetAbsolutePosition(keyGuide);
+        SetKeyGuideFrame(&keyGuide.plate, {static_cast<float>(g.x), static_cast<float>(g.y)},
+                         {static_cast<float>(keyGuide.width), static_cast<float>(keyGuide.height)});
+        QueueControlPrims(&keyGuide.plate);
+        keyGuide.label.Draw(0, kDrawKeyDefault, g.x + kShobatsuKeyGuideInset, g.y + kShobatsuKeyGuideInset,
+                            keyGuide.width - 2 * kShobatsuKeyGuideInset, keyGuide.height - 2 * kShobatsuKeyGuideInset);
+    }
     if (g_RscStationTable == nullptr) return;
     constexpr std::array<std::array<int, 2>, 4> kArrows{{{356, 406}, {556, 406}, {356, 446}, {556, 446}}};
     for (std::size_t i = 0; i < arrows.size(); ++i) {

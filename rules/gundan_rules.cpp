@@ -210,6 +210,15 @@ int CreateGundan(int officerId, int cityId) {
     (void)force->gundanList.Add(static_cast<std::uint16_t>(id));
 
     const int oldCorps = ReadGundanId(city->gundanId);
+    // A key retainer of the corps of his city gives up his place there first: once the seat has
+    // gone over to the new corps, his post would name a place of that corps instead.
+    if (const int post = ReadBushouPost(officer); post >= kPostGundanJuushin0 && post <= kPostGundanJuushin2) {
+        const CCity* home = FindBushouHomeCity(officer);
+        if (CGundan* from = FindGundan(home != nullptr ? ReadGundanId(home->gundanId) : -1)) {
+            std::uint16_t& place = from->juushinId[static_cast<std::size_t>(post - kPostGundanJuushin0)];
+            if (ReadBushouId(place) == officerId) place = kNoId16;
+        }
+    }
     TransferBushouToCity(officerId, cityId, false, false, true);
     TransferCityToGundanById(cityId, id, 0, 0, true);
     if (CGundan* old = FindGundan(oldCorps)) RebuildGundanCityList(old);

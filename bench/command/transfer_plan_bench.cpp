@@ -1,10 +1,13 @@
 // The transfer plan of the largest force of a full-size world (60 forces, 1300 officers): the
 // ruler's 20 cities in three corps with 400 officers, the 59 other forces a city and 15 officers
 // each. Every run starts from the same records. Counters: the median and the worst milliseconds
-// of one plan, and the worst against a 33 ms frame.
+// of one plan, and the worst against a 33 ms frame. The same world also times one hour of the
+// computer forces' personnel handlers: the new corps, the transfers and the key retainers of all
+// 60 forces, each run directly as the hour's slice would run it, against the 33 ms frame.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
@@ -12,6 +15,7 @@
 #include <vector>
 
 #include "bench/march/full_size_map.h"
+#include "command/force_ai.h"
 #include "command/force_ai_personnel.h"
 #include "data/game.h"
 #include "rules/city_front.h"
@@ -174,5 +178,49 @@ void BM_PlanTransfersLargestForce(benchmark::State& state) {
     state.counters["worst_vs_frame"] = worst / kFrameMs;
 }
 BENCHMARK(BM_PlanTransfersLargestForce)->Unit(benchmark::kMillisecond)->Iterations(40);
+
+// The personnel handlers of the table: the new corps, the transfers, the key retainers.
+constexpr std::array<int, 3> kPersonnelHandlers = {11, 13, 14};
+
+void BM_PersonnelHandlersHour(benchmark::State& state) {
+    BuildWorld();
+    const auto saved = std::make_unique<SSavedRecords>();
+    saved->Take(GetGameData());
+    const int forces = CCity::kCount - kOwnCities + 1;
+    std::array<double, kPersonnelHandlers.size()> each{};
+    std::vector<double> hours;
+    int founded = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        saved->Restore(GetGameData());
+        GetForceAi().Reset();
+        state.ResumeTiming();
+        double hour = 0.0;
+        for (std::size_t h = 0; h < kPersonnelHandlers.size(); ++h) {
+            const auto start = std::chrono::steady_clock::now();
+            for (int f = 0; f < forces; ++f) (void)GetForceAi().RunHandler(f, kPersonnelHandlers[h], 0, 1, 0, 0);
+            const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+            each[h] += ms;
+            hour += ms;
+        }
+        hours.push_back(hour);
+        state.PauseTiming();
+        founded = static_cast<int>(GetGameData().forces[0].gundanList.Size()) - kOwnCorps;
+        state.ResumeTiming();
+    }
+    const double n = static_cast<double>(std::max<std::size_t>(hours.size(), 1));
+    std::sort(hours.begin(), hours.end());
+    const double median = hours.empty() ? 0.0 : hours[hours.size() / 2];
+    const double worst = hours.empty() ? 0.0 : hours.back();
+    state.counters["corps_founded"] = founded;
+    state.counters["median_ms"] = median;
+    state.counters["median_vs_frame"] = median / kFrameMs;
+    state.counters["worst_vs_frame"] = worst / kFrameMs;
+    state.counters["founding_vs_frame"] = each[0] / n / kFrameMs;
+    state.counters["transfers_vs_frame"] = each[1] / n / kFrameMs;
+    state.counters["retainers_vs_frame"] = each[2] / n / kFrameMs;
+    GetForceAi().Reset();
+}
+BENCHMARK(BM_PersonnelHandlersHour)->Unit(benchmark::kMillisecond)->Iterations(20);
 
 }  // namespace

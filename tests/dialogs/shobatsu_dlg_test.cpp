@@ -5,6 +5,7 @@
 // computer's execution does.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -17,6 +18,7 @@
 #include "tests/dialogs/force_dlg_fixture.h"
 #include "ui/system/message_win.h"
 #include "ui/toolkit/anime_window.h"
+#include "ui/toolkit/window_layers.h"
 
 namespace zorel::test {
 namespace {
@@ -131,6 +133,43 @@ TEST_F(ShobatsuDlg, TheKeyGuideHoldsTheStepMessageOnWholeCharacters) {
     EXPECT_FALSE(dialog.keyGuide.IsVisible());
     EXPECT_EQ(std::string(dialog.keyGuide.GetText()), long5.substr(0, 42));
     dialog.DetachControls();
+    dialog.Close();
+}
+
+// The key guide joins the dialog's own layer while it is open and leaves it with the controls;
+// hidden it paints nothing, shown (as a pad would have it) its plate covers its place under the
+// action buttons.
+TEST_F(ShobatsuDlg, TheKeyGuideJoinsTheDialogsLayerAndIsDrawnOnlyWhenShown) {
+    CCmdShobatsuExec candidate = Menu();
+    CCmnAnimeWindowWithFilter<CCmdShobatsuDlgBase> dialog;
+    dialog.SetCandidate(&candidate);
+    dialog.Open();
+    const auto onLayer = [&dialog] {
+        const std::vector<CCmnControl*>& views = GetWindowLayers().Layer(dialog.layer);
+        return std::count(views.begin(), views.end(), &dialog.keyGuide);
+    };
+    EXPECT_EQ(onLayer(), 1);
+    EXPECT_EQ(dialog.keyGuide.parent, &dialog);
+    float w = -1.0f;
+    float h = -1.0f;
+    dialog.Draw();
+    dialog.keyGuide.plate.GetSize(&w, &h);
+    EXPECT_EQ(w, 0.0f) << "a hidden guide is painted";
+    dialog.keyGuide.SetVisible(true);
+    dialog.Draw();
+    const SViewPoint at = GetAbsolutePosition(dialog.keyGuide);
+    const SViewPoint origin = GetAbsolutePosition(dialog);
+    float x = 0.0f;
+    float y = 0.0f;
+    dialog.keyGuide.plate.GetPosition(&x, &y);
+    dialog.keyGuide.plate.GetSize(&w, &h);
+    EXPECT_EQ(x, static_cast<float>(at.x));
+    EXPECT_EQ(y, static_cast<float>(at.y));
+    EXPECT_GT(at.y, origin.y + 530) << "the guide lies over the dialog";
+    EXPECT_EQ(w, static_cast<float>(dialog.keyGuide.width));
+    EXPECT_GT(h, 0.0f);
+    dialog.DetachControls();
+    EXPECT_EQ(onLayer(), 0) << "the guide stays on the layer after the dialog";
     dialog.Close();
 }
 

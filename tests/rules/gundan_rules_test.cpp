@@ -6,6 +6,8 @@
 #include <cstdint>
 
 #include "data/game.h"
+#include "rules/bushou_identity.h"
+#include "rules/bushou_post.h"
 #include "rules/city_values.h"
 #include "rules/force_members.h"
 #include "app/field_operate.h"
@@ -197,6 +199,18 @@ TEST_F(GundanRulesTest, CreatingACorps) {
     EXPECT_EQ(world.Officer(W::kCaoRen).GetPost(), 4);
     EXPECT_EQ(world.Officer(W::kCaoRen).GetGundanId(), 3);
     EXPECT_EQ(world.Corps(W::kWeiMain).cityList.Size(), 1U);
+}
+
+// A key retainer of the corps his city leaves gives up his place there as he founds the new one.
+TEST_F(GundanRulesTest, AKeyRetainerFoundingACorpsLeavesNoPlaceInHisOldCorps) {
+    SetBushouPostById(W::kCaoRen, kPostGundanJuushin0, -1, false);
+    ASSERT_EQ(world.Corps(W::kWeiMain).juushinId[0], W::kCaoRen);
+    ASSERT_TRUE(zorel::test::WorldIsConsistent(world.Game()));
+    const int id = CreateGundan(W::kCaoRen, W::kChenliu);
+    ASSERT_GE(id, 0);
+    EXPECT_EQ(world.Corps(W::kWeiMain).juushinId[0], 0xFFFF);
+    EXPECT_EQ(world.Officer(W::kCaoRen).GetPost(), 4);
+    EXPECT_TRUE(zorel::test::WorldIsConsistent(world.Game()));
 }
 
 TEST_F(GundanRulesTest, CreatingACorpsWithEveryRecordInUseChangesNothing) {

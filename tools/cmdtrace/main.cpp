@@ -27,7 +27,12 @@
 //          stratagem as its menu starts it: officer is the target the player picks, -1 the first
 //          card, the envoy the first card; city is not used), proposal (a transfer proposed to the
 //          actor's superior: the city the map offers first, the officer's card; city and officer
-//          are not used)
+//          are not used), corps (a new corps founded from the personnel menu: officer leads it,
+//          first given the merit a corps leader needs, which no officer of the demo has; his card,
+//          then city on the map, OK), reorganise (the actor's cities re-organised among his
+//          force's corps: the last corps' switch button, the first city it can take; city and
+//          officer are not used) or transfer (a transfer order: city clicked on the map, officer
+//          ticked in its list, -1 the first it offers; then decide)
 // actor    the officer who gives or proposes the order; officer the worker or trainer (-1 none)
 // answers  the player's answers to the order's dialogs in the order they come: y walks the
 //          candidate's own choices and clicks OK, n right-clicks until the dialog has gone; a
@@ -37,6 +42,7 @@
 // Texts are shown as UTF-8. Exit status: 0 when both saves are the same bytes, 1 when the data
 // cannot be read or the saves differ, 2 for a command line that cannot be used.
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
@@ -57,6 +63,7 @@
 #include "command/meihin_commands.h"
 #include "command/shobatsu_command.h"
 #include "command/command_trace.h"
+#include "command/corps_commands.h"
 #include "command/agreement_break.h"
 #include "command/development_commands.h"
 #include "command/envoy_commands.h"
@@ -115,7 +122,7 @@ int Usage() {
                  "usage: zorel_cmdtrace [--data <folder>] [--player <officer>] "
                  "commerce|farming|culture|support|training|sell|buy|redistribute|retainers|governor|viceroy|ranks|grant|"
                  "confiscate|punish|alliance|goodwill|truce|reinforcement|demand|advice|breaking|rumour|scouting|"
-                 "recruiting|proposal "
+                 "recruiting|proposal|corps|reorganise|transfer "
                  "<actor> <city> "
                  "<officer> "
                  "[answers of y and n]\n");
@@ -265,6 +272,72 @@ bool RunProposal(const Options& o, char* reason) {
     std::printf("mode %d, cities %d, officers %zu, approver %d\n", copy.mode, copy.cityCount, copy.bushouList.size(),
                 copy.approverId);
     return copy.Run();
+}
+
+// The personnel family's questions are answered yes and noted in the trace.
+void AnswerQuestionsYes() {
+    InstallYesNoBoxDouble([](const char* text) {
+        RecordCall(std::string("Question ") + (text != nullptr ? text : ""));
+        return true;
+    });
+}
+
+// The new corps as the personnel menu fills the candidate, copied, prepared and run. The officer
+// who is to lead it is given the merit of the second rank class first.
+bool RunFounding(const Options& o, char* reason) {
+    CGame& game = GetGameData();
+    if (o.officer >= 0) {
+        CBushou& leader = game.bushous[static_cast<std::size_t>(o.officer)];
+        leader.merit = std::max(leader.merit, game.kaikyuus[1].meritThreshold);
+    }
+    std::printf("available: %s\n", CCmdGundanShinsetsuParam::CanExecute(o.actor, reason) ? "yes" : "no");
+    CCmdGundanShinsetsuParam param;
+    param.actorId = o.actor;
+    param.Refresh();
+    CCmdGundanShinsetsuExec copy;
+    copy.CopyFrom(param);
+    copy.Init();
+    copy.Refresh();
+    std::printf("mode %d, leaders %zu, cities %zu\n", copy.mode, copy.leaderList.size(), copy.forceCityList.size());
+    AnswerQuestionsYes();
+    const bool done = copy.Run();
+    InstallYesNoBoxDouble(nullptr);
+    return done;
+}
+
+// The re-organisation as the personnel menu fills the candidate, copied, prepared and run.
+bool RunReorganisation(const Options& o, char* reason) {
+    std::printf("available: %s\n", CCmdGundanHenseiParam::CanExecute(o.actor, reason) ? "yes" : "no");
+    CCmdGundanHenseiParam param;
+    param.actorId = o.actor;
+    param.Refresh();
+    CCmdGundanHenseiExec copy;
+    copy.CopyFrom(param);
+    copy.Init();
+    std::printf("cities %zu\n", copy.cityList.size());
+    AnswerQuestionsYes();
+    const bool done = copy.Run();
+    InstallYesNoBoxDouble(nullptr);
+    std::printf("moves %zu\n", copy.moveList.size());
+    return done;
+}
+
+// The transfer order as the personnel menu fills the candidate, copied and run.
+bool RunTransferOrder(const Options& o, char* reason) {
+    std::printf("available: %s\n", CCmdIdouMeireiParam::CanExecute(o.actor, reason) ? "yes" : "no");
+    CCmdIdouMeireiParam param;
+    param.SetActor(o.actor);
+    param.Refresh();
+    CCmdIdouMeireiExec copy;
+    copy.CopyFrom(param);
+    std::printf("mode %d, cities %zu, officers %zu\n", copy.mode, copy.cityList.size(), copy.bushouList.size());
+    SetOfficerToTick(o.officer);
+    InstallBushouListDouble(&AnswerBushouListTickingOneMore);
+    AnswerQuestionsYes();
+    const bool done = copy.Run();
+    InstallYesNoBoxDouble(nullptr);
+    InstallBushouListDouble(&AnswerBushouListAsOpened);
+    return done;
 }
 
 // The key retainers as the personnel menu fills the candidate, copied and run.
@@ -442,7 +515,8 @@ int main(int argc, char** argv) {
         o.order == "reinforcement" || o.order == "demand" || o.order == "advice";
     const bool stratagem = o.order == "rumour" || o.order == "scouting" || o.order == "recruiting" ||
                            o.order == "proposal";
-    if (o.order != "training" && !trade && !retainers && !governor && !viceroy && !reward && !envoy && !stratagem &&
+    const bool corps = o.order == "corps" || o.order == "reorganise" || o.order == "transfer";
+    if (o.order != "training" && !trade && !retainers && !governor && !viceroy && !reward && !envoy && !stratagem && !corps &&
         !FindOrder(o.order, &order))
         return Usage();
 
@@ -517,6 +591,9 @@ int main(int argc, char** argv) {
                       : o.order == "demand" ? RunEnvoyOrder<CCmdYoukyuuExec>(o, reason)
                       : o.order == "advice" ? RunEnvoyOrder<CCmdKankokuExec>(o, reason)
                       : o.order == "proposal" ? RunProposal(o, reason)
+                      : o.order == "corps"    ? RunFounding(o, reason)
+                      : o.order == "reorganise" ? RunReorganisation(o, reason)
+                      : o.order == "transfer" ? RunTransferOrder(o, reason)
                       : o.order == "redistribute" ? RunRedistributionOrder(o, reason)
                       : o.order == "rumour"
                           ? RunStratagemOrder<CCmdForceRyuugenExec>(o, reason, &CCmdForceOfficerParam::RefreshRyuugen)

@@ -16,6 +16,7 @@
 //                [--profile 0|1] [--map-frames N] [--transfer-pick K] [--battle FILE]
 //                [--battle-save-at F] [--order K] [--house-at K] [--council K] [--planner-trace 0|1] [--envoys K]
 //                [--own-envoy 0|1] [--share K] [--rewards K] [--sortie K] [--captives 0|1]
+//                [--corps K]
 //
 // --days      game days to run (default 60): the clock stops once hour 0 of day N has run
 // --speed     the clock speed (default 2, the top speed)
@@ -104,6 +105,12 @@
 //             game quits inside it once a proposal stands (the driver prints whether the records
 //             kept it), then hands out ranks in it and confirms, then grants the first treasure of
 //             his force's keeping to the first recipient, each worked through the headless input
+// --corps     on day K the player, a ruler, founds a new corps from the personnel menu and then
+//             gives a transfer order, each dialog worked through the headless input (the first
+//             leader's card and his city on the map, OK; a city of the order on the map, the first
+//             officer its list may tick there, decide); the demo's officers have too little merit
+//             to lead a corps, so the officer who would lead it is first given the merit of the
+//             second rank class. The driver prints the corps and the move
 // --house-at  on day K the commerce of the player's city is raised to its next facility stage,
 //             so that the next month's end offers him a facility, and from then on a facility he
 //             may choose is chosen in the house-gain dialog, worked through the headless input (its
@@ -258,6 +265,7 @@ struct Options {
     int shareAt = -1;
     int rewardsAt = -1;
     int sortieAt = -1;
+    int corpsAt = -1;
     int stratagemsAt = -1;
     int houseAt = -1;
     int councilAt = -1;
@@ -310,6 +318,9 @@ bool g_shareDone = false;
 // The scripted sortie of --sortie.
 bool g_sortieDue = false;
 bool g_sortieDone = false;
+// The scripted corps and transfer of --corps.
+bool g_corpsDue = false;
+bool g_corpsDone = false;
 // The scripted rewards of --rewards.
 bool g_rewardsDue = false;
 bool g_rewardsDone = false;
@@ -359,7 +370,7 @@ int Usage() {
                  "                    [--map-frames N] [--transfer-pick K] [--battle FILE]\n"
                  "                    [--battle-save-at F] [--order K] [--house-at K] [--council K] [--planner-trace 0|1]\n"
                  "                    [--envoys K] [--own-envoy 0|1] [--share K] [--rewards K] [--title ROW]\n"
-                 "                    [--sortie K] [--stratagems K] [--captives 0|1]\n");
+                 "                    [--sortie K] [--stratagems K] [--captives 0|1] [--corps K]\n");
     return 2;
 }
 
@@ -444,6 +455,8 @@ bool ParseOptions(int argc, char** argv, Options* options) {
             if (!ParseNumber(value, 1, 65534, &options->shareAt)) return false;
         } else if (std::strcmp(name, "--sortie") == 0) {
             if (!ParseNumber(value, 1, 65534, &options->sortieAt)) return false;
+        } else if (std::strcmp(name, "--corps") == 0) {
+            if (!ParseNumber(value, 1, 65534, &options->corpsAt)) return false;
         } else if (std::strcmp(name, "--rewards") == 0) {
             if (!ParseNumber(value, 1, 65534, &options->rewardsAt)) return false;
         } else if (std::strcmp(name, "--house-at") == 0) {
@@ -973,6 +986,7 @@ void OnHour(int hour) {
     if (g_options.shareAt >= 0 && !g_shareDone && game.GetDayCount() >= g_options.shareAt) g_shareDue = true;
     if (g_options.sortieAt >= 0 && !g_sortieDone && game.GetDayCount() >= g_options.sortieAt) g_sortieDue = true;
     if (g_options.rewardsAt >= 0 && !g_rewardsDone && game.GetDayCount() >= g_options.rewardsAt) g_rewardsDue = true;
+    if (g_options.corpsAt >= 0 && !g_corpsDone && game.GetDayCount() >= g_options.corpsAt) g_corpsDue = true;
     if (g_options.houseAt >= 0 && !g_houseRaised && game.GetDayCount() >= g_options.houseAt) RaisePlayersCityCommerce();
     if (g_options.councilAt >= 0 && !g_councilDone && game.GetDayCount() >= g_options.councilAt) g_councilDue = true;
     if (g_councilDone && !g_councilMeetingDone) g_councilMeetingDue = true;
@@ -1100,6 +1114,13 @@ void RunDueSortie() {
     std::printf("%s\n", report.c_str());
 }
 
+// The corps and transfer of --corps, between two passes of the strategy loop as the menu runs them.
+void RunDueCorps() {
+    g_corpsDue = false;
+    g_corpsDone = true;
+    for (const std::string& line : RunScriptedCorpsAndTransfer()) std::printf("%s\n", line.c_str());
+}
+
 // The rewards of --rewards, between two passes of the strategy loop as the menu runs them.
 void RunDueRewards() {
     g_rewardsDue = false;
@@ -1135,6 +1156,7 @@ void AfterPass() {
     if (g_phase == Phase::Playing && g_stratagemsDue) RunDueStratagems();
     if (g_phase == Phase::Playing && g_shareDue) RunDueShare();
     if (g_phase == Phase::Playing && g_rewardsDue) RunDueRewards();
+    if (g_phase == Phase::Playing && g_corpsDue) RunDueCorps();
     if (g_phase == Phase::Playing && g_sortieDue) RunDueSortie();
     if (g_options.figures == 0) ArmyMarkersShown = 0;
     if (g_phase == Phase::Playing && g_saveOnTheWayDue) SaveOnTheWay();

@@ -11,6 +11,7 @@
 #include "app/frame_stack.h"
 #include "command/council_meeting.h"
 #include "command/council_objective.h"
+#include "data/bushou.h"
 #include "dialogs/chousa_dlg.h"
 #include "dialogs/cmd_dlg_base.h"
 #include "dialogs/council_objective_dlg.h"
@@ -19,6 +20,9 @@
 #include "dialogs/council_vote_dlg.h"
 #include "dialogs/dev_order_dlg.h"
 #include "dialogs/envoy_dlg.h"
+#include "dialogs/gundan_hensei_dlg.h"
+#include "dialogs/gundan_shinsetsu_dlg.h"
+#include "dialogs/idou_meirei_dlg.h"
 #include "dialogs/hensei_dlg.h"
 #include "dialogs/hyourou_dlg.h"
 #include "dialogs/idou_teian_dlg.h"
@@ -34,6 +38,7 @@
 #include "dialogs/shobatsu_dlg.h"
 #include "dialogs/sortie_dlg.h"
 #include "dialogs/totoku_ninmei_dlg.h"
+#include "lists/bushou_list.h"
 #include "march/target_func.h"
 #include "rules/force_members.h"
 #include "rules/player.h"
@@ -52,6 +57,7 @@ namespace {
 
 constexpr int kOrderPlayerFrameLimit = 5000;
 constexpr int kOrderPlayerRest = 5;  // where the pointer rests between clicks
+int g_OrderPlayerTick = -1;          // the officer the ticking list answer wants
 
 // The shown list card of the officer (the first card when he is not shown).
 const CCmnControl& OrderPlayerCard(const CCmdForceOrderDlg& dialog, int officer) {
@@ -85,6 +91,9 @@ void COrderDialogPlayer::Update() {
     if (top == nullptr) top = dynamic_cast<const CCmdMeihinBosshuuDlgBase*>(g_CmdDlgTop);
     if (top == nullptr) top = dynamic_cast<const CCmdShobatsuDlgBase*>(g_CmdDlgTop);
     if (top == nullptr) top = dynamic_cast<const CCmdShutsujinDlgBase*>(g_CmdDlgTop);
+    if (top == nullptr) top = dynamic_cast<const CCmdGundanShinsetsuDlgBase*>(g_CmdDlgTop);
+    if (top == nullptr) top = dynamic_cast<const CCmdGundanHenseiDlgBase*>(g_CmdDlgTop);
+    if (top == nullptr) top = dynamic_cast<const CCmdIdouMeireiDlgBase*>(g_CmdDlgTop);
     // The composition opened from the sortie is part of the sortie's answer.
     if (top == nullptr && dynamic_cast<const CCmdHenseiDlgBase*>(g_CmdDlgTop) != nullptr) top = GetOpenSortieDlg();
     if (top != nullptr) {
@@ -99,6 +108,7 @@ void COrderDialogPlayer::Update() {
             sortieLeaving_ = false;
             sortieComposed_ = false;
             composeClicked_ = false;
+            mapCitiesTried_ = 0;
         }
         lastSeen_ = frames_;
     }
@@ -248,6 +258,7 @@ void COrderDialogPlayer::Decide() {
         ShareOut(*share);
         return;
     }
+    if (DecideCorps()) return;
     if (g_SelectCityWin != nullptr && GetStrategyWinMgr().m_TargetPickActive) {
         PickCity();
         return;
@@ -699,6 +710,150 @@ void COrderDialogPlayer::DecideProposal(CCmdIdouTeianDlgBase& dialog) {
     }
 }
 
+// The personnel family's dialogs over the map; false when none is on top.
+bool COrderDialogPlayer::DecideCorps() {
+    if (auto* founding = dynamic_cast<CCmdGundanShinsetsuDlgBase*>(g_CmdDlgTop);
+        founding != nullptr && founding->Candidate() != nullptr) {
+        DecideFounding(*founding);
+        return true;
+    }
+    if (dynamic_cast<CCmdGundanHenseiDlgBase*>(g_CmdDlgTop) != nullptr) {
+        DecideReorganisation();
+        return true;
+    }
+    if (auto* order = dynamic_cast<CCmdIdouMeireiDlgBase*>(g_CmdDlgTop); order != nullptr && order->Candidate() != nullptr) {
+        DecideTransferOrder(*order);
+        return true;
+    }
+    return false;
+}
+
+// The new corps: the first leader's card, then on the map the one city wanted (his own city when
+// it is offered, else the last city offered that is not the ruler's), its OK, then the dialog's OK.
+void COrderDialogPlayer::DecideFounding(CCmdGundanShinsetsuDlgBase& dialog) {
+    const CCmdGundanShinsetsuParam& c = *dialog.Candidate();
+    CStrategyWinMgr& screen = GetStrategyWinMgr();
+    if (CCmnSelectStageGundanShinsetsuWinBase* stage = GetOpenGundanShinsetsuStage(); stage != nullptr) {
+        if (!screen.m_TargetPickActive) return;
+        if (answer_ != 'y') {
+            RightClick();
+            return;
+        }
+        if (IsHenseiPlanChanged(screen.m_HenseiPlan)) {
+            ClickControl(stage->buttonSet.buttons[0]);
+            return;
+        }
+        const CBushou* leader = FindBushou(c.leaderId);
+        const CBushou* ruler = FindBushou(c.actorId);
+        const int leaderCity = leader != nullptr ? leader->GetPresentCityId() : -1;
+        const int rulerCity = ruler != nullptr ? ruler->GetPresentCityId() : -1;
+        int wanted = c.forceCityList.empty() ? -1 : c.forceCityList.front()->GetId();
+        int rank = 0;  // 3 the wanted city, 2 the leader's, 1 any but the ruler's
+        for (const CCity* each : c.forceCityList) {
+            const int id = each->GetId();
+            const int r = id == wantedCity ? 3 : id == leaderCity && id != rulerCity ? 2 : id != rulerCity ? 1 : 0;
+            if (r >= rank && r > 0) {
+                if (r > rank || r == 1) wanted = id;
+                rank = r;
+            }
+        }
+        screen.AddClickedTarget(STargetRef::Place(GetPlaceFunc(static_cast<std::uint32_t>(wanted))));
+        return;
+    }
+    if (answer_ != 'y') {
+        RightClick();
+        return;
+    }
+    const auto& first = dialog.strip.buttons[static_cast<std::size_t>(dialog.strip.kFirstShown)];
+    if (c.step == 0 && first.IsVisible()) {
+        ClickControl(first);
+    } else if (c.step == 1 && dialog.citiesButton.IsEnabled()) {
+        ClickControl(dialog.citiesButton);
+    } else if (c.step == 2 && !okClicked_) {
+        okClicked_ = true;
+        officer = c.leaderId;
+        city = c.seatCityId;
+        amount = static_cast<int>(c.cityList.size());
+        ++oks;
+        ClickControl(dialog.buttonSet.buttons[0]);
+    } else if (c.step == 0) {
+        RightClick();
+    }
+}
+
+// The re-organisation: the last corps' switch button, then the force's cities in turn, seats
+// aside, until one is planned into it; then OK.
+void COrderDialogPlayer::DecideReorganisation() {
+    CStrategyWinMgr& screen = GetStrategyWinMgr();
+    CCmnSelectStageGundanHenseiWinBase* stage = GetOpenGundanHenseiStage();
+    if (stage == nullptr || !screen.m_TargetPickActive) return;
+    if (answer_ != 'y' || stage->switches.count < 2) {
+        RightClick();
+        return;
+    }
+    const CGundanHenseiPlan& plan = screen.m_HenseiPlan;
+    const int slot = stage->switches.count - 1;
+    if (IsHenseiPlanChanged(plan)) {
+        if (okClicked_) return;
+        okClicked_ = true;
+        std::vector<SGundanHenseiMove> moves;
+        CollectHenseiMoves(plan, moves);
+        city = moves.empty() ? -1 : moves.front().cityId;
+        target = plan.GetLeaderId(slot);
+        amount = static_cast<int>(moves.size());
+        ++oks;
+        ClickControl(stage->buttonSet.buttons[0]);
+        return;
+    }
+    if (stage->switches.GetSelectedIndex() != slot) {
+        ClickControl(stage->switches.buttons[static_cast<std::size_t>(slot)]);
+        return;
+    }
+    while (mapCitiesTried_ < plan.cities.size()) {
+        const GundanCityEntry& e = plan.cities[mapCitiesTried_++];
+        bool seat = false;
+        for (const CBushou* leader : plan.leaders) seat = seat || (leader != nullptr && leader->GetCityId() == e.city);
+        if (e.plannedSlot == slot || seat) continue;
+        screen.AddClickedTarget(STargetRef::Place(GetPlaceFunc(static_cast<std::uint32_t>(e.city))));
+        return;
+    }
+    RightClick();
+}
+
+// The transfer order: the wanted city (the first of the order's by default) clicked on the map;
+// its officer list is answered by the list's stand-in for the player. With a move planned, decide.
+void COrderDialogPlayer::DecideTransferOrder(CCmdIdouMeireiDlgBase& dialog) {
+    CStrategyWinMgr& screen = GetStrategyWinMgr();
+    CCmnSelectStageIdouMeireiWinBase* stage = GetOpenIdouMeireiStage();
+    if (stage == nullptr || !screen.m_TargetPickActive) return;
+    const CCmdIdouMeireiParam& c = *dialog.Candidate();
+    if (answer_ != 'y') {
+        RightClick();
+        return;
+    }
+    if (c.changed != 0) {
+        if (okClicked_) return;
+        okClicked_ = true;
+        std::vector<CBushou*> moved;
+        screen.m_IdouPlan.CollectMoved(moved);
+        IdouBushouEntry entry;
+        officer = moved.empty() ? -1 : static_cast<int>(moved.front()->id);
+        city = !moved.empty() && c.FindIdouBoardEntry(&entry, officer) ? entry.destination : -1;
+        amount = static_cast<int>(moved.size());
+        ++oks;
+        ClickControl(stage->buttonSet.buttons[0]);
+        return;
+    }
+    if (mapCitiesTried_ >= c.cityList.size()) {
+        RightClick();
+        return;
+    }
+    int wanted = c.cityList[mapCitiesTried_++]->GetId();
+    for (const CCity* each : c.cityList)
+        if (each->GetId() == wantedCity && mapCitiesTried_ == 1) wanted = wantedCity;
+    screen.AddClickedTarget(STargetRef::Place(GetPlaceFunc(static_cast<std::uint32_t>(wanted))));
+}
+
 // The town on the map: the wanted one (the first offered by default).
 void COrderDialogPlayer::PickTown() {
     const CCmnSelectTownWinBase& window = *g_SelectTownWin;
@@ -794,4 +949,24 @@ void StopPlayingCouncilDialogs() {
     g_councilRecord = nullptr;
     InstallHyoujouTeianDialogDouble(nullptr);
     InstallHyoujouHyouketsuDialogDouble(nullptr);
+}
+
+void SetOfficerToTick(int officer) { g_OrderPlayerTick = officer; }
+
+bool AnswerBushouListTickingOneMore(const SBushouListRequest& request, std::vector<CBushou*>* chosen) {
+    chosen->assign(request.ticked.begin(), request.ticked.end());
+    const auto listed = [](const std::vector<CBushou*>& list, const CBushou* o) {
+        return std::find(list.begin(), list.end(), o) != list.end();
+    };
+    CBushou* tick = nullptr;
+    for (CBushou* o : request.officers) {
+        if (listed(request.ticked, o) || listed(request.locked, o)) continue;
+        if (static_cast<int>(o->id) == g_OrderPlayerTick) {
+            tick = o;
+            break;
+        }
+        if (tick == nullptr) tick = o;
+    }
+    if (tick != nullptr) chosen->push_back(tick);
+    return true;
 }

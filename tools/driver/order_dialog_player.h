@@ -4,7 +4,9 @@
 // envoy dialogs (alliance, goodwill, truce: the target's city on the map, the favours, the envoy's
 // card), the breaking of an agreement (its city on the map) and the stratagems against an officer
 // (rumour, scouting, recruiting: the target's card, the first envoy's card), the transfer
-// proposal (its city on the map, the officer's card),
+// proposal (its city on the map, the officer's card), the new corps (the first leader's card, his
+// city on the map), the corps re-organisation (a city handed to the last corps on the map) and the
+// transfer order (a city on the map and the officer list's ticks, then decide),
 // for the headless tools and tests: a frame of its own on top of the frame stack whose update,
 // once nothing animates, makes the player's next move through the headless input, as his hand
 // would. Each dialog that comes takes the next answer: 'y' walks the candidate's own choices (the
@@ -18,6 +20,7 @@
 // and with it the dialog's run. Main thread only.
 #pragma once
 
+#include <cstddef>
 #include <deque>
 #include <functional>
 #include <string>
@@ -65,6 +68,10 @@ private:
     void DecideChousa(class CCmdForceChousaDlgBase& dialog);
     void DecideStratagem(class CCmdForceStratagemDlg& dialog);
     void DecideProposal(class CCmdIdouTeianDlgBase& dialog);
+    bool DecideCorps();
+    void DecideFounding(class CCmdGundanShinsetsuDlgBase& dialog);
+    void DecideReorganisation();
+    void DecideTransferOrder(class CCmdIdouMeireiDlgBase& dialog);
     void PickTown();
     void PickCity();
     void ShareOut(class CCmdSaibunpaiDlgBase& dialog);
@@ -93,6 +100,7 @@ private:
     bool sortieLeaving_ = false;  // the plan could not go: the player backs out of the dialog
     bool sortieComposed_ = false;  // a base city was picked for the composition
     bool composeClicked_ = false;  // the composition's auto composition was clicked
+    std::size_t mapCitiesTried_ = 0;  // the re-organisation's cities clicked so far
     int lastSeen_ = -2;   // the last frame a dialog stood on top
     int frames_ = 0;
     int settled_ = 0;
@@ -107,4 +115,10 @@ struct SCouncilDialogChoices {
     std::vector<int> votes;                              // the chosen proposal's index, -1 none
 };
 void PlayCouncilDialogs(SCouncilDialogChoices* record);
+
+// The player at an officer list that ticks, as the transfer order's city opens it: the ticks as
+// they stand and one officer more, the wanted one when the list offers him untouched (see
+// SetOfficerToTick; -1 none), else the first it offers who is neither ticked nor held in place.
+bool AnswerBushouListTickingOneMore(const struct SBushouListRequest& request, std::vector<class CBushou*>* chosen);
+void SetOfficerToTick(int officer);
 void StopPlayingCouncilDialogs();

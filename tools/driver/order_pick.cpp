@@ -1,6 +1,7 @@
 #include "tools/driver/order_pick.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <cstdio>
 #include <string>
 
@@ -9,12 +10,19 @@
 #include "command/mission_talk.h"
 #include "command/seichou_commands.h"
 #include "data/bushou.h"
+#include "data/city.h"
 #include "data/game.h"
 #include "data/gunzei.h"
+#include "dialogs/idou_meirei_dlg.h"
 #include "dialogs/kanshaku_dlg.h"
 #include "dialogs/meihin_juyo_dlg.h"
 #include "dialogs/sortie_dlg.h"
 #include "data/ninmujou.h"
+#include "lists/bushou_list.h"
+#include "rules/bushou_getters.h"
+#include "rules/bushou_identity.h"
+#include "rules/candidate_lists.h"
+#include "rules/council_lists.h"
 #include "rules/gunzei_rules.h"
 #include "rules/player.h"
 #include "rules/record_ids.h"
@@ -46,6 +54,35 @@ constexpr int kOrderPickSortie = 181;
 // The stratagem menu's investigation and recruiting.
 constexpr int kOrderPickInvestigation = 184;
 constexpr int kOrderPickRecruiting = 185;
+
+// The personnel menu's new corps and transfer order.
+constexpr int kOrderPickNewCorps = 201;
+constexpr int kOrderPickTransferOrder = 206;
+// The rank class whose merit a corps leader needs at least.
+constexpr std::size_t kOrderPickLeaderClass = 1;
+
+// The officer who would lead the new corps: of the ruler's force, leading nothing, in a city the
+// founding offers other than the ruler's and no corps leader governs; the most merit, then the lower id. -1 for none.
+int OrderPickFutureLeader(int rulerId) {
+    const CBushou* ruler = FindBushou(rulerId);
+    if (ruler == nullptr || !IsBushouRuler(ruler)) return -1;
+    std::vector<CCity*> offered;
+    ListGundanShinsetsuCities(offered, rulerId);
+    int best = -1;
+    for (const CBushou& o : GetGameData().bushous) {
+        if (GetBushouForceId(&o) != GetBushouForceId(ruler) || IsBushouRuler(&o) || IsBushouGundanLeader(&o)) continue;
+        if (GetBushouKaikyuu(&o) < 0 || o.GetPresentCityId() == ruler->GetPresentCityId()) continue;
+        bool inOffered = false;
+        for (const CCity* c : offered) {
+            const CBushou* governor = FindBushou(ReadBushouId(c->taishuId));
+            const bool seat = governor != nullptr && IsBushouGundanLeader(governor);
+            inOffered = inOffered || (c->GetId() == o.GetPresentCityId() && !seat);
+        }
+        if (inOffered && (best < 0 || o.merit > GetGameData().bushous[static_cast<std::size_t>(best)].merit))
+            best = static_cast<int>(o.id);
+    }
+    return best;
+}
 
 // The ranks and loyalty of every officer.
 std::vector<int> OrderPickRanksAndLoyalty() {
@@ -281,5 +318,62 @@ std::vector<std::string> RunScriptedRewards() {
     }
     InstallKanshakuDialogDouble([](CCmdKanshakuParam&) { return false; });
     InstallMeihinJuyoDialogDouble([](CCmdMeihinJuyoParam&) { return false; });
+    return lines;
+}
+
+std::vector<std::string> RunScriptedCorpsAndTransfer() {
+    std::vector<std::string> lines;
+    char line[160];
+    const int ruler = GetPlayerBushouId();
+    const int leader = OrderPickFutureLeader(ruler);
+    if (CBushou* o = FindBushou(leader)) {
+        const std::uint16_t needed = GetGameData().kaikyuus[kOrderPickLeaderClass].meritThreshold;
+        if (o->merit < needed) o->merit = needed;
+    }
+    char reason[64] = {};
+    if (!CanExecuteForceCommand(kOrderPickNewCorps, reason)) {
+        lines.push_back(std::string("no corps founded (unavailable: ") + reason + ")");
+    } else {
+        COrderDialogPlayer player("y");
+        const auto corpsCount = [ruler] {
+            std::vector<CGundan*> corps;
+            ListForceGundans(corps, ruler, false);
+            return corps.size();
+        };
+        const std::size_t before = corpsCount();
+        if (PushFrame(&player) == 0) {
+            const EForceRun run = RunForceCommand(kOrderPickNewCorps);
+            PopFrame(&player);
+            if (run == EForceRun::kRan && player.oks > 0 && corpsCount() > before)
+                std::snprintf(line, sizeof line, "new corps founded in its dialog: leader %d, seat %d, %d cities", player.officer,
+                              player.city, player.amount);
+            else
+                std::snprintf(line, sizeof line, "no corps founded (%s)", run == EForceRun::kRan ? "refused" : "cancelled");
+            lines.emplace_back(line);
+        }
+    }
+    InstallIdouMeireiDialogDouble(nullptr);
+    const BushouListDouble lists = GetBushouListDouble();
+    SetOfficerToTick(-1);
+    InstallBushouListDouble(&AnswerBushouListTickingOneMore);
+    reason[0] = '\0';
+    if (!CanExecuteForceCommand(kOrderPickTransferOrder, reason)) {
+        lines.push_back(std::string("no transfer ordered (unavailable: ") + reason + ")");
+    } else {
+        COrderDialogPlayer player("y");
+        if (PushFrame(&player) == 0) {
+            const EForceRun run = RunForceCommand(kOrderPickTransferOrder);
+            PopFrame(&player);
+            const CBushou* moved = FindBushou(player.officer);
+            if (run == EForceRun::kRan && player.oks > 0 && moved != nullptr && moved->GetCityId() == player.city)
+                std::snprintf(line, sizeof line, "transfer ordered in its dialog: officer %d to city %d, %d moved", player.officer,
+                              player.city, player.amount);
+            else
+                std::snprintf(line, sizeof line, "no transfer ordered (%s)", run == EForceRun::kRan ? "not moved" : "cancelled");
+            lines.emplace_back(line);
+        }
+    }
+    InstallBushouListDouble(lists);
+    InstallIdouMeireiDialogDouble([](CCmdIdouMeireiParam&) { return false; });
     return lines;
 }

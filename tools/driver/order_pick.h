@@ -46,3 +46,9 @@ bool RunScriptedSortie(std::string* report);
 // trace of it), then the ranks handed out and confirmed; a treasure of the force's keeping granted
 // to the first recipient. One line per step.
 [[nodiscard]] std::vector<std::string> RunScriptedRewards();
+// The personnel family from its menu, each dialog worked through the headless input: a new corps
+// (the first leader's card, his city on the map, OK), then a transfer order (a city of the order
+// on the map, the first officer its list may tick there, decide). The demo's officers have too
+// little merit to lead a corps, so the officer who would lead it is first given the merit of the
+// second rank class, as the corps scene does. One line per step.
+[[nodiscard]] std::vector<std::string> RunScriptedCorpsAndTransfer();
