@@ -2,7 +2,8 @@
 // driver, in a home that holds the demo's system data (the officers a player of the demo has met):
 // past the title, the start menu's extras choice opens the
 // collection window; its officer entry opens the officer encyclopaedia over the demo scenario,
-// whose first line gives a demo officer's page and its picture button the large picture view;
+// whose first line gives a demo officer's page, where a skill marker under the pointer shows its
+// balloon, and its picture button the large picture view;
 // right clicks go back to the page, the list and the collection, whose film entry opens the film
 // gallery with the demo's two films; a right click leaves the gallery for the collection again,
 // whose close button gives the start menu back. Each screen is probed in a presented frame once it
@@ -57,6 +58,7 @@ struct SExtrasSeen {
     bool galleryLeft = false;
     int officerSteps = 0;  // 1 a line chosen, 2 the picture view asked, 3 it left, 4 the page left, 5 the list left
     bool menuAgain = false;
+    bool skillHovered = false;  // the pointer sent over the page's first skill marker
     std::string screens;  // the screens the clicks were taken on, one a line
     void (*handleMessage)() = nullptr;
 };
@@ -73,6 +75,7 @@ SExtrasCheck g_extrasGallery;
 SExtrasCheck g_extrasMeikanList;
 SExtrasCheck g_extrasMeikanPage;
 SExtrasCheck g_extrasMeikanStill;
+SExtrasCheck g_extrasSkillBalloon;
 // The demo officers the player has met (the demo's system data): 0 (two portraits), 1 (three), 2
 // and 4.
 constexpr int kExtrasMetOfficers[] = {0, 1, 2, 4};
@@ -169,6 +172,16 @@ void ProbeMeikanStill(const CBushouMeikanStillBase& /*still*/) {
     FinishExtrasCheck(g_extrasMeikanStill, "meikan_still");
 }
 
+// The page's skill balloon over the hovered marker: its plate and texts stand out of the page.
+void ProbeSkillBalloon(const CBushouMeikanDetail& page) {
+    // The texts are thin: a close grid over the balloon against its plate inside the frame.
+    const SViewRect r = page.skillBalloon.GetAbsoluteRect();
+    const int unlike = zorel::test::UnlikeClear({r.x + 8, r.y + 6, r.width - 16, r.height - 12},
+                                                zorel::test::PresentedPixel(r.x + r.width - 12, r.y + r.height - 8), 20, 24);
+    if (unlike < 20) g_extrasSkillBalloon.misses += "skill balloon (" + std::to_string(unlike) + " of 400 unlike); ";
+    FinishExtrasCheck(g_extrasSkillBalloon, "skill_balloon");
+}
+
 bool ExtrasStandsStill(const CCmnControl& win) { return !win.IsBusy() && !GetWindowLayers().IsAnyControlBusy(); }
 
 template <class T>
@@ -198,6 +211,12 @@ bool MeikanStillShown(const CBushouMeikanStillBase& still) { return still.pictur
 
 void WatchExtras() {
     if (WatchExtrasScreen<CBushouMeikanStillBase>(g_extrasMeikanStill, &MeikanStillShown, &ProbeMeikanStill)) return;
+    if (const CBushouMeikanDetail* page = FindExtrasShown<CBushouMeikanDetail>();
+        page != nullptr && page->skillBalloon.IsVisible()) {
+        if (++g_extrasSkillBalloon.presents == kExtrasSettlePresents && !g_extrasSkillBalloon.probed)
+            ProbeSkillBalloon(*page);
+        return;
+    }
     if (WatchExtrasScreen<CBushouMeikanDetail>(g_extrasMeikanPage, &MeikanPortraitShown, &ProbeMeikanPage)) return;
     if (WatchExtrasScreen<CBushouMeikanList>(g_extrasMeikanList, nullptr, &ProbeMeikanList)) return;
     if (const CMovieAppreciationWinBase* gallery = FindExtrasShown<CMovieAppreciationWinBase>(); gallery != nullptr) {
@@ -253,7 +272,14 @@ void StepExtrasUser() {
         }
     } else if (CBushouMeikanDetail* page = FindExtrasShown<CBushouMeikanDetail>(); page != nullptr) {
         if (!ExtrasSettledFor(*page) || !g_extrasMeikanPage.probed) return;
-        if (s.officerSteps == 1) {
+        if (s.officerSteps == 1 && !g_extrasSkillBalloon.probed) {
+            // First the pointer rests on a skill marker until its balloon has been looked at.
+            if (!s.skillHovered) {
+                const SViewRect m = page->skillMarkers[0].GetAbsoluteRect();
+                (void)platform::sdl::PushMouseMotion(m.x + m.width / 2, m.y + m.height / 2);
+                s.skillHovered = true;
+            }
+        } else if (s.officerSteps == 1) {
             NoteExtrasScreen();
             StartExtrasClickOn(page->pictureButton);
             s.officerSteps = 2;
@@ -333,7 +359,7 @@ protected:
         SetDataArchiveFolder(folder.empty() ? std::string(".") : folder);
         g_extrasSeen = SExtrasSeen{};
         g_extrasCollection = g_extrasGallery = SExtrasCheck{};
-        g_extrasMeikanList = g_extrasMeikanPage = g_extrasMeikanStill = SExtrasCheck{};
+        g_extrasMeikanList = g_extrasMeikanPage = g_extrasMeikanStill = g_extrasSkillBalloon = SExtrasCheck{};
         SetFlowObserver(&ObserveExtrasFlows);
         ASSERT_TRUE(platform::StartUp());
         ASSERT_STREQ(platform::BackendName(), "sdl");
@@ -372,6 +398,8 @@ TEST_F(ExtrasSdlTest, TheStartMenusExtrasShowTheCollectionTheOfficerEncyclopaedi
     EXPECT_EQ(g_extrasMeikanList.misses, "") << "the officer list in " << g_extrasMeikanList.picture;
     EXPECT_TRUE(g_extrasMeikanPage.probed) << "the officer page never showed its portrait";
     EXPECT_EQ(g_extrasMeikanPage.misses, "") << "the officer page in " << g_extrasMeikanPage.picture;
+    EXPECT_TRUE(g_extrasSkillBalloon.probed) << "the skill balloon never showed over its marker";
+    EXPECT_EQ(g_extrasSkillBalloon.misses, "") << "the skill balloon in " << g_extrasSkillBalloon.picture;
     EXPECT_TRUE(g_extrasMeikanStill.probed) << "the picture view never showed its portrait";
     EXPECT_EQ(g_extrasMeikanStill.misses, "") << "the picture view in " << g_extrasMeikanStill.picture;
     EXPECT_EQ(g_extrasSeen.officerSteps, 5) << "back from the view, the page and the list";
