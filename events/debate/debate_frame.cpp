@@ -18,6 +18,7 @@
 #include "events/match/match_rules.h"
 #include "events/provisional_contests.h"
 #include "render/render_manager.h"
+#include "render/view_module.h"
 #include "sound/sound_entry.h"
 #include "stage/scenery/stage_environment.h"
 #include "text/big5_text.h"
@@ -120,6 +121,9 @@ void CFrame::Enter() {
     lit = true;
     g_DebateSceneActive = true;
     savedMusic = IsBgmPlaying() ? GetCurrentBgm() : -1;
+    SaveStageMapState(&savedMap);
+    // The hall's camera module keeps the player's camera input off the views.
+    EnterSceneViewModule(kViewModuleDebate);
     CManager& manager = GetDebateManager();
     manager.present = true;
     manager.sceneFades = true;
@@ -155,6 +159,9 @@ void CFrame::Leave() {
     manager.noButtons = false;
     manager.left = false;
     manager.End();
+    LeaveSceneViewModule();
+    RestoreStageMapState(savedMap);
+    savedMap = SStageMapState{};
     if (lit) GetStageEnvironment().RestorePreviousSet(0.0f);
     lit = false;
     g_DebateSceneActive = false;
@@ -172,8 +179,10 @@ void CFrame::Update() {
         CBushouCutInBanner& banner = GetBushouCutInBanner();
         if (g_CurrentDebateRequest.missionDebate != 0) {
             if (banner.active != 0) banner.counter += 2;
-        } else if (effects != nullptr) {
-            effects->UpdateEffectLayers(&view, kDebateLoadingLayers, kDebateEffectStep);
+        } else {
+            event_match::ui::CInfoLoadingWinBase& loading = GetDebateManager().loading;
+            if (!loading.opened) loading.Open();
+            if (effects != nullptr) effects->UpdateEffectLayers(&view, kDebateLoadingLayers, kDebateEffectStep);
         }
         return;
     }
@@ -200,6 +209,8 @@ void CFrame::Update() {
         ui.HideButtonGroups();
         buttonsShown = false;
     }
+    SwitchViewModule();
+    StepViewModule();
     manager.Update();
     if (effects != nullptr) {
         const std::uint32_t layers = kDebateEffectLayers | (manager.phase == DP_MAP_VIEW ? kDebateMapViewLayers : 0U);

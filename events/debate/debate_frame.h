@@ -13,6 +13,7 @@
 #include "app/frame.h"
 #include "events/debate/debate_ui_window.h"
 #include "render/view.h"
+#include "stage/camera/map_state.h"
 
 namespace zessen {
 
@@ -39,6 +40,8 @@ public:
     int helpMessage = -1;  // the message the help line holds
     float frameUpdateRate = kFrameUpdateRate;
     int savedMusic = -1;
+    // The map as it looked when the hall came up, put back when it goes.
+    SStageMapState savedMap;
     CView view;
     CUIWindow ui;
     int hoveredCommand = -1;

@@ -171,6 +171,7 @@ void CManager::Begin() {
 }
 
 void CManager::End() {
+    if (loading.opened) loading.Close();
     for (CUnit& seat : seats) seat.Release();
     for (CUnit& debater : debaters) debater.Release();
     seats = {};
@@ -240,6 +241,7 @@ void CManager::Step() {
 }
 
 void CManager::Update() {
+    if (loading.opened) loading.Close();
     if (phase < 0 || phase == DP_MAP_VIEW) return;
     if (!sceneReady) {
         if (phase == DP_MISSION_SETUP) SetupMissionScene();

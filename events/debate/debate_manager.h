@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "events/debate/debate_hall.h"
+#include "events/match/match_loading_window.h"
 #include "events/match/match_rules.h"
 
 struct MatchResult;
@@ -152,6 +153,8 @@ public:
     int cutInVariant = -1;  // 32 or 33
     std::array<int, kLampCount> lampStates{-1, -1, -1, -1};
     SMissionNegotiation mission;
+    // Turns in the corner while the hall loads.
+    event_match::ui::CInfoLoadingWinBase loading;
     std::vector<SDebateSpeech> said;
     std::vector<int> phases;  // every phase entered, in order
     DebateSpeechHook speechHook = nullptr;
