@@ -11,6 +11,7 @@
 #include "app/frame_stack.h"
 #include "app/screen_settings.h"
 #include "battle/figures/unit_model_system.h"
+#include "events/debate/debate_hall.h"
 #include "events/debate/debate_manager.h"
 #include "events/duel/duel_manager.h"
 #include "events/match/match_entry.h"
@@ -124,6 +125,8 @@ void CFrame::Enter() {
     SaveStageMapState(&savedMap);
     // The hall's camera module keeps the player's camera input off the views.
     EnterSceneViewModule(kViewModuleDebate);
+    // The hall's people and lamps are figures while it shows.
+    SetDebateFiguresShown(true);
     CManager& manager = GetDebateManager();
     manager.present = true;
     manager.sceneFades = true;
@@ -159,6 +162,7 @@ void CFrame::Leave() {
     manager.noButtons = false;
     manager.left = false;
     manager.End();
+    SetDebateFiguresShown(false);
     LeaveSceneViewModule();
     RestoreStageMapState(savedMap);
     savedMap = SStageMapState{};

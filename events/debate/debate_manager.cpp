@@ -172,6 +172,7 @@ void CManager::Begin() {
 
 void CManager::End() {
     if (loading.opened) loading.Close();
+    ReleaseLamps();
     for (CUnit& seat : seats) seat.Release();
     for (CUnit& debater : debaters) debater.Release();
     seats = {};
@@ -220,11 +221,13 @@ void CManager::UpdateLamps() {
     in.negotiation = g_CurrentDebateRequest.missionDebate != 0 && !debateInMission;
     in.flagB = g_CurrentDebateRequest.flagB != 0;
     lampStates = ComputeLampStates(in);
+    ShowLampStates(in.negotiation);
 }
 
 void CManager::SetupDebaters() {
     const DebateRequest& r = g_CurrentDebateRequest;
     sceneReady = true;
+    SetupLamps();
     debaters[0].Setup(0, kMatchPoints, 0, r.first, true);
     debaters[1].Setup(0, kMatchPoints, 1, r.second, false);
     for (CUnit& d : debaters) (void)d.SetAction(kActionDebaterEnters);

@@ -8,6 +8,7 @@
 
 #include "battle/provisional_unit_models.h"
 #include "events/debate/debate_hall.h"
+#include "events/debate/debate_manager.h"
 #include "events/match/match_camera.h"
 #include "events/match/match_entry.h"
 #include "events/match/match_manager.h"
@@ -162,6 +163,50 @@ TEST_F(DebateHallTest, LampStates) {
     EXPECT_TRUE(zessen::LampKeepsSound(2, 3, true));
     EXPECT_FALSE(zessen::LampKeepsSound(2, 1, false));
     EXPECT_EQ(zessen::kLampLoopSound, 1166);
+}
+
+TEST_F(DebateHallTest, TheShownHallsLampsStandByKindAndShowTheLeadersEffect) {
+    CreateMapFigureTable();
+    zessen::SetDebateFiguresShown(true);
+    g_CurrentDebateRequest.kind = 3;
+    {
+        zessen::CManager m;
+        m.SetupLamps();
+        const CMapFigureTable* table = GetMapFigureTable();
+        for (int lamp = 0; lamp < zessen::kLampCount; ++lamp) {
+            const CMapFigureTable::SMapFigure* f = table->FindFigure(m.lampFigures[static_cast<std::size_t>(lamp)]);
+            ASSERT_NE(f, nullptr) << lamp;
+            EXPECT_EQ(f->model, 390) << "the courtyard's lamp";
+            EXPECT_FLOAT_EQ(f->position.z - kMatchSceneOrigin[2], zessen::GetLampPoint(lamp, 3).z) << lamp;
+            EXPECT_FLOAT_EQ(f->position.x - kMatchSceneOrigin[0], zessen::GetLampPoint(lamp, 3).x) << lamp;
+        }
+        m.debaters[0].points = 100;
+        m.debaters[1].points = 100;
+        m.UpdateLamps();
+        for (const SEffectAttachment& e : m.lampEffects) EXPECT_EQ(e.kind, 204) << "neutral";
+        m.debaters[1].points = 80;
+        m.UpdateLamps();
+        EXPECT_EQ(m.lampEffects[0].kind, 205) << "side A leads by 20";
+        EXPECT_EQ(m.lampEffects[1].kind, 205);
+        EXPECT_EQ(m.lampEffects[2].kind, 203);
+        EXPECT_EQ(m.lampEffects[3].kind, 203);
+        m.round = 5;
+        m.UpdateLamps();
+        EXPECT_EQ(m.lampEffects[2].kind, -1) << "the loser's lamps go dark after the end";
+        EXPECT_EQ(m.lampEffects[0].kind, 205);
+        m.ReleaseLamps();
+        EXPECT_EQ(m.lampFigures, (std::array<int, 4>{-1, -1, -1, -1}));
+        EXPECT_EQ(table->FindFigure(0), nullptr) << "the lamp figures are gone";
+        for (const SEffectAttachment& e : m.lampEffects) EXPECT_EQ(e.kind, -1);
+    }
+    zessen::SetDebateFiguresShown(false);
+    {
+        // A debate settled without its hall makes no lamps.
+        zessen::CManager m;
+        m.SetupLamps();
+        EXPECT_EQ(m.lampFigures[0], -1);
+    }
+    DestroyMapFigureTable();
 }
 
 }  // namespace
