@@ -51,6 +51,7 @@ struct DhScene {
     int frames = 0;
     int opponent = -1;
     int hallModule = -1;
+    bool maskMade = false;
     int mapModule = -1;
     int cityBefore = -2;
     int cityAfter = -3;
@@ -145,6 +146,7 @@ void DhQueueTheWait() {
         g_dh.check = mapgl::CheckAgainstReference("debate_hall", mapgl::GridOf(shown, whole, kDhColumns, kDhRows), kDhTolerance);
         if (g_dh.check.off != 0 || mapgl::WritingReferences()) g_dh.picture = mapgl::KeepFrame(shown, "debate_hall");
         if (const CViewModuleBase* module = GetCurrentViewModule(); module != nullptr) g_dh.hallModule = module->kind;
+        g_dh.maskMade = DhHall()->mask.texture != nullptr;
         zessen::CFrame* hall = DhHall();
         const zessen::CManager& m = zessen::GetDebateManager();
         zorel::probes::SPictureProbe probe = shown.Probe();
@@ -230,6 +232,7 @@ TEST_F(DebateHallGlTest, TheHallShowsTheHeaderAndHisCommandsAndHisClickPlaysTheR
     EXPECT_EQ(g_dh.check.off, 0) << "the hall's picture differs from the reference (" << g_dh.picture << ")\nseen:\n"
                                  << g_dh.check.seen;
     EXPECT_EQ(g_dh.hallModule, kViewModuleDebate) << "the hall keeps its own camera module";
+    EXPECT_TRUE(g_dh.maskMade) << "the split mask of the demo's data is drawn into the stencil";
     EXPECT_TRUE(g_dh.back) << "the map's frame is current again";
     EXPECT_EQ(g_dh.mapModule, kViewModuleMap);
     EXPECT_EQ(g_dh.cityAfter, g_dh.cityBefore) << "the same city is in focus";
