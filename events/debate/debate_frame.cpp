@@ -153,6 +153,7 @@ void CFrame::Enter() {
     if (g_CurrentDebateRequest.missionDebate == 0) FadeOutScreenAndWait(0);
     g_MatchFrameRate = frameUpdateRate;
     hoveredCommand = -1;
+    sceneLists = CollectDebateSceneLists(g_CurrentDebateRequest);
     // Without the reader (a run with no worker) the hall is loaded at once.
     if (!IsBackgroundReaderStarted() || !RegisterBackgroundJob(&LoadDebateScene, &OnDebateSceneJob)) LoadDebateScene();
 }

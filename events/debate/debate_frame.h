@@ -11,6 +11,7 @@
 #include <cstdint>
 
 #include "app/frame.h"
+#include "events/debate/debate_scene_lists.h"
 #include "events/debate/debate_ui_window.h"
 #include "render/view.h"
 #include "ui/prims/prim.h"
@@ -50,6 +51,9 @@ public:
     SStageMapState savedMap;
     // The split mask's texture, made from the loaded bytes once the load is done, and the sprite
     // that draws it over the whole screen into the stencil.
+    // What the hall's figures are made of, worked out as the hall comes up (the figure loader
+    // reads these lists).
+    SDebateSceneLists sceneLists;
     vhgl::CDX9TexContext* maskTexture = nullptr;
     bool maskMade = false;
     CPrimSprt mask;
