@@ -1,14 +1,16 @@
 // One frame of a mission debate against the 33 ms frame: the nine seated parties and the two
-// debaters step their actions and the four lamps are restated, as the debate's update does each
-// frame while the exchange runs. The time of one frame is reported in microseconds and as a share
+// debaters step their actions and move their figures, and the four lamps (figures and effects)
+// are restated, as the debate's update does each frame while the exchange runs in the shown hall. The time of one frame is reported in microseconds and as a share
 // of the frame.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
 #include <cstddef>
 
+#include "battle/provisional_unit_models.h"
 #include "data/bushou.h"
 #include "data/game.h"
+#include "events/debate/debate_hall.h"
 #include "events/debate/debate_manager.h"
 #include "events/match/match_entry.h"
 
@@ -28,6 +30,8 @@ void BM_DebateFrame(benchmark::State& state) {
     DebateRequest r;
     r.Init(0, 2, 1, 1, 0);
     g_CurrentDebateRequest = r;
+    CreateMapFigureTable();
+    zessen::SetDebateFiguresShown(true);
     zessen::CManager& m = zessen::GetDebateManager();
     m.Begin();
     for (std::size_t i = 0; i < m.seats.size(); ++i) {
@@ -52,6 +56,8 @@ void BM_DebateFrame(benchmark::State& state) {
     state.counters["frame_us"] = ms * 1000.0;
     state.counters["frame_share"] = ms / kDfFrameMs;
     m.End();
+    zessen::SetDebateFiguresShown(false);
+    DestroyMapFigureTable();
     ResetGameData();
 }
 BENCHMARK(BM_DebateFrame)->Iterations(20000);

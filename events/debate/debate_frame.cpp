@@ -11,6 +11,9 @@
 #include "app/frame_stack.h"
 #include "app/screen_settings.h"
 #include "battle/figures/unit_model_system.h"
+#include "engine/device/graphics_device.h"
+#include "engine/device/texture_context.h"
+#include "events/debate/debate_hall.h"
 #include "events/debate/debate_manager.h"
 #include "events/duel/duel_manager.h"
 #include "events/match/match_entry.h"
@@ -18,11 +21,15 @@
 #include "events/match/match_rules.h"
 #include "events/provisional_contests.h"
 #include "render/render_manager.h"
+#include "render/view_module.h"
+#include "render/view_set.h"
 #include "sound/sound_entry.h"
+#include "stage/core/stage_position.h"
 #include "stage/scenery/stage_environment.h"
 #include "text/big5_text.h"
 #include "text/message_manager.h"
 #include "text/text_tables.h"
+#include "ui/prims/draw_context.h"
 #include "ui/system/cut_in_banner.h"
 #include "ui/system/fade_filter.h"
 #include "ui/toolkit/input_state.h"
@@ -43,6 +50,16 @@ constexpr std::uint32_t kDebateMapViewLayers = 0x4;
 constexpr std::uint32_t kDebateLoadingLayers = 0x700;
 constexpr float kDebateEffectStep = 0.032f;
 constexpr float kDebateMusicVolume = 0.5f;
+// Device codes of the stencil passes: compare always, equal, not equal; keep and replace.
+constexpr std::uint32_t kDebateStencilAlways = 7;
+constexpr std::uint32_t kDebateStencilEqual = 2;
+constexpr std::uint32_t kDebateStencilNotEqual = 5;
+constexpr std::uint32_t kDebateStencilKeep = 0;
+constexpr std::uint32_t kDebateStencilReplace = 2;
+// The mask's side of the screen holds this stencil value.
+constexpr std::uint32_t kDebateMaskValue = 1;
+// The second view draws the figures' layer.
+constexpr std::uint32_t kDebateSecondViewLayers = 0x4;
 
 DebateSceneRunner g_debateSceneRunner = nullptr;
 // Written by the loading job, read on the main thread once the job is done.
@@ -120,6 +137,11 @@ void CFrame::Enter() {
     lit = true;
     g_DebateSceneActive = true;
     savedMusic = IsBgmPlaying() ? GetCurrentBgm() : -1;
+    SaveStageMapState(&savedMap);
+    // The hall's camera module keeps the player's camera input off the views.
+    EnterSceneViewModule(kViewModuleDebate);
+    // The hall's people and lamps are figures while it shows.
+    SetDebateFiguresShown(true);
     CManager& manager = GetDebateManager();
     manager.present = true;
     manager.sceneFades = true;
@@ -131,6 +153,7 @@ void CFrame::Enter() {
     if (g_CurrentDebateRequest.missionDebate == 0) FadeOutScreenAndWait(0);
     g_MatchFrameRate = frameUpdateRate;
     hoveredCommand = -1;
+    sceneLists = CollectDebateSceneLists(g_CurrentDebateRequest);
     // Without the reader (a run with no worker) the hall is loaded at once.
     if (!IsBackgroundReaderStarted() || !RegisterBackgroundJob(&LoadDebateScene, &OnDebateSceneJob)) LoadDebateScene();
 }
@@ -155,10 +178,17 @@ void CFrame::Leave() {
     manager.noButtons = false;
     manager.left = false;
     manager.End();
+    SetDebateFiguresShown(false);
+    LeaveSceneViewModule();
+    RestoreStageMapState(savedMap);
+    savedMap = SStageMapState{};
     if (lit) GetStageEnvironment().RestorePreviousSet(0.0f);
     lit = false;
     g_DebateSceneActive = false;
     g_debateSplitMask.clear();
+    if (maskTexture != nullptr) (void)maskTexture->Release();
+    maskTexture = nullptr;
+    maskMade = false;
     if (savedMusic >= 0) {
         PlayBgm(savedMusic, kDebateMusicVolume);
         savedMusic = -1;
@@ -172,8 +202,10 @@ void CFrame::Update() {
         CBushouCutInBanner& banner = GetBushouCutInBanner();
         if (g_CurrentDebateRequest.missionDebate != 0) {
             if (banner.active != 0) banner.counter += 2;
-        } else if (effects != nullptr) {
-            effects->UpdateEffectLayers(&view, kDebateLoadingLayers, kDebateEffectStep);
+        } else {
+            event_match::ui::CInfoLoadingWinBase& loading = GetDebateManager().loading;
+            if (!loading.opened) loading.Open();
+            if (effects != nullptr) effects->UpdateEffectLayers(&view, kDebateLoadingLayers, kDebateEffectStep);
         }
         return;
     }
@@ -200,6 +232,9 @@ void CFrame::Update() {
         ui.HideButtonGroups();
         buttonsShown = false;
     }
+    MakeSplitMask();
+    SwitchViewModule();
+    StepViewModule();
     manager.Update();
     if (effects != nullptr) {
         const std::uint32_t layers = kDebateEffectLayers | (manager.phase == DP_MAP_VIEW ? kDebateMapViewLayers : 0U);
@@ -212,16 +247,78 @@ void CFrame::Update() {
 void CFrame::UpdateLate() {
     CRenderManager* effects = GetRenderManager();
     if (effects == nullptr) return;
-    effects->BuildEffectLayers(&view, IsBackgroundJobRegistered(&LoadDebateScene) ? kDebateLoadingLayers : kDebateEffectLayers);
+    const bool loading = IsBackgroundJobRegistered(&LoadDebateScene);
+    effects->BuildEffectLayers(&view, loading ? kDebateLoadingLayers : kDebateEffectLayers);
+    if (!loading && GetDebateManager().twoViews) effects->BuildEffectLayers(&GetViewSet().views[1], kDebateSecondViewLayers);
 }
 
 void CFrame::Draw() {
     CRenderManager* effects = GetRenderManager();
     if (effects != nullptr) {
         view.ApplyViewport();
-        effects->DrawEffectLayers(IsBackgroundJobRegistered(&LoadDebateScene) ? kDebateLoadingLayers : kDebateEffectLayers, false);
+        if (IsBackgroundJobRegistered(&LoadDebateScene)) effects->DrawEffectLayers(kDebateLoadingLayers, false);
+        else DrawHallViews();
     }
     FlushFrameDrawList();
+}
+
+void CFrame::MakeSplitMask() {
+    if (maskMade || IsBackgroundJobRegistered(&LoadDebateScene)) return;
+    maskMade = true;
+    if (g_debateSplitMask.empty()) return;
+    maskTexture = LoadTextureFromMemory(g_debateSplitMask.data(), static_cast<std::uint32_t>(g_debateSplitMask.size()), false);
+    mask.texture = GetPackTexture(maskTexture, 0);
+    mask.left = 0.0f;
+    mask.top = 0.0f;
+    mask.right = static_cast<float>(GetScreenWidth());
+    mask.bottom = static_cast<float>(GetScreenHeight());
+    mask.uvLeft = 0.0f;
+    mask.uvTop = 0.0f;
+    mask.uvRight = 1.0f;
+    mask.uvBottom = kDebateSplitMaskHeight;
+    mask.colour = 0xFFFFFFFFu;
+    mask.SetHidden(mask.texture == nullptr);
+}
+
+void CFrame::DrawHallViews() {
+    CRenderManager* effects = GetRenderManager();
+    vhgl::CDX9GraphicsDevice* device = vhgl::GetGraphicsDevice();
+    // Without the mask only one side of the test is drawn: view 0 over the whole screen.
+    const bool masked = device != nullptr && g_Prim2DContext != nullptr && mask.texture != nullptr;
+    if (masked) {
+        device->Clear(vhgl::kClearStencil, 0, 1.0f, 0);
+        vhgl::S_DX9_RENDER_STATE saved;
+        saved.Assign(device);
+        if (device->Begin2D()) {
+            g_Prim2DContext->ClearStateCache();
+            g_Prim2DContext->ResetDrawStates(device, 1);
+            device->SetColorWriteEnable(0, 0, 0);
+            device->SetStencilEnable(1);
+            device->SetStencilFunc(kDebateStencilAlways, kDebateMaskValue, 0xFFu);
+            device->SetStencilOps(kDebateStencilKeep, kDebateStencilKeep, kDebateStencilReplace);
+            device->SetStencilWriteMask(0xFFu);
+            // The clear texels fail the alpha test and leave the stencil at 0.
+            (void)mask.Draw(device, g_Prim2DContext);
+            g_Prim2DContext->ResetDrawStates(device, 1);
+            device->End2D();
+            g_Prim2DContext->ClearStateCache();
+        }
+        saved.Apply(device);
+        device->SetStencilEnable(1);
+        device->SetStencilOps(kDebateStencilKeep, kDebateStencilKeep, kDebateStencilKeep);
+        device->SetStencilFunc(kDebateStencilEqual, kDebateMaskValue, 0xFFu);
+    }
+    effects->DrawEffectLayers(kDebateEffectLayers, masked);
+    if (masked && GetDebateManager().twoViews) {
+        GetViewSet().views[1].ApplyViewport();
+        device->SetStencilFunc(kDebateStencilNotEqual, kDebateMaskValue, 0xFFu);
+        effects->DrawEffectLayers(kDebateSecondViewLayers, true);
+        view.ApplyViewport();
+    }
+    if (masked) {
+        device->SetStencilEnable(0);
+        device->SetStencilFunc(kDebateStencilAlways, 0, 0xFFu);
+    }
 }
 
 void CFrame::FollowWindows() {

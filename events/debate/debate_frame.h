@@ -11,8 +11,11 @@
 #include <cstdint>
 
 #include "app/frame.h"
+#include "events/debate/debate_scene_lists.h"
 #include "events/debate/debate_ui_window.h"
 #include "render/view.h"
+#include "ui/prims/prim.h"
+#include "stage/camera/map_state.h"
 
 namespace zessen {
 
@@ -33,12 +36,27 @@ public:
     // The command buttons follow the manager: the enabled commands, and the opponent's marks
     // against the player's hovered command.
     void FollowWindows();
+    // The split mask's texture from the load's bytes (once), and its sprite over the screen.
+    void MakeSplitMask();
+    // The hall's views: with the mask, view 0 on the mask's side and, while the exchange shows
+    // in two views, view 1 on the other; the stencil test off again for the 2-D passes.
+    void DrawHallViews();
 
     // The help line of the hovered command, shown at the pointer while it is hovered.
     std::array<char, 128> help{};
     int helpMessage = -1;  // the message the help line holds
     float frameUpdateRate = kFrameUpdateRate;
     int savedMusic = -1;
+    // The map as it looked when the hall came up, put back when it goes.
+    SStageMapState savedMap;
+    // The split mask's texture, made from the loaded bytes once the load is done, and the sprite
+    // that draws it over the whole screen into the stencil.
+    // What the hall's figures are made of, worked out as the hall comes up (the figure loader
+    // reads these lists).
+    SDebateSceneLists sceneLists;
+    vhgl::CDX9TexContext* maskTexture = nullptr;
+    bool maskMade = false;
+    CPrimSprt mask;
     CView view;
     CUIWindow ui;
     int hoveredCommand = -1;
@@ -69,6 +87,8 @@ struct SDebateEffectPair {
 void LoadDebateScene();
 // The split mask's bytes the last load read (empty when the entry is missing).
 [[nodiscard]] std::uint32_t GetDebateSplitMaskSize();
+// The part of the mask's texture the screen shows: its height over its width.
+inline constexpr float kDebateSplitMaskHeight = 0.5625f;
 
 // How a debate the player's officer takes part in is shown. The default pushes the frame; the
 // headless players (which have nobody to press the command buttons) install a runner that fights

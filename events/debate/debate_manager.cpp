@@ -171,6 +171,8 @@ void CManager::Begin() {
 }
 
 void CManager::End() {
+    if (loading.opened) loading.Close();
+    ReleaseLamps();
     for (CUnit& seat : seats) seat.Release();
     for (CUnit& debater : debaters) debater.Release();
     seats = {};
@@ -219,11 +221,13 @@ void CManager::UpdateLamps() {
     in.negotiation = g_CurrentDebateRequest.missionDebate != 0 && !debateInMission;
     in.flagB = g_CurrentDebateRequest.flagB != 0;
     lampStates = ComputeLampStates(in);
+    ShowLampStates(in.negotiation);
 }
 
 void CManager::SetupDebaters() {
     const DebateRequest& r = g_CurrentDebateRequest;
     sceneReady = true;
+    SetupLamps();
     debaters[0].Setup(0, kMatchPoints, 0, r.first, true);
     debaters[1].Setup(0, kMatchPoints, 1, r.second, false);
     for (CUnit& d : debaters) (void)d.SetAction(kActionDebaterEnters);
@@ -240,6 +244,7 @@ void CManager::Step() {
 }
 
 void CManager::Update() {
+    if (loading.opened) loading.Close();
     if (phase < 0 || phase == DP_MAP_VIEW) return;
     if (!sceneReady) {
         if (phase == DP_MISSION_SETUP) SetupMissionScene();

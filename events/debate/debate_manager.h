@@ -12,6 +12,8 @@
 #include <vector>
 
 #include "events/debate/debate_hall.h"
+#include "events/match/match_effects.h"
+#include "events/match/match_loading_window.h"
 #include "events/match/match_rules.h"
 
 struct MatchResult;
@@ -116,8 +118,14 @@ public:
     // without such a seat, debater A.
     [[nodiscard]] std::array<float, 4> GetPlayerSeatPosition() const;
     [[nodiscard]] float GetPlayerSeatAngle() const;
-    // The lamps' states from the points and the round.
+    // The lamps' states from the points and the round; in the shown hall each lamp's effect (and
+    // in a hall of kind 3 its loop) follows its state.
     void UpdateLamps();
+    // The four lamp figures at the lamps' places of the hall's kind (only in the shown hall).
+    void SetupLamps();
+    void ReleaseLampFigures();
+    // The lamps' effects and loops ended, their figures destroyed.
+    void ReleaseLamps();
     // The shown negotiation value one update closer to the value.
     void MoveNegotiationGauge();
 
@@ -151,7 +159,12 @@ public:
     int cutIn = -1;         // 0 win, 1 lose, 2 even
     int cutInVariant = -1;  // 32 or 33
     std::array<int, kLampCount> lampStates{-1, -1, -1, -1};
+    std::array<int, kLampCount> lampFigures{-1, -1, -1, -1};
+    std::array<SEffectAttachment, kLampCount> lampEffects{};
+    std::array<std::uint32_t, kLampCount> lampSounds{};
     SMissionNegotiation mission;
+    // Turns in the corner while the hall loads.
+    event_match::ui::CInfoLoadingWinBase loading;
     std::vector<SDebateSpeech> said;
     std::vector<int> phases;  // every phase entered, in order
     DebateSpeechHook speechHook = nullptr;
@@ -180,6 +193,8 @@ public:
     [[nodiscard]] int IdleAction() const;
 
 private:
+    // Each lamp's effect and loop after its state.
+    void ShowLampStates(bool negotiation);
     void StepDebatePhase();
     void UpdateDebatePhase();
     void StepMissionPhase();

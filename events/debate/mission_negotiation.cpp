@@ -109,6 +109,7 @@ void CManager::SetupMissionScene() {
     const int host = r.parties[kSeatHost];
     const bool hostIsPlayer = host == player && player >= 0;
     mission.officers.clear();
+    SetupLamps();
     for (std::size_t i = 0; i < seats.size(); ++i) {
         const int officer = r.parties[i];
         if (!NegotiationOfficer(officer)) continue;

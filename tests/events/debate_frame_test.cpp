@@ -5,6 +5,7 @@
 
 #include <cstddef>
 
+#include "app/background_jobs.h"
 #include "app/frame_services.h"
 #include "app/frame_stack.h"
 #include "app/run_frame.h"
@@ -12,6 +13,9 @@
 #include "events/debate/debate_manager.h"
 #include "events/match/match_entry.h"
 #include "events/match/match_manager.h"
+#include "render/view_module.h"
+#include "stage/camera/map_focus.h"
+#include "stage/core/stage.h"
 #include "stage/scenery/stage_environment.h"
 #include "tests/events/match_world.h"
 #include "tests/support/manual_clock.h"
@@ -130,6 +134,56 @@ TEST_F(DebateFrameTest, AQuitLeavesTheDebateUndecided) {
     EXPECT_EQ(DebateMatchResult().result, 2);
     EXPECT_EQ(DebateMatchResult().valid, 0);
     EXPECT_EQ(zessen::GetDebateManager().phase, -1);
+}
+
+TEST_F(DebateFrameTest, TheHallHasItsOwnCameraModuleAndGivesTheMapBackAsItLooked) {
+    RequestViewModule(kViewModuleMap, true);
+    SwitchViewModule();
+    CCameraCtrl& camera = GetStage().cameraCtrl;
+    CMapFocus& focus = GetMapFocus();
+    camera.lookAt.x = 123.0;
+    camera.distance = 3700.0;
+    focus.closeUpCity = W::kXuchang;
+    g_CurrentDebateRequest = Request(1, 1);
+    zessen::CFrame frame;
+    ASSERT_EQ(PushFrame(&frame), kFrameRunning);
+    ASSERT_NE(GetCurrentViewModule(), nullptr);
+    EXPECT_EQ(GetCurrentViewModule()->kind, kViewModuleDebate);
+    // What the hall does to the map's camera and focus meanwhile is undone when it goes.
+    camera.lookAt.x = 9.0;
+    camera.distance = 50.0;
+    focus.closeUpCity = -1;
+    PopFrame(&frame);
+    ASSERT_NE(GetCurrentViewModule(), nullptr);
+    EXPECT_EQ(GetCurrentViewModule()->kind, kViewModuleMap);
+    EXPECT_DOUBLE_EQ(camera.lookAt.x, 123.0);
+    EXPECT_DOUBLE_EQ(camera.distance, 3700.0);
+    EXPECT_TRUE(camera.changed) << "the camera writes the view again";
+    EXPECT_EQ(focus.closeUpCity, W::kXuchang);
+    DestroyViewModule();
+    ResetMapFocus();
+}
+
+TEST_F(DebateFrameTest, TheLoadingWindowTurnsWhileTheHallLoadsAndGoesWithTheLoad) {
+    g_CurrentDebateRequest = Request(0, 1);
+    zessen::CFrame frame;
+    ASSERT_EQ(PushFrame(&frame), kFrameRunning);
+    zessen::CManager& m = zessen::GetDebateManager();
+    EXPECT_FALSE(m.loading.opened);
+    // A load still on the reader: the window opens and its indicator turns.
+    ASSERT_TRUE(RegisterBackgroundJob(&zessen::LoadDebateScene, nullptr));
+    frame.Update();
+    EXPECT_TRUE(m.loading.opened);
+    EXPECT_TRUE(m.loading.IsVisible());
+    frame.Update();
+    EXPECT_TRUE(m.loading.opened);
+    EXPECT_FALSE(m.loading.IsActive()) << "it takes no input";
+    RemoveBackgroundJob(&zessen::LoadDebateScene);
+    frame.Update();
+    EXPECT_FALSE(m.loading.opened) << "the hall is loaded";
+    EXPECT_FALSE(m.loading.IsVisible());
+    PopFrame(&frame);
+    ResetBackgroundJobTable();
 }
 
 }  // namespace

@@ -8,6 +8,10 @@
 
 #include "battle/provisional_unit_models.h"
 #include "events/debate/debate_hall.h"
+#include "events/debate/debate_manager.h"
+#include "events/debate/debate_scene_lists.h"
+#include "rules/record_ids.h"
+#include "tests/events/match_world.h"
 #include "events/match/match_camera.h"
 #include "events/match/match_entry.h"
 #include "events/match/match_manager.h"
@@ -162,6 +166,103 @@ TEST_F(DebateHallTest, LampStates) {
     EXPECT_TRUE(zessen::LampKeepsSound(2, 3, true));
     EXPECT_FALSE(zessen::LampKeepsSound(2, 1, false));
     EXPECT_EQ(zessen::kLampLoopSound, 1166);
+}
+
+TEST_F(DebateHallTest, TheShownHallsLampsStandByKindAndShowTheLeadersEffect) {
+    CreateMapFigureTable();
+    zessen::SetDebateFiguresShown(true);
+    g_CurrentDebateRequest.kind = 3;
+    {
+        zessen::CManager m;
+        m.SetupLamps();
+        const CMapFigureTable* table = GetMapFigureTable();
+        for (int lamp = 0; lamp < zessen::kLampCount; ++lamp) {
+            const CMapFigureTable::SMapFigure* f = table->FindFigure(m.lampFigures[static_cast<std::size_t>(lamp)]);
+            ASSERT_NE(f, nullptr) << lamp;
+            EXPECT_EQ(f->model, 390) << "the courtyard's lamp";
+            EXPECT_FLOAT_EQ(f->position.z - kMatchSceneOrigin[2], zessen::GetLampPoint(lamp, 3).z) << lamp;
+            EXPECT_FLOAT_EQ(f->position.x - kMatchSceneOrigin[0], zessen::GetLampPoint(lamp, 3).x) << lamp;
+        }
+        m.debaters[0].points = 100;
+        m.debaters[1].points = 100;
+        m.UpdateLamps();
+        for (const SEffectAttachment& e : m.lampEffects) EXPECT_EQ(e.kind, 204) << "neutral";
+        m.debaters[1].points = 80;
+        m.UpdateLamps();
+        EXPECT_EQ(m.lampEffects[0].kind, 205) << "side A leads by 20";
+        EXPECT_EQ(m.lampEffects[1].kind, 205);
+        EXPECT_EQ(m.lampEffects[2].kind, 203);
+        EXPECT_EQ(m.lampEffects[3].kind, 203);
+        m.round = 5;
+        m.UpdateLamps();
+        EXPECT_EQ(m.lampEffects[2].kind, -1) << "the loser's lamps go dark after the end";
+        EXPECT_EQ(m.lampEffects[0].kind, 205);
+        m.ReleaseLamps();
+        EXPECT_EQ(m.lampFigures, (std::array<int, 4>{-1, -1, -1, -1}));
+        EXPECT_EQ(table->FindFigure(0), nullptr) << "the lamp figures are gone";
+        for (const SEffectAttachment& e : m.lampEffects) EXPECT_EQ(e.kind, -1);
+    }
+    zessen::SetDebateFiguresShown(false);
+    {
+        // A debate settled without its hall makes no lamps.
+        zessen::CManager m;
+        m.SetupLamps();
+        EXPECT_EQ(m.lampFigures[0], -1);
+    }
+    DestroyMapFigureTable();
+}
+
+class DebateSceneListsTest : public zorel::test::MatchWorldTest {
+protected:
+    using W = zorel::test::World;
+    void SetUp() override {
+        MatchWorldTest::SetUp();
+        // Figure kind 25 has variant motions, kind 10 none.
+        FindBushou(W::kCao)->profileNumber = 25;
+        FindBushou(W::kXun)->profileNumber = 10;
+    }
+};
+
+TEST_F(DebateSceneListsTest, TheHallLoadsItsPeoplesFiguresAndTheLampsOfItsKind) {
+    DebateRequest r;
+    r.Init(W::kCao, W::kXun, 0, 3, 0);
+    zessen::SDebateSceneLists lists = zessen::CollectDebateSceneLists(r);
+    EXPECT_EQ(lists.officers, (std::vector<int>{W::kCao, W::kXun}));
+    EXPECT_EQ(lists.models, (std::vector<int>{303, 288, 390})) << "278 + the kind, the courtyard's lamp";
+    EXPECT_EQ(lists.animations, (std::vector<int>{391, 412, 376, 458})) << "side A's variant 2 c + 362";
+    EXPECT_EQ(lists.motionSets.size(), 1u) << "one pair for both";
+    r.kind = 1;
+    r.first = W::kXun;
+    r.second = W::kCao;
+    lists = zessen::CollectDebateSceneLists(r);
+    EXPECT_EQ(lists.animations, (std::vector<int>{376, 391, 413, 459})) << "side B's variant 2 c + 363";
+    EXPECT_EQ(lists.models.back(), 391);
+
+    // A mission: each officer once; the host's variant while he is not the player's officer.
+    DebateRequest m;
+    m.Init(W::kXun, W::kCao, 0, 0, 0);
+    m.missionDebate = 1;
+    m.parties = {W::kXun, -1, W::kCao, W::kXun, -1, -1, -1, -1, -1};
+    m.missionValues = {W::kXun, -1};
+    lists = zessen::CollectDebateSceneLists(m);
+    EXPECT_EQ(lists.officers, (std::vector<int>{W::kXun, W::kCao}));
+    EXPECT_EQ(lists.animations, (std::vector<int>{376, 391, 413, 459}));
+    m.missionValues = {W::kCao, -1};
+    lists = zessen::CollectDebateSceneLists(m);
+    EXPECT_EQ(lists.animations, (std::vector<int>{376, 391, 412, 459})) << "the player's own host plays the first";
+
+    struct Case {
+        int number;
+        int model;
+        int animation;
+    };
+    constexpr Case kCases[] = {{277, -1, -1}, {278, 848, -1}, {366, 848, 849}, {377, 848, 849}, {378, 850, 849},
+                               {389, 852, 849}, {390, 875, 849}, {391, 877, 849}, {437, -1, 849}, {438, -1, 851},
+                               {446, -1, 851}, {447, -1, 853}, {457, -1, 853}, {458, -1, 876}, {459, -1, 878}, {460, -1, -1}};
+    for (const Case& c : kCases) {
+        EXPECT_EQ(zessen::DebateModelArchiveEntry(c.number), c.model) << c.number;
+        EXPECT_EQ(zessen::DebateAnimationArchiveEntry(c.number), c.animation) << c.number;
+    }
 }
 
 }  // namespace

@@ -43,6 +43,7 @@
 #include "tools/databuild/shader_pack_writer.h"
 #include "tools/databuild/sound_list_writer.h"
 #include "tools/databuild/text_writer.h"
+#include "tools/databuild/split_mask_writer.h"
 #include "tools/databuild/subtitle_table.h"
 #include "tools/databuild/track_table.h"
 #include "tools/databuild/voice_pack.h"
@@ -244,6 +245,7 @@ const std::vector<DemoEntryKind>& DemoEntryKinds() {
         {"face_owners", BuildFaceOwnerTableEntry},
         {"gallery_table", BuildGalleryTableEntry},
         {"billboard_sprites", BuildBillboardSpritesEntry},
+        {"split_mask", BuildSplitMaskEntry},
     };
     return kinds;
 }

@@ -2,8 +2,9 @@
 // debate of the player's officer against another officer started as a command starts one, the
 // hall's frame up with the header across the top and both command columns; once the debate waits
 // for his command the presented frame shows the header and every usable button of his column
-// (ZOREL_WRITE_GOLDEN=1 keeps the frame beside the test's output), his click on one of them plays
-// the round, and the map comes back when the game is left.
+// and its picture matches the reference grid debate_hall.txt (ZOREL_WRITE_GOLDEN=1 writes it anew
+// and keeps the frame beside the test's output), his click on one of them plays the round, and the
+// map comes back with its camera and its focused city as they were.
 #include <gtest/gtest.h>
 
 #include <cstddef>
@@ -16,7 +17,10 @@
 #include "events/debate/debate_manager.h"
 #include "events/match/match_entry.h"
 #include "rules/player.h"
+#include "render/view_module.h"
 #include "rules/record_ids.h"
+#include "stage/camera/map_focus.h"
+#include "stage/core/stage.h"
 #include "tests/screens/gl/map_game_fixture.h"
 #include "tools/tour/scripted_player.h"
 
@@ -26,6 +30,9 @@ namespace {
 constexpr int kDhFrameLimit = 30000;
 constexpr int kDhWaitFrames = 3000;
 constexpr int kDhSettleFrames = 40;
+constexpr int kDhColumns = 16;
+constexpr int kDhRows = 9;
+constexpr int kDhTolerance = 8;
 
 struct DhScene {
     bool onMap = false;
@@ -43,6 +50,14 @@ struct DhScene {
     bool done = false;
     int frames = 0;
     int opponent = -1;
+    int hallModule = -1;
+    bool maskMade = false;
+    int mapModule = -1;
+    int cityBefore = -2;
+    int cityAfter = -3;
+    double lookAtBefore = 0.0;
+    double lookAtAfter = 1.0;
+    mapgl::ReferenceCheck check;
     std::string picture;
     std::string failure;
 };
@@ -127,7 +142,11 @@ void DhQueueTheWait() {
     player.Queue([] {
         if (!mapgl::FrameRead()) return false;
         const mapgl::MapFrame& shown = mapgl::ShownFrame();
-        if (mapgl::WritingReferences()) g_dh.picture = mapgl::KeepFrame(shown, "debate_hall");
+        const SViewRect whole{0, 0, static_cast<int>(shown.width), static_cast<int>(shown.height)};
+        g_dh.check = mapgl::CheckAgainstReference("debate_hall", mapgl::GridOf(shown, whole, kDhColumns, kDhRows), kDhTolerance);
+        if (g_dh.check.off != 0 || mapgl::WritingReferences()) g_dh.picture = mapgl::KeepFrame(shown, "debate_hall");
+        if (const CViewModuleBase* module = GetCurrentViewModule(); module != nullptr) g_dh.hallModule = module->kind;
+        g_dh.maskMade = DhHall()->mask.texture != nullptr;
         zessen::CFrame* hall = DhHall();
         const zessen::CManager& m = zessen::GetDebateManager();
         zorel::probes::SPictureProbe probe = shown.Probe();
@@ -166,10 +185,15 @@ void DhAfterPass() {
         if (g_dh.started) return true;
         g_dh.started = true;
         DhQueueTheWait();
+        g_dh.cityBefore = GetMapFocus().closeUpCity;
+        g_dh.lookAtBefore = GetStage().cameraCtrl.lookAt.x;
         DebateRequest request;
         request.Init(GetPlayerBushouId(), g_dh.opponent, 0, 0, 0);
         (void)request.StartDebate();
         g_dh.back = DhHall() == nullptr;
+        g_dh.cityAfter = GetMapFocus().closeUpCity;
+        g_dh.lookAtAfter = GetStage().cameraCtrl.lookAt.x;
+        if (const CViewModuleBase* module = GetCurrentViewModule(); module != nullptr) g_dh.mapModule = module->kind;
         return false;
     });
 }
@@ -205,6 +229,14 @@ TEST_F(DebateHallGlTest, TheHallShowsTheHeaderAndHisCommandsAndHisClickPlaysTheR
     EXPECT_TRUE(g_dh.clicked) << g_dh.failure;
     EXPECT_EQ(g_dh.sentCommand, g_dh.chosenCommand) << "the clicked button's command is the one sent";
     EXPECT_NE(g_dh.roundAfter, g_dh.roundBefore) << g_dh.failure;
+    EXPECT_EQ(g_dh.check.off, 0) << "the hall's picture differs from the reference (" << g_dh.picture << ")\nseen:\n"
+                                 << g_dh.check.seen;
+    EXPECT_EQ(g_dh.hallModule, kViewModuleDebate) << "the hall keeps its own camera module";
+    EXPECT_TRUE(g_dh.maskMade) << "the split mask of the demo's data is drawn into the stencil";
+    EXPECT_TRUE(g_dh.back) << "the map's frame is current again";
+    EXPECT_EQ(g_dh.mapModule, kViewModuleMap);
+    EXPECT_EQ(g_dh.cityAfter, g_dh.cityBefore) << "the same city is in focus";
+    EXPECT_DOUBLE_EQ(g_dh.lookAtAfter, g_dh.lookAtBefore) << "the map camera looks where it looked";
     EXPECT_TRUE(g_dh.failure.empty()) << g_dh.failure;
 }
 
