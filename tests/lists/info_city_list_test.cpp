@@ -2,6 +2,7 @@
 // of names, its direct view over one city on a page, and the pages of its pane.
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "data/bushou.h"
@@ -11,10 +12,13 @@
 #include "rules/city_lists.h"
 #include "lists/info_city_list.h"
 #include "lists/info_city_pane.h"
+#include "lists/info_force_list.h"
+#include "lists/map_city_choice.h"
 #include "ui/toolkit/window.h"
 #include "lists/info_list.h"
 #include "tests/lists/list_fixture.h"
 #include "tests/rules/test_world.h"
+#include "tests/support/info_browse_log.h"
 
 namespace zorel::test {
 namespace {
@@ -115,6 +119,51 @@ TEST(CityPagesTest, ATechnologyDoneShowsTheIconAfterItsOwn) {
         EXPECT_EQ(GetInfoCityTechIcon(c.kind, false), c.icon) << c.kind;
         EXPECT_EQ(GetInfoCityTechIcon(c.kind, true), c.icon + 1) << c.kind;
     }
+}
+
+SMapCityPick InfoCityWalkBackToTheList(const std::vector<CCity*>& /*candidates*/, int /*selectionKind*/) {
+    return SMapCityPick{EMapCityChoice::BackToList, -1};
+}
+
+// The walk of the city information scene, headless through the same lists: the first city on its
+// four pages, right clicks out, then the first force and out; the lists on top are those of the
+// scene's stored log.
+TEST_F(InfoCityListTest, TheScenesWalkShowsTheListsOfItsStoredLog) {
+    CGame& game = world.Game();
+    const InfoBrowseDouble savedBrowse = GetInfoBrowseDouble();
+    const MapCitySelectionRunner savedMap = GetMapCitySelectionRunner();
+    InstallInfoBrowseDouble(nullptr);
+    InstallMapCitySelectionRunner(&InfoCityWalkBackToTheList);
+    // Where the page tabs lie once the information list is up.
+    std::vector<std::vector<PopupPass>> tabs;
+    {
+        CInfoIchiranCityList probe;
+        probe.Open();
+        probe.Setup({&game.cities[0], &game.cities[1]});
+        for (int page = 1; page < 4; ++page) tabs.push_back(ClickControl(probe.tab.tabButtons[static_cast<std::size_t>(page)]));
+        probe.Close();
+    }
+    std::vector<std::string> log;
+    const auto noted = [&log](std::vector<PopupPass> passes) {
+        for (PopupPass& pass : passes)
+            if (!pass.action) pass.action = [&log] { NoteCityForceBrowseTop(&log); };
+        return passes;
+    };
+    std::vector<PopupPass> cities = ClickLine(0);
+    for (const std::vector<PopupPass>& tab : tabs) cities = Then(cities, tab);
+    cities = Then(Then(cities, RightClick()), RightClick());
+    Script(noted(Then(Idle(2), cities)));
+    RunInfoIchiranCityList({&game.cities[0], &game.cities[1]}, nullptr);
+    EXPECT_TRUE(ScriptDone());
+    NoteCityForceBrowseTop(&log);
+    Script(noted(Then(Then(Then(Idle(2), ClickLine(0)), RightClick()), RightClick())));
+    RunInfoIchiranForceList({&game.forces[0]});
+    EXPECT_TRUE(ScriptDone());
+    NoteCityForceBrowseTop(&log);
+    InstallMapCitySelectionRunner(savedMap);
+    InstallInfoBrowseDouble(savedBrowse);
+    EXPECT_EQ(log, CityForceBrowseLog());
+    for (int layer = 0; layer < kWindowLayerCount; ++layer) EXPECT_EQ(Layers().DisableCounter(layer), 0) << layer;
 }
 
 using CityPaneListTest = InfoCityListTest;

@@ -2,23 +2,15 @@
 # officer, and the captive's window decides his fate: release in one pair of runs, execution in
 # the other. Each pair gives one digest twice, a save on day 5 loaded and played on to day 30
 # gives the same digest again, and the two answers leave two different games.
-function(run_driver name)
-  file(REMOVE_RECURSE ${HOME_DIR}/${name})
-  execute_process(COMMAND ${DRIVER} --days 30 --capture 10 --home ${HOME_DIR}/${name} ${ARGN}
-    RESULT_VARIABLE result OUTPUT_VARIABLE out ERROR_VARIABLE err)
-  if(NOT result EQUAL 0 OR NOT out MATCHES "digest of the final game state: ([0-9a-f]+)\n")
-    message(FATAL_ERROR "the ${name} run ended with ${result} and no final digest:\n${out}${err}")
-  endif()
-  set(${name}_digest ${CMAKE_MATCH_1} PARENT_SCOPE)
-  set(${name}_out "${out}" PARENT_SCOPE)
-endfunction()
+include(${CMAKE_CURRENT_LIST_DIR}/scripted_runs.cmake)
+set(DRIVER_ARGS --days 30 --capture 10)
 
-run_driver(released --slot 44 --captives 0)
-run_driver(released_again --slot 44 --captives 0)
-run_driver(released_reloaded --slot 45 --captives 0 --save-at 5)
-run_driver(executed --slot 46 --captives 1)
-run_driver(executed_again --slot 46 --captives 1)
-run_driver(executed_reloaded --slot 47 --captives 1 --save-at 5)
+run_scripted(released --slot 44 --captives 0)
+run_scripted(released_again --slot 44 --captives 0)
+run_scripted(released_reloaded --slot 45 --captives 0 --save-at 5)
+run_scripted(executed --slot 46 --captives 1)
+run_scripted(executed_again --slot 46 --captives 1)
+run_scripted(executed_reloaded --slot 47 --captives 1 --save-at 5)
 
 foreach(answer released executed)
   foreach(name ${answer} ${answer}_again ${answer}_reloaded)
