@@ -108,6 +108,27 @@ TEST(CityPaneTest, AGaugesShareIsHeldWithinZeroAndOne) {
     for (const Case& c : cases) EXPECT_FLOAT_EQ(GetInfoBarFraction(c.value, c.ceiling), c.share) << c.value << "/" << c.ceiling;
 }
 
+// The values page's durability: the weakest wall or gate, or the full 5000 for a city with none.
+TEST_F(InfoCityListTest, TheDurabilityIsTheWeakestPartOrFullWithoutWallsOrGates) {
+    CGame& game = world.Game();
+    CCity& city = game.cities[0];
+    game.battleStages[5].stageByte[2] = 2;
+    game.battleStages[6].stageByte[2] = 0;
+    city.extraWord = 5000;
+    city.hanei = 1;
+    city.taikyuu = {3000, 1200, 400, 400};
+    struct Case {
+        int stage;
+        int shown;
+    };
+    // Two parts: the weaker of the first two; no parts, or a stage out of range: 5000.
+    const Case cases[] = {{5, 1200}, {6, 5000}, {250, 5000}};
+    for (const Case& c : cases) {
+        city.battleStageId = static_cast<std::uint8_t>(c.stage);
+        EXPECT_EQ(GetInfoCityDurability(&city), c.shown) << c.stage;
+    }
+}
+
 TEST(CityPagesTest, ATechnologyDoneShowsTheIconAfterItsOwn) {
     struct Case {
         int kind;
