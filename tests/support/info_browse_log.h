@@ -18,16 +18,26 @@ namespace zorel::test {
 
 // The shown list of the army and unit browses nearest the top: "army info", "unit pick",
 // "unit info", or "" when none is shown.
-inline std::string InfoBrowseTopList() {
+// The name `name` gives the shown control nearest the top of the list layer that it names at all
+// (a non-empty name), or "".
+template <class Name>
+std::string TopListOnListLayer(Name name) {
     const auto& layer = GetWindowLayers().Layer(kIchiranWindowLayer);
     for (auto it = layer.rbegin(); it != layer.rend(); ++it) {
         const CCmnControl* control = *it;
         if (!control->IsVisible()) continue;
+        if (std::string found = name(control); !found.empty()) return found;
+    }
+    return {};
+}
+
+inline std::string InfoBrowseTopList() {
+    return TopListOnListLayer([](const CCmnControl* control) -> std::string {
         if (dynamic_cast<const CInfoIchiranGunzeiList*>(control) != nullptr) return "army info";
         if (dynamic_cast<const CInfoIchiranButaiList*>(control) != nullptr) return "unit info";
         if (dynamic_cast<const CIchiranButaiList*>(control) != nullptr) return "unit pick";
-    }
-    return {};
+        return {};
+    });
 }
 
 inline void NoteInfoBrowseTop(std::vector<std::string>* log) {
@@ -45,17 +55,14 @@ inline const std::vector<std::string>& ArmyUnitsBrowseLog() {
 // The shown list of the city and force browses nearest the top: "city pick", "city page N" (the
 // information list on its page N), "force pick", "force info", or "" when none is shown.
 inline std::string CityForceBrowseTopList() {
-    const auto& layer = GetWindowLayers().Layer(kIchiranWindowLayer);
-    for (auto it = layer.rbegin(); it != layer.rend(); ++it) {
-        const CCmnControl* control = *it;
-        if (!control->IsVisible()) continue;
+    return TopListOnListLayer([](const CCmnControl* control) -> std::string {
         if (const auto* city = dynamic_cast<const CInfoIchiranCityList*>(control); city != nullptr)
             return "city page " + std::to_string(city->GetSelectedTabId());
         if (dynamic_cast<const CInfoIchiranForceList*>(control) != nullptr) return "force info";
         if (dynamic_cast<const CIchiranCityList*>(control) != nullptr) return "city pick";
         if (dynamic_cast<const CIchiranForceList*>(control) != nullptr) return "force pick";
-    }
-    return {};
+        return {};
+    });
 }
 
 // Noted from the first list shown on, each change once.
