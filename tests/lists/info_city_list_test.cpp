@@ -2,6 +2,7 @@
 // of names, its direct view over one city on a page, and the pages of its pane.
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "data/bushou.h"
@@ -11,10 +12,13 @@
 #include "rules/city_lists.h"
 #include "lists/info_city_list.h"
 #include "lists/info_city_pane.h"
+#include "lists/info_force_list.h"
+#include "lists/map_city_choice.h"
 #include "ui/toolkit/window.h"
 #include "lists/info_list.h"
 #include "tests/lists/list_fixture.h"
 #include "tests/rules/test_world.h"
+#include "tests/support/info_browse_log.h"
 
 namespace zorel::test {
 namespace {
@@ -104,6 +108,27 @@ TEST(CityPaneTest, AGaugesShareIsHeldWithinZeroAndOne) {
     for (const Case& c : cases) EXPECT_FLOAT_EQ(GetInfoBarFraction(c.value, c.ceiling), c.share) << c.value << "/" << c.ceiling;
 }
 
+// The values page's durability: the weakest wall or gate, or the full 5000 for a city with none.
+TEST_F(InfoCityListTest, TheDurabilityIsTheWeakestPartOrFullWithoutWallsOrGates) {
+    CGame& game = world.Game();
+    CCity& city = game.cities[0];
+    game.battleStages[5].stageByte[2] = 2;
+    game.battleStages[6].stageByte[2] = 0;
+    city.extraWord = 5000;
+    city.hanei = 1;
+    city.taikyuu = {3000, 1200, 400, 400};
+    struct Case {
+        int stage;
+        int shown;
+    };
+    // Two parts: the weaker of the first two; no parts, or a stage out of range: 5000.
+    const Case cases[] = {{5, 1200}, {6, 5000}, {250, 5000}};
+    for (const Case& c : cases) {
+        city.battleStageId = static_cast<std::uint8_t>(c.stage);
+        EXPECT_EQ(GetInfoCityDurability(&city), c.shown) << c.stage;
+    }
+}
+
 TEST(CityPagesTest, ATechnologyDoneShowsTheIconAfterItsOwn) {
     struct Case {
         int kind;
@@ -115,6 +140,51 @@ TEST(CityPagesTest, ATechnologyDoneShowsTheIconAfterItsOwn) {
         EXPECT_EQ(GetInfoCityTechIcon(c.kind, false), c.icon) << c.kind;
         EXPECT_EQ(GetInfoCityTechIcon(c.kind, true), c.icon + 1) << c.kind;
     }
+}
+
+SMapCityPick InfoCityWalkBackToTheList(const std::vector<CCity*>& /*candidates*/, int /*selectionKind*/) {
+    return SMapCityPick{EMapCityChoice::BackToList, -1};
+}
+
+// The walk of the city information scene, headless through the same lists: the first city on its
+// four pages, right clicks out, then the first force and out; the lists on top are those of the
+// scene's stored log.
+TEST_F(InfoCityListTest, TheScenesWalkShowsTheListsOfItsStoredLog) {
+    CGame& game = world.Game();
+    const InfoBrowseDouble savedBrowse = GetInfoBrowseDouble();
+    const MapCitySelectionRunner savedMap = GetMapCitySelectionRunner();
+    InstallInfoBrowseDouble(nullptr);
+    InstallMapCitySelectionRunner(&InfoCityWalkBackToTheList);
+    // Where the page tabs lie once the information list is up.
+    std::vector<std::vector<PopupPass>> tabs;
+    {
+        CInfoIchiranCityList probe;
+        probe.Open();
+        probe.Setup({&game.cities[0], &game.cities[1]});
+        for (int page = 1; page < 4; ++page) tabs.push_back(ClickControl(probe.tab.tabButtons[static_cast<std::size_t>(page)]));
+        probe.Close();
+    }
+    std::vector<std::string> log;
+    const auto noted = [&log](std::vector<PopupPass> passes) {
+        for (PopupPass& pass : passes)
+            if (!pass.action) pass.action = [&log] { NoteCityForceBrowseTop(&log); };
+        return passes;
+    };
+    std::vector<PopupPass> cities = ClickLine(0);
+    for (const std::vector<PopupPass>& tab : tabs) cities = Then(cities, tab);
+    cities = Then(Then(cities, RightClick()), RightClick());
+    Script(noted(Then(Idle(2), cities)));
+    RunInfoIchiranCityList({&game.cities[0], &game.cities[1]}, nullptr);
+    EXPECT_TRUE(ScriptDone());
+    NoteCityForceBrowseTop(&log);
+    Script(noted(Then(Then(Then(Idle(2), ClickLine(0)), RightClick()), RightClick())));
+    RunInfoIchiranForceList({&game.forces[0]});
+    EXPECT_TRUE(ScriptDone());
+    NoteCityForceBrowseTop(&log);
+    InstallMapCitySelectionRunner(savedMap);
+    InstallInfoBrowseDouble(savedBrowse);
+    EXPECT_EQ(log, CityForceBrowseLog());
+    for (int layer = 0; layer < kWindowLayerCount; ++layer) EXPECT_EQ(Layers().DisableCounter(layer), 0) << layer;
 }
 
 using CityPaneListTest = InfoCityListTest;

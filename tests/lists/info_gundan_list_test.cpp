@@ -9,6 +9,8 @@
 #include "data/game.h"
 #include "data/gundan.h"
 #include "data/gunzei.h"
+#include "app/record_lists.h"
+#include "lists/info_list.h"
 #include "lists/info_gundan_list.h"
 #include "lists/info_gundan_pane.h"
 #include "ui/toolkit/window.h"
@@ -109,6 +111,33 @@ TEST_F(GundanPaneTest, ARulerLedCorpsShowsNoRetainersButKeepsTheirSkillMarks) {
         EXPECT_FALSE(pane.retainerMarks[1].visible != 0);
         EXPECT_FALSE(pane.retainerMarks[2].visible != 0);
     }
+}
+
+std::vector<int>& InfoGundanMenuRows() {
+    static std::vector<int> rows;
+    return rows;
+}
+void InfoGundanNoteMenuRows(const SInfoBrowseRequest& request) { InfoGundanMenuRows() = request.rows; }
+
+// The list menu's corps entry puts the player's corps first, then the others by force and by id.
+TEST(InfoGundanMenuTest, ThePlayersCorpsComeFirstThenByForceAndId) {
+    TestWorld world;
+    for (const int force : {0, 1, 2}) world.AddForce(force);
+    const int forceOf[5] = {0, 2, 1, 1, 0};
+    for (int corps = 0; corps < 5; ++corps) {
+        world.AddCorps(corps, forceOf[corps]);
+        world.AddCity(corps, corps);
+        (void)world.AddServing(10 + corps, corps, corps);
+        world.Game().gundans[static_cast<std::size_t>(corps)].leaderId = static_cast<std::uint16_t>(10 + corps);
+    }
+    world.MakeRuler(1, 13);
+    world.SetPlayer(13);
+    const InfoBrowseDouble saved = GetInfoBrowseDouble();
+    InstallInfoBrowseDouble(&InfoGundanNoteMenuRows);
+    InfoGundanMenuRows().clear();
+    ShowGundanList(0);
+    InstallInfoBrowseDouble(saved);
+    EXPECT_EQ(InfoGundanMenuRows(), (std::vector<int>{2, 3, 0, 4, 1}));
 }
 
 }  // namespace

@@ -4,19 +4,31 @@
 // at the close, and nothing is painted before the caller has set the captive.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "app/archive.h"
 #include "data/bushou.h"
 #include "data/game.h"
 #include "data/item.h"
+#include "data/save_stream.h"
+#include "data/scenario_load.h"
 #include "lists/info_horyo_list.h"
 #include "lists/info_list.h"
+#include "rules/bushou_capture.h"
+#include "rules/bushou_identity.h"
+#include "rules/game_start.h"
+#include "tests/data/save_test_world.h"
 #include "tests/lists/list_fixture.h"
 #include "tests/rules/test_world.h"
+#include "tests/ui/bare_stations.h"
+#include "ui/sprites/image_buttons.h"
 #include "ui/system/filter_win_mgr.h"
+#include "ui/system/message_win.h"
 
 namespace zorel::test {
 namespace {
@@ -205,6 +217,88 @@ TEST_F(HoryoTest, NothingIsPaintedBeforeTheCaptiveIsSetThenTheProfileStandsAlone
     for (const int shown : window.pane.shownAbilities) EXPECT_EQ(shown, 40);
     for (const int style : window.pane.abilityStyles) EXPECT_EQ(style, 11);
     window.Close();
+}
+
+// A digest of the game as a save holds it.
+std::uint64_t HoryoGameDigest() {
+    std::vector<std::uint8_t> body(kSaveBodySize);
+    if (!SaveGameToBuffer(body.data(), kSaveBodySize)) return 0;
+    std::uint64_t h = 1469598103934665603ull;
+    for (const std::uint8_t b : body) h = (h ^ b) * 1099511628211ull;
+    return h;
+}
+
+// The capture rule hands the ruler of another force to the player, a ruler himself, and the
+// window decides through its answer buttons, each on a face of its own: release leaves him alive
+// with message 12586, execution kills him. The same capture, played again from a save taken
+// before it, ends in the same game.
+TEST_F(HoryoTest, ACapturedRulerIsJudgedThroughTheWindowAndAReloadedSaveJudgesHimAlike) {
+    ScopedBareStations stations;
+    struct Case {
+        const char* name;
+        int button;
+        int face;  // the answer's sprite in its normal state
+        bool dead;
+        int messages;  // shown after the answer: 12586 on release; the death's own on execution
+    };
+    const Case cases[] = {{"release", 0, 419, false, 1}, {"execution", 1, 425, true, -1}};
+    GiveRecordIds(world.Game());
+    std::vector<std::uint8_t> before(kSaveBodySize);
+    ASSERT_TRUE(SaveGameToBuffer(before.data(), kSaveBodySize));
+    // The save read back into the game, as a load does.
+    const auto reload = [this, &before] {
+        CArchive stream;
+        if (!stream.OpenReadOnly(ArchiveMode::Read, kSaveBodySize, before.data()) || !SerializeGame(world.Game(), stream))
+            return false;
+        RebuildRuntimeLists();
+        RebuildBushouLists();
+        return true;
+    };
+    std::vector<std::uint64_t> ends;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::uint64_t digests[2] = {};
+        for (int run = 0; run < 2; ++run) {
+            SCOPED_TRACE(run == 0 ? "first" : "from the save");
+            // The first case's first run is the game as it stands; every other starts from the save.
+            if (run > 0 || &c != &cases[0]) {
+                ASSERT_TRUE(reload());
+            }
+            popup_.state = kFrameRunning;
+            // Where the player finds the answer: the window's button, sized by its own face.
+            std::vector<PopupPass> click;
+            {
+                CInfoHoryoShoguList probe;
+                probe.Open();
+                const CDlgButton& answer = probe.okButtons.buttons[static_cast<std::size_t>(c.button)];
+                EXPECT_EQ(GetImageButtonSprite(answer.imageKind, 0), c.face);
+                EXPECT_EQ(answer.width, 120);
+                EXPECT_EQ(answer.height, 36);
+                click = ClickControl(answer);
+                probe.Close();
+            }
+            StartMessageLog();
+            Script(click);
+            DecideCaptiveFate(&world.Officer(20), &world.Officer(10), nullptr, 0);
+            const std::vector<std::string> log = TakeMessageLog();
+            StopMessageLog();
+            EXPECT_TRUE(ScriptDone()) << "the window took the click";
+            EXPECT_EQ(ReadBushouState(&world.Officer(20)) == kBushouDead, c.dead);
+            if (c.messages >= 0) {
+                EXPECT_EQ(std::count_if(log.begin(), log.end(),
+                                        [](const std::string& line) { return line.rfind("Message", 0) == 0; }),
+                          c.messages);
+            }
+            digests[run] = HoryoGameDigest();
+        }
+        EXPECT_NE(digests[0], 0u);
+        EXPECT_EQ(digests[1], digests[0]);
+        ends.push_back(digests[0]);
+    }
+    EXPECT_NE(ends.front(), ends.back()) << "the answer changes the world";
+    popup_.state = kFrameRunning;
+    ASSERT_TRUE(reload());
+    for (int layer = 0; layer < kWindowLayerCount; ++layer) EXPECT_EQ(Layers().DisableCounter(layer), 0) << layer;
 }
 
 }  // namespace

@@ -46,6 +46,12 @@ TEST(ImageButtonTable, EveryKindHasItsShapeAndTheStationsTheirShare) {
     EXPECT_EQ(row(22), (R{33, 34, 35, 36, 37, 38}));
     EXPECT_EQ(row(28), (R{718, 719, 720, 721, 722, 723}));
     EXPECT_EQ(row(29), (R{1739, 1740, 1741, 1742, 1743, 1744}));
+    // The captive window's answers on cells of their own, not on the caption titles or gauges
+    // their turns of the pools would give them; the kinds after them keep their sprites.
+    EXPECT_EQ(row(30), (R{419, 420, 421, 422, 423, 424}));
+    EXPECT_EQ(row(25), (R{425, 426, 427, 428, 429, 430}));
+    EXPECT_EQ(row(26)[0], 472);
+    EXPECT_EQ(row(31)[0], 763);
     EXPECT_EQ(row(134), (R{1604, 1605, 1606, 1604, 1605, 1604}));
     EXPECT_EQ(row(154), (R{153, 154, 155, 153, 154, 155}));
     EXPECT_EQ(row(168), (R{380, 381, 382, 380, 381, 380}));
@@ -75,12 +81,12 @@ TEST(ImageButtonTable, EveryKindHasItsShapeAndTheStationsTheirShare) {
             EXPECT_TRUE((k >= 194 && k <= 199) || (k >= 205 && k <= 209));
         }
     }
-    EXPECT_EQ(shapes["four"], 108);
-    EXPECT_EQ(shapes["six"], 85);
+    EXPECT_EQ(shapes["four"], 107);
+    EXPECT_EQ(shapes["six"], 86);
     EXPECT_EQ(shapes["one"], 11);
     EXPECT_EQ(shapes["own"], 6);
-    // Stations 00, 15, 20, 37, 50 and 51.
-    EXPECT_EQ(perStation, (std::map<int, int>{{0, 360}, {1, 48}, {2, 18}, {5, 6}, {7, 702}, {8, 126}}));
+    // Stations 00, 15, 20, 37, 50 and 51 (the release answer's six on the common station).
+    EXPECT_EQ(perStation, (std::map<int, int>{{0, 366}, {1, 48}, {2, 18}, {5, 6}, {7, 696}, {8, 126}}));
 }
 
 // The kinds of the command road: the main bar's buttons, the government office's families (also

@@ -16,7 +16,7 @@
 //                [--profile 0|1] [--map-frames N] [--transfer-pick K] [--battle FILE]
 //                [--battle-save-at F] [--order K] [--house-at K] [--council K] [--planner-trace 0|1] [--envoys K]
 //                [--own-envoy 0|1] [--share K] [--rewards K] [--sortie K] [--captives 0|1]
-//                [--corps K]
+//                [--corps K] [--capture K]
 //
 // --days      game days to run (default 60): the clock stops once hour 0 of day N has run
 // --speed     the clock speed (default 2, the top speed)
@@ -101,6 +101,10 @@
 //             Every other sortie dialog (an invitation, an order to join) is declined as without it
 // --captives  how the player treats a ruler his officer captures: 0 sets him free (as without
 //             it), 1 executes him; the driver prints how many it decided
+// --capture   on day K the player's officer, a ruler, takes the ruler of the first other force
+//             captive, handed to him by the capture rule as a fallen city hands its captives over;
+//             the captive's window (answered as --captives says) decides his fate, and the driver
+//             prints the captive, the answer and his state after it
 // --rewards   on day K the player, a ruler, opens the rank dialog from the rewards menu and the
 //             game quits inside it once a proposal stands (the driver prints whether the records
 //             kept it), then hands out ranks in it and confirms, then grants the first treasure of
@@ -205,6 +209,9 @@
 #include "rules/record_ids.h"
 #include "data/environment.h"
 #include "rules/bushou_actions.h"
+#include "rules/bushou_capture.h"
+#include "rules/bushou_getters.h"
+#include "rules/bushou_identity.h"
 #include "screens/mapinfo/rengou_confirm_dlg.h"
 #include "screens/strategy_screen.h"
 #include "setup/hero_chart_win.h"
@@ -274,6 +281,8 @@ struct Options {
     int titleRow = -1;
     // The player's answer in the captive's window: 0 release, 1 execution (-1: release, not counted).
     int captives = -1;
+    // The day of the scripted capture of --capture.
+    int captureAt = -1;
     std::string march;
     // The answers to the story events' questions (tools/driver/event_answers.h).
     std::string answers;
@@ -321,6 +330,9 @@ bool g_sortieDone = false;
 // The scripted corps and transfer of --corps.
 bool g_corpsDue = false;
 bool g_corpsDone = false;
+// The scripted capture of --capture.
+bool g_captureDue = false;
+bool g_captureDone = false;
 // The scripted rewards of --rewards.
 bool g_rewardsDue = false;
 bool g_rewardsDone = false;
@@ -370,7 +382,7 @@ int Usage() {
                  "                    [--map-frames N] [--transfer-pick K] [--battle FILE]\n"
                  "                    [--battle-save-at F] [--order K] [--house-at K] [--council K] [--planner-trace 0|1]\n"
                  "                    [--envoys K] [--own-envoy 0|1] [--share K] [--rewards K] [--title ROW]\n"
-                 "                    [--sortie K] [--stratagems K] [--captives 0|1] [--corps K]\n");
+                 "                    [--sortie K] [--stratagems K] [--captives 0|1] [--corps K] [--capture K]\n");
     return 2;
 }
 
@@ -463,6 +475,8 @@ bool ParseOptions(int argc, char** argv, Options* options) {
             if (!ParseNumber(value, 1, 65534, &options->houseAt)) return false;
         } else if (std::strcmp(name, "--captives") == 0) {
             if (!ParseNumber(value, 0, 1, &options->captives)) return false;
+        } else if (std::strcmp(name, "--capture") == 0) {
+            if (!ParseNumber(value, 1, 65534, &options->captureAt)) return false;
         } else if (std::strcmp(name, "--title") == 0) {
             if (!ParseNumber(value, 0, 42, &options->titleRow)) return false;
         } else if (std::strcmp(name, "--council") == 0) {
@@ -987,6 +1001,7 @@ void OnHour(int hour) {
     if (g_options.sortieAt >= 0 && !g_sortieDone && game.GetDayCount() >= g_options.sortieAt) g_sortieDue = true;
     if (g_options.rewardsAt >= 0 && !g_rewardsDone && game.GetDayCount() >= g_options.rewardsAt) g_rewardsDue = true;
     if (g_options.corpsAt >= 0 && !g_corpsDone && game.GetDayCount() >= g_options.corpsAt) g_corpsDue = true;
+    if (g_options.captureAt >= 0 && !g_captureDone && game.GetDayCount() >= g_options.captureAt) g_captureDue = true;
     if (g_options.houseAt >= 0 && !g_houseRaised && game.GetDayCount() >= g_options.houseAt) RaisePlayersCityCommerce();
     if (g_options.councilAt >= 0 && !g_councilDone && game.GetDayCount() >= g_options.councilAt) g_councilDue = true;
     if (g_councilDone && !g_councilMeetingDone) g_councilMeetingDue = true;
@@ -1128,6 +1143,36 @@ void RunDueRewards() {
     for (const std::string& line : RunScriptedRewards()) std::printf("%s\n", line.c_str());
 }
 
+// The capture of --capture, between two passes of the strategy loop: the ruler of the first
+// other force is handed to the player's officer, as a fallen city hands its captives over.
+void RunDueCapture() {
+    g_captureDue = false;
+    g_captureDone = true;
+    CBushou* player = FindBushou(GetPlayerBushouId());
+    if (player == nullptr || !IsBushouRuler(player)) {
+        std::printf("capture: the player's officer rules no force\n");
+        return;
+    }
+    const int own = GetBushouForceId(player);
+    CBushou* captive = nullptr;
+    int force = -1;
+    for (const CForce& f : GetGameData().forces) {
+        if (!f.IsValid() || static_cast<int>(f.id) == own) continue;
+        captive = FindBushou(ReadBushouId(f.rulerId));
+        force = static_cast<int>(f.id);
+        if (captive != nullptr) break;
+    }
+    if (captive == nullptr) {
+        std::printf("capture: no other force has a ruler\n");
+        return;
+    }
+    const int decided = g_captivesDecided;
+    TakeCaptive(captive, player, nullptr, ReadCityId(player->cityId), true, 0);
+    std::printf("capture: ruler %d of force %d taken by the player's officer %d, window run %d, %s; state now %d\n",
+                captive->id, force, player->id, g_captivesDecided - decided,
+                g_options.captives == 1 ? "executed" : "released", ReadBushouState(captive));
+}
+
 void AfterPass() {
     DrawMapScreenPass();
     if (g_phase == Phase::Playing && !g_options.battle.empty()) {
@@ -1158,6 +1203,7 @@ void AfterPass() {
     if (g_phase == Phase::Playing && g_rewardsDue) RunDueRewards();
     if (g_phase == Phase::Playing && g_corpsDue) RunDueCorps();
     if (g_phase == Phase::Playing && g_sortieDue) RunDueSortie();
+    if (g_phase == Phase::Playing && g_captureDue) RunDueCapture();
     if (g_options.figures == 0) ArmyMarkersShown = 0;
     if (g_phase == Phase::Playing && g_saveOnTheWayDue) SaveOnTheWay();
     if (g_phase == Phase::Playing && g_completionDue) CompleteHeroGame();

@@ -44,6 +44,20 @@ constexpr bool IsCommandKind(int k) {
 // captions on cells of the common station that nothing else draws; their turn of the common pool
 // is passed over.
 constexpr bool IsPlaceKind(int k) { return In(k, 100, 111) || k == 114 || k == 116; }
+// The captive window's answers, release (kind 30) and execution (kind 25): six sprites each on
+// cells of the common station that nothing else draws; their turn of their own pool is passed
+// over, so that the kinds after them keep their sprites.
+struct OwnCells {
+    int kind;
+    RSC_SPRITE_ID first;
+};
+constexpr OwnCells kOwnCellKinds[] = {{30, 419}, {25, 425}};
+constexpr RSC_SPRITE_ID OwnCellsOf(int k) {
+    for (const OwnCells& c : kOwnCellKinds) {
+        if (c.kind == k) return c.first;
+    }
+    return -1;
+}
 
 // The kinds and their stations: 00_common holds kinds 0-27, 100-128 and the dialog, tab,
 // calculator and yes/no kinds; 15_jisetsu the eight technology families, 20_seiryoku three kinds,
@@ -130,7 +144,7 @@ constexpr std::array<RSC_SPRITE_ID, kImageButtonKinds * kButtonStates> BuildImag
     Cursor duelSix{kDuelSixRuns, 2};
     Cursor duelOne{kDuelOneRuns, 1};
     for (int k = 0; k < kImageButtonKinds; ++k) {
-        const KindPlan plan = PlanOf(k);
+        KindPlan plan = PlanOf(k);
         const int n = SpriteCount(plan.shape);
         RSC_SPRITE_ID f = plan.first;
         if (plan.pool == kCommonPool) f = common.Take(n);
@@ -148,6 +162,10 @@ constexpr std::array<RSC_SPRITE_ID, kImageButtonKinds * kButtonStates> BuildImag
             f = place.Take(n);
         }
         if (plan.pool == kDuelPool) f = plan.shape == Shape::One ? duelOne.Take(n) : duelSix.Take(n);
+        if (const RSC_SPRITE_ID own = OwnCellsOf(k); own >= 0) {
+            plan = {Shape::Six, kFixed, own};
+            f = own;
+        }
         RSC_SPRITE_ID row[6] = {};
         switch (plan.shape) {
             case Shape::Four: row[0] = f, row[1] = f + 1, row[2] = f + 2, row[3] = f + 3, row[4] = f + 1, row[5] = f + 3; break;

@@ -5,7 +5,8 @@
 // of the plain city list opens the information list of that city, and its four pages are walked
 // by their tabs; then, from the menu's force entry, the first force's information list. Each pane is
 // read back from the presented frame against its reference (ZOREL_WRITE_GOLDEN=1 writes them
-// anew); right clicks leave the lists and the menu.
+// anew); right clicks leave the lists and the menu. The lists on top, frame by frame, are those
+// of the stored log that the headless walk through the same lists also gives.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -23,6 +24,7 @@
 #include "lists/map_city_choice.h"
 #include "screens/strategy_screen.h"
 #include "tests/screens/gl/map_game_fixture.h"
+#include "tests/support/info_browse_log.h"
 #include "tools/tour/scripted_player.h"
 #include "ui/system/info_menu.h"
 #include "ui/toolkit/window_layers.h"
@@ -65,6 +67,8 @@ struct IcScene {
     int forceOff = -1;
     std::string forceSeen;
     std::string forcePicture;
+    // The lists on top, frame by frame, each change once.
+    std::vector<std::string> log;
     std::string failure;
 };
 IcScene g_ic;
@@ -285,6 +289,7 @@ void IcAfterPass() {
 }
 
 void IcCheckFrameLimit() {
+    if (g_ic.onMap) NoteCityForceBrowseTop(&g_ic.log);
     if (tour::GetScriptedPlayer().Frames() <= kIcFrameLimit || g_ic.done) return;
     IcFail("the scene did not come to its end");
 }
@@ -339,6 +344,8 @@ TEST_F(InfoCityGlTest, TheMenuShowsTheFourPagesOfACityThenTheFirstForcesPane) {
                                 << "; the grid seen:\n"
                                 << g_ic.forceSeen;
     EXPECT_TRUE(g_ic.menuClosed) << "the right clicks did not leave the lists and the menu";
+    // The lists the walk showed, as the headless walk through the same lists shows them.
+    EXPECT_EQ(g_ic.log, CityForceBrowseLog());
 }
 
 }  // namespace
