@@ -15,6 +15,7 @@
 #include "events/duel/duel_unit.h"
 #include "events/match/match_camera.h"
 #include "events/match/match_figures.h"
+#include "tests/battle/figure_demo_fixture.h"
 #include "tests/battle/figure_fixture.h"
 
 namespace zorel::test {
@@ -128,6 +129,38 @@ TEST_F(DuelFiguresTest, TheListsNameEachModelAndTextureOnce) {
     EXPECT_NE(std::find(lists.models.begin(), lists.models.end(), ikkiuchi::kDuelWeaponModelBase + 8), lists.models.end());
     EXPECT_NE(std::find(lists.models.begin(), lists.models.end(), ikkiuchi::kDuelWeaponModelBase + 2), lists.models.end());
     EXPECT_EQ(lists.participants.size(), 2u);
+}
+
+}  // namespace
+}  // namespace zorel::test
+
+namespace zorel::test {
+namespace {
+
+// The demo's own duel figures, loaded as the duel loads them on a headless device.
+class DuelFiguresDemoTest : public FigureDemoFixture {
+protected:
+    void TearDown() override {
+        TearDownUnitModelSystem();
+        FigureDemoFixture::TearDown();
+    }
+};
+
+TEST_F(DuelFiguresDemoTest, TheDemosRidersHorseAndWeaponsLoadWithTheirMotions) {
+    ASSERT_TRUE(SetUpUnitModelSystem());
+    CFigureResourceSet* set = GetFigureResourceSet();
+    ASSERT_NE(set, nullptr);
+    // Motion sets 0-2 in each weapon class the duel packs hold, the horse and a body of each kind.
+    const std::vector<int> models{ikkiuchi::kDuelRiderModelBase + 4, ikkiuchi::kDuelRiderModelBase + 25, ikkiuchi::kDuelHorseModel,
+                                  ikkiuchi::kDuelWeaponModelBase + 8};
+    const std::vector<int> textures{370, 412, 438, 439, 455};
+    const std::vector<SOneOnOneParticipant> sides{{0, 0}, {0, 1}, {1, 0}, {1, 2}, {2, 0}, {2, 1}};
+    ASSERT_TRUE(set->LoadDuelFigures(device_, models, textures, sides));
+    for (const int n : models) EXPECT_NE(set->GetModel(n), nullptr) << "model " << n;
+    for (const int t : textures) EXPECT_NE(set->GetTextureSlot(t), nullptr) << "texture " << t;
+    for (int n = 155; n <= 262; ++n) EXPECT_NE(set->GetMotion(n), nullptr) << "motion " << n;
+    set->ReleaseDuelFigures();
+    EXPECT_EQ(set->GetModel(ikkiuchi::kDuelHorseModel), nullptr);
 }
 
 }  // namespace

@@ -244,6 +244,7 @@ const std::vector<DemoEntryKind>& DemoEntryKinds() {
         {"face_owners", BuildFaceOwnerTableEntry},
         {"gallery_table", BuildGalleryTableEntry},
         {"billboard_sprites", BuildBillboardSpritesEntry},
+        {"duel_figures", BuildDuelFiguresEntry},
     };
     return kinds;
 }

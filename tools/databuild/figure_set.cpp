@@ -220,7 +220,179 @@ bool FigureSetReadSource(const std::string& demoFolder, const std::string& file,
     return ParseFigureSet(text.str(), models, error);
 }
 
+// The duel's riders hang on nodes of their own: the rider sits on the horse's node 13 and holds
+// his weapon by his node 22. The bones between are small marks inside the body.
+constexpr int kDuelFigureSaddleNode = 13;
+constexpr int kDuelFigureHandNode = 22;
+constexpr int kDuelFigureHorseBones = 7;
+constexpr int kDuelFigureHumanoidBones = 10;
+
+void DuelFigurePad(FigureSetBones& b, int from, int to, const char* parent, std::uint32_t colour) {
+    for (int n = from; n < to; ++n) b.Bone(("mark_" + std::to_string(n)).c_str(), parent, 0, 0, 0, 2, 2, 2, colour);
+}
+
+std::string DuelFigureRiderG1m(const FigureSetModel& m) {
+    FigureSetBones b;
+    const std::uint32_t body = FigureSetColour(m, 0, 0x808080);
+    FigureSetHumanoid(b, body, FigureSetColour(m, 1, 0xe0b890), FigureSetColour(m, 2, 0x404040));
+    DuelFigurePad(b, kDuelFigureHumanoidBones, kDuelFigureHandNode, "spine", body);
+    b.Bone("hand", "arm_r", 0, -40, 0, 10, 10, 10, FigureSetColour(m, 1, 0xe0b890));
+    return FigureSetBuild(b.text.str());
+}
+
+std::string DuelFigureHorseG1m(std::uint32_t coat) {
+    FigureSetBones b;
+    FigureSetHorse(b, coat);
+    DuelFigurePad(b, kDuelFigureHorseBones, kDuelFigureSaddleNode, "body", coat);
+    b.Bone("saddle", "body", 0, 50, 0, 40, 8, 50, FigureSetShade(coat, 0.5f));
+    return FigureSetBuild(b.text.str());
+}
+
+// The duel's source: its lines by their first word.
+struct DuelFigureSource {
+    std::vector<FigureSetModel> riders;
+    std::vector<std::uint32_t> coats;
+    std::vector<FigureSetModel> weapons;
+    std::vector<int> motions;
+};
+
+bool ParseDuelFigures(const std::string& text, DuelFigureSource* out, std::string* error) {
+    std::istringstream lines(text);
+    std::string line;
+    int number = 0;
+    while (std::getline(lines, line)) {
+        ++number;
+        if (const std::size_t hash = line.find('#'); hash != std::string::npos) line.resize(hash);
+        std::istringstream words(line);
+        std::vector<std::string> w;
+        for (std::string word; words >> word;) w.push_back(word);
+        if (w.empty()) continue;
+        FigureSetModel m;
+        for (std::size_t i = 1; i < w.size(); ++i) {
+            if (w[0] == "motions") {
+                const int k = std::atoi(w[i].c_str());
+                if (k < 0 || k > 5) return FigureSetFail(error, number, "a motion is 0-5");
+                out->motions.push_back(k);
+                continue;
+            }
+            if (w[i] == "size" && i + 1 < w.size()) {
+                m.size = std::strtof(w[++i].c_str(), nullptr);
+                continue;
+            }
+            if (w[i].size() != 6 || w[i].find_first_not_of("0123456789abcdefABCDEF") != std::string::npos)
+                return FigureSetFail(error, number, "a colour is rrggbb");
+            m.colours.push_back(static_cast<std::uint32_t>(std::stoul(w[i], nullptr, 16)));
+        }
+        if (w[0] == "rider") {
+            out->riders.push_back(m);
+        } else if (w[0] == "horse") {
+            out->coats.insert(out->coats.end(), m.colours.begin(), m.colours.end());
+        } else if (w[0] == "weapon") {
+            m.shape = "weapon";
+            out->weapons.push_back(m);
+        } else if (w[0] != "motions") {
+            return FigureSetFail(error, number, "expected: rider, horse, weapon or motions");
+        }
+    }
+    if (out->riders.empty() || out->coats.empty() || out->weapons.size() != static_cast<std::size_t>(kDuelFigureWeapons) ||
+        out->motions.size() != static_cast<std::size_t>(kDuelFigureMotions))
+        return FigureSetFail(error, number, "riders, a horse, 11 weapons and 17 motions");
+    return true;
+}
+
 }  // namespace
+
+std::string DuelFigurePack(const DuelFigurePart part, const std::string& sourceText, std::string* error) {
+    DuelFigureSource source;
+    if (!ParseDuelFigures(sourceText, &source, error)) return {};
+    std::vector<std::string> items;
+    const auto rider = [&source](int body) { return source.riders[static_cast<std::size_t>(body) % source.riders.size()]; };
+    const auto coat = [&source](int k) { return source.coats[static_cast<std::size_t>(k) % source.coats.size()]; };
+    switch (part.kind) {
+        case DuelFigurePart::Riders:
+            for (int body = 0; body < kDuelFigureBodies; ++body) items.push_back(DuelFigureRiderG1m(rider(body)));
+            break;
+        case DuelFigurePart::RiderTextures:
+            // Each body's own texture; from 38 on the generic bodies 21-37 once for each side,
+            // side B's a shade darker.
+            for (int t = 0; t < kDuelFigureRiderTextures; ++t) {
+                const bool generic = t >= 38;
+                const FigureSetModel m = rider(generic ? (t + 4) / 2 : t);
+                const float shade = generic && t % 2 == 1 ? 0.75f : 1.0f;
+                items.push_back(FigureSetTexture(FigureSetShade(FigureSetColour(m, 0, 0x808080), shade), FigureSetColour(m, 2, 0x404040)));
+            }
+            break;
+        case DuelFigurePart::Horse: items.push_back(DuelFigureHorseG1m(coat(0))); break;
+        case DuelFigurePart::HorseTextures:
+            for (int k = 0; k < kDuelFigureHorseTextures; ++k) items.push_back(FigureSetTexture(coat(k), FigureSetShade(coat(k), 0.5f)));
+            break;
+        case DuelFigurePart::Weapons:
+            for (const FigureSetModel& w : source.weapons) items.push_back(FigureSetModelG1m(w));
+            break;
+        case DuelFigurePart::WeaponTextures:
+            for (const FigureSetModel& w : source.weapons)
+                items.push_back(FigureSetTexture(FigureSetColour(w, 0, 0xc0c0c8), FigureSetColour(w, 1, 0x7a5a3a)));
+            break;
+        case DuelFigurePart::Motions: {
+            for (int n = 0; n < part.count; ++n)
+                items.push_back(FigureSetMotion(source.motions[static_cast<std::size_t>(n) % source.motions.size()]));
+            break;
+        }
+        case DuelFigurePart::HorseMotions:
+            // Walk, stand, gallop, rear and fall.
+            for (const int k : {1, 0, 2, 4, 5}) items.push_back(FigureSetMotion(k));
+            break;
+    }
+    for (const std::string& item : items)
+        if (item.empty()) {
+            *error = "a duel figure cannot be written";
+            return {};
+        }
+    std::string pack;
+    if (!ZpItemPack(items, &pack)) {
+        *error = "the duel figures' pack cannot be written";
+        return {};
+    }
+    return pack;
+}
+
+bool BuildDuelFiguresEntry(const std::string& demoFolder, const std::vector<std::string>& args, std::string* bytes,
+                           std::string* error) {
+    static const std::pair<const char*, DuelFigurePart::Kind> kParts[] = {
+        {"riders", DuelFigurePart::Riders},   {"rider_textures", DuelFigurePart::RiderTextures},
+        {"horse", DuelFigurePart::Horse},     {"horse_textures", DuelFigurePart::HorseTextures},
+        {"weapons", DuelFigurePart::Weapons}, {"weapon_textures", DuelFigurePart::WeaponTextures},
+        {"motions", DuelFigurePart::Motions}, {"horse_motions", DuelFigurePart::HorseMotions},
+    };
+    DuelFigurePart part;
+    bool known = false;
+    if (args.size() >= 2) {
+        for (const auto& [name, kind] : kParts)
+            if (args[0] == name) {
+                part.kind = kind;
+                known = true;
+            }
+    }
+    if (known && part.kind == DuelFigurePart::Motions) {
+        part.count = args.size() == 3 ? std::atoi(args[1].c_str()) : 0;
+        known = part.count > 0;
+    } else if (known) {
+        known = args.size() == 2;
+    }
+    if (!known) {
+        *error = "duel_figures riders|rider_textures|horse|horse_textures|weapons|weapon_textures|horse_motions <source> | motions COUNT <source>";
+        return false;
+    }
+    std::ifstream in(demoFolder + "/" + args.back(), std::ios::binary);
+    if (!in) {
+        *error = "cannot read " + demoFolder + "/" + args.back();
+        return false;
+    }
+    std::ostringstream text;
+    text << in.rdbuf();
+    *bytes = DuelFigurePack(part, text.str(), error);
+    return !bytes->empty();
+}
 
 bool ParseFigureSet(const std::string& text, std::vector<FigureSetModel>* out, std::string* error) {
     out->clear();
