@@ -245,6 +245,7 @@ const std::vector<DemoEntryKind>& DemoEntryKinds() {
         {"gallery_table", BuildGalleryTableEntry},
         {"billboard_sprites", BuildBillboardSpritesEntry},
         {"duel_figures", BuildDuelFiguresEntry},
+        {"match_backdrop", BuildMatchBackdropEntry},
     };
     return kinds;
 }

@@ -1,6 +1,7 @@
 #include "tools/databuild/figure_set.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
@@ -354,6 +355,109 @@ std::string DuelFigurePack(const DuelFigurePart part, const std::string& sourceT
         return {};
     }
     return pack;
+}
+
+std::string MatchBackdropPack(const std::vector<std::string>& items) {
+    std::string pack(4 + 8 * 2, '\0');
+    const auto put = [&pack](std::size_t at, std::uint32_t v) {
+        for (int i = 0; i < 4; ++i) pack[at + static_cast<std::size_t>(i)] = static_cast<char>(v >> (8 * i));
+    };
+    put(0, static_cast<std::uint32_t>(items.size()));
+    for (std::size_t i = 0; i < items.size() && i < 2; ++i) {
+        put(4 + 8 * i, static_cast<std::uint32_t>(pack.size()));
+        put(8 + 8 * i, static_cast<std::uint32_t>(items[i].size()));
+        pack += items[i];
+    }
+    return pack;
+}
+
+std::string MatchArenaG1m(const MatchArena& arena, bool sky) {
+    FigureSetBones b;
+    if (!sky) {
+        b.Bone("ground", "-", 0, -10, 0, arena.groundRadius, 10, arena.groundRadius, arena.ground);
+        for (int k = 0; k < arena.wallPieces; ++k) {
+            const float a = 6.2831855f * static_cast<float>(k) / static_cast<float>(arena.wallPieces);
+            const float half = 3.14159265f * arena.wallRadius / static_cast<float>(arena.wallPieces);
+            // Each piece runs along the ring: its length on the bone's x, turned by where it stands.
+            b.text << "bone wall_" << k << " ground " << std::sin(a) * arena.wallRadius << ' ' << arena.wallHeight << ' '
+                   << std::cos(a) * arena.wallRadius << ' ' << std::fabs(std::cos(a)) * half + 30.0f << ' ' << arena.wallHeight
+                   << ' ' << std::fabs(std::sin(a)) * half + 30.0f << ' ' << FigureSetHex(arena.wall) << '\n';
+        }
+    } else {
+        b.Bone("sky_centre", "-", 0, 0, 0, 1, 1, 1, arena.sky);
+        for (int k = 0; k < arena.skyPieces; ++k) {
+            const float a = 6.2831855f * static_cast<float>(k) / static_cast<float>(arena.skyPieces);
+            const float half = 3.14159265f * arena.skyRadius / static_cast<float>(arena.skyPieces);
+            const std::uint32_t colour = FigureSetShade(arena.sky, k % 2 == 0 ? 1.0f : 0.92f);
+            b.text << "bone sky_" << k << " sky_centre " << std::sin(a) * arena.skyRadius << ' ' << arena.skyHeight << ' '
+                   << std::cos(a) * arena.skyRadius << ' ' << std::fabs(std::cos(a)) * half + 200.0f << ' ' << arena.skyHeight
+                   << ' ' << std::fabs(std::sin(a)) * half + 200.0f << ' ' << FigureSetHex(colour) << '\n';
+        }
+    }
+    return FigureSetBuild(b.text.str());
+}
+
+bool ParseMatchArena(const std::string& text, MatchArena* out, std::string* error) {
+    std::istringstream lines(text);
+    std::string line;
+    int number = 0;
+    int seen = 0;
+    while (std::getline(lines, line)) {
+        ++number;
+        if (const std::size_t hash = line.find('#'); hash != std::string::npos) line.resize(hash);
+        std::istringstream words(line);
+        std::string what;
+        std::string colour;
+        if (!(words >> what)) continue;
+        if (!(words >> colour) || colour.size() != 6 || colour.find_first_not_of("0123456789abcdefABCDEF") != std::string::npos)
+            return FigureSetFail(error, number, "a colour is rrggbb");
+        const auto c = static_cast<std::uint32_t>(std::stoul(colour, nullptr, 16));
+        float radius = 0.0f;
+        float height = 0.0f;
+        int pieces = 0;
+        if (what == "ground" && words >> radius && radius > 0.0f) {
+            out->ground = c;
+            out->groundRadius = radius;
+        } else if ((what == "wall" || what == "sky") && words >> radius >> height >> pieces && radius > 0.0f && height > 0.0f &&
+                   pieces >= 3 && pieces <= 64) {
+            (what == "wall" ? out->wall : out->sky) = c;
+            (what == "wall" ? out->wallRadius : out->skyRadius) = radius;
+            (what == "wall" ? out->wallHeight : out->skyHeight) = height;
+            (what == "wall" ? out->wallPieces : out->skyPieces) = pieces;
+        } else {
+            return FigureSetFail(error, number, "expected: ground COLOUR RADIUS | wall|sky COLOUR RADIUS HEIGHT PIECES(3-64)");
+        }
+        ++seen;
+    }
+    if (seen != 3) return FigureSetFail(error, number, "a ground, a wall and a sky");
+    return true;
+}
+
+bool BuildMatchBackdropEntry(const std::string& demoFolder, const std::vector<std::string>& args, std::string* bytes,
+                             std::string* error) {
+    if (args.size() != 2 || (args[0] != "models" && args[0] != "textures")) {
+        *error = "match_backdrop models|textures <source>";
+        return false;
+    }
+    std::ifstream in(demoFolder + "/" + args.back(), std::ios::binary);
+    if (!in) {
+        *error = "cannot read " + demoFolder + "/" + args.back();
+        return false;
+    }
+    std::ostringstream text;
+    text << in.rdbuf();
+    MatchArena arena;
+    if (!ParseMatchArena(text.str(), &arena, error)) return false;
+    const std::vector<std::string> items =
+        args[0] == "models" ? std::vector<std::string>{MatchArenaG1m(arena, false), MatchArenaG1m(arena, true)}
+                            : std::vector<std::string>{FigureSetTexture(arena.ground, arena.wall), FigureSetTexture(arena.sky, arena.sky)};
+    for (const std::string& item : items)
+        if (item.empty()) {
+            *error = "the arena cannot be written";
+            return false;
+        }
+    *bytes = MatchBackdropPack(items);
+    return true;
 }
 
 bool BuildDuelFiguresEntry(const std::string& demoFolder, const std::vector<std::string>& args, std::string* bytes,

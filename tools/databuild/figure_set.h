@@ -74,6 +74,24 @@ struct DuelFigurePart {
 [[nodiscard]] bool BuildDuelFiguresEntry(const std::string& demoFolder, const std::vector<std::string>& args,
                                          std::string* bytes, std::string* error);
 
+// The arena of the duel (demo/match/duel_arena.txt): a round of flat ground inside a low wall of
+// pieces, and a ring of sky pieces far out. Written as a backdrop pack (a 32-bit count, then the
+// offset and size of each item): the models the ground with its wall and the sky, the textures
+// their two packs.
+//   match_backdrop models|textures <source>
+//   source lines: ground COLOUR RADIUS; wall COLOUR RADIUS HEIGHT PIECES; sky COLOUR RADIUS HEIGHT PIECES
+struct MatchArena {
+    std::uint32_t ground = 0, wall = 0, sky = 0;
+    float groundRadius = 0, wallRadius = 0, wallHeight = 0, skyRadius = 0, skyHeight = 0;
+    int wallPieces = 0, skyPieces = 0;
+};
+[[nodiscard]] bool ParseMatchArena(const std::string& text, MatchArena* out, std::string* error);
+// The backdrop pack of one or two items.
+[[nodiscard]] std::string MatchBackdropPack(const std::vector<std::string>& items);
+[[nodiscard]] std::string MatchArenaG1m(const MatchArena& arena, bool sky);
+[[nodiscard]] bool BuildMatchBackdropEntry(const std::string& demoFolder, const std::vector<std::string>& args,
+                                           std::string* bytes, std::string* error);
+
 [[nodiscard]] bool BuildFigureSetEntry(const std::string& demoFolder, const std::vector<std::string>& args,
                                        std::string* bytes, std::string* error);
 
