@@ -14,6 +14,7 @@
 #include "data/play_record.h"
 #include "data/system_data.h"
 #include "events/duel/duel_figures.h"
+#include "events/match/match_camera.h"
 #include "events/match/match_cut_ins.h"
 #include "events/match/match_entry.h"
 #include "events/match/match_news.h"
@@ -179,13 +180,18 @@ void CManager::Begin() {
     // come first.
     SetUnitModelOneOnOneMode(true);
     (void)LoadDuelSceneFigures(a, b);
+    (void)backdrop.Load(kDuelBackdropModelEntry, kDuelBackdropTextureEntry);
+    GetMatchCamera().Init();
+    (void)GetMatchCamera().LoadMotions(kDuelCameraMotionEntry);
 }
 
 void CManager::End() {
     if (event_match::GetCurrentMatchManager() == this) event_match::SetCurrentMatchManager(nullptr);
     ReleaseAttachments(effects.data(), effects.size());
     for (CUnit& unit : units) unit.Release();
+    backdrop.Release();
     if (phase != DUEL_NONE) {
+        GetMatchCamera().Release();
         ReleaseDuelSceneFigures();
         SetUnitModelOneOnOneMode(false);
     }
@@ -773,6 +779,8 @@ void CManager::Step() {
 
 void CManager::Update() {
     if (!sceneReady) return;
+    backdrop.Update();
+    GetMatchCamera().Update();
     switch (phase) {
     case DUEL_OPEN_SCREEN:
         timer += GetMatchStep();

@@ -11,6 +11,7 @@
 #include "engine/system/matrix.h"
 #include "events/match/match_camera.h"
 #include "render/provisional_display_lists.h"
+#include "render/view_set.h"
 #include "stage/core/stage_position.h"
 
 namespace {
@@ -112,8 +113,8 @@ bool SMatchBackdrop::Load(int modelEntry, int textureEntry) {
         (void)scene->BindModelShaders(model1, true);
         if (model2 != nullptr) (void)scene->BindModelShaders(model2, true);
     }
-    mainModel.Attach(model1, textures1, nullptr, nullptr);
-    if (HasSecondModel()) secondModel.Attach(model2, textures2, nullptr, nullptr);
+    mainModel.Attach(model1, textures1);
+    if (HasSecondModel()) secondModel.Attach(model2, textures2);
     return true;
 }
 
@@ -157,4 +158,13 @@ void SMatchBackdrop::Update() {
     Pose(secondModel, secondWorld);
     turn += kTurnPerFrame;
     if (turn > kMatchBackdropFullTurn) turn -= 2.0f * 3.14159265f;
+}
+
+void SMatchBackdrop::Draw() {
+    vhgl::CScene* scene = GetViewScene();
+    if (scene == nullptr || mainModel.attach.first.nodeMatrices == nullptr) return;
+    if (!BeginViewPass("match backdrop", GetMainView(), nullptr, EPassTarget::Object)) return;
+    DrawStageModelObject(*scene, mainModel, 0);
+    if (secondModel.attach.first.nodeMatrices != nullptr) DrawStageModelObject(*scene, secondModel, 0);
+    EndViewPass();
 }

@@ -9,8 +9,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "engine/scene/model_object.h"
 #include "engine/system/math_types.h"
+#include "stage/objects/stage_model_object.h"
 
 namespace vhgl {
 class CDX9TexContext;
@@ -19,8 +19,9 @@ class CModelData;
 
 namespace event_match {
 
-// A model object of the backdrop; its release lets go of what it holds.
-class CModelObject : public vhgl::CModelObject {};
+// A model object of the backdrop, drawn as the stage draws its placed models; its release lets
+// go of what it holds.
+class CModelObject : public CStageModelObject {};
 
 }  // namespace event_match
 
@@ -48,6 +49,8 @@ struct SMatchBackdrop {
     // Per frame: both models in their rest pose at the origin, the second turned by its angle,
     // which then moves on (nothing without the main model).
     void Update();
+    // Both models in a scene pass of the main view (nothing without the main model or a scene).
+    void Draw();
 
     [[nodiscard]] bool HasMainModel() const { return model1 != nullptr; }
     [[nodiscard]] bool HasSecondModel() const { return model2 != nullptr && textures2 != nullptr; }
