@@ -209,16 +209,22 @@ bool FigureSetFail(std::string* error, int line, const std::string& what) {
     return false;
 }
 
-bool FigureSetReadSource(const std::string& demoFolder, const std::string& file, std::vector<FigureSetModel>* models,
-                         std::string* error) {
+bool FigureSetReadText(const std::string& demoFolder, const std::string& file, std::string* text, std::string* error) {
     std::ifstream in(demoFolder + "/" + file, std::ios::binary);
     if (!in) {
         *error = "cannot read " + demoFolder + "/" + file;
         return false;
     }
-    std::ostringstream text;
-    text << in.rdbuf();
-    return ParseFigureSet(text.str(), models, error);
+    std::ostringstream read;
+    read << in.rdbuf();
+    *text = read.str();
+    return true;
+}
+
+bool FigureSetReadSource(const std::string& demoFolder, const std::string& file, std::vector<FigureSetModel>* models,
+                         std::string* error) {
+    std::string text;
+    return FigureSetReadText(demoFolder, file, &text, error) && ParseFigureSet(text, models, error);
 }
 
 // The duel's riders hang on nodes of their own: the rider sits on the horse's node 13 and holds
@@ -439,15 +445,9 @@ bool BuildMatchBackdropEntry(const std::string& demoFolder, const std::vector<st
         *error = "match_backdrop models|textures <source>";
         return false;
     }
-    std::ifstream in(demoFolder + "/" + args.back(), std::ios::binary);
-    if (!in) {
-        *error = "cannot read " + demoFolder + "/" + args.back();
-        return false;
-    }
-    std::ostringstream text;
-    text << in.rdbuf();
+    std::string text;
     MatchArena arena;
-    if (!ParseMatchArena(text.str(), &arena, error)) return false;
+    if (!FigureSetReadText(demoFolder, args.back(), &text, error) || !ParseMatchArena(text, &arena, error)) return false;
     const std::vector<std::string> items =
         args[0] == "models" ? std::vector<std::string>{MatchArenaG1m(arena, false), MatchArenaG1m(arena, true)}
                             : std::vector<std::string>{FigureSetTexture(arena.ground, arena.wall), FigureSetTexture(arena.sky, arena.sky)};
@@ -487,14 +487,9 @@ bool BuildDuelFiguresEntry(const std::string& demoFolder, const std::vector<std:
         *error = "duel_figures riders|rider_textures|horse|horse_textures|weapons|weapon_textures|horse_motions <source> | motions COUNT <source>";
         return false;
     }
-    std::ifstream in(demoFolder + "/" + args.back(), std::ios::binary);
-    if (!in) {
-        *error = "cannot read " + demoFolder + "/" + args.back();
-        return false;
-    }
-    std::ostringstream text;
-    text << in.rdbuf();
-    *bytes = DuelFigurePack(part, text.str(), error);
+    std::string text;
+    if (!FigureSetReadText(demoFolder, args.back(), &text, error)) return false;
+    *bytes = DuelFigurePack(part, text, error);
     return !bytes->empty();
 }
 
