@@ -12,6 +12,7 @@
 #include "data/play_record.h"
 #include "data/system_data.h"
 #include "events/match/match_entry.h"
+#include "events/match/match_news.h"
 #include "rules/achievement.h"
 #include "rules/bonds.h"
 #include "rules/bushou_skills.h"
@@ -617,6 +618,7 @@ void CManager::ResultCutIn() {
     if (a != b) {
         const std::size_t winner = a > b ? 0 : 1;
         ApplyMatchRenown(debaters[winner].officer, debaters[1 - winner].officer, 2, false);
+        if (g_CurrentDebateRequest.reserved == 0) SpreadMatchNews(debaters[winner].officer, debaters[1 - winner].officer, false, 2, -1);
     }
     SetPhase(DP_RESULT);
 }

@@ -1,16 +1,40 @@
 // The duel's frame (see duel_frame.h).
 #include "events/duel/duel_frame.h"
 
+#include <algorithm>
+
 #include "app/frame_services.h"
+#include "app/screen_settings.h"
+#include "battle/figures/unit_model_system.h"
+#include "engine/system/math_types.h"
 #include "events/duel/duel_manager.h"
 #include "events/match/match_entry.h"
+#include "events/match/match_camera.h"
 #include "events/match/match_manager.h"
+#include "render/display_list_mgr.h"
+#include "render/view_set.h"
 #include "sound/sound_entry.h"
 #include "ui/toolkit/input_state.h"
 
 namespace ikkiuchi {
 
+namespace {
+
+// The view from above the arena's centre the duel opens with, before its camera motions play.
+void DuelFrameLookAtArena(CView& view) {
+    const vhgl::S_VECTOR4 eye{kMatchSceneOrigin[0], 2000.0f, kMatchSceneOrigin[2] + 1.0f, 1.0f};
+    const vhgl::S_VECTOR4 target{kMatchSceneOrigin[0], 0.0f, kMatchSceneOrigin[2], 1.0f};
+    const float aspect = static_cast<float>(GetScreenWidth()) / static_cast<float>(std::max(1, GetScreenHeight()));
+    view.SetLookAt(eye, target, vhgl::S_VECTOR4{0.0f, 1.0f, 0.0f, 0.0f}, 0.0f, 0.6109f, 100.0f, 10000000.0f, aspect, 0.475f);
+    view.fovDegrees = 35.0f;
+    view.UpdateMatrices();
+}
+
+}  // namespace
+
 void CFrame::Enter() {
+    savedView = GetMainView();
+    DuelFrameLookAtArena(GetMainView());
     savedMusic = IsBgmPlaying() ? GetCurrentBgm() : -1;
     GetDuelManager().Begin();
     g_MatchFrameRate = frameUpdateRate;
@@ -22,6 +46,7 @@ void CFrame::Leave() {
     ui.Close();
     g_MatchFrameRate = 1.0f;
     GetDuelManager().End();
+    GetMainView() = savedView;
     if (savedMusic >= 0) {
         PlayBgm(savedMusic, 0.5f);
         savedMusic = -1;
@@ -37,7 +62,29 @@ void CFrame::Update() {
     }
     AdvanceMatchTimeScaleRamp();
     manager.Update();
+    UpdateUnitModels();
     FollowWindows();
+}
+
+void CFrame::UpdateLate() {
+    if (frame_services::IsQuitRequested() || !GetDuelManager().sceneReady) return;
+    CDisplayListMgr* lists = GetDisplayListMgr();
+    if (lists == nullptr || !lists->BeginWrite()) return;
+    BuildUnitModelDrawLists(GetMainView());
+    lists->StoreViewState(lists->writeIndex);
+    lists->EndWrite();
+}
+
+void CFrame::Draw() {
+    CManager& manager = GetDuelManager();
+    if (frame_services::IsQuitRequested() || !manager.sceneReady || manager.phase == DUEL_DONE) return;
+    CDisplayListMgr* lists = GetDisplayListMgr();
+    if (lists == nullptr || !lists->BeginRead()) return;
+    GetViewSet().RefreshDrawCameras();
+    GetViewSet().ApplyViewport();
+    manager.backdrop.Draw();
+    DrawUnitModelPasses();
+    lists->EndRead();
 }
 
 void CFrame::FollowWindows() {

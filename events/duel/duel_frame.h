@@ -5,6 +5,7 @@
 #pragma once
 
 #include "app/frame.h"
+#include "render/view.h"
 #include "events/duel/duel_ui_window.h"
 
 namespace ikkiuchi {
@@ -14,8 +15,10 @@ public:
     static constexpr float kFrameUpdateRate = 0.7f;
 
     void Update() override;
-    void UpdateLate() override {}
-    void Draw() override {}
+    // The arena and the riders into the display lists once the scene is set up.
+    void UpdateLate() override;
+    // The arena and the riders from the display lists, under the windows.
+    void Draw() override;
     // One pass of the duel's phase machine.
     void Step() override { StepMatch(); }
     void StepMatch();
@@ -29,6 +32,8 @@ public:
 
     float frameUpdateRate = kFrameUpdateRate;
     int savedMusic = -1;
+    // The map's view, put back as the duel is left.
+    CView savedView;
     CUIWindow ui;
     int hoveredCommand = -1;
 };

@@ -9,9 +9,12 @@
 #include "app/call_log.h"
 #include "app/frame_services.h"
 #include "app/shared_services.h"
+#include "battle/figures/unit_model_system.h"
 #include "data/bushou.h"
 #include "data/play_record.h"
 #include "data/system_data.h"
+#include "events/duel/duel_figures.h"
+#include "events/match/match_camera.h"
 #include "events/match/match_cut_ins.h"
 #include "events/match/match_entry.h"
 #include "events/match/match_news.h"
@@ -173,12 +176,25 @@ void CManager::Begin() {
         if (x != nullptr && b < kDuelMetLimit) x->SetKnowsBushou(b, true);
         if (y != nullptr && a < kDuelMetLimit) y->SetKnowsBushou(a, true);
     }
+    // Only the duel's figures are drawn while it runs; its riders' models, textures and motions
+    // come first.
+    SetUnitModelOneOnOneMode(true);
+    (void)LoadDuelSceneFigures(a, b);
+    (void)backdrop.Load(kDuelBackdropModelEntry, kDuelBackdropTextureEntry);
+    GetMatchCamera().Init();
+    (void)GetMatchCamera().LoadMotions(kDuelCameraMotionEntry);
 }
 
 void CManager::End() {
     if (event_match::GetCurrentMatchManager() == this) event_match::SetCurrentMatchManager(nullptr);
     ReleaseAttachments(effects.data(), effects.size());
     for (CUnit& unit : units) unit.Release();
+    backdrop.Release();
+    if (phase != DUEL_NONE) {
+        GetMatchCamera().Release();
+        ReleaseDuelSceneFigures();
+        SetUnitModelOneOnOneMode(false);
+    }
     phase = DUEL_NONE;
     round = 0;
     sceneReady = false;
@@ -763,6 +779,8 @@ void CManager::Step() {
 
 void CManager::Update() {
     if (!sceneReady) return;
+    backdrop.Update();
+    GetMatchCamera().Update();
     switch (phase) {
     case DUEL_OPEN_SCREEN:
         timer += GetMatchStep();

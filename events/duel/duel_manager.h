@@ -11,6 +11,7 @@
 
 #include "events/duel/duel_unit.h"
 #include "events/match/duel_settle.h"
+#include "events/match/match_backdrop.h"
 #include "events/match/match_effects.h"
 #include "events/match/match_manager.h"
 #include "events/match/match_rules.h"
@@ -69,6 +70,9 @@ struct SDuelHelp {
 };
 [[nodiscard]] SDuelHelp DuelCommandHelp(int command, int spirit, int spiritMaximum, bool blocked);
 
+// The duel's camera motions.
+inline constexpr int kDuelCameraMotionEntry = 865;
+
 class CManager : public event_match::CManager {
 public:
     static constexpr int kHelpBytes = 128;
@@ -106,6 +110,8 @@ public:
     [[nodiscard]] int Command(int s) const;
 
     std::array<CUnit, 2> units;
+    // The arena and its sky (entries 866 and 867), read as the duel begins.
+    SMatchBackdrop backdrop;
     int phase = DUEL_NONE;
     bool opening = false;
     int round = 0;

@@ -55,10 +55,18 @@ const CRequestSoundEffect3DTargetUnitRepeat g_duelTlBreath(1, true, kDuelTlHoofP
 const CRequestSoundEffect3DTargetUnit g_duelTlClash(kDuelTlImpact, false, 1, 1044, 0, kRiderFigure);
 const CRequestSoundEffect3DTargetUnit g_duelTlClashB(kDuelTlImpact, false, 1, 1044, 1, kRiderFigure);
 
-// The rider's and the horse's motion of each timeline: the rider's motion number is the
-// timeline's, the horse walks (0), stands (1) or gallops (2).
+// The rider's and the horse's motion of each timeline. The horse walks (0), stands (1) or
+// gallops (2), from the figures' first horse motion. The rider's is one of his seventeen duel
+// motions: 0 idle, 1 walk, 2 charge, 3 strike, 4 guard, 5 fall, 6 heavy strike, 7 quick strike,
+// 8 special strike, 9 struck, 10 victory, 11 on foot, 12 speak, 13 step forward, 14 ready,
+// 15 beaten, 16 slain.
+constexpr int kDuelTlFirstHorseAction = 6;
+constexpr int kDuelTlFirstRiderAction = 11;
 constexpr std::array<int, kDuelTimelineCount> kDuelTlHorse{
     1, 1, 1, 1, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 1, 1, 2, 1, 1, 1, 0, 1, 1, 1, 0, 0, 1, 1,
+};
+constexpr std::array<int, kDuelTimelineCount> kDuelTlRider{
+    0, 0, 14, 0, 1, 1, 3, 4, 3, 4, 6, 9, 6, 9, 7, 9, 7, 9, 8, 9, 10, 10, 2, 3, 15, 16, 0, 14, 12, 12, 13, 13, 14, 14,
 };
 
 struct SDuelTlMotion {
@@ -68,7 +76,8 @@ struct SDuelTlMotion {
 
 template <std::size_t... I>
 std::array<SDuelTlMotion, sizeof...(I)> DuelTlMotions(std::index_sequence<I...>) {
-    return {SDuelTlMotion{CRequestMotion(1, false, 1, static_cast<int>(I)), CRequestAnimalMotion(1, false, 1, kDuelTlHorse[I])}...};
+    return {SDuelTlMotion{CRequestMotion(1, false, 1, kDuelTlFirstRiderAction + kDuelTlRider[I]),
+                          CRequestAnimalMotion(1, false, 1, kDuelTlFirstHorseAction + kDuelTlHorse[I])}...};
 }
 
 const std::array<SDuelTlMotion, kDuelTimelineCount>& DuelTlMotionPairs() {

@@ -5,7 +5,12 @@
 #include <cmath>
 
 #include "app/shared_services.h"
+#include "battle/figures/unit_model_manager.h"
+#include "engine/system/math_types.h"
+#include "events/duel/duel_figures.h"
 #include "events/duel/duel_timelines.h"
+#include "events/match/match_camera.h"
+#include "events/match/match_effects.h"
 #include "events/match/match_figures.h"
 #include "events/match/match_timeline.h"
 
@@ -50,6 +55,22 @@ void DuelUnitTurn(float& x, float& z, float radians) {
     z = nz;
 }
 
+// A figure of the duel in the first free slot of the unit figures at the local place; -1 when
+// there are no unit figures or no free slot.
+int DuelUnitCreateFigure(int model, int texture, const std::array<float, 4>& local, float heading, int motionSet, int weaponClass) {
+    figures::CUnitModelManager* manager = figures::GetUnitModelManager();
+    const int slot = manager != nullptr ? manager->FindFreeSlot() : -1;
+    if (slot < 0) return -1;
+    const vhgl::S_VECTOR4 at{kMatchSceneOrigin[0] + local[0], local[1], kMatchSceneOrigin[2] + local[2], 1.0f};
+    return figures::CreateOneOnOneFigure(slot, model, texture, at, heading, motionSet, weaponClass) != nullptr ? slot : -1;
+}
+
+void DuelUnitDestroyFigure(int& slot) {
+    if (slot < 0) return;
+    if (figures::CUnitModelManager* manager = figures::GetUnitModelManager(); manager != nullptr) manager->DestroyFigureAt(slot);
+    slot = -1;
+}
+
 }  // namespace
 
 float CUnit::Radius() const { return std::sqrt(position[0] * position[0] + position[2] * position[2]); }
@@ -79,6 +100,10 @@ void CUnit::SetupScene() {
     position = side == 0 ? std::array<float, 4>{-kDuelCircleRadius, 0.0f, 0.0f, 1.0f}
                          : std::array<float, 4>{kDuelCircleRadius, 0.0f, 0.0f, 1.0f};
     angle = side == 0 ? 0.0f : kDuelUnitPi;
+    const SDuelFigureLook look = DuelFigureLook(officer, side);
+    horseFigure = DuelUnitCreateFigure(kDuelHorseModel, look.horseTexture, position, angle, look.motionSet, 0);
+    figure = DuelUnitCreateFigure(look.riderModel, look.riderTexture, position, 0.0f, look.motionSet, look.weaponClass);
+    weaponFigure = DuelUnitCreateFigure(look.weaponModel, look.weaponTexture, position, 0.0f, 0, 0);
     timeline.table = DuelTimelines();
     timeline.time = 0.0f;
     timeline.current = nullptr;
@@ -94,10 +119,21 @@ void CUnit::ReleaseScene() {
     timeline.context = timing_data::SRequestContext{};
     timeline.time = 0.0f;
     timeline.current = nullptr;
-    figure = -1;
-    horseFigure = -1;
-    weaponFigure = -1;
+    figures::DetachFigure(figure);
+    DuelUnitDestroyFigure(horseFigure);
+    DuelUnitDestroyFigure(figure);
+    figures::DetachFigure(weaponFigure);
+    DuelUnitDestroyFigure(weaponFigure);
     motion = -1;
+}
+
+void CUnit::StopFigureEffects() {
+    for (const int f : {horseFigure, figure})
+        if (f >= 0) StopFigureAttachments(effects.data(), effects.size(), f);
+}
+
+void CUnit::SetFigureVisible(bool visible) {
+    for (const int f : {figure, weaponFigure, horseFigure}) figures::SetFigureVisible(f, visible);
 }
 
 void CUnit::SetMotion(int next) {
@@ -129,7 +165,8 @@ void CUnit::SetMotion(int next) {
         position = {0.0f, 0.0f, 0.0f, 1.0f};
         angle = 0.0f;
         // Knocked from his horse for the rest of the duel.
-        horseFigure = -1;
+        figures::DetachFigure(figure);
+        DuelUnitDestroyFigure(horseFigure);
         timeline.context.mountFigure = -1;
         break;
     case DUEL_MOTION_EVEN:
@@ -163,7 +200,11 @@ void CUnit::SkipMotionToImpact() {
     clock = 0.0f;
 }
 
-void CUnit::UpdateScene() { timeline.Step(); }
+void CUnit::UpdateScene() {
+    if (horseFigure >= 0) figures::AttachFigure(horseFigure, figure, kDuelSaddleNode);
+    if (figure >= 0) figures::AttachFigure(figure, weaponFigure, kDuelHandNode);
+    timeline.Step();
+}
 
 void CUnit::UpdateAfterEffects() {
     const float s = GetMatchStep();

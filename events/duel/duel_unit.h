@@ -54,6 +54,10 @@ public:
     void SetPath(float start, float offset, int duration);
     [[nodiscard]] bool IsIdle() const { return motion >= DUEL_MOTION_IDLE_A && motion <= DUEL_MOTION_FACE_OFF; }
     [[nodiscard]] float Radius() const;
+    // The attachments bound to the horse and to the rider ended.
+    void StopFigureEffects() override;
+    // The rider, his weapon and his horse shown or hidden.
+    void SetFigureVisible(bool visible) override;
 
     int horseFigure = -1;
     int weaponFigure = -1;

@@ -3,7 +3,7 @@
 
 #include <cmath>
 
-#include "battle/provisional_unit_models.h"
+#include "events/match/match_figures.h"
 #include "render/effect_slot.h"
 #include "render/render_manager.h"
 
@@ -14,18 +14,18 @@ namespace {
 vhgl::S_MATRIX MatchEffectBoneMatrix(int figure, int bone) {
     vhgl::S_MATRIX m{{{1, 0, 0, 0}, {0, 1, 0, 0}, {0, 0, 1, 0}, {0, 0, 0, 1}}};
     if (bone < 0) return m;
-    const CMapFigureTable* manager = GetMapFigureTable();
-    const CMapFigureTable::SMapFigure* f = manager != nullptr ? manager->FindFigure(figure) : nullptr;
-    if (f == nullptr) return m;
-    const float c = std::cos(f->heading);
-    const float s = std::sin(f->heading);
+    vhgl::S_VECTOR4 at{};
+    float heading = 0.0f;
+    if (!GetMatchFigurePlace(figure, &at, &heading)) return m;
+    const float c = std::cos(heading);
+    const float s = std::sin(heading);
     m.m[0][0] = c;
     m.m[0][2] = -s;
     m.m[2][0] = s;
     m.m[2][2] = c;
-    m.m[3][0] = f->position.x;
-    m.m[3][1] = f->position.y;
-    m.m[3][2] = f->position.z;
+    m.m[3][0] = at.x;
+    m.m[3][1] = at.y;
+    m.m[3][2] = at.z;
     return m;
 }
 

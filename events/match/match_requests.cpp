@@ -4,11 +4,10 @@
 #include <cstddef>
 
 #include "app/shared_services.h"
-#include "battle/provisional_unit_figures.h"
-#include "battle/provisional_unit_models.h"
 #include "engine/system/math_types.h"
 #include "events/match/match_camera.h"
 #include "events/match/match_effects.h"
+#include "events/match/match_figures.h"
 #include "events/match/match_manager.h"
 #include "sound/officer_voice.h"
 #include "sound/sound_entry.h"
@@ -37,9 +36,9 @@ int MatchRequestFigure(const timing_data::SRequestContext& c, int choice) {
 }
 
 void MatchRequestSound3D(int se, int figure) {
-    const CMapFigureTable* manager = GetMapFigureTable();
-    const CMapFigureTable::SMapFigure* f = manager != nullptr ? manager->FindFigure(figure) : nullptr;
-    if (f != nullptr) (void)PlaySe3D(se, f->position.x, f->position.y, f->position.z);
+    vhgl::S_VECTOR4 at{};
+    float heading = 0.0f;
+    if (GetMatchFigurePlace(figure, &at, &heading)) (void)PlaySe3D(se, at.x, at.y, at.z);
 }
 
 int MatchRequestDrawn(std::span<const int> motions) {
@@ -87,7 +86,7 @@ void CRequestVoiceFromVcid::Execute(const SRequestContext& context) const {
 
 void CRequestMotion::Execute(const SRequestContext& context) const {
     // The figures keep their motion; the frame it starts from goes with the figures proper.
-    SetFigureMotion(MatchRequestFigure(context, figure_), motion_);
+    PlayMatchFigureMotion(MatchRequestFigure(context, figure_), motion_);
 }
 
 void CRequestMotionStartFrameRandom::Execute(const SRequestContext& context) const {

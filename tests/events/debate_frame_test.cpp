@@ -4,8 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <cstddef>
+#include <cstdint>
+#include <string>
 
 #include "app/background_jobs.h"
+#include "app/call_log.h"
 #include "app/frame_services.h"
 #include "app/frame_stack.h"
 #include "app/run_frame.h"
@@ -125,6 +128,34 @@ TEST_F(DebateFrameTest, TheHallWaitsForThePlayersCommandAndTakesItFromHisButtons
     PopFrame(&frame);
     EXPECT_EQ(DebateMatchResult().valid, 0) << "left before its end it settles nothing";
     EXPECT_EQ(GetStageEnvironment().currentSet, 0);
+}
+
+TEST_F(DebateFrameTest, ThePlayersWinOverANotableDebaterIsToldUnlessTheRequestIsReserved) {
+    world.Game().player.bushouId = W::kCao;
+    world.Officer(W::kCao).ability[2] = 100;
+    world.Officer(W::kXun).ability[2] = 90;
+    world.Officer(W::kXun).repute[2] = 2000;
+    const auto fameNotes = [] {
+        int n = 0;
+        for (const std::string& line : TakeCallLog()) n += line.rfind("SpreadPlayerFame", 0) == 0 ? 1 : 0;
+        return n;
+    };
+    StartCallLog();
+    int wins = 0;
+    for (int reserved = 0; reserved < 2; ++reserved) {
+        for (int n = 0; n < 6; ++n) {
+            g_CurrentDebateRequest = Request(n % 4, 1);
+            g_CurrentDebateRequest.reserved = static_cast<std::uint8_t>(reserved);
+            (void)TakeCallLog();
+            zessen::RunDebateScene();
+            ASSERT_EQ(DebateMatchResult().valid, 1);
+            const bool won = DebateMatchResult().result == 0;
+            wins += won ? 1 : 0;
+            EXPECT_EQ(fameNotes(), won && reserved == 0 ? 1 : 0) << "debate " << n << " reserved " << reserved;
+        }
+    }
+    StopCallLog();
+    EXPECT_GT(wins, 0) << "the stronger debater won none: nothing was checked";
 }
 
 TEST_F(DebateFrameTest, AQuitLeavesTheDebateUndecided) {

@@ -246,6 +246,8 @@ const std::vector<DemoEntryKind>& DemoEntryKinds() {
         {"gallery_table", BuildGalleryTableEntry},
         {"billboard_sprites", BuildBillboardSpritesEntry},
         {"split_mask", BuildSplitMaskEntry},
+        {"duel_figures", BuildDuelFiguresEntry},
+        {"match_backdrop", BuildMatchBackdropEntry},
     };
     return kinds;
 }

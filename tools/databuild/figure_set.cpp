@@ -1,6 +1,7 @@
 #include "tools/databuild/figure_set.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
@@ -208,19 +209,289 @@ bool FigureSetFail(std::string* error, int line, const std::string& what) {
     return false;
 }
 
-bool FigureSetReadSource(const std::string& demoFolder, const std::string& file, std::vector<FigureSetModel>* models,
-                         std::string* error) {
+bool FigureSetReadText(const std::string& demoFolder, const std::string& file, std::string* text, std::string* error) {
     std::ifstream in(demoFolder + "/" + file, std::ios::binary);
     if (!in) {
         *error = "cannot read " + demoFolder + "/" + file;
         return false;
     }
-    std::ostringstream text;
-    text << in.rdbuf();
-    return ParseFigureSet(text.str(), models, error);
+    std::ostringstream read;
+    read << in.rdbuf();
+    *text = read.str();
+    return true;
+}
+
+bool FigureSetReadSource(const std::string& demoFolder, const std::string& file, std::vector<FigureSetModel>* models,
+                         std::string* error) {
+    std::string text;
+    return FigureSetReadText(demoFolder, file, &text, error) && ParseFigureSet(text, models, error);
+}
+
+// The duel's riders hang on nodes of their own: the rider sits on the horse's node 13 and holds
+// his weapon by his node 22. The bones between are small marks inside the body.
+constexpr int kDuelFigureSaddleNode = 13;
+constexpr int kDuelFigureHandNode = 22;
+constexpr int kDuelFigureHorseBones = 7;
+constexpr int kDuelFigureHumanoidBones = 10;
+
+void DuelFigurePad(FigureSetBones& b, int from, int to, const char* parent, std::uint32_t colour) {
+    for (int n = from; n < to; ++n) b.Bone(("mark_" + std::to_string(n)).c_str(), parent, 0, 0, 0, 2, 2, 2, colour);
+}
+
+std::string DuelFigureRiderG1m(const FigureSetModel& m) {
+    FigureSetBones b;
+    const std::uint32_t body = FigureSetColour(m, 0, 0x808080);
+    FigureSetHumanoid(b, body, FigureSetColour(m, 1, 0xe0b890), FigureSetColour(m, 2, 0x404040));
+    DuelFigurePad(b, kDuelFigureHumanoidBones, kDuelFigureHandNode, "spine", body);
+    b.Bone("hand", "arm_r", 0, -40, 0, 10, 10, 10, FigureSetColour(m, 1, 0xe0b890));
+    return FigureSetBuild(b.text.str());
+}
+
+std::string DuelFigureHorseG1m(std::uint32_t coat) {
+    FigureSetBones b;
+    FigureSetHorse(b, coat);
+    DuelFigurePad(b, kDuelFigureHorseBones, kDuelFigureSaddleNode, "body", coat);
+    b.Bone("saddle", "body", 0, 50, 0, 40, 8, 50, FigureSetShade(coat, 0.5f));
+    return FigureSetBuild(b.text.str());
+}
+
+// The duel's source: its lines by their first word.
+struct DuelFigureSource {
+    std::vector<FigureSetModel> riders;
+    std::vector<std::uint32_t> coats;
+    std::vector<FigureSetModel> weapons;
+    std::vector<int> motions;
+};
+
+bool ParseDuelFigures(const std::string& text, DuelFigureSource* out, std::string* error) {
+    std::istringstream lines(text);
+    std::string line;
+    int number = 0;
+    while (std::getline(lines, line)) {
+        ++number;
+        if (const std::size_t hash = line.find('#'); hash != std::string::npos) line.resize(hash);
+        std::istringstream words(line);
+        std::vector<std::string> w;
+        for (std::string word; words >> word;) w.push_back(word);
+        if (w.empty()) continue;
+        FigureSetModel m;
+        for (std::size_t i = 1; i < w.size(); ++i) {
+            if (w[0] == "motions") {
+                const int k = std::atoi(w[i].c_str());
+                if (k < 0 || k > 5) return FigureSetFail(error, number, "a motion is 0-5");
+                out->motions.push_back(k);
+                continue;
+            }
+            if (w[i] == "size" && i + 1 < w.size()) {
+                m.size = std::strtof(w[++i].c_str(), nullptr);
+                continue;
+            }
+            if (w[i].size() != 6 || w[i].find_first_not_of("0123456789abcdefABCDEF") != std::string::npos)
+                return FigureSetFail(error, number, "a colour is rrggbb");
+            m.colours.push_back(static_cast<std::uint32_t>(std::stoul(w[i], nullptr, 16)));
+        }
+        if (w[0] == "rider") {
+            out->riders.push_back(m);
+        } else if (w[0] == "horse") {
+            out->coats.insert(out->coats.end(), m.colours.begin(), m.colours.end());
+        } else if (w[0] == "weapon") {
+            m.shape = "weapon";
+            out->weapons.push_back(m);
+        } else if (w[0] != "motions") {
+            return FigureSetFail(error, number, "expected: rider, horse, weapon or motions");
+        }
+    }
+    if (out->riders.empty() || out->coats.empty() || out->weapons.size() != static_cast<std::size_t>(kDuelFigureWeapons) ||
+        out->motions.size() != static_cast<std::size_t>(kDuelFigureMotions))
+        return FigureSetFail(error, number, "riders, a horse, 11 weapons and 17 motions");
+    return true;
 }
 
 }  // namespace
+
+std::string DuelFigurePack(const DuelFigurePart part, const std::string& sourceText, std::string* error) {
+    DuelFigureSource source;
+    if (!ParseDuelFigures(sourceText, &source, error)) return {};
+    std::vector<std::string> items;
+    const auto rider = [&source](int body) { return source.riders[static_cast<std::size_t>(body) % source.riders.size()]; };
+    const auto coat = [&source](int k) { return source.coats[static_cast<std::size_t>(k) % source.coats.size()]; };
+    switch (part.kind) {
+        case DuelFigurePart::Riders:
+            for (int body = 0; body < kDuelFigureBodies; ++body) items.push_back(DuelFigureRiderG1m(rider(body)));
+            break;
+        case DuelFigurePart::RiderTextures:
+            // Each body's own texture; from 38 on the generic bodies 21-37 once for each side,
+            // side B's a shade darker.
+            for (int t = 0; t < kDuelFigureRiderTextures; ++t) {
+                const bool generic = t >= 38;
+                const FigureSetModel m = rider(generic ? (t + 4) / 2 : t);
+                const float shade = generic && t % 2 == 1 ? 0.75f : 1.0f;
+                items.push_back(FigureSetTexture(FigureSetShade(FigureSetColour(m, 0, 0x808080), shade), FigureSetColour(m, 2, 0x404040)));
+            }
+            break;
+        case DuelFigurePart::Horse: items.push_back(DuelFigureHorseG1m(coat(0))); break;
+        case DuelFigurePart::HorseTextures:
+            for (int k = 0; k < kDuelFigureHorseTextures; ++k) items.push_back(FigureSetTexture(coat(k), FigureSetShade(coat(k), 0.5f)));
+            break;
+        case DuelFigurePart::Weapons:
+            for (const FigureSetModel& w : source.weapons) items.push_back(FigureSetModelG1m(w));
+            break;
+        case DuelFigurePart::WeaponTextures:
+            for (const FigureSetModel& w : source.weapons)
+                items.push_back(FigureSetTexture(FigureSetColour(w, 0, 0xc0c0c8), FigureSetColour(w, 1, 0x7a5a3a)));
+            break;
+        case DuelFigurePart::Motions: {
+            for (int n = 0; n < part.count; ++n)
+                items.push_back(FigureSetMotion(source.motions[static_cast<std::size_t>(n) % source.motions.size()]));
+            break;
+        }
+        case DuelFigurePart::HorseMotions:
+            // Walk, stand, gallop, rear and fall.
+            for (const int k : {1, 0, 2, 4, 5}) items.push_back(FigureSetMotion(k));
+            break;
+    }
+    for (const std::string& item : items)
+        if (item.empty()) {
+            *error = "a duel figure cannot be written";
+            return {};
+        }
+    std::string pack;
+    if (!ZpItemPack(items, &pack)) {
+        *error = "the duel figures' pack cannot be written";
+        return {};
+    }
+    return pack;
+}
+
+std::string MatchBackdropPack(const std::vector<std::string>& items) {
+    std::string pack(4 + 8 * 2, '\0');
+    const auto put = [&pack](std::size_t at, std::uint32_t v) {
+        for (int i = 0; i < 4; ++i) pack[at + static_cast<std::size_t>(i)] = static_cast<char>(v >> (8 * i));
+    };
+    put(0, static_cast<std::uint32_t>(items.size()));
+    for (std::size_t i = 0; i < items.size() && i < 2; ++i) {
+        put(4 + 8 * i, static_cast<std::uint32_t>(pack.size()));
+        put(8 + 8 * i, static_cast<std::uint32_t>(items[i].size()));
+        pack += items[i];
+    }
+    return pack;
+}
+
+std::string MatchArenaG1m(const MatchArena& arena, bool sky) {
+    FigureSetBones b;
+    if (!sky) {
+        b.Bone("ground", "-", 0, -10, 0, arena.groundRadius, 10, arena.groundRadius, arena.ground);
+        for (int k = 0; k < arena.wallPieces; ++k) {
+            const float a = 6.2831855f * static_cast<float>(k) / static_cast<float>(arena.wallPieces);
+            const float half = 3.14159265f * arena.wallRadius / static_cast<float>(arena.wallPieces);
+            // Each piece runs along the ring: its length on the bone's x, turned by where it stands.
+            b.text << "bone wall_" << k << " ground " << std::sin(a) * arena.wallRadius << ' ' << arena.wallHeight << ' '
+                   << std::cos(a) * arena.wallRadius << ' ' << std::fabs(std::cos(a)) * half + 30.0f << ' ' << arena.wallHeight
+                   << ' ' << std::fabs(std::sin(a)) * half + 30.0f << ' ' << FigureSetHex(arena.wall) << '\n';
+        }
+    } else {
+        b.Bone("sky_centre", "-", 0, 0, 0, 1, 1, 1, arena.sky);
+        for (int k = 0; k < arena.skyPieces; ++k) {
+            const float a = 6.2831855f * static_cast<float>(k) / static_cast<float>(arena.skyPieces);
+            const float half = 3.14159265f * arena.skyRadius / static_cast<float>(arena.skyPieces);
+            const std::uint32_t colour = FigureSetShade(arena.sky, k % 2 == 0 ? 1.0f : 0.92f);
+            b.text << "bone sky_" << k << " sky_centre " << std::sin(a) * arena.skyRadius << ' ' << arena.skyHeight << ' '
+                   << std::cos(a) * arena.skyRadius << ' ' << std::fabs(std::cos(a)) * half + 200.0f << ' ' << arena.skyHeight
+                   << ' ' << std::fabs(std::sin(a)) * half + 200.0f << ' ' << FigureSetHex(colour) << '\n';
+        }
+    }
+    return FigureSetBuild(b.text.str());
+}
+
+bool ParseMatchArena(const std::string& text, MatchArena* out, std::string* error) {
+    std::istringstream lines(text);
+    std::string line;
+    int number = 0;
+    int seen = 0;
+    while (std::getline(lines, line)) {
+        ++number;
+        if (const std::size_t hash = line.find('#'); hash != std::string::npos) line.resize(hash);
+        std::istringstream words(line);
+        std::string what;
+        std::string colour;
+        if (!(words >> what)) continue;
+        if (!(words >> colour) || colour.size() != 6 || colour.find_first_not_of("0123456789abcdefABCDEF") != std::string::npos)
+            return FigureSetFail(error, number, "a colour is rrggbb");
+        const auto c = static_cast<std::uint32_t>(std::stoul(colour, nullptr, 16));
+        float radius = 0.0f;
+        float height = 0.0f;
+        int pieces = 0;
+        if (what == "ground" && words >> radius && radius > 0.0f) {
+            out->ground = c;
+            out->groundRadius = radius;
+        } else if ((what == "wall" || what == "sky") && words >> radius >> height >> pieces && radius > 0.0f && height > 0.0f &&
+                   pieces >= 3 && pieces <= 64) {
+            (what == "wall" ? out->wall : out->sky) = c;
+            (what == "wall" ? out->wallRadius : out->skyRadius) = radius;
+            (what == "wall" ? out->wallHeight : out->skyHeight) = height;
+            (what == "wall" ? out->wallPieces : out->skyPieces) = pieces;
+        } else {
+            return FigureSetFail(error, number, "expected: ground COLOUR RADIUS | wall|sky COLOUR RADIUS HEIGHT PIECES(3-64)");
+        }
+        ++seen;
+    }
+    if (seen != 3) return FigureSetFail(error, number, "a ground, a wall and a sky");
+    return true;
+}
+
+bool BuildMatchBackdropEntry(const std::string& demoFolder, const std::vector<std::string>& args, std::string* bytes,
+                             std::string* error) {
+    if (args.size() != 2 || (args[0] != "models" && args[0] != "textures")) {
+        *error = "match_backdrop models|textures <source>";
+        return false;
+    }
+    std::string text;
+    MatchArena arena;
+    if (!FigureSetReadText(demoFolder, args.back(), &text, error) || !ParseMatchArena(text, &arena, error)) return false;
+    const std::vector<std::string> items =
+        args[0] == "models" ? std::vector<std::string>{MatchArenaG1m(arena, false), MatchArenaG1m(arena, true)}
+                            : std::vector<std::string>{FigureSetTexture(arena.ground, arena.wall), FigureSetTexture(arena.sky, arena.sky)};
+    for (const std::string& item : items)
+        if (item.empty()) {
+            *error = "the arena cannot be written";
+            return false;
+        }
+    *bytes = MatchBackdropPack(items);
+    return true;
+}
+
+bool BuildDuelFiguresEntry(const std::string& demoFolder, const std::vector<std::string>& args, std::string* bytes,
+                           std::string* error) {
+    static const std::pair<const char*, DuelFigurePart::Kind> kParts[] = {
+        {"riders", DuelFigurePart::Riders},   {"rider_textures", DuelFigurePart::RiderTextures},
+        {"horse", DuelFigurePart::Horse},     {"horse_textures", DuelFigurePart::HorseTextures},
+        {"weapons", DuelFigurePart::Weapons}, {"weapon_textures", DuelFigurePart::WeaponTextures},
+        {"motions", DuelFigurePart::Motions}, {"horse_motions", DuelFigurePart::HorseMotions},
+    };
+    DuelFigurePart part;
+    bool known = false;
+    if (args.size() >= 2) {
+        for (const auto& [name, kind] : kParts)
+            if (args[0] == name) {
+                part.kind = kind;
+                known = true;
+            }
+    }
+    if (known && part.kind == DuelFigurePart::Motions) {
+        part.count = args.size() == 3 ? std::atoi(args[1].c_str()) : 0;
+        known = part.count > 0;
+    } else if (known) {
+        known = args.size() == 2;
+    }
+    if (!known) {
+        *error = "duel_figures riders|rider_textures|horse|horse_textures|weapons|weapon_textures|horse_motions <source> | motions COUNT <source>";
+        return false;
+    }
+    std::string text;
+    if (!FigureSetReadText(demoFolder, args.back(), &text, error)) return false;
+    *bytes = DuelFigurePack(part, text, error);
+    return !bytes->empty();
+}
 
 bool ParseFigureSet(const std::string& text, std::vector<FigureSetModel>* out, std::string* error) {
     out->clear();

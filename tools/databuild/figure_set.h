@@ -50,6 +50,48 @@ struct FigureSetModel {
 // The source motion of a field motion slot: 0 idle, 1 walk, 2 run, 3 attack, 4 hit, 5 fall.
 [[nodiscard]] int FigureSetMotionOfSlot(int slot);
 
+// The duel's figures (demo/match/duel_figures.txt), index packs of ".zp" images as the duel loads
+// them: the 100 rider bodies, their 72 textures, the horse, its 9 coats, the 11 weapons and their
+// textures, a duel motion pack of COUNT motions and the horse's five motions. The rider holds his
+// weapon by node 22; the horse carries him on node 13.
+//   duel_figures riders|rider_textures|horse|horse_textures|weapons|weapon_textures|horse_motions <source>
+//   duel_figures motions COUNT <source>
+//   source lines: rider <body> <skin> <accent> (taken in turn by the bodies), horse <coat>...,
+//   weapon <blade> <shaft> [size F] (11, in weapon-kind order), motions <0-5> x 17 (the duel
+//   motions from the made ones: 0 idle, 1 walk, 2 run, 3 attack, 4 hit, 5 fall)
+inline constexpr int kDuelFigureBodies = 100;
+inline constexpr int kDuelFigureRiderTextures = 72;
+inline constexpr int kDuelFigureHorseTextures = 9;
+inline constexpr int kDuelFigureWeapons = 11;
+inline constexpr int kDuelFigureMotions = 17;
+struct DuelFigurePart {
+    enum Kind { Riders, RiderTextures, Horse, HorseTextures, Weapons, WeaponTextures, Motions, HorseMotions };
+    Kind kind = Riders;
+    int count = 0;
+};
+// The part's pack; empty, with the fault, when the source or a model cannot be made.
+[[nodiscard]] std::string DuelFigurePack(DuelFigurePart part, const std::string& sourceText, std::string* error);
+[[nodiscard]] bool BuildDuelFiguresEntry(const std::string& demoFolder, const std::vector<std::string>& args,
+                                         std::string* bytes, std::string* error);
+
+// The arena of the duel (demo/match/duel_arena.txt): a round of flat ground inside a low wall of
+// pieces, and a ring of sky pieces far out. Written as a backdrop pack (a 32-bit count, then the
+// offset and size of each item): the models the ground with its wall and the sky, the textures
+// their two packs.
+//   match_backdrop models|textures <source>
+//   source lines: ground COLOUR RADIUS; wall COLOUR RADIUS HEIGHT PIECES; sky COLOUR RADIUS HEIGHT PIECES
+struct MatchArena {
+    std::uint32_t ground = 0, wall = 0, sky = 0;
+    float groundRadius = 0, wallRadius = 0, wallHeight = 0, skyRadius = 0, skyHeight = 0;
+    int wallPieces = 0, skyPieces = 0;
+};
+[[nodiscard]] bool ParseMatchArena(const std::string& text, MatchArena* out, std::string* error);
+// The backdrop pack of one or two items.
+[[nodiscard]] std::string MatchBackdropPack(const std::vector<std::string>& items);
+[[nodiscard]] std::string MatchArenaG1m(const MatchArena& arena, bool sky);
+[[nodiscard]] bool BuildMatchBackdropEntry(const std::string& demoFolder, const std::vector<std::string>& args,
+                                           std::string* bytes, std::string* error);
+
 [[nodiscard]] bool BuildFigureSetEntry(const std::string& demoFolder, const std::vector<std::string>& args,
                                        std::string* bytes, std::string* error);
 

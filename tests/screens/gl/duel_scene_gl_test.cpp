@@ -3,7 +3,7 @@
 // screen has come up for the first round the presented frame is read: the header with the names
 // and gauges across the top and the player's command buttons at the left are drawn. Then the
 // player clicks an enabled command in every round and clicks the result's cut-in away; the duel's
-// record is written and the game goes on.
+// record is written and the game goes on. Under the windows the arena's ground is drawn.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -43,6 +43,8 @@ struct DsScene {
     int rounds = 0;
     int headerColours = 0;
     int buttonColours = 0;
+    // The arena's ground in the middle of the lower screen, where no window lies.
+    std::uint32_t arenaPixel = 0;
     bool shot = false;
     bool sceneSeen = false;
     MatchResult result;
@@ -84,6 +86,7 @@ void DsShoot() {
         g_ds.headerColours = DsColours(frame, (static_cast<int>(frame.width) - event_match::ui::kHeaderWidth) / 2, 0,
                                        event_match::ui::kHeaderWidth, event_match::ui::kHeaderHeight);
         g_ds.buttonColours = DsColours(frame, 0, event_match::ui::kHeaderHeight, 245, 216);
+        g_ds.arenaPixel = frame.pixels[static_cast<std::size_t>(frame.height * 3 / 4) * frame.width + frame.width / 2] & 0xFFFFFFu;
         g_ds.picture = mapgl::KeepFrame(frame, "duel_scene_choice");
         g_ds.shot = true;
         DsNext();
@@ -204,6 +207,7 @@ TEST_F(DuelSceneGlTest, ThePlayerChoosesEveryRoundToTheResult) {
     EXPECT_TRUE(g_ds.shot) << "no frame of the first round's choice";
     EXPECT_GT(g_ds.headerColours, 2) << "the header is not drawn: " << g_ds.picture;
     EXPECT_GT(g_ds.buttonColours, 2) << "the command buttons are not drawn: " << g_ds.picture;
+    EXPECT_NE(g_ds.arenaPixel, 0u) << "the arena is not drawn: " << g_ds.picture;
     EXPECT_GE(g_ds.rounds, 1);
     std::printf("duel scene: %d clicks, result %d, header %d colours, buttons %d colours\n", g_ds.rounds, g_ds.result.result,
                 g_ds.headerColours, g_ds.buttonColours);
