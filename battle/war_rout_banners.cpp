@@ -9,6 +9,7 @@
 #include "battle/battle_records.h"
 #include "battle/screen/battle_scene_win.h"
 #include "battle/war_unit.h"
+#include "data/battle_butai.h"
 #include "march/battle_record_fields.h"
 
 namespace {
