@@ -5,6 +5,7 @@
 
 #include "text/big5_text.h"
 #include "text/font_layout.h"
+#include "text/message_manager.h"
 #include "ui/sprites/battle_painters.h"
 #include "ui/sprites/frame_painters.h"
 #include "ui/system/fade_filter.h"
@@ -17,8 +18,12 @@ namespace {
 constexpr float kBcSpeechGlyph = 20.0f;
 constexpr float kBcSpeechCap = 24.0f;
 constexpr float kBcSpeechTop = 6.0f;
-// The field's name in 24-pixel glyphs; a plate line's texts in 16-pixel ones, 8 pixels in.
-constexpr float kBcNameGlyph = 24.0f;
+// The field's name in 32-pixel glyphs, 340 pixels in and 15 down; a plate line's texts in 16-pixel
+// ones, 8 pixels in.
+constexpr float kBcNameGlyph = 32.0f;
+constexpr float kBcFieldNameCentre = 340.0f;
+constexpr float kBcFieldNameTop = 15.0f;
+constexpr unsigned kBcFieldNameMessage = 12861;
 constexpr float kBcLineGlyph = 16.0f;
 constexpr float kBcLineInset = 8.0f;
 constexpr float kBcLineTop = 4.0f;
@@ -86,11 +91,23 @@ void CBattleSerifuPlate::Draw() {
 
 void CBattleResultFieldName::SetName(const char* text) { BcCopy(name, sizeof name, text); }
 
+void CBattleResultFieldName::BuildCaption() {
+    caption[0] = '\0';
+    if (name[0] == '\0') return;
+    CMessageManager& messages = GetMessageManager();
+    messages.ClearArgs();
+    messages.SetStringArg(name, 0);
+    BcCopy(caption, sizeof caption, GetMessage(kBcFieldNameMessage));
+}
+
 void CBattleResultFieldName::Draw() {
-    if (!IsVisible() || name[0] == '\0') return;
+    if (!IsVisible()) return;
     const SPrimPoint at = ControlOrigin(*this);
-    BcText(&text, name, at.x + static_cast<float>(width) / 2.0f, at.y, kBcNameGlyph, kBcTextColour, kAnchorTopCentre);
-    QueueControlPrims(&text);
+    SetCommonWinBack(&prims.back, at, {static_cast<float>(width), static_cast<float>(height)}, true);
+    BuildCaption();
+    BcText(&prims.text, caption, at.x + kBcFieldNameCentre, at.y + kBcFieldNameTop, kBcNameGlyph, kBcTextColour,
+           kAnchorTopCentre);
+    QueueControlPrims(&prims);
 }
 
 void CBattleButaiInfoPlateLine::SetLine(const char* captionText, const char* valueText) {

@@ -9,12 +9,13 @@
 
 #include "ui/prims/prim.h"
 #include "ui/prims/prim_stretch.h"
+#include "ui/sprites/painter_common.h"
 #include "ui/toolkit/view.h"
 #include "ui/toolkit/window.h"
 
 // The texts the controls keep, in bytes with the end.
 inline constexpr int kBattleSpeechBytes = 128;
-inline constexpr int kBattleFieldNameBytes = 64;
+inline constexpr int kBattleFieldNameBytes = 128;
 inline constexpr int kBattlePlateLineBytes = 32;
 // The speech plate's kinds (its colours).
 inline constexpr int kBattleSpeechKinds = 3;
@@ -46,14 +47,22 @@ public:
     std::int32_t kind = 0;
 };
 
-// The battle field's name, centred over the control.
+// The header of the merit ranking: a window back over the control and the battlefield's name
+// in its caption message, centred 340 pixels in.
 class CBattleResultFieldName : public CCmnControl {
 public:
     void SetName(const char* text);
+    // The caption: message 12861 with the name as its first string.
+    void BuildCaption();
     void Draw() override;
 
-    CPrimFont text;
+    struct SPrims {
+        SWinBack9 back;
+        CPrimFont text;
+    };
+    SPrims prims;
     char name[kBattleFieldNameBytes] = {};
+    char caption[kBattleFieldNameBytes] = {};
 };
 
 // A caption and its value on a line of the panel frame, the value at the right end.

@@ -1,5 +1,6 @@
 // The battle root: construction, the per-battle preparation and clearing, the close and the draw.
 #include "battle/war_field.h"
+#include "battle/war_rout_banners.h"
 
 #include <algorithm>
 #include <memory>
@@ -123,6 +124,7 @@ bool CWarField::Prepare(bool resume) {
     }
     // 9. The scene window.
     if (CBattleSceneWin* scene = CreateBattleSceneWin()) scene->ClearRequest();
+    ClearRoutedBanners();
     // 10. Missions.
     if (CWarMissionState* missions = GetWarMissionState()) (void)missions->Reset();
     // 11. Sound, the start bytes, the command targets, the game end.
@@ -161,6 +163,7 @@ bool CWarField::Prepare(bool resume) {
 int CWarField::Clear() {
     freeCameraEffect = 0;
     DestroyBattleSceneWin();
+    ClearRoutedBanners();
     if (CWarEffectChains* chains = GetWarEffectChains()) {
         for (int c = 0; c < CWarEffectChains::kChains; ++c) {
             chains->ClearChain(c);

@@ -10,6 +10,7 @@
 #include "app/frame_stack.h"
 #include "app/frame.h"
 #include "battle/ai/war_missions.h"
+#include "battle/war_rout_banners.h"
 #include "battle/ai/war_path_search.h"
 #include "battle/battle_camps.h"
 #include "battle/battle_random.h"
@@ -174,6 +175,7 @@ bool RunWarFieldUpdate(CWarField& root, std::uint32_t elapsed) {
     CBattleSceneWin* scene = GetBattleSceneWin();
     const CFrame* frame = GetCurrentFrame();
     if (scene != nullptr && scene->IsPending()) scene->PlayPending();
+    PlayRoutedBanners();
     if (IsBattlePresentationActive() || (frame != nullptr && frame->message.IsVisible())) {
         (void)root.UpdateBattleVolume();
         // The guide line keeps out of the presentation's or the message's way.

@@ -30,6 +30,7 @@
 #include "rules/address_forms.h"
 #include "rules/player.h"
 #include "rules/provisional_battle_capture.h"
+#include "battle/war_rout_banners.h"
 #include "sound/sound_entry.h"
 
 namespace {
@@ -119,6 +120,7 @@ int BreakWarUnit(CWarUnit* unit, bool cues) {
     NotifyMissionsUnitRouted(unit);
     if (cues) {
         unit->routedOnce = 1;
+        NoteWarUnitRouted(unit);
         float p[3];
         GetWarUnitRecordPosition(unit, p);
         (void)PlaySe3D(kMoraleRoutSound, p[0], p[1], p[2]);

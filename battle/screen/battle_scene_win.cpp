@@ -456,7 +456,10 @@ void CBattleSceneWin::DrawStart() {
 void CBattleSceneWin::DrawSpeakingPortrait(std::array<CPrimSprt, 3>& layers, int sideFlag) {
     const SSceneRect r = MapPortraitRect(sideFlag == 1 ? 0.0f : 860.0f, 300.0f, 422.0f, 600.0f, GetScreenWidth(),
                                          GetScreenHeight());
-    const bool drawn = DrawBushouFaceEx(layers.data(), face, 0, false, false, true, r.x, r.y, r.w, r.h);
+    // The presentation's own cache slot: slot 0 belongs to the message window's speaker, which
+    // would take it back every frame. The layers are drawn plain: with the speaker's blend the
+    // portrait does not show over the battle field at all.
+    const bool drawn = DrawBushouFaceEx(layers.data(), face, kScenePortraitSlot, false, true, true, r.x, r.y, r.w, r.h);
     for (CPrimSprt& p : layers) p.SetHidden(!drawn);
 }
 

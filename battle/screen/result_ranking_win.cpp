@@ -139,9 +139,11 @@ void CBattleResultSenkouRankingWin::ClearRows() {
     }
 }
 
-void CBattleResultSenkouRankingWin::Fill(const std::vector<SMeritEntry>& ranking, int placeIndex, int playerOfficer) {
+void CBattleResultSenkouRankingWin::Fill(const std::vector<SMeritEntry>& ranking, int placeIndex, int playerOfficer,
+                                         int placeKind) {
     ClearRows();
-    header.SetName(placeIndex >= 0 && placeIndex < kRankingPlaces ? GetPlaceName(placeIndex) : "");
+    const char* place = placeIndex >= 0 && placeIndex < kRankingPlaces ? GetPlaceLabel(placeIndex, placeKind) : nullptr;
+    header.SetName(place != nullptr ? place : "");
     std::size_t filled = 0;
     bool playerShown = false;
     for (std::size_t n = 0; n < ranking.size() && n < 3; ++n) {

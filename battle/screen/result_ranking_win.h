@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "battle/battle_controls.h"
+#include "rules/labels.h"
 #include "ui/prims/prim.h"
 #include "ui/prims/prim_stretch.h"
 #include "ui/sprites/painter_common.h"
@@ -64,8 +65,10 @@ public:
     void Update() override;
     void Open() override;
     void Close() override;
-    // The rows from the ranking (in ranking order), the header from the place (2500 or more: none).
-    void Fill(const std::vector<SMeritEntry>& ranking, int placeIndex, int playerOfficer);
+    // The rows from the ranking (in ranking order), the header from the place's display name for
+    // the place filter (a place of 2500 or more: none).
+    void Fill(const std::vector<SMeritEntry>& ranking, int placeIndex, int playerOfficer,
+              int placeKind = kPlaceLabelAny);
     void ClearRows();
     void ShowButtons();
 

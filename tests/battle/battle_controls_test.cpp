@@ -130,17 +130,19 @@ TEST_F(BattleControlsTest, ALongSpeechIsCutOnACharacter) {
     EXPECT_GE(kept, static_cast<std::size_t>(kBattleSpeechBytes) - 2);
 }
 
-TEST_F(BattleControlsTest, TheFieldNameIsCentredAndAPlateLineHoldsItsTwoEnds) {
+TEST_F(BattleControlsTest, TheFieldNameHeaderHasItsBackAndAPlateLineHoldsItsTwoEnds) {
+    // Without a message set the caption is empty, but the back still covers the header.
     CBattleResultFieldName name;
     name.x = 100;
     name.y = 40;
-    name.width = 400;
+    name.width = 680;
+    name.height = 62;
     name.SetName("FIELD");
     name.Draw();
-    std::vector<SGlyphRecord> glyphs = Glyphs(name.text);
-    ASSERT_EQ(glyphs.size(), 5u);
-    EXPECT_FLOAT_EQ(glyphs.front().x0, 300.0f - Measured("FIELD", 24.0f) / 2.0f);
-    EXPECT_FLOAT_EQ(glyphs.front().y0, 40.0f);
+    EXPECT_TRUE(ShowsSprite(name.prims.back.frame, 330));
+    EXPECT_FLOAT_EQ(name.prims.back.frame.left, 100.0f);
+    EXPECT_FLOAT_EQ(name.prims.back.frame.right, 780.0f);
+    std::vector<SGlyphRecord> glyphs;
 
     CBattleButaiInfoPlateLine line;
     line.x = 10;
@@ -155,7 +157,7 @@ TEST_F(BattleControlsTest, TheFieldNameIsCentredAndAPlateLineHoldsItsTwoEnds) {
     glyphs = Glyphs(line.prims.value);
     ASSERT_EQ(glyphs.size(), 4u);
     EXPECT_FLOAT_EQ(glyphs.front().x0, 202.0f - Measured("1234", 16.0f)) << "the value ends 8 pixels in from the right";
-    EXPECT_EQ(context_->RangeCount(), 2) << "the name, then the line's three prims as one range";
+    EXPECT_EQ(context_->RangeCount(), 2) << "the header as one range, then the line's three prims as one range";
 }
 
 TEST_F(BattleControlsTest, TheFilterQueuesTheScreenCopyUnlessAStillBackgroundShows) {

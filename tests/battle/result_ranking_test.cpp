@@ -10,7 +10,9 @@
 #include "battle/screen/result_message_win.h"
 #include "battle/screen/result_ranking_win.h"
 #include "data/game.h"
+#include "rules/labels.h"
 #include "rules/player_record.h"
+#include "tests/text/message_fixture.h"
 #include "text/provisional_chinese_number.h"
 #include "ui/system/message_win.h"
 
@@ -90,6 +92,35 @@ TEST(MeritRankingTest, AnUnknownPlaceLeavesTheHeaderEmptyAndMeritIsUnsigned) {
     EXPECT_STREQ(w.rows[0].meritText, "3000000000");
     w.rows[0].SetRow(1300, 1, 5, 1, 1);
     EXPECT_EQ(w.rows[0].officer, -1) << "an officer of 1300 or more empties the row";
+}
+
+// The header names the battlefield through its caption message: a city, a gate, a town or a
+// place of its own by the place's number.
+class MeritRankingHeaderTest : public zorel::test::MessageFixture {};
+
+TEST_F(MeritRankingHeaderTest, TheHeaderNamesThePlaceInItsCaption) {
+    LoadTexts();
+    LoadMessages({{12861, "battle of {s0}"}, {12863, " near"}});
+    struct Case {
+        int place;
+        int kind;
+        const char* name;
+    };
+    const Case cases[] = {
+        {3, kPlaceLabelAny, "g5253"},          // a city by its name
+        {365, kPlaceLabelAny, "g5681"},        // the sixth gate
+        {61, kPlaceLabelAny, "g5717"},         // the second town
+        {1200, kPlaceLabelAny, "g1410"},       // a place of its own
+        {2500, kPlaceLabelAny, ""},            // no place: no header
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.place);
+        CBattleResultSenkouRankingWin w;
+        w.Fill(RankingOf({10}, {900}), c.place, 10, c.kind);
+        EXPECT_STREQ(w.header.name, c.name);
+        w.header.BuildCaption();
+        EXPECT_EQ(std::string(w.header.caption), c.name[0] == '\0' ? std::string() : "battle of " + std::string(c.name));
+    }
 }
 
 TEST(MeritRankingTest, ALongNameIsCutOnAWholeCharacter) {

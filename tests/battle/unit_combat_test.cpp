@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <vector>
 #include <cstddef>
@@ -13,10 +14,13 @@
 #include "battle/ai/unit_ai.h"
 #include "battle/ai/unit_contacts.h"
 #include "battle/ai/unit_morale.h"
+#include "battle/battle_camps.h"
 #include "battle/order_queue.h"
+#include "battle/screen/battle_scene_win.h"
 #include "battle/side_score.h"
 #include "battle/unit_passes.h"
 #include "battle/war_field.h"
+#include "battle/war_rout_banners.h"
 #include "battle/war_unit.h"
 #include "data/butai.h"
 #include "data/game.h"
@@ -117,6 +121,71 @@ TEST_F(UnitCombatTest, AUnitBreaksOnceWhenItsMoraleRunsOut) {
     u.UpdateCondition(400);
     EXPECT_EQ(u.routTimer, 0);
     EXPECT_GT(u.record->GetThirdCount(), 0) << "the rout's end gives morale back";
+}
+
+// What the routed unit's banner was asked with, read in its first frame, which ends it.
+struct RoutBannerSeen {
+    SPresentationRequest request;
+    std::array<float, 4> at{};
+    int commander = -1;
+};
+std::vector<RoutBannerSeen> g_routBanners;
+
+int RoutBannerFrame() {
+    const CBattleSceneWin* w = GetBattleSceneWin();
+    g_routBanners.push_back({w->request, w->worldPosition, w->commanderUnit});
+    return 4;
+}
+
+TEST_F(UnitCombatTest, AUnitThatBreaksWithItsCuesGetsOneBannerOfItsLeaderWhereItStands) {
+    CWarUnit& cao = Unit(0, W::kCao, 0, 10000.0f, 10000.0f, 1000);
+    CWarUnit& liu = Unit(1, W::kLiu, 1, 14000.0f, 12000.0f, 1000);
+    CWarUnit& guan = Unit(2, W::kGuan, 1, 16000.0f, 12000.0f, 1000);
+    SetBattleSideCommander(0, W::kCao);
+    ASSERT_EQ(GetBattleSideCommander(0), W::kCao);
+    ASSERT_NE(CreateBattleSceneWin(), nullptr);
+    InstallBattleSceneHooks({&RoutBannerFrame, nullptr});
+    g_routBanners.clear();
+    ClearRoutedBanners();
+
+    (void)SubWarUnitMorale(&cao, cao.record->GetThirdCount() + 50);
+    (void)SubWarUnitMorale(&cao, 50);
+    (void)SubWarUnitMorale(&liu, liu.record->GetThirdCount());
+    // A unit without morale before its loss breaks without cues, and without a banner.
+    (void)guan.record->SubThirdCount(guan.record->GetThirdCount());
+    (void)SubWarUnitMorale(&guan, 10);
+    ASSERT_NE(guan.routTimer, 0);
+    EXPECT_EQ(CountRoutedBanners(), 2) << "one banner a broken unit, none for a silent break";
+
+    PlayRoutedBanners();
+    EXPECT_EQ(CountRoutedBanners(), 0);
+    ASSERT_EQ(g_routBanners.size(), 2u);
+    float p[3];
+    GetWarUnitRecordPosition(&cao, p);
+    EXPECT_EQ(g_routBanners[0].request.kind, kSceneUnitRouted);
+    EXPECT_EQ(g_routBanners[0].request.officer, W::kCao);
+    EXPECT_EQ(g_routBanners[0].request.side, 0) << "no player's unit: the banner stands on the right";
+    EXPECT_FLOAT_EQ(g_routBanners[0].at[0], p[0]);
+    EXPECT_FLOAT_EQ(g_routBanners[0].at[2], p[2]);
+    EXPECT_EQ(g_routBanners[0].commander, 1) << "the commander's own unit";
+    EXPECT_EQ(g_routBanners[1].request.officer, W::kLiu);
+    EXPECT_EQ(g_routBanners[1].commander, 0);
+    const CBattleSceneWin* w = GetBattleSceneWin();
+    EXPECT_EQ(w->routedEffects, (std::vector<int>{7, 130, 7, 80})) << "the effects stand at each unit after its banner";
+    EXPECT_FALSE(w->IsPending());
+    EXPECT_FALSE(IsBattlePresentationActive());
+
+    // A unit that has left the field by the next step gets no banner.
+    guan.routTimer = 0;
+    (void)guan.record->RaiseThirdCount(100, 100);
+    (void)SubWarUnitMorale(&guan, 100);
+    ASSERT_EQ(CountRoutedBanners(), 1);
+    (void)guan.record->SubTroops(guan.record->GetTroops());
+    PlayRoutedBanners();
+    EXPECT_EQ(g_routBanners.size(), 2u);
+
+    InstallBattleSceneHooks({});
+    DestroyBattleSceneWin();
 }
 
 TEST_F(UnitCombatTest, ASpecialStrikeOfAMoraleBlowKindTakes500AndASharedStrikeSplitsThePower) {

@@ -65,3 +65,36 @@ run_battle(other_key 12)
 if(other_key_end STREQUAL battle_end AND other_key_digests STREQUAL battle_digests)
   message(FATAL_ERROR "another key gives the same battle")
 endif()
+
+# The game after the battle: once the battle has closed the run goes on ten days; a save made as
+# soon as the battle has closed, loaded through the resume flow, ends those ten days in the game
+# of the unbroken run.
+function(run_after_battle name save)
+  file(REMOVE_RECURSE ${HOME_DIR}/${name})
+  execute_process(COMMAND ${DRIVER} --key 11 --slot 4 --days 100 --home ${HOME_DIR}/${name} --battle ${SCRIPT}
+                          --after-battle 10 --after-battle-save ${save}
+    RESULT_VARIABLE result OUTPUT_VARIABLE out ERROR_VARIABLE err)
+  if(NOT result EQUAL 0)
+    message("${name}:\n${out}${err}")
+    message(FATAL_ERROR "the ${name} run ended with ${result}")
+  endif()
+  if(NOT out MATCHES "battle ends \\(decided\\)" OR NOT out MATCHES "the battle has closed on day ([0-9]+): the run goes on to day ([0-9]+)\n")
+    message("${name}:\n${out}")
+    message(FATAL_ERROR "the ${name} run did not go on after its battle")
+  endif()
+  set(closed ${CMAKE_MATCH_1})
+  if(save AND NOT out MATCHES "saved on day ${closed}: digest")
+    message(FATAL_ERROR "the ${name} run did not save as the battle closed")
+  endif()
+  if(NOT out MATCHES "digest of the final game state: ([0-9a-f]+)\n")
+    message(FATAL_ERROR "the ${name} run prints no final digest")
+  endif()
+  message("${name}: closed on day ${closed}, final ${CMAKE_MATCH_1}")
+  set(${name}_final "${CMAKE_MATCH_1}" PARENT_SCOPE)
+endfunction()
+
+run_after_battle(after_battle 0)
+run_after_battle(after_battle_saved 1)
+if(NOT after_battle_final STREQUAL after_battle_saved_final)
+  message(FATAL_ERROR "the game saved after the battle ends its ten days in another game than the unbroken run")
+endif()

@@ -14,7 +14,7 @@
 //                [--run-on M] [--march FILE] [--trace 0|1] [--quests 0|1] [--new-force 0|1] [--hero N]
 //                [--complete-at K] [--home DIR] [--data DIR] [--edit-data FILE] [--check 0|1]
 //                [--profile 0|1] [--map-frames N] [--transfer-pick K] [--battle FILE]
-//                [--battle-save-at F] [--order K] [--house-at K] [--council K] [--planner-trace 0|1] [--envoys K]
+//                [--battle-save-at F] [--after-battle N] [--after-battle-save 0|1] [--order K] [--house-at K] [--council K] [--planner-trace 0|1] [--envoys K]
 //                [--own-envoy 0|1] [--share K] [--rewards K] [--sortie K] [--captives 0|1]
 //                [--corps K] [--capture K]
 //
@@ -39,6 +39,9 @@
 //             the battle's end lines and the digests of its records and of the game
 // --battle-save-at  with --battle: at battle frame F the game is saved from the battle and loaded
 //             through the resume flow (as --save-at does on a day), and the run goes on from there
+// --after-battle  with --battle: once the battle has ended and its mode closed, the run goes on N
+//             days (as --days counts) and ends with the final digest; --after-battle-save 1 saves
+//             and loads the game through the resume flow as soon as the battle has closed
 // --planner-trace  1 with --battle: at every planning cycle of the army-level planner, each
 //             side's two objectives and each group's members, role and plan kind
 // --march     a march script (tools/driver/march_script.h): armies launched at given hours, and
@@ -239,6 +242,7 @@
 #include "ui/system/yes_no_box.h"
 #include "events/debate/debate_frame.h"
 #include "battle/screen/result_ranking_win.h"
+#include "battle/war_mode.h"
 
 namespace {
 
@@ -289,6 +293,10 @@ struct Options {
     // A battle script (tools/driver/battle_script.h) and the battle frame to save at.
     std::string battle;
     int battleSaveAt = -1;
+    // With --battle: the days the run goes on once the battle has closed (0: it ends with the
+    // battle), and whether the game is saved and loaded as soon as the battle has closed.
+    int afterBattle = 0;
+    int afterBattleSave = 0;
     int plannerTrace = 0;
     std::string home;
     std::string data;
@@ -380,7 +388,7 @@ int Usage() {
                  "                    [--new-force 0|1] [--hero 50..95] [--complete-at K] [--home DIR] [--data DIR]\n"
                  "                    [--edit-data FILE] [--check 0|1] [--profile 0|1] [--figures 0|1]\n"
                  "                    [--map-frames N] [--transfer-pick K] [--battle FILE]\n"
-                 "                    [--battle-save-at F] [--order K] [--house-at K] [--council K] [--planner-trace 0|1]\n"
+                 "                    [--battle-save-at F] [--after-battle N] [--after-battle-save 0|1] [--order K] [--house-at K] [--council K] [--planner-trace 0|1]\n"
                  "                    [--envoys K] [--own-envoy 0|1] [--share K] [--rewards K] [--title ROW]\n"
                  "                    [--sortie K] [--stratagems K] [--captives 0|1] [--corps K] [--capture K]\n");
     return 2;
@@ -489,6 +497,10 @@ bool ParseOptions(int argc, char** argv, Options* options) {
             options->battle = value;
         } else if (std::strcmp(name, "--battle-save-at") == 0) {
             if (!ParseNumber(value, 1, 10000000, &options->battleSaveAt)) return false;
+        } else if (std::strcmp(name, "--after-battle") == 0) {
+            if (!ParseNumber(value, 1, 10000, &options->afterBattle)) return false;
+        } else if (std::strcmp(name, "--after-battle-save") == 0) {
+            if (!ParseNumber(value, 0, 1, &options->afterBattleSave)) return false;
         } else if (std::strcmp(name, "--planner-trace") == 0) {
             if (!ParseNumber(value, 0, 1, &options->plannerTrace)) return false;
         } else if (std::strcmp(name, "--home") == 0) {
@@ -704,6 +716,9 @@ constexpr long kHoursPerYear = 24L * kDaysPerYear;
 enum class Phase { Playing, ReloadingOnTheWay, Reloading, Completed, Done };
 Phase g_phase = Phase::Playing;
 bool g_saveOnTheWayDue = false;
+// --after-battle: the battle has ended, and the days after it have been set.
+bool g_battleOver = false;
+bool g_afterBattleArmed = false;
 bool g_completionDue = false;
 bool g_savedOnTheWay = false;
 std::vector<int> g_monthDays;
@@ -1176,11 +1191,24 @@ void RunDueCapture() {
 void AfterPass() {
     DrawMapScreenPass();
     if (g_phase == Phase::Playing && !g_options.battle.empty()) {
-        const BattleScriptStep step = StepBattleScript(g_battle);
-        if (step == BattleScriptStep::End) {
+        const BattleScriptStep step = g_battleOver ? BattleScriptStep::Go : StepBattleScript(g_battle);
+        if (step == BattleScriptStep::End && g_options.afterBattle > 0) {
+            // The battle ran as the script asks; the run goes on once the battle mode has closed.
+            g_battleOver = true;
+        } else if (step == BattleScriptStep::End) {
             // The battle ran as the script asks: the run ends there.
             g_succeeded = true;
             RequestQuit();
+        }
+        if (g_battleOver && !g_afterBattleArmed && (GetWarMode() == nullptr || GetWarMode()->state == kWarStateIdle)) {
+            g_afterBattleArmed = true;
+            const int today = static_cast<int>(GetGameData().GetDayCount());
+            g_options.days = today + g_options.afterBattle;
+            std::printf("the battle has closed on day %d: the run goes on to day %d\n", today, g_options.days);
+            if (g_options.afterBattleSave != 0 && !g_savedOnTheWay) {
+                g_options.saveAt = today;
+                g_saveOnTheWayDue = true;
+            }
         }
         if (step == BattleScriptStep::Save) {
             g_options.saveAt = static_cast<int>(GetGameData().GetDayCount());

@@ -9,8 +9,10 @@
 // land map is shown again (a quarter of the grid's colours changed at least).
 //
 // The second case plays the same road to the battle's other end: the battle opens with its start
-// banner, whose picture is read while it stands; then the player's side is given the field, the
-// victory plays and the merit ranking opens, its first row read while the window waits; the
+// banner, whose picture is read while it stands; an enemy unit breaks and its routed banner plays
+// (its banner and its leader's portrait read); the player's unit shows a tactic's cut-in (the
+// officer's portrait and the tactic's name plate read); then the player's side is given the field,
+// the victory plays and the merit ranking opens, its first row read while the window waits; the
 // headless player closes the ranking once its buttons show and the land map comes back.
 //
 // Each case runs the whole game once: a process of its own (as ctest runs it).
@@ -24,12 +26,16 @@
 #include "app/app_main.h"
 #include "battle/battle_records.h"
 #include "battle/battle_result.h"
+#include "battle/ai/unit_morale.h"
 #include "battle/screen/battle_scene_win.h"
+#include "battle/screen/tactic_cut_in.h"
+#include "battle/tactic_use.h"
 #include "battle/war_unit.h"
 #include "battle/war_field.h"
 #include "battle/war_mode.h"
 #include "data/battle_base.h"
 #include "data/game.h"
+#include "data/tactics.h"
 #include "march/battle_record_fields.h"
 #include "stage/core/stage.h"
 #include "tests/screens/gl/map_game_fixture.h"
@@ -54,7 +60,9 @@ constexpr int kBtsEnemyOfficer = 8;
 constexpr int kBtsColumns = 16;
 constexpr int kBtsRows = 6;
 
-enum class BtsPhase { ToMap, Marching, InBattle, Leaving, Done };
+enum class BtsPhase { ToMap, Marching, InBattle, Routing, CutIn, Leaving, Done };
+// The passes the routed banner is waited for.
+constexpr int kBtsRoutPasses = 400;
 
 struct BtsScene {
     BtsPhase phase = BtsPhase::ToMap;
@@ -84,6 +92,18 @@ struct BtsScene {
     bool rankingRead = false;
     mapgl::MapFrame rankingFrame;
     int rankingRows = 0;
+    // The routed banner of an enemy unit and the tactic cut-in of the player's.
+    int routPasses = 0;
+    int routedLeader = -1;
+    bool routAsked = false;
+    bool routRead = false;
+    mapgl::MapFrame routFrame;
+    CBattleTacticsCutIn* cutIn = nullptr;
+    int cutInTactic = -1;
+    bool cutInAsked = false;
+    bool cutInRead = false;
+    mapgl::MapFrame cutInFrame;
+    std::string cutInName;
 };
 BtsScene g_bts;
 
@@ -169,19 +189,62 @@ void BtsAfterPass() {
         BtsLookAtTheBattle();
         if (!g_bts.battleFrame) return BtsFail("the battle's frame was not read");
         if (g_bts.victory) {
-            // The enemy's main camp is taken: the player's side wins the battle.
+            // An enemy unit loses its morale and breaks: its banner plays at the battle's next step.
             const CWarUnit* player = FindPlayerWarUnit();
-            CBattleBase* base = GetCurrentBattleBase();
-            if (player == nullptr || base == nullptr || (player->side != 0 && player->side != 1))
-                return BtsFail("the player has no unit on the field");
-            base->SetTaikyuu(static_cast<unsigned>(1 - player->side), 0);
-            battle_field::SetWinnerSide(GetBattleRecord(), player->side);
+            if (player == nullptr || (player->side != 0 && player->side != 1)) return BtsFail("the player has no unit on the field");
+            CWarUnit* enemy = nullptr;
+            if (const WarUnitList* table = GetWarUnitTable()) {
+                for (CWarUnit* unit : *table) {
+                    if (unit == nullptr) break;
+                    if (unit->side != player->side && unit->record != nullptr && unit->routTimer == 0 &&
+                        unit->record->GetThirdCount() > 0 && GetBattleButaiLeader(unit->record) >= 0) {
+                        enemy = unit;
+                        break;
+                    }
+                }
+            }
+            if (enemy == nullptr) return BtsFail("no enemy unit can break");
+            g_bts.routedLeader = GetBattleButaiLeader(enemy->record);
+            (void)SubWarUnitMorale(enemy, enemy->record->GetThirdCount());
+            g_bts.phase = BtsPhase::Routing;
+            return;
         } else {
             // The withdrawal entry of the battle's system menu; the player answers its question yes.
             ResetBattleRecords(true);
         }
         g_bts.phase = BtsPhase::Leaving;
         return;
+    case BtsPhase::Routing:
+        if (!g_bts.routRead && ++g_bts.routPasses < kBtsRoutPasses) return;
+        if (!g_bts.routRead) return BtsFail("the routed banner was not seen");
+        g_bts.phase = BtsPhase::CutIn;
+        return;
+    case BtsPhase::CutIn: {
+        // The player's unit shows the cut-in of its first tactic, as the tactic use runs it.
+        const CWarUnit* player = FindPlayerWarUnit();
+        if (player == nullptr || player->record == nullptr) return BtsFail("the player's unit left the field");
+        TacticList tactics;
+        (void)ListUnitTactics(tactics, player);
+        g_bts.cutInTactic = tactics[0].tactic;
+        // A leader of no tactic of his own shows the first tactic that has a name.
+        for (int t = 0; g_bts.cutInTactic < 0 && t < CTactics::kCount; ++t) {
+            const char* name = GetGameData().tactics[static_cast<std::size_t>(t)].GetName();
+            if (name != nullptr && name[0] != '\0') g_bts.cutInTactic = t;
+        }
+        const int index = battle_butai_field::GetIndex(*player->record);
+        CBattleTacticsCutIn cutIn;
+        g_bts.cutIn = &cutIn;
+        cutIn.Run(index, GetBattleButaiLeader(player->record), g_bts.cutInTactic, -1);
+        g_bts.cutIn = nullptr;
+        if (!g_bts.cutInRead) return BtsFail("the tactic cut-in was not seen");
+        // Then the enemy's main camp is taken: the player's side wins the battle.
+        CBattleBase* base = GetCurrentBattleBase();
+        if (base == nullptr) return BtsFail("the battle has no base");
+        base->SetTaikyuu(static_cast<unsigned>(1 - player->side), 0);
+        battle_field::SetWinnerSide(GetBattleRecord(), player->side);
+        g_bts.phase = BtsPhase::Leaving;
+        return;
+    }
     case BtsPhase::Leaving:
         if (mode == nullptr || mode->state != kWarStateIdle) return;
         if (++g_bts.landPasses < kBtsLandPasses) return;
@@ -215,6 +278,20 @@ void BtsWatchThePresentations() {
         g_bts.bannerFrame = mapgl::ShownFrame();
         g_bts.bannerRead = true;
     }
+    if (g_bts.routAsked && !g_bts.routRead && mapgl::FrameRead()) {
+        g_bts.routFrame = mapgl::ShownFrame();
+        g_bts.routRead = true;
+    }
+    if (g_bts.cutInAsked && !g_bts.cutInRead && mapgl::FrameRead()) {
+        g_bts.cutInFrame = mapgl::ShownFrame();
+        g_bts.cutInRead = true;
+    }
+    // The cut-in's portrait stands whole and its name plate shows from clock 42 to 140.
+    if (g_bts.cutIn != nullptr && g_bts.cutIn->playing != 0 && !g_bts.cutInAsked && g_bts.cutIn->clock >= 90) {
+        g_bts.cutInAsked = true;
+        g_bts.cutInName = g_bts.cutIn->namePlate.name;
+        mapgl::AskForFrame();
+    }
     if (g_bts.rankingAsked && !g_bts.rankingRead && mapgl::FrameRead()) {
         g_bts.rankingFrame = mapgl::ShownFrame();
         g_bts.rankingRead = true;
@@ -225,6 +302,11 @@ void BtsWatchThePresentations() {
             g_bts.startKind = kind;
         if (!g_bts.bannerAsked && kind == g_bts.startKind && scene->clock >= 80) {
             g_bts.bannerAsked = true;
+            mapgl::AskForFrame();
+        }
+        // The routed banner and its portrait stand whole from clock 68 to 162.
+        if (kind == kSceneUnitRouted && !g_bts.routAsked && scene->request.officer == g_bts.routedLeader && scene->clock >= 100) {
+            g_bts.routAsked = true;
             mapgl::AskForFrame();
         }
         if (kind == kSceneVictory) g_bts.victoryPlayed = true;
@@ -298,6 +380,23 @@ TEST_F(BattleSceneGlTest, ThePlayersVictoryShowsTheStartBannerAndTheRankingAndTh
     const std::string banner = mapgl::KeepFrame(g_bts.bannerFrame, "battle_scene_start_banner");
     EXPECT_GE(2 * BtsCellsApart(g_bts.bannerFrame, bx + 20, by + 8, 360, 112, 0, 150, 8, 3), 8 * 3)
         << "the start banner stands out from the field in " << banner;
+    // The routed banner (572 x 128, centred, 289 above the bottom) against the field below it; the
+    // enemy's leader stands on the right (422 x 600 from x 860, pulled back into the screen), read
+    // above the banner against the field left of the banner.
+    ASSERT_TRUE(g_bts.routRead);
+    const std::string routed = mapgl::KeepFrame(g_bts.routFrame, "battle_scene_routed_banner");
+    const int rx = (kBtsWidth - 572) / 2;
+    EXPECT_GE(2 * BtsCellsApart(g_bts.routFrame, rx + 20, by + 8, 532, 112, 0, 150, 8, 3), 8 * 3)
+        << "the routed banner stands out from the field in " << routed;
+    EXPECT_GE(2 * BtsCellsApart(g_bts.routFrame, 900, 320, 340, 100, -700, 0, 6, 2), 6 * 2)
+        << "the routed leader's portrait in " << routed;
+    // The cut-in: the officer's portrait (676 x 676 at 302, 44) against the dimmed field left of it,
+    // and the tactic's name plate (600 wide at 340, 560) over the portrait's lower part.
+    ASSERT_TRUE(g_bts.cutInRead);
+    const std::string cutIn = mapgl::KeepFrame(g_bts.cutInFrame, "battle_scene_tactic_cut_in");
+    EXPECT_GE(2 * BtsCellsApart(g_bts.cutInFrame, 500, 120, 260, 300, -480, 0, 4, 6), 4 * 6)
+        << "the acting officer's portrait in " << cutIn;
+    EXPECT_FALSE(g_bts.cutInName.empty()) << "the name plate of tactic " << g_bts.cutInTactic << " holds its name";
     EXPECT_TRUE(g_bts.victoryPlayed) << "the victory played";
     ASSERT_TRUE(g_bts.rankingRead) << "the ranking window was not seen";
     EXPECT_GE(g_bts.rankingRows, 1);

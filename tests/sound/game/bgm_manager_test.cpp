@@ -234,9 +234,9 @@ TEST_F(BgmManagerTest, TheDemoTracksPlayFromTheDemoMusicFiles) {
     ASSERT_TRUE(databuild::ReadTrackManifest(text, tracks, &error)) << error;
     ASSERT_TRUE(databuild::BuildDemoMusic(DemoFolder(), TestPath("music"), &error)) << error;
     Boot(databuild::WriteTrackTable(tracks));
-    // Track 1 is the title music.
-    for (int track : {1, 2, 29, 33, 52, 150}) EXPECT_TRUE(HasBgmTrack(track)) << track;
-    for (int track : {0, 30, 151}) EXPECT_FALSE(HasBgmTrack(track)) << track;
+    // Track 1 is the title music, 30 the music after a won battle.
+    for (int track : {1, 2, 29, 30, 33, 52, 150}) EXPECT_TRUE(HasBgmTrack(track)) << track;
+    for (int track : {0, 31, 151}) EXPECT_FALSE(HasBgmTrack(track)) << track;
     EXPECT_EQ(bgm_->FileNumber(1), 30);
     EXPECT_EQ(bgm_->FileNumber(150), 120);
     PlayBgm(150, 0.5f);
