@@ -14,6 +14,7 @@
 #include "ui/sprites/frame_painters.h"
 #include "ui/sprites/layout_anchors.h"
 #include "ui/toolkit/icon_controls.h"
+#include "ui/toolkit/anime_window.h"
 #include "ui/toolkit/window_layers.h"
 
 namespace {
@@ -470,6 +471,7 @@ CSocialDisp& GetSocialDisp() {
 }
 
 CSocialQueryBase& GetSocialQuery() {
-    static CSocialQueryBase query;
+    // It slides in from the left with the screen's layer.
+    static CCmnAnimeWindowLeft<CSocialQueryBase> query;
     return query;
 }

@@ -148,6 +148,11 @@
 #include "editor/bushou_edit_win.h"
 #include "editor/entry_main_win.h"
 #include "editor/entry_menu_win.h"
+#include "library/social/social_camera.h"
+#include "library/social/social_controls.h"
+#include "library/social/social_minimap.h"
+#include "library/social/social_run.h"
+#include "library/social/social_wnd.h"
 #include "ui/toolkit/window_layers.h"
 
 namespace {
@@ -159,6 +164,9 @@ using namespace tour;
 constexpr int kFrameLimit = 30000;
 // Frames a screen stands without a busy control before it is pictured (its fades are over).
 constexpr int kSettleFrames = 40;
+// The most frames the tour waits for the map to be clear before it opens the relationship screen.
+constexpr int kTourSocialWaitFrames = 3000;
+constexpr int kTourSocialHelpTopic = 28;
 // The merit that lifts an officer to a rank that may lead a corps.
 constexpr std::uint16_t kTourLeaderMerit = 20000;
 constexpr int kSystemMenuSlot = 2;
@@ -242,6 +250,7 @@ enum class Screen {
     Duel,
     EditorMain,
     DebateHall,
+    Social,
     End
 };
 constexpr const char* kScreenNames[] = {"film",          "title",         "notice",        "start-menu",
@@ -251,7 +260,8 @@ constexpr const char* kScreenNames[] = {"film",          "title",         "notic
                                         "officer-list",  "help-list",     "work-result",   "city-panel",
                                         "map-alliance",  "council-vote",  "map-rumour",
                                         "reward-ranks",  "info-city",     "info-army",     "map-corps",
-                                        "duel",          "editor-main",   "debate-hall"};
+                                        "duel",          "editor-main",   "debate-hall",
+                                        "social"};
 constexpr int kScreens = static_cast<int>(Screen::End);
 
 struct Tour {
@@ -266,6 +276,9 @@ struct Tour {
     bool closeOverCity = false;
     bool duelRunning = false;
     int duelReadFrame = -1000;
+    // The debate runs on its own once pictured; what its end tells him is read on.
+    bool debateRunning = false;
+    int debateReadFrame = -1000;
     bool armiesInView = false;
     bool barInView = false;
     // The armies launched on the map, and the screen point and force colour of the one looked at.
@@ -416,6 +429,12 @@ bool ScreenUp(Screen screen) {
             const auto* hall = dynamic_cast<const zessen::CFrame*>(GetCurrentFrame());
             return hall != nullptr && hall->uiOpen && zessen::GetDebateManager().phase == zessen::DP_CHOOSE;
         }
+        case Screen::Social: {
+            // The graph settled around the player's officer, with nothing over it.
+            const CSocialWnd& wnd = GetSocialWnd();
+            return IsSocialWndShown() && wnd.mode == kSocModeTree && !GetSocCameraCtrl().IsMoving() &&
+                   !MessageWindowShown() && g_CmdDlgTop == nullptr;
+        }
         case Screen::Duel: {
             // The first round's choice, the screen come up and the buttons in place.
             const ikkiuchi::CManager& duel = ikkiuchi::GetDuelManager();
@@ -553,7 +572,13 @@ void LeaveScreen(Screen screen) {
                 return true;
             });
             break;
-        case Screen::DebateHall: RequestQuit(); break;  // the debate waits for his command: the tour ends
+        case Screen::DebateHall:
+            // His commands are chosen for him from here: the debate ends and the relationship
+            // screen follows.
+            zessen::GetDebateManager().noButtons = true;
+            g_tour.debateRunning = true;
+            break;
+        case Screen::Social: QueueBack(); break;  // a right click leaves the screen: the tour ends
         case Screen::Duel:  // the computer chooses his commands from here: the duel ends, the editor follows
             ikkiuchi::GetDuelManager().computerChoices = true;
             break;
@@ -775,6 +800,26 @@ void ProbeScreen(Screen screen, SPictureProbe& probe) {
         case Screen::HelpList:
             if (const CHelpIchiranList* list = FindShown<CHelpIchiranList>()) zorel::probes::ProbeHelpList(*list, probe);
             break;
+        case Screen::Social: {
+            // The centre's node out of the backdrop beside it, the minimap and the view buttons.
+            const CSocialWnd& wnd = GetSocialWnd();
+            if (const CSocialButton* node = GetSocialWnd().GetNode(wnd.state.centre)) {
+                float cx = 0.0f;
+                float cy = 0.0f;
+                float rx = 0.0f;
+                float ry = 0.0f;
+                node->ProjectCircle(&cx, &cy, &rx, &ry);
+                const int r = std::max(4, static_cast<int>(std::fabs(rx)));
+                const int x = static_cast<int>(cx);
+                const int y = static_cast<int>(cy);
+                probe.ExpectAgainst("centre node", SViewRect{x - r / 2, y - r / 2, r, r}, probe.At(x + 3 * r, y + 3 * r), 10);
+            } else {
+                probe.misses += "centre node ";
+            }
+            probe.Expect("minimap", GetSocialMiniMap());
+            for (const CSocialViewButtonWin& button : GetSocialControls().view) probe.Expect("view button", button.control, 8);
+            break;
+        }
         case Screen::DebateHall:
             // The header and his five commands over the hall.
             if (const auto* hall = dynamic_cast<const zessen::CFrame*>(GetCurrentFrame())) {
@@ -1015,6 +1060,25 @@ void RunTourDebate() {
     request.Init(self, other, 0, 0, 0);
     (void)request.StartDebate();
 }
+// Back on the map with no dialog or message over it, the player opens the relationship screen on
+// his own officer as the system buttons' relationship button does; it is pictured once its graph
+// has settled and left with a right click.
+void RunTourSocial() {
+    for (int pass = 0; pass < kTourSocialWaitFrames; ++pass) {
+        if (!MessageWindowShown() && g_CmdDlgTop == nullptr && !GetWindowLayers().IsAnyControlBusy()) break;
+        if (MessageWindowShown() && pass % kSettleFrames == 0) QueueKey('\r', false);
+        if (RunFrame() != 0) return;
+    }
+    if (MessageWindowShown() || g_CmdDlgTop != nullptr) {
+        (void)FailTour("a dialog stayed over the map before the relationship screen");
+        return;
+    }
+    // He has read the screen's help before: the picture is the screen's own.
+    MarkHelpTopicSeen(kTourSocialHelpTopic);
+    OpenSocialWnd(GetPlayerBushouId());
+    RunSocialWnd();
+    if (g_tour.at == Screen::Social) (void)FailTour("the relationship screen ended before its picture");
+}
 // The city information list of the player's officer's city, as the map's city windows open it.
 void RunTourInfoCity() {
     const CBushou* officer = FindBushou(GetPlayerBushouId());
@@ -1128,6 +1192,13 @@ void RunTourWorkResult() {
 void StepPlayer() {
     const int frames = Player().Frames();
     if (g_tour.failed) return;
+    if (g_tour.debateRunning && MessageWindowShown()) {
+        if (frames - g_tour.debateReadFrame > kSettleFrames) {
+            QueueKey('\r', false);
+            g_tour.debateReadFrame = frames;
+        }
+        return;
+    }
     if (g_tour.duelRunning && g_tour.at != Screen::Duel && MessageWindowShown()) {
         // Once the duel is pictured, what its end tells him (his ability risen) is read on.
         if (frames - g_tour.duelReadFrame > kSettleFrames) {
@@ -1228,6 +1299,8 @@ void StepPlayer() {
         if (g_tour.at == Screen::Duel) RunTourDuel();
         if (g_tour.at == Screen::EditorMain) RunTourEditor();
         if (g_tour.at == Screen::DebateHall) RunTourDebate();
+        g_tour.debateRunning = false;
+        if (g_tour.at == Screen::Social) RunTourSocial();
         RequestQuit();
     } else if (g_tour.at == Screen::MapOffice && !ScreenUp(Screen::MapOffice) && !GetWindowLayers().IsAnyControlBusy() &&
                frames - g_tour.officeClickFrame > kSettleFrames) {

@@ -4,8 +4,9 @@
 // the presented frame beside the test's output). The picture is the screen's alone: its backdrop
 // covers the map's interface, and the frame is pinned against a reference; probes find the
 // nodes and the link lines from the centre. The pointer rests on the centre's node and the
-// information balloon shows him; a right click leaves the screen and the map comes back with its
-// camera.
+// information balloon shows him; the context menu opens on him, a right click closes only the
+// menu, and its shortcut entry puts him on the shortcut bar; a right click leaves the screen and
+// the map comes back with its camera and the shortcut kept.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -19,7 +20,9 @@
 #include "app/field_operate.h"
 #include "app/screen_settings.h"
 #include "data/bushou.h"
+#include "data/game.h"
 #include "library/social/social_balloons.h"
+#include "library/social/social_controls.h"
 #include "library/social/social_menu.h"
 #include "library/social/social_run.h"
 #include "library/social/social_wnd.h"
@@ -52,6 +55,8 @@ struct SsScene {
     bool menuShown = false;
     int menuOfficer = -1;
     bool menuClosedOnScreen = false;
+    bool shortcutTaken = false;
+    bool shortcutKept = false;
     bool closed = false;
     bool cameraBack = false;
     bool done = false;
@@ -144,8 +149,39 @@ void SsQueueTheLeave() {
         SCameraState now;
         GetStage().cameraCtrl.GetState(now);
         g_ss.cameraBack = std::fabs(now.distance - g_ss.mapCamera.distance) < 1.0;
+        for (const std::uint16_t mark : GetGameData().state.relationMark)
+            if (static_cast<int>(mark) == g_ss.centre) g_ss.shortcutKept = true;
         g_ss.done = true;
         RequestQuit();
+        return true;
+    });
+}
+
+// The menu opened on him again, its shortcut entry clicked: he takes a slot of the shortcut bar,
+// which the leave hands back to the game.
+void SsQueueTheShortcut() {
+    tour::ScriptedPlayer& player = tour::GetScriptedPlayer();
+    player.QueueClickAt(g_ss.centreX, g_ss.centreY, 0);
+    player.Queue([] {
+        const CSocialContextMenu& menu = GetSocialContextMenu();
+        if (!menu.IsVisible()) {
+            if (++g_ss.frames > kSsWaitFrames) SsFail("a second click on the node opened no menu");
+            return false;
+        }
+        g_ss.frames = 0;
+        tour::GetScriptedPlayer().QueueClick(GetSocialContextMenu().Entry(5));
+        tour::GetScriptedPlayer().Queue([] {
+            if (GetSocialContextMenu().IsVisible()) {
+                if (++g_ss.frames > kSsWaitFrames) SsFail("the shortcut entry did not close the menu");
+                return false;
+            }
+            g_ss.frames = 0;
+            for (const CSocialShortcutWin& win : GetSocialControls().shortcuts)
+                if (win.control.SlotIndex() < kSocialShortcutCount && win.control.GetShortcutOfficerId() == g_ss.centre)
+                    g_ss.shortcutTaken = true;
+            SsQueueTheLeave();
+            return true;
+        });
         return true;
     });
 }
@@ -171,7 +207,7 @@ void SsQueueTheMenu() {
             }
             g_ss.frames = 0;
             g_ss.menuClosedOnScreen = IsSocialWndShown();
-            SsQueueTheLeave();
+            SsQueueTheShortcut();
             return true;
         });
         return true;
@@ -277,6 +313,8 @@ TEST_F(SocialScreenGlTest, TheRelationshipButtonOpensTheGraphAHoverShowsTheBallo
     EXPECT_TRUE(g_ss.menuShown) << g_ss.failure;
     EXPECT_EQ(g_ss.menuOfficer, g_ss.centre) << "the menu acts on the clicked officer";
     EXPECT_TRUE(g_ss.menuClosedOnScreen) << "the right click over the menu closed the screen as well";
+    EXPECT_TRUE(g_ss.shortcutTaken) << "the menu's shortcut entry put nobody on the bar";
+    EXPECT_TRUE(g_ss.shortcutKept) << "the leave did not hand the shortcut back to the game";
     EXPECT_TRUE(g_ss.closed) << g_ss.failure;
     EXPECT_TRUE(g_ss.cameraBack) << "the map's camera was not handed back";
     EXPECT_TRUE(g_ss.failure.empty()) << g_ss.failure;
