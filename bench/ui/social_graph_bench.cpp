@@ -66,7 +66,9 @@ double SgbMicrosSince(std::chrono::steady_clock::time_point start) {
     return std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count();
 }
 
-void SgbRun(benchmark::State& state, bool adversarial) {
+// The body over the game heap and a named world of 1300 officers whose player is officer 100.
+template <class Body>
+void SgbWithWorld(benchmark::State& state, bool adversarial, Body body) {
     void* region = std::aligned_alloc(4096, kSgbHeap);
     if (region == nullptr || !GetGameHeap().Init(region, kSgbHeap)) {
         state.SkipWithError("no game heap");
@@ -78,6 +80,15 @@ void SgbRun(benchmark::State& state, bool adversarial) {
         if (!SgbAttachNames()) state.SkipWithError("no texts");
         SgbBuildWorld(world, adversarial);
         world.SetPlayer(100);
+        body(world);
+        ReleaseTextTables();
+    }
+    GetGameHeap().Detach();
+    std::free(region);
+}
+
+void SgbRun(benchmark::State& state, bool adversarial) {
+    SgbWithWorld(state, adversarial, [&state](zorel::test::TestWorld&) {
         CSocialWnd& wnd = GetSocialWnd();
         std::vector<double> build;
         std::vector<double> layout;
@@ -100,10 +111,7 @@ void SgbRun(benchmark::State& state, bool adversarial) {
             state.counters["layout_worst_of_frame"] = layout.back() / kSgbFrameMicros;
             state.counters["nodes"] = placed;
         }
-        ReleaseTextTables();
-    }
-    GetGameHeap().Detach();
-    std::free(region);
+    });
 }
 
 // The screen's frame with the whole graph shown: the per-frame update, the mode commit and the
@@ -112,17 +120,7 @@ void SgbRun(benchmark::State& state, bool adversarial) {
 constexpr double kSgbBudgetMicros = 2000.0;
 
 void SgbFrame(benchmark::State& state, bool menu) {
-    void* region = std::aligned_alloc(4096, kSgbHeap);
-    if (region == nullptr || !GetGameHeap().Init(region, kSgbHeap)) {
-        state.SkipWithError("no game heap");
-        std::free(region);
-        return;
-    }
-    {
-        zorel::test::TestWorld world;
-        if (!SgbAttachNames()) state.SkipWithError("no texts");
-        SgbBuildWorld(world, false);
-        world.SetPlayer(100);
+    SgbWithWorld(state, false, [&state, menu](zorel::test::TestWorld& world) {
         CSocialWnd& wnd = GetSocialWnd();
         wnd.state.centre = 100;
         wnd.BuildGraph(100);
@@ -167,10 +165,7 @@ void SgbFrame(benchmark::State& state, bool menu) {
             state.counters["nodes"] = static_cast<double>(SocialState().shown.size());
             if (!menu) state.counters["draw_entries"] = entries;
         }
-        ReleaseTextTables();
-    }
-    GetGameHeap().Detach();
-    std::free(region);
+    });
 }
 
 void BM_SocialScreenFrame(benchmark::State& state) { SgbFrame(state, false); }

@@ -103,6 +103,54 @@ void SocialQueryPlaceButton(Button& button, CCmnWindow& window, int id, const SV
     window.AddChild(&button, window.layer);
 }
 
+// The panel's back and its footer line above the buttons, queued together.
+void SocialQueryDrawPanel(const CCmnWindow& window, SWinBack9& back, CPrimStretch3& footer, int footerY) {
+    const float left = static_cast<float>(window.x);
+    const float top = static_cast<float>(window.y);
+    SetCommonWinBack(&back, {left, top}, {static_cast<float>(window.width), static_cast<float>(window.height)}, true);
+    SetPanelFrame(&footer, {left + 4.0f, top + static_cast<float>(footerY)}, 298.0f);
+    QueueControlPrims(&back.glass, sizeof back);
+    QueueControlPrims(&footer);
+}
+
+// The panel's boxes and buttons leave the frame with its selector.
+template <std::size_t N>
+void SocialQueryClosePanel(CCmnWindow& window, std::array<CCheckButton, N>& checks, std::array<CStringButton, 3>& buttons,
+                           CThreeButton& selector) {
+    for (CCheckButton& check : checks) window.RemoveChild(&check);
+    for (CStringButton& button : buttons) window.RemoveChild(&button);
+    selector.RemoveFromFrame();
+    selector.Close();
+}
+
+// The three buttons of a panel's foot: reset, OK and cancel, left to right.
+template <class Owner>
+void SocialQueryPlaceFoot(Owner& window, std::array<CStringButton, 3>& buttons, int y, const std::array<int, 3>& texts,
+                          void (Owner::*handler)()) {
+    for (std::size_t i = 0; i < buttons.size(); ++i) {
+        const int x = 8 + 100 * static_cast<int>(i);
+        SocialQueryPlaceButton(buttons[i], window, kSocialPanelResetId + static_cast<int>(i), SViewRect{x, y, 90, 28},
+                               texts[i]);
+        buttons[i].SetClickHandler(&window, handler);
+    }
+}
+
+// A check box of a panel in its two columns of rows 36 apart.
+void SocialQueryPlaceCheck(CCheckButton& check, CCmnWindow& window, int id, int index, int text) {
+    check.SetToggle(true);
+    SocialQueryPlaceButton(check, window, id, SViewRect{index % 2 == 0 ? 8 : 158, 44 + 36 * (index / 2), 140, 32}, text);
+}
+
+// The panel's selector at its top left, labelled and shown.
+void SocialQueryPlaceSelector(CThreeButton& selector, CCmnWindow& window, int id, int textMode) {
+    selector.Create(id, 8, 4, kThreeButtonWidth, kThreeButtonHeight, &window);
+    window.AddChild(&selector, window.layer);
+    selector.BuildThreeWayButtons();
+    selector.SetThreeWayTexts(textMode);
+    selector.SetVisible(true);
+    selector.SetEnabled(true);
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------------------------------------
@@ -193,51 +241,27 @@ void CSocialQueryBase::Open() {
     const SAnchor at = GetSocialQueryWinAnchor();
     SetIdAndRect(kSocialQueryId, SViewRect{at.x, at.y, kSocialQueryWidth, kSocialQueryHeight});
     CCmnWindow::Open();
-    for (std::size_t i = 0; i < buttons.size(); ++i) {
-        const int x = 8 + 100 * static_cast<int>(i);
-        SocialQueryPlaceButton(buttons[i], *this, kSocialPanelResetId + static_cast<int>(i),
-                               SViewRect{x, kSocialQueryButtonY, 90, 28}, kSocialQueryButtonTexts[i]);
-        buttons[i].SetClickHandler(this, &CSocialQueryBase::OnQueryButton);
-    }
+    SocialQueryPlaceFoot(*this, buttons, kSocialQueryButtonY, kSocialQueryButtonTexts, &CSocialQueryBase::OnQueryButton);
     for (std::size_t i = 0; i < checks.size(); ++i) {
-        const int at2 = static_cast<int>(i);
-        CCheckButton& check = checks[i];
-        check.SetToggle(true);
-        check.SetPressed(false);
-        SocialQueryPlaceButton(check, *this, kSocialQueryFirstCheckId + at2,
-                               SViewRect{at2 % 2 == 0 ? 8 : 158, 44 + 36 * (at2 / 2), 140, 32},
-                               kSocialQueryCheckTexts[i]);
-        check.SetClickHandler(this, &CSocialQueryBase::OnQueryCheck);
+        const int index = static_cast<int>(i);
+        SocialQueryPlaceCheck(checks[i], *this, kSocialQueryFirstCheckId + index, index, kSocialQueryCheckTexts[i]);
+        checks[i].SetPressed(false);
+        checks[i].SetClickHandler(this, &CSocialQueryBase::OnQueryCheck);
     }
-    selector.Create(kSocialQuerySelectorId, 8, 4, kThreeButtonWidth, kThreeButtonHeight, this);
-    AddChild(&selector, layer);
-    selector.BuildThreeWayButtons();
-    selector.SetThreeWayTexts(1);
-    selector.SetVisible(true);
-    selector.SetEnabled(true);
+    SocialQueryPlaceSelector(selector, *this, kSocialQuerySelectorId, 1);
     selector.SetChangeHandler(this, &CSocialQueryBase::OnQueryCheck);
     selector.SelectIndex(0);
     opened_ = true;
 }
 
 void CSocialQueryBase::Close() {
-    if (opened_) {
-        for (CCheckButton& check : checks) RemoveChild(&check);
-        for (CStringButton& button : buttons) RemoveChild(&button);
-        selector.RemoveFromFrame();
-        selector.Close();
-    }
+    if (opened_) SocialQueryClosePanel(*this, checks, buttons, selector);
     opened_ = false;
     CCmnWindow::Close();
 }
 
 void CSocialQueryBase::Draw() {
-    if (!IsVisible()) return;
-    SetCommonWinBack(&back, {static_cast<float>(x), static_cast<float>(y)},
-                     {static_cast<float>(width), static_cast<float>(height)}, true);
-    SetPanelFrame(&footer, {static_cast<float>(x + 4), static_cast<float>(y + kSocialQueryFooterY)}, 298.0f);
-    QueueControlPrims(&back.glass, sizeof back);
-    QueueControlPrims(&footer);
+    if (IsVisible()) SocialQueryDrawPanel(*this, back, footer, kSocialQueryFooterY);
 }
 
 void CSocialQueryBase::LoadSearchToQuery() {
@@ -369,41 +393,22 @@ void CSocialDisp::Open() {
     const SAnchor at = GetSocialQueryWinAnchor();
     SetIdAndRect(kSocialDispId, SViewRect{at.x, at.y + kSocialDispDown, kSocialQueryWidth, kSocialDispHeight});
     CCmnWindow::Open();
-    for (std::size_t i = 0; i < buttons.size(); ++i) {
-        const int x = 8 + 100 * static_cast<int>(i);
-        SocialQueryPlaceButton(buttons[i], *this, kSocialPanelResetId + static_cast<int>(i),
-                               SViewRect{x, kSocialDispButtonY, 90, 28}, kSocialDispButtonTexts[i]);
-        buttons[i].SetClickHandler(this, &CSocialDisp::OnDisplayButton);
-    }
+    SocialQueryPlaceFoot(*this, buttons, kSocialDispButtonY, kSocialDispButtonTexts, &CSocialDisp::OnDisplayButton);
     SocialScreenState& s = SocialState();
-    selector.Create(kSocialDispSelectorId, 8, 4, kThreeButtonWidth, kThreeButtonHeight, this);
-    AddChild(&selector, layer);
-    selector.BuildThreeWayButtons();
-    selector.SetThreeWayTexts(0);
-    selector.SetVisible(true);
-    selector.SetEnabled(true);
+    SocialQueryPlaceSelector(selector, *this, kSocialDispSelectorId, 0);
     selector.SetChangeHandler(this, &CSocialDisp::OnDisplayCheck);
     selector.SelectIndex(SocialDispKindIndex(s));
     for (std::size_t i = 0; i < checks.size(); ++i) {
-        const int at2 = static_cast<int>(i);
-        CCheckButton& check = checks[i];
-        check.SetToggle(true);
-        SocialQueryPlaceButton(check, *this, kSocialDispFirstCheckId + at2,
-                               SViewRect{at2 % 2 == 0 ? 8 : 158, 44 + 36 * (at2 / 2), 140, 32},
-                               kSocialDispCheckTexts[i]);
-        check.SetPressed(s.displaySwitch[i] != 0);
-        check.SetClickHandler(this, &CSocialDisp::OnDisplayCheck);
+        const int index = static_cast<int>(i);
+        SocialQueryPlaceCheck(checks[i], *this, kSocialDispFirstCheckId + index, index, kSocialDispCheckTexts[i]);
+        checks[i].SetPressed(s.displaySwitch[i] != 0);
+        checks[i].SetClickHandler(this, &CSocialDisp::OnDisplayCheck);
     }
     opened_ = true;
 }
 
 void CSocialDisp::Close() {
-    if (opened_) {
-        for (CCheckButton& check : checks) RemoveChild(&check);
-        for (CStringButton& button : buttons) RemoveChild(&button);
-        selector.RemoveFromFrame();
-        selector.Close();
-    }
+    if (opened_) SocialQueryClosePanel(*this, checks, buttons, selector);
     opened_ = false;
     CCmnWindow::Close();
 }
@@ -414,12 +419,7 @@ void CSocialDisp::Update() {
 }
 
 void CSocialDisp::Draw() {
-    if (!IsVisible()) return;
-    SetCommonWinBack(&back, {static_cast<float>(x), static_cast<float>(y)},
-                     {static_cast<float>(width), static_cast<float>(height)}, true);
-    SetPanelFrame(&footer, {static_cast<float>(x + 4), static_cast<float>(y + kSocialDispFooterY)}, 298.0f);
-    QueueControlPrims(&back.glass, sizeof back);
-    QueueControlPrims(&footer);
+    if (IsVisible()) SocialQueryDrawPanel(*this, back, footer, kSocialDispFooterY);
 }
 
 void CSocialDisp::LoadDisplayToOptions() {
