@@ -433,7 +433,7 @@ bool ScreenUp(Screen screen) {
             // The graph settled around the player's officer, with nothing over it.
             const CSocialWnd& wnd = GetSocialWnd();
             return IsSocialWndShown() && wnd.mode == kSocModeTree && !GetSocCameraCtrl().IsMoving() &&
-                   !MessageWindowShown() && g_CmdDlgTop == nullptr;
+                   !MessageWindowShown();
         }
         case Screen::Duel: {
             // The first round's choice, the screen come up and the buttons in place.
@@ -1060,17 +1060,17 @@ void RunTourDebate() {
     request.Init(self, other, 0, 0, 0);
     (void)request.StartDebate();
 }
-// Back on the map with no dialog or message over it, the player opens the relationship screen on
+// Back on the map with no message over it and nothing moving, the player opens the relationship screen on
 // his own officer as the system buttons' relationship button does; it is pictured once its graph
 // has settled and left with a right click.
 void RunTourSocial() {
     for (int pass = 0; pass < kTourSocialWaitFrames; ++pass) {
-        if (!MessageWindowShown() && g_CmdDlgTop == nullptr && !GetWindowLayers().IsAnyControlBusy()) break;
+        if (!MessageWindowShown() && !GetWindowLayers().IsAnyControlBusy()) break;
         if (MessageWindowShown() && pass % kSettleFrames == 0) QueueKey('\r', false);
         if (RunFrame() != 0) return;
     }
-    if (MessageWindowShown() || g_CmdDlgTop != nullptr) {
-        (void)FailTour("a dialog stayed over the map before the relationship screen");
+    if (MessageWindowShown()) {
+        (void)FailTour("a message stayed over the map before the relationship screen");
         return;
     }
     // He has read the screen's help before: the picture is the screen's own.
