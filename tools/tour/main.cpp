@@ -816,8 +816,13 @@ void ProbeScreen(Screen screen, SPictureProbe& probe) {
             } else {
                 probe.misses += "centre node ";
             }
-            probe.Expect("minimap", GetSocialMiniMap());
-            for (const CSocialViewButtonWin& button : GetSocialControls().view) probe.Expect("view button", button.control, 8);
+            // The minimap's marks and the view buttons' labels on their faces.
+            const SViewRect map = GetSocialMiniMap().GetAbsoluteRect();
+            probe.ExpectMarks("minimap", map, map.x + 4, 2);
+            for (const CSocialViewButtonWin& button : GetSocialControls().view) {
+                const SViewRect r = button.control.GetAbsoluteRect();
+                probe.ExpectMarks("view button", r, r.x + 3, 2);
+            }
             break;
         }
         case Screen::DebateHall:
