@@ -2,7 +2,7 @@
 // officers in 60 forces: a generated game (bonds, mixed closeness, rulers, gauges) and an
 // adversarial one where nobody has a bond and every closeness lies between 20 and 49, so the
 // attaching passes look through the whole graph for every waiting officer. Median and worst of
-// the runs.
+// the runs. Then the screen's frame and its context menu against the screen's 2 ms budget.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -14,7 +14,10 @@
 #include "app/game_heap.h"
 #include "data/bushou.h"
 #include "data/game.h"
+#include "library/social/social_camera.h"
+#include "library/social/social_menu.h"
 #include "library/social/social_wnd.h"
+#include "ui/prims/draw_context.h"
 #include "tests/rules/test_world.h"
 #include "text/text_tables.h"
 #include "tools/databuild/text_writer.h"
@@ -63,7 +66,9 @@ double SgbMicrosSince(std::chrono::steady_clock::time_point start) {
     return std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count();
 }
 
-void SgbRun(benchmark::State& state, bool adversarial) {
+// The body over the game heap and a named world of 1300 officers whose player is officer 100.
+template <class Body>
+void SgbWithWorld(benchmark::State& state, bool adversarial, Body body) {
     void* region = std::aligned_alloc(4096, kSgbHeap);
     if (region == nullptr || !GetGameHeap().Init(region, kSgbHeap)) {
         state.SkipWithError("no game heap");
@@ -75,6 +80,15 @@ void SgbRun(benchmark::State& state, bool adversarial) {
         if (!SgbAttachNames()) state.SkipWithError("no texts");
         SgbBuildWorld(world, adversarial);
         world.SetPlayer(100);
+        body(world);
+        ReleaseTextTables();
+    }
+    GetGameHeap().Detach();
+    std::free(region);
+}
+
+void SgbRun(benchmark::State& state, bool adversarial) {
+    SgbWithWorld(state, adversarial, [&state](zorel::test::TestWorld&) {
         CSocialWnd& wnd = GetSocialWnd();
         std::vector<double> build;
         std::vector<double> layout;
@@ -97,11 +111,67 @@ void SgbRun(benchmark::State& state, bool adversarial) {
             state.counters["layout_worst_of_frame"] = layout.back() / kSgbFrameMicros;
             state.counters["nodes"] = placed;
         }
-        ReleaseTextTables();
-    }
-    GetGameHeap().Detach();
-    std::free(region);
+    });
 }
+
+// The screen's frame with the whole graph shown: the per-frame update, the mode commit and the
+// draw that prepares the 2-D list; and the context menu's per-frame availability of its entries,
+// each against the screen's budget of 2 ms of the 33 ms frame.
+constexpr double kSgbBudgetMicros = 2000.0;
+
+void SgbFrame(benchmark::State& state, bool menu) {
+    SgbWithWorld(state, false, [&state, menu](zorel::test::TestWorld& world) {
+        CSocialWnd& wnd = GetSocialWnd();
+        wnd.state.centre = 100;
+        wnd.BuildGraph(100);
+        wnd.Layout(0);
+        wnd.graphPrim1.SetScreenCamera(1280, 720);
+        CSocCameraCtrl& camera = GetSocCameraCtrl();
+        camera.SetTarget(0.0f, 0.0f, 0.0f, 1.0f);
+        camera.SetDistance(7000.0);
+        (void)camera.Update();
+        wnd.SetVisible(true);
+        CSocialContextMenu& contextMenu = GetSocialContextMenu();
+        if (menu) {
+            contextMenu.Open();
+            contextMenu.target = &world.Officer(200);
+            contextMenu.SetVisible(true);
+        }
+        Prim2DContext context;
+        Prim2DContext* saved = g_Prim2DContext;
+        g_Prim2DContext = &context;
+        std::vector<double> times;
+        int entries = 0;
+        for (auto _ : state) {
+            context.EmptyDrawList();
+            const auto start = std::chrono::steady_clock::now();
+            if (menu) {
+                contextMenu.Update();
+            } else {
+                wnd.Update();
+                wnd.CommitMode();
+                wnd.Draw();
+            }
+            times.push_back(SgbMicrosSince(start));
+            entries = context.RangeCount();
+        }
+        g_Prim2DContext = saved;
+        if (menu) contextMenu.Close();
+        wnd.SetVisible(false);
+        std::sort(times.begin(), times.end());
+        if (!times.empty()) {
+            state.counters["median_of_budget"] = times[times.size() / 2] / kSgbBudgetMicros;
+            state.counters["worst_of_budget"] = times.back() / kSgbBudgetMicros;
+            state.counters["nodes"] = static_cast<double>(SocialState().shown.size());
+            if (!menu) state.counters["draw_entries"] = entries;
+        }
+    });
+}
+
+void BM_SocialScreenFrame(benchmark::State& state) { SgbFrame(state, false); }
+void BM_SocialMenuAvailability(benchmark::State& state) { SgbFrame(state, true); }
+BENCHMARK(BM_SocialScreenFrame)->Unit(benchmark::kMicrosecond)->Iterations(60);
+BENCHMARK(BM_SocialMenuAvailability)->Unit(benchmark::kMicrosecond)->Iterations(60);
 
 void BM_SocialGraphGenerated(benchmark::State& state) { SgbRun(state, false); }
 void BM_SocialGraphAdversarial(benchmark::State& state) { SgbRun(state, true); }

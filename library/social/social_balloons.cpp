@@ -1,10 +1,12 @@
 #include "library/social/social_balloons.h"
 
+#include <array>
 #include <cstddef>
 
 #include "data/bushou.h"
 #include "data/game.h"
 #include "library/social/social_state.h"
+#include "text/text_tables.h"
 #include "ui/toolkit/icon_controls.h"
 
 namespace {
@@ -20,6 +22,17 @@ const CBushou* SocialBalloonOfficer(int id) {
 
 int SocialBalloonIdOf(const CBushou* officer) { return officer != nullptr ? officer->GetId() : -1; }
 
+constexpr std::array<int, 3> kSocialBalloonMarkerX{9, 69, 128};
+constexpr int kSocialBalloonMarkerY = 108;
+constexpr int kSocialBalloonMarkerWidth = 60;
+constexpr int kSocialBalloonMarkerHeight = 24;
+constexpr std::array<int, 3> kSocialBalloonMarkerTexts{893, 895, 897};
+// A grade of 3 or 4 lights its marker in its own colour; the rest are plain.
+constexpr std::array<int, 3> kSocialBalloonLitMarkers{2, 5, 1};
+constexpr int kSocialBalloonLitStyle = 9;
+constexpr int kSocialBalloonPlainMarker = 6;
+constexpr int kSocialBalloonPlainStyle = 12;
+
 }  // namespace
 
 void CSocialBalloon::Open() {
@@ -30,12 +43,36 @@ void CSocialBalloon::Open() {
     shown = nullptr;
     centre = nullptr;
     third = nullptr;
+    for (std::size_t i = 0; i < markers.size(); ++i) {
+        CCmnMarkerString& marker = markers[i];
+        marker.x = kSocialBalloonMarkerX[i];
+        marker.y = kSocialBalloonMarkerY;
+        marker.width = kSocialBalloonMarkerWidth;
+        marker.height = kSocialBalloonMarkerHeight;
+        marker.SetText(GetSystemText(kSocialBalloonMarkerTexts[i]));
+        if (!markersOpen_) AddChild(&marker, layer);
+    }
+    markersOpen_ = true;
+}
+
+void CSocialBalloon::Close() {
+    if (markersOpen_)
+        for (CCmnMarkerString& marker : markers) RemoveChild(&marker);
+    markersOpen_ = false;
+    CCmnWindow::Close();
 }
 
 void CSocialBalloon::SetBalloonOfficers(int described, int thirdOfficer) {
     shown = SocialBalloonOfficer(described);
     centre = SocialBalloonOfficer(SocialState().centre);
     third = SocialBalloonOfficer(thirdOfficer);
+    for (std::size_t i = 0; i < markers.size(); ++i) {
+        const int grade = shown != nullptr ? shown->reputeCode[i] : -1;
+        const bool lit = grade == 3 || grade == 4;
+        markers[i].marker = lit ? kSocialBalloonLitMarkers[i] : kSocialBalloonPlainMarker;
+        markers[i].value.colourSlot = lit ? kSocialBalloonLitStyle : kSocialBalloonPlainStyle;
+        markers[i].SetVisible(true);
+    }
 }
 
 void CSocialBalloon::Update() {

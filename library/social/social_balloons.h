@@ -4,9 +4,11 @@
 // shows or hides them in its per-frame update. Main thread only.
 #pragma once
 
+#include <array>
 #include <string>
 
 #include "ui/sprites/social_panel_painters.h"
+#include "ui/toolkit/marker_strings.h"
 #include "ui/toolkit/window.h"
 
 class CBushou;
@@ -18,9 +20,12 @@ inline constexpr int kSocialSpeechHeight = 52;
 
 class CSocialBalloon : public CCmnWindow {
 public:
-    // Layer 11, opened at 196 x 398 with no officers and its parts hidden.
+    // Layer 11, opened at 196 x 398 with no officers and its parts hidden; the three grade
+    // markers (system texts 893, 895, 897) join the window.
     void Open() override;
-    // The described officer (1300 or more: none), the centre officer and the third one.
+    void Close() override;
+    // The described officer (1300 or more: none), the centre officer and the third one; each
+    // marker's look from the described officer's grade (3 or 4 lit, anything else plain).
     void SetBalloonOfficers(int described, int third);
     // While shown with an officer: the painter fills the parts at the window's place.
     void Update() override;
@@ -30,6 +35,10 @@ public:
     const CBushou* centre = nullptr;
     const CBushou* third = nullptr;
     SSocialBalloonPrims prims;
+    std::array<CCmnMarkerString, 3> markers;
+
+private:
+    bool markersOpen_ = false;
 };
 
 // A speaker's line: its message (-1 none), whether it shows with the balloon switch off, the

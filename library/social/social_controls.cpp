@@ -16,9 +16,11 @@
 #include "library/social/social_minimap.h"
 #include "library/social/social_node.h"
 #include "library/social/social_panels.h"
+#include "library/social/social_query.h"
 #include "library/social/social_state.h"
 #include "library/social/social_wnd.h"
 #include "lists/bushou_list.h"
+#include "lists/info_bushou_list.h"
 #include "render/effect_slot.h"
 #include "render/render_manager.h"
 #include "rules/list_sort.h"
@@ -58,6 +60,15 @@ constexpr int kSocialControlsCentreEffectLayer = 4;
 constexpr float kSocialControlsMarkerScale = 0.06f;
 
 bool SocialControlsValid(int id) { return id >= 0 && id < kSocialOfficerCount; }
+
+// The view button of a shown panel stays down.
+void SocialControlsLatch(int id) {
+    for (CSocialViewButtonWin& win : GetSocialControls().view)
+        if (win.control.GetId() == id) {
+            win.control.SetPressed(true);
+            win.control.SetLatched(true);
+        }
+}
 
 template <class W>
 void SocialControlsPlace(W& win, const SViewRect& r) {
@@ -176,11 +187,15 @@ bool CSocialWnd::HitControls(int px, int py) const {
     for (const CSocialViewButtonWin& win : c.view)
         if (over(win.control)) return true;
     if (over(c.back.control)) return true;
+    if (over(GetSocialQuery()) || over(GetSocialDisp())) return true;
     return IsSocialMenuOver(px, py);
 }
 
 void CSocialWnd::OnViewButton() {
     const int pressed = GetWindowLayers().GetActivatedControlId();
+    // A view button toggles its panel: the one shown before the click closes with the others.
+    const bool wasSearchShown = GetSocialQuery().IsVisible();
+    const bool wasDisplayShown = GetSocialDisp().IsVisible();
     ClosePanels();
     if (pressed != kSocialViewSearchId) GetWindowLayers().ClearFocus();
     SocialScreenState& s = state;
@@ -233,8 +248,25 @@ void CSocialWnd::OnViewButton() {
                 if (s.hasHandler != 0) ThirdAction();
                 else s.running = 0;
             }
+        } else if (s.debateMode != 0) {
+            std::vector<CBushou*> rows;
+            for (const std::int16_t id : officerSet)
+                if (SocialControlsValid(id)) rows.push_back(&GetGameData().bushous[static_cast<std::size_t>(id)]);
+            RunInfoIchiranBushouList(rows, SInfoBrowseArgs{});
+        } else {
+            CSocialQueryBase& query = GetSocialQuery();
+            query.SetVisible(!wasSearchShown);
+            query.LoadSearchToQuery();
+            if (!wasSearchShown) SocialControlsLatch(kSocialViewSearchId);
         }
         break;
+    case kSocialViewDisplayId: {
+        CSocialDisp& disp = GetSocialDisp();
+        disp.SetVisible(!wasDisplayShown);
+        disp.LoadDisplayToOptions();
+        if (!wasDisplayShown) SocialControlsLatch(kSocialViewDisplayId);
+        break;
+    }
     case kSocialViewRingId:
         HideSocialMenu();
         GetSocialSpeechBalloon().SetVisible(false);
@@ -276,11 +308,32 @@ void CSocialWnd::OnShortcutButton() {
     }
 }
 
-// The search window and the display options are not built yet: closing the panels has nothing
-// to close beyond the pressed states of their buttons.
-void CSocialWnd::ClosePanels() {
-    for (CSocialViewButtonWin& win : GetSocialControls().view) win.control.SetPressed(false);
+void CSocialWnd::OnPanelApply() {
+    const bool searched = GetSocialQuery().IsVisible();
+    ClosePanels();
+    if (!searched) return;
+    if (mode == kSocModeTree) BuildGraph(state.centre);
+    else if (mode == kSocModeRings) BuildRings();
 }
+
+void CSocialWnd::ClosePanels() {
+    CSocialQueryBase& query = GetSocialQuery();
+    CSocialDisp& disp = GetSocialDisp();
+    if (query.IsVisible()) {
+        query.SetVisible(false);
+        query.LoadSearchToQuery();
+    }
+    if (disp.IsVisible()) {
+        disp.SetVisible(false);
+        disp.LoadDisplayToOptions();
+    }
+    for (CSocialViewButtonWin& win : GetSocialControls().view) {
+        win.control.SetLatched(false);
+        win.control.SetPressed(false);
+    }
+}
+
+bool CSocialWnd::IsPanelShown() const { return GetSocialQuery().IsVisible() || GetSocialDisp().IsVisible(); }
 
 void CSocialWnd::StepScreenEffects() {
     CRenderManager* manager = GetRenderManager();

@@ -58,6 +58,11 @@ void CSocialWnd::Input() {
     }
     if (IsPadKeyPressed(kKeyUsageEscape)) {
         PlaySystemSe2();
+        // With a panel open, Escape closes the panel only.
+        if (IsPanelShown()) {
+            ClosePanels();
+            return;
+        }
         state.running = 0;
         state.decided = 1;
     }
@@ -132,6 +137,10 @@ void CSocialWnd::OnRightClick() {
         return;
     }
     PlaySystemSe2();
+    if (IsPanelShown()) {
+        ClosePanels();
+        return;
+    }
     state.running = 0;
     state.decided = 1;
 }

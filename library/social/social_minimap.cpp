@@ -7,6 +7,7 @@
 #include "ui/sprites/layout_anchors.h"
 #include "ui/sprites/painter_common.h"
 #include "ui/sprites/social_painters.h"
+#include "ui/toolkit/anime_window.h"
 #include "ui/toolkit/icon_controls.h"
 
 namespace {
@@ -25,6 +26,8 @@ CSocialMiniMapBase::CSocialMiniMapBase() {
 
 void CSocialMiniMapBase::Open() {
     CCmnWindow::Open();
+    // Not its layer's active window: the screen reads the pointer over it itself.
+    SetActive(false);
     const SAnchor at = GetSocialMinimapAnchor();
     SetIdAndRect(kSocialMiniMapId, SViewRect{at.x, at.y, kSocialMiniMapWidth, kSocialMiniMapHeight});
 }
@@ -80,6 +83,7 @@ bool CSocialMiniMapBase::MiniMapToWorld(int px, int py, int* x, int* y) const {
 }
 
 CSocialMiniMapBase& GetSocialMiniMap() {
-    static CSocialMiniMapBase map;
+    // It slides in from the right with the screen's layer.
+    static CCmnAnimeWindowRight<CSocialMiniMapBase> map;
     return map;
 }

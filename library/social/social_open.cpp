@@ -18,6 +18,7 @@
 #include "library/social/social_minimap.h"
 #include "library/social/social_node.h"
 #include "library/social/social_panels.h"
+#include "library/social/social_query.h"
 #include "library/social/social_prims.h"
 #include "library/social/social_state.h"
 #include "library/social/social_wnd.h"
@@ -293,6 +294,18 @@ void CSocialWnd::SetupOnOpen(int centre, bool own) {
     legend.SetVisible(false);
     header.SetIgnoresMouse(true);
     legend.SetIgnoresMouse(true);
+    CSocialQueryBase& query = GetSocialQuery();
+    query.Open();
+    query.SetThirdHandler(this, &CSocialWnd::OnPanelApply);
+    query.SetExtraHandler(0, this, &CSocialWnd::ClosePanels);
+    query.SetVisible(false);
+    query.LoadSearchToQuery();
+    CSocialDisp& disp = GetSocialDisp();
+    disp.Open();
+    disp.SetThirdHandler(this, &CSocialWnd::OnPanelApply);
+    disp.SetExtraHandler(0, this, &CSocialWnd::ClosePanels);
+    disp.SetVisible(false);
+    disp.LoadDisplayToOptions();
     const int letterOwner = GetPlayerBushouId();
     if (SocialOpenValid(letterOwner)) {
         const CBushou& player = GetGameData().bushous[static_cast<std::size_t>(letterOwner)];
@@ -329,6 +342,8 @@ void CSocialWnd::SetupOnOpen(int centre, bool own) {
 
 void CSocialWnd::CloseScreen() {
     SocialScreenState& s = state;
+    GetSocialQuery().Close();
+    GetSocialDisp().Close();
     GetSocialLegend().Close();
     GetSocialHeader().Close();
     GetSocialInfoBalloon().Close();

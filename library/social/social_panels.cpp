@@ -2,6 +2,7 @@
 
 #include "data/bushou.h"
 #include "ui/sprites/layout_anchors.h"
+#include "ui/toolkit/anime_window.h"
 #include "ui/toolkit/icon_controls.h"
 
 namespace {
@@ -36,6 +37,11 @@ void CSocialHeaderBase::Draw() {
     SocialPanelQueue(prims.total);
 }
 
+void CSocialHanreiBase::Open() {
+    CCmnWindow::Open();
+    SetActive(false);
+}
+
 void CSocialHanreiBase::Draw() {
     if (!IsVisible()) return;
     const SAnchor at = GetSocialLegendAnchor();
@@ -56,12 +62,13 @@ void CSocialHanreiBase::Draw() {
     for (CPrimSprt& mark : prims.marks) QueueControlPrims(&mark);
 }
 
+// Both slide in from the left with the screen's layer.
 CSocialHeaderBase& GetSocialHeader() {
-    static CSocialHeaderBase header;
+    static CCmnAnimeWindowLeft<CSocialHeaderBase> header;
     return header;
 }
 
 CSocialHanreiBase& GetSocialLegend() {
-    static CSocialHanreiBase legend;
+    static CCmnAnimeWindowLeft<CSocialHanreiBase> legend;
     return legend;
 }

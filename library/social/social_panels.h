@@ -20,6 +20,8 @@ public:
 
 class CSocialHanreiBase : public CCmnWindow {
 public:
+    // Opened without becoming its layer's active window.
+    void Open() override;
     void Draw() override;
 
     SSocialLegendPrims prims;

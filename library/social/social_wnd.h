@@ -136,7 +136,12 @@ public:
     void OnViewButton();
     void OnBackButton();
     void OnShortcutButton();
+    // The search window's or the display options' OK: the panel hidden and its button released,
+    // the graph of the view rebuilt after a search. ClosePanels does the same without a rebuild.
+    void OnPanelApply();
     void ClosePanels();
+    // The search window or the display options is shown.
+    [[nodiscard]] bool IsPanelShown() const;
     // The context menu's entries, and the actions on the menu officer.
     void OnMenuCommand();
     void GoToBushou();

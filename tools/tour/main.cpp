@@ -154,6 +154,11 @@
 #include "editor/bushou_edit_win.h"
 #include "editor/entry_main_win.h"
 #include "editor/entry_menu_win.h"
+#include "library/social/social_camera.h"
+#include "library/social/social_controls.h"
+#include "library/social/social_minimap.h"
+#include "library/social/social_run.h"
+#include "library/social/social_wnd.h"
 #include "ui/toolkit/window_layers.h"
 
 namespace {
@@ -165,6 +170,9 @@ using namespace tour;
 constexpr int kFrameLimit = 30000;
 // Frames a screen stands without a busy control before it is pictured (its fades are over).
 constexpr int kSettleFrames = 40;
+// The most frames the tour waits for the map to be clear before it opens the relationship screen.
+constexpr int kTourSocialWaitFrames = 3000;
+constexpr int kTourSocialHelpTopic = 28;
 // The merit that lifts an officer to a rank that may lead a corps.
 constexpr std::uint16_t kTourLeaderMerit = 20000;
 constexpr int kSystemMenuSlot = 2;
@@ -249,6 +257,7 @@ enum class Screen {
     EditorMain,
     DebateHall,
     Library,
+    Social,
     End
 };
 constexpr const char* kScreenNames[] = {"film",          "title",         "notice",        "start-menu",
@@ -259,7 +268,7 @@ constexpr const char* kScreenNames[] = {"film",          "title",         "notic
                                         "map-alliance",  "council-vote",  "map-rumour",
                                         "reward-ranks",  "info-city",     "info-army",     "map-corps",
                                         "duel",          "editor-main",   "debate-hall",
-                                        "library"};
+                                        "library",       "social"};
 constexpr int kScreens = static_cast<int>(Screen::End);
 
 struct Tour {
@@ -274,6 +283,9 @@ struct Tour {
     bool closeOverCity = false;
     bool duelRunning = false;
     int duelReadFrame = -1000;
+    // The debate runs on its own once pictured; what its end tells him is read on.
+    bool debateRunning = false;
+    int debateReadFrame = -1000;
     bool armiesInView = false;
     bool barInView = false;
     // The armies launched on the map, and the screen point and force colour of the one looked at.
@@ -430,6 +442,12 @@ bool ScreenUp(Screen screen) {
             const CBushouMeikanList* list = FindShown<CBushouMeikanList>();
             return list != nullptr && !list->IsBusy() && list->lineObjects[0].row.record != nullptr;
         }
+        case Screen::Social: {
+            // The graph settled around the player's officer, with nothing over it.
+            const CSocialWnd& wnd = GetSocialWnd();
+            return IsSocialWndShown() && wnd.mode == kSocModeTree && !GetSocCameraCtrl().IsMoving() &&
+                   !MessageWindowShown();
+        }
         case Screen::Duel: {
             // The first round's choice, the screen come up and the buttons in place.
             const ikkiuchi::CManager& duel = ikkiuchi::GetDuelManager();
@@ -579,6 +597,7 @@ void LeaveScreen(Screen screen) {
                 return true;
             });
             break;
+        case Screen::Social: QueueBack(); break;  // a right click leaves the screen: the tour ends
         case Screen::Duel:  // the computer chooses his commands from here: the duel ends, the editor follows
             ikkiuchi::GetDuelManager().computerChoices = true;
             break;
@@ -813,6 +832,31 @@ void ProbeScreen(Screen screen, SPictureProbe& probe) {
                 probe.misses += "officer list ";
             }
             break;
+        case Screen::Social: {
+            // The centre's node out of the backdrop beside it, the minimap and the view buttons.
+            const CSocialWnd& wnd = GetSocialWnd();
+            if (const CSocialButton* node = GetSocialWnd().GetNode(wnd.state.centre)) {
+                float cx = 0.0f;
+                float cy = 0.0f;
+                float rx = 0.0f;
+                float ry = 0.0f;
+                node->ProjectCircle(&cx, &cy, &rx, &ry);
+                const int r = std::max(4, static_cast<int>(std::fabs(rx)));
+                const int x = static_cast<int>(cx);
+                const int y = static_cast<int>(cy);
+                probe.ExpectAgainst("centre node", SViewRect{x - r / 2, y - r / 2, r, r}, probe.At(x + 3 * r, y + 3 * r), 10);
+            } else {
+                probe.misses += "centre node ";
+            }
+            // The minimap's marks and the view buttons' labels on their faces.
+            const SViewRect map = GetSocialMiniMap().GetAbsoluteRect();
+            probe.ExpectMarks("minimap", map, map.x + 4, 2);
+            for (const CSocialViewButtonWin& button : GetSocialControls().view) {
+                const SViewRect r = button.control.GetAbsoluteRect();
+                probe.ExpectMarks("view button", r, r.x + 3, 2);
+            }
+            break;
+        }
         case Screen::DebateHall:
             // The header and his five commands over the hall.
             if (const auto* hall = dynamic_cast<const zessen::CFrame*>(GetCurrentFrame())) {
@@ -1078,6 +1122,25 @@ void RunTourDebate() {
     request.Init(self, other, 0, 0, 0);
     (void)request.StartDebate();
 }
+// Back on the map with no message over it and nothing moving, the player opens the relationship screen on
+// his own officer as the system buttons' relationship button does; it is pictured once its graph
+// has settled and left with a right click.
+void RunTourSocial() {
+    for (int pass = 0; pass < kTourSocialWaitFrames; ++pass) {
+        if (!MessageWindowShown() && !GetWindowLayers().IsAnyControlBusy()) break;
+        if (MessageWindowShown() && pass % kSettleFrames == 0) QueueKey('\r', false);
+        if (RunFrame() != 0) return;
+    }
+    if (MessageWindowShown()) {
+        (void)FailTour("a message stayed over the map before the relationship screen");
+        return;
+    }
+    // He has read the screen's help before: the picture is the screen's own.
+    MarkHelpTopicSeen(kTourSocialHelpTopic);
+    OpenSocialWnd(GetPlayerBushouId());
+    RunSocialWnd();
+    if (g_tour.at == Screen::Social) (void)FailTour("the relationship screen ended before its picture");
+}
 // The city information list of the player's officer's city, as the map's city windows open it.
 void RunTourInfoCity() {
     const CBushou* officer = FindBushou(GetPlayerBushouId());
@@ -1194,7 +1257,17 @@ void StepPlayer() {
     if (g_tour.at == Screen::Library && !g_tour.libraryRun) {
         g_tour.libraryRun = true;
         RunTourLibrary();
-        RequestQuit();
+        // His commands are chosen for him from here: the debate ends and the relationship screen
+        // follows.
+        zessen::GetDebateManager().noButtons = true;
+        g_tour.debateRunning = true;
+        return;
+    }
+    if (g_tour.debateRunning && MessageWindowShown()) {
+        if (frames - g_tour.debateReadFrame > kSettleFrames) {
+            QueueKey('\r', false);
+            g_tour.debateReadFrame = frames;
+        }
         return;
     }
     if (g_tour.duelRunning && g_tour.at != Screen::Duel && MessageWindowShown()) {
@@ -1297,6 +1370,8 @@ void StepPlayer() {
         if (g_tour.at == Screen::Duel) RunTourDuel();
         if (g_tour.at == Screen::EditorMain) RunTourEditor();
         if (g_tour.at == Screen::DebateHall) RunTourDebate();
+        g_tour.debateRunning = false;
+        if (g_tour.at == Screen::Social) RunTourSocial();
         RequestQuit();
     } else if (g_tour.at == Screen::MapOffice && !ScreenUp(Screen::MapOffice) && !GetWindowLayers().IsAnyControlBusy() &&
                frames - g_tour.officeClickFrame > kSettleFrames) {

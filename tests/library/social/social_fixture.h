@@ -9,12 +9,16 @@
 
 #include "library/social/social_camera.h"
 #include "data/game.h"
+#include "library/social/social_query.h"
 #include "library/social/social_wnd.h"
 #include "tests/rules/test_world.h"
 
 namespace zorel::test {
 
 inline void ResetSocialWndForTest() {
+    GetSocialQuery().Close();
+    GetSocialDisp().Close();
+    InstallSocialQueryPickers(nullptr);
     CSocialWnd& wnd = GetSocialWnd();
     ResetSocialScreenStateWhole();
     wnd.officerSet.clear();

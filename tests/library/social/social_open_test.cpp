@@ -105,7 +105,7 @@ TEST_F(SocialOpenTest, ABrowserOpeningReadsAndTheCloseWritesBackTheDisplayAndSho
     EXPECT_EQ(s.displaySwitch[1], 11);
     EXPECT_EQ(s.displaySwitch[3], 12);
     EXPECT_EQ(s.displaySwitch[2], 13);
-    EXPECT_EQ(s.displayKind2, 14);
+    EXPECT_EQ(s.displayKind2, 0) << "both kinds found: the display options keep kind 1 and clear kind 2";
     EXPECT_EQ(s.displaySwitch[0], 15);
     EXPECT_EQ(s.shortcuts, (std::array<int, 5>{W::kGuan, -1, W::kZhang, -1, W::kXun}));
     wnd.state.displaySwitch[0] = 1;
@@ -119,6 +119,7 @@ TEST_F(SocialOpenTest, ABrowserOpeningReadsAndTheCloseWritesBackTheDisplayAndSho
     EXPECT_FALSE(GetSocialHeader().IsVisible());
     EXPECT_EQ(config[25], 1) << "switch 1 goes back to byte 25";
     EXPECT_EQ(config[20], 10);
+    EXPECT_EQ(config[24], 0);
     EXPECT_EQ(marks[1], W::kCao);
     EXPECT_EQ(marks[3], 0xFFFF) << "an empty shortcut is stored as none";
     SCameraState after;

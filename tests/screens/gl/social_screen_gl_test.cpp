@@ -4,8 +4,9 @@
 // the presented frame beside the test's output). The picture is the screen's alone: its backdrop
 // covers the map's interface, and the frame is pinned against a reference; probes find the
 // nodes and the link lines from the centre. The pointer rests on the centre's node and the
-// information balloon shows him; a right click leaves the screen and the map comes back with its
-// camera.
+// information balloon shows him; the context menu opens on him, a right click closes only the
+// menu, and its information entry shows his information list, which a right click closes; a
+// right click leaves the screen and the map comes back with its camera.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -20,6 +21,8 @@
 #include "app/screen_settings.h"
 #include "data/bushou.h"
 #include "library/social/social_balloons.h"
+#include "lists/info_bushou_list.h"
+#include "lists/info_list.h"
 #include "library/social/social_menu.h"
 #include "library/social/social_run.h"
 #include "library/social/social_wnd.h"
@@ -52,6 +55,9 @@ struct SsScene {
     bool menuShown = false;
     int menuOfficer = -1;
     bool menuClosedOnScreen = false;
+    bool infoShown = false;
+    int settle = 0;
+    bool infoClosedOnScreen = false;
     bool closed = false;
     bool cameraBack = false;
     bool done = false;
@@ -150,6 +156,48 @@ void SsQueueTheLeave() {
     });
 }
 
+// The menu opened on him again, its information entry clicked: his information list comes up
+// over the screen, and a right click takes it away again.
+void SsQueueTheInformation() {
+    tour::ScriptedPlayer& player = tour::GetScriptedPlayer();
+    player.QueueClickAt(g_ss.centreX, g_ss.centreY, 0);
+    player.Queue([] {
+        const CSocialContextMenu& menu = GetSocialContextMenu();
+        if (!menu.IsVisible() || GetWindowLayers().IsAnyControlBusy()) {
+            if (++g_ss.frames > kSsWaitFrames) SsFail("a second click on the node opened no menu");
+            return false;
+        }
+        g_ss.frames = 0;
+        tour::GetScriptedPlayer().QueueClick(GetSocialContextMenu().Entry(4));
+        tour::GetScriptedPlayer().Queue([] {
+            const CInfoIchiranBushouList* list = tour::FindShown<CInfoIchiranBushouList>();
+            if (list == nullptr || list->IsAnimationRunning() || GetWindowLayers().IsAnyControlBusy()) {
+                if (++g_ss.frames > kSsWaitFrames) SsFail("the information entry opened no list");
+                return false;
+            }
+            // Given its frames to settle before it is closed.
+            if (++g_ss.settle < kSsSettleFrames) return false;
+            g_ss.frames = 0;
+            g_ss.infoShown = true;
+            tour::GetScriptedPlayer().QueueBack();
+            tour::GetScriptedPlayer().Queue([] {
+                if (tour::FindShown<CInfoIchiranBushouList>() != nullptr) {
+                    if (++g_ss.frames > kSsWaitFrames) SsFail("the right click did not close the information list");
+                    return false;
+                }
+                // The screen given its frames to take the pointer again before the leave.
+                if (GetWindowLayers().IsAnyControlBusy() || ++g_ss.settle < 2 * kSsSettleFrames) return false;
+                g_ss.frames = 0;
+                g_ss.infoClosedOnScreen = IsSocialWndShown();
+                SsQueueTheLeave();
+                return true;
+            });
+            return true;
+        });
+        return true;
+    });
+}
+
 // A click on the centre's node opens the context menu on him; a right click only closes it.
 void SsQueueTheMenu() {
     tour::ScriptedPlayer& player = tour::GetScriptedPlayer();
@@ -171,7 +219,7 @@ void SsQueueTheMenu() {
             }
             g_ss.frames = 0;
             g_ss.menuClosedOnScreen = IsSocialWndShown();
-            SsQueueTheLeave();
+            SsQueueTheInformation();
             return true;
         });
         return true;
@@ -234,6 +282,7 @@ void SsAfterPass() {
     g_ss.onMap = true;
     // The player looks at the screen himself: it runs its frames.
     InstallSocialWndDouble(nullptr);
+    InstallInfoBrowseDouble(nullptr);
     GetStage().cameraCtrl.GetState(g_ss.mapCamera);
     SsQueueTheScreen();
 }
@@ -277,6 +326,8 @@ TEST_F(SocialScreenGlTest, TheRelationshipButtonOpensTheGraphAHoverShowsTheBallo
     EXPECT_TRUE(g_ss.menuShown) << g_ss.failure;
     EXPECT_EQ(g_ss.menuOfficer, g_ss.centre) << "the menu acts on the clicked officer";
     EXPECT_TRUE(g_ss.menuClosedOnScreen) << "the right click over the menu closed the screen as well";
+    EXPECT_TRUE(g_ss.infoShown) << "the menu's information entry showed no list";
+    EXPECT_TRUE(g_ss.infoClosedOnScreen) << "closing the information list left the screen as well";
     EXPECT_TRUE(g_ss.closed) << g_ss.failure;
     EXPECT_TRUE(g_ss.cameraBack) << "the map's camera was not handed back";
     EXPECT_TRUE(g_ss.failure.empty()) << g_ss.failure;
