@@ -75,6 +75,9 @@ public:
     // The one-line narration at the cursor: a caller that wants the line asks for it in every
     // update; the second update shows it for the frame and clears the request.
     COneNarrationWin narration;
+    // A value the frame shows its screen by, set by a page of a two-dimensional scene (never
+    // negative) and back to 0 when that scene ends.
+    std::int32_t displayValue = 0;
 };
 
 // A frame that draws only the 2-D list. The default frame is one: every operation that needs

@@ -16,7 +16,9 @@
 #include "events/commands/cmd_common.h"
 #include "events/commands/command_families.h"
 #include "events/story/event_scene.h"
+#include "rules/player.h"
 #include "rules/record_ids.h"
+#include "screens/provisional_city_panel_page.h"
 #include "stage/camera/map_focus.h"
 #include "ui/system/fade_filter.h"
 #include "ui/system/help_once.h"
@@ -76,6 +78,17 @@ void ScrLayers(const EventCommand& r, EventCommandScope&) {
 
 void ScrHelp(const EventCommand& r, EventCommandScope&) {
     if (Word(r, 0) < static_cast<std::uint32_t>(kScrHelpTopics)) ShowHelpOnce(Int(r, 0));
+}
+
+// The main city panel's page for an event's page number: the first six as they are, the rest
+// onto the panel's later pages.
+constexpr std::array<int, 15> kScrCityPanelPages = {0, 1, 2, 3, 4, 5, 10, 13, 14, 15, 18, 19, 20, 21, 22};
+
+// Only while the player's officer stands in a city.
+void ScrCityPanelPage(const EventCommand& r, EventCommandScope&) {
+    const CBushou* player = GetPlayerBushou();
+    if (Word(r, 0) >= kScrCityPanelPages.size() || player == nullptr || player->GetLocationKind() != 0) return;
+    SelectCityPanelPage(kScrCityPanelPages[Word(r, 0)]);
 }
 
 // --- still backgrounds ---
@@ -184,7 +197,7 @@ void ScrCameraBack(const EventCommand&, EventCommandScope& s) {
 
 constexpr EventCommandHandlerEntry kScreenHandlers[] = {
     {190, ScrFadeIn},        {200, ScrFadeOut},       {210, ScrWait},          {220, ScrLayers},
-    {230, ScrStill},         {240, ScrStillPop},      {710, ScrFilm},          {1070, ScrCameraHome},
+    {230, ScrStill},         {240, ScrStillPop},      {460, ScrCityPanelPage}, {710, ScrFilm},          {1070, ScrCameraHome},
     {1080, ScrCameraPresent},
     {1090, ScrCameraPlace},  {1200, ScrSceneOpen},    {1210, ScrSceneClose},   {1220, ScrFaceSet},
     {1230, ScrFaceOut},      {1240, ScrFaceMove},     {1250, ScrFacesWait},    {1260, ScrFaceResize},

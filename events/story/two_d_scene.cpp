@@ -5,6 +5,8 @@
 #include <cstring>
 #include <utility>
 
+#include "app/frame.h"
+#include "app/frame_stack.h"
 #include "app/run_frame.h"
 #include "app/screen_settings.h"
 #include "app/xls_binary.h"
@@ -219,6 +221,9 @@ void C2DCommandData::ApplyCommand(int code, int operand) {
             break;
         }
         case 25: choiceMode = true; break;
+        case 26:
+            if (CFrame* frame = GetCurrentFrame(); frame != nullptr && operand >= 0) frame->displayValue = operand;
+            break;
         case 27:
         case 28:
         case 29: {
@@ -381,6 +386,7 @@ bool Run2DCommandScene(int n) {
     }
     StopVoice(3u, k2DVoiceFadeMs);
     scene.StopEffects();
+    if (CFrame* frame = GetCurrentFrame()) frame->displayValue = 0;
     layers.RemoveView(&scene.autoButton);
     layers.RemoveView(&scene.skipButton);
     if (scene.keepMessage) {

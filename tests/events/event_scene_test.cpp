@@ -13,9 +13,12 @@
 #include "app/frame_services.h"
 #include "app/film_playback.h"
 #include "battle/war_duels.h"
+#include "data/bushou.h"
+#include "data/game.h"
 #include "data/play_record.h"
 #include "data/system_data.h"
 #include "render/effect_slot.h"
+#include "screens/provisional_city_panel_page.h"
 #include "tests/events/command_desk.h"
 #include "tests/support/effect_rings.h"
 #include "tests/ui/toolkit_harness.h"
@@ -262,6 +265,31 @@ TEST_F(EventSceneTest, HidingLayerSevenCountsInTheMainLayersHiding) {
     EXPECT_FALSE(AreBattleLayersHidden());
     Run({220, 0, 5, 5, 5});
     EXPECT_EQ(GetBattleLayerHideDepth(), 0) << "never below 0";
+}
+
+// Code 460 turns the main city panel to the page of an event's page number, only below 15 and
+// only while the player's officer stands in a city.
+TEST_F(EventSceneTest, TheCityPanelTurnsToItsPageWhileThePlayerIsInACity) {
+    CGame& game = GetGameData();
+    const std::uint16_t savedPlayer = game.player.bushouId;
+    CBushou& officer = game.bushous[0];
+    const std::uint8_t savedKind = officer.locationKind;
+    game.player.bushouId = 0;
+    struct Case {
+        int locationKind;
+        int page;
+        int shown;  // -1: left as it was
+    };
+    for (const Case c : {Case{0, 0, 0}, Case{0, 5, 5}, Case{0, 6, 10}, Case{0, 9, 15}, Case{0, 14, 22},
+                         Case{0, 15, -1}, Case{0, -1, -1}, Case{1, 3, -1}}) {
+        ResetCityPanelPage();
+        officer.SetLocationKind(c.locationKind);
+        Run({460, c.page});
+        EXPECT_EQ(GetSelectedCityPanelPage(), c.shown) << c.locationKind << " " << c.page;
+    }
+    ResetCityPanelPage();
+    officer.locationKind = savedKind;
+    game.player.bushouId = savedPlayer;
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "data/game.h"
 #include "events/story/event_manager.h"
 #include "events/story/two_d_scene.h"
+#include "app/frame_stack.h"
 #include "render/effect_slot.h"
 #include "sound/sound_entry.h"
 #include "tests/support/effect_rings.h"
@@ -111,6 +112,26 @@ TEST_F(TwoDSceneTest, ATableOfMoreThan256RowsStaysUnloaded) {
     EXPECT_TRUE(Load2DScenePages(TwoDTable(rows)).empty());
     rows.resize(256);
     EXPECT_EQ(Load2DScenePages(TwoDTable(rows)).size(), 256u);
+}
+
+// Command 26 sets the frame's display value for the scene (a negative operand changes nothing);
+// the scene's end puts it back to 0.
+TEST_F(TwoDSceneTest, APagesDisplayValueLastsUntilTheSceneEnds) {
+    CFrame* frame = GetCurrentFrame();
+    ASSERT_NE(frame, nullptr);
+    C2DCommandData scene;
+    scene.RunCommand(26, 7);
+    EXPECT_EQ(frame->displayValue, 7);
+    scene.RunCommand(26, -1);
+    EXPECT_EQ(frame->displayValue, 7);
+
+    // A page's command sets it as the page shows; the end of a scene clears it.
+    scene.pages = Load2DScenePages(TwoDTable({{{8, 0}, {9, 26}, {14, 3}}, {{8, 1}}}));
+    scene.Step();
+    EXPECT_EQ(frame->displayValue, 3);
+    ASSERT_TRUE(AdoptCommandPack(EventManager::kCommonScenes, TwoDPack({TwoDTable({{{8, 0}}})})));
+    EXPECT_TRUE(Run2DCommandScene(0));
+    EXPECT_EQ(frame->displayValue, 0);
 }
 
 // Commands 16-18 show a picture part of the message window for an id in its range and fade it out

@@ -11,8 +11,9 @@
 # dialog with promotions proposed, the information lists of the player's city and of an army on the
 # map, the new corps' dialog with its caption, the duel at its first round's choice, after the game
 # the officer editor's main window, the debate hall with its header and the player's commands,
-# over it the extras' officer encyclopaedia with a met officer's line first, and once the debate is
-# over the relationship screen with the centre's node, its minimap and its view buttons.
+# over it the extras' officer encyclopaedia with a met officer's line first, once the debate is
+# over the relationship screen with the centre's node, its minimap and its view buttons, and after
+# it a story event: the opening scene's message with the speaker's face over the map still.
 file(REMOVE_RECURSE ${WORK_DIR})
 execute_process(
   COMMAND ${CMAKE_COMMAND} -E env --unset=XDG_DOCUMENTS_DIR --unset=DISPLAY
@@ -27,7 +28,7 @@ foreach(screen film title notice start-menu hero-chart setup-scenario setup-entr
         map-army-menu map-reorganise system-menu save-window load-window battle map-order officer-list
         help-list work-result city-panel map-alliance council-vote map-rumour reward-ranks info-city
         info-army map-corps duel editor-main debate-hall
-        library social)
+        library social event-scene)
   math(EXPR index "${index} + 1")
   if(index LESS 10)
     set(index "0${index}")

@@ -137,6 +137,8 @@
 #include "tools/databuild/png_file.h"
 #include "events/duel/duel_frame.h"
 #include "events/duel/duel_manager.h"
+#include "events/story/event_manager.h"
+#include "events/story/event_scene.h"
 #include "events/match/match_entry.h"
 #include "events/match/result_cut_ins.h"
 #include "tools/driver/march_script.h"
@@ -145,6 +147,8 @@
 #include "tools/windowed_tool.h"
 #include "ui/system/config_dlg.h"
 #include "ui/system/fade_filter.h"
+#include "ui/system/message_faces.h"
+#include "ui/system/message_win.h"
 #include "ui/system/filter_win_mgr.h"
 #include "ui/system/save_load_win.h"
 #include "ui/system/system_menu.h"
@@ -214,6 +218,11 @@ constexpr int kTourResultRoom = 500;
 constexpr int kTourResultGain = 60;
 constexpr int kTourResultPlainGain = 45;
 constexpr int kTourResultRate = 1000;
+// The scenario's opening scene, pictured as a story event after the debate: its script, the city
+// it marks (the western ruler's seat) and the fade that brings the map back before it.
+constexpr int kTourSceneScript = 543;
+constexpr int kTourSceneSeat = 6;
+constexpr std::uint32_t kTourSceneFade = 30;
 
 // The screens of the tour, in the order the player meets them.
 enum class Screen {
@@ -258,6 +267,7 @@ enum class Screen {
     DebateHall,
     Library,
     Social,
+    EventScene,
     End
 };
 constexpr const char* kScreenNames[] = {"film",          "title",         "notice",        "start-menu",
@@ -268,7 +278,7 @@ constexpr const char* kScreenNames[] = {"film",          "title",         "notic
                                         "map-alliance",  "council-vote",  "map-rumour",
                                         "reward-ranks",  "info-city",     "info-army",     "map-corps",
                                         "duel",          "editor-main",   "debate-hall",
-                                        "library",       "social"};
+                                        "library",       "social",        "event-scene"};
 constexpr int kScreens = static_cast<int>(Screen::End);
 
 struct Tour {
@@ -462,6 +472,12 @@ bool ScreenUp(Screen screen) {
             const auto* dialog = dynamic_cast<const CCmdGundanShinsetsuDlgBase*>(g_CmdDlgTop);
             return dialog != nullptr && dialog->IsVisible();
         }
+        case Screen::EventScene: {
+            // The still and its marks faded in, and the speaker's face come up in the message window.
+            if (!IsEventSceneOpen() || !MessageWindowShown()) return false;
+            const SEventScene& scene = GetEventScene();
+            return scene.still.fade.state == 2 && scene.marks[kTourSceneSeat].fade.state == 2 && GetMessageWin().speaker >= 0;
+        }
         case Screen::End: return false;
     }
     return false;
@@ -597,7 +613,8 @@ void LeaveScreen(Screen screen) {
                 return true;
             });
             break;
-        case Screen::Social: QueueBack(); break;  // a right click leaves the screen: the tour ends
+        case Screen::Social: QueueBack(); break;  // a right click leaves the screen: the opening scene follows
+        case Screen::EventScene: QueueClickAt(GetScreenWidth() / 2, GetScreenHeight() / 3, 0); break;  // read on: the scene closes
         case Screen::Duel:  // the computer chooses his commands from here: the duel ends, the editor follows
             ikkiuchi::GetDuelManager().computerChoices = true;
             break;
@@ -868,6 +885,18 @@ void ProbeScreen(Screen screen, SPictureProbe& probe) {
                 probe.misses += "hall ";
             }
             break;
+        case Screen::EventScene: {
+            // The message window and the speaker's face over the still of the land.
+            const CMessageWin& win = GetMessageWin();
+            probe.Expect("message window", win);
+            for (int slot = 0; slot < kFaceSlots; ++slot) {
+                const SMessageFaceSlot& face = win.faces.slots[static_cast<std::size_t>(slot)];
+                if (face.officer != win.speaker) continue;
+                const SFaceRect r = win.faces.SlotRect(slot, win.faces.UsesTwoFaceLayout());
+                probe.Expect("speaker's face", SViewRect{r.x, r.y, r.width, r.height});
+            }
+            break;
+        }
         case Screen::CityPanel: {
             // The officer page: its first row's name and figures marked on the panel.
             const CMainCityInfoWinBase& panel = GetStrategyWinMgr().m_CityInfoWin;
@@ -1141,6 +1170,17 @@ void RunTourSocial() {
     RunSocialWnd();
     if (g_tour.at == Screen::Social) (void)FailTour("the relationship screen ended before its picture");
 }
+// Back on the map after the relationship screen (a quit left over from the screens before is
+// taken back here), the scenario's opening scene plays as a story event: the still of the land with the marked cities
+// and his officer's words; one click reads them on and the scene closes again.
+void RunTourEventScene() {
+    if (frame_services::IsQuitRequested()) frame_services::ClearQuitRequest();
+    if (GetCurrentFade().Alpha() != 0) FadeInScreenAndWait(kTourSceneFade);
+    SetEventContextSlot(0, GetPlayerBushouId());
+    if (!StartCommandScript(kTourSceneScript)) (void)FailTour("the opening scene's script did not run");
+    else if (g_tour.at == Screen::EventScene) (void)FailTour("the opening scene did not show");
+    else if (IsEventSceneOpen()) (void)FailTour("the opening scene stayed open");
+}
 // The city information list of the player's officer's city, as the map's city windows open it.
 void RunTourInfoCity() {
     const CBushou* officer = FindBushou(GetPlayerBushouId());
@@ -1372,6 +1412,7 @@ void StepPlayer() {
         if (g_tour.at == Screen::DebateHall) RunTourDebate();
         g_tour.debateRunning = false;
         if (g_tour.at == Screen::Social) RunTourSocial();
+        if (g_tour.at == Screen::EventScene) RunTourEventScene();
         RequestQuit();
     } else if (g_tour.at == Screen::MapOffice && !ScreenUp(Screen::MapOffice) && !GetWindowLayers().IsAnyControlBusy() &&
                frames - g_tour.officeClickFrame > kSettleFrames) {
