@@ -55,6 +55,7 @@
 #include "app/field_operate.h"
 #include "app/frame.h"
 #include "app/frame_services.h"
+#include "app/record_lists.h"
 #include "app/frame_stack.h"
 #include "app/game_steps.h"
 #include "app/movie_frame.h"
@@ -89,6 +90,7 @@
 #include "lists/help_list.h"
 #include "lists/info_city_list.h"
 #include "lists/info_gunzei_list.h"
+#include "lists/rank_list.h"
 #include "march/figures/formation_figures.h"
 #include "march/figures/gunzei_formation.h"
 #include "march/gunzei_func.h"
@@ -200,6 +202,10 @@ constexpr int kTourResultRoom = 500;
 constexpr int kTourResultGain = 60;
 constexpr int kTourResultPlainGain = 45;
 constexpr int kTourResultRate = 1000;
+// The information menu's entry of the land's ranks.
+constexpr int kTourRankEntry = 1;
+// The fade that brings the map back after the debate.
+constexpr std::uint32_t kTourFadeFrames = 30;
 
 // The screens of the tour, in the order the player meets them.
 enum class Screen {
@@ -242,6 +248,7 @@ enum class Screen {
     Duel,
     EditorMain,
     DebateHall,
+    RankList,
     End
 };
 constexpr const char* kScreenNames[] = {"film",          "title",         "notice",        "start-menu",
@@ -251,7 +258,8 @@ constexpr const char* kScreenNames[] = {"film",          "title",         "notic
                                         "officer-list",  "help-list",     "work-result",   "city-panel",
                                         "map-alliance",  "council-vote",  "map-rumour",
                                         "reward-ranks",  "info-city",     "info-army",     "map-corps",
-                                        "duel",          "editor-main",   "debate-hall"};
+                                        "duel",          "editor-main",   "debate-hall",
+                                        "rank-list"};
 constexpr int kScreens = static_cast<int>(Screen::End);
 
 struct Tour {
@@ -430,6 +438,10 @@ bool ScreenUp(Screen screen) {
             const auto* dialog = dynamic_cast<const CCmdGundanShinsetsuDlgBase*>(g_CmdDlgTop);
             return dialog != nullptr && dialog->IsVisible();
         }
+        case Screen::RankList: {
+            const CIchiranRankList* list = FindShown<CIchiranRankList>();
+            return list != nullptr && !list->IsAnimationRunning();
+        }
         case Screen::End: return false;
     }
     return false;
@@ -557,6 +569,7 @@ void LeaveScreen(Screen screen) {
         case Screen::Duel:  // the computer chooses his commands from here: the duel ends, the editor follows
             ikkiuchi::GetDuelManager().computerChoices = true;
             break;
+        case Screen::RankList: QueueBack(); break;  // a right click closes the list: the tour ends
         case Screen::Film:
         case Screen::End: break;
     }
@@ -771,6 +784,11 @@ void ProbeScreen(Screen screen, SPictureProbe& probe) {
             break;
         case Screen::InfoArmy:
             if (const CInfoIchiranGunzeiList* list = FindShown<CInfoIchiranGunzeiList>()) probe.Expect("army pane", *list);
+            break;
+        case Screen::RankList:
+            // The list stands over the pale land by the first city: its lines, header, tabs and bar.
+            if (const CIchiranRankList* list = FindShown<CIchiranRankList>())
+                zorel::probes::ProbeIchiranList(*list, probe, false);
             break;
         case Screen::HelpList:
             if (const CHelpIchiranList* list = FindShown<CHelpIchiranList>()) zorel::probes::ProbeHelpList(*list, probe);
@@ -1228,6 +1246,14 @@ void StepPlayer() {
         if (g_tour.at == Screen::Duel) RunTourDuel();
         if (g_tour.at == Screen::EditorMain) RunTourEditor();
         if (g_tour.at == Screen::DebateHall) RunTourDebate();
+        // The hall's picture ended the debate with a quit, before the map faded back in; the
+        // tour takes the quit back, brings the map back and goes on.
+        if (g_tour.at > Screen::DebateHall && !g_tour.failed) {
+            frame_services::ClearQuitRequest();
+            FadeInScreenAndWait(kTourFadeFrames);
+        }
+        // Then the land's ranks, as the information menu's rank entry lists them.
+        if (g_tour.at == Screen::RankList) ShowRankList(kTourRankEntry);
         RequestQuit();
     } else if (g_tour.at == Screen::MapOffice && !ScreenUp(Screen::MapOffice) && !GetWindowLayers().IsAnyControlBusy() &&
                frames - g_tour.officeClickFrame > kSettleFrames) {
