@@ -275,7 +275,7 @@ void CIchiranHenseiInfoWin::Draw() {
                 shown = DrawBushouFace(&prim, face, {fx + (i == 1 ? 128.0f : 188.0f), fy + 4.0f}, {60.0f, 60.0f});
             }
         }
-        if (!shown) HidePrims(&prim);
+        prim.SetHidden(!shown);
     }
     for (unsigned d = 0; d < 2; ++d) {
         const int lead = unit != nullptr ? unit->GetBushouId(0) : -1;

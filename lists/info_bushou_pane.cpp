@@ -349,7 +349,8 @@ void SInfoBushouPane::PaintCommon(CCmnView& list, const CBushou* o) {
         const SPrimPoint size{static_cast<float>(portraitRect.width), static_cast<float>(portraitRect.height)};
         portrait = DrawBushouFaceLarge(&head.portrait, face, &at, &size);
     }
-    if (!portrait) HidePrims(&head.portrait);
+    // A face drawn is shown again: the pane hides its prims every frame.
+    head.portrait.SetHidden(!portrait);
     SetPlateSprite(&head.plate, InfoPanePoint(list, plateRect.x, plateRect.y),
                    {static_cast<float>(plateRect.width), static_cast<float>(plateRect.height)});
     const int force = GetBushouForceId(o);
@@ -493,6 +494,7 @@ void SInfoBushouPane::PaintFamily(CCmnView& list, const CBushou* o) {
         bool shown = false;
         if (face >= 0 && face < kBushouPaneFaceLimit)
             shown = DrawBushouFace(&relativeFaces[n], face, InfoPanePoint(list, kFaces[n].x, kFaces[n].y), {48.0f, 48.0f});
+        relativeFaces[n].SetHidden(!shown);
         if (shown) {
             groups[kFaces[n].group] = true;
             if (InfoPaneQueueRoom()) QueueControlPrims(&relativeFaces[n]);

@@ -105,7 +105,7 @@ void SInfoButaiPane::Paint(CCmnView& list, const CButai* unit) {
             const SPrimPoint size{186.0f, 90.0f};
             shownFaces[n] =
                 DrawBushouFaceMedium(&prims.faces[n], face, &at, &size, kButaiPaneFirstFaceSlot + static_cast<int>(n));
-            if (!shownFaces[n]) HidePrims(&prims.faces[n]);
+            prims.faces[n].SetHidden(!shownFaces[n]);
         }
         SetPlateSprite(&prims.facePlates[n], InfoPanePoint(list, 156, top), {194.0f, 126.0f});
     }

@@ -112,7 +112,7 @@ void SInfoGunzeiPane::Paint(CCmnView& list, const CGunzei* army) {
             const SPrimPoint size{211.0f, 299.0f};
             ready = DrawBushouFaceLarge(&head.face, face, &at, &size);
         }
-        if (!ready) HidePrims(&head.face);
+        head.face.SetHidden(!ready);
     }
     SetPlateSprite(&head.plate, InfoPanePoint(list, 156, 90), {219.0f, 308.0f});
     // 5, 6: the flag, then the head's prims.
@@ -160,8 +160,7 @@ void SInfoGunzeiPane::Paint(CCmnView& list, const CGunzei* army) {
         const int cy = k < 5 ? 299 : 411;
         SetPlateSprite(&body.commanderPlates[k], InfoPanePoint(list, cx, cy), {88.0f, 108.0f});
         const int face = GetBushouKaoId(FindBushou(shownCommanders[k]), 1);
-        if (!DrawBushouFace(&body.faces[k], face, InfoPanePoint(list, cx + 4, cy + 4), {80.0f, 80.0f}))
-            HidePrims(&body.faces[k]);
+        body.faces[k].SetHidden(!DrawBushouFace(&body.faces[k], face, InfoPanePoint(list, cx + 4, cy + 4), {80.0f, 80.0f}));
     }
     // 5: the body's prims.
     if (InfoPaneQueueRoom()) QueueControlPrims(&body);

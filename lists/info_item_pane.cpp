@@ -61,7 +61,7 @@ void SInfoItemPane::Paint(CCmnView& list, const CItem* item) {
         if (face >= 0 && face < kItemPaneFaceLimit) {
             const SPrimPoint at = InfoPanePoint(list, 696, 118);
             const SPrimPoint size{186.0f, 90.0f};
-            if (!DrawBushouFaceMedium(&prims.portrait, face, &at, &size, kItemPaneOwnerFaceSlot)) HidePrims(&prims.portrait);
+            prims.portrait.SetHidden(!DrawBushouFaceMedium(&prims.portrait, face, &at, &size, kItemPaneOwnerFaceSlot));
         }
     }
     SetPlateSprite(&prims.ownerPlate, InfoPanePoint(list, 682, 110), {214.0f, 150.0f});

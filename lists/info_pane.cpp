@@ -100,7 +100,8 @@ void PaintInfoLeaderFace(CCmnView& list, int officerId, int x, CPrimStretch9* pl
             ready = DrawBushouFaceMedium(face, id, &at, &size, kLeaderFaceSlot);
         }
     }
-    if (!ready) HidePrims(face);
+    // Shown again once drawn: the face is hidden while it loads.
+    face->SetHidden(!ready);
     SetPlateSprite(plate, InfoPanePoint(list, x - 4, 102), {194.0f, 98.0f});
 }
 
@@ -109,8 +110,8 @@ void PaintInfoRetainerFaces(CCmnView& list, const std::array<int, 3>& retainers,
     for (std::size_t n = 0; n < 3; ++n) {
         const int x = kInfoRetainerX[n];
         if (const CBushou* retainer = FindBushou(retainers[n])) {
-            if (!DrawBushouFace(&faces[n], GetBushouKaoId(retainer, 1), InfoPanePoint(list, x + 28, 119), {40.0f, 40.0f}))
-                HidePrims(&faces[n]);
+            faces[n].SetHidden(
+                !DrawBushouFace(&faces[n], GetBushouKaoId(retainer, 1), InfoPanePoint(list, x + 28, 119), {40.0f, 40.0f}));
         }
         SetPlateSprite(&plates[n], InfoPanePoint(list, x, 94), {96.0f, 114.0f});
     }

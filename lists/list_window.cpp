@@ -193,7 +193,7 @@ void CIchiranListLine::DrawHoverPicture(int drawState, const SViewPoint& at) {
             shown = DrawBushouFace(&hoverPicture, hoverKaoId, position, size);
         }
     }
-    if (!shown) HidePrims(&hoverPicture);
+    hoverPicture.SetHidden(!shown);
 }
 
 void CIchiranListLine::Place(int index, int px, int py) {

@@ -49,7 +49,8 @@ std::uint32_t Shade(std::uint32_t argb, int percent) {
 }
 
 // A bust inside the picture's used part (fraction u x v of the texture) in a frame; layer 1 and 2
-// of a speaking face are clear but for the eyes (layer 1) and a mouth (layer 2).
+// of a speaking face are clear but for the eyes (layer 1) and the head with eyes and mouth
+// (layer 2, which the large portrait shows alone).
 std::vector<std::uint32_t> Bust(std::uint32_t width, std::uint32_t height, float u, float v, int face, int layer) {
     std::vector<std::uint32_t> px(static_cast<std::size_t>(width) * height, layer == 0 ? 0xFF202830u : 0u);
     const float w = width * u;
@@ -75,7 +76,12 @@ std::vector<std::uint32_t> Bust(std::uint32_t width, std::uint32_t height, float
                 const bool eye = std::abs(fy - 0.34f) < 0.02f && std::abs(std::abs(dx) - 0.07f) < 0.025f;
                 if (eye) p = 0xFF202020u;
             } else {
+                // The head on its own, with its eyes and mouth: the top layer of a speaking
+                // portrait and the whole of the large one.
+                const bool eye = std::abs(fy - 0.34f) < 0.02f && std::abs(std::abs(dx) - 0.07f) < 0.025f;
                 if (std::abs(fy - 0.45f) < 0.012f && std::abs(dx) < 0.05f) p = 0xFF803030u;
+                else if (eye) p = 0xFF202020u;
+                else if (head <= 1.0f) p = 0xFFE0B890u;
             }
         }
     }

@@ -12,9 +12,11 @@
 
 namespace zorel::probes {
 
-inline void ProbeIchiranList(const CIchiranListBase& list, SPictureProbe& probe) {
+// Without `plate` the plate's top edge is not read (over a pale part of the map it shows too
+// little against the land beside it).
+inline void ProbeIchiranList(const CIchiranListBase& list, SPictureProbe& probe, bool plate = true) {
     const SViewRect at = list.GetAbsoluteRect();
-    probe.Expect("list plate", SViewRect{at.x, at.y, at.width, 12}, kFilledOverMap);
+    if (plate) probe.Expect("list plate", SViewRect{at.x, at.y, at.width, 12}, kFilledOverMap);
     if (list.tabStrip != nullptr) {
         const int tabs = list.tabStrip->GetTabCount();
         for (int i = 0; i < tabs && i < 3; ++i)

@@ -56,6 +56,7 @@
 #include "app/field_operate.h"
 #include "app/frame.h"
 #include "app/frame_services.h"
+#include "app/record_lists.h"
 #include "app/frame_stack.h"
 #include "app/game_steps.h"
 #include "app/movie_frame.h"
@@ -94,6 +95,7 @@
 #include "lists/help_list.h"
 #include "lists/info_city_list.h"
 #include "lists/info_gunzei_list.h"
+#include "lists/rank_list.h"
 #include "march/figures/formation_figures.h"
 #include "march/figures/gunzei_formation.h"
 #include "march/gunzei_func.h"
@@ -223,6 +225,10 @@ constexpr int kTourResultRate = 1000;
 constexpr int kTourSceneScript = 543;
 constexpr int kTourSceneSeat = 6;
 constexpr std::uint32_t kTourSceneFade = 30;
+// The information menu's entry of the land's ranks.
+constexpr int kTourRankEntry = 1;
+// The fade that brings the map back after the debate.
+constexpr std::uint32_t kTourFadeFrames = 30;
 
 // The screens of the tour, in the order the player meets them.
 enum class Screen {
@@ -268,6 +274,7 @@ enum class Screen {
     Library,
     Social,
     EventScene,
+    RankList,
     End
 };
 constexpr const char* kScreenNames[] = {"film",          "title",         "notice",        "start-menu",
@@ -278,7 +285,7 @@ constexpr const char* kScreenNames[] = {"film",          "title",         "notic
                                         "map-alliance",  "council-vote",  "map-rumour",
                                         "reward-ranks",  "info-city",     "info-army",     "map-corps",
                                         "duel",          "editor-main",   "debate-hall",
-                                        "library",       "social",        "event-scene"};
+                                        "library",       "social",        "event-scene",   "rank-list"};
 constexpr int kScreens = static_cast<int>(Screen::End);
 
 struct Tour {
@@ -478,6 +485,10 @@ bool ScreenUp(Screen screen) {
             const SEventScene& scene = GetEventScene();
             return scene.still.fade.state == 2 && scene.marks[kTourSceneSeat].fade.state == 2 && GetMessageWin().speaker >= 0;
         }
+        case Screen::RankList: {
+            const CIchiranRankList* list = FindShown<CIchiranRankList>();
+            return list != nullptr && !list->IsAnimationRunning();
+        }
         case Screen::End: return false;
     }
     return false;
@@ -618,6 +629,7 @@ void LeaveScreen(Screen screen) {
         case Screen::Duel:  // the computer chooses his commands from here: the duel ends, the editor follows
             ikkiuchi::GetDuelManager().computerChoices = true;
             break;
+        case Screen::RankList: QueueBack(); break;  // a right click closes the list: the tour ends
         case Screen::Film:
         case Screen::End: break;
     }
@@ -832,6 +844,11 @@ void ProbeScreen(Screen screen, SPictureProbe& probe) {
             break;
         case Screen::InfoArmy:
             if (const CInfoIchiranGunzeiList* list = FindShown<CInfoIchiranGunzeiList>()) probe.Expect("army pane", *list);
+            break;
+        case Screen::RankList:
+            // The list stands over the pale land by the first city: its lines, header, tabs and bar.
+            if (const CIchiranRankList* list = FindShown<CIchiranRankList>())
+                zorel::probes::ProbeIchiranList(*list, probe, false);
             break;
         case Screen::HelpList:
             if (const CHelpIchiranList* list = FindShown<CHelpIchiranList>()) zorel::probes::ProbeHelpList(*list, probe);
@@ -1413,6 +1430,13 @@ void StepPlayer() {
         g_tour.debateRunning = false;
         if (g_tour.at == Screen::Social) RunTourSocial();
         if (g_tour.at == Screen::EventScene) RunTourEventScene();
+        // Then the land's ranks, as the information menu's rank entry lists them, over the map
+        // brought back.
+        if (g_tour.at == Screen::RankList && !g_tour.failed) {
+            if (frame_services::IsQuitRequested()) frame_services::ClearQuitRequest();
+            if (GetCurrentFade().Alpha() != 0) FadeInScreenAndWait(kTourFadeFrames);
+            ShowRankList(kTourRankEntry);
+        }
         RequestQuit();
     } else if (g_tour.at == Screen::MapOffice && !ScreenUp(Screen::MapOffice) && !GetWindowLayers().IsAnyControlBusy() &&
                frames - g_tour.officeClickFrame > kSettleFrames) {

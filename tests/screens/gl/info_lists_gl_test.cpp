@@ -35,6 +35,7 @@ constexpr int kIlSettleFrames = 40;
 constexpr int kIlWaitFrames = 300;
 constexpr int kIlGridColumns = 32;
 constexpr int kIlGridRows = 18;
+constexpr int kIlPortraitPoints = 6;
 constexpr int kIlGridTolerance = 8;
 constexpr int kIlOfficerButton = 261;
 
@@ -43,6 +44,7 @@ struct IlShot {
     int page = -1;
     int rows = 0;
     bool portrait = false;
+    std::string portraitMisses;
     int off = -1;
     std::string seen;
     std::string picture;
@@ -55,6 +57,7 @@ struct IlView {
     int page = -1;
     int rows = 0;
     bool portrait = false;
+    SViewRect portraitRect{};
 };
 
 struct IlScene {
@@ -93,8 +96,14 @@ IlView IlOfficerView() {
     IlView v;
     const CInfoIchiranBushouList* list = IlList();
     if (list == nullptr) return v;
-    v = IlView{true, list->GetAbsoluteRect(), list->GetSelectedTabId(), static_cast<int>(list->pane.rows.used),
-               !list->pane.head.portrait.IsHidden()};
+    const CPrimSprt& portrait = list->pane.head.portrait;
+    v = IlView{true,
+               list->GetAbsoluteRect(),
+               list->GetSelectedTabId(),
+               static_cast<int>(list->pane.rows.used),
+               !portrait.IsHidden(),
+               SViewRect{static_cast<int>(portrait.left), static_cast<int>(portrait.top),
+                         static_cast<int>(portrait.right - portrait.left), static_cast<int>(portrait.bottom - portrait.top)}};
     return v;
 }
 IlView IlArmyView() {
@@ -159,6 +168,14 @@ void IlShoot(const std::string& name, IlView (*view)()) {
         shot.page = v.page;
         shot.rows = v.rows;
         shot.portrait = v.portrait;
+        if (v.portrait) {
+            // The head on the plate: of the portrait's 7 x 7 points, those on the head (about a
+            // fifth of the box) against the plate at its corner.
+            zorel::probes::SPictureProbe probe = frame.Probe();
+            const SViewRect p = v.portraitRect;
+            probe.ExpectAgainst("portrait", p, probe.At(p.x + 4, p.y + 4), kIlPortraitPoints);
+            shot.portraitMisses = probe.misses;
+        }
         const SViewRect r = v.rect;
         const SViewRect area{r.x, r.y, r.width, std::min(r.height, static_cast<int>(frame.height) - r.y)};
         const mapgl::ReferenceCheck check =
@@ -331,9 +348,10 @@ TEST_F(InfoListsGlTest, TheHeadersOfficerButtonShowsHisPaneOnItsFirstTwoPages) {
     // The common part's eleven rows, then the page's own.
     EXPECT_EQ(g_il.shots[0].rows, 11 + 12);
     EXPECT_EQ(g_il.shots[1].rows, 11 + 20);
-    // The demo has no large portraits yet: the portrait's sprite stays hidden rather than show
-    // another's (IlShot::portrait is kept for when it has them).
     for (const IlShot& s : g_il.shots) {
+        // His portrait shows in the pane's head, and is not blank.
+        EXPECT_TRUE(s.portrait) << s.name;
+        EXPECT_EQ(s.portraitMisses, "") << s.name;
         EXPECT_EQ(s.off, 0) << s.off << " cells of " << s.name << " off the reference in " << s.picture
                             << "; the grid seen:\n"
                             << s.seen;

@@ -5,7 +5,7 @@
 // the city entry offers the map's choice first, whose button goes to the city list, whose
 // switch button goes back to the map, where a right click leaves.
 // Each list is read back from the presented frame against its reference (ZOREL_WRITE_GOLDEN=1
-// writes them anew), and its rows are those the same openers give without a window.
+// writes them anew), and its rows are those the same openers give without a window, in their order.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -325,9 +325,10 @@ TEST_F(RankHeikaListsGlTest, TheInformationMenuShowsRanksTroopTypesAndCitiesWhos
     // The map first, back to the list, and the list's switch to the map again.
     EXPECT_EQ(g_rh.mapChoices, 2);
     for (const RhShot& s : g_rh.shots) {
-        // The rows shown are the records the opener lists over the same game, without a window.
+        // The rows shown are the records the opener lists over the same game, without a window,
+        // in the order the openers sort them before the list opens: by the first column, the id.
         EXPECT_FALSE(s.expected.empty()) << s.name;
-        EXPECT_EQ(RhSorted(s.rows), s.expected) << s.name;
+        EXPECT_EQ(s.rows, s.expected) << s.name;
         EXPECT_EQ(s.off, 0) << s.off << " cells of " << s.name << " off the reference in " << s.picture
                             << "; seen:\n"
                             << s.seen;
