@@ -43,6 +43,10 @@ SDuelSceneLists CollectDuelSceneLists(int officerA, int officerB) {
         if (side == 0) DuelFiguresAddOnce(lists.models, kDuelHorseModel);
         DuelFiguresAddOnce(lists.models, look.weaponModel);
         DuelFiguresAddOnce(lists.textures, look.riderTexture);
+        // A generic body's side texture is a composite over its base: without the base the
+        // composite is not built and the rider has no texture at all.
+        if (look.riderTexture != kDuelRiderTextureBase + (look.riderModel - kDuelRiderModelBase))
+            DuelFiguresAddOnce(lists.textures, kDuelRiderTextureBase + (look.riderModel - kDuelRiderModelBase));
         DuelFiguresAddOnce(lists.textures, look.horseTexture);
         DuelFiguresAddOnce(lists.textures, kDuelHorseTextureBase - 1);
         DuelFiguresAddOnce(lists.textures, look.weaponTexture);

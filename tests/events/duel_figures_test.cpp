@@ -131,6 +131,27 @@ TEST_F(DuelFiguresTest, TheListsNameEachModelAndTextureOnce) {
     EXPECT_EQ(lists.participants.size(), 2u);
 }
 
+// Each side's figures find their textures once the lists are loaded: a generic body's side
+// texture is built over its base, so the base is listed with it.
+TEST_F(DuelFiguresTest, AGenericBodysSideTextureIsListedWithItsBase) {
+    struct Case {
+        int body;
+        int side;
+        int texture;
+    };
+    const Case kCases[] = {{4, 0, 370}, {21, 0, 404}, {21, 1, 405}, {37, 1, 437}};
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(testing::Message() << "body " << c.body << " side " << c.side);
+        world_.Officer(World::kCao).profileNumber = static_cast<std::uint8_t>(c.body);
+        const ikkiuchi::SDuelSceneLists lists =
+            c.side == 0 ? ikkiuchi::CollectDuelSceneLists(World::kCao, kGuanYu) : ikkiuchi::CollectDuelSceneLists(kGuanYu, World::kCao);
+        EXPECT_EQ(ikkiuchi::DuelFigureLook(World::kCao, c.side).riderTexture, c.texture);
+        const auto listed = [&lists](int t) { return std::find(lists.textures.begin(), lists.textures.end(), t) != lists.textures.end(); };
+        EXPECT_TRUE(listed(c.texture));
+        EXPECT_TRUE(listed(ikkiuchi::kDuelRiderTextureBase + c.body)) << "the body's base texture";
+    }
+}
+
 }  // namespace
 }  // namespace zorel::test
 
@@ -153,11 +174,14 @@ TEST_F(DuelFiguresDemoTest, TheDemosRidersHorseAndWeaponsLoadWithTheirMotions) {
     // Motion sets 0-2 in each weapon class the duel packs hold, the horse and a body of each kind.
     const std::vector<int> models{ikkiuchi::kDuelRiderModelBase + 4, ikkiuchi::kDuelRiderModelBase + 25, ikkiuchi::kDuelHorseModel,
                                   ikkiuchi::kDuelWeaponModelBase + 8};
-    const std::vector<int> textures{370, 412, 438, 439, 455};
+    // Body 25's side texture 412 with its base 391; the horse's coat 439 over its base 438.
+    const std::vector<int> textures{370, 391, 412, 438, 439, 455};
     const std::vector<SOneOnOneParticipant> sides{{0, 0}, {0, 1}, {1, 0}, {1, 2}, {2, 0}, {2, 1}};
     ASSERT_TRUE(set->LoadDuelFigures(device_, models, textures, sides));
     for (const int n : models) EXPECT_NE(set->GetModel(n), nullptr) << "model " << n;
     for (const int t : textures) EXPECT_NE(set->GetTextureSlot(t), nullptr) << "texture " << t;
+    // The figures look their textures up by id: the side and coat textures are the composites.
+    for (const int t : textures) EXPECT_NE(set->GetTexture(t), nullptr) << "figure texture " << t;
     for (int n = 155; n <= 262; ++n) EXPECT_NE(set->GetMotion(n), nullptr) << "motion " << n;
     set->ReleaseDuelFigures();
     EXPECT_EQ(set->GetModel(ikkiuchi::kDuelHorseModel), nullptr);
