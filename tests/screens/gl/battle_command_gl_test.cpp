@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "app/app_main.h"
 #include "battle/order_queue.h"
 #include "battle/screen/unit_cmd_menu.h"
 #include "battle/unit_commands.h"
