@@ -461,15 +461,9 @@ bool ReadBattleScript(const std::string& path, BattleScript* script, std::string
 }
 
 static int FindBattleScriptCompanion() {
-    const CBushou* player = GetPlayerBushou();
-    if (player == nullptr) return -1;
-    for (const CBushou& b : GetGameData().bushous) {
-        if (&b == player || b.id == kNoId16 || b.cityId != player->cityId || GetBushouForceId(&b) != GetBushouForceId(player)) continue;
-        if (b.gunzeiOrButaiId >= 0) continue;
-        std::printf("battle script: the companion is officer %d\n", b.id);
-        return b.id;
-    }
-    return -1;
+    const int id = FindPlayersCompanion();
+    if (id >= 0) std::printf("battle script: the companion is officer %d\n", id);
+    return id;
 }
 
 void RunBattleScriptHour(BattleScript& script, int day, int hour) {

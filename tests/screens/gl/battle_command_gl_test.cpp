@@ -30,9 +30,7 @@
 #include "platform/sdl/test_events.h"
 #include "render/view.h"
 #include "render/view_set.h"
-#include "rules/bushou_getters.h"
 #include "rules/player.h"
-#include "rules/record_ids.h"
 #include "tests/screens/gl/map_game_fixture.h"
 #include "tools/driver/march_script.h"
 #include "tools/tour/scripted_player.h"
@@ -96,17 +94,11 @@ bool BcPlanLaunches() {
     g_bc.launches = BattleLaunchesOutOfPlayersCity(day, hour, kBcEnemyOfficer, kBcTroops);
     CBushou* player = GetPlayerBushou();
     if (g_bc.launches.size() < 2 || player == nullptr) return false;
-    const CBushou* companion = nullptr;
-    for (const CBushou& b : game.bushous) {
-        if (&b == player || b.id == kNoId16 || b.cityId != player->cityId || GetBushouForceId(&b) != GetBushouForceId(player)) continue;
-        if (b.gunzeiOrButaiId >= 0) continue;
-        companion = &b;
-        break;
-    }
-    if (companion == nullptr) return false;
+    const int companion = FindPlayersCompanion();
+    if (companion < 0) return false;
     MarchLaunch second = g_bc.launches[1];
     second.army = 3;
-    second.officer = companion->id;
+    second.officer = companion;
     g_bc.launches.push_back(second);
     player->auxId = static_cast<std::int16_t>(kBcTactic);
     return true;
