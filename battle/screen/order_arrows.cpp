@@ -9,7 +9,6 @@
 #include "battle/ai/war_path_search.h"
 #include "battle/battle_camps.h"
 #include "battle/order_queue.h"
-#include "battle/provisional_arrow_links.h"
 #include "battle/screen/arrow_marker_buffer.h"
 #include "battle/war_field.h"
 #include "battle/war_field_grid.h"
@@ -323,7 +322,7 @@ void CBattleArrowMarker::BuildArrows() {
         bool linkValid = false;
         bool selfLinked = false;
         if (k27) {
-            const int link = GetWarUnitLinkedIndex(*unit->record);
+            const int link = battle_butai_field::GetFormationLeader(*unit->record);
             const CWarUnit* linked = link >= 0 && link < kWarUnitCount ? FindWarUnitByIndex(link) : nullptr;
             linkValid = linked != nullptr;
             selfLinked = linked == unit;

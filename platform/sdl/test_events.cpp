@@ -20,6 +20,17 @@ bool PushKeyEvent(char key, bool down) {
     return SDL_PushEvent(&event) == 1;
 }
 
+bool PushControlKeyEvent(bool down) {
+    SDL_Event event{};
+    event.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+    if (SDL_Window* focus = SDL_GetKeyboardFocus(); focus != nullptr) event.key.windowID = SDL_GetWindowID(focus);
+    event.key.state = down ? SDL_PRESSED : SDL_RELEASED;
+    event.key.keysym.sym = SDLK_LCTRL;
+    event.key.keysym.scancode = SDL_SCANCODE_LCTRL;
+    event.key.keysym.mod = down ? KMOD_LCTRL : KMOD_NONE;
+    return SDL_PushEvent(&event) == 1;
+}
+
 namespace {
 
 std::uint32_t FocusWindowId() {

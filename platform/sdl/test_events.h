@@ -6,6 +6,8 @@ namespace platform::sdl {
 
 // A key down or up for a character key ('\r' the Return key); false when SDL refuses the event.
 bool PushKeyEvent(char key, bool down);
+// The left Ctrl key down or up.
+bool PushControlKeyEvent(bool down);
 // The mouse moved to (x, y) of the window, and a button (0 left, 1 right, 2 middle) going down
 // or up there; false when SDL refuses the event.
 bool PushMouseMotion(int x, int y);

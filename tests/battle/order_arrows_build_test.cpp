@@ -13,6 +13,7 @@
 #include "battle/screen/order_arrows.h"
 #include "battle/war_field.h"
 #include "data/battle_butai.h"
+#include "march/battle_record_fields.h"
 #include "tests/battle/war_grid_fixture.h"
 
 namespace zorel::test {
@@ -77,6 +78,25 @@ TEST_F(OrderArrowsBuildTest, AHeldUnitGetsNoRouteFromTheFirstOrLastList) {
         EXPECT_EQ(marker().GroupCount(), 0) << selected;
         EXPECT_EQ(marker().List(selected ? 0 : 2)[0], &unit) << "the unit is still listed";
     }
+}
+
+// On a battle of kind 27 a unit that follows another's line takes no arrow of its own, selected
+// or not; the line's leader, linked to itself, and a unit of no line keep theirs.
+TEST_F(OrderArrowsBuildTest, OnAKind27BattleAUnitInAnotherUnitsLineGetsNoArrow) {
+    UseStage(BattleStages::kKind27);
+    CWarUnit& leader = Own();
+    CWarUnit& member = Unit(1, W::kCao, 0, CentreX(12), CentreZ(10));
+    for (CWarUnit* u : {&leader, &member}) QueueMoves(*u, 20, 14);
+    battle_butai_field::SetFormationLeader(*leader.record, 0);
+    battle_butai_field::SetFormationLeader(*member.record, 0);
+    for (const bool selected : {false, true}) {
+        leader.selected = member.selected = selected ? 1 : 0;
+        marker().BuildArrows();
+        EXPECT_EQ(marker().GroupCount(), 1) << "the leader's route alone, selected " << selected;
+    }
+    battle_butai_field::SetFormationLeader(*member.record, -1);
+    marker().BuildArrows();
+    EXPECT_EQ(marker().GroupCount(), 2) << "out of the line the unit has its own route";
 }
 
 TEST_F(OrderArrowsBuildTest, TwoPointsGiveASegmentAndAHeadOnePointAnEmptyGroup) {

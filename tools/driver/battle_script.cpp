@@ -49,6 +49,8 @@
 #include "ui/toolkit/input_state.h"
 #include "rules/player.h"
 #include "data/bushou.h"
+#include "data/tactics.h"
+#include "rules/record_ids.h"
 
 namespace {
 
@@ -56,9 +58,10 @@ constexpr int kBattleScriptPlayer = -2;
 // "companion": an officer of the player's force in his city, the first by id who is not the
 // player's and stands in no army.
 constexpr int kBattleScriptCompanion = -3;
-// The buttons the player's hand holds, and a key to let go at the next frame.
+// The buttons the player's hand holds, and a key to let go at a later frame.
 int gHandButtons = 0;
 int gHandKeyDown = 0;
+int gHandKeyUpFrame = 0;
 // The planner's plan countdown as last seen: a refill means a planning cycle ran.
 int gPlannerLastPlanTimer = 0;
 constexpr int kBattleScriptReport = 600;
@@ -225,8 +228,25 @@ void HandReport(const char* what) {
         if (u == nullptr) break;
         selected += " " + std::to_string(static_cast<int>(u - root->unitStore.data()));
     }
+    const bool menuOpen = root->unitCmdWin.IsOpen();
     std::printf("battle frame %d: the player %s; selected%s, command %d%s\n", gBattleFrames, what,
-                selected.empty() ? " none" : selected.c_str(), root->command, root->unitCmdWin.IsOpen() ? ", the command list open" : "");
+                selected.empty() ? " none" : selected.c_str(), root->command,
+                !menuOpen ? "" : root->unitCmdWin.IsGroupMenu() ? ", the group menu open" : ", the command list open");
+    if (menuOpen) {
+        std::string rows;
+        const CBattleUnitCmdListWindow& list = root->unitCmdWin.list;
+        for (int n = 0; n < list.rowCount; ++n) rows += " " + std::to_string(list.rows[static_cast<std::size_t>(n)].GetId());
+        std::printf("battle frame %d: the menu's rows%s; hovered tactic %d; the tactic balloon %s, the command balloon %s\n", gBattleFrames,
+                    rows.c_str(), root->unitCmdWin.HoveredTactic(), root->tacticsBalloon.IsVisible() ? "shown" : "hidden",
+                    root->commandBalloon.IsVisible() ? "shown" : "hidden");
+    }
+    // The orders each selected or commanded unit of the player holds: the head of its queue.
+    for (const CWarUnit* u : root->units) {
+        if (u == nullptr) break;
+        if (u->record == nullptr || !IsPlayerControlledUnit(u)) continue;
+        std::printf("battle frame %d: unit %d holds %d orders, the first of kind %d to cell %d\n", gBattleFrames,
+                    static_cast<int>(u - root->unitStore.data()), CountOrders(u->record), GetOrderKind(u, 0), GetOrderCellIndex(u, 0));
+    }
     // What the fixed windows' clicks change: the plates' style and where the camera looks.
     const CWarViewSettings* settings = GetWarViewSettings();
     const CView& view = GetMainView();
@@ -251,10 +271,40 @@ bool HandRowPoint(int kind, int* x, int* y) {
     return false;
 }
 
+// The middle of the open command menu's n-th tactic row; false when it shows none.
+bool HandTacticRowPoint(int place, int* x, int* y) {
+    const CWarField* root = GetWarField();
+    if (root == nullptr || !root->unitCmdWin.IsOpen()) return false;
+    const CBattleUnitCmdListWindow& list = root->unitCmdWin.list;
+    int seen = 0;
+    for (int n = 0; n < list.rowCount; ++n) {
+        const CBattleCommandButton& row = list.rows[static_cast<std::size_t>(n)];
+        if (row.GetId() < kUnitCmdTacticIdFirst || seen++ != place) continue;
+        const SViewPoint at = GetAbsolutePosition(row);
+        *x = at.x + row.width / 2;
+        *y = at.y + row.height / 2;
+        return true;
+    }
+    return false;
+}
+
+// A corner of the box round two units' screen points, kHandBoxMargin pixels out.
+constexpr int kHandBoxMargin = 24;
+bool HandBoxCorner(int a, int b, int corner, int* x, int* y) {
+    int ax = 0;
+    int ay = 0;
+    int bx = 0;
+    int by = 0;
+    if (!HandUnitPoint(a, &ax, &ay) || !HandUnitPoint(b, &bx, &by)) return false;
+    *x = corner == 0 ? std::max(0, std::min(ax, bx) - kHandBoxMargin) : std::max(ax, bx) + kHandBoxMargin;
+    *y = corner == 0 ? std::max(0, std::min(ay, by) - kHandBoxMargin) : std::max(ay, by) + kHandBoxMargin;
+    return true;
+}
+
 // The player's input of this frame goes to the headless back end, as his hand gives it.
 void FeedHandInput(const BattleScript& script) {
     platform::Window* window = GetInputHostWindow();
-    if (gHandKeyDown != 0) {
+    if (gHandKeyDown != 0 && gBattleFrames >= gHandKeyUpFrame) {
         platform::HeadlessInput::PushKey(static_cast<std::uint8_t>(gHandKeyDown), false);
         gHandKeyDown = 0;
     }
@@ -263,13 +313,16 @@ void FeedHandInput(const BattleScript& script) {
         if (in.key > 0) {
             platform::HeadlessInput::PushKey(static_cast<std::uint8_t>(in.key), true);
             gHandKeyDown = in.key;
+            gHandKeyUpFrame = gBattleFrames + in.hold;
             std::printf("battle frame %d: the player presses key %d\n", gBattleFrames, in.key);
             continue;
         }
         int x = in.x;
         int y = in.y;
-        if (in.unit >= 0 && !HandUnitPoint(in.unit, &x, &y)) continue;
+        if (in.unit >= 0 && in.boxUnit < 0 && !HandUnitPoint(in.unit, &x, &y)) continue;
         if (in.rowKind >= 0 && !HandRowPoint(in.rowKind, &x, &y)) continue;
+        if (in.tacticRow >= 0 && !HandTacticRowPoint(in.tacticRow, &x, &y)) continue;
+        if (in.boxUnit >= 0 && !HandBoxCorner(in.unit, in.boxUnit, in.boxCorner, &x, &y)) continue;
         if (window != nullptr) {
             if (!window->IsActive()) platform::WindowFeed::Activated(*window, true);
             platform::WindowFeed::MouseMoved(*window, x, y);
@@ -343,7 +396,7 @@ bool ReadBattleScript(const std::string& path, BattleScript* script, std::string
             script->attacks.push_back(a);
             continue;
         }
-        if (verb == "mouse" || verb == "point" || verb == "row" || verb == "key") {
+        if (verb == "mouse" || verb == "point" || verb == "row" || verb == "key" || verb == "tactic" || verb == "box") {
             BattleScriptInput in;
             bool read = false;
             if (verb == "mouse") {
@@ -353,8 +406,16 @@ bool ReadBattleScript(const std::string& path, BattleScript* script, std::string
                 read = static_cast<bool>(words >> in.frame >> in.rowKind >> in.buttons) && in.rowKind >= 0 && in.rowKind < kWarCommandCount;
             } else if (verb == "point") {
                 read = static_cast<bool>(words >> in.frame >> in.unit >> in.buttons) && in.unit >= 0 && in.unit < kWarUnitCount;
+            } else if (verb == "tactic") {
+                read = static_cast<bool>(words >> in.frame >> in.tacticRow >> in.buttons) && in.tacticRow >= 0 && in.tacticRow < 300;
+            } else if (verb == "box") {
+                read = static_cast<bool>(words >> in.frame >> in.unit >> in.boxUnit >> in.boxCorner >> in.buttons) && in.unit >= 0 &&
+                       in.unit < kWarUnitCount && in.boxUnit >= 0 && in.boxUnit < kWarUnitCount && in.boxUnit != in.unit &&
+                       (in.boxCorner == 0 || in.boxCorner == 1);
             } else {
                 read = static_cast<bool>(words >> in.frame >> in.key) && in.key > 0 && in.key < 256;
+                if (read && !(words >> in.hold)) in.hold = 1;
+                read = read && in.hold >= 1 && in.hold <= 10000;
             }
             if (!read || in.frame < 1 || in.buttons < 0 || in.buttons > 3) {
                 *error = "bad line: " + line;
@@ -375,6 +436,16 @@ bool ReadBattleScript(const std::string& path, BattleScript* script, std::string
             continue;
         }
         std::string officer;
+        if (verb == "teach") {
+            BattleScriptTeaching t;
+            if (!(words >> t.day >> t.hour >> officer >> t.tactic) || t.tactic < 0 || t.tactic >= static_cast<int>(CTactics::kCount)) {
+                *error = "bad line: " + line;
+                return false;
+            }
+            t.officer = officer == "player" ? kBattleScriptPlayer : officer == "companion" ? kBattleScriptCompanion : std::atoi(officer.c_str());
+            script->teachings.push_back(t);
+            continue;
+        }
         std::string toward;
         if (verb != "launch" || !(words >> l.day >> l.hour >> l.army >> officer >> l.node >> toward >> l.target) ||
             (toward != "node" && toward != "place")) {
@@ -390,18 +461,21 @@ bool ReadBattleScript(const std::string& path, BattleScript* script, std::string
 }
 
 static int FindBattleScriptCompanion() {
-    const CBushou* player = GetPlayerBushou();
-    if (player == nullptr) return -1;
-    for (const CBushou& b : GetGameData().bushous) {
-        if (&b == player || b.id == kNoId16 || b.cityId != player->cityId || GetBushouForceId(&b) != GetBushouForceId(player)) continue;
-        if (b.gunzeiOrButaiId >= 0) continue;
-        std::printf("battle script: the companion is officer %d\n", b.id);
-        return b.id;
-    }
-    return -1;
+    const int id = FindPlayersCompanion();
+    if (id >= 0) std::printf("battle script: the companion is officer %d\n", id);
+    return id;
 }
 
 void RunBattleScriptHour(BattleScript& script, int day, int hour) {
+    for (BattleScriptTeaching& t : script.teachings) {
+        if (t.day != day || t.hour != hour) continue;
+        if (t.officer == kBattleScriptPlayer) t.officer = GetPlayerBushouId();
+        if (t.officer == kBattleScriptCompanion) t.officer = FindBattleScriptCompanion();
+        if (CBushou* b = FindBushou(t.officer)) {
+            b->auxId = static_cast<std::int16_t>(t.tactic);
+            std::printf("battle script: officer %d is taught tactic %d\n", t.officer, t.tactic);
+        }
+    }
     for (MarchLaunch& l : script.launches) {
         if (l.officer == kBattleScriptPlayer) l.officer = GetPlayerBushouId();
         if (l.officer == kBattleScriptCompanion) l.officer = FindBattleScriptCompanion();

@@ -16,8 +16,12 @@
 // The player's own hand: "mouse FRAME X Y BUTTONS" (at that battle frame the mouse stands at
 // screen point (X, Y) with the buttons held: 0 none, 1 left, 2 right), "point FRAME UNIT BUTTONS"
 // (the same at the screen point where battle unit UNIT stands, as the player sees it), "row FRAME
-// KIND BUTTONS" (the same at the middle of the open command menu's row of command KIND) and "key
-// FRAME CODE" (the key of the keyboard's code set goes down at that frame and up at the next).
+// KIND BUTTONS" (the same at the middle of the open command menu's row of command KIND), "tactic
+// FRAME N BUTTONS" (the same at the open menu's N-th tactic row), "box FRAME UNIT UNIT CORNER
+// BUTTONS" (the same at a corner of the box round the two units' screen points, 24 pixels out:
+// 0 the upper left, 1 the lower right) and "key FRAME CODE [HOLD]" (the key of the keyboard's code
+// set goes down at that frame and up HOLD frames later, 1 by default). "teach DAY HOUR
+// OFFICER|player|companion TACTIC" gives the officer that tactic at that hour, before its launches.
 // The run reports the selection and the pending command once each has been read (two frames on).
 // '#' starts a comment.
 #pragma once
@@ -49,12 +53,27 @@ struct BattleScriptInput {
     int unit = -1;
     // The command menu's row of this command kind (-1 none).
     int rowKind = -1;
+    // The open menu's tactic row of this place (-1 none).
+    int tacticRow = -1;
+    // The box round two units (-1 none) and its corner.
+    int boxUnit = -1;
+    int boxCorner = 0;
     int buttons = 0;
     int key = 0;
+    int hold = 1;
+};
+
+// An officer given a tactic at an hour of the march: "teach DAY HOUR OFFICER|player|companion TACTIC".
+struct BattleScriptTeaching {
+    int day = 0;
+    int hour = 0;
+    int officer = 0;
+    int tactic = 0;
 };
 
 struct BattleScript {
     std::vector<MarchLaunch> launches;
+    std::vector<BattleScriptTeaching> teachings;
     std::vector<BattleScriptOrder> orders;
     std::vector<BattleScriptAttack> attacks;
     std::vector<BattleScriptInput> inputs;

@@ -18,6 +18,7 @@
 #include "march/road_graph.h"
 #include "march/target_func.h"
 #include "platform/file.h"
+#include "rules/bushou_getters.h"
 #include "rules/command_state.h"
 #include "rules/player.h"
 
@@ -413,6 +414,17 @@ void RunMarchScriptHour(const std::vector<MarchLaunch>& launches, int day, int h
         std::printf("march day %d hour %d: army %u node %d states %s flags %08" PRIx32 "\n", day, hour, i,
                     node != nullptr ? static_cast<int>(node->id) : -1, states.c_str(), army->flags);
     }
+}
+
+int FindPlayersCompanion() {
+    const CBushou* player = GetPlayerBushou();
+    if (player == nullptr) return -1;
+    for (const CBushou& b : GetGameData().bushous) {
+        if (&b == player || b.id == kNoId16 || b.cityId != player->cityId || GetBushouForceId(&b) != GetBushouForceId(player)) continue;
+        if (b.gunzeiOrButaiId >= 0) continue;
+        return b.id;
+    }
+    return -1;
 }
 
 std::vector<MarchLaunch> BattleLaunchesOutOfPlayersCity(int day, int hour, int otherOfficer, int troops) {

@@ -57,6 +57,9 @@ std::vector<MarchLaunch> LaunchesOutOfRulersCities(int day, int hour, int count,
 // neighbour at the day and hour given. Empty when the player's officer stands in no city with a
 // neighbour.
 std::vector<MarchLaunch> BattleLaunchesOutOfPlayersCity(int day, int hour, int otherOfficer, int troops);
+// An officer of the player's force in his city who is not the player's and stands in no army, the
+// first by id; -1 when there is none.
+[[nodiscard]] int FindPlayersCompanion();
 
 // After the work of an hour: launches what the script has for it, then prints every army on the
 // map: "march day D hour H: army A node N states S,S,... flags X", after a line for each city

@@ -1,3 +1,0 @@
-#include "battle/provisional_arrow_links.h"
-
-int GetWarUnitLinkedIndex(const CBattleButai& /*record*/) { return -1; }
