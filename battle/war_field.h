@@ -151,6 +151,9 @@ public:
     void FinishIssuedOrder();
     // The standing gate part whose face the cursor ray meets first; false (part -1) for none.
     bool PickGatePart(int& part) const;
+    // The siege weapon (0-24) whose pick cylinder the cursor ray meets first, the lower one on a
+    // tie; false (entry -1) for none.
+    bool PickWeapon(int& entry) const;
     // ---- the tactic command (war_tactic_targeting.cpp) ----
     // The player chose the tactic from the unit's list: one without a target is used at once and
     // ends the command; one with a target shows its range and waits for the pick.

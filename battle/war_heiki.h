@@ -163,6 +163,9 @@ public:
     [[nodiscard]] int FindAtCell(int cx, int cz) const;
     [[nodiscard]] bool IsPointInReach(int entry, float x, float z, float radius) const;
     [[nodiscard]] bool IsUnitInReach(const CWarUnit* unit, int entry) const;
+    // The ray (origin, direction) against the weapon's upright pick cylinder, of radius 200 and 200 high
+    // at its position: the distance along the ray; false for a free entry or a miss.
+    bool HitTestRay(int entry, const float origin[3], const float direction[3], float* distance) const;
 
     // ---- combat (war_heiki_combat.cpp) ----
     // Silencing, reload, the target and the kind's blow, volley or shot.

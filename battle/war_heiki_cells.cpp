@@ -21,6 +21,7 @@
 #include "data/chikei.h"
 #include "march/battle_record_fields.h"
 #include "march/ground_height.h"
+#include "render/picking.h"
 #include "stage/terrain/stage_desc.h"
 
 namespace {
@@ -32,6 +33,8 @@ constexpr int kHeikiAnySide = 2;
 constexpr float kHeikiPi = std::numbers::pi_v<float>;
 constexpr float kHeikiHalfPi = 1.5707964f;
 constexpr float kHeikiReachMargin = 500.0f;
+constexpr float kHeikiPickRadius = 200.0f;
+constexpr float kHeikiPickHeight = 200.0f;
 constexpr int kHeikiFacingRun = 9;
 
 int HeikiCellsX() { return static_cast<int>(GetStageDesc().cellsX); }
@@ -412,4 +415,14 @@ bool CWarHeikiManager::IsUnitInReach(const CWarUnit* unit, int entry) const {
     float p[4];
     GetWarUnitPosition(unit, p);
     return IsPointInReach(entry, p[0], p[2], GetWarUnitReach(unit));
+}
+
+bool CWarHeikiManager::HitTestRay(int entry, const float origin[3], const float direction[3], float* distance) const {
+    SWarVec4 at{};
+    if (!GetPosition(entry, &at)) return false;
+    float d = 1000000.0f;
+    const bool hit = RayHitsUprightCylinder(&d, kHeikiPickRadius, kHeikiPickHeight, vhgl::S_VECTOR4{origin[0], origin[1], origin[2], 1.0f},
+                                            vhgl::S_VECTOR4{direction[0], direction[1], direction[2], 0.0f}, vhgl::S_VECTOR4{at.x, at.y, at.z, 1.0f});
+    if (distance != nullptr) *distance = d;
+    return hit;
 }

@@ -13,6 +13,7 @@
 #include "battle/unit_commands.h"
 #include "battle/war_field.h"
 #include "battle/war_field_grid.h"
+#include "battle/war_heiki.h"
 #include "battle/war_objects.h"
 #include "battle/war_unit.h"
 #include "data/battle_butai.h"
@@ -143,6 +144,25 @@ bool CWarField::PickGatePart(int& part) const {
     const float d[3] = {direction.x, direction.y, direction.z};
     part = PickGatePartAlongRay(o, d, faces);
     return part >= 0;
+}
+
+bool CWarField::PickWeapon(int& entry) const {
+    entry = -1;
+    const CWarHeikiManager* weapons = GetWarHeikiManager();
+    if (weapons == nullptr) return false;
+    vhgl::S_VECTOR4 origin{};
+    vhgl::S_VECTOR4 direction{};
+    GetPointerRay(origin, direction);
+    const float o[3] = {origin.x, origin.y, origin.z};
+    const float d[3] = {direction.x, direction.y, direction.z};
+    float best = 0.0f;
+    for (int n = 0; n < CWarHeikiManager::kEntries; ++n) {
+        float distance = 0.0f;
+        if (!weapons->HitTestRay(n, o, d, &distance) || (entry >= 0 && distance >= best)) continue;
+        best = distance;
+        entry = n;
+    }
+    return entry >= 0;
 }
 
 void CWarField::IssueWaypoints() {

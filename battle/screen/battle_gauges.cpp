@@ -179,14 +179,18 @@ void CBattleMenuBackGroundCtrl::Draw() {
     QueueControlPrims(&prim);
 }
 
+void PaintTroopNumberBase(CPrimSprt* prim, const SPrimPoint& at, const SPrimPoint& size) {
+    if (FindSpriteRow(kGaugeNumberPlateSprite) == nullptr) {
+        prim->SetHidden(true);
+    } else {
+        prim->SetHidden(false);
+        SetPrimSpriteRect(g_RscStationTable, prim, kGaugeNumberPlateSprite, at, size);
+    }
+}
+
 void CBattlePrtButaiNumBase::Draw() {
     if (!IsVisible()) return;
-    if (FindSpriteRow(kGaugeNumberPlateSprite) == nullptr) {
-        prim.SetHidden(true);
-    } else {
-        prim.SetHidden(false);
-        SetPrimSpriteRect(g_RscStationTable, &prim, kGaugeNumberPlateSprite, ControlOrigin(*this), GaugeSize(*this));
-    }
+    PaintTroopNumberBase(&prim, ControlOrigin(*this), GaugeSize(*this));
     QueueControlPrims(&prim);
 }
 

@@ -148,6 +148,10 @@ public:
     CPrimSprt prim;
 };
 
+// The plate a unit's number stands on: sprite 1695 stretched over the rectangle, hidden without
+// the sprite.
+void PaintTroopNumberBase(CPrimSprt* prim, const SPrimPoint& at, const SPrimPoint& size);
+
 // The plate a unit's number stands on (sprite 1695 over the rectangle).
 class CBattlePrtButaiNumBase : public CCmnControl {
 public:

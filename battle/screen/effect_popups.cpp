@@ -1,9 +1,9 @@
 #include "battle/screen/effect_popups.h"
 
-#include <cstring>
 
 #include "render/view.h"
 #include "render/view_set.h"
+#include "text/font_layout.h"
 #include "text/text_getters.h"
 #include "ui/sprites/battle_painters.h"
 #include "ui/sprites/painter_common.h"
@@ -16,6 +16,9 @@ constexpr int kPopupStayUnits = 120;
 constexpr float kPopupRise = -60.0f;
 constexpr float kPopupOffsets[3] = {-50.0f, 10.0f, -90.0f};
 constexpr int kPopupTactics = 300;
+constexpr float kPopupNameGlyph = 40.0f;
+constexpr int kPopupNameColour = 7;
+constexpr int kPopupNameEdge = 0;
 
 void PopupHideDigits(std::array<CPrimSprt, 5>& digits) {
     for (CPrimSprt& d : digits) d.SetHidden(true);
@@ -168,8 +171,20 @@ void C2DEffectAnimeUI::Draw() {
             QueueControlPrims(reinterpret_cast<CPrim*>(digits.data()), sizeof(digits));
             break;
         case kTacticName: {
+            // The name rises 60 px over its 60 units from where its point is now.
+            const std::array<float, 2> at = ScreenPosition();
+            const float rise = static_cast<float>(timer) / static_cast<float>(kPopupRiseUnits) * kPopupRise;
+            CTextLayout* layout = GetTextLayout();
             const char* name = GetTacticsName(tactic);
-            textSize = {static_cast<int>(std::strlen(name)) * 20, 40};
+            if (layout == nullptr || name == nullptr || name[0] == '\0') break;
+            layout->Init(at[0], at[1] + rise, kPopupNameGlyph, kPopupNameGlyph, kPopupNameColour, kPopupNameEdge);
+            layout->anchor = kAnchorTopCentre;
+            STextSize size{};
+            (void)layout->Measure(name, &size);
+            textSize = {static_cast<std::int32_t>(size.width), static_cast<std::int32_t>(size.height)};
+            if (layout->Draw(&font, name, 0.0f) == 0) break;
+            font.alpha = 255;
+            QueueControlPrims(&font);
             break;
         }
         default: break;

@@ -346,6 +346,13 @@ void CBattleFieldPlateManager::ResolveHover() {
         }
         if (candidate != nullptr) found[static_cast<std::size_t>(n++)] = {kHoverUnit, -1, candidate, ManagerEyeDistance(ManagerUnitPoint(candidate))};
     }
+    if (filterFlags[kFilterOwnHeiki] != 0 || filterFlags[kFilterOtherHeiki] != 0) {
+        int weapon = -1;
+        SWarVec4 at{};
+        const CWarHeikiManager* weapons = GetWarHeikiManager();
+        if (root->PickWeapon(weapon) && HeikiPasses(weapon) && weapons != nullptr && weapons->GetPosition(weapon, &at))
+            found[static_cast<std::size_t>(n++)] = {kHoverHeiki, weapon, nullptr, ManagerEyeDistance({at.x, at.y, at.z, 1.0f})};
+    }
     if ((filterFlags[kFilterOwnCamps] != 0 || filterFlags[kFilterOtherCamps] != 0) && onGround) {
         for (int c = 0; c < kFieldCampPlates; ++c) {
             if (!CampPasses(c) || !IsPointInCamp(c, ground[0], ground[2])) continue;

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "app/ui_colors.h"
+#include "battle/screen/battle_gauges.h"
 #include "battle/screen/field_plate_manager.h"
 #include "battle/screen/mission_info.h"
 #include "battle/screen/provisional_plate_readings.h"
@@ -246,7 +247,12 @@ void CBattleButaiInfoPlateWin::Draw() {
     RefreshValues();
     if (!IsVisible() || unit == nullptr || IsWarUnitWithoutTroops(unit)) return;
     const SPrimPoint at = ControlOrigin(*this);
-    // The digits and the gauge in every style.
+    // The number's base, the digits and the gauge in every style; the compact base is narrower.
+    if (style == kPlateCompact) {
+        PaintTroopNumberBase(&numberBase_, {at.x + 16.0f, at.y + 33.0f}, {42.0f, 20.0f});
+    } else {
+        PaintTroopNumberBase(&numberBase_, {at.x, at.y + 33.0f}, {58.0f, 20.0f});
+    }
     SetBattleTroopNumber(digits_.data(), {at.x + 17.0f, at.y + 33.0f}, troops, 0xFFFFFFFFu);
     DrawBattleShikiGauge(&gaugePrims_, {at.x + 16.0f, at.y + 48.0f}, 42.0f, gauge.base);
     if (style == kPlateFull) {
@@ -262,6 +268,7 @@ void CBattleButaiInfoPlateWin::Draw() {
     }
     if (cursorShown != 0 && PaintSprite(&cursor_, cursorSelected != 0 ? 886 : 885, {at.x + 5.0f, at.y}))
         QueueControlPrims(&cursor_);
+    QueueControlPrims(&numberBase_);
     QueueControlPrims(&digits_);
     QueueControlPrims(&gaugePrims_);
     if (mark >= 0) {

@@ -122,11 +122,13 @@ public:
     std::uint8_t lineFlag = 0;
     std::uint8_t fullStyle = 1;
     std::uint8_t faceTintTactic = 0;
+    [[nodiscard]] const CPrimSprt& NumberBase() const { return numberBase_; }
 
 private:
     SBattleUnitBackPrims back_;
     SBattleDouinFacePrims face_;
     CPrimSprt cursor_;
+    CPrimSprt numberBase_;
     std::array<CPrimSprt, 5> digits_{};
     SShikiGaugePrims gaugePrims_;
     CPrimSprt icon_;

@@ -3,7 +3,8 @@
 // the plate manager's placement and hover over its 85 plates, 64 popups and the 1480 number
 // controls of the camp, gate and siege-weapon plates all showing, stepped and drawn. The counters
 // median_vs_2ms and worst_vs_2ms give the median and the worst CPU time of one frame as a ratio to
-// 2 ms; pushes the separation's pushes of a frame.
+// 2 ms; pushes the separation's pushes of a frame; list_vs_2047 the most ranges one frame asked of
+// the 2-D draw list against the list's 2047, and list_dropped the most of them it turned away.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -13,12 +14,14 @@
 
 #include "battle/screen/war_view_settings.h"
 #include "battle/war_field.h"
+#include "battle/war_mode.h"
 #include "battle/war_unit.h"
 #include "data/battle_butai.h"
 #include "data/game.h"
 #include "march/battle_record_fields.h"
 #include "render/view.h"
 #include "render/view_set.h"
+#include "ui/prims/draw_context.h"
 #include "tests/support/war_mode_heap.h"
 
 namespace {
@@ -62,12 +65,22 @@ void BM_FieldPlatesFrame(benchmark::State& state) {
     PlatesBenchField();
     CWarField& root = *GetWarField();
     root.windowsOpen = 1;
+    // The battle runs, so the plates may show and draw.
+    CreateWarMode();
+    GetWarMode()->state = kWarStateRun;
     root.plates.SetUp(true);
     root.effectAnimeUi.Open();
     CWarViewSettings settings;
+    // The frame's 2-D draw list, counted and emptied as the frame loop does.
+    Prim2DContext list;
+    Prim2DContext* const previousList = g_Prim2DContext;
+    g_Prim2DContext = &list;
     std::vector<double> frames;
     int pushes = 0;
+    int mostRanges = 0;
+    int mostDropped = 0;
     for (auto _ : state) {
+        list.EmptyDrawList();
         const double start = PlatesBenchCpu();
         std::array<SPlateCandidate, kPlateCandidates> candidates{};
         const int found = settings.CollectPlateCandidates(candidates);
@@ -109,7 +122,15 @@ void BM_FieldPlatesFrame(benchmark::State& state) {
         root.effectAnimeUi.Update();
         root.effectAnimeUi.Draw();
         frames.push_back(PlatesBenchCpu() - start);
+        // What the frame asked the list for: the ranges it holds and the ones it turned away.
+        const auto dropped = static_cast<int>(list.DroppedRanges());
+        list.ResetStatistics();
+        mostRanges = std::max(mostRanges, list.RangeCount() + dropped);
+        mostDropped = std::max(mostDropped, dropped);
     }
+    list.EmptyDrawList();
+    g_Prim2DContext = previousList;
+    DestroyWarMode();
     root.effectAnimeUi.Close();
     root.plates.TearDown();
     SetWarFieldPresent(false);
@@ -118,6 +139,8 @@ void BM_FieldPlatesFrame(benchmark::State& state) {
     state.counters["median_vs_2ms"] = frames[frames.size() / 2] / kPlatesBenchBudget;
     state.counters["worst_vs_2ms"] = frames.back() / kPlatesBenchBudget;
     state.counters["pushes"] = pushes;
+    state.counters["list_vs_2047"] = static_cast<double>(mostRanges) / static_cast<double>(kDrawListMaxRanges);
+    state.counters["list_dropped"] = mostDropped;
 }
 BENCHMARK(BM_FieldPlatesFrame)->Iterations(300);
 

@@ -5,10 +5,17 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "battle/screen/effect_popups.h"
 #include "data/battle_butai.h"
 #include "tests/battle/plate_fixture.h"
 #include "tests/ui/bare_stations.h"
+#include "text/font_draw_list.h"
+#include "text/font_layout.h"
+#include "text/text_tables.h"
+#include "tools/databuild/text_writer.h"
 
 namespace zorel::test {
 namespace {
@@ -75,6 +82,47 @@ TEST_F(Popups, AFixedPopupStaysTenBelowItsPointFor120Units) {
     for (int frame = 0; frame < 15; ++frame) rising.Update();
     EXPECT_FLOAT_EQ(rising.Rise(), -30.0f) << "half way up after 30 units";
     EXPECT_FLOAT_EQ(rising.ScreenPosition()[1], 300.0f - 50.0f);
+}
+
+TEST_F(Popups, ATacticsNameIsDrawnCentredOverItsPointAndRises) {
+    constexpr int kTactic = 12;
+    std::vector<std::string> texts(17353 + 300);
+    texts[17353 + kTactic] = "ABCD";
+    std::string image;
+    ASSERT_TRUE(databuild::TextContainerImage(texts, {}, {}, &image));
+    ASSERT_TRUE(AttachTextTables(image.data(), image.size()));
+    struct Tables {
+        ~Tables() {
+            ResetGlyphDrawLists();
+            ReleaseTextTables();
+        }
+    } tables;
+    ASSERT_TRUE(InitGlyphTable());
+    ResetGlyphDrawLists();
+    C2DEffectAnimeUI p;
+    p.ShowTacticName(300, kPopupsAt);
+    EXPECT_FALSE(p.IsLive()) << "no tactic of that id";
+    p.ShowTacticName(kTactic, kPopupsAt);
+    ASSERT_EQ(p.mode, C2DEffectAnimeUI::kTacticName);
+    // The point is at (200, 300) on the screen; the name stands 90 px above it.
+    struct Step {
+        int frames;
+        float top;
+    };
+    for (const Step& step : {Step{0, 210.0f}, Step{15, 180.0f}}) {
+        for (int f = 0; f < step.frames; ++f) p.Update();
+        p.Draw();
+        ASSERT_EQ(p.font.count, 4u) << "one glyph a character";
+        const SGlyphRecord& first = p.font.records[0];
+        EXPECT_GT(p.textSize[0], 80) << "the measured size of four 40-pixel characters";
+        EXPECT_EQ(p.textSize[1], 40);
+        EXPECT_NEAR(first.x0, 200.0f - static_cast<float>(p.textSize[0]) / 2.0f, 1.0f) << "centred";
+        EXPECT_FLOAT_EQ(first.y0, step.top) << "after " << step.frames << " frames";
+        EXPECT_EQ(p.font.alpha, 255);
+        ResetGlyphDrawLists();
+    }
+    for (int f = 0; f < 16; ++f) p.Update();
+    EXPECT_FALSE(p.IsLive()) << "gone after 60 units";
 }
 
 TEST_F(Popups, TheSixtyFifthAnimationIsDropped) {

@@ -10,8 +10,10 @@
 
 #include "battle/screen/field_plates.h"
 #include "battle/war_field.h"
+#include "render/view_module.h"
 #include "render/view_module_battle.h"
 #include "tests/battle/plate_fixture.h"
+#include "tests/ui/bare_stations.h"
 
 namespace zorel::test {
 namespace {
@@ -102,6 +104,36 @@ TEST_F(FieldPlatesOnField, TheFullStyleSettingForcesFullPlates) {
     plate.fullStyle = 1;
     EXPECT_EQ(plate.CurrentStyle(), kPlateFull);
     plate.Detach();
+}
+
+TEST_F(FieldPlatesOnField, TheNumberBaseNarrowsUnderTheCompactStyle) {
+    ScopedBareStations stations;
+    CreateViewModule(kViewModuleBattle);
+    auto* camera = static_cast<CViewModuleBattle*>(GetCurrentViewModule());
+    ASSERT_NE(camera, nullptr);
+    CWarUnit& a = Unit(0, W::kCao, 0, 10000.0f, 10000.0f);
+    CBattleButaiInfoPlateWin& plate = Root().plates.unitPlates[0];
+    plate.Attach(false);
+    plate.SetUnit(&a);
+    plate.SetPoint({100.0f, 200.0f, 0.5f, 1.0f});
+    plate.SetVisible(true);
+    const struct {
+        const char* name;
+        int cameraState;
+        float left, right;
+    } cases[] = {{"far: compact", kBattleLevel3, 116.0f, 158.0f}, {"middle: medium", kBattleLevel2, 100.0f, 158.0f}};
+    for (const auto& c : cases) {
+        camera->state = c.cameraState;
+        plate.Draw();
+        const CPrimSprt& base = plate.NumberBase();
+        EXPECT_TRUE(ShowsSprite(base, 1695)) << c.name;
+        EXPECT_FLOAT_EQ(base.left, c.left) << c.name;
+        EXPECT_FLOAT_EQ(base.right, c.right) << c.name;
+        EXPECT_FLOAT_EQ(base.top, 233.0f) << c.name;
+        EXPECT_FLOAT_EQ(base.bottom, 253.0f) << c.name;
+    }
+    plate.Detach();
+    DestroyViewModule();
 }
 
 // ---------------------------------------------------------------------------------------------

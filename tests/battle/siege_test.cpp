@@ -446,6 +446,25 @@ TEST_F(SiegeCombatTest, AWeaponTurnsHalfADegreeAFrameAndFiresOnceAligned) {
     EXPECT_EQ(frames, 177) << "within a degree of pi / 2";
 }
 
+TEST_F(SiegeCombatTest, ARayPicksAWeaponThroughItsUprightCylinder) {
+    ASSERT_TRUE(PlaceVolleyWeaponAt(CentreX(60), CentreZ(60), nullptr, 1, 0.0f));
+    SWarVec4 at{};
+    ASSERT_TRUE(Weapons().GetPosition(10, &at));
+    const float down[3] = {0.0f, -1.0f, 0.0f};
+    const struct {
+        const char* name;
+        int entry;
+        float dx;
+        bool hit;
+    } cases[] = {{"over the weapon", 10, 0.0f, true}, {"inside the radius", 10, 190.0f, true},
+                 {"outside the radius", 10, 210.0f, false}, {"a free entry", 11, 0.0f, false}};
+    for (const auto& c : cases) {
+        const float origin[3] = {at.x + c.dx, at.y + 5000.0f, at.z};
+        float distance = -1.0f;
+        EXPECT_EQ(Weapons().HitTestRay(c.entry, origin, down, &distance), c.hit) << c.name;
+    }
+}
+
 TEST_F(SiegeCombatTest, AVolleyDividesItsDamageAndAHitStaysWithinTheUnit) {
     battle_base_field::SetHeikiGrade(Base(), 1, 0, 0);
     ASSERT_TRUE(PlaceVolleyWeaponAt(CentreX(60), CentreZ(60), nullptr, 1, 0.0f));

@@ -2,10 +2,17 @@
 # back end: his click on his own face selects his unit and turns the camera to it, his click in
 # the middle of the minimap centres the camera on the field's middle cell, and two clicks on the
 # plate-style button change the plates' style and bring it back; two runs end in the same digests,
-# and two resumes of a save taken after the clicks end alike.
+# and two resumes of a save taken after the clicks end alike. The plates are only shown: the same
+# battle with the plates left off after the first click (twice) and never switched ends in the
+# same digests as the clicks.
 function(run_windows name)
+  run_windows_script(${name} ${SCRIPT} ${ARGN})
+  set(${name}_out "${${name}_out}" PARENT_SCOPE)
+endfunction()
+
+function(run_windows_script name script)
   file(REMOVE_RECURSE ${HOME_DIR}/${name})
-  execute_process(COMMAND ${DRIVER} --key 11 --slot 4 --days 60 --home ${HOME_DIR}/${name} --battle ${SCRIPT} ${ARGN}
+  execute_process(COMMAND ${DRIVER} --key 11 --slot 4 --days 60 --home ${HOME_DIR}/${name} --battle ${script} ${ARGN}
     RESULT_VARIABLE result OUTPUT_VARIABLE out ERROR_VARIABLE err)
   message("${name}:\n${out}${err}")
   if(NOT result EQUAL 0)
@@ -16,6 +23,19 @@ endfunction()
 
 run_windows(windows)
 run_windows(windows_again)
+# The script without the second click on the plate-style button, and without both.
+file(READ ${SCRIPT} whole_script)
+string(REGEX REPLACE "\nmouse  5[012] [^\n]*" "" off_script "${whole_script}")
+string(REGEX REPLACE "\nmouse  4[012] [^\n]*" "" on_script "${off_script}")
+file(MAKE_DIRECTORY ${HOME_DIR})
+file(WRITE ${HOME_DIR}/plates_off_script.txt "${off_script}")
+file(WRITE ${HOME_DIR}/plates_on_script.txt "${on_script}")
+run_windows_script(plates_off ${HOME_DIR}/plates_off_script.txt)
+run_windows_script(plates_off_again ${HOME_DIR}/plates_off_script.txt)
+run_windows_script(plates_on ${HOME_DIR}/plates_on_script.txt)
+if(NOT plates_off_out MATCHES "battle frame 58: the plates in style 0," OR NOT plates_on_out MATCHES "battle frame 58: the plates in style 1,")
+  message(FATAL_ERROR "the plates were not left off, or not left on")
+endif()
 run_windows(saved --battle-save-at 60)
 run_windows(saved_again --battle-save-at 60)
 if(NOT windows_out MATCHES "battle frame 22: the plates in style 1, the camera at ([-0-9]+ [-0-9]+)\n")
@@ -36,9 +56,15 @@ endif()
 if(NOT windows_out MATCHES "digest of the battle records: ([0-9a-f]+)\ndigest of the game at the battle's end: ([0-9a-f]+)\n")
   message(FATAL_ERROR "the battle prints no digests")
 endif()
-if(NOT windows_again_out MATCHES "digest of the battle records: ${CMAKE_MATCH_1}\ndigest of the game at the battle's end: ${CMAKE_MATCH_2}\n")
+set(clicked_digests "digest of the battle records: ${CMAKE_MATCH_1}\ndigest of the game at the battle's end: ${CMAKE_MATCH_2}\n")
+if(NOT windows_again_out MATCHES "${clicked_digests}")
   message(FATAL_ERROR "the same clicks give other digests on their second run")
 endif()
+foreach(run plates_off plates_off_again plates_on)
+  if(NOT ${run}_out MATCHES "${clicked_digests}")
+    message(FATAL_ERROR "the ${run} run's digests differ from the clicks': the plates changed the battle")
+  endif()
+endforeach()
 if(NOT saved_out MATCHES "battle frame 60: saved from the battle\n")
   message(FATAL_ERROR "the battle was not saved after the clicks")
 endif()
