@@ -3,11 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <optional>
 
 #include "battle/war_field.h"
-#include "data/game.h"
 #include "rules/history.h"
 #include "tests/battle/plate_fixture.h"
+#include "tests/support/empty_history.h"
 #include "ui/sprites/layout_anchors.h"
 #include "ui/toolkit/window_layers.h"
 
@@ -18,16 +19,10 @@ class BattleWindowsJishouLog : public PlateFieldTest {
 protected:
     void SetUp() override {
         PlateFieldTest::SetUp();
-        CGame& game = GetGameData();
-        savedCount_ = game.state.jishouCount;
-        savedNewest_ = game.state.jishouNewest;
-        game.state.jishouCount = 0;
-        game.state.jishouNewest = -1;
+        history_.emplace();
     }
     void TearDown() override {
-        CGame& game = GetGameData();
-        game.state.jishouCount = savedCount_;
-        game.state.jishouNewest = savedNewest_;
+        history_.reset();
         PlateFieldTest::TearDown();
     }
     [[nodiscard]] static bool OnLayer(const CCmnControl* view) {
@@ -36,8 +31,7 @@ protected:
     }
 
 private:
-    int savedCount_ = 0;
-    int savedNewest_ = -1;
+    std::optional<ScopedEmptyHistory> history_;
 };
 
 TEST_F(BattleWindowsJishouLog, TheLogOpensBesideTheMinimapAndLeavesTheLayersWhenTheWindowsClose) {
