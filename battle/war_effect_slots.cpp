@@ -255,10 +255,9 @@ void CWarEffectSlots::ShowCursorEffect(const vhgl::S_VECTOR4& point, const vhgl:
     cursorEffect.owner = this;
     cursorPoint = point;
     constexpr float kScale = 0.06f;
-    constexpr int kEffectLayer = 6;
     CRenderManager* manager = GetRenderManager();
     cursorEffect.handle = manager != nullptr ? manager->PlayEffectScaled(variant == 1 ? 142 : 143, {0.0f, 0.0f, 0.0f, 1.0f}, direction,
-                                                                         kScale, kScale, kScale, &cursorEffect.handle, kEffectLayer)
+                                                                         kScale, kScale, kScale, &cursorEffect.handle, kWarCursorEffectLayer)
                                              : nullptr;
 }
 void CWarEffectSlots::HideCursorEffect(bool soft) {

@@ -14,6 +14,9 @@
 
 #include "engine/system/math_types.h"
 
+// The render manager's effect layer of the cursor effect (the wind over the army window).
+inline constexpr int kWarCursorEffectLayer = 6;
+
 class CEffectSlot;
 class CWarUnit;
 

@@ -24,6 +24,8 @@
 #include "data/game.h"
 #include "march/battle_record_fields.h"
 #include "sound/library/se_player.h"
+#include "ui/toolkit/window.h"
+#include "ui/toolkit/window_layers.h"
 
 namespace {
 
@@ -241,7 +243,8 @@ void CWarField::OpenBattleWindows() {
     minimapWin.Open();
     ninmuInfo.Open();
     ninmuInfo.Rebuild();
-    jishouLogWin.Open();
+    (void)jishouLogWin.Init();
+    jishouLogWin.SetVisible(true);
     // The key guide's line runs along the bottom between the unit faces and the minimap.
     keyGuideWin.SetIdAndRect(-1, SViewRect{kWarKeyGuideLeft, GetScreenHeight() - kWarKeyGuideBottom,
                                            std::max(GetScreenWidth() - kWarKeyGuideLeft - kWarKeyGuideRight, 0), kWarKeyGuideHeight});
@@ -274,6 +277,9 @@ void CWarField::CloseBattleWindows() {
     userButaiInfoWin.Close();
     minimapWin.Close();
     ninmuInfo.Close();
+    ResetControlTransform(jishouLogWin.setTransform);
+    GetWindowLayers().RemoveView(&jishouLogWin.setTransform);
+    GetWindowLayers().RemoveView(&jishouLogWin.resetTransform);
     jishouLogWin.Close();
     keyGuideWin.Close();
     bgFilter.Close();

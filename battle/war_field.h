@@ -21,6 +21,7 @@
 #include "battle/screen/field_panels.h"
 #include "battle/screen/field_plate_manager.h"
 #include "battle/screen/battle_header_win.h"
+#include "battle/screen/battle_jishou_log.h"
 #include "battle/screen/battle_minimap.h"
 #include "battle/screen/battle_sys_buttons.h"
 #include "battle/screen/user_unit_win.h"
@@ -235,7 +236,7 @@ public:
     CCmnAnimeWindowRight<CBattleMinimapWin> minimapWin;
     CCmnAnimeWindowLeft<CBattlePutSimplifiedNinmuInfoManager> ninmuInfo;
     CBattleButaiSetWin butaiSetWin;
-    CWarScreenWindow jishouLogWin{"CBattleJishouLogWinBase"};
+    CCmnInitAnimeWindowRight<CBattleJishouLogWinBase> jishouLogWin;
     CCmnAnimeWindowRight<CBattleKeyGuideWinBase> keyGuideWin;
     CBattleCursorGuide cursorGuide;
     CWarScreenWindow bgFilter{"CBattleUiBgFirter"};

@@ -19,6 +19,7 @@ constexpr std::size_t kActionChangedByte = 14;
 constexpr std::size_t kScenarioSwitchByte = 15;
 constexpr std::size_t kBattleGuidanceByte = 20;
 constexpr std::size_t kChainTalkByte = 21;
+constexpr std::size_t kNoWithdrawalByte = 22;
 constexpr std::size_t kGameSwitchByte = 17;
 constexpr int kScenarioSwitchBits = 13;
 constexpr int kGameSwitches = 3;
@@ -126,3 +127,5 @@ int GetBattleGuidance(const GameStateBlock& s) { return s.miscBytes[kBattleGuida
 void SetBattleGuidance(GameStateBlock& s, int flags) { s.miscBytes[kBattleGuidanceByte] = static_cast<std::uint8_t>(flags); }
 bool IsChainTalkSeen(const GameStateBlock& s) { return s.miscBytes[kChainTalkByte] != 0; }
 void SetChainTalkSeen(GameStateBlock& s, bool seen) { s.miscBytes[kChainTalkByte] = seen ? 1 : 0; }
+bool IsNoWithdrawal(const GameStateBlock& s) { return s.miscBytes[kNoWithdrawalByte] != 0; }
+void SetNoWithdrawal(GameStateBlock& s, bool on) { s.miscBytes[kNoWithdrawalByte] = on ? 1 : 0; }

@@ -27,6 +27,7 @@
 //   battle guidance   miscBytes[20]: bit 0x2 asks for the guided battle of hero-story scenario 53,
 //                     bit 0x4 switches it off
 //   chain talk seen   miscBytes[21]: the battle talk along the chain of command has been held
+//   no withdrawal     miscBytes[22]: set, the player may not end a battle by withdrawing
 #pragma once
 
 #include <cstdint>
@@ -82,3 +83,6 @@ void SetGameSwitch(GameStateBlock& s, int n, int value);
 void SetBattleGuidance(GameStateBlock& s, int flags);
 [[nodiscard]] bool IsChainTalkSeen(const GameStateBlock& s);
 void SetChainTalkSeen(GameStateBlock& s, bool seen);
+// The no-withdrawal flag: while set, the battle's end-battle button is greyed.
+[[nodiscard]] bool IsNoWithdrawal(const GameStateBlock& s);
+void SetNoWithdrawal(GameStateBlock& s, bool on);

@@ -9,7 +9,9 @@
 #include <cstdint>
 
 #include "battle/screen/battle_gauges.h"
+#include "battle/war_effect_slots.h"
 #include "ui/prims/prim.h"
+#include "ui/prims/prim_modifiers.h"
 #include "ui/prims/prim_stretch.h"
 #include "ui/sprites/battle_painters.h"
 #include "ui/sprites/gauge_painters.h"
@@ -108,7 +110,12 @@ public:
     // The wind box: the hover area of its help text.
     class CWindRect : public CCmnControl {};
 
-    CBattleGunzeiInfoWin() { layer = kLayer; }
+    static constexpr std::uint32_t kWindEffectMask = 1u << kWarCursorEffectLayer;
+
+    CBattleGunzeiInfoWin() {
+        layer = kLayer;
+        prims.after.SetMask(kWindEffectMask);
+    }
     void Update() override;
     void Draw() override;
     void Relayout() override;
@@ -132,6 +139,8 @@ public:
         CPrimSprt allyIcon;
         CPrimSprt otherIcon;
         CPrimSprt playerIcon;
+        // The wind's effect layer, drawn right after the window so that windows above cover it.
+        CPrimEffectAfterUI after;
     } prims;
     CWindRect windRect;
     // The commanders' names as drawn, cut on a whole character: own, other, and spares.

@@ -8,6 +8,8 @@
 #include "battle/war_field.h"
 #include "battle/war_mode.h"
 #include "battle/war_objects.h"
+#include "data/game.h"
+#include "data/story_fields.h"
 #include "text/text_tables.h"
 #include "ui/prims/draw_context.h"
 #include "ui/toolkit/icon_controls.h"
@@ -58,6 +60,7 @@ void CBattleSystemButtonWin::Update() {
     } else if (GetWarAdvice() != nullptr && IsGuidedScenario()) {
         Button(kEndBattle).SetEnabled(false);
     }
+    if (IsNoWithdrawal(GetGameData().state)) Button(kEndBattle).SetEnabled(false);
 }
 
 void CBattleSystemButtonWin::Draw() { FollowBattleFlags(*this); }

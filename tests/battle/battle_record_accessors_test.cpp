@@ -5,7 +5,10 @@
 #include <array>
 #include <cstring>
 
+#include "battle/order_queue.h"
 #include "data/battle.h"
+#include "data/battle_butai.h"
+#include "march/battle_record_fields.h"
 
 namespace {
 
@@ -85,6 +88,38 @@ TEST(BattleRecordAccessors, PlayerPointsStopAt65535AndIgnoreNegativeAmounts) {
         battle.AddWarPlayerPoints(c.amount);
         EXPECT_EQ(battle.GetWarPlayerPoints(), c.expected) << c.start << " + " << c.amount;
     }
+}
+
+// Clearing a unit's orders empties each of the twelve slots field by field and leaves the
+// record's bytes around the slots as they were.
+TEST(BattleRecordAccessors, ClearingAUnitsOrdersEmptiesEverySlotAndNothingElse) {
+    CBattleButai record;
+    for (BattleButaiTrack& t : record.tracks) {
+        t.state = {7, 9};
+        t.valueA = 12;
+        t.valueB = 34;
+        t.marks = {1, 2, 3, 4, 5, 6};
+        t.weight = 2.5f;
+        t.tail = 8;
+    }
+    record.trackByte = 42;
+    record.counterBytes = {5, 6, 7};
+    record.slotWords[0] = 77;
+    ClearWarUnitOrders(&record);
+    for (int n = 0; n < 12; ++n) {
+        const BattleButaiTrack& t = record.tracks[static_cast<std::size_t>(n)];
+        EXPECT_EQ(battle_order_field::GetKind(t), 0) << n;
+        EXPECT_EQ(t.state[1], 0) << n;
+        EXPECT_EQ(t.valueA, -1) << n;
+        EXPECT_EQ(t.valueB, -1) << n;
+        EXPECT_EQ(t.marks, (std::array<std::uint8_t, 6>{255, 255, 255, 255, 255, 255})) << n;
+        EXPECT_FLOAT_EQ(t.weight, -1.0f) << n;
+        EXPECT_EQ(t.tail, 255) << n;
+    }
+    EXPECT_EQ(record.trackByte, 42);
+    EXPECT_EQ(record.counterBytes, (std::array<std::uint8_t, 3>{5, 6, 7}));
+    EXPECT_EQ(record.slotWords[0], 77);
+    ClearWarUnitOrders(nullptr);
 }
 
 }  // namespace

@@ -9,6 +9,8 @@
 #include "battle/screen/battle_scene_win.h"
 #include "battle/war_field.h"
 #include "battle/war_mode.h"
+#include "data/game.h"
+#include "data/story_fields.h"
 
 namespace zorel::test {
 namespace {
@@ -17,6 +19,7 @@ class BattleSysButtonsTest : public ::testing::Test {
 protected:
     void SetUp() override { SetWarFieldPresent(true); }
     void TearDown() override {
+        SetNoWithdrawal(GetGameData().state, false);
         SetBattlePresentationActive(false);
         SetWarFieldPresent(false);
     }
@@ -38,6 +41,10 @@ TEST_F(BattleSysButtonsTest, WhichButtonsRespondInEachPhase) {
     SetBattlePresentationActive(false);
     GetWarField()->deployPhase = 0;
     EXPECT_EQ(Enabled(), "11111");
+    SetNoWithdrawal(GetGameData().state, true);
+    EXPECT_EQ(Enabled(), "11011") << "a story that forbids withdrawing greys the end request";
+    GetWarField()->deployPhase = 1;
+    EXPECT_EQ(Enabled(), "11010");
 }
 
 // What a handler sees of the battle while it runs.

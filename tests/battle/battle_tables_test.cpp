@@ -159,6 +159,7 @@ TEST(BattleTables, TheFixedWindowsSlideFiftyPixelsFromTheirSidesOnLayerSeven) {
         {"minimap", &root.minimapWin, &root.minimapWin, 50.0f, 0.0f},
         {"missions", &root.ninmuInfo, &root.ninmuInfo, -50.0f, 0.0f},
         {"key guide", &root.keyGuideWin, &root.keyGuideWin, 50.0f, 0.0f},
+        {"event log", &root.jishouLogWin, &root.jishouLogWin, 50.0f, 0.0f},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(c.window->layer, 7) << c.name;

@@ -1,8 +1,9 @@
 // The battle screen's fixed windows as the player sees them, on SDL's offscreen driver at 1280 x
 // 720: the battle of the road (as in battle_scene_gl_test.cpp) is reached, and once it has run a
 // while the presented frame is read with the windows, then with the windows closed. Inside
-// each window's box the picture differs: the clock, the army window (commanders, totals, gauges)
-// and the minimap with its dots, camps and view outline, all over the battle's figures. The two
+// each window's box the picture differs: the clock, the army window (commanders, totals, gauges),
+// the minimap with its dots, camps and view outline, the player's face, the key guide and the
+// system buttons, all over the battle's figures. The two
 // pictures are written beside the test's output on a mismatch.
 //
 // The case runs the whole game once: a process of its own (as ctest runs it).
@@ -96,10 +97,13 @@ void BwLookAtTheWindows() {
     g_bw.boxes.push_back(BwBoxOf("army window", root->gunzeiInfoWin));
     g_bw.boxes.push_back(BwBoxOf("own gauge", root->gunzeiInfoWin.playerGauge));
     g_bw.boxes.push_back(BwBoxOf("minimap", root->minimapWin));
+    g_bw.boxes.push_back(BwBoxOf("own face", root->userButaiInfoWin.leader));
+    g_bw.boxes.push_back(BwBoxOf("key guide", root->keyGuideWin));
     // The system buttons stand on the same layer and go with the others.
     CBattleSystemButtonWin* buttons = nullptr;
     for (CCmnControl* view : GetWindowLayers().Layer(kBwWindowLayer))
         if (auto* found = dynamic_cast<CBattleSystemButtonWin*>(view)) buttons = found;
+    if (buttons != nullptr) g_bw.boxes.push_back(BwBoxOf("system buttons", *buttons));
     if (!mapgl::ReadFrameAfter(1)) return;
     const std::vector<std::uint32_t> with = mapgl::ShownFrame().pixels;
     const std::string withName = mapgl::KeepFrame(mapgl::ShownFrame(), "battle_windows_with");
@@ -129,6 +133,9 @@ void BwAfterPass() {
         return;
     case BwPhase::InBattle:
         if (mode == nullptr || mode->state != kWarStateRun) return BwFail("the battle ended on its own");
+        // The deployment keeps the faces, the buttons and the key guide's layer hidden: the
+        // player starts the battle at once.
+        if (CWarField* root = GetWarField(); root != nullptr && root->deployPhase != 0) root->EndDeployment();
         if (++g_bw.battlePasses < kBwBattlePasses) return;
         BwLookAtTheWindows();
         ResetBattleRecords(true);
@@ -172,7 +179,7 @@ TEST_F(BattleWindowsGlTest, TheFixedWindowsShowOverTheBattle) {
     ASSERT_NE(g_bw.phase, BwPhase::ToMap) << "the new game never reached the map";
     ASSERT_TRUE(g_bw.failure.empty()) << g_bw.failure;
     ASSERT_TRUE(g_bw.read);
-    ASSERT_EQ(g_bw.boxes.size(), 4u);
+    ASSERT_EQ(g_bw.boxes.size(), 7u);
     for (const BwBox& box : g_bw.boxes) {
         ASSERT_GT(box.w * box.h, 0) << box.name;
         EXPECT_GE(10 * box.changed, box.w * box.h) << box.name << " at " << box.x << ", " << box.y << " in " << g_bw.pictures;

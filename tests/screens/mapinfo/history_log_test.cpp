@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <optional>
 #include <string>
 
 #include "data/game.h"
@@ -14,6 +15,7 @@
 #include "screens/mapinfo/jishou_history.h"
 #include "sound/sound_entry.h"
 #include "tests/screens/map_fixture.h"
+#include "tests/support/empty_history.h"
 #include "ui/prims/draw_context.h"
 #include "ui/toolkit/window_layers.h"
 
@@ -43,18 +45,12 @@ class HistoryLogTest : public MapFixture {
 protected:
     void SetUp() override {
         MapFixture::SetUp();
-        CGame& game = GetGameData();
-        savedCount_ = game.state.jishouCount;
-        savedNewest_ = game.state.jishouNewest;
-        game.state.jishouCount = 0;
-        game.state.jishouNewest = -1;
+        history_.emplace();
     }
     void TearDown() override {
         log.Close();
         StopSoundLog();
-        CGame& game = GetGameData();
-        game.state.jishouCount = savedCount_;
-        game.state.jishouNewest = savedNewest_;
+        history_.reset();
         MapFixture::TearDown();
     }
     static void Add(int n, int kind = 0) {
@@ -79,8 +75,7 @@ protected:
     CMainJishouLogWinBase log;
 
 private:
-    int savedCount_ = 0;
-    int savedNewest_ = -1;
+    std::optional<ScopedEmptyHistory> history_;
 };
 
 TEST_F(HistoryLogTest, AnEmptyHistoryShowsNoRowsAndNoButton) {
