@@ -100,6 +100,9 @@
 //             Every other sortie dialog (an invitation, an order to join) is declined as without it
 // --captives  how the player treats a ruler his officer captures: 0 sets him free (as without
 //             it), 1 executes him; the driver prints how many it decided
+// --social    on day K the player opens the relationship screen on his officer, takes a shown
+//             officer's context menu (a visit of the first officer, by id, it offers one, else a
+//             recruiting) and leaves the screen as that entry does; the driver prints what he took
 // --rewards   on day K the player, a ruler, opens the rank dialog from the rewards menu and the
 //             game quits inside it once a proposal stands (the driver prints whether the records
 //             kept it), then hands out ranks in it and confirms, then grants the first treasure of
@@ -219,6 +222,7 @@
 #include "tools/driver/record_check.h"
 #include "tools/driver/transfer_pick.h"
 #include "tools/driver/order_pick.h"
+#include "tools/driver/social_visit.h"
 #include "ui/system/help_once.h"
 #include "turn/quest_fields.h"
 #include "ui/system/message_win.h"
@@ -258,6 +262,7 @@ struct Options {
     int shareAt = -1;
     int rewardsAt = -1;
     int sortieAt = -1;
+    int socialAt = -1;
     int stratagemsAt = -1;
     int houseAt = -1;
     int councilAt = -1;
@@ -313,6 +318,9 @@ bool g_sortieDone = false;
 // The scripted rewards of --rewards.
 bool g_rewardsDue = false;
 bool g_rewardsDone = false;
+// The scripted screen visit of --social.
+bool g_socialDue = false;
+bool g_socialDone = false;
 // The commerce of the player's city raised for --house-at.
 bool g_houseRaised = false;
 // Whether the main flow did everything it was asked to, and the round trip gave the same bytes.
@@ -359,7 +367,7 @@ int Usage() {
                  "                    [--map-frames N] [--transfer-pick K] [--battle FILE]\n"
                  "                    [--battle-save-at F] [--order K] [--house-at K] [--council K] [--planner-trace 0|1]\n"
                  "                    [--envoys K] [--own-envoy 0|1] [--share K] [--rewards K] [--title ROW]\n"
-                 "                    [--sortie K] [--stratagems K] [--captives 0|1]\n");
+                 "                    [--sortie K] [--stratagems K] [--captives 0|1] [--social K]\n");
     return 2;
 }
 
@@ -446,6 +454,8 @@ bool ParseOptions(int argc, char** argv, Options* options) {
             if (!ParseNumber(value, 1, 65534, &options->sortieAt)) return false;
         } else if (std::strcmp(name, "--rewards") == 0) {
             if (!ParseNumber(value, 1, 65534, &options->rewardsAt)) return false;
+        } else if (std::strcmp(name, "--social") == 0) {
+            if (!ParseNumber(value, 1, 65534, &options->socialAt)) return false;
         } else if (std::strcmp(name, "--house-at") == 0) {
             if (!ParseNumber(value, 1, 65534, &options->houseAt)) return false;
         } else if (std::strcmp(name, "--captives") == 0) {
@@ -973,6 +983,7 @@ void OnHour(int hour) {
     if (g_options.shareAt >= 0 && !g_shareDone && game.GetDayCount() >= g_options.shareAt) g_shareDue = true;
     if (g_options.sortieAt >= 0 && !g_sortieDone && game.GetDayCount() >= g_options.sortieAt) g_sortieDue = true;
     if (g_options.rewardsAt >= 0 && !g_rewardsDone && game.GetDayCount() >= g_options.rewardsAt) g_rewardsDue = true;
+    if (g_options.socialAt >= 0 && !g_socialDone && game.GetDayCount() >= g_options.socialAt) g_socialDue = true;
     if (g_options.houseAt >= 0 && !g_houseRaised && game.GetDayCount() >= g_options.houseAt) RaisePlayersCityCommerce();
     if (g_options.councilAt >= 0 && !g_councilDone && game.GetDayCount() >= g_options.councilAt) g_councilDue = true;
     if (g_councilDone && !g_councilMeetingDone) g_councilMeetingDue = true;
@@ -1107,6 +1118,15 @@ void RunDueRewards() {
     for (const std::string& line : RunScriptedRewards()) std::printf("%s\n", line.c_str());
 }
 
+// The screen visit of --social, between two passes of the strategy loop as the map's button runs it.
+void RunDueSocial() {
+    g_socialDue = false;
+    g_socialDone = true;
+    std::string report;
+    (void)RunScriptedSocialVisit(&report);
+    std::printf("%s\n", report.c_str());
+}
+
 void AfterPass() {
     DrawMapScreenPass();
     if (g_phase == Phase::Playing && !g_options.battle.empty()) {
@@ -1136,6 +1156,7 @@ void AfterPass() {
     if (g_phase == Phase::Playing && g_shareDue) RunDueShare();
     if (g_phase == Phase::Playing && g_rewardsDue) RunDueRewards();
     if (g_phase == Phase::Playing && g_sortieDue) RunDueSortie();
+    if (g_phase == Phase::Playing && g_socialDue) RunDueSocial();
     if (g_options.figures == 0) ArmyMarkersShown = 0;
     if (g_phase == Phase::Playing && g_saveOnTheWayDue) SaveOnTheWay();
     if (g_phase == Phase::Playing && g_completionDue) CompleteHeroGame();
