@@ -3,21 +3,13 @@
 # screen is left as the entry leaves it. Thirty days twice give one digest, a save on day 15
 # loaded and played on to day 30 gives the same digest again, and the run without it ends
 # elsewhere.
-function(run_driver name)
-  file(REMOVE_RECURSE ${HOME_DIR}/${name})
-  execute_process(COMMAND ${DRIVER} --days 30 --home ${HOME_DIR}/${name} ${ARGN}
-    RESULT_VARIABLE result OUTPUT_VARIABLE out ERROR_VARIABLE err)
-  if(NOT result EQUAL 0 OR NOT out MATCHES "digest of the final game state: ([0-9a-f]+)\n")
-    message(FATAL_ERROR "the ${name} run ended with ${result} and no final digest:\n${out}${err}")
-  endif()
-  set(${name}_digest ${CMAKE_MATCH_1} PARENT_SCOPE)
-  set(${name}_out "${out}" PARENT_SCOPE)
-endfunction()
+include(${CMAKE_CURRENT_LIST_DIR}/scripted_runs.cmake)
+set(DRIVER_ARGS --days 30)
 
-run_driver(first --slot 41 --social 5)
-run_driver(again --slot 41 --social 5)
-run_driver(reloaded --slot 42 --social 5 --save-at 15)
-run_driver(plain --slot 43)
+run_scripted(first --slot 41 --social 5)
+run_scripted(again --slot 41 --social 5)
+run_scripted(reloaded --slot 42 --social 5 --save-at 15)
+run_scripted(plain --slot 43)
 
 foreach(name first again reloaded)
   if(NOT ${name}_out MATCHES "relationship screen: visit of officer [0-9]+ from its menu, received; screen left\n")
