@@ -108,6 +108,9 @@
 //             captive, handed to him by the capture rule as a fallen city hands its captives over;
 //             the captive's window (answered as --captives says) decides his fate, and the driver
 //             prints the captive, the answer and his state after it
+// --social    on day K the player opens the relationship screen on his officer, takes a shown
+//             officer's context menu (a visit of the first officer, by id, it offers one, else a
+//             recruiting) and leaves the screen as that entry does; the driver prints what he took
 // --rewards   on day K the player, a ruler, opens the rank dialog from the rewards menu and the
 //             game quits inside it once a proposal stands (the driver prints whether the records
 //             kept it), then hands out ranks in it and confirms, then grants the first treasure of
@@ -236,6 +239,7 @@
 #include "tools/driver/record_check.h"
 #include "tools/driver/transfer_pick.h"
 #include "tools/driver/order_pick.h"
+#include "tools/driver/social_visit.h"
 #include "ui/system/help_once.h"
 #include "turn/quest_fields.h"
 #include "ui/system/message_win.h"
@@ -277,6 +281,7 @@ struct Options {
     int rewardsAt = -1;
     int sortieAt = -1;
     int corpsAt = -1;
+    int socialAt = -1;
     int stratagemsAt = -1;
     int houseAt = -1;
     int councilAt = -1;
@@ -344,6 +349,9 @@ bool g_captureDone = false;
 // The scripted rewards of --rewards.
 bool g_rewardsDue = false;
 bool g_rewardsDone = false;
+// The scripted screen visit of --social.
+bool g_socialDue = false;
+bool g_socialDone = false;
 // The commerce of the player's city raised for --house-at.
 bool g_houseRaised = false;
 // Whether the main flow did everything it was asked to, and the round trip gave the same bytes.
@@ -390,7 +398,8 @@ int Usage() {
                  "                    [--map-frames N] [--transfer-pick K] [--battle FILE]\n"
                  "                    [--battle-save-at F] [--after-battle N] [--after-battle-save 0|1] [--order K] [--house-at K] [--council K] [--planner-trace 0|1]\n"
                  "                    [--envoys K] [--own-envoy 0|1] [--share K] [--rewards K] [--title ROW]\n"
-                 "                    [--sortie K] [--stratagems K] [--captives 0|1] [--corps K] [--capture K]\n");
+                 "                    [--sortie K] [--stratagems K] [--captives 0|1] [--corps K] [--capture K]\n"
+                 "                    [--social K]\n");
     return 2;
 }
 
@@ -479,6 +488,8 @@ bool ParseOptions(int argc, char** argv, Options* options) {
             if (!ParseNumber(value, 1, 65534, &options->corpsAt)) return false;
         } else if (std::strcmp(name, "--rewards") == 0) {
             if (!ParseNumber(value, 1, 65534, &options->rewardsAt)) return false;
+        } else if (std::strcmp(name, "--social") == 0) {
+            if (!ParseNumber(value, 1, 65534, &options->socialAt)) return false;
         } else if (std::strcmp(name, "--house-at") == 0) {
             if (!ParseNumber(value, 1, 65534, &options->houseAt)) return false;
         } else if (std::strcmp(name, "--captives") == 0) {
@@ -1017,6 +1028,7 @@ void OnHour(int hour) {
     if (g_options.rewardsAt >= 0 && !g_rewardsDone && game.GetDayCount() >= g_options.rewardsAt) g_rewardsDue = true;
     if (g_options.corpsAt >= 0 && !g_corpsDone && game.GetDayCount() >= g_options.corpsAt) g_corpsDue = true;
     if (g_options.captureAt >= 0 && !g_captureDone && game.GetDayCount() >= g_options.captureAt) g_captureDue = true;
+    if (g_options.socialAt >= 0 && !g_socialDone && game.GetDayCount() >= g_options.socialAt) g_socialDue = true;
     if (g_options.houseAt >= 0 && !g_houseRaised && game.GetDayCount() >= g_options.houseAt) RaisePlayersCityCommerce();
     if (g_options.councilAt >= 0 && !g_councilDone && game.GetDayCount() >= g_options.councilAt) g_councilDue = true;
     if (g_councilDone && !g_councilMeetingDone) g_councilMeetingDue = true;
@@ -1188,6 +1200,15 @@ void RunDueCapture() {
                 g_options.captives == 1 ? "executed" : "released", ReadBushouState(captive));
 }
 
+// The screen visit of --social, between two passes of the strategy loop as the map's button runs it.
+void RunDueSocial() {
+    g_socialDue = false;
+    g_socialDone = true;
+    std::string report;
+    (void)RunScriptedSocialVisit(&report);
+    std::printf("%s\n", report.c_str());
+}
+
 void AfterPass() {
     DrawMapScreenPass();
     if (g_phase == Phase::Playing && !g_options.battle.empty()) {
@@ -1232,6 +1253,7 @@ void AfterPass() {
     if (g_phase == Phase::Playing && g_corpsDue) RunDueCorps();
     if (g_phase == Phase::Playing && g_sortieDue) RunDueSortie();
     if (g_phase == Phase::Playing && g_captureDue) RunDueCapture();
+    if (g_phase == Phase::Playing && g_socialDue) RunDueSocial();
     if (g_options.figures == 0) ArmyMarkersShown = 0;
     if (g_phase == Phase::Playing && g_saveOnTheWayDue) SaveOnTheWay();
     if (g_phase == Phase::Playing && g_completionDue) CompleteHeroGame();
