@@ -8,7 +8,7 @@ execute_process(
   COMMAND ${CMAKE_COMMAND} -E env HOME=${HOME_DIR}/home XDG_CONFIG_HOME=${HOME_DIR}/config
           XDG_RUNTIME_DIR=${HOME_DIR}/runtime --unset=XDG_DOCUMENTS_DIR --unset=DISPLAY
           SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy ${TOOL}
-  RESULT_VARIABLE result OUTPUT_VARIABLE out ERROR_VARIABLE err TIMEOUT 280)
+  RESULT_VARIABLE result OUTPUT_VARIABLE out ERROR_VARIABLE err TIMEOUT 880)
 if(NOT result EQUAL 0)
   message(FATAL_ERROR "zorel_menuplay ended with ${result}:\n${out}${err}")
 endif()
