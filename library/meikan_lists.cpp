@@ -15,6 +15,7 @@
 #include "sound/voice_manager.h"
 #include "text/columns/bushou_columns.h"
 #include "text/text_tables.h"
+#include "ui/instances/meikan_layout.h"
 #include "ui/pictures/picture_caches.h"
 #include "ui/pictures/portrait_cache.h"
 #include "ui/prims/draw_context.h"
@@ -291,12 +292,44 @@ void CBushouMeikanDetail::Open() {
     shownOfficer = -1;
     drawnOfficer = -1;
     checkedRecords.clear();
+    // The skill markers take the hover that shows their balloon; they are never clicked.
+    for (std::size_t i = 0; i < skillMarkers.size(); ++i) {
+        CCmnSkillMarkerString& marker = skillMarkers[i];
+        marker.SetIdAndRect(kMeikanFirstSkillMarkerId + static_cast<int>(i), 525 + 80 * static_cast<int>(i % 5),
+                            406 + 26 * static_cast<int>(i / 5), 78, 24);
+        marker.SetEnabled(false);
+        marker.SetVisible(false);
+        AddChild(&marker, kWindowLayerCount);
+    }
+    skillBalloon.layer = layer;
+    skillBalloon.skillId = -1;
+    skillBalloon.OpenOnFrame();
+    skillBalloon.SetVisible(false);
 }
 
 void CBushouMeikanDetail::Close() {
     StopVoices(100);
     voicePending = 0;
+    for (CCmnSkillMarkerString& marker : skillMarkers) RemoveChild(&marker);
+    skillBalloon.skillId = -1;
+    skillBalloon.CloseOnFrame();
     CBMIchiranList::Close();
+}
+
+void CBushouMeikanDetail::UpdateSkillBalloon() {
+    skillBalloon.SetVisible(false);
+    const CCmnControl* hovered = GetWindowLayers().hovered;
+    if (hovered == nullptr || IsBusy()) return;
+    for (std::size_t i = 0; i < skillMarkers.size(); ++i) {
+        const CCmnSkillMarkerString& marker = skillMarkers[i];
+        if (hovered != &marker || !marker.IsVisible()) continue;
+        const SViewPoint at = GetAbsolutePosition(marker);
+        skillBalloon.skillId = static_cast<int>(i);
+        skillBalloon.x = at.x;
+        skillBalloon.y = at.y - skillBalloon.height;
+        skillBalloon.SetVisible(true);
+        return;
+    }
 }
 
 void CBushouMeikanDetail::Setup(const std::vector<CBushou*>& records) {
@@ -403,6 +436,7 @@ void CBushouMeikanDetail::PlayBushouVoice() {
 
 void CBushouMeikanDetail::Update() {
     CBMIchiranList::Update();
+    UpdateSkillBalloon();
     if (voicePending != 0 && GetMeikanMilliseconds() - voiceStamp >= 1000) {
         voicePending = 0;
         PlayBushouVoice();
@@ -466,7 +500,10 @@ void CBushouMeikanDetail::DrawProfile() {
         const int caption = GetMeikanPortraitCaption(shownPicture);
         pageSwitch.pageText = shownPicture >= 0 && caption >= 0 ? GetSystemText(caption) : nullptr;
     }
-    if (officer == nullptr) return;
+    if (officer == nullptr) {
+        for (CCmnSkillMarkerString& marker : skillMarkers) marker.SetVisible(false);
+        return;
+    }
     // The name lines, shown for every officer.
     MeikanDrawText(&profileLines[0], GetBushouColumnValue(5, officer, nullptr, nullptr, -1), 9, at.x + 136, at.y + 63, 80, 20);
     MeikanDrawText(&profileLines[1], GetBushouColumnValue(7, officer, nullptr, nullptr, -1), 9, at.x + 226, at.y + 63, 40, 20);
@@ -488,16 +525,22 @@ void CBushouMeikanDetail::DrawProfile() {
         MeikanDrawText(&markedValues[static_cast<std::size_t>(i)], text.c_str(), unlocked ? 9 : 12, at.x + 367,
                        at.y + 406 + 26 * i, 150, 24);
     }
-    for (int i = 0; i < 20; ++i) {
-        const int level = std::min(officer->GetSkillLevel(i), 9);
+    // The skills: an unlocked officer's levels on their markers, the names alone otherwise.
+    for (int i = 0; i < kMeikanSkillMarkers; ++i) {
+        CCmnSkillMarkerString& marker = skillMarkers[static_cast<std::size_t>(i)];
+        const int level = std::clamp(static_cast<int>(officer->GetSkillLevel(i)), 0, 9);
+        const char* header = GetBushouColumnHeader(kMeikanFirstSkillColumn + i);
         char text[96];
         if (unlocked && level > 0) {
-            (void)std::snprintf(text, sizeof text, "%.80s%d", GetBushouColumnHeader(kMeikanFirstSkillColumn + i), level);
+            (void)std::snprintf(text, sizeof text, "%.80s%d", header, level);
         } else {
-            (void)std::snprintf(text, sizeof text, "%.80s", GetBushouColumnHeader(kMeikanFirstSkillColumn + i));
+            (void)std::snprintf(text, sizeof text, "%.80s", header);
         }
-        MeikanDrawText(&skillTexts[static_cast<std::size_t>(i)], text, unlocked && level > 0 ? 9 : 12,
-                       at.x + 525 + 80 * (i % 5), at.y + 406 + 26 * (i / 5), 78, 24);
+        marker.SetText(text);
+        marker.level = unlocked ? level : 0;
+        marker.UpdateLevelColour();
+        marker.value.glyphSize = 20.0f;
+        marker.SetVisible(true);
     }
 }
 
@@ -542,9 +585,11 @@ void CBushouMeikanDetail::DrawBiographyTab() {
 // ---------------------------------------------------------------------------------------------
 // The large picture view
 
+
 void CBushouMeikanStillBase::Open() {
-    const SAnchor anchor = GetDialogAnchor(1000, 542);
-    SetIdAndRect(-1, SViewRect{anchor.x, anchor.y, 1000, 542});
+    const SViewRect window = GetMeikanLayoutRectI(kMeikanLayoutWindow);
+    const SAnchor anchor = GetDialogAnchor(window.width, window.height);
+    SetIdAndRect(-1, SViewRect{anchor.x, anchor.y, window.width, window.height});
     CCmnWindow::Open();
     SetVisible(true);
     pictureNumber = -1;
@@ -563,10 +608,13 @@ void CBushouMeikanStillBase::Update() {
 
 void CBushouMeikanStillBase::Draw() {
     if (!IsVisible()) return;
-    const SAnchor o = GetDialogAnchor(1000, 542);
-    SetPlateSprite(&plate, MeikanPoint(o.x + 283, o.y - 110), MeikanPoint(436, 616));
-    const SPrimPoint spot = MeikanPoint(o.x + 289, o.y - 104);
-    const SPrimPoint size = MeikanPoint(424, 604);
+    const SViewRect window = GetMeikanLayoutRectI(kMeikanLayoutWindow);
+    const SAnchor o = GetDialogAnchor(window.width, window.height);
+    const SViewRect p = GetMeikanLayoutRectI(kMeikanLayoutPlate);
+    SetPlateSprite(&plate, MeikanPoint(o.x + p.x, o.y + p.y), MeikanPoint(p.width, p.height));
+    const SViewRect f = GetMeikanLayoutRectI(kMeikanLayoutPicture);
+    const SPrimPoint spot = MeikanPoint(o.x + f.x, o.y + f.y);
+    const SPrimPoint size = MeikanPoint(f.width, f.height);
     pictureDrawn = pictureNumber >= 0 && pictureNumber < kMeikanLargePictureLimit &&
                    DrawBushouFaceLarge(&picture, pictureNumber, &spot, &size);
     picture.SetHidden(!pictureDrawn);

@@ -9,12 +9,14 @@
 
 #include "library/officer_meikan.h"
 #include "lists/record_list.h"
+#include "screens/mapinfo/list_balloons.h"
 #include "ui/prims/prim.h"
 #include "ui/prims/prim_stretch.h"
 #include "ui/sprites/painter_common.h"
 #include "ui/toolkit/anime_window.h"
 #include "ui/toolkit/button_sets.h"
 #include "ui/toolkit/buttons.h"
+#include "ui/toolkit/marker_strings.h"
 #include "ui/toolkit/text_label.h"
 #include "ui/toolkit/window.h"
 
@@ -24,6 +26,8 @@ inline constexpr int kMeikanPictureButtonId = 3030;
 inline constexpr int kMeikanListGuide = 128;
 inline constexpr int kMeikanDetailLineWidth = 92;
 inline constexpr int kMeikanStillCloseId = 3080;
+inline constexpr int kMeikanFirstSkillMarkerId = 1055;
+inline constexpr int kMeikanSkillMarkers = 20;
 
 struct SMeikanListTraits {
     using Record = CBushou;
@@ -148,6 +152,8 @@ public:
     // Both tabs list the officers by name alone.
     void ShowNameColumn();
     void DrawProfile();
+    // The skill balloon beside the hovered skill marker, hidden when none is hovered.
+    void UpdateSkillBalloon();
     void DrawPictureTab();
     void DrawBiographyTab();
 
@@ -159,7 +165,8 @@ public:
     std::array<CTextLabel, 7> valueLabels;
     std::array<CTextLabel, 7> values;
     std::array<CTextLabel, 3> markedValues;
-    std::array<CTextLabel, 20> skillTexts;
+    std::array<CCmnSkillMarkerString, kMeikanSkillMarkers> skillMarkers;
+    CBushouInfoTokugiBalloon skillBalloon;
     std::array<CPrimStretch9, kMeikanPictureKinds> thumbnailPlates;
     std::array<CPrimSprt, kMeikanPictureKinds> thumbnails;
     std::array<CTextLabel, kMeikanPictureKinds> thumbnailLabels;
@@ -195,3 +202,4 @@ public:
 };
 
 using CBushouMeikanStill = CCmnAnimeWindowWithFilter<CBushouMeikanStillBase>;
+

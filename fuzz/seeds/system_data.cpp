@@ -1,6 +1,7 @@
 // The system data file as the game writes it: with the defaults and with options and a play
 // record set all through the layout, scrambled as it is stored and plain (the reader takes
-// both), a little longer than the image, and cut short at a few sections.
+// both), a little longer than the image, and cut short at a few sections; and as the demo data
+// builder writes it.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -11,6 +12,7 @@
 #include "fuzz/seed_writer.h"
 #include "fuzz/support/fuzz_env.h"
 #include "platform/folders.h"
+#include "tools/databuild/system_data_writer.h"
 
 namespace {
 
@@ -68,6 +70,13 @@ bool Write(zorel::fuzz::SeedSink& sink) {
         if (!UnscrambleSystemData(plain.data())) return false;
         sink.Add(std::string(label) + "-plain", plain);
     }
+    // As the demo data builder writes it: plain, with officers, events, films and achievements.
+    std::string demo;
+    std::string error;
+    if (!databuild::SystemDataImage("officers 0 1 2 4 1299\nevents 0 8 11 99\nfilms 2 3 34\nachievements 1 5 42\n",
+                                    "play_record.txt", &demo, &error))
+        return false;
+    sink.Add("demo-plain", std::vector<std::uint8_t>(demo.begin(), demo.end()));
     std::vector<std::uint8_t> longer = filled;
     longer.insert(longer.end(), 16, 0x7F);
     sink.Add("filled-longer", longer);

@@ -60,17 +60,8 @@ protected:
         if (settledPasses_ < kEditorPagesStill) return;
         const SEditorPagesClick click = play_.Next();
         if (!click.Ready()) return;
-        if (click.right) {
-            const std::vector<PopupPass> passes = RightClick();
-            pending_.assign(passes.begin(), passes.end());
-        } else {
-            const SViewRect r = click.control->GetAbsoluteRect();
-            // The cursor comes over the control a pass before the press, as a hand moves it.
-            const int x = r.x + r.width / 2;
-            const int y = r.y + r.height / 2;
-            pending_.assign(1, PopupPass{{x, y, 0}});
-            for (const PopupPass& pass : LeftClick(x, y)) pending_.push_back(pass);
-        }
+        const std::vector<PopupPass> passes = ClickPasses(click);
+        pending_.assign(passes.begin(), passes.end());
         play_.Taken(click);
         settledPasses_ = 0;
     }

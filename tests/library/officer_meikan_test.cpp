@@ -207,6 +207,54 @@ TEST_F(OfficerMeikanTest, ThePagesVoiceWaitsASecondAndANewOfficerRestartsIt) {
     detail.Close();
 }
 
+// The skill markers show the levels of a met officer only, and the hovered one's balloon stands
+// above it for its skill; the page takes its markers and balloon off the layers when it closes.
+TEST_F(OfficerMeikanTest, TheHoveredSkillMarkerShowsItsBalloonAndTheMarkersLeaveWithThePage) {
+    AddCast();
+    GetGameData().bushous[3].skillLevel[2] = 12;  // read as 9
+    GetGameData().bushous[4].skillLevel[2] = 5;   // locked: not shown
+    int chosen = -1;
+    int top = -1;
+    CBushouMeikanDetail detail;
+    detail.Open();
+    detail.Setup(BuildMeikanRows(&chosen, &top));
+    CWindowLayerSet& layers = GetWindowLayers();
+    struct Case {
+        int officer;
+        int level;
+        int colour;
+    };
+    for (const Case& c : {Case{3, 9, 9}, Case{4, 0, 12}}) {
+        detail.SelectBushou(c.officer);
+        detail.DrawProfile();
+        const CCmnSkillMarkerString& marker = detail.skillMarkers[2];
+        EXPECT_TRUE(marker.IsVisible()) << c.officer;
+        EXPECT_EQ(marker.level, c.level) << c.officer;
+        EXPECT_EQ(marker.value.colourSlot, c.colour) << c.officer;
+        const std::string text = marker.GetText();
+        EXPECT_EQ(text.size() > 0 && text.back() == '9', c.level == 9) << text;
+    }
+    EXPECT_EQ(detail.skillMarkers[0].GetId(), kMeikanFirstSkillMarkerId);
+    EXPECT_EQ(detail.skillMarkers[19].GetId(), kMeikanFirstSkillMarkerId + 19);
+    layers.hovered = &detail.skillMarkers[7];
+    detail.UpdateSkillBalloon();
+    ASSERT_TRUE(detail.skillBalloon.IsVisible());
+    EXPECT_EQ(detail.skillBalloon.skillId, 7);
+    const SViewPoint at = GetAbsolutePosition(detail.skillMarkers[7]);
+    EXPECT_EQ(detail.skillBalloon.x, at.x);
+    EXPECT_EQ(detail.skillBalloon.y, at.y - detail.skillBalloon.height);
+    layers.hovered = &detail.pictureButton;
+    detail.UpdateSkillBalloon();
+    EXPECT_FALSE(detail.skillBalloon.IsVisible());
+    layers.hovered = nullptr;
+    detail.Close();
+    for (int layer = 0; layer < kWindowLayerCount; ++layer)
+        for (const CCmnControl* control : layers.Layer(layer)) {
+            EXPECT_NE(control, &detail.skillBalloon);
+            for (const CCmnSkillMarkerString& marker : detail.skillMarkers) EXPECT_NE(control, &marker);
+        }
+}
+
 TEST_F(OfficerMeikanTest, VoiceKindsFollowTheirTable) {
     struct Case {
         int type, kind;

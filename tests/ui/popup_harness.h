@@ -70,6 +70,18 @@ protected:
         return {{{x, y, kMouseLeft}}, {{x, y, 0}}, {{x, y, 0}}};
     }
     static std::vector<PopupPass> RightClick() { return {{{5, 5, kMouseRight}}, {{5, 5, 0}}, {{5, 5, 0}}}; }
+    // The passes of a scripted click (a right click, or a control with its window): the cursor over
+    // the control's centre a pass before the press, as a hand moves it, then the click.
+    template <class Click>
+    static std::vector<PopupPass> ClickPasses(const Click& click) {
+        if (click.right) return RightClick();
+        const SViewRect r = click.control->GetAbsoluteRect();
+        const int x = r.x + r.width / 2;
+        const int y = r.y + r.height / 2;
+        std::vector<PopupPass> passes(1, PopupPass{{x, y, 0}});
+        for (const PopupPass& pass : LeftClick(x, y)) passes.push_back(pass);
+        return passes;
+    }
     static std::vector<PopupPass> Keys(std::vector<std::uint8_t> codes) {
         PopupPass down{{5, 5, 0}};
         PopupPass up{{5, 5, 0}};

@@ -13,6 +13,7 @@
 #include "tools/databuild/archive_writer.h"
 #include "tools/databuild/demo_films.h"
 #include "tools/databuild/edit_data_writer.h"
+#include "tools/databuild/system_data_writer.h"
 #include "tools/databuild/entry_file_writer.h"
 #include "tools/databuild/stream_manifest.h"
 #include "tools/databuild/track_table.h"
@@ -41,7 +42,8 @@ int main(int argc, char** argv) {
     std::string error;
     if (!databuild::BuildDemoArchive(demo, out, &error) || !databuild::BuildDemoStreams(demo, out, &error) ||
         !databuild::BuildDemoMusic(demo, out, &error) || !databuild::BuildDemoFilms(demo, out, &error) ||
-        !databuild::BuildDemoEditData(demo, out, &error) || !databuild::BuildDemoEntryFiles(demo, out, &error)) {
+        !databuild::BuildDemoEditData(demo, out, &error) || !databuild::BuildDemoEntryFiles(demo, out, &error) ||
+        !databuild::BuildDemoSystemData(demo, out, &error)) {
         std::fprintf(stderr, "zorel_databuild: %s\n", error.c_str());
         return 1;
     }

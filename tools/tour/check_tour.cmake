@@ -10,8 +10,9 @@
 # dialog its caption, the council's vote in its view, the rumour's dialog its caption, the rank
 # dialog with promotions proposed, the information lists of the player's city and of an army on the
 # map, the new corps' dialog with its caption, the duel at its first round's choice, after the game
-# the officer editor's main window, the debate hall with its header and the player's commands, and
-# after the debate the rank list with its tabs, header, lines and bar.
+# the officer editor's main window, the debate hall with its header and the player's commands,
+# over it the extras' officer encyclopaedia with a met officer's line first, and after the debate
+# the rank list with its tabs, header, lines and bar.
 file(REMOVE_RECURSE ${WORK_DIR})
 execute_process(
   COMMAND ${CMAKE_COMMAND} -E env --unset=XDG_DOCUMENTS_DIR --unset=DISPLAY
@@ -26,7 +27,7 @@ foreach(screen film title notice start-menu hero-chart setup-scenario setup-entr
         map-army-menu map-reorganise system-menu save-window load-window battle map-order officer-list
         help-list work-result city-panel map-alliance council-vote map-rumour reward-ranks info-city
         info-army map-corps duel editor-main debate-hall
-        rank-list)
+        library rank-list)
   math(EXPR index "${index} + 1")
   if(index LESS 10)
     set(index "0${index}")

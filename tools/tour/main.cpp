@@ -19,7 +19,8 @@
 // it); then the officer list over the first officers of the land, closed with a right click, and the
 // help topic list with the first topic read, closed the same way; after the diplomacy, the council
 // and the ranks, last, the officer editor as the start menu opens it, with a new officer's main
-// window (dropped again). Each screen is pictured once it stands settled, as DIR/NN-name.png,
+// window (dropped again), the debate hall, and over it the extras' officer encyclopaedia with the
+// officers he has met listed first. Each screen is pictured once it stands settled, as DIR/NN-name.png,
 // and a line names it:
 //
 //   zorel_tour --out DIR [--home DIR]     (SDL_VIDEODRIVER=offscreen runs it without a display)
@@ -38,7 +39,7 @@
 // caption, of the officer list without its plate, a tab, its header, a column's label, a line's
 // text or its scroll bar, or of the help list without its plate, a tab, the first line's title or an
 // unread line's marker, or of the editor's main window without its portrait, name label, tabs or
-// name button.
+// name button, or of the encyclopaedia's list without a met officer's name first or its counter.
 // Exit code 0 when every screen was pictured whole, 1 otherwise.
 #include <algorithm>
 #include <cmath>
@@ -71,6 +72,8 @@
 #include "data/force_color.h"
 #include "data/bushou_behavior.h"
 #include "data/game.h"
+#include "data/play_record.h"
+#include "data/system_data.h"
 #include "data/gunzei.h"
 #include "dialogs/cmd_dlg_base.h"
 #include "dialogs/council_vote_dlg.h"
@@ -86,6 +89,8 @@
 #include "events/debate/debate_frame.h"
 #include "events/debate/debate_manager.h"
 #include "events/match/match_entry.h"
+#include "library/extras_menu.h"
+#include "library/meikan_lists.h"
 #include "lists/bushou_list.h"
 #include "lists/help_list.h"
 #include "lists/info_city_list.h"
@@ -248,6 +253,7 @@ enum class Screen {
     Duel,
     EditorMain,
     DebateHall,
+    Library,
     RankList,
     End
 };
@@ -259,7 +265,7 @@ constexpr const char* kScreenNames[] = {"film",          "title",         "notic
                                         "map-alliance",  "council-vote",  "map-rumour",
                                         "reward-ranks",  "info-city",     "info-army",     "map-corps",
                                         "duel",          "editor-main",   "debate-hall",
-                                        "rank-list"};
+                                        "library",       "rank-list"};
 constexpr int kScreens = static_cast<int>(Screen::End);
 
 struct Tour {
@@ -303,6 +309,7 @@ struct Tour {
     int landPasses = 0;
     bool orderRunning = false;
     int orderClickFrame = 0;
+    bool libraryRun = false;
 };
 Tour g_tour;
 
@@ -423,6 +430,11 @@ bool ScreenUp(Screen screen) {
         case Screen::DebateHall: {
             const auto* hall = dynamic_cast<const zessen::CFrame*>(GetCurrentFrame());
             return hall != nullptr && hall->uiOpen && zessen::GetDebateManager().phase == zessen::DP_CHOOSE;
+        }
+        case Screen::Library: {
+            // The officer encyclopaedia's list come up over the loaded scenario.
+            const CBushouMeikanList* list = FindShown<CBushouMeikanList>();
+            return list != nullptr && !list->IsBusy() && list->lineObjects[0].row.record != nullptr;
         }
         case Screen::Duel: {
             // The first round's choice, the screen come up and the buttons in place.
@@ -565,7 +577,18 @@ void LeaveScreen(Screen screen) {
                 return true;
             });
             break;
-        case Screen::DebateHall: RequestQuit(); break;  // the debate waits for his command: the tour ends
+        case Screen::DebateHall: break;  // the debate waits for his command: the library follows over it
+        case Screen::Library:
+            // A right click leaves the list for the collection, whose close button ends the extras.
+            QueueBack();
+            Player().QueueFrames(kSettleFrames);
+            Player().Queue([] {
+                const CCollectionWinBase* collection = FindShown<CCollectionWinBase>();
+                if (collection == nullptr || collection->IsBusy() || GetWindowLayers().IsAnyControlBusy()) return false;
+                QueueClick(collection->closeButton);
+                return true;
+            });
+            break;
         case Screen::Duel:  // the computer chooses his commands from here: the duel ends, the editor follows
             ikkiuchi::GetDuelManager().computerChoices = true;
             break;
@@ -793,6 +816,19 @@ void ProbeScreen(Screen screen, SPictureProbe& probe) {
         case Screen::HelpList:
             if (const CHelpIchiranList* list = FindShown<CHelpIchiranList>()) zorel::probes::ProbeHelpList(*list, probe);
             break;
+        case Screen::Library:
+            // The met officers' lines first with their names, and the counter's plate.
+            if (const CBushouMeikanList* list = FindShown<CBushouMeikanList>()) {
+                const SViewRect first = list->lineObjects[0].GetAbsoluteRect();
+                probe.ExpectAgainst("first line's name", SViewRect{first.x + 4, first.y + 4, 64, first.height - 8},
+                                    probe.At(first.x + 860, first.y + 16), 20, 20);
+                if (!IsMeikanBushouUnlocked(list->lineObjects[0].OfficerId())) probe.misses += "a met officer first ";
+                const SViewRect at = list->GetAbsoluteRect();
+                probe.Expect("counter", SViewRect{at.x + 750, at.y + 19, 168, 28}, 8);
+            } else {
+                probe.misses += "officer list ";
+            }
+            break;
         case Screen::DebateHall:
             // The header and his five commands over the hall.
             if (const auto* hall = dynamic_cast<const zessen::CFrame*>(GetCurrentFrame())) {
@@ -1018,6 +1054,31 @@ void RunTourRanks() {
     (void)RunKanshakuDialog(candidate);
     game.player.bushouId = player;
 }
+// Last, over the debate that waits for him, the start menu's extras on a frame of their own: the
+// officers he has met go into the play record as the game's system data keeps them (the demo's
+// first officers when he has met none), the collection's officer entry opens the encyclopaedia,
+// whose list is pictured; a right click and the collection's close button leave again.
+void RunTourLibrary() {
+    (void)SaveSystemData(true);
+    if (CountMeikanBushou().unlocked == 0)
+        for (const std::size_t id : {0u, 1u, 2u, 4u}) GetPlayRecord().bushouFlag[id] = 1;
+    Player().QueueFrames(kSettleFrames);
+    Player().Queue([] {
+        const CCollectionWinBase* collection = FindShown<CCollectionWinBase>();
+        if (collection == nullptr || collection->IsBusy() || GetWindowLayers().IsAnyControlBusy()) return false;
+        QueueClick(collection->entries[kExtrasOfficers - 1]);
+        return true;
+    });
+    static CPlainFrame libraryFrame;
+    if (PushFrame(&libraryFrame) != 0) {
+        (void)FailTour("no frame for the extras");
+        return;
+    }
+    RunExtrasMenu();
+    libraryFrame.layers.Clear();
+    PopFrame(&libraryFrame);
+    if (g_tour.at == Screen::Library) (void)FailTour("the officer encyclopaedia did not come");
+}
 // The player's officer debates another officer of the land, as a command would start it; the
 // hall is pictured while it waits for his command.
 void RunTourDebate() {
@@ -1146,6 +1207,12 @@ void RunTourWorkResult() {
 void StepPlayer() {
     const int frames = Player().Frames();
     if (g_tour.failed) return;
+    if (g_tour.at == Screen::Library && !g_tour.libraryRun) {
+        g_tour.libraryRun = true;
+        RunTourLibrary();
+        RequestQuit();
+        return;
+    }
     if (g_tour.duelRunning && g_tour.at != Screen::Duel && MessageWindowShown()) {
         // Once the duel is pictured, what its end tells him (his ability risen) is read on.
         if (frames - g_tour.duelReadFrame > kSettleFrames) {

@@ -6,8 +6,8 @@
 
 namespace {
 
-// The window itself; the encyclopaedia adds its panels' rectangles after it.
-constexpr std::array<SLayoutRectF, 1> kMeikanDetailRects{{{0, 0, 1000, 542}}};
+// The window itself, then the picture view's plate and the large portrait on it.
+constexpr std::array<SLayoutRectF, 3> kMeikanDetailRects{{{0, 0, 1000, 542}, {283, -110, 436, 616}, {289, -104, 424, 604}}};
 
 }  // namespace
 

@@ -5,6 +5,12 @@
 
 #include "ui/toolkit/view.h"
 
+// The entries: the window, the picture view's plate and its picture (relative to the window's
+// anchor).
+inline constexpr int kMeikanLayoutWindow = 0;
+inline constexpr int kMeikanLayoutPlate = 1;
+inline constexpr int kMeikanLayoutPicture = 2;
+
 // Entry index of the table, each value cut toward zero; an empty rectangle outside the table.
 [[nodiscard]] SViewRect GetMeikanLayoutRectI(int index);
 [[nodiscard]] SViewRect GetMeikanFixedRectI();

@@ -1,7 +1,9 @@
 // The extras reached as a player reaches them, on the sdl back end under SDL's offscreen video
-// driver: past the title and the first start's notice, the start menu's extras choice opens the
+// driver, in a home that holds the demo's system data (the officers a player of the demo has met):
+// past the title, the start menu's extras choice opens the
 // collection window; its officer entry opens the officer encyclopaedia over the demo scenario,
-// whose first line gives a demo officer's page and its picture button the large picture view;
+// whose first line gives a demo officer's page, where a skill marker under the pointer shows its
+// balloon, and its picture button the large picture view;
 // right clicks go back to the page, the list and the collection, whose film entry opens the film
 // gallery with the demo's two films; a right click leaves the gallery for the collection again,
 // whose close button gives the start menu back. Each screen is probed in a presented frame once it
@@ -14,13 +16,13 @@
 #include <unistd.h>
 
 #include "app/app_main.h"
+#include "app/application.h"
 #include "app/data_archive.h"
 #include "app/frame_services.h"
 #include "app/game_steps.h"
 #include "app/static_init.h"
 #include "library/extras_menu.h"
 #include "data/bushou.h"
-#include "data/play_record.h"
 #include "data/system_data.h"
 #include "library/film_gallery.h"
 #include "library/meikan_lists.h"
@@ -29,6 +31,8 @@
 #include "platform/sdl/test_events.h"
 #include "platform/window.h"
 #include "setup/start_menu.h"
+#include "tests/library/extras_script.h"
+#include "tests/support/golden_file.h"
 #include "tests/ui/gl/presented_frame.h"
 #include "ui/sprites/layout_anchors.h"
 #include "ui/system/yes_no_box.h"
@@ -54,6 +58,8 @@ struct SExtrasSeen {
     bool galleryLeft = false;
     int officerSteps = 0;  // 1 a line chosen, 2 the picture view asked, 3 it left, 4 the page left, 5 the list left
     bool menuAgain = false;
+    bool skillHovered = false;  // the pointer sent over the page's first skill marker
+    std::string screens;  // the screens the clicks were taken on, one a line
     void (*handleMessage)() = nullptr;
 };
 SExtrasSeen g_extrasSeen;
@@ -69,16 +75,17 @@ SExtrasCheck g_extrasGallery;
 SExtrasCheck g_extrasMeikanList;
 SExtrasCheck g_extrasMeikanPage;
 SExtrasCheck g_extrasMeikanStill;
-// The demo officers the player has met: 0 (two portraits), 1 (three), 2 and 4.
+SExtrasCheck g_extrasSkillBalloon;
+// The demo officers the player has met (the demo's system data): 0 (two portraits), 1 (three), 2
+// and 4.
 constexpr int kExtrasMetOfficers[] = {0, 1, 2, 4};
 
-template <class T>
-T* FindExtrasShown() {
-    const CWindowLayerSet& layers = GetWindowLayers();
-    for (int layer = 0; layer < kWindowLayerCount; ++layer)
-        for (CCmnControl* control : layers.Layer(layer))
-            if (auto* found = dynamic_cast<T*>(control); found != nullptr && found->IsVisible()) return found;
-    return nullptr;
+using zorel::test::FindExtrasShown;
+
+// The screen a click of the player is taken on, as the headless twin notes it.
+void NoteExtrasScreen() {
+    g_extrasSeen.screens += zorel::test::ShownExtrasScreen();
+    g_extrasSeen.screens += '\n';
 }
 
 bool ExtrasMenuStandsOpen() {
@@ -165,6 +172,16 @@ void ProbeMeikanStill(const CBushouMeikanStillBase& /*still*/) {
     FinishExtrasCheck(g_extrasMeikanStill, "meikan_still");
 }
 
+// The page's skill balloon over the hovered marker: its plate and texts stand out of the page.
+void ProbeSkillBalloon(const CBushouMeikanDetail& page) {
+    // The texts are thin: a close grid over the balloon against its plate inside the frame.
+    const SViewRect r = page.skillBalloon.GetAbsoluteRect();
+    const int unlike = zorel::test::UnlikeClear({r.x + 8, r.y + 6, r.width - 16, r.height - 12},
+                                                zorel::test::PresentedPixel(r.x + r.width - 12, r.y + r.height - 8), 20, 24);
+    if (unlike < 20) g_extrasSkillBalloon.misses += "skill balloon (" + std::to_string(unlike) + " of 400 unlike); ";
+    FinishExtrasCheck(g_extrasSkillBalloon, "skill_balloon");
+}
+
 bool ExtrasStandsStill(const CCmnControl& win) { return !win.IsBusy() && !GetWindowLayers().IsAnyControlBusy(); }
 
 template <class T>
@@ -194,6 +211,12 @@ bool MeikanStillShown(const CBushouMeikanStillBase& still) { return still.pictur
 
 void WatchExtras() {
     if (WatchExtrasScreen<CBushouMeikanStillBase>(g_extrasMeikanStill, &MeikanStillShown, &ProbeMeikanStill)) return;
+    if (const CBushouMeikanDetail* page = FindExtrasShown<CBushouMeikanDetail>();
+        page != nullptr && page->skillBalloon.IsVisible()) {
+        if (++g_extrasSkillBalloon.presents == kExtrasSettlePresents && !g_extrasSkillBalloon.probed)
+            ProbeSkillBalloon(*page);
+        return;
+    }
     if (WatchExtrasScreen<CBushouMeikanDetail>(g_extrasMeikanPage, &MeikanPortraitShown, &ProbeMeikanPage)) return;
     if (WatchExtrasScreen<CBushouMeikanList>(g_extrasMeikanList, nullptr, &ProbeMeikanList)) return;
     if (const CMovieAppreciationWinBase* gallery = FindExtrasShown<CMovieAppreciationWinBase>(); gallery != nullptr) {
@@ -243,48 +266,63 @@ void StepExtrasUser() {
         }
     } else if (CBushouMeikanStillBase* still = FindExtrasShown<CBushouMeikanStillBase>(); still != nullptr) {
         if (g_extrasMeikanStill.probed && s.officerSteps == 2 && ExtrasSettledFor(*still)) {
+            NoteExtrasScreen();
             StartExtrasClick(1, 40, 40, nullptr);
             s.officerSteps = 3;
         }
     } else if (CBushouMeikanDetail* page = FindExtrasShown<CBushouMeikanDetail>(); page != nullptr) {
         if (!ExtrasSettledFor(*page) || !g_extrasMeikanPage.probed) return;
-        if (s.officerSteps == 1) {
+        if (s.officerSteps == 1 && !g_extrasSkillBalloon.probed) {
+            // First the pointer rests on a skill marker until its balloon has been looked at.
+            if (!s.skillHovered) {
+                const SViewRect m = page->skillMarkers[0].GetAbsoluteRect();
+                (void)platform::sdl::PushMouseMotion(m.x + m.width / 2, m.y + m.height / 2);
+                s.skillHovered = true;
+            }
+        } else if (s.officerSteps == 1) {
+            NoteExtrasScreen();
             StartExtrasClickOn(page->pictureButton);
             s.officerSteps = 2;
         } else if (s.officerSteps == 3) {
+            NoteExtrasScreen();
             StartExtrasClick(1, 40, 40, nullptr);
             s.officerSteps = 4;
         }
     } else if (CBushouMeikanList* list = FindExtrasShown<CBushouMeikanList>(); list != nullptr) {
         if (!ExtrasSettledFor(*list) || !g_extrasMeikanList.probed) return;
         if (s.officerSteps == 0) {
+            NoteExtrasScreen();
             StartExtrasClickOn(list->lineObjects[0]);
             s.officerSteps = 1;
         } else if (s.officerSteps == 4) {
+            NoteExtrasScreen();
             StartExtrasClick(1, 40, 40, nullptr);
             s.officerSteps = 5;
         }
     } else if (CMovieAppreciationWinBase* gallery = FindExtrasShown<CMovieAppreciationWinBase>(); gallery != nullptr) {
         if (g_extrasGallery.probed && !s.galleryLeft && ExtrasStandsStill(*gallery)) {
+            NoteExtrasScreen();
             StartExtrasClick(1, 40, 40, nullptr);
             s.galleryLeft = true;
         }
     } else if (CCollectionWinBase* collection = FindExtrasShown<CCollectionWinBase>(); collection != nullptr) {
         if (!g_extrasCollection.probed || !ExtrasStandsStill(*collection)) return;
         if (s.collectionsSeen == 0) {
+            NoteExtrasScreen();
             StartExtrasClickOn(collection->entries[kExtrasOfficers - 1]);
             s.collectionsSeen = 1;
         } else if (s.collectionsSeen == 1 && s.officerSteps == 5) {
+            NoteExtrasScreen();
             StartExtrasClickOn(collection->entries[kExtrasFilms - 1]);
             s.collectionsSeen = 2;
         } else if (s.collectionsSeen == 2 && s.galleryLeft) {
+            NoteExtrasScreen();
             StartExtrasClickOn(collection->closeButton);
             s.collectionsSeen = 3;
         }
     } else if (ExtrasMenuStandsOpen()) {
-        // The first start's notice comes over the menu: it is answered first.
-        if (!s.extrasChosen && s.noticeAnswered) {
-            for (int id : kExtrasMetOfficers) GetPlayRecord().bushouFlag[static_cast<std::size_t>(id)] = 1;
+        // The demo's system data has had its first start: no notice comes over the menu.
+        if (!s.extrasChosen) {
             StartExtrasClickOn(FindExtrasShown<CStartMenuBase>()->buttons[kStartChoiceExtras]);
             s.extrasChosen = true;
         } else if (s.collectionsSeen == 3) {
@@ -314,20 +352,34 @@ protected:
     void SetUp() override {
         ::setenv("SDL_VIDEODRIVER", "offscreen", 0);
         ::setenv("SDL_AUDIODRIVER", "dummy", 0);
+        home_ = std::filesystem::temp_directory_path() / ("zorel_extras_sdl_" + std::to_string(::getpid()));
+        std::filesystem::create_directories(home_);
+        ::setenv("XDG_CONFIG_HOME", home_.c_str(), 1);
         const std::string folder = platform::ExecutableFolder();
         SetDataArchiveFolder(folder.empty() ? std::string(".") : folder);
         g_extrasSeen = SExtrasSeen{};
         g_extrasCollection = g_extrasGallery = SExtrasCheck{};
-        g_extrasMeikanList = g_extrasMeikanPage = g_extrasMeikanStill = SExtrasCheck{};
+        g_extrasMeikanList = g_extrasMeikanPage = g_extrasMeikanStill = g_extrasSkillBalloon = SExtrasCheck{};
         SetFlowObserver(&ObserveExtrasFlows);
         ASSERT_TRUE(platform::StartUp());
         ASSERT_STREQ(platform::BackendName(), "sdl");
+        // The demo's system data (demo_save/sysdata.zrl beside the programs) in the user folder.
+        std::string path;
+        ASSERT_TRUE(CreateUserDataFolder() && SystemDataPath(path));
+        std::error_code copied;
+        std::filesystem::copy_file(std::filesystem::path(folder) / "demo_save" / kSystemDataFileName, path,
+                                   std::filesystem::copy_options::overwrite_existing, copied);
+        ASSERT_FALSE(copied) << "the demo's system data could not be copied: " << copied.message();
     }
     void TearDown() override {
         SetFlowObserver(nullptr);
         platform::ShutDown();
         SetDataArchiveFolder(".");
+        std::error_code ignored;
+        std::filesystem::remove_all(home_, ignored);
+        ::unsetenv("XDG_CONFIG_HOME");
     }
+    std::filesystem::path home_;
 };
 
 TEST_F(ExtrasSdlTest, TheStartMenusExtrasShowTheCollectionTheOfficerEncyclopaediaAndTheFilmGallery) {
@@ -346,6 +398,8 @@ TEST_F(ExtrasSdlTest, TheStartMenusExtrasShowTheCollectionTheOfficerEncyclopaedi
     EXPECT_EQ(g_extrasMeikanList.misses, "") << "the officer list in " << g_extrasMeikanList.picture;
     EXPECT_TRUE(g_extrasMeikanPage.probed) << "the officer page never showed its portrait";
     EXPECT_EQ(g_extrasMeikanPage.misses, "") << "the officer page in " << g_extrasMeikanPage.picture;
+    EXPECT_TRUE(g_extrasSkillBalloon.probed) << "the skill balloon never showed over its marker";
+    EXPECT_EQ(g_extrasSkillBalloon.misses, "") << "the skill balloon in " << g_extrasSkillBalloon.picture;
     EXPECT_TRUE(g_extrasMeikanStill.probed) << "the picture view never showed its portrait";
     EXPECT_EQ(g_extrasMeikanStill.misses, "") << "the picture view in " << g_extrasMeikanStill.picture;
     EXPECT_EQ(g_extrasSeen.officerSteps, 5) << "back from the view, the page and the list";
@@ -354,6 +408,7 @@ TEST_F(ExtrasSdlTest, TheStartMenusExtrasShowTheCollectionTheOfficerEncyclopaedi
     EXPECT_TRUE(g_extrasSeen.galleryLeft);
     EXPECT_EQ(g_extrasSeen.collectionsSeen, 3) << "the collection came back after the encyclopaedia and the gallery";
     EXPECT_TRUE(g_extrasSeen.menuAgain) << "the start menu came back after the collection closed";
+    zorel::test::ExpectMatchesGolden(g_extrasSeen.screens, zorel::test::kExtrasScreensGolden);
 }
 
 }  // namespace
