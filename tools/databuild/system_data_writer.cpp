@@ -49,21 +49,24 @@ constexpr SSystemRecordCounter kSystemRecordCounters[] = {
 };
 constexpr int kSystemCounterLimit = 65535;
 
+// A whole word of digits within first-last.
+bool SystemNumber(const std::string& word, int first, int last, int* n) {
+    std::size_t used = 0;
+    try {
+        *n = std::stoi(word, &used);
+    } catch (...) {
+        return false;
+    }
+    return used == word.size() && *n >= first && *n <= last;
+}
+
 // A counter's line: exactly one number of 0-65535 into its word.
 bool SystemCounterLine(const SSystemRecordCounter& counter, std::istringstream& words, const std::string& where,
                        std::string* image, std::string* error) {
     std::string word;
     std::string extra;
-    std::size_t used = 0;
     int n = -1;
-    if (words >> word) {
-        try {
-            n = std::stoi(word, &used);
-        } catch (...) {
-            used = 0;
-        }
-    }
-    if (used == 0 || used != word.size() || n < 0 || n > kSystemCounterLimit || (words >> extra)) {
+    if (!(words >> word) || !SystemNumber(word, 0, kSystemCounterLimit, &n) || (words >> extra)) {
         *error = where + counter.name + " takes one number of 0-" + std::to_string(kSystemCounterLimit);
         return false;
     }
@@ -126,14 +129,8 @@ bool SystemDataImage(const std::string& source, const std::string& sourceName, s
         }
         std::string word;
         while (words >> word) {
-            std::size_t used = 0;
             int n = -1;
-            try {
-                n = std::stoi(word, &used);
-            } catch (...) {
-                used = 0;
-            }
-            if (used != word.size() || n < found->first || n > found->last) {
+            if (!SystemNumber(word, found->first, found->last, &n)) {
                 *error = where + kind + " takes " + std::to_string(found->first) + "-" + std::to_string(found->last) +
                          ", not \"" + word + "\"";
                 return false;
