@@ -2,16 +2,20 @@
 // the achieved column sorting reversed, the hovered line's condition without markup (an ESC
 // before the end, a double-byte character cut by the limit), the system menu's view of all 43
 // with the close button alone; the title list's one tab, its reading column sorted by bytes, its
-// choice and its close without one.
+// choice and its close without one; the counts as the demo's system data file gives them.
 #include <gtest/gtest.h>
 
 #include <sys/mman.h>
+#include <unistd.h>
 
 #include <array>
+#include <cstdlib>
+#include <filesystem>
 #include <map>
 #include <string>
 #include <vector>
 
+#include "app/application.h"
 #include "app/game_heap.h"
 #include "app/run_frame.h"
 #include "data/game.h"
@@ -19,6 +23,7 @@
 #include "data/system_data.h"
 #include "lists/jisseki_list.h"
 #include "lists/kingdom_list.h"
+#include "platform/process.h"
 #include "tests/lists/list_fixture.h"
 #include "tests/rules/rules_message_fixture.h"
 #include "tests/rules/test_world.h"
@@ -123,6 +128,39 @@ TEST_F(JissekiListTest, AchievementThirtyNineCountsOnlyTheOfficersMetOnce) {
     for (std::size_t id = 7; id < CPlayRecord::kBushouCount; ++id) world.Game().bushous[id].kind = 9;
     EXPECT_STREQ(GetJissekiColumnValue(3, 39, nullptr), "3");
     EXPECT_STREQ(GetJissekiColumnValue(4, 39, nullptr), "50");
+}
+
+// The demo's system data file (demo_save/sysdata.zrl beside the programs), read by the game from the
+// user folder: the duel and debate counters of achievements 9 and 10 and the four officers its
+// source met for achievement 39.
+TEST_F(JissekiListTest, TheDemosSystemDataFileGivesTheCountsOfItsSource) {
+    const std::filesystem::path home =
+        std::filesystem::temp_directory_path() / ("zorel_jisseki_home_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(home);
+    ::setenv("XDG_CONFIG_HOME", home.c_str(), 1);
+    std::string path;
+    ASSERT_TRUE(CreateUserDataFolder() && SystemDataPath(path));
+    std::error_code copied;
+    std::filesystem::copy_file(std::filesystem::path(platform::ExecutableFolder()) / "demo_save" / kSystemDataFileName,
+                               path, std::filesystem::copy_options::overwrite_existing, copied);
+    EXPECT_FALSE(copied) << copied.message();
+    ResetSystemData();
+    const bool loaded = LoadSystemData();
+    for (std::size_t id = 0; id < CPlayRecord::kBushouCount; ++id) world.Game().bushous[id].kind = 9;
+    for (const int id : {0, 1, 2, 4}) world.Officer(id).kind = 0;
+    const std::string duels = GetJissekiColumnValue(3, 9, nullptr);
+    const std::string debates = GetJissekiColumnValue(3, 10, nullptr);
+    const std::string met = GetJissekiColumnValue(3, 39, nullptr);
+    const bool unlocked = GetPlayRecord().GetUnlocked(1) != 0 && GetPlayRecord().GetUnlocked(2) == 0;
+    ResetSystemData();
+    ::unsetenv("XDG_CONFIG_HOME");
+    std::error_code ignored;
+    std::filesystem::remove_all(home, ignored);
+    ASSERT_TRUE(loaded);
+    EXPECT_EQ(duels, "37");
+    EXPECT_EQ(debates, "12");
+    EXPECT_EQ(met, "4");
+    EXPECT_TRUE(unlocked);
 }
 
 TEST_F(JissekiListTest, TheAchievedColumnPutsTheLargerTextFirstWhenAscending) {

@@ -1,6 +1,7 @@
 // The builder's system data file: the game's own reader takes the image whole, with the source's
-// officers met, events and films seen and achievements unlocked and nothing else, the options at
-// a player's defaults past the first start; a line that names a wrong kind or number is refused.
+// officers met, events and films seen, achievements unlocked and the duel and debate counters and
+// nothing else, the options at a player's defaults past the first start; a line that names a wrong
+// kind or number is refused.
 #include "tools/databuild/system_data_writer.h"
 
 #include <gtest/gtest.h>
@@ -32,7 +33,7 @@ TEST_F(SystemDataWriterTest, TheGameReadsWhatTheSourceUnlocksAndNothingElse) {
     std::string image;
     std::string error;
     ASSERT_TRUE(databuild::SystemDataImage("officers 0 1299 # the ends\nevents 99\nfilms 34 2\nachievements 42\n"
-                                           "officers 4\n",
+                                           "officers 4\nduels 65535\ndebates 258\n",
                                            "play_record.txt", &image, &error))
         << error;
     ASSERT_EQ(image.size(), kSystemDataSize);
@@ -49,6 +50,9 @@ TEST_F(SystemDataWriterTest, TheGameReadsWhatTheSourceUnlocksAndNothingElse) {
     EXPECT_EQ(record.recordBytesE[2], 1);
     EXPECT_EQ(record.GetUnlocked(42), 1);
     EXPECT_EQ(record.GetUnlocked(0), 0);
+    // The counters land in their words whole, both bytes.
+    EXPECT_EQ(record.recordWordA, 65535);
+    EXPECT_EQ(record.recordWordB, 258);
     // The options of a new player's file, but for the first start's notice.
     CEnvironment defaults;
     defaults.playConfig[kFirstStartByte] = 1;
@@ -62,7 +66,9 @@ TEST_F(SystemDataWriterTest, AWrongKindOrNumberIsRefusedWithItsLine) {
     };
     for (const Case& c : {Case{"officers 1300\n", ":1: officers"}, Case{"\nevents -1\n", ":2: events"},
                           Case{"films 35\n", ":1: films"}, Case{"achievements 0\n", ":1: achievements"},
-                          Case{"officers 3x\n", "\"3x\""}, Case{"scenarios 1\n", "no kind"}}) {
+                          Case{"officers 3x\n", "\"3x\""}, Case{"scenarios 1\n", "no kind"},
+                          Case{"duels 65536\n", ":1: duels"}, Case{"debates\n", ":1: debates"},
+                          Case{"duels 3 4\n", ":1: duels"}, Case{"debates -2\n", ":1: debates"}}) {
         std::string image;
         std::string error;
         EXPECT_FALSE(databuild::SystemDataImage(c.source, "play_record.txt", &image, &error)) << c.source;

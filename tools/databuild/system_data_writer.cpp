@@ -38,6 +38,44 @@ constexpr SSystemRecordKind kSystemRecordKinds[] = {
     {"films", 1882, 0, 34},
 };
 
+// The play record's counters: one number each, a little-endian word at its offset.
+struct SSystemRecordCounter {
+    const char* name;
+    std::size_t offset;
+};
+constexpr SSystemRecordCounter kSystemRecordCounters[] = {
+    {"duels", 1878},
+    {"debates", 1880},
+};
+constexpr int kSystemCounterLimit = 65535;
+
+// A whole word of digits within first-last.
+bool SystemNumber(const std::string& word, int first, int last, int* n) {
+    std::size_t used = 0;
+    try {
+        *n = std::stoi(word, &used);
+    } catch (...) {
+        return false;
+    }
+    return used == word.size() && *n >= first && *n <= last;
+}
+
+// A counter's line: exactly one number of 0-65535 into its word.
+bool SystemCounterLine(const SSystemRecordCounter& counter, std::istringstream& words, const std::string& where,
+                       std::string* image, std::string* error) {
+    std::string word;
+    std::string extra;
+    int n = -1;
+    if (!(words >> word) || !SystemNumber(word, 0, kSystemCounterLimit, &n) || (words >> extra)) {
+        *error = where + counter.name + " takes one number of 0-" + std::to_string(kSystemCounterLimit);
+        return false;
+    }
+    const std::size_t at = kSystemRecordAt + counter.offset;
+    (*image)[at] = static_cast<char>(static_cast<std::uint8_t>(n & 0xff));
+    (*image)[at + 1] = static_cast<char>(static_cast<std::uint8_t>(n >> 8));
+    return true;
+}
+
 void SystemTag(std::string* image, std::size_t at, const char* name) {
     std::memcpy(image->data() + at, name, std::strlen(name));
 }
@@ -75,6 +113,13 @@ bool SystemDataImage(const std::string& source, const std::string& sourceName, s
         std::istringstream words(line);
         std::string kind;
         if (!(words >> kind)) continue;
+        const SSystemRecordCounter* counter = nullptr;
+        for (const SSystemRecordCounter& c : kSystemRecordCounters)
+            if (kind == c.name) counter = &c;
+        if (counter != nullptr) {
+            if (!SystemCounterLine(*counter, words, where, image, error)) return false;
+            continue;
+        }
         const SSystemRecordKind* found = nullptr;
         for (const SSystemRecordKind& k : kSystemRecordKinds)
             if (kind == k.name) found = &k;
@@ -84,14 +129,8 @@ bool SystemDataImage(const std::string& source, const std::string& sourceName, s
         }
         std::string word;
         while (words >> word) {
-            std::size_t used = 0;
             int n = -1;
-            try {
-                n = std::stoi(word, &used);
-            } catch (...) {
-                used = 0;
-            }
-            if (used != word.size() || n < found->first || n > found->last) {
+            if (!SystemNumber(word, found->first, found->last, &n)) {
                 *error = where + kind + " takes " + std::to_string(found->first) + "-" + std::to_string(found->last) +
                          ", not \"" + word + "\"";
                 return false;

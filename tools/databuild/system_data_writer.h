@@ -7,6 +7,8 @@
 //   events <0-99>...          story events seen
 //   films <0-34>...           films seen
 //   achievements <1-42>...    achievements unlocked
+//   duels <0-65535>           duels fought (achievement 9's count), one number
+//   debates <0-65535>         debates held (achievement 10's count), one number
 // "#" starts a comment; a kind may come on several lines.
 #pragma once
 
