@@ -21,6 +21,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/app_main.h"
@@ -336,6 +337,20 @@ int BtsCellsApart(const mapgl::MapFrame& frame, int x, int y, int w, int h, int 
     return apart;
 }
 
+// The pixels of every second row and column of the rectangle that are all but black: the field
+// under a banner's dimmer is darkened, never dotted with black.
+int BtsNearBlack(const mapgl::MapFrame& frame, int x, int y, int w, int h) {
+    const zorel::probes::SPictureProbe probe = frame.Probe();
+    int dark = 0;
+    for (int py = y; py < y + h; py += 2) {
+        for (int px = x; px < x + w; px += 2) {
+            const std::uint32_t c = probe.At(px, py);
+            if ((c & 0xFFu) < 12 && ((c >> 8) & 0xFFu) < 12 && ((c >> 16) & 0xFFu) < 12) ++dark;
+        }
+    }
+    return dark;
+}
+
 class BattleSceneGlTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -390,6 +405,13 @@ TEST_F(BattleSceneGlTest, ThePlayersVictoryShowsTheStartBannerAndTheRankingAndTh
         << "the routed banner stands out from the field in " << routed;
     EXPECT_GE(2 * BtsCellsApart(g_bts.routFrame, 900, 320, 340, 100, -700, 0, 6, 2), 6 * 2)
         << "the routed leader's portrait in " << routed;
+    // The banners' dimmer is a plain fill: once it drew the font page bound before it over the
+    // whole screen, black glyphs in columns over the field. Read on the field left of the banners
+    // and on the road between the field's plates and the banner.
+    for (const auto& [frame, name] : {std::pair{&g_bts.bannerFrame, banner}, std::pair{&g_bts.routFrame, routed}}) {
+        EXPECT_LT(BtsNearBlack(*frame, 0, 140, 340, 280), 40) << "black dots on the field in " << name;
+        EXPECT_LT(BtsNearBlack(*frame, 420, 280, 160, 140), 20) << "black dots on the road in " << name;
+    }
     // The cut-in: the officer's portrait (676 x 676 at 302, 44) against the dimmed field left of it,
     // and the tactic's name plate (600 wide at 340, 560) over the portrait's lower part.
     ASSERT_TRUE(g_bts.cutInRead);
