@@ -395,6 +395,19 @@ TEST_F(BattleSceneGlTest, ThePlayersVictoryShowsTheStartBannerAndTheRankingAndTh
     const std::string banner = mapgl::KeepFrame(g_bts.bannerFrame, "battle_scene_start_banner");
     EXPECT_GE(2 * BtsCellsApart(g_bts.bannerFrame, bx + 20, by + 8, 360, 112, 0, 150, 8, 3), 8 * 3)
         << "the start banner stands out from the field in " << banner;
+    // The commander's portrait disc (683 across from 299, 19) over the dimmed field: its face is
+    // lighter than any part of the field at half.
+    {
+        const zorel::probes::SPictureProbe probe = g_bts.bannerFrame.Probe();
+        int light = 0;
+        for (int row = 0; row < 4; ++row) {
+            for (int column = 0; column < 4; ++column) {
+                const std::uint32_t c = probe.At(560 + 50 * column, 170 + 60 * row);
+                if ((c & 0xFFu) > 170 && ((c >> 8) & 0xFFu) > 150) ++light;
+            }
+        }
+        EXPECT_GE(light, 14) << "the commander's portrait on the start banner in " << banner;
+    }
     // The routed banner (572 x 128, centred, 289 above the bottom) against the field below it; the
     // enemy's leader stands on the right (422 x 600 from x 860, pulled back into the screen), read
     // above the banner against the field left of the banner.
