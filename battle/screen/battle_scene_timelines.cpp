@@ -19,6 +19,7 @@
 #include "rules/army_command.h"
 #include "sound/game_sound.h"
 #include "sound/sound_entry.h"
+#include "ui/prims/draw_context.h"
 #include "ui/sprites/battle_painters.h"
 #include "ui/sprites/painter_common.h"
 #include "ui/sprites/sprite_setters.h"
@@ -56,10 +57,15 @@ void TimelineFace(CPrimSprt& prim, float x, float y, float w, float h, bool glow
     prim.SetHidden(false);
 }
 
+// The dimmer is a plain black fill that halves the screen: without a texture of its own it must
+// not sample the picture bound last (a font page, say, when a text was drawn just before it), and
+// it blends by its own alpha, not by the frame's, which the field leaves at 0 or 1 and which
+// turned the field's bright parts black while leaving the rest undimmed.
 void TimelineDimmer(CPrimSprt& prim) {
     prim.texture = nullptr;
+    prim.SetPixelIndex(kPixelIndexUntextured);
     prim.SetBox({0.0f, 0.0f}, {TimelineW(), TimelineH()});
-    prim.SetBlendIndex(3);
+    prim.SetBlendIndex(kBlendAlpha);
     prim.colour = 0;
     prim.SetHidden(false);
 }

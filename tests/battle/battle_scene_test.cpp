@@ -133,6 +133,15 @@ TEST_F(BattleSceneTest, AQuitEndsEveryLoopAtOnce) {
         EXPECT_EQ(Play(kind), 5);
         EXPECT_FALSE(IsBattlePresentationActive());
     }
+    // The victory and the defeat run a second loop after their title (55 frames): a quit there
+    // ends the scene there too.
+    for (int kind : {1, 2}) {
+        SCOPED_TRACE(kind);
+        g_sceneScript.quitAt = 60;
+        EXPECT_EQ(Play(kind), 60);
+        EXPECT_FALSE(IsBattlePresentationActive());
+        EXPECT_EQ(Win().phase, -1);
+    }
 }
 
 TEST_F(BattleSceneTest, ASkipEndsOnceTheSixteenStepFoldHasRun) {

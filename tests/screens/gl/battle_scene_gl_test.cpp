@@ -21,6 +21,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/app_main.h"
@@ -336,6 +337,20 @@ int BtsCellsApart(const mapgl::MapFrame& frame, int x, int y, int w, int h, int 
     return apart;
 }
 
+// The pixels of every second row and column of the rectangle that are all but black: the field
+// under a banner's dimmer is darkened, never dotted with black.
+int BtsNearBlack(const mapgl::MapFrame& frame, int x, int y, int w, int h) {
+    const zorel::probes::SPictureProbe probe = frame.Probe();
+    int dark = 0;
+    for (int py = y; py < y + h; py += 2) {
+        for (int px = x; px < x + w; px += 2) {
+            const std::uint32_t c = probe.At(px, py);
+            if ((c & 0xFFu) < 12 && ((c >> 8) & 0xFFu) < 12 && ((c >> 16) & 0xFFu) < 12) ++dark;
+        }
+    }
+    return dark;
+}
+
 class BattleSceneGlTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -380,6 +395,19 @@ TEST_F(BattleSceneGlTest, ThePlayersVictoryShowsTheStartBannerAndTheRankingAndTh
     const std::string banner = mapgl::KeepFrame(g_bts.bannerFrame, "battle_scene_start_banner");
     EXPECT_GE(2 * BtsCellsApart(g_bts.bannerFrame, bx + 20, by + 8, 360, 112, 0, 150, 8, 3), 8 * 3)
         << "the start banner stands out from the field in " << banner;
+    // The commander's portrait disc (683 across from 299, 19) over the dimmed field: its face is
+    // lighter than any part of the field at half.
+    {
+        const zorel::probes::SPictureProbe probe = g_bts.bannerFrame.Probe();
+        int light = 0;
+        for (int row = 0; row < 4; ++row) {
+            for (int column = 0; column < 4; ++column) {
+                const std::uint32_t c = probe.At(560 + 50 * column, 170 + 60 * row);
+                if ((c & 0xFFu) > 170 && ((c >> 8) & 0xFFu) > 150) ++light;
+            }
+        }
+        EXPECT_GE(light, 14) << "the commander's portrait on the start banner in " << banner;
+    }
     // The routed banner (572 x 128, centred, 289 above the bottom) against the field below it; the
     // enemy's leader stands on the right (422 x 600 from x 860, pulled back into the screen), read
     // above the banner against the field left of the banner.
@@ -390,6 +418,13 @@ TEST_F(BattleSceneGlTest, ThePlayersVictoryShowsTheStartBannerAndTheRankingAndTh
         << "the routed banner stands out from the field in " << routed;
     EXPECT_GE(2 * BtsCellsApart(g_bts.routFrame, 900, 320, 340, 100, -700, 0, 6, 2), 6 * 2)
         << "the routed leader's portrait in " << routed;
+    // The banners' dimmer is a plain fill: once it drew the font page bound before it over the
+    // whole screen, black glyphs in columns over the field. Read on the field left of the banners
+    // and on the road between the field's plates and the banner.
+    for (const auto& [frame, name] : {std::pair{&g_bts.bannerFrame, banner}, std::pair{&g_bts.routFrame, routed}}) {
+        EXPECT_LT(BtsNearBlack(*frame, 0, 140, 340, 280), 40) << "black dots on the field in " << name;
+        EXPECT_LT(BtsNearBlack(*frame, 420, 280, 160, 140), 20) << "black dots on the road in " << name;
+    }
     // The cut-in: the officer's portrait (676 x 676 at 302, 44) against the dimmed field left of it,
     // and the tactic's name plate (600 wide at 340, 560) over the portrait's lower part.
     ASSERT_TRUE(g_bts.cutInRead);
