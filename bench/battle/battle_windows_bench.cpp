@@ -7,12 +7,12 @@
 
 #include <algorithm>
 #include <cstddef>
-#include <ctime>
 #include <vector>
 
 #include "battle/war_field.h"
 #include "battle/war_objects.h"
 #include "battle/war_unit.h"
+#include "bench/support/thread_cpu.h"
 #include "data/battle_base.h"
 #include "data/battle_butai.h"
 #include "data/game.h"
@@ -23,12 +23,6 @@ namespace {
 
 constexpr double kWindowsBenchBudget = 0.001;
 constexpr int kWindowsBenchBase = 3;
-
-double WindowsBenchCpu() {
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
-}
 
 void WindowsBenchField() {
     CGame& game = GetGameData();
@@ -72,7 +66,7 @@ void BM_BattleWindowsFrame(benchmark::State& state) {
     root.keyGuideWin.Open();
     std::vector<double> frames;
     for (auto _ : state) {
-        const double start = WindowsBenchCpu();
+        const double start = bench::ThreadCpuSeconds();
         CBattleGunzeiInfoWin& army = root.gunzeiInfoWin;
         WindowsBenchStep(root.headerWin);
         WindowsBenchStep(army);
@@ -86,7 +80,7 @@ void BM_BattleWindowsFrame(benchmark::State& state) {
         WindowsBenchStep(root.minimapWin);
         root.minimapWin.minimap.Draw();
         root.keyGuideWin.Draw();
-        frames.push_back(WindowsBenchCpu() - start);
+        frames.push_back(bench::ThreadCpuSeconds() - start);
     }
     root.keyGuideWin.Close();
     root.minimapWin.Close();

@@ -9,13 +9,13 @@
 
 #include <algorithm>
 #include <cstddef>
-#include <ctime>
 #include <vector>
 
 #include "battle/screen/war_view_settings.h"
 #include "battle/war_field.h"
 #include "battle/war_mode.h"
 #include "battle/war_unit.h"
+#include "bench/support/thread_cpu.h"
 #include "data/battle_butai.h"
 #include "data/game.h"
 #include "march/battle_record_fields.h"
@@ -27,12 +27,6 @@
 namespace {
 
 constexpr double kPlatesBenchBudget = 0.002;
-
-double PlatesBenchCpu() {
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
-}
 
 void PlatesBenchField() {
     CGame& game = GetGameData();
@@ -81,7 +75,7 @@ void BM_FieldPlatesFrame(benchmark::State& state) {
     int mostDropped = 0;
     for (auto _ : state) {
         list.EmptyDrawList();
-        const double start = PlatesBenchCpu();
+        const double start = bench::ThreadCpuSeconds();
         std::array<SPlateCandidate, kPlateCandidates> candidates{};
         const int found = settings.CollectPlateCandidates(candidates);
         std::array<SPlacedPlate, kPlateCandidates> placed{};
@@ -121,7 +115,7 @@ void BM_FieldPlatesFrame(benchmark::State& state) {
         }
         root.effectAnimeUi.Update();
         root.effectAnimeUi.Draw();
-        frames.push_back(PlatesBenchCpu() - start);
+        frames.push_back(bench::ThreadCpuSeconds() - start);
         // What the frame asked the list for: the ranges it holds and the ones it turned away.
         const auto dropped = static_cast<int>(list.DroppedRanges());
         list.ResetStatistics();

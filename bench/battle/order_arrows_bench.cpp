@@ -8,7 +8,6 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
-#include <ctime>
 #include <vector>
 
 #include "app/game_heap.h"
@@ -20,6 +19,7 @@
 #include "battle/war_field.h"
 #include "battle/war_objects.h"
 #include "battle/war_unit.h"
+#include "bench/support/thread_cpu.h"
 #include "data/battle_butai.h"
 #include "data/game.h"
 #include "march/battle_record_fields.h"
@@ -32,12 +32,6 @@ constexpr double kArrowsBenchBudget = 0.001;
 constexpr int kArrowsBenchStage = 68;
 constexpr float kArrowsBenchCell = 250.0f;
 constexpr SArrowRenderSettings kArrowsBenchSettings{12};
-
-double ArrowsBenchCpu() {
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
-}
 
 float ArrowsBenchAt(int c) { return (static_cast<float>(c) + 0.5f) * kArrowsBenchCell; }
 
@@ -85,13 +79,13 @@ void BM_OrderArrowsFrame(benchmark::State& state) {
     std::vector<double> frames;
     std::vector<int> searches;
     for (auto _ : state) {
-        const double start = ArrowsBenchCpu();
+        const double start = bench::ThreadCpuSeconds();
         marker.BeginBuild();
         marker.BuildArrows();
         const int frameSearches = marker.SearchesThisBuild();
         while (marker.GroupCount() < CBattleArrowMarker::kGroups) (void)marker.EmitArrowGroup(extra, 1, true);
         marker.EndBuild();
-        frames.push_back(ArrowsBenchCpu() - start);
+        frames.push_back(bench::ThreadCpuSeconds() - start);
         searches.push_back(frameSearches);
     }
     if (!frames.empty()) {

@@ -7,12 +7,12 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
-#include <ctime>
 #include <vector>
 
 #include "app/game_heap.h"
 #include "battle/ai/war_path_search.h"
 #include "battle/war_objects.h"
+#include "bench/support/thread_cpu.h"
 #include "data/game.h"
 #include "march/battle_record_fields.h"
 #include "tests/support/test_terrain.h"
@@ -26,12 +26,6 @@ constexpr float kSearchCell = 250.0f;
 constexpr int kSearchWall = 1;
 
 enum class SearchField { kOpen, kMaze, kUnreachable };
-
-double SearchCpuSeconds() {
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
-}
 
 std::int32_t SearchAt(int c) { return static_cast<std::int32_t>((static_cast<float>(c) + 0.5f) * kSearchCell); }
 
@@ -74,10 +68,10 @@ void RunSearchBench(benchmark::State& state, SearchField field) {
     CWarPath path;
     std::int64_t cells = 0;
     for (auto _ : state) {
-        const double start = SearchCpuSeconds();
+        const double start = bench::ThreadCpuSeconds();
         const bool found = grid->SearchPath(path, SearchAt(2), SearchAt(2), SearchAt(goal), SearchAt(goal), nullptr,
                                             war_search::kUnitPath, nullptr);
-        searches.push_back(SearchCpuSeconds() - start);
+        searches.push_back(bench::ThreadCpuSeconds() - start);
         cells = path.cells.count;
         benchmark::DoNotOptimize(found);
         path.ClearAll();

@@ -8,13 +8,13 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
-#include <ctime>
 #include <memory>
 #include <vector>
 
 #include "battle/war_field.h"
 #include "battle/war_field_grid.h"
 #include "battle/war_objects.h"
+#include "bench/support/thread_cpu.h"
 #include "data/battle.h"
 #include "data/battle_base.h"
 #include "data/battle_stage.h"
@@ -28,12 +28,6 @@ namespace {
 
 constexpr double kSiegeBenchFrame = 1.0 / 30.0;
 constexpr int kSiegeBenchStage = 77;
-
-double SiegeBenchCpu() {
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
-}
 
 void SiegeBenchCounters(benchmark::State& state, std::vector<double>& calls) {
     if (calls.empty()) return;
@@ -80,9 +74,9 @@ void BM_SiegeFlightsStepWith1024Arrows(benchmark::State& state) {
             for (int f = 0; f < 20; ++f) manager->Step(1);
         }
         state.ResumeTiming();
-        const double start = SiegeBenchCpu();
+        const double start = bench::ThreadCpuSeconds();
         manager->Step(1);
-        calls.push_back(SiegeBenchCpu() - start);
+        calls.push_back(bench::ThreadCpuSeconds() - start);
     }
     SiegeBenchCounters(state, calls);
     state.counters["quads"] = manager->line.QuadCount();
@@ -96,12 +90,12 @@ void BM_SiegeBattleStartBuildResetPopulate(benchmark::State& state) {
     std::vector<double> calls;
     calls.reserve(1 << 12);
     for (auto _ : state) {
-        const double start = SiegeBenchCpu();
+        const double start = bench::ThreadCpuSeconds();
         GetWarGateManager()->Build();
         GetWarHeikiManager()->Reset();
         GetWarBlockAreas()->Empty();
         GetWarBlockAreas()->Populate();
-        calls.push_back(SiegeBenchCpu() - start);
+        calls.push_back(bench::ThreadCpuSeconds() - start);
     }
     SiegeBenchCounters(state, calls);
     state.counters["ramp_cells"] = GetWarHeikiManager()->wallRampCount;
@@ -122,9 +116,9 @@ void BM_SiegeIsCellBlockedWith32Areas(benchmark::State& state) {
     int blocked = 0;
     int cell = 0;
     for (auto _ : state) {
-        const double start = SiegeBenchCpu();
+        const double start = bench::ThreadCpuSeconds();
         blocked += IsCellBlocked(80 + cell % 96, 80 + (cell / 96) % 96) ? 1 : 0;
-        calls.push_back(SiegeBenchCpu() - start);
+        calls.push_back(bench::ThreadCpuSeconds() - start);
         ++cell;
     }
     SiegeBenchCounters(state, calls);
@@ -162,12 +156,12 @@ void BM_SiegeEightFireZonesAdvance(benchmark::State& state) {
     std::vector<double> calls;
     calls.reserve(1 << 16);
     for (auto _ : state) {
-        const double start = SiegeBenchCpu();
+        const double start = bench::ThreadCpuSeconds();
         for (int c = 0; c < CWarEffectChains::kChains; ++c) {
             chains->Advance(c, 1);
             chains->UpdateSounds(c);
         }
-        calls.push_back(SiegeBenchCpu() - start);
+        calls.push_back(bench::ThreadCpuSeconds() - start);
     }
     SiegeBenchCounters(state, calls);
     int lit = 0;

@@ -8,7 +8,6 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
-#include <ctime>
 #include <vector>
 
 #include "battle/provisional_unit_models.h"
@@ -16,6 +15,7 @@
 #include "battle/war_objects.h"
 #include "battle/war_sub_units.h"
 #include "battle/war_unit.h"
+#include "bench/support/thread_cpu.h"
 #include "data/butai.h"
 #include "data/game.h"
 #include "march/battle_record_fields.h"
@@ -28,12 +28,6 @@ constexpr double kSubUnitsBenchFrame = 1.0 / 30.0;
 constexpr int kSubUnitsBenchStage = 68;
 constexpr float kSubUnitsBenchCell = 250.0f;
 constexpr int kSubUnitsBenchTroopScale = 2880;
-
-double SubUnitsBenchCpu() {
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
-}
 
 void SetUpSubUnitsBattle() {
     CGame& game = GetGameData();
@@ -94,13 +88,13 @@ void BM_SubUnitsTwentyUnitsWalking(benchmark::State& state) {
             battle_butai_field::SetPosition(r, p[0], p[1], p[2]);
         }
         state.ResumeTiming();
-        const double start = SubUnitsBenchCpu();
+        const double start = bench::ThreadCpuSeconds();
         for (int i = 0; i < kWarUnitCount; ++i) {
             CWarUnit* unit = GetWarUnitObject(i);
             unit->StepSubUnits();
             unit->UpdateFigures(1);
         }
-        frames.push_back(SubUnitsBenchCpu() - start);
+        frames.push_back(bench::ThreadCpuSeconds() - start);
     }
     if (!frames.empty()) {
         std::vector<double> sorted = frames;

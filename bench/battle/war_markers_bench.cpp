@@ -7,7 +7,6 @@
 
 #include <algorithm>
 #include <cstddef>
-#include <ctime>
 #include <vector>
 
 #include "battle/war_effect_slots.h"
@@ -15,6 +14,7 @@
 #include "battle/war_mode.h"
 #include "battle/war_objects.h"
 #include "battle/war_unit.h"
+#include "bench/support/thread_cpu.h"
 #include "data/battle_butai.h"
 #include "data/game.h"
 #include "march/battle_record_fields.h"
@@ -25,12 +25,6 @@
 namespace {
 
 constexpr double kMarkersBenchFrame = 1.0 / 30.0;
-
-double MarkersBenchCpu() {
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
-}
 
 // Twenty units on the field, ten a side, on a battle root of their own.
 void MarkersBenchUnits() {
@@ -75,9 +69,9 @@ void BM_UpdateBattleMarkers(benchmark::State& state) {
     for (auto _ : state) {
         root.plates.hoveredKind = 0;
         root.plates.hoveredUnit = GetWarUnitObject(frame++ % kWarUnitCount);
-        const double start = MarkersBenchCpu();
+        const double start = bench::ThreadCpuSeconds();
         root.UpdateBattleMarkers();
-        calls.push_back(MarkersBenchCpu() - start);
+        calls.push_back(bench::ThreadCpuSeconds() - start);
     }
     MarkersBenchReport(state, calls);
     DestroyWarEffectSlots();
@@ -100,9 +94,9 @@ void BM_WarEffectSlotsStep(benchmark::State& state) {
         slots.StartUnitEffect(30.0f, n % 8, GetWarUnitObject(n % kWarUnitCount), 1.0f, false);
     std::vector<double> calls;
     for (auto _ : state) {
-        const double start = MarkersBenchCpu();
+        const double start = bench::ThreadCpuSeconds();
         slots.Step(1);
-        calls.push_back(MarkersBenchCpu() - start);
+        calls.push_back(bench::ThreadCpuSeconds() - start);
     }
     state.counters["entries"] = static_cast<double>(std::count_if(slots.unitEffects.begin(), slots.unitEffects.end(),
                                                                   [](const CWarEffectSlots::SUnitEffect& e) { return e.unit != nullptr; }));

@@ -11,7 +11,6 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
-#include <ctime>
 #include <vector>
 
 #include "app/game_heap.h"
@@ -23,6 +22,7 @@
 #include "battle/war_field.h"
 #include "battle/war_objects.h"
 #include "battle/war_unit.h"
+#include "bench/support/thread_cpu.h"
 #include "data/battle.h"
 #include "data/game.h"
 #include "march/battle_record_fields.h"
@@ -34,12 +34,6 @@ namespace {
 constexpr double kPlannerBenchFrame = 1.0 / 30.0;
 constexpr int kPlannerBenchStage = 68;
 constexpr float kPlannerBenchCell = 250.0f;
-
-double PlannerBenchCpu() {
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
-}
 
 // Twenty areas of 24 x 19 cells (four columns, five rows, a row a zone), each adjoining the areas
 // beside it, every fourth a goal of the advance; ten units a side of 12000 troops spread over
@@ -138,14 +132,14 @@ void PlannerBenchRun(benchmark::State& state, PlannerBenchMode mode) {
         battle_field::SetBattleTime(GetGameData().battle, clock += 60);
         if (mode != PlannerBenchMode::kSetUp) GetWarPlanner()->ResetTimers();
         if (mode == PlannerBenchMode::kRestarting) PlannerBenchRestartGroups();
-        const double start = PlannerBenchCpu();
+        const double start = bench::ThreadCpuSeconds();
         if (mode == PlannerBenchMode::kSetUp) {
             SetUpWarPlanner(sideA.data(), sideB.data());
         } else {
             StepWarPlanner(1);
         }
         if (mode == PlannerBenchMode::kRestarting) StepWarUnitsAi(1);
-        calls.push_back(PlannerBenchCpu() - start);
+        calls.push_back(bench::ThreadCpuSeconds() - start);
     }
     PlannerBenchCounters(state, calls);
     const CWarPlanner& p = *GetWarPlanner();
