@@ -24,6 +24,10 @@ struct GraphicsServices {
     // when there is no device or it cannot make the texture.
     vhgl::CResource* (*createRenderTexture)(std::uint32_t width, std::uint32_t height, std::uint32_t formatKind,
                                             std::uint32_t usage) = nullptr;
+    // The device's own lock; null while there is no device. The device takes it before it
+    // allocates from its pool, whose section is the graphics lock, so whoever takes the graphics
+    // lock takes this one first: one order on every thread.
+    platform::CriticalSection* deviceLock = nullptr;
 };
 
 [[nodiscard]] const GraphicsServices& GetGraphicsServices();

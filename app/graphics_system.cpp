@@ -70,6 +70,9 @@ void InstallServices(const CGraphicsSystem& graphics) {
     graphics_services::GraphicsServices services;
     services.lock = graphics.GetLock();
     services.createRenderTexture = &CreateRenderTexture;
+    if (const vhgl::CDX9GraphicsDevice* device = graphics.GetDevice(); device != nullptr && device->GetDeviceLock() != nullptr) {
+        services.deviceLock = &device->GetDeviceLock()->Section();
+    }
     graphics_services::InstallGraphicsServices(services);
 }
 
@@ -133,6 +136,8 @@ bool CGraphicsSystem::Setup() {
         device_ = vhgl::CreateGraphicsDevice(&createParams_, devicePool_.allocator);
         if (device_ == nullptr) return false;
     }
+    // Now with the device's lock.
+    InstallServices(*this);
     if (!SetupGraphicsDevice()) return false;
 
     // Without a sound device the game runs silently, and says so once.

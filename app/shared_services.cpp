@@ -46,12 +46,19 @@ int Base62DigitValue(char ch) {
 // ---------------------------------------------------------------------------------------------
 // The graphics lock
 
+// The device's lock first, then the graphics lock: the order in which the device itself takes
+// them when it allocates from its pool (taking the graphics lock alone and then calling the
+// device could lock against a loader thread inside the device).
 void LockGraphicsSystem() {
-    if (platform::CriticalSection* lock = graphics_services::GetGraphicsServices().lock; lock != nullptr) lock->Enter();
+    const graphics_services::GraphicsServices& services = graphics_services::GetGraphicsServices();
+    if (services.deviceLock != nullptr) services.deviceLock->Enter();
+    if (services.lock != nullptr) services.lock->Enter();
 }
 
 void UnlockGraphicsSystem() {
-    if (platform::CriticalSection* lock = graphics_services::GetGraphicsServices().lock; lock != nullptr) lock->Leave();
+    const graphics_services::GraphicsServices& services = graphics_services::GetGraphicsServices();
+    if (services.lock != nullptr) services.lock->Leave();
+    if (services.deviceLock != nullptr) services.deviceLock->Leave();
 }
 
 // ---------------------------------------------------------------------------------------------

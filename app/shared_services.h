@@ -30,7 +30,8 @@ void SetRandomSeed(std::uint32_t seed);
 // ---------------------------------------------------------------------------------------------
 // The graphics lock
 
-// Enter and leave the graphics system's lock when the graphics system and its lock exist.
+// Enter and leave the graphics system's lock when the graphics system and its lock exist, with
+// the device's own lock taken before it and given back after it.
 void LockGraphicsSystem();
 void UnlockGraphicsSystem();
 

@@ -8,6 +8,7 @@
 #include <deque>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "app/game_heap.h"
@@ -120,6 +121,42 @@ TEST(FilterCaptionTest, CopiesAtMost64Characters) {
     }
     ReleaseFilterWinMgr();
     SetFilterCaption("Save");  // no manager: nothing
+}
+
+// ---------------------------------------------------------------------------------------------
+// The graphics lock
+
+// The device allocates from its pool under its own lock and then the pool's section, which is
+// the graphics lock; the graphics lock must take the device's lock first, or a thread that holds
+// it and calls the device waits on a loader thread that waits on it.
+TEST(GraphicsLockTest, TheDevicesLockIsTakenFirstAndGivenBackLast) {
+    platform::CriticalSection graphics;
+    platform::CriticalSection device;
+    graphics_services::GraphicsServices services;
+    services.lock = &graphics;
+    services.deviceLock = &device;
+    graphics_services::InstallGraphicsServices(services);
+    const auto freeElsewhere = [](platform::CriticalSection& section) {
+        bool free = false;
+        std::thread other([&] {
+            free = section.TryEnter();
+            if (free) section.Leave();
+        });
+        other.join();
+        return free;
+    };
+    LockGraphicsSystem();
+    LockGraphicsSystem();
+    EXPECT_FALSE(freeElsewhere(device));
+    EXPECT_FALSE(freeElsewhere(graphics));
+    UnlockGraphicsSystem();
+    EXPECT_FALSE(freeElsewhere(device)) << "still held once";
+    UnlockGraphicsSystem();
+    EXPECT_TRUE(freeElsewhere(device));
+    EXPECT_TRUE(freeElsewhere(graphics));
+    graphics_services::ResetGraphicsServices();
+    LockGraphicsSystem();  // no graphics system: nothing to take
+    UnlockGraphicsSystem();
 }
 
 // ---------------------------------------------------------------------------------------------
