@@ -61,12 +61,14 @@ TEST_F(Portrait, TheCachedSizesUseTheirDefaultsAndUvs) {
     EXPECT_FLOAT_EQ(prim.bottom - prim.top, 90.0f);
     EXPECT_FLOAT_EQ(prim.uvRight, 0.7265625f);
     EXPECT_FLOAT_EQ(prim.uvBottom, 0.703125f);
-    EXPECT_EQ(prim.BlendIndex(), 2u);
+    // The mode is the pixel byte; the blend stays the caller's.
+    EXPECT_EQ(prim.PixelIndex(), 2u);
+    EXPECT_EQ(prim.BlendIndex(), 0u);
     ASSERT_TRUE(DrawsWithin([&] { return DrawBushouFaceSmall(&prim, 1, {}, {72.0f, 72.0f}, 20, true); }));
     EXPECT_FLOAT_EQ(prim.uvRight, 0.5625f);
-    EXPECT_EQ(prim.BlendIndex(), 2u);
+    EXPECT_EQ(prim.PixelIndex(), 2u);
     ASSERT_TRUE(DrawBushouFaceSmall(&prim, 1, {}, {72.0f, 72.0f}, 20, false));
-    EXPECT_EQ(prim.BlendIndex(), 0u);
+    EXPECT_EQ(prim.PixelIndex(), 0u);
     // The large portrait is slot 0's third layer.
     ASSERT_TRUE(DrawsWithin([&] { return DrawBushouFaceLarge(&prim, 1, nullptr, nullptr); }));
     EXPECT_EQ(PortraitSlotFace(0), 1);
@@ -102,7 +104,8 @@ TEST_F(Portrait, ASpeakerPulsesAndAListenerIsGreyAndStill) {
     EXPECT_FLOAT_EQ(layers[1].right - layers[1].left, 300.0f * s);
     EXPECT_FLOAT_EQ(layers[1].bottom, 600.0f);
     EXPECT_FLOAT_EQ(layers[2].right - layers[2].left, 300.0f) << "layer C only moves";
-    EXPECT_EQ(layers[0].BlendIndex(), 11u);
+    EXPECT_EQ(layers[0].PixelIndex(), 11u);
+    EXPECT_EQ(layers[0].BlendIndex(), 0u) << "the blend stays the caller's";
     EXPECT_FALSE(layers[2].IsHidden());
     UiColor white;
     MakeLinearColor(white, 255, 255, 255, 255);
@@ -121,7 +124,7 @@ TEST_F(Portrait, ASpeakerPulsesAndAListenerIsGreyAndStill) {
         EXPECT_FLOAT_EQ(layers[i].left, 100.0f) << i;
         EXPECT_FLOAT_EQ(layers[i].top, 200.0f) << i;
     }
-    for (const CPrimSprt& layer : layers) EXPECT_EQ(layer.BlendIndex(), 0u) << "plain";
+    for (const CPrimSprt& layer : layers) EXPECT_EQ(layer.PixelIndex(), 0u) << "plain";
     UiColor grey;
     MakeLinearColor(grey, 153, 153, 153, 255);
     EXPECT_EQ(layers[0].colour & 0xFFu, grey.r);

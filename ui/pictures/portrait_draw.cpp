@@ -44,13 +44,13 @@ const SFaceSlot* CachedSlot(int face, int slot) {
 }
 
 bool DrawCached(CPrimSprt* prim, int face, int slot, int layer, const SPrimPoint* position, const SPrimPoint* size,
-                SPrimPoint fallback, float u, float v, std::uint32_t blend) {
+                SPrimPoint fallback, float u, float v, std::uint32_t mode) {
     if (prim == nullptr || !IsDrawableFace(face)) return false;
     const SFaceSlot* s = CachedSlot(face, slot);
     if (s == nullptr) return false;
     PutFace(prim, EntryOf(s->contexts[static_cast<std::size_t>(layer)]), position != nullptr ? *position : SPrimPoint{},
             size != nullptr ? *size : fallback, u, v);
-    prim->SetBlendIndex(blend);
+    prim->SetPixelIndex(mode);
     return true;
 }
 
@@ -142,7 +142,7 @@ bool DrawBushouFaceEx(CPrimSprt* prims, int face, int slot, bool listener, bool 
     for (int j = 0; j < 3; ++j) {
         CPrimSprt* layer = layers[j];
         PutFace(layer, EntryOf(s->contexts[static_cast<std::size_t>(j)]), {x, y}, {w, h}, kSpeakerU, kSpeakerV);
-        layer->SetBlendIndex(0);
+        layer->SetPixelIndex(0);
         layer->colour = LayerColour(layer->colour, listener);
     }
     // A pulsing layer grows about its bottom centre.
@@ -156,7 +156,7 @@ bool DrawBushouFaceEx(CPrimSprt* prims, int face, int slot, bool listener, bool 
     }
     if (row.period2 != 0) grow(b, FacePulseScale(row.period2, row.amplitude2, t + row.phase2));
     for (int i = 0; i < 3; ++i) {
-        prims[i].SetBlendIndex(plain ? 0u : 11u);
+        prims[i].SetPixelIndex(plain ? 0u : 11u);
         prims[i].SetHidden(false);
     }
     if (slot == FaceCache().request.slot) FaceCache().slotDrawn = true;
