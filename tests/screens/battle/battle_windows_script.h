@@ -47,6 +47,7 @@ public:
             const int day = game.GetDayCount() + (hour == 0 ? 1 : 0);
             launches = BattleLaunchesOutOfPlayersCity(day, hour, kEnemyOfficer, kTroops);
             if (launches.empty()) Fail("the player's officer stands in no city with a neighbour");
+            else if (moreLaunches && !moreLaunches(launches)) Fail(moreFailure);
             else phase = Phase::Marching;
             return false;
         }
@@ -83,6 +84,10 @@ public:
 
     Phase phase = Phase::ToMap;
     std::vector<MarchLaunch> launches;
+    // What a scene adds to the two launches before they set off; false (with the reason) when
+    // it cannot.
+    std::function<bool(std::vector<MarchLaunch>&)> moreLaunches;
+    std::string moreFailure;
     int battlePasses = 0;
     std::string failure;
 };
