@@ -36,9 +36,10 @@ namespace zorel::test {
 inline constexpr const char* kBattleCommandStepsGolden = "tests/screens/battle/golden/battle_command_steps.txt";
 
 // One move of the player's hand as the window system reports it: a frame with nothing, the
-// pointer moved, a button (0 left, 1 right) down or up at the pointer, or the left Ctrl key.
+// pointer moved, a button (0 left, 1 right) down or up at the pointer, the left Ctrl key, or the
+// wheel turned by `x` notches (positive away from the player).
 struct SHandMove {
-    enum class Kind { Frame, Move, Button, Control };
+    enum class Kind { Frame, Move, Button, Control, Wheel };
     Kind kind = Kind::Frame;
     int x = 0;
     int y = 0;

@@ -53,6 +53,7 @@ void BcQueue(const test::SHandMove& move) {
     case test::SHandMove::Kind::Control:
         hand.Queue([move] { return platform::sdl::PushControlKeyEvent(move.down) || true; });
         return;
+    case test::SHandMove::Kind::Wheel: hand.Queue([move] { return platform::sdl::PushMouseWheel(move.x) || true; }); return;
     }
 }
 
