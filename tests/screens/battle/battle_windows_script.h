@@ -37,7 +37,8 @@ public:
     static constexpr int kEnemyOfficer = 8;
 
     // After a pass of the strategy loop: true on a pass of the running battle, its deployment
-    // ended (the deployment keeps the faces, the buttons and the key guide's layer hidden).
+    // ended unless the scene keeps it (the deployment keeps the faces, the buttons and the key
+    // guide's layer hidden).
     bool AfterPass() {
         const CWarMode* mode = GetWarMode();
         switch (phase) {
@@ -59,7 +60,8 @@ public:
                 Fail("the battle ended on its own");
                 return false;
             }
-            if (CWarField* root = GetWarField(); root != nullptr && root->deployPhase != 0) root->EndDeployment();
+            if (CWarField* root = GetWarField(); endsDeployment && root != nullptr && root->deployPhase != 0)
+                root->EndDeployment();
             ++battlePasses;
             return true;
         case Phase::Done:
@@ -88,6 +90,7 @@ public:
     // it cannot.
     std::function<bool(std::vector<MarchLaunch>&)> moreLaunches;
     std::string moreFailure;
+    bool endsDeployment = true;
     int battlePasses = 0;
     std::string failure;
 };

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <functional>
 
 #include "app/frame_services.h"
 #include "app/run_frame.h"
@@ -41,6 +42,7 @@ public:
         installed_ = false;
         moves_.clear();
         lastRanges = 0;
+        everyFrame = nullptr;
     }
 
     [[nodiscard]] SBattleHandPort Port() {
@@ -62,6 +64,8 @@ public:
     }
 
     std::uint64_t lastRanges = 0;
+    // Runs every frame before the hand's move, the presentations' own loops included.
+    std::function<void()> everyFrame;
 
 private:
     static void Give(const SHandMove& move) {
@@ -81,6 +85,7 @@ private:
     static void Step() {
         CHeadlessHand& hand = Get();
         if (hand.saved_.handleOneWindowMessage != nullptr) hand.saved_.handleOneWindowMessage();
+        if (hand.everyFrame) hand.everyFrame();
         if (hand.moves_.empty()) return;
         Give(hand.moves_.front());
         hand.moves_.pop_front();
