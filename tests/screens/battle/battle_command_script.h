@@ -56,6 +56,17 @@ struct SBattleHandPort {
     std::function<bool(int)> settle;
 };
 
+// A click of a button (0 left, 1 right): the move, then the press and the release a frame apart,
+// and three frames after.
+inline void QueueHandClick(const SBattleHandPort& port, int x, int y, int button) {
+    port.queue({SHandMove::Kind::Move, x, y});
+    port.queue({});
+    port.queue({SHandMove::Kind::Button, x, y, button, true});
+    port.queue({});
+    port.queue({SHandMove::Kind::Button, x, y, button, false});
+    for (int i = 0; i < 3; ++i) port.queue({});
+}
+
 class CBattleCommandScene {
 public:
     static constexpr int kWidth = 1280;
@@ -285,15 +296,7 @@ private:
     void Frames(int n) {
         for (int i = 0; i < n; ++i) port_.queue({});
     }
-    // The move, then the press and the release a frame apart.
-    void ClickAt(int x, int y, int button) {
-        port_.queue({SHandMove::Kind::Move, x, y});
-        Frames(1);
-        port_.queue({SHandMove::Kind::Button, x, y, button, true});
-        Frames(1);
-        port_.queue({SHandMove::Kind::Button, x, y, button, false});
-        Frames(3);
-    }
+    void ClickAt(int x, int y, int button) { QueueHandClick(port_, x, y, button); }
     // Ctrl held, the left button pressed at one corner of the box round both units and let go at
     // the other.
     bool DragTheBox() {

@@ -196,14 +196,7 @@ private:
     void Frames(int n) {
         for (int i = 0; i < n; ++i) port_.queue({});
     }
-    void ClickAt(int x, int y) {
-        port_.queue({SHandMove::Kind::Move, x, y});
-        Frames(1);
-        port_.queue({SHandMove::Kind::Button, x, y, 0, true});
-        Frames(1);
-        port_.queue({SHandMove::Kind::Button, x, y, 0, false});
-        Frames(3);
-    }
+    void ClickAt(int x, int y) { QueueHandClick(port_, x, y, 0); }
 
     SBattleHandPort port_;
     std::function<void()> lastLook_;

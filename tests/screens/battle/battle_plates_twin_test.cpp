@@ -12,18 +12,10 @@
 #include <cstdint>
 #include <optional>
 
-#include "app/app_main.h"
-#include "app/static_init.h"
 #include "battle/screen/war_view_settings.h"
-#include "data/environment.h"
-#include "platform/backend.h"
-#include "platform/headless/input_feed.h"
-#include "setup/start_menu.h"
 #include "tests/screens/battle/battle_plates_script.h"
 #include "tests/screens/battle/headless_hand.h"
-#include "tests/screens/battle/new_game_start.h"
 #include "tests/support/golden_file.h"
-#include "tools/driver/flow_player.h"
 
 namespace zorel::test::battle_plates_twin {
 namespace {
@@ -82,32 +74,17 @@ protected:
         options.home = "battle_plates_twin_home";
         options.afterPass = &TwinAfterPass;
         options.onHour = &TwinOnHour;
-        ASSERT_TRUE(start_.Begin(options));
-        ASSERT_TRUE(platform::StartUp());
-        started_ = true;
-        platform::HeadlessInput::Reset();
+        ASSERT_TRUE(run_.Start(options));
     }
     void TearDown() override {
-        CHeadlessHand::Get().Uninstall();
-        StopSetupPlayer();
-        start_.End();
-        if (started_) platform::ShutDown();
+        run_.Stop();
         g_scene.reset();
     }
-    NewGameStart start_;
-    bool started_ = false;
+    CHeadlessGameRun run_;
 };
 
 TEST_F(BattlePlatesTwinTest, TheScenesHoverLeavesWhatTheSceneSees) {
-    {
-        CStaticObjectsScope staticObjects;
-        GetEnvironment().Screen().filmMode = 0;
-        StartSetupPlayer(kStartChoiceNewGame);
-        CHeadlessHand::Get().Install();
-        (void)AppMain();
-        CHeadlessHand::Get().Uninstall();
-        StopSetupPlayer();
-    }
+    CHeadlessGameRun::Play();
     ASSERT_NE(g_scene->run.phase, CBattleFromMap::Phase::ToMap) << "the new game never reached the map";
     ASSERT_TRUE(g_scene->run.failure.empty()) << g_scene->run.failure;
     ASSERT_TRUE(g_probes.looked) << g_scene->seen;

@@ -12,17 +12,9 @@
 #include <cstdint>
 #include <optional>
 
-#include "app/app_main.h"
-#include "app/static_init.h"
-#include "data/environment.h"
-#include "platform/backend.h"
-#include "platform/headless/input_feed.h"
-#include "setup/start_menu.h"
 #include "tests/screens/battle/battle_scene_script.h"
 #include "tests/screens/battle/headless_hand.h"
-#include "tests/screens/battle/new_game_start.h"
 #include "tests/support/golden_file.h"
-#include "tools/driver/flow_player.h"
 #include "ui/prims/draw_context.h"
 
 namespace zorel::test::battle_scene_twin {
@@ -76,33 +68,17 @@ protected:
         options.home = "battle_scene_twin_home";
         options.afterPass = &TwinAfterPass;
         options.onHour = &TwinOnHour;
-        ASSERT_TRUE(start_.Begin(options));
-        ASSERT_TRUE(platform::StartUp());
-        started_ = true;
-        platform::HeadlessInput::Reset();
+        ASSERT_TRUE(run_.Start(options));
     }
     void TearDown() override {
-        CHeadlessHand::Get().Uninstall();
-        StopSetupPlayer();
-        start_.End();
-        if (started_) platform::ShutDown();
+        run_.Stop();
         g_script.reset();
     }
-    NewGameStart start_;
-    bool started_ = false;
+    CHeadlessGameRun run_;
 };
 
 TEST_P(BattleSceneTwinTest, TheScriptMeetsWhatTheSceneMeets) {
-    {
-        CStaticObjectsScope staticObjects;
-        GetEnvironment().Screen().filmMode = 0;
-        StartSetupPlayer(kStartChoiceNewGame);
-        CHeadlessHand::Get().Install();
-        CHeadlessHand::Get().everyFrame = &TwinEveryFrame;
-        (void)AppMain();
-        CHeadlessHand::Get().Uninstall();
-        StopSetupPlayer();
-    }
+    CHeadlessGameRun::Play(&TwinEveryFrame);
     const Script& script = *g_script;
     ASSERT_NE(script.run.phase, CBattleFromMap::Phase::ToMap) << "the new game never reached the map";
     ASSERT_TRUE(script.run.failure.empty()) << script.run.failure;

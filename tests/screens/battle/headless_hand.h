@@ -2,18 +2,26 @@
 // as the headless back end's mouse and keyboard, one a frame before the frame's window messages
 // (as the windowed scenes' player gives them), and the frames a probe looks at with the 2-D
 // ranges the last of them drew. One hand at a time, installed into the frame services for the
-// length of a game run.
+// length of a game run; and the run of a new game on the headless back end that the twins share.
 #pragma once
 
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <utility>
 
+#include "app/app_main.h"
 #include "app/frame_services.h"
 #include "app/run_frame.h"
+#include "app/static_init.h"
+#include "data/environment.h"
+#include "platform/backend.h"
 #include "platform/headless/input_feed.h"
 #include "platform/window.h"
+#include "setup/start_menu.h"
 #include "tests/screens/battle/battle_command_script.h"
+#include "tests/screens/battle/new_game_start.h"
+#include "tools/driver/flow_player.h"
 #include "ui/prims/draw_context.h"
 #include "ui/toolkit/input_state.h"
 
@@ -94,6 +102,42 @@ private:
     std::deque<SHandMove> moves_;
     frame_services::FrameServices saved_;
     bool installed_ = false;
+};
+
+// A new game on the headless back end, played from its title (no opening film) until it quits:
+// the setup player answers the title and the start menu, the hand gives the script's moves.
+class CHeadlessGameRun {
+public:
+    // False when the start or the platform fails.
+    [[nodiscard]] bool Start(const NewGameStartOptions& options) {
+        if (!start_.Begin(options) || !platform::StartUp()) return false;
+        started_ = true;
+        platform::HeadlessInput::Reset();
+        return true;
+    }
+    void Stop() {
+        CHeadlessHand::Get().Uninstall();
+        StopSetupPlayer();
+        start_.End();
+        if (started_) platform::ShutDown();
+        started_ = false;
+    }
+    // The hand runs `everyFrame` each frame, when given.
+    static void Play(std::function<void()> everyFrame = nullptr) {
+        CStaticObjectsScope staticObjects;
+        GetEnvironment().Screen().filmMode = 0;
+        StartSetupPlayer(kStartChoiceNewGame);
+        CHeadlessHand& hand = CHeadlessHand::Get();
+        hand.Install();
+        hand.everyFrame = std::move(everyFrame);
+        (void)AppMain();
+        hand.Uninstall();
+        StopSetupPlayer();
+    }
+
+private:
+    NewGameStart start_;
+    bool started_ = false;
 };
 
 }  // namespace zorel::test

@@ -20,9 +20,9 @@
 
 #include "battle/screen/unit_cmd_menu.h"
 #include "battle/war_field.h"
-#include "platform/sdl/test_events.h"
 #include "tests/screens/battle/battle_command_script.h"
 #include "tests/screens/gl/map_game_fixture.h"
+#include "tests/screens/gl/scripted_hand.h"
 #include "tests/support/golden_file.h"
 #include "tools/tour/scripted_player.h"
 #include "tools/tour/window_probes.h"
@@ -40,22 +40,6 @@ struct BcProbes {
     std::string tacticMisses;
 };
 BcProbes g_probes;
-
-// The move as the window system reports it, a frame each.
-void BcQueue(const test::SHandMove& move) {
-    tour::ScriptedPlayer& hand = tour::GetScriptedPlayer();
-    switch (move.kind) {
-    case test::SHandMove::Kind::Frame: hand.QueueFrames(1); return;
-    case test::SHandMove::Kind::Move: hand.QueueMove(move.x, move.y); return;
-    case test::SHandMove::Kind::Button:
-        hand.Queue([move] { return platform::sdl::PushMouseButton(move.button, move.down, move.x, move.y) || true; });
-        return;
-    case test::SHandMove::Kind::Control:
-        hand.Queue([move] { return platform::sdl::PushControlKeyEvent(move.down) || true; });
-        return;
-    case test::SHandMove::Kind::Wheel: hand.Queue([move] { return platform::sdl::PushMouseWheel(move.x) || true; }); return;
-    }
-}
 
 void BcLookAtTheGroupMenu() {
     const CWarField* root = GetWarField();
@@ -96,10 +80,7 @@ std::optional<Scene> g_scene;
 Scene& BcScene() { return *g_scene; }
 
 void BcMakeScene() {
-    test::SBattleHandPort port;
-    port.queue = &BcQueue;
-    port.idle = [] { return tour::GetScriptedPlayer().Idle(); };
-    port.settle = [](int frames) { return mapgl::ReadFrameAfter(frames); };
+    test::SBattleHandPort port = mapgl::ScriptedHandPort();
     Scene::SProbes probes;
     probes.groupMenu = &BcLookAtTheGroupMenu;
     probes.beforeOrder = [] { g_probes.beforeOrder = mapgl::ShownFrame().pixels; };

@@ -19,9 +19,9 @@
 
 #include "battle/screen/war_view_settings.h"
 #include "battle/war_field.h"
-#include "platform/sdl/test_events.h"
 #include "tests/screens/battle/battle_plates_script.h"
 #include "tests/screens/gl/map_game_fixture.h"
+#include "tests/screens/gl/scripted_hand.h"
 #include "tests/support/golden_file.h"
 #include "tools/tour/scripted_player.h"
 #include "tools/tour/window_probes.h"
@@ -45,22 +45,6 @@ struct BpScene {
 };
 BpScene g_bp;
 std::optional<Scene> g_scene;
-
-// The move as the window system reports it, a frame each.
-void BpQueue(const test::SHandMove& move) {
-    tour::ScriptedPlayer& hand = tour::GetScriptedPlayer();
-    switch (move.kind) {
-    case test::SHandMove::Kind::Move: hand.QueueMove(move.x, move.y); return;
-    case test::SHandMove::Kind::Button:
-        hand.Queue([move] { return platform::sdl::PushMouseButton(move.button, move.down, move.x, move.y) || true; });
-        return;
-    case test::SHandMove::Kind::Control:
-        hand.Queue([move] { return platform::sdl::PushControlKeyEvent(move.down) || true; });
-        return;
-    case test::SHandMove::Kind::Wheel: hand.Queue([move] { return platform::sdl::PushMouseWheel(move.x) || true; }); return;
-    case test::SHandMove::Kind::Frame: hand.QueueFrames(1); return;
-    }
-}
 
 // The pixels of the box (x, y, w, h) that differ by more than 24 in a channel between two frames.
 int BpChanged(const std::vector<std::uint32_t>& a, const std::vector<std::uint32_t>& b, int x, int y, int w, int h) {
@@ -121,10 +105,7 @@ class BattlePlatesGlTest : public ::testing::Test {
 protected:
     void SetUp() override {
         g_bp = BpScene{};
-        test::SBattleHandPort port;
-        port.queue = &BpQueue;
-        port.idle = [] { return tour::GetScriptedPlayer().Idle(); };
-        port.settle = [](int frames) { return mapgl::ReadFrameAfter(frames); };
+        test::SBattleHandPort port = mapgl::ScriptedHandPort();
         g_scene.emplace(std::move(port), &BpLookAtThePlates);
         mapgl::MapGameOptions options;
         options.home = "battle_plates_home";
