@@ -65,7 +65,8 @@ protected:
         };
         g_script.emplace(GetParam(), std::move(probes));
         NewGameStartOptions options;
-        options.home = "battle_scene_twin_home";
+        // Each case a first start of its own, as the two may run side by side.
+        options.home = GetParam() ? "battle_scene_twin_victory_home" : "battle_scene_twin_home";
         options.afterPass = &TwinAfterPass;
         options.onHour = &TwinOnHour;
         ASSERT_TRUE(run_.Start(options));

@@ -145,7 +145,9 @@ struct SBattleWindowsScript {
         const CBattleSystemButtonWin* buttons = FindBattleSystemButtons();
         const std::pair<const char*, const CCmnControl*> windows[] = {
             {"the clock", &root->headerWin},         {"the army window", &root->gunzeiInfoWin},
-            {"the own gauge", &root->gunzeiInfoWin.playerGauge}, {"the minimap", &root->minimapWin},
+            {"the own gauge", &root->gunzeiInfoWin.playerGauge}, {"the other gauge", &root->gunzeiInfoWin.otherGauge},
+            {"the own troop gauge", &root->gunzeiInfoWin.troopGauges[0]},
+            {"the other troop gauge", &root->gunzeiInfoWin.troopGauges[1]}, {"the minimap", &root->minimapWin},
             {"the own face", &root->userButaiInfoWin.leader},    {"the key guide", &root->keyGuideWin},
             {"the system buttons", buttons}};
         for (const auto& [name, view] : windows)

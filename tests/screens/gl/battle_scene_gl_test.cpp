@@ -193,7 +193,8 @@ protected:
         };
         g_script.emplace(g_bts.victory, std::move(probes));
         mapgl::MapGameOptions options;
-        options.home = "battle_scene_home";
+        // Each case a first start of its own, as the two may run side by side.
+        options.home = g_bts.victory ? "battle_scene_victory_home" : "battle_scene_home";
         options.clockSpeed = 2;
         options.afterPass = &BtsAfterPass;
         options.onHour = &BtsOnHour;

@@ -1,9 +1,9 @@
 // The battle screen's fixed windows as the player sees them, on SDL's offscreen driver at 1280 x
 // 720: the battle of the road (as in battle_scene_gl_test.cpp) is reached, and once it has run a
-// while the presented frame is read with the windows, then with the windows closed. Inside
-// each window's box the picture differs: the clock, the army window (commanders, totals, gauges),
-// the minimap with its dots, camps and view outline, the player's face, the key guide and the
-// system buttons, all over the battle's figures. The two pictures are written beside the test's
+// while the presented frame is read with the windows, then with the windows closed. Inside each
+// window's box the picture differs: the clock, the army window (commanders, totals, both sides'
+// spirit and troop gauges), the minimap with its dots, camps and view outline, the player's
+// face, the key guide and the system buttons, all over the battle's figures. The two pictures are written beside the test's
 // output on a mismatch. Then the player clicks his face, the minimap and the plate-style button
 // (tests/screens/battle/battle_windows_script.h), and what the clicks left must be what the
 // headless twin of the scene notes.
@@ -76,6 +76,9 @@ void BwLookAtTheWindows() {
     g_bw.boxes.push_back(BwBoxOf("clock", root->headerWin));
     g_bw.boxes.push_back(BwBoxOf("army window", root->gunzeiInfoWin));
     g_bw.boxes.push_back(BwBoxOf("own gauge", root->gunzeiInfoWin.playerGauge));
+    g_bw.boxes.push_back(BwBoxOf("other gauge", root->gunzeiInfoWin.otherGauge));
+    g_bw.boxes.push_back(BwBoxOf("own troop gauge", root->gunzeiInfoWin.troopGauges[0]));
+    g_bw.boxes.push_back(BwBoxOf("other troop gauge", root->gunzeiInfoWin.troopGauges[1]));
     g_bw.boxes.push_back(BwBoxOf("minimap", root->minimapWin));
     g_bw.boxes.push_back(BwBoxOf("own face", root->userButaiInfoWin.leader));
     g_bw.boxes.push_back(BwBoxOf("key guide", root->keyGuideWin));
@@ -140,7 +143,7 @@ TEST_F(BattleWindowsGlTest, TheFixedWindowsShowOverTheBattle) {
     ASSERT_NE(g_bw.run.phase, test::CBattleFromMap::Phase::ToMap) << "the new game never reached the map";
     ASSERT_TRUE(g_bw.run.failure.empty()) << g_bw.run.failure;
     ASSERT_TRUE(g_bw.read);
-    ASSERT_EQ(g_bw.boxes.size(), 7u);
+    ASSERT_EQ(g_bw.boxes.size(), 10u);
     for (const BwBox& box : g_bw.boxes) {
         ASSERT_GT(box.w * box.h, 0) << box.name;
         EXPECT_GE(10 * box.changed, box.w * box.h) << box.name << " at " << box.x << ", " << box.y << " in " << g_bw.pictures;
