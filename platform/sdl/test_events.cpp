@@ -64,6 +64,15 @@ bool PushMouseButton(int button, bool down, int x, int y) {
     return SDL_PushEvent(&event) == 1;
 }
 
+bool PushMouseWheel(int notches) {
+    SDL_Event event{};
+    event.type = SDL_MOUSEWHEEL;
+    event.wheel.windowID = FocusWindowId();
+    event.wheel.y = notches;
+    event.wheel.direction = SDL_MOUSEWHEEL_NORMAL;
+    return SDL_PushEvent(&event) == 1;
+}
+
 bool PushTextEvent(const char* utf8) {
     SDL_Event event{};
     event.type = SDL_TEXTINPUT;

@@ -12,6 +12,8 @@ bool PushControlKeyEvent(bool down);
 // or up there; false when SDL refuses the event.
 bool PushMouseMotion(int x, int y);
 bool PushMouseButton(int button, bool down, int x, int y);
+// The wheel turned by so many notches (positive away from the user).
+bool PushMouseWheel(int notches);
 // Typed text (UTF-8), as the system's text input reports it.
 bool PushTextEvent(const char* utf8);
 [[nodiscard]] bool IsSystemTextInputActive();

@@ -3,23 +3,26 @@
 // unit plate stands over a unit. The presented frame is read with the plates, then with the plates
 // taken off their layer: inside the plate's box the picture differs. The plates go back, a rising
 // number is started over the unit and the frame read again: around the number the picture differs
-// from the frame before it. Each picture is written beside the test's output on a mismatch.
+// from the frame before it. Each picture is written beside the test's output on a mismatch. Before
+// that the player rests the mouse on an enemy unit and a camp's plate and turns the wheel two
+// notches (tests/screens/battle/battle_plates_script.h): what the plates show after each move must
+// be what the headless twin of the scene notes.
 //
 // The case runs the whole game once: a process of its own (as ctest runs it).
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
-#include "app/app_main.h"
 #include "battle/screen/war_view_settings.h"
 #include "battle/war_field.h"
-#include "battle/war_mode.h"
-#include "data/game.h"
+#include "tests/screens/battle/battle_plates_script.h"
 #include "tests/screens/gl/map_game_fixture.h"
-#include "tools/driver/march_script.h"
+#include "tests/screens/gl/scripted_hand.h"
+#include "tests/support/golden_file.h"
 #include "tools/tour/scripted_player.h"
 #include "tools/tour/window_probes.h"
 
@@ -27,42 +30,21 @@ namespace zorel::test::battle_plates {
 namespace {
 
 constexpr int kBpFrameLimit = 20000;
-constexpr int kBpBattlePasses = 40;
 constexpr int kBpSettleFrames = 4;
 constexpr int kBpWidth = 1280;
 constexpr int kBpHeight = 720;
-constexpr int kBpTroops = 3000;
-constexpr int kBpEnemyOfficer = 8;
-
-enum class BpPhase { ToMap, Marching, InBattle, Done };
+using Scene = test::CBattlePlatesScene;
 
 struct BpScene {
-    BpPhase phase = BpPhase::ToMap;
-    std::vector<MarchLaunch> launches;
-    int battlePasses = 0;
     bool plateFound = false;
     int plateChanged = 0;
     int plateArea = 0;
     bool numberStarted = false;
     int numberChanged = 0;
     std::string pictures;
-    std::string failure;
 };
 BpScene g_bp;
-
-void BpFail(const std::string& why) {
-    g_bp.failure = why;
-    g_bp.phase = BpPhase::Done;
-    RequestQuit();
-}
-
-bool BpPlanLaunches() {
-    const CGame& game = GetGameData();
-    const int hour = (game.state.hour + 1) % 24;
-    const int day = game.GetDayCount() + (hour == 0 ? 1 : 0);
-    g_bp.launches = BattleLaunchesOutOfPlayersCity(day, hour, kBpEnemyOfficer, kBpTroops);
-    return !g_bp.launches.empty();
-}
+std::optional<Scene> g_scene;
 
 // The pixels of the box (x, y, w, h) that differ by more than 24 in a channel between two frames.
 int BpChanged(const std::vector<std::uint32_t>& a, const std::vector<std::uint32_t>& b, int x, int y, int w, int h) {
@@ -76,18 +58,9 @@ int BpChanged(const std::vector<std::uint32_t>& a, const std::vector<std::uint32
     return n;
 }
 
-// The first open, shown unit plate with a unit.
-const CBattleButaiInfoPlateWin* BpShownPlate() {
-    CWarField* root = GetWarField();
-    if (root == nullptr) return nullptr;
-    for (const CBattleButaiInfoPlateWin& p : root->plates.unitPlates)
-        if (p.isOpen != 0 && p.IsVisible() && p.unit != nullptr && p.x > 0 && p.y > 0 && p.x < kBpWidth - 60 && p.y < kBpHeight - 60) return &p;
-    return nullptr;
-}
-
 void BpLookAtThePlates() {
     CWarField* root = GetWarField();
-    const CBattleButaiInfoPlateWin* plate = BpShownPlate();
+    const CBattleButaiInfoPlateWin* plate = Scene::ShownPlate();
     if (root == nullptr || plate == nullptr) return;
     g_bp.plateFound = true;
     const int px = plate->x;
@@ -120,46 +93,20 @@ void BpLookAtThePlates() {
     g_bp.pictures = withName + ", " + withoutName + ", " + numberName;
 }
 
-void BpAfterPass() {
-    const CWarMode* mode = GetWarMode();
-    switch (g_bp.phase) {
-    case BpPhase::ToMap:
-        if (!BpPlanLaunches()) return BpFail("the player's officer stands in no city with a neighbour");
-        g_bp.phase = BpPhase::Marching;
-        return;
-    case BpPhase::Marching:
-        if (mode != nullptr && mode->state == kWarStateRun) g_bp.phase = BpPhase::InBattle;
-        return;
-    case BpPhase::InBattle:
-        if (mode == nullptr || mode->state != kWarStateRun) return BpFail("the battle ended on its own");
-        if (++g_bp.battlePasses < kBpBattlePasses) return;
-        if (BpShownPlate() == nullptr) {
-            if (g_bp.battlePasses > 4 * kBpBattlePasses) return BpFail("no unit plate over the field");
-            return;
-        }
-        BpLookAtThePlates();
-        ResetBattleRecords(true);
-        g_bp.phase = BpPhase::Done;
-        RequestQuit();
-        return;
-    case BpPhase::Done:
-        return;
-    }
-}
-
-void BpOnHour(int hour) {
-    if (g_bp.phase == BpPhase::Marching) RunMarchScriptHour(g_bp.launches, static_cast<int>(GetGameData().GetDayCount()), hour);
-}
+void BpAfterPass() { g_scene->AfterPass(); }
+void BpOnHour(int hour) { g_scene->OnHour(hour); }
 
 void BpCheckFrameLimit() {
-    if (tour::GetScriptedPlayer().Frames() <= kBpFrameLimit || g_bp.phase == BpPhase::Done) return;
-    BpFail("the scene did not come to its end");
+    if (tour::GetScriptedPlayer().Frames() <= kBpFrameLimit || g_scene->run.phase == test::CBattleFromMap::Phase::Done) return;
+    g_scene->run.Fail("the scene did not come to its end");
 }
 
 class BattlePlatesGlTest : public ::testing::Test {
 protected:
     void SetUp() override {
         g_bp = BpScene{};
+        test::SBattleHandPort port = mapgl::ScriptedHandPort();
+        g_scene.emplace(std::move(port), &BpLookAtThePlates);
         mapgl::MapGameOptions options;
         options.home = "battle_plates_home";
         options.clockSpeed = 2;
@@ -170,18 +117,22 @@ protected:
         options.desktopHeight = kBpHeight;
         ASSERT_TRUE(run_.Start(options));
     }
-    void TearDown() override { run_.Stop(); }
+    void TearDown() override {
+        run_.Stop();
+        g_scene.reset();
+    }
     mapgl::MapGameRun run_;
 };
 
 TEST_F(BattlePlatesGlTest, AUnitPlateAndARisingNumberShowOverTheField) {
     mapgl::MapGameRun::Play();
-    ASSERT_NE(g_bp.phase, BpPhase::ToMap) << "the new game never reached the map";
-    ASSERT_TRUE(g_bp.failure.empty()) << g_bp.failure;
+    ASSERT_NE(g_scene->run.phase, test::CBattleFromMap::Phase::ToMap) << "the new game never reached the map";
+    ASSERT_TRUE(g_scene->run.failure.empty()) << g_scene->run.failure;
     ASSERT_TRUE(g_bp.plateFound);
     EXPECT_GE(10 * g_bp.plateChanged, g_bp.plateArea) << "the plate's box in " << g_bp.pictures;
     EXPECT_TRUE(g_bp.numberStarted);
     EXPECT_GE(g_bp.numberChanged, 40) << "the number's digits in " << g_bp.pictures;
+    test::ExpectMatchesGolden(g_scene->seen, test::kBattlePlatesHoverGolden);
 }
 
 }  // namespace

@@ -13,34 +13,25 @@
 // (its banner and its leader's portrait read); the player's unit shows a tactic's cut-in (the
 // officer's portrait and the tactic's name plate read); then the player's side is given the field,
 // the victory plays and the merit ranking opens, its first row read while the window waits; the
-// headless player closes the ranking once its buttons show and the land map comes back.
+// headless player closes the ranking once its buttons show and the land map comes back. The
+// script is the headless twin's too (tests/screens/battle/battle_scene_script.h): what it meets
+// must be what the twin notes.
 //
 // Each case runs the whole game once: a process of its own (as ctest runs it).
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
-#include "app/app_main.h"
-#include "battle/battle_records.h"
-#include "battle/battle_result.h"
-#include "battle/ai/unit_morale.h"
 #include "battle/screen/battle_scene_win.h"
-#include "battle/screen/tactic_cut_in.h"
-#include "battle/tactic_use.h"
-#include "battle/war_unit.h"
-#include "battle/war_field.h"
-#include "battle/war_mode.h"
-#include "data/battle_base.h"
-#include "data/game.h"
-#include "data/tactics.h"
-#include "march/battle_record_fields.h"
 #include "stage/core/stage.h"
+#include "tests/screens/battle/battle_scene_script.h"
 #include "tests/screens/gl/map_game_fixture.h"
-#include "tools/driver/march_script.h"
+#include "tests/support/golden_file.h"
 #include "tools/tour/scripted_player.h"
 #include "tools/tour/window_probes.h"
 #include "ui/sprites/layout_anchors.h"
@@ -49,27 +40,16 @@ namespace zorel::test::battle_scene {
 namespace {
 
 constexpr int kBtsFrameLimit = 20000;
-constexpr int kBtsBattlePasses = 30;
 constexpr int kBtsSettleFrames = 20;
-constexpr int kBtsLandPasses = 10;
 constexpr int kBtsWidth = 1280;
 constexpr int kBtsHeight = 720;
-constexpr int kBtsTroops = 3000;
-// The other force's officer who leads its army.
-constexpr int kBtsEnemyOfficer = 8;
 // The picture is sampled on a grid over the screen's lower third, below the horizon.
 constexpr int kBtsColumns = 16;
 constexpr int kBtsRows = 6;
 
-enum class BtsPhase { ToMap, Marching, InBattle, Routing, CutIn, Leaving, Done };
-// The passes the routed banner is waited for.
-constexpr int kBtsRoutPasses = 400;
+using Script = test::CBattleSceneScript;
 
 struct BtsScene {
-    BtsPhase phase = BtsPhase::ToMap;
-    std::vector<MarchLaunch> launches;
-    int battlePasses = 0;
-    int landPasses = 0;
     int stageIndex = -1;
     bool battleMap = false;
     bool battleFrame = false;
@@ -81,32 +61,21 @@ struct BtsScene {
     std::vector<std::uint32_t> battleSamples;
     std::string battlePicture;
     std::string landPicture;
-    std::string failure;
     // The second case: the battle is won.
     bool victory = false;
-    int startKind = -1;
-    bool bannerAsked = false;
+    // The moment whose frame is being read.
+    std::optional<Script::Moment> asked;
     bool bannerRead = false;
     mapgl::MapFrame bannerFrame;
-    bool victoryPlayed = false;
-    bool rankingAsked = false;
     bool rankingRead = false;
     mapgl::MapFrame rankingFrame;
-    int rankingRows = 0;
-    // The routed banner of an enemy unit and the tactic cut-in of the player's.
-    int routPasses = 0;
-    int routedLeader = -1;
-    bool routAsked = false;
     bool routRead = false;
     mapgl::MapFrame routFrame;
-    CBattleTacticsCutIn* cutIn = nullptr;
-    int cutInTactic = -1;
-    bool cutInAsked = false;
     bool cutInRead = false;
     mapgl::MapFrame cutInFrame;
-    std::string cutInName;
 };
 BtsScene g_bts;
+std::optional<Script> g_script;
 
 // The colours at the centres of a grid's cells over the screen's lower third.
 std::vector<std::uint32_t> BtsSamples(const mapgl::MapFrame& frame) {
@@ -132,32 +101,18 @@ int BtsChannelGap(std::uint32_t a, std::uint32_t b) {
     return gap;
 }
 
-void BtsFail(const std::string& why) {
-    g_bts.failure = why;
-    g_bts.phase = BtsPhase::Done;
-    RequestQuit();
-}
-
-// Both armies set off from the player's city toward its first neighbour at the next hour.
-bool BtsPlanLaunches() {
-    const CGame& game = GetGameData();
-    const int hour = (game.state.hour + 1) % 24;
-    const int day = game.GetDayCount() + (hour == 0 ? 1 : 0);
-    g_bts.launches = BattleLaunchesOutOfPlayersCity(day, hour, kBtsEnemyOfficer, kBtsTroops);
-    return !g_bts.launches.empty();
-}
-
-void BtsLookAtTheBattle() {
+bool BtsLookAtTheBattle() {
     g_bts.stageIndex = GetWarMode()->stageIndex;
     g_bts.battleMap = GetStage().IsBattleMap();
     g_bts.battleFrame = mapgl::ReadFrameAfter(kBtsSettleFrames);
-    if (!g_bts.battleFrame) return;
+    if (!g_bts.battleFrame) return false;
     const mapgl::MapFrame& frame = mapgl::ShownFrame();
     g_bts.battleSamples = BtsSamples(frame);
     const zorel::probes::SGrassCount seen = zorel::probes::CountGrassBelowHorizon(frame.Probe(), kBtsColumns, kBtsRows);
     g_bts.cells = seen.points;
     g_bts.grassCells = seen.grass;
     g_bts.battlePicture = mapgl::KeepFrame(frame, "battle_scene_field");
+    return true;
 }
 
 void BtsLookAtTheLand() {
@@ -171,155 +126,28 @@ void BtsLookAtTheLand() {
     g_bts.landPicture = mapgl::KeepFrame(frame, "battle_scene_land");
 }
 
-void BtsAfterPass() {
-    const CWarMode* mode = GetWarMode();
-    switch (g_bts.phase) {
-    case BtsPhase::ToMap:
-        if (!BtsPlanLaunches()) return BtsFail("the player's officer stands in no city with a neighbour");
-        g_bts.phase = BtsPhase::Marching;
-        return;
-    case BtsPhase::Marching:
-        if (mode != nullptr && mode->state == kWarStateRun) g_bts.phase = BtsPhase::InBattle;
-        return;
-    case BtsPhase::InBattle:
-        if (mode == nullptr || mode->state != kWarStateRun) return BtsFail("the battle ended on its own");
-        // The victory's battle is fought: the player leaves the deployment at once and the start
-        // banner plays.
-        if (CWarField* root = GetWarField(); g_bts.victory && root != nullptr && root->deployPhase != 0) root->EndDeployment();
-        if (++g_bts.battlePasses < kBtsBattlePasses) return;
-        BtsLookAtTheBattle();
-        if (!g_bts.battleFrame) return BtsFail("the battle's frame was not read");
-        if (g_bts.victory) {
-            // An enemy unit loses its morale and breaks: its banner plays at the battle's next step.
-            const CWarUnit* player = FindPlayerWarUnit();
-            if (player == nullptr || (player->side != 0 && player->side != 1)) return BtsFail("the player has no unit on the field");
-            CWarUnit* enemy = nullptr;
-            if (const WarUnitList* table = GetWarUnitTable()) {
-                for (CWarUnit* unit : *table) {
-                    if (unit == nullptr) break;
-                    if (unit->side != player->side && unit->record != nullptr && unit->routTimer == 0 &&
-                        unit->record->GetThirdCount() > 0 && GetBattleButaiLeader(unit->record) >= 0) {
-                        enemy = unit;
-                        break;
-                    }
-                }
-            }
-            if (enemy == nullptr) return BtsFail("no enemy unit can break");
-            g_bts.routedLeader = GetBattleButaiLeader(enemy->record);
-            (void)SubWarUnitMorale(enemy, enemy->record->GetThirdCount());
-            g_bts.phase = BtsPhase::Routing;
-            return;
-        } else {
-            // The withdrawal entry of the battle's system menu; the player answers its question yes.
-            ResetBattleRecords(true);
-        }
-        g_bts.phase = BtsPhase::Leaving;
-        return;
-    case BtsPhase::Routing:
-        if (!g_bts.routRead && ++g_bts.routPasses < kBtsRoutPasses) return;
-        if (!g_bts.routRead) return BtsFail("the routed banner was not seen");
-        g_bts.phase = BtsPhase::CutIn;
-        return;
-    case BtsPhase::CutIn: {
-        // The player's unit shows the cut-in of its first tactic, as the tactic use runs it.
-        const CWarUnit* player = FindPlayerWarUnit();
-        if (player == nullptr || player->record == nullptr) return BtsFail("the player's unit left the field");
-        TacticList tactics;
-        (void)ListUnitTactics(tactics, player);
-        g_bts.cutInTactic = tactics[0].tactic;
-        // A leader of no tactic of his own shows the first tactic that has a name.
-        for (int t = 0; g_bts.cutInTactic < 0 && t < CTactics::kCount; ++t) {
-            const char* name = GetGameData().tactics[static_cast<std::size_t>(t)].GetName();
-            if (name != nullptr && name[0] != '\0') g_bts.cutInTactic = t;
-        }
-        const int index = battle_butai_field::GetIndex(*player->record);
-        CBattleTacticsCutIn cutIn;
-        g_bts.cutIn = &cutIn;
-        cutIn.Run(index, GetBattleButaiLeader(player->record), g_bts.cutInTactic, -1);
-        g_bts.cutIn = nullptr;
-        if (!g_bts.cutInRead) return BtsFail("the tactic cut-in was not seen");
-        // Then the enemy's main camp is taken: the player's side wins the battle.
-        CBattleBase* base = GetCurrentBattleBase();
-        if (base == nullptr) return BtsFail("the battle has no base");
-        base->SetTaikyuu(static_cast<unsigned>(1 - player->side), 0);
-        battle_field::SetWinnerSide(GetBattleRecord(), player->side);
-        g_bts.phase = BtsPhase::Leaving;
-        return;
-    }
-    case BtsPhase::Leaving:
-        if (mode == nullptr || mode->state != kWarStateIdle) return;
-        if (++g_bts.landPasses < kBtsLandPasses) return;
-        BtsLookAtTheLand();
-        g_bts.phase = BtsPhase::Done;
-        RequestQuit();
-        return;
-    case BtsPhase::Done:
-        return;
-    }
-}
-
-void BtsOnHour(int hour) {
-    if (g_bts.phase == BtsPhase::Marching) RunMarchScriptHour(g_bts.launches, static_cast<int>(GetGameData().GetDayCount()), hour);
-}
+void BtsAfterPass() { g_script->AfterPass(); }
+void BtsOnHour(int hour) { g_script->OnHour(hour); }
 
 void BtsCheckFrameLimit() {
-    if (tour::GetScriptedPlayer().Frames() <= kBtsFrameLimit || g_bts.phase == BtsPhase::Done) return;
-    BtsFail("the scene did not come to its end");
+    if (tour::GetScriptedPlayer().Frames() <= kBtsFrameLimit || g_script->run.phase == test::CBattleFromMap::Phase::Done) return;
+    g_script->run.Fail("the scene did not come to its end");
 }
 
-// Every frame of the second case, the presentations' own loops included: the start banner's
-// picture once it stands whole (clock 80 of its 120), the ranking's once its window has slid in
-// and waits (60 of the 180 before the remarks).
+// Every frame of the second case, the presentations' own loops included: the frame the script
+// asked for, once it has been read.
 void BtsWatchThePresentations() {
     BtsCheckFrameLimit();
-    if (!g_bts.victory) return;
-    const CBattleSceneWin* scene = GetBattleSceneWin();
-    const CWarMode* mode = GetWarMode();
-    if (g_bts.bannerAsked && !g_bts.bannerRead && mapgl::FrameRead()) {
-        g_bts.bannerFrame = mapgl::ShownFrame();
-        g_bts.bannerRead = true;
-    }
-    if (g_bts.routAsked && !g_bts.routRead && mapgl::FrameRead()) {
-        g_bts.routFrame = mapgl::ShownFrame();
-        g_bts.routRead = true;
-    }
-    if (g_bts.cutInAsked && !g_bts.cutInRead && mapgl::FrameRead()) {
-        g_bts.cutInFrame = mapgl::ShownFrame();
-        g_bts.cutInRead = true;
-    }
-    // The cut-in's portrait stands whole and its name plate shows from clock 42 to 140.
-    if (g_bts.cutIn != nullptr && g_bts.cutIn->playing != 0 && !g_bts.cutInAsked && g_bts.cutIn->clock >= 90) {
-        g_bts.cutInAsked = true;
-        g_bts.cutInName = g_bts.cutIn->namePlate.name;
-        mapgl::AskForFrame();
-    }
-    if (g_bts.rankingAsked && !g_bts.rankingRead && mapgl::FrameRead()) {
-        g_bts.rankingFrame = mapgl::ShownFrame();
-        g_bts.rankingRead = true;
-    }
-    if (scene != nullptr && IsBattlePresentationActive()) {
-        const int kind = scene->request.kind;
-        if (g_bts.startKind == -1 && (kind == kSceneBattleStart || kind == kSceneChosenStart || kind == kScenePlainBanner))
-            g_bts.startKind = kind;
-        if (!g_bts.bannerAsked && kind == g_bts.startKind && scene->clock >= 80) {
-            g_bts.bannerAsked = true;
-            mapgl::AskForFrame();
+    if (g_bts.asked && mapgl::FrameRead()) {
+        switch (*g_bts.asked) {
+            case Script::Moment::StartBanner: g_bts.bannerFrame = mapgl::ShownFrame(); g_bts.bannerRead = true; break;
+            case Script::Moment::RoutedBanner: g_bts.routFrame = mapgl::ShownFrame(); g_bts.routRead = true; break;
+            case Script::Moment::CutIn: g_bts.cutInFrame = mapgl::ShownFrame(); g_bts.cutInRead = true; break;
+            case Script::Moment::Ranking: g_bts.rankingFrame = mapgl::ShownFrame(); g_bts.rankingRead = true; break;
         }
-        // The routed banner and its portrait stand whole from clock 68 to 162.
-        if (kind == kSceneUnitRouted && !g_bts.routAsked && scene->request.officer == g_bts.routedLeader && scene->clock >= 100) {
-            g_bts.routAsked = true;
-            mapgl::AskForFrame();
-        }
-        if (kind == kSceneVictory) g_bts.victoryPlayed = true;
+        g_bts.asked.reset();
     }
-    if (mode != nullptr && mode->state == kWarStateEnd && !g_bts.rankingAsked) {
-        const CBattleResult& result = mode->endSequence;
-        if (result.rankingOpen && result.resultStep == 0 && result.waitCounter >= 60) {
-            g_bts.rankingRows = static_cast<int>(result.rankingList.size());
-            g_bts.rankingAsked = true;
-            mapgl::AskForFrame();
-        }
-    }
+    g_script->Watch();
 }
 
 // The cells of a columns x rows grid over the rectangle that differ by more than 24 in a channel
@@ -356,8 +184,17 @@ protected:
     void SetUp() override {
         g_bts = BtsScene{};
         g_bts.victory = std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()).find("Victory") != std::string::npos;
+        Script::SProbes probes;
+        probes.battle = &BtsLookAtTheBattle;
+        probes.land = &BtsLookAtTheLand;
+        probes.ask = [](Script::Moment moment) {
+            g_bts.asked = moment;
+            mapgl::AskForFrame();
+        };
+        g_script.emplace(g_bts.victory, std::move(probes));
         mapgl::MapGameOptions options;
-        options.home = "battle_scene_home";
+        // Each case a first start of its own, as the two may run side by side.
+        options.home = g_bts.victory ? "battle_scene_victory_home" : "battle_scene_home";
         options.clockSpeed = 2;
         options.afterPass = &BtsAfterPass;
         options.onHour = &BtsOnHour;
@@ -366,14 +203,17 @@ protected:
         options.desktopHeight = kBtsHeight;
         ASSERT_TRUE(run_.Start(options));
     }
-    void TearDown() override { run_.Stop(); }
+    void TearDown() override {
+        run_.Stop();
+        g_script.reset();
+    }
     mapgl::MapGameRun run_;
 };
 
 TEST_F(BattleSceneGlTest, ThePlayersBattleShowsTheFieldAndTheLandMapAfterIt) {
     mapgl::MapGameRun::Play();
-    ASSERT_NE(g_bts.phase, BtsPhase::ToMap) << "the new game never reached the map";
-    ASSERT_TRUE(g_bts.failure.empty()) << g_bts.failure;
+    ASSERT_NE(g_script->run.phase, test::CBattleFromMap::Phase::ToMap) << "the new game never reached the map";
+    ASSERT_TRUE(g_script->run.failure.empty()) << g_script->run.failure;
     EXPECT_EQ(g_bts.stageIndex, 68) << "the battle on the road is fought on the open field";
     EXPECT_TRUE(g_bts.battleMap);
     ASSERT_TRUE(g_bts.battleFrame);
@@ -381,14 +221,16 @@ TEST_F(BattleSceneGlTest, ThePlayersBattleShowsTheFieldAndTheLandMapAfterIt) {
     EXPECT_TRUE(g_bts.landMap) << "the land map is back after the battle";
     ASSERT_TRUE(g_bts.landFrame);
     EXPECT_GE(g_bts.cellsChanged, g_bts.cells / 4) << "the land map in " << g_bts.landPicture << " after " << g_bts.battlePicture;
+    test::ExpectMatchesGolden(g_script->seen, test::kBattleSceneWithdrawalGolden);
 }
 
 TEST_F(BattleSceneGlTest, ThePlayersVictoryShowsTheStartBannerAndTheRankingAndTheLandMapAfterIt) {
     mapgl::MapGameRun::Play();
-    ASSERT_NE(g_bts.phase, BtsPhase::ToMap) << "the new game never reached the map";
-    ASSERT_TRUE(g_bts.failure.empty()) << g_bts.failure;
-    ASSERT_TRUE(g_bts.bannerRead) << "no start banner was seen (kind " << g_bts.startKind << ")";
-    ASSERT_TRUE(g_bts.startKind == kSceneBattleStart || g_bts.startKind == kSceneChosenStart);
+    ASSERT_NE(g_script->run.phase, test::CBattleFromMap::Phase::ToMap) << "the new game never reached the map";
+    ASSERT_TRUE(g_script->run.failure.empty()) << g_script->run.failure;
+    const Script& script = *g_script;
+    ASSERT_TRUE(g_bts.bannerRead) << "no start banner was seen (kind " << script.startKind << ")";
+    ASSERT_TRUE(script.startKind == kSceneBattleStart || script.startKind == kSceneChosenStart);
     // The banner (400 x 128, centred, 289 above the bottom) against the dimmed field below it.
     const int bx = (kBtsWidth - 400) / 2;
     const int by = kBtsHeight - 289;
@@ -431,16 +273,17 @@ TEST_F(BattleSceneGlTest, ThePlayersVictoryShowsTheStartBannerAndTheRankingAndTh
     const std::string cutIn = mapgl::KeepFrame(g_bts.cutInFrame, "battle_scene_tactic_cut_in");
     EXPECT_GE(2 * BtsCellsApart(g_bts.cutInFrame, 500, 120, 260, 300, -480, 0, 4, 6), 4 * 6)
         << "the acting officer's portrait in " << cutIn;
-    EXPECT_FALSE(g_bts.cutInName.empty()) << "the name plate of tactic " << g_bts.cutInTactic << " holds its name";
-    EXPECT_TRUE(g_bts.victoryPlayed) << "the victory played";
+    EXPECT_FALSE(script.cutInName.empty()) << "the name plate of tactic " << script.cutInTactic << " holds its name";
+    EXPECT_TRUE(script.victoryPlayed) << "the victory played";
     ASSERT_TRUE(g_bts.rankingRead) << "the ranking window was not seen";
-    EXPECT_GE(g_bts.rankingRows, 1);
+    EXPECT_GE(script.rankingRows, 1);
     // The first row (680 x 124 at 70 in the centred window) against the field left of the window.
     const SAnchor at = GetDialogAnchor(680, 568);
     const std::string ranking = mapgl::KeepFrame(g_bts.rankingFrame, "battle_scene_ranking");
     EXPECT_GE(2 * BtsCellsApart(g_bts.rankingFrame, at.x + 190, at.y + 70 + 14, 96, 96, -(at.x + 190) + 40, 0, 4, 4), 4 * 4)
         << "the first row's portrait in " << ranking;
     EXPECT_TRUE(g_bts.landMap) << "the land map is back after the ranking closed";
+    test::ExpectMatchesGolden(script.seen, test::kBattleScenePresentationsGolden);
 }
 
 }  // namespace

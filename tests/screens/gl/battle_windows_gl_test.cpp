@@ -1,10 +1,12 @@
 // The battle screen's fixed windows as the player sees them, on SDL's offscreen driver at 1280 x
 // 720: the battle of the road (as in battle_scene_gl_test.cpp) is reached, and once it has run a
-// while the presented frame is read with the windows, then with the windows closed. Inside
-// each window's box the picture differs: the clock, the army window (commanders, totals, gauges),
-// the minimap with its dots, camps and view outline, the player's face, the key guide and the
-// system buttons, all over the battle's figures. The two
-// pictures are written beside the test's output on a mismatch.
+// while the presented frame is read with the windows, then with the windows closed. Inside each
+// window's box the picture differs: the clock, the army window (commanders, totals, both sides'
+// spirit and troop gauges), the minimap with its dots, camps and view outline, the player's
+// face, the key guide and the system buttons, all over the battle's figures. The two pictures are written beside the test's
+// output on a mismatch. Then the player clicks his face, the minimap and the plate-style button
+// (tests/screens/battle/battle_windows_script.h), and what the clicks left must be what the
+// headless twin of the scene notes.
 //
 // The case runs the whole game once: a process of its own (as ctest runs it).
 #include <gtest/gtest.h>
@@ -18,10 +20,9 @@
 #include "app/app_main.h"
 #include "battle/screen/battle_sys_buttons.h"
 #include "battle/war_field.h"
-#include "battle/war_mode.h"
-#include "data/game.h"
+#include "tests/screens/battle/battle_windows_script.h"
 #include "tests/screens/gl/map_game_fixture.h"
-#include "tools/driver/march_script.h"
+#include "tests/support/golden_file.h"
 #include "tools/tour/scripted_player.h"
 #include "tools/tour/window_probes.h"
 #include "ui/toolkit/window_layers.h"
@@ -30,15 +31,9 @@ namespace zorel::test::battle_windows {
 namespace {
 
 constexpr int kBwFrameLimit = 20000;
-constexpr int kBwBattlePasses = 40;
 constexpr int kBwSettleFrames = 4;
 constexpr int kBwWidth = 1280;
 constexpr int kBwHeight = 720;
-constexpr int kBwTroops = 3000;
-constexpr int kBwEnemyOfficer = 8;
-constexpr int kBwWindowLayer = 7;
-
-enum class BwPhase { ToMap, Marching, InBattle, Done };
 
 struct BwBox {
     std::string name;
@@ -50,29 +45,14 @@ struct BwBox {
 };
 
 struct BwScene {
-    BwPhase phase = BwPhase::ToMap;
-    std::vector<MarchLaunch> launches;
-    int battlePasses = 0;
+    test::CBattleFromMap run;
+    test::SBattleWindowsScript script;
+    bool looked = false;
     bool read = false;
     std::vector<BwBox> boxes;
     std::string pictures;
-    std::string failure;
 };
 BwScene g_bw;
-
-void BwFail(const std::string& why) {
-    g_bw.failure = why;
-    g_bw.phase = BwPhase::Done;
-    RequestQuit();
-}
-
-bool BwPlanLaunches() {
-    const CGame& game = GetGameData();
-    const int hour = (game.state.hour + 1) % 24;
-    const int day = game.GetDayCount() + (hour == 0 ? 1 : 0);
-    g_bw.launches = BattleLaunchesOutOfPlayersCity(day, hour, kBwEnemyOfficer, kBwTroops);
-    return !g_bw.launches.empty();
-}
 
 int BwChanged(const std::vector<std::uint32_t>& a, const std::vector<std::uint32_t>& b, const BwBox& box) {
     int n = 0;
@@ -96,13 +76,14 @@ void BwLookAtTheWindows() {
     g_bw.boxes.push_back(BwBoxOf("clock", root->headerWin));
     g_bw.boxes.push_back(BwBoxOf("army window", root->gunzeiInfoWin));
     g_bw.boxes.push_back(BwBoxOf("own gauge", root->gunzeiInfoWin.playerGauge));
+    g_bw.boxes.push_back(BwBoxOf("other gauge", root->gunzeiInfoWin.otherGauge));
+    g_bw.boxes.push_back(BwBoxOf("own troop gauge", root->gunzeiInfoWin.troopGauges[0]));
+    g_bw.boxes.push_back(BwBoxOf("other troop gauge", root->gunzeiInfoWin.troopGauges[1]));
     g_bw.boxes.push_back(BwBoxOf("minimap", root->minimapWin));
     g_bw.boxes.push_back(BwBoxOf("own face", root->userButaiInfoWin.leader));
     g_bw.boxes.push_back(BwBoxOf("key guide", root->keyGuideWin));
     // The system buttons stand on the same layer and go with the others.
-    CBattleSystemButtonWin* buttons = nullptr;
-    for (CCmnControl* view : GetWindowLayers().Layer(kBwWindowLayer))
-        if (auto* found = dynamic_cast<CBattleSystemButtonWin*>(view)) buttons = found;
+    CBattleSystemButtonWin* buttons = test::FindBattleSystemButtons();
     if (buttons != nullptr) g_bw.boxes.push_back(BwBoxOf("system buttons", *buttons));
     if (!mapgl::ReadFrameAfter(1)) return;
     const std::vector<std::uint32_t> with = mapgl::ShownFrame().pixels;
@@ -122,38 +103,21 @@ void BwLookAtTheWindows() {
 }
 
 void BwAfterPass() {
-    const CWarMode* mode = GetWarMode();
-    switch (g_bw.phase) {
-    case BwPhase::ToMap:
-        if (!BwPlanLaunches()) return BwFail("the player's officer stands in no city with a neighbour");
-        g_bw.phase = BwPhase::Marching;
-        return;
-    case BwPhase::Marching:
-        if (mode != nullptr && mode->state == kWarStateRun) g_bw.phase = BwPhase::InBattle;
-        return;
-    case BwPhase::InBattle:
-        if (mode == nullptr || mode->state != kWarStateRun) return BwFail("the battle ended on its own");
-        // The deployment keeps the faces, the buttons and the key guide's layer hidden: the
-        // player starts the battle at once.
-        if (CWarField* root = GetWarField(); root != nullptr && root->deployPhase != 0) root->EndDeployment();
-        if (++g_bw.battlePasses < kBwBattlePasses) return;
+    if (!g_bw.run.AfterPass() || g_bw.run.battlePasses < test::SBattleWindowsScript::kWarmUpPasses) return;
+    if (!g_bw.looked) {
+        g_bw.looked = true;
         BwLookAtTheWindows();
-        ResetBattleRecords(true);
-        g_bw.phase = BwPhase::Done;
-        RequestQuit();
-        return;
-    case BwPhase::Done:
+        g_bw.script.NoteWindows();
         return;
     }
+    if (g_bw.script.Pass([](int x, int y) { tour::GetScriptedPlayer().QueueClickAt(x, y, 0); })) g_bw.run.End();
 }
 
-void BwOnHour(int hour) {
-    if (g_bw.phase == BwPhase::Marching) RunMarchScriptHour(g_bw.launches, static_cast<int>(GetGameData().GetDayCount()), hour);
-}
+void BwOnHour(int hour) { g_bw.run.OnHour(hour); }
 
 void BwCheckFrameLimit() {
-    if (tour::GetScriptedPlayer().Frames() <= kBwFrameLimit || g_bw.phase == BwPhase::Done) return;
-    BwFail("the scene did not come to its end");
+    if (tour::GetScriptedPlayer().Frames() <= kBwFrameLimit || g_bw.run.phase == test::CBattleFromMap::Phase::Done) return;
+    g_bw.run.Fail("the scene did not come to its end");
 }
 
 class BattleWindowsGlTest : public ::testing::Test {
@@ -176,14 +140,16 @@ protected:
 
 TEST_F(BattleWindowsGlTest, TheFixedWindowsShowOverTheBattle) {
     mapgl::MapGameRun::Play();
-    ASSERT_NE(g_bw.phase, BwPhase::ToMap) << "the new game never reached the map";
-    ASSERT_TRUE(g_bw.failure.empty()) << g_bw.failure;
+    ASSERT_NE(g_bw.run.phase, test::CBattleFromMap::Phase::ToMap) << "the new game never reached the map";
+    ASSERT_TRUE(g_bw.run.failure.empty()) << g_bw.run.failure;
     ASSERT_TRUE(g_bw.read);
-    ASSERT_EQ(g_bw.boxes.size(), 7u);
+    ASSERT_EQ(g_bw.boxes.size(), 10u);
     for (const BwBox& box : g_bw.boxes) {
         ASSERT_GT(box.w * box.h, 0) << box.name;
         EXPECT_GE(10 * box.changed, box.w * box.h) << box.name << " at " << box.x << ", " << box.y << " in " << g_bw.pictures;
     }
+    EXPECT_TRUE(g_bw.script.Finished()) << "the clicks stopped at step " << g_bw.script.step;
+    test::ExpectMatchesGolden(g_bw.script.seen, test::kBattleWindowsClicksGolden);
 }
 
 }  // namespace

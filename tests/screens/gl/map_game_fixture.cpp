@@ -8,8 +8,6 @@
 #include <sstream>
 
 #include "app/app_main.h"
-#include "app/data_archive.h"
-#include "app/game_steps.h"
 #include "app/run_frame.h"
 #include "app/static_init.h"
 #include "data/bushou.h"
@@ -18,9 +16,7 @@
 #include "data/gunzei.h"
 #include "data/environment.h"
 #include "platform/backend.h"
-#include "platform/process.h"
 #include "platform/sdl/test_events.h"
-#include "setup/setup_flow.h"
 #include "setup/start_menu.h"
 #include "screens/strategy_screen.h"
 #include "stage/camera/camera_ctrl.h"
@@ -37,9 +33,6 @@
 #include "tests/support/march_armies.h"
 #include "tools/databuild/png_file.h"
 #include "tools/tour/scripted_player.h"
-#include "ui/system/help_once.h"
-#include "ui/system/message_win.h"
-#include "ui/system/yes_no_box.h"
 
 namespace zorel::test::mapgl {
 
@@ -134,35 +127,8 @@ ReferenceCheck CheckAgainstReference(const std::string& name, const std::string&
 bool MapGameRun::Start(const MapGameOptions& options) {
     ::setenv("SDL_VIDEODRIVER", "offscreen", 0);
     ::setenv("SDL_AUDIODRIVER", "dummy", 0);
-    // A first start in folders of the scene's own.
-    const std::string home = fs::absolute(options.home).string();
-    std::error_code error;
-    fs::remove_all(home, error);
-    tour::UseHomeFolders(home);
-    const std::string folder = platform::ExecutableFolder();
-    SetDataArchiveFolder(folder.empty() ? std::string(".") : folder);
     g_reader = FrameReader{};
-    if (!SetSetupScenario(options.scenario) || !SetNewGameKey(options.key)) return false;
-    script_ = PlainNewGameScript();
-    script_.inlineJobs = options.inlineJobs;
-    SetNewGameSetupScript(&script_);
-    scripts_ = true;
-    if (options.startMenu != nullptr) SetStartMenuScript(options.startMenu);
-    if (options.flowObserver != nullptr) SetFlowObserver(options.flowObserver);
-    if (options.answersYes) {
-        InstallYesNoBoxDouble([](const char*) { return true; });
-        static const SMessageWinDouble readsOn{nullptr, [] { return true; }};
-        InstallMessageWinDouble(&readsOn);
-        InstallHelpOnceDouble([](int) {});
-        reading_.emplace();
-        doubles_ = true;
-    }
-    StrategyLoopSettings& loop = GetStrategyLoopSettings();
-    saved_ = loop;
-    loop.runClockAtSpeed = options.clockSpeed;
-    loop.resumePausedClock = options.resumePausedClock;
-    loop.afterPass = options.afterPass;
-    loop.onHour = options.onHour;
+    if (!start_.Begin(options)) return false;
     platform::sdl::SetOffscreenDesktop(options.desktopWidth, options.desktopHeight);
     if (!platform::StartUp()) return false;
     started_ = true;
@@ -178,23 +144,10 @@ bool MapGameRun::Start(const MapGameOptions& options) {
 
 void MapGameRun::Stop() {
     tour::GetScriptedPlayer().Uninstall();
-    GetStrategyLoopSettings() = saved_;
-    if (doubles_) {
-        InstallYesNoBoxDouble(nullptr);
-        InstallMessageWinDouble(nullptr);
-        InstallHelpOnceDouble(nullptr);
-        reading_.reset();
-    }
-    if (scripts_) {
-        SetFlowObserver(nullptr);
-        SetStartMenuScript(nullptr);
-        SetNewGameSetupScript(nullptr);
-        ResetNewGameSetup();
-    }
+    start_.End();
     if (started_) platform::ShutDown();
     platform::sdl::SetOffscreenDesktop(0, 0);
-    SetDataArchiveFolder(".");
-    started_ = doubles_ = scripts_ = false;
+    started_ = false;
 }
 
 void MapGameRun::Play() {

@@ -6,13 +6,10 @@
 
 #include <cstdint>
 #include <functional>
-#include <optional>
 #include <string>
 #include <vector>
 
-#include "app/field_operate.h"
-#include "setup/new_game_setup.h"
-#include "tests/support/reading_player.h"
+#include "tests/screens/battle/new_game_start.h"
 #include "tools/tour/window_probes.h"
 #include "ui/toolkit/view.h"
 
@@ -61,22 +58,9 @@ struct ReferenceCheck {
 // True while the references are written anew (the frames should then be kept to be looked at).
 [[nodiscard]] bool WritingReferences();
 
-// How a scene plays onto the map.
-struct MapGameOptions {
-    std::string home;  // the first start's folders, beside the test's output
-    int scenario = 0;
-    int key = 7;
-    int clockSpeed = 2;
-    bool resumePausedClock = false;
-    // The player answers every question yes and reads every message, ranking, work result and
-    // council view through at once.
-    bool answersYes = true;
-    bool inlineJobs = false;
-    void (*afterPass)() = nullptr;
-    void (*onHour)(int) = nullptr;
-    // The start menu's and the flows' scripts, when the scene has its own.
-    int (*startMenu)() = nullptr;
-    int (*flowObserver)(int, int) = nullptr;
+// How a scene plays onto the map: the new game's start (shared with the headless twins), and
+// the windowed back end's player and desktop.
+struct MapGameOptions : NewGameStartOptions {
     // The scripted player's hooks: every frame, and when it is idle (by default the opening is
     // answered with a new game).
     std::function<void()> everyFrame;
@@ -98,13 +82,8 @@ public:
     static void Play();
 
 private:
-    NewGameSetupScript script_;
-    StrategyLoopSettings saved_;
+    NewGameStart start_;
     bool started_ = false;
-    bool doubles_ = false;
-    bool scripts_ = false;
-    // With the yes-answers: the ranking, the work result and the council's views read at once.
-    std::optional<ScopedReadingPlayer> reading_;
 };
 
 }  // namespace zorel::test::mapgl

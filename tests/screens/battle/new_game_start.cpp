@@ -1,0 +1,80 @@
+#include "tests/screens/battle/new_game_start.h"
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "app/data_archive.h"
+#include "app/game_steps.h"
+#include "platform/process.h"
+#include "setup/setup_flow.h"
+#include "setup/start_menu.h"
+#include "ui/system/help_once.h"
+#include "ui/system/message_win.h"
+#include "ui/system/yes_no_box.h"
+
+namespace zorel::test {
+
+namespace fs = std::filesystem;
+
+void UseSceneHomeFolders(const std::string& home) {
+    std::error_code error;
+    for (const char* sub : {"config", "documents", "runtime"}) fs::create_directories(fs::path(home) / sub, error);
+    fs::permissions(fs::path(home) / "runtime", fs::perms::owner_all, error);
+    ::setenv("HOME", home.c_str(), 1);
+    ::setenv("XDG_CONFIG_HOME", (fs::path(home) / "config").c_str(), 1);
+    ::setenv("XDG_DOCUMENTS_DIR", (fs::path(home) / "documents").c_str(), 1);
+    ::setenv("XDG_RUNTIME_DIR", (fs::path(home) / "runtime").c_str(), 1);
+}
+
+bool NewGameStart::Begin(const NewGameStartOptions& options) {
+    // A first start in folders of the scene's own.
+    const std::string home = fs::absolute(options.home).string();
+    std::error_code error;
+    fs::remove_all(home, error);
+    UseSceneHomeFolders(home);
+    const std::string folder = platform::ExecutableFolder();
+    SetDataArchiveFolder(folder.empty() ? std::string(".") : folder);
+    if (!SetSetupScenario(options.scenario) || !SetNewGameKey(options.key)) return false;
+    script_ = PlainNewGameScript();
+    script_.inlineJobs = options.inlineJobs;
+    SetNewGameSetupScript(&script_);
+    scripts_ = true;
+    if (options.startMenu != nullptr) SetStartMenuScript(options.startMenu);
+    if (options.flowObserver != nullptr) SetFlowObserver(options.flowObserver);
+    if (options.answersYes) {
+        InstallYesNoBoxDouble([](const char*) { return true; });
+        static const SMessageWinDouble readsOn{nullptr, [] { return true; }};
+        InstallMessageWinDouble(&readsOn);
+        InstallHelpOnceDouble([](int) {});
+        reading_.emplace();
+        doubles_ = true;
+    }
+    StrategyLoopSettings& loop = GetStrategyLoopSettings();
+    saved_ = loop;
+    loop_ = true;
+    loop.runClockAtSpeed = options.clockSpeed;
+    loop.resumePausedClock = options.resumePausedClock;
+    loop.afterPass = options.afterPass;
+    loop.onHour = options.onHour;
+    return true;
+}
+
+void NewGameStart::End() {
+    if (loop_) GetStrategyLoopSettings() = saved_;
+    if (doubles_) {
+        InstallYesNoBoxDouble(nullptr);
+        InstallMessageWinDouble(nullptr);
+        InstallHelpOnceDouble(nullptr);
+        reading_.reset();
+    }
+    if (scripts_) {
+        SetFlowObserver(nullptr);
+        SetStartMenuScript(nullptr);
+        SetNewGameSetupScript(nullptr);
+        ResetNewGameSetup();
+    }
+    SetDataArchiveFolder(".");
+    loop_ = doubles_ = scripts_ = false;
+}
+
+}  // namespace zorel::test

@@ -1,0 +1,57 @@
+// A new game played from a first start onto the strategic map, whatever the back end: the first
+// start's folders, the demo archive's folder, the plain new game's set-up, the player's answers
+// (yes to every question, every message, ranking, work result and council view read through at
+// once) and the strategy loop's settings. The scenes on SDL's offscreen driver
+// (tests/screens/gl/map_game_fixture.h) and their headless twins start their games through it, so
+// that what a new game meets on its way to the map is answered once for both.
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "app/field_operate.h"
+#include "setup/new_game_setup.h"
+#include "tests/support/reading_player.h"
+
+namespace zorel::test {
+
+struct NewGameStartOptions {
+    std::string home;  // the first start's folders, beside the test's output
+    int scenario = 0;
+    int key = 7;
+    int clockSpeed = 2;
+    bool resumePausedClock = false;
+    // The player answers every question yes and reads every message, ranking, work result and
+    // council view through at once.
+    bool answersYes = true;
+    bool inlineJobs = false;
+    void (*afterPass)() = nullptr;
+    void (*onHour)(int) = nullptr;
+    // The start menu's and the flows' scripts, when the scene has its own.
+    int (*startMenu)() = nullptr;
+    int (*flowObserver)(int, int) = nullptr;
+};
+
+// The player's folders (settings, documents, the runtime folder) made under `home` and the
+// environment pointed at them, so that the game reads and writes no one else's.
+void UseSceneHomeFolders(const std::string& home);
+
+class NewGameStart {
+public:
+    // Everything set for the game to be played from its title; false when the scenario or the
+    // key is refused.
+    [[nodiscard]] bool Begin(const NewGameStartOptions& options);
+    // Everything as it was.
+    void End();
+
+private:
+    NewGameSetupScript script_;
+    StrategyLoopSettings saved_;
+    bool loop_ = false;
+    bool doubles_ = false;
+    bool scripts_ = false;
+    // With the yes-answers: the ranking, the work result and the council's views read at once.
+    std::optional<ScopedReadingPlayer> reading_;
+};
+
+}  // namespace zorel::test
