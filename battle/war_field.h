@@ -359,7 +359,7 @@ public:
     std::uint8_t cursorOverride = 0;
 
     // ---- what the strategy side reads and writes of the battle ----
-    // Set while the system menu or the selection menu is open over the battle.
+    // Set while the system menu, the selection menu or the event history is open over the battle.
     bool menuOpen = false;
     // The battle view is shown (no save from the system menu then).
     bool battleView = false;

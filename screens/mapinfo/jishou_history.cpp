@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "app/run_frame.h"
+#include "battle/war_field.h"
 #include "data/game.h"
 #include "data/jishou.h"
 #include "rules/history.h"
@@ -153,6 +154,27 @@ JishouHistoryDouble GetJishouHistoryDouble() { return JishouHistoryAnswer(); }
 
 void CloseJishouHistoryAtOnce() {}
 
+namespace {
+
+// One modal run of the history dialog, or the installed answer in its place.
+void RunHistoryDialog() {
+    if (const JishouHistoryDouble answer = JishouHistoryAnswer()) {
+        answer();
+        return;
+    }
+    CJishouRirekiWin history;
+    history.Open();
+    ShowMenuGuide(GetFilterWinMgr(), kHistoryGuide);
+    (void)history.RunModal();
+    if (CFilterWinMgr* manager = GetFilterWinMgr(); manager != nullptr) {
+        manager->captionBar.captionImage = -1;
+        manager->systemButtons.ShowButtons(false);
+    }
+    history.Close();
+}
+
+}  // namespace
+
 void OpenJishouRirekiFromMap() {
     if (const JishouHistoryDouble answer = JishouHistoryAnswer()) {
         answer();
@@ -161,17 +183,21 @@ void OpenJishouRirekiFromMap() {
     SwitchHistoryMapLayers(false);
     CStrategyWinMgr* screen = g_StrategyScreen;
     if (screen != nullptr && screen->m_InfoPending) screen->CloseInfoWindows();
-    {
-        CJishouRirekiWin history;
-        history.Open();
-        ShowMenuGuide(GetFilterWinMgr(), kHistoryGuide);
-        (void)history.RunModal();
-        if (CFilterWinMgr* manager = GetFilterWinMgr(); manager != nullptr) {
-            manager->captionBar.captionImage = -1;
-            manager->systemButtons.ShowButtons(false);
-        }
-        history.Close();
-    }
+    RunHistoryDialog();
     SwitchHistoryMapLayers(true);
     if (screen != nullptr) screen->m_InfoPending = false;
+}
+
+void OpenJishouRirekiFromBattle() {
+    CWarField* root = GetWarField();
+    if (root != nullptr) {
+        CWarField::EmptyList(root->selection);
+        ResetWarFieldWindows(root);
+        root->menuOpen = true;
+    }
+    // The layers count their hides: a hide already held over the battle stays held.
+    SwitchHistoryMapLayers(false);
+    RunHistoryDialog();
+    SwitchHistoryMapLayers(true);
+    if ((root = GetWarField()) != nullptr) root->menuOpen = false;
 }

@@ -1,6 +1,7 @@
 #include "screens/mapinfo/jishou_log.h"
 
 #include "app/frame_services.h"
+#include "battle/war_field.h"
 #include "data/bushou.h"
 #include "data/game.h"
 #include "data/jishou.h"
@@ -118,6 +119,7 @@ void CMainJishouLogWinBase::Draw() {
     drawnRows = 0;
     if (!IsVisible()) return;
     if (!battle && GetStage().cameraCtrl.ZoomLevel() >= kJishouLogHiddenZoom) return;
+    if (const CWarField* root = GetWarField(); battle && root != nullptr && root->hideBattleWindows) return;
     const SViewPoint at = GetAbsolutePosition(*this);
     const float s = static_cast<float>(slide) * kJishouLogSlideStep;
     for (int i = 0; i < kJishouLogRowPrims; ++i) {
@@ -146,4 +148,7 @@ void CMainJishouLogWinBase::Draw() {
     historyButton.SetVisible(drawnRows >= kJishouLogShown);
 }
 
-void CMainJishouLogWinBase::OnHistoryClick() { OpenJishouRirekiFromMap(); }
+void CMainJishouLogWinBase::OnHistoryClick() {
+    if (battle) OpenJishouRirekiFromBattle();
+    else OpenJishouRirekiFromMap();
+}

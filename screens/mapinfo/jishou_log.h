@@ -61,6 +61,10 @@ private:
 
 // The whole history over the map: the screen's layers off while it runs, back on after.
 void OpenJishouRirekiFromMap();
+// The whole history over a running battle: the battle's selection emptied and its information
+// balloons closed, its dialog flag (`menuOpen`) set and the main screen's layers hidden while the
+// dialog runs (an installed answer stands in for the dialog alone), all given back after.
+void OpenJishouRirekiFromBattle();
 // Where nobody sits at the screen, an installed answer stands in for the player: the history is
 // not opened and the answer is called instead. Null (the default) opens the real dialog.
 using JishouHistoryDouble = void (*)();

@@ -239,6 +239,7 @@
 #include "tools/driver/record_check.h"
 #include "tools/driver/transfer_pick.h"
 #include "tools/driver/order_pick.h"
+#include "tools/driver/coalition_player.h"
 #include "tools/driver/social_visit.h"
 #include "ui/system/help_once.h"
 #include "turn/quest_fields.h"
@@ -1291,6 +1292,8 @@ bool SaveReloaded() {
                 g_mostFormations, g_mostShown);
     if (g_options.mapFrames > 0) std::printf("map screen open and drawn for %d frames\n", g_mapFramesDrawn);
     if (g_options.councilAt >= 0) std::printf("%s\n", CouncilMeetingReport().c_str());
+    if (CoalitionDialogsAnswered() > 0)
+        std::printf("coalition confirmations answered in their dialog: %d\n", CoalitionDialogsAnswered());
     if (g_options.captives >= 0)
         std::printf("captured rulers %s: %d\n", g_options.captives == 1 ? "executed" : "released", g_captivesDecided);
     if (g_options.titleRow >= 0) std::printf("state titles chosen from the list: %d (last %d)\n", g_titlesChosen, g_lastTitle);
@@ -1418,8 +1421,8 @@ int main(int argc, char** argv) {
     InstallEnvoyDialogDouble([](std::string_view, void*) { return false; });
     // An invitation or an order to join a sortie is declined, as the dialog's cancel would.
     InstallShutsujinDialogDouble([](CCmdShutsujinExec&) { return false; });
-    // A coalition's invitation is declined and its announcement read, at once.
-    InstallRengouConfirmDouble([](SRengouConfirmParam& param) { param.joined = 0; });
+    // A coalition's invitation is declined in its dialog, its announcement acknowledged there.
+    DeclineCoalitionsThroughTheirDialog();
     // In a lesson he studies the first ability.
     InstallShijiDialogDouble([](SShijiRequest& request) {
         request.kind = 0;

@@ -1,7 +1,8 @@
 // The coalition participation selection over the small map and the coalition confirmation's
 // record: the told-only window ends on its one button without a question, a no to either question
 // keeps the window and a yes writes the answer, the member list shown from its button, both sides
-// lit on the stage and put back at close, and the record's ruler taken from the target force.
+// lit on the stage and put back at close, the record's ruler taken from the target force, and the
+// driver's player declining an invitation and acknowledging a notice through the real dialog.
 #include "screens/commands/rengou_sanka_win.h"
 
 #include <gtest/gtest.h>
@@ -20,6 +21,7 @@
 #include "stage/overlay/provisional_selection_display.h"
 #include "text/message_manager.h"
 #include "tests/screens/commands/select_harness.h"
+#include "tools/driver/coalition_player.h"
 #include "ui/system/yes_no_box.h"
 
 namespace zorel::test {
@@ -211,6 +213,31 @@ TEST_F(RengouSankaTest, TheConfirmationsRunCaptionsTheSelectionAndHandsBackItsAn
     EXPECT_EQ(param.joined, 0) << "the selection's answer, none given";
     EXPECT_FALSE(Screen().m_InSelection);
     EXPECT_EQ(g_SelectInfoWin, nullptr);
+}
+
+TEST_F(RengouSankaTest, TheDriversPlayerDeclinesAnInvitationAndAcknowledgesANoticeInTheDialog) {
+    DeclineCoalitionsThroughTheirDialog();
+    const int before = CoalitionDialogsAnswered();
+    struct Case {
+        std::uint8_t mode;
+        int questions;
+    };
+    for (const Case c : {Case{0, 1}, Case{1, 0}}) {
+        SRengouConfirmParam param;
+        param.Init();
+        param.targetForce = World::kWei;
+        param.members = members_;
+        param.mode = c.mode;
+        param.joined = 1;
+        param.SetTargetRuler();
+        ASSERT_TRUE(RunRengouConfirmDlg(param));
+        EXPECT_EQ(param.joined, 0) << "mode " << int{c.mode};
+        EXPECT_EQ(g_SelectInfoWin, nullptr) << "the selection ran to its end";
+        EXPECT_TRUE(RengouQuestions().empty()) << "the dialog's own box was clicked, not the questions' stand-in";
+        EXPECT_EQ(GetYesNoBoxDouble(), &RengouYesNo) << "the questions' stand-in is put back";
+    }
+    EXPECT_EQ(CoalitionDialogsAnswered(), before + 2);
+    InstallRengouConfirmDouble(nullptr);
 }
 
 }  // namespace

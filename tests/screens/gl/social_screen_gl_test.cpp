@@ -3,10 +3,9 @@
 // the player's officer, whose node stands in the middle of the screen (ZOREL_WRITE_GOLDEN=1 keeps
 // the presented frame beside the test's output). The picture is the screen's alone: its backdrop
 // covers the map's interface, and the frame is pinned against a reference; probes find the
-// nodes and the link lines from the centre. The pointer rests on the centre's node and the
-// information balloon shows him; the context menu opens on him, a right click closes only the
-// menu, and its information entry shows his information list, which a right click closes; a
-// right click leaves the screen and the map comes back with its camera.
+// nodes and the link lines from the centre. Then the shared script (tests/library/social/
+// social_screen_script.h) plays on: the balloon over the centre's node, the context menu, its
+// information entry and the leave; its log must be the one its headless twin gives.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -30,7 +29,9 @@
 #include "screens/strategy_screen.h"
 #include "stage/camera/camera_ctrl.h"
 #include "stage/core/stage.h"
+#include "tests/library/social/social_screen_script.h"
 #include "tests/screens/gl/map_game_fixture.h"
+#include "tests/support/golden_file.h"
 #include "tools/tour/scripted_player.h"
 
 namespace zorel::test::social_screen {
@@ -41,6 +42,8 @@ constexpr int kSsRelationshipButton = 270;
 // Frames the screen is given to fade in and settle, and to answer the hover and the leave.
 constexpr int kSsSettleFrames = 40;
 constexpr int kSsWaitFrames = 600;
+// Frames the windows must stand still before the script's next move.
+constexpr int kSsStill = 12;
 constexpr int kSsColumns = 16;
 constexpr int kSsRows = 12;
 constexpr int kSsTolerance = 8;
@@ -50,16 +53,9 @@ constexpr int kSsApart = 24;
 struct SsScene {
     bool onMap = false;
     bool opened = false;
-    bool balloonShown = false;
-    int balloonOfficer = -1;
-    bool menuShown = false;
-    int menuOfficer = -1;
-    bool menuClosedOnScreen = false;
-    bool infoShown = false;
-    int settle = 0;
-    bool infoClosedOnScreen = false;
-    bool closed = false;
-    bool cameraBack = false;
+    bool probed = false;
+    SSocialScreenScript script;
+    int still = 0;
     bool done = false;
     int frames = 0;
     int centre = -1;
@@ -74,7 +70,6 @@ struct SsScene {
     // Where the map's system buttons stand, seen as the backdrop.
     bool mapButtonsCovered = false;
     std::string failure;
-    SCameraState mapCamera;
 };
 SsScene g_ss;
 
@@ -137,115 +132,35 @@ void SsProbe(const mapgl::MapFrame& frame) {
     g_ss.mapButtonsCovered = SsDistance(SsPixel(frame, GetScreenWidth() - 120, 30), back) <= kSsApart;
 }
 
-// The right click leaves; the map's camera is handed back.
-void SsQueueTheLeave() {
+// Each frame once the first picture is read: when the windows have stood still for a while,
+// the shared script's next move, queued as the window system reports it.
+void SsStepScript() {
+    if (!g_ss.probed || g_ss.script.Finished()) return;
     tour::ScriptedPlayer& player = tour::GetScriptedPlayer();
-    player.QueueClickAt(g_ss.centreX, g_ss.centreY, 1);
-    player.Queue([] {
-        if (IsSocialWndShown()) {
-            if (++g_ss.frames > kSsWaitFrames) SsFail("the right click did not leave the screen");
-            return false;
-        }
-        g_ss.closed = true;
-        SCameraState now;
-        GetStage().cameraCtrl.GetState(now);
-        g_ss.cameraBack = std::fabs(now.distance - g_ss.mapCamera.distance) < 1.0;
+    if (!player.Idle()) return;
+    g_ss.still = GetWindowLayers().IsAnyControlBusy() ? 0 : g_ss.still + 1;
+    if (g_ss.still < kSsStill) return;
+    const SSocialMove move = g_ss.script.Next();
+    if (!move.Ready()) {
+        if (++g_ss.frames > kSsWaitFrames)
+            SsFail("the script waited in vain at step " + std::to_string(g_ss.script.step) + " after\n" + g_ss.script.seen);
+        return;
+    }
+    g_ss.frames = 0;
+    g_ss.still = 0;
+    if (move.control != nullptr) player.QueueClick(*move.control);
+    else if (move.kind == SSocialMove::kMove) player.QueueMove(move.x, move.y);
+    else player.QueueClickAt(move.x, move.y, move.kind == SSocialMove::kLeft ? 0 : 1);
+    g_ss.script.Taken();
+    if (g_ss.script.Finished()) {
         g_ss.done = true;
         RequestQuit();
-        return true;
-    });
-}
-
-// The menu opened on him again, its information entry clicked: his information list comes up
-// over the screen, and a right click takes it away again.
-void SsQueueTheInformation() {
-    tour::ScriptedPlayer& player = tour::GetScriptedPlayer();
-    player.QueueClickAt(g_ss.centreX, g_ss.centreY, 0);
-    player.Queue([] {
-        const CSocialContextMenu& menu = GetSocialContextMenu();
-        if (!menu.IsVisible() || GetWindowLayers().IsAnyControlBusy()) {
-            if (++g_ss.frames > kSsWaitFrames) SsFail("a second click on the node opened no menu");
-            return false;
-        }
-        g_ss.frames = 0;
-        tour::GetScriptedPlayer().QueueClick(GetSocialContextMenu().Entry(4));
-        tour::GetScriptedPlayer().Queue([] {
-            const CInfoIchiranBushouList* list = tour::FindShown<CInfoIchiranBushouList>();
-            if (list == nullptr || list->IsAnimationRunning() || GetWindowLayers().IsAnyControlBusy()) {
-                if (++g_ss.frames > kSsWaitFrames) SsFail("the information entry opened no list");
-                return false;
-            }
-            // Given its frames to settle before it is closed.
-            if (++g_ss.settle < kSsSettleFrames) return false;
-            g_ss.frames = 0;
-            g_ss.infoShown = true;
-            tour::GetScriptedPlayer().QueueBack();
-            tour::GetScriptedPlayer().Queue([] {
-                if (tour::FindShown<CInfoIchiranBushouList>() != nullptr) {
-                    if (++g_ss.frames > kSsWaitFrames) SsFail("the right click did not close the information list");
-                    return false;
-                }
-                // The screen given its frames to take the pointer again before the leave.
-                if (GetWindowLayers().IsAnyControlBusy() || ++g_ss.settle < 2 * kSsSettleFrames) return false;
-                g_ss.frames = 0;
-                g_ss.infoClosedOnScreen = IsSocialWndShown();
-                SsQueueTheLeave();
-                return true;
-            });
-            return true;
-        });
-        return true;
-    });
-}
-
-// A click on the centre's node opens the context menu on him; a right click only closes it.
-void SsQueueTheMenu() {
-    tour::ScriptedPlayer& player = tour::GetScriptedPlayer();
-    player.QueueClickAt(g_ss.centreX, g_ss.centreY, 0);
-    player.Queue([] {
-        const CSocialContextMenu& menu = GetSocialContextMenu();
-        if (!menu.IsVisible()) {
-            if (++g_ss.frames > kSsWaitFrames) SsFail("a click on the node opened no menu");
-            return false;
-        }
-        g_ss.frames = 0;
-        g_ss.menuShown = true;
-        g_ss.menuOfficer = menu.target != nullptr ? menu.target->GetId() : -1;
-        tour::GetScriptedPlayer().QueueClickAt(g_ss.centreX, g_ss.centreY, 1);
-        tour::GetScriptedPlayer().Queue([] {
-            if (GetSocialContextMenu().IsVisible()) {
-                if (++g_ss.frames > kSsWaitFrames) SsFail("the right click did not close the menu");
-                return false;
-            }
-            g_ss.frames = 0;
-            g_ss.menuClosedOnScreen = IsSocialWndShown();
-            SsQueueTheInformation();
-            return true;
-        });
-        return true;
-    });
-}
-
-// The pointer rests on the centre's node: the information balloon describes him.
-void SsQueueTheHover() {
-    tour::ScriptedPlayer& player = tour::GetScriptedPlayer();
-    player.QueueMove(g_ss.centreX, g_ss.centreY);
-    player.Queue([] {
-        const CSocialBalloon& balloon = GetSocialInfoBalloon();
-        if (!balloon.IsVisible() || balloon.shown == nullptr) {
-            if (++g_ss.frames > kSsWaitFrames) SsFail("no balloon over the hovered node");
-            return false;
-        }
-        g_ss.frames = 0;
-        g_ss.balloonShown = true;
-        g_ss.balloonOfficer = balloon.shown->GetId();
-        SsQueueTheMenu();
-        return true;
-    });
+    }
 }
 
 void SsQueueTheScreen() {
     tour::ScriptedPlayer& player = tour::GetScriptedPlayer();
+    g_ss.script.Begin();
     player.QueueClick(GetStrategyWinMgr().m_SystemButtonWin.Button(kSsRelationshipButton));
     // The screen up and settled: its frame read.
     player.Queue([] {
@@ -272,7 +187,7 @@ void SsQueueTheScreen() {
             return true;
         }
         SsProbe(frame);
-        SsQueueTheHover();
+        g_ss.probed = true;
         return true;
     });
 }
@@ -283,13 +198,16 @@ void SsAfterPass() {
     // The player looks at the screen himself: it runs its frames.
     InstallSocialWndDouble(nullptr);
     InstallInfoBrowseDouble(nullptr);
-    GetStage().cameraCtrl.GetState(g_ss.mapCamera);
     SsQueueTheScreen();
 }
 
-void SsCheckFrameLimit() {
-    if (tour::GetScriptedPlayer().Frames() <= kSsFrameLimit || g_ss.done) return;
-    SsFail("the scene did not come to its end");
+void SsEveryFrame() {
+    if (g_ss.done) return;
+    if (tour::GetScriptedPlayer().Frames() > kSsFrameLimit) {
+        SsFail("the scene did not come to its end");
+        return;
+    }
+    SsStepScript();
 }
 
 class SocialScreenGlTest : public ::testing::Test {
@@ -300,7 +218,7 @@ protected:
         options.home = "social_screen_home";
         options.clockSpeed = 0;
         options.afterPass = &SsAfterPass;
-        options.everyFrame = &SsCheckFrameLimit;
+        options.everyFrame = &SsEveryFrame;
         ASSERT_TRUE(run_.Start(options));
     }
     void TearDown() override { run_.Stop(); }
@@ -321,15 +239,9 @@ TEST_F(SocialScreenGlTest, TheRelationshipButtonOpensTheGraphAHoverShowsTheBallo
     EXPECT_GT(g_ss.links, 0) << "the centre has no tree children";
     EXPECT_EQ(g_ss.linksSeen, g_ss.links) << "a link line from the centre is not drawn";
     EXPECT_TRUE(g_ss.mapButtonsCovered) << "the map's interface shows through the screen";
-    EXPECT_TRUE(g_ss.balloonShown) << g_ss.failure;
-    EXPECT_EQ(g_ss.balloonOfficer, g_ss.centre) << "the balloon describes the hovered officer";
-    EXPECT_TRUE(g_ss.menuShown) << g_ss.failure;
-    EXPECT_EQ(g_ss.menuOfficer, g_ss.centre) << "the menu acts on the clicked officer";
-    EXPECT_TRUE(g_ss.menuClosedOnScreen) << "the right click over the menu closed the screen as well";
-    EXPECT_TRUE(g_ss.infoShown) << "the menu's information entry showed no list";
-    EXPECT_TRUE(g_ss.infoClosedOnScreen) << "closing the information list left the screen as well";
-    EXPECT_TRUE(g_ss.closed) << g_ss.failure;
-    EXPECT_TRUE(g_ss.cameraBack) << "the map's camera was not handed back";
+    EXPECT_TRUE(g_ss.script.Finished()) << "the script stopped at step " << g_ss.script.step << " after\n"
+                                        << g_ss.script.seen;
+    ExpectMatchesGolden(g_ss.script.seen, kSocialScreenGolden);
     EXPECT_TRUE(g_ss.failure.empty()) << g_ss.failure;
 }
 

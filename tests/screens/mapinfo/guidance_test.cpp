@@ -1,18 +1,27 @@
 // The guidance line: the hint each situation of the player's officer gives (with a fixed random
-// key, so the day's draws are fixed), the same hint on a second call that day, the three pulses
+// key, so the day's draws are fixed), the same hint on a second call that day and after the game
+// is saved and loaded again, the order in which the rules are tried, the three pulses
 // of a pulsing hint, and the line break the hero-story task loses.
 #include "screens/mapinfo/main_line_navi.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <string>
+#include <vector>
 
+#include "app/game_heap.h"
 #include "data/butai.h"
+#include "data/save_stream.h"
+#include "data/scenario_load.h"
+#include "rules/game_start.h"
 #include "data/game.h"
 #include "data/gunzei.h"
 #include "data/ninmujou.h"
+#include "tests/data/save_test_world.h"
 #include "tests/rules/test_world.h"
 #include "text/message_manager.h"
 
@@ -65,18 +74,21 @@ CNinmujou& GiveGuidanceLetter(TestWorld& world, int officer, int kind, int first
     return letter;
 }
 
+// The active officers as the runtime list holds them (the world's officers have no names, by
+// which the list's own rebuild knows the records in use).
+void ListActiveOfficers(CGame& game) {
+    game.officerList.Clear();
+    for (const CBushou& officer : game.bushous)
+        if (officer.state <= 4) (void)game.officerList.Add(officer.id);
+}
+
 // The standard world with a fixed random key and money to spare.
 void SetUpGuidanceWorld(TestWorld& world, int player) {
     world.BuildStandardScenario();
     world.Game().state.randomKey = 4321;
     world.Game().player.money = 5000;
     world.SetPlayer(player);
-    // The active officers as the runtime list holds them (the world's officers have no names, by
-    // which the list's own rebuild knows the records in use).
-    CGame& game = world.Game();
-    game.officerList.Clear();
-    for (const CBushou& officer : game.bushous)
-        if (officer.state <= 4) (void)game.officerList.Add(officer.id);
+    ListActiveOfficers(world.Game());
 }
 
 class GuidanceTest : public ::testing::Test {
@@ -85,7 +97,24 @@ protected:
     TestWorld world;
 };
 
-TEST(GuidanceChoiceTest, EachSituationGivesItsHint) {
+// A game heap for the load's copy of the game data.
+class GuidanceChoiceTest : public ::testing::Test {
+protected:
+    static constexpr std::size_t kHeapRegion = 48u << 20;
+    void SetUp() override {
+        region_ = std::aligned_alloc(4096, kHeapRegion);
+        ASSERT_NE(region_, nullptr);
+        ASSERT_TRUE(GetGameHeap().Init(region_, kHeapRegion));
+    }
+    void TearDown() override {
+        ResetGameData();
+        GetGameHeap().Detach();
+        std::free(region_);
+    }
+    void* region_ = nullptr;
+};
+
+TEST_F(GuidanceChoiceTest, EachSituationGivesItsHintAgainThatDayAndAfterAReload) {
     struct Case {
         const char* name;
         int player;
@@ -140,6 +169,66 @@ TEST(GuidanceChoiceTest, EachSituationGivesItsHint) {
         {"busy with an action", W::kZhang,
          [](TestWorld& t) { (void)t.AddAction(7, 20, 0, 30, {W::kZhang}); }, 13412, false},
         {"the ruler", W::kCao, [](TestWorld&) {}, 13404, false},
+        // The order of the rules: the first that applies gives the hint.
+        {"an army out of days before a request", W::kZhang,
+         [](TestWorld& t) {
+             (void)t.AddArmy(3, W::kZhang);
+             t.Game().player.playerCodeC = 5;
+             t.Game().player.playerCodeD = 1;
+         },
+         13415, true},
+        {"idle in a town before a request", W::kZhang,
+         [](TestWorld& t) {
+             t.Officer(W::kZhang).locationKind = 3;
+             t.Game().player.playerCodeC = 5;
+             t.Game().player.playerCodeD = 1;
+         },
+         13411, false},
+        {"a request before a letter to the capital", W::kZhang,
+         [](TestWorld& t) {
+             t.Game().player.playerCodeC = 5;
+             t.Game().player.playerCodeD = 1;
+             GiveGuidanceLetter(t, W::kZhang, 41, 0, 0);
+         },
+         13386, true},
+        {"a letter to the capital while busy with an action", W::kZhang,
+         [](TestWorld& t) {
+             GiveGuidanceLetter(t, W::kZhang, 41, 0, 0);
+             (void)t.AddAction(7, 20, 0, 30, {W::kZhang});
+         },
+         13390, true},
+        {"a work letter while busy with an action", W::kZhang,
+         [](TestWorld& t) {
+             GiveGuidanceLetter(t, W::kZhang, 0, 0, W::kXinye).SetGoalWord(0, 500);
+             (void)t.AddAction(7, 20, 0, 30, {W::kZhang});
+         },
+         13412, false},
+        // The edges of the rules.
+        {"request number 99", W::kZhang,
+         [](TestWorld& t) {
+             t.Game().player.playerCodeC = 99;
+             t.Game().player.playerCodeD = 1;
+         },
+         13386, true},
+        {"request number 100 is none", W::kZhang,
+         [](TestWorld& t) {
+             t.Game().player.playerCodeC = 100;
+             t.Game().player.playerCodeD = 1;
+         },
+         13404, false},
+        {"an envoy of the last diplomacy kind who failed", W::kZhang,
+         [](TestWorld& t) {
+             GiveGuidanceLetter(t, W::kZhang, 35, W::kWei, 0);
+             t.Officer(W::kZhang).missionValue[0] = -1;
+         },
+         13405, true},
+        {"a letter to a force's ruler's city while idle in a town", W::kZhang,
+         [](TestWorld& t) {
+             GiveGuidanceLetter(t, W::kZhang, 40, 0, W::kWei);
+             t.Officer(W::kZhang).locationKind = 3;
+         },
+         13411, false},
+        {"the ruler with an army out of days", W::kCao, [](TestWorld& t) { (void)t.AddArmy(3, W::kCao); }, 13415, true},
         {"a free officer", W::kWander, [](TestWorld&) {}, 13388, false},
     };
     for (const Case& c : cases) {
@@ -153,6 +242,22 @@ TEST(GuidanceChoiceTest, EachSituationGivesItsHint) {
         SMainLineNaviChoice again;
         (void)ChooseMainLineNavi(&again);
         EXPECT_EQ(again.messageId, choice.messageId) << c.name << ": the same again that day";
+        // Saved and loaded into fresh game data: the day's draws and the records give the same.
+        GiveRecordIds(GetGameData());
+        std::vector<std::uint8_t> body(kSaveBodySize);
+        ASSERT_TRUE(SaveGameToBuffer(body.data(), kSaveBodySize)) << c.name;
+        // The records as a scenario read gives them (their ids, nothing else), then the save.
+        TestWorld fresh;
+        GiveRecordIds(GetGameData());
+        ASSERT_TRUE(LoadGameFromBuffer(body.data(), kSaveBodySize)) << c.name;
+        // What the resume does after the read.
+        RebuildRuntimeLists();
+        RebuildBushouLists();
+        ListActiveOfficers(GetGameData());
+        SMainLineNaviChoice reloaded;
+        ASSERT_TRUE(ChooseMainLineNavi(&reloaded)) << c.name;
+        EXPECT_EQ(reloaded.messageId, choice.messageId) << c.name << ": the same after a reload";
+        EXPECT_EQ(reloaded.pulse, choice.pulse) << c.name;
     }
 }
 
