@@ -32,8 +32,6 @@ struct ArmyChoiceHook {
     static void Note(const List& /*list*/, RecordListRun* /*run*/) {}
 };
 template <>
-struct RecordListDoubleHook<CIchiranHeikaList> : ArmyChoiceHook<CIchiranHeikaList> {};
-template <>
 struct RecordListDoubleHook<CIchiranButaiList> : ArmyChoiceHook<CIchiranButaiList> {};
 
 namespace {

@@ -189,6 +189,7 @@
 #include "screens/mapinfo/jishou_log.h"
 #include "lists/info_list.h"
 #include "lists/army_choice_lists.h"
+#include "lists/hensei_choosers.h"
 #include "lists/item_list.h"
 #include "lists/kingdom_list.h"
 #include "dialogs/shiji_dlg.h"
@@ -1420,6 +1421,7 @@ int main(int argc, char** argv) {
     InstallBushouListDouble(&AnswerBushouListAsOpened);
     InstallItemListDouble(&AnswerItemListAsOpened);
     InstallArmyChoiceListDouble(ArmyChoiceListsClosed());
+    InstallHenseiChooserAnswer(&AnswerHenseiChooserClosed);
     InstallInfoBrowseDouble(&AnswerInfoBrowseAsOpened);
     InstallCaptiveTreatmentDouble(g_options.captives >= 0 ? &AnswerCaptiveAsScripted : &AnswerCaptiveWithRelease);
     InstallJishouHistoryDouble(&CloseJishouHistoryAtOnce);
