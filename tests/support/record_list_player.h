@@ -80,28 +80,25 @@ struct RecordListDoubleHook<CIchiranKingdomList> {
     static constexpr int kDefaultChoice = -1;
     static void Note(const CIchiranKingdomList& /*list*/, RecordListRun* /*run*/) {}
 };
-template <>
-struct RecordListDoubleHook<CIchiranJissekiList> {
+// A kind without a standing answer of its own (the composition's officers: the dialog's answer
+// is taken off by the test).
+template <class List>
+struct NoStandingAnswerHook {
     using Saved = int;
     static Saved Take() { return 0; }
     static void Give(Saved /*saved*/) {}
     static constexpr int kDefaultChoice = -1;
-    static void Note(const CIchiranJissekiList& /*list*/, RecordListRun* /*run*/) {}
+    static void Note(const List& /*list*/, RecordListRun* /*run*/) {}
 };
+template <>
+struct RecordListDoubleHook<CIchiranJissekiList> : NoStandingAnswerHook<CIchiranJissekiList> {};
+template <>
+struct RecordListDoubleHook<CIchiranHenseiList> : NoStandingAnswerHook<CIchiranHenseiList> {};
 
-// The composition's officers: the dialog's own answer is taken off by the test.
-template <>
-struct RecordListDoubleHook<CIchiranHenseiList> {
-    using Saved = int;
-    static Saved Take() { return 0; }
-    static void Give(Saved /*saved*/) {}
-    static constexpr int kDefaultChoice = -1;
-    static void Note(const CIchiranHenseiList& /*list*/, RecordListRun* /*run*/) {}
-};
-// The troop types: the army commands' standing answer is taken off (the composition's own by the
-// test).
-template <>
-struct RecordListDoubleHook<CIchiranHeikaList> {
+// The army commands' lists (the troop types, the units): their standing answer is the army
+// choice double (the composition's own answer is taken off by the test).
+template <class List>
+struct ArmyChoiceHook {
     using Saved = SArmyChoiceListDouble;
     static Saved Take() {
         const Saved saved = GetArmyChoiceListDouble();
@@ -110,8 +107,10 @@ struct RecordListDoubleHook<CIchiranHeikaList> {
     }
     static void Give(Saved saved) { InstallArmyChoiceListDouble(saved); }
     static constexpr int kDefaultChoice = -1;
-    static void Note(const CIchiranHeikaList& /*list*/, RecordListRun* /*run*/) {}
+    static void Note(const List& /*list*/, RecordListRun* /*run*/) {}
 };
+template <>
+struct RecordListDoubleHook<CIchiranHeikaList> : ArmyChoiceHook<CIchiranHeikaList> {};
 
 template <class List>
 class ScopedRecordListPlayer {
