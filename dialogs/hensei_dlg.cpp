@@ -11,7 +11,7 @@
 #include "data/city.h"
 #include "data/game.h"
 #include "data/heika.h"
-#include "lists/provisional_hensei_choosers.h"
+#include "lists/hensei_choosers.h"
 #include "rules/army_command.h"
 #include "rules/bushou_values.h"
 #include "rules/city_front.h"
@@ -100,17 +100,18 @@ bool RunHenseiList(const SHenseiChooserRequest& request, std::vector<int>* chose
     GetWindowLayers().ClearFocus();
     CFilterWinMgr* manager = GetFilterWinMgr();
     if (manager != nullptr) manager->systemButtons.SetEnabled(false);
-    const bool ok = ProvisionalRunHenseiChooser(request, chosen);
+    const bool ok = RunHenseiChooser(request, chosen);
     if (manager != nullptr) manager->systemButtons.SetEnabled(true);
     return ok;
 }
 
-// Runs a one-choice list: the chosen id, or -1.
-int RunHenseiChoice(EHenseiChooser kind, bool view, std::vector<int> rows) {
+// Runs a one-choice list (previewing the unit, when one is given): the chosen id, or -1.
+int RunHenseiChoice(EHenseiChooser kind, bool view, std::vector<int> rows, const CButai* unit = nullptr) {
     SHenseiChooserRequest request;
     request.kind = kind;
     request.view = view;
     request.rows = std::move(rows);
+    request.unit = unit;
     std::vector<int> chosen;
     return RunHenseiList(request, &chosen) && !chosen.empty() ? chosen.front() : -1;
 }
@@ -599,12 +600,13 @@ void CCmdHenseiDlgBase::ChooseUnitOfficersAt(int panel) {
     request.kind = EHenseiChooser::kUnitOfficers;
     request.view = !editable;
     request.maxTicks = 3;
+    request.unit = unit;
     std::vector<int> own;
     for (const std::int16_t id : unit->bushouId)
         if (HenseiOfficer(id)) own.push_back(id);
     request.ticked = own;
     if (!editable) {
-        (void)RunHenseiChoice(EHenseiChooser::kUnitOfficers, true, own);
+        (void)RunHenseiChoice(EHenseiChooser::kUnitOfficers, true, own, unit);
         return;
     }
     std::vector<CBushou*> rows;
@@ -683,7 +685,7 @@ void CCmdHenseiDlgBase::ChooseUnitTypeAt(int panel, EHenseiChooser kind) {
     } else if (held < CHeika::kCount) {
         rows.push_back(held);
     }
-    const int chosen = RunHenseiChoice(kind, !editable, rows);
+    const int chosen = RunHenseiChoice(kind, !editable, rows, unit);
     if (!editable || chosen < 0 || chosen >= CHeika::kCount) return;
     const bool none = kind == EHenseiChooser::kSiegeWeapon && chosen == kHenseiNoneWeapon;
     held = static_cast<std::uint8_t>(none ? kHenseiNoSiege : chosen);

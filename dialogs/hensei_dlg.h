@@ -17,7 +17,7 @@
 #include "command/sortie_plan.h"
 #include "dialogs/cmd_dlg_base.h"
 #include "dialogs/hensei_unit_panel.h"
-#include "lists/provisional_hensei_choosers.h"
+#include "lists/hensei_choosers.h"
 #include "ui/sprites/frame_painters.h"
 #include "ui/toolkit/bar_controls.h"
 #include "ui/toolkit/buttons.h"

@@ -35,6 +35,7 @@
 #include "screens/mapinfo/jishou_log.h"
 #include "lists/info_list.h"
 #include "lists/army_choice_lists.h"
+#include "lists/hensei_choosers.h"
 #include "lists/item_list.h"
 #include "lists/kingdom_list.h"
 #include "platform/headless/frame_clock.h"
@@ -78,6 +79,7 @@ void SetUp() {
     InstallBushouListDouble(&AnswerBushouListAsOpened);
     InstallItemListDouble(&AnswerItemListAsOpened);
     InstallArmyChoiceListDouble(ArmyChoiceListsClosed());
+    InstallHenseiChooserAnswer(&AnswerHenseiChooserClosed);
     InstallInfoBrowseDouble(&AnswerInfoBrowseAsOpened);
     InstallCaptiveTreatmentDouble(&AnswerCaptiveWithRelease);
     InstallJishouHistoryDouble(&CloseJishouHistoryAtOnce);

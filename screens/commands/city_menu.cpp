@@ -9,7 +9,7 @@
 #include "data/bushou.h"
 #include "data/city.h"
 #include "data/game.h"
-#include "lists/provisional_bushou_info_list.h"
+#include "lists/info_bushou_list.h"
 #include "lists/info_city_list.h"
 #include "rules/bushou_getters.h"
 #include "rules/bushou_identity.h"
@@ -275,7 +275,7 @@ void COnMapCityCommandWin::OnBushouList() {
     SortBushouListByColumn(list, kCityOfficerSortFirst, true);
     SortBushouListByColumn(list, kCityOfficerSortThen, true);
     SetVisible(false);
-    RunBushouInfoListOfPlates(list, -1, 0, 0, true, nullptr, 1);
+    RunInfoIchiranBushouList(list, SInfoBrowseArgs{-1, true, nullptr, true});
     SetVisible(true);
 }
 

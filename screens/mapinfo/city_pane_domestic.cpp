@@ -4,7 +4,7 @@
 #include <cstdio>
 
 #include "data/city.h"
-#include "lists/provisional_bushou_info_list.h"
+#include "lists/info_bushou_list.h"
 #include "rules/record_ids.h"
 #include "screens/strategy_screen.h"
 #include "text/columns/bushou_list_sort.h"
@@ -52,7 +52,7 @@ void RunPaneOfficerList(std::vector<CBushou*>& list, int captionKind, int messag
     if (list.empty()) return;
     SortPaneOfficerList(list);
     if (!withFilter) {
-        RunBushouInfoListOfPlates(list, kPaneListValue, 0, 0, true, nullptr, 1);
+        RunInfoIchiranBushouList(list, SInfoBrowseArgs{kPaneListValue, true, nullptr, true});
         return;
     }
     CFilter filter;
@@ -62,7 +62,7 @@ void RunPaneOfficerList(std::vector<CBushou*>& list, int captionKind, int messag
         manager->systemButtons.ShowButtons(true);
         manager->captionBar.SetCaption(GetMessage(static_cast<std::uint32_t>(message)));
     }
-    RunBushouInfoListOfPlates(list, kPaneListValue, 0, 0, false, nullptr, 1);
+    RunInfoIchiranBushouList(list, SInfoBrowseArgs{kPaneListValue, false, nullptr, true});
     filter.Hide();
 }
 

@@ -14,7 +14,7 @@
 #include "data/game.h"
 #include "data/gunzei.h"
 #include "library/social/social_run.h"
-#include "lists/provisional_bushou_info_list.h"
+#include "lists/info_bushou_list.h"
 #include "lists/info_city_list.h"
 #include "march/gunzei_func.h"
 #include "march/road_graph.h"
@@ -397,7 +397,7 @@ void CInfoBushouList::OnFaceButton() {
     if (officer == nullptr) return;
     PanelCloseInfoForList();
     const std::vector<CBushou*> list = {officer};
-    RunBushouInfoListOfPlates(list, 0, 0, 0, true, nullptr, 1);
+    RunInfoIchiranBushouList(list, SInfoBrowseArgs{0, true, nullptr, true});
     GetStrategyWinMgr().m_InfoPending = false;
 }
 
@@ -769,7 +769,7 @@ void CMainCityInfoWinBase::ShowBushouInfoList() {
     CollectPanelOfficers(GetCurrentCityRef().city, true, list);
     SortPanelOfficers(list, kPanelListSort, std::size(kPanelListSort));
     PanelCloseInfoForList();
-    RunBushouInfoListOfPlates(list, 0, 0, 0, true, nullptr, 1);
+    RunInfoIchiranBushouList(list, SInfoBrowseArgs{0, true, nullptr, true});
     GetStrategyWinMgr().m_InfoPending = false;
 }
 

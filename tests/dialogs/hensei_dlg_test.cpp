@@ -12,9 +12,11 @@
 
 #include "command/sortie_plan.h"
 #include "dialogs/hensei_dlg.h"
-#include "lists/provisional_hensei_choosers.h"
+#include "lists/hensei_choosers.h"
 #include "rules/bushou_values.h"
+#include "rules/city_troop_types.h"
 #include "tests/dialogs/force_dlg_fixture.h"
+#include "tests/support/record_list_player.h"
 
 namespace zorel::test {
 namespace {
@@ -43,7 +45,8 @@ protected:
         plan->Refresh();
         ASSERT_EQ(plan->decider, W::kCao);
         Army(0).baseCity = W::kXuchang;
-        SetHenseiChooserScript([this](const SHenseiChooserRequest& request, std::vector<int>* chosen) {
+        savedAnswer_ = GetHenseiChooserAnswer();
+        InstallHenseiChooserAnswer([this](const SHenseiChooserRequest& request, std::vector<int>* chosen) {
             requests.push_back(request);
             if (answers.empty()) return false;
             *chosen = answers.front();
@@ -53,7 +56,7 @@ protected:
     }
     void TearDown() override {
         if (open) dialog.Close();
-        SetHenseiChooserScript(nullptr);
+        InstallHenseiChooserAnswer(savedAnswer_);
         ForceDlgRunTest::TearDown();
     }
 
@@ -77,6 +80,7 @@ protected:
     CCmdHenseiDlgBase dialog;
     bool open = false;
     std::vector<SHenseiChooserRequest> requests;
+    HenseiChooserAnswer savedAnswer_;
     std::vector<std::vector<int>> answers;
 };
 
@@ -227,6 +231,55 @@ TEST_F(HenseiDlg, ALimitBelowAThousandClosesTheSoldierButton) {
     const CHenseiUnitPanel& empty = dialog.panels[3];
     EXPECT_EQ(empty.unit, nullptr);
     EXPECT_EQ(empty.reasons[CHenseiUnitPanel::kTroopType], 10659);
+}
+
+// With no answer installed the choosers run the real lists: the organisation list shows the rows,
+// ticks and locks the dialog built (as its answer saw them) and confirming the ticks as they stand
+// keeps the unit; the troop-type list opens on its tabs 2, 0 and 1 and the clicked row becomes the
+// unit's type.
+TEST_F(HenseiDlg, TheChoosersRunTheRealListsAndTakeWhatIsClickedThere) {
+    CGame& game = world.Game();
+    for (const int id : {3, 4}) {
+        CHeika& type = game.heikas[static_cast<std::size_t>(id)];
+        type.id = static_cast<std::uint8_t>(id);
+        type.attr[0] = 0;
+        type.valueB = 0;
+        type.codeA = 0;
+        type.codeB = 0;
+    }
+    PutUnit(0, 0, W::kCao, 2000);
+    OpenDialog();
+    dialog.ChooseUnitOfficersAt(0);
+    ASSERT_EQ(requests.size(), 1u);
+    const SHenseiChooserRequest asked = requests[0];
+    InstallHenseiChooserAnswer(nullptr);
+    {
+        ScopedRecordListPlayer<CIchiranHenseiList> player;
+        player.Check({{true, {0}}});
+        dialog.ChooseUnitOfficersAt(0);
+        ASSERT_EQ(player.runs.size(), 1u);
+        const RecordListRun& run = player.runs[0];
+        EXPECT_EQ(run.mode, kIchiranModeCheck);
+        EXPECT_EQ(run.shown, asked.rows);
+        EXPECT_EQ(run.ticked, asked.ticked);
+        EXPECT_EQ(run.locked, asked.unselectable);
+    }
+    EXPECT_EQ(Army(0).units[0].bushouId[0], W::kCao);
+
+    std::vector<const CHeika*> types;
+    (void)ListCityHeika(&world.City(W::kXuchang), &types);
+    ASSERT_GE(types.size(), 2u);
+    {
+        ScopedRecordListPlayer<CIchiranHeikaList> player;
+        player.Choose({static_cast<int>(types.size()) - 1});
+        dialog.ChooseUnitTroopTypeAt(0);
+        ASSERT_EQ(player.runs.size(), 1u);
+        EXPECT_EQ(player.runs[0].mode, kIchiranModeSingle);
+        EXPECT_EQ(player.runs[0].tabs, (std::vector<int>{2, 0, 1}));
+        ASSERT_FALSE(player.runs[0].shown.empty());
+        EXPECT_NE(player.runs[0].shown.back(), 0);
+        EXPECT_EQ(Army(0).units[0].heikaId, player.runs[0].shown.back());
+    }
 }
 
 TEST_F(HenseiDlg, TheControlIdsNameTheirPanel) {

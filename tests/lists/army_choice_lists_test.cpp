@@ -18,21 +18,6 @@
 
 namespace zorel::test {
 
-// The two lists' standing answer is the army choice double.
-template <class List>
-struct ArmyChoiceHook {
-    using Saved = SArmyChoiceListDouble;
-    static Saved Take() {
-        const Saved saved = GetArmyChoiceListDouble();
-        InstallArmyChoiceListDouble({});
-        return saved;
-    }
-    static void Give(Saved saved) { InstallArmyChoiceListDouble(saved); }
-    static constexpr int kDefaultChoice = -1;
-    static void Note(const List& /*list*/, RecordListRun* /*run*/) {}
-};
-template <>
-struct RecordListDoubleHook<CIchiranHeikaList> : ArmyChoiceHook<CIchiranHeikaList> {};
 template <>
 struct RecordListDoubleHook<CIchiranButaiList> : ArmyChoiceHook<CIchiranButaiList> {};
 

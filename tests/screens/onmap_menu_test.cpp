@@ -5,6 +5,7 @@
 #include <sys/mman.h>
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -15,7 +16,6 @@
 #include "data/city.h"
 #include "data/game.h"
 #include "data/ninmujou.h"
-#include "lists/provisional_bushou_info_list.h"
 #include "march/target_func.h"
 #include "rules/player.h"
 #include "screens/commands/city_menu.h"
@@ -23,6 +23,7 @@
 #include "screens/commands/town_menu.h"
 #include "tests/rules/rules_message_fixture.h"
 #include "tests/screens/map_input_harness.h"
+#include "tests/support/info_browse_notes.h"
 #include "ui/sprites/layout_anchors.h"
 #include "ui/toolkit/input_state.h"
 #include "ui/toolkit/window_layers.h"
@@ -47,9 +48,10 @@ protected:
         // The player's officer stands idle in his city unless a case says otherwise.
         Player().SetLocationKind(0);
         Player().presentCityId = World::kXuchang;
-        ResetBushouInfoListRuns();
+        browses_.emplace();
     }
     void TearDown() override {
+        browses_.reset();
         MapScreenHarness::TearDown();
         ReleaseMessageSet();
         ReleaseTextTables();
@@ -86,7 +88,9 @@ protected:
         ADD_FAILURE() << "no button " << id;
     }
     void RightPress() { (void)RunScript({{5, 700, 0}, {5, 700, kMouseRight}, {5, 700, 0}}); }
+    static std::vector<SInfoBrowseRequest>& InfoBrowses() { return ScopedInfoBrowseNotes::Notes(); }
 
+    std::optional<ScopedInfoBrowseNotes> browses_;
     void* region_ = nullptr;
 };
 
@@ -221,8 +225,8 @@ TEST_F(CityMenuTest, TheOfficerListNeedsAnOfficerOfTheCity) {
     EXPECT_TRUE(menu.Button(4).IsEnabled());
     EXPECT_STREQ(menu.Reason(4), "");
     menu.OnBushouList();
-    ASSERT_EQ(BushouInfoListRuns().size(), 1u);
-    EXPECT_FALSE(BushouInfoListRuns()[0].officers.empty());
+    ASSERT_EQ(InfoBrowses().size(), 1u);
+    EXPECT_FALSE(InfoBrowses()[0].rows.empty());
 
     menu.SetCity(75);
     menu.Refresh();

@@ -18,6 +18,7 @@
 #include "screens/mapinfo/jishou_log.h"
 #include "lists/info_list.h"
 #include "lists/army_choice_lists.h"
+#include "lists/hensei_choosers.h"
 #include "lists/item_list.h"
 #include "lists/kingdom_list.h"
 #include "ui/system/help_once.h"
@@ -59,6 +60,7 @@ const bool g_installed = [] {
     InstallBushouListDouble(&AnswerBushouListAsOpened);
     InstallItemListDouble(&AnswerItemListAsOpened);
     InstallArmyChoiceListDouble(ArmyChoiceListsClosed());
+    InstallHenseiChooserAnswer(&AnswerHenseiChooserClosed);
     InstallKingdomListDouble(&AnswerKingdomListAsOpened);
     InstallInfoBrowseDouble(&AnswerInfoBrowseAsOpened);
     // A debate is fought out on its request: nobody presses the hall's buttons.

@@ -1,4 +1,5 @@
-// A player for the real record lists (items, state titles, achievements) in tests that have no
+// A player for the real record lists (items, state titles, achievements, the composition's
+// officers and troop types) in tests that have no
 // frame harness of their own, as the officer list's player is for the officer list: while it
 // lives the kind's standing answer is off, and each list of the kind that opens is answered by
 // clicks on its lines and buttons, one click a pass, through the layers' own dispatch.
@@ -23,6 +24,9 @@
 
 #include "app/frame_services.h"
 #include "tests/support/list_player_hooks.h"
+#include "lists/army_choice_lists.h"
+#include "lists/heika_lists.h"
+#include "lists/hensei_list.h"
 #include "lists/item_list.h"
 #include "lists/jisseki_list.h"
 #include "lists/kingdom_list.h"
@@ -76,14 +80,37 @@ struct RecordListDoubleHook<CIchiranKingdomList> {
     static constexpr int kDefaultChoice = -1;
     static void Note(const CIchiranKingdomList& /*list*/, RecordListRun* /*run*/) {}
 };
-template <>
-struct RecordListDoubleHook<CIchiranJissekiList> {
+// A kind without a standing answer of its own (the composition's officers: the dialog's answer
+// is taken off by the test).
+template <class List>
+struct NoStandingAnswerHook {
     using Saved = int;
     static Saved Take() { return 0; }
     static void Give(Saved /*saved*/) {}
     static constexpr int kDefaultChoice = -1;
-    static void Note(const CIchiranJissekiList& /*list*/, RecordListRun* /*run*/) {}
+    static void Note(const List& /*list*/, RecordListRun* /*run*/) {}
 };
+template <>
+struct RecordListDoubleHook<CIchiranJissekiList> : NoStandingAnswerHook<CIchiranJissekiList> {};
+template <>
+struct RecordListDoubleHook<CIchiranHenseiList> : NoStandingAnswerHook<CIchiranHenseiList> {};
+
+// The army commands' lists (the troop types, the units): their standing answer is the army
+// choice double (the composition's own answer is taken off by the test).
+template <class List>
+struct ArmyChoiceHook {
+    using Saved = SArmyChoiceListDouble;
+    static Saved Take() {
+        const Saved saved = GetArmyChoiceListDouble();
+        InstallArmyChoiceListDouble({});
+        return saved;
+    }
+    static void Give(Saved saved) { InstallArmyChoiceListDouble(saved); }
+    static constexpr int kDefaultChoice = -1;
+    static void Note(const List& /*list*/, RecordListRun* /*run*/) {}
+};
+template <>
+struct RecordListDoubleHook<CIchiranHeikaList> : ArmyChoiceHook<CIchiranHeikaList> {};
 
 template <class List>
 class ScopedRecordListPlayer {

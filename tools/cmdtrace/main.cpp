@@ -87,6 +87,7 @@
 #include "screens/mapinfo/jishou_log.h"
 #include "lists/info_list.h"
 #include "lists/army_choice_lists.h"
+#include "lists/hensei_choosers.h"
 #include "lists/item_list.h"
 #include "lists/kingdom_list.h"
 #include "rules/candidate_lists.h"
@@ -535,6 +536,7 @@ int main(int argc, char** argv) {
     InstallBushouListDouble(&AnswerBushouListAsOpened);
     InstallItemListDouble(&AnswerItemListAsOpened);
     InstallArmyChoiceListDouble(ArmyChoiceListsClosed());
+    InstallHenseiChooserAnswer(&AnswerHenseiChooserClosed);
     InstallInfoBrowseDouble(&AnswerInfoBrowseAsOpened);
     InstallCaptiveTreatmentDouble(&AnswerCaptiveWithRelease);
     InstallJishouHistoryDouble(&CloseJishouHistoryAtOnce);

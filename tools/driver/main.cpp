@@ -16,7 +16,7 @@
 //                [--profile 0|1] [--map-frames N] [--transfer-pick K] [--battle FILE]
 //                [--battle-save-at F] [--after-battle N] [--after-battle-save 0|1] [--order K] [--house-at K] [--council K] [--planner-trace 0|1] [--envoys K]
 //                [--own-envoy 0|1] [--share K] [--rewards K] [--sortie K] [--captives 0|1]
-//                [--corps K] [--capture K]
+//                [--corps K] [--capture K] [--title ROW] [--supreme K]
 //
 // --days      game days to run (default 60): the clock stops once hour 0 of day N has run
 // --speed     the clock speed (default 2, the top speed)
@@ -108,6 +108,14 @@
 //             captive, handed to him by the capture rule as a fallen city hands its captives over;
 //             the captive's window (answered as --captives says) decides his fate, and the driver
 //             prints the captive, the answer and his state after it
+// --title     the row of the state-title list the player clicks when his force is to bear a
+//             title, counted in the list's order (0 the first); the list opens as on the screen
+//             and is worked through its lines and buttons. Without it (or past its rows) he closes
+//             the list without a title
+// --supreme   on day K the player's ruler is given the rank below the top and the renown the top
+//             asks for, and the month's rank step runs on the spot: it raises him to the top rank,
+//             and his force takes its state title through the list (see --title); the driver
+//             prints his rank, the list's rows and the title
 // --social    on day K the player opens the relationship screen on his officer, takes a shown
 //             officer's context menu (a visit of the first officer, by id, it offers one, else a
 //             recruiting) and leaves the screen as that entry does; the driver prints what he took
@@ -181,6 +189,7 @@
 #include "screens/mapinfo/jishou_log.h"
 #include "lists/info_list.h"
 #include "lists/army_choice_lists.h"
+#include "lists/hensei_choosers.h"
 #include "lists/item_list.h"
 #include "lists/kingdom_list.h"
 #include "dialogs/shiji_dlg.h"
@@ -241,6 +250,7 @@
 #include "tools/driver/order_pick.h"
 #include "tools/driver/coalition_player.h"
 #include "tools/driver/social_visit.h"
+#include "tools/driver/title_choice.h"
 #include "ui/system/help_once.h"
 #include "turn/quest_fields.h"
 #include "ui/system/message_win.h"
@@ -293,6 +303,8 @@ struct Options {
     int captives = -1;
     // The day of the scripted capture of --capture.
     int captureAt = -1;
+    // The day of the scripted rise of --supreme.
+    int supremeAt = -1;
     std::string march;
     // The answers to the story events' questions (tools/driver/event_answers.h).
     std::string answers;
@@ -347,6 +359,9 @@ bool g_corpsDone = false;
 // The scripted capture of --capture.
 bool g_captureDue = false;
 bool g_captureDone = false;
+// The scripted rise of --supreme.
+bool g_supremeDue = false;
+bool g_supremeDone = false;
 // The scripted rewards of --rewards.
 bool g_rewardsDue = false;
 bool g_rewardsDone = false;
@@ -398,7 +413,7 @@ int Usage() {
                  "                    [--edit-data FILE] [--check 0|1] [--profile 0|1] [--figures 0|1]\n"
                  "                    [--map-frames N] [--transfer-pick K] [--battle FILE]\n"
                  "                    [--battle-save-at F] [--after-battle N] [--after-battle-save 0|1] [--order K] [--house-at K] [--council K] [--planner-trace 0|1]\n"
-                 "                    [--envoys K] [--own-envoy 0|1] [--share K] [--rewards K] [--title ROW]\n"
+                 "                    [--envoys K] [--own-envoy 0|1] [--share K] [--rewards K] [--title ROW] [--supreme K]\n"
                  "                    [--sortie K] [--stratagems K] [--captives 0|1] [--corps K] [--capture K]\n"
                  "                    [--social K]\n");
     return 2;
@@ -409,19 +424,6 @@ int g_captivesDecided = 0;
 bool AnswerCaptiveAsScripted(int /*captiveId*/) {
     ++g_captivesDecided;
     return g_options.captives != 1;
-}
-
-// The title list as the player of --title answers it: the row of that index, counted.
-int g_titlesChosen = 0;
-int g_lastTitle = -1;
-int ChooseTitleRow(const std::vector<int>& titles) {
-    std::vector<int> rows;
-    for (const int title : titles)
-        if (title >= 0 && title <= 42) rows.push_back(title);
-    if (static_cast<std::size_t>(g_options.titleRow) >= rows.size()) return -1;
-    ++g_titlesChosen;
-    g_lastTitle = rows[static_cast<std::size_t>(g_options.titleRow)];
-    return g_lastTitle;
 }
 
 bool ParseNumber(const char* text, int low, int high, int* out) {
@@ -499,6 +501,8 @@ bool ParseOptions(int argc, char** argv, Options* options) {
             if (!ParseNumber(value, 1, 65534, &options->captureAt)) return false;
         } else if (std::strcmp(name, "--title") == 0) {
             if (!ParseNumber(value, 0, 42, &options->titleRow)) return false;
+        } else if (std::strcmp(name, "--supreme") == 0) {
+            if (!ParseNumber(value, 1, 65534, &options->supremeAt)) return false;
         } else if (std::strcmp(name, "--council") == 0) {
             if (!ParseNumber(value, 1, 65534, &options->councilAt)) return false;
         } else if (std::strcmp(name, "--march") == 0) {
@@ -1029,6 +1033,7 @@ void OnHour(int hour) {
     if (g_options.rewardsAt >= 0 && !g_rewardsDone && game.GetDayCount() >= g_options.rewardsAt) g_rewardsDue = true;
     if (g_options.corpsAt >= 0 && !g_corpsDone && game.GetDayCount() >= g_options.corpsAt) g_corpsDue = true;
     if (g_options.captureAt >= 0 && !g_captureDone && game.GetDayCount() >= g_options.captureAt) g_captureDue = true;
+    if (g_options.supremeAt >= 0 && !g_supremeDone && game.GetDayCount() >= g_options.supremeAt) g_supremeDue = true;
     if (g_options.socialAt >= 0 && !g_socialDone && game.GetDayCount() >= g_options.socialAt) g_socialDue = true;
     if (g_options.houseAt >= 0 && !g_houseRaised && game.GetDayCount() >= g_options.houseAt) RaisePlayersCityCommerce();
     if (g_options.councilAt >= 0 && !g_councilDone && game.GetDayCount() >= g_options.councilAt) g_councilDue = true;
@@ -1254,6 +1259,11 @@ void AfterPass() {
     if (g_phase == Phase::Playing && g_corpsDue) RunDueCorps();
     if (g_phase == Phase::Playing && g_sortieDue) RunDueSortie();
     if (g_phase == Phase::Playing && g_captureDue) RunDueCapture();
+    if (g_phase == Phase::Playing && g_supremeDue) {
+        g_supremeDue = false;
+        g_supremeDone = true;
+        std::printf("%s\n", RaisePlayersRulerToSupremeRank().c_str());
+    }
     if (g_phase == Phase::Playing && g_socialDue) RunDueSocial();
     if (g_options.figures == 0) ArmyMarkersShown = 0;
     if (g_phase == Phase::Playing && g_saveOnTheWayDue) SaveOnTheWay();
@@ -1296,7 +1306,8 @@ bool SaveReloaded() {
         std::printf("coalition confirmations answered in their dialog: %d\n", CoalitionDialogsAnswered());
     if (g_options.captives >= 0)
         std::printf("captured rulers %s: %d\n", g_options.captives == 1 ? "executed" : "released", g_captivesDecided);
-    if (g_options.titleRow >= 0) std::printf("state titles chosen from the list: %d (last %d)\n", g_titlesChosen, g_lastTitle);
+    if (g_options.titleRow >= 0 || g_options.supremeAt >= 0)
+        std::printf("state-title lists run: %d (last title chosen %d)\n", TitleListsRun(), LastTitleChosen());
     PrintMeasures();
     return g_savedDigest == resaved;
 }
@@ -1413,10 +1424,14 @@ int main(int argc, char** argv) {
     InstallBushouListDouble(&AnswerBushouListAsOpened);
     InstallItemListDouble(&AnswerItemListAsOpened);
     InstallArmyChoiceListDouble(ArmyChoiceListsClosed());
+    InstallHenseiChooserAnswer(&AnswerHenseiChooserClosed);
     InstallInfoBrowseDouble(&AnswerInfoBrowseAsOpened);
     InstallCaptiveTreatmentDouble(g_options.captives >= 0 ? &AnswerCaptiveAsScripted : &AnswerCaptiveWithRelease);
     InstallJishouHistoryDouble(&CloseJishouHistoryAtOnce);
-    InstallKingdomListDouble(g_options.titleRow >= 0 ? &ChooseTitleRow : &AnswerKingdomListAsOpened);
+    // The title list opens and is worked as on the screen once the player means to choose from it.
+    SetTitleRow(g_options.titleRow);
+    InstallKingdomListDouble(g_options.titleRow >= 0 || g_options.supremeAt >= 0 ? &ChooseTitleThroughList
+                                                                               : &AnswerKingdomListAsOpened);
     // An envoy's proposal put to him, or a request that he go himself, is declined.
     InstallEnvoyDialogDouble([](std::string_view, void*) { return false; });
     // An invitation or an order to join a sortie is declined, as the dialog's cancel would.

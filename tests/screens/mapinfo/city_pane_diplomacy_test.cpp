@@ -207,7 +207,7 @@ TEST_F(PlatePaneDiplomacy, TheCaptivesPaneCountsThemAndListsThemOnItsButton) {
     EXPECT_EQ(Text(pane.labels[3]), "0");
     EXPECT_FALSE(pane.listButton.IsVisible());
     pane.OnListButton();
-    EXPECT_TRUE(BushouInfoListRuns().empty());
+    EXPECT_TRUE(InfoBrowses().empty());
 
     // Two officers of kWei's corps stand in kShu's capital.
     for (int id : {World::kXun, World::kDian}) world.Officer(id).presentCityId = static_cast<std::uint8_t>(kDiploCapital);
@@ -215,9 +215,9 @@ TEST_F(PlatePaneDiplomacy, TheCaptivesPaneCountsThemAndListsThemOnItsButton) {
     EXPECT_EQ(Text(pane.labels[3]), "2");
     EXPECT_TRUE(pane.listButton.IsVisible());
     pane.OnListButton();
-    ASSERT_EQ(BushouInfoListRuns().size(), 1u);
-    EXPECT_EQ(BushouInfoListRuns()[0].officers.size(), 2u);
-    EXPECT_TRUE(BushouInfoListRuns()[0].hideLayers) << "no filter of its own: the list hides the layers";
+    ASSERT_EQ(InfoBrowses().size(), 1u);
+    EXPECT_EQ(InfoBrowses()[0].rows.size(), 2u);
+    EXPECT_TRUE(InfoBrowses()[0].args.topLevel) << "no filter of its own: the list hides the layers";
 }
 
 }  // namespace

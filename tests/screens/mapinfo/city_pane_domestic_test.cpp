@@ -66,10 +66,10 @@ TEST_F(PlatePaneDomestic, TheListButtonsShowOnlyOverOfficersAndOpenThemInTheList
     destined.Update();
     EXPECT_TRUE(destined.listButton.IsVisible());
     destined.OnListButton();
-    ASSERT_EQ(BushouInfoListRuns().size(), 1u);
-    EXPECT_EQ(BushouInfoListRuns()[0].officers, std::vector<int>{World::kXun});
-    EXPECT_EQ(BushouInfoListRuns()[0].value, 40);
-    EXPECT_FALSE(BushouInfoListRuns()[0].hideLayers) << "the move order dims the map itself";
+    ASSERT_EQ(InfoBrowses().size(), 1u);
+    EXPECT_EQ(InfoBrowses()[0].rows, std::vector<int>{World::kXun});
+    EXPECT_EQ(InfoBrowses()[0].args.firstTab, 40);
+    EXPECT_FALSE(InfoBrowses()[0].args.topLevel) << "the move order dims the map itself";
 
     // An officer who stays where he is is destined to his own city: the button shows there.
     CIdouHosokuWin staying;
@@ -77,7 +77,7 @@ TEST_F(PlatePaneDomestic, TheListButtonsShowOnlyOverOfficersAndOpenThemInTheList
     staying.Update();
     EXPECT_FALSE(staying.listButton.IsVisible()) << "nobody planned for the city";
     staying.OnListButton();
-    EXPECT_EQ(BushouInfoListRuns().size(), 1u) << "an empty list opens nothing";
+    EXPECT_EQ(InfoBrowses().size(), 1u) << "an empty list opens nothing";
 
     // The transfer proposal counts the officers serving in the city.
     CIdouTeianHosokuWin serving;
@@ -89,8 +89,8 @@ TEST_F(PlatePaneDomestic, TheListButtonsShowOnlyOverOfficersAndOpenThemInTheList
     EXPECT_EQ(serving.listButton.x, 74 + 10 + kPaneValueGap);
     EXPECT_TRUE(serving.listButton.IsVisible());
     serving.OnListButton();
-    ASSERT_EQ(BushouInfoListRuns().size(), 2u);
-    EXPECT_EQ(static_cast<int>(BushouInfoListRuns()[1].officers.size()), count);
+    ASSERT_EQ(InfoBrowses().size(), 2u);
+    EXPECT_EQ(static_cast<int>(InfoBrowses()[1].rows.size()), count);
 
     CIdouTeianHosokuWin empty;
     Place(empty, World::kLuoyang);

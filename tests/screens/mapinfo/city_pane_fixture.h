@@ -1,7 +1,8 @@
 // The city plate panes' tests: the rules' standard world with the player's officer as ruler of
 // kWei, a game heap with text tables whose system text N reads "tN", the text layout (glyphs at
-// their cell sizes: 10 units an ASCII character at size 20), a fresh map screen, the stand-ins of
-// the sortie dialog and the officer list emptied, and the pop-up harness for the number input.
+// their cell sizes: 10 units an ASCII character at size 20), a fresh map screen, the stand-in of
+// the sortie dialog emptied, the information browses noted, and the pop-up harness for the number
+// input.
 // A pane is built, set up and hung on a plain parent that stands for the plate.
 #pragma once
 
@@ -9,15 +10,16 @@
 #include <sys/mman.h>
 
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "app/game_heap.h"
 #include "dialogs/provisional_sortie_preview.h"
-#include "lists/provisional_bushou_info_list.h"
 #include "screens/mapinfo/city_pane_base.h"
 #include "tests/rules/rules_message_fixture.h"
 #include "tests/rules/test_world.h"
+#include "tests/support/info_browse_notes.h"
 #include "tests/support/map_screen_reset.h"
 #include "tests/ui/popup_harness.h"
 #include "text/font_layout.h"
@@ -41,13 +43,13 @@ protected:
         ASSERT_TRUE(InitGlyphTable());
         ResetMapScreen();
         ResetShutsujinDialogState();
-        ResetBushouInfoListRuns();
+        browses_.emplace();
         plate.x = 300;
         plate.y = 200;
     }
     void TearDown() override {
         ResetShutsujinDialogState();
-        ResetBushouInfoListRuns();
+        browses_.reset();
         ResetMapScreen();
         ReleaseTextTables();
         GetGameHeap().Detach();
@@ -88,7 +90,11 @@ protected:
     TestWorld world;
     CCmnControl plate;
 
+    // The officer browses the panes' buttons opened, kind, rows and arguments.
+    static std::vector<SInfoBrowseRequest>& InfoBrowses() { return ScopedInfoBrowseNotes::Notes(); }
+
 private:
+    std::optional<ScopedInfoBrowseNotes> browses_;
     void* region_ = nullptr;
 };
 

@@ -125,6 +125,28 @@ TEST_F(CityPanelTest, TheBarScrollsTheRowsAndANewOfficerTakesItBackToTheTop) {
     EXPECT_EQ(panel.appliedPosition, 0);
 }
 
+TEST_F(CityPanelTest, AFaceAndTheOfficerListButtonOpenTheOfficerBrowseOverTheMap) {
+    // The browse hides the map's layers itself and opens on its first tab: one row's officer
+    // from his face, every officer of the city from the list button.
+    AddOfficers({6, 7});
+    ShowOfficerPage(kPanelCity);
+    CInfoBushouList& row = panel.rows[0];
+    ASSERT_GE(row.officerId, 0);
+    row.OnFaceButton();
+    panel.ShowBushouInfoList();
+    ASSERT_EQ(InfoBrowses().size(), 2u);
+    EXPECT_EQ(InfoBrowses()[0].rows, std::vector<int>{row.officerId});
+    EXPECT_EQ(InfoBrowses()[1].rows.size(), panel.Officers().size());
+    for (const SInfoBrowseRequest& browse : InfoBrowses()) {
+        EXPECT_EQ(browse.kind, EInfoListKind::Bushou);
+        EXPECT_FALSE(browse.direct);
+        EXPECT_EQ(browse.args.firstTab, 0);
+        EXPECT_TRUE(browse.args.topLevel);
+        EXPECT_EQ(browse.args.chainFlag, nullptr);
+        EXPECT_TRUE(browse.args.ownsFilter);
+    }
+}
+
 TEST_F(CityPanelTest, ACityWithoutOfficersHidesTheOfficerTabAndTurnsToTheMilitaryPage) {
     for (auto& list : world.City(kEmptyCity).officerLists) list.Clear();
     ShowOfficerPage(kEmptyCity);
