@@ -2,7 +2,7 @@
 # the city's node; the player takes the battle, which is fought on the city's castle stage with
 # every unit of both sides, and it ends with a side beaten. Two runs end with the same digests,
 # and so do two resumes of a save made before the first contact (frame 100), in the melee (frame
-# 1500) and after the first unit fell (frame 2400).
+# 1500) and after the first unit fell (frame 3000).
 function(run_castle name)
   file(REMOVE_RECURSE ${HOME_DIR}/${name})
   execute_process(COMMAND ${DRIVER} --key 11 --slot 4 --days 100 --home ${HOME_DIR}/${name} --battle ${SCRIPT} ${ARGN}
@@ -37,10 +37,14 @@ endforeach()
 if(NOT castle_out MATCHES "battle frame 600: siege: weapons [0-9]+, gate parts standing 2, ")
   message(FATAL_ERROR "the castle's two gate parts do not stand at frame 600")
 endif()
+string(REGEX MATCH "battle frame ([0-9]+): unit [0-9]+ side [01] is beaten" first "${castle_out}")
+if(NOT CMAKE_MATCH_1 GREATER 1500 OR NOT CMAKE_MATCH_1 LESS 3000)
+  message(FATAL_ERROR "the first unit fell at frame ${CMAKE_MATCH_1}, not between the saves at 1500 and 3000")
+endif()
 if(NOT castle_digests STREQUAL castle_again_digests OR NOT castle_end STREQUAL castle_again_end)
   message(FATAL_ERROR "the same castle battle gives another end on its second run")
 endif()
-foreach(at 100 1500 2400)
+foreach(at 100 1500 3000)
   run_castle(saved_${at} --battle-save-at ${at})
   run_castle(saved_${at}_again --battle-save-at ${at})
   if(NOT saved_${at}_out MATCHES "battle frame ${at}: saved from the battle\n" OR NOT saved_${at}_out MATCHES "battle resumes on stage 0\n")
