@@ -1,8 +1,9 @@
 # The castle script: the other force's armies besiege the player's city and meet its defenders at
 # the city's node; the player takes the battle, which is fought on the city's castle stage with
-# every unit of both sides, and it ends with a side beaten. Two runs end with the same digests,
-# and so do two resumes of a save made before the first contact (frame 100), in the melee (frame
-# 1500) and after the first unit fell (frame 3000).
+# every unit of both sides, and it ends with a side beaten or a main camp taken. The player's unit
+# walks out of the keep through the gate to the cell before the moat it was sent to. Two runs end
+# with the same digests, and so do two resumes of a save made on that walk (frame 100), in the
+# melee (frame 1500) and after the first unit fell (frame 3000).
 function(run_castle name)
   file(REMOVE_RECURSE ${HOME_DIR}/${name})
   execute_process(COMMAND ${DRIVER} --key 11 --slot 4 --days 100 --home ${HOME_DIR}/${name} --battle ${SCRIPT} ${ARGN}
@@ -34,6 +35,9 @@ foreach(unit 0 1 2 3 4 5)
     message(FATAL_ERROR "unit ${unit} is not in the castle battle")
   endif()
 endforeach()
+if(NOT castle_out MATCHES "battle frame [0-9]+: unit 0 stops at cell 100 128 \\(sent to 100 128\\)\n")
+  message(FATAL_ERROR "the player's unit did not walk out of the castle to the cell it was sent to")
+endif()
 if(NOT castle_out MATCHES "battle frame 600: siege: weapons [0-9]+, gate parts standing 2, ")
   message(FATAL_ERROR "the castle's two gate parts do not stand at frame 600")
 endif()
