@@ -430,14 +430,14 @@ bool ReadBattleScript(const std::string& path, BattleScript* script, std::string
             }
             continue;
         }
-        if (verb == "order") {
+        if (verb == "order" || verb == "build") {
             BattleScriptOrder o;
             if (!(words >> o.frame >> o.unit >> o.cellX >> o.cellZ) || o.frame < 1 || o.unit < 0 || o.unit >= kWarUnitCount ||
                 o.cellX < 0 || o.cellX > 255 || o.cellZ < 0 || o.cellZ > 255) {
                 *error = "bad line: " + line;
                 return false;
             }
-            script->orders.push_back(o);
+            (verb == "build" ? script->builds : script->orders).push_back(o);
             continue;
         }
         if (verb == "attack") {
@@ -603,6 +603,12 @@ BattleScriptStep StepBattleScript(const BattleScript& script) {
         PushCellOrder(unit, kOrderKindCell, o.cellX, o.cellZ);
         std::printf("battle frame %d: unit %d sent to cell %d %d%s\n", gBattleFrames, o.unit, o.cellX, o.cellZ,
                     ReplanWarUnitPath(unit) ? "" : ", no path");
+    }
+    for (const BattleScriptOrder& b : script.builds) {
+        CWarUnit* unit = FindWarUnitByIndex(b.unit);
+        if (b.frame != gBattleFrames || unit == nullptr || unit->record == nullptr) continue;
+        const bool given = ExecuteWarCommand(unit, kWarCommandConstruct, kWarTargetCell, CellIndexOf(b.cellX, b.cellZ), -1, nullptr, false, false);
+        std::printf("battle frame %d: unit %d sent to build at cell %d %d%s\n", gBattleFrames, b.unit, b.cellX, b.cellZ, given ? "" : ", refused");
     }
     for (const BattleScriptAttack& a : script.attacks) {
         CWarUnit* unit = FindWarUnitByIndex(a.unit);
