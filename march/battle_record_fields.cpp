@@ -436,6 +436,8 @@ void SetFormationWait(CBattleButai& record, int frames) { record.moveWords[1] = 
 int GetFormationRelease(const CBattleButai& record) { return static_cast<std::uint16_t>(record.moveWords[2]); }
 void SetFormationRelease(CBattleButai& record, int frames) { record.moveWords[2] = static_cast<std::int16_t>(frames); }
 
+int GetBuildTimer(const CBattleButai& record) { return record.counterWords[2]; }
+void SetBuildTimer(CBattleButai& record, int frames) { record.counterWords[2] = static_cast<std::int16_t>(frames); }
 int GetStruckCountdown(const CBattleButai& record) { return static_cast<std::uint16_t>(record.counterWords[0]); }
 void SetStruckCountdown(CBattleButai& record, int frames) { record.counterWords[0] = static_cast<std::int16_t>(frames); }
 int GetCollapseCountdown(const CBattleButai& record) { return static_cast<std::uint16_t>(record.counterWords[1]); }

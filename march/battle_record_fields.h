@@ -278,6 +278,9 @@ void SetFormationSlot(CBattleButai& record, int slot);
 void SetFormationWait(CBattleButai& record, int frames);
 [[nodiscard]] int GetFormationRelease(const CBattleButai& record);
 void SetFormationRelease(CBattleButai& record, int frames);
+// The build countdown (frames) of a unit building its carried construction.
+[[nodiscard]] int GetBuildTimer(const CBattleButai& record);
+void SetBuildTimer(CBattleButai& record, int frames);
 // The struck and collapse countdowns (frames).
 [[nodiscard]] int GetStruckCountdown(const CBattleButai& record);
 void SetStruckCountdown(CBattleButai& record, int frames);

@@ -12,14 +12,18 @@
 #include "battle/battle_camps.h"
 #include "battle/battle_records.h"
 #include "battle/order_queue.h"
+#include "battle/siege_queries.h"
 #include "battle/war_field_grid.h"
 #include "battle/war_formations.h"
+#include "battle/war_heiki.h"
 #include "battle/war_helpers.h"
+#include "battle/war_objects.h"
 #include "battle/war_reach.h"
 #include "battle/war_unit.h"
 #include "data/battle_butai.h"
 #include "data/butai.h"
 #include "march/battle_record_fields.h"
+#include "sound/sound_entry.h"
 
 namespace {
 
@@ -31,6 +35,8 @@ constexpr int kAiHoldingCamp = 3;
 constexpr int kAiCamps = 8;
 // While a unit keeps fighting its special strikes' cooldown runs.
 constexpr int kAiFightFrames = 300;
+// The sound of a construction set up on the field.
+constexpr int kAiBuiltSound = 810;
 
 int AiKind(const CWarUnit* unit) { return GetOrderKind(unit, 0); }
 bool AiIsStateKind(int kind) { return kind >= 1 && kind <= 29; }
@@ -211,7 +217,46 @@ bool AiEndTacticTarget(CWarUnit* unit) {
     return false;
 }
 
-bool AiEndBuild(CWarUnit*) { return false; }
+// Frames a builder works at its cell before its construction stands, by the carried kind.
+int AiBuildFrames(int kind) {
+    switch (kind) {
+        case kHeikiGateRam: return 480;
+        case kHeikiWallRamp:
+        case kHeikiVolley:
+        case kHeikiThrower: return 960;
+        default: return -1;
+    }
+}
+
+// The build time is up: the carried construction is placed where the unit stands, when it fits
+// there, and the carried kind is used up.
+bool AiEndBuild(CWarUnit* unit) {
+    CBattleButai& r = *unit->record;
+    if (ai_field::GetBuildTimer(r) != 0) return false;
+    float p[3];
+    GetWarUnitRecordPosition(unit, p);
+    const int kind = r.GetKindId2();
+    const int side = unit->side;
+    bool placed = false;
+    float facing = 0.0f;
+    if (kind == kHeikiWallRamp) {
+        const CWarHeikiManager* weapons = GetWarHeikiManager();
+        const SWarCellXZ c = WorldToCell(p[0], p[2]);
+        placed = weapons != nullptr && weapons->IsWallRampCell(c.x, c.z, side, &facing) && PlaceWallRampAt(p[0], p[2], unit, side, facing);
+    } else if (kind == kHeikiGateRam) {
+        placed = GetGateRamFacingAt(p[0], p[2], side, &facing) && PlaceGateRamAt(p[0], p[2], unit, side, facing);
+    } else if (kind == kHeikiVolley || kind == kHeikiThrower) {
+        const float heading = unit->heading;
+        placed = CanPlaceSiegeWeaponAt(p[0], p[2], side) &&
+                 (kind == kHeikiVolley ? PlaceVolleyWeaponAt(p[0], p[2], unit, side, heading) : PlaceThrowerAt(p[0], p[2], unit, side, heading));
+    }
+    if (placed) {
+        if (CButai* carrier = r.GetButai()) carrier->heikaId2 = 0xFF;
+        (void)PlaySe3D(kAiBuiltSound, p[0], p[1], p[2]);
+    }
+    ai_field::SetBuildTimer(r, 0);
+    return AiOrderDone(unit);
+}
 bool AiFormJoint(CWarUnit*) { return false; }
 
 bool AiJointFormed(CWarUnit* unit) {
@@ -435,7 +480,19 @@ bool AiClashOnWay(CWarUnit* unit) {
     if (opponent->record != nullptr && !IsWarUnitWithoutTroops(opponent)) AiPushFrontUnit(unit, kAiClash, AiIndexOf(opponent) == 255 ? -1 : AiIndexOf(opponent), -1.0f);
     return true;
 }
-bool AiStartBuild(CWarUnit*) { return false; }
+// At the build cell (a cell of the field): the unit starts building, for the time its carried
+// construction takes.
+bool AiStartBuild(CWarUnit* unit) {
+    const int cell = GetCurrentOrderCellIndex(unit);
+    const SWarVec4 centre = CellIndexToWorld(cell);
+    if (cell < 0 || WorldToCellIndex(centre.x, centre.z) != cell) return false;
+    CBattleButai& r = *unit->record;
+    PopFrontOrder(&r);
+    InsertFrontOrder(&r);
+    ai_order::SetKind(*AiFront(unit), kAiBuild);
+    if (const int frames = AiBuildFrames(r.GetKindId2()); frames >= 0) ai_field::SetBuildTimer(r, frames);
+    return true;
+}
 
 // ---- the table ----
 

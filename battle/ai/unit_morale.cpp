@@ -118,6 +118,7 @@ int BreakWarUnit(CWarUnit* unit, bool cues) {
     for (unsigned i = 0; i < battle_butai_field::kStatuses; ++i) battle_butai_field::SetStatus(r, i, kMoraleFreeKind, 0, -1);
     unit->routTimer = kWarRoutFrames;
     NotifyMissionsUnitRouted(unit);
+    battle_butai_field::SetBuildTimer(*unit->record, 0);
     if (cues) {
         unit->routedOnce = 1;
         NoteWarUnitRouted(unit);
@@ -152,6 +153,9 @@ int CWarUnit::UpdateRecordTimers(int clock, int elapsed) {
     if (attackInterval == 0) attackInterval = (clock / kWarCombatTick) % 2 != 0 ? 1 : 2;
     if (a > 0) RunDownTacticStatuses(a);
     recentTactics = std::max(recentTactics - a, 0);
+    // The build countdown runs only while the unit builds.
+    const int build = battle_butai_field::GetBuildTimer(*record);
+    battle_butai_field::SetBuildTimer(*record, GetOrderKind(this, 0) == kAiBuild ? std::max(build - a, 0) : 0);
     return 0;
 }
 

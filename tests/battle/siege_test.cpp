@@ -9,6 +9,8 @@
 #include <cstdint>
 #include <string>
 
+#include "battle/ai/unit_ai.h"
+#include "battle/order_queue.h"
 #include "battle/provisional_unit_models.h"
 #include "battle/siege_queries.h"
 #include "battle/war_block_areas.h"
@@ -18,7 +20,11 @@
 #include "battle/war_field.h"
 #include "battle/war_objects.h"
 #include "battle/war_projectiles.h"
+#include "battle/war_unit.h"
+#include "data/battle_butai.h"
+#include "data/butai.h"
 #include "data/heika.h"
+#include "march/battle_record_fields.h"
 #include "march/ground_height.h"
 #include "tests/battle/siege_fixture.h"
 #include "tests/battle/war_grid_fixture.h"
@@ -65,6 +71,11 @@ protected:
         return gates;
     }
     CWarHeikiManager& Weapons() { return *GetWarHeikiManager(); }
+    int CountPlacedWeapons() {
+        int n = 0;
+        for (int e = 0; e < CWarHeikiManager::kEntries; ++e) n += Weapons().IsInUse(e) ? 1 : 0;
+        return n;
+    }
     // A battle-base slot of the side holding a weapon of the kind.
     void GiveSlot(int side, unsigned slot, int kind, int durability) {
         battle_base_field::SetHeikiKind(Base(), side, slot, kind);
@@ -340,6 +351,55 @@ TEST_F(SiegeRampTest, ARamFacesTheGateAndASideWithTenWeaponsBuildsNoMore) {
     for (int k = 1; k < 10; ++k) ASSERT_TRUE(PlaceThrowerAt(CentreX(10 + 8 * k), CentreZ(30), nullptr, 1, 0.0f)) << k;
     EXPECT_FALSE(PlaceThrowerAt(CentreX(10), CentreZ(60), nullptr, 1, 0.0f)) << "ten indexes taken";
     EXPECT_EQ(GetBattleRecord().entries[0].owner, 0xFF) << "and nothing changed on side 0";
+}
+
+// A builder at its cell works for the time of its carried kind, then sets the construction up
+// where it stands when it fits there; the carried kind is used up only by a construction placed.
+TEST_F(SiegeRampTest, ABuilderSetsItsCarriedWeaponUpWhenItsTimeRunsOut) {
+    PaintCastle();
+    PaintRampGround();
+    (void)Gates();
+    Weapons().Reset();
+    const struct {
+        const char* name;
+        int kind;
+        int cx;
+        int cz;
+        int frames;
+        bool placed;
+    } cases[] = {
+        {"a gate ram beside the gate", kHeikiGateRam, 120, 99, 480, true},
+        {"a gate ram with no gate beside", kHeikiGateRam, 60, 60, 480, false},
+        {"a wall ramp three cells before the wall", kHeikiWallRamp, 105, 127, 960, true},
+        {"a thrower on open ground", kHeikiThrower, 40, 60, 960, true},
+        {"a volley weapon on open ground", kHeikiVolley, 20, 60, 960, true},
+    };
+    int index = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        CWarUnit& u = Unit(index, index, 1, CentreX(c.cx), CentreZ(c.cz));
+        ++index;
+        u.record->GetButai()->heikaId2 = static_cast<std::uint8_t>(c.kind);
+        ClearWarUnitOrders(u.record);
+        PushCellIndexOrder(&u, kAiBuildGoto, CellIndexOf(c.cx, c.cz));
+        const int before = CountPlacedWeapons();
+        EXPECT_TRUE(EvaluateUnitAiPass3(&u)) << "at its cell the unit starts building";
+        EXPECT_EQ(GetOrderKind(&u, 0), kAiBuild);
+        EXPECT_EQ(battle_butai_field::GetBuildTimer(*u.record), c.frames);
+        (void)u.UpdateRecordTimers(0, c.frames - 1);
+        EXPECT_FALSE(EvaluateUnitAi(&u)) << "one frame of work is left";
+        (void)u.UpdateRecordTimers(0, 1);
+        EXPECT_TRUE(EvaluateUnitAi(&u));
+        EXPECT_NE(GetOrderKind(&u, 0), kAiBuild);
+        EXPECT_EQ(CountPlacedWeapons(), before + (c.placed ? 1 : 0));
+        EXPECT_EQ(u.record->GetKindId2(), c.placed ? -1 : c.kind);
+    }
+    // The countdown runs only while the unit builds.
+    CWarUnit& idle = Unit(index, index, 1, CentreX(30), CentreZ(30));
+    ClearWarUnitOrders(idle.record);
+    battle_butai_field::SetBuildTimer(*idle.record, 300);
+    (void)idle.UpdateRecordTimers(0, 1);
+    EXPECT_EQ(battle_butai_field::GetBuildTimer(*idle.record), 0);
 }
 
 TEST_F(SiegeRampTest, TheRampRisesLinearlyAndFixedWeaponsFaceAwayFromTheWall) {

@@ -26,10 +26,15 @@
 #include "battle/unit_commands.h"
 #include "battle/war_field.h"
 #include "battle/war_field_grid.h"
+#include "battle/war_gates.h"
+#include "battle/war_heiki.h"
+#include "battle/war_objects.h"
+#include "battle/war_projectiles.h"
 #include "battle/war_mode.h"
 #include "battle/war_unit.h"
 #include "data/battle_butai.h"
 #include "data/game.h"
+#include "data/heika.h"
 #include "march/battle_record_fields.h"
 #include "render/view.h"
 #include "render/view_set.h"
@@ -71,6 +76,10 @@ bool gBattleSeen = false;
 bool gBattleSaved = false;
 bool gBattleResuming = false;
 std::array<bool, kWarUnitCount> gBeatenSeen{};
+// The siege as last reported: each weapon entry's kind (-1 free) and each gate part's standing.
+std::array<int, CWarHeikiManager::kEntries> gWeaponKinds{};
+std::array<bool, CWarGateManager::kParts> gGateStanding{};
+bool gSiegeSeen = false;
 // For each order of the script: 0 waiting, 1 given, 2 arrived.
 std::vector<int> gOrderStates;
 
@@ -146,6 +155,51 @@ void ReportBeatenUnits() {
         gBeatenSeen[static_cast<std::size_t>(index)] = true;
         std::printf("battle frame %d: unit %d side %d is beaten\n", gBattleFrames, index, unit->side);
     }
+}
+
+// Each siege weapon as it is placed and as it goes, each gate part as it breaks; at every report
+// the weapons on the field, the gate parts standing and what flies (siege shots and arrows).
+void ReportSiege(bool report) {
+    const CWarHeikiManager* weapons = GetWarHeikiManager();
+    const CWarGateManager* gates = GetWarGateManager();
+    if (weapons == nullptr || gates == nullptr) return;
+    if (!gSiegeSeen) {
+        gSiegeSeen = true;
+        gWeaponKinds.fill(-1);
+        for (int p = 0; p < CWarGateManager::kParts; ++p)
+            gGateStanding[static_cast<std::size_t>(p)] = gates->parts[static_cast<std::size_t>(p)].active != 0 && !gates->IsPartDown(p);
+    }
+    int placed = 0;
+    for (int e = 0; e < CWarHeikiManager::kEntries; ++e) {
+        const int kind = weapons->IsInUse(e) ? weapons->GetKind(e) : -1;
+        int& seen = gWeaponKinds[static_cast<std::size_t>(e)];
+        if (kind >= 0) ++placed;
+        if (kind == seen) continue;
+        if (kind >= 0) {
+            std::printf("battle frame %d: weapon %d kind %d side %d placed, durability %d\n", gBattleFrames, e, kind,
+                        weapons->IsOfSide(1, e) ? 1 : 0, weapons->GetDurability(e));
+        } else {
+            std::printf("battle frame %d: weapon %d kind %d is gone\n", gBattleFrames, e, seen);
+        }
+        seen = kind;
+    }
+    for (int p = 0; p < CWarGateManager::kParts; ++p) {
+        const bool standing = gates->parts[static_cast<std::size_t>(p)].active != 0 && !gates->IsPartDown(p);
+        if (gGateStanding[static_cast<std::size_t>(p)] && !standing) std::printf("battle frame %d: gate part %d is broken\n", gBattleFrames, p);
+        gGateStanding[static_cast<std::size_t>(p)] = standing;
+    }
+    if (!report) return;
+    int shots = 0;
+    int arrows = 0;
+    if (const CWarProjectileManager* flights = GetWarProjectileManager()) {
+        for (const CBullet& b : flights->flights) {
+            if (!b.InUse()) continue;
+            if (b.siege >= 0) ++shots;
+            else ++arrows;
+        }
+    }
+    std::printf("battle frame %d: siege: weapons %d, gate parts standing %d, in flight: shots %d arrows %d\n", gBattleFrames,
+                placed, gates->CountStandingParts(), shots, arrows);
 }
 
 // Each mission the battle's mission window is told of, as it is told: a started one with its
@@ -376,14 +430,14 @@ bool ReadBattleScript(const std::string& path, BattleScript* script, std::string
             }
             continue;
         }
-        if (verb == "order") {
+        if (verb == "order" || verb == "build") {
             BattleScriptOrder o;
             if (!(words >> o.frame >> o.unit >> o.cellX >> o.cellZ) || o.frame < 1 || o.unit < 0 || o.unit >= kWarUnitCount ||
                 o.cellX < 0 || o.cellX > 255 || o.cellZ < 0 || o.cellZ > 255) {
                 *error = "bad line: " + line;
                 return false;
             }
-            script->orders.push_back(o);
+            (verb == "build" ? script->builds : script->orders).push_back(o);
             continue;
         }
         if (verb == "attack") {
@@ -453,6 +507,11 @@ bool ReadBattleScript(const std::string& path, BattleScript* script, std::string
             return false;
         }
         if (!(words >> l.troops)) l.troops = 1000;
+        if (!(words >> l.weapon)) l.weapon = -1;
+        if (l.weapon >= static_cast<int>(CHeika::kCount)) {
+            *error = "bad line: " + line;
+            return false;
+        }
         l.towardPlace = toward == "place";
         l.officer = officer == "player" ? kBattleScriptPlayer : officer == "companion" ? kBattleScriptCompanion : std::atoi(officer.c_str());
         script->launches.push_back(l);
@@ -545,6 +604,12 @@ BattleScriptStep StepBattleScript(const BattleScript& script) {
         std::printf("battle frame %d: unit %d sent to cell %d %d%s\n", gBattleFrames, o.unit, o.cellX, o.cellZ,
                     ReplanWarUnitPath(unit) ? "" : ", no path");
     }
+    for (const BattleScriptOrder& b : script.builds) {
+        CWarUnit* unit = FindWarUnitByIndex(b.unit);
+        if (b.frame != gBattleFrames || unit == nullptr || unit->record == nullptr) continue;
+        const bool given = ExecuteWarCommand(unit, kWarCommandConstruct, kWarTargetCell, CellIndexOf(b.cellX, b.cellZ), -1, nullptr, false, false);
+        std::printf("battle frame %d: unit %d sent to build at cell %d %d%s\n", gBattleFrames, b.unit, b.cellX, b.cellZ, given ? "" : ", refused");
+    }
     for (const BattleScriptAttack& a : script.attacks) {
         CWarUnit* unit = FindWarUnitByIndex(a.unit);
         if (a.frame != gBattleFrames || unit == nullptr || unit->record == nullptr) continue;
@@ -552,6 +617,7 @@ BattleScriptStep StepBattleScript(const BattleScript& script) {
         std::printf("battle frame %d: unit %d sent to attack unit %d%s\n", gBattleFrames, a.unit, a.target, given ? "" : ", refused");
     }
     ReportBeatenUnits();
+    ReportSiege(gBattleFrames % kBattleScriptReport == 0);
     CBattlePutSimplifiedNinmuInfoManager::SetWatcher(&PrintMissionEvent);
     if (script.plannerTrace) PrintPlannerTrace();
     if (gBattleFrames % kBattleScriptReport == 0) {

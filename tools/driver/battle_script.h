@@ -5,14 +5,16 @@
 // frame limit. Every 600 battle frames a line per unit (position, troops, command); each mission
 // handed to the player's officer and its end, and each advice line of a guided battle, as it comes.
 //
-// Lines: "launch DAY HOUR ARMY OFFICER|player|companion NODE node|place ID [TROOPS]", "switch DAY HOUR BIT...",
+// Lines: "launch DAY HOUR ARMY OFFICER|player|companion NODE node|place ID [TROOPS [WEAPON]]" (WEAPON
+// the siege weapon the army's unit carries), "switch DAY HOUR BIT...",
 // "frames N" (the limit, 3000 by default), "deploy FRAME" (the player ends his deployment at that
 // battle frame), "run FRAME" (he starts the battle clock with the battle's speed button, and again
 // as a battle resumes from a save) and "order FRAME UNIT CX CZ" (at that battle frame battle unit
 // UNIT is sent to cell (CX, CZ): the order takes the head of its queue and the unit plans its
 // path; the run reports where the unit stops), "attack FRAME UNIT TARGET" (at that battle frame
 // battle unit UNIT is given the attack command on battle unit TARGET, as the planner gives it; the
-// run reports every unit beaten).
+// run reports every unit beaten), "build FRAME UNIT CX CZ" (the same with the build command at
+// the cell: the unit walks there and sets up the siege weapon it carries).
 // The player's own hand: "mouse FRAME X Y BUTTONS" (at that battle frame the mouse stands at
 // screen point (X, Y) with the buttons held: 0 none, 1 left, 2 right), "point FRAME UNIT BUTTONS"
 // (the same at the screen point where battle unit UNIT stands, as the player sees it), "row FRAME
@@ -76,6 +78,9 @@ struct BattleScript {
     std::vector<BattleScriptTeaching> teachings;
     std::vector<BattleScriptOrder> orders;
     std::vector<BattleScriptAttack> attacks;
+    // "build FRAME UNIT CX CZ": the unit is given the build command at the cell, as the player
+    // gives it, and sets up the siege weapon it carries there.
+    std::vector<BattleScriptOrder> builds;
     std::vector<BattleScriptInput> inputs;
     // The battle frame at which the player ends his deployment (-1 never).
     int deployEndFrame = -1;

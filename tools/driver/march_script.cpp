@@ -49,6 +49,7 @@ bool Launch(const MarchLaunch& launch) {
     unit.id = army;
     unit.gunzeiId = static_cast<std::int16_t>(army);
     unit.heikaId = 0;
+    if (launch.weapon >= 0) unit.heikaId2 = static_cast<std::uint8_t>(launch.weapon);
     unit.troops = static_cast<std::uint16_t>(launch.troops);
     unit.bushouId = {static_cast<std::int16_t>(officer), -1, -1};
     CBushou& leader = game.bushous[officer];

@@ -38,6 +38,8 @@ struct MarchLaunch {
     bool towardPlace = false;
     int target = 0;
     int troops = 1000;
+    // The siege weapon the army's unit carries (a troop kind below 40), -1 none.
+    int weapon = -1;
 };
 
 // Reads the script; false (with the line in `error`) for a line that does not parse or names an
