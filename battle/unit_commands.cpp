@@ -23,6 +23,7 @@
 #include "data/game.h"
 #include "data/tactics.h"
 #include "march/battle_record_fields.h"
+#include "battle/war_advice.h"
 #include "battle/war_effect_slots.h"
 #include "battle/war_field.h"
 #include "battle/war_objects.h"
@@ -228,9 +229,12 @@ void CommandAttack() {
 
 void CommandConstruct() {
     SWarCommandContext& c = gCommandContext;
-    if (c.targetKind != kWarTargetCell) return;
-    CommandSetCode(kCodeConstructing);
-    for (const int kind : {kAiGotoCell, kAiBuildGoto, kAiBuild}) PushCellIndexOrder(c.unit, kind, c.targetValue);
+    if (c.targetKind == kWarTargetCell) {
+        CommandSetCode(kCodeConstructing);
+        for (const int kind : {kAiGotoCell, kAiBuildGoto, kAiBuild}) PushCellIndexOrder(c.unit, kind, c.targetValue);
+    }
+    // Whatever the target, a guided battle's advice hears of the order.
+    if (CWarAdvice* advice = GetWarAdvice()) advice->OnBuildOrder(c.unit);
 }
 
 void CommandJoin() {
