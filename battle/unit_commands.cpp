@@ -2,8 +2,10 @@
 #include "battle/unit_commands.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <vector>
 
+#include "battle/ai/provisional_unit_steps.h"
 #include "battle/ai/unit_ai.h"
 #include "battle/ai/unit_paths.h"
 #include "battle/battle_camps.h"
@@ -17,10 +19,22 @@
 #include "battle/war_unit.h"
 #include "data/battle_butai.h"
 #include "data/butai.h"
+#include "data/bushou.h"
+#include "data/game.h"
 #include "data/tactics.h"
 #include "march/battle_record_fields.h"
+#include "battle/war_advice.h"
+#include "battle/war_effect_slots.h"
+#include "battle/war_field.h"
+#include "battle/war_objects.h"
+#include "rules/address_forms.h"
+#include "rules/butai_defeat.h"
 #include "rules/butai_values.h"
 #include "rules/player.h"
+#include "sound/officer_voice.h"
+#include "sound/sound_entry.h"
+#include "text/message_manager.h"
+#include "ui/system/yes_no_box.h"
 
 namespace {
 
@@ -30,8 +44,18 @@ constexpr int kCommandOffField = 2;
 constexpr int kCommandHiddenOrder = 1;
 constexpr int kCommandNoGroup = 20;
 constexpr int kCommandReleaseFrames = 480;
+// The mark on a unit the player's unit is sent against: its height over the unit, scale and
+// lifetime (seconds).
 constexpr int kCommandTargetEffect = 29;
-constexpr float kCommandTargetEffectScale = 350.0f;
+constexpr float kCommandTargetEffectHeight = 350.0f;
+constexpr float kCommandTargetEffectScale = 1.0f;
+constexpr float kCommandTargetEffectSeconds = 1.0f;
+// The acknowledgement voices: the player's own officer, an officer who addresses him in the
+// familiar form, any other; and the fade of the voice they cut short.
+constexpr int kVoiceOwnCommand = 8;
+constexpr int kVoiceFamiliarCommand = 36;
+constexpr int kVoiceCommand = 7;
+constexpr int kCommandVoiceFade = 100;
 // The current command codes of the record.
 constexpr int kCodeNone = 0;
 constexpr int kCodeMoving = 1;
@@ -40,6 +64,15 @@ constexpr int kCodeConstructing = 5;
 constexpr int kCodeTaking = 7;
 // The order kinds the commands push.
 constexpr int kCommandOrderLeave = 29;
+// The retreat: the bit of the command-lock byte that forbids it, the order kind of an enemy's
+// warning against a camp, the questions (in the open, with the main camp under threat, on a
+// battle of ships) and the sound after the answer.
+constexpr std::uint8_t kRetreatLockBit = 0x20;
+constexpr int kOrderCampWarning = 9;
+constexpr int kMsgRetreatAsk = 12587;
+constexpr int kMsgRetreatPressed = 12588;
+constexpr int kMsgRetreatShips = 12589;
+constexpr int kRetreatSe = 0;
 
 SWarCommandContext gCommandContext;
 
@@ -104,6 +137,15 @@ bool CommandTacticsShown(const CWarUnit* u) {
     std::vector<const CTactics*> tactics;
     return b != nullptr && ListButaiTactics(b, &tactics, false) > 0;
 }
+bool CommandRetreatShown(const CWarUnit* u) {
+    if (IsBattleStageKind27()) return true;
+    int camp = -1;
+    (void)FindCampOfUnit(u, &camp);
+    return camp >= 0 && camp == GetSideMainCamp(u->side);
+}
+bool CommandRetreatEnabled(const CWarUnit* u) {
+    return (GetGameData().state.commandLockBits[0] & kRetreatLockBit) == 0 && CommandRetreatShown(u);
+}
 bool CommandTakeEnabled(const CWarUnit* u) {
     const int player = GetPlayerBushouId();
     for (unsigned n = 0; n < command_field::kOfficers; ++n)
@@ -117,8 +159,11 @@ void CommandPushUnitTarget() {
     CommandSetCode(kCodeAttacking);
     PushUnitOrder(c.unit, kAiAttack, c.targetValue, c.targetUnit);
     const int target = CommandIndexOf(c.targetUnit) >= 0 ? CommandIndexOf(c.targetUnit) : c.targetValue;
-    if (IsPlayerCommandable(c.unit->record) && target >= 0 && target < kWarUnitCount)
-        StartWarUnitEffect(target, kCommandTargetEffect, kCommandTargetEffectScale);
+    CWarUnit* marked = c.targetUnit != nullptr ? c.targetUnit : FindWarUnitByIndex(target);
+    CWarEffectSlots* slots = GetWarEffectSlots();
+    if (IsPlayerCommandable(c.unit->record) && slots != nullptr && marked != nullptr)
+        slots->StartUnitEffect(kCommandTargetEffectHeight, kCommandTargetEffect, marked, kCommandTargetEffectScale, true,
+                               kCommandTargetEffectSeconds);
 }
 void CommandPushCell() {
     CommandSetCode(kCodeMoving);
@@ -184,9 +229,12 @@ void CommandAttack() {
 
 void CommandConstruct() {
     SWarCommandContext& c = gCommandContext;
-    if (c.targetKind != kWarTargetCell) return;
-    CommandSetCode(kCodeConstructing);
-    for (const int kind : {kAiGotoCell, kAiBuildGoto, kAiBuild}) PushCellIndexOrder(c.unit, kind, c.targetValue);
+    if (c.targetKind == kWarTargetCell) {
+        CommandSetCode(kCodeConstructing);
+        for (const int kind : {kAiGotoCell, kAiBuildGoto, kAiBuild}) PushCellIndexOrder(c.unit, kind, c.targetValue);
+    }
+    // Whatever the target, a guided battle's advice hears of the order.
+    if (CWarAdvice* advice = GetWarAdvice()) advice->OnBuildOrder(c.unit);
 }
 
 void CommandJoin() {
@@ -216,6 +264,36 @@ void CommandRelease() {
         InsertFrontOrder(m->record);
         battle_order_field::SetKind(*command_field::GetOrder(*m->record, 0), kCommandOrderLeave);
     }
+}
+
+// Some unit carries out a warning against the camp numbered like the side.
+bool IsCampOfSideWarned(int side) {
+    const WarUnitList* table = GetWarUnitTable();
+    if (table == nullptr) return false;
+    for (const CWarUnit* other : *table) {
+        if (other == nullptr) break;
+        if (other->record == nullptr) continue;
+        const BattleButaiTrack& first = *command_field::GetOrder(*other->record, 0);
+        if (battle_order_field::GetKind(first) == kOrderCampWarning && battle_order_field::GetTargetCamp(first) == side) return true;
+    }
+    return false;
+}
+
+void CommandRetreat() {
+    CWarUnit* u = gCommandContext.unit;
+    const int message = IsBattleStageKind27() ? kMsgRetreatShips : IsCampOfSideWarned(u->side) ? kMsgRetreatPressed : kMsgRetreatAsk;
+    const bool yes = RunYesNoBox(GetMessage(static_cast<std::uint32_t>(message)), true);
+    (void)PlaySe(kRetreatSe, 1.0f);
+    if (!yes) return;
+    u->leaving = 1;
+    float p[3];
+    GetWarUnitRecordPosition(u, p);
+    u->leavePosition = {p[0], p[1], p[2], 0.0f};
+    // Under pressure, or off a ship, the unit withdraws at the cost of a pursuit; from the own
+    // main camp it is simply gone, without a cut-in. Either way it leaves the field, so that no
+    // battle unit stays behind without its unit.
+    if (message != kMsgRetreatAsk) ResolveButaiBattleLoss(battle_field::GetBattleBaseId(GetBattleRecord()), u->GetButai());
+    RemoveWarUnitFromField(u, false);
 }
 
 void CommandTake() {
@@ -254,8 +332,8 @@ const std::array<SWarCommandRow, kWarCommandCount>& GetWarCommandHandlers() {
         t[kWarCommandMove] = {nullptr, nullptr, CommandMove};
         t[kWarCommandAttack] = {nullptr, nullptr, CommandAttack};
         t[kWarCommandConstruct] = {CommandConstructShown, CommandConstructEnabled, CommandConstruct};
-        // The retreat and the defection are offered once their own steps are built.
-        t[kWarCommandRetreat] = {CommandNever, CommandNever, nullptr};
+        t[kWarCommandRetreat] = {CommandRetreatShown, CommandRetreatEnabled, CommandRetreat};
+        // The defection is offered once its own steps are built.
         t[kWarCommandDefection] = {CommandNever, CommandNever, nullptr};
         t[kWarCommandJoinGroup] = {CommandJoinShown, CommandJoinEnabled, CommandJoin};
         t[kWarCommandReleaseGroup] = {CommandReleaseShown, nullptr, CommandRelease};
@@ -296,11 +374,30 @@ bool CanWarUnitTakeCommands(const CWarUnit* unit) {
     return !(IsBattleStageKind27() && CommandCountsRun(unit));
 }
 
+void PlayWarCommandVoice(const CBattleButai* record) {
+    CWarField* root = GetWarField();
+    if (root != nullptr && (root->commandVoice == 0 || root->commandVoice == 1)) {
+        StopVoice(1u << static_cast<unsigned>(root->commandVoice), kCommandVoiceFade);
+        root->commandVoice = -1;
+    }
+    const int leader = record != nullptr ? record->GetBushouId(0) : -1;
+    const int player = GetPlayerBushouId();
+    int channel = -1;
+    if (leader >= 0 && leader < static_cast<int>(CBushou::kCount) && player >= 0) {
+        if (leader == player) {
+            channel = PlayOfficerVoiceOver(kVoiceOwnCommand, leader, -1, nullptr);
+        } else {
+            const bool familiar = GetBushouAddressFormById(static_cast<std::uint32_t>(player), static_cast<std::uint32_t>(leader)) == 1;
+            channel = PlayOfficerVoiceOver(familiar ? kVoiceFamiliarCommand : kVoiceCommand, leader, player, nullptr);
+        }
+    }
+    if (root != nullptr) root->commandVoice = channel;
+}
+
 bool ExecuteWarCommand(CWarUnit* unit, int kind, int targetKind, int targetValue, int targetCell, CWarUnit* targetUnit, bool withVoice,
                        bool clearGroupOrders) {
     // A unit off the field or under an order-blocking tactic takes no command from anyone.
     if (kind < 0 || kind >= kWarCommandCount || !CanWarUnitTakeCommands(unit) || !CommandGate(unit, kind)) return false;
-    (void)withVoice;
     WarUnitList acting{};
     int count = 0;
     const int group = CommandGroupOf(unit);
@@ -331,5 +428,7 @@ bool ExecuteWarCommand(CWarUnit* unit, int kind, int targetKind, int targetValue
         member->StopAndReplan(kind, targetKind, targetValue);
         if (kind != kWarCommandStop && kind != kWarCommandTactics) (void)AdvanceOrders(member);
     }
+    if (kind != kWarCommandRetreat && kind != kWarCommandTactics && withVoice && IsPlayerCommandable(unit->record))
+        PlayWarCommandVoice(unit->record);
     return true;
 }

@@ -76,3 +76,6 @@ bool BuildWarCommandList(std::vector<SWarCommandEntry>& list, const CWarUnit* un
 // a camp target take the camp's own cell; clearGroupOrders empties a group's orders first.
 bool ExecuteWarCommand(CWarUnit* unit, int kind, int targetKind, int targetValue, int targetCell, CWarUnit* targetUnit, bool withVoice,
                        bool clearGroupOrders);
+// The acknowledgement of a player's command, spoken by the unit's leader (the voice it cuts short
+// stopped first); the battle root keeps its channel.
+void PlayWarCommandVoice(const CBattleButai* record);

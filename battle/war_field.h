@@ -317,6 +317,8 @@ public:
     // The water surface's height; -1 when the field has none.
     float waterLevel = -1.0f;
     std::int32_t voiceId = -1;
+    // The voice channel (0 or 1) of the last acknowledged command; -1 none.
+    std::int32_t commandVoice = -1;
     std::uint8_t resumed = 0;
     // The joined, re-entered and joined-announcement bytes of the start.
     std::uint8_t startJoined = 0;

@@ -1,20 +1,24 @@
 // The unit commands: the table's rows and targets, the command list, the gate that refuses a unit
-// off the field, each command changing a player's unit and a computer's unit alike, and a group's
-// release on a battle of ships.
+// off the field, each command changing a player's unit and a computer's unit alike, a group's
+// release on a battle of ships, and the retreat from the own main camp.
 #include "battle/unit_commands.h"
 
 #include <gtest/gtest.h>
 
 #include <cstddef>
+#include <string>
 #include <vector>
 
 #include "battle/ai/unit_ai.h"
 #include "battle/order_queue.h"
 #include "battle/war_unit.h"
 #include "data/battle_butai.h"
+#include "data/game.h"
 #include "march/battle_record_fields.h"
 #include "tests/battle/battle_stage_fixture.h"
 #include "tests/battle/war_grid_fixture.h"
+#include "tests/rules/rules_message_fixture.h"
+#include "ui/system/yes_no_box.h"
 
 namespace zorel::test {
 namespace {
@@ -139,6 +143,103 @@ TEST_F(UnitCommandsTest, OnABattleOfShipsAGroupActsTogetherAndItsReleaseHoldsIts
         EXPECT_FALSE(CanWarUnitTakeCommands(u)) << "until the countdown runs out";
         EXPECT_FALSE(ExecuteWarCommand(u, kWarCommandStop, kWarTargetNone, -1, -1, nullptr, false, false));
     }
+}
+
+// The retreat: offered only in the camp numbered like the unit's side, whoever holds it, unless the
+// command lock forbids it; the player's answer decides, and a unit that goes leaves the field.
+class RetreatCommandTest : public UnitCommandsTest {
+protected:
+    void SetUp() override {
+        UnitCommandsTest::SetUp();
+        CGame& game = world_.Game();
+        game.battleHouseKinds[0].value = 4000;
+        game.battleHouseKinds[0].level = 4;
+        PlaceCamp(0, kMainX, kMainZ, 2);  // side 0's main camp, taken by side 1
+        PlaceCamp(1, kMainX, kMainZ + 20000.0f, 2);
+        LoadTestMessages({{12587, "open"}, {12588, "pressed"}, {12589, "ships"}});
+        InstallYesNoBoxDouble(+[](const char* text) {
+            Asked() = text;
+            return Answer();
+        });
+    }
+    void TearDown() override {
+        InstallYesNoBoxDouble(nullptr);
+        UnitCommandsTest::TearDown();
+    }
+    static std::string& Asked() {
+        static std::string asked;
+        return asked;
+    }
+    static bool& Answer() {
+        static bool answer = true;
+        return answer;
+    }
+    static constexpr float kMainX = 20000.0f;
+    static constexpr float kMainZ = 20000.0f;
+};
+
+TEST_F(RetreatCommandTest, OfferedInTheCampNumberedLikeTheSideUnlessLocked) {
+    CWarUnit& home = Unit(0, W::kCao, 0, kMainX, kMainZ, 3000);
+    CWarUnit& other = Unit(1, W::kGuan, 0, kMainX, kMainZ + 20000.0f, 3000);
+    CWarUnit& open = Unit(2, W::kXun, 0, 40000.0f, 40000.0f, 3000);
+    EXPECT_TRUE(IsWarCommandShown(&home, kWarCommandRetreat)) << "the camp's owner plays no part";
+    EXPECT_TRUE(IsWarCommandEnabled(&home, kWarCommandRetreat));
+    EXPECT_FALSE(IsWarCommandShown(&other, kWarCommandRetreat)) << "the other side's main camp";
+    EXPECT_FALSE(IsWarCommandShown(&open, kWarCommandRetreat));
+    EXPECT_FALSE(IsWarCommandEnabled(&open, kWarCommandRetreat));
+    world_.Game().state.commandLockBits[0] = 0x20;
+    EXPECT_TRUE(IsWarCommandShown(&home, kWarCommandRetreat));
+    EXPECT_FALSE(IsWarCommandEnabled(&home, kWarCommandRetreat)) << "the lock";
+    world_.Game().state.commandLockBits[0] = 0xDF;
+    EXPECT_TRUE(IsWarCommandEnabled(&home, kWarCommandRetreat)) << "only its own bit";
+}
+
+TEST_F(RetreatCommandTest, TheAnswerDecidesAndTheQuestionFollowsTheThreat) {
+    const struct {
+        const char* what;
+        bool answer;
+        bool warned;
+        const char* question;
+        bool leaves;
+    } cases[] = {
+        {"refused", false, false, "open", false},
+        {"from the own main camp", true, false, "open", true},
+        {"with the camp under threat", true, true, "pressed", true},
+    };
+    const int homes[] = {W::kCao, W::kXun, W::kXiahou};
+    const int foes[] = {W::kLiu, W::kGuan, W::kZhang};
+    for (int n = 0; n < 3; ++n) {
+        const auto& c = cases[n];
+        SCOPED_TRACE(c.what);
+        CWarUnit& home = Unit(2 * n, homes[n], 0, kMainX, kMainZ, 3000);
+        CWarUnit& foe = Unit(2 * n + 1, foes[n], 1, kMainX + 6000.0f, kMainZ, 3000);
+        ClearWarUnitOrders(foe.record);
+        if (c.warned) {
+            InsertFrontOrder(foe.record);
+            battle_order_field::SetKind(*bbf::GetOrder(*foe.record, 0), kAiAssaultPlace);
+            battle_order_field::SetTargetCamp(*bbf::GetOrder(*foe.record, 0), 0);
+        }
+        Answer() = c.answer;
+        Asked().clear();
+        EXPECT_TRUE(ExecuteWarCommand(&home, kWarCommandRetreat, kWarTargetNone, -1, -1, nullptr, false, false));
+        EXPECT_EQ(Asked(), c.question);
+        EXPECT_EQ(home.leaving, c.leaves ? 1 : 0);
+        EXPECT_EQ(bbf::GetFieldState(*home.record), c.leaves ? 2 : 0);
+        if (c.leaves) {
+            EXPECT_FLOAT_EQ(home.leavePosition[0], kMainX) << "where it stood";
+            EXPECT_FALSE(ExecuteWarCommand(&home, kWarCommandRetreat, kWarTargetNone, -1, -1, nullptr, false, false))
+                << "a unit off the field takes no more commands";
+        }
+    }
+}
+
+TEST_F(RetreatCommandTest, OnABattleOfShipsItIsAlwaysOfferedAndAskedAsSuch) {
+    UseStage(BattleStages::kKind27);
+    CWarUnit& u = Unit(0, W::kCao, 0, 40000.0f, 40000.0f, 3000);
+    EXPECT_TRUE(IsWarCommandShown(&u, kWarCommandRetreat));
+    Answer() = false;
+    EXPECT_TRUE(ExecuteWarCommand(&u, kWarCommandRetreat, kWarTargetNone, -1, -1, nullptr, false, false));
+    EXPECT_EQ(Asked(), "ships");
 }
 
 }  // namespace

@@ -11,10 +11,12 @@
 #include <vector>
 
 #include "battle/ai/war_missions.h"
+#include "battle/unit_commands.h"
 #include "battle/war_mode.h"
 #include "battle/war_objects.h"
 #include "battle/war_unit.h"
 #include "data/battle_base.h"
+#include "data/butai.h"
 #include "data/game.h"
 #include "data/story_fields.h"
 #include "march/battle_record_fields.h"
@@ -142,6 +144,25 @@ TEST_F(WarAdviceTest, TheTriggersOfAGroupGiveWayOnceOneOfItWasShown) {
     Advice().OnConstructionPlaced();
     Advice().OnCampFallen(4);
     EXPECT_EQ(Queued(), (std::vector<int>{18, 22}));
+}
+
+// The construct command tells the advice of the order, whatever its target: in scenario 53 a
+// battering-ram unit of the player's side ordered to build brings advice 19.
+TEST_F(WarAdviceTest, TheConstructCommandTellsTheAdviceOfTheBuildOrder) {
+    Guide(53, 2);
+    CWarUnit* own = GetWarUnitObject(0);
+    own->GetButai()->heikaId2 = 19;
+    ASSERT_EQ(own->record->GetKindId2(), 19);
+    Advice().Reset();
+    EXPECT_TRUE(ExecuteWarCommand(own, kWarCommandConstruct, kWarTargetNone, -1, -1, nullptr, false, false));
+    EXPECT_EQ(Queued(), (std::vector<int>{19})) << "a command without a cell still tells it";
+    Advice().Reset();
+    EXPECT_TRUE(ExecuteWarCommand(own, kWarCommandConstruct, kWarTargetCell, 40 + 40 * 256, -1, nullptr, false, false));
+    EXPECT_EQ(Queued(), (std::vector<int>{19}));
+    Advice().Reset();
+    GetWarUnitObject(2)->GetButai()->heikaId2 = 19;
+    EXPECT_TRUE(ExecuteWarCommand(GetWarUnitObject(2), kWarCommandConstruct, kWarTargetCell, 40 + 40 * 256, -1, nullptr, false, false));
+    EXPECT_TRUE(Queued().empty()) << "an enemy's build order";
 }
 
 using Lines = std::vector<std::pair<int, int>>;

@@ -35,6 +35,7 @@
 #include "data/battle_butai.h"
 #include "data/game.h"
 #include "data/heika.h"
+#include "data/story_fields.h"
 #include "march/battle_record_fields.h"
 #include "render/view.h"
 #include "render/view_set.h"
@@ -489,6 +490,15 @@ bool ReadBattleScript(const std::string& path, BattleScript* script, std::string
             script->launches.push_back(l);
             continue;
         }
+        if (verb == "guidance") {
+            BattleScriptGuidance g;
+            if (!(words >> g.day >> g.hour >> g.flags) || g.hour < 0 || g.hour > 23 || g.flags < 0 || g.flags > 255) {
+                *error = "bad line: " + line;
+                return false;
+            }
+            script->guidance.push_back(g);
+            continue;
+        }
         std::string officer;
         if (verb == "teach") {
             BattleScriptTeaching t;
@@ -526,6 +536,11 @@ static int FindBattleScriptCompanion() {
 }
 
 void RunBattleScriptHour(BattleScript& script, int day, int hour) {
+    for (const BattleScriptGuidance& g : script.guidance) {
+        if (g.day != day || g.hour != hour) continue;
+        SetBattleGuidance(GetGameData().state, g.flags);
+        std::printf("battle script: the battle guidance byte is %d\n", g.flags);
+    }
     for (BattleScriptTeaching& t : script.teachings) {
         if (t.day != day || t.hour != hour) continue;
         if (t.officer == kBattleScriptPlayer) t.officer = GetPlayerBushouId();

@@ -25,6 +25,8 @@
 // set goes down at that frame and up HOLD frames later, 1 by default). "teach DAY HOUR
 // OFFICER|player|companion TACTIC" gives the officer that tactic at that hour, before its launches.
 // The run reports the selection and the pending command once each has been read (two frames on).
+// "guidance DAY HOUR FLAGS" sets the game data's battle guidance byte at that hour, as the story of a
+// guided battle would (bit 0x2 asks for the guided battle of hero-story scenario 53, 0x4 turns it off).
 // '#' starts a comment.
 #pragma once
 
@@ -73,9 +75,17 @@ struct BattleScriptTeaching {
     int tactic = 0;
 };
 
+// The battle guidance byte set at an hour of the march: "guidance DAY HOUR FLAGS".
+struct BattleScriptGuidance {
+    int day = 0;
+    int hour = 0;
+    int flags = 0;
+};
+
 struct BattleScript {
     std::vector<MarchLaunch> launches;
     std::vector<BattleScriptTeaching> teachings;
+    std::vector<BattleScriptGuidance> guidance;
     std::vector<BattleScriptOrder> orders;
     std::vector<BattleScriptAttack> attacks;
     // "build FRAME UNIT CX CZ": the unit is given the build command at the cell, as the player

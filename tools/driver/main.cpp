@@ -57,7 +57,8 @@
 //             colour 50, and the driver prints it
 // --hero      the set-up goes through the hero-story mode instead: the start menu's hero-story
 //             choice, then a click on the chart's card of hero-story scenario N (50-95), which
-//             starts its game (a play entry; the key and the rest as for a new game). The marks of
+//             starts its game (a play entry; the key and the rest as for a new game); a scenario
+//             not yet opened is opened in the play record first, as a clear would open it. The marks of
 //             the hero-story progress that the system data holds are printed after start-up.
 // --complete-at  with --hero: on day K (1 to N-1) the hero-story game is won: the driver calls
 //             the story's completion itself, as the story events that end a hero-story game do,
@@ -1316,7 +1317,15 @@ bool SaveReloaded() {
 // start ends the run, the game saved on the way plays on once it has been resumed, and once the
 // game saved on the last day has been resumed it is saved again and the run ends.
 int DriverFlows(int flowIndex, int next) {
-    if (flowIndex == kFlowOpening && g_options.hero >= 0) PrintHeroMarks("at the start");
+    if (flowIndex == kFlowOpening && g_options.hero >= 0) {
+        PrintHeroMarks("at the start");
+        // A scenario that the chart does not open by itself is played as by a player whose
+        // play record holds it opened (the clear of the one before it opens it so).
+        if (!IsHeroScenarioOpened(g_options.hero, false) && IsHeroScenarioValid(g_options.hero)) {
+            MarkHeroScenarioOpened(g_options.hero);
+            std::printf("hero-story scenario %d opened in the play record\n", g_options.hero);
+        }
+    }
     if (flowIndex == kFlowSetup) {
         StopSetupPlayer();
         StartOfficePlayer();

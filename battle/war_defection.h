@@ -1,0 +1,26 @@
+// The defection of a battle unit called over by its side's enemy commander: the words its speaker
+// says, by his voice type, and the troops a unit whose officers go over without its leader loses.
+#pragma once
+
+class CWarUnit;
+
+// The defection speech of a voice type: the voice cue to play and the message shown. A voice type
+// past the table's rows (the records hold types up to 47, the table has 43) gives message 50000
+// and no voice (-1).
+struct SDefectionSpeech {
+    int voice = -1;
+    int message = 0;
+};
+inline constexpr int kDefectionSpeechRows = 43;
+[[nodiscard]] SDefectionSpeech GetDefectionSpeech(int voiceType);
+// The raw row (voice, text) of the table, for its readers and tests; {-1, -1} past its end.
+struct SDefectionSpeechRow {
+    int voice = -1;
+    int text = -1;
+};
+[[nodiscard]] SDefectionSpeechRow GetDefectionSpeechRow(int voiceType);
+
+// The troops a defection costs the target when force F's officers leave it without its leader:
+// none when the target's leader belongs to F or commands either side; otherwise it keeps 70 in
+// 100 of its troops (at most 30000). The troops lost (0 when none).
+int ApplyDefectionLoss(CWarUnit* target, int force);

@@ -1,0 +1,52 @@
+# The guided battle of hero-story scenario 53: the chart's card starts the game, the story asks for
+# the battle's guidance, and in the player's battle the advice comes as each situation first
+# arises: the start (17) with its five lines, then the first enemy unit beaten (21). Each advice's
+# message ids and speakers come in order, the same on two runs; a run saved in the middle of the
+# battle resumes with every advice unshown, so the start's advice comes again, and two resumes of
+# that save give the same lines and the same digests.
+function(run_guided name)
+  file(REMOVE_RECURSE ${HOME_DIR}/${name})
+  execute_process(COMMAND ${DRIVER} --hero 53 --key 11 --slot 4 --days 120 --home ${HOME_DIR}/${name} --battle ${SCRIPT} ${ARGN}
+    RESULT_VARIABLE result OUTPUT_VARIABLE out ERROR_VARIABLE err)
+  message("${name}:\n${out}${err}")
+  if(NOT result EQUAL 0)
+    message(FATAL_ERROR "the ${name} run ended with ${result}")
+  endif()
+  string(REGEX MATCHALL "battle frame [0-9]+: advice [0-9]+ message [0-9]+ speaker [0-9]+\n" lines "${out}")
+  string(REGEX MATCHALL "advice [0-9]+ message [0-9]+ speaker [0-9]+" said "${lines}")
+  string(REGEX MATCH "digest of the battle records: [0-9a-f]+\ndigest of the game at the battle's end: [0-9a-f]+\n" digests "${out}")
+  if(NOT digests)
+    message(FATAL_ERROR "the ${name} run prints no digests")
+  endif()
+  set(${name}_out "${out}" PARENT_SCOPE)
+  set(${name}_lines "${lines}" PARENT_SCOPE)
+  set(${name}_said "${said}" PARENT_SCOPE)
+  set(${name}_digests "${digests}" PARENT_SCOPE)
+endfunction()
+
+run_guided(guided)
+run_guided(guided_again)
+run_guided(saved --battle-save-at 700)
+run_guided(saved_again --battle-save-at 700)
+
+set(start "advice 17 message 32067 speaker 983;advice 17 message 32068 speaker 355;advice 17 message 32069 speaker 355;advice 17 message 32070 speaker 983;advice 17 message 32071 speaker 355")
+set(beaten "advice 21 message 32075 speaker 983;advice 21 message 32076 speaker 983;advice 21 message 32077 speaker 355;advice 21 message 32079 speaker 983;advice 21 message 32080 speaker 983;advice 21 message 32082 speaker 983;advice 21 message 32084 speaker 983;advice 21 message 32085 speaker 983;advice 21 message 32086 speaker 983;advice 21 message 32087 speaker 355")
+if(NOT guided_out MATCHES "battle script: the battle guidance byte is 2\n" OR NOT guided_out MATCHES "saved: scenario 53|battle starts on stage")
+  message(FATAL_ERROR "the chart's card did not start the guided game of scenario 53")
+endif()
+if(NOT guided_said STREQUAL "${start};${beaten}")
+  message(FATAL_ERROR "the guided battle's advice came otherwise:\n${guided_lines}")
+endif()
+if(NOT guided_lines STREQUAL guided_again_lines OR NOT guided_digests STREQUAL guided_again_digests)
+  message(FATAL_ERROR "two runs of the guided battle differ:\n${guided_lines}${guided_digests}\n${guided_again_lines}${guided_again_digests}")
+endif()
+if(NOT saved_out MATCHES "battle frame 700: saved from the battle\n")
+  message(FATAL_ERROR "the guided battle was not saved at frame 700")
+endif()
+if(NOT saved_said STREQUAL "${start};${start};${beaten}")
+  message(FATAL_ERROR "the resumed guided battle did not show its advice again:\n${saved_lines}")
+endif()
+if(NOT saved_lines STREQUAL saved_again_lines OR NOT saved_digests STREQUAL saved_again_digests)
+  message(FATAL_ERROR "two resumes of the guided battle's save differ:\n${saved_lines}${saved_digests}\n${saved_again_lines}${saved_again_digests}")
+endif()
+message("guided battle: ${guided_digests}saved at frame 700 and resumed: ${saved_digests}")
