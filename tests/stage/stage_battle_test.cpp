@@ -27,7 +27,7 @@ namespace {
 // The demo's battle stage files: the castle, the open field and the river field.
 constexpr int kSwitchCastleStage = 0;
 constexpr int kSwitchFieldStage = 16;
-constexpr int kSwitchMissingStage = 1;
+constexpr int kSwitchMissingStage = 3;
 
 // The view from above the middle of a battle field's south half, looking north over it.
 void SwitchLookOverField(CView& view) {

@@ -81,8 +81,8 @@ TEST_F(StageOnDemoDataTest, TheDemosBattleStagesRead) {
     ASSERT_TRUE(InitStage());
     CStage& stage = GetStage();
     ASSERT_TRUE(stage.Setup());
-    for (int k : {0, 16, 27}) EXPECT_TRUE(stage.LoadBattleStage(k)) << k;
-    EXPECT_FALSE(stage.LoadBattleStage(1)) << "no file for stage 1 in the demo";
+    for (int k : {0, 1, 2, 16, 27}) EXPECT_TRUE(stage.LoadBattleStage(k)) << k;
+    EXPECT_FALSE(stage.LoadBattleStage(3)) << "no file for stage 3 in the demo";
     EXPECT_EQ(stage.StageMode(), kStageModeBattle);
     EXPECT_EQ(TerrainHeightScale(), kBattleHeightScale);
 }
