@@ -112,6 +112,9 @@ public:
     // The same from a pack in memory (the entry's bytes): false when they are no pack.
     bool LoadUnitShadersFrom(const void* bytes, std::uint32_t size);
     void ReleaseUnitShaders();
+    // A technique-table slot whose shader was registered elsewhere, kept as the item's from now
+    // on (and given back with the section's own); nothing for an item outside 0-17.
+    void AdoptUnitShaderSlot(int item, std::int32_t slot);
     // Entries 252-262 in order, each one shader; false at the first that cannot be loaded or made
     // into a shader (those made before stay until the release).
     [[nodiscard]] bool LoadOneOnOneShaders();

@@ -113,6 +113,10 @@ void CClothDrawSection::ReleaseUnitShaders() {
     replaceConstant_ = -1;
 }
 
+void CClothDrawSection::AdoptUnitShaderSlot(int item, std::int32_t slot) {
+    if (item >= 0 && item < kUnitShaderCount) packSlots_[static_cast<std::size_t>(item)] = slot;
+}
+
 bool CClothDrawSection::LoadOneOnOneShaders() {
     for (int file = 0; file < kOneOnOneShaderCount; ++file) {
         std::int32_t& slot = oneOnOneSlots_[static_cast<std::size_t>(file)];
