@@ -53,12 +53,6 @@ int MakeBattleFigure(const vhgl::S_VECTOR4& at, float heading, int kind, int mod
 
 }  // namespace
 
-int GetBattleTroopFigureModel(int troopKind) {
-    if (troopKind >= 22 && troopKind <= 25) return kFigureModelBoat + (troopKind - 22);
-    if (IsHeikaType1(troopKind)) return kFigureModelHorseSoldier;
-    return kFigureModelFootSoldier;
-}
-
 int CreateBattleSoldierFigure(const vhgl::S_VECTOR4& at, float heading, int model, int model2, int animSet, int force) {
     const int id = MakeBattleFigure(at, heading, kFigureKindSoldier, model, force, -1);
     MirrorBattleFigure(id, at, heading, model, force);

@@ -27,10 +27,6 @@ inline constexpr int kBattleFigureHighlighted = 2;
 inline constexpr int kBattleFigureMarked = 4;
 inline constexpr int kBattleFigureOwnSide = 8;
 
-// The figure model of a troop kind: 38 for types 0 and 2, 39 for type 1, 63-66 for the ship
-// kinds 22-25, 38 otherwise.
-[[nodiscard]] int GetBattleTroopFigureModel(int troopKind);
-
 // A soldier of the model (and its second model value) in the animation set, coloured with the
 // force (-1 none).
 [[nodiscard]] int CreateBattleSoldierFigure(const vhgl::S_VECTOR4& at, float heading, int model, int model2, int animSet, int force);

@@ -12,7 +12,7 @@ std::unique_ptr<CMapFigureTable> g_unitModelManager;
 
 }  // namespace
 
-CMapFigureTable::CMapFigureTable() : figures_(static_cast<std::size_t>(kFigures)) { shaderSlots.fill(kNoShader); }
+CMapFigureTable::CMapFigureTable() : figures_(static_cast<std::size_t>(kFigures)) {}
 
 const CMapFigureTable::SMapFigure* CMapFigureTable::FindFigure(int index) const {
     if (index < 0 || index >= kFigures) return nullptr;

@@ -10,7 +10,6 @@
 // yaw, moved, and released; while the deferred mode is on, a release only marks the figure.
 #pragma once
 
-#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -43,10 +42,6 @@ struct SUnitFigureShadow {
 class CMapFigureTable {
 public:
     static constexpr int kFigures = 15660;
-    static constexpr int kShaderSlots = 18;
-    // The technique table's slot of each of the figures' shaders (64: none). The stand-in
-    // makes no shaders: every slot stays empty unless a caller fills it.
-    static constexpr std::int32_t kNoShader = 64;
 
     // What a map figure was created with.
     struct SMapFigure {
@@ -119,7 +114,6 @@ public:
     [[nodiscard]] int FigureCount() const { return count_; }
     [[nodiscard]] int PeakFigureCount() const { return peak_; }
 
-    std::array<std::int32_t, kShaderSlots> shaderSlots;
     // The figures the shadows see, in list order (the stand-in makes none; a test adds them).
     std::vector<SUnitFigureShadow> shadowFigures;
     // Only the figures of kind-12 models are drawn and cast, and the stage casts nothing.

@@ -8,6 +8,7 @@
 #include "battle/battle_camps.h"
 #include "battle/battle_random.h"
 #include "battle/battle_records.h"
+#include "battle/figures/unit_model_manager.h"
 #include "battle/provisional_battle_figures.h"
 #include "battle/provisional_unit_figures.h"
 #include "battle/provisional_unit_models.h"
@@ -112,10 +113,10 @@ int SubUnitLayOut(SWarSubUnit& s, int troopKind, int soldiers, const vhgl::S_VEC
 
 // A ship of the kind with its crew.
 int SubUnitCreateShip(SSubUnitFigure& f, int shipKind, float heading, int force) {
-    f.mainFigure = CreateBattleShipFigure(f.drawn, heading, GetBattleTroopFigureModel(shipKind), force);
+    f.mainFigure = CreateBattleShipFigure(f.drawn, heading, figures::GetTroopFigureModel(shipKind), force);
     if (f.mainFigure < 0 || shipKind < 22 || shipKind > 25) return f.mainFigure;
     const auto k = static_cast<std::size_t>(shipKind - 22);
-    const int crewModel = GetBattleTroopFigureModel(0);
+    const int crewModel = figures::GetTroopFigureModel(0);
     for (int c = 0; c < kSubUnitCrewCount[k]; ++c)
         f.crew[static_cast<std::size_t>(c)] = CreateBattleCrewFigure(f.mainFigure, kSubUnitCrewPoint[k] + c, crewModel, force);
     return f.mainFigure;
@@ -145,7 +146,7 @@ void SubUnitCreateSlot(SWarSubUnit& s, int t, bool modelVariant) {
         (void)SubUnitCreateShip(f, (kind == 24 || kind == 25) && !own ? 22 : kind, h, force);
         return;
     }
-    const int m = GetBattleTroopFigureModel(kind);
+    const int m = figures::GetTroopFigureModel(kind);
     int m2 = m;
     if (m >= 20 && m <= 39) m2 = 4 * m + 14 + (modelVariant ? 0 : 1);
     f.mainFigure = CreateBattleSoldierFigure(f.drawn, h, m, m2, IsHeikaType2(kind) ? 13 : 11, force);

@@ -189,6 +189,11 @@ void ReleaseViewModuleSlot() {
 
 CViewModuleBase* GetCurrentViewModule() { return Holder().module; }
 
+bool IsPieceView() {
+    const CViewModuleBase* module = GetCurrentViewModule();
+    return module != nullptr && module->IsPieceView();
+}
+
 void CreateViewModule(std::int32_t kind) {
     ViewModuleSlot* slot = &Holder();
     if (kind < 0 || kind >= kViewModuleKinds) return;

@@ -59,6 +59,8 @@ public:
     [[nodiscard]] virtual bool IsMiddleView() const { return false; }
     [[nodiscard]] virtual bool IsLowView() const { return false; }
     [[nodiscard]] virtual bool IsClosestView() const { return false; }
+    // Whether the camera is far enough out for the map's pieces to stand in for the figures.
+    [[nodiscard]] virtual bool IsPieceView() const { return false; }
     [[nodiscard]] virtual float GetFigureScale() const { return 1.0f; }
     [[nodiscard]] virtual float GetScreenAnchorDistance() const { return 650.0f; }
     [[nodiscard]] virtual float GetZoomFactor() const { return 1.0f; }
@@ -141,6 +143,8 @@ void SetViewModuleFactoryForTests(ViewModuleFactory factory);
 void ReleaseViewModuleSlot();
 // The current module, null without one.
 [[nodiscard]] CViewModuleBase* GetCurrentViewModule();
+// Whether the current module shows the map's pieces; false without one.
+[[nodiscard]] bool IsPieceView();
 
 // The module of the kind (0-4) built in the storage on view 0, attached with the fresh flag (and
 // its Reset run when asked for).

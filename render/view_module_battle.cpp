@@ -461,6 +461,7 @@ bool CViewModuleBattle::IsTopView() const {
     return state == kBattleLevel3To4 || state == kBattleLevel4To3 || state == kBattleLevel4;
 }
 bool CViewModuleBattle::IsHighView() const { return state == kBattleLevel3 || state == kBattleLevel4; }
+bool CViewModuleBattle::IsPieceView() const { return state == kBattleLevel3 || state == kBattleLevel4; }
 bool CViewModuleBattle::IsMiddleView() const { return state == kBattleLevel2 || state == kBattleLevel3; }
 bool CViewModuleBattle::IsLowView() const { return state == kBattleLevel1; }
 bool CViewModuleBattle::IsClosestView() const { return state == kBattleLevel0; }

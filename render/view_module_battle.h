@@ -61,6 +61,8 @@ public:
     [[nodiscard]] bool IsMiddleView() const override;
     [[nodiscard]] bool IsLowView() const override;
     [[nodiscard]] bool IsClosestView() const override;
+    // The two farthest levels, held (states 9 and 12).
+    [[nodiscard]] bool IsPieceView() const override;
     [[nodiscard]] float GetFigureScale() const override;
     [[nodiscard]] float GetScreenAnchorDistance() const override;
     [[nodiscard]] float GetZoomFactor() const override;

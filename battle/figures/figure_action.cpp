@@ -9,7 +9,7 @@
 #include "battle/war_field.h"
 #include "battle/war_mode.h"
 #include "engine/scene/motion_data.h"
-#include "render/provisional_token_view.h"
+#include "render/view_module.h"
 
 namespace {
 

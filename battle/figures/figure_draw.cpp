@@ -87,6 +87,8 @@ void CSceneCoordinatorCloth::DrawCoordinator(vhgl::CScene& scene) const {
 
 void CClothDrawSection::InitClothDrawSection() {
     passId_ = kUnitPassNone;
+    ReleaseUnitShaders();
+    ReleaseOneOnOneShaders();
     for (int b = 0; b < kClothDisplayBuffers; ++b) BeginBuffer(b);
     for (CSceneCoordinatorCloth* c : {&solid_, &fading_, &spritesA_, &spritesB_}) {
         c->alphaReference = true;
@@ -96,6 +98,7 @@ void CClothDrawSection::InitClothDrawSection() {
 }
 
 bool CClothDrawSection::LoadClothDrawSection() {
+    if (!LoadUnitShaderPack()) return false;
     for (int b = 0; b < kClothDisplayBuffers; ++b) BeginBuffer(b);
     if (heapBlock_ != nullptr) return true;
     heapBlock_ = GameHeapAlloc(16, kClothHeapBytes + 32);
@@ -114,6 +117,8 @@ void CClothDrawSection::ReleaseClothDrawSection() {
     heap_.DetachHeap();
     GameHeapFree(heapBlock_);
     heapBlock_ = nullptr;
+    ReleaseOneOnOneShaders();
+    ReleaseUnitShaders();
 }
 
 bool CClothDrawSection::SetupClothDrawBuffers() {
@@ -197,6 +202,7 @@ void CClothDrawSection::SubmitCoordinators() const {
 }
 
 void CClothDrawSection::SetUnitRenderStates(vhgl::CScene& scene, bool stencil) const {
+    BindUnitShaders(scene);
     vhgl::CDX9GraphicsDevice* device = scene.device;
     if (device == nullptr) return;
     device->FlushPrimitiveBatch();
@@ -237,8 +243,11 @@ void CClothDrawSection::DrawBillboardSides(vhgl::CScene& scene) {
     passId_ = kUnitPassBillboards;
     SetUnitRenderStates(scene, false);
     std::uint32_t b = 0;
-    for (std::uint32_t index : {kUnitSpriteListSide0, kUnitSpriteListSide1}) {
-        if (const CDisplayListMgr::SDisplayListBase* list = ClothReadList(index, &b)) list->DrawSolidAndBlended(scene, b);
+    for (int side = 0; side < 2; ++side) {
+        // Each side's sprites take its colour: blue, then red.
+        SetReplaceColour(side);
+        if (const CDisplayListMgr::SDisplayListBase* list = ClothReadList(side == 0 ? kUnitSpriteListSide0 : kUnitSpriteListSide1, &b))
+            list->DrawSolidAndBlended(scene, b);
     }
     passId_ = kUnitPassNone;
 }

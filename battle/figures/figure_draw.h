@@ -15,6 +15,7 @@
 
 namespace vhgl {
 class CScene;
+class CShader;
 }  // namespace vhgl
 
 #include "battle/figures/figure_model.h"
@@ -36,6 +37,18 @@ inline constexpr std::uint32_t kUnitSolidList = 5;
 inline constexpr std::uint32_t kUnitFadingList = 6;
 inline constexpr std::uint32_t kUnitSpriteListSide0 = 3;
 inline constexpr std::uint32_t kUnitSpriteListSide1 = 4;
+
+// The figures' shaders: the pack of entry 251 (items 0-17, registered under techniques 0-17,
+// item 16 the replace-colour shader of the far figures' sprites) and the one-on-one scenes'
+// eleven shader files, entries 252-262 under techniques 18-28.
+inline constexpr int kUnitShaderPackEntry = 251;
+inline constexpr int kUnitShaderCount = 18;
+inline constexpr int kUnitReplaceColourItem = 16;
+inline constexpr int kOneOnOneShaderFirstEntry = 252;
+inline constexpr int kOneOnOneShaderCount = 11;
+inline constexpr int kOneOnOneShaderFirstKey = 18;
+// A slot id without a shader.
+inline constexpr std::int32_t kNoUnitShaderSlot = 64;
 
 class CSceneCoordinatorCloth final
     : public vhgl::CSceneCoordinatorTemplate<vhgl::S_SG_PRIMSET<CUnitMainModelObject, vhgl::S_SG_PRIMSET_DRAW_STATE>> {
@@ -68,6 +81,13 @@ private:
 };
 
 class CClothDrawSection {
+    template <std::size_t N>
+    static constexpr std::array<std::int32_t, N> MakeEmptySlots() {
+        std::array<std::int32_t, N> slots{};
+        for (std::int32_t& slot : slots) slot = kNoUnitShaderSlot;
+        return slots;
+    }
+
 public:
     CClothDrawSection() = default;
     // The coordinators' buffers go back to the section's heap while it is still there.
@@ -76,8 +96,8 @@ public:
     CClothDrawSection& operator=(const CClothDrawSection&) = delete;
     // The coordinators, no pass, no colours, the one-on-one flag clear.
     void InitClothDrawSection();
-    // The per-buffer tables cleared and the section's 2 MiB heap from the game heap (false
-    // without room).
+    // The shader pack loaded (false when its entry cannot be), the per-buffer tables cleared and
+    // the section's 2 MiB heap from the game heap (false without room).
     [[nodiscard]] bool LoadClothDrawSection();
     void ReleaseClothDrawSection();
     // The coordinators' buffers: solid 32000/8000, fading 1600/400, sprites 960/960 each; the
@@ -85,6 +105,30 @@ public:
     [[nodiscard]] bool SetupClothDrawBuffers();
     void ReleaseClothDrawBuffers();
     [[nodiscard]] bool HasDrawBuffers() const { return buffersReady_; }
+
+    // The pack of entry 251 into the technique table: false only when the entry cannot be
+    // loaded; an item that gives no shader keeps slot 64. A second load keeps the shaders there are.
+    [[nodiscard]] bool LoadUnitShaderPack();
+    // The same from a pack in memory (the entry's bytes): false when they are no pack.
+    bool LoadUnitShadersFrom(const void* bytes, std::uint32_t size);
+    void ReleaseUnitShaders();
+    // A technique-table slot whose shader was registered elsewhere, kept as the item's from now
+    // on (and given back with the section's own); nothing for an item outside 0-17.
+    void AdoptUnitShaderSlot(int item, std::int32_t slot);
+    // Entries 252-262 in order, each one shader; false at the first that cannot be loaded or made
+    // into a shader (those made before stay until the release).
+    [[nodiscard]] bool LoadOneOnOneShaders();
+    void ReleaseOneOnOneShaders();
+    [[nodiscard]] std::int32_t UnitShaderSlot(int item) const;
+    [[nodiscard]] std::int32_t OneOnOneShaderSlot(int file) const;
+    // The replace-colour shader's "vReplaceColor" set to blue (0, 0, 1, 1) for side 0 and red
+    // (1, 0, 0, 1) for side 1; nothing without the constant.
+    void SetReplaceColour(int side);
+    [[nodiscard]] int ReplaceColourConstant() const { return replaceConstant_; }
+    // A body object's rim colour onto the shader that draws it: with the "Rim" accessory its
+    // "cRim" takes the object's entry of the buffer's highlight colours; nothing for a shader
+    // without the accessory or an object without an entry in that buffer.
+    void ApplyRimColour(vhgl::CShader& shader, const CUnitMainModelObject& object, int buffer) const;
 
     // The buffer's colour tables emptied (the start of its late update).
     void BeginBuffer(int buffer);
@@ -117,6 +161,8 @@ public:
 
 private:
     void SetUnitRenderStates(vhgl::CScene& scene, bool stencil) const;
+    // Every shader slot below 64 bound again as the scene's override of its technique.
+    void BindUnitShaders(vhgl::CScene& scene) const;
 
     CSceneCoordinatorCloth solid_;
     CSceneCoordinatorCloth fading_;
@@ -128,6 +174,10 @@ private:
     std::array<int, kClothDisplayBuffers> rimCount_{};
     std::array<int, kClothDisplayBuffers> colourCount_{};
     bool buffersReady_ = false;
+    std::array<std::int32_t, kUnitShaderCount> packSlots_ = MakeEmptySlots<kUnitShaderCount>();
+    std::array<std::int32_t, kOneOnOneShaderCount> oneOnOneSlots_ = MakeEmptySlots<kOneOnOneShaderCount>();
+    vhgl::CShader* replaceShader_ = nullptr;
+    int replaceConstant_ = -1;
     void* heapBlock_ = nullptr;
     vhgl::CMemoryAllocator heap_;
 };

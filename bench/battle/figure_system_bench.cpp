@@ -6,11 +6,10 @@
 // BM_BillboardRecordFill fills the six batches to 6144 records each: fill_median_vs_frame.
 #include <benchmark/benchmark.h>
 
-#include <sys/mman.h>
-
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <string>
 #include <vector>
 
 #include "app/game_heap.h"
@@ -19,6 +18,7 @@
 #include "battle/figures/figure_model.h"
 #include "battle/figures/unit_model_manager.h"
 #include "battle/figures/unit_model_system.h"
+#include "bench/support/archive_world.h"
 #include "data/game.h"
 #include "render/view.h"
 #include "render/view_set.h"
@@ -39,13 +39,16 @@ double FigureSystemBenchMedian(std::vector<double> v) {
 double FigureSystemBenchWorst(const std::vector<double>& v) { return v.empty() ? 0.0 : *std::max_element(v.begin(), v.end()); }
 
 struct SFigureSystemBenchRun {
-    void* region = nullptr;
+    bench::ArchiveWorld world;
     bool ready = false;
 
     SFigureSystemBenchRun() {
-        region = ::mmap(nullptr, kFigureSystemBenchHeap, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE,
-                        -1, 0);
-        if (region == MAP_FAILED || !GetGameHeap().Init(region, kFigureSystemBenchHeap, true)) return;
+        // The archive holds only the figures' shader pack (no device: its items make no shaders).
+        databuild::ArchiveWriter writer;
+        if (!world.Build(kFigureSystemBenchHeap) ||
+            !writer.AddStored(kUnitShaderPackEntry, databuild::PackImage(std::vector<std::string>(18, "none"))) ||
+            !writer.Write(world.Folder()) || !world.OpenArchive())
+            return;
         // Troop kinds 1 and 2 are cavalry and bow.
         GetGameData().heikas[1].attr[0] = 1;
         GetGameData().heikas[2].attr[0] = 2;
@@ -79,11 +82,7 @@ struct SFigureSystemBenchRun {
         }
         ready = true;
     }
-    ~SFigureSystemBenchRun() {
-        TearDownUnitModelSystem();
-        GetGameHeap().Detach();
-        if (region != nullptr && region != MAP_FAILED) ::munmap(region, kFigureSystemBenchHeap);
-    }
+    ~SFigureSystemBenchRun() { TearDownUnitModelSystem(); }
 };
 
 void BM_UnitModelFrame(benchmark::State& state) {

@@ -4,7 +4,8 @@
 #include <array>
 #include <cmath>
 
-#include "battle/provisional_unit_models.h"
+#include "battle/figures/figure_draw.h"
+#include "battle/figures/unit_model_system.h"
 #include "engine/device/texture_context.h"
 #include "engine/shader/material_accessories.h"
 #include "engine/shader/parameter_block.h"
@@ -106,9 +107,9 @@ void CPatternMap::ApplyAt(float cameraDistance) {
         }
     }
     // Without the unit figures only the stage's shaders receive the pattern.
-    if (const CMapFigureTable* figures = GetMapFigureTable()) {
-        for (std::int32_t slot : figures->shaderSlots) {
-            if (vhgl::CShader* shader = StageShaderOf(slot)) Give(*shader);
+    if (const CClothDrawSection* figures = GetClothDrawSection()) {
+        for (int item = 0; item < kUnitShaderCount; ++item) {
+            if (vhgl::CShader* shader = StageShaderOf(figures->UnitShaderSlot(item))) Give(*shader);
         }
     }
 }

@@ -215,6 +215,7 @@ protected:
     void SetUp() override {
         FigureFixture::SetUp();
         CreateUnitModelSystem();
+        OpenShaderPackArchive();
         ASSERT_TRUE(LoadUnitModelResources());
         databuild::BillboardAnimationSource source;
         source.actions = {{2, 30}, {4, 8}, {4, 10}, {2, 12}, {4, 10}, {4, 10}};

@@ -5,7 +5,8 @@
 #include <vector>
 
 #include "battle/figures/figure_action.h"
-#include "render/provisional_token_view.h"
+#include "render/view_module.h"
+#include "render/view_module_battle.h"
 #include "tests/battle/figure_fixture.h"
 
 namespace zorel::test {
@@ -192,12 +193,13 @@ TEST_F(FigureActionTest, SpeedScalesTheMotionButNotTheBillboardClock) {
     EXPECT_FLOAT_EQ(f->GetActionComponent()->GetTime(), 5.0f) << "one-on-one figures play at speed 1";
 }
 
-TEST_F(FigureActionTest, APieceFadesAFifteenthAFrame) {
+TEST_F(FigureActionTest, APieceFadesAFifteenthAFrameOutsideThePieceView) {
     PutMotion(0, 40);
     ASSERT_NE(figures::CreateKomaFigure(0, {0, 0, 0, 1}, 0.0f), nullptr);
     CUnitDataBase* piece = manager_->GetFigure(0);
     CUnitMdActionBase* a = piece->GetActionComponent();
-    SetPieceViewForTest(false);
+    // Without a camera module there is no piece view.
+    ASSERT_EQ(GetCurrentViewModule(), nullptr);
     int hiddenAt = -1;
     for (int frame = 1; frame <= 20 && hiddenAt < 0; ++frame) {
         a->SelectMotion();
@@ -205,13 +207,26 @@ TEST_F(FigureActionTest, APieceFadesAFifteenthAFrame) {
     }
     EXPECT_EQ(hiddenAt, 15);
     EXPECT_FLOAT_EQ(a->GetTint()->w, 0.0f);
-    SetPieceViewForTest(true);
+    // The battle camera shows the pieces at its two farthest levels, held, and not on the way.
+    CreateViewModule(kViewModuleBattle);
+    auto* camera = static_cast<CViewModuleBattle*>(GetCurrentViewModule());
+    ASSERT_NE(camera, nullptr);
+    const struct {
+        int state;
+        bool pieces;
+    } states[] = {{kBattleLevel2, false}, {kBattleLevel2To3, false}, {kBattleLevel3, true},
+                  {kBattleLevel3To4, false}, {kBattleLevel4, true}, {kBattleLevel0, false}};
+    for (const auto& c : states) {
+        camera->state = c.state;
+        EXPECT_EQ(IsPieceView(), c.pieces) << "state " << c.state;
+    }
+    camera->state = kBattleLevel3;
     a->SelectMotion();
     EXPECT_EQ(Status(0)->hidden, 0);
     EXPECT_NEAR(a->GetTint()->w, 1.0f / 15.0f, 1e-6f);
     for (int frame = 0; frame < 20; ++frame) a->SelectMotion();
     EXPECT_FLOAT_EQ(a->GetTint()->w, 1.0f);
-    SetPieceViewForTest(false);
+    DestroyViewModule();
 }
 
 class FigureMotionTest : public FigureFixture {};

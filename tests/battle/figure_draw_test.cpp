@@ -23,6 +23,7 @@ protected:
     void SetUp() override {
         FigureFixture::SetUp();
         CreateUnitModelSystem();
+        OpenShaderPackArchive();
         ASSERT_TRUE(LoadUnitModelResources());
         ASSERT_TRUE(SetupClothDrawBuffers());
         cloth_ = GetClothDrawSection();

@@ -7,7 +7,9 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
+#include "battle/figures/figure_draw.h"
 #include "battle/figures/figure_resources.h"
 #include "battle/figures/flag_textures.h"
 #include "battle/figures/unit_model_manager.h"
@@ -15,6 +17,7 @@
 #include "engine/scene/motion_data.h"
 #include "tests/rules/test_world.h"
 #include "tests/support/archive_fixture.h"
+#include "tools/databuild/archive_writer.h"
 #include "tools/databuild/g2a_writer.h"
 
 namespace zorel::test {
@@ -45,6 +48,15 @@ protected:
         DestroyFigureResourceSet();
         figures::DestroyUnitModelManager();
         ArchiveFixture::TearDown();
+    }
+
+    // An archive holding only the figures' shader pack, its items no libraries (these tests have no
+    // graphics device to make shaders on), so that the figure resources load.
+    void OpenShaderPackArchive() {
+        databuild::ArchiveWriter writer;
+        ASSERT_TRUE(writer.AddStored(kUnitShaderPackEntry, databuild::PackImage(std::vector<std::string>(18, "none"))));
+        ASSERT_TRUE(writer.Write(ArchiveFolder()));
+        ASSERT_TRUE(InitDataArchive());
     }
 
     // A motion of the frames at the rate into the resource set's slot.

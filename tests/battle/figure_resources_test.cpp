@@ -2,16 +2,19 @@
 // manager's slots, colours and repainting.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "battle/figures/figure_resources.h"
 #include "app/application_services.h"
 #include "battle/figures/billboard_sprites.h"
+#include "battle/figures/figure_draw.h"
 #include "battle/figures/unit_model_system.h"
 #include "battle/figures/flag_textures.h"
 #include "data/force.h"
 #include "engine/device/texture_context.h"
+#include "render/view_set.h"
 #include "data/force_color.h"
 #include "tests/battle/figure_demo_fixture.h"
 #include "tests/battle/figure_fixture.h"
@@ -199,6 +202,37 @@ protected:
         FigureDemoFixture::TearDown();
     }
 };
+
+TEST_F(FigureResourcesDemoTest, TheFiguresShadersLoadWithTheSetUpAndTheOneOnOneShadersWhenAsked) {
+    ASSERT_TRUE(SetUpUnitModelSystem());
+    CClothDrawSection* cloth = GetClothDrawSection();
+    ASSERT_NE(cloth, nullptr);
+    const TechniqueShaderTable& table = GetTechniqueShaderTable();
+    std::vector<vhgl::CShader*> made;
+    for (int item = 0; item < kUnitShaderCount; ++item) {
+        const std::int32_t slot = cloth->UnitShaderSlot(item);
+        ASSERT_LT(slot, 64) << "item " << item;
+        EXPECT_EQ(table.techniqueIndex[static_cast<std::size_t>(slot)], item) << item;
+        made.push_back(table.shader[static_cast<std::size_t>(slot)]);
+    }
+    EXPECT_GE(cloth->ReplaceColourConstant(), 0);
+    // The one-on-one scenes' files wait for their frames.
+    for (int f = 0; f < kOneOnOneShaderCount; ++f) EXPECT_EQ(cloth->OneOnOneShaderSlot(f), kNoUnitShaderSlot) << f;
+    ASSERT_TRUE(cloth->LoadOneOnOneShaders());
+    for (int f = 0; f < kOneOnOneShaderCount; ++f) {
+        const std::int32_t slot = cloth->OneOnOneShaderSlot(f);
+        ASSERT_LT(slot, 64) << "file " << f;
+        EXPECT_EQ(table.techniqueIndex[static_cast<std::size_t>(slot)], kOneOnOneShaderFirstKey + f) << f;
+        made.push_back(table.shader[static_cast<std::size_t>(slot)]);
+    }
+    cloth->ReleaseOneOnOneShaders();
+    for (int f = 0; f < kOneOnOneShaderCount; ++f) EXPECT_EQ(cloth->OneOnOneShaderSlot(f), kNoUnitShaderSlot) << f;
+    // The leave gives every figure shader back to the table.
+    TearDownUnitModelSystem();
+    for (const vhgl::CShader* shader : table.shader) {
+        EXPECT_EQ(std::find(made.begin(), made.end(), shader), made.end()) << "a figure shader stayed in the table";
+    }
+}
 
 TEST_F(FigureResourcesDemoTest, TheDemosCommonFiguresLoadThroughTheSetUp) {
     ASSERT_TRUE(SetUpUnitModelSystem());

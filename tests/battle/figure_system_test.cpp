@@ -20,6 +20,7 @@ protected:
     void SetUp() override {
         FigureFixture::SetUp();
         CreateUnitModelSystem();
+        OpenShaderPackArchive();
         ASSERT_TRUE(LoadUnitModelResources());
         // The camera at the origin looks down -z.
         ResetMainView();
@@ -175,6 +176,20 @@ TEST_F(FigureSystemTest, TheSetUpStopsAtItsFirstFailingStep) {
     ASSERT_NE(GetFlagTextureManager(), nullptr);
     EXPECT_EQ(GetFlagTextureManager()->LargeFlagCapacity(), kLargeFlagBaseSlots);
     ASSERT_NE(GetBillboardSpriteSet(), nullptr);
+    EXPECT_EQ(GetBillboardSpriteSet()->BuiltBatches(), 0);
+}
+
+TEST_F(FigureSystemTest, WithoutTheShaderPackTheResourcesDoNotLoad) {
+    TearDownUnitModelSystem();
+    ShutdownDataArchive();
+    databuild::ArchiveWriter writer;
+    ASSERT_TRUE(writer.AddStored(kUnitShaderPackEntry + 1, "none"));
+    ASSERT_TRUE(writer.Write(ArchiveFolder()));
+    ASSERT_TRUE(InitDataArchive());
+    CreateUnitModelSystem();
+    EXPECT_FALSE(LoadUnitModelResources());
+    EXPECT_FALSE(SetUpUnitModelSystem());
+    // Nothing after the load ran: no billboard batch was built.
     EXPECT_EQ(GetBillboardSpriteSet()->BuiltBatches(), 0);
 }
 

@@ -13,7 +13,8 @@
 #include <utility>
 #include <vector>
 
-#include "battle/provisional_unit_models.h"
+#include "battle/figures/figure_draw.h"
+#include "battle/figures/unit_model_system.h"
 #include "engine/device/texture_context.h"
 #include "engine/io/input_stream.h"
 #include "engine/shader/accessory_registry.h"
@@ -428,7 +429,7 @@ protected:
         vhgl::RegisterLibraryShaderAccessories();
     }
     void TearDown() override {
-        DestroyMapFigureTable();
+        TearDownUnitModelSystem();
         GetStage().resources.shaderSlots.fill(kNoStageShader);
         ReleaseTechniqueShaders();
         for (vhgl::CShader* shader : made_) (void)shader->Release();
@@ -515,14 +516,13 @@ TEST_F(PatternReceiversTest, TheStageKindsThenTheFiguresSlotsEachGetTextureProje
     vhgl::S_DX9_GD_TEX_CTX* first = pattern.Pack()->GetEntry(0);
     ASSERT_NE(first, nullptr);
     stage.resources.shaderSlots[0] = kindZero;
-    CreateMapFigureTable();
-    CMapFigureTable& figures = *GetMapFigureTable();
+    CreateUnitModelSystem();
+    CClothDrawSection& figures = *GetClothDrawSection();
     for (int slot : {0, 5, 17}) {
         receivers.emplace_back(100 + slot);
-        figures.shaderSlots[static_cast<std::size_t>(slot)] =
-            LendTechniqueShader(60, receivers.back());
+        figures.AdoptUnitShaderSlot(slot, LendTechniqueShader(60, receivers.back()));
     }
-    figures.shaderSlots[1] = LendTechniqueShader(61, *sampler);
+    figures.AdoptUnitShaderSlot(1, LendTechniqueShader(61, *sampler));
     pattern.UpdateAlong(nullptr);
     pattern.ApplyAt(1000.0f);
     std::vector<int> all = stageKinds;

@@ -191,6 +191,8 @@ const std::vector<DemoEntryKind>& DemoEntryKinds() {
         {"shader_pack", BuildShaderPack},
         {"stage_shaders", BuildStageShadersEntry},
         {"shadow_shaders", BuildShadowShadersEntry},
+        {"unit_shaders", BuildUnitShadersEntry},
+        {"shader_library", BuildShaderLibraryEntry},
         {"node", BuildNodeEntry},
         {"land_nodes", BuildLandNodeEntry},
         {"environment", BuildEnvironmentEntry},

@@ -15,6 +15,7 @@ void PutWord(std::string* out, std::uint32_t v) {
 
 constexpr std::size_t kStageShaderLibraries = 18;
 constexpr std::size_t kShadowShaderLibraries = 6;
+constexpr std::size_t kUnitShaderLibraries = 18;
 
 // Each named library source of demo/shaders/, a library named twice built once.
 bool BuildNamedLibraries(const std::string& demoFolder, const std::vector<std::string>& names,
@@ -71,6 +72,30 @@ bool BuildShadowShadersEntry(const std::string& demoFolder, const std::vector<st
     std::vector<std::string> libraries;
     if (!BuildNamedLibraries(demoFolder, args, &libraries, error)) return false;
     *bytes = WriteShaderLink(libraries);
+    return true;
+}
+
+bool BuildUnitShadersEntry(const std::string& demoFolder, const std::vector<std::string>& args, std::string* bytes,
+                           std::string* error) {
+    if (args.size() != kUnitShaderLibraries) {
+        *error = "unit_shaders <library source> x 18";
+        return false;
+    }
+    std::vector<std::string> libraries;
+    if (!BuildNamedLibraries(demoFolder, args, &libraries, error)) return false;
+    *bytes = WriteShaderLink(libraries);
+    return true;
+}
+
+bool BuildShaderLibraryEntry(const std::string& demoFolder, const std::vector<std::string>& args, std::string* bytes,
+                             std::string* error) {
+    if (args.size() != 1) {
+        *error = "shader_library <library source>";
+        return false;
+    }
+    std::vector<std::string> libraries;
+    if (!BuildNamedLibraries(demoFolder, args, &libraries, error)) return false;
+    *bytes = std::move(libraries.front());
     return true;
 }
 

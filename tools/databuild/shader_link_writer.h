@@ -21,4 +21,15 @@ namespace databuild {
 [[nodiscard]] bool BuildShadowShadersEntry(const std::string& demoFolder, const std::vector<std::string>& args,
                                            std::string* bytes, std::string* error);
 
+// unit_shaders <library source> x 18: the unit figures' shader pack (archive entry 251), the same
+// form: the libraries of the figures' techniques 0-17, item 16 the replace-colour shader of the
+// far figures' sprites. The reader is battle/figures/figure_draw.h.
+[[nodiscard]] bool BuildUnitShadersEntry(const std::string& demoFolder, const std::vector<std::string>& args,
+                                         std::string* bytes, std::string* error);
+
+// shader_library <library source>: one library of demo/shaders/ as an entry of its own (the
+// one-on-one scenes' figure shaders, entries 252-262).
+[[nodiscard]] bool BuildShaderLibraryEntry(const std::string& demoFolder, const std::vector<std::string>& args,
+                                           std::string* bytes, std::string* error);
+
 }  // namespace databuild
