@@ -11,7 +11,6 @@
 #include "app/screen_settings.h"
 #include "data/game.h"
 #include "dialogs/hensei_dlg.h"
-#include "dialogs/provisional_sortie_dialog.h"
 #include "march/target_func.h"
 #include "rules/bushou_getters.h"
 #include "rules/ninmujou_posts.h"
@@ -151,6 +150,10 @@ void CCmdShutsujinDlgBase::Open() {
     }
     SSortieDialogLink& link = GetSortieDialogLink();
     link.acceptMusterPoint = [this](const std::vector<STargetRef>& picks) { return IsWaypointPick(picks); };
+    link.cityInfo = [this](int city, SSortieCityInfo* info, bool* editable) { return GetCityInfo(city, info, editable); };
+    link.removeArmy = [this](int city) { RemoveArmy(city); };
+    link.openComposition = [this](int city) { return OpenCompositionForCity(city); };
+    link.citySoldiers = [this](int city) { return CitySoldiers(city); };
 }
 
 void CCmdShutsujinDlgBase::Close() {
@@ -608,6 +611,14 @@ void CCmdShutsujinDlgBase::RemoveArmy(int city) {
     RefreshCaption();
     DrawSortieRoutes();
     if (guide_ != 103) SetGuide(PlannedArmies() > 0 ? 101 : 23);
+}
+
+int CCmdShutsujinDlgBase::CitySoldiers(int city) const {
+    if (candidate_ == nullptr || city < 0 || city >= kSortieCities) return 0;
+    int soldiers = 0;
+    for (const CCmdShutsujinArmy& army : candidate_->armies)
+        if (army.baseCity == city) soldiers += army.soldiers;
+    return soldiers;
 }
 
 bool RunShutsujinDialog(CCmdShutsujinExec& candidate) {

@@ -13,6 +13,7 @@
 
 #include "command/sortie_exec.h"
 #include "dialogs/cmd_dlg_base.h"
+#include "dialogs/sortie_dialog_link.h"
 #include "dialogs/sortie_outline_panel.h"
 #include "march/target_ref.h"
 #include "ui/toolkit/button_sets.h"
@@ -20,15 +21,6 @@
 
 // Who the player is in the sortie.
 enum class ESortieSituation { kOwnOrder, kProposalUp, kProposalFrom, kInvitation, kView };
-
-// What a city plate shows of a planned army.
-struct SSortieCityInfo {
-    int forceId = -1;
-    int commanderId = -1;
-    int soldiers = 0;
-    bool playerInvolved = false;
-    bool playerCommands = false;
-};
 
 class CCmdShutsujinDlgBase : public CCmdDlgBase {
 public:
@@ -77,6 +69,8 @@ public:
     // For the city plates: the planned army of the city; false without one (editable cleared).
     bool GetCityInfo(int city, SSortieCityInfo* info, bool* editable);
     void RemoveArmy(int city);
+    // The soldiers the planned armies take from the city.
+    [[nodiscard]] int CitySoldiers(int city) const;
 
     std::array<CCmnButtonSet, 3> buttonSets{};
     CInfoGunzeiGairyakuButtonSet outline;

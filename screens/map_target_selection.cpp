@@ -9,7 +9,7 @@
 #include "app/screen_settings.h"
 #include "battle/provisional_unit_models.h"
 #include "data/city.h"
-#include "dialogs/provisional_sortie_dialog.h"
+#include "dialogs/sortie_dialog_link.h"
 #include "march/gunzei_func.h"
 #include "march/provisional_army_sound.h"
 #include "march/road_graph.h"

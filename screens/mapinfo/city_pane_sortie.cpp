@@ -18,20 +18,22 @@ void CInfoCityShutsugekiWin::Setup() {
 void CInfoCityShutsugekiWin::SetCity(int city) {
     cityId = city;
     bool canEdit = false;
-    valid = GetShutsujinCityPreview(city, &preview, &canEdit) ? 1 : 0;
+    preview = SSortieCityInfo{};
+    const SSortieDialogLink& dialog = GetSortieDialogLink();
+    valid = dialog.cityInfo && dialog.cityInfo(city, &preview, &canEdit) ? 1 : 0;
     editable = valid != 0 && canEdit ? 1 : 0;
-    if (valid == 0) preview = SShutsujinCityPreview{};
+    if (valid == 0) preview = SSortieCityInfo{};
     removeButton.SetVisible(valid != 0 && editable != 0);
     // The army does not exist yet: the reference is resolved to no record first (dropping any
     // record it held), then carries the preview's values.
     GunzeiInfoRef& ref = armyPlate.ref;
-    ref.armyId = preview.armyId;
+    ref.armyId = -1;
     ref.Update();
     ref.forceId = preview.forceId;
-    ref.leaderId = preview.leaderId;
-    ref.troops = preview.troops;
-    ref.playerControlled = preview.playerControlled;
-    ref.playerInArmy = preview.playerInArmy;
+    ref.leaderId = preview.commanderId;
+    ref.troops = preview.soldiers;
+    ref.playerControlled = preview.playerInvolved ? 1 : 0;
+    ref.playerInArmy = preview.playerCommands ? 1 : 0;
     armyPlate.Refresh();
 }
 
@@ -62,10 +64,14 @@ void CInfoCityShutsugekiWin::Input() {
     int px = -1;
     int py = -1;
     GetMousePos(&px, &py);
-    if (IsInPreview(px, py)) EditShutsujinCity(cityId);
+    const SSortieDialogLink& dialog = GetSortieDialogLink();
+    if (IsInPreview(px, py) && dialog.openComposition) (void)dialog.openComposition(cityId);
 }
 
-void CInfoCityShutsugekiWin::OnRemoveButton() { RemoveShutsujinCity(cityId); }
+void CInfoCityShutsugekiWin::OnRemoveButton() {
+    const SSortieDialogLink& dialog = GetSortieDialogLink();
+    if (dialog.removeArmy) dialog.removeArmy(cityId);
+}
 
 bool CInfoCityShutsugekiWin::IsInPreview(int px, int py) const {
     const SViewPoint at = GetAbsolutePosition(*this);

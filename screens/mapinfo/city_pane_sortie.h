@@ -1,12 +1,12 @@
 // The city plate's sortie pane: while the sortie dialog picks the cities that give armies, the
 // plate of each such city previews the army that will leave it (an army plate of its own, kept
 // visible) with a button that takes the city out of the plan. A click on the preview opens the
-// dialog's editing of the city's entry. Main thread only.
+// composition of the city's army. Main thread only.
 #pragma once
 
 #include <cstdint>
 
-#include "dialogs/provisional_sortie_preview.h"
+#include "dialogs/sortie_dialog_link.h"
 #include "screens/mapinfo/army_plate.h"
 #include "screens/mapinfo/city_pane_base.h"
 #include "ui/toolkit/buttons.h"
@@ -32,7 +32,7 @@ public:
     // then the button.
     void Draw() override;
     void DrawPass() override;
-    // A left press inside the preview zone asks the dialog to edit the city's entry (the plate
+    // A left press inside the preview zone opens the composition of the city's army (the plate
     // forwards input only in a frame in which the pane was drawn).
     void Input() override;
     void OnRemoveButton();
@@ -45,5 +45,5 @@ public:
     std::uint8_t valid = 0;
     std::uint8_t editable = 0;
     std::uint8_t drawnThisFrame = 0;
-    SShutsujinCityPreview preview;
+    SSortieCityInfo preview;
 };

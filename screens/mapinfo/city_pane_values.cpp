@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "data/city.h"
-#include "dialogs/provisional_sortie_preview.h"
+#include "dialogs/sortie_dialog_link.h"
 #include "rules/city_values.h"
 
 namespace {
@@ -50,6 +50,7 @@ int GetCityNaiseiCeiling(const CCity* city, int kind, const SNaiseiCeilingRule& 
 int GetCitySoldiersForPlate(const CCity* city) {
     if (city == nullptr) return 0;
     const int soldiers = GetCityHeiJinkou(city);
-    if (!GetShutsujinDialogState().open) return soldiers;
-    return std::max(soldiers - GetShutsujinCitySoldiers(city->GetId()), 0);
+    const SSortieDialogLink& dialog = GetSortieDialogLink();
+    if (!dialog.citySoldiers) return soldiers;
+    return std::max(soldiers - dialog.citySoldiers(city->GetId()), 0);
 }

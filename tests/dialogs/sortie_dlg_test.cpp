@@ -156,6 +156,27 @@ TEST_F(SortieDlg, ARemovedArmyLeavesNoGapAndThePlatesAskTheirCity) {
     EXPECT_EQ(exec->armies[0].baseCity, W::kXuchang);
 }
 
+// The plates reach the plan only through the link the open dialog fills; closed, it is empty.
+TEST_F(SortieDlg, TheOpenDialogAnswersThePlatesThroughItsLinkUntilItCloses) {
+    Plan(0, W::kXuchang);
+    Plan(1, W::kChenliu);
+    const SSortieDialogLink& link = GetSortieDialogLink();
+    EXPECT_FALSE(link.IsOpen());
+    dialog->Open();
+    ASSERT_TRUE(link.IsOpen());
+    SSortieCityInfo info;
+    bool editable = false;
+    ASSERT_TRUE(link.cityInfo(W::kChenliu, &info, &editable));
+    EXPECT_EQ(info.commanderId, W::kXun);
+    EXPECT_EQ(link.citySoldiers(W::kChenliu), 1000);
+    EXPECT_EQ(link.citySoldiers(W::kPuyang), 0);
+    link.removeArmy(W::kXuchang);
+    EXPECT_EQ(exec->armies[0].baseCity, W::kChenliu);
+    dialog->Close();
+    EXPECT_FALSE(link.IsOpen());
+    EXPECT_FALSE(link.removeArmy || link.openComposition || link.citySoldiers || link.acceptMusterPoint);
+}
+
 TEST_F(SortieDlg, TheRoutesLeaveOutAWaypointThatIsTheArmysOwnBase) {
     Plan(0, W::kXuchang);
     Plan(1, W::kChenliu);

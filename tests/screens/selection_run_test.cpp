@@ -15,7 +15,7 @@
 #include "app/screen_settings.h"
 #include "battle/provisional_unit_models.h"
 #include "command/move_pick.h"
-#include "dialogs/provisional_sortie_dialog.h"
+#include "dialogs/sortie_dialog_link.h"
 #include "march/provisional_army_sound.h"
 #include "march/target_func.h"
 #include "render/picking.h"

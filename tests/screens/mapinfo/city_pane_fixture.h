@@ -1,8 +1,8 @@
 // The city plate panes' tests: the rules' standard world with the player's officer as ruler of
 // kWei, a game heap with text tables whose system text N reads "tN", the text layout (glyphs at
-// their cell sizes: 10 units an ASCII character at size 20), a fresh map screen, the stand-in of
-// the sortie dialog emptied, the information browses noted, and the pop-up harness for the number
-// input.
+// their cell sizes: 10 units an ASCII character at size 20), a fresh map screen, no sortie dialog
+// behind its link (a test may hold a plan there), the information browses noted, and the pop-up
+// harness for the number input.
 // A pane is built, set up and hung on a plain parent that stands for the plate.
 #pragma once
 
@@ -15,12 +15,12 @@
 #include <vector>
 
 #include "app/game_heap.h"
-#include "dialogs/provisional_sortie_preview.h"
 #include "screens/mapinfo/city_pane_base.h"
 #include "tests/rules/rules_message_fixture.h"
 #include "tests/rules/test_world.h"
 #include "tests/support/info_browse_notes.h"
 #include "tests/support/map_screen_reset.h"
+#include "tests/support/sortie_plan_link.h"
 #include "tests/ui/popup_harness.h"
 #include "text/font_layout.h"
 #include "text/text_tables.h"
@@ -42,13 +42,13 @@ protected:
         LoadTestTexts({});
         ASSERT_TRUE(InitGlyphTable());
         ResetMapScreen();
-        ResetShutsujinDialogState();
+        sortie.emplace();
         browses_.emplace();
         plate.x = 300;
         plate.y = 200;
     }
     void TearDown() override {
-        ResetShutsujinDialogState();
+        sortie.reset();
         browses_.reset();
         ResetMapScreen();
         ReleaseTextTables();
@@ -92,6 +92,8 @@ protected:
 
     // The officer browses the panes' buttons opened, kind, rows and arguments.
     static std::vector<SInfoBrowseRequest>& InfoBrowses() { return ScopedInfoBrowseNotes::Notes(); }
+
+    std::optional<SortiePlanLink> sortie;
 
 private:
     std::optional<ScopedInfoBrowseNotes> browses_;

@@ -1,5 +1,5 @@
 // The city plate's sortie pane: the preview of the army a city gives, the remove button of an
-// entry that may still change, the preview zone that opens the entry's editing, and the drawn
+// entry that may still change, the preview zone that opens the army's composition, and the drawn
 // byte the plate's input reads.
 #include "screens/mapinfo/city_pane_sortie.h"
 
@@ -17,13 +17,12 @@ class PlatePaneSortie : public PlatePaneTest {
 protected:
     void SetUp() override {
         PlatePaneTest::SetUp();
-        SShutsujinDialogState& dialog = GetShutsujinDialogState();
-        dialog.open = true;
+        sortie->SetOpen(true);
         // kChenliu gives 1500 under kLi; kPuyang 800 with no leader named (its governor leads).
-        dialog.plan.push_back(SShutsujinPlanEntry{World::kChenliu, 1500, World::kLi, 1, 0});
-        dialog.plan.push_back(SShutsujinPlanEntry{World::kPuyang, 800, -1, 0, 1});
+        sortie->plan.push_back(SortiePlanEntry{World::kChenliu, 1500, World::kLi, true, false});
+        sortie->plan.push_back(SortiePlanEntry{World::kPuyang, 800, -1, false, true});
     }
-    static SShutsujinDialogState& Dialog() { return GetShutsujinDialogState(); }
+    SortiePlanLink& Dialog() { return *sortie; }
 };
 
 TEST_F(PlatePaneSortie, APlannedCityPreviewsItsArmyAndOffersItsRemovalWhileThePlanMayChange) {
@@ -44,18 +43,17 @@ TEST_F(PlatePaneSortie, APlannedCityPreviewsItsArmyAndOffersItsRemovalWhileThePl
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        Dialog().open = c.open;
+        Dialog().SetOpen(c.open);
         Dialog().locked = c.locked;
         CInfoCityShutsugekiWin pane;
         Place(pane, c.city, 0, -36);
         EXPECT_EQ(pane.valid != 0, c.valid);
         EXPECT_EQ(pane.removeButton.IsVisible(), c.button);
-        EXPECT_EQ(pane.preview.armyId, -1) << "an army that does not exist yet";
-        EXPECT_EQ(pane.preview.leaderId, c.leader);
-        EXPECT_EQ(pane.preview.troops, c.troops);
+        EXPECT_EQ(pane.preview.commanderId, c.leader);
+        EXPECT_EQ(pane.preview.soldiers, c.troops);
         EXPECT_EQ(pane.preview.forceId, c.force);
         // The pane's own army plate shows the preview, kept visible at (44, 0).
-        EXPECT_EQ(pane.armyPlate.ref.armyId, -1);
+        EXPECT_EQ(pane.armyPlate.ref.armyId, -1) << "an army that does not exist yet";
         EXPECT_EQ(pane.armyPlate.ref.record, nullptr);
         EXPECT_EQ(pane.armyPlate.ref.leaderId, c.leader);
         EXPECT_EQ(pane.armyPlate.ref.troops, c.troops);
@@ -83,7 +81,7 @@ TEST_F(PlatePaneSortie, TheRemoveButtonDropsTheEntryUnlessThePlanIsLocked) {
     EXPECT_FALSE(pane.removeButton.IsVisible());
 }
 
-TEST_F(PlatePaneSortie, ALeftPressStrictlyInsideThePreviewOpensTheEntrysEditing) {
+TEST_F(PlatePaneSortie, ALeftPressStrictlyInsideThePreviewOpensTheArmysComposition) {
     CInfoCityShutsugekiWin pane;
     Place(pane, World::kChenliu, 0, -36);  // at (300, 164): the zone is 344 < x < 392, 164 < y < 213
     struct Case {

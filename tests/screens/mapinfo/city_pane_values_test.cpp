@@ -11,7 +11,7 @@
 
 #include "data/city.h"
 #include "data/city_taikyuu.h"
-#include "dialogs/provisional_sortie_preview.h"
+#include "tests/support/sortie_plan_link.h"
 #include "rules/city_lists.h"
 #include "tests/rules/test_world.h"
 
@@ -23,11 +23,8 @@ protected:
     static constexpr int kValuesCity = World::kXinye;
     static constexpr int kValuesStage = 7;
 
-    void SetUp() override {
-        world.BuildStandardScenario();
-        ResetShutsujinDialogState();
-    }
-    void TearDown() override { ResetShutsujinDialogState(); }
+    void SetUp() override { world.BuildStandardScenario(); }
+    SortiePlanLink sortie;
 
     CCity& City() { return world.City(kValuesCity); }
     // The city's walls: the stage's part count, the base durability and prosperity level 1.
@@ -132,12 +129,11 @@ TEST_F(PlatePaneValues, TheDevelopmentCeilingsDifferByWindow) {
 
 TEST_F(PlatePaneValues, ThePlatesSoldiersCountDownWhileTheSortieGivesThemAndNeverBelowZero) {
     City().heiJinkou = 3000;
-    SShutsujinDialogState& dialog = GetShutsujinDialogState();
-    dialog.plan.push_back(SShutsujinPlanEntry{kValuesCity, 1200, -1, 0, 0});
+    sortie.plan.push_back(SortiePlanEntry{kValuesCity, 1200});
     EXPECT_EQ(GetCitySoldiersForPlate(&City()), 3000) << "the dialog is not open";
-    dialog.open = true;
+    sortie.SetOpen(true);
     EXPECT_EQ(GetCitySoldiersForPlate(&City()), 1800);
-    dialog.plan[0].soldiers = 5000;
+    sortie.plan[0].soldiers = 5000;
     EXPECT_EQ(GetCitySoldiersForPlate(&City()), 0);
     EXPECT_EQ(GetCitySoldiersForPlate(&world.City(World::kXuchang)), world.City(World::kXuchang).heiJinkou)
         << "a city the plan does not hold";

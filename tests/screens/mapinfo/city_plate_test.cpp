@@ -549,12 +549,12 @@ TEST_F(CityPlateTest, ThePointerReachesTheButtonsOfTheShownPane) {
     };
     CMouseState* mouse = GetMouseState();
     ASSERT_NE(mouse, nullptr);
-    SShutsujinDialogState& dialog = GetShutsujinDialogState();
+    SortiePlanLink& dialog = *sortie;
     Screen().m_ScreenMode = 10;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        dialog.open = true;
-        dialog.plan.assign(1, SShutsujinPlanEntry{World::kChenliu, 1500, World::kLi, 1, 0});
+        dialog.SetOpen(true);
+        dialog.plan.assign(1, SortiePlanEntry{World::kChenliu, 1500, World::kLi, true, false});
         cityPlate.SetVisible(true);
         Frames(World::kChenliu);
         ASSERT_EQ(cityPlate.VisiblePane(), ECityPlatePane::kSortie);

@@ -1,5 +1,4 @@
-// Stand-in until the sortie dialog is built.
-#include "dialogs/provisional_sortie_dialog.h"
+#include "dialogs/sortie_dialog_link.h"
 
 SSortieDialogLink& GetSortieDialogLink() {
     static SSortieDialogLink link;
