@@ -95,6 +95,9 @@ bool OfficeOfOwnForce(const SOfficeEntry& entry) {
 
 bool OfficeQuitting() { return IsQuitRequested() || StrategyLoopMode >= kLoopEnd; }
 
+// The leave button answered a map-panel request: the loop stays paused after the office.
+bool g_officeLeftPaused = false;
+
 void OfficeSay(int speaker, int message) {
     CMessageWin& win = GetMessageWin();
     win.ShowSpeakerMessage(speaker, GetMessage(static_cast<std::uint32_t>(message)));
@@ -407,6 +410,7 @@ bool RunMainCommandLoop(CSeichouMainWinBase* office) {
         (void)CheckEvents(kOfficeLeaveEvent, false);
         if (g_OfficeMapPanelRequest != 0) {
             StrategyLoopMode = kLoopPaused;
+            g_officeLeftPaused = true;
             if (g_StrategyScreen != nullptr) g_StrategyScreen->ShowCityInfoWin(true);
         }
         g_OfficeMapPanelRequest = 0;
@@ -456,6 +460,7 @@ bool CSeichouMainWinBase::Run() {
     }
     GetWindowLayers().ClearFocus();
     StrategyLoopMode = kLoopPaused;
+    g_officeLeftPaused = false;
     // The map's panels go and stay held off while the office runs; the stage is in office mode.
     if (screen != nullptr) {
         screen->ShowPanelControls(false);
@@ -513,6 +518,11 @@ bool CSeichouMainWinBase::Run() {
         clock.SetEnabledAll(true);
         const int speed = clock.speedCode;
         if (speed >= kTimeSpeedIdFirst && speed < kTimeButtonId) clock.SetSpeedMode(speed);
+        // The office paused the loop; a clock that shows it running runs it again, unless the
+        // leave asked for the map's panels or the game is ending.
+        if (StrategyLoopMode == kLoopPaused && !g_officeLeftPaused && !OfficeQuitting() &&
+            !screen->m_HeaderWin.IsClockPaused())
+            StrategyLoopMode = kLoopRun;
     }
     SetCommandLayersActive(true);
     g_CommandExecuted = 1;

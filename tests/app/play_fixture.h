@@ -54,6 +54,7 @@
 #include "setup/start_menu.h"
 #include "stage/core/play_services.h"
 #include "stage/core/stage.h"
+#include "tests/support/office_player.h"
 #include "tests/support/reading_player.h"
 #include "tests/support/archive_fixture.h"
 #include "tests/support/demo_archive.h"
@@ -193,6 +194,7 @@ inline std::map<int, std::string> StageDataEntries() {
 class PlayFixture : public ArchiveFixture {
 protected:
     ScopedReadingPlayer reader_;
+    ScopedOfficePlayer office_;
 
     // withDemo: the demo archive is built and opened, and its text tables read.
     void SetUpPlay(bool withDemo) {
@@ -218,6 +220,7 @@ protected:
             // The strategy frame's post effects are made on a device, as in the game.
             StartHeadlessDevice();
         }
+        office_.Arm();
     }
 
     // Without the demo: writes and opens the archive of the stage's data files, less the entries

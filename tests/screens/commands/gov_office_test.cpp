@@ -395,6 +395,44 @@ TEST_F(GovOfficeTest, AnOfficerWithAnArmyLeavesTheOfficeWithTheCameraBackOnTheMa
     GetViewModuleSlot()->resetRequest = 0;
 }
 
+TEST_F(GovOfficeTest, AfterTheOfficeTheLoopRunsAgainWhenTheClockShowsItRunning) {
+    struct Case {
+        const char* name;
+        bool clockStopped;
+        bool panelRequest;
+        int modeAfter;
+    };
+    const Case cases[] = {
+        {"the clock runs", false, false, kLoopRun},
+        {"the clock is stopped", true, false, kLoopPaused},
+        {"the leave asks for the map's panels", false, true, kLoopPaused},
+    };
+    g_StrategyScreen = &GetStrategyWinMgr();
+    for (const Case& c : cases) {
+        world.Officer(W::kCao).locationKind = 1;
+        g_StrategyScreen->m_HeaderWin.timeControl.button.stopped = c.clockStopped ? 1 : 0;
+        StrategyLoopMode = kLoopRun;
+        SSeichouAudienceArgs args;
+        args.Fill(W::kCao, W::kXuchang);
+        int modeInside = -1;
+        Script({{{5, 5, 0}, false, [&c, &modeInside] {
+                     modeInside = StrategyLoopMode;
+                     // The leave button's own answer, then the office's end.
+                     g_OfficeMapPanelRequest = c.panelRequest ? 1 : 0;
+                     if (CSeichouMainWinBase* office = GetCurrentOfficeWin(); office != nullptr) {
+                         Layers().activated = &office->buttons.back();
+                         (void)RunMainCommandLoop(office);
+                     }
+                     g_OfficeLeaveRequest = 1;
+                 }}});
+        EXPECT_TRUE(RunSeichouMainWindow(args)) << c.name;
+        EXPECT_EQ(modeInside, kLoopPaused) << c.name << ": the office pauses the loop";
+        EXPECT_EQ(StrategyLoopMode, c.modeAfter) << c.name;
+    }
+    g_StrategyScreen->m_HeaderWin.timeControl.button.stopped = 1;
+    g_StrategyScreen = nullptr;
+}
+
 TEST_F(GovOfficeTest, TheLeaveButtonAnswersAPendingMapPanelRequest) {
     CSeichouMainWin office;
     office.entry.officer = W::kCao;
