@@ -12,7 +12,10 @@
 #include "events/match/match_camera.h"
 #include "events/match/match_manager.h"
 #include "render/display_list_mgr.h"
+#include "render/stage_render_set.h"
+#include "render/view_module.h"
 #include "render/view_set.h"
+#include "stage/scenery/stage_environment.h"
 #include "sound/sound_entry.h"
 #include "ui/toolkit/input_state.h"
 
@@ -34,19 +37,33 @@ void DuelFrameLookAtArena(CView& view) {
 
 void CFrame::Enter() {
     savedView = GetMainView();
-    DuelFrameLookAtArena(GetMainView());
+    GetStageEnvironment().SelectSet(kLightingSet, 0.0f);
+    lit = true;
     savedMusic = IsBgmPlaying() ? GetCurrentBgm() : -1;
+    SaveStageMapState(&savedMap);
+    // The duel's camera module keeps the map's camera input off the view; the arena is looked at
+    // from above until the duel's camera motions play.
+    EnterSceneViewModule(kViewModuleDuel);
+    DuelFrameLookAtArena(GetMainView());
     GetDuelManager().Begin();
     g_MatchFrameRate = frameUpdateRate;
+    arena.Place();
+    layers.AddView(&arena);
     ui.Open();
     hoveredCommand = -1;
 }
 
 void CFrame::Leave() {
     ui.Close();
+    layers.RemoveView(&arena);
     g_MatchFrameRate = 1.0f;
     GetDuelManager().End();
+    LeaveSceneViewModule();
+    RestoreStageMapState(savedMap);
+    savedMap = SStageMapState{};
     GetMainView() = savedView;
+    if (lit) GetStageEnvironment().RestorePreviousSet(0.0f);
+    lit = false;
     if (savedMusic >= 0) {
         PlayBgm(savedMusic, 0.5f);
         savedMusic = -1;
@@ -62,7 +79,12 @@ void CFrame::Update() {
     }
     AdvanceMatchTimeScaleRamp();
     manager.Update();
+    SwitchViewModule();
+    StepViewModule();
     UpdateUnitModels();
+    // The figures' pass takes the lights of the arena's set.
+    if (CDisplayListMgr* lists = GetDisplayListMgr(); lists != nullptr && GetStageRenderSet() != nullptr)
+        lists->ApplyPassLights(*GetStageRenderSet());
     FollowWindows();
 }
 
