@@ -3,7 +3,9 @@
 
 #include <algorithm>
 
+#include "app/background_jobs.h"
 #include "app/frame_services.h"
+#include "app/frame_stack.h"
 #include "app/screen_settings.h"
 #include "battle/figures/unit_model_system.h"
 #include "engine/system/math_types.h"
@@ -17,6 +19,7 @@
 #include "render/view_set.h"
 #include "stage/scenery/stage_environment.h"
 #include "sound/sound_entry.h"
+#include "ui/system/fade_filter.h"
 #include "ui/toolkit/input_state.h"
 
 namespace ikkiuchi {
@@ -33,6 +36,19 @@ void DuelFrameLookAtArena(CView& view) {
     view.UpdateMatrices();
 }
 
+// The load's end: the screen is dark until the introduction brings the arena up; a cancelled or
+// failed load ends the frame.
+void OnDuelSceneJob(int jobState, int /*frames*/) {
+    if (jobState == kJobWaiting || jobState == kJobRunning) return;
+    if (jobState == kJobDone) {
+        (void)GetActiveFrame().fade.Start(CFade::kFadeOut, 0);
+        RemoveBackgroundJob(&LoadDuelScene);
+        return;
+    }
+    GetActiveFrame().state = 2;
+    if (jobState != kJobCancelled) RemoveBackgroundJob(&LoadDuelScene);
+}
+
 }  // namespace
 
 void CFrame::Enter() {
@@ -45,15 +61,23 @@ void CFrame::Enter() {
     // from above until the duel's camera motions play.
     EnterSceneViewModule(kViewModuleDuel);
     DuelFrameLookAtArena(GetMainView());
-    GetDuelManager().Begin();
+    // With the background reader the scene loads there while the introduction speaks.
+    const bool background = IsBackgroundReaderStarted();
+    GetDuelManager().Begin(!background);
     g_MatchFrameRate = frameUpdateRate;
     arena.Place();
     layers.AddView(&arena);
     ui.Open();
     hoveredCommand = -1;
+    if (background && !RegisterBackgroundJob(&LoadDuelScene, &OnDuelSceneJob)) GetDuelManager().LoadScene();
 }
 
 void CFrame::Leave() {
+    if (IsBackgroundJobRegistered(&LoadDuelScene)) {
+        CancelBackgroundJobs();
+        WaitForBackgroundJob(&LoadDuelScene);
+        RemoveBackgroundJob(&LoadDuelScene);
+    }
     ui.Close();
     layers.RemoveView(&arena);
     g_MatchFrameRate = 1.0f;
@@ -73,6 +97,10 @@ void CFrame::Leave() {
 void CFrame::Update() {
     if (frame_services::IsQuitRequested()) return;
     CManager& manager = GetDuelManager();
+    if (IsBackgroundJobRegistered(&LoadDuelScene)) {
+        if (!manager.loading.opened) manager.loading.Open();
+        return;
+    }
     if (manager.phase == DUEL_DONE) {
         state = 1;
         return;

@@ -6,8 +6,10 @@
 #include <cstdlib>
 #include <string>
 
+#include "app/background_jobs.h"
 #include "app/call_log.h"
 #include "app/frame_services.h"
+#include "app/run_frame.h"
 #include "app/shared_services.h"
 #include "battle/figures/unit_model_system.h"
 #include "data/bushou.h"
@@ -138,7 +140,7 @@ int CManager::Winner() const {
     return a > b ? 0 : a < b ? 1 : -1;
 }
 
-void CManager::Begin() {
+void CManager::Begin(bool loadNow) {
     event_match::SetCurrentMatchManager(this);
     phase = DUEL_INTRO;
     round = 0;
@@ -179,13 +181,22 @@ void CManager::Begin() {
     // Only the duel's figures are drawn while it runs; its riders' models, textures and motions
     // come first.
     SetUnitModelOneOnOneMode(true);
-    (void)LoadDuelSceneFigures(a, b);
-    (void)backdrop.Load(kDuelBackdropModelEntry, kDuelBackdropTextureEntry);
     GetMatchCamera().Init();
+    if (loadNow) LoadScene();
+}
+
+void CManager::LoadScene() {
+    (void)LoadDuelSceneFigures(g_CurrentDuelRequest.first, g_CurrentDuelRequest.second);
+    if (IsCurrentBackgroundJobCancelled()) return;
+    (void)backdrop.Load(kDuelBackdropModelEntry, kDuelBackdropTextureEntry);
+    if (IsCurrentBackgroundJobCancelled()) return;
     (void)GetMatchCamera().LoadMotions(kDuelCameraMotionEntry);
 }
 
+void LoadDuelScene() { GetDuelManager().LoadScene(); }
+
 void CManager::End() {
+    if (loading.opened) loading.Close();
     if (event_match::GetCurrentMatchManager() == this) event_match::SetCurrentMatchManager(nullptr);
     ReleaseAttachments(effects.data(), effects.size());
     for (CUnit& unit : units) unit.Release();
@@ -218,6 +229,10 @@ void CManager::RunIntroduction() {
     if (abilityA != abilityB) {
         battleCry = abilityA > abilityB ? 0 : 1;
         DuelSpeak(-1, battleCry == 0 ? a : b, battleCry == 0 ? b : a, -1, 2);
+    }
+    // The riders take the field once the scene's load is done.
+    while (IsBackgroundJobRegistered(&LoadDuelScene)) {
+        if (RunFrame() != 0) return;
     }
     sceneReady = true;
     for (int s = 0; s < 2; ++s) {
@@ -778,6 +793,7 @@ void CManager::Step() {
 }
 
 void CManager::Update() {
+    if (loading.opened) loading.Close();
     if (!sceneReady) return;
     backdrop.Update();
     GetMatchCamera().Update();

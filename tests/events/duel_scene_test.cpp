@@ -1,7 +1,8 @@
 // The duel's phase machine, rounds and riders, driven pass by pass as the duel's loop drives
 // them: the introduction's lines, the opening strike, the round flow with its branches, the
 // player's skip, the result record and the play record's counters; and the riders' paths,
-// circling and fall; the frame's arena lighting, camera module and control.
+// circling and fall; the frame's arena lighting, camera module and control, and its loading
+// window while the scene loads.
 #include "events/duel/duel_manager.h"
 
 #include <gtest/gtest.h>
@@ -13,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "app/background_jobs.h"
 #include "app/call_log.h"
 #include "app/frame_services.h"
 #include "app/frame_stack.h"
@@ -381,6 +383,29 @@ TEST_F(DuelFrameTest, TheArenaHasItsLightingCameraModuleAndControlAndGivesTheMap
     EXPECT_DOUBLE_EQ(camera.lookAt.x, 123.0);
     EXPECT_DOUBLE_EQ(camera.distance, 3700.0);
     DestroyViewModule();
+}
+
+TEST_F(DuelFrameTest, TheLoadingWindowShowsWhileTheArenaLoadsAndGoesWithTheLoad) {
+    g_CurrentDuelRequest = Request(0, 1);
+    ikkiuchi::CFrame frame;
+    ASSERT_EQ(PushFrame(&frame), kFrameRunning);
+    DuelManager& m = ikkiuchi::GetDuelManager();
+    EXPECT_FALSE(m.loading.opened);
+    // A load still on the reader: the window opens, takes no input, and the duel waits.
+    ASSERT_TRUE(RegisterBackgroundJob(&ikkiuchi::LoadDuelScene, nullptr));
+    const int phase = m.phase;
+    frame.Update();
+    EXPECT_TRUE(m.loading.opened);
+    EXPECT_TRUE(m.loading.IsVisible());
+    EXPECT_FALSE(m.loading.IsActive()) << "it takes no input";
+    frame.Update();
+    EXPECT_EQ(m.phase, phase) << "nothing of the duel runs while its scene loads";
+    RemoveBackgroundJob(&ikkiuchi::LoadDuelScene);
+    frame.Update();
+    EXPECT_FALSE(m.loading.opened) << "the arena is loaded";
+    EXPECT_FALSE(m.loading.IsVisible());
+    PopFrame(&frame);
+    ResetBackgroundJobTable();
 }
 
 TEST_F(DuelFrameTest, AQuitLeavesTheDuelUndecided) {
