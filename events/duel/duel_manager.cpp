@@ -9,7 +9,6 @@
 #include "app/background_jobs.h"
 #include "app/call_log.h"
 #include "app/frame_services.h"
-#include "app/run_frame.h"
 #include "app/shared_services.h"
 #include "battle/figures/unit_model_system.h"
 #include "data/bushou.h"
@@ -230,9 +229,13 @@ void CManager::RunIntroduction() {
         battleCry = abilityA > abilityB ? 0 : 1;
         DuelSpeak(-1, battleCry == 0 ? a : b, battleCry == 0 ? b : a, -1, 2);
     }
-    // The riders take the field once the scene's load is done.
+    // The riders take the field once the scene's load is done. The rest of the load is waited
+    // for without running frames, so that the duel takes as many frames however fast it loads.
     while (IsBackgroundJobRegistered(&LoadDuelScene)) {
-        if (RunFrame() != 0) return;
+        PollBackgroundJobs();
+        WaitForBackgroundJob(&LoadDuelScene);
+        PollBackgroundJobs();
+        if (frame_services::IsQuitRequested()) return;
     }
     sceneReady = true;
     for (int s = 0; s < 2; ++s) {
