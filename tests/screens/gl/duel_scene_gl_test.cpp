@@ -130,18 +130,25 @@ void DsShowRiders(bool shown) {
     for (int side = 0; side < 2; ++side) m.Side(side).SetFigureVisible(shown);
 }
 
-// The frame of the first round's choice is read: the header, the player's buttons and the
-// riders; then the frame with the riders hidden, and they are shown again.
-void DsShoot() {
+// The next presented frame, read and handed to `then`.
+void DsReadFrame(const std::function<void(const mapgl::MapFrame&)>& then) {
     tour::ScriptedPlayer& player = tour::GetScriptedPlayer();
     player.Queue([] {
         mapgl::AskForFrame();
         return true;
     });
-    player.Queue([] {
+    player.Queue([then] {
         if (!mapgl::FrameRead() && ++g_ds.frames <= kDsWaitFrames) return false;
         g_ds.frames = 0;
-        const mapgl::MapFrame& frame = mapgl::ShownFrame();
+        then(mapgl::ShownFrame());
+        return true;
+    });
+}
+
+// The frame of the first round's choice is read: the header, the player's buttons and the
+// riders; then the frame with the riders hidden, and they are shown again.
+void DsShoot() {
+    DsReadFrame([](const mapgl::MapFrame& frame) {
         g_ds.headerColours = DsColours(frame, (static_cast<int>(frame.width) - event_match::ui::kHeaderWidth) / 2, 0,
                                        event_match::ui::kHeaderWidth, event_match::ui::kHeaderHeight);
         g_ds.buttonColours = DsColours(frame, 0, event_match::ui::kHeaderHeight, 245, 216);
@@ -150,21 +157,13 @@ void DsShoot() {
         g_ds.withRiders = frame;
         DsPlaceRiders();
         DsShowRiders(false);
-        return true;
     });
-    player.QueueFrames(kDsHideFrames);
-    player.Queue([] {
-        mapgl::AskForFrame();
-        return true;
-    });
-    player.Queue([] {
-        if (!mapgl::FrameRead() && ++g_ds.frames <= kDsWaitFrames) return false;
-        g_ds.frames = 0;
-        DsCountRiderPixels(mapgl::ShownFrame());
+    tour::GetScriptedPlayer().QueueFrames(kDsHideFrames);
+    DsReadFrame([](const mapgl::MapFrame& frame) {
+        DsCountRiderPixels(frame);
         DsShowRiders(true);
         g_ds.shot = true;
         DsNext();
-        return true;
     });
 }
 
