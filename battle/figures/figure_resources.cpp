@@ -450,7 +450,11 @@ bool CFigureResourceSet::LoadDuelFigures(vhgl::CDX9GraphicsDevice* device, const
     for (int k = 0; k < 8; ++k) BuildComposite(device, 460 + k, 439 + k, 438);
     for (int k = 0; k < 34; ++k) BuildComposite(device, 468 + k, 404 + k, 387 + k / 2);
     all = LoadMotionPack(kFigureDuelHorseMotions, 155, 159) && all;
-    return LoadParticipantMotions(participants, false) && all;
+    all = LoadParticipantMotions(participants, false) && all;
+    // Without its shaders bound a rider's items name no technique of the scene and draw nothing.
+    // A technique still without its shader (no stage loaded) is the scene's: the load stands.
+    if (vhgl::CScene* scene = GetViewScene(); scene != nullptr) (void)BindAllModels(scene);
+    return all;
 }
 
 bool CFigureResourceSet::LoadDebateFigures(vhgl::CDX9GraphicsDevice* device, int debateType, const std::vector<int>& models,

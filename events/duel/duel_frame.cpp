@@ -3,7 +3,9 @@
 
 #include <algorithm>
 
+#include "app/background_jobs.h"
 #include "app/frame_services.h"
+#include "app/frame_stack.h"
 #include "app/screen_settings.h"
 #include "battle/figures/unit_model_system.h"
 #include "engine/system/math_types.h"
@@ -12,8 +14,12 @@
 #include "events/match/match_camera.h"
 #include "events/match/match_manager.h"
 #include "render/display_list_mgr.h"
+#include "render/stage_render_set.h"
+#include "render/view_module.h"
 #include "render/view_set.h"
+#include "stage/scenery/stage_environment.h"
 #include "sound/sound_entry.h"
+#include "ui/system/fade_filter.h"
 #include "ui/toolkit/input_state.h"
 
 namespace ikkiuchi {
@@ -30,23 +36,58 @@ void DuelFrameLookAtArena(CView& view) {
     view.UpdateMatrices();
 }
 
+// The load's end: the screen is dark until the introduction brings the arena up; a cancelled or
+// failed load ends the frame.
+void OnDuelSceneJob(int jobState, int /*frames*/) {
+    if (jobState == kJobWaiting || jobState == kJobRunning) return;
+    if (jobState == kJobDone) {
+        (void)GetActiveFrame().fade.Start(CFade::kFadeOut, 0);
+        RemoveBackgroundJob(&LoadDuelScene);
+        return;
+    }
+    GetActiveFrame().state = 2;
+    if (jobState != kJobCancelled) RemoveBackgroundJob(&LoadDuelScene);
+}
+
 }  // namespace
 
 void CFrame::Enter() {
     savedView = GetMainView();
-    DuelFrameLookAtArena(GetMainView());
+    GetStageEnvironment().SelectSet(kLightingSet, 0.0f);
+    lit = true;
     savedMusic = IsBgmPlaying() ? GetCurrentBgm() : -1;
-    GetDuelManager().Begin();
+    SaveStageMapState(&savedMap);
+    // The duel's camera module keeps the map's camera input off the view; the arena is looked at
+    // from above until the duel's camera motions play.
+    EnterSceneViewModule(kViewModuleDuel);
+    DuelFrameLookAtArena(GetMainView());
+    // With the background reader the scene loads there while the introduction speaks.
+    const bool background = IsBackgroundReaderStarted();
+    GetDuelManager().Begin(!background);
     g_MatchFrameRate = frameUpdateRate;
+    arena.Place();
+    layers.AddView(&arena);
     ui.Open();
     hoveredCommand = -1;
+    if (background && !RegisterBackgroundJob(&LoadDuelScene, &OnDuelSceneJob)) GetDuelManager().LoadScene();
 }
 
 void CFrame::Leave() {
+    if (IsBackgroundJobRegistered(&LoadDuelScene)) {
+        CancelBackgroundJobs();
+        WaitForBackgroundJob(&LoadDuelScene);
+        RemoveBackgroundJob(&LoadDuelScene);
+    }
     ui.Close();
+    layers.RemoveView(&arena);
     g_MatchFrameRate = 1.0f;
     GetDuelManager().End();
+    LeaveSceneViewModule();
+    RestoreStageMapState(savedMap);
+    savedMap = SStageMapState{};
     GetMainView() = savedView;
+    if (lit) GetStageEnvironment().RestorePreviousSet(0.0f);
+    lit = false;
     if (savedMusic >= 0) {
         PlayBgm(savedMusic, 0.5f);
         savedMusic = -1;
@@ -56,13 +97,22 @@ void CFrame::Leave() {
 void CFrame::Update() {
     if (frame_services::IsQuitRequested()) return;
     CManager& manager = GetDuelManager();
+    if (IsBackgroundJobRegistered(&LoadDuelScene)) {
+        if (!manager.loading.opened) manager.loading.Open();
+        return;
+    }
     if (manager.phase == DUEL_DONE) {
         state = 1;
         return;
     }
     AdvanceMatchTimeScaleRamp();
     manager.Update();
+    SwitchViewModule();
+    StepViewModule();
     UpdateUnitModels();
+    // The figures' pass takes the lights of the arena's set.
+    if (CDisplayListMgr* lists = GetDisplayListMgr(); lists != nullptr && GetStageRenderSet() != nullptr)
+        lists->ApplyPassLights(*GetStageRenderSet());
     FollowWindows();
 }
 

@@ -1,18 +1,23 @@
-// The duel's own screen frame: entered, it starts the duel of the current request at the match's
-// frame rate of 0.7; each pass of the duel's loop steps the phase machine once and each frame
-// updates it; once the duel is done the frame ends, and leaving it tears the duel down, puts the
-// match's frame rate back and restarts the music that played before. Main thread only.
+// The duel's own screen frame: entered, it lights the arena with the duel's lighting set, puts the
+// duel's camera module in place with the arena control over the screen and starts the duel of the
+// current request at the match's frame rate of 0.7; each pass of the duel's loop steps the phase
+// machine once and each frame updates it; once the duel is done the frame ends, and leaving it
+// tears the duel down, gives the map its camera, lighting and view back, puts the match's frame
+// rate back and restarts the music that played before. Main thread only.
 #pragma once
 
 #include "app/frame.h"
-#include "render/view.h"
 #include "events/duel/duel_ui_window.h"
+#include "render/view.h"
+#include "stage/camera/map_state.h"
 
 namespace ikkiuchi {
 
 class CFrame : public ::CFrame {
 public:
     static constexpr float kFrameUpdateRate = 0.7f;
+    // The stage environment's lighting set of the arena.
+    static constexpr int kLightingSet = 32;
 
     void Update() override;
     // The arena and the riders into the display lists once the scene is set up.
@@ -34,6 +39,11 @@ public:
     int savedMusic = -1;
     // The map's view, put back as the duel is left.
     CView savedView;
+    // The map's camera and close-up, put back as the duel is left.
+    SStageMapState savedMap;
+    // The arena's lighting set is selected (the map's comes back on leaving).
+    bool lit = false;
+    CFieldOperateDB arena;
     CUIWindow ui;
     int hoveredCommand = -1;
 };

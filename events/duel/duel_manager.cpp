@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "app/background_jobs.h"
 #include "app/call_log.h"
 #include "app/frame_services.h"
 #include "app/shared_services.h"
@@ -138,7 +139,7 @@ int CManager::Winner() const {
     return a > b ? 0 : a < b ? 1 : -1;
 }
 
-void CManager::Begin() {
+void CManager::Begin(bool loadNow) {
     event_match::SetCurrentMatchManager(this);
     phase = DUEL_INTRO;
     round = 0;
@@ -179,13 +180,22 @@ void CManager::Begin() {
     // Only the duel's figures are drawn while it runs; its riders' models, textures and motions
     // come first.
     SetUnitModelOneOnOneMode(true);
-    (void)LoadDuelSceneFigures(a, b);
-    (void)backdrop.Load(kDuelBackdropModelEntry, kDuelBackdropTextureEntry);
     GetMatchCamera().Init();
+    if (loadNow) LoadScene();
+}
+
+void CManager::LoadScene() {
+    (void)LoadDuelSceneFigures(g_CurrentDuelRequest.first, g_CurrentDuelRequest.second);
+    if (IsCurrentBackgroundJobCancelled()) return;
+    (void)backdrop.Load(kDuelBackdropModelEntry, kDuelBackdropTextureEntry);
+    if (IsCurrentBackgroundJobCancelled()) return;
     (void)GetMatchCamera().LoadMotions(kDuelCameraMotionEntry);
 }
 
+void LoadDuelScene() { GetDuelManager().LoadScene(); }
+
 void CManager::End() {
+    if (loading.opened) loading.Close();
     if (event_match::GetCurrentMatchManager() == this) event_match::SetCurrentMatchManager(nullptr);
     ReleaseAttachments(effects.data(), effects.size());
     for (CUnit& unit : units) unit.Release();
@@ -218,6 +228,14 @@ void CManager::RunIntroduction() {
     if (abilityA != abilityB) {
         battleCry = abilityA > abilityB ? 0 : 1;
         DuelSpeak(-1, battleCry == 0 ? a : b, battleCry == 0 ? b : a, -1, 2);
+    }
+    // The riders take the field once the scene's load is done. The rest of the load is waited
+    // for without running frames, so that the duel takes as many frames however fast it loads.
+    while (IsBackgroundJobRegistered(&LoadDuelScene)) {
+        PollBackgroundJobs();
+        WaitForBackgroundJob(&LoadDuelScene);
+        PollBackgroundJobs();
+        if (frame_services::IsQuitRequested()) return;
     }
     sceneReady = true;
     for (int s = 0; s < 2; ++s) {
@@ -778,6 +796,7 @@ void CManager::Step() {
 }
 
 void CManager::Update() {
+    if (loading.opened) loading.Close();
     if (!sceneReady) return;
     backdrop.Update();
     GetMatchCamera().Update();

@@ -13,6 +13,7 @@
 #include "events/match/duel_settle.h"
 #include "events/match/match_backdrop.h"
 #include "events/match/match_effects.h"
+#include "events/match/match_loading_window.h"
 #include "events/match/match_manager.h"
 #include "events/match/match_rules.h"
 
@@ -86,8 +87,10 @@ public:
     int SetExchangeValue(int side, int value) override;
 
     // The duel of g_CurrentDuelRequest from its introduction: every value reset, the result
-    // record not valid.
-    void Begin();
+    // record not valid; the scene loaded at once unless the frame's background job loads it.
+    void Begin(bool loadNow = true);
+    // The scene of the current request: the riders' figures, the arena and the camera motions.
+    void LoadScene();
     void End();
     // One pass of the phase machine (step phases).
     void Step();
@@ -110,6 +113,8 @@ public:
     [[nodiscard]] int Command(int s) const;
 
     std::array<CUnit, 2> units;
+    // Shown while the scene loads in the background; closed by the first update after the load.
+    event_match::ui::CInfoLoadingWinBase loading;
     // The arena and its sky (entries 866 and 867), read as the duel begins.
     SMatchBackdrop backdrop;
     int phase = DUEL_NONE;
@@ -174,5 +179,9 @@ private:
 
 // The one duel manager, built on first use.
 [[nodiscard]] CManager& GetDuelManager();
+
+// The duel frame's background job: the duel manager's scene of the current request loaded (it
+// stops between its parts once the job is cancelled).
+void LoadDuelScene();
 
 }  // namespace ikkiuchi

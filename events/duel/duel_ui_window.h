@@ -49,4 +49,14 @@ public:
     CUIWindow() : CSceneUIWindow(ui::kDuelPlayerButtons, ui::kDuelEnemyButtons) {}
 };
 
+// The arena under the windows: a control over the whole screen that hands the mouse to the
+// duel's camera module, except while another control of the frame is pressed. It has no id, so
+// it is never the hovered control and the windows above take their clicks as before.
+class CFieldOperateDB : public CCmnControl {
+public:
+    // Over the whole screen, on the default layer.
+    void Place();
+    void Input() override;
+};
+
 }  // namespace ikkiuchi

@@ -12,9 +12,11 @@
 
 #include "battle/figures/unit_model_manager.h"
 #include "battle/figures/unit_model_system.h"
+#include "engine/scene/model_data.h"
 #include "events/duel/duel_unit.h"
 #include "events/match/match_camera.h"
 #include "events/match/match_figures.h"
+#include "render/view_set.h"
 #include "tests/battle/figure_demo_fixture.h"
 #include "tests/battle/figure_fixture.h"
 
@@ -161,8 +163,10 @@ namespace {
 // The demo's own duel figures, loaded as the duel loads them on a headless device.
 class DuelFiguresDemoTest : public FigureDemoFixture {
 protected:
+    // The load binds the models in the view set's scene, which it makes on first use.
     void TearDown() override {
         TearDownUnitModelSystem();
+        ResetPlayRender();
         FigureDemoFixture::TearDown();
     }
 };
@@ -183,6 +187,20 @@ TEST_F(DuelFiguresDemoTest, TheDemosRidersHorseAndWeaponsLoadWithTheirMotions) {
     // The figures look their textures up by id: the side and coat textures are the composites.
     for (const int t : textures) EXPECT_NE(set->GetTexture(t), nullptr) << "figure texture " << t;
     for (int n = 155; n <= 262; ++n) EXPECT_NE(set->GetMotion(n), nullptr) << "motion " << n;
+    // Every item of the loaded models names a technique of the scene: an item without one is
+    // skipped by the figures' pass and the rider puts no pixel on the screen.
+    for (const int n : models) {
+        const vhgl::CModelData* model = set->GetModel(n);
+        if (model == nullptr || model->meshGroups == nullptr) continue;
+        const vhgl::S_MESH_GROUP_TABLE& table = *model->meshGroups;
+        int items = 0;
+        for (std::uint32_t g = 0; g < table.listCount[0]; ++g) {
+            const vhgl::S_MESH_GROUP& group = table.groups[table.listFirst[0] + g];
+            for (std::uint32_t b = 0; b < group.BindingCount(); ++b, ++items)
+                EXPECT_GE(group.bindings[b].shaderIndex, 0) << "model " << n << ", group " << g << ", item " << b;
+        }
+        EXPECT_GT(items, 0) << "model " << n;
+    }
     set->ReleaseDuelFigures();
     EXPECT_EQ(set->GetModel(ikkiuchi::kDuelHorseModel), nullptr);
 }

@@ -1,7 +1,8 @@
 // The duel's phase machine, rounds and riders, driven pass by pass as the duel's loop drives
 // them: the introduction's lines, the opening strike, the round flow with its branches, the
 // player's skip, the result record and the play record's counters; and the riders' paths,
-// circling and fall.
+// circling and fall; the frame's arena lighting, camera module and control, and its loading
+// window while the scene loads.
 #include "events/duel/duel_manager.h"
 
 #include <gtest/gtest.h>
@@ -13,15 +14,21 @@
 #include <string>
 #include <vector>
 
+#include "app/background_jobs.h"
 #include "app/call_log.h"
 #include "app/frame_services.h"
+#include "app/frame_stack.h"
+#include "app/screen_settings.h"
 #include "events/duel/duel_frame.h"
 #include "events/duel/duel_timelines.h"
 #include "data/play_record.h"
 #include "data/system_data.h"
 #include "events/match/match_entry.h"
+#include "render/view_module.h"
 #include "rules/player_record.h"
 #include "sound/sound_entry.h"
+#include "stage/core/stage.h"
+#include "stage/scenery/stage_environment.h"
 #include "tests/events/match_world.h"
 #include "tests/support/manual_clock.h"
 
@@ -329,9 +336,14 @@ namespace {
 
 class DuelFrameTest : public DuelSceneTest {
 protected:
+    void SetUp() override {
+        DuelSceneTest::SetUp();
+        ResetStageEnvironment();
+    }
     void TearDown() override {
         frame_services::ClearQuitRequest();
         DuelSceneTest::TearDown();
+        ResetStageEnvironment();
     }
 };
 
@@ -342,6 +354,58 @@ TEST_F(DuelFrameTest, TheFramePlaysTheDuelToItsRecordAndPutsTheClockBack) {
     EXPECT_EQ(DuelMatchResult().valid, 1);
     EXPECT_FLOAT_EQ(g_MatchFrameRate, 1.0f);
     EXPECT_EQ(ikkiuchi::GetDuelManager().phase, ikkiuchi::DUEL_NONE);
+}
+
+TEST_F(DuelFrameTest, TheArenaHasItsLightingCameraModuleAndControlAndGivesTheMapBack) {
+    RequestViewModule(kViewModuleMap, true);
+    SwitchViewModule();
+    CCameraCtrl& camera = GetStage().cameraCtrl;
+    camera.lookAt.x = 123.0;
+    camera.distance = 3700.0;
+    g_CurrentDuelRequest = Request(0, 1);
+    ikkiuchi::CFrame frame;
+    ASSERT_EQ(PushFrame(&frame), kFrameRunning);
+    EXPECT_EQ(GetStageEnvironment().currentSet, ikkiuchi::CFrame::kLightingSet);
+    ASSERT_NE(GetCurrentViewModule(), nullptr);
+    EXPECT_EQ(GetCurrentViewModule()->kind, kViewModuleDuel);
+    const std::vector<CCmnControl*>& layer = frame.layers.Layer(kDefaultViewLayer);
+    EXPECT_NE(std::find(layer.begin(), layer.end(), &frame.arena), layer.end()) << "the arena control is on its layer";
+    EXPECT_EQ(frame.arena.width, GetScreenWidth());
+    EXPECT_EQ(frame.arena.height, GetScreenHeight());
+    EXPECT_LT(frame.arena.GetId(), 0) << "it never takes the hover from the windows";
+    // What the duel does to the map's camera meanwhile is undone when it goes.
+    camera.lookAt.x = 9.0;
+    camera.distance = 50.0;
+    PopFrame(&frame);
+    EXPECT_EQ(GetStageEnvironment().currentSet, 0) << "the map's set is back";
+    ASSERT_NE(GetCurrentViewModule(), nullptr);
+    EXPECT_EQ(GetCurrentViewModule()->kind, kViewModuleMap);
+    EXPECT_DOUBLE_EQ(camera.lookAt.x, 123.0);
+    EXPECT_DOUBLE_EQ(camera.distance, 3700.0);
+    DestroyViewModule();
+}
+
+TEST_F(DuelFrameTest, TheLoadingWindowShowsWhileTheArenaLoadsAndGoesWithTheLoad) {
+    g_CurrentDuelRequest = Request(0, 1);
+    ikkiuchi::CFrame frame;
+    ASSERT_EQ(PushFrame(&frame), kFrameRunning);
+    DuelManager& m = ikkiuchi::GetDuelManager();
+    EXPECT_FALSE(m.loading.opened);
+    // A load still on the reader: the window opens, takes no input, and the duel waits.
+    ASSERT_TRUE(RegisterBackgroundJob(&ikkiuchi::LoadDuelScene, nullptr));
+    const int phase = m.phase;
+    frame.Update();
+    EXPECT_TRUE(m.loading.opened);
+    EXPECT_TRUE(m.loading.IsVisible());
+    EXPECT_FALSE(m.loading.IsActive()) << "it takes no input";
+    frame.Update();
+    EXPECT_EQ(m.phase, phase) << "nothing of the duel runs while its scene loads";
+    RemoveBackgroundJob(&ikkiuchi::LoadDuelScene);
+    frame.Update();
+    EXPECT_FALSE(m.loading.opened) << "the arena is loaded";
+    EXPECT_FALSE(m.loading.IsVisible());
+    PopFrame(&frame);
+    ResetBackgroundJobTable();
 }
 
 TEST_F(DuelFrameTest, AQuitLeavesTheDuelUndecided) {

@@ -3,16 +3,21 @@
 // screen has come up for the first round the presented frame is read: the header with the names
 // and gauges across the top and the player's command buttons at the left are drawn. Then the
 // player clicks an enabled command in every round and clicks the result's cut-in away; the duel's
-// record is written and the game goes on. Under the windows the arena's ground is drawn.
+// record is written and the game goes on. Under the windows the arena's ground is drawn, and the
+// two riders on it: the same frame read again with the riders hidden differs about each of them.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <set>
 #include <string>
 
 #include "app/app_main.h"
 #include "app/frame_stack.h"
+#include "battle/figures/unit_model_manager.h"
 #include "data/bushou.h"
 #include "data/game.h"
 #include "events/duel/duel_frame.h"
@@ -21,6 +26,7 @@
 #include "events/match/match_windows.h"
 #include "events/match/result_cut_ins.h"
 #include "rules/player.h"
+#include "render/view_set.h"
 #include "rules/record_ids.h"
 #include "tests/screens/gl/map_game_fixture.h"
 #include "tools/tour/scripted_player.h"
@@ -34,6 +40,14 @@ constexpr int kDsMostClicks = 12;
 constexpr int kDsCutInFrames = 40;
 constexpr int kDsWidth = 1280;
 constexpr int kDsHeight = 720;
+// A rider's pixels are looked for this far about the point under his figure.
+constexpr int kDsRiderBox = 70;
+// A channel this far from the frame without the riders counts as a rider's pixel; so many of them
+// make a rider seen.
+constexpr int kDsRiderGap = 24;
+constexpr int kDsRiderPixels = 200;
+// The frames a hidden figure takes to leave the presented frame (the display lists' buffers).
+constexpr int kDsHideFrames = 6;
 
 struct DsScene {
     bool onMap = false;
@@ -45,6 +59,10 @@ struct DsScene {
     int buttonColours = 0;
     // The arena's ground in the middle of the lower screen, where no window lies.
     std::uint32_t arenaPixel = 0;
+    // Each rider's screen point and the pixels about it that change when he is hidden.
+    std::array<std::pair<int, int>, 2> riderAt{};
+    std::array<int, 2> riderPixels{};
+    mapgl::MapFrame withRiders;
     bool shot = false;
     bool sceneSeen = false;
     MatchResult result;
@@ -72,25 +90,80 @@ int DsColours(const mapgl::MapFrame& frame, int x0, int y0, int w, int h) {
 
 void DsNext();
 
-// The frame of the first round's choice is read: the header and the player's buttons.
-void DsShoot() {
+// The screen point under each side's rider figure.
+void DsPlaceRiders() {
+    const ikkiuchi::CManager& m = ikkiuchi::GetDuelManager();
+    const figures::CUnitModelManager* figures = figures::GetUnitModelManager();
+    for (int side = 0; side < 2; ++side) {
+        CUnitDataBase* figure = figures != nullptr ? figures->GetFigure(m.Side(side).figure) : nullptr;
+        if (figure == nullptr) {
+            g_ds.riderAt[static_cast<std::size_t>(side)] = {-1, -1};
+            continue;
+        }
+        const vhgl::S_VECTOR4 at = GetMainView().WorldToScreen(figure->GetPositionComponent()->position);
+        g_ds.riderAt[static_cast<std::size_t>(side)] = {static_cast<int>(at.x), static_cast<int>(at.y)};
+    }
+}
+
+// The pixels about each rider's point that differ from the frame without the riders.
+void DsCountRiderPixels(const mapgl::MapFrame& without) {
+    const mapgl::MapFrame& with = g_ds.withRiders;
+    if (with.width != without.width || with.height != without.height) return;
+    const auto channel = [](std::uint32_t p, int shift) { return static_cast<int>((p >> shift) & 0xFFu); };
+    for (std::size_t side = 0; side < 2; ++side) {
+        const auto [cx, cy] = g_ds.riderAt[side];
+        if (cx < 0) continue;
+        for (int y = std::max(0, cy - kDsRiderBox); y < std::min(static_cast<int>(with.height), cy + kDsRiderBox); ++y)
+            for (int x = std::max(0, cx - kDsRiderBox); x < std::min(static_cast<int>(with.width), cx + kDsRiderBox); ++x) {
+                const std::size_t i = static_cast<std::size_t>(y) * with.width + static_cast<std::size_t>(x);
+                for (const int shift : {0, 8, 16})
+                    if (std::abs(channel(with.pixels[i], shift) - channel(without.pixels[i], shift)) >= kDsRiderGap) {
+                        ++g_ds.riderPixels[side];
+                        break;
+                    }
+            }
+    }
+}
+
+void DsShowRiders(bool shown) {
+    ikkiuchi::CManager& m = ikkiuchi::GetDuelManager();
+    for (int side = 0; side < 2; ++side) m.Side(side).SetFigureVisible(shown);
+}
+
+// The next presented frame, read and handed to `then`.
+void DsReadFrame(const std::function<void(const mapgl::MapFrame&)>& then) {
     tour::ScriptedPlayer& player = tour::GetScriptedPlayer();
     player.Queue([] {
         mapgl::AskForFrame();
         return true;
     });
-    player.Queue([] {
+    player.Queue([then] {
         if (!mapgl::FrameRead() && ++g_ds.frames <= kDsWaitFrames) return false;
         g_ds.frames = 0;
-        const mapgl::MapFrame& frame = mapgl::ShownFrame();
+        then(mapgl::ShownFrame());
+        return true;
+    });
+}
+
+// The frame of the first round's choice is read: the header, the player's buttons and the
+// riders; then the frame with the riders hidden, and they are shown again.
+void DsShoot() {
+    DsReadFrame([](const mapgl::MapFrame& frame) {
         g_ds.headerColours = DsColours(frame, (static_cast<int>(frame.width) - event_match::ui::kHeaderWidth) / 2, 0,
                                        event_match::ui::kHeaderWidth, event_match::ui::kHeaderHeight);
         g_ds.buttonColours = DsColours(frame, 0, event_match::ui::kHeaderHeight, 245, 216);
         g_ds.arenaPixel = frame.pixels[static_cast<std::size_t>(frame.height * 3 / 4) * frame.width + frame.width / 2] & 0xFFFFFFu;
         g_ds.picture = mapgl::KeepFrame(frame, "duel_scene_choice");
+        g_ds.withRiders = frame;
+        DsPlaceRiders();
+        DsShowRiders(false);
+    });
+    tour::GetScriptedPlayer().QueueFrames(kDsHideFrames);
+    DsReadFrame([](const mapgl::MapFrame& frame) {
+        DsCountRiderPixels(frame);
+        DsShowRiders(true);
         g_ds.shot = true;
         DsNext();
-        return true;
     });
 }
 
@@ -208,9 +281,13 @@ TEST_F(DuelSceneGlTest, ThePlayerChoosesEveryRoundToTheResult) {
     EXPECT_GT(g_ds.headerColours, 2) << "the header is not drawn: " << g_ds.picture;
     EXPECT_GT(g_ds.buttonColours, 2) << "the command buttons are not drawn: " << g_ds.picture;
     EXPECT_NE(g_ds.arenaPixel, 0u) << "the arena is not drawn: " << g_ds.picture;
+    for (std::size_t side = 0; side < 2; ++side)
+        EXPECT_GE(g_ds.riderPixels[side], kDsRiderPixels)
+            << "the rider of side " << side << " about (" << g_ds.riderAt[side].first << ", " << g_ds.riderAt[side].second
+            << ") is not drawn: " << g_ds.picture;
     EXPECT_GE(g_ds.rounds, 1);
-    std::printf("duel scene: %d clicks, result %d, header %d colours, buttons %d colours\n", g_ds.rounds, g_ds.result.result,
-                g_ds.headerColours, g_ds.buttonColours);
+    std::printf("duel scene: %d clicks, result %d, header %d colours, buttons %d colours, riders %d and %d pixels\n",
+                g_ds.rounds, g_ds.result.result, g_ds.headerColours, g_ds.buttonColours, g_ds.riderPixels[0], g_ds.riderPixels[1]);
     EXPECT_EQ(g_ds.result.valid, 1);
 }
 
