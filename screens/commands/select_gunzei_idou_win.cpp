@@ -18,8 +18,10 @@
 #include "rules/town.h"
 #include "screens/strategy_screen.h"
 #include "sound/sound_entry.h"
+#include "stage/camera/map_focus.h"
 #include "stage/core/stage.h"
 #include "stage/overlay/balloon_manager.h"
+#include "stage/overlay/provisional_selection_display.h"
 #include "stage/overlay/stage_arrows.h"
 #include "ui/toolkit/input_state.h"
 #include "ui/toolkit/window_layers.h"
@@ -104,11 +106,25 @@ bool CCmnSelectGunzeiIdouWinBase::IsMovingArmy(int armyId) const {
     return std::find(armyList->begin(), armyList->end(), armyId) != armyList->end();
 }
 
+void CCmnSelectGunzeiIdouWinBase::MarkMovingPlates(std::uint8_t value) const {
+    CStrategyWinMgr& screen = GetStrategyWinMgr();
+    screen.SetGunzeiInfoWinLock(army, value);
+    if (armyList == nullptr) return;
+    for (const int id : *armyList)
+        if (id >= 0 && id <= 999) screen.SetGunzeiInfoWinLock(id, value);
+}
+
 bool CCmnSelectGunzeiIdouWinBase::RunSelection() {
     if (army < 0 || army > 999) return false;
     CStrategyWinMgr& screen = GetStrategyWinMgr();
     CBalloonManager& balloons = GetBalloonManager();
     balloons.enabled = 1;
+    // The balloons' and the stage's selection flags, as an enclosing selection left them.
+    SStageSelectionDisplay& display = GetStageSelectionDisplay();
+    const std::uint8_t savedBalloonFlag = balloons.showNodeMarkers;
+    const std::uint8_t savedStageFlag = display.selectionSwitch;
+    balloons.showNodeMarkers = 1;
+    display.selectionSwitch = 1;
     // The map shows the route the army would march to the pointed target.
     CStageArrows& arrows = GetStage().arrows;
     CGunzeiFunc* mover = GetGunzeiFunc(static_cast<std::uint32_t>(army));
@@ -117,6 +133,8 @@ bool CCmnSelectGunzeiIdouWinBase::RunSelection() {
     arrows.previewTarget.Clear();
     arrows.requestedState = CStageArrows::kPreviewRequested;
     screen.m_TargetPickActive = true;
+    // The moving armies' plates are marked: they can be neither pointed nor taken.
+    MarkMovingPlates(1);
     CWindowLayerSet& layers = GetWindowLayers();
     running = 1;
     while (running != 0) {
@@ -128,7 +146,10 @@ bool CCmnSelectGunzeiIdouWinBase::RunSelection() {
         if (RunFrame() != 0) break;
     }
     screen.m_TargetPickActive = false;
+    MarkMovingPlates(0);
     ResetIdouRoutePreview(arrows);
+    balloons.showNodeMarkers = savedBalloonFlag;
+    display.selectionSwitch = savedStageFlag;
     balloons.ResetSelection(false);
     return chosen.Kind() != TargetKind::None;
 }
@@ -140,14 +161,48 @@ void CCmnSelectGunzeiIdouWinBase::HandlePointer() {
     CStrategyWinMgr& screen = GetStrategyWinMgr();
     if (screen.IsPointerOnCommandWindow(static_cast<int>(mx), static_cast<int>(my))) return;
     CBalloonManager& balloons = GetBalloonManager();
-    if (HasMapPointerMoved(false)) balloons.repick = 1;
+    balloons.SetEnabled(true);
+    if (HasMapPointerMoved(false) || mx != lastX || my != lastY) balloons.repick = 1;
     lastX = mx;
     lastY = my;
     screen.m_MapPointerRect = GetStage().cameraCtrl.lastPickRect;
+    balloons.Update();
+    GetMapFocus().RememberTarget(balloons.current);
     GetStage().arrows.previewTarget = balloons.current;
-    if (mouse == nullptr) return;
+    if (OnMapWindowClick()) return;
+    if (mouse == nullptr || running == 0) return;
     if (mouse->IsClick(kMouseLeft)) OnLeftClick();
     else if (mouse->IsClick(kMouseRight)) OnRightClick();
+}
+
+bool CCmnSelectGunzeiIdouWinBase::OnMapWindowClick() {
+    CStrategyWinMgr& screen = GetStrategyWinMgr();
+    bool firstArmy = false;
+    CStrategyInfoWindow* plate = screen.FindClickedPlate(&firstArmy);
+    if (plate == nullptr) return false;
+    CBalloonManager& balloons = GetBalloonManager();
+    STargetRef target = balloons.current;
+    if (!firstArmy && !screen.ChooseOverlappingTarget(&target)) return true;
+    switch (target.Kind()) {
+    case TargetKind::Place:
+    case TargetKind::GraphNode:
+        if (target.Object() == nullptr) return true;
+        Take(target);
+        plate->Click();
+        return true;
+    case TargetKind::Army: {
+        const CGunzeiFunc* other = target.GetArmy();
+        if (other == nullptr || other->IsTravellingParty()) return true;
+        if (IsMovingArmy(other->GetIndex())) {
+            balloons.ResetSelection(false);
+            return false;
+        }
+        balloons.selected = target;
+        Take(target);
+        return true;
+    }
+    default: plate->Click(); return true;
+    }
 }
 
 void CCmnSelectGunzeiIdouWinBase::Take(const STargetRef& target) {
@@ -160,7 +215,13 @@ void CCmnSelectGunzeiIdouWinBase::OnLeftClick() {
     CStrategyWinMgr& screen = GetStrategyWinMgr();
     screen.CloseInfoWindows();
     CBalloonManager& balloons = GetBalloonManager();
-    const STargetRef target = balloons.current;
+    // The pointed target as the map's own click takes it: a place only while its balloon is up.
+    STargetRef target;
+    if (!screen.ResolveClickTarget(&target)) {
+        balloons.ResetSelection(false);
+        screen.m_MainCmdWin.Show(true);
+        return;
+    }
     switch (target.Kind()) {
     case TargetKind::Place:
     case TargetKind::GraphNode:

@@ -35,6 +35,9 @@ public:
     // One pass's pointer: the target under it, the clicks.
     void HandlePointer();
     void OnLeftClick();
+    // A click on one of the map's plates: a place or node taken (the plate's own click then
+    // runs), another army taken, a moving army dropped. True when the click was used up.
+    bool OnMapWindowClick();
     void OnRightClick();
     void OnButtonClick();
     // The map's cursor kind 3 over a hostile target, else 0, applied on a change only.
@@ -57,6 +60,8 @@ public:
 
 private:
     void Take(const STargetRef& target);
+    // The plates of the moving armies (the army and the group's) marked or let go.
+    void MarkMovingPlates(std::uint8_t value) const;
     bool flagSet_ = false;
 };
 

@@ -1,7 +1,7 @@
-// The army move target selection over the small map: which pointed targets a click takes (a
-// place, a node, another force's army) and which it refuses (a moving army, an officer's own
-// journey), the right click and the cancel button that give up, and the cursor over a hostile
-// target.
+// The army move target selection over the small map: which pointed targets a click on the map or
+// on a plate takes (a place, another force's army) and which it refuses (a moving army, an
+// officer's own journey), the moving plates' marks and the selection flags while it runs, the
+// right click and the cancel button that give up, and the cursor over a hostile target.
 #include "screens/commands/select_gunzei_idou_win.h"
 
 #include <gtest/gtest.h>
@@ -11,7 +11,9 @@
 
 #include "march/gunzei_func.h"
 #include "march/target_func.h"
+#include "screens/mapinfo/army_plate.h"
 #include "stage/overlay/balloon_manager.h"
+#include "stage/overlay/provisional_selection_display.h"
 #include "tests/screens/commands/select_harness.h"
 #include "ui/toolkit/window_layers.h"
 
@@ -20,54 +22,107 @@ namespace {
 
 class ArmyMoveSelectTest : public SelectionHarness {
 protected:
+    void SetUp() override {
+        SelectionHarness::SetUp();
+        // The armies stand on the roads between nodes, so that a click on a place or an army
+        // finds it alone and no chooser asks.
+        for (int a = 0; a < Map::kArmyCount; ++a) MapFixture::Army(a)->SetCurrentNode(nullptr);
+    }
     static STargetRef ArmyRef(int army) { return STargetRef::Army(MapFixture::Army(army)); }
     static STargetRef PlaceRef(int place) { return STargetRef::Place(GetPlaceFunc(static_cast<std::uint32_t>(place))); }
-    // The passes with the balloons pointing at the target throughout.
-    static std::vector<PopupPass> Pointing(const STargetRef& target, std::vector<PopupPass> passes) {
-        for (PopupPass& p : passes) p.action = [target] { GetBalloonManager().current = target; };
-        return passes;
+    static int Px(MapPixel p) { return static_cast<int>(p.x); }
+    static int Py(MapPixel p) { return static_cast<int>(p.y); }
+    // The pointer brought to a pixel a pass before the click there, as a hand moves it.
+    static std::vector<PopupPass> ClickAt(MapPixel at) {
+        return Then({{{Px(at), Py(at), 0}}, {{Px(at), Py(at), 0}}}, LeftClick(Px(at), Py(at)));
     }
-    static std::vector<PopupPass> ClickAt(const STargetRef& target) { return Pointing(target, LeftClick(640, 400)); }
-    static std::vector<PopupPass> Nothing(std::vector<PopupPass> passes) { return Pointing(STargetRef{}, std::move(passes)); }
+    static std::vector<PopupPass> Hovering(MapPixel at, int passes) {
+        return std::vector<PopupPass>(static_cast<std::size_t>(passes), PopupPass{{Px(at), Py(at), 0}});
+    }
+    static MapPixel Middle(const CStrategyInfoWindow& plate) {
+        return {static_cast<float>(plate.x + plate.width / 2), static_cast<float>(plate.y + plate.height / 2)};
+    }
+    static COnMapGunzeiInfoWinBase& ArmyPlate(int army) { return Screen().m_GunzeiInfoWins[static_cast<std::size_t>(army)]; }
+    static COnMapCityInfoWinBase& CityPlate(int city) { return Screen().m_CityInfoWins[static_cast<std::size_t>(city)]; }
+    // The shown plate of the player officer's journey.
+    static CStrategyInfoWindow& PartyPlate() {
+        for (auto& plate : Screen().m_BushouInfoWins)
+            if (plate.IsVisible() && plate.GetMapTarget().GetArmy() == MapFixture::Army(Map::kTravellingParty)) return plate;
+        ADD_FAILURE() << "no journey plate shown";
+        return Screen().m_BushouInfoWins[0];
+    }
+    // A pixel of the map where nothing stands.
+    static constexpr MapPixel kEmpty{640.0f, 700.0f};
 
-    bool Run(CCmnSelectGunzeiIdouWin& window, int army, std::vector<PopupPass> script) {
+    bool Run(CCmnSelectGunzeiIdouWin& window, int army, std::vector<PopupPass> script,
+             const std::vector<int>* group = nullptr) {
         window.Open();
         window.army = army;
+        window.armyList = group;
         UpdateInput({5, 5, 0});
         Script(std::move(script));
         return window.RunSelection();
     }
 };
 
+// A click on a plate over the map (the fixture's map has no ground to point at): a city's or
+// another force's army is taken; the moving army's own plate (marked) and an officer's journey
+// are not, nor is an empty spot, and the pick then goes on until the right click gives up.
 TEST_F(ArmyMoveSelectTest, AClickTakesAPlaceOrAnotherForcesArmyButNotAMovingArmyOrAJourney) {
     struct Case {
         const char* name;
+        MapPixel at;
         STargetRef target;
-        bool taken;
     };
     const Case cases[] = {
-        {"a city", PlaceRef(World::kChenliu), true},
-        {"another force's army", ArmyRef(Map::kHostileArmyA), true},
-        {"the moving army itself", ArmyRef(Map::kFriendlyArmyA), false},
-        {"an officer's own journey", ArmyRef(Map::kTravellingParty), false},
-        {"nothing", STargetRef{}, false},
+        {"a city", Middle(CityPlate(World::kLuoyang)), PlaceRef(World::kLuoyang)},
+        {"another force's army", Middle(ArmyPlate(Map::kHostileArmyA)), ArmyRef(Map::kHostileArmyA)},
+        {"the moving army itself", Middle(ArmyPlate(Map::kFriendlyArmyA)), {}},
+        {"an officer's own journey", Middle(PartyPlate()), {}},
+        {"nothing", kEmpty, {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         CCmnSelectGunzeiIdouWin window;
-        // A refused click leaves the selection running: the right click then gives up.
-        const bool taken = Run(window, Map::kFriendlyArmyA, Then(ClickAt(c.target), Nothing(RightClick())));
-        EXPECT_EQ(taken, c.taken);
-        if (c.taken) {
-            EXPECT_EQ(window.GetResult().Kind(), c.target.Kind());
-            EXPECT_EQ(window.GetResult().Object(), c.target.Object());
-            EXPECT_EQ(Sounds(), std::vector<std::string>{"Se 0"});
-        } else {
-            EXPECT_EQ(window.GetResult().Kind(), TargetKind::None);
-            EXPECT_EQ(Sounds(), std::vector<std::string>{"Se 2"});
-        }
+        const bool taken = Run(window, Map::kFriendlyArmyA, Then(ClickAt(c.at), RightClick()));
+        EXPECT_EQ(taken, !c.target.IsNone());
+        EXPECT_EQ(window.GetResult().Kind(), c.target.Kind());
+        EXPECT_EQ(window.GetResult().Object(), c.target.Object());
+        EXPECT_EQ(Sounds(), std::vector<std::string>{taken ? "Se 0" : "Se 2"});
         window.Close();
     }
+}
+
+// While the pick runs the moving armies' plates carry the selection mark and the balloons and
+// the stage their selection flags; all of them are let go at the end, the other plates untouched.
+TEST_F(ArmyMoveSelectTest, TheMovingPlatesAndTheSelectionFlagsAreSetOnlyWhileThePickRuns) {
+    const std::vector<int> group = {Map::kFriendlyArmyA, Map::kFriendlyArmyB};
+    struct Seen {
+        int marked[3] = {-1, -1, -1};
+        int balloonFlag = -1;
+        int stageFlag = -1;
+    } seen;
+    std::vector<PopupPass> script = Hovering(kEmpty, 2);
+    script.back().action = [&seen] {
+        seen.marked[0] = ArmyPlate(Map::kFriendlyArmyA).selectionLock;
+        seen.marked[1] = ArmyPlate(Map::kFriendlyArmyB).selectionLock;
+        seen.marked[2] = ArmyPlate(Map::kHostileArmyA).selectionLock;
+        seen.balloonFlag = GetBalloonManager().showNodeMarkers;
+        seen.stageFlag = GetStageSelectionDisplay().selectionSwitch;
+    };
+    GetBalloonManager().showNodeMarkers = 0;
+    CCmnSelectGunzeiIdouWin window;
+    EXPECT_FALSE(Run(window, Map::kFriendlyArmyA, Then(script, RightClick()), &group));
+    EXPECT_EQ(seen.marked[0], 1) << "the army";
+    EXPECT_EQ(seen.marked[1], 1) << "the rest of its group";
+    EXPECT_EQ(seen.marked[2], 0) << "an army that does not move";
+    EXPECT_EQ(seen.balloonFlag, 1);
+    EXPECT_EQ(seen.stageFlag, 1);
+    EXPECT_EQ(ArmyPlate(Map::kFriendlyArmyA).selectionLock, 0);
+    EXPECT_EQ(ArmyPlate(Map::kFriendlyArmyB).selectionLock, 0);
+    EXPECT_EQ(GetBalloonManager().showNodeMarkers, 0);
+    EXPECT_EQ(GetStageSelectionDisplay().selectionSwitch, 0);
+    window.Close();
 }
 
 TEST_F(ArmyMoveSelectTest, AGroupsOwnArmiesCannotBeTakenAndAnArmyAbove999RunsNothing) {
@@ -87,15 +142,16 @@ TEST_F(ArmyMoveSelectTest, TheCursorShowsAHostileTargetAndChangesOnlyOnAChange) 
     CCmnSelectGunzeiIdouWin window;
     std::vector<int> kinds;
     const auto seen = [&kinds] { kinds.push_back(GetWindowLayers().defaultCursorKind); };
-    std::vector<PopupPass> script = Pointing(ArmyRef(Map::kHostileArmyA), {{{5, 5, 0}}, {{5, 5, 0}}, {{5, 5, 0}}});
-    std::vector<PopupPass> friendly = Pointing(ArmyRef(Map::kFriendlyArmyB), {{{5, 5, 0}}, {{5, 5, 0}}});
-    for (PopupPass& p : script) p.action = [a = p.action, seen] { seen(); a(); };
-    for (PopupPass& p : friendly) p.action = [a = p.action, seen] { seen(); a(); };
-    script = Then(Then(script, friendly), Nothing(RightClick()));
+    std::vector<PopupPass> script = Hovering(Middle(ArmyPlate(Map::kHostileArmyA)), 3);
+    std::vector<PopupPass> friendly = Hovering(Middle(CityPlate(World::kChenliu)), 3);
+    for (PopupPass& p : script) p.action = seen;
+    for (PopupPass& p : friendly) p.action = seen;
+    script = Then(Then(script, friendly), RightClick());
     EXPECT_FALSE(Run(window, Map::kFriendlyArmyA, script));
-    ASSERT_GE(kinds.size(), 5u);
+    // Each pass notes the cursor as its input arrives, after the passes before it were handled.
+    ASSERT_GE(kinds.size(), 6u);
     EXPECT_EQ(kinds[2], kSelectHostileCursor) << "over the hostile army";
-    EXPECT_EQ(kinds[4], 0) << "over a friendly army";
+    EXPECT_EQ(kinds[5], 0) << "over a city of the player's own force";
     // Nothing pointed, the hostile army, a friendly one, nothing again: one change each.
     EXPECT_LE(window.cursorChanges, 4);
     window.Close();

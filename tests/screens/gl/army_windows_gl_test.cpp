@@ -1,7 +1,7 @@
 // The army windows as a player sees them, on SDL's offscreen driver at 1280 x 720: a new game is
 // played onto the map; on the map's first pass the player's officer takes two units out of his
 // city as an army, the camera stands over it, and either its command menu opens beside it, or
-// its re-organisation dialog opens over the map. The presented frame, sampled
+// its re-organisation dialog opens over the map, or its move target pick runs. The presented frame, sampled
 // on a grid over the whole screen and over the window, matches its reference
 // (ZOREL_WRITE_GOLDEN=1 writes them anew; on a mismatch the frame is written beside the test's
 // output).
@@ -9,7 +9,9 @@
 // Each case runs the whole game once: a process of its own (as ctest runs it).
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "app/app_main.h"
 #include "app/run_frame.h"
@@ -27,6 +29,8 @@
 #include "rules/player.h"
 #include "rules/record_ids.h"
 #include "screens/commands/army_menus.h"
+#include "screens/commands/select_gunzei_idou_win.h"
+#include "screens/mapinfo/army_plate.h"
 #include "screens/strategy_screen.h"
 #include "stage/camera/camera_ctrl.h"
 #include "stage/camera/map_focus.h"
@@ -48,7 +52,7 @@ constexpr int kAwTolerance = 8;
 constexpr int kAwMenuX = 560;
 constexpr int kAwMenuY = 260;
 
-enum class EAwWindow { kMenu, kReorganise };
+enum class EAwWindow { kMenu, kReorganise, kMovePick };
 
 struct AwScene {
     EAwWindow window = EAwWindow::kMenu;
@@ -62,6 +66,14 @@ struct AwScene {
     mapgl::ReferenceCheck inner;
     std::string picture;
     std::string failure;
+    // The move pick: the army's plate as shown before, during and after the pick, and the pick
+    // window, which the frame hook ends once the frame during it is read.
+    std::vector<std::uint32_t> plateBefore;
+    std::vector<std::uint32_t> plateDuring;
+    std::vector<std::uint32_t> plateAfter;
+    SViewRect plateRect;
+    CCmnSelectGunzeiIdouWin* pick = nullptr;
+    int pickFrames = 0;
 };
 AwScene g_aw;
 
@@ -87,6 +99,53 @@ bool AwRead(const SViewRect& inner, const char* screenName, const char* innerNam
     return true;
 }
 
+// The pixels of a rectangle of the presented frame, read afresh.
+bool AwReadRect(const SViewRect& r, std::vector<std::uint32_t>* out) {
+    mapgl::AskForFrame();
+    for (int i = 0; i < kAwReadFrames && !mapgl::FrameRead(); ++i)
+        if (RunFrame() != 0) return false;
+    if (!mapgl::FrameRead()) return false;
+    const mapgl::MapFrame& frame = mapgl::ShownFrame();
+    out->clear();
+    for (int y = r.y; y < r.y + r.height; ++y)
+        for (int x = r.x; x < r.x + r.width; ++x)
+            if (x >= 0 && y >= 0 && x < static_cast<int>(frame.width) && y < static_cast<int>(frame.height))
+                out->push_back(frame.pixels[static_cast<std::size_t>(y) * frame.width + static_cast<std::size_t>(x)]);
+    return true;
+}
+
+// The share of pixels of two reads of one rectangle that differ by more than 24 in a channel.
+double AwChangedShare(const std::vector<std::uint32_t>& a, const std::vector<std::uint32_t>& b) {
+    if (a.empty() || a.size() != b.size()) return -1.0;
+    std::size_t changed = 0;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        for (int shift = 0; shift < 24; shift += 8) {
+            const int ca = static_cast<int>((a[i] >> shift) & 0xFFu);
+            const int cb = static_cast<int>((b[i] >> shift) & 0xFFu);
+            if (ca - cb > 24 || cb - ca > 24) {
+                ++changed;
+                break;
+            }
+        }
+    return static_cast<double>(changed) / static_cast<double>(a.size());
+}
+
+// While the pick runs: after the settle frames the frame is read once, then the pick ends.
+void AwDuringPick() {
+    if (g_aw.pick == nullptr || ++g_aw.pickFrames < kAwSettleFrames || !g_aw.plateDuring.empty()) return;
+    if (g_aw.pickFrames == kAwSettleFrames) mapgl::AskForFrame();
+    if (!mapgl::FrameRead()) {
+        if (g_aw.pickFrames > kAwSettleFrames + kAwReadFrames) g_aw.pick->running = 0;
+        return;
+    }
+    const mapgl::MapFrame& frame = mapgl::ShownFrame();
+    const SViewRect& r = g_aw.plateRect;
+    for (int y = r.y; y < r.y + r.height; ++y)
+        for (int x = r.x; x < r.x + r.width; ++x)
+            g_aw.plateDuring.push_back(frame.pixels[static_cast<std::size_t>(y) * frame.width + static_cast<std::size_t>(x)]);
+    g_aw.pick->running = 0;
+}
+
 void AwShowWindow() {
     g_aw.army = mapgl::FormPlayersArmy(&g_aw.failure);
     const CGunzeiFunc* func = g_aw.army >= 0 ? GetGunzeiFunc(static_cast<std::uint32_t>(g_aw.army)) : nullptr;
@@ -104,6 +163,24 @@ void AwShowWindow() {
     GetStage().cameraCtrl.MoveToNow(vhgl::S_VECTOR4{x, 0.0f, z, 1.0f}, GetZoomLevelDistance(3), 0.0);
     if (!AwSettle()) return;
 
+    if (g_aw.window == EAwWindow::kMovePick) {
+        const COnMapGunzeiInfoWinBase& plate = s.m_GunzeiInfoWins[static_cast<std::size_t>(g_aw.army)];
+        if (!plate.IsVisible()) {
+            g_aw.failure = "the army's plate is not shown before the pick";
+            return;
+        }
+        g_aw.plateRect = plate.GetAbsoluteRect();
+        if (!AwReadRect(g_aw.plateRect, &g_aw.plateBefore)) return;
+        CCmnSelectGunzeiIdouWin pick;
+        pick.Open();
+        pick.army = g_aw.army;
+        g_aw.pick = &pick;
+        (void)pick.RunSelection();
+        g_aw.pick = nullptr;
+        pick.Close();
+        if (AwSettle()) g_aw.read = AwReadRect(g_aw.plateRect, &g_aw.plateAfter);
+        return;
+    }
     GunzeiInfoRef ref;
     ref.armyId = g_aw.army;
     if (g_aw.window == EAwWindow::kMenu) {
@@ -135,6 +212,7 @@ void AwAfterPass() {
 }
 
 void AwCheckFrameLimit() {
+    AwDuringPick();
     if (tour::GetScriptedPlayer().Frames() <= kAwFrameLimit || g_aw.done) return;
     g_aw.failure = "the scene did not come to its end";
     g_aw.done = true;
@@ -180,6 +258,15 @@ TEST_F(ArmyWindowsSceneGlTest, TheReorganisationDialogStandsOverTheMap) {
     Start(EAwWindow::kReorganise, "reorganise_scene_home");
     EXPECT_GE(g_aw.rowsFilled, 1) << "the army's units fill the rows";
     Expect();
+}
+
+// The move pick marks the moving army's plate: it is gone from the map while the player points
+// at a target, and back once the pick ends.
+TEST_F(ArmyWindowsSceneGlTest, TheMovingArmysPlateLeavesTheMapWhileItsTargetIsPicked) {
+    Start(EAwWindow::kMovePick, "army_move_pick_home");
+    ASSERT_FALSE(g_aw.plateDuring.empty()) << "the frame during the pick was not read";
+    EXPECT_GT(AwChangedShare(g_aw.plateBefore, g_aw.plateDuring), 0.25) << "the plate still shows during the pick";
+    EXPECT_LT(AwChangedShare(g_aw.plateBefore, g_aw.plateAfter), 0.05) << "the plate is not back after the pick";
 }
 
 }  // namespace
