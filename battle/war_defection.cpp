@@ -11,6 +11,8 @@
 #include "battle/war_unit.h"
 #include "data/battle_butai.h"
 #include "data/butai.h"
+#include "battle/ai/war_ai_objects.h"
+#include "battle/ai/war_planner.h"
 #include "battle/battle_setup.h"
 #include "battle/provisional_battle_figures.h"
 #include "battle/war_field.h"
@@ -22,10 +24,13 @@
 #include "data/battle_base.h"
 #include "data/bushou.h"
 #include "data/game.h"
+#include "data/force.h"
 #include "data/gunzei.h"
+#include "data/ninmujou.h"
 #include "data/tactics.h"
 #include "march/army_launch.h"
 #include "march/battle_record_fields.h"
+#include "march/battlefield.h"
 #include "march/gunzei_fields.h"
 #include "march/gunzei_func.h"
 #include "rules/army_command.h"
@@ -34,6 +39,7 @@
 #include "rules/bushou_gundan.h"
 #include "rules/butai_values.h"
 #include "rules/gunzei_rules.h"
+#include "rules/ninmujou_rules.h"
 #include "rules/player.h"
 #include "sound/officer_voice.h"
 #include "sound/sound_entry.h"
@@ -148,7 +154,53 @@ void ShowDefectionSpeech(CWarUnit* target, int force) {
 // The target's unit leaves its army for a free army record of its own, led by its leader, at the
 // old army's place and heading; the old army takes a new leader from its remaining units or, with
 // none, leaves the map.
-void MoveToOwnArmy(CButai& unit, int freeArmy) {
+// The mission letter of the new army (2160 + its id) is the commanding leader's, made out to the
+// target's leader, whose old letter ends without taking him out of his unit.
+void GiveArmyLetter(int freeArmy, int leader, int commandingLeader) {
+    CGame& game = GetGameData();
+    if (leader < 0 || leader >= static_cast<int>(CBushou::kCount)) return;
+    const int letterId = CNinmujou::kFreeBlockStart + freeArmy;
+    if (letterId >= CNinmujou::kCount) return;
+    CNinmujou& letter = game.ninmujous[static_cast<std::size_t>(letterId)];
+    letter.Clear();
+    letter.id = static_cast<std::uint16_t>(letterId);
+    const int fromId = commandingLeader >= 0 ? game.bushous[static_cast<std::size_t>(commandingLeader)].GetNinmujouId() : -1;
+    if (fromId >= 0 && fromId < CNinmujou::kCount) {
+        const CNinmujou& from = game.ninmujous[static_cast<std::size_t>(fromId)];
+        letter.letterKind = from.letterKind;
+        letter.targetWord = from.targetWord;
+        letter.letterValue = from.letterValue;
+        letter.letterWordA = from.letterWordA;
+        letter.goalWord = from.goalWord;
+        letter.letterByte = from.letterByte;
+        letter.letterWordB = from.letterWordB;
+        letter.letterFlag = from.letterFlag;
+    }
+    CBushou& officer = game.bushous[static_cast<std::size_t>(leader)];
+    EndBushouNinmujou(&officer, false, false, true);
+    officer.ninmujouId = static_cast<std::int16_t>(letterId);
+    letter.bushouId[0] = static_cast<std::int16_t>(leader);
+}
+
+// The new army meets the army it left on the map when both stand there and their forces, each
+// with a ruler, are neither the same nor allied.
+void EngageOnMap(int newArmy, int oldArmy) {
+    if (oldArmy < 0 || !GetBattlefieldManager().IsSetUp()) return;
+    CGunzeiFunc* a = GetGunzeiFunc(static_cast<std::uint32_t>(newArmy));
+    CGunzeiFunc* b = GetGunzeiFunc(static_cast<std::uint32_t>(oldArmy));
+    if (a == nullptr || b == nullptr || !a->IsActive() || !b->IsActive()) return;
+    const int fa = GetGunzeiForceIdById(newArmy);
+    const int fb = GetGunzeiForceIdById(oldArmy);
+    if (fa < 0 || fb < 0 || fa >= 60 || fb >= 60 || fa == fb) return;
+    const CForce& ra = GetGameData().forces[static_cast<std::size_t>(fa)];
+    const CForce& rb = GetGameData().forces[static_cast<std::size_t>(fb)];
+    if (ra.rulerId >= CBushou::kCount || rb.rulerId >= CBushou::kCount) return;
+    if (ra.diploValue1[static_cast<std::size_t>(fb)] != 0) return;
+    (void)GetBattlefieldManager().CreateBattlefield(a, b);
+}
+
+// The old army left standing (-1 when it left the map or there was none).
+int MoveToOwnArmy(CButai& unit, int freeArmy, int commandingLeader) {
     CGame& game = GetGameData();
     CGunzei& to = game.gunzeis[static_cast<std::size_t>(freeArmy)];
     CGunzei* from = unit.gunzeiId >= 0 && unit.gunzeiId < static_cast<int>(CGunzei::kCount)
@@ -161,7 +213,7 @@ void MoveToOwnArmy(CButai& unit, int freeArmy) {
     to.butaiId[0] = unit.id;
     to.leaderId = static_cast<std::uint16_t>(unit.GetBushouId(0));
     unit.gunzeiId = static_cast<std::int16_t>(freeArmy);
-    if (from == nullptr) return;
+    if (from == nullptr) return -1;
     to.mode = from->mode;
     to.orderPost = from->orderPost;
     to.marchValue = from->marchValue;
@@ -172,6 +224,7 @@ void MoveToOwnArmy(CButai& unit, int freeArmy) {
     to.targets = from->targets;
     (void)LaunchGunzei(&to, GunzeiX(*from), GunzeiZ(*from));
     UpdateGunzeiOrderLetter(freeArmy);
+    GiveArmyLetter(freeArmy, unit.GetBushouId(0), commandingLeader);
 
     std::vector<CBushou*> officers;
     bool leaderStays = false;
@@ -188,12 +241,13 @@ void MoveToOwnArmy(CButai& unit, int freeArmy) {
     const int leader = leaderStays ? from->GetLeaderId() : SelectTopBushou(officers);
     if (leader >= 0) {
         from->leaderId = static_cast<std::uint16_t>(leader);
-        return;
+        return from->id;
     }
     const std::size_t oldId = static_cast<std::size_t>(from->id);
     if (CGunzeiFunc* object = GetGunzeiFunc(static_cast<std::uint32_t>(oldId))) RemoveGunzeiFromMap(object);
     from->Clear();
     from->id = static_cast<std::uint16_t>(oldId);
+    return -1;
 }
 
 // The unit's slot moves from its old side of the battle base to the first free slot of the
@@ -223,9 +277,9 @@ void DefectWholeUnit(CWarUnit* commander, CWarUnit* target, int force, int freeA
         bbf::SetFormationNext(record, -1);
         ResetOrdersKeepingKind24(&record);
     }
-    MoveToOwnArmy(unit, freeArmy);
-    // Officers of other forces go free; those of F serve the commanding leader's corps.
     const int commandingLeader = own != nullptr ? own->GetBushouId(0) : -1;
+    const int oldArmy = MoveToOwnArmy(unit, freeArmy, commandingLeader);
+    // Officers of other forces go free; those of F serve the commanding leader's corps.
     const CBushou* lord = commandingLeader >= 0 ? &GetGameData().bushous[static_cast<std::size_t>(commandingLeader)] : nullptr;
     for (unsigned n = 0; n < 3; ++n) {
         const int id = unit.GetBushouId(n);
@@ -245,14 +299,17 @@ void DefectWholeUnit(CWarUnit* commander, CWarUnit* target, int force, int freeA
     (void)PlaySe(kDefectionSe, 1.0f);
     ShowDefectionSpeech(target, force);
     ApplyDefectionToSide(target, force);
+    EngageOnMap(freeArmy, oldArmy);
     const int base = battle_field::GetBattleBaseId(GetGameData().battle);
     const int score = ScoreBattleBaseSide(base, newSide, unit.id, unit.GetBushouId(0), unit.heikaId);
     if (score >= 0 && score <= CButai::kThirdCountMax) unit.thirdCount = static_cast<std::uint16_t>(score);
     bbf::SetPlanTargetKind(record, kNoIndex);
     ResetOrdersKeepingKind24(&record);
+    if (CWarPlanner* planner = GetWarPlanner()) planner->MoveDefectedUnit(target);
     const int player = GetPlayerBushouId();
     if (player >= 0 && (player == commandingLeader || player == GetBattleSideCommander(newSide)))
         bbf::SetControl(record, kHandedToPlayer);
+    if (CWarField* root = GetWarField()) root->encounterTalksPending = 1;
     CancelOrdersAgainstUnit(target);
     if (bbf::GetFieldState(record) == kGarrisoned) {
         float p[3];
@@ -272,8 +329,13 @@ void DefectOfficers(CWarUnit* commander, CWarUnit* target, int force) {
     if (commandingLeader < 0 || unit == nullptr) return;
     const CBushou& lord = GetGameData().bushous[static_cast<std::size_t>(commandingLeader)];
     std::array<int, 3> officers{unit->GetBushouId(0), unit->GetBushouId(1), unit->GetBushouId(2)};
-    for (const int id : officers)
-        if (id >= 0 && ForceOf(id) == force) MoveBushouToGundan(id, lord.gundanId, own->cityId, kServing, false, true, false, false);
+    const int letter = lord.GetNinmujouId();
+    for (const int id : officers) {
+        if (id < 0 || ForceOf(id) != force) continue;
+        MoveBushouToGundan(id, lord.gundanId, own->cityId, kServing, false, false, false, false);
+        GetGameData().bushous[static_cast<std::size_t>(id)].ninmujouId =
+            static_cast<std::int16_t>(letter >= 0 && letter < CNinmujou::kCount ? letter : -1);
+    }
 }
 
 }  // namespace

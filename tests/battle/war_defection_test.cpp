@@ -110,8 +110,11 @@ TEST_F(DefectionCommandTest, OfferedToTheCommanderWhileAnEnemyUnitHoldsOneOfHisO
 
 TEST_F(DefectionCommandTest, AWholeUnitChangesArmyBattleSlotAndSide) {
     Field();
-    // Xun's army also holds Guan's unit, so it stays on the map under a new leader.
+    // Xun's army also holds Guan's unit, so it stays on the map under a new leader. Xun stands
+    // garrisoned in a camp; the player is Cao.
     G().gunzeis[101].butaiId[1] = 103;
+    battle_butai_field::SetFieldState(*xun_->record, 3);
+    world_.SetPlayer(W::kCao);
     ClearWarUnitOrders(guan_->record);
     PushUnitOrder(guan_, kAiAttack, 1, xun_);
     const int freeArmy = FindFreeGunzei();
@@ -140,6 +143,10 @@ TEST_F(DefectionCommandTest, AWholeUnitChangesArmyBattleSlotAndSide) {
     EXPECT_EQ(xun_->GetButai()->troops, 3000) << "a whole unit keeps its troops";
     EXPECT_EQ(world_.Officer(W::kXun).gundanId, world_.Officer(W::kCao).gundanId);
     EXPECT_EQ(battle_butai_field::GetPlanTargetKind(*xun_->record), 255);
+    EXPECT_EQ(battle_butai_field::GetControl(*xun_->record), 2) << "handed to the player who called it";
+    EXPECT_EQ(battle_butai_field::GetFieldState(*xun_->record), 0) << "out of the camp onto the field";
+    EXPECT_EQ(world_.Officer(W::kXun).GetNinmujouId(), 2160 + freeArmy) << "the new army's letter";
+    EXPECT_EQ(G().butais[101].GetBushouId(0), W::kXun) << "and still in his unit";
     EXPECT_EQ(battle_order_field::GetKind(*battle_butai_field::GetOrder(*guan_->record, 0)), 0) << "the attack on it is called off";
 
     const std::vector<std::string> log = TakeSoundLog();
