@@ -15,6 +15,7 @@
 #include "battle/ai/war_planner.h"
 #include "battle/battle_setup.h"
 #include "battle/provisional_battle_figures.h"
+#include "battle/provisional_tactic_show.h"
 #include "battle/war_field.h"
 #include "battle/war_objects.h"
 #include "battle/order_queue.h"
@@ -321,7 +322,8 @@ void DefectWholeUnit(CWarUnit* commander, CWarUnit* target, int force, int freeA
 
 void DefectOfficers(CWarUnit* commander, CWarUnit* target, int force) {
     ApplyDefectionToSide(target, force);
-    (void)ApplyDefectionLoss(target, force);
+    const int lost = ApplyDefectionLoss(target, force);
+    if (lost > 0) ShowTacticTroopPlate(bbf::GetIndex(*target->record), -lost);
     ShowDefectionSpeech(target, force);
     const CButai* own = commander->GetButai();
     const CButai* unit = target->GetButai();

@@ -9,6 +9,7 @@
 
 #include "battle/ai/unit_ai.h"
 #include "battle/order_queue.h"
+#include "battle/provisional_tactic_show.h"
 #include "battle/unit_commands.h"
 #include "battle/war_unit.h"
 #include "data/battle_base.h"
@@ -164,9 +165,11 @@ TEST_F(DefectionCommandTest, AnArmyLeftWithoutUnitsLeavesTheMap) {
 TEST_F(DefectionCommandTest, OfficersLeaveAUnitWhoseLeaderStaysAtTheCostOfItsTroops) {
     Field();
     SetCommander(1, W::kGuan);
+    ResetWarTacticShow();
     EXPECT_TRUE(DefectWarUnit(cao_, liu_));
     EXPECT_EQ(liu_->side, 1) << "the unit stays where it was";
     EXPECT_EQ(liu_->GetButai()->troops, 2100);
+    EXPECT_EQ(GetWarTacticShow().lastTroopPlate, -900) << "the loss shown on the unit";
     EXPECT_EQ(liu_->GetButai()->thirdCount, 10000 - 3000);
     EXPECT_EQ(battle_base_field::GetDefectionCount(Base(), 1), 0);
     EXPECT_EQ(world_.Officer(W::kXiahou).gundanId, world_.Officer(W::kCao).gundanId);
