@@ -66,6 +66,7 @@ constexpr int kKeptPercent = 70;
 constexpr int kTroopCap = 30000;
 constexpr int kNoIndex = 255;
 constexpr int kGarrisoned = 3;
+constexpr int kOffField = 2;
 constexpr int kHandedToPlayer = 2;
 constexpr int kCommanderLossCount = 3000;
 constexpr int kDefectionEffect = 249;
@@ -371,6 +372,8 @@ bool DefectWarUnit(CWarUnit* commander, CWarUnit* target) {
     const CButai* own = commander->GetButai();
     CButai* unit = target->GetButai();
     if (own == nullptr || unit == nullptr || !HoldsOurOfficer(commander, target)) return false;
+    // A unit already taken off the field has left the battle base: it cannot come back over.
+    if (bbf::GetFieldState(*target->record) == kOffField) return false;
     // Without a free army record the unit would be left in no army: refused before anything.
     const int freeArmy = FindFreeGunzei();
     if (freeArmy < 0) return false;

@@ -29,7 +29,7 @@ int ApplyDefectionLoss(CWarUnit* target, int force);
 // the commanding unit's force F (it leaves its army for an army of its own, its slot in the
 // battle base and its side change), else only those of its officers who belong to F. Refused,
 // with every record unchanged, when the commander or the target lacks its record, the target
-// holds no officer of F, or no army record is free for it. True when the defection happened.
+// holds no officer of F or is off the field, or no army record is free for it. True when the defection happened.
 bool DefectWarUnit(CWarUnit* commander, CWarUnit* target);
 // Every other unit with troops that is sent against the unit (orders 3, 6, 7, 8, 10, 12) drops
 // its orders; one that was using a tactic on it (order 12) also loses its order-blocking

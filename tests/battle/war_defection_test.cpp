@@ -193,7 +193,7 @@ TEST_F(DefectionCommandTest, TheEnemyCommanderComingOverMakesHisSideChooseAnothe
 }
 
 // A refused defection changes nothing: a unit holding none of our officers, a target that is no
-// unit, and one with no army record free for it.
+// unit, a beaten unit taken off the field, and one with no army record free for it.
 TEST_F(DefectionCommandTest, ARefusedDefectionLeavesEveryRecordAsItWas) {
     Field();
     const auto snapshot = [&] {
@@ -205,6 +205,10 @@ TEST_F(DefectionCommandTest, ARefusedDefectionLeavesEveryRecordAsItWas) {
     EXPECT_FALSE(DefectWarUnit(cao_, nullptr));
     EXPECT_TRUE(ExecuteWarCommand(cao_, kWarCommandDefection, kWarTargetCell, 5, -1, nullptr, false, false));
     EXPECT_EQ(snapshot(), before);
+    battle_butai_field::SetFieldState(*xun_->record, 2);
+    EXPECT_FALSE(DefectWarUnit(cao_, xun_));
+    EXPECT_EQ(snapshot(), before);
+    battle_butai_field::SetFieldState(*xun_->record, 0);
     for (CGunzei& army : G().gunzeis)
         if (army.GetLeaderId() < 0) army.leaderId = W::kCaoSong;
     EXPECT_FALSE(IsWarCommandEnabled(cao_, kWarCommandDefection));
