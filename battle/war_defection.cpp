@@ -14,7 +14,6 @@
 #include "battle/ai/war_ai_objects.h"
 #include "battle/ai/war_planner.h"
 #include "battle/battle_setup.h"
-#include "battle/provisional_battle_figures.h"
 #include "battle/provisional_tactic_show.h"
 #include "battle/war_field.h"
 #include "battle/war_objects.h"
@@ -246,7 +245,14 @@ int MoveToOwnArmy(CButai& unit, int freeArmy, int commandingLeader) {
         return from->id;
     }
     const std::size_t oldId = static_cast<std::size_t>(from->id);
-    if (CGunzeiFunc* object = GetGunzeiFunc(static_cast<std::uint32_t>(oldId))) RemoveGunzeiFromMap(object);
+    if (CGunzeiFunc* object = GetGunzeiFunc(static_cast<std::uint32_t>(oldId))) {
+        CBattlefieldManager& fields = GetBattlefieldManager();
+        while (CBattlefield* field = fields.FindBattlefieldOfArmyIndex(static_cast<int>(oldId))) {
+            if (!field->FindMember(object)) break;
+            field->RemoveMember(object);
+        }
+        RemoveGunzeiFromMap(object);
+    }
     from->Clear();
     from->id = static_cast<std::uint16_t>(oldId);
     return -1;
@@ -383,7 +389,7 @@ bool DefectWarUnit(CWarUnit* commander, CWarUnit* target) {
     } else {
         DefectOfficers(commander, target, force);
     }
-    if (target->figure >= 0) RecolourBattleBanner(target->figure, unit->GetBushouId(0));
+    (void)target->RefreshFigureColours();
     return true;
 }
 
