@@ -24,12 +24,15 @@
 #include "data/tactics.h"
 #include "march/battle_record_fields.h"
 #include "battle/war_advice.h"
+#include "battle/war_defection.h"
 #include "battle/war_effect_slots.h"
 #include "battle/war_field.h"
 #include "battle/war_objects.h"
 #include "rules/address_forms.h"
 #include "rules/butai_defeat.h"
 #include "rules/butai_values.h"
+#include "rules/bushou_getters.h"
+#include "rules/gunzei_rules.h"
 #include "rules/player.h"
 #include "sound/officer_voice.h"
 #include "sound/sound_entry.h"
@@ -136,6 +139,36 @@ bool CommandTacticsShown(const CWarUnit* u) {
     const CButai* b = u->GetButai();
     std::vector<const CTactics*> tactics;
     return b != nullptr && ListButaiTactics(b, &tactics, false) > 0;
+}
+// The unit of its side's commander, with some enemy unit holding an officer of its force.
+bool CommandDefectionShown(const CWarUnit* u) {
+    const CButai* b = u->GetButai();
+    WarUnitList candidates{};
+    return b != nullptr && b->GetBushouId(0) >= 0 && b->GetBushouId(0) == GetBattleSideCommander(u->side) &&
+           CollectUnitsHoldingOurOfficers(u, candidates);
+}
+// A free army record, and room on the side or a candidate whose deputy is of the unit's force.
+bool CommandDefectionEnabled(const CWarUnit* u) {
+    if (FindFreeGunzei() < 0) return false;
+    const WarUnitList* table = GetWarUnitTable();
+    int withTroops = 0;
+    if (table != nullptr)
+        for (const CWarUnit* other : *table) {
+            if (other == nullptr) break;
+            const CButai* ob = other->GetButai();
+            if (other->side == u->side && ob != nullptr && ob->troops > 0) ++withTroops;
+        }
+    if (withTroops < 10) return true;
+    const int force = GetButaiForceId(u->GetButai());
+    WarUnitList candidates{};
+    (void)CollectUnitsHoldingOurOfficers(u, candidates);
+    for (const CWarUnit* c : candidates) {
+        if (c == nullptr) break;
+        const CButai* cb = c->GetButai();
+        for (unsigned n = 1; cb != nullptr && n < 3; ++n)
+            if (cb->GetBushouId(n) >= 0 && GetBushouForceIdById(static_cast<std::uint32_t>(cb->GetBushouId(n))) == force) return true;
+    }
+    return false;
 }
 bool CommandRetreatShown(const CWarUnit* u) {
     if (IsBattleStageKind27()) return true;
@@ -296,6 +329,13 @@ void CommandRetreat() {
     RemoveWarUnitFromField(u, false);
 }
 
+void CommandDefection() {
+    SWarCommandContext& c = gCommandContext;
+    if (c.targetKind != kWarTargetUnit) return;
+    CWarUnit* target = c.targetUnit != nullptr ? c.targetUnit : FindWarUnitByIndex(c.targetValue);
+    (void)DefectWarUnit(c.unit, target);
+}
+
 void CommandTake() {
     if (gCommandContext.targetKind == kWarTargetCamp) CommandPushTakeCamp();
 }
@@ -333,8 +373,7 @@ const std::array<SWarCommandRow, kWarCommandCount>& GetWarCommandHandlers() {
         t[kWarCommandAttack] = {nullptr, nullptr, CommandAttack};
         t[kWarCommandConstruct] = {CommandConstructShown, CommandConstructEnabled, CommandConstruct};
         t[kWarCommandRetreat] = {CommandRetreatShown, CommandRetreatEnabled, CommandRetreat};
-        // The defection is offered once its own steps are built.
-        t[kWarCommandDefection] = {CommandNever, CommandNever, nullptr};
+        t[kWarCommandDefection] = {CommandDefectionShown, CommandDefectionEnabled, CommandDefection};
         t[kWarCommandJoinGroup] = {CommandJoinShown, CommandJoinEnabled, CommandJoin};
         t[kWarCommandReleaseGroup] = {CommandReleaseShown, nullptr, CommandRelease};
         t[kWarCommandTactics] = {CommandTacticsShown, CommandTacticsShown, nullptr};

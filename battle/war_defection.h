@@ -24,3 +24,14 @@ struct SDefectionSpeechRow {
 // none when the target's leader belongs to F or commands either side; otherwise it keeps 70 in
 // 100 of its troops (at most 30000). The troops lost (0 when none).
 int ApplyDefectionLoss(CWarUnit* target, int force);
+
+// Calls the target over to the commanding unit's side: the whole unit when its leader belongs to
+// the commanding unit's force F (it leaves its army for an army of its own, its slot in the
+// battle base and its side change), else only those of its officers who belong to F. Refused,
+// with every record unchanged, when the commander or the target lacks its record, the target
+// holds no officer of F or is off the field, or no army record is free for it. True when the defection happened.
+bool DefectWarUnit(CWarUnit* commander, CWarUnit* target);
+// Every other unit with troops that is sent against the unit (orders 3, 6, 7, 8, 10, 12) drops
+// its orders; one that was using a tactic on it (order 12) also loses its order-blocking
+// tactics. Nothing for a unit without troops.
+void CancelOrdersAgainstUnit(CWarUnit* unit);

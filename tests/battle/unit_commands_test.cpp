@@ -50,14 +50,15 @@ TEST_F(UnitCommandsTest, TheTargetsTablePinsEachCommandsMask) {
 }
 
 // A plain unit of the computer on a field stage: the rows in the table's order, each shown and
-// enabled as its tests say (the empty rows, the retreat and the defection neither).
+// enabled as its tests say (the empty rows and the retreat neither; the defection enabled, not shown).
 TEST_F(UnitCommandsTest, TheRowsOfAPlainUnitAreShownAndEnabledInTheTablesOrder) {
     CWarUnit& u = Unit(0, W::kGuan, 0, 10000.0f, 10000.0f, 3000);
     const bool shown[kWarCommandCount] = {false, true, true, false, false, false, false, true, false, false, false, false, false,
                                           false, false, false, false, false, false, false, false, false, false, false, false};
-    // Construct: no siege weapon on the unit's cell; release group: always.
+    // Construct: no siege weapon on the unit's cell; defection: a free army and a side of fewer
+    // than ten units; release group: always.
     const bool enabled[kWarCommandCount] = {true,  true,  true,  false, false, false, false, true,  false, false, true,  false, false,
-                                            false, false, false, false, false, false, false, true,  false, false, true,  true};
+                                            false, false, false, false, false, true,  false, true,  false, false, true,  true};
     for (int k = 0; k < kWarCommandCount; ++k) {
         EXPECT_EQ(IsWarCommandShown(&u, k), shown[k]) << k;
         EXPECT_EQ(IsWarCommandEnabled(&u, k), enabled[k]) << k;
