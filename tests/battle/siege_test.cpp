@@ -10,6 +10,10 @@
 #include <string>
 
 #include "battle/ai/unit_ai.h"
+#include "battle/ai/war_ai_objects.h"
+#include "battle/ai/war_area_grid.h"
+#include "battle/ai/war_plan_records.h"
+#include "battle/ai/war_planner.h"
 #include "battle/order_queue.h"
 #include "battle/provisional_unit_models.h"
 #include "battle/siege_queries.h"
@@ -28,6 +32,7 @@
 #include "march/ground_height.h"
 #include "tests/battle/siege_fixture.h"
 #include "tests/battle/war_grid_fixture.h"
+#include "tools/databuild/war_area_writer.h"
 
 namespace zorel::test {
 namespace {
@@ -643,6 +648,57 @@ TEST_F(BlockAreasTest, BoundsAreInclusiveAndEachTestSeesOnlyItsKinds) {
         EXPECT_EQ(areas.IsInLargeArea(c.cx, c.cz), c.large);
     }
     areas.Empty();
+}
+
+// The planner on the castle's areas: the gate's two parts (x 112) face the strip of the moat
+// before the wall, the court and the keep stand behind it. The attackers on the ramp ground are
+// offered the breach of a gate strip, and the defenders' main camp stands behind the walls; the
+// plain demo areas, every zone of them open, give the attackers no wall to breach.
+TEST_F(SiegeTest, OnTheCastlesAreasTheAttackersBreachAGateAndTheDefendersHoldTheWalls) {
+    const struct {
+        const char* what;
+        databuild::WarAreaSource areas;
+        bool breach;
+    } cases[] = {
+        {"the castle's areas", databuild::MakeCastleWarAreas(), true},
+        {"the plain areas", databuild::MakeDemoWarAreas(), false},
+    };
+    for (int z = 126; z <= 129; ++z) Paint(112, z, BattleTerrain::kGate0 + (z < 128 ? 0 : 1));
+    Paint(150, 128, BattleTerrain::kStart0);
+    Paint(90, 128, BattleTerrain::kStart1);
+    PlaceCamp(0, CentreX(140), CentreZ(128), 1);
+    PlaceCamp(1, CentreX(88), CentreZ(128), 2);
+    (void)Gates();
+    world_.SetPlayer(W::kCao);
+    Join(0, W::kCao, 0, CentreX(145), CentreZ(128));
+    Join(1, W::kXun, 0, CentreX(140), CentreZ(120));
+    Join(2, W::kLiu, 1, CentreX(104), CentreZ(126), 2000);
+    Join(3, W::kGuan, 1, CentreX(104), CentreZ(130), 2000);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::vector<std::uint8_t> image = databuild::WriteWarAreas(c.areas);
+        CWarAreaGrid& grid = *GetWarAreaGrid();
+        ASSERT_TRUE(ReadWarAreaImage(grid, image.data(), image.size()));
+        grid.BuildAreaOrders();
+        CWarPlanner& planner = *GetWarPlanner();
+        planner.ResetTimers();
+        planner.Reset();
+        for (int s = 0; s < 2; ++s) battle_field::SetSideObjective(GetBattleRecord(), s, battle_field::SSideObjective{});
+        planner.BuildGroups(false);
+        planner.SyncPlayerGroup();
+        UpdateZoneLevels();
+        UpdateAreaStrength();
+        planner.BuildPools();
+        planner.ChooseSidePlans();
+        const battle_field::SSideObjective attackers = battle_field::GetSideObjective(GetBattleRecord(), 1);
+        EXPECT_EQ(attackers.kindA == ENTER_AREA, c.breach) << "the attackers' objective " << attackers.kindA;
+        if (!c.breach) continue;
+        const int gateStrip = grid.GetCellArea(attackers.cellA);
+        EXPECT_GE(grid.areas[static_cast<std::size_t>(gateStrip)].gatePart, 0) << "the breach aims at an area a gate part faces";
+        EXPECT_EQ(battle_field::GetSavedPlanGroup(GetBattleRecord(), 1, 0).planKind, PLAN_BREACH_AREA);
+        EXPECT_NE(grid.GetPositionZone(CentreX(112), CentreZ(126)), grid.GetAreaZone(gateStrip)) << "the gate stands in the wall, not before it";
+        EXPECT_NE(grid.GetPositionZone(CentreX(140), CentreZ(128)), 0) << "the defenders' main camp lies behind the walls";
+    }
 }
 
 }  // namespace

@@ -1,7 +1,9 @@
 // The battle area data's writer (war_area_writer.h).
 #include "tools/databuild/war_area_writer.h"
 
+#include <algorithm>
 #include <cstdlib>
+#include <deque>
 
 #include "tools/databuild/command_pack_writer.h"
 
@@ -23,7 +25,85 @@ void AreaPut32(std::vector<std::uint8_t>& out, std::uint32_t v) {
     for (int k = 0; k < 4; ++k) out.push_back(static_cast<std::uint8_t>(v >> (8 * k)));
 }
 
+// The inner half of the central cells carries the central-area mark (byte 2).
+bool CentralCell(int x, int z) {
+    const int cx = x - kAreaFirst;
+    const int cz = z - kAreaFirst;
+    return cx >= 24 && cx < 72 && cz >= 24 && cz < 72;
+}
+
+// An area of the castle: its cells x0..x1, z0..z1 (inclusive), its zone and gate part.
+struct CastleArea {
+    int x0, x1, z0, z1, zone, gatePart;
+};
+
+// The field around the walls (zone 0): west of the ramp ground, the ramp ground (its ramp cells at
+// x 107 reach the moat three cells on), the strip of the moat before the wall that the gate's two
+// parts face (x 112, z 126-129), and north, south and east of the walls; inside the walls (x
+// 112-164, z 98-158) the court (zone 1) and the keep (zone 2).
+constexpr CastleArea kCastleAreas[] = {
+    {80, 99, 80, 111, 0, -1},    {80, 99, 112, 143, 0, -1},   {80, 99, 144, 175, 0, -1},   {100, 108, 80, 111, 0, -1},
+    {100, 108, 112, 127, 0, -1}, {100, 108, 128, 143, 0, -1}, {100, 108, 144, 175, 0, -1}, {109, 111, 80, 127, 0, 0},
+    {109, 111, 128, 175, 0, 1},  {112, 175, 80, 97, 0, -1},   {112, 175, 159, 175, 0, -1}, {165, 175, 98, 158, 0, -1},
+    {112, 135, 98, 127, 1, -1},  {112, 135, 128, 158, 1, -1}, {136, 164, 98, 158, 2, -1},
+};
+constexpr int kCastleZones = 3;
+
 }  // namespace
+
+WarAreaSource MakeCastleWarAreas() {
+    WarAreaSource s;
+    const int n = static_cast<int>(std::size(kCastleAreas));
+    for (int a = 0; a < n; ++a) {
+        const CastleArea& c = kCastleAreas[a];
+        WarAreaSource::Area& area = s.areas[static_cast<std::size_t>(a)];
+        area.zone = c.zone;
+        area.zoneFlags = 1 << c.zone;
+        area.gatePart = c.gatePart;
+        area.cellX = (c.x0 + c.x1) / 2;
+        area.cellZ = (c.z0 + c.z1) / 2;
+        for (int x = c.x0; x <= c.x1; ++x)
+            for (int z = c.z0; z <= c.z1; ++z)
+                s.cells[static_cast<std::size_t>((x - kAreaFirst) * kAreaCells + (z - kAreaFirst))] = {static_cast<std::uint8_t>(a), 0,
+                                                                                                         static_cast<std::uint8_t>(CentralCell(x, z) ? 1 : 0), 0};
+    }
+    // Areas whose cells touch side by side adjoin; the distances are steps between adjoining areas.
+    auto at = [&](int x, int z) { return static_cast<int>(s.cells[static_cast<std::size_t>(x * kAreaCells + z)][0]); };
+    for (int x = 0; x < kAreaCells; ++x) {
+        for (int z = 0; z < kAreaCells; ++z) {
+            const int a = at(x, z);
+            const int right = x + 1 < kAreaCells ? at(x + 1, z) : a;
+            const int up = z + 1 < kAreaCells ? at(x, z + 1) : a;
+            for (const int b : {right, up}) {
+                if (b == a) continue;
+                s.areas[static_cast<std::size_t>(a)].neighbours |= 1u << b;
+                s.areas[static_cast<std::size_t>(b)].neighbours |= 1u << a;
+            }
+        }
+    }
+    for (int a = 0; a < 20; ++a) {
+        WarAreaSource::Area& area = s.areas[static_cast<std::size_t>(a)];
+        area.distance.fill(32767);
+        if (a >= n) continue;
+        area.nearAreas = area.neighbours | (1u << a);
+        area.distance[static_cast<std::size_t>(a)] = 0;
+        std::deque<int> open{a};
+        while (!open.empty()) {
+            const int b = open.front();
+            open.pop_front();
+            for (int c = 0; c < n; ++c) {
+                if (((s.areas[static_cast<std::size_t>(b)].neighbours >> c) & 1u) == 0 || area.distance[static_cast<std::size_t>(c)] != 32767) continue;
+                area.distance[static_cast<std::size_t>(c)] = area.distance[static_cast<std::size_t>(b)] + 1;
+                open.push_back(c);
+            }
+        }
+    }
+    for (int z = 0; z + 1 < kCastleZones; ++z) {
+        s.zoneLinks[static_cast<std::size_t>(z)][static_cast<std::size_t>(z + 1)] = 2;
+        s.zoneLinks[static_cast<std::size_t>(z + 1)][static_cast<std::size_t>(z)] = 2;
+    }
+    return s;
+}
 
 WarAreaSource MakeDemoWarAreas() {
     WarAreaSource s;
@@ -46,7 +126,7 @@ WarAreaSource MakeDemoWarAreas() {
     for (int x = 0; x < kAreaCells; ++x) {
         for (int z = 0; z < kAreaCells; ++z) {
             const int area = (x / 24) + std::min(z / 19, kAreaRows - 1) * kAreaColumns;
-            const bool inner = x >= 24 && x < 72 && z >= 24 && z < 72;
+            const bool inner = CentralCell(x + kAreaFirst, z + kAreaFirst);
             s.cells[static_cast<std::size_t>(x * kAreaCells + z)] = {static_cast<std::uint8_t>(area), 0,
                                                                      static_cast<std::uint8_t>(inner ? 1 : 0), 0};
         }
@@ -83,11 +163,11 @@ std::vector<std::uint8_t> WriteWarAreas(const WarAreaSource& source, std::uint32
 
 bool BuildWarAreasEntry(const std::string& /*demoFolder*/, const std::vector<std::string>& args, std::string* bytes,
                         std::string* error) {
-    if (!args.empty()) {
-        *error = "war_areas takes no arguments";
+    if (args.size() > 1 || (args.size() == 1 && args[0] != "castle")) {
+        *error = "war_areas takes no argument or \"castle\"";
         return false;
     }
-    const std::vector<std::uint8_t> pack = WriteWarAreas(MakeDemoWarAreas());
+    const std::vector<std::uint8_t> pack = WriteWarAreas(args.empty() ? MakeDemoWarAreas() : MakeCastleWarAreas());
     bytes->assign(pack.begin(), pack.end());
     return true;
 }

@@ -32,10 +32,15 @@ struct WarAreaSource {
 // area joined to the areas beside it and its distances counted in steps between them; the inner
 // half of the cells carries the central-area mark (byte 2).
 [[nodiscard]] WarAreaSource MakeDemoWarAreas();
+// The castle stage's areas (demo/stage/battle_castle.txt): zone 0 the field around the walls, with
+// the ramp ground and, between it and the wall, two strips linked to the gate's two parts; zone 1
+// the court inside the wall, where the gate cells are; zone 2 the keep with the defenders' main
+// camp. The zones adjoin with link 2, so the wall holds until the attackers break in.
+[[nodiscard]] WarAreaSource MakeCastleWarAreas();
 // The pack; each item begins with lead bytes of zero.
 [[nodiscard]] std::vector<std::uint8_t> WriteWarAreas(const WarAreaSource& source, std::uint32_t lead = 8);
 
-// The archive entry kind "war_areas": the demo's areas.
+// The archive entry kind "war_areas": the demo's areas, or with the argument "castle" the castle's.
 [[nodiscard]] bool BuildWarAreasEntry(const std::string& demoFolder, const std::vector<std::string>& args,
                                       std::string* bytes, std::string* error);
 
