@@ -88,6 +88,15 @@ void PanelsNumber(SPanelText& text, const char* format, int value, int style) {
     text.Set(line, style);
 }
 
+// The panel's back over its whole rectangle, beneath its other controls.
+void PanelsPlaceBack(CCmnWindow& window, CCmnControl& back, int h) {
+    back.x = 0;
+    back.y = 0;
+    back.width = kPanelWidth;
+    back.height = h;
+    window.AddChild(&back, window.layer);
+}
+
 void PanelsPlaceBar(CCmnWindow& window, CCmnBarWin& bar) {
     bar.x = 54;
     bar.y = 39;
@@ -180,6 +189,7 @@ void CBattlePanelWin::Relayout() {
 
 void CBattleButaiBalloonInfoWin::Attach() {
     AttachAs(kPanelsUnitLayer, 290);
+    PanelsPlaceBack(*this, background, 290);
     for (int i = 0; i < kTexts; ++i) {
         const SPanelsTextPlace& place = kPanelsUnitTexts[static_cast<std::size_t>(i)];
         PlaceText(texts[static_cast<std::size_t>(i)], 1431 + i, place.rect, place.right);
@@ -195,6 +205,7 @@ void CBattleButaiBalloonInfoWin::Attach() {
 
 void CBattleButaiBalloonInfoWin::Detach() {
     PanelsRemoveTexts(*this, texts.data(), texts.size());
+    RemoveChild(&background);
     CCmnWindow::Close();
 }
 
@@ -286,6 +297,12 @@ void CBattleButaiBalloonInfoWin::Update() {
 
 void CBattleJinBalloonInfoWin::Attach() {
     AttachAs(kPanelsUnitLayer, 84);
+    PanelsPlaceBack(*this, background, 84);
+    icon.x = 6;
+    icon.y = 6;
+    icon.width = 24;
+    icon.height = 24;
+    AddChild(&icon, layer);
     PlaceText(texts[0], -1, {32, 8, 40, 20}, false);
     PlaceText(texts[1], -1, {8, 32, 40, 20}, false);
     PlaceText(texts[2], -1, {138, 32, 40, 20}, true);
@@ -300,6 +317,8 @@ void CBattleJinBalloonInfoWin::Attach() {
 void CBattleJinBalloonInfoWin::Detach() {
     PanelsRemoveTexts(*this, texts.data(), texts.size());
     RemoveChild(&bar);
+    RemoveChild(&icon);
+    RemoveChild(&background);
     CCmnWindow::Close();
 }
 
@@ -336,6 +355,8 @@ void CBattleJinBalloonInfoWin::Update() {
         iconKind = 2;
         mainCamp = 0;
     }
+    icon.kind = iconKind;
+    icon.flag = mainCamp;
     const int full = PanelsHouseFull(target);
     SetThreeTierBar(full > 0 ? static_cast<float>(GetCampDurability(target)) / static_cast<float>(full) : 0.0f, bar.fractions);
 }

@@ -8,6 +8,7 @@
 #include <array>
 #include <cstdint>
 
+#include "battle/screen/battle_gauges.h"
 #include "ui/toolkit/bar_controls.h"
 #include "ui/toolkit/text_label.h"
 #include "ui/toolkit/window.h"
@@ -77,6 +78,7 @@ public:
     // The unit record or none.
     void SetTarget(const CBattleButai* record);
 
+    CBattleMenuBackGroundCtrl background;
     std::array<SPanelText, kTexts> texts{};
     std::array<std::uint8_t, 2> bondShown{};
     std::int32_t troopKind = -1;
@@ -96,6 +98,8 @@ public:
     void Update() override;
     void SetTarget(int camp, const std::array<float, 4>& position);
 
+    CBattleMenuBackGroundCtrl background;
+    CBattleJinIconWin icon;
     std::array<SPanelText, 5> texts{};
     CCmnBarWin bar;
     // 0 held by the player's side, 1 by the other side, 2 neither.

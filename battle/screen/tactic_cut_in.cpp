@@ -370,37 +370,41 @@ void CBattleTacticsCutIn::Run(int unitIndex, int officer, int tacticId, int assi
         }
     }
 
-    // The cut-in itself.
-    playing = 1;
-    skipAllowed = 1;
-    transform.layer = kCutInLayer;
-    layers.AddView(&transform);
-    filter.Show(4, kCutInFilterLayer);
-    filter.Hide();
-    layers.AddView(&transformEnd);
-    still.Setup(officer, {302.0f, 44.0f});
-    if (hasAssist != 0) assist.Setup(assistOfficer);
-    layers.AddView(&namePlate);
-    if (tacticId >= 0 && tacticId < CTactics::kCount) {
-        const int voice = tactic_field::GetSigned(GetGameData().tactics[static_cast<std::size_t>(tacticId)], tactic_field::kVoiceKind);
-        if (voice >= 0 && voice <= 5) PlayTacticVoice(officer, voice);
-    }
-    if (CWarField* root = GetWarField()) root->cutInShowing = 1;
-    filter.Show(4, kCutInFilterLayer);
-    transform.Start(CCmnSetVSTrans2D::kOpen, 20, 1.0f, 0.0f, SPrimPoint{0.0f, 0.0f}, 0);
-    for (int n = 0; n < 2; ++n) {
-        const int kind = GetTacticCutInEffect(n, tactic);
-        if (kind < 0) continue;
-        startedEffects[static_cast<std::size_t>(n)] = kind;
-        if (CRenderManager* manager = GetRenderManager())
-            (void)manager->PlayEffectAt(kind, {0.0f, 0.0f, 0.0f, 1.0f}, {0.0f, 0.0f, 1.0f, 0.0f}, 1.0f, 1.0f,
-                                        &effects[static_cast<std::size_t>(n)], n == 0 ? 8 : 9);
-    }
-    while (!quit) {
-        const int read = clock;
-        if (!frame()) break;
-        ++playFrames;
-        if (read >= kCutInEnd) break;
+    // The cut-in itself; nothing of it starts (no voice, no effect) once quit was asked during
+    // the swing.
+    if (!quit) {
+        playing = 1;
+        skipAllowed = 1;
+        transform.layer = kCutInLayer;
+        layers.AddView(&transform);
+        filter.Show(4, kCutInFilterLayer);
+        filter.Hide();
+        layers.AddView(&transformEnd);
+        still.Setup(officer, {302.0f, 44.0f});
+        if (hasAssist != 0) assist.Setup(assistOfficer);
+        layers.AddView(&namePlate);
+        if (tacticId >= 0 && tacticId < CTactics::kCount) {
+            const CTactics& t = GetGameData().tactics[static_cast<std::size_t>(tacticId)];
+            const int voice = tactic_field::GetSigned(t, tactic_field::kVoiceKind);
+            if (voice >= 0 && voice <= 5) PlayTacticVoice(officer, voice);
+        }
+        if (CWarField* root = GetWarField()) root->cutInShowing = 1;
+        filter.Show(4, kCutInFilterLayer);
+        transform.Start(CCmnSetVSTrans2D::kOpen, 20, 1.0f, 0.0f, SPrimPoint{0.0f, 0.0f}, 0);
+        for (int n = 0; n < 2; ++n) {
+            const int kind = GetTacticCutInEffect(n, tactic);
+            if (kind < 0) continue;
+            startedEffects[static_cast<std::size_t>(n)] = kind;
+            if (CRenderManager* manager = GetRenderManager())
+                (void)manager->PlayEffectAt(kind, {0.0f, 0.0f, 0.0f, 1.0f}, {0.0f, 0.0f, 1.0f, 0.0f}, 1.0f, 1.0f,
+                                            &effects[static_cast<std::size_t>(n)], n == 0 ? 8 : 9);
+        }
+        while (!quit) {
+            const int read = clock;
+            if (!frame()) break;
+            ++playFrames;
+            if (read >= kCutInEnd) break;
+        }
     }
 
     // Teardown.

@@ -92,6 +92,12 @@ TEST_F(FieldPanelsOnField, ACampPointedAtWithOneUnitSelectedShowsTheCampPanel) {
     EXPECT_TRUE(root.jinBalloon.IsOpen());
     EXPECT_EQ(root.jinBalloon.target, 2);
     EXPECT_FLOAT_EQ(root.jinBalloon.position[0], 20000.0f);
+    // The panel's back covers it and its icon shows who holds the camp (side 0 here, with no
+    // player's unit: the other side's mark).
+    root.jinBalloon.Update();
+    EXPECT_EQ(root.jinBalloon.background.width * root.jinBalloon.background.height, kPanelWidth * 84);
+    EXPECT_EQ(root.jinBalloon.iconKind, 1);
+    EXPECT_EQ(root.jinBalloon.icon.kind, 1);
     root.plates.ClearHover();
     root.hideBattleWindows = true;
     root.UpdateUnitPanel();

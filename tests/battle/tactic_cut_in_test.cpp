@@ -9,9 +9,12 @@
 #include <string>
 #include <vector>
 
+#include "battle/provisional_tactic_show.h"
 #include "battle/screen/tactic_cut_in.h"
+#include "battle/tactic_fields.h"
 #include "data/game.h"
 #include "sound/sound_entry.h"
+#include "tests/battle/battle_stage_fixture.h"
 #include "ui/toolkit/window_layers.h"
 
 namespace {
@@ -28,6 +31,13 @@ int CutInTestFrame() {
     return g_cutInQuitAt == g_cutInFrames ? 4 : 0;
 }
 
+std::vector<std::string> Sounds(const std::vector<std::string>& log) {
+    std::vector<std::string> se;
+    for (const std::string& line : log)
+        if (line.rfind("Se ", 0) == 0) se.push_back(line);
+    return se;
+}
+
 class TacticCutInTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -41,12 +51,6 @@ protected:
         StopSoundLog();
         InstallBattleSceneHooks({});
         g_cutIn = nullptr;
-    }
-    static std::vector<std::string> Sounds(const std::vector<std::string>& log) {
-        std::vector<std::string> se;
-        for (const std::string& line : log)
-            if (line.rfind("Se ", 0) == 0) se.push_back(line);
-        return se;
     }
 };
 
@@ -180,6 +184,69 @@ TEST_F(TacticCutInTest, TheAssistPortraitSlidesAcrossAndFades) {
     for (int t = 136; t < 180; t += 2) assist.Update();
     EXPECT_EQ(assist.portrait.colour >> 24, 0u) << "faded out by 180";
     GetWindowLayers().RemoveView(&assist);
+}
+
+}  // namespace
+
+namespace {
+
+// The cut-in of a unit on the field: the camera swings half-way to it (5 frames), waits (up to
+// 50) and completes the swing (5) before the cut-in itself, then swings back. A quit in any of
+// these loops ends the whole run in that frame, and nothing of the cut-in starts after it.
+class TacticCutInOnTheFieldTest : public zorel::test::BattleStageTest {
+protected:
+    void SetUp() override {
+        BattleStageTest::SetUp();
+        g_cutInFrames = 0;
+        g_cutInClickAt = 0;
+        g_cutInQuitAt = 0;
+        InstallBattleSceneHooks({&CutInTestFrame, nullptr});
+        (void)Join(0, W::kCao, 0, 10000.0f, 10000.0f);
+        world_.Game().tactics[5].param[tactic_field::kVoiceKind] = 2;
+        ResetWarTacticShow();
+        StartSoundLog();
+    }
+    void TearDown() override {
+        StopSoundLog();
+        InstallBattleSceneHooks({});
+        g_cutIn = nullptr;
+        BattleStageTest::TearDown();
+    }
+};
+
+TEST_F(TacticCutInOnTheFieldTest, AQuitInTheCameraSwingsEndsEveryLoopAtOnce) {
+    {
+        CBattleTacticsCutIn cutIn;
+        g_cutIn = &cutIn;
+        cutIn.Run(0, W::kCao, 5, -1);
+        ASSERT_EQ(cutIn.approachFrames, 60) << "5 frames, the wait of 50 and 5 frames";
+        EXPECT_EQ(g_cutInFrames, 60 + 91 + 10) << "the swing there, the cut-in and the swing back";
+        EXPECT_EQ(GetWarTacticShow().voices, 1);
+    }
+    struct Case {
+        const char* loop;
+        int quitAt;
+    };
+    const Case cases[] = {{"the first half of the swing", 3},   {"the wait", 30},
+                          {"the second half of the swing", 58}, {"the cut-in", 100},
+                          {"the swing back", 60 + 91 + 4}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.loop);
+        ResetWarTacticShow();
+        (void)TakeSoundLog();
+        CBattleTacticsCutIn cutIn;
+        g_cutIn = &cutIn;
+        g_cutInFrames = 0;
+        g_cutInQuitAt = c.quitAt;
+        cutIn.Run(0, W::kCao, 5, -1);
+        EXPECT_EQ(g_cutInFrames, c.quitAt);
+        EXPECT_FALSE(IsBattlePresentationActive());
+        EXPECT_FALSE(IsTacticCutInActive());
+        if (c.quitAt > 60) continue;
+        EXPECT_EQ(GetWarTacticShow().voices, 0) << "no line once quit is asked";
+        EXPECT_EQ(cutIn.startedEffects, (std::array<int, 4>{-1, -1, -1, -1}));
+        EXPECT_TRUE(Sounds(TakeSoundLog()).empty());
+    }
 }
 
 }  // namespace

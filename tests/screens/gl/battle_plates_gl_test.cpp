@@ -3,7 +3,8 @@
 // unit plate stands over a unit. The presented frame is read with the plates, then with the plates
 // taken off their layer: inside the plate's box the picture differs. The plates go back, a rising
 // number is started over the unit and the frame read again: around the number the picture differs
-// from the frame before it. Each picture is written beside the test's output on a mismatch. Before
+// from the frame before it. While the mouse rests on the camp's plate, the camp panel's box differs
+// from the same box once the mouse has left. Each picture is written beside the test's output on a mismatch. Before
 // that the player rests the mouse on an enemy unit and a camp's plate and turns the wheel two
 // notches (tests/screens/battle/battle_plates_script.h): what the plates show after each move must
 // be what the headless twin of the scene notes.
@@ -42,6 +43,16 @@ struct BpScene {
     bool numberStarted = false;
     int numberChanged = 0;
     std::string pictures;
+    // The camp panel while the mouse rests on the camp's plate, and the same box once it is off.
+    bool campPanelOpen = false;
+    bool campPanelGone = false;
+    int campX = 0;
+    int campY = 0;
+    int campW = 0;
+    int campH = 0;
+    int campChanged = 0;
+    std::vector<std::uint32_t> onCamp;
+    std::string campPictures;
 };
 BpScene g_bp;
 std::optional<Scene> g_scene;
@@ -93,7 +104,37 @@ void BpLookAtThePlates() {
     g_bp.pictures = withName + ", " + withoutName + ", " + numberName;
 }
 
-void BpAfterPass() { g_scene->AfterPass(); }
+// The camp panel opens beside the plates while a camp is pointed at (top right, under the
+// buttons): its frame is read then, and again once the mouse has left the camp.
+void BpLookAtTheCampPanel() {
+    CWarField* root = GetWarField();
+    if (root == nullptr) return;
+    CBattleJinBalloonInfoWin& panel = root->jinBalloon;
+    if (!g_bp.campPanelOpen && g_scene->step == Scene::Step::OnCamp && panel.IsOpen()) {
+        if (!mapgl::ReadFrameAfter(1) || !panel.IsOpen()) return;
+        const SViewPoint at = GetAbsolutePosition(panel);
+        g_bp.campPanelOpen = true;
+        g_bp.campX = at.x;
+        g_bp.campY = at.y;
+        g_bp.campW = panel.width;
+        g_bp.campH = panel.height;
+        g_bp.onCamp = mapgl::ShownFrame().pixels;
+        g_bp.campPictures = mapgl::KeepFrame(mapgl::ShownFrame(), "battle_plates_camp_panel");
+        return;
+    }
+    if (g_bp.campPanelOpen && !g_bp.campPanelGone && g_scene->step == Scene::Step::StyleButton) {
+        // The step after the mouse left the camp: the button's click is still on its way.
+        if (!mapgl::ReadFrameAfter(1)) return;
+        g_bp.campPanelGone = !panel.IsOpen();
+        g_bp.campChanged = BpChanged(g_bp.onCamp, mapgl::ShownFrame().pixels, g_bp.campX, g_bp.campY, g_bp.campW, g_bp.campH);
+        g_bp.campPictures += ", " + mapgl::KeepFrame(mapgl::ShownFrame(), "battle_plates_camp_off");
+    }
+}
+
+void BpAfterPass() {
+    g_scene->AfterPass();
+    BpLookAtTheCampPanel();
+}
 void BpOnHour(int hour) { g_scene->OnHour(hour); }
 
 void BpCheckFrameLimit() {
@@ -130,6 +171,11 @@ TEST_F(BattlePlatesGlTest, AUnitPlateAndARisingNumberShowOverTheField) {
     ASSERT_TRUE(g_scene->run.failure.empty()) << g_scene->run.failure;
     ASSERT_TRUE(g_bp.plateFound);
     EXPECT_GE(10 * g_bp.plateChanged, g_bp.plateArea) << "the plate's box in " << g_bp.pictures;
+    ASSERT_TRUE(g_bp.campPanelOpen) << "the camp panel while a camp is pointed at";
+    EXPECT_TRUE(g_bp.campPanelGone);
+    ASSERT_GT(g_bp.campW * g_bp.campH, 0);
+    EXPECT_GE(4 * g_bp.campChanged, g_bp.campW * g_bp.campH)
+        << "the camp panel at " << g_bp.campX << ", " << g_bp.campY << " in " << g_bp.campPictures;
     EXPECT_TRUE(g_bp.numberStarted);
     EXPECT_GE(g_bp.numberChanged, 40) << "the number's digits in " << g_bp.pictures;
     test::ExpectMatchesGolden(g_scene->seen, test::kBattlePlatesHoverGolden);

@@ -2,8 +2,9 @@
 // 720: the battle of the road (as in battle_scene_gl_test.cpp) is reached, and once it has run a
 // while the presented frame is read with the windows, then with the windows closed. Inside each
 // window's box the picture differs: the clock, the army window (commanders, totals, both sides'
-// spirit and troop gauges), the minimap with its dots, camps and view outline, the player's
-// face, the key guide and the system buttons, all over the battle's figures. The two pictures are written beside the test's
+// spirit and troop gauges), the minimap, the player's face, the key guide and the system buttons,
+// all over the battle's figures. On the minimap, each unit's dot and the sides of the view
+// outline stand apart from its ground, where the minimap put them. The two pictures are written beside the test's
 // output on a mismatch. Then the player clicks his face, the minimap and the plate-style button
 // (tests/screens/battle/battle_windows_script.h), and what the clicks left must be what the
 // headless twin of the scene notes.
@@ -13,11 +14,13 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <string>
 #include <vector>
 
 #include "app/app_main.h"
+#include "battle/screen/battle_minimap.h"
 #include "battle/screen/battle_sys_buttons.h"
 #include "battle/war_field.h"
 #include "tests/screens/battle/battle_windows_script.h"
@@ -44,12 +47,25 @@ struct BwBox {
     int changed = 0;
 };
 
+// A dot of the minimap, or a point on a side of its view outline, as the picture shows it.
+struct BwMark {
+    std::string name;
+    int x = 0;
+    int y = 0;
+    int w = 0;
+    int h = 0;
+    int apart = 0;  // pixels that stand apart from the minimap's ground
+};
+
 struct BwScene {
     test::CBattleFromMap run;
     test::SBattleWindowsScript script;
     bool looked = false;
     bool read = false;
     std::vector<BwBox> boxes;
+    BwBox ground;  // the minimap control's box, its ground the most common colour in it
+    std::vector<BwMark> dots;
+    std::vector<BwMark> outline;  // four sides, each a row of small boxes along it
     std::string pictures;
 };
 BwScene g_bw;
@@ -70,6 +86,80 @@ BwBox BwBoxOf(const std::string& name, const CCmnView& view) {
     return BwBox{name, at.x, at.y, view.width, view.height, 0};
 }
 
+std::uint32_t BwPixel(const std::vector<std::uint32_t>& picture, int x, int y) {
+    if (x < 0 || y < 0 || x >= kBwWidth || y >= kBwHeight) return 0;
+    const std::size_t i = static_cast<std::size_t>(y) * kBwWidth + static_cast<std::size_t>(x);
+    return i < picture.size() ? picture[i] : 0;
+}
+
+// The commonest colour inside the box (the minimap's ground under its marks).
+std::uint32_t BwGroundOf(const std::vector<std::uint32_t>& picture, const BwBox& box) {
+    std::vector<std::uint32_t> colours;
+    for (int py = box.y; py < box.y + box.h; ++py)
+        for (int px = box.x; px < box.x + box.w; ++px) colours.push_back(BwPixel(picture, px, py) & 0xF8F8F8F8u);
+    std::sort(colours.begin(), colours.end());
+    std::uint32_t best = 0;
+    std::size_t bestRun = 0;
+    for (std::size_t i = 0; i < colours.size();) {
+        std::size_t j = i;
+        while (j < colours.size() && colours[j] == colours[i]) ++j;
+        if (j - i > bestRun) {
+            bestRun = j - i;
+            best = colours[i];
+        }
+        i = j;
+    }
+    return best;
+}
+
+void BwCountApart(const std::vector<std::uint32_t>& picture, std::uint32_t ground, BwMark* mark) {
+    mark->apart = 0;
+    for (int py = mark->y; py < mark->y + mark->h; ++py)
+        for (int px = mark->x; px < mark->x + mark->w; ++px)
+            if (zorel::probes::SPictureProbe::Distance(BwPixel(picture, px, py) & 0xF8F8F8F8u, ground) > 24) ++mark->apart;
+}
+
+bool BwInside(const BwBox& box, float x, float y) {
+    return x >= static_cast<float>(box.x) && y >= static_cast<float>(box.y) && x < static_cast<float>(box.x + box.w) &&
+           y < static_cast<float>(box.y + box.h);
+}
+
+// The dots of the units and the four sides of the ground the camera sees, where the minimap
+// drew them: each dot's box, and 3 x 3 boxes every 4 pixels along each side (off the dots and
+// inside the control).
+void BwNoteMinimapMarks(CBattleMinimapCtrl& minimap) {
+    const SViewPoint at = GetAbsolutePosition(minimap);
+    g_bw.ground = BwBox{"minimap ground", at.x, at.y, minimap.width, minimap.height, 0};
+    for (int i = 0; i < minimap.dotsShown; ++i) {
+        CPrimSprt& dot = minimap.prims.dots[static_cast<std::size_t>(i)];
+        if (dot.IsHidden()) continue;
+        SPrimPoint p{};
+        SPrimPoint size{};
+        dot.GetPosition(&p.x, &p.y);
+        dot.GetSize(&size.x, &size.y);
+        g_bw.dots.push_back(BwMark{"dot " + std::to_string(i), static_cast<int>(p.x), static_cast<int>(p.y),
+                                   static_cast<int>(size.x), static_cast<int>(size.y), 0});
+    }
+    const auto onADot = [](float x, float y) {
+        return std::any_of(g_bw.dots.begin(), g_bw.dots.end(), [x, y](const BwMark& d) {
+            return BwInside(BwBox{"", d.x - 2, d.y - 2, d.w + 4, d.h + 4, 0}, x, y);
+        });
+    };
+    const BwBox inner{"", g_bw.ground.x + 3, g_bw.ground.y + 3, g_bw.ground.w - 6, g_bw.ground.h - 6, 0};
+    for (std::size_t side = 0; side < minimap.outlineEnds.size(); ++side) {
+        if (minimap.prims.outline[side].IsHidden()) continue;
+        const SPrimPoint a = minimap.outlineEnds[side][0];
+        const SPrimPoint b = minimap.outlineEnds[side][1];
+        const float length = std::hypot(b.x - a.x, b.y - a.y);
+        for (float t = 0.0f; t <= length; t += 4.0f) {
+            const float x = a.x + (b.x - a.x) * t / std::max(length, 1.0f);
+            const float y = a.y + (b.y - a.y) * t / std::max(length, 1.0f);
+            if (!BwInside(inner, x, y) || onADot(x, y)) continue;
+            g_bw.outline.push_back(BwMark{"side " + std::to_string(side), static_cast<int>(x) - 1, static_cast<int>(y) - 1, 3, 3, 0});
+        }
+    }
+}
+
 void BwLookAtTheWindows() {
     CWarField* root = GetWarField();
     if (root == nullptr) return;
@@ -87,6 +177,10 @@ void BwLookAtTheWindows() {
     if (buttons != nullptr) g_bw.boxes.push_back(BwBoxOf("system buttons", *buttons));
     if (!mapgl::ReadFrameAfter(1)) return;
     const std::vector<std::uint32_t> with = mapgl::ShownFrame().pixels;
+    BwNoteMinimapMarks(root->minimapWin.minimap);
+    const std::uint32_t ground = BwGroundOf(with, g_bw.ground);
+    for (BwMark& dot : g_bw.dots) BwCountApart(with, ground, &dot);
+    for (BwMark& point : g_bw.outline) BwCountApart(with, ground, &point);
     const std::string withName = mapgl::KeepFrame(mapgl::ShownFrame(), "battle_windows_with");
     // The windows taken off their layer, the picture read again, and the windows back.
     root->CloseBattleWindows();
@@ -148,6 +242,23 @@ TEST_F(BattleWindowsGlTest, TheFixedWindowsShowOverTheBattle) {
         ASSERT_GT(box.w * box.h, 0) << box.name;
         EXPECT_GE(10 * box.changed, box.w * box.h) << box.name << " at " << box.x << ", " << box.y << " in " << g_bw.pictures;
     }
+    // On the minimap: every unit's dot, and each side of the view outline where it crosses the
+    // ground, stand apart from the ground.
+    ASSERT_GE(g_bw.dots.size(), 2u) << "a dot for each side's unit";
+    for (const BwMark& dot : g_bw.dots)
+        EXPECT_GE(2 * dot.apart, dot.w * dot.h) << dot.name << " at " << dot.x << ", " << dot.y << " in " << g_bw.pictures;
+    std::array<int, 4> points{};
+    std::array<int, 4> drawn{};
+    for (const BwMark& point : g_bw.outline) {
+        const auto side = static_cast<std::size_t>(point.name.back() - '0');
+        ++points[side];
+        if (point.apart > 0) ++drawn[side];
+    }
+    for (std::size_t side = 0; side < 4; ++side) {
+        if (points[side] == 0) continue;  // a side that runs along the edge or off the minimap
+        EXPECT_GE(10 * drawn[side], 9 * points[side]) << "outline side " << side << " in " << g_bw.pictures;
+    }
+    EXPECT_GE(std::count_if(points.begin(), points.end(), [](int n) { return n >= 3; }), 3) << "the outline on the ground";
     EXPECT_TRUE(g_bw.script.Finished()) << "the clicks stopped at step " << g_bw.script.step;
     test::ExpectMatchesGolden(g_bw.script.seen, test::kBattleWindowsClicksGolden);
 }
