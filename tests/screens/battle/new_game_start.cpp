@@ -8,6 +8,7 @@
 #include "platform/process.h"
 #include "setup/setup_flow.h"
 #include "setup/start_menu.h"
+#include "tests/support/office_player.h"
 #include "ui/system/help_once.h"
 #include "ui/system/message_win.h"
 #include "ui/system/yes_no_box.h"
@@ -25,6 +26,9 @@ void UseSceneHomeFolders(const std::string& home) {
     ::setenv("XDG_DOCUMENTS_DIR", (fs::path(home) / "documents").c_str(), 1);
     ::setenv("XDG_RUNTIME_DIR", (fs::path(home) / "runtime").c_str(), 1);
 }
+
+NewGameStart::NewGameStart() = default;
+NewGameStart::~NewGameStart() = default;
 
 bool NewGameStart::Begin(const NewGameStartOptions& options) {
     // A first start in folders of the scene's own.
@@ -56,10 +60,12 @@ bool NewGameStart::Begin(const NewGameStartOptions& options) {
     loop.resumePausedClock = options.resumePausedClock;
     loop.afterPass = options.afterPass;
     loop.onHour = options.onHour;
+    office_ = std::make_unique<ScopedOfficePlayer>();
     return true;
 }
 
 void NewGameStart::End() {
+    office_.reset();
     if (loop_) GetStrategyLoopSettings() = saved_;
     if (doubles_) {
         InstallYesNoBoxDouble(nullptr);
@@ -76,5 +82,7 @@ void NewGameStart::End() {
     SetDataArchiveFolder(".");
     loop_ = doubles_ = scripts_ = false;
 }
+
+int NewGameStart::OfficeLeft() const { return office_ != nullptr ? office_->left : 0; }
 
 }  // namespace zorel::test

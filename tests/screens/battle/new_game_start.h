@@ -3,9 +3,12 @@
 // (yes to every question, every message, ranking, work result and council view read through at
 // once) and the strategy loop's settings. The scenes on SDL's offscreen driver
 // (tests/screens/gl/map_game_fixture.h) and their headless twins start their games through it, so
-// that what a new game meets on its way to the map is answered once for both.
+// that what a new game meets on its way to the map is answered once for both: the government
+// office the opening sends a serving officer into is left as soon as it stands still (nothing is
+// done when no office shows).
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -14,6 +17,8 @@
 #include "tests/support/reading_player.h"
 
 namespace zorel::test {
+
+class ScopedOfficePlayer;
 
 struct NewGameStartOptions {
     std::string home;  // the first start's folders, beside the test's output
@@ -38,11 +43,18 @@ void UseSceneHomeFolders(const std::string& home);
 
 class NewGameStart {
 public:
+    NewGameStart();
+    ~NewGameStart();
+    NewGameStart(const NewGameStart&) = delete;
+    NewGameStart& operator=(const NewGameStart&) = delete;
+
     // Everything set for the game to be played from its title; false when the scenario or the
     // key is refused.
     [[nodiscard]] bool Begin(const NewGameStartOptions& options);
     // Everything as it was.
     void End();
+    // The clicks on the office's leave button since Begin.
+    [[nodiscard]] int OfficeLeft() const;
 
 private:
     NewGameSetupScript script_;
@@ -52,6 +64,9 @@ private:
     bool scripts_ = false;
     // With the yes-answers: the ranking, the work result and the council's views read at once.
     std::optional<ScopedReadingPlayer> reading_;
+    // From Begin to End: chained in front of the frame services' window-message handler, so a
+    // player installed after Begin (and removed before End) keeps it.
+    std::unique_ptr<ScopedOfficePlayer> office_;
 };
 
 }  // namespace zorel::test

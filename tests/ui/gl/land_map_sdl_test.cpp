@@ -35,6 +35,7 @@
 #include "stage/camera/map_focus.h"
 #include "stage/core/stage.h"
 #include "stage/objects/model_resource.h"
+#include "tests/screens/battle/new_game_start.h"
 #include "tests/ui/gl/presented_frame.h"
 
 namespace zorel::test {
@@ -120,25 +121,25 @@ protected:
     void SetUp() override {
         ::setenv("SDL_VIDEODRIVER", "offscreen", 0);
         ::setenv("SDL_AUDIODRIVER", "dummy", 0);
-        const std::string folder = platform::ExecutableFolder();
-        SetDataArchiveFolder(folder.empty() ? std::string(".") : folder);
         g_map = MapFrame{};
         g_menuChoices = 0;
-        ASSERT_TRUE(SetSetupScenario(GetParam()));
-        script_ = PlainNewGameScript();
-        SetNewGameSetupScript(&script_);
-        SetStartMenuScript(&NewGameOnce);
         g_mapFrames = 0;
+        // The map's clock stays paused, as the game starts it.
+        NewGameStartOptions options;
+        options.home = "land_map_home_" + std::to_string(GetParam());
+        options.scenario = GetParam();
+        options.clockSpeed = -1;
+        options.startMenu = &NewGameOnce;
+        ASSERT_TRUE(start_.Begin(options));
         ASSERT_TRUE(platform::StartUp());
+        started_ = true;
     }
     void TearDown() override {
-        SetStartMenuScript(nullptr);
-        SetNewGameSetupScript(nullptr);
-        ResetNewGameSetup();
-        platform::ShutDown();
-        SetDataArchiveFolder(".");
+        start_.End();
+        if (started_) platform::ShutDown();
     }
-    NewGameSetupScript script_;
+    NewGameStart start_;
+    bool started_ = false;
 };
 
 TEST_P(LandMapInGameTest, TheMapShowsTheLandWithItsOwnersColours) {
