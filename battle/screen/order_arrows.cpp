@@ -476,6 +476,7 @@ bool CBattleArrowMarker::EmitArrowGroup(const std::vector<SArrowPoint>& points, 
     const std::size_t m = q.size();
     if (groupCount_ < kGroups) groups_[static_cast<std::size_t>(groupCount_)].start = counters_;
     lastEdgeHeight_ = 0.0f;
+    groundSampleCount_ = 0;
     groupStartValues_ = {0.0f, 0.01f, 0.01f};
     bool ok = true;
     for (std::size_t k = 0; k + 1 < m && ok; ++k) {
@@ -487,6 +488,18 @@ bool CBattleArrowMarker::EmitArrowGroup(const std::vector<SArrowPoint>& points, 
     if (groupCount_ < kGroups) groups_[static_cast<std::size_t>(groupCount_)].end = counters_;
     ++groupCount_;
     return ok;
+}
+
+float CBattleArrowMarker::GroundAt(float x, float z) {
+    const int kept = std::min(groundSampleCount_, static_cast<int>(groundSamples_.size()));
+    for (int i = 0; i < kept; ++i) {
+        const SGroundSample& sample = groundSamples_[static_cast<std::size_t>(i)];
+        if (sample.x == x && sample.z == z) return sample.height;
+    }
+    const float height = GetGroundHeight(x, z);
+    groundSamples_[static_cast<std::size_t>(groundSampleCount_) % groundSamples_.size()] = {x, z, height};
+    ++groundSampleCount_;
+    return height;
 }
 
 bool CBattleArrowMarker::AddArrowSegment(SArrowPoint p0, SArrowPoint p1, const SArrowPoint* previous,
@@ -511,10 +524,10 @@ bool CBattleArrowMarker::AddArrowSegment(SArrowPoint p0, SArrowPoint p1, const S
     const float nx = hasNext ? static_cast<float>(next->x) + o : 0.0f;
     const float nz = hasNext ? static_cast<float>(next->z) + o : 0.0f;
 
-    const float groundA = GetGroundHeight(ax, az) + 1.0f;
+    const float groundA = GroundAt(ax, az) + 1.0f;
     float hs = groundA;
-    if (hasPrevious) hs = (hs + GetGroundHeight(px, pz) + 1.0f) / 2.0f;
-    float he = (groundA + GetGroundHeight(bx, bz) + 1.0f) / 2.0f;
+    if (hasPrevious) hs = (hs + GroundAt(px, pz) + 1.0f) / 2.0f;
+    float he = (groundA + GroundAt(bx, bz) + 1.0f) / 2.0f;
     hs += kArrowEdgeRaise;
     he += kArrowEdgeRaise;
 

@@ -169,6 +169,9 @@ private:
     void CollectPathPoints(const CWarUnit* unit);
     void AppendRouteLeg(const CWarUnit* unit, SArrowPoint start, SArrowPoint end, int leg);
     void AppendPoint(SArrowPoint p);
+    // The ground height at (x, z), kept for the last three points asked within the group: a
+    // segment reads its start, its end and the point before, which the segments beside it read too.
+    float GroundAt(float x, float z);
     void DrawRange(vhgl::CDX9GraphicsDevice* device, std::uint32_t set, bool heads, std::uint32_t first,
                    std::uint32_t end) const;
 
@@ -176,6 +179,13 @@ private:
     // Seven lists, emptied by every build; the first three hold the units of this frame.
     std::array<std::array<const CWarUnit*, kListUnits + 1>, 7> lists_{};
     float lastEdgeHeight_ = 0.0f;
+    struct SGroundSample {
+        float x = 0.0f;
+        float z = 0.0f;
+        float height = 0.0f;
+    };
+    std::array<SGroundSample, 3> groundSamples_{};
+    int groundSampleCount_ = 0;
     SCounters counters_{};
     std::array<SGroup, kGroups> groups_{};
     int groupCount_ = 0;
