@@ -103,9 +103,7 @@ void SearchTouch(CWarGrid& grid, SWarGridCell& cell) {
     cell.stamp = grid.searchStamp;
     cell.open = 0;
     cell.closed = 0;
-    cell.stepCost = 0;
     cell.pathCost = 0;
-    cell.estimate = 0;
     cell.parent = -1;
 }
 
@@ -361,12 +359,11 @@ bool SearchPathAStar(CWarGrid& grid, CWarPath& path, SWarSearchPoint start, SWar
                 step.dz = centre.z - from.z;
                 step.length = SearchLengthNear(step.dx, step.dz);
             }
-            n.stepCost = step.length * GetStepCostClass(n, unit, flags);
-            n.estimate = SearchLengthNear(centre.x - effective.x, centre.z - effective.z);
-            n.pathCost = x.pathCost + n.stepCost;
+            const std::int32_t estimate = SearchLengthNear(centre.x - effective.x, centre.z - effective.z);
+            n.pathCost = x.pathCost + step.length * GetStepCostClass(n, unit, flags);
             n.open = 1;
             n.parent = grid.IndexOf(x);
-            SearchPush({static_cast<std::uint32_t>(n.estimate) + static_cast<std::uint32_t>(n.pathCost), order++,
+            SearchPush({static_cast<std::uint32_t>(estimate) + static_cast<std::uint32_t>(n.pathCost), order++,
                         grid.IndexOf(n)});
         }
     }

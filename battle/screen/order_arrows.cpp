@@ -477,6 +477,7 @@ bool CBattleArrowMarker::EmitArrowGroup(const std::vector<SArrowPoint>& points, 
     if (groupCount_ < kGroups) groups_[static_cast<std::size_t>(groupCount_)].start = counters_;
     lastEdgeHeight_ = 0.0f;
     groundSampleCount_ = 0;
+    headingSampleCount_ = 0;
     groupStartValues_ = {0.0f, 0.01f, 0.01f};
     bool ok = true;
     for (std::size_t k = 0; k + 1 < m && ok; ++k) {
@@ -500,6 +501,18 @@ float CBattleArrowMarker::GroundAt(float x, float z) {
     groundSamples_[static_cast<std::size_t>(groundSampleCount_) % groundSamples_.size()] = {x, z, height};
     ++groundSampleCount_;
     return height;
+}
+
+float CBattleArrowMarker::HeadingOf(float dx, float dz) {
+    const int kept = std::min(headingSampleCount_, static_cast<int>(headingSamples_.size()));
+    for (int i = 0; i < kept; ++i) {
+        const SGroundSample& sample = headingSamples_[static_cast<std::size_t>(i)];
+        if (sample.x == dx && sample.z == dz) return sample.height;
+    }
+    const float heading = ArrowHeading(dx, dz);
+    headingSamples_[static_cast<std::size_t>(headingSampleCount_) % headingSamples_.size()] = {dx, dz, heading};
+    ++headingSampleCount_;
+    return heading;
 }
 
 bool CBattleArrowMarker::AddArrowSegment(SArrowPoint p0, SArrowPoint p1, const SArrowPoint* previous,
@@ -531,13 +544,13 @@ bool CBattleArrowMarker::AddArrowSegment(SArrowPoint p0, SArrowPoint p1, const S
     hs += kArrowEdgeRaise;
     he += kArrowEdgeRaise;
 
-    const float h = ArrowHeading(bx - ax, bz - az);
+    const float h = HeadingOf(bx - ax, bz - az);
     float start1 = h - kArrowHalfPi;
     float start2 = h + kArrowHalfPi;
     float startRelative = kArrowHalfPi;
     if (hasPrevious) {
-        const float g = std::fabs(WrapArrowAngle(h - ArrowHeading(px - ax, pz - az)) / 2.0f);
-        const float t = WrapArrowAngle(h - ArrowHeading(ax - px, az - pz));
+        const float g = std::fabs(WrapArrowAngle(h - HeadingOf(px - ax, pz - az)) / 2.0f);
+        const float t = WrapArrowAngle(h - HeadingOf(ax - px, az - pz));
         const float l = t < 0.0f ? g : kArrowPi - g;
         start1 = h - l;
         startRelative = WrapArrowAngle(kArrowPi - l);
@@ -547,8 +560,8 @@ bool CBattleArrowMarker::AddArrowSegment(SArrowPoint p0, SArrowPoint p1, const S
     float end2 = h + kArrowHalfPi;
     float endRelative = kArrowHalfPi;
     if (hasNext) {
-        const float s = ArrowHeading(nx - bx, nz - bz);
-        float g = std::fabs(WrapArrowAngle(s - ArrowHeading(ax - bx, az - bz)) / 2.0f);
+        const float s = HeadingOf(nx - bx, nz - bz);
+        float g = std::fabs(WrapArrowAngle(s - HeadingOf(ax - bx, az - bz)) / 2.0f);
         if (WrapArrowAngle(s - h) >= 0.0f) g = kArrowPi - g;
         end1 = s - g;
         endRelative = WrapArrowAngle(kArrowPi - g);

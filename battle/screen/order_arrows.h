@@ -172,6 +172,9 @@ private:
     // The ground height at (x, z), kept for the last three points asked within the group: a
     // segment reads its start, its end and the point before, which the segments beside it read too.
     float GroundAt(float x, float z);
+    // ArrowHeading, kept likewise for the last directions asked within the group: a segment's
+    // heading and its reverse are the next segment's headings toward and from its point before.
+    float HeadingOf(float dx, float dz);
     void DrawRange(vhgl::CDX9GraphicsDevice* device, std::uint32_t set, bool heads, std::uint32_t first,
                    std::uint32_t end) const;
 
@@ -186,6 +189,8 @@ private:
     };
     std::array<SGroundSample, 3> groundSamples_{};
     int groundSampleCount_ = 0;
+    std::array<SGroundSample, 6> headingSamples_{};
+    int headingSampleCount_ = 0;
     SCounters counters_{};
     std::array<SGroup, kGroups> groups_{};
     int groupCount_ = 0;
