@@ -476,8 +476,8 @@ bool CBattleArrowMarker::EmitArrowGroup(const std::vector<SArrowPoint>& points, 
     const std::size_t m = q.size();
     if (groupCount_ < kGroups) groups_[static_cast<std::size_t>(groupCount_)].start = counters_;
     lastEdgeHeight_ = 0.0f;
-    groundSampleCount_ = 0;
-    headingSampleCount_ = 0;
+    grounds_.count = 0;
+    headings_.count = 0;
     groupStartValues_ = {0.0f, 0.01f, 0.01f};
     bool ok = true;
     for (std::size_t k = 0; k + 1 < m && ok; ++k) {
@@ -491,30 +491,6 @@ bool CBattleArrowMarker::EmitArrowGroup(const std::vector<SArrowPoint>& points, 
     return ok;
 }
 
-float CBattleArrowMarker::GroundAt(float x, float z) {
-    const int kept = std::min(groundSampleCount_, static_cast<int>(groundSamples_.size()));
-    for (int i = 0; i < kept; ++i) {
-        const SGroundSample& sample = groundSamples_[static_cast<std::size_t>(i)];
-        if (sample.x == x && sample.z == z) return sample.height;
-    }
-    const float height = GetGroundHeight(x, z);
-    groundSamples_[static_cast<std::size_t>(groundSampleCount_) % groundSamples_.size()] = {x, z, height};
-    ++groundSampleCount_;
-    return height;
-}
-
-float CBattleArrowMarker::HeadingOf(float dx, float dz) {
-    const int kept = std::min(headingSampleCount_, static_cast<int>(headingSamples_.size()));
-    for (int i = 0; i < kept; ++i) {
-        const SGroundSample& sample = headingSamples_[static_cast<std::size_t>(i)];
-        if (sample.x == dx && sample.z == dz) return sample.height;
-    }
-    const float heading = ArrowHeading(dx, dz);
-    headingSamples_[static_cast<std::size_t>(headingSampleCount_) % headingSamples_.size()] = {dx, dz, heading};
-    ++headingSampleCount_;
-    return heading;
-}
-
 bool CBattleArrowMarker::AddArrowSegment(SArrowPoint p0, SArrowPoint p1, const SArrowPoint* previous,
                                          const SArrowPoint* next, int kind, bool faint) {
     std::uint32_t set = 0;
@@ -525,6 +501,8 @@ bool CBattleArrowMarker::AddArrowSegment(SArrowPoint p0, SArrowPoint p1, const S
     } else {
         return false;
     }
+    const auto ground = [this](float x, float z) { return grounds_.Get(x, z, GetGroundHeight); };
+    const auto heading = [this](float dx, float dz) { return headings_.Get(dx, dz, ArrowHeading); };
     const float o = static_cast<float>(kind - 1) * kArrowKindShift;
     const bool hasPrevious = previous != nullptr && ArrowPointsDiffer(*previous, p0);
     const bool hasNext = next != nullptr && ArrowPointsDiffer(*next, p1);
@@ -537,20 +515,20 @@ bool CBattleArrowMarker::AddArrowSegment(SArrowPoint p0, SArrowPoint p1, const S
     const float nx = hasNext ? static_cast<float>(next->x) + o : 0.0f;
     const float nz = hasNext ? static_cast<float>(next->z) + o : 0.0f;
 
-    const float groundA = GroundAt(ax, az) + 1.0f;
+    const float groundA = ground(ax, az) + 1.0f;
     float hs = groundA;
-    if (hasPrevious) hs = (hs + GroundAt(px, pz) + 1.0f) / 2.0f;
-    float he = (groundA + GroundAt(bx, bz) + 1.0f) / 2.0f;
+    if (hasPrevious) hs = (hs + ground(px, pz) + 1.0f) / 2.0f;
+    float he = (groundA + ground(bx, bz) + 1.0f) / 2.0f;
     hs += kArrowEdgeRaise;
     he += kArrowEdgeRaise;
 
-    const float h = HeadingOf(bx - ax, bz - az);
+    const float h = heading(bx - ax, bz - az);
     float start1 = h - kArrowHalfPi;
     float start2 = h + kArrowHalfPi;
     float startRelative = kArrowHalfPi;
     if (hasPrevious) {
-        const float g = std::fabs(WrapArrowAngle(h - HeadingOf(px - ax, pz - az)) / 2.0f);
-        const float t = WrapArrowAngle(h - HeadingOf(ax - px, az - pz));
+        const float g = std::fabs(WrapArrowAngle(h - heading(px - ax, pz - az)) / 2.0f);
+        const float t = WrapArrowAngle(h - heading(ax - px, az - pz));
         const float l = t < 0.0f ? g : kArrowPi - g;
         start1 = h - l;
         startRelative = WrapArrowAngle(kArrowPi - l);
@@ -560,8 +538,8 @@ bool CBattleArrowMarker::AddArrowSegment(SArrowPoint p0, SArrowPoint p1, const S
     float end2 = h + kArrowHalfPi;
     float endRelative = kArrowHalfPi;
     if (hasNext) {
-        const float s = HeadingOf(nx - bx, nz - bz);
-        float g = std::fabs(WrapArrowAngle(s - HeadingOf(ax - bx, az - bz)) / 2.0f);
+        const float s = heading(nx - bx, nz - bz);
+        float g = std::fabs(WrapArrowAngle(s - heading(ax - bx, az - bz)) / 2.0f);
         if (WrapArrowAngle(s - h) >= 0.0f) g = kArrowPi - g;
         end1 = s - g;
         endRelative = WrapArrowAngle(kArrowPi - g);

@@ -9,6 +9,7 @@
 // in cells, and the marker that builds and draws the arrows. Main thread only.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -169,12 +170,6 @@ private:
     void CollectPathPoints(const CWarUnit* unit);
     void AppendRouteLeg(const CWarUnit* unit, SArrowPoint start, SArrowPoint end, int leg);
     void AppendPoint(SArrowPoint p);
-    // The ground height at (x, z), kept for the last three points asked within the group: a
-    // segment reads its start, its end and the point before, which the segments beside it read too.
-    float GroundAt(float x, float z);
-    // ArrowHeading, kept likewise for the last directions asked within the group: a segment's
-    // heading and its reverse are the next segment's headings toward and from its point before.
-    float HeadingOf(float dx, float dz);
     void DrawRange(vhgl::CDX9GraphicsDevice* device, std::uint32_t set, bool heads, std::uint32_t first,
                    std::uint32_t end) const;
 
@@ -182,15 +177,30 @@ private:
     // Seven lists, emptied by every build; the first three hold the units of this frame.
     std::array<std::array<const CWarUnit*, kListUnits + 1>, 7> lists_{};
     float lastEdgeHeight_ = 0.0f;
-    struct SGroundSample {
-        float x = 0.0f;
-        float z = 0.0f;
-        float height = 0.0f;
+    // The last N answers of a function of two floats, kept within a group of arrows.
+    template <std::size_t N>
+    struct TGroupMemo {
+        struct SAnswer {
+            float a = 0.0f;
+            float b = 0.0f;
+            float value = 0.0f;
+        };
+        std::array<SAnswer, N> answers{};
+        std::size_t count = 0;
+        template <class F>
+        float Get(float a, float b, F compute) {
+            for (std::size_t i = 0; i < std::min(count, N); ++i)
+                if (answers[i].a == a && answers[i].b == b) return answers[i].value;
+            const float value = compute(a, b);
+            answers[count++ % N] = {a, b, value};
+            return value;
+        }
     };
-    std::array<SGroundSample, 3> groundSamples_{};
-    int groundSampleCount_ = 0;
-    std::array<SGroundSample, 6> headingSamples_{};
-    int headingSampleCount_ = 0;
+    // A segment reads the ground at its start, its end and the point before, which the segments
+    // beside it read too; its heading and its reverse are the next segment's headings toward and
+    // from its point before.
+    TGroupMemo<3> grounds_;
+    TGroupMemo<6> headings_;
     SCounters counters_{};
     std::array<SGroup, kGroups> groups_{};
     int groupCount_ = 0;
