@@ -294,6 +294,7 @@ void CBattleArrowMarker::BeginBuild() {
     counters_.fill(0);
     groupCount_ = 0;
     searches_ = 0;
+    ForgetGroupMemos();
     for (auto& list : lists_) list.fill(nullptr);
     if (CArrowMarkerBuffer* buffer = GetArrowMarkerBuffer()) buffer->Lock();
 }
@@ -476,8 +477,7 @@ bool CBattleArrowMarker::EmitArrowGroup(const std::vector<SArrowPoint>& points, 
     const std::size_t m = q.size();
     if (groupCount_ < kGroups) groups_[static_cast<std::size_t>(groupCount_)].start = counters_;
     lastEdgeHeight_ = 0.0f;
-    grounds_.count = 0;
-    headings_.count = 0;
+    ForgetGroupMemos();
     groupStartValues_ = {0.0f, 0.01f, 0.01f};
     bool ok = true;
     for (std::size_t k = 0; k + 1 < m && ok; ++k) {
@@ -545,7 +545,7 @@ bool CBattleArrowMarker::AddArrowSegment(SArrowPoint p0, SArrowPoint p1, const S
         endRelative = WrapArrowAngle(kArrowPi - g);
         end2 = s + endRelative;
     }
-    const float scale = ArrowWidthScale();
+    const float scale = widthScale_.Get(0.0f, 0.0f, [](float, float) { return ArrowWidthScale(); });
     const float startHalf = 0.5f / ArrowMitre(startRelative) * scale;
     const float endHalf = 0.5f / ArrowMitre(endRelative) * scale;
     const std::uint32_t colour = ArrowVertexColour(kind, faint);
@@ -571,7 +571,7 @@ bool CBattleArrowMarker::AddArrowHead(SArrowPoint tip, SArrowPoint from, int kin
     const float tx = static_cast<float>(tip.x) + o;
     const float tz = static_cast<float>(tip.z) + o;
     const float h = ArrowHeading(tx - (static_cast<float>(from.x) + o), tz - (static_cast<float>(from.z) + o));
-    const float w = 2.0f * ArrowWidthScale();
+    const float w = 2.0f * widthScale_.Get(0.0f, 0.0f, [](float, float) { return ArrowWidthScale(); });
     const float angles[3] = {h, h + 0.75f * kArrowPi, h - 0.75f * kArrowPi};
     float cx[3];
     float cz[3];

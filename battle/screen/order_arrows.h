@@ -201,6 +201,13 @@ private:
     // from its point before.
     TGroupMemo<3> grounds_;
     TGroupMemo<6> headings_;
+    // The camera's width scale of the arrows, the same for every segment and head of a group.
+    TGroupMemo<1> widthScale_;
+    void ForgetGroupMemos() {
+        grounds_.count = 0;
+        headings_.count = 0;
+        widthScale_.count = 0;
+    }
     SCounters counters_{};
     std::array<SGroup, kGroups> groups_{};
     int groupCount_ = 0;
