@@ -35,11 +35,6 @@ bool HelperSlotShown(const SWarSubUnit& subUnit, int mode, int i) {
     return subUnit.singleFigure ? i == 0 : i == 0 || i == 3 || i == 4;
 }
 
-std::int32_t HelperCentreOnAxis(std::int32_t c, float origin, float size, std::uint32_t count) {
-    if (c < 0 || c >= static_cast<std::int32_t>(count)) return 0;
-    return static_cast<std::int32_t>((static_cast<float>(c) + 0.5f) * size + origin);
-}
-
 }  // namespace
 
 void SWarGroupOrder::Reset() { *this = SWarGroupOrder{}; }
@@ -81,11 +76,12 @@ SWarIntPoint WorldToCellInt(SWarIntPoint point) {
             HelperCellOnAxis(point.z, desc.originZ, desc.cellDepth, desc.cellsZ)};
 }
 
-SWarIntPoint CellToWorldInt(SWarIntPoint cell) {
+SWarCellCentres GetWarCellCentres() {
     const CStageDesc& desc = GetStageDesc();
-    return {HelperCentreOnAxis(cell.x, desc.originX, desc.cellWidth, desc.cellsX),
-            HelperCentreOnAxis(cell.z, desc.originZ, desc.cellDepth, desc.cellsZ)};
+    return {desc.originX, desc.originZ, desc.cellWidth, desc.cellDepth, desc.cellsX, desc.cellsZ};
 }
+
+SWarIntPoint CellToWorldInt(SWarIntPoint cell) { return GetWarCellCentres().Of(cell); }
 
 SWarIntPoint CellClampToWorldInt(SWarIntPoint cell) {
     return CellToWorldInt({std::clamp(cell.x, 0, kHelperGridCells - 1), std::clamp(cell.z, 0, kHelperGridCells - 1)});

@@ -104,6 +104,25 @@ struct SWarIntPoint {
 [[nodiscard]] SWarIntPoint WorldToCellInt(SWarIntPoint point);
 // The cell's centre, truncated; 0 for an axis outside 0 .. count - 1.
 [[nodiscard]] SWarIntPoint CellToWorldInt(SWarIntPoint cell);
+// The stage's cell grid as CellToWorldInt reads it, taken once by loops that convert many cells.
+struct SWarCellCentres {
+    float originX = 0.0f;
+    float originZ = 0.0f;
+    float width = 0.0f;
+    float depth = 0.0f;
+    std::uint32_t cellsX = 0;
+    std::uint32_t cellsZ = 0;
+
+    [[nodiscard]] static std::int32_t OnAxis(std::int32_t c, float origin, float size, std::uint32_t count) {
+        if (c < 0 || c >= static_cast<std::int32_t>(count)) return 0;
+        return static_cast<std::int32_t>((static_cast<float>(c) + 0.5f) * size + origin);
+    }
+    // The same as CellToWorldInt.
+    [[nodiscard]] SWarIntPoint Of(SWarIntPoint cell) const {
+        return {OnAxis(cell.x, originX, width, cellsX), OnAxis(cell.z, originZ, depth, cellsZ)};
+    }
+};
+[[nodiscard]] SWarCellCentres GetWarCellCentres();
 // Both coordinates clamped to 0-255 first.
 [[nodiscard]] SWarIntPoint CellClampToWorldInt(SWarIntPoint cell);
 // The 256 x 256 battle grid's cell of a fixed-point position (1024 per world unit, 50 world units

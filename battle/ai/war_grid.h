@@ -53,9 +53,7 @@ struct SWarGridCell {
     // 1-4 for the stage cell kinds 10, 9, 8, 7; 0 otherwise.
     std::int32_t level = 0;
     // The search's scratch, valid only while stamp is the search's own (see war_path_search.h).
-    std::int32_t stepCost = 0;
     std::int32_t pathCost = 0;
-    std::int32_t estimate = 0;
     std::int32_t parent = -1;
     std::uint32_t stamp = 0;
     std::uint8_t open = 0;

@@ -2,6 +2,7 @@
 #include "battle/ai/war_path_search.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
 
 #include "battle/battle_camps.h"
@@ -76,8 +77,25 @@ const SWarGridCell& SearchCellAt(const CWarGrid& grid, SWarSearchPoint p) {
 
 std::int32_t SearchLength(std::int32_t dx, std::int32_t dz) { return IntVectorLength({dx, dz}); }
 
+// SearchLength for the lengths a search asks most, both offsets within 32766: the root of a square
+// below 2^31 taken in double precision is the whole root exactly (the nearest integer root lies
+// further off than the rounding can carry it), so no step of correction is needed.
+std::int32_t SearchLengthNear(std::int32_t dx, std::int32_t dz) {
+    constexpr std::int32_t kExact = 32766;
+    if (dx < -kExact || dx > kExact || dz < -kExact || dz > kExact) return SearchLength(dx, dz);
+    const std::int64_t square = static_cast<std::int64_t>(dx) * dx + static_cast<std::int64_t>(dz) * dz;
+    return static_cast<std::int32_t>(std::sqrt(static_cast<double>(square)));
+}
+
 // The walk's step count over n cells: three steps a cell from beside an obstacle, else two.
 int SearchLineSteps(const SWarGridCell& from, int n) { return n * ((from.flags & kNearObstacle) != 0 ? 3 : 2); }
+
+// IsCellBlockedForSearch for a step from cell from, with its answer for the plain open cell (not
+// blocked, not beside an obstacle, no restricted cells asked for) given at once.
+bool SearchStepBlocked(const SWarGridCell& cell, const CWarUnit* unit, std::uint32_t flags, const SWarGridCell& from) {
+    if ((cell.flags & (kBlocked | kNearObstacle)) == 0 && (flags & kRestrictedBlocks) == 0) return false;
+    return IsCellBlockedForSearch(cell, unit, flags, from.level, &from);
+}
 
 // The cell's scratch as a fresh search sees it.
 void SearchTouch(CWarGrid& grid, SWarGridCell& cell) {
@@ -85,9 +103,7 @@ void SearchTouch(CWarGrid& grid, SWarGridCell& cell) {
     cell.stamp = grid.searchStamp;
     cell.open = 0;
     cell.closed = 0;
-    cell.stepCost = 0;
     cell.pathCost = 0;
-    cell.estimate = 0;
     cell.parent = -1;
 }
 
@@ -200,21 +216,22 @@ bool IsCellRestricted(const SWarGridCell& cell, const CWarUnit* unit, std::uint3
     return (flags & kRoughCost) != 0 && (cell.flags & kRough) != 0;
 }
 
+int GetStepCostClass(const SWarGridCell& to, const CWarUnit* unit, std::uint32_t flags) {
+    // The cell bits the four tests below read: a cell with none of them costs 1 whatever is asked.
+    constexpr std::uint32_t kCostBits = kGate | kGateGround | kGateByWall | kCampGround | kMainCamp0 | kMainCamp1 |
+                                        kCampFringe | kCampSurroundings | kRough | kNearRough;
+    if ((to.flags & kCostBits) == 0) return 1;
+    if (IsCellAvoided(to, unit, flags)) return 256;
+    if (IsCellCostly(to, unit, flags)) return 16;
+    if (IsCellRestricted(to, unit, flags)) return 8;
+    if ((flags & kRoughCostly) != 0 && (to.flags & kNearRough) != 0) return 4;
+    return 1;
+}
+
 int GetStepCost(const SWarGridCell& from, const SWarGridCell& to, const CWarUnit* unit, std::uint32_t flags) {
     const SWarSearchPoint a = GetSearchCellCentre(from);
     const SWarSearchPoint b = GetSearchCellCentre(to);
-    const int d = SearchLength(b.x - a.x, b.z - a.z);
-    int multiplier = 1;
-    if (IsCellAvoided(to, unit, flags)) {
-        multiplier = 256;
-    } else if (IsCellCostly(to, unit, flags)) {
-        multiplier = 16;
-    } else if (IsCellRestricted(to, unit, flags)) {
-        multiplier = 8;
-    } else if ((flags & kRoughCostly) != 0 && (to.flags & kNearRough) != 0) {
-        multiplier = 4;
-    }
-    return d * multiplier;
+    return SearchLength(b.x - a.x, b.z - a.z) * GetStepCostClass(to, unit, flags);
 }
 
 int GetSearchStepWidth(const CWarGrid& grid, const SWarGridCell& cell, const CWarUnit* unit, std::uint32_t flags) {
@@ -293,6 +310,13 @@ bool SearchPathAStar(CWarGrid& grid, CWarPath& path, SWarSearchPoint start, SWar
     SearchNewStamp(grid);
     gSearchHeapSize = 0;
     std::uint32_t order = 0;
+    struct SStepLength {
+        std::int32_t dx = 0;
+        std::int32_t dz = 0;
+        std::int32_t length = 0;
+    };
+    std::array<SStepLength, kWarSearchDirections.size()> stepLengths{};
+    const SWarCellCentres centres = GetWarCellCentres();
     SearchTouch(grid, s);
     s.open = 1;
     SearchPush({0, order++, grid.IndexOf(s)});
@@ -303,22 +327,43 @@ bool SearchPathAStar(CWarGrid& grid, CWarPath& path, SWarSearchPoint start, SWar
             return true;
         }
         x.closed = 1;
-        const int width = GetSearchStepWidth(grid, x, unit, flags);
-        for (std::size_t d = 0; d < kWarSearchDirections.size(); d += static_cast<std::size_t>(width)) {
+        // Each neighbour is tested once: the same test gives the step width (any blocked
+        // neighbour keeps to the four straight steps) and decides whether the step is taken.
+        std::array<SWarGridCell*, kWarSearchDirections.size()> open{};
+        const bool straightOnly = (flags & kNoDiagonals) != 0 || (x.flags & kGateGround) != 0;
+        bool besideBlocked = false;
+        for (std::size_t d = 0; d < kWarSearchDirections.size(); d += straightOnly ? 2 : 1) {
             const int nx = x.cx + kWarSearchDirections[d][0];
             const int nz = x.cz + kWarSearchDirections[d][1];
             if (!CWarGrid::IsInside(nx, nz)) continue;
             SWarGridCell& n = grid.Cell(nx, nz);
-            if (IsCellBlockedForSearch(n, unit, flags | kLevelStepsBlock, x.level, &x)) continue;
+            if (SearchStepBlocked(n, unit, flags | kLevelStepsBlock, x)) {
+                besideBlocked = true;
+            } else {
+                open[d] = &n;
+            }
+        }
+        const std::size_t width = straightOnly || besideBlocked ? 2 : 1;
+        const SWarIntPoint from = centres.Of({x.cx, x.cz});
+        for (std::size_t d = 0; d < kWarSearchDirections.size(); d += width) {
+            if (open[d] == nullptr) continue;
+            SWarGridCell& n = *open[d];
             SearchTouch(grid, n);
             if (n.open != 0 || n.closed != 0) continue;
-            n.stepCost = GetStepCost(x, n, unit, flags);
-            const SWarSearchPoint centre = GetSearchCellCentre(n);
-            n.estimate = SearchLength(centre.x - effective.x, centre.z - effective.z);
-            n.pathCost = x.pathCost + n.stepCost;
+            const SWarIntPoint centre = centres.Of({n.cx, n.cz});
+            // Neighbouring centres lie the same few lengths apart: the last length of each
+            // direction is kept while its offset stays the same.
+            SStepLength& step = stepLengths[d];
+            if (step.dx != centre.x - from.x || step.dz != centre.z - from.z) {
+                step.dx = centre.x - from.x;
+                step.dz = centre.z - from.z;
+                step.length = SearchLengthNear(step.dx, step.dz);
+            }
+            const std::int32_t estimate = SearchLengthNear(centre.x - effective.x, centre.z - effective.z);
+            n.pathCost = x.pathCost + step.length * GetStepCostClass(n, unit, flags);
             n.open = 1;
             n.parent = grid.IndexOf(x);
-            SearchPush({static_cast<std::uint32_t>(n.estimate) + static_cast<std::uint32_t>(n.pathCost), order++,
+            SearchPush({static_cast<std::uint32_t>(estimate) + static_cast<std::uint32_t>(n.pathCost), order++,
                         grid.IndexOf(n)});
         }
     }

@@ -72,6 +72,9 @@ public:
 [[nodiscard]] bool IsCellAvoided(const SWarGridCell& cell, const CWarUnit* unit, std::uint32_t flags);
 [[nodiscard]] bool IsCellCostly(const SWarGridCell& cell, const CWarUnit* unit, std::uint32_t flags);
 [[nodiscard]] bool IsCellRestricted(const SWarGridCell& cell, const CWarUnit* unit, std::uint32_t flags);
+// The cost class of the cell stepped into: 256 avoided, 16 costly, 8 restricted, 4 beside rough
+// ground when rough ground is costly, else 1.
+[[nodiscard]] int GetStepCostClass(const SWarGridCell& to, const CWarUnit* unit, std::uint32_t flags);
 // The distance between the two cells' centres times the cost class of the cell stepped into.
 [[nodiscard]] int GetStepCost(const SWarGridCell& from, const SWarGridCell& to, const CWarUnit* unit, std::uint32_t flags);
 // The centre of a cell, in whole world units.

@@ -1,6 +1,7 @@
 #include "battle/screen/damage_numbers.h"
 
 #include <algorithm>
+#include <cstddef>
 
 #include "battle/battle_camps.h"
 #include "battle/siege_queries.h"
@@ -36,12 +37,12 @@ bool NumbersHasSoldiers(const CWarUnit* unit) {
 // ---------------------------------------------------------------------------------------------
 // The plates' rising numbers
 
-void CBattleDamage::Start(int shown) {
+void CBattleRisingNumber::Start(int shown) {
     value = std::clamp(shown, -kMaxShown, kMaxShown);
     counter = 0;
 }
 
-int CBattleDamage::DigitCount() const {
+int CBattleRisingNumber::DigitCount() const {
     int v = std::min(value < 0 ? -value : value, kMaxShown);
     int d = 1;
     while (v >= 10) {
@@ -51,7 +52,7 @@ int CBattleDamage::DigitCount() const {
     return d;
 }
 
-void CBattleDamage::Update() {
+void CBattleRisingNumber::Update() {
     if (value == 0) return;
     counter += 2;
     if (counter > kNumbersLife) {
@@ -68,7 +69,7 @@ float CBattleJinDamage::RightAt(float originX) const {
     return originX + (static_cast<float>(DigitCount() + 1) * kNumbersDigitWidth + kNumbersCampIcon) * 0.5f;
 }
 
-void CBattleDamage::PaintDigits(float right, float top) {
+void CBattleRisingNumber::PaintDigits(std::array<CPrimSprt, 4>& prims, float right, float top) const {
     for (CPrimSprt& p : prims) p.SetHidden(true);
     int v = std::min(value < 0 ? -value : value, kMaxShown);
     const int d = DigitCount();
@@ -87,7 +88,7 @@ void CBattleDamage::PaintDigits(float right, float top) {
 void CBattleDamage::Draw() {
     if (!IsVisible() || value == 0) return;
     const SPrimPoint origin = ControlOrigin(*this);
-    PaintDigits(RightAt(origin.x), TopAt(origin.y));
+    PaintDigits(prims, RightAt(origin.x), TopAt(origin.y));
     QueueControlPrims(reinterpret_cast<CPrim*>(prims.data()), sizeof(prims));
 }
 
@@ -96,11 +97,12 @@ void CBattleJinDamage::Draw() {
     const SPrimPoint origin = ControlOrigin(*this);
     const float right = RightAt(origin.x);
     const float top = TopAt(origin.y);
-    PaintDigits(right, top);
+    PaintDigits(prims, right, top);
     const float prefix = prims[3].IsHidden() ? right - static_cast<float>(DigitCount() + 1) * kNumbersDigitWidth : prims[3].left;
     if (!PaintSprite(&campIcon, 964, {prefix - kNumbersCampIcon, top})) campIcon.SetHidden(true);
-    QueueControlPrims(reinterpret_cast<CPrim*>(prims.data()), sizeof(prims));
-    QueueControlPrims(&campIcon);
+    QueueControlPrims(reinterpret_cast<CPrim*>(prims.data()),
+                      static_cast<std::size_t>(reinterpret_cast<const std::byte*>(&campIcon + 1) -
+                                               reinterpret_cast<const std::byte*>(prims.data())));
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -13,33 +13,42 @@
 
 class CWarUnit;
 
-// A rising number of a gate or siege-weapon plate: three digits and the prefix. Values of 1000 or
-// more show 999, which is all the prims can hold.
-class CBattleDamage : public CCmnControl {
+// What the plates' rising numbers share: the value, which starts the number, and the counter it
+// rises by. Values of 1000 or more show 999, which is all the digit prims can hold.
+class CBattleRisingNumber : public CCmnControl {
 public:
     static constexpr int kMaxShown = 999;
     // The number starts (0 leaves it idle).
     void Start(int shown);
     void Update() override;
-    void Draw() override;
-    // The top edge and the right end of the number at the origin (x, y) of this moment.
+    // The top edge of the number at the origin's y of this moment.
     [[nodiscard]] float TopAt(float originY) const { return originY - static_cast<float>(counter + 28); }
-    [[nodiscard]] virtual float RightAt(float originX) const;
     [[nodiscard]] int DigitCount() const;
 
-    std::array<CPrimSprt, 4> prims{};
     std::int32_t counter = 0;
     std::int32_t value = 0;
 
 protected:
-    void PaintDigits(float right, float top);
+    // The three digits and the prefix, right-aligned on right.
+    void PaintDigits(std::array<CPrimSprt, 4>& prims, float right, float top) const;
 };
 
-// The camp plate's number: the same with the camp icon before it.
-class CBattleJinDamage : public CBattleDamage {
+// A rising number of a gate or siege-weapon plate: three digits and the prefix.
+class CBattleDamage : public CBattleRisingNumber {
 public:
     void Draw() override;
-    [[nodiscard]] float RightAt(float originX) const override;
+    // The right end of the number at the origin's x.
+    [[nodiscard]] float RightAt(float originX) const;
+    std::array<CPrimSprt, 4> prims{};
+};
+
+// The camp plate's number: the same with the camp icon before it. The icon follows the digits
+// so that the five prims go to the draw list as one range.
+class CBattleJinDamage : public CBattleRisingNumber {
+public:
+    void Draw() override;
+    [[nodiscard]] float RightAt(float originX) const;
+    std::array<CPrimSprt, 4> prims{};
     CPrimSprt campIcon;
 };
 

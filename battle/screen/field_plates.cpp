@@ -331,31 +331,26 @@ void CBattleJinInfoPlateWin::OnClick() {
 void CBattleJinInfoPlateWin::Draw() {
     if (!IsVisible()) return;
     const SPrimPoint at = ControlOrigin(*this);
-    SetBattleJinPlate(&plate_, {at.x + 4.0f, at.y + 4.0f}, 108.0f, sideFlag != 0);
-    if (!PaintSprite(&icon_, mainCamp != 0 ? 1732 : 1731, {at.x + 11.0f, at.y + 12.0f})) icon_.SetHidden(true);
-    PlatesPaintBar(&bar_, {at.x + 83.0f, at.y + 6.0f}, static_cast<float>(capturePercent) * 0.01f * 1.02f);
-    if (PaintSprite(&level_, 1683 + std::clamp(captureLevel, 0, 3), {at.x + 92.0f, at.y + 12.0f}))
-        level_.colour = PlatesColour(50, 0, 0, 255);
-    PlatesPaintGlow(&glow_, 887, highlight != 0, at);
-    mark_.SetHidden(true);
-    if (IsMissionTargetCamp(index)) SetBattlePlateMarker(&mark_, {at.x + 4.0f, at.y + 4.0f}, 108.0f, 0);
-    QueueControlPrims(&plate_);
-    QueueControlPrims(&icon_);
-    QueueControlPrims(&bar_);
-    QueueControlPrims(&level_);
-    QueueControlPrims(&glow_);
-    QueueControlPrims(&mark_);
+    SGroupPrims& g = group_;
+    SetBattleJinPlate(&g.plate, {at.x + 4.0f, at.y + 4.0f}, 108.0f, sideFlag != 0);
+    if (!PaintSprite(&g.icon, mainCamp != 0 ? 1732 : 1731, {at.x + 11.0f, at.y + 12.0f})) g.icon.SetHidden(true);
+    PlatesPaintBar(&g.bar, {at.x + 83.0f, at.y + 6.0f}, static_cast<float>(capturePercent) * 0.01f * 1.02f);
+    if (PaintSprite(&g.level, 1683 + std::clamp(captureLevel, 0, 3), {at.x + 92.0f, at.y + 12.0f}))
+        g.level.colour = PlatesColour(50, 0, 0, 255);
+    PlatesPaintGlow(&g.glow, 887, highlight != 0, at);
+    g.mark.SetHidden(true);
+    if (IsMissionTargetCamp(index)) SetBattlePlateMarker(&g.mark, {at.x + 4.0f, at.y + 4.0f}, 108.0f, 0);
+    QueueControlPrims(&g);
     DrawGaugeAndNumbers({at.x + 28.0f, at.y + 18.0f});
 }
 
 void CBattleSmallPlateWin::DrawSmallPlate(const SPrimPoint& at, int iconSprite) {
-    (void)PaintStretch3(&plate_, GetObjectPlateSprite(sideFlag), {at.x + 4.0f, at.y + 4.0f}, {84.0f, 16.0f}, 8.0f, 4.0f, 8.0f,
-                        true);
-    if (iconSprite < 0 || !PaintSprite(&icon_, iconSprite, {at.x + 11.0f, at.y + 4.0f})) icon_.SetHidden(true);
-    PlatesPaintGlow(&glow_, 1726, highlight != 0, at);
-    QueueControlPrims(&plate_);
-    QueueControlPrims(&icon_);
-    QueueControlPrims(&glow_);
+    SGroupPrims& g = group_;
+    (void)PaintStretch3(&g.plate, GetObjectPlateSprite(sideFlag), {at.x + 4.0f, at.y + 4.0f}, {84.0f, 16.0f}, 8.0f, 4.0f,
+                        8.0f, true);
+    if (iconSprite < 0 || !PaintSprite(&g.icon, iconSprite, {at.x + 11.0f, at.y + 4.0f})) g.icon.SetHidden(true);
+    PlatesPaintGlow(&g.glow, 1726, highlight != 0, at);
+    QueueControlPrims(&g);
 }
 
 void CBattleGateInfoPlateWin::Attach() {
@@ -371,10 +366,9 @@ void CBattleGateInfoPlateWin::OnClick() {
 void CBattleGateInfoPlateWin::Draw() {
     if (!IsVisible()) return;
     const SPrimPoint at = ControlOrigin(*this);
+    group_.mark.SetHidden(true);
+    if (IsMissionTargetPlace(index + 8)) SetBattlePlateMarker(&group_.mark, {at.x + 4.0f, at.y + 4.0f}, 84.0f, 0);
     DrawSmallPlate(at, 1733);
-    mark_.SetHidden(true);
-    if (IsMissionTargetPlace(index + 8)) SetBattlePlateMarker(&mark_, {at.x + 4.0f, at.y + 4.0f}, 84.0f, 0);
-    QueueControlPrims(&mark_);
     DrawGaugeAndNumbers({at.x + 28.0f, at.y + 10.0f});
 }
 
@@ -393,6 +387,7 @@ void CBattleHeikiInfoPlateWin::OnClick() {
 void CBattleHeikiInfoPlateWin::Draw() {
     if (!IsVisible()) return;
     const SPrimPoint at = ControlOrigin(*this);
+    group_.mark.SetHidden(true);
     DrawSmallPlate(at, GetBattleHeikiIconSprite(troopKind, level));
     DrawGaugeAndNumbers({at.x + 28.0f, at.y + 10.0f});
 }

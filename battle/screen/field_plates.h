@@ -202,12 +202,16 @@ public:
     std::int32_t capturePercent = 0;
 
 private:
-    SBattleJinPlatePrims plate_;
-    CPrimSprt icon_;
-    CPrimSprt bar_;
-    CPrimSprt level_;
-    CPrimSprt glow_;
-    CPrimSprt mark_;
+    // The plate's group of prims, queued as one range in this order.
+    struct SGroupPrims {
+        SBattleJinPlatePrims plate;
+        CPrimSprt icon;
+        CPrimSprt bar;
+        CPrimSprt level;
+        CPrimSprt glow;
+        CPrimSprt mark;
+    };
+    SGroupPrims group_;
 };
 
 // The gate and siege-weapon plates: the side's plate sprite, an icon and the highlight.
@@ -215,9 +219,14 @@ class CBattleSmallPlateWin : public TNumberPlateWin<CBattleDamage> {
 protected:
     // The plate, the icon (none for a negative sprite) and the highlight, queued.
     void DrawSmallPlate(const SPrimPoint& at, int iconSprite);
-    CPrimStretch3 plate_;
-    CPrimSprt icon_;
-    CPrimSprt glow_;
+    // The plate's group of prims, queued as one range in this order; only a gate shows the mark.
+    struct SGroupPrims {
+        CPrimStretch3 plate;
+        CPrimSprt icon;
+        CPrimSprt glow;
+        CPrimSprt mark;
+    };
+    SGroupPrims group_;
 };
 
 class CBattleGateInfoPlateWin : public CBattleSmallPlateWin {
@@ -225,9 +234,6 @@ public:
     void Attach();
     void Draw() override;
     void OnClick();
-
-private:
-    CPrimSprt mark_;
 };
 
 class CBattleHeikiInfoPlateWin : public CBattleSmallPlateWin {

@@ -294,6 +294,7 @@ void CBattleArrowMarker::BeginBuild() {
     counters_.fill(0);
     groupCount_ = 0;
     searches_ = 0;
+    ForgetGroupMemos();
     for (auto& list : lists_) list.fill(nullptr);
     if (CArrowMarkerBuffer* buffer = GetArrowMarkerBuffer()) buffer->Lock();
 }
@@ -476,6 +477,7 @@ bool CBattleArrowMarker::EmitArrowGroup(const std::vector<SArrowPoint>& points, 
     const std::size_t m = q.size();
     if (groupCount_ < kGroups) groups_[static_cast<std::size_t>(groupCount_)].start = counters_;
     lastEdgeHeight_ = 0.0f;
+    ForgetGroupMemos();
     groupStartValues_ = {0.0f, 0.01f, 0.01f};
     bool ok = true;
     for (std::size_t k = 0; k + 1 < m && ok; ++k) {
@@ -499,6 +501,8 @@ bool CBattleArrowMarker::AddArrowSegment(SArrowPoint p0, SArrowPoint p1, const S
     } else {
         return false;
     }
+    const auto ground = [this](float x, float z) { return grounds_.Get(x, z, GetGroundHeight); };
+    const auto heading = [this](float dx, float dz) { return headings_.Get(dx, dz, ArrowHeading); };
     const float o = static_cast<float>(kind - 1) * kArrowKindShift;
     const bool hasPrevious = previous != nullptr && ArrowPointsDiffer(*previous, p0);
     const bool hasNext = next != nullptr && ArrowPointsDiffer(*next, p1);
@@ -511,20 +515,20 @@ bool CBattleArrowMarker::AddArrowSegment(SArrowPoint p0, SArrowPoint p1, const S
     const float nx = hasNext ? static_cast<float>(next->x) + o : 0.0f;
     const float nz = hasNext ? static_cast<float>(next->z) + o : 0.0f;
 
-    const float groundA = GetGroundHeight(ax, az) + 1.0f;
+    const float groundA = ground(ax, az) + 1.0f;
     float hs = groundA;
-    if (hasPrevious) hs = (hs + GetGroundHeight(px, pz) + 1.0f) / 2.0f;
-    float he = (groundA + GetGroundHeight(bx, bz) + 1.0f) / 2.0f;
+    if (hasPrevious) hs = (hs + ground(px, pz) + 1.0f) / 2.0f;
+    float he = (groundA + ground(bx, bz) + 1.0f) / 2.0f;
     hs += kArrowEdgeRaise;
     he += kArrowEdgeRaise;
 
-    const float h = ArrowHeading(bx - ax, bz - az);
+    const float h = heading(bx - ax, bz - az);
     float start1 = h - kArrowHalfPi;
     float start2 = h + kArrowHalfPi;
     float startRelative = kArrowHalfPi;
     if (hasPrevious) {
-        const float g = std::fabs(WrapArrowAngle(h - ArrowHeading(px - ax, pz - az)) / 2.0f);
-        const float t = WrapArrowAngle(h - ArrowHeading(ax - px, az - pz));
+        const float g = std::fabs(WrapArrowAngle(h - heading(px - ax, pz - az)) / 2.0f);
+        const float t = WrapArrowAngle(h - heading(ax - px, az - pz));
         const float l = t < 0.0f ? g : kArrowPi - g;
         start1 = h - l;
         startRelative = WrapArrowAngle(kArrowPi - l);
@@ -534,14 +538,14 @@ bool CBattleArrowMarker::AddArrowSegment(SArrowPoint p0, SArrowPoint p1, const S
     float end2 = h + kArrowHalfPi;
     float endRelative = kArrowHalfPi;
     if (hasNext) {
-        const float s = ArrowHeading(nx - bx, nz - bz);
-        float g = std::fabs(WrapArrowAngle(s - ArrowHeading(ax - bx, az - bz)) / 2.0f);
+        const float s = heading(nx - bx, nz - bz);
+        float g = std::fabs(WrapArrowAngle(s - heading(ax - bx, az - bz)) / 2.0f);
         if (WrapArrowAngle(s - h) >= 0.0f) g = kArrowPi - g;
         end1 = s - g;
         endRelative = WrapArrowAngle(kArrowPi - g);
         end2 = s + endRelative;
     }
-    const float scale = ArrowWidthScale();
+    const float scale = widthScale_.Get(0.0f, 0.0f, [](float, float) { return ArrowWidthScale(); });
     const float startHalf = 0.5f / ArrowMitre(startRelative) * scale;
     const float endHalf = 0.5f / ArrowMitre(endRelative) * scale;
     const std::uint32_t colour = ArrowVertexColour(kind, faint);
@@ -567,7 +571,7 @@ bool CBattleArrowMarker::AddArrowHead(SArrowPoint tip, SArrowPoint from, int kin
     const float tx = static_cast<float>(tip.x) + o;
     const float tz = static_cast<float>(tip.z) + o;
     const float h = ArrowHeading(tx - (static_cast<float>(from.x) + o), tz - (static_cast<float>(from.z) + o));
-    const float w = 2.0f * ArrowWidthScale();
+    const float w = 2.0f * widthScale_.Get(0.0f, 0.0f, [](float, float) { return ArrowWidthScale(); });
     const float angles[3] = {h, h + 0.75f * kArrowPi, h - 0.75f * kArrowPi};
     float cx[3];
     float cz[3];

@@ -9,6 +9,7 @@
 // in cells, and the marker that builds and draws the arrows. Main thread only.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -176,6 +177,37 @@ private:
     // Seven lists, emptied by every build; the first three hold the units of this frame.
     std::array<std::array<const CWarUnit*, kListUnits + 1>, 7> lists_{};
     float lastEdgeHeight_ = 0.0f;
+    // The last N answers of a function of two floats, kept within a group of arrows.
+    template <std::size_t N>
+    struct TGroupMemo {
+        struct SAnswer {
+            float a = 0.0f;
+            float b = 0.0f;
+            float value = 0.0f;
+        };
+        std::array<SAnswer, N> answers{};
+        std::size_t count = 0;
+        template <class F>
+        float Get(float a, float b, F compute) {
+            for (std::size_t i = 0; i < std::min(count, N); ++i)
+                if (answers[i].a == a && answers[i].b == b) return answers[i].value;
+            const float value = compute(a, b);
+            answers[count++ % N] = {a, b, value};
+            return value;
+        }
+    };
+    // A segment reads the ground at its start, its end and the point before, which the segments
+    // beside it read too; its heading and its reverse are the next segment's headings toward and
+    // from its point before.
+    TGroupMemo<3> grounds_;
+    TGroupMemo<6> headings_;
+    // The camera's width scale of the arrows, the same for every segment and head of a group.
+    TGroupMemo<1> widthScale_;
+    void ForgetGroupMemos() {
+        grounds_.count = 0;
+        headings_.count = 0;
+        widthScale_.count = 0;
+    }
     SCounters counters_{};
     std::array<SGroup, kGroups> groups_{};
     int groupCount_ = 0;

@@ -5,14 +5,18 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
+#include <map>
 #include <string>
+#include <vector>
 
 #include "battle/screen/field_plates.h"
 #include "battle/war_field.h"
 #include "render/view_module.h"
 #include "render/view_module_battle.h"
 #include "tests/battle/plate_fixture.h"
+#include "ui/prims/draw_context.h"
 #include "tests/ui/bare_stations.h"
 
 namespace zorel::test {
@@ -239,6 +243,53 @@ TEST_F(PlateManagerOnField, InModeFourNothingIsHoveredAndModeThreeTakesTheOtherS
     m.SetFilterMode(5);
     ASSERT_TRUE(m.FindPlateAt(120, 120));
     EXPECT_EQ(m.hoveredUnit, &own);
+}
+
+// An object plate with its 40 numbers showing asks the 2-D list for two ranges (its group of prims
+// and its gauge) and one for each number, the camp icon in its number's range: every prim of them
+// reached once, the highlight and each number's digit, prefix and icon among them.
+TEST_F(PlateManagerOnField, AnObjectPlateQueuesEachPrimOnceInFewRanges) {
+    ScopedBareStations stations;
+    CBattleFieldPlateManager& m = Root().plates;
+    struct Case {
+        const char* name;
+        CBattleObjectPlateWin* plate;
+        int glow;
+        bool campIcon;
+    };
+    const Case cases[] = {{"camp", &m.campPlates[0], 887, true},
+                          {"gate", &m.gatePlates[0], 1726, false},
+                          {"siege weapon", &m.heikiPlates[0], 1726, false}};
+    for (const Case& c : cases) {
+        for (CBattleJinDamage& n : m.campPlates[0].numbers) n.Start(7);
+        for (CBattleDamage& n : m.gatePlates[0].numbers) n.Start(7);
+        for (CBattleDamage& n : m.heikiPlates[0].numbers) n.Start(7);
+        c.plate->SetVisible(true);
+        c.plate->highlight = 1;
+        Prim2DContext list;
+        Prim2DContext* const previous = g_Prim2DContext;
+        g_Prim2DContext = &list;
+        c.plate->Draw();
+        g_Prim2DContext = previous;
+        EXPECT_EQ(list.RangeCount(), 2 + kFieldPlateNumbers) << c.name;
+        std::vector<const CPrim*> seen;
+        std::map<int, int> sprites;
+        for (int i = 0; i < list.RangeCount(); ++i) {
+            for (CPrim* p = list.Entry(i).first; p != list.Entry(i).end; p = p->Next()) {
+                seen.push_back(p);
+                const auto* sprite = dynamic_cast<const CPrimSprt*>(p);
+                if (sprite == nullptr) continue;
+                for (const int id : {c.glow, 966 + 7, 977, 964})
+                    if (ShowsSprite(*sprite, id)) ++sprites[id];
+            }
+        }
+        std::sort(seen.begin(), seen.end());
+        EXPECT_EQ(std::adjacent_find(seen.begin(), seen.end()), seen.end()) << c.name << ": a prim queued twice";
+        EXPECT_GE(sprites[c.glow], 1) << c.name << ": the highlight (the bare atlas may give the icon its cell too)";
+        EXPECT_EQ(sprites[966 + 7], kFieldPlateNumbers) << c.name;
+        EXPECT_EQ(sprites[977], kFieldPlateNumbers) << c.name;
+        EXPECT_EQ(sprites[964], c.campIcon ? kFieldPlateNumbers : 0) << c.name;
+    }
 }
 
 }  // namespace
