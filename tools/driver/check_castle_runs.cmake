@@ -2,9 +2,10 @@
 # the city's node; the player takes the battle, which is fought on the city's castle stage with
 # every unit of both sides, and it ends with a side beaten or a main camp taken. The player's unit
 # walks out of the keep through the gate to the cell before the moat it was sent to, and his
-# second officer builds his volley weapon inside the gate, whose arrows fly on. Two runs end with
-# the same digests, and so do two resumes of a save made on that walk and build (frame 100), in
-# the melee with arrows in flight (frame 1800) and after the first unit fell (frame 4200).
+# second officer builds his volley weapon inside the gate, whose arrows fly on, and the besiegers
+# set a wall ramp up before the moat. Two runs end with the same digests, and so do two resumes
+# of a save made on that walk and build (frame 100), in the melee with arrows in flight (frame
+# 1800) and after the first unit fell (frame 5400).
 function(run_castle name)
   file(REMOVE_RECURSE ${HOME_DIR}/${name})
   execute_process(COMMAND ${DRIVER} --key 11 --slot 4 --days 100 --home ${HOME_DIR}/${name} --battle ${SCRIPT} ${ARGN}
@@ -42,17 +43,20 @@ endif()
 if(NOT castle_out MATCHES "battle frame [0-9]+: weapon [0-9]+ kind 20 side 0 placed, durability [1-9][0-9]*\n")
   message(FATAL_ERROR "the defenders' volley weapon was not built")
 endif()
-if(NOT castle_out MATCHES "battle frame 1800: siege: weapons 1, gate parts standing 2, in flight: shots 0 arrows [1-9]")
-  message(FATAL_ERROR "at frame 1800 the volley weapon stands, both gate parts stand and no arrows fly")
+if(NOT castle_out MATCHES "battle frame [0-9]+: weapon [0-9]+ kind 18 side 1 placed, durability [1-9][0-9]*\n")
+  message(FATAL_ERROR "the besiegers' wall ramp was not set up")
+endif()
+if(NOT castle_out MATCHES "battle frame 1800: siege: weapons 2, gate parts standing 2, in flight: shots 0 arrows [1-9]")
+  message(FATAL_ERROR "at frame 1800 the volley weapon and the ramp stand, both gate parts stand and no arrows fly")
 endif()
 string(REGEX MATCH "battle frame ([0-9]+): unit [0-9]+ side [01] is beaten" first "${castle_out}")
-if(NOT CMAKE_MATCH_1 GREATER 1800 OR NOT CMAKE_MATCH_1 LESS 4200)
-  message(FATAL_ERROR "the first unit fell at frame ${CMAKE_MATCH_1}, not between the saves at 1800 and 4200")
+if(NOT CMAKE_MATCH_1 GREATER 1800 OR NOT CMAKE_MATCH_1 LESS 5400)
+  message(FATAL_ERROR "the first unit fell at frame ${CMAKE_MATCH_1}, not between the saves at 1800 and 5400")
 endif()
 if(NOT castle_digests STREQUAL castle_again_digests OR NOT castle_end STREQUAL castle_again_end)
   message(FATAL_ERROR "the same castle battle gives another end on its second run")
 endif()
-foreach(at 100 1800 4200)
+foreach(at 100 1800 5400)
   run_castle(saved_${at} --battle-save-at ${at})
   run_castle(saved_${at}_again --battle-save-at ${at})
   if(NOT saved_${at}_out MATCHES "battle frame ${at}: saved from the battle\n" OR NOT saved_${at}_out MATCHES "battle resumes on stage 0\n")
