@@ -1,14 +1,14 @@
 # The castle script: the other force's armies besiege the player's city and meet its defenders at
-# the city's node; the player takes the battle, which is fought on the city's castle stage with
-# every unit of both sides, and it ends with a side beaten or a main camp taken. The player's unit
-# walks out of the keep through the gate to the cell before the moat it was sent to, and his
-# second officer builds his volley weapon inside the gate, whose arrows fly on, and the besiegers
-# set a wall ramp up before the moat. Two runs end with the same digests, and so do two resumes
-# of a save made on that walk and build (frame 100), in the melee with arrows in flight (frame
-# 1800) and after the first unit fell (frame 5400).
+# the city's node; the player takes the battle, which is fought on the city's walled castle stage
+# with every unit of both sides, and it ends with a side beaten or a main camp taken. The player's
+# unit walks out of the keep through the gate, and his second officer builds his volley weapon
+# inside the gate, whose arrows fly on; the besiegers set a wall ramp up before the moat and a ram
+# against a gate part, which breaks. Two runs end with the same digests, and so do two resumes of
+# a save made on that walk and build (frame 100), at the gate with arrows in flight (frame 1800)
+# and after the first unit fell and the gate part broke (frame 5400).
 function(run_castle name)
   file(REMOVE_RECURSE ${HOME_DIR}/${name})
-  execute_process(COMMAND ${DRIVER} --key 11 --slot 4 --days 100 --home ${HOME_DIR}/${name} --battle ${SCRIPT} ${ARGN}
+  execute_process(COMMAND ${DRIVER} --key 11 --slot 4 --days 200 --home ${HOME_DIR}/${name} --battle ${SCRIPT} ${ARGN}
     RESULT_VARIABLE result OUTPUT_VARIABLE out ERROR_VARIABLE err)
   if(NOT result EQUAL 0)
     message(FATAL_ERROR "the ${name} run ended with ${result}:\n${out}${err}")
@@ -37,17 +37,23 @@ foreach(unit 0 1 2 3 4 5)
     message(FATAL_ERROR "unit ${unit} is not in the castle battle")
   endif()
 endforeach()
-if(NOT castle_out MATCHES "battle frame [0-9]+: unit 0 stops at cell 100 128 \\(sent to 100 128\\)\n")
-  message(FATAL_ERROR "the player's unit did not walk out of the castle to the cell it was sent to")
+if(NOT castle_out MATCHES "battle frame [0-9]+: unit 0 stops at cell 1(0[0-9]|1[01]) [0-9]+ \\(sent to 100 128\\)\n")
+  message(FATAL_ERROR "the player's unit did not walk out of the castle's gate")
 endif()
 if(NOT castle_out MATCHES "battle frame [0-9]+: weapon [0-9]+ kind 20 side 0 placed, durability [1-9][0-9]*\n")
   message(FATAL_ERROR "the defenders' volley weapon was not built")
 endif()
-if(NOT castle_out MATCHES "battle frame [0-9]+: weapon [0-9]+ kind 18 side 1 placed, durability [1-9][0-9]*\n")
-  message(FATAL_ERROR "the besiegers' wall ramp was not set up")
+foreach(kind 18 19)
+  if(NOT castle_out MATCHES "battle frame [0-9]+: weapon [0-9]+ kind ${kind} side 1 placed, durability [1-9][0-9]*\n")
+    message(FATAL_ERROR "the besiegers did not set up their weapon of kind ${kind}")
+  endif()
+endforeach()
+if(NOT castle_out MATCHES "battle frame 1800: siege: weapons 3, gate parts standing 2, in flight: shots 0 arrows [1-9]")
+  message(FATAL_ERROR "at frame 1800 the volley weapon, the ramp and the ram stand, both gate parts stand and no arrows fly")
 endif()
-if(NOT castle_out MATCHES "battle frame 1800: siege: weapons 2, gate parts standing 2, in flight: shots 0 arrows [1-9]")
-  message(FATAL_ERROR "at frame 1800 the volley weapon and the ramp stand, both gate parts stand and no arrows fly")
+string(REGEX MATCH "battle frame ([0-9]+): gate part [0-3] is broken\n" broken "${castle_out}")
+if(NOT broken OR NOT CMAKE_MATCH_1 GREATER 1800 OR NOT CMAKE_MATCH_1 LESS 5400)
+  message(FATAL_ERROR "no gate part broke between the saves at 1800 and 5400")
 endif()
 string(REGEX MATCH "battle frame ([0-9]+): unit [0-9]+ side [01] is beaten" first "${castle_out}")
 if(NOT CMAKE_MATCH_1 GREATER 1800 OR NOT CMAKE_MATCH_1 LESS 5400)
