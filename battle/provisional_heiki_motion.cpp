@@ -13,6 +13,9 @@ struct SHeikiMotion {
 
 std::array<SHeikiMotion, 25> gHeikiMotions{};
 
+// The steps an attack motion plays before the figure stands at rest again.
+constexpr float kHeikiAttackSteps = 30.0f;
+
 bool HeikiMotionIndexOk(int entry) { return entry >= 0 && entry < static_cast<int>(gHeikiMotions.size()); }
 
 }  // namespace
@@ -30,7 +33,9 @@ float GetHeikiFigureMotionTime(int entry) {
 void StepHeikiFigureMotion(int entry, std::uint32_t elapsed) {
     if (!HeikiMotionIndexOk(entry)) return;
     SHeikiMotion& m = gHeikiMotions[static_cast<std::size_t>(entry)];
-    if (m.action == 2) m.time += static_cast<float>(elapsed);
+    if (m.action != 2) return;
+    m.time += static_cast<float>(elapsed);
+    if (m.time >= kHeikiAttackSteps) m = SHeikiMotion{};
 }
 
 void ResetHeikiFigureMotions() { gHeikiMotions.fill(SHeikiMotion{}); }

@@ -1,7 +1,7 @@
 // Stand-in until the unit figures' motions are built.
 // The action and motion time of a siege weapon's figure. Until the figures play their motions a
-// weapon's attack motion (action 2) counts one motion step a battle frame from its start, and
-// every other action stands at time 0.
+// weapon's attack motion (action 2) counts one motion step a battle frame from its start and,
+// after 30 steps, ends with the figure at rest (action 0); every other action stands at time 0.
 #pragma once
 
 #include <cstdint>

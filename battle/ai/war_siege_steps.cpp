@@ -721,19 +721,35 @@ int BreachCellBehindUnit(const SBreachArea& b, const CWarUnit* u) {
     return BreachCellBeyond(b, p, f);
 }
 
-// The centre of the cell at the gate part's front point, or of a neighbour, that is a cell of
-// the part with no weapon of the side near it.
+// The cell before the gate part's outer face at its front point, or a neighbour of it that also
+// touches the part from outside, free to walk on and with no weapon of the side near it. The
+// part's own cells are shut to side 1 while it stands (its units are held at the face), so the
+// ram's carrier could never reach one; from the cell before the face the ram is set against the
+// part.
 int BreachGateAssaultCell(const SBreachArea& b, int part) {
     const CWarGateManager* gates = GetWarGateManager();
-    SWarVec4 f{};
-    if (!SiegeFrontPoint(gates, part, &f)) return 0;
-    const SWarCellXZ c = WorldToCell(f.x, f.z);
+    std::array<float, 4> front{};
+    std::array<float, 4> facing{};
+    if (gates == nullptr || !gates->GetPartBounds(part, &front, &facing)) return 0;
+    const SWarGatePart& r = gates->parts[static_cast<std::size_t>(part)];
+    const SWarCellXZ at = WorldToCell(front[0], front[2]);
+    SWarCellXZ c{std::clamp(at.x, r.minX, r.maxX), std::clamp(at.z, r.minZ, r.maxZ)};
+    if (facing[0] < -0.5f) c.x = r.minX - 1;
+    if (facing[0] > 0.5f) c.x = r.maxX + 1;
+    if (facing[2] < -0.5f) c.z = r.minZ - 1;
+    if (facing[2] > 0.5f) c.z = r.maxZ + 1;
+    auto touches = [&r](int cx, int cz) {
+        const bool alongZ = cz >= r.minZ && cz <= r.maxZ && (cx == r.minX - 1 || cx == r.maxX + 1);
+        const bool alongX = cx >= r.minX && cx <= r.maxX && (cz == r.minZ - 1 || cz == r.maxZ + 1);
+        return alongZ || alongX;
+    };
     constexpr std::array<std::array<int, 2>, 5> kSteps{{{0, 0}, {1, 0}, {0, 1}, {-1, 0}, {0, -1}}};
     for (const auto& s : kSteps) {
         const int cx = c.x + s[0];
         const int cz = c.z + s[1];
+        if (!touches(cx, cz) || IsCellBlocked(cx, cz)) continue;
         const int cell = CellIndexOf(cx, cz);
-        if (gates->IsPartCell(part, cx, cz) && !IsCellNearSideWeapon(cell, b.side)) return cell;
+        if (!IsCellNearSideWeapon(cell, b.side)) return cell;
     }
     return 0;
 }

@@ -499,6 +499,21 @@ TEST_F(SiegeCombatTest, TheTargetRulesGoGateCampWeaponUnitInThatOrder) {
     EXPECT_EQ(index, 1) << "the later unit of the table";
 }
 
+TEST_F(SiegeCombatTest, ARamStrikesItsGatePartOnceAReload) {
+    ASSERT_TRUE(PlaceGateRamAt(CentreX(120), CentreZ(99), nullptr, 1, 0.0f));
+    // Blows at motion time 15 of each attack, the next attack when the 240 frames' reload has run,
+    // with the battle clock running 8 frames a pass as it does at a fast game speed.
+    int blows = 0;
+    int last = 0;
+    for (int frame = 0; frame < 600; frame += 8) {
+        Weapons().Update(8);
+        const int now = GetWarField()->pendingDamage.gates[0];
+        if (now > last) ++blows;
+        last = now;
+    }
+    EXPECT_EQ(blows, 3);
+}
+
 TEST_F(SiegeCombatTest, AWeaponTurnsHalfADegreeAFrameAndFiresOnceAligned) {
     ASSERT_TRUE(PlaceThrowerAt(CentreX(60), CentreZ(60), nullptr, 1, 0.0f));
     const SWarVec4 east{CentreX(70), 0.0f, CentreZ(60), 1.0f};

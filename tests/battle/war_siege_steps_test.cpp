@@ -254,6 +254,41 @@ TEST_F(WarSiegeStepsTest, ASiegeTroopKeepsItsSiegeCellOrderWhileOthersAreRatedAf
     }
 }
 
+TEST_F(WarSiegeStepsTest, AGateRamCarrierIsSentToTheCellBeforeThePartsFaceWhereItsRamFitsTheGate) {
+    // Gate part 0 (one cell, facing -z) stands in the target area 1; the ram's carrier waits
+    // south of it. The part's own cell is shut to it while the part stands.
+    Area(1, 1, 90, 100, 109, 119);
+    CWarGateManager& gates = GatePart0(100, 110);
+    SetGateDurability(world_.Game(), gates, 0, 3000);
+    Grid().areas[1].gatePart = 0;
+    GetWarHeikiManager()->Reset();
+    CWarUnit& carrier = Unit(0, W::kLiu, 1, CentreX(100), CentreZ(104));
+    carrier.GetButai()->heikaId2 = 19;
+    Members(1, {0});
+    const int before = WorldToCellIndex(CentreX(100), CentreZ(109));
+    struct Case {
+        const char* what;
+        bool wallBefore;
+    };
+    for (const Case c : {Case{"open ground before the face", false}, Case{"a wall before the face", true}}) {
+        Paint(100, 109, c.wallBefore ? BattleTerrain::kWall : BattleTerrain::kOpen);
+        SWarPlanOrder o = Order(0);
+        o.kind = ORDER_NONE;
+        SetWarPlanOrder(GetGameData().battleButais[0], o);
+        SetStepCell(1, WorldToCellIndex(CentreX(100), CentreZ(112)));
+        StepPlanBreach(1, 0);
+        if (c.wallBefore) {
+            EXPECT_NE(Order(0).cell, before) << c.what;
+            EXPECT_NE(Order(0).cell, WorldToCellIndex(CentreX(100), CentreZ(110))) << c.what << ": never the part's own cell";
+            continue;
+        }
+        EXPECT_EQ(Order(0).kind, ORDER_SIEGE_CELL) << c.what;
+        EXPECT_EQ(Order(0).cell, before) << c.what;
+        EXPECT_TRUE(HasGateRamFacingAt(CentreX(100), CentreZ(109), 1)) << c.what << ": the ram is set against the part from there";
+    }
+    GetWarHeikiManager()->Release();
+}
+
 TEST_F(WarSiegeStepsTest, ThreeWeaponTasksCanSendThreeDefendersAgainstOneThrowerInReachOfTheGate) {
     CreateMapFigureTable();
     CWarGateManager& gates = GatePart0(120, 125);

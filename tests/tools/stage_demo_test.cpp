@@ -224,6 +224,44 @@ TEST(StageDemo, BattleStagesMarkTheirCampsInsideTheBattleArea) {
     EXPECT_EQ(ramps, 2);
 }
 
+// The castle's walls (kind 13) close the court and the keep all round: from the keep the way out
+// to the besiegers' camp passes a gate cell (26-29), and with the gate shut there is none.
+TEST(StageDemo, TheCastlesWallsLeaveTheGateAsTheOnlyWayIn) {
+    const std::string castle = Built("battle_stage", {"stage/battle_castle.txt", "7010"});
+    const auto kindAt = [&castle](int x, int z) {
+        return U8(castle, 8 + 2 + 8 + 257 * 257 * 8 + (static_cast<std::size_t>(x) * 256 + static_cast<std::size_t>(z)) * 4 + 1);
+    };
+    std::pair<int, int> keep{-1, -1};
+    std::pair<int, int> camp{-1, -1};
+    for (int x = 0; x < 256; ++x) {
+        for (int z = 0; z < 256; ++z) {
+            if (kindAt(x, z) == 16) keep = {x, z};
+            if (kindAt(x, z) == 17) camp = {x, z};
+        }
+    }
+    ASSERT_GE(keep.first, 0);
+    ASSERT_GE(camp.first, 0);
+    for (const bool gateOpen : {true, false}) {
+        std::vector<bool> seen(256 * 256, false);
+        std::vector<std::pair<int, int>> open{keep};
+        seen[static_cast<std::size_t>(keep.first * 256 + keep.second)] = true;
+        while (!open.empty()) {
+            const auto [x, z] = open.back();
+            open.pop_back();
+            for (const auto& [dx, dz] : {std::pair{1, 0}, std::pair{-1, 0}, std::pair{0, 1}, std::pair{0, -1}}) {
+                const int nx = x + dx;
+                const int nz = z + dz;
+                if (nx < 0 || nz < 0 || nx > 255 || nz > 255 || seen[static_cast<std::size_t>(nx * 256 + nz)]) continue;
+                const int kind = kindAt(nx, nz);
+                if (kind == 13 || (!gateOpen && kind >= 26 && kind <= 29)) continue;
+                seen[static_cast<std::size_t>(nx * 256 + nz)] = true;
+                open.emplace_back(nx, nz);
+            }
+        }
+        EXPECT_EQ(seen[static_cast<std::size_t>(camp.first * 256 + camp.second)], gateOpen) << (gateOpen ? "through the gate" : "the gate shut");
+    }
+}
+
 TEST(StageDemo, FiveEffectsOfTheFiveKindsOnTheLand) {
     const std::string bytes = Built("stage_effects", {"stage/effects.txt", kLandArgs[0], kLandArgs[1], kLandArgs[2]});
     ASSERT_EQ(bytes.size(), 8u + 4 + 5 * 28);

@@ -1,13 +1,14 @@
 # The castle script: the other force's armies besiege the player's city and meet its defenders at
-# the city's node; the player takes the battle, which is fought on the city's castle stage with
-# every unit of both sides, and it ends with a side beaten or a main camp taken. The player's unit
-# walks out of the keep through the gate to the cell before the moat it was sent to, and his
-# second officer builds his volley weapon inside the gate, whose arrows fly on. Two runs end with
-# the same digests, and so do two resumes of a save made on that walk and build (frame 100), in
-# the melee with arrows in flight (frame 1800) and after the first unit fell (frame 4200).
+# the city's node; the player takes the battle, which is fought on the city's walled castle stage
+# with every unit of both sides, and it ends with a side beaten or a main camp taken. The player's
+# unit walks out of the keep to the court behind the wall it was sent to, and his second officer
+# builds his volley weapon inside the gate, whose arrows fly on; the besiegers set a wall ramp up
+# before the moat and a ram against a gate part, which breaks. Two runs end with the same digests,
+# and so do two resumes of a save made on that walk and build (frame 100), at the gate with arrows
+# in flight (frame 1800) and after the gate part broke and the first unit fell (frame 7200).
 function(run_castle name)
   file(REMOVE_RECURSE ${HOME_DIR}/${name})
-  execute_process(COMMAND ${DRIVER} --key 11 --slot 4 --days 100 --home ${HOME_DIR}/${name} --battle ${SCRIPT} ${ARGN}
+  execute_process(COMMAND ${DRIVER} --key 11 --slot 4 --days 200 --home ${HOME_DIR}/${name} --battle ${SCRIPT} ${ARGN}
     RESULT_VARIABLE result OUTPUT_VARIABLE out ERROR_VARIABLE err)
   if(NOT result EQUAL 0)
     message(FATAL_ERROR "the ${name} run ended with ${result}:\n${out}${err}")
@@ -36,23 +37,32 @@ foreach(unit 0 1 2 3 4 5)
     message(FATAL_ERROR "unit ${unit} is not in the castle battle")
   endif()
 endforeach()
-if(NOT castle_out MATCHES "battle frame [0-9]+: unit 0 stops at cell 100 128 \\(sent to 100 128\\)\n")
-  message(FATAL_ERROR "the player's unit did not walk out of the castle to the cell it was sent to")
+if(NOT castle_out MATCHES "battle frame [0-9]+: unit 0 stops at cell 118 112 \\(sent to 118 112\\)\n")
+  message(FATAL_ERROR "the player's unit did not walk out of the keep to the cell behind the wall it was sent to")
 endif()
 if(NOT castle_out MATCHES "battle frame [0-9]+: weapon [0-9]+ kind 20 side 0 placed, durability [1-9][0-9]*\n")
   message(FATAL_ERROR "the defenders' volley weapon was not built")
 endif()
-if(NOT castle_out MATCHES "battle frame 1800: siege: weapons 1, gate parts standing 2, in flight: shots 0 arrows [1-9]")
-  message(FATAL_ERROR "at frame 1800 the volley weapon stands, both gate parts stand and no arrows fly")
+foreach(kind 18 19)
+  if(NOT castle_out MATCHES "battle frame [0-9]+: weapon [0-9]+ kind ${kind} side 1 placed, durability [1-9][0-9]*\n")
+    message(FATAL_ERROR "the besiegers did not set up their weapon of kind ${kind}")
+  endif()
+endforeach()
+if(NOT castle_out MATCHES "battle frame 1800: siege: weapons 3, gate parts standing 2, in flight: shots 0 arrows [1-9]")
+  message(FATAL_ERROR "at frame 1800 the volley weapon, the ramp and the ram stand, both gate parts stand and no arrows fly")
+endif()
+string(REGEX MATCH "battle frame ([0-9]+): gate part [0-3] is broken\n" broken "${castle_out}")
+if(NOT broken OR NOT CMAKE_MATCH_1 GREATER 1800 OR NOT CMAKE_MATCH_1 LESS 7200)
+  message(FATAL_ERROR "no gate part broke between the saves at 1800 and 7200")
 endif()
 string(REGEX MATCH "battle frame ([0-9]+): unit [0-9]+ side [01] is beaten" first "${castle_out}")
-if(NOT CMAKE_MATCH_1 GREATER 1800 OR NOT CMAKE_MATCH_1 LESS 4200)
-  message(FATAL_ERROR "the first unit fell at frame ${CMAKE_MATCH_1}, not between the saves at 1800 and 4200")
+if(NOT CMAKE_MATCH_1 GREATER 1800 OR NOT CMAKE_MATCH_1 LESS 7200)
+  message(FATAL_ERROR "the first unit fell at frame ${CMAKE_MATCH_1}, not between the saves at 1800 and 7200")
 endif()
 if(NOT castle_digests STREQUAL castle_again_digests OR NOT castle_end STREQUAL castle_again_end)
   message(FATAL_ERROR "the same castle battle gives another end on its second run")
 endif()
-foreach(at 100 1800 4200)
+foreach(at 100 1800 7200)
   run_castle(saved_${at} --battle-save-at ${at})
   run_castle(saved_${at}_again --battle-save-at ${at})
   if(NOT saved_${at}_out MATCHES "battle frame ${at}: saved from the battle\n" OR NOT saved_${at}_out MATCHES "battle resumes on stage 0\n")
