@@ -105,29 +105,8 @@ bool AwReadRect(const SViewRect& r, std::vector<std::uint32_t>* out) {
     for (int i = 0; i < kAwReadFrames && !mapgl::FrameRead(); ++i)
         if (RunFrame() != 0) return false;
     if (!mapgl::FrameRead()) return false;
-    const mapgl::MapFrame& frame = mapgl::ShownFrame();
-    out->clear();
-    for (int y = r.y; y < r.y + r.height; ++y)
-        for (int x = r.x; x < r.x + r.width; ++x)
-            if (x >= 0 && y >= 0 && x < static_cast<int>(frame.width) && y < static_cast<int>(frame.height))
-                out->push_back(frame.pixels[static_cast<std::size_t>(y) * frame.width + static_cast<std::size_t>(x)]);
+    *out = mapgl::PixelsOf(mapgl::ShownFrame(), r);
     return true;
-}
-
-// The share of pixels of two reads of one rectangle that differ by more than 24 in a channel.
-double AwChangedShare(const std::vector<std::uint32_t>& a, const std::vector<std::uint32_t>& b) {
-    if (a.empty() || a.size() != b.size()) return -1.0;
-    std::size_t changed = 0;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        for (int shift = 0; shift < 24; shift += 8) {
-            const int ca = static_cast<int>((a[i] >> shift) & 0xFFu);
-            const int cb = static_cast<int>((b[i] >> shift) & 0xFFu);
-            if (ca - cb > 24 || cb - ca > 24) {
-                ++changed;
-                break;
-            }
-        }
-    return static_cast<double>(changed) / static_cast<double>(a.size());
 }
 
 // While the pick runs: after the settle frames the frame is read once, then the pick ends.
@@ -138,11 +117,7 @@ void AwDuringPick() {
         if (g_aw.pickFrames > kAwSettleFrames + kAwReadFrames) g_aw.pick->running = 0;
         return;
     }
-    const mapgl::MapFrame& frame = mapgl::ShownFrame();
-    const SViewRect& r = g_aw.plateRect;
-    for (int y = r.y; y < r.y + r.height; ++y)
-        for (int x = r.x; x < r.x + r.width; ++x)
-            g_aw.plateDuring.push_back(frame.pixels[static_cast<std::size_t>(y) * frame.width + static_cast<std::size_t>(x)]);
+    g_aw.plateDuring = mapgl::PixelsOf(mapgl::ShownFrame(), g_aw.plateRect);
     g_aw.pick->running = 0;
 }
 
@@ -265,8 +240,8 @@ TEST_F(ArmyWindowsSceneGlTest, TheReorganisationDialogStandsOverTheMap) {
 TEST_F(ArmyWindowsSceneGlTest, TheMovingArmysPlateLeavesTheMapWhileItsTargetIsPicked) {
     Start(EAwWindow::kMovePick, "army_move_pick_home");
     ASSERT_FALSE(g_aw.plateDuring.empty()) << "the frame during the pick was not read";
-    EXPECT_GT(AwChangedShare(g_aw.plateBefore, g_aw.plateDuring), 0.25) << "the plate still shows during the pick";
-    EXPECT_LT(AwChangedShare(g_aw.plateBefore, g_aw.plateAfter), 0.05) << "the plate is not back after the pick";
+    EXPECT_GT(mapgl::ChangedShare(g_aw.plateBefore, g_aw.plateDuring), 0.25) << "the plate still shows during the pick";
+    EXPECT_LT(mapgl::ChangedShare(g_aw.plateBefore, g_aw.plateAfter), 0.05) << "the plate is not back after the pick";
 }
 
 }  // namespace

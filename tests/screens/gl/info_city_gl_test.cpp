@@ -131,20 +131,28 @@ void IcThen(std::function<void()> next) {
     });
 }
 
-void IcShoot(const std::string& name) {
+// The next presented frame asked for; once it is read (or the wait is over) the step runs.
+void IcQueueFrame(std::function<void()> step) {
     tour::ScriptedPlayer& player = tour::GetScriptedPlayer();
     player.Queue([] {
         mapgl::AskForFrame();
         return true;
     });
-    player.Queue([name] {
+    player.Queue([step] {
         if (g_ic.done) return true;
         if (!mapgl::FrameRead() && ++g_ic.frames <= kIcWaitFrames) return false;
         g_ic.frames = 0;
+        step();
+        return true;
+    });
+}
+
+void IcShoot(const std::string& name) {
+    IcQueueFrame([name] {
         const CInfoIchiranCityList* list = IcFind<CInfoIchiranCityList>();
         if (list == nullptr) {
             IcFail(name + ": the list is gone");
-            return true;
+            return;
         }
         const mapgl::MapFrame& frame = mapgl::ShownFrame();
         IcShot shot;
@@ -163,7 +171,6 @@ void IcShoot(const std::string& name) {
         shot.seen = check.seen;
         if (check.off != 0 || mapgl::WritingReferences()) shot.picture = mapgl::KeepFrame(frame, name);
         g_ic.shots.push_back(shot);
-        return true;
     });
 }
 
@@ -182,19 +189,11 @@ void IcCloseMenu() {
 }
 
 void IcShootForce() {
-    tour::ScriptedPlayer& player = tour::GetScriptedPlayer();
-    player.Queue([] {
-        mapgl::AskForFrame();
-        return true;
-    });
-    player.Queue([] {
-        if (g_ic.done) return true;
-        if (!mapgl::FrameRead() && ++g_ic.frames <= kIcWaitFrames) return false;
-        g_ic.frames = 0;
+    IcQueueFrame([] {
         const CInfoIchiranForceList* list = IcFind<CInfoIchiranForceList>();
         if (list == nullptr) {
             IcFail("the force information list is gone");
-            return true;
+            return;
         }
         const mapgl::MapFrame& frame = mapgl::ShownFrame();
         g_ic.forceId = list->GetCheckedForceId();
@@ -205,7 +204,6 @@ void IcShootForce() {
         g_ic.forceOff = check.off;
         g_ic.forceSeen = check.seen;
         if (check.off != 0 || mapgl::WritingReferences()) g_ic.forcePicture = mapgl::KeepFrame(frame, "info_force_pane");
-        return true;
     });
 }
 
@@ -274,18 +272,11 @@ void IcBuildingBalloon() {
             return shown != nullptr && shown->buildingBalloon.IsVisible();
         },
         "the building balloon");
-    player.Queue([] {
-        mapgl::AskForFrame();
-        return true;
-    });
-    player.Queue([] {
-        if (g_ic.done) return true;
-        if (!mapgl::FrameRead() && ++g_ic.frames <= kIcWaitFrames) return false;
-        g_ic.frames = 0;
+    IcQueueFrame([] {
         const CInfoIchiranCityList* shown = IcFind<CInfoIchiranCityList>();
         if (shown == nullptr) {
             IcFail("the list closed under the building balloon");
-            return true;
+            return;
         }
         const CListHouseBalloon& balloon = shown->buildingBalloon;
         g_ic.balloonKind = balloon.houseKind;
@@ -300,7 +291,6 @@ void IcBuildingBalloon() {
         g_ic.balloonSeen = check.seen;
         if (check.off != 0 || mapgl::WritingReferences())
             g_ic.balloonPicture = mapgl::KeepFrame(frame, "info_city_building_balloon");
-        return true;
     });
     // Off the building names, onto the list's head.
     player.QueueMove(r.x + r.width / 2, list->GetAbsoluteRect().y + 8);
@@ -310,18 +300,10 @@ void IcBuildingBalloon() {
             return shown != nullptr && !shown->buildingBalloon.IsVisible();
         },
         "the building balloon to hide");
-    player.Queue([] {
-        mapgl::AskForFrame();
-        return true;
-    });
-    player.Queue([] {
-        if (g_ic.done) return true;
-        if (!mapgl::FrameRead() && ++g_ic.frames <= kIcWaitFrames) return false;
-        g_ic.frames = 0;
+    IcQueueFrame([] {
         g_ic.balloonHid = true;
         const std::string after = mapgl::GridOf(mapgl::ShownFrame(), g_ic.balloonArea, kIcBalloonColumns, kIcBalloonRows);
         g_ic.balloonGone = mapgl::CellsOff(g_ic.balloonGrid, after, kIcGridTolerance);
-        return true;
     });
     IcThen(&IcLeave);
 }

@@ -76,31 +76,6 @@ bool JpReadFrame() {
     return mapgl::FrameRead();
 }
 
-std::vector<std::uint32_t> JpPixels(const mapgl::MapFrame& frame, const SViewRect& r) {
-    std::vector<std::uint32_t> out;
-    for (int y = r.y; y < r.y + r.height; ++y)
-        for (int x = r.x; x < r.x + r.width; ++x)
-            if (x >= 0 && y >= 0 && x < static_cast<int>(frame.width) && y < static_cast<int>(frame.height))
-                out.push_back(frame.pixels[static_cast<std::size_t>(y) * frame.width + static_cast<std::size_t>(x)]);
-    return out;
-}
-
-// The share of pixels of two reads of one rectangle that differ by more than 24 in a channel.
-double JpChangedShare(const std::vector<std::uint32_t>& a, const std::vector<std::uint32_t>& b) {
-    if (a.empty() || a.size() != b.size()) return -1.0;
-    std::size_t changed = 0;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        for (int shift = 0; shift < 24; shift += 8) {
-            const int ca = static_cast<int>((a[i] >> shift) & 0xFFu);
-            const int cb = static_cast<int>((b[i] >> shift) & 0xFFu);
-            if (ca - cb > 24 || cb - ca > 24) {
-                ++changed;
-                break;
-            }
-        }
-    return static_cast<double>(changed) / static_cast<double>(a.size());
-}
-
 // A serving officer of a city, not the player's, and a neighbouring city for him to go to.
 bool JpChooseTraveller(int* officer, int* city) {
     const int player = GetPlayerBushouId();
@@ -162,8 +137,8 @@ void JpLook() {
     g_jp.fullName = FindBushou(g_jp.officer)->GetFullName();
     if (!JpReadFrame()) return;
     const mapgl::MapFrame& frame = mapgl::ShownFrame();
-    g_jp.shown = JpPixels(frame, g_jp.plateRect);
-    g_jp.flagShown = JpPixels(frame, g_jp.flagRect);
+    g_jp.shown = mapgl::PixelsOf(frame, g_jp.plateRect);
+    g_jp.flagShown = mapgl::PixelsOf(frame, g_jp.flagRect);
     g_jp.plate = mapgl::CheckAgainstReference("journey_plate", mapgl::GridOf(frame, g_jp.plateRect, kJpGridColumns, kJpGridRows),
                                               kJpTolerance);
     zorel::probes::SPictureProbe probe = frame.Probe();
@@ -177,8 +152,8 @@ void JpLook() {
     held.visibilityHold = 1;
     held.SetVisible(false);
     if (!JpSettle() || !JpReadFrame()) return;
-    g_jp.hidden = JpPixels(mapgl::ShownFrame(), g_jp.plateRect);
-    g_jp.flagHidden = JpPixels(mapgl::ShownFrame(), g_jp.flagRect);
+    g_jp.hidden = mapgl::PixelsOf(mapgl::ShownFrame(), g_jp.plateRect);
+    g_jp.flagHidden = mapgl::PixelsOf(mapgl::ShownFrame(), g_jp.flagRect);
     held.visibilityHold = 0;
     g_jp.read = true;
 }
@@ -226,8 +201,8 @@ TEST_F(JourneyPlateSceneGlTest, ATravellingOfficersPlateShowsHisFlagAndNameOverT
                                  << "; the grid seen:\n"
                                  << g_jp.plate.seen;
     EXPECT_TRUE(g_jp.nameMiss.empty()) << g_jp.nameMiss << " in " << g_jp.picture;
-    EXPECT_GT(JpChangedShare(g_jp.flagShown, g_jp.flagHidden), 0.5) << "the flag is not drawn, in " << g_jp.picture;
-    EXPECT_GT(JpChangedShare(g_jp.shown, g_jp.hidden), 0.15) << "the plate hardly shows, in " << g_jp.picture;
+    EXPECT_GT(mapgl::ChangedShare(g_jp.flagShown, g_jp.flagHidden), 0.5) << "the flag is not drawn, in " << g_jp.picture;
+    EXPECT_GT(mapgl::ChangedShare(g_jp.shown, g_jp.hidden), 0.15) << "the plate hardly shows, in " << g_jp.picture;
 }
 
 }  // namespace

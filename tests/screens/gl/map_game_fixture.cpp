@@ -77,6 +77,30 @@ std::string KeepFrame(const MapFrame& frame, const std::string& name) {
     return databuild::WritePng(path, frame.width, frame.height, frame.pixels) ? path : "(not written)";
 }
 
+std::vector<std::uint32_t> PixelsOf(const MapFrame& frame, const SViewRect& r) {
+    std::vector<std::uint32_t> out;
+    for (int y = r.y; y < r.y + r.height; ++y)
+        for (int x = r.x; x < r.x + r.width; ++x)
+            if (x >= 0 && y >= 0 && x < static_cast<int>(frame.width) && y < static_cast<int>(frame.height))
+                out.push_back(frame.pixels[static_cast<std::size_t>(y) * frame.width + static_cast<std::size_t>(x)]);
+    return out;
+}
+
+double ChangedShare(const std::vector<std::uint32_t>& a, const std::vector<std::uint32_t>& b) {
+    if (a.empty() || a.size() != b.size()) return -1.0;
+    std::size_t changed = 0;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        for (int shift = 0; shift < 24; shift += 8) {
+            const int ca = static_cast<int>((a[i] >> shift) & 0xFFu);
+            const int cb = static_cast<int>((b[i] >> shift) & 0xFFu);
+            if (ca - cb > 24 || cb - ca > 24) {
+                ++changed;
+                break;
+            }
+        }
+    return static_cast<double>(changed) / static_cast<double>(a.size());
+}
+
 std::string GridOf(const MapFrame& frame, const SViewRect& r, int columns, int rows) {
     const SPictureProbe probe = frame.Probe();
     std::string text;

@@ -48,6 +48,12 @@ int FormPlayersArmy(std::string* failure);
 // The cells of two grids further apart than the tolerance (every cell when their sizes differ).
 [[nodiscard]] int CellsOff(const std::string& seen, const std::string& reference, int tolerance);
 
+// The pixels of the rectangle's part on the frame, row by row.
+[[nodiscard]] std::vector<std::uint32_t> PixelsOf(const MapFrame& frame, const SViewRect& r);
+// The share of pixels of two reads of one rectangle that differ by more than 24 in a channel; -1
+// when the reads differ in size or are empty.
+[[nodiscard]] double ChangedShare(const std::vector<std::uint32_t>& a, const std::vector<std::uint32_t>& b);
+
 // A grid against the reference tests/screens/gl/<name>.txt.
 struct ReferenceCheck {
     std::string seen;
