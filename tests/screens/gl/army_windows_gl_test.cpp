@@ -21,7 +21,6 @@
 #include "data/gunzei.h"
 #include "dialogs/saihensei_dlg.h"
 #include "march/army_launch.h"
-#include "march/gunzei_func.h"
 #include "rules/city_economy.h"
 #include "rules/bushou_getters.h"
 #include "rules/butai_values.h"
@@ -32,9 +31,6 @@
 #include "screens/commands/select_gunzei_idou_win.h"
 #include "screens/mapinfo/army_plate.h"
 #include "screens/strategy_screen.h"
-#include "stage/camera/camera_ctrl.h"
-#include "stage/camera/map_focus.h"
-#include "stage/core/stage.h"
 #include "tests/screens/gl/map_game_fixture.h"
 #include "tests/support/march_armies.h"
 #include "tools/tour/scripted_player.h"
@@ -123,19 +119,11 @@ void AwDuringPick() {
 
 void AwShowWindow() {
     g_aw.army = mapgl::FormPlayersArmy(&g_aw.failure);
-    const CGunzeiFunc* func = g_aw.army >= 0 ? GetGunzeiFunc(static_cast<std::uint32_t>(g_aw.army)) : nullptr;
-    if (func == nullptr) {
+    if (!mapgl::LookDownOnArmy(g_aw.army, 3)) {
         if (g_aw.failure.empty()) g_aw.failure = "no army on the map";
         return;
     }
-    float x = 0.0f;
-    float y = 0.0f;
-    float z = 0.0f;
-    func->GetWorldPosition(&x, &y, &z);
     CStrategyWinMgr& s = GetStrategyWinMgr();
-    s.SetFocusCity(-1);
-    (void)GetMapFocus().FocusPlace(nullptr, 0);
-    GetStage().cameraCtrl.MoveToNow(vhgl::S_VECTOR4{x, 0.0f, z, 1.0f}, GetZoomLevelDistance(3), 0.0);
     if (!AwSettle()) return;
 
     if (g_aw.window == EAwWindow::kMovePick) {

@@ -19,14 +19,10 @@
 #include "data/city.h"
 #include "data/game.h"
 #include "data/gunzei.h"
-#include "march/gunzei_func.h"
 #include "rules/army_split.h"
 #include "rules/player.h"
 #include "rules/record_ids.h"
 #include "screens/strategy_screen.h"
-#include "stage/camera/camera_ctrl.h"
-#include "stage/camera/map_focus.h"
-#include "stage/core/stage.h"
 #include "tests/screens/gl/map_game_fixture.h"
 #include "tools/tour/scripted_player.h"
 #include "tools/tour/window_probes.h"
@@ -111,19 +107,10 @@ void JpLook() {
     }
     g_jp.army = FormGunzeiAtBushou(g_jp.officer, city, false, -1);
     const CGunzei* record = FindGunzei(g_jp.army);
-    const CGunzeiFunc* func = g_jp.army >= 0 ? GetGunzeiFunc(static_cast<std::uint32_t>(g_jp.army)) : nullptr;
-    if (record == nullptr || record->mode == 0 || func == nullptr) {
+    if (record == nullptr || record->mode == 0 || !mapgl::LookDownOnArmy(g_jp.army, 3)) {
         g_jp.failure = "the officer did not set off alone";
         return;
     }
-    float x = 0.0f;
-    float y = 0.0f;
-    float z = 0.0f;
-    func->GetWorldPosition(&x, &y, &z);
-    CStrategyWinMgr& s = GetStrategyWinMgr();
-    s.SetFocusCity(-1);
-    (void)GetMapFocus().FocusPlace(nullptr, 0);
-    GetStage().cameraCtrl.MoveToNow(vhgl::S_VECTOR4{x, 0.0f, z, 1.0f}, GetZoomLevelDistance(3), 0.0);
     if (!JpSettle()) return;
     COnMapBushouInfoWinBase* plate = JpPlate();
     if (plate == nullptr) {

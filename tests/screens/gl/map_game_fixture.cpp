@@ -23,6 +23,7 @@
 #include "stage/camera/map_focus.h"
 #include "stage/core/stage.h"
 #include "march/army_launch.h"
+#include "march/gunzei_func.h"
 #include "march/target_func.h"
 #include "rules/butai_values.h"
 #include "rules/city_economy.h"
@@ -192,6 +193,19 @@ bool FocusPlayersCity() {
     float cz = 0.0f;
     if (const CPlaceFunc* place = GetPlaceFunc(static_cast<std::uint32_t>(city))) place->GetWorldPosition(&cx, &cy, &cz);
     GetStage().cameraCtrl.MoveToNow(vhgl::S_VECTOR4{cx, 0.0f, cz, 1.0f}, GetZoomLevelDistance(2), 0.0);
+    return true;
+}
+
+bool LookDownOnArmy(int army, int zoomLevel) {
+    const CGunzeiFunc* func = army >= 0 ? GetGunzeiFunc(static_cast<std::uint32_t>(army)) : nullptr;
+    if (func == nullptr) return false;
+    float x = 0.0f;
+    float y = 0.0f;
+    float z = 0.0f;
+    func->GetWorldPosition(&x, &y, &z);
+    GetStrategyWinMgr().SetFocusCity(-1);
+    (void)GetMapFocus().FocusPlace(nullptr, 0);
+    GetStage().cameraCtrl.MoveToNow(vhgl::S_VECTOR4{x, 0.0f, z, 1.0f}, GetZoomLevelDistance(zoomLevel), 0.0);
     return true;
 }
 

@@ -39,6 +39,9 @@ std::string KeepFrame(const MapFrame& frame, const std::string& name);
 // near enough for its buildings, far enough for the land around. False without such a city.
 bool FocusPlayersCity();
 
+// No city in focus and the camera over the army's figure at the zoom level; false without one.
+bool LookDownOnArmy(int army, int zoomLevel);
+
 // An army of two units led by the player's officer, put onto the map at his present city: its id,
 // or -1 with the reason in `failure`.
 int FormPlayersArmy(std::string* failure);
