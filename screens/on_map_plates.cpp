@@ -3,6 +3,7 @@
 
 #include <cstring>
 
+#include "data/bushou.h"
 #include "data/game.h"
 #include "march/gunzei_func.h"
 #include "rules/city_values.h"
@@ -22,8 +23,18 @@ constexpr int kPlateBlinkPeriod = 60;
 // The journey's highlight reaches from 8 left of the plate to its right end (16 past the name).
 constexpr int kJourneyHighlightLeft = 8;
 constexpr int kJourneyHighlightRise = 2;
+// The journey plate's children.
+constexpr SViewRect kJourneyFlagRect{8, 2, 20, 24};
+constexpr SViewRect kJourneyNameRect{32, 4, 80, 20};
+constexpr int kJourneyNameEffect = 2;
 
 const char* PlateRecordName(const char* name) { return name != nullptr && name[0] != '\0' ? name : nullptr; }
+
+// The leader of the journey, while his id is below 1300.
+const CBushou* JourneyLeader(const CGunzei* army) {
+    const int leader = army != nullptr ? army->GetLeaderId() : -1;
+    return leader >= 0 && leader < static_cast<int>(CBushou::kCount) ? &GetGameData().bushous[static_cast<std::size_t>(leader)] : nullptr;
+}
 
 }  // namespace
 
@@ -93,18 +104,66 @@ STargetRef COnMapBushouInfoWinBase::GetMapTarget() const {
 }
 
 const char* COnMapBushouInfoWinBase::PlateName() const {
-    const auto* army = static_cast<const CGunzei*>(GetRecord());
-    return army != nullptr ? PlateRecordName(army->GetName()) : nullptr;
+    const CBushou* leader = JourneyLeader(static_cast<const CGunzei*>(GetRecord()));
+    return leader != nullptr ? PlateRecordName(leader->GetFullName()) : nullptr;
+}
+
+COnMapBushouInfoWinBase::COnMapBushouInfoWinBase() { PlaceChildren(); }
+
+void COnMapBushouInfoWinBase::PlaceChildren() {
+    const auto child = [this](CCmnControl& control, const SViewRect& rect) {
+        control.x = rect.x;
+        control.y = rect.y;
+        control.width = rect.width;
+        control.height = rect.height;
+        control.parent = this;
+        control.layer = layer;
+    };
+    child(flag, kJourneyFlagRect);
+    child(name, kJourneyNameRect);
+    name.SetEnabled(true);
+    name.label.glyphSize = kNameGlyph;
+    name.label.colourSlot = kNameSlot;
+    name.label.effectColourSlot = kNameOutline;
+    name.label.effect = kJourneyNameEffect;
+    name.SetText("");
+}
+
+bool COnMapBushouInfoWinBase::Setup() {
+    (void)Init();
+    SetIdAndRect(-1, SViewRect{0, 0, kSetupWidth, kSetupHeight});
+    layer = kOnMapPlateLayer;
+    SetActive(false);
+    PlaceChildren();
+    SetVisible(false);
+    return true;
 }
 
 void COnMapBushouInfoWinBase::Refresh() {
     CStrategyInfoWindow::Refresh();
-    CTextLabel label;
-    label.glyphSize = kNameGlyph;
-    label.SetText(PlateName());
+    // A plate of the pool may have shown another journey: without a leader it shows nothing.
+    const CGunzei* army = static_cast<const CGunzei*>(GetRecord());
+    const CBushou* leader = JourneyLeader(army);
+    if (leader != nullptr)
+        flag.SetFlagFromOfficer(army->GetLeaderId());
+    else
+        flag.SetFlag(-1, nullptr);
+    name.SetText(leader != nullptr ? leader->GetFullName() : "");
+    name.label.colourSlot = selectionLock != 0 ? kLockedNameSlot : kNameSlot;
+    CTextLabel measure;
+    measure.glyphSize = kNameGlyph;
+    measure.colourSlot = kNameSlot;
+    measure.effectColourSlot = kNameOutline;
+    measure.SetText(name.GetText());
     STextSize size;
-    label.Measure(&size);
-    width = kNameLeft + static_cast<int>(size.width) + kNameRight;
+    measure.Measure(&size);
+    name.width = static_cast<int>(size.width);
+    width = kNameLeft + name.width + kNameRight;
+}
+
+void COnMapBushouInfoWinBase::Open() {
+    Refresh();
+    CStrategyInfoWindow::Open();
 }
 
 void COnMapBushouInfoWinBase::SetZoomLevel(int level) {
@@ -114,6 +173,8 @@ void COnMapBushouInfoWinBase::SetZoomLevel(int level) {
 }
 
 void COnMapBushouInfoWinBase::Update() {
+    flag.Update();
+    name.Update();
     if (selectionLock != 0) SetVisible(false);
     blinkCounter = (blinkCounter + 2) % kPlateBlinkPeriod;
 }
@@ -128,12 +189,14 @@ void COnMapBushouInfoWinBase::Draw() {
     if (!IsVisible()) return;
     if (IsLit()) {
         const SViewPoint at = GetAbsolutePosition(*this);
+        const int right = name.x + name.width + kNameRight;
         SetOnMapInfoPlate(&highlight,
                           {static_cast<float>(at.x - kJourneyHighlightLeft), static_cast<float>(at.y - kJourneyHighlightRise)},
-                          static_cast<float>(width + kJourneyHighlightLeft), blinkCounter);
+                          static_cast<float>(right + kJourneyHighlightLeft), blinkCounter);
         QueueControlPrims(&highlight);
     }
-    CStrategyInfoWindow::Draw();
+    flag.Draw();
+    name.Draw();
 }
 
 int COnMapBushouInfoWinBase::PlateColour() const { return GetGunzeiForceColor(static_cast<const CGunzei*>(GetRecord())); }

@@ -15,6 +15,8 @@
 #include "ui/sprites/on_map_plate_painters.h"
 #include "ui/prims/prim_stretch.h"
 #include "ui/toolkit/buttons.h"
+#include "ui/toolkit/icon_controls.h"
+#include "ui/toolkit/text_label.h"
 #include "ui/toolkit/window.h"
 
 // The base of the five plates: the record a plate shows and its map target.
@@ -63,25 +65,39 @@ inline constexpr int kOnMapPlateLayer = 2;
 
 // The city, town, gate and army plates have files of their own in screens/mapinfo/.
 
-// The plate over an officer who travels alone: it shows his journey's army record, the force
-// colour and the officer's name, and is as wide as the name needs (32 + the name + 16).
+// The plate over an officer who travels alone: it shows his journey's army record, his force's
+// flag and his full name, and is as wide as the name needs (32 + the name + 16).
 class COnMapBushouInfoWinBase : public CStrategyInfoWindow {
 public:
     static constexpr float kNameGlyph = 20.0f;
     static constexpr int kNameLeft = 32;
     static constexpr int kNameRight = 16;
+    static constexpr int kNameSlot = 9;
+    static constexpr int kLockedNameSlot = 12;
+    static constexpr int kNameOutline = 18;
+    static constexpr int kSetupWidth = 128;
+    static constexpr int kSetupHeight = 28;
 
+    // The flag and the name placed on the plate.
+    COnMapBushouInfoWinBase();
+    // Set up once with the screen: id -1, (0, 0, 128, 28) on the on-map information layer,
+    // inactive; the flag at (8, 2) and the name at (32, 4) as its children; hidden.
+    bool Setup();
     void SetRecord(int armyId) { armyId_ = armyId; }
-    // The target again and the width for the name.
+    // The target again; the flag and the name of the journey's leader, the name in the locked
+    // colour while a selection locks the plate, and the width for the name.
     void Refresh() override;
+    // Refreshed, then shown.
+    void Open() override;
     // The zoom's height; the width stays the name's.
     void SetZoomLevel(int level) override;
     [[nodiscard]] const void* GetRecord() const override;
     [[nodiscard]] STargetRef GetMapTarget() const override;
     [[nodiscard]] int ArmyId() const { return armyId_; }
-    // Hidden while a selection locks it; the blink counter advances.
+    // The flag and the name run their updates; hidden while a selection locks it; the blink
+    // counter advances.
     void Update() override;
-    // The pulsing highlight under the plate while it is lit, then the plate.
+    // The pulsing highlight under the plate while it is lit, then the flag and the name.
     void Draw() override;
     // Its journey is the army selected on the map.
     [[nodiscard]] bool IsLit() const;
@@ -90,6 +106,8 @@ public:
     std::uint8_t visibilityHold = 0;
     // 0-58, advancing by 2 each frame.
     std::int32_t blinkCounter = 0;
+    CIconFlagSeiryokuWin flag;
+    CCmnString name;
     CPrimStretch3 highlight;
 
 protected:
@@ -97,6 +115,7 @@ protected:
     [[nodiscard]] int PlateColour() const override;
 
 private:
+    void PlaceChildren();
     int armyId_ = -1;
 };
 

@@ -131,7 +131,7 @@ void CStrategyWinMgr::Init() {
     for (auto& plate : m_TownInfoWins) plate.Init();
     for (auto& plate : m_GateInfoWins) plate.Init();
     for (auto& plate : m_GunzeiInfoWins) plate.Init();
-    for (auto& plate : m_BushouInfoWins) plate.Init();
+    for (auto& plate : m_BushouInfoWins) (void)plate.Setup();
     m_ShownBushouCount = 0;
     m_ShownCityWins = {};
     m_ShownTownWins = {};

@@ -278,6 +278,8 @@ public:
     COnMapPlayerCommandWin m_PlayerCmdWin;
     CCmnWindow* m_ChooserWin = nullptr;
     bool m_CmdWinOpen = false;
+    // While set, the open officer balloon moves beside the pointer at its next update (which clears it).
+    bool m_BalloonPlacementRequest = false;
     CEffectSlot* m_PointerEffect = nullptr;
     STargetRef m_PointerTarget;
     std::int32_t m_MusterFigure = -1;

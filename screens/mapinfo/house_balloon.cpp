@@ -26,6 +26,11 @@ constexpr int kHouseValueSlot = 7;
 constexpr int kHouseOutline = 18;
 constexpr float kHouseGlyph = 20.0f;
 constexpr int kHouseRightAnchor = 6;
+// The kind's attribute bytes after its facility kind: the rank class it needs, the gain it adds
+// to a work there and the experience that work brings.
+constexpr std::size_t kHouseClassByte = 1;
+constexpr std::size_t kHouseFirstYieldByte = 2;
+constexpr std::size_t kHouseSecondYieldByte = 3;
 
 }  // namespace
 
@@ -65,12 +70,12 @@ void CListHouseBalloon::Draw() {
                   {static_cast<float>(kBackWidth), static_cast<float>(kHeight)}, true);
     QueueControlPrims(&back);
     const CHouse& house = GetGameData().houses[static_cast<std::size_t>(houseKind)];
-    const int rankClass = house.attr[2];
+    const int rankClass = house.attr[kHouseClassByte];
     char first[16];
     char second[16];
     (void)FormatDataText(first, sizeof first, "+%d",
-                         {GetHouseFirstYieldShown(house.attr[3], GetCityHaneiGainRateById(cityId))});
-    (void)FormatDataText(second, sizeof second, "+%d", {static_cast<int>(house.attr[4])});
+                         {GetHouseFirstYieldShown(house.attr[kHouseFirstYieldByte], GetCityHaneiGainRateById(cityId))});
+    (void)FormatDataText(second, sizeof second, "+%d", {static_cast<int>(house.attr[kHouseSecondYieldByte])});
     const char* words[8] = {GetSystemText(kHouseClassText),  rankClass < kHouseClasses ? GetKaikyuuName(rankClass) : "",
                             GetSystemText(kHouseFirstText),  first,
                             GetSystemText(kHouseSecondText), second,

@@ -3,12 +3,15 @@
 #include "data/bushou.h"
 #include "data/gunzei.h"
 #include "rules/record_ids.h"
+#include "screens/strategy_screen.h"
+#include "stage/overlay/balloon_manager.h"
 #include "stage/routes/map_routes.h"
 #include "text/data_format.h"
 #include "text/text_getters.h"
 #include "text/text_tables.h"
 #include "ui/sprites/frame_painters.h"
 #include "ui/toolkit/icon_controls.h"
+#include "ui/toolkit/input_state.h"
 
 namespace {
 
@@ -22,6 +25,8 @@ constexpr int kJourneyCaptionSlot = 13;
 constexpr int kJourneyValueSlot = 9;
 constexpr int kJourneyRightAnchor = 6;
 constexpr int kJourneyLeaderLimit = 1300;
+constexpr int kJourneyPointerRight = 35;
+constexpr int kJourneyPointerAbove = 10;
 
 void JourneyLabel(CTextLabel& label, const char* text, int slot, int anchor) {
     label.SetText(text);
@@ -45,6 +50,24 @@ void FormatJourneyDistance(int armyId, char* out, std::size_t size) {
         return;
     }
     (void)FormatDataText(out, size, "%d%s", {GetRouteLengthFromArmy(armyId, place), GetSystemText(kJourneyUnitText)});
+}
+
+SViewPoint PlaceJourneyBalloonAtPointer(SViewPoint pointer, SViewSize size) {
+    const SBalloonPoint at = PlaceArmyBalloon(
+        SBalloonPoint{pointer.x + kJourneyPointerRight, pointer.y - size.height - kJourneyPointerAbove},
+        SBalloonPoint{size.width, size.height});
+    return SViewPoint{at.x, at.y};
+}
+
+void CBalloonBushouInfoWinBase::Update() {
+    CMapArmyBalloonBase::Update();
+    if (!IsVisible() || g_StrategyScreen == nullptr || !g_StrategyScreen->m_BalloonPlacementRequest) return;
+    g_StrategyScreen->m_BalloonPlacementRequest = false;
+    SViewPoint pointer{-1, -1};
+    GetMousePos(&pointer.x, &pointer.y);
+    const SViewPoint at = PlaceJourneyBalloonAtPointer(pointer, SViewSize{width, height});
+    x = at.x;
+    y = at.y;
 }
 
 void CBalloonBushouInfoWinBase::Draw() {

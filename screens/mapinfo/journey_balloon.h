@@ -16,6 +16,8 @@ public:
     static constexpr int kWidth = 158;
     static constexpr int kHeight = 84;
 
+    // While shown, the screen's placement request moves it beside the pointer.
+    void Update() override;
     // The frame, the flag, the name and the two rows of destination and distance.
     void Draw() override;
 
@@ -25,6 +27,10 @@ public:
 };
 
 using COfficerBalloonWin = CMapBalloon<CCmnInitAnimeWindow<CBalloonBushouInfoWinBase>, kMapBalloonOfficer>;
+
+// Where the officer balloon of the size stands for the pointer: 35 right of it and its height
+// and 10 above it, fitted into the map's free area.
+[[nodiscard]] SViewPoint PlaceJourneyBalloonAtPointer(SViewPoint pointer, SViewSize size);
 
 // The place the journey heads for (below 2500), -1 without one.
 [[nodiscard]] int GetJourneyTargetPlace(int armyId);

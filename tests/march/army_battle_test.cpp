@@ -20,6 +20,7 @@
 #include "rules/city_threat.h"
 #include "rules/gunzei_orders.h"
 #include "rules/player.h"
+#include "screens/commands/army_menus.h"
 #include "screens/strategy_screen.h"
 #include "sound/sound_entry.h"
 #include "stage/routes/map_routes.h"
@@ -27,6 +28,7 @@
 #include "tests/rules/rules_message_fixture.h"
 #include "text/message_manager.h"
 #include "ui/system/message_win.h"
+#include "ui/toolkit/window_layers.h"
 
 namespace zorel::test {
 namespace {
@@ -197,6 +199,39 @@ TEST_F(ArmyBattleTest, ThePlayerIsAskedWithHisSideFirstAndYesSetsTheClockRunning
     SetPlayer(-1);
     AskJoinBattle(1);
     EXPECT_TRUE(TakeMessageLog().empty()) << "the player is in none of its units";
+}
+
+// The army menu's battle command, shown for the player's army in battle, asks the join question
+// over the two sides; only a yes starts the battle.
+TEST_F(ArmyBattleTest, TheArmyMenusBattleCommandAsksAndOnlyAYesStartsTheBattle) {
+    GetGameData().butais[102].troops = 3000;
+    SetPlayer(101);
+    COnMapGunzeiCommandWin& menu = GetStrategyWinMgr().m_GunzeiCmdWin;
+    for (const bool yes : {false, true}) {
+        SCOPED_TRACE(yes);
+        GetBattlefieldManager().Reset();
+        for (CGunzeiFunc* army : {a_, b_}) army->flags &= ~(gunzei_flag::kLocked | gunzei_flag::kChoseToFight);
+        OpenBattle();
+        (void)a_->StateStack().Push(kStateInBattle, a_, nullptr, 0);
+        StrategyLoopMode = kLoopPaused;
+        GunzeiInfoRef ref;
+        ref.armyId = static_cast<int>(a_->GetIndex());
+        menu.SetGunzei(ref);
+        const CCmnControl* battle = nullptr;
+        for (int i = 0; i < COnMapGunzeiCommandWin::kButtons; ++i)
+            if (menu.Button(i).GetId() == 1519) battle = &menu.Button(i);
+        ASSERT_NE(battle, nullptr);
+        EXPECT_NE(battle->visible, 0) << "the player's army in battle";
+        GetWindowLayers().activated = const_cast<CCmnControl*>(battle);
+        SetQuestionAnswers({yes});
+        menu.OnCommand();
+        GetWindowLayers().activated = nullptr;
+        EXPECT_EQ(TakeMessageLog(), std::vector<std::string>{"YesNo J101 102 1000 3000"});
+        EXPECT_EQ((a_->flags & gunzei_flag::kChoseToFight) != 0, yes);
+        EXPECT_EQ(StrategyLoopMode, yes ? kLoopRun : kLoopPaused);
+        (void)TakeSoundLog();
+    }
+    SetPlayer(-1);
 }
 
 TEST_F(ArmyBattleTest, AnOrderedArmyLeavesItsBattlefieldAndAHaltedOneStopsWhereItStands) {

@@ -9,7 +9,11 @@
 #include <limits>
 #include <vector>
 
+#include "data/bushou.h"
+#include "data/game.h"
 #include "march/gunzei_func.h"
+#include "rules/bushou_getters.h"
+#include "rules/force_names.h"
 #include "render/view.h"
 #include "render/view_set.h"
 #include "screens/strategy_screen.h"
@@ -295,7 +299,7 @@ TEST_F(MapPlatesPlacementTest, TwoJourneysOnTheScreenShowTwoJourneyPlates) {
         armies.push_back(plate.ArmyId());
         CTextLabel name;
         name.glyphSize = 20.0f;
-        name.SetText(Army(plate.ArmyId())->GetName());
+        name.SetText(GetGameData().bushous[static_cast<std::size_t>(ArmyRecord(plate.ArmyId()).GetLeaderId())].GetFullName());
         STextSize size;
         name.Measure(&size);
         EXPECT_EQ(plate.width, 32 + static_cast<int>(size.width) + 16);
@@ -330,6 +334,61 @@ TEST_F(MapPlatesPlacementTest, AJourneyPlateBlinksLightsUpWhenSelectedAndHidesUn
     plate.Update();
     EXPECT_FALSE(plate.IsVisible()) << "a selection hides the journey";
     plate.selectionLock = 0;
+}
+
+// The journey plate shows the leader's flag and full name as its own children, in the locked
+// colour while a selection runs; a plate of the pool reused for a journey without a leader shows
+// nothing of the one before.
+TEST_F(MapPlatesPlacementTest, AJourneyPlateShowsItsLeadersFlagAndNameLockedInColourTwelve) {
+    COnMapBushouInfoWinBase& plate = Screen().m_BushouInfoWins[1];
+    ASSERT_TRUE(plate.Setup());
+    EXPECT_EQ(plate.id, -1);
+    EXPECT_FALSE(plate.IsVisible());
+    EXPECT_FALSE(plate.IsActive());
+    EXPECT_EQ(plate.height, 28);
+    EXPECT_EQ(plate.flag.parent, &plate);
+    EXPECT_EQ(plate.name.parent, &plate);
+    EXPECT_EQ((std::vector<int>{plate.flag.x, plate.flag.y, plate.flag.width, plate.flag.height, plate.name.x, plate.name.y}),
+              (std::vector<int>{8, 2, 20, 24, 32, 4}));
+
+    CGunzei& army = ArmyRecord(Map::kHostileArmyA);
+    army.mode = 1;
+    const int leader = army.GetLeaderId();
+    ASSERT_GE(leader, 0);
+    const CBushou& officer = GetGameData().bushous[static_cast<std::size_t>(leader)];
+    plate.SetRecord(Map::kHostileArmyA);
+    struct Case {
+        std::uint8_t lock;
+        int slot;
+    };
+    for (const Case& c : {Case{0, 9}, Case{1, 12}, Case{0, 9}}) {
+        plate.selectionLock = c.lock;
+        plate.Open();
+        EXPECT_TRUE(plate.IsVisible());
+        EXPECT_STREQ(plate.name.GetText(), officer.GetFullName());
+        EXPECT_EQ(plate.name.label.colourSlot, c.slot) << int{c.lock};
+        EXPECT_EQ(plate.flag.colourId, GetBushouForceColorById(static_cast<std::uint32_t>(leader)));
+        char label[4] = {};
+        GetForceNameById(label, sizeof label, GetBushouForceIdById(static_cast<std::uint32_t>(leader)));
+        EXPECT_STREQ(plate.flag.label, label);
+        CTextLabel measured;
+        measured.glyphSize = 20.0f;
+        measured.SetText(officer.GetFullName());
+        STextSize size;
+        measured.Measure(&size);
+        EXPECT_EQ(plate.name.width, static_cast<int>(size.width));
+        EXPECT_EQ(plate.width, 32 + plate.name.width + 16);
+    }
+    plate.selectionLock = 0;
+
+    const auto kept = army.leaderId;
+    army.leaderId = CBushou::kCount;
+    plate.Refresh();
+    EXPECT_STREQ(plate.name.GetText(), "");
+    EXPECT_EQ(plate.flag.colourId, -1);
+    EXPECT_EQ(plate.width, 48);
+    army.leaderId = kept;
+    plate.Close();
 }
 
 // An army whose figure leaves the screen loses its plate; at zoom level 3 the shown list holds

@@ -282,10 +282,12 @@ TEST_F(MapPlatesPointingTest, TheScreenQueuesThePlacedPlatesHoveredLast) {
     };
     Screen().DrawOnMapInfoWins();
     const std::vector<const void*> order = queued();
-    // A plate's first range: a city plate's own prims, the plain plates' frame.
+    // A plate's first range: a city plate's own prims, the journey's flag, the plain plates' frame.
     const auto first = [](const CStrategyInfoWindow& plate) {
-        const auto* city = dynamic_cast<const COnMapCityInfoWinBase*>(&plate);
-        return city != nullptr ? static_cast<const void*>(&city->platePrims) : static_cast<const void*>(&plate.prims.fill);
+        if (const auto* city = dynamic_cast<const COnMapCityInfoWinBase*>(&plate)) return static_cast<const void*>(&city->platePrims);
+        if (const auto* officer = dynamic_cast<const COnMapBushouInfoWinBase*>(&plate))
+            return static_cast<const void*>(&officer->flag.prims);
+        return static_cast<const void*>(&plate.prims.fill);
     };
     const auto at = [&order, &first](const CStrategyInfoWindow& plate) {
         return std::find(order.begin(), order.end(), first(plate)) - order.begin();

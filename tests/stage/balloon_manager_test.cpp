@@ -29,6 +29,7 @@
 #include "march/gunzei_func.h"
 #include "march/target_func.h"
 #include "render/view_set.h"
+#include "screens/mapinfo/journey_balloon.h"
 #include "screens/provisional_balloon_windows.h"
 #include "screens/strategy_screen.h"
 #include "stage/core/stage.h"
@@ -504,6 +505,38 @@ TEST_F(BalloonManagerTest, TheArmyBalloonOpensTheMainArmyWindowAndAMarchingOffic
     Balloons().ShowFor(STargetRef::Army(army));
     EXPECT_EQ(Balloons().current, STargetRef::Army(army));
     EXPECT_TRUE(Shown().empty());
+}
+
+// The screen's placement request moves the shown officer balloon beside the pointer once, at
+// its next update; a hidden balloon leaves the request for later.
+TEST_F(BalloonManagerTest, ThePlacementRequestMovesTheOfficerBalloonBesideThePointerOnce) {
+    CGunzeiFunc* army = PutArmy();
+    GetGameData().gunzeis[kBalloonTestArmy].mode = 1;
+    g_StrategyScreen = &Screen();
+    CCmnWindow& balloon = Window(CBalloonManager::kOfficerBalloon);
+    Balloons().ShowFor(STargetRef::Army(army));
+    ASSERT_TRUE(balloon.IsVisible());
+    const SViewPoint opened{balloon.x, balloon.y};
+    CMouseState* mouse = GetMouseState();
+    mouse->x = 400.0f;
+    mouse->y = 500.0f;
+    balloon.Update();
+    EXPECT_EQ((std::vector<int>{balloon.x, balloon.y}), (std::vector<int>{opened.x, opened.y})) << "no request";
+    Screen().m_BalloonPlacementRequest = true;
+    balloon.Update();
+    EXPECT_FALSE(Screen().m_BalloonPlacementRequest);
+    EXPECT_EQ((std::vector<int>{balloon.x, balloon.y}), (std::vector<int>{400 + 35, 500 - 84 - 10}));
+    const SViewPoint fitted = PlaceJourneyBalloonAtPointer({1250, 500}, {158, 84});
+    EXPECT_LT(fitted.x + 158, 1280) << "fitted into the free map area";
+    mouse->x = 600.0f;
+    balloon.Update();
+    EXPECT_EQ(balloon.x, 435) << "the request was used up";
+    balloon.SetVisible(false);
+    Screen().m_BalloonPlacementRequest = true;
+    balloon.Update();
+    EXPECT_TRUE(Screen().m_BalloonPlacementRequest) << "kept while the balloon is hidden";
+    EXPECT_EQ(balloon.x, 435);
+    g_StrategyScreen = nullptr;
 }
 
 TEST_F(BalloonManagerTest, SwitchingTheBalloonsOffClearsTheTargetsAndHidesEveryBalloon) {

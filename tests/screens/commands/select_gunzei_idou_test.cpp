@@ -152,8 +152,12 @@ TEST_F(ArmyMoveSelectTest, TheCursorShowsAHostileTargetAndChangesOnlyOnAChange) 
     ASSERT_GE(kinds.size(), 6u);
     EXPECT_EQ(kinds[2], kSelectHostileCursor) << "over the hostile army";
     EXPECT_EQ(kinds[5], 0) << "over a city of the player's own force";
-    // Nothing pointed, the hostile army, a friendly one, nothing again: one change each.
-    EXPECT_LE(window.cursorChanges, 4);
+    // The pick's first pass puts the normal cursor; after it, the cursor changes only where
+    // the kind seen changes: once onto the hostile army and once off it onto the city.
+    int seenChanges = 0;
+    for (std::size_t i = 1; i < kinds.size(); ++i) seenChanges += kinds[i] != kinds[i - 1] ? 1 : 0;
+    EXPECT_EQ(seenChanges, 2);
+    EXPECT_EQ(window.cursorChanges, 1 + seenChanges) << "the cursor applied again without a change";
     window.Close();
     EXPECT_EQ(GetWindowLayers().defaultCursorKind, 0) << "the close gives the normal cursor back";
 }

@@ -21,7 +21,6 @@
 #include "data/gunzei.h"
 #include "dialogs/saihensei_dlg.h"
 #include "march/army_launch.h"
-#include "march/gunzei_func.h"
 #include "rules/city_economy.h"
 #include "rules/bushou_getters.h"
 #include "rules/butai_values.h"
@@ -32,9 +31,6 @@
 #include "screens/commands/select_gunzei_idou_win.h"
 #include "screens/mapinfo/army_plate.h"
 #include "screens/strategy_screen.h"
-#include "stage/camera/camera_ctrl.h"
-#include "stage/camera/map_focus.h"
-#include "stage/core/stage.h"
 #include "tests/screens/gl/map_game_fixture.h"
 #include "tests/support/march_armies.h"
 #include "tools/tour/scripted_player.h"
@@ -105,29 +101,8 @@ bool AwReadRect(const SViewRect& r, std::vector<std::uint32_t>* out) {
     for (int i = 0; i < kAwReadFrames && !mapgl::FrameRead(); ++i)
         if (RunFrame() != 0) return false;
     if (!mapgl::FrameRead()) return false;
-    const mapgl::MapFrame& frame = mapgl::ShownFrame();
-    out->clear();
-    for (int y = r.y; y < r.y + r.height; ++y)
-        for (int x = r.x; x < r.x + r.width; ++x)
-            if (x >= 0 && y >= 0 && x < static_cast<int>(frame.width) && y < static_cast<int>(frame.height))
-                out->push_back(frame.pixels[static_cast<std::size_t>(y) * frame.width + static_cast<std::size_t>(x)]);
+    *out = mapgl::PixelsOf(mapgl::ShownFrame(), r);
     return true;
-}
-
-// The share of pixels of two reads of one rectangle that differ by more than 24 in a channel.
-double AwChangedShare(const std::vector<std::uint32_t>& a, const std::vector<std::uint32_t>& b) {
-    if (a.empty() || a.size() != b.size()) return -1.0;
-    std::size_t changed = 0;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        for (int shift = 0; shift < 24; shift += 8) {
-            const int ca = static_cast<int>((a[i] >> shift) & 0xFFu);
-            const int cb = static_cast<int>((b[i] >> shift) & 0xFFu);
-            if (ca - cb > 24 || cb - ca > 24) {
-                ++changed;
-                break;
-            }
-        }
-    return static_cast<double>(changed) / static_cast<double>(a.size());
 }
 
 // While the pick runs: after the settle frames the frame is read once, then the pick ends.
@@ -138,29 +113,17 @@ void AwDuringPick() {
         if (g_aw.pickFrames > kAwSettleFrames + kAwReadFrames) g_aw.pick->running = 0;
         return;
     }
-    const mapgl::MapFrame& frame = mapgl::ShownFrame();
-    const SViewRect& r = g_aw.plateRect;
-    for (int y = r.y; y < r.y + r.height; ++y)
-        for (int x = r.x; x < r.x + r.width; ++x)
-            g_aw.plateDuring.push_back(frame.pixels[static_cast<std::size_t>(y) * frame.width + static_cast<std::size_t>(x)]);
+    g_aw.plateDuring = mapgl::PixelsOf(mapgl::ShownFrame(), g_aw.plateRect);
     g_aw.pick->running = 0;
 }
 
 void AwShowWindow() {
     g_aw.army = mapgl::FormPlayersArmy(&g_aw.failure);
-    const CGunzeiFunc* func = g_aw.army >= 0 ? GetGunzeiFunc(static_cast<std::uint32_t>(g_aw.army)) : nullptr;
-    if (func == nullptr) {
+    if (!mapgl::LookDownOnArmy(g_aw.army, 3)) {
         if (g_aw.failure.empty()) g_aw.failure = "no army on the map";
         return;
     }
-    float x = 0.0f;
-    float y = 0.0f;
-    float z = 0.0f;
-    func->GetWorldPosition(&x, &y, &z);
     CStrategyWinMgr& s = GetStrategyWinMgr();
-    s.SetFocusCity(-1);
-    (void)GetMapFocus().FocusPlace(nullptr, 0);
-    GetStage().cameraCtrl.MoveToNow(vhgl::S_VECTOR4{x, 0.0f, z, 1.0f}, GetZoomLevelDistance(3), 0.0);
     if (!AwSettle()) return;
 
     if (g_aw.window == EAwWindow::kMovePick) {
@@ -265,8 +228,8 @@ TEST_F(ArmyWindowsSceneGlTest, TheReorganisationDialogStandsOverTheMap) {
 TEST_F(ArmyWindowsSceneGlTest, TheMovingArmysPlateLeavesTheMapWhileItsTargetIsPicked) {
     Start(EAwWindow::kMovePick, "army_move_pick_home");
     ASSERT_FALSE(g_aw.plateDuring.empty()) << "the frame during the pick was not read";
-    EXPECT_GT(AwChangedShare(g_aw.plateBefore, g_aw.plateDuring), 0.25) << "the plate still shows during the pick";
-    EXPECT_LT(AwChangedShare(g_aw.plateBefore, g_aw.plateAfter), 0.05) << "the plate is not back after the pick";
+    EXPECT_GT(mapgl::ChangedShare(g_aw.plateBefore, g_aw.plateDuring), 0.25) << "the plate still shows during the pick";
+    EXPECT_LT(mapgl::ChangedShare(g_aw.plateBefore, g_aw.plateAfter), 0.05) << "the plate is not back after the pick";
 }
 
 }  // namespace

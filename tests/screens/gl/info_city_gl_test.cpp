@@ -21,6 +21,7 @@
 #include "lists/info_city_list.h"
 #include "lists/info_force_list.h"
 #include "lists/info_list.h"
+#include "screens/mapinfo/house_balloon.h"
 #include "lists/map_city_choice.h"
 #include "screens/strategy_screen.h"
 #include "tests/screens/gl/map_game_fixture.h"
@@ -41,6 +42,8 @@ constexpr int kIcGridTolerance = 8;
 constexpr int kIcInfoMenuButton = 268;
 constexpr int kIcCityEntry = 3;
 constexpr int kIcForceEntry = 0;
+constexpr int kIcBalloonColumns = 22;
+constexpr int kIcBalloonRows = 3;
 
 struct IcShot {
     std::string name;
@@ -67,6 +70,16 @@ struct IcScene {
     int forceOff = -1;
     std::string forceSeen;
     std::string forcePicture;
+    // The building balloon over the first named building of the building page: its kind, its
+    // area against its reference, and how many of those cells changed once it hid again.
+    int balloonKind = -1;
+    int balloonOff = -1;
+    int balloonGone = -1;
+    bool balloonHid = false;
+    SViewRect balloonArea{};
+    std::string balloonGrid;
+    std::string balloonSeen;
+    std::string balloonPicture;
     // The lists on top, frame by frame, each change once.
     std::vector<std::string> log;
     std::string failure;
@@ -118,20 +131,28 @@ void IcThen(std::function<void()> next) {
     });
 }
 
-void IcShoot(const std::string& name) {
+// The next presented frame asked for; once it is read (or the wait is over) the step runs.
+void IcQueueFrame(std::function<void()> step) {
     tour::ScriptedPlayer& player = tour::GetScriptedPlayer();
     player.Queue([] {
         mapgl::AskForFrame();
         return true;
     });
-    player.Queue([name] {
+    player.Queue([step] {
         if (g_ic.done) return true;
         if (!mapgl::FrameRead() && ++g_ic.frames <= kIcWaitFrames) return false;
         g_ic.frames = 0;
+        step();
+        return true;
+    });
+}
+
+void IcShoot(const std::string& name) {
+    IcQueueFrame([name] {
         const CInfoIchiranCityList* list = IcFind<CInfoIchiranCityList>();
         if (list == nullptr) {
             IcFail(name + ": the list is gone");
-            return true;
+            return;
         }
         const mapgl::MapFrame& frame = mapgl::ShownFrame();
         IcShot shot;
@@ -150,7 +171,6 @@ void IcShoot(const std::string& name) {
         shot.seen = check.seen;
         if (check.off != 0 || mapgl::WritingReferences()) shot.picture = mapgl::KeepFrame(frame, name);
         g_ic.shots.push_back(shot);
-        return true;
     });
 }
 
@@ -169,19 +189,11 @@ void IcCloseMenu() {
 }
 
 void IcShootForce() {
-    tour::ScriptedPlayer& player = tour::GetScriptedPlayer();
-    player.Queue([] {
-        mapgl::AskForFrame();
-        return true;
-    });
-    player.Queue([] {
-        if (g_ic.done) return true;
-        if (!mapgl::FrameRead() && ++g_ic.frames <= kIcWaitFrames) return false;
-        g_ic.frames = 0;
+    IcQueueFrame([] {
         const CInfoIchiranForceList* list = IcFind<CInfoIchiranForceList>();
         if (list == nullptr) {
             IcFail("the force information list is gone");
-            return true;
+            return;
         }
         const mapgl::MapFrame& frame = mapgl::ShownFrame();
         g_ic.forceId = list->GetCheckedForceId();
@@ -192,7 +204,6 @@ void IcShootForce() {
         g_ic.forceOff = check.off;
         g_ic.forceSeen = check.seen;
         if (check.off != 0 || mapgl::WritingReferences()) g_ic.forcePicture = mapgl::KeepFrame(frame, "info_force_pane");
-        return true;
     });
 }
 
@@ -234,6 +245,69 @@ void IcLeave() {
     });
 }
 
+// The pointer over the first building with a name on the building page: its balloon shows above
+// it and is read back from the frame; the pointer leaves and the balloon hides again.
+void IcBuildingBalloon() {
+    CInfoIchiranCityList* list = IcFind<CInfoIchiranCityList>();
+    if (list == nullptr) {
+        IcFail("the list closed before the building balloon");
+        return;
+    }
+    const CCmnMarkerString* named = nullptr;
+    for (const CCmnMarkerString& m : list->markers)
+        if (m.IsVisible() && m.GetText() != nullptr && m.GetText()[0] != '\0') {
+            named = &m;
+            break;
+        }
+    if (named == nullptr) {
+        IcFail("the building page shows no building");
+        return;
+    }
+    tour::ScriptedPlayer& player = tour::GetScriptedPlayer();
+    const SViewRect r = named->GetAbsoluteRect();
+    player.QueueMove(r.x + r.width / 2, r.y + r.height / 2);
+    IcWaitFor(
+        [] {
+            const CInfoIchiranCityList* shown = IcFind<CInfoIchiranCityList>();
+            return shown != nullptr && shown->buildingBalloon.IsVisible();
+        },
+        "the building balloon");
+    IcQueueFrame([] {
+        const CInfoIchiranCityList* shown = IcFind<CInfoIchiranCityList>();
+        if (shown == nullptr) {
+            IcFail("the list closed under the building balloon");
+            return;
+        }
+        const CListHouseBalloon& balloon = shown->buildingBalloon;
+        g_ic.balloonKind = balloon.houseKind;
+        const mapgl::MapFrame& frame = mapgl::ShownFrame();
+        const SViewPoint abs = GetAbsolutePosition(balloon);
+        const SViewPoint at = PlaceHouseBalloon(abs.x, abs.y, static_cast<int>(frame.width), static_cast<int>(frame.height));
+        g_ic.balloonArea = SViewRect{at.x, at.y, CListHouseBalloon::kBackWidth, CListHouseBalloon::kHeight};
+        g_ic.balloonGrid = mapgl::GridOf(frame, g_ic.balloonArea, kIcBalloonColumns, kIcBalloonRows);
+        const mapgl::ReferenceCheck check =
+            mapgl::CheckAgainstReference("info_city_building_balloon", g_ic.balloonGrid, kIcGridTolerance);
+        g_ic.balloonOff = check.off;
+        g_ic.balloonSeen = check.seen;
+        if (check.off != 0 || mapgl::WritingReferences())
+            g_ic.balloonPicture = mapgl::KeepFrame(frame, "info_city_building_balloon");
+    });
+    // Off the building names, onto the list's head.
+    player.QueueMove(r.x + r.width / 2, list->GetAbsoluteRect().y + 8);
+    IcWaitFor(
+        [] {
+            const CInfoIchiranCityList* shown = IcFind<CInfoIchiranCityList>();
+            return shown != nullptr && !shown->buildingBalloon.IsVisible();
+        },
+        "the building balloon to hide");
+    IcQueueFrame([] {
+        g_ic.balloonHid = true;
+        const std::string after = mapgl::GridOf(mapgl::ShownFrame(), g_ic.balloonArea, kIcBalloonColumns, kIcBalloonRows);
+        g_ic.balloonGone = mapgl::CellsOff(g_ic.balloonGrid, after, kIcGridTolerance);
+    });
+    IcThen(&IcLeave);
+}
+
 void IcPage(int page) {
     CInfoIchiranCityList* list = IcFind<CInfoIchiranCityList>();
     if (list == nullptr) {
@@ -249,7 +323,7 @@ void IcPage(int page) {
         "page " + std::to_string(page));
     IcShoot("info_city_page" + std::to_string(page));
     if (page < 3) IcThen([page] { IcPage(page + 1); });
-    else IcThen(&IcLeave);
+    else IcThen(&IcBuildingBalloon);
 }
 
 void IcPickFirstCity() {
@@ -338,6 +412,14 @@ TEST_F(InfoCityGlTest, TheMenuShowsTheFourPagesOfACityThenTheFirstForcesPane) {
     EXPECT_TRUE(std::any_of(values.fills.begin(), values.fills.end(), [](float f) { return f > 0.0f; }));
     const IcShot& techs = g_ic.shots[1];
     EXPECT_TRUE(std::any_of(techs.techIcons.begin(), techs.techIcons.end(), [](int icon) { return icon >= 2035; }));
+    // The building balloon over the first building, read back, and gone again off the names.
+    EXPECT_GE(g_ic.balloonKind, 0);
+    EXPECT_LT(g_ic.balloonKind, 40);
+    EXPECT_EQ(g_ic.balloonOff, 0) << g_ic.balloonOff << " cells off the reference in " << g_ic.balloonPicture
+                                  << "; the grid seen:\n"
+                                  << g_ic.balloonSeen;
+    EXPECT_TRUE(g_ic.balloonHid);
+    EXPECT_GT(g_ic.balloonGone, kIcBalloonColumns * kIcBalloonRows / 3) << "the balloon's cells hardly changed when it hid";
     // The force information list of the first force.
     EXPECT_GE(g_ic.forceId, 0);
     EXPECT_EQ(g_ic.forceOff, 0) << g_ic.forceOff << " cells off the reference in " << g_ic.forcePicture

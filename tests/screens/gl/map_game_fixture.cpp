@@ -23,6 +23,7 @@
 #include "stage/camera/map_focus.h"
 #include "stage/core/stage.h"
 #include "march/army_launch.h"
+#include "march/gunzei_func.h"
 #include "march/target_func.h"
 #include "rules/butai_values.h"
 #include "rules/city_economy.h"
@@ -75,6 +76,30 @@ bool ReadFrameAfter(int frames) {
 std::string KeepFrame(const MapFrame& frame, const std::string& name) {
     const std::string path = fs::absolute(name + ".png").string();
     return databuild::WritePng(path, frame.width, frame.height, frame.pixels) ? path : "(not written)";
+}
+
+std::vector<std::uint32_t> PixelsOf(const MapFrame& frame, const SViewRect& r) {
+    std::vector<std::uint32_t> out;
+    for (int y = r.y; y < r.y + r.height; ++y)
+        for (int x = r.x; x < r.x + r.width; ++x)
+            if (x >= 0 && y >= 0 && x < static_cast<int>(frame.width) && y < static_cast<int>(frame.height))
+                out.push_back(frame.pixels[static_cast<std::size_t>(y) * frame.width + static_cast<std::size_t>(x)]);
+    return out;
+}
+
+double ChangedShare(const std::vector<std::uint32_t>& a, const std::vector<std::uint32_t>& b) {
+    if (a.empty() || a.size() != b.size()) return -1.0;
+    std::size_t changed = 0;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        for (int shift = 0; shift < 24; shift += 8) {
+            const int ca = static_cast<int>((a[i] >> shift) & 0xFFu);
+            const int cb = static_cast<int>((b[i] >> shift) & 0xFFu);
+            if (ca - cb > 24 || cb - ca > 24) {
+                ++changed;
+                break;
+            }
+        }
+    return static_cast<double>(changed) / static_cast<double>(a.size());
 }
 
 std::string GridOf(const MapFrame& frame, const SViewRect& r, int columns, int rows) {
@@ -168,6 +193,19 @@ bool FocusPlayersCity() {
     float cz = 0.0f;
     if (const CPlaceFunc* place = GetPlaceFunc(static_cast<std::uint32_t>(city))) place->GetWorldPosition(&cx, &cy, &cz);
     GetStage().cameraCtrl.MoveToNow(vhgl::S_VECTOR4{cx, 0.0f, cz, 1.0f}, GetZoomLevelDistance(2), 0.0);
+    return true;
+}
+
+bool LookDownOnArmy(int army, int zoomLevel) {
+    const CGunzeiFunc* func = army >= 0 ? GetGunzeiFunc(static_cast<std::uint32_t>(army)) : nullptr;
+    if (func == nullptr) return false;
+    float x = 0.0f;
+    float y = 0.0f;
+    float z = 0.0f;
+    func->GetWorldPosition(&x, &y, &z);
+    GetStrategyWinMgr().SetFocusCity(-1);
+    (void)GetMapFocus().FocusPlace(nullptr, 0);
+    GetStage().cameraCtrl.MoveToNow(vhgl::S_VECTOR4{x, 0.0f, z, 1.0f}, GetZoomLevelDistance(zoomLevel), 0.0);
     return true;
 }
 

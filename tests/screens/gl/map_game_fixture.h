@@ -39,6 +39,9 @@ std::string KeepFrame(const MapFrame& frame, const std::string& name);
 // near enough for its buildings, far enough for the land around. False without such a city.
 bool FocusPlayersCity();
 
+// No city in focus and the camera over the army's figure at the zoom level; false without one.
+bool LookDownOnArmy(int army, int zoomLevel);
+
 // An army of two units led by the player's officer, put onto the map at his present city: its id,
 // or -1 with the reason in `failure`.
 int FormPlayersArmy(std::string* failure);
@@ -47,6 +50,12 @@ int FormPlayersArmy(std::string* failure);
 [[nodiscard]] std::string GridOf(const MapFrame& frame, const SViewRect& r, int columns, int rows);
 // The cells of two grids further apart than the tolerance (every cell when their sizes differ).
 [[nodiscard]] int CellsOff(const std::string& seen, const std::string& reference, int tolerance);
+
+// The pixels of the rectangle's part on the frame, row by row.
+[[nodiscard]] std::vector<std::uint32_t> PixelsOf(const MapFrame& frame, const SViewRect& r);
+// The share of pixels of two reads of one rectangle that differ by more than 24 in a channel; -1
+// when the reads differ in size or are empty.
+[[nodiscard]] double ChangedShare(const std::vector<std::uint32_t>& a, const std::vector<std::uint32_t>& b);
 
 // A grid against the reference tests/screens/gl/<name>.txt.
 struct ReferenceCheck {

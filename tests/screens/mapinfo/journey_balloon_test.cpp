@@ -6,12 +6,16 @@
 #include <string>
 
 #include "data/city.h"
+#include "data/game.h"
 #include "data/gunzei.h"
+#include "data/house.h"
 #include "rules/city_economy.h"
 #include "screens/mapinfo/house_balloon.h"
 #include "screens/mapinfo/journey_balloon.h"
 #include "tests/rules/rules_message_fixture.h"
+#include "text/text_getters.h"
 #include "text/text_tables.h"
+#include "ui/toolkit/window_layers.h"
 
 namespace zorel::test {
 namespace {
@@ -52,6 +56,39 @@ TEST_F(JourneyPlateTest, TheBuildingBalloonKeepsOnTheScreenAndTheConditionScales
         city.hanei = static_cast<std::uint8_t>(condition);
         EXPECT_EQ(GetHouseFirstYieldShown(40, GetCityHaneiGainRateById(W::kPuyang)), shown) << condition;
     }
+}
+
+// The balloon reads the kind's rank class, its gain (scaled by the city's condition) and the
+// experience it brings from the bytes after the facility kind, and shows nothing for no kind.
+TEST_F(JourneyPlateTest, TheBuildingBalloonShowsTheKindsRankClassGainAndExperience) {
+    CHouse& house = world.Game().houses[7];
+    house.attr = {1, 4, 40, 6, 1};
+    CCity& city = world.City(W::kPuyang);
+    CListHouseBalloon balloon;
+    balloon.Setup();
+    balloon.cityId = W::kPuyang;
+    balloon.SetVisible(true);
+    struct Case {
+        int condition;
+        const char* gain;
+    };
+    for (const Case& c : {Case{1, "+40"}, Case{2, "+20"}}) {
+        city.hanei = static_cast<std::uint8_t>(c.condition);
+        balloon.SetTarget(7, 100, 100);
+        balloon.Draw();
+        EXPECT_STREQ(balloon.texts[1].text, GetKaikyuuName(4)) << c.condition;
+        EXPECT_STREQ(balloon.texts[3].text, c.gain) << c.condition;
+        EXPECT_STREQ(balloon.texts[5].text, "+6") << c.condition;
+        EXPECT_STREQ(balloon.texts[7].text, GetHouseDescription(7));
+    }
+    house.attr = {1, 9, 40, 6, 1};
+    balloon.Draw();
+    EXPECT_STREQ(balloon.texts[1].text, "") << "no rank class from 9 on";
+    balloon.texts[3].SetText("kept");
+    balloon.SetTarget(40, 100, 100);
+    balloon.Draw();
+    EXPECT_STREQ(balloon.texts[3].text, "kept") << "no kind, nothing drawn";
+    GetWindowLayers().RemoveView(&balloon);
 }
 
 }  // namespace
