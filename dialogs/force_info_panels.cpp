@@ -29,6 +29,7 @@
 #include "text/text_getters.h"
 #include "text/text_tables.h"
 #include "ui/pictures/portrait_cache.h"
+#include "ui/sprites/frame_painters.h"
 #include "ui/system/frame_hint.h"
 #include "ui/toolkit/icon_controls.h"
 #include "ui/toolkit/window_layers.h"
@@ -51,6 +52,7 @@ constexpr int kPanelMeritKind = 6;
 constexpr int kPanelItemValueMax = 9999;
 constexpr int kPanelSkillLevelMax = 9;
 constexpr int kPanelItemSkills = 30;
+constexpr RSC_SPRITE_ID kPanelGaugeBack = 1600;
 
 bool IsPanelOfficer(int id) { return id >= 0 && id < CBushou::kCount; }
 
@@ -68,6 +70,13 @@ void PlacePanel(CCmnControl& panel, int controlId, int px, int py, int w, int h)
     panel.y = py;
     panel.width = w;
     panel.height = h;
+}
+
+// A plate at (px, py) of the panel, w x h.
+void DrawPanelPlate(CPrimStretch9* prim, const CCmnView& panel, float px, float py, float w, float h) {
+    const SViewPoint at = GetAbsolutePosition(panel);
+    SetPlateSprite(prim, {static_cast<float>(at.x) + px, static_cast<float>(at.y) + py}, {w, h});
+    QueueControlPrims(prim);
 }
 
 void DrawPanelFace(CPrimSprt* prim, const CCmnView& panel, int faceId, float fx, float fy, float size) {
@@ -141,6 +150,7 @@ void CCmdForceInfoShozokutyou::SetBushou(int officer) {
 
 void CCmdForceInfoShozokutyou::Draw() {
     if (!IsVisible()) return;
+    DrawPanelPlate(&plate, *this, 133.0f, 0.0f, 48.0f, 48.0f);
     DrawPanelFace(&face, *this, faceId, 141.0f, 8.0f, 32.0f);
     for (auto& l : labels) l.Draw();
     marker.Draw();
@@ -215,6 +225,10 @@ void CCmdForceInfoJuushinPanel::Update() {
 
 void CCmdForceInfoJuushinPanel::Draw() {
     if (!IsVisible()) return;
+    for (std::size_t i = 0; i < plates.size(); ++i) {
+        if (officers[i] < 0) continue;
+        DrawPanelPlate(&plates[i], *this, 100.0f * static_cast<float>(i) + 20.0f, 48.0f, 56.0f, 56.0f);
+    }
     for (std::size_t i = 0; i < faces.size(); ++i)
         DrawPanelFace(&faces[i], *this, faceIds[i], 100.0f * static_cast<float>(i) + 24.0f, 52.0f, 48.0f);
     for (auto& l : labels) l.Draw();
@@ -318,6 +332,9 @@ void CCmdForceInfoJuushin::SetBushou(int officer, int kind) {
 
 void CCmdForceInfoJuushin::Draw() {
     if (!IsVisible()) return;
+    // The face's plate, and the plate behind the candidate's figures.
+    DrawPanelPlate(&plates[0], *this, -4.0f, -4.0f, 56.0f, 56.0f);
+    DrawPanelPlate(&plates[1], *this, 56.0f, -4.0f, static_cast<float>(width) - 56.0f, static_cast<float>(height) + 8.0f);
     DrawPanelFace(&face, *this, faceId, 0.0f, 0.0f, 48.0f);
     for (auto& l : labels) l.Draw();
     rank.Draw();
@@ -370,6 +387,35 @@ void CCmdTownJuuzokuritsu::SetTown(int town, int force) {
 
 void CCmdTownJuuzokuritsu::Draw() {
     if (!IsVisible()) return;
+    const SViewPoint at = GetAbsolutePosition(*this);
+    const SPrimPoint origin{static_cast<float>(at.x), static_cast<float>(at.y)};
+    constexpr float kGaugeX = 85.0f;
+    constexpr float kGaugeY = 8.0f;
+    constexpr float kGaugeWidth = 146.0f;
+    constexpr float kGaugeHeight = 8.0f;
+    if (townId >= 0) {
+        if (PaintStretch3(&gaugeBack, kPanelGaugeBack, {origin.x + kGaugeX, origin.y + kGaugeY}, {kGaugeWidth, kGaugeHeight},
+                          4.0f, 4.0f, 4.0f, true))
+            QueueControlPrims(&gaugeBack);
+        // The shares side by side from the left, each in its force's colour.
+        float from = 0.0f;
+        for (std::size_t i = 0; i < gaugeParts.size(); ++i) {
+            CPrimBoxFill& part = gaugeParts[i];
+            const float share = std::clamp(shares[i], 0.0f, 1.0f - from);
+            part.SetBox({origin.x + kGaugeX + kGaugeWidth * from, origin.y + kGaugeY + 1.0f},
+                        {kGaugeWidth * share, kGaugeHeight - 2.0f});
+            part.colour = GetFlagColour(colours[i], 255);
+            part.SetHidden(colours[i] < 0 || share <= 0.0f);
+            from += share;
+            if (!part.IsHidden()) QueueControlPrims(&part);
+        }
+    }
+    if (forceId >= 0 && forceId < CForce::kCount) {
+        const CForce& f = GetGameData().forces[static_cast<std::size_t>(forceId)];
+        const int colour = f.colorId < kPanelForceColours ? f.colorId : -1;
+        DrawForceFlag(&flag, {origin.x + 236.0f, origin.y}, colour, GetForceColumnValue(8, &f, nullptr, -1), 255);
+        QueueControlPrims(&flag);
+    }
     for (auto& l : labels) l.Draw();
 }
 

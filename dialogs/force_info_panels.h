@@ -19,6 +19,8 @@
 #include <vector>
 
 #include "ui/prims/prim.h"
+#include "ui/prims/prim_stretch.h"
+#include "ui/sprites/flag_painters.h"
 #include "ui/toolkit/marker_strings.h"
 #include "ui/toolkit/text_label.h"
 #include "ui/toolkit/view.h"
@@ -50,6 +52,7 @@ public:
 
     std::array<CCmnString, 5> labels{};
     CCmnMarkerString marker;
+    CPrimStretch9 plate;
     CPrimSprt face;
     int officerId = -1;
     int faceId = -1;
@@ -74,6 +77,7 @@ public:
 
     std::array<CCmnString, 5> labels{};
     std::array<CCmnMarkerString, 4> markers{};
+    std::array<CPrimStretch9, 4> plates{};
     std::array<CPrimSprt, 4> faces{};
     std::array<int, 4> officers{-1, -1, -1, -1};
     std::array<int, 4> faceIds{-1, -1, -1, -1};
@@ -120,6 +124,7 @@ public:
     std::array<CCmnString, 10> labels{};
     CCmnMarkerString marker;
     CCmnString rank;
+    std::array<CPrimStretch9, 2> plates{};
     CPrimSprt face;
     int officerId = -1;
     int faceId = -1;
@@ -142,6 +147,10 @@ public:
     std::array<float, 4> shares{};
     std::array<int, 4> colours{-1, -1, -1, -1};
     std::array<int, 4> forces{-1, -1, -1, -1};
+    // The gauge: its back and one part a force, as long as the force's share.
+    CPrimStretch3 gaugeBack;
+    std::array<CPrimBoxFill, 4> gaugeParts{};
+    SForceFlagPrims flag;
     int townId = -1;
     int forceId = -1;
 

@@ -235,8 +235,10 @@ void CCmdGundanShinsetsuDlgBase::Open() {
     forceInfo.parent = this;
     forceInfo.layer = layer;
     forceInfo.AddToFrame();
-    if (candidate_ != nullptr)
+    if (candidate_ != nullptr) {
         forceInfo.SetForce(GetBushouForceIdById(static_cast<std::uint32_t>(std::max(candidate_->actorId, 0))));
+        forceInfo.RefreshTexts();
+    }
     if (CFilterWinMgr* manager = GetFilterWinMgr()) {
         manager->systemButtons.ShowButtons(false);
         manager->systemButtons.SetEnabled(true);

@@ -128,8 +128,14 @@ void CCmdJuushinNinmeiDlgBase::Open() {
     const int head = candidate_ != nullptr ? candidate_->actorId : -1;
     headPanel.SetBushou(head);
     const CBushou* o = FindBushou(head);
-    if (o != nullptr && headKind >= 1) forcePanel.SetForce(GetBushouForceIdById(static_cast<std::uint32_t>(head)));
-    if (o != nullptr && headKind == 2) corpsPanel.SetGundan(o->GetGundanId());
+    if (o != nullptr && headKind >= 1) {
+        forcePanel.SetForce(GetBushouForceIdById(static_cast<std::uint32_t>(head)));
+        forcePanel.RefreshTexts();
+    }
+    if (o != nullptr && headKind == 2) {
+        corpsPanel.SetGundan(o->GetGundanId());
+        corpsPanel.RefreshTexts();
+    }
     SetCaption();
     UpdateSlots();
     buttonSet.SetVisible(true);

@@ -80,7 +80,9 @@ void CCmdTaishuNinmeiDlgBase::Open() {
     const int actor = candidate_ != nullptr ? candidate_->actorId : -1;
     if (const CBushou* o = FindBushou(actor); o != nullptr) {
         forcePanel.SetForce(GetBushouForceIdById(static_cast<std::uint32_t>(actor)));
+        forcePanel.RefreshTexts();
         corpsPanel.SetGundan(o->GetGundanId());
+        corpsPanel.RefreshTexts();
     }
     if (CFilterWinMgr* manager = GetFilterWinMgr()) {
         manager->systemButtons.ShowButtons(false);

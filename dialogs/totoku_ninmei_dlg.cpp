@@ -86,8 +86,10 @@ void CCmdTotokuNinmeiDlgBase::Open() {
     open_ = true;
     SetupControls();
     SetupPersonnelKeyGuide(keyGuide, this, -1);
-    if (candidate_ != nullptr && FindBushou(candidate_->actorId) != nullptr)
+    if (candidate_ != nullptr && FindBushou(candidate_->actorId) != nullptr) {
         forcePanel.SetForce(GetBushouForceIdById(static_cast<std::uint32_t>(candidate_->actorId)));
+        forcePanel.RefreshTexts();
+    }
     if (CFilterWinMgr* manager = GetFilterWinMgr()) {
         manager->systemButtons.ShowButtons(false);
         manager->systemButtons.SetEnabled(true);

@@ -195,6 +195,33 @@ TEST_F(JuushinNinmeiDlg, EachHeadKindSeatsByItsOwnPosts) {
     }
 }
 
+// The panels over the slots name the posts and the groups, and each key retainer's marker its
+// skill (or none), as soon as the dialog opens.
+TEST_F(JuushinNinmeiDlg, TheHeadsPanelsShowTheirPostsAndMarkersWhenTheDialogOpens) {
+    world.SetPlayer(W::kCaoRen);
+    CCmdJuushinNinmeiParam p = Menu(W::kCaoRen);
+    CCmnAnimeWindowWithFilter<CCmdJuushinNinmeiDlgBase> dialog;
+    dialog.SetCandidate(&p);
+    dialog.Open();
+    ASSERT_EQ(dialog.headKind, 2);
+    EXPECT_STREQ(dialog.headPanel.labels[0].GetText(), "g745");
+    const struct {
+        const char* name;
+        const CCmdForceInfoJuushinPanel& panel;
+        const char* headTitle;
+    } panels[] = {{"force", dialog.forcePanel, "g770"}, {"corps", dialog.corpsPanel, "g771"}};
+    for (const auto& c : panels) {
+        SCOPED_TRACE(c.name);
+        EXPECT_STREQ(c.panel.labels[1].GetText(), c.headTitle);
+        EXPECT_STREQ(c.panel.labels[2].GetText(), "g670");
+        EXPECT_STRNE(c.panel.labels[0].GetText(), "") << "the group's name";
+        ASSERT_GE(c.panel.officers[0], 0);
+        EXPECT_STRNE(c.panel.markers[0].GetText(), "") << "the head's marker";
+    }
+    dialog.DetachControls();
+    dialog.Close();
+}
+
 TEST_F(JuushinNinmeiDlg, TheMenusRunThroughTheDialogEqualsTheComputersChoice) {
     const std::array<int, 3> seats{W::kXun, W::kBian, W::kPi};
     CRecordSnapshot start;
