@@ -229,5 +229,78 @@ TEST_F(FigureDrawGlTest, FarSoldiersOfBothSidesShowAsSpritesInTheirSidesColour) 
     }
 }
 
+// Two blocks of 1200 soldiers before the camera, one a side: the 800 first in cull order are
+// drawn as models and the rest, past the budget though near, as their side's sprites: the frame
+// shows plenty of blue and of red where the bare map showed neither.
+TEST_F(FigureDrawGlTest, SoldiersPastTheModelBudgetShowAsSprites) {
+    StartScenario(0);
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_TRUE(SetUpUnitModelSystem());
+    DrawFrameAt(0, kFigureDrawLookX, kFigureDrawLookZ);
+    ASSERT_FALSE(HasFatalFailure());
+    const auto countSides = [this](int* blue, int* red) {
+        *blue = 0;
+        *red = 0;
+        for (int y = 0; y < kHeight; y += 2) {
+            for (int x = 0; x < kWidth; x += 2) {
+                const Rgb p = Pixel(x, y);
+                // The sprites' coats: the side's channel alone.
+                if (p.b > 150 && std::max(p.r, p.g) < 60) ++*blue;
+                if (p.r > 150 && std::max(p.g, p.b) < 60) ++*red;
+            }
+        }
+    };
+    int bareBlue = 0;
+    int bareRed = 0;
+    countSides(&bareBlue, &bareRed);
+    const vhgl::S_VECTOR4 eye = GetMainView().eye;
+    const vhgl::S_VECTOR4 look = Ground(0.0f);
+    float dx = look.x - eye.x;
+    float dz = look.z - eye.z;
+    const float across = std::sqrt(dx * dx + dz * dz);
+    ASSERT_GT(across, 0.0f);
+    dx /= across;
+    dz /= across;
+    figures::CUnitModelManager* manager = figures::GetUnitModelManager();
+    ASSERT_NE(manager, nullptr);
+    constexpr int kPerSide = 1200;
+    constexpr int kColumns = 24;
+    constexpr float kStep = 70.0f;
+    int slot = 0;
+    for (int side = 0; side < 2; ++side) {
+        const float offset = (side == 0 ? -1.0f : 1.0f) * (kColumns * kStep * 0.5f + 100.0f);
+        for (int i = 0; i < kPerSide; ++i) {
+            const float wide = offset + (static_cast<float>(i % kColumns) - (kColumns - 1) * 0.5f) * kStep;
+            const float along = static_cast<float>(i / kColumns) * kStep;
+            const float x = look.x + dx * along + dz * wide;
+            const float z = look.z + dz * along - dx * wide;
+            SUnitFigureDesc desc;
+            desc.kind = 0;
+            desc.slot = slot++;
+            desc.side = side;
+            desc.modelId = kFigureDrawModel;
+            desc.textureId = kFigureDrawModel;
+            desc.position = {x, GetStage().desc.GetTerrainHeightAt(x, z), z, 1.0f};
+            desc.angles = {0.0f, std::atan2(-dx, -dz), 0.0f, 0.0f};
+            ASSERT_NE(manager->CreateFigure(desc), nullptr);
+        }
+    }
+    DrawFrameAt(0, kFigureDrawLookX, kFigureDrawLookZ);
+    ASSERT_FALSE(HasFatalFailure());
+    const int models = manager->ModelDrawList().CountLeading();
+    EXPECT_GT(models, 0);
+    EXPECT_LE(models, 800);
+    EXPECT_GT(CountFrameBillboards(), 2 * kPerSide - 800 - 1);
+    int blue = 0;
+    int red = 0;
+    countSides(&blue, &red);
+    EXPECT_LT(bareBlue, 20);
+    EXPECT_LT(bareRed, 20);
+    if (blue < bareBlue + 200 || red < bareRed + 200) {
+        ADD_FAILURE() << blue << " blue and " << red << " red pixels (bare map " << bareBlue << " and " << bareRed << ")";
+        KeepPicture("figure_system_budget");
+    }
+}
+
 }  // namespace
 }  // namespace zorel::test
