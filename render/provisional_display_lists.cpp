@@ -68,10 +68,13 @@ namespace {
 // The object's draw items of list 0, each with the shader of its technique or, for an instanced
 // draw of `instances` copies, of its technique's instanced form.
 void DrawItems(vhgl::CScene& scene, CStageModelObject& object, const vhgl::CModelData& model, bool instanced,
-               std::uint32_t instances) {
+               std::uint32_t instances, vhgl::CShader* forced = nullptr, std::uint32_t first = 0) {
     vhgl::CSubmeshDrawer drawer(scene.device, scene.stateManager);
     vhgl::S_SUBMESH_DRAW_STATE state;
-    if (instanced) state.instanceCount[0] = static_cast<std::uint16_t>(instances > 0xFFFF ? 0xFFFF : instances);
+    if (instanced) {
+        state.instanceCount[0] = static_cast<std::uint16_t>(instances > 0xFFFF ? 0xFFFF : instances);
+        state.firstInstance[0] = static_cast<std::uint16_t>(first > 0xFFFF ? 0xFFFF : first);
+    }
     const vhgl::S_MESH_GROUP_TABLE& table = *model.meshGroups;
     bool drawn = false;
     for (std::uint32_t g = 0; g < table.listCount[0]; ++g) {
@@ -79,10 +82,10 @@ void DrawItems(vhgl::CScene& scene, CStageModelObject& object, const vhgl::CMode
         for (std::uint32_t b = 0; b < group.BindingCount(); ++b) {
             const vhgl::S_MATERIAL_BINDING& binding = group.bindings[b];
             std::int32_t index = binding.shaderIndex;
-            if (instanced && index >= 0) index = InstancedViewTechnique(static_cast<std::uint32_t>(index));
-            vhgl::CShader* shader = index >= 0 && index < static_cast<std::int32_t>(vhgl::kSceneShaderCount)
-                                        ? scene.shaders[index]
-                                        : nullptr;
+            if (instanced && index >= 0 && forced == nullptr) index = InstancedViewTechnique(static_cast<std::uint32_t>(index));
+            vhgl::CShader* shader = forced;
+            if (shader == nullptr && index >= 0 && index < static_cast<std::int32_t>(vhgl::kSceneShaderCount))
+                shader = scene.shaders[index];
             if (shader == nullptr) {
                 ++g_modelDrawStats.unbound;
                 continue;
@@ -93,6 +96,7 @@ void DrawItems(vhgl::CScene& scene, CStageModelObject& object, const vhgl::CMode
                 object.ApplyMaterial(*shader, binding);
                 ++g_modelDrawStats.materials;
             }
+            object.PrepareShader(*shader);
             const vhgl::S_SUBMESH_DRAW_ITEM item{0, 0, static_cast<std::uint16_t>(binding.submeshCount), binding.submeshes};
             const std::uint32_t passes = shader->GetPassCount();
             for (std::uint32_t pass = 0; pass < passes; ++pass) {
@@ -162,6 +166,14 @@ void DrawStageModelInstances(vhgl::CScene& scene, CStageModelObject& object, con
     g_modelDrawStats.instances += copies;
     if (!CanDraw(scene, model)) return;
     DrawItems(scene, object, *model, true, copies);
+}
+
+void DrawStageModelCopies(vhgl::CScene& scene, CStageModelObject& object, vhgl::CShader& shader, std::uint32_t first,
+                          std::uint32_t count) {
+    const vhgl::CModelData* model = object.attach.first.modelData;
+    if (object.instanceContext == nullptr || count == 0 || !CanDraw(scene, model)) return;
+    g_modelDrawStats.instances += count;
+    DrawItems(scene, object, *model, true, count, &shader, first);
 }
 
 std::int32_t InstancedViewTechnique(std::uint32_t index) {

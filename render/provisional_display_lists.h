@@ -24,6 +24,7 @@
 
 namespace vhgl {
 class CScene;
+class CShader;
 class CSceneContext;
 struct S_CAMERA;
 struct S_SG_INSTANCE_RUN;
@@ -76,6 +77,10 @@ void DrawStageModelObject(vhgl::CScene& scene, CStageModelObject& object, std::u
 // "STD-I", "STD-N" by "STD-NI"). An item whose technique has no instanced form or no shader is
 // not drawn. A node without its copy is left out.
 void DrawStageModelInstances(vhgl::CScene& scene, CStageModelObject& object, const vhgl::S_SG_INSTANCE_RUN& run);
+// An instancing object's copies first to first + count - 1 of the instance buffers its ring
+// draws from (written by its owner), every item drawn by the one shader given; nothing for 0.
+void DrawStageModelCopies(vhgl::CScene& scene, CStageModelObject& object, vhgl::CShader& shader, std::uint32_t first,
+                          std::uint32_t count);
 // The instanced form of a view technique (index 0-55), or -1 when it has none.
 [[nodiscard]] std::int32_t InstancedViewTechnique(std::uint32_t index);
 [[nodiscard]] SModelDrawStats& ModelDrawStats();

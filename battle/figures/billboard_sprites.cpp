@@ -2,15 +2,34 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <memory>
 
 #include "app/archive_pack.h"
 #include "battle/figures/figure_resources.h"
+#include "battle/figures/unit_main_model.h"
+#include "engine/device/graphics_device.h"
+#include "engine/device/stream.h"
+#include "engine/device/vertex_decl.h"
+#include "engine/scene/model_data.h"
+#include "engine/scene/model_instance.h"
+#include "engine/system/matrix.h"
+#include "platform/gfx/types.h"
 
 namespace {
 
 std::unique_ptr<CBillboardAnimationManager> g_billboardAnimations;
 std::unique_ptr<CBillboardSpriteSet> g_billboardSprites;
+
+// The instance stream of the sprite quads: the record's position, colour and frame.
+constexpr std::uint16_t kBillboardInstanceStream = 12;
+constexpr std::uint32_t kBillboardInstanceSets = 3;
+
+template <typename T>
+void BillboardRelease(T*& resource) {
+    if (resource != nullptr) (void)resource->Release();
+    resource = nullptr;
+}
 
 std::int32_t BillboardWordAt(std::span<const std::uint8_t> bytes, std::size_t at) {
     std::uint32_t v = 0;
@@ -184,6 +203,68 @@ void CUnitBillboard::Release() {
 
 CBillboardSpriteSet::CBillboardSpriteSet() { ClearBillboardSpriteSet(); }
 
+CBillboardSpriteSet::~CBillboardSpriteSet() { ReleaseBatchQuads(); }
+
+void CBillboardSpriteSet::ReleaseBatchQuads() {
+    for (auto& side : billboards_) {
+        for (CUnitBillboard& b : side) b.quad = nullptr;
+    }
+    for (const auto& quad : quads_) quad->ReleaseResources();
+    quads_.clear();
+    for (vhgl::CModelInstanceContext*& context : batchInstances_) BillboardRelease(context);
+    for (vhgl::CModelData*& model : batchModels_) BillboardRelease(model);
+}
+
+bool CBillboardSpriteSet::HasBatchQuads(int side, int troopClass) const {
+    const int s = side == 1 ? 1 : 0;
+    const int c = troopClass < 0 ? 0 : (troopClass > 2 ? 2 : troopClass);
+    return batchInstances_[static_cast<std::size_t>(s * kBillboardClasses + c)] != nullptr;
+}
+
+void CBillboardSpriteSet::MakeBatchQuads() {
+    ReleaseBatchQuads();
+    vhgl::CDX9GraphicsDevice* device = vhgl::GetGraphicsDevice();
+    const CFigureResourceSet* resources = GetFigureResourceSet();
+    if (device == nullptr || resources == nullptr) return;
+    // Every sprite row shares the plane: each batch draws its rows' copies from one instance
+    // buffer, a row's copies being its segment there.
+    const vhgl::S_DX9_VERTEX_ELEMENT elements[3] = {
+        {kBillboardInstanceStream, 0, vhgl::kElementFloat4, 0, vhgl::kUsageTexCoord, 3},
+        {kBillboardInstanceStream, 16, vhgl::kElementFloat4, 0, vhgl::kUsageColor, 1},
+        {kBillboardInstanceStream, 32, vhgl::kElementFloat2, 0, vhgl::kUsageTexCoord, 4}};
+    for (int k = 0; k < kBillboardSides * kBillboardClasses; ++k) {
+        const int firstRow = k % kBillboardClasses == 0 ? 0 : (k % kBillboardClasses == 1 ? 60 : 132);
+        vhgl::CModelData* plane = resources->GetModel(kBillboardFirstModel + firstRow);
+        if (plane == nullptr) continue;
+        const std::uint32_t n = std::min<std::uint32_t>(kBillboardInstanceCapacity, vhgl::GetMaxInstanceCount(plane));
+        vhgl::CModelData* copy = vhgl::CloneModelData(plane);
+        vhgl::CModelInstanceContext* context = nullptr;
+        if (copy != nullptr && n > 0 && vhgl::SetupInstancing(copy, device, elements, 3, n))
+            context = vhgl::CreateModelInstanceContext(copy, device, 0, kBillboardInstanceSets, nullptr, 0);
+        if (context == nullptr) {
+            BillboardRelease(copy);
+            continue;
+        }
+        batchModels_[static_cast<std::size_t>(k)] = copy;
+        batchInstances_[static_cast<std::size_t>(k)] = context;
+    }
+}
+
+void CBillboardSpriteSet::WriteBatchInstances(int batch, int buffer) {
+    vhgl::CModelInstanceContext* context = batchInstances_[static_cast<std::size_t>(batch)];
+    const SFigureSegmentBuffer<SBillboardRecord>& records = batches_[static_cast<std::size_t>(batch)];
+    if (context == nullptr || context->streamCount == 0 || records.offset <= 0) return;
+    vhgl::CDX9VertexStream* stream = context->streams[buffer][0];
+    if (stream == nullptr || stream->stride != sizeof(SBillboardRecord)) return;
+    const std::uint32_t room = std::min<std::uint32_t>(context->instanceCount, stream->size / stream->stride);
+    const std::uint32_t count = std::min(room, static_cast<std::uint32_t>(records.offset));
+    const std::uint32_t flags = stream->IsDynamic() ? platform::gfx::kLockDiscard : 0u;
+    void* out = stream->Lock(0, count * stream->stride, flags);
+    if (out == nullptr) return;
+    std::memcpy(out, records.records.data(), std::size_t{count} * sizeof(SBillboardRecord));
+    (void)stream->Unlock();
+}
+
 bool CBillboardSpriteSet::LoadBillboardSpriteSet() {
     inUse_.fill(nullptr);
     loaded_ = true;
@@ -196,6 +277,7 @@ void CBillboardSpriteSet::ReleaseBillboardSpriteSet() {
 }
 
 void CBillboardSpriteSet::ClearBillboardSpriteSet() {
+    ReleaseBatchQuads();
     for (auto& side : billboards_) {
         for (CUnitBillboard& b : side) b.Release();
     }
@@ -245,14 +327,26 @@ bool CBillboardSpriteSet::AppendRecord(int side, int image, const SBillboardReco
     return batches_[static_cast<std::size_t>(b.batch)].AppendRecord(static_cast<int>(b.entry), record);
 }
 
-void CBillboardSpriteSet::UpdateSpriteCounts() {
+void CBillboardSpriteSet::UpdateSpriteCounts(int buffer) {
+    const bool write = buffer >= 0 && buffer < static_cast<int>(kBillboardInstanceSets);
     for (int side = 0; side < kBillboardSides; ++side) {
         for (int image = 0; image < kBillboardSpriteRows; ++image) {
             CUnitBillboard& b = billboards_[static_cast<std::size_t>(side)][static_cast<std::size_t>(image)];
-            const auto records = static_cast<int>(SegmentRecords(side, image).size());
-            b.drawn = records < b.capacity ? records : b.capacity;
+            const std::span<const SBillboardRecord> records = SegmentRecords(side, image);
+            const auto count = static_cast<int>(records.size());
+            b.drawn = count < b.capacity ? count : b.capacity;
+            if (!write || b.quad == nullptr) continue;
+            const SFigureSegmentBuffer<SBillboardRecord>& batch = batches_[static_cast<std::size_t>(b.batch)];
+            const vhgl::CModelInstanceContext* context = batchInstances_[static_cast<std::size_t>(b.batch)];
+            // Copies past the instance buffer are not drawn.
+            const std::uint32_t first = b.drawn > 0 ? static_cast<std::uint32_t>(batch.starts[b.entry]) : 0u;
+            const std::uint32_t room = context != nullptr ? context->instanceCount : 0u;
+            const std::uint32_t drawn = first >= room ? 0u : std::min<std::uint32_t>(static_cast<std::uint32_t>(b.drawn), room - first);
+            b.quad->spriteCopies[static_cast<std::size_t>(buffer)] = {first, drawn};
         }
     }
+    if (!write) return;
+    for (int k = 0; k < kBillboardSides * kBillboardClasses; ++k) WriteBatchInstances(k, buffer);
 }
 
 std::span<const SBillboardRecord> CBillboardSpriteSet::SegmentRecords(int side, int image) {
@@ -274,6 +368,7 @@ const CUnitBillboard& CBillboardSpriteSet::Billboard(int side, int row) const {
 }
 
 bool CBillboardSpriteSet::BuildBillboardSpriteSet(float scale) {
+    MakeBatchQuads();
     for (int side = 0; side < kBillboardSides; ++side) {
         for (int c = 0; c < kBillboardClasses; ++c) {
             Batch(side, c).Reset(kBillboardInstanceCapacity + 1, BillboardBatchSegments(c));
@@ -314,6 +409,20 @@ bool CBillboardSpriteSet::BuildBillboardSpriteSet(float scale) {
             b.batch = side * kBillboardClasses + sprite.troopClass;
             b.entry = static_cast<std::uint32_t>(sprite.index);
             inUse_[static_cast<std::size_t>(side * kBillboardSpriteRows + row)] = &b;
+            vhgl::CModelData* copy = batchModels_[static_cast<std::size_t>(b.batch)];
+            if (!ready || copy == nullptr) continue;
+            // The quad stands at rest, its layout the sprite's extents (the set-up scale's
+            // infantry sprite is the plane as it is but 0.9 of its width).
+            auto quad = std::make_unique<CUnitMainModelObject>();
+            quad->Attach(copy, resources->GetTexture(texture));
+            quad->ReplaceInstanceData(batchInstances_[static_cast<std::size_t>(b.batch)]);
+            vhgl::S_MATRIX layout = vhgl::MatrixIdentity();
+            layout.m[0][0] = extents.x / (2.0f * kBillboardSetUpScale);
+            layout.m[1][1] = extents.y / (2.0f * kBillboardSetUpScale);
+            (void)quad->PoseAtRest(layout);
+            quad->spriteQuad = true;
+            b.quad = quad.get();
+            quads_.push_back(std::move(quad));
         }
     }
     return all;

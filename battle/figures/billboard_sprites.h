@@ -8,10 +8,17 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <vector>
 
 #include "battle/figures/figure_lists.h"
+
+class CUnitMainModelObject;
+namespace vhgl {
+class CModelData;
+class CModelInstanceContext;
+}  // namespace vhgl
 
 // ---- billboard animations ----
 inline constexpr int kBillboardAnimationCount = 192;
@@ -138,11 +145,16 @@ struct CUnitBillboard {
     std::array<std::int32_t, 6> initialFrame{};
     int batch = -1;
     std::uint32_t entry = kNoEntry;
+    // The sprite quad that draws the billboard's copies (null without a device or a picture).
+    CUnitMainModelObject* quad = nullptr;
 };
 
 class CBillboardSpriteSet {
 public:
     CBillboardSpriteSet();
+    ~CBillboardSpriteSet();
+    CBillboardSpriteSet(const CBillboardSpriteSet&) = delete;
+    CBillboardSpriteSet& operator=(const CBillboardSpriteSet&) = delete;
     // The set's working state: the table of billboards in use cleared.
     [[nodiscard]] bool LoadBillboardSpriteSet();
     void ReleaseBillboardSpriteSet();
@@ -165,8 +177,12 @@ public:
     void LayoutBatches();
     // The record into the image's segment; false without a batch or with the segment full.
     bool AppendRecord(int side, int image, const SBillboardRecord& record);
-    // Each billboard's drawn count: its segment's records, at most its capacity.
-    void UpdateSpriteCounts();
+    // Each billboard's drawn count: its segment's records, at most its capacity. With a display
+    // buffer (0-2) each batch's records also go into its instance buffer of that buffer, and each
+    // sprite quad keeps where its copies lie there.
+    void UpdateSpriteCounts(int buffer = -1);
+    // Whether the batch has its instanced sprite quad (a device and the plane model).
+    [[nodiscard]] bool HasBatchQuads(int side, int troopClass) const;
     // The records of the image's segment this frame.
     [[nodiscard]] std::span<const SBillboardRecord> SegmentRecords(int side, int image);
 
@@ -174,6 +190,14 @@ private:
     std::array<std::array<CUnitBillboard, kBillboardSpriteRows>, kBillboardSides> billboards_{};
     std::array<CUnitBillboard*, kBillboardSides * kBillboardSpriteRows> inUse_{};
     std::array<SFigureSegmentBuffer<SBillboardRecord>, kBillboardSides * kBillboardClasses> batches_{};
+    // The batches' instanced copies of the plane model and their instance buffers (three sets,
+    // one per display buffer), and the quads drawn through them.
+    void MakeBatchQuads();
+    void ReleaseBatchQuads();
+    void WriteBatchInstances(int batch, int buffer);
+    std::array<vhgl::CModelData*, kBillboardSides * kBillboardClasses> batchModels_{};
+    std::array<vhgl::CModelInstanceContext*, kBillboardSides * kBillboardClasses> batchInstances_{};
+    std::vector<std::unique_ptr<CUnitMainModelObject>> quads_;
     int builtBatches_ = 0;
     bool loaded_ = false;
 };

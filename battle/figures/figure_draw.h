@@ -125,10 +125,15 @@ public:
     // (1, 0, 0, 1) for side 1; nothing without the constant.
     void SetReplaceColour(int side);
     [[nodiscard]] int ReplaceColourConstant() const { return replaceConstant_; }
+    // The shader the far figures' sprites are drawn with (null without the pack's item 16).
+    [[nodiscard]] vhgl::CShader* ReplaceShader() const { return replaceShader_; }
     // A body object's rim colour onto the shader that draws it: with the "Rim" accessory its
     // "cRim" takes the object's entry of the buffer's highlight colours; nothing for a shader
     // without the accessory or an object without an entry in that buffer.
     void ApplyRimColour(vhgl::CShader& shader, const CUnitMainModelObject& object, int buffer) const;
+    // The same as an object is drawn: a shader with the accessory but no colour of the object in
+    // the buffer gets no rim (0, 0, 0, 0), so that it does not keep the figure drawn before.
+    void DrawRimColour(vhgl::CShader& shader, const CUnitMainModelObject& object, int buffer) const;
 
     // The buffer's colour tables emptied (the start of its late update).
     void BeginBuffer(int buffer);

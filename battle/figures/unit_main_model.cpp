@@ -1,7 +1,21 @@
 #include "battle/figures/unit_main_model.h"
 
+#include "battle/figures/figure_draw.h"
+#include "battle/figures/unit_model_system.h"
 #include "engine/scene/model_data.h"
+#include "engine/scene/model_instance.h"
 #include "engine/system/matrix.h"
+#include "render/display_list_mgr.h"
+#include "render/provisional_display_lists.h"
+
+namespace {
+
+std::uint32_t UnitReadBuffer() {
+    const CDisplayListMgr* lists = ReadingDisplayListMgr();
+    return lists != nullptr ? lists->ReadBuffer() % 3 : 0;
+}
+
+}  // namespace
 
 bool CUnitMainModelObject::PoseAtRest(const vhgl::S_MATRIX& root) {
     const vhgl::CModelData* data = attach.first.modelData;
@@ -23,6 +37,28 @@ void CUnitMainModelObject::ReleaseResources() {
     CStageModelObject::ReleaseResources();
     attach.first.nodeMatrices = nullptr;
     nodes.clear();
+    spriteQuad = false;
+    spriteCopies = {};
+}
+
+void CUnitMainModelObject::Draw(vhgl::CScene& scene, const vhgl::S_SG_INSTANCE_RUN* instances) {
+    if (!spriteQuad) {
+        CStageModelObject::Draw(scene, instances);
+        return;
+    }
+    const CClothDrawSection* cloth = GetClothDrawSection();
+    vhgl::CShader* shader = cloth != nullptr ? cloth->ReplaceShader() : nullptr;
+    if (shader == nullptr || instanceContext == nullptr) return;
+    const std::uint32_t b = UnitReadBuffer();
+    // The ring reads the set the buffer's late update wrote.
+    instanceContext->drawSet = static_cast<std::uint8_t>(b);
+    const SSpriteCopies& copies = spriteCopies[b];
+    DrawStageModelCopies(scene, *this, *shader, copies.first, copies.count);
+}
+
+void CUnitMainModelObject::PrepareShader(vhgl::CShader& shader) {
+    const CClothDrawSection* cloth = GetClothDrawSection();
+    if (cloth != nullptr && !spriteQuad) cloth->DrawRimColour(shader, *this, static_cast<int>(UnitReadBuffer()));
 }
 
 CUnitMainModelObject* CUnitModelObjectPool::Take() {

@@ -312,7 +312,15 @@ void BuildFrameBillboards(int sector) {
     for (int i = 0; CUnitMdBillboardBase* b = list.At(i); ++i) {
         if (drawn(b)) (void)b->WriteRecord(sector, *sprites, animations);
     }
-    sprites->UpdateSpriteCounts();
+    sprites->UpdateSpriteCounts(UnitModelDisplayBuffer());
+    // Each side's images with copies this frame go to its sprite coordinator.
+    CClothDrawSection& cloth = g_unitModelSystem->cloth;
+    for (int side = 0; side < kBillboardSides; ++side) {
+        for (int row = 0; row < kBillboardSpriteRows; ++row) {
+            const CUnitBillboard& b = sprites->Billboard(side, row);
+            if (b.drawn > 0 && b.quad != nullptr) (void)cloth.Sprites(side).AddRecord(b.quad, 0, false, nullptr);
+        }
+    }
 }
 
 void DrawUnitModelPasses() {
@@ -321,17 +329,26 @@ void DrawUnitModelPasses() {
     vhgl::CScene* scene = GetViewScene();
     if (lists == nullptr || scene == nullptr) return;
     const std::uint32_t b = lists->ReadBuffer();
-    bool any = false;
-    for (std::uint32_t index : {kUnitSolidList, kUnitFadingList}) {
-        if (const CDisplayListMgr::SDisplayListBase* list = lists->List(0, index)) any = any || list->HasEntries(b);
-    }
-    // A frame without figures opens no pass.
-    if (!any) return;
+    const auto hasEntries = [&](std::initializer_list<std::uint32_t> indexes) {
+        bool any = false;
+        for (std::uint32_t index : indexes) {
+            if (const CDisplayListMgr::SDisplayListBase* list = lists->List(0, index)) any = any || list->HasEntries(b);
+        }
+        return any;
+    };
+    // A frame without figures opens no pass; one without far figures no sprite pass.
+    const bool models = hasEntries({kUnitSolidList, kUnitFadingList});
+    const bool sprites = hasEntries({kUnitSpriteListSide0, kUnitSpriteListSide1});
+    if (!models && !sprites) return;
     CClothDrawSection& cloth = g_unitModelSystem->cloth;
-    if (BeginViewPass("units", GetMainView(), nullptr, EPassTarget::Figure)) {
+    if (models && BeginViewPass("units", GetMainView(), nullptr, EPassTarget::Figure)) {
         cloth.DrawUnitModelsOpaque(*scene, false);
         cloth.DrawUnitModelsBlended(*scene, false);
         cloth.DrawUnitModelsFading(*scene, false);
+        EndViewPass();
+    }
+    if (sprites && BeginViewPass("unit sprites", GetMainView(), nullptr, EPassTarget::Figure)) {
+        cloth.DrawBillboardSides(*scene);
         EndViewPass();
     }
     cloth.MarkUnitModelPassEnd();

@@ -158,6 +158,17 @@ void CClothDrawSection::ApplyRimColour(vhgl::CShader& shader, const CUnitMainMod
     if (colour != nullptr) (void)shader.SetParameterByName("cRim", vhgl::kParameterFloat4, 1, colour);
 }
 
+void CClothDrawSection::DrawRimColour(vhgl::CShader& shader, const CUnitMainModelObject& object, int buffer) const {
+    if (shader.FindAccessory("Rim") == nullptr) return;
+    const std::uint16_t entry = object.rimSlots[static_cast<std::size_t>(buffer < 0 ? 0 : buffer % kClothDisplayBuffers)];
+    if (entry != kNoRimSlot && RimColour(buffer, entry) != nullptr) {
+        ApplyRimColour(shader, object, buffer);
+        return;
+    }
+    constexpr float kNoRim[4] = {0.0f, 0.0f, 0.0f, 0.0f};
+    (void)shader.SetParameterByName("cRim", vhgl::kParameterFloat4, 1, kNoRim);
+}
+
 void CClothDrawSection::BindUnitShaders(vhgl::CScene& scene) const {
     const TechniqueShaderTable& table = GetTechniqueShaderTable();
     auto bind = [&](std::int32_t slot) {

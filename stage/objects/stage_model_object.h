@@ -55,6 +55,9 @@ public:
     // parameters while the override is on, and the picked texture into the model's first
     // texture slot and the shader's texture 17.
     void ApplyMaterial(vhgl::CShader& shader, const vhgl::S_MATERIAL_BINDING& drawItem);
+    // Before each draw item, once its shader is chosen: the object's own constants onto it
+    // (nothing here; the unit figures set their rim colour).
+    virtual void PrepareShader(vhgl::CShader& /*shader*/) {}
     // Drawn by the stage's display list: its items with the scene's shaders under its node
     // matrices; an instancing object draws the copies of its instanced nodes in one draw (and
     // nothing without them).

@@ -177,5 +177,32 @@ TEST_F(FigureDrawShadersTest, TheRimTakesTheObjectsHighlightOfTheBuffer) {
     EXPECT_EQ(Value(crowd, "cRim"), nullptr);
 }
 
+// As the figures are drawn one after another, each takes its own rim: one without a colour in the
+// buffer drawn after a highlighted one shows none rather than the other's.
+TEST_F(FigureDrawShadersTest, AFigureDrawnAfterAHighlightedOneKeepsNoRimOfIt) {
+    ASSERT_TRUE(Load(DemoUnitShaderPack()));
+    vhgl::CShader* model = ShaderOfItem(0);
+    ASSERT_NE(Value(model, "cRim"), nullptr);
+    const std::array<float, 4> gold = {1.0f, 0.8f, 0.2f, 0.6f};
+    CUnitMainModelObject lit;
+    lit.rimSlots[2] = static_cast<std::uint16_t>(cloth_->AddRimColour(2, gold));
+    CUnitMainModelObject plain;
+    // An entry past what the buffer holds counts as none.
+    CUnitMainModelObject stale;
+    stale.rimSlots[2] = 7;
+    struct Case {
+        const CUnitMainModelObject* object;
+        std::array<float, 4> rim;
+    };
+    const Case cases[] = {{&lit, gold}, {&plain, {}}, {&lit, gold}, {&stale, {}}};
+    for (const Case& c : cases) {
+        cloth_->DrawRimColour(*model, *c.object, 2);
+        for (int k = 0; k < 4; ++k) EXPECT_FLOAT_EQ(Value(model, "cRim")[k], c.rim[static_cast<std::size_t>(k)]) << k;
+    }
+    vhgl::CShader* crowd = ShaderOfItem(12);
+    cloth_->DrawRimColour(*crowd, plain, 2);
+    EXPECT_EQ(Value(crowd, "cRim"), nullptr);
+}
+
 }  // namespace
 }  // namespace zorel::test

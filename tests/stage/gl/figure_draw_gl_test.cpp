@@ -7,6 +7,7 @@
 // mismatch the picture is written next to the test's output and named.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <string>
@@ -124,6 +125,180 @@ TEST_F(FigureDrawGlTest, SoldiersOfTheFigureSystemShowWhileNearAndLeaveTheModelP
     for (int i = 0; i < kFigureDrawSoldiers; ++i) {
         const Rgb seen = Pixel(chests[static_cast<std::size_t>(i)].first, chests[static_cast<std::size_t>(i)].second);
         EXPECT_LT(Gap(seen, bare[static_cast<std::size_t>(i)]), kFigureDrawGap) << "soldier " << i;
+    }
+}
+
+// Far soldiers of both sides, beyond the distance at which figures turn to sprites but still in
+// view: they leave the model passes and are drawn as their side's sprites, blue for side 0 and red
+// for side 1, where the bare map showed something else.
+TEST_F(FigureDrawGlTest, FarSoldiersOfBothSidesShowAsSpritesInTheirSidesColour) {
+    StartScenario(0);
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_TRUE(SetUpUnitModelSystem());
+    DrawFrameAt(0, kFigureDrawLookX, kFigureDrawLookZ);
+    ASSERT_FALSE(HasFatalFailure());
+    const vhgl::S_VECTOR4 eye = GetMainView().eye;
+    const vhgl::S_VECTOR4 look = Ground(0.0f);
+    float dx = look.x - eye.x;
+    float dz = look.z - eye.z;
+    const float across = std::sqrt(dx * dx + dz * dz);
+    ASSERT_GT(across, 0.0f);
+    dx /= across;
+    dz /= across;
+    // Along the view, the first ground point far enough from the eye to be a far figure.
+    vhgl::S_VECTOR4 far{};
+    bool found = false;
+    for (float k = 0.0f; k < 20000.0f && !found; k += 100.0f) {
+        const float x = look.x + dx * k;
+        const float z = look.z + dz * k;
+        far = {x, GetStage().desc.GetTerrainHeightAt(x, z), z, 1.0f};
+        const float ex = far.x - eye.x;
+        const float ey = far.y - eye.y;
+        const float ez = far.z - eye.z;
+        found = std::sqrt(ex * ex + ey * ey + ez * ez) > 5600.0f;
+    }
+    ASSERT_TRUE(found);
+    figures::CUnitModelManager* manager = figures::GetUnitModelManager();
+    ASSERT_NE(manager, nullptr);
+    // A block of soldiers a side, one either side of the view's line.
+    constexpr int kRows = 4;
+    constexpr int kColumns = 8;
+    constexpr float kStep = 110.0f;
+    const float sideX = dz;
+    const float sideZ = -dx;
+    std::array<std::pair<int, int>, 2> centres{};
+    std::array<Rgb, 2> bare{};
+    int slot = 0;
+    for (int side = 0; side < 2; ++side) {
+        const float offset = (side == 0 ? -1.0f : 1.0f) * 900.0f;
+        const float cx = far.x + sideX * offset;
+        const float cz = far.z + sideZ * offset;
+        const vhgl::S_VECTOR4 centre{cx, GetStage().desc.GetTerrainHeightAt(cx, cz), cz, 1.0f};
+        int px = 0;
+        int py = 0;
+        ASSERT_TRUE(ScreenOfWorld({centre.x, centre.y + 100.0f, centre.z, 1.0f}, &px, &py)) << "side " << side << " is off the screen";
+        centres[static_cast<std::size_t>(side)] = {px, py};
+        bare[static_cast<std::size_t>(side)] = Pixel(px, py);
+        for (int r = 0; r < kRows; ++r) {
+            for (int c = 0; c < kColumns; ++c) {
+                const float along = (static_cast<float>(r) - 1.5f) * kStep;
+                const float wide = (static_cast<float>(c) - 3.5f) * kStep;
+                const float x = centre.x + dx * along + sideX * wide;
+                const float z = centre.z + dz * along + sideZ * wide;
+                SUnitFigureDesc desc;
+                desc.kind = 0;
+                desc.slot = slot++;
+                desc.side = side;
+                desc.modelId = kFigureDrawModel;
+                desc.textureId = kFigureDrawModel;
+                desc.position = {x, GetStage().desc.GetTerrainHeightAt(x, z), z, 1.0f};
+                desc.angles = {0.0f, std::atan2(-dx, -dz), 0.0f, 0.0f};
+                ASSERT_NE(manager->CreateFigure(desc), nullptr);
+            }
+        }
+    }
+    DrawFrameAt(0, kFigureDrawLookX, kFigureDrawLookZ);
+    ASSERT_FALSE(HasFatalFailure());
+    EXPECT_EQ(manager->ModelDrawList().CountLeading(), 0) << "every soldier is far";
+    EXPECT_EQ(CountFrameBillboards(), 2 * kRows * kColumns);
+    const std::string picture = "figure_system_sprites";
+    bool kept = false;
+    // Side 0's sprites are blue, side 1's red: somewhere about each block's middle the side's
+    // channel stands well above the other two, where the bare map did not show it.
+    for (int side = 0; side < 2; ++side) {
+        const auto [cx, cy] = centres[static_cast<std::size_t>(side)];
+        int coloured = 0;
+        for (int y = cy - 12; y <= cy + 12; ++y) {
+            for (int x = cx - 30; x <= cx + 30; ++x) {
+                if (x < 0 || y < 0 || x >= kWidth || y >= kHeight) continue;
+                const Rgb p = Pixel(x, y);
+                const int own = side == 0 ? p.b : p.r;
+                const int other = side == 0 ? std::max(p.r, p.g) : std::max(p.g, p.b);
+                if (own > 120 && own > other + 60) ++coloured;
+            }
+        }
+        const Rgb b = bare[static_cast<std::size_t>(side)];
+        const int bareOwn = side == 0 ? b.b : b.r;
+        const int bareOther = side == 0 ? std::max(b.r, b.g) : std::max(b.g, b.b);
+        EXPECT_FALSE(bareOwn > 120 && bareOwn > bareOther + 60) << "the bare map shows side " << side << "'s colour";
+        if (coloured < 20) {
+            ADD_FAILURE() << "side " << side << ": " << coloured << " pixels of its colour about its soldiers";
+            if (!kept) KeepPicture(picture);
+            kept = true;
+        }
+    }
+}
+
+// Two blocks of 1200 soldiers before the camera, one a side: the 800 first in cull order are
+// drawn as models and the rest, past the budget though near, as their side's sprites: the frame
+// shows plenty of blue and of red where the bare map showed neither.
+TEST_F(FigureDrawGlTest, SoldiersPastTheModelBudgetShowAsSprites) {
+    StartScenario(0);
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_TRUE(SetUpUnitModelSystem());
+    DrawFrameAt(0, kFigureDrawLookX, kFigureDrawLookZ);
+    ASSERT_FALSE(HasFatalFailure());
+    const auto countSides = [this](int* blue, int* red) {
+        *blue = 0;
+        *red = 0;
+        for (int y = 0; y < kHeight; y += 2) {
+            for (int x = 0; x < kWidth; x += 2) {
+                const Rgb p = Pixel(x, y);
+                // The sprites' coats: the side's channel alone.
+                if (p.b > 150 && std::max(p.r, p.g) < 60) ++*blue;
+                if (p.r > 150 && std::max(p.g, p.b) < 60) ++*red;
+            }
+        }
+    };
+    int bareBlue = 0;
+    int bareRed = 0;
+    countSides(&bareBlue, &bareRed);
+    const vhgl::S_VECTOR4 eye = GetMainView().eye;
+    const vhgl::S_VECTOR4 look = Ground(0.0f);
+    float dx = look.x - eye.x;
+    float dz = look.z - eye.z;
+    const float across = std::sqrt(dx * dx + dz * dz);
+    ASSERT_GT(across, 0.0f);
+    dx /= across;
+    dz /= across;
+    figures::CUnitModelManager* manager = figures::GetUnitModelManager();
+    ASSERT_NE(manager, nullptr);
+    constexpr int kPerSide = 1200;
+    constexpr int kColumns = 24;
+    constexpr float kStep = 70.0f;
+    int slot = 0;
+    for (int side = 0; side < 2; ++side) {
+        const float offset = (side == 0 ? -1.0f : 1.0f) * (kColumns * kStep * 0.5f + 100.0f);
+        for (int i = 0; i < kPerSide; ++i) {
+            const float wide = offset + (static_cast<float>(i % kColumns) - (kColumns - 1) * 0.5f) * kStep;
+            const float along = static_cast<float>(i / kColumns) * kStep;
+            const float x = look.x + dx * along + dz * wide;
+            const float z = look.z + dz * along - dx * wide;
+            SUnitFigureDesc desc;
+            desc.kind = 0;
+            desc.slot = slot++;
+            desc.side = side;
+            desc.modelId = kFigureDrawModel;
+            desc.textureId = kFigureDrawModel;
+            desc.position = {x, GetStage().desc.GetTerrainHeightAt(x, z), z, 1.0f};
+            desc.angles = {0.0f, std::atan2(-dx, -dz), 0.0f, 0.0f};
+            ASSERT_NE(manager->CreateFigure(desc), nullptr);
+        }
+    }
+    DrawFrameAt(0, kFigureDrawLookX, kFigureDrawLookZ);
+    ASSERT_FALSE(HasFatalFailure());
+    const int models = manager->ModelDrawList().CountLeading();
+    EXPECT_GT(models, 0);
+    EXPECT_LE(models, 800);
+    EXPECT_GT(CountFrameBillboards(), 2 * kPerSide - 800 - 1);
+    int blue = 0;
+    int red = 0;
+    countSides(&blue, &red);
+    EXPECT_LT(bareBlue, 20);
+    EXPECT_LT(bareRed, 20);
+    if (blue < bareBlue + 200 || red < bareRed + 200) {
+        ADD_FAILURE() << blue << " blue and " << red << " red pixels (bare map " << bareBlue << " and " << bareRed << ")";
+        KeepPicture("figure_system_budget");
     }
 }
 
