@@ -17,7 +17,7 @@
 
 #include "screens/mapinfo/main_army_panel.h"
 #include "screens/mapinfo/main_city_panel.h"
-#include "screens/provisional_balloon_windows.h"
+#include "screens/mapinfo/map_balloon_windows.h"
 #include "ui/prims/prim_modifiers.h"
 #include "ui/sprites/painter_common.h"
 #include "ui/toolkit/buttons.h"

@@ -200,6 +200,28 @@ bool AskPlayer(CBushou& p, const CForce& pf, int target, const CBushou* tr, cons
 
 void SetCoalitionReachForTests(CoalitionReachFn reach) { ReachForTests() = reach; }
 
+std::vector<int> ListCoalitionMembersAgainst(int t) {
+    std::vector<int> members;
+    const CBushou* tr = RulerOf(t);
+    if (tr == nullptr) return members;
+    const CGame& game = GetGameData();
+    const CForce& target = ForceAt(t);
+    const int pf = GetPlayerForceId();
+    const int pid = Id(GetPlayerBushou());
+    for (const CForce& k : game.forces) {
+        if (k.id >= kForces || k.id == t || !k.HasRuler() || GetYouseiPartner(k) != 0xFF) continue;
+        const CBushou* kr = RulerOf(k.id);
+        if (kr == nullptr || GetBushouKizunaIdById(static_cast<std::uint32_t>(Id(kr)), static_cast<std::uint32_t>(Id(tr))) != -1)
+            continue;
+        if (Id(kr) != pid && GetBushouRelationLevelById(static_cast<std::uint32_t>(Id(kr)), static_cast<std::uint32_t>(Id(tr))) >= kRelationLimit)
+            continue;
+        if (!AreForcesHostile(k.id, t, false, true)) continue;
+        if (k.id == pf && pid != Id(kr) && pid != ReadBushouId(k.juushinId[0])) continue;
+        if (CanAttack(k, target)) members.push_back(k.id);
+    }
+    return members;
+}
+
 void ProcessCoalitions() {
     CGame& game = GetGameData();
     if (IsHeroScenario(game.state.scenarioNo) || !HasHistoryDiverged(0) || game.state.sceneMode == kFieldBattle) return;
@@ -234,24 +256,12 @@ void ProcessCoalitions() {
         return a < b;
     });
     const int t = candidates.front();
-    CForce& target = ForceAt(t);
     CBushou* tr = RulerOf(t);
     if (tr == nullptr) return;
     CBushou* p = GetPlayerBushou();
     const int pid = Id(p);
 
-    std::vector<int> members;
-    for (const CForce& k : game.forces) {
-        if (k.id >= kForces || k.id == t || !k.HasRuler() || GetYouseiPartner(k) != 0xFF) continue;
-        const CBushou* kr = RulerOf(k.id);
-        if (kr == nullptr || GetBushouKizunaIdById(static_cast<std::uint32_t>(Id(kr)), static_cast<std::uint32_t>(Id(tr))) != -1)
-            continue;
-        if (Id(kr) != pid && GetBushouRelationLevelById(static_cast<std::uint32_t>(Id(kr)), static_cast<std::uint32_t>(Id(tr))) >= kRelationLimit)
-            continue;
-        if (!AreForcesHostile(k.id, t, false, true)) continue;
-        if (k.id == pf && pid != Id(kr) && pid != ReadBushouId(k.juushinId[0])) continue;
-        if (CanAttack(k, target)) members.push_back(k.id);
-    }
+    std::vector<int> members = ListCoalitionMembersAgainst(t);
     auto influence = [](int f) {
         const CBushou* r = RulerOf(f);
         return r != nullptr ? static_cast<int>(r->intimacyTotal) : 0;

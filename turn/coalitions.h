@@ -4,7 +4,14 @@
 // at its end the members that never fought the target pay for it.
 #pragma once
 
+#include <vector>
+
 void ProcessCoalitions();
+// The forces that would band against the force t at a quarter month, unsorted: each ruled one
+// not allied, not bound to t's ruler nor (but for the player) on close terms with him, at odds
+// with t and able to march on it; the player's force only when he rules it or is its first key
+// retainer. Empty for a force without ruler.
+[[nodiscard]] std::vector<int> ListCoalitionMembersAgainst(int t);
 void ProcessCoalitionTerm();
 
 // For tests: whether a force can march on the target, in place of the road search of its cities

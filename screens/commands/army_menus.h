@@ -13,7 +13,7 @@
 
 #include "screens/commands/onmap_menu.h"
 #include "march/target_ref.h"
-#include "screens/provisional_balloon_windows.h"
+#include "screens/mapinfo/map_balloon_windows.h"
 
 inline constexpr int kArmyMenuWindowId = 1514;
 inline constexpr int kArmyMenuMoveId = 1515;

@@ -5,7 +5,7 @@
 #include <array>
 #include <cstddef>
 
-#include "screens/provisional_balloon_windows.h"
+#include "screens/mapinfo/map_balloon_windows.h"
 #include "ui/prims/prim.h"
 #include "ui/prims/prim_stretch.h"
 #include "ui/sprites/flag_painters.h"

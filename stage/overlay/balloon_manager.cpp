@@ -26,7 +26,7 @@
 #include "rules/force_members.h"
 #include "rules/player.h"
 #include "screens/mapinfo/journey_balloon.h"
-#include "screens/provisional_balloon_windows.h"
+#include "screens/mapinfo/map_balloon_windows.h"
 #include "screens/strategy_screen.h"
 #include "stage/camera/camera_ctrl.h"
 #include "stage/core/stage.h"

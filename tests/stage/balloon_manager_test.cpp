@@ -30,7 +30,7 @@
 #include "march/target_func.h"
 #include "render/view_set.h"
 #include "screens/mapinfo/journey_balloon.h"
-#include "screens/provisional_balloon_windows.h"
+#include "screens/mapinfo/map_balloon_windows.h"
 #include "screens/strategy_screen.h"
 #include "stage/core/stage.h"
 #include "stage/core/stage_position.h"

@@ -30,7 +30,7 @@
 #include "render/view_set.h"
 #include "rules/city_values.h"
 #include "rules/game_start.h"
-#include "screens/provisional_balloon_windows.h"
+#include "screens/mapinfo/map_balloon_windows.h"
 #include "screens/strategy_screen.h"
 #include "stage/camera/camera_ctrl.h"
 #include "stage/core/stage.h"

@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "screens/provisional_balloon_windows.h"
+#include "screens/mapinfo/map_balloon_windows.h"
 #include "stage/overlay/balloon_manager.h"
 #include "tests/ui/toolkit_harness.h"
 #include "ui/instances/map_balloons.h"

@@ -1,22 +1,38 @@
 #include "tools/driver/coalition_player.h"
 
+#include <algorithm>
+#include <cstddef>
+#include <cstdio>
 #include <deque>
 #include <functional>
+#include <vector>
 
 #include "app/frame.h"
 #include "app/frame_stack.h"
+#include "data/game.h"
 #include "platform/headless/input_feed.h"
 #include "platform/window.h"
+#include "rules/diplomacy_records.h"
+#include "rules/force_relations.h"
+#include "rules/player.h"
 #include "screens/commands/rengou_sanka_win.h"
 #include "screens/mapinfo/rengou_confirm_dlg.h"
 #include "ui/system/yes_no_box.h"
 #include "ui/toolkit/input_state.h"
+#include "turn/coalitions.h"
 #include "ui/toolkit/window_layers.h"
 
 namespace {
 
 // Frames a confirmation may take before its run is ended.
 constexpr int kCoalitionFrameLimit = 3000;
+// The set-up option of the game's level, and the easy level.
+constexpr std::size_t kLevelOption = 0;
+constexpr std::uint8_t kEasyLevel = 0;
+// The staged mark of a broken agreement lasts the day.
+constexpr int kMarkDays = 1;
+// The fewest forces that band together.
+constexpr std::size_t kCoalitionMembers = 3;
 
 int g_answered = 0;
 
@@ -102,3 +118,42 @@ void DeclineCoalitionsThroughTheirDialog() {
 }
 
 int CoalitionDialogsAnswered() { return g_answered; }
+
+void StageCoalitionInvitation() {
+    CGame& game = GetGameData();
+    if (game.state.coalitionTargetForce < CForce::kCount || g_answered > 0) return;
+    const int pf = GetPlayerForceId();
+    const int today = static_cast<int>(game.GetDayCount());
+    if (game.state.option[kLevelOption] != kEasyLevel) {
+        game.state.option[kLevelOption] = kEasyLevel;
+        std::printf("coalition staging from day %d: easy level\n", today);
+    }
+    // Of the forces that the player's would band against, the one with the most such forces.
+    CForce* marked = nullptr;
+    std::size_t most = 0;
+    for (CForce& force : game.forces) {
+        if (force.id >= CForce::kCount || force.id == pf || !force.HasRuler() || GetForceBrokeFaithUntilDay(force) > today) continue;
+        const std::vector<int> members = ListCoalitionMembersAgainst(force.id);
+        if (members.size() < kCoalitionMembers || std::find(members.begin(), members.end(), pf) == members.end()) continue;
+        if (members.size() > most) {
+            most = members.size();
+            marked = &force;
+        }
+    }
+    if (marked == nullptr) return;
+    SetForceBrokeFaithUntilDay(*marked, today + kMarkDays);
+    const int asked = g_answered;
+    ProcessCoalitions();
+    std::printf("coalition staged on day %d: force %d marked for a broken agreement, %zu forces against it: ", today,
+                marked->id, most);
+    if (game.state.coalitionTargetForce != marked->id) {
+        std::printf("none formed\n");
+        return;
+    }
+    int members = 0;
+    for (const CForce& force : game.forces) members += force.id < CForce::kCount && IsCoalitionMember(force) ? 1 : 0;
+    const CForce* own = pf >= 0 && pf < CForce::kCount ? &game.forces[static_cast<std::size_t>(pf)] : nullptr;
+    std::printf("formed by %d forces, leader %d; the player %s, %s\n", members, game.state.coalitionLeaderForce,
+                g_answered > asked ? "asked in the dialog" : "not asked",
+                own != nullptr && IsCoalitionMember(*own) ? "his force joined" : "his force stands aside");
+}

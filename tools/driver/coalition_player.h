@@ -8,3 +8,10 @@
 // does not end within its frame limit has its run ended and is not counted).
 void DeclineCoalitionsThroughTheirDialog();
 [[nodiscard]] int CoalitionDialogsAnswered();
+
+// For --coalition, each day from its first until the player has been asked: the game is played
+// at the easy level, where any force may be feared; on a day when the player's force and at
+// least two others could march on a force, the one with the most such forces carries the mark
+// of a broken agreement for the day and the coalition rule of the quarter month is run then, so
+// that it may band them against it and invite the player. Says what it set and what came of it.
+void StageCoalitionInvitation();

@@ -138,6 +138,11 @@
 // --council   on day K the player's ruler calls his force's council from the government office's
 //             menu, its order dialog worked through the headless input (the first officer offered
 //             summoned, OK); in the meeting his proposal and his vote go through their dialogs
+// --coalition from day K the game is played at the easy level, and on each day until the player
+//             is asked when his force and two others could march on a force, that force is marked
+//             for a broken agreement for the day and the quarter month's coalition rule is run
+//             then, which may band them against it and invite him (he declines in the dialog, as
+//             in every run)
 //
 // The driver runs on the headless back end's frame clock: a frame moves the clock on by its own
 // length instead of waiting for it, so a day takes no real time and the frames, fades and films
@@ -297,6 +302,8 @@ struct Options {
     int stratagemsAt = -1;
     int houseAt = -1;
     int councilAt = -1;
+    // The day of the staged coalition of --coalition.
+    int coalitionAt = -1;
     // The row of the state-title list the player takes when his force is to bear a title (-1: he
     // leaves the list without one).
     int titleRow = -1;
@@ -416,7 +423,7 @@ int Usage() {
                  "                    [--battle-save-at F] [--after-battle N] [--after-battle-save 0|1] [--order K] [--house-at K] [--council K] [--planner-trace 0|1]\n"
                  "                    [--envoys K] [--own-envoy 0|1] [--share K] [--rewards K] [--title ROW] [--supreme K]\n"
                  "                    [--sortie K] [--stratagems K] [--captives 0|1] [--corps K] [--capture K]\n"
-                 "                    [--social K]\n");
+                 "                    [--social K] [--coalition K]\n");
     return 2;
 }
 
@@ -506,6 +513,8 @@ bool ParseOptions(int argc, char** argv, Options* options) {
             if (!ParseNumber(value, 1, 65534, &options->supremeAt)) return false;
         } else if (std::strcmp(name, "--council") == 0) {
             if (!ParseNumber(value, 1, 65534, &options->councilAt)) return false;
+        } else if (std::strcmp(name, "--coalition") == 0) {
+            if (!ParseNumber(value, 1, 65534, &options->coalitionAt)) return false;
         } else if (std::strcmp(name, "--march") == 0) {
             options->march = value;
         } else if (std::strcmp(name, "--answers") == 0) {
@@ -1039,6 +1048,7 @@ void OnHour(int hour) {
     if (g_options.houseAt >= 0 && !g_houseRaised && game.GetDayCount() >= g_options.houseAt) RaisePlayersCityCommerce();
     if (g_options.councilAt >= 0 && !g_councilDone && game.GetDayCount() >= g_options.councilAt) g_councilDue = true;
     if (g_councilDone && !g_councilMeetingDone) g_councilMeetingDue = true;
+    if (g_options.coalitionAt >= 0 && game.GetDayCount() >= g_options.coalitionAt) StageCoalitionInvitation();
     if (game.GetDayCount() > 0 && game.GetDayCount() % kDaysPerYear == 0) {
         std::printf("memory after game year %d: %ld KiB\n", game.GetDayCount() / kDaysPerYear, ResidentKib());
         const double cpu = g_meter.CpuSoFar();

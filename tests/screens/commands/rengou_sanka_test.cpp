@@ -8,9 +8,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
+#include "app/game_heap.h"
 #include "app/ui_colors.h"
 #include "data/force.h"
 #include "data/force_color.h"
@@ -20,8 +23,10 @@
 #include "screens/mapinfo/rengou_confirm_dlg.h"
 #include "stage/overlay/provisional_selection_display.h"
 #include "text/message_manager.h"
+#include "tests/rules/rules_message_fixture.h"
 #include "tests/screens/commands/select_harness.h"
 #include "tools/driver/coalition_player.h"
+#include "ui/system/filter_win_mgr.h"
 #include "ui/system/yes_no_box.h"
 
 namespace zorel::test {
@@ -181,6 +186,44 @@ TEST_F(RengouSankaTest, TheRecordTakesTheTargetsRulerOrIsClearedForABadTarget) {
     EXPECT_EQ(param.targetForce, -1);
     EXPECT_EQ(param.targetRuler, -1);
     EXPECT_TRUE(param.members.empty());
+}
+
+// The question's caption is cut to 43 bytes for the dialog and 64 for the filter's caption bar,
+// each between characters: the text puts a double-byte character across each limit.
+TEST_F(RengouSankaTest, TheConfirmationsCaptionsAreCutBetweenCharactersAtTheirLimits) {
+    std::string source = "AB";
+    for (int i = 0; i < 21; ++i) source += "聯";  // bytes 2-43: the last one across byte 43
+    source += "C";                                   // byte 44
+    for (int i = 0; i < 15; ++i) source += "軍";  // bytes 45-74: one across byte 64
+    // The message set lives on a game heap of the test's own.
+    constexpr std::size_t kHeap = 1u << 20;
+    void* region = std::aligned_alloc(4096, kHeap);
+    ASSERT_NE(region, nullptr);
+    ASSERT_TRUE(GetGameHeap().Init(region, kHeap));
+    LoadTestMessages({{kRengouConfirmAskMessage, source}});
+    const std::string whole = GetMessage(kRengouConfirmAskMessage);
+
+    SRengouConfirmParam param;
+    param.Init();
+    param.targetForce = World::kWei;
+    param.members = members_;
+    param.mode = 0;
+    param.SetTargetRuler();
+    std::string filterCaption;
+    Script({{{5, 5, 0}, false, [&] {
+                 if (const CFilterWinMgr* manager = GetFilterWinMgr()) filterCaption = manager->caption;
+             }},
+            {{5, 5, 0}, true}});
+    CRengouConfirmDlgBase dialog;
+    dialog.param = &param;
+    dialog.Run();
+    ReleaseMessageSet();
+    GetGameHeap().Detach();
+    std::free(region);
+    ASSERT_EQ(whole.size(), 75u);
+    EXPECT_EQ(std::string(dialog.caption), whole.substr(0, 42));
+    ASSERT_NE(GetFilterWinMgr(), nullptr);
+    EXPECT_EQ(filterCaption, whole.substr(0, 63));
 }
 
 TEST_F(RengouSankaTest, TheConfirmationsRunCaptionsTheSelectionAndHandsBackItsAnswer) {

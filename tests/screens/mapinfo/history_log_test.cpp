@@ -1,6 +1,7 @@
 // The event log and the history dialog over the map fixture: the entries the log takes in one a
 // slide with a sound each, the log kinds it leaves to the dialog, the ring wrapped at 2000 in
-// the dialog (oldest first, opened at the newest), and the dates by the clamped scenario start.
+// the dialog (oldest first, opened at the newest), the dates by the clamped scenario start, and
+// a title or text without its end shown empty.
 #include "screens/mapinfo/jishou_log.h"
 
 #include <gtest/gtest.h>
@@ -153,6 +154,29 @@ TEST_F(HistoryLogTest, TheDialogHoldsTheWrappedRingOldestFirstOpenedAtTheNewest)
     EXPECT_EQ(shortOne.entries.size(), 12u);
     EXPECT_EQ(shortOne.scrollBar.position, 0u);
     shortOne.Close();
+}
+
+// A title or text that fills its field to the last byte (as a save body may hold) is shown as
+// empty; one that ends before it is shown whole.
+TEST(HistoryLogShownTexts, AFieldWithoutItsEndIsShownEmpty) {
+    struct Case {
+        std::size_t titleBytes;
+        std::size_t textBytes;
+        const char* title;
+        const char* text;
+    };
+    const std::string text62(62, 'x');
+    for (const Case& c : {Case{3, 62, "TTT", "whole"}, Case{4, 62, "", "whole"}, Case{3, 63, "TTT", ""},
+                          Case{4, 63, "", ""}}) {
+        CJishou entry;
+        entry.title.fill('\0');
+        entry.text.fill('\0');
+        std::fill_n(entry.title.begin(), c.titleBytes, 'T');
+        std::fill_n(entry.text.begin(), c.textBytes, 'x');
+        const std::string expectedText = std::string(c.text) == "whole" ? text62 : "";
+        EXPECT_EQ(std::string(GetJishouShownTitle(entry)), c.title) << c.titleBytes << " title bytes";
+        EXPECT_EQ(std::string(GetJishouShownText(entry)), expectedText) << c.textBytes << " text bytes";
+    }
 }
 
 }  // namespace

@@ -30,7 +30,7 @@
 #include "march/figures/gunzei_manager.h"
 #include "march/road_graph.h"
 #include "march/target_func.h"
-#include "screens/provisional_balloon_windows.h"
+#include "screens/mapinfo/map_balloon_windows.h"
 #include "screens/strategy_screen.h"
 #include "stage/core/stage.h"
 #include "stage/objects/city_object.h"

@@ -1,9 +1,7 @@
-// Stand-in until the map information windows are built.
-// The map's balloon windows: plain framed panels with one caption line (the city's name, the army
-// leader's name, a region's text), each keeping the references and lists the map balloons give
-// it (the town and gate balloons have files of their own in screens/mapinfo/). They are set up once on their layer, hidden, and then only
-// shown (Open, after a refresh of the caption) and hidden (Close); the army balloon and the
-// domestic and training balloons are in screens/mapinfo/. Main thread only.
+// The map's balloon windows in the forms the balloon manager keeps, one of each: each window of
+// screens/mapinfo/ over its animated frame, shaped by its slot's row of the balloon table. They
+// are set up once on their layer, hidden, and then only shown (Open, after a refresh) and hidden
+// (Close). Main thread only.
 #pragma once
 
 #include <cstdint>
@@ -41,7 +39,7 @@ public:
     }
 };
 
-// The region balloon: a plain window.
+// The region balloon, without an animated frame.
 class CBalloonChiikiInfoWin : public CMapBalloon<CBalloonChiikiInfoWinBase, kMapBalloonRegion> {};
 
 using CCityBalloonWin = CMapBalloon<CCmnInitAnimeWindow<CBalloonCityInfoWinBase>, kMapBalloonCity>;
