@@ -161,6 +161,8 @@ void CCmdShutsujinDlgBase::Close() {
     if (!open_) return;
     open_ = false;
     ResetSortieDialogLink();
+    // The plan's routes are the dialog's: the map keeps none of them once it has gone.
+    GetStage().arrows.ClearRouteArrows();
     CCmdDlgBase::Close();
 }
 

@@ -312,11 +312,8 @@ void CStageArrows::ClearRouteArrows() {
 }
 
 void CStageArrows::Update() {
-    // Stored and planned routes show only while play waits for orders or has ended.
-    if (StrategyLoopMode == kStageArrowsClockRuns) {
-        data.ClearAll();
-        plannedRoutes.clear();
-    }
+    // Stored routes show only while play waits for orders or has ended.
+    if (StrategyLoopMode == kStageArrowsClockRuns) data.ClearAll();
     state = requestedState;
     if (state == kPreviewRequested) {
         requestedState = kPreviewActive;

@@ -109,7 +109,8 @@ public:
     // A route of an army not yet on the map: searched on the roads from the start through the
     // references in order and kept (at most kRecords of them; nothing for an empty list). A route
     // the roads do not join is kept with no nodes and draws nothing. Drawn as the stored routes
-    // are; a running clock clears them as it clears those.
+    // are, but kept while the clock runs too (a plan is made in a dialog that holds the clock,
+    // whatever the loop's mode): they go only when cleared.
     void AddRouteArrow(const STargetRef& from, const std::vector<STargetRef>& along);
     // Every route arrow of the map: the stored routes and the planned ones.
     void ClearRouteArrows();

@@ -196,6 +196,13 @@ TEST_F(SortieDlg, TheRoutesLeaveOutAWaypointThatIsTheArmysOwnBase) {
     exec->target.Clear();
     dialog->DrawSortieRoutes();
     EXPECT_TRUE(arrows.plannedRoutes.empty());
+    // The dialog's close takes its routes off the map.
+    exec->target.SetCity(&world.City(W::kXinye));
+    dialog->Open();
+    dialog->DrawSortieRoutes();
+    ASSERT_EQ(arrows.plannedRoutes.size(), 2u);
+    dialog->Close();
+    EXPECT_TRUE(arrows.plannedRoutes.empty());
 }
 
 TEST_F(SortieDlg, TheOutlineSumsUpThePlannedArmies) {

@@ -640,12 +640,12 @@ TEST_F(StageArrowsFrameTest, APlannedRouteFromAPlaceIsSearchedAlongItsReferences
     EXPECT_EQ(arrows_->plannedRoutes.size(), CStageArrowData::kRecords);
     EXPECT_EQ(arrows_->plannedRoutes.back().along.front(), STargetRef::Node(GetNode(1)));
 
-    // A paused clock keeps them, a running one clears them.
-    arrows_->Update();
-    EXPECT_EQ(arrows_->plannedRoutes.size(), CStageArrowData::kRecords);
-    StrategyLoopMode = kLoopRun;
-    arrows_->Update();
-    EXPECT_TRUE(arrows_->plannedRoutes.empty());
+    // The clock's mode leaves them: only a clear takes them away.
+    for (const int mode : {kLoopPaused, kLoopRun}) {
+        StrategyLoopMode = mode;
+        arrows_->Update();
+        EXPECT_EQ(arrows_->plannedRoutes.size(), CStageArrowData::kRecords) << mode;
+    }
     StrategyLoopMode = kLoopPaused;
 
     // Clearing the route arrows takes the armies' stored routes with the planned ones.
