@@ -60,6 +60,21 @@ bool ArrowsBenchLoadRoad() {
     return read;
 }
 
+// A cleared game with the road loaded and the marker buffer made; false (the run skipped with the
+// reason) otherwise.
+bool ArrowsBenchStart(benchmark::State& state) {
+    GetGameData().Clear();
+    if (!ArrowsBenchLoadRoad()) {
+        state.SkipWithError("the road does not load");
+        return false;
+    }
+    if (CreateArrowMarkerBuffer() == nullptr) {
+        state.SkipWithError("no marker buffer");
+        return false;
+    }
+    return true;
+}
+
 // An army in use standing at the node.
 CGunzeiFunc* ArrowsBenchArmy(std::uint32_t index, const CNode* node) {
     CGunzeiFunc* army = GetGunzeiFunc(index);
@@ -69,15 +84,7 @@ CGunzeiFunc* ArrowsBenchArmy(std::uint32_t index, const CNode* node) {
 }
 
 void BM_RouteArrowsShareOfTheMapFrame(benchmark::State& state) {
-    GetGameData().Clear();
-    if (!ArrowsBenchLoadRoad()) {
-        state.SkipWithError("the road does not load");
-        return;
-    }
-    if (CreateArrowMarkerBuffer() == nullptr) {
-        state.SkipWithError("no marker buffer");
-        return;
-    }
+    if (!ArrowsBenchStart(state)) return;
     const int savedMode = StrategyLoopMode;
     StrategyLoopMode = kLoopPaused;
     GetStage().cameraCtrl.distance = GetZoomLevelDistance(3);
@@ -147,15 +154,7 @@ void BM_RouteArrowsShareOfTheMapFrame(benchmark::State& state) {
 BENCHMARK(BM_RouteArrowsShareOfTheMapFrame)->Unit(benchmark::kMillisecond)->Iterations(kArrowsBenchFrames)->UseManualTime();
 
 void BM_SortieRoutesSixtyPlannedArmies(benchmark::State& state) {
-    GetGameData().Clear();
-    if (!ArrowsBenchLoadRoad()) {
-        state.SkipWithError("the road does not load");
-        return;
-    }
-    if (CreateArrowMarkerBuffer() == nullptr) {
-        state.SkipWithError("no marker buffer");
-        return;
-    }
+    if (!ArrowsBenchStart(state)) return;
     GetStage().cameraCtrl.distance = GetZoomLevelDistance(3);
     const float middle = static_cast<float>(kArrowsBenchStep * SRouteRecord::kMaxNodes / 2) * 0.48828125f;
     GetMainView().eye = vhgl::S_VECTOR4{middle, 20000.0f, 0.0f, 1.0f};
