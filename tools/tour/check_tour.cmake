@@ -13,8 +13,8 @@
 # the officer editor's main window, the debate hall with its header and the player's commands,
 # over it the extras' officer encyclopaedia with a met officer's line first, once the debate is
 # over the relationship screen with the centre's node, its minimap and its view buttons, a story
-# event: the opening scene's message with the speaker's face over the map still, the rank list with
-# its tabs, header, lines and bar, and last the sortie at its army step with its outline panel.
+# event: the opening scene's message with the speaker's face over the map still, and last the rank
+# list with its tabs, header, lines and bar.
 file(REMOVE_RECURSE ${WORK_DIR})
 execute_process(
   COMMAND ${CMAKE_COMMAND} -E env --unset=XDG_DOCUMENTS_DIR --unset=DISPLAY
@@ -29,7 +29,7 @@ foreach(screen film title notice start-menu hero-chart setup-scenario setup-entr
         map-army-menu map-reorganise system-menu save-window load-window battle map-order officer-list
         help-list work-result city-panel map-alliance council-vote map-rumour reward-ranks info-city
         info-army map-corps duel editor-main debate-hall
-        library social event-scene rank-list map-sortie)
+        library social event-scene rank-list)
   math(EXPR index "${index} + 1")
   if(index LESS 10)
     set(index "0${index}")

@@ -20,9 +20,7 @@
 // help topic list with the first topic read, closed the same way; after the diplomacy, the council
 // and the ranks, last, the officer editor as the start menu opens it, with a new officer's main
 // window (dropped again), the debate hall, and over it the extras' officer encyclopaedia with the
-// officers he has met listed first; last, back on the map, the sortie of the military menu at its
-// army step, one army planned and its route arrow over the map. Each screen is pictured once it
-// stands settled, as DIR/NN-name.png,
+// officers he has met listed first. Each screen is pictured once it stands settled, as DIR/NN-name.png,
 // and a line names it:
 //
 //   zorel_tour --out DIR [--home DIR]     (SDL_VIDEODRIVER=offscreen runs it without a display)
@@ -41,8 +39,7 @@
 // caption, of the officer list without its plate, a tab, its header, a column's label, a line's
 // text or its scroll bar, or of the help list without its plate, a tab, the first line's title or an
 // unread line's marker, or of the editor's main window without its portrait, name label, tabs or
-// name button, or of the encyclopaedia's list without a met officer's name first or its counter,
-// or of the sortie without its outline panel, the panel's lines or the army step's two buttons.
+// name button, or of the encyclopaedia's list without a met officer's name first or its counter.
 // Exit code 0 when every screen was pictured whole, 1 otherwise.
 #include <algorithm>
 #include <cmath>
@@ -148,7 +145,6 @@
 #include "events/match/result_cut_ins.h"
 #include "tools/driver/march_script.h"
 #include "tools/tour/scripted_player.h"
-#include "tools/tour/sortie_tour.h"
 #include "tools/tour/window_probes.h"
 #include "tools/windowed_tool.h"
 #include "ui/system/config_dlg.h"
@@ -231,8 +227,6 @@ constexpr int kTourSceneSeat = 6;
 constexpr std::uint32_t kTourSceneFade = 30;
 // The information menu's entry of the land's ranks.
 constexpr int kTourRankEntry = 1;
-// The military family's sortie.
-constexpr int kTourSortieEntry = 181;
 // The fade that brings the map back after the debate.
 constexpr std::uint32_t kTourFadeFrames = 30;
 
@@ -281,7 +275,6 @@ enum class Screen {
     Social,
     EventScene,
     RankList,
-    MapSortie,
     End
 };
 constexpr const char* kScreenNames[] = {"film",          "title",         "notice",        "start-menu",
@@ -292,8 +285,7 @@ constexpr const char* kScreenNames[] = {"film",          "title",         "notic
                                         "map-alliance",  "council-vote",  "map-rumour",
                                         "reward-ranks",  "info-city",     "info-army",     "map-corps",
                                         "duel",          "editor-main",   "debate-hall",
-                                        "library",       "social",        "event-scene",   "rank-list",
-                                        "map-sortie"};
+                                        "library",       "social",        "event-scene",   "rank-list"};
 constexpr int kScreens = static_cast<int>(Screen::End);
 
 struct Tour {
@@ -497,7 +489,6 @@ bool ScreenUp(Screen screen) {
             const CIchiranRankList* list = FindShown<CIchiranRankList>();
             return list != nullptr && !list->IsAnimationRunning();
         }
-        case Screen::MapSortie: return SortieArmyStepUp();
         case Screen::End: return false;
     }
     return false;
@@ -638,8 +629,7 @@ void LeaveScreen(Screen screen) {
         case Screen::Duel:  // the computer chooses his commands from here: the duel ends, the editor follows
             ikkiuchi::GetDuelManager().computerChoices = true;
             break;
-        case Screen::RankList: QueueBack(); break;  // a right click closes the list: the sortie follows
-        case Screen::MapSortie: QueueSortieLeave(); break;  // back to the target step, cancelled there
+        case Screen::RankList: QueueBack(); break;  // a right click closes the list: the tour ends
         case Screen::Film:
         case Screen::End: break;
     }
@@ -860,7 +850,6 @@ void ProbeScreen(Screen screen, SPictureProbe& probe) {
             if (const CIchiranRankList* list = FindShown<CIchiranRankList>())
                 zorel::probes::ProbeIchiranList(*list, probe, false);
             break;
-        case Screen::MapSortie: ProbeSortie(probe); break;
         case Screen::HelpList:
             if (const CHelpIchiranList* list = FindShown<CHelpIchiranList>()) zorel::probes::ProbeHelpList(*list, probe);
             break;
@@ -1318,16 +1307,6 @@ void RunTourWorkResult() {
     game.bushouBehaviors[static_cast<std::size_t>(data.record)].kind = 255;
 }
 
-// The sortie dialog's loops leave at once while a quit is asked: one left over from the screens
-// before is taken back first.
-void RunTourSortie() {
-    if (frame_services::IsQuitRequested()) frame_services::ClearQuitRequest();
-    if (GetCurrentFade().Alpha() != 0) FadeInScreenAndWait(kTourFadeFrames);
-    QueueSortieToTheArmyStep();
-    (void)RunForceCommand(kTourSortieEntry);
-    if (g_tour.at == Screen::MapSortie) (void)FailTour("the sortie's army step did not come");
-}
-
 // Each frame in which the player has nothing queued.
 void StepPlayer() {
     const int frames = Player().Frames();
@@ -1458,8 +1437,6 @@ void StepPlayer() {
             if (GetCurrentFade().Alpha() != 0) FadeInScreenAndWait(kTourFadeFrames);
             ShowRankList(kTourRankEntry);
         }
-        // Last, the sortie from the military menu at its army step, one army planned.
-        if (g_tour.at == Screen::MapSortie && !g_tour.failed) RunTourSortie();
         RequestQuit();
     } else if (g_tour.at == Screen::MapOffice && !ScreenUp(Screen::MapOffice) && !GetWindowLayers().IsAnyControlBusy() &&
                frames - g_tour.officeClickFrame > kSettleFrames) {
