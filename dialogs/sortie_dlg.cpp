@@ -1,6 +1,7 @@
 #include "dialogs/sortie_dlg.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <utility>
@@ -21,7 +22,7 @@
 #include "screens/map_target_selection.h"
 #include "screens/strategy_screen.h"
 #include "sound/sound_entry.h"
-#include "stage/overlay/provisional_sortie_routes.h"
+#include "stage/core/stage.h"
 #include "text/big5_text.h"
 #include "text/message_manager.h"
 #include "ui/sprites/layout_anchors.h"
@@ -160,6 +161,8 @@ void CCmdShutsujinDlgBase::Close() {
     if (!open_) return;
     open_ = false;
     ResetSortieDialogLink();
+    // The plan's routes are the dialog's: the map keeps none of them once it has gone.
+    GetStage().arrows.ClearRouteArrows();
     CCmdDlgBase::Close();
 }
 
@@ -193,12 +196,17 @@ void CCmdShutsujinDlgBase::RefreshCaption() {
 }
 
 void CCmdShutsujinDlgBase::DrawSortieRoutes() {
-    ClearSortieRouteArrows();
+    CStageArrows& arrows = GetStage().arrows;
+    arrows.ClearRouteArrows();
     if (candidate_ == nullptr || candidate_->target.IsNone()) return;
     const int via = candidate_->meetingNode;
+    CPlaceFunc* waypoint = via >= 0 ? GetPlaceFunc(static_cast<std::uint32_t>(via)) : nullptr;
     for (const CCmdShutsujinArmy& army : candidate_->armies) {
         if (army.baseCity < 0 || army.baseCity >= kSortieCities) continue;
-        AddSortieRouteArrow(army.baseCity, via >= 0 && via != army.baseCity ? via : -1, candidate_->target);
+        std::vector<STargetRef> along;
+        if (waypoint != nullptr && via != army.baseCity) along.push_back(STargetRef::Place(waypoint));
+        along.push_back(candidate_->target);
+        arrows.AddRouteArrow(STargetRef::Place(GetPlaceFunc(static_cast<std::uint32_t>(army.baseCity))), along);
     }
 }
 

@@ -3,8 +3,12 @@
 // a road of 1100 points, the arrows' update and draw preparation as the stage runs them (the
 // marker's writes into the marker buffer's own copies). Printed in milliseconds a frame
 // (arrows_ms) and as a share of the 2 ms the map's frame may take on the CPU (arrows_share).
+// Beside it, a sortie's plan drawn afresh: the route arrows cleared, 60 planned armies' routes
+// searched along the same road and the next frame's draw preparation, as the median and worst
+// pass against the 33 ms frame.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <memory>
@@ -56,6 +60,21 @@ bool ArrowsBenchLoadRoad() {
     return read;
 }
 
+// A cleared game with the road loaded and the marker buffer made; false (the run skipped with the
+// reason) otherwise.
+bool ArrowsBenchStart(benchmark::State& state) {
+    GetGameData().Clear();
+    if (!ArrowsBenchLoadRoad()) {
+        state.SkipWithError("the road does not load");
+        return false;
+    }
+    if (CreateArrowMarkerBuffer() == nullptr) {
+        state.SkipWithError("no marker buffer");
+        return false;
+    }
+    return true;
+}
+
 // An army in use standing at the node.
 CGunzeiFunc* ArrowsBenchArmy(std::uint32_t index, const CNode* node) {
     CGunzeiFunc* army = GetGunzeiFunc(index);
@@ -65,15 +84,7 @@ CGunzeiFunc* ArrowsBenchArmy(std::uint32_t index, const CNode* node) {
 }
 
 void BM_RouteArrowsShareOfTheMapFrame(benchmark::State& state) {
-    GetGameData().Clear();
-    if (!ArrowsBenchLoadRoad()) {
-        state.SkipWithError("the road does not load");
-        return;
-    }
-    if (CreateArrowMarkerBuffer() == nullptr) {
-        state.SkipWithError("no marker buffer");
-        return;
-    }
+    if (!ArrowsBenchStart(state)) return;
     const int savedMode = StrategyLoopMode;
     StrategyLoopMode = kLoopPaused;
     GetStage().cameraCtrl.distance = GetZoomLevelDistance(3);
@@ -141,5 +152,45 @@ void BM_RouteArrowsShareOfTheMapFrame(benchmark::State& state) {
     GetGameData().Clear();
 }
 BENCHMARK(BM_RouteArrowsShareOfTheMapFrame)->Unit(benchmark::kMillisecond)->Iterations(kArrowsBenchFrames)->UseManualTime();
+
+void BM_SortieRoutesSixtyPlannedArmies(benchmark::State& state) {
+    if (!ArrowsBenchStart(state)) return;
+    GetStage().cameraCtrl.distance = GetZoomLevelDistance(3);
+    const float middle = static_cast<float>(kArrowsBenchStep * SRouteRecord::kMaxNodes / 2) * 0.48828125f;
+    GetMainView().eye = vhgl::S_VECTOR4{middle, 20000.0f, 0.0f, 1.0f};
+    GetMainView().target = vhgl::S_VECTOR4{middle, 0.0f, 0.0f, 1.0f};
+    auto marker = std::make_unique<CArrowTexMarker>();
+    auto arrows = std::make_unique<CStageArrows>();
+    arrows->marker = marker.get();
+    (void)arrows->Setup();
+    const STargetRef base = STargetRef::Node(GetNode(0));
+    const std::vector<STargetRef> along{STargetRef::Node(GetNode(1))};
+
+    std::vector<double> passes;
+    for (auto _ : state) {
+        const ArrowsBenchClock::time_point a = ArrowsBenchClock::now();
+        arrows->ClearRouteArrows();
+        for (int i = 0; i < kArrowsBenchArmies; ++i) arrows->AddRouteArrow(base, along);
+        arrows->Rebuild();
+        const double s = std::chrono::duration<double>(ArrowsBenchClock::now() - a).count();
+        state.SetIterationTime(s);
+        passes.push_back(s * 1000.0);
+    }
+    std::sort(passes.begin(), passes.end());
+    constexpr double kFrameMs = 33.0;
+    state.counters["routes"] = static_cast<double>(arrows->plannedRoutes.size());
+    state.counters["route_nodes"] = arrows->plannedRoutes.empty() ? 0.0 : arrows->plannedRoutes[0].record.nodeCount;
+    state.counters["groups"] = static_cast<double>(marker->groupCount);
+    state.counters["median_share"] = passes.empty() ? 0.0 : passes[passes.size() / 2] / kFrameMs;
+    state.counters["worst_share"] = passes.empty() ? 0.0 : passes.back() / kFrameMs;
+
+    arrows->Release();
+    DeleteArrowMarkerBuffer();
+    ReleaseStageNodeFile();
+    BindStagePlaces();
+    ResetMainView();
+    GetGameData().Clear();
+}
+BENCHMARK(BM_SortieRoutesSixtyPlannedArmies)->Unit(benchmark::kMillisecond)->Iterations(100)->UseManualTime();
 
 }  // namespace

@@ -275,6 +275,7 @@ void CStageArrows::Reset() {
     state = kIdle;
     data.ClearAll();
     storedRouteArmies.clear();
+    plannedRoutes.clear();
 }
 
 void CStageArrows::ShowArmyRoute(CGunzeiFunc* army, const std::vector<STargetRef>& targets) {
@@ -286,6 +287,28 @@ void CStageArrows::ShowArmyRoute(CGunzeiFunc* army, const std::vector<STargetRef
 void CStageArrows::ClearArmyRoutes() {
     data.ClearAll();
     storedRouteArmies.clear();
+}
+
+void CStageArrows::AddRouteArrow(const STargetRef& from, const std::vector<STargetRef>& along) {
+    if (along.empty() || plannedRoutes.size() >= CStageArrowData::kRecords) return;
+    // Each route is a large record: room for all of them at the first, none moved after.
+    if (plannedRoutes.capacity() < CStageArrowData::kRecords) plannedRoutes.reserve(CStageArrowData::kRecords);
+    SPlannedRoute& route = plannedRoutes.emplace_back();
+    route.from = from;
+    route.along = along;
+    if (from.GetNode() == nullptr) return;
+    const TargetRefList list(along.begin(), along.end());
+    SRouteOptions options;
+    options.expand = true;
+    options.callerValue = -1;
+    CNodePath path;
+    if (GetRouteDays(&path, from, list, options) >= 0) (void)CollectPathNodes(route.record.nodes.data(), &route.record.nodeCount, path);
+    path.Release();
+}
+
+void CStageArrows::ClearRouteArrows() {
+    ClearArmyRoutes();
+    plannedRoutes.clear();
 }
 
 void CStageArrows::Update() {
@@ -335,7 +358,7 @@ void CStageArrows::Rebuild() {
     const bool previewBusy = state == kPreviewRequested || state == kPreviewActive;
     const bool previewPick = state == kPreviewActive || (state == kIdle && !previewTarget.IsNone());
     if (previewPick) AddPreviewArmy();
-    if (!previewBusy && !previewPick && shownArmies.empty() && storedRouteArmies.empty()) {
+    if (!previewBusy && !previewPick && shownArmies.empty() && storedRouteArmies.empty() && plannedRoutes.empty()) {
         marker->groupCount = 0;
         return;
     }
@@ -353,6 +376,8 @@ void CStageArrows::Rebuild() {
         }
         if (record != nullptr) distinctNodes_.insert(distinctNodes_.end(), record->nodes.begin(), record->nodes.begin() + record->nodeCount);
     }
+    for (const SPlannedRoute& route : plannedRoutes)
+        distinctNodes_.insert(distinctNodes_.end(), route.record.nodes.begin(), route.record.nodes.begin() + route.record.nodeCount);
     previewSearched_ = false;
     if (previewBusy && previewArmy != nullptr && !previewTarget.IsNone() && StageArrowsInUse(previewArmy)) {
         const SRouteRecord* record = data.RecordPreviewRoute(previewArmy, previewTarget);
@@ -376,6 +401,11 @@ void CStageArrows::Rebuild() {
         const SRouteRecord* record = data.FindRecord(army);
         if (record != nullptr && record->nodeCount >= 2)
             BuildRouteArrow(record->nodes.data(), record->nodeCount, record->targets.data(), record->targetCount, kTypeDefault);
+    }
+    for (const SPlannedRoute& route : plannedRoutes) {
+        if (route.record.nodeCount >= 2)
+            BuildRouteArrow(route.record.nodes.data(), route.record.nodeCount, route.record.targets.data(), route.record.targetCount,
+                            kTypeDefault);
     }
     if (previewBusy) BuildPreviewArrow();
     previewSearched_ = false;

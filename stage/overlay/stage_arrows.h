@@ -1,6 +1,7 @@
 // The route arrows of the map while orders are given: the route a selected army would take to the
-// target under the cursor (the preview), the routes a command window asks to show, and the route
-// of an army picked as a target. The records keep each army's route as road-graph nodes; every
+// target under the cursor (the preview), the routes a command window asks to show, the route
+// of an army picked as a target, and the routes of armies still being planned (from a place along
+// references, as the sortie's plan sends them). The records keep each army's route as road-graph nodes; every
 // frame the arrows turn the routes into marker geometry, one group per leg, thinning the last legs
 // when many nodes are shown. Main thread only.
 #pragma once
@@ -105,6 +106,14 @@ public:
     // Stores the army's route to the targets (when the army is in use).
     void ShowArmyRoute(CGunzeiFunc* army, const std::vector<STargetRef>& targets);
     void ClearArmyRoutes();
+    // A route of an army not yet on the map: searched on the roads from the start through the
+    // references in order and kept (at most kRecords of them; nothing for an empty list). A route
+    // the roads do not join is kept with no nodes and draws nothing. Drawn as the stored routes
+    // are, but kept while the clock runs too (a plan is made in a dialog that holds the clock,
+    // whatever the loop's mode): they go only when cleared.
+    void AddRouteArrow(const STargetRef& from, const std::vector<STargetRef>& along);
+    // Every route arrow of the map: the stored routes and the planned ones.
+    void ClearRouteArrows();
     // Per frame on the land map: stored routes dropped while time runs, the preview's state.
     void Update();
     // Per frame in the draw preparation: this frame's marker geometry.
@@ -130,6 +139,13 @@ public:
     std::uint32_t thinning = 1;
     std::list<CGunzeiFunc*> shownArmies;
     std::list<CGunzeiFunc*> storedRouteArmies;
+    // The routes added from a place, each with where it starts and the references it follows.
+    struct SPlannedRoute {
+        STargetRef from;
+        std::vector<STargetRef> along;
+        SRouteRecord record;
+    };
+    std::vector<SPlannedRoute> plannedRoutes;
     CGunzeiFunc* previewSource = nullptr;
     CGunzeiFunc* previewArmy = nullptr;
     STargetRef previewTarget;

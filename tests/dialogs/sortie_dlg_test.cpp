@@ -12,7 +12,8 @@
 #include "dialogs/hensei_dlg.h"
 #include "dialogs/sortie_dlg.h"
 #include "rules/command_state.h"
-#include "stage/overlay/provisional_sortie_routes.h"
+#include "march/target_func.h"
+#include "stage/core/stage.h"
 #include "tests/dialogs/force_dlg_fixture.h"
 
 namespace zorel::test {
@@ -181,16 +182,27 @@ TEST_F(SortieDlg, TheRoutesLeaveOutAWaypointThatIsTheArmysOwnBase) {
     Plan(0, W::kXuchang);
     Plan(1, W::kChenliu);
     exec->meetingNode = W::kChenliu;
+    const auto place = [](int index) { return STargetRef::Place(GetPlaceFunc(static_cast<std::uint32_t>(index))); };
+    CStageArrows& arrows = GetStage().arrows;
     dialog->DrawSortieRoutes();
-    const std::vector<SSortieRouteArrow>& arrows = GetSortieRouteArrows();
-    ASSERT_EQ(arrows.size(), 2u);
-    EXPECT_EQ(arrows[0].fromPlace, W::kXuchang);
-    EXPECT_EQ(arrows[0].viaPlace, W::kChenliu);
-    EXPECT_EQ(arrows[1].viaPlace, -1);
-    EXPECT_TRUE(arrows[0].target == exec->target);
+    ASSERT_EQ(arrows.plannedRoutes.size(), 2u);
+    EXPECT_TRUE(arrows.plannedRoutes[0].from == place(W::kXuchang));
+    EXPECT_EQ(arrows.plannedRoutes[0].along, (std::vector<STargetRef>{place(W::kChenliu), exec->target}));
+    EXPECT_TRUE(arrows.plannedRoutes[1].from == place(W::kChenliu));
+    EXPECT_EQ(arrows.plannedRoutes[1].along, (std::vector<STargetRef>{exec->target})) << "its own base is no waypoint";
+    // Drawn again, the routes are replaced, not added to.
+    dialog->DrawSortieRoutes();
+    EXPECT_EQ(arrows.plannedRoutes.size(), 2u);
     exec->target.Clear();
     dialog->DrawSortieRoutes();
-    EXPECT_TRUE(GetSortieRouteArrows().empty());
+    EXPECT_TRUE(arrows.plannedRoutes.empty());
+    // The dialog's close takes its routes off the map.
+    exec->target.SetCity(&world.City(W::kXinye));
+    dialog->Open();
+    dialog->DrawSortieRoutes();
+    ASSERT_EQ(arrows.plannedRoutes.size(), 2u);
+    dialog->Close();
+    EXPECT_TRUE(arrows.plannedRoutes.empty());
 }
 
 TEST_F(SortieDlg, TheOutlineSumsUpThePlannedArmies) {

@@ -1,6 +1,7 @@
 // The route arrows of the map: the records (one an army, sixty at most, routes cut at 1016 nodes,
-// searched from the army itself), stored routes that a running clock clears, the preview's states,
-// the route type of a shown army, and the last leg's smoothing, thinning and target reach.
+// searched from the army itself), stored routes that a running clock clears, routes planned from
+// a place, the preview's states, the route type of a shown army, and the last leg's smoothing,
+// thinning and target reach.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -17,6 +18,7 @@
 #include "march/node_path.h"
 #include "march/path_finder.h"
 #include "march/road_graph.h"
+#include "march/target_func.h"
 #include "march/target_ref.h"
 #include "render/view_set.h"
 #include "stage/camera/camera_ctrl.h"
@@ -606,6 +608,56 @@ TEST_F(StageArrowsFrameTest, AnActivePreviewDrawsTheRouteToItsTargetBesideTheOrd
     const std::uint32_t first = marker_.groupStartA[1].quads;
     EXPECT_EQ(quads[4 * first + 2].colour, GetMarkerColor(CStageArrows::kTypePreview, 1.0f)) << "the preview's colour";
     EXPECT_EQ(quads[2].colour, GetMarkerColor(CStageArrows::kTypeDefault, 1.0f)) << "the army's own colour";
+}
+
+TEST_F(StageArrowsFrameTest, APlannedRouteFromAPlaceIsSearchedAlongItsReferencesAndDrawnUntilCleared) {
+    const STargetRef home = STargetRef::Place(GetPlaceFunc(0));
+    ASSERT_EQ(home.GetNode(), GetNode(0));
+    // Out past node 1 to the waypoint at node 2, then back to node 1.
+    arrows_->AddRouteArrow(home, {STargetRef::Node(GetNode(2)), STargetRef::Node(GetNode(1))});
+    ASSERT_EQ(arrows_->plannedRoutes.size(), 1u);
+    const SRouteRecord& record = arrows_->plannedRoutes[0].record;
+    EXPECT_EQ(ArrowsNames(record), (std::vector<std::string>{"0", "p", "1", "q", "2", "q", "1"}));
+    EXPECT_EQ(CNodePath::Store().TotalCount(), 0u) << "the search's path is given back";
+    // Drawn as a stored route is: a leg a group, in the default colour.
+    arrows_->Rebuild();
+    EXPECT_EQ(Groups(), (std::vector<SArrowsGroup>{{0, 0, 6, 6, 1, 1}}));
+    const SMarkerVertex* quads = GetArrowMarkerBuffer()->Copy(CArrowTexMarker::kSetA, EMarkerPrimitive::Quads);
+    EXPECT_EQ(quads[2].colour, GetMarkerColor(CStageArrows::kTypeDefault, 1.0f));
+
+    // Roads that do not join keep the route with nothing to draw; an empty list adds none.
+    arrows_->AddRouteArrow(home, {STargetRef::Node(GetNode(4))});
+    arrows_->AddRouteArrow(home, {});
+    ASSERT_EQ(arrows_->plannedRoutes.size(), 2u);
+    EXPECT_EQ(arrows_->plannedRoutes[1].record.nodeCount, 0u);
+    EXPECT_TRUE(arrows_->plannedRoutes[1].along == std::vector<STargetRef>{STargetRef::Node(GetNode(4))});
+    arrows_->Rebuild();
+    EXPECT_EQ(marker_.groupCount, 1u);
+
+    // Sixty at most.
+    while (arrows_->plannedRoutes.size() < CStageArrowData::kRecords) arrows_->AddRouteArrow(home, {STargetRef::Node(GetNode(1))});
+    arrows_->AddRouteArrow(home, {STargetRef::Node(GetNode(2))});
+    EXPECT_EQ(arrows_->plannedRoutes.size(), CStageArrowData::kRecords);
+    EXPECT_EQ(arrows_->plannedRoutes.back().along.front(), STargetRef::Node(GetNode(1)));
+
+    // The clock's mode leaves them: only a clear takes them away.
+    for (const int mode : {kLoopPaused, kLoopRun}) {
+        StrategyLoopMode = mode;
+        arrows_->Update();
+        EXPECT_EQ(arrows_->plannedRoutes.size(), CStageArrowData::kRecords) << mode;
+    }
+    StrategyLoopMode = kLoopPaused;
+
+    // Clearing the route arrows takes the armies' stored routes with the planned ones.
+    CGunzeiFunc* army = ArmyAt(1);
+    ASSERT_NE(army, nullptr);
+    arrows_->ShowArmyRoute(army, {STargetRef::Node(GetNode(2))});
+    arrows_->AddRouteArrow(home, {STargetRef::Node(GetNode(2))});
+    arrows_->ClearRouteArrows();
+    EXPECT_TRUE(arrows_->plannedRoutes.empty());
+    EXPECT_EQ(arrows_->data.FindRecord(army), nullptr);
+    arrows_->Rebuild();
+    EXPECT_EQ(marker_.groupCount, 0u);
 }
 
 }  // namespace stage_arrows_test

@@ -1,15 +1,18 @@
 // The sortie dialog as a player sees it, on SDL's offscreen driver at 1280 x 720: the tour's
 // scripted player starts a plain new game and on the map the player's officer calls a sortie of
 // his own from the military menu. The target step with its buttons and the outline panel is read
-// back against its reference; the first target offered is picked and confirmed; in the army step
+// back against its reference; the first city offered as a target is picked and confirmed; in the army step
 // the first base city picked opens the army composition dialog, read back too; its auto
-// composition and OK plan one army, and the army step with it is read back; the dialog's OK then
-// sends the army onto the map.
+// composition and OK plan one army, and the army step with it is read back over the middle of its
+// route; there the planned army's route arrow is looked for along its nodes, in the frame beside one drawn without the
+// arrows; the dialog's OK then sends the army onto the map.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <functional>
+#include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/app_main.h"
@@ -21,9 +24,16 @@
 #include "dialogs/hensei_dlg.h"
 #include "dialogs/sortie_dlg.h"
 #include "rules/gunzei_rules.h"
+#include "rules/player.h"
 #include "screens/commands/force_command_table.h"
+#include "render/view_set.h"
 #include "screens/strategy_screen.h"
+#include "stage/camera/camera_ctrl.h"
+#include "stage/core/stage.h"
+#include "stage/overlay/arrow_tex_marker.h"
+#include "stage/overlay/stage_arrows.h"
 #include "tests/screens/gl/map_game_fixture.h"
+#include "tools/driver/march_script.h"
 #include "tools/tour/scripted_player.h"
 
 namespace zorel::test::sortie_scene {
@@ -38,6 +48,12 @@ constexpr int kSgGridTolerance = 8;
 constexpr int kSgWidth = 1280;
 constexpr int kSgHeight = 720;
 constexpr int kSgSortieCommand = 181;
+constexpr std::uint32_t kSgCities = 60;
+// A route's point counts as drawn when a pixel within this many of it changes by more than the
+// tolerance once the arrows are taken away.
+constexpr int kSgArrowReach = 3;
+constexpr int kSgRouteZoom = 3;
+constexpr int kSgArrowTolerance = 24;
 
 struct SgShot {
     std::string name;
@@ -57,6 +73,13 @@ struct SgScene {
     bool applied = false;
     int armiesBefore = 0;
     int armiesAfter = 0;
+    // The army step's route arrows: the routes planned, the marker's groups, the route's points on
+    // the screen and those where the arrow shows.
+    std::size_t routes = 0;
+    std::uint32_t arrowGroups = 0;
+    int arrowPoints = 0;
+    int arrowSeen = 0;
+    std::string arrowPicture;
     std::string failure;
 };
 SgScene g_sg;
@@ -157,6 +180,21 @@ void SgPick(std::function<const std::vector<STargetRef>&()> list, const char* wh
     });
 }
 
+// The targets offered that stand on the roads, the cities first (the demo names none of its
+// cities as places, so the army launched on the first pass is the one): the first of them is
+// picked, so that the planned army has a route to show.
+const std::vector<STargetRef>& SgTargetsOnTheRoads() {
+    static std::vector<STargetRef> targets;
+    targets.clear();
+    for (const bool cities : {true, false}) {
+        for (const STargetRef& t : GetSortieTargetList()) {
+            const bool city = t.Kind() == TargetKind::Place && t.GetPlace() != nullptr && t.GetPlace()->GetIndex() < kSgCities;
+            if (t.GetNode() != nullptr && city == cities) targets.push_back(t);
+        }
+    }
+    return targets;
+}
+
 SViewRect SgWholeScreen() { return SViewRect{0, 0, 0, 0}; }
 int SgSortieStep() { return SgSortie() != nullptr ? SgSortie()->Step() : -1; }
 
@@ -166,6 +204,89 @@ void SgPhaseSend() {
     g_sg.plannedAtOk = d->PlannedArmies();
     SgClick(&d->buttonSets[1].buttons[0], "sortie OK button");
     SgWaitFor([] { return g_CmdDlgTop == nullptr; }, "the sortie dialog to close");
+}
+
+// The planned route's points on the screen (the middle of each step between its nodes, where the
+// marker lays the ribbon).
+std::vector<std::pair<int, int>> SgRoutePoints() {
+    std::vector<std::pair<int, int>> out;
+    const CStageArrows& arrows = GetStage().arrows;
+    const CArrowTexMarker& marker = GetStage().arrowTexMarker;
+    for (const CStageArrows::SPlannedRoute& route : arrows.plannedRoutes) {
+        for (std::uint32_t k = 1; k < route.record.nodeCount; ++k) {
+            const vhgl::S_VECTOR4 a = marker.NodePosition(route.record.nodes[k - 1], CStageArrows::kTypeDefault);
+            const vhgl::S_VECTOR4 b = marker.NodePosition(route.record.nodes[k], CStageArrows::kTypeDefault);
+            const vhgl::S_VECTOR4 s =
+                GetMainView().WorldToScreen(vhgl::S_VECTOR4{(a.x + b.x) * 0.5f, (a.y + b.y) * 0.5f, (a.z + b.z) * 0.5f, 1.0f});
+            if (s.w == 0.0f || s.x < kSgArrowReach || s.y < kSgArrowReach || s.x >= kSgWidth - kSgArrowReach ||
+                s.y >= kSgHeight - kSgArrowReach)
+                continue;
+            out.emplace_back(static_cast<int>(s.x), static_cast<int>(s.y));
+        }
+    }
+    return out;
+}
+
+// The camera over the middle of the planned route, near enough for the arrows to be drawn.
+void SgOverTheRoute() {
+    tour::GetScriptedPlayer().Queue([] {
+        if (g_sg.done) return true;
+        const std::vector<CStageArrows::SPlannedRoute>& routes = GetStage().arrows.plannedRoutes;
+        if (routes.empty() || routes[0].record.nodeCount < 2) {
+            SgFail("no planned route to look at");
+            return true;
+        }
+        const SRouteRecord& r = routes[0].record;
+        const vhgl::S_VECTOR4 mid = GetStage().arrowTexMarker.NodePosition(r.nodes[r.nodeCount / 2], CStageArrows::kTypeDefault);
+        GetStage().cameraCtrl.MoveToNow(vhgl::S_VECTOR4{mid.x, 0.0f, mid.z, 1.0f}, GetZoomLevelDistance(kSgRouteZoom), 0.0);
+        return true;
+    });
+    tour::GetScriptedPlayer().QueueFrames(kSgSettleFrames);
+}
+
+// The army step's frame with its route arrows, then one with the arrows taken away (drawn again
+// after): along the route the two must differ.
+void SgLookAtTheRoutes() {
+    auto withArrows = std::make_shared<mapgl::MapFrame>();
+    tour::ScriptedPlayer& player = tour::GetScriptedPlayer();
+    player.Queue([] {
+        mapgl::AskForFrame();
+        return true;
+    });
+    player.Queue([withArrows] {
+        if (g_sg.done) return true;
+        if (!mapgl::FrameRead() && ++g_sg.frames <= kSgWaitFrames) return false;
+        g_sg.frames = 0;
+        *withArrows = mapgl::ShownFrame();
+        g_sg.routes = GetStage().arrows.plannedRoutes.size();
+        g_sg.arrowGroups = GetStage().arrowTexMarker.groupCount;
+        GetStage().arrows.ClearRouteArrows();
+        mapgl::AskForFrame();
+        return true;
+    });
+    player.Queue([withArrows] {
+        if (g_sg.done) return true;
+        if (!mapgl::FrameRead() && ++g_sg.frames <= kSgWaitFrames) return false;
+        g_sg.frames = 0;
+        const mapgl::MapFrame without = mapgl::ShownFrame();
+        if (CCmdShutsujinDlgBase* d = SgSortie()) d->DrawSortieRoutes();
+        const std::vector<std::pair<int, int>> points = SgRoutePoints();
+        const zorel::probes::SPictureProbe a = withArrows->Probe();
+        const zorel::probes::SPictureProbe b = without.Probe();
+        g_sg.arrowPoints = static_cast<int>(points.size());
+        for (const auto& [x, y] : points) {
+            bool seen = false;
+            for (int dy = -kSgArrowReach; dy <= kSgArrowReach && !seen; ++dy)
+                for (int dx = -kSgArrowReach; dx <= kSgArrowReach && !seen; ++dx)
+                    seen = zorel::probes::SPictureProbe::Distance(a.At(x + dx, y + dy), b.At(x + dx, y + dy)) > kSgArrowTolerance;
+            g_sg.arrowSeen += seen ? 1 : 0;
+        }
+        if (g_sg.arrowSeen * 2 < g_sg.arrowPoints || g_sg.arrowPoints == 0 || mapgl::WritingReferences()) {
+            g_sg.arrowPicture = mapgl::KeepFrame(*withArrows, "sortie_route_arrows");
+            (void)mapgl::KeepFrame(without, "sortie_route_arrows_taken_away");
+        }
+        return true;
+    });
 }
 
 void SgPhaseComposition() {
@@ -181,7 +302,9 @@ void SgPhaseComposition() {
         SgThen([] {
             SgClick(SgComposition() != nullptr ? &SgComposition()->okButton : nullptr, "composition OK button");
             SgWaitFor([] { return SgInStep(1) && SgSortie()->PlannedArmies() > 0; }, "the army step with an army");
+            SgOverTheRoute();
             SgShoot("sortie_army_step", &SgWholeScreen, &SgSortieStep);
+            SgLookAtTheRoutes();
             SgThen(&SgPhaseSend);
         });
     });
@@ -190,7 +313,7 @@ void SgPhaseComposition() {
 void SgPhaseTarget() {
     SgWaitFor([] { return SgInStep(0); }, "the sortie's target step");
     SgShoot("sortie_target_step", &SgWholeScreen, &SgSortieStep);
-    SgPick(&GetSortieTargetList, "sortie target");
+    SgPick(&SgTargetsOnTheRoads, "sortie target on the roads");
     SgWaitFor([] { return SgSortie() != nullptr && !SgSortie()->Candidate()->target.IsNone(); }, "the target taken");
     SgThen([] {
         const CCmdShutsujinDlgBase* d = SgSortie();
@@ -224,6 +347,11 @@ void SgAfterPass() {
     }
     if (g_sg.onMap) return;
     g_sg.onMap = true;
+    // An army of another force out of its ruler's city, on the roads as a target.
+    const CGame& game = GetGameData();
+    const int day = static_cast<int>(game.GetDayCount());
+    const int hour = game.state.hour;
+    RunMarchScriptHour(LaunchesOutOfRulersCities(day, hour, 1, GetPlayerForceId(), 1), day, hour);
     tour::GetScriptedPlayer().QueueFrames(kSgSettleFrames);
     tour::GetScriptedPlayer().Queue([] {
         g_sg.openAsked = true;
@@ -267,6 +395,11 @@ TEST_F(SortieDlgGlTest, TheTargetStepTheCompositionAndTheArmyStepThenTheArmyMarc
                             << "; the grid seen:\n"
                             << s.seen;
     }
+    EXPECT_EQ(g_sg.routes, 1u) << "the planned army's route";
+    EXPECT_GE(g_sg.arrowGroups, 1u) << "the route arrow's groups in the army step's frame";
+    EXPECT_GT(g_sg.arrowPoints, 0) << "the route on the screen";
+    EXPECT_GE(g_sg.arrowSeen * 2, g_sg.arrowPoints)
+        << g_sg.arrowSeen << " of " << g_sg.arrowPoints << " route points show the arrow in " << g_sg.arrowPicture;
     EXPECT_EQ(g_sg.plannedAtOk, 1);
     EXPECT_TRUE(g_sg.applied) << "the sortie's OK was not applied";
     EXPECT_EQ(g_sg.armiesAfter, g_sg.armiesBefore + 1);
