@@ -82,6 +82,7 @@ public:
     COnMapBushouInfoWinBase();
     // Set up once with the screen: id -1, (0, 0, 128, 28) on the on-map information layer,
     // inactive; the flag at (8, 2) and the name at (32, 4) as its children; hidden.
+    using CCmnWindow::Setup;
     bool Setup();
     void SetRecord(int armyId) { armyId_ = armyId; }
     // The target again; the flag and the name of the journey's leader, the name in the locked
