@@ -63,6 +63,12 @@ public:
     // The clicks on the leave button so far.
     int left = 0;
 
+    // Set while a scene plays an office it entered itself: no office is left for it.
+    static bool& Held() {
+        static bool held = false;
+        return held;
+    }
+
 private:
     class Probe : public CCmnControl {
     public:
@@ -101,7 +107,7 @@ private:
     }
     // In the office's mouse dispatch, two passes after it stood still.
     void Click() {
-        if (settled_ < 2 || GetCurrentOfficeWin() == nullptr) return;
+        if (Held() || settled_ < 2 || GetCurrentOfficeWin() == nullptr) return;
         CWindowLayerSet& layers = GetWindowLayers();
         for (int layer = 0; layer < kWindowLayerCount; ++layer) {
             for (CCmnControl* control : layers.Layer(layer)) {

@@ -1,10 +1,12 @@
-// The rumour's and the surrender advice's dialogs as a player sees them, on SDL's offscreen driver
-// at 1280 x 720: the tour's scripted player starts a plain new game; on the map the player's
-// officer takes the rumour from the stratagem family of the government office's menu, clicks the
-// first target's card, and the dialog is read back with the target chosen (the envoy side shown)
-// against its reference; the decline button closes it and no letter is written. Then the advice
-// from the diplomacy family: the target force taken on the map, and the dialog read back with the
-// adviser speaking against its reference; its decline button closes it.
+// The stratagem family and the rumour's and the surrender advice's dialogs as a player sees them,
+// on SDL's offscreen driver at 1280 x 720: the tour's scripted player starts a plain new game; on
+// the map the player's officer enters his government office and clicks its stratagem button; the
+// family menu is read back against its reference, then its rumour entry is clicked, the first
+// target's card taken, and the dialog read back with the target chosen (the envoy side shown); the
+// decline button closes it, the menu stays, and no letter is written. Then the office's diplomacy
+// button switches the menu and its advice entry runs: the target force taken on the map, and the
+// dialog read back with the adviser speaking; its decline button closes it, and a right click
+// closes the menu and another leaves the office.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -19,9 +21,12 @@
 #include "dialogs/stratagem_officer_dlg.h"
 #include "march/target_func.h"
 #include "screens/commands/force_command_table.h"
+#include "screens/commands/force_menu_classes.h"
+#include "screens/commands/gov_office_win.h"
 #include "screens/commands/select_city_win.h"
 #include "screens/strategy_screen.h"
 #include "tests/screens/gl/map_game_fixture.h"
+#include "tests/support/office_player.h"
 #include "tools/tour/scripted_player.h"
 
 namespace zorel::test::stratagem_scene {
@@ -37,6 +42,8 @@ constexpr int kSdWidth = 1280;
 constexpr int kSdHeight = 720;
 constexpr int kSdRumourEntry = 187;
 constexpr int kSdAdviceEntry = 195;
+constexpr int kSdStratagemFamily = 171;
+constexpr int kSdDiplomacyFamily = 172;
 
 struct SdShot {
     std::string name;
@@ -49,13 +56,14 @@ struct SdScene {
     bool onMap = false;
     bool done = false;
     bool ask = false;
-    int entry = kSdRumourEntry;
     int frames = 0;
     std::vector<SdShot> shots;
     bool ran = false;
     bool rumourClosed = false;
     bool adviceClosed = false;
     bool adviserSpoke = false;
+    bool menuStayed = false;
+    bool officeLeft = false;
     int pickWait = 0;
     int lettersBefore = 0;
     int lettersAfter = 0;
@@ -90,24 +98,38 @@ void SdWaitFor(std::function<bool()> condition, const std::string& what) {
 CCmdForceStratagemDlg* SdRumour() { return dynamic_cast<CCmdForceStratagemDlg*>(g_CmdDlgTop); }
 CCmdKankokuDlgBase* SdAdvice() { return dynamic_cast<CCmdKankokuDlgBase*>(g_CmdDlgTop); }
 
-void SdShoot(const std::string& name) {
+CBtnSubCmdForce* SdMenu(EForceFamily family) {
+    for (CCmnControl* control : GetWindowLayers().Layer(kSubMenuLayer)) {
+        auto* menu = dynamic_cast<CBtnSubCmdForce*>(control);
+        if (menu != nullptr && menu->Family() == family && menu->IsVisible()) return menu;
+    }
+    return nullptr;
+}
+
+// The dialog on top with a strip below it for its hint line; an empty rectangle when none is open.
+SViewRect SdDialogArea() {
+    const CCmnControl* dialog = g_CmdDlgTop;
+    if (dialog == nullptr) return {};
+    const SViewRect r = dialog->GetAbsoluteRect();
+    return {r.x, r.y, r.width, std::min(r.height + 60, kSdHeight - r.y)};
+}
+
+void SdShoot(const std::string& name, std::function<SViewRect()> areaOf = &SdDialogArea) {
     tour::ScriptedPlayer& player = tour::GetScriptedPlayer();
     player.Queue([] {
         mapgl::AskForFrame();
         return true;
     });
-    player.Queue([name] {
+    player.Queue([name, areaOf] {
         if (g_sd.done) return true;
         if (!mapgl::FrameRead() && ++g_sd.frames <= kSdWaitFrames) return false;
         g_sd.frames = 0;
-        const CCmnControl* dialog = g_CmdDlgTop;
-        if (dialog == nullptr) {
-            SdFail(name + ": no dialog open");
+        const SViewRect area = areaOf();
+        if (area.width <= 0 || area.height <= 0) {
+            SdFail(name + ": nothing open to read back");
             return true;
         }
         const mapgl::MapFrame& frame = mapgl::ShownFrame();
-        const SViewRect r = dialog->GetAbsoluteRect();
-        const SViewRect area{r.x, r.y, r.width, std::min(r.height + 60, static_cast<int>(frame.height) - r.y)};
         const mapgl::ReferenceCheck check =
             mapgl::CheckAgainstReference(name, mapgl::GridOf(frame, area, kSdGridColumns, kSdGridRows), kSdGridTolerance);
         SdShot shot{name, check.off, check.seen, ""};
@@ -141,12 +163,46 @@ int SdLetterCount() {
     return n;
 }
 
+// The menu's column of entries on its glass back, with its edges.
+SViewRect SdMenuArea(EForceFamily family) {
+    const CBtnSubCmdForce* menu = SdMenu(family);
+    if (menu == nullptr) return {};
+    const SViewRect r = menu->GetAbsoluteRect();
+    return {r.x + kSubMenuButtonX - 8, r.y, kSubMenuBackWidth + 16, kSubMenuButtonStep * menu->shownCount + 16};
+}
+
+const CCmnControl* SdOfficeButton(int family) {
+    CSeichouMainWinBase* office = GetCurrentOfficeWin();
+    if (office == nullptr) return nullptr;
+    return &office->buttons[static_cast<std::size_t>(family - kOfficeFamilies.front().id)];
+}
+
+void SdWaitForMenuEntry(EForceFamily family, int entry, const std::string& what) {
+    SdWaitFor(
+        [family, entry] {
+            CBtnSubCmdForce* menu = SdMenu(family);
+            const CCmnControl* button = menu != nullptr ? menu->Button(entry) : nullptr;
+            return button != nullptr && button->IsVisible();
+        },
+        what);
+}
+
 void SdPhaseAdviceClose() {
     const CCmdKankokuDlgBase* d = SdAdvice();
     SdClick(d != nullptr ? &d->buttonSet.buttons[1] : nullptr, "advice's decline button");
-    SdWaitFor([] { return g_CmdDlgTop == nullptr && g_sd.ran; }, "the advice's dialog to close");
+    SdWaitFor([] { return g_CmdDlgTop == nullptr; }, "the advice's dialog to close");
     tour::GetScriptedPlayer().Queue([] {
         g_sd.adviceClosed = true;
+        g_sd.menuStayed = g_sd.menuStayed && SdMenu(EForceFamily::kGaikou) != nullptr;
+        return true;
+    });
+    // A right click closes the menu, another leaves the office.
+    tour::GetScriptedPlayer().QueueBack();
+    SdWaitFor([] { return SdMenu(EForceFamily::kGaikou) == nullptr; }, "the diplomacy menu to close");
+    tour::GetScriptedPlayer().QueueBack();
+    SdWaitFor([] { return g_sd.ran; }, "the office to be left");
+    tour::GetScriptedPlayer().Queue([] {
+        g_sd.officeLeft = GetCurrentOfficeWin() == nullptr;
         g_sd.lettersAfter = SdLetterCount();
         g_sd.done = true;
         RequestQuit();
@@ -157,8 +213,8 @@ void SdPhaseAdviceClose() {
 void SdPhaseAdvice() {
     SdWaitFor(
         [] {
-            if (g_sd.ran && g_CmdDlgTop == nullptr) {
-                SdFail("the advice ended without its dialog");
+            if (g_sd.ran) {
+                SdFail("the office closed before the advice's dialog");
                 return true;
             }
             const CCmnSelectCityWinBase* window = g_SelectCityWin;
@@ -181,18 +237,28 @@ void SdPhaseAdvice() {
     SdThen(&SdPhaseAdviceClose);
 }
 
+void SdPhaseDiplomacy() {
+    SdClick(SdOfficeButton(kSdDiplomacyFamily), "office's diplomacy button");
+    SdWaitForMenuEntry(EForceFamily::kGaikou, kSdAdviceEntry, "the diplomacy menu");
+    SdThen([] {
+        g_sd.menuStayed = g_sd.menuStayed && SdMenu(EForceFamily::kKeiryaku) == nullptr;
+        CBtnSubCmdForce* menu = SdMenu(EForceFamily::kGaikou);
+        SdClick(menu != nullptr ? menu->Button(kSdAdviceEntry) : nullptr, "advice's entry");
+        SdThen(&SdPhaseAdvice);
+    });
+}
+
 void SdPhaseRumourClose() {
     const CCmdForceStratagemDlg* d = SdRumour();
     SdClick(d != nullptr ? &d->buttonSet.buttons[1] : nullptr, "rumour's decline button");
-    SdWaitFor([] { return g_CmdDlgTop == nullptr && g_sd.ran; }, "the rumour's dialog to close");
+    SdWaitFor([] { return g_CmdDlgTop == nullptr; }, "the rumour's dialog to close");
     tour::GetScriptedPlayer().Queue([] {
         g_sd.rumourClosed = true;
-        g_sd.ran = false;
-        g_sd.entry = kSdAdviceEntry;
-        g_sd.ask = true;
+        // Declined, the command is cancelled and its family's menu stays open.
+        g_sd.menuStayed = SdMenu(EForceFamily::kKeiryaku) != nullptr;
         return true;
     });
-    SdThen(&SdPhaseAdvice);
+    SdThen(&SdPhaseDiplomacy);
 }
 
 void SdPhaseRumour() {
@@ -206,11 +272,31 @@ void SdPhaseRumour() {
     });
 }
 
+void SdPhaseOffice() {
+    SdWaitFor(
+        [] {
+            const CSeichouMainWinBase* office = GetCurrentOfficeWin();
+            const CCmnControl* button = SdOfficeButton(kSdStratagemFamily);
+            return office != nullptr && office->layoutDone != 0 && button->IsVisible() && button->IsEnabled();
+        },
+        "the office's stratagem button");
+    SdThen([] {
+        SdClick(SdOfficeButton(kSdStratagemFamily), "office's stratagem button");
+        SdWaitForMenuEntry(EForceFamily::kKeiryaku, kSdRumourEntry, "the stratagem menu");
+        SdShoot("stratagem_family_menu", [] { return SdMenuArea(EForceFamily::kKeiryaku); });
+        SdThen([] {
+            CBtnSubCmdForce* menu = SdMenu(EForceFamily::kKeiryaku);
+            SdClick(menu != nullptr ? menu->Button(kSdRumourEntry) : nullptr, "rumour's entry");
+            SdThen(&SdPhaseRumour);
+        });
+    });
+}
+
 void SdAfterPass() {
     if (g_sd.done) return;
     if (g_sd.ask) {
         g_sd.ask = false;
-        (void)RunForceCommand(g_sd.entry);
+        (void)RunSeichouMainWindow();
         g_sd.ran = true;
         return;
     }
@@ -222,10 +308,12 @@ void SdAfterPass() {
         g_sd.ask = true;
         return true;
     });
-    SdThen(&SdPhaseRumour);
+    SdThen(&SdPhaseOffice);
 }
 
 void SdCheckFrameLimit() {
+    // The office is the scene's own: the scripted player does not take it for the opening's.
+    tour::GetScriptedPlayer().keepOffice = true;
     if (tour::GetScriptedPlayer().Frames() <= kSdFrameLimit || g_sd.done) return;
     SdFail("the scene did not come to its end");
 }
@@ -242,26 +330,34 @@ protected:
         options.desktopWidth = kSdWidth;
         options.desktopHeight = kSdHeight;
         started_ = run_.Start(options);
+        // The office the scene enters is its own to play and leave.
+        ScopedOfficePlayer::Held() = true;
         // The two dialogs pictured here run for real.
         InstallEnvoyDialogDouble(nullptr);
         ASSERT_TRUE(started_);
     }
-    void TearDown() override { run_.Stop(); }
+    void TearDown() override {
+        tour::GetScriptedPlayer().keepOffice = false;
+        ScopedOfficePlayer::Held() = false;
+        run_.Stop();
+    }
     mapgl::MapGameRun run_;
     bool started_ = false;
 };
 
-TEST_F(StratagemDlgGlTest, TheRumourWithItsTargetAndTheAdviceWithTheAdviserSpeaking) {
+TEST_F(StratagemDlgGlTest, FromTheOfficeTheStratagemMenuTheRumourWithItsTargetAndTheAdviceWithTheAdviserSpeaking) {
     mapgl::MapGameRun::Play();
     ASSERT_TRUE(g_sd.onMap) << "the new game never reached the map";
     ASSERT_TRUE(g_sd.failure.empty()) << g_sd.failure;
-    ASSERT_EQ(g_sd.shots.size(), 2u);
+    ASSERT_EQ(g_sd.shots.size(), 3u);
     for (const SdShot& s : g_sd.shots)
         EXPECT_EQ(s.off, 0) << s.off << " cells of " << s.name << " off the reference in " << s.picture
                             << "; the grid seen:\n"
                             << s.seen;
     EXPECT_TRUE(g_sd.rumourClosed);
     EXPECT_TRUE(g_sd.adviceClosed);
+    EXPECT_TRUE(g_sd.menuStayed) << "a declined command keeps its family's menu; another family's button switches it";
+    EXPECT_TRUE(g_sd.officeLeft);
     EXPECT_TRUE(g_sd.adviserSpoke) << "the adviser's words on the chosen force";
     EXPECT_EQ(g_sd.lettersAfter, g_sd.lettersBefore) << "declined: no letter";
 }
