@@ -333,6 +333,40 @@ TEST(CurveNetworks, CellsStatementsPaintTheirKinds) {
     }
 }
 
+// An area statement keeps its area (0-6) in the cells' fourth byte and leaves their kinds; once a
+// source names an area every other cell is in none (255); without one the byte stays 0.
+TEST(CurveNetworks, AreaStatementsKeepTheirAreaInTheFourthByte) {
+    struct Case {
+        const char* lines;
+        bool parses;
+        std::vector<std::array<int, 3>> cells;  // x, z, fourth byte
+    } cases[] = {
+        {"cells 16 3 4", true, {{3, 4, 0}, {9, 9, 0}}},
+        {"area 6 2 2 3 5", true, {{2, 2, 6}, {3, 5, 6}, {4, 5, 255}, {3, 6, 255}, {0, 0, 255}}},
+        {"area 6 2 2 3 5\narea 0 3 3\ncells 17 3 3", true, {{3, 3, 0}, {2, 3, 6}}},
+        {"area 7 3 4", false, {}},
+        {"area 2 16 4", false, {}},
+        {"area 2 3", false, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.lines);
+        GroundSource source;
+        std::string error;
+        ASSERT_EQ(ParseGroundSource(std::string("size 16 16\nkinds plain=3\n") + c.lines + "\n", &source, &error), c.parses)
+            << error;
+        if (!c.parses) continue;
+        const BuiltGround built = BuildGround(source, {});
+        for (const std::array<int, 3>& cell : c.cells) {
+            const std::size_t at = static_cast<std::size_t>(cell[0]) * 16 + static_cast<std::size_t>(cell[1]);
+            EXPECT_EQ(built.section.cells[at].extra, cell[2]) << cell[0] << ", " << cell[1];
+        }
+        GroundSource plain = source;
+        plain.cellPaints.clear();
+        const BuiltGround shaped = BuildGround(plain, {});
+        EXPECT_EQ(built.section.cells[2 * 16 + 2].kind, shaped.section.cells[2 * 16 + 2].kind) << "an area leaves the kind";
+    }
+}
+
 // The demo's stage files on the full-size land.
 const std::vector<std::string> kLand = {"stage/ground.txt", "stage/node.txt", "scenario/full_tables.txt"};
 constexpr std::size_t kW = 1440;
