@@ -4,25 +4,12 @@
 # across it to the southern bank, where the other side's units come out of their camp to meet
 # him. Two runs end with the same digests, and so do two resumes of a save made while he wades
 # across (frame 450).
+include(${CMAKE_CURRENT_LIST_DIR}/battle_check_run.cmake)
 function(run_river name)
-  file(REMOVE_RECURSE ${HOME_DIR}/${name})
-  execute_process(COMMAND ${DRIVER} --key 11 --slot 4 --days 120 --home ${HOME_DIR}/${name} --battle ${SCRIPT} ${ARGN}
-    RESULT_VARIABLE result OUTPUT_VARIABLE out ERROR_VARIABLE err)
-  if(NOT result EQUAL 0)
-    message(FATAL_ERROR "the ${name} run ended with ${result}:\n${out}${err}")
-  endif()
-  if(NOT out MATCHES "battle ends \\([a-z ]+\\) after ([0-9]+) frames: winner (-?[01]) end kind ([0-9]+) battle time ([0-9]+)\n")
-    message(FATAL_ERROR "the ${name} run: the river battle did not end:\n${out}")
-  endif()
-  set(end "${CMAKE_MATCH_0}")
-  if(NOT out MATCHES "digest of the battle records: ([0-9a-f]+)\ndigest of the game at the battle's end: ([0-9a-f]+)\n")
-    message(FATAL_ERROR "the ${name} run prints no digests")
-  endif()
-  set(digests "${CMAKE_MATCH_1} ${CMAKE_MATCH_2}")
-  message("${name}: ${end}digests ${digests}")
-  set(${name}_out "${out}" PARENT_SCOPE)
-  set(${name}_end "${end}" PARENT_SCOPE)
-  set(${name}_digests "${digests}" PARENT_SCOPE)
+  run_battle_check(${name} 120 "decided|frame limit" ${ARGN})
+  foreach(v out end digests)
+    set(${name}_${v} "${${name}_${v}}" PARENT_SCOPE)
+  endforeach()
 endfunction()
 
 run_river(river)
