@@ -10,6 +10,8 @@
 namespace battle_cells {
 namespace {
 
+constexpr int kLastArea = 6;
+
 struct Cells {
     std::map<std::pair<int, int>, int> areas;
     std::map<std::pair<int, int>, int> camps;
@@ -37,7 +39,16 @@ int Find(const std::map<std::pair<int, int>, int>& cells, std::pair<int, int> ke
 
 }  // namespace
 
-int GetAreaAt(int x, int z) { return Find(Data().areas, {CellOf(x), CellOf(z)}, -1); }
+int GetAreaAt(int x, int z) {
+    const int cellX = CellOf(x);
+    const int cellZ = CellOf(z);
+    if (const int set = Find(Data().areas, {cellX, cellZ}, -1); set >= 0) return set;
+    // The land map keeps each cell's area in its fourth byte; a battle stage's grid has none.
+    const CStageDesc& desc = GetStageDesc();
+    if (cellX < 0 || cellZ < 0 || desc.cellsX != CStageDesc::kLandCellsX || desc.cellsZ != CStageDesc::kLandCellsZ) return -1;
+    const CTerrainCell* cell = desc.Cell(static_cast<unsigned>(cellX), static_cast<unsigned>(cellZ));
+    return cell != nullptr && cell->fourth <= kLastArea ? cell->fourth : -1;
+}
 int GetTerrainAt(int x, int z) {
     const int cellX = CellOf(x);
     const int cellZ = CellOf(z);

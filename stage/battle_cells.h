@@ -1,8 +1,8 @@
-// The stage data that the battles on the map read: the terrain of each 250-unit cell (the kind
-// of the terrain grid's cell there), and, provisional until the stage's own data is loaded, the
-// map area of each cell, the camp states that each battle stage starts with and the stages of
-// the gates. The provisional part is empty until something fills it (the tests do); empty cells
-// have no area.
+// The stage data that the battles on the map read: the terrain and the map area of each 250-unit
+// cell (the kind and the fourth byte of the land map's terrain cell there, an area of 0-6, any
+// other byte none), and, provisional until the stage's own data is loaded, the camp states that
+// each battle stage starts with and the stages of the gates. The provisional part is empty until
+// something fills it (the tests do); an area set there stands over the cell's own.
 #pragma once
 
 namespace battle_cells {

@@ -297,23 +297,30 @@ TEST(CurveNetworks, ARiverTakesItsKindFromTheSource) {
 }
 
 // Painted cells take their kind over whatever the shapes made, later statements over earlier ones;
-// a bad statement or a cell off the grid stops the build.
-TEST(CurveNetworks, CellsStatementsPaintTheirKinds) {
+// an area statement keeps its area (0-6) in the cells' fourth byte and leaves their kinds, and once
+// a source names an area every other cell is in none (255; without one the byte stays 0); a bad
+// statement or a cell off the grid stops the build.
+TEST(CurveNetworks, CellsAndAreaStatementsPaintTheirBytes) {
     struct Case {
         const char* lines;
         bool parses;
-        std::vector<std::array<int, 3>> cells;  // x, z, kind (-1: as the shapes made it)
+        std::vector<std::array<int, 4>> cells;  // x, z, kind (-1: as the shapes made it), fourth byte
     } cases[] = {
-        {"cells 16 3 4", true, {{3, 4, 16}, {4, 4, -1}, {3, 5, -1}}},
-        {"cells 26 2 2 3 5", true, {{2, 2, 26}, {3, 5, 26}, {2, 5, 26}, {4, 5, -1}, {3, 6, -1}}},
-        {"cells 26 2 2 3 5\ncells 17 3 3", true, {{3, 3, 17}, {2, 3, 26}}},
-        {"cells 255 15 15", true, {{15, 15, 255}}},
+        {"cells 16 3 4", true, {{3, 4, 16, 0}, {4, 4, -1, 0}, {3, 5, -1, 0}}},
+        {"cells 26 2 2 3 5", true, {{2, 2, 26, 0}, {3, 5, 26, 0}, {2, 5, 26, 0}, {4, 5, -1, 0}, {3, 6, -1, 0}}},
+        {"cells 26 2 2 3 5\ncells 17 3 3", true, {{3, 3, 17, 0}, {2, 3, 26, 0}}},
+        {"cells 255 15 15", true, {{15, 15, 255, 0}}},
+        {"area 6 2 2 3 5", true, {{2, 2, -1, 6}, {3, 5, -1, 6}, {4, 5, -1, 255}, {3, 6, -1, 255}, {0, 0, -1, 255}}},
+        {"area 6 2 2 3 5\narea 0 3 3\ncells 17 3 3", true, {{3, 3, 17, 0}, {2, 3, -1, 6}}},
         {"cells 16 16 4", false, {}},
         {"cells 16 3 4 2 9", false, {}},
         {"cells 256 3 4", false, {}},
         {"cells 16 3", false, {}},
         {"cells 16 3.5 4", false, {}},
         {"cells -1 3 4", false, {}},
+        {"area 7 3 4", false, {}},
+        {"area 2 16 4", false, {}},
+        {"area 2 3", false, {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.lines);
@@ -326,9 +333,10 @@ TEST(CurveNetworks, CellsStatementsPaintTheirKinds) {
         GroundSource plain = source;
         plain.cellPaints.clear();
         const BuiltGround shaped = BuildGround(plain, {});
-        for (const std::array<int, 3>& cell : c.cells) {
+        for (const std::array<int, 4>& cell : c.cells) {
             const std::size_t at = static_cast<std::size_t>(cell[0]) * 16 + static_cast<std::size_t>(cell[1]);
             EXPECT_EQ(built.section.cells[at].kind, cell[2] >= 0 ? cell[2] : shaped.section.cells[at].kind) << cell[0] << ", " << cell[1];
+            EXPECT_EQ(built.section.cells[at].extra, cell[3]) << cell[0] << ", " << cell[1];
         }
     }
 }

@@ -93,6 +93,17 @@ TEST_F(StageDemoTest, EveryCityStandsOnLevelLand) {
 
 // The sea: water cells with the sea texture, their points under full water below the sea's level,
 // and coarse bytes at its level over them.
+// The road from Luoyang (city 0, node at 60000 60000) to the crossing (11, at 140000 120000) runs
+// through the river valley, map area 6, whose cells (250 map units each, the cell's fourth byte)
+// hold it; the two cities and the rest of the land lie in no area (255).
+TEST_F(StageDemoTest, TheRoadToTheCrossingRunsThroughTheRiverValley) {
+    const auto areaAt = [](int x, int z) { return U8(Ground(), Cell(static_cast<std::size_t>(x / 250), static_cast<std::size_t>(z / 250)) + 3); };
+    EXPECT_EQ(areaAt(100000, 90000), 6) << "the road's middle point";
+    EXPECT_EQ(areaAt(60000, 60000), 255);
+    EXPECT_EQ(areaAt(140000, 120000), 255);
+    EXPECT_EQ(areaAt(45000, 135000), 255) << "the junction where the field battle of the battle script is fought";
+}
+
 TEST_F(StageDemoTest, TheSeaLiesUnderWaterAtItsLevel) {
     std::size_t sea = 0;
     for (std::size_t qx = 0; qx < kW / 4; ++qx) {
@@ -186,7 +197,8 @@ TEST(StageDemo, BattleStagesMarkTheirCampsInsideTheBattleArea) {
         std::size_t style;
         std::vector<int> marked;  // the kinds marked, each once or as one gate part
     } cases[] = {{"stage/battle_field.txt", "6010", 4, {16, 17, 18, 19}},
-                 {"stage/battle_castle.txt", "7010", 2, {16, 17, 18, 19, 26, 27, 28, 29}}};
+                 {"stage/battle_castle.txt", "7010", 2, {16, 17, 18, 19, 26, 27, 28, 29}},
+                 {"stage/battle_river.txt", "4010", 4, {16, 17}}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.source);
         const std::string bytes = Built("battle_stage", {c.source, c.version});
@@ -222,6 +234,38 @@ TEST(StageDemo, BattleStagesMarkTheirCampsInsideTheBattleArea) {
         }
     }
     EXPECT_EQ(ramps, 2);
+}
+
+// The river stage's main camps lie on the two banks: on foot (open water, kind 15, refused) no way
+// inside the battle area leads from side 0's camp (kind 16) to side 1's (17); over the water, one does.
+TEST(StageDemo, TheRiverLiesBetweenTheTwoCamps) {
+    const std::string river = Built("battle_stage", {"stage/battle_river.txt", "4010"});
+    const auto kindAt = [&river](int x, int z) {
+        return U8(river, 8 + 4 + 8 + 257 * 257 * 8 + (static_cast<std::size_t>(x) * 256 + static_cast<std::size_t>(z)) * 4 + 1);
+    };
+    const auto reaches = [&](bool overWater) {
+        std::vector<bool> seen(256 * 256, false);
+        std::vector<std::pair<int, int>> open = {{128, 100}};
+        EXPECT_EQ(kindAt(128, 100), 16);
+        EXPECT_EQ(kindAt(128, 156), 17);
+        seen[128 * 256 + 100] = true;
+        while (!open.empty()) {
+            const auto [x, z] = open.back();
+            open.pop_back();
+            if (kindAt(x, z) == 17) return true;
+            for (const auto& [dx, dz] : {std::pair{1, 0}, {-1, 0}, {0, 1}, {0, -1}}) {
+                const int nx = x + dx;
+                const int nz = z + dz;
+                if (nx < 80 || nx > 175 || nz < 80 || nz > 175 || seen[static_cast<std::size_t>(nx * 256 + nz)]) continue;
+                if (kindAt(nx, nz) == 2 || (!overWater && kindAt(nx, nz) == 15)) continue;
+                seen[static_cast<std::size_t>(nx * 256 + nz)] = true;
+                open.emplace_back(nx, nz);
+            }
+        }
+        return false;
+    };
+    EXPECT_FALSE(reaches(false));
+    EXPECT_TRUE(reaches(true));
 }
 
 // The castle's walls (kind 13) close the court and the keep all round: from the keep the way out

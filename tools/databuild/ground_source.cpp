@@ -9,6 +9,7 @@ namespace databuild {
 namespace {
 
 constexpr double kPi = 3.14159265358979323846;
+constexpr std::uint8_t kNoArea = 255;
 
 double Bump(double d) { return d >= 1.0 ? 0.0 : 0.5 * (1.0 + std::cos(kPi * d)); }
 
@@ -244,12 +245,15 @@ bool ParseGroundSource(const std::string& text, GroundSource* source, std::strin
             source->rivers.push_back(points);
             source->riverWidths.push_back(v[0]);
             source->riverKinds.push_back(riverKind);
-        } else if (what == "cells") {
-            if (v.size() != 3 && v.size() != 5) return fail("cells <kind> <x0> <z0> [<x1> <z1>]");
-            if (std::any_of(v.begin(), v.end(), [](double d) { return d < 0.0 || d != std::floor(d); }) || v[0] > 255.0)
-                return fail("cells takes whole numbers, a kind of 0-255 and cells of the grid");
+        } else if (what == "cells" || what == "area") {
+            if (v.size() != 3 && v.size() != 5) return fail(what + " <" + (what == "area" ? "area" : "kind") + "> <x0> <z0> [<x1> <z1>]");
+            if (std::any_of(v.begin(), v.end(), [](double d) { return d < 0.0 || d != std::floor(d); }) ||
+                v[0] > (what == "area" ? 6.0 : 255.0))
+                return fail(what == "area" ? "area takes whole numbers, an area of 0-6 and cells of the grid"
+                                           : "cells takes whole numbers, a kind of 0-255 and cells of the grid");
             GroundSource::CellPaint paint;
             paint.kind = static_cast<int>(v[0]);
+            paint.area = what == "area";
             paint.x0 = static_cast<std::uint32_t>(v[1]);
             paint.z0 = static_cast<std::uint32_t>(v[2]);
             paint.x1 = v.size() == 5 ? static_cast<std::uint32_t>(v[3]) : paint.x0;
@@ -266,7 +270,7 @@ bool ParseGroundSource(const std::string& text, GroundSource* source, std::strin
     if (source->width == 0) return fail("no size");
     for (const GroundSource::CellPaint& paint : source->cellPaints) {
         if (paint.x1 >= source->width || paint.z1 >= source->height) {
-            *error = "cells " + std::to_string(paint.x1) + " " + std::to_string(paint.z1) + " lie outside the grid";
+            *error = std::string(paint.area ? "area " : "cells ") + std::to_string(paint.x1) + " " + std::to_string(paint.z1) + " lie outside the grid";
             return false;
         }
     }
@@ -371,10 +375,16 @@ BuiltGround BuildGround(const GroundSource& source, const std::vector<std::pair<
             cell.textureType = static_cast<std::uint8_t>(std::clamp(Named(source.textures, texture.c_str(), 0), 0, 27));
         }
     }
+    // A cell outside every named area is in none.
+    if (std::any_of(source.cellPaints.begin(), source.cellPaints.end(), [](const GroundSource::CellPaint& p) { return p.area; }))
+        for (GroundCell& cell : g.cells) cell.extra = kNoArea;
     for (const GroundSource::CellPaint& paint : source.cellPaints) {
-        for (std::uint32_t x = paint.x0; x <= paint.x1 && x < w; ++x)
-            for (std::uint32_t z = paint.z0; z <= paint.z1 && z < h; ++z)
-                g.cells[static_cast<std::size_t>(x) * h + z].kind = static_cast<std::uint8_t>(paint.kind);
+        for (std::uint32_t x = paint.x0; x <= paint.x1 && x < w; ++x) {
+            for (std::uint32_t z = paint.z0; z <= paint.z1 && z < h; ++z) {
+                GroundCell& cell = g.cells[static_cast<std::size_t>(x) * h + z];
+                (paint.area ? cell.extra : cell.kind) = static_cast<std::uint8_t>(paint.kind);
+            }
+        }
     }
     for (std::uint32_t qx = 0; qx < w / 4; ++qx) {
         for (std::uint32_t qz = 0; qz < h / 4; ++qz) {

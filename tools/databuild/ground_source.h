@@ -32,6 +32,10 @@
 //                                         statements paint over earlier ones. A battle stage
 //                                         marks its camps (16-23), start places (16, 17) and
 //                                         gate cells (26-29) with them
+//   area <area> <x0> <z0> [<x1> <z1>]     the map area (0-6) of the cells, kept in their fourth
+//                                         byte, whose field battles are fought on the area's
+//                                         stages; once a source names an area, every cell it
+//                                         leaves out is in none (255)
 #pragma once
 
 #include <array>
@@ -64,7 +68,8 @@ struct GroundSource {
     std::map<std::string, int> kinds;
     std::map<std::string, int> textures;
     struct CellPaint {
-        int kind = 0;
+        int kind = 0;  // the kind, or the area of an area statement
+        bool area = false;
         std::uint32_t x0 = 0, z0 = 0, x1 = 0, z1 = 0;
     };
     std::vector<CellPaint> cellPaints;

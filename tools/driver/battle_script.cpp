@@ -189,6 +189,18 @@ void ReportSiege(bool report) {
         if (gGateStanding[static_cast<std::size_t>(p)] && !standing) std::printf("battle frame %d: gate part %d is broken\n", gBattleFrames, p);
         gGateStanding[static_cast<std::size_t>(p)] = standing;
     }
+    // Each siege shot as it sets off: a flight slot in use with a start time it has not had.
+    if (const CWarProjectileManager* flights = GetWarProjectileManager()) {
+        static std::vector<std::int32_t> starts;
+        starts.resize(flights->flights.size(), -1);
+        for (std::size_t f = 0; f < flights->flights.size(); ++f) {
+            const CBullet& b = flights->flights[f];
+            if (!b.InUse() || b.siege < 0 || starts[f] == b.startTime) continue;
+            starts[f] = b.startTime;
+            const SWarCellXZ to = WorldToCell(b.end.x, b.end.z);
+            std::printf("battle frame %d: weapon %d shoots toward cell %d %d\n", gBattleFrames, b.siege, to.x, to.z);
+        }
+    }
     if (!report) return;
     int shots = 0;
     int arrows = 0;
