@@ -101,6 +101,9 @@ public:
     // The header's time control changed: its speed becomes the battle speed, its hold the
     // battle's and the game clock's.
     void OnSpeedChanged();
+    // The player-unit button: the camera goes to the player's unit, which is selected (added with
+    // Ctrl held).
+    void OnPlayerUnitButton();
     void CloseBattleWindows();
     // ---- the player's hand: selection, the command window, picks (war_selection.cpp) ----
     // The root's reaction to a released left button (true) and right button.

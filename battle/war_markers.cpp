@@ -10,6 +10,7 @@
 #include "battle/battle_camps.h"
 #include "battle/war_effect_slots.h"
 #include "battle/war_field.h"
+#include "battle/war_field_grid.h"
 #include "battle/war_objects.h"
 #include "battle/war_unit.h"
 #include "engine/system/math_types.h"
@@ -55,6 +56,11 @@ void CWarField::UpdateBattleMarkers() {
     std::uint8_t& held = markerHold[0];
     std::uint8_t& heldBefore = markerHold[1];
     std::uint8_t& clearRequest = markerHold[2];
+    // Only the player's side shows which way its units face.
+    for (CWarUnit* unit : units) {
+        if (unit == nullptr) break;
+        if (!IsPlayerSideUnit(unit)) slots->HideDirectionMarker(unit);
+    }
     if (held != heldBefore || clearRequest != 0) {
         clearRequest = 0;
         for (CWarUnit* unit : units) {
@@ -113,10 +119,10 @@ void CWarField::UpdateBattleMarkers() {
     for (int camp = 0; camp < kWarCamps; ++camp) {
         std::uint8_t& shown = fallenCamps[static_cast<std::size_t>(camp)];
         if (shown != 0 || GetCampState(camp) != kMarkerCampGone) continue;
-        float at[4] = {0.0f, 0.0f, 0.0f, 1.0f};
-        (void)GetCampPointPosition(at, camp, 0);
+        SWarVec4 at{0.0f, 0.0f, 0.0f, 1.0f};
+        (void)GetCampMarkerPoint(camp, 0, &at);
         if (CRenderManager* manager = GetRenderManager())
-            (void)manager->PlayEffectAt(kMarkerCampFallen, {at[0], at[1], at[2], 1.0f}, {0.0f, 0.0f, 1.0f, 0.0f}, 1.0f, 1.0f, nullptr, 0);
+            (void)manager->PlayEffectAt(kMarkerCampFallen, {at.x, at.y, at.z, 1.0f}, {0.0f, 0.0f, 1.0f, 0.0f}, 1.0f, 1.0f, nullptr, 0);
         shown = 1;
     }
 }

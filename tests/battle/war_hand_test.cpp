@@ -402,6 +402,21 @@ TEST_F(WarHandTest, ChoosingACommandHoldsTheClockAndCancellingGivesItsSpeedBack)
     }
 }
 
+TEST_F(WarHandTest, ThePlayerUnitButtonSelectsThePlayersUnitOrAddsItWithCtrl) {
+    const CControlHandler& button = root_->userButaiInfoWin.playerUnitButton;
+    ASSERT_TRUE(button.IsSet()) << "the battle's windows hand the button to the root";
+    Drop();
+    root_->SelectUnit(Unit(1), false);
+    button();
+    EXPECT_EQ(Selected(), std::vector<int>{0}) << "the player's unit alone";
+    Drop();
+    root_->SelectUnit(Unit(1), false);
+    (void)RunPass({0, 0, 0, {{platform::kKeyLeftControl, true}}});
+    button();
+    (void)RunPass({0, 0, 0, {{platform::kKeyLeftControl, false}}});
+    EXPECT_EQ(Selected(), (std::vector<int>{1, 0})) << "Ctrl adds it";
+}
+
 TEST_F(WarHandTest, TheWithdrawalIsAskedAndOnlyYesEndsTheBattle) {
     const YesNoBoxDouble saved = GetYesNoBoxDouble();
     for (const bool yes : {false, true}) {
