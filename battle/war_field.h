@@ -29,6 +29,8 @@
 #include "battle/war_unit.h"
 #include "ui/toolkit/anime_window.h"
 
+class CWarEffectSlots;
+
 inline constexpr int kWarCamps = 8;
 inline constexpr int kWarGateParts = 4;
 inline constexpr int kWarSiegeWeapons = 25;
@@ -184,6 +186,10 @@ public:
     // in a camp step to a free place near where they stand, and the battle clock runs again.
     void EndDeployment();
     void UpdateBattleMarkers();
+    // The waypoints' level markers and the one under the cursor while a ground command is chosen,
+    // and the aim marker over the first selected unit toward the cursor.
+    void UpdateWaypointMarkers(CWarEffectSlots& slots);
+    void UpdateAimMarker(CWarEffectSlots& slots);
     // The guide line of the pending command (war_command_guide.cpp): the narration opened with the
     // hint the command or the deployment waits for, closed when it changes or there is none, and
     // hidden while a cut-in, a presentation, the talk or the message window covers the battle.
