@@ -189,6 +189,9 @@ public:
     // The waypoints' level markers and the one under the cursor while a ground command is chosen,
     // and the aim marker over the first selected unit toward the cursor.
     void UpdateWaypointMarkers(CWarEffectSlots& slots);
+    // While the drag rectangle is drawn, the units whose screen point lies in it (edges included)
+    // are marked in the box; with no drag none is.
+    void MarkUnitsInDragBox();
     void UpdateAimMarker(CWarEffectSlots& slots);
     // The guide line of the pending command (war_command_guide.cpp): the narration opened with the
     // hint the command or the deployment waits for, closed when it changes or there is none, and

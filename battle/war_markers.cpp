@@ -118,6 +118,7 @@ void CWarField::UpdateBattleMarkers() {
     std::uint8_t& held = markerHold[0];
     std::uint8_t& heldBefore = markerHold[1];
     std::uint8_t& clearRequest = markerHold[2];
+    MarkUnitsInDragBox();
     // Only the player's side shows which way its units face.
     for (CWarUnit* unit : units) {
         if (unit == nullptr) break;

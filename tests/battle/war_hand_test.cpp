@@ -447,6 +447,32 @@ TEST_F(WarHandTest, TheWaypointsShowTheirLevelMarkersAndTheCursorTheNextOneWithS
     }
 }
 
+TEST_F(WarHandTest, TheUnitsUnderTheDragRectangleAreMarkedInTheBoxEdgesIncluded) {
+    const auto inBox = [&] {
+        std::vector<int> out;
+        for (int n = 0; n < 4; ++n)
+            if (Unit(n)->inBox != 0) out.push_back(n);
+        return out;
+    };
+    const struct {
+        int right;
+        int bottom;
+        std::vector<int> marked;
+    } cases[] = {
+        {X(1), Y(0), {0, 1}},
+        {X(1) - 1, Y(0), {0}},
+        {X(1), Y(3), {0, 1, 3}},
+    };
+    for (const auto& c : cases) {
+        root_->rectLineWin.OpenRect(X(0), Y(0), c.right - X(0), c.bottom - Y(0));
+        root_->UpdateBattleMarkers();
+        EXPECT_EQ(inBox(), c.marked) << c.right << ", " << c.bottom;
+        root_->rectLineWin.Close();
+    }
+    root_->UpdateBattleMarkers();
+    EXPECT_TRUE(inBox().empty()) << "no drag, no box";
+}
+
 TEST_F(WarHandTest, TheWithdrawalIsAskedAndOnlyYesEndsTheBattle) {
     const YesNoBoxDouble saved = GetYesNoBoxDouble();
     for (const bool yes : {false, true}) {
