@@ -6,6 +6,9 @@
 
 #include "battle/battle_camps.h"
 #include "battle/battle_records.h"
+#include "battle/war_effect_slots.h"
+#include "battle/war_field_grid.h"
+#include "battle/war_objects.h"
 #include "data/battle_base.h"
 #include "data/chikei.h"
 #include "march/battle_record_fields.h"
@@ -34,6 +37,21 @@ bool RollBlockAreaChance(int percent, int cx, int cz) {
     return SeededRandom(100, kBlockAreaPeriod, key, cx, cz, 0, 0) < percent;
 }
 
+namespace {
+
+constexpr std::array<int, 2> kBlockAreaEffects{248, 247};
+
+// A small area shows its lasting ground effect at the cell's centre; the large ones are the
+// stage's own objects.
+void ShowBlockArea(const CWarBlockAreas::Area& area) {
+    CWarEffectSlots* slots = GetWarEffectSlots();
+    if (slots == nullptr || area.kind < 0 || area.kind >= static_cast<int>(kBlockAreaEffects.size())) return;
+    const SWarVec4 c = CellToWorld(area.cx, area.cz);
+    (void)slots->StartAreaEffect(kBlockAreaEffects[static_cast<std::size_t>(area.kind)], {c.x, GetGroundHeight(c.x, c.z), c.z, 1.0f});
+}
+
+}  // namespace
+
 void CWarBlockAreas::Empty() { areas.fill(Area{}); }
 
 void CWarBlockAreas::Populate() {
@@ -51,6 +69,7 @@ void CWarBlockAreas::Populate() {
             const auto free = std::find_if(areas.begin(), areas.end(), [](const Area& a) { return a.kind < 0; });
             if (free == areas.end()) return;
             *free = {kind->kind, x, z};
+            ShowBlockArea(*free);
         }
     }
 }

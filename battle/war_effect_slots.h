@@ -1,6 +1,7 @@
 // The battle's register of the effects that outlive the call that starts them: effects that follow
-// a battle unit, the level markers of waypoints, target markers, the range circles and the unit
-// and overhead markers. The effects run in the render manager's slot rings; each kept effect has
+// a battle unit or a battle group, effects placed once on the ground, the markers over camps, the
+// level markers of waypoints, target markers, the range circles, the unit, overhead and direction
+// markers and the wind over the army window. The effects run in the render manager's slot rings; each kept effect has
 // a handle cell here that the manager's slot names as its owner, so a slot the manager has since
 // reused for another effect is recognised and never touched. Only kinds the render manager's kind
 // table marks continuous are kept; every other kind is played once and not recorded.
@@ -29,6 +30,11 @@ public:
     static constexpr int kLevelMarkers = 16;
     static constexpr int kTargetMarkers = 40;
     static constexpr int kPlacedEffects = 128;
+    static constexpr int kAreaEffects = 32;
+    static constexpr int kCampMarkers = 32;
+    static constexpr int kCampPointMarkers = 32;
+    static constexpr int kGroupEffects = 128;
+    static constexpr int kDirectionMarkers = 24;
 
     struct SUnitEffect {
         CEffectSlot* handle = nullptr;
@@ -48,10 +54,46 @@ public:
         CEffectSlot* handle = nullptr;
         const void* owner = nullptr;
     };
+    // A camp 0-7 or gate part 8-11.
+    struct SCampMarker {
+        CEffectSlot* handle = nullptr;
+        int kind = -1;
+        int camp = -1;
+        float height = 0.0f;
+        float scale = 1.0f;
+    };
+    struct SCampPointMarker {
+        CEffectSlot* handle = nullptr;
+        int kind = -1;
+        int camp = -1;
+        int point = -1;
+    };
+    // A battle group 0-24.
+    struct SGroupEffect {
+        CEffectSlot* handle = nullptr;
+        int kind = -1;
+        int group = -1;
+        float height = 0.0f;
+        float scale = 1.0f;
+    };
+    struct SDirectionMarker {
+        CEffectSlot* handle = nullptr;
+        const CWarUnit* unit = nullptr;
+        vhgl::S_VECTOR4 direction{};
+        std::uint8_t variant = 0;
+    };
+
+    // Played once, never recorded: upright at the position raised by the height, at the scale on
+    // both axes; or along the direction at the scale on all three.
+    static void PlayEffectOnce(int kind, const vhgl::S_VECTOR4& position, float height, float scale);
+    static void PlayEffectOnceOriented(int kind, const vhgl::S_VECTOR4& position, const vhgl::S_VECTOR4& direction, float height,
+                                       float scale);
 
     // Unit effects: a continuous kind is kept (with checkDuplicate, not twice for one unit and
     // kind; lifetimeSeconds 0 never ends); any other kind plays once at the unit along its facing.
     void StartUnitEffect(float height, int kind, CWarUnit* unit, float scale, bool checkDuplicate, float lifetimeSeconds = 0.0f);
+    // The same along a direction: a continuous kind is kept once per unit and kind, with no end.
+    void StartUnitEffectDir(int kind, CWarUnit* unit, float scale, const vhgl::S_VECTOR4& direction, float height);
     void StopUnitEffect(int kind, const CWarUnit* unit, bool soft);
     void StopUnitEffects(const CWarUnit* unit);
     // The index of the unit's entry of the kind; -1 none.
@@ -90,21 +132,51 @@ public:
     int StartPlacedEffect(int kind, const vhgl::S_VECTOR4& position, const vhgl::S_VECTOR4& direction);
     // Entry 0-127 faded out and freed when it has finished; nothing for another index.
     void StopPlacedEffect(int index);
+    // Area effects: as placed ones, upright at scale 1, over their own 32 entries; only Reset ends
+    // them.
+    int StartAreaEffect(int kind, const vhgl::S_VECTOR4& position);
 
-    // Once per battle frame: kept unit effects count down, follow their units and end with them.
+    // Group effects follow their battle group (0-24): a continuous kind once per group and kind;
+    // any other kind plays once at the group. Stop lets the group's rolling-weapon trail fade.
+    void StartGroupEffect(float height, int kind, int group, float scale);
+    void StopGroupEffect(int group);
+
+    // A marker over camp 0-7 or on the first corner of gate part 8-11, once per kind and camp.
+    void ShowCampMarker(float height, int kind, int camp, float scale);
+    void HideCampMarker(int kind, int camp);
+    // The fallen-camp marker (kind 267) on point 0-2 of camp 0-7, once per camp and point.
+    void ShowCampPointMarker(int camp, int point);
+
+    // The unit marker (kind 123 at 1.5 in its set variant, else 83 at 1.2) 150 above the unit along
+    // the direction: started once, then laid out again on each call.
+    void ShowUnitMarker(CWarUnit* unit, bool variant, const vhgl::S_VECTOR4& direction);
+    void HideUnitMarker();
+    // The facing arrow under a unit (kind 122 in its set variant, else 121), once per unit.
+    void ShowDirectionMarker(const CWarUnit* unit, bool variant, const vhgl::S_VECTOR4& direction);
+    void HideDirectionMarker(const CWarUnit* unit);
+
+    // Once per battle frame: kept unit effects count down, follow their units and end with them;
+    // the tactic's reach follows its unit, the cursor effect its screen point, group effects
+    // their groups.
     void Step(std::uint32_t elapsed);
     // Every table released and emptied.
     void Reset();
     void ReleaseAll() { Reset(); }
 
     std::array<CEffectSlot*, kPlacedEffects> placedEffects{};
+    std::array<CEffectSlot*, kAreaEffects> areaEffects{};
     std::array<SUnitEffect, kUnitEffects> unitEffects{};
+    std::array<SCampMarker, kCampMarkers> campMarkers{};
+    std::array<SCampPointMarker, kCampPointMarkers> campPointMarkers{};
+    std::array<SGroupEffect, kGroupEffects> groupEffects{};
     std::array<SLevelMarker, kLevelMarkers> levelMarkers{};
-    std::array<SOwnedMarker, kTargetMarkers> targetMarkers{};
     SOwnedMarker tacticRange;
     SOwnedMarker rangeCircle;
     SOwnedMarker inputRangeCircle;
+    std::array<SOwnedMarker, kTargetMarkers> targetMarkers{};
+    SOwnedMarker unitMarker;
     SOwnedMarker overheadMarker;
+    std::array<SDirectionMarker, kDirectionMarkers> directionMarkers{};
     SOwnedMarker cursorEffect;
     vhgl::S_VECTOR4 cursorPoint{0.0f, 0.0f, 0.0f, 1.0f};
 };

@@ -18,12 +18,15 @@
 #include "battle/ai/unit_paths.h"
 #include "battle/screen/war_view_settings.h"
 #include "battle/war_mode.h"
+#include "battle/war_unit.h"
+#include "data/battle_butai.h"
 #include "engine/device/graphics_device.h"
 #include "render/provisional_display_lists.h"
 #include "render/view_set.h"
 #include "data/game.h"
 #include "march/battle_record_fields.h"
 #include "sound/library/se_player.h"
+#include "ui/toolkit/input_state.h"
 #include "ui/toolkit/window.h"
 #include "ui/toolkit/window_layers.h"
 
@@ -240,6 +243,7 @@ void CWarField::OpenBattleWindows() {
     headerWin.speedChanged.Set(this, &CWarField::OnSpeedChanged);
     gunzeiInfoWin.Open();
     userButaiInfoWin.Open();
+    userButaiInfoWin.playerUnitButton.Set(this, &CWarField::OnPlayerUnitButton);
     minimapWin.Open();
     ninmuInfo.Open();
     ninmuInfo.Rebuild();
@@ -263,6 +267,13 @@ void CWarField::OnSpeedChanged() {
     } else {
         StrategyLoopMode = kLoopRun;
     }
+}
+
+void CWarField::OnPlayerUnitButton() {
+    CWarUnit* unit = FindPlayerWarUnit();
+    if (unit == nullptr) return;
+    if (unit->record != nullptr) FocusCameraOnWarUnit(battle_butai_field::GetIndex(*unit->record));
+    SelectUnit(unit, IsControlKeyDown());
 }
 
 void CWarField::CloseBattleWindows() {

@@ -29,6 +29,8 @@
 #include "battle/war_unit.h"
 #include "ui/toolkit/anime_window.h"
 
+class CWarEffectSlots;
+
 inline constexpr int kWarCamps = 8;
 inline constexpr int kWarGateParts = 4;
 inline constexpr int kWarSiegeWeapons = 25;
@@ -101,6 +103,9 @@ public:
     // The header's time control changed: its speed becomes the battle speed, its hold the
     // battle's and the game clock's.
     void OnSpeedChanged();
+    // The player-unit button: the camera goes to the player's unit, which is selected (added with
+    // Ctrl held).
+    void OnPlayerUnitButton();
     void CloseBattleWindows();
     // ---- the player's hand: selection, the command window, picks (war_selection.cpp) ----
     // The root's reaction to a released left button (true) and right button.
@@ -181,6 +186,13 @@ public:
     // in a camp step to a free place near where they stand, and the battle clock runs again.
     void EndDeployment();
     void UpdateBattleMarkers();
+    // The waypoints' level markers and the one under the cursor while a ground command is chosen,
+    // and the aim marker over the first selected unit toward the cursor.
+    void UpdateWaypointMarkers(CWarEffectSlots& slots);
+    // While the drag rectangle is drawn, the units whose screen point lies in it (edges included)
+    // are marked in the box; with no drag none is.
+    void MarkUnitsInDragBox();
+    void UpdateAimMarker(CWarEffectSlots& slots);
     // The guide line of the pending command (war_command_guide.cpp): the narration opened with the
     // hint the command or the deployment waits for, closed when it changes or there is none, and
     // hidden while a cut-in, a presentation, the talk or the message window covers the battle.

@@ -2,7 +2,9 @@
 // frame: the selection rings, the markers under every unit by side and by whether the player
 // controls it, the single hover marker while the markers are held back, and the effect of a
 // fallen camp.
+#include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <initializer_list>
@@ -10,11 +12,16 @@
 #include "battle/battle_camps.h"
 #include "battle/war_effect_slots.h"
 #include "battle/war_field.h"
+#include "battle/war_field_grid.h"
+#include "battle/unit_commands.h"
 #include "battle/war_objects.h"
 #include "battle/war_unit.h"
 #include "engine/system/math_types.h"
 #include "march/battle_mode_helpers.h"
 #include "render/render_manager.h"
+#include "ui/toolkit/input_state.h"
+#include "ui/toolkit/view.h"
+#include "ui/toolkit/window_layers.h"
 
 namespace {
 
@@ -28,6 +35,9 @@ constexpr int kMarkerAllied = 257;
 constexpr int kMarkerCampFallen = 267;
 constexpr int kMarkerCampGone = 3;
 constexpr float kMarkerHeight = 30.0f;
+constexpr int kMarkerWaypoints = 5;
+constexpr int kMarkerLastScreenControl = 3221;
+constexpr float kMarkerNear = 0.0000119f;
 constexpr float kMarkerHoverScale = 1.25f;
 constexpr std::array<int, 6> kMarkerKinds{kMarkerHoverOwn, kMarkerHoverEnemy, kMarkerOwn, kMarkerEnemy, kMarkerAllied, kMarkerHoverAllied};
 
@@ -49,12 +59,71 @@ int WarGroundMarkerKind(const CWarUnit* unit, bool hovered) {
     return hovered ? kMarkerHoverAllied : kMarkerAllied;
 }
 
+void CWarField::UpdateWaypointMarkers(CWarEffectSlots& slots) {
+    std::uint8_t show = waypointMarker;
+    std::uint8_t cont = waypointMarker;
+    const bool known = command >= 0 && command < kWarCommandCount;
+    const SWarCommandTarget* row = known ? &GetWarCommandTargets()[static_cast<std::size_t>(command)] : nullptr;
+    if (waypointMarker == 0 && row != nullptr && row->groundCursor != 0) {
+        cont = 1;
+        show = IsShiftKeyDown() ? 1 : 0;
+    }
+    CWarUnit* first = selection[0];
+    if ((show == 0 && cont == 0) || first == nullptr || row == nullptr) return;
+    const int count = std::clamp(waypointCount, 0, static_cast<int>(waypoints.size()));
+    if ((row->mask & kWarTargetUnit) != 0 && markedUnit != nullptr && markedUnit->side != first->side) {
+        slots.HideLevelMarker(first, count);
+        return;
+    }
+    if (cont != 0) {
+        for (int i = 0; i < count; ++i) {
+            const std::array<float, 4>& w = waypoints[static_cast<std::size_t>(i)];
+            slots.ShowLevelMarker(first, i, true, {w[0], w[1], w[2], 1.0f});
+        }
+    }
+    if (show == 0) {
+        slots.HideLevelMarker(first, count);
+        return;
+    }
+    float ground[4];
+    if (!GetCursorGroundPoint(ground)) return;
+    const vhgl::S_VECTOR4 at{ground[0], ground[1], ground[2], 1.0f};
+    const SWarCellXZ cell = WorldToCell(at.x, at.z);
+    const CCmnControl* over = GetWindowLayers().hovered;
+    if (IsCellBlocked(cell.x, cell.z) || (over != nullptr && over->GetId() <= kMarkerLastScreenControl)) {
+        slots.HideLevelMarker(first, count);
+        return;
+    }
+    slots.ShowLevelMarker(first, count, IsShiftKeyDown() && count != kMarkerWaypoints, at);
+}
+
+void CWarField::UpdateAimMarker(CWarEffectSlots& slots) {
+    CWarUnit* first = selection[0];
+    float at[4];
+    if (aimMarker == 0 || first == nullptr || !GetCursorGroundPoint(at)) {
+        slots.HideOverheadMarker();
+        return;
+    }
+    float p[3];
+    GetWarUnitRecordPosition(first, p);
+    vhgl::S_VECTOR4 d{at[0] - p[0], at[1] - p[1], at[2] - p[2], 0.0f};
+    // A point on the unit itself aims where the unit faces.
+    if (std::sqrt(d.x * d.x + d.y * d.y + d.z * d.z) <= kMarkerNear) d = {std::sin(first->facing), 0.0f, std::cos(first->facing), 0.0f};
+    slots.ShowOverheadMarker(first, d);
+}
+
 void CWarField::UpdateBattleMarkers() {
     CWarEffectSlots* slots = GetWarEffectSlots();
     if (slots == nullptr) return;
     std::uint8_t& held = markerHold[0];
     std::uint8_t& heldBefore = markerHold[1];
     std::uint8_t& clearRequest = markerHold[2];
+    MarkUnitsInDragBox();
+    // Only the player's side shows which way its units face.
+    for (CWarUnit* unit : units) {
+        if (unit == nullptr) break;
+        if (!IsPlayerSideUnit(unit)) slots->HideDirectionMarker(unit);
+    }
     if (held != heldBefore || clearRequest != 0) {
         clearRequest = 0;
         for (CWarUnit* unit : units) {
@@ -92,9 +161,17 @@ void CWarField::UpdateBattleMarkers() {
         if (markedUnit != nullptr) MarkerStop(*slots, markedUnit, {kMarkerHoverOwn, kMarkerHoverEnemy, kMarkerHoverAllied});
         markedUnit = nullptr;
     } else if (hovered != markedUnit) {
-        if (markedUnit != nullptr) MarkerStop(*slots, markedUnit, {kMarkerHoverOwn, kMarkerHoverEnemy, kMarkerHoverAllied});
         const int kind = IsPlayerSideUnit(hovered) ? kMarkerHoverOwn : kMarkerHoverEnemy;
-        slots->StartUnitEffect(kMarkerHeight, kind, hovered, MarkerScale(hovered), false);
+        int first = kind;
+        if (markedUnit != nullptr) {
+            MarkerStop(*slots, markedUnit, {kMarkerHoverOwn, kMarkerHoverEnemy, kMarkerHoverAllied});
+            first = IsPlayerSideUnit(markedUnit) ? kMarkerHoverOwn : kMarkerHoverEnemy;
+        }
+        slots->StartUnitEffect(kMarkerHeight, first, hovered, MarkerScale(hovered), false);
+        // An enemy the pending command can aim at is marked larger as well.
+        if (!IsPlayerSideUnit(hovered) && command >= 0 && command < kWarCommandCount &&
+            GetWarCommandTargets()[static_cast<std::size_t>(command)].enemyTarget != 0)
+            slots->StartUnitEffect(kMarkerHeight, kind, hovered, MarkerScale(hovered) * kMarkerHoverScale, false);
         markedUnit = hovered;
     }
     heldBefore = held;
@@ -109,14 +186,16 @@ void CWarField::UpdateBattleMarkers() {
     } else {
         held = 0;
     }
+    UpdateWaypointMarkers(*slots);
+    UpdateAimMarker(*slots);
     // A fallen camp shows its effect once.
     for (int camp = 0; camp < kWarCamps; ++camp) {
         std::uint8_t& shown = fallenCamps[static_cast<std::size_t>(camp)];
         if (shown != 0 || GetCampState(camp) != kMarkerCampGone) continue;
-        float at[4] = {0.0f, 0.0f, 0.0f, 1.0f};
-        (void)GetCampPointPosition(at, camp, 0);
+        SWarVec4 at{0.0f, 0.0f, 0.0f, 1.0f};
+        (void)GetCampMarkerPoint(camp, 0, &at);
         if (CRenderManager* manager = GetRenderManager())
-            (void)manager->PlayEffectAt(kMarkerCampFallen, {at[0], at[1], at[2], 1.0f}, {0.0f, 0.0f, 1.0f, 0.0f}, 1.0f, 1.0f, nullptr, 0);
+            (void)manager->PlayEffectAt(kMarkerCampFallen, {at.x, at.y, at.z, 1.0f}, {0.0f, 0.0f, 1.0f, 0.0f}, 1.0f, 1.0f, nullptr, 0);
         shown = 1;
     }
 }

@@ -310,6 +310,25 @@ void CWarField::CollectUnitsInRect(WarUnitList& list, int x, int y, int width, i
     }
 }
 
+void CWarField::MarkUnitsInDragBox() {
+    const bool drawing = rectLineWin.IsOpen();
+    const SViewPoint at = GetAbsolutePosition(rectLineWin.line);
+    const float left = static_cast<float>(at.x);
+    const float top = static_cast<float>(at.y);
+    const float right = left + static_cast<float>(rectLineWin.line.width);
+    const float bottom = top + static_cast<float>(rectLineWin.line.height);
+    for (CWarUnit* unit : units) {
+        if (unit == nullptr) break;
+        unit->inBox = 0;
+        if (!drawing || unit->record == nullptr) continue;
+        float world[3];
+        GetWarUnitRecordPosition(unit, world);
+        float screen[2];
+        if (SelectionProject(world, screen) && screen[0] >= left && screen[0] <= right && screen[1] >= top && screen[1] <= bottom)
+            unit->inBox = 1;
+    }
+}
+
 int CWarField::BoxSelect(int x, int y, int width, int height) {
     const int k = ListSize(selection);
     WarUnitList found{};

@@ -13,6 +13,7 @@
 #include "battle/provisional_war_unit_effects.h"
 #include "battle/battle_records.h"
 #include "battle/unit_strength.h"
+#include "battle/war_effect_slots.h"
 #include "battle/war_field.h"
 #include "battle/war_field_grid.h"
 #include "battle/war_heiki.h"
@@ -31,6 +32,9 @@ namespace {
 constexpr int kStruckSound = 821;
 constexpr int kStruckImpactSound = 820;
 constexpr int kStruckEffect = 197;
+constexpr float kRollingTrailScale = 4.0f;
+constexpr int kRollingHitEffect = 201;
+constexpr float kRollingHitScale = 3.0f;
 constexpr float kStruckEffectScale = 10.0f;
 constexpr int kStruckTick = 60;
 constexpr int kStruckTroopLoss = 20;
@@ -114,9 +118,19 @@ void CWarStatusTimers::Reset() {
 
 void CWarStatusTimers::Clear() { Reset(); }
 
+namespace {
+
+// The trail behind a rolling weapon of battle index b.
+void StartRollingTrail(int b) {
+    if (CWarEffectSlots* slots = GetWarEffectSlots()) slots->StartGroupEffect(0.0f, kStruckEffect, b, kRollingTrailScale);
+}
+
+}  // namespace
+
 void CWarStatusTimers::PlaceRollingWeapon(int b) {
     CWarHeikiManager* weapons = GetWarHeikiManager();
     if (weapons == nullptr || !weapons->PlaceRollingWeapon(b) || b < 0 || b >= kRolling) return;
+    StartRollingTrail(b);
     StruckListRolling(rolling, b);
 }
 
@@ -130,6 +144,7 @@ bool CWarStatusTimers::LaunchRollingWeapon(CWarUnit* caster, int target) {
     if (b < 0 || b >= kRolling) return false;
     const CGame& game = GetGameData();
     if (!weapons->AttachRollingWeapon(b, caster, &game.battleButais[static_cast<std::size_t>(target)])) return false;
+    StartRollingTrail(b);
     StruckListRolling(rolling, b);
     return true;
 }
@@ -141,6 +156,10 @@ bool IsInRollingReach(float radius, const float unitAt[3], const float weaponAt[
 
 void CWarStatusTimers::ApplyRollingHit(CWarUnit* u, int b, const float unitAt[3], const float weaponAt[3]) {
     if (u == nullptr || u->record == nullptr || b < 0 || b >= kRolling) return;
+    if (CWarEffectSlots* slots = GetWarEffectSlots()) {
+        slots->StopGroupEffect(b);
+        slots->StartGroupEffect(0.0f, kRollingHitEffect, b, kRollingHitScale);
+    }
     (void)PlaySe3D(kStruckImpactSound, weaponAt[0], weaponAt[1], weaponAt[2]);
     for (std::int32_t& r : rolling)
         if (r == b) r = -1;

@@ -9,6 +9,7 @@
 #include "battle/screen/provisional_plate_readings.h"
 #include "battle/siege_queries.h"
 #include "battle/tactic_use.h"
+#include "battle/war_effect_slots.h"
 #include "battle/war_field.h"
 #include "battle/war_field_grid.h"
 #include "battle/war_heiki.h"
@@ -29,6 +30,8 @@ constexpr float kManagerGateLift = 1000.0f;
 constexpr int kManagerHouseCap = 5000;
 constexpr int kManagerCampMarkerOwn = 127;
 constexpr int kManagerCampMarkerOther = 128;
+constexpr float kManagerCampMarkerHeight = 100.0f;
+constexpr float kManagerCampMarkerScale = 0.45f;
 
 // The point through the main view: pixels, depth, and whether it lies on the screen.
 bool ManagerProject(const std::array<float, 4>& world, std::array<float, 3>& out) {
@@ -226,7 +229,12 @@ void CBattleFieldPlateManager::ClearAllMarks() {
     for (CBattleHeikiInfoPlateWin& p : heikiPlates) p.highlight = 0;
     for (CBattleJinInfoPlateWin& p : campPlates) p.highlight = 0;
     for (CBattleGateInfoPlateWin& p : gatePlates) p.highlight = 0;
-    for (int c = 0; c < kFieldCampPlates; ++c) StopCampMarkers(c);
+    if (CWarEffectSlots* slots = GetWarEffectSlots()) {
+        for (int c = 0; c < kFieldCampPlates; ++c) {
+            slots->HideCampMarker(kManagerCampMarkerOwn, c);
+            slots->HideCampMarker(kManagerCampMarkerOther, c);
+        }
+    }
 }
 
 std::array<float, 4> CBattleFieldPlateManager::GetHoveredCampPosition() const {
@@ -302,9 +310,9 @@ bool CBattleFieldPlateManager::FindPlateAt(int mx, int my) {
 void CBattleFieldPlateManager::MarkCamp(int camp) {
     const int state = GetCampState(camp);
     if (state != 1 && state != 2) return;
-    SWarVec4 at{};
-    if (!GetBattleCampPosition(camp, &at)) return;
-    ShowCampMarker(IsOwnFieldCamp(camp) ? kManagerCampMarkerOwn : kManagerCampMarkerOther, camp, {at.x, at.y + 100.0f, at.z, 1.0f});
+    if (CWarEffectSlots* slots = GetWarEffectSlots())
+        slots->ShowCampMarker(kManagerCampMarkerHeight, IsOwnFieldCamp(camp) ? kManagerCampMarkerOwn : kManagerCampMarkerOther, camp,
+                              kManagerCampMarkerScale);
 }
 
 void CBattleFieldPlateManager::ResolveHover() {

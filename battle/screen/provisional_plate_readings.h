@@ -13,10 +13,3 @@ class CWarUnit;
 [[nodiscard]] bool IsWarUnitSpecial(const CWarUnit* unit);
 // 0 without a record.
 [[nodiscard]] int GetWarUnitEffectiveMorale(const CWarUnit* unit);
-
-// The camp marker over a hovered camp (effect 127 own side, 128 other side) at the point, kept in
-// the battle's marker slots; nothing is shown until the marker slots are built. Stopping takes the
-// two markers off the camp.
-void ShowCampMarker(int effect, int camp, const std::array<float, 4>& at);
-void StopCampMarkers(int camp);
-[[nodiscard]] int GetShownCampMarker(int camp);

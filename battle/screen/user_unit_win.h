@@ -77,4 +77,6 @@ public:
     CBattleUserButaiFaceLeaderButton leader;
     std::array<CBattleUserButaiFaceButaiButton, kFaces> faces;
     CBattleButai* playerUnit = nullptr;
+    // The battle root's answer to the player-unit button.
+    CControlHandler playerUnitButton;
 };

@@ -1,7 +1,7 @@
 // The battle's markers and kept effects on the render manager's real slot rings, without a
 // graphics device: UpdateBattleMarkers with twenty units (every kept marker kind continuous, five
 // units selected, the hovered unit changing every frame), and CWarEffectSlots::Step with all 128
-// unit-effect entries taken. The counters median_vs_frame and worst_vs_frame give the median and
+// unit-effect and all 128 group-effect entries taken. The counters median_vs_frame and worst_vs_frame give the median and
 // the worst CPU time of one call as a ratio to the 1/30 s frame.
 #include <benchmark/benchmark.h>
 
@@ -92,6 +92,9 @@ void BM_WarEffectSlotsStep(benchmark::State& state) {
     CWarEffectSlots& slots = *GetWarEffectSlots();
     for (int n = 0; n < CWarEffectSlots::kUnitEffects; ++n)
         slots.StartUnitEffect(30.0f, n % 8, GetWarUnitObject(n % kWarUnitCount), 1.0f, false);
+    // One group effect per kind and group: 25 groups, kinds 0-5.
+    constexpr int kGroups = 25;
+    for (int n = 0; n < CWarEffectSlots::kGroupEffects; ++n) slots.StartGroupEffect(0.0f, n / kGroups, n % kGroups, 1.0f);
     std::vector<double> calls;
     for (auto _ : state) {
         const double start = bench::ThreadCpuSeconds();
@@ -100,6 +103,8 @@ void BM_WarEffectSlotsStep(benchmark::State& state) {
     }
     state.counters["entries"] = static_cast<double>(std::count_if(slots.unitEffects.begin(), slots.unitEffects.end(),
                                                                   [](const CWarEffectSlots::SUnitEffect& e) { return e.unit != nullptr; }));
+    state.counters["group_entries"] = static_cast<double>(std::count_if(
+        slots.groupEffects.begin(), slots.groupEffects.end(), [](const CWarEffectSlots::SGroupEffect& e) { return e.group >= 0; }));
     MarkersBenchReport(state, calls);
     DestroyWarEffectSlots();
     SetWarFieldPresent(false);

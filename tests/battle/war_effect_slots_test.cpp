@@ -10,8 +10,10 @@
 #include <vector>
 
 #include "battle/war_field.h"
+#include "battle/war_gates.h"
 #include "battle/war_objects.h"
 #include "battle/war_unit.h"
+#include "data/battle.h"
 #include "march/battle_record_fields.h"
 #include "render/effect_kind_table.h"
 #include "render/effect_slot.h"
@@ -27,7 +29,7 @@ protected:
     void SetUp() override {
         WarGridTest::SetUp();
         ASSERT_TRUE(rings_.Ready());
-        for (const int k : {14, 15, 16, 29, 71, 75, 76, 77, 78, 79, 80, 84, 217, 218, 257, 258, 266})
+        for (const int k : {14, 15, 16, 29, 59, 71, 75, 76, 77, 78, 79, 80, 83, 84, 121, 122, 123, 127, 128, 135, 143, 197, 217, 218, 247, 257, 258, 266, 267})
             rings_.Manager().kinds[static_cast<std::size_t>(k)].flags |= kEffectKindContinuous;
         CreateWarEffectSlots();
         slots_ = GetWarEffectSlots();
@@ -184,6 +186,127 @@ TEST_F(WarEffectSlotsTest, TheMarkerUnderEachUnitFollowsSideControlHoverAndSelec
     root.cutInShowing = 1;
     root.UpdateBattleMarkers();
     EXPECT_TRUE(Kept(b_).empty()) << "a cut-in holds every marker back";
+}
+
+TEST_F(WarEffectSlotsTest, AGroupEffectIsKeptOncePerKindAndGroupAndFollowsItsGroup) {
+    CBattle& battle = world_.Game().battle;
+    battle.SetWarGroupPosition(3, 500.0f, 20.0f, 700.0f);
+    slots_->StartGroupEffect(0.0f, 197, 3, 4.0f);
+    slots_->StartGroupEffect(0.0f, 197, 3, 4.0f);
+    slots_->StartGroupEffect(50.0f, 197, 4, 4.0f);
+    ASSERT_EQ(slots_->groupEffects[0].group, 3);
+    EXPECT_EQ(slots_->groupEffects[1].group, 4) << "one entry per kind and group";
+    EXPECT_EQ(slots_->groupEffects[2].group, -1);
+    EXPECT_FLOAT_EQ(slots_->groupEffects[0].scale, 2.0f);
+    CEffectSlot* slot = slots_->groupEffects[0].handle;
+    ASSERT_NE(slot, nullptr);
+    battle.SetWarGroupPosition(3, 900.0f, 20.0f, 100.0f);
+    slots_->Step(1);
+    EXPECT_FLOAT_EQ(slot->worldMatrix.m[3][0], 900.0f) << "the effect follows its group";
+    EXPECT_FLOAT_EQ(slot->worldMatrix.m[3][2], 100.0f);
+    slots_->StartGroupEffect(0.0f, 201, 3, 3.0f);
+    EXPECT_EQ(Playing(201), 1) << "a kind that ends by itself plays once";
+    EXPECT_EQ(slots_->groupEffects[2].group, -1);
+    slots_->StopGroupEffect(3);
+    EXPECT_EQ(slots_->groupEffects[0].group, -1);
+    EXPECT_FALSE(slot->IsOwnedBy(&slots_->groupEffects[0].handle)) << "its slot let go";
+    EXPECT_EQ(slots_->groupEffects[1].group, 4) << "another group's is left";
+}
+
+TEST_F(WarEffectSlotsTest, PlacedAndAreaEffectsTakeTheirScalesAndAFullTableGivesMinusOne) {
+    const struct {
+        int kind;
+        float across;
+        float tall;
+    } cases[] = {{135, 0.19444445f, 0.375f}, {59, 0.25f, 0.75f}};
+    for (const auto& c : cases) {
+        const int index = slots_->StartPlacedEffect(c.kind, {100.0f, 0.0f, 100.0f, 1.0f}, {0.0f, 0.0f, 1.0f, 0.0f});
+        ASSERT_GE(index, 0);
+        const auto& m = slots_->placedEffects[static_cast<std::size_t>(index)]->worldMatrix.m;
+        EXPECT_NEAR(std::hypot(m[0][0], m[0][2]), c.across, 1e-5) << c.kind;
+        EXPECT_NEAR(m[1][1], c.tall, 1e-5) << c.kind;
+    }
+    for (int n = 0; n < CWarEffectSlots::kAreaEffects; ++n) EXPECT_EQ(slots_->StartAreaEffect(247, {0.0f, 0.0f, 0.0f, 1.0f}), n);
+    EXPECT_EQ(slots_->StartAreaEffect(247, {0.0f, 0.0f, 0.0f, 1.0f}), -1) << "the 33rd finds no entry";
+    EXPECT_EQ(slots_->StartAreaEffect(248, {0.0f, 0.0f, 0.0f, 1.0f}), -1) << "a kind that ends by itself is not kept";
+    EXPECT_NEAR(slots_->areaEffects[0]->worldMatrix.m[1][1], 1.0f, 1e-5);
+    slots_->Reset();
+    EXPECT_EQ(slots_->areaEffects[0], nullptr) << "only the reset ends them";
+}
+
+TEST_F(WarEffectSlotsTest, CampMarkersSitOverTheirCampOrGatePartOncePerKind) {
+    PlaceCamp(2, 12000.0f, 13000.0f, 1);
+    CWarGateManager& gates = *GetWarGateManager();
+    gates.parts[1].active = 1;
+    gates.parts[1].position = {4000.0f, 50.0f, 6000.0f, 1.0f};
+    slots_->ShowCampMarker(100.0f, 127, 2, 0.45f);
+    slots_->ShowCampMarker(100.0f, 127, 2, 0.45f);
+    slots_->ShowCampMarker(100.0f, 128, 9, 0.45f);
+    ASSERT_EQ(slots_->campMarkers[0].camp, 2);
+    ASSERT_EQ(slots_->campMarkers[1].camp, 9) << "the same kind and camp is shown once";
+    const auto& camp = slots_->campMarkers[0].handle->worldMatrix.m;
+    EXPECT_FLOAT_EQ(camp[3][0], 12000.0f);
+    EXPECT_FLOAT_EQ(camp[3][2], 13000.0f);
+    EXPECT_FLOAT_EQ(camp[0][0], 0.225f) << "the scale halved";
+    const auto& gate = slots_->campMarkers[1].handle->worldMatrix.m;
+    EXPECT_FLOAT_EQ(gate[3][0], 4000.0f) << "a gate part at its bounds";
+    EXPECT_FLOAT_EQ(gate[3][1], 150.0f);
+    slots_->HideCampMarker(127, 2);
+    EXPECT_EQ(slots_->campMarkers[0].camp, -1);
+    EXPECT_EQ(slots_->campMarkers[1].camp, 9);
+
+    slots_->ShowCampPointMarker(2, 1);
+    slots_->ShowCampPointMarker(2, 1);
+    slots_->ShowCampPointMarker(2, 2);
+    EXPECT_EQ(Playing(267), 2) << "once per camp and point";
+    ASSERT_EQ(slots_->campPointMarkers[0].point, 1);
+    EXPECT_FLOAT_EQ(slots_->campPointMarkers[0].handle->worldMatrix.m[3][0], 12000.0f + 10.0f * 9.0f) << "the camp's point 1";
+}
+
+TEST_F(WarEffectSlotsTest, TheUnitAndDirectionMarkersStartOnceAndEveryDirectionMarkerIsHidden) {
+    const vhgl::S_VECTOR4 east{1.0f, 0.0f, 0.0f, 0.0f};
+    slots_->ShowUnitMarker(a_, false, east);
+    CEffectSlot* marker = slots_->unitMarker.handle;
+    ASSERT_NE(marker, nullptr);
+    EXPECT_EQ(marker->kind, 83);
+    slots_->ShowUnitMarker(e_, true, east);
+    EXPECT_EQ(slots_->unitMarker.handle, marker) << "a taken marker is laid out again, not restarted";
+    EXPECT_FLOAT_EQ(marker->worldMatrix.m[3][2], 11000.0f) << "over the unit of the call";
+    EXPECT_FLOAT_EQ(marker->worldMatrix.m[3][1], 150.0f);
+    EXPECT_NEAR(std::hypot(marker->worldMatrix.m[0][0], marker->worldMatrix.m[0][2]), 1.5f, 1e-5) << "the set variant's scale";
+    slots_->HideUnitMarker();
+    slots_->ShowUnitMarker(e_, true, east);
+    ASSERT_NE(slots_->unitMarker.handle, nullptr);
+    EXPECT_EQ(slots_->unitMarker.handle->kind, 123);
+
+    // 24 units' arrows: the 17th to 24th go as the first 16 do.
+    std::vector<CWarUnit> units(CWarEffectSlots::kDirectionMarkers);
+    for (std::size_t i = 0; i < units.size(); ++i) {
+        units[i].record = a_->record;
+        slots_->ShowDirectionMarker(&units[i], i % 2 == 1, east);
+        slots_->ShowDirectionMarker(&units[i], false, east);
+    }
+    EXPECT_EQ(Playing(121) + Playing(122), 24) << "one arrow per unit";
+    EXPECT_EQ(slots_->directionMarkers[1].handle->kind, 122);
+    slots_->HideDirectionMarker(&units[20]);
+    EXPECT_EQ(slots_->directionMarkers[20].unit, nullptr);
+    slots_->Reset();
+    for (const auto& m : slots_->directionMarkers) EXPECT_EQ(m.unit, nullptr);
+    EXPECT_EQ(slots_->unitMarker.owner, nullptr);
+}
+
+TEST_F(WarEffectSlotsTest, AForwardEffectIsCarriedAheadOfItsUnit) {
+    a_->heading = 0.0f;
+    a_->stepDistance = 120.0f;
+    slots_->StartUnitEffect(0.0f, 59, a_, 2.0f, true);
+    slots_->StartUnitEffect(0.0f, 71, a_, 2.0f, true);
+    slots_->Step(1);
+    EXPECT_FLOAT_EQ(slots_->unitEffects[0].handle->worldMatrix.m[3][2], 10120.0f) << "ahead along the heading";
+    EXPECT_FLOAT_EQ(slots_->unitEffects[1].handle->worldMatrix.m[3][2], 10000.0f);
+    slots_->StartUnitEffectDir(59, b_, 2.0f, {1.0f, 0.0f, 0.0f, 0.0f}, 300.0f);
+    slots_->StartUnitEffectDir(59, b_, 2.0f, {1.0f, 0.0f, 0.0f, 0.0f}, 300.0f);
+    EXPECT_EQ(Kept(b_), std::vector<int>{59}) << "along a direction the duplicate check is always on";
+    EXPECT_EQ(slots_->unitEffects[2].countdown, 0);
 }
 
 TEST_F(WarEffectSlotsTest, AFallenCampPlaysItsEffectOnce) {

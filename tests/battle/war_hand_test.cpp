@@ -10,6 +10,7 @@
 
 #include "battle/battle_camps.h"
 #include "battle/order_queue.h"
+#include "battle/war_effect_slots.h"
 #include "battle/unit_commands.h"
 #include "battle/war_field.h"
 #include "battle/war_field_grid.h"
@@ -400,6 +401,76 @@ TEST_F(WarHandTest, ChoosingACommandHoldsTheClockAndCancellingGivesItsSpeedBack)
         EXPECT_EQ(root_->speedCode, 0);
         EXPECT_EQ(root_->pauseByte, 0);
     }
+}
+
+TEST_F(WarHandTest, ThePlayerUnitButtonSelectsThePlayersUnitOrAddsItWithCtrl) {
+    const CControlHandler& button = root_->userButaiInfoWin.playerUnitButton;
+    ASSERT_TRUE(button.IsSet()) << "the battle's windows hand the button to the root";
+    Drop();
+    root_->SelectUnit(Unit(1), false);
+    button();
+    EXPECT_EQ(Selected(), std::vector<int>{0}) << "the player's unit alone";
+    Drop();
+    root_->SelectUnit(Unit(1), false);
+    (void)RunPass({0, 0, 0, {{platform::kKeyLeftControl, true}}});
+    button();
+    (void)RunPass({0, 0, 0, {{platform::kKeyLeftControl, false}}});
+    EXPECT_EQ(Selected(), (std::vector<int>{1, 0})) << "Ctrl adds it";
+}
+
+TEST_F(WarHandTest, TheWaypointsShowTheirLevelMarkersAndTheCursorTheNextOneWithShift) {
+    const CWarEffectSlots& slots = *GetWarEffectSlots();
+    // The variant of the unit's level marker with the key; -1 none.
+    const auto marker = [&](int key) {
+        for (const auto& m : slots.levelMarkers)
+            if (m.owner == Unit(0) && m.key == key) return static_cast<int>(m.variant);
+        return -1;
+    };
+    const struct {
+        int stored;
+        bool shift;
+        int cursorVariant;
+    } cases[] = {{4, true, 1}, {5, true, 0}, {4, false, 0}};
+    for (const auto& c : cases) {
+        Drop();
+        root_->SelectUnit(Unit(0), false);
+        root_->waypointCount = c.stored;
+        for (int i = 0; i < c.stored; ++i) root_->waypoints[static_cast<std::size_t>(i)] = {HandBattle::At(i), 0.0f, 300.0f, 1.0f};
+        const std::vector<std::pair<std::uint8_t, bool>> shift{{platform::kKeyLeftShift, c.shift}};
+        (void)RunPass({650, 420, 0, shift});
+        ASSERT_EQ(root_->selection[0], Unit(0));
+        // The battle frame's marker step with the pointer on open ground.
+        root_->UpdateBattleMarkers();
+        for (int i = 0; i < c.stored; ++i) EXPECT_EQ(marker(i), 1) << "waypoint " << i << " of " << c.stored;
+        EXPECT_EQ(marker(c.stored), c.cursorVariant) << c.stored << (c.shift ? " with Shift" : " without");
+        (void)RunPass({650, 420, 0, {{platform::kKeyLeftShift, false}}});
+    }
+}
+
+TEST_F(WarHandTest, TheUnitsUnderTheDragRectangleAreMarkedInTheBoxEdgesIncluded) {
+    const auto inBox = [&] {
+        std::vector<int> out;
+        for (int n = 0; n < 4; ++n)
+            if (Unit(n)->inBox != 0) out.push_back(n);
+        return out;
+    };
+    const struct {
+        int right;
+        int bottom;
+        std::vector<int> marked;
+    } cases[] = {
+        {X(1), Y(0), {0, 1}},
+        {X(1) - 1, Y(0), {0}},
+        {X(1), Y(3), {0, 1, 3}},
+    };
+    for (const auto& c : cases) {
+        root_->rectLineWin.OpenRect(X(0), Y(0), c.right - X(0), c.bottom - Y(0));
+        root_->UpdateBattleMarkers();
+        EXPECT_EQ(inBox(), c.marked) << c.right << ", " << c.bottom;
+        root_->rectLineWin.Close();
+    }
+    root_->UpdateBattleMarkers();
+    EXPECT_TRUE(inBox().empty()) << "no drag, no box";
 }
 
 TEST_F(WarHandTest, TheWithdrawalIsAskedAndOnlyYesEndsTheBattle) {
