@@ -157,6 +157,31 @@ void PpAsk(EPpOpen what) {
     });
 }
 
+// Closes the open dialog with its cancel button, notes it closed, then asks for the next order
+// and its phase (none: the scene ends).
+template <class Dialog>
+void PpCancelThen(const std::string& what, bool* closed, EPpOpen next, void (*phase)()) {
+    tour::GetScriptedPlayer().Queue([what, closed, next, phase] {
+        if (g_pp.done) return true;
+        const Dialog* d = PpTop<Dialog>();
+        PpClick(d != nullptr ? &d->buttonSet.buttons[1] : nullptr, (what + " cancel button").c_str());
+        PpWaitFor([] { return g_CmdDlgTop == nullptr; }, "the " + what + " dialog to close");
+        tour::GetScriptedPlayer().Queue([closed, phase] {
+            *closed = true;
+            if (phase == nullptr) {
+                g_pp.done = true;
+                RequestQuit();
+            }
+            return true;
+        });
+        if (phase != nullptr) {
+            PpAsk(next);
+            PpThen(phase);
+        }
+        return true;
+    });
+}
+
 void PpPhaseAppointment();
 
 void PpPhaseWinningOver() {
@@ -166,17 +191,7 @@ void PpPhaseWinningOver() {
         g_pp.allegianceForces = static_cast<int>(std::count_if(d.allegiance.forces.begin(), d.allegiance.forces.end(),
                                                                [](int f) { return f >= 0; }));
     });
-    PpThen([] {
-        const CCmdKaijuuDlgBase* d = PpTop<CCmdKaijuuDlgBase>();
-        PpClick(d != nullptr ? &d->buttonSet.buttons[1] : nullptr, "winning-over cancel button");
-        PpWaitFor([] { return g_CmdDlgTop == nullptr; }, "the winning-over dialog to close");
-        tour::GetScriptedPlayer().Queue([] {
-            g_pp.winningOverClosed = true;
-            return true;
-        });
-        PpAsk(EPpOpen::kAppointment);
-        PpThen(&PpPhaseAppointment);
-    });
+    PpCancelThen<CCmdKaijuuDlgBase>("winning-over", &g_pp.winningOverClosed, EPpOpen::kAppointment, &PpPhaseAppointment);
 }
 
 void PpPhaseConfiscation() {
@@ -191,17 +206,7 @@ void PpPhaseConfiscation() {
         g_pp.effectSkill = d.effect.skillShown;
         for (bool shown : d.effect.MarkersShown()) g_pp.effectArrows += shown ? 1 : 0;
     });
-    PpThen([] {
-        const CCmdMeihinBosshuuDlgBase* d = PpTop<CCmdMeihinBosshuuDlgBase>();
-        PpClick(d != nullptr ? &d->buttonSet.buttons[1] : nullptr, "confiscation cancel button");
-        PpWaitFor([] { return g_CmdDlgTop == nullptr; }, "the confiscation dialog to close");
-        tour::GetScriptedPlayer().Queue([] {
-            g_pp.confiscationClosed = true;
-            g_pp.done = true;
-            RequestQuit();
-            return true;
-        });
-    });
+    PpCancelThen<CCmdMeihinBosshuuDlgBase>("confiscation", &g_pp.confiscationClosed, EPpOpen::kNone, nullptr);
 }
 
 // The treasure the scene takes: one held by an officer who is not the ruler, with a skill and a
@@ -227,17 +232,7 @@ void PpPhaseAppointment() {
         g_pp.headTitle = d.headPanel.labels[0].GetText();
         for (const CCmdForceInfoJuushin& slot : d.slotPanels) g_pp.slotFaces += slot.faceId >= 0 ? 1 : 0;
     });
-    PpThen([] {
-        const CCmdJuushinNinmeiDlgBase* d = PpTop<CCmdJuushinNinmeiDlgBase>();
-        PpClick(d != nullptr ? &d->buttonSet.buttons[1] : nullptr, "appointment cancel button");
-        PpWaitFor([] { return g_CmdDlgTop == nullptr; }, "the appointment dialog to close");
-        tour::GetScriptedPlayer().Queue([] {
-            g_pp.appointmentClosed = true;
-            return true;
-        });
-        PpAsk(EPpOpen::kConfiscation);
-        PpThen(&PpPhaseConfiscation);
-    });
+    PpCancelThen<CCmdJuushinNinmeiDlgBase>("appointment", &g_pp.appointmentClosed, EPpOpen::kConfiscation, &PpPhaseConfiscation);
 }
 
 // The orders run from the map's pass, as the office's menus run them.
