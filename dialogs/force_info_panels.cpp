@@ -29,7 +29,9 @@
 #include "text/text_getters.h"
 #include "text/text_tables.h"
 #include "ui/pictures/portrait_cache.h"
+#include "ui/prims/draw_context.h"
 #include "ui/sprites/frame_painters.h"
+#include "ui/sprites/icon_painters.h"
 #include "ui/system/frame_hint.h"
 #include "ui/toolkit/icon_controls.h"
 #include "ui/toolkit/window_layers.h"
@@ -53,6 +55,19 @@ constexpr int kPanelItemValueMax = 9999;
 constexpr int kPanelSkillLevelMax = 9;
 constexpr int kPanelItemSkills = 30;
 constexpr RSC_SPRITE_ID kPanelGaugeBack = 1600;
+constexpr int kBosshuuBlinkCycle = 90;
+
+// The confiscation panel's rows, right of the owner's face: each row's caption, the value now, an
+// arrow (kBosshuuArrows) and the value after.
+constexpr SViewRect kBosshuuBoxes[16] = {
+    {560, 34, 70, 20},  {666, 34, 70, 20},  {470, 60, 86, 20},  {560, 60, 70, 20},  // other items; mount
+    {234, 34, 90, 20},  {330, 34, 50, 20},  {416, 34, 50, 20},                      // loyalty
+    {234, 60, 90, 20},  {330, 60, 50, 20},  {416, 60, 50, 20},                      // ability
+    {666, 60, 70, 20},                                                              // mount after
+    {330, 101, 50, 20}, {416, 101, 50, 20}, {480, 101, 310, 20},                    // skill
+    {0, 0, 0, 0},       {4, 34, 116, 20},                                           // -, owner
+};
+constexpr SViewPoint kBosshuuArrows[5] = {{386, 34}, {386, 60}, {636, 34}, {636, 60}, {386, 101}};
 
 bool IsPanelOfficer(int id) { return id >= 0 && id < CBushou::kCount; }
 
@@ -427,16 +442,23 @@ void CCmdBosshuuKouka::Setup(int controlId, int px, int py) {
     caption.SetIdAndRect(-1, 0, 0, 112, 28);
     caption.parent = this;
     for (std::size_t i = 0; i < labels.size(); ++i) {
-        const int row = static_cast<int>(i) / 4;
-        const int col = static_cast<int>(i) % 4;
-        PlaceLabel(labels[i], this, 234 + 130 * col, 34 + 24 * row, 120, 20, i < 4 ? kPanelCaptionStyle : kPanelValueStyle, 6);
+        const SViewRect& box = kBosshuuBoxes[i];
+        PlaceLabel(labels[i], this, box.x, box.y, box.width, box.height, i < 4 ? kPanelCaptionStyle : kPanelValueStyle, 6);
     }
-    itemId = ownerId = -1;
+    // The description and the owner's name read from the left.
+    labels[13].label.anchor = 0;
+    labels[15].label.anchor = 0;
+    skillName.glyphSize = kPanelTextSize;
+    skillName.colourSlot = kPanelValueStyle;
+    skillName.anchor = 4;
+    itemId = ownerId = faceId = -1;
+    blink = 0;
 }
 
 void CCmdBosshuuKouka::SetItemList(const std::vector<const CItem*>& items) {
     itemList = items;
     itemId = -1;
+    blink = 0;
 }
 
 void CCmdBosshuuKouka::SetItem(int item) {
@@ -452,8 +474,9 @@ void CCmdBosshuuKouka::SetItem(int item) {
         (void)FormatDataText(texts_[i].data(), texts_[i].size(), "%d", {v});
         labels[i].SetText(texts_[i].data());
     };
+    faceId = GetBushouKaoIdById(static_cast<std::uint32_t>(owner), 1);
     (void)FormatDataText(texts_[15].data(), texts_[15].size(), "%s", {GetItemColumnValue(16, it, nullptr)});
-    caption.SetText(texts_[15].data());
+    labels[15].SetText(texts_[15].data());
 
     // Loyalty: labels 4-6.
     loyaltyShown = !IsBushouRuler(o);
@@ -516,13 +539,39 @@ void CCmdBosshuuKouka::SetItem(int item) {
         number(11, skillBefore);
         number(12, skillAfter);
         set(13, GetSkillDescription(skill));
+        skillName.SetText(GetSkillName(skill));
     } else {
         for (std::size_t i : {11u, 12u, 13u}) set(i, "");
+        skillName.SetText("");
     }
 }
 
+std::array<bool, 5> CCmdBosshuuKouka::MarkersShown() const {
+    if (itemId < 0 || ownerId < 0) return {};
+    return {loyaltyShown, abilityShown, true, true, skillShown};
+}
+
+void CCmdBosshuuKouka::Update() { blink = (blink + 1) % kBosshuuBlinkCycle; }
+
 void CCmdBosshuuKouka::Draw() {
     if (!IsVisible()) return;
+    caption.SetText(GetSystemText(932));
     caption.Draw();
+    const SViewPoint at = GetAbsolutePosition(*this);
+    if (itemId >= 0 && ownerId >= 0) {
+        DrawPanelFace(&face, *this, faceId, 126.0f, 34.0f, 96.0f);
+        if (skillShown) {
+            SetNumberedIconSprite(&skillIcon, {static_cast<float>(at.x + 234), static_cast<float>(at.y + 99)}, 80.0f, 1, 1.0f, 1.0f);
+            QueueControlPrims(&skillIcon);
+            // Centred on the plate's middle.
+            skillName.Draw(0, kDrawKeyDefault, at.x + 234, at.y + 99, 80, 24);
+        }
+        const std::array<bool, 5> shown = MarkersShown();
+        for (std::size_t i = 0; i < markers.size(); ++i) {
+            if (!shown[i]) continue;
+            SetBosshuuEffectIcon(&markers[i], {static_cast<float>(at.x + kBosshuuArrows[i].x), static_cast<float>(at.y + kBosshuuArrows[i].y)}, blink);
+            QueueControlPrims(&markers[i]);
+        }
+    }
     for (auto& l : labels) l.Draw();
 }

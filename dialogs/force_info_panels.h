@@ -167,11 +167,23 @@ public:
     void SetItemList(const std::vector<const CItem*>& items);
     // The item (0-399) and its owner (0-1299); anything else changes nothing.
     void SetItem(int item);
+    // Advances the row markers' blink (90 frames a cycle).
+    void Update() override;
     void Draw() override;
+    // Which row markers stand: loyalty, ability, the two fixed rows, skill.
+    [[nodiscard]] std::array<bool, 5> MarkersShown() const;
 
-    // Loyalty row: caption, before, after; ability row; skill row (each caption, before, after).
+    // 0-1 whether he keeps other items, 2-3 and 10 the mount row, 4-6 loyalty, 7-9 the ability,
+    // 11-13 the skill (before, after, description), 15 the owner's name.
     std::array<CCmnString, 16> labels{};
     CKoumokuString caption;
+    // The owner's face, the skill's plate and name, and the arrows between before and after.
+    CPrimSprt face;
+    CPrimStretch3 skillIcon;
+    CTextLabel skillName;
+    std::array<CPrimSprt, 5> markers{};
+    int faceId = -1;
+    int blink = 0;
     std::vector<const CItem*> itemList;
     int itemId = -1;
     int ownerId = -1;

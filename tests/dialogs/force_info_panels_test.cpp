@@ -3,6 +3,7 @@
 // treasure takes from its owner.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,7 @@
 #include "data/town.h"
 #include "dialogs/force_info_panels.h"
 #include "rules/stratagem_rules.h"
+#include "text/text_getters.h"
 #include "tests/rules/command_fixture.h"
 #include "ui/toolkit/window_layers.h"
 
@@ -171,6 +173,42 @@ TEST_F(ForceInfoPanels, ConfiscatingATreasureTakesWhatNoBetterItemKeeps) {
     give(14, 1300, 0, 4, 255, 0);
     panel.SetItem(14);
     EXPECT_EQ(panel.itemId, 13);
+}
+
+TEST_F(ForceInfoPanels, TheConfiscationArrowsStandOnlyBesideTheRowsThatChange) {
+    auto& items = world.Game().items;
+    struct Case {
+        const char* what;
+        int owner, type, skill;
+        std::array<bool, 5> arrows;  // loyalty, ability, two fixed rows, skill
+    };
+    const Case cases[] = {
+        {"an ability item of an officer", W::kXun, 2, 255, {true, true, true, true, false}},
+        {"a mount with a skill", W::kXun, 4, 3, {true, false, true, true, true}},
+        {"the ruler's merit item", W::kCao, 6, 255, {false, true, true, true, false}},
+    };
+    CCmdBosshuuKouka panel;
+    panel.Setup(780, 0, 0);
+    EXPECT_EQ(panel.MarkersShown(), (std::array<bool, 5>{})) << "no item, no arrows";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CItem& it = items[20];
+        it.id = 20;
+        it.ownerId = static_cast<std::uint16_t>(c.owner);
+        it.itemType = static_cast<std::uint8_t>(c.type);
+        it.itemValue = 3;
+        it.skillId = static_cast<std::uint8_t>(c.skill);
+        it.skillLevel = 2;
+        panel.SetItemList({&it});
+        panel.SetItem(20);
+        EXPECT_EQ(panel.MarkersShown(), c.arrows);
+        EXPECT_STREQ(panel.skillName.text != nullptr ? panel.skillName.text : "", c.skill < 30 ? GetSkillName(c.skill) : "");
+    }
+    // The arrows blink on a 90-frame cycle, and a new list starts it again.
+    for (int i = 0; i < 95; ++i) panel.Update();
+    EXPECT_EQ(panel.blink, 5);
+    panel.SetItemList({});
+    EXPECT_EQ(panel.blink, 0);
 }
 
 }  // namespace

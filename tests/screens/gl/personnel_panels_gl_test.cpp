@@ -4,6 +4,8 @@
 // plates, posts, skill markers), and closes it with its cancel button. Then he sends an envoy to
 // win over the first town he may, and the dialog is read back at its envoy step with the town's
 // allegiance (the gauge of the forces' shares, the flag and the share) and closed with cancel.
+// Last he confiscates a treasure of one of his officers: the dialog is read back with the effect
+// panel (the holder's face, the skill's plate, the rows with their arrows) and closed with cancel.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -14,11 +16,15 @@
 #include "app/app_main.h"
 #include "command/appointment_commands.h"
 #include "command/kaijuu_command.h"
+#include "command/meihin_commands.h"
 #include "data/game.h"
+#include "data/item.h"
 #include "dialogs/candidate_dialog_run.h"
 #include "dialogs/cmd_dlg_base.h"
 #include "dialogs/juushin_ninmei_dlg.h"
 #include "dialogs/kaijuu_dlg.h"
+#include "dialogs/meihin_bosshuu_dlg.h"
+#include "rules/bushou_identity.h"
 #include "rules/player.h"
 #include "rules/record_ids.h"
 #include "tests/screens/gl/map_game_fixture.h"
@@ -36,7 +42,7 @@ constexpr int kPpGridTolerance = 8;
 constexpr int kPpWidth = 1280;
 constexpr int kPpHeight = 720;
 
-enum class EPpOpen { kNone, kAppointment, kWinningOver };
+enum class EPpOpen { kNone, kAppointment, kWinningOver, kConfiscation };
 
 struct PpShot {
     std::string name;
@@ -58,6 +64,12 @@ struct PpScene {
     int allegianceForce = -1;
     bool appointmentClosed = false;
     bool winningOverClosed = false;
+    // The confiscation's effect panel when pictured: its item, the holder's face, the arrows.
+    int effectItem = -1;
+    int effectFace = -1;
+    int effectArrows = 0;
+    bool effectSkill = false;
+    bool confiscationClosed = false;
     std::string failure;
 };
 PpScene g_pp;
@@ -145,6 +157,31 @@ void PpAsk(EPpOpen what) {
     });
 }
 
+// Closes the open dialog with its cancel button, notes it closed, then asks for the next order
+// and its phase (none: the scene ends).
+template <class Dialog>
+void PpCancelThen(const std::string& what, bool* closed, EPpOpen next, void (*phase)()) {
+    tour::GetScriptedPlayer().Queue([what, closed, next, phase] {
+        if (g_pp.done) return true;
+        const Dialog* d = PpTop<Dialog>();
+        PpClick(d != nullptr ? &d->buttonSet.buttons[1] : nullptr, (what + " cancel button").c_str());
+        PpWaitFor([] { return g_CmdDlgTop == nullptr; }, "the " + what + " dialog to close");
+        tour::GetScriptedPlayer().Queue([closed, phase] {
+            *closed = true;
+            if (phase == nullptr) {
+                g_pp.done = true;
+                RequestQuit();
+            }
+            return true;
+        });
+        if (phase != nullptr) {
+            PpAsk(next);
+            PpThen(phase);
+        }
+        return true;
+    });
+}
+
 void PpPhaseAppointment();
 
 void PpPhaseWinningOver() {
@@ -154,17 +191,39 @@ void PpPhaseWinningOver() {
         g_pp.allegianceForces = static_cast<int>(std::count_if(d.allegiance.forces.begin(), d.allegiance.forces.end(),
                                                                [](int f) { return f >= 0; }));
     });
-    PpThen([] {
-        const CCmdKaijuuDlgBase* d = PpTop<CCmdKaijuuDlgBase>();
-        PpClick(d != nullptr ? &d->buttonSet.buttons[1] : nullptr, "winning-over cancel button");
-        PpWaitFor([] { return g_CmdDlgTop == nullptr; }, "the winning-over dialog to close");
-        tour::GetScriptedPlayer().Queue([] {
-            g_pp.winningOverClosed = true;
-            return true;
-        });
-        PpAsk(EPpOpen::kAppointment);
-        PpThen(&PpPhaseAppointment);
+    PpCancelThen<CCmdKaijuuDlgBase>("winning-over", &g_pp.winningOverClosed, EPpOpen::kAppointment, &PpPhaseAppointment);
+}
+
+void PpPhaseConfiscation() {
+    PpWaitFor([] { return PpTop<CCmdMeihinBosshuuDlgBase>() != nullptr; }, "the confiscation dialog");
+    PpWaitFor([] {
+        const CCmdMeihinBosshuuDlgBase* d = PpTop<CCmdMeihinBosshuuDlgBase>();
+        return d != nullptr && d->effect.itemId >= 0;
+    }, "the confiscation's effect panel to show its treasure");
+    PpShoot<CCmdMeihinBosshuuDlgBase>("bosshuu_effect", [](const CCmdMeihinBosshuuDlgBase& d) {
+        g_pp.effectItem = d.effect.itemId;
+        g_pp.effectFace = d.effect.faceId;
+        g_pp.effectSkill = d.effect.skillShown;
+        for (bool shown : d.effect.MarkersShown()) g_pp.effectArrows += shown ? 1 : 0;
     });
+    PpCancelThen<CCmdMeihinBosshuuDlgBase>("confiscation", &g_pp.confiscationClosed, EPpOpen::kNone, nullptr);
+}
+
+// The treasure the scene takes: one held by an officer who is not the ruler, with a skill and a
+// kind that lends a value if the force has one.
+int PpTreasureToTake(const CCmdMeihinBosshuuParam& p) {
+    int chosen = -1;
+    int best = -1;
+    for (const CItem* item : p.itemList) {
+        const CBushou* owner = FindBushou(item->GetOwnerId());
+        const int score = (owner != nullptr && !IsBushouRuler(owner) ? 4 : 0) + (item->skillId < 30 ? 2 : 0) +
+                          (item->itemType < 4 || item->itemType == 6 ? 1 : 0);
+        if (score > best) {
+            best = score;
+            chosen = item->id;
+        }
+    }
+    return chosen;
 }
 
 void PpPhaseAppointment() {
@@ -173,17 +232,7 @@ void PpPhaseAppointment() {
         g_pp.headTitle = d.headPanel.labels[0].GetText();
         for (const CCmdForceInfoJuushin& slot : d.slotPanels) g_pp.slotFaces += slot.faceId >= 0 ? 1 : 0;
     });
-    PpThen([] {
-        const CCmdJuushinNinmeiDlgBase* d = PpTop<CCmdJuushinNinmeiDlgBase>();
-        PpClick(d != nullptr ? &d->buttonSet.buttons[1] : nullptr, "appointment cancel button");
-        PpWaitFor([] { return g_CmdDlgTop == nullptr; }, "the appointment dialog to close");
-        tour::GetScriptedPlayer().Queue([] {
-            g_pp.appointmentClosed = true;
-            g_pp.done = true;
-            RequestQuit();
-            return true;
-        });
-    });
+    PpCancelThen<CCmdJuushinNinmeiDlgBase>("appointment", &g_pp.appointmentClosed, EPpOpen::kConfiscation, &PpPhaseConfiscation);
 }
 
 // The orders run from the map's pass, as the office's menus run them.
@@ -192,6 +241,25 @@ void PpOpenAsked() {
     g_pp.open = EPpOpen::kNone;
     const int actor = GetPlayerBushouId();
     if (FindBushou(actor) == nullptr) return PpFail("no player officer");
+    if (what == EPpOpen::kConfiscation) {
+        CCmdMeihinBosshuuParam p;
+        p.actorId = actor;
+        p.Init();
+        p.targetItemId = PpTreasureToTake(p);
+        if (p.targetItemId < 0) return PpFail("the ruler's officers hold no treasure");
+        // The new game's treasures carry no skill: the one taken is given one, so that its plate shows.
+        CItem& taken = GetGameData().items[static_cast<std::size_t>(p.targetItemId)];
+        if (taken.skillId >= 30) {
+            taken.skillId = 0;
+            taken.skillLevel = 2;
+        }
+        // The dialog itself, whatever stands in for it in the scenes.
+        const bool ok = RunCandidateDialog<CCmdMeihinBosshuuDlgBase>(p);
+        if (!g_pp.confiscationClosed && g_pp.shots.size() < 3)
+            PpFail("the confiscation dialog ended by itself (" + std::to_string(ok) + ", item " +
+                   std::to_string(p.targetItemId) + " of " + std::to_string(p.itemList.size()) + ")");
+        return;
+    }
     if (what == EPpOpen::kAppointment) {
         CCmdJuushinNinmeiParam p;
         p.actorId = actor;
@@ -249,11 +317,11 @@ protected:
     mapgl::MapGameRun run_;
 };
 
-TEST_F(PersonnelPanelsGlTest, TheKeyRetainerPanelsAndATownsAllegiance) {
+TEST_F(PersonnelPanelsGlTest, TheKeyRetainerPanelsATownsAllegianceAndATreasuresConfiscation) {
     mapgl::MapGameRun::Play();
     ASSERT_TRUE(g_pp.onMap) << "the new game never reached the map";
     ASSERT_TRUE(g_pp.failure.empty()) << g_pp.failure;
-    ASSERT_EQ(g_pp.shots.size(), 2u);
+    ASSERT_EQ(g_pp.shots.size(), 3u);
     for (const PpShot& s : g_pp.shots) {
         EXPECT_EQ(s.off, 0) << s.off << " cells of " << s.name << " off the reference in " << s.picture
                             << "; the grid seen:\n"
@@ -265,6 +333,12 @@ TEST_F(PersonnelPanelsGlTest, TheKeyRetainerPanelsAndATownsAllegiance) {
     EXPECT_GE(g_pp.allegianceForce, 0);
     EXPECT_TRUE(g_pp.appointmentClosed) << "the cancel button did not close the appointment";
     EXPECT_TRUE(g_pp.winningOverClosed) << "the cancel button did not close the winning-over dialog";
+    EXPECT_GE(g_pp.effectItem, 0) << "the effect panel shows no treasure";
+    EXPECT_GE(g_pp.effectFace, 0) << "the effect panel shows no holder's face";
+    // The two fixed rows always; loyalty for an officer not the ruler, and so on.
+    EXPECT_GE(g_pp.effectArrows, 3);
+    EXPECT_TRUE(g_pp.effectSkill) << "the effect panel shows no skill row";
+    EXPECT_TRUE(g_pp.confiscationClosed) << "the cancel button did not close the confiscation";
 }
 
 }  // namespace
