@@ -245,6 +245,7 @@ bool HoumonLeaveAction::Confirm() const {
 }
 
 void HoumonLeaveAction::Farewell() const {
+    GetMessageWin().followsLayer7 = false;
     GetMessageWin().CloseMessage(true);
 }
 
