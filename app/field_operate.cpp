@@ -445,7 +445,8 @@ void CFieldOperate::Run() {
             (void)focus.FocusCity(city, 0);
             game.player.cameraFollow = 0;
         }
-        MarkPlayerOpeningPending(hero);
+        if (hero) MarkPlayerOpeningPending(true);
+        else StartPlayerOpening();
         if (player->GetState() == 2 || hero) MapIntroPending = false;
         if (player->GetState() == 2) OpenMissionLetterBar();
     } else {

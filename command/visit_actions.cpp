@@ -134,7 +134,7 @@ void SHoumonActionArgs::Fill(int visitorId, int targetId) {
     targetRuler = RulerOf(targetId);
 }
 
-bool IsHoumonButtonShown(int button, const SHoumonTarget& record) {
+bool IsHoumonButtonShown(int button, const SHoumonTarget& record, bool refresh) {
     const CBushou* target = FindBushou(record.target);
     const CBushou* visitor = FindBushou(record.visitor);
     if (target == nullptr || visitor == nullptr) return button == kLeave;
@@ -151,7 +151,9 @@ bool IsHoumonButtonShown(int button, const SHoumonTarget& record) {
     case kGift:
     case kLesson: return open;
     case kTouyou: return LetterTargets(record.visitor, kLetterTouyou, record.target) && InReach(record.visitor, record.target);
-    case kChousa: return LetterTargets(record.visitor, kLetterChousa, record.target);
+    case kChousa:
+        return LetterTargets(record.visitor, kLetterChousa, record.target) &&
+               (!refresh || GetBushouForceId(target) != GetPlayerForceId());
     case kKanyuu: return GetBushouForceId(target) >= 0;
     default: return button == kLeave;
     }
@@ -186,7 +188,7 @@ void BeginHoumonVisit(SHoumonTarget* record) {
 
 bool RunHoumonButton(int button, SHoumonTarget* record) {
     if (record == nullptr) return true;
-    if (!IsHoumonButtonShown(button, *record) || !IsHoumonButtonEnabled(button, *record, nullptr)) return false;
+    if (!IsHoumonButtonShown(button, *record, false) || !IsHoumonButtonEnabled(button, *record, nullptr)) return false;
     SVisitState& state = State();
     if (IsMission(button)) return RunMissionAction(button, Args(button));
     switch (button) {
@@ -243,6 +245,7 @@ bool HoumonLeaveAction::Confirm() const {
 }
 
 void HoumonLeaveAction::Farewell() const {
+    GetMessageWin().followsLayer7 = false;
     GetMessageWin().CloseMessage(true);
 }
 

@@ -40,8 +40,9 @@ inline constexpr int kLeave = 298;
 }  // namespace houmon_button
 
 // Whether the window shows the button for this visit, and whether its test enables it (reason:
-// a message id, or -1).
-[[nodiscard]] bool IsHoumonButtonShown(int button, const SHoumonTarget& record);
+// a message id, or -1). After an action (refresh) the investigation is offered only while the
+// visited officer is not of the player's force.
+[[nodiscard]] bool IsHoumonButtonShown(int button, const SHoumonTarget& record, bool refresh);
 [[nodiscard]] bool IsHoumonButtonEnabled(int button, const SHoumonTarget& record, int* reason);
 
 // A visit's start: every action's argument block filled, the turn's action and the introduction

@@ -340,6 +340,8 @@ void CCmdHoumonExec::Greet() {
     // is left out rather than cut in half.
     (void)CopyBig5Text(record.greeting.data(), record.greeting.size(), text, record.greeting.size() - 1);
     VisitSpeak(t, greeting);
+    // The greeting stays on screen under the visit window, whose buttons take the clicks.
+    if (GetMessageWin().IsVisible()) GetMessageWin().HoldUnderLayer7();
 }
 
 void CCmdHoumonExec::TurnAway() {

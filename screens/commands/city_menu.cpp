@@ -22,6 +22,7 @@
 #include "sound/sound_entry.h"
 #include "stage/camera/map_focus.h"
 #include "text/columns/bushou_list_sort.h"
+#include "ui/system/fade_filter.h"
 #include "ui/toolkit/window_layers.h"
 
 namespace {
@@ -35,6 +36,9 @@ constexpr int kCityMsgHere = 12147;
 constexpr int kCityMsgNoOfficers = 13640;
 constexpr int kCityOfficerSortFirst = 6;
 constexpr int kCityOfficerSortThen = 112;
+// The lists opened while a map-target selection runs dim the map under them.
+constexpr int kCityListFilterLevel = 1;
+constexpr int kCityListFilterLayer = 12;
 // A gap before the move and the city list: the groups 312 | 313-314 | 315-317.
 constexpr unsigned kCityMenuGaps = (1u << 1) | (1u << 3);
 constexpr unsigned kCityOtherGaps = 1u << 3;
@@ -265,7 +269,11 @@ void COnMapCityCommandWin::OnSortie() {
 
 void COnMapCityCommandWin::OnCityList() {
     SetVisible(false);
+    CFilter filter;
+    const bool dim = GetStrategyWinMgr().m_SelectBusy;
+    if (dim) filter.Show(kCityListFilterLevel, kCityListFilterLayer);
     if (ref.city != nullptr) RunInfoIchiranCityView(ref.cityId, 0, nullptr);
+    if (dim) filter.Hide();
     SetVisible(true);
 }
 
@@ -275,7 +283,11 @@ void COnMapCityCommandWin::OnBushouList() {
     SortBushouListByColumn(list, kCityOfficerSortFirst, true);
     SortBushouListByColumn(list, kCityOfficerSortThen, true);
     SetVisible(false);
+    CFilter filter;
+    const bool dim = GetStrategyWinMgr().m_SelectBusy;
+    if (dim) filter.Show(kCityListFilterLevel, kCityListFilterLayer);
     RunInfoIchiranBushouList(list, SInfoBrowseArgs{-1, true, nullptr, true});
+    if (dim) filter.Hide();
     SetVisible(true);
 }
 

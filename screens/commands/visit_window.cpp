@@ -91,7 +91,7 @@ void CHoumonMainWinBase::Open() {
         AddChild(&button, kWindowLayerCount);
         button.SetVisible(false);
     }
-    RefreshButtons();
+    RefreshButtons(true);
 
     card.officer.Update(visited);
     const SAnchor info = GetMainInfoWinAnchor();
@@ -132,7 +132,7 @@ void CHoumonMainWinBase::Relayout() {
     card.y = GetSystemButtonWinAnchor(kVisitCardWidth).y + kVisitCardDrop - y;
 }
 
-void CHoumonMainWinBase::RefreshButtons() {
+void CHoumonMainWinBase::RefreshButtons(bool opening) {
     int shown = 0;
     for (int i = 0; i < kVisitActions; ++i) {
         const int id = kVisitFirstAction + i;
@@ -140,7 +140,7 @@ void CHoumonMainWinBase::RefreshButtons() {
         SReason& reason = reasons[static_cast<std::size_t>(i)];
         reason = SReason{};
         GetMessageManager().ClearArgs();
-        const bool on = IsHoumonButtonShown(id, record);
+        const bool on = IsHoumonButtonShown(id, record, !opening);
         const bool enabled = IsHoumonButtonEnabled(id, record, &reason.message);
         KeepVisitReasonWords(&reason);
         button.badge = id == kVisitTurnAction && VisitTimerRunning(visited) ? 0 : -1;

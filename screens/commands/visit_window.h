@@ -42,8 +42,8 @@ public:
     bool Run();
     bool RunLoop();
     // Every action's rule and check again: shown or hidden, enabled or not, the shown ones laid
-    // out 38 apart from the top.
-    void RefreshButtons();
+    // out 38 apart from the top; at the opening (not after an action) some rules ask less.
+    void RefreshButtons(bool opening = false);
     // The hovered action's reason in the frame's hint line (none for the turn's action).
     void UpdateHoveredHint();
     // The action of the control activated this pass; true while the visit goes on.

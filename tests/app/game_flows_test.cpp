@@ -18,6 +18,7 @@
 #include "platform/film.h"
 #include "stage/camera/map_focus.h"
 #include "tests/app/play_fixture.h"
+#include "screens/commands/new_game_opening.h"
 #include "tests/support/archive_fixture.h"
 #include "tests/support/manual_clock.h"
 
@@ -325,6 +326,8 @@ TEST_F(DemoFlowTest, TheFlowsPlayANewGameOfScenarioZeroUntilQuit) {
     EXPECT_EQ(game.state.speed, 2);
     EXPECT_EQ(game.state.isPlaying, 0);
     EXPECT_GE(GetPlayerBushouId(), 0);
+    EXPECT_EQ(office_.left, 1) << "the opening sent the serving officer to the office, left once";
+    EXPECT_FALSE(IsPlayerOpeningPending()) << "the office's entry played the opening";
     EXPECT_EQ(GetCurrentFrame(), nullptr);
     EXPECT_EQ(GetShadowScene(), nullptr);
 }

@@ -12,6 +12,7 @@
 #include "app/frame_stack.h"
 #include "app/screen_settings.h"
 #include "command/visit_actions.h"
+#include "rules/ninmujou_rules.h"
 #include "tests/support/officer_list_player.h"
 #include "screens/mapinfo/visit_card.h"
 #include "tests/command/message_log.h"
@@ -119,6 +120,40 @@ TEST_F(VisitWindowTest, TheTurnsActionAndTheIntroductionVanishOnceGiven) {
     EXPECT_EQ(shown[1], (std::vector<int>{292, 295, 296, 297, 298})) << "291 is gone, the visit went on";
     EXPECT_EQ(shown[2], (std::vector<int>{292, 295, 297, 298})) << "296 is gone too";
     EXPECT_EQ(TakeShownMessages().find("Ask M12561"), std::string::npos) << "something was done: leaving asks nothing";
+}
+
+// A letter of investigation names the visited officer: the opening offers 294 for anyone, the
+// refresh after an action only while he is not of the player's force.
+TEST_F(VisitWindowTest, TheInvestigationStaysAfterAnActionOnlyForAnOfficerOfAnotherForce) {
+    struct Case {
+        const char* what;
+        int target;
+        std::vector<int> atOpening;
+        std::vector<int> afterTheTurnsAction;
+    };
+    const std::vector<Case> cases = {
+        {"an officer of the player's force", W::kXun, {291, 292, 294, 295, 296, 297, 298}, {292, 295, 296, 297, 298}},
+        {"an officer of another force", W::kGuan, {291, 292, 294, 295, 296, 297, 298}, {292, 294, 295, 296, 297, 298}},
+    };
+    for (const Case& c : cases) {
+        // The letter of the case before is given back first.
+        SetBushouNinmujou(&world.Officer(W::kCao), -1, false, false, false);
+        CNinmujou& letter = world.Game().ninmujous[100];
+        letter.id = 100;
+        letter.Clear();
+        letter.letterKind = 22;
+        letter.SetTargetWord(0, c.target);
+        SetBushouNinmujou(&world.Officer(W::kCao), 100, false, false, false);
+        visitClicks.Start({291, 298});
+        SetQuestionAnswers({true});
+        SHoumonTarget record = Visit(c.target);
+        RunHoumonWindow(&record);
+        const auto& shown = visitClicks.ShownAtPress();
+        ASSERT_EQ(shown.size(), 2u) << c.what;
+        EXPECT_EQ(shown[0], c.atOpening) << c.what;
+        EXPECT_EQ(shown[1], c.afterTheTurnsAction) << c.what;
+        (void)TakeShownMessages();
+    }
 }
 
 TEST_F(VisitWindowTest, WhatTheActionsLeaveOfTheVisit) {

@@ -25,6 +25,7 @@
 #include "tests/screens/map_input_harness.h"
 #include "tests/support/info_browse_notes.h"
 #include "ui/sprites/layout_anchors.h"
+#include "ui/system/fade_filter.h"
 #include "ui/toolkit/input_state.h"
 #include "ui/toolkit/window_layers.h"
 
@@ -232,6 +233,36 @@ TEST_F(CityMenuTest, TheOfficerListNeedsAnOfficerOfTheCity) {
     menu.Refresh();
     EXPECT_EQ(menu.ref.cityId, -1);
     EXPECT_EQ(menu.Button(4).visible, 0) << "no city, no list";
+}
+
+// The city and officer lists of the menu dim the map on layer 12 only over a map-target
+// selection, and the dimming goes with the list.
+TEST_F(CityMenuTest, TheListsDimTheMapOnLayerTwelveOnlyOverASelection) {
+    static std::vector<bool> dimmed;
+    struct Dim {
+        static void Note(const SInfoBrowseRequest&) {
+            bool on = false;
+            for (const CCmnControl* control : GetWindowLayers().Layer(12))
+                on = on || (dynamic_cast<const CFilter*>(control) != nullptr && control->IsVisible());
+            dimmed.push_back(on);
+        }
+    };
+    const InfoBrowseDouble saved = GetInfoBrowseDouble();
+    InstallInfoBrowseDouble(&Dim::Note);
+    COnMapCityCommandWin& menu = Screen().m_CityCmdWin;
+    menu.SetCity(World::kXuchang);
+    menu.Refresh();
+    for (const bool selecting : {false, true}) {
+        dimmed.clear();
+        Screen().m_SelectBusy = selecting;
+        menu.OnCityList();
+        menu.OnBushouList();
+        EXPECT_EQ(dimmed, std::vector<bool>(2, selecting)) << "selecting " << selecting;
+        for (const CCmnControl* control : GetWindowLayers().Layer(12))
+            EXPECT_EQ(dynamic_cast<const CFilter*>(control), nullptr) << "the dimming stays after the list";
+    }
+    Screen().m_SelectBusy = false;
+    InstallInfoBrowseDouble(saved);
 }
 
 // The menu beside the pointer stays clear of the header, the main information window, the event

@@ -1,7 +1,9 @@
 // The player of a new game in tests: the government office that the opening sends a serving
 // officer into first is left by a click on its leave button once the office stands still (its
-// entry has played the opening; the one-time help and the messages are the standing doubles'),
-// as the headless driver's player leaves it. The click goes through the layers' own dispatch, from
+// entry has played the opening), as the headless driver's player leaves it. While the office is
+// up, a message the window waits on is read on and a one-time help is closed on its button, so a
+// test that keeps the real message window (no yes-answers) meets the opening read through and its
+// own messages unanswered. The click goes through the layers' own dispatch, from
 // a probe on the top layer while the office is up, so it needs neither a window nor sizes.
 // While it lives it chains itself in front of the frame services' window-message handler; a test
 // whose services the game puts in place itself calls Step once a frame.
@@ -13,6 +15,8 @@
 #include "screens/commands/command_ids.h"
 #include "screens/commands/gov_office_win.h"
 #include "tests/support/list_player_hooks.h"
+#include "ui/system/help_dlg.h"
+#include "ui/system/message_win.h"
 #include "ui/toolkit/view.h"
 #include "ui/toolkit/window_layers.h"
 
@@ -60,8 +64,10 @@ public:
         settled_ = AnyBusy(layers) ? 0 : settled_ + 1;
     }
 
-    // The clicks on the leave button so far.
+    // The clicks on the leave button so far, and the office's messages read and helps closed.
     int left = 0;
+    int read = 0;
+    int helpsClosed = 0;
 
     // Set while a scene plays an office it entered itself: no office is left for it.
     static bool& Held() {
@@ -105,18 +111,34 @@ private:
         probeLayers_->RemoveView(&probe_);
         probeLayers_ = nullptr;
     }
-    // In the office's mouse dispatch, two passes after it stood still.
+    static CCmnControl* FindShown(int id) {
+        CWindowLayerSet& layers = GetWindowLayers();
+        for (int layer = 0; layer < kWindowLayerCount; ++layer)
+            for (CCmnControl* control : layers.Layer(layer))
+                if (control->GetId() == id && control->IsVisible() && control->IsEnabled()) return control;
+        return nullptr;
+    }
+    // In the office's mouse dispatch, two passes after it stood still: a help shown is closed, a
+    // message waiting is read on, and then the office is left.
     void Click() {
         if (Held() || settled_ < 2 || GetCurrentOfficeWin() == nullptr) return;
-        CWindowLayerSet& layers = GetWindowLayers();
-        for (int layer = 0; layer < kWindowLayerCount; ++layer) {
-            for (CCmnControl* control : layers.Layer(layer)) {
-                if (control->GetId() != cmdid::kOfficeLeave || !control->IsVisible() || !control->IsEnabled()) continue;
-                settled_ = 0;
-                ++left;
-                ClickListPlayerControl(*control);
-                return;
-            }
+        if (CCmnControl* close = FindShown(kHelpCloseId)) {
+            settled_ = 0;
+            ++helpsClosed;
+            ClickListPlayerControl(*close);
+            return;
+        }
+        CMessageWin& message = GetMessageWin();
+        if (message.IsVisible() && message.IsActive()) {
+            settled_ = 0;
+            ++read;
+            GetWindowLayers().activated = &message;
+            return;
+        }
+        if (CCmnControl* leave = FindShown(cmdid::kOfficeLeave)) {
+            settled_ = 0;
+            ++left;
+            ClickListPlayerControl(*leave);
         }
     }
 

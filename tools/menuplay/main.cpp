@@ -1,5 +1,6 @@
 // zorel_menuplay: the game as a player meets it, on the windowed back end, saving and loading
-// through the map screen's system menu. Once the demo game's map is up it clicks the map's system
+// through the map screen's system menu. The new game's opening is read and the government office
+// it sends the officer into first is left by its leave button. Once the demo game's map is up it clicks the map's system
 // button 269 and works the system menu it opens with the window system's own mouse and key
 // events: save, slot 3, the comment "12:30" typed key by key, read the notice on;
 // then load, slot 3, yes. Once the resume flow has restored the loaded game it saves it once more
@@ -23,6 +24,7 @@
 #include "app/frame_services.h"
 #include "app/frame_stack.h"
 #include "app/game_steps.h"
+#include "app/screen_settings.h"
 #include "app/static_init.h"
 #include "data/save_header.h"
 #include "data/save_slot.h"
@@ -32,11 +34,15 @@
 #include "platform/sdl/test_events.h"
 #include "platform/text_input.h"
 #include "platform/window.h"
+#include "screens/commands/command_ids.h"
+#include "screens/commands/gov_office_win.h"
+#include "screens/commands/new_game_opening.h"
 #include "screens/strategy_screen.h"
 #include "setup/new_game_setup.h"
 #include "setup/scenario_select.h"
 #include "setup/setup_flow.h"
 #include "setup/start_menu.h"
+#include "ui/system/help_dlg.h"
 #include "ui/system/save_load_win.h"
 #include "ui/system/system_menu.h"
 #include "ui/toolkit/input_state.h"
@@ -83,6 +89,14 @@ const CCmnControl* FindSlotLine(int slot) {
                 line != nullptr && line->IsVisible() && line->IsEnabled() && line->slotNumber == slot)
                 return line;
     return nullptr;
+}
+
+bool FindShownHelp() {
+    const CWindowLayerSet& layers = GetWindowLayers();
+    for (int layer = 0; layer < kWindowLayerCount; ++layer)
+        for (const CCmnControl* control : layers.Layer(layer))
+            if (dynamic_cast<const CHelpInfoDlgBase*>(control) != nullptr && control->IsVisible()) return true;
+    return false;
 }
 
 bool MessageWindowShown() {
@@ -158,9 +172,51 @@ bool Act() {
     return false;
 }
 
+// A right click in the middle of the screen.
+void QueueRightClick() {
+    const int x = GetScreenWidth() / 2;
+    const int y = GetScreenHeight() / 2;
+    g_player.passes.push_back([x, y] { (void)platform::sdl::PushMouseMotion(x, y); });
+    g_player.passes.push_back([x, y] { (void)platform::sdl::PushMouseButton(1, true, x, y); });
+    g_player.passes.push_back([x, y] { (void)platform::sdl::PushMouseButton(1, false, x, y); });
+    for (int i = 0; i < 3; ++i) g_player.passes.push_back([] {});
+}
+
+// Before the map's first pass: the new game's opening is read (its messages passed with the
+// return key, its one-time help closed with a right click), and the government office that it
+// sends a serving officer into is left by its leave button, each once the screen stands still.
+void StepOffice() {
+    if (!g_player.passes.empty()) {
+        const std::function<void()> pass = g_player.passes.front();
+        g_player.passes.pop_front();
+        pass();
+        return;
+    }
+    const bool office = GetCurrentOfficeWin() != nullptr;
+    if (!office && !IsPlayerOpeningPending()) {
+        g_player.settled = 0;
+        return;
+    }
+    g_player.settled = GetWindowLayers().IsAnyControlBusy() ? 0 : g_player.settled + 1;
+    if (g_player.settled < 2) return;
+    const CCmnControl* leave = FindControl(cmdid::kOfficeLeave);
+    if (FindShownHelp()) {
+        QueueRightClick();
+    } else if (MessageWindowShown()) {
+        QueueKey('\r', false);
+    } else if (office && leave != nullptr && leave->IsEnabled()) {
+        QueueClick(*leave);
+    } else {
+        return;
+    }
+    g_player.settled = 0;
+}
+
 // Once per frame, before the frame's window messages are handled.
 void StepPlayer() {
-    if (++g_player.frames > kFrameLimit) {
+    if (!g_player.opened) {
+        StepOffice();
+    } else if (++g_player.frames > kFrameLimit) {
         std::fprintf(stderr, "zorel_menuplay: the menu did not come to its end\n");
         RequestQuit();
     } else if (!g_player.passes.empty()) {
@@ -205,10 +261,14 @@ void CompareResumedGame() {
 void AfterPass() {
     if (g_player.opened) return;
     g_player.opened = true;
+    g_player.passes.clear();
+    g_player.settled = 0;
     frame_services::FrameServices services = frame_services::GetFrameServices();
-    g_player.handleMessage = services.handleOneWindowMessage;
-    services.handleOneWindowMessage = &StepPlayer;
-    frame_services::InstallFrameServices(services);
+    if (services.handleOneWindowMessage != &StepPlayer) {
+        g_player.handleMessage = services.handleOneWindowMessage;
+        services.handleOneWindowMessage = &StepPlayer;
+        frame_services::InstallFrameServices(services);
+    }
     if (platform::Window* window = GetInputHostWindow(); window != nullptr && !window->IsActive()) {
         platform::WindowFeed::Activated(*window, true);
     }
@@ -226,6 +286,16 @@ int StartMenuChoice() {
 
 // The resume flow has restored the loaded game and play would go on: it is compared instead.
 int ObserveFlows(int flowIndex, int next) {
+    if (flowIndex == kFlowSetup && !g_player.opened) {
+        frame_services::FrameServices services = frame_services::GetFrameServices();
+        if (services.handleOneWindowMessage != &StepPlayer) {
+            g_player.handleMessage = services.handleOneWindowMessage;
+            services.handleOneWindowMessage = &StepPlayer;
+            frame_services::InstallFrameServices(services);
+        }
+        if (platform::Window* window = GetInputHostWindow(); window != nullptr && !window->IsActive())
+            platform::WindowFeed::Activated(*window, true);
+    }
     if (flowIndex != kFlowResume || g_player.step != Step::Done || g_player.resumed) return next;
     g_player.resumed = true;
     if (next != kFlowMain) {

@@ -8,6 +8,7 @@
 
 #include "lists/help_list.h"
 #include "lists/list_window.h"
+#include "ui/system/help_tables.h"
 #include "tools/tour/window_probes.h"
 
 namespace zorel::probes {
@@ -54,6 +55,8 @@ inline void ProbeHelpList(const CHelpIchiranList& list, SPictureProbe& probe) {
     for (int i = 1; i < kIchiranLineCount; ++i) {
         const CHelpIchiranListLine& line = list.lineObjects[static_cast<std::size_t>(i)];
         if (line.visible == 0) continue;
+        // The topics the new game's opening showed are read already.
+        if (IsHelpTopicSeen(SHelpListTraits::RecordId(line.row.record))) continue;
         const SViewRect r = line.GetAbsoluteRect();
         probe.ExpectAgainst("line " + std::to_string(i) + " unread marker", SViewRect{r.x + 2, r.y + 2, 20, 20},
                             probe.At(read.x + 12, read.y + 12), 10);

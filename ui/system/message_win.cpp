@@ -431,6 +431,11 @@ void CMessageWin::SetSpeakerFace(int officer, int slot, int variant) {
     UpdateFaceGroupVisible();
 }
 
+void CMessageWin::HoldUnderLayer7() {
+    followsLayer7 = true;
+    SetActive(false);
+}
+
 void CMessageWin::SetTextOnly(const char* body, int) {
     UpdateNamePlate();
     text.SetText(body, 0);

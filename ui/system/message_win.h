@@ -88,6 +88,11 @@ public:
     void Draw() override;
     void Input() override;
     void Relayout() override;
+    // While it follows layer 7 the window takes no input: the layers below it get the mouse.
+    [[nodiscard]] bool IgnoresMouse() const override { return followsLayer7 || CCmnWindow::IgnoresMouse(); }
+    // Keeps a shown text on screen under a command's own window: it follows layer 7 and no longer
+    // holds the input of the layers below.
+    void HoldUnderLayer7();
 
     // --- operations that run a text (each returns after the last page) ---
     void ShowMessage(const char* text, int ignored = 0);

@@ -22,6 +22,7 @@
 #include "rules/player.h"
 #include "command/visit_actions.h"
 #include "screens/commands/visit_window.h"
+#include "ui/system/message_win.h"
 #include "tests/screens/gl/map_game_fixture.h"
 #include "tools/tour/scripted_player.h"
 #include "ui/sprites/layout_anchors.h"
@@ -115,6 +116,8 @@ void SjRunTheLesson() {
     window.record.visitor = GetPlayerBushouId();
     window.record.target = g_sj.visited;
     RefreshHoumonTarget(&window.record);
+    // The door's greeting stays on screen under the visit window, held as the visit command holds it.
+    GetMessageWin().HoldUnderLayer7();
     // The long runs' player takes the lesson at once; this one looks at the real dialog.
     InstallShijiDialogDouble(nullptr);
     // Each step queues the next when it runs, so that a click queued by one comes before the

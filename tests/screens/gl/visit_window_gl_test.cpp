@@ -18,6 +18,7 @@
 #include "screens/commands/visit_window.h"
 #include "tests/screens/gl/map_game_fixture.h"
 #include "tools/tour/scripted_player.h"
+#include "ui/system/message_win.h"
 
 namespace zorel::test::visit_window_scene {
 namespace {
@@ -25,6 +26,7 @@ namespace {
 constexpr int kVwFrameLimit = 20000;
 constexpr int kVwSettleFrames = 40;
 constexpr int kVwReadFrames = 60;
+constexpr int kVwStillFrames = 600;
 constexpr int kVwGridColumns = 32;
 constexpr int kVwGridRows = 18;
 constexpr int kVwPartColumns = 4;
@@ -56,6 +58,14 @@ int VwVisitedOfficer() {
     return -1;
 }
 
+bool VwFacesMoving() {
+    for (const SMessageFaceSlot& slot : GetMessageWin().faces.slots)
+        if (slot.slide == 1 || (slot.slide == 2 && slot.offset < kFaceSlideUnits) ||
+            slot.fade.state != CPrimTransparencyAnime::kIdle)
+            return true;
+    return false;
+}
+
 void VwOpenTheVisit() {
     g_vw.visited = VwVisitedOfficer();
     if (g_vw.visited < 0) {
@@ -72,6 +82,9 @@ void VwOpenTheVisit() {
     window.ShowGreeting();
     for (const CMainCmdButton& button : window.buttons) g_vw.shownButtons += button.visible != 0 ? 1 : 0;
     for (int i = 0; i < kVwSettleFrames; ++i)
+        if (RunFrame() != 0) return;
+    // The greeting's speaker slides and fades in: the picture is read once he stands still.
+    for (int i = 0; i < kVwStillFrames && VwFacesMoving(); ++i)
         if (RunFrame() != 0) return;
     mapgl::AskForFrame();
     for (int i = 0; i < kVwReadFrames && !mapgl::FrameRead(); ++i)
