@@ -77,6 +77,19 @@ protected:
         *py = static_cast<int>(std::lround(s.y));
         return s.w != 0.0f && *px >= 0 && *py >= 0 && *px < kWidth && *py < kHeight;
     }
+    // A foot soldier of the side on the ground at (x, z), turned to the yaw.
+    bool AddSoldier(int slot, int side, float x, float z, float yaw) {
+        SUnitFigureDesc desc;
+        desc.kind = 0;
+        desc.slot = slot;
+        desc.side = side;
+        desc.modelId = kFigureDrawModel;
+        desc.textureId = kFigureDrawModel;
+        desc.position = {x, GetStage().desc.GetTerrainHeightAt(x, z), z, 1.0f};
+        desc.angles = {0.0f, yaw, 0.0f, 0.0f};
+        figures::CUnitModelManager* manager = figures::GetUnitModelManager();
+        return manager != nullptr && manager->CreateFigure(desc) != nullptr;
+    }
     // Far soldiers of both sides, beyond the distance at which figures turn to sprites but still
     // in view: a block of 32 a side, one either side of the view's line, all of them billboards.
     // With the sprite pictures as built, about each block's middle the side's colour (blue for
@@ -134,15 +147,7 @@ protected:
                     const float wide = (static_cast<float>(c) - 3.5f) * kStep;
                     const float x = centre.x + dx * along + sideX * wide;
                     const float z = centre.z + dz * along + sideZ * wide;
-                    SUnitFigureDesc desc;
-                    desc.kind = 0;
-                    desc.slot = slot++;
-                    desc.side = side;
-                    desc.modelId = kFigureDrawModel;
-                    desc.textureId = kFigureDrawModel;
-                    desc.position = {x, GetStage().desc.GetTerrainHeightAt(x, z), z, 1.0f};
-                    desc.angles = {0.0f, std::atan2(-dx, -dz), 0.0f, 0.0f};
-                    ASSERT_NE(manager->CreateFigure(desc), nullptr);
+                    ASSERT_TRUE(AddSoldier(slot++, side, x, z, std::atan2(-dx, -dz)));
                 }
             }
         }
@@ -326,15 +331,7 @@ TEST_F(FigureDrawGlTest, SoldiersPastTheModelBudgetShowAsSprites) {
             const float along = static_cast<float>(i / kColumns) * kStep;
             const float x = look.x + dx * along + dz * wide;
             const float z = look.z + dz * along - dx * wide;
-            SUnitFigureDesc desc;
-            desc.kind = 0;
-            desc.slot = slot++;
-            desc.side = side;
-            desc.modelId = kFigureDrawModel;
-            desc.textureId = kFigureDrawModel;
-            desc.position = {x, GetStage().desc.GetTerrainHeightAt(x, z), z, 1.0f};
-            desc.angles = {0.0f, std::atan2(-dx, -dz), 0.0f, 0.0f};
-            ASSERT_NE(manager->CreateFigure(desc), nullptr);
+            ASSERT_TRUE(AddSoldier(slot++, side, x, z, std::atan2(-dx, -dz)));
         }
     }
     DrawFrameAt(0, kFigureDrawLookX, kFigureDrawLookZ);
