@@ -341,7 +341,9 @@ void DrawUnitModelPasses() {
     const bool sprites = hasEntries({kUnitSpriteListSide0, kUnitSpriteListSide1});
     if (!models && !sprites) return;
     CClothDrawSection& cloth = g_unitModelSystem->cloth;
-    if (models && BeginViewPass("units", GetMainView(), nullptr, EPassTarget::Figure)) {
+    // The models are lit by the figures' first light context (scene pass 2), the sprites by the
+    // second (pass 3, whose nearest point light is dimmed for them).
+    if (models && BeginViewPass("units", GetMainView(), nullptr, EPassTarget::Third)) {
         cloth.DrawUnitModelsOpaque(*scene, false);
         cloth.DrawUnitModelsBlended(*scene, false);
         cloth.DrawUnitModelsFading(*scene, false);

@@ -5,6 +5,7 @@
 #include "app/archive_pack.h"
 #include "app/data_archive.h"
 #include "app/game_heap.h"
+#include "battle/figures/billboard_shader.h"
 #include "battle/figures/figure_draw.h"
 #include "engine/device/graphics_device.h"
 #include "engine/io/input_stream.h"
@@ -18,14 +19,6 @@
 
 namespace {
 
-// The far figures' sprites: a standard shader whose own block holds the side's colour.
-class CUnitReplaceColourShader : public vhgl::CStandardShader {
-public:
-    ~CUnitReplaceColourShader() override;
-};
-
-CUnitReplaceColourShader::~CUnitReplaceColourShader() = default;
-
 const vhgl::S_PARAMETER_DESC kReplaceColourParameters[1] = {
     {"vReplaceColor", vhgl::kParameterVertexStage | vhgl::kParameterPixelStage, vhgl::kParameterFloat4, 0},
 };
@@ -34,7 +27,7 @@ const vhgl::S_PARAMETER_RANGE kReplaceColourDeclaration{nullptr, 0, 1, kReplaceC
 }  // namespace
 
 template <>
-struct vhgl::SDecoratedDeclarations<CUnitReplaceColourShader> {
+struct vhgl::SDecoratedDeclarations<CBillboardStandardShader> {
     static const S_PARAMETER_RANGE* Get() { return &kReplaceColourDeclaration; }
 };
 
@@ -77,6 +70,12 @@ void ReleaseSlots(std::array<std::int32_t, N>& slots) {
 
 }  // namespace
 
+CBillboardStandardShader::~CBillboardStandardShader() = default;
+
+vhgl::CShader* CreateBillboardShader(const void* bytes, std::uint32_t size) {
+    return MakeUnitShader<CBillboardStandardShader>(bytes, size);
+}
+
 bool CClothDrawSection::LoadUnitShaderPack() {
     std::uint32_t size = 0;
     void* bytes = LoadArchiveData(kUnitShaderPackEntry, &size);
@@ -94,7 +93,7 @@ bool CClothDrawSection::LoadUnitShadersFrom(const void* bytes, std::uint32_t siz
         if (slot != kNoUnitShaderSlot) continue;
         const auto k = static_cast<std::uint32_t>(item);
         const bool replace = item == kUnitReplaceColourItem;
-        vhgl::CShader* shader = replace ? MakeUnitShader<CUnitReplaceColourShader>(pack.GetItem(k), pack.GetItemSize(k))
+        vhgl::CShader* shader = replace ? CreateBillboardShader(pack.GetItem(k), pack.GetItemSize(k))
                                         : MakeUnitShader<vhgl::CStandardShader>(pack.GetItem(k), pack.GetItemSize(k));
         if (shader == nullptr) continue;
         slot = RegisterUnitShader(item, shader);

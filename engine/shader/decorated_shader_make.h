@@ -73,8 +73,10 @@ CShader* CreateDecoratedShader(CDX9GraphicsDevice* device, CShaderFile* file, IM
         }
         declarations = ApplyAccessoryChainSizes(d->accessories, declarations);
         S_SHADER_PARAMETER_BLOCK* collected[4] = {};
-        const std::uint32_t n = CollectAccessoryResources(d->accessories, collected, allocator);
-        if (n + extraCount >= 5) {
+        bool overflow = false;
+        const std::uint32_t n = CollectAccessoryResources(d->accessories, collected, allocator, &overflow);
+        // Five or more blocks, the accessories' own or with the caller's, are more than a shader takes.
+        if (overflow || n + extraCount >= 5) {
             decorated_detail::ReleaseCollectedBlocks(collected, n);
             (void)shader->Release();
             (void)file->Release();

@@ -65,14 +65,16 @@ CShaderAccessory* FindShaderAccessory(CShaderAccessory* head, const char* name) 
 }
 
 std::uint32_t CollectAccessoryResources(CShaderAccessory* head, S_SHADER_PARAMETER_BLOCK* list[4],
-                                        IMemoryAllocator* allocator) {
+                                        IMemoryAllocator* allocator, bool* overflow) {
     std::uint32_t n = 0;
+    if (overflow != nullptr) *overflow = false;
     for (CShaderAccessory* a = head; a != nullptr; a = a->next) {
         S_SHADER_PARAMETER_BLOCK* block = a->CreateExtraParameterBlock(allocator);
         if (block == nullptr) continue;
         if (n == 4) {
             // A fifth block has no slot: give it back rather than lose it.
             (void)ReleaseParameterBlock(block);
+            if (overflow != nullptr) *overflow = true;
             break;
         }
         list[n++] = block;

@@ -23,9 +23,10 @@ bool CreateShaderAccessories(void* memory, const CShaderFile& file, std::uint32_
 void DestroyAccessoryChain(CShaderAccessory* head);
 // The first accessory named `name` (27-based hash, then the name itself), or null.
 [[nodiscard]] CShaderAccessory* FindShaderAccessory(CShaderAccessory* head, const char* name);
-// The extra parameter blocks the accessories make, at most four; the number collected.
+// The extra parameter blocks the accessories make, at most four; the number collected. A fifth
+// block is given back and ends the collection, and `overflow` (when given) says so.
 std::uint32_t CollectAccessoryResources(CShaderAccessory* head, S_SHADER_PARAMETER_BLOCK* list[4],
-                                        IMemoryAllocator* allocator);
+                                        IMemoryAllocator* allocator, bool* overflow = nullptr);
 // Each accessory's declaration node after the one before; the last heads the own block's chain.
 [[nodiscard]] const S_PARAMETER_RANGE* ApplyAccessoryChainSizes(CShaderAccessory* head, const S_PARAMETER_RANGE* node);
 

@@ -6,18 +6,24 @@
 #include <algorithm>
 #include <array>
 #include <memory>
+#include <new>
 #include <string>
 #include <vector>
 
+#include "battle/figures/billboard_shader.h"
 #include "battle/figures/figure_draw.h"
 #include "engine/shader/accessory_registry.h"
 #include "engine/shader/parameter_block.h"
 #include "engine/shader/shader_accessory.h"
+#include "engine/shader/shader_decorator.h"
 #include "engine/shader/shader_file.h"
 #include "render/view_set.h"
 #include "tests/engine/shader_fixture.h"
 #include "tools/databuild/archive_writer.h"
 #include "tools/databuild/shader_link_writer.h"
+#include "tools/databuild/shader_library_source.h"
+#include "tools/databuild/shader_library_writer.h"
+#include "platform/file.h"
 
 namespace zorel::test {
 namespace {
@@ -202,6 +208,71 @@ TEST_F(FigureDrawShadersTest, AFigureDrawnAfterAHighlightedOneKeepsNoRimOfIt) {
     vhgl::CShader* crowd = ShaderOfItem(12);
     cloth_->DrawRimColour(*crowd, plain, 2);
     EXPECT_EQ(Value(crowd, "cRim"), nullptr);
+}
+
+// An accessory that asks its shader to hold one extra parameter block of its own.
+const vhgl::S_PARAMETER_DESC kSpareParameter[] = {{"gSpare", 0x1, vhgl::kParameterFloat4, 0}};
+const vhgl::S_PARAMETER_RANGE kSpareDeclaration{nullptr, 0, 1, kSpareParameter};
+
+class SpareBlockAccessory final : public vhgl::CShaderAccessory {
+public:
+    vhgl::S_SHADER_PARAMETER_BLOCK* CreateExtraParameterBlock(vhgl::IMemoryAllocator* allocator) override {
+        return vhgl::CreateParameterBlock(allocator, &kSpareDeclaration, 0);
+    }
+};
+
+class SpareBlockCreator final : public vhgl::CShaderAccessoryCreator {
+public:
+    SpareBlockCreator() : CShaderAccessoryCreator("SpareBlock") {}
+    std::uint32_t GetParameterCount(const void*) const override { return 0; }
+    std::uint32_t GetSize(const void*) const override { return sizeof(SpareBlockAccessory); }
+    vhgl::CShaderAccessory* Create(void* memory, const void*) const override { return new (memory) SpareBlockAccessory(); }
+};
+
+// The sprites' shader over the demo's replace-colour library: plain without accessories,
+// decorated with them, none when its accessories make five blocks or the bytes are no library;
+// the library's memory is back after each.
+TEST_F(FigureDrawShadersTest, TheSpriteShaderIsMadeOnlyFromALibraryWithAtMostFourExtraBlocks) {
+    SpareBlockCreator creator;
+    std::string text;
+    ASSERT_TRUE(platform::ReadWholeFile(DemoFolder() + "/shaders/unit_replace.txt", text));
+    auto library = [&](int spares) {
+        databuild::ShaderLibrarySource source;
+        std::string error;
+        EXPECT_TRUE(databuild::ParseShaderLibrarySource(text, DemoFolder() + "/shaders", &source, &error)) << error;
+        for (int i = 0; i < spares; ++i) source.accessories.push_back({"SpareBlock", 0, {}});
+        std::string bytes;
+        EXPECT_TRUE(databuild::WriteShaderLibrary(source, &bytes, &error)) << error;
+        return bytes;
+    };
+    std::string notLibrary = library(0);
+    notLibrary[0] = 'X';
+    struct Case {
+        const char* name;
+        std::string bytes;
+        bool made;
+        bool decorated;
+    };
+    const Case cases[] = {
+        {"no accessories", library(0), true, false},
+        {"four blocks", library(4), true, true},
+        {"five blocks", library(5), false, false},
+        {"six blocks", library(6), false, false},
+        {"not a library", notLibrary, false, false},
+    };
+    for (const Case& c : cases) {
+        const std::int32_t before = LibraryMemory();
+        vhgl::CShader* shader = CreateBillboardShader(c.bytes.data(), static_cast<std::uint32_t>(c.bytes.size()));
+        EXPECT_EQ(shader != nullptr, c.made) << c.name;
+        if (shader != nullptr) {
+            EXPECT_NE(dynamic_cast<CBillboardStandardShader*>(shader), nullptr) << c.name;
+            EXPECT_EQ(dynamic_cast<vhgl::CShaderDecorator<CBillboardStandardShader>*>(shader) != nullptr, c.decorated)
+                << c.name;
+            EXPECT_NE(Value(shader, "vReplaceColor"), nullptr) << c.name;
+            (void)shader->Release();
+        }
+        EXPECT_EQ(LibraryMemory(), before) << c.name << ": the library outlived the attempt";
+    }
 }
 
 }  // namespace

@@ -13,11 +13,15 @@
 #include <string>
 #include <vector>
 
+#include "battle/figures/billboard_sprites.h"
 #include "battle/figures/figure_draw.h"
+#include "battle/figures/figure_resources.h"
 #include "battle/figures/figure_kinds.h"
 #include "battle/figures/unit_model_manager.h"
 #include "battle/figures/unit_model_system.h"
 #include "battle/war_mode.h"
+#include "engine/scene/scene.h"
+#include "render/provisional_display_lists.h"
 #include "render/view.h"
 #include "render/view_set.h"
 #include "stage/core/stage.h"
@@ -46,7 +50,22 @@ protected:
     }
     void AfterUpdate() override { UpdateUnitModels(); }
     void BeforeDraw() override { BuildUnitModelDrawLists(GetMainView()); }
-    void AfterDraw() override { DrawUnitModelPasses(); }
+    // Each figure pass's light context gets an ambient colour of its own before the figures are
+    // drawn: the scene keeps the last pass's lights, which tell which context it was opened with.
+    void AfterDraw() override {
+        for (const auto& [target, grey] : {std::pair{EPassTarget::Third, kModelPassGrey}, std::pair{EPassTarget::Figure, kSpritePassGrey}}) {
+            const float ambient[4] = {grey, grey, grey, 1.0f};
+            if (vhgl::CSceneContext* context = ViewPassContext(target)) context->SetAmbientLight(ambient);
+        }
+        DrawUnitModelPasses();
+    }
+    // The grey of the light context the frame's last figure pass was lit by.
+    [[nodiscard]] float LastFigurePassGrey() const {
+        const vhgl::CScene* scene = GetViewSet().scene;
+        return scene != nullptr ? scene->lights.ambient[0] : -1.0f;
+    }
+    static constexpr float kModelPassGrey = 0.25f;
+    static constexpr float kSpritePassGrey = 0.75f;
 
     [[nodiscard]] vhgl::S_VECTOR4 Ground(float dx) const {
         const float x = kFigureDrawLookX + dx;
@@ -57,6 +76,111 @@ protected:
         *px = static_cast<int>(std::lround(s.x));
         *py = static_cast<int>(std::lround(s.y));
         return s.w != 0.0f && *px >= 0 && *py >= 0 && *px < kWidth && *py < kHeight;
+    }
+    // A foot soldier of the side on the ground at (x, z), turned to the yaw.
+    bool AddSoldier(int slot, int side, float x, float z, float yaw) {
+        SUnitFigureDesc desc;
+        desc.kind = 0;
+        desc.slot = slot;
+        desc.side = side;
+        desc.modelId = kFigureDrawModel;
+        desc.textureId = kFigureDrawModel;
+        desc.position = {x, GetStage().desc.GetTerrainHeightAt(x, z), z, 1.0f};
+        desc.angles = {0.0f, yaw, 0.0f, 0.0f};
+        figures::CUnitModelManager* manager = figures::GetUnitModelManager();
+        return manager != nullptr && manager->CreateFigure(desc) != nullptr;
+    }
+    // Far soldiers of both sides, beyond the distance at which figures turn to sprites but still
+    // in view: a block of 32 a side, one either side of the view's line, all of them billboards.
+    // With the sprite pictures as built, about each block's middle the side's colour (blue for
+    // side 0, red for side 1) stands well above the other two channels where the bare map did not
+    // show it; with pictures that have no white coat to take it (`picturesRead` false) it shows
+    // nowhere.
+    void DrawFarBlocks(const std::string& picture, bool picturesRead) {
+        DrawFrameAt(0, kFigureDrawLookX, kFigureDrawLookZ);
+        ASSERT_FALSE(HasFatalFailure());
+        const vhgl::S_VECTOR4 eye = GetMainView().eye;
+        const vhgl::S_VECTOR4 look = Ground(0.0f);
+        float dx = look.x - eye.x;
+        float dz = look.z - eye.z;
+        const float across = std::sqrt(dx * dx + dz * dz);
+        ASSERT_GT(across, 0.0f);
+        dx /= across;
+        dz /= across;
+        // Along the view, the first ground point far enough from the eye to be a far figure.
+        vhgl::S_VECTOR4 far{};
+        bool found = false;
+        for (float k = 0.0f; k < 20000.0f && !found; k += 100.0f) {
+            const float x = look.x + dx * k;
+            const float z = look.z + dz * k;
+            far = {x, GetStage().desc.GetTerrainHeightAt(x, z), z, 1.0f};
+            const float ex = far.x - eye.x;
+            const float ey = far.y - eye.y;
+            const float ez = far.z - eye.z;
+            found = std::sqrt(ex * ex + ey * ey + ez * ez) > 5600.0f;
+        }
+        ASSERT_TRUE(found);
+        figures::CUnitModelManager* manager = figures::GetUnitModelManager();
+        ASSERT_NE(manager, nullptr);
+        // A block of soldiers a side, one either side of the view's line.
+        constexpr int kRows = 4;
+        constexpr int kColumns = 8;
+        constexpr float kStep = 110.0f;
+        const float sideX = dz;
+        const float sideZ = -dx;
+        std::array<std::pair<int, int>, 2> centres{};
+        std::array<Rgb, 2> bare{};
+        int slot = 0;
+        for (int side = 0; side < 2; ++side) {
+            const float offset = (side == 0 ? -1.0f : 1.0f) * 900.0f;
+            const float cx = far.x + sideX * offset;
+            const float cz = far.z + sideZ * offset;
+            const vhgl::S_VECTOR4 centre{cx, GetStage().desc.GetTerrainHeightAt(cx, cz), cz, 1.0f};
+            int px = 0;
+            int py = 0;
+            ASSERT_TRUE(ScreenOfWorld({centre.x, centre.y + 100.0f, centre.z, 1.0f}, &px, &py)) << "side " << side << " is off the screen";
+            centres[static_cast<std::size_t>(side)] = {px, py};
+            bare[static_cast<std::size_t>(side)] = Pixel(px, py);
+            for (int r = 0; r < kRows; ++r) {
+                for (int c = 0; c < kColumns; ++c) {
+                    const float along = (static_cast<float>(r) - 1.5f) * kStep;
+                    const float wide = (static_cast<float>(c) - 3.5f) * kStep;
+                    const float x = centre.x + dx * along + sideX * wide;
+                    const float z = centre.z + dz * along + sideZ * wide;
+                    ASSERT_TRUE(AddSoldier(slot++, side, x, z, std::atan2(-dx, -dz)));
+                }
+            }
+        }
+        DrawFrameAt(0, kFigureDrawLookX, kFigureDrawLookZ);
+        ASSERT_FALSE(HasFatalFailure());
+        EXPECT_EQ(manager->ModelDrawList().CountLeading(), 0) << "every soldier is far";
+        EXPECT_EQ(CountFrameBillboards(), 2 * kRows * kColumns);
+        bool kept = false;
+        // Side 0's sprites are blue, side 1's red: somewhere about each block's middle the side's
+        // channel stands well above the other two, where the bare map did not show it.
+        for (int side = 0; side < 2; ++side) {
+            const auto [cx, cy] = centres[static_cast<std::size_t>(side)];
+            int coloured = 0;
+            for (int y = cy - 12; y <= cy + 12; ++y) {
+                for (int x = cx - 30; x <= cx + 30; ++x) {
+                    if (x < 0 || y < 0 || x >= kWidth || y >= kHeight) continue;
+                    const Rgb p = Pixel(x, y);
+                    const int own = side == 0 ? p.b : p.r;
+                    const int other = side == 0 ? std::max(p.r, p.g) : std::max(p.g, p.b);
+                    if (own > 120 && own > other + 60) ++coloured;
+                }
+            }
+            const Rgb b = bare[static_cast<std::size_t>(side)];
+            const int bareOwn = side == 0 ? b.b : b.r;
+            const int bareOther = side == 0 ? std::max(b.r, b.g) : std::max(b.g, b.b);
+            EXPECT_FALSE(bareOwn > 120 && bareOwn > bareOther + 60) << "the bare map shows side " << side << "'s colour";
+            const bool wrong = picturesRead ? coloured < 20 : coloured > 0;
+            if (wrong) {
+                ADD_FAILURE() << "side " << side << ": " << coloured << " pixels of its colour about its soldiers";
+                if (!kept) KeepPicture(picture);
+                kept = true;
+            }
+        }
     }
     static int Gap(Rgb a, Rgb b) {
         const int dr = a.r > b.r ? a.r - b.r : b.r - a.r;
@@ -103,6 +227,7 @@ TEST_F(FigureDrawGlTest, SoldiersOfTheFigureSystemShowWhileNearAndLeaveTheModelP
     ASSERT_FALSE(HasFatalFailure());
     EXPECT_EQ(manager->ModelDrawList().CountLeading(), kFigureDrawSoldiers) << "every soldier is near and in view";
     EXPECT_EQ(GetClothDrawSection()->Solid().OpaqueCount(), static_cast<std::uint32_t>(kFigureDrawSoldiers));
+    EXPECT_FLOAT_EQ(LastFigurePassGrey(), kModelPassGrey) << "the models are lit by the figures' first light context";
     const std::string picture = "figure_system_soldiers";
     int shown = 0;
     for (int i = 0; i < kFigureDrawSoldiers; ++i) {
@@ -128,105 +253,37 @@ TEST_F(FigureDrawGlTest, SoldiersOfTheFigureSystemShowWhileNearAndLeaveTheModelP
     }
 }
 
-// Far soldiers of both sides, beyond the distance at which figures turn to sprites but still in
-// view: they leave the model passes and are drawn as their side's sprites, blue for side 0 and red
-// for side 1, where the bare map showed something else.
+// Far soldiers of both sides drawn as sprites: their side's colour shows on the coats of the
+// sprite pictures.
 TEST_F(FigureDrawGlTest, FarSoldiersOfBothSidesShowAsSpritesInTheirSidesColour) {
     StartScenario(0);
     ASSERT_FALSE(HasFatalFailure());
     ASSERT_TRUE(SetUpUnitModelSystem());
-    DrawFrameAt(0, kFigureDrawLookX, kFigureDrawLookZ);
+    DrawFarBlocks("figure_system_sprites", true);
+    EXPECT_FLOAT_EQ(LastFigurePassGrey(), kSpritePassGrey) << "the sprites are lit by the figures' second light context";
+}
+
+// The sprites are their pictures' frames: with every sprite picture swapped for a figure texture
+// of another colour and no white in it, the same far soldiers show no side's colour, though they
+// are still drawn as billboards.
+TEST_F(FigureDrawGlTest, FarSpritesShowTheirPicturesPixels) {
+    StartScenario(0);
     ASSERT_FALSE(HasFatalFailure());
-    const vhgl::S_VECTOR4 eye = GetMainView().eye;
-    const vhgl::S_VECTOR4 look = Ground(0.0f);
-    float dx = look.x - eye.x;
-    float dz = look.z - eye.z;
-    const float across = std::sqrt(dx * dx + dz * dz);
-    ASSERT_GT(across, 0.0f);
-    dx /= across;
-    dz /= across;
-    // Along the view, the first ground point far enough from the eye to be a far figure.
-    vhgl::S_VECTOR4 far{};
-    bool found = false;
-    for (float k = 0.0f; k < 20000.0f && !found; k += 100.0f) {
-        const float x = look.x + dx * k;
-        const float z = look.z + dz * k;
-        far = {x, GetStage().desc.GetTerrainHeightAt(x, z), z, 1.0f};
-        const float ex = far.x - eye.x;
-        const float ey = far.y - eye.y;
-        const float ez = far.z - eye.z;
-        found = std::sqrt(ex * ex + ey * ey + ez * ez) > 5600.0f;
+    ASSERT_TRUE(SetUpUnitModelSystem());
+    CFigureResourceSet* resources = GetFigureResourceSet();
+    ASSERT_NE(resources, nullptr);
+    // The demo's tenth officer, in a cyan coat (demo/models/figure_set.txt: model 10).
+    vhgl::CDX9TexContext* cyan = resources->GetTexture(10);
+    ASSERT_NE(cyan, nullptr);
+    for (int row = 0; row < kBillboardSpriteRows; ++row) {
+        (void)cyan->AddRef();
+        resources->PutTexture(FigureTextureSlot(kBillboardFirstTexture + row), cyan);
     }
-    ASSERT_TRUE(found);
-    figures::CUnitModelManager* manager = figures::GetUnitModelManager();
-    ASSERT_NE(manager, nullptr);
-    // A block of soldiers a side, one either side of the view's line.
-    constexpr int kRows = 4;
-    constexpr int kColumns = 8;
-    constexpr float kStep = 110.0f;
-    const float sideX = dz;
-    const float sideZ = -dx;
-    std::array<std::pair<int, int>, 2> centres{};
-    std::array<Rgb, 2> bare{};
-    int slot = 0;
-    for (int side = 0; side < 2; ++side) {
-        const float offset = (side == 0 ? -1.0f : 1.0f) * 900.0f;
-        const float cx = far.x + sideX * offset;
-        const float cz = far.z + sideZ * offset;
-        const vhgl::S_VECTOR4 centre{cx, GetStage().desc.GetTerrainHeightAt(cx, cz), cz, 1.0f};
-        int px = 0;
-        int py = 0;
-        ASSERT_TRUE(ScreenOfWorld({centre.x, centre.y + 100.0f, centre.z, 1.0f}, &px, &py)) << "side " << side << " is off the screen";
-        centres[static_cast<std::size_t>(side)] = {px, py};
-        bare[static_cast<std::size_t>(side)] = Pixel(px, py);
-        for (int r = 0; r < kRows; ++r) {
-            for (int c = 0; c < kColumns; ++c) {
-                const float along = (static_cast<float>(r) - 1.5f) * kStep;
-                const float wide = (static_cast<float>(c) - 3.5f) * kStep;
-                const float x = centre.x + dx * along + sideX * wide;
-                const float z = centre.z + dz * along + sideZ * wide;
-                SUnitFigureDesc desc;
-                desc.kind = 0;
-                desc.slot = slot++;
-                desc.side = side;
-                desc.modelId = kFigureDrawModel;
-                desc.textureId = kFigureDrawModel;
-                desc.position = {x, GetStage().desc.GetTerrainHeightAt(x, z), z, 1.0f};
-                desc.angles = {0.0f, std::atan2(-dx, -dz), 0.0f, 0.0f};
-                ASSERT_NE(manager->CreateFigure(desc), nullptr);
-            }
-        }
-    }
-    DrawFrameAt(0, kFigureDrawLookX, kFigureDrawLookZ);
-    ASSERT_FALSE(HasFatalFailure());
-    EXPECT_EQ(manager->ModelDrawList().CountLeading(), 0) << "every soldier is far";
-    EXPECT_EQ(CountFrameBillboards(), 2 * kRows * kColumns);
-    const std::string picture = "figure_system_sprites";
-    bool kept = false;
-    // Side 0's sprites are blue, side 1's red: somewhere about each block's middle the side's
-    // channel stands well above the other two, where the bare map did not show it.
-    for (int side = 0; side < 2; ++side) {
-        const auto [cx, cy] = centres[static_cast<std::size_t>(side)];
-        int coloured = 0;
-        for (int y = cy - 12; y <= cy + 12; ++y) {
-            for (int x = cx - 30; x <= cx + 30; ++x) {
-                if (x < 0 || y < 0 || x >= kWidth || y >= kHeight) continue;
-                const Rgb p = Pixel(x, y);
-                const int own = side == 0 ? p.b : p.r;
-                const int other = side == 0 ? std::max(p.r, p.g) : std::max(p.g, p.b);
-                if (own > 120 && own > other + 60) ++coloured;
-            }
-        }
-        const Rgb b = bare[static_cast<std::size_t>(side)];
-        const int bareOwn = side == 0 ? b.b : b.r;
-        const int bareOther = side == 0 ? std::max(b.r, b.g) : std::max(b.g, b.b);
-        EXPECT_FALSE(bareOwn > 120 && bareOwn > bareOther + 60) << "the bare map shows side " << side << "'s colour";
-        if (coloured < 20) {
-            ADD_FAILURE() << "side " << side << ": " << coloured << " pixels of its colour about its soldiers";
-            if (!kept) KeepPicture(picture);
-            kept = true;
-        }
-    }
+    CBillboardSpriteSet* sprites = GetBillboardSpriteSet();
+    ASSERT_NE(sprites, nullptr);
+    sprites->ClearBillboardSpriteSet();
+    ASSERT_TRUE(sprites->BuildBillboardSpriteSet(0.35f));
+    DrawFarBlocks("figure_system_plain_sprites", false);
 }
 
 // Two blocks of 1200 soldiers before the camera, one a side: the 800 first in cull order are
@@ -274,15 +331,7 @@ TEST_F(FigureDrawGlTest, SoldiersPastTheModelBudgetShowAsSprites) {
             const float along = static_cast<float>(i / kColumns) * kStep;
             const float x = look.x + dx * along + dz * wide;
             const float z = look.z + dz * along - dx * wide;
-            SUnitFigureDesc desc;
-            desc.kind = 0;
-            desc.slot = slot++;
-            desc.side = side;
-            desc.modelId = kFigureDrawModel;
-            desc.textureId = kFigureDrawModel;
-            desc.position = {x, GetStage().desc.GetTerrainHeightAt(x, z), z, 1.0f};
-            desc.angles = {0.0f, std::atan2(-dx, -dz), 0.0f, 0.0f};
-            ASSERT_NE(manager->CreateFigure(desc), nullptr);
+            ASSERT_TRUE(AddSoldier(slot++, side, x, z, std::atan2(-dx, -dz)));
         }
     }
     DrawFrameAt(0, kFigureDrawLookX, kFigureDrawLookZ);
