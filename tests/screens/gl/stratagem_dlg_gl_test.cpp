@@ -301,7 +301,11 @@ void SdAfterPass() {
         return;
     }
     if (g_sd.onMap) return;
+    // The new game's opening plays in the office first, and the office player leaves it.
+    if (GetCurrentOfficeWin() != nullptr) return;
     g_sd.onMap = true;
+    // The office the scene enters now is its own to play and leave.
+    ScopedOfficePlayer::Held() = true;
     g_sd.lettersBefore = SdLetterCount();
     tour::GetScriptedPlayer().QueueFrames(kSdSettleFrames);
     tour::GetScriptedPlayer().Queue([] {
@@ -313,7 +317,7 @@ void SdAfterPass() {
 
 void SdCheckFrameLimit() {
     // The office is the scene's own: the scripted player does not take it for the opening's.
-    tour::GetScriptedPlayer().keepOffice = true;
+    if (g_sd.onMap) tour::GetScriptedPlayer().keepOffice = true;
     if (tour::GetScriptedPlayer().Frames() <= kSdFrameLimit || g_sd.done) return;
     SdFail("the scene did not come to its end");
 }
@@ -330,8 +334,6 @@ protected:
         options.desktopWidth = kSdWidth;
         options.desktopHeight = kSdHeight;
         started_ = run_.Start(options);
-        // The office the scene enters is its own to play and leave.
-        ScopedOfficePlayer::Held() = true;
         // The two dialogs pictured here run for real.
         InstallEnvoyDialogDouble(nullptr);
         ASSERT_TRUE(started_);
