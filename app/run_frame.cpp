@@ -43,18 +43,23 @@ bool BeginScene(std::uint32_t flags, std::uint32_t color, float depth, std::uint
     return begin != nullptr && begin(flags, color, depth, stencil);
 }
 
-// Holds the graphics lock, when there is one, for the drawing of a pass.
+// Holds the graphics lock, when there is one, for the drawing of a pass: the device's lock
+// first, in the one order every holder of both keeps (LockGraphicsSystem).
 class GraphicsLockGuard {
 public:
-    GraphicsLockGuard() : lock_(graphics_services::GetGraphicsServices().lock) {
+    GraphicsLockGuard()
+        : device_(graphics_services::GetGraphicsServices().deviceLock),
+          lock_(graphics_services::GetGraphicsServices().lock) {
         if (lock_ != nullptr) {
             RecordFrameCall("lock");
+            if (device_ != nullptr) device_->Enter();
             lock_->Enter();
         }
     }
     ~GraphicsLockGuard() {
         if (lock_ != nullptr) {
             lock_->Leave();
+            if (device_ != nullptr) device_->Leave();
             RecordFrameCall("unlock");
         }
     }
@@ -62,6 +67,7 @@ public:
     GraphicsLockGuard& operator=(const GraphicsLockGuard&) = delete;
 
 private:
+    platform::CriticalSection* device_;
     platform::CriticalSection* lock_;
 };
 
