@@ -8,8 +8,8 @@
 #include "app/background_jobs.h"
 #include "app/data_archive.h"
 #include "app/game_heap.h"
-#include "app/graphics_services.h"
 #include "app/graphics_system.h"
+#include "app/shared_services.h"
 #include "engine/device/graphics_device.h"
 #include "engine/device/texture.h"
 #include "engine/device/texture_context.h"
@@ -269,13 +269,10 @@ void GlyphLoadJob() {
             vhgl::SZpImageInfo info;
             if (!vhgl::ReadZpHeader(item, itemSize, itemSize, &info) || info.totalSize > kBigGlyphImageLimit) continue;
             if (!DecompressZpImage(item, itemSize, image, info.totalSize)) continue;
-            bool filled = false;
-            if (platform::CriticalSection* lock = graphics_services::GetGraphicsServices().lock; lock != nullptr) {
-                platform::CriticalSectionGuard guard(*lock);
-                filled = CreateTextureFromG1tImage(image, info.totalSize, slot.texture, 0);
-            } else {
-                filled = CreateTextureFromG1tImage(image, info.totalSize, slot.texture, 0);
-            }
+            // Under both locks, the device's first: the upload takes the device's lock inside.
+            LockGraphicsSystem();
+            const bool filled = CreateTextureFromG1tImage(image, info.totalSize, slot.texture, 0);
+            UnlockGraphicsSystem();
             if (filled) slot.loaded.store(key, std::memory_order_release);
         }
     }

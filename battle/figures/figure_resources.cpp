@@ -7,6 +7,7 @@
 #include "app/data_archive.h"
 #include "app/game_heap.h"
 #include "app/graphics_system.h"
+#include "app/shared_services.h"
 #include "engine/device/graphics_device.h"
 #include "engine/device/texture_context.h"
 #include "engine/io/input_stream.h"
@@ -54,11 +55,10 @@ vhgl::CModelData* FigureResourceReadModel(const void* image, std::uint32_t size,
                                           vhgl::IMemoryAllocator* heap) {
     vhgl::CByteArrayInputStream stream;
     if (!stream.Open(image, 0, size)) return nullptr;
-    platform::CriticalSection* lock = nullptr;
-    if (CGraphicsSystem* graphics = GetGraphicsSystem(); graphics != nullptr) lock = graphics->GetLock();
-    if (lock != nullptr) lock->Enter();
+    // The device's lock comes first, as everywhere both are held: the reading calls the device.
+    LockGraphicsSystem();
     vhgl::CModelData* model = vhgl::ReadModelDataChunks(&stream, device, heap, nullptr);
-    if (lock != nullptr) lock->Leave();
+    UnlockGraphicsSystem();
     stream.Reset();
     return model;
 }

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "app/graphics_system.h"
+#include "app/shared_services.h"
 #include "data/game.h"
 #include "engine/device/graphics_device.h"
 #include "engine/device/texture.h"
@@ -228,19 +229,18 @@ bool CStageResource::LoadRiver(int season) {
 bool CStageResource::CreateRenderTargets() {
     vhgl::CDX9GraphicsDevice* device = vhgl::GetGraphicsDevice();
     if (device == nullptr) return true;
-    CGraphicsSystem* system = GetGraphicsSystem();
-    platform::CriticalSection* lock = system != nullptr ? system->GetLock() : nullptr;
     // Targets that are still there are made again.
     if (SlotOf(waterTextures, 2) == EntryOf(reflectionTarget)) SetSlot(waterTextures, 2, nullptr);
     if (SlotOf(riverTextures, 2) == EntryOf(reflectionTarget)) SetSlot(riverTextures, 2, nullptr);
-    if (lock != nullptr) lock->Enter();
+    // The device's lock before the graphics lock, the order every holder of both keeps.
+    LockGraphicsSystem();
     ReleaseRef(reflectionTarget);
     ReleaseRef(reflectionDepth);
     reflectionTarget = device->CreateTextureWithSurfaces(kReflectionTargetSize, kReflectionTargetSize, 1,
                                                          vhgl::kFormatCodeA8R8G8B8, 0, 0);
     reflectionDepth = device->CreateTextureWithSurfaces(kReflectionTargetSize, kReflectionTargetSize, 1,
                                                         vhgl::kFormatCodeD24S8, 0, 0);
-    if (lock != nullptr) lock->Leave();
+    UnlockGraphicsSystem();
     return true;
 }
 

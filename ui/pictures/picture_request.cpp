@@ -3,8 +3,8 @@
 #include "app/archive_pack.h"
 #include "app/data_archive.h"
 #include "app/game_heap.h"
-#include "app/graphics_services.h"
 #include "app/graphics_system.h"
+#include "app/shared_services.h"
 #include "engine/device/graphics_device.h"
 #include "engine/device/texture.h"
 #include "engine/device/texture_context.h"
@@ -71,11 +71,11 @@ bool InflateRequest(SPictureRequest& request, std::uint32_t* total) {
 
 bool UploadPicture(const void* image, std::uint32_t total, vhgl::CDX9Texture* texture, std::uint32_t n) {
     if (texture == nullptr) return false;
-    if (platform::CriticalSection* lock = graphics_services::GetGraphicsServices().lock; lock != nullptr) {
-        platform::CriticalSectionGuard guard(*lock);
-        return CreateTextureFromG1tImage(image, total, texture, n);
-    }
-    return CreateTextureFromG1tImage(image, total, texture, n);
+    // Under both locks, the device's first: the upload takes the device's lock inside.
+    LockGraphicsSystem();
+    const bool made = CreateTextureFromG1tImage(image, total, texture, n);
+    UnlockGraphicsSystem();
+    return made;
 }
 
 vhgl::CDX9TexContext* BindTextureContext(vhgl::CDX9GraphicsDevice* device, vhgl::CDX9Texture* texture) {
