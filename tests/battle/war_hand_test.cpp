@@ -22,6 +22,7 @@
 #include "data/game.h"
 #include "march/battle_record_fields.h"
 #include "platform/input.h"
+#include "stage/overlay/balloon_manager.h"
 #include "tests/battle/battle_stage_fixture.h"
 #include "tests/support/war_mode_heap.h"
 #include "tests/ui/toolkit_harness.h"
@@ -484,6 +485,24 @@ TEST_F(WarHandTest, TheWithdrawalIsAskedAndOnlyYesEndsTheBattle) {
         EXPECT_FALSE(IsBattlePaused());
     }
     InstallYesNoBoxDouble(saved);
+}
+
+TEST_F(WarHandTest, TheBalloonsAttachToTheOpenCommandListElseToTheCursorPointOnTheScreen) {
+    BoxAll();
+    ASSERT_TRUE(root_->unitCmdWin.IsOpen());
+    std::array<float, 4> anchor{};
+    root_->GetBalloonAnchor(anchor);
+    const CBattleUnitCmdListWindow& list = root_->unitCmdWin.list;
+    const SViewPoint at = GetAbsolutePosition(list);
+    EXPECT_EQ(anchor, (std::array<float, 4>{static_cast<float>(at.x), static_cast<float>(at.y), static_cast<float>(list.width),
+                                            static_cast<float>(list.height)}));
+    Drop();
+    vhgl::S_VECTOR4& cursor = MapCursorPoint();
+    const vhgl::S_VECTOR4 kept = cursor;
+    cursor = {300.0f * kHandScale, 0.0f, 120.0f * kHandScale, 1.0f};
+    root_->GetBalloonAnchor(anchor);
+    cursor = kept;
+    EXPECT_EQ(anchor, (std::array<float, 4>{300.0f, 120.0f, 0.0f, 0.0f}));
 }
 
 TEST_F(WarHandTest, AnAttackThroughTheListOrdersEverySelectedUnitAsTheComputersCallDoes) {
