@@ -584,6 +584,41 @@ TEST_F(WarHandTest, AMoveThroughTheListGoesToTheCellAsTheComputersCallDoes) {
     EXPECT_EQ(RecordBytes(), clicked);
 }
 
+TEST_F(WarHandTest, OrdersPickedOnAUnitOrACampChangeTheRecordsAsTheComputersCallDoes) {
+    // Unit 1 joins the player's unit 0 (a unit of its own side); it attacks camp 5, held by side 1,
+    // whose place lies at screen point (700, 400).
+    const struct {
+        int kind;
+        int x;
+        int y;
+        int targetKind;
+        int target;
+    } cases[] = {
+        {kWarCommandJoinGroup, X(0), Y(0), kWarTargetUnit, 0},
+        {kWarCommandAttack, 700, 400, kWarTargetCamp, 5},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.kind);
+        battle_.PlaceCamp(5, 700.0f * kHandScale, 400.0f * kHandScale, 2);
+        Click(1);
+        ASSERT_EQ(Selected(), std::vector<int>{1});
+        root_->unitCmdWin.list.Choose(c.kind, -1);
+        (void)RunPass({0, 0, 0});
+        ASSERT_EQ(root_->command, c.kind) << "waits for its pick";
+        const std::vector<std::uint8_t> before = RecordBytes();
+        Drag(c.x, c.y, c.x, c.y);
+        EXPECT_EQ(root_->command, -1) << "the pick gave the order";
+        const std::vector<std::uint8_t> clicked = RecordBytes();
+        EXPECT_NE(clicked, before);
+        Restart();
+        battle_.PlaceCamp(5, 700.0f * kHandScale, 400.0f * kHandScale, 2);
+        ResetOrdersKeepingKind24(Unit(1)->record);
+        ASSERT_TRUE(ExecuteWarCommand(Unit(1), c.kind, c.targetKind, c.target, -1, nullptr, true, true));
+        EXPECT_EQ(RecordBytes(), clicked);
+        Restart();
+    }
+}
+
 TEST_F(WarHandTest, TheHoveredPlateOpensItsOwnBalloon) {
     // Kind 2 is a siege weapon's plate, 3 a gate part's.
     const struct {
