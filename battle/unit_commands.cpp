@@ -272,16 +272,19 @@ void CommandConstruct() {
 
 void CommandJoin() {
     SWarCommandContext& c = gCommandContext;
-    if (c.targetKind != kWarTargetUnit || c.targetUnit == nullptr || c.targetUnit->record == nullptr) return;
+    if (c.targetKind != kWarTargetUnit) return;
+    // The player's pick names the unit by its index alone, as an attack's does.
+    CWarUnit* target = c.targetUnit != nullptr ? c.targetUnit : FindWarUnitByIndex(c.targetValue);
+    if (target == nullptr || target->record == nullptr) return;
     CommandSetCode(kCodeMoving);
-    const int g = CommandGroupOf(c.targetUnit);
-    CWarUnit* leader = c.targetUnit;
+    const int g = CommandGroupOf(target);
+    CWarUnit* leader = target;
     if (g < kCommandNoGroup) {
         if (g == CommandIndexOf(c.unit)) return;
         leader = FindWarUnitByIndex(g);
     }
     if (leader == nullptr) return;
-    PushUnitOrder(c.unit, kAiJoin, CommandIndexOf(leader), c.targetUnit);
+    PushUnitOrder(c.unit, kAiJoin, CommandIndexOf(leader), target);
 }
 
 void CommandRelease() {

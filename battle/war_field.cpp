@@ -159,14 +159,16 @@ bool CWarField::Prepare(bool resume) {
         }
     }
     // 13.
-    freeCameraEffect = 0;
+    freeCameraEffect = nullptr;
+    unitMarkerVariant = 0;
     helpPending = 0;
     suspended = 0;
     return true;
 }
 
 int CWarField::Clear() {
-    freeCameraEffect = 0;
+    freeCameraEffect = nullptr;
+    unitMarkerVariant = 0;
     DestroyBattleSceneWin();
     ClearRoutedBanners();
     if (CWarEffectChains* chains = GetWarEffectChains()) {

@@ -29,6 +29,7 @@
 #include "battle/war_unit.h"
 #include "ui/toolkit/anime_window.h"
 
+class CEffectSlot;
 class CWarEffectSlots;
 
 inline constexpr int kWarCamps = 8;
@@ -107,6 +108,10 @@ public:
     // Ctrl held).
     void OnPlayerUnitButton();
     void CloseBattleWindows();
+    // Where the balloons attach on the screen (x, y, width, height): the open command window's
+    // list, else the 3-D cursor point projected to the screen (its width and height 0). Zero when
+    // neither can be had.
+    void GetBalloonAnchor(std::array<float, 4>& out) const;
     // ---- the player's hand: selection, the command window, picks (war_selection.cpp) ----
     // The root's reaction to a released left button (true) and right button.
     bool LeftClick();
@@ -186,6 +191,12 @@ public:
     // in a camp step to a free place near where they stand, and the battle clock runs again.
     void EndDeployment();
     void UpdateBattleMarkers();
+    // The free camera's effect while the free camera is on; faded out when it is left.
+    void UpdateFreeCameraEffect();
+    // The marker over the hovered unit while the cursor points beside it (the plates' pointer
+    // offset): its variant tells whether the unit fights at close quarters, and a change of
+    // variant hides it for a frame.
+    void UpdateUnitMarker(CWarEffectSlots& slots);
     // The waypoints' level markers and the one under the cursor while a ground command is chosen,
     // and the aim marker over the first selected unit toward the cursor.
     void UpdateWaypointMarkers(CWarEffectSlots& slots);
@@ -323,8 +334,10 @@ public:
     // Credited with the last gate-part breach.
     CWarUnit* breachUnit = nullptr;
     std::array<std::uint8_t, 2> markerValues{};
-    // The marker step's free-camera effect (an effect-slot handle; 0 none).
-    std::int32_t freeCameraEffect = 0;
+    // The marker step's free-camera effect (the handle cell of its slot; null none).
+    CEffectSlot* freeCameraEffect = nullptr;
+    // The unit marker's last variant (0 or the close opponents it counted).
+    std::uint8_t unitMarkerVariant = 0;
     std::uint8_t windowsOpen = 0;
     // The water surface's height; -1 when the field has none.
     float waterLevel = -1.0f;

@@ -102,6 +102,16 @@ bool IsWarUnitInContact(const CWarUnit* unit, const CWarUnit* other) {
     return false;
 }
 
+int CountMeleeOpponents(const CWarUnit* unit) {
+    if (unit == nullptr) return 0;
+    int n = 0;
+    for (const CWarUnit* entry : unit->contacts) {
+        if (entry == nullptr) break;
+        ++n;
+    }
+    return n;
+}
+
 int GetWarUnitFigureCount(int rootFigures, int thirdKind) {
     int n = rootFigures / 48;
     if (thirdKind == 22) n = rootFigures / 20;

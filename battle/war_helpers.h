@@ -132,6 +132,8 @@ struct SWarCellCentres {
 // ---- contacts and figures ----
 [[nodiscard]] bool HasWarUnitContacts(const CWarUnit* unit);
 [[nodiscard]] bool IsWarUnitInContact(const CWarUnit* unit, const CWarUnit* other);
+// The opposing units in contact with the unit (its contact list); 0 for none or no unit.
+[[nodiscard]] int CountMeleeOpponents(const CWarUnit* unit);
 // The sub-unit's figure slots by the display mode: 1 shows slot 0 alone for a single-figure
 // sub-unit, else slots 0, 3 and 4; 2 hides all six; any other shows all six. A slot that comes
 // into view is first drawn where it is headed; each slot's two figures follow it in the figure

@@ -1,7 +1,7 @@
 // The battle's ground markers kept in step with the selection and the cursor once per battle
-// frame: the selection rings, the markers under every unit by side and by whether the player
-// controls it, the single hover marker while the markers are held back, and the effect of a
-// fallen camp.
+// frame: the free camera's effect, the selection rings, the markers under every unit by side and
+// by whether the player controls it, the single hover marker while the markers are held back, the
+// waypoints, the unit and aim markers, and the effect of a fallen camp.
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -9,7 +9,9 @@
 #include <cstdint>
 #include <initializer_list>
 
+#include "app/provisional_frame_mode.h"
 #include "battle/battle_camps.h"
+#include "battle/provisional_battle_camera.h"
 #include "battle/war_effect_slots.h"
 #include "battle/war_field.h"
 #include "battle/war_field_grid.h"
@@ -18,6 +20,7 @@
 #include "battle/war_unit.h"
 #include "engine/system/math_types.h"
 #include "march/battle_mode_helpers.h"
+#include "render/effect_slot.h"
 #include "render/render_manager.h"
 #include "ui/toolkit/input_state.h"
 #include "ui/toolkit/view.h"
@@ -33,6 +36,7 @@ constexpr int kMarkerOwn = 217;
 constexpr int kMarkerEnemy = 218;
 constexpr int kMarkerAllied = 257;
 constexpr int kMarkerCampFallen = 267;
+constexpr int kMarkerFreeCamera = 313;
 constexpr int kMarkerCampGone = 3;
 constexpr float kMarkerHeight = 30.0f;
 constexpr int kMarkerWaypoints = 5;
@@ -112,9 +116,36 @@ void CWarField::UpdateAimMarker(CWarEffectSlots& slots) {
     slots.ShowOverheadMarker(first, d);
 }
 
+void CWarField::UpdateFreeCameraEffect() {
+    if (IsBattleFreeCameraOn()) {
+        if (freeCameraEffect != nullptr) return;
+        if (CRenderManager* manager = GetRenderManager()) freeCameraEffect = manager->PlayEffectAtOrigin(kMarkerFreeCamera, &freeCameraEffect, 0);
+        return;
+    }
+    ReleaseEffectSlot(freeCameraEffect, true);
+}
+
+void CWarField::UpdateUnitMarker(CWarEffectSlots& slots) {
+    CWarUnit* unit = GetHoveredWarUnit();
+    const std::array<float, 4>& v = plates.pointerOffset;
+    if (unit == nullptr || std::sqrt(v[0] * v[0] + v[1] * v[1] + v[2] * v[2]) <= kMarkerNear) {
+        slots.HideUnitMarker();
+        return;
+    }
+    const int n = std::min(CountMeleeOpponents(unit), 255);
+    const bool before = unitMarkerVariant != 0;
+    unitMarkerVariant = static_cast<std::uint8_t>(n);
+    if (before != (n != 0)) {
+        slots.HideUnitMarker();
+        return;
+    }
+    slots.ShowUnitMarker(unit, n != 0, {-v[0], -v[1], -v[2], 0.0f});
+}
+
 void CWarField::UpdateBattleMarkers() {
     CWarEffectSlots* slots = GetWarEffectSlots();
     if (slots == nullptr) return;
+    UpdateFreeCameraEffect();
     std::uint8_t& held = markerHold[0];
     std::uint8_t& heldBefore = markerHold[1];
     std::uint8_t& clearRequest = markerHold[2];
@@ -187,15 +218,21 @@ void CWarField::UpdateBattleMarkers() {
         held = 0;
     }
     UpdateWaypointMarkers(*slots);
+    UpdateUnitMarker(*slots);
     UpdateAimMarker(*slots);
-    // A fallen camp shows its effect once.
+    // A fallen camp shows its effect once, or its camp-point marker in a frame that asks for it.
+    const bool pointMarker = (GetCurrentFrameModeByte() & kFrameModeCampPointMarker) != 0;
     for (int camp = 0; camp < kWarCamps; ++camp) {
         std::uint8_t& shown = fallenCamps[static_cast<std::size_t>(camp)];
         if (shown != 0 || GetCampState(camp) != kMarkerCampGone) continue;
-        SWarVec4 at{0.0f, 0.0f, 0.0f, 1.0f};
-        (void)GetCampMarkerPoint(camp, 0, &at);
-        if (CRenderManager* manager = GetRenderManager())
-            (void)manager->PlayEffectAt(kMarkerCampFallen, {at.x, at.y, at.z, 1.0f}, {0.0f, 0.0f, 1.0f, 0.0f}, 1.0f, 1.0f, nullptr, 0);
+        if (pointMarker) {
+            slots->ShowCampPointMarker(camp, 0);
+        } else {
+            SWarVec4 at{0.0f, 0.0f, 0.0f, 1.0f};
+            (void)GetCampMarkerPoint(camp, 0, &at);
+            if (CRenderManager* manager = GetRenderManager())
+                (void)manager->PlayEffectAt(kMarkerCampFallen, {at.x, at.y, at.z, 1.0f}, {0.0f, 0.0f, 1.0f, 0.0f}, 1.0f, 1.0f, nullptr, 0);
+        }
         shown = 1;
     }
 }

@@ -35,6 +35,7 @@
 #include "rules/player.h"
 #include "rules/record_ids.h"
 #include "sound/sound_entry.h"
+#include "stage/overlay/balloon_manager.h"
 #include "ui/system/fade_filter.h"
 #include "ui/toolkit/input_state.h"
 
@@ -646,6 +647,22 @@ void CWarField::PickUnitUnderCursor(CWarUnit*& hit, CWarUnit*& nearest) {
             nearest = unit;
         }
     }
+}
+
+void CWarField::GetBalloonAnchor(std::array<float, 4>& out) const {
+    out = {};
+    if (unitCmdWin.IsOpen()) {
+        const SViewPoint at = GetAbsolutePosition(unitCmdWin.list);
+        out = {static_cast<float>(at.x), static_cast<float>(at.y), static_cast<float>(unitCmdWin.list.width),
+               static_cast<float>(unitCmdWin.list.height)};
+        return;
+    }
+    const vhgl::S_VECTOR4& cursor = MapCursorPoint();
+    const float world[3] = {cursor.x, cursor.y, cursor.z};
+    float screen[2];
+    if (!SelectionProject(world, screen)) return;
+    out[0] = screen[0];
+    out[1] = screen[1];
 }
 
 bool CWarField::GetCursorGroundPoint(float out[4]) const {

@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <numbers>
 
+#include "battle/ai/tactic_assist.h"
 #include "battle/battle_camps.h"
 #include "battle/ai/unit_paths.h"
 #include "battle/order_queue.h"
@@ -122,8 +123,9 @@ void CWarField::UseTactic(CWarUnit* unit, int tactic) {
 
 void CWarField::PreviewHoveredTactic(CWarUnit* unit, int tactic) {
     ShowTacticRangeFor(tactic, unit);
-    // Bond combos are not previewed: the units carry no combo preview yet.
     if (tactic == previewTactic) return;
+    // The bonded ally that would join the tactic, previewed for the list.
+    ApplyTacticAssistMark(tactic, unit);
     CWarEffectSlots* slots = GetWarEffectSlots();
     if (slots == nullptr) return;
     if (tactic < 0 || tactic >= kTargetingTactics || unit == nullptr) {

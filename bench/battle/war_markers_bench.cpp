@@ -1,6 +1,7 @@
 // The battle's markers and kept effects on the render manager's real slot rings, without a
 // graphics device: UpdateBattleMarkers with twenty units (every kept marker kind continuous, five
-// units selected, the hovered unit changing every frame), and CWarEffectSlots::Step with all 128
+// units selected, the hovered unit changing every frame and pointed at beside it, so that the unit
+// marker follows it), and CWarEffectSlots::Step with all 128
 // unit-effect and all 128 group-effect entries taken. The counters median_vs_frame and worst_vs_frame give the median and
 // the worst CPU time of one call as a ratio to the 1/30 s frame.
 #include <benchmark/benchmark.h>
@@ -69,6 +70,7 @@ void BM_UpdateBattleMarkers(benchmark::State& state) {
     for (auto _ : state) {
         root.plates.hoveredKind = 0;
         root.plates.hoveredUnit = GetWarUnitObject(frame++ % kWarUnitCount);
+        root.plates.pointerOffset = {0.0f, 0.0f, 300.0f, 0.0f};
         const double start = bench::ThreadCpuSeconds();
         root.UpdateBattleMarkers();
         calls.push_back(bench::ThreadCpuSeconds() - start);

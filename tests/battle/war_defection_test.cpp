@@ -11,6 +11,7 @@
 #include "battle/order_queue.h"
 #include "battle/provisional_tactic_show.h"
 #include "battle/unit_commands.h"
+#include "battle/war_field.h"
 #include "battle/war_unit.h"
 #include "data/battle_base.h"
 #include "data/bushou.h"
@@ -171,6 +172,12 @@ TEST_F(DefectionCommandTest, OfficersLeaveAUnitWhoseLeaderStaysAtTheCostOfItsTro
     EXPECT_EQ(liu_->GetButai()->troops, 2100);
     EXPECT_EQ(GetWarTacticShow().lastTroopPlate, -900) << "the loss shown on the unit";
     EXPECT_EQ(liu_->GetButai()->thirdCount, 10000 - 3000);
+    const auto shownOnLiu = [&] {
+        int n = 0;
+        for (const auto& e : GetWarField()->effectAnimeUi.entries) n += e.inUse != 0 && e.unit == liu_ ? 1 : 0;
+        return n;
+    };
+    EXPECT_EQ(shownOnLiu(), 1) << "the -3000 of its third count shown on the unit";
     EXPECT_EQ(battle_base_field::GetDefectionCount(Base(), 1), 0);
     EXPECT_EQ(world_.Officer(W::kXiahou).gundanId, world_.Officer(W::kCao).gundanId);
     EXPECT_TRUE(Logged(TakeSoundLog(), "RequestVoice 858")) << "a deputy asks row 2's text as his voice";
@@ -181,6 +188,7 @@ TEST_F(DefectionCommandTest, AnOfficerOutOfTheEnemyCommandersUnitCostsItNothing)
     EXPECT_TRUE(DefectWarUnit(cao_, liu_));
     EXPECT_EQ(liu_->GetButai()->troops, 3000);
     EXPECT_EQ(liu_->GetButai()->thirdCount, 10000);
+    for (const auto& e : GetWarField()->effectAnimeUi.entries) EXPECT_FALSE(e.inUse != 0 && e.unit == liu_) << "nothing shown";
 }
 
 TEST_F(DefectionCommandTest, TheEnemyCommanderComingOverMakesHisSideChooseAnother) {

@@ -9,6 +9,8 @@
 #include <cstddef>
 #include <vector>
 
+#include "app/provisional_frame_mode.h"
+#include "battle/provisional_battle_camera.h"
 #include "battle/war_field.h"
 #include "battle/war_gates.h"
 #include "battle/war_objects.h"
@@ -42,6 +44,8 @@ protected:
         e_ = &Unit(2, W::kLiu, 1, 10000.0f, 11000.0f);
     }
     void TearDown() override {
+        SetBattleFreeCameraOn(false);
+        ClearFrameModeBytes();
         DestroyWarEffectSlots();
         WarGridTest::TearDown();
     }
@@ -309,12 +313,76 @@ TEST_F(WarEffectSlotsTest, AForwardEffectIsCarriedAheadOfItsUnit) {
     EXPECT_EQ(slots_->unitEffects[2].countdown, 0);
 }
 
-TEST_F(WarEffectSlotsTest, AFallenCampPlaysItsEffectOnce) {
+TEST_F(WarEffectSlotsTest, AFallenCampPlaysItsEffectOnceOrShowsItsPointMarkerWhenTheFrameAsks) {
     PlaceCamp(2, 12000.0f, 12000.0f, 3);
     CWarField& root = *GetWarField();
-    for (int frame = 0; frame < 5; ++frame) root.UpdateBattleMarkers();
-    EXPECT_EQ(Playing(267), 1);
-    EXPECT_EQ(root.fallenCamps[2], 1);
+    const struct {
+        std::uint8_t mode;
+        int pointMarkerCamp;
+    } cases[] = {{0, -1}, {kFrameModeCampPointMarker, 2}, {kFrameModeCampPointMarker ^ 0xFF, -1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.mode));
+        slots_->Reset();
+        root.fallenCamps = {};
+        SetFrameModeByte(nullptr, c.mode);
+        for (int frame = 0; frame < 5; ++frame) root.UpdateBattleMarkers();
+        EXPECT_EQ(Playing(267), 1) << "once, however many frames follow";
+        EXPECT_EQ(root.fallenCamps[2], 1);
+        EXPECT_EQ(slots_->campPointMarkers[0].camp, c.pointMarkerCamp);
+        EXPECT_EQ(slots_->campPointMarkers[1].camp, -1);
+        for (CEffectSlot* s : rings_.Manager().persistentRing) s->Reset(true);
+        for (CEffectSlot* s : rings_.Manager().oneShotRing) s->Reset(true);
+    }
+}
+
+TEST_F(WarEffectSlotsTest, TheFreeCameraPlaysItsEffectOnceAndFadesItWhenLeft) {
+    CWarField& root = *GetWarField();
+    root.UpdateBattleMarkers();
+    EXPECT_EQ(root.freeCameraEffect, nullptr);
+    SetBattleFreeCameraOn(true);
+    for (int frame = 0; frame < 3; ++frame) root.UpdateBattleMarkers();
+    EXPECT_EQ(Playing(313), 1);
+    ASSERT_NE(root.freeCameraEffect, nullptr);
+    EXPECT_TRUE(root.freeCameraEffect->IsOwnedBy(&root.freeCameraEffect));
+    SetBattleFreeCameraOn(false);
+    root.UpdateBattleMarkers();
+    EXPECT_EQ(root.freeCameraEffect, nullptr);
+    EXPECT_EQ(Playing(313), 0) << "let go with the camera";
+}
+
+TEST_F(WarEffectSlotsTest, TheUnitMarkerStandsOverTheUnitPointedBesideAndSkipsAFrameWhenItsVariantTurns) {
+    CWarField& root = *GetWarField();
+    root.plates.hoveredKind = 0;
+    root.plates.hoveredUnit = e_;
+    const auto marker = [&]() { return slots_->unitMarker.handle != nullptr ? slots_->unitMarker.handle->kind : -1; };
+    root.UpdateBattleMarkers();
+    EXPECT_EQ(marker(), -1) << "no offset from the unit: no marker";
+    root.plates.pointerOffset = {0.0f, 0.0f, 300.0f, 0.0f};
+    root.UpdateBattleMarkers();
+    ASSERT_EQ(marker(), 83);
+    EXPECT_LT(slots_->unitMarker.handle->worldMatrix.m[2][2], 0.0f) << "pointing from the cursor to the unit";
+    // Two enemies close in: the variant turns, the marker is gone for one frame, then set.
+    const struct {
+        std::array<CWarUnit*, 2> contacts;
+        int kind;
+    } steps[] = {
+        {{a_, b_}, -1}, {{a_, b_}, 123}, {{a_, nullptr}, 123}, {{nullptr, nullptr}, -1}, {{nullptr, nullptr}, 83},
+    };
+    for (const auto& step : steps) {
+        e_->contacts = {};
+        e_->contacts[0] = step.contacts[0];
+        e_->contacts[1] = step.contacts[1];
+        root.UpdateBattleMarkers();
+        EXPECT_EQ(marker(), step.kind) << CountMeleeOpponents(e_) << " close opponents";
+    }
+    root.plates.pointerOffset = {0.0f, 0.0f, 0.0000119f, 0.0f};
+    root.UpdateBattleMarkers();
+    EXPECT_EQ(marker(), -1) << "an offset of 0.0000119 is none";
+    root.plates.pointerOffset = {0.0f, 0.0f, 300.0f, 0.0f};
+    root.UpdateBattleMarkers();
+    root.plates.ClearHover();
+    root.UpdateBattleMarkers();
+    EXPECT_EQ(marker(), -1) << "nothing hovered";
 }
 
 }  // namespace

@@ -22,6 +22,7 @@
 #include "data/game.h"
 #include "march/battle_record_fields.h"
 #include "platform/input.h"
+#include "stage/overlay/balloon_manager.h"
 #include "tests/battle/battle_stage_fixture.h"
 #include "tests/support/war_mode_heap.h"
 #include "tests/ui/toolkit_harness.h"
@@ -486,6 +487,24 @@ TEST_F(WarHandTest, TheWithdrawalIsAskedAndOnlyYesEndsTheBattle) {
     InstallYesNoBoxDouble(saved);
 }
 
+TEST_F(WarHandTest, TheBalloonsAttachToTheOpenCommandListElseToTheCursorPointOnTheScreen) {
+    BoxAll();
+    ASSERT_TRUE(root_->unitCmdWin.IsOpen());
+    std::array<float, 4> anchor{};
+    root_->GetBalloonAnchor(anchor);
+    const CBattleUnitCmdListWindow& list = root_->unitCmdWin.list;
+    const SViewPoint at = GetAbsolutePosition(list);
+    EXPECT_EQ(anchor, (std::array<float, 4>{static_cast<float>(at.x), static_cast<float>(at.y), static_cast<float>(list.width),
+                                            static_cast<float>(list.height)}));
+    Drop();
+    vhgl::S_VECTOR4& cursor = MapCursorPoint();
+    const vhgl::S_VECTOR4 kept = cursor;
+    cursor = {300.0f * kHandScale, 0.0f, 120.0f * kHandScale, 1.0f};
+    root_->GetBalloonAnchor(anchor);
+    cursor = kept;
+    EXPECT_EQ(anchor, (std::array<float, 4>{300.0f, 120.0f, 0.0f, 0.0f}));
+}
+
 TEST_F(WarHandTest, AnAttackThroughTheListOrdersEverySelectedUnitAsTheComputersCallDoes) {
     BoxAll();
     ASSERT_EQ(Selected(), (std::vector<int>{0, 1, 2}));
@@ -563,6 +582,41 @@ TEST_F(WarHandTest, AMoveThroughTheListGoesToTheCellAsTheComputersCallDoes) {
     ASSERT_TRUE(ExecuteWarCommand(Unit(1), kWarCommandMove, kWarTargetCell, WorldToCellIndex(700.0f * kHandScale, 300.0f * kHandScale), -1,
                                   nullptr, true, true));
     EXPECT_EQ(RecordBytes(), clicked);
+}
+
+TEST_F(WarHandTest, OrdersPickedOnAUnitOrACampChangeTheRecordsAsTheComputersCallDoes) {
+    // Unit 1 joins the player's unit 0 (a unit of its own side); it attacks camp 5, held by side 1,
+    // whose place lies at screen point (700, 400).
+    const struct {
+        int kind;
+        int x;
+        int y;
+        int targetKind;
+        int target;
+    } cases[] = {
+        {kWarCommandJoinGroup, X(0), Y(0), kWarTargetUnit, 0},
+        {kWarCommandAttack, 700, 400, kWarTargetCamp, 5},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.kind);
+        battle_.PlaceCamp(5, 700.0f * kHandScale, 400.0f * kHandScale, 2);
+        Click(1);
+        ASSERT_EQ(Selected(), std::vector<int>{1});
+        root_->unitCmdWin.list.Choose(c.kind, -1);
+        (void)RunPass({0, 0, 0});
+        ASSERT_EQ(root_->command, c.kind) << "waits for its pick";
+        const std::vector<std::uint8_t> before = RecordBytes();
+        Drag(c.x, c.y, c.x, c.y);
+        EXPECT_EQ(root_->command, -1) << "the pick gave the order";
+        const std::vector<std::uint8_t> clicked = RecordBytes();
+        EXPECT_NE(clicked, before);
+        Restart();
+        battle_.PlaceCamp(5, 700.0f * kHandScale, 400.0f * kHandScale, 2);
+        ResetOrdersKeepingKind24(Unit(1)->record);
+        ASSERT_TRUE(ExecuteWarCommand(Unit(1), c.kind, c.targetKind, c.target, -1, nullptr, true, true));
+        EXPECT_EQ(RecordBytes(), clicked);
+        Restart();
+    }
 }
 
 TEST_F(WarHandTest, TheHoveredPlateOpensItsOwnBalloon) {

@@ -20,6 +20,8 @@
 #include "battle/war_field.h"
 #include "battle/war_field_grid.h"
 #include "battle/war_objects.h"
+#include "data/game.h"
+#include "data/kizuna.h"
 #include "march/battle_record_fields.h"
 #include "render/effect_slot.h"
 #include "render/render_manager.h"
@@ -183,6 +185,32 @@ TEST_F(WarTacticTargetingTest, AHoveredEntryMarksItsTargetsOnceAndAnotherEntryRe
     EXPECT_EQ(Marked(), std::vector<const CWarUnit*>{enemy_});
     root_->PreviewHoveredTactic(user_, 300);
     EXPECT_TRUE(Marked().empty());
+}
+
+TEST_F(WarTacticTargetingTest, AHoveredEntryPreviewsTheBondedAllysAssistOnlyWhenTheEntryChanges) {
+    // Xun's unit, 1000 from the user, holds Cao's bond of level 2 (Cao not the player here, whose
+    // bonds are the player record's); tactic 40 is assisted, 41 not.
+    world_.SetPlayer(W::kLiu);
+    world_.SetBond(W::kCao, 0, W::kXun, 12);
+    world_.Game().kizunas[12].id = 12;
+    world_.Game().kizunas[12].bondGrade = 2;
+    T(kOtherTactic) = T(kUseTactic);
+    T(kUseTactic).param[tactic_field::kComboKind] = 2;
+    T(kOtherTactic).param[tactic_field::kComboKind] = 0;
+    int level = -1;
+    int kind = -1;
+    int bonus = 0;
+    root_->PreviewHoveredTactic(user_, kUseTactic);
+    ASSERT_TRUE(ally_->GetAssistMark(&level, &kind, &bonus));
+    EXPECT_EQ(kind, 2);
+    EXPECT_EQ(level, 2);
+    EXPECT_EQ(bonus, 15);
+    enemy_->assistMarked = 1;
+    root_->PreviewHoveredTactic(user_, kUseTactic);
+    EXPECT_EQ(enemy_->assistMarked, 1) << "the same entry again leaves the marks as they are";
+    root_->PreviewHoveredTactic(user_, kOtherTactic);
+    EXPECT_FALSE(ally_->GetAssistMark(&level, &kind, &bonus));
+    EXPECT_EQ(enemy_->assistMarked, 0) << "another entry clears every mark first";
 }
 
 TEST_F(WarTacticTargetingTest, TheCampTacticPreviewTestsEachUnitItself) {
