@@ -10,17 +10,23 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
+#include "app/game_heap.h"
 #include "battle/figures/billboard_sprites.h"
 #include "battle/figures/figure_draw.h"
 #include "battle/figures/figure_resources.h"
+#include "battle/figures/figure_components.h"
 #include "battle/figures/figure_kinds.h"
+#include "battle/figures/figure_model.h"
+#include "battle/figures/flag_textures.h"
 #include "battle/figures/unit_model_manager.h"
 #include "battle/figures/unit_model_system.h"
 #include "battle/war_mode.h"
 #include "engine/scene/scene.h"
+#include "engine/system/system.h"
 #include "render/provisional_display_lists.h"
 #include "render/view.h"
 #include "render/view_set.h"
@@ -349,6 +355,227 @@ TEST_F(FigureDrawGlTest, SoldiersPastTheModelBudgetShowAsSprites) {
         ADD_FAILURE() << blue << " blue and " << red << " red pixels (bare map " << bareBlue << " and " << bareRed << ")";
         KeepPicture("figure_system_budget");
     }
+}
+
+// The demo's open field as the battle screen shows it: two lines of 1200 foot soldiers facing
+// each other across the field, a mounted officer before each line (his horse, and on it an
+// officer model in his side's colour) and a large flag of the side beside him, the camera low
+// behind side 0's line. The mounted officers and the near soldiers are models, the rest of the
+// lines past the 800-model budget or far away are their side's sprites, and each flag stands on
+// its pole as a white cloth over the grass.
+class BattleFiguresGlTest : public FigureDrawGlTest {
+protected:
+    [[nodiscard]] const char* Folder() const override { return "battle_figures_gl"; }
+    void SetUp() override {
+        FigureDrawGlTest::SetUp();
+        // The game heap is shared with the roads' worker under its lock, as the game's is.
+        heapLock_ = vhgl::GetSystem()->CreateCriticalSection();
+        ASSERT_NE(heapLock_, nullptr);
+        ASSERT_TRUE(GetGameHeap().AdoptLock(heapLock_));
+    }
+    void TearDown() override {
+        ResetWarModeState();
+        CStage::ResetForTests();
+        if (heapLock_ != nullptr) GetGameHeap().DropLock();
+        StageGlTest::TearDown();
+    }
+
+    // The frame for the view as it is, twice (the first builds the ground's blocks): the figures'
+    // update and late update, the stage, then the figures' passes.
+    void DrawBattleView() {
+        CStage& stage = GetStage();
+        for (int frame = 0; frame < 2; ++frame) {
+            stage.Update();
+            AfterUpdate();
+            CDisplayListMgr& lists = *GetDisplayListMgr();
+            ASSERT_TRUE(lists.BeginWrite());
+            stage.PrepareDraw();
+            BeforeDraw();
+            lists.StoreViewState(lists.writeIndex);
+            lists.EndWrite();
+            ASSERT_TRUE(lists.BeginRead());
+            ASSERT_TRUE(device_->BeginScene(gfx::kClearTarget * 8 + vhgl::kClearDepth, Abgr(kSkyArgb), 1.0f, 0));
+            EXPECT_TRUE(stage.Draw());
+            device_->FlushPrimitiveBatch();
+            AfterDraw();
+            device_->EndScene();
+            lists.EndRead();
+            device_->Present(nullptr);
+        }
+    }
+    [[nodiscard]] vhgl::S_VECTOR4 Field(float x, float z) const {
+        return {x, GetStage().desc.GetTerrainHeightAt(x, z), z, 1.0f};
+    }
+    // A figure of the kind and model standing at the point, turned to the yaw; its slot.
+    int AddFigure(int kind, int side, int model, const vhgl::S_VECTOR4& at, float yaw) {
+        SUnitFigureDesc desc;
+        desc.kind = kind;
+        desc.slot = nextSlot_;
+        desc.side = side;
+        desc.modelId = model;
+        desc.textureId = model;
+        desc.position = at;
+        desc.angles = {0.0f, yaw, 0.0f, 0.0f};
+        figures::CUnitModelManager* manager = figures::GetUnitModelManager();
+        if (manager == nullptr || manager->CreateFigure(desc) == nullptr) return -1;
+        return nextSlot_++;
+    }
+    // Counts the pixels of a box about the point that pass the test.
+    template <typename Test>
+    int CountAbout(int cx, int cy, int halfWidth, int halfHeight, Test test) {
+        int n = 0;
+        for (int y = cy - halfHeight; y <= cy + halfHeight; ++y) {
+            for (int x = cx - halfWidth; x <= cx + halfWidth; ++x) {
+                if (x >= 0 && y >= 0 && x < kWidth && y < kHeight && test(Pixel(x, y))) ++n;
+            }
+        }
+        return n;
+    }
+
+    vhgl::CDX9CriticalSection* heapLock_ = nullptr;
+    int nextSlot_ = 0;
+};
+
+// The mounted officers' own colours (demo/models/figure_set.txt): model 13 in blue for side 0,
+// model 0 in red for side 1; the horse (model 40) carries its rider on its body, node 0.
+constexpr std::array<int, 2> kBattleOfficerModel = {13, 0};
+constexpr int kBattleHorseModel = 40;
+constexpr int kBattleHorseSeat = 0;
+constexpr int kBattleLargeFlagModel = 53;
+constexpr int kBattleLargeFlagKind = 7;
+
+TEST_F(BattleFiguresGlTest, TwoLinesWithTheirMountedOfficersAndFlagsShowOnTheOpenField) {
+    StartScenario(0);
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_TRUE(SetUpUnitModelSystem());
+    CStage& stage = GetStage();
+    SBattleStageRequest request;
+    request.stageIndex = 16;
+    request.settingIndex = 0;
+    request.season = 1;
+    request.battleKind = 12;
+    ASSERT_TRUE(stage.EnterBattleStage(request));
+    ASSERT_EQ(stage.StageMode(), kStageModeBattle);
+
+    // The camera low behind side 0's line, looking north over both.
+    const float middle = static_cast<float>(CStageDesc::kBattleCells) * CStageDesc::kCellSize * 0.5f;
+    const float eyeZ = middle + 6000.0f;
+    const vhgl::S_VECTOR4 look = Field(middle, eyeZ - 4000.0f);
+    CView& view = GetMainView();
+    view.x = 0.0f;
+    view.y = 0.0f;
+    view.width = static_cast<float>(kWidth);
+    view.height = static_cast<float>(kHeight);
+    view.SetLookAt(vhgl::S_VECTOR4{middle, Field(middle, eyeZ).y + 1400.0f, eyeZ, 1.0f}, look,
+                   vhgl::S_VECTOR4{0.0f, 1.0f, 0.0f, 0.0f}, 0.0f, 0.7853982f, 30.0f, 296000.0f,
+                   static_cast<float>(kWidth) / static_cast<float>(kHeight), 0.475f);
+    view.UpdateMatrices();
+    DrawBattleView();
+    ASSERT_FALSE(HasFatalFailure());
+    const auto pureSide = [](Rgb p, int side) {
+        return side == 0 ? p.b > 150 && std::max(p.r, p.g) < 60 : p.r > 150 && std::max(p.g, p.b) < 60;
+    };
+    int bareSprites[2] = {0, 0};
+    for (int y = 0; y < kHeight; y += 2) {
+        for (int x = 0; x < kWidth; x += 2) {
+            for (int side = 0; side < 2; ++side) bareSprites[side] += pureSide(Pixel(x, y), side) ? 1 : 0;
+        }
+    }
+
+    // Side 0's line 2200 to 3000 before the eye (near figures, all in view), side 1's 4800 to 5600
+    // (far), each 20 deep and 60 wide; each side's mounted officer 500 before its line's middle,
+    // its flag 300 to his left.
+    figures::CUnitModelManager* manager = figures::GetUnitModelManager();
+    ASSERT_NE(manager, nullptr);
+    constexpr int kPerSide = 1200;
+    constexpr int kColumns = 60;
+    constexpr float kStep = 40.0f;
+    std::array<vhgl::S_VECTOR4, 2> riders{};
+    std::array<vhgl::S_VECTOR4, 2> flags{};
+    std::array<int, 2> flagSlots{};
+    // The officers and flags first: the soldiers after them in the manager's order.
+    for (int side = 0; side < 2; ++side) {
+        const auto s = static_cast<std::size_t>(side);
+        const float front = side == 0 ? eyeZ - 3000.0f : eyeZ - 4800.0f;
+        const float towards = side == 0 ? -1.0f : 1.0f;  // towards the other line
+        const float yaw = side == 0 ? 3.14159265f : 0.0f;
+        riders[s] = Field(middle, front + towards * 500.0f);
+        const int horse = AddFigure(3, side, kBattleHorseModel, riders[s], yaw);
+        const int officer = AddFigure(2, side, kBattleOfficerModel[s], riders[s], yaw);
+        ASSERT_GE(horse, 0);
+        ASSERT_GE(officer, 0);
+        figures::AttachFigure(horse, officer, kBattleHorseSeat);
+        flags[s] = Field(middle - 300.0f, riders[s].z);
+        flagSlots[s] = AddFigure(kBattleLargeFlagKind, side, kBattleLargeFlagModel, flags[s], yaw);
+        ASSERT_GE(flagSlots[s], 0);
+        // The flag of the side's force and its commander, his name's character on it.
+        figures::SetFlagFigureDesign(flagSlots[s], side, side, 1);
+    }
+    for (int side = 0; side < 2; ++side) {
+        const float front = side == 0 ? eyeZ - 3000.0f : eyeZ - 4800.0f;
+        const float towards = side == 0 ? -1.0f : 1.0f;
+        const float yaw = side == 0 ? 3.14159265f : 0.0f;
+        for (int i = 0; i < kPerSide; ++i) {
+            const float x = middle + (static_cast<float>(i % kColumns) - (kColumns - 1) * 0.5f) * kStep;
+            const float z = front - towards * static_cast<float>(i / kColumns) * kStep;
+            ASSERT_GE(AddFigure(0, side, kFigureDrawModel, Field(x, z), yaw), 0);
+        }
+    }
+    DrawBattleView();
+    ASSERT_FALSE(HasFatalFailure());
+
+    // Side 0's line is near and in view, side 1's far: 800 soldiers are models besides the two
+    // horses, officers and flags (kinds that are never far and take nothing of the budget), and
+    // the other 400 of side 0 and all of side 1 are billboards.
+    EXPECT_EQ(manager->ModelDrawList().CountLeading(), 800 + 6);
+    EXPECT_EQ(CountFrameBillboards(), 2 * kPerSide - 800);
+    // The two flags took the slots of their forces.
+    if (const CFlagTextureManager* flagTextures = GetFlagTextureManager()) {
+        EXPECT_EQ(flagTextures->Tables().large[0].key, 0);
+        EXPECT_EQ(flagTextures->Tables().large[1].key, 1);
+    }
+    bool wrong = false;
+    // Past the budget the lines are their sides' sprites: plenty of pure blue and of pure red.
+    int sprites[2] = {0, 0};
+    for (int y = 0; y < kHeight; y += 2) {
+        for (int x = 0; x < kWidth; x += 2) {
+            for (int side = 0; side < 2; ++side) sprites[side] += pureSide(Pixel(x, y), side) ? 1 : 0;
+        }
+    }
+    for (int side = 0; side < 2; ++side) {
+        EXPECT_LT(bareSprites[side], 20) << "side " << side;
+        if (sprites[side] < bareSprites[side] + 200) {
+            ADD_FAILURE() << "side " << side << ": " << sprites[side] << " pixels of its sprites";
+            wrong = true;
+        }
+    }
+    for (int side = 0; side < 2; ++side) {
+        const auto s = static_cast<std::size_t>(side);
+        // The rider over his horse's body: his coat in his side's colour, not a sprite's pure one.
+        int rx = 0;
+        int ry = 0;
+        ASSERT_TRUE(ScreenOfWorld({riders[s].x, riders[s].y + 260.0f, riders[s].z, 1.0f}, &rx, &ry)) << "rider " << side;
+        const int coat = CountAbout(rx, ry, 14, 14, [side](Rgb p) {
+            return side == 0 ? p.b > p.r + 50 && p.b > p.g + 30 : p.r > p.g + 60 && p.r > p.b + 60;
+        });
+        if (coat < 12) {
+            ADD_FAILURE() << "side " << side << "'s mounted officer: " << coat << " pixels of his coat about " << rx << ", " << ry;
+            wrong = true;
+        }
+        // The flag's cloth (its node 1) pale where the field is green.
+        vhgl::S_MATRIX cloth{};
+        ASSERT_TRUE(figures::GetFigureNodeMatrix(&cloth, flagSlots[s], 1)) << "flag " << side;
+        int fx = 0;
+        int fy = 0;
+        ASSERT_TRUE(ScreenOfWorld({cloth.m[3][0], cloth.m[3][1], cloth.m[3][2], 1.0f}, &fx, &fy)) << "flag " << side;
+        const int pale = CountAbout(fx, fy, 6, 4, [](Rgb p) { return std::min({p.r, p.g, p.b}) > 170; });
+        if (pale < 20) {
+            ADD_FAILURE() << "side " << side << "'s flag: " << pale << " pale pixels about " << fx << ", " << fy << " ("
+                          << Pixel(fx, fy) << ")";
+            wrong = true;
+        }
+    }
+    if (wrong || std::getenv("ZOREL_KEEP_BATTLE_FIGURES") != nullptr) KeepPicture("battle_figures_field");
 }
 
 }  // namespace
