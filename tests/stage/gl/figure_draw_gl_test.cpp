@@ -12,9 +12,12 @@
 #include <cstdint>
 #include <cstdlib>
 #include <string>
+#include <tuple>
 #include <vector>
 
+#include "app/background_jobs.h"
 #include "app/game_heap.h"
+#include "app/ui_colors.h"
 #include "battle/figures/billboard_sprites.h"
 #include "battle/figures/figure_draw.h"
 #include "battle/figures/figure_resources.h"
@@ -26,11 +29,18 @@
 #include "battle/figures/unit_model_system.h"
 #include "battle/war_mode.h"
 #include "engine/scene/scene.h"
+#include "engine/device/texture.h"
 #include "engine/system/system.h"
 #include "render/provisional_display_lists.h"
 #include "render/view.h"
 #include "render/view_set.h"
+#include "platform/sdl/gfx_sdl.h"
 #include "stage/core/stage.h"
+#include "ui/prims/draw_context.h"
+#include "text/font_big_glyphs.h"
+#include "text/font_layout.h"
+#include "text/text_getters.h"
+#include "text/text_tables.h"
 #include "tests/stage/gl/stage_gl_fixture.h"
 
 namespace zorel::test {
@@ -54,11 +64,16 @@ protected:
         ResetWarModeState();
         StageGlTest::TearDown();
     }
-    void AfterUpdate() override { UpdateUnitModels(); }
+    void AfterUpdate() override {
+        UpdateUnitModels();
+        PrepareUnitFlagText();
+    }
     void BeforeDraw() override { BuildUnitModelDrawLists(GetMainView()); }
     // Each figure pass's light context gets an ambient colour of its own before the figures are
     // drawn: the scene keeps the last pass's lights, which tell which context it was opened with.
     void AfterDraw() override {
+        // The flags' textures before the figures' passes show them.
+        RenderUnitFlagTextures();
         for (const auto& [target, grey] : {std::pair{EPassTarget::Third, kModelPassGrey}, std::pair{EPassTarget::Figure, kSpritePassGrey}}) {
             const float ambient[4] = {grey, grey, grey, 1.0f};
             if (vhgl::CSceneContext* context = ViewPassContext(target)) context->SetAmbientLight(ambient);
@@ -355,6 +370,105 @@ TEST_F(FigureDrawGlTest, SoldiersPastTheModelBudgetShowAsSprites) {
         ADD_FAILURE() << blue << " blue and " << red << " red pixels (bare map " << bareBlue << " and " << bareRed << ")";
         KeepPicture("figure_system_budget");
     }
+}
+
+// A large flag of a force with its commander's name: its slot's cloth texture is painted in the
+// force's colour beside a white hem, and once the big glyph of the commander's family name's
+// first character is loaded, the character is drawn into it. A flag of another force without the
+// option gets its colour but never the character.
+TEST_F(FigureDrawGlTest, ALargeFlagIsPaintedInItsForcesColourAndGetsItsCommandersCharacter) {
+    StartScenario(0);
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_TRUE(SetUpUnitModelSystem());
+    // The 2-D side the name is drawn through: the texts, the draw list, the colours and glyphs.
+    struct SInterface {
+        ~SInterface() {
+            if (g_Prim2DContext != nullptr) g_Prim2DContext->EmptyDrawList();
+            ReleaseTextRenderer();
+            ReleaseGlyphTable();
+            ReleasePrim2DContext();
+            ReleaseTextTables();
+        }
+    } interface;
+    ASSERT_TRUE(LoadTextTables());
+    ASSERT_TRUE(CreatePrim2DContext());
+    BuildUiColorTable();
+    ASSERT_TRUE(InitGlyphTable());
+    ASSERT_TRUE(InitTextRenderer());
+    CFlagTextureManager* flags = GetFlagTextureManager();
+    ASSERT_NE(flags, nullptr);
+    ASSERT_TRUE(flags->HasFlagTextures());
+    // An officer whose family name begins with a Big5 character.
+    int officer = -1;
+    for (int id = 0; id < 1300 && officer < 0; ++id) {
+        const char* name = GetBushouFamilyName(id);
+        if (name != nullptr && static_cast<unsigned char>(name[0]) >= 0x81 && name[1] != '\0') officer = id;
+    }
+    ASSERT_GE(officer, 0) << "no officer of the demo has a family name";
+    constexpr int kNamedForce = 0;
+    constexpr int kPlainForce = 1;
+    for (const auto& [slot, force, option] : {std::tuple{0, kNamedForce, 1}, std::tuple{1, kPlainForce, 0}}) {
+        ASSERT_NE(figures::CreateLargeFlagFigure(slot, Ground(static_cast<float>(slot) * 200.0f), 0.0f), nullptr);
+        figures::SetFlagFigureDesign(slot, force, officer, option);
+    }
+    // The two flags took the first two slots.
+    constexpr int named = 0;
+    constexpr int plain = 1;
+    ASSERT_EQ(flags->Tables().large[named].key, kNamedForce);
+    ASSERT_EQ(flags->Tables().large[plain].key, kPlainForce);
+    const auto read = [&](int slot, int x, int y) {
+        vhgl::CDX9Texture* texture = flags->LargeFlagTexture(slot, 0);
+        vhgl::CDX9Surface* surface = texture != nullptr ? texture->GetSurface(0) : nullptr;
+        std::uint32_t argb = 0;
+        EXPECT_TRUE(surface != nullptr && gfx::sdl::ReadSurfaceColor(surface->platformSurface, static_cast<std::uint32_t>(x),
+                                                                     static_cast<std::uint32_t>(y), &argb));
+        return RgbOf(argb);
+    };
+    // The name's box of the texture, every fourth pixel.
+    const auto nameBox = [&](int slot) {
+        std::vector<Rgb> pixels;
+        for (int y = 14; y < 114; y += 4) {
+            for (int x = 56; x < 156; x += 4) pixels.push_back(read(slot, x, y));
+        }
+        return pixels;
+    };
+    DrawFrameAt(0, kFigureDrawLookX, kFigureDrawLookZ);
+    ASSERT_FALSE(HasFatalFailure());
+    for (const int slot : {named, plain}) {
+        EXPECT_TRUE(flags->LargeFlagPainted(slot, 0)) << slot;
+        const std::uint32_t c = FlagPaintColour(slot == named ? kNamedForce : kPlainForce);
+        // The cloth away from the name: the force's colour over the flag's pale texture.
+        const Rgb cloth = read(slot, 240, 120);
+        const Rgb expected{static_cast<int>((c >> 16) & 0xFF), static_cast<int>((c >> 8) & 0xFF), static_cast<int>(c & 0xFF)};
+        EXPECT_LT(Distance(cloth, expected), 40) << "slot " << slot << "'s cloth " << cloth << " for " << expected;
+        // The hem by the pole stays white.
+        const Rgb hem = read(slot, 4, 64);
+        EXPECT_GT(std::min({hem.r, hem.g, hem.b}), 200) << "slot " << slot << "'s hem " << hem;
+    }
+    EXPECT_GT(Distance(read(named, 240, 120), read(plain, 240, 120)), 40) << "the two forces' colours";
+    const std::vector<Rgb> before = nameBox(named);
+    const std::vector<Rgb> plainBefore = nameBox(plain);
+    // The glyph loads in the background; frames go on until the name is drawn.
+    for (int frame = 0; frame < 20 && !flags->LargeFlagNamed(named, 0); ++frame) {
+        PollGlyphLoadJob(true);
+        PollBackgroundJobs();
+        DrawFrameAt(0, kFigureDrawLookX, kFigureDrawLookZ);
+        ASSERT_FALSE(HasFatalFailure());
+    }
+    PollGlyphLoadJob(false);
+    ASSERT_TRUE(flags->LargeFlagNamed(named, 0)) << "the name was never drawn: slot 1 wants " << BigGlyphWantedKey(1)
+        << " holds " << BigGlyphLoadedKey(1) << " officer " << officer;
+    EXPECT_FALSE(flags->LargeFlagNamed(plain, 0)) << "a flag without the option gets no name";
+    const std::vector<Rgb> after = nameBox(named);
+    const std::vector<Rgb> plainAfter = nameBox(plain);
+    int changed = 0;
+    int plainChanged = 0;
+    for (std::size_t i = 0; i < after.size(); ++i) {
+        changed += Distance(after[i], before[i]) > 40 ? 1 : 0;
+        plainChanged += Distance(plainAfter[i], plainBefore[i]) > 40 ? 1 : 0;
+    }
+    EXPECT_GT(changed, 20) << "of " << after.size() << " pixels of the name's box";
+    EXPECT_EQ(plainChanged, 0);
 }
 
 // The demo's open field as the battle screen shows it: two lines of 1200 foot soldiers facing
