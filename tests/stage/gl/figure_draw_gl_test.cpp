@@ -10,7 +10,7 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
-#include <cstdlib>
+#include <initializer_list>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -61,9 +61,59 @@ class FigureDrawGlTest : public StageGlTest {
 protected:
     [[nodiscard]] const char* Folder() const override { return "figure_draw_gl"; }
     void TearDown() override {
+        ReleaseFlagNames();
         ResetWarModeState();
         StageGlTest::TearDown();
     }
+    // The 2-D side a flag's name is drawn through: the texts, the draw list, the colours and the
+    // big glyphs.
+    void StartFlagNames() {
+        flagNames_ = true;
+        ASSERT_TRUE(LoadTextTables());
+        ASSERT_TRUE(CreatePrim2DContext());
+        BuildUiColorTable();
+        ASSERT_TRUE(InitGlyphTable());
+        ASSERT_TRUE(InitTextRenderer());
+    }
+    void ReleaseFlagNames() {
+        if (!flagNames_) return;
+        flagNames_ = false;
+        if (g_Prim2DContext != nullptr) g_Prim2DContext->EmptyDrawList();
+        ReleaseTextRenderer();
+        ReleaseGlyphTable();
+        ReleasePrim2DContext();
+        ReleaseTextTables();
+    }
+    // An officer whose family name begins with a Big5 character; -1 when none has.
+    static int NamedOfficer() {
+        for (int id = 0; id < 1300; ++id) {
+            const char* name = GetBushouFamilyName(id);
+            if (name != nullptr && static_cast<unsigned char>(name[0]) >= 0x81 && name[1] != '\0') return id;
+        }
+        return -1;
+    }
+    // Frames (each drawn by `draw`) until texture 0 of each large flag slot has its name, at most
+    // 200; the big glyphs load in the background meanwhile.
+    template <typename Draw>
+    void DrawUntilNamed(std::initializer_list<int> slots, Draw draw) {
+        const CFlagTextureManager* flags = GetFlagTextureManager();
+        ASSERT_NE(flags, nullptr);
+        const auto named = [&] {
+            for (int slot : slots) {
+                if (!flags->LargeFlagNamed(slot, 0)) return false;
+            }
+            return true;
+        };
+        for (int frame = 0; frame < 200 && !named(); ++frame) {
+            PollGlyphLoadJob(true);
+            PollBackgroundJobs();
+            draw();
+            ASSERT_FALSE(HasFatalFailure());
+        }
+        PollGlyphLoadJob(false);
+        ASSERT_TRUE(named()) << "the names were never drawn";
+    }
+    bool flagNames_ = false;
     void AfterUpdate() override {
         UpdateUnitModels();
         PrepareUnitFlagText();
@@ -380,30 +430,12 @@ TEST_F(FigureDrawGlTest, ALargeFlagIsPaintedInItsForcesColourAndGetsItsCommander
     StartScenario(0);
     ASSERT_FALSE(HasFatalFailure());
     ASSERT_TRUE(SetUpUnitModelSystem());
-    // The 2-D side the name is drawn through: the texts, the draw list, the colours and glyphs.
-    struct SInterface {
-        ~SInterface() {
-            if (g_Prim2DContext != nullptr) g_Prim2DContext->EmptyDrawList();
-            ReleaseTextRenderer();
-            ReleaseGlyphTable();
-            ReleasePrim2DContext();
-            ReleaseTextTables();
-        }
-    } interface;
-    ASSERT_TRUE(LoadTextTables());
-    ASSERT_TRUE(CreatePrim2DContext());
-    BuildUiColorTable();
-    ASSERT_TRUE(InitGlyphTable());
-    ASSERT_TRUE(InitTextRenderer());
+    StartFlagNames();
+    ASSERT_FALSE(HasFatalFailure());
     CFlagTextureManager* flags = GetFlagTextureManager();
     ASSERT_NE(flags, nullptr);
     ASSERT_TRUE(flags->HasFlagTextures());
-    // An officer whose family name begins with a Big5 character.
-    int officer = -1;
-    for (int id = 0; id < 1300 && officer < 0; ++id) {
-        const char* name = GetBushouFamilyName(id);
-        if (name != nullptr && static_cast<unsigned char>(name[0]) >= 0x81 && name[1] != '\0') officer = id;
-    }
+    const int officer = NamedOfficer();
     ASSERT_GE(officer, 0) << "no officer of the demo has a family name";
     constexpr int kNamedForce = 0;
     constexpr int kPlainForce = 1;
@@ -449,15 +481,8 @@ TEST_F(FigureDrawGlTest, ALargeFlagIsPaintedInItsForcesColourAndGetsItsCommander
     const std::vector<Rgb> before = nameBox(named);
     const std::vector<Rgb> plainBefore = nameBox(plain);
     // The glyph loads in the background; frames go on until the name is drawn.
-    for (int frame = 0; frame < 20 && !flags->LargeFlagNamed(named, 0); ++frame) {
-        PollGlyphLoadJob(true);
-        PollBackgroundJobs();
-        DrawFrameAt(0, kFigureDrawLookX, kFigureDrawLookZ);
-        ASSERT_FALSE(HasFatalFailure());
-    }
-    PollGlyphLoadJob(false);
-    ASSERT_TRUE(flags->LargeFlagNamed(named, 0)) << "the name was never drawn: slot 1 wants " << BigGlyphWantedKey(1)
-        << " holds " << BigGlyphLoadedKey(1) << " officer " << officer;
+    DrawUntilNamed({named}, [this] { DrawFrameAt(0, kFigureDrawLookX, kFigureDrawLookZ); });
+    ASSERT_FALSE(HasFatalFailure());
     EXPECT_FALSE(flags->LargeFlagNamed(plain, 0)) << "a flag without the option gets no name";
     const std::vector<Rgb> after = nameBox(named);
     const std::vector<Rgb> plainAfter = nameBox(plain);
@@ -488,6 +513,7 @@ protected:
         ASSERT_TRUE(GetGameHeap().AdoptLock(heapLock_));
     }
     void TearDown() override {
+        ReleaseFlagNames();
         ResetWarModeState();
         CStage::ResetForTests();
         if (heapLock_ != nullptr) GetGameHeap().DropLock();
@@ -546,6 +572,32 @@ protected:
         return n;
     }
 
+    // The middle of a flag's cloth on the screen (left, top, right, bottom): the box about the
+    // middle half of the projections of the cloth's four corners.
+    std::array<int, 4> ClothBox(int flag) {
+        vhgl::S_MATRIX node{};
+        EXPECT_TRUE(figures::GetFigureNodeMatrix(&node, flag, 1));
+        int lo[2] = {kWidth, kHeight};
+        int hi[2] = {-1, -1};
+        for (const auto& [across, down] : {std::pair{-50.0f, 0.0f}, std::pair{50.0f, 0.0f}, std::pair{-50.0f, 50.0f}, std::pair{50.0f, 50.0f}}) {
+            vhgl::S_VECTOR4 at{};
+            at.x = node.m[3][0] + node.m[0][0] * across - node.m[1][0] * down;
+            at.y = node.m[3][1] + node.m[0][1] * across - node.m[1][1] * down;
+            at.z = node.m[3][2] + node.m[0][2] * across - node.m[1][2] * down;
+            at.w = 1.0f;
+            int px = 0;
+            int py = 0;
+            EXPECT_TRUE(ScreenOfWorld(at, &px, &py)) << "a corner of flag " << flag << "'s cloth is off the screen";
+            lo[0] = std::min(lo[0], px);
+            lo[1] = std::min(lo[1], py);
+            hi[0] = std::max(hi[0], px);
+            hi[1] = std::max(hi[1], py);
+        }
+        const int qx = (hi[0] - lo[0]) / 4;
+        const int qy = (hi[1] - lo[1]) / 4;
+        return {lo[0] + qx, lo[1] + qy, hi[0] - qx, hi[1] - qy};
+    }
+
     vhgl::CDX9CriticalSection* heapLock_ = nullptr;
     int nextSlot_ = 0;
 };
@@ -557,11 +609,17 @@ constexpr int kBattleHorseModel = 40;
 constexpr int kBattleHorseSeat = 0;
 constexpr int kBattleLargeFlagModel = 53;
 constexpr int kBattleLargeFlagKind = 7;
+// The flags' forces: the demo's force 1 is blue, force 0 red (demo/scenario), as the sides' sprites.
+constexpr std::array<int, 2> kBattleFlagForce = {1, 0};
 
 TEST_F(BattleFiguresGlTest, TwoLinesWithTheirMountedOfficersAndFlagsShowOnTheOpenField) {
     StartScenario(0);
     ASSERT_FALSE(HasFatalFailure());
     ASSERT_TRUE(SetUpUnitModelSystem());
+    StartFlagNames();
+    ASSERT_FALSE(HasFatalFailure());
+    const int commander = NamedOfficer();
+    ASSERT_GE(commander, 0) << "no officer of the demo has a family name";
     CStage& stage = GetStage();
     SBattleStageRequest request;
     request.stageIndex = 16;
@@ -623,7 +681,7 @@ TEST_F(BattleFiguresGlTest, TwoLinesWithTheirMountedOfficersAndFlagsShowOnTheOpe
         flagSlots[s] = AddFigure(kBattleLargeFlagKind, side, kBattleLargeFlagModel, flags[s], yaw);
         ASSERT_GE(flagSlots[s], 0);
         // The flag of the side's force and its commander, his name's character on it.
-        figures::SetFlagFigureDesign(flagSlots[s], side, side, 1);
+        figures::SetFlagFigureDesign(flagSlots[s], kBattleFlagForce[s], commander, 1);
     }
     for (int side = 0; side < 2; ++side) {
         const float front = side == 0 ? eyeZ - 3000.0f : eyeZ - 4800.0f;
@@ -643,12 +701,13 @@ TEST_F(BattleFiguresGlTest, TwoLinesWithTheirMountedOfficersAndFlagsShowOnTheOpe
     // the other 400 of side 0 and all of side 1 are billboards.
     EXPECT_EQ(manager->ModelDrawList().CountLeading(), 800 + 6);
     EXPECT_EQ(CountFrameBillboards(), 2 * kPerSide - 800);
-    // The two flags took the slots of their forces.
-    if (const CFlagTextureManager* flagTextures = GetFlagTextureManager()) {
-        EXPECT_EQ(flagTextures->Tables().large[0].key, 0);
-        EXPECT_EQ(flagTextures->Tables().large[1].key, 1);
-    }
+    // The two flags took the first slots, for their forces.
+    const CFlagTextureManager* flagTextures = GetFlagTextureManager();
+    ASSERT_NE(flagTextures, nullptr);
+    for (int side = 0; side < 2; ++side) EXPECT_EQ(flagTextures->Tables().large[static_cast<std::size_t>(side)].key, kBattleFlagForce[static_cast<std::size_t>(side)]);
     bool wrong = false;
+    std::array<std::array<int, 4>, 2> clothBoxes{};
+    std::array<std::vector<Rgb>, 2> unnamed{};
     // Past the budget the lines are their sides' sprites: plenty of pure blue and of pure red.
     int sprites[2] = {0, 0};
     for (int y = 0; y < kHeight; y += 2) {
@@ -676,20 +735,47 @@ TEST_F(BattleFiguresGlTest, TwoLinesWithTheirMountedOfficersAndFlagsShowOnTheOpe
             ADD_FAILURE() << "side " << side << "'s mounted officer: " << coat << " pixels of his coat about " << rx << ", " << ry;
             wrong = true;
         }
-        // The flag's cloth (its node 1) pale where the field is green.
-        vhgl::S_MATRIX cloth{};
-        ASSERT_TRUE(figures::GetFigureNodeMatrix(&cloth, flagSlots[s], 1)) << "flag " << side;
-        int fx = 0;
-        int fy = 0;
-        ASSERT_TRUE(ScreenOfWorld({cloth.m[3][0], cloth.m[3][1], cloth.m[3][2], 1.0f}, &fx, &fy)) << "flag " << side;
-        const int pale = CountAbout(fx, fy, 6, 4, [](Rgb p) { return std::min({p.r, p.g, p.b}) > 170; });
-        if (pale < 20) {
-            ADD_FAILURE() << "side " << side << "'s flag: " << pale << " pale pixels about " << fx << ", " << fy << " ("
-                          << Pixel(fx, fy) << ")";
+        // The flag's cloth (its node 1, whose box hangs 100 wide and 50 high below it): most of
+        // its middle in the force's colour.
+        const std::array<int, 4> box = ClothBox(flagSlots[s]);
+        ASSERT_FALSE(HasFatalFailure());
+        clothBoxes[s] = box;
+        int coloured = 0;
+        int all = 0;
+        for (int y = box[1]; y <= box[3]; ++y) {
+            for (int x = box[0]; x <= box[2]; ++x) {
+                const Rgb p = Pixel(x, y);
+                const bool blue = p.b > p.r + 60 && p.b > p.g + 40;
+                const bool red = p.r > p.g + 60 && p.r > p.b + 60;
+                coloured += (kBattleFlagForce[s] == 1 ? blue : red) ? 1 : 0;
+                ++all;
+            }
+        }
+        if (all == 0 || coloured * 2 < all) {
+            ADD_FAILURE() << "side " << side << "'s flag: " << coloured << " of " << all << " pixels of its force's colour";
+            wrong = true;
+        }
+        for (int y = box[1]; y <= box[3]; ++y) {
+            for (int x = box[0]; x <= box[2]; ++x) unnamed[s].push_back(Pixel(x, y));
+        }
+    }
+    // Once the commander's character has loaded, it shows on both cloths.
+    DrawUntilNamed({0, 1}, [this] { DrawBattleView(); });
+    ASSERT_FALSE(HasFatalFailure());
+    for (int side = 0; side < 2; ++side) {
+        const auto s = static_cast<std::size_t>(side);
+        const std::array<int, 4>& box = clothBoxes[s];
+        int changed = 0;
+        std::size_t k = 0;
+        for (int y = box[1]; y <= box[3]; ++y) {
+            for (int x = box[0]; x <= box[2]; ++x) changed += Distance(Pixel(x, y), unnamed[s][k++]) > 40 ? 1 : 0;
+        }
+        if (changed < 4) {
+            ADD_FAILURE() << "side " << side << "'s flag: " << changed << " pixels of its cloth changed with the name";
             wrong = true;
         }
     }
-    if (wrong || std::getenv("ZOREL_KEEP_BATTLE_FIGURES") != nullptr) KeepPicture("battle_figures_field");
+    if (wrong) KeepPicture("battle_figures_field");
 }
 
 }  // namespace
