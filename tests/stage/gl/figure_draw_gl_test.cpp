@@ -425,7 +425,8 @@ TEST_F(FigureDrawGlTest, SoldiersPastTheModelBudgetShowAsSprites) {
 // A large flag of a force with its commander's name: its slot's cloth texture is painted in the
 // force's colour beside a white hem, and once the big glyph of the commander's family name's
 // first character is loaded, the character is drawn into it. A flag of another force without the
-// option gets its colour but never the character.
+// option gets its colour but never the character; a piece gets its style's colours and then its
+// character.
 TEST_F(FigureDrawGlTest, ALargeFlagIsPaintedInItsForcesColourAndGetsItsCommandersCharacter) {
     StartScenario(0);
     ASSERT_FALSE(HasFatalFailure());
@@ -435,6 +436,13 @@ TEST_F(FigureDrawGlTest, ALargeFlagIsPaintedInItsForcesColourAndGetsItsCommander
     CFlagTextureManager* flags = GetFlagTextureManager();
     ASSERT_NE(flags, nullptr);
     ASSERT_TRUE(flags->HasFlagTextures());
+    // Without one of the three base lists nothing is made.
+    CFigureResourceSet* resources = GetFigureResourceSet();
+    ASSERT_NE(resources, nullptr);
+    EXPECT_FALSE(flags->InitFlagTextures(resources->GetTexture(53), nullptr, resources->GetTexture(55)));
+    EXPECT_FALSE(flags->HasFlagTextures());
+    EXPECT_EQ(flags->LargeFlagList(0), nullptr);
+    ASSERT_TRUE(flags->InitFlagTextures(resources->GetTexture(53), resources->GetTexture(54), resources->GetTexture(55)));
     const int officer = NamedOfficer();
     ASSERT_GE(officer, 0) << "no officer of the demo has a family name";
     constexpr int kNamedForce = 0;
@@ -494,6 +502,32 @@ TEST_F(FigureDrawGlTest, ALargeFlagIsPaintedInItsForcesColourAndGetsItsCommander
     }
     EXPECT_GT(changed, 20) << "of " << after.size() << " pixels of the name's box";
     EXPECT_EQ(plainChanged, 0);
+
+    // A piece of style 2 (without the option, its character drawn at once): its face blue, its
+    // mark painted, and its character drawn once the flags have theirs.
+    const int piece = flags->AcquirePiece(officer, 2, 0, 0);
+    ASSERT_EQ(piece, 0);
+    DrawFrameAt(0, kFigureDrawLookX, kFigureDrawLookZ);
+    ASSERT_FALSE(HasFatalFailure());
+    const auto readPiece = [&](int texture, int x, int y) {
+        vhgl::CDX9Texture* t = flags->PieceTexture(piece, texture);
+        vhgl::CDX9Surface* surface = t != nullptr ? t->GetSurface(0) : nullptr;
+        std::uint32_t argb = 0;
+        EXPECT_TRUE(surface != nullptr && gfx::sdl::ReadSurfaceColor(surface->platformSurface, static_cast<std::uint32_t>(x),
+                                                                     static_cast<std::uint32_t>(y), &argb));
+        return RgbOf(argb);
+    };
+    EXPECT_TRUE(flags->PiecePainted(piece, 0) && flags->PiecePainted(piece, 1));
+    const Rgb face = readPiece(0, 2, 2);
+    EXPECT_TRUE(face.b > 150 && std::max(face.r, face.g) < 60) << "the face " << face;
+    // The mark: its pale colour over the piece's own texture, no longer the black it was cleared to.
+    const Rgb mark = readPiece(1, 8, 8);
+    EXPECT_GT(std::max({mark.r, mark.g, mark.b}), 40) << "the mark " << mark;
+    for (int frame = 0; frame < 20 && !flags->PieceNamed(piece); ++frame) {
+        DrawFrameAt(0, kFigureDrawLookX, kFigureDrawLookZ);
+        ASSERT_FALSE(HasFatalFailure());
+    }
+    EXPECT_TRUE(flags->PieceNamed(piece));
 }
 
 // The demo's open field as the battle screen shows it: two lines of 1200 foot soldiers facing
