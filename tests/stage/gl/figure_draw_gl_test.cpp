@@ -554,29 +554,6 @@ protected:
         StageGlTest::TearDown();
     }
 
-    // The frame for the view as it is, twice (the first builds the ground's blocks): the figures'
-    // update and late update, the stage, then the figures' passes.
-    void DrawBattleView() {
-        CStage& stage = GetStage();
-        for (int frame = 0; frame < 2; ++frame) {
-            stage.Update();
-            AfterUpdate();
-            CDisplayListMgr& lists = *GetDisplayListMgr();
-            ASSERT_TRUE(lists.BeginWrite());
-            stage.PrepareDraw();
-            BeforeDraw();
-            lists.StoreViewState(lists.writeIndex);
-            lists.EndWrite();
-            ASSERT_TRUE(lists.BeginRead());
-            ASSERT_TRUE(device_->BeginScene(gfx::kClearTarget * 8 + vhgl::kClearDepth, Abgr(kSkyArgb), 1.0f, 0));
-            EXPECT_TRUE(stage.Draw());
-            device_->FlushPrimitiveBatch();
-            AfterDraw();
-            device_->EndScene();
-            lists.EndRead();
-            device_->Present(nullptr);
-        }
-    }
     [[nodiscard]] vhgl::S_VECTOR4 Field(float x, float z) const {
         return {x, GetStage().desc.GetTerrainHeightAt(x, z), z, 1.0f};
     }
@@ -676,7 +653,7 @@ TEST_F(BattleFiguresGlTest, TwoLinesWithTheirMountedOfficersAndFlagsShowOnTheOpe
                    vhgl::S_VECTOR4{0.0f, 1.0f, 0.0f, 0.0f}, 0.0f, 0.7853982f, 30.0f, 296000.0f,
                    static_cast<float>(kWidth) / static_cast<float>(kHeight), 0.475f);
     view.UpdateMatrices();
-    DrawBattleView();
+    DrawViewFrames();
     ASSERT_FALSE(HasFatalFailure());
     const auto pureSide = [](Rgb p, int side) {
         return side == 0 ? p.b > 150 && std::max(p.r, p.g) < 60 : p.r > 150 && std::max(p.g, p.b) < 60;
@@ -727,7 +704,7 @@ TEST_F(BattleFiguresGlTest, TwoLinesWithTheirMountedOfficersAndFlagsShowOnTheOpe
             ASSERT_GE(AddFigure(0, side, kFigureDrawModel, Field(x, z), yaw), 0);
         }
     }
-    DrawBattleView();
+    DrawViewFrames();
     ASSERT_FALSE(HasFatalFailure());
 
     // Side 0's line is near and in view, side 1's far: 800 soldiers are models besides the two
@@ -794,7 +771,7 @@ TEST_F(BattleFiguresGlTest, TwoLinesWithTheirMountedOfficersAndFlagsShowOnTheOpe
         }
     }
     // Once the commander's character has loaded, it shows on both cloths.
-    DrawUntilNamed({0, 1}, [this] { DrawBattleView(); });
+    DrawUntilNamed({0, 1}, [this] { DrawViewFrames(); });
     ASSERT_FALSE(HasFatalFailure());
     for (int side = 0; side < 2; ++side) {
         const auto s = static_cast<std::size_t>(side);
