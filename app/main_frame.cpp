@@ -182,6 +182,7 @@ void CMainFrame::Update() {
     UpdateWarMode();
     UpdateStage();
     UpdateUnitModels();
+    PrepareUnitFlagText();
     if (CDisplayListMgr* lists = GetDisplayListMgr(); lists != nullptr && GetStageRenderSet() != nullptr) {
         lists->ApplyPassLights(*GetStageRenderSet());
     }
@@ -227,6 +228,8 @@ void CMainFrame::Draw() {
     // effects' scene texture after the shadow maps, gets its height fog and its first effect
     // layers, and is finished by the post effect; the 2-D list comes after all of it (the
     // finished scene covers the whole screen).
+    // The flags' textures are painted before anything of the scene shows them.
+    RenderUnitFlagTextures();
     CDisplayListMgr* lists = GetDisplayListMgr();
     const bool scene = lists != nullptr && lists->BeginRead();
     CRenderManager* effects = GetRenderManager();

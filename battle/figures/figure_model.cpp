@@ -6,6 +6,7 @@
 #include "battle/figures/figure_draw.h"
 #include "battle/figures/figure_math.h"
 #include "battle/figures/figure_resources.h"
+#include "battle/figures/flag_textures.h"
 #include "battle/figures/instanced_crowds.h"
 #include "battle/figures/unit_main_model.h"
 #include "battle/figures/unit_model_manager.h"
@@ -182,6 +183,21 @@ void CUnitMdModelBase::BindTextures() {
     const CFigureResourceSet* set = GetFigureResourceSet();
     if (set == nullptr) return;
     bodyObject->Attach(bodyResource, set->GetTexture(status->textureId));
+}
+
+void AttachFlagSlotTextures(CUnitMainModelObject* body, vhgl::CModelData* resource, EFigureComponentClass kind, int slot) {
+    if (body == nullptr) return;
+    const CFlagTextureManager* flags = GetFlagTextureManager();
+    vhgl::CDX9TexContext* list = nullptr;
+    if (flags != nullptr) {
+        switch (kind) {
+            case EFigureComponentClass::ModelLargeFlagTex: list = flags->LargeFlagList(slot); break;
+            case EFigureComponentClass::ModelSmallFlagTex: list = flags->SmallFlagList(slot); break;
+            case EFigureComponentClass::ModelKomaTex: list = flags->PieceList(slot); break;
+            default: break;
+        }
+    }
+    body->Attach(resource, list);
 }
 
 void CUnitMdModelBase::EnsureTextures() {

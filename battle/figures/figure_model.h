@@ -194,16 +194,33 @@ public:
     static constexpr EFigureComponentClass kClass = EFigureComponentClass::HeikiModel;
     [[nodiscard]] bool SkipsViewTest() const override { return true; }
 };
-using CUnitMdModelLargeFlagTex = CUnitMdModelOf<EFigureComponentClass::ModelLargeFlagTex>;
-using CUnitMdModelSmallFlagTex = CUnitMdModelOf<EFigureComponentClass::ModelSmallFlagTex>;
+// The body takes the texture list of the flag texture manager's slot for a flag or piece of the
+// class (large flags 0-61, small flags and pieces 0-19); none for any other slot or without the
+// manager.
+void AttachFlagSlotTextures(CUnitMainModelObject* body, vhgl::CModelData* resource, EFigureComponentClass kind, int slot);
+// Flags and pieces wear the painted textures of their status's slot in place of their model's.
+template <EFigureComponentClass C, typename Base = CUnitMdModel>
+class CUnitMdModelSlotTex : public Base {
+public:
+    static constexpr EFigureComponentClass kClass = C;
+    void AcquireBody() override {
+        Base::AcquireBody();
+        BindTextures();
+    }
+    void BindTextures() override {
+        if (this->bodyObject == nullptr || this->status == nullptr) return;
+        AttachFlagSlotTextures(this->bodyObject, this->bodyResource, C, this->status->GetTextureSlot());
+    }
+};
+using CUnitMdModelLargeFlagTex = CUnitMdModelSlotTex<EFigureComponentClass::ModelLargeFlagTex>;
+using CUnitMdModelSmallFlagTex = CUnitMdModelSlotTex<EFigureComponentClass::ModelSmallFlagTex>;
 // A map piece scales its two nodes by its own size. Each display buffer has its own record,
 // written on the main thread before the buffer's work goes to the workers, so a record they may
 // still read is never rewritten while they do.
 inline constexpr int kFigureDisplayBuffers = 3;
 inline constexpr int kPieceParamNodes = 2;
-class CUnitMdModelKomaTex final : public CUnitMdModel {
+class CUnitMdModelKomaTex final : public CUnitMdModelSlotTex<EFigureComponentClass::ModelKomaTex> {
 public:
-    static constexpr EFigureComponentClass kClass = EFigureComponentClass::ModelKomaTex;
     [[nodiscard]] bool IsTranslucent() const override { return true; }
     // The buffer's record filled with (scale, scale, scale, 1) for both nodes.
     [[nodiscard]] const float* PieceNodeParams(int buffer, float scale);

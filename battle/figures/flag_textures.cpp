@@ -37,6 +37,8 @@ int FlagNameColourSlot(int force) {
 
 CFlagTextureManager::CFlagTextureManager() { ResetFlagKeys(); }
 
+CFlagTextureManager::~CFlagTextureManager() { ReleaseFlagTextures(); }
+
 void CFlagTextureManager::InitSlots() {
     ResetFlagKeys();
     largeUsers_.fill(0);

@@ -7,6 +7,12 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
+
+namespace vhgl {
+class CDX9TexContext;
+class CDX9Texture;
+}  // namespace vhgl
 
 inline constexpr int kLargeFlagBaseSlots = 22;
 inline constexpr int kLargeFlagSlots = 62;
@@ -43,6 +49,9 @@ public:
     };
 
     CFlagTextureManager();
+    ~CFlagTextureManager();
+    CFlagTextureManager(const CFlagTextureManager&) = delete;
+    CFlagTextureManager& operator=(const CFlagTextureManager&) = delete;
 
     // The slots after the device resources are made: 22 large flags, extended to 62.
     void InitSlots();
@@ -84,6 +93,32 @@ public:
     // Paints every taken slot's textures not yet painted; the number painted.
     int RenderFlagTextures(IPainter& painter);
 
+    // The device side (flag_painting.cpp). The texture lists of the slots, filled from the base
+    // lists of the flag and piece models (53, 54 and 55 of the figure resource set), and their
+    // render textures: two a large flag (256 x 128 for slots 0-21, 128 x 64 for 22-61), one of
+    // 256 x 128 a small flag, one of 64 x 64 and one of 16 x 16 a piece. False, with nothing made,
+    // without a device or a base list, or when the device cannot make one of them.
+    [[nodiscard]] bool InitFlagTextures(vhgl::CDX9TexContext* largeBase, vhgl::CDX9TexContext* smallBase,
+                                        vhgl::CDX9TexContext* pieceBase);
+    void ReleaseFlagTextures();
+    [[nodiscard]] bool HasFlagTextures() const { return device_ != nullptr; }
+    // The slot's list (null for a slot out of range or before InitFlagTextures).
+    [[nodiscard]] vhgl::CDX9TexContext* LargeFlagList(int slot) const;
+    [[nodiscard]] vhgl::CDX9TexContext* SmallFlagList(int slot) const;
+    [[nodiscard]] vhgl::CDX9TexContext* PieceList(int slot) const;
+    [[nodiscard]] vhgl::CDX9Texture* LargeFlagTexture(int slot, int texture) const;
+    [[nodiscard]] vhgl::CDX9Texture* SmallFlagTexture(int slot) const;
+    [[nodiscard]] vhgl::CDX9Texture* PieceTexture(int slot, int texture) const;
+    [[nodiscard]] bool LargeFlagNamed(int slot, int texture) const;
+    [[nodiscard]] bool PieceNamed(int slot) const;
+    // Once a frame before the draw: the first flag texture (else piece) still without its name
+    // character lays the character out for the big glyphs and queues it for the painting.
+    void PrepareFlagText();
+    // Once a frame in the draw, before the scene: the painting pass on the device, then the
+    // pending name character into its texture once its glyph is loaded, then the lists pointed
+    // at their textures. The number of textures painted.
+    int RenderFlagTextures();
+
 private:
     STables tables_{};
     STables saved_{};
@@ -98,6 +133,8 @@ private:
     int pendingLargeTexture_ = -1;
     int pendingPiece_ = -1;
     int largeCapacity_ = kLargeFlagBaseSlots;
+    struct SDevice;
+    std::unique_ptr<SDevice> device_;
 };
 
 // The manager while the unit figures exist; null otherwise.

@@ -51,6 +51,10 @@ std::unique_ptr<SUnitModelSystemState> g_unitModelSystem;
 
 // The crowds' models whose instance resources are made with the device resources.
 constexpr std::array<int, 3> kUnitModelCrowdModels = {42, 50, 46};
+// The models whose texture lists the flag and piece slots start from.
+constexpr int kUnitFlagModelLarge = 53;
+constexpr int kUnitFlagModelSmall = 54;
+constexpr int kUnitFlagModelPiece = 55;
 
 }  // namespace
 
@@ -107,6 +111,11 @@ bool CreateUnitModelDeviceResources() {
     CFlagTextureManager* flags = GetFlagTextureManager();
     if (flags == nullptr) return false;
     flags->InitSlots();
+    // The slots' textures are painted on the device; a run without one has none to paint.
+    if (device != nullptr && !flags->InitFlagTextures(set->GetTexture(kUnitFlagModelLarge), set->GetTexture(kUnitFlagModelSmall),
+                                                      set->GetTexture(kUnitFlagModelPiece))) {
+        return false;
+    }
     // The map's own figure table draws the army figures from its own models meanwhile.
     (void)LoadUnitFigureModels();
     return true;
@@ -123,6 +132,7 @@ void ReleaseUnitModelOpQueue() {
 }
 
 void ReleaseUnitModelResources() {
+    if (CFlagTextureManager* flags = GetFlagTextureManager()) flags->ReleaseFlagTextures();
     if (g_unitModelSystem) {
         g_unitModelSystem->crowds.ReleaseAllGroups();
         g_unitModelSystem->cloth.ReleaseClothDrawSection();
@@ -146,6 +156,14 @@ void DestroyUnitModelSystem() {
     DestroyFigureResourceSet();
     figures::DestroyUnitModelManager();
     g_unitModelSystem.reset();
+}
+
+void PrepareUnitFlagText() {
+    if (CFlagTextureManager* flags = GetFlagTextureManager()) flags->PrepareFlagText();
+}
+
+void RenderUnitFlagTextures() {
+    if (CFlagTextureManager* flags = GetFlagTextureManager()) (void)flags->RenderFlagTextures();
 }
 
 bool IsUnitModelSystemCreated() { return g_unitModelSystem && g_unitModelSystem->created; }

@@ -60,6 +60,10 @@ void BuildFrameBillboards(int sector);
 // The figures' passes after the stage, from the buffer being read: the solid models, their
 // blended parts and the fading models in the figures' scene pass (none without figures).
 void DrawUnitModelPasses();
+// The flags' and pieces' textures: once a frame after the update the next name character is
+// laid out, and once a frame in the draw, before the scene, the taken slots are painted.
+void PrepareUnitFlagText();
+void RenderUnitFlagTextures();
 // The display buffer the frame's lists are built into: the one being written, else 0.
 [[nodiscard]] int UnitModelDisplayBuffer();
 // The figures' draw section while the system exists; null otherwise.

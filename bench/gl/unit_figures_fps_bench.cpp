@@ -4,12 +4,14 @@
 // standing across the middle of the pan-and-zoom script's way, the camera at the nearest zoom
 // walking along the lines for the script's frames, measured as the other frame-rate benches
 // measure. The near soldiers are drawn as models in the figures' pass; the rest are far figures.
+// Before each line stand a mounted officer and a flag of the side, the flag's texture painted.
 //
 //   SDL_VIDEODRIVER=offscreen build/release/bin/gl_bench --benchmark_filter=UnitFigures
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <string>
+#include <tuple>
 
 #include "battle/figures/figure_kinds.h"
 #include "battle/figures/unit_model_manager.h"
@@ -31,6 +33,30 @@ struct GlStrategyFrameWithFigures : GlStrategyFrame {
         if (manager == nullptr || !manager->HasPool()) return Fail(why, "no figure manager");
         double distance = 0.0;
         pan_zoom::PlaceCamera(pan_zoom::kFrames / 2, &middle, &distance);
+        // A mounted officer and a flag of each side before its line (after the soldiers' slots):
+        // the horse (model 40) carries an officer model of the side's colour on its body, the
+        // flag shows its force's colour and the commander's character.
+        int slot = 2 * kUnitFiguresBenchPerSide;
+        for (int side = 0; side < 2; ++side) {
+            const float z = middle.z + (side == 0 ? -450.0f : 450.0f);
+            const float yaw = side == 0 ? 0.0f : 3.14159265f;
+            const vhgl::S_VECTOR4 at{middle.x, GetStage().desc.GetTerrainHeightAt(middle.x, z), z, 1.0f};
+            const vhgl::S_VECTOR4 pole{middle.x - 300.0f, GetStage().desc.GetTerrainHeightAt(middle.x - 300.0f, z), z, 1.0f};
+            const int horse = slot;
+            for (const auto& [kind, model, place] : {std::tuple{3, 40, at}, std::tuple{2, side == 0 ? 13 : 0, at}, std::tuple{7, 53, pole}}) {
+                SUnitFigureDesc desc;
+                desc.kind = kind;
+                desc.slot = slot++;
+                desc.modelId = model;
+                desc.textureId = model;
+                desc.side = side;
+                desc.position = place;
+                desc.angles = {0.0f, yaw, 0.0f, 0.0f};
+                if (manager->CreateFigure(desc) == nullptr) return Fail(why, "an officer or flag finds no slot");
+            }
+            figures::AttachFigure(horse, horse + 1, 0);
+            figures::SetFlagFigureDesign(horse + 2, 1 - side, 0, 1);
+        }
         for (int side = 0; side < 2; ++side) {
             for (int i = 0; i < kUnitFiguresBenchPerSide; ++i) {
                 SUnitFigureDesc desc;

@@ -318,6 +318,20 @@ TEST(FigureTableReaderTest, TheDemoTableRoundTripsAndNamesEveryModel) {
     EXPECT_EQ(rows[1].walk, -1);
 }
 
+// A figure with a cloth is drawn by the cloth technique, whose program shows the figure's texture;
+// one without keeps the stage's.
+TEST(FigureTableReaderTest, AFigureWithAClothIsDrawnByTheClothTechnique) {
+    for (const bool cloth : {false, true}) {
+        std::vector<databuild::UnitFigureModel> figures;
+        std::string error;
+        const std::string text = std::string("figure 53 flag\nbone pole - 0 300 0 6 300 6 6a4a2a\nbone cloth pole 54 0 0 100 50 3 f0f0f0\n") +
+                                 (cloth ? "cloth cloth\n" : "");
+        ASSERT_TRUE(databuild::ParseUnitFigures(text, &figures, &error)) << error;
+        ASSERT_EQ(figures.size(), 1u);
+        EXPECT_EQ(figures[0].plain.find("USTD-C") != std::string::npos, cloth) << "cloth " << cloth;
+    }
+}
+
 TEST(FigureTableReaderTest, ABadTableGivesNoRows) {
     const std::string good = databuild::WriteUnitFigureTable({{38, 0, 1, 2}});
     std::string otherMagic = good;
@@ -355,6 +369,7 @@ TEST(FigureTableReaderTest, ASourceFaultNamesItsLine) {
         {"a bad colour", "figure 1 a\nbone a - 0 0 0 1 1 1 red\n", "line 2"},
         {"a model twice", "figure 1 a\nbone a - 0 0 0 1 1 1 ffffff\nfigure 1 b\n", "line 3"},
         {"a key without the walk", "figure 1 a\nbone a - 0 0 0 1 1 1 ffffff\nturn walk a 0 0 0 0\n", "line 3"},
+        {"a cloth of no bone", "figure 1 a\nbone a - 0 0 0 1 1 1 ffffff\ncloth b\n", "line 3"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -49,6 +49,8 @@ struct FigureSetBones {
         text << "bone " << name << ' ' << parent << ' ' << tx * s << ' ' << ty * s << ' ' << tz * s << ' ' << bx * s << ' '
              << by * s << ' ' << bz * s << ' ' << FigureSetHex(colour) << '\n';
     }
+    // The bone's box shows the figure's texture.
+    void Cloth(const char* name) { text << "cloth " << name << '\n'; }
 };
 
 void FigureSetHumanoid(FigureSetBones& b, std::uint32_t body, std::uint32_t skin, std::uint32_t accent) {
@@ -97,7 +99,9 @@ bool FigureSetShapeBones(const FigureSetModel& m, FigureSetBones& b) {
         b.Bone("blade", "grip", 0, 40, 0, 14, 40, 3, c0);
     } else if (m.shape == "flag") {
         b.Bone("pole", "-", 0, 300, 0, 6, 300, 6, c1);
-        b.Bone("cloth", "pole", 44, 0, 0, 80, 60, 3, c0);
+        // The cloth shows the flag's painted texture (twice as wide as high, as the texture).
+        b.Bone("cloth", "pole", 54, 0, 0, 100, 50, 3, c0);
+        b.Cloth("cloth");
     } else if (m.shape == "piece") {
         b.Bone("disc", "-", 0, 30, 0, 120, 30, 60, c0);
         b.Bone("disc_across", "disc", 0, 0, 0, 60, 30, 120, c0);

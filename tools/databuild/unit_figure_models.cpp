@@ -21,6 +21,10 @@ namespace {
 // The technique the stage's models are drawn with (the instanced form is found from it).
 constexpr const char* kUnitFigureTechnique = "STD";
 constexpr std::uint32_t kUnitFigureStride = 28;  // position, normal, colour
+// A figure with a cloth: its vertices also carry texture coordinates, and it is drawn by the
+// figures' cloth technique, whose program shows the figure's texture on the cloth.
+constexpr std::uint32_t kUnitFigureClothStride = 36;
+constexpr const char* kUnitFigureClothTechnique = "USTD-C";
 // Palette entries take their inverse bind.
 constexpr std::uint32_t kUnitFigureNoRigidNode = 0xFFFF;
 constexpr std::uint32_t kUnitFigureWhite = 0xFFFFFFFFu;
@@ -32,6 +36,7 @@ struct FigureBone {
     std::array<float, 3> box{};
     std::array<float, 3> world{};
     bool force = false;
+    bool cloth = false;
     std::uint32_t colour = 0;
 };
 
@@ -45,14 +50,17 @@ struct FigureSource {
     std::string name;
     std::vector<FigureBone> bones;
     bool hasWalk = false;
+    bool textured = false;
     G2aMotion walk;
     std::map<int, FigureKeys> keys;
 };
 
 std::string UnitFigureBytes(const void* p, std::size_t n) { return std::string(static_cast<const char*>(p), n); }
 
-// The six faces of a box hanging below `at`, four corners each with the face's normal.
-void AddFigureBox(const FigureBone& bone, std::uint32_t colour, G1mVertexBuffer& vertices,
+// The six faces of a box hanging below `at`, four corners each with the face's normal. In a
+// textured figure every corner has texture coordinates too: a cloth's front and back show the
+// whole texture (its left edge by the parent), every other face the texture's top-left corner.
+void AddFigureBox(const FigureBone& bone, std::uint32_t colour, bool textured, G1mVertexBuffer& vertices,
                   std::vector<std::uint32_t>& indices, std::array<float, 3>& lo, std::array<float, 3>& hi) {
     const float x0 = bone.world[0] - bone.box[0] * 0.5f, x1 = bone.world[0] + bone.box[0] * 0.5f;
     const float y0 = bone.world[1] - bone.box[1], y1 = bone.world[1];
@@ -69,10 +77,16 @@ void AddFigureBox(const FigureBone& bone, std::uint32_t colour, G1mVertexBuffer&
         {{0, 1, 0}, {{{x0, y1, z0}, {x0, y1, z1}, {x1, y1, z1}, {x1, y1, z0}}}},
         {{0, -1, 0}, {{{x0, y0, z1}, {x0, y0, z0}, {x1, y0, z0}, {x1, y0, z1}}}},
     };
+    const std::uint32_t stride = textured ? kUnitFigureClothStride : kUnitFigureStride;
     for (const Face& f : faces) {
-        const auto first = static_cast<std::uint32_t>(vertices.data.size() / kUnitFigureStride);
+        const auto first = static_cast<std::uint32_t>(vertices.data.size() / stride);
         for (const auto& c : f.corners) {
             vertices.data += UnitFigureBytes(c.data(), 12) + UnitFigureBytes(f.normal.data(), 12) + UnitFigureBytes(&colour, 4);
+            if (textured) {
+                std::array<float, 2> uv{0.0f, 0.0f};
+                if (bone.cloth && f.normal[2] != 0.0f) uv = {(c[0] - x0) / (x1 - x0), (y1 - c[1]) / (y1 - y0)};
+                vertices.data += UnitFigureBytes(uv.data(), 8);
+            }
             for (int k = 0; k < 3; ++k) {
                 lo[static_cast<std::size_t>(k)] = std::min(lo[static_cast<std::size_t>(k)], c[static_cast<std::size_t>(k)]);
                 hi[static_cast<std::size_t>(k)] = std::max(hi[static_cast<std::size_t>(k)], c[static_cast<std::size_t>(k)]);
@@ -102,18 +116,19 @@ std::string FigureModel(const FigureSource& figure, bool force) {
     g.materials = {G1mMaterial{}};
     g.parameterSets = {{}};
     g.meshStates = {std::array<std::uint32_t, 16>{}};
+    const std::uint32_t stride = figure.textured ? kUnitFigureClothStride : kUnitFigureStride;
     G1mVertexBuffer vertices;
-    vertices.stride = kUnitFigureStride;
+    vertices.stride = stride;
     std::array<float, 3> lo{1e30f, 1e30f, 1e30f};
     std::array<float, 3> hi{-1e30f, -1e30f, -1e30f};
-    G1mBinding binding{kUnitFigureTechnique, 0, 0, 0, 0, {}};
+    G1mBinding binding{figure.textured ? kUnitFigureClothTechnique : kUnitFigureTechnique, 0, 0, 0, 0, {}};
     for (std::size_t i = 0; i < figure.bones.size(); ++i) {
         const FigureBone& b = figure.bones[i];
         if (b.force != force) continue;
         // Each box has an index buffer of its own: an instanced draw draws its bound index buffer
         // whole, so a box sharing one with the others would draw them all by its own bone.
         std::vector<std::uint32_t> indices;
-        AddFigureBox(b, force ? kUnitFigureWhite : 0xFF000000u | b.colour, vertices, indices, lo, hi);
+        AddFigureBox(b, force ? kUnitFigureWhite : 0xFF000000u | b.colour, figure.textured, vertices, indices, lo, hi);
         G1mSubmesh sub;
         sub.flags = 1;
         sub.boneMap = static_cast<std::uint32_t>(g.boneMaps.size());
@@ -125,13 +140,14 @@ std::string FigureModel(const FigureSource& figure, bool force) {
         g.submeshes.push_back(sub);
     }
     if (g.submeshes.empty()) return {};
-    const auto count = static_cast<std::uint32_t>(vertices.data.size() / kUnitFigureStride);
+    const auto count = static_cast<std::uint32_t>(vertices.data.size() / stride);
     for (G1mSubmesh& s : g.submeshes) s.drawCalls[0].vertexCount = count;
     g.vertexBuffers = {vertices};
     g.layouts = {G1mLayout{{0},
                            {G1mElement{0, 0, vhgl::kElementFloat3, 0, vhgl::kUsagePosition, 0},
                             G1mElement{0, 12, vhgl::kElementFloat3, 0, vhgl::kUsageNormal, 0},
                             G1mElement{0, 24, vhgl::kElementColor, 0, vhgl::kUsageColor, 0}}}};
+    if (figure.textured) g.layouts[0].elements.push_back(G1mElement{0, 28, vhgl::kElementFloat2, 0, vhgl::kUsageTexCoord, 0});
     G1mGroup group;
     group.bindingCountA = 1;
     group.bindings = {binding};
@@ -208,6 +224,11 @@ bool ParseUnitFigures(const std::string& text, std::vector<UnitFigureModel>* out
                 for (std::size_t c = 0; c < 3; ++c) b.world[c] += f.bones[static_cast<std::size_t>(b.parent)].world[c];
             }
             f.bones.push_back(b);
+        } else if (word == "cloth") {
+            std::string bone;
+            if (!(in >> bone) || boneIndex(f, bone) < 0) return UnitFigureFail(error, number, "cloth <an earlier bone>");
+            f.bones[static_cast<std::size_t>(boneIndex(f, bone))].cloth = true;
+            f.textured = true;
         } else if (word == "motion") {
             std::string name;
             if (!(in >> name >> f.walk.frameCount >> f.walk.framesPerSecond) || name != "walk" || f.hasWalk) {

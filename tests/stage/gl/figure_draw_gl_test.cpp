@@ -10,21 +10,37 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <initializer_list>
 #include <string>
+#include <tuple>
 #include <vector>
 
+#include "app/background_jobs.h"
+#include "app/game_heap.h"
+#include "app/ui_colors.h"
 #include "battle/figures/billboard_sprites.h"
 #include "battle/figures/figure_draw.h"
 #include "battle/figures/figure_resources.h"
+#include "battle/figures/figure_components.h"
 #include "battle/figures/figure_kinds.h"
+#include "battle/figures/figure_model.h"
+#include "battle/figures/flag_textures.h"
 #include "battle/figures/unit_model_manager.h"
 #include "battle/figures/unit_model_system.h"
 #include "battle/war_mode.h"
 #include "engine/scene/scene.h"
+#include "engine/device/texture.h"
+#include "engine/system/system.h"
 #include "render/provisional_display_lists.h"
 #include "render/view.h"
 #include "render/view_set.h"
+#include "platform/sdl/gfx_sdl.h"
 #include "stage/core/stage.h"
+#include "ui/prims/draw_context.h"
+#include "text/font_big_glyphs.h"
+#include "text/font_layout.h"
+#include "text/text_getters.h"
+#include "text/text_tables.h"
 #include "tests/stage/gl/stage_gl_fixture.h"
 
 namespace zorel::test {
@@ -45,14 +61,69 @@ class FigureDrawGlTest : public StageGlTest {
 protected:
     [[nodiscard]] const char* Folder() const override { return "figure_draw_gl"; }
     void TearDown() override {
+        ReleaseFlagNames();
         ResetWarModeState();
         StageGlTest::TearDown();
     }
-    void AfterUpdate() override { UpdateUnitModels(); }
+    // The 2-D side a flag's name is drawn through: the texts, the draw list, the colours and the
+    // big glyphs.
+    void StartFlagNames() {
+        flagNames_ = true;
+        ASSERT_TRUE(LoadTextTables());
+        ASSERT_TRUE(CreatePrim2DContext());
+        BuildUiColorTable();
+        ASSERT_TRUE(InitGlyphTable());
+        ASSERT_TRUE(InitTextRenderer());
+    }
+    void ReleaseFlagNames() {
+        if (!flagNames_) return;
+        flagNames_ = false;
+        if (g_Prim2DContext != nullptr) g_Prim2DContext->EmptyDrawList();
+        ReleaseTextRenderer();
+        ReleaseGlyphTable();
+        ReleasePrim2DContext();
+        ReleaseTextTables();
+    }
+    // An officer whose family name begins with a Big5 character; -1 when none has.
+    static int NamedOfficer() {
+        for (int id = 0; id < 1300; ++id) {
+            const char* name = GetBushouFamilyName(id);
+            if (name != nullptr && static_cast<unsigned char>(name[0]) >= 0x81 && name[1] != '\0') return id;
+        }
+        return -1;
+    }
+    // Frames (each drawn by `draw`) until texture 0 of each large flag slot has its name, at most
+    // 200; the big glyphs load in the background meanwhile.
+    template <typename Draw>
+    void DrawUntilNamed(std::initializer_list<int> slots, Draw draw) {
+        const CFlagTextureManager* flags = GetFlagTextureManager();
+        ASSERT_NE(flags, nullptr);
+        const auto named = [&] {
+            for (int slot : slots) {
+                if (!flags->LargeFlagNamed(slot, 0)) return false;
+            }
+            return true;
+        };
+        for (int frame = 0; frame < 200 && !named(); ++frame) {
+            PollGlyphLoadJob(true);
+            PollBackgroundJobs();
+            draw();
+            ASSERT_FALSE(HasFatalFailure());
+        }
+        PollGlyphLoadJob(false);
+        ASSERT_TRUE(named()) << "the names were never drawn";
+    }
+    bool flagNames_ = false;
+    void AfterUpdate() override {
+        UpdateUnitModels();
+        PrepareUnitFlagText();
+    }
     void BeforeDraw() override { BuildUnitModelDrawLists(GetMainView()); }
     // Each figure pass's light context gets an ambient colour of its own before the figures are
     // drawn: the scene keeps the last pass's lights, which tell which context it was opened with.
     void AfterDraw() override {
+        // The flags' textures before the figures' passes show them.
+        RenderUnitFlagTextures();
         for (const auto& [target, grey] : {std::pair{EPassTarget::Third, kModelPassGrey}, std::pair{EPassTarget::Figure, kSpritePassGrey}}) {
             const float ambient[4] = {grey, grey, grey, 1.0f};
             if (vhgl::CSceneContext* context = ViewPassContext(target)) context->SetAmbientLight(ambient);
@@ -349,6 +420,373 @@ TEST_F(FigureDrawGlTest, SoldiersPastTheModelBudgetShowAsSprites) {
         ADD_FAILURE() << blue << " blue and " << red << " red pixels (bare map " << bareBlue << " and " << bareRed << ")";
         KeepPicture("figure_system_budget");
     }
+}
+
+// A large flag of a force with its commander's name: its slot's cloth texture is painted in the
+// force's colour beside a white hem, and once the big glyph of the commander's family name's
+// first character is loaded, the character is drawn into it. A flag of another force without the
+// option gets its colour but never the character; a piece gets its style's colours and then its
+// character.
+TEST_F(FigureDrawGlTest, ALargeFlagIsPaintedInItsForcesColourAndGetsItsCommandersCharacter) {
+    StartScenario(0);
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_TRUE(SetUpUnitModelSystem());
+    StartFlagNames();
+    ASSERT_FALSE(HasFatalFailure());
+    CFlagTextureManager* flags = GetFlagTextureManager();
+    ASSERT_NE(flags, nullptr);
+    ASSERT_TRUE(flags->HasFlagTextures());
+    // Without one of the three base lists nothing is made.
+    CFigureResourceSet* resources = GetFigureResourceSet();
+    ASSERT_NE(resources, nullptr);
+    EXPECT_FALSE(flags->InitFlagTextures(resources->GetTexture(53), nullptr, resources->GetTexture(55)));
+    EXPECT_FALSE(flags->HasFlagTextures());
+    EXPECT_EQ(flags->LargeFlagList(0), nullptr);
+    ASSERT_TRUE(flags->InitFlagTextures(resources->GetTexture(53), resources->GetTexture(54), resources->GetTexture(55)));
+    const int officer = NamedOfficer();
+    ASSERT_GE(officer, 0) << "no officer of the demo has a family name";
+    constexpr int kNamedForce = 0;
+    constexpr int kPlainForce = 1;
+    for (const auto& [slot, force, option] : {std::tuple{0, kNamedForce, 1}, std::tuple{1, kPlainForce, 0}}) {
+        ASSERT_NE(figures::CreateLargeFlagFigure(slot, Ground(static_cast<float>(slot) * 200.0f), 0.0f), nullptr);
+        figures::SetFlagFigureDesign(slot, force, officer, option);
+    }
+    // The two flags took the first two slots.
+    constexpr int named = 0;
+    constexpr int plain = 1;
+    ASSERT_EQ(flags->Tables().large[named].key, kNamedForce);
+    ASSERT_EQ(flags->Tables().large[plain].key, kPlainForce);
+    const auto read = [&](int slot, int x, int y) {
+        vhgl::CDX9Texture* texture = flags->LargeFlagTexture(slot, 0);
+        vhgl::CDX9Surface* surface = texture != nullptr ? texture->GetSurface(0) : nullptr;
+        std::uint32_t argb = 0;
+        EXPECT_TRUE(surface != nullptr && gfx::sdl::ReadSurfaceColor(surface->platformSurface, static_cast<std::uint32_t>(x),
+                                                                     static_cast<std::uint32_t>(y), &argb));
+        return RgbOf(argb);
+    };
+    // The name's box of the texture, every fourth pixel.
+    const auto nameBox = [&](int slot) {
+        std::vector<Rgb> pixels;
+        for (int y = 14; y < 114; y += 4) {
+            for (int x = 56; x < 156; x += 4) pixels.push_back(read(slot, x, y));
+        }
+        return pixels;
+    };
+    DrawFrameAt(0, kFigureDrawLookX, kFigureDrawLookZ);
+    ASSERT_FALSE(HasFatalFailure());
+    for (const int slot : {named, plain}) {
+        EXPECT_TRUE(flags->LargeFlagPainted(slot, 0)) << slot;
+        const std::uint32_t c = FlagPaintColour(slot == named ? kNamedForce : kPlainForce);
+        // The cloth away from the name: the force's colour over the flag's pale texture.
+        const Rgb cloth = read(slot, 240, 120);
+        const Rgb expected{static_cast<int>((c >> 16) & 0xFF), static_cast<int>((c >> 8) & 0xFF), static_cast<int>(c & 0xFF)};
+        EXPECT_LT(Distance(cloth, expected), 40) << "slot " << slot << "'s cloth " << cloth << " for " << expected;
+        // The hem by the pole stays white.
+        const Rgb hem = read(slot, 4, 64);
+        EXPECT_GT(std::min({hem.r, hem.g, hem.b}), 200) << "slot " << slot << "'s hem " << hem;
+    }
+    EXPECT_GT(Distance(read(named, 240, 120), read(plain, 240, 120)), 40) << "the two forces' colours";
+    const std::vector<Rgb> before = nameBox(named);
+    const std::vector<Rgb> plainBefore = nameBox(plain);
+    // The glyph loads in the background; frames go on until the name is drawn.
+    DrawUntilNamed({named}, [this] { DrawFrameAt(0, kFigureDrawLookX, kFigureDrawLookZ); });
+    ASSERT_FALSE(HasFatalFailure());
+    EXPECT_FALSE(flags->LargeFlagNamed(plain, 0)) << "a flag without the option gets no name";
+    const std::vector<Rgb> after = nameBox(named);
+    const std::vector<Rgb> plainAfter = nameBox(plain);
+    int changed = 0;
+    int plainChanged = 0;
+    for (std::size_t i = 0; i < after.size(); ++i) {
+        changed += Distance(after[i], before[i]) > 40 ? 1 : 0;
+        plainChanged += Distance(plainAfter[i], plainBefore[i]) > 40 ? 1 : 0;
+    }
+    EXPECT_GT(changed, 20) << "of " << after.size() << " pixels of the name's box";
+    EXPECT_EQ(plainChanged, 0);
+
+    // A piece of style 2 (without the option, its character drawn at once): its face blue, its
+    // mark painted, and its character drawn once the flags have theirs.
+    const int piece = flags->AcquirePiece(officer, 2, 0, 0);
+    ASSERT_EQ(piece, 0);
+    DrawFrameAt(0, kFigureDrawLookX, kFigureDrawLookZ);
+    ASSERT_FALSE(HasFatalFailure());
+    const auto readPiece = [&](int texture, int x, int y) {
+        vhgl::CDX9Texture* t = flags->PieceTexture(piece, texture);
+        vhgl::CDX9Surface* surface = t != nullptr ? t->GetSurface(0) : nullptr;
+        std::uint32_t argb = 0;
+        EXPECT_TRUE(surface != nullptr && gfx::sdl::ReadSurfaceColor(surface->platformSurface, static_cast<std::uint32_t>(x),
+                                                                     static_cast<std::uint32_t>(y), &argb));
+        return RgbOf(argb);
+    };
+    EXPECT_TRUE(flags->PiecePainted(piece, 0) && flags->PiecePainted(piece, 1));
+    const Rgb face = readPiece(0, 2, 2);
+    EXPECT_TRUE(face.b > 150 && std::max(face.r, face.g) < 60) << "the face " << face;
+    // The mark: its pale colour over the piece's own texture, no longer the black it was cleared to.
+    const Rgb mark = readPiece(1, 8, 8);
+    EXPECT_GT(std::max({mark.r, mark.g, mark.b}), 40) << "the mark " << mark;
+    for (int frame = 0; frame < 20 && !flags->PieceNamed(piece); ++frame) {
+        DrawFrameAt(0, kFigureDrawLookX, kFigureDrawLookZ);
+        ASSERT_FALSE(HasFatalFailure());
+    }
+    EXPECT_TRUE(flags->PieceNamed(piece));
+}
+
+// The demo's open field as the battle screen shows it: two lines of 1200 foot soldiers facing
+// each other across the field, a mounted officer before each line (his horse, and on it an
+// officer model in his side's colour) and a large flag of the side beside him, the camera low
+// behind side 0's line. The mounted officers and the near soldiers are models, the rest of the
+// lines past the 800-model budget or far away are their side's sprites, and each flag stands on
+// its pole as a white cloth over the grass.
+class BattleFiguresGlTest : public FigureDrawGlTest {
+protected:
+    [[nodiscard]] const char* Folder() const override { return "battle_figures_gl"; }
+    void SetUp() override {
+        FigureDrawGlTest::SetUp();
+        // The game heap is shared with the roads' worker under its lock, as the game's is.
+        heapLock_ = vhgl::GetSystem()->CreateCriticalSection();
+        ASSERT_NE(heapLock_, nullptr);
+        ASSERT_TRUE(GetGameHeap().AdoptLock(heapLock_));
+    }
+    void TearDown() override {
+        ReleaseFlagNames();
+        ResetWarModeState();
+        CStage::ResetForTests();
+        if (heapLock_ != nullptr) GetGameHeap().DropLock();
+        StageGlTest::TearDown();
+    }
+
+    [[nodiscard]] vhgl::S_VECTOR4 Field(float x, float z) const {
+        return {x, GetStage().desc.GetTerrainHeightAt(x, z), z, 1.0f};
+    }
+    // A figure of the kind and model standing at the point, turned to the yaw; its slot.
+    int AddFigure(int kind, int side, int model, const vhgl::S_VECTOR4& at, float yaw) {
+        SUnitFigureDesc desc;
+        desc.kind = kind;
+        desc.slot = nextSlot_;
+        desc.side = side;
+        desc.modelId = model;
+        desc.textureId = model;
+        desc.position = at;
+        desc.angles = {0.0f, yaw, 0.0f, 0.0f};
+        figures::CUnitModelManager* manager = figures::GetUnitModelManager();
+        if (manager == nullptr || manager->CreateFigure(desc) == nullptr) return -1;
+        return nextSlot_++;
+    }
+    // Counts the pixels of a box about the point that pass the test.
+    template <typename Test>
+    int CountAbout(int cx, int cy, int halfWidth, int halfHeight, Test test) {
+        int n = 0;
+        for (int y = cy - halfHeight; y <= cy + halfHeight; ++y) {
+            for (int x = cx - halfWidth; x <= cx + halfWidth; ++x) {
+                if (x >= 0 && y >= 0 && x < kWidth && y < kHeight && test(Pixel(x, y))) ++n;
+            }
+        }
+        return n;
+    }
+
+    // The middle of a flag's cloth on the screen (left, top, right, bottom): the box about the
+    // middle half of the projections of the cloth's four corners.
+    std::array<int, 4> ClothBox(int flag) {
+        vhgl::S_MATRIX node{};
+        EXPECT_TRUE(figures::GetFigureNodeMatrix(&node, flag, 1));
+        int lo[2] = {kWidth, kHeight};
+        int hi[2] = {-1, -1};
+        for (const auto& [across, down] : {std::pair{-50.0f, 0.0f}, std::pair{50.0f, 0.0f}, std::pair{-50.0f, 50.0f}, std::pair{50.0f, 50.0f}}) {
+            vhgl::S_VECTOR4 at{};
+            at.x = node.m[3][0] + node.m[0][0] * across - node.m[1][0] * down;
+            at.y = node.m[3][1] + node.m[0][1] * across - node.m[1][1] * down;
+            at.z = node.m[3][2] + node.m[0][2] * across - node.m[1][2] * down;
+            at.w = 1.0f;
+            int px = 0;
+            int py = 0;
+            EXPECT_TRUE(ScreenOfWorld(at, &px, &py)) << "a corner of flag " << flag << "'s cloth is off the screen";
+            lo[0] = std::min(lo[0], px);
+            lo[1] = std::min(lo[1], py);
+            hi[0] = std::max(hi[0], px);
+            hi[1] = std::max(hi[1], py);
+        }
+        const int qx = (hi[0] - lo[0]) / 4;
+        const int qy = (hi[1] - lo[1]) / 4;
+        return {lo[0] + qx, lo[1] + qy, hi[0] - qx, hi[1] - qy};
+    }
+
+    vhgl::CDX9CriticalSection* heapLock_ = nullptr;
+    int nextSlot_ = 0;
+};
+
+// The mounted officers' own colours (demo/models/figure_set.txt): model 13 in blue for side 0,
+// model 0 in red for side 1; the horse (model 40) carries its rider on its body, node 0.
+constexpr std::array<int, 2> kBattleOfficerModel = {13, 0};
+constexpr int kBattleHorseModel = 40;
+constexpr int kBattleHorseSeat = 0;
+constexpr int kBattleLargeFlagModel = 53;
+constexpr int kBattleLargeFlagKind = 7;
+// The flags' forces: the demo's force 1 is blue, force 0 red (demo/scenario), as the sides' sprites.
+constexpr std::array<int, 2> kBattleFlagForce = {1, 0};
+
+TEST_F(BattleFiguresGlTest, TwoLinesWithTheirMountedOfficersAndFlagsShowOnTheOpenField) {
+    StartScenario(0);
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_TRUE(SetUpUnitModelSystem());
+    StartFlagNames();
+    ASSERT_FALSE(HasFatalFailure());
+    const int commander = NamedOfficer();
+    ASSERT_GE(commander, 0) << "no officer of the demo has a family name";
+    CStage& stage = GetStage();
+    SBattleStageRequest request;
+    request.stageIndex = 16;
+    request.settingIndex = 0;
+    request.season = 1;
+    request.battleKind = 12;
+    ASSERT_TRUE(stage.EnterBattleStage(request));
+    ASSERT_EQ(stage.StageMode(), kStageModeBattle);
+
+    // The camera low behind side 0's line, looking north over both.
+    const float middle = static_cast<float>(CStageDesc::kBattleCells) * CStageDesc::kCellSize * 0.5f;
+    const float eyeZ = middle + 6000.0f;
+    const vhgl::S_VECTOR4 look = Field(middle, eyeZ - 4000.0f);
+    CView& view = GetMainView();
+    view.x = 0.0f;
+    view.y = 0.0f;
+    view.width = static_cast<float>(kWidth);
+    view.height = static_cast<float>(kHeight);
+    view.SetLookAt(vhgl::S_VECTOR4{middle, Field(middle, eyeZ).y + 1400.0f, eyeZ, 1.0f}, look,
+                   vhgl::S_VECTOR4{0.0f, 1.0f, 0.0f, 0.0f}, 0.0f, 0.7853982f, 30.0f, 296000.0f,
+                   static_cast<float>(kWidth) / static_cast<float>(kHeight), 0.475f);
+    view.UpdateMatrices();
+    DrawViewFrames();
+    ASSERT_FALSE(HasFatalFailure());
+    const auto pureSide = [](Rgb p, int side) {
+        return side == 0 ? p.b > 150 && std::max(p.r, p.g) < 60 : p.r > 150 && std::max(p.g, p.b) < 60;
+    };
+    int bareSprites[2] = {0, 0};
+    for (int y = 0; y < kHeight; y += 2) {
+        for (int x = 0; x < kWidth; x += 2) {
+            for (int side = 0; side < 2; ++side) bareSprites[side] += pureSide(Pixel(x, y), side) ? 1 : 0;
+        }
+    }
+
+    // Side 0's line 2200 to 3000 before the eye (near figures, all in view), side 1's 4800 to 5600
+    // (far), each 20 deep and 60 wide; each side's mounted officer 500 before its line's middle,
+    // its flag 300 to his left.
+    figures::CUnitModelManager* manager = figures::GetUnitModelManager();
+    ASSERT_NE(manager, nullptr);
+    constexpr int kPerSide = 1200;
+    constexpr int kColumns = 60;
+    constexpr float kStep = 40.0f;
+    std::array<vhgl::S_VECTOR4, 2> riders{};
+    std::array<vhgl::S_VECTOR4, 2> flags{};
+    std::array<int, 2> flagSlots{};
+    // The officers and flags first: the soldiers after them in the manager's order.
+    for (int side = 0; side < 2; ++side) {
+        const auto s = static_cast<std::size_t>(side);
+        const float front = side == 0 ? eyeZ - 3000.0f : eyeZ - 4800.0f;
+        const float towards = side == 0 ? -1.0f : 1.0f;  // towards the other line
+        const float yaw = side == 0 ? 3.14159265f : 0.0f;
+        riders[s] = Field(middle, front + towards * 500.0f);
+        const int horse = AddFigure(3, side, kBattleHorseModel, riders[s], yaw);
+        const int officer = AddFigure(2, side, kBattleOfficerModel[s], riders[s], yaw);
+        ASSERT_GE(horse, 0);
+        ASSERT_GE(officer, 0);
+        figures::AttachFigure(horse, officer, kBattleHorseSeat);
+        flags[s] = Field(middle - 300.0f, riders[s].z);
+        flagSlots[s] = AddFigure(kBattleLargeFlagKind, side, kBattleLargeFlagModel, flags[s], yaw);
+        ASSERT_GE(flagSlots[s], 0);
+        // The flag of the side's force and its commander, his name's character on it.
+        figures::SetFlagFigureDesign(flagSlots[s], kBattleFlagForce[s], commander, 1);
+    }
+    for (int side = 0; side < 2; ++side) {
+        const float front = side == 0 ? eyeZ - 3000.0f : eyeZ - 4800.0f;
+        const float towards = side == 0 ? -1.0f : 1.0f;
+        const float yaw = side == 0 ? 3.14159265f : 0.0f;
+        for (int i = 0; i < kPerSide; ++i) {
+            const float x = middle + (static_cast<float>(i % kColumns) - (kColumns - 1) * 0.5f) * kStep;
+            const float z = front - towards * static_cast<float>(i / kColumns) * kStep;
+            ASSERT_GE(AddFigure(0, side, kFigureDrawModel, Field(x, z), yaw), 0);
+        }
+    }
+    DrawViewFrames();
+    ASSERT_FALSE(HasFatalFailure());
+
+    // Side 0's line is near and in view, side 1's far: 800 soldiers are models besides the two
+    // horses, officers and flags (kinds that are never far and take nothing of the budget), and
+    // the other 400 of side 0 and all of side 1 are billboards.
+    EXPECT_EQ(manager->ModelDrawList().CountLeading(), 800 + 6);
+    EXPECT_EQ(CountFrameBillboards(), 2 * kPerSide - 800);
+    // The two flags took the first slots, for their forces.
+    const CFlagTextureManager* flagTextures = GetFlagTextureManager();
+    ASSERT_NE(flagTextures, nullptr);
+    for (int side = 0; side < 2; ++side) EXPECT_EQ(flagTextures->Tables().large[static_cast<std::size_t>(side)].key, kBattleFlagForce[static_cast<std::size_t>(side)]);
+    bool wrong = false;
+    std::array<std::array<int, 4>, 2> clothBoxes{};
+    std::array<std::vector<Rgb>, 2> unnamed{};
+    // Past the budget the lines are their sides' sprites: plenty of pure blue and of pure red.
+    int sprites[2] = {0, 0};
+    for (int y = 0; y < kHeight; y += 2) {
+        for (int x = 0; x < kWidth; x += 2) {
+            for (int side = 0; side < 2; ++side) sprites[side] += pureSide(Pixel(x, y), side) ? 1 : 0;
+        }
+    }
+    for (int side = 0; side < 2; ++side) {
+        EXPECT_LT(bareSprites[side], 20) << "side " << side;
+        if (sprites[side] < bareSprites[side] + 200) {
+            ADD_FAILURE() << "side " << side << ": " << sprites[side] << " pixels of its sprites";
+            wrong = true;
+        }
+    }
+    for (int side = 0; side < 2; ++side) {
+        const auto s = static_cast<std::size_t>(side);
+        // The rider over his horse's body: his coat in his side's colour, not a sprite's pure one.
+        int rx = 0;
+        int ry = 0;
+        ASSERT_TRUE(ScreenOfWorld({riders[s].x, riders[s].y + 260.0f, riders[s].z, 1.0f}, &rx, &ry)) << "rider " << side;
+        const int coat = CountAbout(rx, ry, 14, 14, [side](Rgb p) {
+            return side == 0 ? p.b > p.r + 50 && p.b > p.g + 30 : p.r > p.g + 60 && p.r > p.b + 60;
+        });
+        if (coat < 12) {
+            ADD_FAILURE() << "side " << side << "'s mounted officer: " << coat << " pixels of his coat about " << rx << ", " << ry;
+            wrong = true;
+        }
+        // The flag's cloth (its node 1, whose box hangs 100 wide and 50 high below it): most of
+        // its middle in the force's colour.
+        const std::array<int, 4> box = ClothBox(flagSlots[s]);
+        ASSERT_FALSE(HasFatalFailure());
+        clothBoxes[s] = box;
+        int coloured = 0;
+        int all = 0;
+        for (int y = box[1]; y <= box[3]; ++y) {
+            for (int x = box[0]; x <= box[2]; ++x) {
+                const Rgb p = Pixel(x, y);
+                const bool blue = p.b > p.r + 60 && p.b > p.g + 40;
+                const bool red = p.r > p.g + 60 && p.r > p.b + 60;
+                coloured += (kBattleFlagForce[s] == 1 ? blue : red) ? 1 : 0;
+                ++all;
+            }
+        }
+        if (all == 0 || coloured * 2 < all) {
+            ADD_FAILURE() << "side " << side << "'s flag: " << coloured << " of " << all << " pixels of its force's colour";
+            wrong = true;
+        }
+        for (int y = box[1]; y <= box[3]; ++y) {
+            for (int x = box[0]; x <= box[2]; ++x) unnamed[s].push_back(Pixel(x, y));
+        }
+    }
+    // Once the commander's character has loaded, it shows on both cloths.
+    DrawUntilNamed({0, 1}, [this] { DrawViewFrames(); });
+    ASSERT_FALSE(HasFatalFailure());
+    for (int side = 0; side < 2; ++side) {
+        const auto s = static_cast<std::size_t>(side);
+        const std::array<int, 4>& box = clothBoxes[s];
+        int changed = 0;
+        std::size_t k = 0;
+        for (int y = box[1]; y <= box[3]; ++y) {
+            for (int x = box[0]; x <= box[2]; ++x) changed += Distance(Pixel(x, y), unnamed[s][k++]) > 40 ? 1 : 0;
+        }
+        if (changed < 4) {
+            ADD_FAILURE() << "side " << side << "'s flag: " << changed << " pixels of its cloth changed with the name";
+            wrong = true;
+        }
+    }
+    if (wrong) KeepPicture("battle_figures_field");
 }
 
 }  // namespace

@@ -195,7 +195,12 @@ protected:
         stage.cameraCtrl.MoveToNow(vhgl::S_VECTOR4{x, 0.0f, z, 1.0f}, GetZoomLevelDistance(level), yaw);
         (void)stage.cameraCtrl.Update(view);
         view.UpdateMatrices();
-        // Two frames: the first builds the blocks of the view's detail, the second draws them.
+        DrawViewFrames();
+    }
+    // The frame for the view as it stands, twice: the first builds the blocks of the view's
+    // detail, the second draws them.
+    void DrawViewFrames() {
+        CStage& stage = GetStage();
         for (int frame = 0; frame < 2; ++frame) {
             stage.Update();
             AfterUpdate();
