@@ -2,20 +2,12 @@
 # 69 are played through their scenes headless, the player's side choosing as the computer would.
 # A hundred and twenty days twice give one digest, and a save on day 60 loaded and played on to day
 # 120 gives it again, each run settling both matches with a valid result.
-function(run_driver name)
-  file(REMOVE_RECURSE ${HOME_DIR}/${name})
-  execute_process(COMMAND ${DRIVER} --days 120 --events 1 --home ${HOME_DIR}/${name} ${ARGN}
-    RESULT_VARIABLE result OUTPUT_VARIABLE out ERROR_VARIABLE err)
-  if(NOT result EQUAL 0 OR NOT out MATCHES "digest of the final game state: ([0-9a-f]+)\n")
-    message(FATAL_ERROR "the ${name} run ended with ${result} and no final digest:\n${out}${err}")
-  endif()
-  set(${name}_digest ${CMAKE_MATCH_1} PARENT_SCOPE)
-  set(${name}_out "${out}" PARENT_SCOPE)
-endfunction()
+include(${CMAKE_CURRENT_LIST_DIR}/scripted_runs.cmake)
+set(DRIVER_ARGS --days 120 --events 1)
 
-run_driver(first)
-run_driver(again)
-run_driver(reloaded --save-at 60)
+run_scripted(first)
+run_scripted(again)
+run_scripted(reloaded --save-at 60)
 
 foreach(name first again reloaded)
   foreach(match duel debate)
