@@ -84,6 +84,12 @@ void PfxTransform(const vhgl::S_MATRIX& m, const float in[3], float out[4]) {
     }
 }
 
+// The names a look sets on container 0.
+constexpr const char* kPfxLookNames[SPfxLookValues::kNames] = {
+    "fGamma",     "fSaturate",   "fValue",   "fExposure",   "fBloomWeight",  "fMaxLum",
+    "fEdgeSharpness", "fPixelRange", "vExposureRange", "fPlaneDist", "fFocalPlane", "vCamRange",
+    "fBokehWidth", "vLightViewPos", "vLightShaftPower", "vLightShaftNoizeParams"};
+
 }  // namespace
 
 std::uint32_t PfxTechniqueIndex(std::uint16_t selector) {
@@ -411,4 +417,26 @@ void CVHGLPfxManager::ResetAdaptation(std::uint32_t container, float value) {
         std::fill_n(row, texture->entry.width, value);
         texture->UnlockRect(0);
     }
+}
+
+void CVHGLPfxManager::KeepLookValues(SPfxLookValues& kept) const {
+    kept = SPfxLookValues{};
+    kept.selector = techniqueSelector;
+    vhgl::CPostEffectParamContainer* c = params[0];
+    if (c == nullptr) return;
+    for (int n = 0; n < SPfxLookValues::kNames; ++n) {
+        std::uint32_t bytes = 0;
+        const void* value = c->GetValueByName(kPfxLookNames[n], &bytes, nullptr, nullptr);
+        if (value == nullptr || bytes == 0 || bytes > SPfxLookValues::kValueBytes) continue;
+        std::memcpy(kept.values[n], value, bytes);
+        kept.sizes[n] = bytes;
+    }
+}
+
+void CVHGLPfxManager::PutBackLookValues(const SPfxLookValues& kept) {
+    techniqueSelector = kept.selector;
+    vhgl::CPostEffectParamContainer* c = params[0];
+    if (c == nullptr) return;
+    for (int n = 0; n < SPfxLookValues::kNames; ++n)
+        if (kept.sizes[n] != 0) (void)c->SetValueByName(kPfxLookNames[n], kept.values[n], kept.sizes[n]);
 }

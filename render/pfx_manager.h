@@ -70,6 +70,16 @@ void PfxLightShaftBlurWeights(float (&weights)[kPfxShaftBlurTaps]);
 // land map from the region's zoom level (4) out.
 [[nodiscard]] bool PfxLightShaftsOn();
 
+// What a look writes on the rendered container (the tone, depth-of-field and light-shaft values)
+// and the selector, kept by a scene that sets a look of its own, to be put back when it ends.
+struct SPfxLookValues {
+    static constexpr int kNames = 16;
+    static constexpr std::uint32_t kValueBytes = 16;
+    std::uint16_t selector = 0;
+    std::uint32_t sizes[kNames] = {};
+    std::uint8_t values[kNames][kValueBytes] = {};
+};
+
 class CVHGLPfxManager {
 public:
     CVHGLPfxManager() = default;
@@ -93,6 +103,10 @@ public:
     // False when one of the tone parameters was refused.
     [[nodiscard]] bool SetToneParameters(const SToneRecord& record);
     void SetLightShaftParameters(const SLightShaftRecord& record);
+    // The look's values of container 0 and the selector into `kept` (sizes 0 for names the
+    // container lacks), and back from it.
+    void KeepLookValues(SPfxLookValues& kept) const;
+    void PutBackLookValues(const SPfxLookValues& kept);
     // The first row of every single-float work texture of container `container` (0 or 1) filled
     // with `value` (0.01 for 0 or less); a texture the processor cannot write is left as it is.
     void ResetAdaptation(std::uint32_t container, float value);

@@ -116,6 +116,16 @@ void LoadDebateScene() {
     if (ReadArchiveEntry(kDebateSplitMaskEntry, g_debateSplitMask.data(), 0, size) == nullptr) g_debateSplitMask.clear();
 }
 
+bool WaitForDebateSceneLoad() {
+    while (IsBackgroundReaderStarted() && IsBackgroundJobRegistered(&LoadDebateScene)) {
+        PollBackgroundJobs();
+        WaitForBackgroundJob(&LoadDebateScene);
+        PollBackgroundJobs();
+        if (frame_services::IsQuitRequested()) return false;
+    }
+    return true;
+}
+
 std::uint32_t GetDebateSplitMaskSize() { return static_cast<std::uint32_t>(g_debateSplitMask.size()); }
 
 void FightDebateOutWithoutScene() {
@@ -361,11 +371,20 @@ void CFrame::StepMatch() {
     GetDebateManager().Step();
 }
 
+void HoldOrdinaryDebatesInTheHall() {
+    if (g_CurrentDebateRequest.missionDebate != 0) FightDebateOutWithoutScene();
+    else RunDebateHall();
+}
+
 void RunDebateScene() {
     if (g_debateSceneRunner != nullptr) {
         g_debateSceneRunner();
         return;
     }
+    RunDebateHall();
+}
+
+void RunDebateHall() {
     CFrame frame;
     RunMatchSceneFrame(frame);
 }

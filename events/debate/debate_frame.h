@@ -85,6 +85,9 @@ struct SDebateEffectPair {
 
 // The job on the background reader: the split mask of entry 874 for the current debate.
 void LoadDebateScene();
+// The hall's load waited for without running frames (nothing without the background reader), so
+// that a debate takes as many frames however fast its hall loads; false when a quit came first.
+bool WaitForDebateSceneLoad();
 // The split mask's bytes the last load read (empty when the entry is missing).
 [[nodiscard]] std::uint32_t GetDebateSplitMaskSize();
 // The part of the mask's texture the screen shows: its height over its width.
@@ -98,10 +101,16 @@ void InstallDebateSceneRunner(DebateSceneRunner runner);
 // The runner of the headless players: the debate fought out on the current request as the
 // computer would, into the debate's result record.
 void FightDebateOutWithoutScene();
+// The runner of the headless driver: an ordinary debate held in its hall (the player's side
+// argues as the computer would when the manager's computer choices are on), a mission debate
+// fought out without a scene.
+void HoldOrdinaryDebatesInTheHall();
 [[nodiscard]] DebateSceneRunner GetDebateSceneRunner();
 
 // The debate of g_CurrentDebateRequest in its frame, pushed, stepped once per pass until a frame
 // reports its end, and popped; through the installed runner when one is.
 void RunDebateScene();
+// The same in its frame, whatever runner is installed.
+void RunDebateHall();
 
 }  // namespace zessen

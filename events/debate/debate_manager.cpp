@@ -8,6 +8,7 @@
 #include <span>
 
 #include "app/frame_services.h"
+#include "events/debate/debate_frame.h"
 #include "data/bushou.h"
 #include "data/play_record.h"
 #include "data/system_data.h"
@@ -264,6 +265,8 @@ void CManager::StepDebatePhase() {
     const DebateRequest& r = g_CurrentDebateRequest;
     switch (phase) {
         case DP_DEBATE_START:
+            // The debaters take the hall once its load is done.
+            if (!WaitForDebateSceneLoad()) break;
             SetupDebaters();
             fadeIn = true;
             SetPhase(DP_DEBATE_MUSIC);
@@ -414,7 +417,8 @@ void CManager::ChooseAndResolve() {
                                          blockedSide == static_cast<int>(1 - self));
         return commandHook != nullptr ? commandHook(c) : ChooseMatchCommand(c);
     };
-    if (r.automatic != 0 || noButtons) (void)SetExchangeValue(0, choiceFor(0, -1, -1));
+    if (r.automatic != 0 || noButtons || (computerChoices && CommandAt(a, round) < 0))
+        (void)SetExchangeValue(0, choiceFor(0, -1, -1));
     const int first = CommandAt(a, round);
     if (first < 0) return;
     const int second = choiceFor(1, first, stance);

@@ -176,8 +176,8 @@ public:
     bool left = false;
     // No command buttons are shown: side A's commands are chosen for it.
     bool noButtons = false;
-    // The player's officer decides in a negotiation as a computer officer would (the headless
-    // runs that play without a person).
+    // The player's officer decides in a negotiation and argues in the debate as a computer
+    // officer would (the headless runs that play without a person).
     bool computerChoices = false;
     // The scene's own frame runs the fades the phases ask for (120 in, 30 out) after each step.
     bool sceneFades = false;

@@ -13,18 +13,30 @@
 #include "events/match/match_entry.h"
 #include "events/match/match_camera.h"
 #include "events/match/match_manager.h"
+#include "app/shared_services.h"
 #include "render/display_list_mgr.h"
+#include "render/post_effect_manager.h"
+#include "render/render_manager.h"
 #include "render/stage_render_set.h"
 #include "render/view_module.h"
 #include "render/view_set.h"
 #include "stage/scenery/stage_environment.h"
 #include "sound/sound_entry.h"
+#include "ui/prims/prim_modifiers.h"
 #include "ui/system/fade_filter.h"
 #include "ui/toolkit/input_state.h"
 
 namespace ikkiuchi {
 
 namespace {
+
+// The game view's layers 1 (mask 2) and 5 (0x20), and layers 8-10 of the frame's view.
+constexpr std::uint32_t kDuelSceneLayer = 0x2;
+constexpr std::uint32_t kDuelGroundLayer = 0x20;
+constexpr std::uint32_t kDuelScreenLayers = 0x700;
+constexpr std::uint32_t kDuelScreenLayersInOrder[] = {0x100, 0x200, 0x400};
+constexpr float kDuelEffectStep = 0.032f;
+constexpr float kDuelSceneLayerStepPerUnit = 0.016f;
 
 // The view from above the arena's centre the duel opens with, before its camera motions play.
 void DuelFrameLookAtArena(CView& view) {
@@ -53,6 +65,9 @@ void OnDuelSceneJob(int jobState, int /*frames*/) {
 
 void CFrame::Enter() {
     savedView = GetMainView();
+    mapLook.Keep();
+    // Every duel hands its look to the post effects again: the map's was put back after the last.
+    event_match::GetDuelSceneLook().changed = true;
     GetStageEnvironment().SelectSet(kLightingSet, 0.0f);
     lit = true;
     savedMusic = IsBgmPlaying() ? GetCurrentBgm() : -1;
@@ -88,6 +103,7 @@ void CFrame::Leave() {
     GetMainView() = savedView;
     if (lit) GetStageEnvironment().RestorePreviousSet(0.0f);
     lit = false;
+    mapLook.PutBack();
     if (savedMusic >= 0) {
         PlayBgm(savedMusic, 0.5f);
         savedMusic = -1;
@@ -97,8 +113,10 @@ void CFrame::Leave() {
 void CFrame::Update() {
     if (frame_services::IsQuitRequested()) return;
     CManager& manager = GetDuelManager();
+    CRenderManager* effects = GetRenderManager();
     if (IsBackgroundJobRegistered(&LoadDuelScene)) {
         if (!manager.loading.opened) manager.loading.Open();
+        if (effects != nullptr) effects->UpdateEffectLayers(&GetMainView(), kDuelScreenLayers, kDuelEffectStep);
         return;
     }
     if (manager.phase == DUEL_DONE) {
@@ -107,6 +125,13 @@ void CFrame::Update() {
     }
     AdvanceMatchTimeScaleRamp();
     manager.Update();
+    // The arena's look, once the scene stands.
+    if (manager.sceneReady) event_match::ApplyMatchSceneLook(event_match::GetDuelSceneLook());
+    if (effects != nullptr) {
+        effects->UpdateEffectLayers(&GetMainView(), kDuelSceneLayer, kDuelSceneLayerStepPerUnit * GetMatchStep());
+        effects->UpdateEffectLayers(&GetMainView(), kDuelGroundLayer, kDuelEffectStep);
+        effects->UpdateEffectLayers(&GetMainView(), kDuelScreenLayers, kDuelEffectStep);
+    }
     SwitchViewModule();
     StepViewModule();
     UpdateUnitModels();
@@ -117,7 +142,15 @@ void CFrame::Update() {
 }
 
 void CFrame::UpdateLate() {
-    if (frame_services::IsQuitRequested() || !GetDuelManager().sceneReady) return;
+    if (frame_services::IsQuitRequested()) return;
+    CRenderManager* effects = GetRenderManager();
+    if (IsBackgroundJobRegistered(&LoadDuelScene)) {
+        if (effects != nullptr) effects->BuildEffectLayers(&GetMainView(), kDuelScreenLayers);
+        return;
+    }
+    if (GetDuelManager().phase == DUEL_DONE) return;
+    if (effects != nullptr) effects->BuildEffectLayers(&GetMainView(), kDuelSceneLayer | kDuelGroundLayer | kDuelScreenLayers);
+    if (!GetDuelManager().sceneReady) return;
     CDisplayListMgr* lists = GetDisplayListMgr();
     if (lists == nullptr || !lists->BeginWrite()) return;
     BuildUnitModelDrawLists(GetMainView());
@@ -132,9 +165,20 @@ void CFrame::Draw() {
     if (lists == nullptr || !lists->BeginRead()) return;
     GetViewSet().RefreshDrawCameras();
     GetViewSet().ApplyViewport();
+    // The arena and its riders go into the post effects' scene and come out in the duel's look.
+    CPostEffectManager* postEffects = GetPostEffectManager();
+    if (postEffects != nullptr && postEffects->pfx.IsInitialised()) (void)postEffects->pfx.BeginScene();
     manager.backdrop.Draw();
     DrawUnitModelPasses();
+    CRenderManager* effects = GetRenderManager();
+    if (effects != nullptr) effects->DrawEffectLayers(kDuelSceneLayer | kDuelGroundLayer, false);
+    if (postEffects != nullptr) postEffects->ApplyPostEffects();
     lists->EndRead();
+    // The 2-D list with the effect layers its prims place; the layers none placed after it.
+    g_EffectLayersDrawn = 0;
+    FlushFrameDrawList();
+    for (const std::uint32_t layer : kDuelScreenLayersInOrder)
+        if ((g_EffectLayersDrawn & layer) == 0 && effects != nullptr) effects->DrawEffectLayers(layer, false);
 }
 
 void CFrame::FollowWindows() {

@@ -3,11 +3,13 @@
 // current request at the match's frame rate of 0.7; each pass of the duel's loop steps the phase
 // machine once and each frame updates it; once the duel is done the frame ends, and leaving it
 // tears the duel down, gives the map its camera, lighting and view back, puts the match's frame
-// rate back and restarts the music that played before. Main thread only.
+// rate back and restarts the music that played before. While it runs the post effects take the
+// arena's look. Main thread only.
 #pragma once
 
 #include "app/frame.h"
 #include "events/duel/duel_ui_window.h"
+#include "events/match/match_look.h"
 #include "render/view.h"
 #include "stage/camera/map_state.h"
 
@@ -22,7 +24,8 @@ public:
     void Update() override;
     // The arena and the riders into the display lists once the scene is set up.
     void UpdateLate() override;
-    // The arena and the riders from the display lists, under the windows.
+    // The arena and the riders from the display lists, finished by the post effects in the duel's
+    // look, then its effect layers about the windows.
     void Draw() override;
     // One pass of the duel's phase machine.
     void Step() override { StepMatch(); }
@@ -43,6 +46,8 @@ public:
     SStageMapState savedMap;
     // The arena's lighting set is selected (the map's comes back on leaving).
     bool lit = false;
+    // The map's post-effect look, put back as the duel is left.
+    event_match::SMatchLookKeeper mapLook;
     CFieldOperateDB arena;
     CUIWindow ui;
     int hoveredCommand = -1;

@@ -3,9 +3,11 @@
 // buttons that wait for him, and a quit that leaves the debate undecided.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "app/background_jobs.h"
 #include "app/call_log.h"
@@ -128,6 +130,29 @@ TEST_F(DebateFrameTest, TheHallWaitsForThePlayersCommandAndTakesItFromHisButtons
     PopFrame(&frame);
     EXPECT_EQ(DebateMatchResult().valid, 0) << "left before its end it settles nothing";
     EXPECT_EQ(GetStageEnvironment().currentSet, 0);
+}
+
+// The headless players' hall: with the computer's choices on, nobody presses his buttons and the
+// debate still runs every round to a valid record.
+TEST_F(DebateFrameTest, WithTheComputersChoicesTheHallArguesForThePlayerToTheEnd) {
+    zessen::CManager& m = zessen::GetDebateManager();
+    m.computerChoices = true;
+    g_CurrentDebateRequest = Request(1, 0);
+    zessen::CFrame frame;
+    ASSERT_EQ(PushFrame(&frame), kFrameRunning);
+    int passes = 0;
+    while (m.phase != zessen::DP_DONE && passes < 20000) {
+        frame.StepMatch();
+        if (RunFrame() != 0) break;
+        ++passes;
+    }
+    const int phase = m.phase;
+    PopFrame(&frame);
+    m.computerChoices = false;
+    EXPECT_EQ(phase, zessen::DP_DONE) << "the hall waited for a command nobody gives";
+    EXPECT_EQ(DebateMatchResult().valid, 1);
+    const std::vector<int>& phases = m.phases;
+    EXPECT_GE(std::count(phases.begin(), phases.end(), zessen::DP_CHOOSE), 5) << "every round was argued";
 }
 
 TEST_F(DebateFrameTest, ThePlayersWinOverANotableDebaterIsToldUnlessTheRequestIsReserved) {

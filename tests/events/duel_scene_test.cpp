@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <span>
 #include <string>
@@ -18,12 +19,15 @@
 #include "app/call_log.h"
 #include "app/frame_services.h"
 #include "app/frame_stack.h"
+#include "app/game_heap.h"
 #include "app/screen_settings.h"
+#include "app/shared_services.h"
 #include "events/duel/duel_frame.h"
 #include "events/duel/duel_timelines.h"
 #include "data/play_record.h"
 #include "data/system_data.h"
 #include "events/match/match_entry.h"
+#include "render/post_effect_manager.h"
 #include "render/view_module.h"
 #include "rules/player_record.h"
 #include "sound/sound_entry.h"
@@ -31,6 +35,7 @@
 #include "stage/scenery/stage_environment.h"
 #include "tests/events/match_world.h"
 #include "tests/support/manual_clock.h"
+#include "tools/databuild/scene_looks.h"
 
 namespace {
 
@@ -406,6 +411,76 @@ TEST_F(DuelFrameTest, TheLoadingWindowShowsWhileTheArenaLoadsAndGoesWithTheLoad)
     EXPECT_FALSE(m.loading.IsVisible());
     PopFrame(&frame);
     ResetBackgroundJobTable();
+}
+
+// The post effects take the arena's look (the duel's rows of the look tables, the technique by
+// the graphics quality) while the duel stands, hand it on only when it changed, and give the
+// map's look back when it goes; the next duel hands its look again.
+TEST_F(DuelFrameTest, TheArenaTakesItsLookWhileItStandsAndTheMapGetsItsOwnBack) {
+    struct Case {
+        int quality;
+        std::uint16_t selector;
+    };
+    // The manager lives in the game heap, here over a region of the test's own.
+    constexpr std::size_t kRegion = 1u << 20;
+    void* region = std::aligned_alloc(4096, kRegion);
+    ASSERT_NE(region, nullptr);
+    ASSERT_TRUE(GetGameHeap().Init(region, kRegion));
+    for (const Case c : {Case{0, 0xE4}, Case{1, 0xE4}, Case{2, 0x84}}) {
+        SCOPED_TRACE(c.quality);
+        CPostEffectManager* manager = CreatePostEffectManager();
+        ASSERT_NE(manager, nullptr);
+        std::string tone;
+        std::string shaft;
+        std::string error;
+        ASSERT_TRUE(databuild::BuildLookTableEntry("", {"tone"}, &tone, &error)) << error;
+        ASSERT_TRUE(databuild::BuildLookTableEntry("", {"shaft"}, &shaft, &error)) << error;
+        ASSERT_TRUE(manager->toneTable.XlsAttach(tone.data(), tone.size()));
+        ASSERT_TRUE(manager->shaftTable.XlsAttach(shaft.data(), shaft.size()));
+        manager->initialised = true;
+        SToneRecord duelTone;
+        SLightShaftRecord duelShaft;
+        ASSERT_TRUE(manager->ReadToneRow(duelTone, kLookDuel));
+        ASSERT_TRUE(manager->ReadShaftRow(duelShaft, kLookDuel));
+        // The map's look as the duel finds it.
+        manager->pfx.techniqueSelector = 0xE0;
+        manager->toneRecord[2] = 0.5f;
+        GetScreenSettings().cgQuality = static_cast<std::uint8_t>(c.quality);
+
+        for (int duel = 0; duel < 2; ++duel) {
+            SCOPED_TRACE(duel);
+            g_CurrentDuelRequest = Request(0, 1);
+            ikkiuchi::CFrame frame;
+            ASSERT_EQ(PushFrame(&frame), kFrameRunning);
+            DuelManager& m = ikkiuchi::GetDuelManager();
+            frame.Update();
+            EXPECT_EQ(manager->pfx.techniqueSelector, 0xE0) << "no look before the arena stands";
+            m.sceneReady = true;
+            frame.Update();
+            EXPECT_EQ(manager->pfx.techniqueSelector, c.selector);
+            EXPECT_FLOAT_EQ(manager->toneRecord[2], duelTone[2]);
+            EXPECT_FLOAT_EQ(manager->toneRecord[14], duelTone[14]);
+            EXPECT_TRUE(manager->toneDirty);
+            EXPECT_FLOAT_EQ(manager->shaftRecord[0], duelShaft[0]);
+            EXPECT_TRUE(manager->shaftDirty);
+            // Applied by the frame's draw; an unchanged look is not handed on again.
+            manager->toneDirty = false;
+            manager->shaftDirty = false;
+            frame.Update();
+            EXPECT_FALSE(manager->toneDirty);
+            EXPECT_FALSE(manager->shaftDirty);
+            PopFrame(&frame);
+            EXPECT_EQ(manager->pfx.techniqueSelector, 0xE0) << "the map's technique is back";
+            EXPECT_FLOAT_EQ(manager->toneRecord[2], 0.5f) << "and its look";
+            EXPECT_FALSE(manager->toneDirty);
+            EXPECT_FALSE(manager->shaftDirty);
+        }
+        manager->initialised = false;
+        ReleasePostEffectManager();
+    }
+    GetScreenSettings().cgQuality = ScreenSettings{}.cgQuality;
+    GetGameHeap().Detach();
+    std::free(region);
 }
 
 TEST_F(DuelFrameTest, AQuitLeavesTheDuelUndecided) {

@@ -324,6 +324,36 @@ TEST_F(PostEffectPfxTest, ToneValuesAndTheirNeutralCases) {
     EXPECT_FLOAT_EQ(Value("fFocalPlane"), 0.0f);
 }
 
+// A scene with a look of its own keeps the map's values and selector and puts them back whole.
+TEST_F(PostEffectPfxTest, AKeptLookComesBackAfterAnotherWasSet) {
+    ASSERT_TRUE(InitPfx());
+    pfx_.techniqueSelector = 0xE0;
+    SetValue("fSaturate", 0.7f);
+    SPfxLookValues kept;
+    pfx_.KeepLookValues(kept);
+    EXPECT_EQ(kept.selector, 0xE0);
+    EXPECT_EQ(kept.sizes[0], 4u) << "fGamma is one float";
+    SToneRecord r;
+    r[0] = 2.0f;
+    r[2] = 1.3f;
+    r[10] = 0.2f;
+    r[11] = 4.0f;
+    ASSERT_TRUE(pfx_.SetToneParameters(r));
+    SLightShaftRecord s;
+    s[0] = 0.4f;
+    s[3] = 1.0f;
+    s[4] = 0.9f;
+    pfx_.SetLightShaftParameters(s);
+    pfx_.techniqueSelector = 0x84;
+    ASSERT_FLOAT_EQ(Value("fSaturate"), 1.3f);
+    pfx_.PutBackLookValues(kept);
+    EXPECT_EQ(pfx_.techniqueSelector, 0xE0);
+    EXPECT_FLOAT_EQ(Value("fSaturate"), 0.7f);
+    EXPECT_FLOAT_EQ(Value("fGamma"), 1.0f);
+    EXPECT_FLOAT_EQ(Value("vExposureRange", 1), 3.0f);
+    EXPECT_FLOAT_EQ(Value("vLightShaftNoizeParams", 0), 0.0f);
+}
+
 // The light shafts over the land map, the view's projection chosen so that the sun lies in front
 // of the eye (w = 1) or behind it (w = -1).
 class PostEffectShaftTest : public PostEffectPfxTest {

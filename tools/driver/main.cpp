@@ -1469,8 +1469,9 @@ int main(int argc, char** argv) {
     InstallShobatsuDialogDouble([](CCmdShobatsuParam&) { return false; });
     // The relationship screen is left as it opens.
     InstallSocialWndDouble(&LeaveSocialWndAtOnce);
-    // Debates are fought out as the computer would: nobody presses the hall's buttons.
-    zessen::InstallDebateSceneRunner(&zessen::FightDebateOutWithoutScene);
+    // Debates are held in the hall, the player's side arguing as the computer would; the
+    // negotiations over mission letters are fought out without it.
+    zessen::InstallDebateSceneRunner(&zessen::HoldOrdinaryDebatesInTheHall);
     // A field battle's merit ranking is closed once its buttons show.
     SetBattleRankingClosedAtOnce(true);
     if (!platform::StartUp()) {
