@@ -71,6 +71,8 @@ int gHandKeyUpFrame = 0;
 // The planner's plan countdown as last seen: a refill means a planning cycle ran.
 int gPlannerLastPlanTimer = 0;
 constexpr int kBattleScriptReport = 600;
+// The control byte of a battle unit handed to the player.
+constexpr int kBattleScriptHandedToPlayer = 2;
 
 int gBattleFrames = 0;
 bool gBattleSeen = false;
@@ -453,6 +455,15 @@ bool ReadBattleScript(const std::string& path, BattleScript* script, std::string
             (verb == "build" ? script->builds : script->orders).push_back(o);
             continue;
         }
+        if (verb == "hand") {
+            BattleScriptOrder h;
+            if (!(words >> h.frame >> h.unit) || h.frame < 1 || h.unit < 0 || h.unit >= kWarUnitCount) {
+                *error = "bad line: " + line;
+                return false;
+            }
+            script->hands.push_back(h);
+            continue;
+        }
         if (verb == "attack") {
             BattleScriptAttack a;
             if (!(words >> a.frame >> a.unit >> a.target) || a.frame < 1 || a.unit < 0 || a.unit >= kWarUnitCount || a.target < 0 ||
@@ -611,6 +622,12 @@ BattleScriptStep StepBattleScript(const BattleScript& script) {
     }
     ReportHandInput(script);
     FeedHandInput(script);
+    for (const BattleScriptOrder& h : script.hands) {
+        CWarUnit* unit = FindWarUnitByIndex(h.unit);
+        if (h.frame != gBattleFrames || unit == nullptr || unit->record == nullptr) continue;
+        battle_butai_field::SetControl(*unit->record, kBattleScriptHandedToPlayer);
+        std::printf("battle frame %d: unit %d side %d is handed to the player\n", gBattleFrames, h.unit, unit->side);
+    }
     gOrderStates.resize(script.orders.size(), 0);
     for (std::size_t n = 0; n < script.orders.size(); ++n) {
         const BattleScriptOrder& o = script.orders[n];

@@ -14,7 +14,9 @@
 // path; the run reports where the unit stops), "attack FRAME UNIT TARGET" (at that battle frame
 // battle unit UNIT is given the attack command on battle unit TARGET, as the planner gives it; the
 // run reports every unit beaten), "build FRAME UNIT CX CZ" (the same with the build command at
-// the cell: the unit walks there and sets up the siege weapon it carries).
+// the cell: the unit walks there and sets up the siege weapon it carries), "hand FRAME UNIT" (at
+// that battle frame battle unit UNIT, of either side, is handed to the player as a unit that comes
+// over to him is: the computer's planner no longer commands it, so the script's orders hold).
 // The player's own hand: "mouse FRAME X Y BUTTONS" (at that battle frame the mouse stands at
 // screen point (X, Y) with the buttons held: 0 none, 1 left, 2 right), "point FRAME UNIT BUTTONS"
 // (the same at the screen point where battle unit UNIT stands, as the player sees it), "row FRAME
@@ -91,6 +93,8 @@ struct BattleScript {
     // "build FRAME UNIT CX CZ": the unit is given the build command at the cell, as the player
     // gives it, and sets up the siege weapon it carries there.
     std::vector<BattleScriptOrder> builds;
+    // "hand FRAME UNIT": the units handed to the player (frame, unit; the cell is unused).
+    std::vector<BattleScriptOrder> hands;
     std::vector<BattleScriptInput> inputs;
     // The battle frame at which the player ends his deployment (-1 never).
     int deployEndFrame = -1;
