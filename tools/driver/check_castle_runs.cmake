@@ -3,9 +3,10 @@
 # with every unit of both sides, and it ends with a side beaten or a main camp taken. The player's
 # unit walks out of the keep to the court behind the wall it was sent to, and his second officer
 # builds his volley weapon inside the gate, whose arrows fly on; the besiegers set a wall ramp up
-# before the moat and a ram against a gate part, which breaks. Two runs end with the same digests,
-# and so do two resumes of a save made on that walk and build (frame 100), at the gate with arrows
-# in flight (frame 1800) and after the gate part broke and the first unit fell (frame 7200).
+# before the moat, a ram against one gate part and a thrower before the gate, whose shots break the
+# other part while the ram breaks its own. Two runs end with the same digests, and so do two
+# resumes of a save made on that walk and build (frame 100), at the gate with a thrower's shot and
+# arrows in flight (frame 1800) and after a gate part broke and the first unit fell (frame 7200).
 include(${CMAKE_CURRENT_LIST_DIR}/battle_check_run.cmake)
 function(run_castle name)
   run_battle_check(${name} 200 "decided" ${ARGN})
@@ -47,14 +48,24 @@ endif()
 if(NOT castle_out MATCHES "battle frame [0-9]+: weapon [0-9]+ kind 20 side 0 placed, durability [1-9][0-9]*\n")
   message(FATAL_ERROR "the defenders' volley weapon was not built")
 endif()
-foreach(kind 18 19)
+foreach(kind 18 19 21)
   if(NOT castle_out MATCHES "battle frame [0-9]+: weapon [0-9]+ kind ${kind} side 1 placed, durability [1-9][0-9]*\n")
     message(FATAL_ERROR "the besiegers did not set up their weapon of kind ${kind}")
   endif()
 endforeach()
-if(NOT castle_out MATCHES "battle frame 1800: siege: weapons 3, gate parts standing 2, in flight: shots 0 arrows [1-9]")
-  message(FATAL_ERROR "at frame 1800 the volley weapon, the ramp and the ram stand, both gate parts stand and no arrows fly")
+if(NOT castle_out MATCHES "battle frame 1800: siege: weapons 4, gate parts standing 2, in flight: shots 1 arrows [1-9]")
+  message(FATAL_ERROR "at frame 1800 the volley weapon, the ramp, the ram and the thrower do not stand with both gate parts, a shot and arrows in the air")
 endif()
+# The thrower shoots at gate part 0 (cells 112 126-127) until it breaks; the ram breaks part 1.
+string(REGEX MATCH "battle frame [0-9]+: weapon ([0-9]+) kind 21 side 1 placed" thrower "${castle_out}")
+if(NOT thrower OR NOT castle_out MATCHES "battle frame [0-9]+: weapon ${CMAKE_MATCH_1} shoots toward cell 112 12[67]\n")
+  message(FATAL_ERROR "the besiegers' thrower never shot at the gate")
+endif()
+foreach(part 0 1)
+  if(NOT castle_out MATCHES "battle frame [0-9]+: gate part ${part} is broken\n")
+    message(FATAL_ERROR "gate part ${part} did not break")
+  endif()
+endforeach()
 string(REGEX MATCH "battle frame ([0-9]+): gate part [0-3] is broken\n" broken "${castle_out}")
 if(NOT broken OR NOT CMAKE_MATCH_1 GREATER 1800 OR NOT CMAKE_MATCH_1 LESS 7200)
   message(FATAL_ERROR "no gate part broke between the saves at 1800 and 7200")
