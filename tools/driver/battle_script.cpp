@@ -71,6 +71,10 @@ int gHandKeyUpFrame = 0;
 // The planner's plan countdown as last seen: a refill means a planning cycle ran.
 int gPlannerLastPlanTimer = 0;
 constexpr int kBattleScriptReport = 600;
+// The kinds of weapons fixed on a city's walls, and how many a city holds.
+constexpr int kBattleScriptFixedFirst = 26;
+constexpr int kBattleScriptFixedLast = 28;
+constexpr std::size_t kBattleScriptFixedWeapons = 5;
 // The control byte of a battle unit handed to the player.
 constexpr int kBattleScriptHandedToPlayer = 2;
 
@@ -513,6 +517,22 @@ bool ReadBattleScript(const std::string& path, BattleScript* script, std::string
             script->launches.push_back(l);
             continue;
         }
+        if (verb == "defences") {
+            BattleScriptDefences d;
+            if (!(words >> d.day >> d.hour >> d.city) || d.hour < 0 || d.hour > 23 || d.city < 0 ||
+                d.city >= static_cast<int>(GetGameData().cities.size())) {
+                *error = "bad line: " + line;
+                return false;
+            }
+            for (int kind = 0; words >> kind;) d.kinds.push_back(kind);
+            if (d.kinds.empty() || d.kinds.size() > kBattleScriptFixedWeapons ||
+                std::any_of(d.kinds.begin(), d.kinds.end(), [](int k) { return k < kBattleScriptFixedFirst || k > kBattleScriptFixedLast; })) {
+                *error = "bad line: " + line;
+                return false;
+            }
+            script->defences.push_back(d);
+            continue;
+        }
         if (verb == "guidance") {
             BattleScriptGuidance g;
             if (!(words >> g.day >> g.hour >> g.flags) || g.hour < 0 || g.hour > 23 || g.flags < 0 || g.flags > 255) {
@@ -559,6 +579,13 @@ static int FindBattleScriptCompanion() {
 }
 
 void RunBattleScriptHour(BattleScript& script, int day, int hour) {
+    for (const BattleScriptDefences& d : script.defences) {
+        CCity* city = FindCity(d.city);
+        if (d.day != day || d.hour != hour || city == nullptr) continue;
+        city->kindId.fill(0xFF);
+        for (std::size_t k = 0; k < d.kinds.size(); ++k) city->kindId[k] = static_cast<std::uint8_t>(d.kinds[k]);
+        std::printf("battle script: city %d holds %zu fixed weapons\n", d.city, d.kinds.size());
+    }
     for (const BattleScriptGuidance& g : script.guidance) {
         if (g.day != day || g.hour != hour) continue;
         SetBattleGuidance(GetGameData().state, g.flags);

@@ -29,6 +29,8 @@
 // The run reports the selection and the pending command once each has been read (two frames on).
 // "guidance DAY HOUR FLAGS" sets the game data's battle guidance byte at that hour, as the story of a
 // guided battle would (bit 0x2 asks for the guided battle of hero-story scenario 53, 0x4 turns it off).
+// "defences DAY HOUR CITY KIND..." fixes weapons of those kinds (26-28) on the city's walls at that
+// hour, one on each weapon cell of its battle stage, as the city's works would raise them.
 // '#' starts a comment.
 #pragma once
 
@@ -84,8 +86,19 @@ struct BattleScriptGuidance {
     int flags = 0;
 };
 
+// The weapons fixed on a city's walls, set at an hour of the march as the city's works would raise
+// them: "defences DAY HOUR CITY KIND..." (up to five kinds of weapons 26-28, one for each of the
+// weapon cells of the city's battle stage).
+struct BattleScriptDefences {
+    int day = 0;
+    int hour = 0;
+    int city = 0;
+    std::vector<int> kinds;
+};
+
 struct BattleScript {
     std::vector<MarchLaunch> launches;
+    std::vector<BattleScriptDefences> defences;
     std::vector<BattleScriptTeaching> teachings;
     std::vector<BattleScriptGuidance> guidance;
     std::vector<BattleScriptOrder> orders;

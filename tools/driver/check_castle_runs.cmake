@@ -2,7 +2,8 @@
 # the city's node; the player takes the battle, which is fought on the city's walled castle stage
 # with every unit of both sides, and it ends with a side beaten or a main camp taken. The player's
 # unit walks out of the keep to the court behind the wall it was sent to, and his second officer
-# builds his volley weapon inside the gate, whose arrows fly on; the besiegers set a wall ramp up
+# builds his volley weapon inside the gate, whose arrows fly on; the city's three fixed weapons
+# inside the gate shoot at the besiegers, who set a wall ramp up
 # before the moat, a ram against one gate part and a thrower before the gate, whose shots break the
 # other part while the ram breaks its own. Two runs end with the same digests, and so do two
 # resumes of a save made on that walk and build (frame 100), at the gate with a thrower's shot and
@@ -53,8 +54,17 @@ foreach(kind 18 19 21)
     message(FATAL_ERROR "the besiegers did not set up their weapon of kind ${kind}")
   endif()
 endforeach()
-if(NOT castle_out MATCHES "battle frame 1800: siege: weapons 4, gate parts standing 2, in flight: shots 1 arrows [1-9]")
-  message(FATAL_ERROR "at frame 1800 the volley weapon, the ramp, the ram and the thrower do not stand with both gate parts, a shot and arrows in the air")
+# The defenders' fixed weapons (battle indexes 20-22) stand from the start and shoot.
+foreach(kind 26 27 28)
+  if(NOT castle_out MATCHES "battle frame 1: weapon 2[0-4] kind ${kind} side 0 placed, durability [1-9][0-9]*\n")
+    message(FATAL_ERROR "the city's fixed weapon of kind ${kind} does not stand on its wall")
+  endif()
+endforeach()
+if(NOT castle_out MATCHES "battle frame [0-9]+: weapon 2[0-4] shoots toward cell ")
+  message(FATAL_ERROR "the city's fixed weapons never shot")
+endif()
+if(NOT castle_out MATCHES "battle frame 1800: siege: weapons 7, gate parts standing 2, in flight: shots [1-9] arrows [1-9]")
+  message(FATAL_ERROR "at frame 1800 the three fixed weapons, the volley weapon, the ramp, the ram and the thrower do not stand with both gate parts, shots and arrows in the air")
 endif()
 # The thrower shoots at gate part 0 (cells 112 126-127) until it breaks; the ram breaks part 1.
 string(REGEX MATCH "battle frame [0-9]+: weapon ([0-9]+) kind 21 side 1 placed" thrower "${castle_out}")
