@@ -210,15 +210,23 @@ void ReportSiege(bool report) {
     if (!report) return;
     int shots = 0;
     int arrows = 0;
+    // The weapons whose shots have not landed yet (a landed shot lingers a while), in flight order.
+    std::string shooters;
     if (const CWarProjectileManager* flights = GetWarProjectileManager()) {
         for (const CBullet& b : flights->flights) {
             if (!b.InUse()) continue;
-            if (b.siege >= 0) ++shots;
-            else ++arrows;
+            if (b.siege >= 0) {
+                ++shots;
+                const auto& tasks = GetGameData().battle.tasks;
+                if (static_cast<std::size_t>(b.siege) < tasks.size() && tasks[static_cast<std::size_t>(b.siege)].head[1] == 0)
+                    shooters += " " + std::to_string(b.siege);
+            } else {
+                ++arrows;
+            }
         }
     }
-    std::printf("battle frame %d: siege: weapons %d, gate parts standing %d, in flight: shots %d arrows %d\n", gBattleFrames,
-                placed, gates->CountStandingParts(), shots, arrows);
+    std::printf("battle frame %d: siege: weapons %d, gate parts standing %d, in flight: shots %d arrows %d%s%s\n", gBattleFrames,
+                placed, gates->CountStandingParts(), shots, arrows, shooters.empty() ? "" : ", in the air from weapons", shooters.c_str());
 }
 
 // Each mission the battle's mission window is told of, as it is told: a started one with its
@@ -688,7 +696,7 @@ BattleScriptStep StepBattleScript(const BattleScript& script) {
         std::printf("battle frame %d: unit %d sent to attack unit %d%s\n", gBattleFrames, a.unit, a.target, given ? "" : ", refused");
     }
     ReportBeatenUnits();
-    ReportSiege(gBattleFrames % kBattleScriptReport == 0);
+    ReportSiege(gBattleFrames % kBattleScriptReport == 0 || (gBattleFrames == script.saveAtFrame && !gBattleSaved));
     CBattlePutSimplifiedNinmuInfoManager::SetWatcher(&PrintMissionEvent);
     if (script.plannerTrace) PrintPlannerTrace();
     if (gBattleFrames % kBattleScriptReport == 0) {
