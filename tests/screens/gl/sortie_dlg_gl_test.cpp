@@ -23,6 +23,7 @@
 #include "dialogs/cmd_dlg_base.h"
 #include "dialogs/hensei_dlg.h"
 #include "dialogs/sortie_dlg.h"
+#include "march/target_func.h"
 #include "rules/gunzei_rules.h"
 #include "rules/player.h"
 #include "screens/commands/force_command_table.h"
