@@ -4,33 +4,17 @@
 # OK: one army marches, the city pays its gold and food, and the three officers leave it under one
 # letter. A right click at the target step sends nothing and changes nothing. Each save resumes to
 # the same bytes.
-function(run_sortie name)
-  execute_process(COMMAND ${CMDTRACE} --player 0 ${ARGN}
-    RESULT_VARIABLE result OUTPUT_VARIABLE out ERROR_VARIABLE err)
-  message("${name}:\n${out}${err}")
-  if(NOT result EQUAL 0)
-    message(FATAL_ERROR "the ${name} run ended with ${result}")
-  endif()
-  set(${name}_out "${out}" PARENT_SCOPE)
-endfunction()
+include(${CMAKE_CURRENT_LIST_DIR}/trace_check_steps.cmake)
 
-run_sortie(sent sortie 0 0 -1 y)
-run_sortie(cancelled sortie 0 0 -1 n)
-foreach(expected
+run_trace(sent --player 0 sortie 0 0 -1 y)
+run_trace(cancelled --player 0 sortie 0 0 -1 n)
+expect(sent
     "available: yes\ndecider 0, base cities 3\ntarget [0-9]+, armies planned 1, marched 1\n"
     "Dialog CCmdShutsujinDlgBase\n"
     "Dialog CCmdHenseiDlgBase\n"
     "result: true"
     "city 0 kin 3000 -> [0-9]+\n  city 0 hyourou 20000 -> [0-9]+\n"
-    "officer 0 locationKind 0 -> 4\n  officer 0 ninmujouId -1 -> ([0-9]+)\n"
+    "officer 0 locationKind 0 -> 4\n  officer 0 ninmujouId -1 -> [0-9]+\n"
     "letter [0-9]+ letterKind 255 -> 50\n"
     "resumed and saved again [0-9a-f]+: same")
-  if(NOT sent_out MATCHES "${expected}")
-    message(FATAL_ERROR "the sortie's trace lacks: ${expected}")
-  endif()
-endforeach()
-foreach(expected "armies planned 0, marched 0\n" "Dialog CCmdShutsujinDlgBase\n  Se 2\n  Layers shown\nresult: false\ndelta:\nsave")
-  if(NOT cancelled_out MATCHES "${expected}")
-    message(FATAL_ERROR "the cancelled sortie's trace lacks: ${expected}")
-  endif()
-endforeach()
+expect(cancelled "armies planned 0, marched 0\n" "Dialog CCmdShutsujinDlgBase\n  Se 2\n  Layers shown\nresult: false\ndelta:\nsave")
