@@ -235,6 +235,14 @@ void CCmdSaibunpaiDlgBase::OnGuide(int controlId) {
                                                                                : kSaibunpaiMsgNothingChanged));
 }
 
+void CCmdSaibunpaiDlgBase::LockPlatesButTheListed() const {
+    CStrategyWinMgr& screen = GetStrategyWinMgr();
+    screen.SetSelectionLock(1);
+    if (candidate_ == nullptr) return;
+    for (const CCity* city : candidate_->cityList)
+        if (city != nullptr) screen.UnlockCityInfoWin(city->id);
+}
+
 bool CCmdSaibunpaiDlgBase::RunLoop() {
     if (candidate_ == nullptr) return false;
     std::vector<STargetRef> picks;
@@ -248,7 +256,7 @@ bool CCmdSaibunpaiDlgBase::RunLoop() {
     window.pick.onCommand = [](int id, const std::vector<STargetRef>&) { return CCmdSaibunpaiDlgBase::OnCommand(id); };
     window.pick.onHover = &CCmdSaibunpaiDlgBase::OnGuide;
     CStrategyWinMgr& screen = GetStrategyWinMgr();
-    screen.SetSelectionLock(1);
+    LockPlatesButTheListed();
     Update();
     (void)window.RunModal(false);
     screen.SetSelectionLock(0);

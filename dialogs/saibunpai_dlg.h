@@ -48,6 +48,9 @@ public:
     bool Cancel();
     // The modal body: the map selection; true when the amounts were changed and kept.
     bool RunLoop();
+    // Every plate on the map locked for the selection but the plates of the listed cities, which
+    // stay pickable and show their planned amounts.
+    void LockPlatesButTheListed() const;
     // Nothing of its own stands on the frame; for the candidate run.
     void DetachControls() {}
 

@@ -2,7 +2,8 @@
 // gold and food, a spread over the unlocked with every amount locked moves nothing, decide opens
 // only with both pools empty and a city changed (caption by mode), and a cancel after a change
 // asks first and puts the amounts back on yes. The selection window's controls are stepped by
-// hand, as the map's pick loop calls them.
+// hand, as the map's pick loop calls them; the selection leaves only the listed cities' plates
+// unlocked.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -194,6 +195,15 @@ TEST_F(SaibunpaiDlg, OnlyTheCandidatesCitiesArePickedAndNothingAnswersWithoutThe
     EXPECT_EQ(GetOpenSaibunpaiDlg(), nullptr);
     EXPECT_FALSE(CCmdSaibunpaiDlgBase::OnCommand(kSaibunpaiDecideId));
     EXPECT_FALSE(CCmdSaibunpaiDlgBase::IsPick({listed}));
+}
+
+TEST_F(SaibunpaiDlg, TheSelectionLocksEveryPlateButTheListedCitiesOnes) {
+    CStrategyWinMgr& screen = GetStrategyWinMgr();
+    dialog.LockPlatesButTheListed();
+    for (const int city : kCities) EXPECT_EQ(screen.m_CityInfoWins[static_cast<std::size_t>(city)].selectionLock, 0) << city;
+    EXPECT_EQ(screen.m_CityInfoWins[static_cast<std::size_t>(W::kXinye)].selectionLock, 1);
+    EXPECT_EQ(screen.m_TownInfoWins[0].selectionLock, 1);
+    screen.SetSelectionLock(0);
 }
 
 }  // namespace

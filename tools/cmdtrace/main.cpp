@@ -31,8 +31,10 @@
 //          first given the merit a corps leader needs, which no officer of the demo has; his card,
 //          then city on the map, OK), reorganise (the actor's cities re-organised among his
 //          force's corps: the last corps' switch button, the first city it can take; city and
-//          officer are not used) or transfer (a transfer order: city clicked on the map, officer
-//          ticked in its list, -1 the first it offers; then decide)
+//          officer are not used), transfer (a transfer order: city clicked on the map, officer
+//          ticked in its list, -1 the first it offers; then decide) or sortie (the actor's own
+//          sortie from the city as its gate menu starts it: the first target the map offers, the
+//          auto plan, OK; officer is not used)
 // actor    the officer who gives or proposes the order; officer the worker or trainer (-1 none)
 // answers  the player's answers to the order's dialogs in the order they come: y walks the
 //          candidate's own choices and clicks OK, n right-clicks until the dialog has gone; a
@@ -70,6 +72,7 @@
 #include "command/hyourou_commands.h"
 #include "command/officer_actions.h"
 #include "command/saibunpai_command.h"
+#include "command/sortie_exec.h"
 #include "command/training_commands.h"
 #include "command/transfer_commands.h"
 #include "data/game.h"
@@ -79,6 +82,7 @@
 #include "events/match/result_cut_ins.h"
 #include "dialogs/dev_order_dlg.h"
 #include "dialogs/kunren_dlg.h"
+#include "dialogs/sortie_dlg.h"
 #include "library/social/social_run.h"
 #include "platform/backend.h"
 #include "platform/codepage.h"
@@ -92,6 +96,7 @@
 #include "lists/kingdom_list.h"
 #include "rules/candidate_lists.h"
 #include "rules/game_start.h"
+#include "rules/gunzei_rules.h"
 #include "rules/transfer_rules.h"
 #include "text/message_manager.h"
 #include "text/text_tables.h"
@@ -123,7 +128,7 @@ int Usage() {
                  "usage: zorel_cmdtrace [--data <folder>] [--player <officer>] "
                  "commerce|farming|culture|support|training|sell|buy|redistribute|retainers|governor|viceroy|ranks|grant|"
                  "confiscate|punish|alliance|goodwill|truce|reinforcement|demand|advice|breaking|rumour|scouting|"
-                 "recruiting|proposal|corps|reorganise|transfer "
+                 "recruiting|proposal|corps|reorganise|transfer|sortie "
                  "<actor> <city> "
                  "<officer> "
                  "[answers of y and n]\n");
@@ -462,6 +467,28 @@ bool RunRedistributionOrder(const Options& o, char* reason) {
     return copy.Run();
 }
 
+// The sortie as the city's gate menu starts it for the actor from the city, run through its dialog
+// on the map; the armies it sent are counted on the map.
+bool RunSortieOrder(const Options& o, const COrderDialogPlayer& player, char* reason) {
+    std::printf("available: %s\n", CCmdShutsujinExec::CanExecute(o.actor, reason, false) ? "yes" : "no");
+    const auto marching = [] {
+        int n = 0;
+        for (const CGunzei& army : GetGameData().gunzeis) n += IsGunzeiUnused(&army) ? 0 : 1;
+        return n;
+    };
+    const int before = marching();
+    InstallShutsujinDialogDouble(nullptr);
+    CCmdShutsujinExec sortie;
+    sortie.Init(o.actor, o.city);
+    std::vector<CCity*> bases;
+    std::printf("decider %d, base cities %d\n", sortie.decider, sortie.ListBaseCityCandidates(&bases));
+    AnswerQuestionsYes();
+    const bool done = sortie.Run();
+    InstallYesNoBoxDouble(nullptr);
+    std::printf("target %d, armies planned %d, marched %d\n", player.target, player.armies, marching() - before);
+    return done;
+}
+
 // A trace line in UTF-8, with the escape character of the texts' colour codes shown as "\e".
 std::string Printable(const std::string& line) {
     std::string out;
@@ -517,7 +544,7 @@ int main(int argc, char** argv) {
     const bool stratagem = o.order == "rumour" || o.order == "scouting" || o.order == "recruiting" ||
                            o.order == "proposal";
     const bool corps = o.order == "corps" || o.order == "reorganise" || o.order == "transfer";
-    if (o.order != "training" && !trade && !retainers && !governor && !viceroy && !reward && !envoy && !stratagem && !corps &&
+    if (o.order != "training" && o.order != "sortie" && !trade && !retainers && !governor && !viceroy && !reward && !envoy && !stratagem && !corps &&
         !FindOrder(o.order, &order))
         return Usage();
 
@@ -597,6 +624,7 @@ int main(int argc, char** argv) {
                       : o.order == "reorganise" ? RunReorganisation(o, reason)
                       : o.order == "transfer" ? RunTransferOrder(o, reason)
                       : o.order == "redistribute" ? RunRedistributionOrder(o, reason)
+                      : o.order == "sortie" ? RunSortieOrder(o, player, reason)
                       : o.order == "rumour"
                           ? RunStratagemOrder<CCmdForceRyuugenExec>(o, reason, &CCmdForceOfficerParam::RefreshRyuugen)
                       : o.order == "scouting"

@@ -1,6 +1,6 @@
-# What the command-trace checks of the stratagems and the transfer proposal share: a run of the
-# trace with its arguments, kept under a name, failing the check when the run fails; and the
-# patterns a kept run's output must match.
+# What the command-trace checks of the stratagems, the transfer proposal and the sortie share: a
+# run of the trace with its arguments, kept under a name, failing the check when the run fails;
+# and the patterns a kept run's output must match.
 function(run_trace name)
   execute_process(COMMAND ${CMDTRACE} ${ARGN}
     RESULT_VARIABLE result OUTPUT_VARIABLE out ERROR_VARIABLE err)

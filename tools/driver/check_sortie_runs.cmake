@@ -1,7 +1,8 @@
 # The driver's scripted sortie: on day 5 the player sends a sortie of his own from the military
 # menu, its dialog worked over the map through the headless input (the first target offered, the
 # auto plan, OK). Thirty days twice give one digest, a save on day 10 loaded and played on to day
-# 30 gives the same digest again, and the run without it ends elsewhere.
+# 30 gives the same digest again, and the run without it ends elsewhere. The same holds for the
+# sortie on day 5 followed by a redistribution on day 6 (everything pooled, spread, decided).
 function(run_driver name)
   file(REMOVE_RECURSE ${HOME_DIR}/${name})
   execute_process(COMMAND ${DRIVER} --days 30 --home ${HOME_DIR}/${name} ${ARGN}
@@ -17,12 +18,27 @@ run_driver(first --slot 41 --sortie 5)
 run_driver(again --slot 41 --sortie 5)
 run_driver(reloaded --slot 42 --sortie 5 --save-at 10)
 run_driver(plain --slot 43)
+run_driver(both --slot 44 --sortie 5 --share 6)
+run_driver(both_again --slot 44 --sortie 5 --share 6)
+run_driver(both_reloaded --slot 45 --sortie 5 --share 6 --save-at 10)
 
 foreach(name first again reloaded)
   if(NOT ${name}_out MATCHES "sortie sent from its dialog against place [0-9]+: armies planned [1-9][0-9]*, marched [1-9][0-9]*\n")
     message(FATAL_ERROR "the ${name} run sent no sortie from its dialog:\n${${name}_out}")
   endif()
 endforeach()
+foreach(name both both_again both_reloaded)
+  if(NOT ${name}_out MATCHES "sortie sent from its dialog against place [0-9]+: armies planned [1-9][0-9]*, marched [1-9][0-9]*\n"
+     OR NOT ${name}_out MATCHES "redistribution decided on the map: [1-9][0-9]* cities changed\n")
+    message(FATAL_ERROR "the ${name} run did not send its sortie and decide its redistribution:\n${${name}_out}")
+  endif()
+endforeach()
+if(NOT both_again_digest STREQUAL both_digest OR NOT both_reloaded_digest STREQUAL both_digest)
+  message(FATAL_ERROR "the sortie and the redistribution give ${both_digest}, again ${both_again_digest}, reloaded ${both_reloaded_digest}")
+endif()
+if(both_digest STREQUAL first_digest)
+  message(FATAL_ERROR "the redistribution after the sortie changed nothing: ${both_digest}")
+endif()
 if(NOT again_digest STREQUAL first_digest)
   message(FATAL_ERROR "thirty days with the sortie twice give two games: ${first_digest} then ${again_digest}")
 endif()
@@ -32,4 +48,4 @@ endif()
 if(plain_digest STREQUAL first_digest)
   message(FATAL_ERROR "the sortie changed nothing: ${first_digest}")
 endif()
-message("thirty days with the sortie: ${first_digest}, again: ${again_digest}, saved on day 10 and reloaded: ${reloaded_digest}; without it: ${plain_digest}")
+message("thirty days with the sortie: ${first_digest}, again: ${again_digest}, saved on day 10 and reloaded: ${reloaded_digest}; without it: ${plain_digest}; with the redistribution after it: ${both_digest}")

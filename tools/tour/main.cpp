@@ -80,6 +80,7 @@
 #include "dialogs/dev_order_dlg.h"
 #include "dialogs/envoy_dlg.h"
 #include "dialogs/facility_work_dlg.h"
+#include "dialogs/sortie_dlg.h"
 #include "dialogs/item_kounyuu_dlg.h"
 #include "dialogs/gundan_shinsetsu_dlg.h"
 #include "dialogs/kanshaku_dlg.h"
@@ -247,6 +248,7 @@ enum class Screen {
     MapBalloon,
     MapArmies,
     MapBar,
+    MapSortie,
     MapOffice,
     MapWork,
     MapShop,
@@ -279,7 +281,7 @@ enum class Screen {
 };
 constexpr const char* kScreenNames[] = {"film",          "title",         "notice",        "start-menu",
                                         "hero-chart",    "setup-scenario", "setup-entries", "setup-officer",
-                                        "setup-options", "setup-confirmation", "map",        "map-city",      "map-balloon",   "map-armies",    "map-bar",       "map-office",    "map-work",      "map-shop",      "map-army-menu", "map-reorganise", "system-menu",
+                                        "setup-options", "setup-confirmation", "map",        "map-city",      "map-balloon",   "map-armies",    "map-bar",       "map-sortie",    "map-office",    "map-work",      "map-shop",      "map-army-menu", "map-reorganise", "system-menu",
                                         "save-window",   "load-window",   "battle",        "map-order",
                                         "officer-list",  "help-list",     "work-result",   "city-panel",
                                         "map-alliance",  "council-vote",  "map-rumour",
@@ -326,6 +328,7 @@ struct Tour {
     bool allianceOpened = false;
     // The streets menu runs with the shop in it.
     bool shopMenuOpen = false;
+    bool gateMenuOpen = false;
     // After the battle's picture: the withdrawal asked for, the passes on the land map since, and
     // the commerce order running from the office's menu.
     bool withdrawn = false;
@@ -395,6 +398,11 @@ bool ScreenUp(Screen screen) {
         case Screen::MapBalloon: return ShownMapBalloon() != nullptr;
         case Screen::MapArmies: return g_tour.armiesInView;
         case Screen::MapBar: return ShownControlIn(cmdid::kPlaceEntryFirst, cmdid::kPlaceEntryLast) != nullptr;
+        case Screen::MapSortie: {
+            const auto* dialog = dynamic_cast<const CCmdShutsujinDlgBase*>(g_CmdDlgTop);
+            return dialog != nullptr && dialog->Step() == 0 && GetStrategyWinMgr().m_TargetPickActive &&
+                   !GetWindowLayers().IsAnyControlBusy();
+        }
         case Screen::MapOffice: return ShownControlIn(kTourForceCommandFirst, kTourForceCommandLast) != nullptr;
         case Screen::MapWork: {
             const auto* dialog = dynamic_cast<const CCmdShijouDlgBase*>(g_CmdDlgTop);
@@ -507,6 +515,19 @@ void QueueShopMenuClose() {
     });
 }
 
+// Once the sortie's dialog has gone, a right click (again after a while, until the gate menu it ran
+// from has closed).
+void QueueGateMenuClose() {
+    Player().Queue([] {
+        if (!g_tour.gateMenuOpen) return true;
+        if (g_CmdDlgTop != nullptr || GetWindowLayers().IsAnyControlBusy()) return false;
+        QueueBack();
+        Player().QueueFrames(kSettleFrames);
+        QueueGateMenuClose();
+        return true;
+    });
+}
+
 // What the player does once the screen is pictured.
 void LeaveScreen(Screen screen) {
     switch (screen) {
@@ -530,6 +551,10 @@ void LeaveScreen(Screen screen) {
         case Screen::MapBalloon: break;  // the armies are launched after the picture
         case Screen::MapArmies: break;   // the bar's menu opens after the picture
         case Screen::MapBar: QueueBack(); break;  // a right click closes the menu
+        case Screen::MapSortie:  // a right click leaves the sortie, a second the gate menu: the office follows
+            QueueBack();
+            QueueGateMenuClose();
+            break;
         case Screen::MapArmyMenu: break;    // the tour closes the menu and opens the dialog
         case Screen::MapReorganise: break;  // the tour closes the dialog unchanged
         case Screen::MapOffice:
@@ -793,6 +818,14 @@ void ProbeScreen(Screen screen, SPictureProbe& probe) {
                     }
             break;
         }
+        case Screen::MapSortie:
+            // The map of the target step with the sortie's outline panel and its buttons.
+            ProbeLand(probe);
+            if (const auto* dialog = dynamic_cast<const CCmdShutsujinDlgBase*>(g_CmdDlgTop)) {
+                probe.Expect("sortie outline panel", dialog->outline);
+                probe.Expect("target confirm button", dialog->buttonSets[0].buttons[0]);
+            }
+            break;
         case Screen::MapWork:
         case Screen::MapShop:
         case Screen::MapOrder:
@@ -1841,6 +1874,39 @@ void AfterPass() {
             GetWindowLayers().UpdateMouse();
             (void)OpenMainCommandMenu();
             if (RunFrame() != 0) break;
+        }
+    }
+    if (g_tour.at == Screen::MapSortie) {
+        // The bar's gate button, and in its menu the sortie: the player's own, whose target step
+        // stands over the map, run from the bar's pass as the map's loop runs it.
+        for (int i = 0; i < kSettleFrames && RunFrame() == 0; ++i) {
+        }
+        const CCityCmdButton& gate = GetStrategyWinMgr().m_MainCmdWin.CityButton(cmdid::kCityGate);
+        if (!gate.IsVisible() || !gate.IsEnabled()) {
+            std::fprintf(stderr, "zorel_tour: the bar shows no gate button\n");
+            g_tour.failed = true;
+            RequestQuit();
+            return;
+        }
+        // The camera as it stood: the later screens are seen from where the bar's left it.
+        CCameraSnapshot camera;
+        GetStage().cameraCtrl.SaveState(camera);
+        QueueClick(gate);
+        Player().Queue([] {
+            const CCmnControl* entry = ShownControlIn(cmdid::kGateSortie, cmdid::kGateSortie);
+            if (entry == nullptr || !entry->IsEnabled() || GetWindowLayers().IsAnyControlBusy()) return false;
+            QueueClick(*entry);
+            return true;
+        });
+        g_tour.gateMenuOpen = true;
+        while (g_tour.at == Screen::MapSortie) {
+            GetWindowLayers().UpdateMouse();
+            (void)OpenMainCommandMenu();
+            if (RunFrame() != 0) break;
+        }
+        g_tour.gateMenuOpen = false;
+        GetStage().cameraCtrl.RestoreState(camera, false);
+        for (int i = 0; i < kSettleFrames && RunFrame() == 0; ++i) {
         }
     }
     if (g_tour.at == Screen::MapOffice) {

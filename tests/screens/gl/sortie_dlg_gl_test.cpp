@@ -1,6 +1,6 @@
 // The sortie dialog as a player sees it, on SDL's offscreen driver at 1280 x 720: the tour's
-// scripted player starts a plain new game and on the map the player's officer calls a sortie of
-// his own from the military menu. The target step with its buttons and the outline panel is read
+// scripted player starts a plain new game and on the map the player's officer, at his city, opens
+// the bar's gate menu with a click and calls a sortie of his own from its entry. The target step with its buttons and the outline panel is read
 // back against its reference; the first city offered as a target is picked and confirmed; in the army step
 // the first base city picked opens the army composition dialog, read back too; its auto
 // composition and OK plan one army, and the army step with it is read back over the middle of its
@@ -23,9 +23,11 @@
 #include "dialogs/cmd_dlg_base.h"
 #include "dialogs/hensei_dlg.h"
 #include "dialogs/sortie_dlg.h"
+#include "march/target_func.h"
 #include "rules/gunzei_rules.h"
 #include "rules/player.h"
-#include "screens/commands/force_command_table.h"
+#include "screens/commands/command_ids.h"
+#include "screens/commands/main_command_bar.h"
 #include "render/view_set.h"
 #include "screens/strategy_screen.h"
 #include "stage/camera/camera_ctrl.h"
@@ -35,6 +37,7 @@
 #include "tests/screens/gl/map_game_fixture.h"
 #include "tools/driver/march_script.h"
 #include "tools/tour/scripted_player.h"
+#include "ui/toolkit/window_layers.h"
 
 namespace zorel::test::sortie_scene {
 namespace {
@@ -47,7 +50,6 @@ constexpr int kSgGridRows = 24;
 constexpr int kSgGridTolerance = 8;
 constexpr int kSgWidth = 1280;
 constexpr int kSgHeight = 720;
-constexpr int kSgSortieCommand = 181;
 constexpr std::uint32_t kSgCities = 60;
 // A route's point counts as drawn when a pixel within this many of it changes by more than the
 // tolerance once the arrows are taken away.
@@ -66,7 +68,6 @@ struct SgShot {
 struct SgScene {
     bool onMap = false;
     bool done = false;
-    bool openAsked = false;
     int frames = 0;
     std::vector<SgShot> shots;
     int plannedAtOk = 0;
@@ -203,7 +204,20 @@ void SgPhaseSend() {
     if (d == nullptr) return SgFail("the sortie dialog went away before its OK");
     g_sg.plannedAtOk = d->PlannedArmies();
     SgClick(&d->buttonSets[1].buttons[0], "sortie OK button");
-    SgWaitFor([] { return g_CmdDlgTop == nullptr; }, "the sortie dialog to close");
+    // The armies are counted as the dialog closes, before the computer's forces march again.
+    SgWaitFor(
+        [] {
+            if (g_CmdDlgTop != nullptr) return false;
+            g_sg.armiesAfter = SgArmiesOnMap();
+            return true;
+        },
+        "the sortie dialog to close");
+    SgThen([] {
+        InstallShutsujinDialogDouble([](CCmdShutsujinExec&) { return false; });
+        g_sg.applied = g_sg.armiesAfter > g_sg.armiesBefore && GetOpenSortieDlg() == nullptr;
+        g_sg.done = true;
+        RequestQuit();
+    });
 }
 
 // The planned route's points on the screen (the middle of each step between its nodes, where the
@@ -325,27 +339,38 @@ void SgPhaseTarget() {
     });
 }
 
-// The sortie runs from the map's pass, as the military menu runs it; the decline the reading
-// player stands in the dialog's place is put aside for it.
-void SgOpenSortie() {
-    g_sg.openAsked = false;
-    g_sg.armiesBefore = SgArmiesOnMap();
-    InstallShutsujinDialogDouble(nullptr);
-    g_sg.applied = RunForceCommand(kSgSortieCommand) == EForceRun::kRan;
-    InstallShutsujinDialogDouble([](CCmdShutsujinExec&) { return false; });
-    g_sg.armiesAfter = SgArmiesOnMap();
-    if (g_sg.done) return;
-    g_sg.done = true;
-    RequestQuit();
+// The first shown control with the id, or null.
+const CCmnControl* SgShownControl(int id) {
+    const CWindowLayerSet& layers = GetWindowLayers();
+    for (int layer = 0; layer < kWindowLayerCount; ++layer)
+        for (const CCmnControl* control : layers.Layer(layer))
+            if (control->GetId() == id && control->IsVisible()) return control;
+    return nullptr;
+}
+
+// The player's city in focus, a click on the bar's gate button and one on its menu's sortie
+// entry; the decline the reading player stands in the dialog's place is put aside for it.
+void SgOpenSortieFromTheGate() {
+    tour::GetScriptedPlayer().Queue([] {
+        if (!g_sg.done && !mapgl::FocusPlayersCity()) SgFail("no city of the player's officer");
+        return true;
+    });
+    SgWaitFor([] { return GetStrategyWinMgr().m_MainCmdWin.CityButton(cmdid::kCityGate).IsVisible(); },
+              "the bar's gate button");
+    SgThen([] {
+        g_sg.armiesBefore = SgArmiesOnMap();
+        InstallShutsujinDialogDouble(nullptr);
+        SgClick(&GetStrategyWinMgr().m_MainCmdWin.CityButton(cmdid::kCityGate), "gate button");
+        SgWaitFor([] { return SgShownControl(cmdid::kGateSortie) != nullptr; }, "the gate menu's sortie entry");
+        SgThen([] {
+            SgClick(SgShownControl(cmdid::kGateSortie), "gate menu's sortie entry");
+            SgPhaseTarget();
+        });
+    });
 }
 
 void SgAfterPass() {
-    if (g_sg.done) return;
-    if (g_sg.openAsked) {
-        SgOpenSortie();
-        return;
-    }
-    if (g_sg.onMap) return;
+    if (g_sg.done || g_sg.onMap) return;
     g_sg.onMap = true;
     // An army of another force out of its ruler's city, on the roads as a target.
     const CGame& game = GetGameData();
@@ -353,11 +378,7 @@ void SgAfterPass() {
     const int hour = game.state.hour;
     RunMarchScriptHour(LaunchesOutOfRulersCities(day, hour, 1, GetPlayerForceId(), 1), day, hour);
     tour::GetScriptedPlayer().QueueFrames(kSgSettleFrames);
-    tour::GetScriptedPlayer().Queue([] {
-        g_sg.openAsked = true;
-        return true;
-    });
-    SgThen(&SgPhaseTarget);
+    SgOpenSortieFromTheGate();
 }
 
 void SgCheckFrameLimit() {
@@ -378,11 +399,14 @@ protected:
         options.desktopHeight = kSgHeight;
         ASSERT_TRUE(run_.Start(options));
     }
-    void TearDown() override { run_.Stop(); }
+    void TearDown() override {
+        InstallShutsujinDialogDouble([](CCmdShutsujinExec&) { return false; });
+        run_.Stop();
+    }
     mapgl::MapGameRun run_;
 };
 
-TEST_F(SortieDlgGlTest, TheTargetStepTheCompositionAndTheArmyStepThenTheArmyMarches) {
+TEST_F(SortieDlgGlTest, FromTheGateMenuTheTargetStepTheCompositionAndTheArmyStepThenTheArmyMarches) {
     mapgl::MapGameRun::Play();
     ASSERT_TRUE(g_sg.onMap) << "the new game never reached the map";
     ASSERT_TRUE(g_sg.failure.empty()) << g_sg.failure;
