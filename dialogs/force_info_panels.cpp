@@ -441,6 +441,16 @@ void CCmdBosshuuKouka::Setup(int controlId, int px, int py) {
     PlacePanel(*this, controlId, px, py, 794, 134);
     caption.SetIdAndRect(-1, 0, 0, 112, 28);
     caption.parent = this;
+    rank.SetId(-1);
+    rank.x = 222;
+    rank.y = 4;
+    rank.width = 140;
+    rank.height = 20;
+    rank.parent = this;
+    place.SetIdAndRect(-1, 382, 4, 90, 20);
+    place.parent = this;
+    place.SetItemTexts(GetSystemText(520), "");
+    place.captionChars = 4;
     for (std::size_t i = 0; i < labels.size(); ++i) {
         const SViewRect& box = kBosshuuBoxes[i];
         PlaceLabel(labels[i], this, box.x, box.y, box.width, box.height, i < 4 ? kPanelCaptionStyle : kPanelValueStyle, 6);
@@ -477,6 +487,8 @@ void CCmdBosshuuKouka::SetItem(int item) {
     faceId = GetBushouKaoIdById(static_cast<std::uint32_t>(owner), 1);
     (void)FormatDataText(texts_[15].data(), texts_[15].size(), "%s", {GetItemColumnValue(16, it, nullptr)});
     labels[15].SetText(texts_[15].data());
+    rank.SetText(GetBushouColumnValue(140, o, nullptr, nullptr, -1), owner);
+    place.SetItemTexts(GetSystemText(520), GetBushouColumnValue(124, o, nullptr, nullptr, -1));
 
     // Loyalty: labels 4-6.
     loyaltyShown = !IsBushouRuler(o);
@@ -559,6 +571,8 @@ void CCmdBosshuuKouka::Draw() {
     caption.Draw();
     const SViewPoint at = GetAbsolutePosition(*this);
     if (itemId >= 0 && ownerId >= 0) {
+        rank.Draw();
+        place.Draw();
         DrawPanelFace(&face, *this, faceId, 126.0f, 34.0f, 96.0f);
         if (skillShown) {
             SetNumberedIconSprite(&skillIcon, {static_cast<float>(at.x + 234), static_cast<float>(at.y + 99)}, 80.0f, 1, 1.0f, 1.0f);
