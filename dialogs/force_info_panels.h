@@ -123,7 +123,8 @@ public:
 
     std::array<CCmnString, 10> labels{};
     CCmnMarkerString marker;
-    CCmnString rank;
+    // His rank, beside his force's flag.
+    CIconMibunString rank;
     std::array<CPrimStretch9, 2> plates{};
     CPrimSprt face;
     int officerId = -1;

@@ -75,8 +75,13 @@ TEST_F(ForceInfoPanels, TheRulerAlwaysMatchesAndEachPostExpectsItsKind) {
     row.SetBushou(W::kXun, 2);
     EXPECT_EQ(row.marker.marker, kJuushinMarkerDimmed);
     EXPECT_EQ(row.labels[8].label.colourSlot, kJuushinStyleDimmed);
+    // His rank beside his force's flag.
+    EXPECT_EQ(row.rank.officerId, W::kXun);
+    EXPECT_STREQ(row.rank.GetText(), GetBushouColumnValue(112, &world.Officer(W::kXun), nullptr, nullptr, -1));
     row.SetBushou(1300, 2);
     EXPECT_STREQ(row.labels[0].GetText(), "");
+    EXPECT_STREQ(row.rank.GetText(), "");
+    EXPECT_EQ(row.rank.officerId, -1);
     EXPECT_FALSE(row.marker.visible);
 }
 
