@@ -66,6 +66,18 @@ protected:
         int letter = -1;
     };
 
+    // Whether the dialog over the candidate marks the envoy as likely to succeed (its column 155).
+    template <class Dialog, class Param>
+    static bool ShownLikely(Param* candidate, int envoy) {
+        Dialog d;
+        d.SetCandidate(candidate);
+        d.Open();
+        int key = -1;
+        (void)d.GetParamText(155, FindBushou(envoy), &key);
+        d.DetachControls();
+        d.Close();
+        return key == 1;
+    }
     // Xiahou's recruiting of Lu with the envoy: the dialog's likely mark for him, then the letter.
     SRun Recruit(int envoy) {
         SRun run;
@@ -75,14 +87,7 @@ protected:
             c->PredictTouyouEnvoys();
             c->envoyId = envoy;
             c->envoyDraw = c->DrawOf(envoy);
-            CCmdForceTouyouDlgBase d;
-            d.SetCandidate(c);
-            d.Open();
-            int key = -1;
-            (void)d.GetParamText(155, FindBushou(envoy), &key);
-            run.shownLikely = key == 1;
-            d.DetachControls();
-            d.Close();
+            run.shownLikely = ShownLikely<CCmdForceTouyouDlgBase>(c, envoy);
             return true;
         });
         CCmdForceOfficerParam c;
@@ -102,14 +107,7 @@ protected:
             c->targetCityId = W::kXuchang;
             c->AdviseAndPredict();
             c->envoyId = envoy;
-            CCmdForceChousaDlgBase d;
-            d.SetCandidate(c);
-            d.Open();
-            int key = -1;
-            (void)d.GetParamText(155, FindBushou(envoy), &key);
-            run.shownLikely = key == 1;
-            d.DetachControls();
-            d.Close();
+            run.shownLikely = ShownLikely<CCmdForceChousaDlgBase>(c, envoy);
             return true;
         });
         CCmdForceChousaParam c;
