@@ -79,6 +79,16 @@ void PlaceLabel(CCmnString& s, CCmnView* parent, int px, int py, int w, int h, i
     s.label.anchor = anchor;
 }
 
+// A rank string, 140 x 20: the force's flag and the text.
+void PlaceRank(CIconMibunString& rank, CCmnView* parent, int px, int py) {
+    rank.SetId(-1);
+    rank.x = px;
+    rank.y = py;
+    rank.width = 140;
+    rank.height = 20;
+    rank.parent = parent;
+}
+
 void PlacePanel(CCmnControl& panel, int controlId, int px, int py, int w, int h) {
     panel.SetId(controlId);
     panel.x = px;
@@ -289,7 +299,7 @@ void CCmdForceInfoJuushin::Setup(int controlId, int px, int py, int w, int h) {
                                       {280, 48, 60, 20}, {60, 72, 400, 20}};
     for (std::size_t i = 0; i < labels.size(); ++i)
         PlaceLabel(labels[i], this, kBoxes[i].x, kBoxes[i].y, kBoxes[i].width, kBoxes[i].height, kPanelValueStyle, 0);
-    PlaceLabel(rank, this, 210, 0, 120, 20, kPanelValueStyle, 0);
+    PlaceRank(rank, this, 210, 0);
     marker.SetIdAndRect(-1, 350, 44, 88, 24);
     marker.parent = this;
     officerId = faceId = postKind = -1;
@@ -301,7 +311,7 @@ void CCmdForceInfoJuushin::SetBushou(int officer, int kind) {
     officerId = o != nullptr ? officer : -1;
     if (o == nullptr) {
         for (auto& l : labels) l.SetText("");
-        rank.SetText("");
+        rank.SetText("", -1);
         marker.SetText("");
         marker.SetVisible(false);
         faceId = -1;
@@ -328,7 +338,7 @@ void CCmdForceInfoJuushin::SetBushou(int officer, int kind) {
     const int roleStyle = role == 0 || role == 1 ? 9 : 10;
     labels[2].label.colourSlot = labels[4].label.colourSlot = roleStyle;
     (void)FormatDataText(texts_[3].data(), texts_[3].size(), "%s", {GetBushouColumnValue(112, o, nullptr, nullptr, -1)});
-    rank.SetText(texts_[3].data());
+    rank.SetText(texts_[3].data(), officer);
     const int skill = GetJuushinSkillOf(officer);
     marker.SetVisible(true);
     if (skill < 0) {
@@ -352,7 +362,7 @@ void CCmdForceInfoJuushin::Draw() {
     DrawPanelPlate(&plates[1], *this, 56.0f, -4.0f, static_cast<float>(width) - 56.0f, static_cast<float>(height) + 8.0f);
     DrawPanelFace(&face, *this, faceId, 0.0f, 0.0f, 48.0f);
     for (auto& l : labels) l.Draw();
-    rank.Draw();
+    if (officerId >= 0) rank.Draw();
     marker.Draw();
 }
 
@@ -441,6 +451,11 @@ void CCmdBosshuuKouka::Setup(int controlId, int px, int py) {
     PlacePanel(*this, controlId, px, py, 794, 134);
     caption.SetIdAndRect(-1, 0, 0, 112, 28);
     caption.parent = this;
+    PlaceRank(rank, this, 222, 4);
+    place.SetIdAndRect(-1, 382, 4, 90, 20);
+    place.parent = this;
+    place.SetItemTexts(GetSystemText(520), "");
+    place.captionChars = 4;
     for (std::size_t i = 0; i < labels.size(); ++i) {
         const SViewRect& box = kBosshuuBoxes[i];
         PlaceLabel(labels[i], this, box.x, box.y, box.width, box.height, i < 4 ? kPanelCaptionStyle : kPanelValueStyle, 6);
@@ -477,6 +492,8 @@ void CCmdBosshuuKouka::SetItem(int item) {
     faceId = GetBushouKaoIdById(static_cast<std::uint32_t>(owner), 1);
     (void)FormatDataText(texts_[15].data(), texts_[15].size(), "%s", {GetItemColumnValue(16, it, nullptr)});
     labels[15].SetText(texts_[15].data());
+    rank.SetText(GetBushouColumnValue(140, o, nullptr, nullptr, -1), owner);
+    place.SetItemTexts(GetSystemText(520), GetBushouColumnValue(124, o, nullptr, nullptr, -1));
 
     // Loyalty: labels 4-6.
     loyaltyShown = !IsBushouRuler(o);
@@ -559,6 +576,8 @@ void CCmdBosshuuKouka::Draw() {
     caption.Draw();
     const SViewPoint at = GetAbsolutePosition(*this);
     if (itemId >= 0 && ownerId >= 0) {
+        rank.Draw();
+        place.Draw();
         DrawPanelFace(&face, *this, faceId, 126.0f, 34.0f, 96.0f);
         if (skillShown) {
             SetNumberedIconSprite(&skillIcon, {static_cast<float>(at.x + 234), static_cast<float>(at.y + 99)}, 80.0f, 1, 1.0f, 1.0f);

@@ -123,7 +123,8 @@ public:
 
     std::array<CCmnString, 10> labels{};
     CCmnMarkerString marker;
-    CCmnString rank;
+    // His rank, beside his force's flag.
+    CIconMibunString rank;
     std::array<CPrimStretch9, 2> plates{};
     CPrimSprt face;
     int officerId = -1;
@@ -177,6 +178,9 @@ public:
     // 11-13 the skill (before, after, description), 15 the owner's name.
     std::array<CCmnString, 16> labels{};
     CKoumokuString caption;
+    // The owner's force (its flag and title) and his city, beside the caption.
+    CIconMibunString rank;
+    CKoumokuParamString place;
     // The owner's face, the skill's plate and name, and the arrows between before and after.
     CPrimSprt face;
     CPrimStretch3 skillIcon;

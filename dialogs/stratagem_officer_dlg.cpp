@@ -8,6 +8,7 @@
 
 #include "app/call_log.h"
 #include "app/run_frame.h"
+#include "battle/war_mode.h"
 #include "command/command_frame.h"
 #include "data/bushou.h"
 #include "data/city.h"
@@ -21,6 +22,7 @@
 #include "rules/bushou_skills.h"
 #include "rules/bushou_values.h"
 #include "rules/city_values.h"
+#include "rules/command_state.h"
 #include "rules/command_previews.h"
 #include "rules/player.h"
 #include "rules/record_ids.h"
@@ -58,6 +60,18 @@ constexpr float kStratagemDlgTextSize = 20.0f;
 constexpr int kStratagemDlgLikelyVoice = 122;
 constexpr int kStratagemDlgUnlikelyVoice = 123;
 constexpr int kStratagemDlgHelpFirst = 16;
+
+// The story's own scouting: in its scenario, once its flag is raised, the officer it names speaks
+// in the adviser's place of the target it names, to the player's officer.
+struct SScoutingStoryWords {
+    int scenario;
+    int flag;  // a story flag of the scenario (bit 0x20 of its first byte)
+    int target;
+    int speaker;
+    int voice;
+    int words;
+};
+constexpr SScoutingStoryWords kScoutingStoryWords = {54, 5, 635, 24, 90, 10932};
 constexpr int kStratagemDlgHelpSecond = 31;
 
 // Row kinds of the target side.
@@ -415,20 +429,31 @@ int CCmdForceStratagemDlg::RecommendedEnvoy() const {
     return FindAdvisedEnvoy(candidate_->envoyList, advisor, player);
 }
 
+bool CCmdForceStratagemDlg::StoryWordsStand() const {
+    const SScoutingStoryWords& story = kScoutingStoryWords;
+    return kind_ == EStratagemDlgKind::kSakuteki && candidate_->targetBushouId == story.target &&
+           GetScenarioNumber() == story.scenario && IsGameRuleFlagSet(story.flag);
+}
+
 void CCmdForceStratagemDlg::RefreshAdvice(int shownTarget, int shownEnvoy) {
     const int advisor = candidate_->advisorId;
     const int target = candidate_->targetBushouId;
     if (!IsStratagemDlgOfficer(advisor) || !IsStratagemDlgOfficer(shownTarget)) return;
-    if (advice.officerId != advisor) advice.Setup(-1, advisor, 2, 140, 414, 570, 100);
+    const bool story = StoryWordsStand();
+    const int speaker = story ? kScoutingStoryWords.speaker : advisor;
+    if (advice.officerId != speaker) advice.Setup(-1, speaker, 2, 140, 414, 570, 100);
     if (!IsStratagemDlgOfficer(target)) return;
     const int likely = static_cast<int>(candidate_->likelyEnvoyList.size());
     const int recommended = RecommendedEnvoy();
     const int superior = IsStratagemDlgOfficer(candidate_->superiorId) ? candidate_->superiorId : -1;
+    const int player = GetPlayerBushouId();
     // He speaks when the chosen target changes, never when he is the one who would go.
     if (target != spokenTarget_) {
         spokenTarget_ = target;
         const int goer = IsStratagemDlgOfficer(shownEnvoy) ? shownEnvoy : recommended;
-        if (goer != advisor)
+        if (story)
+            (void)PlayOfficerVoice(kScoutingStoryWords.voice, speaker, player, nullptr);
+        else if (goer != advisor)
             (void)PlayOfficerVoice(likely > 0 ? kStratagemDlgLikelyVoice : kStratagemDlgUnlikelyVoice, advisor, superior,
                                    nullptr);
     }
@@ -436,9 +461,14 @@ void CCmdForceStratagemDlg::RefreshAdvice(int shownTarget, int shownEnvoy) {
         textTarget_ = target;
         CMessageManager& args = GetMessageManager();
         args.ClearArgs();
-        args.SetNumberArgs(likely > 0 ? likely : static_cast<int>(candidate_->envoyList.size()), 0, 0, 0, 0);
-        args.SetBushouArgs(advisor, superior, recommended, shownTarget, -1);
-        const int message = likely > 0 ? look_.likelyWords : look_.unlikelyWords;
+        int message = kScoutingStoryWords.words;
+        if (story) {
+            args.SetBushouArgs(speaker, player, -1, -1, -1);
+        } else {
+            args.SetNumberArgs(likely > 0 ? likely : static_cast<int>(candidate_->envoyList.size()), 0, 0, 0, 0);
+            args.SetBushouArgs(advisor, superior, recommended, shownTarget, -1);
+            message = likely > 0 ? look_.likelyWords : look_.unlikelyWords;
+        }
         advice.SetText(GetMessage(static_cast<std::uint32_t>(message)));
         RecordCall(std::string(look_.name) + " advice " + std::to_string(message));
     }

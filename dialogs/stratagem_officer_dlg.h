@@ -124,6 +124,8 @@ private:
     void SetButtonKinds();
     void RefreshVisibility();
     void RefreshAdvice(int shownTarget, int shownEnvoy);
+    // Whether the story's own scouting words stand in for the adviser's (its scenario, flag and target).
+    [[nodiscard]] bool StoryWordsStand() const;
     void RefreshMode();
     void SetCaption();
     [[nodiscard]] CCmnControl& StepStrip();

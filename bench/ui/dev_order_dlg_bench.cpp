@@ -1,5 +1,7 @@
 // The farming order's dialog at its last step with 100 officers eligible in Xuchang, each of
-// little skill, so that the chosen amount takes many work units: the preview of the officer under
+// little skill, so that the chosen amount takes many work units (the city at its lowest
+// prosperity and the orders' plans lending nothing: 50 units of popular support at gain 1, and 40
+// of farming, the most its rules give for 200 points): the preview of the officer under
 // the pointer (a new one every frame) and of every list card, and the candidate's refresh and
 // sort with the dialog open (its columns asked of the dialog). Reported as the median and the
 // worst pass against the 33 ms frame, and against the budgets of 1 ms and 2 ms.
@@ -31,6 +33,8 @@ constexpr int kDobFirstOfficer = 600;
 constexpr std::size_t kDobHeap = 24u << 20;
 constexpr double kDobPreviewBudgetMs = 1.0;
 constexpr double kDobRefreshBudgetMs = 2.0;
+constexpr int kDobFarmingPlan = 5;
+constexpr int kDobPopularSupportPlan = 15;
 
 void DobTexts() {
     std::vector<std::string> tables[3];
@@ -57,6 +61,9 @@ struct SDobRun {
         c.kin = 100000;
         c.nougyou = 0;
         c.minshin = 0;
+        c.hanei = 3;
+        for (const int plan : {kDobFarmingPlan, kDobPopularSupportPlan})
+            world.Game().behaviorPlans[static_cast<std::size_t>(plan)].planByte[1] = 0;
         for (int k = 0; k < kDobOfficers; ++k) {
             const int id = kDobFirstOfficer + k;
             world.AddServing(id, W::kWeiMain, W::kXuchang);
@@ -76,7 +83,7 @@ struct SDobRun {
     }
 };
 
-// Cao's order in Xuchang at its highest level, the first officer chosen: step 3.
+// Cao's order in Xuchang at its highest level, a weak officer chosen: step 3.
 bool DobOpen(CCmdDevelopmentParam& p, CCmdDevOrderDlg& dialog) {
     p.actor = W::kCao;
     p.cities.push_back(FindCity(W::kXuchang));
@@ -87,7 +94,8 @@ bool DobOpen(CCmdDevelopmentParam& p, CCmdDevOrderDlg& dialog) {
     dialog.SetCandidate(&p);
     dialog.Open();
     if (dialog.officerList.EntryCount() < kDobOfficers) return false;
-    dialog.officerList.SelectByKey(static_cast<BUSHOU_ID>(dialog.officerList.GetEntry(0).key));
+    // One of the weak hundred, whatever the list's order.
+    dialog.officerList.SelectByKey(static_cast<BUSHOU_ID>(kDobFirstOfficer));
     dialog.Update();
     return p.dialogStep == 3;
 }
@@ -120,6 +128,8 @@ void BM_OrderDialogPreviewFrame(benchmark::State& state) {
     (void)bench::ReportPasses(state, passes, "budget", kDobPreviewBudgetMs);
     const SDevOrderFigures f = ComputeDevOrderFigures(p.Order(), p.Worker(), p.city, p.amount);
     state.counters["steps"] = f.steps;
+    state.counters["gain"] = f.gain;
+    state.counters["amount"] = p.amount;
     state.counters["officers"] = dialog.officerList.EntryCount();
     dialog.DetachControls();
     dialog.Close();

@@ -10,7 +10,9 @@
 #include "data/item.h"
 #include "data/town.h"
 #include "dialogs/force_info_panels.h"
+#include "rules/record_ids.h"
 #include "rules/stratagem_rules.h"
+#include "text/columns/bushou_columns.h"
 #include "text/text_getters.h"
 #include "tests/rules/command_fixture.h"
 #include "ui/toolkit/window_layers.h"
@@ -73,8 +75,13 @@ TEST_F(ForceInfoPanels, TheRulerAlwaysMatchesAndEachPostExpectsItsKind) {
     row.SetBushou(W::kXun, 2);
     EXPECT_EQ(row.marker.marker, kJuushinMarkerDimmed);
     EXPECT_EQ(row.labels[8].label.colourSlot, kJuushinStyleDimmed);
+    // His rank beside his force's flag.
+    EXPECT_EQ(row.rank.officerId, W::kXun);
+    EXPECT_STREQ(row.rank.GetText(), GetBushouColumnValue(112, &world.Officer(W::kXun), nullptr, nullptr, -1));
     row.SetBushou(1300, 2);
     EXPECT_STREQ(row.labels[0].GetText(), "");
+    EXPECT_STREQ(row.rank.GetText(), "");
+    EXPECT_EQ(row.rank.officerId, -1);
     EXPECT_FALSE(row.marker.visible);
 }
 
@@ -202,6 +209,12 @@ TEST_F(ForceInfoPanels, TheConfiscationArrowsStandOnlyBesideTheRowsThatChange) {
         panel.SetItemList({&it});
         panel.SetItem(20);
         EXPECT_EQ(panel.MarkersShown(), c.arrows);
+        // Beside the caption: the owner's force by its title and flag, and his city.
+        EXPECT_EQ(panel.rank.officerId, c.owner);
+        EXPECT_STREQ(panel.rank.GetText(), GetBushouColumnValue(140, &world.Officer(c.owner), nullptr, nullptr, -1));
+        EXPECT_STRNE(panel.rank.GetText(), "");
+        EXPECT_STREQ(panel.place.GetItemText(0), GetSystemText(520));
+        EXPECT_STREQ(panel.place.GetItemText(1), GetCityName(ReadCityId(world.Officer(c.owner).cityId)));
         EXPECT_STREQ(panel.skillName.text != nullptr ? panel.skillName.text : "", c.skill < 30 ? GetSkillName(c.skill) : "");
     }
     // The arrows blink on a 90-frame cycle, and a new list starts it again.

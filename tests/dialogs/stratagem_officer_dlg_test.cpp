@@ -18,6 +18,8 @@
 #include "rules/record_ids.h"
 #include "tests/dialogs/force_dlg_fixture.h"
 #include "ui/system/help_once.h"
+#include "app/call_log.h"
+#include "sound/sound_entry.h"
 
 namespace zorel::test {
 namespace {
@@ -311,6 +313,64 @@ TEST_F(SakutekiDlg, TheForecastHoldsForThePeriodAndTheLikelyColumnFollowsIt) {
     }
     d.DetachControls();
     d.Close();
+}
+
+// In scenario 54, once its story flag (bit 0x20 of the first byte) is raised, officer 24 speaks of
+// officer 635 in the adviser's place: his face, his voice to the player's officer, his words.
+// Without the scenario, the flag or that target the adviser speaks as ever.
+TEST_F(SakutekiDlg, TheStorysOwnWordsOfOfficer635ReplaceTheAdvisersInScenario54) {
+    constexpr int kSpeaker = 24;
+    constexpr int kStoryTarget = 635;
+    world.AddServing(kSpeaker, W::kWeiMain, W::kXuchang);
+    world.AddServing(kStoryTarget, W::kShuMain, W::kXinye);
+    struct SCase {
+        const char* what;
+        int scenario;
+        bool flag;
+        int target;
+        bool story;
+    };
+    const SCase cases[] = {
+        {"the scenario, its flag and the target", 54, true, kStoryTarget, true},
+        {"the flag not raised", 54, false, kStoryTarget, false},
+        {"another scenario", 53, true, kStoryTarget, false},
+        {"another target", 54, true, W::kLiu, false},
+    };
+    for (const SCase& k : cases) {
+        SCOPED_TRACE(k.what);
+        world.Game().state.scenarioNo = static_cast<std::uint8_t>(k.scenario);
+        world.Game().state.scenarioFlagBits[0] = k.flag ? 0x20 : 0x00;
+        CCmdForceOfficerParam c = Order(K::kSakuteki);
+        std::vector<CBushou*> targets = c.targetList.ToVector();
+        targets.insert(targets.begin(), &world.Officer(kStoryTarget));
+        c.targetList.AssignFrom(targets);
+        ASSERT_GE(c.advisorId, 0);
+        ASSERT_NE(c.advisorId, kSpeaker);
+        c.targetBushouId = k.target;
+        (void)TakeCallLog();
+        StartSoundLog();
+        CCmdForceSakutekiDlgBase d;
+        d.SetCandidate(&c);
+        d.Open();
+        std::vector<std::string> voices;
+        for (std::string& line : TakeSoundLog())
+            if (line.rfind("Voice ", 0) == 0) voices.push_back(line);
+        StopSoundLog();
+        const std::vector<std::string> words = Recorded("CCmdForceSakutekiDlgBase advice");
+        if (k.story) {
+            EXPECT_EQ(d.advice.officerId, kSpeaker);
+            EXPECT_EQ(voices, (std::vector<std::string>{"Voice 90 24 " + std::to_string(W::kCao)}));
+            EXPECT_EQ(words, (std::vector<std::string>{"CCmdForceSakutekiDlgBase advice 10932"}));
+        } else {
+            EXPECT_EQ(d.advice.officerId, c.advisorId);
+            for (const std::string& v : voices) EXPECT_EQ(v.rfind("Voice 90 ", 0), std::string::npos) << v;
+            ASSERT_EQ(words.size(), 1u);
+            EXPECT_NE(words[0], "CCmdForceSakutekiDlgBase advice 10932");
+        }
+        d.DetachControls();
+        d.Close();
+    }
+    world.Game().state.scenarioFlagBits[0] = 0;
 }
 
 }  // namespace

@@ -1,8 +1,9 @@
 # The driver's scripted stratagems: on day 5 the player orders an investigation and then a
 # recruiting from the stratagem menu, each dialog worked through the headless input. The demo land
-# offers no city to investigate, so the investigation is refused with its reason; the recruiting
-# writes its letter. Sixty days twice give one digest, a save on day 20 loaded and played on to day
-# 60 gives the same digest again, and the run without them ends elsewhere.
+# hides nobody in the player's cities, so the driver first brings the officers hiding elsewhere to
+# his first city; the investigation of that city and the recruiting each write their letter. Sixty
+# days twice give one digest, a save on day 20 loaded and played on to day 60 gives the same digest
+# again, and the run without them ends elsewhere.
 function(run_driver name)
   file(REMOVE_RECURSE ${HOME_DIR}/${name})
   execute_process(COMMAND ${DRIVER} --days 60 --home ${HOME_DIR}/${name} ${ARGN}
@@ -23,8 +24,8 @@ foreach(name first again reloaded)
   if(NOT ${name}_out MATCHES "recruiting ordered in its dialog: target [0-9]+, city -1, envoy [0-9]+, letter [0-9]+\n")
     message(FATAL_ERROR "the ${name} run wrote no recruiting letter through its dialog:\n${${name}_out}")
   endif()
-  if(NOT ${name}_out MATCHES "investigation (ordered in its dialog|not ordered \\(unavailable)")
-    message(FATAL_ERROR "the ${name} run did not try the investigation:\n${${name}_out}")
+  if(NOT ${name}_out MATCHES "investigation ordered in its dialog: target -1, city [0-9]+, envoy [0-9]+, letter [0-9]+\n")
+    message(FATAL_ERROR "the ${name} run wrote no investigation letter through its dialog:\n${${name}_out}")
   endif()
 endforeach()
 if(NOT again_digest STREQUAL first_digest)

@@ -95,10 +95,11 @@
 // --share     on day K the player redistributes his cities' gold and food from the supplies menu,
 //             worked on the map through the headless input (pool everything, spread it over every
 //             city, decide); the driver prints how many cities changed
-// --stratagems on day K the player orders an investigation and then a recruiting from the
-//             stratagem menu, each dialog worked through the headless input (the first envoy's
-//             card, or the first target's card and then the first envoy's, OK); the driver prints
-//             each letter written
+// --stratagems on day K the player orders an investigation of his first city and then a
+//             recruiting from the stratagem menu, each dialog worked through the headless input
+//             (the first envoy's card, or the first target's card and then the first envoy's, OK);
+//             the driver prints each letter written. The officers hiding elsewhere are first
+//             brought to that city, where the demo land hides nobody
 // --sortie    on day K the player sends a sortie of his own from the military menu, its dialog
 //             worked over the map through the headless input (the first target offered picked and
 //             confirmed, the armies composed by the auto plan, OK); the driver prints what marched.
