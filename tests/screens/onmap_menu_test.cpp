@@ -17,6 +17,7 @@
 #include "data/game.h"
 #include "data/ninmujou.h"
 #include "data/town.h"
+#include "dialogs/hyourou_dlg.h"
 #include "march/gunzei_func.h"
 #include "march/road_graph.h"
 #include "march/target_func.h"
@@ -413,6 +414,40 @@ TEST_F(CitySubMenuTest, ClicksWalkDownAndRightPressesWalkBack) {
     EXPECT_EQ(ShownCommandWindows(), std::vector<int>{2});
     RightPress();
     EXPECT_FALSE(s.m_SubWinOpen) << "a right press in the city menu closes the way back";
+    // The map's own step of that press, once the way back is closed, puts the menu away.
+    Click({5.0f, 700.0f}, kMouseRight);
+    EXPECT_EQ(ShownCommandWindows(), std::vector<int>{}) << "back to the map";
+}
+
+// Buying food from the supplies sub-menu: without a city of his that may trade (a granary) the
+// button is refused and a press runs nothing; with one the trade's dialog opens and the command
+// ends the menus.
+TEST_F(CitySubMenuTest, BuyingFoodWithoutACityThatMayTradeRunsNothing) {
+    std::vector<bool> opened;
+    InstallHyourouDialogDouble([&opened](bool selling, CCmdHyourouParam&) {
+        opened.push_back(selling);
+        return false;
+    });
+    CStrategyWinMgr& s = Screen();
+    CCity& xuchang = World_().City(World::kXuchang);
+    xuchang.kin = 5000;
+    xuchang.hyourou = 5000;
+    for (const bool granary : {false, true}) {
+        SCOPED_TRACE(granary ? "a granary in Xuchang" : "no granary");
+        xuchang.nougyouHouseId[0] = granary ? 9 : 0;
+        xuchang.nougyouHouseLevel[0] = granary ? 1 : 0;
+        opened.clear();
+        s.OpenCommandWindows(STargetRef::Place(GetPlaceFunc(static_cast<std::uint32_t>(World::kXuchang))));
+        Press(s.m_CityCmdWin, kCityMenuOtherId);
+        Press(s.m_CitySonotaCmdWin, 321);
+        ASSERT_EQ(s.m_CitySubCmdWin.mode, 2);
+        EXPECT_EQ(s.m_CitySubCmdWin.Button(0).IsEnabled(), granary);
+        Press(s.m_CitySubCmdWin, kCitySubFirstId);
+        EXPECT_EQ(opened, granary ? std::vector<bool>{false} : std::vector<bool>{});
+        EXPECT_EQ(ShownCommandWindows(), granary ? std::vector<int>{} : std::vector<int>{0});
+        s.m_CitySubCmdWin.Close();
+    }
+    InstallHyourouDialogDouble(nullptr);
 }
 
 // A letter of kind 25 naming the town: the player's reason to go there.
