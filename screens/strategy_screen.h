@@ -150,6 +150,9 @@ public:
     void CloseInfoWindows();
     void SetFocusCity(int city);
     void ShowCityInfoWin(bool show);
+    // After a move or a sortie from a map menu: the input focus goes back to the information
+    // panels, on to the next shown one, and the cursor guide points there.
+    int CyclePanelFocus();
     void ClosePopupAndInfo();
     [[nodiscard]] SViewRect GetOpenCmdWinRect() const;
     void StartFollowPlayer();

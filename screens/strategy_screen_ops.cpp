@@ -12,6 +12,7 @@
 #include "march/target_func.h"
 #include "rules/bushou_getters.h"
 #include "rules/bushou_identity.h"
+#include "rules/bushou_lookups.h"
 #include "rules/candidate_lists.h"
 #include "rules/gunzei_rules.h"
 #include "rules/player.h"
@@ -238,6 +239,8 @@ void CStrategyWinMgr::SetFocusCity(int city) {
     m_OnMapInfoShown = true;
     for (auto& plate : m_GunzeiInfoWins) plate.SetVisible(true);
 }
+
+int CStrategyWinMgr::CyclePanelFocus() { return CycleStrategyPanelFocus(true); }
 
 void CStrategyWinMgr::ShowCityInfoWin(bool show) {
     if (show && m_CityFocusOn) {

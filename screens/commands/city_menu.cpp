@@ -242,6 +242,7 @@ void COnMapCityCommandWin::OnMove() {
     SetVisible(false);
     if (move.Run()) {
         GetStrategyWinMgr().ShowCityInfoWin(false);
+        (void)GetStrategyWinMgr().CyclePanelFocus();
         return;
     }
     SetVisible(true);
@@ -261,6 +262,7 @@ void COnMapCityCommandWin::OnSortie() {
     sortie.Init(officer, base);
     if (sortie.Run()) {
         s.m_InfoPending = false;
+        (void)s.CyclePanelFocus();
         return;
     }
     s.m_CityInfoWin.SetVisible(true);

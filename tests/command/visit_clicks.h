@@ -18,6 +18,7 @@ public:
         script_.assign(ids.begin(), ids.end());
         pressed_.clear();
         shown_.clear();
+        enabled_.clear();
         SetId(-1);
         layer = kWindowLayerCount - 1;
         SetVisible(true);
@@ -27,6 +28,8 @@ public:
     // The buttons pressed, in order, and the buttons the window showed at each press.
     [[nodiscard]] const std::vector<int>& Pressed() const { return pressed_; }
     [[nodiscard]] const std::vector<std::vector<int>>& ShownAtPress() const { return shown_; }
+    // Of those, the ones enabled.
+    [[nodiscard]] const std::vector<std::vector<int>>& EnabledAtPress() const { return enabled_; }
 
     void Input() override {
         CHoumonMainWinBase* window = ShownWindow();
@@ -35,9 +38,14 @@ public:
         if (!script_.empty()) script_.pop_front();
         pressed_.push_back(id);
         std::vector<int> shown;
-        for (const CMainCmdButton& button : window->buttons)
-            if (button.visible != 0) shown.push_back(button.GetId());
+        std::vector<int> enabled;
+        for (const CMainCmdButton& button : window->buttons) {
+            if (button.visible == 0) continue;
+            shown.push_back(button.GetId());
+            if (button.IsEnabled()) enabled.push_back(button.GetId());
+        }
         shown_.push_back(shown);
+        enabled_.push_back(enabled);
         GetWindowLayers().PressControl(window->Button(id));
     }
 
@@ -52,6 +60,7 @@ private:
     std::deque<int> script_;
     std::vector<int> pressed_;
     std::vector<std::vector<int>> shown_;
+    std::vector<std::vector<int>> enabled_;
 };
 
 }  // namespace zorel::test

@@ -12,6 +12,7 @@
 #include "app/frame_stack.h"
 #include "app/screen_settings.h"
 #include "command/visit_actions.h"
+#include "rules/command_state.h"
 #include "rules/ninmujou_rules.h"
 #include "tests/support/officer_list_player.h"
 #include "screens/mapinfo/visit_card.h"
@@ -196,6 +197,74 @@ TEST_F(VisitWindowTest, TheHintReadsTheHoveredActionsReasonButNeverTheTurnsActio
     EXPECT_STREQ(frame.narration.Text(), "M12098");
     layers.hovered = nullptr;
     window.Close();
+}
+
+// Each action against the mission letter the player's officer holds: which are shown, which of
+// those their checks enable, and whether a press lets the visit go on (a no to an action's
+// question, a refused button) or ends it (a yes the action carries out, the leave-taking).
+TEST_F(VisitWindowTest, EachActionIsShownEnabledAndEndsTheVisitOrLetsItGoOn) {
+    constexpr int kFreeOfficer = 905;
+    world.AddFree(kFreeOfficer, W::kXuchang);
+    world.Officer(kFreeOfficer).SetLocationKind(0);
+    world.Officer(kFreeOfficer).SetPresentCityId(W::kXuchang);
+    const auto giveLetter = [&](int kind, int word) {
+        SetBushouNinmujou(&world.Officer(W::kCao), -1, false, false, false);
+        if (kind < 0) return;
+        CNinmujou& letter = world.Game().ninmujous[100];
+        letter.id = 100;
+        letter.Clear();
+        letter.letterKind = static_cast<std::uint8_t>(kind);
+        letter.SetTargetWord(0, word);
+        SetBushouNinmujou(&world.Officer(W::kCao), 100, false, false, false);
+        SetBushouMissionStage(world.Officer(W::kCao), 0);
+    };
+    struct Case {
+        const char* what;
+        int target;
+        int letterKind;  // -1 none
+        int letterWord;
+        int press;
+        bool yes;
+        std::vector<int> shown;
+        std::vector<int> enabled;
+        bool goesOn;
+    };
+    const std::vector<Case> cases = {
+        {"persuasion of an officer of the letter's force, declined", W::kGuan, 31, W::kShu, 290, false,
+         {290, 291, 292, 295, 296, 297, 298}, {290, 291, 295, 298}, true},
+        {"recruitment of a free officer within reach, declined", kFreeOfficer, 21, kFreeOfficer, 293, false,
+         {291, 292, 293, 296, 297, 298}, {291, 293, 298}, true},
+        {"recruitment, carried out", kFreeOfficer, 21, kFreeOfficer, 293, true,
+         {291, 292, 293, 296, 297, 298}, {291, 293, 298}, false},
+        {"recruitment of an officer out of reach is not offered", W::kGuan, 21, W::kGuan, 295, false,
+         {291, 292, 295, 296, 297, 298}, {291, 295, 298}, true},
+        {"investigation, declined", W::kGuan, 22, W::kGuan, 294, false,
+         {291, 292, 294, 295, 296, 297, 298}, {291, 294, 295, 298}, true},
+        {"investigation, carried out", W::kGuan, 22, W::kGuan, 294, true,
+         {291, 292, 294, 295, 296, 297, 298}, {291, 294, 295, 298}, false},
+        {"invitation, carried out", W::kGuan, -1, 0, 295, true, {291, 292, 295, 296, 297, 298}, {291, 295, 298}, false},
+        {"the ruler does not invite his own officer", W::kXun, -1, 0, 295, true,
+         {291, 292, 295, 296, 297, 298}, {291, 298}, true},
+        {"a refused gift does nothing", W::kGuan, -1, 0, 292, true, {291, 292, 295, 296, 297, 298}, {291, 295, 298}, true},
+        {"a refused lesson does nothing", W::kGuan, -1, 0, 297, true, {291, 292, 295, 296, 297, 298}, {291, 295, 298}, true},
+        {"the turn's talk goes on", W::kGuan, -1, 0, 291, true, {291, 292, 295, 296, 297, 298}, {291, 295, 298}, true},
+        {"leaving with nothing done, agreed", W::kGuan, -1, 0, 298, true, {291, 292, 295, 296, 297, 298}, {291, 295, 298}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        giveLetter(c.letterKind, c.letterWord);
+        // The press, then the leave-taking (agreed) if the visit went on.
+        visitClicks.Start({c.press, 298});
+        SetQuestionAnswers({c.yes, true});
+        SHoumonTarget record = Visit(c.target);
+        RunHoumonWindow(&record);
+        ASSERT_FALSE(visitClicks.ShownAtPress().empty());
+        EXPECT_EQ(visitClicks.ShownAtPress()[0], c.shown);
+        EXPECT_EQ(visitClicks.EnabledAtPress()[0], c.enabled);
+        EXPECT_EQ(visitClicks.Pressed().size() > 1, c.goesOn);
+        (void)TakeShownMessages();
+    }
+    giveLetter(-1, 0);
 }
 
 TEST_F(VisitWindowTest, TheCardSitsBesideTheRightEdgeAndGoesWithTheWindow) {

@@ -16,6 +16,10 @@
 #include "data/city.h"
 #include "data/game.h"
 #include "data/ninmujou.h"
+#include "data/town.h"
+#include "dialogs/hyourou_dlg.h"
+#include "march/gunzei_func.h"
+#include "march/road_graph.h"
 #include "march/target_func.h"
 #include "rules/player.h"
 #include "screens/commands/city_menu.h"
@@ -26,6 +30,7 @@
 #include "tests/support/info_browse_notes.h"
 #include "ui/sprites/layout_anchors.h"
 #include "ui/system/fade_filter.h"
+#include "ui/system/message_win.h"
 #include "ui/toolkit/input_state.h"
 #include "ui/toolkit/window_layers.h"
 
@@ -177,6 +182,34 @@ TEST_F(CityMenuTest, AHoveredRefusedButtonShowsItsReasonAtThePointer) {
     menu.Update();
     EXPECT_FALSE(frame.narration.IsRequested()) << "the city list has nothing to tell";
     GetWindowLayers().hovered = nullptr;
+}
+
+// A move that happens closes the city panel and hands the focus on to the next shown panel; a
+// declined one shows the menu again and leaves the focus where it was.
+TEST_F(CityMenuTest, AMoveThatHappensHandsTheFocusToTheNextPanel) {
+    CStrategyWinMgr& s = Screen();
+    s.panelVisible[4] = true;
+    COnMapCityCommandWin& menu = s.m_CityCmdWin;
+    menu.SetCity(World::kChenliu);
+    menu.Open();
+    struct Case {
+        const char* name;
+        bool yes;
+        bool menuShown;
+        int focusedPanel;
+    };
+    const Case cases[] = {
+        {"the route declined", false, true, 0},
+        {"the journey set out", true, false, 4},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetQuestionAnswers({c.yes});
+        menu.OnMove();
+        EXPECT_EQ(menu.IsVisible(), c.menuShown);
+        EXPECT_EQ(s.focusedPanel, c.focusedPanel);
+    }
+    SetQuestionAnswers({});
 }
 
 TEST_F(CityMenuTest, TheSortieFollowsThePlayersPostAndTheCity) {
@@ -381,6 +414,50 @@ TEST_F(CitySubMenuTest, ClicksWalkDownAndRightPressesWalkBack) {
     EXPECT_EQ(ShownCommandWindows(), std::vector<int>{2});
     RightPress();
     EXPECT_FALSE(s.m_SubWinOpen) << "a right press in the city menu closes the way back";
+    // The map's own step of that press, once the way back is closed, puts the menu away.
+    Click({5.0f, 700.0f}, kMouseRight);
+    EXPECT_EQ(ShownCommandWindows(), std::vector<int>{}) << "back to the map";
+}
+
+// Buying food from the supplies sub-menu: without a city of his that may trade (a granary) the
+// button is refused and a press runs nothing; with one the trade's dialog opens and the command
+// ends the menus.
+TEST_F(CitySubMenuTest, BuyingFoodWithoutACityThatMayTradeRunsNothing) {
+    std::vector<bool> opened;
+    InstallHyourouDialogDouble([&opened](bool selling, CCmdHyourouParam&) {
+        opened.push_back(selling);
+        return false;
+    });
+    CStrategyWinMgr& s = Screen();
+    CCity& xuchang = World_().City(World::kXuchang);
+    xuchang.kin = 5000;
+    xuchang.hyourou = 5000;
+    for (const bool granary : {false, true}) {
+        SCOPED_TRACE(granary ? "a granary in Xuchang" : "no granary");
+        xuchang.nougyouHouseId[0] = granary ? 9 : 0;
+        xuchang.nougyouHouseLevel[0] = granary ? 1 : 0;
+        opened.clear();
+        s.OpenCommandWindows(STargetRef::Place(GetPlaceFunc(static_cast<std::uint32_t>(World::kXuchang))));
+        Press(s.m_CityCmdWin, kCityMenuOtherId);
+        Press(s.m_CitySonotaCmdWin, 321);
+        ASSERT_EQ(s.m_CitySubCmdWin.mode, 2);
+        EXPECT_EQ(s.m_CitySubCmdWin.Button(0).IsEnabled(), granary);
+        Press(s.m_CitySubCmdWin, kCitySubFirstId);
+        EXPECT_EQ(opened, granary ? std::vector<bool>{false} : std::vector<bool>{});
+        EXPECT_EQ(ShownCommandWindows(), granary ? std::vector<int>{} : std::vector<int>{0});
+        s.m_CitySubCmdWin.Close();
+    }
+    InstallHyourouDialogDouble(nullptr);
+}
+
+// A letter of kind 25 naming the town: the player's reason to go there.
+void GiveMenuTownLetter(TestWorld& world, int officer, int town) {
+    constexpr int kLetter = 2200;
+    CNinmujou& letter = world.Game().ninmujous[kLetter];
+    letter.id = kLetter;
+    letter.letterKind = 25;
+    letter.SetTargetWord(0, town);
+    world.Officer(officer).ninmujouId = kLetter;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -422,6 +499,44 @@ TEST_F(PlayerMenuTest, TheButtonsFollowWhatTheOfficerIsDoing) {
     Player().behaviorId = -1;
 }
 
+// The two town buttons: his party stands at the town his letter of kind 25 names, which his
+// force does not hold whole; the second only at a town of another force. Being busy hides the
+// three journey buttons, never the town's.
+TEST_F(PlayerMenuTest, TheTownButtonsNeedHisPartyAtTheLettersTownNotFullyHeld) {
+    struct Case {
+        const char* name;
+        int town;
+        int weiShare;  // -1 keeps the town's own shares
+        bool busy;
+        std::vector<int> ids;
+    };
+    const Case cases[] = {
+        {"idle at his force's town", Map::kFriendlyTown, -1, false, {374, 376, 377, 378, 379}},
+        {"busy at another force's town", Map::kHostileTown, -1, true, {374, 375, 379}},
+        {"his force holds the town whole", Map::kHostileTown, 100, true, {379}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const int place = 60 + c.town;
+        GiveMenuTownLetter(World_(), GetPlayerBushouId(), c.town);
+        CTown& town = World_().Game().towns[static_cast<std::size_t>(c.town)];
+        const CTown saved = town;
+        if (c.weiShare >= 0) {
+            town.shareCityId = {static_cast<std::uint8_t>(Map::kFriendlyForce), 0xFF, 0xFF, 0xFF};
+            town.share = {static_cast<std::uint8_t>(c.weiShare), 0, 0, 0};
+        }
+        Player().behaviorId = c.busy ? 0 : -1;
+        Player().SetLocationKind(3);
+        World_().Game().gunzeis[Map::kTravellingParty].placeIndex = static_cast<std::uint16_t>(place);
+        MapFixture::Army(Map::kTravellingParty)->SetCurrentNode(GetNode(static_cast<std::uint32_t>(place)));
+        COnMapPlayerCommandWin& menu = Screen().m_PlayerCmdWin;
+        (void)menu.RefreshHeight();
+        EXPECT_EQ(ShownIds(menu, 6), c.ids);
+        town = saved;
+    }
+    Player().behaviorId = -1;
+}
+
 TEST_F(PlayerMenuTest, ARightPressCancelsTheMenu) {
     CStrategyWinMgr& s = Screen();
     s.OpenCommandWindows(STargetRef::Army(MapFixture::Army(Map::kTravellingParty)));
@@ -437,15 +552,6 @@ TEST_F(PlayerMenuTest, ARightPressCancelsTheMenu) {
 
 using TownMenuTest = OnMapMenuTest;
 
-void GiveMenuTownLetter(TestWorld& world, int officer, int town) {
-    constexpr int kLetter = 2200;
-    CNinmujou& letter = world.Game().ninmujous[kLetter];
-    letter.id = kLetter;
-    letter.letterKind = 25;
-    letter.SetTargetWord(0, town);
-    world.Officer(officer).ninmujouId = kLetter;
-}
-
 TEST_F(TownMenuTest, ABusyOfficerGetsNoMenuAndTheRefusal) {
     GiveMenuTownLetter(World_(), GetPlayerBushouId(), Map::kFriendlyTown);
     Player().behaviorId = 0;
@@ -458,6 +564,34 @@ TEST_F(TownMenuTest, ABusyOfficerGetsNoMenuAndTheRefusal) {
     EXPECT_STREQ(s.m_TownCmdWin.Reason(0), "busy");
     EXPECT_EQ(Sounds(), std::vector<std::string>{"Se 3"});
     Player().behaviorId = -1;
+}
+
+// On his way (location 3) with his party standing at the town the move is refused as already
+// there, before the move rule is asked; elsewhere on his way the move rule decides.
+TEST_F(TownMenuTest, OnHisWayAtTheTownTheMoveIsRefusedAsAlreadyThere) {
+    GiveMenuTownLetter(World_(), GetPlayerBushouId(), Map::kFriendlyTown);
+    Player().SetLocationKind(3);
+    struct Case {
+        const char* name;
+        int partyAt;
+        bool refusedAsHere;
+    };
+    const Case cases[] = {
+        {"his party at the town", Map::kFriendlyTownPlace, true},
+        {"his party at another town", Map::kHostileTownPlace, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        MapFixture::Army(Map::kTravellingParty)->SetCurrentNode(GetNode(static_cast<std::uint32_t>(c.partyAt)));
+        COnMapTownCommandWin& menu = Screen().m_TownCmdWin;
+        menu.SetTown(Map::kFriendlyTown);
+        menu.Refresh();
+        EXPECT_TRUE(menu.IsMoveButtonShown());
+        EXPECT_EQ(std::string(menu.Reason(0)) == "here", c.refusedAsHere) << menu.Reason(0);
+        if (c.refusedAsHere) {
+            EXPECT_FALSE(menu.Button(0).IsEnabled());
+        }
+    }
 }
 
 // Without a reason to go there no menu opens, and the refusal sounds even right after a town

@@ -4,7 +4,8 @@
 # elements at their places, the map's (far and close over a city) its land, the city balloon its plate, and the marching
 # armies' picture the figures of the army looked at in its force's colour, the bar's and the office's
 # menus the captions of their entries, the sortie from the gate menu its target step over the map
-# with its outline panel and confirm button, the market work's and the shop's dialogs their captions, and the
+# with its outline panel and confirm button, the market work's and the shop's dialogs their captions,
+# the city's command menu and the visit window with the visited officer's card, and the
 # player's battle the field's grass under the battle camera, the commerce order after it its caption,
 # the officer list its tabs, header, lines and bar, the help list its tabs, a title and the unread
 # markers, a finished market work's result dialog, the city panel its officer page, the alliance's
@@ -27,7 +28,8 @@ endif()
 set(index 0)
 foreach(screen film title notice start-menu hero-chart setup-scenario setup-entries setup-officer setup-options
         setup-confirmation map map-city map-balloon map-armies map-bar map-sortie map-office map-work map-shop
-        map-army-menu map-reorganise system-menu save-window load-window battle map-order officer-list
+        map-army-menu map-reorganise map-city-menu map-visit system-menu save-window load-window battle map-order
+        officer-list
         help-list work-result city-panel map-alliance council-vote map-rumour reward-ranks info-city
         info-army map-corps duel editor-main debate-hall
         library social event-scene rank-list)

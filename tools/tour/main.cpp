@@ -119,6 +119,8 @@
 #include "screens/commands/force_command_table.h"
 #include "screens/commands/main_command_bar.h"
 #include "screens/commands/select_city_win.h"
+#include "screens/commands/city_menu.h"
+#include "screens/commands/visit_window.h"
 #include "screens/mapinfo/main_city_panel.h"
 #include "screens/strategy_screen.h"
 #include "setup/confirm_sel_dlg.h"
@@ -254,6 +256,8 @@ enum class Screen {
     MapShop,
     MapArmyMenu,
     MapReorganise,
+    MapCityMenu,
+    MapVisit,
     SystemMenu,
     SaveWindow,
     LoadWindow,
@@ -281,7 +285,7 @@ enum class Screen {
 };
 constexpr const char* kScreenNames[] = {"film",          "title",         "notice",        "start-menu",
                                         "hero-chart",    "setup-scenario", "setup-entries", "setup-officer",
-                                        "setup-options", "setup-confirmation", "map",        "map-city",      "map-balloon",   "map-armies",    "map-bar",       "map-sortie",    "map-office",    "map-work",      "map-shop",      "map-army-menu", "map-reorganise", "system-menu",
+                                        "setup-options", "setup-confirmation", "map",        "map-city",      "map-balloon",   "map-armies",    "map-bar",       "map-sortie",    "map-office",    "map-work",      "map-shop",      "map-army-menu", "map-reorganise", "map-city-menu", "map-visit", "system-menu",
                                         "save-window",   "load-window",   "battle",        "map-order",
                                         "officer-list",  "help-list",     "work-result",   "city-panel",
                                         "map-alliance",  "council-vote",  "map-rumour",
@@ -300,6 +304,7 @@ struct Tour {
     bool failed = false;
     bool onMap = false;
     bool closeOverCity = false;
+    bool visitShown = false;
     bool duelRunning = false;
     int duelReadFrame = -1000;
     // The debate runs on its own once pictured; what its end tells him is read on.
@@ -414,6 +419,8 @@ bool ScreenUp(Screen screen) {
         }
         case Screen::MapArmyMenu: return GetStrategyWinMgr().m_GunzeiCmdWin.IsVisible();
         case Screen::MapReorganise: return dynamic_cast<const CCmdSaihenseiDlgBase*>(g_CmdDlgTop) != nullptr;
+        case Screen::MapCityMenu: return GetStrategyWinMgr().m_CityCmdWin.IsVisible();
+        case Screen::MapVisit: return g_tour.visitShown;
         case Screen::SystemMenu: return FindControl(kSystemMenuFirstId + kMenuSave) != nullptr;
         case Screen::SaveWindow:
         case Screen::LoadWindow: return FindShown<CSaveLoadSelectWinBase>() != nullptr;
@@ -557,6 +564,8 @@ void LeaveScreen(Screen screen) {
             break;
         case Screen::MapArmyMenu: break;    // the tour closes the menu and opens the dialog
         case Screen::MapReorganise: break;  // the tour closes the dialog unchanged
+        case Screen::MapCityMenu: break;    // the tour closes the menu
+        case Screen::MapVisit: break;       // the tour closes the visit, nothing done
         case Screen::MapOffice:
             // A right click closes the family menu, a second one leaves the office.
             QueueBack();
@@ -1697,6 +1706,54 @@ bool PictureTheArmyWindows() {
     return true;
 }
 
+// Back over the player's city: its command menu opens beside it and is pictured, then he calls
+// on an officer of the city and the visit window is pictured with the officer's card and his
+// greeting; the visit is closed with nothing done and the greeting put away.
+bool PictureTheCityMenuAndTheVisit() {
+    const CBushou* player = GetPlayerBushou();
+    const int city = player != nullptr ? player->GetPresentCityId() : -1;
+    if (city < 0 || city >= 60) return FailTour("the player's officer stands in no city for its menu");
+    CStrategyWinMgr& screen = GetStrategyWinMgr();
+    GetStage().cameraCtrl.MoveToNow(vhgl::S_VECTOR4{kFirstCityX, 0.0f, kFirstCityZ, 1.0f}, GetZoomLevelDistance(1), 0.0);
+    for (int i = 0; i < kSettleFrames && RunFrame() == 0; ++i) {
+    }
+    COnMapCityCommandWin& menu = screen.m_CityCmdWin;
+    menu.SetCity(city);
+    menu.Open();
+    menu.SetPosition(GetScreenWidth() / 2 + 40, GetScreenHeight() / 2 - 120);
+    while (g_tour.at == Screen::MapCityMenu && RunFrame() == 0) {
+    }
+    menu.Close();
+    int visited = -1;
+    for (const CBushou& officer : GetGameData().bushous) {
+        if (!officer.IsValid() || officer.id == player->id) continue;
+        if (officer.GetPresentCityId() == city && officer.GetLocationKind() == 0) {
+            visited = officer.id;
+            break;
+        }
+    }
+    if (visited < 0) return FailTour("no officer to visit in the player's city");
+    {
+        CHoumonMainWin window;
+        window.record.visitor = player->id;
+        window.record.target = visited;
+        RefreshHoumonTarget(&window.record);
+        const char greeting[] = "Welcome.";
+        std::memcpy(window.record.greeting.data(), greeting, sizeof greeting);
+        window.Open();
+        window.ShowGreeting();
+        g_tour.visitShown = true;
+        while (g_tour.at == Screen::MapVisit && RunFrame() == 0) {
+        }
+        g_tour.visitShown = false;
+        window.Close();
+    }
+    GetMessageWin().CloseMessage(true);
+    if (g_tour.at == Screen::MapCityMenu || g_tour.at == Screen::MapVisit)
+        return FailTour("the city menu and the visit were not pictured");
+    return true;
+}
+
 // The shop of the player's city as he goes shopping: its slots are stocked with the demo's everyday
 // goods and he is given money; the bar's streets button opens the place menu, its purchase entry
 // the merchant's greeting, and a click past it the purchase dialog, pictured as it opens. The
@@ -1935,6 +1992,7 @@ void AfterPass() {
     if (g_tour.at == Screen::MapWork && !PictureTheMarketWork()) return;
     if (g_tour.at == Screen::MapShop && !PictureTheShop()) return;
     if (g_tour.at == Screen::MapArmyMenu && !PictureTheArmyWindows()) return;
+    if (g_tour.at == Screen::MapCityMenu && !PictureTheCityMenuAndTheVisit()) return;
     // The player opens the system menu over the first city again, as before the armies were looked
     // at, the pointed city's windows still shown.
     GetStage().cameraCtrl.MoveToNow(vhgl::S_VECTOR4{kFirstCityX, 0.0f, kFirstCityZ, 1.0f}, GetZoomLevelDistance(1), 0.0);
