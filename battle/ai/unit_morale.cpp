@@ -11,6 +11,9 @@
 #include "battle/ai/unit_ai.h"
 #include "battle/ai/war_missions.h"
 #include "battle/war_advice.h"
+#include "battle/war_effect_chains.h"
+#include "battle/war_field.h"
+#include "battle/unit_strength.h"
 #include "battle/war_objects.h"
 #include "battle/ai/unit_combat.h"
 #include "battle/battle_camps.h"
@@ -30,6 +33,7 @@
 #include "rules/address_forms.h"
 #include "rules/player.h"
 #include "rules/provisional_battle_capture.h"
+#include "rules/random.h"
 #include "battle/war_rout_banners.h"
 #include "sound/sound_entry.h"
 
@@ -50,6 +54,14 @@ constexpr unsigned kMoraleStepCap = 1u << 16;
 constexpr int kMoraleRoutSound = 279;
 constexpr int kMoraleBeatenState = 2;
 constexpr int kMoraleLeaderLimit = 1300;
+// Burning ground: once a second, (85 + a draw below 31) per cent of 300 troops for troop kind 14
+// and of 20 for every other kind.
+constexpr int kMoraleBurnPeriod = 60;
+constexpr int kMoraleBurnSpread = 31;
+constexpr int kMoraleBurnLeast = 85;
+constexpr int kMoraleBurnKind = 14;
+constexpr int kMoraleBurnKindBase = 300;
+constexpr int kMoraleBurnBase = 20;
 
 int MoraleOf(const CWarUnit* unit) { return std::min(unit->record->GetThirdCount(), ScoreWarUnit(unit)); }
 
@@ -142,6 +154,9 @@ void RecoverWarUnit(CWarUnit* unit) {
 int CWarUnit::UpdateRecordTimers(int clock, int elapsed) {
     if (record == nullptr || record->GetTroops() <= 0) return 0;
     const int a = std::max(elapsed, 0);
+    // The joint formation's forming and leaving times.
+    battle_butai_field::SetFormationWait(*record, std::max(battle_butai_field::GetFormationWait(*record) - a, 0));
+    battle_butai_field::SetFormationRelease(*record, std::max(battle_butai_field::GetFormationRelease(*record) - a, 0));
     fightTimer = std::max(fightTimer - a, 0);
     if (fightTimer == 0) {
         const int kind = GetWarUnitTroopKind(this);
@@ -156,7 +171,22 @@ int CWarUnit::UpdateRecordTimers(int clock, int elapsed) {
     // The build countdown runs only while the unit builds.
     const int build = battle_butai_field::GetBuildTimer(*record);
     battle_butai_field::SetBuildTimer(*record, GetOrderKind(this, 0) == kAiBuild ? std::max(build - a, 0) : 0);
+    if (a == 0) return 0;
+    if ((clock - a) / kMoraleBurnPeriod < clock / kMoraleBurnPeriod && IsOnBurningCell(this)) BurnOnce(clock);
     return 0;
+}
+
+void CWarUnit::BurnOnce(int clock) {
+    const int index = battle_butai_field::GetIndex(*record);
+    const int r = SeededRandom(kMoraleBurnSpread, 1, 1, index, clock, 0, 0);
+    const int base = GetWarUnitTroopKind(this) == kMoraleBurnKind ? kMoraleBurnKindBase : kMoraleBurnBase;
+    const int loss = (r + kMoraleBurnLeast) * base / 100;
+    (void)record->SubTroops(loss);
+    (void)record->AddWounded(75 * loss / 100);
+    if (CWarField* root = GetWarField()) (void)root->effectAnimeUi.StartNumber(-loss, this);
+    const float s = static_cast<float>(GetWarUnitAbility2(record));
+    const float x = std::clamp((80.0f - s) / 80.0f * 50.0f + 100.0f, 50.0f, 150.0f);
+    (void)SubWarUnitMorale(this, static_cast<int>(x * 50.0f * 0.01f));
 }
 
 void CWarUnit::RunDownTacticStatuses(int elapsed) {
