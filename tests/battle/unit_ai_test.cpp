@@ -5,12 +5,15 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstddef>
 #include <initializer_list>
 
+#include "battle/ai/joint_formations.h"
 #include "battle/ai/unit_contacts.h"
 #include "battle/battle_camps.h"
 #include "battle/order_queue.h"
+#include "battle/war_formations.h"
 #include "battle/war_reach.h"
 #include "battle/war_unit.h"
 #include "march/battle_record_fields.h"
@@ -229,6 +232,53 @@ TEST_F(UnitAiTest, AJointMemberIsReleasedWhenItsTimerRunsOutOrNoMemberIsNear) {
     EXPECT_EQ(CountOrders(member.record), 0) << "the queue is reset";
     EXPECT_FALSE(EvaluateUnitAi(&member));
     EXPECT_EQ(GetOrderKind(&member, 0), kAiIdle);
+}
+
+// A unit sent to join another walks up to it; once they touch it takes the free end of the line
+// nearer to it, and both form for 480 frames before the formation stands.
+TEST_F(UnitAiTest, AJoiningUnitTakesTheLinesFreeEndOnContactAndTheFormationStandsAfter480Frames) {
+    namespace bf = battle_butai_field;
+    CWarUnit& leader = Unit(0, W::kCao, 0, 10000.0f, 10000.0f);
+    CWarUnit& joiner = Unit(1, W::kXun, 0, 15000.0f, 10000.0f);
+    ClearWarUnitOrders(leader.record);
+    PushOrder(leader.record, kAiIdle);
+    ClearWarUnitOrders(joiner.record);
+    PushUnitOrder(&joiner, kAiJoin, 0, &leader);
+    EXPECT_FALSE(EvaluateUnitAi(&joiner)) << "not yet touching";
+    EXPECT_EQ(GetOrderKind(&joiner, 0), kAiJoin);
+    bf::SetPosition(*joiner.record, 10300.0f, 0.0f, 10000.0f);
+    ASSERT_TRUE(AreUnitsTouching(&joiner, &leader));
+    SWarVec4 end{};
+    int slot = 0;
+    int followed = -1;
+    ASSERT_TRUE(FindFormationEndSlot(&followed, &end, &slot, &joiner, 0));
+    EXPECT_TRUE(EvaluateUnitAi(&joiner));
+    for (CWarUnit* m : {&leader, &joiner}) {
+        EXPECT_EQ(GetOrderKind(m, 0), kAiJoined);
+        EXPECT_EQ(battle_order_field::GetTargetUnit(*bf::GetOrder(*m->record, 0)), 0) << "the joiner's predecessor, for every member";
+        EXPECT_EQ(bf::GetFormationLeader(*m->record), 0);
+        EXPECT_EQ(bf::GetFormationWait(*m->record), 480);
+    }
+    float p[3];
+    GetWarUnitRecordPosition(&joiner, p);
+    EXPECT_FLOAT_EQ(p[0], end.x);
+    EXPECT_FLOAT_EQ(p[2], end.z);
+    EXPECT_NEAR(std::hypot(p[0] - 10000.0f, p[2] - 10000.0f), 1600.0f, 1.0f);
+    EXPECT_EQ(bf::GetFormationSlot(*joiner.record), slot);
+    EXPECT_EQ(bf::GetFormationNext(*joiner.record), 0);
+    EXPECT_FALSE(EvaluateUnitAi(&joiner)) << "forming";
+    for (CWarUnit* m : {&leader, &joiner}) (void)m->UpdateRecordTimers(480, 480);
+    for (CWarUnit* m : {&leader, &joiner}) {
+        EXPECT_TRUE(EvaluateUnitAi(m));
+        EXPECT_EQ(bf::GetFormationFlag(*m->record), 1);
+        EXPECT_EQ(GetOrderKind(m, 0), kAiIdle);
+    }
+    EXPECT_TRUE(IsActiveJointFormationMember(&joiner));
+    // A join whose target has gone ends at once.
+    ClearWarUnitOrders(joiner.record);
+    PushOrder(joiner.record, kAiJoin);
+    EXPECT_TRUE(EvaluateUnitAi(&joiner));
+    EXPECT_EQ(GetOrderKind(&joiner, 0), kAiIdle);
 }
 
 TEST_F(UnitAiTest, AJointMemberTakesOnTheTargetOfAnotherMemberWhenItIsInReach) {
