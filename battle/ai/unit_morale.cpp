@@ -13,6 +13,7 @@
 #include "battle/war_advice.h"
 #include "battle/war_effect_chains.h"
 #include "battle/war_field.h"
+#include "battle/war_formations.h"
 #include "battle/unit_strength.h"
 #include "battle/war_objects.h"
 #include "battle/ai/unit_combat.h"
@@ -157,6 +158,8 @@ int CWarUnit::UpdateRecordTimers(int clock, int elapsed) {
     // The joint formation's forming and leaving times.
     battle_butai_field::SetFormationWait(*record, std::max(battle_butai_field::GetFormationWait(*record) - a, 0));
     battle_butai_field::SetFormationRelease(*record, std::max(battle_butai_field::GetFormationRelease(*record) - a, 0));
+    const int formationLeader = battle_butai_field::GetFormationLeader(*record);
+    if (formationLeader >= 0 && formationLeader < kWarUnitCount) KeepJointFormation(formationLeader);
     fightTimer = std::max(fightTimer - a, 0);
     if (fightTimer == 0) {
         const int kind = GetWarUnitTroopKind(this);
@@ -174,6 +177,42 @@ int CWarUnit::UpdateRecordTimers(int clock, int elapsed) {
     if (a == 0) return 0;
     if ((clock - a) / kMoraleBurnPeriod < clock / kMoraleBurnPeriod && IsOnBurningCell(this)) BurnOnce(clock);
     return 0;
+}
+
+void CWarUnit::KeepJointFormation(int leaderIndex) {
+    namespace bbf = battle_butai_field;
+    WarUnitList members{};
+    const int count = CollectFormationMembers(leaderIndex, members);
+    if (count < 2) {
+        bbf::SetFormationFlag(*record, 0);
+        bbf::SetFormationLeader(*record, -1);
+        bbf::SetFormationNext(*record, -1);
+        ResetOrdersKeepingKind24(record);
+        return;
+    }
+    const int own = bbf::GetIndex(*record);
+    int lead = leaderIndex;
+    const CWarUnit* leader = FindWarUnitByIndex(leaderIndex);
+    if (leader == nullptr || IsWarUnitWithoutTroops(leader) || leader->side != side) {
+        // This unit leads the rest, and a leader follows no one.
+        lead = own;
+        for (int n = 0; n < count; ++n) {
+            CWarUnit* m = members[static_cast<std::size_t>(n)];
+            if (m != nullptr && m->record != nullptr) bbf::SetFormationLeader(*m->record, lead);
+        }
+        bbf::SetFormationNext(*record, -1);
+    }
+    const int next = bbf::GetFormationNext(*record);
+    const CWarUnit* followed = next >= 0 && next < kWarUnitCount ? FindWarUnitByIndex(next) : nullptr;
+    if (next >= 0 ? followed != nullptr && !IsWarUnitWithoutTroops(followed) : own == lead) return;
+    bbf::SetFormationNext(*record, -1);
+    int end = -1;
+    int slot = 0;
+    SWarVec4 point{};
+    if (!FindFormationEndSlot(&end, &point, &slot, this, lead)) return;
+    bbf::SetPosition(*record, point.x, point.y, point.z);
+    bbf::SetFormationSlot(*record, slot);
+    bbf::SetFormationNext(*record, end);
 }
 
 void CWarUnit::BurnOnce(int clock) {

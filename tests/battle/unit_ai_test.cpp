@@ -281,6 +281,68 @@ TEST_F(UnitAiTest, AJoiningUnitTakesTheLinesFreeEndOnContactAndTheFormationStand
     EXPECT_EQ(GetOrderKind(&joiner, 0), kAiIdle);
 }
 
+// The record timers keep a formation up: a member left alone leaves it, the first member to
+// notice a fallen leader leads the rest, and a member whose predecessor is gone takes the line's
+// free end.
+TEST_F(UnitAiTest, TheRecordTimersKeepAJointFormationUpAsItsMembersFall) {
+    namespace bf = battle_butai_field;
+    CWarUnit& leader = Unit(0, W::kCao, 0, 10000.0f, 10000.0f);
+    CWarUnit& a = Unit(1, W::kXun, 0, 11600.0f, 10000.0f);
+    CWarUnit& b = Unit(2, W::kGuan, 0, 8400.0f, 10000.0f);
+    auto form = [&] {
+        for (CWarUnit* m : {&leader, &a, &b}) {
+            bf::SetFormationLeader(*m->record, 0);
+            bf::SetFormationFlag(*m->record, 1);
+            ClearWarUnitOrders(m->record);
+            PushOrder(m->record, kAiIdle);
+        }
+        bf::SetFormationNext(*leader.record, -1);
+        bf::SetFormationNext(*a.record, 0);
+        bf::SetFormationSlot(*a.record, 1);
+        bf::SetFormationNext(*b.record, 0);
+        bf::SetFormationSlot(*b.record, -1);
+    };
+    // Whole: nothing changes.
+    form();
+    (void)a.UpdateRecordTimers(10, 1);
+    EXPECT_EQ(bf::GetFormationLeader(*a.record), 0);
+    EXPECT_EQ(bf::GetFormationNext(*a.record), 0);
+    // The member it followed gone: b, strayed, takes the free end of the line nearer to it.
+    form();
+    a.subUnitCount = 0;
+    a.GetButai()->troops = 0;
+    bf::SetPosition(*b.record, 6000.0f, 0.0f, 10000.0f);
+    bf::SetFormationNext(*b.record, -1);
+    SWarVec4 end{};
+    int slot = 0;
+    int followed = -1;
+    ASSERT_TRUE(FindFormationEndSlot(&followed, &end, &slot, &b, 0));
+    ASSERT_NE(end.x, 6000.0f);
+    bf::SetFormationNext(*b.record, 1);
+    (void)b.UpdateRecordTimers(10, 1);
+    EXPECT_EQ(bf::GetFormationNext(*b.record), followed);
+    EXPECT_EQ(bf::GetFormationSlot(*b.record), slot);
+    float p[3];
+    GetWarUnitRecordPosition(&b, p);
+    EXPECT_FLOAT_EQ(p[0], end.x);
+    EXPECT_FLOAT_EQ(p[2], end.z);
+    a.GetButai()->troops = 3000;
+    // The leader without troops: a leads b, and follows no one.
+    form();
+    leader.GetButai()->troops = 0;
+    (void)a.UpdateRecordTimers(10, 1);
+    for (CWarUnit* m : {&leader, &a, &b}) EXPECT_EQ(bf::GetFormationLeader(*m->record), 1);
+    EXPECT_EQ(bf::GetFormationNext(*a.record), -1);
+    // Alone under its leader: b leaves.
+    form();
+    for (CWarUnit* m : {&leader, &a}) bf::SetFormationLeader(*m->record, -1);
+    PushCellOrder(&b, kAiMove, 60, 60);
+    (void)b.UpdateRecordTimers(10, 1);
+    EXPECT_EQ(bf::GetFormationLeader(*b.record), -1);
+    EXPECT_EQ(bf::GetFormationFlag(*b.record), 0);
+    EXPECT_EQ(CountOrders(b.record), 0) << "its orders reset";
+}
+
 TEST_F(UnitAiTest, AJointMemberTakesOnTheTargetOfAnotherMemberWhenItIsInReach) {
     namespace bf = battle_butai_field;
     CWarUnit& leader = Unit(0, W::kCao, 0, 10000.0f, 10000.0f);

@@ -201,6 +201,16 @@ TEST_F(UnitCombatTest, ASpecialStrikeOfAMoraleBlowKindTakes500AndASharedStrikeSp
     EXPECT_EQ(t.record->GetThirdCount(), morale - 500) << "the blow at once, the tick's morale later";
     EXPECT_GT(t.strikeLoss, 0);
     EXPECT_EQ(t.meleeLoss, 0) << "a special strike books apart";
+    // A kind whose blow lifts its own side: the striker's morale rises by 500 instead.
+    world_.Game().heikas[0].codeB = 1;
+    (void)a.record->SubThirdCount(a.record->GetThirdCount() - 1000);
+    const int own = a.record->GetThirdCount();
+    ASSERT_GE(ScoreWarUnit(&a), own + 500);
+    const int struck = t.record->GetThirdCount();
+    a.struckUnits.fill(nullptr);
+    a.StrikeUnit(&t, 1, 1);
+    EXPECT_EQ(a.record->GetThirdCount(), own + 500);
+    EXPECT_EQ(t.record->GetThirdCount(), struck);
     // Three holders of a camp struck together: each takes ceil(power / 3) against its defence.
     CWarUnit& h = Unit(2, W::kGuan, 1, 10000.0f, 10300.0f, 3000);
     a.struckUnits.fill(nullptr);
