@@ -453,13 +453,17 @@ void FocusCameraOnPoint(float x, float y, float z);
 [[nodiscard]] int FindFreeOrderGroup();
 
 // For tests: a camera looking straight down in place of the camera view: a world point to its
-// screen point (false when off the screen) and a screen point to the ground point under it. Null
-// puts the camera view back.
+// screen point (false when off the screen) and a screen point to the ground point under it; and,
+// when given, the world ray through a screen point (origin, unit direction) for the picks that
+// follow the pointer's ray. Null puts the camera view back.
 struct SWarTestCamera {
     bool (*project)(const float world[3], float screen[2]) = nullptr;
     bool (*unproject)(int x, int y, float ground[4]) = nullptr;
+    void (*ray)(int x, int y, float origin[3], float direction[3]) = nullptr;
 };
 void SetWarTestCamera(const SWarTestCamera* camera);
+// The world ray through the mouse pointer, by the test camera's ray when it has one.
+void GetWarPointerRay(vhgl::S_VECTOR4& origin, vhgl::S_VECTOR4& direction);
 
 // For tests: called with the number (1-27) of each step of the frame update as it runs it.
 using WarFieldStepHook = void (*)(int step);

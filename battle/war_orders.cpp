@@ -139,7 +139,7 @@ bool CWarField::PickGatePart(int& part) const {
     if (!any) return false;
     vhgl::S_VECTOR4 origin{};
     vhgl::S_VECTOR4 direction{};
-    GetPointerRay(origin, direction);
+    GetWarPointerRay(origin, direction);
     const float o[3] = {origin.x, origin.y, origin.z};
     const float d[3] = {direction.x, direction.y, direction.z};
     part = PickGatePartAlongRay(o, d, faces);
@@ -152,7 +152,7 @@ bool CWarField::PickWeapon(int& entry) const {
     if (weapons == nullptr) return false;
     vhgl::S_VECTOR4 origin{};
     vhgl::S_VECTOR4 direction{};
-    GetPointerRay(origin, direction);
+    GetWarPointerRay(origin, direction);
     const float o[3] = {origin.x, origin.y, origin.z};
     const float d[3] = {direction.x, direction.y, direction.z};
     float best = 0.0f;

@@ -168,6 +168,21 @@ void SelectionDropLonelyGroups(CWarField& root) {
 
 void SetWarTestCamera(const SWarTestCamera* camera) { g_selectionCamera = camera; }
 
+void GetWarPointerRay(vhgl::S_VECTOR4& origin, vhgl::S_VECTOR4& direction) {
+    if (g_selectionCamera == nullptr || g_selectionCamera->ray == nullptr) {
+        GetPointerRay(origin, direction);
+        return;
+    }
+    int x = -1;
+    int y = -1;
+    GetMousePos(&x, &y);
+    float o[3] = {};
+    float d[3] = {};
+    g_selectionCamera->ray(x, y, o, d);
+    origin = vhgl::S_VECTOR4{o[0], o[1], o[2], 1.0f};
+    direction = vhgl::S_VECTOR4{d[0], d[1], d[2], 0.0f};
+}
+
 // ---------------------------------------------------------------------------------------------
 // Clicks
 
@@ -616,7 +631,7 @@ void CWarField::PickUnitUnderCursor(CWarUnit*& hit, CWarUnit*& nearest) {
     }
     vhgl::S_VECTOR4 origin{};
     vhgl::S_VECTOR4 direction{};
-    GetPointerRay(origin, direction);
+    GetWarPointerRay(origin, direction);
     float best = 2147483648.0f;
     for (CWarUnit* unit : units) {
         if (unit == nullptr) break;

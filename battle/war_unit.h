@@ -297,6 +297,12 @@ public:
     // ---- time, morale and defeat (battle/ai/unit_morale.cpp) ----
     // The record's timers and statuses, and the burning ground once a second; the countdown.
     int UpdateRecordTimers(int clock, int elapsed);
+    // The troops and morale a second on burning ground cost.
+    void BurnOnce(int clock);
+    // The unit's joint formation kept up: left when it has no other member, led by this unit when
+    // its leader has fallen or gone over, and a new place at the line's end when the member it
+    // followed is gone.
+    void KeepJointFormation(int leaderIndex);
     // The unit is beaten: status 2, its leader perhaps captured, its figures released.
     void Defeat(bool cues);
     // Before a beaten unit leaves the table: when one of its attackers carries the player's

@@ -7,12 +7,14 @@
 #include "battle/ai/provisional_war_ai.h"
 #include "battle/ai/unit_combat.h"
 #include "battle/ai/unit_contacts.h"
+#include "battle/ai/unit_cues.h"
 #include "battle/ai/unit_movement.h"
 #include "battle/ai/unit_paths.h"
 #include "battle/battle_camps.h"
 #include "battle/battle_records.h"
 #include "battle/order_queue.h"
 #include "battle/siege_queries.h"
+#include "battle/war_effect_slots.h"
 #include "battle/war_field_grid.h"
 #include "battle/war_formations.h"
 #include "battle/war_heiki.h"
@@ -37,6 +39,13 @@ constexpr int kAiCamps = 8;
 constexpr int kAiFightFrames = 300;
 // The sound of a construction set up on the field.
 constexpr int kAiBuiltSound = 810;
+// A joint formation forms for 480 frames; then its leader's sound and every member's effect,
+// 300 frames at twice the size.
+constexpr int kAiJoinFrames = 480;
+constexpr int kAiJoinedSound = 809;
+constexpr int kAiJoinedEffect = 163;
+constexpr float kAiJoinedEffectScale = 2.0f;
+constexpr float kAiJoinedEffectSeconds = 5.0f;
 
 int AiKind(const CWarUnit* unit) { return GetOrderKind(unit, 0); }
 bool AiIsStateKind(int kind) { return kind >= 1 && kind <= 29; }
@@ -45,9 +54,11 @@ BattleButaiTrack* AiFront(CWarUnit* unit) {
     return unit != nullptr && unit->record != nullptr ? ai_field::GetOrder(*unit->record, 0) : nullptr;
 }
 
-// The order's target unit, whatever it is doing.
+// The order's target unit, whatever it is doing: of every order that follows a unit, a join and
+// a follow among them, and of a provoked unit's.
 CWarUnit* AiTarget(const CWarUnit* unit) {
-    const int index = GetOrderTargetIndex(unit, 0);
+    int index = GetCurrentOrderTargetIndex(unit);
+    if (index < 0) index = GetOrderTargetIndex(unit, 0);
     return index >= 0 && index < kWarUnitCount ? FindWarUnitByIndex(index) : nullptr;
 }
 bool AiIsPresent(const CWarUnit* other) { return other != nullptr && other->subUnitCount != 0; }
@@ -257,7 +268,38 @@ bool AiEndBuild(CWarUnit* unit) {
     ai_field::SetBuildTimer(r, 0);
     return AiOrderDone(unit);
 }
-bool AiFormJoint(CWarUnit*) { return false; }
+bool AiFormJoint(CWarUnit* unit) {
+    CWarUnit* target = AiTarget(unit);
+    if (target == nullptr || target->record == nullptr) return AiOrderDone(unit);
+    if (!AreUnitsTouching(unit, target)) return false;
+    const int own = ai_field::GetFormationLeader(*target->record);
+    const int leader = own >= 0 && own < kWarUnitCount ? own : ai_field::GetIndex(*target->record);
+    if (leader < 0 || leader >= kWarUnitCount) return false;
+    int followed = -1;
+    int slot = 0;
+    SWarVec4 point{};
+    if (!FindFormationEndSlot(&followed, &point, &slot, unit, leader)) return false;
+    CBattleButai& r = *unit->record;
+    ai_field::SetPosition(r, point.x, point.y, point.z);
+    ai_field::SetFormationSlot(r, slot);
+    ai_field::SetFormationNext(r, followed);
+    WarUnitList members{};
+    const int count = CollectFormationMembers(leader, members);
+    auto join = [leader, followed](CWarUnit* m) {
+        if (m == nullptr || m->record == nullptr) return;
+        ResetOrdersKeepingKind24(m->record);
+        InsertFrontOrder(m->record);
+        BattleButaiTrack* e = ai_field::GetOrder(*m->record, 0);
+        ai_order::SetKind(*e, kAiJoined);
+        ai_order::SetTargetUnit(*e, followed >= 0 ? followed : 255);
+        ai_field::SetFormationWait(*m->record, kAiJoinFrames);
+        ai_field::SetFormationLeader(*m->record, leader);
+    };
+    for (int n = 0; n < count; ++n) join(members[static_cast<std::size_t>(n)]);
+    join(unit);
+    join(target);
+    return true;
+}
 
 bool AiJointFormed(CWarUnit* unit) {
     CBattleButai& r = *unit->record;
@@ -266,6 +308,9 @@ bool AiJointFormed(CWarUnit* unit) {
     if (l != nullptr && !IsWarUnitWithoutTroops(l)) {
         if (ai_field::GetFormationWait(r) != 0) return false;
         ai_field::SetFormationFlag(r, 1);
+        if (ai_field::GetIndex(r) == leader) (void)PlayWarUnitSe(unit, kAiJoinedSound, nullptr);
+        if (CWarEffectSlots* slots = GetWarEffectSlots())
+            slots->StartUnitEffect(0.0f, kAiJoinedEffect, unit, kAiJoinedEffectScale, true, kAiJoinedEffectSeconds);
     } else {
         AiLeaveJoint(unit, false);
     }

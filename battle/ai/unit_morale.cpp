@@ -11,6 +11,10 @@
 #include "battle/ai/unit_ai.h"
 #include "battle/ai/war_missions.h"
 #include "battle/war_advice.h"
+#include "battle/war_effect_chains.h"
+#include "battle/war_field.h"
+#include "battle/war_formations.h"
+#include "battle/unit_strength.h"
 #include "battle/war_objects.h"
 #include "battle/ai/unit_combat.h"
 #include "battle/battle_camps.h"
@@ -30,6 +34,7 @@
 #include "rules/address_forms.h"
 #include "rules/player.h"
 #include "rules/provisional_battle_capture.h"
+#include "rules/random.h"
 #include "battle/war_rout_banners.h"
 #include "sound/sound_entry.h"
 
@@ -50,6 +55,14 @@ constexpr unsigned kMoraleStepCap = 1u << 16;
 constexpr int kMoraleRoutSound = 279;
 constexpr int kMoraleBeatenState = 2;
 constexpr int kMoraleLeaderLimit = 1300;
+// Burning ground: once a second, (85 + a draw below 31) per cent of 300 troops for troop kind 14
+// and of 20 for every other kind.
+constexpr int kMoraleBurnPeriod = 60;
+constexpr int kMoraleBurnSpread = 31;
+constexpr int kMoraleBurnLeast = 85;
+constexpr int kMoraleBurnKind = 14;
+constexpr int kMoraleBurnKindBase = 300;
+constexpr int kMoraleBurnBase = 20;
 
 int MoraleOf(const CWarUnit* unit) { return std::min(unit->record->GetThirdCount(), ScoreWarUnit(unit)); }
 
@@ -142,6 +155,11 @@ void RecoverWarUnit(CWarUnit* unit) {
 int CWarUnit::UpdateRecordTimers(int clock, int elapsed) {
     if (record == nullptr || record->GetTroops() <= 0) return 0;
     const int a = std::max(elapsed, 0);
+    // The joint formation's forming and leaving times.
+    battle_butai_field::SetFormationWait(*record, std::max(battle_butai_field::GetFormationWait(*record) - a, 0));
+    battle_butai_field::SetFormationRelease(*record, std::max(battle_butai_field::GetFormationRelease(*record) - a, 0));
+    const int formationLeader = battle_butai_field::GetFormationLeader(*record);
+    if (formationLeader >= 0 && formationLeader < kWarUnitCount) KeepJointFormation(formationLeader);
     fightTimer = std::max(fightTimer - a, 0);
     if (fightTimer == 0) {
         const int kind = GetWarUnitTroopKind(this);
@@ -156,7 +174,58 @@ int CWarUnit::UpdateRecordTimers(int clock, int elapsed) {
     // The build countdown runs only while the unit builds.
     const int build = battle_butai_field::GetBuildTimer(*record);
     battle_butai_field::SetBuildTimer(*record, GetOrderKind(this, 0) == kAiBuild ? std::max(build - a, 0) : 0);
+    if (a == 0) return 0;
+    if ((clock - a) / kMoraleBurnPeriod < clock / kMoraleBurnPeriod && IsOnBurningCell(this)) BurnOnce(clock);
     return 0;
+}
+
+void CWarUnit::KeepJointFormation(int leaderIndex) {
+    namespace bbf = battle_butai_field;
+    WarUnitList members{};
+    const int count = CollectFormationMembers(leaderIndex, members);
+    if (count < 2) {
+        bbf::SetFormationFlag(*record, 0);
+        bbf::SetFormationLeader(*record, -1);
+        bbf::SetFormationNext(*record, -1);
+        ResetOrdersKeepingKind24(record);
+        return;
+    }
+    const int own = bbf::GetIndex(*record);
+    int lead = leaderIndex;
+    const CWarUnit* leader = FindWarUnitByIndex(leaderIndex);
+    if (leader == nullptr || IsWarUnitWithoutTroops(leader) || leader->side != side) {
+        // This unit leads the rest, and a leader follows no one.
+        lead = own;
+        for (int n = 0; n < count; ++n) {
+            CWarUnit* m = members[static_cast<std::size_t>(n)];
+            if (m != nullptr && m->record != nullptr) bbf::SetFormationLeader(*m->record, lead);
+        }
+        bbf::SetFormationNext(*record, -1);
+    }
+    const int next = bbf::GetFormationNext(*record);
+    const CWarUnit* followed = next >= 0 && next < kWarUnitCount ? FindWarUnitByIndex(next) : nullptr;
+    if (next >= 0 ? followed != nullptr && !IsWarUnitWithoutTroops(followed) : own == lead) return;
+    bbf::SetFormationNext(*record, -1);
+    int end = -1;
+    int slot = 0;
+    SWarVec4 point{};
+    if (!FindFormationEndSlot(&end, &point, &slot, this, lead)) return;
+    bbf::SetPosition(*record, point.x, point.y, point.z);
+    bbf::SetFormationSlot(*record, slot);
+    bbf::SetFormationNext(*record, end);
+}
+
+void CWarUnit::BurnOnce(int clock) {
+    const int index = battle_butai_field::GetIndex(*record);
+    const int r = SeededRandom(kMoraleBurnSpread, 1, 1, index, clock, 0, 0);
+    const int base = GetWarUnitTroopKind(this) == kMoraleBurnKind ? kMoraleBurnKindBase : kMoraleBurnBase;
+    const int loss = (r + kMoraleBurnLeast) * base / 100;
+    (void)record->SubTroops(loss);
+    (void)record->AddWounded(75 * loss / 100);
+    if (CWarField* root = GetWarField()) (void)root->effectAnimeUi.StartNumber(-loss, this);
+    const float s = static_cast<float>(GetWarUnitAbility2(record));
+    const float x = std::clamp((80.0f - s) / 80.0f * 50.0f + 100.0f, 50.0f, 150.0f);
+    (void)SubWarUnitMorale(this, static_cast<int>(x * 50.0f * 0.01f));
 }
 
 void CWarUnit::RunDownTacticStatuses(int elapsed) {

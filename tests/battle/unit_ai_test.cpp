@@ -5,12 +5,15 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstddef>
 #include <initializer_list>
 
+#include "battle/ai/joint_formations.h"
 #include "battle/ai/unit_contacts.h"
 #include "battle/battle_camps.h"
 #include "battle/order_queue.h"
+#include "battle/war_formations.h"
 #include "battle/war_reach.h"
 #include "battle/war_unit.h"
 #include "march/battle_record_fields.h"
@@ -229,6 +232,115 @@ TEST_F(UnitAiTest, AJointMemberIsReleasedWhenItsTimerRunsOutOrNoMemberIsNear) {
     EXPECT_EQ(CountOrders(member.record), 0) << "the queue is reset";
     EXPECT_FALSE(EvaluateUnitAi(&member));
     EXPECT_EQ(GetOrderKind(&member, 0), kAiIdle);
+}
+
+// A unit sent to join another walks up to it; once they touch it takes the free end of the line
+// nearer to it, and both form for 480 frames before the formation stands.
+TEST_F(UnitAiTest, AJoiningUnitTakesTheLinesFreeEndOnContactAndTheFormationStandsAfter480Frames) {
+    namespace bf = battle_butai_field;
+    CWarUnit& leader = Unit(0, W::kCao, 0, 10000.0f, 10000.0f);
+    CWarUnit& joiner = Unit(1, W::kXun, 0, 15000.0f, 10000.0f);
+    ClearWarUnitOrders(leader.record);
+    PushOrder(leader.record, kAiIdle);
+    ClearWarUnitOrders(joiner.record);
+    PushUnitOrder(&joiner, kAiJoin, 0, &leader);
+    EXPECT_FALSE(EvaluateUnitAi(&joiner)) << "not yet touching";
+    EXPECT_EQ(GetOrderKind(&joiner, 0), kAiJoin);
+    bf::SetPosition(*joiner.record, 10300.0f, 0.0f, 10000.0f);
+    ASSERT_TRUE(AreUnitsTouching(&joiner, &leader));
+    SWarVec4 end{};
+    int slot = 0;
+    int followed = -1;
+    ASSERT_TRUE(FindFormationEndSlot(&followed, &end, &slot, &joiner, 0));
+    EXPECT_TRUE(EvaluateUnitAi(&joiner));
+    for (CWarUnit* m : {&leader, &joiner}) {
+        EXPECT_EQ(GetOrderKind(m, 0), kAiJoined);
+        EXPECT_EQ(battle_order_field::GetTargetUnit(*bf::GetOrder(*m->record, 0)), 0) << "the joiner's predecessor, for every member";
+        EXPECT_EQ(bf::GetFormationLeader(*m->record), 0);
+        EXPECT_EQ(bf::GetFormationWait(*m->record), 480);
+    }
+    float p[3];
+    GetWarUnitRecordPosition(&joiner, p);
+    EXPECT_FLOAT_EQ(p[0], end.x);
+    EXPECT_FLOAT_EQ(p[2], end.z);
+    EXPECT_NEAR(std::hypot(p[0] - 10000.0f, p[2] - 10000.0f), 1600.0f, 1.0f);
+    EXPECT_EQ(bf::GetFormationSlot(*joiner.record), slot);
+    EXPECT_EQ(bf::GetFormationNext(*joiner.record), 0);
+    EXPECT_FALSE(EvaluateUnitAi(&joiner)) << "forming";
+    for (CWarUnit* m : {&leader, &joiner}) (void)m->UpdateRecordTimers(480, 480);
+    for (CWarUnit* m : {&leader, &joiner}) {
+        EXPECT_TRUE(EvaluateUnitAi(m));
+        EXPECT_EQ(bf::GetFormationFlag(*m->record), 1);
+        EXPECT_EQ(GetOrderKind(m, 0), kAiIdle);
+    }
+    EXPECT_TRUE(IsActiveJointFormationMember(&joiner));
+    // A join whose target has gone ends at once.
+    ClearWarUnitOrders(joiner.record);
+    PushOrder(joiner.record, kAiJoin);
+    EXPECT_TRUE(EvaluateUnitAi(&joiner));
+    EXPECT_EQ(GetOrderKind(&joiner, 0), kAiIdle);
+}
+
+// The record timers keep a formation up: a member left alone leaves it, the first member to
+// notice a fallen leader leads the rest, and a member whose predecessor is gone takes the line's
+// free end.
+TEST_F(UnitAiTest, TheRecordTimersKeepAJointFormationUpAsItsMembersFall) {
+    namespace bf = battle_butai_field;
+    CWarUnit& leader = Unit(0, W::kCao, 0, 10000.0f, 10000.0f);
+    CWarUnit& a = Unit(1, W::kXun, 0, 11600.0f, 10000.0f);
+    CWarUnit& b = Unit(2, W::kGuan, 0, 8400.0f, 10000.0f);
+    auto form = [&] {
+        for (CWarUnit* m : {&leader, &a, &b}) {
+            bf::SetFormationLeader(*m->record, 0);
+            bf::SetFormationFlag(*m->record, 1);
+            ClearWarUnitOrders(m->record);
+            PushOrder(m->record, kAiIdle);
+        }
+        bf::SetFormationNext(*leader.record, -1);
+        bf::SetFormationNext(*a.record, 0);
+        bf::SetFormationSlot(*a.record, 1);
+        bf::SetFormationNext(*b.record, 0);
+        bf::SetFormationSlot(*b.record, -1);
+    };
+    // Whole: nothing changes.
+    form();
+    (void)a.UpdateRecordTimers(10, 1);
+    EXPECT_EQ(bf::GetFormationLeader(*a.record), 0);
+    EXPECT_EQ(bf::GetFormationNext(*a.record), 0);
+    // The member it followed gone: b, strayed, takes the free end of the line nearer to it.
+    form();
+    a.subUnitCount = 0;
+    a.GetButai()->troops = 0;
+    bf::SetPosition(*b.record, 6000.0f, 0.0f, 10000.0f);
+    bf::SetFormationNext(*b.record, -1);
+    SWarVec4 end{};
+    int slot = 0;
+    int followed = -1;
+    ASSERT_TRUE(FindFormationEndSlot(&followed, &end, &slot, &b, 0));
+    ASSERT_NE(end.x, 6000.0f);
+    bf::SetFormationNext(*b.record, 1);
+    (void)b.UpdateRecordTimers(10, 1);
+    EXPECT_EQ(bf::GetFormationNext(*b.record), followed);
+    EXPECT_EQ(bf::GetFormationSlot(*b.record), slot);
+    float p[3];
+    GetWarUnitRecordPosition(&b, p);
+    EXPECT_FLOAT_EQ(p[0], end.x);
+    EXPECT_FLOAT_EQ(p[2], end.z);
+    a.GetButai()->troops = 3000;
+    // The leader without troops: a leads b, and follows no one.
+    form();
+    leader.GetButai()->troops = 0;
+    (void)a.UpdateRecordTimers(10, 1);
+    for (CWarUnit* m : {&leader, &a, &b}) EXPECT_EQ(bf::GetFormationLeader(*m->record), 1);
+    EXPECT_EQ(bf::GetFormationNext(*a.record), -1);
+    // Alone under its leader: b leaves.
+    form();
+    for (CWarUnit* m : {&leader, &a}) bf::SetFormationLeader(*m->record, -1);
+    PushCellOrder(&b, kAiMove, 60, 60);
+    (void)b.UpdateRecordTimers(10, 1);
+    EXPECT_EQ(bf::GetFormationLeader(*b.record), -1);
+    EXPECT_EQ(bf::GetFormationFlag(*b.record), 0);
+    EXPECT_EQ(CountOrders(b.record), 0) << "its orders reset";
 }
 
 TEST_F(UnitAiTest, AJointMemberTakesOnTheTargetOfAnotherMemberWhenItIsInReach) {

@@ -14,6 +14,7 @@
 #include "battle/ai/unit_ai.h"
 #include "battle/ai/unit_contacts.h"
 #include "battle/ai/unit_morale.h"
+#include "battle/battle_records.h"
 #include "battle/battle_camps.h"
 #include "battle/order_queue.h"
 #include "battle/screen/battle_scene_win.h"
@@ -28,6 +29,7 @@
 #include "data/battle.h"
 #include "data/battle_butai.h"
 #include "march/battle_record_fields.h"
+#include "rules/butai_values.h"
 #include "rules/provisional_battle_capture.h"
 #include "tests/battle/battle_stage_fixture.h"
 #include "tests/battle/war_grid_fixture.h"
@@ -199,6 +201,16 @@ TEST_F(UnitCombatTest, ASpecialStrikeOfAMoraleBlowKindTakes500AndASharedStrikeSp
     EXPECT_EQ(t.record->GetThirdCount(), morale - 500) << "the blow at once, the tick's morale later";
     EXPECT_GT(t.strikeLoss, 0);
     EXPECT_EQ(t.meleeLoss, 0) << "a special strike books apart";
+    // A kind whose blow lifts its own side: the striker's morale rises by 500 instead.
+    world_.Game().heikas[0].codeB = 1;
+    (void)a.record->SubThirdCount(a.record->GetThirdCount() - 1000);
+    const int own = a.record->GetThirdCount();
+    ASSERT_GE(ScoreWarUnit(&a), own + 500);
+    const int struck = t.record->GetThirdCount();
+    a.struckUnits.fill(nullptr);
+    a.StrikeUnit(&t, 1, 1);
+    EXPECT_EQ(a.record->GetThirdCount(), own + 500);
+    EXPECT_EQ(t.record->GetThirdCount(), struck);
     // Three holders of a camp struck together: each takes ceil(power / 3) against its defence.
     CWarUnit& h = Unit(2, W::kGuan, 1, 10000.0f, 10300.0f, 3000);
     a.struckUnits.fill(nullptr);
@@ -207,6 +219,44 @@ TEST_F(UnitCombatTest, ASpecialStrikeOfAMoraleBlowKindTakes500AndASharedStrikeSp
     a.StrikeUnit(&h, 3, 0);
     const float base = static_cast<float>((3 - 1 + power) / 3) / static_cast<float>(h.GetDefence());
     EXPECT_EQ(h.meleeLoss, static_cast<int>(30.0f * base * 0.01f * 0.84f + 0.999988f));
+}
+
+// A special strike on a unit whose officer has the guard skill is turned aside when the battle's
+// draw falls below 8 x level + 28: no loss is booked and the blocked strike is marked.
+TEST_F(UnitCombatTest, TheGuardSkillTurnsASpecialStrikeAsideBelowItsChance) {
+    CWarUnit& a = Unit(0, W::kCao, 0, 10000.0f, 10000.0f, 3000);
+    CWarUnit& t = Unit(1, W::kLiu, 1, 10200.0f, 10000.0f, 3000);
+    // A clock whose draw lies on a level's bound: 8 x level + 28 equal to the draw does not block.
+    int draw = -1;
+    for (int clock = 1; clock < 2000 && draw < 0; ++clock) {
+        battle_field::SetBattleTime(world_.Game().battle, clock);
+        const int r = DrawBattleRandom(100, 2, 1, 0, 0);
+        if (r >= 36 && r <= 92 && (r - 28) % 8 == 0) draw = r;
+    }
+    ASSERT_GE(draw, 0);
+    const int bound = (draw - 28) / 8;
+    CBushou& guard = world_.Officer(W::kLiu);
+    const struct {
+        int level;
+        bool blocked;
+    } cases[] = {{0, false}, {bound, false}, {bound + 1, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.level);
+        (void)guard.AddSkillLevel(19, -9);
+        (void)guard.AddSkillLevel(19, c.level);
+        ASSERT_EQ(GetButaiSkillValue(t.GetButai(), 19), c.level);
+        a.struckUnits.fill(nullptr);
+        t.attackers.fill(SWarAttacker{});
+        t.meleeLoss = 0;
+        t.strikeLoss = 0;
+        t.strikeBlocked = 0;
+        a.StrikeUnit(&t, 1, 1);
+        EXPECT_EQ(t.strikeBlocked, c.blocked ? 1 : 0);
+        EXPECT_EQ(t.meleeLoss, 0);
+        EXPECT_EQ(t.strikeLoss > 0, !c.blocked);
+        EXPECT_EQ(t.attackers[0].unit, &a);
+        EXPECT_EQ(t.attackers[0].value > 0, !c.blocked) << "a blocked strike books nothing";
+    }
 }
 
 // The strikes of a tick are gathered first and applied after: the order of the table does not
@@ -362,6 +412,10 @@ TEST_F(UnitCombatTest, OnABattleOfShipsOnlyASeamanKeepsHisMorale) {
     battle_field::SetBattleTime(world_.Game().battle, 2400);
     u.UpdateCondition(2400);
     EXPECT_EQ(u.record->GetThirdCount(), morale - 2000) << "2000 over 2400 frames";
+    (void)world_.Officer(W::kCao).AddSkillLevel(16, 1);
+    ASSERT_GT(GetButaiSkillValue(u.GetButai(), 16), 0);
+    u.UpdateCondition(2400);
+    EXPECT_EQ(u.record->GetThirdCount(), morale - 2000) << "an officer of the ships' skill keeps it";
 }
 
 }  // namespace

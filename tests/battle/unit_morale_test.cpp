@@ -4,10 +4,17 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <string>
 
 #include "battle/ai/unit_morale.h"
 #include "battle/side_score.h"
+#include "battle/unit_strength.h"
+#include "battle/war_field_grid.h"
+#include "data/butai.h"
+#include "data/game.h"
+#include "march/battle_record_fields.h"
 #include "tests/battle/battle_stage_fixture.h"
 
 namespace zorel::test {
@@ -90,6 +97,54 @@ TEST_F(UnitMoraleTest, LowMoraleCostsUpToEightyPercent) {
         EXPECT_NEAR(GetWarUnitMoralePenalty(&unit), c.penalty, 1e-2f);
     }
     EXPECT_EQ(GetWarUnitMoralePenalty(nullptr), 80.0f);
+}
+
+// Burning ground costs a unit troops and morale once a second: 255-345 troops for troop kind 14,
+// 17-23 for any other, three quarters of the loss to the wounded.
+TEST_F(UnitMoraleTest, BurningGroundCostsTroopsAndMoraleOnceASecondByTroopKind) {
+    CWarUnit& unit = Unit();
+    (void)unit.record->AddThirdCount(5000);
+    CGame& game = world_.Game();
+    const int cell = WorldToCellIndex(10000.0f, 10000.0f);
+    ASSERT_GE(cell, 0);
+    const struct {
+        int kind;
+        int least;
+        int most;
+    } cases[] = {{14, 255, 345}, {0, 17, 23}, {15, 17, 23}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.kind);
+        unit.GetButai()->heikaId = static_cast<std::uint8_t>(c.kind);
+        battle_field::SetCellMark(game.battle, cell, 0);
+        const int troops = unit.record->GetTroops();
+        (void)unit.UpdateRecordTimers(60, 1);
+        EXPECT_EQ(unit.record->GetTroops(), troops) << "no fire, no loss";
+        battle_field::SetCellMark(game.battle, cell, 1);
+        (void)unit.UpdateRecordTimers(61, 1);
+        (void)unit.UpdateRecordTimers(120, 0);
+        EXPECT_EQ(unit.record->GetTroops(), troops) << "within the second, or no time passing";
+        const int wounded = unit.record->GetWounded();
+        const int morale = unit.record->GetThirdCount();
+        (void)unit.UpdateRecordTimers(120, 2);
+        const int loss = troops - unit.record->GetTroops();
+        EXPECT_GE(loss, c.least);
+        EXPECT_LE(loss, c.most);
+        EXPECT_EQ(unit.record->GetWounded() - wounded, 75 * loss / 100);
+        const float s = static_cast<float>(GetWarUnitAbility2(unit.record));
+        const float x = std::clamp((80.0f - s) / 80.0f * 50.0f + 100.0f, 50.0f, 150.0f);
+        EXPECT_EQ(morale - unit.record->GetThirdCount(), static_cast<int>(x * 50.0f * 0.01f));
+    }
+    battle_field::SetCellMark(game.battle, cell, 0);
+}
+
+// The joint formation's forming and leaving times run down with the record's other timers.
+TEST_F(UnitMoraleTest, TheFormationsFormingAndLeavingTimesRunDown) {
+    CWarUnit& unit = Unit();
+    bbf::SetFormationWait(*unit.record, 480);
+    bbf::SetFormationRelease(*unit.record, 10);
+    (void)unit.UpdateRecordTimers(100, 30);
+    EXPECT_EQ(bbf::GetFormationWait(*unit.record), 450);
+    EXPECT_EQ(bbf::GetFormationRelease(*unit.record), 0) << "never below zero";
 }
 
 }  // namespace

@@ -24,6 +24,7 @@
 #include "platform/input.h"
 #include "stage/overlay/balloon_manager.h"
 #include "tests/battle/battle_stage_fixture.h"
+#include "tests/battle/siege_fixture.h"
 #include "tests/support/war_mode_heap.h"
 #include "tests/ui/toolkit_harness.h"
 #include "ui/system/yes_no_box.h"
@@ -46,6 +47,19 @@ bool HandUnproject(int x, int y, float ground[4]) {
     return x >= 0 && y >= 0;
 }
 const SWarTestCamera kHandCamera{&HandProject, &HandUnproject};
+// The same camera whose pointer ray runs level along +z, 400 above the ground point under the
+// pointer, so that it meets an upright gate part standing across it.
+void HandRay(int x, int y, float origin[3], float direction[3]) {
+    float ground[4];
+    (void)HandUnproject(x, y, ground);
+    origin[0] = ground[0];
+    origin[1] = 400.0f;
+    origin[2] = ground[2];
+    direction[0] = 0.0f;
+    direction[1] = 0.0f;
+    direction[2] = 1.0f;
+}
+const SWarTestCamera kHandRayCamera{&HandProject, &HandUnproject, &HandRay};
 
 // The battle: the player (Cao) commands side 0 with units 0-2; Liu's unit 3 stands on side 1.
 class HandBattle : public BattleStageTest {
@@ -80,6 +94,7 @@ public:
     // The world place of screen point n on the fixture's row of units.
     static float At(int n) { return static_cast<float>(200 + 250 * n) * kHandScale; }
     using BattleStageTest::PlaceCamp;
+    void PlayAs(int officer) { world_.SetPlayer(officer); }
     CBattleBase& TheBase() { return Base(); }
     CBattleButai& Record(int index) { return world_.Game().battleButais[static_cast<std::size_t>(index)]; }
     WarModeHeap heap_;
@@ -616,6 +631,61 @@ TEST_F(WarHandTest, OrdersPickedOnAUnitOrACampChangeTheRecordsAsTheComputersCall
         ASSERT_TRUE(ExecuteWarCommand(Unit(1), c.kind, c.targetKind, c.target, -1, nullptr, true, true));
         EXPECT_EQ(RecordBytes(), clicked);
         Restart();
+    }
+}
+
+// Only side 1 attacks the gates: an attack aimed at a standing gate part by a unit of side 0 gives
+// no order, by a unit of side 1 it goes for the part as the computer's call does.
+TEST_F(WarHandTest, AGatePartPickedForSideZeroIsIgnoredAndForSideOneAttacked) {
+    constexpr int kX = 700;
+    constexpr int kY = 300;
+    constexpr int kPart = 1;
+    auto standGate = [] {
+        CWarGateManager* gates = GetWarGateManager();
+        ASSERT_NE(gates, nullptr);
+        UseGateCity(GetGameData(), *gates, 3, BattleStages::kCity);
+        SetGateDurability(GetGameData(), *gates, kPart, 2000);
+        SWarGatePart& part = gates->parts[kPart];
+        part.active = 1;
+        part.position = {static_cast<float>(kX) * kHandScale, 0.0f, static_cast<float>(kY) * kHandScale + 1000.0f, 1.0f};
+        part.facing = {0.0f, 0.0f, -1.0f, 0.0f};
+        SetWarTestCamera(&kHandRayCamera);
+    };
+    const struct {
+        int officer;
+        int unit;
+        bool ordered;
+    } cases[] = {{World::kCao, 0, false}, {World::kLiu, 3, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.unit);
+        Restart();
+        battle_.PlayAs(c.officer);
+        standGate();
+        (void)RunPass({kX, kY, 0});
+        int part = -1;
+        ASSERT_TRUE(root_->PickGatePart(part));
+        ASSERT_EQ(part, kPart) << "the pointer's ray meets the part";
+        Click(c.unit);
+        ASSERT_EQ(Selected(), std::vector<int>{c.unit});
+        root_->unitCmdWin.list.Choose(kWarCommandAttack, -1);
+        (void)RunPass({0, 0, 0});
+        ASSERT_EQ(root_->command, kWarCommandAttack);
+        const std::vector<std::uint8_t> before = RecordBytes();
+        Drag(kX, kY, kX, kY);
+        const std::vector<std::uint8_t> clicked = RecordBytes();
+        if (!c.ordered) {
+            EXPECT_EQ(root_->command, kWarCommandAttack) << "still waiting for a pick";
+            EXPECT_EQ(clicked, before);
+            continue;
+        }
+        EXPECT_EQ(root_->command, -1);
+        EXPECT_NE(clicked, before);
+        Restart();
+        battle_.PlayAs(c.officer);
+        standGate();
+        ResetOrdersKeepingKind24(Unit(c.unit)->record);
+        ASSERT_TRUE(ExecuteWarCommand(Unit(c.unit), kWarCommandAttack, kWarTargetCamp, kBattleCamps + kPart, -1, nullptr, true, true));
+        EXPECT_EQ(RecordBytes(), clicked);
     }
 }
 
