@@ -79,12 +79,6 @@ int CMapFigureTable::CreateFigure(const vhgl::S_VECTOR4& position, int force, fl
     return -1;
 }
 
-int CMapFigureTable::CreateWalkerFigure(const vhgl::S_VECTOR4& position, int kind, float yaw) {
-    const int index = CreateFigure(position, -1, yaw, -1);
-    if (index >= 0) figures_[static_cast<std::size_t>(index)].kind = kind;
-    return index;
-}
-
 void CMapFigureTable::MoveFigure(int index, const vhgl::S_VECTOR4& position, float yaw) {
     if (FindFigure(index) == nullptr) return;
     SMapFigure& figure = figures_[static_cast<std::size_t>(index)];
@@ -105,17 +99,4 @@ void DestroyMapFigureTable() { g_unitModelManager.reset(); }
 int CreateMapFigure(const vhgl::S_VECTOR4& position, int force, float heading, int officer) {
     CMapFigureTable* manager = GetMapFigureTable();
     return manager != nullptr ? manager->CreateFigure(position, force, heading, officer) : -1;
-}
-
-int CreateWalkerFigure(const vhgl::S_VECTOR4& position, int kind, float yaw) {
-    CMapFigureTable* manager = GetMapFigureTable();
-    return manager != nullptr ? manager->CreateWalkerFigure(position, kind, yaw) : -1;
-}
-
-void MoveWalkerFigure(int index, const vhgl::S_VECTOR4& position, float yaw) {
-    if (CMapFigureTable* manager = GetMapFigureTable()) manager->MoveFigure(index, position, yaw);
-}
-
-void ReleaseWalkerFigure(int index) {
-    if (CMapFigureTable* manager = GetMapFigureTable()) manager->ReleaseFigure(index);
 }

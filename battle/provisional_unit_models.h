@@ -6,8 +6,8 @@
 // CreateUnitModelSystem to DestroyUnitModelSystem (battle/figures/unit_model_system.h); without it no figure is
 // made. Main thread only.
 //
-// The city view's walkers are figures of this table too: created at a point with a kind and a
-// yaw, moved, and released; while the deferred mode is on, a release only marks the figure.
+// Its figures are moved and released through the table; while the deferred mode is on, a release
+// only marks the figure.
 #pragma once
 
 #include <cstdint>
@@ -103,9 +103,6 @@ public:
     [[nodiscard]] SMapFigure* FindFigureForChange(int index);
     // A guard figure in the first free slot; its index, or -1 when every slot is taken.
     [[nodiscard]] int CreateFigure(const vhgl::S_VECTOR4& position, int force, float heading, int officer);
-    // A walker of a kind at the position, turned to the yaw (radians); its index, or -1 when every
-    // slot is taken.
-    [[nodiscard]] int CreateWalkerFigure(const vhgl::S_VECTOR4& position, int kind, float yaw);
     // Moves a figure and turns it; nothing for a free slot or a bad index.
     void MoveFigure(int index, const vhgl::S_VECTOR4& position, float yaw);
     // Frees the figure's slot, or in the deferred mode only marks the figure (as DestroyFigure).
@@ -138,9 +135,3 @@ void DestroyMapFigureTable();
 // A guard figure of the map at the position for the force, turned to the heading (radians), for
 // the officer (-1 none): its index 0-15659, or -1 when there is no manager or no free slot.
 [[nodiscard]] int CreateMapFigure(const vhgl::S_VECTOR4& position, int force, float heading, int officer);
-
-// The city view's walker figures through the manager; without one no figure is made, moved or
-// released (the creation gives -1).
-[[nodiscard]] int CreateWalkerFigure(const vhgl::S_VECTOR4& position, int kind, float yaw);
-void MoveWalkerFigure(int index, const vhgl::S_VECTOR4& position, float yaw);
-void ReleaseWalkerFigure(int index);

@@ -1,12 +1,14 @@
 // What stands and burns on a city while it is in view: the workshop fires, the guards on the
 // walls and the torches by the city's owner and prosperity, and the damage effect when its
 // weakest wall or gate has fallen to a fifth of the ceiling. Each is made only where its slot is
-// empty, so a running garrison is left alone and a failed start is tried again next frame.
+// empty, so a running garrison is left alone and a failed start is tried again next frame. The
+// guards are flags of the unit figures on the wall's stands, in the owner's colour with its
+// ruler's key.
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
 
-#include "battle/provisional_unit_models.h"
+#include "battle/figures/unit_model_manager.h"
 #include "data/city.h"
 #include "data/city_taikyuu.h"
 #include "data/force.h"
@@ -34,6 +36,15 @@ constexpr int kFirstFirePoint = 103;
 bool IsZeroPoint(const vhgl::S_MATRIX& m) { return std::fabs(m.m[3][0]) <= 1.1920929e-05f; }
 
 vhgl::S_VECTOR4 TranslationOf(const vhgl::S_MATRIX& m) { return {m.m[3][0], m.m[3][1], m.m[3][2], 1.0f}; }
+
+// Removes the guard's figure from the manager when it still has it, and empties the slot.
+void RemoveGuard(std::int32_t& figure) {
+    if (!CCityObject::IsFigureIndex(figure)) return;
+    if (figures::CUnitModelManager* manager = figures::GetUnitModelManager()) {
+        if (CUnitDataBase* f = manager->GetFigure(figure)) manager->DestroyFigure(f);
+    }
+    figure = -1;
+}
 
 }  // namespace
 
@@ -82,7 +93,7 @@ void CCityObject::UpdateGarrison(int cityId, int prosperity) {
                 if (IsFigureIndex(figure)) continue;
                 const vhgl::S_MATRIX& stand = GetMatrix(kFirstGuardStand + i);
                 if (IsZeroPoint(stand)) break;
-                figure = CreateMapFigure(TranslationOf(stand), force, heading, ruler);
+                figure = figures::CreateCityFlagFigure(TranslationOf(stand), force, heading, ruler);
             }
         };
         auto lightTorches = [&](int count) {
@@ -101,12 +112,7 @@ void CCityObject::UpdateGarrison(int cityId, int prosperity) {
             case 2:
                 if (!IsFigureIndex(guardFigures[0])) fillGuards(15);
                 if (IsFigureIndex(guardFigures[15])) {
-                    CMapFigureTable* manager = GetMapFigureTable();
-                    for (std::size_t i = 15; i < kGuards; ++i) {
-                        if (!IsFigureIndex(guardFigures[i])) continue;
-                        if (manager != nullptr && manager->FindFigure(guardFigures[i]) != nullptr) manager->DestroyFigure(guardFigures[i]);
-                        guardFigures[i] = -1;
-                    }
+                    for (std::size_t i = 15; i < kGuards; ++i) RemoveGuard(guardFigures[i]);
                 }
                 if (torchEffects[0] == nullptr) lightTorches(4);
                 if (torchEffects[4] != nullptr) {
@@ -135,12 +141,7 @@ void CCityObject::UpdateGarrison(int cityId, int prosperity) {
 }
 
 void CCityObject::StopEffects() {
-    CMapFigureTable* manager = GetMapFigureTable();
-    for (std::int32_t& figure : guardFigures) {
-        if (!IsFigureIndex(figure)) continue;
-        if (manager != nullptr && manager->FindFigure(figure) != nullptr) manager->DestroyFigure(figure);
-        figure = -1;
-    }
+    for (std::int32_t& figure : guardFigures) RemoveGuard(figure);
     for (CEffectSlot*& torch : torchEffects) ReleaseEffectSlot(torch);
     for (CEffectSlot*& fire : fireEffects) ReleaseEffectSlot(fire);
     ReleaseEffectSlot(damageEffect);

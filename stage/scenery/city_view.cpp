@@ -7,7 +7,7 @@
 #include <cstdint>
 
 #include "app/shared_services.h"
-#include "battle/provisional_unit_models.h"
+#include "battle/figures/unit_model_manager.h"
 #include "data/city.h"
 #include "data/game.h"
 #include "engine/system/math_types.h"
@@ -25,6 +25,11 @@ constexpr int kCityViewLastFigure = 15660;
 // A lane shorter than this many units gets a share of the walker limit (none below it).
 constexpr float kCityViewShortLane = 100.0f;
 constexpr int kCityViewSpawnCycle = 60;
+
+// A walker's figure goes from the unit figures (while their update runs it is only marked).
+void ReleaseWalkerFigure(int figure) {
+    if (figures::CUnitModelManager* manager = figures::GetUnitModelManager()) manager->DestroyFigureAt(figure);
+}
 
 // Each kind's region columns (1, 2, 3) and its speed class.
 struct SCityViewKind {
@@ -221,7 +226,7 @@ void CCityView::MoveWalkers() {
             CityViewMove(dx, dz, d, walker.step, &walker.w, &mx, &mz);
             walker.x += mx;
             walker.z += mz;
-            MoveWalkerFigure(walker.figure, vhgl::S_VECTOR4{walker.x, walker.y, walker.z, 1.0f}, walker.yaw);
+            figures::SetFigurePose(walker.figure, vhgl::S_VECTOR4{walker.x, walker.y, walker.z, 1.0f}, walker.yaw);
         }
     }
 }
@@ -268,7 +273,7 @@ void CCityView::SpawnWalkers() {
             CityViewMove(ux, uz, u, static_cast<float>(n), &w, &ox, &oz);
             const int kind = candidateCount >= 2 ? candidates[NextRandom(candidateCount)] : candidates[0];
             const SCityViewPoint at{a.x + ox, a.y, a.z + oz};
-            const int figure = CreateWalkerFigure(vhgl::S_VECTOR4{at.x, at.y, at.z, 1.0f}, kind, yaw);
+            const int figure = figures::CreateTownsfolkFigure(vhgl::S_VECTOR4{at.x, at.y, at.z, 1.0f}, kind, yaw);
             // No figure to be had: the lane stays as it is rather than count a walker that is not there.
             if (!CityViewIsFigure(figure)) continue;
             SWalker& walker = *slot;

@@ -16,7 +16,10 @@
 
 #include "app/archive.h"
 #include "app/screen_settings.h"
-#include "battle/provisional_unit_models.h"
+#include "battle/figures/figure_components.h"
+#include "battle/figures/figure_kinds.h"
+#include "battle/figures/flag_textures.h"
+#include "battle/figures/unit_model_manager.h"
 #include "data/game.h"
 #include "engine/device/graphics_device.h"
 #include "engine/system/matrix.h"
@@ -56,7 +59,7 @@ protected:
         StageFixture::SetUp();
         ResetGameData();
         ResetPlayRender();
-        CreateMapFigureTable();
+        StartFigures();
         CGame& game = GetGameData();
         CCity& c = game.cities[kCity];
         c.gundanId = kCityCorps;
@@ -78,14 +81,27 @@ protected:
     }
     void TearDown() override {
         city().StopEffects();
-        DestroyMapFigureTable();
+        StopFigures();
         ResetPlayRender();
         ResetGameData();
         StageFixture::TearDown();
     }
     static CCityObject& city() { return GetStage().cityObjects.pool[kCity]; }
     static CCity& record() { return GetGameData().cities[kCity]; }
-    static int Figures() { return GetMapFigureTable()->FigureCount(); }
+    // The unit-figure manager with its pool, and the flags' texture slots.
+    static void StartFigures() {
+        ASSERT_TRUE(figures::CreateUnitModelManager(GetGameHeap()));
+        ASSERT_TRUE(figures::GetUnitModelManager()->InitFigurePool(GetGameHeap()));
+        CreateFlagTextureManager();
+        GetFlagTextureManager()->InitSlots();
+    }
+    static void StopFigures() {
+        if (figures::CUnitModelManager* manager = figures::GetUnitModelManager()) manager->ReleaseFigurePool();
+        figures::DestroyUnitModelManager();
+        DestroyFlagTextureManager();
+    }
+    static int Figures() { return figures::GetUnitModelManager()->FigureCount(); }
+    static CUnitDataBase* Guard(int i) { return figures::GetUnitModelManager()->GetFigure(city().guardFigures[static_cast<std::size_t>(i)]); }
     // How many of the slots [first, last) hold a figure, and how many a torch.
     static int GuardsIn(int first, int last) {
         int n = 0;
@@ -261,13 +277,22 @@ TEST_F(CityObjectTest, ACityFromProsperityThreeToTwoLosesItsUpperGuardsAndTorche
     ASSERT_EQ(GuardsIn(0, 30), 30);
     ASSERT_EQ(TorchesIn(0, 14), 14);
     EXPECT_EQ(Figures(), 30);
-    const CMapFigureTable::SMapFigure* first = GetMapFigureTable()->FindFigure(city().guardFigures[0]);
+    // Each guard is a large flag on its stand, turned to the season's heading, with the owner's
+    // colour and its ruler for a key (no name): the flags share the force's texture slot.
+    CUnitDataBase* first = Guard(0);
     ASSERT_NE(first, nullptr);
-    EXPECT_EQ(first->position.x, kStandX);
-    EXPECT_EQ(first->position.y, 50.0f);
-    EXPECT_EQ(first->force, kCityForce);
-    EXPECT_EQ(first->officer, kCityRuler);
-    EXPECT_EQ(first->heading, GetSeasonalHeading());
+    EXPECT_EQ(first->GetPositionComponent()->position.x, kStandX);
+    EXPECT_EQ(first->GetPositionComponent()->position.y, 50.0f);
+    EXPECT_EQ(first->GetPositionComponent()->GetAngles()->y, GetSeasonalHeading());
+    ASSERT_EQ(first->GetStatusComponent()->figureKind, 7);
+    const auto* flag = static_cast<const CUnitMdLargeHataStates*>(first->GetStatusComponent());
+    EXPECT_EQ(flag->modelId, 53);
+    EXPECT_EQ(flag->paramIndex, 17);
+    EXPECT_EQ(flag->flagKey, kCityForce);
+    EXPECT_EQ(flag->flagKey2, kCityRuler);
+    EXPECT_EQ(flag->flagOption, 0);
+    ASSERT_GE(flag->flagSlot, 0);
+    EXPECT_EQ(GetFlagTextureManager()->LargeFlagUsers(flag->flagSlot), 30);
     EXPECT_EQ(city().torchEffects[13]->kind, 233);
     EXPECT_EQ(city().torchEffects[13]->worldMatrix.m[3][0], kTorchX + 13.0f);
     EXPECT_EQ(city().damageEffect, nullptr) << "the walls stand";
@@ -279,6 +304,7 @@ TEST_F(CityObjectTest, ACityFromProsperityThreeToTwoLosesItsUpperGuardsAndTorche
     for (std::size_t i = 0; i < 15; ++i) EXPECT_EQ(city().guardFigures[i], kept[i]) << "guard " << i << " stays";
     EXPECT_EQ(GuardsIn(15, 30), 0);
     EXPECT_EQ(Figures(), 15) << "the upper guards are gone from the manager";
+    EXPECT_EQ(GetFlagTextureManager()->LargeFlagUsers(flag->flagSlot), 15) << "and have given their flag slot back";
     for (std::size_t i = 0; i < 4; ++i) EXPECT_EQ(city().torchEffects[i], torches[i]) << "torch " << i << " stays";
     EXPECT_EQ(TorchesIn(4, 14), 0);
     EXPECT_EQ(torches[4]->kind, kFreeEffectKind) << "a released torch's slot is free";
@@ -349,20 +375,20 @@ TEST_F(CityObjectTest, AFigureIndexIsValidBelow15660AndAFailedFigureIsTriedAgain
     record().hanei = 2;
     city().guardFigures[0] = 15660;
     city().UpdateEffects();
-    EXPECT_NE(GetMapFigureTable()->FindFigure(city().guardFigures[0]), nullptr);
+    EXPECT_NE(Guard(0), nullptr);
     city().StopEffects();
 
     // Without a manager, or with every slot of it taken, the slots stay empty until there is room.
-    DestroyMapFigureTable();
+    StopFigures();
     city().UpdateEffects();
     EXPECT_EQ(GuardsIn(0, 30), 0);
-    CreateMapFigureTable();
+    StartFigures();
     const vhgl::S_VECTOR4 origin{0.0f, 0.0f, 0.0f, 1.0f};
-    for (int i = 0; i < CMapFigureTable::kFigures; ++i) ASSERT_EQ(CreateMapFigure(origin, 0, 0.0f, -1), i);
-    EXPECT_EQ(CreateMapFigure(origin, 0, 0.0f, -1), -1);
+    for (int i = 0; i < figures::kFigureSlots; ++i) ASSERT_EQ(figures::CreateMapHorseFigure(origin, 2, 0.0f), i);
+    EXPECT_EQ(figures::CreateMapHorseFigure(origin, 2, 0.0f), -1);
     city().UpdateEffects();
     EXPECT_EQ(city().guardFigures[0], -1);
-    GetMapFigureTable()->DestroyFigure(15659);
+    figures::GetUnitModelManager()->DestroyFigureAt(15659);
     city().UpdateEffects();
     EXPECT_EQ(city().guardFigures[0], 15659) << "tried again with the freed slot";
     EXPECT_EQ(GuardsIn(1, 30), 0);

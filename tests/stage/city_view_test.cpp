@@ -12,7 +12,9 @@
 #include <vector>
 
 #include "app/shared_services.h"
-#include "battle/provisional_unit_models.h"
+#include "battle/figures/figure_components.h"
+#include "battle/figures/figure_kinds.h"
+#include "battle/figures/unit_model_manager.h"
 #include "data/game.h"
 #include "engine/system/matrix.h"
 #include "march/target_func.h"
@@ -41,13 +43,15 @@ vhgl::S_MATRIX CityViewAt(float x, float y, float z) {
     return m;
 }
 
-// City 7 at a prosperity and region, its place bound to its city object, and a figure table.
+// City 7 at a prosperity and region, its place bound to its city object, and the unit-figure
+// manager with its pool.
 class CityViewTest : public StageFixture {
 protected:
     void SetUp() override {
         StageFixture::SetUp();
         ResetGameData();
-        CreateMapFigureTable();
+        ASSERT_TRUE(figures::CreateUnitModelManager(GetGameHeap()));
+        ASSERT_TRUE(figures::GetUnitModelManager()->InitFigurePool(GetGameHeap()));
         record().hanei = 3;
         record().region = 0;
         GetPlaceFunc(kCityViewCity)->mapObjectIndex = kCityViewCity;
@@ -59,14 +63,21 @@ protected:
     void TearDown() override {
         GetPlaceFunc(kCityViewCity)->mapObjectIndex = -1;
         StageAmbientSeHandle() = 0;
-        DestroyMapFigureTable();
+        if (figures::CUnitModelManager* manager = figures::GetUnitModelManager()) manager->ReleaseFigurePool();
+        figures::DestroyUnitModelManager();
         ResetGameData();
         StageFixture::TearDown();
     }
     static CCityView& view() { return GetStage().cityView; }
     static CCityObject& city() { return GetStage().cityObjects.pool[kCityViewCity]; }
     static CCity& record() { return GetGameData().cities[kCityViewCity]; }
-    static CMapFigureTable& figures() { return *GetMapFigureTable(); }
+    static figures::CUnitModelManager& manager() { return *figures::GetUnitModelManager(); }
+    // The townsfolk kind a walker's figure was made for, by its model (67 + kind, the horse 40
+    // for kind 21).
+    static int KindOf(CUnitDataBase& figure) {
+        const int model = figure.GetStatusComponent()->modelId;
+        return model == 40 ? 21 : model - 67;
+    }
 
     // Lane j from the city's place along x by `length` (negative: towards -x), a row apart.
     static void SetLane(int j, float length) {
@@ -107,9 +118,9 @@ TEST_F(CityViewTest, EachLaneFillsToTheLimitOfTheCitysProsperity) {
         ASSERT_EQ(view().cityObject, &city());
         SpawnPasses(25);
         for (int j = 0; j < CCityView::kLanes; ++j) EXPECT_EQ(view().laneCounts[static_cast<std::size_t>(j)], c.perLane) << "lane " << j;
-        EXPECT_EQ(figures().FigureCount(), c.perLane * CCityView::kLanes);
+        EXPECT_EQ(manager().FigureCount(), c.perLane * CCityView::kLanes);
         view().Release();
-        EXPECT_EQ(figures().FigureCount(), 0);
+        EXPECT_EQ(manager().FigureCount(), 0);
     }
 }
 
@@ -178,18 +189,20 @@ TEST_F(CityViewTest, WalkersTakeTheirRegionsKindsAndPaceAndOneSeedGivesTheSameWa
                 for (const CCityView::SWalker& w : view().walkers[static_cast<std::size_t>(j)]) {
                     if (w.figure < 0) continue;
                     seen.push_back(w);
-                    const CMapFigureTable::SMapFigure* figure = figures().FindFigure(w.figure);
+                    CUnitDataBase* figure = manager().GetFigure(w.figure);
                     ASSERT_NE(figure, nullptr);
-                    EXPECT_NE(std::find(c.kinds.begin(), c.kinds.end(), figure->kind), c.kinds.end()) << figure->kind;
-                    EXPECT_FLOAT_EQ(w.step, paceOf(figure->kind)) << "kind " << figure->kind;
+                    EXPECT_EQ(figure->GetStatusComponent()->figureKind, 10);
+                    const int kind = KindOf(*figure);
+                    EXPECT_NE(std::find(c.kinds.begin(), c.kinds.end(), kind), c.kinds.end()) << kind;
+                    EXPECT_FLOAT_EQ(w.step, paceOf(kind)) << "kind " << kind;
                     EXPECT_EQ(w.target, 70 + 2 * j);
                     EXPECT_FLOAT_EQ(w.yaw, sign * 1.5707963f) << "facing along the lane";
                     EXPECT_FLOAT_EQ(w.y, kCityViewY);
                     EXPECT_FLOAT_EQ(w.z, kCityViewZ + 10.0f * static_cast<float>(j));
                     EXPECT_GE(sign * (w.x - kCityViewX), 0.0f);
                     EXPECT_LE(sign * (w.x - kCityViewX), 30000.0f);
-                    EXPECT_FLOAT_EQ(figure->position.x, w.x) << "the figure stands where the walker is";
-                    EXPECT_FLOAT_EQ(figure->heading, w.yaw);
+                    EXPECT_FLOAT_EQ(figure->GetPositionComponent()->position.x, w.x) << "the figure stands where the walker is";
+                    EXPECT_FLOAT_EQ(figure->GetPositionComponent()->GetAngles()->y, w.yaw);
                 }
             }
             runs.push_back(seen);
@@ -246,7 +259,7 @@ TEST_F(CityViewTest, AWalkerReachingItsTargetIsReleasedInTheSameFrame) {
         SCOPED_TRACE(c.what);
         view().spawnPhase = 2;  // no spawn this frame
         const float x = tx - c.distance;
-        const int id = CreateWalkerFigure(vhgl::S_VECTOR4{x, kCityViewY, tz, 1.0f}, 0, 1.5707963f);
+        const int id = figures::CreateTownsfolkFigure(vhgl::S_VECTOR4{x, kCityViewY, tz, 1.0f}, 0, 1.5707963f);
         ASSERT_GE(id, 0);
         CCityView::SWalker& slot = view().walkers[3][5];
         slot = CCityView::SWalker{id, 70 + 2 * 3, 0.15f, x, kCityViewY, tz, 0.0f, 1.5707963f};
@@ -254,19 +267,19 @@ TEST_F(CityViewTest, AWalkerReachingItsTargetIsReleasedInTheSameFrame) {
         view().StepWalkers();
         EXPECT_EQ(view().spawnPhase, 4);
         if (c.released) {
-            EXPECT_EQ(figures().FindFigure(id), nullptr);
+            EXPECT_EQ(manager().GetFigure(id), nullptr);
             EXPECT_EQ(slot.figure, -1);
             EXPECT_EQ(slot.target, -1);
             EXPECT_FLOAT_EQ(slot.step, 0.1f);
             EXPECT_EQ(view().laneCounts[3], 0);
         } else {
-            const CMapFigureTable::SMapFigure* figure = figures().FindFigure(id);
+            CUnitDataBase* figure = manager().GetFigure(id);
             ASSERT_NE(figure, nullptr);
             EXPECT_NEAR(slot.x, tx - 0.05f, 1e-3f);
             EXPECT_FLOAT_EQ(slot.z, tz);
-            EXPECT_FLOAT_EQ(figure->position.x, slot.x);
+            EXPECT_FLOAT_EQ(figure->GetPositionComponent()->position.x, slot.x);
             EXPECT_EQ(view().laneCounts[3], 1);
-            figures().DestroyFigure(id);
+            manager().DestroyFigureAt(id);
             slot = CCityView::SWalker{};
         }
     }
@@ -280,7 +293,7 @@ TEST_F(CityViewTest, LeavingTheCityReleasesEveryWalkerTwoFramesLater) {
         view().Release();
         view().Reset();
         view().walkersEnabled = 1;
-        figures().deferredRelease = deferred;
+        manager().SetDefer(deferred);
         SetAllLanes(kCityViewLongLane);
         view().SetCity(kCityViewCity);
         view().Update();
@@ -307,16 +320,18 @@ TEST_F(CityViewTest, LeavingTheCityReleasesEveryWalkerTwoFramesLater) {
             for (const CCityView::SWalker& w : lane) EXPECT_EQ(w.figure, -1);
         }
         for (int id : ids) {
-            const CMapFigureTable::SMapFigure* figure = figures().FindFigure(id);
+            const CUnitDataBase* figure = manager().GetFigure(id);
             if (deferred) {
                 ASSERT_NE(figure, nullptr);
-                EXPECT_TRUE(figure->releaseMarked);
+                EXPECT_NE(figure->deletionMark, 0);
             } else {
                 EXPECT_EQ(figure, nullptr);
             }
         }
-        figures().deferredRelease = false;
-        for (int id : ids) figures().DestroyFigure(id);
+        manager().SetDefer(false);
+        // The next frame's sweep frees the marked figures.
+        manager().SweepMarkedFigures();
+        EXPECT_EQ(manager().FigureCount(), 0);
         // With no city no walker comes back.
         view().Update();
         EXPECT_EQ(Walkers(), 0);
@@ -338,7 +353,7 @@ TEST_F(CityViewTest, NoWalkersWhenDisabledOrWithoutACityObject) {
     EXPECT_EQ(view().cityObject, nullptr);
     view().Update();
     EXPECT_EQ(Walkers(), 0);
-    EXPECT_EQ(figures().FigureCount(), 0);
+    EXPECT_EQ(manager().FigureCount(), 0);
 }
 
 // While suppressed the sound stops when the view has a city object and nothing starts; without

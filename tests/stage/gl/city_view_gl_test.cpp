@@ -12,7 +12,7 @@
 #include <cstdint>
 #include <string>
 
-#include "battle/provisional_unit_models.h"
+#include "battle/figures/unit_model_manager.h"
 #include "data/game.h"
 #include "engine/system/matrix.h"
 #include "stage/camera/camera_ctrl.h"
@@ -71,7 +71,8 @@ protected:
     [[nodiscard]] const char* Folder() const override { return "city_view_gl"; }
 
     void TearDown() override {
-        DestroyMapFigureTable();
+        if (figures::CUnitModelManager* manager = figures::GetUnitModelManager()) manager->ReleaseFigurePool();
+        figures::DestroyUnitModelManager();
         StageGlTest::TearDown();
     }
 
@@ -130,7 +131,8 @@ TEST_F(CityViewGlTest, ACityCloseUpWithItsWalkersShowsItsWalls) {
     ASSERT_FALSE(HasFatalFailure());
     CStage& stage = GetStage();
     ASSERT_TRUE(stage.LoadObjects());
-    CreateMapFigureTable();
+    ASSERT_TRUE(figures::CreateUnitModelManager(GetGameHeap()));
+    ASSERT_TRUE(figures::GetUnitModelManager()->InitFigurePool(GetGameHeap()));
     CCityObject& city = stage.cityObjects.pool[kCityViewGlCity];
     ASSERT_NE(city.flags & CArtificialObject::kInUse, 0u);
     LayLanes(city);
@@ -142,11 +144,11 @@ TEST_F(CityViewGlTest, ACityCloseUpWithItsWalkersShowsItsWalls) {
     ASSERT_FALSE(HasFatalFailure());
     EXPECT_EQ(stage.cameraCtrl.ZoomLevel(), 0);
 
-    // One walker on each lane from the first frame, in the figure table.
+    // One walker on each lane from the first frame, in the unit-figure manager.
     int walkers = 0;
     for (int count : stage.cityView.laneCounts) walkers += count;
     EXPECT_EQ(walkers, CCityView::kLanes);
-    EXPECT_EQ(GetMapFigureTable()->FigureCount(), walkers);
+    EXPECT_EQ(figures::GetUnitModelManager()->FigureCount(), walkers);
 
     // The wall run that faces the camera best, probed on its outer face half way up, clear of
     // the corner towers.
@@ -194,7 +196,7 @@ TEST_F(CityViewGlTest, ACityCloseUpWithItsWalkersShowsItsWalls) {
     // Leaving the city: two frames later the walkers are gone.
     stage.cityView.SetCity(CCityView::kNoCity);
     DrawCloseUp(city, 2);
-    EXPECT_EQ(GetMapFigureTable()->FigureCount(), 0);
+    EXPECT_EQ(figures::GetUnitModelManager()->FigureCount(), 0);
     stage.Release();
 }
 

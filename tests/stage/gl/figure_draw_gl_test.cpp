@@ -35,7 +35,10 @@
 #include "render/view.h"
 #include "render/view_set.h"
 #include "platform/sdl/gfx_sdl.h"
+#include "engine/system/matrix.h"
+#include "rules/city_values.h"
 #include "stage/core/stage.h"
+#include "stage/objects/city_object.h"
 #include "ui/prims/draw_context.h"
 #include "text/font_big_glyphs.h"
 #include "text/font_layout.h"
@@ -253,6 +256,44 @@ protected:
             }
         }
     }
+    // Counts the pixels of a box about the point that pass the test.
+    template <typename Test>
+    int CountAbout(int cx, int cy, int halfWidth, int halfHeight, Test test) {
+        int n = 0;
+        for (int y = cy - halfHeight; y <= cy + halfHeight; ++y) {
+            for (int x = cx - halfWidth; x <= cx + halfWidth; ++x) {
+                if (x >= 0 && y >= 0 && x < kWidth && y < kHeight && test(Pixel(x, y))) ++n;
+            }
+        }
+        return n;
+    }
+
+    // The middle of a flag's cloth on the screen (left, top, right, bottom): the box about the
+    // middle half of the projections of the cloth's four corners.
+    std::array<int, 4> ClothBox(int flag) {
+        vhgl::S_MATRIX node{};
+        EXPECT_TRUE(figures::GetFigureNodeMatrix(&node, flag, 1));
+        int lo[2] = {kWidth, kHeight};
+        int hi[2] = {-1, -1};
+        for (const auto& [across, down] : {std::pair{-50.0f, 0.0f}, std::pair{50.0f, 0.0f}, std::pair{-50.0f, 50.0f}, std::pair{50.0f, 50.0f}}) {
+            vhgl::S_VECTOR4 at{};
+            at.x = node.m[3][0] + node.m[0][0] * across - node.m[1][0] * down;
+            at.y = node.m[3][1] + node.m[0][1] * across - node.m[1][1] * down;
+            at.z = node.m[3][2] + node.m[0][2] * across - node.m[1][2] * down;
+            at.w = 1.0f;
+            int px = 0;
+            int py = 0;
+            EXPECT_TRUE(ScreenOfWorld(at, &px, &py)) << "a corner of flag " << flag << "'s cloth is off the screen";
+            lo[0] = std::min(lo[0], px);
+            lo[1] = std::min(lo[1], py);
+            hi[0] = std::max(hi[0], px);
+            hi[1] = std::max(hi[1], py);
+        }
+        const int qx = (hi[0] - lo[0]) / 4;
+        const int qy = (hi[1] - lo[1]) / 4;
+        return {lo[0] + qx, lo[1] + qy, hi[0] - qx, hi[1] - qy};
+    }
+
     static int Gap(Rgb a, Rgb b) {
         const int dr = a.r > b.r ? a.r - b.r : b.r - a.r;
         const int dg = a.g > b.g ? a.g - b.g : b.g - a.g;
@@ -530,6 +571,93 @@ TEST_F(FigureDrawGlTest, ALargeFlagIsPaintedInItsForcesColourAndGetsItsCommander
     EXPECT_TRUE(flags->PieceNamed(piece));
 }
 
+// A city's garrison on the map at the nearest zoom: at prosperity 2 the fifteen lower stands of
+// the city's layout get its owner's flags, large flags of the figure system in the owner's colour
+// (without a name), drawn by the figures' passes over the map; once the city's effects stop (as
+// the stage's release stops them) the flags leave the map and it shows again where they stood.
+TEST_F(FigureDrawGlTest, ACitysGarrisonFlagsShowInItsOwnersColourAtTheNearestZoom) {
+    StartScenario(0);
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_TRUE(SetUpUnitModelSystem());
+    DrawFrameAt(0, kFigureDrawLookX, kFigureDrawLookZ);
+    ASSERT_FALSE(HasFatalFailure());
+    constexpr int kCity = 0;
+    const int force = GetCityForceIdById(kCity);
+    ASSERT_GE(force, 0) << "city " << kCity << " has an owner";
+    // A city object of the pool that is not on the map (none of the demo's cities), its layout's
+    // lower stands in a row across the view.
+    CCityObject& city = GetStage().cityObjects.pool[65];
+    constexpr int kStands = 15;
+    constexpr float kStandSpacing = 90.0f;
+    for (int i = 0; i < kStands; ++i) {
+        const vhgl::S_VECTOR4 at = Ground((static_cast<float>(i) - 7.0f) * kStandSpacing);
+        vhgl::S_MATRIX& stand = city.matrices[static_cast<std::size_t>(25 + i)];
+        stand = vhgl::MatrixIdentity();
+        stand.m[3][0] = at.x;
+        stand.m[3][1] = at.y;
+        stand.m[3][2] = at.z;
+    }
+    city.UpdateGarrison(kCity, 2);
+    figures::CUnitModelManager* manager = figures::GetUnitModelManager();
+    ASSERT_NE(manager, nullptr);
+    ASSERT_EQ(manager->FigureCount(), kStands);
+    DrawFrameAt(0, kFigureDrawLookX, kFigureDrawLookZ);
+    ASSERT_FALSE(HasFatalFailure());
+    EXPECT_EQ(manager->ModelDrawList().CountLeading(), kStands) << "every flag is a model";
+    const CFlagTextureManager* flags = GetFlagTextureManager();
+    ASSERT_NE(flags, nullptr);
+    const int slot = manager->GetFigure(city.guardFigures[0])->GetStatusComponent()->GetTextureSlot();
+    ASSERT_GE(slot, 0);
+    EXPECT_TRUE(flags->LargeFlagPainted(slot, 0));
+    EXPECT_FALSE(flags->LargeFlagNamed(slot, 0)) << "a city's flags carry no name";
+    // Of the owner's colour: its strongest channel well above the other two, as the paint has it.
+    const std::uint32_t c = FlagPaintColour(force);
+    const int paint[3] = {static_cast<int>((c >> 16) & 0xFF), static_cast<int>((c >> 8) & 0xFF), static_cast<int>(c & 0xFF)};
+    const int own = paint[0] >= paint[1] && paint[0] >= paint[2] ? 0 : (paint[1] >= paint[2] ? 1 : 2);
+    ASSERT_GT(paint[own], std::max({paint[(own + 1) % 3], paint[(own + 2) % 3]}) + 80) << "force " << force << "'s colour is plain";
+    const auto owners = [own](Rgb p) {
+        const int v[3] = {p.r, p.g, p.b};
+        return v[own] > std::max(v[(own + 1) % 3], v[(own + 2) % 3]) + 50;
+    };
+    std::vector<std::array<int, 4>> boxes;
+    for (int i = 0; i < kStands; ++i) {
+        boxes.push_back(ClothBox(city.guardFigures[static_cast<std::size_t>(i)]));
+        ASSERT_FALSE(HasFatalFailure());
+    }
+    const auto count = [&](const std::array<int, 4>& box, int* all) {
+        int n = 0;
+        *all = 0;
+        for (int y = box[1]; y <= box[3]; ++y) {
+            for (int x = box[0]; x <= box[2]; ++x) {
+                n += owners(Pixel(x, y)) ? 1 : 0;
+                ++*all;
+            }
+        }
+        return n;
+    };
+    int shown = 0;
+    for (const auto& box : boxes) {
+        int all = 0;
+        const int n = count(box, &all);
+        shown += all > 0 && n * 2 >= all ? 1 : 0;
+    }
+    if (shown != kStands) {
+        ADD_FAILURE() << shown << " of " << kStands << " flags show their owner's colour";
+        KeepPicture("city_garrison_flags");
+    }
+
+    // The city's effects stopped: no flag is left and the map shows where they stood.
+    city.StopEffects();
+    EXPECT_EQ(manager->FigureCount(), 0);
+    DrawFrameAt(0, kFigureDrawLookX, kFigureDrawLookZ);
+    ASSERT_FALSE(HasFatalFailure());
+    EXPECT_EQ(manager->ModelDrawList().CountLeading(), 0);
+    for (std::size_t i = 0; i < boxes.size(); ++i) {
+        int all = 0;
+        EXPECT_EQ(count(boxes[i], &all), 0) << "stand " << i;
+    }
+}
+
 // The demo's open field as the battle screen shows it: two lines of 1200 foot soldiers facing
 // each other across the field, a mounted officer before each line (his horse, and on it an
 // officer model in his side's colour) and a large flag of the side beside him, the camera low
@@ -571,44 +699,6 @@ protected:
         if (manager == nullptr || manager->CreateFigure(desc) == nullptr) return -1;
         return nextSlot_++;
     }
-    // Counts the pixels of a box about the point that pass the test.
-    template <typename Test>
-    int CountAbout(int cx, int cy, int halfWidth, int halfHeight, Test test) {
-        int n = 0;
-        for (int y = cy - halfHeight; y <= cy + halfHeight; ++y) {
-            for (int x = cx - halfWidth; x <= cx + halfWidth; ++x) {
-                if (x >= 0 && y >= 0 && x < kWidth && y < kHeight && test(Pixel(x, y))) ++n;
-            }
-        }
-        return n;
-    }
-
-    // The middle of a flag's cloth on the screen (left, top, right, bottom): the box about the
-    // middle half of the projections of the cloth's four corners.
-    std::array<int, 4> ClothBox(int flag) {
-        vhgl::S_MATRIX node{};
-        EXPECT_TRUE(figures::GetFigureNodeMatrix(&node, flag, 1));
-        int lo[2] = {kWidth, kHeight};
-        int hi[2] = {-1, -1};
-        for (const auto& [across, down] : {std::pair{-50.0f, 0.0f}, std::pair{50.0f, 0.0f}, std::pair{-50.0f, 50.0f}, std::pair{50.0f, 50.0f}}) {
-            vhgl::S_VECTOR4 at{};
-            at.x = node.m[3][0] + node.m[0][0] * across - node.m[1][0] * down;
-            at.y = node.m[3][1] + node.m[0][1] * across - node.m[1][1] * down;
-            at.z = node.m[3][2] + node.m[0][2] * across - node.m[1][2] * down;
-            at.w = 1.0f;
-            int px = 0;
-            int py = 0;
-            EXPECT_TRUE(ScreenOfWorld(at, &px, &py)) << "a corner of flag " << flag << "'s cloth is off the screen";
-            lo[0] = std::min(lo[0], px);
-            lo[1] = std::min(lo[1], py);
-            hi[0] = std::max(hi[0], px);
-            hi[1] = std::max(hi[1], py);
-        }
-        const int qx = (hi[0] - lo[0]) / 4;
-        const int qy = (hi[1] - lo[1]) / 4;
-        return {lo[0] + qx, lo[1] + qy, hi[0] - qx, hi[1] - qy};
-    }
-
     vhgl::CDX9CriticalSection* heapLock_ = nullptr;
     int nextSlot_ = 0;
 };
