@@ -197,6 +197,7 @@ bool GlDevice::CurrentLocked() {
 }
 
 void GlDevice::ForgetLocked(hl::ObjectBase* object) {
+    settledDepth_.valid = false;
     // A buffer or declaration made later at the same place must set the inputs up again.
     appliedStreams_ = AppliedStreams{};
     if (const auto shader = shaders_.find(object); shader != shaders_.end()) {
@@ -254,6 +255,7 @@ bool GlDevice::SrgbCapable(std::uint32_t usage) const {
 
 GlImage* GlDevice::ImageLocked(hl::ObjectBase* object) {
     if (const auto found = images_.find(object); found != images_.end()) return &found->second;
+    settledDepth_.valid = false;
     // New textures are bound on the unit of uploads, which no sampler reads.
     glActiveTexture(GL_TEXTURE0 + kUploadUnit);
     boundTextures_[kUploadUnit] = kNoName;
@@ -409,6 +411,20 @@ bool GlDevice::BindTargetsLocked() {
 void GlDevice::ClearAreaLocked(const Rect& area, std::uint32_t flags, std::uint32_t color, float depth,
                                std::uint32_t stencil) {
     if (!CurrentLocked() || !BindTargetsLocked()) return;
+    // A clear writes whatever the write masks say; the targets keep the device's row order, so
+    // the area goes in as it stands.
+    states_.WriteEverything();
+    states_.Switch(GlSwitch::ScissorTest, true);
+    states_.Scissor(area.left, area.top, area.right - area.left, area.bottom - area.top);
+    if (flags == kClearDepth && depthSurface_ != nullptr) {
+        GlAttachment depthImage;
+        if (!SurfaceAttachmentLocked(depthSurface_, &depthImage)) return;
+        const SettledDepthClear& last = settledDepth_;
+        if (last.valid && last.depth == depthImage && last.value == depth && last.area == area) return;
+        settledDepth_ = SettledDepthClear{true, depthImage, area, depth};
+    } else {
+        settledDepth_.valid = false;
+    }
     GLbitfield mask = 0;
     if ((flags & kClearTarget) != 0) {
         glClearColor(Channel(color, 16), Channel(color, 8), Channel(color, 0), Channel(color, 24));
@@ -422,15 +438,11 @@ void GlDevice::ClearAreaLocked(const Rect& area, std::uint32_t flags, std::uint3
         glClearStencil(static_cast<GLint>(stencil));
         mask |= GL_STENCIL_BUFFER_BIT;
     }
-    // A clear writes whatever the write masks say; the targets keep the device's row order, so
-    // the area goes in as it stands.
-    states_.WriteEverything();
-    states_.Switch(GlSwitch::ScissorTest, true);
-    states_.Scissor(area.left, area.top, area.right - area.left, area.bottom - area.top);
     glClear(mask);
 }
 
 void GlDevice::PresentLocked(const Rect* source, const Rect* dest) {
+    settledDepth_.valid = false;
     if (backBuffers_.empty() || !CurrentLocked()) return;
     GlAttachment shown;
     if (!ReadableAttachmentLocked(backBuffers_[0], &shown)) return;
@@ -464,6 +476,7 @@ void GlDevice::PresentLocked(const Rect* source, const Rect* dest) {
 
 bool GlDevice::StretchLocked(hl::SurfaceImpl* source, const Rect& from, hl::SurfaceImpl* dest, const Rect& to,
                              TextureFilter filter) {
+    settledDepth_.valid = false;
     if (!CurrentLocked()) return false;
     // A plain surface's pixels live in its level; they go up before the copy.
     if ((source->usage_ & kUsageRenderTarget) == 0) {

@@ -226,6 +226,16 @@ private:
     void* context_;
     GlLimits limits_;
     GLuint boundDraw_ = kNoFramebuffer;  // the framebuffer bound for drawing, as far as known
+    // The last clear of a depth image alone, while nothing has been drawn, cleared, copied, made
+    // or brought up since: the same clear again would change nothing, and on a software
+    // rasterizer a full-screen depth clear that keeps the stencil is not cheap.
+    struct SettledDepthClear {
+        bool valid = false;
+        GlAttachment depth;
+        Rect area{};
+        float value = 0.0f;
+    };
+    SettledDepthClear settledDepth_;
     int swapInterval_ = -1;
     std::unordered_map<const hl::ObjectBase*, GlImage> images_;
     std::vector<std::pair<GlFramebufferKey, GLuint>> framebuffers_;

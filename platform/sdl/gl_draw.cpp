@@ -340,6 +340,7 @@ void GlDevice::UploadLocked(hl::ObjectBase* texture, GlImage* image) {
         if (level.bytes.empty() && !level.filled) continue;
         if (!hl::MakePixels(&level)) continue;
         image->revisions[i] = level.revision;
+        settledDepth_.valid = false;
         const void* texels = level.bytes.data();
         GLint rowLength = f.decodeOnUpload ? 0 : static_cast<GLint>(level.pitch / texelBytes);
         if (f.decodeOnUpload) {
@@ -548,6 +549,7 @@ bool GlDevice::BindStreamsLocked(bool indexed) {
 }
 
 void GlDevice::DrawLocked(const hl::DrawCall& call) {
+    settledDepth_.valid = false;
     if (IsLostLocked() || declaration_ == nullptr || !CurrentLocked() || !BindTargetsLocked()) return;
     ApplyStatesLocked();
     if (vertexShader_ != nullptr || pixelShader_ != nullptr) {
