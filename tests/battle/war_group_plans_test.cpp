@@ -21,12 +21,15 @@
 #include "battle/ai/war_planner.h"
 #include "battle/battle_records.h"
 #include "battle/order_queue.h"
+#include "battle/unit_strength.h"
+#include "battle/war_field.h"
 #include "battle/war_field_grid.h"
 #include "battle/war_unit.h"
 #include "data/battle.h"
 #include "data/formation.h"
 #include "data/game.h"
 #include "march/battle_record_fields.h"
+#include "rules/random.h"
 #include "tests/battle/battle_stage_fixture.h"
 #include "tests/battle/war_grid_fixture.h"
 
@@ -299,6 +302,49 @@ TEST_F(WarGroupPlansTest, TheGroupStepHandsTheLeadOnAndClosesUpOnIt) {
     EXPECT_EQ(P().Group(0, 0)->units[0], 2);
 }
 
+TEST_F(WarGroupPlansTest, AHoldingMainBodyOnTheMoveHandsTheLeadOnWhileItsLeadFights) {
+    Build();
+    Join(0, W::kCao, 0, CentreX(100), CentreZ(100));
+    Join(1, W::kXun, 0, CentreX(102), CentreZ(100));
+    Join(2, W::kXiahou, 0, CentreX(104), CentreZ(100));
+    // The members move: their troop kind has a pace and the field steps a frame.
+    GetWarField()->frameElapsed = 1;
+    for (const int u : {1, 2}) GetGameData().heikas[static_cast<std::size_t>(GetGameData().battleButais[static_cast<std::size_t>(u)].GetHeikaId())].codeD = 40;
+    ASSERT_GT(GetWarUnitMoveDistance(GetWarUnitObject(1)), 0.0f);
+    struct Case {
+        const char* what;
+        int group;
+        int objective;
+        int step;
+        bool fighting;
+        int lead;
+    };
+    const Case cases[] = {
+        {"the fighting lead of a holding main body on the move gives way", 0, HOLD, STEP_MOVE_TO_CELL, true, 1},
+        {"a lead that does not fight keeps the lead", 0, HOLD, STEP_MOVE_TO_CELL, false, 0},
+        {"a main body that does not hold keeps its lead", 0, TAKE_CAMP, STEP_MOVE_TO_CELL, true, 0},
+        {"a main body closing up keeps its lead", 0, HOLD, STEP_CLOSE_UP, true, 0},
+        {"only the main body hands on", 3, HOLD, STEP_MOVE_TO_CELL, true, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        P().Reset();
+        for (int g = 0; g < 5; ++g) Group(0, g, {});
+        Group(0, c.group, {0, 1, 2});
+        Plan(0, c.group, PLAN_ADVANCE_TO_CELL, -1, Cell(160, 100));
+        Step(0, c.group, c.step, -1, -1, Cell(160, 100));
+        bf::SSideObjective o;
+        o.kindA = c.objective;
+        bf::SetSideObjective(Battle(), 0, o);
+        P().lastGroupStepClock = bf::GetBattleTime(Battle());
+        GetWarUnitObject(0)->inCombat = c.fighting ? 1 : 0;
+        StepGroupPlans();
+        EXPECT_EQ(Saved(0, c.group).units[0], c.lead);
+        EXPECT_EQ(P().Group(0, c.group)->units[0], c.lead);
+    }
+    GetWarUnitObject(0)->inCombat = 0;
+}
+
 TEST_F(WarGroupPlansTest, TheRefreshClearsEmptyPlansAndGivesMembersKindZero) {
     Join(0, W::kCao, 0, CentreX(100), CentreZ(100));
     Join(1, W::kXun, 0, CentreX(102), CentreZ(100));
@@ -387,6 +433,56 @@ TEST_F(WarGroupPlansTest, TheEngageStepSplitsAssignsAndPairs) {
     SetOrder(1, ORDER_MOVE, -1);
     StepPlanEngage(0, 0);
     EXPECT_EQ(Order(1).kind, ORDER_MOVE);
+}
+
+TEST_F(WarGroupPlansTest, TheEngageStepBreaksAFightersPairAndRepairsAttacksOneCallInSixty) {
+    Join(0, W::kCao, 0, CentreX(100), CentreZ(100));
+    Join(1, W::kXun, 0, CentreX(102), CentreZ(100));
+    Join(2, W::kXiahou, 0, CentreX(102), CentreZ(101));
+    Join(3, W::kDian, 1, CentreX(110), CentreZ(100));
+    Join(4, W::kLiu, 1, CentreX(106), CentreZ(100));
+    const auto cooldown = [](int unit, int frames) {
+        CBattleButai& r = GetGameData().battleButais[static_cast<std::size_t>(unit)];
+        SWarPlanOrder o = GetWarPlanOrder(r);
+        o.cooldown = frames;
+        SetWarPlanOrder(r, o);
+    };
+    // Unit 1 leads a pair on unit 4 with unit 2, which waits out its cool-down; the lead too, so
+    // nobody can take unit 1 up again once it has let go.
+    Group(0, 0, {0, 1, 2});
+    Step(0, 0, STEP_ENGAGE, 3);
+    for (const bool fighting : {false, true}) {
+        SCOPED_TRACE(fighting ? "fighting" : "not fighting");
+        SetOrder(1, ORDER_ATTACK_PAIRED, 4, 2);
+        SetOrder(2, ORDER_JOIN_ATTACK, 4, 1);
+        cooldown(0, 5);
+        cooldown(2, 5);
+        GetWarUnitObject(1)->inCombat = fighting ? 1 : 0;
+        StepPlanEngage(0, 0);
+        EXPECT_EQ(Order(1).kind, fighting ? ORDER_ATTACK : ORDER_ATTACK_PAIRED);
+        EXPECT_EQ(Order(1).partner, fighting ? -1 : 2);
+        EXPECT_EQ(Order(1).unit, 4);
+    }
+    GetWarUnitObject(1)->inCombat = 0;
+    // Alone on unit 4, unit 1 keeps its attack but at the calls where its roll of sixty, or the
+    // lead's, comes up 0: then the two pair up.
+    Group(0, 0, {0, 1});
+    int repaired = 0;
+    for (int clock = 0; clock < 600; ++clock) {
+        bf::SetBattleTime(Battle(), clock);
+        SetOrder(1, ORDER_ATTACK, 4);
+        cooldown(0, 0);
+        StepPlanEngage(0, 0);
+        // The lead rolls first: it then joins unit 1's attack.
+        const bool leadRolled = SeededRandom(60, 1, clock, 5, 0, 0, 0) == 0;
+        const bool rolled = SeededRandom(60, 1, clock, 5, 1, 0, 0) == 0;
+        const int kind = leadRolled ? ORDER_ATTACK_PAIRED : rolled ? ORDER_JOIN_ATTACK : ORDER_ATTACK;
+        EXPECT_EQ(Order(1).kind, kind) << "clock " << clock;
+        EXPECT_EQ(Order(1).partner, kind == ORDER_ATTACK ? -1 : 0) << "clock " << clock;
+        repaired += kind == ORDER_ATTACK ? 0 : 1;
+    }
+    EXPECT_GT(repaired, 0);
+    EXPECT_LT(repaired, 60) << "one call in sixty for each, not every call";
 }
 
 TEST_F(WarGroupPlansTest, EachUnitRenewsItsOrderInItsOwnSlotOfEightyFrames) {
