@@ -275,6 +275,60 @@ TEST_F(WarGroupPlansTest, AFightingMemberTurnsTheGroupToEngageButNotAFollower) {
     m.struckUnits[0] = nullptr;
 }
 
+TEST_F(WarGroupPlansTest, FireAtTheGroupComesBeforeTheFightAndAnOutweighedEnemyKeepsItEngaged) {
+    Build();
+    PlaceCamp(0, CentreX(100), CentreZ(110));
+    Join(0, W::kCao, 0, CentreX(100), CentreZ(100));
+    CWarUnit& m = Join(1, W::kXun, 0, CentreX(102), CentreZ(100));
+    CWarUnit& e = Join(2, W::kXiahou, 1, CentreX(104), CentreZ(100));
+    Join(3, W::kDian, 1, CentreX(104), CentreZ(101));
+    Group(0, 3, {0, 1});
+    const int oldCell = Cell(130, 100);
+    const int campCell = Cell(100, 110);
+    const auto burn = [this](std::initializer_list<std::array<int, 2>> cells) {
+        for (int x = 95; x <= 110; ++x) {
+            for (int z = 95; z <= 105; ++z) bf::SetCellMark(Battle(), Cell(x, z), 0);
+        }
+        for (const auto& c : cells) bf::SetCellMark(Battle(), Cell(c[0], c[1]), 2);
+    };
+    struct Case {
+        const char* what;
+        int step;
+        std::initializer_list<std::array<int, 2>> burning;
+        int expected;
+    };
+    const Case cases[] = {
+        {"a fight turns the march to engage", STEP_MOVE_TO_CELL, {}, STEP_ENGAGE},
+        {"a member on fire turns the group home before the fight", STEP_MOVE_TO_CELL, {{102, 100}}, STEP_TAKE_CAMP},
+        {"an engaged group on fire goes home when its side weighs as much", STEP_ENGAGE, {{102, 100}, {104, 100}}, STEP_TAKE_CAMP},
+        {"an engaged group stays while the enemy weighs more on fire", STEP_ENGAGE, {{102, 100}, {104, 100}, {104, 101}}, STEP_ENGAGE},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        burn(c.burning);
+        Plan(0, 3, PLAN_ATTACK_UNIT, 2, 0);
+        Step(0, 3, c.step, c.step == STEP_ENGAGE ? 3 : -1, -1, c.step == STEP_ENGAGE ? 0 : oldCell);
+        SetOrder(0, ORDER_MOVE, -1);
+        m.struckUnits[0] = &e;
+        m.nearestEnemy = &e;
+        GetWarUnitObject(0)->nearestEnemy = &e;
+        CheckGroupInterrupts(0, 3);
+        const bf::SSavedPlanGroup g = Saved(0, 3);
+        EXPECT_EQ(g.stepKind, c.expected);
+        if (c.expected == STEP_TAKE_CAMP) {
+            EXPECT_EQ(g.stepCamp, 0) << "the side's main camp";
+            EXPECT_EQ(g.stepCell, campCell);
+            EXPECT_EQ(Order(0).kind, -1) << "the members' orders cleared";
+        } else if (c.step == STEP_MOVE_TO_CELL) {
+            EXPECT_EQ(g.stepUnit, 2) << "the lead's nearest enemy";
+        } else {
+            EXPECT_EQ(g.stepUnit, 3) << "the engagement goes on unchanged";
+        }
+    }
+    burn({});
+    m.struckUnits[0] = nullptr;
+}
+
 TEST_F(WarGroupPlansTest, TheGroupStepHandsTheLeadOnAndClosesUpOnIt) {
     Build();
     Join(0, W::kCao, 0, CentreX(100), CentreZ(100), 0);
