@@ -163,6 +163,63 @@ TEST_F(WarGroupPlansTest, EachPlanKindChoosesItsFirstStep) {
     EXPECT_EQ(Saved(0, 0).stepKind, -1) << "a kind outside 0-11 does nothing";
 }
 
+TEST_F(WarGroupPlansTest, TheCampPlansMakeForTheirCampAndACampBeyondTheSeventhSendsTheGroupBackToChoose) {
+    Build();
+    // Every cell of the central grid lies in area 0; the enemy stands there.
+    CWarAreaGrid& areas = *GetWarAreaGrid();
+    for (auto& row : areas.cells) {
+        for (auto& cell : row) cell[0] = 0;
+    }
+    Join(0, W::kCao, 0, CentreX(100), CentreZ(100));
+    Join(1, W::kXun, 1, CentreX(108), CentreZ(100));
+    Group(0, 0, {0});
+    struct Case {
+        const char* what;
+        int kind;
+        int camp;
+        int campX;
+        int enemyStrength;
+        int step;
+        int stepCell;  // -1: a waypoint short of the camp
+    };
+    const Case cases[] = {
+        {"a camp under the lead finds no path and closes up", PLAN_TAKE_CAMP, 0, 100, 0, STEP_CLOSE_UP, 0},
+        {"a camp in reach is taken", PLAN_MAN_CAMP, 0, 110, 0, STEP_TAKE_CAMP, -2},
+        {"a far camp is marched to a leg at a time", PLAN_TAKE_CAMP, 0, 160, 0, STEP_MOVE_TO_CELL, -1},
+        {"a camp with enemy troops in its area: the enemy is chased", PLAN_DEFEND_CAMP, 0, 110, 3000, STEP_CHASE_UNIT, -2},
+        {"a camp with none goes straight to its cell", PLAN_DEFEND_CAMP, 0, 110, 0, STEP_MOVE_TO_CELL, Cell(110, 100)},
+        {"a camp outside the areas counts no enemy troops", PLAN_DEFEND_CAMP, 0, 60, 3000, STEP_MOVE_TO_CELL, Cell(60, 100)},
+        {"camp 8 for kind 0", PLAN_TAKE_CAMP, 8, 110, 0, -1, 0},
+        {"camp 8 for kind 1", PLAN_MAN_CAMP, 8, 110, 0, -1, 0},
+        {"camp 8 for kind 2", PLAN_DEFEND_CAMP, 8, 110, 3000, -1, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ResetGroupPaths();
+        PlaceCamp(0, CentreX(c.campX), CentreZ(100));
+        for (int a = 0; a < kWarAreas; ++a) bf::SetAreaStrength(Battle(), 1, a, c.enemyStrength);
+        Plan(0, 0, c.kind, -1, 0);
+        bf::SSavedPlanGroup g = Saved(0, 0);
+        g.planCamp = c.camp;
+        Store(0, 0, g);
+        StartGroupPlan(0, 0);
+        g = Saved(0, 0);
+        EXPECT_EQ(g.stepKind, c.step);
+        if (c.step == -1) {
+            EXPECT_EQ(g.planKind, -1) << "the plan is dropped for the next choice";
+        } else if (c.step == STEP_TAKE_CAMP) {
+            EXPECT_EQ(g.stepCamp, 0) << "the plan's camp copied";
+        } else if (c.step == STEP_CHASE_UNIT) {
+            EXPECT_EQ(g.stepUnit, 1);
+        } else if (c.stepCell == -1) {
+            EXPECT_NE(g.stepCell, Cell(c.campX, 100));
+            EXPECT_NE(g.stepCell, 0);
+        } else {
+            EXPECT_EQ(g.stepCell, c.stepCell);
+        }
+    }
+}
+
 TEST_F(WarGroupPlansTest, AnInterceptChasesBelowTwentyAndMovesFromTwentyOn) {
     Join(0, W::kCao, 0, CentreX(100), CentreZ(100));
     CWarUnit& e = Join(1, W::kXun, 1, CentreX(104), CentreZ(100));
