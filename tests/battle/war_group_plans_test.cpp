@@ -163,7 +163,7 @@ TEST_F(WarGroupPlansTest, EachPlanKindChoosesItsFirstStep) {
     EXPECT_EQ(Saved(0, 0).stepKind, -1) << "a kind outside 0-11 does nothing";
 }
 
-TEST_F(WarGroupPlansTest, TheCampPlansMakeForTheirCampAndACampBeyondTheSeventhSendsTheGroupBackToChoose) {
+TEST_F(WarGroupPlansTest, TheCampGuardAndSupportPlansChooseTheirFirstStepsAndACampPastTheSeventhSendsTheGroupBackToChoose) {
     Build();
     // Every cell of the central grid lies in area 0; the enemy stands there.
     CWarAreaGrid& areas = *GetWarAreaGrid();
@@ -218,6 +218,21 @@ TEST_F(WarGroupPlansTest, TheCampPlansMakeForTheirCampAndACampBeyondTheSeventhSe
             EXPECT_EQ(g.stepCell, c.stepCell);
         }
     }
+    // Guarding the main camp: with an enemy in the camp's area the group makes for the camp.
+    PlaceCamp(0, CentreX(110), CentreZ(100));
+    Plan(0, 0, PLAN_GUARD_MAIN_CAMP, -1, 0);
+    StartGroupPlan(0, 0);
+    EXPECT_EQ(Saved(0, 0).stepKind, STEP_TAKE_CAMP);
+    EXPECT_EQ(Saved(0, 0).stepCamp, 0) << "the side's main camp";
+    EXPECT_EQ(Saved(0, 0).stepCell, Cell(110, 100));
+    // Supporting a unit whose group is engaged: the group chases that group's enemy.
+    Join(2, W::kXiahou, 0, CentreX(104), CentreZ(100));
+    Group(0, 2, {2});
+    Step(0, 2, STEP_ENGAGE, 1);
+    Plan(0, 0, PLAN_SUPPORT_UNIT, 2, 0);
+    StartGroupPlan(0, 0);
+    EXPECT_EQ(Saved(0, 0).stepKind, STEP_CHASE_UNIT);
+    EXPECT_EQ(Saved(0, 0).stepUnit, 1);
 }
 
 TEST_F(WarGroupPlansTest, AnInterceptChasesBelowTwentyAndMovesFromTwentyOn) {
