@@ -416,7 +416,7 @@ void StepGroupPlans() {
                     }
                 }
                 lead = FindWarUnitByIndex(g.units[0]);
-                if (g.stepKind == STEP_MOVE_TO_CELL && lead != nullptr && GetUnitHoldStance(lead).hold && IsWarUnitEngaged(lead)) {
+                if (g.stepKind == STEP_MOVE_TO_CELL && lead != nullptr && GetUnitHoldStance(lead).hold && lead->inCombat != 0) {
                     for (std::size_t k = 1; k < g.units.size(); ++k) {
                         const CWarUnit* u = FindPresentGroupMember(g.units[k]);
                         if (u == nullptr || GetWarUnitMoveDistance(u) <= 0.0f) continue;

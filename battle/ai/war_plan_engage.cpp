@@ -181,7 +181,7 @@ void StepPlanEngage(int side, int group) {
         CWarUnit* m = slots[k];
         if (m == nullptr) continue;
         const SWarPlanOrder o = GetWarPlanOrder(*m->record);
-        if (IsWarUnitEngaged(m) && EngageUnit(o.partner)) EngageWrite(m, ORDER_ATTACK, o.unit, -1);
+        if (m->inCombat != 0 && EngageUnit(o.partner)) EngageWrite(m, ORDER_ATTACK, o.unit, -1);
         if (k == 0) {
             EngageAttack(m, g.stepUnit);
             continue;

@@ -21,12 +21,15 @@
 #include "battle/ai/war_planner.h"
 #include "battle/battle_records.h"
 #include "battle/order_queue.h"
+#include "battle/unit_strength.h"
+#include "battle/war_field.h"
 #include "battle/war_field_grid.h"
 #include "battle/war_unit.h"
 #include "data/battle.h"
 #include "data/formation.h"
 #include "data/game.h"
 #include "march/battle_record_fields.h"
+#include "rules/random.h"
 #include "tests/battle/battle_stage_fixture.h"
 #include "tests/battle/war_grid_fixture.h"
 
@@ -160,6 +163,78 @@ TEST_F(WarGroupPlansTest, EachPlanKindChoosesItsFirstStep) {
     EXPECT_EQ(Saved(0, 0).stepKind, -1) << "a kind outside 0-11 does nothing";
 }
 
+TEST_F(WarGroupPlansTest, TheCampGuardAndSupportPlansChooseTheirFirstStepsAndACampPastTheSeventhSendsTheGroupBackToChoose) {
+    Build();
+    // Every cell of the central grid lies in area 0; the enemy stands there.
+    CWarAreaGrid& areas = *GetWarAreaGrid();
+    for (auto& row : areas.cells) {
+        for (auto& cell : row) cell[0] = 0;
+    }
+    Join(0, W::kCao, 0, CentreX(100), CentreZ(100));
+    Join(1, W::kXun, 1, CentreX(108), CentreZ(100));
+    Group(0, 0, {0});
+    struct Case {
+        const char* what;
+        int kind;
+        int camp;
+        int campX;
+        int enemyStrength;
+        int step;
+        int stepCell;  // -1: a waypoint short of the camp
+    };
+    const Case cases[] = {
+        {"a camp under the lead finds no path and closes up", PLAN_TAKE_CAMP, 0, 100, 0, STEP_CLOSE_UP, 0},
+        {"a camp in reach is taken", PLAN_MAN_CAMP, 0, 110, 0, STEP_TAKE_CAMP, -2},
+        {"a far camp is marched to a leg at a time", PLAN_TAKE_CAMP, 0, 160, 0, STEP_MOVE_TO_CELL, -1},
+        {"a camp with enemy troops in its area: the enemy is chased", PLAN_DEFEND_CAMP, 0, 110, 3000, STEP_CHASE_UNIT, -2},
+        {"a camp with none goes straight to its cell", PLAN_DEFEND_CAMP, 0, 110, 0, STEP_MOVE_TO_CELL, Cell(110, 100)},
+        {"a camp outside the areas counts no enemy troops", PLAN_DEFEND_CAMP, 0, 60, 3000, STEP_MOVE_TO_CELL, Cell(60, 100)},
+        {"camp 8 for kind 0", PLAN_TAKE_CAMP, 8, 110, 0, -1, 0},
+        {"camp 8 for kind 1", PLAN_MAN_CAMP, 8, 110, 0, -1, 0},
+        {"camp 8 for kind 2", PLAN_DEFEND_CAMP, 8, 110, 3000, -1, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ResetGroupPaths();
+        PlaceCamp(0, CentreX(c.campX), CentreZ(100));
+        for (int a = 0; a < kWarAreas; ++a) bf::SetAreaStrength(Battle(), 1, a, c.enemyStrength);
+        Plan(0, 0, c.kind, -1, 0);
+        bf::SSavedPlanGroup g = Saved(0, 0);
+        g.planCamp = c.camp;
+        Store(0, 0, g);
+        StartGroupPlan(0, 0);
+        g = Saved(0, 0);
+        EXPECT_EQ(g.stepKind, c.step);
+        if (c.step == -1) {
+            EXPECT_EQ(g.planKind, -1) << "the plan is dropped for the next choice";
+        } else if (c.step == STEP_TAKE_CAMP) {
+            EXPECT_EQ(g.stepCamp, 0) << "the plan's camp copied";
+        } else if (c.step == STEP_CHASE_UNIT) {
+            EXPECT_EQ(g.stepUnit, 1);
+        } else if (c.stepCell == -1) {
+            EXPECT_NE(g.stepCell, Cell(c.campX, 100));
+            EXPECT_NE(g.stepCell, 0);
+        } else {
+            EXPECT_EQ(g.stepCell, c.stepCell);
+        }
+    }
+    // Guarding the main camp: with an enemy in the camp's area the group makes for the camp.
+    PlaceCamp(0, CentreX(110), CentreZ(100));
+    Plan(0, 0, PLAN_GUARD_MAIN_CAMP, -1, 0);
+    StartGroupPlan(0, 0);
+    EXPECT_EQ(Saved(0, 0).stepKind, STEP_TAKE_CAMP);
+    EXPECT_EQ(Saved(0, 0).stepCamp, 0) << "the side's main camp";
+    EXPECT_EQ(Saved(0, 0).stepCell, Cell(110, 100));
+    // Supporting a unit whose group is engaged: the group chases that group's enemy.
+    Join(2, W::kXiahou, 0, CentreX(104), CentreZ(100));
+    Group(0, 2, {2});
+    Step(0, 2, STEP_ENGAGE, 1);
+    Plan(0, 0, PLAN_SUPPORT_UNIT, 2, 0);
+    StartGroupPlan(0, 0);
+    EXPECT_EQ(Saved(0, 0).stepKind, STEP_CHASE_UNIT);
+    EXPECT_EQ(Saved(0, 0).stepUnit, 1);
+}
+
 TEST_F(WarGroupPlansTest, AnInterceptChasesBelowTwentyAndMovesFromTwentyOn) {
     Join(0, W::kCao, 0, CentreX(100), CentreZ(100));
     CWarUnit& e = Join(1, W::kXun, 1, CentreX(104), CentreZ(100));
@@ -272,6 +347,60 @@ TEST_F(WarGroupPlansTest, AFightingMemberTurnsTheGroupToEngageButNotAFollower) {
     m.struckUnits[0] = nullptr;
 }
 
+TEST_F(WarGroupPlansTest, FireAtTheGroupComesBeforeTheFightAndAnOutweighedEnemyKeepsItEngaged) {
+    Build();
+    PlaceCamp(0, CentreX(100), CentreZ(110));
+    Join(0, W::kCao, 0, CentreX(100), CentreZ(100));
+    CWarUnit& m = Join(1, W::kXun, 0, CentreX(102), CentreZ(100));
+    CWarUnit& e = Join(2, W::kXiahou, 1, CentreX(104), CentreZ(100));
+    Join(3, W::kDian, 1, CentreX(104), CentreZ(101));
+    Group(0, 3, {0, 1});
+    const int oldCell = Cell(130, 100);
+    const int campCell = Cell(100, 110);
+    const auto burn = [this](std::initializer_list<std::array<int, 2>> cells) {
+        for (int x = 95; x <= 110; ++x) {
+            for (int z = 95; z <= 105; ++z) bf::SetCellMark(Battle(), Cell(x, z), 0);
+        }
+        for (const auto& c : cells) bf::SetCellMark(Battle(), Cell(c[0], c[1]), 2);
+    };
+    struct Case {
+        const char* what;
+        int step;
+        std::initializer_list<std::array<int, 2>> burning;
+        int expected;
+    };
+    const Case cases[] = {
+        {"a fight turns the march to engage", STEP_MOVE_TO_CELL, {}, STEP_ENGAGE},
+        {"a member on fire turns the group home before the fight", STEP_MOVE_TO_CELL, {{102, 100}}, STEP_TAKE_CAMP},
+        {"an engaged group on fire goes home when its side weighs as much", STEP_ENGAGE, {{102, 100}, {104, 100}}, STEP_TAKE_CAMP},
+        {"an engaged group stays while the enemy weighs more on fire", STEP_ENGAGE, {{102, 100}, {104, 100}, {104, 101}}, STEP_ENGAGE},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        burn(c.burning);
+        Plan(0, 3, PLAN_ATTACK_UNIT, 2, 0);
+        Step(0, 3, c.step, c.step == STEP_ENGAGE ? 3 : -1, -1, c.step == STEP_ENGAGE ? 0 : oldCell);
+        SetOrder(0, ORDER_MOVE, -1);
+        m.struckUnits[0] = &e;
+        m.nearestEnemy = &e;
+        GetWarUnitObject(0)->nearestEnemy = &e;
+        CheckGroupInterrupts(0, 3);
+        const bf::SSavedPlanGroup g = Saved(0, 3);
+        EXPECT_EQ(g.stepKind, c.expected);
+        if (c.expected == STEP_TAKE_CAMP) {
+            EXPECT_EQ(g.stepCamp, 0) << "the side's main camp";
+            EXPECT_EQ(g.stepCell, campCell);
+            EXPECT_EQ(Order(0).kind, -1) << "the members' orders cleared";
+        } else if (c.step == STEP_MOVE_TO_CELL) {
+            EXPECT_EQ(g.stepUnit, 2) << "the lead's nearest enemy";
+        } else {
+            EXPECT_EQ(g.stepUnit, 3) << "the engagement goes on unchanged";
+        }
+    }
+    burn({});
+    m.struckUnits[0] = nullptr;
+}
+
 TEST_F(WarGroupPlansTest, TheGroupStepHandsTheLeadOnAndClosesUpOnIt) {
     Build();
     Join(0, W::kCao, 0, CentreX(100), CentreZ(100), 0);
@@ -297,6 +426,49 @@ TEST_F(WarGroupPlansTest, TheGroupStepHandsTheLeadOnAndClosesUpOnIt) {
     EXPECT_EQ(Saved(0, 0).units[0], 2);
     EXPECT_EQ(Saved(0, 0).units[1], 1);
     EXPECT_EQ(P().Group(0, 0)->units[0], 2);
+}
+
+TEST_F(WarGroupPlansTest, AHoldingMainBodyOnTheMoveHandsTheLeadOnWhileItsLeadFights) {
+    Build();
+    Join(0, W::kCao, 0, CentreX(100), CentreZ(100));
+    Join(1, W::kXun, 0, CentreX(102), CentreZ(100));
+    Join(2, W::kXiahou, 0, CentreX(104), CentreZ(100));
+    // The members move: their troop kind has a pace and the field steps a frame.
+    GetWarField()->frameElapsed = 1;
+    for (const int u : {1, 2}) GetGameData().heikas[static_cast<std::size_t>(GetGameData().battleButais[static_cast<std::size_t>(u)].GetHeikaId())].codeD = 40;
+    ASSERT_GT(GetWarUnitMoveDistance(GetWarUnitObject(1)), 0.0f);
+    struct Case {
+        const char* what;
+        int group;
+        int objective;
+        int step;
+        bool fighting;
+        int lead;
+    };
+    const Case cases[] = {
+        {"the fighting lead of a holding main body on the move gives way", 0, HOLD, STEP_MOVE_TO_CELL, true, 1},
+        {"a lead that does not fight keeps the lead", 0, HOLD, STEP_MOVE_TO_CELL, false, 0},
+        {"a main body that does not hold keeps its lead", 0, TAKE_CAMP, STEP_MOVE_TO_CELL, true, 0},
+        {"a main body closing up keeps its lead", 0, HOLD, STEP_CLOSE_UP, true, 0},
+        {"only the main body hands on", 3, HOLD, STEP_MOVE_TO_CELL, true, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        P().Reset();
+        for (int g = 0; g < 5; ++g) Group(0, g, {});
+        Group(0, c.group, {0, 1, 2});
+        Plan(0, c.group, PLAN_ADVANCE_TO_CELL, -1, Cell(160, 100));
+        Step(0, c.group, c.step, -1, -1, Cell(160, 100));
+        bf::SSideObjective o;
+        o.kindA = c.objective;
+        bf::SetSideObjective(Battle(), 0, o);
+        P().lastGroupStepClock = bf::GetBattleTime(Battle());
+        GetWarUnitObject(0)->inCombat = c.fighting ? 1 : 0;
+        StepGroupPlans();
+        EXPECT_EQ(Saved(0, c.group).units[0], c.lead);
+        EXPECT_EQ(P().Group(0, c.group)->units[0], c.lead);
+    }
+    GetWarUnitObject(0)->inCombat = 0;
 }
 
 TEST_F(WarGroupPlansTest, TheRefreshClearsEmptyPlansAndGivesMembersKindZero) {
@@ -387,6 +559,56 @@ TEST_F(WarGroupPlansTest, TheEngageStepSplitsAssignsAndPairs) {
     SetOrder(1, ORDER_MOVE, -1);
     StepPlanEngage(0, 0);
     EXPECT_EQ(Order(1).kind, ORDER_MOVE);
+}
+
+TEST_F(WarGroupPlansTest, TheEngageStepBreaksAFightersPairAndRepairsAttacksOneCallInSixty) {
+    Join(0, W::kCao, 0, CentreX(100), CentreZ(100));
+    Join(1, W::kXun, 0, CentreX(102), CentreZ(100));
+    Join(2, W::kXiahou, 0, CentreX(102), CentreZ(101));
+    Join(3, W::kDian, 1, CentreX(110), CentreZ(100));
+    Join(4, W::kLiu, 1, CentreX(106), CentreZ(100));
+    const auto cooldown = [](int unit, int frames) {
+        CBattleButai& r = GetGameData().battleButais[static_cast<std::size_t>(unit)];
+        SWarPlanOrder o = GetWarPlanOrder(r);
+        o.cooldown = frames;
+        SetWarPlanOrder(r, o);
+    };
+    // Unit 1 leads a pair on unit 4 with unit 2, which waits out its cool-down; the lead too, so
+    // nobody can take unit 1 up again once it has let go.
+    Group(0, 0, {0, 1, 2});
+    Step(0, 0, STEP_ENGAGE, 3);
+    for (const bool fighting : {false, true}) {
+        SCOPED_TRACE(fighting ? "fighting" : "not fighting");
+        SetOrder(1, ORDER_ATTACK_PAIRED, 4, 2);
+        SetOrder(2, ORDER_JOIN_ATTACK, 4, 1);
+        cooldown(0, 5);
+        cooldown(2, 5);
+        GetWarUnitObject(1)->inCombat = fighting ? 1 : 0;
+        StepPlanEngage(0, 0);
+        EXPECT_EQ(Order(1).kind, fighting ? ORDER_ATTACK : ORDER_ATTACK_PAIRED);
+        EXPECT_EQ(Order(1).partner, fighting ? -1 : 2);
+        EXPECT_EQ(Order(1).unit, 4);
+    }
+    GetWarUnitObject(1)->inCombat = 0;
+    // Alone on unit 4, unit 1 keeps its attack but at the calls where its roll of sixty, or the
+    // lead's, comes up 0: then the two pair up.
+    Group(0, 0, {0, 1});
+    int repaired = 0;
+    for (int clock = 0; clock < 600; ++clock) {
+        bf::SetBattleTime(Battle(), clock);
+        SetOrder(1, ORDER_ATTACK, 4);
+        cooldown(0, 0);
+        StepPlanEngage(0, 0);
+        // The lead rolls first: it then joins unit 1's attack.
+        const bool leadRolled = SeededRandom(60, 1, clock, 5, 0, 0, 0) == 0;
+        const bool rolled = SeededRandom(60, 1, clock, 5, 1, 0, 0) == 0;
+        const int kind = leadRolled ? ORDER_ATTACK_PAIRED : rolled ? ORDER_JOIN_ATTACK : ORDER_ATTACK;
+        EXPECT_EQ(Order(1).kind, kind) << "clock " << clock;
+        EXPECT_EQ(Order(1).partner, kind == ORDER_ATTACK ? -1 : 0) << "clock " << clock;
+        repaired += kind == ORDER_ATTACK ? 0 : 1;
+    }
+    EXPECT_GT(repaired, 0);
+    EXPECT_LT(repaired, 60) << "one call in sixty for each, not every call";
 }
 
 TEST_F(WarGroupPlansTest, EachUnitRenewsItsOrderInItsOwnSlotOfEightyFrames) {
