@@ -371,11 +371,6 @@ void CFrame::StepMatch() {
     GetDebateManager().Step();
 }
 
-void HoldOrdinaryDebatesInTheHall() {
-    if (g_CurrentDebateRequest.missionDebate != 0) FightDebateOutWithoutScene();
-    else RunDebateHall();
-}
-
 void RunDebateScene() {
     if (g_debateSceneRunner != nullptr) {
         g_debateSceneRunner();

@@ -101,10 +101,6 @@ void InstallDebateSceneRunner(DebateSceneRunner runner);
 // The runner of the headless players: the debate fought out on the current request as the
 // computer would, into the debate's result record.
 void FightDebateOutWithoutScene();
-// The runner of the headless driver: an ordinary debate held in its hall (the player's side
-// argues as the computer would when the manager's computer choices are on), a mission debate
-// fought out without a scene.
-void HoldOrdinaryDebatesInTheHall();
 [[nodiscard]] DebateSceneRunner GetDebateSceneRunner();
 
 // The debate of g_CurrentDebateRequest in its frame, pushed, stepped once per pass until a frame

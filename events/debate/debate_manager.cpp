@@ -237,7 +237,7 @@ void CManager::SetupDebaters() {
 
 void CManager::Step() {
     if (left) return;
-    if (phase >= DP_MISSION_OPENING && phase <= DP_MISSION_CONCLUSION) StepMissionPhase();
+    if (phase >= DP_MISSION_SETUP && phase <= DP_MISSION_CONCLUSION) StepMissionPhase();
     else StepDebatePhase();
     if (sceneFades && fadeIn) FadeInScreenAndWait(kDebateSceneFadeIn);
     if (sceneFades && fadeOut) FadeOutScreenAndWait(kDebateSceneFadeOut);

@@ -9,6 +9,7 @@
 #include "data/bushou.h"
 #include "data/force.h"
 #include "data/ninmujou.h"
+#include "events/debate/debate_frame.h"
 #include "events/debate/debate_manager.h"
 #include "events/debate/mission_outcome.h"
 #include "events/match/match_entry.h"
@@ -155,6 +156,9 @@ void CManager::SetupMissionScene() {
 
 void CManager::StepMissionPhase() {
     switch (phase) {
+        // The negotiation's people take the hall once its load is done: waited for without
+        // frames, so that the negotiation takes as many frames however fast the hall loads.
+        case DP_MISSION_SETUP: (void)WaitForDebateSceneLoad(); break;
         case DP_MISSION_OPENING: MissionOpening(); break;
         case DP_MISSION_COMPANION_INTRO:
             Say(12396, g_CurrentDebateRequest.parties[kSeatEnvoy], 49);

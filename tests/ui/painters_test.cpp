@@ -112,6 +112,42 @@ TEST(ImageButtonTable, TheCommandRoadsKindsDrawCellsOfTheirOwn) {
     }
 }
 
+// The duel station is shared by the one-on-one scenes' button kinds and the sprites their painters
+// and windows draw at sizes of their own: once a kind's face fell on the gauge, the pips, the move
+// icons and the round icons. No kind draws a painter's sprite, the command buttons have the sizes
+// of their columns and the painters' sprites those their windows lay them at.
+TEST(ImageButtonTable, TheDuelKindsLeaveTheMatchPaintersSpritesAlone) {
+    std::set<RSC_SPRITE_ID> painted;
+    for (RSC_SPRITE_ID id = 1808; id <= 1816; ++id) painted.insert(id);
+    for (RSC_SPRITE_ID id = 1865; id <= 1876; ++id) painted.insert(id);
+    for (const RSC_SPRITE_ID id : {1847, 1848, 1849, 1854, 1855, 1856, 1878, 1909}) painted.insert(id);
+    for (int kind = 186; kind <= 209; ++kind)
+        for (int state = 0; state < kButtonStates; ++state)
+            EXPECT_EQ(painted.count(GetImageButtonSprite(kind, state)), 0u)
+                << "kind " << kind << " state " << state << " draws " << GetImageButtonSprite(kind, state);
+    const struct {
+        std::vector<int> kinds;
+        int width, height;
+    } buttons[] = {{{189, 190, 200, 201, 202, 203, 204}, 124, 36}, {{194, 195, 196, 197, 198, 199, 205, 206, 207, 208, 209}, 112, 32}};
+    for (const auto& b : buttons)
+        for (const int kind : b.kinds)
+            for (int state = 0; state < kButtonStates; ++state) {
+                const auto row = RowOf(GetImageButtonSprite(kind, state));
+                EXPECT_EQ(row.width, b.width) << "kind " << kind << " state " << state;
+                EXPECT_EQ(row.height, b.height) << "kind " << kind << " state " << state;
+            }
+    const struct {
+        RSC_SPRITE_ID first, last;
+        int width, height;
+    } pictures[] = {{1865, 1868, 370, 72}, {1847, 1847, 224, 152}, {1909, 1909, 224, 152}, {1869, 1872, 20, 20},
+                    {1854, 1856, 28, 28},  {1813, 1815, 220, 8}};
+    for (const auto& p : pictures)
+        for (RSC_SPRITE_ID id = p.first; id <= p.last; ++id) {
+            EXPECT_EQ(RowOf(id).width, p.width) << id;
+            EXPECT_EQ(RowOf(id).height, p.height) << id;
+        }
+}
+
 TEST(ImageButtonPainter, PutsTheStateSpriteAtItsScaledSize) {
     ScopedBareStations stations;
     SImageButtonPrims prims;

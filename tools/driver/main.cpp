@@ -1470,9 +1470,9 @@ int main(int argc, char** argv) {
     InstallShobatsuDialogDouble([](CCmdShobatsuParam&) { return false; });
     // The relationship screen is left as it opens.
     InstallSocialWndDouble(&LeaveSocialWndAtOnce);
-    // Debates are held in the hall, the player's side arguing as the computer would; the
-    // negotiations over mission letters are fought out without it.
-    zessen::InstallDebateSceneRunner(&zessen::HoldOrdinaryDebatesInTheHall);
+    // Debates and the negotiations over mission letters are held in the hall, the player's side
+    // arguing and answering as the computer would.
+    zessen::InstallDebateSceneRunner(&zessen::RunDebateHall);
     // A field battle's merit ranking is closed once its buttons show.
     SetBattleRankingClosedAtOnce(true);
     if (!platform::StartUp()) {

@@ -101,8 +101,12 @@ constexpr Range kMainRuns[] = {{757, 817}, {831, 955}, {956, 993}, {1014, 1215},
 // The command kinds' cells, laid out as wide buttons in the atlas manifest.
 constexpr Range kCommandRuns[] = {{1014, 1164}, {1176, 1212}, {1467, 1500}};
 constexpr Range kPlaceRuns[] = {{125, 141}, {162, 190}, {208, 220}};
-constexpr Range kDuelSixRuns[] = {{1806, 1861}, {1862, 1868}};
-constexpr Range kDuelOneRuns[] = {{1868, 1877}};
+// The duel station's kinds take the cells its painters and windows leave: the result's banners
+// (1808-1811), the gauge and plates (1812-1816), the versus pictures (1847, 1909), the command
+// line and the flag (1848, 1849), the move icons (1854-1856), the header's halves, the pips and
+// the round icons (1865-1876) and the caption (1878) are drawn at sizes of their own.
+constexpr Range kDuelSixRuns[] = {{1817, 1847}, {1879, 1909}};
+constexpr Range kDuelOneRuns[] = {{1806, 1808}, {1850, 1854}, {1857, 1860}};
 
 struct Cursor {
     const Range* runs;
@@ -142,7 +146,7 @@ constexpr std::array<RSC_SPRITE_ID, kImageButtonKinds * kButtonStates> BuildImag
     Cursor command{kCommandRuns, 3};
     Cursor place{kPlaceRuns, 3};
     Cursor duelSix{kDuelSixRuns, 2};
-    Cursor duelOne{kDuelOneRuns, 1};
+    Cursor duelOne{kDuelOneRuns, 3};
     for (int k = 0; k < kImageButtonKinds; ++k) {
         KindPlan plan = PlanOf(k);
         const int n = SpriteCount(plan.shape);

@@ -1,10 +1,12 @@
-// The duel as a player watches it, on SDL's offscreen driver at 1280 x 720: the tour's scripted
-// player starts a plain new game and, on the map, his officer meets another in a duel. Once the
-// screen has come up for the first round the presented frame is read: the header with the names
-// and gauges across the top and the player's command buttons at the left are drawn. Then the
-// player clicks an enabled command in every round and clicks the result's cut-in away; the duel's
-// record is written and the game goes on. Under the windows the arena's ground is drawn, and the
-// two riders on it: the same frame read again with the riders hidden differs about each of them.
+// The duel as a player reaches it, on SDL's offscreen driver at 1280 x 720: the tour's scripted
+// player starts a plain new game and, on the map, the demo's duel event (script 539) runs with his
+// officer as the challenger. He reads the challenge on, the duel's screen comes up, and once it
+// asks for the first round's command the presented frame is read: the header with the names and
+// gauges across the top and the player's command buttons at the left are drawn. Then the player
+// clicks an enabled command in every round and clicks the result's cut-in away; the duel's record
+// is written and, back on the map, the event's next message is the one for the duel's outcome.
+// Under the windows the arena's ground is drawn, and the two riders on it: the same frame read
+// again with the riders hidden differs about each of them.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -25,11 +27,14 @@
 #include "events/match/match_entry.h"
 #include "events/match/match_windows.h"
 #include "events/match/result_cut_ins.h"
+#include "events/story/event_manager.h"
 #include "rules/player.h"
 #include "render/view_set.h"
 #include "rules/record_ids.h"
 #include "tests/screens/gl/map_game_fixture.h"
+#include "text/message_manager.h"
 #include "tools/tour/scripted_player.h"
+#include "ui/system/message_win.h"
 
 namespace zorel::test::duel_scene {
 namespace {
@@ -48,6 +53,12 @@ constexpr int kDsRiderGap = 24;
 constexpr int kDsRiderPixels = 200;
 // The frames a hidden figure takes to leave the presented frame (the display lists' buffers).
 constexpr int kDsHideFrames = 6;
+// The demo's duel event (demo/events/scenario_0.txt), its opponent, its challenge and the
+// messages after a win, a loss and an even duel, by the duel's result.
+constexpr int kDsScript = 539;
+constexpr int kDsEventOpponent = 1;
+constexpr int kDsChallenge = 16862;
+constexpr std::array<int, 3> kDsOutcomeMessages{16863, 16864, 16865};
 
 struct DsScene {
     bool onMap = false;
@@ -66,6 +77,12 @@ struct DsScene {
     bool shot = false;
     bool sceneSeen = false;
     MatchResult result;
+    bool scriptRan = false;
+    bool challengeRead = false;
+    std::string readBefore;
+    std::string afterDuel;
+    std::array<std::string, 3> outcomes;
+    std::string challenge;
     std::string picture;
     std::string failure;
 };
@@ -87,6 +104,27 @@ int DsColours(const mapgl::MapFrame& frame, int x0, int y0, int w, int h) {
             seen.insert(frame.pixels[static_cast<std::size_t>(y) * frame.width + static_cast<std::size_t>(x)] & 0xFFFFFFu);
     return static_cast<int>(seen.size());
 }
+
+// The message window's record of each text it shows (the reading player reads them on): the
+// event's challenge before the duel, and its first line after the duel's screen has gone.
+void DsNote(const std::string& line) {
+    static const std::string kSpeaker = "Speaker ";
+    if (line.rfind(kSpeaker, 0) != 0) return;
+    const std::size_t space = line.find(' ', kSpeaker.size());
+    if (space == std::string::npos) return;
+    const std::string text = line.substr(space + 1);
+    if (!g_ds.sceneSeen) {
+        g_ds.readBefore += "[" + text + "] ";
+        g_ds.challenge = GetMessage(kDsChallenge);
+        g_ds.challengeRead = g_ds.challengeRead || text == g_ds.challenge;
+        return;
+    }
+    if (!g_ds.afterDuel.empty() || DsFrame() != nullptr) return;
+    g_ds.afterDuel = text;
+    for (std::size_t n = 0; n < kDsOutcomeMessages.size(); ++n)
+        g_ds.outcomes[n] = GetMessage(static_cast<std::uint32_t>(kDsOutcomeMessages[n]));
+}
+const SMessageWinDouble kDsReader{&DsNote, [] { return true; }};
 
 void DsNext();
 
@@ -173,8 +211,8 @@ void DsNext() {
         if (g_ds.done) return true;
         const ikkiuchi::CManager& m = ikkiuchi::GetDuelManager();
         ikkiuchi::CFrame* frame = DsFrame();
-        // Before the scene the entry plays its introduction on the map; once the scene has
-        // ended there is nothing more to answer.
+        // Before the scene the event's challenge is read and the entry plays its introduction on
+        // the map; once the scene has ended there is nothing more to answer.
         if (frame == nullptr || m.phase == ikkiuchi::DUEL_NONE) {
             if (g_ds.sceneSeen) return true;
         } else {
@@ -227,18 +265,21 @@ void DsAfterPass() {
     if (g_ds.done || g_ds.onMap) return;
     g_ds.onMap = true;
     const int player = GetPlayerBushouId();
-    g_ds.opponent = DsOpponent(player);
+    g_ds.opponent = player != kDsEventOpponent ? kDsEventOpponent : DsOpponent(player);
     if (player < 0 || g_ds.opponent < 0) {
         DsFail("no player officer or no one to meet him");
         return;
     }
-    // The player chooses his commands himself and clicks the result away.
+    // The player chooses his commands himself and clicks the result away; the event's texts
+    // are read on as they come, and noted.
+    InstallMessageWinDouble(&kDsReader);
     ikkiuchi::GetDuelManager().computerChoices = false;
     event_match::InstallResultCutInClickDouble(nullptr);
     DsNext();
-    DuelRequest request;
-    request.Init(player, g_ds.opponent, 0, 0, 0, 0, -1, nullptr);
-    g_ds.result = *request.StartDuel();
+    SetEventContextSlot(0, player);
+    SetEventContextSlot(1, g_ds.opponent);
+    g_ds.scriptRan = StartCommandScript(kDsScript);
+    g_ds.result = DuelMatchResult();
     g_ds.done = true;
     RequestQuit();
 }
@@ -273,7 +314,7 @@ protected:
     event_match::ResultCutInClickDouble saved_ = nullptr;
 };
 
-TEST_F(DuelSceneGlTest, ThePlayerChoosesEveryRoundToTheResult) {
+TEST_F(DuelSceneGlTest, TheDemosDuelEventOpensTheDuelThePlayerChoosesEveryRoundAndTheEventTellsTheOutcome) {
     mapgl::MapGameRun::Play();
     ASSERT_TRUE(g_ds.onMap) << "the new game never reached the map";
     ASSERT_TRUE(g_ds.failure.empty()) << g_ds.failure;
@@ -289,6 +330,14 @@ TEST_F(DuelSceneGlTest, ThePlayerChoosesEveryRoundToTheResult) {
     std::printf("duel scene: %d clicks, result %d, header %d colours, buttons %d colours, riders %d and %d pixels\n",
                 g_ds.rounds, g_ds.result.result, g_ds.headerColours, g_ds.buttonColours, g_ds.riderPixels[0], g_ds.riderPixels[1]);
     EXPECT_EQ(g_ds.result.valid, 1);
+    EXPECT_TRUE(g_ds.scriptRan) << "the duel event's script did not run";
+    EXPECT_TRUE(g_ds.challengeRead) << "the challenge was not read before the duel: " << g_ds.readBefore << " against "
+                                     << g_ds.challenge;
+    ASSERT_GE(g_ds.result.result, 0);
+    ASSERT_LE(g_ds.result.result, 2);
+    EXPECT_FALSE(g_ds.afterDuel.empty()) << "no message of the event after the duel";
+    EXPECT_EQ(g_ds.afterDuel, g_ds.outcomes[static_cast<std::size_t>(g_ds.result.result)])
+        << "the event's next message is not the one for result " << g_ds.result.result;
 }
 
 }  // namespace
