@@ -31,8 +31,13 @@
 //          first given the merit a corps leader needs, which no officer of the demo has; his card,
 //          then city on the map, OK), reorganise (the actor's cities re-organised among his
 //          force's corps: the last corps' switch button, the first city it can take; city and
-//          officer are not used) or transfer (a transfer order: city clicked on the map, officer
-//          ticked in its list, -1 the first it offers; then decide)
+//          officer are not used), transfer (a transfer order: city clicked on the map, officer
+//          ticked in its list, -1 the first it offers; then decide), investigation (of the
+//          actor's first city as the stratagem menu starts it, the officers hiding elsewhere
+//          first brought there, since the demo hides nobody in his cities: the first envoy's
+//          card, OK; city and officer are not used) or towns (winning over a town as the menu
+//          starts it: the town the map offers first, the first envoy his city can pay for, OK;
+//          city and officer are not used)
 // actor    the officer who gives or proposes the order; officer the worker or trainer (-1 none)
 // answers  the player's answers to the order's dialogs in the order they come: y walks the
 //          candidate's own choices and clicks OK, n right-clicks until the dialog has gone; a
@@ -68,6 +73,7 @@
 #include "command/development_commands.h"
 #include "command/envoy_commands.h"
 #include "command/hyourou_commands.h"
+#include "command/kaijuu_command.h"
 #include "command/officer_actions.h"
 #include "command/saibunpai_command.h"
 #include "command/training_commands.h"
@@ -123,7 +129,7 @@ int Usage() {
                  "usage: zorel_cmdtrace [--data <folder>] [--player <officer>] "
                  "commerce|farming|culture|support|training|sell|buy|redistribute|retainers|governor|viceroy|ranks|grant|"
                  "confiscate|punish|alliance|goodwill|truce|reinforcement|demand|advice|breaking|rumour|scouting|"
-                 "recruiting|proposal|corps|reorganise|transfer "
+                 "recruiting|proposal|corps|reorganise|transfer|investigation|towns "
                  "<actor> <city> "
                  "<officer> "
                  "[answers of y and n]\n");
@@ -254,6 +260,39 @@ bool RunStratagemOrder(const Options& o, char* reason, void (CCmdForceOfficerPar
     Exec copy;
     copy.CopyFrom(param);
     return copy.Run();
+}
+
+// The investigation as the stratagem menu fills its candidate, copied and run; the officers
+// hiding elsewhere are first brought to the player's first city.
+bool RunInvestigation(const Options& o, char* reason) {
+    int city = -1;
+    const int hidden = HideWaitingOfficersInThePlayersCity(&city);
+    std::printf("hiding in city %d: %d came\n", city, hidden);
+    std::printf("available: %s\n", CCmdForceChousaExec::CanExecute(o.actor, reason) ? "yes" : "no");
+    CCmdForceChousaExec param;
+    param.actorId = o.actor;
+    param.Refresh();
+    std::printf("mode %d, cities %zu, envoys %zu\n", param.mode, param.targetCityList.size(), param.envoyList.size());
+    CCmdForceChousaExec copy;
+    copy.CopyFrom(param);
+    return copy.Run();
+}
+
+// Winning over a town as the stratagem menu fills its candidate, copied, prepared and run; the
+// letter is issued when it ran, as the menu does.
+bool RunTowns(const Options& o, char* reason) {
+    std::printf("available: %s\n", CCmdKaijuuExec::CanExecute(o.actor, reason) ? "yes" : "no");
+    CCmdKaijuuExec first;
+    first.actorId = o.actor;
+    first.Refresh();
+    CCmdKaijuuExec copy;
+    copy.CopyFrom(first);
+    copy.Init();
+    std::printf("mode %d, towns %zu, envoys %zu\n", copy.mode, copy.targetTownList.size(), copy.envoyList.size());
+    const bool ran = copy.Run();
+    if (ran) copy.IssueLetter();
+    std::printf("town %d, envoy %d, visits %d\n", copy.targetTownId, copy.envoyId, copy.visits);
+    return ran;
 }
 
 // The transfer proposal as the personnel menu fills it: the actor's command cities, the first
@@ -516,7 +555,8 @@ int main(int argc, char** argv) {
         o.order == "reinforcement" || o.order == "demand" || o.order == "advice";
     const bool stratagem = o.order == "rumour" || o.order == "scouting" || o.order == "recruiting" ||
                            o.order == "proposal";
-    const bool corps = o.order == "corps" || o.order == "reorganise" || o.order == "transfer";
+    const bool corps = o.order == "corps" || o.order == "reorganise" || o.order == "transfer" ||
+                       o.order == "investigation" || o.order == "towns";
     if (o.order != "training" && !trade && !retainers && !governor && !viceroy && !reward && !envoy && !stratagem && !corps &&
         !FindOrder(o.order, &order))
         return Usage();
@@ -596,6 +636,8 @@ int main(int argc, char** argv) {
                       : o.order == "corps"    ? RunFounding(o, reason)
                       : o.order == "reorganise" ? RunReorganisation(o, reason)
                       : o.order == "transfer" ? RunTransferOrder(o, reason)
+                      : o.order == "investigation" ? RunInvestigation(o, reason)
+                      : o.order == "towns" ? RunTowns(o, reason)
                       : o.order == "redistribute" ? RunRedistributionOrder(o, reason)
                       : o.order == "rumour"
                           ? RunStratagemOrder<CCmdForceRyuugenExec>(o, reason, &CCmdForceOfficerParam::RefreshRyuugen)
