@@ -2,8 +2,10 @@
 // what it did: whether the command is available to the acting officer (with the reason when not),
 // the conversation trace (messages with their speakers and argument slots, voices, sound effects,
 // the main-screen layers hidden and shown, the dialogs run), the order's result and the record
-// delta. Then it saves the game, resumes the save as the load flow does, saves again and prints
-// the digests of both saves.
+// delta. A stratagem or the surrender advice given is given again from the same start on the
+// computer's path, with the target and envoy the dialog chose, and the two letters and payments
+// compared. Then it saves the game, resumes the save as the load flow does, saves again and
+// prints the digests of both saves.
 //
 //   zorel_cmdtrace [--data <folder>] [--player <officer>] <order> <actor> <city> <officer> [answers]
 //
@@ -71,6 +73,7 @@
 #include "command/corps_commands.h"
 #include "command/agreement_break.h"
 #include "command/development_commands.h"
+#include "command/diplomacy_candidates.h"
 #include "command/envoy_commands.h"
 #include "command/hyourou_commands.h"
 #include "command/kaijuu_command.h"
@@ -79,6 +82,7 @@
 #include "command/training_commands.h"
 #include "command/transfer_commands.h"
 #include "data/game.h"
+#include "data/ninmujou.h"
 #include "data/save_slot.h"
 #include "data/save_stream.h"
 #include "events/duel/duel_manager.h"
@@ -98,6 +102,7 @@
 #include "lists/kingdom_list.h"
 #include "rules/candidate_lists.h"
 #include "rules/game_start.h"
+#include "rules/ninmujou_posts.h"
 #include "rules/transfer_rules.h"
 #include "text/message_manager.h"
 #include "text/text_tables.h"
@@ -262,12 +267,8 @@ bool RunStratagemOrder(const Options& o, char* reason, void (CCmdForceOfficerPar
     return copy.Run();
 }
 
-// The investigation as the stratagem menu fills its candidate, copied and run; the officers
-// hiding elsewhere are first brought to the player's first city.
+// The investigation as the stratagem menu fills its candidate, copied and run.
 bool RunInvestigation(const Options& o, char* reason) {
-    int city = -1;
-    const int hidden = HideWaitingOfficersInThePlayersCity(&city);
-    std::printf("hiding in city %d: %d came\n", city, hidden);
     std::printf("available: %s\n", CCmdForceChousaExec::CanExecute(o.actor, reason) ? "yes" : "no");
     CCmdForceChousaExec param;
     param.actorId = o.actor;
@@ -293,6 +294,89 @@ bool RunTowns(const Options& o, char* reason) {
     if (ran) copy.IssueLetter();
     std::printf("town %d, envoy %d, visits %d\n", copy.targetTownId, copy.envoyId, copy.visits);
     return ran;
+}
+
+// A stratagem on the computer's path: the candidate given the actor, the target and the envoy,
+// refreshed with nobody as the player's officer, and run; a town's letter issued when it ran.
+bool RunStratagemForComputer(const std::string& order, int actor, int target, int envoy) {
+    const auto officerAction = [&](auto exec, void (CCmdForceOfficerParam::*refresh)()) {
+        exec.actorId = actor;
+        exec.targetBushouId = target;
+        exec.envoyId = envoy;
+        (exec.*refresh)();
+        decltype(exec) copy;
+        copy.CopyFrom(exec);
+        return copy.Run();
+    };
+    if (order == "rumour") return officerAction(CCmdForceRyuugenExec{}, &CCmdForceOfficerParam::RefreshRyuugen);
+    if (order == "scouting") return officerAction(CCmdForceSakutekiExec{}, &CCmdForceOfficerParam::RefreshSakuteki);
+    if (order == "recruiting") return officerAction(CCmdForceTouyouExec{}, &CCmdForceOfficerParam::RefreshTouyou);
+    if (order == "investigation") {
+        CCmdForceChousaExec exec;
+        exec.actorId = actor;
+        exec.targetCityId = target;
+        exec.envoyId = envoy;
+        exec.Refresh();
+        CCmdForceChousaExec copy;
+        copy.CopyFrom(exec);
+        return copy.Run();
+    }
+    if (order == "towns") {
+        CCmdKaijuuExec first;
+        first.actorId = actor;
+        first.targetTownId = target;
+        first.envoyId = envoy;
+        first.Refresh();
+        CCmdKaijuuExec copy;
+        copy.CopyFrom(first);
+        copy.Init();
+        const bool ran = copy.Run();
+        if (ran) copy.IssueLetter();
+        return ran;
+    }
+    CCmdKankokuExec exec;
+    exec.actorId = actor;
+    SetDiplomacyTarget(exec, target);
+    exec.envoyId = envoy;
+    exec.Refresh();
+    // No computer force urges surrender by itself: its caller gives the envoy with his draw.
+    if (CBushou* sent = FindBushou(envoy)) exec.envoyList.AssignFrom({sent});
+    exec.PredictEnvoys();
+    exec.SelectEnvoy(envoy);
+    CCmdKankokuExec copy;
+    copy.CopyFrom(exec);
+    copy.Init();
+    return copy.Run();
+}
+
+// The letter's and the cities' gold lines of a record delta.
+std::vector<std::string> LetterAndGold(const std::vector<std::string>& delta) {
+    std::vector<std::string> kept;
+    for (const std::string& line : delta)
+        if (line.rfind("letter ", 0) == 0 || (line.rfind("city ", 0) == 0 && line.find(" kin ") != std::string::npos))
+            kept.push_back(line);
+    return kept;
+}
+
+// The same order from the same start on the computer's path, with the target and the envoy the
+// dialog's letter names (l, the actor's letter before the order): the records put back, nobody the player's officer. Prints whether it
+// writes the same letter and takes the same gold.
+void CompareWithComputersPath(const Options& o, const CRecordSnapshot& start, int l) {
+    if (l < 0 || l >= CNinmujou::kCount) return;
+    const CNinmujou letter = GetGameData().ninmujous[static_cast<std::size_t>(l)];
+    const std::vector<std::string> dialog = LetterAndGold(start.Delta());
+    const std::uint16_t player = GetGameData().player.bushouId;
+    start.Restore();
+    GetGameData().player.bushouId = kNoId16;
+    const bool ran = RunStratagemForComputer(o.order, o.actor, letter.targetWord[0], letter.bushouId[0]);
+    GetGameData().player.bushouId = player;
+    const std::vector<std::string> computer = LetterAndGold(start.Delta());
+    if (ran && computer == dialog) {
+        std::printf("computer's path: the same letter and gold\n");
+        return;
+    }
+    std::printf("computer's path (%s) differs:\n", ran ? "ran" : "did not run");
+    for (const std::string& line : computer) std::printf("  %s\n", line.c_str());
 }
 
 // The transfer proposal as the personnel menu fills it: the actor's command cities, the first
@@ -611,6 +695,13 @@ int main(int argc, char** argv) {
     std::printf("order %s: actor %d, city %d, officer %d, player's officer %d\n", o.order.c_str(), o.actor, o.city,
                 o.officer, o.player);
 
+    if (o.order == "investigation") {
+        // The demo hides nobody in the player's cities: those hiding elsewhere come first.
+        int city = -1;
+        const int hidden = HideWaitingOfficersInThePlayersCity(&city);
+        std::printf("hiding in city %d: %d came\n", city, hidden);
+    }
+    const int actorsLetter = FindBushouNinmujou(o.actor);
     CRecordSnapshot before;
     before.Take();
     StartCommandTrace();
@@ -653,6 +744,9 @@ int main(int argc, char** argv) {
     std::printf("result: %s\n", done ? "true" : "false");
     std::printf("delta:\n");
     for (const std::string& line : before.Delta()) std::printf("  %s\n", line.c_str());
+    const bool comparable = o.order == "rumour" || o.order == "scouting" || o.order == "recruiting" ||
+                            o.order == "investigation" || o.order == "towns" || o.order == "advice";
+    if (done && comparable) CompareWithComputersPath(o, before, actorsLetter);
     PopFrame(&player);
     window.Close();
     platform::ShutDown();
