@@ -31,7 +31,19 @@ const Member kMembers[] = {
     {"rumour", 23, &CCmdForceOfficerParam::RefreshRyuugen},
 };
 
-class StratagemCandidateTest : public StratagemTest {};
+class StratagemCandidateTest : public StratagemTest {
+protected:
+    // Xiahou's investigation of Puyang by Dian, refreshed on the day.
+    CCmdForceChousaParam XiahouSendsDianToPuyang(int day) {
+        world.SetDay(day);
+        CCmdForceChousaParam c;
+        c.actorId = W::kXiahou;
+        c.envoyId = W::kDian;
+        c.targetCityId = W::kPuyang;
+        c.Refresh();
+        return c;
+    }
+};
 
 TEST_F(StratagemCandidateTest, TheRefreshersFromALetter) {
     CNinmujou& letter = world.GiveLetter(600, 21, {W::kDian});
@@ -229,12 +241,7 @@ TEST_F(StratagemCandidateTest, InvestigationInvertsFromTheInsightOnAndReadsChanc
     SetAbilities(W::kDian, 60, 60, 40, 60);  // A = 2 x 1600 / 150 = 21
     bool atInsight = false;
     for (int day = 0; day < 30 * 300; day += 30) {
-        world.SetDay(day);
-        CCmdForceChousaParam c;
-        c.actorId = W::kXiahou;
-        c.envoyId = W::kDian;
-        c.targetCityId = W::kPuyang;
-        c.Refresh();
+        const CCmdForceChousaParam c = XiahouSendsDianToPuyang(day);
         const int draw = c.envoyDraw;
         const bool success = draw < 21;
         bool forecast = success;
@@ -275,12 +282,7 @@ TEST_F(StratagemCandidateTest, InvestigationNeverInvertsAFailureDrawnAtItsChance
         bool atChance = false;
         bool above = false;
         for (int day = 0; day < 30 * 3000 && !(atChance && above); day += 30) {
-            world.SetDay(day);
-            CCmdForceChousaParam c;
-            c.actorId = W::kXiahou;
-            c.envoyId = W::kDian;
-            c.targetCityId = W::kPuyang;
-            c.Refresh();
+            const CCmdForceChousaParam c = XiahouSendsDianToPuyang(day);
             if (c.envoyDraw == 65) {
                 atChance = true;
                 EXPECT_TRUE(c.likelyEnvoyList.empty()) << k.name << " day " << day;

@@ -254,86 +254,81 @@ bool RunTraining(const Options& o, char* reason) {
     return copy.Run();
 }
 
-// A stratagem against an officer as its menu fills the candidate, copied and run.
+// A stratagem against an officer: the candidate refreshed for the actor (with the target and
+// the envoy on the computer's path; -1 both as the menu fills it), copied and run.
 template <class Exec>
-bool RunStratagemOrder(const Options& o, char* reason, void (CCmdForceOfficerParam::*refresh)()) {
-    std::printf("available: %s\n", Exec::CanExecute(o.actor, reason) ? "yes" : "no");
+bool RunOfficerAction(int actor, int target, int envoy, void (CCmdForceOfficerParam::*refresh)(), bool report) {
     CCmdForceOfficerParam param;
-    param.actorId = o.actor;
+    param.actorId = actor;
+    param.targetBushouId = target;
+    param.envoyId = envoy;
     (param.*refresh)();
-    std::printf("mode %d, targets %zu, envoys %zu\n", param.mode, param.targetList.size(), param.envoyList.size());
+    if (report)
+        std::printf("mode %d, targets %zu, envoys %zu\n", param.mode, param.targetList.size(), param.envoyList.size());
     Exec copy;
     copy.CopyFrom(param);
     return copy.Run();
 }
 
-// The investigation as the stratagem menu fills its candidate, copied and run.
-bool RunInvestigation(const Options& o, char* reason) {
-    std::printf("available: %s\n", CCmdForceChousaExec::CanExecute(o.actor, reason) ? "yes" : "no");
+template <class Exec>
+bool RunStratagemOrder(const Options& o, char* reason, void (CCmdForceOfficerParam::*refresh)()) {
+    std::printf("available: %s\n", Exec::CanExecute(o.actor, reason) ? "yes" : "no");
+    return RunOfficerAction<Exec>(o.actor, -1, -1, refresh, true);
+}
+
+// The investigation in the same way, of the city.
+bool RunChousa(int actor, int city, int envoy, bool report) {
     CCmdForceChousaExec param;
-    param.actorId = o.actor;
+    param.actorId = actor;
+    param.targetCityId = city;
+    param.envoyId = envoy;
     param.Refresh();
-    std::printf("mode %d, cities %zu, envoys %zu\n", param.mode, param.targetCityList.size(), param.envoyList.size());
+    if (report)
+        std::printf("mode %d, cities %zu, envoys %zu\n", param.mode, param.targetCityList.size(), param.envoyList.size());
     CCmdForceChousaExec copy;
     copy.CopyFrom(param);
     return copy.Run();
 }
 
-// Winning over a town as the stratagem menu fills its candidate, copied, prepared and run; the
-// letter is issued when it ran, as the menu does.
-bool RunTowns(const Options& o, char* reason) {
-    std::printf("available: %s\n", CCmdKaijuuExec::CanExecute(o.actor, reason) ? "yes" : "no");
+bool RunInvestigation(const Options& o, char* reason) {
+    std::printf("available: %s\n", CCmdForceChousaExec::CanExecute(o.actor, reason) ? "yes" : "no");
+    return RunChousa(o.actor, -1, -1, true);
+}
+
+// Winning over a town in the same way, copied, prepared and run; the letter is issued when it
+// ran, as the menu does.
+bool RunKaijuu(int actor, int town, int envoy, bool report) {
     CCmdKaijuuExec first;
-    first.actorId = o.actor;
+    first.actorId = actor;
+    first.targetTownId = town;
+    first.envoyId = envoy;
     first.Refresh();
     CCmdKaijuuExec copy;
     copy.CopyFrom(first);
     copy.Init();
-    std::printf("mode %d, towns %zu, envoys %zu\n", copy.mode, copy.targetTownList.size(), copy.envoyList.size());
+    if (report)
+        std::printf("mode %d, towns %zu, envoys %zu\n", copy.mode, copy.targetTownList.size(), copy.envoyList.size());
     const bool ran = copy.Run();
     if (ran) copy.IssueLetter();
-    std::printf("town %d, envoy %d, visits %d\n", copy.targetTownId, copy.envoyId, copy.visits);
+    if (report) std::printf("town %d, envoy %d, visits %d\n", copy.targetTownId, copy.envoyId, copy.visits);
     return ran;
 }
 
-// A stratagem on the computer's path: the candidate given the actor, the target and the envoy,
-// refreshed with nobody as the player's officer, and run; a town's letter issued when it ran.
+bool RunTowns(const Options& o, char* reason) {
+    std::printf("available: %s\n", CCmdKaijuuExec::CanExecute(o.actor, reason) ? "yes" : "no");
+    return RunKaijuu(o.actor, -1, -1, true);
+}
+
+// A stratagem or the surrender advice on the computer's path, with nobody as the player's officer.
 bool RunStratagemForComputer(const std::string& order, int actor, int target, int envoy) {
-    const auto officerAction = [&](auto exec, void (CCmdForceOfficerParam::*refresh)()) {
-        exec.actorId = actor;
-        exec.targetBushouId = target;
-        exec.envoyId = envoy;
-        (exec.*refresh)();
-        decltype(exec) copy;
-        copy.CopyFrom(exec);
-        return copy.Run();
-    };
-    if (order == "rumour") return officerAction(CCmdForceRyuugenExec{}, &CCmdForceOfficerParam::RefreshRyuugen);
-    if (order == "scouting") return officerAction(CCmdForceSakutekiExec{}, &CCmdForceOfficerParam::RefreshSakuteki);
-    if (order == "recruiting") return officerAction(CCmdForceTouyouExec{}, &CCmdForceOfficerParam::RefreshTouyou);
-    if (order == "investigation") {
-        CCmdForceChousaExec exec;
-        exec.actorId = actor;
-        exec.targetCityId = target;
-        exec.envoyId = envoy;
-        exec.Refresh();
-        CCmdForceChousaExec copy;
-        copy.CopyFrom(exec);
-        return copy.Run();
-    }
-    if (order == "towns") {
-        CCmdKaijuuExec first;
-        first.actorId = actor;
-        first.targetTownId = target;
-        first.envoyId = envoy;
-        first.Refresh();
-        CCmdKaijuuExec copy;
-        copy.CopyFrom(first);
-        copy.Init();
-        const bool ran = copy.Run();
-        if (ran) copy.IssueLetter();
-        return ran;
-    }
+    if (order == "rumour")
+        return RunOfficerAction<CCmdForceRyuugenExec>(actor, target, envoy, &CCmdForceOfficerParam::RefreshRyuugen, false);
+    if (order == "scouting")
+        return RunOfficerAction<CCmdForceSakutekiExec>(actor, target, envoy, &CCmdForceOfficerParam::RefreshSakuteki, false);
+    if (order == "recruiting")
+        return RunOfficerAction<CCmdForceTouyouExec>(actor, target, envoy, &CCmdForceOfficerParam::RefreshTouyou, false);
+    if (order == "investigation") return RunChousa(actor, target, envoy, false);
+    if (order == "towns") return RunKaijuu(actor, target, envoy, false);
     CCmdKankokuExec exec;
     exec.actorId = actor;
     SetDiplomacyTarget(exec, target);
