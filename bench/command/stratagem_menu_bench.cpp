@@ -2,8 +2,9 @@
 // dialog's work when the player picks a target with 300 envoys to send, over two forces of 15
 // cities and 150 officers each, their cities side by side on a grid. BM_StratagemMenuChecks: recruiting's,
 // rumour's and scouting's availability (the recruiting targets walked city by city), the
-// surrender advice's (its target forces) and winning over towns' (counter available: how many of
-// the five the ruler may give). BM_RumourTargetChange: the
+// surrender advice's (its target forces) and winning over towns' (two towns near each of the
+// ruler's cities, one free and one held by the facing city of the other force; counter available:
+// how many of the five the ruler may give). BM_RumourTargetChange: the
 // adviser's forecast of the 300 envoys against the new target, their order, and the days of each
 // card. Counter frame_share: the time over the 33 ms frame.
 #include <benchmark/benchmark.h>
@@ -19,6 +20,7 @@
 #include "command/stratagem_candidates.h"
 #include "bench/march/full_size_map.h"
 #include "data/game.h"
+#include "rules/city_lists.h"
 #include "rules/gundan_rules.h"
 
 namespace {
@@ -66,6 +68,17 @@ void BuildStratagemLand() {
         officer.SetPresentCityId(static_cast<int>(c));
         officer.locationKind = 1;
         (void)game.cities[c].officerLists[CCity::kServingOfficers].Add(officer.id);
+    }
+    // Two towns near each of the first force's cities: one free, one held by the city facing it.
+    for (std::size_t c = 0; c < kStratagemCitiesEach; ++c) {
+        for (std::size_t k = 0; k < 2; ++k) {
+            CTown& town = game.towns[2 * c + k];
+            town.id = static_cast<std::uint16_t>(2 * c + k);
+            town.townCode = 1;
+            town.townValue = 0;
+            town.cityId = k == 0 ? kNoId8 : static_cast<std::uint8_t>(c + kStratagemCitiesEach);
+            (void)game.cities[c].officerLists[kCityNearTownList].Add(town.id);
+        }
     }
     // The cities on a grid of six a row, the two forces meeting along the middle row; the roads
     // of the march benchmarks' full-size map.

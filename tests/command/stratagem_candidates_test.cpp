@@ -31,7 +31,19 @@ const Member kMembers[] = {
     {"rumour", 23, &CCmdForceOfficerParam::RefreshRyuugen},
 };
 
-class StratagemCandidateTest : public StratagemTest {};
+class StratagemCandidateTest : public StratagemTest {
+protected:
+    // Xiahou's investigation of Puyang by Dian, refreshed on the day.
+    CCmdForceChousaParam XiahouSendsDianToPuyang(int day) {
+        world.SetDay(day);
+        CCmdForceChousaParam c;
+        c.actorId = W::kXiahou;
+        c.envoyId = W::kDian;
+        c.targetCityId = W::kPuyang;
+        c.Refresh();
+        return c;
+    }
+};
 
 TEST_F(StratagemCandidateTest, TheRefreshersFromALetter) {
     CNinmujou& letter = world.GiveLetter(600, 21, {W::kDian});
@@ -229,12 +241,7 @@ TEST_F(StratagemCandidateTest, InvestigationInvertsFromTheInsightOnAndReadsChanc
     SetAbilities(W::kDian, 60, 60, 40, 60);  // A = 2 x 1600 / 150 = 21
     bool atInsight = false;
     for (int day = 0; day < 30 * 300; day += 30) {
-        world.SetDay(day);
-        CCmdForceChousaParam c;
-        c.actorId = W::kXiahou;
-        c.envoyId = W::kDian;
-        c.targetCityId = W::kPuyang;
-        c.Refresh();
+        const CCmdForceChousaParam c = XiahouSendsDianToPuyang(day);
         const int draw = c.envoyDraw;
         const bool success = draw < 21;
         bool forecast = success;
@@ -243,6 +250,49 @@ TEST_F(StratagemCandidateTest, InvestigationInvertsFromTheInsightOnAndReadsChanc
         EXPECT_EQ(!c.likelyEnvoyList.empty(), forecast) << "draw " << draw;
     }
     EXPECT_TRUE(atInsight);
+}
+
+// A failure whose draw, past the insight, equals chance A or chance B is still forecast as a
+// failure; one point above the chance it is inverted into a success. Chance A of 65 from four
+// officers kept at Puyang (2 x 70 x 70 / 150), chance B of 65 from four towns yet to be found
+// there (2 x 99 x 99 / 300).
+TEST_F(StratagemCandidateTest, InvestigationNeverInvertsAFailureDrawnAtItsChance) {
+    world.SetPlayer(W::kGuan);
+    SetAbilities(W::kXiahou, 50, 50, 50, 50);  // insight 60
+    const struct {
+        const char* name;
+        int wit;
+        bool towns;
+    } kCases[] = {{"chance B", 99, true}, {"chance A", 70, false}};  // the officers once kept stay
+    for (const auto& k : kCases) {
+        SetAbilities(W::kDian, 60, 60, k.wit, 60);
+        if (!k.towns)
+            for (const int id : {50, 51, 52, 53}) world.AddInState(id, 1, W::kPuyang);
+        for (const int t : {20, 21, 22, 23}) {
+            CTown& town = world.Game().towns[static_cast<std::size_t>(t)];
+            town.Clear();
+            if (!k.towns) continue;
+            town.id = static_cast<std::uint16_t>(t);
+            town.cityId = W::kPuyang;
+            town.townCode = 0;
+        }
+        const SChousaChances chances = GetChousaChances(W::kDian, W::kPuyang);
+        ASSERT_EQ(k.towns ? chances.b : chances.a, 65) << k.name;
+        ASSERT_EQ(k.towns ? chances.a : chances.b, 0) << k.name;
+        bool atChance = false;
+        bool above = false;
+        for (int day = 0; day < 30 * 3000 && !(atChance && above); day += 30) {
+            const CCmdForceChousaParam c = XiahouSendsDianToPuyang(day);
+            if (c.envoyDraw == 65) {
+                atChance = true;
+                EXPECT_TRUE(c.likelyEnvoyList.empty()) << k.name << " day " << day;
+            } else if (c.envoyDraw == 66) {
+                above = true;
+                EXPECT_FALSE(c.likelyEnvoyList.empty()) << k.name << " day " << day;
+            }
+        }
+        EXPECT_TRUE(atChance && above) << k.name;
+    }
 }
 
 TEST_F(StratagemCandidateTest, TargetAndEnvoyOrders) {

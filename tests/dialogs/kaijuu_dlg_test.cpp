@@ -1,11 +1,12 @@
 // The town-winning dialog run by scripted input over the standard world with Cao, Wei's ruler, as
 // the player: the one town opens without the map and walks an envoy's card to OK, the back path to
 // the map with two towns, an envoy whose home city cannot pay his visits stands unchosen, and the
-// town rows.
+// town rows; which modes open the dialog at all.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "command/kaijuu_command.h"
@@ -144,6 +145,28 @@ TEST_F(KaijuuDlg, WithTwoTownsTheMapComesFirstAndARightClickGoesBackToIt) {
     CCmdKaijuuExec again = Order();
     picks.clear();
     EXPECT_FALSE(Run(again, {}));
+}
+
+// The driver shows the dialog by mode: the player's officer consulted (0) and the modes that need
+// nobody's answer (2, 5) go on without it; the player ordering (8) gets it.
+TEST_F(KaijuuDlg, OnlyTheModesThatAskThePlayerOpenTheDialog) {
+    int opened = 0;
+    InstallEnvoyDialogDouble([&opened](std::string_view name, void*) {
+        opened += name == "CCmdKaijuuDlgBase" ? 1 : 0;
+        return false;
+    });
+    const struct {
+        int mode;
+        int dialogs;
+    } kCases[] = {{0, 0}, {2, 0}, {5, 0}, {8, 1}};
+    for (const auto& k : kCases) {
+        CCmdKaijuuExec exec = Order();
+        exec.mode = k.mode;
+        opened = 0;
+        (void)exec.Run();
+        EXPECT_EQ(opened, k.dialogs) << "mode " << k.mode;
+    }
+    InstallEnvoyDialogDouble(nullptr);
 }
 
 TEST_F(KaijuuDlg, AnEnvoyWhoseHomeCityCannotPayStandsUnchosen) {

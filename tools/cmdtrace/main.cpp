@@ -2,8 +2,10 @@
 // what it did: whether the command is available to the acting officer (with the reason when not),
 // the conversation trace (messages with their speakers and argument slots, voices, sound effects,
 // the main-screen layers hidden and shown, the dialogs run), the order's result and the record
-// delta. Then it saves the game, resumes the save as the load flow does, saves again and prints
-// the digests of both saves.
+// delta. A stratagem or the surrender advice given is given again from the same start on the
+// computer's path, with the target and envoy the dialog chose, and the two letters and payments
+// compared. Then it saves the game, resumes the save as the load flow does, saves again and
+// prints the digests of both saves.
 //
 //   zorel_cmdtrace [--data <folder>] [--player <officer>] <order> <actor> <city> <officer> [answers]
 //
@@ -32,9 +34,14 @@
 //          then city on the map, OK), reorganise (the actor's cities re-organised among his
 //          force's corps: the last corps' switch button, the first city it can take; city and
 //          officer are not used), transfer (a transfer order: city clicked on the map, officer
-//          ticked in its list, -1 the first it offers; then decide) or sortie (the actor's own
+//          ticked in its list, -1 the first it offers; then decide), sortie (the actor's own
 //          sortie from the city as its gate menu starts it: the first target the map offers, the
-//          auto plan, OK; officer is not used)
+//          auto plan, OK; officer is not used), investigation (of the
+//          actor's first city as the stratagem menu starts it, the officers hiding elsewhere
+//          first brought there, since the demo hides nobody in his cities: the first envoy's
+//          card, OK; city and officer are not used) or towns (winning over a town as the menu
+//          starts it: the town the map offers first, the first envoy his city can pay for, OK;
+//          city and officer are not used)
 // actor    the officer who gives or proposes the order; officer the worker or trainer (-1 none)
 // answers  the player's answers to the order's dialogs in the order they come: y walks the
 //          candidate's own choices and clicks OK, n right-clicks until the dialog has gone; a
@@ -68,14 +75,17 @@
 #include "command/corps_commands.h"
 #include "command/agreement_break.h"
 #include "command/development_commands.h"
+#include "command/diplomacy_candidates.h"
 #include "command/envoy_commands.h"
 #include "command/hyourou_commands.h"
+#include "command/kaijuu_command.h"
 #include "command/officer_actions.h"
 #include "command/saibunpai_command.h"
 #include "command/sortie_exec.h"
 #include "command/training_commands.h"
 #include "command/transfer_commands.h"
 #include "data/game.h"
+#include "data/ninmujou.h"
 #include "data/save_slot.h"
 #include "data/save_stream.h"
 #include "events/duel/duel_manager.h"
@@ -97,6 +107,7 @@
 #include "rules/candidate_lists.h"
 #include "rules/game_start.h"
 #include "rules/gunzei_rules.h"
+#include "rules/ninmujou_posts.h"
 #include "rules/transfer_rules.h"
 #include "text/message_manager.h"
 #include "text/text_tables.h"
@@ -128,7 +139,7 @@ int Usage() {
                  "usage: zorel_cmdtrace [--data <folder>] [--player <officer>] "
                  "commerce|farming|culture|support|training|sell|buy|redistribute|retainers|governor|viceroy|ranks|grant|"
                  "confiscate|punish|alliance|goodwill|truce|reinforcement|demand|advice|breaking|rumour|scouting|"
-                 "recruiting|proposal|corps|reorganise|transfer|sortie "
+                 "recruiting|proposal|corps|reorganise|transfer|sortie|investigation|towns "
                  "<actor> <city> "
                  "<officer> "
                  "[answers of y and n]\n");
@@ -248,17 +259,124 @@ bool RunTraining(const Options& o, char* reason) {
     return copy.Run();
 }
 
-// A stratagem against an officer as its menu fills the candidate, copied and run.
+// A stratagem against an officer: the candidate refreshed for the actor (with the target and
+// the envoy on the computer's path; -1 both as the menu fills it), copied and run.
 template <class Exec>
-bool RunStratagemOrder(const Options& o, char* reason, void (CCmdForceOfficerParam::*refresh)()) {
-    std::printf("available: %s\n", Exec::CanExecute(o.actor, reason) ? "yes" : "no");
+bool RunOfficerAction(int actor, int target, int envoy, void (CCmdForceOfficerParam::*refresh)(), bool report) {
     CCmdForceOfficerParam param;
-    param.actorId = o.actor;
+    param.actorId = actor;
+    param.targetBushouId = target;
+    param.envoyId = envoy;
     (param.*refresh)();
-    std::printf("mode %d, targets %zu, envoys %zu\n", param.mode, param.targetList.size(), param.envoyList.size());
+    if (report)
+        std::printf("mode %d, targets %zu, envoys %zu\n", param.mode, param.targetList.size(), param.envoyList.size());
     Exec copy;
     copy.CopyFrom(param);
     return copy.Run();
+}
+
+template <class Exec>
+bool RunStratagemOrder(const Options& o, char* reason, void (CCmdForceOfficerParam::*refresh)()) {
+    std::printf("available: %s\n", Exec::CanExecute(o.actor, reason) ? "yes" : "no");
+    return RunOfficerAction<Exec>(o.actor, -1, -1, refresh, true);
+}
+
+// The investigation in the same way, of the city.
+bool RunChousa(int actor, int city, int envoy, bool report) {
+    CCmdForceChousaExec param;
+    param.actorId = actor;
+    param.targetCityId = city;
+    param.envoyId = envoy;
+    param.Refresh();
+    if (report)
+        std::printf("mode %d, cities %zu, envoys %zu\n", param.mode, param.targetCityList.size(), param.envoyList.size());
+    CCmdForceChousaExec copy;
+    copy.CopyFrom(param);
+    return copy.Run();
+}
+
+bool RunInvestigation(const Options& o, char* reason) {
+    std::printf("available: %s\n", CCmdForceChousaExec::CanExecute(o.actor, reason) ? "yes" : "no");
+    return RunChousa(o.actor, -1, -1, true);
+}
+
+// Winning over a town in the same way, copied, prepared and run; the letter is issued when it
+// ran, as the menu does.
+bool RunKaijuu(int actor, int town, int envoy, bool report) {
+    CCmdKaijuuExec first;
+    first.actorId = actor;
+    first.targetTownId = town;
+    first.envoyId = envoy;
+    first.Refresh();
+    CCmdKaijuuExec copy;
+    copy.CopyFrom(first);
+    copy.Init();
+    if (report)
+        std::printf("mode %d, towns %zu, envoys %zu\n", copy.mode, copy.targetTownList.size(), copy.envoyList.size());
+    const bool ran = copy.Run();
+    if (ran) copy.IssueLetter();
+    if (report) std::printf("town %d, envoy %d, visits %d\n", copy.targetTownId, copy.envoyId, copy.visits);
+    return ran;
+}
+
+bool RunTowns(const Options& o, char* reason) {
+    std::printf("available: %s\n", CCmdKaijuuExec::CanExecute(o.actor, reason) ? "yes" : "no");
+    return RunKaijuu(o.actor, -1, -1, true);
+}
+
+// A stratagem or the surrender advice on the computer's path, with nobody as the player's officer.
+bool RunStratagemForComputer(const std::string& order, int actor, int target, int envoy) {
+    if (order == "rumour")
+        return RunOfficerAction<CCmdForceRyuugenExec>(actor, target, envoy, &CCmdForceOfficerParam::RefreshRyuugen, false);
+    if (order == "scouting")
+        return RunOfficerAction<CCmdForceSakutekiExec>(actor, target, envoy, &CCmdForceOfficerParam::RefreshSakuteki, false);
+    if (order == "recruiting")
+        return RunOfficerAction<CCmdForceTouyouExec>(actor, target, envoy, &CCmdForceOfficerParam::RefreshTouyou, false);
+    if (order == "investigation") return RunChousa(actor, target, envoy, false);
+    if (order == "towns") return RunKaijuu(actor, target, envoy, false);
+    CCmdKankokuExec exec;
+    exec.actorId = actor;
+    SetDiplomacyTarget(exec, target);
+    exec.envoyId = envoy;
+    exec.Refresh();
+    // No computer force urges surrender by itself: its caller gives the envoy with his draw.
+    if (CBushou* sent = FindBushou(envoy)) exec.envoyList.AssignFrom({sent});
+    exec.PredictEnvoys();
+    exec.SelectEnvoy(envoy);
+    CCmdKankokuExec copy;
+    copy.CopyFrom(exec);
+    copy.Init();
+    return copy.Run();
+}
+
+// The letter's and the cities' gold lines of a record delta.
+std::vector<std::string> LetterAndGold(const std::vector<std::string>& delta) {
+    std::vector<std::string> kept;
+    for (const std::string& line : delta)
+        if (line.rfind("letter ", 0) == 0 || (line.rfind("city ", 0) == 0 && line.find(" kin ") != std::string::npos))
+            kept.push_back(line);
+    return kept;
+}
+
+// The same order from the same start on the computer's path, with the target and the envoy the
+// dialog's letter names (l, the actor's letter before the order): the records put back, nobody the player's officer. Prints whether it
+// writes the same letter and takes the same gold.
+void CompareWithComputersPath(const Options& o, const CRecordSnapshot& start, int l) {
+    if (l < 0 || l >= CNinmujou::kCount) return;
+    const CNinmujou letter = GetGameData().ninmujous[static_cast<std::size_t>(l)];
+    const std::vector<std::string> dialog = LetterAndGold(start.Delta());
+    const std::uint16_t player = GetGameData().player.bushouId;
+    start.Restore();
+    GetGameData().player.bushouId = kNoId16;
+    const bool ran = RunStratagemForComputer(o.order, o.actor, letter.targetWord[0], letter.bushouId[0]);
+    GetGameData().player.bushouId = player;
+    const std::vector<std::string> computer = LetterAndGold(start.Delta());
+    if (ran && computer == dialog) {
+        std::printf("computer's path: the same letter and gold\n");
+        return;
+    }
+    std::printf("computer's path (%s) differs:\n", ran ? "ran" : "did not run");
+    for (const std::string& line : computer) std::printf("  %s\n", line.c_str());
 }
 
 // The transfer proposal as the personnel menu fills it: the actor's command cities, the first
@@ -543,7 +661,8 @@ int main(int argc, char** argv) {
         o.order == "reinforcement" || o.order == "demand" || o.order == "advice";
     const bool stratagem = o.order == "rumour" || o.order == "scouting" || o.order == "recruiting" ||
                            o.order == "proposal";
-    const bool corps = o.order == "corps" || o.order == "reorganise" || o.order == "transfer";
+    const bool corps = o.order == "corps" || o.order == "reorganise" || o.order == "transfer" ||
+                       o.order == "investigation" || o.order == "towns";
     if (o.order != "training" && o.order != "sortie" && !trade && !retainers && !governor && !viceroy && !reward && !envoy && !stratagem && !corps &&
         !FindOrder(o.order, &order))
         return Usage();
@@ -598,6 +717,13 @@ int main(int argc, char** argv) {
     std::printf("order %s: actor %d, city %d, officer %d, player's officer %d\n", o.order.c_str(), o.actor, o.city,
                 o.officer, o.player);
 
+    if (o.order == "investigation") {
+        // The demo hides nobody in the player's cities: those hiding elsewhere come first.
+        int city = -1;
+        const int hidden = HideWaitingOfficersInThePlayersCity(&city);
+        std::printf("hiding in city %d: %d came\n", city, hidden);
+    }
+    const int actorsLetter = FindBushouNinmujou(o.actor);
     CRecordSnapshot before;
     before.Take();
     StartCommandTrace();
@@ -623,6 +749,8 @@ int main(int argc, char** argv) {
                       : o.order == "corps"    ? RunFounding(o, reason)
                       : o.order == "reorganise" ? RunReorganisation(o, reason)
                       : o.order == "transfer" ? RunTransferOrder(o, reason)
+                      : o.order == "investigation" ? RunInvestigation(o, reason)
+                      : o.order == "towns" ? RunTowns(o, reason)
                       : o.order == "redistribute" ? RunRedistributionOrder(o, reason)
                       : o.order == "sortie" ? RunSortieOrder(o, player, reason)
                       : o.order == "rumour"
@@ -639,6 +767,9 @@ int main(int argc, char** argv) {
     std::printf("result: %s\n", done ? "true" : "false");
     std::printf("delta:\n");
     for (const std::string& line : before.Delta()) std::printf("  %s\n", line.c_str());
+    const bool comparable = o.order == "rumour" || o.order == "scouting" || o.order == "recruiting" ||
+                            o.order == "investigation" || o.order == "towns" || o.order == "advice";
+    if (done && comparable) CompareWithComputersPath(o, before, actorsLetter);
     PopFrame(&player);
     window.Close();
     platform::ShutDown();

@@ -12,6 +12,7 @@
 #include "command/council_meeting.h"
 #include "command/council_objective.h"
 #include "data/bushou.h"
+#include "data/game.h"
 #include "dialogs/chousa_dlg.h"
 #include "dialogs/cmd_dlg_base.h"
 #include "dialogs/council_objective_dlg.h"
@@ -40,7 +41,10 @@
 #include "dialogs/totoku_ninmei_dlg.h"
 #include "lists/bushou_list.h"
 #include "march/target_func.h"
+#include "rules/candidate_lists.h"
+#include "rules/city_lists.h"
 #include "rules/force_members.h"
+#include "rules/record_ids.h"
 #include "rules/player.h"
 #include "platform/headless/input_feed.h"
 #include "platform/window.h"
@@ -969,4 +973,24 @@ bool AnswerBushouListTickingOneMore(const SBushouListRequest& request, std::vect
     }
     if (tick != nullptr) chosen->push_back(tick);
     return true;
+}
+
+int HideWaitingOfficersInThePlayersCity(int* cityId) {
+    constexpr int kHiddenState = 1;  // waiting in hiding for a finder
+    std::vector<CCity*> cities;
+    ListBushouScopeCities(cities, GetPlayerBushouId(), 2, false);
+    CCity* home = cities.empty() ? nullptr : cities.front();
+    *cityId = home != nullptr ? home->id : -1;
+    if (home == nullptr) return 0;
+    int moved = 0;
+    for (CBushou& officer : GetGameData().bushous) {
+        if (officer.state != kHiddenState || officer.cityId == home->id) continue;
+        CCity* from = FindCity(ReadCityId(officer.cityId));
+        officer.cityId = home->id;
+        officer.SetPresentCityId(home->id);
+        if (from != nullptr) RebuildCityLists(from);
+        ++moved;
+    }
+    RebuildCityLists(home);
+    return moved;
 }

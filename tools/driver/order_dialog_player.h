@@ -122,3 +122,8 @@ void PlayCouncilDialogs(SCouncilDialogChoices* record);
 bool AnswerBushouListTickingOneMore(const struct SBushouListRequest& request, std::vector<class CBushou*>* chosen);
 void SetOfficerToTick(int officer);
 void StopPlayingCouncilDialogs();
+
+// The demo land hides nobody in the player's cities, so an investigation there would find
+// nobody: the officers waiting in hiding elsewhere are brought to his first city, as a story
+// event could send them. How many came; the city in *cityId (-1 when he has none).
+int HideWaitingOfficersInThePlayersCity(int* cityId);

@@ -42,7 +42,6 @@ constexpr int kOrderPickForceCouncil = 198;
 // The player's officer in his office.
 constexpr int kOrderPickInOffice = 1;
 // An officer waiting in hiding in his home city.
-constexpr int kOrderPickHiddenState = 1;
 // The force council's letter kind.
 constexpr int kOrderPickCouncilLetter = 40;
 // What the player chose in the councils' dialogs.
@@ -204,28 +203,6 @@ std::vector<std::string> RunScriptedEnvoyCommands(bool himself) {
     }
     return lines;
 }
-// The demo land hides nobody in the player's cities and leaves no town there to be found, so an
-// investigation would have nothing to look for: the officers waiting in hiding elsewhere come to
-// his first city first, as a story event could send them there. How many came.
-int HideWaitingOfficersInThePlayersCity(int* cityId) {
-    std::vector<CCity*> cities;
-    ListBushouScopeCities(cities, GetPlayerBushouId(), 2, false);
-    CCity* home = cities.empty() ? nullptr : cities.front();
-    *cityId = home != nullptr ? home->id : -1;
-    if (home == nullptr) return 0;
-    int moved = 0;
-    for (CBushou& officer : GetGameData().bushous) {
-        if (officer.state != kOrderPickHiddenState || officer.cityId == home->id) continue;
-        CCity* from = FindCity(ReadCityId(officer.cityId));
-        officer.cityId = home->id;
-        officer.SetPresentCityId(home->id);
-        if (from != nullptr) RebuildCityLists(from);
-        ++moved;
-    }
-    RebuildCityLists(home);
-    return moved;
-}
-
 std::vector<std::string> RunScriptedStratagemCommands() {
     std::vector<std::string> lines;
     int hideout = -1;
