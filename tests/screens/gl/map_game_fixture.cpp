@@ -5,7 +5,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <memory>
 #include <numeric>
 #include <sstream>
 
@@ -97,15 +96,6 @@ bool WaitForBreathStart() {
     for (int i = 0; i < period && !AtBreathStart(); ++i)
         if (RunFrame() != 0) return false;
     return true;
-}
-
-void QueueAskAtBreathStart() {
-    auto waited = std::make_shared<int>(0);
-    tour::GetScriptedPlayer().Queue([waited] {
-        if (!AtBreathStart() && ++*waited < SpeakersBreathPeriod()) return false;
-        AskForFrame();
-        return true;
-    });
 }
 
 std::string KeepFrame(const MapFrame& frame, const std::string& name) {

@@ -41,8 +41,6 @@ void AskForFrame();
 [[nodiscard]] bool AtBreathStart();
 // Runs frames until AtBreathStart(); false when the game ends first.
 [[nodiscard]] bool WaitForBreathStart();
-// Queues on the scripted player the wait for AtBreathStart(), then AskForFrame().
-void QueueAskAtBreathStart();
 // Writes the frame beside the test's output as <name>.png; its path, or "(not written)".
 std::string KeepFrame(const MapFrame& frame, const std::string& name);
 
