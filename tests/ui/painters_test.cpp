@@ -148,6 +148,24 @@ TEST(ImageButtonTable, TheDuelKindsLeaveTheMatchPaintersSpritesAlone) {
         }
 }
 
+// The visit's nine actions, in the window's button order. The recruitment once pressed onto the
+// stopped clock's pulse and the gift showed an army marker's flag: each action's cells are its own,
+// none of them a sprite the clock or the markers paint.
+TEST(ImageButtonTable, TheVisitsActionsDrawCellsOfTheirOwn) {
+    std::set<RSC_SPRITE_ID> painted = {813, 817, 830, 879};
+    for (RSC_SPRITE_ID id = 869; id <= 878; ++id) painted.insert(id);
+    std::map<RSC_SPRITE_ID, std::set<int>> owners;
+    for (int kind = 0; kind < kImageButtonKinds; ++kind)
+        for (int state = 0; state < kButtonStates; ++state) owners[GetImageButtonSprite(kind, state)].insert(kind);
+    for (const int kind : {53, 38, 47, 39, 52, 37, 40, 41, 62}) {
+        for (int state = 0; state < kButtonStates; ++state) {
+            const RSC_SPRITE_ID id = GetImageButtonSprite(kind, state);
+            EXPECT_EQ(painted.count(id), 0u) << "kind " << kind << " state " << state << " draws painted sprite " << id;
+            EXPECT_EQ(owners[id], std::set<int>{kind}) << "kind " << kind << " state " << state << " shares sprite " << id;
+        }
+    }
+}
+
 TEST(ImageButtonPainter, PutsTheStateSpriteAtItsScaledSize) {
     ScopedBareStations stations;
     SImageButtonPrims prims;

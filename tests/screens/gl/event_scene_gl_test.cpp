@@ -79,8 +79,8 @@ void EvgEveryFrame() {
     switch (g_evg.phase) {
     case EvgPhase::Waiting:
         if (!EvgSceneShown()) break;
-        // The speaker's face slides in first.
-        if (++g_evg.shownFrames < kEvgSettleFrames) break;
+        // The speaker's face slides in first; the picture is read at the start of his breath.
+        if (++g_evg.shownFrames < kEvgSettleFrames || !mapgl::AtBreathStart()) break;
         g_evg.sawScene = true;
         g_evg.sawSpeaker = GetMessageWin().speaker >= 0;
         mapgl::AskForFrame();

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <numeric>
 #include <sstream>
 
 #include "app/app_main.h"
@@ -34,6 +35,8 @@
 #include "tests/support/march_armies.h"
 #include "tools/databuild/png_file.h"
 #include "tools/tour/scripted_player.h"
+#include "ui/pictures/portrait_cache.h"
+#include "ui/system/message_win.h"
 
 namespace zorel::test::mapgl {
 
@@ -71,6 +74,28 @@ bool ReadFrameAfter(int frames) {
         if (RunFrame() != 0) return false;
     AskForFrame();
     return RunFrame() == 0 && FrameRead();
+}
+
+int SpeakersBreathPeriod() {
+    int period = 2;
+    // A face held under a window or fading out is drawn still: every slot with a face counts but
+    // the listeners', who stand still.
+    for (const SMessageFaceSlot& slot : GetMessageWin().faces.slots) {
+        if (slot.face < 0 || slot.listener) continue;
+        const SFaceMotion& row = GetFaceMotion(slot.face);
+        if (row.period > 0) period = std::lcm(period, static_cast<int>(row.period));
+        if (row.period2 > 0) period = std::lcm(period, static_cast<int>(row.period2));
+    }
+    return period;
+}
+
+bool AtBreathStart() { return GetFaceMotionCounter() % SpeakersBreathPeriod() == 0; }
+
+bool WaitForBreathStart() {
+    const int period = SpeakersBreathPeriod();
+    for (int i = 0; i < period && !AtBreathStart(); ++i)
+        if (RunFrame() != 0) return false;
+    return true;
 }
 
 std::string KeepFrame(const MapFrame& frame, const std::string& name) {

@@ -32,6 +32,15 @@ void AskForFrame();
 // Runs the frames, then one more whose presented frame is read; false when the game ends first
 // or the frame cannot be read.
 [[nodiscard]] bool ReadFrameAfter(int frames);
+// The frames after which every face the message window draws speaking breathes as it did (the
+// faces' motion counter steps by two a frame); 2 with no speaker.
+[[nodiscard]] int SpeakersBreathPeriod();
+// True when the motion counter stands at the start of the speakers' breath. The counter runs from
+// the game's start, and the frames spent on loads before the map vary with the machine's load: a
+// frame read with a speaking face on it is asked for here so that it shows the face at one size.
+[[nodiscard]] bool AtBreathStart();
+// Runs frames until AtBreathStart(); false when the game ends first.
+[[nodiscard]] bool WaitForBreathStart();
 // Writes the frame beside the test's output as <name>.png; its path, or "(not written)".
 std::string KeepFrame(const MapFrame& frame, const std::string& name);
 

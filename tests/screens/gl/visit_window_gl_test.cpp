@@ -8,7 +8,6 @@
 // The case runs the whole game once: a process of its own (as ctest runs it).
 #include <gtest/gtest.h>
 
-#include <numeric>
 #include <string>
 
 #include "app/app_main.h"
@@ -19,7 +18,6 @@
 #include "screens/commands/visit_window.h"
 #include "tests/screens/gl/map_game_fixture.h"
 #include "tools/tour/scripted_player.h"
-#include "ui/pictures/portrait_cache.h"
 #include "ui/system/message_win.h"
 
 namespace zorel::test::visit_window_scene {
@@ -68,17 +66,6 @@ bool VwFacesMoving() {
     return false;
 }
 
-// The frames after which the speaker's breathing comes round again (the counter steps by two).
-int VwBreathPeriod() {
-    const int face = GetMessageWin().faces.slots[1].face;
-    if (face < 0) return 2;
-    const SFaceMotion& row = GetFaceMotion(face);
-    int period = 2;
-    if (row.period > 0) period = std::lcm(period, static_cast<int>(row.period));
-    if (row.period2 > 0) period = std::lcm(period, static_cast<int>(row.period2));
-    return period;
-}
-
 void VwOpenTheVisit() {
     g_vw.visited = VwVisitedOfficer();
     if (g_vw.visited < 0) {
@@ -99,11 +86,8 @@ void VwOpenTheVisit() {
     // The greeting's speaker slides and fades in: the picture is read once he stands still.
     for (int i = 0; i < kVwStillFrames && VwFacesMoving(); ++i)
         if (RunFrame() != 0) return;
-    // The speaker's face breathes with the frames since the game began, which the loads before
-    // the map make vary: the picture is read at the start of his breath.
-    const int period = VwBreathPeriod();
-    for (int i = 0; i < period && GetFaceMotionCounter() % period != 0; ++i)
-        if (RunFrame() != 0) return;
+    // The picture is read at the start of the speaker's breath.
+    if (!mapgl::WaitForBreathStart()) return;
     mapgl::AskForFrame();
     for (int i = 0; i < kVwReadFrames && !mapgl::FrameRead(); ++i)
         if (RunFrame() != 0) return;
