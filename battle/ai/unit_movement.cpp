@@ -90,6 +90,22 @@ SMoveVec MoveCellCentre(const SWarGridNode& node) {
     return {c.x, c.z};
 }
 
+// The node of the path whose cell's centre lies nearest the point, the later of two as near.
+SWarGridNode* MoveNearestNode(const CWarUnit& unit, SMoveVec pos) {
+    SWarGridNode* found = nullptr;
+    float best = 0.0f;
+    for (SWarGridNode* n = unit.path.cells.First(); n != nullptr; n = n->next) {
+        if (n->cell == nullptr) continue;
+        const SMoveVec c = MoveCellCentre(*n);
+        const float d = (c.x - pos.x) * (c.x - pos.x) + (c.z - pos.z) * (c.z - pos.z);
+        if (found == nullptr || d <= best) {
+            found = n;
+            best = d;
+        }
+    }
+    return found;
+}
+
 bool MoveLineClear(SMoveVec from, const SWarGridNode& node) {
     return node.cell != nullptr && CanWalkStraightToCell(from.x, from.z, node.cell->cx, node.cell->cz);
 }
@@ -402,10 +418,15 @@ void StepWarUnitMovement(CWarUnit* unit, unsigned elapsed) {
                 const float drift = std::sqrt((avg[0] - start[0]) * (avg[0] - start[0]) + (avg[1] - start[1]) * (avg[1] - start[1]) +
                                               (avg[2] - start[2]) * (avg[2] - start[2]));
                 SWarGridNode* here = MoveNodeOfCell(*unit, own.x, own.z, true);
-                if (drift <= 1.0f) {
-                    if (here != nullptr) unit->waypoint = here;
-                    unit->lookaheadWaypoint =
-                        here != nullptr && here->next != nullptr ? here->next : unit->waypoint;
+                if (drift <= 1.0f && here == nullptr) {
+                    // Stalled off its path (pushed onto a cell the path does not cross, with the
+                    // way to its waypoint cut by a corner it may not step over): it heads back
+                    // for the nearest node of the path, or it would push at the corner for good.
+                    if (SWarGridNode* nearest = MoveNearestNode(*unit, pos)) unit->waypoint = nearest;
+                    unit->lookaheadWaypoint = unit->waypoint;
+                } else if (drift <= 1.0f) {
+                    unit->waypoint = here;
+                    unit->lookaheadWaypoint = here->next != nullptr ? here->next : here;
                 } else if (unit->onWeaponCell != 0 || level != 0) {
                     if (here != nullptr) unit->lookaheadWaypoint = here->next != nullptr ? here->next : here;
                 } else if (unit->lookaheadWaypoint != unit->waypoint) {

@@ -8,7 +8,11 @@
 // combat cycle, and losses the troops the twenty lost. The missions run walks the units as the
 // walking run does while three missions run for the player's side (defeat and rout missions on
 // units of side 1 and a pincer mission on a third), each frame setting both unit missions' deadlines again
-// with their path searches from side 0's main camp to the target.
+// with their path searches from side 0's main camp to the target. The castle run fights a siege
+// of ten units a side of 3000 troops on a walled city stage: the defenders in the court with the
+// city's three fixed weapons, the besiegers sent through the standing gate with a gate ram at it
+// and a thrower before it (gate_parts the parts still standing at the end, weapons those placed,
+// most_flying the most flights in the air at once).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -30,9 +34,16 @@
 #include "battle/order_queue.h"
 #include "battle/war_objects.h"
 #include "battle/war_field.h"
+#include "battle/provisional_unit_models.h"
+#include "battle/war_gates.h"
+#include "battle/war_heiki.h"
+#include "battle/war_projectiles.h"
 #include "battle/war_mode.h"
 #include "battle/war_unit.h"
 #include "data/butai.h"
+#include "data/city.h"
+#include "data/chikei.h"
+#include "data/heika.h"
 #include "data/game.h"
 #include "march/battle_record_fields.h"
 #include "stage/core/stage.h"
@@ -89,7 +100,83 @@ void SetUpFrameBattle() {
 int gFrameBenchLastStep = 0;
 void NoteFrameBenchStep(int step) { gFrameBenchLastStep = std::max(gFrameBenchLastStep, step); }
 
-enum class FrameBenchRun { Standing, Walking, Melee, Missions };
+enum class FrameBenchRun { Standing, Walking, Melee, Missions, Castle };
+
+// The castle: a wall ring round a court (x 112-164, z 98-158) with its gate's two parts in the
+// west wall (cells 112-113, z 126-129), a moat before the wall (x 110, z 110-146) and the city's
+// three fixed weapons inside the gate. Side 0 holds the court, side 1 comes from the west toward
+// the court's cells behind the gate, a gate ram at the gate and a thrower shooting at it: the
+// besiegers stand before the gate and press it while the weapons shoot.
+constexpr int kFrameBenchCity = 0;
+constexpr int kFrameBenchWall = 13;
+constexpr int kFrameBenchMoat = 7;
+constexpr int kFrameBenchGate = 26;
+
+void PaintFrameBenchCastle(zorel::test::TestTerrain& terrain) {
+    CGame& game = GetGameData();
+    game.battleStages[kFrameBenchStage].stageByte[0] = 3;
+    game.battleStages[kFrameBenchStage].stageByte[2] = 4;
+    CChikei& wall = game.chikeis[kFrameBenchWall];
+    wall.terrainValue = {255, 1, 0, 0, 255};
+    game.chikeis[kFrameBenchMoat].terrainValue = {255, 0, 0, 80, 255};
+    for (int g = 0; g < 4; ++g) game.chikeis[static_cast<std::size_t>(kFrameBenchGate + g)].terrainValue = {255, 1, 0, 0, 255};
+    auto paint = [&terrain](int x0, int z0, int x1, int z1, int kind) {
+        for (int x = x0; x <= x1; ++x)
+            for (int z = z0; z <= z1; ++z) terrain.Cell(static_cast<std::uint32_t>(x), static_cast<std::uint32_t>(z)).kind = static_cast<std::uint8_t>(kind);
+    };
+    paint(112, 98, 164, 98, kFrameBenchWall);
+    paint(112, 158, 164, 158, kFrameBenchWall);
+    paint(164, 99, 164, 157, kFrameBenchWall);
+    paint(112, 99, 112, 125, kFrameBenchWall);
+    paint(112, 130, 112, 157, kFrameBenchWall);
+    paint(112, 126, 112, 127, kFrameBenchGate);
+    paint(112, 128, 112, 129, kFrameBenchGate + 1);
+    paint(113, 126, 113, 127, kFrameBenchGate + 2);
+    paint(113, 128, 113, 129, kFrameBenchGate + 3);
+    paint(110, 110, 110, 146, kFrameBenchMoat);
+    CCity& city = game.cities[kFrameBenchCity];
+    city.id = kFrameBenchCity;
+    city.battleStageId = kFrameBenchStage;
+    city.hanei = 1;
+    city.extraWord = 5000;
+    city.taikyuu.fill(2000);
+    game.battleBases[0].placeId = kFrameBenchCity;
+}
+
+// After the grid: the gate and the weapons, the defenders in the court and the besiegers sent to
+// it from the west.
+void SetUpFrameBenchCastle() {
+    CWarGateManager& gates = *GetWarGateManager();
+    gates.cityIndex = kFrameBenchCity;
+    gates.gateId = -1;
+    gates.Build();
+    // The siege kinds' reach and strength.
+    for (int kind : {19, 20, 21, 26, 27, 28}) {
+        CHeika& h = GetGameData().heikas[static_cast<std::size_t>(kind)];
+        h.attr[6] = 50;
+        h.attr[7] = 250;
+        h.attr[8] = 200;
+        h.valueA = 1000;
+    }
+    CWarHeikiManager& weapons = *GetWarHeikiManager();
+    weapons.Reset();
+    for (int k = 0; k < 3; ++k) (void)weapons.PlaceFixedWeapon(26 + k, 20 + k, 116, 120 + 6 * k);
+    for (int i = 0; i < kWarUnitCount; ++i) {
+        CWarUnit* unit = GetWarUnitObject(i);
+        const int row = i / 2;
+        const float x = (unit->side == 0 ? 125.5f + static_cast<float>(row % 5) * 6.0f : 95.5f - static_cast<float>(row % 5) * 3.0f) * kFrameBenchCell;
+        const float z = (118.5f + static_cast<float>(row / 5) * 16.0f) * kFrameBenchCell;
+        battle_butai_field::SetPosition(*unit->record, x, 0.0f, z);
+        ClearWarUnitOrders(unit->record);
+        GetGameData().butais[static_cast<std::size_t>(i)].troops = 3000;
+        if (unit->side == 1) {
+            PushCellOrder(unit, kOrderKindCell, 130, 120 + row);
+            (void)AdvanceOrders(unit);
+        }
+    }
+    (void)weapons.PlaceGateRam(0.0f, 111, 126, GetWarUnitObject(1), 1, -1);
+    (void)weapons.PlaceThrower(0.0f, 100, 124, GetWarUnitObject(3), 1, -1);
+}
 
 // Ten pairs face to face across the middle of the field, 3000 troops each, each unit attacking
 // its partner.
@@ -150,6 +237,7 @@ void RunFrameBench(benchmark::State& state, FrameBenchRun run) {
     zorel::test::TestTerrain terrain(256, 256, 0, true);
     SetUpFrameBattle();
     const bool missions = run == FrameBenchRun::Missions;
+    const bool castle = run == FrameBenchRun::Castle;
     const bool walking = run == FrameBenchRun::Walking || missions;
     if (run != FrameBenchRun::Standing) {
         // The field grid of the stage, and every unit sent to a cell across the field: side 0 to
@@ -161,11 +249,16 @@ void RunFrameBench(benchmark::State& state, FrameBenchRun run) {
         }
         for (int i = 0; i < kWarUnitCount; ++i) GetGameData().butais[static_cast<std::size_t>(i)].heikaId = 0;
         GetGameData().heikas[0].codeD = 120;
+        if (castle) {
+            PaintFrameBenchCastle(terrain);
+            CreateMapFigureTable();
+        }
         CreateWarObjects();
         if (GetWarGrid() == nullptr || !GetWarGrid()->Build(&GetGameHeap())) {
             state.SkipWithError("no field grid");
             return;
         }
+        if (castle) SetUpFrameBenchCastle();
         for (int i = 0; walking && i < kWarUnitCount; ++i) {
             CWarUnit* unit = GetWarUnitObject(i);
             PushCellOrder(unit, kOrderKindCell, i % 2 == 0 ? 200 : 56, 40 + 9 * i);
@@ -185,6 +278,7 @@ void RunFrameBench(benchmark::State& state, FrameBenchRun run) {
     std::vector<double> frames;
     frames.reserve(1 << 16);
     double combatWorst = 0.0;
+    int mostFlying = 0;
     int combatFrames = 0;
     for (auto _ : state) {
         const int before = battle_field::GetBattleTime(GetGameData().battle);
@@ -194,6 +288,7 @@ void RunFrameBench(benchmark::State& state, FrameBenchRun run) {
         if (missions) StepFrameBenchMissions();
         const double spent = ThreadCpuSeconds() - start;
         frames.push_back(spent);
+        if (castle) mostFlying = std::max(mostFlying, GetWarProjectileManager()->CountFlying());
         if (battle_field::GetBattleTime(GetGameData().battle) / 30 != before / 30) {
             combatWorst = std::max(combatWorst, spent);
             ++combatFrames;
@@ -213,6 +308,13 @@ void RunFrameBench(benchmark::State& state, FrameBenchRun run) {
     }
     state.counters["last_step"] = gFrameBenchLastStep;
     state.counters["battle_time"] = battle_field::GetBattleTime(GetGameData().battle);
+    if (castle) {
+        state.counters["gate_parts"] = GetWarGateManager()->CountStandingParts();
+        state.counters["most_flying"] = mostFlying;
+        int placed = 0;
+        for (int e = 0; e < CWarHeikiManager::kEntries; ++e) placed += GetWarHeikiManager()->IsInUse(e) ? 1 : 0;
+        state.counters["weapons"] = placed;
+    }
     if (missions) {
         int running = 0;
         for (int slot = 0; slot < kWarMissionSlots; ++slot) running += GetWarMission(slot).state == MISSION_ACTIVE ? 1 : 0;
@@ -233,6 +335,10 @@ void RunFrameBench(benchmark::State& state, FrameBenchRun run) {
         state.counters["walking"] = moving;
     }
     SetWarFieldStepHook(nullptr);
+    if (castle) {
+        GetWarHeikiManager()->Release();
+        DestroyMapFigureTable();
+    }
     GetStage().battleStructures.fill(nullptr);
     GetStage().battleObjects.ReleaseAll();
     SetWarFieldPresent(false);
@@ -245,10 +351,12 @@ void BM_BattleFrameTwentyUnits(benchmark::State& state) { RunFrameBench(state, F
 void BM_BattleFrameTwentyWalkingUnits(benchmark::State& state) { RunFrameBench(state, FrameBenchRun::Walking); }
 void BM_BattleFrameTwentyUnitsInMelee(benchmark::State& state) { RunFrameBench(state, FrameBenchRun::Melee); }
 void BM_BattleFrameThreeMissions(benchmark::State& state) { RunFrameBench(state, FrameBenchRun::Missions); }
+void BM_BattleFrameCastleSiege(benchmark::State& state) { RunFrameBench(state, FrameBenchRun::Castle); }
 
 BENCHMARK(BM_BattleFrameTwentyUnits)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_BattleFrameTwentyWalkingUnits)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_BattleFrameTwentyUnitsInMelee)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_BattleFrameThreeMissions)->Iterations(600)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BattleFrameCastleSiege)->Iterations(1800)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

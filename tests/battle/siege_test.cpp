@@ -8,12 +8,16 @@
 #include <numbers>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "battle/ai/unit_ai.h"
 #include "battle/ai/war_ai_objects.h"
 #include "battle/ai/war_area_grid.h"
 #include "battle/ai/war_plan_records.h"
 #include "battle/ai/war_planner.h"
+#include "battle/ai/war_plan_order.h"
+#include "battle/ai/war_siege_steps.h"
+#include "battle/battle_random.h"
 #include "battle/order_queue.h"
 #include "battle/provisional_unit_models.h"
 #include "battle/siege_queries.h"
@@ -714,6 +718,55 @@ TEST_F(SiegeTest, OnTheCastlesAreasTheAttackersBreachAGateAndTheDefendersHoldThe
         EXPECT_NE(grid.GetPositionZone(CentreX(112), CentreZ(126)), grid.GetAreaZone(gateStrip)) << "the gate stands in the wall, not before it";
         EXPECT_NE(grid.GetPositionZone(CentreX(140), CentreZ(128)), 0) << "the defenders' main camp lies behind the walls";
     }
+}
+
+
+// Before the castle's gate the besiegers' thrower is sent to a firing cell of the gate's area at
+// every step of the breach, with the ram at one part (manned by a footman) and the ramp up on its
+// bank: the area reaches
+// west of the moat, where the ring round the gate finds free cells, so the thrower is never called
+// away while it builds (a strip along the moat alone, with the ram and the ramp near, left the
+// ring without a free cell at most steps).
+TEST_F(SiegeTest, OnTheCastlesAreasTheThrowerBeforeTheGateHasAFiringCellAtEveryStep) {
+    for (int z = 126; z <= 129; ++z) Paint(112, z, BattleTerrain::kGate0 + (z < 128 ? 0 : 1));
+    for (int z = 110; z <= 146; ++z) Paint(110, z, kRampWall);
+    Paint(107, 112, kRampGround);
+    Paint(107, 144, kRampGround);
+    PlaceCamp(0, CentreX(140), CentreZ(128), 1);
+    PlaceCamp(1, CentreX(88), CentreZ(128), 2);
+    (void)Gates();
+    const std::vector<std::uint8_t> image = databuild::WriteWarAreas(databuild::MakeCastleWarAreas());
+    CWarAreaGrid& grid = *GetWarAreaGrid();
+    ASSERT_TRUE(ReadWarAreaImage(grid, image.data(), image.size()));
+    const int strip = grid.GetCellAreaAt(111, 126);
+    ASSERT_EQ(grid.areas[static_cast<std::size_t>(strip)].gatePart, 0);
+    ASSERT_TRUE(PlaceWallRampAt(CentreX(107), CentreZ(112), nullptr, 1, 0.0f));
+    ASSERT_TRUE(PlaceGateRamAt(CentreX(111), CentreZ(126), nullptr, 1, 0.0f));
+    GetGameData().heikas[21].attr[6] = 30;
+    // A footman by the ram mans it; the thrower waits west of the moat.
+    (void)Join(1, W::kGuan, 1, CentreX(111), CentreZ(124), 800);
+    CWarUnit& thrower = Join(0, W::kLiu, 1, CentreX(101), CentreZ(124), 800);
+    thrower.GetButai()->heikaId2 = 21;
+    battle_field::SSavedPlanGroup g = battle_field::GetSavedPlanGroup(GetBattleRecord(), 1, 0);
+    g.units.fill(-1);
+    g.units[0] = 1;
+    g.units[1] = 0;
+    g.stepCell = CellIndexOf(grid.areas[static_cast<std::size_t>(strip)].cellX, grid.areas[static_cast<std::size_t>(strip)].cellZ);
+    battle_field::SetSavedPlanGroup(GetBattleRecord(), 1, 0, g);
+    CBattleButai& record = GetGameData().battleButais[0];
+    int onFiringCells = 0;
+    constexpr int kSteps = 60;
+    for (int step = 0; step < kSteps; ++step) {
+        SWarPlanOrder none = GetWarPlanOrder(record);
+        none.kind = ORDER_NONE;
+        none.cell = 0;
+        SetWarPlanOrder(record, none);
+        GetBattleRandom().Seed(static_cast<std::uint32_t>(step + 1));
+        StepPlanBreach(1, 0);
+        const SWarPlanOrder o = GetWarPlanOrder(record);
+        if (o.kind == ORDER_SIEGE_CELL && o.cell > 0 && grid.GetCellArea(o.cell) == strip) ++onFiringCells;
+    }
+    EXPECT_EQ(onFiringCells, kSteps);
 }
 
 }  // namespace

@@ -144,6 +144,37 @@ TEST_F(UnitMovementTest, AStalledUnitHeadsForTheNodeOfItsOwnCellAndAGarrisonStay
     EXPECT_EQ(unit.movingFrames, 0u);
 }
 
+// A unit pushed off its path onto the cell at the end of a moat, where the straight way to its
+// waypoint cuts the water's corner: stalled there, it heads back for the nearest node of its path
+// and walks on to the path's end (left heading for the waypoint, its every step into the water
+// was undone and it stood at the corner for good).
+TEST_F(UnitMovementTest, AUnitStalledOffItsPathGoesBackToItsNearestNodeAndArrives) {
+    PaintBlock(60, 60, 60, 75, BattleTerrain::kWater);
+    Build();
+    CWarUnit& unit = Unit(0, 0, (60.0f + 0.62f) * kCell, (59.0f + 0.89f) * kCell);
+    PushCellOrder(&unit, kOrderKindCell, 61, 66);
+    TestPathCells path(unit, {{58, 57}, {59, 57}, {60, 58}, {61, 59}, {61, 60}, {61, 61}, {61, 62}, {61, 63}, {61, 64}, {61, 65}, {61, 66}});
+    unit.waypoint = unit.path.cells.First();
+    for (int k = 0; k < 4; ++k) unit.waypoint = unit.waypoint->next;
+    unit.lookaheadWaypoint = unit.waypoint;
+    const std::array<float, 3> p = At(unit);
+    unit.positionAverage = {p[0], p[1], p[2], 1.0f};
+    StepWarUnitMovement(&unit, 1);
+    ASSERT_NE(unit.waypoint, nullptr);
+    EXPECT_EQ(unit.waypoint->cell->cx, 61);
+    EXPECT_EQ(unit.waypoint->cell->cz, 59) << "the nearest node, not the one past the corner";
+    EXPECT_EQ(unit.lookaheadWaypoint, unit.waypoint);
+    int frames = 0;
+    for (; frames < 2000 && GetOrderKind(&unit, 0) == kOrderKindCell; ++frames) {
+        Frame();
+        const std::array<float, 3> at = At(unit);
+        const SWarCellXZ c = WorldToCell(at[0], at[2]);
+        ASSERT_FALSE(c.x == 60 && c.z >= 60 && c.z <= 75) << "never in the water, frame " << frames;
+    }
+    EXPECT_LT(frames, 2000) << "it arrives";
+    EXPECT_EQ(GetOrderKind(&unit, 0), kOrderKindIdle);
+}
+
 TEST_F(UnitMovementTest, FriendsPushAsideAndEnemiesOnlyBackTheWayItCame) {
     Build();
     CWarUnit& unit = Unit(0, 0, 1000.0f, 1000.0f);

@@ -2,6 +2,7 @@
 #include "tools/databuild/war_area_writer.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <deque>
 
@@ -32,39 +33,48 @@ bool CentralCell(int x, int z) {
     return cx >= 24 && cx < 72 && cz >= 24 && cz < 72;
 }
 
-// An area of the castle: its cells x0..x1, z0..z1 (inclusive), its zone and gate part.
+// A piece of an area of the castle: the area, its cells x0..x1, z0..z1 (inclusive), the area's
+// zone and gate part. An area is the union of its pieces; its anchor is the middle of its first.
 struct CastleArea {
-    int x0, x1, z0, z1, zone, gatePart;
+    int area, x0, x1, z0, z1, zone, gatePart;
 };
 
-// The field around the walls (zone 0): west of the ramp ground, the ramp ground (its ramp cells at
-// x 107 reach the moat three cells on), the strip of the moat before the wall that the gate's two
-// parts face (x 112, z 126-129), and north, south and east of the walls; inside the walls (x
-// 112-164, z 98-158) the court (zone 1) and the keep (zone 2).
+// The field around the walls (zone 0): west of the ramp ground; the ramp ground, whose two ramp
+// cells (x 107, z 112 and 144) reach the moat three cells on; the strip of the moat before the
+// wall that each of the gate's two parts faces (x 112, z 126-129), with the open ground west of
+// it between the ramp rows, where the besiegers' engines stand before the gate; and north, south
+// and east of the walls. Inside the walls (x 112-164, z 98-158) the court (zone 1) and the keep
+// (zone 2).
 constexpr CastleArea kCastleAreas[] = {
-    {80, 99, 80, 111, 0, -1},    {80, 99, 112, 143, 0, -1},   {80, 99, 144, 175, 0, -1},   {100, 108, 80, 111, 0, -1},
-    {100, 108, 112, 127, 0, -1}, {100, 108, 128, 143, 0, -1}, {100, 108, 144, 175, 0, -1}, {109, 111, 80, 127, 0, 0},
-    {109, 111, 128, 175, 0, 1},  {112, 175, 80, 97, 0, -1},   {112, 175, 159, 175, 0, -1}, {165, 175, 98, 158, 0, -1},
-    {112, 135, 98, 127, 1, -1},  {112, 135, 128, 158, 1, -1}, {136, 164, 98, 158, 2, -1},
+    {0, 80, 99, 80, 111, 0, -1},     {1, 80, 99, 112, 143, 0, -1},    {2, 80, 99, 144, 175, 0, -1},
+    {3, 100, 108, 80, 107, 0, -1},   {4, 100, 108, 108, 117, 0, -1},  {5, 100, 108, 139, 148, 0, -1},
+    {6, 100, 108, 149, 175, 0, -1},  {7, 109, 111, 80, 127, 0, 0},    {7, 100, 108, 118, 127, 0, 0},
+    {8, 109, 111, 128, 175, 0, 1},   {8, 100, 108, 128, 138, 0, 1},   {9, 112, 175, 80, 97, 0, -1},
+    {10, 112, 175, 159, 175, 0, -1}, {11, 165, 175, 98, 158, 0, -1},  {12, 112, 135, 98, 127, 1, -1},
+    {13, 112, 135, 128, 158, 1, -1}, {14, 136, 164, 98, 158, 2, -1},
 };
+constexpr int kCastleAreaCount = 15;
 constexpr int kCastleZones = 3;
 
 }  // namespace
 
 WarAreaSource MakeCastleWarAreas() {
     WarAreaSource s;
-    const int n = static_cast<int>(std::size(kCastleAreas));
-    for (int a = 0; a < n; ++a) {
-        const CastleArea& c = kCastleAreas[a];
-        WarAreaSource::Area& area = s.areas[static_cast<std::size_t>(a)];
+    const int n = kCastleAreaCount;
+    std::array<bool, 20> anchored{};
+    for (const CastleArea& c : kCastleAreas) {
+        WarAreaSource::Area& area = s.areas[static_cast<std::size_t>(c.area)];
         area.zone = c.zone;
         area.zoneFlags = 1 << c.zone;
         area.gatePart = c.gatePart;
-        area.cellX = (c.x0 + c.x1) / 2;
-        area.cellZ = (c.z0 + c.z1) / 2;
+        if (!anchored[static_cast<std::size_t>(c.area)]) {
+            anchored[static_cast<std::size_t>(c.area)] = true;
+            area.cellX = (c.x0 + c.x1) / 2;
+            area.cellZ = (c.z0 + c.z1) / 2;
+        }
         for (int x = c.x0; x <= c.x1; ++x)
             for (int z = c.z0; z <= c.z1; ++z)
-                s.cells[static_cast<std::size_t>((x - kAreaFirst) * kAreaCells + (z - kAreaFirst))] = {static_cast<std::uint8_t>(a), 0,
+                s.cells[static_cast<std::size_t>((x - kAreaFirst) * kAreaCells + (z - kAreaFirst))] = {static_cast<std::uint8_t>(c.area), 0,
                                                                                                          static_cast<std::uint8_t>(CentralCell(x, z) ? 1 : 0), 0};
     }
     // Areas whose cells touch side by side adjoin; the distances are steps between adjoining areas.

@@ -71,6 +71,12 @@ int gHandKeyUpFrame = 0;
 // The planner's plan countdown as last seen: a refill means a planning cycle ran.
 int gPlannerLastPlanTimer = 0;
 constexpr int kBattleScriptReport = 600;
+// The kinds of weapons fixed on a city's walls, and how many a city holds.
+constexpr int kBattleScriptFixedFirst = 26;
+constexpr int kBattleScriptFixedLast = 28;
+constexpr std::size_t kBattleScriptFixedWeapons = 5;
+// The control byte of a battle unit handed to the player.
+constexpr int kBattleScriptHandedToPlayer = 2;
 
 int gBattleFrames = 0;
 bool gBattleSeen = false;
@@ -204,15 +210,23 @@ void ReportSiege(bool report) {
     if (!report) return;
     int shots = 0;
     int arrows = 0;
+    // The weapons whose shots have not landed yet (a landed shot lingers a while), in flight order.
+    std::string shooters;
     if (const CWarProjectileManager* flights = GetWarProjectileManager()) {
         for (const CBullet& b : flights->flights) {
             if (!b.InUse()) continue;
-            if (b.siege >= 0) ++shots;
-            else ++arrows;
+            if (b.siege >= 0) {
+                ++shots;
+                const auto& tasks = GetGameData().battle.tasks;
+                if (static_cast<std::size_t>(b.siege) < tasks.size() && tasks[static_cast<std::size_t>(b.siege)].head[1] == 0)
+                    shooters += " " + std::to_string(b.siege);
+            } else {
+                ++arrows;
+            }
         }
     }
-    std::printf("battle frame %d: siege: weapons %d, gate parts standing %d, in flight: shots %d arrows %d\n", gBattleFrames,
-                placed, gates->CountStandingParts(), shots, arrows);
+    std::printf("battle frame %d: siege: weapons %d, gate parts standing %d, in flight: shots %d arrows %d%s%s\n", gBattleFrames,
+                placed, gates->CountStandingParts(), shots, arrows, shooters.empty() ? "" : ", in the air from weapons", shooters.c_str());
 }
 
 // Each mission the battle's mission window is told of, as it is told: a started one with its
@@ -453,6 +467,15 @@ bool ReadBattleScript(const std::string& path, BattleScript* script, std::string
             (verb == "build" ? script->builds : script->orders).push_back(o);
             continue;
         }
+        if (verb == "hand") {
+            BattleScriptOrder h;
+            if (!(words >> h.frame >> h.unit) || h.frame < 1 || h.unit < 0 || h.unit >= kWarUnitCount) {
+                *error = "bad line: " + line;
+                return false;
+            }
+            script->hands.push_back(h);
+            continue;
+        }
         if (verb == "attack") {
             BattleScriptAttack a;
             if (!(words >> a.frame >> a.unit >> a.target) || a.frame < 1 || a.unit < 0 || a.unit >= kWarUnitCount || a.target < 0 ||
@@ -502,6 +525,22 @@ bool ReadBattleScript(const std::string& path, BattleScript* script, std::string
             script->launches.push_back(l);
             continue;
         }
+        if (verb == "defences") {
+            BattleScriptDefences d;
+            if (!(words >> d.day >> d.hour >> d.city) || d.hour < 0 || d.hour > 23 || d.city < 0 ||
+                d.city >= static_cast<int>(GetGameData().cities.size())) {
+                *error = "bad line: " + line;
+                return false;
+            }
+            for (int kind = 0; words >> kind;) d.kinds.push_back(kind);
+            if (d.kinds.empty() || d.kinds.size() > kBattleScriptFixedWeapons ||
+                std::any_of(d.kinds.begin(), d.kinds.end(), [](int k) { return k < kBattleScriptFixedFirst || k > kBattleScriptFixedLast; })) {
+                *error = "bad line: " + line;
+                return false;
+            }
+            script->defences.push_back(d);
+            continue;
+        }
         if (verb == "guidance") {
             BattleScriptGuidance g;
             if (!(words >> g.day >> g.hour >> g.flags) || g.hour < 0 || g.hour > 23 || g.flags < 0 || g.flags > 255) {
@@ -548,6 +587,13 @@ static int FindBattleScriptCompanion() {
 }
 
 void RunBattleScriptHour(BattleScript& script, int day, int hour) {
+    for (const BattleScriptDefences& d : script.defences) {
+        CCity* city = FindCity(d.city);
+        if (d.day != day || d.hour != hour || city == nullptr) continue;
+        city->kindId.fill(0xFF);
+        for (std::size_t k = 0; k < d.kinds.size(); ++k) city->kindId[k] = static_cast<std::uint8_t>(d.kinds[k]);
+        std::printf("battle script: city %d holds %zu fixed weapons\n", d.city, d.kinds.size());
+    }
     for (const BattleScriptGuidance& g : script.guidance) {
         if (g.day != day || g.hour != hour) continue;
         SetBattleGuidance(GetGameData().state, g.flags);
@@ -611,6 +657,12 @@ BattleScriptStep StepBattleScript(const BattleScript& script) {
     }
     ReportHandInput(script);
     FeedHandInput(script);
+    for (const BattleScriptOrder& h : script.hands) {
+        CWarUnit* unit = FindWarUnitByIndex(h.unit);
+        if (h.frame != gBattleFrames || unit == nullptr || unit->record == nullptr) continue;
+        battle_butai_field::SetControl(*unit->record, kBattleScriptHandedToPlayer);
+        std::printf("battle frame %d: unit %d side %d is handed to the player\n", gBattleFrames, h.unit, unit->side);
+    }
     gOrderStates.resize(script.orders.size(), 0);
     for (std::size_t n = 0; n < script.orders.size(); ++n) {
         const BattleScriptOrder& o = script.orders[n];
@@ -644,7 +696,7 @@ BattleScriptStep StepBattleScript(const BattleScript& script) {
         std::printf("battle frame %d: unit %d sent to attack unit %d%s\n", gBattleFrames, a.unit, a.target, given ? "" : ", refused");
     }
     ReportBeatenUnits();
-    ReportSiege(gBattleFrames % kBattleScriptReport == 0);
+    ReportSiege(gBattleFrames % kBattleScriptReport == 0 || (gBattleFrames == script.saveAtFrame && !gBattleSaved));
     CBattlePutSimplifiedNinmuInfoManager::SetWatcher(&PrintMissionEvent);
     if (script.plannerTrace) PrintPlannerTrace();
     if (gBattleFrames % kBattleScriptReport == 0) {

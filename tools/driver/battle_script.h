@@ -14,7 +14,9 @@
 // path; the run reports where the unit stops), "attack FRAME UNIT TARGET" (at that battle frame
 // battle unit UNIT is given the attack command on battle unit TARGET, as the planner gives it; the
 // run reports every unit beaten), "build FRAME UNIT CX CZ" (the same with the build command at
-// the cell: the unit walks there and sets up the siege weapon it carries).
+// the cell: the unit walks there and sets up the siege weapon it carries), "hand FRAME UNIT" (at
+// that battle frame battle unit UNIT, of either side, is handed to the player as a unit that comes
+// over to him is: the computer's planner no longer commands it, so the script's orders hold).
 // The player's own hand: "mouse FRAME X Y BUTTONS" (at that battle frame the mouse stands at
 // screen point (X, Y) with the buttons held: 0 none, 1 left, 2 right), "point FRAME UNIT BUTTONS"
 // (the same at the screen point where battle unit UNIT stands, as the player sees it), "row FRAME
@@ -27,6 +29,8 @@
 // The run reports the selection and the pending command once each has been read (two frames on).
 // "guidance DAY HOUR FLAGS" sets the game data's battle guidance byte at that hour, as the story of a
 // guided battle would (bit 0x2 asks for the guided battle of hero-story scenario 53, 0x4 turns it off).
+// "defences DAY HOUR CITY KIND..." fixes weapons of those kinds (26-28) on the city's walls at that
+// hour, one on each weapon cell of its battle stage, as the city's works would raise them.
 // '#' starts a comment.
 #pragma once
 
@@ -82,8 +86,19 @@ struct BattleScriptGuidance {
     int flags = 0;
 };
 
+// The weapons fixed on a city's walls, set at an hour of the march as the city's works would raise
+// them: "defences DAY HOUR CITY KIND..." (up to five kinds of weapons 26-28, one for each of the
+// weapon cells of the city's battle stage).
+struct BattleScriptDefences {
+    int day = 0;
+    int hour = 0;
+    int city = 0;
+    std::vector<int> kinds;
+};
+
 struct BattleScript {
     std::vector<MarchLaunch> launches;
+    std::vector<BattleScriptDefences> defences;
     std::vector<BattleScriptTeaching> teachings;
     std::vector<BattleScriptGuidance> guidance;
     std::vector<BattleScriptOrder> orders;
@@ -91,6 +106,8 @@ struct BattleScript {
     // "build FRAME UNIT CX CZ": the unit is given the build command at the cell, as the player
     // gives it, and sets up the siege weapon it carries there.
     std::vector<BattleScriptOrder> builds;
+    // "hand FRAME UNIT": the units handed to the player (frame, unit; the cell is unused).
+    std::vector<BattleScriptOrder> hands;
     std::vector<BattleScriptInput> inputs;
     // The battle frame at which the player ends his deployment (-1 never).
     int deployEndFrame = -1;

@@ -2,10 +2,12 @@
 # the city's node; the player takes the battle, which is fought on the city's walled castle stage
 # with every unit of both sides, and it ends with a side beaten or a main camp taken. The player's
 # unit walks out of the keep to the court behind the wall it was sent to, and his second officer
-# builds his volley weapon inside the gate, whose arrows fly on; the besiegers set a wall ramp up
-# before the moat and a ram against a gate part, which breaks. Two runs end with the same digests,
-# and so do two resumes of a save made on that walk and build (frame 100), at the gate with arrows
-# in flight (frame 1800) and after the gate part broke and the first unit fell (frame 7200).
+# builds his volley weapon inside the gate, whose arrows fly on; the city's three fixed weapons
+# inside the gate shoot at the besiegers, who set a wall ramp up
+# before the moat, a ram against one gate part and a thrower before the gate, whose shots break the
+# other part while the ram breaks its own. Two runs end with the same digests, and so do two
+# resumes of a save made on that walk and build (frame 100), at the gate with a thrower's shot and
+# arrows in flight (frame 1788) and after a gate part broke and the first unit fell (frame 7200).
 include(${CMAKE_CURRENT_LIST_DIR}/battle_check_run.cmake)
 function(run_castle name)
   run_battle_check(${name} 200 "decided" ${ARGN})
@@ -24,6 +26,12 @@ if(DEFINED RESUME)
   endif()
   if(NOT saved_${RESUME}_digests STREQUAL saved_${RESUME}_again_digests OR NOT saved_${RESUME}_end STREQUAL saved_${RESUME}_again_end)
     message(FATAL_ERROR "two resumes of the castle battle's save at frame ${RESUME} end in two games")
+  endif()
+  # The save at 1788 is made with a shot of the besiegers' thrower in the air and arrows in flight.
+  string(REGEX MATCH "battle frame [0-9]+: weapon ([0-9]+) kind 21 side 1 placed" thrower "${saved_${RESUME}_out}")
+  if(RESUME EQUAL 1788 AND (NOT thrower OR NOT saved_${RESUME}_out MATCHES
+     "battle frame 1788: siege: [^\n]* arrows [1-9][0-9]*, in the air from weapons[ 0-9]* ${CMAKE_MATCH_1}[ \n]"))
+    message(FATAL_ERROR "the save at 1788 was not made with the thrower's shot and arrows in the air")
   endif()
   return()
 endif()
@@ -47,21 +55,40 @@ endif()
 if(NOT castle_out MATCHES "battle frame [0-9]+: weapon [0-9]+ kind 20 side 0 placed, durability [1-9][0-9]*\n")
   message(FATAL_ERROR "the defenders' volley weapon was not built")
 endif()
-foreach(kind 18 19)
+foreach(kind 18 19 21)
   if(NOT castle_out MATCHES "battle frame [0-9]+: weapon [0-9]+ kind ${kind} side 1 placed, durability [1-9][0-9]*\n")
     message(FATAL_ERROR "the besiegers did not set up their weapon of kind ${kind}")
   endif()
 endforeach()
-if(NOT castle_out MATCHES "battle frame 1800: siege: weapons 3, gate parts standing 2, in flight: shots 0 arrows [1-9]")
-  message(FATAL_ERROR "at frame 1800 the volley weapon, the ramp and the ram stand, both gate parts stand and no arrows fly")
+# The defenders' fixed weapons (battle indexes 20-22) stand from the start and shoot.
+foreach(kind 26 27 28)
+  if(NOT castle_out MATCHES "battle frame 1: weapon 2[0-4] kind ${kind} side 0 placed, durability [1-9][0-9]*\n")
+    message(FATAL_ERROR "the city's fixed weapon of kind ${kind} does not stand on its wall")
+  endif()
+endforeach()
+if(NOT castle_out MATCHES "battle frame [0-9]+: weapon 2[0-4] shoots toward cell ")
+  message(FATAL_ERROR "the city's fixed weapons never shot")
 endif()
+if(NOT castle_out MATCHES "battle frame 1800: siege: weapons 7, gate parts standing 2, in flight: shots [1-9] arrows [1-9]")
+  message(FATAL_ERROR "at frame 1800 the three fixed weapons, the volley weapon, the ramp, the ram and the thrower do not stand with both gate parts, shots and arrows in the air")
+endif()
+# The thrower shoots at gate part 0 (cells 112 126-127) until it breaks; the ram breaks part 1.
+string(REGEX MATCH "battle frame [0-9]+: weapon ([0-9]+) kind 21 side 1 placed" thrower "${castle_out}")
+if(NOT thrower OR NOT castle_out MATCHES "battle frame [0-9]+: weapon ${CMAKE_MATCH_1} shoots toward cell 112 12[67]\n")
+  message(FATAL_ERROR "the besiegers' thrower never shot at the gate")
+endif()
+foreach(part 0 1)
+  if(NOT castle_out MATCHES "battle frame [0-9]+: gate part ${part} is broken\n")
+    message(FATAL_ERROR "gate part ${part} did not break")
+  endif()
+endforeach()
 string(REGEX MATCH "battle frame ([0-9]+): gate part [0-3] is broken\n" broken "${castle_out}")
-if(NOT broken OR NOT CMAKE_MATCH_1 GREATER 1800 OR NOT CMAKE_MATCH_1 LESS 7200)
-  message(FATAL_ERROR "no gate part broke between the saves at 1800 and 7200")
+if(NOT broken OR NOT CMAKE_MATCH_1 GREATER 1788 OR NOT CMAKE_MATCH_1 LESS 7200)
+  message(FATAL_ERROR "no gate part broke between the saves at 1788 and 7200")
 endif()
 string(REGEX MATCH "battle frame ([0-9]+): unit [0-9]+ side [01] is beaten" first "${castle_out}")
-if(NOT CMAKE_MATCH_1 GREATER 1800 OR NOT CMAKE_MATCH_1 LESS 7200)
-  message(FATAL_ERROR "the first unit fell at frame ${CMAKE_MATCH_1}, not between the saves at 1800 and 7200")
+if(NOT CMAKE_MATCH_1 GREATER 1788 OR NOT CMAKE_MATCH_1 LESS 7200)
+  message(FATAL_ERROR "the first unit fell at frame ${CMAKE_MATCH_1}, not between the saves at 1788 and 7200")
 endif()
 if(NOT castle_digests STREQUAL castle_again_digests OR NOT castle_end STREQUAL castle_again_end)
   message(FATAL_ERROR "the same castle battle gives another end on its second run")
