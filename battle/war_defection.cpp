@@ -280,12 +280,7 @@ void DefectWholeUnit(CWarUnit* commander, CWarUnit* target, int force, int freeA
     CButai& unit = *target->GetButai();
     CBattleButai& record = *target->record;
     const CButai* own = commander->GetButai();
-    if ((bbf::GetFormationFlag(record) != 0 && bbf::GetFormationWait(record) == 0) || bbf::GetFormationRelease(record) != 0) {
-        bbf::SetFormationFlag(record, 0);
-        bbf::SetFormationLeader(record, kNoIndex);
-        bbf::SetFormationNext(record, -1);
-        ResetOrdersKeepingKind24(&record);
-    }
+    LeaveJointFormationComingOver(record);
     const int commandingLeader = own != nullptr ? own->GetBushouId(0) : -1;
     const int oldArmy = MoveToOwnArmy(unit, freeArmy, commandingLeader);
     // Officers of other forces go free; those of F serve the commanding leader's corps.
@@ -349,6 +344,15 @@ void DefectOfficers(CWarUnit* commander, CWarUnit* target, int force) {
 }
 
 }  // namespace
+
+void LeaveJointFormationComingOver(CBattleButai& record) {
+    if ((bbf::GetFormationFlag(record) != 0 && bbf::GetFormationWait(record) == 0) || bbf::GetFormationRelease(record) != 0) {
+        bbf::SetFormationFlag(record, 0);
+        bbf::SetFormationLeader(record, kNoIndex);
+        bbf::SetFormationNext(record, -1);
+        ResetOrdersKeepingKind24(&record);
+    }
+}
 
 SDefectionSpeechRow GetDefectionSpeechRow(int voiceType) {
     if (voiceType < 0 || voiceType >= kDefectionSpeechRows) return {};

@@ -2,6 +2,7 @@
 // says, by his voice type, and the troops a unit whose officers go over without its leader loses.
 #pragma once
 
+class CBattleButai;
 class CWarUnit;
 
 // The defection speech of a voice type: the voice cue to play and the message shown. A voice type
@@ -31,6 +32,10 @@ int ApplyDefectionLoss(CWarUnit* target, int force);
 // with every record unchanged, when the commander or the target lacks its record, the target
 // holds no officer of F or is off the field, or no army record is free for it. True when the defection happened.
 bool DefectWarUnit(CWarUnit* commander, CWarUnit* target);
+// A unit that comes over leaves its joint formation when the formation stands (formed, its
+// forming time over) or is splitting: its formation links are cleared and its orders reset. A
+// unit still forming stays in it.
+void LeaveJointFormationComingOver(CBattleButai& record);
 // Every other unit with troops that is sent against the unit (orders 3, 6, 7, 8, 10, 12) drops
 // its orders; one that was using a tactic on it (order 12) also loses its order-blocking
 // tactics. Nothing for a unit without troops.

@@ -65,6 +65,42 @@ TEST_F(DefectionLossTest, SeventyInAHundredKeptUnlessTheLeaderIsOursOrACommander
     EXPECT_EQ(ApplyDefectionLoss(nullptr, 0), 0);
 }
 
+// A unit that comes over, by a defection or handed to the player, leaves a joint formation that
+// stands or is splitting, orders and links; one still forming keeps its place and its orders.
+TEST_F(DefectionLossTest, AUnitComingOverLeavesAStandingOrSplittingJointFormation) {
+    namespace bbf = battle_butai_field;
+    const struct {
+        const char* name;
+        int joined;
+        int forming;
+        int splitting;
+        bool leaves;
+    } cases[] = {
+        {"standing", 1, 0, 0, true},
+        {"splitting", 0, 0, 200, true},
+        {"still forming", 0, 300, 0, false},
+        {"joined but still forming", 1, 300, 0, false},
+    };
+    CWarUnit& leader = Unit(0, W::kLiu, 1, 10000.0f, 10000.0f, 3000);
+    CWarUnit& member = Unit(1, W::kGuan, 1, 11600.0f, 10000.0f, 3000);
+    (void)leader;
+    for (const auto& c : cases) {
+        CBattleButai& r = *member.record;
+        bbf::SetFormationLeader(r, 0);
+        bbf::SetFormationNext(r, 0);
+        bbf::SetFormationFlag(r, c.joined);
+        bbf::SetFormationWait(r, c.forming);
+        bbf::SetFormationRelease(r, c.splitting);
+        ClearWarUnitOrders(member.record);
+        PushCellOrder(&member, kOrderKindCell, 105, 115);
+        LeaveJointFormationComingOver(r);
+        EXPECT_EQ(bbf::GetFormationLeader(r) == 0, !c.leaves) << c.name;
+        EXPECT_EQ(bbf::GetFormationNext(r), c.leaves ? -1 : 0) << c.name;
+        EXPECT_EQ(bbf::GetFormationFlag(r), c.leaves ? 0 : c.joined) << c.name;
+        EXPECT_EQ(GetOrderKind(&member, 0) == kOrderKindCell, !c.leaves) << c.name << ": its orders";
+    }
+}
+
 // Cao (force 0) commands side 0. On side 1 stand Xun's unit (a whole unit of force 0), Liu's
 // unit with Xiahou (force 0) as its deputy, and Guan's unit, which holds no officer of force 0.
 class DefectionCommandTest : public WarGridTest {

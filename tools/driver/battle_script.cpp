@@ -28,6 +28,7 @@
 #include "battle/war_field_grid.h"
 #include "battle/war_gates.h"
 #include "battle/war_heiki.h"
+#include "battle/war_defection.h"
 #include "battle/war_objects.h"
 #include "battle/war_projectiles.h"
 #include "battle/war_mode.h"
@@ -660,6 +661,8 @@ BattleScriptStep StepBattleScript(const BattleScript& script) {
     for (const BattleScriptOrder& h : script.hands) {
         CWarUnit* unit = FindWarUnitByIndex(h.unit);
         if (h.frame != gBattleFrames || unit == nullptr || unit->record == nullptr) continue;
+        // As a unit that comes over, it leaves a joint formation that stands.
+        LeaveJointFormationComingOver(*unit->record);
         battle_butai_field::SetControl(*unit->record, kBattleScriptHandedToPlayer);
         std::printf("battle frame %d: unit %d side %d is handed to the player\n", gBattleFrames, h.unit, unit->side);
     }
