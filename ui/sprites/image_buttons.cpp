@@ -44,14 +44,16 @@ constexpr bool IsCommandKind(int k) {
 // captions on cells of the common station that nothing else draws; their turn of the common pool
 // is passed over.
 constexpr bool IsPlaceKind(int k) { return In(k, 100, 111) || k == 114 || k == 116; }
-// The captive window's answers, release (kind 30) and execution (kind 25): six sprites each on
-// cells of the common station that nothing else draws; their turn of their own pool is passed
-// over, so that the kinds after them keep their sprites.
+// The captive window's answers, release (kind 30) and execution (kind 25), on cells of the common
+// station, and the duel player's strike, heavy strike and special (kinds 191-193), wide buttons
+// like the player's other two on cells of the main station: six sprites each that nothing else
+// draws; their turn of their own pool is passed over, so that the kinds after them keep their
+// sprites.
 struct OwnCells {
     int kind;
     RSC_SPRITE_ID first;
 };
-constexpr OwnCells kOwnCellKinds[] = {{30, 419}, {25, 425}};
+constexpr OwnCells kOwnCellKinds[] = {{30, 419}, {25, 425}, {191, 1500}, {192, 1506}, {193, 1512}};
 constexpr RSC_SPRITE_ID OwnCellsOf(int k) {
     for (const OwnCells& c : kOwnCellKinds) {
         if (c.kind == k) return c.first;
