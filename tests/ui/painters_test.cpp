@@ -121,14 +121,23 @@ TEST(ImageButtonTable, TheDuelKindsLeaveTheMatchPaintersSpritesAlone) {
     for (RSC_SPRITE_ID id = 1808; id <= 1816; ++id) painted.insert(id);
     for (RSC_SPRITE_ID id = 1865; id <= 1876; ++id) painted.insert(id);
     for (const RSC_SPRITE_ID id : {1847, 1848, 1849, 1854, 1855, 1856, 1878, 1909}) painted.insert(id);
+    painted.insert(1462);  // the army plate's face
     for (int kind = 186; kind <= 209; ++kind)
         for (int state = 0; state < kButtonStates; ++state)
             EXPECT_EQ(painted.count(GetImageButtonSprite(kind, state)), 0u)
                 << "kind " << kind << " state " << state << " draws " << GetImageButtonSprite(kind, state);
+    // The player's strikes have cells of their own: no other kind draws them.
+    std::set<RSC_SPRITE_ID> strikes;
+    for (int kind = 191; kind <= 193; ++kind)
+        for (int state = 0; state < kButtonStates; ++state) strikes.insert(GetImageButtonSprite(kind, state));
+    EXPECT_EQ(strikes.size(), 18u);
+    for (int kind = 0; kind < kImageButtonKinds; ++kind)
+        for (int state = 0; state < kButtonStates && (kind < 191 || kind > 193); ++state)
+            EXPECT_EQ(strikes.count(GetImageButtonSprite(kind, state)), 0u) << "kind " << kind << " state " << state;
     const struct {
         std::vector<int> kinds;
         int width, height;
-    } buttons[] = {{{189, 190, 200, 201, 202, 203, 204}, 124, 36}, {{194, 195, 196, 197, 198, 199, 205, 206, 207, 208, 209}, 112, 32}};
+    } buttons[] = {{{189, 190, 191, 192, 193, 200, 201, 202, 203, 204}, 124, 36}, {{194, 195, 196, 197, 198, 199, 205, 206, 207, 208, 209}, 112, 32}};
     for (const auto& b : buttons)
         for (const int kind : b.kinds)
             for (int state = 0; state < kButtonStates; ++state) {

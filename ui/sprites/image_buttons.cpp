@@ -45,15 +45,17 @@ constexpr bool IsCommandKind(int k) {
 // is passed over.
 constexpr bool IsPlaceKind(int k) { return In(k, 100, 111) || k == 114 || k == 116; }
 // The captive window's answers, release (kind 30) and execution (kind 25), on cells of the common
-// station, and the visit's recruitment (kind 39) and gift (kind 47), whose turns fell on the stopped
+// station, the visit's recruitment (kind 39) and gift (kind 47), whose turns fell on the stopped
 // clock's pulse and on the army markers and the clock's arrows, on the main station's cells between
-// the clock buttons' masks: six sprites each that nothing else draws; their turn of their own pool
-// is passed over, so that the kinds after them keep their sprites.
+// the clock buttons' masks, and the duel player's strike, heavy strike and special (kinds 191-193),
+// wide buttons like the player's other two on cells of the main station: six sprites each that
+// nothing else draws; their turn of their own pool is passed over, so that the kinds after them
+// keep their sprites.
 struct OwnCells {
     int kind;
     RSC_SPRITE_ID first;
 };
-constexpr OwnCells kOwnCellKinds[] = {{30, 419}, {25, 425}, {39, 818}, {47, 824}};
+constexpr OwnCells kOwnCellKinds[] = {{30, 419}, {25, 425}, {39, 818}, {47, 824}, {191, 1500}, {192, 1506}, {193, 1512}};
 constexpr RSC_SPRITE_ID OwnCellsOf(int k) {
     for (const OwnCells& c : kOwnCellKinds) {
         if (c.kind == k) return c.first;
