@@ -13,6 +13,7 @@
 #include "battle/war_advice.h"
 #include "battle/war_effect_chains.h"
 #include "battle/war_field.h"
+#include "battle/war_field_grid.h"
 #include "battle/war_formations.h"
 #include "battle/unit_strength.h"
 #include "battle/war_objects.h"

@@ -105,6 +105,11 @@ struct CFlagTextureManager::SDevice {
     }
 };
 
+// Made and destroyed where the device's part is complete.
+CFlagTextureManager::CFlagTextureManager() { ResetFlagKeys(); }
+
+CFlagTextureManager::~CFlagTextureManager() { ReleaseFlagTextures(); }
+
 namespace {
 
 // The painting on the device: every texture into its own render target.

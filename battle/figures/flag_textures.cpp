@@ -35,10 +35,6 @@ int FlagNameColourSlot(int force) {
     return colour != nullptr && colour->baseColor[0] <= 15 ? 43 : 42;
 }
 
-CFlagTextureManager::CFlagTextureManager() { ResetFlagKeys(); }
-
-CFlagTextureManager::~CFlagTextureManager() { ReleaseFlagTextures(); }
-
 void CFlagTextureManager::InitSlots() {
     ResetFlagKeys();
     largeUsers_.fill(0);
