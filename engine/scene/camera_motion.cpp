@@ -27,7 +27,12 @@ float CameraMotionFloat(const std::uint8_t* p) {
     return value;
 }
 
-float CameraMotionLerp(float a, float b, float t) { return a + (b - a) * t; }
+// Between two finite values, whatever their sizes: where the step from one to the other is too large
+// for a float, the two are weighed apart instead.
+float CameraMotionLerp(float a, float b, float t) {
+    const float step = b - a;
+    return std::isfinite(step) ? a + step * t : a * (1.0f - t) + b * t;
+}
 
 S_VECTOR4 CameraMotionLerp(const S_VECTOR4& a, const S_VECTOR4& b, float t) {
     return S_VECTOR4{CameraMotionLerp(a.x, b.x, t), CameraMotionLerp(a.y, b.y, t), CameraMotionLerp(a.z, b.z, t), 1.0f};

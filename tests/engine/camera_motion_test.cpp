@@ -90,6 +90,23 @@ TEST(CameraMotionTest, SamplesBetweenTheKeysAndHoldsBothEnds) {
     ASSERT_TRUE(motion.Read(shared.data(), shared.size()));
     EXPECT_FLOAT_EQ(motion.Sample(2.0f).eye.x, 900.0f);
     EXPECT_NEAR(motion.Sample(1.0f).eye.x, 200.0f, 1e-3f);
+
+    // Keys at the two ends of the float range still sample to finite values between them.
+    const float big = std::numeric_limits<float>::max() * 0.9f;
+    S_CAMERA_MOTION_KEY far = kFrom;
+    far.target.z = big;
+    S_CAMERA_MOTION_KEY farOther = kTo;
+    farOther.target.z = -big;
+    const std::string wide = databuild::WriteCameraMotion({far, farOther});
+    ASSERT_TRUE(motion.Read(wide.data(), wide.size()));
+    for (const float time : {0.0f, 0.5f, 1.0f, 2.0f}) {
+        SCOPED_TRACE(time);
+        const float z = motion.Sample(time).target.z;
+        EXPECT_TRUE(std::isfinite(z));
+        EXPECT_LE(z, big);
+        EXPECT_GE(z, -big);
+    }
+    EXPECT_NEAR(motion.Sample(1.0f).target.z, 0.0f, big * 1e-6f);
 }
 
 TEST(CameraMotionTest, TheSourceCompilesToMotionsOrSaysWhereItIsWrong) {
