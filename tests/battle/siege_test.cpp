@@ -8,6 +8,7 @@
 #include <numbers>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "battle/ai/unit_ai.h"
