@@ -1,18 +1,29 @@
 # The castle script with a besieger's unit sent in: after both gate parts broke, the besiegers'
 # unit 4 comes over to the player and is sent to a cell of the court behind the western wall; it
-# stops there, or a cell beside it, inside the wall. Two runs end with the same digests.
+# stops there, or a cell beside it, inside the wall. Before that the city's stone thrower inside
+# the gate (weapon 22) strikes the besiegers' ram (weapon 10) until the ram falls. Two runs end
+# with the same digests.
 include(${CMAKE_CURRENT_LIST_DIR}/battle_check_run.cmake)
 run_battle_check(castle_hand 200 "decided")
 run_battle_check(castle_hand_again 200 "decided")
 foreach(part 0 1)
   string(REGEX MATCH "battle frame ([0-9]+): gate part ${part} is broken\n" broken "${castle_hand_out}")
-  if(NOT broken OR NOT CMAKE_MATCH_1 LESS 6300)
+  if(NOT broken OR NOT CMAKE_MATCH_1 LESS 7200)
     message(FATAL_ERROR "gate part ${part} was not broken before the besiegers' unit was sent in")
   endif()
 endforeach()
-if(NOT castle_hand_out MATCHES "battle frame 6300: unit 4 side 1 is handed to the player\nbattle frame 6300: unit 4 sent to cell 118 116\n")
-  message(FATAL_ERROR "the besiegers' unit 4 was not handed to the player and sent behind the wall at frame 6300")
+if(NOT castle_hand_out MATCHES "battle frame 7200: unit 4 side 1 is handed to the player\nbattle frame 7200: unit 4 sent to cell 118 116\n")
+  message(FATAL_ERROR "the besiegers' unit 4 was not handed to the player and sent behind the wall at frame 7200")
 endif()
+string(REGEX MATCH "battle frame ([0-9]+): weapon 10 kind 19 side 1 placed" ram "${castle_hand_out}")
+set(ram_placed ${CMAKE_MATCH_1})
+string(REGEX MATCH "battle frame ([0-9]+): weapon 22 strikes weapon 10\n" struck "${castle_hand_out}")
+set(ram_struck ${CMAKE_MATCH_1})
+string(REGEX MATCH "battle frame ([0-9]+): weapon 10 kind 19 is gone\n" gone "${castle_hand_out}")
+if(NOT ram OR NOT struck OR NOT gone OR ram_struck LESS ram_placed OR NOT CMAKE_MATCH_1 GREATER ram_struck)
+  message(FATAL_ERROR "the city's stone thrower did not strike the besiegers' ram until it fell")
+endif()
+message("castle_hand: the ram placed at ${ram_placed}, struck from ${ram_struck}, gone at ${CMAKE_MATCH_1}")
 if(NOT castle_hand_out MATCHES "battle frame ([0-9]+): unit 4 stops at cell ([0-9]+) ([0-9]+) \\(sent to 118 116\\)\n")
   message(FATAL_ERROR "the besiegers' unit sent behind the wall never stopped")
 endif()
