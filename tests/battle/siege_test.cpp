@@ -2,6 +2,8 @@
 // the queries over both, and the blocked areas of a kind-27 stage.
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
@@ -19,7 +21,6 @@
 #include "battle/ai/war_siege_steps.h"
 #include "battle/battle_random.h"
 #include "battle/order_queue.h"
-#include "battle/provisional_unit_models.h"
 #include "battle/siege_queries.h"
 #include "battle/war_block_areas.h"
 #include "battle/war_field_grid.h"
@@ -36,6 +37,7 @@
 #include "march/ground_height.h"
 #include "tests/battle/siege_fixture.h"
 #include "tests/battle/war_grid_fixture.h"
+#include "tests/support/war_figure_manager.h"
 #include "tools/databuild/war_area_writer.h"
 
 namespace zorel::test {
@@ -53,7 +55,8 @@ class SiegeTest : public WarGridTest {
 protected:
     void SetUp() override {
         WarGridTest::SetUp();
-        CreateMapFigureTable();
+        figures_.emplace();
+        ASSERT_TRUE(figures_->Ok());
         UseStage(BattleStages::kCity);
         Base().placeId = kSiegeCity;
         UseGateCity(world_.Game(), *GetWarGateManager(), kSiegeCity, BattleStages::kCity);
@@ -62,7 +65,7 @@ protected:
     }
     void TearDown() override {
         if (CWarHeikiManager* weapons = GetWarHeikiManager()) weapons->Release();
-        DestroyMapFigureTable();
+        figures_.reset();
         WarGridTest::TearDown();
     }
     void PaintCastle() {
@@ -91,6 +94,8 @@ protected:
         battle_base_field::SetHeikiMaxDurability(Base(), side, slot, durability);
         battle_base_field::SetHeikiDurability(Base(), side, slot, durability);
     }
+
+    std::optional<WarFigureManager> figures_;
 };
 
 TEST(SiegeTablesTest, BattleIndexesSplitIntoSidesAndSlotsAndTheKindsKeepTheirFacts) {
