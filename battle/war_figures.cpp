@@ -53,15 +53,6 @@ int WarFreeSlot() {
     return manager != nullptr ? manager->FindFreeSlot() : -1;
 }
 
-SUnitFigureDesc WarDesc(int kind, int slot, const vhgl::S_VECTOR4& at, float heading) {
-    SUnitFigureDesc desc;
-    desc.kind = kind;
-    desc.slot = slot;
-    desc.position = at;
-    desc.angles = {0.0f, heading, 0.0f, 0.0f};
-    return desc;
-}
-
 CUnitDataBase* WarCreate(const SUnitFigureDesc& desc) {
     figures::CUnitModelManager* manager = figures::GetUnitModelManager();
     return manager != nullptr ? manager->CreateFigure(desc) : nullptr;
@@ -87,7 +78,7 @@ int CreateWarSoldierFigure(const vhgl::S_VECTOR4& at, float heading, int troopKi
                            int force) {
     const int slot = WarFreeSlot();
     if (slot < 0) return -1;
-    SUnitFigureDesc desc = WarDesc(kWarKindCrowd, slot, at, heading);
+    SUnitFigureDesc desc = figures::FigureDescAt(kWarKindCrowd, slot, at, heading);
     desc.troopKind = troopKind >= 0 && troopKind < 40 ? troopKind : -1;
     desc.modelId = desc.textureId = model;
     if (IsHeikaType0(troopKind) || IsHeikaType1(troopKind)) {
@@ -149,12 +140,12 @@ int CreateWarShipFigure(const vhgl::S_VECTOR4& at, float heading, int troopKind,
 }
 
 int CreateWarCrewFigure(int ship, int point, int model, int side) {
-    const CUnitDataBase* carrier = WarFigureAt(ship);
+    CUnitDataBase* carrier = WarFigureAt(ship);
     if (carrier == nullptr) return -1;
     const int slot = WarFreeSlot();
     if (slot < 0) return -1;
-    const CUnitMdPositionBase* on = const_cast<CUnitDataBase*>(carrier)->GetPositionComponent();
-    SUnitFigureDesc desc = WarDesc(kWarKindCrew, slot, on->position, on->angles.y);
+    const CUnitMdPositionBase* on = carrier->GetPositionComponent();
+    SUnitFigureDesc desc = figures::FigureDescAt(kWarKindCrew, slot, on->position, on->angles.y);
     desc.troopKind = 0;
     desc.modelId = desc.textureId = model;
     desc.weapon = kWarWeaponSpear;
@@ -182,7 +173,7 @@ void SetWarUnitPieceMarker(int slot, int leader, int markerKind) {
 int CreateWarHeikiFigure(const vhgl::S_VECTOR4& at, float facing, int heikiKind, int model, bool rolling) {
     const int slot = WarFreeSlot();
     if (slot < 0) return -1;
-    SUnitFigureDesc desc = WarDesc(rolling ? kWarKindRolling : kWarKindHeiki, slot, {at.x, at.y, at.z, 1.0f}, facing);
+    SUnitFigureDesc desc = figures::FigureDescAt(rolling ? kWarKindRolling : kWarKindHeiki, slot, {at.x, at.y, at.z, 1.0f}, facing);
     desc.troopKind = heikiKind;
     desc.modelId = desc.textureId = model;
     desc.weapon = -1;
@@ -196,7 +187,7 @@ int CreateWarHeikiFigure(const vhgl::S_VECTOR4& at, float facing, int heikiKind,
 int CreateWarCampFlagFigure(const vhgl::S_VECTOR4& at, float facing, int side, int pose) {
     const int slot = WarFreeSlot();
     if (slot < 0) return -1;
-    SUnitFigureDesc desc = WarDesc(kWarKindCamp, slot, at, facing);
+    SUnitFigureDesc desc = figures::FigureDescAt(kWarKindCamp, slot, at, facing);
     desc.side = side == 0 ? 0 : 1;
     desc.troopKind = pose;
     desc.modelId = kWarCampBearerModel;
