@@ -67,7 +67,6 @@ int CMapFigureTable::CreateFigure(const vhgl::S_VECTOR4& position, int force, fl
         figure.force = force;
         figure.officer = officer;
         ++count_;
-        if (count_ > peak_) peak_ = count_;
         firstFree_ = i + 1;
         return i;
     }

@@ -94,9 +94,8 @@ public:
     void MoveFigure(int index, const vhgl::S_VECTOR4& position, float yaw);
     // Frees the figure's slot, or in the deferred mode only marks the figure (as DestroyFigure).
     void ReleaseFigure(int index);
-    // The figures that stand now, and the most that stood at once since the manager was made.
+    // The figures that stand now.
     [[nodiscard]] int FigureCount() const { return count_; }
-    [[nodiscard]] int PeakFigureCount() const { return peak_; }
 
     // The figures the shadows see, in list order (the stand-in makes none; a test adds them).
     std::vector<SUnitFigureShadow> shadowFigures;
@@ -108,7 +107,6 @@ public:
 private:
     std::vector<SMapFigure> figures_;
     int count_ = 0;
-    int peak_ = 0;
     // Every slot below it is taken.
     int firstFree_ = 0;
 };
