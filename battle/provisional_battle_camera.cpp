@@ -10,7 +10,11 @@ bool IsBattleTopViewForbidden() {
 
 namespace {
 bool gBattleCameraFree = false;
+int gBattleCameraDetail = 0;
 }  // namespace
 
 bool IsBattleFreeCameraOn() { return gBattleCameraFree; }
 void SetBattleFreeCameraOn(bool on) { gBattleCameraFree = on; }
+
+int GetBattleCameraDetailCondition() { return gBattleCameraDetail; }
+void SetBattleCameraDetailCondition(int condition) { gBattleCameraDetail = condition; }

@@ -4,8 +4,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "battle/figures/unit_model_manager.h"
-#include "battle/provisional_unit_figure_models.h"
 #include "data/game.h"
 #include "rules/butai_values.h"
 #include "rules/city_troop_types.h"
@@ -107,10 +105,6 @@ void SetArmyFigurePose(int figureId, const vhgl::S_VECTOR4& point, float yaw) {
     if (figure == nullptr) return;
     figure->position = point;
     figure->heading = yaw;
-    // The figure the unit-figure manager draws in the same slot follows; a rider sits above.
-    vhgl::S_VECTOR4 drawn = point;
-    if (figure->figureKind == kFigureKindOfficer) drawn.y += kUnitFigureSeatHeight;
-    figures::SetFigurePose(figureId, drawn, yaw);
 }
 
 void SetFigureMotion(int figureId, int motion) {

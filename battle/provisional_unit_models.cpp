@@ -4,8 +4,6 @@
 #include <cstddef>
 #include <memory>
 
-#include "battle/figures/unit_model_manager.h"
-
 namespace {
 
 std::unique_ptr<CMapFigureTable> g_unitModelManager;
@@ -50,8 +48,6 @@ void CMapFigureTable::FreeFigure(int index) {
     if (SMapFigure* mount = FindFigureForChange(figure->mount); mount != nullptr && mount->rider == index) mount->rider = -1;
     *figure = SMapFigure{};
     --count_;
-    // The figure the unit-figure manager drew in the same slot goes with it.
-    if (figures::CUnitModelManager* manager = figures::GetUnitModelManager()) manager->DestroyFigureAt(index);
     if (index < firstFree_) firstFree_ = index;
 }
 
@@ -71,7 +67,6 @@ int CMapFigureTable::CreateFigure(const vhgl::S_VECTOR4& position, int force, fl
         figure.force = force;
         figure.officer = officer;
         ++count_;
-        if (count_ > peak_) peak_ = count_;
         firstFree_ = i + 1;
         return i;
     }

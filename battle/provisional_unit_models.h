@@ -69,21 +69,8 @@ public:
         int seat = 0;
         // The variant a flag was coloured with (SetFigureForce).
         int variant = 0;
-        // Shown; a battle unit's sub-unit hides some of its figures by its display mode.
+        // Shown.
         bool visible = true;
-        // The battle's figures (battle/provisional_battle_figures.h): the second model value and
-        // the animation set a soldier was made with, its animation state, its status flags
-        // (selected 1, highlighted 2, marked 4, the own side 8), the reduced-detail switch, the
-        // action of its action component (3 dying), and for a crew figure the ship it is attached
-        // to (-1 none) at the ship's attachment point.
-        int model2 = -1;
-        int animSet = 0;
-        int animState = 0;
-        int statusFlags = 0;
-        bool reduced = false;
-        int action = 0;
-        int ship = -1;
-        int attachPoint = -1;
     };
 
     CMapFigureTable();
@@ -107,9 +94,8 @@ public:
     void MoveFigure(int index, const vhgl::S_VECTOR4& position, float yaw);
     // Frees the figure's slot, or in the deferred mode only marks the figure (as DestroyFigure).
     void ReleaseFigure(int index);
-    // The figures that stand now, and the most that stood at once since the manager was made.
+    // The figures that stand now.
     [[nodiscard]] int FigureCount() const { return count_; }
-    [[nodiscard]] int PeakFigureCount() const { return peak_; }
 
     // The figures the shadows see, in list order (the stand-in makes none; a test adds them).
     std::vector<SUnitFigureShadow> shadowFigures;
@@ -121,7 +107,6 @@ public:
 private:
     std::vector<SMapFigure> figures_;
     int count_ = 0;
-    int peak_ = 0;
     // Every slot below it is taken.
     int firstFree_ = 0;
 };

@@ -6,9 +6,9 @@
 
 #include "battle/battle_camps.h"
 #include "battle/battle_records.h"
-#include "battle/provisional_battle_figures.h"
-#include "battle/provisional_unit_models.h"
+#include "battle/figures/unit_model_manager.h"
 #include "battle/war_field_grid.h"
+#include "battle/war_figures.h"
 #include "battle/war_unit.h"
 #include "march/battle_mode_helpers.h"
 #include "march/battle_record_fields.h"
@@ -35,7 +35,7 @@ bool CampFlagsBaseSet() {
 }
 
 void CampFlagsRelease(std::int32_t& index) {
-    if (index != -1) ReleaseBattleFigure(index);
+    if (index != -1) ReleaseWarFigure(index);
     index = -1;
 }
 
@@ -81,12 +81,9 @@ void CWarCampFlags::PlantFlags(int camp) {
             std::int32_t& index = flags[static_cast<std::size_t>(camp)][static_cast<std::size_t>(p)][static_cast<std::size_t>(f)];
             if (index != -1) continue;
             const std::array<float, 4> at = FlagPosition(camp, p, f);
-            const CMapFigureTable* manager = GetMapFigureTable();
-            int id = -1;
-            if (manager != nullptr && manager->FindFreeSlot() >= 0)
-                id = CreateBattleFlagFigure({at[0], at[1], at[2], at[3]}, kCampFlagsFacing[static_cast<std::size_t>(p)],
-                                            playerSide ? 0 : 1, p == 4 ? 2 : 0);
-            SetBattleFigureAction(id, 0);
+            const int id = CreateWarCampFlagFigure({at[0], at[1], at[2], at[3]}, kCampFlagsFacing[static_cast<std::size_t>(p)],
+                                                   playerSide ? 0 : 1, p == 4 ? 2 : 0);
+            figures::PlayFigureAction(id, kWarFigureWaiting);
             index = id;
         }
     }

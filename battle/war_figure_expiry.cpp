@@ -5,14 +5,12 @@
 #include <cstddef>
 
 #include "battle/battle_camps.h"
-#include "battle/provisional_battle_figures.h"
-#include "battle/provisional_unit_models.h"
+#include "battle/figures/unit_model_manager.h"
+#include "battle/war_figures.h"
 
 namespace {
 
-void ExpiryDestroy(int figure) {
-    if (CMapFigureTable* manager = GetMapFigureTable()) manager->DestroyFigure(figure);
-}
+void ExpiryDestroy(int figure) { ReleaseWarFigure(figure); }
 
 }  // namespace
 
@@ -25,7 +23,7 @@ void CWarFigureExpiry::Reset() {
 
 void CWarFigureExpiry::Add(int figure) {
     if (figure == -1) return;
-    SetBattleFigureAction(figure, kBattleFigureActionDying);
+    figures::PlayFigureAction(figure, kWarFigureDying);
     for (std::size_t i = 0; i < figures.size(); ++i) {
         if (figures[i] != -1) continue;
         figures[i] = figure;
@@ -37,11 +35,10 @@ void CWarFigureExpiry::Add(int figure) {
 
 void CWarFigureExpiry::Step() {
     const int limit = IsBattleStageKind27() ? kAgeShips : kAge;
-    const CMapFigureTable* manager = GetMapFigureTable();
     for (std::size_t i = 0; i < figures.size(); ++i) {
         if (figures[i] == -1) continue;
         // A figure that went with its table is only forgotten.
-        if (manager == nullptr || manager->FindFigure(figures[i]) == nullptr) {
+        if (!WarFigureExists(figures[i])) {
             figures[i] = -1;
             ages[i] = 0;
             continue;

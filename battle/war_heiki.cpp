@@ -13,8 +13,9 @@
 #include "battle/ai/war_path_search.h"
 #include "battle/battle_camps.h"
 #include "battle/battle_records.h"
-#include "battle/provisional_unit_models.h"
+#include "battle/figures/unit_model_manager.h"
 #include "battle/war_field_grid.h"
+#include "battle/war_figures.h"
 #include "battle/war_gates.h"
 #include "battle/provisional_heiki_motion.h"
 #include "battle/war_objects.h"
@@ -43,7 +44,6 @@ constexpr int kHeikiFixedFirst = 20;
 constexpr int kHeikiDurabilityCap = 5000;
 constexpr int kHeikiBuildSkill = 14;
 constexpr int kHeikiTechEffect = 26;
-constexpr int kHeikiFigureClass = 6;
 constexpr int kHeikiStageCount = 90;
 constexpr int kHeikiCellIndexCap = 65535;
 constexpr std::uint8_t kHeikiFreeSide = 0xFF;
@@ -80,26 +80,19 @@ SWarVec4 HeikiGroundAt(int cx, int cz) {
 
 // A weapon's figure of the kind's model in the first free slot; -1 when none is free.
 int HeikiMakeFigure(const SWarVec4& at, int kind, float angle) {
-    CMapFigureTable* manager = GetMapFigureTable();
     const SHeikiKindFacts* facts = FindHeikiKindFacts(kind);
-    if (manager == nullptr || facts == nullptr) return -1;
-    const int id = manager->CreateFigure(vhgl::S_VECTOR4{at.x, at.y, at.z, 1.0f}, -1, angle, -1);
-    if (CMapFigureTable::SMapFigure* figure = manager->FindFigureForChange(id)) {
-        figure->figureKind = kHeikiFigureClass;
-        figure->model = facts->model;
-        figure->unit = kind;
-    }
-    return id;
+    if (facts == nullptr) return -1;
+    return CreateWarHeikiFigure(vhgl::S_VECTOR4{at.x, at.y, at.z, 1.0f}, angle, kind, facts->model, kind == kHeikiRolling);
 }
 
 bool HeikiHasFreeFigure() {
-    const CMapFigureTable* manager = GetMapFigureTable();
+    const figures::CUnitModelManager* manager = figures::GetUnitModelManager();
     return manager != nullptr && manager->FindFreeSlot() >= 0;
 }
 
 void HeikiDropFigure(std::int32_t& figure) {
     if (figure < 0) return;
-    if (CMapFigureTable* manager = GetMapFigureTable()) manager->DestroyFigure(figure);
+    ReleaseWarFigure(figure);
     figure = -1;
 }
 
@@ -225,7 +218,6 @@ void CWarHeikiManager::PlaceFromBattleBase() {
 }
 
 void CWarHeikiManager::Update(std::uint32_t elapsed) {
-    CMapFigureTable* manager = GetMapFigureTable();
     for (int i = 0; i < kEntries; ++i) {
         SWarHeikiEntry& e = entries[static_cast<std::size_t>(i)];
         if (e.figure < 0) continue;
@@ -245,7 +237,7 @@ void CWarHeikiManager::Update(std::uint32_t elapsed) {
             pose.y = ground;
             GetBattleRecord().SetWarGroupPosition(static_cast<unsigned>(i), at.x, ground, at.z);
         }
-        if (manager != nullptr) manager->MoveFigure(e.figure, vhgl::S_VECTOR4{pose.x, pose.y, pose.z, 1.0f}, angle);
+        figures::SetFigurePose(e.figure, vhgl::S_VECTOR4{pose.x, pose.y, pose.z, 1.0f}, angle);
         StepHeikiFigureMotion(i, elapsed);
         StepWeapon(i, elapsed);
         ResolvePendingShot(i);
@@ -371,11 +363,10 @@ constexpr float kRollingRadians = 3.14159265f / 180.0f;
 
 // The main figure of a rolling weapon stands ahead of its position along the facing.
 void RollingPlaceFigure(const SWarHeikiEntry& e, const SWarVec4& at, float facing) {
-    CMapFigureTable* manager = GetMapFigureTable();
-    if (manager == nullptr || e.figure < 0) return;
+    if (e.figure < 0) return;
     const float x = at.x + std::sin(facing) * kRollingAhead;
     const float z = at.z + std::cos(facing) * kRollingAhead;
-    manager->MoveFigure(e.figure, vhgl::S_VECTOR4{x, GetGroundHeight(x, z), z, 1.0f}, facing);
+    figures::SetFigurePose(e.figure, vhgl::S_VECTOR4{x, GetGroundHeight(x, z), z, 1.0f}, facing);
 }
 
 }  // namespace

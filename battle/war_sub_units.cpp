@@ -9,10 +9,9 @@
 #include "battle/battle_random.h"
 #include "battle/battle_records.h"
 #include "battle/figures/unit_model_manager.h"
-#include "battle/provisional_battle_figures.h"
-#include "battle/provisional_unit_figures.h"
-#include "battle/provisional_unit_models.h"
+#include "battle/provisional_battle_camera.h"
 #include "battle/war_field.h"
+#include "battle/war_figures.h"
 #include "battle/war_field_grid.h"
 #include "battle/war_unit.h"
 #include "march/ground_height.h"
@@ -33,7 +32,10 @@ constexpr float kSubUnitLeastSlowSpeed = 0.2f;
 constexpr std::array<int, 4> kSubUnitCrewCount{6, 12, 14, 52};
 constexpr std::array<int, 4> kSubUnitCrewPoint{10, 12, 10, 20};
 
-bool SubUnitFigureIndexValid(int figure) { return figure >= 0 && figure < CMapFigureTable::kFigures; }
+bool SubUnitFigureIndexValid(int figure) { return IsWarFigureSlot(figure); }
+
+// The battle side whose colours the soldiers wear (0 the first, 1 the other).
+int SubUnitSide(const CWarUnit* owner) { return owner != nullptr && owner->side == 1 ? 1 : 0; }
 
 int SubUnitForce(const CWarUnit* owner) {
     if (owner == nullptr || owner->record == nullptr) return -1;
@@ -112,13 +114,13 @@ int SubUnitLayOut(SWarSubUnit& s, int troopKind, int soldiers, const vhgl::S_VEC
 }
 
 // A ship of the kind with its crew.
-int SubUnitCreateShip(SSubUnitFigure& f, int shipKind, float heading, int force) {
-    f.mainFigure = CreateBattleShipFigure(f.drawn, heading, figures::GetTroopFigureModel(shipKind), force);
+int SubUnitCreateShip(SSubUnitFigure& f, int shipKind, float heading, int side) {
+    f.mainFigure = CreateWarShipFigure(f.drawn, heading, shipKind, figures::GetTroopFigureModel(shipKind), side);
     if (f.mainFigure < 0 || shipKind < 22 || shipKind > 25) return f.mainFigure;
     const auto k = static_cast<std::size_t>(shipKind - 22);
     const int crewModel = figures::GetTroopFigureModel(0);
     for (int c = 0; c < kSubUnitCrewCount[k]; ++c)
-        f.crew[static_cast<std::size_t>(c)] = CreateBattleCrewFigure(f.mainFigure, kSubUnitCrewPoint[k] + c, crewModel, force);
+        f.crew[static_cast<std::size_t>(c)] = CreateWarCrewFigure(f.mainFigure, kSubUnitCrewPoint[k] + c, crewModel, side);
     return f.mainFigure;
 }
 
@@ -130,35 +132,36 @@ void SubUnitCreateSlot(SWarSubUnit& s, int t, bool modelVariant) {
     f.lastValid = f.drawn;
     const float h = f.heading;
     const int force = SubUnitForce(s.owner);
+    const int side = SubUnitSide(s.owner);
     const int kind = s.troopKind;
     if (s.officer < kSubUnitNoOfficer) {
-        f.secondFigure = CreateBattleMountFigure(f.drawn, h);
-        f.mainFigure = CreateBattleOfficerFigure(f.drawn, h, s.officer);
-        if (f.secondFigure >= 0 && f.mainFigure >= 0) MountFigure(f.secondFigure, f.mainFigure, kFigureSeatMount);
+        f.secondFigure = CreateWarMountFigure(f.drawn, h, s.officer);
+        f.mainFigure = CreateWarOfficerFigure(f.drawn, h, s.officer);
+        MountWarFigure(f.secondFigure, f.mainFigure);
         vhgl::S_VECTOR4 b = f.drawn;
         b.y += f.bannerOffset.y;
-        f.bannerFigure = CreateBattleBannerFigure(b, h, s.officer, force);
+        f.bannerFigure = CreateWarBannerFigure(b, h, s.officer, force);
         return;
     }
     if (!s.extra && IsHeikaType4(kind)) {
         // Kinds 24 and 25 sail the plain ship but in the first slots of the line.
         const bool own = s.layoutIndex == 0 || s.layoutIndex == 10 || s.layoutIndex == 11;
-        (void)SubUnitCreateShip(f, (kind == 24 || kind == 25) && !own ? 22 : kind, h, force);
+        (void)SubUnitCreateShip(f, (kind == 24 || kind == 25) && !own ? 22 : kind, h, side);
         return;
     }
     const int m = figures::GetTroopFigureModel(kind);
     int m2 = m;
     if (m >= 20 && m <= 39) m2 = 4 * m + 14 + (modelVariant ? 0 : 1);
-    f.mainFigure = CreateBattleSoldierFigure(f.drawn, h, m, m2, IsHeikaType2(kind) ? 13 : 11, force);
+    f.mainFigure = CreateWarSoldierFigure(f.drawn, h, kind, m, m2, IsHeikaType2(kind) ? 13 : 11, side, force);
     f.variant = modelVariant;
     if (s.extra) {
         vhgl::S_VECTOR4 b = f.drawn;
         b.y += f.bannerOffset.y;
-        f.bannerFigure = CreateBattleBannerFigure(b, h, -1, force);
+        f.bannerFigure = CreateWarBannerFigure(b, h, -1, force);
         return;
     }
     const bool reduced = (t % 2 == 1) != (s.layoutIndex % 2 == 0);
-    if (reduced) SetBattleFigureReduced(f.mainFigure, true);
+    if (reduced) SetWarFigureReduced(f.mainFigure, true);
     s.reduced = true;
 }
 
@@ -212,7 +215,7 @@ float SubUnitDistance(const vhgl::S_VECTOR4& a, const vhgl::S_VECTOR4& b) {
 }
 
 void SubUnitPose(int figure, const vhgl::S_VECTOR4& at, float heading) {
-    if (SubUnitFigureIndexValid(figure)) SetArmyFigurePose(figure, at, heading);
+    if (SubUnitFigureIndexValid(figure)) figures::SetFigurePose(figure, at, heading);
 }
 
 void SubUnitApplyDetail(SWarSubUnit& s, bool reduced) {
@@ -254,11 +257,11 @@ void SetUpSubUnitStage27(SWarSubUnit& s, int troopKind, int soldiers, const vhgl
 
 void ReleaseSubUnitFigure(SSubUnitFigure& f) {
     for (const std::int32_t c : f.crew)
-        if (SubUnitFigureIndexValid(c)) DetachBattleCrewFigure(c);
+        if (SubUnitFigureIndexValid(c)) figures::DetachFigure(c);
     for (const std::int32_t id : {f.bannerFigure, f.secondFigure, f.mainFigure})
-        if (SubUnitFigureIndexValid(id)) ReleaseBattleFigure(id);
+        if (SubUnitFigureIndexValid(id)) ReleaseWarFigure(id);
     for (std::int32_t& c : f.crew) {
-        if (SubUnitFigureIndexValid(c)) ReleaseBattleFigure(c);
+        if (SubUnitFigureIndexValid(c)) ReleaseWarFigure(c);
         c = -1;
     }
     f.bannerFigure = -1;
@@ -387,21 +390,21 @@ void MoveSubUnitFigure(SSubUnitFigure& f, float speed, bool snap) {
 }
 
 void SetSubUnitAnimState(SWarSubUnit& s, int state, bool selected, bool highlighted, bool marked, bool ownSide) {
-    const int flags = (selected ? kBattleFigureSelected : 0) | (highlighted ? kBattleFigureHighlighted : 0) |
-                      (marked ? kBattleFigureMarked : 0) | (ownSide ? kBattleFigureOwnSide : 0);
+    const int flags = (selected ? kWarFigureSelected : 0) | (highlighted ? kWarFigureHighlighted : 0) |
+                      (marked ? kWarFigureMarked : 0) | (ownSide ? kWarFigureOwnSide : 0);
     for (SSubUnitFigure& f : s.figures) {
         if (f.mainFigure == -1) continue;
         const int st = f.arrived || s.motionMode == 3 ? state : 1;
         if (st == 1 && f.animState != 1)
             f.slowSeed = static_cast<std::uint8_t>(SeededRandom(100, 1, GetWarClock(), 2, f.mainFigure, 0, 0));
         for (const std::int32_t c : f.crew)
-            if (SubUnitFigureIndexValid(c)) SetBattleFigureAnimState(c, st == 2 ? 2 : 0);
+            if (SubUnitFigureIndexValid(c)) figures::PlayFigureAction(c, st == 2 ? 2 : 0);
         f.animState = st;
         if (SubUnitFigureIndexValid(f.mainFigure)) {
-            SetBattleFigureAnimState(f.mainFigure, st);
-            SetBattleFigureStatusFlags(f.mainFigure, flags);
+            figures::PlayFigureAction(f.mainFigure, st);
+            SetWarFigureStatusFlags(f.mainFigure, flags);
         }
-        if (SubUnitFigureIndexValid(f.secondFigure)) SetBattleFigureStatusFlags(f.secondFigure, flags);
+        if (SubUnitFigureIndexValid(f.secondFigure)) SetWarFigureStatusFlags(f.secondFigure, flags);
     }
 }
 
@@ -422,11 +425,11 @@ void SetSubUnitFigureVisible(SSubUnitFigure& f, bool visible) {
 }
 
 void RecolourBanner(SSubUnitFigure& f, int officer) {
-    if (SubUnitFigureIndexValid(f.bannerFigure)) RecolourBattleBanner(f.bannerFigure, officer);
+    if (SubUnitFigureIndexValid(f.bannerFigure)) RecolourWarBanner(f.bannerFigure, officer);
 }
 
 void SetFigureReduced(SSubUnitFigure& f, bool reduced) {
-    if (SubUnitFigureIndexValid(f.mainFigure)) SetBattleFigureReduced(f.mainFigure, reduced);
+    if (SubUnitFigureIndexValid(f.mainFigure)) SetWarFigureReduced(f.mainFigure, reduced);
 }
 
 // On a battle of ships the ships are the sub-units and stand close; on land the kinds stand
@@ -469,14 +472,6 @@ int GetTroopsPerSubUnit(int troopKind) {
     return q < 2 ? 1 : q;
 }
 
-void SetUnitFigureVisible(int figureId, bool visible) {
-    CMapFigureTable* manager = GetMapFigureTable();
-    if (CMapFigureTable::SMapFigure* figure = manager != nullptr ? manager->FindFigureForChange(figureId) : nullptr)
-        figure->visible = visible;
-}
+void SetUnitFigureVisible(int figureId, bool visible) { SetWarFigureVisible(figureId, visible); }
 
-bool IsUnitFigureVisible(int figureId) {
-    const CMapFigureTable* manager = GetMapFigureTable();
-    const CMapFigureTable::SMapFigure* figure = manager != nullptr ? manager->FindFigure(figureId) : nullptr;
-    return figure != nullptr && figure->visible;
-}
+bool IsUnitFigureVisible(int figureId) { return IsWarFigureVisible(figureId); }

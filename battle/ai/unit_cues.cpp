@@ -13,15 +13,14 @@
 #include "battle/battle_camps.h"
 #include "battle/battle_random.h"
 #include "battle/battle_records.h"
+#include "battle/figures/unit_model_manager.h"
 #include "battle/order_queue.h"
-#include "battle/provisional_battle_figures.h"
 #include "battle/provisional_group_hazards.h"
 #include "battle/provisional_tactic_motion.h"
-#include "battle/provisional_unit_figures.h"
-#include "battle/provisional_unit_models.h"
 #include "battle/provisional_war_unit_effects.h"
 #include "battle/tactic_use.h"
 #include "battle/war_field_grid.h"
+#include "battle/war_figures.h"
 #include "battle/war_objects.h"
 #include "battle/war_sub_units.h"
 #include "battle/war_unit.h"
@@ -239,12 +238,12 @@ int GetLeaderMarkerKind(const CWarUnit* unit) {
 
 void CreateUnitFigureIfNone(CWarUnit* unit, const vhgl::S_VECTOR4& at) {
     if (unit == nullptr || unit->figure != -1) return;
-    const CMapFigureTable* manager = GetMapFigureTable();
-    if (manager == nullptr || manager->FindFreeSlot() < 0) return;
     const int leader = GetBattleButaiLeader(unit->record);
-    unit->figure = CreateBattleOfficerFigure(at, unit->facing, leader);
-    unit->markerKind = GetLeaderMarkerKind(unit);
-    if (CMapFigureTable::SMapFigure* f = GetMapFigureTable()->FindFigureForChange(unit->figure)) f->parameter = unit->markerKind;
+    const int marker = GetLeaderMarkerKind(unit);
+    const int slot = CreateWarUnitPiece(at, unit->facing, leader, marker);
+    if (slot < 0) return;
+    unit->figure = slot;
+    unit->markerKind = marker;
 }
 
 void SnapSubUnitsToUnit(CWarUnit* unit) {
@@ -259,13 +258,13 @@ void SnapSubUnitsToUnit(CWarUnit* unit) {
             f.drawn = at;
             f.target = at;
             f.lastValid = at;
-            if (f.mainFigure >= 0) SetArmyFigurePose(f.mainFigure, at, f.heading);
-            if (f.secondFigure >= 0) SetArmyFigurePose(f.secondFigure, at, f.heading);
+            if (f.mainFigure >= 0) figures::SetFigurePose(f.mainFigure, at, f.heading);
+            if (f.secondFigure >= 0) figures::SetFigurePose(f.secondFigure, at, f.heading);
         }
     };
     for (int g = 0; g < unit->subUnitCount; ++g) snap(unit->subUnits[static_cast<std::size_t>(g)]);
     for (SWarSubUnit& x : unit->extraFigures) snap(x);
-    if (unit->figure >= 0) SetArmyFigurePose(unit->figure, at, unit->facing);
+    if (unit->figure >= 0) figures::SetFigurePose(unit->figure, at, unit->facing);
 }
 
 void CWarUnit::PlayCombatCues() {
@@ -475,8 +474,7 @@ void CWarUnit::UpdateLeaderMarker() {
     if (figure < 0) return;
     const int kind = GetLeaderMarkerKind(this);
     if (kind == markerKind) return;
-    if (CMapFigureTable* manager = GetMapFigureTable())
-        if (CMapFigureTable::SMapFigure* f = manager->FindFigureForChange(figure)) f->parameter = kind;
+    SetWarUnitPieceMarker(figure, GetBattleButaiLeader(record), kind);
     markerKind = kind;
 }
 
@@ -485,12 +483,9 @@ int CWarUnit::RefreshFigureColours() {
     const int leader = GetBattleButaiLeader(record);
     const int force = leader >= 0 && leader < kSubUnitNoOfficer ? GetBushouForceIdById(static_cast<std::uint32_t>(leader)) : -1;
     const int corpsForce = GetWarUnitCorpsForce(this);
-    CMapFigureTable* manager = GetMapFigureTable();
-    if (manager == nullptr) return 0;
-    const auto colour = [manager](int id, int f) {
-        if (CMapFigureTable::SMapFigure* x = manager->FindFigureForChange(id)) x->force = f;
-    };
-    colour(figure, force);
+    if (figures::GetUnitModelManager() == nullptr) return 0;
+    const auto colour = [](int id, int f) { SetWarFigureForce(id, f); };
+    SetWarUnitPieceMarker(figure, leader, markerKind);
     for (int g = 0; g < subUnitCount; ++g)
         for (const SSubUnitFigure& f : subUnits[static_cast<std::size_t>(g)].figures) colour(f.mainFigure, force);
     RecolourBanner(leaderFigure.figures[0], leader);

@@ -11,13 +11,12 @@
 #include "battle/ai/unit_cues.h"
 #include "battle/battle_camps.h"
 #include "battle/battle_records.h"
+#include "battle/figures/unit_model_manager.h"
 #include "battle/order_queue.h"
-#include "battle/provisional_battle_figures.h"
-#include "battle/provisional_unit_figures.h"
-#include "battle/provisional_unit_models.h"
 #include "battle/unit_strength.h"
 #include "battle/war_field_grid.h"
 #include "battle/war_figure_expiry.h"
+#include "battle/war_figures.h"
 #include "battle/war_helpers.h"
 #include "battle/war_objects.h"
 #include "battle/war_sub_units.h"
@@ -60,7 +59,7 @@ bool FiguresDropLast(SWarSubUnit& s) {
         if (CWarFigureExpiry* expiry = GetWarFigureExpiry()) {
             expiry->Add(dying);
         } else {
-            ReleaseBattleFigure(dying);
+            ReleaseWarFigure(dying);
         }
         ReleaseSubUnitFigure(f);
         return true;
@@ -251,7 +250,7 @@ void CWarUnit::UpdateFigures(unsigned elapsedSteps) {
     if (figure >= 0) {
         UpdateLeaderMarker();
         SetUnitFigureVisible(figure, visible);
-        SetArmyFigurePose(figure, {p[0], p[1], p[2], 1.0f}, facing);
+        figures::SetFigurePose(figure, {p[0], p[1], p[2], 1.0f}, facing);
     }
     const int m = FiguresMotionClass(GetOrderKind(this, 0));
     int cols = 1;
@@ -281,7 +280,7 @@ void CWarUnit::ReleaseFigures() {
     for (SWarSubUnit& x : extraFigures) ReleaseSubUnit(x);
     subUnitCount = 0;
     liveSubUnitCount = 0;
-    if (figure >= 0) ReleaseBattleFigure(figure);
+    if (figure >= 0) ReleaseWarFigure(figure);
     figure = -1;
     for (std::uint32_t* h : {&lineSoundHandle, &combatSoundHandle, &spareSoundHandle, &marchSoundHandle}) {
         if (*h != 0) (void)StopSe(*h, 0);

@@ -12,7 +12,6 @@
 #include "battle/battle_camps.h"
 #include "battle/battle_records.h"
 #include "battle/provisional_tactic_motion.h"
-#include "battle/provisional_unit_models.h"
 #include "battle/war_field_grid.h"
 #include "battle/war_sub_units.h"
 #include "battle/war_unit.h"

@@ -27,15 +27,6 @@ constexpr int kFigureLastAction = 49;
 constexpr float kFigurePickRadius = 450.0f;
 constexpr float kFigurePickHeight = 720.0f;
 
-SUnitFigureDesc FigureDescAt(int kind, int slot, const vhgl::S_VECTOR4& position, float heading) {
-    SUnitFigureDesc desc;
-    desc.kind = kind;
-    desc.slot = slot;
-    desc.position = position;
-    desc.angles = {0.0f, heading, 0.0f, 0.0f};
-    return desc;
-}
-
 CUnitDataBase* FigureCreate(const SUnitFigureDesc& desc) {
     CUnitModelManager* manager = GetUnitModelManager();
     return manager != nullptr ? manager->CreateFigure(desc) : nullptr;
@@ -79,6 +70,15 @@ int FigureShipModel(int shipKind) {
 }
 
 }  // namespace
+
+SUnitFigureDesc FigureDescAt(int kind, int slot, const vhgl::S_VECTOR4& position, float heading) {
+    SUnitFigureDesc desc;
+    desc.kind = kind;
+    desc.slot = slot;
+    desc.position = position;
+    desc.angles = {0.0f, heading, 0.0f, 0.0f};
+    return desc;
+}
 
 int GetTroopFigureModel(int troopKind) {
     if (IsHeikaType0(troopKind)) return kFigureModelInfantry;

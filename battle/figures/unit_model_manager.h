@@ -142,6 +142,9 @@ void DestroyUnitModelManager();
 [[nodiscard]] int GetOfficerHorseTexture(int officer);
 
 // ---- creation operations ----
+// A creation record of the kind for the slot at the position, turned to the heading (the rest as
+// the record starts).
+[[nodiscard]] SUnitFigureDesc FigureDescAt(int kind, int slot, const vhgl::S_VECTOR4& position, float heading);
 // Into the given slot (the figure, or null).
 CUnitDataBase* CreateOfficerFigure(int slot, int officer, int motionSet, const vhgl::S_VECTOR4& position, float heading);
 CUnitDataBase* CreateHorseFigure(int slot, int officer, const vhgl::S_VECTOR4& position, float heading);

@@ -21,6 +21,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <ctime>
+#include <optional>
 #include <vector>
 
 #include "app/field_operate.h"
@@ -34,7 +35,6 @@
 #include "battle/order_queue.h"
 #include "battle/war_objects.h"
 #include "battle/war_field.h"
-#include "battle/provisional_unit_models.h"
 #include "battle/war_gates.h"
 #include "battle/war_heiki.h"
 #include "battle/war_projectiles.h"
@@ -49,6 +49,7 @@
 #include "stage/core/stage.h"
 #include "stage/objects/battle_object.h"
 #include "tests/support/test_terrain.h"
+#include "tests/support/war_figure_manager.h"
 #include "tests/support/war_mode_heap.h"
 
 namespace {
@@ -234,6 +235,8 @@ int FrameBenchTroops() {
 
 void RunFrameBench(benchmark::State& state, FrameBenchRun run) {
     zorel::test::WarModeHeap heap;
+    // The siege weapons' figures of the castle run.
+    std::optional<zorel::test::WarFigureManager> siegeFigures;
     zorel::test::TestTerrain terrain(256, 256, 0, true);
     SetUpFrameBattle();
     const bool missions = run == FrameBenchRun::Missions;
@@ -251,7 +254,7 @@ void RunFrameBench(benchmark::State& state, FrameBenchRun run) {
         GetGameData().heikas[0].codeD = 120;
         if (castle) {
             PaintFrameBenchCastle(terrain);
-            CreateMapFigureTable();
+            siegeFigures.emplace();
         }
         CreateWarObjects();
         if (GetWarGrid() == nullptr || !GetWarGrid()->Build(&GetGameHeap())) {
@@ -337,7 +340,7 @@ void RunFrameBench(benchmark::State& state, FrameBenchRun run) {
     SetWarFieldStepHook(nullptr);
     if (castle) {
         GetWarHeikiManager()->Release();
-        DestroyMapFigureTable();
+        siegeFigures.reset();
     }
     GetStage().battleStructures.fill(nullptr);
     GetStage().battleObjects.ReleaseAll();

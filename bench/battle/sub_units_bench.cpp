@@ -10,7 +10,6 @@
 #include <cstdint>
 #include <vector>
 
-#include "battle/provisional_unit_models.h"
 #include "battle/war_field.h"
 #include "battle/war_objects.h"
 #include "battle/war_sub_units.h"
@@ -20,6 +19,7 @@
 #include "data/game.h"
 #include "march/battle_record_fields.h"
 #include "tests/support/test_terrain.h"
+#include "tests/support/war_figure_manager.h"
 #include "tests/support/war_mode_heap.h"
 
 namespace {
@@ -72,7 +72,11 @@ void SetUpSubUnitsBattle() {
 void BM_SubUnitsTwentyUnitsWalking(benchmark::State& state) {
     zorel::test::WarModeHeap heap;
     zorel::test::TestTerrain terrain(256, 256, 0, true);
-    CreateMapFigureTable();
+    zorel::test::WarFigureManager figures;
+    if (!figures.Ok()) {
+        state.SkipWithError("no figure pool");
+        return;
+    }
     CreateWarObjects();
     SetUpSubUnitsBattle();
     std::vector<double> frames;
@@ -102,11 +106,10 @@ void BM_SubUnitsTwentyUnitsWalking(benchmark::State& state) {
         state.counters["median_vs_frame"] = sorted[sorted.size() / 2] / kSubUnitsBenchFrame;
         state.counters["worst_vs_frame"] = sorted.back() / kSubUnitsBenchFrame;
     }
-    state.counters["figures"] = GetMapFigureTable()->FigureCount();
+    state.counters["figures"] = zorel::test::WarFigureManager::Count();
     for (int i = 0; i < kWarUnitCount; ++i) GetWarUnitObject(i)->ReleaseFigures();
     SetWarFieldPresent(false);
     DestroyWarObjects();
-    DestroyMapFigureTable();
     GetGameData().Clear();
 }
 

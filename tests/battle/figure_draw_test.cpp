@@ -7,10 +7,7 @@
 #include "battle/figures/figure_model.h"
 #include "battle/figures/instanced_crowds.h"
 #include "battle/figures/unit_model_system.h"
-#include "battle/provisional_battle_figures.h"
-#include "battle/provisional_unit_figure_models.h"
-#include "battle/provisional_unit_figures.h"
-#include "battle/provisional_unit_models.h"
+#include "battle/war_figures.h"
 #include "render/view.h"
 #include "render/view_set.h"
 #include "tests/battle/figure_fixture.h"
@@ -187,40 +184,57 @@ TEST_F(FigureDrawTest, CoordinatorsKeepTheirFlagsAndTheTurnAboutZMovesTheFirstTw
     }
 }
 
-TEST_F(FigureDrawTest, TheBattlesFiguresStandInTheManagersSameSlotsAndGoWithTheirRecords) {
-    ASSERT_NE(GetMapFigureTable(), nullptr);
+TEST_F(FigureDrawTest, TheBattlesFiguresAreTheManagersOwnAndGoBackToIt) {
     const vhgl::S_VECTOR4 at{0.0f, 0.0f, -500.0f, 1.0f};
-    const int soldier = CreateBattleSoldierFigure(at, 0.5f, 38, 166, 11, 0);
-    const int mount = CreateBattleMountFigure({60.0f, 0.0f, -500.0f, 1.0f}, 0.0f);
-    const int officer = CreateBattleOfficerFigure({60.0f, 0.0f, -500.0f, 1.0f}, 0.0f, 0);
-    const int banner = CreateBattleBannerFigure({-60.0f, 60.0f, -500.0f, 1.0f}, 0.0f, -1, 0);
-    for (int id : {soldier, mount, officer, banner}) {
-        ASSERT_GE(id, 0);
-        EXPECT_NE(manager_->GetFigure(id), nullptr) << "slot " << id;
+    const vhgl::S_VECTOR4 rider{60.0f, 0.0f, -500.0f, 1.0f};
+    const int soldier = CreateWarSoldierFigure(at, 0.5f, kBowKind, 38, 166, 13, 1, 0);
+    const int mount = CreateWarMountFigure(rider, 0.0f, 0);
+    const int officer = CreateWarOfficerFigure(rider, 0.0f, 0);
+    MountWarFigure(mount, officer);
+    const int banner = CreateWarBannerFigure({-60.0f, 60.0f, -500.0f, 1.0f}, 0.0f, -1, 0);
+    struct Case {
+        const char* name;
+        int slot;
+        int kind;
+        int model;  // -1: his own
+    };
+    const Case cases[] = {{"a soldier of the crowds", soldier, 5, 38}, {"the horse", mount, 3, 40}, {"the officer", officer, 2, -1},
+                          {"a banner, a small flag", banner, 8, 54}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_GE(c.slot, 0);
+        CUnitDataBase* f = manager_->GetFigure(c.slot);
+        ASSERT_NE(f, nullptr);
+        EXPECT_EQ(f->GetStatusComponent()->figureKind, c.kind);
+        if (c.model >= 0) {
+            EXPECT_EQ(f->GetStatusComponent()->modelId, c.model);
+        }
     }
-    EXPECT_EQ(manager_->GetFigure(soldier)->GetStatusComponent()->modelId, 38);
-    EXPECT_EQ(manager_->GetFigure(mount)->GetStatusComponent()->figureKind, 3) << "the horse";
-    EXPECT_FLOAT_EQ(manager_->GetFigure(officer)->GetPositionComponent()->position.y, kUnitFigureSeatHeight) << "on his mount";
+    const CUnitMdStatusBase& troop = *manager_->GetFigure(soldier)->GetStatusComponent();
+    EXPECT_EQ(troop.troopKind, kBowKind);
+    EXPECT_EQ(troop.weaponId, 13) << "a bowman";
+    EXPECT_EQ(troop.side, 1) << "the other side's sprites when far";
+    EXPECT_EQ(GetWarFigureModel2(soldier), 166);
+    EXPECT_EQ(GetWarFigureAnimSet(soldier), 13);
+    EXPECT_EQ(manager_->GetFigure(officer)->GetModelComponent()->parent, manager_->GetFigure(mount)->GetModelComponent())
+        << "the officer rides his horse";
     Frame();
     EXPECT_TRUE(manager_->GetFigure(soldier)->GetModelComponent()->HasBodyObject());
 
-    // The battle moves its records; the manager's figures follow.
-    SetArmyFigurePose(soldier, {30.0f, 0.0f, -600.0f, 1.0f}, 1.0f);
-    SetArmyFigurePose(officer, {90.0f, 0.0f, -600.0f, 1.0f}, 1.0f);
+    figures::SetFigurePose(soldier, {30.0f, 0.0f, -600.0f, 1.0f}, 1.0f);
     EXPECT_FLOAT_EQ(manager_->GetFigure(soldier)->GetPositionComponent()->position.z, -600.0f);
     EXPECT_FLOAT_EQ(manager_->GetFigure(soldier)->GetPositionComponent()->angles.y, 1.0f);
-    EXPECT_FLOAT_EQ(manager_->GetFigure(officer)->GetPositionComponent()->position.y, kUnitFigureSeatHeight);
 
-    // A release while the table defers only marks; the manager's figure goes when the record is
-    // freed, and its body goes back to the pool.
-    GetMapFigureTable()->deferredRelease = true;
-    ReleaseBattleFigure(soldier);
+    // A release while the manager defers only marks; the sweep frees the figure, and its body
+    // goes back to the pool.
+    manager_->SetDefer(true);
+    ReleaseWarFigure(soldier);
     EXPECT_NE(manager_->GetFigure(soldier), nullptr);
-    GetMapFigureTable()->deferredRelease = false;
-    GetMapFigureTable()->FreeMarkedFigures();
+    EXPECT_EQ(manager_->FindFreeSlot(), banner + 1) << "a marked figure keeps its slot";
+    manager_->SetDefer(false);
+    manager_->SweepMarkedFigures();
     EXPECT_EQ(manager_->GetFigure(soldier), nullptr);
-    EXPECT_EQ(manager_->ModelDrawList().CountLeading(), 3);
-    for (int id : {mount, officer, banner}) ReleaseBattleFigure(id);
+    for (int id : {mount, officer, banner}) ReleaseWarFigure(id);
     EXPECT_EQ(manager_->FigureCount(), 0);
     EXPECT_EQ(manager_->ObjectPool().InUse(), 0);
 }

@@ -2,6 +2,8 @@
 // the queries over both, and the blocked areas of a kind-27 stage.
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
@@ -20,7 +22,6 @@
 #include "battle/ai/war_siege_steps.h"
 #include "battle/battle_random.h"
 #include "battle/order_queue.h"
-#include "battle/provisional_unit_models.h"
 #include "battle/siege_queries.h"
 #include "battle/war_block_areas.h"
 #include "battle/war_field_grid.h"
@@ -40,6 +41,7 @@
 #include "tests/battle/siege_fixture.h"
 #include "tests/battle/war_grid_fixture.h"
 #include "tests/support/demo_folder.h"
+#include "tests/support/war_figure_manager.h"
 #include "tools/databuild/scenario_fields.h"
 #include "tools/databuild/war_area_writer.h"
 
@@ -58,7 +60,8 @@ class SiegeTest : public WarGridTest {
 protected:
     void SetUp() override {
         WarGridTest::SetUp();
-        CreateMapFigureTable();
+        figures_.emplace();
+        ASSERT_TRUE(figures_->Ok());
         UseStage(BattleStages::kCity);
         Base().placeId = kSiegeCity;
         UseGateCity(world_.Game(), *GetWarGateManager(), kSiegeCity, BattleStages::kCity);
@@ -67,7 +70,7 @@ protected:
     }
     void TearDown() override {
         if (CWarHeikiManager* weapons = GetWarHeikiManager()) weapons->Release();
-        DestroyMapFigureTable();
+        figures_.reset();
         WarGridTest::TearDown();
     }
     void PaintCastle() {
@@ -96,6 +99,8 @@ protected:
         battle_base_field::SetHeikiMaxDurability(Base(), side, slot, durability);
         battle_base_field::SetHeikiDurability(Base(), side, slot, durability);
     }
+
+    std::optional<WarFigureManager> figures_;
 };
 
 TEST(SiegeTablesTest, BattleIndexesSplitIntoSidesAndSlotsAndTheKindsKeepTheirFacts) {

@@ -7,14 +7,16 @@
 #include <cmath>
 #include <cstddef>
 #include <numbers>
+#include <optional>
 #include <set>
 #include <string>
 
 #include "battle/ai/unit_contacts.h"
 #include "battle/battle_random.h"
-#include "battle/provisional_battle_figures.h"
+#include "battle/figures/figure_components.h"
+#include "battle/provisional_battle_camera.h"
 #include "battle/provisional_tactic_motion.h"
-#include "battle/provisional_unit_models.h"
+#include "battle/war_figures.h"
 #include "battle/war_field.h"
 #include "battle/war_objects.h"
 #include "battle/war_sub_units.h"
@@ -22,6 +24,7 @@
 #include "data/heika.h"
 #include "rules/bushou_getters.h"
 #include "tests/battle/war_grid_fixture.h"
+#include "tests/support/war_figure_manager.h"
 
 namespace zorel::test {
 namespace {
@@ -30,8 +33,8 @@ class UnitSubUnitsTest : public WarGridTest {
 protected:
     void SetUp() override {
         WarGridTest::SetUp();
-        CreateMapFigureTable();
-        ASSERT_NE(GetMapFigureTable(), nullptr);
+        figures_.emplace();
+        ASSERT_TRUE(figures_->Ok());
         CGame& game = world_.Game();
         const int classes[] = {0, 1, 2, 3};
         for (int k = 0; k < 4; ++k) game.heikas[static_cast<std::size_t>(k)].attr[0] = static_cast<std::uint8_t>(classes[k]);
@@ -44,7 +47,7 @@ protected:
         for (int i = 0; i < kWarUnitCount; ++i)
             if (CWarUnit* u = GetWarUnitObject(i)) u->ReleaseFigures();
         if (CWarFigureExpiry* expiry = GetWarFigureExpiry()) expiry->Reset();
-        DestroyMapFigureTable();
+        figures_.reset();
         WarGridTest::TearDown();
     }
     static void Scale(int scale) { GetWarField()->strengthRef = scale; }
@@ -59,7 +62,10 @@ protected:
         (void)u.UpdateDetailAndSpawn();
         return u;
     }
-    static int Figures() { return GetMapFigureTable()->FigureCount(); }
+    static int Figures() { return WarFigureManager::Count(); }
+    static CUnitDataBase* At(int figure) { return WarFigureManager::Manager().GetFigure(figure); }
+
+    std::optional<WarFigureManager> figures_;
 };
 
 TEST_F(UnitSubUnitsTest, TheTroopsGiveTheirSubUnitsUpToTheKindsCap) {
@@ -194,9 +200,21 @@ TEST_F(UnitSubUnitsTest, TheSlotsJitterInSlotOrderAndTheOfficersStandOnTheirPlac
         EXPECT_FLOAT_EQ(s.figures[0].drawn.z, 700.0f);
         EXPECT_NE(s.figures[0].bannerFigure, -1);
         EXPECT_EQ(s.figures[0].secondFigure != -1, !extra) << "the officer rides";
-        const CMapFigureTable::SMapFigure* banner = GetMapFigureTable()->FindFigure(s.figures[0].bannerFigure);
+        CUnitDataBase* banner = At(s.figures[0].bannerFigure);
         ASSERT_NE(banner, nullptr);
-        EXPECT_FLOAT_EQ(banner->position.y, 60.0f);
+        EXPECT_FLOAT_EQ(banner->GetPositionComponent()->position.y, 60.0f);
+        // A banner is a small flag of the leader's force; the officer sits on his horse.
+        EXPECT_EQ(banner->GetStatusComponent()->figureKind, 8);
+        EXPECT_EQ(GetWarFigureForce(s.figures[0].bannerFigure), GetBushouForceIdById(W::kCao));
+        if (!extra) {
+            CUnitDataBase* horse = At(s.figures[0].secondFigure);
+            CUnitDataBase* rider = At(s.figures[0].mainFigure);
+            ASSERT_NE(horse, nullptr);
+            ASSERT_NE(rider, nullptr);
+            EXPECT_EQ(horse->GetStatusComponent()->figureKind, 3);
+            EXPECT_EQ(rider->GetStatusComponent()->figureKind, 2);
+            EXPECT_EQ(rider->GetModelComponent()->parent, horse->GetModelComponent());
+        }
         ReleaseSubUnit(s);
     }
 }
@@ -297,9 +315,10 @@ TEST_F(UnitSubUnitsTest, ShipsStandInTheirLayoutsWithTheirCrews) {
         for (const std::int32_t id : ship.crew) {
             if (id == -1) continue;
             ++crew;
-            const CMapFigureTable::SMapFigure* f = GetMapFigureTable()->FindFigure(id);
+            CUnitDataBase* f = At(id);
             ASSERT_NE(f, nullptr);
-            EXPECT_EQ(f->ship, ship.mainFigure);
+            EXPECT_EQ(f->GetStatusComponent()->figureKind, 13);
+            EXPECT_EQ(f->GetModelComponent()->parent, At(ship.mainFigure)->GetModelComponent()) << "on its ship";
         }
         EXPECT_EQ(crew, c.crew);
         EXPECT_EQ(CountWarSubUnits(u.subUnits[1]), 1) << "one ship a sub-unit";
@@ -323,9 +342,9 @@ TEST_F(UnitSubUnitsTest, ShipsStandInTheirLayoutsWithTheirCrews) {
         EXPECT_NEAR(p.x, 20000.0f + x, 0.05f);
         EXPECT_NEAR(p.z, 20000.0f + z, 0.05f);
         // Kinds 24 and 25 sail the plain ship but in the slots 0, 10 and 11.
-        const CMapFigureTable::SMapFigure* later = GetMapFigureTable()->FindFigure(u.subUnits[1].figures[0].mainFigure);
+        CUnitDataBase* later = At(u.subUnits[1].figures[0].mainFigure);
         ASSERT_NE(later, nullptr);
-        EXPECT_EQ(later->model, c.kind >= 24 ? 63 : 63 + (c.kind - 22));
+        EXPECT_EQ(later->GetStatusComponent()->modelId, c.kind >= 24 ? 63 : 63 + (c.kind - 22));
         u.ReleaseFigures();
     }
     EXPECT_EQ(Figures(), 0) << "every ship and crew freed";
@@ -423,22 +442,26 @@ TEST_F(UnitSubUnitsTest, AChangeOfAllegianceRecoloursTheFigures) {
     Scale(2880);
     CWarUnit& u = Spawn(0, 0, 600);
     const int before = GetBushouForceIdById(W::kCao);
-    const CMapFigureTable::SMapFigure* soldier = GetMapFigureTable()->FindFigure(u.subUnits[0].figures[0].mainFigure);
-    ASSERT_NE(soldier, nullptr);
-    EXPECT_EQ(soldier->force, before);
+    const int soldier = u.subUnits[0].figures[0].mainFigure;
+    ASSERT_NE(At(soldier), nullptr);
+    EXPECT_EQ(GetWarFigureForce(soldier), before);
     ButaiOf(0).bushouId[0] = static_cast<std::int16_t>(W::kLiu);
     EXPECT_EQ(u.RefreshFigureColours(), 1);
     const int after = GetBushouForceIdById(W::kLiu);
     ASSERT_NE(after, before);
-    EXPECT_EQ(soldier->force, after);
-    EXPECT_EQ(GetMapFigureTable()->FindFigure(u.figure)->force, after) << "the unit's own figure";
-    EXPECT_EQ(GetMapFigureTable()->FindFigure(u.leaderFigure.figures[0].bannerFigure)->force, after) << "the leader's banner";
+    EXPECT_EQ(GetWarFigureForce(soldier), after);
+    EXPECT_EQ(GetWarFigureForce(u.figure), after) << "the unit's own figure";
+    const int banner = u.leaderFigure.figures[0].bannerFigure;
+    EXPECT_EQ(GetWarFigureForce(banner), after) << "the leader's banner";
+    const auto* flag = dynamic_cast<const CUnitMdSmallHataStates*>(At(banner)->GetStatusComponent());
+    ASSERT_NE(flag, nullptr);
+    EXPECT_EQ(flag->flagKey, after) << "and shows its colours";
 }
 
 TEST_F(UnitSubUnitsTest, AFullFigureTableLeavesTheUnitWithoutFiguresAndTheBattleGoesOn) {
     Scale(2880);
-    CMapFigureTable& m = *GetMapFigureTable();
-    while (m.FindFreeSlot() >= 0) (void)m.CreateFigure({0.0f, 0.0f, 0.0f, 1.0f}, -1, 0.0f, -1);
+    WarFigureManager::Fill();
+    ASSERT_EQ(Figures(), figures::kFigureSlots);
     CWarUnit& u = Spawn(0, 0, 1200);
     EXPECT_EQ(u.subUnitCount, 20);
     EXPECT_EQ(u.liveSubUnitCount, 0);
@@ -448,7 +471,7 @@ TEST_F(UnitSubUnitsTest, AFullFigureTableLeavesTheUnitWithoutFiguresAndTheBattle
     u.UpdateFigures(1);
     EXPECT_EQ(u.CountSubUnitFiguresOfUnit(), 0);
     u.ReleaseFigures();
-    EXPECT_EQ(m.FigureCount(), CMapFigureTable::kFigures) << "no figure of another freed";
+    EXPECT_EQ(Figures(), figures::kFigureSlots) << "no figure of another freed";
 }
 
 }  // namespace

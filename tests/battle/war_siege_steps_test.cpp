@@ -2,6 +2,8 @@
 // to as the zones fall, and what an attacking member takes on in the breach's target area.
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include <cstddef>
 #include <array>
 #include <cstdint>
@@ -13,7 +15,6 @@
 #include "battle/ai/war_plan_order.h"
 #include "battle/ai/war_siege_steps.h"
 #include "battle/battle_camps.h"
-#include "battle/provisional_unit_models.h"
 #include "battle/siege_queries.h"
 #include "battle/war_heiki.h"
 #include "battle/battle_random.h"
@@ -28,6 +29,7 @@
 #include "march/battle_record_fields.h"
 #include "tests/battle/siege_fixture.h"
 #include "tests/battle/war_grid_fixture.h"
+#include "tests/support/war_figure_manager.h"
 
 namespace zorel::test {
 namespace {
@@ -290,7 +292,8 @@ TEST_F(WarSiegeStepsTest, AGateRamCarrierIsSentToTheCellBeforeThePartsFaceWhereI
 }
 
 TEST_F(WarSiegeStepsTest, ThreeWeaponTasksCanSendThreeDefendersAgainstOneThrowerInReachOfTheGate) {
-    CreateMapFigureTable();
+    WarFigureManager figures;
+    ASSERT_TRUE(figures.Ok());
     CWarGateManager& gates = GatePart0(120, 125);
     SetGateDurability(world_.Game(), gates, 0, 4000);
     HoldWallsField();
@@ -318,11 +321,11 @@ TEST_F(WarSiegeStepsTest, ThreeWeaponTasksCanSendThreeDefendersAgainstOneThrower
         EXPECT_EQ(Order(u).weapon, thrower) << "unit " << u;
     }
     GetWarHeikiManager()->Release();
-    DestroyMapFigureTable();
 }
 
 TEST_F(WarSiegeStepsTest, WithoutTheFirstZoneBitTheTargetAreaTakesOneThrowerOnAFiringCell) {
-    CreateMapFigureTable();
+    WarFigureManager figures;
+    ASSERT_TRUE(figures.Ok());
     // Target area 1 holds gate part 0; a defence weapon stands in the neighbour area 3.
     Area(1, 1, 90, 100, 129, 129);
     Area(3, 3, 90, 130, 129, 139);
@@ -358,11 +361,11 @@ TEST_F(WarSiegeStepsTest, WithoutTheFirstZoneBitTheTargetAreaTakesOneThrowerOnAF
         EXPECT_EQ(onCells, c.onCells) << "zone flags " << c.flags;
     }
     GetWarHeikiManager()->Release();
-    DestroyMapFigureTable();
 }
 
 TEST_F(WarSiegeStepsTest, AMoveToACellEndsNearItWhenADefendersFixedWeaponReachesThatCell) {
-    CreateMapFigureTable();
+    WarFigureManager figures;
+    ASSERT_TRUE(figures.Ok());
     GetWarHeikiManager()->Reset();
     battle_base_field::SetHeikiKind(Base(), 0, 10, 26);   // index 20: side 0, slot 10
     ASSERT_TRUE(GetWarHeikiManager()->PlaceFixedWeapon(26, 20, 110, 135));
@@ -383,7 +386,6 @@ TEST_F(WarSiegeStepsTest, AMoveToACellEndsNearItWhenADefendersFixedWeaponReaches
         EXPECT_EQ(IsDefendersWeaponInRangeOfOrder(&lead), c.done) << "range " << c.range << ", lead " << c.leadOff << " off";
     }
     GetWarHeikiManager()->Release();
-    DestroyMapFigureTable();
 }
 
 }  // namespace

@@ -5,12 +5,13 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include <array>
 #include <cmath>
 #include <string>
 
 #include "battle/battle_records.h"
-#include "battle/provisional_unit_models.h"
 #include "battle/provisional_war_unit_effects.h"
 #include "battle/war_field_grid.h"
 #include "battle/war_heiki.h"
@@ -18,6 +19,7 @@
 #include "data/bushou.h"
 #include "data/butai.h"
 #include "tests/battle/war_grid_fixture.h"
+#include "tests/support/war_figure_manager.h"
 
 namespace zorel::test {
 namespace {
@@ -219,7 +221,8 @@ class RollingWeaponTest : public WarStatusTimersTest {
 protected:
     void SetUp() override {
         WarStatusTimersTest::SetUp();
-        CreateMapFigureTable();
+        figures_.emplace();
+        ASSERT_TRUE(figures_->Ok());
         Build();
         weapons_ = GetWarHeikiManager();
         ASSERT_NE(weapons_, nullptr);
@@ -230,7 +233,7 @@ protected:
     }
     void TearDown() override {
         weapons_->Release();
-        DestroyMapFigureTable();
+        figures_.reset();
         WarStatusTimersTest::TearDown();
     }
     [[nodiscard]] static float Facing(int b) { return GetBattleRecord().GetWarGroupDirection(static_cast<unsigned>(b)); }
@@ -238,6 +241,7 @@ protected:
     CWarHeikiManager* weapons_ = nullptr;
     CWarUnit* target_ = nullptr;
     CWarUnit* caster_ = nullptr;
+    std::optional<WarFigureManager> figures_;
 };
 
 TEST_F(RollingWeaponTest, ItStartsBeforeTheCasterAndStrikesTheTargetAtTheFirstContact) {

@@ -4,10 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <optional>
 
-#include "battle/provisional_unit_models.h"
-#include "battle/war_sub_units.h"
 #include "battle/war_helpers.h"
+#include "battle/war_sub_units.h"
+#include "tests/support/war_figure_manager.h"
+#include "tests/support/war_mode_heap.h"
 
 namespace zorel::test {
 namespace {
@@ -15,10 +17,11 @@ namespace {
 class WarSubUnitsTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        CreateMapFigureTable();
-        ASSERT_NE(GetMapFigureTable(), nullptr);
+        ASSERT_TRUE(heap_.Ok());
+        figures_.emplace();
+        ASSERT_TRUE(figures_->Ok());
     }
-    void TearDown() override { DestroyMapFigureTable(); }
+    void TearDown() override { figures_.reset(); }
 
     // A sub-unit whose six slots each hold a soldier and a second figure, all hidden, each headed
     // for x = 100 + slot.
@@ -26,8 +29,8 @@ protected:
         SWarSubUnit s;
         for (int i = 0; i < kWarSubUnitSlots; ++i) {
             SSubUnitFigure& slot = s.figures[static_cast<std::size_t>(i)];
-            slot.mainFigure = GetMapFigureTable()->CreateFigure({0.0f, 0.0f, 0.0f, 1.0f}, -1, 0.0f, -1);
-            slot.secondFigure = GetMapFigureTable()->CreateFigure({0.0f, 0.0f, 0.0f, 1.0f}, -1, 0.0f, -1);
+            slot.mainFigure = WarFigureManager::Add();
+            slot.secondFigure = WarFigureManager::Add();
             slot.target = {100.0f + static_cast<float>(i), 0.0f, 5.0f, 1.0f};
             slot.drawn = {-1.0f, 0.0f, -1.0f, 1.0f};
             slot.visible = false;
@@ -36,6 +39,9 @@ protected:
         }
         return s;
     }
+
+    WarModeHeap heap_;
+    std::optional<WarFigureManager> figures_;
 };
 
 TEST_F(WarSubUnitsTest, TheDisplayModeChoosesTheSlotsShown) {

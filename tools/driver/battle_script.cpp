@@ -22,7 +22,7 @@
 #include "battle/ai/war_plan_order.h"
 #include "battle/ai/war_planner.h"
 #include "battle/order_queue.h"
-#include "battle/provisional_unit_models.h"
+#include "battle/figures/unit_model_manager.h"
 #include "battle/unit_commands.h"
 #include "battle/war_field.h"
 #include "battle/war_field_grid.h"
@@ -277,9 +277,8 @@ void PrintBattleEnd(const char* why) {
     std::printf("digest of the game at the battle's end: %016" PRIx64 "\n", DigestGame());
     std::printf("battle pass cpu of the 1/30 s frame: every pass %s; passes with a combat tick %s\n", BattleCpuFigures(gFrameCpu).c_str(),
                 BattleCpuFigures(gTickCpu).c_str());
-    if (const CMapFigureTable* figures = GetMapFigureTable())
-        std::printf("figure table: %d figures at the peak of %d, %d standing at the battle's end\n", figures->PeakFigureCount(),
-                    CMapFigureTable::kFigures, figures->FigureCount());
+    if (const figures::CUnitModelManager* manager = figures::GetUnitModelManager())
+        std::printf("figure table: %d of its %d slots standing at the battle's end\n", manager->FigureCount(), figures::kFigureSlots);
 }
 
 // After a planning cycle: each side's two objectives, then each group with members: its members,
