@@ -464,6 +464,62 @@ bool BuildMatchBackdropEntry(const std::string& demoFolder, const std::vector<st
     return true;
 }
 
+bool ParseDebateLamp(const std::string& text, const std::string& name, DebateLamp* out, std::string* error) {
+    std::istringstream lines(text);
+    std::string line;
+    int number = 0;
+    bool found = false;
+    while (std::getline(lines, line)) {
+        ++number;
+        if (const std::size_t hash = line.find('#'); hash != std::string::npos) line.resize(hash);
+        std::istringstream words(line);
+        std::vector<std::string> w;
+        for (std::string word; words >> word;) w.push_back(word);
+        if (w.empty()) continue;
+        if ((w[0] != "brazier" && w[0] != "candle") || w.size() != 3) return FigureSetFail(error, number, "expected: brazier|candle STAND LIGHT");
+        for (std::size_t i = 1; i < 3; ++i)
+            if (w[i].size() != 6 || w[i].find_first_not_of("0123456789abcdefABCDEF") != std::string::npos)
+                return FigureSetFail(error, number, "a colour is rrggbb");
+        if (w[0] != name) continue;
+        out->stand = static_cast<std::uint32_t>(std::stoul(w[1], nullptr, 16));
+        out->light = static_cast<std::uint32_t>(std::stoul(w[2], nullptr, 16));
+        found = true;
+    }
+    if (!found) return FigureSetFail(error, number, "no " + name + " line");
+    return true;
+}
+
+std::string DebateLampG1m(const DebateLamp& lamp, bool brazier) {
+    FigureSetBones b;
+    // Each box hangs below its bone: a foot, a stand, a cup and the light on top.
+    if (brazier) {
+        b.Bone("base", "-", 0, 8, 0, 70, 8, 70, FigureSetShade(lamp.stand, 0.7f));
+        b.Bone("leg", "base", 0, 70, 0, 16, 70, 16, lamp.stand);
+        b.Bone("bowl", "leg", 0, 24, 0, 90, 24, 90, lamp.stand);
+        b.Bone("light", "bowl", 0, 18, 0, 70, 18, 70, lamp.light);
+    } else {
+        b.Bone("base", "-", 0, 6, 0, 40, 6, 40, FigureSetShade(lamp.stand, 0.7f));
+        b.Bone("stem", "base", 0, 150, 0, 10, 150, 10, lamp.stand);
+        b.Bone("cup", "stem", 0, 8, 0, 28, 8, 28, lamp.stand);
+        b.Bone("light", "cup", 0, 30, 0, 16, 30, 16, lamp.light);
+    }
+    return FigureSetBuild(b.text.str());
+}
+
+bool BuildDebateLampEntry(const std::string& demoFolder, const std::vector<std::string>& args, std::string* bytes,
+                          std::string* error) {
+    if (args.size() != 3 || (args[0] != "brazier" && args[0] != "candle") || (args[1] != "model" && args[1] != "texture")) {
+        *error = "debate_lamp brazier|candle model|texture <source>";
+        return false;
+    }
+    std::string text;
+    DebateLamp lamp;
+    if (!FigureSetReadText(demoFolder, args[2], &text, error) || !ParseDebateLamp(text, args[0], &lamp, error)) return false;
+    *bytes = args[1] == "model" ? DebateLampG1m(lamp, args[0] == "brazier") : FigureSetTexture(lamp.stand, lamp.light);
+    if (bytes->empty()) *error = "the lamp cannot be written";
+    return !bytes->empty();
+}
+
 bool BuildDuelFiguresEntry(const std::string& demoFolder, const std::vector<std::string>& args, std::string* bytes,
                            std::string* error) {
     static const std::pair<const char*, DuelFigurePart::Kind> kParts[] = {

@@ -92,6 +92,21 @@ struct MatchArena {
 [[nodiscard]] bool BuildMatchBackdropEntry(const std::string& demoFolder, const std::vector<std::string>& args,
                                            std::string* bytes, std::string* error);
 
+// The debate hall's lamps (demo/match/debate_lamps.txt): the courtyard's brazier and the other
+// halls' candlestick, each a stand with its light on top; the model a G1M, the texture a G1T pack
+// of the stand's colour with the light's.
+//   debate_lamp brazier|candle model|texture <source>
+//   source lines: brazier STAND LIGHT; candle STAND LIGHT
+struct DebateLamp {
+    std::uint32_t stand = 0;
+    std::uint32_t light = 0;
+};
+// The lamp of the name from the source; false, with the line, on a fault or when it is missing.
+[[nodiscard]] bool ParseDebateLamp(const std::string& text, const std::string& name, DebateLamp* out, std::string* error);
+[[nodiscard]] std::string DebateLampG1m(const DebateLamp& lamp, bool brazier);
+[[nodiscard]] bool BuildDebateLampEntry(const std::string& demoFolder, const std::vector<std::string>& args, std::string* bytes,
+                                        std::string* error);
+
 [[nodiscard]] bool BuildFigureSetEntry(const std::string& demoFolder, const std::vector<std::string>& args,
                                        std::string* bytes, std::string* error);
 
