@@ -359,16 +359,12 @@ void CFrame::MakeSplitMask() {
     mask.SetHidden(mask.texture == nullptr);
 }
 
-// The hall and its people seen from the main view (nothing before they stand or without the
-// display lists).
+// The hall and its people seen from the main view, from the display lists being read.
 void DrawHallScene() {
-    CDisplayListMgr* lists = GetDisplayListMgr();
-    if (!GetDebateManager().sceneReady || lists == nullptr || !lists->BeginRead()) return;
     GetViewSet().RefreshDrawCameras();
     GetViewSet().ApplyViewport();
     DebateHall().Draw();
     DrawUnitModelPasses();
-    lists->EndRead();
 }
 
 void CFrame::DrawHallViews() {
@@ -400,7 +396,10 @@ void CFrame::DrawHallViews() {
         device->SetStencilOps(kDebateStencilKeep, kDebateStencilKeep, kDebateStencilKeep);
         device->SetStencilFunc(kDebateStencilEqual, kDebateMaskValue, 0xFFu);
     }
-    DrawHallScene();
+    // The hall and its people, once they stand.
+    CDisplayListMgr* lists = GetDisplayListMgr();
+    const bool scene = GetDebateManager().sceneReady && lists != nullptr && lists->BeginRead();
+    if (scene) DrawHallScene();
     view.ApplyViewport();
     effects->DrawEffectLayers(kDebateEffectLayers, masked);
     if (masked) {
@@ -408,13 +407,15 @@ void CFrame::DrawHallViews() {
         device->SetStencilOps(kDebateStencilKeep, kDebateStencilKeep, kDebateStencilKeep);
         device->SetStencilFunc(kDebateStencilNotEqual, kDebateMaskValue, 0xFFu);
         // The other side of the line: the hall again, seen through view 1.
-        CView& main = GetMainView();
-        const vhgl::S_CAMERA kept = main;
-        static_cast<vhgl::S_CAMERA&>(main) = static_cast<const vhgl::S_CAMERA&>(GetViewSet().views[1]);
-        main.UpdateMatrices();
-        DrawHallScene();
-        static_cast<vhgl::S_CAMERA&>(main) = kept;
-        main.UpdateMatrices();
+        if (scene) {
+            CView& main = GetMainView();
+            const vhgl::S_CAMERA kept = main;
+            static_cast<vhgl::S_CAMERA&>(main) = static_cast<const vhgl::S_CAMERA&>(GetViewSet().views[1]);
+            main.UpdateMatrices();
+            DrawHallScene();
+            static_cast<vhgl::S_CAMERA&>(main) = kept;
+            main.UpdateMatrices();
+        }
         GetViewSet().views[1].ApplyViewport();
         device->SetStencilFunc(kDebateStencilNotEqual, kDebateMaskValue, 0xFFu);
         effects->DrawEffectLayers(kDebateSecondViewLayers, true);
@@ -422,6 +423,7 @@ void CFrame::DrawHallViews() {
         device->SetStencilEnable(0);
         device->SetStencilFunc(kDebateStencilAlways, 0, 0xFFu);
     }
+    if (scene) lists->EndRead();
 }
 
 void CFrame::FollowWindows() {
