@@ -1,5 +1,6 @@
-// A mission debate as the diplomacy command starts one, on SDL's offscreen driver: a plain new
-// game on the map, the player's officer sent with a letter of goodwill to another force's ruler;
+// A mission debate from the diplomacy command, on SDL's offscreen driver: a plain new game on the
+// map, the player's officer given a letter of goodwill to another force and the command run, as
+// the government office runs it, to put it to that force's ruler in person;
 // the hall comes up with the parties in their seats and, while the two sides negotiate, the
 // presented frame shows the hall, the host's and the envoy's figures where they sit and the
 // negotiation's header with both negotiators' names; the negotiation runs to its end (the
@@ -13,6 +14,7 @@
 
 #include "app/frame_services.h"
 #include "app/frame_stack.h"
+#include "command/koushou_command.h"
 #include "data/bushou.h"
 #include "data/force.h"
 #include "data/game.h"
@@ -33,7 +35,7 @@ namespace {
 
 constexpr int kMhFrameLimit = 30000;
 constexpr int kMhWaitFrames = 3000;
-constexpr int kMhSettleFrames = 40;
+constexpr int kMhSettleFrames = 150;
 constexpr int kMhGoodwill = 30;
 // The hall under the header, between the screen's edges.
 const SViewRect kMhHallArea{60, 300, 900, 400};
@@ -47,6 +49,7 @@ struct MhScene {
     int seatedShown = 0;
     bool namesShown = false;
     bool back = false;
+    bool ran = false;
     bool done = false;
     int frames = 0;
     int host = -1;
@@ -148,27 +151,25 @@ void MhAfterPass() {
         g_mh.started = true;
         MhQueueTheNegotiation();
         g_mh.cityBefore = GetMapFocus().closeUpCity;
-        // The letter the envoy carries: goodwill between the two forces.
-        CNinmujou& letter = GetGameData().ninmujous[CNinmujou::kCount - 1];
+        // The letter he carries: goodwill to the host's force, put to its ruler in person.
+        const int slot = CNinmujou::kCount - 1;
+        CNinmujou& letter = GetGameData().ninmujous[static_cast<std::size_t>(slot)];
         letter.Clear();
         letter.letterKind = kMhGoodwill;
-        letter.bushouId[0] = static_cast<std::int16_t>(g_mh.host);
-        letter.SetTargetWord(0, GetPlayerForceId());
+        letter.bushouId[0] = static_cast<std::int16_t>(GetPlayerBushouId());
+        letter.SetTargetWord(0, GetBushouForceId(FindBushou(g_mh.host)));
         letter.SetTargetWord(3, 1);
-        if (CBushou* h = FindBushou(g_mh.host); h != nullptr) {
-            SetBushouMissionStage(*h, 0);
-            SetBushouMissionGathered(*h, 0);
+        FindBushou(GetPlayerBushouId())->ninmujouId = static_cast<std::int16_t>(slot);
+        char reason[64] = {};
+        if (!CCmdKoushouExec::CanExecute(reason)) {
+            MhFail("the diplomacy command is refused");
+            return false;
         }
-        DebateRequest r;
-        r.Init(-1, -1, 0, 0, 0);
-        r.parties = {GetPlayerBushouId(), -1, g_mh.host, -1, -1, -1, -1, -1, -1};
-        r.missionValues = {GetPlayerBushouId(), g_mh.host};
-        r.letter = &letter;
-        r.missionKind = kMhGoodwill;
-        r.missionDebate = 1;
         zessen::CManager& m = zessen::GetDebateManager();
         m.computerChoices = true;
-        (void)r.StartDebate();
+        CCmdKoushouExec command;
+        command.envoy = GetPlayerBushouId();
+        g_mh.ran = command.Run();
         m.computerChoices = false;
         g_mh.phaseAtEnd = zessen::GetDebateManager().phase;
         g_mh.back = MhHall() == nullptr;
@@ -208,6 +209,7 @@ TEST_F(MissionHallGlTest, TheNegotiationShowsItsHeaderOverTheSeatedHallAndTheMap
     EXPECT_TRUE(g_mh.headerShown) << "the negotiation's header is drawn";
     EXPECT_TRUE(g_mh.namesShown) << "the header names both negotiators";
     EXPECT_EQ(g_mh.seatedShown, 2) << "the envoy and the host sit in the hall";
+    EXPECT_TRUE(g_mh.ran) << "the diplomacy command ran";
     EXPECT_TRUE(g_mh.back) << "the map's frame is current again";
     EXPECT_EQ(g_mh.phaseAtEnd, -1) << "the hall was put away";
     EXPECT_EQ(g_mh.cityAfter, g_mh.cityBefore) << "the same city is in focus";
