@@ -265,6 +265,7 @@ struct DuelFigureSource {
     std::vector<std::uint32_t> coats;
     std::vector<FigureSetModel> weapons;
     std::vector<int> motions;
+    std::vector<int> gestures;
 };
 
 bool ParseDuelFigures(const std::string& text, DuelFigureSource* out, std::string* error) {
@@ -280,10 +281,10 @@ bool ParseDuelFigures(const std::string& text, DuelFigureSource* out, std::strin
         if (w.empty()) continue;
         FigureSetModel m;
         for (std::size_t i = 1; i < w.size(); ++i) {
-            if (w[0] == "motions") {
+            if (w[0] == "motions" || w[0] == "gestures") {
                 const int k = std::atoi(w[i].c_str());
                 if (k < 0 || k > 5) return FigureSetFail(error, number, "a motion is 0-5");
-                out->motions.push_back(k);
+                (w[0] == "motions" ? out->motions : out->gestures).push_back(k);
                 continue;
             }
             if (w[i] == "size" && i + 1 < w.size()) {
@@ -301,8 +302,8 @@ bool ParseDuelFigures(const std::string& text, DuelFigureSource* out, std::strin
         } else if (w[0] == "weapon") {
             m.shape = "weapon";
             out->weapons.push_back(m);
-        } else if (w[0] != "motions") {
-            return FigureSetFail(error, number, "expected: rider, horse, weapon or motions");
+        } else if (w[0] != "motions" && w[0] != "gestures") {
+            return FigureSetFail(error, number, "expected: rider, horse, weapon, motions or gestures");
         }
     }
     if (out->riders.empty() || out->coats.empty() || out->weapons.size() != static_cast<std::size_t>(kDuelFigureWeapons) ||
@@ -347,6 +348,15 @@ std::string DuelFigurePack(const DuelFigurePart part, const std::string& sourceT
         case DuelFigurePart::Motions: {
             for (int n = 0; n < part.count; ++n)
                 items.push_back(FigureSetMotion(source.motions[static_cast<std::size_t>(n) % source.motions.size()]));
+            break;
+        }
+        case DuelFigurePart::Gestures: {
+            if (source.gestures.empty()) {
+                *error = "no gestures line";
+                return {};
+            }
+            for (int n = 0; n < part.count; ++n)
+                items.push_back(FigureSetMotion(source.gestures[static_cast<std::size_t>(n) % source.gestures.size()]));
             break;
         }
         case DuelFigurePart::HorseMotions:
@@ -527,6 +537,7 @@ bool BuildDuelFiguresEntry(const std::string& demoFolder, const std::vector<std:
         {"horse", DuelFigurePart::Horse},     {"horse_textures", DuelFigurePart::HorseTextures},
         {"weapons", DuelFigurePart::Weapons}, {"weapon_textures", DuelFigurePart::WeaponTextures},
         {"motions", DuelFigurePart::Motions}, {"horse_motions", DuelFigurePart::HorseMotions},
+        {"gestures", DuelFigurePart::Gestures},
     };
     DuelFigurePart part;
     bool known = false;
@@ -537,14 +548,15 @@ bool BuildDuelFiguresEntry(const std::string& demoFolder, const std::vector<std:
                 known = true;
             }
     }
-    if (known && part.kind == DuelFigurePart::Motions) {
+    if (known && (part.kind == DuelFigurePart::Motions || part.kind == DuelFigurePart::Gestures)) {
         part.count = args.size() == 3 ? std::atoi(args[1].c_str()) : 0;
         known = part.count > 0;
     } else if (known) {
         known = args.size() == 2;
     }
     if (!known) {
-        *error = "duel_figures riders|rider_textures|horse|horse_textures|weapons|weapon_textures|horse_motions <source> | motions COUNT <source>";
+        *error = "duel_figures riders|rider_textures|horse|horse_textures|weapons|weapon_textures|horse_motions <source> | "
+                 "motions|gestures COUNT <source>";
         return false;
     }
     std::string text;

@@ -56,16 +56,18 @@ struct FigureSetModel {
 // weapon by node 22; the horse carries him on node 13.
 //   duel_figures riders|rider_textures|horse|horse_textures|weapons|weapon_textures|horse_motions <source>
 //   duel_figures motions COUNT <source>
+//   duel_figures gestures COUNT <source>   a debate's gesture pack: the gestures line in turn
 //   source lines: rider <body> <skin> <accent> (taken in turn by the bodies), horse <coat>...,
 //   weapon <blade> <shaft> [size F] (11, in weapon-kind order), motions <0-5> x 17 (the duel
-//   motions from the made ones: 0 idle, 1 walk, 2 run, 3 attack, 4 hit, 5 fall)
+//   motions from the made ones: 0 idle, 1 walk, 2 run, 3 attack, 4 hit, 5 fall), gestures <0-5>...
+//   (the debate's gestures by motion code, from the same made ones)
 inline constexpr int kDuelFigureBodies = 100;
 inline constexpr int kDuelFigureRiderTextures = 72;
 inline constexpr int kDuelFigureHorseTextures = 9;
 inline constexpr int kDuelFigureWeapons = 11;
 inline constexpr int kDuelFigureMotions = 17;
 struct DuelFigurePart {
-    enum Kind { Riders, RiderTextures, Horse, HorseTextures, Weapons, WeaponTextures, Motions, HorseMotions };
+    enum Kind { Riders, RiderTextures, Horse, HorseTextures, Weapons, WeaponTextures, Motions, HorseMotions, Gestures };
     Kind kind = Riders;
     int count = 0;
 };

@@ -9,7 +9,6 @@
 // comes back with its camera and its focused city as they were.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cstddef>
 #include <string>
 
@@ -97,19 +96,6 @@ SViewRect DhDebaterBox(int side) {
     return SViewRect{static_cast<int>(s.x) - 12, static_cast<int>(s.y) - 30, 24, 60};
 }
 
-// How many of the box's points differ between two frames.
-int DhChangedPoints(const mapgl::MapFrame& a, const mapgl::MapFrame& b, const SViewRect& r) {
-    int changed = 0;
-    for (int y = r.y; y < r.y + r.height; y += 4)
-        for (int x = r.x; x < r.x + r.width; x += 4) {
-            const auto at = [x, y](const mapgl::MapFrame& f) {
-                return f.pixels[static_cast<std::size_t>(std::clamp(y, 0, static_cast<int>(f.height) - 1)) * f.width +
-                                static_cast<std::size_t>(std::clamp(x, 0, static_cast<int>(f.width) - 1))];
-            };
-            if (zorel::probes::SPictureProbe::Distance(at(a), at(b)) > 24) ++changed;
-        }
-    return changed;
-}
 
 void DhQueueTheClick() {
     tour::ScriptedPlayer& player = tour::GetScriptedPlayer();
@@ -247,7 +233,7 @@ void DhQueueTheWait() {
     player.Queue([] {
         if (!mapgl::FrameRead()) return false;
         for (int side = 0; side < 2; ++side)
-            if (DhChangedPoints(g_dh.keptFrame, mapgl::ShownFrame(), DhDebaterBox(side)) >= 10) ++g_dh.figuresShown;
+            if (mapgl::ChangedPoints(g_dh.keptFrame, mapgl::ShownFrame(), DhDebaterBox(side)) >= 10) ++g_dh.figuresShown;
         for (zessen::CUnit& u : zessen::GetDebateManager().debaters) u.SetFigureVisible(true);
         DhQueueTheClick();
         return true;

@@ -76,16 +76,6 @@ SViewRect MhSeatBox(int seat) {
     return SViewRect{static_cast<int>(s.x) - 10, static_cast<int>(s.y) - 24, 20, 48};
 }
 
-int MhChangedPoints(const mapgl::MapFrame& a, const mapgl::MapFrame& b, const SViewRect& r) {
-    int changed = 0;
-    for (int y = r.y; y < r.y + r.height; y += 4)
-        for (int x = r.x; x < r.x + r.width; x += 4) {
-            if (x < 0 || y < 0 || x >= static_cast<int>(a.width) || y >= static_cast<int>(a.height)) continue;
-            const std::size_t at = static_cast<std::size_t>(y) * a.width + static_cast<std::size_t>(x);
-            if (zorel::probes::SPictureProbe::Distance(a.pixels[at], b.pixels[at]) > 24) ++changed;
-        }
-    return changed;
-}
 
 void MhQueueTheNegotiation() {
     tour::ScriptedPlayer& player = tour::GetScriptedPlayer();
@@ -123,7 +113,7 @@ void MhQueueTheNegotiation() {
         if (!mapgl::FrameRead()) return false;
         zessen::CManager& m = zessen::GetDebateManager();
         for (const int seat : {zessen::kSeatEnvoy, zessen::kSeatHost})
-            if (MhChangedPoints(g_mh.keptFrame, mapgl::ShownFrame(), MhSeatBox(seat)) >= 8) ++g_mh.seatedShown;
+            if (mapgl::ChangedPoints(g_mh.keptFrame, mapgl::ShownFrame(), MhSeatBox(seat)) >= 8) ++g_mh.seatedShown;
         for (zessen::CUnit& u : m.seats) u.SetFigureVisible(true);
         return true;
     });
