@@ -5,8 +5,9 @@
 // where they stand when they are hidden), the header and every usable button of his column with
 // its command's name, and its picture matches the reference grid debate_hall.txt
 // (ZOREL_WRITE_GOLDEN=1 writes it anew and keeps the frame beside the test's output); his click
-// on one of them plays the round, whose exchange splits the screen into both views, and the map
-// comes back with its camera and its focused city as they were.
+// on one of them plays the round, whose exchange splits the screen into both views; his clicks in
+// the later rounds play the debate to its result, and the map comes back with its camera and its
+// focused city as they were.
 #include <gtest/gtest.h>
 
 #include <cstddef>
@@ -61,6 +62,9 @@ struct DhScene {
     bool split = false;
     bool nearSideShown = false;
     bool farSideShown = false;
+    int roundsClicked = 0;
+    int restFrames = 0;
+    MatchResult result;
     int mapModule = -1;
     int cityBefore = -2;
     int cityAfter = -3;
@@ -97,30 +101,74 @@ SViewRect DhDebaterBox(int side) {
 }
 
 
+// The column's pictures overlap: the row of the command's button where no other button lies
+// (-1 none).
+int DhClickRow(zessen::CFrame& hall, int command) {
+    const SViewRect r = hall.ui.player.buttons[static_cast<std::size_t>(command)].GetAbsoluteRect();
+    for (int at = r.y + 2; at < r.y + r.height - 2; ++at) {
+        bool alone = true;
+        for (std::size_t c = 0; c < 5; ++c) {
+            const SViewRect o = hall.ui.player.buttons[c].GetAbsoluteRect();
+            if (static_cast<int>(c) != command && at >= o.y && at < o.y + o.height) alone = false;
+        }
+        if (alone) return at;
+    }
+    return -1;
+}
+
+// He argues (command 2) when he can, else the first command he may use (-1 none).
+int DhCommandToClick() {
+    const zessen::CManager& m = zessen::GetDebateManager();
+    if (m.CanUseCommand(0, 2)) return 2;
+    for (int c = 0; c < 5; ++c)
+        if (m.CanUseCommand(0, c)) return c;
+    return -1;
+}
+
+// Every later round he clicks a command too, until the debate comes to its result and the hall
+// goes.
+void DhQueueTheRest() {
+    tour::GetScriptedPlayer().Queue([] {
+        zessen::CFrame* hall = DhHall();
+        const zessen::CManager& m = zessen::GetDebateManager();
+        if (hall == nullptr) return true;
+        const bool asked = m.phase == zessen::DP_CHOOSE && hall->uiOpen && m.round < 5 &&
+                           m.debaters[0].roundValues[static_cast<std::size_t>(m.round)] < 0;
+        if (!asked || ++g_dh.frames < kDhSettleFrames) {
+            if (++g_dh.restFrames > 4 * kDhWaitFrames) {
+                DhFail("the debate did not come to its result");
+                return true;
+            }
+            return false;
+        }
+        const int c = DhCommandToClick();
+        const int y = c >= 0 ? DhClickRow(*hall, c) : -1;
+        if (y < 0) {
+            DhFail("no command to click in a later round");
+            return true;
+        }
+        const SViewRect r = hall->ui.player.buttons[static_cast<std::size_t>(c)].GetAbsoluteRect();
+        tour::GetScriptedPlayer().QueueClickAt(r.x + r.width / 2, y, 0);
+        ++g_dh.roundsClicked;
+        g_dh.frames = 0;
+        DhQueueTheRest();
+        return true;
+    });
+}
+
 void DhQueueTheClick() {
     tour::ScriptedPlayer& player = tour::GetScriptedPlayer();
     zessen::CFrame* hall = DhHall();
     const zessen::CManager& m = zessen::GetDebateManager();
     g_dh.roundBefore = m.round;
-    // He argues (command 2) when he can, so that the round is played out in an exchange.
-    for (int c = 4; c >= 0; --c)
-        if (m.CanUseCommand(0, c)) g_dh.chosenCommand = c;
-    if (m.CanUseCommand(0, 2)) g_dh.chosenCommand = 2;
+    // He argues when he can, so that the round is played out in an exchange.
+    g_dh.chosenCommand = DhCommandToClick();
     if (g_dh.chosenCommand < 0) {
         DhFail("no command to click");
         return;
     }
-    // The column's pictures overlap: the click goes where no other button lies.
     const SViewRect r = hall->ui.player.buttons[static_cast<std::size_t>(g_dh.chosenCommand)].GetAbsoluteRect();
-    int y = -1;
-    for (int at = r.y + 2; at < r.y + r.height - 2 && y < 0; ++at) {
-        bool alone = true;
-        for (std::size_t c = 0; c < 5; ++c) {
-            const SViewRect o = hall->ui.player.buttons[c].GetAbsoluteRect();
-            if (static_cast<int>(c) != g_dh.chosenCommand && at >= o.y && at < o.y + o.height) alone = false;
-        }
-        if (alone) y = at;
-    }
+    const int y = DhClickRow(*hall, g_dh.chosenCommand);
     if (y < 0) {
         DhFail("the command's button lies under the others");
         return;
@@ -169,8 +217,8 @@ void DhQueueTheClick() {
             return false;
         }
         g_dh.roundAfter = m.round;
-        g_dh.done = true;
-        frame_services::RequestQuit();
+        g_dh.frames = 0;
+        DhQueueTheRest();
         return true;
     });
 }
@@ -266,10 +314,13 @@ void DhAfterPass() {
         zessen::GetDebateManager().commandHook = [](const MatchChoice&) { return 2; };
         (void)request.StartDebate();
         zessen::GetDebateManager().commandHook = nullptr;
+        g_dh.result = DebateMatchResult();
         g_dh.back = DhHall() == nullptr;
         g_dh.cityAfter = GetMapFocus().closeUpCity;
         g_dh.lookAtAfter = GetStage().cameraCtrl.lookAt.x;
         if (const CViewModuleBase* module = GetCurrentViewModule(); module != nullptr) g_dh.mapModule = module->kind;
+        g_dh.done = true;
+        frame_services::RequestQuit();
         return false;
     });
 }
@@ -315,6 +366,8 @@ TEST_F(DebateHallGlTest, TheHallShowsTheHeaderAndHisCommandsAndHisClickPlaysTheR
     EXPECT_TRUE(g_dh.split) << g_dh.failure;
     EXPECT_TRUE(g_dh.nearSideShown) << "view 0 on the first side of the line";
     EXPECT_TRUE(g_dh.farSideShown) << "view 1 on the other side";
+    EXPECT_GE(g_dh.roundsClicked, 1) << "he clicks in the later rounds too";
+    EXPECT_EQ(g_dh.result.valid, 1) << "the debate came to its result";
     EXPECT_TRUE(g_dh.back) << "the map's frame is current again";
     EXPECT_EQ(g_dh.mapModule, kViewModuleMap);
     EXPECT_EQ(g_dh.cityAfter, g_dh.cityBefore) << "the same city is in focus";
