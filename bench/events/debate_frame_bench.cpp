@@ -1,13 +1,18 @@
 // One frame of a mission debate against the 33 ms frame: the nine seated parties and the two
 // debaters step their actions and move their figures, and the four lamps (figures and effects)
-// are restated, as the debate's update does each frame while the exchange runs in the shown hall. The time of one frame is reported in microseconds and as a share
-// of the frame.
+// are restated, as the debate's update does each frame while the exchange runs in the shown hall;
+// every person and lamp is a one-on-one figure among the unit figures. The time of one frame is
+// reported in microseconds and as a share of the frame.
 #include <benchmark/benchmark.h>
+
+#include <sys/mman.h>
 
 #include <chrono>
 #include <cstddef>
 
-#include "battle/provisional_unit_models.h"
+#include "app/game_heap.h"
+#include "battle/figures/unit_model_manager.h"
+#include "battle/figures/unit_model_system.h"
 #include "data/bushou.h"
 #include "data/game.h"
 #include "events/debate/debate_hall.h"
@@ -18,6 +23,7 @@ namespace {
 
 constexpr double kDfFrameMs = 33.0;
 constexpr int kDfParties = 9;
+constexpr std::size_t kDfHeapBytes = 64u << 20;
 
 void BM_DebateFrame(benchmark::State& state) {
     ResetGameData();
@@ -30,7 +36,14 @@ void BM_DebateFrame(benchmark::State& state) {
     DebateRequest r;
     r.Init(0, 2, 1, 1, 0);
     g_CurrentDebateRequest = r;
-    CreateMapFigureTable();
+    // The hall's figures among the unit figures, in a game heap of their own.
+    void* region = ::mmap(nullptr, kDfHeapBytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+    if (region == MAP_FAILED || !GetGameHeap().Init(region, kDfHeapBytes, true) || !figures::CreateUnitModelManager(GetGameHeap()) ||
+        !figures::GetUnitModelManager()->InitFigurePool(GetGameHeap())) {
+        state.SkipWithError("no unit figures");
+        return;
+    }
+    SetUnitModelOneOnOneMode(true);
     zessen::SetDebateFiguresShown(true);
     zessen::CManager& m = zessen::GetDebateManager();
     m.Begin();
@@ -55,9 +68,13 @@ void BM_DebateFrame(benchmark::State& state) {
     const double ms = frames > 0 ? total / static_cast<double>(frames) : 0;
     state.counters["frame_us"] = ms * 1000.0;
     state.counters["frame_share"] = ms / kDfFrameMs;
+    state.counters["figures"] = static_cast<double>(figures::GetUnitModelManager()->FigureCount());
     m.End();
     zessen::SetDebateFiguresShown(false);
-    DestroyMapFigureTable();
+    SetUnitModelOneOnOneMode(false);
+    figures::DestroyUnitModelManager();
+    GetGameHeap().Detach();
+    ::munmap(region, kDfHeapBytes);
     ResetGameData();
 }
 BENCHMARK(BM_DebateFrame)->Iterations(20000);

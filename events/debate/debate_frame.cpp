@@ -10,17 +10,22 @@
 #include "app/frame_services.h"
 #include "app/frame_stack.h"
 #include "app/screen_settings.h"
+#include "battle/figures/figure_resources.h"
 #include "battle/figures/unit_model_system.h"
 #include "engine/device/graphics_device.h"
 #include "engine/device/texture_context.h"
 #include "events/debate/debate_hall.h"
 #include "events/debate/debate_manager.h"
 #include "events/duel/duel_manager.h"
+#include "events/match/match_backdrop.h"
+#include "events/match/match_camera.h"
 #include "events/match/match_entry.h"
 #include "events/match/match_manager.h"
 #include "events/match/match_rules.h"
 #include "events/provisional_contests.h"
+#include "render/display_list_mgr.h"
 #include "render/render_manager.h"
+#include "render/stage_render_set.h"
 #include "render/view_module.h"
 #include "render/view_set.h"
 #include "sound/sound_entry.h"
@@ -61,9 +66,44 @@ constexpr std::uint32_t kDebateMaskValue = 1;
 // The second view draws the figures' layer.
 constexpr std::uint32_t kDebateSecondViewLayers = 0x4;
 
+// The hall's cameras: view 0 from behind the near place and to its left, view 1 from behind the
+// far one and to its left, both looking over the hall's middle at the debaters' height.
+constexpr float kDebateEyeBack = 1400.0f;
+constexpr float kDebateEyeAside = 520.0f;
+constexpr float kDebateEyeHeight = 400.0f;
+constexpr float kDebateTargetHeight = 150.0f;
+
 DebateSceneRunner g_debateSceneRunner = nullptr;
 // Written by the loading job, read on the main thread once the job is done.
 std::vector<std::uint8_t> g_debateSplitMask;
+// What the job loads, set on the main thread before it starts.
+SDebateSceneLists g_debateLoadLists;
+int g_debateLoadKind = 0;
+
+// The hall itself: the backdrop pair of the debate's kind.
+SMatchBackdrop& DebateHall() {
+    static SMatchBackdrop hall;
+    return hall;
+}
+
+void DebateLookIntoTheHall(CView& view, bool fromNear) {
+    const float side = fromNear ? -1.0f : 1.0f;
+    const vhgl::S_VECTOR4 eye{kMatchSceneOrigin[0] + side * kDebateEyeAside, kDebateEyeHeight,
+                              kMatchSceneOrigin[2] + side * kDebateEyeBack, 1.0f};
+    const vhgl::S_VECTOR4 target{kMatchSceneOrigin[0], kDebateTargetHeight, kMatchSceneOrigin[2], 1.0f};
+    const float aspect = static_cast<float>(GetScreenWidth()) / static_cast<float>(GetScreenHeight() > 0 ? GetScreenHeight() : 1);
+    view.SetLookAt(eye, target, vhgl::S_VECTOR4{0.0f, 1.0f, 0.0f, 0.0f}, 0.0f, kDebateFieldOfView, kDebateNear, kDebateFar, aspect,
+                   kDebateCameraScale);
+    view.fovDegrees = 35.0f;
+    view.UpdateMatrices();
+}
+
+// The figures' load lists: each officer's motion set with whether he is officer 283.
+std::vector<SOneOnOneParticipant> DebateParticipants(const SDebateSceneLists& lists) {
+    std::vector<SOneOnOneParticipant> participants;
+    for (const auto& [motionSet, special] : lists.motionSets) participants.push_back(SOneOnOneParticipant{motionSet, special ? 1 : 0});
+    return participants;
+}
 
 void OnDebateSceneJob(int jobState, int /*frames*/) {
     if (jobState == kJobWaiting || jobState == kJobRunning) return;
@@ -110,6 +150,13 @@ SDebateEffectPair DebateEffectPair(int kind) {
 
 void LoadDebateScene() {
     g_debateSplitMask.clear();
+    if (CFigureResourceSet* set = GetFigureResourceSet(); set != nullptr)
+        (void)set->LoadDebateFigures(vhgl::GetGraphicsDevice(), g_debateLoadKind, g_debateLoadLists.models, g_debateLoadLists.animations,
+                                     DebateParticipants(g_debateLoadLists));
+    if (IsCurrentBackgroundJobCancelled()) return;
+    const SDebateEffectPair pair = DebateEffectPair(g_debateLoadKind);
+    (void)DebateHall().Load(pair.coordinator, pair.coordinator + 1);
+    if (IsCurrentBackgroundJobCancelled()) return;
     const std::uint32_t size = ArchiveEntryExists(kDebateSplitMaskEntry) ? GetArchiveEntrySize(kDebateSplitMaskEntry) : 0;
     if (size == 0 || IsCurrentBackgroundJobCancelled()) return;
     g_debateSplitMask.resize(size);
@@ -142,6 +189,8 @@ void CFrame::Enter() {
     view.SetLookAt({0.0f, 0.0f, 0.0f, 1.0f}, {0.0f, 0.0f, 2000.0f, 1.0f}, *vhgl::GetUpVector(), 0.0f,
                    kDebateFieldOfView, kDebateNear, kDebateFar, aspect, kDebateCameraScale);
     view.UpdateMatrices();
+    savedView = GetMainView();
+    savedSecondView = GetViewSet().views[1];
     const int set = DebateLightingSet(g_CurrentDebateRequest.kind);
     GetStageEnvironment().SelectSet(set >= 0 ? set : kDebateDefaultSet, 0.0f);
     lit = true;
@@ -150,8 +199,11 @@ void CFrame::Enter() {
     SaveStageMapState(&savedMap);
     // The hall's camera module keeps the player's camera input off the views.
     EnterSceneViewModule(kViewModuleDebate);
-    // The hall's people and lamps are figures while it shows.
+    DebateLookIntoTheHall(GetMainView(), true);
+    DebateLookIntoTheHall(GetViewSet().views[1], false);
+    // The hall's people and lamps are figures while it shows, and only they are drawn.
     SetDebateFiguresShown(true);
+    SetUnitModelOneOnOneMode(true);
     CManager& manager = GetDebateManager();
     manager.present = true;
     manager.sceneFades = true;
@@ -164,6 +216,8 @@ void CFrame::Enter() {
     g_MatchFrameRate = frameUpdateRate;
     hoveredCommand = -1;
     sceneLists = CollectDebateSceneLists(g_CurrentDebateRequest);
+    g_debateLoadLists = sceneLists;
+    g_debateLoadKind = g_CurrentDebateRequest.kind;
     // Without the reader (a run with no worker) the hall is loaded at once.
     if (!IsBackgroundReaderStarted() || !RegisterBackgroundJob(&LoadDebateScene, &OnDebateSceneJob)) LoadDebateScene();
 }
@@ -188,8 +242,13 @@ void CFrame::Leave() {
     manager.noButtons = false;
     manager.left = false;
     manager.End();
+    DebateHall().Release();
+    if (CFigureResourceSet* set = GetFigureResourceSet(); set != nullptr) set->ReleaseDebateFigures();
+    SetUnitModelOneOnOneMode(false);
     SetDebateFiguresShown(false);
     LeaveSceneViewModule();
+    GetMainView() = savedView;
+    GetViewSet().views[1] = savedSecondView;
     RestoreStageMapState(savedMap);
     savedMap = SStageMapState{};
     if (lit) GetStageEnvironment().RestorePreviousSet(0.0f);
@@ -250,7 +309,11 @@ void CFrame::Update() {
         const std::uint32_t layers = kDebateEffectLayers | (manager.phase == DP_MAP_VIEW ? kDebateMapViewLayers : 0U);
         effects->UpdateEffectLayers(&view, layers, kDebateEffectStep);
     }
+    if (manager.sceneReady) DebateHall().Update();
     UpdateUnitModels();
+    // The figures' pass takes the lights of the hall's set.
+    if (CDisplayListMgr* lists = GetDisplayListMgr(); lists != nullptr && GetStageRenderSet() != nullptr)
+        lists->ApplyPassLights(*GetStageRenderSet());
     FollowWindows();
 }
 
@@ -260,6 +323,12 @@ void CFrame::UpdateLate() {
     const bool loading = IsBackgroundJobRegistered(&LoadDebateScene);
     effects->BuildEffectLayers(&view, loading ? kDebateLoadingLayers : kDebateEffectLayers);
     if (!loading && GetDebateManager().twoViews) effects->BuildEffectLayers(&GetViewSet().views[1], kDebateSecondViewLayers);
+    if (loading || !GetDebateManager().sceneReady) return;
+    CDisplayListMgr* lists = GetDisplayListMgr();
+    if (lists == nullptr || !lists->BeginWrite()) return;
+    BuildUnitModelDrawLists(GetMainView());
+    lists->StoreViewState(lists->writeIndex);
+    lists->EndWrite();
 }
 
 void CFrame::Draw() {
@@ -290,11 +359,20 @@ void CFrame::MakeSplitMask() {
     mask.SetHidden(mask.texture == nullptr);
 }
 
+// The hall and its people seen from the main view, from the display lists being read.
+void DrawHallScene() {
+    GetViewSet().RefreshDrawCameras();
+    GetViewSet().ApplyViewport();
+    DebateHall().Draw();
+    DrawUnitModelPasses();
+}
+
 void CFrame::DrawHallViews() {
     CRenderManager* effects = GetRenderManager();
     vhgl::CDX9GraphicsDevice* device = vhgl::GetGraphicsDevice();
-    // Without the mask only one side of the test is drawn: view 0 over the whole screen.
-    const bool masked = device != nullptr && g_Prim2DContext != nullptr && mask.texture != nullptr;
+    // The screen is split only while the exchange shows in two views; without the mask view 0
+    // takes the whole screen.
+    const bool masked = GetDebateManager().twoViews && device != nullptr && g_Prim2DContext != nullptr && mask.texture != nullptr;
     if (masked) {
         device->Clear(vhgl::kClearStencil, 0, 1.0f, 0);
         vhgl::S_DX9_RENDER_STATE saved;
@@ -318,17 +396,34 @@ void CFrame::DrawHallViews() {
         device->SetStencilOps(kDebateStencilKeep, kDebateStencilKeep, kDebateStencilKeep);
         device->SetStencilFunc(kDebateStencilEqual, kDebateMaskValue, 0xFFu);
     }
+    // The hall and its people, once they stand.
+    CDisplayListMgr* lists = GetDisplayListMgr();
+    const bool scene = GetDebateManager().sceneReady && lists != nullptr && lists->BeginRead();
+    if (scene) DrawHallScene();
+    view.ApplyViewport();
     effects->DrawEffectLayers(kDebateEffectLayers, masked);
-    if (masked && GetDebateManager().twoViews) {
+    if (masked) {
+        device->SetStencilEnable(1);
+        device->SetStencilOps(kDebateStencilKeep, kDebateStencilKeep, kDebateStencilKeep);
+        device->SetStencilFunc(kDebateStencilNotEqual, kDebateMaskValue, 0xFFu);
+        // The other side of the line: the hall again, seen through view 1.
+        if (scene) {
+            CView& main = GetMainView();
+            const vhgl::S_CAMERA kept = main;
+            static_cast<vhgl::S_CAMERA&>(main) = static_cast<const vhgl::S_CAMERA&>(GetViewSet().views[1]);
+            main.UpdateMatrices();
+            DrawHallScene();
+            static_cast<vhgl::S_CAMERA&>(main) = kept;
+            main.UpdateMatrices();
+        }
         GetViewSet().views[1].ApplyViewport();
         device->SetStencilFunc(kDebateStencilNotEqual, kDebateMaskValue, 0xFFu);
         effects->DrawEffectLayers(kDebateSecondViewLayers, true);
         view.ApplyViewport();
-    }
-    if (masked) {
         device->SetStencilEnable(0);
         device->SetStencilFunc(kDebateStencilAlways, 0, 0xFFu);
     }
+    if (scene) lists->EndRead();
 }
 
 void CFrame::FollowWindows() {

@@ -58,6 +58,9 @@ public:
     bool maskMade = false;
     CPrimSprt mask;
     CView view;
+    // The map's views as they were, put back when the hall goes.
+    CView savedView;
+    CView savedSecondView;
     CUIWindow ui;
     int hoveredCommand = -1;
     bool lit = false;

@@ -6,10 +6,11 @@
 #include <cstddef>
 #include <numbers>
 
-#include "battle/provisional_unit_models.h"
+#include "battle/figures/unit_model_manager.h"
 #include "engine/system/math_types.h"
 #include "events/match/match_camera.h"
 #include "events/match/match_entry.h"
+#include "rules/bushou_figures.h"
 
 namespace zessen {
 
@@ -19,6 +20,18 @@ constexpr float kHallPi = std::numbers::pi_v<float>;
 constexpr float kHallWalkSpeed = 1.3333f;
 constexpr int kHallLampLead = 19;
 constexpr int kHallSpecialOfficer = 283;
+constexpr int kHallSpecialGear = 10;
+constexpr int kHallModelBase = 278;
+constexpr int kHallTextureBase = 366;
+constexpr int kHallFirstVariantKind = 21;
+constexpr int kHallLastVariantKind = 37;
+constexpr int kHallExtraModel = 389;
+constexpr int kHallExtraTexture = 457;
+// The node of the figure the extra figure is held by.
+constexpr int kHallExtraNode = 22;
+// The figures' gestures follow the one-on-one motions: motion code n plays figure action 28 + n.
+constexpr int kHallFirstGesture = 28;
+constexpr int kHallGestures = 22;
 
 // x and z of each seat for kind 0, kinds 1 and 3, kind 2.
 constexpr std::array<std::array<std::array<float, 2>, 3>, kSeatCount> kHallSeats{{
@@ -38,7 +51,25 @@ constexpr std::array<float, kSeatCount> kHallSeatAngles{0.0f,           0.0f,   
 
 bool g_hallFiguresShown = false;
 
-CMapFigureTable* HallFigureTable() { return g_hallFiguresShown ? GetMapFigureTable() : nullptr; }
+// A figure of the hall in the first free slot of the unit figures; -1 while the hall is not
+// shown, without unit figures or without a free slot.
+int HallCreateFigure(int model, int texture, const std::array<float, 4>& at, float angle, int motionSet, int column) {
+    figures::CUnitModelManager* manager = g_hallFiguresShown ? figures::GetUnitModelManager() : nullptr;
+    const int slot = manager != nullptr ? manager->FindFreeSlot() : -1;
+    if (slot < 0) return -1;
+    const vhgl::S_VECTOR4 where{at[0], at[1], at[2], 1.0f};
+    return figures::CreateOneOnOneFigure(slot, model, texture, where, angle, motionSet, column) != nullptr ? slot : -1;
+}
+
+void HallDestroyFigure(int& slot) {
+    if (slot < 0) return;
+    if (figures::CUnitModelManager* manager = figures::GetUnitModelManager(); manager != nullptr) manager->DestroyFigureAt(slot);
+    slot = -1;
+}
+
+bool HallHasExtraFigure(int officer) {
+    return officer == kHallSpecialOfficer && GetBushouFigureGearAById(officer, 2) == kHallSpecialGear;
+}
 
 std::size_t HallColumn(int kind) {
     if (kind == 0) return 0;
@@ -135,6 +166,7 @@ int CUnit::SetAction(int newAction) {
     if (entry.length >= 0) actionLength = entry.length;
     const auto it = std::find(motions.begin(), motions.end(), motion);
     motionEntry = it == motions.end() ? -1 : static_cast<int>(it - motions.begin());
+    if (figure >= 0 && motionEntry >= 0) figures::PlayFigureAction(figure, kHallFirstGesture + motions[static_cast<std::size_t>(motionEntry)]);
     return motionEntry;
 }
 
@@ -147,13 +179,7 @@ void CUnit::PlaceAtSeat(int seatIndex, int hallKind, int partyOfficer, bool host
     position = {kMatchSceneOrigin[0] + p.x, p.y, kMatchSceneOrigin[2] + p.z, 1.0f};
     angle = GetSeatAngle(seatIndex);
     variant = seatIndex == kSeatHost ? !hostIsPlayer : hostIsPlayer;
-    MakeFigure();
-    if (officer == kHallSpecialOfficer && !(seatIndex == kSeatEnvoy && hallKind == 0)) {
-        if (CMapFigureTable* table = HallFigureTable(); table != nullptr) {
-            const vhgl::S_VECTOR4 at{position[0], position[1], position[2], 1.0f};
-            extraFigure = table->CreateFigure(at, -1, angle, -1);
-        }
-    }
+    MakeFigure(!(seatIndex == kSeatEnvoy && hallKind == 0));
 }
 
 void CUnit::PlaceAsDebater(int hallKind, bool swapped) {
@@ -169,43 +195,44 @@ void CUnit::PlaceAsDebater(int hallKind, bool swapped) {
 void CUnit::SetupScene() {
     action = -1;
     PlaceAsDebater(g_CurrentDebateRequest.kind, g_CurrentDebateRequest.flagB != 0);
-    MakeFigure();
-    if (officer == kHallSpecialOfficer) {
-        if (CMapFigureTable* table = HallFigureTable(); table != nullptr) {
-            const vhgl::S_VECTOR4 at{position[0], position[1], position[2], 1.0f};
-            extraFigure = table->CreateFigure(at, -1, angle, -1);
-        }
-    }
+    MakeFigure(true);
 }
 
-void CUnit::MakeFigure() {
-    CMapFigureTable* table = HallFigureTable();
-    if (table == nullptr || figure >= 0) return;
-    const vhgl::S_VECTOR4 at{position[0], position[1], position[2], 1.0f};
-    figure = table->CreateFigure(at, -1, angle, officer);
+void CUnit::MakeFigure(bool withExtra) {
+    if (figure >= 0 || officer < 0) return;
+    const int c = GetBushouFigureKindById(officer, 1);
+    const bool sided = c >= kHallFirstVariantKind && c <= kHallLastVariantKind;
+    const int texture = sided ? 2 * c + (variant ? 363 : 362) : kHallTextureBase + c;
+    const bool extra = HallHasExtraFigure(officer);
+    figure = HallCreateFigure(kHallModelBase + c, texture, position, angle, figures::GetOfficerMotionSet(officer), extra ? 1 : 0);
+    if (figure < 0) return;
+    // The figure's gestures, in the order of its motion list.
+    motions.clear();
+    for (int n = 0; n < kHallGestures; ++n) motions.push_back(n);
+    if (extra && withExtra) extraFigure = HallCreateFigure(kHallExtraModel, kHallExtraTexture, position, angle, 0, 0);
 }
 
 void CUnit::ReleaseScene() {
     timeline = STimelinePlayer{};
-    if (CMapFigureTable* table = HallFigureTable(); table != nullptr) {
-        if (figure >= 0) table->DestroyFigure(figure);
-        if (extraFigure >= 0) table->DestroyFigure(extraFigure);
-    }
-    figure = -1;
-    extraFigure = -1;
+    figures::DetachFigure(extraFigure);
+    HallDestroyFigure(extraFigure);
+    HallDestroyFigure(figure);
     action = -1;
 }
 
-void CUnit::MoveFigures() {
-    CMapFigureTable* table = HallFigureTable();
-    if (table == nullptr) return;
-    const vhgl::S_VECTOR4 at{position[0], position[1], position[2], 1.0f};
-    if (figure >= 0) table->MoveFigure(figure, at, angle);
-    // The extra figure follows the main one.
-    if (extraFigure >= 0) table->MoveFigure(extraFigure, at, angle);
+void CUnit::SetFigureVisible(bool visible) {
+    for (const int f : {figure, extraFigure}) figures::SetFigureVisible(f, visible);
 }
 
-void CUnit::UpdateScene() { MoveFigures(); }
+void CUnit::MoveFigures() {
+    if (figure >= 0) figures::SetFigurePose(figure, vhgl::S_VECTOR4{position[0], position[1], position[2], 1.0f}, angle);
+}
+
+void CUnit::UpdateScene() {
+    // The extra figure is held by the figure's node.
+    if (figure >= 0 && extraFigure >= 0) figures::AttachFigure(figure, extraFigure, kHallExtraNode);
+    MoveFigures();
+}
 
 void CUnit::UpdateAfterEffects() {
     sounds.clear();

@@ -58,8 +58,8 @@ struct SDebateAction {
 inline constexpr std::array<int, 4> kWalkInStepTimes{25, 70, 108, 127};
 [[nodiscard]] int GetFootstepSound(int step, int kind);
 
-// Whether the participants make figures in the figure table: only while the hall is drawn (a
-// debate settled without a screen leaves the map's figure table alone).
+// Whether the participants make figures among the unit figures: only while the hall is drawn (a
+// debate settled without a screen makes none).
 void SetDebateFiguresShown(bool shown);
 [[nodiscard]] bool AreDebateFiguresShown();
 
@@ -74,6 +74,8 @@ public:
     void PlaceAtSeat(int seatIndex, int hallKind, int partyOfficer, bool hostIsPlayer);
     // The participant stands at its debater place: side 0 near, side 1 far, swapped by flag B.
     void PlaceAsDebater(int hallKind, bool flagB);
+    // The figure and the extra figure shown or hidden.
+    void SetFigureVisible(bool visible) override;
 
     int extraFigure = -1;
     int seat = -1;
@@ -96,7 +98,9 @@ protected:
     void UpdateAfterEffects() override;
 
 private:
-    void MakeFigure();
+    // The officer's figure at the participant's place (and, when asked, officer 283's extra
+    // figure); nothing while the hall is not shown or when the figure exists.
+    void MakeFigure(bool withExtra);
     void MoveFigures();
 };
 

@@ -2,7 +2,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "battle/provisional_unit_models.h"
+#include "battle/figures/unit_model_manager.h"
 #include "events/debate/debate_hall.h"
 #include "events/debate/debate_manager.h"
 #include "events/match/match_camera.h"
@@ -29,24 +29,24 @@ vhgl::S_VECTOR4 LampWorldPoint(int lamp, int kind) {
 }  // namespace
 
 void CManager::SetupLamps() {
-    CMapFigureTable* table = AreDebateFiguresShown() ? GetMapFigureTable() : nullptr;
-    if (table == nullptr) return;
+    figures::CUnitModelManager* manager = AreDebateFiguresShown() ? figures::GetUnitModelManager() : nullptr;
+    if (manager == nullptr) return;
     const int kind = g_CurrentDebateRequest.kind;
     for (std::size_t i = 0; i < lampFigures.size(); ++i) {
         if (lampFigures[i] >= 0) continue;
-        const int slot = table->CreateFigure(LampWorldPoint(static_cast<int>(i), kind), -1, 0.0f, -1);
-        lampFigures[i] = slot;
-        if (CMapFigureTable::SMapFigure* f = table->FindFigureForChange(slot); f != nullptr) {
-            f->model = kind == 3 ? kCourtyardLampModel : kLampModel;
-            f->motion = kind == 3 ? kCourtyardLampAnimation : kLampAnimation;
-        }
+        const int slot = manager->FindFreeSlot();
+        if (slot < 0) return;
+        const int model = kind == 3 ? kCourtyardLampModel : kLampModel;
+        const int texture = kind == 3 ? kCourtyardLampAnimation : kLampAnimation;
+        if (figures::CreateOneOnOneFigure(slot, model, texture, LampWorldPoint(static_cast<int>(i), kind), 0.0f, 0, 0) != nullptr)
+            lampFigures[i] = slot;
     }
 }
 
 void CManager::ReleaseLampFigures() {
-    CMapFigureTable* table = GetMapFigureTable();
+    figures::CUnitModelManager* manager = figures::GetUnitModelManager();
     for (int& slot : lampFigures) {
-        if (slot >= 0 && table != nullptr) table->DestroyFigure(slot);
+        if (slot >= 0 && manager != nullptr) manager->DestroyFigureAt(slot);
         slot = -1;
     }
 }

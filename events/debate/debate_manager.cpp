@@ -172,8 +172,17 @@ void CManager::Begin() {
     SetPhase(r.missionDebate != 0 ? DP_MISSION_SETUP : DP_DEBATE_START);
 }
 
+void CManager::ShowNegotiationWindow(bool shown) {
+    // Only the shown hall has windows.
+    if (shown == negotiationShown || (shown && !AreDebateFiguresShown())) return;
+    if (shown) negotiation.Open();
+    else negotiation.Close();
+    negotiationShown = shown;
+}
+
 void CManager::End() {
     if (loading.opened) loading.Close();
+    ShowNegotiationWindow(false);
     ReleaseLamps();
     for (CUnit& seat : seats) seat.Release();
     for (CUnit& debater : debaters) debater.Release();

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "events/debate/debate_hall.h"
+#include "events/debate/debate_windows.h"
 #include "events/match/match_effects.h"
 #include "events/match/match_loading_window.h"
 #include "events/match/match_rules.h"
@@ -165,6 +166,10 @@ public:
     SMissionNegotiation mission;
     // Turns in the corner while the hall loads.
     event_match::ui::CInfoLoadingWinBase loading;
+    // The negotiation's header over the shown hall while the two sides negotiate.
+    CKoushouWindow negotiation;
+    bool negotiationShown = false;
+    void ShowNegotiationWindow(bool shown);
     std::vector<SDebateSpeech> said;
     std::vector<int> phases;  // every phase entered, in order
     DebateSpeechHook speechHook = nullptr;

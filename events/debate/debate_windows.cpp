@@ -12,9 +12,13 @@
 #include "events/debate/mission_outcome.h"
 #include "events/match/match_entry.h"
 #include "rules/bushou_values.h"
+#include "rules/bushou_getters.h"
 #include "text/big5_text.h"
+#include "text/font_layout.h"
 #include "text/text_getters.h"
 #include "text/text_tables.h"
+#include "ui/pictures/portrait_cache.h"
+#include "ui/toolkit/icon_controls.h"
 
 namespace koushou::ui {
 
@@ -25,6 +29,11 @@ constexpr int kHeaderShareText = 549;
 constexpr int kHeaderLabelText = 537;
 constexpr int kHeaderLayer = 9;
 constexpr std::size_t kHeaderNameBytes = 31;
+// The faces' cache slots (the debate's own header is closed while the negotiation shows).
+constexpr int kHeaderFaceSlot = 15;
+constexpr int kHeaderOutline = 18;
+constexpr int kHeaderTextColour = 7;
+constexpr float kHeaderGaugeWidth = 514.0f;
 enum : std::size_t { kTextTopic, kTextLeftName, kTextRightName, kTextLeftLabel, kTextRightLabel, kTextLeftValue,
                      kTextRightValue, kTextLeftShare, kTextRightShare };
 
@@ -107,6 +116,17 @@ void CHeaderBase::Open() {
     SetIdAndRect(GetId(), SViewRect{(GetScreenWidth() - kHeaderWidth) / 2, 0, kHeaderWidth, kHeaderHeight});
     CCmnWindow::Open();
     SetActive(false);
+    SetMatchHeaderBack(&prims.back, {static_cast<float>(x), static_cast<float>(y)});
+}
+
+void CHeaderBase::Text(std::size_t n, float lx, float ly, int anchor) {
+    CPrimFont* prim = &prims.texts[n];
+    CTextLayout* layout = GetTextLayout();
+    if (layout == nullptr || texts[n][0] == '\0') return prim->SetHidden(true);
+    layout->Init(static_cast<float>(x) + lx, static_cast<float>(y) + ly, 20.0f, 20.0f, kHeaderTextColour, kHeaderOutline);
+    layout->anchor = anchor;
+    prim->SetHidden(false);
+    (void)layout->Draw(prim, texts[n].data(), 0.0f);
 }
 
 void CHeaderBase::Draw() {
@@ -118,7 +138,31 @@ void CHeaderBase::Draw() {
     FormatShareText(texts[kTextLeftShare].data(), kHeaderTextBytes, format, view.leftShare);
     FormatShareText(texts[kTextRightShare].data(), kHeaderTextBytes, format, view.rightShare);
     (void)CopyBig5Text(texts[kTextTopic].data(), kHeaderTextBytes, g_CurrentDebateRequest.missionText, kHeaderNameBytes);
-    CCmnWindow::Draw();
+    if (!IsVisible()) return;
+    const float ox = static_cast<float>(x);
+    const float oy = static_cast<float>(y);
+    for (std::size_t side = 0; side < 2; ++side) {
+        const int officer = side == 0 ? view.left : view.right;
+        const bool known = officer >= 0 && officer < kHeaderOfficerLimit;
+        CPrimSprt& portrait = prims.portraits[side];
+        const bool drawn = known && DrawBushouFaceSmall(&portrait, GetBushouKaoIdById(static_cast<std::uint32_t>(officer), 0),
+                                                        {ox + (side == 0 ? 36.0f : 632.0f), oy}, {72.0f, 72.0f},
+                                                        kHeaderFaceSlot + static_cast<int>(side), false);
+        portrait.SetHidden(!drawn);
+    }
+    Text(kTextTopic, 370.0f, 6.0f, kAnchorTopCentre);
+    Text(kTextLeftName, 113.0f, 31.0f, kAnchorTopLeft);
+    Text(kTextRightName, 627.0f, 31.0f, kAnchorTopRight);
+    Text(kTextLeftLabel, 303.0f, 31.0f, kAnchorTopRight);
+    Text(kTextRightLabel, 447.0f, 31.0f, kAnchorTopRight);
+    Text(kTextLeftValue, 333.0f, 31.0f, kAnchorTopRight);
+    Text(kTextRightValue, 477.0f, 31.0f, kAnchorTopRight);
+    Text(kTextLeftShare, 113.0f, 66.0f, kAnchorTopLeft);
+    Text(kTextRightShare, 627.0f, 66.0f, kAnchorTopRight);
+    // The left negotiator's share fills the gauge from the left.
+    const float share = static_cast<float>(view.gauge) / 100.0f;
+    DrawMatchGauge(&prims.gauge, {ox + 113.0f, oy + 55.0f}, kHeaderGaugeWidth, share, share, false);
+    QueueControlPrims(&prims);
 }
 
 }  // namespace koushou::ui

@@ -6,6 +6,8 @@
 #include <array>
 #include <cstddef>
 
+#include "ui/prims/prim.h"
+#include "ui/sprites/match_painters.h"
 #include "ui/toolkit/anime_window.h"
 #include "ui/toolkit/button_sets.h"
 #include "ui/toolkit/window.h"
@@ -46,6 +48,17 @@ public:
     SHeaderView view;
     // Topic, two names, two labels, two values, two shares.
     std::array<std::array<char, kHeaderTextBytes>, 9> texts{};
+    // The plates, the two negotiators' faces, the gauge of the shares and the texts.
+    struct SPrims {
+        SMatchHeaderPrims back;
+        SMatchGaugePrims gauge;
+        std::array<CPrimSprt, 2> portraits;
+        std::array<CPrimFont, 9> texts;
+    };
+    SPrims prims;
+
+private:
+    void Text(std::size_t n, float lx, float ly, int anchor);
 };
 
 }  // namespace koushou::ui

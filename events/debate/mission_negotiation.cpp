@@ -193,6 +193,7 @@ void CManager::MissionOpening() {
     Say(12386, envoy, 97);
     (void)hostSeat.SetAction(8);
     Say(NegotiationPick({12387, 12389, 12388, 12390, 12394, 12391, 12392, 12393, 12395}), host, 120);
+    ShowNegotiationWindow(true);
     SetPhase(ChoosesHimself(r.parties[kSeatCompanion]) ? DP_MISSION_COMPANION_INTRO : DP_MISSION_ENVOY_CHOICE);
 }
 
@@ -350,6 +351,7 @@ void CManager::MissionToDebate() {
     }
     mission.debater = debater;
     for (CUnit& seat : seats) seat.SetFigureVisible(false);
+    ShowNegotiationWindow(false);
     debateInMission = true;
     r.first = hostIsPlayer ? host : debater;
     r.second = hostIsPlayer ? debater : host;
@@ -374,6 +376,7 @@ void CManager::MissionAfterDebate() {
     const int amount = GetMissionAmount(kind);
     const int h = DebateMatchResult().result;
     for (CUnit& seat : seats) seat.SetFigureVisible(true);
+    ShowNegotiationWindow(true);
     UpdateLamps();
     const bool hostWon = hostIsPlayer ? h == 0 : h == 1;
     if (hostWon) {
@@ -424,6 +427,7 @@ void CManager::MissionConclusion() {
     ApplyMissionOutcome(mission.officers, result, mission.baseTerms, mission.finalValue, mission.worthTotal, host, envoy,
                         companion, r.letter != nullptr && r.letter->IsValid() ? r.letter : nullptr);
     fadeOut = true;
+    ShowNegotiationWindow(false);
     // No debate was held: the result is even and valid.
     if (std::find(phases.begin(), phases.end(), DP_DEBATE_START) == phases.end()) DebateMatchResult() = MatchResult{2, 1};
     SetPhase(DP_DONE);

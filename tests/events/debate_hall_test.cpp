@@ -1,17 +1,23 @@
-// The debate hall: a host's walk-in, the debaters' places by kind and flag B, the extra figure of
-// officer 283, and the lamps' states and sound.
+// The debate hall: a host's walk-in, the debaters' places by kind and flag B, the people's and the
+// lamps' figures with officer 283's extra one, and the lamps' states and sound.
 #include <gtest/gtest.h>
 
 #include <array>
 #include <cstddef>
 #include <vector>
 
-#include "battle/provisional_unit_models.h"
+#include "battle/figures/figure_action.h"
+#include "battle/figures/figure_components.h"
+#include "battle/figures/unit_model_manager.h"
+#include "battle/figures/unit_model_system.h"
 #include "events/debate/debate_hall.h"
 #include "events/debate/debate_manager.h"
 #include "events/debate/debate_scene_lists.h"
 #include "rules/record_ids.h"
+#include "rules/bushou_figures.h"
+#include "tests/battle/figure_fixture.h"
 #include "tests/events/match_world.h"
+#include "events/match/match_figures.h"
 #include "events/match/match_camera.h"
 #include "events/match/match_entry.h"
 #include "events/match/match_manager.h"
@@ -114,34 +120,6 @@ TEST_F(DebateHallTest, DebatersStandByKindAndFlagB) {
     EXPECT_FLOAT_EQ(zessen::GetLampPoint(3, 2).z, 470.0f);
 }
 
-TEST_F(DebateHallTest, OfficerTwoEightyThreeGetsAFigureThatFollows) {
-    CreateMapFigureTable();
-    zessen::SetDebateFiguresShown(true);
-    {
-        CUnit seated;
-        seated.PlaceAtSeat(3, 1, 283, false);
-        ASSERT_GE(seated.figure, 0);
-        ASSERT_GE(seated.extraFigure, 0);
-        seated.position[0] += 50.0f;
-        seated.Update();
-        const CMapFigureTable::SMapFigure* main = GetMapFigureTable()->FindFigure(seated.figure);
-        const CMapFigureTable::SMapFigure* extra = GetMapFigureTable()->FindFigure(seated.extraFigure);
-        ASSERT_NE(main, nullptr);
-        ASSERT_NE(extra, nullptr);
-        EXPECT_FLOAT_EQ(extra->position.x, main->position.x);
-        seated.Release();
-        EXPECT_EQ(seated.figure, -1);
-        EXPECT_EQ(seated.extraFigure, -1);
-        // The envoy's seat in a hall of kind 0 has none.
-        CUnit envoy;
-        envoy.PlaceAtSeat(0, 0, 283, false);
-        EXPECT_EQ(envoy.extraFigure, -1);
-        envoy.Release();
-    }
-    zessen::SetDebateFiguresShown(false);
-    DestroyMapFigureTable();
-}
-
 TEST_F(DebateHallTest, LampStates) {
     struct Case {
         const char* name;
@@ -168,48 +146,171 @@ TEST_F(DebateHallTest, LampStates) {
     EXPECT_EQ(zessen::kLampLoopSound, 1166);
 }
 
-TEST_F(DebateHallTest, TheShownHallsLampsStandByKindAndShowTheLeadersEffect) {
-    CreateMapFigureTable();
-    zessen::SetDebateFiguresShown(true);
-    g_CurrentDebateRequest.kind = 3;
-    {
+// The shown hall's people and lamps among the unit figures.
+class DebateHallFiguresTest : public zorel::test::FigureFixture {
+protected:
+    using W = zorel::test::World;
+    static constexpr int kSpecial = 283;
+
+    void SetUp() override {
+        FigureFixture::SetUp();
+        world_.AddForce(W::kWei);
+        world_.AddCorps(W::kWeiMain, W::kWei);
+        world_.AddCity(W::kXuchang, W::kWeiMain);
+        world_.AddServing(W::kCao, W::kWeiMain, W::kXuchang);
+        world_.AddServing(kSpecial, W::kWeiMain, W::kXuchang);
+        // Figure kind 25 has a texture for each side.
+        world_.Officer(W::kCao).profileNumber = 25;
+        g_CurrentDebateRequest = DebateRequest{};
+        g_MatchTimeScale = 1.0f;
+        g_MatchFrameRate = 1.0f;
+        SetUnitModelOneOnOneMode(true);
+        zessen::SetDebateFiguresShown(true);
+    }
+    void TearDown() override {
+        zessen::SetDebateFiguresShown(false);
+        SetUnitModelOneOnOneMode(false);
+        FigureFixture::TearDown();
+    }
+    [[nodiscard]] CUnitMdStatusBase* StatusOf(int slot) const {
+        CUnitDataBase* f = manager_->GetFigure(slot);
+        return f != nullptr ? f->GetStatusComponent() : nullptr;
+    }
+};
+
+TEST_F(DebateHallFiguresTest, EachPersonIsAOneOnOneFigureOfHisBodyAndSideAndGoesWithTheHall) {
+    const int c = GetBushouFigureKindById(W::kCao, 1);
+    struct Case {
+        const char* name;
+        int seat;  // -1: a debater
+        int side;
+        bool hostIsPlayer;
+        int texture;
+    };
+    const Case cases[] = {
+        {"side A", -1, 0, false, 2 * c + 362},
+        {"side B, the variant", -1, 1, false, 2 * c + 363},
+        {"the host while he is not the player's", zessen::kSeatHost, -1, false, 2 * c + 363},
+        {"the host while he is the player's", zessen::kSeatHost, -1, true, 2 * c + 362},
+        {"another seat while the host is the player's", 5, -1, true, 2 * c + 363},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        CUnit u;
+        if (k.seat >= 0) {
+            u.PlaceAtSeat(k.seat, 1, W::kCao, k.hostIsPlayer);
+        } else {
+            u.Setup(0, 100, k.side, W::kCao, k.side == 0);
+        }
+        ASSERT_GE(u.figure, 0);
+        CUnitMdStatusBase* status = StatusOf(u.figure);
+        ASSERT_NE(status, nullptr);
+        EXPECT_EQ(status->modelId, 278 + c);
+        EXPECT_EQ(status->textureId, k.texture);
+        EXPECT_EQ(status->figureKind, 12) << "drawn while only the one-on-one figures are";
+        EXPECT_EQ(u.extraFigure, -1) << "only officer 283 carries a second figure";
+        // The participant's place is the figure's.
+        vhgl::S_VECTOR4 at{};
+        float heading = 0.0f;
+        u.position[0] += 40.0f;
+        u.Update();
+        ASSERT_TRUE(GetMatchFigurePlace(u.figure, &at, &heading));
+        EXPECT_FLOAT_EQ(at.x, u.position[0]);
+        EXPECT_FLOAT_EQ(at.z, u.position[2]);
+        EXPECT_FLOAT_EQ(heading, u.angle);
+        // An action plays its gesture: motion code n as the figure's action 28 + n.
+        EXPECT_EQ(u.SetAction(zessen::kActionWalkIn), 12);
+        EXPECT_EQ(manager_->GetFigure(u.figure)->GetActionComponent()->GetActionKind(), 28 + 12);
+        u.Release();
+        EXPECT_EQ(u.figure, -1);
+        EXPECT_EQ(manager_->FigureCount(), 0);
+    }
+    // A debate settled without its hall makes no figures.
+    zessen::SetDebateFiguresShown(false);
+    CUnit unseen;
+    unseen.Setup(0, 100, 0, W::kCao, true);
+    EXPECT_EQ(unseen.figure, -1);
+    EXPECT_EQ(manager_->FigureCount(), 0);
+}
+
+TEST_F(DebateHallFiguresTest, OfficerTwoEightyThreeWithHisTenthGearHoldsASecondFigureByNodeTwentyTwo) {
+    world_.Officer(kSpecial).profileCodeB = 10;
+    CUnit seated;
+    seated.PlaceAtSeat(3, 1, kSpecial, false);
+    ASSERT_GE(seated.figure, 0);
+    ASSERT_GE(seated.extraFigure, 0);
+    EXPECT_EQ(StatusOf(seated.extraFigure)->modelId, 389);
+    EXPECT_EQ(StatusOf(seated.figure)->GetDuelColumn(), 1) << "his own gestures";
+    seated.Update();
+    CUnitMdModelBase* extra = manager_->GetFigure(seated.extraFigure)->GetModelComponent();
+    EXPECT_EQ(extra->parent, manager_->GetFigure(seated.figure)->GetModelComponent());
+    EXPECT_EQ(extra->parentNode, 22);
+    seated.SetFigureVisible(false);
+    EXPECT_EQ(StatusOf(seated.extraFigure)->hidden, 1);
+    seated.Release();
+    EXPECT_EQ(seated.extraFigure, -1);
+    EXPECT_EQ(manager_->FigureCount(), 0);
+    // The envoy's seat in a hall of kind 0 has none; without the tenth gear neither.
+    CUnit envoy;
+    envoy.PlaceAtSeat(zessen::kSeatEnvoy, 0, kSpecial, false);
+    EXPECT_GE(envoy.figure, 0);
+    EXPECT_EQ(envoy.extraFigure, -1);
+    envoy.Release();
+    world_.Officer(kSpecial).profileCodeB = 3;
+    CUnit unarmed;
+    unarmed.Setup(0, 100, 1, kSpecial, false);
+    EXPECT_EQ(unarmed.extraFigure, -1);
+    unarmed.Release();
+}
+
+TEST_F(DebateHallFiguresTest, TheShownHallsLampsStandByKindAndShowTheLeadersEffect) {
+    struct Case {
+        int kind;
+        int model;
+        int texture;
+    };
+    for (const Case& k : {Case{3, 390, 458}, Case{1, 391, 459}}) {
+        SCOPED_TRACE(k.kind);
+        g_CurrentDebateRequest.kind = k.kind;
         zessen::CManager m;
         m.SetupLamps();
-        const CMapFigureTable* table = GetMapFigureTable();
         for (int lamp = 0; lamp < zessen::kLampCount; ++lamp) {
-            const CMapFigureTable::SMapFigure* f = table->FindFigure(m.lampFigures[static_cast<std::size_t>(lamp)]);
-            ASSERT_NE(f, nullptr) << lamp;
-            EXPECT_EQ(f->model, 390) << "the courtyard's lamp";
-            EXPECT_FLOAT_EQ(f->position.z - kMatchSceneOrigin[2], zessen::GetLampPoint(lamp, 3).z) << lamp;
-            EXPECT_FLOAT_EQ(f->position.x - kMatchSceneOrigin[0], zessen::GetLampPoint(lamp, 3).x) << lamp;
+            CUnitMdStatusBase* status = StatusOf(m.lampFigures[static_cast<std::size_t>(lamp)]);
+            ASSERT_NE(status, nullptr) << lamp;
+            EXPECT_EQ(status->modelId, k.model);
+            EXPECT_EQ(status->textureId, k.texture);
+            vhgl::S_VECTOR4 at{};
+            float heading = 0.0f;
+            ASSERT_TRUE(GetMatchFigurePlace(m.lampFigures[static_cast<std::size_t>(lamp)], &at, &heading));
+            EXPECT_FLOAT_EQ(at.z - kMatchSceneOrigin[2], zessen::GetLampPoint(lamp, k.kind).z) << lamp;
+            EXPECT_FLOAT_EQ(at.x - kMatchSceneOrigin[0], zessen::GetLampPoint(lamp, k.kind).x) << lamp;
         }
-        m.debaters[0].points = 100;
-        m.debaters[1].points = 100;
-        m.UpdateLamps();
-        for (const SEffectAttachment& e : m.lampEffects) EXPECT_EQ(e.kind, 204) << "neutral";
-        m.debaters[1].points = 80;
-        m.UpdateLamps();
-        EXPECT_EQ(m.lampEffects[0].kind, 205) << "side A leads by 20";
-        EXPECT_EQ(m.lampEffects[1].kind, 205);
-        EXPECT_EQ(m.lampEffects[2].kind, 203);
-        EXPECT_EQ(m.lampEffects[3].kind, 203);
-        m.round = 5;
-        m.UpdateLamps();
-        EXPECT_EQ(m.lampEffects[2].kind, -1) << "the loser's lamps go dark after the end";
-        EXPECT_EQ(m.lampEffects[0].kind, 205);
+        if (k.kind == 3) {
+            m.debaters[0].points = 100;
+            m.debaters[1].points = 100;
+            m.UpdateLamps();
+            for (const SEffectAttachment& e : m.lampEffects) EXPECT_EQ(e.kind, 204) << "neutral";
+            m.debaters[1].points = 80;
+            m.UpdateLamps();
+            EXPECT_EQ(m.lampEffects[0].kind, 205) << "side A leads by 20";
+            EXPECT_EQ(m.lampEffects[1].kind, 205);
+            EXPECT_EQ(m.lampEffects[2].kind, 203);
+            EXPECT_EQ(m.lampEffects[3].kind, 203);
+            m.round = 5;
+            m.UpdateLamps();
+            EXPECT_EQ(m.lampEffects[2].kind, -1) << "the loser's lamps go dark after the end";
+            EXPECT_EQ(m.lampEffects[0].kind, 205);
+        }
         m.ReleaseLamps();
         EXPECT_EQ(m.lampFigures, (std::array<int, 4>{-1, -1, -1, -1}));
-        EXPECT_EQ(table->FindFigure(0), nullptr) << "the lamp figures are gone";
+        EXPECT_EQ(manager_->FigureCount(), 0) << "the lamp figures are gone";
         for (const SEffectAttachment& e : m.lampEffects) EXPECT_EQ(e.kind, -1);
     }
     zessen::SetDebateFiguresShown(false);
-    {
-        // A debate settled without its hall makes no lamps.
-        zessen::CManager m;
-        m.SetupLamps();
-        EXPECT_EQ(m.lampFigures[0], -1);
-    }
-    DestroyMapFigureTable();
+    // A debate settled without its hall makes no lamps.
+    zessen::CManager m;
+    m.SetupLamps();
+    EXPECT_EQ(m.lampFigures[0], -1);
 }
 
 class DebateSceneListsTest : public zorel::test::MatchWorldTest {

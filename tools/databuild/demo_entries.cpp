@@ -250,6 +250,7 @@ const std::vector<DemoEntryKind>& DemoEntryKinds() {
         {"split_mask", BuildSplitMaskEntry},
         {"duel_figures", BuildDuelFiguresEntry},
         {"match_backdrop", BuildMatchBackdropEntry},
+        {"debate_lamp", BuildDebateLampEntry},
     };
     return kinds;
 }

@@ -265,6 +265,7 @@ struct DuelFigureSource {
     std::vector<std::uint32_t> coats;
     std::vector<FigureSetModel> weapons;
     std::vector<int> motions;
+    std::vector<int> gestures;
 };
 
 bool ParseDuelFigures(const std::string& text, DuelFigureSource* out, std::string* error) {
@@ -280,10 +281,10 @@ bool ParseDuelFigures(const std::string& text, DuelFigureSource* out, std::strin
         if (w.empty()) continue;
         FigureSetModel m;
         for (std::size_t i = 1; i < w.size(); ++i) {
-            if (w[0] == "motions") {
+            if (w[0] == "motions" || w[0] == "gestures") {
                 const int k = std::atoi(w[i].c_str());
                 if (k < 0 || k > 5) return FigureSetFail(error, number, "a motion is 0-5");
-                out->motions.push_back(k);
+                (w[0] == "motions" ? out->motions : out->gestures).push_back(k);
                 continue;
             }
             if (w[i] == "size" && i + 1 < w.size()) {
@@ -301,8 +302,8 @@ bool ParseDuelFigures(const std::string& text, DuelFigureSource* out, std::strin
         } else if (w[0] == "weapon") {
             m.shape = "weapon";
             out->weapons.push_back(m);
-        } else if (w[0] != "motions") {
-            return FigureSetFail(error, number, "expected: rider, horse, weapon or motions");
+        } else if (w[0] != "motions" && w[0] != "gestures") {
+            return FigureSetFail(error, number, "expected: rider, horse, weapon, motions or gestures");
         }
     }
     if (out->riders.empty() || out->coats.empty() || out->weapons.size() != static_cast<std::size_t>(kDuelFigureWeapons) ||
@@ -347,6 +348,15 @@ std::string DuelFigurePack(const DuelFigurePart part, const std::string& sourceT
         case DuelFigurePart::Motions: {
             for (int n = 0; n < part.count; ++n)
                 items.push_back(FigureSetMotion(source.motions[static_cast<std::size_t>(n) % source.motions.size()]));
+            break;
+        }
+        case DuelFigurePart::Gestures: {
+            if (source.gestures.empty()) {
+                *error = "no gestures line";
+                return {};
+            }
+            for (int n = 0; n < part.count; ++n)
+                items.push_back(FigureSetMotion(source.gestures[static_cast<std::size_t>(n) % source.gestures.size()]));
             break;
         }
         case DuelFigurePart::HorseMotions:
@@ -464,6 +474,62 @@ bool BuildMatchBackdropEntry(const std::string& demoFolder, const std::vector<st
     return true;
 }
 
+bool ParseDebateLamp(const std::string& text, const std::string& name, DebateLamp* out, std::string* error) {
+    std::istringstream lines(text);
+    std::string line;
+    int number = 0;
+    bool found = false;
+    while (std::getline(lines, line)) {
+        ++number;
+        if (const std::size_t hash = line.find('#'); hash != std::string::npos) line.resize(hash);
+        std::istringstream words(line);
+        std::vector<std::string> w;
+        for (std::string word; words >> word;) w.push_back(word);
+        if (w.empty()) continue;
+        if ((w[0] != "brazier" && w[0] != "candle") || w.size() != 3) return FigureSetFail(error, number, "expected: brazier|candle STAND LIGHT");
+        for (std::size_t i = 1; i < 3; ++i)
+            if (w[i].size() != 6 || w[i].find_first_not_of("0123456789abcdefABCDEF") != std::string::npos)
+                return FigureSetFail(error, number, "a colour is rrggbb");
+        if (w[0] != name) continue;
+        out->stand = static_cast<std::uint32_t>(std::stoul(w[1], nullptr, 16));
+        out->light = static_cast<std::uint32_t>(std::stoul(w[2], nullptr, 16));
+        found = true;
+    }
+    if (!found) return FigureSetFail(error, number, "no " + name + " line");
+    return true;
+}
+
+std::string DebateLampG1m(const DebateLamp& lamp, bool brazier) {
+    FigureSetBones b;
+    // Each box hangs below its bone: a foot, a stand, a cup and the light on top.
+    if (brazier) {
+        b.Bone("base", "-", 0, 8, 0, 70, 8, 70, FigureSetShade(lamp.stand, 0.7f));
+        b.Bone("leg", "base", 0, 70, 0, 16, 70, 16, lamp.stand);
+        b.Bone("bowl", "leg", 0, 24, 0, 90, 24, 90, lamp.stand);
+        b.Bone("light", "bowl", 0, 18, 0, 70, 18, 70, lamp.light);
+    } else {
+        b.Bone("base", "-", 0, 6, 0, 40, 6, 40, FigureSetShade(lamp.stand, 0.7f));
+        b.Bone("stem", "base", 0, 150, 0, 10, 150, 10, lamp.stand);
+        b.Bone("cup", "stem", 0, 8, 0, 28, 8, 28, lamp.stand);
+        b.Bone("light", "cup", 0, 30, 0, 16, 30, 16, lamp.light);
+    }
+    return FigureSetBuild(b.text.str());
+}
+
+bool BuildDebateLampEntry(const std::string& demoFolder, const std::vector<std::string>& args, std::string* bytes,
+                          std::string* error) {
+    if (args.size() != 3 || (args[0] != "brazier" && args[0] != "candle") || (args[1] != "model" && args[1] != "texture")) {
+        *error = "debate_lamp brazier|candle model|texture <source>";
+        return false;
+    }
+    std::string text;
+    DebateLamp lamp;
+    if (!FigureSetReadText(demoFolder, args[2], &text, error) || !ParseDebateLamp(text, args[0], &lamp, error)) return false;
+    *bytes = args[1] == "model" ? DebateLampG1m(lamp, args[0] == "brazier") : FigureSetTexture(lamp.stand, lamp.light);
+    if (bytes->empty()) *error = "the lamp cannot be written";
+    return !bytes->empty();
+}
+
 bool BuildDuelFiguresEntry(const std::string& demoFolder, const std::vector<std::string>& args, std::string* bytes,
                            std::string* error) {
     static const std::pair<const char*, DuelFigurePart::Kind> kParts[] = {
@@ -471,6 +537,7 @@ bool BuildDuelFiguresEntry(const std::string& demoFolder, const std::vector<std:
         {"horse", DuelFigurePart::Horse},     {"horse_textures", DuelFigurePart::HorseTextures},
         {"weapons", DuelFigurePart::Weapons}, {"weapon_textures", DuelFigurePart::WeaponTextures},
         {"motions", DuelFigurePart::Motions}, {"horse_motions", DuelFigurePart::HorseMotions},
+        {"gestures", DuelFigurePart::Gestures},
     };
     DuelFigurePart part;
     bool known = false;
@@ -481,14 +548,15 @@ bool BuildDuelFiguresEntry(const std::string& demoFolder, const std::vector<std:
                 known = true;
             }
     }
-    if (known && part.kind == DuelFigurePart::Motions) {
+    if (known && (part.kind == DuelFigurePart::Motions || part.kind == DuelFigurePart::Gestures)) {
         part.count = args.size() == 3 ? std::atoi(args[1].c_str()) : 0;
         known = part.count > 0;
     } else if (known) {
         known = args.size() == 2;
     }
     if (!known) {
-        *error = "duel_figures riders|rider_textures|horse|horse_textures|weapons|weapon_textures|horse_motions <source> | motions COUNT <source>";
+        *error = "duel_figures riders|rider_textures|horse|horse_textures|weapons|weapon_textures|horse_motions <source> | "
+                 "motions|gestures COUNT <source>";
         return false;
     }
     std::string text;

@@ -56,16 +56,18 @@ struct FigureSetModel {
 // weapon by node 22; the horse carries him on node 13.
 //   duel_figures riders|rider_textures|horse|horse_textures|weapons|weapon_textures|horse_motions <source>
 //   duel_figures motions COUNT <source>
+//   duel_figures gestures COUNT <source>   a debate's gesture pack: the gestures line in turn
 //   source lines: rider <body> <skin> <accent> (taken in turn by the bodies), horse <coat>...,
 //   weapon <blade> <shaft> [size F] (11, in weapon-kind order), motions <0-5> x 17 (the duel
-//   motions from the made ones: 0 idle, 1 walk, 2 run, 3 attack, 4 hit, 5 fall)
+//   motions from the made ones: 0 idle, 1 walk, 2 run, 3 attack, 4 hit, 5 fall), gestures <0-5>...
+//   (the debate's gestures by motion code, from the same made ones)
 inline constexpr int kDuelFigureBodies = 100;
 inline constexpr int kDuelFigureRiderTextures = 72;
 inline constexpr int kDuelFigureHorseTextures = 9;
 inline constexpr int kDuelFigureWeapons = 11;
 inline constexpr int kDuelFigureMotions = 17;
 struct DuelFigurePart {
-    enum Kind { Riders, RiderTextures, Horse, HorseTextures, Weapons, WeaponTextures, Motions, HorseMotions };
+    enum Kind { Riders, RiderTextures, Horse, HorseTextures, Weapons, WeaponTextures, Motions, HorseMotions, Gestures };
     Kind kind = Riders;
     int count = 0;
 };
@@ -91,6 +93,21 @@ struct MatchArena {
 [[nodiscard]] std::string MatchArenaG1m(const MatchArena& arena, bool sky);
 [[nodiscard]] bool BuildMatchBackdropEntry(const std::string& demoFolder, const std::vector<std::string>& args,
                                            std::string* bytes, std::string* error);
+
+// The debate hall's lamps (demo/match/debate_lamps.txt): the courtyard's brazier and the other
+// halls' candlestick, each a stand with its light on top; the model a G1M, the texture a G1T pack
+// of the stand's colour with the light's.
+//   debate_lamp brazier|candle model|texture <source>
+//   source lines: brazier STAND LIGHT; candle STAND LIGHT
+struct DebateLamp {
+    std::uint32_t stand = 0;
+    std::uint32_t light = 0;
+};
+// The lamp of the name from the source; false, with the line, on a fault or when it is missing.
+[[nodiscard]] bool ParseDebateLamp(const std::string& text, const std::string& name, DebateLamp* out, std::string* error);
+[[nodiscard]] std::string DebateLampG1m(const DebateLamp& lamp, bool brazier);
+[[nodiscard]] bool BuildDebateLampEntry(const std::string& demoFolder, const std::vector<std::string>& args, std::string* bytes,
+                                        std::string* error);
 
 [[nodiscard]] bool BuildFigureSetEntry(const std::string& demoFolder, const std::vector<std::string>& args,
                                        std::string* bytes, std::string* error);

@@ -1,10 +1,13 @@
 // A debate as the player holds it, on SDL's offscreen driver: a plain new game on the map, a
 // debate of the player's officer against another officer started as a command starts one, the
 // hall's frame up with the header across the top and both command columns; once the debate waits
-// for his command the presented frame shows the header and every usable button of his column
-// and its picture matches the reference grid debate_hall.txt (ZOREL_WRITE_GOLDEN=1 writes it anew
-// and keeps the frame beside the test's output), his click on one of them plays the round, and the
-// map comes back with its camera and its focused city as they were.
+// for his command the presented frame shows the hall, both debaters' figures (the picture changes
+// where they stand when they are hidden), the header and every usable button of his column with
+// its command's name, and its picture matches the reference grid debate_hall.txt
+// (ZOREL_WRITE_GOLDEN=1 writes it anew and keeps the frame beside the test's output); his click
+// on one of them plays the round, whose exchange splits the screen into both views; his clicks in
+// the later rounds play the debate to its result, and the map comes back with its camera and its
+// focused city as they were.
 #include <gtest/gtest.h>
 
 #include <cstddef>
@@ -20,6 +23,7 @@
 #include "render/view_module.h"
 #include "rules/record_ids.h"
 #include "stage/camera/map_focus.h"
+#include "render/view_set.h"
 #include "stage/core/stage.h"
 #include "tests/screens/gl/map_game_fixture.h"
 #include "tools/tour/scripted_player.h"
@@ -52,12 +56,22 @@ struct DhScene {
     int opponent = -1;
     int hallModule = -1;
     bool maskMade = false;
+    bool hallShown = false;
+    int labelsShown = 0;
+    int figuresShown = 0;
+    bool split = false;
+    bool nearSideShown = false;
+    bool farSideShown = false;
+    int roundsClicked = 0;
+    int restFrames = 0;
+    MatchResult result;
     int mapModule = -1;
     int cityBefore = -2;
     int cityAfter = -3;
     double lookAtBefore = 0.0;
     double lookAtAfter = 1.0;
     mapgl::ReferenceCheck check;
+    mapgl::MapFrame keptFrame;
     std::string picture;
     std::string failure;
 };
@@ -71,28 +85,90 @@ void DhFail(const std::string& why) {
 
 zessen::CFrame* DhHall() { return dynamic_cast<zessen::CFrame*>(GetCurrentFrame()); }
 
+// The hall between the two command columns, under the header: the whole of it is the hall's, none
+// of it the black of an empty scene.
+const SViewRect kDhHallArea{170, 420, 690, 320};
+// Each side of the split line (x from 0.56 of the width at the top to 0.44 at the bottom), away
+// from the line and the columns.
+const SViewRect kDhNearSide{170, 420, 220, 300};
+const SViewRect kDhFarSide{640, 420, 220, 300};
+
+// Where each debater stands on the screen: a box about his middle.
+SViewRect DhDebaterBox(int side) {
+    const zessen::CUnit& u = zessen::GetDebateManager().debaters[static_cast<std::size_t>(side)];
+    const vhgl::S_VECTOR4 s = GetMainView().WorldToScreen(vhgl::S_VECTOR4{u.position[0], u.position[1] + 120.0f, u.position[2], 1.0f});
+    return SViewRect{static_cast<int>(s.x) - 12, static_cast<int>(s.y) - 30, 24, 60};
+}
+
+
+// The column's pictures overlap: the row of the command's button where no other button lies
+// (-1 none).
+int DhClickRow(zessen::CFrame& hall, int command) {
+    const SViewRect r = hall.ui.player.buttons[static_cast<std::size_t>(command)].GetAbsoluteRect();
+    for (int at = r.y + 2; at < r.y + r.height - 2; ++at) {
+        bool alone = true;
+        for (std::size_t c = 0; c < 5; ++c) {
+            const SViewRect o = hall.ui.player.buttons[c].GetAbsoluteRect();
+            if (static_cast<int>(c) != command && at >= o.y && at < o.y + o.height) alone = false;
+        }
+        if (alone) return at;
+    }
+    return -1;
+}
+
+// He argues (command 2) when he can, else the first command he may use (-1 none).
+int DhCommandToClick() {
+    const zessen::CManager& m = zessen::GetDebateManager();
+    if (m.CanUseCommand(0, 2)) return 2;
+    for (int c = 0; c < 5; ++c)
+        if (m.CanUseCommand(0, c)) return c;
+    return -1;
+}
+
+// Every later round he clicks a command too, until the debate comes to its result and the hall
+// goes.
+void DhQueueTheRest() {
+    tour::GetScriptedPlayer().Queue([] {
+        zessen::CFrame* hall = DhHall();
+        const zessen::CManager& m = zessen::GetDebateManager();
+        if (hall == nullptr) return true;
+        const bool asked = m.phase == zessen::DP_CHOOSE && hall->uiOpen && m.round < 5 &&
+                           m.debaters[0].roundValues[static_cast<std::size_t>(m.round)] < 0;
+        if (!asked || ++g_dh.frames < kDhSettleFrames) {
+            if (++g_dh.restFrames > 4 * kDhWaitFrames) {
+                DhFail("the debate did not come to its result");
+                return true;
+            }
+            return false;
+        }
+        const int c = DhCommandToClick();
+        const int y = c >= 0 ? DhClickRow(*hall, c) : -1;
+        if (y < 0) {
+            DhFail("no command to click in a later round");
+            return true;
+        }
+        const SViewRect r = hall->ui.player.buttons[static_cast<std::size_t>(c)].GetAbsoluteRect();
+        tour::GetScriptedPlayer().QueueClickAt(r.x + r.width / 2, y, 0);
+        ++g_dh.roundsClicked;
+        g_dh.frames = 0;
+        DhQueueTheRest();
+        return true;
+    });
+}
+
 void DhQueueTheClick() {
     tour::ScriptedPlayer& player = tour::GetScriptedPlayer();
     zessen::CFrame* hall = DhHall();
     const zessen::CManager& m = zessen::GetDebateManager();
     g_dh.roundBefore = m.round;
-    for (int c = 4; c >= 0; --c)
-        if (m.CanUseCommand(0, c)) g_dh.chosenCommand = c;
+    // He argues when he can, so that the round is played out in an exchange.
+    g_dh.chosenCommand = DhCommandToClick();
     if (g_dh.chosenCommand < 0) {
         DhFail("no command to click");
         return;
     }
-    // The column's pictures overlap: the click goes where no other button lies.
     const SViewRect r = hall->ui.player.buttons[static_cast<std::size_t>(g_dh.chosenCommand)].GetAbsoluteRect();
-    int y = -1;
-    for (int at = r.y + 2; at < r.y + r.height - 2 && y < 0; ++at) {
-        bool alone = true;
-        for (std::size_t c = 0; c < 5; ++c) {
-            const SViewRect o = hall->ui.player.buttons[c].GetAbsoluteRect();
-            if (static_cast<int>(c) != g_dh.chosenCommand && at >= o.y && at < o.y + o.height) alone = false;
-        }
-        if (alone) y = at;
-    }
+    const int y = DhClickRow(*hall, g_dh.chosenCommand);
     if (y < 0) {
         DhFail("the command's button lies under the others");
         return;
@@ -110,6 +186,30 @@ void DhQueueTheClick() {
         g_dh.frames = 0;
         return true;
     });
+    // The exchange shows in two views: the screen split along the mask's line.
+    player.Queue([] {
+        const zessen::CManager& m = zessen::GetDebateManager();
+        if (!m.twoViews || m.phase != zessen::DP_EXCHANGE || m.exchangeTimer < 20.0f) {
+            if (++g_dh.frames > kDhWaitFrames) DhFail("the exchange never showed in two views");
+            return false;
+        }
+        g_dh.frames = 0;
+        mapgl::AskForFrame();
+        return true;
+    });
+    player.Queue([] {
+        if (!mapgl::FrameRead()) return false;
+        const mapgl::MapFrame& shown = mapgl::ShownFrame();
+        g_dh.split = true;
+        zorel::probes::SPictureProbe nearSide = shown.Probe();
+        nearSide.ExpectAgainst("view 0", kDhNearSide, 0xFF000000u, 45);
+        g_dh.nearSideShown = nearSide.misses.empty();
+        zorel::probes::SPictureProbe farSide = shown.Probe();
+        farSide.ExpectAgainst("view 1", kDhFarSide, 0xFF000000u, 45);
+        g_dh.farSideShown = farSide.misses.empty();
+        if (mapgl::WritingReferences()) (void)mapgl::KeepFrame(shown, "debate_hall_split");
+        return true;
+    });
     player.Queue([] {
         const zessen::CManager& m = zessen::GetDebateManager();
         if (m.round == g_dh.roundBefore && m.phase != zessen::DP_DONE) {
@@ -117,8 +217,8 @@ void DhQueueTheClick() {
             return false;
         }
         g_dh.roundAfter = m.round;
-        g_dh.done = true;
-        frame_services::RequestQuit();
+        g_dh.frames = 0;
+        DhQueueTheRest();
         return true;
     });
 }
@@ -162,6 +262,27 @@ void DhQueueTheWait() {
             if (probe.misses == before) ++g_dh.buttonsShown;
         }
         if (!probe.misses.empty()) g_dh.failure = "not drawn: " + probe.misses;
+        // The hall itself, and the commands' names on the buttons.
+        zorel::probes::SPictureProbe scene = shown.Probe();
+        scene.ExpectAgainst("hall", kDhHallArea, 0xFF000000u, 45);
+        g_dh.hallShown = scene.misses.empty();
+        for (std::size_t c = 0; c < 5; ++c) {
+            const SViewRect r = hall->ui.player.buttons[c].GetAbsoluteRect();
+            zorel::probes::SPictureProbe label = shown.Probe();
+            label.ExpectMarks("label", SViewRect{r.x + r.width / 3, r.y + 4, r.width / 2, r.height - 8}, r.x + 8, 6);
+            if (label.misses.empty()) ++g_dh.labelsShown;
+        }
+        // The same hall with the debaters' figures hidden: where they stand the picture changes.
+        g_dh.keptFrame = shown;
+        for (zessen::CUnit& u : zessen::GetDebateManager().debaters) u.SetFigureVisible(false);
+        mapgl::AskForFrame();
+        return true;
+    });
+    player.Queue([] {
+        if (!mapgl::FrameRead()) return false;
+        for (int side = 0; side < 2; ++side)
+            if (mapgl::ChangedPoints(g_dh.keptFrame, mapgl::ShownFrame(), DhDebaterBox(side)) >= 10) ++g_dh.figuresShown;
+        for (zessen::CUnit& u : zessen::GetDebateManager().debaters) u.SetFigureVisible(true);
         DhQueueTheClick();
         return true;
     });
@@ -189,11 +310,17 @@ void DhAfterPass() {
         g_dh.lookAtBefore = GetStage().cameraCtrl.lookAt.x;
         DebateRequest request;
         request.Init(GetPlayerBushouId(), g_dh.opponent, 0, 0, 0);
+        // His opponent argues too: the round comes to its exchange.
+        zessen::GetDebateManager().commandHook = [](const MatchChoice&) { return 2; };
         (void)request.StartDebate();
+        zessen::GetDebateManager().commandHook = nullptr;
+        g_dh.result = DebateMatchResult();
         g_dh.back = DhHall() == nullptr;
         g_dh.cityAfter = GetMapFocus().closeUpCity;
         g_dh.lookAtAfter = GetStage().cameraCtrl.lookAt.x;
         if (const CViewModuleBase* module = GetCurrentViewModule(); module != nullptr) g_dh.mapModule = module->kind;
+        g_dh.done = true;
+        frame_services::RequestQuit();
         return false;
     });
 }
@@ -233,6 +360,14 @@ TEST_F(DebateHallGlTest, TheHallShowsTheHeaderAndHisCommandsAndHisClickPlaysTheR
                                  << g_dh.check.seen;
     EXPECT_EQ(g_dh.hallModule, kViewModuleDebate) << "the hall keeps its own camera module";
     EXPECT_TRUE(g_dh.maskMade) << "the split mask of the demo's data is drawn into the stencil";
+    EXPECT_TRUE(g_dh.hallShown) << "the hall stands behind the debaters";
+    EXPECT_EQ(g_dh.labelsShown, 5) << "every command button names its command";
+    EXPECT_EQ(g_dh.figuresShown, 2) << "both debaters' figures are drawn where they stand";
+    EXPECT_TRUE(g_dh.split) << g_dh.failure;
+    EXPECT_TRUE(g_dh.nearSideShown) << "view 0 on the first side of the line";
+    EXPECT_TRUE(g_dh.farSideShown) << "view 1 on the other side";
+    EXPECT_GE(g_dh.roundsClicked, 1) << "he clicks in the later rounds too";
+    EXPECT_EQ(g_dh.result.valid, 1) << "the debate came to its result";
     EXPECT_TRUE(g_dh.back) << "the map's frame is current again";
     EXPECT_EQ(g_dh.mapModule, kViewModuleMap);
     EXPECT_EQ(g_dh.cityAfter, g_dh.cityBefore) << "the same city is in focus";

@@ -1,6 +1,7 @@
 #include "tests/screens/gl/map_game_fixture.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -101,6 +102,18 @@ bool WaitForBreathStart() {
 std::string KeepFrame(const MapFrame& frame, const std::string& name) {
     const std::string path = fs::absolute(name + ".png").string();
     return databuild::WritePng(path, frame.width, frame.height, frame.pixels) ? path : "(not written)";
+}
+
+int ChangedPoints(const MapFrame& a, const MapFrame& b, const SViewRect& r) {
+    if (a.width != b.width || a.height != b.height) return 0;
+    int changed = 0;
+    for (int y = r.y; y < r.y + r.height; y += 4)
+        for (int x = r.x; x < r.x + r.width; x += 4) {
+            if (x < 0 || y < 0 || x >= static_cast<int>(a.width) || y >= static_cast<int>(a.height)) continue;
+            const std::size_t at = static_cast<std::size_t>(y) * a.width + static_cast<std::size_t>(x);
+            if (zorel::probes::SPictureProbe::Distance(a.pixels[at], b.pixels[at]) > 24) ++changed;
+        }
+    return changed;
 }
 
 std::vector<std::uint32_t> PixelsOf(const MapFrame& frame, const SViewRect& r) {

@@ -43,6 +43,9 @@ void AskForFrame();
 [[nodiscard]] bool WaitForBreathStart();
 // Writes the frame beside the test's output as <name>.png; its path, or "(not written)".
 std::string KeepFrame(const MapFrame& frame, const std::string& name);
+// How many points of a 4-pixel grid over the rectangle (clipped to the frames) differ by more than
+// 24 in a channel between two frames of one size: where something was drawn in one and not the other.
+[[nodiscard]] int ChangedPoints(const MapFrame& a, const MapFrame& b, const SViewRect& r);
 
 // The player's officer's present city in focus and the camera close over it (zoom level 2):
 // near enough for its buildings, far enough for the land around. False without such a city.

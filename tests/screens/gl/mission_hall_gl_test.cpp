@@ -1,0 +1,210 @@
+// A mission debate from the diplomacy command, on SDL's offscreen driver: a plain new game on the
+// map, the player's officer given a letter of goodwill to another force and the command run, as
+// the government office runs it, to put it to that force's ruler in person;
+// the hall comes up with the parties in their seats and, while the two sides negotiate, the
+// presented frame shows the hall, the host's and the envoy's figures where they sit and the
+// negotiation's header with both negotiators' names; the negotiation runs to its end (the
+// player's side choosing as the automatic commands would) and the map comes back with its
+// focused city as it was.
+#include <gtest/gtest.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "app/frame_services.h"
+#include "app/frame_stack.h"
+#include "command/koushou_command.h"
+#include "data/bushou.h"
+#include "data/force.h"
+#include "data/game.h"
+#include "data/ninmujou.h"
+#include "events/debate/debate_frame.h"
+#include "events/debate/debate_manager.h"
+#include "events/match/match_entry.h"
+#include "render/view_set.h"
+#include "rules/bushou_getters.h"
+#include "rules/command_state.h"
+#include "rules/player.h"
+#include "stage/camera/map_focus.h"
+#include "tests/screens/gl/map_game_fixture.h"
+#include "tools/tour/scripted_player.h"
+
+namespace zorel::test::mission_hall {
+namespace {
+
+constexpr int kMhFrameLimit = 30000;
+constexpr int kMhWaitFrames = 3000;
+constexpr int kMhSettleFrames = 150;
+constexpr int kMhGoodwill = 30;
+// The hall under the header, between the screen's edges.
+const SViewRect kMhHallArea{60, 300, 900, 400};
+
+struct MhScene {
+    bool onMap = false;
+    bool started = false;
+    bool read = false;
+    bool hallShown = false;
+    bool headerShown = false;
+    int seatedShown = 0;
+    bool namesShown = false;
+    bool back = false;
+    bool ran = false;
+    bool done = false;
+    int frames = 0;
+    int host = -1;
+    int phaseAtEnd = -2;
+    int cityBefore = -2;
+    int cityAfter = -3;
+    mapgl::MapFrame keptFrame;
+    std::string failure;
+};
+MhScene g_mh;
+
+void MhFail(const std::string& why) {
+    if (g_mh.failure.empty()) g_mh.failure = why;
+    g_mh.done = true;
+    frame_services::RequestQuit();
+}
+
+zessen::CFrame* MhHall() { return dynamic_cast<zessen::CFrame*>(GetCurrentFrame()); }
+
+// A box about a seated party's middle on the screen.
+SViewRect MhSeatBox(int seat) {
+    const zessen::CUnit& u = zessen::GetDebateManager().seats[static_cast<std::size_t>(seat)];
+    const vhgl::S_VECTOR4 s = GetMainView().WorldToScreen(vhgl::S_VECTOR4{u.position[0], u.position[1] + 120.0f, u.position[2], 1.0f});
+    return SViewRect{static_cast<int>(s.x) - 10, static_cast<int>(s.y) - 24, 20, 48};
+}
+
+
+void MhQueueTheNegotiation() {
+    tour::ScriptedPlayer& player = tour::GetScriptedPlayer();
+    player.Queue([] {
+        const zessen::CManager& m = zessen::GetDebateManager();
+        if (MhHall() == nullptr || !m.negotiationShown || m.phase > zessen::DP_MISSION_TO_DEBATE) {
+            if (++g_mh.frames > kMhWaitFrames) MhFail("the negotiation's header never came up");
+            return false;
+        }
+        if (++g_mh.frames < kMhSettleFrames) return false;
+        g_mh.frames = 0;
+        mapgl::AskForFrame();
+        return true;
+    });
+    player.Queue([] {
+        if (!mapgl::FrameRead()) return false;
+        const mapgl::MapFrame& shown = mapgl::ShownFrame();
+        if (mapgl::WritingReferences()) (void)mapgl::KeepFrame(shown, "mission_hall");
+        zessen::CManager& m = zessen::GetDebateManager();
+        g_mh.read = true;
+        zorel::probes::SPictureProbe hall = shown.Probe();
+        hall.ExpectAgainst("hall", kMhHallArea, 0xFF000000u, 45);
+        g_mh.hallShown = hall.misses.empty();
+        zorel::probes::SPictureProbe header = shown.Probe();
+        header.ExpectAgainst("header", m.negotiation.header.GetAbsoluteRect(), 0xFF000000u);
+        g_mh.headerShown = header.misses.empty();
+        const auto& texts = m.negotiation.header.texts;
+        g_mh.namesShown = texts[1][0] != '\0' && texts[2][0] != '\0';
+        g_mh.keptFrame = shown;
+        for (zessen::CUnit& u : m.seats) u.SetFigureVisible(false);
+        mapgl::AskForFrame();
+        return true;
+    });
+    player.Queue([] {
+        if (!mapgl::FrameRead()) return false;
+        zessen::CManager& m = zessen::GetDebateManager();
+        for (const int seat : {zessen::kSeatEnvoy, zessen::kSeatHost})
+            if (mapgl::ChangedPoints(g_mh.keptFrame, mapgl::ShownFrame(), MhSeatBox(seat)) >= 8) ++g_mh.seatedShown;
+        for (zessen::CUnit& u : m.seats) u.SetFigureVisible(true);
+        return true;
+    });
+}
+
+void MhAfterPass() {
+    if (g_mh.onMap) return;
+    g_mh.onMap = true;
+    zessen::InstallDebateSceneRunner(nullptr);
+    const int self = GetPlayerBushouId();
+    const int ownForce = GetPlayerForceId();
+    for (int f = 0; f < CForce::kCount && g_mh.host < 0; ++f) {
+        const CForce* force = FindForce(f);
+        const int ruler = force != nullptr && f != ownForce ? force->GetRulerId() : -1;
+        if (ruler >= 0 && ruler != self && FindBushou(ruler) != nullptr) g_mh.host = ruler;
+    }
+    if (g_mh.host < 0) {
+        MhFail("no other force's ruler to visit");
+        return;
+    }
+    tour::ScriptedPlayer& player = tour::GetScriptedPlayer();
+    player.Queue([] {
+        // Inner passes of the hall's own frames find this pass done.
+        if (g_mh.started) return true;
+        g_mh.started = true;
+        MhQueueTheNegotiation();
+        g_mh.cityBefore = GetMapFocus().closeUpCity;
+        // The letter he carries: goodwill to the host's force, put to its ruler in person.
+        const int slot = CNinmujou::kCount - 1;
+        CNinmujou& letter = GetGameData().ninmujous[static_cast<std::size_t>(slot)];
+        letter.Clear();
+        letter.letterKind = kMhGoodwill;
+        letter.bushouId[0] = static_cast<std::int16_t>(GetPlayerBushouId());
+        letter.SetTargetWord(0, GetBushouForceId(FindBushou(g_mh.host)));
+        letter.SetTargetWord(3, 1);
+        FindBushou(GetPlayerBushouId())->ninmujouId = static_cast<std::int16_t>(slot);
+        char reason[64] = {};
+        if (!CCmdKoushouExec::CanExecute(reason)) {
+            MhFail("the diplomacy command is refused");
+            return false;
+        }
+        zessen::CManager& m = zessen::GetDebateManager();
+        m.computerChoices = true;
+        CCmdKoushouExec command;
+        command.envoy = GetPlayerBushouId();
+        g_mh.ran = command.Run();
+        m.computerChoices = false;
+        g_mh.phaseAtEnd = zessen::GetDebateManager().phase;
+        g_mh.back = MhHall() == nullptr;
+        g_mh.cityAfter = GetMapFocus().closeUpCity;
+        g_mh.done = true;
+        frame_services::RequestQuit();
+        return false;
+    });
+}
+
+void MhCheckFrameLimit() {
+    if (tour::GetScriptedPlayer().Frames() <= kMhFrameLimit || g_mh.done) return;
+    MhFail("the negotiation did not come to its end");
+}
+
+class MissionHallGlTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        g_mh = MhScene{};
+        mapgl::MapGameOptions options;
+        options.home = "mission_hall_home";
+        options.clockSpeed = 0;
+        options.afterPass = &MhAfterPass;
+        options.everyFrame = &MhCheckFrameLimit;
+        ASSERT_TRUE(run_.Start(options));
+    }
+    void TearDown() override { run_.Stop(); }
+    mapgl::MapGameRun run_;
+};
+
+TEST_F(MissionHallGlTest, TheNegotiationShowsItsHeaderOverTheSeatedHallAndTheMapComesBack) {
+    mapgl::MapGameRun::Play();
+    ASSERT_TRUE(g_mh.onMap) << "the new game never reached the map";
+    ASSERT_TRUE(g_mh.started) << g_mh.failure;
+    ASSERT_TRUE(g_mh.read) << g_mh.failure;
+    EXPECT_TRUE(g_mh.hallShown) << "the hall stands behind the parties";
+    EXPECT_TRUE(g_mh.headerShown) << "the negotiation's header is drawn";
+    EXPECT_TRUE(g_mh.namesShown) << "the header names both negotiators";
+    EXPECT_EQ(g_mh.seatedShown, 2) << "the envoy and the host sit in the hall";
+    EXPECT_TRUE(g_mh.ran) << "the diplomacy command ran";
+    EXPECT_TRUE(g_mh.back) << "the map's frame is current again";
+    EXPECT_EQ(g_mh.phaseAtEnd, -1) << "the hall was put away";
+    EXPECT_EQ(g_mh.cityAfter, g_mh.cityBefore) << "the same city is in focus";
+    EXPECT_TRUE(g_mh.failure.empty()) << g_mh.failure;
+}
+
+}  // namespace
+}  // namespace zorel::test::mission_hall
