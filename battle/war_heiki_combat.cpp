@@ -6,6 +6,7 @@
 #include <bit>
 #include <cmath>
 #include <cstddef>
+#include <cstdint>
 #include <numbers>
 
 #include "battle/battle_camps.h"
@@ -19,13 +20,16 @@
 #include "battle/war_heiki.h"
 #include "battle/war_objects.h"
 #include "battle/war_projectiles.h"
+#include "battle/war_effect_slots.h"
 #include "battle/war_unit.h"
 #include "data/battle.h"
 #include "data/battle_butai.h"
 #include "data/game.h"
 #include "data/heika.h"
+#include "engine/system/math_types.h"
 #include "march/battle_record_fields.h"
 #include "rules/random.h"
+#include "sound/sound_entry.h"
 
 namespace {
 
@@ -41,6 +45,11 @@ constexpr int kCombatMotionRest = 4;
 constexpr int kCombatTroopCap = 30000;
 constexpr int kCombatThirdCap = 20000;
 constexpr int kCombatShotLaunchTime = 6;
+// The stone thrower's strike: effects by grade and its sound; a weapon's sound fades out over
+// this when it falls quiet.
+constexpr int kCombatStrikeEffect = 189;
+constexpr int kCombatStrikeSound = 818;
+constexpr int kCombatSoundFadeMs = 500;
 
 float CombatWrap(float a) {
     while (a > kCombatPi) a -= 2.0f * kCombatPi;
@@ -80,6 +89,26 @@ void CombatWritePoint(std::int32_t* to, const SWarVec4& p) {
 
 SProjectilePoint CombatPoint(const SWarVec4& p) { return {p.x, p.y, p.z}; }
 
+// The weapon falls quiet: the sound it holds fades out and is let go.
+void CombatFadeSound(SWarHeikiEntry& e) {
+    if (e.sound != 0) (void)StopSe(static_cast<std::uint32_t>(e.sound), kCombatSoundFadeMs);
+    e.sound = 0;
+}
+
+// The stone thrower's strike as it is seen and heard: the grade's strike effect at the weapon
+// pointing at the aiming point, and its sound unless the one it holds still plays.
+void CombatShowStrike(SWarHeikiEntry& e, int grade, const SWarVec4& at, const SWarVec4& aim) {
+    const float dx = aim.x - at.x;
+    const float dz = aim.z - at.z;
+    const float length = std::hypot(dx, dz);
+    const vhgl::S_VECTOR4 direction = length > 0.0f ? vhgl::S_VECTOR4{dx / length, 0.0f, dz / length, 0.0f}
+                                                    : vhgl::S_VECTOR4{0.0f, 0.0f, 1.0f, 0.0f};
+    CWarEffectSlots::PlayEffectOnceOriented(kCombatStrikeEffect + std::clamp(grade, 0, 2), {at.x, at.y, at.z, 1.0f}, direction, 0.0f, 1.0f);
+    if (e.sound != 0) return;
+    std::uint32_t handle = 0;
+    if (PlaySe3D(kCombatStrikeSound, at.x, at.y, at.z, &handle)) e.sound = static_cast<std::int32_t>(handle);
+}
+
 // The current order of the unit aims at the weapon.
 bool CombatOrderTargetsWeapon(const CWarUnit* unit, int battleIndex) {
     if (unit == nullptr || unit->record == nullptr) return false;
@@ -117,7 +146,7 @@ void CWarHeikiManager::StepWeapon(int entry, std::uint32_t elapsed) {
     }
     if (silenced) {
         if (e.state != 2) e.state = 0;
-        e.sound = 0;
+        CombatFadeSound(e);
     }
     // 3. Reload.
     BattleEntryRecord& row = GetBattleRecord().entries[static_cast<std::size_t>(entry)];
@@ -135,7 +164,7 @@ void CWarHeikiManager::StepWeapon(int entry, std::uint32_t elapsed) {
     SWarVec4 aim{};
     if (!ChooseTarget(entry, &targetKind, &targetIndex, &aim)) {
         if (e.state != 2) e.state = 0;
-        e.sound = 0;
+        CombatFadeSound(e);
         return;
     }
     const bool ready = row.word == 0 && targetIndex >= 0;
@@ -176,6 +205,7 @@ void CWarHeikiManager::StepWeapon(int entry, std::uint32_t elapsed) {
         e.targetIndex = targetIndex;
         e.state = 1;
         if (ready && TurnTowards(entry, aim, elapsed)) {
+            CombatShowStrike(e, GetGrade(entry), at, aim);
             ApplyHit(entry);
             row.word = static_cast<std::uint16_t>(FindHeikiKindFacts(kind)->reload);
         }

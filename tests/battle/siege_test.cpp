@@ -34,6 +34,9 @@
 #include "data/battle_butai.h"
 #include "data/butai.h"
 #include "data/heika.h"
+#include "render/render_manager.h"
+#include "sound/sound_entry.h"
+#include "tests/support/effect_rings.h"
 #include "march/battle_record_fields.h"
 #include "march/ground_height.h"
 #include "app/archive.h"
@@ -583,6 +586,46 @@ TEST_F(SiegeCombatTest, AVolleyDividesItsDamageAndAHitStaysWithinTheUnit) {
     small.pendingTroopLoss = 0;
     Weapons().HitUnit(10, &small, 5);
     EXPECT_EQ(small.pendingTroopLoss, 1) << "a unit with troops loses at least one";
+}
+
+// The stone thrower strikes directly, without a projectile: once it has turned to its target the
+// blow lands at once, its strike effect of the weapon's grade shows at the weapon pointing at the
+// target and its sound plays there; it strikes again after its 30 frames' reload.
+TEST_F(SiegeCombatTest, TheStoneThrowerStrikesOnceAlignedWithItsEffectAndItsSound) {
+    EffectRings rings;
+    ASSERT_TRUE(rings.Ready());
+    world_.Game().heikas[kHeikiFixedStriker].attr[6] = 20;
+    battle_base_field::SetHeikiKind(Base(), 0, 10, kHeikiFixedStriker);  // index 20: side 0, slot 10
+    ASSERT_TRUE(Weapons().PlaceFixedWeapon(kHeikiFixedStriker, 20, 60, 60));
+    CWarUnit& enemy = Unit(0, 0, 1, CentreX(60), CentreZ(66), 3000);
+    const int effect = 189 + std::clamp(Weapons().GetGrade(20), 0, 2);
+    auto playing = [&rings](int kind) {
+        int n = 0;
+        for (const CEffectSlot* slot : rings.Manager().oneShotRing) n += slot->kind == kind ? 1 : 0;
+        for (const CEffectSlot* slot : rings.Manager().persistentRing) n += slot->kind == kind ? 1 : 0;
+        return n;
+    };
+    SWarVec4 at{};
+    ASSERT_TRUE(Weapons().GetPosition(20, &at));
+    const std::string sound = "Se3D 818 " + std::to_string(static_cast<int>(at.x)) + " " + std::to_string(static_cast<int>(at.z));
+    StartSoundLog();
+    std::vector<int> strikes;
+    for (int frame = 1; frame <= 600 && strikes.size() < 2; ++frame) {
+        enemy.pendingTroopLoss = 0;
+        Weapons().StepWeapon(20, 1);
+        if (enemy.pendingTroopLoss > 0) strikes.push_back(frame);
+        if (strikes.size() == 1 && strikes.back() == frame) {
+            EXPECT_EQ(playing(effect), 1) << "the strike effect of grade " << Weapons().GetGrade(20);
+            const std::vector<std::string> log = TakeSoundLog();
+            EXPECT_EQ(std::count(log.begin(), log.end(), sound), 1) << "the strike's sound at the weapon";
+            EXPECT_EQ(GetBattleRecord().entries[20].word, 30) << "reloading";
+        }
+    }
+    StopSoundLog();
+    ASSERT_EQ(strikes.size(), 2u) << "the stone thrower never struck";
+    EXPECT_GT(strikes[0], 1) << "it turns to its target first";
+    EXPECT_EQ(strikes[1] - strikes[0], 30) << "the reload runs down a frame at a time, then it strikes";
+    EXPECT_EQ(playing(effect), 2);
 }
 
 TEST_F(SiegeCombatTest, AShotThatFindsNoFlightLeavesNoRowAndASavedShotLandsAfterTheResume) {

@@ -1,0 +1,305 @@
+// The siege of the player's city as he sees it, on SDL's offscreen driver. The besiegers' march and
+// the first minute of the fight are played by the driver's castle run (make_castle_save.cmake),
+// which saves the battle at the gate with the thrower's shot and arrows in the air; here the
+// player loads that save from the start menu's load window and the battle resumes on the castle
+// stage. He starts its clock, and once a volley of his volley weapon inside the gate is well on its
+// way he stops the clock and brings the camera down beside one of its arrows, side on to its
+// flight. The presented frame shows the arrow's grey trail along its flight: the probe walks the
+// trail's course on the screen and finds the trail's grey there, and not a little way off it.
+//
+// The case runs the whole game once: a process of its own (as ctest runs it).
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <system_error>
+#include <vector>
+
+#include "app/app_main.h"
+#include "app/field_operate.h"
+#include "battle/war_field.h"
+#include "battle/war_field_grid.h"
+#include "battle/war_heiki.h"
+#include "battle/war_mode.h"
+#include "battle/war_objects.h"
+#include "battle/war_projectiles.h"
+#include "data/save_slot.h"
+#include "platform/folders.h"
+#include "render/view.h"
+#include "render/view_module_battle.h"
+#include "render/view_set.h"
+#include "setup/start_menu.h"
+#include "tests/screens/gl/map_game_fixture.h"
+#include "tools/tour/scripted_player.h"
+#include "ui/system/save_load_win.h"
+
+namespace zorel::test::castle_siege {
+namespace {
+
+namespace fs = std::filesystem;
+
+// The slot the driver's castle run saved the battle to ("slot 4" to the player).
+constexpr int kCsgSlot = 3;
+constexpr int kCsgFrameLimit = 4000;
+constexpr int kCsgSettleFrames = 6;
+constexpr int kCsgClickInterval = 120;
+constexpr int kCsgWidth = 1280;
+constexpr int kCsgHeight = 720;
+// The arrow chosen has flown at least this long (its trail has most of its segments) and lands
+// no sooner than this after.
+constexpr int kCsgFlownMs = 450;
+constexpr int kCsgLeftMs = 150;
+// The trails are drawn this far above their flight, 50 ms of flight a segment, fainter segment by
+// segment; the probe walks the newest seven.
+constexpr float kCsgTrailLift = 100.0f;
+constexpr int kCsgTrailStepMs = 50;
+constexpr int kCsgTrailProbed = 7;
+// The camera beside the arrow: the battle camera's nearest distance and field of view, looking
+// down a little.
+constexpr float kCsgCameraDistance = 1200.0f;
+constexpr float kCsgCameraPitch = 0.45f;
+constexpr float kCsgCameraFov = 60.0f;
+// The probe's look-off to the side of the trail, in pixels.
+constexpr float kCsgOffTrail = 24.0f;
+
+enum class CsgPhase { ToBattle, Watching, Done };
+
+struct CsgScene {
+    CsgPhase phase = CsgPhase::ToBattle;
+    int slotClicks = 0;
+    int clickFrame = -1000;
+    int stageIndex = -1;
+    bool volleyWeapon = false;
+    bool arrowFound = false;
+    bool frame = false;
+    int samples = 0;
+    int onTrail = 0;
+    int offTrail = 0;
+    std::string picture;
+    std::string failure;
+};
+CsgScene g_csg;
+
+void CsgFail(const std::string& why) {
+    g_csg.failure = why;
+    g_csg.phase = CsgPhase::Done;
+    RequestQuit();
+}
+
+// The driver's save, copied into the scene's own save folder so that the start menu offers it.
+bool CsgCopySave(std::string* failure) {
+    const char* from = std::getenv("ZOREL_CASTLE_SAVE_HOME");
+    if (from == nullptr) {
+        *failure = "ZOREL_CASTLE_SAVE_HOME does not name the driver's home";
+        return false;
+    }
+    std::error_code error;
+    fs::path save;
+    for (const fs::directory_entry& e : fs::recursive_directory_iterator(from, error))
+        if (e.path().filename() == "savedata0" + std::to_string(kCsgSlot + 1) + ".zrl") save = e.path();
+    std::string to;
+    if (save.empty() || !platform::CreateUserFolders() || !SaveSlotPath(to, kCsgSlot)) {
+        *failure = "no save of the castle battle under " + std::string(from);
+        return false;
+    }
+    fs::copy_file(save, to, fs::copy_options::overwrite_existing, error);
+    if (error) *failure = "the castle battle's save was not copied to " + to;
+    return !error;
+}
+
+const CCmnControl* CsgSlotLine() {
+    const CWindowLayerSet& layers = GetWindowLayers();
+    for (int layer = 0; layer < kWindowLayerCount; ++layer)
+        for (const CCmnControl* control : layers.Layer(layer))
+            if (const auto* line = dynamic_cast<const CSaveLoadSelectButton*>(control);
+                line != nullptr && line->IsVisible() && line->IsEnabled() && line->slotNumber == kCsgSlot)
+                return line;
+    return nullptr;
+}
+
+// The opening answered with the load choice, then the slot's line clicked once it stands still
+// (the question whether to load is answered yes); again a while later if the window stays.
+void CsgWhenIdle() {
+    tour::ScriptedPlayer& player = tour::GetScriptedPlayer();
+    if (g_csg.phase != CsgPhase::ToBattle || player.AnswerOpening(kStartChoiceLoad) || GetWindowLayers().IsAnyControlBusy()) return;
+    const CCmnControl* line = CsgSlotLine();
+    if (line == nullptr || player.Frames() - g_csg.clickFrame < kCsgClickInterval) return;
+    // The pointer comes to rest over the line before the click, as a player's hand does.
+    const SViewRect r = line->GetAbsoluteRect();
+    player.QueueMove(r.x + r.width / 2, r.y + r.height / 2);
+    player.QueueFrames(kCsgSettleFrames);
+    player.QueueClick(*line);
+    g_csg.clickFrame = player.Frames();
+    ++g_csg.slotClicks;
+}
+
+// The volley weapon of the defenders (kind 20): its battle index, or -1.
+int CsgVolleyWeapon() {
+    const CWarHeikiManager* weapons = GetWarHeikiManager();
+    for (int i = 0; weapons != nullptr && i < CWarHeikiManager::kEntries; ++i)
+        if (weapons->IsInUse(i) && weapons->GetKind(i) == kHeikiVolley && weapons->IsOfSide(0, i)) return i;
+    return -1;
+}
+
+// An arrow of the volley weapon's well on its way: the flight, or null.
+const CBullet* CsgVolleyArrow(const CWarProjectileManager& projectiles, int weapon) {
+    SWarVec4 at{};
+    if (!GetWarHeikiManager()->GetPosition(weapon, &at)) return nullptr;
+    for (const CBullet& b : projectiles.flights) {
+        if (!b.InUse() || b.effectKind != -1 || std::abs(b.start.x - at.x) > 1.0f || std::abs(b.start.z - at.z) > 1.0f) continue;
+        const int t = static_cast<int>(projectiles.clocks[1]) - b.startTime;
+        if (t >= kCsgFlownMs && static_cast<float>(t) <= b.flightTime * 1000.0f - kCsgLeftMs) return &b;
+    }
+    return nullptr;
+}
+
+// The arrow's trail as drawn, its newest segments: the points of its course every 50 ms back from
+// where it is, lifted.
+std::vector<vhgl::S_VECTOR4> CsgTrailOnScreen(const CBullet& b, std::uint32_t arrowClock) {
+    const CView& view = GetMainView();
+    std::vector<vhgl::S_VECTOR4> points;
+    const int t = static_cast<int>(arrowClock) - b.startTime;
+    for (int ms = t; ms >= 0 && ms >= t - kCsgTrailProbed * kCsgTrailStepMs; ms -= kCsgTrailStepMs) {
+        const SProjectilePoint p = b.PointAt(static_cast<float>(ms) / 1000.0f);
+        points.push_back(view.WorldToScreen(vhgl::S_VECTOR4{p.x, p.y + kCsgTrailLift, p.z, 1.0f}));
+    }
+    return points;
+}
+
+int CsgChannel(std::uint32_t c, int shift) { return static_cast<int>((c >> shift) & 0xFF); }
+
+// The trail's grey: channels within 24 of each other and the darkest above 110 (the field's grass
+// and earth are green and brown).
+bool CsgIsTrailGrey(std::uint32_t c) {
+    const int r = CsgChannel(c, 16);
+    const int g = CsgChannel(c, 8);
+    const int b = CsgChannel(c, 0);
+    return std::max({r, g, b}) - std::min({r, g, b}) <= 24 && std::min({r, g, b}) > 110;
+}
+
+// Trail grey within 2 pixels of the point.
+bool CsgGreyNear(const zorel::probes::SPictureProbe& probe, float x, float y) {
+    for (int dy = -2; dy <= 2; ++dy)
+        for (int dx = -2; dx <= 2; ++dx) {
+            const int px = static_cast<int>(std::lround(x)) + dx;
+            const int py = static_cast<int>(std::lround(y)) + dy;
+            if (px >= 0 && py >= 0 && px < kCsgWidth && py < kCsgHeight && CsgIsTrailGrey(probe.At(px, py))) return true;
+        }
+    return false;
+}
+
+// Every 4 pixels along the trail's course on the screen: grey on it, and grey as far off it.
+void CsgProbeTrail(const std::vector<vhgl::S_VECTOR4>& trail) {
+    const zorel::probes::SPictureProbe probe = mapgl::ShownFrame().Probe();
+    for (std::size_t i = 1; i < trail.size(); ++i) {
+        const float ax = trail[i - 1].x;
+        const float ay = trail[i - 1].y;
+        const float dx = trail[i].x - ax;
+        const float dy = trail[i].y - ay;
+        const float length = std::hypot(dx, dy);
+        if (length < 1.0f) continue;
+        const float nx = -dy / length;
+        const float ny = dx / length;
+        for (float s = 0.0f; s < length; s += 4.0f) {
+            const float x = ax + dx * s / length;
+            const float y = ay + dy * s / length;
+            if (x < 3 || y < 3 || x > kCsgWidth - 4 || y > kCsgHeight - 4) continue;
+            ++g_csg.samples;
+            g_csg.onTrail += CsgGreyNear(probe, x, y) ? 1 : 0;
+            g_csg.offTrail += CsgGreyNear(probe, x + kCsgOffTrail * nx, y + kCsgOffTrail * ny) ? 1 : 0;
+        }
+    }
+}
+
+// The clock stopped, the camera beside the arrow side on to its flight, the frame read and probed.
+void CsgFrameTheArrow(const CBullet& arrow) {
+    ClockPauseFlag = 1;
+    auto* camera = dynamic_cast<CViewModuleBattle*>(GetCurrentViewModule());
+    if (camera == nullptr) return CsgFail("the battle's camera is not the battle camera");
+    const CWarProjectileManager& projectiles = *GetWarProjectileManager();
+    const int t = static_cast<int>(projectiles.clocks[1]) - arrow.startTime;
+    const SProjectilePoint middle = arrow.PointAt(static_cast<float>(2 * t - kCsgTrailProbed * kCsgTrailStepMs) / 2000.0f);
+    FocusCameraOnPoint(middle.x, middle.y + kCsgTrailLift, middle.z);
+    const float yaw = std::atan2(-(arrow.end.z - arrow.start.z), arrow.end.x - arrow.start.x);
+    camera->Orbit(kCsgCameraDistance, yaw, kCsgCameraPitch, kCsgCameraFov);
+    g_csg.frame = mapgl::ReadFrameAfter(kCsgSettleFrames);
+    if (!g_csg.frame) return CsgFail("the battle's frame was not read");
+    if (!arrow.InUse()) return CsgFail("the arrow landed while the clock stood");
+    CsgProbeTrail(CsgTrailOnScreen(arrow, projectiles.clocks[1]));
+    g_csg.picture = mapgl::KeepFrame(mapgl::ShownFrame(), "castle_siege_volley");
+}
+
+void CsgAfterPass() {
+    const CWarMode* mode = GetWarMode();
+    switch (g_csg.phase) {
+    case CsgPhase::ToBattle:
+        if (mode == nullptr || mode->state != kWarStateRun) return;
+        g_csg.stageIndex = mode->stageIndex;
+        // The player starts the battle's clock.
+        ClockPauseFlag = 0;
+        g_csg.phase = CsgPhase::Watching;
+        return;
+    case CsgPhase::Watching: {
+        if (mode == nullptr || mode->state != kWarStateRun) return CsgFail("the battle ended before a volley flew");
+        const int weapon = CsgVolleyWeapon();
+        g_csg.volleyWeapon = weapon >= 0;
+        if (weapon < 0) return CsgFail("the defenders' volley weapon does not stand");
+        const CWarProjectileManager* projectiles = GetWarProjectileManager();
+        const CBullet* arrow = projectiles != nullptr ? CsgVolleyArrow(*projectiles, weapon) : nullptr;
+        if (arrow == nullptr) return;
+        g_csg.arrowFound = true;
+        CsgFrameTheArrow(*arrow);
+        g_csg.phase = CsgPhase::Done;
+        RequestQuit();
+        return;
+    }
+    case CsgPhase::Done:
+        return;
+    }
+}
+
+void CsgCheckFrameLimit() {
+    if (tour::GetScriptedPlayer().Frames() <= kCsgFrameLimit || g_csg.phase == CsgPhase::Done) return;
+    CsgFail("the scene did not come to its end");
+}
+
+class CastleSiegeGlTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        g_csg = CsgScene{};
+        mapgl::MapGameOptions options;
+        options.home = "castle_siege_home";
+        options.afterPass = &CsgAfterPass;
+        options.whenIdle = &CsgWhenIdle;
+        options.everyFrame = &CsgCheckFrameLimit;
+        options.desktopWidth = kCsgWidth;
+        options.desktopHeight = kCsgHeight;
+        ASSERT_TRUE(run_.Start(options));
+        std::string failure;
+        ASSERT_TRUE(CsgCopySave(&failure)) << failure;
+    }
+    void TearDown() override { run_.Stop(); }
+    mapgl::MapGameRun run_;
+};
+
+TEST_F(CastleSiegeGlTest, TheLoadedSiegeShowsAVolleysTrailAlongItsFlight) {
+    mapgl::MapGameRun::Play();
+    ASSERT_TRUE(g_csg.failure.empty()) << g_csg.failure;
+    EXPECT_EQ(g_csg.slotClicks, 1);
+    EXPECT_EQ(g_csg.stageIndex, 0) << "the siege is fought on the castle stage";
+    ASSERT_TRUE(g_csg.arrowFound);
+    ASSERT_TRUE(g_csg.frame);
+    RecordProperty("trail_samples", g_csg.samples);
+    RecordProperty("trail_grey_on", g_csg.onTrail);
+    RecordProperty("trail_grey_off", g_csg.offTrail);
+    ASSERT_GE(g_csg.samples, 40) << "the trail's course lies off the screen in " << g_csg.picture;
+    EXPECT_GE(2 * g_csg.onTrail, g_csg.samples) << "the trail's grey along its course in " << g_csg.picture;
+    EXPECT_LE(4 * g_csg.offTrail, g_csg.samples) << "grey as far off the trail in " << g_csg.picture;
+}
+
+}  // namespace
+}  // namespace zorel::test::castle_siege
