@@ -43,8 +43,8 @@ std::uint64_t SearchKey(std::uint32_t total, std::uint32_t order) {
 std::array<SSearchOpen, kWarGridCells> gSearchHeap{};
 std::size_t gSearchHeapSize = 0;
 
-void SearchPush(SSearchOpen entry) {
-    std::size_t i = gSearchHeapSize++;
+// The entry rises from slot i toward the top to where it belongs.
+void SearchRise(std::size_t i, SSearchOpen entry) {
     while (i > 0) {
         const std::size_t up = (i - 1) / 2;
         if (gSearchHeap[up].key < entry.key) break;
@@ -53,6 +53,8 @@ void SearchPush(SSearchOpen entry) {
     }
     gSearchHeap[i] = entry;
 }
+
+void SearchPush(SSearchOpen entry) { SearchRise(gSearchHeapSize++, entry); }
 
 // The hole at the top goes down by the smaller child to the bottom row, and the last entry then
 // rises from there into place: the last entry belongs near the bottom, so it seldom rises far, and
@@ -64,19 +66,12 @@ SSearchOpen SearchPop() {
     const SSearchOpen last = gSearchHeap[size];
     std::size_t i = 0;
     for (std::size_t child = 1; child < size; child = 2 * i + 1) {
-        // The slot past the end still holds the last entry, so the second child may be read.
         const bool second = child + 1 < size && gSearchHeap[child + 1].key < gSearchHeap[child].key;
         child += second ? 1 : 0;
         gSearchHeap[i] = gSearchHeap[child];
         i = child;
     }
-    while (i > 0) {
-        const std::size_t up = (i - 1) / 2;
-        if (gSearchHeap[up].key < last.key) break;
-        gSearchHeap[i] = gSearchHeap[up];
-        i = up;
-    }
-    gSearchHeap[i] = last;
+    SearchRise(i, last);
     return top;
 }
 
