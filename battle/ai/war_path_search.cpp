@@ -18,47 +18,86 @@ using namespace war_search;
 
 constexpr int kSearchNoSide = 2;
 
-// An open cell: the sum of its cost and estimate, and the order it was opened in.
+// The element offset of each search direction's neighbour in the x-major cells.
+constexpr std::array<std::int32_t, kWarSearchDirections.size()> kSearchStepOffsets = [] {
+    std::array<std::int32_t, kWarSearchDirections.size()> offsets{};
+    for (std::size_t d = 0; d < offsets.size(); ++d)
+        offsets[d] = kWarSearchDirections[d][0] * kWarGridSize + kWarSearchDirections[d][1];
+    return offsets;
+}();
+
+// An open cell: its key, the sum of its cost and estimate in the high half and the order it was
+// opened in turned over in the low half, so that the smaller key is the smaller total and among
+// equal totals the later opened; and the cell.
 struct SSearchOpen {
-    std::uint32_t total = 0;
-    std::uint32_t order = 0;
+    std::uint64_t key = 0;
     std::int32_t cell = 0;
 };
 
-// The open cells of the running search (a search runs on the main thread, one at a time).
+std::uint64_t SearchKey(std::uint32_t total, std::uint32_t order) {
+    return (static_cast<std::uint64_t>(total) << 32) | static_cast<std::uint32_t>(~order);
+}
+
+// The open cells of the running search (a search runs on the main thread, one at a time). No two
+// keys are equal, so the cells come out in one order however the heap is arranged.
 std::array<SSearchOpen, kWarGridCells> gSearchHeap{};
 std::size_t gSearchHeapSize = 0;
 
-// a comes out of the heap before b: the smaller total, among equals the later opened.
-bool SearchBefore(const SSearchOpen& a, const SSearchOpen& b) {
-    return a.total != b.total ? a.total < b.total : a.order > b.order;
-}
-
-void SearchPush(const SSearchOpen& entry) {
-    std::size_t i = gSearchHeapSize++;
+// The entry rises from slot i toward the top to where it belongs.
+void SearchRise(std::size_t i, SSearchOpen entry) {
     while (i > 0) {
         const std::size_t up = (i - 1) / 2;
-        if (!SearchBefore(entry, gSearchHeap[up])) break;
+        if (gSearchHeap[up].key < entry.key) break;
         gSearchHeap[i] = gSearchHeap[up];
         i = up;
     }
     gSearchHeap[i] = entry;
 }
 
+void SearchPush(SSearchOpen entry) { SearchRise(gSearchHeapSize++, entry); }
+
+// The hole at the top goes down by the smaller child to the bottom row, and the last entry then
+// rises from there into place: the last entry belongs near the bottom, so it seldom rises far, and
+// the way down asks no question but which child is the smaller.
 SSearchOpen SearchPop() {
     const SSearchOpen top = gSearchHeap[0];
-    const SSearchOpen last = gSearchHeap[--gSearchHeapSize];
+    const std::size_t size = --gSearchHeapSize;
+    if (size == 0) return top;
+    const SSearchOpen last = gSearchHeap[size];
     std::size_t i = 0;
-    for (;;) {
-        std::size_t child = 2 * i + 1;
-        if (child >= gSearchHeapSize) break;
-        if (child + 1 < gSearchHeapSize && SearchBefore(gSearchHeap[child + 1], gSearchHeap[child])) ++child;
-        if (!SearchBefore(gSearchHeap[child], last)) break;
+    for (std::size_t child = 1; child < size; child = 2 * i + 1) {
+        const bool second = child + 1 < size && gSearchHeap[child + 1].key < gSearchHeap[child].key;
+        child += second ? 1 : 0;
         gSearchHeap[i] = gSearchHeap[child];
         i = child;
     }
-    if (gSearchHeapSize > 0) gSearchHeap[i] = last;
+    SearchRise(i, last);
     return top;
+}
+
+// The world centres of the grid's columns and rows (as SWarCellCentres::Of gives them), kept while
+// the stage's cell layout stays the same.
+struct SSearchCentreTable {
+    SWarCellCentres centres{};
+    bool valid = false;
+    std::array<std::int32_t, kWarGridSize> x{};
+    std::array<std::int32_t, kWarGridSize> z{};
+};
+SSearchCentreTable gSearchCentres;
+
+const SSearchCentreTable& SearchCentres() {
+    const SWarCellCentres c = GetWarCellCentres();
+    SSearchCentreTable& t = gSearchCentres;
+    if (!t.valid || t.centres.originX != c.originX || t.centres.originZ != c.originZ || t.centres.width != c.width ||
+        t.centres.depth != c.depth || t.centres.cellsX != c.cellsX || t.centres.cellsZ != c.cellsZ) {
+        for (int i = 0; i < kWarGridSize; ++i) {
+            t.x[static_cast<std::size_t>(i)] = SWarCellCentres::OnAxis(i, c.originX, c.width, c.cellsX);
+            t.z[static_cast<std::size_t>(i)] = SWarCellCentres::OnAxis(i, c.originZ, c.depth, c.cellsZ);
+        }
+        t.centres = c;
+        t.valid = true;
+    }
+    return t;
 }
 
 bool IsSideOneUnit(const CWarUnit* unit) { return unit != nullptr && unit->side == 1; }
@@ -316,12 +355,14 @@ bool SearchPathAStar(CWarGrid& grid, CWarPath& path, SWarSearchPoint start, SWar
         std::int32_t length = 0;
     };
     std::array<SStepLength, kWarSearchDirections.size()> stepLengths{};
-    const SWarCellCentres centres = GetWarCellCentres();
+    const SSearchCentreTable& centres = SearchCentres();
+    const std::uint32_t stamp = grid.searchStamp;
     SearchTouch(grid, s);
     s.open = 1;
-    SearchPush({0, order++, grid.IndexOf(s)});
+    SearchPush({SearchKey(0, order++), grid.IndexOf(s)});
     while (gSearchHeapSize > 0) {
-        SWarGridCell& x = grid.cells[static_cast<std::size_t>(SearchPop().cell)];
+        const std::int32_t xi = SearchPop().cell;
+        SWarGridCell& x = grid.cells[static_cast<std::size_t>(xi)];
         if (&x == &g) {
             AppendSearchLeg(grid, path, g, goal, effective);
             return true;
@@ -329,28 +370,27 @@ bool SearchPathAStar(CWarGrid& grid, CWarPath& path, SWarSearchPoint start, SWar
         x.closed = 1;
         // Each neighbour is tested once: the same test gives the step width (any blocked
         // neighbour keeps to the four straight steps) and decides whether the step is taken.
+        // A cell the search has reached is open or closed already and is not stepped into again.
         std::array<SWarGridCell*, kWarSearchDirections.size()> open{};
         const bool straightOnly = (flags & kNoDiagonals) != 0 || (x.flags & kGateGround) != 0;
+        const bool inner = x.cx > 0 && x.cz > 0 && x.cx < kWarGridSize - 1 && x.cz < kWarGridSize - 1;
+        const std::int32_t at = x.cx * kWarGridSize + x.cz;
         bool besideBlocked = false;
         for (std::size_t d = 0; d < kWarSearchDirections.size(); d += straightOnly ? 2 : 1) {
-            const int nx = x.cx + kWarSearchDirections[d][0];
-            const int nz = x.cz + kWarSearchDirections[d][1];
-            if (!CWarGrid::IsInside(nx, nz)) continue;
-            SWarGridCell& n = grid.Cell(nx, nz);
+            if (!inner && !CWarGrid::IsInside(x.cx + kWarSearchDirections[d][0], x.cz + kWarSearchDirections[d][1])) continue;
+            SWarGridCell& n = grid.cells[static_cast<std::size_t>(at + kSearchStepOffsets[d])];
             if (SearchStepBlocked(n, unit, flags | kLevelStepsBlock, x)) {
                 besideBlocked = true;
-            } else {
+            } else if (n.stamp != stamp) {
                 open[d] = &n;
             }
         }
         const std::size_t width = straightOnly || besideBlocked ? 2 : 1;
-        const SWarIntPoint from = centres.Of({x.cx, x.cz});
+        const SWarIntPoint from{centres.x[static_cast<std::size_t>(x.cx)], centres.z[static_cast<std::size_t>(x.cz)]};
         for (std::size_t d = 0; d < kWarSearchDirections.size(); d += width) {
             if (open[d] == nullptr) continue;
             SWarGridCell& n = *open[d];
-            SearchTouch(grid, n);
-            if (n.open != 0 || n.closed != 0) continue;
-            const SWarIntPoint centre = centres.Of({n.cx, n.cz});
+            const SWarIntPoint centre{centres.x[static_cast<std::size_t>(n.cx)], centres.z[static_cast<std::size_t>(n.cz)]};
             // Neighbouring centres lie the same few lengths apart: the last length of each
             // direction is kept while its offset stays the same.
             SStepLength& step = stepLengths[d];
@@ -360,10 +400,12 @@ bool SearchPathAStar(CWarGrid& grid, CWarPath& path, SWarSearchPoint start, SWar
                 step.length = SearchLengthNear(step.dx, step.dz);
             }
             const std::int32_t estimate = SearchLengthNear(centre.x - effective.x, centre.z - effective.z);
-            n.pathCost = x.pathCost + step.length * GetStepCostClass(n, unit, flags);
+            n.stamp = stamp;
+            n.closed = 0;
             n.open = 1;
-            n.parent = grid.IndexOf(x);
-            SearchPush({static_cast<std::uint32_t>(estimate) + static_cast<std::uint32_t>(n.pathCost), order++,
+            n.pathCost = x.pathCost + step.length * GetStepCostClass(n, unit, flags);
+            n.parent = xi;
+            SearchPush({SearchKey(static_cast<std::uint32_t>(estimate) + static_cast<std::uint32_t>(n.pathCost), order++),
                         grid.IndexOf(n)});
         }
     }

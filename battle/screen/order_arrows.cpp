@@ -163,9 +163,15 @@ SArrowTurn ClassifyArrowTurn(const SArrowPoint& a, const SArrowPoint& m, const S
     return t;
 }
 
-std::vector<SArrowPoint> SimplifyArrowPoints(const std::vector<SArrowPoint>& p) {
+std::vector<SArrowPoint> SimplifyArrowPoints(const std::vector<SArrowPoint>& points) {
+    std::vector<SArrowPoint> q;
+    SimplifyArrowPoints(points, q);
+    return q;
+}
+
+void SimplifyArrowPoints(const std::vector<SArrowPoint>& p, std::vector<SArrowPoint>& q) {
     const std::size_t n = p.size();
-    std::vector<SArrowPoint> q(n + 1);
+    q.resize(n + 1);
     std::size_t j = 0;
     float prevAngle = 0.0f;
     int prevTurn = 3;
@@ -228,7 +234,6 @@ std::vector<SArrowPoint> SimplifyArrowPoints(const std::vector<SArrowPoint>& p) 
     if (!inRun && n >= 2) q[j++] = p[n - 2];
     if (n >= 1) q[j++] = p[n - 1];
     q.resize(j);
-    return q;
 }
 
 int ClampBattleAreaCells(int cells) { return std::clamp(cells, 1, 256); }
@@ -287,7 +292,11 @@ void CBattleArrowDataBuf::ClearUnitLegs(const CWarUnit* unit, int leg) {
 // ---------------------------------------------------------------------------------------------
 // The marker
 
-CBattleArrowMarker::CBattleArrowMarker() { points_.reserve(kPoints); }
+CBattleArrowMarker::CBattleArrowMarker() {
+    points_.reserve(kPoints);
+    simplified_.reserve(kPoints + 1);
+    legPoints_.reserve(kPoints);
+}
 
 void CBattleArrowMarker::BeginBuild() {
     if (nesting_++ != 0) return;
@@ -460,20 +469,21 @@ void CBattleArrowMarker::AppendRouteLeg(const CWarUnit* unit, SArrowPoint start,
         ok = grid->SearchPath(found, start.x, start.z, end.x, end.z, unit, war_search::kUnitPathGates, nullptr);
     }
     if (ok) {
-        std::vector<SArrowPoint> legPoints;
+        legPoints_.clear();
         const SWarGridNode* last = found.cells.Last();
         for (const SWarGridNode* node = found.cells.First(); node != nullptr && node != last; node = node->next) {
             const SArrowPoint p = ArrowNodeCentre(*node);
-            legPoints.push_back(p);
+            legPoints_.push_back(p);
             AppendPoint(p);
         }
-        (void)legs.StoreLeg(unit, key, leg, legPoints);
+        (void)legs.StoreLeg(unit, key, leg, legPoints_);
     }
     found.ClearAll();
 }
 
 bool CBattleArrowMarker::EmitArrowGroup(const std::vector<SArrowPoint>& points, int kind, bool faint) {
-    const std::vector<SArrowPoint> q = SimplifyArrowPoints(points);
+    SimplifyArrowPoints(points, simplified_);
+    const std::vector<SArrowPoint>& q = simplified_;
     const std::size_t m = q.size();
     if (groupCount_ < kGroups) groups_[static_cast<std::size_t>(groupCount_)].start = counters_;
     lastEdgeHeight_ = 0.0f;

@@ -52,6 +52,8 @@ struct SArrowTurn {
 };
 [[nodiscard]] SArrowTurn ClassifyArrowTurn(const SArrowPoint& a, const SArrowPoint& m, const SArrowPoint& c);
 [[nodiscard]] std::vector<SArrowPoint> SimplifyArrowPoints(const std::vector<SArrowPoint>& points);
+// The same into out, whose storage is kept (out is not points).
+void SimplifyArrowPoints(const std::vector<SArrowPoint>& points, std::vector<SArrowPoint>& out);
 
 // A battle area's width or depth in cells: at least 1, at most 256.
 [[nodiscard]] int ClampBattleAreaCells(int cells);
@@ -214,6 +216,9 @@ private:
     std::array<float, 3> groupStartValues_{};
     int nesting_ = 0;
     int searches_ = 0;
-    // The arrow being gathered (at most kPoints), kept between frames.
+    // The arrow being gathered (at most kPoints), its simplified points and a searched leg's
+    // points, their storage kept between frames.
     std::vector<SArrowPoint> points_;
+    std::vector<SArrowPoint> simplified_;
+    std::vector<SArrowPoint> legPoints_;
 };

@@ -3,24 +3,29 @@
 // the plate manager's placement and hover over its 85 plates, 64 popups and the 1480 number
 // controls of the camp, gate and siege-weapon plates all showing, stepped and drawn. The counters
 // median_vs_2ms and worst_vs_2ms give the median and the worst CPU time of one frame as a ratio to
-// 2 ms; pushes the separation's pushes of a frame; list_vs_2047 the most ranges one frame asked of
-// the 2-D draw list against the list's 2047, and list_dropped the most of them it turned away.
+// 2 ms, and of the worst frame worst_frame its index, worst_wall_vs_2ms its wall time against 2 ms,
+// worst_faults and worst_switches its page faults and forced switches; pushes the separation's
+// pushes of a frame; list_vs_2047 the most ranges one frame asked of the 2-D draw list against the
+// list's 2047, and list_dropped the most of them it turned away.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <array>
 #include <cstddef>
+#include <cstdint>
 #include <vector>
 
 #include "battle/screen/war_view_settings.h"
 #include "battle/war_field.h"
 #include "battle/war_mode.h"
 #include "battle/war_unit.h"
-#include "bench/support/thread_cpu.h"
+#include "bench/support/frame_probe.h"
 #include "data/battle_butai.h"
 #include "data/game.h"
 #include "march/battle_record_fields.h"
 #include "render/view.h"
 #include "render/view_set.h"
+#include "stage/core/stage.h"
 #include "ui/prims/draw_context.h"
 #include "tests/support/war_mode_heap.h"
 
@@ -29,6 +34,9 @@ namespace {
 constexpr double kPlatesBenchBudget = 0.002;
 
 void PlatesBenchField() {
+    // The game's stage stands from the game's start, long before a battle's frame: the hover's
+    // ground pick would otherwise build it in the first frame.
+    (void)GetStage();
     CGame& game = GetGameData();
     game.Clear();
     SetWarFieldPresent(true);
@@ -69,13 +77,15 @@ void BM_FieldPlatesFrame(benchmark::State& state) {
     Prim2DContext list;
     Prim2DContext* const previousList = g_Prim2DContext;
     g_Prim2DContext = &list;
-    std::vector<double> frames;
+    std::vector<bench::SFrameSample> frames;
+    frames.reserve(static_cast<std::size_t>(state.max_iterations));
+    bench::CFrameProbe probe;
     int pushes = 0;
     int mostRanges = 0;
     int mostDropped = 0;
     for (auto _ : state) {
         list.EmptyDrawList();
-        const double start = bench::ThreadCpuSeconds();
+        probe.Begin();
         std::array<SPlateCandidate, kPlateCandidates> candidates{};
         const int found = settings.CollectPlateCandidates(candidates);
         std::array<SPlacedPlate, kPlateCandidates> placed{};
@@ -115,7 +125,7 @@ void BM_FieldPlatesFrame(benchmark::State& state) {
         }
         root.effectAnimeUi.Update();
         root.effectAnimeUi.Draw();
-        frames.push_back(bench::ThreadCpuSeconds() - start);
+        frames.push_back(probe.End());
         // What the frame asked the list for: the ranges it holds and the ones it turned away.
         const auto dropped = static_cast<int>(list.DroppedRanges());
         list.ResetStatistics();
@@ -128,10 +138,8 @@ void BM_FieldPlatesFrame(benchmark::State& state) {
     root.effectAnimeUi.Close();
     root.plates.TearDown();
     SetWarFieldPresent(false);
-    std::sort(frames.begin(), frames.end());
     if (frames.empty()) return;
-    state.counters["median_vs_2ms"] = frames[frames.size() / 2] / kPlatesBenchBudget;
-    state.counters["worst_vs_2ms"] = frames.back() / kPlatesBenchBudget;
+    bench::ReportFrameSamples(state, frames, kPlatesBenchBudget, "2ms");
     state.counters["pushes"] = pushes;
     state.counters["list_vs_2047"] = static_cast<double>(mostRanges) / static_cast<double>(kDrawListMaxRanges);
     state.counters["list_dropped"] = mostDropped;

@@ -1,8 +1,12 @@
 // The order arrows of a frame, headless: twenty units on an open 256 x 256 field, each moving with
 // five queued moves (the route legs searched on the first frame, then taken from the leg cache),
-// and the frame's other 280 groups of six points each, so that 300 groups are built a frame. The
-// counters median_vs_1ms and worst_vs_1ms give the median and the worst CPU time of one frame's
-// build as a ratio to 1 ms; searches_median and searches_worst the path searches of a frame.
+// and the frame's other 280 groups of six points each, so that 300 groups are built a frame.
+// BM_OrderArrowsFrame runs the battle's frames from its start: median_vs_1ms and worst_vs_1ms give
+// the median and the worst CPU time of one frame's build as a ratio to 1 ms, and of the worst frame
+// (the first, which searches every leg) worst_frame its index, worst_wall_vs_1ms its wall time,
+// worst_faults and worst_switches its page faults and forced switches; searches_median and
+// searches_worst the path searches of a frame. BM_OrderArrowsSearchFrame measures that searching
+// frame many times over: the leg cache is emptied before each frame, as a battle's start does.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -19,10 +23,11 @@
 #include "battle/war_field.h"
 #include "battle/war_objects.h"
 #include "battle/war_unit.h"
-#include "bench/support/thread_cpu.h"
+#include "bench/support/frame_probe.h"
 #include "data/battle_butai.h"
 #include "data/game.h"
 #include "march/battle_record_fields.h"
+#include "render/view_set.h"
 #include "tests/support/test_terrain.h"
 #include "tests/support/war_mode_heap.h"
 
@@ -35,7 +40,8 @@ constexpr SArrowRenderSettings kArrowsBenchSettings{12};
 
 float ArrowsBenchAt(int c) { return (static_cast<float>(c) + 0.5f) * kArrowsBenchCell; }
 
-void BM_OrderArrowsFrame(benchmark::State& state) {
+// The field and its units as above; every frame searches afresh when searchEveryFrame is set.
+void RunArrowsFrames(benchmark::State& state, bool searchEveryFrame) {
     zorel::test::WarModeHeap heap;
     zorel::test::TestTerrain terrain(256, 256, 0, true);
     CGame& game = GetGameData();
@@ -71,28 +77,32 @@ void BM_OrderArrowsFrame(benchmark::State& state) {
         PushCellOrder(unit, 2, 40, row);
         for (int leg = 0; leg < 5; ++leg) PushCellOrder(unit, 2, 60 + 30 * leg, row + (leg % 2) * 4);
     }
+    // The game's main view stands from its start, long before a battle's frame.
+    (void)GetMainView();
     CBattleArrowMarker& marker = root.arrowMarker;
     marker.SetRenderSettings(&kArrowsBenchSettings);
     marker.legs.Reset();
     std::vector<SArrowPoint> extra;
     for (int k = 0; k < 6; ++k) extra.push_back({2000 + 700 * k, 3000 + (k % 2) * 900 + 150 * k});
-    std::vector<double> frames;
+    std::vector<bench::SFrameSample> frames;
     std::vector<int> searches;
+    frames.reserve(static_cast<std::size_t>(state.max_iterations));
+    searches.reserve(static_cast<std::size_t>(state.max_iterations));
+    bench::CFrameProbe probe;
     for (auto _ : state) {
-        const double start = bench::ThreadCpuSeconds();
+        if (searchEveryFrame) marker.legs.Reset();
+        probe.Begin();
         marker.BeginBuild();
         marker.BuildArrows();
         const int frameSearches = marker.SearchesThisBuild();
         while (marker.GroupCount() < CBattleArrowMarker::kGroups) (void)marker.EmitArrowGroup(extra, 1, true);
         marker.EndBuild();
-        frames.push_back(bench::ThreadCpuSeconds() - start);
+        frames.push_back(probe.End());
         searches.push_back(frameSearches);
     }
     if (!frames.empty()) {
-        std::sort(frames.begin(), frames.end());
+        bench::ReportFrameSamples(state, frames, kArrowsBenchBudget, "1ms");
         std::sort(searches.begin(), searches.end());
-        state.counters["median_vs_1ms"] = frames[frames.size() / 2] / kArrowsBenchBudget;
-        state.counters["worst_vs_1ms"] = frames.back() / kArrowsBenchBudget;
         state.counters["searches_median"] = searches[searches.size() / 2];
         state.counters["searches_worst"] = searches.back();
         state.counters["groups"] = marker.GroupCount();
@@ -102,6 +112,10 @@ void BM_OrderArrowsFrame(benchmark::State& state) {
     grid->Release();
     DestroyWarObjects();
 }
+void BM_OrderArrowsFrame(benchmark::State& state) { RunArrowsFrames(state, false); }
 BENCHMARK(BM_OrderArrowsFrame)->Iterations(500);
+
+void BM_OrderArrowsSearchFrame(benchmark::State& state) { RunArrowsFrames(state, true); }
+BENCHMARK(BM_OrderArrowsSearchFrame)->Iterations(200);
 
 }  // namespace

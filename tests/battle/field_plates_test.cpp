@@ -226,6 +226,40 @@ TEST_F(PlateManagerOnField, OfTwoPlatesUnderTheMouseTheLaterWinsAndUnitsComeFirs
     EXPECT_EQ(m.campPlates[2].highlight, 1);
 }
 
+// Every kind of plate under the mouse: the unit plate wins, then the siege weapon's, the camp's
+// and the gate's, each taken away in turn.
+TEST_F(PlateManagerOnField, UnitPlatesComeBeforeSiegeCampAndGatePlatesInThatOrder) {
+    CWarUnit& a = Unit(0, W::kCao, 0, 10000.0f, 10000.0f);
+    CBattleFieldPlateManager& m = Root().plates;
+    Show(47, &a, 110, 100);
+    CBattleObjectPlateWin* const objects[] = {&m.heikiPlates[3], &m.campPlates[2], &m.gatePlates[1]};
+    const int indices[] = {3, 2, 1};
+    for (std::size_t k = 0; k < 3; ++k) {
+        objects[k]->SetVisible(true);
+        objects[k]->index = indices[k];
+        objects[k]->x = 120;
+        objects[k]->y = 110;
+    }
+    m.SetFilterMode(0);
+    const struct {
+        const char* name;
+        int kind;
+        int index;
+    } winners[] = {{"the unit plate", kHoverUnit, 47},
+                   {"the siege weapon's plate", kHoverHeiki, 3},
+                   {"the camp's plate", kHoverCamp, 2},
+                   {"the gate's plate", kHoverGate, 1}};
+    for (std::size_t k = 0; k < 4; ++k) {
+        ASSERT_TRUE(m.FindPlateAt(130, 120)) << winners[k].name;
+        EXPECT_EQ(m.hoveredKind, winners[k].kind) << winners[k].name;
+        EXPECT_EQ(m.hoveredIndex, winners[k].index) << winners[k].name;
+        m.ClearHover();
+        // The winner goes, and the next kind is under the mouse alone.
+        if (k == 0) m.unitPlates[47].unit = nullptr;
+        if (k >= 1) objects[k - 1]->SetVisible(false);
+    }
+}
+
 TEST_F(PlateManagerOnField, InModeFourNothingIsHoveredAndModeThreeTakesTheOtherSideOnly) {
     world_.SetPlayer(W::kCao);
     CWarUnit& own = Unit(0, W::kCao, 0, 10000.0f, 10000.0f);
