@@ -30,7 +30,7 @@ constexpr double kPlatesBenchBudget = 0.002;
 
 void PlatesBenchField() {
     CGame& game = GetGameData();
-    game.Clear();
+    ResetGameData();
     SetWarFieldPresent(true);
     for (int i = 0; i < kWarUnitCount; ++i) {
         CBattleButai& record = game.battleButais[static_cast<std::size_t>(i)];
