@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -267,6 +268,7 @@ struct SDefectionFieldCase {
     int fieldState;
     bool offered;
 };
+void PrintTo(const SDefectionFieldCase& c, std::ostream* out) { *out << c.name; }
 
 class DefectionOfferTest : public DefectionCommandTest, public ::testing::WithParamInterface<SDefectionFieldCase> {};
 
