@@ -65,7 +65,6 @@ constexpr int kKeptPercent = 70;
 constexpr int kTroopCap = 30000;
 constexpr int kNoIndex = 255;
 constexpr int kGarrisoned = 3;
-constexpr int kOffField = 2;
 constexpr int kHandedToPlayer = 2;
 constexpr int kCommanderLossCount = 3000;
 constexpr int kDefectionEffect = 249;
@@ -382,9 +381,8 @@ bool DefectWarUnit(CWarUnit* commander, CWarUnit* target) {
     if (commander == nullptr || commander->record == nullptr || target == nullptr || target->record == nullptr) return false;
     const CButai* own = commander->GetButai();
     CButai* unit = target->GetButai();
+    // Only a candidate comes over; a unit taken off the field has left the battle base and is none.
     if (own == nullptr || unit == nullptr || !HoldsOurOfficer(commander, target)) return false;
-    // A unit already taken off the field has left the battle base: it cannot come back over.
-    if (bbf::GetFieldState(*target->record) == kOffField) return false;
     // Without a free army record the unit would be left in no army: refused before anything.
     const int freeArmy = FindFreeGunzei();
     if (freeArmy < 0) return false;

@@ -27,6 +27,7 @@ constexpr int kUnitOfficerLimit = 1300;
 constexpr int kUnitForceLimit = 60;
 constexpr int kUnitCorpsLimit = 120;
 constexpr float kUnitNearLimit = 100000.0f;
+constexpr int kFieldStateOff = 2;  // taken off the field
 
 int OfficerOrNone(int id) { return id >= 0 && id < kUnitOfficerLimit ? id : -1; }
 
@@ -254,6 +255,8 @@ bool CollectUnitsHoldingOurOfficers(const CWarUnit* unit, WarUnitList& list) {
     for (CWarUnit* other : *table) {
         if (other == nullptr) break;
         if (other->record == nullptr || other->side == unit->side) continue;
+        // A unit already taken off the field cannot be called over, so it is no candidate.
+        if (unitButai::GetFieldState(*other->record) == kFieldStateOff) continue;
         const CButai* butai = other->GetButai();
         if (butai == nullptr) continue;
         for (int n = 0; n < kUnitOfficers; ++n) {

@@ -68,7 +68,7 @@ constexpr float kFrameBenchCell = 250.0f;
 // troops, side 0 in a block round cell (96, 128), side 1 round (160, 128).
 void SetUpFrameBattle() {
     CGame& game = GetGameData();
-    game.Clear();
+    ResetGameData();
     CBattleStage& stage = game.battleStages[kFrameBenchStage];
     stage.id = kFrameBenchStage;
     stage.stageByte[0] = 16;
@@ -347,7 +347,7 @@ void RunFrameBench(benchmark::State& state, FrameBenchRun run) {
     SetWarFieldPresent(false);
     if (CWarGrid* grid = GetWarGrid()) grid->Release();
     DestroyWarObjects();
-    GetGameData().Clear();
+    ResetGameData();
 }
 
 void BM_BattleFrameTwentyUnits(benchmark::State& state) { RunFrameBench(state, FrameBenchRun::Standing); }

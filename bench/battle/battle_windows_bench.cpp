@@ -26,7 +26,7 @@ constexpr int kWindowsBenchBase = 3;
 
 void WindowsBenchField() {
     CGame& game = GetGameData();
-    game.Clear();
+    ResetGameData();
     SetWarFieldPresent(true);
     battle_field::SetBattleBaseId(game.battle, kWindowsBenchBase);
     battle_field::SetWind(game.battle, 3, 1);

@@ -38,7 +38,7 @@ void PlatesBenchField() {
     // ground pick would otherwise build it in the first frame.
     (void)GetStage();
     CGame& game = GetGameData();
-    game.Clear();
+    ResetGameData();
     SetWarFieldPresent(true);
     for (int i = 0; i < kWarUnitCount; ++i) {
         CBattleButai& record = game.battleButais[static_cast<std::size_t>(i)];

@@ -45,7 +45,7 @@ void RunArrowsFrames(benchmark::State& state, bool searchEveryFrame) {
     zorel::test::WarModeHeap heap;
     zorel::test::TestTerrain terrain(256, 256, 0, true);
     CGame& game = GetGameData();
-    game.Clear();
+    ResetGameData();
     for (std::uint8_t k = 0; k < CChikei::kCount; ++k) game.chikeis[k].id = k;
     CBattleStage& stage = game.battleStages[kArrowsBenchStage];
     stage.id = kArrowsBenchStage;

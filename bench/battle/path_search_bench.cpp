@@ -39,7 +39,7 @@ void RunSearchBench(benchmark::State& state, SearchField field) {
     zorel::test::WarModeHeap heap;
     zorel::test::TestTerrain terrain(256, 256, 0, true);
     CGame& game = GetGameData();
-    game.Clear();
+    ResetGameData();
     for (std::uint8_t k = 0; k < CChikei::kCount; ++k) game.chikeis[k].id = k;
     CBattleStage& stage = game.battleStages[kSearchStage];
     stage.id = kSearchStage;
@@ -84,7 +84,7 @@ void RunSearchBench(benchmark::State& state, SearchField field) {
     state.counters["path_cells"] = static_cast<double>(cells);
     grid->Release();
     DestroyWarObjects();
-    game.Clear();
+    ResetGameData();
 }
 
 void BM_PathSearchOpenField(benchmark::State& state) { RunSearchBench(state, SearchField::kOpen); }

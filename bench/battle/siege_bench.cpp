@@ -40,7 +40,7 @@ void SiegeBenchCounters(benchmark::State& state, std::vector<double>& calls) {
 // more than 32 come up) and ramp ground before a wall row.
 void SiegeBenchStage(zorel::test::TestTerrain& terrain) {
     CGame& game = GetGameData();
-    game.Clear();
+    ResetGameData();
     for (std::uint8_t k = 0; k < CChikei::kCount; ++k) game.chikeis[k].id = k;
     CBattleStage& stage = game.battleStages[kSiegeBenchStage];
     stage.id = kSiegeBenchStage;
@@ -100,7 +100,7 @@ void BM_SiegeBattleStartBuildResetPopulate(benchmark::State& state) {
     SiegeBenchCounters(state, calls);
     state.counters["ramp_cells"] = GetWarHeikiManager()->wallRampCount;
     DestroyWarObjects();
-    GetGameData().Clear();
+    ResetGameData();
 }
 
 void BM_SiegeIsCellBlockedWith32Areas(benchmark::State& state) {
@@ -125,7 +125,7 @@ void BM_SiegeIsCellBlockedWith32Areas(benchmark::State& state) {
     state.counters["areas"] = static_cast<double>(std::count_if(areas.begin(), areas.end(), [](const auto& a) { return a.kind >= 0; }));
     benchmark::DoNotOptimize(blocked);
     DestroyWarObjects();
-    GetGameData().Clear();
+    ResetGameData();
 }
 
 // Eight fire zones burning at once, every point lit, on a field whose ground burns long: one
@@ -135,7 +135,7 @@ void BM_SiegeEightFireZonesAdvance(benchmark::State& state) {
     zorel::test::TestTerrain terrain(256, 256, 0, true);
     CreateWarObjects();
     CGame& game = GetGameData();
-    game.Clear();
+    ResetGameData();
     for (std::uint8_t k = 0; k < CChikei::kCount; ++k) game.chikeis[k].id = k;
     game.chikeis[1].terrainValue = {0, 0, 0, 0, 2};
     for (std::uint32_t x = 0; x < 256; ++x)
@@ -169,7 +169,7 @@ void BM_SiegeEightFireZonesAdvance(benchmark::State& state) {
         for (int p = 0; p < effect_chain::kPoints; ++p) lit += chains->IsLit(c, p) ? 1 : 0;
     state.counters["lit_points"] = lit;
     DestroyWarObjects();
-    game.Clear();
+    ResetGameData();
 }
 
 BENCHMARK(BM_SiegeFlightsStepWith1024Arrows)->Unit(benchmark::kMicrosecond);

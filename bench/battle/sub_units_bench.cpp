@@ -31,7 +31,7 @@ constexpr int kSubUnitsBenchTroopScale = 2880;
 
 void SetUpSubUnitsBattle() {
     CGame& game = GetGameData();
-    game.Clear();
+    ResetGameData();
     CBattleStage& stage = game.battleStages[kSubUnitsBenchStage];
     stage.id = kSubUnitsBenchStage;
     stage.stageByte[0] = 16;
@@ -110,7 +110,7 @@ void BM_SubUnitsTwentyUnitsWalking(benchmark::State& state) {
     for (int i = 0; i < kWarUnitCount; ++i) GetWarUnitObject(i)->ReleaseFigures();
     SetWarFieldPresent(false);
     DestroyWarObjects();
-    GetGameData().Clear();
+    ResetGameData();
 }
 
 BENCHMARK(BM_SubUnitsTwentyUnitsWalking)->Unit(benchmark::kMicrosecond);

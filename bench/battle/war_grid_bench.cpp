@@ -26,7 +26,7 @@ constexpr float kGridCell = 250.0f;
 // in a 5 x 4 block round cell (128, 128), 300 apart.
 void SetUpBattle() {
     CGame& game = GetGameData();
-    game.Clear();
+    ResetGameData();
     CBattleStage& stage = game.battleStages[kGridStage];
     stage.id = kGridStage;
     stage.stageByte[0] = 16;
@@ -70,7 +70,7 @@ void BM_FindFreeSpotAmongTwentyUnits(benchmark::State& state) {
     state.counters["ring_cells_out"] = static_cast<double>(WorldToCell(spot.x, spot.z).x - 128);
     state.counters["spot_vs_frame"] = searches > 0 ? total / static_cast<double>(searches) / kGridFrameSeconds : 0.0;
     SetWarFieldPresent(false);
-    GetGameData().Clear();
+    ResetGameData();
 }
 
 void BM_WalkStraightCornerToCorner(benchmark::State& state) {
@@ -89,7 +89,7 @@ void BM_WalkStraightCornerToCorner(benchmark::State& state) {
     }
     state.counters["walk_vs_frame"] = walks > 0 ? total / static_cast<double>(walks) / kGridFrameSeconds : 0.0;
     SetWarFieldPresent(false);
-    GetGameData().Clear();
+    ResetGameData();
 }
 
 BENCHMARK(BM_FindFreeSpotAmongTwentyUnits)->Unit(benchmark::kMicrosecond);

@@ -30,7 +30,7 @@ constexpr double kMarkersBenchFrame = 1.0 / 30.0;
 // Twenty units on the field, ten a side, on a battle root of their own.
 void MarkersBenchUnits() {
     CGame& game = GetGameData();
-    game.Clear();
+    ResetGameData();
     SetWarFieldPresent(true);
     for (int i = 0; i < kWarUnitCount; ++i) {
         CBattleButai& record = game.battleButais[static_cast<std::size_t>(i)];

@@ -40,7 +40,7 @@ constexpr float kPlannerBenchCell = 250.0f;
 // them, the player leading unit 0.
 void PlannerBenchBattle(std::array<CWarUnit*, 11>& sideA, std::array<CWarUnit*, 11>& sideB) {
     CGame& game = GetGameData();
-    game.Clear();
+    ResetGameData();
     CBattleStage& stage = game.battleStages[kPlannerBenchStage];
     stage.id = kPlannerBenchStage;
     stage.stageByte[0] = 16;
@@ -153,7 +153,7 @@ void PlannerBenchRun(benchmark::State& state, PlannerBenchMode mode) {
     SetWarFieldPresent(false);
     if (grid) GetWarGrid()->Release();
     DestroyWarObjects();
-    GetGameData().Clear();
+    ResetGameData();
 }
 
 void BM_WarPlannerSetUp(benchmark::State& state) { PlannerBenchRun(state, PlannerBenchMode::kSetUp); }

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -259,6 +260,37 @@ TEST_F(DefectionCommandTest, ARefusedDefectionLeavesEveryRecordAsItWas) {
     EXPECT_FALSE(DefectWarUnit(cao_, xun_));
     EXPECT_EQ(snapshot(), before);
 }
+
+// The defection's list offers exactly the units its command accepts: Xun's unit, the only one
+// holding an officer of Cao's force, in each field state.
+struct SDefectionFieldCase {
+    const char* name;
+    int fieldState;
+    bool offered;
+};
+void PrintTo(const SDefectionFieldCase& c, std::ostream* out) { *out << c.name; }
+
+class DefectionOfferTest : public DefectionCommandTest, public ::testing::WithParamInterface<SDefectionFieldCase> {};
+
+TEST_P(DefectionOfferTest, TheListOffersWhatTheCommandAccepts) {
+    const SDefectionFieldCase& c = GetParam();
+    SCOPED_TRACE(c.name);
+    Field();
+    liu_->GetButai()->bushouId[1] = -1;
+    battle_butai_field::SetFieldState(*xun_->record, c.fieldState);
+    WarUnitList list{};
+    EXPECT_EQ(CollectUnitsHoldingOurOfficers(cao_, list), c.offered);
+    EXPECT_EQ(HoldsOurOfficer(cao_, xun_), c.offered);
+    EXPECT_EQ(IsWarCommandShown(cao_, kWarCommandDefection), c.offered) << "the command is listed only with a candidate";
+    EXPECT_EQ(DefectWarUnit(cao_, xun_), c.offered);
+    EXPECT_EQ(xun_->side, c.offered ? 0 : 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(FieldStates, DefectionOfferTest,
+                         ::testing::Values(SDefectionFieldCase{"on the field", 0, true}, SDefectionFieldCase{"state 1", 1, true},
+                                           SDefectionFieldCase{"garrisoned in a camp", 3, true},
+                                           SDefectionFieldCase{"taken off the field", 2, false}),
+                         [](const ::testing::TestParamInfo<SDefectionFieldCase>& info) { return "State" + std::to_string(info.param.fieldState); });
 
 }  // namespace
 }  // namespace zorel::test
