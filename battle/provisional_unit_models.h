@@ -112,9 +112,9 @@ public:
     [[nodiscard]] int PeakFigureCount() const { return peak_; }
 
     // The figures the shadows see, in list order (the stand-in makes none; a test adds them).
+    // While the unit figures' one-on-one mode is on, only those of kind 12 cast, and the stage
+    // casts nothing.
     std::vector<SUnitFigureShadow> shadowFigures;
-    // Only the figures of kind-12 models are drawn and cast, and the stage casts nothing.
-    bool exclusiveMode = false;
     // While set, DestroyFigure and ReleaseFigure only mark the figure for release.
     bool deferredRelease = false;
 
