@@ -11,7 +11,6 @@
 #include "app/run_frame.h"
 #include "app/shared_services.h"
 #include "battle/figures/unit_model_system.h"
-#include "battle/provisional_unit_figure_models.h"
 #include "battle/screen/war_view_settings.h"
 #include "battle/war_field.h"
 #include "battle/war_mode.h"
@@ -207,7 +206,6 @@ void CMainFrame::UpdateLate() {
     if (shadows != nullptr) shadows->PrepareView(0);
     UpdateStageLate();
     DrawMarchFigures();
-    SubmitUnitFigures();
     BuildUnitModelDrawLists(GetMainView());
     // The unit plates follow the figures once the frame's camera is known.
     if (CWarViewSettings* plateSettings = GetWarViewSettings()) plateSettings->LayoutUnitPlates();

@@ -1,8 +1,7 @@
 // Stand-in until the unit figures proper are built.
 // The unit-figure manager as the map asks for it: a table of 15660 figure slots that records
 // what each map figure was created with (its place, heading, force and officer, and for the army
-// figures of battle/provisional_unit_figures.h its kind, model, motion, scale and mount link), so
-// that the callers can see what they asked for. The manager exists from
+// figures its kind, model, motion, scale and mount link), so that the callers can see what they asked for. The manager exists from
 // CreateUnitModelSystem to DestroyUnitModelSystem (battle/figures/unit_model_system.h); without it no figure is
 // made. Main thread only.
 //
@@ -54,8 +53,7 @@ public:
         int kind = -1;
         // Released while the deferred mode was on: the slot stays taken.
         bool releaseMarked = false;
-        // The army figures' part (battle/provisional_unit_figures.h); figureKind 0 for a guard
-        // or a walker.
+        // The army figures' part; figureKind 0 for a guard or a walker.
         int figureKind = 0;
         // The model number (-1 none) and the parameter it was made with.
         int model = -1;
@@ -98,9 +96,9 @@ public:
     [[nodiscard]] int FigureCount() const { return count_; }
 
     // The figures the shadows see, in list order (the stand-in makes none; a test adds them).
+    // While the unit figures' one-on-one mode is on, only those of kind 12 cast, and the stage
+    // casts nothing.
     std::vector<SUnitFigureShadow> shadowFigures;
-    // Only the figures of kind-12 models are drawn and cast, and the stage casts nothing.
-    bool exclusiveMode = false;
     // While set, DestroyFigure and ReleaseFigure only mark the figure for release.
     bool deferredRelease = false;
 

@@ -9,6 +9,7 @@
 #include "app/game_heap.h"
 #include "app/screen_settings.h"
 #include "battle/battle_records.h"
+#include "battle/figures/unit_model_system.h"
 #include "battle/provisional_unit_models.h"
 #include "battle/war_mode.h"
 #include "engine/channel/shadow_map_channel.h"
@@ -471,10 +472,11 @@ void ShadowScene::SetUpShadowJob(std::uint32_t view, vhgl::CCamera& camera) {
     (void)channel.AddLeadingEntry(ShadowBoxToMatrix(frustumBox));
     boxFar = perView[a].shadowFar;
 
-    // The unit figures' casters, then, unless the figures hold the scene alone, the stage's (the
-    // worker keeps no caster of id 0).
+    // The unit figures' casters, then, unless the one-on-one figures hold the scene alone, the
+    // stage's (the worker keeps no caster of id 0).
     std::uint32_t id = 1;
     CMapFigureTable* figures = GetMapFigureTable();
+    const bool exclusive = IsUnitModelOneOnOneMode();
     if (figures != nullptr) {
         for (const SUnitFigureShadow& figure : figures->shadowFigures) {
             if (!figure.visible || figure.model == nullptr || !figure.PassesViewTest(a)) continue;
@@ -482,7 +484,7 @@ void ShadowScene::SetUpShadowJob(std::uint32_t view, vhgl::CCamera& camera) {
             (void)channel.AddCaster(figure.world, id++);
         }
     }
-    if (figures == nullptr || !figures->exclusiveMode) {
+    if (!exclusive) {
         stageCasters.entries = stageCasterEntries.data();
         stageCasters.capacity = static_cast<std::uint32_t>(stageCasterEntries.size());
         stageCasters.count = 0;
@@ -517,7 +519,7 @@ void ShadowScene::GatherCasters(std::uint32_t view) {
     if (!parts.channel->ApplyShadowMapResult(*mapper, *parts.result)) return;
 
     CMapFigureTable* figures = GetMapFigureTable();
-    const bool exclusive = figures != nullptr && figures->exclusiveMode;
+    const bool exclusive = IsUnitModelOneOnOneMode();
     const vhgl::S_VECTOR4 eye = ShadowView(a).eye;
     const float reach = ShadowCasterDistance();
     const std::uint32_t splits = mapper->splitCount;

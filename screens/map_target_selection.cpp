@@ -7,7 +7,7 @@
 #include "app/app_main.h"
 #include "app/run_frame.h"
 #include "app/screen_settings.h"
-#include "battle/provisional_unit_models.h"
+#include "battle/figures/unit_model_manager.h"
 #include "data/city.h"
 #include "dialogs/sortie_dialog_link.h"
 #include "march/gunzei_func.h"
@@ -124,19 +124,22 @@ void CollectPlateButtons(COnMapCityInfoWinBase& plate, int mode, std::vector<CCm
     return {world.x, world.y, world.z};
 }
 
-// A marker figure playing the motion at the position; its slot, or -1 without a free one.
+// A marker figure playing the motion at the position (a large flag of no force); its slot, or
+// -1 without a free one.
 [[nodiscard]] int CreatePickMarker(const std::array<float, 3>& position, int motion) {
-    CMapFigureTable* figures = GetMapFigureTable();
-    if (figures == nullptr) return -1;
-    const int slot = figures->CreateFigure(vhgl::S_VECTOR4{position[0], position[1], position[2], 1.0f}, -1,
-                                           kPickMarkerHeading, -1);
-    if (CMapFigureTable::SMapFigure* figure = figures->FindFigureForChange(slot); figure != nullptr) figure->motion = motion;
+    const figures::CUnitModelManager* manager = figures::GetUnitModelManager();
+    const int slot = manager != nullptr ? manager->FindFreeSlot() : -1;
+    if (slot < 0) return -1;
+    if (figures::CreateLargeFlagFigure(slot, vhgl::S_VECTOR4{position[0], position[1], position[2], 1.0f},
+                                       kPickMarkerHeading) == nullptr)
+        return -1;
+    figures::PlayFigureAction(slot, motion);
     return slot;
 }
 
 void DestroyPickMarker(std::int32_t& slot) {
     if (slot < 0 || slot >= kMapFigureSlots) return;
-    if (CMapFigureTable* figures = GetMapFigureTable(); figures != nullptr) figures->DestroyFigure(slot);
+    if (figures::CUnitModelManager* manager = figures::GetUnitModelManager()) manager->DestroyFigureAt(slot);
     slot = -1;
 }
 

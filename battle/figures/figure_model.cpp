@@ -21,6 +21,7 @@ void CUnitMdModelBase::Reset() {
     inScene = 0;
     modelFlags = 0;
     modelTint = {1.0f, 1.0f, 1.0f, 1.0f};
+    scale = 1.0f;
 }
 
 bool CUnitMdModelBase::GetNodeMatrix(int node, vhgl::S_MATRIX* out) const {
@@ -257,6 +258,12 @@ void CUnitMdModelBase::ComputeHierarchyNow(const CUnitMdPositionBase& position) 
     modelFlags &= ~kModelNodesValid;
     if (bodyObject == nullptr || (modelFlags & kModelSharesInstance) != 0) return;
     worldMatrix = AnglesToMatrix(position.angles, position.position);
+    // A figure shrunk by its caller (the map's armies near a city) is drawn at that size.
+    if (scale != 1.0f) {
+        for (int row = 0; row < 3; ++row) {
+            for (int column = 0; column < 3; ++column) worldMatrix.m[row][column] *= scale;
+        }
+    }
     const vhgl::S_MATRIX* root = &worldMatrix;
     if (parent != nullptr && parent->bodyObject != nullptr) {
         if (const vhgl::S_MATRIX* node = parent->bodyObject->PosedNode(parentNode)) root = node;

@@ -103,6 +103,9 @@ public:
     // attached), the weapon's under its node of the body; bit 0 set when they are.
     void ComputeHierarchyNow(const CUnitMdPositionBase& position);
     [[nodiscard]] CUnitMainModelObject* GetBodyObject() const { return bodyObject; }
+    // The figure's size against its model's (1 at creation); kept within 0-1, a NaN as 0.
+    void SetScale(float value) { scale = value >= 0.0f ? (value < 1.0f ? value : 1.0f) : 0.0f; }
+    [[nodiscard]] float GetScale() const { return scale; }
     [[nodiscard]] const vhgl::CModelData* GetBodyResource() const { return bodyResource; }
 
     CUnitMdActionBase* action = nullptr;
@@ -123,6 +126,7 @@ public:
     std::uint8_t inScene = 0;
     std::uint8_t distanceByte = 0;
     float cameraDistance = 15000.0f;
+    float scale = 1.0f;
 
 protected:
     // A body object of the pool holding the model and texture; null when the pool is spent.

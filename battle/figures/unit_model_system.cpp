@@ -19,7 +19,6 @@
 #include "battle/figures/model_ops.h"
 #include "battle/figures/unit_model_manager.h"
 #include "battle/battle_records.h"
-#include "battle/provisional_unit_figure_models.h"
 #include "battle/provisional_unit_models.h"
 #include "data/game.h"
 #include "engine/device/graphics_device.h"
@@ -116,8 +115,6 @@ bool CreateUnitModelDeviceResources() {
                                                       set->GetTexture(kUnitFlagModelPiece))) {
         return false;
     }
-    // The map's own figure table draws the army figures from its own models meanwhile.
-    (void)LoadUnitFigureModels();
     return true;
 }
 
@@ -148,7 +145,6 @@ void ReleaseUnitModelResources() {
 }
 
 void DestroyUnitModelSystem() {
-    ReleaseUnitFigureModels();
     DestroyMapFigureTable();
     DestroyFlagTextureManager();
     DestroyBillboardAnimationManager();

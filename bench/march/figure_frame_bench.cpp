@@ -1,9 +1,9 @@
 // The army figures' CPU per frame, headless, on scenario 1's map with the strategy frame set up as
 // the game does it (bench/stage/strategy_frame_bench.cpp): 700 armies launched along the map's
 // roads, each with a formation from the figure manager, then per frame the manager's work in the
-// frame's order: PruneFormations, StepFrame and UpdateVisibility with the main view's camera (the
-// figures' draw), UpdateCamera, the unit figures' submission into the display list being written,
-// FlushArmyMarkers. The march moves the armies an hour every 30 frames, outside the timing. The
+// frame's order: PruneFormations, StepFrame and UpdateVisibility with the main view's camera, the
+// unit figures' update, then into the display list being written the march's figures (made and
+// posed in the unit-figure manager) and the unit figures' draw lists, FlushArmyMarkers. The march moves the armies an hour every 30 frames, outside the timing. The
 // camera stands near (zoom level 1: squads and soldiers) over the busiest node, or far (zoom
 // level 5: markers). Each setting prints the median and the worst frame, both as ratios to the
 // map's 2 ms CPU budget and to the 33 ms frame, and the squads and soldiers in use.
@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "app/frame.h"
-#include "battle/provisional_unit_figure_models.h"
+#include "battle/figures/unit_model_system.h"
 #include "bench/support/headless_strategy_frame.h"
 #include "bench/support/map_armies.h"
 #include "march/army_launch.h"
@@ -58,10 +58,11 @@ double FbFigureFrame() {
     figures.PruneFormations();
     figures.StepFrame();
     figures.UpdateVisibility(&GetMainView());
+    UpdateUnitModels();
     const bool writing = lists->BeginWrite();
     if (writing) {
         DrawMarchFigures();
-        SubmitUnitFigures();
+        BuildUnitModelDrawLists(GetMainView());
     }
     figures.FlushArmyMarkers();
     const double seconds = std::chrono::duration<double>(FbClock::now() - a).count();

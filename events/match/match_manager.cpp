@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-#include "battle/provisional_unit_models.h"
+#include "battle/figures/unit_model_manager.h"
 
 float g_MatchTimeScale = 1.0f;
 float g_MatchFrameRate = 1.0f;
@@ -69,9 +69,7 @@ void CUnit::StopFigureEffects() {
 }
 
 void CUnit::SetFigureVisible(bool visible) {
-    CMapFigureTable* manager = GetMapFigureTable();
-    CMapFigureTable::SMapFigure* f = manager != nullptr && figure >= 0 ? manager->FindFigureForChange(figure) : nullptr;
-    if (f != nullptr) f->visible = visible;
+    if (figure >= 0) figures::SetFigureVisible(figure, visible);
 }
 
 void CUnit::Update() {

@@ -4,7 +4,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "battle/provisional_unit_figures.h"
+#include "battle/figures/figure_kinds.h"
+#include "battle/figures/figure_model.h"
+#include "battle/figures/unit_model_manager.h"
 #include "battle/war_mode.h"
 #include "data/force.h"
 #include "engine/system/matrix.h"
@@ -40,9 +42,75 @@ constexpr int kFigAfloatType = 3;
 // The world offsets of formations 1-5 standing at one spot (x across, z along).
 constexpr float kFigNeighbourShift[6][2] = {{0, 0}, {250, 0}, {-250, 0}, {0, -160}, {250, -160}, {-250, -160}};
 
+// Figure motions: standing, walking and the battle stance.
+constexpr int kFigMotionStand = 0;
+constexpr int kFigMotionWalk = 1;
+constexpr int kFigMotionBattle = 2;
+// The boat of the plain type; the rider's seat on his mount, and how far above the mount's point
+// he sits while the mount's model has no seat node.
+constexpr int kFigBoatType = 22;
+constexpr int kFigSeatNode = 13;
+constexpr float kFigSeatHeight = 90.0f;
+// The map units' figure kind and the boats' models.
+constexpr int kFigMapUnitKind = 10;
+constexpr int kFigFirstBoatModel = 63;
+constexpr int kFigLastBoatModel = 66;
+
+figures::CUnitModelManager* FigManager() { return figures::GetUnitModelManager(); }
+
 void FigDestroy(std::int32_t& figure) {
-    DestroyFigureIfAny(figure);
+    if (figure != -1) {
+        if (figures::CUnitModelManager* manager = FigManager()) manager->DestroyFigureAt(figure);
+    }
     figure = -1;
+}
+
+// The rider off his mount, then both gone: the rider never hangs on a mount that is no more.
+void FigDestroyMounted(std::int32_t& mount, std::int32_t& rider) {
+    if (rider != -1) figures::DetachFigure(rider);
+    FigDestroy(rider);
+    FigDestroy(mount);
+}
+
+// The rider's point on his mount.
+vhgl::S_VECTOR4 FigSeat(vhgl::S_VECTOR4 point) {
+    point.y += kFigSeatHeight;
+    return point;
+}
+
+// A mount at the point with the rider on its back, each made where it is missing; or both posed.
+void FigPlaceMounted(std::int32_t& mount, std::int32_t& rider, const vhgl::S_VECTOR4& point, float yaw, int parameter,
+                     int officer) {
+    if (mount != -1 && rider != -1) {
+        figures::SetFigurePose(mount, point, yaw);
+        figures::SetFigurePose(rider, FigSeat(point), yaw);
+        return;
+    }
+    if (mount == -1) mount = figures::CreateMapHorseFigure(point, parameter, yaw);
+    if (rider == -1) rider = figures::CreateMapOfficerFigure(FigSeat(point), officer, yaw);
+    if (mount != -1 && rider != -1) figures::AttachFigure(mount, rider, kFigSeatNode);
+}
+
+// A flag on a pole in the first free slot in the force's colours: the commander's (a large flag
+// keyed by the force and the officer) or the force's (a small flag); its slot, or -1.
+int FigCreateFlag(bool commander, const vhgl::S_VECTOR4& point, float yaw, int force, int officer) {
+    const figures::CUnitModelManager* manager = FigManager();
+    const int slot = manager != nullptr ? manager->FindFreeSlot() : -1;
+    if (slot < 0) return -1;
+    const CUnitDataBase* flag = commander ? figures::CreateLargeFlagFigure(slot, point, yaw)
+                                          : figures::CreateSmallFlagFigure(slot, point, yaw);
+    if (flag == nullptr) return -1;
+    figures::SetFlagFigureDesign(slot, force, commander ? officer : -1, 0);
+    return slot;
+}
+
+// The figure's motion and its size (0-1).
+void FigAnimate(int figure, int motion, float scale) {
+    if (figure == -1) return;
+    figures::PlayFigureAction(figure, motion);
+    const figures::CUnitModelManager* manager = FigManager();
+    if (CUnitDataBase* f = manager != nullptr ? manager->GetFigure(figure) : nullptr)
+        f->GetModelComponent()->SetScale(scale);
 }
 
 int FigForceOf(const CGunzeiFunc& army) {
@@ -53,11 +121,10 @@ int FigForceOf(const CGunzeiFunc& army) {
 // A force flag at the point, facing the yaw, in the army's colours; or the one there moved.
 void FigPlaceForceFlag(std::int32_t& figure, const vhgl::S_VECTOR4& point, float yaw, int force) {
     if (figure != -1) {
-        SetArmyFigurePose(figure, point, yaw);
+        figures::SetFigurePose(figure, point, yaw);
         return;
     }
-    figure = CreateForceFlagFigure(point, yaw);
-    if (figure != -1) SetFigureForce(figure, force, yaw, 0);
+    figure = FigCreateFlag(false, point, yaw, force, -1);
 }
 
 bool FigWarModeBusy() {
@@ -110,10 +177,12 @@ bool IsBoatSoldier(int squadNumber, int soldierNumber) {
 }
 
 bool IsBoatFigure(int figureId) {
-    const CMapFigureTable* figures = GetMapFigureTable();
-    const CMapFigureTable::SMapFigure* figure = figures != nullptr ? figures->FindFigure(figureId) : nullptr;
-    return figure != nullptr && figure->figureKind == kFigureKindMount && figure->model >= kFigureModelBoat &&
-           figure->model <= kFigureModelBoat25;
+    const figures::CUnitModelManager* manager = FigManager();
+    CUnitDataBase* figure = manager != nullptr && figureId >= 0 ? manager->GetFigure(figureId) : nullptr;
+    if (figure == nullptr) return false;
+    const CUnitMdStatusBase* status = figure->GetStatusComponent();
+    return status->figureKind == kFigMapUnitKind && status->modelId >= kFigFirstBoatModel &&
+           status->modelId <= kFigLastBoatModel;
 }
 
 void ShiftNeighbourFormation(const CGunzeiFormation* formation, float angle, vhgl::S_VECTOR4* point) {
@@ -182,8 +251,7 @@ void CGunzeiFormation::DrawTravellerFigure(float yaw, const CGunzei* record, con
         atCity = x == 0.0f;
     }
     if (atCity) {
-        FigDestroy(mount);
-        FigDestroy(rider);
+        FigDestroyMounted(mount, rider);
         if (IsMapFocusMoving() && army->CurrentState() == kFigStandingState) {
             FigDestroy(flag);
             return;
@@ -193,34 +261,21 @@ void CGunzeiFormation::DrawTravellerFigure(float yaw, const CGunzei* record, con
     }
 
     if (IsFigurePointAfloat(point)) {
-        if (!IsBoatFigure(mount)) {
-            FigDestroy(mount);
-            FigDestroy(rider);
-        }
+        if (!IsBoatFigure(mount)) FigDestroyMounted(mount, rider);
         if (mount == -1) {
-            mount = CreateBoatFigure(point, kFigureBoatType, yaw);
+            mount = figures::CreateShipFigure(point, kFigBoatType, yaw);
         } else {
-            SetArmyFigurePose(mount, point, yaw);
+            figures::SetFigurePose(mount, point, yaw);
         }
     } else {
         if (IsBoatFigure(mount)) FigDestroy(mount);
-        if (mount == -1 || rider == -1) {
-            if (mount == -1) mount = CreateMountFigure(point, kFigPartyMountParameter, yaw);
-            if (rider == -1) rider = CreateArmyOfficerFigure(point, record->leaderId, yaw);
-            if (mount != -1 && rider != -1) MountFigure(mount, rider, kFigureSeatMount);
-        } else {
-            SetArmyFigurePose(mount, point, yaw);
-            SetArmyFigurePose(rider, point, yaw);
-        }
+        FigPlaceMounted(mount, rider, point, yaw, kFigPartyMountParameter, record->leaderId);
         point.y += kPartyFlagRaise;
     }
     FigPlaceForceFlag(flag, point, windYaw, force);
 
-    const int motion = displayPosition != previousPosition ? kFigureMotionWalk : kFigureMotionStand;
-    for (const std::int32_t figure : {mount, rider}) {
-        SetFigureMotion(figure, motion);
-        SetFigureScale(figure, x);
-    }
+    const int motion = displayPosition != previousPosition ? kFigMotionWalk : kFigMotionStand;
+    for (const std::int32_t figure : {mount, rider}) FigAnimate(figure, motion, x);
 }
 
 // An army: a figure for each soldier of its squads (boats for a few of them on water), the
@@ -260,53 +315,42 @@ void CGunzeiFormation::DrawSquadFigures(float yaw, const CGunzei* record) {
 
             std::int32_t& figure = soldierFigures[squadNumber * kSoldiersPerSquad + soldierNumber];
             if (f <= 0.0f) {
+                if (paired) FigDestroyMounted(figure, pairedFigure);
                 FigDestroy(figure);
-                if (paired) FigDestroy(pairedFigure);
                 continue;
             }
             if (afloat) {
                 if ((soldier->flags & soldier_flag::kBoat) == 0) {
                     soldier->flags |= soldier_flag::kBoat;
+                    if (paired) FigDestroyMounted(figure, pairedFigure);
                     FigDestroy(figure);
-                    if (paired) FigDestroy(pairedFigure);
                 }
                 if (figure != -1) {
-                    SetArmyFigurePose(figure, w, figureYaw);
+                    figures::SetFigurePose(figure, w, figureYaw);
                 } else if (squadNumber == 0 && soldierNumber == 7) {
-                    figure = CreateUnitBoatFigure(w, unit, figureYaw);
+                    figure = figures::CreateMapArmyShipFigure(w, unit, figureYaw);
                 } else if (IsBoatSoldier(squadNumber, soldierNumber)) {
-                    figure = CreateBoatFigure(w, kFigureBoatType, figureYaw);
+                    figure = figures::CreateShipFigure(w, kFigBoatType, figureYaw);
                 }
             } else {
                 if ((soldier->flags & soldier_flag::kBoat) != 0) {
                     soldier->flags &= static_cast<std::uint8_t>(~soldier_flag::kBoat);
+                    if (paired) FigDestroyMounted(figure, pairedFigure);
                     FigDestroy(figure);
-                    if (paired) FigDestroy(pairedFigure);
                 }
                 if (paired) {
-                    if (figure == -1 || pairedFigure == -1) {
-                        if (figure == -1) figure = CreateMountFigure(w, kFigSquadMountParameter, figureYaw);
-                        if (pairedFigure == -1) pairedFigure = CreateArmyOfficerFigure(w, record->leaderId, figureYaw);
-                        if (figure != -1 && pairedFigure != -1) MountFigure(figure, pairedFigure, kFigureSeatMount);
-                    } else {
-                        SetArmyFigurePose(figure, w, figureYaw);
-                        SetArmyFigurePose(pairedFigure, w, figureYaw);
-                    }
+                    FigPlaceMounted(figure, pairedFigure, w, figureYaw, kFigSquadMountParameter, record->leaderId);
                 } else if (figure == -1) {
-                    figure = CreateSoldierFigure(w, unit, figureYaw);
+                    figure = figures::CreateMapUnitFigure(w, unit, figureYaw);
                 } else {
-                    SetArmyFigurePose(figure, w, figureYaw);
+                    figures::SetFigurePose(figure, w, figureYaw);
                 }
             }
-            const int motion = (soldier->flags & soldier_flag::kMoving) != 0 ? kFigureMotionWalk
-                               : battleStance                                 ? kFigureMotionBattle
-                                                                              : kFigureMotionStand;
-            SetFigureMotion(figure, motion);
-            SetFigureScale(figure, f);
-            if (paired) {
-                SetFigureMotion(pairedFigure, motion);
-                SetFigureScale(pairedFigure, f);
-            }
+            const int motion = (soldier->flags & soldier_flag::kMoving) != 0 ? kFigMotionWalk
+                               : battleStance                                 ? kFigMotionBattle
+                                                                              : kFigMotionStand;
+            FigAnimate(figure, motion, f);
+            if (paired) FigAnimate(pairedFigure, motion, f);
         }
     }
 }
@@ -338,11 +382,11 @@ void CGunzeiFormation::UpdateSpecialFigure(float yaw, float /*scale*/, bool /*le
         return;
     }
     if (figure != -1) {
-        SetArmyFigurePose(figure, point, yaw);
+        figures::SetFigurePose(figure, point, yaw);
         return;
     }
-    figure = commander ? CreateCommanderFlagFigure(point, yaw) : CreateForceFlagFigure(point, yaw);
-    if (figure != -1) SetFigureForce(figure, FigForceOf(*army), yaw, 0);
+    const CGunzei* record = army->GetRecord();
+    figure = FigCreateFlag(commander, point, yaw, FigForceOf(*army), record != nullptr ? record->leaderId : -1);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -351,6 +395,7 @@ void CGunzeiFormation::UpdateSpecialFigure(float yaw, float /*scale*/, bool /*le
 void CGunzeiFormation::StopAll() {
     StopFormationMarchSound(this);
     StopGroundEffect();
+    if (pairedFigure != -1) figures::DetachFigure(pairedFigure);
     for (std::int32_t& figure : soldierFigures) FigDestroy(figure);
     FigDestroy(pairedFigure);
     for (std::int32_t& figure : specialFigures) FigDestroy(figure);

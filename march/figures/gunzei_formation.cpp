@@ -6,7 +6,7 @@
 #include <array>
 #include <climits>
 
-#include "battle/provisional_unit_figures.h"
+#include "battle/figures/unit_model_manager.h"
 #include "engine/system/rotation.h"
 #include "march/figures/gunzei_squad.h"
 #include "march/gunzei_func.h"
@@ -14,6 +14,7 @@
 #include "march/road_graph.h"
 #include "rules/army_command.h"
 #include "rules/gunzei_rules.h"
+#include "stage/core/stage_position.h"
 
 namespace {
 
@@ -452,9 +453,11 @@ bool CGunzeiFormation::HitTest(vhgl::CCamera& camera, const SScreenPoint& point)
     if (a == nullptr) return false;
     if (a->IsTravellingParty()) {
         // The party's officer rides the mount (or sits in the boat) of its first figure.
-        SFigurePickRay ray;
-        ScreenToWorldRay(&ray.origin, &ray.direction, camera, point);
-        return HitTestArmyFigure(soldierFigures[0], point, ray);
+        vhgl::S_VECTOR4 origin{0.0f, 0.0f, 0.0f, 1.0f};
+        vhgl::S_VECTOR4 direction{0.0f, 0.0f, 1.0f, 0.0f};
+        ScreenToWorldRay(&origin, &direction, camera, point);
+        vhgl::S_VECTOR4 hit{};
+        return figures::HitTestFigure(soldierFigures[0], &hit, origin, direction);
     }
     const SFormationSlot* slot = FormationSlotOf(this);
     if (slot == nullptr) return false;

@@ -5,7 +5,6 @@
 #include "engine/scene/camera.h"
 #include "engine/shader/water_shader.h"
 #include "engine/system/matrix.h"
-#include "battle/provisional_unit_figure_models.h"
 #include "render/display_list_mgr.h"
 #include "render/provisional_display_lists.h"
 #include "stage/core/shader_params.h"
@@ -183,8 +182,6 @@ void CStage::DrawObjectPass(const vhgl::S_CAMERA& view, const SShadowRecord* sha
     const CDisplayListMgr::SDisplayListBase* nature = ReadList(kStageNatureList);
     device->SetCullMode(kCullClockwise);
     if (objects != nullptr) objects->DrawSolid(scene, b);
-    // The army figures stand among the objects.
-    if (!IsBattleMap()) DrawUnitFigureList(scene, b);
     device->SetCullMode(kCullNone);
     if (objects != nullptr) objects->DrawBlended(scene, b);
     if (nature != nullptr) nature->DrawSolidAndBlended(scene, b);

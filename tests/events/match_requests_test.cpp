@@ -10,34 +10,38 @@
 #include <vector>
 
 #include "app/shared_services.h"
-#include "battle/provisional_unit_models.h"
+#include "battle/figures/figure_action.h"
+#include "battle/figures/unit_model_manager.h"
 #include "events/match/match_camera.h"
 #include "events/match/match_effects.h"
 #include "events/match/match_manager.h"
 #include "sound/sound_entry.h"
+#include "tests/battle/figure_fixture.h"
 
 namespace {
 
 using namespace timing_data;
 
-class MatchRequestsTest : public ::testing::Test {
+class MatchRequestsTest : public zorel::test::FigureFixture {
 protected:
     void SetUp() override {
+        FigureFixture::SetUp();
         g_MatchTimeScale = 1.0f;
         g_MatchFrameRate = 1.0f;
         GetMatchCrossFade() = SMatchCrossFade{};
         GetMatchCamera().Release();
-        CreateMapFigureTable();
-        rider = GetMapFigureTable()->CreateFigure(vhgl::S_VECTOR4{100.0f, 0.0f, 200.0f, 1.0f}, -1, 0.0f, -1);
-        mount = GetMapFigureTable()->CreateFigure(vhgl::S_VECTOR4{300.0f, 0.0f, 400.0f, 1.0f}, -1, 0.0f, -1);
+        rider = 0;
+        mount = 1;
+        ASSERT_NE(figures::CreateOneOnOneFigure(rider, 300, 300, vhgl::S_VECTOR4{100.0f, 0.0f, 200.0f, 1.0f}, 0.0f, 0, 0), nullptr);
+        ASSERT_NE(figures::CreateOneOnOneFigure(mount, 378, 378, vhgl::S_VECTOR4{300.0f, 0.0f, 400.0f, 1.0f}, 0.0f, 0, 1), nullptr);
         StartSoundLog();
     }
     void TearDown() override {
         StopSoundLog();
         ReleaseAttachments(attachments.data(), attachments.size());
-        DestroyMapFigureTable();
         GetMatchCamera().Release();
         g_MatchFrameRate = 1.0f;
+        FigureFixture::TearDown();
     }
     // A player of the requests for a participant of the side.
     STimelinePlayer Player(std::span<const CRequestObject* const> requests, int side) {
@@ -124,8 +128,8 @@ TEST_F(MatchRequestsTest, SoundsAndMotionsGoToTheParticipantsFigures) {
     STimelinePlayer p = Player(requests, 0);
     p.Step();
     EXPECT_EQ(TakeSoundLog(), (std::vector<std::string>{"Se 391", "Se3D 1043 300 400", "Se3D 1050 100 200"}));
-    EXPECT_EQ(GetMapFigureTable()->FindFigure(rider)->motion, 21);
-    EXPECT_EQ(GetMapFigureTable()->FindFigure(mount)->motion, 10);
+    EXPECT_EQ(manager_->GetFigure(rider)->GetActionComponent()->GetActionKind(), 21);
+    EXPECT_EQ(manager_->GetFigure(mount)->GetActionComponent()->GetActionKind(), 10);
     // The repeating sound of side 1, every 48 units from its start.
     STimelinePlayer second = Player(requests, 1);
     int fired = 0;

@@ -11,15 +11,20 @@
 #include <vector>
 
 #include "app/field_operate.h"
-#include "battle/provisional_unit_figures.h"
+#include "battle/figures/figure_components.h"
+#include "battle/figures/figure_kinds.h"
+#include "battle/figures/figure_model.h"
+#include "battle/figures/unit_model_manager.h"
 #include "battle/war_mode.h"
 #include "march/figures/formation_figures.h"
 #include "march/figures/gunzei_formation.h"
 #include "march/figures/gunzei_manager.h"
 #include "march/figures/gunzei_squad.h"
 #include "render/render_manager.h"
+#include "rules/bushou_figures.h"
 #include "sound/sound_entry.h"
 #include "stage/core/stage_position.h"
+#include "tests/battle/figure_arena.h"
 #include "tests/march/march_fixture.h"
 #include "tests/support/effect_rings.h"
 #include "tests/support/map_camera.h"
@@ -31,6 +36,27 @@ namespace {
 // City 1 of the march road stands at map point (10000, 0).
 constexpr std::int32_t kCityX = 10000;
 
+// The figure kinds and models the formations ask for.
+constexpr int kCommanderFlagKind = 7;
+constexpr int kForceFlagKind = 8;
+constexpr int kMapOfficerKind = 11;
+constexpr int kMountModel = 40;
+constexpr int kBoatModel = 63;
+constexpr int kBoat24Model = 65;
+
+// What a figure of the table was made with and how it stands now.
+struct FigureView {
+    int kind = -1;
+    int model = -1;
+    int troopKind = -1;
+    int parameter = -1;
+    // A flag's force (-1 for other figures).
+    int force = -1;
+    float heading = 0.0f;
+    float scale = 1.0f;
+    vhgl::S_VECTOR4 position{};
+};
+
 class FigureEffectsTest : public MarchTest {
 protected:
     void SetUp() override {
@@ -38,8 +64,7 @@ protected:
         ASSERT_TRUE(figureHeap_.InitHeap(figureBlock_.data(), figureBlock_.size(), 4, 4, 16));
         ASSERT_TRUE(CreateSoldierPool(&figureHeap_));
         ASSERT_TRUE(CreateSquadPool(&figureHeap_));
-        CreateMapFigureTable();
-        ASSERT_NE(GetMapFigureTable(), nullptr);
+        ASSERT_TRUE(figureArena_.Open());
         PutMapCameraAtZoomLevel(0);
         StrategyLoopMode = kLoopRun;
         rings_.emplace();
@@ -54,7 +79,7 @@ protected:
         }
         formations_.clear();
         rings_.reset();
-        DestroyMapFigureTable();
+        figureArena_.Close();
         ReleaseSquadPool();
         ReleaseSoldierPool();
         figureHeap_.DetachHeap();
@@ -104,11 +129,38 @@ protected:
             }
         }
     }
-    static const CMapFigureTable::SMapFigure* Figure(int id) { return GetMapFigureTable()->FindFigure(id); }
+    static CUnitDataBase* Live(int id) {
+        const figures::CUnitModelManager* manager = figures::GetUnitModelManager();
+        return manager != nullptr && id >= 0 ? manager->GetFigure(id) : nullptr;
+    }
+    static std::optional<FigureView> Figure(int id) {
+        CUnitDataBase* figure = Live(id);
+        if (figure == nullptr) return std::nullopt;
+        const CUnitMdStatusBase* status = figure->GetStatusComponent();
+        FigureView view;
+        view.kind = status->figureKind;
+        view.model = status->modelId;
+        view.troopKind = status->troopKind;
+        view.parameter = status->paramIndex;
+        if (const auto* large = dynamic_cast<const CUnitMdLargeHataStates*>(status)) view.force = large->flagKey;
+        if (const auto* small = dynamic_cast<const CUnitMdSmallHataStates*>(status)) view.force = small->flagKey;
+        view.heading = figure->GetPositionComponent()->angles.y;
+        view.position = figure->GetPositionComponent()->position;
+        view.scale = figure->GetModelComponent()->GetScale();
+        return view;
+    }
+    // Whether the rider hangs on the mount's seat.
+    static bool RidesOn(int rider, int mount) {
+        CUnitDataBase* r = Live(rider);
+        CUnitDataBase* m = Live(mount);
+        return r != nullptr && m != nullptr && r->GetModelComponent()->parent == m->GetModelComponent() &&
+               r->GetModelComponent()->parentNode == 13;
+    }
     static int Live(const std::int32_t* ids, int count) {
-        return static_cast<int>(std::count_if(ids, ids + count, [](std::int32_t id) { return Figure(id) != nullptr; }));
+        return static_cast<int>(std::count_if(ids, ids + count, [](std::int32_t id) { return Live(id) != nullptr; }));
     }
 
+    FigureArena figureArena_;
     std::vector<std::uint8_t> figureBlock_ = std::vector<std::uint8_t>(std::size_t{4} << 20);
     vhgl::CMemoryAllocator figureHeap_;
     std::deque<CGunzeiFormation> formations_;
@@ -135,25 +187,27 @@ TEST_F(FigureEffectsTest, APartyNearACityShrinksAndBecomesItsFlagThere) {
         SCOPED_TRACE(c.name);
         CGunzeiFormation& f = ArmyFormation(c.away, true, ++id);
         f.DrawFigures();
-        const CMapFigureTable::SMapFigure* flag = Figure(f.specialFigures[0]);
-        ASSERT_NE(flag, nullptr) << "the party's flag stands in every case";
-        EXPECT_EQ(flag->figureKind, kFigureKindForceFlag);
+        const std::optional<FigureView> flag = Figure(f.specialFigures[0]);
+        ASSERT_NE(flag, std::nullopt) << "the party's flag stands in every case";
+        EXPECT_EQ(flag->kind, kForceFlagKind);
         EXPECT_EQ(flag->force, 0);
         EXPECT_FLOAT_EQ(flag->heading, GetSeasonalHeading()) << "it faces the season's wind";
         EXPECT_EQ((f.flags & formation_flag::kNearCity) != 0, c.away < 2048);
-        const CMapFigureTable::SMapFigure* mount = Figure(f.soldierFigures[0]);
-        const CMapFigureTable::SMapFigure* rider = Figure(f.pairedFigure);
+        const std::optional<FigureView> mount = Figure(f.soldierFigures[0]);
+        const std::optional<FigureView> rider = Figure(f.pairedFigure);
         if (!c.rider) {
-            EXPECT_EQ(mount, nullptr);
-            EXPECT_EQ(rider, nullptr);
+            EXPECT_EQ(mount, std::nullopt);
+            EXPECT_EQ(rider, std::nullopt);
             EXPECT_FLOAT_EQ(flag->position.x, f.worldPosition.x) << "the flag stands at the city";
         } else {
-            ASSERT_NE(mount, nullptr);
-            ASSERT_NE(rider, nullptr);
-            EXPECT_EQ(mount->model, kFigureModelMount);
+            ASSERT_NE(mount, std::nullopt);
+            ASSERT_NE(rider, std::nullopt);
+            EXPECT_EQ(mount->model, kMountModel);
             EXPECT_EQ(mount->parameter, 10);
-            EXPECT_EQ(mount->rider, f.pairedFigure) << "the officer rides the mount";
-            EXPECT_EQ(rider->officer, 100 + id);
+            EXPECT_TRUE(RidesOn(f.pairedFigure, f.soldierFigures[0])) << "the officer rides the mount";
+            EXPECT_EQ(rider->kind, kMapOfficerKind);
+            EXPECT_EQ(rider->model, GetBushouFigureKindById(100 + id, 0)) << "the party's own officer";
+            EXPECT_FLOAT_EQ(rider->position.y, mount->position.y + 90.0f) << "on the mount's back";
             EXPECT_FLOAT_EQ(mount->scale, c.scale);
             EXPECT_FLOAT_EQ(rider->scale, c.scale);
             EXPECT_FLOAT_EQ(flag->position.y, f.worldPosition.y + 80.0f) << "the flag over the rider";
@@ -161,9 +215,9 @@ TEST_F(FigureEffectsTest, APartyNearACityShrinksAndBecomesItsFlagThere) {
         // Walking in: the party that was out on the road loses its rider at the city.
         f.army->SetPosition(kCityX, 0);
         f.DrawFigures();
-        EXPECT_EQ(Figure(f.soldierFigures[0]), nullptr);
-        EXPECT_EQ(Figure(f.pairedFigure), nullptr);
-        EXPECT_NE(Figure(f.specialFigures[0]), nullptr);
+        EXPECT_EQ(Figure(f.soldierFigures[0]), std::nullopt);
+        EXPECT_EQ(Figure(f.pairedFigure), std::nullopt);
+        EXPECT_NE(Figure(f.specialFigures[0]), std::nullopt);
     }
 }
 
@@ -185,8 +239,8 @@ TEST_F(FigureEffectsTest, APartyInBattleBobsForwardAlongItsHeading) {
         f.bob.value = c.value;
         f.displayHeading = {kDirectionLength, 0};
         f.DrawFigures();
-        const CMapFigureTable::SMapFigure* mount = Figure(f.soldierFigures[0]);
-        ASSERT_NE(mount, nullptr);
+        const std::optional<FigureView> mount = Figure(f.soldierFigures[0]);
+        ASSERT_NE(mount, std::nullopt);
         EXPECT_NEAR(mount->position.x, f.worldPosition.x + c.forward, 1e-3f);
         EXPECT_FLOAT_EQ(mount->position.z, f.worldPosition.z);
     }
@@ -202,10 +256,10 @@ TEST_F(FigureEffectsTest, APartyOnWaterTakesABoatAndOnLandItsMountAgain) {
     f.DrawFigures();
     const std::int32_t boat = f.soldierFigures[0];
     ASSERT_TRUE(IsBoatFigure(boat));
-    EXPECT_EQ(Figure(boat)->model, kFigureModelBoat);
-    EXPECT_EQ(Figure(f.pairedFigure), nullptr) << "no rider in the boat";
-    const CMapFigureTable::SMapFigure* flag = Figure(f.specialFigures[0]);
-    ASSERT_NE(flag, nullptr);
+    EXPECT_EQ(Figure(boat)->model, kBoatModel);
+    EXPECT_EQ(Figure(f.pairedFigure), std::nullopt) << "no rider in the boat";
+    const std::optional<FigureView> flag = Figure(f.specialFigures[0]);
+    ASSERT_NE(flag, std::nullopt);
     EXPECT_FLOAT_EQ(flag->position.y, Figure(boat)->position.y) << "the flag stands in the boat";
     f.DrawFigures();
     EXPECT_EQ(f.soldierFigures[0], boat) << "the boat is only moved";
@@ -214,10 +268,10 @@ TEST_F(FigureEffectsTest, APartyOnWaterTakesABoatAndOnLandItsMountAgain) {
         for (std::uint32_t qz = 0; qz < 2; ++qz) terrain.Coarse(qx, qz) = 0;
     }
     f.DrawFigures();
-    const CMapFigureTable::SMapFigure* mount = Figure(f.soldierFigures[0]);
-    ASSERT_NE(mount, nullptr);
-    EXPECT_EQ(mount->model, kFigureModelMount);
-    EXPECT_EQ(mount->rider, f.pairedFigure);
+    const std::optional<FigureView> mount = Figure(f.soldierFigures[0]);
+    ASSERT_NE(mount, std::nullopt);
+    EXPECT_EQ(mount->model, kMountModel);
+    EXPECT_TRUE(RidesOn(f.pairedFigure, f.soldierFigures[0]));
 }
 
 TEST_F(FigureEffectsTest, AnArmyNearACityLosesItsFiguresUnlessThePlayerIsInItThenTheyShrink) {
@@ -238,25 +292,26 @@ TEST_F(FigureEffectsTest, AnArmyNearACityLosesItsFiguresUnlessThePlayerIsInItThe
         SCOPED_TRACE(c.name);
         GetGameData().player.bushouId = c.player ? static_cast<std::uint16_t>(101 + id) : 0xFFFF;
         CGunzeiFormation& f = ArmyFormation(c.away, false, ++id);
+        GetGameData().butais[100 + id].heikaId = static_cast<decltype(CButai::heikaId)>(id);
         GiveSquads(f, 4, 0);
         f.DrawFigures();
         int shown = 0;
         for (const std::int32_t id : f.soldierFigures) {
-            const CMapFigureTable::SMapFigure* figure = Figure(id);
-            if (figure == nullptr) continue;
+            const std::optional<FigureView> figure = Figure(id);
+            if (figure == std::nullopt) continue;
             ++shown;
             EXPECT_FLOAT_EQ(figure->scale, c.scale);
         }
         EXPECT_EQ(shown, c.scale > 0.0f ? 60 : 0) << "four squads of fifteen";
         if (c.scale > 0.0f) {
-            const CMapFigureTable::SMapFigure* mount = Figure(f.soldierFigures[14]);
-            ASSERT_NE(mount, nullptr) << "squad 0's last soldier carries the leader";
-            EXPECT_EQ(mount->model, kFigureModelMount);
+            const std::optional<FigureView> mount = Figure(f.soldierFigures[14]);
+            ASSERT_NE(mount, std::nullopt) << "squad 0's last soldier carries the leader";
+            EXPECT_EQ(mount->model, kMountModel);
             EXPECT_EQ(mount->parameter, 11);
-            EXPECT_EQ(mount->rider, f.pairedFigure);
-            EXPECT_EQ(Figure(f.soldierFigures[0])->unit, 100 + id);
+            EXPECT_TRUE(RidesOn(f.pairedFigure, f.soldierFigures[14]));
+            EXPECT_EQ(Figure(f.soldierFigures[0])->troopKind, GetGameData().butais[100 + id].heikaId) << "the leader's unit";
         } else {
-            EXPECT_EQ(Figure(f.pairedFigure), nullptr);
+            EXPECT_EQ(Figure(f.pairedFigure), std::nullopt);
         }
     }
     GetGameData().player.bushouId = 0xFFFF;
@@ -268,21 +323,21 @@ TEST_F(FigureEffectsTest, OnWaterOnlyElevenSoldiersShowABoatAndBackOnLandTheyAre
     GiveSquads(f, 8, 2);
     f.DrawFigures();
     ASSERT_EQ(Live(f.soldierFigures, 120), 120);
-    ASSERT_NE(Figure(f.pairedFigure), nullptr);
+    ASSERT_NE(Figure(f.pairedFigure), std::nullopt);
 
     SetSoldierFlag(f, soldier_flag::kAfloat, true);
     f.DrawFigures();
     std::vector<int> boats;
     for (int i = 0; i < 120; ++i) {
-        const CMapFigureTable::SMapFigure* figure = Figure(f.soldierFigures[i]);
-        if (figure == nullptr) continue;
+        const std::optional<FigureView> figure = Figure(f.soldierFigures[i]);
+        if (figure == std::nullopt) continue;
         EXPECT_TRUE(IsBoatFigure(f.soldierFigures[i])) << "soldier " << i;
         boats.push_back(i);
     }
     EXPECT_EQ(boats, (std::vector<int>{7, 15, 16, 17, 18, 19, 40, 41, 42, 43, 44}));
-    EXPECT_EQ(Figure(f.soldierFigures[7])->model, kFigureModelBoat24) << "the leader's boat by the unit's kind";
-    EXPECT_EQ(Figure(f.soldierFigures[15])->model, kFigureModelBoat);
-    EXPECT_EQ(Figure(f.pairedFigure), nullptr) << "the leader left his mount";
+    EXPECT_EQ(Figure(f.soldierFigures[7])->model, kBoat24Model) << "the leader's boat by the unit's kind";
+    EXPECT_EQ(Figure(f.soldierFigures[15])->model, kBoatModel);
+    EXPECT_EQ(Figure(f.pairedFigure), std::nullopt) << "the leader left his mount";
     const std::int32_t boat = f.soldierFigures[7];
     f.DrawFigures();
     EXPECT_EQ(f.soldierFigures[7], boat) << "a boat once made is only moved";
@@ -291,35 +346,35 @@ TEST_F(FigureEffectsTest, OnWaterOnlyElevenSoldiersShowABoatAndBackOnLandTheyAre
     f.DrawFigures();
     EXPECT_EQ(Live(f.soldierFigures, 120), 120);
     for (const std::int32_t id : f.soldierFigures) EXPECT_FALSE(IsBoatFigure(id));
-    EXPECT_EQ(Figure(f.soldierFigures[1 * 15 + 14])->rider, f.pairedFigure) << "shape 2: squad 1 carries the leader";
+    EXPECT_TRUE(RidesOn(f.pairedFigure, f.soldierFigures[1 * 15 + 14])) << "shape 2: squad 1 carries the leader";
 }
 
 TEST_F(FigureEffectsTest, AFullFigureTableShowsNothingAndTheFiguresComeOnALaterFrame) {
     CGunzeiFormation& f = ArmyFormation(5000);
     GiveSquads(f, 4, 0);
     std::vector<int> taken;
-    for (int id = CreateMapFigure({0.0f, 0.0f, 0.0f, 1.0f}, 0, 0.0f, -1); id != -1;
-         id = CreateMapFigure({0.0f, 0.0f, 0.0f, 1.0f}, 0, 0.0f, -1)) {
+    for (int id = figures::CreateTownsfolkFigure({0.0f, 0.0f, 0.0f, 1.0f}, 0, 0.0f); id != -1;
+         id = figures::CreateTownsfolkFigure({0.0f, 0.0f, 0.0f, 1.0f}, 0, 0.0f)) {
         taken.push_back(id);
     }
-    ASSERT_EQ(taken.size(), static_cast<std::size_t>(CMapFigureTable::kFigures));
+    ASSERT_EQ(taken.size(), static_cast<std::size_t>(figures::kFigureSlots));
     f.DrawFigures();
     EXPECT_EQ(Live(f.soldierFigures, 120), 0);
     EXPECT_EQ(f.pairedFigure, -1);
     EXPECT_EQ(f.specialFigures[0], -1);
 
     // One free slot gives one figure; the others come once there is room.
-    GetMapFigureTable()->DestroyFigure(taken.back());
+    figures::GetUnitModelManager()->DestroyFigureAt(taken.back());
     taken.pop_back();
     f.DrawFigures();
     EXPECT_EQ(Live(f.soldierFigures, 120), 1);
     EXPECT_EQ(f.pairedFigure, -1);
-    for (const int id : taken) GetMapFigureTable()->DestroyFigure(id);
+    for (const int id : taken) figures::GetUnitModelManager()->DestroyFigureAt(id);
     f.DrawFigures();
     EXPECT_EQ(Live(f.soldierFigures, 120), 60);
-    ASSERT_NE(Figure(f.pairedFigure), nullptr);
-    EXPECT_EQ(Figure(f.soldierFigures[14])->rider, f.pairedFigure);
-    EXPECT_NE(Figure(f.specialFigures[0]), nullptr);
+    ASSERT_NE(Figure(f.pairedFigure), std::nullopt);
+    EXPECT_TRUE(RidesOn(f.pairedFigure, f.soldierFigures[14]));
+    EXPECT_NE(Figure(f.specialFigures[0]), std::nullopt);
 }
 
 TEST_F(FigureEffectsTest, FlagsStandOnlyAtTheNearZoomLevels) {
@@ -334,30 +389,30 @@ TEST_F(FigureEffectsTest, FlagsStandOnlyAtTheNearZoomLevels) {
         SCOPED_TRACE(c.zoom);
         PutMapCameraAtZoomLevel(c.zoom);
         f.DrawFigures();
-        const CMapFigureTable::SMapFigure* commander = Figure(f.specialFigures[0]);
-        const CMapFigureTable::SMapFigure* force = Figure(f.specialFigures[1]);
-        EXPECT_EQ(commander != nullptr, c.commander);
-        EXPECT_EQ(force != nullptr, c.force);
-        if (commander != nullptr) {
-            EXPECT_EQ(commander->figureKind, kFigureKindCommanderFlag);
+        const std::optional<FigureView> commander = Figure(f.specialFigures[0]);
+        const std::optional<FigureView> force = Figure(f.specialFigures[1]);
+        EXPECT_EQ(commander != std::nullopt, c.commander);
+        EXPECT_EQ(force != std::nullopt, c.force);
+        if (commander != std::nullopt) {
+            EXPECT_EQ(commander->kind, kCommanderFlagKind);
         }
-        if (force != nullptr) {
-            EXPECT_EQ(force->figureKind, kFigureKindForceFlag);
+        if (force != std::nullopt) {
+            EXPECT_EQ(force->kind, kForceFlagKind);
             EXPECT_EQ(force->force, 0);
         }
-        EXPECT_EQ(Figure(f.specialFigures[2]), nullptr);
-        EXPECT_EQ(Figure(f.specialFigures[3]), nullptr);
-        EXPECT_EQ(Figure(f.specialFigures[4]), nullptr);
+        EXPECT_EQ(Figure(f.specialFigures[2]), std::nullopt);
+        EXPECT_EQ(Figure(f.specialFigures[3]), std::nullopt);
+        EXPECT_EQ(Figure(f.specialFigures[4]), std::nullopt);
     }
     // While a battle of battle mode starts or runs the flags are left as they are.
     PutMapCameraAtZoomLevel(0);
     CreateWarMode();
     GetWarMode()->state = kWarStateRun;
     f.DrawFigures();
-    EXPECT_EQ(Figure(f.specialFigures[0]), nullptr);
+    EXPECT_EQ(Figure(f.specialFigures[0]), std::nullopt);
     DestroyWarMode();
     f.DrawFigures();
-    EXPECT_NE(Figure(f.specialFigures[0]), nullptr);
+    EXPECT_NE(Figure(f.specialFigures[0]), std::nullopt);
 }
 
 TEST_F(FigureEffectsTest, NeighbouringFormationsShiftTheirSoldiersApart) {
@@ -390,9 +445,9 @@ TEST_F(FigureEffectsTest, StopAllDestroysEveryFigureAndLetsItsEffectsGo) {
     for (int i = 0; i < 5; ++i) f.UpdateGroundEffect(false);
     ASSERT_NE(f.groundEffect, nullptr);
     CEffectSlot* dust = f.groundEffect;
-    ASSERT_GT(GetMapFigureTable()->FigureCount(), 0);
+    ASSERT_GT(figures::GetUnitModelManager()->FigureCount(), 0);
     f.StopAll();
-    EXPECT_EQ(GetMapFigureTable()->FigureCount(), 0);
+    EXPECT_EQ(figures::GetUnitModelManager()->FigureCount(), 0);
     EXPECT_EQ(Live(f.soldierFigures, 120), 0);
     EXPECT_EQ(f.pairedFigure, -1);
     for (const std::int32_t id : f.specialFigures) EXPECT_EQ(id, -1);

@@ -13,7 +13,9 @@
 #include "app/app_main.h"
 #include "app/frame_services.h"
 #include "app/screen_settings.h"
-#include "battle/provisional_unit_models.h"
+#include "battle/figures/figure_action.h"
+#include "battle/figures/figure_kinds.h"
+#include "battle/figures/unit_model_manager.h"
 #include "command/move_pick.h"
 #include "dialogs/sortie_dialog_link.h"
 #include "march/provisional_army_sound.h"
@@ -22,6 +24,7 @@
 #include "render/view_set.h"
 #include "screens/provisional_move_pick.h"
 #include "stage/overlay/provisional_selection_display.h"
+#include "tests/battle/figure_arena.h"
 #include "tests/screens/map_input_harness.h"
 #include "ui/system/filter_win_mgr.h"
 #include "ui/toolkit/buttons.h"
@@ -312,18 +315,22 @@ TEST_F(SelectionRunTest, NestedMapSelectionsSaveAndRestoreTheCameraOnce) {
 }
 
 TEST_F(SelectionRunTest, AMusterMarkerNeedsARoadNodeBelow2500) {
-    const bool ownManager = GetMapFigureTable() == nullptr;
-    if (ownManager) CreateMapFigureTable();
+    FigureArena figureArena;
+    ASSERT_TRUE(figureArena.Open());
     CStrategyWinMgr& s = Screen();
     ShowMusterTarget(s, 0, 7);
     ASSERT_GE(s.m_MusterFigure, 0);
     const int slot = s.m_MusterFigure;
-    EXPECT_EQ(GetMapFigureTable()->FindFigure(slot)->motion, 7);
+    CUnitDataBase* marker = figures::GetUnitModelManager()->GetFigure(slot);
+    ASSERT_NE(marker, nullptr);
+    EXPECT_EQ(marker->GetStatusComponent()->figureKind, 7) << "a large flag";
+    EXPECT_EQ(marker->GetStatusComponent()->modelId, 53);
+    EXPECT_EQ(marker->GetActionComponent()->GetActionKind(), 7);
     EXPECT_TRUE(s.m_MusterTargetWin.IsVisible());
 
     ShowMusterTarget(s, 2500, 7);
     EXPECT_EQ(s.m_MusterFigure, -1) << "the node of 2500 only hid the old marker";
-    EXPECT_EQ(GetMapFigureTable()->FindFigure(slot), nullptr);
+    EXPECT_EQ(figures::GetUnitModelManager()->GetFigure(slot), nullptr);
     EXPECT_FALSE(s.m_MusterTargetWin.IsVisible());
 
     ShowSortieTarget(s, STargetRef::Force(0), 3);
@@ -332,14 +339,13 @@ TEST_F(SelectionRunTest, AMusterMarkerNeedsARoadNodeBelow2500) {
     EXPECT_GE(s.m_SortieFigure, 0);
     HideSortieTarget(s);
     EXPECT_EQ(s.m_SortieFigure, -1);
-    if (ownManager) DestroyMapFigureTable();
 }
 
 // A marker's window stands over its figure from the show on, with no pick running; the screen's
 // update in the pick mode keeps it there.
 TEST_F(SelectionRunTest, AMarkerWindowIsPlacedOverItsFigureWhenShown) {
-    const bool ownManager = GetMapFigureTable() == nullptr;
-    if (ownManager) CreateMapFigureTable();
+    FigureArena figureArena;
+    ASSERT_TRUE(figureArena.Open());
     CStrategyWinMgr& s = Screen();
     s.SetVisible(true);
     (void)GetStage().cameraCtrl.Update(GetMainView());
@@ -376,7 +382,6 @@ TEST_F(SelectionRunTest, AMarkerWindowIsPlacedOverItsFigureWhenShown) {
     s.m_ClickMode = 0;
     HideMusterTarget(s);
     HideSortieTarget(s);
-    if (ownManager) DestroyMapFigureTable();
 }
 
 TEST_F(SelectionRunTest, TheMovePickIsAnsweredByClicksOnTheMap) {

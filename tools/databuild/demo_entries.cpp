@@ -18,7 +18,6 @@
 #include "tools/databuild/effect_source.h"
 #include "tools/databuild/environment_writer.h"
 #include "tools/databuild/figure_source.h"
-#include "tools/databuild/unit_figure_models.h"
 #include "tools/databuild/figure_set.h"
 #include "tools/databuild/billboard_animation_writer.h"
 #include "tools/databuild/billboard_sprite_writer.h"
@@ -214,7 +213,6 @@ const std::vector<DemoEntryKind>& DemoEntryKinds() {
         {"fog_shader", BuildFogShaderEntry},
         {"post_effect_textures", BuildPostEffectTexturesEntry},
         {"figure", BuildFigure},
-        {"unit_figures", BuildUnitFiguresEntry},
         {"se_pack", BuildSoundEffectPack},
         {"music_list", BuildMusicList},
         {"bgm_table", BuildTrackTable},

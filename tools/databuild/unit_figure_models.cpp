@@ -5,7 +5,6 @@
 
 #include <array>
 #include <cstring>
-#include <fstream>
 #include <map>
 #include <sstream>
 #include <utility>
@@ -276,72 +275,6 @@ bool ParseUnitFigures(const std::string& text, std::vector<UnitFigureModel>* out
         models.push_back(std::move(m));
     }
     *out = std::move(models);
-    return true;
-}
-
-void LayOutUnitFigurePack(const std::vector<UnitFigureModel>& figures, std::vector<std::string>* items,
-                          std::vector<UnitFigureTableRow>* rows) {
-    items->clear();
-    rows->clear();
-    auto place = [items](const std::string& item) -> std::int16_t {
-        if (item.empty()) return -1;
-        items->push_back(item);
-        return static_cast<std::int16_t>(items->size() - 1);
-    };
-    for (const UnitFigureModel& f : figures) {
-        UnitFigureTableRow row;
-        row.model = static_cast<std::uint16_t>(f.number);
-        row.plain = place(f.plain);
-        row.force = place(f.force);
-        row.walk = place(f.walk);
-        rows->push_back(row);
-    }
-}
-
-std::string WriteUnitFigureTable(const std::vector<UnitFigureTableRow>& rows) {
-    std::string out = "UFTB";
-    const auto put16 = [&out](std::uint16_t v) {
-        out.push_back(static_cast<char>(v & 0xFF));
-        out.push_back(static_cast<char>(v >> 8));
-    };
-    const auto count = static_cast<std::uint32_t>(rows.size());
-    put16(static_cast<std::uint16_t>(count & 0xFFFF));
-    put16(static_cast<std::uint16_t>(count >> 16));
-    for (const UnitFigureTableRow& r : rows) {
-        put16(r.model);
-        put16(static_cast<std::uint16_t>(r.plain));
-        put16(static_cast<std::uint16_t>(r.force));
-        put16(static_cast<std::uint16_t>(r.walk));
-    }
-    return out;
-}
-
-bool BuildUnitFiguresEntry(const std::string& demoFolder, const std::vector<std::string>& args, std::string* bytes,
-                           std::string* error) {
-    if (args.size() != 2 || (args[0] != "pack" && args[0] != "table")) {
-        *error = "unit_figures pack|table <source>";
-        return false;
-    }
-    std::ifstream file(demoFolder + "/" + args[1], std::ios::binary);
-    if (!file) {
-        *error = "cannot read " + demoFolder + "/" + args[1];
-        return false;
-    }
-    std::ostringstream text;
-    text << file.rdbuf();
-    std::vector<UnitFigureModel> figures;
-    if (!ParseUnitFigures(text.str(), &figures, error)) return false;
-    std::vector<std::string> items;
-    std::vector<UnitFigureTableRow> rows;
-    LayOutUnitFigurePack(figures, &items, &rows);
-    if (args[0] == "table") {
-        *bytes = WriteUnitFigureTable(rows);
-        return true;
-    }
-    if (!ZpItemPack(items, bytes)) {
-        *error = "the unit figure pack cannot be written";
-        return false;
-    }
     return true;
 }
 

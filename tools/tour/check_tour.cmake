@@ -2,7 +2,7 @@
 # every screen is listed by name with its picture, each picture is there and is not of one colour,
 # and the chart's, each set-up step's, the system menu's and the slot windows' pictures show their
 # elements at their places, the map's (far and close over a city) its land, the city balloon its plate, and the marching
-# armies' picture the figures of the army looked at in its force's colour, the bar's and the office's
+# armies' picture the figures of the army looked at (its soldiers' coats, its flags' colour), the bar's and the office's
 # menus the captions of their entries, the sortie from the gate menu its target step over the map
 # with its outline panel and confirm button, the market work's and the shop's dialogs their captions,
 # the city's command menu and the visit window with the visited officer's card, and the

@@ -189,9 +189,13 @@ constexpr std::size_t kColourCount = 32;
 constexpr int kSaveSlot = 2;  // "slot 3" to the player
 constexpr const char* kComment = "tour";
 // Frames the camera and the launched armies' figures take to stand, and the pixels of the army
-// looked at that must show its force's colour.
+// looked at that must show its soldiers' coats or its force's colour.
 constexpr int kArmySettleFrames = 20;
 constexpr int kArmyPixels = 30;
+// The demo foot soldier's coat (demo/models/figure_set.txt, model 38).
+constexpr std::uint8_t kTourCoatRed = 0x8a;
+constexpr std::uint8_t kTourCoatGreen = 0x6a;
+constexpr std::uint8_t kTourCoatBlue = 0x4a;
 constexpr double kHalfTurn = 3.14159265358979323846;
 // The force commands of the government office's family menus, and the domestic family's button.
 constexpr int kTourForceCommandFirst = 178;
@@ -317,6 +321,8 @@ struct Tour {
     int armyX = 0;
     int armyY = 0;
     UiColor armyColour{};
+    // The colour of a soldier's coat (the demo's foot soldier, demo/models/figure_set.txt).
+    UiColor coatColour{};
     int loadClickFrame = 0;
     int officeClickFrame = 0;
     int newGameClickFrame = 0;
@@ -806,9 +812,13 @@ void ProbeScreen(Screen screen, SPictureProbe& probe) {
             break;
         case Screen::MapArmies:
             ProbeLand(probe);
-            // The soldiers and flags of the army looked at, in its force's colour.
+            // The figures of the army looked at: its soldiers in their coats and its flags in its
+            // force's colour.
             if (zorel::probes::CountLitPixels(probe, g_tour.armyX, g_tour.armyY, 160, g_tour.armyColour.r,
-                                              g_tour.armyColour.g, g_tour.armyColour.b) < kArmyPixels) {
+                                              g_tour.armyColour.g, g_tour.armyColour.b) +
+                    zorel::probes::CountLitPixels(probe, g_tour.armyX, g_tour.armyY, 160, g_tour.coatColour.r,
+                                                  g_tour.coatColour.g, g_tour.coatColour.b) <
+                kArmyPixels) {
                 probe.misses += "army figures ";
             }
             break;
@@ -1871,6 +1881,7 @@ void AfterPass() {
             const int force = GetBushouForceId(&leader);
             if (army != nullptr && army->IsActive() && army->figure != nullptr && force >= 0 && force < CForce::kCount) {
                 g_tour.armyColour = GetForceColor(game.forces[static_cast<std::size_t>(force)].colorId, 255);
+                MakeLinearColor(g_tour.coatColour, kTourCoatRed, kTourCoatGreen, kTourCoatBlue, 255);
                 SGridPoint p;
                 army->GetPosition(&p.x, &p.z);
                 vhgl::S_VECTOR4 world{};

@@ -14,7 +14,9 @@
 #include "engine/channel/shadow_map_channel.h"
 #include "engine/cloth/cloth_set.h"
 #include "engine/shader/shadow_mapper.h"
+#include "battle/figures/unit_model_system.h"
 #include "render/stage_render_set.h"
+#include "tests/battle/figure_arena.h"
 #include "tests/render/shadow_fixture.h"
 
 namespace zorel::test {
@@ -199,15 +201,19 @@ TEST_F(ShadowWorkerTest, TheFiguresThatCastAShadow) {
         if (f.casts) casts.insert(&models_[i]);
         if (f.castsExclusive) castsExclusive.insert(&models_[i]);
     }
+    // The unit figures' one-on-one mode holds the scene for the duel's figures.
+    FigureArena figureArena;
+    ASSERT_TRUE(figureArena.Open());
     for (const bool exclusive : {false, true}) {
-        SCOPED_TRACE(exclusive ? "exclusive mode" : "ordinary mode");
-        GetMapFigureTable()->exclusiveMode = exclusive;
+        SCOPED_TRACE(exclusive ? "one-on-one mode" : "ordinary mode");
+        SetUnitModelOneOnOneMode(exclusive);
         ASSERT_TRUE(Lists().BeginWrite());
         shadows_->PrepareView(0);
         shadows_->GatherCasters(0);
         EXPECT_EQ(Gathered(), exclusive ? castsExclusive : casts);
         Lists().EndWrite();
     }
+    SetUnitModelOneOnOneMode(false);
 }
 
 TEST_F(ShadowWorkerTest, NothingIsGatheredWhileTheRelationshipScreenShows) {

@@ -1,12 +1,12 @@
 // The army figures on the demo map as a player sees them, through the strategy frame's own path:
 // an army of a force launched on a road out of its city, with its formation, and every frame the
 // march's frame step (pruning, the figure clock's step, the visibility pass with the main view's
-// camera, which draws the figures and the far markers), the far markers queued on the 2-D list as
-// the map screen does, the stage's preparation, the figures' late step and the unit figures'
-// submission, then the stage's passes (the unit figures in its object pass) and the 2-D list.
-// Near (zoom 0, the camera turned to the soldiers' fronts) the soldiers' tabards show their
-// force's colour where the army stands; far (zoom 4 and 5, the levels that show markers) the
-// army's marker shows its force-tinted cloth there. With the map figures switched off the same
+// camera, which draws the far markers), the far markers queued on the 2-D list as the map screen
+// does, the unit figures' update, the stage's preparation, the march's figures made and posed in
+// the unit-figure manager and its draw lists built, then the stage's passes, the flags' textures,
+// the unit figures' passes and the 2-D list. Near (zoom 0) the soldiers stand where the army
+// stands and its flags show their force's colour; far (zoom 4 and 5, the levels that show markers)
+// the army's marker shows its force-tinted cloth there. With the map figures switched off the same
 // pixels show the map. On a mismatch the picture is written next to the test's output and named.
 #include <gtest/gtest.h>
 
@@ -20,9 +20,10 @@
 #include "app/frame.h"
 #include "app/screen_settings.h"
 #include "app/ui_colors.h"
-#include "battle/provisional_unit_figure_models.h"
-#include "battle/provisional_unit_figures.h"
-#include "battle/provisional_unit_models.h"
+#include "battle/figures/figure_components.h"
+#include "battle/figures/figure_kinds.h"
+#include "battle/figures/flag_textures.h"
+#include "battle/figures/unit_model_manager.h"
 #include "battle/figures/unit_model_system.h"
 #include "battle/war_mode.h"
 #include "data/butai.h"
@@ -61,16 +62,17 @@ constexpr double kMarchingClearOfCity = 8192.0;
 constexpr double kMarchingHalfTurn = 3.14159265358979323846;
 // Frames enough for the formation's 500 ms fade-in at the slowest figure clock step.
 constexpr int kMarchingFrames = 40;
-// The soldiers are lit by the models' fixed sun: 0.55 + 0.45 max(0, n . l) of the force's colour.
-constexpr float kMarchingLightLow = 0.55f;
-constexpr int kMarchingFigureTolerance = 14;
-// The middle of a soldier's tabard front on its model: its height and how far forward it stands.
-constexpr float kMarchingTabardHeight = 150.0f;
-constexpr float kMarchingTabardFront = 17.0f;
-// The window round the army's point the figures (soldiers and flags) are counted in, and how many
-// of its pixels must show the force's colour.
-constexpr int kMarchingWindow = 160;
-constexpr int kMarchingFigurePixels = 30;
+// A soldier of the map (figure kind 10, the foot soldier's model) and the middle of his body on
+// the demo's box figure (demo/models/figure_set.txt: hips at 130, the spine above).
+constexpr int kMarchingMapUnitKind = 10;
+constexpr int kMarchingSoldierModel = 38;
+constexpr float kMarchingBodyHeight = 170.0f;
+// How far a soldier's pixel must lie from the bare map's.
+constexpr int kMarchingFigureTolerance = 24;
+// The window round the army's point the flags are counted in, and how many more of its pixels
+// than on the bare map must show the force's colour.
+constexpr int kMarchingWindow = 240;
+constexpr int kMarchingFlagPixels = 30;
 constexpr int kMarchingMarkerTolerance = 16;
 // The marker's cloth sprite (the force-tinted fill over the framed base).
 constexpr int kMarchingFillSprite = 869;
@@ -122,19 +124,24 @@ protected:
     }
 
     // The strategy frame's update: the march's frame step, then the map screen's marker flush (the
-    // camera is placed before each frame, so the stage's update coming first changes nothing).
+    // camera is placed before each frame, so the stage's update coming first changes nothing),
+    // then the unit figures' update.
     void AfterUpdate() override {
         UpdateMarchFrame();
         GetGunzeiManager().FlushArmyMarkers();
+        UpdateUnitModels();
+        PrepareUnitFlagText();
     }
-    // The frame's late update after the stage's preparation: the figures' camera step and the
-    // unit figures into the buffer being written.
+    // The frame's late update after the stage's preparation: the march's figures made and posed
+    // in the unit-figure manager, then its draw lists in the buffer being written.
     void BeforeDraw() override {
         DrawMarchFigures();
-        SubmitUnitFigures();
+        BuildUnitModelDrawLists(GetMainView());
     }
-    // The 2-D list after the 3-D passes.
+    // The flags' textures and the unit figures' passes after the stage's, then the 2-D list.
     void AfterDraw() override {
+        RenderUnitFlagTextures();
+        DrawUnitModelPasses();
         FlushFrameDrawList();
         device_->FlushPrimitiveBatch();
     }
@@ -216,42 +223,51 @@ protected:
         return s.w != 0.0f && *px >= 0 && *py >= 0 && *px < kWidth && *py < kHeight;
     }
 
-    // How far a pixel is from the force's colour under the nearest light the models give a face.
-    static int FromLitForceColour(Rgb seen, const UiColor& force) {
-        int best = 255;
-        for (int step = 0; step <= 45; ++step) {
-            const double light = kMarchingLightLow + 0.01 * step;
-            const Rgb lit{Encoded(force.r / 255.0 * light), Encoded(force.g / 255.0 * light), Encoded(force.b / 255.0 * light)};
-            best = std::min(best, Distance(seen, lit));
-        }
-        return best;
+    // Whether a pixel shows the force's flag paint: the paint's strongest channel well above the
+    // other two.
+    static bool ShowsPaint(Rgb p, int own) {
+        const int v[3] = {p.r, p.g, p.b};
+        return v[own] > std::max(v[(own + 1) % 3], v[(own + 2) % 3]) + 50;
     }
-
-    // The pixels of the window round the screen point that show the force's lit colour.
-    int CountForcePixels(int cx, int cy, const UiColor& force) {
+    // The pixels of the window round the screen point that show the paint, in the picture.
+    static int CountPaintPixels(const std::vector<std::uint32_t>& picture, int cx, int cy, int own) {
         int count = 0;
-        for (int y = std::max(0, cy - kMarchingWindow); y < std::min(kHeight, cy + kMarchingWindow); y += 2) {
-            for (int x = std::max(0, cx - kMarchingWindow); x < std::min(kWidth, cx + kMarchingWindow); x += 2) {
-                count += FromLitForceColour(Pixel(x, y), force) <= kMarchingFigureTolerance ? 1 : 0;
+        for (int y = std::max(0, cy - kMarchingWindow); y < std::min(kHeight, cy + kMarchingWindow); ++y) {
+            for (int x = std::max(0, cx - kMarchingWindow); x < std::min(kWidth, cx + kMarchingWindow); ++x) {
+                count += ShowsPaint(RgbOf(picture[static_cast<std::size_t>(y) * kWidth + static_cast<std::size_t>(x)]), own) ? 1 : 0;
             }
         }
         return count;
+    }
+    [[nodiscard]] std::vector<std::uint32_t> Picture() {
+        std::vector<std::uint32_t> picture;
+        std::uint32_t width = 0;
+        std::uint32_t height = 0;
+        EXPECT_TRUE(tools::ReadDeviceBackBuffer(device_->GetPlatformDevice(), &picture, &width, &height));
+        EXPECT_EQ(width, static_cast<std::uint32_t>(kWidth));
+        EXPECT_EQ(height, static_cast<std::uint32_t>(kHeight));
+        if (width != static_cast<std::uint32_t>(kWidth) || height != static_cast<std::uint32_t>(kHeight)) picture.clear();
+        return picture;
     }
 
     int force_ = -1;
     int savedLoopMode_ = kLoopPaused;
 };
 
-TEST_F(MarchingFiguresGlTest, NearTheSoldiersShowTheirForceColourWhereTheArmyStands) {
+TEST_F(MarchingFiguresGlTest, NearTheSoldiersStandWhereTheArmyStandsAndItsFlagsShowItsColour) {
     StartMap();
     ASSERT_FALSE(HasFatalFailure());
     CGunzeiFunc* army = LaunchArmy();
     ASSERT_NE(army, nullptr);
     ASSERT_NE(army->figure, nullptr) << "the army has a formation";
-    const UiColor colour = GetForceColor(GetGameData().forces[static_cast<std::size_t>(force_)].colorId, 255);
     const vhgl::S_VECTOR4 at = WorldOf(*army);
+    // The flags' paint: its strongest channel well above the other two.
+    const std::uint32_t c = FlagPaintColour(force_);
+    const int paint[3] = {static_cast<int>((c >> 16) & 0xFF), static_cast<int>((c >> 8) & 0xFF), static_cast<int>(c & 0xFF)};
+    const int own = paint[0] >= paint[1] && paint[0] >= paint[2] ? 0 : (paint[1] >= paint[2] ? 1 : 2);
+    ASSERT_GT(paint[own], std::max(paint[(own + 1) % 3], paint[(own + 2) % 3]) + 80) << "force " << force_ << "'s colour is plain";
 
-    // A first frame places the formation; the camera then looks at the soldiers' fronts.
+    // A first frame places the formation; the camera then looks along the army's heading.
     DrawFrameAt(0, at.x, at.z);
     ASSERT_FALSE(HasFatalFailure());
     ASSERT_TRUE(IsFormationShown(army->figure));
@@ -262,67 +278,54 @@ TEST_F(MarchingFiguresGlTest, NearTheSoldiersShowTheirForceColourWhereTheArmySta
     DrawFramesAt(0, at, yaw);
     ASSERT_FALSE(HasFatalFailure());
     ASSERT_EQ(GetStage().cameraCtrl.ZoomLevel(), 0);
-    std::vector<std::uint32_t> bare;
-    std::uint32_t width = 0;
-    std::uint32_t height = 0;
-    ASSERT_TRUE(tools::ReadDeviceBackBuffer(device_->GetPlatformDevice(), &bare, &width, &height));
-    ASSERT_EQ(width, static_cast<std::uint32_t>(kWidth));
-    ASSERT_EQ(height, static_cast<std::uint32_t>(kHeight));
+    figures::CUnitModelManager* manager = figures::GetUnitModelManager();
+    ASSERT_NE(manager, nullptr);
+    EXPECT_EQ(manager->ModelDrawList().CountLeading(), 0) << "no figure without the map figures";
+    const std::vector<std::uint32_t> bare = Picture();
+    ASSERT_FALSE(bare.empty());
 
-    // Back on: the figures fade in again where the army stands.
+    // Back on: the figures fade in again where the army stands, drawn as models.
     ArmyMarkersShown = 1;
     DrawFramesAt(0, at, yaw);
     ASSERT_FALSE(HasFatalFailure());
     ASSERT_TRUE(IsFormationShown(army->figure));
     EXPECT_EQ(GetFigureFadeAlpha(*army->figure), 255) << "faded in";
-    EXPECT_GT(SubmittedUnitFigureCopies(), 0u) << "the figures went to the unit list";
+    EXPECT_GT(manager->ModelDrawList().CountLeading(), 0) << "the army's figures are drawn as models";
+    const std::vector<std::uint32_t> shown = Picture();
+    ASSERT_FALSE(shown.empty());
+    const std::string picture = "marching_figures_zoom0";
 
-    // Each soldier of the army's force in the figure table: the middle of its tabard's front
-    // (demo/models/unit_figures.txt: 110-190 high, its face at z 17), posed as the figure stands.
-    const CMapFigureTable* table = GetMapFigureTable();
-    ASSERT_NE(table, nullptr);
+    // Each soldier of the map in the manager: the middle of his body, posed as he stands, shows
+    // him where the bare map showed the ground.
     int probed = 0;
     int hits = 0;
-    int bareHits = 0;
-    const std::string picture = "marching_figures_zoom0";
-    for (int id = 0; id < CMapFigureTable::kFigures; ++id) {
-        const CMapFigureTable::SMapFigure* figure = table->FindFigure(id);
-        if (figure == nullptr || figure->releaseMarked || figure->figureKind != kFigureKindSoldier ||
-            figure->model != kFigureModelFootSoldier || figure->force != force_ || !(figure->scale > 0.0f))
-            continue;
-        const float k = figure->scale;
-        const float sn = std::sin(figure->heading);
-        const float cs = std::cos(figure->heading);
-        const vhgl::S_VECTOR4 front{figure->position.x + kMarchingTabardFront * k * sn, figure->position.y + kMarchingTabardHeight * k,
-                                    figure->position.z + kMarchingTabardFront * k * cs, 1.0f};
+    for (int i = 0; CUnitDataBase* figure = manager->ActiveList().At(i); ++i) {
+        const CUnitMdStatusBase* status = figure->GetStatusComponent();
+        if (status->figureKind != kMarchingMapUnitKind || status->modelId != kMarchingSoldierModel) continue;
+        const vhgl::S_VECTOR4 foot = figure->GetPositionComponent()->position;
+        const float k = figure->GetModelComponent()->GetScale();
         int px = 0;
         int py = 0;
-        if (!ScreenOfWorld(front, &px, &py)) continue;
+        if (!ScreenOfWorld(vhgl::S_VECTOR4{foot.x, foot.y + kMarchingBodyHeight * k, foot.z, 1.0f}, &px, &py)) continue;
         ++probed;
-        const Rgb seen = Pixel(px, py);
-        if (FromLitForceColour(seen, colour) <= kMarchingFigureTolerance) ++hits;
-        const Rgb before = RgbOf(bare[static_cast<std::size_t>(py) * width + static_cast<std::size_t>(px)]);
-        if (FromLitForceColour(before, colour) <= 3 * kMarchingFigureTolerance) ++bareHits;
+        const std::size_t p = static_cast<std::size_t>(py) * kWidth + static_cast<std::size_t>(px);
+        if (Distance(RgbOf(shown[p]), RgbOf(bare[p])) > kMarchingFigureTolerance) ++hits;
     }
-    ASSERT_GT(probed, 0) << "no soldier of the army's force stands on the screen";
-    // Soldiers further back may stand behind another's head or spear: most fronts show.
+    ASSERT_GT(probed, 0) << "no soldier of the army stands on the screen";
+    // Soldiers further back may stand behind another: most show.
     if (hits * 2 < probed) {
-        ADD_FAILURE() << hits << " of " << probed << " soldiers' tabards show the force's colour (" << int{colour.r} << ", "
-                      << int{colour.g} << ", " << int{colour.b} << " linear) lit";
+        ADD_FAILURE() << hits << " of " << probed << " soldiers show over the map";
         KeepPicture(picture);
     }
-    if (bareHits != 0) {
-        ADD_FAILURE() << "without the figures " << bareHits << " of those pixels already show the force's colour: the probe proves nothing";
-        KeepPicture(picture);
-    }
-    // The formation's flags and the soldiers together light the window round the army's point.
+    // The formation's flags light the window round the army's point with the force's colour.
     int cx = 0;
     int cy = 0;
     ASSERT_TRUE(ScreenOfWorld(at, &cx, &cy)) << "the army's point is off the screen";
-    const int shown = CountForcePixels(cx, cy, colour);
-    if (shown < kMarchingFigurePixels) {
-        ADD_FAILURE() << shown << " pixels round the army's point " << cx << ", " << cy << " show the force's colour, wanted "
-                      << kMarchingFigurePixels << " or more";
+    const int withFlags = CountPaintPixels(shown, cx, cy, own);
+    const int without = CountPaintPixels(bare, cx, cy, own);
+    if (withFlags < without + kMarchingFlagPixels) {
+        ADD_FAILURE() << withFlags << " pixels round the army's point " << cx << ", " << cy << " show the force's colour, "
+                      << without << " on the bare map; wanted " << kMarchingFlagPixels << " more";
         KeepPicture(picture);
     }
 }
