@@ -2,8 +2,9 @@
 // map, the player's officer given a letter of goodwill to another force and the command run, as
 // the government office runs it, to put it to that force's ruler in person;
 // the hall comes up with the parties in their seats and, while the two sides negotiate, the
-// presented frame shows the hall, the host's and the envoy's figures where they sit and the
-// negotiation's header with both negotiators' names; the negotiation runs to its end (the
+// presented frame shows the hall, the host's and the envoy's figures where they sit, the
+// speeches in the message window and the negotiation's header with both negotiators' names and
+// faces; the negotiation runs to its end (the
 // player's side choosing as the automatic commands would) and the map comes back with its
 // focused city as it was.
 #include <gtest/gtest.h>
@@ -16,6 +17,7 @@
 #include "app/frame_stack.h"
 #include "command/koushou_command.h"
 #include "data/bushou.h"
+#include "data/environment.h"
 #include "data/force.h"
 #include "data/game.h"
 #include "data/ninmujou.h"
@@ -29,14 +31,19 @@
 #include "stage/camera/map_focus.h"
 #include "tests/screens/gl/map_game_fixture.h"
 #include "tools/tour/scripted_player.h"
+#include "ui/system/message_win.h"
 
 namespace zorel::test::mission_hall {
 namespace {
 
 constexpr int kMhFrameLimit = 30000;
 constexpr int kMhWaitFrames = 3000;
-constexpr int kMhSettleFrames = 150;
+constexpr int kMhSettleFrames = 60;
+constexpr int kMhSpeechFrames = 40;
 constexpr int kMhGoodwill = 30;
+// The play option that reads a shown text on by itself, and its setting of 90 frames a page.
+constexpr std::size_t kMhAutoAdvance = 1;
+constexpr std::uint8_t kMhReadOnAfter90 = 2;
 // The hall under the header, between the screen's edges.
 const SViewRect kMhHallArea{60, 300, 900, 400};
 
@@ -48,6 +55,11 @@ struct MhScene {
     bool headerShown = false;
     int seatedShown = 0;
     bool namesShown = false;
+    bool facesShown = false;
+    bool speechShown = false;
+    int speechFrames = 0;
+    int headerFrames = 0;
+    int seatFrames = 0;
     bool back = false;
     bool ran = false;
     bool done = false;
@@ -79,13 +91,69 @@ SViewRect MhSeatBox(int seat) {
 
 void MhQueueTheNegotiation() {
     tour::ScriptedPlayer& player = tour::GetScriptedPlayer();
+    // The parties in their seats while the host walks in, before anything covers them.
     player.Queue([] {
-        const zessen::CManager& m = zessen::GetDebateManager();
-        if (MhHall() == nullptr || !m.negotiationShown || m.phase > zessen::DP_MISSION_TO_DEBATE) {
-            if (++g_mh.frames > kMhWaitFrames) MhFail("the negotiation's header never came up");
+        if (MhHall() == nullptr || zessen::GetDebateManager().phase != zessen::DP_MISSION_OPENING) {
+            if (++g_mh.frames > kMhWaitFrames) MhFail("the hall never came up");
+            g_mh.seatFrames = 0;
             return false;
         }
-        if (++g_mh.frames < kMhSettleFrames) return false;
+        if (++g_mh.seatFrames < kMhSettleFrames) return false;
+        g_mh.frames = 0;
+        mapgl::AskForFrame();
+        return true;
+    });
+    player.Queue([] {
+        if (!mapgl::FrameRead()) return false;
+        g_mh.keptFrame = mapgl::ShownFrame();
+        for (zessen::CUnit& u : zessen::GetDebateManager().seats) u.SetFigureVisible(false);
+        mapgl::AskForFrame();
+        return true;
+    });
+    player.Queue([] {
+        if (!mapgl::FrameRead()) return false;
+        zessen::CManager& m = zessen::GetDebateManager();
+        for (const int seat : {zessen::kSeatEnvoy, zessen::kSeatHost})
+            if (mapgl::ChangedPoints(g_mh.keptFrame, mapgl::ShownFrame(), MhSeatBox(seat)) >= 8) ++g_mh.seatedShown;
+        for (zessen::CUnit& u : m.seats) u.SetFigureVisible(true);
+        return true;
+    });
+    // A speech of the negotiation in the message window, before the header is probed.
+    player.Queue([] {
+        const zessen::CManager& m = zessen::GetDebateManager();
+        const bool talking = m.phase >= zessen::DP_MISSION_OPENING && m.phase <= zessen::DP_MISSION_CONCLUSION;
+        if (MhHall() == nullptr || !talking || !GetMessageWin().IsVisible()) {
+            if (++g_mh.frames > kMhWaitFrames) MhFail("the negotiation never showed a speech");
+            g_mh.speechFrames = 0;
+            return false;
+        }
+        // The text has faded in.
+        if (++g_mh.speechFrames < kMhSpeechFrames) return false;
+        g_mh.frames = 0;
+        mapgl::AskForFrame();
+        return true;
+    });
+    player.Queue([] {
+        if (!mapgl::FrameRead()) return false;
+        if (mapgl::WritingReferences()) (void)mapgl::KeepFrame(mapgl::ShownFrame(), "mission_hall_speech");
+        zorel::probes::SPictureProbe speech = mapgl::ShownFrame().Probe();
+        // The text's strokes against the window's own colour below them.
+        const SViewRect box = GetMessageWin().LayoutRect();
+        const std::uint32_t window = speech.At(box.x + 24, box.y + box.height - 12);
+        const SViewRect line{box.x + 100, box.y + 16, box.width - 260, 40};
+        speech.ExpectAgainst("speech", line, window, 10, 40, 60);
+        g_mh.speechShown = speech.misses.empty();
+        return true;
+    });
+    player.Queue([] {
+        const zessen::CManager& m = zessen::GetDebateManager();
+        if (MhHall() == nullptr || !m.negotiationShown || m.phase > zessen::DP_MISSION_CONCLUSION) {
+            if (++g_mh.frames > kMhWaitFrames) MhFail("the negotiation's header never came up");
+            g_mh.headerFrames = 0;
+            return false;
+        }
+        // The faces have had time to load.
+        if (++g_mh.headerFrames < kMhSettleFrames) return false;
         g_mh.frames = 0;
         mapgl::AskForFrame();
         return true;
@@ -104,17 +172,9 @@ void MhQueueTheNegotiation() {
         g_mh.headerShown = header.misses.empty();
         const auto& texts = m.negotiation.header.texts;
         g_mh.namesShown = texts[1][0] != '\0' && texts[2][0] != '\0';
-        g_mh.keptFrame = shown;
-        for (zessen::CUnit& u : m.seats) u.SetFigureVisible(false);
-        mapgl::AskForFrame();
-        return true;
-    });
-    player.Queue([] {
-        if (!mapgl::FrameRead()) return false;
-        zessen::CManager& m = zessen::GetDebateManager();
-        for (const int seat : {zessen::kSeatEnvoy, zessen::kSeatHost})
-            if (mapgl::ChangedPoints(g_mh.keptFrame, mapgl::ShownFrame(), MhSeatBox(seat)) >= 8) ++g_mh.seatedShown;
-        for (zessen::CUnit& u : m.seats) u.SetFigureVisible(true);
+        // A portrait is hidden in the frames its face is still loading.
+        const auto& portraits = m.negotiation.header.prims.portraits;
+        g_mh.facesShown = !portraits[0].IsHidden() && !portraits[1].IsHidden();
         return true;
     });
 }
@@ -157,9 +217,17 @@ void MhAfterPass() {
         }
         zessen::CManager& m = zessen::GetDebateManager();
         m.computerChoices = true;
+        // The speeches are shown in the hall's message window and read on by themselves.
+        const SMessageWinDouble* noted = GetMessageWinDouble();
+        InstallMessageWinDouble(nullptr);
+        std::uint8_t& readOn = GetEnvironment().playConfig[kMhAutoAdvance];
+        const std::uint8_t readOnBefore = readOn;
+        readOn = kMhReadOnAfter90;
         CCmdKoushouExec command;
         command.envoy = GetPlayerBushouId();
         g_mh.ran = command.Run();
+        readOn = readOnBefore;
+        InstallMessageWinDouble(noted);
         m.computerChoices = false;
         g_mh.phaseAtEnd = zessen::GetDebateManager().phase;
         g_mh.back = MhHall() == nullptr;
@@ -198,6 +266,8 @@ TEST_F(MissionHallGlTest, TheNegotiationShowsItsHeaderOverTheSeatedHallAndTheMap
     EXPECT_TRUE(g_mh.hallShown) << "the hall stands behind the parties";
     EXPECT_TRUE(g_mh.headerShown) << "the negotiation's header is drawn";
     EXPECT_TRUE(g_mh.namesShown) << "the header names both negotiators";
+    EXPECT_TRUE(g_mh.facesShown) << "the header shows both negotiators' faces";
+    EXPECT_TRUE(g_mh.speechShown) << "a speech of the negotiation is on the screen";
     EXPECT_EQ(g_mh.seatedShown, 2) << "the envoy and the host sit in the hall";
     EXPECT_TRUE(g_mh.ran) << "the diplomacy command ran";
     EXPECT_TRUE(g_mh.back) << "the map's frame is current again";
