@@ -218,6 +218,15 @@ void GlDevice::ForgetLocked(hl::ObjectBase* object) {
     if (const auto buffer = buffers_.find(object); buffer != buffers_.end()) {
         deadBuffers_.push_back(buffer->second.name);
         buffers_.erase(buffer);
+        // The strips drawn from an index buffer as their triangles go with it.
+        for (auto it = stripLists_.begin(); it != stripLists_.end();) {
+            if (it->first.indices == object) {
+                deadBuffers_.push_back(it->second.name);
+                it = stripLists_.erase(it);
+            } else {
+                ++it;
+            }
+        }
         return;
     }
     const auto found = images_.find(object);
