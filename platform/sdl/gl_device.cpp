@@ -219,13 +219,9 @@ void GlDevice::ForgetLocked(hl::ObjectBase* object) {
         deadBuffers_.push_back(buffer->second.name);
         buffers_.erase(buffer);
         // The strips drawn from an index buffer as their triangles go with it.
-        for (auto it = stripLists_.begin(); it != stripLists_.end();) {
-            if (it->first.indices == object) {
-                deadBuffers_.push_back(it->second.name);
-                it = stripLists_.erase(it);
-            } else {
-                ++it;
-            }
+        if (const auto lists = stripLists_.find(object); lists != stripLists_.end()) {
+            for (const StripList& range : lists->second.ranges) deadBuffers_.push_back(range.name);
+            stripLists_.erase(lists);
         }
         return;
     }

@@ -130,20 +130,17 @@ private:
     };
     // An indexed triangle strip drawn as the list of its triangles: the strips of the ground and
     // the roads join their pieces with repeated indices, and the rasterizer would set up each
-    // of those empty triangles. By the range of the index buffer the strip reads.
-    struct StripListKey {
-        const hl::ObjectBase* indices = nullptr;
-        std::uint32_t start = 0;
-        std::uint32_t count = 0;
-        bool operator==(const StripListKey&) const = default;
-    };
-    struct StripListHash {
-        std::size_t operator()(const StripListKey& k) const noexcept;
-    };
+    // of those empty triangles. Each range of an index buffer drawn as a strip since the buffer
+    // was last written keeps its list.
     struct StripList {
+        std::uint32_t start = 0;
+        std::uint32_t count = 0;  // the strip's indices
         GLuint name = 0;
-        std::uint32_t revision = 0;  // the index buffer's revision it was made from
-        GLsizei count = 0;           // the list's indices
+        GLsizei indices = 0;      // the list's
+    };
+    struct StripLists {
+        std::uint32_t revision = 0;  // the index buffer's revision the lists were made from
+        std::vector<StripList> ranges;
     };
     struct AppliedSampler {
         bool known = false;
@@ -261,7 +258,7 @@ private:
     GlStates states_;
     std::vector<FixedProgram> fixedPrograms_;
     std::unordered_map<const hl::ObjectBase*, GlBuffer> buffers_;
-    std::unordered_map<StripListKey, StripList, StripListHash> stripLists_;
+    std::unordered_map<const hl::ObjectBase*, StripLists> stripLists_;
     GLuint vertexArray_ = 0;
     std::uint32_t enabledAttribs_ = 0;
     bool defaultsSet_ = false;

@@ -2,7 +2,6 @@
 // textures of the fixed path and the draw itself.
 #include <algorithm>
 #include <cstring>
-#include <functional>
 #include <span>
 
 #include "platform/sdl/gl_blocks.h"
@@ -580,33 +579,34 @@ std::vector<std::uint8_t> StripTriangles(const std::uint8_t* bytes, std::uint32_
 
 }  // namespace
 
-std::size_t GlDevice::StripListHash::operator()(const StripListKey& k) const noexcept {
-    const std::size_t h = std::hash<const void*>{}(k.indices);
-    return h ^ (std::size_t{k.start} * 0x9E3779B1u) ^ (std::size_t{k.count} << 17);
-}
-
 const GlDevice::StripList* GlDevice::StripListLocked(std::uint32_t start, std::uint32_t count) {
     const bool wide = indices_->format_ == IndexFormat::Index32;
     const std::size_t size = wide ? 4 : 2;
     const std::vector<std::uint8_t>& bytes = indices_->bytes_;
     if ((std::size_t{start} + count) * size > bytes.size()) return nullptr;
-    StripList& list = stripLists_[StripListKey{indices_, start, count}];
-    if (list.name == 0) {
-        glGenBuffers(1, &list.name);
-        list.revision = indices_->revision_ - 1;
+    StripLists& lists = stripLists_[indices_];
+    if (lists.revision != indices_->revision_) {
+        // Written since: every range's list is made again as it is drawn.
+        for (const StripList& range : lists.ranges) deadBuffers_.push_back(range.name);
+        lists.ranges.clear();
+        lists.revision = indices_->revision_;
     }
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, list.name);
-    if (list.revision != indices_->revision_) {
-        const std::uint8_t* first = bytes.data() + std::size_t{start} * size;
-        const std::vector<std::uint8_t> triangles =
-            wide ? StripTriangles<std::uint32_t>(first, count) : StripTriangles<std::uint16_t>(first, count);
-        // A new store each time, as the index buffers get theirs.
-        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(triangles.size()), triangles.data(),
-                     GL_STREAM_DRAW);
-        list.count = static_cast<GLsizei>(triangles.size() / size);
-        list.revision = indices_->revision_;
+    for (const StripList& range : lists.ranges) {
+        if (range.start != start || range.count != count) continue;
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, range.name);
+        return &range;
     }
-    return &list;
+    StripList& range = lists.ranges.emplace_back();
+    range.start = start;
+    range.count = count;
+    glGenBuffers(1, &range.name);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, range.name);
+    const std::uint8_t* first = bytes.data() + std::size_t{start} * size;
+    const std::vector<std::uint8_t> triangles =
+        wide ? StripTriangles<std::uint32_t>(first, count) : StripTriangles<std::uint16_t>(first, count);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(triangles.size()), triangles.data(), GL_STATIC_DRAW);
+    range.indices = static_cast<GLsizei>(triangles.size() / size);
+    return &range;
 }
 
 void GlDevice::DrawLocked(const hl::DrawCall& call) {
@@ -642,8 +642,8 @@ void GlDevice::DrawLocked(const hl::DrawCall& call) {
     if (call.type == PrimitiveType::TriangleStrip &&
         static_cast<FillMode>(Rs(state_, RenderState::FillMode)) == FillMode::Solid) {
         if (const StripList* list = StripListLocked(call.startIndex, call.elements); list != nullptr) {
-            if (list->count > 0) {
-                glDrawElementsInstancedBaseVertex(GL_TRIANGLES, list->count, format, nullptr,
+            if (list->indices > 0) {
+                glDrawElementsInstancedBaseVertex(GL_TRIANGLES, list->indices, format, nullptr,
                                                   static_cast<GLsizei>(call.instances), call.baseVertex);
             }
             return;
