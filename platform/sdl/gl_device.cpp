@@ -218,6 +218,11 @@ void GlDevice::ForgetLocked(hl::ObjectBase* object) {
     if (const auto buffer = buffers_.find(object); buffer != buffers_.end()) {
         deadBuffers_.push_back(buffer->second.name);
         buffers_.erase(buffer);
+        // The strips drawn from an index buffer as their triangles go with it.
+        if (const auto lists = stripLists_.find(object); lists != stripLists_.end()) {
+            for (const StripList& range : lists->second.ranges) deadBuffers_.push_back(range.name);
+            stripLists_.erase(lists);
+        }
         return;
     }
     const auto found = images_.find(object);

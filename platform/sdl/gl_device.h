@@ -11,6 +11,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <unordered_map>
 #include <vector>
@@ -127,6 +128,20 @@ private:
         GLuint name = 0;
         std::uint32_t revision = 0;  // the host copy's revision that is up
     };
+    // An indexed triangle strip drawn as the list of its triangles: the strips of the ground and
+    // the roads join their pieces with repeated indices, and the rasterizer would set up each
+    // of those empty triangles. Each range of an index buffer drawn as a strip since the buffer
+    // was last written keeps its list.
+    struct StripList {
+        std::uint32_t start = 0;
+        std::uint32_t count = 0;  // the strip's indices
+        GLuint name = 0;
+        GLsizei indices = 0;      // the list's
+    };
+    struct StripLists {
+        std::uint32_t revision = 0;  // the index buffer's revision the lists were made from
+        std::vector<StripList> ranges;
+    };
     struct AppliedSampler {
         bool known = false;
         bool compare = false;
@@ -192,6 +207,7 @@ private:
     GlBuffer* BufferLocked(hl::ObjectBase* object, const std::vector<std::uint8_t>& bytes, std::uint32_t revision,
                            GLenum target);
     [[nodiscard]] bool BindStreamsLocked(bool indexed);
+    const StripList* StripListLocked(std::uint32_t start, std::uint32_t count);
 
     // ---- programs (gl_programs.cpp)
     // A shader just made, compiled when this is the drawing thread: released and null when it
@@ -242,6 +258,7 @@ private:
     GlStates states_;
     std::vector<FixedProgram> fixedPrograms_;
     std::unordered_map<const hl::ObjectBase*, GlBuffer> buffers_;
+    std::unordered_map<const hl::ObjectBase*, StripLists> stripLists_;
     GLuint vertexArray_ = 0;
     std::uint32_t enabledAttribs_ = 0;
     bool defaultsSet_ = false;

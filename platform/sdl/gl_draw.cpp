@@ -548,6 +548,67 @@ bool GlDevice::BindStreamsLocked(bool indexed) {
     return true;
 }
 
+namespace {
+
+// The triangles of an indexed strip, in the order and with the corners the rasterizer takes
+// them from the strip itself (under the first-vertex convention the odd ones keep their first
+// corner and swap the other two), leaving out those that repeat an index: they cover nothing.
+template <class Index>
+std::vector<std::uint8_t> StripTriangles(const std::uint8_t* bytes, std::uint32_t count) {
+    std::vector<std::uint8_t> list;
+    if (count < 3) return list;
+    std::vector<Index> strip(count);
+    std::memcpy(strip.data(), bytes, std::size_t{count} * sizeof(Index));
+    std::vector<Index> triangles;
+    triangles.reserve(std::size_t{count - 2} * 3);
+    for (std::uint32_t k = 0; k + 2 < count; ++k) {
+        const Index a = strip[k];
+        const Index b = strip[k + 1];
+        const Index c = strip[k + 2];
+        if (a == b || b == c || a == c) continue;
+        if ((k & 1u) == 0) {
+            triangles.insert(triangles.end(), {a, b, c});
+        } else {
+            triangles.insert(triangles.end(), {a, c, b});
+        }
+    }
+    list.resize(triangles.size() * sizeof(Index));
+    if (!list.empty()) std::memcpy(list.data(), triangles.data(), list.size());
+    return list;
+}
+
+}  // namespace
+
+const GlDevice::StripList* GlDevice::StripListLocked(std::uint32_t start, std::uint32_t count) {
+    const bool wide = indices_->format_ == IndexFormat::Index32;
+    const std::size_t size = wide ? 4 : 2;
+    const std::vector<std::uint8_t>& bytes = indices_->bytes_;
+    if ((std::size_t{start} + count) * size > bytes.size()) return nullptr;
+    StripLists& lists = stripLists_[indices_];
+    if (lists.revision != indices_->revision_) {
+        // Written since: every range's list is made again as it is drawn.
+        for (const StripList& range : lists.ranges) deadBuffers_.push_back(range.name);
+        lists.ranges.clear();
+        lists.revision = indices_->revision_;
+    }
+    for (const StripList& range : lists.ranges) {
+        if (range.start != start || range.count != count) continue;
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, range.name);
+        return &range;
+    }
+    StripList& range = lists.ranges.emplace_back();
+    range.start = start;
+    range.count = count;
+    glGenBuffers(1, &range.name);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, range.name);
+    const std::uint8_t* first = bytes.data() + std::size_t{start} * size;
+    const std::vector<std::uint8_t> triangles =
+        wide ? StripTriangles<std::uint32_t>(first, count) : StripTriangles<std::uint16_t>(first, count);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(triangles.size()), triangles.data(), GL_STATIC_DRAW);
+    range.indices = static_cast<GLsizei>(triangles.size() / size);
+    return &range;
+}
+
 void GlDevice::DrawLocked(const hl::DrawCall& call) {
     settledDepth_.valid = false;
     if (IsLostLocked() || declaration_ == nullptr || !CurrentLocked() || !BindTargetsLocked()) return;
@@ -576,9 +637,21 @@ void GlDevice::DrawLocked(const hl::DrawCall& call) {
         return;
     }
     const bool wide = indices_->format_ == IndexFormat::Index32;
+    const GLenum format = wide ? GL_UNSIGNED_INT : GL_UNSIGNED_SHORT;
+    // Filled strips go as their triangles (lines and points would show a join's empty ones).
+    if (call.type == PrimitiveType::TriangleStrip &&
+        static_cast<FillMode>(Rs(state_, RenderState::FillMode)) == FillMode::Solid) {
+        if (const StripList* list = StripListLocked(call.startIndex, call.elements); list != nullptr) {
+            if (list->indices > 0) {
+                glDrawElementsInstancedBaseVertex(GL_TRIANGLES, list->indices, format, nullptr,
+                                                  static_cast<GLsizei>(call.instances), call.baseVertex);
+            }
+            return;
+        }
+    }
     const auto* first = reinterpret_cast<const void*>(static_cast<std::uintptr_t>(call.startIndex) * (wide ? 4 : 2));
-    glDrawElementsInstancedBaseVertex(mode, count, wide ? GL_UNSIGNED_INT : GL_UNSIGNED_SHORT, first,
-                                      static_cast<GLsizei>(call.instances), call.baseVertex);
+    glDrawElementsInstancedBaseVertex(mode, count, format, first, static_cast<GLsizei>(call.instances),
+                                      call.baseVertex);
 }
 
 }  // namespace platform::gfx::sdl

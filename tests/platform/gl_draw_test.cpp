@@ -493,6 +493,81 @@ TEST_F(GlDrawTest, IndexedDrawsWithABaseVertex) {
     Show();
 }
 
+// An indexed strip of pieces joined by repeated indices, as the ground and the roads draw
+// theirs: two squares, each corner its own colour, each square's corners in the order (left,
+// top), (right, top), (left, bottom), (right, bottom) drawn as 0, 2, 1, 3, the second joined by
+// 3, 4. Flat shading gives each triangle the colour of the strip's corner it starts at, and the
+// culling shows the facing of every triangle.
+TEST_F(GlDrawTest, AnIndexedStripDrawsItsPiecesWholeAndNothingOfItsJoins) {
+    constexpr std::uint32_t kTopLeft = 0xFFFF0000u;
+    constexpr std::uint32_t kTopRight = 0xFF00FF00u;
+    constexpr std::uint32_t kBottomLeft = 0xFF0000FFu;
+    constexpr std::uint32_t kBottomRight = 0xFFFFFF00u;
+    std::vector<ScreenVertex> vertices;
+    for (const float left : {4.0f, 24.0f}) {
+        const float right = left + 12.0f;
+        vertices.insert(vertices.end(), {{left, 4, 0.5f, 1, kTopLeft, 0, 0},
+                                         {right, 4, 0.5f, 1, kTopRight, 0, 0},
+                                         {left, 16, 0.5f, 1, kBottomLeft, 0, 0},
+                                         {right, 16, 0.5f, 1, kBottomRight, 0, 0}});
+    }
+    Ref<gfx::VertexBuffer> buffer = FilledBuffer(device_.Get(), vertices);
+    ASSERT_TRUE(buffer);
+    ASSERT_EQ(device_->SetStreamSource(0, buffer.Get(), 0, sizeof(ScreenVertex)), Result::Ok);
+    Ref<gfx::IndexBuffer> indices =
+        Ref<gfx::IndexBuffer>::Adopt(device_->CreateIndexBuffer(20, 0, gfx::IndexFormat::Index16, gfx::Pool::Managed));
+    ASSERT_TRUE(indices);
+    const auto fill = [&indices](std::initializer_list<std::uint16_t> order) {
+        void* data = nullptr;
+        ASSERT_EQ(indices->Lock(0, 0, &data, 0), Result::Ok);
+        std::memcpy(data, std::data(order), order.size() * sizeof(std::uint16_t));
+        ASSERT_EQ(indices->Unlock(), Result::Ok);
+    };
+    ASSERT_NO_FATAL_FAILURE(fill({0, 2, 1, 3, 3, 4, 4, 6, 5, 7}));
+    ASSERT_EQ(device_->SetIndices(indices.Get()), Result::Ok);
+    Set(RenderState::ShadeMode, gfx::StateValue(gfx::ShadeMode::Flat));
+
+    struct Case {
+        const char* what;
+        gfx::CullMode cull;
+        std::uint32_t startIndex;
+        std::uint32_t triangles;
+        std::initializer_list<std::uint16_t> refill;  // written before the draw when not empty
+        bool first;
+        bool second;
+    };
+    const Case cases[] = {
+        {"the whole strip", gfx::CullMode::Clockwise, 0, 8, {}, true, true},
+        {"the whole strip, its faces culled", gfx::CullMode::CounterClockwise, 0, 8, {}, false, false},
+        {"from the second square's first index", gfx::CullMode::Clockwise, 6, 2, {}, false, true},
+        {"the first square alone", gfx::CullMode::Clockwise, 0, 2, {}, true, false},
+        {"the strip written again with its squares swapped", gfx::CullMode::Clockwise, 0, 2, {4, 6, 5, 7, 7, 0, 0, 2, 1, 3},
+         false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.refill.size() != 0) {
+            ASSERT_NO_FATAL_FAILURE(fill(c.refill));
+        }
+        Set(RenderState::CullMode, gfx::StateValue(c.cull));
+        ASSERT_EQ(device_->DrawIndexedPrimitive(gfx::PrimitiveType::TriangleStrip, 0, 0, 8, c.startIndex, c.triangles),
+                  Result::Ok);
+        Show();
+        for (const auto& [left, drawn] : {std::pair{4u, c.first}, std::pair{24u, c.second}}) {
+            // Above the diagonal the first triangle (its top-left corner's colour), below it the
+            // second, which starts at the strip's second corner, the bottom-left one.
+            EXPECT_EQ(BackPixel(left + 2, 6), drawn ? kTopLeft : kGrey) << left;
+            EXPECT_EQ(BackPixel(left + 9, 13), drawn ? kBottomLeft : kGrey) << left;
+            EXPECT_EQ(BackPixel(left + 11, 4), drawn ? kTopLeft : kGrey) << left;
+            EXPECT_EQ(BackPixel(left + 11, 15), drawn ? kBottomLeft : kGrey) << left;
+        }
+        // Nothing between the squares, where the join's empty triangles lie.
+        EXPECT_EQ(BackPixel(20, 10), kGrey);
+        Begin();
+    }
+    Show();
+}
+
 // What the stage-0 modes of the 2-D drawing do with a texture and the vertex colour.
 TEST_F(GlDrawTest, StageZeroModes) {
     Ref<gfx::Texture> texture =
