@@ -8,6 +8,7 @@
 #include <numbers>
 
 #include "battle/ai/provisional_war_ai.h"
+#include "battle/ai/war_grid.h"
 #include "battle/battle_camps.h"
 #include "battle/battle_records.h"
 #include "battle/war_mode.h"
@@ -250,7 +251,7 @@ bool HasMarkedCellNear(float r, float x, float z) {
 
 int GetHeightLevel(float x, float z) {
     const SWarCellXZ c = WorldToCell(x, z);
-    return GetWarGridHeightLevel(c.x, c.z);
+    return GetCellLevel(c.x, c.z);
 }
 
 // ---- heights ----

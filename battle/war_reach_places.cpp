@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "battle/ai/provisional_war_ai.h"
+#include "battle/ai/war_grid.h"
 #include "battle/battle_camps.h"
 #include "battle/war_helpers.h"
 #include "battle/war_unit.h"
@@ -41,7 +42,7 @@ bool CanWalkStraight(float x0, float z0, float x1, float z1) {
     const int startLevel = GetHeightLevel(x0, z0);
     bool open = true;
     VisitWarLineCells(x0, z0, x1, z1, true, [&](int cx, int cz) {
-        if (IsCellBlocked(cx, cz) || std::abs(GetWarGridHeightLevel(cx, cz) - startLevel) > kPlaceWalkSteps) {
+        if (IsCellBlocked(cx, cz) || std::abs(GetCellLevel(cx, cz) - startLevel) > kPlaceWalkSteps) {
             open = false;
             return false;
         }

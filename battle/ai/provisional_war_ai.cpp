@@ -1,32 +1,8 @@
 #include "battle/ai/provisional_war_ai.h"
 
-#include <algorithm>
-#include <cstddef>
-#include <cstdint>
-#include <vector>
-
 #include "battle/ai/war_ai_objects.h"
 #include "battle/war_unit.h"
 #include "data/butai.h"
-
-namespace {
-constexpr int kAiGridCells = 256;
-std::vector<std::int32_t> g_aiHeightLevels;
-
-std::size_t AiGridCell(int cx, int cz) {
-    return static_cast<std::size_t>(std::clamp(cx, 0, kAiGridCells - 1)) * kAiGridCells +
-           static_cast<std::size_t>(std::clamp(cz, 0, kAiGridCells - 1));
-}
-}  // namespace
-
-int GetWarGridHeightLevel(int cx, int cz) { return g_aiHeightLevels.empty() ? 0 : g_aiHeightLevels[AiGridCell(cx, cz)]; }
-
-void SetWarGridHeightLevel(int cx, int cz, int level) {
-    if (g_aiHeightLevels.empty()) g_aiHeightLevels.assign(static_cast<std::size_t>(kAiGridCells) * kAiGridCells, 0);
-    g_aiHeightLevels[AiGridCell(cx, cz)] = level;
-}
-
-void ResetWarGridHeightLevels() { g_aiHeightLevels.clear(); }
 
 bool HasWarAreaGrid() {
     const CWarAreaGrid* grid = GetWarAreaGrid();

@@ -8,6 +8,7 @@
 #include <numbers>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "battle/ai/unit_ai.h"
@@ -37,8 +38,12 @@
 #include "tests/support/effect_rings.h"
 #include "march/battle_record_fields.h"
 #include "march/ground_height.h"
+#include "app/archive.h"
+#include "platform/file.h"
 #include "tests/battle/siege_fixture.h"
 #include "tests/battle/war_grid_fixture.h"
+#include "tests/support/demo_folder.h"
+#include "tools/databuild/scenario_fields.h"
 #include "tools/databuild/war_area_writer.h"
 
 namespace zorel::test {
@@ -650,6 +655,55 @@ TEST_F(SiegeCombatTest, AShotThatFindsNoFlightLeavesNoRowAndASavedShotLandsAfter
     EXPECT_EQ(flights.flights[0].startTime, 40 * CWarProjectileManager::kMsPerStep);
     for (int f = 0; f < 400 && GetWarField()->pendingDamage.gates[0] == 0; ++f) flights.Step(1);
     EXPECT_GT(GetWarField()->pendingDamage.gates[0], 0) << "it lands on the gate";
+}
+
+// A troop kind's row as the demo scenario gives it (demo/scenario/masters.txt), read the way the
+// builder and the game read it.
+bool ReadDemoTroopKind(int kind, CHeika* out) {
+    std::string text;
+    if (!platform::ReadWholeFile(platform::JoinPath(DemoFolder(), "scenario/masters.txt"), text)) return false;
+    const std::string head = "troop " + std::to_string(kind) + " ";
+    const std::size_t at = text.find("\n" + head);
+    if (at == std::string::npos) return false;
+    const std::size_t end = text.find('\n', at + 1);
+    const std::string line = text.substr(at + 1 + head.size(), end == std::string::npos ? std::string::npos : end - at - 1 - head.size());
+    std::vector<std::string_view> words;
+    for (std::size_t w = 0; w < line.size();) {
+        const std::size_t next = std::min(line.find(' ', w), line.size());
+        if (next > w) words.emplace_back(std::string_view(line).substr(w, next - w));
+        w = next + 1;
+    }
+    for (const databuild::ScenarioRowKind& k : databuild::ScenarioRowKinds()) {
+        std::string image;
+        std::string why;
+        if (std::string_view(k.name) != "troop" || !k.parse(words, &image, &why)) continue;
+        CArchive archive;
+        return archive.OpenReadOnly(ArchiveMode::Read, static_cast<std::uint32_t>(image.size()), image.data()) && out->ReadScenarioRow(archive);
+    }
+    return false;
+}
+
+// The city's stone thrower inside the gate, with its kind as the demo gives it, strikes the
+// besiegers' ram before the gate over and over, and its blows wear the ram down (a kind without a
+// strength against structures struck for nothing at all).
+TEST_F(SiegeCombatTest, TheDemoStoneThrowerInsideTheGateWearsDownTheRamItStrikes) {
+    CHeika& striker = world_.Game().heikas[kHeikiFixedStriker];
+    ASSERT_TRUE(ReadDemoTroopKind(kHeikiFixedStriker, &striker));
+    GiveSlot(0, 10, kHeikiFixedStriker, 2500);
+    ASSERT_TRUE(Weapons().PlaceFixedWeapon(kHeikiFixedStriker, 20, 120, 112));
+    ASSERT_TRUE(PlaceGateRamAt(CentreX(120), CentreZ(99), nullptr, 1, 0.0f));
+    int strikes = 0;
+    int reload = 0;
+    for (int pass = 0; pass < 150; ++pass) {
+        Weapons().Update(8);
+        const int now = GetBattleRecord().entries[20].word;
+        if (now > reload) ++strikes;
+        reload = now;
+    }
+    EXPECT_EQ(Weapons().entries[20].targetKind, HEIKI_TARGET_WEAPON);
+    EXPECT_EQ(Weapons().entries[20].targetIndex, 10) << "the ram";
+    ASSERT_GT(strikes, 20) << "a strike every 30 frames once it faces the ram";
+    EXPECT_GE(GetWarField()->pendingDamage.weapons[10], strikes) << "each strike harms the ram";
 }
 
 TEST_F(SiegeTest, ADurabilityIsTheKindsBaseWithoutABuilder) {

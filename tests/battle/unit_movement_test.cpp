@@ -175,6 +175,74 @@ TEST_F(UnitMovementTest, AUnitStalledOffItsPathGoesBackToItsNearestNodeAndArrive
     EXPECT_EQ(GetOrderKind(&unit, 0), kOrderKindIdle);
 }
 
+// A castle's western front in small: a wall down column 80 with gate part 0 (z 120-121) and part 1
+// (z 122-123), and a moat (water, four levels up) down column 78 from z 95 to 150. A unit west of
+// the moat sent behind the wall goes round the moat's northern end, down the strip between moat
+// and wall and in through a gate part that is down; the moat's level keeps its straight look
+// ahead off the water (seen as level ground, the unit cut across the moat's corner and stood at
+// its edge for good). A standing part keeps an attacker out, not a defender.
+TEST_F(UnitMovementTest, AUnitSentBehindTheWallGoesRoundTheMoatAndInThroughAPartThatIsDown) {
+    PaintBlock(80, 0, 80, 119, BattleTerrain::kWall);
+    PaintBlock(80, 124, 80, 255, BattleTerrain::kWall);
+    PaintBlock(80, 120, 80, 121, BattleTerrain::kGate0);
+    PaintBlock(80, 122, 80, 123, BattleTerrain::kGate0 + 1);
+    PaintBlock(78, 95, 78, 150, BattleTerrain::kWater);
+    Build();
+    CWarGateManager* gates = GetWarGateManager();
+    ASSERT_NE(gates, nullptr);
+    UseGateCity(world_.Game(), *gates, 3, BattleStages::kCity);
+    const float face = CentreX(80);
+    gates->parts[0] = {80, 120, 80, 121, {face, 0.0f, CentreZ(120) + 0.5f * kCell, 1.0f}, {-1.0f, 0.0f, 0.0f, 0.0f}, 1};
+    gates->parts[1] = {80, 122, 80, 123, {face, 0.0f, CentreZ(122) + 0.5f * kCell, 1.0f}, {-1.0f, 0.0f, 0.0f, 0.0f}, 1};
+    const struct {
+        const char* name;
+        int side;
+        int part0;  // durability
+        int part1;
+        bool arrives;
+        int inAt;  // the first gate cell (z) of the part it comes in by
+    } cases[] = {
+        {"both parts stand: the attacker waits outside", 1, 3000, 3000, false, 0},
+        {"part 0 down", 1, 0, 3000, true, 120},
+        // The strip between moat and wall is rough ground (16 a step): the way on to part 1 costs
+        // more than the 8 of standing part 0, so the first search goes through part 0.
+        {"part 1 down, part 0 nearer", 1, 3000, 0, false, 0},
+        {"both down", 1, 0, 0, true, 120},
+        {"a defender walks in through its standing gate", 0, 3000, 3000, true, 120},
+    };
+    CWarUnit& unit = Unit(0, 1, CentreX(75), CentreZ(97));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetGateDurability(world_.Game(), *gates, 0, c.part0);
+        SetGateDurability(world_.Game(), *gates, 1, c.part1);
+        unit.side = c.side;
+        battle_butai_field::SetPosition(*unit.record, CentreX(75), 0.0f, CentreZ(97));
+        unit.positionAverage = {};
+        ClearWarUnitOrders(unit.record);
+        PushCellOrder(&unit, kOrderKindCell, 90, 110);
+        ASSERT_EQ(AdvanceOrders(&unit), 1) << "the walk starts with its path";
+        int frames = 0;
+        float crossedZ = -1.0f;
+        for (; frames < 6000 && GetOrderKind(&unit, 0) == kOrderKindCell; ++frames) {
+            const float before = At(unit)[0];
+            Frame();
+            const std::array<float, 3> at = At(unit);
+            const SWarCellXZ cell = WorldToCell(at[0], at[2]);
+            ASSERT_FALSE(cell.x == 78 && cell.z >= 95 && cell.z <= 150) << "never in the moat, frame " << frames;
+            if (before < face && at[0] >= face) crossedZ = at[2];
+        }
+        EXPECT_EQ(frames < 6000, c.arrives) << "frames " << frames;
+        if (!c.arrives) {
+            EXPECT_LT(At(unit)[0], face) << "kept outside the gate";
+            EXPECT_GT(At(unit)[0], CentreX(78)) << "it waits at the gate, past the moat";
+            continue;
+        }
+        EXPECT_LT(GetGroundDistance(At(unit)[0], At(unit)[2], CentreX(90), CentreZ(110)), 300.0f);
+        const SWarCellXZ in = WorldToCell(face, crossedZ);
+        EXPECT_TRUE(in.z == c.inAt || in.z == c.inAt + 1) << "came in at z cell " << in.z;
+    }
+}
+
 TEST_F(UnitMovementTest, FriendsPushAsideAndEnemiesOnlyBackTheWayItCame) {
     Build();
     CWarUnit& unit = Unit(0, 0, 1000.0f, 1000.0f);

@@ -9,7 +9,6 @@
 #include <numbers>
 #include <vector>
 
-#include "battle/ai/provisional_war_ai.h"
 #include "tests/battle/battle_stage_fixture.h"
 
 namespace zorel::test {
@@ -22,10 +21,6 @@ protected:
     void SetUp() override {
         BattleStageTest::SetUp();
         UseStage(BattleStages::kField, GetParam(), GetParam() * 0.5f);
-    }
-    void TearDown() override {
-        ResetWarGridHeightLevels();
-        BattleStageTest::TearDown();
     }
     [[nodiscard]] float Ox() const { return GetParam(); }
     [[nodiscard]] float Oz() const { return GetParam() * 0.5f; }

@@ -7,8 +7,11 @@
 #include <utility>
 #include <vector>
 
-#include "battle/ai/provisional_war_ai.h"
+#include "battle/ai/war_ai_objects.h"
+#include "battle/ai/war_grid.h"
+#include "battle/war_objects.h"
 #include "tests/battle/battle_stage_fixture.h"
+#include "tests/support/war_mode_heap.h"
 
 namespace zorel::test {
 namespace {
@@ -18,11 +21,21 @@ protected:
     void SetUp() override {
         BattleStageTest::SetUp();
         UseStage(BattleStages::kField, GetParam(), GetParam());
+        ASSERT_TRUE(heap_.Ok());
+        CreateWarObjects();
+        ASSERT_NE(GetWarGrid(), nullptr);
     }
     void TearDown() override {
-        ResetWarGridHeightLevels();
+        DestroyWarObjects();
         BattleStageTest::TearDown();
     }
+    // The height level of a cell of the field grid, as the stage's load would give it.
+    static void SetLevel(int cx, int cz, int level) { GetWarGrid()->Cell(cx, cz).level = level; }
+    static void ResetLevels() {
+        for (SWarGridCell& cell : GetWarGrid()->cells) cell.level = 0;
+    }
+    // The battle objects, the field grid among them, live on a game heap of their own.
+    WarModeHeap heap_;
     [[nodiscard]] SWarVec4 At(int cx, int cz, float y = 0.0f) const { return {CentreX(cx), y, CentreZ(cz), 1.0f}; }
 };
 
@@ -128,7 +141,7 @@ TEST_P(WarReachTest, EngagingAUnit) {
     EXPECT_FALSE(AreUnitsTouching(&a, &b));
     EXPECT_TRUE(AreUnitsNear(&a, &b)) << "within the radii + 200";
     // Three height levels up: out of reach, unless one of them leaves the field.
-    SetWarGridHeightLevel(103, 100, 3);
+    SetLevel(103, 100, 3);
     b.radius = 450.0f;
     EXPECT_FALSE(AreUnitsTouching(&a, &b));
     EXPECT_FALSE(CanEngageUnit(&a, &b, true, 450.0f));
@@ -169,8 +182,8 @@ TEST_P(WarReachTest, RangedAimOverWaterAndUphill) {
 
 TEST_P(WarReachTest, HeightReach) {
     CWarUnit& unit = Join(0, W::kCao, 0, CentreX(60), CentreZ(60));
-    SetWarGridHeightLevel(61, 60, 2);
-    SetWarGridHeightLevel(62, 60, 3);
+    SetLevel(61, 60, 2);
+    SetLevel(62, 60, 3);
     EXPECT_TRUE(IsHeightReachableFrom(CentreX(61), CentreZ(60), &unit));
     EXPECT_FALSE(IsHeightReachableFrom(CentreX(62), CentreZ(60), &unit));
     EXPECT_TRUE(IsHeightReachable(At(60, 60), At(62, 60), false, true));
@@ -193,13 +206,13 @@ TEST_P(WarReachTest, WalkingStraight) {
     Paint(15, 12, BattleTerrain::kWall);
     EXPECT_FALSE(CanWalkStraightToCell(CentreX(10), CentreZ(10), 20, 15));
     Paint(15, 12, BattleTerrain::kOpen);
-    SetWarGridHeightLevel(20, 10, 1);
+    SetLevel(20, 10, 1);
     EXPECT_TRUE(CanWalkStraight(CentreX(10), CentreZ(10), CentreX(30), CentreZ(10))) << "one step";
-    SetWarGridHeightLevel(21, 10, 2);
+    SetLevel(21, 10, 2);
     EXPECT_FALSE(CanWalkStraight(CentreX(10), CentreZ(10), CentreX(30), CentreZ(10)));
     EXPECT_TRUE(CanWalkStraight(CentreX(21), CentreZ(10), CentreX(20), CentreZ(10))) << "measured from the start's level";
     EXPECT_FALSE(CanWalkStraight(CentreX(21), CentreZ(10), CentreX(22), CentreZ(10)));
-    ResetWarGridHeightLevels();
+    ResetLevels();
     // A standing camp on the way stops the walk, the camp the walk ends in does not.
     CGame& game = world_.Game();
     game.battleHouseKinds[1].value = 1500;

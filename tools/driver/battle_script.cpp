@@ -88,6 +88,10 @@ std::array<bool, kWarUnitCount> gBeatenSeen{};
 std::array<int, CWarHeikiManager::kEntries> gWeaponKinds{};
 std::array<bool, CWarGateManager::kParts> gGateStanding{};
 bool gSiegeSeen = false;
+// Each direct striker's reload as last seen and the target of its last reported strike: a strike
+// sets the reload anew, and the first strike on each new target is reported.
+std::array<int, CWarHeikiManager::kEntries> gStrikeReload{};
+std::array<int, CWarHeikiManager::kEntries> gStrikeTarget{};
 // For each order of the script: 0 waiting, 1 given, 2 arrived.
 std::vector<int> gOrderStates;
 
@@ -174,6 +178,7 @@ void ReportSiege(bool report) {
     if (!gSiegeSeen) {
         gSiegeSeen = true;
         gWeaponKinds.fill(-1);
+        gStrikeTarget.fill(-1);
         for (int p = 0; p < CWarGateManager::kParts; ++p)
             gGateStanding[static_cast<std::size_t>(p)] = gates->parts[static_cast<std::size_t>(p)].active != 0 && !gates->IsPartDown(p);
     }
@@ -190,6 +195,23 @@ void ReportSiege(bool report) {
             std::printf("battle frame %d: weapon %d kind %d is gone\n", gBattleFrames, e, seen);
         }
         seen = kind;
+    }
+    for (int e = 0; e < CWarHeikiManager::kEntries; ++e) {
+        if (!weapons->IsInUse(e) || weapons->GetKind(e) != kHeikiFixedStriker) continue;
+        const int reload = GetGameData().battle.entries[static_cast<std::size_t>(e)].word;
+        const SWarHeikiEntry& w = weapons->entries[static_cast<std::size_t>(e)];
+        const int target = w.targetKind * 100 + w.targetIndex;
+        if (reload > gStrikeReload[static_cast<std::size_t>(e)] && target != gStrikeTarget[static_cast<std::size_t>(e)]) {
+            const bool place = w.targetKind == HEIKI_TARGET_PLACE;
+            const char* what = w.targetKind == HEIKI_TARGET_UNIT     ? "unit"
+                               : w.targetKind == HEIKI_TARGET_WEAPON ? "weapon"
+                               : place && w.targetIndex >= 8         ? "gate part"
+                                                                     : "camp";
+            std::printf("battle frame %d: weapon %d strikes %s %d\n", gBattleFrames, e, what,
+                        place && w.targetIndex >= 8 ? w.targetIndex - 8 : w.targetIndex);
+            gStrikeTarget[static_cast<std::size_t>(e)] = target;
+        }
+        gStrikeReload[static_cast<std::size_t>(e)] = reload;
     }
     for (int p = 0; p < CWarGateManager::kParts; ++p) {
         const bool standing = gates->parts[static_cast<std::size_t>(p)].active != 0 && !gates->IsPartDown(p);

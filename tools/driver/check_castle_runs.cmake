@@ -5,7 +5,8 @@
 # builds his volley weapon inside the gate, whose arrows fly on; the city's three fixed weapons
 # inside the gate shoot at the besiegers, who set a wall ramp up
 # before the moat, a ram against one gate part and a thrower before the gate, whose shots break the
-# other part while the ram breaks its own. Two runs end with the same digests, and so do two
+# other part; the city's stone thrower wears the ram down until it falls, and the thrower's shots
+# break the ram's part as well. Two runs end with the same digests, and so do two
 # resumes of a save made on that walk and build (frame 100), at the gate with a thrower's shot and
 # arrows in flight (frame 1788) and after a gate part broke and the first unit fell (frame 7200).
 include(${CMAKE_CURRENT_LIST_DIR}/battle_check_run.cmake)
@@ -72,7 +73,7 @@ endif()
 if(NOT castle_out MATCHES "battle frame 1800: siege: weapons 7, gate parts standing 2, in flight: shots [1-9] arrows [1-9]")
   message(FATAL_ERROR "at frame 1800 the three fixed weapons, the volley weapon, the ramp, the ram and the thrower do not stand with both gate parts, shots and arrows in the air")
 endif()
-# The thrower shoots at gate part 0 (cells 112 126-127) until it breaks; the ram breaks part 1.
+# The thrower shoots at gate part 0 (cells 112 126-127) until it breaks, then at part 1.
 string(REGEX MATCH "battle frame [0-9]+: weapon ([0-9]+) kind 21 side 1 placed" thrower "${castle_out}")
 if(NOT thrower OR NOT castle_out MATCHES "battle frame [0-9]+: weapon ${CMAKE_MATCH_1} shoots toward cell 112 12[67]\n")
   message(FATAL_ERROR "the besiegers' thrower never shot at the gate")
