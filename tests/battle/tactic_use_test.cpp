@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -16,11 +17,14 @@
 #include "battle/ai/unit_ai.h"
 #include "battle/order_queue.h"
 #include "battle/screen/effect_popups.h"
+#include "battle/screen/tactic_cut_in.h"
 #include "battle/tactic_fields.h"
 #include "battle/war_effect_slots.h"
 #include "battle/war_field_grid.h"
 #include "battle/war_objects.h"
+#include "battle/war_unit.h"
 #include "data/butai.h"
+#include "data/environment.h"
 #include "data/kizuna.h"
 #include "data/tactics.h"
 #include "march/battle_record_fields.h"
@@ -332,6 +336,23 @@ TEST_F(TacticUseEffectsTest, AUseWithoutItsCutInPlaysTheSideEffectAlongTheHeadin
     Points(100);
     ASSERT_TRUE(UseTactic(user_, kUseTactic, Index(enemy_), 0.0f));
     EXPECT_TRUE(Asked("VoiceOver").empty());
+}
+
+TEST_F(TacticUseEffectsTest, WithTheCutInsOffThePlayersOwnUnitShowsTheEffectAndTheLineInstead) {
+    world_.SetPlayer(W::kCao);
+    ASSERT_TRUE(IsPlayerControlledUnit(user_));
+    Set(tf::kVoiceKind, 1);
+    GetEnvironment().playConfig[CEnvironment::kTacticCutInsOff] = 1;
+    const bool used = UseTactic(user_, kUseTactic, Index(enemy_), 0.0f);
+    GetEnvironment().playConfig[CEnvironment::kTacticCutInsOff] = 0;
+    ASSERT_TRUE(used);
+    EXPECT_EQ(Played(215), 1);
+    for (const int kind : {99, 100, 117}) EXPECT_EQ(Played(kind), 0) << "no cut-in effect " << kind;
+    const std::vector<std::string> log = TakeSoundLog();
+    EXPECT_EQ(std::count(log.begin(), log.end(), "VoiceOver 1 " + std::to_string(W::kCao) + " -1"), 1);
+    EXPECT_TRUE(std::none_of(log.begin(), log.end(), [](const std::string& line) { return line.rfind("Se ", 0) == 0; }))
+        << "none of the cut-in's sounds";
+    EXPECT_FALSE(IsTacticCutInActive());
 }
 
 }  // namespace
