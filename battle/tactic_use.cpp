@@ -13,14 +13,15 @@
 #include "battle/battle_camps.h"
 #include "battle/battle_records.h"
 #include "battle/order_queue.h"
-#include "battle/provisional_tactic_show.h"
 #include "battle/screen/tactic_cut_in.h"
 #include "battle/tactic_bonds.h"
 #include "battle/tactic_fields.h"
 #include "battle/unit_strength.h"
 #include "battle/war_effect_chains.h"
+#include "battle/war_effect_slots.h"
 #include "battle/war_field.h"
 #include "battle/war_field_grid.h"
+#include "battle/war_objects.h"
 #include "data/battle_base.h"
 #include "data/battle_butai.h"
 #include "data/butai.h"
@@ -29,6 +30,7 @@
 #include "march/battle_record_fields.h"
 #include "rules/bonds.h"
 #include "rules/butai_values.h"
+#include "sound/sound_entry.h"
 
 namespace {
 
@@ -63,6 +65,19 @@ int UseMoralePercent(const CTactics& t) {
 int UseIndex(const CWarUnit* u) { return u != nullptr && u->record != nullptr ? tbf::GetIndex(*u->record) : -1; }
 
 void UsePosition(const CWarUnit* u, float p[3]) { GetWarUnitRecordPosition(u, p); }
+
+// An effect of the use played at the unit, raised by the height, at scale 1.
+void UseEffect(int kind, CWarUnit* u, float height) {
+    if (CWarEffectSlots* slots = GetWarEffectSlots()) slots->StartUnitEffect(height, kind, u, 1.0f, true);
+}
+
+// The change over the unit: troops as they are, morale in hundredths.
+void UseTroopPlate(const CWarUnit* u, int amount) {
+    if (CWarField* root = GetWarField()) (void)root->effectAnimeUi.StartOnUnit(amount, u);
+}
+void UseMoralePlate(const CWarUnit* u, int amount) {
+    if (CWarField* root = GetWarField()) (void)root->effectAnimeUi.StartNumber(amount, u);
+}
 
 float UsePlanarDistance(const float a[3], float x, float z) { return std::hypot(a[0] - x, a[2] - z); }
 
@@ -178,31 +193,30 @@ float UseFireStrengthFactor(const CWarUnit* user) {
 
 void UseTroopsAndMorale(const CTactics& t, int tactic, CWarUnit* user, CWarUnit* unit, int bonus) {
     const float a = GetTacticAssistFactor(tactic, 1, bonus);
-    const int index = UseIndex(unit);
     const int p = UseTroopPercent(t);
     if (p > 0) {
         const int wounded = unit->record->GetWounded();
         const int amount = std::min(static_cast<int>(static_cast<float>(wounded) * static_cast<float>(p) * a * UseGainFactor(unit) * 0.01f), wounded);
         (void)unit->record->SubWounded(amount);
         (void)unit->record->AddTroops(amount);
-        ShowTacticTroopPlate(index, amount);
+        UseTroopPlate(unit, amount);
     } else if (p < 0) {
         const int troops = unit->record->GetTroops();
         const float c = GetTacticAbilityFactor(tactic, user, unit);
         const int amount = std::max(static_cast<int>(static_cast<float>(std::min(troops, kUseTroopRead)) * static_cast<float>(p) * c * a * 0.01f), -troops);
         (void)unit->record->SubTroops(-amount);
         (void)unit->record->AddWounded(amount * -75 / 100);
-        ShowTacticTroopPlate(index, amount);
+        UseTroopPlate(unit, amount);
     }
     const int m = UseMoralePercent(t);
     if (m > 0) {
         const int amount = static_cast<int>(static_cast<float>(m) * a * UseGainFactor(unit) * 100.0f);
         AddWarUnitMorale(unit, amount);
-        ShowTacticMoralePlate(index, amount);
+        UseMoralePlate(unit, amount);
     } else if (m < 0) {
         const int amount = static_cast<int>(static_cast<float>(m) * a * 100.0f * GetTacticAbilityFactor(tactic, user, unit));
         (void)SubWarUnitMorale(unit, -amount);
-        ShowTacticMoralePlate(index, amount);
+        UseMoralePlate(unit, amount);
     }
 }
 
@@ -495,9 +509,12 @@ bool ExecuteTactic(CWarUnit* unit, int tactic, int allyIndex, int bonus, int tar
     } else {
         const CWarUnit* player = FindPlayerWarUnit();
         const bool playerSide = player != nullptr ? unit->side == player->side : unit->side == 0;
-        PlayTacticEffect(playerSide ? 215 : 216, p[0], p[1] + kUseUserEffectHeight, p[2]);
+        // Along the user's heading: straight back, (0, 0, -1), turned by it.
+        const vhgl::S_VECTOR4 along{-std::sin(unit->facing), 0.0f, -std::cos(unit->facing), 0.0f};
+        if (CWarEffectSlots* slots = GetWarEffectSlots())
+            slots->StartUnitEffectDir(playerSide ? 215 : 216, unit, 1.0f, along, kUseUserEffectHeight);
         const int voice = tf::GetSigned(*t, tf::kVoiceKind);
-        if (voice >= 0 && voice <= 5) PlayTacticVoice(leader, voice);
+        if (voice >= 0 && voice <= 5) (void)PlayOfficerVoiceBeside(voice, leader, -1);
     }
     WarUnitList affected{};
     int count = 0;
@@ -509,17 +526,13 @@ bool ExecuteTactic(CWarUnit* unit, int tactic, int allyIndex, int bonus, int tar
     }
     SpendTacticPoints(unit, UseCost(*t));
     unit->recentTactics = std::min(unit->recentTactics + kTacticRecentRaise, kTacticRecentMax);
-    PlayTacticEffect(0, p[0], p[1] + kUsePointsEffectHeight, p[2]);
-    PlayTacticSound(GetTacticSound(tactic), p[0], p[1], p[2]);
-    if (GetWarField() != nullptr) ShowTacticNamePlate(UseIndex(unit), tactic);
+    UseEffect(0, unit, kUsePointsEffectHeight);
+    (void)PlaySe3D(GetTacticSound(tactic), p[0], p[1], p[2]);
+    if (CWarField* root = GetWarField()) (void)root->effectAnimeUi.StartTacticName(tactic, unit);
     for (int n = 0; n < count; ++n) {
         CWarUnit* u = affected[static_cast<std::size_t>(n)];
         if (!(u == unit && tf::GetFlag(*t, tf::kSelfFlag))) UseTroopsAndMorale(*t, tactic, unit, u, bonus);
-        if (tf::GetFlag(*t, tf::kProvokeFlag)) {
-            float q[3];
-            UsePosition(u, q);
-            PlayTacticEffect(56, q[0], q[1] + kUseProvokeEffectHeight, q[2]);
-        }
+        if (tf::GetFlag(*t, tf::kProvokeFlag)) UseEffect(56, u, kUseProvokeEffectHeight);
     }
     if (tf::GetFlag(*t, tf::kRelocateFlag)) {
         for (CWarUnit* u : targets) {
@@ -535,7 +548,8 @@ bool ExecuteTactic(CWarUnit* unit, int tactic, int allyIndex, int bonus, int tar
     }
     if (tf::GetFlag(*t, tf::kFireFlag)) {
         if (IsBattleStageKind27()) {
-            StartStage27Fire(UseIndex(unit), target);
+            // The user's carried engine rolls at the target unit.
+            if (CWarStatusTimers* timers = GetWarStatusTimers()) (void)timers->LaunchRollingWeapon(unit, target);
         } else {
             const SWarVec4 c = CellToWorld(cell.x, cell.z);
             StartEffectChain(c.x, c.z, unit->side, GetTacticAssistFactor(tactic, 2, bonus) * UseFireStrengthFactor(unit) * 0.01f);

@@ -14,7 +14,6 @@
 #include "battle/ai/war_ai_objects.h"
 #include "battle/ai/war_planner.h"
 #include "battle/battle_setup.h"
-#include "battle/provisional_tactic_show.h"
 #include "battle/war_field.h"
 #include "battle/war_objects.h"
 #include "battle/order_queue.h"
@@ -325,7 +324,9 @@ void DefectWholeUnit(CWarUnit* commander, CWarUnit* target, int force, int freeA
 void DefectOfficers(CWarUnit* commander, CWarUnit* target, int force) {
     ApplyDefectionToSide(target, force);
     const int lost = ApplyDefectionLoss(target, force);
-    if (lost > 0) ShowTacticTroopPlate(bbf::GetIndex(*target->record), -lost);
+    if (lost > 0) {
+        if (CWarField* root = GetWarField()) (void)root->effectAnimeUi.StartOnUnit(-lost, target);
+    }
     ShowDefectionSpeech(target, force);
     const CButai* own = commander->GetButai();
     const CButai* unit = target->GetButai();

@@ -10,6 +10,8 @@
 #include "battle/war_objects.h"
 #include "data/battle.h"
 #include "engine/system/math_types.h"
+#include "render/effect_slot.h"
+#include "render/render_manager.h"
 #include "stage/camera/camera_ctrl.h"
 #include "stage/core/stage.h"
 
@@ -66,7 +68,8 @@ void CBullet::Setup(const SProjectilePoint& from, const SProjectilePoint& to, fl
     linger = lingerMs;
     effectKind = kind;
     siege = siegeIndex;
-    effectHandle = 0;
+    // A slot still held is let go rather than left owned by a handle that forgets it.
+    ReleaseEffect();
     inUse = 1;
 }
 
@@ -106,9 +109,19 @@ void CBullet::Update(std::int32_t now) {
         position = next;
     }
     lastUpdate = now;
+    if (effectKind != -1) ShowEffect();
 }
 
-void CBullet::ReleaseEffect() { effectHandle = 0; }
+void CBullet::ShowEffect() {
+    const vhgl::S_MATRIX placed = EffectPlacement({position.x, position.y, position.z, 1.0f}, {step.x, step.y, step.z, 0.0f}, 1.0f, 1.0f, 1.0f);
+    if (effectHandle == nullptr) {
+        if (CRenderManager* manager = GetRenderManager()) effectHandle = manager->PlayEffect(effectKind, placed, &effectHandle, 0);
+    } else if (effectHandle->IsOwnedBy(&effectHandle)) {
+        effectHandle->SetMatrix(placed);
+    }
+}
+
+void CBullet::ReleaseEffect() { ReleaseEffectSlot(effectHandle); }
 
 // ---- the quad batch ----
 
@@ -203,7 +216,10 @@ void CWarProjectileManager::Step(std::uint32_t steps) {
 }
 
 void CWarProjectileManager::Clear() {
-    for (CBullet& b : flights) b = CBullet{};
+    for (CBullet& b : flights) {
+        b.ReleaseEffect();
+        b = CBullet{};
+    }
     clocks.fill(0);
     line.Empty();
 }

@@ -12,6 +12,8 @@
 #include <cstdint>
 #include <vector>
 
+class CEffectSlot;
+
 namespace vhgl {
 class CDX9IndexStream;
 class CDX9VertexDeclaration;
@@ -36,12 +38,17 @@ public:
     void Setup(const SProjectilePoint& start, const SProjectilePoint& end, float speed, float gravity, std::int32_t time,
                std::int32_t linger, std::int32_t kind, std::int32_t siege);
     // Moves the flight to its clock time (ms); reports a siege landing once and ends the flight
-    // after its linger.
+    // after its linger. A flight with an effect starts it on its first update and carries it
+    // along, turned to its step, until the flight ends.
     void Update(std::int32_t now);
+    // The effect stopped, its slot let go and the handle cleared.
     void ReleaseEffect();
     // The point at s seconds into the flight: x and z along the line, y on the parabola.
     [[nodiscard]] SProjectilePoint PointAt(float seconds) const;
     [[nodiscard]] bool InUse() const { return inUse != 0; }
+    // The effect placed at the position turned to the step: started when none is held, moved
+    // while its slot is still the flight's.
+    void ShowEffect();
 
     float launchSpeed = 0.0f;   // V
     float gravity = 0.0f;       // g
@@ -54,7 +61,8 @@ public:
     std::int32_t lastUpdate = 0;
     std::int32_t linger = 0;
     std::int32_t effectKind = -1;
-    std::int32_t effectHandle = 0;
+    // The slot of the flight's effect (its owner cell is this field); null when none.
+    CEffectSlot* effectHandle = nullptr;
     std::int32_t siege = -1;
     // Set from Setup to the end: a flight started while its clock reads 0 still flies.
     std::uint8_t inUse = 0;
@@ -134,7 +142,7 @@ public:
                 int siege, float startStep, float speedFactor);
     // Once a battle frame with the battle steps of the frame.
     void Step(std::uint32_t steps);
-    // Every flight ended and both clocks back to 0.
+    // Every flight ended (its effect let go) and both clocks back to 0.
     void Clear();
     // Both clocks at a time of the battle (a resumed battle: battle time x 30).
     void SetClocks(std::uint32_t ms);

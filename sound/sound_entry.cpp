@@ -112,6 +112,11 @@ int PlayOfficerVoiceKind(int kind, int speakerId, int listenerId, int* messageId
     return PlayOfficerVoiceIds(kind, speakerId, listenerId, messageId);
 }
 
+int PlayOfficerVoiceBeside(int kind, int speakerId, int listenerId) {
+    Record("VoiceOver %d %d %d", kind, speakerId, listenerId);
+    return PlayOfficerVoiceOver(kind, speakerId, listenerId, nullptr);
+}
+
 int GetOfficerVoiceCueById(int kind, int officerId) {
     Record("VoiceCue %d %d", kind, officerId);
     return GetOfficerVoiceCueOfId(kind, officerId);

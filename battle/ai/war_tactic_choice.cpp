@@ -17,7 +17,6 @@
 #include "battle/order_queue.h"
 #include "battle/war_effect_chains.h"
 #include "battle/provisional_group_hazards.h"
-#include "battle/provisional_tactic_show.h"
 #include "battle/tactic_fields.h"
 #include "battle/tactic_use.h"
 #include "battle/unit_strength.h"

@@ -6,11 +6,13 @@
 
 #include "app/frame_services.h"
 #include "battle/ai/provisional_war_ai.h"
-#include "battle/provisional_tactic_show.h"
 #include "battle/tactic_fields.h"
 #include "battle/unit_passes.h"
+#include "battle/war_effect_slots.h"
 #include "battle/war_field.h"
+#include "battle/war_objects.h"
 #include "battle/war_unit.h"
+#include "data/environment.h"
 #include "data/game.h"
 #include "data/tactics.h"
 #include "engine/system/math_types.h"
@@ -36,6 +38,7 @@ constexpr int kCutInLayer = 16;
 constexpr int kCutInFilterLayer = 15;
 constexpr int kCutInCameraSteps = 10;
 constexpr int kCutInWaitFrames = 50;
+constexpr float kCutInUnitEffectHeight = 300.0f;
 constexpr int kCutInPortraitSlot = 3;
 constexpr int kCutInAssistSlot = 4;
 
@@ -79,6 +82,8 @@ void CutInMoveCamera(const SCutInCameraSteps& s, float sign) {
 }  // namespace
 
 bool IsTacticCutInActive() { return g_cutInActive; }
+
+bool AreTacticCutInsOff() { return GetEnvironment().playConfig[CEnvironment::kTacticCutInsOff] != 0; }
 
 int GetTacticCutInEffect(int n, int tactic) {
     if (tactic < 0 || tactic >= CTactics::kCount) return -1;
@@ -333,7 +338,7 @@ void CBattleTacticsCutIn::Run(int unitIndex, int officer, int tacticId, int assi
 
     // The camera swings half-way to the unit, waits, and completes the move.
     SCutInCameraSteps steps;
-    const CWarUnit* unit = unitIndex >= 0 ? FindWarUnitByIndex(unitIndex) : nullptr;
+    CWarUnit* unit = unitIndex >= 0 ? FindWarUnitByIndex(unitIndex) : nullptr;
     if (unit != nullptr) {
         float p[4] = {};
         GetWarUnitPosition(unit, p);
@@ -356,7 +361,9 @@ void CBattleTacticsCutIn::Run(int unitIndex, int officer, int tacticId, int assi
         steps.fov = (62.0f - view.fovDegrees) / 10.0f;
         const CWarUnit* player = FindPlayerWarUnit();
         const bool ours = player != nullptr ? player->side == unit->side : unit->side == 0;
-        PlayTacticEffect(ours ? 215 : 216, p[0], p[1], p[2]);
+        if (CWarEffectSlots* slots = GetWarEffectSlots())
+            slots->StartUnitEffectDir(ours ? 215 : 216, unit, 1.0f, {std::sin(unit->facing), 0.0f, std::cos(unit->facing), 0.0f},
+                                      kCutInUnitEffectHeight);
         for (int i = 0; i < kCutInCameraSteps / 2 && frame(); ++i) {
             CutInMoveCamera(steps, 1.0f);
             ++approachFrames;
@@ -386,7 +393,7 @@ void CBattleTacticsCutIn::Run(int unitIndex, int officer, int tacticId, int assi
         if (tacticId >= 0 && tacticId < CTactics::kCount) {
             const CTactics& t = GetGameData().tactics[static_cast<std::size_t>(tacticId)];
             const int voice = tactic_field::GetSigned(t, tactic_field::kVoiceKind);
-            if (voice >= 0 && voice <= 5) PlayTacticVoice(officer, voice);
+            if (voice >= 0 && voice <= 5) (void)PlayOfficerVoiceBeside(voice, officer, -1);
         }
         if (CWarField* root = GetWarField()) root->cutInShowing = 1;
         filter.Show(4, kCutInFilterLayer);

@@ -102,5 +102,7 @@ public:
 [[nodiscard]] int GetTacticCutInEffect(int n, int tactic);
 // The tactic-cut-in flag (set while one plays, with the presentation flag).
 [[nodiscard]] bool IsTacticCutInActive();
+// The play option that turns tactic cut-ins off.
+[[nodiscard]] bool AreTacticCutInsOff();
 // The cut-in as the tactic use runs it.
 void RunTacticCutIn(int userIndex, int leader, int tactic, int allyLeader);

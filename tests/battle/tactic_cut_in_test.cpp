@@ -9,7 +9,6 @@
 #include <string>
 #include <vector>
 
-#include "battle/provisional_tactic_show.h"
 #include "battle/screen/tactic_cut_in.h"
 #include "battle/tactic_fields.h"
 #include "data/game.h"
@@ -31,10 +30,10 @@ int CutInTestFrame() {
     return g_cutInQuitAt == g_cutInFrames ? 4 : 0;
 }
 
-std::vector<std::string> Sounds(const std::vector<std::string>& log) {
+std::vector<std::string> Sounds(const std::vector<std::string>& log, const char* prefix = "Se ") {
     std::vector<std::string> se;
     for (const std::string& line : log)
-        if (line.rfind("Se ", 0) == 0) se.push_back(line);
+        if (line.rfind(prefix, 0) == 0) se.push_back(line);
     return se;
 }
 
@@ -203,7 +202,6 @@ protected:
         InstallBattleSceneHooks({&CutInTestFrame, nullptr});
         (void)Join(0, W::kCao, 0, 10000.0f, 10000.0f);
         world_.Game().tactics[5].param[tactic_field::kVoiceKind] = 2;
-        ResetWarTacticShow();
         StartSoundLog();
     }
     void TearDown() override {
@@ -221,7 +219,8 @@ TEST_F(TacticCutInOnTheFieldTest, AQuitInTheCameraSwingsEndsEveryLoopAtOnce) {
         cutIn.Run(0, W::kCao, 5, -1);
         ASSERT_EQ(cutIn.approachFrames, 60) << "5 frames, the wait of 50 and 5 frames";
         EXPECT_EQ(g_cutInFrames, 60 + 91 + 10) << "the swing there, the cut-in and the swing back";
-        EXPECT_EQ(GetWarTacticShow().voices, 1);
+        EXPECT_EQ(Sounds(TakeSoundLog(), "Voice"), std::vector<std::string>{"VoiceOver 2 " + std::to_string(W::kCao) + " -1"})
+            << "the officer's line of the tactic's kind, beside the voices playing";
     }
     struct Case {
         const char* loop;
@@ -232,7 +231,6 @@ TEST_F(TacticCutInOnTheFieldTest, AQuitInTheCameraSwingsEndsEveryLoopAtOnce) {
                           {"the swing back", 60 + 91 + 4}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.loop);
-        ResetWarTacticShow();
         (void)TakeSoundLog();
         CBattleTacticsCutIn cutIn;
         g_cutIn = &cutIn;
@@ -243,9 +241,10 @@ TEST_F(TacticCutInOnTheFieldTest, AQuitInTheCameraSwingsEndsEveryLoopAtOnce) {
         EXPECT_FALSE(IsBattlePresentationActive());
         EXPECT_FALSE(IsTacticCutInActive());
         if (c.quitAt > 60) continue;
-        EXPECT_EQ(GetWarTacticShow().voices, 0) << "no line once quit is asked";
+        const std::vector<std::string> log = TakeSoundLog();
+        EXPECT_TRUE(Sounds(log, "Voice").empty()) << "no line once quit is asked";
         EXPECT_EQ(cutIn.startedEffects, (std::array<int, 4>{-1, -1, -1, -1}));
-        EXPECT_TRUE(Sounds(TakeSoundLog()).empty());
+        EXPECT_TRUE(Sounds(log).empty());
     }
 }
 

@@ -11,14 +11,17 @@
 #include <cstdint>
 #include <cstdlib>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/game_heap.h"
-#include "battle/provisional_tactic_show.h"
+#include "battle/screen/effect_popups.h"
 #include "battle/tactic_fields.h"
 #include "battle/tactic_use.h"
+#include "battle/war_field.h"
 #include "data/tactics.h"
 #include "march/battle_record_fields.h"
+#include "sound/sound_entry.h"
 #include "tests/battle/battle_stage_fixture.h"
 #include "text/text_tables.h"
 #include "tools/databuild/text_writer.h"
@@ -47,7 +50,7 @@ protected:
         ASSERT_TRUE(databuild::TextContainerImage(texts, {}, {}, &image));
         ASSERT_TRUE(AttachTextTables(image.data(), image.size()));
         for (std::size_t n = 0; n < CTactics::kCount; ++n) world_.Game().tactics[n].id = static_cast<std::uint16_t>(n);
-        ResetWarTacticShow();
+        StartSoundLog();
         // A tactic on one enemy unit within reach, 30 points, a status of 100 steps.
         Shape(kTacticTargetUnit, 0, 2);
         T().tacticCost = 30;
@@ -62,6 +65,7 @@ protected:
         Points(100);
     }
     void TearDown() override {
+        StopSoundLog();
         ReleaseTextTables();
         if (region_ != nullptr) {
             GetGameHeap().Detach();
@@ -69,6 +73,26 @@ protected:
             region_ = nullptr;
         }
         BattleStageTest::TearDown();
+    }
+    // The popups of the mode the battle root shows over the unit.
+    static int Shown(const CWarUnit* unit, int mode) {
+        const CWarField* root = GetWarField();
+        if (root == nullptr) return 0;
+        int n = 0;
+        for (std::size_t i = 0; i < root->effectAnimeUi.entries.size(); ++i) {
+            n += root->effectAnimeUi.entries[i].inUse != 0 && root->effectAnimeUi.entries[i].unit == unit &&
+                         root->effectAnimeUi.popups[i].mode == mode
+                     ? 1
+                     : 0;
+        }
+        return n;
+    }
+    // The sounds asked since the last look whose line starts with the prefix.
+    static std::vector<std::string> Asked(const std::string& prefix) {
+        std::vector<std::string> lines;
+        for (std::string& line : TakeSoundLog())
+            if (line.rfind(prefix, 0) == 0) lines.push_back(std::move(line));
+        return lines;
     }
     CTactics& T(int id = kUseTactic) { return world_.Game().tactics[static_cast<std::size_t>(id)]; }
     void Shape(int kind, int area, int side, int radius = 0) {

@@ -6,21 +6,32 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "battle/ai/unit_ai.h"
 #include "battle/order_queue.h"
-#include "battle/provisional_tactic_show.h"
+#include "battle/screen/effect_popups.h"
+#include "battle/screen/tactic_cut_in.h"
 #include "battle/tactic_fields.h"
+#include "battle/war_effect_slots.h"
 #include "battle/war_field_grid.h"
+#include "battle/war_objects.h"
+#include "battle/war_unit.h"
 #include "data/butai.h"
+#include "data/environment.h"
 #include "data/kizuna.h"
 #include "data/tactics.h"
 #include "march/battle_record_fields.h"
+#include "render/effect_slot.h"
+#include "render/render_manager.h"
 #include "tests/battle/tactic_fixture.h"
+#include "tests/support/effect_rings.h"
 
 namespace zorel::test {
 namespace {
@@ -65,7 +76,7 @@ TEST_F(TacticUseTest, EachCheckRefusesTheTacticAndTheUseChangesNothingThen) {
     EXPECT_FALSE(CanUseTactic(user_, kUseTactic, true)) << "no points";
     Points(100);
     EXPECT_TRUE(CanUseTactic(user_, kUseTactic, true)) << "a camp holder may use it with the flag";
-    EXPECT_EQ(GetWarTacticShow().sounds, 0);
+    EXPECT_TRUE(Asked("Se3D").empty()) << "a check plays nothing";
 }
 
 TEST_F(TacticUseTest, AUseSpendsItsPointsLeavesItsStatusAndRefreshesItsSlot) {
@@ -76,7 +87,9 @@ TEST_F(TacticUseTest, AUseSpendsItsPointsLeavesItsStatusAndRefreshesItsSlot) {
     ASSERT_GE(slot, 0);
     EXPECT_GT(tbf::GetTacticRemaining(*enemy_->record, static_cast<unsigned>(slot)), 0);
     EXPECT_EQ(Slot(ally_, kUseTactic), -1) << "a single target";
-    EXPECT_EQ(GetWarTacticShow().namePlates, 1);
+    EXPECT_EQ(Shown(user_, C2DEffectAnimeUI::kTacticName), 1) << "the name over the user";
+    EXPECT_EQ(Shown(enemy_, C2DEffectAnimeUI::kTacticName), 0);
+    EXPECT_EQ(Asked("Se3D").size(), 1u) << "one sound at the user";
     // Used again: the same slot, and the counter stops at its ceiling.
     tbf::SetTacticRemaining(*enemy_->record, static_cast<unsigned>(slot), 1);
     for (int n = 0; n < 3; ++n) {
@@ -131,7 +144,8 @@ TEST_F(TacticUseTest, HealingStopsAtTheWoundedAndDamageAtTheTroopsWithThreeQuart
     ASSERT_TRUE(UseTactic(user_, kUseTactic, Index(ally_), 0.0f));
     EXPECT_EQ(ally_->record->GetWounded(), 0);
     EXPECT_EQ(ally_->record->GetTroops(), 800);
-    EXPECT_EQ(GetWarTacticShow().lastTroopPlate, 300);
+    EXPECT_EQ(Shown(ally_, C2DEffectAnimeUI::kDigits), 1) << "the healed troops over the unit";
+    EXPECT_EQ(Shown(enemy_, C2DEffectAnimeUI::kDigits), 3) << "each loss over the unit";
 }
 
 TEST_F(TacticUseTest, ASelfStatusAreaGivesTheStatusToTheUserAndTheChangesToTheOthers) {
@@ -194,7 +208,8 @@ TEST_F(TacticUseTest, AProvokedEnemyTurnsOnTheUserUntilItsStatusRunsOut) {
     EXPECT_EQ(GetOrderKind(enemy_, 0), kAiAttack);
     EXPECT_EQ(GetOrderTargetIndex(enemy_, 0), Index(user_));
     EXPECT_EQ(GetOrderKind(enemy_, 1), kAiTacticTarget);
-    EXPECT_EQ(GetWarTacticShow().lastSound, 796);
+    EXPECT_EQ(Asked("Se3D"), std::vector<std::string>{"Se3D 796 " + std::to_string(static_cast<int>(CentreX(100))) + " " + std::to_string(static_cast<int>(CentreZ(100)))})
+        << "the provoke sound at the user";
     const int slot = Slot(enemy_, kUseTactic);
     const int remaining = tbf::GetTacticRemaining(*enemy_->record, static_cast<unsigned>(slot));
     (void)enemy_->UpdateRecordTimers(0, remaining - 1);
@@ -218,7 +233,7 @@ TEST_F(TacticUseTest, ARelocationGoesToTheAimedCellAndOfAnotherKindIsRefusedBefo
     Set(tf::kRelocateFlag, 1);
     EXPECT_FALSE(UseTactic(user_, kUseTactic, -1, 0.0f));
     EXPECT_EQ(GetTacticPoints(user_), 100) << "nothing spent";
-    EXPECT_EQ(GetWarTacticShow().sounds, 0);
+    EXPECT_TRUE(Asked("Se3D").empty()) << "nothing played";
     Shape(kTacticTargetCell, 1, 1, 3000);
     const int cell = CellIndexOf(120, 130);
     ASSERT_TRUE(UseTactic(user_, kUseTactic, cell, 0.0f));
@@ -273,6 +288,71 @@ TEST_F(TacticUseTest, FourTableRowsAreReadTheBattlesWayAndTheirRecordsKeepTheirV
     EXPECT_EQ(GetTacticMoralePercent(16), -10);
     EXPECT_EQ(T(84).GetCost(), 120);
     EXPECT_EQ(T(78).param[tf::kTroopPercent], 5);
+}
+
+// The render manager's rings are laid before the fixture, so its game heap holds them too.
+class TacticUseEffectsTest : public TacticFixture {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(rings_.Ready());
+        TacticFixture::SetUp();
+        CreateWarEffectSlots();
+        ASSERT_NE(GetWarEffectSlots(), nullptr);
+    }
+    void TearDown() override {
+        DestroyWarEffectSlots();
+        TacticFixture::TearDown();
+    }
+    // The effects of the kind playing (only those along the direction when one is given).
+    int Played(int kind, const vhgl::S_VECTOR4* along = nullptr) {
+        int n = 0;
+        const auto count = [&](const CEffectSlot* slot) {
+            if (slot->IsFree() || slot->kind != kind) return;
+            const vhgl::S_MATRIX& m = slot->worldMatrix;
+            if (along == nullptr || (std::fabs(m.m[2][0] - along->x) < 1e-4f && std::fabs(m.m[2][2] - along->z) < 1e-4f)) ++n;
+        };
+        for (const CEffectSlot* slot : rings_.Manager().oneShotRing) count(slot);
+        for (const CEffectSlot* slot : rings_.Manager().persistentRing) count(slot);
+        return n;
+    }
+
+    EffectRings rings_;
+};
+
+TEST_F(TacticUseEffectsTest, AUseWithoutItsCutInPlaysTheSideEffectAlongTheHeadingThePointsEffectAndTheProvokeMark) {
+    Set(tf::kProvokeFlag, 1);
+    Set(tf::kVoiceKind, 3);
+    user_->facing = 1.5707964f;
+    const vhgl::S_VECTOR4 back{-1.0f, 0.0f, 0.0f, 0.0f};
+    ASSERT_TRUE(UseTactic(user_, kUseTactic, Index(enemy_), 0.0f));
+    EXPECT_EQ(Played(215, &back), 1) << "the user's side's effect, along (0, 0, -1) turned by the heading";
+    EXPECT_EQ(Played(216), 0);
+    EXPECT_EQ(Played(0), 1) << "the points spent";
+    EXPECT_EQ(Played(56), 1) << "the provoked enemy marked";
+    EXPECT_EQ(Asked("VoiceOver"), std::vector<std::string>{"VoiceOver 3 " + std::to_string(W::kCao) + " -1"})
+        << "the leader's line of the tactic's kind";
+    // A voice kind past 5 says nothing.
+    Set(tf::kVoiceKind, 6);
+    Points(100);
+    ASSERT_TRUE(UseTactic(user_, kUseTactic, Index(enemy_), 0.0f));
+    EXPECT_TRUE(Asked("VoiceOver").empty());
+}
+
+TEST_F(TacticUseEffectsTest, WithTheCutInsOffThePlayersOwnUnitShowsTheEffectAndTheLineInstead) {
+    world_.SetPlayer(W::kCao);
+    ASSERT_TRUE(IsPlayerControlledUnit(user_));
+    Set(tf::kVoiceKind, 1);
+    GetEnvironment().playConfig[CEnvironment::kTacticCutInsOff] = 1;
+    const bool used = UseTactic(user_, kUseTactic, Index(enemy_), 0.0f);
+    GetEnvironment().playConfig[CEnvironment::kTacticCutInsOff] = 0;
+    ASSERT_TRUE(used);
+    EXPECT_EQ(Played(215), 1);
+    for (const int kind : {99, 100, 117}) EXPECT_EQ(Played(kind), 0) << "no cut-in effect " << kind;
+    const std::vector<std::string> log = TakeSoundLog();
+    EXPECT_EQ(std::count(log.begin(), log.end(), "VoiceOver 1 " + std::to_string(W::kCao) + " -1"), 1);
+    EXPECT_TRUE(std::none_of(log.begin(), log.end(), [](const std::string& line) { return line.rfind("Se ", 0) == 0; }))
+        << "none of the cut-in's sounds";
+    EXPECT_FALSE(IsTacticCutInActive());
 }
 
 }  // namespace

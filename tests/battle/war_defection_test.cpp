@@ -4,13 +4,15 @@
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <ostream>
 #include <string>
 #include <vector>
 
 #include "battle/ai/unit_ai.h"
 #include "battle/order_queue.h"
-#include "battle/provisional_tactic_show.h"
+#include "battle/screen/damage_numbers.h"
+#include "battle/screen/effect_popups.h"
 #include "battle/unit_commands.h"
 #include "battle/war_field.h"
 #include "battle/war_unit.h"
@@ -203,18 +205,19 @@ TEST_F(DefectionCommandTest, AnArmyLeftWithoutUnitsLeavesTheMap) {
 TEST_F(DefectionCommandTest, OfficersLeaveAUnitWhoseLeaderStaysAtTheCostOfItsTroops) {
     Field();
     SetCommander(1, W::kGuan);
-    ResetWarTacticShow();
     EXPECT_TRUE(DefectWarUnit(cao_, liu_));
     EXPECT_EQ(liu_->side, 1) << "the unit stays where it was";
     EXPECT_EQ(liu_->GetButai()->troops, 2100);
-    EXPECT_EQ(GetWarTacticShow().lastTroopPlate, -900) << "the loss shown on the unit";
     EXPECT_EQ(liu_->GetButai()->thirdCount, 10000 - 3000);
-    const auto shownOnLiu = [&] {
+    const auto shownOnLiu = [&](int mode) {
         int n = 0;
-        for (const auto& e : GetWarField()->effectAnimeUi.entries) n += e.inUse != 0 && e.unit == liu_ ? 1 : 0;
+        const CBattleEffectAnimeUIManager& shown = GetWarField()->effectAnimeUi;
+        for (std::size_t i = 0; i < shown.entries.size(); ++i)
+            n += shown.entries[i].inUse != 0 && shown.entries[i].unit == liu_ && shown.popups[i].mode == mode ? 1 : 0;
         return n;
     };
-    EXPECT_EQ(shownOnLiu(), 1) << "the -3000 of its third count shown on the unit";
+    EXPECT_EQ(shownOnLiu(C2DEffectAnimeUI::kDigits), 1) << "the loss of 900 shown on the unit";
+    EXPECT_EQ(shownOnLiu(C2DEffectAnimeUI::kIconDigits), 1) << "the -3000 of its third count shown on the unit";
     EXPECT_EQ(battle_base_field::GetDefectionCount(Base(), 1), 0);
     EXPECT_EQ(world_.Officer(W::kXiahou).gundanId, world_.Officer(W::kCao).gundanId);
     EXPECT_TRUE(Logged(TakeSoundLog(), "RequestVoice 858")) << "a deputy asks row 2's text as his voice";

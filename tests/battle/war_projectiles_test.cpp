@@ -11,6 +11,9 @@
 
 #include "battle/battle_records.h"
 #include "data/battle.h"
+#include "render/effect_slot.h"
+#include "render/render_manager.h"
+#include "tests/support/effect_rings.h"
 
 namespace zorel::test {
 namespace {
@@ -58,6 +61,52 @@ TEST_F(WarProjectilesTest, ASiegeShotLandsOnceAndItsRowIsClearedAtTheEnd) {
     EXPECT_EQ(manager_->CountFlying(), 0);
     EXPECT_EQ(battle.tasks[7].values[6], -1) << "no shot in the air";
     EXPECT_EQ(battle.tasks[7].head[1], 0);
+}
+
+// A siege shot carries its effect from its first step: the effect's slot is the flight's, placed at
+// the shot and turned along its step as it flies, and let go when the flight ends. Arrows start
+// none.
+TEST_F(WarProjectilesTest, AShotCarriesItsEffectAlongItsFlightAndLetsItGoAtTheEnd) {
+    EffectRings rings;
+    ASSERT_TRUE(rings.Ready());
+    auto slotsOf = [&rings](int kind) {
+        int n = 0;
+        for (const CEffectSlot* slot : rings.Manager().persistentRing) n += slot->kind == kind ? 1 : 0;
+        for (const CEffectSlot* slot : rings.Manager().oneShotRing) n += slot->kind == kind ? 1 : 0;
+        return n;
+    };
+    ASSERT_TRUE(manager_->Launch({0.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 2400.0f}, 0.5f, false, 169, 3, -1.0f, 1.0f));
+    ASSERT_TRUE(manager_->Launch({0.0f, 0.0f, 0.0f}, {2400.0f, 0.0f, 0.0f}, 0.5f, false, -1, -1, -1.0f, 1.0f));
+    const CBullet& shot = manager_->flights[0];
+    manager_->Step(1);
+    ASSERT_NE(shot.effectHandle, nullptr) << "started at launch";
+    EXPECT_TRUE(shot.effectHandle->IsOwnedBy(&shot.effectHandle));
+    EXPECT_EQ(shot.effectHandle->kind, 169);
+    EXPECT_EQ(shot.effectHandle->layer, 0);
+    EXPECT_EQ(manager_->flights[1].effectHandle, nullptr) << "an arrow has none";
+    const CEffectSlot* slot = shot.effectHandle;
+    for (int f = 0; f < 20; ++f) manager_->Step(1);
+    EXPECT_EQ(shot.effectHandle, slot) << "the same slot all the flight";
+    EXPECT_EQ(slotsOf(169), 1);
+    const vhgl::S_MATRIX& m = slot->worldMatrix;
+    EXPECT_FLOAT_EQ(m.m[3][2], shot.position.z) << "it moves with the shot";
+    EXPECT_FLOAT_EQ(m.m[3][1], shot.position.y);
+    EXPECT_GT(shot.position.y, 0.0f);
+    const float l = std::sqrt(shot.step.y * shot.step.y + shot.step.z * shot.step.z);
+    EXPECT_NEAR(m.m[2][1], shot.step.y / l, 1e-4f) << "its forward axis along the flight";
+    EXPECT_NEAR(m.m[2][2], shot.step.z / l, 1e-4f);
+    for (int f = 0; f < 200 && shot.InUse(); ++f) manager_->Step(1);
+    ASSERT_FALSE(shot.InUse());
+    EXPECT_EQ(shot.effectHandle, nullptr);
+    EXPECT_TRUE(slot->IsFree()) << "its slot freed with the flight";
+    EXPECT_EQ(slotsOf(169), 0);
+
+    // A battle cleared with a shot in the air lets its effect go as well.
+    ASSERT_TRUE(manager_->Launch({0.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 2400.0f}, 0.5f, false, 170, -1, -1.0f, 1.0f));
+    manager_->Step(1);
+    ASSERT_EQ(slotsOf(170), 1);
+    manager_->Clear();
+    EXPECT_EQ(slotsOf(170), 0);
 }
 
 TEST_F(WarProjectilesTest, ShotsStopWithTheBattleWhileArrowsFlyOn) {
