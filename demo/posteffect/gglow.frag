@@ -5,8 +5,9 @@
 // each read off the centre takes two neighbouring taps at once: the linear filter blends the
 // pair, read at the point between them that their weights give and counted with their summed
 // weight, so the cross takes five reads for its ten taps and the shafts eight for sixteen. Each
-// part is a loop run once or not at all: a rasterizer that runs its pixels side by side runs
-// both sides of a test for all of them, but leaves a loop that none of them enters.
+// part is a loop run once or not at all, and stands inside the ZSET_ test of its weight or
+// power: a rasterizer that runs its pixels side by side runs both sides of a test, and a loop
+// none of them enters, for all of them; the back end leaves the part out while it is zero.
 //
 //@ sampler sBright 0
 //@ sampler sLight 1
@@ -24,6 +25,7 @@ uniform sampler2D sNoise;
 void main() {
     vec2 uv = v_texcoord0.xy;
     vec3 bloom = vec3(0.0);
+#ifdef ZSET_fBloomWeight
     for (int run = 0; run < int(fBloomWeight != 0.0); ++run) {
         // The cross's taps at -2 .. 2 steps along each axis, all of one weight.
         bloom = 2.0 * texture(sBright, uv).rgb;
@@ -33,8 +35,10 @@ void main() {
         bloom += 2.0 * texture(sBright, uv - vec2(0.0, 1.5 * 0.006)).rgb;
         bloom *= fBloomWeight / 10.0;
     }
+#endif
 
     vec3 shaft = vec3(0.0);
+#ifdef ZSET_vLightShaftPower
     for (int run = 0; run < int(any(notEqual(vLightShaftPower.rgb, vec3(0.0)))); ++run) {
         vec2 sun = vec2(vLightViewPos.x * 0.5 + 0.5, 0.5 - vLightViewPos.y * 0.5);
         vec2 step = (sun - uv) / 16.0;
@@ -48,6 +52,7 @@ void main() {
         float noise = texture(sNoise, uv * vLightShaftNoizeParams.x + vec2(vLightShaftNoizeParams.y, 0.0)).r;
         shaft *= vLightShaftPower.rgb * mix(1.0, noise, clamp(vLightShaftNoizeParams.z, 0.0, 1.0));
     }
+#endif
 
     o_color0 = vec4(bloom + shaft, 1.0);
 }

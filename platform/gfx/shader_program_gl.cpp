@@ -1,6 +1,7 @@
 #include "platform/gfx/shader_program_gl.h"
 
 #include <algorithm>
+#include <string_view>
 #include <vector>
 
 namespace platform::gfx {
@@ -34,6 +35,10 @@ constexpr const char* kSystemBlock =
 
 constexpr const char* kVaryings[] = {"color0",    "color1",    "texcoord0", "texcoord1", "texcoord2",
                                      "texcoord3", "texcoord4", "texcoord5", "texcoord6", "texcoord7"};
+
+bool IsWordCharacter(char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
+}
 
 struct FileNames {
     const char* block;     // the block of the named constants
@@ -282,8 +287,23 @@ std::string GlStageDefaults() {
     return s;
 }
 
+std::vector<std::string> GlConstantSwitchNames(const ShaderProgram& program) {
+    constexpr std::string_view kMark = "ZSET_";
+    const std::string& text = program.text;
+    std::vector<std::string> names;
+    for (std::size_t at = text.find(kMark); at != std::string::npos; at = text.find(kMark, at + 1)) {
+        // Only a whole word: the mark's first letter starts it.
+        if (at > 0 && IsWordCharacter(text[at - 1])) continue;
+        std::size_t end = at + kMark.size();
+        while (end < text.size() && IsWordCharacter(text[end])) ++end;
+        std::string name = text.substr(at + kMark.size(), end - at - kMark.size());
+        if (!name.empty() && std::find(names.begin(), names.end(), name) == names.end()) names.push_back(std::move(name));
+    }
+    return names;
+}
+
 bool ComposeGlProgram(const ShaderProgram& program, bool flat, std::string* source, std::string* error, bool clipped,
-                      const GlPixelSwitches& pixel) {
+                      const GlPixelSwitches& pixel, std::uint32_t constantSwitches) {
     std::string s = "#version 330 core\n";
     s += kSystemBlock;
     for (const RegisterSet set : {RegisterSet::Float4, RegisterSet::Int4, RegisterSet::Bool}) {
@@ -304,6 +324,10 @@ bool ComposeGlProgram(const ShaderProgram& program, bool flat, std::string* sour
         for (int i = 0; i < 4; ++i) {
             s += "layout(location = " + std::to_string(i) + ") out vec4 zTarget" + std::to_string(i) + ";\n";
         }
+    }
+    const std::vector<std::string> switched = GlConstantSwitchNames(program);
+    for (std::size_t i = 0; i < switched.size(); ++i) {
+        if (i >= kGlMaxConstantSwitches || (constantSwitches & (1u << i)) != 0) s += "#define ZSET_" + switched[i] + "\n";
     }
     s += "#define main zProgramMain\n#line 1\n";
     s += program.text;

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "platform/gfx/shader_program.h"
 
@@ -88,6 +89,17 @@ struct GlPixelSwitches {
     }
 };
 
+// Parts of a program that add nothing while one of its float constants is zero: the program puts
+// such a part between "#ifdef ZSET_<name>" and its "#endif", <name> being the constant's, and it is
+// composed in only while some value of the constant is not zero (a value that is not a number
+// counts as not zero). The software rasterizer runs a test's both sides, and a loop nobody enters
+// once, for every pixel, reads and all; a part left out costs nothing. The names are the
+// constants after "ZSET_" in the program's text, in the order they first appear; bit i of a
+// composition's constant switches composes the part of name i in. Names past the eighth (and
+// names that are no float constant of the program) are always composed in.
+inline constexpr std::uint32_t kGlMaxConstantSwitches = 8;
+[[nodiscard]] std::vector<std::string> GlConstantSwitchNames(const ShaderProgram& program);
+
 // Statements filling the pixel side's copies of its inputs (point sprites replace the texture
 // coordinates, unless the switch is off).
 [[nodiscard]] std::string GlPixelInputs(bool pointSprite = true);
@@ -96,8 +108,10 @@ struct GlPixelSwitches {
 // of the user clip planes only when clipped (the planes cost every vertex their six distances). False, with a reason, when the constant
 // table cannot be declared (constants that overlap, run past their file or have a layout GLSL
 // cannot hold).
-// A pixel side is composed for the switches given (see GlPixelSwitches).
+// A pixel side is composed for the switches given (see GlPixelSwitches), and any side for its
+// constant switches (see GlConstantSwitchNames; all on by default).
 [[nodiscard]] bool ComposeGlProgram(const ShaderProgram& program, bool flat, std::string* source, std::string* error,
-                                    bool clipped = true, const GlPixelSwitches& pixel = {});
+                                    bool clipped = true, const GlPixelSwitches& pixel = {},
+                                    std::uint32_t constantSwitches = ~0u);
 
 }  // namespace platform::gfx

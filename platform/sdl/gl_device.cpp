@@ -201,7 +201,7 @@ void GlDevice::ForgetLocked(hl::ObjectBase* object) {
     // A buffer or declaration made later at the same place must set the inputs up again.
     appliedStreams_ = AppliedStreams{};
     if (const auto shader = shaders_.find(object); shader != shaders_.end()) {
-        for (const GLuint stage : shader->second.stage) {
+        for (const auto& [key, stage] : shader->second.stage) {
             if (stage != 0) deadShaders_.push_back(stage);
         }
         shaders_.erase(shader);

@@ -148,11 +148,21 @@ private:
         std::array<std::uint32_t, kSamplerStateIdCount> values{};
     };
 
+    // The registers a constant switch of a program reads (see GlConstantSwitchNames).
+    struct ConstantSwitch {
+        std::uint32_t first = 0;
+        std::uint32_t registers = 0;
+        std::uint32_t components = 4;  // of each register
+        bool always = false;           // no float constant of the program: always on
+    };
     // The compiled stages of one container shader, smooth and flat.
     struct GlShader {
-        // By flat, then unclipped (vertex sides), then a pixel side's switches: 0 not compiled yet.
-        std::array<GLuint, 4 * GlPixelSwitches::kCount> stage{};
+        // By flat, then unclipped (vertex sides), then a pixel side's switches, then the constant
+        // switches (StageKey): 0 not compiled yet.
+        std::unordered_map<std::uint32_t, GLuint> stage;
         bool failed = false;
+        bool switchesKnown = false;
+        std::vector<ConstantSwitch> switches;
     };
     // One linked pair: a container shader or the fixed path on each side.
     struct LinkedProgram {
@@ -161,6 +171,7 @@ private:
         bool flat = false;
         bool clipped = true;  // a program vertex side that writes the clip distances
         GlPixelSwitches pixelSwitches;  // of a program pixel side
+        std::uint32_t constantSwitches = 0;  // of a program pixel side
         FixedProgram fixed;  // the keys and uniforms of a fixed side; fixed.program is the pair's
         std::uint32_t units = 0;        // bit n: the program samples unit n
         std::uint32_t shadowUnits = 0;  // bit n: ... with depth comparison
@@ -217,7 +228,10 @@ private:
     // Compiles the shader's stage for the shade mode (and a pixel side for its switches) once; 0
     // when it does not compile.
     [[nodiscard]] GLuint ShaderStageLocked(const hl::ObjectBase* shader, const ShaderProgram& program, bool flat,
-                                           bool clipped = true, const GlPixelSwitches& pixel = {});
+                                           bool clipped = true, const GlPixelSwitches& pixel = {},
+                                           std::uint32_t constantSwitches = 0);
+    // The constant switches of the bound pixel side that the pixel registers turn on.
+    [[nodiscard]] std::uint32_t ConstantSwitchesLocked();
     [[nodiscard]] const LinkedProgram* LinkedProgramLocked(PrimitiveType type);
     void SetUpLinkedLocked(LinkedProgram* linked);
     // The register files and the system block brought up to date for a program draw.

@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string>
+#include <vector>
 
 #include "platform/sdl/gl_device.h"
 
@@ -96,21 +98,64 @@ void GlDevice::ConstantsWrittenLocked(hl::CallKind kind, std::uint32_t first, st
 }
 
 GLuint GlDevice::ShaderStageLocked(const hl::ObjectBase* shader, const ShaderProgram& program, bool flat,
-                                   bool clipped, const GlPixelSwitches& pixel) {
+                                   bool clipped, const GlPixelSwitches& pixel, std::uint32_t constantSwitches) {
     GlShader& compiled = shaders_[shader];
     // A pixel side has no clip distances, a vertex side no pixel switches.
     const bool vertex = program.stage == ShaderStage::Vertex;
     if (!vertex) clipped = true;
     const std::uint32_t switches = vertex ? 0 : pixel.Index();
-    GLuint& name = compiled.stage[(flat ? 1 : 0) + (clipped ? 0 : 2) + 4 * switches];
+    const std::uint32_t key = (flat ? 1u : 0u) + (clipped ? 0u : 2u) + 4u * switches +
+                              4u * GlPixelSwitches::kCount * constantSwitches;
+    GLuint& name = compiled.stage[key];
     if (name != 0 || compiled.failed) return name;
     std::string source;
     std::string error;
-    if (ComposeGlProgram(program, flat, &source, &error, clipped, pixel)) {
+    if (ComposeGlProgram(program, flat, &source, &error, clipped, pixel, constantSwitches)) {
         name = CompileShader(program.stage == ShaderStage::Vertex ? GL_VERTEX_SHADER : GL_FRAGMENT_SHADER, source);
     }
     if (name == 0) compiled.failed = true;
     return name;
+}
+
+std::uint32_t GlDevice::ConstantSwitchesLocked() {
+    if (pixelShader_ == nullptr) return 0;
+    GlShader& compiled = shaders_[pixelShader_];
+    const ShaderProgram& program = pixelShader_->program_;
+    if (!compiled.switchesKnown) {
+        compiled.switchesKnown = true;
+        const std::vector<std::string> names = GlConstantSwitchNames(program);
+        for (std::size_t i = 0; i < names.size() && i < kGlMaxConstantSwitches; ++i) {
+            ConstantSwitch on;
+            on.always = true;
+            for (const ShaderConstant& c : program.constants) {
+                if (c.name != names[i] || c.registerSet != RegisterSet::Float4 || c.type != ConstantType::Float) continue;
+                on.always = false;
+                on.first = c.registerIndex;
+                on.registers = c.registerCount;
+                // A scalar or vector in one register holds its columns; anything larger, whole registers.
+                const bool single = c.registerCount == 1 && c.elements <= 1 &&
+                                    (c.constantClass == ConstantClass::Scalar || c.constantClass == ConstantClass::Vector);
+                on.components = single ? std::clamp<std::uint32_t>(c.columns, 1, 4) : 4;
+                break;
+            }
+            compiled.switches.push_back(on);
+        }
+    }
+    std::uint32_t mask = 0;
+    const std::vector<float>& registers = state_.psFloat;
+    for (std::size_t i = 0; i < compiled.switches.size(); ++i) {
+        const ConstantSwitch& on = compiled.switches[i];
+        bool set = on.always;
+        for (std::uint32_t r = on.first; !set && r < on.first + on.registers; ++r) {
+            for (std::uint32_t c = 0; !set && c < on.components; ++c) {
+                const std::size_t at = static_cast<std::size_t>(r) * 4 + c;
+                // Registers past what the device holds read 0; not a number counts as set.
+                set = at < registers.size() && !(registers[at] == 0.0f);
+            }
+        }
+        if (set) mask |= 1u << i;
+    }
+    return mask;
 }
 
 const GlDevice::LinkedProgram* GlDevice::LinkedProgramLocked(PrimitiveType type) {
@@ -118,6 +163,7 @@ const GlDevice::LinkedProgram* GlDevice::LinkedProgramLocked(PrimitiveType type)
     FixedPixelKey fixedPixel;
     FixedKeysLocked(&fixedVertex, &fixedPixel, type);
     const GlPixelSwitches switches = pixelShader_ != nullptr ? PixelSwitchesLocked(type) : GlPixelSwitches{};
+    const std::uint32_t constantSwitches = ConstantSwitchesLocked();
     const bool flat = fixedVertex.flat;
     // Without a user clip plane on (as UploadSystemLocked switches them), a program's vertex side
     // leaves out the clip distances.
@@ -128,7 +174,7 @@ const GlDevice::LinkedProgram* GlDevice::LinkedProgramLocked(PrimitiveType type)
     }
     for (LinkedProgram& p : linked_) {
         if (p.vertex != vertexShader_ || p.pixel != pixelShader_ || p.flat != flat || p.clipped != clipped) continue;
-        if (!(p.pixelSwitches == switches)) continue;
+        if (!(p.pixelSwitches == switches) || p.constantSwitches != constantSwitches) continue;
         if (vertexShader_ == nullptr && !(p.fixed.vertex == fixedVertex)) continue;
         if (pixelShader_ == nullptr && !(p.fixed.pixel == fixedPixel)) continue;
         return p.fixed.program != 0 ? &p : nullptr;
@@ -139,11 +185,13 @@ const GlDevice::LinkedProgram* GlDevice::LinkedProgramLocked(PrimitiveType type)
     linked.flat = flat;
     linked.clipped = clipped;
     linked.pixelSwitches = switches;
+    linked.constantSwitches = constantSwitches;
     linked.fixed.vertex = fixedVertex;
     linked.fixed.pixel = fixedPixel;
     GLuint vs = vertexShader_ != nullptr ? ShaderStageLocked(vertexShader_, vertexShader_->program_, flat, clipped)
                                          : CompileShader(GL_VERTEX_SHADER, FixedVertexSource(fixedVertex));
-    GLuint fs = pixelShader_ != nullptr ? ShaderStageLocked(pixelShader_, pixelShader_->program_, flat, true, switches)
+    GLuint fs = pixelShader_ != nullptr ? ShaderStageLocked(pixelShader_, pixelShader_->program_, flat, true, switches,
+                                                                          constantSwitches)
                                         : CompileShader(GL_FRAGMENT_SHADER, FixedPixelSource(fixedPixel));
     if (vs != 0 && fs != 0) linked.fixed.program = LinkShaders(vs, fs);
     if (vertexShader_ == nullptr && vs != 0) glDeleteShader(vs);

@@ -380,4 +380,38 @@ TEST(GlPixelSwitchesTest, ASwitchOffLeavesItsWorkOut) {
     }
 }
 
+// The constant switches are the whole words after ZSET_, once each in the order they first appear;
+// a composition defines those its bits turn on, and every name past the eighth.
+TEST(GlPixelSwitchesTest, ConstantSwitchesAreNamedByTheirMarksAndDefinedByTheirBits) {
+    ShaderProgram program;
+    program.stage = ShaderStage::Pixel;
+    std::string text = "#ifdef ZSET_power\n#endif\n#ifdef ZSET_weight\n#endif\n#ifdef ZSET_power\n#endif\n"
+                       "#ifdef XZSET_inside\n#endif\n";
+    for (int i = 0; i < 7; ++i) text += "#ifdef ZSET_n" + std::to_string(i) + "\n#endif\n";
+    program.text = text + "void main() { o_color0 = vec4(1.0); }\n";
+    const std::vector<std::string> names = GlConstantSwitchNames(program);
+    ASSERT_EQ(names.size(), 9u);
+    EXPECT_EQ(names[0], "power");
+    EXPECT_EQ(names[1], "weight");
+    EXPECT_EQ(names[2], "n0");
+    EXPECT_EQ(names[8], "n6");
+    struct Case {
+        std::uint32_t bits;
+        const char* define;
+        bool present;
+    };
+    const Case cases[] = {
+        {0u, "#define ZSET_power\n", false},         {0u, "#define ZSET_n6\n", true},
+        {1u, "#define ZSET_power\n", true},          {1u, "#define ZSET_weight\n", false},
+        {2u, "#define ZSET_weight\n", true},         {~0u, "#define ZSET_n5\n", true},
+        {~0u, "#define ZSET_inside\n", false},
+    };
+    for (const Case& c : cases) {
+        std::string source;
+        std::string error;
+        ASSERT_TRUE(ComposeGlProgram(program, false, &source, &error, true, {}, c.bits)) << error;
+        EXPECT_EQ(source.find(c.define) != std::string::npos, c.present) << c.bits << " " << c.define;
+    }
+}
+
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstring>
+#include <limits>
 #include <thread>
 
 #include "gl_program_fixture.h"
@@ -181,6 +182,56 @@ TEST_F(GlProgramTest, AProgramPairsWithTheFixedPathOnEitherSide) {
     Show();
     EXPECT_EQ(BackPixel(1, 1), 0xFF302010u);
     EXPECT_TRUE(Near(BackPixel(9, 1), 0xFF208040u));
+}
+
+// A part under a constant's ZSET_ test is drawn only while some value of the constant is not zero
+// (not a number counts), as the registers stand at each draw: a scalar's register beyond its one
+// value does not count, and a name that is no float constant of the program is always drawn.
+TEST_F(GlProgramTest, APartUnderAConstantsSwitchIsDrawnWhileTheConstantHoldsAValue) {
+    UseScreenProgram();
+    const std::string text =
+        "void main() {\n"
+        "    vec4 c = vec4(0.0, 0.0, 0.0, 1.0);\n"
+        "#ifdef ZSET_power\n"
+        "    c.r = 1.0;\n"
+        "#endif\n"
+        "#ifdef ZSET_weight\n"
+        "    c.g = 1.0;\n"
+        "#endif\n"
+        "#ifdef ZSET_unknown\n"
+        "    c.b = 1.0;\n"
+        "#endif\n"
+        "    o_color0 = c;\n"
+        "}\n";
+    const std::vector<gfx::ShaderConstant> constants = {databuild::FloatVectorConstant("power", 2),
+                                                        databuild::FloatVectorConstant("weight", 3, 1)};
+    Ref<gfx::PixelShader> pixel = Pixel(text, constants);
+    ASSERT_TRUE(pixel);
+    ASSERT_EQ(device_->SetPixelShader(pixel.Get()), Result::Ok);
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    struct Case {
+        const char* name;
+        float power[4];
+        float weight[4];  // the scalar in x, the rest of its register after it
+        std::uint32_t expected;
+    };
+    const Case cases[] = {
+        {"both zero, the scalar's register filled beyond it", {0, 0, 0, 0}, {0, 5, 5, 5}, 0xFF0000FFu},
+        {"the vector's third value, the scalar", {0, 0, 0.5f, 0}, {0.25f, 0, 0, 0}, 0xFFFFFFFFu},
+        {"not a number, a negative zero", {0, 0, 0, nan}, {-0.0f, 0, 0, 0}, 0xFFFF00FFu},
+        {"zero again", {0, 0, 0, 0}, {0, 0, 0, 0}, 0xFF0000FFu},
+        {"the vector's last value", {0, 0, 0, -1}, {0, 0, 0, 0}, 0xFFFF00FFu},
+    };
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        ASSERT_EQ(device_->SetPixelShaderConstantF(2, cases[i].power, 1), Result::Ok);
+        ASSERT_EQ(device_->SetPixelShaderConstantF(3, cases[i].weight, 1), Result::Ok);
+        DrawRect(static_cast<float>(8 * i), 0, static_cast<float>(8 * i + 4), 4, 0xFFFFFFFFu);
+    }
+    Show();
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        EXPECT_EQ(BackPixel(static_cast<std::uint32_t>(8 * i + 1), 1), cases[i].expected)
+            << cases[i].name << ": " << std::hex << BackPixel(static_cast<std::uint32_t>(8 * i + 1), 1);
+    }
 }
 
 TEST_F(GlProgramTest, AlphaTestAndSrgbWriteInTheEpilogue) {
