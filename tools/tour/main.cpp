@@ -1372,7 +1372,9 @@ void StepPlayer() {
         g_tour.debateRunning = true;
         return;
     }
-    if (g_tour.debateRunning && MessageWindowShown()) {
+    // What the debaters say before his first choice (the declaration, who has the advantage) is
+    // read on too, as it is once the hall is pictured.
+    if ((g_tour.debateRunning || g_tour.at == Screen::DebateHall) && MessageWindowShown()) {
         if (frames - g_tour.debateReadFrame > kSettleFrames) {
             QueueKey('\r', false);
             g_tour.debateReadFrame = frames;
