@@ -15,6 +15,7 @@
 #include "battle/battle_records.h"
 #include "battle/figures/unit_model_manager.h"
 #include "battle/war_field_grid.h"
+#include "battle/war_effect_slots.h"
 #include "battle/war_figures.h"
 #include "battle/war_gates.h"
 #include "battle/provisional_heiki_motion.h"
@@ -33,6 +34,7 @@
 #include "rules/butai_values.h"
 #include "rules/city_values.h"
 #include "rules/record_ids.h"
+#include "sound/sound_entry.h"
 
 namespace {
 
@@ -94,6 +96,16 @@ void HeikiDropFigure(std::int32_t& figure) {
     if (figure < 0) return;
     ReleaseWarFigure(figure);
     figure = -1;
+}
+
+// A weapon that leaves the field lets its sound fade out over half a second.
+constexpr int kHeikiSoundFadeMs = 500;
+// The dust of a weapon that falls.
+constexpr int kHeikiFallEffect = 144;
+
+void HeikiFadeSound(std::int32_t& sound) {
+    if (sound != 0) (void)StopSe(static_cast<std::uint32_t>(sound), kHeikiSoundFadeMs);
+    sound = 0;
 }
 
 bool HeikiSlotOf(int battleIndex, int* side, unsigned* slot) {
@@ -249,7 +261,7 @@ void CWarHeikiManager::Release() {
         HeikiDropFigure(e.figure);
         HeikiDropFigure(e.operators[0]);
         HeikiDropFigure(e.operators[1]);
-        e.sound = 0;
+        HeikiFadeSound(e.sound);
     }
 }
 
@@ -516,10 +528,11 @@ void CWarHeikiManager::Damage(int battleIndex, int amount) {
 void CWarHeikiManager::Destroy(int battleIndex) {
     if (!HeikiIndexOk(battleIndex)) return;
     SWarHeikiEntry& e = entries[static_cast<std::size_t>(battleIndex)];
+    if (SWarVec4 at{}; GetPosition(battleIndex, &at)) CWarEffectSlots::PlayEffectOnce(kHeikiFallEffect, {at.x, at.y, at.z, 1.0f}, 0.0f, 1.0f);
     HeikiDropFigure(e.figure);
     HeikiDropFigure(e.operators[0]);
     HeikiDropFigure(e.operators[1]);
-    e.sound = 0;
+    HeikiFadeSound(e.sound);
     GetBattleRecord().ClearEntry(static_cast<unsigned>(battleIndex));
     int side = 0;
     unsigned slot = 0;

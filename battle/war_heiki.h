@@ -172,6 +172,8 @@ public:
     void StepWeapon(int entry, std::uint32_t elapsed);
     // The armed blow or shot once the attack motion reaches its time.
     void ResolvePendingShot(int entry);
+    // The ram's blow: its dust at the ram's head, its sound there, then the hit.
+    void ResolveRamBlow(int entry);
     // The first target by the rule order: a gate part (side 1), the enemy main camp, an outer
     // camp of the other side, the highest enemy weapon, the last enemy unit of the table.
     bool ChooseTarget(int entry, int* kind, int* index, SWarVec4* aim) const;

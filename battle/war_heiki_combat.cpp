@@ -10,6 +10,7 @@
 #include <numbers>
 
 #include "battle/battle_camps.h"
+#include "battle/battle_random.h"
 #include "battle/battle_records.h"
 #include "battle/provisional_heiki_motion.h"
 #include "battle/side_score.h"
@@ -50,6 +51,21 @@ constexpr int kCombatShotLaunchTime = 6;
 constexpr int kCombatStrikeEffect = 189;
 constexpr int kCombatStrikeSound = 818;
 constexpr int kCombatSoundFadeMs = 500;
+// The ram's blow (effects by grade) and its sound; the volley's sound.
+constexpr int kCombatBlowEffect = 165;
+constexpr int kCombatBlowSound = 775;
+constexpr int kCombatVolleySound = 774;
+// A shot's launch and impact: two sounds each (an odd draw the first, an even one the second) and
+// the impact effects by grade, for the throwers (21, 27) and for the fixed thrower (26).
+struct SCombatShotSounds {
+    int launchOdd;
+    int launchEven;
+    int impactOdd;
+    int impactEven;
+    int impactEffect;
+};
+constexpr SCombatShotSounds kCombatThrowerShot{811, 776, 813, 781, 171};
+constexpr SCombatShotSounds kCombatFixedThrowerShot{814, 815, 816, 817, 180};
 
 float CombatWrap(float a) {
     while (a > kCombatPi) a -= 2.0f * kCombatPi;
@@ -95,6 +111,29 @@ void CombatFadeSound(SWarHeikiEntry& e) {
     e.sound = 0;
 }
 
+int CombatGradeStep(int grade) { return std::clamp(grade, 0, 2); }
+
+const SCombatShotSounds* CombatShotSoundsOf(int kind) {
+    if (kind == kHeikiThrower || kind == kHeikiFixedCatapult) return &kCombatThrowerShot;
+    if (kind == kHeikiFixedThrower) return &kCombatFixedThrowerShot;
+    return nullptr;
+}
+
+// Of two sounds, the one the battle's draw picks: odd the first, even the second.
+int CombatPickSound(int odd, int even) { return (GetBattleRandom().Next() & 1u) != 0 ? odd : even; }
+
+// A sound at the point that the weapon holds on to, unless the one it holds still plays.
+void CombatPlayHeld(SWarHeikiEntry& e, int sound, const SWarVec4& at) {
+    if (e.sound != 0) return;
+    std::uint32_t handle = 0;
+    if (PlaySe3D(sound, at.x, at.y, at.z, &handle)) e.sound = static_cast<std::int32_t>(handle);
+}
+
+// An effect played once at the point, facing +z at full size.
+void CombatPlayOnce(int kind, const SWarVec4& at) {
+    CWarEffectSlots::PlayEffectOnceOriented(kind, {at.x, at.y, at.z, 1.0f}, {0.0f, 0.0f, 1.0f, 0.0f}, 0.0f, 1.0f);
+}
+
 // The stone thrower's strike as it is seen and heard: the grade's strike effect at the weapon
 // pointing at the aiming point, and its sound unless the one it holds still plays.
 void CombatShowStrike(SWarHeikiEntry& e, int grade, const SWarVec4& at, const SWarVec4& aim) {
@@ -103,10 +142,8 @@ void CombatShowStrike(SWarHeikiEntry& e, int grade, const SWarVec4& at, const SW
     const float length = std::hypot(dx, dz);
     const vhgl::S_VECTOR4 direction = length > 0.0f ? vhgl::S_VECTOR4{dx / length, 0.0f, dz / length, 0.0f}
                                                     : vhgl::S_VECTOR4{0.0f, 0.0f, 1.0f, 0.0f};
-    CWarEffectSlots::PlayEffectOnceOriented(kCombatStrikeEffect + std::clamp(grade, 0, 2), {at.x, at.y, at.z, 1.0f}, direction, 0.0f, 1.0f);
-    if (e.sound != 0) return;
-    std::uint32_t handle = 0;
-    if (PlaySe3D(kCombatStrikeSound, at.x, at.y, at.z, &handle)) e.sound = static_cast<std::int32_t>(handle);
+    CWarEffectSlots::PlayEffectOnceOriented(kCombatStrikeEffect + CombatGradeStep(grade), {at.x, at.y, at.z, 1.0f}, direction, 0.0f, 1.0f);
+    CombatPlayHeld(e, kCombatStrikeSound, at);
 }
 
 // The current order of the unit aims at the weapon.
@@ -337,6 +374,7 @@ void CWarHeikiManager::FireVolley(int entry) {
     }
     if (n > 0) {
         const SWarVec4 from = GetLaunchPoint(entry);
+        CombatPlayHeld(entries[static_cast<std::size_t>(entry)], kCombatVolleySound, from);
         const int damage = GetStructureDamage(entry, n);
         CWarProjectileManager* projectiles = GetWarProjectileManager();
         for (int k = 0; k < n; ++k) {
@@ -381,13 +419,21 @@ void CWarHeikiManager::ResolvePendingShot(int entry) {
     if (valid) {
         const int kind = GetKind(entry);
         if (kind == kHeikiGateRam) {
-            ApplyHit(entry);
+            ResolveRamBlow(entry);
         } else if (kind == kHeikiThrower || kind == kHeikiFixedCatapult) {
             (void)LaunchShot(entry, GetLaunchPoint(entry), GetTargetPoint(entry));
         }
     }
     e.shotCountdown = -1;
     e.shotDone = 1;
+}
+
+void CWarHeikiManager::ResolveRamBlow(int entry) {
+    const SWarVec4 at = GetLaunchPoint(entry);
+    CombatPlayOnce(kCombatBlowEffect + CombatGradeStep(GetGrade(entry)), at);
+    // Every blow sounds: the ram holds no handle to it.
+    (void)PlaySe3D(kCombatBlowSound, at.x, at.y, at.z);
+    ApplyHit(entry);
 }
 
 SWarVec4 CWarHeikiManager::GetLaunchPoint(int entry) const {
@@ -419,7 +465,7 @@ SWarVec4 CWarHeikiManager::GetTargetPoint(int entry) const {
 namespace {
 
 int CombatShotKind(int kind, int grade) {
-    const int g = std::clamp(grade, 0, 2);
+    const int g = CombatGradeStep(grade);
     if (kind == kHeikiThrower || kind == kHeikiFixedCatapult) return 168 + g;
     if (kind == kHeikiFixedThrower) return 177 + g;
     return -1;
@@ -432,6 +478,8 @@ bool CWarHeikiManager::LaunchShot(int battleIndex, const SWarVec4& origin, const
     const int shot = CombatShotKind(GetKind(battleIndex), GetGrade(battleIndex));
     CWarProjectileManager* projectiles = GetWarProjectileManager();
     if (shot < 0 || projectiles == nullptr) return false;
+    const SCombatShotSounds& sounds = *CombatShotSoundsOf(GetKind(battleIndex));
+    CombatPlayHeld(entries[static_cast<std::size_t>(battleIndex)], CombatPickSound(sounds.launchOdd, sounds.launchEven), origin);
     // The row is written only for a shot that flies, or the weapon would never fire again.
     if (!projectiles->Launch(CombatPoint(origin), CombatPoint(target), 0.5f, true, shot, battleIndex, -1.0f, 1.0f)) return false;
     BattleTaskRecord& row = CombatShotRow(battleIndex);
@@ -468,7 +516,16 @@ void CWarHeikiManager::RestoreShotsInFlight() {
 }
 
 void CWarHeikiManager::OnProjectileLanded(int battleIndex) {
-    if (IsInUse(battleIndex)) ApplyHit(battleIndex);
+    if (!IsInUse(battleIndex)) return;
+    if (const SCombatShotSounds* sounds = CombatShotSoundsOf(GetKind(battleIndex))) {
+        float to[4];
+        GetBattleRecord().GetWarGroupPointB(static_cast<unsigned>(battleIndex), to);
+        const SWarVec4 at{to[0], to[1], to[2], 1.0f};
+        // Impacts hold no handle: each one sounds.
+        (void)PlaySe3D(CombatPickSound(sounds->impactOdd, sounds->impactEven), at.x, at.y, at.z);
+        CombatPlayOnce(sounds->impactEffect + CombatGradeStep(GetGrade(battleIndex)), at);
+    }
+    ApplyHit(battleIndex);
 }
 
 void CWarHeikiManager::ApplyHit(int battleIndex) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <sstream>
 
 #include <algorithm>
 #include <cmath>
@@ -45,6 +46,11 @@
 #include "tests/battle/war_grid_fixture.h"
 #include "tests/support/demo_folder.h"
 #include "tests/support/war_figure_manager.h"
+#include "engine/system/matrix.h"
+#include "render/effect_kind_table.h"
+#include "tools/databuild/effect_kind_table.h"
+#include "tools/databuild/effect_source.h"
+#include "tools/databuild/g1fx_writer.h"
 #include "tools/databuild/scenario_fields.h"
 #include "tools/databuild/war_area_writer.h"
 
@@ -55,6 +61,21 @@ constexpr float kPi = std::numbers::pi_v<float>;
 constexpr int kSiegeCity = 3;
 constexpr int kRampGround = 11;   // the ground a wall ramp stands on
 constexpr int kRampWall = 7;      // the wall region a ramp leads onto
+
+// How many slots of either ring play the effect kind.
+int Playing(EffectRings& rings, int kind) {
+    int n = 0;
+    for (const CEffectSlot* slot : rings.Manager().oneShotRing) n += slot->kind == kind ? 1 : 0;
+    for (const CEffectSlot* slot : rings.Manager().persistentRing) n += slot->kind == kind ? 1 : 0;
+    return n;
+}
+
+// The sound log's line for a sound played at the point.
+std::string SoundAt(int sound, float x, float z) {
+    return "Se3D " + std::to_string(sound) + " " + std::to_string(static_cast<int>(x)) + " " + std::to_string(static_cast<int>(z));
+}
+
+long CountLines(const std::vector<std::string>& log, const std::string& line) { return std::count(log.begin(), log.end(), line); }
 
 // The castle: side 0 holds the north (z above 100), side 1 comes from the south. Two walls of
 // kind 1 run along z 100 and z 110 across the stage; gate part 0 (cells x 120-121) sits in the
@@ -330,6 +351,8 @@ TEST_F(SiegeRampTest, TheRampListsStopAtCapacity) {
 }
 
 TEST_F(SiegeRampTest, AWeaponSlotKeepsItsSideAndItsIndexIsFreedWhenItFalls) {
+    EffectRings rings;
+    ASSERT_TRUE(rings.Ready());
     PaintRampGround();
     Weapons().Reset();
     // Slot 0 of side 1 (battle index 10) is worn out: no weapon, but the row keeps side 1.
@@ -352,6 +375,7 @@ TEST_F(SiegeRampTest, AWeaponSlotKeepsItsSideAndItsIndexIsFreedWhenItFalls) {
     EXPECT_EQ(GetSiegeWeaponTroopKind(12), kHeikiWallRamp);
     Weapons().Damage(11, 1 << 20);
     EXPECT_FALSE(Weapons().IsInUse(11));
+    EXPECT_EQ(Playing(rings, 144), 1) << "the fallen weapon's dust, once";
     EXPECT_EQ(battle_base_field::GetHeikiKind(Base(), 1, 1), -1);
     EXPECT_EQ(GetBattleRecord().entries[11].owner, 0xFF);
     EXPECT_TRUE(PlaceThrowerAt(CentreX(40), CentreZ(60), nullptr, 1, 0.0f));
@@ -516,10 +540,14 @@ TEST_F(SiegeCombatTest, TheTargetRulesGoGateCampWeaponUnitInThatOrder) {
     EXPECT_EQ(index, 1) << "the later unit of the table";
 }
 
-TEST_F(SiegeCombatTest, ARamStrikesItsGatePartOnceAReload) {
+TEST_F(SiegeCombatTest, ARamStrikesItsGatePartOnceAReloadAndEveryBlowShowsAndSounds) {
+    EffectRings rings;
+    ASSERT_TRUE(rings.Ready());
+    battle_base_field::SetHeikiGrade(Base(), 1, 0, 1);
     ASSERT_TRUE(PlaceGateRamAt(CentreX(120), CentreZ(99), nullptr, 1, 0.0f));
     // Blows at motion time 15 of each attack, the next attack when the 240 frames' reload has run,
     // with the battle clock running 8 frames a pass as it does at a fast game speed.
+    StartSoundLog();
     int blows = 0;
     int last = 0;
     for (int frame = 0; frame < 600; frame += 8) {
@@ -528,7 +556,13 @@ TEST_F(SiegeCombatTest, ARamStrikesItsGatePartOnceAReload) {
         if (now > last) ++blows;
         last = now;
     }
+    const std::vector<std::string> log = TakeSoundLog();
+    StopSoundLog();
     EXPECT_EQ(blows, 3);
+    const SWarVec4 head = Weapons().GetLaunchPoint(10);
+    EXPECT_EQ(CountLines(log, SoundAt(775, head.x, head.z)), 3) << "every blow sounds at the ram's head";
+    EXPECT_EQ(Playing(rings, 166), 3) << "the dust of a grade-1 blow, once a blow";
+    EXPECT_EQ(Playing(rings, 165) + Playing(rings, 167), 0);
 }
 
 TEST_F(SiegeCombatTest, AWeaponTurnsHalfADegreeAFrameAndFiresOnceAligned) {
@@ -570,7 +604,12 @@ TEST_F(SiegeCombatTest, AVolleyDividesItsDamageAndAHitStaysWithinTheUnit) {
     (void)Unit(2, 2, 0, CentreX(60), CentreZ(63), 3000);
     const int c = Weapons().GetUnitDamageBase(10, &a);
     ASSERT_GT(c, 0);
+    StartSoundLog();
     Weapons().StepWeapon(10, 1);
+    const std::vector<std::string> log = TakeSoundLog();
+    StopSoundLog();
+    const SWarVec4 from = Weapons().GetLaunchPoint(10);
+    EXPECT_EQ(CountLines(log, SoundAt(774, from.x, from.z)), 1) << "the volley's sound where its arrows leave";
     EXPECT_EQ(a.pendingTroopLoss, std::max(c * 84 / 100 / 3, 1));
     EXPECT_EQ(a.lastHitWeapon, 10);
     EXPECT_EQ(GetBattleRecord().entries[10].word, 60) << "reloading";
@@ -662,6 +701,74 @@ TEST_F(SiegeCombatTest, AShotThatFindsNoFlightLeavesNoRowAndASavedShotLandsAfter
     EXPECT_GT(GetWarField()->pendingDamage.gates[0], 0) << "it lands on the gate";
 }
 
+// A shot sounds where it leaves (one of its kind's two launch sounds, as the battle's draw falls),
+// flies with its kind's effect of the weapon's grade, and where it lands sounds again (one of two)
+// and shows its impact of that grade once, however long it lingers.
+TEST_F(SiegeCombatTest, AShotSoundsWhereItLeavesAndWhereItLandsAndShowsItsImpactByGrade) {
+    const struct {
+        const char* name;
+        int kind;
+        int grade;
+        int launch[2];
+        int shot;
+        int impact[2];
+        int effect;
+    } cases[] = {
+        {"a thrower, grade 0", kHeikiThrower, 0, {811, 776}, 168, {813, 781}, 171},
+        {"a thrower, grade 2", kHeikiThrower, 2, {811, 776}, 170, {813, 781}, 173},
+        {"a fixed catapult, grade 1", kHeikiFixedCatapult, 1, {811, 776}, 169, {813, 781}, 172},
+        {"a fixed thrower, grade 5", kHeikiFixedThrower, 5, {814, 815}, 179, {816, 817}, 182},
+    };
+    CWarProjectileManager& flights = *GetWarProjectileManager();
+    // A unit of each side six cells off: the besiegers' weapon aims at unit 0, the stage's at 1.
+    CWarUnit* enemies[2] = {&Unit(0, 0, 0, CentreX(60), CentreZ(66), 3000), &Unit(1, 1, 1, CentreX(60), CentreZ(66), 3000)};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EffectRings rings;
+        ASSERT_TRUE(rings.Ready());
+        // The thrower is the besiegers' (index 10); the stage's own weapons stand at index 20.
+        const bool fixed = c.kind != kHeikiThrower;
+        const int index = fixed ? 20 : 10;
+        const int side = fixed ? 0 : 1;
+        if (fixed) {
+            GiveSlot(0, 10, c.kind, 2500);
+            battle_base_field::SetHeikiGrade(Base(), 0, 10, c.grade);
+            ASSERT_TRUE(Weapons().PlaceFixedWeapon(c.kind, index, 60, 60));
+        } else {
+            battle_base_field::SetHeikiGrade(Base(), 1, 0, c.grade);
+            ASSERT_TRUE(PlaceThrowerAt(CentreX(60), CentreZ(60), nullptr, 1, 0.0f));
+        }
+        CWarUnit& enemy = *enemies[1 - side];
+        Weapons().entries[static_cast<std::size_t>(index)].targetKind = HEIKI_TARGET_UNIT;
+        Weapons().entries[static_cast<std::size_t>(index)].targetIndex = 1 - side;
+        const SWarVec4 from = Weapons().GetLaunchPoint(index);
+        const SWarVec4 to = Weapons().GetTargetPoint(index);
+        StartSoundLog();
+        ASSERT_TRUE(Weapons().LaunchShot(index, from, to));
+        std::vector<std::string> log = TakeSoundLog();
+        EXPECT_EQ(CountLines(log, SoundAt(c.launch[0], from.x, from.z)) + CountLines(log, SoundAt(c.launch[1], from.x, from.z)), 1)
+            << "one launch sound where it leaves";
+        EXPECT_EQ(flights.flights[0].effectKind, c.shot);
+        enemy.pendingTroopLoss = 0;
+        int steps = 0;
+        while (GetBattleRecord().tasks[static_cast<std::size_t>(index)].head[1] == 0 && steps < 400) {
+            flights.Step(1);
+            ++steps;
+        }
+        ASSERT_LT(steps, 400) << "the shot never landed";
+        for (int k = 0; k < 20; ++k) flights.Step(1);
+        log = TakeSoundLog();
+        StopSoundLog();
+        EXPECT_EQ(CountLines(log, SoundAt(c.impact[0], to.x, to.z)) + CountLines(log, SoundAt(c.impact[1], to.x, to.z)), 1)
+            << "one impact sound where it lands";
+        EXPECT_EQ(Playing(rings, c.effect), 1) << "its impact, once";
+        EXPECT_GT(enemy.pendingTroopLoss, 0) << "and the hit";
+        flights.Clear();
+        GetBattleRecord().ClearTask(static_cast<unsigned>(index));
+        Weapons().Destroy(index);
+    }
+}
+
 // A troop kind's row as the demo scenario gives it (demo/scenario/masters.txt), read the way the
 // builder and the game read it.
 bool ReadDemoTroopKind(int kind, CHeika* out) {
@@ -709,6 +816,89 @@ TEST_F(SiegeCombatTest, TheDemoStoneThrowerInsideTheGateWearsDownTheRamItStrikes
     EXPECT_EQ(Weapons().entries[20].targetIndex, 10) << "the ram";
     ASSERT_GT(strikes, 20) << "a strike every 30 frames once it faces the ram";
     EXPECT_GE(GetWarField()->pendingDamage.weapons[10], strikes) << "each strike harms the ram";
+}
+
+// The effect pack's items as the demo archive's line builds them: item N holds the G1FX file that
+// plays as effect kind N (empty where the pack leaves a gap).
+std::vector<std::string> DemoEffectPackItems() {
+    std::string archive;
+    if (!platform::ReadWholeFile(platform::JoinPath(DemoFolder(), "archive.txt"), archive)) return {};
+    std::vector<std::string> args;
+    std::istringstream lines(archive);
+    for (std::string line; std::getline(lines, line);) {
+        std::istringstream words(line);
+        std::string entry;
+        std::string how;
+        std::string kind;
+        if (!(words >> entry >> how >> kind) || entry != "1070") continue;
+        for (std::string w; words >> w;) args.push_back(w);
+    }
+    std::vector<std::string> items;
+    for (const std::string& a : args) {
+        if (a[0] == '@') {
+            items.resize(std::stoul(a.substr(1)));
+            continue;
+        }
+        std::string source;
+        std::vector<databuild::G1fxFile> files;
+        std::string error;
+        if (!platform::ReadWholeFile(platform::JoinPath(DemoFolder(), a), source) || !databuild::ParseEffectSource(source, &files, &error)) return {};
+        for (const databuild::G1fxFile& f : files) {
+            std::string bytes;
+            if (!databuild::WriteG1fx(f, &bytes)) return {};
+            items.push_back(std::move(bytes));
+        }
+    }
+    return items;
+}
+
+// Each effect the siege weapons play has its demo effect, and it plays the way the weapons play
+// it: a burst (a blow, a landing, a strike, a weapon that falls) ends by itself within two seconds
+// and gives its slot back; a shot's burning ball goes on for as long as its flight holds it.
+TEST(SiegeDemoEffectsTest, EachSiegeEffectIsADemoEffectThatEndsOrBurnsAsItIsPlayed) {
+    const std::vector<std::string> items = DemoEffectPackItems();
+    ASSERT_FALSE(items.empty());
+    std::string source;
+    ASSERT_TRUE(platform::ReadWholeFile(platform::JoinPath(DemoFolder(), "effects/kinds.txt"), source));
+    std::vector<databuild::EffectKindRecord> records;
+    std::string error;
+    ASSERT_TRUE(databuild::ParseEffectKinds(source, &records, &error)) << error;
+    const std::string table = databuild::WriteEffectKindTable(records);
+    EffectRings rings;
+    ASSERT_TRUE(rings.Ready());
+    CRenderManager& manager = rings.Manager();
+    ASSERT_TRUE(ReadEffectKindTable(table.data(), table.size(), manager.kinds));
+    const struct {
+        const char* name;
+        int first;
+        int last;
+        bool burns;
+    } groups[] = {
+        {"a weapon that falls", 144, 144, false},  {"the ram's blow", 165, 167, false},
+        {"a stone in flight", 168, 170, true},     {"where a stone lands", 171, 173, false},
+        {"a fire pot in flight", 177, 179, true},  {"where a fire pot lands", 180, 182, false},
+        {"the stone thrower's strike", 189, 191, false},
+    };
+    for (const auto& g : groups) {
+        for (int kind = g.first; kind <= g.last; ++kind) {
+            SCOPED_TRACE(std::string(g.name) + ", kind " + std::to_string(kind));
+            const SEffectKind& k = manager.kinds[static_cast<std::size_t>(kind)];
+            EXPECT_EQ((k.flags & kEffectKindContinuous) != 0, g.burns);
+            EXPECT_EQ((k.flags & kEffectKindOneShot) != 0, !g.burns);
+            ASSERT_LT(static_cast<std::size_t>(k.fileIndex), items.size());
+            ASSERT_FALSE(items[k.fileIndex].empty()) << "no effect at its item";
+            ASSERT_TRUE(rings.GiveTemplate(kind, items[k.fileIndex])) << "the game refuses it";
+            CEffectSlot* handle = nullptr;
+            CEffectSlot* slot = manager.PlayEffect(kind, vhgl::MatrixIdentity(), &handle, 0);
+            ASSERT_NE(slot, nullptr);
+            ASSERT_TRUE(rings.StartInstance(slot));
+            for (int frame = 0; frame < 60; ++frame) slot->Update(1.0f / 30.0f);
+            EXPECT_EQ(slot->effect != nullptr, g.burns) << "after two seconds";
+            for (int frame = 0; frame < 240 && g.burns; ++frame) slot->Update(1.0f / 30.0f);
+            EXPECT_EQ(slot->effect != nullptr, g.burns) << "after ten seconds";
+            slot->Reset(true);
+        }
+    }
 }
 
 TEST_F(SiegeTest, ADurabilityIsTheKindsBaseWithoutABuilder) {

@@ -68,6 +68,11 @@ public:
             !databuild::WriteG1fx(files[0], &bytes)) {
             return false;
         }
+        return GiveTemplate(kind, bytes);
+    }
+    // The kind plays the G1FX file.
+    [[nodiscard]] bool GiveTemplate(int kind, const std::string& bytes) {
+        if (!Ready() || kind < 0 || kind >= kEffectKindCount) return false;
         if (pool_ == nullptr) pool_ = vhgl::CreateBlockPool(&manager_->effectHeap, 1u << 18);
         vhgl::CByteArrayInputStream in;
         if (!in.Open(bytes.data(), 0, static_cast<std::uint32_t>(bytes.size()))) return false;
