@@ -818,6 +818,38 @@ TEST_F(SiegeCombatTest, TheDemoStoneThrowerInsideTheGateWearsDownTheRamItStrikes
     EXPECT_GE(GetWarField()->pendingDamage.weapons[10], strikes) << "each strike harms the ram";
 }
 
+// The defenders' volley weapon, arrow tower and great crossbow, with their kinds as the demo gives
+// them, harm what they hit: a unit loses standing as well as men, and an engine or a gate part
+// takes damage (a kind without its two strengths took one soldier a hit and harmed no engine).
+TEST_F(SiegeCombatTest, TheDemoVolleyWeaponTowerAndCrossbowHarmTheMenAndTheEnginesTheyHit) {
+    const struct {
+        int kind;
+        int index;
+    } weapons[] = {{kHeikiVolley, 0}, {kHeikiFixedThrower, 20}, {kHeikiFixedCatapult, 21}};
+    GiveSlot(0, 10, kHeikiFixedThrower, 2000);
+    GiveSlot(0, 11, kHeikiFixedCatapult, 1800);
+    CWarUnit& enemy = Unit(0, 0, 1, CentreX(60), CentreZ(66), 3000);
+    for (const auto& w : weapons) {
+        SCOPED_TRACE(w.kind);
+        ASSERT_TRUE(ReadDemoTroopKind(w.kind, &world_.Game().heikas[static_cast<std::size_t>(w.kind)]));
+        if (w.kind == kHeikiVolley) {
+            ASSERT_TRUE(PlaceVolleyWeaponAt(CentreX(60), CentreZ(60), nullptr, 0, 0.0f));
+        } else {
+            ASSERT_TRUE(Weapons().PlaceFixedWeapon(w.kind, w.index, w.index == 20 ? 50 : 70, 60));
+        }
+        ASSERT_EQ(Weapons().GetKind(w.index), w.kind);
+        enemy.pendingThirdLoss = 0;
+        Weapons().HitUnit(w.index, &enemy, 1);
+        EXPECT_GT(enemy.pendingThirdLoss, 0) << "a hit shakes the unit";
+        int damage = 0;
+        for (int t = 0; t < 20; ++t) {
+            battle_field::SetBattleTime(GetBattleRecord(), t);
+            damage += Weapons().GetStructureDamage(w.index, 1);
+        }
+        EXPECT_GT(damage, 0) << "twenty hits harm an engine";
+    }
+}
+
 // The effect pack's items as the demo archive's line builds them: item N holds the G1FX file that
 // plays as effect kind N (empty where the pack leaves a gap).
 std::vector<std::string> DemoEffectPackItems() {
