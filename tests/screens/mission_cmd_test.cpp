@@ -93,8 +93,8 @@ protected:
     [[nodiscard]] const CMainCmdButton& Family(int id) const {
         return column.families[static_cast<std::size_t>(id - kMissionFamilyFirstId)];
     }
-    // The passes with a look, as each is fed, at the family menu standing on the window layers
-    // and where it stands: a menu met in a run of passes is noted once.
+    // The passes with a look, as each is fed, at the family menu standing on the window layers:
+    // its family, its parent and how many entries it shows, noted once for a run of passes.
     std::vector<PopupPass> Watched(std::vector<PopupPass> passes) {
         for (PopupPass& pass : passes) pass.action = [this] { NoteMenus(); };
         return passes;
