@@ -1,5 +1,5 @@
-// Stand-in until the 3-D frame is built: the stage's shadow lists, the passes of the view set with
-// their pass log and the model colour.
+// The stage's shadow lists, the passes of the view set with their pass log, the drawing of a stage
+// model object and the model colour (see the header for why they stand apart).
 #include "render/provisional_display_lists.h"
 
 #include <algorithm>

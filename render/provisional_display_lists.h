@@ -1,15 +1,19 @@
-// Stand-in until the 3-D frame is built: the least of the game-side renderer that the stage's
-// render passes draw through.
+// The least of the game-side renderer that the stage's passes draw through and that the display
+// lists (render/display_list_mgr.h), the view set (render/view_set.h) and the shadow scene
+// (render/shadow_scene.h) do not keep themselves. It stays while the stage's models are drawn as
+// whole model objects rather than handed to the display lists as the engine's primitive sets.
 //
-// - The stage's shadow record and shadow caster list, one of each per display-list buffer
-//   (render/display_list_mgr.h): the writer fills those of the buffer being written.
-// - The passes of the view set (render/view_set.h): each pass target opens its scene pass with
-//   that pass's light context (the terrain pass 0, the objects 1, the third target 2, the figures
-//   3) and, given the stage's shadow record, the shadow maps drawn for the buffer being read. The scene knows the view's 56 technique names, by which models find the shaders of the
-//   technique table (a model naming "STD" is drawn by the shader of technique 43). None of the
-//   targets has a render target of its own yet, so every pass draws to the screen. Each pass that
-//   opens is noted in a short pass log.
-// - The render manager's model colour.
+// - The stage's shadow record and shadow caster list, one of each per display-list buffer: the
+//   writer fills those of the buffer being written. The shadow scene gathers the casters it draws
+//   through its own links; the record only tells a pass that it receives shadows.
+// - The passes of the view set by target: each target opens its scene pass with that pass's light
+//   context (the terrain pass 0, the objects 1, the third target 2, the figures 3) and, given the
+//   stage's shadow record, the shadow maps drawn for the buffer being read. The scene knows the
+//   view's 56 technique names, by which models find the shaders of the technique table (a model
+//   naming "STD" is drawn by the shader of technique 43). No target has a render target of its
+//   own, so every pass draws to the screen. Each pass that opens is noted in a short pass log.
+// - A stage model object's draw items with the scene's shaders, the material hook first.
+// - The capture of the screen before a season change, and the model colour.
 //
 // Main thread only.
 #pragma once

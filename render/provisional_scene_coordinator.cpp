@@ -1,5 +1,5 @@
-// Stand-in until the 3-D frame is built: the scene coordinators' buffers, nodes, depth sort and
-// draw.
+// Stand-in until the models hand the engine's primitive sets to the display lists: the scene
+// coordinators' buffers, nodes, depth sort and draw.
 #include "render/provisional_scene_coordinator.h"
 
 #include <algorithm>

@@ -1,5 +1,6 @@
-// Stand-in until the 3-D frame is built: the least of the scene coordinators and their depth sort
-// that the stage's object coordinators stand on.
+// Stand-in until the models hand the engine's primitive sets to the display lists: the least of
+// the engine's scene coordinators and their depth sort that the stage's object coordinators, the
+// shadow scene and the display lists stand on.
 //
 // A coordinator collects one draw node per primitive set into priority buckets (a node's depth is
 // bucket / (buckets - 1)), sorts them once a frame into an opaque run (buckets from the first up)

@@ -1,4 +1,4 @@
-// Stand-in until the 3-D frame is built: the scene's current-shader slot.
+// The stage's current-shader slot.
 #include "render/provisional_scene_shader.h"
 
 #include "engine/shader/shader.h"

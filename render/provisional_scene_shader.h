@@ -1,5 +1,7 @@
-// Stand-in until the 3-D frame is built: the scene's current-shader slot and its switch, the
-// least the stage's draw code asks of them.
+// The stage's current-shader slot and its switch, the least the stage's draw code asks of the
+// scene's. The engine's scene keeps a slot of its own (vhgl::CScene::activeShader, dropped when a
+// pass ends or a pass shader changes) that nothing sets yet; this one is cleared only by the
+// stage. The two become one when the stage switches shaders through its scene.
 #pragma once
 
 namespace vhgl {

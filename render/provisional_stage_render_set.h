@@ -1,5 +1,6 @@
-// Stand-in until the view set keeps its sky weight and main light: what the sky, the pattern map
-// and the lens flare read of them, and the sky colour the stage render set does not hold.
+// What the sky, the pattern map and the lens flare read of the view set and the stage render set
+// beyond what those keep: the view set holds no sky weight or main light, and the stage render
+// set no sky colour, so these stand here with the least values the sky needs.
 //
 // - The sky colour (three floats 0-1, linear light): the light blue of the screen's clear colour.
 // - The view set's sky weight: 0, so the top band of the background is the darker one.

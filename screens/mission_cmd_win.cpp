@@ -7,7 +7,7 @@
 #include "rules/bushou_identity.h"
 #include "rules/command_state.h"
 #include "rules/player.h"
-#include "screens/provisional_sub_command_windows.h"
+#include "screens/commands/force_menus.h"
 #include "screens/strategy_screen.h"
 #include "ui/toolkit/input_state.h"
 #include "ui/toolkit/window_layers.h"
@@ -158,28 +158,16 @@ bool RunMissionCommandLoop(CNinmujouSeichouMainWinBase* window) {
         CMainCmdButton& button = window->families[static_cast<std::size_t>(id - kMissionFamilyFirstId)];
         button.SetLatched(true);
         const SViewPoint at = GetAbsolutePosition(button);
-        {
-            CBtnSubCmdWin sub;
-            sub.family = id;
-            sub.layer = window->layer;
-            sub.parent = window;
-            sub.SetIdAndRect(-1, SViewRect{at.x + kMissionSubWinOffset, at.y, 0, 0});
-            sub.Open();
-            sub.SetActive(false);
-            (void)sub.RunModal(false);
-            int next = -1;
-            const int captured = layers.GetActivatedControlId();
-            if (captured >= kMissionFamilyFirstId && captured < kMissionFamilyFirstId + kMissionFamilyCount &&
-                captured != id)
-                next = captured;
-            if (window->stop != 0) next = -1;
-            ResetControlTransform(sub.setTransform);
-            layers.RemoveView(&sub.setTransform);
-            layers.RemoveView(&sub.resetTransform);
-            sub.Close();
-            button.SetLatched(false);
-            if (next < 0) return false;
-            id = next;
-        }
+        // The family's menu of force commands, as the government office opens it, to the right
+        // of the button; its run's result is not used.
+        const SForceMenuEnd end = RunForceFamilyMenu(id, window, at.x + kMissionSubWinOffset, at.y);
+        int next = -1;
+        if (end.endId >= kMissionFamilyFirstId && end.endId < kMissionFamilyFirstId + kMissionFamilyCount &&
+            end.endId != id)
+            next = end.endId;
+        if (window->stop != 0) next = -1;
+        button.SetLatched(false);
+        if (next < 0) return false;
+        id = next;
     }
 }

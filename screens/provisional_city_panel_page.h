@@ -1,6 +1,6 @@
-// Stand-in until the main city panel has the strategic-map screen's whole set of pages: the page
-// (0..22) that a story event last turned the panel to, -1 until one does. Our panel has three
-// pages, which none of these page numbers names yet, so nothing reads it. Main thread only.
+// The page (0..22) that a story event last turned the main city panel to, -1 until one does. The
+// panel has three pages (its tabs 334-336), which none of these page numbers names, so nothing
+// reads it. Main thread only.
 #pragma once
 
 inline constexpr int kCityPanelPageSlots = 23;

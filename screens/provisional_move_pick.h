@@ -1,8 +1,8 @@
-// Stand-in until the map screen is built.
-// The move's selection window: a selection of kind 34 on the selections' base, whose pick is the
-// move destination pick. Of its own furniture it keeps only its key guide, and the open, the
-// close and every change of the guide are written to the call log ("KeyGuide 124", ...). Main
-// thread only.
+// Stand-in until the move's selection window has its own furniture (its button set and key-guide
+// string on the window's layer). The move's selection window: a selection of kind 34 on the
+// selections' base, whose pick is the move destination pick. Of its own furniture it keeps only
+// its key guide, and the open, the close and every change of the guide are written to the call
+// log ("KeyGuide 124", ...). Main thread only.
 #pragma once
 
 #include <vector>

@@ -1,4 +1,4 @@
-// Provisional bytes of the government-office command window.
+// The bytes of the government-office window that other windows set (see the header).
 #include "screens/provisional_seichou_flags.h"
 
 namespace {

@@ -1,6 +1,8 @@
-// Stand-in until the command menus are built: the six bytes of the government-office command
-// window that other windows set (its show switch, the visibility- and contents-refresh flags,
-// its open, leave and pending-visit flags). Nothing reads them yet. Main thread only.
+// The government-office window's bytes that other windows set: its show switch with the
+// visibility refresh that applies it, the contents refresh, and its open, leave and pending-visit
+// flags (the mission-letter windows and the main city panel write them; the office window reads
+// them in its update and loop and keeps open and leave beside its own open and leave-request
+// bytes). Main thread only.
 #pragma once
 
 #include <cstdint>

@@ -2,7 +2,9 @@
 // map's frame: the demo archive's world (bench/support/archive_world.h), start-up's render side
 // (bench/stage/frame_render_side.h), the stage, a scenario started (or none: the demo ground
 // alone) and the frame's set-up job run here. What Start made is given back when the object goes:
-// the frame left, the stage and the render side reset.
+// the frame left, a started game's armies and records put back as before any game (so that the
+// next benchmark's stage finds no army standing on a road graph that went with this one's heap),
+// the stage and the render side reset.
 #pragma once
 
 #include <cstddef>
@@ -12,8 +14,10 @@
 #include "app/main_frame.h"
 #include "bench/stage/frame_render_side.h"
 #include "bench/support/archive_world.h"
+#include "data/game.h"
 #include "data/scenario_load.h"
 #include "engine/device/graphics_device.h"
+#include "march/march_save.h"
 #include "rules/game_start.h"
 #include "stage/core/stage.h"
 
@@ -27,6 +31,10 @@ public:
     ~HeadlessStrategyFrame() {
         if (entered_) {
             frame_.Leave();
+            if (started_) {
+                RebuildMarchState();
+                ResetGameData();
+            }
             CStage::ResetForTests();
             ResetPlayRender();
         }
@@ -45,6 +53,7 @@ public:
         if (scenario >= 0 && (!LoadScenarioData(scenario) || !StartNewGame(scenario))) {
             return Fail(why, "scenario " + std::to_string(scenario) + " does not start");
         }
+        started_ = scenario >= 0;
         StrategySetupDone = 0;
         entered_ = true;
         CMainFrame::BackgroundSetup();
@@ -65,6 +74,7 @@ private:
     std::optional<FrameRenderSide> render_;
     CMainFrame frame_;
     bool entered_ = false;
+    bool started_ = false;
 };
 
 }  // namespace bench

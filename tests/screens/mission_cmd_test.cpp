@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "app/call_log.h"
 #include "rules/command_state.h"
+#include "screens/commands/force_menu_classes.h"
 #include "screens/mission_cmd_win.h"
 #include "screens/strategy_screen.h"
 #include "tests/screens/mission_fixture.h"
@@ -81,11 +81,6 @@ protected:
         PopupHarness::SetUp();
         world.BuildStandardScenario();
         BuildMissionWorld(world);
-        StartCallLog();
-    }
-    void TearDown() override {
-        StopCallLog();
-        PopupHarness::TearDown();
     }
     // Opens the column at the anchor for the player; the first shown button's top left corner.
     void OpenAt(int player, bool tenth, float ax, float ay) {
@@ -98,13 +93,37 @@ protected:
     [[nodiscard]] const CMainCmdButton& Family(int id) const {
         return column.families[static_cast<std::size_t>(id - kMissionFamilyFirstId)];
     }
-    [[nodiscard]] std::vector<std::string> SubWindows() {
-        std::vector<std::string> out;
-        for (std::string& line : TakeCallLog()) {
-            if (line.rfind("SubCommandWindow", 0) == 0) out.push_back(line);
-        }
-        return out;
+    // The passes with a look, as each is fed, at the family menu standing on the window layers:
+    // its family, its parent and how many entries it shows, noted once for a run of passes.
+    std::vector<PopupPass> Watched(std::vector<PopupPass> passes) {
+        for (PopupPass& pass : passes) pass.action = [this] { NoteMenus(); };
+        return passes;
     }
+    void NoteMenus() {
+        const CBtnSubCmdForce* open = nullptr;
+        const CWindowLayerSet& layers = GetWindowLayers();
+        for (int layer = 0; layer < kWindowLayerCount; ++layer)
+            for (const CCmnControl* control : layers.Layer(layer))
+                if (const auto* menu = dynamic_cast<const CBtnSubCmdForce*>(control); menu != nullptr) open = menu;
+        if (open == nullptr) {
+            lastMenu = nullptr;
+            return;
+        }
+        if (open == lastMenu && !menus.empty() && menus.back().family == open->Family()) return;
+        lastMenu = open;
+        SeenMenu seen;
+        seen.family = open->Family();
+        seen.parent = open->parent;
+        seen.shown = open->shownCount;
+        menus.push_back(seen);
+    }
+    struct SeenMenu {
+        EForceFamily family = EForceFamily::kNaisei;
+        const void* parent = nullptr;
+        int shown = 0;
+    };
+    std::vector<SeenMenu> menus;
+    const CBtnSubCmdForce* lastMenu = nullptr;
 
     TestWorld world;
     CNinmujouSeichouMainWin column;
@@ -143,10 +162,10 @@ TEST_F(MissionCmdRunTest, TheColumnStandsBesideTheAnchorByItsFamilyCount) {
 TEST_F(MissionCmdRunTest, ARightClickOrAClickOnEmptySpaceCloses) {
     for (const auto& script : {RightClick(), LeftClick(5, 5)}) {
         OpenAt(M::kCityPlayer, false, 300.0f, 600.0f);
-        Script(script);
+        Script(Watched(script));
         (void)column.RunModal(true);
         column.Close();
-        EXPECT_TRUE(SubWindows().empty());
+        EXPECT_TRUE(menus.empty());
     }
 }
 
@@ -157,12 +176,20 @@ TEST_F(MissionCmdRunTest, AFamilyRunsItsWindowAndAnotherFamilySwitchesAtOnce) {
     ASSERT_GT(domestic.width, 0) << "the family buttons take their size from their image";
     const int cx = domestic.x + domestic.width / 2;
     const std::vector<PopupPass> pause = {{{cx, 5, 0}}, {{cx, 5, 0}}};
-    Script(Then(Then(Then(LeftClick(cx, domestic.y + domestic.height / 2), pause),
-                     LeftClick(cx, military.y + military.height / 2)),
-                Then(pause, LeftClick(5, 5))));
+    Script(Watched(Then(Then(Then(LeftClick(cx, domestic.y + domestic.height / 2), pause),
+                             LeftClick(cx, military.y + military.height / 2)),
+                        Then(pause, LeftClick(5, 5)))));
     (void)column.RunModal(true);
     column.Close();
-    EXPECT_EQ(SubWindows(), (std::vector<std::string>{"SubCommandWindow 216", "SubCommandWindow 217"}));
+    // The government office's own menus of the two families, each with its commands, over the
+    // column; the click on the second family closed the first menu and opened the second.
+    ASSERT_EQ(menus.size(), 2u);
+    EXPECT_EQ(menus[0].family, EForceFamily::kNaisei);
+    EXPECT_EQ(menus[1].family, EForceFamily::kGunji);
+    for (const SeenMenu& menu : menus) {
+        EXPECT_EQ(menu.parent, static_cast<const void*>(&column));
+        EXPECT_GT(menu.shown, 0);
+    }
     EXPECT_FALSE(domestic.IsLatched());
 }
 
@@ -172,10 +199,10 @@ TEST_F(MissionCmdRunTest, ALockedFamilyStaysVisibleAndRunsNothing) {
     const CMainCmdButton& domestic = Family(216);
     EXPECT_TRUE(domestic.IsVisible());
     EXPECT_FALSE(domestic.IsEnabled());
-    Script(Then(LeftClick(domestic.x + domestic.width / 2, domestic.y + domestic.height / 2), RightClick()));
+    Script(Watched(Then(LeftClick(domestic.x + domestic.width / 2, domestic.y + domestic.height / 2), RightClick())));
     (void)column.RunModal(true);
     column.Close();
-    EXPECT_TRUE(SubWindows().empty());
+    EXPECT_TRUE(menus.empty());
 }
 
 TEST_F(MissionCmdRunTest, TheMinimapTakesNoMouseWhileTheColumnIsUp) {
