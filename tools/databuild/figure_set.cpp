@@ -120,10 +120,10 @@ bool FigureSetSiegeBones(const std::string& shape, FigureSetBones& b, std::uint3
         b.Bone("leg_bl", "base", 110, 500, -110, 24, 500, 24, wood);
         b.Bone("leg_br", "base", -110, 500, -110, 24, 500, 24, wood);
         b.Bone("platform", "base", 0, 560, 0, 300, 60, 300, mark);
-        b.Bone("rail_f", "platform", 0, 60, 140, 300, 60, 20, wood);
-        b.Bone("rail_b", "platform", 0, 60, -140, 300, 60, 20, wood);
-        b.Bone("rail_l", "platform", 140, 60, 0, 20, 60, 260, wood);
-        b.Bone("rail_r", "platform", -140, 60, 0, 20, 60, 260, wood);
+        b.Bone("rail_f", "platform", 0, 60, 140, 300, 60, 20, mark);
+        b.Bone("rail_b", "platform", 0, 60, -140, 300, 60, 20, mark);
+        b.Bone("rail_l", "platform", 140, 60, 0, 20, 60, 260, mark);
+        b.Bone("rail_r", "platform", -140, 60, 0, 20, 60, 260, mark);
     } else if (shape == "ramp") {
         // Five steps rising along the facing over the ramp's three cells, up to the wall top.
         b.Bone("step_0", "-", 0, 120, -300, 240, 120, 150, mark);
@@ -131,8 +131,8 @@ bool FigureSetSiegeBones(const std::string& shape, FigureSetBones& b, std::uint3
         b.Bone("step_2", "step_1", 0, 120, 150, 240, 360, 150, mark);
         b.Bone("step_3", "step_2", 0, 120, 150, 240, 480, 150, mark);
         b.Bone("step_4", "step_3", 0, 120, 150, 240, 600, 150, mark);
-        b.Bone("rail_l", "step_4", 130, 60, -300, 20, 60, 750, wood);
-        b.Bone("rail_r", "step_4", -130, 60, -300, 20, 60, 750, wood);
+        b.Bone("post_l", "step_4", 110, 100, 60, 20, 100, 20, wood);
+        b.Bone("post_r", "step_4", -110, 100, 60, 20, 100, 20, wood);
     } else if (shape == "bolt") {
         // A great bow on a stone plinth: its stock, the two arms and the bolt laid in it.
         b.Bone("plinth", "-", 0, 160, 0, 200, 160, 200, iron);
