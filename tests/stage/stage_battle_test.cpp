@@ -249,8 +249,9 @@ TEST_F(StageBattleSwitchTest, AFailedSwitchLeavesTheLandMapAsItWas) {
 
 // The battle's models and nature models live in the graphics system's heap beside the sound and
 // device pools, with little room to spare: each return to the land map must give back everything
-// its battle took, there and in the game heap, or a later battle's models no longer fit. (The land
-// map's first return already has its roads and far ground built, so later returns compare to it.)
+// its battle took, there and in the game heap, or a later battle's models no longer fit. (The roads'
+// tile meshes of the land map's first view give way to those of the view it returns to, so later
+// returns compare to the first.)
 TEST_F(StageBattleSwitchTest, EachBattleMapGivesItsMemoryBackOnTheWayHome) {
     SetUpLandMap(true);
     CStage& stage = GetStage();

@@ -19,6 +19,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
+#include <numbers>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -76,7 +77,6 @@ constexpr float kCsgOffTrail = 24.0f;
 constexpr float kCsgWeaponDistance = 1600.0f;
 constexpr float kCsgWeaponPitch = 0.75f;
 constexpr int kCsgMarkGap = 100;
-constexpr float kCsgPi = 3.14159265f;
 
 // The part of each kind's figure in the demo that wears the colour marking the kind (the largest
 // seen from above): its box, which hangs below its top, centred on the figure's axis (the figure
@@ -339,7 +339,7 @@ void CsgLookAtWeapons() {
         if (seen.kind == kHeikiWallRamp) at = weapons->GetWallRampFigurePosition(i);
         const float facing = std::bit_cast<float>(GetBattleRecord().entries[static_cast<std::size_t>(i)].values[3]);
         FocusCameraOnPoint(at.x, at.y + mark->top, at.z);
-        camera->Orbit(kCsgWeaponDistance, facing + kCsgPi, kCsgWeaponPitch, kCsgCameraFov);
+        camera->Orbit(kCsgWeaponDistance, facing + std::numbers::pi_v<float>, kCsgWeaponPitch, kCsgCameraFov);
         if (!mapgl::ReadFrameAfter(kCsgSettleFrames)) return CsgFail("the battle's frame was not read");
         const SViewRect r = CsgMarkOnScreen(*mark, at, facing);
         seen.rect = r;
