@@ -247,6 +247,34 @@ TEST_F(StageBattleSwitchTest, AFailedSwitchLeavesTheLandMapAsItWas) {
     EXPECT_GT(BuiltBlocks(), 0u) << "the land map's blocks drawn again";
 }
 
+// The battle's models and nature models live in the graphics system's heap beside the sound and
+// device pools, with little room to spare: each return to the land map must give back everything
+// its battle took, there and in the game heap, or a later battle's models no longer fit. (The roads'
+// tile meshes of the land map's first view give way to those of the view it returns to, so later
+// returns compare to the first.)
+TEST_F(StageBattleSwitchTest, EachBattleMapGivesItsMemoryBackOnTheWayHome) {
+    SetUpLandMap(true);
+    CStage& stage = GetStage();
+    vhgl::IMemoryAllocator* system = vhgl::GetDefaultAllocator();
+    ASSERT_NE(system, nullptr);
+    const std::int32_t landUsed = system->GetUsedSize();
+    std::size_t homeArenaFree = 0;
+    for (int round = 0; round < 3; ++round) {
+        SCOPED_TRACE(testing::Message() << "battle " << round);
+        ASSERT_TRUE(stage.EnterBattleStage(round == 1 ? Request(kSwitchFieldStage, 0) : Request(kSwitchCastleStage, 0, 1)));
+        EXPECT_GT(system->GetUsedSize(), landUsed) << "the battle's models are in the graphics heap";
+        SwitchLookOverField(GetMainView());
+        stage.Update();
+        RequestViewModule(kViewModuleMap, true);
+        stage.landRestorePending = 1;
+        stage.Update();
+        ASSERT_EQ(stage.StageMode(), kStageModeLand);
+        EXPECT_EQ(system->GetUsedSize(), landUsed);
+        if (round == 0) homeArenaFree = GetGameHeap().FreeBytes();
+        EXPECT_EQ(GetGameHeap().FreeBytes(), homeArenaFree);
+    }
+}
+
 TEST_F(StageBattleSwitchTest, AMapWithoutGroundStaysOnTheBattleMapWhenRestored) {
     SetRandomSeed(114);
     ASSERT_TRUE(InitStage());

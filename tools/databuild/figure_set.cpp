@@ -78,6 +78,91 @@ void FigureSetHorse(FigureSetBones& b, std::uint32_t coat) {
     b.Bone("leg_br", "body", -14, -44, -52, 12, 106, 12, dark);
 }
 
+// Four wheels under a frame whose bone stands `up` above the ground, `x` and `z` out from its axis.
+void FigureSetWheels(FigureSetBones& b, const char* frame, float up, float x, float z, std::uint32_t colour) {
+    b.Bone("wheel_fl", frame, x, 80 - up, z, 20, 80, 80, colour);
+    b.Bone("wheel_fr", frame, -x, 80 - up, z, 20, 80, 80, colour);
+    b.Bone("wheel_bl", frame, x, 80 - up, -z, 20, 80, 80, colour);
+    b.Bone("wheel_br", frame, -x, 80 - up, -z, 20, 80, 80, colour);
+}
+
+// The siege weapons, facing +z: the wood, the colour that marks the kind (the largest face seen
+// from above), the iron and stone. The bone order keeps each kind's launch node in its place: the
+// ram's head and the thrower's bucket are node 6, the fixed bow's bolt and the fixed thrower's
+// bucket node 5, the striker's head node 4.
+bool FigureSetSiegeBones(const std::string& shape, FigureSetBones& b, std::uint32_t wood, std::uint32_t mark,
+                         std::uint32_t iron) {
+    if (shape == "ram") {
+        // A roofed shed on four wheels with an iron-capped beam under the roof.
+        b.Bone("frame", "-", 0, 120, 0, 200, 40, 360, wood);
+        FigureSetWheels(b, "frame", 120, 110, 120, iron);
+        b.Bone("roof", "frame", 0, 200, 0, 240, 40, 400, mark);
+        b.Bone("head", "frame", 0, 100, 260, 64, 64, 64, iron);
+        b.Bone("beam", "frame", 0, 90, 20, 36, 36, 460, wood);
+        b.Bone("post_fl", "frame", 100, 160, 170, 20, 160, 20, wood);
+        b.Bone("post_fr", "frame", -100, 160, 170, 20, 160, 20, wood);
+        b.Bone("post_bl", "frame", 100, 160, -170, 20, 160, 20, wood);
+        b.Bone("post_br", "frame", -100, 160, -170, 20, 160, 20, wood);
+    } else if (shape == "thrower") {
+        // A wheeled bed with an upright throwing arm between two posts, its bucket at the top.
+        b.Bone("bed", "-", 0, 100, 0, 240, 40, 320, mark);
+        FigureSetWheels(b, "bed", 100, 130, 110, iron);
+        b.Bone("arm", "bed", 0, 330, -40, 24, 330, 24, wood);
+        b.Bone("bucket", "arm", 0, 40, 0, 80, 60, 80, iron);
+        b.Bone("post_l", "bed", 70, 180, -40, 24, 180, 24, wood);
+        b.Bone("post_r", "bed", -70, 180, -40, 24, 180, 24, wood);
+        b.Bone("axle", "post_l", -70, 0, 0, 160, 20, 20, wood);
+    } else if (shape == "volley") {
+        // A tower on four legs with a railed platform on top, where the volleys are loosed from.
+        b.Bone("base", "-", 0, 60, 0, 260, 60, 260, wood);
+        b.Bone("leg_fl", "base", 110, 500, 110, 24, 500, 24, wood);
+        b.Bone("leg_fr", "base", -110, 500, 110, 24, 500, 24, wood);
+        b.Bone("leg_bl", "base", 110, 500, -110, 24, 500, 24, wood);
+        b.Bone("leg_br", "base", -110, 500, -110, 24, 500, 24, wood);
+        b.Bone("platform", "base", 0, 560, 0, 300, 60, 300, mark);
+        b.Bone("rail_f", "platform", 0, 60, 140, 300, 60, 20, mark);
+        b.Bone("rail_b", "platform", 0, 60, -140, 300, 60, 20, mark);
+        b.Bone("rail_l", "platform", 140, 60, 0, 20, 60, 260, mark);
+        b.Bone("rail_r", "platform", -140, 60, 0, 20, 60, 260, mark);
+    } else if (shape == "ramp") {
+        // Five steps rising along the facing over the ramp's three cells, up to the wall top.
+        b.Bone("step_0", "-", 0, 120, -300, 240, 120, 150, mark);
+        b.Bone("step_1", "step_0", 0, 120, 150, 240, 240, 150, mark);
+        b.Bone("step_2", "step_1", 0, 120, 150, 240, 360, 150, mark);
+        b.Bone("step_3", "step_2", 0, 120, 150, 240, 480, 150, mark);
+        b.Bone("step_4", "step_3", 0, 120, 150, 240, 600, 150, mark);
+        b.Bone("post_l", "step_4", 110, 100, 60, 20, 100, 20, wood);
+        b.Bone("post_r", "step_4", -110, 100, 60, 20, 100, 20, wood);
+    } else if (shape == "bolt") {
+        // A great bow on a stone plinth: its stock, the two arms and the bolt laid in it.
+        b.Bone("plinth", "-", 0, 160, 0, 200, 160, 200, iron);
+        b.Bone("deck", "plinth", 0, 20, 0, 240, 20, 240, mark);
+        b.Bone("stock", "deck", 0, 60, 40, 50, 40, 260, wood);
+        b.Bone("bow_l", "stock", 90, 0, 140, 180, 20, 20, wood);
+        b.Bone("bow_r", "stock", -90, 0, 140, 180, 20, 20, wood);
+        b.Bone("bolt", "stock", 0, 14, 200, 10, 10, 120, iron);
+    } else if (shape == "catapult") {
+        // A throwing arm between two posts on a stone plinth, its bucket at the top.
+        b.Bone("plinth", "-", 0, 160, 0, 240, 160, 240, iron);
+        b.Bone("deck", "plinth", 0, 20, 0, 260, 20, 260, mark);
+        b.Bone("post_l", "deck", 70, 200, 0, 24, 200, 24, wood);
+        b.Bone("post_r", "deck", -70, 200, 0, 24, 200, 24, wood);
+        b.Bone("arm", "deck", 0, 380, -40, 24, 380, 24, wood);
+        b.Bone("bucket", "arm", 0, 40, 0, 80, 60, 80, iron);
+    } else if (shape == "striker") {
+        // A mast on a stone plinth with a boom reaching forward, a heavy head hung from its end.
+        b.Bone("plinth", "-", 0, 160, 0, 220, 160, 220, iron);
+        b.Bone("deck", "plinth", 0, 20, 0, 240, 20, 240, mark);
+        b.Bone("mast", "deck", 0, 300, 0, 40, 300, 40, wood);
+        b.Bone("boom", "mast", 0, 30, 120, 30, 30, 300, wood);
+        b.Bone("head", "boom", 0, -30, 140, 90, 90, 90, iron);
+        b.Bone("weight", "boom", 0, 0, -160, 80, 80, 80, iron);
+    } else {
+        return false;
+    }
+    return true;
+}
+
 bool FigureSetShapeBones(const FigureSetModel& m, FigureSetBones& b) {
     const std::uint32_t c0 = FigureSetColour(m, 0, 0x808080);
     const std::uint32_t c1 = FigureSetColour(m, 1, 0xe0b890);
@@ -106,11 +191,7 @@ bool FigureSetShapeBones(const FigureSetModel& m, FigureSetBones& b) {
         b.Bone("disc", "-", 0, 30, 0, 120, 30, 60, c0);
         b.Bone("disc_across", "disc", 0, 0, 0, 60, 30, 120, c0);
         b.Bone("crown", "disc", 0, 12, 0, 50, 12, 50, c1);
-    } else if (m.shape == "siege") {
-        b.Bone("base", "-", 0, 60, 0, 120, 30, 180, c0);
-        b.Bone("wheel_l", "base", 64, -20, 0, 10, 40, 40, c2);
-        b.Bone("wheel_r", "base", -64, -20, 0, 10, 40, 40, c2);
-        b.Bone("arm", "base", 0, 160, 0, 16, 160, 16, c1);
+    } else if (FigureSetSiegeBones(m.shape, b, c0, c1, c2)) {
     } else if (m.shape == "boat") {
         b.Bone("hull", "-", 0, 40, 0, 160, 40, 420, c0);
         b.Bone("deck", "hull", 0, 20, 0, 140, 20, 360, c1);

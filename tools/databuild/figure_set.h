@@ -26,8 +26,9 @@ inline constexpr int kFigureSetMotionPackEntry = 233;
 inline constexpr int kFigureSetModels = 86;
 inline constexpr int kFigureSetMotionSlots = 155;
 
-// One model slot: a shape (officer, soldier, rider, horse, weapon, flag, piece, siege, boat,
-// folk) and its colours (body, skin or second, accent).
+// One model slot: a shape (officer, soldier, rider, horse, weapon, flag, piece, boat, folk, or a
+// siege weapon: ram, thrower, volley, ramp, bolt, catapult, striker) and its colours (body, skin
+// or second, accent).
 struct FigureSetModel {
     int slot = 0;
     std::string shape;

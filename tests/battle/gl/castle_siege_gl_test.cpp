@@ -6,15 +6,20 @@
 // way he stops the clock and brings the camera down beside one of its arrows, side on to its
 // flight. The presented frame shows the arrow's grey trail along its flight: the probe walks the
 // trail's course on the screen and finds the trail's grey there, and not a little way off it.
+// In the second case he leaves the clock stopped and looks at each siege weapon that stands, from
+// behind it and above: the frame shows the colour that marks the weapon's kind on the top of its
+// figure where the battle puts the weapon, and not to either side of it.
 //
-// The case runs the whole game once: a process of its own (as ctest runs it).
+// Each case runs the whole game once: a process of its own (as ctest runs it).
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
+#include <numbers>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -23,6 +28,7 @@
 #include "app/field_operate.h"
 #include "battle/war_field.h"
 #include "battle/war_field_grid.h"
+#include "battle/battle_records.h"
 #include "battle/war_heiki.h"
 #include "battle/war_mode.h"
 #include "battle/war_objects.h"
@@ -66,7 +72,45 @@ constexpr float kCsgCameraFov = 60.0f;
 // The probe's look-off to the side of the trail, in pixels.
 constexpr float kCsgOffTrail = 24.0f;
 
-enum class CsgPhase { ToBattle, Watching, Done };
+// The camera behind a weapon and above it, and the probe's rectangles on the frame: the one round
+// the marked part of the weapon's figure and two as large, this far off to either side.
+constexpr float kCsgWeaponDistance = 1600.0f;
+constexpr float kCsgWeaponPitch = 0.75f;
+constexpr int kCsgMarkGap = 100;
+
+// The part of each kind's figure in the demo that wears the colour marking the kind (the largest
+// seen from above): its box, which hangs below its top, centred on the figure's axis (the figure
+// faces +z).
+struct SCsgWeaponMark {
+    int kind;
+    std::uint32_t colour;
+    float top;
+    float width;
+    float height;
+    float depth;
+};
+constexpr SCsgWeaponMark kCsgWeaponMarks[] = {
+    {18, 0x14aab4, 600.0f, 240.0f, 600.0f, 750.0f},  // the ramp's steps
+    {19, 0xe04a8c, 320.0f, 240.0f, 40.0f, 400.0f},   // the ram's roof
+    {20, 0x2850d2, 680.0f, 300.0f, 120.0f, 300.0f},  // the volley tower's railed platform
+    {21, 0xd2b414, 100.0f, 240.0f, 40.0f, 320.0f},   // the thrower's bed
+    {26, 0xb428b4, 180.0f, 240.0f, 20.0f, 240.0f},   // the fixed weapons' decks on their plinths
+    {27, 0x6e3cd2, 180.0f, 260.0f, 20.0f, 260.0f},
+    {28, 0xc81e1e, 180.0f, 240.0f, 20.0f, 240.0f},
+};
+
+struct CsgWeaponSeen {
+    int index = -1;
+    int kind = 0;
+    bool onScreen = false;
+    int on = 0;
+    int off = 0;
+    int area = 0;
+    SViewRect rect{};
+    std::string picture;
+};
+
+enum class CsgPhase { ToBattle, Watching, Weapons, Done };
 
 struct CsgScene {
     CsgPhase phase = CsgPhase::ToBattle;
@@ -81,6 +125,9 @@ struct CsgScene {
     int offTrail = 0;
     std::string picture;
     std::string failure;
+    // The second case: the weapons looked at one by one with the clock stopped.
+    bool lookAtWeapons = false;
+    std::vector<CsgWeaponSeen> weapons;
 };
 CsgScene g_csg;
 
@@ -215,6 +262,98 @@ void CsgProbeTrail(const std::vector<vhgl::S_VECTOR4>& trail) {
     }
 }
 
+// Hue in degrees, and saturation and value out of 1.
+void CsgHsv(std::uint32_t c, float* hue, float* saturation, float* value) {
+    const float r = static_cast<float>(CsgChannel(c, 16));
+    const float g = static_cast<float>(CsgChannel(c, 8));
+    const float b = static_cast<float>(CsgChannel(c, 0));
+    const float high = std::max({r, g, b});
+    const float span = high - std::min({r, g, b});
+    *value = high / 255.0f;
+    *saturation = high > 0.0f ? span / high : 0.0f;
+    float h = 0.0f;
+    if (span > 0.0f) {
+        if (high == r) h = 60.0f * (g - b) / span;
+        else if (high == g) h = 120.0f + 60.0f * (b - r) / span;
+        else h = 240.0f + 60.0f * (r - g) / span;
+    }
+    *hue = h < 0.0f ? h + 360.0f : h;
+}
+
+// A pixel of the mark's colour as the field's light shows it: its hue within 10 degrees, clearly
+// coloured and not in shadow (the field's grass, earth, wood and soldiers are none of these hues).
+bool CsgIsMark(std::uint32_t pixel, std::uint32_t mark) {
+    float h = 0.0f, s = 0.0f, v = 0.0f, markHue = 0.0f, markSaturation = 0.0f, markValue = 0.0f;
+    CsgHsv(pixel, &h, &s, &v);
+    CsgHsv(mark, &markHue, &markSaturation, &markValue);
+    const float apart = std::abs(h - markHue);
+    return std::min(apart, 360.0f - apart) <= 10.0f && s >= 0.3f && v >= 0.3f;
+}
+
+// Pixels of the mark's colour in the rectangle, on the frame.
+int CsgMarkIn(const zorel::probes::SPictureProbe& probe, const SViewRect& r, std::uint32_t mark) {
+    int n = 0;
+    for (int y = std::max(r.y, 0); y < std::min(r.y + r.height, kCsgHeight); ++y)
+        for (int x = std::max(r.x, 0); x < std::min(r.x + r.width, kCsgWidth); ++x) n += CsgIsMark(probe.At(x, y), mark) ? 1 : 0;
+    return n;
+}
+
+// The screen rectangle round the marked box of a figure standing at `at` with the facing.
+SViewRect CsgMarkOnScreen(const SCsgWeaponMark& mark, const SWarVec4& at, float facing) {
+    const CView& view = GetMainView();
+    const float s = std::sin(facing);
+    const float c = std::cos(facing);
+    float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
+    for (float sx : {-0.5f, 0.5f})
+        for (float sz : {-0.5f, 0.5f})
+            for (float y : {mark.top - mark.height, mark.top}) {
+                const float lx = sx * mark.width;
+                const float lz = sz * mark.depth;
+                const vhgl::S_VECTOR4 p =
+                    view.WorldToScreen(vhgl::S_VECTOR4{at.x + lx * c + lz * s, at.y + y, at.z - lx * s + lz * c, 1.0f});
+                x0 = std::min(x0, p.x), y0 = std::min(y0, p.y), x1 = std::max(x1, p.x), y1 = std::max(y1, p.y);
+            }
+    return SViewRect{static_cast<int>(x0), static_cast<int>(y0), static_cast<int>(x1 - x0) + 1, static_cast<int>(y1 - y0) + 1};
+}
+
+// Each weapon that stands, one by one: the camera behind it along its facing and above it, the
+// frame read, and the rectangles probed round the marked part of its figure where the battle puts
+// it (a wall ramp's figure stands ahead of its cell).
+void CsgLookAtWeapons() {
+    auto* camera = dynamic_cast<CViewModuleBattle*>(GetCurrentViewModule());
+    const CWarHeikiManager* weapons = GetWarHeikiManager();
+    if (camera == nullptr || weapons == nullptr) return CsgFail("the battle's camera or its weapons are missing");
+    for (int i = 0; i < CWarHeikiManager::kEntries; ++i) {
+        if (!weapons->IsInUse(i)) continue;
+        CsgWeaponSeen seen;
+        seen.index = i;
+        seen.kind = weapons->GetKind(i);
+        const SCsgWeaponMark* mark = nullptr;
+        for (const SCsgWeaponMark& m : kCsgWeaponMarks)
+            if (m.kind == seen.kind) mark = &m;
+        SWarVec4 at{};
+        if (mark == nullptr || !weapons->GetPosition(i, &at)) {
+            g_csg.weapons.push_back(seen);
+            continue;
+        }
+        if (seen.kind == kHeikiWallRamp) at = weapons->GetWallRampFigurePosition(i);
+        const float facing = std::bit_cast<float>(GetBattleRecord().entries[static_cast<std::size_t>(i)].values[3]);
+        FocusCameraOnPoint(at.x, at.y + mark->top, at.z);
+        camera->Orbit(kCsgWeaponDistance, facing + std::numbers::pi_v<float>, kCsgWeaponPitch, kCsgCameraFov);
+        if (!mapgl::ReadFrameAfter(kCsgSettleFrames)) return CsgFail("the battle's frame was not read");
+        const SViewRect r = CsgMarkOnScreen(*mark, at, facing);
+        seen.rect = r;
+        seen.area = r.width * r.height;
+        const int shift = r.width + kCsgMarkGap;
+        seen.onScreen = r.x - shift >= 0 && r.x + r.width + shift <= kCsgWidth && r.y >= 0 && r.y + r.height <= kCsgHeight;
+        const zorel::probes::SPictureProbe probe = mapgl::ShownFrame().Probe();
+        seen.on = CsgMarkIn(probe, r, mark->colour);
+        for (int side : {-1, 1}) seen.off += CsgMarkIn(probe, SViewRect{r.x + side * shift, r.y, r.width, r.height}, mark->colour);
+        seen.picture = mapgl::KeepFrame(mapgl::ShownFrame(), "castle_siege_weapon_" + std::to_string(seen.kind));
+        g_csg.weapons.push_back(seen);
+    }
+}
+
 // The clock stopped, the camera beside the arrow side on to its flight, the frame read and probed.
 void CsgFrameTheArrow(const CBullet& arrow) {
     ClockPauseFlag = 1;
@@ -239,6 +378,10 @@ void CsgAfterPass() {
     case CsgPhase::ToBattle:
         if (mode == nullptr || mode->state != kWarStateRun) return;
         g_csg.stageIndex = mode->stageIndex;
+        if (g_csg.lookAtWeapons) {
+            g_csg.phase = CsgPhase::Weapons;
+            return;
+        }
         // The player starts the battle's clock.
         ClockPauseFlag = 0;
         g_csg.phase = CsgPhase::Watching;
@@ -257,6 +400,14 @@ void CsgAfterPass() {
         RequestQuit();
         return;
     }
+    case CsgPhase::Weapons:
+        // The battle stands where the save left it while the player looks round.
+        ClockPauseFlag = 1;
+        CsgLookAtWeapons();
+        if (g_csg.phase == CsgPhase::Done) return;
+        g_csg.phase = CsgPhase::Done;
+        RequestQuit();
+        return;
     case CsgPhase::Done:
         return;
     }
@@ -271,6 +422,8 @@ class CastleSiegeGlTest : public ::testing::Test {
 protected:
     void SetUp() override {
         g_csg = CsgScene{};
+        g_csg.lookAtWeapons = std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()).find("Weapon") !=
+                              std::string::npos;
         mapgl::MapGameOptions options;
         options.home = "castle_siege_home";
         options.afterPass = &CsgAfterPass;
@@ -299,6 +452,27 @@ TEST_F(CastleSiegeGlTest, TheLoadedSiegeShowsAVolleysTrailAlongItsFlight) {
     ASSERT_GE(g_csg.samples, 40) << "the trail's course lies off the screen in " << g_csg.picture;
     EXPECT_GE(2 * g_csg.onTrail, g_csg.samples) << "the trail's grey along its course in " << g_csg.picture;
     EXPECT_LE(4 * g_csg.offTrail, g_csg.samples) << "grey as far off the trail in " << g_csg.picture;
+}
+
+TEST_F(CastleSiegeGlTest, TheLoadedSiegeShowsEachWeaponWhereItStands) {
+    mapgl::MapGameRun::Play();
+    ASSERT_TRUE(g_csg.failure.empty()) << g_csg.failure;
+    EXPECT_EQ(g_csg.stageIndex, 0) << "the siege is fought on the castle stage";
+    // The save holds every kind: the attackers' ram, wall ramp and thrower, the defenders' volley
+    // tower and the stage's three fixed weapons.
+    std::vector<int> kinds;
+    for (const CsgWeaponSeen& w : g_csg.weapons) kinds.push_back(w.kind);
+    std::sort(kinds.begin(), kinds.end());
+    EXPECT_EQ(kinds, (std::vector<int>{18, 19, 20, 21, 26, 27, 28}));
+    for (const CsgWeaponSeen& w : g_csg.weapons) {
+        SCOPED_TRACE(testing::Message() << "weapon " << w.index << " of kind " << w.kind << " in " << w.picture << " at " << w.rect.x << ", " << w.rect.y
+                                   << " size " << w.rect.width << " x " << w.rect.height);
+        RecordProperty("weapon_" + std::to_string(w.kind) + "_mark_on", w.on);
+        RecordProperty("weapon_" + std::to_string(w.kind) + "_mark_off", w.off);
+        ASSERT_TRUE(w.onScreen) << "the weapon's figure or the probe's sides are off the frame";
+        EXPECT_GE(5 * w.on, w.area) << "its colour on the marked part of its figure";
+        EXPECT_LE(4 * w.off, w.on) << "its colour as far to either side";
+    }
 }
 
 }  // namespace
