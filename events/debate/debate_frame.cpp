@@ -9,6 +9,7 @@
 #include "app/data_archive.h"
 #include "app/frame_services.h"
 #include "app/frame_stack.h"
+#include "app/main_frame.h"
 #include "app/screen_settings.h"
 #include "battle/figures/figure_resources.h"
 #include "battle/figures/unit_model_system.h"
@@ -241,7 +242,11 @@ void CFrame::Leave() {
     manager.sceneFades = false;
     manager.noButtons = false;
     manager.left = false;
+    // A debate left while the map is looked at leaves the map's lighting as it is.
+    const bool inMap = manager.mapShown;
     manager.End();
+    if (mapDrawn) FollowMapView(false);
+    aimHall = false;
     DebateHall().Release();
     if (CFigureResourceSet* set = GetFigureResourceSet(); set != nullptr) set->ReleaseDebateFigures();
     SetUnitModelOneOnOneMode(false);
@@ -251,7 +256,7 @@ void CFrame::Leave() {
     GetViewSet().views[1] = savedSecondView;
     RestoreStageMapState(savedMap);
     savedMap = SStageMapState{};
-    if (lit) GetStageEnvironment().RestorePreviousSet(0.0f);
+    if (lit && !inMap) GetStageEnvironment().RestorePreviousSet(0.0f);
     lit = false;
     g_DebateSceneActive = false;
     g_debateSplitMask.clear();
@@ -284,6 +289,18 @@ void CFrame::Update() {
         state = 1;
         return;
     }
+    // The map looked at from the hall: the map's own passes in place of the hall's.
+    if (manager.mapShown != mapDrawn) FollowMapView(manager.mapShown);
+    if (mapDrawn) {
+        manager.Update();
+        if (IsStrategyMapReady()) {
+            UpdateStrategyMap();
+        } else {
+            SwitchViewModule();
+            StepViewModule();
+        }
+        return;
+    }
     // Back in the negotiation after a mission's debate: the screen window goes.
     if (uiOpen && manager.phase <= DP_MISSION_CONCLUSION) {
         ui.Close();
@@ -304,6 +321,12 @@ void CFrame::Update() {
     MakeSplitMask();
     SwitchViewModule();
     StepViewModule();
+    // Back from the map: the hall's views as the hall came up with them.
+    if (aimHall) {
+        DebateLookIntoTheHall(GetMainView(), true);
+        DebateLookIntoTheHall(GetViewSet().views[1], false);
+        aimHall = false;
+    }
     manager.Update();
     if (effects != nullptr) {
         const std::uint32_t layers = kDebateEffectLayers | (manager.phase == DP_MAP_VIEW ? kDebateMapViewLayers : 0U);
@@ -318,6 +341,10 @@ void CFrame::Update() {
 }
 
 void CFrame::UpdateLate() {
+    if (mapDrawn) {
+        if (IsStrategyMapReady()) BuildStrategyMapLate();
+        return;
+    }
     CRenderManager* effects = GetRenderManager();
     if (effects == nullptr) return;
     const bool loading = IsBackgroundJobRegistered(&LoadDebateScene);
@@ -332,6 +359,11 @@ void CFrame::UpdateLate() {
 }
 
 void CFrame::Draw() {
+    if (mapDrawn) {
+        if (IsStrategyMapReady()) DrawStrategyMap();
+        else FlushFrameDrawList();
+        return;
+    }
     CRenderManager* effects = GetRenderManager();
     if (effects != nullptr) {
         view.ApplyViewport();
@@ -339,6 +371,13 @@ void CFrame::Draw() {
         else DrawHallViews();
     }
     FlushFrameDrawList();
+}
+
+void CFrame::FollowMapView(bool shown) {
+    mapDrawn = shown;
+    // On the map its own figures draw; in the hall only the hall's.
+    SetUnitModelOneOnOneMode(!shown);
+    aimHall = !shown;
 }
 
 void CFrame::MakeSplitMask() {

@@ -36,6 +36,8 @@ public:
     // The command buttons follow the manager: the enabled commands, and the opponent's marks
     // against the player's hovered command.
     void FollowWindows();
+    // The map looked at from the hall comes up or goes: what the frame draws follows it.
+    void FollowMapView(bool shown);
     // The split mask's texture from the load's bytes (once), and its sprite over the screen.
     void MakeSplitMask();
     // The hall's views: with the mask, view 0 on the mask's side and, while the exchange shows
@@ -66,6 +68,10 @@ public:
     bool lit = false;
     bool uiOpen = false;
     bool buttonsShown = false;
+    // The frame draws the strategic map (the map looked at from the hall).
+    bool mapDrawn = false;
+    // The hall's views are aimed again after the next camera-module switch.
+    bool aimHall = false;
 };
 
 // The help of a player's command: the message and its system-text arguments (-1 none). Below the

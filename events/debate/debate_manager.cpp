@@ -166,6 +166,8 @@ void CManager::Begin() {
     cutIn = -1;
     cutInVariant = -1;
     music = -1;
+    savedPhase = -1;
+    mapCameraSaved = false;
     damageMark = windowMark = endMark = -1.0f;
     DebateMatchResult() = MatchResult{2, 0};
     if (FindBushou(r.first) != nullptr && FindBushou(r.second) != nullptr) DebateLearn(r.first, r.second);
@@ -182,6 +184,7 @@ void CManager::ShowNegotiationWindow(bool shown) {
 
 void CManager::End() {
     if (loading.opened) loading.Close();
+    CloseMapView();
     ShowNegotiationWindow(false);
     ReleaseLamps();
     for (CUnit& seat : seats) seat.Release();
@@ -247,6 +250,7 @@ void CManager::SetupDebaters() {
 void CManager::Step() {
     if (left) return;
     if (phase >= DP_MISSION_SETUP && phase <= DP_MISSION_CONCLUSION) StepMissionPhase();
+    else if (phase == DP_MAP_VIEW) StepMapView();
     else StepDebatePhase();
     if (sceneFades && fadeIn) FadeInScreenAndWait(kDebateSceneFadeIn);
     if (sceneFades && fadeOut) FadeOutScreenAndWait(kDebateSceneFadeOut);

@@ -4,11 +4,13 @@
 // the hall comes up with the parties in their seats and, while the two sides negotiate, the
 // presented frame shows the hall, the host's and the envoy's figures where they sit, the
 // speeches in the message window and the negotiation's header with both negotiators' names and
-// faces; the negotiation runs to its end (the
-// player's side choosing as the automatic commands would) and the map comes back with its
-// focused city as it was.
+// faces; before he answers, the envoy looks at the strategic map from the hall (the map drawn in
+// place of the hall with the back button over it) and the back button brings the hall back at
+// the same choice; the negotiation runs to its end and the map comes back with its focused city
+// as it was.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -60,6 +62,14 @@ struct MhScene {
     int speechFrames = 0;
     int headerFrames = 0;
     int seatFrames = 0;
+    bool mapShown = false;
+    bool backButtonShown = false;
+    bool hallAgain = false;
+    int mapFrames = 0;
+    int mapLooks = 0;
+    int phaseAfterMap = -1;
+    mapgl::MapFrame hallFrame;
+    mapgl::MapFrame mapFrame;
     bool back = false;
     bool ran = false;
     bool done = false;
@@ -89,6 +99,70 @@ SViewRect MhSeatBox(int seat) {
 }
 
 
+// The envoy (the player) first looks at the map from the hall, then agrees.
+int MhChoose(const zessen::SMissionChoice& /*choice*/) { return g_mh.mapLooks++ == 0 ? 2 : 0; }
+
+// The map drawn in place of the hall with the back button over it, the button clicked, and the
+// hall back at the choice the look interrupted.
+void MhQueueTheMapView() {
+    tour::ScriptedPlayer& player = tour::GetScriptedPlayer();
+    player.Queue([] {
+        const zessen::CManager& m = zessen::GetDebateManager();
+        if (MhHall() == nullptr || m.phase != zessen::DP_MAP_VIEW || !m.mapShown) {
+            if (++g_mh.frames > kMhWaitFrames) MhFail("the map was never shown from the hall");
+            g_mh.mapFrames = 0;
+            return false;
+        }
+        if (++g_mh.mapFrames < kMhSettleFrames) return false;
+        g_mh.frames = 0;
+        mapgl::AskForFrame();
+        return true;
+    });
+    player.Queue([] {
+        if (!mapgl::FrameRead()) return false;
+        g_mh.mapFrame = mapgl::ShownFrame();
+        if (mapgl::WritingReferences()) (void)mapgl::KeepFrame(g_mh.mapFrame, "mission_hall_map");
+        // The map, not the hall, fills the middle of the screen.
+        g_mh.mapShown = mapgl::ChangedPoints(g_mh.hallFrame, g_mh.mapFrame, kMhHallArea) >= 40;
+        const zessen::CManager& m = zessen::GetDebateManager();
+        const SViewRect button = m.backButton.buttons.buttons[0].GetAbsoluteRect();
+        zorel::probes::SPictureProbe probe = g_mh.mapFrame.Probe();
+        probe.ExpectAgainst("back button", button, 0xFF000000u);
+        g_mh.backButtonShown = probe.misses.empty() && tour::FindShownControl(zessen::CBackButtonWinBase::kBackButton) != nullptr;
+        const CCmnControl* back = tour::FindShownControl(zessen::CBackButtonWinBase::kBackButton);
+        if (back == nullptr) {
+            MhFail("the back button is not shown over the map");
+            return true;
+        }
+        tour::GetScriptedPlayer().QueueClick(*back);
+        return true;
+    });
+    player.Queue([] {
+        const zessen::CManager& m = zessen::GetDebateManager();
+        if (MhHall() == nullptr || m.mapShown || m.phase == zessen::DP_MAP_VIEW) {
+            if (++g_mh.frames > kMhWaitFrames) MhFail("the back button never brought the hall back");
+            g_mh.mapFrames = 0;
+            return false;
+        }
+        if (g_mh.phaseAfterMap < 0) {
+            const auto look = std::find(m.phases.begin(), m.phases.end(), zessen::DP_MAP_VIEW);
+            if (look != m.phases.end() && look + 1 != m.phases.end()) g_mh.phaseAfterMap = *(look + 1);
+        }
+        if (++g_mh.mapFrames < kMhSettleFrames) return false;
+        g_mh.frames = 0;
+        mapgl::AskForFrame();
+        return true;
+    });
+    player.Queue([] {
+        if (!mapgl::FrameRead()) return false;
+        const mapgl::MapFrame& shown = mapgl::ShownFrame();
+        zorel::probes::SPictureProbe hall = shown.Probe();
+        hall.ExpectAgainst("hall", kMhHallArea, 0xFF000000u, 45);
+        g_mh.hallAgain = hall.misses.empty() && mapgl::ChangedPoints(g_mh.mapFrame, shown, kMhHallArea) >= 40;
+        return true;
+    });
+}
+
 void MhQueueTheNegotiation() {
     tour::ScriptedPlayer& player = tour::GetScriptedPlayer();
     // The parties in their seats while the host walks in, before anything covers them.
@@ -106,6 +180,7 @@ void MhQueueTheNegotiation() {
     player.Queue([] {
         if (!mapgl::FrameRead()) return false;
         g_mh.keptFrame = mapgl::ShownFrame();
+        g_mh.hallFrame = g_mh.keptFrame;
         for (zessen::CUnit& u : zessen::GetDebateManager().seats) u.SetFigureVisible(false);
         mapgl::AskForFrame();
         return true;
@@ -145,6 +220,8 @@ void MhQueueTheNegotiation() {
         g_mh.speechShown = speech.misses.empty();
         return true;
     });
+    // He looks at the map before he answers.
+    MhQueueTheMapView();
     player.Queue([] {
         const zessen::CManager& m = zessen::GetDebateManager();
         if (MhHall() == nullptr || !m.negotiationShown || m.phase > zessen::DP_MISSION_CONCLUSION) {
@@ -216,7 +293,7 @@ void MhAfterPass() {
             return false;
         }
         zessen::CManager& m = zessen::GetDebateManager();
-        m.computerChoices = true;
+        m.choiceHook = &MhChoose;
         // The speeches are shown in the hall's message window and read on by themselves.
         const SMessageWinDouble* noted = GetMessageWinDouble();
         InstallMessageWinDouble(nullptr);
@@ -228,7 +305,7 @@ void MhAfterPass() {
         g_mh.ran = command.Run();
         readOn = readOnBefore;
         InstallMessageWinDouble(noted);
-        m.computerChoices = false;
+        m.choiceHook = nullptr;
         g_mh.phaseAtEnd = zessen::GetDebateManager().phase;
         g_mh.back = MhHall() == nullptr;
         g_mh.cityAfter = GetMapFocus().closeUpCity;
@@ -269,6 +346,11 @@ TEST_F(MissionHallGlTest, TheNegotiationShowsItsHeaderOverTheSeatedHallAndTheMap
     EXPECT_TRUE(g_mh.facesShown) << "the header shows both negotiators' faces";
     EXPECT_TRUE(g_mh.speechShown) << "a speech of the negotiation is on the screen";
     EXPECT_EQ(g_mh.seatedShown, 2) << "the envoy and the host sit in the hall";
+    EXPECT_TRUE(g_mh.mapShown) << "the map is drawn in place of the hall while he looks at it";
+    EXPECT_TRUE(g_mh.backButtonShown) << "the back button stands over the map";
+    EXPECT_TRUE(g_mh.hallAgain) << "the back button brings the hall back";
+    EXPECT_EQ(g_mh.phaseAfterMap, zessen::DP_MISSION_ENVOY_CHOICE) << "back at the choice the look interrupted";
+    EXPECT_EQ(g_mh.mapLooks, 2) << "the choice is asked again after the look";
     EXPECT_TRUE(g_mh.ran) << "the diplomacy command ran";
     EXPECT_TRUE(g_mh.back) << "the map's frame is current again";
     EXPECT_EQ(g_mh.phaseAtEnd, -1) << "the hall was put away";
