@@ -45,6 +45,7 @@ namespace zessen {
 namespace {
 
 constexpr int kDebateSplitMaskEntry = 874;
+constexpr int kDebateEffectSetEntry = 879;
 constexpr int kDebateDefaultSet = 33;
 constexpr float kDebateFieldOfView = 0.6109f;
 constexpr float kDebateNear = 100.0f;
@@ -77,6 +78,8 @@ constexpr float kDebateTargetHeight = 150.0f;
 DebateSceneRunner g_debateSceneRunner = nullptr;
 // Written by the loading job, read on the main thread once the job is done.
 std::vector<std::uint8_t> g_debateSplitMask;
+// The effect sets of the hall: the debate's own (879), then its kind's.
+std::array<std::vector<std::uint8_t>, 2> g_debateEffectSets;
 // What the job loads, set on the main thread before it starts.
 SDebateSceneLists g_debateLoadLists;
 int g_debateLoadKind = 0;
@@ -149,8 +152,18 @@ SDebateEffectPair DebateEffectPair(int kind) {
     }
 }
 
+// The bytes of an archive entry (none when it is missing or cannot be read).
+void ReadDebateEntry(int entry, std::vector<std::uint8_t>* out) {
+    out->clear();
+    const std::uint32_t size = ArchiveEntryExists(entry) ? GetArchiveEntrySize(entry) : 0;
+    if (size == 0) return;
+    out->resize(size);
+    if (ReadArchiveEntry(entry, out->data(), 0, size) == nullptr) out->clear();
+}
+
 void LoadDebateScene() {
     g_debateSplitMask.clear();
+    for (std::vector<std::uint8_t>& set : g_debateEffectSets) set.clear();
     if (CFigureResourceSet* set = GetFigureResourceSet(); set != nullptr)
         (void)set->LoadDebateFigures(vhgl::GetGraphicsDevice(), g_debateLoadKind, g_debateLoadLists.models, g_debateLoadLists.animations,
                                      DebateParticipants(g_debateLoadLists));
@@ -158,10 +171,11 @@ void LoadDebateScene() {
     const SDebateEffectPair pair = DebateEffectPair(g_debateLoadKind);
     (void)DebateHall().Load(pair.coordinator, pair.coordinator + 1);
     if (IsCurrentBackgroundJobCancelled()) return;
-    const std::uint32_t size = ArchiveEntryExists(kDebateSplitMaskEntry) ? GetArchiveEntrySize(kDebateSplitMaskEntry) : 0;
-    if (size == 0 || IsCurrentBackgroundJobCancelled()) return;
-    g_debateSplitMask.resize(size);
-    if (ReadArchiveEntry(kDebateSplitMaskEntry, g_debateSplitMask.data(), 0, size) == nullptr) g_debateSplitMask.clear();
+    // The effect sets are only read here: the effects are made from them on the main thread.
+    ReadDebateEntry(kDebateEffectSetEntry, &g_debateEffectSets[0]);
+    ReadDebateEntry(pair.effects, &g_debateEffectSets[1]);
+    if (IsCurrentBackgroundJobCancelled()) return;
+    ReadDebateEntry(kDebateSplitMaskEntry, &g_debateSplitMask);
 }
 
 bool WaitForDebateSceneLoad() {
@@ -175,6 +189,15 @@ bool WaitForDebateSceneLoad() {
 }
 
 std::uint32_t GetDebateSplitMaskSize() { return static_cast<std::uint32_t>(g_debateSplitMask.size()); }
+
+void MakeDebateSceneEffects(CFrame& frame) {
+    CRenderManager* effects = GetRenderManager();
+    frame.sceneEffectKinds = 0;
+    if (effects != nullptr)
+        for (const std::vector<std::uint8_t>& set : g_debateEffectSets)
+            if (!set.empty()) frame.sceneEffectKinds += effects->LoadSceneEffects(set.data(), set.size());
+    for (std::vector<std::uint8_t>& set : g_debateEffectSets) set.clear();
+}
 
 void FightDebateOutWithoutScene() {
     if (g_CurrentDebateRequest.missionDebate != 0) (void)RunMissionDebate();
@@ -260,6 +283,8 @@ void CFrame::Leave() {
     lit = false;
     g_DebateSceneActive = false;
     g_debateSplitMask.clear();
+    if (CRenderManager* effects = GetRenderManager(); effects != nullptr && sceneEffectKinds > 0) effects->ReleaseSceneEffects();
+    sceneEffectKinds = 0;
     if (maskTexture != nullptr) (void)maskTexture->Release();
     maskTexture = nullptr;
     maskMade = false;
@@ -383,6 +408,7 @@ void CFrame::FollowMapView(bool shown) {
 void CFrame::MakeSplitMask() {
     if (maskMade || IsBackgroundJobRegistered(&LoadDebateScene)) return;
     maskMade = true;
+    MakeDebateSceneEffects(*this);
     if (g_debateSplitMask.empty()) return;
     maskTexture = LoadTextureFromMemory(g_debateSplitMask.data(), static_cast<std::uint32_t>(g_debateSplitMask.size()), false);
     mask.texture = GetPackTexture(maskTexture, 0);

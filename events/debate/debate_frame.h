@@ -72,6 +72,8 @@ public:
     bool mapDrawn = false;
     // The hall's views are aimed again after the next camera-module switch.
     bool aimHall = false;
+    // The effect kinds the hall's effect sets gave the render manager while it shows.
+    int sceneEffectKinds = 0;
 };
 
 // The help of a player's command: the message and its system-text arguments (-1 none). Below the
@@ -92,8 +94,12 @@ struct SDebateEffectPair {
 };
 [[nodiscard]] SDebateEffectPair DebateEffectPair(int kind);
 
-// The job on the background reader: the split mask of entry 874 for the current debate.
+// The job on the background reader: the figures, the backdrop pair, the effect sets (879 and the
+// kind's) and the split mask of entry 874 for the current debate.
 void LoadDebateScene();
+// Once the load is done, on the main thread: the effects of the loaded sets given to the render
+// manager for the hall's kinds (the frame's count of them set), the sets' bytes let go.
+void MakeDebateSceneEffects(CFrame& frame);
 // The hall's load waited for without running frames (nothing without the background reader), so
 // that a debate takes as many frames however fast its hall loads; false when a quit came first.
 bool WaitForDebateSceneLoad();

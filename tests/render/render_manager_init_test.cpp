@@ -8,6 +8,7 @@
 #include <string>
 
 #include "app/data_archive.h"
+#include "app/game_heap.h"
 #include "engine/device/graphics_device.h"
 #include "engine/shader/shader_state_manager.h"
 #include "engine/shader/tone_map.h"
@@ -69,6 +70,47 @@ TEST_F(RenderManagerInitTest, TheDemoArchiveSetsItUpOnceAndItGivesEverythingBack
     EXPECT_EQ(m->effectSystem, nullptr);
     EXPECT_EQ(vhgl::GetCurrentToneMapParameter(), nullptr);
     ReleaseRenderManager();  // nothing when not set up
+}
+
+// The debate's effect sets from the demo archive: each gives the render manager its kinds while
+// the hall shows, an effect of such a kind that plays stops when they go back, and the manager's
+// own templates come back; bytes that are no set give nothing.
+TEST_F(RenderManagerInitTest, TheDebatesEffectSetsLendTheirKindsAndGiveThemBack) {
+    CRenderManager* m = CreateRenderManager();
+    ASSERT_NE(m, nullptr);
+    ASSERT_EQ(m->Init(), 0);
+    struct Case {
+        int entry;
+        int kinds;
+        int kind;
+    };
+    const Case cases[] = {{879, 8, 273}, {880, 3, 206}, {881, 3, 207}, {882, 3, 208}, {883, 4, 193}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.entry);
+        std::uint32_t size = 0;
+        void* bytes = LoadArchiveData(c.entry, &size);
+        ASSERT_NE(bytes, nullptr);
+        vhgl::CEffectObject* own = m->templates[static_cast<std::size_t>(c.kind)];
+        EXPECT_EQ(m->LoadSceneEffects(bytes, size), c.kinds);
+        EXPECT_TRUE(m->IsSceneEffect(c.kind));
+        EXPECT_NE(m->templates[static_cast<std::size_t>(c.kind)], nullptr);
+        EXPECT_NE(m->templates[static_cast<std::size_t>(c.kind)], own) << "the set's own effect plays";
+        EXPECT_EQ(m->LoadSceneEffects(bytes, size), 0) << "a kind keeps the first set's effect";
+        CEffectSlot* handle = nullptr;
+        handle = m->PlayEffectAtOrigin(c.kind, &handle, 0);
+        ASSERT_NE(handle, nullptr);
+        m->UpdateEffectLayers(nullptr, 0x1, 0.032f);
+        m->ReleaseSceneEffects();
+        EXPECT_FALSE(m->IsSceneEffect(c.kind));
+        EXPECT_EQ(m->templates[static_cast<std::size_t>(c.kind)], own) << "the manager's own effect again";
+        EXPECT_TRUE(handle->IsFree()) << "the set's effect stopped with it";
+        // A set cut short is no set.
+        EXPECT_EQ(m->LoadSceneEffects(bytes, size / 2), 0);
+        EXPECT_FALSE(m->IsSceneEffect(c.kind));
+        GameHeapFree(bytes);
+    }
+    ReleaseRenderManager();
+    EXPECT_FALSE(m->initialised);
 }
 
 TEST_F(RenderManagerInitTest, WithoutTheKindTableInitFails) {

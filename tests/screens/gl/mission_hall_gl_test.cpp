@@ -4,10 +4,10 @@
 // the hall comes up with the parties in their seats and, while the two sides negotiate, the
 // presented frame shows the hall, the host's and the envoy's figures where they sit, the
 // speeches in the message window and the negotiation's header with both negotiators' names and
-// faces; before he answers, the envoy looks at the strategic map from the hall (the map drawn in
-// place of the hall with the back button over it) and the back button brings the hall back at
-// the same choice; the negotiation runs to its end and the map comes back with its focused city
-// as it was.
+// faces; the negotiation runs to its end (the player's side choosing as the automatic commands
+// would) and the map comes back with its focused city as it was. An envoy of the player's who
+// looks at the strategic map from the hall before he answers sees the map drawn in place of the
+// hall with the back button over it, and the back button brings the hall back at the same choice.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -26,6 +26,7 @@
 #include "events/debate/debate_frame.h"
 #include "events/debate/debate_manager.h"
 #include "events/match/match_entry.h"
+#include "platform/sdl/test_events.h"
 #include "render/view_set.h"
 #include "rules/bushou_getters.h"
 #include "rules/command_state.h"
@@ -43,6 +44,7 @@ constexpr int kMhWaitFrames = 3000;
 constexpr int kMhSettleFrames = 60;
 constexpr int kMhSpeechFrames = 40;
 constexpr int kMhGoodwill = 30;
+constexpr int kMhAlliance = 32;
 // The play option that reads a shown text on by itself, and its setting of 90 frames a page.
 constexpr std::size_t kMhAutoAdvance = 1;
 constexpr std::uint8_t kMhReadOnAfter90 = 2;
@@ -67,6 +69,8 @@ struct MhScene {
     bool hallAgain = false;
     int mapFrames = 0;
     int mapLooks = 0;
+    int clickX = 0;
+    int clickY = 0;
     int phaseAfterMap = -1;
     mapgl::MapFrame hallFrame;
     mapgl::MapFrame mapFrame;
@@ -106,6 +110,23 @@ int MhChoose(const zessen::SMissionChoice& /*choice*/) { return g_mh.mapLooks++ 
 // hall back at the choice the look interrupted.
 void MhQueueTheMapView() {
     tour::ScriptedPlayer& player = tour::GetScriptedPlayer();
+    // The hall as it comes up, before he is asked.
+    player.Queue([] {
+        if (MhHall() == nullptr || zessen::GetDebateManager().phase != zessen::DP_MISSION_OPENING) {
+            if (++g_mh.frames > kMhWaitFrames) MhFail("the hall never came up");
+            g_mh.seatFrames = 0;
+            return false;
+        }
+        if (++g_mh.seatFrames < kMhSettleFrames) return false;
+        g_mh.frames = 0;
+        mapgl::AskForFrame();
+        return true;
+    });
+    player.Queue([] {
+        if (!mapgl::FrameRead()) return false;
+        g_mh.hallFrame = mapgl::ShownFrame();
+        return true;
+    });
     player.Queue([] {
         const zessen::CManager& m = zessen::GetDebateManager();
         if (MhHall() == nullptr || m.phase != zessen::DP_MAP_VIEW || !m.mapShown) {
@@ -134,9 +155,17 @@ void MhQueueTheMapView() {
             MhFail("the back button is not shown over the map");
             return true;
         }
-        tour::GetScriptedPlayer().QueueClick(*back);
+        const SViewRect r = back->GetAbsoluteRect();
+        g_mh.clickX = r.x + r.width / 2;
+        g_mh.clickY = r.y + r.height / 2;
         return true;
     });
+    // He clicks the back button.
+    player.Queue([] { return platform::sdl::PushMouseMotion(g_mh.clickX, g_mh.clickY) || true; });
+    player.QueueFrames(1);
+    player.Queue([] { return platform::sdl::PushMouseButton(0, true, g_mh.clickX, g_mh.clickY) || true; });
+    player.QueueFrames(1);
+    player.Queue([] { return platform::sdl::PushMouseButton(0, false, g_mh.clickX, g_mh.clickY) || true; });
     player.Queue([] {
         const zessen::CManager& m = zessen::GetDebateManager();
         if (MhHall() == nullptr || m.mapShown || m.phase == zessen::DP_MAP_VIEW) {
@@ -180,7 +209,6 @@ void MhQueueTheNegotiation() {
     player.Queue([] {
         if (!mapgl::FrameRead()) return false;
         g_mh.keptFrame = mapgl::ShownFrame();
-        g_mh.hallFrame = g_mh.keptFrame;
         for (zessen::CUnit& u : zessen::GetDebateManager().seats) u.SetFigureVisible(false);
         mapgl::AskForFrame();
         return true;
@@ -220,8 +248,6 @@ void MhQueueTheNegotiation() {
         g_mh.speechShown = speech.misses.empty();
         return true;
     });
-    // He looks at the map before he answers.
-    MhQueueTheMapView();
     player.Queue([] {
         const zessen::CManager& m = zessen::GetDebateManager();
         if (MhHall() == nullptr || !m.negotiationShown || m.phase > zessen::DP_MISSION_CONCLUSION) {
@@ -293,7 +319,7 @@ void MhAfterPass() {
             return false;
         }
         zessen::CManager& m = zessen::GetDebateManager();
-        m.choiceHook = &MhChoose;
+        m.computerChoices = true;
         // The speeches are shown in the hall's message window and read on by themselves.
         const SMessageWinDouble* noted = GetMessageWinDouble();
         InstallMessageWinDouble(nullptr);
@@ -305,10 +331,67 @@ void MhAfterPass() {
         g_mh.ran = command.Run();
         readOn = readOnBefore;
         InstallMessageWinDouble(noted);
-        m.choiceHook = nullptr;
+        m.computerChoices = false;
+        if (!g_mh.read && g_mh.failure.empty()) {
+            g_mh.failure = "the negotiation ended before the header was read; its phases:";
+            for (const int p : m.phases) g_mh.failure += " " + std::to_string(p);
+        }
         g_mh.phaseAtEnd = zessen::GetDebateManager().phase;
         g_mh.back = MhHall() == nullptr;
         g_mh.cityAfter = GetMapFocus().closeUpCity;
+        g_mh.done = true;
+        frame_services::RequestQuit();
+        return false;
+    });
+}
+
+// The player's officer carries a letter of alliance to another force's ruler as its envoy.
+void MhAfterPassMapLook() {
+    if (g_mh.onMap) return;
+    g_mh.onMap = true;
+    zessen::InstallDebateSceneRunner(nullptr);
+    const int self = GetPlayerBushouId();
+    const int ownForce = GetPlayerForceId();
+    for (int f = 0; f < CForce::kCount && g_mh.host < 0; ++f) {
+        const CForce* force = FindForce(f);
+        const int ruler = force != nullptr && f != ownForce ? force->GetRulerId() : -1;
+        if (ruler >= 0 && ruler != self && FindBushou(ruler) != nullptr) g_mh.host = ruler;
+    }
+    if (g_mh.host < 0) {
+        MhFail("no other force's ruler to visit");
+        return;
+    }
+    tour::GetScriptedPlayer().Queue([] {
+        if (g_mh.started) return true;
+        g_mh.started = true;
+        MhQueueTheMapView();
+        const int slot = CNinmujou::kCount - 1;
+        CNinmujou& letter = GetGameData().ninmujous[static_cast<std::size_t>(slot)];
+        letter.Clear();
+        letter.letterKind = kMhAlliance;
+        letter.bushouId[0] = static_cast<std::int16_t>(GetPlayerBushouId());
+        letter.SetTargetWord(0, GetBushouForceId(FindBushou(g_mh.host)));
+        letter.SetTargetWord(3, 1);
+        DebateRequest r;
+        r.Init(-1, -1, 0, 1, 0);
+        r.parties = {GetPlayerBushouId(), -1, g_mh.host, -1, -1, -1, -1, -1, -1};
+        r.missionValues = {GetPlayerBushouId(), g_mh.host};
+        r.letter = &letter;
+        r.missionKind = letter.letterKind;
+        r.missionDebate = 1;
+        zessen::CManager& m = zessen::GetDebateManager();
+        m.choiceHook = &MhChoose;
+        const SMessageWinDouble* noted = GetMessageWinDouble();
+        InstallMessageWinDouble(nullptr);
+        std::uint8_t& readOn = GetEnvironment().playConfig[kMhAutoAdvance];
+        const std::uint8_t readOnBefore = readOn;
+        readOn = kMhReadOnAfter90;
+        (void)r.StartDebate();
+        readOn = readOnBefore;
+        InstallMessageWinDouble(noted);
+        m.choiceHook = nullptr;
+        g_mh.phaseAtEnd = m.phase;
+        g_mh.back = MhHall() == nullptr;
         g_mh.done = true;
         frame_services::RequestQuit();
         return false;
@@ -327,11 +410,14 @@ protected:
         mapgl::MapGameOptions options;
         options.home = "mission_hall_home";
         options.clockSpeed = 0;
-        options.afterPass = &MhAfterPass;
+        options.afterPass = MapLook() ? &MhAfterPassMapLook : &MhAfterPass;
         options.everyFrame = &MhCheckFrameLimit;
         ASSERT_TRUE(run_.Start(options));
     }
     void TearDown() override { run_.Stop(); }
+    [[nodiscard]] static bool MapLook() {
+        return std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()).find("Map") == 0;
+    }
     mapgl::MapGameRun run_;
 };
 
@@ -346,15 +432,24 @@ TEST_F(MissionHallGlTest, TheNegotiationShowsItsHeaderOverTheSeatedHallAndTheMap
     EXPECT_TRUE(g_mh.facesShown) << "the header shows both negotiators' faces";
     EXPECT_TRUE(g_mh.speechShown) << "a speech of the negotiation is on the screen";
     EXPECT_EQ(g_mh.seatedShown, 2) << "the envoy and the host sit in the hall";
+    EXPECT_TRUE(g_mh.ran) << "the diplomacy command ran";
+    EXPECT_TRUE(g_mh.back) << "the map's frame is current again";
+    EXPECT_EQ(g_mh.phaseAtEnd, -1) << "the hall was put away";
+    EXPECT_EQ(g_mh.cityAfter, g_mh.cityBefore) << "the same city is in focus";
+    EXPECT_TRUE(g_mh.failure.empty()) << g_mh.failure;
+}
+
+TEST_F(MissionHallGlTest, MapLookedAtFromTheHallIsDrawnInItsPlaceAndTheBackButtonBringsTheHallBack) {
+    mapgl::MapGameRun::Play();
+    ASSERT_TRUE(g_mh.onMap) << "the new game never reached the map";
+    ASSERT_TRUE(g_mh.started) << g_mh.failure;
     EXPECT_TRUE(g_mh.mapShown) << "the map is drawn in place of the hall while he looks at it";
     EXPECT_TRUE(g_mh.backButtonShown) << "the back button stands over the map";
     EXPECT_TRUE(g_mh.hallAgain) << "the back button brings the hall back";
     EXPECT_EQ(g_mh.phaseAfterMap, zessen::DP_MISSION_ENVOY_CHOICE) << "back at the choice the look interrupted";
     EXPECT_EQ(g_mh.mapLooks, 2) << "the choice is asked again after the look";
-    EXPECT_TRUE(g_mh.ran) << "the diplomacy command ran";
     EXPECT_TRUE(g_mh.back) << "the map's frame is current again";
     EXPECT_EQ(g_mh.phaseAtEnd, -1) << "the hall was put away";
-    EXPECT_EQ(g_mh.cityAfter, g_mh.cityBefore) << "the same city is in focus";
     EXPECT_TRUE(g_mh.failure.empty()) << g_mh.failure;
 }
 
