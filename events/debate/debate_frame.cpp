@@ -274,6 +274,8 @@ void CFrame::Leave() {
     if (CFigureResourceSet* set = GetFigureResourceSet(); set != nullptr) set->ReleaseDebateFigures();
     SetUnitModelOneOnOneMode(false);
     SetDebateFiguresShown(false);
+    // Left while the map is looked at: the map's own module is already the one to go back to.
+    if (inMap) GetViewModuleSlot()->previousKind = kViewModuleMap;
     LeaveSceneViewModule();
     GetMainView() = savedView;
     GetViewSet().views[1] = savedSecondView;

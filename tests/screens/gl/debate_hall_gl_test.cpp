@@ -63,6 +63,7 @@ struct DhScene {
     bool nearSideShown = false;
     bool farSideShown = false;
     int roundsClicked = 0;
+    int effectKinds = 0;
     int restFrames = 0;
     MatchResult result;
     int mapModule = -1;
@@ -247,6 +248,7 @@ void DhQueueTheWait() {
         if (g_dh.check.off != 0 || mapgl::WritingReferences()) g_dh.picture = mapgl::KeepFrame(shown, "debate_hall");
         if (const CViewModuleBase* module = GetCurrentViewModule(); module != nullptr) g_dh.hallModule = module->kind;
         g_dh.maskMade = DhHall()->mask.texture != nullptr;
+        g_dh.effectKinds = DhHall()->sceneEffectKinds;
         zessen::CFrame* hall = DhHall();
         const zessen::CManager& m = zessen::GetDebateManager();
         zorel::probes::SPictureProbe probe = shown.Probe();
@@ -360,6 +362,7 @@ TEST_F(DebateHallGlTest, TheHallShowsTheHeaderAndHisCommandsAndHisClickPlaysTheR
                                  << g_dh.check.seen;
     EXPECT_EQ(g_dh.hallModule, kViewModuleDebate) << "the hall keeps its own camera module";
     EXPECT_TRUE(g_dh.maskMade) << "the split mask of the demo's data is drawn into the stencil";
+    EXPECT_GE(g_dh.effectKinds, 11) << "the debate's own effects and its hall's lamps play from their sets";
     EXPECT_TRUE(g_dh.hallShown) << "the hall stands behind the debaters";
     EXPECT_EQ(g_dh.labelsShown, 5) << "every command button names its command";
     EXPECT_EQ(g_dh.figuresShown, 2) << "both debaters' figures are drawn where they stand";

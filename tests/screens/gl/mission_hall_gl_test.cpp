@@ -103,6 +103,61 @@ SViewRect MhSeatBox(int seat) {
 }
 
 
+// Waits for the hall in its opening phase, settled, and asks for the frame.
+bool MhHallSettled() {
+    if (MhHall() == nullptr || zessen::GetDebateManager().phase != zessen::DP_MISSION_OPENING) {
+        if (++g_mh.frames > kMhWaitFrames) MhFail("the hall never came up");
+        g_mh.seatFrames = 0;
+        return false;
+    }
+    if (++g_mh.seatFrames < kMhSettleFrames) return false;
+    g_mh.frames = 0;
+    mapgl::AskForFrame();
+    return true;
+}
+
+// On the map, once: the host is another force's ruler; false (the test failed) without one.
+bool MhOnTheMap() {
+    if (g_mh.onMap) return false;
+    g_mh.onMap = true;
+    zessen::InstallDebateSceneRunner(nullptr);
+    const int self = GetPlayerBushouId();
+    const int ownForce = GetPlayerForceId();
+    for (int f = 0; f < CForce::kCount && g_mh.host < 0; ++f) {
+        const CForce* force = FindForce(f);
+        const int ruler = force != nullptr && f != ownForce ? force->GetRulerId() : -1;
+        if (ruler >= 0 && ruler != self && FindBushou(ruler) != nullptr) g_mh.host = ruler;
+    }
+    if (g_mh.host < 0) MhFail("no other force's ruler to visit");
+    return g_mh.host >= 0;
+}
+
+// The letter of the kind the player's officer carries to the host's force.
+CNinmujou& MhLetter(int kind) {
+    const int slot = CNinmujou::kCount - 1;
+    CNinmujou& letter = GetGameData().ninmujous[static_cast<std::size_t>(slot)];
+    letter.Clear();
+    letter.letterKind = kind;
+    letter.bushouId[0] = static_cast<std::int16_t>(GetPlayerBushouId());
+    letter.SetTargetWord(0, GetBushouForceId(FindBushou(g_mh.host)));
+    letter.SetTargetWord(3, 1);
+    FindBushou(GetPlayerBushouId())->ninmujouId = static_cast<std::int16_t>(slot);
+    return letter;
+}
+
+// The speeches are shown in the hall's message window and read on by themselves while it runs.
+template <class Run>
+void MhWithSpeechesShown(Run run) {
+    const SMessageWinDouble* noted = GetMessageWinDouble();
+    InstallMessageWinDouble(nullptr);
+    std::uint8_t& readOn = GetEnvironment().playConfig[kMhAutoAdvance];
+    const std::uint8_t readOnBefore = readOn;
+    readOn = kMhReadOnAfter90;
+    run();
+    readOn = readOnBefore;
+    InstallMessageWinDouble(noted);
+}
+
 // The envoy (the player) first looks at the map from the hall, then agrees.
 int MhChoose(const zessen::SMissionChoice& /*choice*/) { return g_mh.mapLooks++ == 0 ? 2 : 0; }
 
@@ -111,17 +166,7 @@ int MhChoose(const zessen::SMissionChoice& /*choice*/) { return g_mh.mapLooks++ 
 void MhQueueTheMapView() {
     tour::ScriptedPlayer& player = tour::GetScriptedPlayer();
     // The hall as it comes up, before he is asked.
-    player.Queue([] {
-        if (MhHall() == nullptr || zessen::GetDebateManager().phase != zessen::DP_MISSION_OPENING) {
-            if (++g_mh.frames > kMhWaitFrames) MhFail("the hall never came up");
-            g_mh.seatFrames = 0;
-            return false;
-        }
-        if (++g_mh.seatFrames < kMhSettleFrames) return false;
-        g_mh.frames = 0;
-        mapgl::AskForFrame();
-        return true;
-    });
+    player.Queue(&MhHallSettled);
     player.Queue([] {
         if (!mapgl::FrameRead()) return false;
         g_mh.hallFrame = mapgl::ShownFrame();
@@ -195,17 +240,7 @@ void MhQueueTheMapView() {
 void MhQueueTheNegotiation() {
     tour::ScriptedPlayer& player = tour::GetScriptedPlayer();
     // The parties in their seats while the host walks in, before anything covers them.
-    player.Queue([] {
-        if (MhHall() == nullptr || zessen::GetDebateManager().phase != zessen::DP_MISSION_OPENING) {
-            if (++g_mh.frames > kMhWaitFrames) MhFail("the hall never came up");
-            g_mh.seatFrames = 0;
-            return false;
-        }
-        if (++g_mh.seatFrames < kMhSettleFrames) return false;
-        g_mh.frames = 0;
-        mapgl::AskForFrame();
-        return true;
-    });
+    player.Queue(&MhHallSettled);
     player.Queue([] {
         if (!mapgl::FrameRead()) return false;
         g_mh.keptFrame = mapgl::ShownFrame();
@@ -283,20 +318,7 @@ void MhQueueTheNegotiation() {
 }
 
 void MhAfterPass() {
-    if (g_mh.onMap) return;
-    g_mh.onMap = true;
-    zessen::InstallDebateSceneRunner(nullptr);
-    const int self = GetPlayerBushouId();
-    const int ownForce = GetPlayerForceId();
-    for (int f = 0; f < CForce::kCount && g_mh.host < 0; ++f) {
-        const CForce* force = FindForce(f);
-        const int ruler = force != nullptr && f != ownForce ? force->GetRulerId() : -1;
-        if (ruler >= 0 && ruler != self && FindBushou(ruler) != nullptr) g_mh.host = ruler;
-    }
-    if (g_mh.host < 0) {
-        MhFail("no other force's ruler to visit");
-        return;
-    }
+    if (!MhOnTheMap()) return;
     tour::ScriptedPlayer& player = tour::GetScriptedPlayer();
     player.Queue([] {
         // Inner passes of the hall's own frames find this pass done.
@@ -305,14 +327,7 @@ void MhAfterPass() {
         MhQueueTheNegotiation();
         g_mh.cityBefore = GetMapFocus().closeUpCity;
         // The letter he carries: goodwill to the host's force, put to its ruler in person.
-        const int slot = CNinmujou::kCount - 1;
-        CNinmujou& letter = GetGameData().ninmujous[static_cast<std::size_t>(slot)];
-        letter.Clear();
-        letter.letterKind = kMhGoodwill;
-        letter.bushouId[0] = static_cast<std::int16_t>(GetPlayerBushouId());
-        letter.SetTargetWord(0, GetBushouForceId(FindBushou(g_mh.host)));
-        letter.SetTargetWord(3, 1);
-        FindBushou(GetPlayerBushouId())->ninmujouId = static_cast<std::int16_t>(slot);
+        (void)MhLetter(kMhGoodwill);
         char reason[64] = {};
         if (!CCmdKoushouExec::CanExecute(reason)) {
             MhFail("the diplomacy command is refused");
@@ -320,17 +335,11 @@ void MhAfterPass() {
         }
         zessen::CManager& m = zessen::GetDebateManager();
         m.computerChoices = true;
-        // The speeches are shown in the hall's message window and read on by themselves.
-        const SMessageWinDouble* noted = GetMessageWinDouble();
-        InstallMessageWinDouble(nullptr);
-        std::uint8_t& readOn = GetEnvironment().playConfig[kMhAutoAdvance];
-        const std::uint8_t readOnBefore = readOn;
-        readOn = kMhReadOnAfter90;
-        CCmdKoushouExec command;
-        command.envoy = GetPlayerBushouId();
-        g_mh.ran = command.Run();
-        readOn = readOnBefore;
-        InstallMessageWinDouble(noted);
+        MhWithSpeechesShown([] {
+            CCmdKoushouExec command;
+            command.envoy = GetPlayerBushouId();
+            g_mh.ran = command.Run();
+        });
         m.computerChoices = false;
         if (!g_mh.read && g_mh.failure.empty()) {
             g_mh.failure = "the negotiation ended before the header was read; its phases:";
@@ -347,31 +356,12 @@ void MhAfterPass() {
 
 // The player's officer carries a letter of alliance to another force's ruler as its envoy.
 void MhAfterPassMapLook() {
-    if (g_mh.onMap) return;
-    g_mh.onMap = true;
-    zessen::InstallDebateSceneRunner(nullptr);
-    const int self = GetPlayerBushouId();
-    const int ownForce = GetPlayerForceId();
-    for (int f = 0; f < CForce::kCount && g_mh.host < 0; ++f) {
-        const CForce* force = FindForce(f);
-        const int ruler = force != nullptr && f != ownForce ? force->GetRulerId() : -1;
-        if (ruler >= 0 && ruler != self && FindBushou(ruler) != nullptr) g_mh.host = ruler;
-    }
-    if (g_mh.host < 0) {
-        MhFail("no other force's ruler to visit");
-        return;
-    }
+    if (!MhOnTheMap()) return;
     tour::GetScriptedPlayer().Queue([] {
         if (g_mh.started) return true;
         g_mh.started = true;
         MhQueueTheMapView();
-        const int slot = CNinmujou::kCount - 1;
-        CNinmujou& letter = GetGameData().ninmujous[static_cast<std::size_t>(slot)];
-        letter.Clear();
-        letter.letterKind = kMhAlliance;
-        letter.bushouId[0] = static_cast<std::int16_t>(GetPlayerBushouId());
-        letter.SetTargetWord(0, GetBushouForceId(FindBushou(g_mh.host)));
-        letter.SetTargetWord(3, 1);
+        const CNinmujou& letter = MhLetter(kMhAlliance);
         DebateRequest r;
         r.Init(-1, -1, 0, 1, 0);
         r.parties = {GetPlayerBushouId(), -1, g_mh.host, -1, -1, -1, -1, -1, -1};
@@ -381,14 +371,7 @@ void MhAfterPassMapLook() {
         r.missionDebate = 1;
         zessen::CManager& m = zessen::GetDebateManager();
         m.choiceHook = &MhChoose;
-        const SMessageWinDouble* noted = GetMessageWinDouble();
-        InstallMessageWinDouble(nullptr);
-        std::uint8_t& readOn = GetEnvironment().playConfig[kMhAutoAdvance];
-        const std::uint8_t readOnBefore = readOn;
-        readOn = kMhReadOnAfter90;
-        (void)r.StartDebate();
-        readOn = readOnBefore;
-        InstallMessageWinDouble(noted);
+        MhWithSpeechesShown([&r] { (void)r.StartDebate(); });
         m.choiceHook = nullptr;
         g_mh.phaseAtEnd = m.phase;
         g_mh.back = MhHall() == nullptr;
