@@ -173,6 +173,11 @@ public:
     std::array<int, kLampCount> lampStates{-1, -1, -1, -1};
     std::array<int, kLampCount> lampFigures{-1, -1, -1, -1};
     std::array<SEffectAttachment, kLampCount> lampEffects{};
+    // The hall's own effects while it shows: the courtyard's (193), the introduction's (269),
+    // the round's (273-277) and the last round's (278).
+    std::array<SEffectAttachment, 4> sceneEffects{};
+    // The effect of the kind in the holder, in the shown hall only.
+    void StartSceneEffect(std::size_t holder, int kind);
     std::array<std::uint32_t, kLampCount> lampSounds{};
     SMissionNegotiation mission;
     // The map's camera as the first look from the hall found it.

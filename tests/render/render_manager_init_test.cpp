@@ -12,6 +12,7 @@
 #include "engine/device/graphics_device.h"
 #include "engine/shader/shader_state_manager.h"
 #include "engine/shader/tone_map.h"
+#include "events/match/match_effects.h"
 #include "platform/gfx/device.h"
 #include "platform/headless/gfx_headless.h"
 #include "render/render_manager.h"
@@ -111,6 +112,27 @@ TEST_F(RenderManagerInitTest, TheDebatesEffectSetsLendTheirKindsAndGiveThemBack)
     }
     ReleaseRenderManager();
     EXPECT_FALSE(m->initialised);
+}
+
+// A match's attached effect keeps the slot it plays in, so that it follows its figure and its end
+// lets the effect go (a persistent effect played without its slot kept could never be stopped).
+TEST_F(RenderManagerInitTest, AnAttachedEffectKeepsItsSlotAndItsEndLetsItGo) {
+    CRenderManager* m = CreateRenderManager();
+    ASSERT_NE(m, nullptr);
+    ASSERT_EQ(m->Init(), 0);
+    SEffectAttachment a;
+    ASSERT_EQ(StartAttachedEffect(&a, 1, 236, -1, -1, {0.0f, 0.0f, 0.0f, 1.0f}, {0.0f, 0.0f, 1.0f, 1.0f}, false), 0);
+    ASSERT_NE(a.slot, nullptr) << "the attachment holds its slot";
+    CEffectSlot* slot = a.slot;
+    EXPECT_EQ(slot->owner, &a.slot);
+    EXPECT_EQ(slot->kind, 236);
+    m->UpdateEffectLayers(nullptr, 0x2, 0.032f);
+    ReleaseAttachments(&a, 1);
+    EXPECT_EQ(a.slot, nullptr);
+    EXPECT_EQ(a.kind, -1);
+    for (int n = 0; n < 2000 && !slot->IsFree(); ++n) m->UpdateEffectLayers(nullptr, 0x2, 0.032f);
+    EXPECT_TRUE(slot->IsFree()) << "the released effect fades out and its slot is free again";
+    ReleaseRenderManager();
 }
 
 TEST_F(RenderManagerInitTest, WithoutTheKindTableInitFails) {

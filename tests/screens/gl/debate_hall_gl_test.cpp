@@ -20,6 +20,7 @@
 #include "events/debate/debate_manager.h"
 #include "events/match/match_entry.h"
 #include "rules/player.h"
+#include "render/render_manager.h"
 #include "render/view_module.h"
 #include "rules/record_ids.h"
 #include "stage/camera/map_focus.h"
@@ -64,6 +65,7 @@ struct DhScene {
     bool farSideShown = false;
     int roundsClicked = 0;
     int effectKinds = 0;
+    int roundEffect = -2;
     int restFrames = 0;
     MatchResult result;
     int mapModule = -1;
@@ -218,6 +220,12 @@ void DhQueueTheClick() {
             return false;
         }
         g_dh.roundAfter = m.round;
+        // The next round's effect plays from the debate's own set.
+        const SEffectAttachment& roundEffect = m.sceneEffects[2];
+        const CRenderManager* effects = GetRenderManager();
+        g_dh.roundEffect = roundEffect.slot != nullptr && effects != nullptr && effects->IsSceneEffect(roundEffect.kind)
+                               ? roundEffect.kind
+                               : -1;
         g_dh.frames = 0;
         DhQueueTheRest();
         return true;
@@ -358,6 +366,7 @@ TEST_F(DebateHallGlTest, TheHallShowsTheHeaderAndHisCommandsAndHisClickPlaysTheR
     EXPECT_TRUE(g_dh.clicked) << g_dh.failure;
     EXPECT_EQ(g_dh.sentCommand, g_dh.chosenCommand) << "the clicked button's command is the one sent";
     EXPECT_NE(g_dh.roundAfter, g_dh.roundBefore) << g_dh.failure;
+    EXPECT_EQ(g_dh.roundEffect, 273 + g_dh.roundAfter) << "the round's effect from the debate's set";
     EXPECT_EQ(g_dh.check.off, 0) << "the hall's picture differs from the reference (" << g_dh.picture << ")\nseen:\n"
                                  << g_dh.check.seen;
     EXPECT_EQ(g_dh.hallModule, kViewModuleDebate) << "the hall keeps its own camera module";
