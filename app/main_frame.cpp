@@ -155,6 +155,8 @@ void CMainFrame::OnSetupJob(int jobState, int /*frameCount*/) {
 
 bool IsStrategyFrameReady() { return !IsBackgroundJobRegistered(&CMainFrame::BackgroundSetup); }
 
+bool IsStrategyMapReady() { return StrategySetupDone != 0 && IsStrategyFrameReady(); }
+
 void SetStrategySetupStepHook(StrategySetupStepHook hook) { g_stepHook = hook; }
 
 void CMainFrame::RefreshStage() { PrepareStage(false, vhgl::S_MATRIX{}); }
@@ -173,6 +175,10 @@ void CMainFrame::Update() {
         return;
     }
     if (StrategySetupDone == 0) return;
+    UpdateStrategyMap();
+}
+
+void UpdateStrategyMap() {
     // The key retainers' skills follow the present posts in every frame.
     RebuildCityJuushinSkillLists();
     UpdateMarchFrame();
@@ -194,6 +200,10 @@ void CMainFrame::UpdateLate() {
     // The banner only lays out its prims for the frame's draw.
     if (!AreFramesUnseen()) DrawCutInBanner();
     if (StrategySetupDone == 0 || !IsStrategyFrameReady()) return;
+    BuildStrategyMapLate();
+}
+
+void BuildStrategyMapLate() {
     // The running battle's order arrows and area lines for the frame's draw.
     if (IsWarRunning()) UpdateWarFieldLate();
     if (CRenderManager* effects = GetRenderManager()) effects->BuildEffectLayers(&GetMainView(), kEffectLayersUpdated);
@@ -222,6 +232,10 @@ void CMainFrame::Draw() {
         FlushFrameDrawList();
         return;
     }
+    DrawStrategyMap();
+}
+
+void DrawStrategyMap() {
     // The 3-D scene only from a buffer finished since the last read. It goes into the post
     // effects' scene texture after the shadow maps, gets its height fog and its first effect
     // layers, and is finished by the post effect; the 2-D list comes after all of it (the

@@ -42,6 +42,16 @@ public:
 
 // True once the set-up job has left the job table, whatever its result.
 [[nodiscard]] bool IsStrategyFrameReady();
+// True once the set-up has built the map: the frame's map passes below may run.
+[[nodiscard]] bool IsStrategyMapReady();
+
+// The strategic map's own passes of a frame, the strategy frame's work once its set-up is done:
+// the update (march, camera module, battle mode, stage, figures, effect layers), the late update
+// that fills the display lists, and the draw of the 3-D map, its effects and the 2-D list. A
+// scene that shows the map from inside itself (the debate's look at the map) runs them too.
+void UpdateStrategyMap();
+void BuildStrategyMapLate();
+void DrawStrategyMap();
 
 // Test hook: called on the "BackRead" thread before each step (1-7) of the set-up job.
 using StrategySetupStepHook = void (*)(int step);

@@ -5,6 +5,7 @@
 #include <new>
 #include <span>
 #include <thread>
+#include <vector>
 
 #include "app/archive_pack.h"
 #include "app/data_archive.h"
@@ -27,6 +28,7 @@
 #include "engine/shader/tone_map.h"
 #include "engine/system/matrix.h"
 #include "render/display_list_mgr.h"
+#include "render/scene_effect_set.h"
 #include "render/view_set.h"
 
 namespace {
@@ -249,7 +251,7 @@ bool CRenderManager::LoadEffectResources() {
         }
     }
     const bool ok = textures != nullptr && meshContainer != nullptr && pack;
-    if (textures != nullptr) (void)textures->Release();
+    effectTextures = textures;
     return ok;
 }
 
@@ -343,7 +345,12 @@ void CRenderManager::Release() {
     };
     for (CEffectSlot*& slot : persistentRing) freeSlot(slot);
     for (CEffectSlot*& slot : oneShotRing) freeSlot(slot);
+    // The scenes' sets gave the templates of their kinds; the manager's own ones go as well.
     ReleaseAll(templates);
+    ReleaseAll(ownTemplates);
+    sceneKinds.fill(false);
+    if (effectTextures != nullptr) (void)effectTextures->Release();
+    effectTextures = nullptr;
     if (meshContainer != nullptr) (void)meshContainer->Release();
     meshContainer = nullptr;
     for (vhgl::CDX9EffectDisplayList*& list : layerLists) {
@@ -512,6 +519,54 @@ void CRenderManager::FreeAllSlots() {
 void CRenderManager::StopAllEffects() {
     if (effectSystem != nullptr) WaitForLayerLists();
     FreeAllSlots();
+}
+
+void CRenderManager::StopEffectsOfKind(int kind) {
+    WaitForLayerLists();
+    for (auto* ring : {persistentRing.data(), oneShotRing.data()}) {
+        const std::size_t count = ring == persistentRing.data() ? persistentRing.size() : oneShotRing.size();
+        for (std::size_t i = 0; i < count; ++i) {
+            CEffectSlot* slot = ring[i];
+            if (slot != nullptr && !slot->IsFree() && slot->kind == kind) slot->Reset(true);
+        }
+    }
+}
+
+int CRenderManager::LoadSceneEffects(const void* bytes, std::size_t size) {
+    std::vector<SSceneEffect> effects;
+    if (!initialised || effectSystem == nullptr || !ReadSceneEffectSet(bytes, size, &effects)) return 0;
+    vhgl::S_DX9_GD_TEX_CTX_LIST* list = effectTextures != nullptr ? effectTextures->GetList() : nullptr;
+    int given = 0;
+    for (const SSceneEffect& e : effects) {
+        const auto k = static_cast<std::size_t>(e.kind);
+        if (sceneKinds[k]) continue;
+        vhgl::CByteArrayInputStream stream;
+        if (!stream.Open(e.file, 0, e.size)) continue;
+        vhgl::CEffectObject* effect = effectSystem->LoadEffect(&stream, list, &effectHeap);
+        stream.Reset();
+        if (effect == nullptr) continue;
+        StopEffectsOfKind(e.kind);
+        ownTemplates[k] = templates[k];
+        templates[k] = effect;
+        sceneKinds[k] = true;
+        ++given;
+    }
+    return given;
+}
+
+void CRenderManager::ReleaseSceneEffects() {
+    for (std::size_t k = 0; k < sceneKinds.size(); ++k) {
+        if (!sceneKinds[k]) continue;
+        StopEffectsOfKind(static_cast<int>(k));
+        if (templates[k] != nullptr) (void)templates[k]->Release();
+        templates[k] = ownTemplates[k];
+        ownTemplates[k] = nullptr;
+        sceneKinds[k] = false;
+    }
+}
+
+bool CRenderManager::IsSceneEffect(int kind) const {
+    return kind >= 0 && kind < kEffectKindCount && sceneKinds[static_cast<std::size_t>(kind)];
 }
 
 bool CRenderManager::InstantiateEffect(int kind, vhgl::CEffectObject** out) {

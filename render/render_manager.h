@@ -25,6 +25,7 @@
 
 namespace vhgl {
 class CDX9EffectDisplayList;
+class CDX9TexContext;
 class CEffectMeshContainer;
 class CEffectSystem;
 class CSceneContext;
@@ -81,6 +82,14 @@ public:
                                             int layer, float scale);
     // Frees every slot (after the layer lists are idle).
     void StopAllEffects();
+    // A scene's effect set (render/scene_effect_set.h): each of its effects becomes the template
+    // of its kind until ReleaseSceneEffects, the kind's effects playing now stopped. A kind an
+    // earlier set gave keeps that set's effect; an effect file that does not load leaves its kind
+    // as it was. The number of kinds the set gave; 0 for bytes that are not a set.
+    int LoadSceneEffects(const void* bytes, std::size_t size);
+    // Every kind a scene's set gave has its own template again, the set's effects stopped.
+    void ReleaseSceneEffects();
+    [[nodiscard]] bool IsSceneEffect(int kind) const;
 
     [[nodiscard]] bool InstantiateEffect(int kind, vhgl::CEffectObject** out);
     void TryStartSlot(CEffectSlot* slot, const vhgl::S_CAMERA& camera, int forLayer, bool oneShotRingPass,
@@ -101,6 +110,11 @@ public:
     std::array<CEffectSlot*, kPersistentEffectSlots> persistentRing{};
     std::array<CEffectSlot*, kOneShotEffectSlots> oneShotRing{};
     vhgl::CEffectMeshContainer* meshContainer = nullptr;
+    // The effects' textures, kept for the scenes' effect sets.
+    vhgl::CDX9TexContext* effectTextures = nullptr;
+    // The render manager's own templates of the kinds a scene's set gives while it shows.
+    std::array<vhgl::CEffectObject*, kEffectKindCount> ownTemplates{};
+    std::array<bool, kEffectKindCount> sceneKinds{};
     std::uint32_t persistentCounter = 0;
     std::uint32_t oneShotCounter = 0;
     vhgl::CMemoryAllocator effectHeap;
@@ -125,6 +139,8 @@ public:
 
 private:
     void GatherLiveSlots();
+    // Every slot of the kind that holds an effect reset and freed (after the layer lists are idle).
+    void StopEffectsOfKind(int kind);
     [[nodiscard]] bool ReadKindTable();
     [[nodiscard]] bool CreateEffectShaderFromArchive();
     [[nodiscard]] bool LoadEffectResources();

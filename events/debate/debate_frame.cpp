@@ -9,6 +9,7 @@
 #include "app/data_archive.h"
 #include "app/frame_services.h"
 #include "app/frame_stack.h"
+#include "app/main_frame.h"
 #include "app/screen_settings.h"
 #include "battle/figures/figure_resources.h"
 #include "battle/figures/unit_model_system.h"
@@ -44,6 +45,7 @@ namespace zessen {
 namespace {
 
 constexpr int kDebateSplitMaskEntry = 874;
+constexpr int kDebateEffectSetEntry = 879;
 constexpr int kDebateDefaultSet = 33;
 constexpr float kDebateFieldOfView = 0.6109f;
 constexpr float kDebateNear = 100.0f;
@@ -76,6 +78,8 @@ constexpr float kDebateTargetHeight = 150.0f;
 DebateSceneRunner g_debateSceneRunner = nullptr;
 // Written by the loading job, read on the main thread once the job is done.
 std::vector<std::uint8_t> g_debateSplitMask;
+// The effect sets of the hall: the debate's own (879), then its kind's.
+std::array<std::vector<std::uint8_t>, 2> g_debateEffectSets;
 // What the job loads, set on the main thread before it starts.
 SDebateSceneLists g_debateLoadLists;
 int g_debateLoadKind = 0;
@@ -148,8 +152,18 @@ SDebateEffectPair DebateEffectPair(int kind) {
     }
 }
 
+// The bytes of an archive entry (none when it is missing or cannot be read).
+void ReadDebateEntry(int entry, std::vector<std::uint8_t>* out) {
+    out->clear();
+    const std::uint32_t size = ArchiveEntryExists(entry) ? GetArchiveEntrySize(entry) : 0;
+    if (size == 0) return;
+    out->resize(size);
+    if (ReadArchiveEntry(entry, out->data(), 0, size) == nullptr) out->clear();
+}
+
 void LoadDebateScene() {
     g_debateSplitMask.clear();
+    for (std::vector<std::uint8_t>& set : g_debateEffectSets) set.clear();
     if (CFigureResourceSet* set = GetFigureResourceSet(); set != nullptr)
         (void)set->LoadDebateFigures(vhgl::GetGraphicsDevice(), g_debateLoadKind, g_debateLoadLists.models, g_debateLoadLists.animations,
                                      DebateParticipants(g_debateLoadLists));
@@ -157,10 +171,11 @@ void LoadDebateScene() {
     const SDebateEffectPair pair = DebateEffectPair(g_debateLoadKind);
     (void)DebateHall().Load(pair.coordinator, pair.coordinator + 1);
     if (IsCurrentBackgroundJobCancelled()) return;
-    const std::uint32_t size = ArchiveEntryExists(kDebateSplitMaskEntry) ? GetArchiveEntrySize(kDebateSplitMaskEntry) : 0;
-    if (size == 0 || IsCurrentBackgroundJobCancelled()) return;
-    g_debateSplitMask.resize(size);
-    if (ReadArchiveEntry(kDebateSplitMaskEntry, g_debateSplitMask.data(), 0, size) == nullptr) g_debateSplitMask.clear();
+    // The effect sets are only read here: the effects are made from them on the main thread.
+    ReadDebateEntry(kDebateEffectSetEntry, &g_debateEffectSets[0]);
+    ReadDebateEntry(pair.effects, &g_debateEffectSets[1]);
+    if (IsCurrentBackgroundJobCancelled()) return;
+    ReadDebateEntry(kDebateSplitMaskEntry, &g_debateSplitMask);
 }
 
 bool WaitForDebateSceneLoad() {
@@ -174,6 +189,15 @@ bool WaitForDebateSceneLoad() {
 }
 
 std::uint32_t GetDebateSplitMaskSize() { return static_cast<std::uint32_t>(g_debateSplitMask.size()); }
+
+void MakeDebateSceneEffects(CFrame& frame) {
+    CRenderManager* effects = GetRenderManager();
+    frame.sceneEffectKinds = 0;
+    if (effects != nullptr)
+        for (const std::vector<std::uint8_t>& set : g_debateEffectSets)
+            if (!set.empty()) frame.sceneEffectKinds += effects->LoadSceneEffects(set.data(), set.size());
+    for (std::vector<std::uint8_t>& set : g_debateEffectSets) set.clear();
+}
 
 void FightDebateOutWithoutScene() {
     if (g_CurrentDebateRequest.missionDebate != 0) (void)RunMissionDebate();
@@ -241,20 +265,28 @@ void CFrame::Leave() {
     manager.sceneFades = false;
     manager.noButtons = false;
     manager.left = false;
+    // A debate left while the map is looked at leaves the map's lighting as it is.
+    const bool inMap = manager.mapShown;
     manager.End();
+    if (mapDrawn) FollowMapView(false);
+    aimHall = false;
     DebateHall().Release();
     if (CFigureResourceSet* set = GetFigureResourceSet(); set != nullptr) set->ReleaseDebateFigures();
     SetUnitModelOneOnOneMode(false);
     SetDebateFiguresShown(false);
+    // Left while the map is looked at: the map's own module is already the one to go back to.
+    if (inMap) GetViewModuleSlot()->previousKind = kViewModuleMap;
     LeaveSceneViewModule();
     GetMainView() = savedView;
     GetViewSet().views[1] = savedSecondView;
     RestoreStageMapState(savedMap);
     savedMap = SStageMapState{};
-    if (lit) GetStageEnvironment().RestorePreviousSet(0.0f);
+    if (lit && !inMap) GetStageEnvironment().RestorePreviousSet(0.0f);
     lit = false;
     g_DebateSceneActive = false;
     g_debateSplitMask.clear();
+    if (CRenderManager* effects = GetRenderManager(); effects != nullptr && sceneEffectKinds > 0) effects->ReleaseSceneEffects();
+    sceneEffectKinds = 0;
     if (maskTexture != nullptr) (void)maskTexture->Release();
     maskTexture = nullptr;
     maskMade = false;
@@ -284,6 +316,18 @@ void CFrame::Update() {
         state = 1;
         return;
     }
+    // The map looked at from the hall: the map's own passes in place of the hall's.
+    if (manager.mapShown != mapDrawn) FollowMapView(manager.mapShown);
+    if (mapDrawn) {
+        manager.Update();
+        if (IsStrategyMapReady()) {
+            UpdateStrategyMap();
+        } else {
+            SwitchViewModule();
+            StepViewModule();
+        }
+        return;
+    }
     // Back in the negotiation after a mission's debate: the screen window goes.
     if (uiOpen && manager.phase <= DP_MISSION_CONCLUSION) {
         ui.Close();
@@ -304,6 +348,12 @@ void CFrame::Update() {
     MakeSplitMask();
     SwitchViewModule();
     StepViewModule();
+    // Back from the map: the hall's views as the hall came up with them.
+    if (aimHall) {
+        DebateLookIntoTheHall(GetMainView(), true);
+        DebateLookIntoTheHall(GetViewSet().views[1], false);
+        aimHall = false;
+    }
     manager.Update();
     if (effects != nullptr) {
         const std::uint32_t layers = kDebateEffectLayers | (manager.phase == DP_MAP_VIEW ? kDebateMapViewLayers : 0U);
@@ -318,6 +368,10 @@ void CFrame::Update() {
 }
 
 void CFrame::UpdateLate() {
+    if (mapDrawn) {
+        if (IsStrategyMapReady()) BuildStrategyMapLate();
+        return;
+    }
     CRenderManager* effects = GetRenderManager();
     if (effects == nullptr) return;
     const bool loading = IsBackgroundJobRegistered(&LoadDebateScene);
@@ -332,6 +386,11 @@ void CFrame::UpdateLate() {
 }
 
 void CFrame::Draw() {
+    if (mapDrawn) {
+        if (IsStrategyMapReady()) DrawStrategyMap();
+        else FlushFrameDrawList();
+        return;
+    }
     CRenderManager* effects = GetRenderManager();
     if (effects != nullptr) {
         view.ApplyViewport();
@@ -341,9 +400,17 @@ void CFrame::Draw() {
     FlushFrameDrawList();
 }
 
+void CFrame::FollowMapView(bool shown) {
+    mapDrawn = shown;
+    // On the map its own figures draw; in the hall only the hall's.
+    SetUnitModelOneOnOneMode(!shown);
+    aimHall = !shown;
+}
+
 void CFrame::MakeSplitMask() {
     if (maskMade || IsBackgroundJobRegistered(&LoadDebateScene)) return;
     maskMade = true;
+    MakeDebateSceneEffects(*this);
     if (g_debateSplitMask.empty()) return;
     maskTexture = LoadTextureFromMemory(g_debateSplitMask.data(), static_cast<std::uint32_t>(g_debateSplitMask.size()), false);
     mask.texture = GetPackTexture(maskTexture, 0);

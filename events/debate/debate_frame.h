@@ -36,6 +36,8 @@ public:
     // The command buttons follow the manager: the enabled commands, and the opponent's marks
     // against the player's hovered command.
     void FollowWindows();
+    // The map looked at from the hall comes up or goes: what the frame draws follows it.
+    void FollowMapView(bool shown);
     // The split mask's texture from the load's bytes (once), and its sprite over the screen.
     void MakeSplitMask();
     // The hall's views: with the mask, view 0 on the mask's side and, while the exchange shows
@@ -66,6 +68,12 @@ public:
     bool lit = false;
     bool uiOpen = false;
     bool buttonsShown = false;
+    // The frame draws the strategic map (the map looked at from the hall).
+    bool mapDrawn = false;
+    // The hall's views are aimed again after the next camera-module switch.
+    bool aimHall = false;
+    // The effect kinds the hall's effect sets gave the render manager while it shows.
+    int sceneEffectKinds = 0;
 };
 
 // The help of a player's command: the message and its system-text arguments (-1 none). Below the
@@ -86,8 +94,12 @@ struct SDebateEffectPair {
 };
 [[nodiscard]] SDebateEffectPair DebateEffectPair(int kind);
 
-// The job on the background reader: the split mask of entry 874 for the current debate.
+// The job on the background reader: the figures, the backdrop pair, the effect sets (879 and the
+// kind's) and the split mask of entry 874 for the current debate.
 void LoadDebateScene();
+// Once the load is done, on the main thread: the effects of the loaded sets given to the render
+// manager for the hall's kinds (the frame's count of them set), the sets' bytes let go.
+void MakeDebateSceneEffects(CFrame& frame);
 // The hall's load waited for without running frames (nothing without the background reader), so
 // that a debate takes as many frames however fast its hall loads; false when a quit came first.
 bool WaitForDebateSceneLoad();

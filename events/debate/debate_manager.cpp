@@ -12,8 +12,10 @@
 #include "data/bushou.h"
 #include "data/play_record.h"
 #include "data/system_data.h"
+#include "events/match/match_camera.h"
 #include "events/match/match_entry.h"
 #include "events/match/match_news.h"
+#include "events/match/match_windows.h"
 #include "rules/achievement.h"
 #include "rules/bonds.h"
 #include "rules/bushou_skills.h"
@@ -47,6 +49,15 @@ constexpr int kDebateMusic = 32;
 constexpr int kDebateWonA = 64;
 constexpr int kDebateWonB = 65;
 constexpr float kDebateOpeningEnd = 260.0f;
+// The hall's own effects and their holders.
+constexpr int kDebateCourtyardEffect = 193;
+constexpr int kDebateIntroductionEffect = 269;
+constexpr int kDebateRoundEffect = 273;
+constexpr int kDebateLastRoundEffect = 278;
+constexpr std::size_t kCourtyardHolder = 0;
+constexpr std::size_t kIntroductionHolder = 1;
+constexpr std::size_t kRoundHolder = 2;
+constexpr std::size_t kLastRoundHolder = 3;
 
 // The actions of the winner and of a reacting side by (own command, other's command).
 constexpr std::array<std::array<int, kMatchCommandCount>, kMatchCommandCount> kDebateWinnerActions{{
@@ -166,6 +177,8 @@ void CManager::Begin() {
     cutIn = -1;
     cutInVariant = -1;
     music = -1;
+    savedPhase = -1;
+    mapCameraSaved = false;
     damageMark = windowMark = endMark = -1.0f;
     DebateMatchResult() = MatchResult{2, 0};
     if (FindBushou(r.first) != nullptr && FindBushou(r.second) != nullptr) DebateLearn(r.first, r.second);
@@ -180,8 +193,22 @@ void CManager::ShowNegotiationWindow(bool shown) {
     negotiationShown = shown;
 }
 
+void CManager::StartSceneEffect(std::size_t holder, int kind) {
+    if (holder >= sceneEffects.size() || !AreDebateFiguresShown()) return;
+    SEffectAttachment& h = sceneEffects[holder];
+    if (holder == kCourtyardHolder) {
+        ReleaseAttachments(&h, 1);
+        const vhgl::S_VECTOR4 at{kMatchSceneOrigin[0], kMatchSceneOrigin[1], kMatchSceneOrigin[2], 1.0f};
+        (void)StartAttachedEffect(&h, 1, kind, -1, -1, at, {0.0f, 0.0f, 1.0f, 1.0f}, false);
+    } else {
+        StartMatchUiEffect(h, kind, 0.0f, 0.0f);
+    }
+}
+
 void CManager::End() {
     if (loading.opened) loading.Close();
+    CloseMapView();
+    ReleaseAttachments(sceneEffects.data(), sceneEffects.size());
     ShowNegotiationWindow(false);
     ReleaseLamps();
     for (CUnit& seat : seats) seat.Release();
@@ -238,6 +265,7 @@ void CManager::UpdateLamps() {
 void CManager::SetupDebaters() {
     const DebateRequest& r = g_CurrentDebateRequest;
     sceneReady = true;
+    if (r.kind == 3) StartSceneEffect(kCourtyardHolder, kDebateCourtyardEffect);
     SetupLamps();
     debaters[0].Setup(0, kMatchPoints, 0, r.first, true);
     debaters[1].Setup(0, kMatchPoints, 1, r.second, false);
@@ -247,6 +275,7 @@ void CManager::SetupDebaters() {
 void CManager::Step() {
     if (left) return;
     if (phase >= DP_MISSION_SETUP && phase <= DP_MISSION_CONCLUSION) StepMissionPhase();
+    else if (phase == DP_MAP_VIEW) StepMapView();
     else StepDebatePhase();
     if (sceneFades && fadeIn) FadeInScreenAndWait(kDebateSceneFadeIn);
     if (sceneFades && fadeOut) FadeOutScreenAndWait(kDebateSceneFadeOut);
@@ -276,6 +305,7 @@ void CManager::StepDebatePhase() {
         case DP_DEBATE_START:
             // The debaters take the hall once its load is done.
             if (!WaitForDebateSceneLoad()) break;
+            StartSceneEffect(kIntroductionHolder, kDebateIntroductionEffect);
             SetupDebaters();
             fadeIn = true;
             SetPhase(DP_DEBATE_MUSIC);
@@ -376,6 +406,7 @@ void CManager::FirstRound() {
         u.spiritTarget = spirit;
         u.spiritMaximum = std::max(u.spiritMaximum, spirit);
     }
+    StartSceneEffect(kRoundHolder, kDebateRoundEffect);
     SetPhase(DP_DECLARATION);
 }
 
@@ -535,6 +566,8 @@ void CManager::NextRound() {
         SetPhase(DP_FINISH);
         return;
     }
+    StartSceneEffect(kRoundHolder, kDebateRoundEffect + round);
+    if (round == kMatchRounds - 1) StartSceneEffect(kLastRoundHolder, kDebateLastRoundEffect);
     const int a = commands[0];
     const int b = commands[1];
     if ((a == MATCH_GUARD && outcome.firstGain > 0) || (b == MATCH_GUARD && outcome.secondGain > 0)) {

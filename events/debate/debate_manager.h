@@ -16,6 +16,7 @@
 #include "events/match/match_effects.h"
 #include "events/match/match_loading_window.h"
 #include "events/match/match_rules.h"
+#include "stage/camera/camera_ctrl.h"
 
 struct MatchResult;
 
@@ -129,6 +130,16 @@ public:
     void ReleaseLamps();
     // The shown negotiation value one update closer to the value.
     void MoveNegotiationGauge();
+    // The player looks at the strategic map from the hall: the phase he was in is kept and the
+    // map's camera is the one the first look found. In the shown hall the map's windows come up
+    // in their reduced form with the back button, under the map's camera module and lighting.
+    void ViewMapFromDebate();
+    // The map view's step: back to the kept phase once the back button or the right button is
+    // clicked (at once where nobody looks at the map), the hall's camera, windows and lighting
+    // put back between two short fades.
+    void StepMapView();
+    // The map's windows and back button put away at once (the hall left while they showed).
+    void CloseMapView();
 
     std::array<CUnit, kSeatCount> seats{};
     std::array<CUnit, 2> debaters{};
@@ -162,8 +173,19 @@ public:
     std::array<int, kLampCount> lampStates{-1, -1, -1, -1};
     std::array<int, kLampCount> lampFigures{-1, -1, -1, -1};
     std::array<SEffectAttachment, kLampCount> lampEffects{};
+    // The hall's own effects while it shows: the courtyard's (193), the introduction's (269),
+    // the round's (273-277) and the last round's (278).
+    std::array<SEffectAttachment, 4> sceneEffects{};
+    // The effect of the kind in the holder, in the shown hall only.
+    void StartSceneEffect(std::size_t holder, int kind);
     std::array<std::uint32_t, kLampCount> lampSounds{};
     SMissionNegotiation mission;
+    // The map's camera as the first look from the hall found it.
+    SCameraBlock savedMapCamera;
+    bool mapCameraSaved = false;
+    // Shown while the map is looked at from the hall.
+    CBackButtonWin backButton;
+    bool mapShown = false;
     // Turns in the corner while the hall loads.
     event_match::ui::CInfoLoadingWinBase loading;
     // The negotiation's header over the shown hall while the two sides negotiate.

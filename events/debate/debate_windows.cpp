@@ -18,6 +18,7 @@
 #include "text/text_getters.h"
 #include "text/text_tables.h"
 #include "ui/pictures/portrait_cache.h"
+#include "ui/sprites/layout_anchors.h"
 #include "ui/toolkit/icon_controls.h"
 
 namespace koushou::ui {
@@ -192,6 +193,10 @@ void CKoushouWindow::Close() {
 CBackButtonWinBase::CBackButtonWinBase() { layer = kBackButtonLayer; }
 
 void CBackButtonWinBase::Open() {
+    // Where the map's selection windows put their button row.
+    const SAnchor at = GetSelectWinAnchor(false);
+    x = at.x;
+    y = at.y;
     CCmnWindow::Open();
     SetVisible(true);
     SetActive(false);

@@ -215,8 +215,12 @@ void CManager::MissionChoice(bool companion) {
     const int option = Choose(choice);
     if (option == 2) {
         // The letter's officer or the map is looked at; the same choice is asked again.
-        phases.push_back(officerLetter ? phase : DP_MAP_VIEW);
-        phases.push_back(phase);
+        if (officerLetter) {
+            phases.push_back(phase);
+            phases.push_back(phase);
+        } else {
+            ViewMapFromDebate();
+        }
         return;
     }
     if (companion) {

@@ -53,7 +53,7 @@ int StartAttachedEffect(SEffectAttachment* attachments, std::size_t count, int k
         if (a.kind >= 0) continue;
         a = SEffectAttachment{nullptr, kind, figure, bone, offset, second};
         if (CRenderManager* manager = GetRenderManager(); manager != nullptr)
-            (void)manager->PlayEffectAt(kind, offset, second, 1.0f, 1.0f, &a.slot,
+            a.slot = manager->PlayEffectAt(kind, offset, second, 1.0f, 1.0f, &a.slot,
                                         screen ? kMatchScreenEffectLayer : kMatchEffectLayer);
         return static_cast<int>(n);
     }

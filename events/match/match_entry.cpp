@@ -139,6 +139,8 @@ void RestoreMatchCamera(const SMatchEntryCamera& saved) {
 struct SMissionDebateMap {
     SCameraBlock camera;
     int city = -1;
+    bool screenOpen = false;
+    bool commandBarShown = false;
 };
 
 SMissionDebateMap TakeMapForMissionDebate() {
@@ -149,11 +151,20 @@ SMissionDebateMap TakeMapForMissionDebate() {
         kept.city = screen.m_CityInfoWin.city;
     screen.CloseInfoWindows();
     screen.ShowOnMapInfoWins(false);
+    // The screen's windows go with the map; the hall's look at the map opens them on its own.
+    kept.screenOpen = screen.IsVisible();
+    kept.commandBarShown = screen.IsMainCmdWinShown();
+    if (kept.screenOpen) screen.Close();
     return kept;
 }
 
 void GiveMapBackAfterMissionDebate(const SMissionDebateMap& kept) {
     CStrategyWinMgr& screen = GetStrategyWinMgr();
+    screen.m_DebateMode = false;
+    if (kept.screenOpen) {
+        screen.Open();
+        screen.m_MainCmdWin.Show(kept.commandBarShown);
+    }
     screen.ShowOnMapInfoWins(true);
     CCameraCtrl& camera = GetStage().cameraCtrl;
     camera.SetBlock(kept.camera);

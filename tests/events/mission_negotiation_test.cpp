@@ -17,6 +17,8 @@
 #include "events/debate/mission_outcome.h"
 #include "events/match/match_entry.h"
 #include "rules/command_state.h"
+#include "stage/camera/camera_ctrl.h"
+#include "stage/core/stage.h"
 #include "tests/rules/command_fixture.h"
 #include "tests/support/manual_clock.h"
 
@@ -217,6 +219,39 @@ TEST_F(MissionNegotiationTest, AnAgreementReachesTheRecords) {
     EXPECT_GT(world.Force(W::kShu).GetDiploValue1(W::kWei), 0) << "the alliance is made";
     EXPECT_TRUE(host.KnowsBushou(W::kXun));
     EXPECT_TRUE(world.Officer(W::kCao).KnowsBushou(W::kZhang));
+}
+
+// Looking at the map from the hall twice: each look comes back to the choice it interrupted, and
+// the second look starts from the map's camera as the first one found it, however the camera was
+// moved in between.
+double g_mapLookDistance = 0.0;
+int g_mapLookPhase = -1;
+int MapLookAnswer(const zessen::SMissionChoice& choice) {
+    const int n = static_cast<int>(g_negotiationNext++);
+    CCameraCtrl& camera = GetStage().cameraCtrl;
+    if (n == 1) camera.distance = 9999.0;
+    if (n == 2) {
+        g_mapLookDistance = camera.distance;
+        g_mapLookPhase = GetDebateManager().savedPhase;
+    }
+    (void)choice;
+    return n < 2 ? 2 : 0;
+}
+
+TEST_F(MissionNegotiationTest, TheMapLookedAtFromTheHallKeepsThePhaseAndTheMapsCamera) {
+    CCameraCtrl& camera = GetStage().cameraCtrl;
+    const SCameraBlock before = camera.Block();
+    camera.distance = 4321.0;
+    GetDebateManager().choiceHook = &MapLookAnswer;
+    g_mapLookDistance = 0.0;
+    g_mapLookPhase = -1;
+    const CNinmujou& l = Letter(32, 0);
+    Negotiate(l, W::kCao);
+    EXPECT_EQ(Trace(), (std::vector<int>{0, 1, 5, 13, 5, 13, 5, 6, 12, 36}));
+    EXPECT_EQ(g_mapLookPhase, zessen::DP_MISSION_ENVOY_CHOICE) << "the phase the look interrupted is kept";
+    EXPECT_EQ(g_mapLookDistance, 4321.0) << "the second look starts from the first look's camera";
+    EXPECT_EQ(GetDebateManager().mission.outcome, kMissionAgreed);
+    camera.SetBlock(before);
 }
 
 // The same negotiation held in the hall's own frame: its debate is argued there between the

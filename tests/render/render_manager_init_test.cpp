@@ -8,9 +8,11 @@
 #include <string>
 
 #include "app/data_archive.h"
+#include "app/game_heap.h"
 #include "engine/device/graphics_device.h"
 #include "engine/shader/shader_state_manager.h"
 #include "engine/shader/tone_map.h"
+#include "events/match/match_effects.h"
 #include "platform/gfx/device.h"
 #include "platform/headless/gfx_headless.h"
 #include "render/render_manager.h"
@@ -69,6 +71,68 @@ TEST_F(RenderManagerInitTest, TheDemoArchiveSetsItUpOnceAndItGivesEverythingBack
     EXPECT_EQ(m->effectSystem, nullptr);
     EXPECT_EQ(vhgl::GetCurrentToneMapParameter(), nullptr);
     ReleaseRenderManager();  // nothing when not set up
+}
+
+// The debate's effect sets from the demo archive: each gives the render manager its kinds while
+// the hall shows, an effect of such a kind that plays stops when they go back, and the manager's
+// own templates come back; bytes that are no set give nothing.
+TEST_F(RenderManagerInitTest, TheDebatesEffectSetsLendTheirKindsAndGiveThemBack) {
+    CRenderManager* m = CreateRenderManager();
+    ASSERT_NE(m, nullptr);
+    ASSERT_EQ(m->Init(), 0);
+    struct Case {
+        int entry;
+        int kinds;
+        int kind;
+    };
+    const Case cases[] = {{879, 8, 273}, {880, 3, 206}, {881, 3, 207}, {882, 3, 208}, {883, 4, 193}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.entry);
+        std::uint32_t size = 0;
+        void* bytes = LoadArchiveData(c.entry, &size);
+        ASSERT_NE(bytes, nullptr);
+        vhgl::CEffectObject* own = m->templates[static_cast<std::size_t>(c.kind)];
+        EXPECT_EQ(m->LoadSceneEffects(bytes, size), c.kinds);
+        EXPECT_TRUE(m->IsSceneEffect(c.kind));
+        EXPECT_NE(m->templates[static_cast<std::size_t>(c.kind)], nullptr);
+        EXPECT_NE(m->templates[static_cast<std::size_t>(c.kind)], own) << "the set's own effect plays";
+        EXPECT_EQ(m->LoadSceneEffects(bytes, size), 0) << "a kind keeps the first set's effect";
+        CEffectSlot* handle = nullptr;
+        handle = m->PlayEffectAtOrigin(c.kind, &handle, 0);
+        ASSERT_NE(handle, nullptr);
+        m->UpdateEffectLayers(nullptr, 0x1, 0.032f);
+        m->ReleaseSceneEffects();
+        EXPECT_FALSE(m->IsSceneEffect(c.kind));
+        EXPECT_EQ(m->templates[static_cast<std::size_t>(c.kind)], own) << "the manager's own effect again";
+        EXPECT_TRUE(handle->IsFree()) << "the set's effect stopped with it";
+        // A set cut short is no set.
+        EXPECT_EQ(m->LoadSceneEffects(bytes, size / 2), 0);
+        EXPECT_FALSE(m->IsSceneEffect(c.kind));
+        GameHeapFree(bytes);
+    }
+    ReleaseRenderManager();
+    EXPECT_FALSE(m->initialised);
+}
+
+// A match's attached effect keeps the slot it plays in, so that it follows its figure and its end
+// lets the effect go (a persistent effect played without its slot kept could never be stopped).
+TEST_F(RenderManagerInitTest, AnAttachedEffectKeepsItsSlotAndItsEndLetsItGo) {
+    CRenderManager* m = CreateRenderManager();
+    ASSERT_NE(m, nullptr);
+    ASSERT_EQ(m->Init(), 0);
+    SEffectAttachment a;
+    ASSERT_EQ(StartAttachedEffect(&a, 1, 236, -1, -1, {0.0f, 0.0f, 0.0f, 1.0f}, {0.0f, 0.0f, 1.0f, 1.0f}, false), 0);
+    ASSERT_NE(a.slot, nullptr) << "the attachment holds its slot";
+    CEffectSlot* slot = a.slot;
+    EXPECT_EQ(slot->owner, &a.slot);
+    EXPECT_EQ(slot->kind, 236);
+    m->UpdateEffectLayers(nullptr, 0x2, 0.032f);
+    ReleaseAttachments(&a, 1);
+    EXPECT_EQ(a.slot, nullptr);
+    EXPECT_EQ(a.kind, -1);
+    for (int n = 0; n < 2000 && !slot->IsFree(); ++n) m->UpdateEffectLayers(nullptr, 0x2, 0.032f);
+    EXPECT_TRUE(slot->IsFree()) << "the released effect fades out and its slot is free again";
+    ReleaseRenderManager();
 }
 
 TEST_F(RenderManagerInitTest, WithoutTheKindTableInitFails) {

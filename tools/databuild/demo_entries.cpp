@@ -42,6 +42,7 @@
 #include "tools/databuild/shader_pack_writer.h"
 #include "tools/databuild/sound_list_writer.h"
 #include "tools/databuild/text_writer.h"
+#include "tools/databuild/scene_effect_writer.h"
 #include "tools/databuild/split_mask_writer.h"
 #include "tools/databuild/subtitle_table.h"
 #include "tools/databuild/track_table.h"
@@ -246,6 +247,7 @@ const std::vector<DemoEntryKind>& DemoEntryKinds() {
         {"gallery_table", BuildGalleryTableEntry},
         {"billboard_sprites", BuildBillboardSpritesEntry},
         {"split_mask", BuildSplitMaskEntry},
+        {"scene_effects", BuildSceneEffectsEntry},
         {"duel_figures", BuildDuelFiguresEntry},
         {"match_backdrop", BuildMatchBackdropEntry},
         {"debate_lamp", BuildDebateLampEntry},

@@ -20,6 +20,7 @@
 #include "events/debate/debate_manager.h"
 #include "events/match/match_entry.h"
 #include "rules/player.h"
+#include "render/render_manager.h"
 #include "render/view_module.h"
 #include "rules/record_ids.h"
 #include "stage/camera/map_focus.h"
@@ -63,6 +64,8 @@ struct DhScene {
     bool nearSideShown = false;
     bool farSideShown = false;
     int roundsClicked = 0;
+    int effectKinds = 0;
+    int roundEffect = -2;
     int restFrames = 0;
     MatchResult result;
     int mapModule = -1;
@@ -217,6 +220,12 @@ void DhQueueTheClick() {
             return false;
         }
         g_dh.roundAfter = m.round;
+        // The next round's effect plays from the debate's own set.
+        const SEffectAttachment& roundEffect = m.sceneEffects[2];
+        const CRenderManager* effects = GetRenderManager();
+        g_dh.roundEffect = roundEffect.slot != nullptr && effects != nullptr && effects->IsSceneEffect(roundEffect.kind)
+                               ? roundEffect.kind
+                               : -1;
         g_dh.frames = 0;
         DhQueueTheRest();
         return true;
@@ -247,6 +256,7 @@ void DhQueueTheWait() {
         if (g_dh.check.off != 0 || mapgl::WritingReferences()) g_dh.picture = mapgl::KeepFrame(shown, "debate_hall");
         if (const CViewModuleBase* module = GetCurrentViewModule(); module != nullptr) g_dh.hallModule = module->kind;
         g_dh.maskMade = DhHall()->mask.texture != nullptr;
+        g_dh.effectKinds = DhHall()->sceneEffectKinds;
         zessen::CFrame* hall = DhHall();
         const zessen::CManager& m = zessen::GetDebateManager();
         zorel::probes::SPictureProbe probe = shown.Probe();
@@ -356,10 +366,12 @@ TEST_F(DebateHallGlTest, TheHallShowsTheHeaderAndHisCommandsAndHisClickPlaysTheR
     EXPECT_TRUE(g_dh.clicked) << g_dh.failure;
     EXPECT_EQ(g_dh.sentCommand, g_dh.chosenCommand) << "the clicked button's command is the one sent";
     EXPECT_NE(g_dh.roundAfter, g_dh.roundBefore) << g_dh.failure;
+    EXPECT_EQ(g_dh.roundEffect, 273 + g_dh.roundAfter) << "the round's effect from the debate's set";
     EXPECT_EQ(g_dh.check.off, 0) << "the hall's picture differs from the reference (" << g_dh.picture << ")\nseen:\n"
                                  << g_dh.check.seen;
     EXPECT_EQ(g_dh.hallModule, kViewModuleDebate) << "the hall keeps its own camera module";
     EXPECT_TRUE(g_dh.maskMade) << "the split mask of the demo's data is drawn into the stencil";
+    EXPECT_GE(g_dh.effectKinds, 11) << "the debate's own effects and its hall's lamps play from their sets";
     EXPECT_TRUE(g_dh.hallShown) << "the hall stands behind the debaters";
     EXPECT_EQ(g_dh.labelsShown, 5) << "every command button names its command";
     EXPECT_EQ(g_dh.figuresShown, 2) << "both debaters' figures are drawn where they stand";

@@ -4,11 +4,13 @@
 // the hall comes up with the parties in their seats and, while the two sides negotiate, the
 // presented frame shows the hall, the host's and the envoy's figures where they sit, the
 // speeches in the message window and the negotiation's header with both negotiators' names and
-// faces; the negotiation runs to its end (the
-// player's side choosing as the automatic commands would) and the map comes back with its
-// focused city as it was.
+// faces; the negotiation runs to its end (the player's side choosing as the automatic commands
+// would) and the map comes back with its focused city as it was. An envoy of the player's who
+// looks at the strategic map from the hall before he answers sees the map drawn in place of the
+// hall with the back button over it, and the back button brings the hall back at the same choice.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -24,6 +26,7 @@
 #include "events/debate/debate_frame.h"
 #include "events/debate/debate_manager.h"
 #include "events/match/match_entry.h"
+#include "platform/sdl/test_events.h"
 #include "render/view_set.h"
 #include "rules/bushou_getters.h"
 #include "rules/command_state.h"
@@ -41,6 +44,7 @@ constexpr int kMhWaitFrames = 3000;
 constexpr int kMhSettleFrames = 60;
 constexpr int kMhSpeechFrames = 40;
 constexpr int kMhGoodwill = 30;
+constexpr int kMhAlliance = 32;
 // The play option that reads a shown text on by itself, and its setting of 90 frames a page.
 constexpr std::size_t kMhAutoAdvance = 1;
 constexpr std::uint8_t kMhReadOnAfter90 = 2;
@@ -60,6 +64,16 @@ struct MhScene {
     int speechFrames = 0;
     int headerFrames = 0;
     int seatFrames = 0;
+    bool mapShown = false;
+    bool backButtonShown = false;
+    bool hallAgain = false;
+    int mapFrames = 0;
+    int mapLooks = 0;
+    int clickX = 0;
+    int clickY = 0;
+    int phaseAfterMap = -1;
+    mapgl::MapFrame hallFrame;
+    mapgl::MapFrame mapFrame;
     bool back = false;
     bool ran = false;
     bool done = false;
@@ -89,20 +103,144 @@ SViewRect MhSeatBox(int seat) {
 }
 
 
-void MhQueueTheNegotiation() {
+// Waits for the hall in its opening phase, settled, and asks for the frame.
+bool MhHallSettled() {
+    if (MhHall() == nullptr || zessen::GetDebateManager().phase != zessen::DP_MISSION_OPENING) {
+        if (++g_mh.frames > kMhWaitFrames) MhFail("the hall never came up");
+        g_mh.seatFrames = 0;
+        return false;
+    }
+    if (++g_mh.seatFrames < kMhSettleFrames) return false;
+    g_mh.frames = 0;
+    mapgl::AskForFrame();
+    return true;
+}
+
+// On the map, once: the host is another force's ruler; false (the test failed) without one.
+bool MhOnTheMap() {
+    if (g_mh.onMap) return false;
+    g_mh.onMap = true;
+    zessen::InstallDebateSceneRunner(nullptr);
+    const int self = GetPlayerBushouId();
+    const int ownForce = GetPlayerForceId();
+    for (int f = 0; f < CForce::kCount && g_mh.host < 0; ++f) {
+        const CForce* force = FindForce(f);
+        const int ruler = force != nullptr && f != ownForce ? force->GetRulerId() : -1;
+        if (ruler >= 0 && ruler != self && FindBushou(ruler) != nullptr) g_mh.host = ruler;
+    }
+    if (g_mh.host < 0) MhFail("no other force's ruler to visit");
+    return g_mh.host >= 0;
+}
+
+// The letter of the kind the player's officer carries to the host's force.
+CNinmujou& MhLetter(int kind) {
+    const int slot = CNinmujou::kCount - 1;
+    CNinmujou& letter = GetGameData().ninmujous[static_cast<std::size_t>(slot)];
+    letter.Clear();
+    letter.letterKind = kind;
+    letter.bushouId[0] = static_cast<std::int16_t>(GetPlayerBushouId());
+    letter.SetTargetWord(0, GetBushouForceId(FindBushou(g_mh.host)));
+    letter.SetTargetWord(3, 1);
+    FindBushou(GetPlayerBushouId())->ninmujouId = static_cast<std::int16_t>(slot);
+    return letter;
+}
+
+// The speeches are shown in the hall's message window and read on by themselves while it runs.
+template <class Run>
+void MhWithSpeechesShown(Run run) {
+    const SMessageWinDouble* noted = GetMessageWinDouble();
+    InstallMessageWinDouble(nullptr);
+    std::uint8_t& readOn = GetEnvironment().playConfig[kMhAutoAdvance];
+    const std::uint8_t readOnBefore = readOn;
+    readOn = kMhReadOnAfter90;
+    run();
+    readOn = readOnBefore;
+    InstallMessageWinDouble(noted);
+}
+
+// The envoy (the player) first looks at the map from the hall, then agrees.
+int MhChoose(const zessen::SMissionChoice& /*choice*/) { return g_mh.mapLooks++ == 0 ? 2 : 0; }
+
+// The map drawn in place of the hall with the back button over it, the button clicked, and the
+// hall back at the choice the look interrupted.
+void MhQueueTheMapView() {
     tour::ScriptedPlayer& player = tour::GetScriptedPlayer();
-    // The parties in their seats while the host walks in, before anything covers them.
+    // The hall as it comes up, before he is asked.
+    player.Queue(&MhHallSettled);
     player.Queue([] {
-        if (MhHall() == nullptr || zessen::GetDebateManager().phase != zessen::DP_MISSION_OPENING) {
-            if (++g_mh.frames > kMhWaitFrames) MhFail("the hall never came up");
-            g_mh.seatFrames = 0;
+        if (!mapgl::FrameRead()) return false;
+        g_mh.hallFrame = mapgl::ShownFrame();
+        return true;
+    });
+    player.Queue([] {
+        const zessen::CManager& m = zessen::GetDebateManager();
+        if (MhHall() == nullptr || m.phase != zessen::DP_MAP_VIEW || !m.mapShown) {
+            if (++g_mh.frames > kMhWaitFrames) MhFail("the map was never shown from the hall");
+            g_mh.mapFrames = 0;
             return false;
         }
-        if (++g_mh.seatFrames < kMhSettleFrames) return false;
+        if (++g_mh.mapFrames < kMhSettleFrames) return false;
         g_mh.frames = 0;
         mapgl::AskForFrame();
         return true;
     });
+    player.Queue([] {
+        if (!mapgl::FrameRead()) return false;
+        g_mh.mapFrame = mapgl::ShownFrame();
+        if (mapgl::WritingReferences()) (void)mapgl::KeepFrame(g_mh.mapFrame, "mission_hall_map");
+        // The map, not the hall, fills the middle of the screen.
+        g_mh.mapShown = mapgl::ChangedPoints(g_mh.hallFrame, g_mh.mapFrame, kMhHallArea) >= 40;
+        const zessen::CManager& m = zessen::GetDebateManager();
+        const SViewRect button = m.backButton.buttons.buttons[0].GetAbsoluteRect();
+        zorel::probes::SPictureProbe probe = g_mh.mapFrame.Probe();
+        probe.ExpectAgainst("back button", button, 0xFF000000u);
+        g_mh.backButtonShown = probe.misses.empty() && tour::FindShownControl(zessen::CBackButtonWinBase::kBackButton) != nullptr;
+        const CCmnControl* back = tour::FindShownControl(zessen::CBackButtonWinBase::kBackButton);
+        if (back == nullptr) {
+            MhFail("the back button is not shown over the map");
+            return true;
+        }
+        const SViewRect r = back->GetAbsoluteRect();
+        g_mh.clickX = r.x + r.width / 2;
+        g_mh.clickY = r.y + r.height / 2;
+        return true;
+    });
+    // He clicks the back button.
+    player.Queue([] { return platform::sdl::PushMouseMotion(g_mh.clickX, g_mh.clickY) || true; });
+    player.QueueFrames(1);
+    player.Queue([] { return platform::sdl::PushMouseButton(0, true, g_mh.clickX, g_mh.clickY) || true; });
+    player.QueueFrames(1);
+    player.Queue([] { return platform::sdl::PushMouseButton(0, false, g_mh.clickX, g_mh.clickY) || true; });
+    player.Queue([] {
+        const zessen::CManager& m = zessen::GetDebateManager();
+        if (MhHall() == nullptr || m.mapShown || m.phase == zessen::DP_MAP_VIEW) {
+            if (++g_mh.frames > kMhWaitFrames) MhFail("the back button never brought the hall back");
+            g_mh.mapFrames = 0;
+            return false;
+        }
+        if (g_mh.phaseAfterMap < 0) {
+            const auto look = std::find(m.phases.begin(), m.phases.end(), zessen::DP_MAP_VIEW);
+            if (look != m.phases.end() && look + 1 != m.phases.end()) g_mh.phaseAfterMap = *(look + 1);
+        }
+        if (++g_mh.mapFrames < kMhSettleFrames) return false;
+        g_mh.frames = 0;
+        mapgl::AskForFrame();
+        return true;
+    });
+    player.Queue([] {
+        if (!mapgl::FrameRead()) return false;
+        const mapgl::MapFrame& shown = mapgl::ShownFrame();
+        zorel::probes::SPictureProbe hall = shown.Probe();
+        hall.ExpectAgainst("hall", kMhHallArea, 0xFF000000u, 45);
+        g_mh.hallAgain = hall.misses.empty() && mapgl::ChangedPoints(g_mh.mapFrame, shown, kMhHallArea) >= 40;
+        return true;
+    });
+}
+
+void MhQueueTheNegotiation() {
+    tour::ScriptedPlayer& player = tour::GetScriptedPlayer();
+    // The parties in their seats while the host walks in, before anything covers them.
+    player.Queue(&MhHallSettled);
     player.Queue([] {
         if (!mapgl::FrameRead()) return false;
         g_mh.keptFrame = mapgl::ShownFrame();
@@ -180,20 +318,7 @@ void MhQueueTheNegotiation() {
 }
 
 void MhAfterPass() {
-    if (g_mh.onMap) return;
-    g_mh.onMap = true;
-    zessen::InstallDebateSceneRunner(nullptr);
-    const int self = GetPlayerBushouId();
-    const int ownForce = GetPlayerForceId();
-    for (int f = 0; f < CForce::kCount && g_mh.host < 0; ++f) {
-        const CForce* force = FindForce(f);
-        const int ruler = force != nullptr && f != ownForce ? force->GetRulerId() : -1;
-        if (ruler >= 0 && ruler != self && FindBushou(ruler) != nullptr) g_mh.host = ruler;
-    }
-    if (g_mh.host < 0) {
-        MhFail("no other force's ruler to visit");
-        return;
-    }
+    if (!MhOnTheMap()) return;
     tour::ScriptedPlayer& player = tour::GetScriptedPlayer();
     player.Queue([] {
         // Inner passes of the hall's own frames find this pass done.
@@ -202,14 +327,7 @@ void MhAfterPass() {
         MhQueueTheNegotiation();
         g_mh.cityBefore = GetMapFocus().closeUpCity;
         // The letter he carries: goodwill to the host's force, put to its ruler in person.
-        const int slot = CNinmujou::kCount - 1;
-        CNinmujou& letter = GetGameData().ninmujous[static_cast<std::size_t>(slot)];
-        letter.Clear();
-        letter.letterKind = kMhGoodwill;
-        letter.bushouId[0] = static_cast<std::int16_t>(GetPlayerBushouId());
-        letter.SetTargetWord(0, GetBushouForceId(FindBushou(g_mh.host)));
-        letter.SetTargetWord(3, 1);
-        FindBushou(GetPlayerBushouId())->ninmujouId = static_cast<std::int16_t>(slot);
+        (void)MhLetter(kMhGoodwill);
         char reason[64] = {};
         if (!CCmdKoushouExec::CanExecute(reason)) {
             MhFail("the diplomacy command is refused");
@@ -217,21 +335,46 @@ void MhAfterPass() {
         }
         zessen::CManager& m = zessen::GetDebateManager();
         m.computerChoices = true;
-        // The speeches are shown in the hall's message window and read on by themselves.
-        const SMessageWinDouble* noted = GetMessageWinDouble();
-        InstallMessageWinDouble(nullptr);
-        std::uint8_t& readOn = GetEnvironment().playConfig[kMhAutoAdvance];
-        const std::uint8_t readOnBefore = readOn;
-        readOn = kMhReadOnAfter90;
-        CCmdKoushouExec command;
-        command.envoy = GetPlayerBushouId();
-        g_mh.ran = command.Run();
-        readOn = readOnBefore;
-        InstallMessageWinDouble(noted);
+        MhWithSpeechesShown([] {
+            CCmdKoushouExec command;
+            command.envoy = GetPlayerBushouId();
+            g_mh.ran = command.Run();
+        });
         m.computerChoices = false;
+        if (!g_mh.read && g_mh.failure.empty()) {
+            g_mh.failure = "the negotiation ended before the header was read; its phases:";
+            for (const int p : m.phases) g_mh.failure += " " + std::to_string(p);
+        }
         g_mh.phaseAtEnd = zessen::GetDebateManager().phase;
         g_mh.back = MhHall() == nullptr;
         g_mh.cityAfter = GetMapFocus().closeUpCity;
+        g_mh.done = true;
+        frame_services::RequestQuit();
+        return false;
+    });
+}
+
+// The player's officer carries a letter of alliance to another force's ruler as its envoy.
+void MhAfterPassMapLook() {
+    if (!MhOnTheMap()) return;
+    tour::GetScriptedPlayer().Queue([] {
+        if (g_mh.started) return true;
+        g_mh.started = true;
+        MhQueueTheMapView();
+        const CNinmujou& letter = MhLetter(kMhAlliance);
+        DebateRequest r;
+        r.Init(-1, -1, 0, 1, 0);
+        r.parties = {GetPlayerBushouId(), -1, g_mh.host, -1, -1, -1, -1, -1, -1};
+        r.missionValues = {GetPlayerBushouId(), g_mh.host};
+        r.letter = &letter;
+        r.missionKind = letter.letterKind;
+        r.missionDebate = 1;
+        zessen::CManager& m = zessen::GetDebateManager();
+        m.choiceHook = &MhChoose;
+        MhWithSpeechesShown([&r] { (void)r.StartDebate(); });
+        m.choiceHook = nullptr;
+        g_mh.phaseAtEnd = m.phase;
+        g_mh.back = MhHall() == nullptr;
         g_mh.done = true;
         frame_services::RequestQuit();
         return false;
@@ -250,11 +393,14 @@ protected:
         mapgl::MapGameOptions options;
         options.home = "mission_hall_home";
         options.clockSpeed = 0;
-        options.afterPass = &MhAfterPass;
+        options.afterPass = MapLook() ? &MhAfterPassMapLook : &MhAfterPass;
         options.everyFrame = &MhCheckFrameLimit;
         ASSERT_TRUE(run_.Start(options));
     }
     void TearDown() override { run_.Stop(); }
+    [[nodiscard]] static bool MapLook() {
+        return std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()).find("Map") == 0;
+    }
     mapgl::MapGameRun run_;
 };
 
@@ -273,6 +419,20 @@ TEST_F(MissionHallGlTest, TheNegotiationShowsItsHeaderOverTheSeatedHallAndTheMap
     EXPECT_TRUE(g_mh.back) << "the map's frame is current again";
     EXPECT_EQ(g_mh.phaseAtEnd, -1) << "the hall was put away";
     EXPECT_EQ(g_mh.cityAfter, g_mh.cityBefore) << "the same city is in focus";
+    EXPECT_TRUE(g_mh.failure.empty()) << g_mh.failure;
+}
+
+TEST_F(MissionHallGlTest, MapLookedAtFromTheHallIsDrawnInItsPlaceAndTheBackButtonBringsTheHallBack) {
+    mapgl::MapGameRun::Play();
+    ASSERT_TRUE(g_mh.onMap) << "the new game never reached the map";
+    ASSERT_TRUE(g_mh.started) << g_mh.failure;
+    EXPECT_TRUE(g_mh.mapShown) << "the map is drawn in place of the hall while he looks at it";
+    EXPECT_TRUE(g_mh.backButtonShown) << "the back button stands over the map";
+    EXPECT_TRUE(g_mh.hallAgain) << "the back button brings the hall back";
+    EXPECT_EQ(g_mh.phaseAfterMap, zessen::DP_MISSION_ENVOY_CHOICE) << "back at the choice the look interrupted";
+    EXPECT_EQ(g_mh.mapLooks, 2) << "the choice is asked again after the look";
+    EXPECT_TRUE(g_mh.back) << "the map's frame is current again";
+    EXPECT_EQ(g_mh.phaseAtEnd, -1) << "the hall was put away";
     EXPECT_TRUE(g_mh.failure.empty()) << g_mh.failure;
 }
 
