@@ -170,6 +170,14 @@ TEST_F(DebateRulesTest, RoundsByTheCommandsPlayed) {
             // The block lasts one round.
             ASSERT_TRUE(RunUntil([](const CManager& x) { return x.round == 2; }, {c.a, 2, 2, 2, 2}));
             EXPECT_FALSE(m.blocked[1]);
+            // The notice named the blocked officer, the commands he could not use (1 and 4) and
+            // the one that struck him (3), and showed no face.
+            const auto notice = std::find_if(m.said.begin(), m.said.end(),
+                                             [](const zessen::SDebateSpeech& x) { return x.message == 13439; });
+            ASSERT_NE(notice, m.said.end());
+            EXPECT_EQ(notice->fills.officers[0], W::kXun);
+            EXPECT_EQ(notice->fills.texts, (std::array<int, 3>{42, 50, 44}));
+            EXPECT_FALSE(notice->face);
         }
     }
 }
