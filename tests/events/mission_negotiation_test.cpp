@@ -275,10 +275,10 @@ TEST_F(MissionNegotiationTest, TheSpeechesAndPromptsNameTheirOfficersPlacesAndNu
             const std::size_t colon = text.find(':');
             if (kind == -1 && colon != std::string::npos) read.emplace_back("?" + text.substr(0, colon), text.substr(colon + 1));
         }
-        for (const auto& [message, fills] : c.lines) {
-            const auto it = std::find_if(read.begin(), read.end(), [&](const auto& r) { return r.first == message; });
-            ASSERT_NE(it, read.end()) << message << " was not read";
-            EXPECT_EQ(it->second, fills) << message;
+        for (const auto& line : c.lines) {
+            const auto it = std::find_if(read.begin(), read.end(), [&line](const auto& r) { return r.first == line.first; });
+            ASSERT_NE(it, read.end()) << line.first << " was not read";
+            EXPECT_EQ(it->second, line.second) << line.first;
         }
         m.End();
     }
