@@ -7,7 +7,6 @@
 // 33 ms frame, and the figures the hall holds.
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
 #include <chrono>
 #include <cstddef>
 #include <string>
@@ -15,6 +14,7 @@
 
 #include "battle/figures/figure_resources.h"
 #include "battle/figures/unit_model_manager.h"
+#include "bench/support/frame_report.h"
 #include "bench/support/headless_strategy_frame.h"
 #include "data/bushou.h"
 #include "data/game.h"
@@ -29,7 +29,6 @@ namespace {
 constexpr std::size_t kDhHeapRegion = std::size_t{512} << 20;
 constexpr int kDhFrames = 600;
 constexpr int kDhSettleFrames = 60;
-constexpr double kDhFrameBudgetMs = 33.0;
 constexpr int kDhPeople = zessen::kSeatCount;
 constexpr int kDhCities = 60;
 
@@ -122,14 +121,7 @@ void BM_DebateHallFrame(benchmark::State& state) {
     state.counters["models_wanted"] = static_cast<double>(frame.sceneLists.models.size());
     state.counters["models_loaded"] = loaded;
     frame.Leave();
-    if (times.empty()) return;
-    std::sort(times.begin(), times.end());
-    const double median = times[times.size() / 2];
-    const double worst = times.back();
-    state.counters["median_ms"] = median;
-    state.counters["worst_ms"] = worst;
-    state.counters["median_per_frame"] = median / kDhFrameBudgetMs;
-    state.counters["worst_per_frame"] = worst / kDhFrameBudgetMs;
+    (void)bench::ReportPasses(state, times);
 }
 BENCHMARK(BM_DebateHallFrame)->Unit(benchmark::kMillisecond)->Iterations(kDhFrames)->UseManualTime();
 

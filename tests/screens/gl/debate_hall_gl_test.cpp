@@ -362,44 +362,9 @@ protected:
     mapgl::MapGameRun run_;
 };
 
-TEST_F(DebateHallGlTest, TheHallShowsTheHeaderAndHisCommandsAndHisClickPlaysTheRound) {
-    mapgl::MapGameRun::Play();
-    ASSERT_TRUE(g_dh.onMap) << "the new game never reached the map";
-    ASSERT_TRUE(g_dh.started) << g_dh.failure;
-    ASSERT_TRUE(g_dh.waited) << g_dh.failure;
-    EXPECT_TRUE(g_dh.headerShown) << g_dh.failure;
-    EXPECT_EQ(g_dh.buttonsShown, 5) << g_dh.failure;
-    EXPECT_GT(g_dh.buttonsUsable, 0) << "some command is usable in the first round";
-    EXPECT_TRUE(g_dh.clicked) << g_dh.failure;
-    EXPECT_EQ(g_dh.sentCommand, g_dh.chosenCommand) << "the clicked button's command is the one sent";
-    EXPECT_NE(g_dh.roundAfter, g_dh.roundBefore) << g_dh.failure;
-    EXPECT_EQ(g_dh.check.off, 0) << "the hall's picture differs from the reference (" << g_dh.picture << ")\nseen:\n"
-                                 << g_dh.check.seen;
-    EXPECT_EQ(g_dh.hallModule, kViewModuleDebate) << "the hall keeps its own camera module";
-    EXPECT_TRUE(g_dh.maskMade) << "the split mask of the demo's data is drawn into the stencil";
-    EXPECT_TRUE(g_dh.hallShown) << "the hall stands behind the debaters";
-    EXPECT_EQ(g_dh.labelsShown, 5) << "every command button names its command";
-    EXPECT_EQ(g_dh.figuresShown, 2) << "both debaters' figures are drawn where they stand";
-    EXPECT_TRUE(g_dh.split) << g_dh.failure;
-    EXPECT_TRUE(g_dh.nearSideShown) << "view 0 on the first side of the line";
-    EXPECT_TRUE(g_dh.farSideShown) << "view 1 on the other side";
-    EXPECT_GE(g_dh.roundsClicked, 1) << "he clicks in the later rounds too";
-    EXPECT_EQ(g_dh.result.valid, 1) << "the debate came to its result";
-    EXPECT_TRUE(g_dh.back) << "the map's frame is current again";
-    EXPECT_EQ(g_dh.mapModule, kViewModuleMap);
-    EXPECT_EQ(g_dh.cityAfter, g_dh.cityBefore) << "the same city is in focus";
-    EXPECT_DOUBLE_EQ(g_dh.lookAtAfter, g_dh.lookAtBefore) << "the map camera looks where it looked";
-    EXPECT_TRUE(g_dh.failure.empty()) << g_dh.failure;
-}
-
-// The demo's debate event holds the same debate through its story: the hall with its header and
-// his column, the exchange split into both views, and his clicks to the result.
-TEST_F(DebateHallGlTest, TheDemosDebateEventSplitsTheScreenAndHisClicksPlayItToTheResult) {
-    g_dh.byEvent = true;
-    mapgl::MapGameRun::Play();
-    ASSERT_TRUE(g_dh.onMap) << "the new game never reached the map";
-    ASSERT_TRUE(g_dh.started) << g_dh.failure;
-    ASSERT_TRUE(g_dh.waited) << g_dh.failure;
+// What every debate held in the hall shows: the header and his column over the hall with both
+// debaters, the exchange in both views, his clicks to the result and the map again.
+void DhExpectTheHeldDebate() {
     EXPECT_TRUE(g_dh.headerShown) << g_dh.failure;
     EXPECT_EQ(g_dh.buttonsShown, 5) << g_dh.failure;
     EXPECT_TRUE(g_dh.hallShown) << "the hall stands behind the debaters: " << g_dh.picture;
@@ -409,10 +374,39 @@ TEST_F(DebateHallGlTest, TheDemosDebateEventSplitsTheScreenAndHisClicksPlayItToT
     EXPECT_TRUE(g_dh.nearSideShown) << "view 0 on the first side of the line";
     EXPECT_TRUE(g_dh.farSideShown) << "view 1 on the other side";
     EXPECT_GE(g_dh.roundsClicked, 1) << "he clicks in the later rounds too";
-    EXPECT_TRUE(g_dh.scriptRan) << "the debate event's script did not run";
     EXPECT_EQ(g_dh.result.valid, 1) << "the debate came to its result";
     EXPECT_TRUE(g_dh.back) << "the map's frame is current again";
     EXPECT_TRUE(g_dh.failure.empty()) << g_dh.failure;
+}
+
+TEST_F(DebateHallGlTest, TheHallShowsTheHeaderAndHisCommandsAndHisClickPlaysTheRound) {
+    mapgl::MapGameRun::Play();
+    ASSERT_TRUE(g_dh.onMap) << "the new game never reached the map";
+    ASSERT_TRUE(g_dh.started) << g_dh.failure;
+    ASSERT_TRUE(g_dh.waited) << g_dh.failure;
+    DhExpectTheHeldDebate();
+    EXPECT_GT(g_dh.buttonsUsable, 0) << "some command is usable in the first round";
+    EXPECT_EQ(g_dh.sentCommand, g_dh.chosenCommand) << "the clicked button's command is the one sent";
+    EXPECT_NE(g_dh.roundAfter, g_dh.roundBefore) << g_dh.failure;
+    EXPECT_EQ(g_dh.check.off, 0) << "the hall's picture differs from the reference (" << g_dh.picture << ")\nseen:\n"
+                                 << g_dh.check.seen;
+    EXPECT_EQ(g_dh.hallModule, kViewModuleDebate) << "the hall keeps its own camera module";
+    EXPECT_TRUE(g_dh.maskMade) << "the split mask of the demo's data is drawn into the stencil";
+    EXPECT_EQ(g_dh.labelsShown, 5) << "every command button names its command";
+    EXPECT_EQ(g_dh.mapModule, kViewModuleMap);
+    EXPECT_EQ(g_dh.cityAfter, g_dh.cityBefore) << "the same city is in focus";
+    EXPECT_DOUBLE_EQ(g_dh.lookAtAfter, g_dh.lookAtBefore) << "the map camera looks where it looked";
+}
+
+// The demo's debate event holds the same debate through its story.
+TEST_F(DebateHallGlTest, TheDemosDebateEventSplitsTheScreenAndHisClicksPlayItToTheResult) {
+    g_dh.byEvent = true;
+    mapgl::MapGameRun::Play();
+    ASSERT_TRUE(g_dh.onMap) << "the new game never reached the map";
+    ASSERT_TRUE(g_dh.started) << g_dh.failure;
+    ASSERT_TRUE(g_dh.waited) << g_dh.failure;
+    EXPECT_TRUE(g_dh.scriptRan) << "the debate event's script did not run";
+    DhExpectTheHeldDebate();
 }
 
 }  // namespace
