@@ -14,6 +14,7 @@
 #include "data/system_data.h"
 #include "events/match/match_entry.h"
 #include "events/match/match_news.h"
+#include "events/story/event_sound.h"
 #include "rules/achievement.h"
 #include "rules/bonds.h"
 #include "rules/bushou_skills.h"
@@ -22,6 +23,7 @@
 #include "rules/player_record.h"
 #include "rules/random.h"
 #include "rules/record_ids.h"
+#include "sound/sound_entry.h"
 #include "text/big5_text.h"
 #include "text/message_manager.h"
 #include "text/text_tables.h"
@@ -51,6 +53,8 @@ constexpr int kDebateDeclareBar = 74;
 constexpr int kDebateMusic = 32;
 constexpr int kDebateWonA = 64;
 constexpr int kDebateWonB = 65;
+constexpr float kHallMusicVolume = 0.5f;
+constexpr int kHallMusicFadeMs = 1000;
 constexpr float kDebateOpeningEnd = 260.0f;
 // The commands' names (system texts).
 constexpr int kGuardName = 42;
@@ -176,6 +180,11 @@ int CManager::Choose(const SMissionChoice& choice) {
         return 0;
     }
     return answer;
+}
+
+void CManager::PlayMusic(int slot) {
+    music = slot;
+    if (present) PlayBgm(RemapEventTrack(slot), kHallMusicVolume);
 }
 
 int CManager::IdleAction() const { return g_CurrentDebateRequest.flagB != 0 ? kActionIdleB : kActionIdleA; }
@@ -396,7 +405,7 @@ void CManager::UpdateDebatePhase() {
     const DebateRequest& r = g_CurrentDebateRequest;
     switch (phase) {
         case DP_DEBATE_MUSIC:
-            music = kDebateMusic;
+            PlayMusic(kDebateMusic);
             SetPhase(DP_ADVANTAGE_CHECK);
             break;
         case DP_ADVANTAGE_CHECK:
@@ -644,6 +653,7 @@ void CManager::BondCutIn(int side) {
 void CManager::Finish() {
     twoViews = false;
     music = -1;
+    if (present) StopBgm(kHallMusicFadeMs);
     for (std::size_t s = 0; s < 2; ++s) {
         SExperienceInput in;
         in.own = debaters[s].officer;
@@ -661,7 +671,7 @@ void CManager::Finish() {
         const std::size_t w = a > b ? 0 : 1;
         (void)debaters[w].SetAction(34);
         (void)debaters[1 - w].SetAction(35);
-        music = w == 0 ? kDebateWonA : kDebateWonB;
+        PlayMusic(w == 0 ? kDebateWonA : kDebateWonB);
     }
     exchangeTimer = 0.0f;
     SetPhase(DP_RESULT_CUTIN);

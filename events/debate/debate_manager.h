@@ -222,6 +222,9 @@ public:
 private:
     // Each lamp's effect and loop after its state.
     void ShowLampStates(bool negotiation);
+    // The music of the slot (the music settings' track for it, else the slot's own track) at
+    // half volume, in the shown hall.
+    void PlayMusic(int slot);
     void StepDebatePhase();
     void UpdateDebatePhase();
     void StepMissionPhase();

@@ -202,7 +202,7 @@ void CManager::SetupMissionScene() {
     mission.value = mission.shown = mission.copy = mission.finalValue = mission.baseTerms;
     mission.joiners = r.joining != nullptr ? static_cast<int>(r.joining->size()) : 0;
     UpdateLamps();
-    music = kNegotiationMusic;
+    PlayMusic(kNegotiationMusic);
     sceneReady = true;
     SetPhase(DP_MISSION_OPENING);
 }
