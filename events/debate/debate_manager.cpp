@@ -16,6 +16,7 @@
 #include "events/match/match_entry.h"
 #include "events/match/match_news.h"
 #include "events/match/match_windows.h"
+#include "events/story/event_sound.h"
 #include "rules/achievement.h"
 #include "rules/bonds.h"
 #include "rules/bushou_skills.h"
@@ -24,8 +25,10 @@
 #include "rules/player_record.h"
 #include "rules/random.h"
 #include "rules/record_ids.h"
+#include "sound/sound_entry.h"
 #include "text/big5_text.h"
 #include "text/message_manager.h"
+#include "text/text_tables.h"
 #include "ui/system/fade_filter.h"
 #include "ui/system/choice_box.h"
 #include "ui/system/message_win.h"
@@ -38,6 +41,10 @@ constexpr int kDebateMetLimit = 1000;
 constexpr std::size_t kDebateOptionBytes = 64;
 constexpr int kDebatePasses = 200000;
 constexpr int kDebateOfficerLimit = 1300;
+constexpr int kDebateCityLimit = 60;
+// The message window's face slots: left and right.
+constexpr int kDebateFaceLeft = 0;
+constexpr int kDebateFaceRight = 2;
 constexpr int kDebateLead = 79;
 constexpr int kDebateAbilityLead = 19;
 constexpr int kDebateSupportPoints = 20;
@@ -48,6 +55,8 @@ constexpr int kDebateDeclareBar = 74;
 constexpr int kDebateMusic = 32;
 constexpr int kDebateWonA = 64;
 constexpr int kDebateWonB = 65;
+constexpr float kHallMusicVolume = 0.5f;
+constexpr int kHallMusicFadeMs = 1000;
 constexpr float kDebateOpeningEnd = 260.0f;
 // The hall's own effects and their holders.
 constexpr int kDebateCourtyardEffect = 193;
@@ -58,6 +67,10 @@ constexpr std::size_t kCourtyardHolder = 0;
 constexpr std::size_t kIntroductionHolder = 1;
 constexpr std::size_t kRoundHolder = 2;
 constexpr std::size_t kLastRoundHolder = 3;
+// The commands' names (system texts).
+constexpr int kGuardName = 42;
+constexpr int kHeavyName = 44;
+constexpr int kSpecialName = 50;
 
 // The actions of the winner and of a reacting side by (own command, other's command).
 constexpr std::array<std::array<int, kMatchCommandCount>, kMatchCommandCount> kDebateWinnerActions{{
@@ -83,6 +96,17 @@ void DebateLearn(int a, int b) {
     if (a < kDebateMetLimit) y->SetKnowsBushou(a, true);
 }
 
+// A line of the speaker toward the listener, who fills officer slot 1.
+SDebateSpeech Speech(int message, int speaker, int listener = -1, int situation = -1) {
+    SDebateSpeech speech;
+    speech.message = message;
+    speech.speaker = speaker;
+    speech.listener = listener;
+    speech.situation = situation;
+    speech.fills.officers = {speaker, listener, -1, -1, -1};
+    return speech;
+}
+
 int CommandAt(const CUnit& unit, int round) {
     return round >= 0 && round < kMatchRounds ? unit.roundValues[static_cast<std::size_t>(round)] : -1;
 }
@@ -105,19 +129,42 @@ void CManager::SetPhase(int next) {
     phases.push_back(next);
 }
 
-void CManager::Say(int message, int speaker, int situation) {
-    const SDebateSpeech speech{message, speaker, situation};
-    said.push_back(speech);
-    if (speechHook != nullptr) speechHook(speech);
-    if (!present || message <= 0 || left) return;
+const char* FillDebateMessage(int message, const SDebateFills& fills) {
     CMessageManager& m = GetMessageManager();
     m.ClearArgs();
-    m.SetBushouArgs(speaker < kDebateOfficerLimit ? speaker : -1, -1, -1, -1, -1);
-    const char* text = GetMessage(static_cast<std::uint32_t>(message));
+    const auto officer = [](int id) { return id >= 0 && id < kDebateOfficerLimit ? id : -1; };
+    const std::array<int, 5>& o = fills.officers;
+    m.SetBushouArgs(officer(o[0]), officer(o[1]), officer(o[2]), officer(o[3]), officer(o[4]));
+    for (std::size_t i = 0; i < fills.places.size(); ++i) {
+        const int city = fills.places[i];
+        m.SetPlaceArgAt(city >= 0 && city < kDebateCityLimit ? city : -1, static_cast<int>(i));
+    }
+    for (std::size_t i = 0; i < fills.numbers.size(); ++i) m.SetNumberArg(fills.numbers[i], static_cast<int>(i));
+    // The system texts are copied into the string slots as text.
+    for (std::size_t i = 0; i < fills.texts.size(); ++i)
+        if (fills.texts[i] >= 0) m.SetStringArg(GetSystemText(fills.texts[i]), static_cast<int>(i));
+    return GetMessage(static_cast<std::uint32_t>(message));
+}
+
+void CManager::Say(int message, int speaker, int situation) {
+    SDebateSpeech speech;
+    speech.message = message;
+    speech.speaker = speaker;
+    speech.situation = situation;
+    Say(speech);
+}
+
+void CManager::Say(SDebateSpeech speech) {
+    if (speech.fills.officers[0] < 0) speech.fills.officers[0] = speech.speaker;
+    said.push_back(speech);
+    if (speechHook != nullptr) speechHook(speech);
+    if (!present || speech.message <= 0 || left) return;
+    const char* text = FillDebateMessage(speech.message, speech.fills);
     // A message the tables do not hold shows nothing.
     if (text == nullptr || *text == '\0') return;
+    const int face = speech.face ? speech.speaker : -1;
     CMessageWin& win = GetMessageWin();
-    win.ShowSpeakerMessage(speaker, text);
+    win.ShowSpeakerMessage(face, text, speech.faceLeft ? kDebateFaceLeft : kDebateFaceRight);
     win.CloseMessage(true);
     if (frame_services::IsQuitRequested()) left = true;
 }
@@ -126,23 +173,29 @@ int CManager::Choose(const SMissionChoice& choice) {
     const int count = std::clamp(choice.count, 2, 3);
     if (choiceHook != nullptr) return std::clamp(choiceHook(choice), 0, count - 1);
     if (!present) return 0;
-    // Each option cut to 64 bytes on a whole character; the texts are copied, never formats.
+    // Each option with its officer, cut to 64 bytes on a whole character; the texts are copied,
+    // never formats.
     std::array<std::array<char, kDebateOptionBytes + 1>, 3> texts{};
     std::array<const char*, 3> answers{};
     for (std::size_t i = 0; i < static_cast<std::size_t>(count); ++i) {
-        (void)CopyBig5Text(texts[i].data(), texts[i].size(), GetMessage(static_cast<std::uint32_t>(choice.options[i])),
-                           kDebateOptionBytes);
+        SDebateFills option;
+        option.officers[0] = choice.optionOfficers[i];
+        (void)CopyBig5Text(texts[i].data(), texts[i].size(), FillDebateMessage(choice.options[i], option), kDebateOptionBytes);
         answers[i] = texts[i].data();
     }
     std::array<char, 256> question{};
-    (void)CopyBig5Text(question.data(), question.size(), GetMessage(static_cast<std::uint32_t>(choice.prompt)),
-                       question.size() - 1);
+    (void)CopyBig5Text(question.data(), question.size(), FillDebateMessage(choice.prompt, choice.fills), question.size() - 1);
     const int answer = RunChoiceBox(question.data(), count, answers.data());
     if (answer < 0 || answer >= count) {
         left = true;
         return 0;
     }
     return answer;
+}
+
+void CManager::PlayMusic(int slot) {
+    music = slot;
+    if (present) PlayBgm(RemapEventTrack(slot), kHallMusicVolume);
 }
 
 int CManager::IdleAction() const { return g_CurrentDebateRequest.flagB != 0 ? kActionIdleB : kActionIdleA; }
@@ -317,7 +370,7 @@ void CManager::StepDebatePhase() {
             CUnit& u = debaters[other];
             u.points = std::max(kDebateSupportPoints, u.points - 5 * r.advantage);
             u.pointsMaximum = std::max(u.pointsMaximum, u.points);
-            Say(debaters[0].officer == r.advantaged ? 13455 : 13456, debaters[0].officer);
+            Say(Speech(debaters[0].officer == r.advantaged ? 13455 : 13456, debaters[0].officer, debaters[1].officer));
             endMark = kDebateOpeningEnd;
             SetPhase(DP_EXCHANGE);
             break;
@@ -338,7 +391,7 @@ void CManager::StepDebatePhase() {
                 const int gain = s == 0 ? outcome.firstGain : outcome.secondGain;
                 u.spiritTarget = std::min(u.spiritMaximum, u.spiritTarget + gain);
             }
-            Say(mine == MATCH_CHARGE ? 13459 : 13460, u.officer);
+            Say(Speech(mine == MATCH_CHARGE ? 13459 : 13460, u.officer, debaters[1 - s].officer));
             const int otherSide = static_cast<int>(1 - s);
             if (s == 0 && theirs <= MATCH_GUARD) {
                 (void)debaters[1].SetAction(17);
@@ -363,10 +416,16 @@ void CManager::StepDebatePhase() {
             SetPhase(DP_BOND_A);
             break;
         }
-        case DP_BLOCK_NOTICE:
-            Say(13439, -1);
+        case DP_BLOCK_NOTICE: {
+            // The blocked side's officer and the names of the commands it cannot use and of the
+            // one that struck it; no face.
+            SDebateSpeech notice = Speech(13439, debaters[blocked[0] ? 0 : 1].officer);
+            notice.fills.texts = {kGuardName, kSpecialName, kHeavyName};
+            notice.face = false;
+            Say(notice);
             SetPhase(DP_BOND_A);
             break;
+        }
         case DP_RESULT_CUTIN: ResultCutIn(); break;
         default: break;
     }
@@ -376,7 +435,7 @@ void CManager::UpdateDebatePhase() {
     const DebateRequest& r = g_CurrentDebateRequest;
     switch (phase) {
         case DP_DEBATE_MUSIC:
-            music = kDebateMusic;
+            PlayMusic(kDebateMusic);
             SetPhase(DP_ADVANTAGE_CHECK);
             break;
         case DP_ADVANTAGE_CHECK:
@@ -440,7 +499,7 @@ void CManager::Declare() {
         SeededRandom(100, 1, b.points, b.spiritTarget, round, b.officer, 0) <= kDebateDeclareBar) {
         const int pre = ChooseMatchCommand(SideChoice(1, -1, -1, blocked[1], false));
         stance = pre <= MATCH_GUARD ? 1 : 0;
-        Say(stance == 1 ? 13429 : 13427, b.officer, stance == 1 ? 90 : 91);
+        Say(Speech(stance == 1 ? 13429 : 13427, b.officer, a.officer, stance == 1 ? 90 : 91));
     }
     SetPhase(DP_CHOOSE);
 }
@@ -616,7 +675,10 @@ void CManager::BondCutIn(int side) {
     CUnit& u = debaters[s];
     if (bondKind[s] == 1) u.points = std::min(u.pointsMaximum, u.points + kDebateSupportPoints);
     if (bondKind[s] == 2) u.spiritTarget = std::min(u.spiritMaximum, u.spiritTarget + 1);
-    Say(bondKind[s] == 1 ? 13453 : 13452, u.officer, 38);
+    // The side names the supporter who stepped in.
+    SDebateSpeech thanks = Speech(bondKind[s] == 1 ? 13453 : 13452, u.officer, debaters[1 - s].officer, 38);
+    thanks.fills.officers = {u.officer, bondPartner[s], -1, -1, -1};
+    Say(thanks);
     if (side == 0) SetPhase(DP_BOND_B);
     else SetPhase(round == kMatchRounds - 1 ? DP_CHOOSE : DP_DECLARATION);
 }
@@ -624,6 +686,7 @@ void CManager::BondCutIn(int side) {
 void CManager::Finish() {
     twoViews = false;
     music = -1;
+    if (present) StopBgm(kHallMusicFadeMs);
     for (std::size_t s = 0; s < 2; ++s) {
         SExperienceInput in;
         in.own = debaters[s].officer;
@@ -641,7 +704,7 @@ void CManager::Finish() {
         const std::size_t w = a > b ? 0 : 1;
         (void)debaters[w].SetAction(34);
         (void)debaters[1 - w].SetAction(35);
-        music = w == 0 ? kDebateWonA : kDebateWonB;
+        PlayMusic(w == 0 ? kDebateWonA : kDebateWonB);
     }
     exchangeTimer = 0.0f;
     SetPhase(DP_RESULT_CUTIN);

@@ -82,19 +82,40 @@ struct SMissionNegotiation {
     int debater = -1;  // the envoy side's debater
 };
 
-// A choice put to the player: the prompt, the option messages (two or three).
+// What a message is filled with: officer slots 0-4 (ids from 1300 up name nobody), two places
+// (city ids from 60 up name none), two integers and, in string slots 0-2, system texts.
+struct SDebateFills {
+    std::array<int, 5> officers{-1, -1, -1, -1, -1};
+    std::array<int, 2> places{-1, -1};
+    std::array<int, 2> numbers{};
+    std::array<int, 3> texts{-1, -1, -1};
+};
+
+// A choice put to the player: the prompt with its fills, the option messages (two or three),
+// each with its officer in slot 0.
 struct SMissionChoice {
     int prompt = 0;
     std::array<int, 3> options{};
     int count = 2;
+    SDebateFills fills{};
+    std::array<int, 3> optionOfficers{-1, -1, -1};
 };
 
-// One thing said: the message (or, for a voice's own text, -1 with the situation) and the speaker.
+// One thing said: the message (or, for a voice's own text, -1 with the situation), the speaker's
+// line toward the listener, the fills (the speaker in officer slot 0 unless the fills name
+// another) and the face: the speaker's on the left or on the right, or none.
 struct SDebateSpeech {
     int message = 0;
     int speaker = -1;
     int situation = -1;
+    int listener = -1;
+    SDebateFills fills{};
+    bool faceLeft = true;
+    bool face = true;
 };
+
+// The text of a message with its fills (valid until the next message is built).
+[[nodiscard]] const char* FillDebateMessage(int message, const SDebateFills& fills);
 
 using DebateSpeechHook = void (*)(const SDebateSpeech& speech);
 using DebateChoiceHook = int (*)(const SMissionChoice& choice);
@@ -212,6 +233,7 @@ public:
     // Helpers of the phases.
     void SetPhase(int next);
     void Say(int message, int speaker, int situation = -1);
+    void Say(SDebateSpeech speech);
     int Choose(const SMissionChoice& choice);
     void SetupDebaters();
     void NextRound();
@@ -222,6 +244,9 @@ public:
 private:
     // Each lamp's effect and loop after its state.
     void ShowLampStates(bool negotiation);
+    // The music of the slot (the music settings' track for it, else the slot's own track) at
+    // half volume, in the shown hall.
+    void PlayMusic(int slot);
     void StepDebatePhase();
     void UpdateDebatePhase();
     void StepMissionPhase();

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <initializer_list>
 
 #include "data/bushou.h"
 #include "data/force.h"
@@ -17,6 +18,8 @@
 #include "rules/bushou_values.h"
 #include "rules/command_state.h"
 #include "rules/diplomacy_checks.h"
+#include "rules/city_values.h"
+#include "rules/ninmujou_targets.h"
 #include "rules/record_ids.h"
 
 namespace {
@@ -66,6 +69,56 @@ int NegotiationPick(const SNegotiationByKind& t) {
         case 35: return t.k35;
         default: return 0;
     }
+}
+
+bool NegotiationHostIsPlayer() {
+    const DebateRequest& r = g_CurrentDebateRequest;
+    const int player = r.missionValues[0];
+    return player >= 0 && r.parties[zessen::kSeatHost] == player;
+}
+
+// The place a letter of kind 33 names: its first city, or the second when the first is none.
+int NegotiationPlace() {
+    if (NegotiationKind() != 33) return -1;
+    const int w3 = NegotiationWord(2);
+    return w3 >= 0 && w3 < 60 ? w3 : NegotiationWord(3);
+}
+
+// The addressed force's first diplomacy value toward the envoy's force (0 without either).
+int NegotiationTies() {
+    const DebateRequest& r = g_CurrentDebateRequest;
+    const CForce* addressed = FindForce(NegotiationForceOf(r.missionValues[1]));
+    const int envoyForce = NegotiationForceOf(r.parties[zessen::kSeatEnvoy]);
+    return addressed != nullptr && envoyForce >= 0 ? addressed->GetDiploValue1(static_cast<unsigned>(envoyForce)) : 0;
+}
+
+// The food of the addressed force's cities.
+int NegotiationFood() { return GetForceTotalFoodById(NegotiationForceOf(g_CurrentDebateRequest.missionValues[1])); }
+
+// The officers a message names, in slot order (-1 for a slot left empty).
+std::array<int, 5> NegotiationOfficers(std::initializer_list<int> officers) {
+    std::array<int, 5> slots{-1, -1, -1, -1, -1};
+    std::copy_n(officers.begin(), std::min(officers.size(), slots.size()), slots.begin());
+    return slots;
+}
+
+// A speech of the negotiation: the line of the speaker (the first officer named) for the
+// situation toward the listener, the message filled with the officers named and the letter's
+// place; the face is on the left for the player's party (the host's when he is the player's
+// officer, else the envoy's).
+zessen::SDebateSpeech NegotiationSpeech(int message, int situation, int listener, std::initializer_list<int> officers) {
+    const DebateRequest& r = g_CurrentDebateRequest;
+    zessen::SDebateSpeech speech;
+    speech.message = message;
+    speech.situation = situation;
+    speech.listener = listener;
+    speech.fills.officers = NegotiationOfficers(officers);
+    speech.fills.places[0] = NegotiationPlace();
+    speech.speaker = speech.fills.officers[0];
+    const bool envoySide = speech.speaker >= 0 && (speech.speaker == r.parties[zessen::kSeatEnvoy] ||
+                                                   speech.speaker == r.parties[zessen::kSeatCompanion]);
+    speech.faceLeft = envoySide != NegotiationHostIsPlayer();
+    return speech;
 }
 
 }  // namespace
@@ -149,7 +202,7 @@ void CManager::SetupMissionScene() {
     mission.value = mission.shown = mission.copy = mission.finalValue = mission.baseTerms;
     mission.joiners = r.joining != nullptr ? static_cast<int>(r.joining->size()) : 0;
     UpdateLamps();
-    music = kNegotiationMusic;
+    PlayMusic(kNegotiationMusic);
     sceneReady = true;
     SetPhase(DP_MISSION_OPENING);
 }
@@ -160,15 +213,23 @@ void CManager::StepMissionPhase() {
         // frames, so that the negotiation takes as many frames however fast the hall loads.
         case DP_MISSION_SETUP: (void)WaitForDebateSceneLoad(); break;
         case DP_MISSION_OPENING: MissionOpening(); break;
-        case DP_MISSION_COMPANION_INTRO:
-            Say(12396, g_CurrentDebateRequest.parties[kSeatEnvoy], 49);
+        case DP_MISSION_COMPANION_INTRO: {
+            const DebateRequest& r = g_CurrentDebateRequest;
+            SDebateSpeech ask = NegotiationSpeech(12396, 49, r.parties[kSeatCompanion], {r.parties[kSeatEnvoy], r.parties[kSeatCompanion]});
+            ask.faceLeft = false;
+            Say(ask);
             SetPhase(DP_MISSION_COMPANION_CHOICE);
             break;
+        }
         case DP_MISSION_COMPANION_CHOICE: MissionChoice(true); break;
-        case DP_MISSION_COMPANION_REPORT:
-            Say(12431, g_CurrentDebateRequest.parties[kSeatEnvoy], 97);
+        case DP_MISSION_COMPANION_REPORT: {
+            const DebateRequest& r = g_CurrentDebateRequest;
+            SDebateSpeech report = NegotiationSpeech(12431, 97, r.parties[kSeatCompanion], {r.parties[kSeatEnvoy]});
+            report.faceLeft = NegotiationHostIsPlayer();
+            Say(report);
             SetPhase(DP_MISSION_ANSWER);
             break;
+        }
         case DP_MISSION_ENVOY_CHOICE: MissionChoice(false); break;
         case DP_MISSION_ANSWER: MissionAnswer(); break;
         case DP_MISSION_COUNT: MissionCount(); break;
@@ -187,12 +248,15 @@ void CManager::MissionOpening() {
     if (hostSeat.seat >= 0 && hostSeat.action != kActionSeated) return;
     const int envoy = r.parties[kSeatEnvoy];
     const int host = r.parties[kSeatHost];
+    const int addressed = r.missionValues[1];
     const CBushou* h = FindBushou(host);
-    Say(-1, host, h != nullptr && envoy >= 0 && h->KnowsBushou(envoy) ? 125 : 126);
-    Say(12385, host);
-    Say(12386, envoy, 97);
+    Say(NegotiationSpeech(-1, h != nullptr && envoy >= 0 && h->KnowsBushou(envoy) ? 125 : 126, envoy, {host, envoy}));
+    Say(NegotiationSpeech(12385, -1, -1, {host, envoy, addressed}));
+    Say(NegotiationSpeech(12386, 97, host, {envoy, host, addressed}));
     (void)hostSeat.SetAction(8);
-    Say(NegotiationPick({12387, 12389, 12388, 12390, 12394, 12391, 12392, 12393, 12395}), host, 120);
+    // The host asks what the letter wants: for an officer asked back, that officer.
+    Say(NegotiationSpeech(NegotiationPick({12387, 12389, 12388, 12390, 12394, 12391, 12392, 12393, 12395}), 120, envoy,
+                          {host, envoy, addressed, NegotiationWord(3)}));
     ShowNegotiationWindow(true);
     SetPhase(ChoosesHimself(r.parties[kSeatCompanion]) ? DP_MISSION_COMPANION_INTRO : DP_MISSION_ENVOY_CHOICE);
 }
@@ -206,12 +270,24 @@ void CManager::MissionChoice(bool companion) {
         return;
     }
     const bool officerLetter = NegotiationKind() == 31 && NegotiationWord(2) == 2;
+    const int host = r.parties[kSeatHost];
+    const int companionId = r.parties[kSeatCompanion];
+    const int addressed = r.missionValues[1];
+    const int asked = NegotiationWord(3);
     SMissionChoice choice;
     choice.prompt = companion ? NegotiationPick({12397, 12399, 12398, 12400, 12404, 12401, 12402, 12403, 12405})
                               : NegotiationPick({12432, 12434, 12433, 12435, 12439, 12436, 12437, 12438, 12440});
     choice.options = companion ? std::array<int, 3>{12406, 12407, officerLetter ? 12409 : 12408}
                                : std::array<int, 3>{12441, 12442, officerLetter ? 12409 : 12408};
     choice.count = 3;
+    choice.fills.officers = NegotiationOfficers({host, envoy, officerLetter ? asked : -1});
+    choice.fills.places[0] = NegotiationPlace();
+    if (!companion) {
+        // The envoy's prompts count what the letter asks.
+        const int kind = NegotiationKind();
+        if (officerLetter || kind == 33) choice.fills.numbers[0] = 1;
+        else if (kind == 34) choice.fills.numbers[0] = 3;
+    }
     const int option = Choose(choice);
     if (option == 2) {
         // The letter's officer or the map is looked at; the same choice is asked again.
@@ -224,11 +300,14 @@ void CManager::MissionChoice(bool companion) {
         return;
     }
     if (companion) {
-        const int speaker = r.parties[kSeatCompanion];
         (void)seats[kSeatCompanion].SetAction(option == 0 ? 7 : 6);
-        Say(option == 0 ? NegotiationPick({12410, 12412, 12411, 12413, 12418, 12414, 12415, 12416, 12417})
-                        : NegotiationPick({12419, 12421, 12423, 12425, 12429, 12426, 12427, 12428, 12430}),
-            speaker, option == 0 ? 121 : 123);
+        const bool ties = NegotiationTies() != 0;
+        const int message = option == 0 ? NegotiationPick({12410, 12412, 12411, 12413, 12418, 12414, 12415, 12416, 12417})
+                                         : NegotiationPick({ties ? 12420 : 12419, ties ? 12422 : 12421, ties ? 12424 : 12423,
+                                                            12425, 12429, 12426, 12427, 12428, 12430});
+        // Arguing over an officer asked back names him last.
+        Say(NegotiationSpeech(message, option == 0 ? 121 : 123, envoy,
+                              {companionId, envoy, host, addressed, option == 1 && officerLetter ? asked : -1}));
         mission.opening = option;
         SetPhase(DP_MISSION_COMPANION_REPORT);
     } else {
@@ -242,13 +321,21 @@ void CManager::MissionAnswer() {
     const int kind = NegotiationKind();
     const int envoy = r.parties[kSeatEnvoy];
     CUnit& envoySeat = seats[kSeatEnvoy];
+    const int host = r.parties[kSeatHost];
     if (mission.opening == 1) {
-        (void)envoySeat.SetAction(r.kind == 0 ? 13 : 6);
+        const bool ties = NegotiationTies() != 0;
+        if (r.kind == 0) (void)envoySeat.SetAction(ties ? 13 : 16);
+        else (void)envoySeat.SetAction(ties ? 6 : 11);
         const int situation = kind == 34 ? 91 : (kind == 35 ? 95 : 129);
-        Say(NegotiationPick({12452, 12456, 12454, 12458, 12462, 12459, 12460, 12461, 12463}), envoy, situation);
+        SDebateSpeech answer = NegotiationSpeech(NegotiationPick({ties ? 12453 : 12452, ties ? 12457 : 12456, ties ? 12455 : 12454,
+                                                                  12458, 12462, 12459, 12460, 12461, 12463}),
+                                                 situation, host, {envoy, host});
+        // Goodwill between friends counts the other's stores.
+        if (kind == kNegotiationGoodwill && ties) answer.fills.numbers[0] = NegotiationFood();
+        Say(answer);
     } else if (mission.opening == 2) {
         (void)envoySeat.SetAction(r.kind == 0 ? 13 : 6);
-        Say(12464, envoy, 30);
+        Say(NegotiationSpeech(12464, 30, host, {envoy}));
     } else {
         mission.value = mission.copy = mission.finalValue = GetMissionAmount(kind);
     }
@@ -260,11 +347,17 @@ void CManager::MissionAnswer() {
 
 void CManager::MissionCount() {
     const DebateRequest& r = g_CurrentDebateRequest;
+    const int envoy = r.parties[kSeatEnvoy];
+    const int host = r.parties[kSeatHost];
     (void)seats[kSeatHost].SetAction(9);
-    Say(12465, r.parties[kSeatEnvoy], 28);
+    SDebateSpeech offer = NegotiationSpeech(12465, 28, host, {envoy});
+    offer.fills.numbers[0] = mission.count;
+    Say(offer);
     mission.countCopy = 0;
     mission.value = mission.count * kNegotiationCountWorth + mission.baseTerms;
-    Say(12466, r.parties[kSeatHost], 31);
+    SDebateSpeech taken = NegotiationSpeech(12466, 31, envoy, {host});
+    taken.fills.numbers[0] = mission.count;
+    Say(taken);
     mission.copy = mission.value;
     mission.finalValue = mission.value;
     SetPhase(MissionNext(mission.copy));
@@ -272,6 +365,7 @@ void CManager::MissionCount() {
 
 void CManager::MissionOfficers() {
     const DebateRequest& r = g_CurrentDebateRequest;
+    const int envoy = r.parties[kSeatEnvoy];
     if (r.joining != nullptr && r.supporters != nullptr) {
         const std::vector<CBushou*>& first = *r.joining;
         const std::vector<CBushou*>& second = *r.supporters;
@@ -283,10 +377,21 @@ void CManager::MissionOfficers() {
             mission.joiners = std::max(0, mission.joiners - 1);
             for (CUnit& seat : seats)
                 if (seat.seat >= 3 && seat.officer == b->id) (void)seat.SetAction(8);
-            Say(12467, b->id, 120);
+            Say(NegotiationSpeech(12467, 120, envoy, {b->id}));
         }
-        if (second.size() > 2 && second.front() != nullptr) Say(12468, second.front()->id, 121);
-        if (!second.empty() && second.front() != nullptr) Say(12469, r.parties[kSeatEnvoy], 92);
+        if (second.size() > 2 && second.front() != nullptr) {
+            for (CUnit& seat : seats)
+                if (seat.seat >= 3 && seat.officer == second.front()->id) (void)seat.SetAction(7);
+            SDebateSpeech many = NegotiationSpeech(12468, 121, envoy, {second.front()->id});
+            many.fills.numbers[0] = static_cast<int>(second.size());
+            Say(many);
+        }
+        if (!second.empty() && second.front() != nullptr) {
+            (void)seats[kSeatEnvoy].SetAction(r.kind == 0 ? 13 : 6);
+            SDebateSpeech worth = NegotiationSpeech(12469, 92, second.front()->id, {envoy});
+            worth.fills.numbers[0] = GetBushouWorthScore(second.front()->id);
+            Say(worth);
+        }
         int firstOther = -1;
         for (const CBushou* b : first) {
             if (b == nullptr || std::find(second.begin(), second.end(), b) != second.end()) continue;
@@ -297,9 +402,15 @@ void CManager::MissionOfficers() {
             if (firstOther < 0) firstOther = b->id;
         }
         if (second.size() < first.size()) {
+            const int more = static_cast<int>(first.size() - second.size());
             (void)seats[kSeatHost].SetAction(7);
-            Say(12470, r.parties[kSeatHost], 121);
-            Say(12471, r.parties[kSeatEnvoy], 30);
+            SDebateSpeech others = NegotiationSpeech(12470, 121, envoy, {r.parties[kSeatHost], firstOther});
+            others.fills.numbers[0] = more;
+            Say(others);
+            (void)seats[kSeatEnvoy].SetAction(r.kind == 0 ? 13 : 6);
+            SDebateSpeech reply = NegotiationSpeech(12471, 30, -1, {envoy});
+            reply.fills.numbers[0] = more;
+            Say(reply);
         }
     }
     mission.copy = mission.value;
@@ -313,9 +424,10 @@ void CManager::MissionHostChoice() {
         SetPhase(DP_MISSION_TO_DEBATE);
         return;
     }
-    Say(12472, r.parties[kSeatHost]);
+    Say(NegotiationSpeech(12472, -1, -1, {r.parties[kSeatHost], -1, r.parties[kSeatEnvoy]}));
     SMissionChoice choice;
     choice.prompt = 12473;
+    choice.fills.officers = NegotiationOfficers({r.parties[kSeatHost], -1, r.parties[kSeatEnvoy]});
     choice.options = {12474, 12475, 0};
     choice.count = 2;
     SetPhase(Choose(choice) == 0 ? DP_MISSION_TO_DEBATE : DP_MISSION_CONCLUSION);
@@ -328,30 +440,34 @@ void CManager::MissionToDebate() {
     const int companion = r.parties[kSeatCompanion];
     const int host = r.parties[kSeatHost];
     const bool hostIsPlayer = player >= 0 && host == player;
-    Say(12476, host, 90);
+    Say(NegotiationSpeech(12476, 90, envoy, {host}));
     int debater = envoy;
     if (NegotiationOfficer(companion)) {
         if (ChoosesHimself(envoy)) {
-            Say(12477, companion, 120);
+            Say(NegotiationSpeech(12477, 120, envoy, {companion}));
             SMissionChoice choice;
             choice.prompt = 12473;
             choice.options = {12479, 12480, 0};
             choice.count = 2;
+            choice.fills.officers = NegotiationOfficers({companion});
             if (Choose(choice) == 0) {
                 debater = companion;
             } else {
-                Say(12481, envoy, 38);
+                (void)seats[kSeatEnvoy].SetAction(r.kind == 0 ? 13 : 6);
+                Say(NegotiationSpeech(12481, 38, companion, {envoy}));
             }
         } else if (DebateAbilityOf(companion) >= DebateAbilityOf(envoy)) {
             debater = companion;
         }
     }
     if (debater == envoy) {
-        Say(12484, envoy, 96);
+        (void)seats[kSeatEnvoy].SetAction(r.kind == 0 ? 14 : 9);
+        Say(NegotiationSpeech(12484, 96, host, {envoy}));
     } else {
-        Say(12482, envoy, 97);
-        Say(-1, companion, 117);
-        Say(12483, companion, 96);
+        Say(NegotiationSpeech(12482, 97, companion, {envoy}));
+        Say(NegotiationSpeech(-1, 117, envoy, {companion}));
+        (void)seats[kSeatCompanion].SetAction(9);
+        Say(NegotiationSpeech(12483, 96, host, {companion}));
     }
     mission.debater = debater;
     for (CUnit& seat : seats) seat.SetFigureVisible(false);
@@ -384,14 +500,14 @@ void CManager::MissionAfterDebate() {
     UpdateLamps();
     const bool hostWon = hostIsPlayer ? h == 0 : h == 1;
     if (hostWon) {
-        Say(12485, -1);
+        Say(NegotiationSpeech(12485, -1, -1, {mission.debater, host}));
         (void)seats[kSeatHost].SetAction(7);
-        Say(12486, host, 90);
+        Say(NegotiationSpeech(12486, 90, mission.debater, {host}));
         mission.value = amount;
     } else if (hostIsPlayer && h == 2) {
-        Say(12488, r.parties[kSeatEnvoy], 30);
+        Say(NegotiationSpeech(12488, 30, host, {r.parties[kSeatEnvoy]}));
     } else {
-        Say(12487, mission.debater, 91);
+        Say(NegotiationSpeech(12487, 91, host, {mission.debater}));
         const int lowered = mission.copy - amount * 30 / 100;
         mission.value = std::max(0, lowered);
     }
@@ -417,16 +533,25 @@ void CManager::MissionConclusion() {
     else if (kind == kNegotiationGoodwill) result = mission.opening;
     else result = mission.finalValue < amount ? 1 : 0;
     mission.outcome = result;
+    const int addressed = r.missionValues[1];
     if (result == 0) {
-        Say(NegotiationPick({12443, 12445, 12444, 12446, 12450, 12447, 12448, 12449, 12451}), envoy, kind == 35 ? -1 : 128);
+        // The agreement names what was agreed: the stores, the officer given back, the city.
+        const bool cityNamed = kind == 33 && NegotiationWord(2) >= 0 && NegotiationWord(2) < 60;
+        const bool officerLetter = kind == 31 && NegotiationWord(2) == 2;
+        const int third = cityNamed ? GetCityGundanLeaderIdById(NegotiationWord(2))
+                                    : (officerLetter ? NegotiationWord(3) : (kind == 33 ? addressed : -1));
+        SDebateSpeech agreed = NegotiationSpeech(NegotiationPick({12443, 12445, 12444, 12446, 12450, 12447, 12448, 12449, 12451}),
+                                                 kind == kNegotiationSurrender ? -1 : 128, host, {envoy, host, third});
+        if (kind == 31 && NegotiationWord(2) == 1) agreed.fills.numbers[0] = NegotiationFood();
+        Say(agreed);
     } else if (result == 1) {
-        Say(mission.opening == 2 ? 12491 : 12489, envoy, mission.opening == 2 ? 129 : -1);
-        Say(mission.opening == 2 ? 12492 : 12490, host);
+        Say(NegotiationSpeech(mission.opening == 2 ? 12491 : 12489, mission.opening == 2 ? 129 : -1, host, {envoy, host, addressed}));
+        Say(NegotiationSpeech(mission.opening == 2 ? 12492 : 12490, -1, envoy, {host, envoy, addressed}));
     } else {
-        Say(12493, envoy);
+        Say(NegotiationSpeech(12493, -1, host, {envoy, host}));
         (void)seats[kSeatHost].SetAction(7);
-        Say(12495, host);
-        Say(12497, host);
+        Say(NegotiationSpeech(12495, -1, envoy, {host, envoy}));
+        Say(NegotiationSpeech(12497, -1, envoy, {host, envoy}));
     }
     ApplyMissionOutcome(mission.officers, result, mission.baseTerms, mission.finalValue, mission.worthTotal, host, envoy,
                         companion, r.letter != nullptr && r.letter->IsValid() ? r.letter : nullptr);

@@ -19,6 +19,7 @@
 #include "events/match/match_entry.h"
 #include "events/match/match_manager.h"
 #include "render/view_module.h"
+#include "sound/sound_entry.h"
 #include "stage/camera/map_focus.h"
 #include "stage/core/stage.h"
 #include "stage/scenery/stage_environment.h"
@@ -100,6 +101,22 @@ TEST_F(DebateFrameTest, AnAutomaticDebateIsHeldToItsRecordAndTheHallIsPutAway) {
     EXPECT_FLOAT_EQ(g_MatchFrameRate, 1.0f);
     EXPECT_EQ(event_match::GetCurrentMatchManager(), nullptr);
     EXPECT_EQ(GetStageEnvironment().currentSet, 0) << "the map's set is back";
+}
+
+// The hall plays the debate's music once the debaters stand, and at the end the winner's side's
+// track after the debate's has faded; an even debate ends without one.
+TEST_F(DebateFrameTest, TheHallPlaysTheDebatesMusicThenTheWinnersTrack) {
+    StartSoundLog();
+    g_CurrentDebateRequest = Request(2, 1);
+    zessen::RunDebateScene();
+    std::vector<std::string> music;
+    for (const std::string& line : TakeSoundLog())
+        if (line.rfind("Bgm ", 0) == 0 || line.rfind("StopBgm ", 0) == 0) music.push_back(line);
+    StopSoundLog();
+    ASSERT_EQ(DebateMatchResult().valid, 1);
+    std::vector<std::string> expected{"Bgm 32", "StopBgm 1000"};
+    if (DebateMatchResult().result != 2) expected.push_back(DebateMatchResult().result == 0 ? "Bgm 64" : "Bgm 65");
+    EXPECT_EQ(music, expected);
 }
 
 TEST_F(DebateFrameTest, TheHallWaitsForThePlayersCommandAndTakesItFromHisButtons) {

@@ -170,6 +170,14 @@ TEST_F(DebateRulesTest, RoundsByTheCommandsPlayed) {
             // The block lasts one round.
             ASSERT_TRUE(RunUntil([](const CManager& x) { return x.round == 2; }, {c.a, 2, 2, 2, 2}));
             EXPECT_FALSE(m.blocked[1]);
+            // The notice named the blocked officer, the commands he could not use (1 and 4) and
+            // the one that struck him (3), and showed no face.
+            const auto notice = std::find_if(m.said.begin(), m.said.end(),
+                                             [](const zessen::SDebateSpeech& x) { return x.message == 13439; });
+            ASSERT_NE(notice, m.said.end());
+            EXPECT_EQ(notice->fills.officers[0], W::kXun);
+            EXPECT_EQ(notice->fills.texts, (std::array<int, 3>{42, 50, 44}));
+            EXPECT_FALSE(notice->face);
         }
     }
 }
@@ -212,6 +220,51 @@ TEST_F(DebateRulesTest, FiveEvenRoundsEndEvenAndValidWithNoDeclarationInTheLast)
     // An even debate is no win.
     EXPECT_EQ(GetPlayRecord().recordWordB, 0);
     EXPECT_EQ(GetPlayRecord().GetUnlocked(19), 0);
+}
+
+// What side B declared, round by round (-1 nothing).
+std::array<int, 5> g_debateDeclared{};
+void DebateRulesNoteDeclaration(const zessen::SDebateSpeech& speech) {
+    const int round = GetDebateManager().round;
+    if ((speech.message == 13427 || speech.message == 13429) && round >= 0 && round < 5)
+        g_debateDeclared[static_cast<std::size_t>(round)] = speech.message;
+}
+
+// Side B, choosing as the computer does, keeps what it declares: after an argument declared
+// (13427, toward side A, with the line of situation 91) it argues with command 2-4, after a
+// rebuttal declared (13429, situation 90) it charges or guards.
+TEST_F(DebateRulesTest, TheOpponentKeepsWhatHeDeclares) {
+    CManager& m = GetDebateManager();
+    m.commandHook = nullptr;
+    m.speechHook = &DebateRulesNoteDeclaration;
+    int declared = 0;
+    for (int debate = 0; debate < 6; ++debate) {
+        SCOPED_TRACE(debate);
+        m.End();
+        world.Officer(W::kXun).ability[2] = static_cast<std::uint8_t>(40 + 10 * debate);
+        m.Begin();
+        g_debateDeclared.fill(-1);
+        ASSERT_TRUE(RunToEnd({2, 0, 2, 1, 3}));
+        for (int round = 0; round < 5; ++round) {
+            const int said = g_debateDeclared[static_cast<std::size_t>(round)];
+            if (said < 0) continue;
+            ++declared;
+            const int played = m.debaters[1].roundValues[static_cast<std::size_t>(round)];
+            if (said == 13427) EXPECT_GE(played, 2) << "round " << round;
+            else EXPECT_LE(played, 1) << "round " << round;
+        }
+        EXPECT_EQ(g_debateDeclared[4], -1) << "nothing is declared in the last round";
+        const auto line = std::find_if(m.said.begin(), m.said.end(), [](const zessen::SDebateSpeech& x) {
+            return x.message == 13427 || x.message == 13429;
+        });
+        if (line != m.said.end()) {
+            EXPECT_EQ(line->speaker, W::kXun);
+            EXPECT_EQ(line->listener, W::kCao);
+            EXPECT_EQ(line->situation, line->message == 13427 ? 91 : 90);
+        }
+    }
+    m.speechHook = nullptr;
+    EXPECT_GT(declared, 0) << "side B declared in some round";
 }
 
 TEST_F(DebateRulesTest, APlayersWinCountsAndUnlocks) {

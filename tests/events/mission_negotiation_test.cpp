@@ -7,6 +7,10 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
+#include <map>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "data/bushou.h"
@@ -16,11 +20,15 @@
 #include "events/debate/debate_manager.h"
 #include "events/debate/mission_outcome.h"
 #include "events/match/match_entry.h"
+#include "rules/bushou_values.h"
 #include "rules/command_state.h"
 #include "stage/camera/camera_ctrl.h"
 #include "stage/core/stage.h"
 #include "tests/rules/command_fixture.h"
 #include "tests/support/manual_clock.h"
+#include "text/message_sources.h"
+#include "ui/system/choice_box.h"
+#include "ui/system/message_win.h"
 
 namespace {
 
@@ -59,6 +67,8 @@ protected:
         m.End();
         m.choiceHook = nullptr;
         m.commandHook = nullptr;
+        m.present = false;
+        InstallChoiceBoxDouble(nullptr);
         SetMissionNegotiationValue(0);
         CommandRulesTest::TearDown();
     }
@@ -75,10 +85,13 @@ protected:
         return l;
     }
     // Negotiates the letter with the player's officer (-1 none) to its end.
-    void Negotiate(const CNinmujou& letter, int player) {
+    void Negotiate(const CNinmujou& letter, int player, const std::vector<CBushou*>* joining = nullptr,
+                   const std::vector<CBushou*>* supporters = nullptr) {
         if (player >= 0) world.SetPlayer(player);
         DebateRequest r;
         r.Init(-1, -1, 0, 1, 0);
+        r.joining = joining;
+        r.supporters = supporters;
         r.parties = {W::kCao, W::kXun, W::kZhang, -1, -1, -1, -1, -1, -1};
         r.missionValues = {player, W::kZhang};
         r.letter = &letter;
@@ -139,6 +152,147 @@ TEST_F(MissionNegotiationTest, ThePhasesByLetterKindAndThePlayersRole) {
         EXPECT_EQ(GetDebateManager().mission.outcome, c.outcome);
         GetDebateManager().End();
     }
+}
+
+// What the player reads: every message of the set shows its number and what it was filled with
+// (officer slots 0-4, place 0, integer 0), the speeches through the message window and the
+// prompts through the choice box.
+std::vector<std::pair<int, std::string>> g_negotiationRead;
+
+// Names every officer by his id.
+class NegotiationNames : public CMessageRecordSource {
+public:
+    int GetBushouColumnValue(int /*column*/, int officer, char* text, std::size_t size) override {
+        if (text != nullptr) (void)std::snprintf(text, size, "#%d", officer);
+        return officer;
+    }
+    const char* GetCityColoredName(int city) override {
+        (void)std::snprintf(city_, sizeof(city_), "@%d", city);
+        return city_;
+    }
+
+private:
+    char city_[16] = {};
+};
+
+int NegotiationReadChoice(const char* question, int count, const char* const* answers) {
+    g_negotiationRead.emplace_back(-1, question);
+    for (int i = 0; i < count; ++i) g_negotiationRead.emplace_back(-2, answers[i]);
+    return g_negotiationNext < g_negotiationAnswers.size() ? g_negotiationAnswers[g_negotiationNext++] : 0;
+}
+
+TEST_F(MissionNegotiationTest, TheSpeechesAndPromptsNameTheirOfficersPlacesAndNumbers) {
+    std::map<std::uint32_t, std::string> sources;
+    for (std::uint32_t id = 12385; id <= 12497; ++id)
+        sources[id] = std::to_string(id) + ":{o0.6},{o1.6},{o2.6},{o3.6},{o4.6} p{p0.4} i{i0}";
+    LoadMessages(sources);
+    NegotiationNames names;
+    SetMessageRecordSource(&names);
+    world.MakeGundanLeader(W::kWeiEast, W::kXiahou);
+    world.City(W::kXinye).hyourou = 4321;
+    std::vector<CBushou*> joining{&world.Officer(W::kGuan), &world.Officer(W::kLiu), &world.Officer(W::kLu),
+                                  &world.Officer(W::kYet)};
+    std::vector<CBushou*> speakers{&world.Officer(W::kGuan), &world.Officer(W::kLiu), &world.Officer(W::kLu)};
+    const int guanWorth = GetBushouWorthScore(W::kGuan);
+    // The message, then what it was filled with; a prompt is read as "?" before its number.
+    using Lines = std::vector<std::pair<std::string, std::string>>;
+    struct Case {
+        const char* name;
+        int kind, w3, w4, terms, player;
+        std::vector<int> answers;
+        int relation, ties;
+        bool lists;
+        Lines lines;
+    };
+    const auto name = [](int id) { return "#" + std::to_string(id); };
+    const std::string cao = name(W::kCao), xun = name(W::kXun), zhang = name(W::kZhang), liu = name(W::kLiu);
+    const std::string guan = name(W::kGuan), yet = name(W::kYet), xiahou = name(W::kXiahou);
+    const std::string puyang = "@" + std::to_string(W::kPuyang);
+    const Case cases[] = {
+        {"the companion argues over an officer asked back", 31, 2, W::kLiu, 0, W::kXun, {1}, 0, 0, false,
+         {{"12385", zhang + "," + cao + "," + zhang + ",, p i0"},
+          {"12386", cao + "," + zhang + "," + zhang + ",, p i0"},
+          {"12390", zhang + "," + cao + "," + zhang + "," + liu + ", p i0"},
+          {"12396", cao + "," + xun + ",,, p i0"},
+          {"?12400", zhang + "," + cao + "," + liu + ",, p i0"},
+          {"12425", xun + "," + cao + "," + zhang + "," + zhang + "," + liu + " p i0"},
+          {"12431", cao + ",,,, p i0"},
+          {"12458", cao + "," + zhang + ",,, p i0"},
+          {"12489", cao + "," + zhang + "," + zhang + ",, p i0"},
+          {"12490", zhang + "," + cao + "," + zhang + ",, p i0"}}},
+        {"the envoy argues over a joint march on a city", 33, W::kPuyang, -1, 0, W::kCao, {1}, 0, 0, false,
+         {{"12391", zhang + "," + cao + "," + zhang + ",, p" + puyang + " i0"},
+          {"?12436", zhang + "," + cao + ",,, p" + puyang + " i1"},
+          {"12459", cao + "," + zhang + ",,, p" + puyang + " i0"}}},
+        {"the envoy agrees to a joint march and names the city's leader", 33, W::kPuyang, -1, 0, W::kCao, {0}, 0, 0, false,
+         {{"12447", cao + "," + zhang + "," + xiahou + ",, p" + puyang + " i0"}}},
+        {"a gift between friends counts their stores and the gifts", 30, 0, 1, -1, W::kCao, {1}, 3, 1, false,
+         {{"12453", cao + "," + zhang + ",,, p i4321"},
+          {"12465", cao + ",,,, p i3"},
+          {"12466", zhang + ",,,, p i3"}}},
+        {"the host's officers speak for the envoy", 32, 0, 1, 0, W::kCao, {1, 1}, 0, 0, true,
+         {{"12467", guan + ",,,, p i0"},
+          {"12468", guan + ",,,, p i3"},
+          {"12469", cao + ",,,, p i" + std::to_string(guanWorth)},
+          {"12470", zhang + "," + yet + ",,, p i1"},
+          {"12471", cao + ",,,, p i1"}}},
+        {"the host who is the player is asked", 32, 0, 1, 3500, W::kZhang, {1}, 0, 0, false,
+         {{"12472", zhang + ",," + cao + ",, p i0"}, {"?12473", zhang + ",," + cao + ",, p i0"}}},
+        {"the envoy hands the debate to his companion, who loses it", 35, 0, 1, 3500, W::kCao, {1, 0}, 0, 0, false,
+         {{"12476", zhang + ",,,, p i0"},
+          {"12477", xun + ",,,, p i0"},
+          {"?12473", xun + ",,,, p i0"},
+          {"12482", cao + ",,,, p i0"},
+          {"12483", xun + ",,,, p i0"},
+          {"12485", xun + "," + zhang + ",,, p i0"},
+          {"12486", zhang + ",,,, p i0"}}},
+    };
+    InstallChoiceBoxDouble(&NegotiationReadChoice);
+    CManager& m = GetDebateManager();
+    m.choiceHook = nullptr;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        g_negotiationAnswers = c.answers;
+        g_negotiationNext = 0;
+        g_negotiationRead.clear();
+        CNinmujou& l = Letter(c.kind, c.terms);
+        l.SetTargetWord(1, 5);
+        l.SetTargetWord(2, c.w3);
+        l.SetTargetWord(3, c.w4);
+        (void)world.Force(W::kShu).SetDiploValue3(W::kWei, c.relation);
+        world.Force(W::kShu).diploValue1[W::kWei] = static_cast<std::uint8_t>(c.ties);
+        (void)TakeMessageLog();
+        m.present = true;
+        Negotiate(l, c.player, c.lists ? &joining : nullptr, c.lists ? &speakers : nullptr);
+        m.present = false;
+        // The speeches as the message window showed them: "Speaker <face> <id>:<fills>".
+        std::vector<std::pair<std::string, std::string>> read;
+        for (const std::string& line : TakeMessageLog()) {
+            if (line.rfind("Speaker ", 0) != 0) continue;
+            const std::size_t text = line.find(' ', 8) + 1;
+            const std::size_t colon = line.find(':', text);
+            if (colon != std::string::npos) read.emplace_back(line.substr(text, colon - text), line.substr(colon + 1));
+        }
+        for (const auto& [kind, text] : g_negotiationRead) {
+            const std::size_t colon = text.find(':');
+            if (kind == -1 && colon != std::string::npos) read.emplace_back("?" + text.substr(0, colon), text.substr(colon + 1));
+        }
+        for (const auto& line : c.lines) {
+            const auto it = std::find_if(read.begin(), read.end(), [&line](const auto& r) { return r.first == line.first; });
+            ASSERT_NE(it, read.end()) << line.first << " was not read";
+            EXPECT_EQ(it->second, line.second) << line.first;
+        }
+        m.End();
+    }
+    // The debate's block notice takes the commands' names as texts.
+    sources[13439] = "{o0.6}:{s0}/{s1}/{s2}";
+    ReleaseMessageSet();
+    LoadMessages(sources);
+    zessen::SDebateFills notice;
+    notice.officers[0] = W::kXun;
+    notice.texts = {42, 50, 44};
+    EXPECT_EQ(std::string(zessen::FillDebateMessage(13439, notice)), xun + ":g42/g50/g44");
+    SetMessageRecordSource(nullptr);
 }
 
 TEST_F(MissionNegotiationTest, TheDebateDecidesTheValue) {

@@ -51,7 +51,8 @@
 //             officers each of the 23 handlers of the officers' own actions took that day
 // --quests    1 lets the story events play the player's quests: every offer is accepted and
 //             every step event moves its quest on (the counts are printed at the end)
-// --events    1 prints each story event as it fires: its day, hour, timing code and id
+// --events    1 prints each story event as it fires: its day, hour, timing code and id, and each
+//             duel, debate and negotiation in a host's hall as the hour that held it ends
 // --new-force 1 founds a new force in the set-up's entry step: the first entry officer of age
 //             rules force 50 (its base his home city when free, else the first free city) in
 //             colour 50, and the driver prints it
@@ -972,8 +973,8 @@ void PrintIssuedLetters() {
 // After the work of every new hour in the strategy loop: notes the days on which a month driver
 // ran, at hour 0 of the last day saves and loads the slot as the player would, and at hour 0 of
 // the day of the save on the way has that save made at the end of the pass.
-// The duels and debates the hour settled, from the copies of their requests, which no scene reads
-// between hours; the copies are cleared once told.
+// The duels, debates and negotiations in the hall the hour settled, from the copies of their
+// requests, which no scene reads between hours; the copies are cleared once told.
 void PrintSettledMatches(int day, int hour) {
     if (g_CurrentDuelRequest.first >= 0)
         std::printf("duel settled: day %d hour %d officers %d %d result %d valid %d\n", day, hour, g_CurrentDuelRequest.first,
@@ -981,6 +982,11 @@ void PrintSettledMatches(int day, int hour) {
     if (g_CurrentDebateRequest.first >= 0)
         std::printf("debate settled: day %d hour %d officers %d %d result %d valid %d\n", day, hour, g_CurrentDebateRequest.first,
                     g_CurrentDebateRequest.second, DebateMatchResult().result, DebateMatchResult().valid);
+    // A mission letter negotiated in the host's hall (with or without a debate in it).
+    if (g_CurrentDebateRequest.missionDebate != 0)
+        std::printf("negotiation held in the hall: day %d hour %d envoy %d host %d letter kind %d result %d valid %d\n", day, hour,
+                    g_CurrentDebateRequest.parties[0], g_CurrentDebateRequest.parties[2], g_CurrentDebateRequest.missionKind,
+                    DebateMatchResult().result, DebateMatchResult().valid);
     g_CurrentDuelRequest = DuelRequest{};
     g_CurrentDebateRequest = DebateRequest{};
 }

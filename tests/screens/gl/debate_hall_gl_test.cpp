@@ -7,7 +7,8 @@
 // (ZOREL_WRITE_GOLDEN=1 writes it anew and keeps the frame beside the test's output); his click
 // on one of them plays the round, whose exchange splits the screen into both views; his clicks in
 // the later rounds play the debate to its result, and the map comes back with its camera and its
-// focused city as they were.
+// focused city as they were. The demo's debate event (script 540) brings up the same hall through
+// its story: its frame is read the same way and his clicks play it to its result.
 #include <gtest/gtest.h>
 
 #include <cstddef>
@@ -19,6 +20,7 @@
 #include "events/debate/debate_frame.h"
 #include "events/debate/debate_manager.h"
 #include "events/match/match_entry.h"
+#include "events/story/event_manager.h"
 #include "rules/player.h"
 #include "render/render_manager.h"
 #include "render/view_module.h"
@@ -38,8 +40,14 @@ constexpr int kDhSettleFrames = 40;
 constexpr int kDhColumns = 16;
 constexpr int kDhRows = 9;
 constexpr int kDhTolerance = 8;
+// The demo's debate event (demo/events/scenario_0.txt): slot 0 the player's officer, slot 1 the
+// one he asks.
+constexpr int kDhDebateScript = 540;
 
 struct DhScene {
+    // The debate comes through the demo's event, not a command's request.
+    bool byEvent = false;
+    bool scriptRan = false;
     bool onMap = false;
     bool started = false;
     bool waited = false;
@@ -252,8 +260,11 @@ void DhQueueTheWait() {
         if (!mapgl::FrameRead()) return false;
         const mapgl::MapFrame& shown = mapgl::ShownFrame();
         const SViewRect whole{0, 0, static_cast<int>(shown.width), static_cast<int>(shown.height)};
-        g_dh.check = mapgl::CheckAgainstReference("debate_hall", mapgl::GridOf(shown, whole, kDhColumns, kDhRows), kDhTolerance);
-        if (g_dh.check.off != 0 || mapgl::WritingReferences()) g_dh.picture = mapgl::KeepFrame(shown, "debate_hall");
+        // The event's hall is of another kind than the reference's.
+        if (!g_dh.byEvent)
+            g_dh.check = mapgl::CheckAgainstReference("debate_hall", mapgl::GridOf(shown, whole, kDhColumns, kDhRows), kDhTolerance);
+        if (g_dh.check.off != 0 || mapgl::WritingReferences())
+            g_dh.picture = mapgl::KeepFrame(shown, g_dh.byEvent ? "debate_event" : "debate_hall");
         if (const CViewModuleBase* module = GetCurrentViewModule(); module != nullptr) g_dh.hallModule = module->kind;
         g_dh.maskMade = DhHall()->mask.texture != nullptr;
         g_dh.effectKinds = DhHall()->sceneEffectKinds;
@@ -318,11 +329,17 @@ void DhAfterPass() {
         DhQueueTheWait();
         g_dh.cityBefore = GetMapFocus().closeUpCity;
         g_dh.lookAtBefore = GetStage().cameraCtrl.lookAt.x;
-        DebateRequest request;
-        request.Init(GetPlayerBushouId(), g_dh.opponent, 0, 0, 0);
         // His opponent argues too: the round comes to its exchange.
         zessen::GetDebateManager().commandHook = [](const MatchChoice&) { return 2; };
-        (void)request.StartDebate();
+        if (g_dh.byEvent) {
+            SetEventContextSlot(0, GetPlayerBushouId());
+            SetEventContextSlot(1, g_dh.opponent);
+            g_dh.scriptRan = StartCommandScript(kDhDebateScript);
+        } else {
+            DebateRequest request;
+            request.Init(GetPlayerBushouId(), g_dh.opponent, 0, 0, 0);
+            (void)request.StartDebate();
+        }
         zessen::GetDebateManager().commandHook = nullptr;
         g_dh.result = DebateMatchResult();
         g_dh.back = DhHall() == nullptr;
@@ -355,36 +372,53 @@ protected:
     mapgl::MapGameRun run_;
 };
 
-TEST_F(DebateHallGlTest, TheHallShowsTheHeaderAndHisCommandsAndHisClickPlaysTheRound) {
-    mapgl::MapGameRun::Play();
-    ASSERT_TRUE(g_dh.onMap) << "the new game never reached the map";
-    ASSERT_TRUE(g_dh.started) << g_dh.failure;
-    ASSERT_TRUE(g_dh.waited) << g_dh.failure;
+// What every debate held in the hall shows: the header and his column over the hall with both
+// debaters, the exchange in both views, his clicks to the result and the map again.
+void DhExpectTheHeldDebate() {
     EXPECT_TRUE(g_dh.headerShown) << g_dh.failure;
     EXPECT_EQ(g_dh.buttonsShown, 5) << g_dh.failure;
-    EXPECT_GT(g_dh.buttonsUsable, 0) << "some command is usable in the first round";
-    EXPECT_TRUE(g_dh.clicked) << g_dh.failure;
-    EXPECT_EQ(g_dh.sentCommand, g_dh.chosenCommand) << "the clicked button's command is the one sent";
-    EXPECT_NE(g_dh.roundAfter, g_dh.roundBefore) << g_dh.failure;
-    EXPECT_EQ(g_dh.roundEffect, 273 + g_dh.roundAfter) << "the round's effect from the debate's set";
-    EXPECT_EQ(g_dh.check.off, 0) << "the hall's picture differs from the reference (" << g_dh.picture << ")\nseen:\n"
-                                 << g_dh.check.seen;
-    EXPECT_EQ(g_dh.hallModule, kViewModuleDebate) << "the hall keeps its own camera module";
-    EXPECT_TRUE(g_dh.maskMade) << "the split mask of the demo's data is drawn into the stencil";
-    EXPECT_GE(g_dh.effectKinds, 11) << "the debate's own effects and its hall's lamps play from their sets";
-    EXPECT_TRUE(g_dh.hallShown) << "the hall stands behind the debaters";
-    EXPECT_EQ(g_dh.labelsShown, 5) << "every command button names its command";
+    EXPECT_TRUE(g_dh.hallShown) << "the hall stands behind the debaters: " << g_dh.picture;
     EXPECT_EQ(g_dh.figuresShown, 2) << "both debaters' figures are drawn where they stand";
+    EXPECT_TRUE(g_dh.clicked) << g_dh.failure;
     EXPECT_TRUE(g_dh.split) << g_dh.failure;
     EXPECT_TRUE(g_dh.nearSideShown) << "view 0 on the first side of the line";
     EXPECT_TRUE(g_dh.farSideShown) << "view 1 on the other side";
     EXPECT_GE(g_dh.roundsClicked, 1) << "he clicks in the later rounds too";
     EXPECT_EQ(g_dh.result.valid, 1) << "the debate came to its result";
     EXPECT_TRUE(g_dh.back) << "the map's frame is current again";
+    EXPECT_TRUE(g_dh.failure.empty()) << g_dh.failure;
+}
+
+TEST_F(DebateHallGlTest, TheHallShowsTheHeaderAndHisCommandsAndHisClickPlaysTheRound) {
+    mapgl::MapGameRun::Play();
+    ASSERT_TRUE(g_dh.onMap) << "the new game never reached the map";
+    ASSERT_TRUE(g_dh.started) << g_dh.failure;
+    ASSERT_TRUE(g_dh.waited) << g_dh.failure;
+    DhExpectTheHeldDebate();
+    EXPECT_GT(g_dh.buttonsUsable, 0) << "some command is usable in the first round";
+    EXPECT_EQ(g_dh.sentCommand, g_dh.chosenCommand) << "the clicked button's command is the one sent";
+    EXPECT_NE(g_dh.roundAfter, g_dh.roundBefore) << g_dh.failure;
+    EXPECT_EQ(g_dh.roundEffect, 273 + g_dh.roundAfter) << "the round's effect from the debate's set";
+    EXPECT_GE(g_dh.effectKinds, 11) << "the debate's own effects and its hall's lamps play from their sets";
+    EXPECT_EQ(g_dh.check.off, 0) << "the hall's picture differs from the reference (" << g_dh.picture << ")\nseen:\n"
+                                 << g_dh.check.seen;
+    EXPECT_EQ(g_dh.hallModule, kViewModuleDebate) << "the hall keeps its own camera module";
+    EXPECT_TRUE(g_dh.maskMade) << "the split mask of the demo's data is drawn into the stencil";
+    EXPECT_EQ(g_dh.labelsShown, 5) << "every command button names its command";
     EXPECT_EQ(g_dh.mapModule, kViewModuleMap);
     EXPECT_EQ(g_dh.cityAfter, g_dh.cityBefore) << "the same city is in focus";
     EXPECT_DOUBLE_EQ(g_dh.lookAtAfter, g_dh.lookAtBefore) << "the map camera looks where it looked";
-    EXPECT_TRUE(g_dh.failure.empty()) << g_dh.failure;
+}
+
+// The demo's debate event holds the same debate through its story.
+TEST_F(DebateHallGlTest, TheDemosDebateEventSplitsTheScreenAndHisClicksPlayItToTheResult) {
+    g_dh.byEvent = true;
+    mapgl::MapGameRun::Play();
+    ASSERT_TRUE(g_dh.onMap) << "the new game never reached the map";
+    ASSERT_TRUE(g_dh.started) << g_dh.failure;
+    ASSERT_TRUE(g_dh.waited) << g_dh.failure;
+    EXPECT_TRUE(g_dh.scriptRan) << "the debate event's script did not run";
+    DhExpectTheHeldDebate();
 }
 
 }  // namespace
