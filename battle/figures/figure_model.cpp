@@ -326,18 +326,27 @@ void CUnitMdModelBase::UpdateBounds() {
     high = vhgl::S_VECTOR4{modelHigh.x * across, modelHigh.y * f, modelHigh.z * across, modelHigh.w};
 }
 
-vhgl::S_VECTOR4 CUnitMdModelBase::BoundsCentre() const {
+vhgl::S_MATRIX CUnitMdModelBase::BoundsBoxMatrix() const {
     const vhgl::S_MATRIX& place = GetWorldMatrix();
-    const float c[3] = {0.5f * (bounds[0].x + bounds[1].x), 0.5f * (bounds[0].y + bounds[1].y),
-                        0.5f * (bounds[0].z + bounds[1].z)};
-    vhgl::S_VECTOR4 centre{place.m[3][0], place.m[3][1], place.m[3][2], 1.0f};
+    const float middle[3] = {0.5f * (bounds[0].x + bounds[1].x), 0.5f * (bounds[0].y + bounds[1].y),
+                             0.5f * (bounds[0].z + bounds[1].z)};
+    const float half[3] = {0.5f * (bounds[1].x - bounds[0].x), 0.5f * (bounds[1].y - bounds[0].y),
+                           0.5f * (bounds[1].z - bounds[0].z)};
+    vhgl::S_MATRIX out{};
+    out.m[3][0] = place.m[3][0];
+    out.m[3][1] = place.m[3][1];
+    out.m[3][2] = place.m[3][2];
+    out.m[3][3] = 1.0f;
     for (int a = 0; a < 3; ++a) {
         const vhgl::S_VECTOR4 axis = BoundsAxis(place, a);
-        centre.x += axis.x * c[a];
-        centre.y += axis.y * c[a];
-        centre.z += axis.z * c[a];
+        out.m[a][0] = axis.x * half[a];
+        out.m[a][1] = axis.y * half[a];
+        out.m[a][2] = axis.z * half[a];
+        out.m[3][0] += axis.x * middle[a];
+        out.m[3][1] += axis.y * middle[a];
+        out.m[3][2] += axis.z * middle[a];
     }
-    return centre;
+    return out;
 }
 
 bool FigureDrawsInOneOnOne(const CUnitMdModelBase& model) {

@@ -120,8 +120,9 @@ public:
     void UpdateBounds();
     [[nodiscard]] const std::array<vhgl::S_VECTOR4, 2>& GetBounds() const { return bounds; }
     [[nodiscard]] const vhgl::S_MATRIX& GetWorldMatrix() const;
-    // The middle of the box in the world.
-    [[nodiscard]] vhgl::S_VECTOR4 BoundsCentre() const;
+    // The box in the world: its half extents along its axes in the rows, its middle as the
+    // translation.
+    [[nodiscard]] vhgl::S_MATRIX BoundsBoxMatrix() const;
 
     CUnitMdActionBase* action = nullptr;
     CUnitMdMotionBase* motion = nullptr;

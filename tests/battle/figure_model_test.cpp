@@ -130,10 +130,13 @@ TEST_F(FigureModelTest, TheBoundingBoxFollowsTheNodesAlongTheFigureAndIsWidenedB
         const vhgl::S_VECTOR4 middle{0.5f * (box[0].x + box[1].x), 0.5f * (box[0].y + box[1].y),
                                      0.5f * (box[0].z + box[1].z), 1.0f};
         const vhgl::S_VECTOR4 expected = vhgl::Vec4Transform(middle, model.worldMatrix);
-        const vhgl::S_VECTOR4 centre = model.BoundsCentre();
-        EXPECT_NEAR(centre.x, expected.x, 1e-2f);
-        EXPECT_NEAR(centre.y, expected.y, 1e-2f);
-        EXPECT_NEAR(centre.z, expected.z, 1e-2f);
+        const vhgl::S_MATRIX placed = model.BoundsBoxMatrix();
+        EXPECT_NEAR(placed.m[3][0], expected.x, 1e-2f);
+        EXPECT_NEAR(placed.m[3][1], expected.y, 1e-2f);
+        EXPECT_NEAR(placed.m[3][2], expected.z, 1e-2f);
+        // The box's up axis is the figure's, as long as half the box is high.
+        const float up = 0.5f * (box[1].y - box[0].y);
+        for (int c = 0; c < 3; ++c) EXPECT_NEAR(placed.m[1][c], model.worldMatrix.m[1][c] * up, 1e-2f);
         model.modelFlags = 0;
         model.nodeMatrices = nullptr;
         model.nodeCount = 0;
