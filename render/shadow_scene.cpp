@@ -10,10 +10,10 @@
 #include "app/screen_settings.h"
 #include "battle/battle_records.h"
 #include "battle/figures/unit_model_system.h"
-#include "battle/provisional_unit_models.h"
+#include "battle/figures/figure_shadows.h"
+#include "battle/figures/unit_main_model.h"
 #include "battle/war_mode.h"
 #include "engine/channel/shadow_map_channel.h"
-#include "engine/cloth/cloth_set.h"
 #include "engine/device/graphics_device.h"
 #include "engine/device/texture.h"
 #include "engine/io/input_stream.h"
@@ -56,8 +56,6 @@ constexpr std::uint32_t kShadowSceneHeapClasses = 16;
 constexpr float kShadowBoxPad = 1.0f;
 // The shadow job's light record: the sun of the view's pass 2.
 constexpr int kShadowSunPass = 2;
-// The kind of model data the exclusive mode draws.
-constexpr int kShadowExclusiveKind = 12;
 // The reach of the casters everywhere the rules below do not shorten it.
 constexpr float kShadowReachFar = 202000.0f;
 // The longest the frame waits for a shadow job it sent (a worker that never answers must not hold
@@ -144,7 +142,7 @@ constexpr std::uint32_t kShadowFigureTechnique = 47;
 // node matrices, with the scene's shadow shader for figures (every pass of it).
 void DrawShadowFigure(void* primitive, vhgl::CScene& scene, const vhgl::S_SG_INSTANCE_RUN* instances) {
     (void)instances;
-    auto* model = static_cast<vhgl::CClothModelObject*>(primitive);
+    auto* model = static_cast<CUnitMainModelObject*>(primitive);
     const vhgl::CModelData* data = model != nullptr ? model->attach.first.modelData : nullptr;
     // A shadow pass opens no pass of the scene: the shaders' state manager is the device's.
     vhgl::CShaderStateManager* manager =
@@ -259,12 +257,12 @@ void CShadowSceneCoordinator<T>::Draw(vhgl::CScene& scene) {
     }
 }
 
-template class CShadowSceneCoordinator<vhgl::CClothModelObject>;
+template class CShadowSceneCoordinator<CUnitMainModelObject>;
 template class CShadowSceneCoordinator<CStageModelObject>;
 
-bool CUnitShadowSceneCoordinator::AddFigure(vhgl::CClothModelObject* model) {
-    if (model == nullptr || BucketCount() == 0) return false;
-    return AddNode(model, &DrawShadowFigure, BucketCount() - 1, vhgl::kDrawNodeOpaque, nullptr, nullptr);
+bool CUnitShadowSceneCoordinator::AddFigure(CUnitMainModelObject* body) {
+    if (body == nullptr || BucketCount() == 0) return false;
+    return AddNode(body, &DrawShadowFigure, BucketCount() - 1, vhgl::kDrawNodeOpaque, nullptr, nullptr);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -475,16 +473,20 @@ void ShadowScene::SetUpShadowJob(std::uint32_t view, vhgl::CCamera& camera) {
     // The unit figures' casters, then, unless the one-on-one figures hold the scene alone, the
     // stage's (the worker keeps no caster of id 0).
     std::uint32_t id = 1;
-    CMapFigureTable* figures = GetMapFigureTable();
-    const bool exclusive = IsUnitModelOneOnOneMode();
-    if (figures != nullptr) {
-        for (const SUnitFigureShadow& figure : figures->shadowFigures) {
-            if (!figure.visible || figure.model == nullptr || !figure.PassesViewTest(a)) continue;
-            AddCasterLink(figure.model);
-            (void)channel.AddCaster(figure.world, id++);
+    struct SJobCasters final : figures::IFigureShadowRenderer {
+        ShadowScene* scene = nullptr;
+        vhgl::CUniformShadowMapChannel* channel = nullptr;
+        std::uint32_t* id = nullptr;
+        void QueueShadowCaster(const figures::SFigureShadowCaster& caster) override {
+            scene->AddCasterLink(caster.body);
+            (void)channel->AddCaster(caster.box, (*id)++);
         }
-    }
-    if (!exclusive) {
+    } job;
+    job.scene = this;
+    job.channel = &channel;
+    job.id = &id;
+    (void)figures::QueueFigureShadowCasters(ShadowView(a).eye, ShadowCasterDistance(), job);
+    if (!IsUnitModelOneOnOneMode()) {
         stageCasters.entries = stageCasterEntries.data();
         stageCasters.capacity = static_cast<std::uint32_t>(stageCasterEntries.size());
         stageCasters.count = 0;
@@ -518,7 +520,6 @@ void ShadowScene::GatherCasters(std::uint32_t view) {
     vhgl::CShadowMapper* mapper = parts.mapper;
     if (!parts.channel->ApplyShadowMapResult(*mapper, *parts.result)) return;
 
-    CMapFigureTable* figures = GetMapFigureTable();
     const bool exclusive = IsUnitModelOneOnOneMode();
     const vhgl::S_VECTOR4 eye = ShadowView(a).eye;
     const float reach = ShadowCasterDistance();
@@ -531,17 +532,14 @@ void ShadowScene::GatherCasters(std::uint32_t view) {
         const vhgl::S_SG_COMMAND_AREA mark = nodeArea;
         vhgl::CoordinatorSort::Reset(unitC);
         vhgl::CoordinatorSort::Reset(stageC);
-        if (figures != nullptr) {
-            for (const SUnitFigureShadow& figure : figures->shadowFigures) {
-                if (!figure.visible || !figure.PassesViewTest(a) || figure.model == nullptr) continue;
-                if (exclusive && figure.modelKind != kShadowExclusiveKind) continue;
-                const float dx = figure.world.m[3][0] - eye.x;
-                const float dy = figure.world.m[3][1] - eye.y;
-                const float dz = figure.world.m[3][2] - eye.z;
-                if (!(std::sqrt(dx * dx + dy * dy + dz * dz) < reach)) continue;
-                (void)unitC.AddFigure(figure.model);
+        struct SSplitCasters final : figures::IFigureShadowRenderer {
+            CUnitShadowSceneCoordinator* coordinator = nullptr;
+            void QueueShadowCaster(const figures::SFigureShadowCaster& caster) override {
+                (void)coordinator->AddFigure(caster.body);
             }
-        }
+        } split;
+        split.coordinator = &unitC;
+        (void)figures::QueueFigureShadowCasters(eye, reach, split);
         if (!exclusive && GetStage().groundLoaded != 0) GetStage().AddShadowCasters(stageC);
         vhgl::CoordinatorSort::Sort(stageC);
         vhgl::CoordinatorSort::Sort(unitC);

@@ -27,7 +27,6 @@
 #include "stage/core/render_helpers.h"
 
 namespace vhgl {
-class CClothModelObject;
 class CDX9Surface;
 class CDX9Texture;
 class CScene;
@@ -37,6 +36,7 @@ class CShadowMapper;
 
 class CArchivePack;
 class CStageModelObject;
+class CUnitMainModelObject;
 
 // The shadow shader pack's entry and its six libraries.
 inline constexpr int kShadowShaderEntry = 312;
@@ -92,10 +92,10 @@ public:
     std::uint8_t cullOn = 1;
 };
 
-class CUnitShadowSceneCoordinator final : public CShadowSceneCoordinator<vhgl::CClothModelObject> {
+class CUnitShadowSceneCoordinator final : public CShadowSceneCoordinator<CUnitMainModelObject> {
 public:
-    // The figure's model as one solid node (false when there is no room).
-    bool AddFigure(vhgl::CClothModelObject* model);
+    // The figure's body as one solid node (false when there is no room).
+    bool AddFigure(CUnitMainModelObject* body);
 };
 class CStgShadowSceneCoordinator final : public CShadowSceneCoordinator<CStageModelObject> {};
 

@@ -277,6 +277,78 @@ void CUnitMdModelBase::ComputeHierarchyNow(const CUnitMdPositionBase& position) 
     (void)static_cast<CUnitMainModelObject*>(status->weaponObject)->PoseAtRest(hand != nullptr ? *hand : *root);
 }
 
+namespace {
+
+// The matrix's axis, of unit length (the figure's own scale lives in its nodes already).
+vhgl::S_VECTOR4 BoundsAxis(const vhgl::S_MATRIX& m, int row) {
+    const float x = m.m[row][0], y = m.m[row][1], z = m.m[row][2];
+    const float length = std::sqrt(x * x + y * y + z * z);
+    if (!(length > 0.0f)) return vhgl::S_VECTOR4{row == 0 ? 1.0f : 0.0f, row == 1 ? 1.0f : 0.0f, row == 2 ? 1.0f : 0.0f, 0.0f};
+    return vhgl::S_VECTOR4{x / length, y / length, z / length, 0.0f};
+}
+
+}  // namespace
+
+const vhgl::S_MATRIX& CUnitMdModelBase::GetWorldMatrix() const {
+    return parent != nullptr ? parent->worldMatrix : worldMatrix;
+}
+
+void CUnitMdModelBase::UpdateBounds() {
+    float f = status != nullptr ? figures::GetUnitModelParam(status->paramIndex) : 1.0f;
+    if (f > 1.0f) f = 1.0f;
+    f *= 1.75f;
+    const vhgl::S_MATRIX& place = GetWorldMatrix();
+    vhgl::S_VECTOR4& low = bounds[0];
+    vhgl::S_VECTOR4& high = bounds[1];
+    if (NodesReady() && nodeMatrices != nullptr && nodeCount > 0) {
+        // Each node's offset from the origin, along the figure's own axes. The nodes stand at the
+        // figure's drawn size already, so its scale is not applied twice.
+        const vhgl::S_VECTOR4 axes[3] = {BoundsAxis(place, 0), BoundsAxis(place, 1), BoundsAxis(place, 2)};
+        low = vhgl::S_VECTOR4{INFINITY, INFINITY, INFINITY, 1.0f};
+        high = vhgl::S_VECTOR4{-INFINITY, -INFINITY, -INFINITY, 1.0f};
+        for (int n = 0; n < nodeCount; ++n) {
+            const float d[3] = {nodeMatrices[n].m[3][0] - place.m[3][0], nodeMatrices[n].m[3][1] - place.m[3][1],
+                                nodeMatrices[n].m[3][2] - place.m[3][2]};
+            float local[3];
+            for (int a = 0; a < 3; ++a) local[a] = d[0] * axes[a].x + d[1] * axes[a].y + d[2] * axes[a].z;
+            low = vhgl::S_VECTOR4{std::fmin(low.x, local[0]), std::fmin(low.y, local[1]), std::fmin(low.z, local[2]), 1.0f};
+            high = vhgl::S_VECTOR4{std::fmax(high.x, local[0]), std::fmax(high.y, local[1]), std::fmax(high.z, local[2]), 1.0f};
+        }
+        if (low.y < 0.0f) low.y = 0.0f;
+        low = vhgl::S_VECTOR4{low.x * f, low.y * f, low.z * f, 1.0f};
+        high = vhgl::S_VECTOR4{high.x * f, high.y * f * f, high.z * f, 1.0f};
+        return;
+    }
+    const vhgl::S_VECTOR4 modelLow = bodyResource != nullptr ? bodyResource->boundsMin : vhgl::S_VECTOR4{0.0f, 0.0f, 0.0f, 1.0f};
+    const vhgl::S_VECTOR4 modelHigh = bodyResource != nullptr ? bodyResource->boundsMax : vhgl::S_VECTOR4{0.0f, 0.0f, 0.0f, 1.0f};
+    const float across = scale * f;
+    low = vhgl::S_VECTOR4{modelLow.x * across, modelLow.y * f, modelLow.z * across, modelLow.w};
+    high = vhgl::S_VECTOR4{modelHigh.x * across, modelHigh.y * f, modelHigh.z * across, modelHigh.w};
+}
+
+vhgl::S_MATRIX CUnitMdModelBase::BoundsBoxMatrix() const {
+    const vhgl::S_MATRIX& place = GetWorldMatrix();
+    const float middle[3] = {0.5f * (bounds[0].x + bounds[1].x), 0.5f * (bounds[0].y + bounds[1].y),
+                             0.5f * (bounds[0].z + bounds[1].z)};
+    const float half[3] = {0.5f * (bounds[1].x - bounds[0].x), 0.5f * (bounds[1].y - bounds[0].y),
+                           0.5f * (bounds[1].z - bounds[0].z)};
+    vhgl::S_MATRIX out{};
+    out.m[3][0] = place.m[3][0];
+    out.m[3][1] = place.m[3][1];
+    out.m[3][2] = place.m[3][2];
+    out.m[3][3] = 1.0f;
+    for (int a = 0; a < 3; ++a) {
+        const vhgl::S_VECTOR4 axis = BoundsAxis(place, a);
+        out.m[a][0] = axis.x * half[a];
+        out.m[a][1] = axis.y * half[a];
+        out.m[a][2] = axis.z * half[a];
+        out.m[3][0] += axis.x * middle[a];
+        out.m[3][1] += axis.y * middle[a];
+        out.m[3][2] += axis.z * middle[a];
+    }
+    return out;
+}
+
 bool FigureDrawsInOneOnOne(const CUnitMdModelBase& model) {
     return model.status != nullptr && model.status->figureKind == kDuelFigureKind;
 }

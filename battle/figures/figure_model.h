@@ -107,6 +107,22 @@ public:
     void SetScale(float value) { scale = value >= 0.0f ? (value < 1.0f ? value : 1.0f) : 0.0f; }
     [[nodiscard]] float GetScale() const { return scale; }
     [[nodiscard]] const vhgl::CModelData* GetBodyResource() const { return bodyResource; }
+    // Two bytes the callers keep (1 at creation); option A clear keeps the figure from casting a
+    // shadow.
+    void SetOptionA(std::uint8_t value) { optionA = value; }
+    [[nodiscard]] std::uint8_t GetOptionA() const { return optionA; }
+    void SetOptionB(std::uint8_t value) { optionB = value; }
+    [[nodiscard]] std::uint8_t GetOptionB() const { return optionB; }
+    // The box round the figure's origin, along the axes of the matrix it belongs to (its parent's
+    // world matrix when attached, else its own): from its nodes when they are computed (the floor
+    // at the origin's height or below), else from its model's own box; widened by its parameter
+    // class's value (at most 1) x 1.75, once across and twice upwards.
+    void UpdateBounds();
+    [[nodiscard]] const std::array<vhgl::S_VECTOR4, 2>& GetBounds() const { return bounds; }
+    [[nodiscard]] const vhgl::S_MATRIX& GetWorldMatrix() const;
+    // The box in the world: its half extents along its axes in the rows, its middle as the
+    // translation.
+    [[nodiscard]] vhgl::S_MATRIX BoundsBoxMatrix() const;
 
     CUnitMdActionBase* action = nullptr;
     CUnitMdMotionBase* motion = nullptr;
@@ -127,6 +143,9 @@ public:
     std::uint8_t distanceByte = 0;
     float cameraDistance = 15000.0f;
     float scale = 1.0f;
+    std::uint8_t optionA = 1;
+    std::uint8_t optionB = 1;
+    std::array<vhgl::S_VECTOR4, 2> bounds{vhgl::S_VECTOR4{0.0f, 0.0f, 0.0f, 1.0f}, vhgl::S_VECTOR4{0.0f, 0.0f, 0.0f, 1.0f}};
 
 protected:
     // A body object of the pool holding the model and texture; null when the pool is spent.

@@ -4,10 +4,6 @@
 // destroyed while the frame's update runs is only marked and is freed at the next update's
 // sweep. The creation operations turn officers, units, ships, flags, pieces and townsfolk into
 // creation records. Main thread only.
-//
-// The map's own figure table (battle/provisional_unit_models.h) still holds the global names of
-// the figure operations until its callers move over; the manager's operations live in
-// `figures` meanwhile.
 #pragma once
 
 #include <array>

@@ -19,7 +19,6 @@
 #include "battle/figures/model_ops.h"
 #include "battle/figures/unit_model_manager.h"
 #include "battle/battle_records.h"
-#include "battle/provisional_unit_models.h"
 #include "data/game.h"
 #include "engine/device/graphics_device.h"
 #include "render/display_list_mgr.h"
@@ -69,8 +68,6 @@ void CreateUnitModelSystem() {
     CreateBillboardSpriteSet();
     CreateBillboardAnimationManager();
     CreateFlagTextureManager();
-    // The map's own figure table still serves the callers that have not moved to the manager.
-    CreateMapFigureTable();
 }
 
 bool LoadUnitModelResources() {
@@ -145,7 +142,6 @@ void ReleaseUnitModelResources() {
 }
 
 void DestroyUnitModelSystem() {
-    DestroyMapFigureTable();
     DestroyFlagTextureManager();
     DestroyBillboardAnimationManager();
     DestroyBillboardSpriteSet();

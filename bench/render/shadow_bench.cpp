@@ -1,7 +1,8 @@
 // The shadow wait: how long the frame's second update stands in ShadowScene::GatherCasters for the
 // shadow-map worker, headless, over the demo archive and the demo ground with its placed objects,
-// the map camera at zoom level 0 and 128 unit figures in reach around the point it looks at. Each
-// frame writes a buffer: PrepareView sends the job (the figures' and the stage's casters), then
+// the map camera at zoom level 0 and 128 unit figures drawn as models in reach around the point it
+// looks at (a pass takes 50 of them). Each frame writes a buffer: PrepareView sends the job (the
+// figures' and the stage's casters), then
 // the timed GatherCasters waits for it, applies it and gathers the casters into the coordinators;
 // SubmitCasters and the buffer's hand-over follow outside the timed part.
 //
@@ -15,11 +16,13 @@
 #include <string>
 #include <vector>
 
-#include "battle/provisional_unit_models.h"
+#include "battle/figures/figure_kinds.h"
+#include "battle/figures/unit_model_manager.h"
+#include "battle/figures/unit_model_system.h"
+#include "app/game_heap.h"
 #include "bench/stage/headless_stage.h"
 #include "bench/support/archive_world.h"
 #include "bench/support/frame_report.h"
-#include "engine/cloth/cloth_set.h"
 #include "render/display_list_mgr.h"
 #include "render/shadow_scene.h"
 #include "render/stage_render_set.h"
@@ -66,16 +69,31 @@ void BM_ShadowWait(benchmark::State& state) {
     GetMainView().UpdateMatrices();
     stage.CollectDrawObjects(GetMainView());
 
-    CreateMapFigureTable();
-    std::vector<vhgl::CClothModelObject> models(kShadowBenchFigures);
+    // The figures in the unit-figure manager, listed as the frame's update lists those drawn as
+    // models, each posed where it stands.
+    CreateUnitModelSystem();
+    figures::CUnitModelManager* manager = figures::GetUnitModelManager();
+    if (manager == nullptr || !manager->InitFigurePool(GetGameHeap())) {
+        state.SkipWithError("no room for the figures");
+        return;
+    }
     const vhgl::S_VECTOR4 target = GetMainView().target;
     for (int i = 0; i < kShadowBenchFigures; ++i) {
-        SUnitFigureShadow figure;
-        figure.model = &models[static_cast<std::size_t>(i)];
-        figure.world.m[3][0] = target.x + static_cast<float>(i % 16 - 8) * 150.0f;
-        figure.world.m[3][1] = target.y;
-        figure.world.m[3][2] = target.z + static_cast<float>(i / 16 - 4) * 150.0f;
-        GetMapFigureTable()->shadowFigures.push_back(figure);
+        const vhgl::S_VECTOR4 at{target.x + static_cast<float>(i % 16 - 8) * 150.0f, target.y,
+                                 target.z + static_cast<float>(i / 16 - 4) * 150.0f, 1.0f};
+        SUnitFigureDesc desc = figures::FigureDescAt(0, i, at, 0.0f);
+        desc.modelId = 38;
+        desc.textureId = 38;
+        if (manager->CreateFigure(desc) == nullptr) {
+            state.SkipWithError("a figure was refused");
+            return;
+        }
+    }
+    CModelDrawList& models = manager->ModelDrawList();
+    models.StartAppending();
+    for (int i = 0; CUnitDataBase* figure = manager->ActiveList().At(i); ++i) {
+        figure->GetModelComponent()->RegisterForDraw(models);
+        figure->GetModelComponent()->ComputeHierarchyNow(*figure->GetPositionComponent());
     }
 
     CDisplayListMgr& lists = *GetDisplayListMgr();
@@ -104,7 +122,7 @@ void BM_ShadowWait(benchmark::State& state) {
     state.counters["casters"] = casters;
 
     DestroyShadowScene();
-    DestroyMapFigureTable();
+    TearDownUnitModelSystem();
     DestroyStageRenderSet();
     ReleaseDisplayListMgr();
     ReleaseTechniqueShaders();

@@ -1,11 +1,14 @@
 // The model component's rules: weapons and the nodes they hang on, which tints draw and which
-// are handed on, and the node scale records a figure's hierarchy is computed with, each display
-// buffer's own.
+// are handed on, the node scale records a figure's hierarchy is computed with, each display
+// buffer's own, and the bounding box round a figure its shadow is measured by.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <vector>
 
+#include "battle/figures/figure_math.h"
 #include "battle/figures/figure_model.h"
+#include "engine/system/matrix.h"
 #include "tests/battle/figure_fixture.h"
 
 namespace zorel::test {
@@ -82,6 +85,63 @@ TEST_F(FigureModelTest, ALargeFlagsZoomRecordLeavesTheSharedRowAndOtherBuffersAl
     CUnitDataBase* soldier = Make(0, 1);
     soldier->GetStatusComponent()->paramIndex = 3;
     EXPECT_EQ(figures::FigureNodeParams(*soldier, 2, 5.0f), manager_->GetNodeParams(3)[0].data());
+}
+
+// The box lies along the figure however it is turned, from the nodes it has this frame (none
+// below its feet), widened by its class's value (at most 1) x 1.75, twice upwards; its middle is
+// placed by the figure's matrix.
+TEST_F(FigureModelTest, TheBoundingBoxFollowsTheNodesAlongTheFigureAndIsWidenedByItsClass) {
+    struct Case {
+        int paramIndex;
+        float f;
+    };
+    // Class 0 is worth 0.5; class 3's 100 counts as 1.
+    for (const Case c : {Case{0, 0.875f}, Case{3, 1.75f}}) {
+        SCOPED_TRACE(c.paramIndex);
+        CUnitDataBase* figure = Make(0, 0);
+        ASSERT_NE(figure, nullptr);
+        figure->GetStatusComponent()->paramIndex = c.paramIndex;
+        CUnitMdModelBase& model = *figure->GetModelComponent();
+        const vhgl::S_VECTOR4 at{1000.0f, 50.0f, -400.0f, 1.0f};
+        model.worldMatrix = AnglesToMatrix(vhgl::S_VECTOR4{0.0f, 1.2f, 0.0f, 0.0f}, at);
+        // Nodes along the figure's own axes: one under its feet, the head high and aside.
+        const std::array<vhgl::S_VECTOR4, 3> local = {vhgl::S_VECTOR4{0.0f, -10.0f, 0.0f, 1.0f},
+                                                      vhgl::S_VECTOR4{30.0f, 150.0f, -5.0f, 1.0f},
+                                                      vhgl::S_VECTOR4{-10.0f, 60.0f, 20.0f, 1.0f}};
+        std::array<vhgl::S_MATRIX, 3> nodes{};
+        for (std::size_t n = 0; n < nodes.size(); ++n) {
+            nodes[n] = vhgl::MatrixIdentity();
+            const vhgl::S_VECTOR4 w = vhgl::Vec4Transform(local[n], model.worldMatrix);
+            nodes[n].m[3][0] = w.x;
+            nodes[n].m[3][1] = w.y;
+            nodes[n].m[3][2] = w.z;
+        }
+        model.nodeMatrices = nodes.data();
+        model.nodeCount = static_cast<int>(nodes.size());
+        model.modelFlags |= kModelHasBody | kModelNodesValid;
+        model.UpdateBounds();
+        const std::array<vhgl::S_VECTOR4, 2>& box = model.GetBounds();
+        EXPECT_NEAR(box[0].x, -10.0f * c.f, 1e-3f);
+        EXPECT_NEAR(box[0].y, 0.0f, 1e-3f) << "nothing below the feet";
+        EXPECT_NEAR(box[0].z, -5.0f * c.f, 1e-3f);
+        EXPECT_NEAR(box[1].x, 30.0f * c.f, 1e-3f);
+        EXPECT_NEAR(box[1].y, 150.0f * c.f * c.f, 1e-2f);
+        EXPECT_NEAR(box[1].z, 20.0f * c.f, 1e-3f);
+        const vhgl::S_VECTOR4 middle{0.5f * (box[0].x + box[1].x), 0.5f * (box[0].y + box[1].y),
+                                     0.5f * (box[0].z + box[1].z), 1.0f};
+        const vhgl::S_VECTOR4 expected = vhgl::Vec4Transform(middle, model.worldMatrix);
+        const vhgl::S_MATRIX placed = model.BoundsBoxMatrix();
+        EXPECT_NEAR(placed.m[3][0], expected.x, 1e-2f);
+        EXPECT_NEAR(placed.m[3][1], expected.y, 1e-2f);
+        EXPECT_NEAR(placed.m[3][2], expected.z, 1e-2f);
+        // The box's up axis is the figure's, as long as half the box is high.
+        const float up = 0.5f * (box[1].y - box[0].y);
+        for (int c = 0; c < 3; ++c) EXPECT_NEAR(placed.m[1][c], model.worldMatrix.m[1][c] * up, 1e-2f);
+        model.modelFlags = 0;
+        model.nodeMatrices = nullptr;
+        model.nodeCount = 0;
+        manager_->DestroyFigureAt(0);
+    }
 }
 
 }  // namespace

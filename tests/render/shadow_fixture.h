@@ -13,7 +13,6 @@
 
 #include "app/data_archive.h"
 #include "app/screen_settings.h"
-#include "battle/provisional_unit_models.h"
 #include "battle/war_mode.h"
 #include "engine/device/graphics_device.h"
 #include "engine/scene/scene.h"
@@ -56,7 +55,6 @@ protected:
 
     void TearDown() override {
         DestroyShadowScene();
-        DestroyMapFigureTable();
         ReleaseDisplayListMgr();
         ReleaseTechniqueShaders();
         GetViewSet().Release();

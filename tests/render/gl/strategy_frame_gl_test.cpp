@@ -27,19 +27,17 @@
 #include "app/render_targets.h"
 #include "app/screen_settings.h"
 #include "app/shared_services.h"
+#include "battle/figures/figure_model.h"
+#include "battle/figures/figure_kinds.h"
+#include "battle/figures/unit_model_manager.h"
 #include "engine/device/graphics_device.h"
 #include "engine/device/texture.h"
 #include "render/pfx_manager.h"
-#include "engine/io/input_stream.h"
-#include "engine/cloth/cloth_set.h"
-#include "engine/scene/model_data.h"
-#include "engine/scene/model_object.h"
 #include "engine/system/matrix.h"
 #include "platform/backend.h"
 #include "platform/gfx/device.h"
 #include "platform/sdl/gfx_sdl.h"
 #include "platform/window.h"
-#include "battle/provisional_unit_models.h"
 #include "render/display_list_mgr.h"
 #include "render/provisional_display_lists.h"
 #include "render/post_effect_manager.h"
@@ -53,8 +51,6 @@
 #include "stage/core/play_services.h"
 #include "tests/app/play_fixture.h"
 #include "tests/support/demo_folder.h"
-#include "tools/databuild/figure_source.h"
-#include "tools/databuild/g1m_writer.h"
 #include "tools/databuild/png_file.h"
 #include "tools/windowed_tool.h"
 #include "ui/prims/draw_context.h"
@@ -67,12 +63,13 @@ namespace gfx = platform::gfx;
 // Where the camera looks: on the flat ground, away from the map's fog volumes.
 constexpr vhgl::S_VECTOR4 kSfLook{80000.0f, 0.0f, 60000.0f, 1.0f};
 constexpr int kSfSettleFrames = 4;
-constexpr float kSfFigureScale = 400.0f;
-// How far round the figure's feet, in pixels, its shadow is looked for.
-constexpr int kSfShadowSearch = 60;
-// The figure made taller for the shadow's check, and the least of the patch's samples its shadow
-// must darken.
-constexpr float kSfShadowFigureScale = 1500.0f;
+// The figure that throws the shadow: an officer the figures do not know, drawn with the generic
+// officer's model, seen from zoom level 0.
+constexpr int kSfShadowOfficer = 1300;
+constexpr int kSfShadowZoom = 0;
+// How far round the figure's feet, in pixels, its shadow is looked for, and the least of the
+// patch's samples its shadow must darken.
+constexpr int kSfShadowSearch = 120;
 constexpr int kSfShadowLeast = 20;
 // The reference picture: a grid of sampled colours, each channel within the tolerance.
 constexpr int kSfGridColumns = 16;
@@ -127,10 +124,7 @@ protected:
     }
 
     void TearDown() override {
-        if (CMapFigureTable* units = GetMapFigureTable()) units->shadowFigures.clear();
         if (entered_) frame_.Leave();
-        figure_.ReleaseResources();
-        if (figureData_ != nullptr) (void)figureData_->Release();
         ReleaseViewModuleSlot();
         DestroyStageRenderSet();
         ReleaseDisplayListMgr();
@@ -222,11 +216,11 @@ protected:
 
     // The strategy frame entered at a picture quality, the camera at zoom level 1 over the flat
     // ground, and frames run until the display lists and the blocks of the view have settled.
-    void StartFrameAt(std::uint8_t quality) {
+    void StartFrameAt(std::uint8_t quality, int zoom = 1) {
         GetScreenSettings().cgQuality = quality;
         EnterFrame();
         ASSERT_FALSE(HasFatalFailure());
-        GetStage().cameraCtrl.JumpToZoomLevel(1, kSfLook);
+        GetStage().cameraCtrl.JumpToZoomLevel(zoom, kSfLook);
         RunFrames(kSfSettleFrames);
         // The roads are built once more at the level they settled on, whatever the worker's timing
         // made of the level changes on the way.
@@ -292,42 +286,15 @@ protected:
         return text;
     }
 
-    // The demo figure, its model read by the model reader, standing at the look point, scaled up
-    // to the map, among the unit figures that cast shadows.
-    void DemoFigureCaster(float scale = kSfFigureScale) {
-        databuild::DemoFigure demo;
-        std::string error;
-        ASSERT_TRUE(databuild::LoadDemoFigure(DemoFolder(), &demo, &error)) << error;
-        figureBytes_ = databuild::WriteG1m(demo.figure);
-        vhgl::CByteArrayInputStream model;
-        ASSERT_TRUE(model.Open(figureBytes_.data(), 0, static_cast<std::uint32_t>(figureBytes_.size())));
-        figureData_ = vhgl::ReadModelDataChunks(&model, device_, nullptr, nullptr);
-        ASSERT_NE(figureData_, nullptr);
-        figure_.Attach(figureData_, nullptr, nullptr, nullptr);
-        nodes_.assign(figureData_->skeletonSets[0].nodeCount + 1, vhgl::MatrixIdentity());
-        figure_.attach.first.nodeMatrices = nodes_.data() + 1;
-        CMapFigureTable* units = GetMapFigureTable();
-        ASSERT_NE(units, nullptr);
-        SUnitFigureShadow caster;
-        caster.model = &figure_;
-        caster.world = vhgl::MatrixIdentity();
-        for (int axis = 0; axis < 3; ++axis) caster.world.m[axis][axis] = scale;
-        caster.world.m[3][0] = kSfLook.x;
-        caster.world.m[3][1] = kSfLook.y;
-        caster.world.m[3][2] = kSfLook.z;
-        // Standing in its bind pose.
-        const vhgl::S_MODEL_SKELETON_SET& skeleton = figureData_->skeletonSets[0];
-        std::vector<vhgl::S_BIND_POSE_RECORD> pose(skeleton.bindPose, skeleton.bindPose + skeleton.nodeCount);
-        figure_.TransformsToMatrices(pose.data());
-        const vhgl::S_MATRIX root = caster.world;
-        figure_.UpdateSkeleton(&root);
-        units->shadowFigures.push_back(caster);
+    // A figure of the map standing at the look point, drawn as a model, its shadow on or off
+    // (the figure is drawn either way).
+    CUnitMdModelBase* StandFigure() {
+        const int slot = figures::CreateMapOfficerFigure(kSfLook, kSfShadowOfficer, 0.0f);
+        EXPECT_GE(slot, 0);
+        CUnitDataBase* figure = figures::GetUnitModelManager()->GetFigure(slot);
+        return figure != nullptr ? figure->GetModelComponent() : nullptr;
     }
 
-    std::string figureBytes_;
-    vhgl::CModelData* figureData_ = nullptr;
-    vhgl::CClothModelObject figure_;
-    std::vector<vhgl::S_MATRIX> nodes_;
     int width_ = 0;
     int height_ = 0;
     bool started_ = false;
@@ -447,9 +414,9 @@ std::vector<std::uint32_t> SfGroundPatch(const std::function<std::uint32_t(int, 
     return patch;
 }
 
-// At picture quality 0 the figure standing on the ground casts its shadow into the shadow map and
-// the ground receives it: round the figure's feet, ground that was lit before the figure stood
-// there turns darker; at quality 2 none does.
+// At picture quality 0 a figure of the map standing on the ground casts its shadow into the
+// shadow map and the ground receives it: round the figure's feet, ground that was lit while the
+// figure stood there casting nothing turns darker once it casts; at quality 2 none does.
 TEST_F(StrategyFrameGlTest, TheFiguresShadowFallsOnTheGroundOnlyAtQualityZero) {
     struct Case {
         std::uint8_t quality;
@@ -457,15 +424,19 @@ TEST_F(StrategyFrameGlTest, TheFiguresShadowFallsOnTheGroundOnlyAtQualityZero) {
     };
     for (const Case c : {Case{0, true}, Case{2, false}}) {
         SCOPED_TRACE(static_cast<int>(c.quality));
-        StartFrameAt(c.quality);
+        StartFrameAt(c.quality, kSfShadowZoom);
         ASSERT_FALSE(HasFatalFailure());
+        CUnitMdModelBase* figure = StandFigure();
+        ASSERT_NE(figure, nullptr);
+        figure->SetOptionA(0);
+        RunFrames(kSfSettleFrames);
+        ASSERT_TRUE(figure->HasBodyObject()) << "the figure is drawn as a model";
         int px = 0;
         int py = 0;
         ASSERT_TRUE(ScreenOf(kSfLook, &px, &py));
         const auto pixel = [this](int x, int y) { return BackPixel(x, y); };
         const std::vector<std::uint32_t> before = SfGroundPatch(pixel, px, py);
-        DemoFigureCaster(kSfShadowFigureScale);
-        ASSERT_FALSE(HasFatalFailure());
+        figure->SetOptionA(1);
         RunFrames(kSfSettleFrames);
         const std::vector<std::uint32_t> after = SfGroundPatch(pixel, px, py);
         int darker = 0;
@@ -478,25 +449,22 @@ TEST_F(StrategyFrameGlTest, TheFiguresShadowFallsOnTheGroundOnlyAtQualityZero) {
             EXPECT_EQ(darker, 0) << "ground samples darkened at quality 2";
         }
         if (HasFailure()) KeepPicture("strategy_frame_shadow_q" + std::to_string(c.quality));
-        // The next quality starts from a frame left and a figure taken away.
-        GetMapFigureTable()->shadowFigures.clear();
+        // The next quality starts from a frame left (its figures go with it).
         frame_.Leave();
         entered_ = false;
-        figure_.ReleaseResources();
-        if (figureData_ != nullptr) (void)figureData_->Release();
-        figureData_ = nullptr;
     }
 }
 
 // At picture quality 2 the shadow maps are the 4 x 4 stand-in: a figure standing on the ground
-// casts nothing there, and the ground under it shows as beside it.
+// casts nothing there, and the ground just in front of its feet shows as beside it.
 TEST_F(StrategyFrameGlTest, QualityTwoCastsNoShadow) {
-    StartFrameAt(2);
+    StartFrameAt(2, kSfShadowZoom);
     ASSERT_FALSE(HasFatalFailure());
     ASSERT_NE(GetShadowTexture(), nullptr);
-    DemoFigureCaster();
-    ASSERT_FALSE(HasFatalFailure());
+    CUnitMdModelBase* figure = StandFigure();
+    ASSERT_NE(figure, nullptr);
     RunFrames(kSfSettleFrames);
+    ASSERT_TRUE(figure->HasBodyObject()) << "the figure is drawn as a model";
     int px = 0;
     int py = 0;
     ASSERT_TRUE(ScreenOf(kSfLook, &px, &py));

@@ -1,8 +1,8 @@
 // The shadow passes of a frame with the shadow-map worker running: a job begun in PrepareView,
 // waited for and applied to its buffer's mapper in GatherCasters, for each of the three buffers in
-// turn; no wait without a job that went out; the unit figures that cast (visible, passing their
-// view tests, with a model, of kind 12 in the exclusive mode, nearer than the reach); and the
-// relationship screen holding the gathering back.
+// turn; no wait without a job that went out; the unit figures that cast (drawn as models, shown
+// with every figure they hang on, of kind 12 in the one-on-one scenes, option A set, nearer than
+// the reach, at most 50 a pass); and the relationship screen holding the gathering back.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -11,10 +11,14 @@
 #include <thread>
 #include <vector>
 
-#include "engine/channel/shadow_map_channel.h"
-#include "engine/cloth/cloth_set.h"
-#include "engine/shader/shadow_mapper.h"
+#include "battle/figures/figure_kinds.h"
+#include "battle/figures/figure_shadows.h"
+#include "battle/figures/unit_main_model.h"
+#include "battle/figures/unit_model_manager.h"
 #include "battle/figures/unit_model_system.h"
+#include "engine/channel/shadow_map_channel.h"
+#include "engine/scene/model_data.h"
+#include "engine/shader/shadow_mapper.h"
 #include "render/stage_render_set.h"
 #include "tests/battle/figure_arena.h"
 #include "tests/render/shadow_fixture.h"
@@ -29,8 +33,11 @@ protected:
         if (HasFatalFailure()) return;
         OpenShadowArchive();
         shadows_ = &BuildScene();
-        CreateMapFigureTable();
         ASSERT_TRUE(CreateStageRenderSet());
+        ASSERT_TRUE(figureArena_.Open());
+        // Its middle on the figure's origin: the reach is measured from the box's middle.
+        box_.boundsMin = {-20.0f, -100.0f, -20.0f, 1.0f};
+        box_.boundsMax = {20.0f, 100.0f, 20.0f, 1.0f};
         // The sun of view 0's pass 2, from above and aside.
         SPassLight& sun = GetStageRenderSet()->passLights.lights[0][2];
         const float x = 0.3f, y = -1.0f, z = 0.2f;
@@ -40,22 +47,36 @@ protected:
         GetStage().cameraCtrl.distance = 1000.0;
     }
     void TearDown() override {
+        SetUnitModelOneOnOneMode(false);
+        figureArena_.Close();
         DestroyStageRenderSet();
         ShadowSceneFixture::TearDown();
     }
 
-    // A figure standing at the point, casting by default.
-    SUnitFigureShadow& AddFigure(const vhgl::S_VECTOR4& at, vhgl::CClothModelObject* model) {
-        SUnitFigureShadow figure;
-        figure.model = model;
-        figure.world.m[3][0] = at.x;
-        figure.world.m[3][1] = at.y;
-        figure.world.m[3][2] = at.z;
-        GetMapFigureTable()->shadowFigures.push_back(figure);
-        return GetMapFigureTable()->shadowFigures.back();
+    // A figure of the kind standing at the point (its slot the next free one).
+    CUnitDataBase* AddFigure(const vhgl::S_VECTOR4& at, int kind = 0) {
+        figures::CUnitModelManager& manager = *figures::GetUnitModelManager();
+        SUnitFigureDesc desc = figures::FigureDescAt(kind, manager.FindFreeSlot(), at, 0.0f);
+        desc.modelId = 38;
+        desc.textureId = 38;
+        return manager.CreateFigure(desc);
     }
+    // The frame's listing of the figures drawn as models, each posed where it stands, its body's
+    // model a box.
+    void ListFigures() {
+        figures::CUnitModelManager& manager = *figures::GetUnitModelManager();
+        CModelDrawList& models = manager.ModelDrawList();
+        models.StartAppending();
+        for (int i = 0; CUnitDataBase* figure = manager.ActiveList().At(i); ++i) {
+            CUnitMdModelBase* model = figure->GetModelComponent();
+            model->RegisterForDraw(models);
+            if (model->HasBodyObject()) model->bodyResource = &box_;
+            model->ComputeHierarchyNow(*figure->GetPositionComponent());
+        }
+    }
+    static const void* Body(CUnitDataBase* figure) { return figure->GetModelComponent()->GetBodyObject(); }
 
-    // The models of the unit coordinator's solid run, after a gather.
+    // The bodies of the unit coordinator's solid run, after a gather.
     std::set<const void*> Gathered() const {
         const CUnitShadowSceneCoordinator& units = shadows_->unitCoordinators[0];
         std::set<const void*> models;
@@ -64,11 +85,14 @@ protected:
     }
 
     ShadowScene* shadows_ = nullptr;
-    std::array<vhgl::CClothModelObject, 8> models_;
+    FigureArena figureArena_;
+    vhgl::CModelData box_;
 };
 
 TEST_F(ShadowWorkerTest, EachBufferGetsItsJobBegunWaitedAndApplied) {
-    AddFigure(GetMainView().target, &models_[0]);
+    CUnitDataBase* figure = AddFigure(GetMainView().target);
+    ListFigures();
+    ASSERT_NE(Body(figure), nullptr);
     vhgl::CUniformShadowMapChannel& channel = *Lists().shadowChannel;
     std::set<std::uint32_t> buffers;
     for (std::uint32_t frame = 0; frame < 3; ++frame) {
@@ -85,7 +109,7 @@ TEST_F(ShadowWorkerTest, EachBufferGetsItsJobBegunWaitedAndApplied) {
         EXPECT_FALSE(shadows_->jobPending[w]);
         EXPECT_EQ(channel.GetJobsDone(), frame + 1);
         EXPECT_NE(mapper.drawMask, 0u) << "the worker found the caster and the mapper took its result";
-        EXPECT_EQ(Gathered(), (std::set<const void*>{&models_[0]}));
+        EXPECT_EQ(Gathered(), (std::set<const void*>{Body(figure)}));
         shadows_->SubmitCasters(0);
         EXPECT_EQ(Lists().List(0, kUnitShadowCasterList)->solidCount[w], 1u);
         Lists().EndWrite();
@@ -103,7 +127,8 @@ TEST_F(ShadowWorkerTest, EachBufferGetsItsJobBegunWaitedAndApplied) {
 }
 
 TEST_F(ShadowWorkerTest, NoWaitWithoutAJobThatWentOut) {
-    AddFigure(GetMainView().target, &models_[0]);
+    (void)AddFigure(GetMainView().target);
+    ListFigures();
     vhgl::CUniformShadowMapChannel& channel = *Lists().shadowChannel;
     struct Case {
         const char* what;
@@ -141,7 +166,8 @@ TEST_F(ShadowWorkerTest, NoWaitWithoutAJobThatWentOut) {
 // A job the relationship screen kept from being gathered still signals its result: the next job of
 // that buffer is not answered by that old signal.
 TEST_F(ShadowWorkerTest, AJobNobodyGatheredDoesNotAnswerTheNextWait) {
-    AddFigure(GetMainView().target, &models_[0]);
+    (void)AddFigure(GetMainView().target);
+    ListFigures();
     vhgl::CUniformShadowMapChannel& channel = *Lists().shadowChannel;
     GetSocialWnd().SetVisible(true);
     ASSERT_TRUE(Lists().BeginWrite());
@@ -170,54 +196,93 @@ TEST_F(ShadowWorkerTest, TheFiguresThatCastAShadow) {
     ASSERT_EQ(reach, 8000.0f);
     const vhgl::S_VECTOR4 near{eye.x + reach - 1.0f, eye.y, eye.z, 1.0f};
     const vhgl::S_VECTOR4 atReach{eye.x + reach, eye.y, eye.z, 1.0f};
-    struct Figure {
+    enum class Parent { None, Shown, Hidden };
+    struct Case {
         const char* what;
         vhgl::S_VECTOR4 at;
-        bool visible, perViewTest, modelInView, hasAttachment, attachmentInView, model;
         int kind;
-        bool casts, castsExclusive;
+        bool hidden, far, optionA;
+        Parent parent;
+        bool casts, castsOneOnOne;
     };
-    const Figure figures[] = {
-        {"plain, near", near, true, false, true, false, true, true, 0, true, false},
-        {"of kind 12", near, true, false, true, false, true, true, 12, true, true},
-        {"exactly at the reach", atReach, true, false, true, false, true, true, 12, false, false},
-        {"hidden", near, false, false, true, false, true, true, 12, false, false},
-        {"its model fails the view's test", near, true, true, false, false, true, true, 12, false, false},
-        {"its attachment fails it", near, true, true, true, true, false, true, 12, false, false},
-        {"its attachment passes it", near, true, true, true, true, true, true, 12, true, true},
-        {"without a model", near, true, false, true, false, true, false, 12, false, false},
+    const Case cases[] = {
+        {"plain, near", near, 0, false, false, true, Parent::None, true, false},
+        {"of kind 12", near, 12, false, false, true, Parent::None, true, true},
+        {"exactly at the reach", atReach, 12, false, false, true, Parent::None, false, false},
+        {"hidden", near, 12, true, false, true, Parent::None, false, false},
+        {"far: no body", near, 12, false, true, true, Parent::None, false, false},
+        {"option A clear", near, 12, false, false, false, Parent::None, false, false},
+        {"on a hidden figure", near, 12, false, false, true, Parent::Hidden, false, false},
+        {"on a shown figure", near, 12, false, false, true, Parent::Shown, true, true},
     };
-    std::set<const void*> casts;
-    std::set<const void*> castsExclusive;
-    for (std::size_t i = 0; i < std::size(figures); ++i) {
-        const Figure& f = figures[i];
-        SUnitFigureShadow& figure = AddFigure(f.at, f.model ? &models_[i] : nullptr);
-        figure.visible = f.visible;
-        figure.perViewTest = f.perViewTest;
-        figure.modelInView[0] = f.modelInView;
-        figure.hasAttachment = f.hasAttachment;
-        figure.attachmentInView[0] = f.attachmentInView;
-        figure.modelKind = f.kind;
-        if (f.casts) casts.insert(&models_[i]);
-        if (f.castsExclusive) castsExclusive.insert(&models_[i]);
+    std::vector<CUnitDataBase*> made;
+    for (const Case& c : cases) {
+        CUnitDataBase* figure = AddFigure(c.at, c.kind);
+        ASSERT_NE(figure, nullptr) << c.what;
+        figure->GetStatusComponent()->far = c.far ? 1 : 0;
+        figure->GetModelComponent()->SetOptionA(c.optionA ? 1 : 0);
+        made.push_back(figure);
     }
-    // The unit figures' one-on-one mode holds the scene for the duel's figures.
-    FigureArena figureArena;
-    ASSERT_TRUE(figureArena.Open());
-    for (const bool exclusive : {false, true}) {
-        SCOPED_TRACE(exclusive ? "one-on-one mode" : "ordinary mode");
-        SetUnitModelOneOnOneMode(exclusive);
+    ListFigures();
+    std::set<const void*> casts;
+    std::set<const void*> castsOneOnOne;
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        const Case& c = cases[i];
+        CUnitDataBase* figure = made[i];
+        if (c.hidden) figure->GetStatusComponent()->cullFlags |= kFigureCullHidden;
+        if (c.parent != Parent::None) {
+            // The figure it hangs on stands under it and throws no shadow of its own.
+            CUnitDataBase* mount = AddFigure(c.at, 12);
+            mount->GetModelComponent()->SetOptionA(0);
+            ListFigures();
+            if (c.parent == Parent::Hidden) mount->GetStatusComponent()->cullFlags |= kFigureCullHidden;
+            figure->GetModelComponent()->SetParent(mount->GetModelComponent(), 0);
+        }
+        if (c.casts) casts.insert(Body(figure));
+        if (c.castsOneOnOne) castsOneOnOne.insert(Body(figure));
+    }
+    // The one-on-one scenes hold the figures for the duel's: only kind 12 casts.
+    for (const bool oneOnOne : {false, true}) {
+        SCOPED_TRACE(oneOnOne ? "one-on-one mode" : "ordinary mode");
+        SetUnitModelOneOnOneMode(oneOnOne);
         ASSERT_TRUE(Lists().BeginWrite());
         shadows_->PrepareView(0);
+        const std::set<const void*>& expected = oneOnOne ? castsOneOnOne : casts;
+        EXPECT_EQ(shadows_->casterLinkCount, expected.size()) << "each caster took a link for the job";
         shadows_->GatherCasters(0);
-        EXPECT_EQ(Gathered(), exclusive ? castsExclusive : casts);
+        EXPECT_EQ(Gathered(), expected);
         Lists().EndWrite();
+        ASSERT_TRUE(Lists().BeginRead());
+        Lists().EndRead();
     }
-    SetUnitModelOneOnOneMode(false);
+    for (CUnitDataBase* figure : made) figure->GetModelComponent()->SetParent(nullptr, -1);
+}
+
+// A pass takes the first 50 casters of the model list, for the job and for the gathering alike.
+TEST_F(ShadowWorkerTest, APassTakesAtMostFiftyFigures) {
+    const vhgl::S_VECTOR4 target = GetMainView().target;
+    std::vector<const void*> bodies;
+    for (int i = 0; i < figures::kFigureShadowCastersPerCall + 1; ++i) {
+        const vhgl::S_VECTOR4 at{target.x + static_cast<float>(i % 8) * 20.0f, target.y,
+                                 target.z + static_cast<float>(i / 8) * 20.0f, 1.0f};
+        ASSERT_NE(AddFigure(at), nullptr);
+    }
+    ListFigures();
+    const CModelDrawList& list = figures::GetUnitModelManager()->ModelDrawList();
+    ASSERT_EQ(list.CountLeading(), figures::kFigureShadowCastersPerCall + 1);
+    std::set<const void*> first;
+    for (int i = 0; i < figures::kFigureShadowCastersPerCall; ++i) first.insert(list.At(i)->GetBodyObject());
+    ASSERT_TRUE(Lists().BeginWrite());
+    shadows_->PrepareView(0);
+    EXPECT_EQ(shadows_->casterLinkCount, static_cast<std::uint32_t>(figures::kFigureShadowCastersPerCall));
+    shadows_->GatherCasters(0);
+    EXPECT_EQ(Gathered(), first);
+    Lists().EndWrite();
 }
 
 TEST_F(ShadowWorkerTest, NothingIsGatheredWhileTheRelationshipScreenShows) {
-    AddFigure(GetMainView().target, &models_[0]);
+    (void)AddFigure(GetMainView().target);
+    ListFigures();
     GetSocialWnd().SetVisible(true);
     ASSERT_TRUE(Lists().BeginWrite());
     const std::uint32_t w = Lists().WriteBuffer();

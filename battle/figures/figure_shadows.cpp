@@ -1,0 +1,52 @@
+#include "battle/figures/figure_shadows.h"
+
+#include <cmath>
+
+#include "battle/figures/figure_components.h"
+#include "battle/figures/figure_model.h"
+#include "battle/figures/unit_main_model.h"
+#include "battle/figures/unit_model_manager.h"
+
+namespace figures {
+
+namespace {
+
+bool ChainVisible(const CUnitMdModelBase& model) {
+    for (const CUnitMdModelBase* up = &model; up != nullptr; up = up->parent) {
+        if (up->status == nullptr || !up->status->IsVisible()) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+int QueueFigureShadowCasters(const vhgl::S_VECTOR4& eye, float reach, IFigureShadowRenderer& renderer) {
+    CUnitModelManager* manager = GetUnitModelManager();
+    if (manager == nullptr) return 0;
+    const bool oneOnOne = manager->IsOneOnOne();
+    int queued = 0;
+    const CModelDrawList& list = manager->ModelDrawList();
+    for (int i = 0; queued < kFigureShadowCastersPerCall; ++i) {
+        CUnitMdModelBase* model = list.At(i);
+        if (model == nullptr) break;
+        if (!model->HasBodyObject() || model->GetBodyObject() == nullptr || (model->modelFlags & kModelSharesInstance) != 0)
+            continue;
+        if (!ChainVisible(*model)) continue;
+        if (oneOnOne && !FigureDrawsInOneOnOne(*model)) continue;
+        if (model->GetOptionA() == 0) continue;
+        model->UpdateBounds();
+        SFigureShadowCaster caster;
+        caster.box = model->BoundsBoxMatrix();
+        caster.centre = vhgl::S_VECTOR4{caster.box.m[3][0], caster.box.m[3][1], caster.box.m[3][2], 1.0f};
+        const float dx = caster.centre.x - eye.x;
+        const float dy = caster.centre.y - eye.y;
+        const float dz = caster.centre.z - eye.z;
+        if (!(std::sqrt(dx * dx + dy * dy + dz * dz) < reach)) continue;
+        caster.body = model->GetBodyObject();
+        renderer.QueueShadowCaster(caster);
+        ++queued;
+    }
+    return queued;
+}
+
+}  // namespace figures
