@@ -58,14 +58,19 @@ public:
 
     // The kind plays the demo's first effect (its template loaded from the demo source).
     [[nodiscard]] bool GiveTemplate(int kind) {
-        if (!Ready() || kind < 0 || kind >= kEffectKindCount) return false;
         std::string source;
-        if (!platform::ReadWholeFile(platform::JoinPath(DemoFolder(), "effects/first.txt"), source)) return false;
+        return platform::ReadWholeFile(platform::JoinPath(DemoFolder(), "effects/first.txt"), source) &&
+               GiveTemplateFrom(kind, source);
+    }
+    // The kind plays the given effect of an effect source in the demo's form, its template written
+    // as the data builder writes it and loaded as the game loads it.
+    [[nodiscard]] bool GiveTemplateFrom(int kind, const std::string& source, std::size_t effect = 0) {
+        if (!Ready() || kind < 0 || kind >= kEffectKindCount) return false;
         std::vector<databuild::G1fxFile> files;
         std::string error;
         std::string bytes;
-        if (!databuild::ParseEffectSource(source, &files, &error) || files.empty() ||
-            !databuild::WriteG1fx(files[0], &bytes)) {
+        if (!databuild::ParseEffectSource(source, &files, &error) || effect >= files.size() ||
+            !databuild::WriteG1fx(files[effect], &bytes)) {
             return false;
         }
         if (pool_ == nullptr) pool_ = vhgl::CreateBlockPool(&manager_->effectHeap, 1u << 18);
