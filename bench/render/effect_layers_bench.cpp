@@ -1,13 +1,25 @@
 // The render manager's update and build of the strategic map's effect layers (mask 0x3F71) on the
 // headless device, with 0, 500 and 4192 live slots (the persistent ring full and the one-shot ring
-// full at the top), every slot playing the demo's first effect in view. Printed: the update and
-// build together as a ratio to a 33 ms frame (layers_per_frame), the slots that play (live), and
-// the bytes the effect heap and the small heap hold then (effect_heap_bytes, small_heap_bytes).
+// full at the top), every slot in view. The kinds are the demo kind table's: the dust under a
+// marching army (195) on the persistent ring and a disbanded army's ring (242, played once) on the
+// one-shot ring, both playing the smallest effect that still draws: a puff of dust, one soft dot
+// at a time in a page of one. A second run plays the demo's first effect (two parts, five
+// elements) on kinds 0 and 1. An instance takes its copy of the effect's blocks and each element's
+// first page from the effect heap, which is what is left of the 15 MiB once the effect system, the
+// fourteen display lists and the slots have theirs; slots whose instance does not fit stay set up
+// and are tried again at every update, as a full heap leaves them in the game.
+// Printed: the update and build together as a ratio to a 33 ms frame (layers_per_frame: the mean,
+// median_per_frame, worst_per_frame), the slots set up (live) and those that hold an instance
+// (playing), the effect heap's bytes per instance (instance_bytes), and the bytes the effect heap
+// and the small heap hold (effect_heap_bytes, small_heap_bytes).
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "engine/device/graphics_device.h"
 #include "engine/effect/effect_display_list.h"
@@ -16,18 +28,60 @@
 #include "engine/system/system.h"
 #include "platform/gfx/device.h"
 #include "platform/headless/gfx_headless.h"
+#include "render/effect_kind_table.h"
 #include "render/render_manager.h"
+#include "tests/support/demo_folder.h"
 #include "tests/support/effect_rings.h"
+#include "tools/databuild/effect_kind_table.h"
 
 namespace {
 
 constexpr double kFrameSeconds = 0.033;
 constexpr std::uint32_t kMapLayers = 0x3F71;
-constexpr int kPersistentKind = 3;
-constexpr int kOneShotKind = 1;
+constexpr int kArmyDustKind = 195;
+constexpr int kDisbandRingKind = 242;
+constexpr int kFirstEffectKind = 0;
+constexpr int kSparksKind = 1;
+
+// A puff of dust: a soft dot born twice a second in a small box, fading out over its half second
+// (so one at a time, and a page of one holds it).
+constexpr const char* kPuffSource = R"(
+effect
+container
+  particles
+    fade linear 1.0
+    element billboard
+      element-flags 0x120
+      pages 1 1
+      template u16 0x2A 0
+      template u32 0x30 0xB0C8B490
+      template f32 0x34 4.0
+      template f32 0x38 4.0
+      template f32 0x68 0.5
+      attribute 6 0x50
+      attribute 39 0x70
+      layer 1
+      frames 1 1.0  0 0 1 1
+      animate 1 0x70 0x6C 0x68 0 0 0  0 1 1 -1
+      program 1 0
+    burst 1
+    emitter 1 2
+      emitter-shape 1 2 0 2
+      emitter-flags 0x20
+      children 1
+)";
+
+// The demo's kind table, as the data builder writes it and the render manager reads it.
+bool ReadDemoKinds(CRenderManager& m) {
+    std::string bytes;
+    std::string error;
+    return databuild::BuildEffectKindsEntry(zorel::test::DemoFolder(), {"effects/kinds.txt"}, &bytes, &error) &&
+           ReadEffectKindTable(bytes.data(), bytes.size(), m.kinds);
+}
 
 void BM_EffectLayersUpdateAndBuild(benchmark::State& state) {
     const int live = static_cast<int>(state.range(0));
+    const bool firstEffect = state.range(1) != 0;
     platform::gfx::headless::ResetConfig();
     void* block = std::aligned_alloc(64, 8u << 20);
     vhgl::S_SYSTEM_PARAMS params;
@@ -55,13 +109,19 @@ void BM_EffectLayersUpdateAndBuild(benchmark::State& state) {
         m.layerLists[i] = m.effectSystem->CreateDisplayList(i < 3 ? 512 : 128, capacity[i], 1, &m.effectHeap, 0, 0);
     }
     m.camera.SetLookAt({0, 300, -300, 1}, {0, 0, 0, 1}, {0, 1, 0, 0}, 0.0f, 0.7853982f, 1.0f, 10000.0f, 1.78f, 1.0f);
-    m.kinds[kOneShotKind].flags = kEffectKindOneShot;
-    if (!rings->GiveTemplate(kPersistentKind) || !rings->GiveTemplate(kOneShotKind)) {
-        state.SkipWithError("no demo effect");
+    const int persistentKind = firstEffect ? kFirstEffectKind : kArmyDustKind;
+    const int oneShotKind = firstEffect ? kSparksKind : kDisbandRingKind;
+    const bool given = firstEffect ? rings->GiveTemplate(persistentKind) && rings->GiveTemplate(oneShotKind)
+                                   : rings->GiveTemplateFrom(persistentKind, kPuffSource) &&
+                                         rings->GiveTemplateFrom(oneShotKind, kPuffSource);
+    if (!ReadDemoKinds(m) || (m.kinds[persistentKind].flags & kEffectKindOneShot) != 0 ||
+        (m.kinds[oneShotKind].flags & kEffectKindOneShot) == 0 || !given) {
+        state.SkipWithError("no demo kind table or effect");
         return;
     }
+    const std::int32_t heapBefore = m.effectHeap.GetUsedSize();
     for (int n = 0; n < live; ++n) {
-        const int kind = n < kPersistentEffectSlots ? kPersistentKind : kOneShotKind;
+        const int kind = n < kPersistentEffectSlots ? persistentKind : oneShotKind;
         // Spread over the ground in view, on the map's layers 0, 4, 5 and 6.
         const vhgl::S_VECTOR4 at{static_cast<float>(n % 64) * 4.0f - 128.0f, 0.0f, static_cast<float>(n / 64) * 3.0f - 100.0f,
                                  1.0f};
@@ -73,20 +133,35 @@ void BM_EffectLayersUpdateAndBuild(benchmark::State& state) {
     int playing = 0;
     for (CEffectSlot* s : m.persistentRing) playing += s->effect != nullptr ? 1 : 0;
     for (CEffectSlot* s : m.oneShotRing) playing += s->effect != nullptr ? 1 : 0;
+    const std::int32_t heapPlaying = m.effectHeap.GetUsedSize();
+    std::vector<double> frames;
+    frames.reserve(1u << 16);
     double seconds = 0.0;
     for (auto _ : state) {
         const auto a = std::chrono::steady_clock::now();
         m.UpdateEffectLayers(nullptr, kMapLayers, 0.032f);
         m.BuildEffectLayers(nullptr, kMapLayers);
         const auto b = std::chrono::steady_clock::now();
-        seconds += std::chrono::duration<double>(b - a).count();
+        const double took = std::chrono::duration<double>(b - a).count();
+        seconds += took;
+        if (frames.size() < frames.capacity()) frames.push_back(took);
         // The frame's draw clears the marks the build set.
         for (CEffectSlot* s : m.persistentRing) s->ClearSubmitted();
         for (CEffectSlot* s : m.oneShotRing) s->ClearSubmitted();
     }
     const double each = seconds / static_cast<double>(state.iterations());
-    state.counters["live"] = playing;
+    int setUp = 0;
+    for (CEffectSlot* s : m.persistentRing) setUp += s->IsFree() ? 0 : 1;
+    for (CEffectSlot* s : m.oneShotRing) setUp += s->IsFree() ? 0 : 1;
+    state.counters["live"] = setUp;
+    state.counters["playing"] = playing;
     state.counters["layers_per_frame"] = each / kFrameSeconds;
+    if (!frames.empty()) {
+        std::sort(frames.begin(), frames.end());
+        state.counters["median_per_frame"] = frames[frames.size() / 2] / kFrameSeconds;
+        state.counters["worst_per_frame"] = frames.back() / kFrameSeconds;
+    }
+    if (playing > 0) state.counters["instance_bytes"] = static_cast<double>(heapPlaying - heapBefore) / playing;
     state.counters["effect_heap_bytes"] = m.effectHeap.GetUsedSize();
     state.counters["small_heap_bytes"] = m.smallHeap.GetUsedSize();
     rings.reset();
@@ -99,4 +174,11 @@ void BM_EffectLayersUpdateAndBuild(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_EffectLayersUpdateAndBuild)->Arg(0)->Arg(500)->Arg(4192)->Unit(benchmark::kMillisecond);
+// Arguments: the live slots, then 0 for the puffs, 1 for the demo's first effect.
+BENCHMARK(BM_EffectLayersUpdateAndBuild)
+    ->Args({0, 0})
+    ->Args({500, 0})
+    ->Args({4192, 0})
+    ->Args({500, 1})
+    ->Args({4192, 1})
+    ->Unit(benchmark::kMillisecond);

@@ -14,6 +14,7 @@
 #include "app/game_heap.h"
 #include "engine/effect/block_pool.h"
 #include "engine/effect/effect_object.h"
+#include "engine/effect/effect_system.h"
 #include "engine/io/input_stream.h"
 #include "platform/file.h"
 #include "render/render_manager.h"
@@ -58,14 +59,19 @@ public:
 
     // The kind plays the demo's first effect (its template loaded from the demo source).
     [[nodiscard]] bool GiveTemplate(int kind) {
-        if (!Ready() || kind < 0 || kind >= kEffectKindCount) return false;
         std::string source;
-        if (!platform::ReadWholeFile(platform::JoinPath(DemoFolder(), "effects/first.txt"), source)) return false;
+        return platform::ReadWholeFile(platform::JoinPath(DemoFolder(), "effects/first.txt"), source) &&
+               GiveTemplateFrom(kind, source);
+    }
+    // The kind plays the given effect of an effect source in the demo's form, its template written
+    // as the data builder writes it and loaded as the game loads it.
+    [[nodiscard]] bool GiveTemplateFrom(int kind, const std::string& source, std::size_t effect = 0) {
+        if (!Ready() || kind < 0 || kind >= kEffectKindCount) return false;
         std::vector<databuild::G1fxFile> files;
         std::string error;
         std::string bytes;
-        if (!databuild::ParseEffectSource(source, &files, &error) || files.empty() ||
-            !databuild::WriteG1fx(files[0], &bytes)) {
+        if (!databuild::ParseEffectSource(source, &files, &error) || effect >= files.size() ||
+            !databuild::WriteG1fx(files[effect], &bytes)) {
             return false;
         }
         return GiveTemplate(kind, bytes);
@@ -73,11 +79,11 @@ public:
     // The kind plays the G1FX file.
     [[nodiscard]] bool GiveTemplate(int kind, const std::string& bytes) {
         if (!Ready() || kind < 0 || kind >= kEffectKindCount) return false;
-        if (pool_ == nullptr) pool_ = vhgl::CreateBlockPool(&manager_->effectHeap, 1u << 18);
+        vhgl::S_EFFECT_BLOCK* pool = Pool();
         vhgl::CByteArrayInputStream in;
         if (!in.Open(bytes.data(), 0, static_cast<std::uint32_t>(bytes.size()))) return false;
         vhgl::CEffectObject*& t = manager_->templates[static_cast<std::size_t>(kind)];
-        if (t == nullptr) t = vhgl::LoadEffectFile(&in, &manager_->effectHeap, pool_);
+        if (t == nullptr) t = vhgl::LoadEffectFile(&in, &manager_->effectHeap, pool);
         in.Reset();
         return t != nullptr;
     }
@@ -85,7 +91,7 @@ public:
     [[nodiscard]] bool StartInstance(CEffectSlot* slot) {
         if (slot == nullptr || slot->kind < 0 || slot->kind >= kEffectKindCount) return false;
         vhgl::CEffectObject* t = manager_->templates[static_cast<std::size_t>(slot->kind)];
-        vhgl::CEffectObject* instance = t != nullptr ? vhgl::Instantiate(t, &manager_->effectHeap, pool_) : nullptr;
+        vhgl::CEffectObject* instance = t != nullptr ? vhgl::Instantiate(t, &manager_->effectHeap, Pool()) : nullptr;
         if (instance == nullptr) return false;
         if (slot->Start(instance)) return true;
         (void)instance->Release();
@@ -113,6 +119,16 @@ public:
     }
 
 private:
+    // The block pool particles grow into: the effect system's when the manager has one (as the
+    // game loads and plays), else one of the rings' own from the effect heap.
+    vhgl::S_EFFECT_BLOCK* Pool() {
+        if (manager_->effectSystem != nullptr && manager_->effectSystem->BlockPool() != nullptr) {
+            return manager_->effectSystem->BlockPool();
+        }
+        if (pool_ == nullptr) pool_ = vhgl::CreateBlockPool(&manager_->effectHeap, 1u << 18);
+        return pool_;
+    }
+
     static constexpr std::size_t kRegion = std::size_t{24} << 20;
     void* region_ = nullptr;
     CRenderManager* manager_ = nullptr;
