@@ -1,6 +1,7 @@
 #include "tools/databuild/stage_entries.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cmath>
 #include <map>
@@ -122,6 +123,38 @@ bool TakeTreeLines(std::string* text, std::vector<std::vector<double>>* trees, s
         }
         trees->push_back(std::move(values));
         rest += "\n";  // the ground's lines keep their numbers
+    }
+    *text = rest;
+    return true;
+}
+
+// A battle stage's structure lines, "structure <kind> <cell x> <cell z> [<heading>]", taken out
+// of the ground source (each a blank line in their place): kind 0-255, the cell inside the
+// 256 x 256 stage, the heading in degrees (0-358, steps of 2).
+bool TakeStructureLines(std::string* text, std::vector<std::array<int, 4>>* structures, std::string* error) {
+    std::istringstream lines(*text);
+    std::string rest;
+    std::string line;
+    int lineNo = 0;
+    while (std::getline(lines, line)) {
+        ++lineNo;
+        std::istringstream words(line.substr(0, line.find('#')));
+        std::string what;
+        if (!(words >> what) || what != "structure") {
+            rest += line + "\n";
+            continue;
+        }
+        std::array<int, 4> s{0, 0, 0, 0};
+        std::string extra;
+        const bool read = static_cast<bool>(words >> s[0] >> s[1] >> s[2]);
+        if (read && !(words >> s[3])) words.clear();
+        if (!read || (words >> extra) || s[0] < 0 || s[0] > 255 || s[1] < 0 || s[1] > 255 || s[2] < 0 || s[2] > 255 ||
+            s[3] < 0 || s[3] > 358 || s[3] % 2 != 0) {
+            *error = "line " + std::to_string(lineNo) + ": structure <kind 0-255> <x 0-255> <z 0-255> [<heading 0-358, even>]";
+            return false;
+        }
+        structures->push_back(s);
+        rest += "\n";
     }
     *text = rest;
     return true;
@@ -355,7 +388,8 @@ bool BuildBattleStageEntry(const std::string& demoFolder, const std::vector<std:
     if (!ReadSource(demoFolder, args[0], &text, error)) return false;
     std::vector<std::vector<double>> trees;
     std::string why;
-    if (!TakeTreeLines(&text, &trees, &why)) {
+    std::vector<std::array<int, 4>> structures;
+    if (!TakeTreeLines(&text, &trees, &why) || !TakeStructureLines(&text, &structures, &why)) {
         *error = args[0] + ": " + why;
         return false;
     }
@@ -390,6 +424,13 @@ bool BuildBattleStageEntry(const std::string& demoFolder, const std::vector<std:
         tree.sz = static_cast<float>(t[5]);
         tree.angle = static_cast<float>(t[6] * std::acos(-1.0) / 180.0);
         file.trees.push_back(tree);
+    }
+    // A structure stands at its cell's middle (32 position steps to a cell) on the ground there,
+    // at the battle's structure scale.
+    for (const std::array<int, 4>& s : structures) {
+        file.objects.push_back(BuildingObjectRecord(static_cast<std::uint16_t>(s[1] * 32 + 16), static_cast<std::uint16_t>(s[2] * 32 + 16),
+                                                    static_cast<std::uint8_t>(s[3] / 2), static_cast<std::uint8_t>(s[0]), 0,
+                                                    GroundHeightAt(file.ground, source.step, s[1] + 0.5, s[2] + 0.5), 25.0f));
     }
     *bytes = BattleStageImage(file);
     return true;
