@@ -4,6 +4,7 @@
 #include <array>
 #include <bit>
 #include <cmath>
+#include <functional>
 #include <map>
 #include <memory>
 #include <sstream>
@@ -96,10 +97,11 @@ float HeightAt(const Land& land, double x, double z) {
     return GroundHeightAt(land.ground.section, land.source.step, x, z);
 }
 
-// A battle stage source's trees, one a line, which the ground's own form does not read:
-//   tree <model 0-8> <x> <z> <sx> <sy> <sz> <heading in degrees>
-// with x and z in cells. The lines are taken out of the text; false with the reason on a bad one.
-bool TakeTreeLines(std::string* text, std::vector<std::vector<double>>* trees, std::string* error) {
+// Takes the lines that begin with the word out of a source's text, each left a blank line so the
+// rest keep their numbers; take reads the line's other words and says whether they were good.
+// False, with the line's number and the usage, on a bad one.
+bool TakeWordLines(std::string* text, const std::string& word, const std::function<bool(std::istringstream&)>& take,
+                   const std::string& usage, std::string* error) {
     std::istringstream lines(*text);
     std::string rest;
     std::string line;
@@ -108,56 +110,54 @@ bool TakeTreeLines(std::string* text, std::vector<std::vector<double>>* trees, s
         ++lineNo;
         std::istringstream words(line.substr(0, line.find('#')));
         std::string what;
-        if (!(words >> what) || what != "tree") {
+        if (!(words >> what) || what != word) {
             rest += line + "\n";
             continue;
         }
-        std::vector<double> values;
-        for (double v = 0.0; words >> v;) values.push_back(v);
-        std::string extra;
-        words.clear();
-        if (values.size() != 7 || (words >> extra) || values[0] < 0 || values[0] > 8 ||
-            values[0] != std::floor(values[0])) {
-            *error = "line " + std::to_string(lineNo) + ": tree <model 0-8> <x> <z> <sx> <sy> <sz> <heading>";
+        if (!take(words)) {
+            *error = "line " + std::to_string(lineNo) + ": " + usage;
             return false;
         }
-        trees->push_back(std::move(values));
-        rest += "\n";  // the ground's lines keep their numbers
+        rest += "\n";
     }
     *text = rest;
     return true;
 }
 
-// A battle stage's structure lines, "structure <kind> <cell x> <cell z> [<heading>]", taken out
-// of the ground source (each a blank line in their place): kind 0-255, the cell inside the
-// 256 x 256 stage, the heading in degrees (0-358, steps of 2).
-bool TakeStructureLines(std::string* text, std::vector<std::array<int, 4>>* structures, std::string* error) {
-    std::istringstream lines(*text);
-    std::string rest;
-    std::string line;
-    int lineNo = 0;
-    while (std::getline(lines, line)) {
-        ++lineNo;
-        std::istringstream words(line.substr(0, line.find('#')));
-        std::string what;
-        if (!(words >> what) || what != "structure") {
-            rest += line + "\n";
-            continue;
+// A battle stage source's trees, one a line, which the ground's own form does not read:
+//   tree <model 0-8> <x> <z> <sx> <sy> <sz> <heading in degrees>
+// with x and z in cells.
+bool TakeTreeLines(std::string* text, std::vector<std::vector<double>>* trees, std::string* error) {
+    const auto take = [trees](std::istringstream& words) {
+        std::vector<double> values;
+        for (double v = 0.0; words >> v;) values.push_back(v);
+        std::string extra;
+        words.clear();
+        if (values.size() != 7 || (words >> extra) || values[0] < 0 || values[0] > 8 || values[0] != std::floor(values[0])) {
+            return false;
         }
+        trees->push_back(std::move(values));
+        return true;
+    };
+    return TakeWordLines(text, "tree", take, "tree <model 0-8> <x> <z> <sx> <sy> <sz> <heading>", error);
+}
+
+// A battle stage's structures, one a line: structure <kind 0-255> <cell x> <cell z> [<heading>],
+// the cell inside the 256 x 256 stage, the heading in degrees (0-358, steps of 2).
+bool TakeStructureLines(std::string* text, std::vector<std::array<int, 4>>* structures, std::string* error) {
+    const auto take = [structures](std::istringstream& words) {
         std::array<int, 4> s{0, 0, 0, 0};
         std::string extra;
         const bool read = static_cast<bool>(words >> s[0] >> s[1] >> s[2]);
         if (read && !(words >> s[3])) words.clear();
         if (!read || (words >> extra) || s[0] < 0 || s[0] > 255 || s[1] < 0 || s[1] > 255 || s[2] < 0 || s[2] > 255 ||
             s[3] < 0 || s[3] > 358 || s[3] % 2 != 0) {
-            *error = "line " + std::to_string(lineNo) + ": structure <kind 0-255> <x 0-255> <z 0-255> [<heading 0-358, even>]";
             return false;
         }
         structures->push_back(s);
-        rest += "\n";
-    }
-    *text = rest;
-    return true;
+        return true;
+    };
+    return TakeWordLines(text, "structure", take, "structure <kind 0-255> <x 0-255> <z 0-255> [<heading 0-358, even>]", error);
 }
 
 }  // namespace
