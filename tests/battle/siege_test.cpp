@@ -37,6 +37,8 @@
 #include "data/heika.h"
 #include "render/render_manager.h"
 #include "sound/sound_entry.h"
+#include "stage/core/stage.h"
+#include "stage/objects/battle_object.h"
 #include "tests/support/effect_rings.h"
 #include "march/battle_record_fields.h"
 #include "march/ground_height.h"
@@ -289,6 +291,45 @@ TEST_F(SiegeTest, OnlyTheAttackersReachAGatePart) {
     const SWarVec4 inside{CentreX(121), 0.0f, CentreZ(105), 1.0f};
     EXPECT_TRUE(IsAcrossGatePart(outside, inside, 0));
     EXPECT_FALSE(IsAcrossGatePart(outside, outside, 0));
+}
+
+// The castle's gate objects stand over their parts: the stage hands each part's object to its
+// door slot (8 + part), and the gate opens that door while the part is down, for good once it
+// has fallen, and for a defender standing in it only while he stands there.
+TEST_F(SiegeTest, EachGatePartsObjectHoldsItsDoorSlotAndOpensWhileThePartIsDown) {
+    PaintCastle();
+    CStage& stage = GetStage();
+    auto gateObject = [&stage](std::uint32_t i, int cx, int cz) -> CBattleObject& {
+        CBattleObject& o = stage.battleObjects.pool[i];
+        o.flags = CArtificialObject::kInUse;
+        o.kind = 21;
+        o.gridX = static_cast<std::uint16_t>(cx * 32 + 16);
+        o.gridZ = static_cast<std::uint16_t>(cz * 32 + 16);
+        return o;
+    };
+    CBattleObject& door0 = gateObject(20, 120, 100);
+    CBattleObject& door2 = gateObject(21, 120, 110);
+    stage.FillBattleCells();
+    EXPECT_EQ(stage.battleStructures[8], &door0);
+    EXPECT_EQ(stage.battleStructures[10], &door2);
+    EXPECT_EQ(stage.battleStructures[9], nullptr) << "no cells of part 1";
+    EXPECT_EQ(stage.battleStructures[11], nullptr);
+
+    CWarGateManager& gates = Gates();
+    const auto opened = [&] {
+        gates.Update();
+        return std::vector<int>{door0.doorOpen, door2.doorOpen};
+    };
+    EXPECT_EQ(opened(), (std::vector<int>{0, 0})) << "both parts standing";
+    gates.Damage(0, 5000);
+    EXPECT_EQ(opened(), (std::vector<int>{1, 0})) << "part 0 broken";
+    CWarUnit& defender = Unit(0, 0, 0, CentreX(120), CentreZ(110));
+    EXPECT_EQ(opened(), (std::vector<int>{1, 1})) << "a defender in part 2";
+    battle_butai_field::SetPosition(*defender.record, CentreX(120), 0.0f, CentreZ(120));
+    EXPECT_EQ(opened(), (std::vector<int>{1, 0})) << "the defender gone inside; part 0 stays open";
+    UseStage(BattleStages::kField);
+    battle_butai_field::SetPosition(*defender.record, CentreX(120), 0.0f, CentreZ(110));
+    EXPECT_EQ(opened(), (std::vector<int>{1, 0})) << "on a field the gate opens for nobody";
 }
 
 // Ramp ground (kind 11) south of a wall region (kind 7) along z 130-132.

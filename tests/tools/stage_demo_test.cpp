@@ -6,6 +6,9 @@
 #include <bit>
 #include <cstdint>
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <set>
 #include <string>
@@ -266,6 +269,51 @@ TEST(StageDemo, TheRiverLiesBetweenTheTwoCamps) {
     };
     EXPECT_FALSE(reaches(false));
     EXPECT_TRUE(reaches(true));
+}
+
+// A battle stage's structure lines become its placed structures: each at its cell's middle, on
+// the ground there, with its heading in steps of 2 degrees; a line out of range stops the build.
+TEST(StageDemo, AStructureLineStandsItsStructureOnItsCell) {
+    std::ifstream in(zorel::test::DemoFolder() + "/stage/battle_castle.txt");
+    const std::string castle((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_FALSE(castle.empty());
+    const std::filesystem::path folder = std::filesystem::temp_directory_path() / "zorel_structure_lines";
+    std::filesystem::create_directories(folder / "stage");
+    const auto build = [&folder, &castle](const std::string& lines, std::string* bytes, std::string* error) {
+        std::ofstream(folder / "stage" / "s.txt") << castle << lines;
+        return databuild::BuildDemoEntry("battle_stage", folder.string(), {"stage/s.txt", "7010"}, bytes, error);
+    };
+    std::string plain;
+    std::string placed;
+    std::string error;
+    ASSERT_TRUE(build("", &plain, &error)) << error;
+    ASSERT_TRUE(build("structure 21 120 100 90\nstructure 13 130 98 # a wall\n", &placed, &error)) << error;
+    ASSERT_EQ(placed.size(), plain.size() + 2 * 15);
+    std::size_t at = 0;
+    while (at < plain.size() && plain[at] == placed[at]) ++at;
+    ASSERT_EQ(U32(plain, at), 0u) << "the structures' count";
+    EXPECT_EQ(U32(placed, at), 2u);
+    const auto u16 = [&placed](std::size_t i) { return U8(placed, i) | U8(placed, i + 1) << 8; };
+    const auto f32 = [&placed](std::size_t i) { return std::bit_cast<float>(U32(placed, i)); };
+    const std::size_t gate = at + 4;
+    EXPECT_EQ(u16(gate), 120 * 32 + 16);
+    EXPECT_EQ(u16(gate + 2), 100 * 32 + 16);
+    EXPECT_EQ(U8(placed, gate + 4), 45) << "90 degrees";
+    EXPECT_EQ(U8(placed, gate + 5), 21);
+    EXPECT_GT(f32(gate + 7), 0.0f) << "on the castle's rise";
+    EXPECT_EQ(f32(gate + 11), 25.0f);
+    EXPECT_EQ(U8(placed, gate + 15 + 5), 13);
+    EXPECT_EQ(placed.substr(gate + 30), plain.substr(at + 4)) << "the trees follow unchanged";
+
+    for (const char* bad : {"structure 21 120\n", "structure 21 256 100\n", "structure 256 1 1\n", "structure 21 1 1 91\n",
+                            "structure 21 1 1 360\n", "structure 21 1 1 0 7\n"}) {
+        SCOPED_TRACE(bad);
+        std::string bytes;
+        error.clear();
+        EXPECT_FALSE(build(bad, &bytes, &error));
+        EXPECT_NE(error.find("structure <kind"), std::string::npos) << error;
+    }
+    std::filesystem::remove_all(folder);
 }
 
 // The castle's walls (kind 13) close the court and the keep all round: from the keep the way out

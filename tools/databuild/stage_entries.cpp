@@ -1,8 +1,10 @@
 #include "tools/databuild/stage_entries.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cmath>
+#include <functional>
 #include <map>
 #include <memory>
 #include <sstream>
@@ -95,10 +97,11 @@ float HeightAt(const Land& land, double x, double z) {
     return GroundHeightAt(land.ground.section, land.source.step, x, z);
 }
 
-// A battle stage source's trees, one a line, which the ground's own form does not read:
-//   tree <model 0-8> <x> <z> <sx> <sy> <sz> <heading in degrees>
-// with x and z in cells. The lines are taken out of the text; false with the reason on a bad one.
-bool TakeTreeLines(std::string* text, std::vector<std::vector<double>>* trees, std::string* error) {
+// Takes the lines that begin with the word out of a source's text, each left a blank line so the
+// rest keep their numbers; take reads the line's other words and says whether they were good.
+// False, with the line's number and the usage, on a bad one.
+bool TakeWordLines(std::string* text, const std::string& word, const std::function<bool(std::istringstream&)>& take,
+                   const std::string& usage, std::string* error) {
     std::istringstream lines(*text);
     std::string rest;
     std::string line;
@@ -107,24 +110,54 @@ bool TakeTreeLines(std::string* text, std::vector<std::vector<double>>* trees, s
         ++lineNo;
         std::istringstream words(line.substr(0, line.find('#')));
         std::string what;
-        if (!(words >> what) || what != "tree") {
+        if (!(words >> what) || what != word) {
             rest += line + "\n";
             continue;
         }
+        if (!take(words)) {
+            *error = "line " + std::to_string(lineNo) + ": " + usage;
+            return false;
+        }
+        rest += "\n";
+    }
+    *text = rest;
+    return true;
+}
+
+// A battle stage source's trees, one a line, which the ground's own form does not read:
+//   tree <model 0-8> <x> <z> <sx> <sy> <sz> <heading in degrees>
+// with x and z in cells.
+bool TakeTreeLines(std::string* text, std::vector<std::vector<double>>* trees, std::string* error) {
+    const auto take = [trees](std::istringstream& words) {
         std::vector<double> values;
         for (double v = 0.0; words >> v;) values.push_back(v);
         std::string extra;
         words.clear();
-        if (values.size() != 7 || (words >> extra) || values[0] < 0 || values[0] > 8 ||
-            values[0] != std::floor(values[0])) {
-            *error = "line " + std::to_string(lineNo) + ": tree <model 0-8> <x> <z> <sx> <sy> <sz> <heading>";
+        if (values.size() != 7 || (words >> extra) || values[0] < 0 || values[0] > 8 || values[0] != std::floor(values[0])) {
             return false;
         }
         trees->push_back(std::move(values));
-        rest += "\n";  // the ground's lines keep their numbers
-    }
-    *text = rest;
-    return true;
+        return true;
+    };
+    return TakeWordLines(text, "tree", take, "tree <model 0-8> <x> <z> <sx> <sy> <sz> <heading>", error);
+}
+
+// A battle stage's structures, one a line: structure <kind 0-255> <cell x> <cell z> [<heading>],
+// the cell inside the 256 x 256 stage, the heading in degrees (0-358, steps of 2).
+bool TakeStructureLines(std::string* text, std::vector<std::array<int, 4>>* structures, std::string* error) {
+    const auto take = [structures](std::istringstream& words) {
+        std::array<int, 4> s{0, 0, 0, 0};
+        std::string extra;
+        const bool read = static_cast<bool>(words >> s[0] >> s[1] >> s[2]);
+        if (read && !(words >> s[3])) words.clear();
+        if (!read || (words >> extra) || s[0] < 0 || s[0] > 255 || s[1] < 0 || s[1] > 255 || s[2] < 0 || s[2] > 255 ||
+            s[3] < 0 || s[3] > 358 || s[3] % 2 != 0) {
+            return false;
+        }
+        structures->push_back(s);
+        return true;
+    };
+    return TakeWordLines(text, "structure", take, "structure <kind 0-255> <x 0-255> <z 0-255> [<heading 0-358, even>]", error);
 }
 
 }  // namespace
@@ -355,7 +388,8 @@ bool BuildBattleStageEntry(const std::string& demoFolder, const std::vector<std:
     if (!ReadSource(demoFolder, args[0], &text, error)) return false;
     std::vector<std::vector<double>> trees;
     std::string why;
-    if (!TakeTreeLines(&text, &trees, &why)) {
+    std::vector<std::array<int, 4>> structures;
+    if (!TakeTreeLines(&text, &trees, &why) || !TakeStructureLines(&text, &structures, &why)) {
         *error = args[0] + ": " + why;
         return false;
     }
@@ -390,6 +424,13 @@ bool BuildBattleStageEntry(const std::string& demoFolder, const std::vector<std:
         tree.sz = static_cast<float>(t[5]);
         tree.angle = static_cast<float>(t[6] * std::acos(-1.0) / 180.0);
         file.trees.push_back(tree);
+    }
+    // A structure stands at its cell's middle (32 position steps to a cell) on the ground there,
+    // at the battle's structure scale.
+    for (const std::array<int, 4>& s : structures) {
+        file.objects.push_back(BuildingObjectRecord(static_cast<std::uint16_t>(s[1] * 32 + 16), static_cast<std::uint16_t>(s[2] * 32 + 16),
+                                                    static_cast<std::uint8_t>(s[3] / 2), static_cast<std::uint8_t>(s[0]), 0,
+                                                    GroundHeightAt(file.ground, source.step, s[1] + 0.5, s[2] + 0.5), 25.0f));
     }
     *bytes = BattleStageImage(file);
     return true;
