@@ -4,6 +4,10 @@
 #include <array>
 #include <cstddef>
 
+#include "battle/figures/unit_model_manager.h"
+#include "battle/war_heiki.h"
+#include "battle/war_objects.h"
+
 namespace {
 
 struct SHeikiMotion {
@@ -21,7 +25,11 @@ bool HeikiMotionIndexOk(int entry) { return entry >= 0 && entry < static_cast<in
 }  // namespace
 
 void StartHeikiFigureAction(int entry, int action) {
-    if (HeikiMotionIndexOk(entry)) gHeikiMotions[static_cast<std::size_t>(entry)] = {action, 0.0f};
+    if (!HeikiMotionIndexOk(entry)) return;
+    gHeikiMotions[static_cast<std::size_t>(entry)] = {action, 0.0f};
+    // The figure shows the action too (its own motion ends back at rest).
+    if (const CWarHeikiManager* weapons = GetWarHeikiManager())
+        figures::PlayFigureAction(weapons->entries[static_cast<std::size_t>(entry)].figure, action);
 }
 
 int GetHeikiFigureAction(int entry) { return HeikiMotionIndexOk(entry) ? gHeikiMotions[static_cast<std::size_t>(entry)].action : 0; }

@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-// Entry 0-24's figure starts the action (its motion time back to 0).
+// Entry 0-24 starts the action (its motion time back to 0), and its figure plays it.
 void StartHeikiFigureAction(int entry, int action);
 // The action playing and its motion time; 0 for a bad entry.
 [[nodiscard]] int GetHeikiFigureAction(int entry);

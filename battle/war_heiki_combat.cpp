@@ -12,6 +12,7 @@
 #include "battle/battle_camps.h"
 #include "battle/battle_random.h"
 #include "battle/battle_records.h"
+#include "battle/figures/unit_model_manager.h"
 #include "battle/provisional_heiki_motion.h"
 #include "battle/side_score.h"
 #include "battle/unit_strength.h"
@@ -438,8 +439,18 @@ void CWarHeikiManager::ResolveRamBlow(int entry) {
 
 SWarVec4 CWarHeikiManager::GetLaunchPoint(int entry) const {
     SWarVec4 at{};
-    (void)GetPosition(entry, &at);
-    if (GetKind(entry) == kHeikiVolley) at.y += FindHeikiKindFacts(kHeikiVolley)->launchLift;
+    if (!GetPosition(entry, &at)) return at;
+    // A shot leaves from the launch node of the weapon's figure while its model is loaded (the
+    // kinds that do not shoot from the first node), else from where the weapon stands.
+    const SHeikiKindFacts* facts = FindHeikiKindFacts(GetKind(entry));
+    const int node = facts != nullptr && facts->launchNode >= 0 ? facts->launchNode : 0;
+    vhgl::S_MATRIX pose{};
+    if (figures::GetFigureNodeMatrix(&pose, entries[static_cast<std::size_t>(entry)].figure, node)) {
+        at.x = pose.m[3][0];
+        at.y = pose.m[3][1];
+        at.z = pose.m[3][2];
+    }
+    if (facts != nullptr) at.y += facts->launchLift;
     return at;
 }
 

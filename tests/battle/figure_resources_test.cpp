@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,7 @@
 #include "battle/figures/flag_textures.h"
 #include "data/force.h"
 #include "engine/device/texture_context.h"
+#include "engine/scene/motion_data.h"
 #include "render/view_set.h"
 #include "data/force_color.h"
 #include "tests/battle/figure_demo_fixture.h"
@@ -231,6 +233,45 @@ TEST_F(FigureResourcesDemoTest, TheFiguresShadersLoadWithTheSetUpAndTheOneOnOneS
     TearDownUnitModelSystem();
     for (const vhgl::CShader* shader : table.shader) {
         EXPECT_EQ(std::find(made.begin(), made.end(), shader), made.end()) << "a figure shader stayed in the table";
+    }
+}
+
+// The siege weapons' motion slots (the siege action's table: rest, moving, attacking, falling of
+// the ram, thrower, volley tower, any other kind, fixed bow, fixed thrower, striker) turn only the
+// parts of their own figures that the motion is about, never bone numbers of the people's motions,
+// which on a weapon are its wheels, posts and rails.
+TEST_F(FigureResourcesDemoTest, TheSiegeWeaponsMotionsTurnTheirOwnParts) {
+    ASSERT_TRUE(SetUpUnitModelSystem());
+    const CFigureResourceSet* set = GetFigureResourceSet();
+    ASSERT_NE(set, nullptr);
+    const std::vector<int> wheels = {1, 2, 3, 4};
+    struct SSiegeMotion {
+        const char* what;
+        int slot;
+        std::vector<int> nodes;
+    };
+    const std::vector<SSiegeMotion> motions = {
+        {"the ram at rest", 96, {}},           {"the ram rolling", 97, wheels},        {"the ram's blow (its frame)", 99, {0}},
+        {"the ram falling", 101, {}},          {"the thrower at rest", 102, {}},       {"the thrower rolling", 103, wheels},
+        {"the thrower's arm", 105, {5}},       {"the thrower falling", 107, {}},       {"the volley tower at rest", 108, {}},
+        {"the volley tower moving", 109, {}},  {"the volley loosed", 111, {}},         {"the volley tower falling", 113, {}},
+        {"the wall ramp at rest", 114, {}},    {"the wall ramp moving", 115, {}},      {"the wall ramp's attack", 117, {}},
+        {"the wall ramp falling", 119, {}},    {"the fixed bow at rest", 120, {}},     {"the fixed bow's arms", 121, {3, 4}},
+        {"the fixed bow falling", 123, {}},    {"the fixed thrower at rest", 124, {}}, {"the fixed thrower's arm", 125, {4}},
+        {"the fixed thrower falling", 127, {}}, {"the striker at rest", 128, {}},      {"the striker's boom", 129, {3}},
+        {"the striker falling", 131, {}},
+    };
+    for (const SSiegeMotion& m : motions) {
+        const vhgl::CMotionData2* motion = set->GetMotion(m.slot);
+        ASSERT_NE(motion, nullptr) << m.what;
+        std::vector<int> turned;
+        for (std::uint32_t c = 0; c < motion->channelCount; ++c) turned.push_back(static_cast<int>((motion->channels[c] >> 4) & 0xFFF));
+        std::sort(turned.begin(), turned.end());
+        EXPECT_EQ(turned, m.nodes) << m.what << " (motion " << m.slot << ")";
+        // The blow or shot is resolved at motion time 15: every attack outlasts it.
+        if (!m.nodes.empty() && m.slot != 97 && m.slot != 103) {
+            EXPECT_GE(motion->frameCount, 20) << m.what;
+        }
     }
 }
 

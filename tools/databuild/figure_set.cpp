@@ -1,6 +1,7 @@
 #include "tools/databuild/figure_set.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <fstream>
@@ -714,11 +715,59 @@ std::string FigureSetVariantPack(const FigureSetModel& model, int count) {
 
 int FigureSetMotionOfSlot(int slot) { return slot % 6; }
 
+// The siege weapons' motions (slots 96-131, six a kind: at rest, moving, -, attacking, -, falling;
+// the fixed weapons four: at rest, attacking, -, falling) move their own parts (the bone numbers
+// of FigureSetSiegeBones): the ram and the thrower roll on their wheels, the ram rocks its head
+// forward, the throwers swing their arm back and over, the fixed bow flexes its arms and the
+// striker drops its boom; the volley tower and the wall ramp stand still. Every attack lasts as
+// long as the shared one.
+std::string FigureSetSiegeMotion(int slot) {
+    G2aMotion motion;
+    motion.framesPerSecond = 30.0f;
+    const auto turn = [&](std::uint16_t node, const std::vector<std::uint16_t>& frames, const std::vector<std::array<float, 3>>& at) {
+        G2aChannel c;
+        c.node = node;
+        c.curves = {LinearG2aCurve(0, frames, at)};
+        motion.channels.push_back(c);
+    };
+    const auto roll = [&]() {
+        motion.frameCount = 30;
+        for (std::uint16_t wheel = 1; wheel <= 4; ++wheel) turn(wheel, {0, 15, 30}, {{0, 0, 0}, {3.14159f, 0, 0}, {6.28318f, 0, 0}});
+    };
+    const auto swingArm = [&](std::uint16_t arm) {
+        motion.frameCount = 30;
+        turn(arm, {0, 8, 15, 30}, {{0, 0, 0}, {-0.6f, 0, 0}, {0.9f, 0, 0}, {0, 0, 0}});
+    };
+    switch (slot) {
+        case 97: case 103: roll(); break;
+        case 99:  // the ram's frame pitches forward at the blow
+            motion.frameCount = 30;
+            turn(0, {0, 10, 15, 30}, {{0, 0, 0}, {-0.08f, 0, 0}, {0.12f, 0, 0}, {0, 0, 0}});
+            break;
+        case 105: swingArm(5); break;
+        case 125: swingArm(4); break;
+        case 121:  // the bow's arms bend back and loose
+            motion.frameCount = 30;
+            turn(3, {0, 12, 15, 30}, {{0, 0, 0}, {0, -0.35f, 0}, {0, 0.1f, 0}, {0, 0, 0}});
+            turn(4, {0, 12, 15, 30}, {{0, 0, 0}, {0, 0.35f, 0}, {0, -0.1f, 0}, {0, 0, 0}});
+            break;
+        case 129:  // the striker's boom lifts and drops its head
+            motion.frameCount = 30;
+            turn(3, {0, 10, 15, 30}, {{0, 0, 0}, {-0.4f, 0, 0}, {0.5f, 0, 0}, {0, 0, 0}});
+            break;
+        default:
+            motion.frameCount = FigureSetMotionOfSlot(slot) == 0 ? 60 : FigureSetMotionOfSlot(slot) % 2 == 0 ? 20 : 30;
+            break;
+    }
+    return WriteG2a(motion);
+}
+
 std::string FigureSetMotionPack() {
     std::vector<std::string> sources;
     for (int k = 0; k < 6; ++k) sources.push_back(FigureSetMotion(k));
     std::vector<std::string> items;
-    for (int s = 0; s < kFigureSetMotionSlots; ++s) items.push_back(sources[static_cast<std::size_t>(FigureSetMotionOfSlot(s))]);
+    for (int s = 0; s < kFigureSetMotionSlots; ++s)
+        items.push_back(FigureSetIsSiegeMotion(s) ? FigureSetSiegeMotion(s) : sources[static_cast<std::size_t>(FigureSetMotionOfSlot(s))]);
     std::string pack;
     return ZpItemPack(items, &pack) ? pack : std::string{};
 }

@@ -50,6 +50,8 @@ struct FigureSetModel {
 [[nodiscard]] std::string FigureSetMotionPack();
 // The source motion of a field motion slot: 0 idle, 1 walk, 2 run, 3 attack, 4 hit, 5 fall.
 [[nodiscard]] int FigureSetMotionOfSlot(int slot);
+// Slots 96-131 are the siege weapons' own, on the bones of their figures.
+[[nodiscard]] constexpr bool FigureSetIsSiegeMotion(int slot) { return slot >= 96 && slot <= 131; }
 
 // The duel's figures (demo/match/duel_figures.txt), index packs of ".zp" images as the duel loads
 // them: the 100 rider bodies, their 72 textures, the horse, its 9 coats, the 11 weapons and their

@@ -26,6 +26,7 @@
 
 #include "app/app_main.h"
 #include "app/field_operate.h"
+#include "battle/figures/unit_model_manager.h"
 #include "battle/war_field.h"
 #include "battle/war_field_grid.h"
 #include "battle/battle_records.h"
@@ -108,6 +109,10 @@ struct CsgWeaponSeen {
     int area = 0;
     SViewRect rect{};
     std::string picture;
+    // Where its shots leave, and the translation of its kind's launch node on the frame shown.
+    SWarVec4 launch{};
+    bool nodeShown = false;
+    SWarVec4 node{};
 };
 
 enum class CsgPhase { ToBattle, Watching, Weapons, Done };
@@ -350,6 +355,12 @@ void CsgLookAtWeapons() {
         seen.on = CsgMarkIn(probe, r, mark->colour);
         for (int side : {-1, 1}) seen.off += CsgMarkIn(probe, SViewRect{r.x + side * shift, r.y, r.width, r.height}, mark->colour);
         seen.picture = mapgl::KeepFrame(mapgl::ShownFrame(), "castle_siege_weapon_" + std::to_string(seen.kind));
+        seen.launch = weapons->GetLaunchPoint(i);
+        vhgl::S_MATRIX pose{};
+        const SHeikiKindFacts* facts = FindHeikiKindFacts(seen.kind);
+        seen.nodeShown = facts != nullptr && facts->launchNode >= 0 &&
+                         figures::GetFigureNodeMatrix(&pose, weapons->entries[static_cast<std::size_t>(i)].figure, facts->launchNode);
+        if (seen.nodeShown) seen.node = SWarVec4{pose.m[3][0], pose.m[3][1] + facts->launchLift, pose.m[3][2], 1.0f};
         g_csg.weapons.push_back(seen);
     }
 }
@@ -472,6 +483,12 @@ TEST_F(CastleSiegeGlTest, TheLoadedSiegeShowsEachWeaponWhereItStands) {
         ASSERT_TRUE(w.onScreen) << "the weapon's figure or the probe's sides are off the frame";
         EXPECT_GE(5 * w.on, w.area) << "its colour on the marked part of its figure";
         EXPECT_LE(4 * w.off, w.on) << "its colour as far to either side";
+        // Every kind but the passive ramp shoots or strikes from its figure's launch node.
+        if (w.kind == kHeikiWallRamp) continue;
+        ASSERT_TRUE(w.nodeShown) << "the figure's launch node is not posed";
+        EXPECT_NEAR(w.launch.x, w.node.x, 1.0f);
+        EXPECT_NEAR(w.launch.y, w.node.y, 1.0f);
+        EXPECT_NEAR(w.launch.z, w.node.z, 1.0f);
     }
 }
 
