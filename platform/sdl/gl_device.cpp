@@ -295,28 +295,61 @@ GlImage* GlDevice::ImageLocked(hl::ObjectBase* object) {
             }
             break;
         }
+        default:
+            if (!MakeTextureImageLocked(object, &image)) return nullptr;
+            break;
+    }
+    return &images_.emplace(object, image).first->second;
+}
+
+bool GlDevice::MakeTextureImageLocked(hl::ObjectBase* object, GlImage* image) {
+    switch (object->kind_) {
         case hl::ObjectKind::Texture: {
             auto* t = static_cast<hl::TextureImpl*>(object);
-            if (!MakeTexture(GL_TEXTURE_2D, t->format_, t->levels_, 1, SrgbCapable(t->usage_), &image)) return nullptr;
-            break;
+            return MakeTexture(GL_TEXTURE_2D, t->format_, t->levels_, 1, SrgbCapable(t->usage_), image);
         }
         case hl::ObjectKind::CubeTexture: {
             auto* t = static_cast<hl::CubeTextureImpl*>(object);
-            if (!MakeTexture(GL_TEXTURE_CUBE_MAP, t->format_, t->levels_, t->levelCount_, SrgbCapable(t->usage_),
-                             &image)) {
-                return nullptr;
-            }
-            break;
+            return MakeTexture(GL_TEXTURE_CUBE_MAP, t->format_, t->levels_, t->levelCount_, SrgbCapable(t->usage_),
+                               image);
         }
         case hl::ObjectKind::VolumeTexture: {
             auto* t = static_cast<hl::VolumeTextureImpl*>(object);
-            if (!MakeTexture(GL_TEXTURE_3D, t->format_, t->levels_, 1, SrgbCapable(t->usage_), &image)) return nullptr;
-            break;
+            return MakeTexture(GL_TEXTURE_3D, t->format_, t->levels_, 1, SrgbCapable(t->usage_), image);
         }
         default:
-            return nullptr;
+            return false;
     }
-    return &images_.emplace(object, image).first->second;
+}
+
+void GlDevice::RenewDrawnImageLocked(hl::ObjectBase* texture, GlImage* image, std::span<hl::Level> levels) {
+    if (!image->drawn || texture->kind_ == hl::ObjectKind::Surface || image->revisions.size() != levels.size()) return;
+    // A software rasterizer makes a write into a store that queued draws read wait until they are
+    // all done. Targets are not renewed: framebuffers hold their names.
+    std::uint32_t usage = 0;
+    if (texture->kind_ == hl::ObjectKind::Texture) usage = static_cast<hl::TextureImpl*>(texture)->usage_;
+    if (texture->kind_ == hl::ObjectKind::CubeTexture) usage = static_cast<hl::CubeTextureImpl*>(texture)->usage_;
+    if (texture->kind_ == hl::ObjectKind::VolumeTexture) usage = static_cast<hl::VolumeTextureImpl*>(texture)->usage_;
+    if ((usage & (kUsageRenderTarget | kUsageDepthStencil)) != 0) return;
+    bool changed = false;
+    for (std::size_t i = 0; i < levels.size(); ++i) {
+        const hl::Level& level = levels[i];
+        if (level.revision != image->revisions[i] && !level.locked) changed = true;
+        // A level that is up must be able to go up again into the new store.
+        const bool up = image->revisions[i] != 0;
+        if (up && (level.locked || (level.bytes.empty() && !level.filled))) return;
+    }
+    if (!changed) return;
+    glActiveTexture(GL_TEXTURE0 + kUploadUnit);
+    boundTextures_[kUploadUnit] = kNoName;
+    GlImage renewed;
+    if (!MakeTextureImageLocked(texture, &renewed)) return;
+    for (GLuint& bound : boundTextures_) {
+        if (bound == image->name) bound = kNoName;
+    }
+    deadTextures_.push_back(image->name);
+    *image = renewed;
+    image->revisions.assign(levels.size(), 0);
 }
 
 bool GlDevice::SurfaceAttachmentLocked(hl::SurfaceImpl* surface, GlAttachment* attachment) {

@@ -13,6 +13,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <unordered_map>
 #include <vector>
 
@@ -38,6 +39,9 @@ struct GlImage {
     GLsizei samples = 0;
     GLint baseLevel = 0;                  // the most detailed level sampled
     std::vector<std::uint32_t> revisions;  // per level: the host copy's revision that is up
+    // Drawn from since its texels last went up: draws the rasterizer has not finished may still
+    // read this store.
+    bool drawn = false;
 };
 
 // Where a surface lies in its image.
@@ -101,6 +105,13 @@ private:
     // when it cannot be made current.
     [[nodiscard]] bool CurrentLocked();
     [[nodiscard]] GlImage* ImageLocked(hl::ObjectBase* object);
+    // A texture's image with every level made, without texels yet; false for other objects.
+    [[nodiscard]] bool MakeTextureImageLocked(hl::ObjectBase* object, GlImage* image);
+    // Before new texels go up into a texture drawn from since its last upload: the image takes a
+    // store of its own, with every level to go up again from its host copy, so that the upload
+    // never waits for the draws still reading the old one (which goes when they are done). Left
+    // as it is when a level that is up has no host copy to go up from, and for targets.
+    void RenewDrawnImageLocked(hl::ObjectBase* texture, GlImage* image, std::span<hl::Level> levels);
     // A texture of that usage keeps eight-bit colour as sRGB that samplers decode when asked.
     [[nodiscard]] bool SrgbCapable(std::uint32_t usage) const;
     [[nodiscard]] bool SurfaceAttachmentLocked(hl::SurfaceImpl* surface, GlAttachment* attachment);

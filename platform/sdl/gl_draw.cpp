@@ -331,6 +331,7 @@ void GlDevice::UploadLocked(hl::ObjectBase* texture, GlImage* image) {
         default: return;
     }
     if (image->revisions.size() != levels.size()) image->revisions.assign(levels.size(), 0);
+    RenewDrawnImageLocked(texture, image, levels);
     const GlFormat f = GlFormatOf(format);
     const std::uint32_t texelBytes = FormatBitsPerTexel(format) / 8;
     std::vector<std::uint8_t> expanded;
@@ -340,6 +341,7 @@ void GlDevice::UploadLocked(hl::ObjectBase* texture, GlImage* image) {
         if (level.bytes.empty() && !level.filled) continue;
         if (!hl::MakePixels(&level)) continue;
         image->revisions[i] = level.revision;
+        image->drawn = false;
         settledDepth_.valid = false;
         const void* texels = level.bytes.data();
         GLint rowLength = f.decodeOnUpload ? 0 : static_cast<GLint>(level.pitch / texelBytes);
@@ -402,6 +404,7 @@ GLuint GlDevice::TextureNameLocked(std::uint32_t unit, GLenum target) {
     GlImage* image = ImageLocked(texture);
     if (image == nullptr || image->target != target || levels == 0) return 0;
     UploadLocked(texture, image);
+    image->drawn = true;
     // MAXMIPLEVEL names the most detailed level sampled.
     const auto& sampler = state_.samplerStates[unit];
     const auto base =

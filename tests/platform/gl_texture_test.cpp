@@ -2,6 +2,7 @@
 // the address modes, the most detailed level and the level bias.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <vector>
 
 #include "gl_draw_fixture.h"
@@ -49,6 +50,17 @@ protected:
         return texture;
     }
 
+    // Every texel of the level becomes the four bytes (blue, green, red, alpha).
+    static void Rewrite(gfx::Texture* texture, std::uint32_t level, std::uint32_t edge,
+                        const std::vector<std::uint8_t>& texel) {
+        gfx::LockedRect locked;
+        ASSERT_EQ(texture->LockRect(level, &locked, nullptr, 0), Result::Ok);
+        for (std::uint32_t y = 0; y < edge; ++y) {
+            auto* row = static_cast<std::uint8_t*>(locked.bits) + static_cast<std::size_t>(y) * locked.pitch;
+            for (std::uint32_t x = 0; x < edge; ++x) std::memcpy(row + x * 4, texel.data(), 4);
+        }
+        ASSERT_EQ(texture->UnlockRect(level), Result::Ok);
+    }
 };
 
 TEST_F(GlTextureTest, EveryFormatSamplesAsItsExpansion) {
@@ -144,6 +156,72 @@ TEST_F(GlTextureTest, MostDetailedLevelAndLevelBias) {
     Show();
     for (std::size_t n = 0; n < std::size(cases); ++n) {
         EXPECT_EQ(TargetPixel(static_cast<std::uint32_t>(n) * 8, 0), cases[n].expected) << "case " << n;
+    }
+}
+
+}  // namespace
+}  // namespace platform::gltest
+
+namespace platform::gltest {
+namespace {
+
+// A texture drawn from and then written twice, with a draw after each write: every draw shows the
+// texels the texture held when it was drawn, whichever level is written and sampled, also when
+// the levels that are not written keep no copy of their own (a dynamic texture in video memory).
+TEST_F(GlTextureTest, EachDrawShowsTheTexelsTheTextureHeldWhenItWasDrawn) {
+    const std::vector<std::uint8_t> red{0x00, 0x00, 0xFF, 0xFF};
+    const std::vector<std::uint8_t> green{0x00, 0xFF, 0x00, 0xFF};
+    const std::vector<std::uint8_t> yellow{0x00, 0xFF, 0xFF, 0xFF};
+    const std::vector<std::uint8_t> white{0xFF, 0xFF, 0xFF, 0xFF};
+    constexpr std::uint32_t kRed = 0xFFFF0000u;
+    constexpr std::uint32_t kGreen = 0xFF00FF00u;
+    constexpr std::uint32_t kYellow = 0xFFFFFF00u;
+    constexpr std::uint32_t kWhite = 0xFFFFFFFFu;
+    struct Case {
+        const char* what;
+        gfx::Pool pool;
+        std::uint32_t usage;
+        std::uint32_t levels;
+        std::uint32_t sampled;  // the most detailed level sampled; level 0 is the one written
+        std::uint32_t expected[3];
+    };
+    const Case cases[] = {
+        {"managed, one level", gfx::Pool::Managed, 0, 1, 0, {kRed, kYellow, kWhite}},
+        {"managed, level 0 of two", gfx::Pool::Managed, 0, 2, 0, {kRed, kYellow, kWhite}},
+        {"managed, level 1 of two", gfx::Pool::Managed, 0, 2, 1, {kGreen, kGreen, kGreen}},
+        {"dynamic, level 0 of two", gfx::Pool::Default, gfx::kUsageDynamic, 2, 0, {kRed, kYellow, kWhite}},
+        {"dynamic, level 1 of two", gfx::Pool::Default, gfx::kUsageDynamic, 2, 1, {kGreen, kGreen, kGreen}},
+    };
+    ASSERT_EQ(device_->SetSamplerState(0, gfx::SamplerState::MipFilter, gfx::StateValue(gfx::TextureFilter::Point)),
+              Result::Ok);
+    std::vector<Ref<gfx::Texture>> textures;
+    for (std::size_t n = 0; n < std::size(cases); ++n) {
+        const Case& c = cases[n];
+        Ref<gfx::Texture> texture =
+            Ref<gfx::Texture>::Adopt(device_->CreateTexture(4, 4, c.levels, c.usage, gfx::Format::A8R8G8B8, c.pool));
+        ASSERT_TRUE(texture) << c.what;
+        Rewrite(texture.Get(), 0, 4, red);
+        if (c.levels > 1) Rewrite(texture.Get(), 1, 2, green);
+        ASSERT_EQ(device_->SetTexture(0, texture.Get()), Result::Ok);
+        ASSERT_EQ(device_->SetSamplerState(0, gfx::SamplerState::MaxMipLevel, c.sampled), Result::Ok);
+        const float y = static_cast<float>(n) * 8;
+        const float size = c.sampled == 0 ? 4.0f : 2.0f;
+        DrawRect(0, y, size, y + size, 0xFFFFFFFFu);
+        Rewrite(texture.Get(), 0, 4, yellow);
+        DrawRect(8, y, 8 + size, y + size, 0xFFFFFFFFu);
+        Rewrite(texture.Get(), 0, 4, white);
+        DrawRect(16, y, 16 + size, y + size, 0xFFFFFFFFu);
+        textures.push_back(texture);
+        ASSERT_EQ(device_->EndScene(), Result::Ok);
+        ASSERT_EQ(device_->BeginScene(), Result::Ok);
+    }
+    ASSERT_EQ(device_->SetTexture(0, nullptr), Result::Ok);
+    Show();
+    for (std::size_t n = 0; n < std::size(cases); ++n) {
+        for (std::uint32_t d = 0; d < 3; ++d) {
+            EXPECT_EQ(TargetPixel(d * 8, static_cast<std::uint32_t>(n) * 8), cases[n].expected[d])
+                << cases[n].what << ", draw " << d;
+        }
     }
 }
 
