@@ -509,16 +509,26 @@ GlDevice::GlBuffer* GlDevice::BufferLocked(hl::ObjectBase* object, const std::ve
 bool GlDevice::BindStreamsLocked(bool indexed) {
     if (vertexArray_ == 0) glGenVertexArrays(1, &vertexArray_);
     glBindVertexArray(vertexArray_);
-    // The inputs stay as they are while the declaration, the streams and their buffers do.
+    // The inputs stay as they are while the declaration, the streams and their buffers do. Each
+    // stream the declaration reads is looked up once; a buffer whose bytes are the ones already
+    // up keeps its name without a look-up.
     AppliedStreams wanted;
     wanted.declaration = declaration_;
-    for (const VertexElement& e : declaration_->elements_) {
-        const hl::StreamBinding& stream = streams_[e.stream];
+    for (std::uint32_t s = 0; s < kMaxStreams; ++s) {
+        if ((declaration_->streamMask_ & (1u << s)) == 0) continue;
+        const hl::StreamBinding& stream = streams_[s];
         if (stream.buffer == nullptr) return false;
-        GlBuffer* buffer = BufferLocked(stream.buffer, stream.buffer->bytes_, stream.buffer->revision_, GL_ARRAY_BUFFER);
-        wanted.streams[e.stream] = stream;
-        wanted.names[e.stream] = buffer->name;
+        wanted.streams[s] = stream;
+        wanted.revisions[s] = stream.buffer->revision_;
+        if (appliedStreams_.streams[s].buffer == stream.buffer && appliedStreams_.names[s] != 0 &&
+            appliedStreams_.revisions[s] == stream.buffer->revision_) {
+            wanted.names[s] = appliedStreams_.names[s];
+            continue;
+        }
+        wanted.names[s] =
+            BufferLocked(stream.buffer, stream.buffer->bytes_, stream.buffer->revision_, GL_ARRAY_BUFFER)->name;
     }
+    wanted.indices = appliedStreams_.indices;
     if (!(wanted == appliedStreams_)) {
         std::uint32_t used = 0;
         for (const VertexElement& e : declaration_->elements_) {
@@ -544,7 +554,17 @@ bool GlDevice::BindStreamsLocked(bool indexed) {
         enabledAttribs_ = used;
         appliedStreams_ = wanted;
     }
-    if (indexed) BufferLocked(indices_, indices_->bytes_, indices_->revision_, GL_ELEMENT_ARRAY_BUFFER);
+    appliedStreams_.revisions = wanted.revisions;
+    if (indexed) {
+        AppliedIndices& applied = appliedStreams_.indices;
+        if (applied.buffer != indices_ || applied.name == 0 || applied.revision != indices_->revision_) {
+            applied.name = BufferLocked(indices_, indices_->bytes_, indices_->revision_, GL_ELEMENT_ARRAY_BUFFER)->name;
+            applied.buffer = indices_;
+            applied.revision = indices_->revision_;
+        } else {
+            glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, applied.name);
+        }
+    }
     return true;
 }
 
